@@ -1,0 +1,1 @@
+// Session and commands: filled in as the program grows.
