@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "qb/src/qb.h"
+TEST(Smoke, Builds) { SUCCEED(); }
