@@ -1,3 +1,0 @@
-#include <gtest/gtest.h>
-#include "qb/src/qb.h"
-TEST(Smoke, Builds) { SUCCEED(); }
