@@ -197,6 +197,7 @@ void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir,
   W(c + qb::kDcMXTAB) = mxtab;
   W(c + qb::kDcMXFLD) = mxfld;
   W(c + qb::kDcIADEL) = -1;
+  QBISCD(d);  // the block offsets follow from the slot counts just set
   if (unit <= 0) return;
   for (int k : {qb::kDcITIME, qb::kDcCTIME, qb::kDcWTIME, qb::kDcRTIME}) qb::StampInto(c + k);
   ierr = TransferControl(true, unit, dbdir, c, szddt + npm + 1);
