@@ -129,7 +129,8 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   const std::string file = PageFileName(unit);
   // The entry is checked before anything is taken or read by it.
   if (size < 1 || size > qb::kMaxDirectorySize || size % kPageWords != 0 || szddt < 39 + 31 + 30 ||
-      szddt > qb::kMaxInt / 2 || dbdir < 1 || dbdir > last) {
+      szddt > qb::kMaxInt / 2 || dbdir < 1 ||
+      dbdir + (int64_t{szddt} + Npm(size)) / kPageWords > last) {
     ierr = kIosBadData;
     Report(-13, "QBDIRO", {ierr}, file);
     return;
