@@ -184,7 +184,7 @@ TEST_F(Fields, AccessChecksAreFatal) {
     const char* report;
   } const cases[] = {
       {"deleted record", [&] { W(r_) = -iarec_; int e; QBICAD(table_, iarec_, e); },
-       "Attempt to access deleted RECORD\n.*IDTAB =        1 and IAREC =            1"},
+       "Attempt to access deleted RECORD\nIDTAB =        1 and IAREC =            1"},
       {"reused place", [&] { W(r_) = iarec_ + 1; int e; QBICAD(table_, iarec_, e); },
        "No RECORD with this address"},
       {"address below 1", [&] { int e; QBICAD(table_, 0, e); }, "No RECORD with this address"},
@@ -193,7 +193,7 @@ TEST_F(Fields, AccessChecksAreFatal) {
       {"undefined field", [&] { int e; QBICFL(1, 16, e); }, "IDFLD =       16 is undefined"},
       {"dynamic field address",
        [&] { int64_t a, b; QBFLDA(table_, iarec_, fDyn_, a, b); },
-       "FIELD kind =      104 is not implemented\n.*IDFLD =       11 cannot be accessed"},
+       "FIELD kind =      104 is not implemented\nIDFLD =       11 cannot be accessed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -202,7 +202,7 @@ TEST_F(Fields, AccessChecksAreFatal) {
           QbSetMessageSink(&ToStderr);
           c.call();
         },
-        ::testing::ExitedWithCode(1), c.report);
+        ::testing::ExitedWithCode(1), Rx(c.report));
   }
 }
 
