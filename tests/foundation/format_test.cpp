@@ -152,7 +152,9 @@ TEST(FormatFields, IntegerAndRealHelpers) {
   for (const RealCase& c : reals) {
     std::string field(static_cast<std::size_t>(c.width), '?');
     EXPECT_EQ(WriteRealField(field, c.value, c.edit), c.status) << c.value;
-    if (c.status != kFormatOutputError) EXPECT_EQ(field, c.text) << c.value << " " << c.edit.letter;
+    if (c.status != kFormatOutputError) {
+      EXPECT_EQ(field, c.text) << c.value << " " << c.edit.letter;
+    }
   }
   // A REAL is written as the float it is.
   std::string field(20, ' ');

@@ -8,8 +8,6 @@
 namespace korvel {
 namespace {
 
-std::string Str(std::span<char> s) { return std::string(s.data(), s.size()); }
-
 TEST(Padded, SignificantPositions) {
   const std::string nuls("\0\0\0", 3);
   EXPECT_EQ(LSTNBL("   "), 0);
