@@ -37,20 +37,34 @@ std::string WorkingDirectory() {
   return {};
 }
 
+// The command line for the interpreter, none when it would not fit.
+std::optional<std::string> LineFor(const Interpreter& shell, const char* command) {
+  std::string line = shell.program + " " + shell.commandSwitch + " " + command;
+  if (line.size() + 1 > kShellLineSize) return std::nullopt;
+  return line;
+}
+
 }  // namespace
+
+std::optional<std::string> ShellCommandLine(const char* command) {
+  if (command == nullptr) return std::nullopt;
+  const std::optional<Interpreter> shell = FindInterpreter();
+  if (!shell) return std::nullopt;
+  return LineFor(*shell, command);
+}
 
 void RunShellCommand(const char* command, int noWait) {
   if (command == nullptr) return;
   const std::string cwd = WorkingDirectory();
   const std::optional<Interpreter> shell = FindInterpreter();
   if (!shell) return;
-  const std::string line = shell->program + " " + shell->commandSwitch + " " + command;
-  if (line.size() + 1 > kShellLineSize) return;
+  const std::optional<std::string> line = LineFor(*shell, command);
+  if (!line) return;
 
   platform::ProcessSpec spec;
   spec.program = shell->program;
   spec.args = {shell->program, shell->commandSwitch, command};
-  spec.commandLine = line;
+  spec.commandLine = *line;
   spec.workingDirectory = cwd;
   spec.hideWindow = true;
   const auto process = platform::StartProcess(spec);

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
+#include <string>
 
 namespace korvel {
 
@@ -21,5 +23,9 @@ inline constexpr std::size_t kShellLineSize = 520;
 // would not fit in kShellLineSize characters, is not run at all: running a
 // cut command could run something other than what was asked.
 void RunShellCommand(const char* command, int noWait);
+
+// The interpreter's command line that RunShellCommand would start for the
+// command; none for a null command or one too long for kShellLineSize.
+std::optional<std::string> ShellCommandLine(const char* command);
 
 }  // namespace korvel
