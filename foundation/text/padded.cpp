@@ -5,8 +5,12 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 
+#include "foundation/callbyname/callbyname.h"
 #include "foundation/text/format.h"
+#include "foundation/text/str.h"
 
 namespace korvel {
 namespace {
@@ -189,37 +193,6 @@ T TextToReal(std::string_view text, int& istat) {
     return 0;
   }
   return value;
-}
-
-// The text up to its last non-blank character (NULs kept, copying stops at a
-// NUL), but at least its first character when it has one.
-std::string_view PadTrim(std::string_view s) {
-  const std::size_t nul = s.find('\0');
-  std::size_t n = s.size();
-  while (n > 1 && s[n - 1] == ' ') --n;
-  return s.substr(0, std::min(n, nul));
-}
-
-// "*" any run (also none), "&" exactly one character; case significant.
-bool WildMatch(std::string_view pattern, std::string_view text) {
-  std::size_t p = 0, t = 0;
-  std::size_t starP = std::string_view::npos, starT = 0;
-  while (t < text.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starP = ++p;
-      starT = t;
-    } else if (p < pattern.size() && (pattern[p] == '&' || pattern[p] == text[t])) {
-      ++p;
-      ++t;
-    } else if (starP != std::string_view::npos) {
-      p = starP;
-      t = ++starT;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 }  // namespace
@@ -466,7 +439,10 @@ bool CHRWLD(std::string_view text, int ltext, std::string_view pattern, int lpat
   const auto cut = [](std::string_view s, int n) {
     return s.substr(0, static_cast<std::size_t>(std::clamp(n, 0, static_cast<int>(s.size()))));
   };
-  return WildMatch(PadTrim(cut(pattern, lpat)), PadTrim(cut(text, ltext)));
+  const std::optional<std::string> t = PadToStr(cut(text, ltext));
+  const std::optional<std::string> p = PadToStr(cut(pattern, lpat));
+  if (!t || !p) return false;  // out of memory
+  return StrWildMatch(*p, *t, true);
 }
 
 void VERSION_16(std::span<char> name, std::span<char> title, std::span<char> version,
