@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <optional>
@@ -159,13 +158,13 @@ void RealToText(T x, std::string_view just, std::string_view form, int ndig,
       if (std::pow(10.0, d) < a) exponentForm();
     }
     if (d < 0) d = 0;
-    char f[16];
-    const int fw = std::clamp(w, 0, 99);
-    std::snprintf(f, sizeof f, "(1PG%02d.%02d)", fw, d);
-    if (!WriteWithFormat(std::string_view(f), x, area, kArea, written)) {
+    // The general form 1PGw.d in the first w columns of the working area.
+    if (w < 1 || WriteRealField(std::span<char>(area, static_cast<std::size_t>(w)), x,
+                                RealEdit{'G', d, 0, 1}) > kFieldStars) {
       FillStars(text, ltext, lout);
       return;
     }
+    written = std::string_view(area, static_cast<std::size_t>(w));
     result = std::string_view(tidy, Tidy(written, !kSingle, tidy));
   } else {
     std::fill(text.begin(), text.end(), ' ');
