@@ -100,7 +100,9 @@ class HomeDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
     if (platform::IsWindows()) GTEST_SKIP() << "vanto.ini lives in the Windows folder there";
-    dir_ = Scratch("home");
+    // Per test: ctest runs the tests in parallel processes.
+    dir_ = Scratch(std::string("home_") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
     saved_ = platform::GetEnvironment("VANTO_INI_PATH");
     platform::SetEnvironment("VANTO_INI_PATH", dir_.string());
   }
