@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <chrono>
 #include <fstream>
+#include <thread>
 #include <vector>
 
+#include "foundation/callbyname/callbyname.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/paths.h"
 #include "foundation/utility/paths_text.h"
@@ -144,6 +147,43 @@ TEST_F(HomeDirectory, ProgramPathLooksInTheHomeBinFolder) {
   EXPECT_EQ(ProgramPath("KORVEL_HELPER"), std::optional<std::string>((bin / "korvel_helper").string()));
   EXPECT_EQ(ProgramPath("korvel_absent_helper"), std::nullopt);
   EXPECT_EQ(ProgramPath(nullptr), std::nullopt);
+}
+
+void MainVersionForTest(std::span<char> p, std::span<char> s, std::span<char> v, std::span<char> i,
+                        std::span<char> r, std::span<char> d) {
+  PadInto(p, "KORVEL");
+  PadInto(s, " ");
+  PadInto(v, "V5.3-01 19-MAY-2010");
+  PadInto(i, " ");
+  PadInto(r, " ");
+  PadInto(d, "19-MAY-2010");
+}
+
+TEST_F(HomeDirectory, StatusListGetsProgramAndVersion) {
+  RtnReset();
+  ASSERT_EQ(RtnRegister(RoutineAddress(&MainVersionForTest), "VERSION_0", 1), 0);
+  int status = -1;
+  SetHome((dir_ / "install").string());
+  StatusListLaunch(status);
+  EXPECT_EQ(status, 1);  // no helper program installed
+
+  const fs::path bin = dir_ / "install" / "bin";
+  const fs::path seen = dir_ / "arguments.txt";
+  fs::create_directories(bin);
+  WriteFile(bin / "status", "#!/bin/sh\necho \"$1\" > \"" + seen.string() + ".part\"\nmv \"" +
+                                seen.string() + ".part\" \"" + seen.string() + "\"\n");
+  fs::permissions(bin / "status", fs::perms::owner_exec, fs::perm_options::add);
+  StatusListLaunch(status);
+  EXPECT_EQ(status, 0);
+  // Started without waiting: give the helper time to write what it got.
+  for (int i = 0; i < 500 && !fs::exists(seen); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::ifstream in(seen);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "/program=KORVEL/version=5.3-01");
+  RtnReset();
 }
 
 TEST(SpawnProgram, ExitCodesAndFailures) {
