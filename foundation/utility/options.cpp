@@ -1,12 +1,11 @@
+// The option parser and the argument store. Parsing follows the syntax in
+// options.h; every message of the parser goes to standard output and is
+// counted as one error by the text being parsed.
 #include "foundation/utility/options.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 #include <new>
 
 #include "foundation/callbyname/callbyname.h"
