@@ -14,6 +14,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/utility/endian.h"
 #include "foundation/utility/install.h"
+#include "foundation/utility/paths_text.h"
 #include "foundation/utility/units.h"
 #include "platform/sysinfo.h"
 
@@ -33,12 +34,11 @@ FilesState& State() {
   return *state;
 }
 
-// The three texts without their trailing blanks, one after the other, cut at
-// `length` characters.
+// directory + name + extension through CONCA3, cut at `length` characters.
 std::string Concat3(std::string_view a, std::string_view b, std::string_view c, std::size_t length) {
-  std::string out;
-  for (const std::string_view part : {a, b, c}) out.append(PaddedTrim(part));
-  if (out.size() > length) out.resize(length);
+  std::string out(length, ' ');
+  CONCA3(a, b, c, out);
+  out.resize(PaddedLength(out));
   return out;
 }
 

@@ -9,6 +9,7 @@
 
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
+#include "foundation/utility/kvstore.h"
 #include "foundation/utility/units.h"
 #include "platform/sysinfo.h"
 
@@ -44,9 +45,12 @@ InstallState& State() {
   return *state;
 }
 
-// The program name of the run. The run-wide program-name slot belongs to the
-// run start-up; until it is reachable here, no per-program setting applies.
-std::string RunProgramName() { return {}; }
+// The program name of the run, from the run-wide program-name slot.
+std::string RunProgramName() {
+  Chars<kProgramNameLength> name;
+  PRGNAM("GET", name);
+  return name.str();
+}
 
 // True in batch mode. The run mode is decided by the run start-up from the
 // command line; until it is reachable here, the run counts as interactive.

@@ -67,6 +67,12 @@ UnitsState& State() {
   return *state;
 }
 
+// The invariant of an open unit, checked at the public entries in debug builds.
+[[maybe_unused]] bool UnitIsSound(const Unit& u) {
+  return u.handle != units_raw::kInvalidHandle && (!u.direct || u.recordLength > 0) && u.pos >= 0 &&
+         u.size >= 0 && u.bufferLength <= u.buffer.size() && (u.readable || u.writable);
+}
+
 Unit* Find(std::int32_t unit) {
   auto& units = State().units;
   const auto it = units.find(unit);
@@ -189,6 +195,7 @@ int SequentialUnit(std::int32_t unit, UnitForm form, Unit*& u) {
   if (unit < 0) return kIoInvalidUnit;
   u = Find(unit);
   if (u == nullptr) return kIoOpenRequired;
+  assert(UnitIsSound(*u));
   if (u->direct) return kIoMixedAccessMode;
   if (u->form != form) return kIoInconsistentRecordType;
   return kIoOk;
@@ -199,8 +206,8 @@ int DirectUnit(std::int32_t unit, std::int64_t record, Unit*& u) {
   u = Find(unit);
   if (u == nullptr) return IsStandardUnit(unit) ? kIoMixedAccessMode : kIoOpenRequired;
   if (!u->direct) return kIoMixedAccessMode;
+  assert(UnitIsSound(*u));
   if (record < 1) return kIoRecordOutsideRange;
-  assert(u->recordLength > 0);
   return kIoOk;
 }
 

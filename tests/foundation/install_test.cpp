@@ -7,6 +7,7 @@
 
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
+#include "foundation/utility/kvstore.h"
 
 namespace korvel {
 namespace {
@@ -98,6 +99,19 @@ TEST_F(InstallTest, MemorySizesPreferTheHostThenTheProgramAndModule) {
     EXPECT_EQ(MemorySizeFor(c.program, c.host, c.module), c.expected)
         << c.program << " " << c.host << " " << c.module;
   }
+
+  // GETMSZ takes the program name from the run's program-name slot.
+  SetInstallationSettings({"MSIZE 10", "MSIZE-KORVEL-DHS 123"});
+  std::int32_t size = -1;
+  GETMSZ("DHS", size);
+  EXPECT_EQ(size, 10);
+  Chars<20> program("KORVEL");
+  PRGNAM("PUT", program);
+  GETMSZ("DHS", size);
+  EXPECT_EQ(size, 123);
+  GETMSZ("", size);
+  EXPECT_EQ(size, 10);
+  ResetUtilityStore();
 }
 
 TEST_F(InstallTest, LetterCaseAndInstallationTextAreTakenFromTheSettings) {
