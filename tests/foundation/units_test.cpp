@@ -189,6 +189,51 @@ TEST_F(UnitsTest, DamagedUnformattedFramingIsReportedNotFollowed) {
   }
 }
 
+TEST_F(UnitsTest, FilesOfBigEndianMachinesAreRecognisedAndReadButNotWritten) {
+  const std::string big = Path("big.bin");
+  WriteBytes(big, std::string("\0\0\0\x03XYZ\0\0\0\x03\0\0\0\x01Q\0\0\0\x01", 20));
+  const std::string little = Path("little.bin");
+  WriteBytes(little, std::string("\x03\0\0\0XYZ\x03\0\0\0", 11));
+  const std::string empty = Path("empty.bin");
+  WriteBytes(empty, "");
+  const std::string junk = Path("junk.bin");
+  WriteBytes(junk, "NOT A RECORD FILE");
+
+  struct Case {
+    std::string path;
+    int status;
+    UnitFraming framing;
+  };
+  const std::vector<Case> cases{
+      {big, kIoOk, UnitFraming::BigEndian},
+      {little, kIoOk, UnitFraming::LittleEndian},
+      {empty, kIoEndOfFile, UnitFraming::LittleEndian},
+      {junk, kIoIllegalUnformattedStructure, UnitFraming::LittleEndian},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(UnitOpen(32, c.path, Spec(UnitStatus::Old, UnitForm::Unformatted)), kIoOk);
+    UnitFraming framing = UnitFraming::LittleEndian;
+    EXPECT_EQ(UnitProbeFraming(32, framing), c.status) << c.path;
+    EXPECT_EQ(framing, c.framing) << c.path;
+    ASSERT_EQ(UnitClose(32), kIoOk);
+  }
+
+  ASSERT_EQ(UnitOpen(32, big, Spec(UnitStatus::Old, UnitForm::Unformatted)), kIoOk);
+  std::array<std::byte, 8> buffer{};
+  EXPECT_EQ(UnitReadRecord(32, buffer), kIoIllegalUnformattedStructure);  // read as little-endian
+  ASSERT_EQ(UnitSetFraming(32, UnitFraming::BigEndian), kIoOk);
+  std::size_t length = 0;
+  ASSERT_EQ(UnitReadRecord(32, buffer, &length), kIoOk);
+  EXPECT_EQ(length, 3u);
+  EXPECT_EQ(static_cast<char>(buffer[2]), 'Z');
+  ASSERT_EQ(UnitReadRecord(32, buffer, &length), kIoOk);
+  EXPECT_EQ(length, 1u);
+  EXPECT_EQ(UnitBackspace(32), kIoOk);
+  ASSERT_EQ(UnitReadRecord(32, buffer, &length), kIoOk);
+  EXPECT_EQ(static_cast<char>(buffer[0]), 'Q');
+  EXPECT_EQ(UnitWriteRecord(32, Bytes("NO")), kIoWriteToReadOnly);
+}
+
 TEST_F(UnitsTest, DirectAccessPagesOf16KiBRoundTripInAnyOrder) {
   constexpr std::int64_t kPage = 16384;
   const std::string path = Path("model.dat");
