@@ -1,0 +1,45 @@
+// Minimal numbered-unit output used by the run frame and the message module.
+//
+// Internal to the run frame: formatted sequential output only (one text line
+// per record, LF-terminated), with units 5 and 6 preconnected to the standard
+// streams. A write to a closed unit 6 goes to standard output; a write to any
+// other closed unit is dropped. Every routine here is a thin layer that the
+// full unit table of the utility module replaces.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvel::runio {
+
+// Writes one formatted record (the text and a line feed) on UNIT.
+void WriteRecord(int unit, std::string_view text);
+
+// Opens PATH as a new formatted file on UNIT; an existing file is first
+// renamed with ".bak" appended (an older backup is replaced). Returns the I/O
+// status: 0 done, otherwise a positive number.
+int OpenNewPrintFile(int unit, const std::string& path);
+
+// Opens PATH for formatted reading on UNIT. Returns the I/O status.
+int OpenReadFile(int unit, const std::string& path);
+
+// Closes UNIT, keeping its file. A preconnected unit returns to its stream.
+// Returns the I/O status (0; closing a closed unit is no error).
+int CloseUnit(int unit);
+
+// True when UNIT is connected (the preconnected units 5 and 6 count).
+bool UnitIsOpen(int unit);
+
+// True when UNIT writes to the console (unit 6 or a closed unit 6).
+bool UnitIsConsole(int unit);
+
+// True when a unit is connected to the file PATH.
+bool FileIsOpen(const std::string& path);
+
+// Text of an I/O status number.
+std::string IosText(int ios);
+
+// Flushes and closes every unit (end of program).
+void CloseAllUnits();
+
+}  // namespace korvel::runio
