@@ -68,8 +68,8 @@ class RunTest : public ::testing::Test {
 };
 
 TEST_F(RunTest, StartOpensTheMessageLogAndKeepsTheOldOneAsBackup) {
-  { std::ofstream("KORVEL.MLG") << " old log\n"; }
-  { std::ofstream("KORVEL.MLG.bak") << " older backup\n"; }
+  { std::ofstream("KORVEL.MLG", std::ios::binary) << " old log\n"; }
+  { std::ofstream("KORVEL.MLG.bak", std::ios::binary) << " older backup\n"; }
   Begin("SHORT");
   EXPECT_EQ(RunProgramName(), std::string("KORVEL").append(14, ' '));
   ASSERT_TRUE(std::filesystem::exists("KORVEL.MLG"));
