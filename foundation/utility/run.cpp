@@ -8,6 +8,9 @@
 
 #include "foundation/text/chars.h"
 #include "foundation/utility/banner.h"
+#include "foundation/utility/kvstore.h"
+#include "foundation/utility/options.h"
+#include "foundation/utility/paths.h"
 #include "foundation/utility/run_units.h"
 
 namespace korvel {
@@ -20,14 +23,6 @@ struct RunState {
   int output_unit = 6;
   bool guard = false;
   RunMode mode = RunMode::kUnknown;
-  Chars<20> program_name;
-  // Run settings exchanged between start and end: the log name (OUTNAME,
-  // "NOOPEN" for none), the input file (INPNAME) and whether the input unit
-  // is closed at the end (INPFILE). Blank unless the run configures them.
-  std::string out_name;
-  std::string inp_name;
-  std::string inp_file;
-  std::string installation;
 };
 
 RunState& RState() {
@@ -35,10 +30,16 @@ RunState& RState() {
   return state;
 }
 
-// Error box of the run frame, shown only in interactive runs.
 void ErrorBox(const std::string& text) {
-  std::fprintf(stderr, "Error: %s\n", text.c_str());
-  std::fflush(stderr);
+  ShowMessageBox(kBoxError, text.c_str(), static_cast<int>(text.size()));
+}
+
+// A setting of the utility module's store, trimmed.
+std::string Setting(std::string_view key, std::size_t length) {
+  std::string value(kEnvValLength, ' ');
+  ENVVAL("GET", key, value);
+  value.resize(PaddedLength(value));
+  return value.substr(0, length);
 }
 
 [[noreturn]] void OpenFailed(const std::string& name, int ios) {
@@ -84,9 +85,13 @@ void IOUNIT(int MODE, int& INPUT, int& OUTPUT) {
 
 bool RUNMOD() {
   RunState& s = RState();
-  // The command-line option RUN-MODE decides; without it the run is
-  // interactive.
-  if (s.mode == RunMode::kUnknown) s.mode = RunMode::kInteractive;
+  if (s.mode == RunMode::kUnknown) {
+    Chars<10> mode;
+    int status = 0;
+    CLOTXT("RUN-MODE", mode, status);
+    for (std::size_t i = 0; i < mode.size(); ++i) CHARUP(mode[i], mode[i]);
+    s.mode = mode == "BATCH" ? RunMode::kBatch : RunMode::kInteractive;
+  }
   return s.mode == RunMode::kBatch;
 }
 
@@ -96,23 +101,27 @@ void PRGBEG(std::string_view NAME, std::string_view DESCRIPTION, std::string_vie
   int in = 0;
   int out = 0;
   IOUNIT(2, in, out);
-  if (PaddedLength(NAME) > 0) RState().program_name = NAME;
+  Chars<kProgramNameLength> name = NAME;
+  PRGNAM("PUT", name);
   OPNLOG(NAME, out);
   OPNINP(NAME, in);
   BANPAG(out, NAME, DESCRIPTION, VERSION, UPDATE, NOTES, DATE, HEADING);
   const std::string installation = JoinWords(InstallationWords());
-  if (PaddedLength(installation) > 0) RState().installation = installation;
+  if (PaddedLength(installation) > 0) {
+    std::string value = installation;
+    ENVVAL("PUT", "INSTALLATION", value);
+  }
   DONE = true;
 }
 
 void PRGEND(std::string_view NAME) {
   RunState& s = RState();
   runio::CloseUnit(s.output_unit);
-  if (PaddedLength(s.inp_file) > 0) runio::CloseUnit(s.input_unit);
+  if (!Setting("INPFILE", kEnvValLength).empty()) runio::CloseUnit(s.input_unit);
 }
 
 void OPNLOG(std::string_view NAME, int UNIT) {
-  const std::string out_name(PaddedTrim(RState().out_name));
+  const std::string out_name = Setting("OUTNAME", kEnvValLength);
   if (out_name == "NOOPEN") return;
   if (out_name.empty()) {
     const std::string path = std::string(PaddedTrim(NAME)) + ".MLG";
@@ -125,7 +134,8 @@ void OPNLOG(std::string_view NAME, int UNIT) {
 }
 
 void OPNINP(std::string_view NAME, int UNIT) {
-  const std::string inp_name(PaddedTrim(RState().inp_name));
+  // The store keeps 90 characters of a value.
+  const std::string inp_name = Setting("INPNAME", 256);
   if (inp_name.empty()) return;
   if (const int ios = runio::OpenReadFile(UNIT, inp_name); ios != 0) OpenFailed(inp_name, ios);
 }
@@ -166,7 +176,5 @@ void RunReset() {
   runio::CloseAllUnits();
   RState() = RunState{};
 }
-
-std::string_view RunProgramName() { return RState().program_name.view(); }
 
 }  // namespace korvel

@@ -66,10 +66,7 @@ void VERSION_14(std::span<char> name, std::span<char> description, std::span<cha
 // ---- Tests ---------------------------------------------------------------
 
 // Puts the run frame back into its state at process start: units 5 and 6,
-// guard clear, run mode undecided, no program name; closes opened units.
+// guard clear, run mode undecided; closes every opened unit.
 void RunReset();
-
-// The program name kept by PRGBEG (blank-padded to 20 characters).
-std::string_view RunProgramName();
 
 }  // namespace korvel

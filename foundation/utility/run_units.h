@@ -1,10 +1,9 @@
-// Minimal numbered-unit output used by the run frame and the message module.
+// The few unit operations of the run frame and the message module.
 //
-// Internal to the run frame: formatted sequential output only (one text line
-// per record, LF-terminated), with units 5 and 6 preconnected to the standard
-// streams. A write to a closed unit 6 goes to standard output; a write to any
-// other closed unit is dropped. Every routine here is a thin layer that the
-// full unit table of the utility module replaces.
+// Internal: formatted records on the unit table (units.h), a new print file
+// whose predecessor is kept as ".bak", and the text of an I/O status. A write
+// to a closed unit 6 goes to standard output; a write to any other closed
+// unit is dropped.
 #pragma once
 
 #include <string>

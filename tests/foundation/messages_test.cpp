@@ -252,8 +252,8 @@ TEST_F(MessagesTest, AppendToAnEmptyBufferStartsABlankLine) {
   MSGADP(1, 100.0, "Pretty", 0);
   MSGADR(1, -1.5f, "(F4.1)", 0);
   MSGADR(1, 12345.0f, "(F4.1)", 0);
-  // A value that does not fit its format fills the whole 30-column text.
-  EXPECT_EQ(TakeLines(), std::vector<std::string>{"  -42 3.14159 1.5E-05 100.0 -1.5 " + Repeat('*', 30)});
+  MSGADR(1, 2.0f, "(F4.1", 0);  // a broken format fills the whole 30-column text
+  EXPECT_EQ(TakeLines(), std::vector<std::string>{"  -42 3.14159 1.5E-05 100.0 -1.5 **** " + Repeat('*', 30)});
 }
 
 TEST_F(MessagesTest, IssuesWithStarPrefixesAndClosingKinds) {

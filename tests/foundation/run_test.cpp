@@ -10,7 +10,10 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/utility/kvstore.h"
+#include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
@@ -39,6 +42,8 @@ class RunTest : public ::testing::Test {
     RunReset();
     MessagesReset();
     ResetHooks();
+    ResetUtilityStore();
+    ClReset();
     BannerCalls().clear();
     Hooks().banner_sink = [](int kind, std::string_view text) { BannerCalls().push_back({kind, std::string(text)}); };
     Hooks().message_sink = [](int, int, std::string_view) {};
@@ -53,6 +58,8 @@ class RunTest : public ::testing::Test {
   void TearDown() override {
     RunReset();
     ResetHooks();
+    ResetUtilityStore();
+    ClReset();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
   }
@@ -71,7 +78,9 @@ TEST_F(RunTest, StartOpensTheMessageLogAndKeepsTheOldOneAsBackup) {
   { std::ofstream("KORVEL.MLG", std::ios::binary) << " old log\n"; }
   { std::ofstream("KORVEL.MLG.bak", std::ios::binary) << " older backup\n"; }
   Begin("SHORT");
-  EXPECT_EQ(RunProgramName(), std::string("KORVEL").append(14, ' '));
+  Chars<kProgramNameLength> name;
+  PRGNAM("GET", name);
+  EXPECT_EQ(name.str(), "KORVEL");
   ASSERT_TRUE(std::filesystem::exists("KORVEL.MLG"));
   EXPECT_EQ(ReadLines("KORVEL.MLG.bak"), std::vector<std::string>{" old log"});
 
@@ -117,6 +126,32 @@ TEST_F(RunTest, StartSendsTheBannerToTheBannerSink) {
   // Nothing of the banner goes into the log file.
   PRGEND("KORVEL");
   EXPECT_TRUE(ReadLines("KORVEL.MLG").empty());
+}
+
+TEST_F(RunTest, ConfiguredLogAndInputFiles) {
+  { std::ofstream("input.txt", std::ios::binary) << "first line\n"; }
+  struct Case {
+    const char* out_name;
+    const char* inp_name;
+    const char* log;  // the file that must exist afterwards, or ""
+  } cases[] = {
+      {"NOOPEN", " ", ""},
+      {"run.log", " ", "run.log"},
+      {"run2.log", "input.txt", "run2.log"},
+  };
+  for (const Case& c : cases) {
+    RunReset();
+    std::string out_name = c.out_name;
+    std::string inp_name = c.inp_name;
+    ENVVAL("PUT", "OUTNAME", out_name);
+    ENVVAL("PUT", "INPNAME", inp_name);
+    Begin("NONE");
+    EXPECT_FALSE(std::filesystem::exists("KORVEL.MLG")) << c.out_name;
+    if (*c.log) {
+      EXPECT_TRUE(std::filesystem::exists(c.log)) << c.out_name;
+    }
+    EXPECT_EQ(UnitName(5).empty(), std::string(c.inp_name) == " ") << c.out_name;
+  }
 }
 
 TEST_F(RunTest, UnitsAndGuard) {
@@ -172,6 +207,31 @@ TEST_F(RunDeathTest, UnopenableLogEndsTheRun) {
   std::filesystem::create_directory("KORVEL.MLG.bak");
   { std::ofstream("KORVEL.MLG.bak/keep") << "x"; }
   EXPECT_EXIT(Begin("SHORT"), ::testing::ExitedWithCode(1), "Error opening KORVEL.MLG");
+  // In batch mode no box is shown.
+  EXPECT_EXIT(
+      {
+        ClSetArg("RUN-MODE", "batch");
+        Begin("SHORT");
+      },
+      ::testing::ExitedWithCode(1), "^$");
+}
+
+TEST_F(RunTest, BatchModeComesFromTheCommandLine) {
+  ClSetArg("RUN-MODE", "Batch");
+  EXPECT_TRUE(RUNMOD());
+  ClReset();
+  EXPECT_TRUE(RUNMOD());  // decided once
+  RunReset();
+  EXPECT_FALSE(RUNMOD());
+  // An unknown heading gives the long layout with a new page in batch mode.
+  RunReset();
+  ClSetArg("RUN-MODE", "BATCH");
+  Begin("DEFAULT");
+  ASSERT_FALSE(BannerCalls().empty());
+  EXPECT_EQ(BannerCalls().front().text, "1");
+  bool wide = false;
+  for (const BannerCall& c : BannerCalls()) wide = wide || c.text.size() > 79;
+  EXPECT_TRUE(wide);
 }
 
 }  // namespace
