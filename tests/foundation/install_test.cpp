@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -73,6 +76,40 @@ TEST_F(InstallTest, SettingQueriesFollowNamesContinuationsAndTails) {
                   .find_first_not_of(' '),
               std::string_view::npos);  // the rest is blanked
   }
+}
+
+TEST_F(InstallTest, SettingsAreReadFromTheFileNamedInTheEnvironment) {
+  const auto file = std::filesystem::temp_directory_path() / "korvel_install_settings.txt";
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << "INSTALLATION\tSOUTH DOCK\r\n"
+        << "LETTER-CASE UPPER\r\n"
+        << std::string(80, 'M') << "\n";
+  }
+#ifdef _WIN32
+  _putenv_s("KORVEL_INSTALLATION", file.string().c_str());
+#else
+  setenv("KORVEL_INSTALLATION", file.string().c_str(), 1);
+#endif
+  InstallReset();  // the file is read on the first query after this
+  EXPECT_TRUE(LETCAS());
+  std::vector<char> values(2 * 20, ' ');
+  std::int32_t count = 0;
+  INSGET("GET", "INSTALLATION", values, 20, 2, count);
+  EXPECT_EQ(Values(values, 20, count), (std::vector<std::string>{"SOUTH", "DOCK"}));
+  std::vector<char> wide(80, ' ');
+  INSGET("IDENTS", "MMM", wide, 80, 1, count);
+  ASSERT_EQ(count, 1);
+  EXPECT_EQ(Values(wide, 80, 1).front(), std::string(70, 'M'));  // lines are cut at 70
+
+  EXPECT_FALSE(LoadInstallationSettings((std::filesystem::temp_directory_path() / "no_such.txt").string()));
+  EXPECT_FALSE(LETCAS());
+#ifdef _WIN32
+  _putenv_s("KORVEL_INSTALLATION", "");
+#else
+  unsetenv("KORVEL_INSTALLATION");
+#endif
+  std::filesystem::remove(file);
 }
 
 TEST_F(InstallTest, MemorySizesPreferTheHostThenTheProgramAndModule) {
