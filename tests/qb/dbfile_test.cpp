@@ -147,7 +147,7 @@ TEST_F(DatabaseFile, MissingFileIsReported) {
   EXPECT_EQ(ierr, kIosExists);
   ASSERT_EQ(Lines().size(), 3u);
   EXPECT_EQ(Lines()[0], "%QB--------INFO:  Failed to OPEN DATABASE file");
-  EXPECT_EQ(Lines()[2], "                  File does not exist");
+  EXPECT_EQ(Lines()[2], "                      29:FILE NOT FOUND");  // the unit layer's text
 }
 
 TEST_F(DatabaseFile, NewFileKeepsThePreviousOneAsBackup) {

@@ -41,7 +41,7 @@ TEST_F(ErrorReports, ExactLines) {
         "                  DATABASE file is empty or incomplete"}},
       {-13, "QBIRDP", {kIosReadFailed}, "M.MOD", QbErrorKind::kInformation,
        {"%QB--------INFO:  Failed to READ from DATABASE file", "                  M.MOD",
-        "                  Read error"}},
+        "                      39:ERROR DURING READ"}},
       {-60, "QBDIRU", {3, 11, 1}, "", QbErrorKind::kInformation,
        {"%QB--------INFO:       3 TABLE and FIELD description errors detected",
         "                  DIRECTORY DBUNI =       11 and IDDIR =        1 CLOSED"}},
@@ -57,7 +57,7 @@ TEST_F(ErrorReports, ExactLines) {
         "                  \"CALL QBTAB\" before \"CALL QBFLD\""}},
       {-15, "QBIFCL", {kIosCloseFailed}, "FORTRAN UNIT  11", QbErrorKind::kInformation,
        {"%QB--------INFO:  Failed to CLOSE DATABASE file", "                  FORTRAN UNIT  11",
-        "                  File cannot be closed"}},
+        "                      28:CLOSE ERROR"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ierr);
@@ -123,8 +123,6 @@ TEST_F(ErrorReports, FatalStopClosesEveryDatabaseFile) {
               Rx("%QB--------FATAL: PROGRAMMING ERROR detected in QBIDRL\n"
                  "DIRECTORY DBUNI =       11 and IDDIR =        1\n"
                  "DIRECTORY is already OPEN\n"
-                 "%PROGRAM WALKBACK BY ORNLIB:WALK:\n"
-                 "%NOT IMPLEMENTED\n"
                  "Error: FATAL SYSTEM ERROR FROM QBERRO"));
   for (const std::string& file : {first, second}) {
     const std::vector<int32_t> w = FileWords(file);
@@ -166,7 +164,7 @@ TEST_F(ErrorReports, FatalErrorDuringTheStopEndsAtOnce) {
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "FATAL SYSTEM ERROR FROM QBERRO");
   EXPECT_EXIT(twice(), ::testing::ExitedWithCode(1),
-              Rx("first\n%QB--------FATAL: Recursive CALL QBERRO\nsecond\n%PROGRAM WALKBACK"));
+              Rx("first\n%QB--------FATAL: Recursive CALL QBERRO\nsecond\n$"));
 }
 
 }  // namespace

@@ -34,6 +34,10 @@ inline void ToStderr(std::string_view line, int) {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(shown.size()), shown.data());
 }
 
+inline void BoxToStderr(std::string_view text) {
+  std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(text.size()), text.data());
+}
+
 // A text padded to the 79 characters of a report line.
 inline std::string Line79(std::string_view text) {
   std::string s(text);
@@ -93,6 +97,7 @@ class QbTest : public ::testing::Test {
     QbSetDumpFile(Path("qbdump.dmp"));
     Lines().clear();
     QbSetMessageSink(&Capture);
+    QbSetMessageBox(&BoxToStderr);  // never a real box, which would wait for a click
     QBINIT(33, 4, 4, 8, 5, 6, 6, AreaWords());
   }
 
