@@ -228,6 +228,10 @@ int PageFileClose(int unit, bool remove) {
 
 bool PageFileIsOpen(int unit) { return ValidUnit(unit) && State().units[unit].open; }
 
+bool UnitConnectedToFile(int unit) {
+  return PageFileIsOpen(unit) || (UnitIsOpen(unit) && !UnitName(unit).empty());
+}
+
 std::string PageFileName(int unit) {
   if (!PageFileIsOpen(unit)) return {};
   return State().units[unit].name;

@@ -53,6 +53,9 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status);
 // committing it.
 int PageFileClose(int unit, bool remove);
 bool PageFileIsOpen(int unit);
+// True when the unit is connected to a file: a database file, or any file of
+// the numbered units (a preconnected standard stream does not count).
+bool UnitConnectedToFile(int unit);
 // The name the unit was opened with (empty for a scratch file).
 std::string PageFileName(int unit);
 
