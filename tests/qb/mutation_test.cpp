@@ -46,7 +46,11 @@ TEST_F(Damage, SingleWordsOfTheControlData) {
     QbSetMessageSink(&Capture);
     QbSetMessageBox(&BoxToStderr);
     const std::string file = Path("damaged.MOD");
-    std::filesystem::copy_file(model, file, std::filesystem::copy_options::overwrite_existing);
+    {
+      std::ifstream in(model, std::ios::binary);
+      std::ofstream out(file, std::ios::binary | std::ios::trunc);
+      out << in.rdbuf();
+    }
     const int64_t word =
         firstWord + (round < 10 ? special[round % std::size(special)] : static_cast<int64_t>(random() % words));
     const int32_t value = round < 10 || random() % 2 == 0 ? values[1 + round % (std::size(values) - 1)]
