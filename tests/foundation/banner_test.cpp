@@ -171,7 +171,9 @@ TEST_F(BannerTest, LongDescriptionsUseTheirSecondAndThirdParts) {
 }
 
 TEST_F(BannerTest, LongLayoutToAFileUnitMatchesTheSinkLines) {
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "banner_long.LIS";
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "banner_long.LIS";
   ASSERT_EQ(runio::OpenNewPrintFile(31, path.string()), 0);
   Print(31, "LONG");
   runio::CloseUnit(31);

@@ -24,8 +24,12 @@ namespace {
 
 constexpr int kReportUnit = 78;
 
+// Files of these tests live in a folder of their own, so that tests running
+// in parallel elsewhere do not see them come and go.
 std::filesystem::path ReportPath(const char* name) {
-  return std::filesystem::path(::testing::TempDir()) / (std::string("msg_death_") + name + ".txt");
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  std::filesystem::create_directories(folder);
+  return folder / (std::string("death_") + name + ".txt");
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -100,12 +104,13 @@ TEST_F(MessagesDeathTest, UnannouncedUsageErrorWindsUpWalksBackAndExits) {
     EXPECT_NE(report.find("***** ILLEGAL USE OF \"TIDMEL\" MODULE *****\n"), std::string::npos) << c.name;
     EXPECT_NE(report.find(std::string(c.routine) + "\n"), std::string::npos) << c.name;
     EXPECT_NE(report.find(c.text), std::string::npos) << c.name;
-    // The wind-up runs before the walkback, which ends the report.
+    // The wind-up runs before the walkback, which ends the report. (No
+    // ASSERT here: a re-executed child must go on to the later cases.)
     const std::size_t windup = report.find("windup record\n");
     const std::size_t walk = report.find(" %PROGRAM WALKBACK BY ORNLIB:WALK:\n");
-    ASSERT_NE(windup, std::string::npos) << c.name;
-    ASSERT_NE(walk, std::string::npos) << c.name;
-    EXPECT_LT(windup, walk);
+    EXPECT_NE(windup, std::string::npos) << c.name;
+    EXPECT_NE(walk, std::string::npos) << c.name;
+    EXPECT_TRUE(windup < walk) << c.name;
     EXPECT_NE(report.find(" _________________________________\n        \n %NOT IMPLEMENTED\n"), std::string::npos);
     std::filesystem::remove(ReportPath(c.name));
   }

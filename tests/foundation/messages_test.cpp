@@ -37,6 +37,14 @@ std::string Alphabet(std::size_t n) {
   return s;
 }
 
+// A file of this test in a folder of the message tests' own, so that tests
+// running in parallel neither share files nor see them come and go.
+std::filesystem::path TestFile(const std::string& suffix) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  std::filesystem::create_directories(folder);
+  return folder / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
+}
+
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
@@ -57,7 +65,7 @@ class MessagesTest : public ::testing::Test {
     ResetHooks();
     Calls().clear();
     Hooks().message_sink = RecordingSink;
-    report_path_ = std::filesystem::path(::testing::TempDir()) / "messages_reports.txt";
+    report_path_ = TestFile("_reports.txt");
     ASSERT_EQ(runio::OpenNewPrintFile(kReportUnit, report_path_.string()), 0);
     int in = 5;
     int out = kReportUnit;
@@ -392,7 +400,7 @@ TEST_F(MessagesTest, SeveritiesAndLevelsBeyondNineUseTheLastCounter) {
 }
 
 TEST_F(MessagesTest, LogWritesOneRecordPerLine) {
-  const std::filesystem::path log = std::filesystem::path(::testing::TempDir()) / "messages_log.MLG";
+  const std::filesystem::path log = TestFile(".MLG");
   ASSERT_EQ(runio::OpenNewPrintFile(71, log.string()), 0);
   Setup(71, 5, 2);
   struct Case {
@@ -421,7 +429,7 @@ TEST_F(MessagesTest, LogWritesOneRecordPerLine) {
 }
 
 TEST_F(MessagesTest, NoLogWithoutAUnit) {
-  const std::filesystem::path log = std::filesystem::path(::testing::TempDir()) / "messages_nolog.MLG";
+  const std::filesystem::path log = TestFile(".MLG");
   ASSERT_EQ(runio::OpenNewPrintFile(72, log.string()), 0);
   Setup(-1, 5, 2);
   MSGLOG("dropped");

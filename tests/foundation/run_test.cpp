@@ -48,8 +48,8 @@ class RunTest : public ::testing::Test {
     Hooks().banner_sink = [](int kind, std::string_view text) { BannerCalls().push_back({kind, std::string(text)}); };
     Hooks().message_sink = [](int, int, std::string_view) {};
     previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("run_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests" /
+              ("run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     std::filesystem::current_path(folder_);
@@ -206,7 +206,11 @@ TEST_F(RunDeathTest, UnopenableLogEndsTheRun) {
   std::filesystem::create_directory("KORVEL.MLG");
   std::filesystem::create_directory("KORVEL.MLG.bak");
   { std::ofstream("KORVEL.MLG.bak/keep") << "x"; }
+#ifndef _WIN32
+  // Interactively the two error boxes come first (on Windows they are real
+  // message boxes, which a test must not wait for).
   EXPECT_EXIT(Begin("SHORT"), ::testing::ExitedWithCode(1), "Error opening KORVEL.MLG");
+#endif
   // In batch mode no box is shown.
   EXPECT_EXIT(
       {
