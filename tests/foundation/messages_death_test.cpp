@@ -17,10 +17,18 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
+
+// Opens PATH as a new print file on UNIT; returns the I/O status.
+int OpenPrint(int unit, const std::filesystem::path& path) {
+  int status = 0;
+  OPNPRT(unit, "", path.string(), "", "NEW", status);
+  return status;
+}
 
 constexpr int kReportUnit = 78;
 
@@ -45,7 +53,7 @@ void StartChild(const char* name) {
   RunReset();
   MessagesReset();
   ResetHooks();
-  runio::OpenNewPrintFile(kReportUnit, ReportPath(name).string());
+  OpenPrint(kReportUnit, ReportPath(name).string());
   int in = 5;
   int out = kReportUnit;
   IOUNIT(1, in, out);
@@ -60,7 +68,7 @@ void StartChild(const char* name) {
     int in2 = 0;
     int out2 = 0;
     IOUNIT(2, in2, out2);
-    runio::WriteRecord(out2, "windup record");
+    UnitWriteLine(out2, "windup record");
   };
   int nstars = 5;
   int mstaru = 2;

@@ -10,6 +10,7 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/utility/install.h"
 #include "foundation/utility/kvstore.h"
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
@@ -44,6 +45,7 @@ class RunTest : public ::testing::Test {
     ResetHooks();
     ResetUtilityStore();
     ClReset();
+    InstallReset();
     BannerCalls().clear();
     Hooks().banner_sink = [](int kind, std::string_view text) { BannerCalls().push_back({kind, std::string(text)}); };
     Hooks().message_sink = [](int, int, std::string_view) {};
@@ -60,6 +62,7 @@ class RunTest : public ::testing::Test {
     ResetHooks();
     ResetUtilityStore();
     ClReset();
+    InstallReset();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
   }
@@ -151,6 +154,31 @@ TEST_F(RunTest, ConfiguredLogAndInputFiles) {
       EXPECT_TRUE(std::filesystem::exists(c.log)) << c.out_name;
     }
     EXPECT_EQ(UnitName(5).empty(), std::string(c.inp_name) == " ") << c.out_name;
+  }
+}
+
+TEST_F(RunTest, StartKeepsTheInstallationWords) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::string installation;
+  } cases[] = {
+      {{}, ""},
+      {{"INSTALLATION NORTH YARD", " EAST"}, "NORTH YARD EAST"},
+      // Words are added while the text so far and one blank leave room in 80.
+      {{"INSTALLATION " + std::string(40, 'a'), " " + std::string(38, 'b') + " c"},
+       std::string(40, 'a') + " " + std::string(38, 'b')},
+      {{"INSTALLATION " + std::string(40, 'a'), " " + std::string(37, 'b') + " c d"},
+       std::string(40, 'a') + " " + std::string(37, 'b') + " c"},
+  };
+  for (const Case& c : cases) {
+    RunReset();
+    ResetUtilityStore();
+    InstallReset();
+    SetInstallationSettings(c.settings);
+    Begin("NONE");
+    std::string value(kEnvValLength, ' ');
+    ENVVAL("GET", "INSTALLATION", value);
+    EXPECT_EQ(value.substr(0, value.find_last_not_of(' ') + 1), c.installation);
   }
 }
 
