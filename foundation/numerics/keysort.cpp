@@ -1,10 +1,12 @@
 // Least-significant-digit radix sort with radix 16 and selection ranking.
 //
-// Each KEYSRT pass is a stable counting sort on one hexadecimal digit, and
-// passes alternate between the caller's arrays and the work arrays, two per
-// round, so that no copy is needed after an even number of passes. Sorting
-// stops as soon as no key has a higher non-zero digit; after an odd number of
-// passes the work arrays are copied back.
+// KEYSRT reads the keys once up front: that pass refuses negative keys before
+// anything moves, finds the largest key (whose hexadecimal digit count is the
+// number of passes needed, so sorting stops as soon as no key has a higher
+// non-zero digit) and counts every digit position at once. Each following
+// pass is then a single stable scatter by one digit, alternating between the
+// caller's arrays and the work arrays; after an odd number of passes the
+// work arrays are copied back.
 #include "foundation/numerics/keysort.h"
 
 #include <algorithm>
@@ -17,32 +19,44 @@ namespace {
 
 constexpr int kRadixBits = 4;
 constexpr int kRadix = 1 << kRadixBits;
+constexpr int kMaxDigits = 8;  // a non-negative 32-bit key has at most eight hexadecimal digits
 
-// Stable counting sort of n entries from (fromKeys, fromItems) into
-// (toKeys, toItems) by the hexadecimal digit at bit position shift. Keys are
-// known to be non-negative, so shifting is the same as dividing by 16^k.
-// Returns true when some key has a non-zero digit above this one.
-bool DigitPass(int n, int shift, const int32_t* fromKeys, const int32_t* fromItems,
-               int32_t* toKeys, int32_t* toItems) {
-  std::array<int, kRadix> start{};
-  bool higher = false;
+using DigitCounts = std::array<std::array<int, kRadix>, kMaxDigits>;
+
+inline int Digit(int32_t key, int d) {
+  return static_cast<int>((static_cast<uint32_t>(key) >> (d * kRadixBits)) & (kRadix - 1));
+}
+
+// Counts every digit of every key; returns the number of digits of the
+// largest key (at least one), or 0 when a key is negative.
+int CountDigits(int n, const int32_t* keys, DigitCounts& counts) {
+  for (auto& c : counts) c.fill(0);
+  int32_t largest = 0;
   for (int i = 0; i < n; ++i) {
-    const uint32_t rest = static_cast<uint32_t>(fromKeys[i]) >> shift;
-    ++start[rest & (kRadix - 1)];
-    higher = higher || rest >= static_cast<uint32_t>(kRadix);
+    const int32_t key = keys[i];
+    if (key < 0) return 0;
+    largest = std::max(largest, key);
+    for (int d = 0; d < kMaxDigits; ++d) ++counts[d][Digit(key, d)];
   }
-  int next = 0;
-  for (int& count : start) {
-    const int c = count;
-    count = next;
-    next += c;
+  int digits = 1;
+  while (digits < kMaxDigits && (static_cast<uint32_t>(largest) >> (digits * kRadixBits)) != 0) ++digits;
+  return digits;
+}
+
+// Stable scatter of n entries by digit d, with the digit's counts.
+void ScatterPass(int n, int d, const std::array<int, kRadix>& count, const int32_t* fromKeys,
+                 const int32_t* fromItems, int32_t* toKeys, int32_t* toItems) {
+  std::array<int, kRadix> next{};
+  int start = 0;
+  for (int v = 0; v < kRadix; ++v) {
+    next[v] = start;
+    start += count[v];
   }
   for (int i = 0; i < n; ++i) {
-    const int at = start[(static_cast<uint32_t>(fromKeys[i]) >> shift) & (kRadix - 1)]++;
+    const int at = next[Digit(fromKeys[i], d)]++;
     toKeys[at] = fromKeys[i];
     toItems[at] = fromItems[i];
   }
-  return higher;
 }
 
 }  // namespace
@@ -50,20 +64,22 @@ bool DigitPass(int n, int shift, const int32_t* fromKeys, const int32_t* fromIte
 void KEYSRT(int N, int32_t* KEYS, int32_t* ITEMS, int32_t* WKEYS, int32_t* WITEMS, int& IERR) {
   IERR = 0;
   if (N < 1) return;
-  // Every key is checked before anything moves, so a negative key leaves the
-  // caller's arrays as they were.
-  if (std::any_of(KEYS, KEYS + N, [](int32_t key) { return key < 0; })) {
+  DigitCounts counts;
+  const int digits = CountDigits(N, KEYS, counts);
+  if (digits == 0) {
     IERR = -1;
     return;
   }
-  // A 31-bit key has at most eight hexadecimal digits: shifts 0, 4, ..., 28.
-  for (int shift = 0; shift < 32; shift += 2 * kRadixBits) {
-    if (!DigitPass(N, shift, KEYS, ITEMS, WKEYS, WITEMS)) {
-      std::copy(WKEYS, WKEYS + N, KEYS);
-      std::copy(WITEMS, WITEMS + N, ITEMS);
-      return;
+  for (int d = 0; d < digits; ++d) {
+    if (d % 2 == 0) {
+      ScatterPass(N, d, counts[d], KEYS, ITEMS, WKEYS, WITEMS);
+    } else {
+      ScatterPass(N, d, counts[d], WKEYS, WITEMS, KEYS, ITEMS);
     }
-    if (!DigitPass(N, shift + kRadixBits, WKEYS, WITEMS, KEYS, ITEMS)) return;
+  }
+  if (digits % 2 == 1) {
+    std::copy(WKEYS, WKEYS + N, KEYS);
+    std::copy(WITEMS, WITEMS + N, ITEMS);
   }
 }
 
