@@ -77,7 +77,7 @@ TEST(ComplexKernels, SumsAndSearchesUseCabs1AndStrides) {
   EXPECT_EQ(ICAMAX(2, x.data(), 1), 1);
   EXPECT_EQ(ICAMAX(5, x.data(), 1), 3);  // (-3, 0.5) and (0, -3.5) tie at 3.5
   EXPECT_EQ(ICAMAX(2, x.data() + 2, 1), 1);
-  EXPECT_EQ(ICAMAX(3, x.data() + 1, 2), 2);  // (2,0), (0,-3.5), ...
+  EXPECT_EQ(ICAMAX(2, x.data() + 1, 2), 2);  // (2, 0), (0, -3.5)
   EXPECT_EQ(ICAMAX(1, x.data(), 1), 1);
   EXPECT_EQ(ICAMAX(0, x.data(), 1), 0);
   const std::vector<Cx> moduli = {{3, 0}, {2, 2}};  // modulus 3 > 2.83, CABS1 3 < 4

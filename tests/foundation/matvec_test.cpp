@@ -9,12 +9,16 @@
 #include <random>
 #include <vector>
 
+#include "foundation/callbyname/callbyname.h"
 #include "foundation/text/chars.h"
 
 namespace korvel {
 namespace {
 
 TEST(MatVec, VersionTexts) {
+  // Registered by name with the other module version routines.
+  const VersionRoutine routine = &VERSION_12;
+  ASSERT_NE(routine, nullptr);
   Chars<8> p;
   Chars<40> s;
   Chars<20> v;
