@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstddef>
 
 #include "foundation/numerics/complexlu_kernels.h"
 

@@ -3,6 +3,7 @@
 #include "foundation/numerics/luinverse.h"
 
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "foundation/numerics/matvec.h"

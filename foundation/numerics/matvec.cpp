@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "foundation/text/chars.h"
