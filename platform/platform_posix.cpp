@@ -4,4 +4,6 @@ namespace korvel::platform {
 
 const char* PlatformName() { return "POSIX"; }
 
+bool IsWindows() { return false; }
+
 }  // namespace korvel::platform

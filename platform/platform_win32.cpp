@@ -4,4 +4,6 @@ namespace korvel::platform {
 
 const char* PlatformName() { return "WIN32"; }
 
+bool IsWindows() { return true; }
+
 }  // namespace korvel::platform

@@ -1,0 +1,118 @@
+// The registry of named routines and the calls into it from the interface code.
+#include "foundation/callbyname/callbyname.h"
+
+#include <new>
+
+#include "foundation/callbyname/registry_internal.h"
+#include "foundation/text/str_ascii.h"
+
+namespace korvel {
+
+namespace callbyname_detail {
+
+RegistryState& Registry() {
+  static RegistryState state;
+  return state;
+}
+
+const RoutineEntry* FindPadded(std::string_view NAME, int& status) {
+  const std::optional<std::string> name = PadToStr(NAME);
+  const RoutineEntry* entry = name ? RtnFindEntry(*name) : nullptr;
+  if (entry == nullptr) status = 1;
+  return entry;
+}
+
+}  // namespace callbyname_detail
+
+using callbyname_detail::Registry;
+
+namespace {
+
+// Kind-1 names match on their first 95 characters with letters upper-cased.
+bool SameComputationalName(std::string_view a, std::string_view b) {
+  a = a.substr(0, kRoutineNameMatchLength);
+  b = b.substr(0, kRoutineNameMatchLength);
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (!str_detail::EqualNoCase(a[i], b[i])) return false;
+  return true;
+}
+
+bool NameMatches(const RoutineEntry& entry, std::string_view name) {
+  return entry.name == name || (entry.kind == kComputationalRoutine && SameComputationalName(entry.name, name));
+}
+
+RoutineEntry* FindMutable(std::string_view name) {
+  for (RoutineEntry& entry : Registry().entries)
+    if (NameMatches(entry, name)) return &entry;
+  return nullptr;
+}
+
+const RoutineEntry* FirstHolding(const RoutineAddress& function) {
+  if (std::holds_alternative<std::monostate>(function)) return nullptr;
+  for (const RoutineEntry& entry : Registry().entries)
+    if (entry.function == function) return &entry;
+  return nullptr;
+}
+
+}  // namespace
+
+int RtnRegister(RoutineAddress function, StrArg name, int32_t kind) {
+  if (name.size() == 0) return 1;
+  if (RoutineEntry* entry = FindMutable(name.view())) {
+    entry->function = function;
+    entry->kind = kind;
+    return 0;
+  }
+  try {
+    Registry().entries.push_back(RoutineEntry{std::string(name.view()), kind, function});
+  } catch (const std::bad_alloc&) {
+    return -99;  // push_back leaves the registry as it was
+  }
+  return 0;
+}
+
+const RoutineEntry* RtnFindEntry(StrArg name) {
+  if (name.is_null()) return nullptr;
+  return FindMutable(name.view());
+}
+
+RoutineAddress RtnGetAddress(StrArg name) {
+  const RoutineEntry* entry = RtnFindEntry(name);
+  return entry != nullptr ? entry->function : RoutineAddress{};
+}
+
+int32_t RtnGetKind(const RoutineAddress& function) {
+  const RoutineEntry* entry = FirstHolding(function);
+  return entry != nullptr ? entry->kind : 0;
+}
+
+int RtnCallAddress(const RoutineAddress& function, const char* text, int* argument) {
+  const RoutineEntry* entry = FirstHolding(function);
+  if (entry == nullptr) return 1;
+  if (entry->kind == kInterfaceFunction) {
+    const auto* routine = std::get_if<Kind2Routine>(&function);
+    if (routine == nullptr) return 1;
+    (*routine)(text, argument);
+    return 0;
+  }
+  if (entry->kind == kComputationalRoutine) {
+    const auto* routine = std::get_if<Kind1Routine>(&function);
+    if (routine == nullptr) return 1;
+    int scratch = 0;
+    (*routine)(text != nullptr ? std::string_view(text) : std::string_view(" "),
+               argument != nullptr ? *argument : scratch);
+    return 0;
+  }
+  return 1;
+}
+
+int RtnCallByName(StrArg name, const char* text, int* argument) {
+  const RoutineEntry* entry = RtnFindEntry(name);
+  if (entry == nullptr) return 1;
+  return RtnCallAddress(entry->function, text, argument);
+}
+
+void RtnReset() { Registry() = callbyname_detail::RegistryState{}; }
+
+}  // namespace korvel

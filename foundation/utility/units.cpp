@@ -1,0 +1,601 @@
+// The unit table and the record formats of numbered units (see units.h).
+//
+// Each open unit owns one operating-system handle and its own position; all
+// transfers are positioned (units_rawfile.h), so units never disturb each
+// other. Sequential reads go through a per-unit read buffer (one system call
+// per 64 KiB, not per record); writes go straight to the file, one system
+// call per record, so a log survives a crash up to its last line.
+#include "foundation/utility/units.h"
+
+#include <algorithm>
+#include <array>
+#include <cassert>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+#include <unordered_map>
+#include <vector>
+
+#include "foundation/utility/endian.h"
+#include "foundation/utility/units_rawfile.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::size_t kReadBufferBytes = 64 * 1024;
+constexpr std::int64_t kMaxRecordBytes = 0x7FFFFFFF;  // one 4-byte length word
+constexpr std::size_t kFrameBytes = 4;
+
+struct Unit {
+  std::int32_t number = 0;
+  std::string name;  // native path as opened; empty for a scratch file
+  std::string key;   // absolute, normalised path for finding a unit by file
+  int handle = units_raw::kInvalidHandle;
+  UnitForm form = UnitForm::Formatted;
+  bool direct = false;
+  bool readable = false;
+  bool writable = false;
+  bool scratch = false;
+  std::int64_t recordLength = 0;  // bytes; 0 for none
+  std::int64_t pos = 0;           // sequential position in bytes
+  std::int64_t size = 0;          // file size as this unit has made it
+
+  // Sequential read buffer: bytes [bufferStart, bufferStart + bufferLength).
+  std::vector<char> buffer;
+  std::int64_t bufferStart = 0;
+  std::size_t bufferLength = 0;
+
+  // Assembly area for one record with its line end or framing, reused.
+  std::vector<unsigned char> outgoing;
+};
+
+struct UnitsState {
+  // Changing state: the connected units by number.
+  std::unordered_map<std::int32_t, std::unique_ptr<Unit>> units;
+  bool exitHandlerInstalled = false;
+  // Test seam: countdown to the file write that fails (0 = off).
+  int failWriteCountdown = 0;
+};
+
+UnitsState& State() {
+  static UnitsState* state = new UnitsState();  // never destroyed: used at exit
+  return *state;
+}
+
+Unit* Find(std::int32_t unit) {
+  auto& units = State().units;
+  const auto it = units.find(unit);
+  return it == units.end() ? nullptr : it->second.get();
+}
+
+bool IsStandardUnit(std::int32_t unit) {
+  return unit == kStandardInputUnit || unit == kStandardOutputUnit;
+}
+
+void CloseAllAtExit() {
+  UnitCloseAll();
+  std::fflush(stdout);
+}
+
+void InstallExitHandler() {
+  auto& st = State();
+  if (st.exitHandlerInstalled) return;
+  st.exitHandlerInstalled = true;
+  std::atexit(CloseAllAtExit);
+}
+
+int OpenErrorStatus(int err) {
+  switch (err) {
+    case ENOENT:
+      return kIoFileNotFound;
+    case EEXIST:
+      return kIoFileAlreadyExists;
+    case EACCES:
+    case EPERM:
+      return kIoAccessNotAllowed;
+    case EROFS:
+      return kIoReadOnlyOrLocked;
+    case EMFILE:
+    case ENFILE:
+      return kIoTooManyOpenFiles;
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EISDIR:
+    case ENOTDIR:
+      return kIoFileNameError;
+    case ENOSPC:
+      return kIoNoSpaceLeft;
+    default:
+      return kIoOpenFailure;
+  }
+}
+
+int WriteErrorStatus(int err) {
+#ifdef EDQUOT
+  if (err == EDQUOT) return kIoNoSpaceLeft;
+#endif
+  return err == ENOSPC ? kIoNoSpaceLeft : kIoWriteError;
+}
+
+bool AccessRefused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
+
+// Every file write of the layer passes here, so the test seam sees them all.
+int WriteFileAt(Unit& u, const void* data, std::size_t size, std::int64_t offset) {
+  auto& st = State();
+  if (st.failWriteCountdown > 0 && --st.failWriteCountdown == 0) return kIoNoSpaceLeft;
+  int err = 0;
+  if (!units_raw::WriteAt(u.handle, data, size, offset, err)) return WriteErrorStatus(err);
+  u.size = std::max(u.size, offset + static_cast<std::int64_t>(size));
+  return kIoOk;
+}
+
+// Writes one sequential record held in u.outgoing at the current position;
+// the record becomes the last one of the file.
+int WriteSequentialRecord(Unit& u) {
+  u.bufferLength = 0;
+  const std::int64_t start = u.pos;
+  const std::int64_t oldSize = u.size;
+  if (int s = WriteFileAt(u, u.outgoing.data(), u.outgoing.size(), start); s != kIoOk) return s;
+  u.pos = start + static_cast<std::int64_t>(u.outgoing.size());
+  if (u.pos < oldSize) {
+    int err = 0;
+    if (!units_raw::Truncate(u.handle, u.pos, err)) return WriteErrorStatus(err);
+    u.size = u.pos;
+  }
+  return kIoOk;
+}
+
+// Reads up to `size` bytes at the sequential position through the read
+// buffer and advances the position. Returns the bytes read, or -1 on error.
+std::int64_t ReadSequential(Unit& u, void* data, std::size_t size) {
+  auto* out = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const bool inBuffer = u.pos >= u.bufferStart &&
+                          u.pos < u.bufferStart + static_cast<std::int64_t>(u.bufferLength);
+    if (!inBuffer) {
+      const std::size_t want = size - done;
+      int err = 0;
+      if (want >= kReadBufferBytes) {  // large transfer: straight into the caller's memory
+        const std::int64_t n = units_raw::ReadAt(u.handle, out + done, want, u.pos, err);
+        if (n < 0) return -1;
+        u.pos += n;
+        done += static_cast<std::size_t>(n);
+        break;
+      }
+      if (u.buffer.empty()) u.buffer.resize(kReadBufferBytes);
+      const std::int64_t n = units_raw::ReadAt(u.handle, u.buffer.data(), u.buffer.size(), u.pos, err);
+      if (n < 0) return -1;
+      u.bufferStart = u.pos;
+      u.bufferLength = static_cast<std::size_t>(n);
+      if (n == 0) break;
+    }
+    const auto offset = static_cast<std::size_t>(u.pos - u.bufferStart);
+    const std::size_t take = std::min(size - done, u.bufferLength - offset);
+    std::copy_n(u.buffer.data() + offset, take, out + done);
+    done += take;
+    u.pos += static_cast<std::int64_t>(take);
+  }
+  return static_cast<std::int64_t>(done);
+}
+
+// Status of a sequential record operation on `unit`, or kIoOk and the unit.
+int SequentialUnit(std::int32_t unit, UnitForm form, Unit*& u) {
+  if (unit < 0) return kIoInvalidUnit;
+  u = Find(unit);
+  if (u == nullptr) return kIoOpenRequired;
+  if (u->direct) return kIoMixedAccessMode;
+  if (u->form != form) return kIoInconsistentRecordType;
+  return kIoOk;
+}
+
+int DirectUnit(std::int32_t unit, std::int64_t record, Unit*& u) {
+  if (unit < 0) return kIoInvalidUnit;
+  u = Find(unit);
+  if (u == nullptr) return IsStandardUnit(unit) ? kIoMixedAccessMode : kIoOpenRequired;
+  if (!u->direct) return kIoMixedAccessMode;
+  if (record < 1) return kIoRecordOutsideRange;
+  assert(u->recordLength > 0);
+  return kIoOk;
+}
+
+int WriteStandardOutput(std::string_view line) {
+  if (!line.empty() && std::fwrite(line.data(), 1, line.size(), stdout) != line.size()) {
+    return kIoWriteError;
+  }
+  return std::fputc('\n', stdout) == EOF ? kIoWriteError : kIoOk;
+}
+
+int ReadStandardInput(std::string& line) {
+  line.clear();
+  std::array<char, 4096> chunk{};
+  bool gotAny = false;
+  while (std::fgets(chunk.data(), static_cast<int>(chunk.size()), stdin) != nullptr) {
+    gotAny = true;
+    std::string_view piece(chunk.data());
+    const bool ended = !piece.empty() && piece.back() == '\n';
+    if (ended) piece.remove_suffix(1);
+    line.append(piece);
+    if (ended) break;
+  }
+  if (!gotAny) return std::ferror(stdin) ? kIoReadError : kIoEndOfFile;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return kIoOk;
+}
+
+std::string FileKey(const std::string& nativePath) {
+  std::error_code ec;
+  std::filesystem::path p = std::filesystem::absolute(nativePath, ec);
+  if (ec) p = nativePath;
+  std::string key = p.lexically_normal().string();
+#ifdef _WIN32
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+#endif
+  return key;
+}
+
+unsigned OpenFlags(UnitStatus status, bool readOnly) {
+  using namespace units_raw;
+  unsigned flags = readOnly ? kRead : (kRead | kWrite);
+  switch (status) {
+    case UnitStatus::Old:
+      break;
+    case UnitStatus::New:
+      flags |= kCreate | kExclusive;
+      break;
+    case UnitStatus::Unknown:
+      if (!readOnly) flags |= kCreate;
+      break;
+    case UnitStatus::Replace:
+      flags |= kCreate | kTruncate;
+      break;
+    case UnitStatus::Scratch:
+      break;
+  }
+  return flags;
+}
+
+}  // namespace
+
+std::string NativePath(std::string_view path) {
+  std::string out(path);
+#ifdef _WIN32
+  std::replace(out.begin(), out.end(), '/', '\\');
+#else
+  std::replace(out.begin(), out.end(), '\\', '/');
+#endif
+  return out;
+}
+
+bool FileExists(std::string_view path) {
+  std::error_code ec;
+  return std::filesystem::exists(NativePath(path), ec);
+}
+
+int UnitOpen(std::int32_t unit, std::string_view path, const UnitOpenSpec& spec) {
+  if (unit < 0) return kIoInvalidUnit;
+  const bool direct = spec.access == UnitAccess::Direct;
+  if (spec.recordLength < 0 || (direct && spec.recordLength == 0)) return kIoKeywordValueError;
+  if (spec.recordLength > kMaxRecordBytes) return kIoKeywordValueError;
+  const bool scratch = spec.status == UnitStatus::Scratch;
+  const bool creates = scratch || spec.status == UnitStatus::New || spec.status == UnitStatus::Replace;
+  if (spec.readOnly && creates) return kIoInconsistentOpenClose;
+  if (!scratch && path.find_first_not_of(' ') == std::string_view::npos) return kIoFileNameError;
+
+  UnitClose(unit);  // reconnecting a unit disconnects its previous file
+
+  auto u = std::make_unique<Unit>();
+  u->number = unit;
+  u->form = spec.form;
+  u->direct = direct;
+  u->scratch = scratch;
+  u->recordLength = spec.recordLength;
+  int err = 0;
+  if (scratch) {
+    std::string scratchName;
+    u->handle = units_raw::OpenScratch(scratchName, err);
+    u->readable = u->writable = true;
+  } else {
+    u->name = NativePath(path);
+    const unsigned flags = OpenFlags(spec.status, spec.readOnly);
+    u->handle = units_raw::Open(u->name, flags, err);
+    u->readable = true;
+    u->writable = !spec.readOnly;
+    // As a Fortran run time does for an OPEN without ACTION: a file that may
+    // not be written is still opened for reading.
+    if (u->handle == units_raw::kInvalidHandle && !spec.readOnly && AccessRefused(err) &&
+        (spec.status == UnitStatus::Old || spec.status == UnitStatus::Unknown)) {
+      u->handle = units_raw::Open(u->name, units_raw::kRead, err);
+      u->writable = false;
+    }
+    u->key = FileKey(u->name);
+  }
+  if (u->handle == units_raw::kInvalidHandle) return OpenErrorStatus(err);
+
+  u->size = units_raw::Size(u->handle, err);
+  if (u->size < 0) u->size = 0;
+  u->pos = spec.access == UnitAccess::Append ? u->size : 0;
+  State().units[unit] = std::move(u);
+  InstallExitHandler();
+  return kIoOk;
+}
+
+int UnitClose(std::int32_t unit, bool deleteFile) {
+  auto& units = State().units;
+  const auto it = units.find(unit);
+  if (it == units.end()) {
+    if (unit == kStandardOutputUnit) std::fflush(stdout);
+    return kIoOk;
+  }
+  std::unique_ptr<Unit> u = std::move(it->second);
+  units.erase(it);
+  int err = 0;
+  const bool closed = units_raw::Close(u->handle, err);
+  if (deleteFile && !u->scratch) {
+    std::error_code ec;
+    std::filesystem::remove(u->name, ec);
+  }
+  return closed ? kIoOk : kIoCloseError;
+}
+
+void UnitCloseAll() {
+  std::vector<std::int32_t> numbers;
+  for (const auto& [number, unit] : State().units) numbers.push_back(number);
+  for (const std::int32_t n : numbers) UnitClose(n);
+}
+
+int UnitWriteLine(std::int32_t unit, std::string_view line) {
+  if (unit == kStandardOutputUnit && Find(unit) == nullptr) return WriteStandardOutput(line);
+  if (unit == kStandardInputUnit && Find(unit) == nullptr) return kIoWriteToReadOnly;
+  Unit* u = nullptr;
+  if (int s = SequentialUnit(unit, UnitForm::Formatted, u); s != kIoOk) return s;
+  if (!u->writable) return kIoWriteToReadOnly;
+  if (u->recordLength > 0 && static_cast<std::int64_t>(line.size()) > u->recordLength) {
+    return kIoOutputOverflowsRecord;
+  }
+  u->outgoing.assign(line.begin(), line.end());
+  u->outgoing.push_back('\n');
+  return WriteSequentialRecord(*u);
+}
+
+int UnitReadLine(std::int32_t unit, std::string& line) {
+  line.clear();
+  if (unit == kStandardInputUnit && Find(unit) == nullptr) return ReadStandardInput(line);
+  if (unit == kStandardOutputUnit && Find(unit) == nullptr) return kIoNotOpenForReading;
+  Unit* u = nullptr;
+  if (int s = SequentialUnit(unit, UnitForm::Formatted, u); s != kIoOk) return s;
+  if (!u->readable) return kIoNotOpenForReading;
+  bool gotAny = false;
+  for (;;) {
+    const bool inBuffer = u->pos >= u->bufferStart &&
+                          u->pos < u->bufferStart + static_cast<std::int64_t>(u->bufferLength);
+    if (!inBuffer) {
+      if (u->buffer.empty()) u->buffer.resize(kReadBufferBytes);
+      int err = 0;
+      const std::int64_t n =
+          units_raw::ReadAt(u->handle, u->buffer.data(), u->buffer.size(), u->pos, err);
+      if (n < 0) return kIoReadError;
+      u->bufferStart = u->pos;
+      u->bufferLength = static_cast<std::size_t>(n);
+      if (n == 0) break;
+    }
+    const auto offset = static_cast<std::size_t>(u->pos - u->bufferStart);
+    const char* begin = u->buffer.data() + offset;
+    const char* end = u->buffer.data() + u->bufferLength;
+    const char* lf = std::find(begin, end, '\n');
+    line.append(begin, lf);
+    gotAny = true;
+    u->pos += (lf - begin);
+    if (lf != end) {
+      u->pos += 1;
+      break;
+    }
+  }
+  if (!gotAny) return kIoEndOfFile;
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return kIoOk;
+}
+
+int UnitWriteRecord(std::int32_t unit, std::span<const std::byte> data) {
+  Unit* u = nullptr;
+  if (int s = SequentialUnit(unit, UnitForm::Unformatted, u); s != kIoOk) return s;
+  if (!u->writable) return kIoWriteToReadOnly;
+  if (static_cast<std::int64_t>(data.size()) > kMaxRecordBytes) return kIoInconsistentRecordLength;
+  if (u->recordLength > 0 && static_cast<std::int64_t>(data.size()) > u->recordLength) {
+    return kIoOutputOverflowsRecord;
+  }
+  const auto length = static_cast<std::uint32_t>(data.size());
+  u->outgoing.resize(data.size() + 2 * kFrameBytes);
+  WriteUint32LE(u->outgoing.data(), length);
+  if (!data.empty()) std::memcpy(u->outgoing.data() + kFrameBytes, data.data(), data.size());
+  WriteUint32LE(u->outgoing.data() + kFrameBytes + data.size(), length);
+  return WriteSequentialRecord(*u);
+}
+
+int UnitReadRecord(std::int32_t unit, std::span<std::byte> buffer, std::size_t* length) {
+  if (length != nullptr) *length = 0;
+  Unit* u = nullptr;
+  if (int s = SequentialUnit(unit, UnitForm::Unformatted, u); s != kIoOk) return s;
+  if (!u->readable) return kIoNotOpenForReading;
+  const std::int64_t start = u->pos;
+  unsigned char frame[kFrameBytes];
+  std::int64_t n = ReadSequential(*u, frame, kFrameBytes);
+  if (n < 0) return kIoReadError;
+  if (n == 0) return kIoEndOfFile;
+  if (n < static_cast<std::int64_t>(kFrameBytes)) return kIoIllegalUnformattedStructure;
+  const std::uint32_t leading = ReadUint32LE(frame);
+  const auto recordBytes = static_cast<std::int64_t>(leading);
+  // A length with the top bit set would be a continued record, which this
+  // layer never writes; a length past the end of the file is damage.
+  const std::int64_t recordEnd = start + recordBytes + 2 * static_cast<std::int64_t>(kFrameBytes);
+  if (recordEnd > u->size) {  // another unit may have written the file since
+    int err = 0;
+    u->size = std::max(u->size, units_raw::Size(u->handle, err));
+  }
+  if (recordBytes > kMaxRecordBytes || recordEnd > u->size) {
+    u->pos = start;
+    return kIoIllegalUnformattedStructure;
+  }
+  const std::size_t copy = std::min(buffer.size(), static_cast<std::size_t>(recordBytes));
+  n = ReadSequential(*u, buffer.data(), copy);
+  if (n < 0) return kIoReadError;
+  u->pos = start + static_cast<std::int64_t>(kFrameBytes) + recordBytes;
+  n = ReadSequential(*u, frame, kFrameBytes);
+  if (n < 0) return kIoReadError;
+  if (n < static_cast<std::int64_t>(kFrameBytes) || ReadUint32LE(frame) != leading) {
+    u->pos = start;
+    return kIoIllegalUnformattedStructure;
+  }
+  if (length != nullptr) *length = static_cast<std::size_t>(recordBytes);
+  return kIoOk;
+}
+
+int UnitWriteDirect(std::int32_t unit, std::int64_t record, std::span<const std::byte> data) {
+  Unit* u = nullptr;
+  if (int s = DirectUnit(unit, record, u); s != kIoOk) return s;
+  if (!u->writable) return kIoWriteToReadOnly;
+  if (static_cast<std::int64_t>(data.size()) > u->recordLength) return kIoOutputOverflowsRecord;
+  const std::int64_t offset = (record - 1) * u->recordLength;
+  if (int s = WriteFileAt(*u, data.data(), data.size(), offset); s != kIoOk) return s;
+  static constexpr std::array<unsigned char, 4096> kZeros{};
+  std::int64_t filled = static_cast<std::int64_t>(data.size());
+  while (filled < u->recordLength) {
+    const auto chunk = static_cast<std::size_t>(
+        std::min<std::int64_t>(u->recordLength - filled, static_cast<std::int64_t>(kZeros.size())));
+    if (int s = WriteFileAt(*u, kZeros.data(), chunk, offset + filled); s != kIoOk) return s;
+    filled += static_cast<std::int64_t>(chunk);
+  }
+  return kIoOk;
+}
+
+int UnitReadDirect(std::int32_t unit, std::int64_t record, std::span<std::byte> buffer) {
+  Unit* u = nullptr;
+  if (int s = DirectUnit(unit, record, u); s != kIoOk) return s;
+  if (!u->readable) return kIoNotOpenForReading;
+  if (static_cast<std::int64_t>(buffer.size()) > u->recordLength) return kIoInputNeedsTooMuchData;
+  const std::int64_t offset = (record - 1) * u->recordLength;
+  int err = 0;
+  const std::int64_t n = units_raw::ReadAt(u->handle, buffer.data(), buffer.size(), offset, err);
+  if (n < 0) return kIoReadError;
+  if (n < static_cast<std::int64_t>(buffer.size())) return kIoEndOfFile;
+  return kIoOk;
+}
+
+int UnitRewind(std::int32_t unit) {
+  if (unit < 0) return kIoInvalidUnit;
+  Unit* u = Find(unit);
+  if (u == nullptr) return IsStandardUnit(unit) ? kIoOk : kIoOpenRequired;
+  if (u->direct) return kIoMixedAccessMode;
+  u->pos = 0;
+  return kIoOk;
+}
+
+namespace {
+
+// Start of the formatted record that ends just before `end` (which is either
+// just after its LF, or the end of a last line that has none).
+int PreviousLineStart(Unit& u, std::int64_t end, std::int64_t& start) {
+  int err = 0;
+  char c = 0;
+  if (end > 0 && units_raw::ReadAt(u.handle, &c, 1, end - 1, err) == 1 && c == '\n') --end;
+  std::array<char, 4096> chunk{};
+  std::int64_t scan = end;
+  while (scan > 0) {
+    const std::int64_t from = std::max<std::int64_t>(0, scan - static_cast<std::int64_t>(chunk.size()));
+    const auto count = static_cast<std::size_t>(scan - from);
+    if (units_raw::ReadAt(u.handle, chunk.data(), count, from, err) != static_cast<std::int64_t>(count)) {
+      return kIoBackspaceError;
+    }
+    for (std::size_t i = count; i > 0; --i) {
+      if (chunk[i - 1] == '\n') {
+        start = from + static_cast<std::int64_t>(i);
+        return kIoOk;
+      }
+    }
+    scan = from;
+  }
+  start = 0;
+  return kIoOk;
+}
+
+}  // namespace
+
+int UnitBackspace(std::int32_t unit) {
+  if (unit < 0) return kIoInvalidUnit;
+  Unit* u = Find(unit);
+  if (u == nullptr) return IsStandardUnit(unit) ? kIoBackspaceError : kIoOpenRequired;
+  if (u->direct) return kIoMixedAccessMode;
+  if (u->pos == 0) return kIoOk;
+  if (u->form == UnitForm::Formatted) {
+    std::int64_t start = 0;
+    if (int s = PreviousLineStart(*u, u->pos, start); s != kIoOk) return s;
+    u->pos = start;
+    return kIoOk;
+  }
+  unsigned char frame[kFrameBytes];
+  int err = 0;
+  const std::int64_t at = u->pos - static_cast<std::int64_t>(kFrameBytes);
+  if (at < 0 || units_raw::ReadAt(u->handle, frame, kFrameBytes, at, err) != 4) return kIoBackspaceError;
+  const std::int64_t start = at - static_cast<std::int64_t>(ReadUint32LE(frame)) -
+                             static_cast<std::int64_t>(kFrameBytes);
+  if (start < 0) return kIoBackspaceError;
+  u->pos = start;
+  return kIoOk;
+}
+
+int UnitFlush(std::int32_t unit) {
+  if (unit < 0) return kIoInvalidUnit;
+  Unit* u = Find(unit);
+  if (u == nullptr) {
+    if (unit == kStandardOutputUnit) return std::fflush(stdout) == 0 ? kIoOk : kIoWriteError;
+    return IsStandardUnit(unit) ? kIoOk : kIoOpenRequired;
+  }
+  int err = 0;
+  return units_raw::Sync(u->handle, err) ? kIoOk : kIoWriteError;
+}
+
+bool UnitIsOpen(std::int32_t unit) { return Find(unit) != nullptr || IsStandardUnit(unit); }
+
+std::string UnitName(std::int32_t unit) {
+  const Unit* u = Find(unit);
+  return u == nullptr ? std::string() : u->name;
+}
+
+std::int32_t UnitOfFile(std::string_view path) {
+  if (path.find_first_not_of(' ') == std::string_view::npos) return -1;
+  const std::string key = FileKey(NativePath(path));
+  for (const auto& [number, unit] : State().units) {
+    if (!unit->scratch && unit->key == key) return number;
+  }
+  return -1;
+}
+
+std::int64_t UnitRecordLength(std::int32_t unit) {
+  const Unit* u = Find(unit);
+  return u == nullptr ? 0 : u->recordLength;
+}
+
+std::int64_t UnitRecordCount(std::int32_t unit) {
+  Unit* u = Find(unit);
+  if (u == nullptr || !u->direct) return -1;
+  int err = 0;
+  const std::int64_t size = units_raw::Size(u->handle, err);
+  if (size >= 0) u->size = size;
+  return u->size / u->recordLength;
+}
+
+void UnitsFailNthWrite(int n) { State().failWriteCountdown = std::max(0, n); }
+
+void UnitsReset() {
+  UnitCloseAll();
+  State().failWriteCountdown = 0;
+}
+
+}  // namespace korvel

@@ -1,0 +1,53 @@
+// File-system and process-environment queries.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace korvel::platform {
+
+// Working directory --------------------------------------------------------
+
+// Writes the current directory, NUL-terminated, into the buffer. False when
+// the buffer is too small or the directory cannot be asked for.
+bool CurrentDirectoryInto(std::span<char> buffer);
+
+// Makes the directory current; false when that fails.
+bool ChangeDirectory(const std::string& path);
+
+// Access tests (false for an empty path) -------------------------------------
+
+bool PathExists(const std::string& path);
+bool IsDirectory(const std::string& path);
+bool IsReadable(const std::string& path);
+// A file marked read-only (no write permission bit, or the read-only
+// attribute) is not writable, even for a privileged user.
+bool IsWritable(const std::string& path);
+
+// Removes a file; false when it did not exist or could not be removed.
+bool RemoveFile(const std::string& path);
+
+// The running program's own file, as a full path.
+std::optional<std::string> ExecutablePath();
+
+// Environment variables ----------------------------------------------------
+
+std::optional<std::string> GetEnvironment(const std::string& name);
+// Sets the variable, or removes it when value is none; false on failure.
+bool SetEnvironment(const std::string& name, const std::optional<std::string>& value);
+
+// System folders (Windows only; none on POSIX) --------------------------------
+
+std::optional<std::string> SystemDirectory();
+std::optional<std::string> WindowsDirectory();
+
+// Command line -----------------------------------------------------------
+
+// Windows: the raw command line after the program's own name, as the system
+// gave it (leading white space removed; empty when there are no arguments).
+// POSIX: none, as the arguments arrive already split.
+std::optional<std::string> RawArguments();
+
+}  // namespace korvel::platform

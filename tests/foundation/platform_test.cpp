@@ -1,0 +1,184 @@
+// The platform layer: processes and exit codes, working directory, access
+// tests, environment and profile strings, on the system the tests run on.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/files.h"
+#include "platform/platform.h"
+#include "platform/process.h"
+#include "platform/profile.h"
+
+namespace korvel::platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Scratch(const std::string& name) {
+  fs::path dir = fs::temp_directory_path() / ("korvel_platform_" + name);
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+// A process spec that runs the command through the system's interpreter.
+ProcessSpec ShellSpec(const std::string& command) {
+  ProcessSpec spec;
+  if (IsWindows()) {
+    spec.program = SystemDirectory().value_or("C:\\windows\\system32") + "\\cmd.exe";
+    spec.args = {spec.program, "/C", command};
+    spec.commandLine = spec.program + " /C " + command;
+  } else {
+    spec.program = "/bin/sh";
+    spec.args = {spec.program, "-c", command};
+  }
+  return spec;
+}
+
+TEST(PlatformProcess, ExitCodesComeBack) {
+  for (int code : {0, 1, 7, 200}) {
+    auto process = StartProcess(ShellSpec("exit " + std::to_string(code)));
+    ASSERT_TRUE(process.has_value()) << code;
+    EXPECT_EQ(WaitProcess(*process), code);
+  }
+}
+
+TEST(PlatformProcess, MissingProgramIsNotStarted) {
+  ProcessSpec spec;
+  spec.program = (fs::temp_directory_path() / "korvel_no_such_program.exe").string();
+  spec.args = {spec.program};
+  EXPECT_FALSE(StartProcess(spec).has_value());
+  EXPECT_FALSE(StartProcess(ProcessSpec{}).has_value());
+}
+
+TEST(PlatformProcess, RunsInTheGivenWorkingDirectory) {
+  const fs::path dir = Scratch("cwd");
+  ProcessSpec spec = ShellSpec("echo here> made.txt");
+  spec.workingDirectory = dir.string();
+  auto process = StartProcess(spec);
+  ASSERT_TRUE(process.has_value());
+  EXPECT_EQ(WaitProcess(*process), 0);
+  EXPECT_TRUE(fs::exists(dir / "made.txt"));
+}
+
+TEST(PlatformFiles, CurrentDirectoryNeedsRoom) {
+  const fs::path dir = Scratch("chdir");
+  const fs::path before = fs::current_path();
+  ASSERT_TRUE(ChangeDirectory(dir.string()));
+  char buffer[4096];
+  ASSERT_TRUE(CurrentDirectoryInto(buffer));
+  EXPECT_EQ(fs::path(buffer), fs::current_path());
+  char tiny[2];
+  EXPECT_FALSE(CurrentDirectoryInto(tiny));
+  EXPECT_FALSE(ChangeDirectory((dir / "absent").string()));
+  fs::current_path(before);
+}
+
+TEST(PlatformFiles, AccessTests) {
+  const fs::path dir = Scratch("access");
+  const fs::path file = dir / "plain.txt";
+  const fs::path locked = dir / "locked.txt";
+  WriteFile(file, "x");
+  WriteFile(locked, "x");
+  fs::permissions(locked, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  struct Case {
+    fs::path path;
+    bool exists, directory, readable, writable;
+  } cases[] = {
+      {file, true, false, true, true},
+      {locked, true, false, true, false},
+      {dir, true, true, true, true},
+      {dir / "absent.txt", false, false, false, false},
+      {fs::path(), false, false, false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string p = c.path.string();
+    EXPECT_EQ(PathExists(p), c.exists) << p;
+    EXPECT_EQ(IsDirectory(p), c.directory) << p;
+    EXPECT_EQ(IsReadable(p), c.readable) << p;
+    EXPECT_EQ(IsWritable(p), c.writable) << p;
+  }
+  fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_TRUE(RemoveFile(locked.string()));
+  EXPECT_FALSE(RemoveFile(locked.string()));
+}
+
+TEST(PlatformFiles, ExecutablePathIsThisProgram) {
+  auto self = ExecutablePath();
+  ASSERT_TRUE(self.has_value());
+  EXPECT_TRUE(PathExists(*self));
+  EXPECT_NE(fs::path(*self).filename().string().find("korvel_foundation_tests"), std::string::npos);
+}
+
+TEST(PlatformFiles, EnvironmentSetGetRemove) {
+  const std::string name = "KORVEL_PLATFORM_TEST_VAR";
+  ASSERT_TRUE(SetEnvironment(name, std::string("a value")));
+  EXPECT_EQ(GetEnvironment(name), std::optional<std::string>("a value"));
+  ASSERT_TRUE(SetEnvironment(name, std::nullopt));
+  EXPECT_EQ(GetEnvironment(name), std::nullopt);
+  EXPECT_FALSE(SetEnvironment("", std::string("x")));
+}
+
+TEST(PlatformFiles, SystemFoldersOnlyOnWindows) {
+  EXPECT_EQ(SystemDirectory().has_value(), IsWindows());
+  EXPECT_EQ(WindowsDirectory().has_value(), IsWindows());
+  EXPECT_EQ(RawArguments().has_value(), IsWindows());
+}
+
+TEST(PlatformProfile, PrivateProfileStrings) {
+  const fs::path dir = Scratch("profile");
+  const fs::path ini = dir / "test.ini";
+  WriteFile(ini,
+            "; installation\n"
+            "[Other]\n"
+            "HOME=wrong\n"
+            "[Vanto]\n"
+            "VANTO_HOME = /opt/vanto  \n"
+            "Quoted=\"a b\"\n"
+            "Long=abcdefghij\n");
+  struct Case {
+    const char* section;
+    const char* key;
+    std::size_t maxLength;
+    const char* expected;
+  } cases[] = {
+      {"Vanto", "VANTO_HOME", 255, "/opt/vanto"},
+      {"VANTO", "vanto_home", 255, "/opt/vanto"},  // letter case ignored
+      {"Vanto", "Quoted", 255, "a b"},            // enclosing quotes removed
+      {"Vanto", "HOME", 255, "notfound"},         // key of another section
+      {"Missing", "VANTO_HOME", 255, "notfound"},
+      {"Vanto", "Long", 6, "abcdef"},  // cut at the length asked for
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PrivateProfileString(c.section, c.key, "notfound", ini.string(), c.maxLength),
+              c.expected)
+        << c.section << "." << c.key;
+  }
+  EXPECT_EQ(PrivateProfileString("Vanto", "VANTO_HOME", "dflt", (dir / "none.ini").string(), 255),
+            "dflt");
+}
+
+TEST(PlatformProfile, BareNameFollowsTheSearchPath) {
+  if (IsWindows()) GTEST_SKIP() << "Windows looks bare names up in its own folder";
+  const fs::path first = Scratch("search1");
+  const fs::path second = Scratch("search2");
+  WriteFile(second / "search.ini", "[S]\nK=second\n");
+  const auto saved = GetEnvironment("VANTO_INI_PATH");
+  SetEnvironment("VANTO_INI_PATH", first.string() + ":" + second.string());
+  EXPECT_EQ(PrivateProfileString("S", "K", "none", "search.ini", 255), "second");
+  WriteFile(first / "search.ini", "[S]\nK=first\n");
+  EXPECT_EQ(PrivateProfileString("S", "K", "none", "search.ini", 255), "first");
+  EXPECT_EQ(ProfileFileLocation("search.ini"), (first / "search.ini").string());
+  EXPECT_EQ(PrivateProfileString("S", "K", "none", "absent-korvel.ini", 255), "none");
+  SetEnvironment("VANTO_INI_PATH", saved);
+}
+
+}  // namespace
+}  // namespace korvel::platform

@@ -1,0 +1,359 @@
+#include "foundation/utility/units.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "foundation/utility/endian.h"
+
+namespace korvel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<unsigned char> FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::span<const std::byte> Bytes(std::string_view s) { return std::as_bytes(std::span(s)); }
+
+class UnitsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    UnitsReset();
+    dir_ = fs::temp_directory_path() /
+           ("korvel_units_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    UnitsReset();
+    fs::remove_all(dir_);
+  }
+  std::string Path(const char* name) const { return (dir_ / name).string(); }
+  fs::path dir_;
+};
+
+UnitOpenSpec Spec(UnitStatus status, UnitForm form = UnitForm::Formatted,
+                  UnitAccess access = UnitAccess::Sequential, std::int64_t recl = 0) {
+  UnitOpenSpec spec;
+  spec.status = status;
+  spec.form = form;
+  spec.access = access;
+  spec.recordLength = recl;
+  return spec;
+}
+
+TEST_F(UnitsTest, FormattedLinesAreLfTerminatedAndCrLfIsAcceptedOnReading) {
+  const std::string out = Path("lines.txt");
+  ASSERT_EQ(UnitOpen(20, out, Spec(UnitStatus::New)), kIoOk);
+  for (std::string_view line : {"FIRST", "", "  THIRD  "}) EXPECT_EQ(UnitWriteLine(20, line), kIoOk);
+  EXPECT_EQ(UnitClose(20), kIoOk);
+  const auto bytes = FileBytes(out);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "FIRST\n\n  THIRD  \n");
+
+  // Hand-made file: CR LF lines, a lone CR inside a line, no LF at the end,
+  // and a line longer than the read buffer.
+  const std::string longLine(70000, 'x');
+  const std::string in = Path("crlf.txt");
+  WriteBytes(in, "A\r\nB\rC\n\r\n" + longLine + "\nLAST");
+  ASSERT_EQ(UnitOpen(21, in, Spec(UnitStatus::Old)), kIoOk);
+  std::string line;
+  const std::vector<std::string> expected{"A", "B\rC", "", longLine, "LAST"};
+  for (const auto& want : expected) {
+    ASSERT_EQ(UnitReadLine(21, line), kIoOk);
+    EXPECT_EQ(line, want);
+  }
+  EXPECT_EQ(UnitReadLine(21, line), kIoEndOfFile);
+  EXPECT_EQ(line, "");
+
+  // Backspace steps over the last line (no LF) and then a normal one.
+  EXPECT_EQ(UnitBackspace(21), kIoOk);
+  ASSERT_EQ(UnitReadLine(21, line), kIoOk);
+  EXPECT_EQ(line, "LAST");
+  EXPECT_EQ(UnitBackspace(21), kIoOk);
+  EXPECT_EQ(UnitBackspace(21), kIoOk);
+  ASSERT_EQ(UnitReadLine(21, line), kIoOk);
+  EXPECT_EQ(line, longLine);
+  EXPECT_EQ(UnitRewind(21), kIoOk);
+  ASSERT_EQ(UnitReadLine(21, line), kIoOk);
+  EXPECT_EQ(line, "A");
+}
+
+TEST_F(UnitsTest, WritingASequentialRecordMakesItTheLastAndAppendAddsAtTheEnd) {
+  const std::string path = Path("seq.txt");
+  ASSERT_EQ(UnitOpen(20, path, Spec(UnitStatus::New)), kIoOk);
+  for (std::string_view line : {"ONE", "TWO", "THREE"}) ASSERT_EQ(UnitWriteLine(20, line), kIoOk);
+  ASSERT_EQ(UnitRewind(20), kIoOk);
+  std::string line;
+  ASSERT_EQ(UnitReadLine(20, line), kIoOk);
+  ASSERT_EQ(UnitWriteLine(20, "2"), kIoOk);
+  ASSERT_EQ(UnitReadLine(20, line), kIoEndOfFile);
+  ASSERT_EQ(UnitClose(20), kIoOk);
+  auto bytes = FileBytes(path);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ONE\n2\n");
+
+  ASSERT_EQ(UnitOpen(20, path, Spec(UnitStatus::Old, UnitForm::Formatted, UnitAccess::Append)), kIoOk);
+  ASSERT_EQ(UnitWriteLine(20, "MORE"), kIoOk);
+  ASSERT_EQ(UnitClose(20), kIoOk);
+  bytes = FileBytes(path);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ONE\n2\nMORE\n");
+}
+
+TEST_F(UnitsTest, UnformattedRecordsCarryTheirLengthBeforeAndAfterInLittleEndian) {
+  const std::string path = Path("rec.bin");
+  ASSERT_EQ(UnitOpen(30, path, Spec(UnitStatus::New, UnitForm::Unformatted)), kIoOk);
+  std::vector<std::int32_t> words{1, -2, 0x01020304};
+  ASSERT_EQ(UnitWriteRecord(30, std::as_bytes(std::span(words))), kIoOk);
+  ASSERT_EQ(UnitWriteRecord(30, {}), kIoOk);
+  ASSERT_EQ(UnitWriteRecord(30, Bytes("HELLO")), kIoOk);
+  ASSERT_EQ(UnitClose(30), kIoOk);
+
+  const std::vector<unsigned char> expected{
+      12, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, 12, 0, 0, 0,  // 3 words
+      0,  0, 0, 0, 0, 0, 0, 0,                                                   // empty
+      5,  0, 0, 0, 'H', 'E', 'L', 'L', 'O', 5, 0, 0, 0};
+  EXPECT_EQ(FileBytes(path), expected);
+
+  ASSERT_EQ(UnitOpen(30, path, Spec(UnitStatus::Old, UnitForm::Unformatted)), kIoOk);
+  std::vector<std::int32_t> back(3, 0);
+  std::size_t length = 99;
+  ASSERT_EQ(UnitReadRecord(30, std::as_writable_bytes(std::span(back)), &length), kIoOk);
+  EXPECT_EQ(back, words);
+  EXPECT_EQ(length, 12u);
+  std::array<std::byte, 2> small{};
+  ASSERT_EQ(UnitReadRecord(30, small, &length), kIoOk);
+  EXPECT_EQ(length, 0u);
+  ASSERT_EQ(UnitReadRecord(30, small, &length), kIoOk);  // longer record: the rest is passed over
+  EXPECT_EQ(length, 5u);
+  EXPECT_EQ(static_cast<char>(small[0]), 'H');
+  EXPECT_EQ(static_cast<char>(small[1]), 'E');
+  EXPECT_EQ(UnitReadRecord(30, small, &length), kIoEndOfFile);
+
+  // Backspace twice, then the last two records read again.
+  ASSERT_EQ(UnitBackspace(30), kIoOk);
+  ASSERT_EQ(UnitBackspace(30), kIoOk);
+  ASSERT_EQ(UnitReadRecord(30, small, &length), kIoOk);
+  EXPECT_EQ(length, 0u);
+  ASSERT_EQ(UnitReadRecord(30, small, &length), kIoOk);
+  EXPECT_EQ(length, 5u);
+}
+
+TEST_F(UnitsTest, DamagedUnformattedFramingIsReportedNotFollowed) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const std::vector<Case> cases{
+      {"trailer differs", std::string("\x02\0\0\0AB\x03\0\0\0", 10)},
+      {"cut inside the data", std::string("\x08\0\0\0ABC", 7)},
+      {"cut inside the length word", std::string("\x08\0", 2)},
+      {"length far past the end", std::string("\xFF\xFF\xFF\x7F", 4)},
+      {"continuation length", std::string("\xFF\xFF\xFF\xFF", 4)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = Path("bad.bin");
+    WriteBytes(path, c.bytes);
+    ASSERT_EQ(UnitOpen(31, path, Spec(UnitStatus::Old, UnitForm::Unformatted)), kIoOk);
+    std::array<std::byte, 16> buffer{};
+    EXPECT_EQ(UnitReadRecord(31, buffer), kIoIllegalUnformattedStructure);
+    ASSERT_EQ(UnitClose(31), kIoOk);
+  }
+}
+
+TEST_F(UnitsTest, DirectAccessPagesOf16KiBRoundTripInAnyOrder) {
+  constexpr std::int64_t kPage = 16384;
+  const std::string path = Path("model.dat");
+  ASSERT_EQ(UnitOpen(40, path, Spec(UnitStatus::New, UnitForm::Unformatted, UnitAccess::Direct, kPage)),
+            kIoOk);
+  std::vector<std::int32_t> page(kPage / 4);
+  for (const std::int64_t record : {3, 1, 2}) {
+    std::iota(page.begin(), page.end(), static_cast<std::int32_t>(record * 100000));
+    ASSERT_EQ(UnitWriteDirect(40, record, std::as_bytes(std::span(page))), kIoOk);
+  }
+  EXPECT_EQ(UnitRecordCount(40), 3);
+  // A short record is padded with zeros to the full record length.
+  ASSERT_EQ(UnitWriteDirect(40, 5, Bytes("ABCD")), kIoOk);
+  EXPECT_EQ(UnitRecordCount(40), 5);
+  ASSERT_EQ(UnitClose(40), kIoOk);
+  EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(5 * kPage));
+
+  ASSERT_EQ(UnitOpen(40, path, Spec(UnitStatus::Old, UnitForm::Unformatted, UnitAccess::Direct, kPage)),
+            kIoOk);
+  for (const std::int64_t record : {1, 2, 3}) {
+    ASSERT_EQ(UnitReadDirect(40, record, std::as_writable_bytes(std::span(page))), kIoOk);
+    EXPECT_EQ(page.front(), record * 100000);
+    EXPECT_EQ(page.back(), record * 100000 + kPage / 4 - 1);
+  }
+  ASSERT_EQ(UnitReadDirect(40, 5, std::as_writable_bytes(std::span(page))), kIoOk);
+  EXPECT_EQ(ReadInt32LE(page.data()), ReadInt32LE("ABCD"));
+  EXPECT_EQ(page[1], 0);
+  EXPECT_EQ(page.back(), 0);
+
+  struct Case {
+    std::int64_t record;
+    std::size_t bytes;
+    int status;
+  };
+  const std::vector<Case> cases{
+      {6, kPage, kIoEndOfFile},              // one past the end
+      {0, kPage, kIoRecordOutsideRange},     // records count from 1
+      {-1, 4, kIoRecordOutsideRange},
+      {1, kPage + 4, kIoInputNeedsTooMuchData},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::byte> buffer(c.bytes);
+    EXPECT_EQ(UnitReadDirect(40, c.record, buffer), c.status) << "record " << c.record;
+  }
+  std::vector<std::byte> tooLong(kPage + 1);
+  EXPECT_EQ(UnitWriteDirect(40, 1, tooLong), kIoOutputOverflowsRecord);
+}
+
+TEST_F(UnitsTest, OpenAndTransferErrorsGiveTheirStatusNumbers) {
+  const std::string missing = Path("missing.txt");
+  const std::string existing = Path("existing.txt");
+  WriteBytes(existing, "X\n");
+  struct Case {
+    const char* what;
+    std::int32_t unit;
+    std::string path;
+    UnitOpenSpec spec;
+    int status;
+  };
+  UnitOpenSpec readOnlyNew = Spec(UnitStatus::New);
+  readOnlyNew.readOnly = true;
+  const std::vector<Case> cases{
+      {"old file missing", 20, missing, Spec(UnitStatus::Old), kIoFileNotFound},
+      {"new file exists", 20, existing, Spec(UnitStatus::New), kIoFileAlreadyExists},
+      {"negative unit", -1, existing, Spec(UnitStatus::Old), kIoInvalidUnit},
+      {"direct without length", 20, existing,
+       Spec(UnitStatus::Old, UnitForm::Unformatted, UnitAccess::Direct, 0), kIoKeywordValueError},
+      {"blank name", 20, "   ", Spec(UnitStatus::Unknown), kIoFileNameError},
+      {"directory as file", 20, dir_.string(), Spec(UnitStatus::Old), kIoFileNameError},
+      {"read-only and new", 20, missing, readOnlyNew, kIoInconsistentOpenClose},
+      {"folder missing", 20, Path("no/such/dir/f.txt"), Spec(UnitStatus::New), kIoFileNotFound},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(UnitOpen(c.unit, c.path, c.spec), c.status) << c.what;
+    EXPECT_FALSE(UnitIsOpen(20)) << c.what;
+  }
+  EXPECT_FALSE(FileExists(missing));
+
+  // Operations that do not fit the unit.
+  ASSERT_EQ(UnitOpen(20, existing, Spec(UnitStatus::Old)), kIoOk);
+  ASSERT_EQ(UnitOpen(21, Path("d.bin"), Spec(UnitStatus::New, UnitForm::Unformatted, UnitAccess::Direct, 8)),
+            kIoOk);
+  UnitOpenSpec readOnly = Spec(UnitStatus::Old);
+  readOnly.readOnly = true;
+  ASSERT_EQ(UnitOpen(22, existing, readOnly), kIoOk);
+  std::string line;
+  std::array<std::byte, 8> buffer{};
+  EXPECT_EQ(UnitWriteLine(23, "X"), kIoOpenRequired);
+  EXPECT_EQ(UnitReadLine(23, line), kIoOpenRequired);
+  EXPECT_EQ(UnitWriteRecord(20, buffer), kIoInconsistentRecordType);
+  EXPECT_EQ(UnitReadLine(21, line), kIoMixedAccessMode);
+  EXPECT_EQ(UnitReadDirect(20, 1, buffer), kIoMixedAccessMode);
+  EXPECT_EQ(UnitWriteLine(22, "X"), kIoWriteToReadOnly);
+  EXPECT_EQ(UnitReadLine(kStandardOutputUnit, line), kIoNotOpenForReading);
+  EXPECT_EQ(UnitWriteLine(kStandardInputUnit, "X"), kIoWriteToReadOnly);
+}
+
+TEST_F(UnitsTest, StandardOutputUnitWritesToStdoutWhenNoFileIsOpenOnIt) {
+  const fs::path cwd = fs::current_path();
+  fs::current_path(dir_);
+  EXPECT_TRUE(UnitIsOpen(kStandardOutputUnit));
+  EXPECT_TRUE(UnitIsOpen(kStandardInputUnit));
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(UnitWriteLine(kStandardOutputUnit, "BEFORE"), kIoOk);
+  ASSERT_EQ(UnitOpen(kStandardOutputUnit, "log.mlg", Spec(UnitStatus::New)), kIoOk);
+  EXPECT_EQ(UnitWriteLine(kStandardOutputUnit, "IN THE LOG"), kIoOk);
+  EXPECT_EQ(UnitClose(kStandardOutputUnit), kIoOk);
+  EXPECT_EQ(UnitWriteLine(kStandardOutputUnit, "AFTER"), kIoOk);
+  EXPECT_EQ(UnitClose(kStandardOutputUnit), kIoOk);  // closing the stream itself is harmless
+  EXPECT_EQ(UnitWriteLine(kStandardOutputUnit, "STILL"), kIoOk);
+  std::fflush(stdout);
+  const std::string captured = ::testing::internal::GetCapturedStdout();
+  EXPECT_EQ(captured, "BEFORE\nAFTER\nSTILL\n");
+  const auto log = FileBytes(dir_ / "log.mlg");
+  EXPECT_EQ(std::string(log.begin(), log.end()), "IN THE LOG\n");
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"log.mlg"});  // no fort.6
+  fs::current_path(cwd);
+}
+
+TEST_F(UnitsTest, InquiryByUnitAndByFileNameAcceptsEitherSeparator) {
+  fs::create_directories(dir_ / "sub");
+  const std::string slashed = (dir_ / "sub").string() + "/Data.LIS";
+  const std::string backslashed = (dir_ / "sub").string() + "\\Data.LIS";
+  ASSERT_EQ(UnitOpen(44, backslashed, Spec(UnitStatus::New)), kIoOk);
+  EXPECT_TRUE(UnitIsOpen(44));
+  EXPECT_FALSE(UnitIsOpen(45));
+  EXPECT_EQ(UnitName(44), NativePath(backslashed));
+  EXPECT_EQ(UnitOfFile(slashed), 44);
+  EXPECT_EQ(UnitOfFile(Path("other.LIS")), -1);
+  EXPECT_TRUE(fs::exists(dir_ / "sub" / "Data.LIS"));
+
+  // Reopening the unit on another file disconnects the first one.
+  ASSERT_EQ(UnitOpen(44, Path("second.LIS"), Spec(UnitStatus::New)), kIoOk);
+  EXPECT_EQ(UnitOfFile(slashed), -1);
+  EXPECT_EQ(UnitOfFile(Path("second.LIS")), 44);
+  UnitCloseAll();
+  EXPECT_FALSE(UnitIsOpen(44));
+  EXPECT_EQ(UnitName(44), "");
+}
+
+TEST_F(UnitsTest, ScratchFilesHaveNoNameAndDisappearOnClose) {
+  const auto before = std::distance(fs::directory_iterator(fs::temp_directory_path()), {});
+  ASSERT_EQ(UnitOpen(50, "ignored", Spec(UnitStatus::Scratch, UnitForm::Unformatted)), kIoOk);
+  ASSERT_EQ(UnitOpen(51, "ignored", Spec(UnitStatus::Scratch, UnitForm::Unformatted)), kIoOk);
+  EXPECT_EQ(UnitName(50), "");
+  ASSERT_EQ(UnitWriteRecord(50, Bytes("FIFTY")), kIoOk);
+  ASSERT_EQ(UnitWriteRecord(51, Bytes("FIFTY-ONE")), kIoOk);
+  ASSERT_EQ(UnitRewind(50), kIoOk);
+  std::array<std::byte, 16> buffer{};
+  std::size_t length = 0;
+  ASSERT_EQ(UnitReadRecord(50, buffer, &length), kIoOk);
+  EXPECT_EQ(length, 5u);  // the two scratch files are separate files
+  EXPECT_FALSE(fs::exists("ignored"));
+  UnitCloseAll();
+  EXPECT_EQ(std::distance(fs::directory_iterator(fs::temp_directory_path()), {}), before);
+}
+
+TEST_F(UnitsTest, TheNthWriteCanBeMadeToFailAndEarlierRecordsStay) {
+  for (int failing = 1; failing <= 3; ++failing) {
+    SCOPED_TRACE(failing);
+    const std::string path = Path("fault.bin");
+    ASSERT_EQ(UnitOpen(60, path, Spec(UnitStatus::Replace, UnitForm::Unformatted)), kIoOk);
+    UnitsFailNthWrite(failing);
+    std::vector<int> statuses;
+    for (std::string_view r : {"R1", "R2", "R3"}) statuses.push_back(UnitWriteRecord(60, Bytes(r)));
+    std::vector<int> expected(3, kIoOk);
+    expected[failing - 1] = kIoNoSpaceLeft;
+    EXPECT_EQ(statuses, expected);
+    ASSERT_EQ(UnitClose(60), kIoOk);
+    // Every record that was reported written reads back; the failed one is absent.
+    ASSERT_EQ(UnitOpen(60, path, Spec(UnitStatus::Old, UnitForm::Unformatted)), kIoOk);
+    std::array<std::byte, 2> buffer{};
+    int records = 0;
+    while (UnitReadRecord(60, buffer) == kIoOk) ++records;
+    EXPECT_EQ(records, 2);
+    ASSERT_EQ(UnitClose(60), kIoOk);
+  }
+}
+
+}  // namespace
+}  // namespace korvel
