@@ -9,6 +9,7 @@
 #include "foundation/numerics/errors_internal.h"
 #include "foundation/numerics/machine.h"
 #include "foundation/text/chars.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 
@@ -48,8 +49,7 @@ void WriteSelfReport(std::string_view first, std::string_view follows) {
 }
 
 // Stand-ins for the session's fatal wind-up and the utility module's
-// walkback and process exit; the error records go to standard output, the
-// preconnected unit 6.
+// walkback and process exit.
 void WindUpStandIn() {}
 
 void WalkbackStandIn() {
@@ -69,10 +69,8 @@ void WalkbackStandIn() {
 
 namespace numerics_detail {
 
-void WriteErrorRecord(std::string_view record) {
-  std::fwrite(record.data(), 1, record.size(), stdout);
-  std::fputc('\n', stdout);
-}
+// The error unit is I1MACH(4); a failed write has nowhere to be reported.
+void WriteErrorRecord(std::string_view record) { UnitWriteLine(I1MACH(4), record); }
 
 void FatalEnd() {
   WindUpStandIn();
