@@ -197,6 +197,7 @@ void GAUSSQ(int KIND, int N, double ALPHA, double BETA, int KPTS, std::span<cons
   if (N < 1) return;
   assert(B.size() >= static_cast<std::size_t>(N) && T.size() >= static_cast<std::size_t>(N) &&
          W.size() >= static_cast<std::size_t>(N));
+  assert(ENDPTS.size() >= static_cast<std::size_t>(KPTS == 2 ? 2 : KPTS != 0 ? 1 : 0));
   double& muzero = State().MUZERO;
   CLASS(KIND, N, ALPHA, BETA, B, T, muzero);
 

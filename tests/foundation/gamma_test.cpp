@@ -330,9 +330,10 @@ TEST_F(GammaDeathTest, ErrorReports) {
     std::string number = std::to_string(c.number);
     std::string message = c.message;
     message.resize(72, ' ');
-    ASSERT_GE(records.size(), 2u) << c.name;
-    EXPECT_EQ(records[0], " ERROR " + std::string(4 - number.size(), ' ') + number + " IN ") << c.name;
-    EXPECT_EQ(records[1], "+" + std::string(14, ' ') + message) << c.name;
+    // No ASSERT in a loop of death tests: where a death test runs in a new
+    // process, that process replays the earlier iterations.
+    EXPECT_EQ(records.size() >= 2 ? records[0] : "", " ERROR " + std::string(4 - number.size(), ' ') + number + " IN ") << c.name;
+    EXPECT_EQ(records.size() >= 2 ? records[1] : "", "+" + std::string(14, ' ') + message) << c.name;
   }
 }
 

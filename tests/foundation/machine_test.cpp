@@ -66,8 +66,9 @@ TEST(MachineConstantsDeathTest, IntegerIndexOutOfBoundsStopsWithCode1) {
     const std::string path = testing::RecordFile("i1mach" + std::to_string(i));
     KORVEL_EXPECT_STOP(I1MACH(i), 1, path);
     const auto records = testing::ReadRecords(path);
-    ASSERT_FALSE(records.empty()) << i;
-    EXPECT_EQ(records.front(), "1ERROR    1 IN I1MACH - I OUT OF BOUNDS") << i;
+    // No ASSERT in a loop of death tests: where a death test runs in a new
+    // process, that process replays the earlier iterations.
+    EXPECT_EQ(records.empty() ? "" : records.front(), "1ERROR    1 IN I1MACH - I OUT OF BOUNDS") << i;
   }
 }
 
