@@ -21,7 +21,9 @@
 
 namespace korvel {
 
-// A read-only text argument that may be absent ("null").
+// A read-only text argument that may be absent ("null"). It only views the
+// caller's text, so it is meant as a parameter type: never keep one beyond
+// the call it was passed to.
 class StrArg {
  public:
   constexpr StrArg() = default;

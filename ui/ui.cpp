@@ -1,0 +1,1 @@
+// User-interface environment: menu tree, data buffer, line mode.
