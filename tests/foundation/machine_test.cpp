@@ -7,7 +7,9 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
 
+#include "foundation/callbyname/callbyname.h"
 #include "foundation/text/chars.h"
 #include "tests/foundation/numerr_capture.h"
 
@@ -71,6 +73,9 @@ TEST(MachineConstantsDeathTest, IntegerIndexOutOfBoundsStopsWithCode1) {
     EXPECT_EQ(records.empty() ? "" : records.front(), "1ERROR    1 IN I1MACH - I OUT OF BOUNDS") << i;
   }
 }
+
+// The version routine is registered by name with the other modules' ones.
+static_assert(std::is_convertible_v<decltype(&VERSION_11), VersionRoutine>);
 
 TEST(MachineConstants, VersionTexts) {
   Chars<20> name, description, version, update, notes, date;
