@@ -2,11 +2,7 @@
 // edit-descriptor engine.
 #include "foundation/messages/msg_numbers.h"
 
-#include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cmath>
-#include <cstdio>
 
 #include "foundation/text/format.h"
 
