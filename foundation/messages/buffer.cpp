@@ -8,7 +8,7 @@
 
 #include "foundation/messages/msg_numbers.h"
 #include "foundation/messages/msg_state.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/files.h"
 
 namespace korvel {
 namespace msg {
@@ -278,7 +278,9 @@ void MSGADP(int NBLANK, double DVAL, std::string_view FORM, int NDIG) {
 
 void MSGOPR(int IOS) {
   ClearWhenFull("MSGOPR");
-  AddLine(runio::IosText(IOS));
+  Chars<kLineLength> text;
+  IOSTXT(IOS, text);
+  AddLine(text.view());
 }
 
 void MSGGET(std::span<char> TEXT, int& LEN) {
