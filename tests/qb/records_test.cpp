@@ -101,7 +101,7 @@ TEST_F(RecordsBasicsTest, VariableFieldsAreLaidOutInListOrderAndFitTheirBlock) {
   // Fixed part: header 20 bytes, INT descriptor 20-31, DBL descriptor 32-55,
   // CHR descriptor 56-67.
   ASSERT_EQ(qb::Tab(t, qb::kTbILTAB), -68);
-  const std::vector<int32_t> lengths{1, 1, 0};
+  const std::vector<int32_t> lengths{2, 1, 5};
   const std::vector<int32_t> ids{fa, fd, fc};
   int r = 0;
   int st = 0;
@@ -109,11 +109,14 @@ TEST_F(RecordsBasicsTest, VariableFieldsAreLaidOutInListOrderAndFitTheirBlock) {
   ASSERT_EQ(st, 0);
   int64_t first = 0;
   int64_t last = 0;
-  // The integer data start at byte 68; the double data at the next multiple
-  // of 8, byte 72: 8-byte unit 9 of the record, offset 9 - 4 = 5 units.
+  // The integer data take bytes 68-75; the double data start at the next
+  // multiple of 8, byte 80: 8-byte unit 10 of the record. The padding word
+  // is part of the block: 26 words, where the plain sum of the parts gives
+  // 24 and would put the trailer on the double value.
   QBFLDA(t, r, fd, first, last);
   const int64_t p = qb::Locate(r);
-  EXPECT_EQ(first, (p - 1) / 2 + 1 + 9);
+  EXPECT_EQ(first, (p - 1) / 2 + 1 + 10);
+  EXPECT_EQ(qb::W(p + 4), 26);
   EXPECT_EQ(last, first);
   int na = 0;
   int namax = 0;
@@ -129,7 +132,7 @@ TEST_F(RecordsBasicsTest, VariableFieldsAreLaidOutInListOrderAndFitTheirBlock) {
   EXPECT_EQ(qb::W(p + lw - 1), r);
   EXPECT_TRUE(QBRECX(r, t));
   QBFLDA(t, r, fc, first, last);
-  EXPECT_EQ(first, last);  // an empty text still has its one word
+  EXPECT_EQ(last, first + 1);  // five characters in two words
   EXPECT_LT(last, p + lw - 1);
 }
 
