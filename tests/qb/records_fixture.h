@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
 #include "qb/src/records_internal.h"
 #include "tests/qb/qb_fixture.h"
 
@@ -20,7 +21,13 @@ inline std::vector<std::string>& Messages() {
 }
 
 inline void MessageCapture(int kind, int, std::string_view text) {
-  if (kind == -1) Messages().emplace_back(PaddedTrim(text));
+  if (kind != -1) return;
+  // Issued lines carry the module's star columns in front.
+  std::string_view line = PaddedTrim(text);
+  const size_t at = line.find("ERROR");
+  const size_t other = line.find("DEDYIF");
+  Messages().emplace_back(at != std::string_view::npos ? line.substr(at)
+                          : other != std::string_view::npos ? line.substr(other) : line);
 }
 
 class RecordsTest : public QbTest {
@@ -29,6 +36,9 @@ class RecordsTest : public QbTest {
     QbTest::SetUp();
     Messages().clear();
     Hooks().message_sink = &MessageCapture;
+    int nstars = 5;
+    int mstaru = 2;
+    TIDMEL(0, nstars, mstaru);
     if (std::getenv("QB_TRACE")) QbSetMessageSink(&ToStderr);
   }
   void TearDown() override {
