@@ -12,6 +12,7 @@ void QbResetForTests() {
   qb::ResetRegistryState();
   QbResetErrors();
   QbSetMessageSink(nullptr);
+  QbSetMessageBox(nullptr);
 }
 
 }  // namespace korvel
