@@ -35,7 +35,7 @@ int ColumnStart(int table, int field) {
 void AddSlot(int out, int field, int pos, int width) {
   State& s = S();
   auto& n = s.nslots[static_cast<std::size_t>(out)];
-  s.slots[static_cast<std::size_t>(out)][static_cast<std::size_t>(n)] = Slot{field, pos, width};
+  s.slots[static_cast<std::size_t>(out)][static_cast<std::size_t>(n)] = Slot{field, pos, width, pos};
   ++n;
 }
 
@@ -44,7 +44,7 @@ int LastEnd(int out) {
   const int n = s.nslots[static_cast<std::size_t>(out)];
   if (n == 0) return 0;
   const Slot& last = s.slots[static_cast<std::size_t>(out)][static_cast<std::size_t>(n - 1)];
-  return last.pos + last.width - 1;
+  return last.column + last.width - 1;
 }
 
 void Unwrapped(int table) {
@@ -98,7 +98,9 @@ int Wrapped(int table, int width) {
     if (recordLine[static_cast<std::size_t>(o)] != 1 && first[static_cast<std::size_t>(o)]) continue;
     const int by = longest - s.ends[static_cast<std::size_t>(o)];
     for (int k = 0; k < s.nslots[static_cast<std::size_t>(o)]; ++k) {
-      s.slots[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)].pos += by;
+      Slot& slot = s.slots[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)];
+      slot.pos += by;
+      slot.column = slot.pos;
     }
   }
   for (int o = 0; o < s.nout; ++o) {
@@ -164,11 +166,11 @@ void ColumnHeadings(int table, bool csv, int width) {
       const std::string_view name = FieldName(slot.field);
       const int n = static_cast<int>(name.size());
       if (n == 0) continue;
-      int column = slot.pos;
+      int column = slot.column;
       switch (Prop(slot.field, kPropType)) {
-        case kTypeInt: column = slot.pos + slot.width - n; break;
+        case kTypeInt: column = slot.column + slot.width - n; break;
         case kTypeReal:
-        case kTypeDouble: column = slot.pos + (slot.width - n) / 2; break;
+        case kTypeDouble: column = slot.column + (slot.width - n) / 2; break;
         default: break;
       }
       PutAt(line, column, name);
@@ -189,7 +191,7 @@ void ColumnHeadings(int table, bool csv, int width) {
       const int n = s.nslots[static_cast<std::size_t>(o)];
       for (int k = 0; k < n; ++k) {
         const Slot& slot = s.slots[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)];
-        PutAt(line, slot.pos + slot.width, k + 1 < n ? ";" : " ");
+        PutAt(line, slot.column + slot.width, k + 1 < n ? ";" : " ");
       }
       s.colhead_length[static_cast<std::size_t>(h)] = LastEnd(o);
     }

@@ -287,7 +287,7 @@ void PTPEND(int table, int& status) {
       const int n = s.nslots[static_cast<std::size_t>(o)];
       for (int k = 0; k < n; ++k) {
         const Slot& slot = s.slots[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)];
-        const int at = slot.pos + slot.width - 1;
+        const int at = slot.column + slot.width - 1;
         if (at < 0 || at >= kLineBuffer) continue;
         line[static_cast<std::size_t>(at)] = k + 1 < n ? ';' : ' ';
         dirty = std::max(dirty, at + 1);

@@ -97,6 +97,10 @@ struct Slot {
   int field = 0;  // field slot number
   int pos = 0;    // column where the value (or text) goes
   int width = 0;  // slot width
+  // Where the slot's column starts: `pos` before a wrapped layout moved it
+  // to the value inside a wider column. Names and CSV separators go by the
+  // column, so that neither runs into the next column.
+  int column = 0;
 };
 
 // Where a record field lands in the output layout, and how it is formatted.
