@@ -3,6 +3,7 @@
 // with golden files, and the screen pager's answers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -245,6 +246,134 @@ TEST_F(PrintReportTest, CsvFileMarksEverySlotButTheLast) {
   const std::vector<std::string> pages = AfterBanner(ReadLines(Dir() + "fatres.csv"), bannerLines);
   EXPECT_GT(bannerLines, 10u);
   ExpectGolden(pages, "fatres.csv");
+}
+
+
+// A small screen table of two record lines: "Id" over "Value".
+int DefineScreenTable() {
+  int table = 0;
+  bool exists = false;
+  int status = 0;
+  PTBTAB("SCRTAB", 4, table, exists, status);
+  PTBREC(table, status);
+  PTRLIN(table, 2, status);
+  PTDFLD(table, 1, 1, "Id", "", "I", status);
+  PTFWID(table, 1, 1, 6, 0, status);
+  PTDFLD(table, 2, 1, "Value", "", "F", status);
+  PTFWID(table, 2, 1, 8, 2, status);
+  PTEREC(table, status);
+  PTETAB(table, status);
+  EXPECT_EQ(status, 0);
+  return table;
+}
+
+int Record(int table, int id) {
+  int status = 0;
+  PTPIVA(table, 1, 1, id, status);
+  PTPRVA(table, 2, 1, static_cast<float>(id) / 4.0f, status);
+  PTPEND(table, status);
+  return status;
+}
+
+int CountShown(const std::string& text) {
+  int n = 0;
+  for (const std::string& line : Shown()) n += line == text ? 1 : 0;
+  return n;
+}
+
+TEST_F(PrintReportTest, ScreenPagerAnswersDecideWhatIsShown) {
+  int status = 0;
+  int device = 0;
+  PTSDEV("SCREEN", device, status);
+  PTBEGN();
+  const int table = DefineScreenTable();
+  int active = 0;
+  PTATAB("SCRTAB", active, status);
+  ASSERT_EQ(status, 0);
+  int mode = 2;
+  PTNPAG(table, mode, status);  // column headings in place: lines 1 to 3
+  ASSERT_EQ(Shown().size(), 3u);
+  EXPECT_EQ(Shown()[0], "      Id");  // line 1 is aligned on the right end of line 2
+  EXPECT_EQ(Shown()[1], " Value");
+  EXPECT_EQ(Shown()[2], "--------");
+
+  Answers() = {1, 0, 2};
+  // Ten records fill the page (3 + 10 x 2 = 23 lines of 24); the eleventh
+  // asks before it is written, and after "continue" comes on a new page
+  // under the column headings.
+  for (int id = 1; id <= 10; ++id) ASSERT_EQ(Record(table, id), 0);
+  EXPECT_EQ(Asked(), 0);
+  ASSERT_EQ(Record(table, 11), 0);
+  EXPECT_EQ(Asked(), 1);
+  EXPECT_EQ(Shown()[23], "      Id");
+  EXPECT_EQ(Shown()[26], "      11");
+  EXPECT_EQ(Shown()[27], "    2.75");
+  EXPECT_FALSE(PTABRT());
+  for (int id = 12; id <= 20; ++id) ASSERT_EQ(Record(table, id), 0);
+  EXPECT_EQ(Asked(), 1);
+
+  // "Stop": the record that asked is not written; free lines are refused
+  // until the report has looked at the abort flag.
+  const std::size_t before = Shown().size();
+  EXPECT_EQ(Record(table, 21), 0);
+  EXPECT_EQ(Asked(), 2);
+  EXPECT_EQ(Shown().size(), before);
+  PTWLIN(table, "free line", status);
+  EXPECT_EQ(status, -8);
+  PTNPAG(table, mode, status);
+  EXPECT_EQ(status, -8);
+  EXPECT_FALSE(PTABRT());
+
+  // The next record asks again; "end" leaves it unwritten and ends the loop.
+  EXPECT_EQ(Record(table, 21), 0);
+  EXPECT_EQ(Asked(), 3);
+  EXPECT_EQ(Shown().size(), before);
+  EXPECT_TRUE(PTABRT());
+  EXPECT_EQ(CountShown("      21"), 0);
+  EXPECT_EQ(CountShown("      20"), 1);
+  EXPECT_EQ(CountShown("      Id"), 2);
+
+  // A new activation clears the flags; an answer outside 0 to 2 is refused.
+  PTATAB("SCRTAB", active, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_FALSE(PTABRT());
+  Answers() = {7};
+  Asked() = 0;
+  const std::size_t shown = Shown().size();
+  EXPECT_EQ(Record(table, 22), 100);
+  EXPECT_EQ(Asked(), 1);
+  EXPECT_EQ(Shown().size(), shown);
+  EXPECT_FALSE(PTABRT());
+}
+
+TEST_F(PrintReportTest, StartModesDecideWhetherTablesShareAPage) {
+  int status = 0;
+  int device = 0;
+  PTDSIZ(1, 0, 79, status);
+  std::filesystem::remove(Dir() + "modes.LIS");
+  PTDFIL("FILE", Dir(), "modes", status);
+  PTSDEV("FILE", device, status);
+  PTBEGN();
+  const int table = DefineScreenTable();
+  PTSHMO(2);  // the first table starts a page, the next ones continue
+  for (int k = 0; k < 3; ++k) {
+    int active = 0;
+    PTATAB("SCRTAB", active, status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(Record(table, k + 1), 0);
+  }
+  PTCLOS(0, 1, status);
+  std::size_t bannerLines = 0;
+  const std::vector<std::string> pages = AfterBanner(ReadLines(Dir() + "modes.LIS"), bannerLines);
+  int pageStarts = 0;
+  for (const std::string& line : pages) pageStarts += line == "\f" ? 1 : 0;
+  EXPECT_EQ(pageStarts, 1);
+  const std::vector<std::string> tail(pages.end() - 7, pages.end());
+  // The continuing tables add their records under the first one's headings.
+  const std::vector<std::string> expected = {" --------", "        1", "     0.25", "        2",
+                                             "     0.50", "        3", "     0.75"};
+  EXPECT_EQ(tail, expected);
+  EXPECT_EQ(std::count(pages.begin(), pages.end(), std::string("       Id")), 1);
 }
 
 }  // namespace
