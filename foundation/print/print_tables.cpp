@@ -614,7 +614,9 @@ void PTFWID(int table, int line, int seq, int width, int decimals, int& status) 
       status = 33;
       return;
     }
-    if (width <= decimals + 1) {
+    // Room for the decimals, the point, one digit and a sign: F6.3 is the
+    // narrowest field with three decimals.
+    if (width <= decimals + 2) {
       status = 67;
       return;
     }
