@@ -7,7 +7,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/messages/msg_state.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
@@ -85,7 +85,8 @@ void ConsoleMessageSink(int kind, int code, std::string_view text) {
   std::string shown;
   shown.swap(s.message_text);
   const int log_unit = msg::State().log_unit;
-  if (log_unit <= 0 || !runio::UnitIsConsole(log_unit)) {
+  const bool log_on_console = log_unit == kStandardOutputUnit && UnitName(log_unit).empty();
+  if (log_unit <= 0 || !log_on_console) {
     std::fputs(shown.c_str(), stdout);
     std::fflush(stdout);
   }
@@ -117,19 +118,19 @@ bool NoPrintAbort() { return false; }
 
 void ConsoleWindup() {
   const int unit = OutputUnit();
-  runio::WriteRecord(unit, " ***** WINDUP ROUTINE FOR KORVEL CALLED");
+  UnitWriteLine(unit, " ***** WINDUP ROUTINE FOR KORVEL CALLED");
   bool guard = false;
   WUPGET(guard);
   if (guard) {
-    runio::WriteRecord(unit, " ***** ERROR WHEN SAVING MODEL FILE");
-    runio::WriteRecord(unit, "       PROGRAM TERMINATED BY \"KORVEL:WINDUP\"");
+    UnitWriteLine(unit, " ***** ERROR WHEN SAVING MODEL FILE");
+    UnitWriteLine(unit, "       PROGRAM TERMINATED BY \"KORVEL:WINDUP\"");
     WALK();
     PRGEXI(1);
   }
   WUPSET();
   // No model database or results-file library is open at this level; the
   // session's own wind-up closes them before it ends the run.
-  runio::WriteRecord(unit, " KORVEL FILES SAVED BY \"KORVEL:WINDUP\"");
+  UnitWriteLine(unit, " KORVEL FILES SAVED BY \"KORVEL:WINDUP\"");
   PRGEND("KORVEL");
 }
 

@@ -8,7 +8,7 @@
 
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg_state.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace msg {
@@ -165,14 +165,14 @@ void MSGLOG(std::string_view TEXT) {
   if (s.log_unit <= 0) return;
   if (!s.log_checked) {
     s.log_checked = true;
-    s.log_open = runio::UnitIsOpen(s.log_unit);
+    s.log_open = UnitIsOpen(s.log_unit);
   }
   if (!s.log_open) return;
   std::string_view text = PaddedTrim(TEXT);
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     const std::string_view piece = text.substr(0, lf);
-    runio::WriteRecord(s.log_unit, " " + std::string(piece));
+    UnitWriteLine(s.log_unit, " " + std::string(piece));
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }

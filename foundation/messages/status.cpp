@@ -7,7 +7,7 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg_state.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace msg {
@@ -145,21 +145,21 @@ void MSGILL(std::string_view ROUTINE, std::string_view TEXT, int VALUE) {
     return;
   }
   const int unit = OutputUnit();
-  runio::WriteRecord(unit, "***** ILLEGAL USE OF \"TIDMEL\" MODULE *****");
-  runio::WriteRecord(unit, "      SUBROUTINE: " + std::string(ROUTINE));
+  UnitWriteLine(unit, "***** ILLEGAL USE OF \"TIDMEL\" MODULE *****");
+  UnitWriteLine(unit, "      SUBROUTINE: " + std::string(ROUTINE));
   char value[16];
   std::snprintf(value, sizeof value, "%8d", VALUE);
-  runio::WriteRecord(unit, "      " + std::string(TEXT) + " " + value);
+  UnitWriteLine(unit, "      " + std::string(TEXT) + " " + value);
   if (s.line_count == 0) {
-    runio::WriteRecord(unit, "      MESSAGE BUFFER IS EMPTY.");
+    UnitWriteLine(unit, "      MESSAGE BUFFER IS EMPTY.");
   } else {
-    runio::WriteRecord(unit, "      CONTENTS OF MESSAGE BUFFER:");
+    UnitWriteLine(unit, "      CONTENTS OF MESSAGE BUFFER:");
     for (int k = 1; k <= s.line_count; ++k) {
       const std::string_view line = Line(k).trimmed();
-      runio::WriteRecord(unit, line.empty() ? std::string(" ") : "      " + std::string(line));
+      UnitWriteLine(unit, line.empty() ? std::string(" ") : "      " + std::string(line));
     }
   }
-  runio::WriteRecord(unit, " ");
+  UnitWriteLine(unit, " ");
   if (!s.abort_next) {
     s.abort_next = true;
     return;

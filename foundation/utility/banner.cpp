@@ -6,8 +6,7 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
-#include <ctime>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,8 +14,9 @@
 #include "foundation/text/chars.h"
 #include "foundation/utility/banner_glyphs.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
-#include "platform/platform.h"
+#include "foundation/utility/dates.h"
+#include "foundation/utility/install.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
@@ -24,8 +24,7 @@ namespace {
 constexpr int kPageLines = 70;
 constexpr int kPageColumns = 131;
 
-// Identification of the run's user, computer and date. The installation
-// settings are not configured at this level, so their texts stay blank.
+// Identification of the run's user, computer and date.
 struct Identity {
   std::string user;
   std::string account;
@@ -33,36 +32,38 @@ struct Identity {
   std::string computer;
   std::string system;
   std::string installation;
-  long host_number = 0;
+  std::int32_t host_number = 0;
   bool upper_case = false;
   std::vector<std::string> local_addresses;
 };
 
-std::string LongDate(const std::tm& t) {
-  static constexpr std::string_view kMonths = "JANFEBMARAPRMAYJUNJULAUGSEPOCTNOVDEC";
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%.3s-%04d", t.tm_mday,
-                kMonths.substr(static_cast<std::size_t>(t.tm_mon) * 3, 3).data(), t.tm_year + 1900);
-  return text;
-}
-
 Identity CurrentIdentity() {
   Identity id;
-  const char* user = std::getenv("USER");
-  if (user == nullptr) user = std::getenv("USERNAME");
-  if (user != nullptr) id.user = std::string(user).substr(0, 20);
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-  if (const std::tm* local = std::localtime(&now)) t = *local;
-  char clock[40];
-  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", t.tm_hour, t.tm_min, t.tm_sec);
-  id.date_time = LongDate(t) + " " + clock;
-  id.computer = "8664";
-  id.system = platform::PlatformName();
-  const char* host = std::getenv("HOSTNAME");
-  if (host == nullptr) host = std::getenv("COMPUTERNAME");
-  id.installation = " " + std::string(host != nullptr ? host : "");
-  id.installation.resize(std::min<std::size_t>(id.installation.size(), 50));
+  Chars<20> user;
+  Chars<20> account;
+  USRACC(user, account);
+  id.user = user.str();
+  id.account = account.str();
+  Chars<11> date;
+  Chars<8> time;
+  DATTXT(date);
+  TIMTXT(time);
+  id.date_time = date.str() + " " + time.str();
+  Chars<50> installation;
+  Chars<80> processor;
+  Chars<80> system;
+  GETINS(installation, processor, system, id.host_number, id.upper_case);
+  id.installation = installation.str();
+  id.computer = processor.str();
+  id.system = system.str();
+  // The installation's address lines: at most 5 words of 50 characters.
+  constexpr std::size_t kWordLength = 50;
+  std::string words(kWordLength * 5, ' ');
+  std::int32_t count = 0;
+  INSGET("GET", "LOCAL-ADDRESSES", words, kWordLength, 5, count);
+  for (std::int32_t i = 0; i < count; ++i)
+    id.local_addresses.emplace_back(
+        PaddedTrim(std::string_view(words).substr(static_cast<std::size_t>(i) * kWordLength, kWordLength)));
   return id;
 }
 
@@ -218,7 +219,7 @@ void SendPage(int unit, const Page& page, const Layout& layout, bool upper_case)
     if (line.empty()) line = " ";
     if (static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));
     if (unit == out) AIBANL(0, line);
-    else runio::WriteRecord(unit, line);
+    else UnitWriteLine(unit, line);
   }
   if (unit == out) AIBANL(1, " ");
 }

@@ -11,7 +11,9 @@
 #include "foundation/utility/kvstore.h"
 #include "foundation/utility/options.h"
 #include "foundation/utility/paths.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/install.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
@@ -45,13 +47,26 @@ std::string Setting(std::string_view key, std::size_t length) {
 [[noreturn]] void OpenFailed(const std::string& name, int ios) {
   if (!RUNMOD()) {
     ErrorBox("Error opening " + name);
-    ErrorBox(runio::IosText(ios));
+    Chars<72> text;
+    IOSTXT(ios, text);
+    ErrorBox(text.str());
   }
   PRGEXI(1);
 }
 
-// Words of the installation setting INSTALLATION; none are configured yet.
-std::vector<std::string> InstallationWords() { return {}; }
+// Words of the installation setting INSTALLATION (at most 40 of 132
+// characters).
+std::vector<std::string> InstallationWords() {
+  constexpr std::size_t kWordLength = 132;
+  constexpr int kMaxWords = 40;
+  std::string values(kWordLength * kMaxWords, ' ');
+  std::int32_t count = 0;
+  INSGET("GET", "INSTALLATION", values, kWordLength, kMaxWords, count);
+  std::vector<std::string> words;
+  for (std::int32_t i = 0; i < count; ++i)
+    words.emplace_back(PaddedTrim(std::string_view(values).substr(static_cast<std::size_t>(i) * kWordLength, kWordLength)));
+  return words;
+}
 
 // Joins words into an 80-character text, each further word after one blank
 // while the trimmed length plus 2 stays within 80.
@@ -116,28 +131,34 @@ void PRGBEG(std::string_view NAME, std::string_view DESCRIPTION, std::string_vie
 
 void PRGEND(std::string_view NAME) {
   RunState& s = RState();
-  runio::CloseUnit(s.output_unit);
-  if (!Setting("INPFILE", kEnvValLength).empty()) runio::CloseUnit(s.input_unit);
+  int status = 0;
+  CLSFIL(s.output_unit, status);
+  if (!Setting("INPFILE", kEnvValLength).empty()) CLSUNI(s.input_unit, status);
 }
 
 void OPNLOG(std::string_view NAME, int UNIT) {
   const std::string out_name = Setting("OUTNAME", kEnvValLength);
   if (out_name == "NOOPEN") return;
+  int ios = 0;
   if (out_name.empty()) {
-    const std::string path = std::string(PaddedTrim(NAME)) + ".MLG";
-    if (const int ios = runio::OpenNewPrintFile(UNIT, path); ios != 0) OpenFailed(path, ios);
+    // A new print file: an existing log is kept as NAME.MLG.bak.
+    OPNPRT(UNIT, "", NAME, ".MLG", "NEW", ios);
+    if (ios != 0) OpenFailed(std::string(PaddedTrim(NAME)) + ".MLG", ios);
     return;
   }
   // A log that is already open stays as it is.
-  if (runio::FileIsOpen(out_name)) return;
-  if (const int ios = runio::OpenNewPrintFile(UNIT, out_name); ios != 0) OpenFailed(out_name, ios);
+  if (UnitOfFile(out_name) >= 0) return;
+  OPNPRT(UNIT, "", out_name, "", "NEW", ios);
+  if (ios != 0) OpenFailed(out_name, ios);
 }
 
 void OPNINP(std::string_view NAME, int UNIT) {
   // The store keeps 90 characters of a value.
   const std::string inp_name = Setting("INPNAME", 256);
   if (inp_name.empty()) return;
-  if (const int ios = runio::OpenReadFile(UNIT, inp_name); ios != 0) OpenFailed(inp_name, ios);
+  int ios = 0;
+  OPNFIL(UNIT, "", inp_name, "", "READ", "FORMATTED", ios);
+  if (ios != 0) OpenFailed(inp_name, ios);
 }
 
 void WUPGET(bool& FLAG) { FLAG = RState().guard; }
@@ -146,15 +167,15 @@ void WUPCLR() { RState().guard = false; }
 
 void WALK() {
   const int unit = RState().output_unit;
-  runio::WriteRecord(unit, "        ");
-  runio::WriteRecord(unit, " %PROGRAM WALKBACK BY ORNLIB:WALK:");
-  runio::WriteRecord(unit, " _________________________________");
-  runio::WriteRecord(unit, "        ");
-  runio::WriteRecord(unit, " %NOT IMPLEMENTED");
+  for (std::string_view line : {"        ", " %PROGRAM WALKBACK BY ORNLIB:WALK:",
+                                " _________________________________", "        ", " %NOT IMPLEMENTED"})
+    UnitWriteLine(unit, line);
 }
 
 void PRGEXI(int CODE) {
-  runio::CloseAllUnits();
+  UnitCloseAll();
+  std::fflush(stdout);
+  std::fflush(stderr);
   std::exit(CODE);
 }
 
@@ -173,7 +194,7 @@ void VERSION_14(std::span<char> name, std::span<char> description, std::span<cha
 }
 
 void RunReset() {
-  runio::CloseAllUnits();
+  UnitCloseAll();
   RState() = RunState{};
 }
 

@@ -320,7 +320,7 @@ void QBDBFO(int DBUNI, int STATUS, std::string_view NAME, int& MXDIR, int& IERR)
     Report(-28, "QBDBFO", {DBUNI});
     return;
   }
-  if (PageFileIsOpen(DBUNI)) {
+  if (UnitConnectedToFile(DBUNI)) {
     IERR = -29;
     Report(-29, "QBDBFO", {DBUNI});
     return;

@@ -362,7 +362,7 @@ void QBDIRO(int DBUNI, int IDDIR, int STATUS, int XXUNI, int PARAM, std::span<ch
   if (DBUNI < 0) return fail(-28, {DBUNI});
   if (STATUS < JNEWRW || STATUS > JOLDR || (DBUNI == 0 && STATUS != JNEWRW)) return fail(-27, {STATUS});
   if (XXUNI < 0) return fail(-28, {XXUNI});
-  if (XXUNI > 0 && PageFileIsOpen(XXUNI)) return fail(-29, {XXUNI});
+  if (XXUNI > 0 && UnitConnectedToFile(XXUNI)) return fail(-29, {XXUNI});
   if (PARAM != JCOMON && PARAM != JPARAM) return fail(-30, {PARAM});
   if (STATUS == JNEWRW && MSDIR > qb::kMaxDirectorySize) return fail(-39, {MSDIR, JNBYIN, JNGBTS});
   if (STATUS == JNEWRW) {

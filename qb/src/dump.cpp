@@ -2,7 +2,6 @@
 #include "qb/src/dump.h"
 
 #include <array>
-#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -10,6 +9,8 @@
 #include "qb/src/errors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/pagearea.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
 
@@ -359,11 +360,12 @@ void WriteFailed(int ios) {
   qb::IssueLine("           " + std::string(PaddedTrim({text.data(), text.size()})), 0);
 }
 
-bool WriteLines(std::FILE* f, const Lines& lines) {
+// Writes the lines to an open unit; the first failing I/O status, or 0.
+int WriteLines(int unit, const Lines& lines) {
   for (const std::string& line : lines) {
-    if (std::fputs(line.c_str(), f) < 0 || std::fputc('\n', f) == EOF) return false;
+    if (const int ios = UnitWriteLine(unit, line); ios != 0) return ios;
   }
-  return std::fflush(f) == 0;
+  return 0;
 }
 
 }  // namespace
@@ -386,20 +388,24 @@ void QBDUMP(int UNIT, int CODE) {
 void QBIDMP(int UNIT, int CODE) {
   const Lines lines = QbDumpLines(CODE);
   if (UNIT <= 0) {
-    // Only standard output is an open unit here until the numbered units
-    // are shared; any other unit is reported as a failed write.
-    if (-UNIT == 6 && WriteLines(stdout, lines)) return;
-    WriteFailed(kIosNotOpen);
+    if (const int ios = WriteLines(-UNIT, lines); ios != 0) WriteFailed(ios);
     return;
   }
-  const std::string& path = State().path;
-  std::error_code ec;
-  if (std::filesystem::exists(path, ec)) std::filesystem::rename(path, path + ".bak", ec);
-  std::FILE* f = std::fopen(path.c_str(), "w");
-  if (f == nullptr) return;  // a failing open writes nothing
-  const bool ok = WriteLines(f, lines);
-  std::fclose(f);
-  if (!ok) WriteFailed(kIosWriteFailed);
+  // The dump file: folder + "qbdump" + ".dmp", a new file each time (an
+  // existing one is kept as a backup).
+  const std::filesystem::path path(State().path);
+  std::string folder = path.parent_path().string();
+  if (!folder.empty()) folder += '/';
+  int ios = 0;
+  OPNFIL(UNIT, folder, path.stem().string(), path.extension().string(), "NEW", "FORMATTED", ios);
+  if (ios != 0) {
+    CLSUNI(UNIT, ios);  // a failing open writes nothing
+    return;
+  }
+  ios = WriteLines(UNIT, lines);
+  int closed = 0;
+  CLSUNI(UNIT, closed);
+  if (ios != 0) WriteFailed(ios);
 }
 
 void QbFullDump() {

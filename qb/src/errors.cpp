@@ -6,13 +6,15 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <cstdlib>
 #include <string_view>
 
 #include "qb/src/dbfile.h"
 #include "qb/src/dump.h"
+#include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/paths.h"
+#include "foundation/utility/run.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
 
@@ -178,16 +180,10 @@ void Put(std::string& line, int column, std::string_view text) {
   for (size_t i = 0; i < text.size() && column - 1 + i < line.size(); ++i) line[column - 1 + i] = text[i];
 }
 
-void DefaultSink(std::string_view line, int) {
-  const std::string_view shown = PaddedTrim(line);
-  std::fwrite(shown.data(), 1, shown.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
-}
-
 struct ErrorState {
-  QbMessageSink sink = nullptr;
-  bool fatalGuard = false;  // set by the first fatal report, never cleared
+  QbMessageSink sink = nullptr;    // a test's sink; none: the message module
+  QbMessageBox box = nullptr;      // a test's box; none: the system's box
+  bool fatalGuard = false;         // set by the first fatal report, never cleared
 };
 
 ErrorState& State() {
@@ -195,22 +191,22 @@ ErrorState& State() {
   return state;
 }
 
+// Each line is a message of its own through the message module.
 void Issue(std::string_view line, int severity) {
-  QbMessageSink sink = State().sink != nullptr ? State().sink : DefaultSink;
-  sink(line, severity);
+  if (State().sink != nullptr) {
+    State().sink(line, severity);
+    return;
+  }
+  MSGPUT(line);
+  MSGUSE(severity);
 }
 
-// The error message box of the fatal stop (a stand-in until the window
-// layer provides one: the text goes to the error stream).
 void ShowFatalBox(std::string_view text) {
-  std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(text.size()), text.data());
-  std::fflush(stderr);
-}
-
-[[noreturn]] void EndProgram(int code) {
-  std::fflush(stdout);
-  std::fflush(stderr);
-  std::exit(code);
+  if (State().box != nullptr) {
+    State().box(text);
+    return;
+  }
+  ShowMessageBox(102, text.data(), static_cast<int>(text.size()));
 }
 
 }  // namespace
@@ -241,28 +237,14 @@ void QBIFLP(std::span<std::string> lines, int NLINE, int NPAR, std::span<const i
 }
 
 void QBIIOS(int IOS, std::span<char> DEST) {
-  std::string text;
   switch (IOS) {
-    case kIosOk: text = "No error"; break;
-    case kIosEnd: text = "End of file"; break;
-    case kIosNotOpen: text = "Unit is not connected"; break;
-    case kIosOpenFailed: text = "File cannot be opened"; break;
-    case kIosExists: text = "File does not exist"; break;
-    case kIosReadFailed: text = "Read error"; break;
-    case kIosWriteFailed: text = "Write error"; break;
-    case kIosBadRecord: text = "Illegal record number"; break;
-    case kIosJournal: text = "Rollback journal cannot be written or read"; break;
-    case kIosBadData: text = "File contents are inconsistent"; break;
-    case kIosCloseFailed: text = "File cannot be closed"; break;
-    default: text = "I/O status " + std::to_string(IOS); break;
+    case kIosJournal: PadInto(DEST, "Rollback journal cannot be written or read"); return;
+    case kIosBadData: PadInto(DEST, "File contents are inconsistent"); return;
+    default: IOSTXT(IOS, DEST); return;
   }
-  PadInto(DEST, text);
 }
 
-void QBIWLK() {
-  Issue(" %PROGRAM WALKBACK BY ORNLIB:WALK:", 0);
-  Issue(" %NOT IMPLEMENTED", 0);
-}
+void QBIWLK() { WALK(); }
 
 QbErrorReport QbComposeError(int IERR, std::string_view routine, std::span<const int32_t> PARAMS,
                              std::string_view TEXT) {
@@ -347,7 +329,7 @@ void QBERRO(bool fatal, int NLINE, std::span<const std::string> lines) {
     Issue("%QB--------FATAL: Recursive CALL QBERRO", 5);
     for (int i = 0; i < n; ++i) Issue(lines[i], 0);
     QBIWLK();
-    EndProgram(1);
+    PRGEXI(1);
   }
   if (fatal) s.fatalGuard = true;
   for (int i = 0; i < n; ++i) Issue(lines[i], 0);
@@ -356,10 +338,12 @@ void QBERRO(bool fatal, int NLINE, std::span<const std::string> lines) {
   QBDBFS(0, 0, ierr);
   QBIWLK();
   ShowFatalBox("FATAL SYSTEM ERROR FROM QBERRO");
-  EndProgram(1);
+  PRGEXI(1);
 }
 
 void QbSetMessageSink(QbMessageSink sink) { State().sink = sink; }
+
+void QbSetMessageBox(QbMessageBox box) { State().box = box; }
 
 void QbResetErrors() { State().fatalGuard = false; }
 

@@ -60,10 +60,15 @@ bool QbIsFatal(QbErrorKind kind);
 // --- hooks ---------------------------------------------------------------------
 
 // Where the report lines go: one call per line (79 characters, trailing
-// blanks included) with its message severity. The default writes the line
-// without trailing blanks to standard output.
+// blanks included) with its message severity. The default issues each line
+// as its own message through the message module (MSGPUT, MSGUSE).
 using QbMessageSink = void (*)(std::string_view line, int severity);
 void QbSetMessageSink(QbMessageSink sink);  // nullptr restores the default
+
+// The error box of the fatal stop: the default shows the system's message
+// box (kind 102); tests install their own.
+using QbMessageBox = void (*)(std::string_view text);
+void QbSetMessageBox(QbMessageBox box);  // nullptr restores the default
 
 // Reset of the recursion guard of the fatal stop (tests only).
 void QbResetErrors();

@@ -25,25 +25,27 @@ namespace korvel {
 
 inline constexpr int kPageWords = 4096;
 
-// I/O statuses of this layer: 0 success, -1 read past the end of the file,
-// positive values are failures.
+// I/O statuses: those of the numbered units (0 success, -1 read past the
+// end of the file, positive failures with their texts from IOSTXT), and two
+// of this layer's own.
 inline constexpr int kIosOk = 0;
 inline constexpr int kIosEnd = -1;
-inline constexpr int kIosNotOpen = 9001;       // unit not connected
-inline constexpr int kIosOpenFailed = 9002;    // file cannot be opened or created
-inline constexpr int kIosExists = 9003;        // status OLD: no such file
-inline constexpr int kIosReadFailed = 9004;
-inline constexpr int kIosWriteFailed = 9005;
-inline constexpr int kIosBadRecord = 9006;     // page number below 1
-inline constexpr int kIosJournal = 9007;       // rollback journal cannot be written or read
-inline constexpr int kIosBadData = 9008;       // file contents fail a consistency check
-inline constexpr int kIosCloseFailed = 9009;
+inline constexpr int kIosNotOpen = 26;       // unit not connected
+inline constexpr int kIosCloseFailed = 28;
+inline constexpr int kIosExists = 29;        // status OLD: no such file
+inline constexpr int kIosOpenFailed = 30;    // file cannot be opened or created
+inline constexpr int kIosWriteFailed = 38;
+inline constexpr int kIosReadFailed = 39;
+inline constexpr int kIosBadRecord = 25;     // page number outside the file's range
+inline constexpr int kIosJournal = 9007;     // rollback journal cannot be written or read
+inline constexpr int kIosBadData = 9008;     // file contents fail a consistency check
 
 enum class PageFileStatus { kOld, kNew, kScratch };
 
 // --- open and close --------------------------------------------------------
 
-// Connects `unit` (1 to 99) to the file. kNew renames an existing file of
+// Connects `unit` (1 to 99) to the file as a direct-access unit of
+// 16,384-byte records. kNew renames an existing file of
 // that name to name + ".bak" first; kScratch makes a nameless file removed on
 // close. kOld rolls back a journal left by an interrupted run.
 int PageFileOpen(int unit, std::string_view name, PageFileStatus status);
@@ -51,6 +53,9 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status);
 // committing it.
 int PageFileClose(int unit, bool remove);
 bool PageFileIsOpen(int unit);
+// True when the unit is connected to a file: a database file, or any file of
+// the numbered units (a preconnected standard stream does not count).
+bool UnitConnectedToFile(int unit);
 // The name the unit was opened with (empty for a scratch file).
 std::string PageFileName(int unit);
 

@@ -2,36 +2,22 @@
 // fields and time stamps.
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <ctime>
+#include <climits>
 #include <string>
 
+#include "foundation/text/packing.h"
+#include "foundation/utility/dates.h"
+#include "foundation/utility/files.h"
 #include "qb/src/qbint.h"
 
 namespace korvel::qb {
 
 void PackText(std::span<int32_t> words, std::string_view text) {
-  for (size_t w = 0; w < words.size(); ++w) {
-    uint32_t v = 0;
-    for (size_t k = 0; k < 4; ++k) {
-      const size_t i = 4 * w + k;
-      const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) & 0x7F : ' ';
-      v = (v << 8) | c;
-    }
-    words[w] = static_cast<int32_t>(v);
-  }
+  CHRWRD(words, text, static_cast<int>(words.size()));
 }
 
 void UnpackText(std::span<char> text, std::span<const int32_t> words) {
-  std::fill(text.begin(), text.end(), ' ');
-  const size_t n = std::min(words.size(), (text.size() + 3) / 4);
-  for (size_t w = 0; w < n; ++w) {
-    const uint32_t v = static_cast<uint32_t>(words[w]);
-    for (size_t k = 0; k < 4; ++k) {
-      const size_t i = 4 * w + k;
-      if (i < text.size()) text[i] = static_cast<char>((v >> (24 - 8 * k)) & 0xFF);
-    }
-  }
+  WRDCHR(text, words, static_cast<int>(words.size()));
 }
 
 std::string UnpackString(std::span<const int32_t> words, size_t length) {
@@ -41,34 +27,28 @@ std::string UnpackString(std::span<const int32_t> words, size_t length) {
 }
 
 void IntField(std::span<char> text, int first, int last, int64_t value) {
-  if (first < 1 || last < first || static_cast<size_t>(last) > text.size()) return;
-  const size_t width = static_cast<size_t>(last - first + 1);
-  const std::string digits = std::to_string(value);
-  char* at = text.data() + (first - 1);
-  if (digits.size() > width) {
-    std::fill(at, at + width, '*');
+  if (value < INT32_MIN || value > INT32_MAX) {
+    // Too wide for any field of a report.
+    if (first >= 1 && last >= first && static_cast<size_t>(last) <= text.size()) {
+      std::fill(text.begin() + (first - 1), text.begin() + last, '*');
+    }
     return;
   }
-  std::fill(at, at + width, ' ');
-  std::copy(digits.begin(), digits.end(), at + (width - digits.size()));
+  INTFLD(text, first, last, static_cast<int32_t>(value));
 }
 
 std::string StampNow() {
-  static constexpr std::array<const char*, 12> kMonths{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                      "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const std::time_t now = std::time(nullptr);
-  std::tm t{};
-#ifdef _WIN32
-  localtime_s(&t, &now);
-#else
-  localtime_r(&now, &t);
-#endif
   // The 11-character date DD-MON-YYYY without its 8th and 9th characters
   // (the century), a blank, and the time HH:MM:SS.
-  char buf[32];
-  std::snprintf(buf, sizeof buf, "%02d-%s-%02d %02d:%02d:%02d", t.tm_mday, kMonths[t.tm_mon % 12],
-                (t.tm_year + 1900) % 100, t.tm_hour, t.tm_min, t.tm_sec);
-  return buf;
+  std::array<char, 11> date{};
+  std::array<char, 8> time{};
+  DATTXT(date);
+  TIMTXT(time);
+  std::string stamp(date.data(), 7);
+  stamp.append(date.data() + 9, 2);
+  stamp += ' ';
+  stamp.append(time.data(), time.size());
+  return stamp;
 }
 
 void StampInto(int64_t i) {

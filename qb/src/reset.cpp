@@ -10,6 +10,7 @@ void QbResetForTests() {
   QbResetSchema();
   QbResetErrors();
   QbSetMessageSink(nullptr);
+  QbSetMessageBox(nullptr);
 }
 
 }  // namespace korvel

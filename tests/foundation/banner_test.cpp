@@ -11,10 +11,19 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/utility/banner.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/install.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
+
+// Opens PATH as a new print file on UNIT; returns the I/O status.
+int OpenPrint(int unit, const std::filesystem::path& path) {
+  int status = 0;
+  OPNPRT(unit, "", path.string(), "", "NEW", status);
+  return status;
+}
 
 struct BannerCall {
   int kind;
@@ -44,6 +53,7 @@ class BannerTest : public ::testing::Test {
   void TearDown() override {
     RunReset();
     ResetHooks();
+    InstallReset();
   }
 
   // The lines sent to the sink, without the closing call.
@@ -171,10 +181,12 @@ TEST_F(BannerTest, LongDescriptionsUseTheirSecondAndThirdParts) {
 }
 
 TEST_F(BannerTest, LongLayoutToAFileUnitMatchesTheSinkLines) {
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / "banner_long.LIS";
-  ASSERT_EQ(runio::OpenNewPrintFile(31, path.string()), 0);
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  std::filesystem::create_directories(folder);
+  const std::filesystem::path path = folder / "banner_long.LIS";
+  ASSERT_EQ(OpenPrint(31, path), 0);
   Print(31, "LONG");
-  runio::CloseUnit(31);
+  UnitClose(31);
   EXPECT_TRUE(Calls().empty());
   const std::vector<std::string> file = ReadLines(path);
   std::filesystem::remove(path);
@@ -198,6 +210,22 @@ TEST_F(BannerTest, LongLayoutToAFileUnitMatchesTheSinkLines) {
     if (sink[i].find("Access time") == std::string::npos) {
       EXPECT_EQ(sink[i], file[i]) << i;
     }
+}
+
+TEST_F(BannerTest, InstallationSettingsAddAddressesAndUpperCase) {
+  InstallReset();
+  SetInstallationSettings({"LETTER-CASE UPPER", "LOCAL-ADDRESSES Harbour-Road-1 Phone-123"});
+  Print(6, "SHORT");
+  const std::vector<std::string> lines = SinkLines();
+  ASSERT_GE(lines.size(), 4u);
+  // The addresses follow the maker's notice, three columns in; the page is
+  // upper-cased, and two blank lines end it.
+  EXPECT_EQ(lines[lines.size() - 4], "     HARBOUR-ROAD-1");
+  EXPECT_EQ(lines[lines.size() - 3], "     PHONE-123");
+  EXPECT_EQ(lines[lines.size() - 2], " ");
+  EXPECT_EQ(lines[lines.size() - 1], " ");
+  for (const std::string& line : lines)
+    for (char c : line) EXPECT_FALSE(c >= 'a' && c <= 'z') << line;
 }
 
 TEST_F(BannerTest, SpacingOptionsMoveTheBlocks) {

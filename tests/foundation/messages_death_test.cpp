@@ -17,15 +17,27 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
 
+// Opens PATH as a new print file on UNIT; returns the I/O status.
+int OpenPrint(int unit, const std::filesystem::path& path) {
+  int status = 0;
+  OPNPRT(unit, "", path.string(), "", "NEW", status);
+  return status;
+}
+
 constexpr int kReportUnit = 78;
 
+// Files of these tests live in a folder of their own, so that tests running
+// in parallel elsewhere do not see them come and go.
 std::filesystem::path ReportPath(const char* name) {
-  return std::filesystem::path(::testing::TempDir()) / (std::string("msg_death_") + name + ".txt");
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  std::filesystem::create_directories(folder);
+  return folder / (std::string("death_") + name + ".txt");
 }
 
 std::string ReadAll(const std::filesystem::path& path) {
@@ -41,7 +53,7 @@ void StartChild(const char* name) {
   RunReset();
   MessagesReset();
   ResetHooks();
-  runio::OpenNewPrintFile(kReportUnit, ReportPath(name).string());
+  OpenPrint(kReportUnit, ReportPath(name).string());
   int in = 5;
   int out = kReportUnit;
   IOUNIT(1, in, out);
@@ -56,7 +68,7 @@ void StartChild(const char* name) {
     int in2 = 0;
     int out2 = 0;
     IOUNIT(2, in2, out2);
-    runio::WriteRecord(out2, "windup record");
+    UnitWriteLine(out2, "windup record");
   };
   int nstars = 5;
   int mstaru = 2;
@@ -100,12 +112,13 @@ TEST_F(MessagesDeathTest, UnannouncedUsageErrorWindsUpWalksBackAndExits) {
     EXPECT_NE(report.find("***** ILLEGAL USE OF \"TIDMEL\" MODULE *****\n"), std::string::npos) << c.name;
     EXPECT_NE(report.find(std::string(c.routine) + "\n"), std::string::npos) << c.name;
     EXPECT_NE(report.find(c.text), std::string::npos) << c.name;
-    // The wind-up runs before the walkback, which ends the report.
+    // The wind-up runs before the walkback, which ends the report. (No
+    // ASSERT here: a re-executed child must go on to the later cases.)
     const std::size_t windup = report.find("windup record\n");
     const std::size_t walk = report.find(" %PROGRAM WALKBACK BY ORNLIB:WALK:\n");
-    ASSERT_NE(windup, std::string::npos) << c.name;
-    ASSERT_NE(walk, std::string::npos) << c.name;
-    EXPECT_LT(windup, walk);
+    EXPECT_NE(windup, std::string::npos) << c.name;
+    EXPECT_NE(walk, std::string::npos) << c.name;
+    EXPECT_TRUE(windup < walk) << c.name;
     EXPECT_NE(report.find(" _________________________________\n        \n %NOT IMPLEMENTED\n"), std::string::npos);
     std::filesystem::remove(ReportPath(c.name));
   }

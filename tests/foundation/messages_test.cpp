@@ -10,10 +10,18 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
+
+// Opens PATH as a new print file on UNIT; returns the I/O status.
+int OpenPrint(int unit, const std::filesystem::path& path) {
+  int status = 0;
+  OPNPRT(unit, "", path.string(), "", "NEW", status);
+  return status;
+}
 
 struct SinkCall {
   int kind;
@@ -37,6 +45,14 @@ std::string Alphabet(std::size_t n) {
   return s;
 }
 
+// A file of this test in a folder of the message tests' own, so that tests
+// running in parallel neither share files nor see them come and go.
+std::filesystem::path TestFile(const std::string& suffix) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  std::filesystem::create_directories(folder);
+  return folder / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
+}
+
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::vector<std::string> lines;
@@ -57,8 +73,8 @@ class MessagesTest : public ::testing::Test {
     ResetHooks();
     Calls().clear();
     Hooks().message_sink = RecordingSink;
-    report_path_ = std::filesystem::path(::testing::TempDir()) / "messages_reports.txt";
-    ASSERT_EQ(runio::OpenNewPrintFile(kReportUnit, report_path_.string()), 0);
+    report_path_ = TestFile("_reports.txt");
+    ASSERT_EQ(OpenPrint(kReportUnit, report_path_), 0);
     int in = 5;
     int out = kReportUnit;
     IOUNIT(1, in, out);
@@ -74,7 +90,7 @@ class MessagesTest : public ::testing::Test {
   void Setup(int unit, int nstars, int mstaru) { TIDMEL(unit, nstars, mstaru); }
 
   std::vector<std::string> Reports() {
-    runio::CloseUnit(kReportUnit);
+    UnitClose(kReportUnit);
     return ReadLines(report_path_);
   }
 
@@ -392,8 +408,8 @@ TEST_F(MessagesTest, SeveritiesAndLevelsBeyondNineUseTheLastCounter) {
 }
 
 TEST_F(MessagesTest, LogWritesOneRecordPerLine) {
-  const std::filesystem::path log = std::filesystem::path(::testing::TempDir()) / "messages_log.MLG";
-  ASSERT_EQ(runio::OpenNewPrintFile(71, log.string()), 0);
+  const std::filesystem::path log = TestFile(".MLG");
+  ASSERT_EQ(OpenPrint(71, log), 0);
   Setup(71, 5, 2);
   struct Case {
     std::string text;
@@ -416,16 +432,16 @@ TEST_F(MessagesTest, LogWritesOneRecordPerLine) {
   MSGUSE(2);
   expected.push_back("    ** Model saved");
   expected.push_back("       second line");
-  runio::CloseUnit(71);
+  UnitClose(71);
   EXPECT_EQ(ReadLines(log), expected);
 }
 
 TEST_F(MessagesTest, NoLogWithoutAUnit) {
-  const std::filesystem::path log = std::filesystem::path(::testing::TempDir()) / "messages_nolog.MLG";
-  ASSERT_EQ(runio::OpenNewPrintFile(72, log.string()), 0);
+  const std::filesystem::path log = TestFile(".MLG");
+  ASSERT_EQ(OpenPrint(72, log), 0);
   Setup(-1, 5, 2);
   MSGLOG("dropped");
-  runio::CloseUnit(72);
+  UnitClose(72);
   EXPECT_TRUE(ReadLines(log).empty());
 }
 

@@ -10,6 +10,7 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/utility/install.h"
 #include "foundation/utility/kvstore.h"
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
@@ -44,12 +45,13 @@ class RunTest : public ::testing::Test {
     ResetHooks();
     ResetUtilityStore();
     ClReset();
+    InstallReset();
     BannerCalls().clear();
     Hooks().banner_sink = [](int kind, std::string_view text) { BannerCalls().push_back({kind, std::string(text)}); };
     Hooks().message_sink = [](int, int, std::string_view) {};
     previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::path(::testing::TempDir()) /
-              ("run_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    folder_ = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests" /
+              ("run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     std::filesystem::current_path(folder_);
@@ -60,6 +62,7 @@ class RunTest : public ::testing::Test {
     ResetHooks();
     ResetUtilityStore();
     ClReset();
+    InstallReset();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
   }
@@ -154,6 +157,31 @@ TEST_F(RunTest, ConfiguredLogAndInputFiles) {
   }
 }
 
+TEST_F(RunTest, StartKeepsTheInstallationWords) {
+  struct Case {
+    std::vector<std::string> settings;
+    std::string installation;
+  } cases[] = {
+      {{}, ""},
+      {{"INSTALLATION NORTH YARD", " EAST"}, "NORTH YARD EAST"},
+      // Words are added while the text so far and one blank leave room in 80.
+      {{"INSTALLATION " + std::string(40, 'a'), " " + std::string(38, 'b') + " c"},
+       std::string(40, 'a') + " " + std::string(38, 'b')},
+      {{"INSTALLATION " + std::string(40, 'a'), " " + std::string(37, 'b') + " c d"},
+       std::string(40, 'a') + " " + std::string(37, 'b') + " c"},
+  };
+  for (const Case& c : cases) {
+    RunReset();
+    ResetUtilityStore();
+    InstallReset();
+    SetInstallationSettings(c.settings);
+    Begin("NONE");
+    std::string value(kEnvValLength, ' ');
+    ENVVAL("GET", "INSTALLATION", value);
+    EXPECT_EQ(value.substr(0, value.find_last_not_of(' ') + 1), c.installation);
+  }
+}
+
 TEST_F(RunTest, UnitsAndGuard) {
   struct Case {
     int mode, in, out;
@@ -206,7 +234,11 @@ TEST_F(RunDeathTest, UnopenableLogEndsTheRun) {
   std::filesystem::create_directory("KORVEL.MLG");
   std::filesystem::create_directory("KORVEL.MLG.bak");
   { std::ofstream("KORVEL.MLG.bak/keep") << "x"; }
+#ifndef _WIN32
+  // Interactively the two error boxes come first (on Windows they are real
+  // message boxes, which a test must not wait for).
   EXPECT_EXIT(Begin("SHORT"), ::testing::ExitedWithCode(1), "Error opening KORVEL.MLG");
+#endif
   // In batch mode no box is shown.
   EXPECT_EXIT(
       {

@@ -147,7 +147,7 @@ TEST_F(DatabaseFile, MissingFileIsReported) {
   EXPECT_EQ(ierr, kIosExists);
   ASSERT_EQ(Lines().size(), 3u);
   EXPECT_EQ(Lines()[0], "%QB--------INFO:  Failed to OPEN DATABASE file");
-  EXPECT_EQ(Lines()[2], "                  File does not exist");
+  EXPECT_EQ(Lines()[2], "                      29:FILE NOT FOUND");  // the unit layer's text
 }
 
 TEST_F(DatabaseFile, NewFileKeepsThePreviousOneAsBackup) {
@@ -192,6 +192,60 @@ TEST_F(DatabaseFile, WordRangesAcrossPages) {
   std::vector<int32_t> one(30, 0);
   QBIGTW(12, 4096, 1, 1, 27, 27, one, ierr);
   EXPECT_EQ(one[26], 200);
+}
+
+}  // namespace
+}  // namespace korvel::qbtest
+
+namespace korvel::qbtest {
+namespace {
+
+TEST_F(DatabaseFile, ClosingStatuses) {
+  struct Case {
+    int status;
+    bool fileKept, unitOpen, tableKept;
+    int closes;  // header word 6 afterwards
+  } const cases[] = {
+      {1, true, false, true, 2}, {3, true, false, false, 2}, {2, true, true, true, 1}, {5, false, false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.status);
+    const std::string file = Path("close" + std::to_string(c.status) + ".MOD");
+    MakeModel(file);
+    int mxdir = 0;
+    int ierr = 0;
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    OpenDirectory(11, JOLDRW);
+    int idtab = 0;
+    QBTAB(idtab, "ADD", JINIT, "added in this run");
+    QBDBFS(11, c.status, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(std::filesystem::exists(file), c.fileKept);
+    EXPECT_EQ(PageFileIsOpen(11), c.unitOpen);
+    if (c.unitOpen) {
+      int unit = 11, iddir = 1;
+      QBDIRS(unit, iddir, 3, ierr);
+      PageFileClose(11, false);
+    }
+    if (!c.fileKept) continue;
+    EXPECT_EQ(FileWords(file)[6], c.closes);
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    OpenDirectory(11, JOLDR);
+    EXPECT_EQ(qb::Tab(2, qb::kTbICODE) != 0, c.tableKept);
+    int unit = 11, iddir = 1;
+    QBDIRS(unit, iddir, 3, ierr);
+    PageFileClose(11, false);
+  }
+  // A file without an open directory cannot be closed this way.
+  int mxdir = 1;
+  int ierr = 0;
+  QBDBFO(12, JNEW, Path("bare.MOD"), mxdir, ierr);
+  EXPECT_EXIT(
+      {
+        QbSetMessageSink(&ToStderr);
+        QBDBFS(12, 1, ierr);
+      },
+      ::testing::ExitedWithCode(1), Rx("No DIRECTORY to be processed\non DATABASE file DBUNI =       12"));
 }
 
 }  // namespace

@@ -168,7 +168,7 @@ TEST_F(Directories, MisuseIsFatal) {
   } const cases[] = {
       {"open twice",
        [] { Create(0, 1, 4, 4, 4096); Create(0, 1, 4, 4, 4096); },
-       "PROGRAMMING ERROR detected in QBIDRL\n.*DIRECTORY DBUNI =        0 and IDDIR =        1\n.*DIRECTORY is "
+       "PROGRAMMING ERROR detected in QBIDRL\nDIRECTORY DBUNI =        0 and IDDIR =        1\nDIRECTORY is "
        "already OPEN"},
       {"close not open",
        [] {
@@ -184,7 +184,7 @@ TEST_F(Directories, MisuseIsFatal) {
        },
        "IDDIR =        3 is out of range 1 to        2"},
       {"address space too big", [] { Create(0, 1, 4, 4, 268435457); },
-       "Illegal value of MSDIR =    268435457\n.*is greater than 2\\*\\*\\(8\\*JNBYIN-JNGBTS-1\\)\n"
+       "Illegal value of MSDIR =    268435457\nis greater than 2\\*\\*\\(8\\*JNBYIN-JNGBTS-1\\)\n"
        ".*JNBYIN =    4    JNGBTS =    3"},
       {"memory directory opened old",
        [] {
@@ -207,13 +207,13 @@ TEST_F(Directories, MisuseIsFatal) {
          int a, b, c, d, e, f;
          QBDIRQ(t.span(), s.span(), s.span(), s.span(), s.span(), a, b, c, d, e, f);
        },
-       "No current DIRECTORY\n.*Use \"CALL QBDIRO\" or \"CALL QBDIRC\" first"},
+       "No current DIRECTORY\nUse \"CALL QBDIRO\" or \"CALL QBDIRC\" first"},
       {"file of zero entries",
        [this] {
          int mxdir = 0, e = 0;
          QBDBFO(11, JNEW, Path("zero.MOD"), mxdir, e);
        },
-       "PROGRAMMING ERROR detected in QBDBFO\n.*MXDIR =        0 has to be positive"},
+       "PROGRAMMING ERROR detected in QBDBFO\nMXDIR =        0 has to be positive"},
       {"unit in use",
        [this] {
          int mxdir = 1, e = 0;
@@ -229,7 +229,7 @@ TEST_F(Directories, MisuseIsFatal) {
           QbSetMessageSink(&ToStderr);
           c.call();
         },
-        ::testing::ExitedWithCode(1), c.report);
+        ::testing::ExitedWithCode(1), Rx(c.report));
   }
 }
 

@@ -41,7 +41,7 @@ TEST_F(ErrorReports, ExactLines) {
         "                  DATABASE file is empty or incomplete"}},
       {-13, "QBIRDP", {kIosReadFailed}, "M.MOD", QbErrorKind::kInformation,
        {"%QB--------INFO:  Failed to READ from DATABASE file", "                  M.MOD",
-        "                  Read error"}},
+        "                      39:ERROR DURING READ"}},
       {-60, "QBDIRU", {3, 11, 1}, "", QbErrorKind::kInformation,
        {"%QB--------INFO:       3 TABLE and FIELD description errors detected",
         "                  DIRECTORY DBUNI =       11 and IDDIR =        1 CLOSED"}},
@@ -57,7 +57,7 @@ TEST_F(ErrorReports, ExactLines) {
         "                  \"CALL QBTAB\" before \"CALL QBFLD\""}},
       {-15, "QBIFCL", {kIosCloseFailed}, "FORTRAN UNIT  11", QbErrorKind::kInformation,
        {"%QB--------INFO:  Failed to CLOSE DATABASE file", "                  FORTRAN UNIT  11",
-        "                  File cannot be closed"}},
+        "                      28:CLOSE ERROR"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.ierr);
@@ -101,10 +101,11 @@ TEST_F(ErrorReports, InformationReturnsToTheCaller) {
 // The fatal stop saves every open directory and closes every database file
 // before the program ends, so the model opens cleanly afterwards.
 TEST_F(ErrorReports, FatalStopClosesEveryDatabaseFile) {
-  const std::string first = Path("one.MOD");
-  const std::string second = Path("two.MOD");
+  const std::string first = SharedPath("one.MOD");
+  const std::string second = SharedPath("two.MOD");
   auto run = [&] {
     QbSetMessageSink(&ToStderr);
+    QbSetDumpFile(SharedPath("qbdump.dmp"));
     int mxdir = 2;
     int ierr = 0;
     QBDBFO(11, JNEW, first, mxdir, ierr);
@@ -119,18 +120,17 @@ TEST_F(ErrorReports, FatalStopClosesEveryDatabaseFile) {
     QBDIRO(11, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);  // already open: fatal
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(1),
-              "%QB--------FATAL: PROGRAMMING ERROR detected in QBIDRL\n"
-              ".*DIRECTORY DBUNI =       11 and IDDIR =        1\n"
-              ".*DIRECTORY is already OPEN\n"
-              ".*%PROGRAM WALKBACK BY ORNLIB:WALK:\n"
-              ".*FATAL SYSTEM ERROR FROM QBERRO");
+              Rx("%QB--------FATAL: PROGRAMMING ERROR detected in QBIDRL\n"
+                 "DIRECTORY DBUNI =       11 and IDDIR =        1\n"
+                 "DIRECTORY is already OPEN\n"
+                 "Error: FATAL SYSTEM ERROR FROM QBERRO"));
   for (const std::string& file : {first, second}) {
     const std::vector<int32_t> w = FileWords(file);
     ASSERT_GT(w.size(), 28u) << file;
     EXPECT_EQ(w[5], 1) << file;
     EXPECT_EQ(w[6], 1) << file;
   }
-  EXPECT_TRUE(std::filesystem::exists(Path("qbdump.dmp")));
+  EXPECT_TRUE(std::filesystem::exists(SharedPath("qbdump.dmp")));
   // The directory was saved: its table is there when the model is reopened.
   QbResetForTests();
   QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
@@ -164,7 +164,7 @@ TEST_F(ErrorReports, FatalErrorDuringTheStopEndsAtOnce) {
   };
   EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), "FATAL SYSTEM ERROR FROM QBERRO");
   EXPECT_EXIT(twice(), ::testing::ExitedWithCode(1),
-              "first\n%QB--------FATAL: Recursive CALL QBERRO\nsecond\n %PROGRAM WALKBACK");
+              Rx("first\n%QB--------FATAL: Recursive CALL QBERRO\nsecond\n$"));
 }
 
 }  // namespace

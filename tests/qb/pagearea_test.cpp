@@ -96,8 +96,8 @@ TEST_F(QbTest, InitialisationErrorsAreFatal) {
         QbSetMessageSink(&ToStderr);
         QBINIT(33, 2, 4, 8, 5, 6, 6, 0);
       },
-      ::testing::ExitedWithCode(1), "Number of bytes per INTEGER do not correspond\n.*Initialization value =    2 "
-                                    "and compiled value =    4");
+      ::testing::ExitedWithCode(1), Rx("Number of bytes per INTEGER do not correspond\nInitialization value =    2 "
+                                       "and compiled value =    4"));
   EXPECT_EXIT(
       {
         QbSetMessageSink(&ToStderr);

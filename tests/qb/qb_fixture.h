@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <random>
 #include <filesystem>
 #include <functional>
 #include <fstream>
@@ -30,6 +32,10 @@ inline void Capture(std::string_view line, int) { Lines().emplace_back(PaddedTri
 inline void ToStderr(std::string_view line, int) {
   const std::string_view shown = PaddedTrim(line);
   std::fprintf(stderr, "%.*s\n", static_cast<int>(shown.size()), shown.data());
+}
+
+inline void BoxToStderr(std::string_view text) {
+  std::fprintf(stderr, "Error: %.*s\n", static_cast<int>(text.size()), text.data());
 }
 
 // A text padded to the 79 characters of a report line.
@@ -79,19 +85,31 @@ class QbTest : public ::testing::Test {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
-    dir_ = std::filesystem::path(KORVEL_TEST_BUILD) / "qb-tmp" / name;
+    // A folder of this process's own: a death test's child process (which
+    // runs the test again from its start on Windows) never meets the files
+    // its parent holds open.
+    shared_ = std::filesystem::path(KORVEL_TEST_BUILD) / "qb-tmp" / name;
+    std::random_device random;
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    dir_ = shared_ / (std::to_string(tick % 1000000007) + "-" + std::to_string(random() % 100000));
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
-    std::filesystem::create_directories(dir_);
+    std::filesystem::create_directories(dir_, ec);
     QbSetDumpFile(Path("qbdump.dmp"));
     Lines().clear();
     QbSetMessageSink(&Capture);
+    QbSetMessageBox(&BoxToStderr);  // never a real box, which would wait for a click
     QBINIT(33, 4, 4, 8, 5, 6, 6, AreaWords());
   }
 
-  void TearDown() override { QbResetForTests(); }
+  void TearDown() override {
+    QbResetForTests();
+    std::error_code ec;
+    std::filesystem::remove_all(dir_, ec);
+  }
 
   std::string Path(const std::string& file) const { return (dir_ / file).string(); }
+  // A file that a death test's child writes and its parent then reads.
+  std::string SharedPath(const std::string& file) const { return (shared_ / file).string(); }
 
   // Creates a database file with one directory "1" holding table "ABC" with
   // an integer field, saved and closed.
@@ -121,6 +139,20 @@ class QbTest : public ::testing::Test {
   }
 
   std::filesystem::path dir_;
+  std::filesystem::path shared_;
 };
+
+// A death-test pattern whose line ends match "\n" and "\r\n" alike.
+inline std::string Rx(std::string pattern) {
+  std::string out;
+  for (char c : pattern) {
+    if (c == '\n') {
+      out += "\\s+";
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
 
 }  // namespace korvel::qbtest
