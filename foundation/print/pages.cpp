@@ -11,7 +11,7 @@
 #include "foundation/utility/dates.h"
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/units.h"
 #include "foundation/utility/units.h"
 
 namespace korvel {
@@ -66,12 +66,12 @@ void Put(std::string_view text) {
   const std::size_t n = std::min(text.size(), static_cast<std::size_t>(kTableColumns));
   s.record[0] = ' ';
   std::copy_n(text.data(), n, s.record.data() + 1);
-  runio::WriteRecord(s.unit, std::string_view(s.record.data(), n + 1));
+  UnitWriteLine(s.unit, std::string_view(s.record.data(), n + 1));
 }
 
 void PutFormFeed() {
   const char ff = State().formfeed;
-  runio::WriteRecord(State().unit, std::string_view(&ff, 1));
+  UnitWriteLine(State().unit, std::string_view(&ff, 1));
 }
 
 // Shows one screen line: trailing blanks cut, at least one character.
@@ -468,11 +468,11 @@ void ILLUSE(std::string_view ROUTINE, std::string_view REASON, int VALUE) {
   // Free-format lines on standard output, each after the blank of
   // list-directed output.
   const int out = kStandardOutputUnit;
-  runio::WriteRecord(out, " ***** ILLEGAL USE OF \"ZEPHAS\" MODULE *****");
-  runio::WriteRecord(out, "       SUBROUTINE: " + std::string(PaddedTrim(ROUTINE)));
+  UnitWriteLine(out, " ***** ILLEGAL USE OF \"ZEPHAS\" MODULE *****");
+  UnitWriteLine(out, "       SUBROUTINE: " + std::string(PaddedTrim(ROUTINE)));
   char value[16];
   std::snprintf(value, sizeof value, "%d", VALUE);
-  runio::WriteRecord(out, "      " + std::string(PaddedTrim(REASON)) + " " + value);
+  UnitWriteLine(out, "      " + std::string(PaddedTrim(REASON)) + " " + value);
   WINDUP();
   WALK();
   PRGEXI(1);

@@ -263,15 +263,32 @@ void PTATAB(std::string_view name, int& table, int& status) {
   FillCells(found);
   ColumnHeadings(found, d.type == kPrintCsv, d.width);
 
+  // The page must hold the headings with a line to spare, else the
+  // low-level module would end the program: sub-heading lines go first,
+  // then program heading lines; column headings that do not fit refuse.
+  const bool file = IsFileDevice(d);
+  const int nheads = std::min(s.ncolheads, kColumnHeadingLines);
+  int nmain = file ? std::min(s.nheading, 5) : 0;
+  int nsubWanted = file ? std::min(t.nheadings, 5) : 0;
+  if (nheads + 2 > d.page_length) {
+    status = 90;
+    return;
+  }
+  while (nmain + nsubWanted + nheads + 1 >= d.page_length && nsubWanted > 0) --nsubWanted;
+  while (nmain + nheads + 1 >= d.page_length && nmain > 0) --nmain;
+
   INIUNI(d.unit);
+  // Headings of an earlier activation must not count against this page.
+  MAIHDG({}, 0, false);
+  SUBHDG({}, 0, false);
+  TABHDG({}, 0);
   INIPAG(d.page_length, d.width, 1, false);
 
   // Heading limits of the low-level module, by heading width.
   const int w = PrintHeadingWidth();
-  const bool file = IsFileDevice(d);
   std::array<std::string_view, 5> lines{};
   if (file) {
-    const int count = std::min(s.nheading, 5);
+    const int count = nmain;
     for (int k = 0; k < count; ++k) {
       lines[static_cast<std::size_t>(k)] = Limit(s.heading[static_cast<std::size_t>(k)].view(), w == 79 ? 48 : w - 50);
     }
@@ -285,7 +302,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
   std::array<std::string_view, 5> sub{};
   int nsub = 0;
   if (file) {
-    nsub = std::min(t.nheadings, 5);
+    nsub = nsubWanted;
     for (int k = 0; k < nsub; ++k) {
       int read = 0;
       if ((status = ReadText(t.headings[static_cast<std::size_t>(k)], texts[static_cast<std::size_t>(k)], read)) != 0) {
@@ -301,7 +318,6 @@ void PTATAB(std::string_view name, int& table, int& status) {
   }
 
   std::array<std::string_view, kColumnHeadingLines> heads{};
-  const int nheads = std::min(s.ncolheads, kColumnHeadingLines);
   for (int h = 0; h < nheads; ++h) {
     heads[static_cast<std::size_t>(h)] = std::string_view(s.colhead[static_cast<std::size_t>(h)].data(),
                                                           static_cast<std::size_t>(s.colhead_length[static_cast<std::size_t>(h)]));

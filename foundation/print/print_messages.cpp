@@ -9,7 +9,7 @@
 #include "foundation/print/print_state.h"
 #include "foundation/print/print_texts.h"
 #include "foundation/utility/files.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 
@@ -57,7 +57,7 @@ namespace {
 class DumpWriter {
  public:
   explicit DumpWriter(int unit) : unit_(unit) {}
-  void Line(const std::string& text) { runio::WriteRecord(unit_, text); }
+  void Line(const std::string& text) { UnitWriteLine(unit_, text); }
   void Blank() { Line(""); }
   // A label and values of a fixed width, `perLine` to a line after `indent`.
   void Numbers(const std::string& indent, const int* values, int count, int width, int perLine) {

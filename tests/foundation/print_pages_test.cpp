@@ -15,10 +15,18 @@
 #include "foundation/utility/dates.h"
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
+
+// Opens PATH as a new print file on UNIT; returns the I/O status.
+int OpenPrint(int unit, const std::string& path) {
+  int status = 0;
+  OPNPRT(unit, "", path, "", "NEW", status);
+  return status;
+}
 
 constexpr int kUnit = 41;
 
@@ -53,7 +61,7 @@ class PrintPagesTest : public ::testing::Test {
     Hooks().print_sink = [](std::string_view text) { Shown().emplace_back(text); };
   }
   void TearDown() override {
-    runio::CloseUnit(kUnit);
+    UnitClose(kUnit);
     PrintPagesReset();
     SetLocalClock(nullptr);
     ResetHooks();
@@ -64,7 +72,7 @@ class PrintPagesTest : public ::testing::Test {
   std::string Start(const char* name, int nlpage, int width, int widthClass) {
     const std::string path = PathOf(name);
     std::filesystem::remove(path);
-    EXPECT_EQ(runio::OpenNewPrintFile(kUnit, path), 0);
+    EXPECT_EQ(OpenPrint(kUnit, path), 0);
     INIOPT();
     INIUNI(kUnit);
     SetPrintWidthClass(widthClass);
@@ -72,7 +80,7 @@ class PrintPagesTest : public ::testing::Test {
     return path;
   }
   std::vector<std::string> Finish(const std::string& path) {
-    runio::CloseUnit(kUnit);
+    UnitClose(kUnit);
     return ReadLines(path);
   }
 };
@@ -200,7 +208,7 @@ TEST_F(PrintPagesTest, PrintOptionsChoosePageLengthAndPageStart) {
     ClParseText(c.args);
     const std::string path = PathOf("options");
     std::filesystem::remove(path);
-    ASSERT_EQ(runio::OpenNewPrintFile(kUnit, path), 0);
+    ASSERT_EQ(OpenPrint(kUnit, path), 0);
     INIOPT();
     INIUNI(kUnit);
     EXPECT_EQ(GETNLP(), c.nlpage) << c.args;
@@ -248,7 +256,7 @@ void StartChild(const std::string& report) {
   RunReset();
   ResetHooks();
   PrintPagesReset();
-  runio::OpenNewPrintFile(6, report);
+  OpenPrint(6, report);
   Hooks().windup = [] { std::fprintf(stderr, "WINDUP-HOOK-RAN\n"); };
   INIOPT();
   SetPrintWidthClass(2);

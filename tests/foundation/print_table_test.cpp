@@ -16,10 +16,18 @@
 #include "foundation/print/print.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/run.h"
-#include "foundation/utility/run_units.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
 
 namespace korvel {
 namespace {
+
+// Opens PATH as a new print file on UNIT; returns the I/O status.
+int OpenPrint(int unit, const std::string& path) {
+  int status = 0;
+  OPNPRT(unit, "", path, "", "NEW", status);
+  return status;
+}
 
 std::vector<std::string>& Shown() {
   static std::vector<std::string> shown;
@@ -262,7 +270,9 @@ TEST_F(PrintTableTest, LayoutModesPlaceValuesAndNames) {
     PTPRVA(table, 1, 1, 1.5f, status);
     PTPEND(table, status);
     ASSERT_EQ(Shown().size(), 3u);
-    if (mode == 3) EXPECT_EQ(Shown()[0], "Amplitude  Id");
+    if (mode == 3) {
+      EXPECT_EQ(Shown()[0], "Amplitude  Id");
+    }
     EXPECT_EQ(Shown()[1], "-------------") << mode;
     EXPECT_EQ(Shown()[2], value) << mode;
   }
@@ -467,6 +477,26 @@ TEST_F(PrintTableTest, PageRequestsOfAReport) {
   PTCLOS(1, 0, status);
 }
 
+TEST_F(PrintTableTest, ShortPagesDropHeadingLinesInsteadOfEndingTheProgram) {
+  int status = 0;
+  int device = 0;
+  PTPROG("KORVEL", "KORVEL", "T", "1.0", "", "", "15-DEC-2026", 0, {}, status);
+  PTDDEV("FILE", 45, 0, device, status);
+  const std::string path = (std::filesystem::path(::testing::TempDir()) / "print_short").string();
+  PTDFIL("FILE", "", path, status);
+  PTSDEV("FILE", device, status);
+  PTDSIZ(device, 5, 0, status);  // 2 program heading lines + 2 column headings do not fit with a line to spare
+  int table = Table("SHORT", 4, {{1, "Name", "I", 4, 0}});
+  PTPIVA(table, 1, 1, 7, status);
+  PTPEND(table, status);
+  EXPECT_EQ(status, 0);
+  PTDSIZ(device, 3, 0, status);  // not even the column headings fit
+  int active = 0;
+  PTATAB("SHORT", active, status);
+  EXPECT_EQ(status, 90);
+  PTCLOS(1, 0, status);
+}
+
 // ---- a bad field number ends the program after the dump ------------------
 
 std::string ReadAll(const std::string& path) {
@@ -484,7 +514,7 @@ TEST(PrintTableDeathTest, BadFieldNumberDumpsAndEnds) {
         RunReset();
         ResetHooks();
         PrintReset();
-        runio::OpenNewPrintFile(6, report);
+        OpenPrint(6, report);
         Hooks().windup = [] { std::fprintf(stderr, "WINDUP-HOOK-RAN\n"); };
         int status = 0;
         PTINIT(0, status);  // dump unit 0: the dump cannot be opened
