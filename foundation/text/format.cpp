@@ -568,7 +568,8 @@ int EmitGeneral(char* dst, int w, int d, int e, int k, bool plus, T value) {
   const T expD = PowerOfTen<T>(d);
   const T half = T(0.5);
   volatile T rsc = T(1) - half / expD;
-  volatile T low = T(0.1) * rsc;
+  // The lower bound is 0.1 (a double) times rsc, stored back in T.
+  volatile T low = static_cast<T>(0.1 * static_cast<double>(rsc));
   volatile T gap = expD - m;
   if (m > 0 && (m < low || half >= gap)) {
     return EmitExp(dst, w, d, e, k, 'E', plus, v);
@@ -644,107 +645,110 @@ int ParseInt(std::string_view f, bool bz, std::int32_t& value) {
   return kFormatOk;
 }
 
-bool MatchWord(std::string_view s, std::size_t i, std::string_view word) {
-  if (s.size() - i < word.size()) return false;
-  for (std::size_t j = 0; j < word.size(); ++j) {
-    char c = s[i + j];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c != word[j]) return false;
-  }
-  return true;
-}
-
-// Reads a real field into T, rounding once from the decimal text.
+// Reads a real field into T, rounding once from the decimal text. Blanks
+// are skipped (BN) or read as zeros after the first character (BZ). An
+// empty mantissa reads as zero, as the Fortran runtime does; overflow gives
+// an infinity, underflow zero.
 template <class T>
 int ParseReal(std::string_view f, int d, int k, bool bz, T& value) {
   value = 0;
-  // Squeeze out blanks (or turn them into zeros under BZ, except leading).
-  char s[kMaxWidth + 8];
-  std::size_t n = 0;
   std::size_t i = 0;
   while (i < f.size() && IsBlank(f[i])) ++i;
-  for (; i < f.size() && n < kMaxWidth; ++i) {
-    if (IsBlank(f[i])) {
-      if (bz) s[n++] = '0';
-      continue;
+  if (i == f.size()) return kFormatOk;
+  // Next character of the squeezed field, '\0' at its end.
+  auto next = [&]() -> char {
+    while (i < f.size()) {
+      const char c = f[i++];
+      if (!IsBlank(c)) return c;
+      if (bz) return '0';
     }
-    s[n++] = f[i];
-  }
-  if (n == 0) return kFormatOk;
-  std::string_view t(s, n);
-  std::size_t p = 0;
+    return '\0';
+  };
+  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
+  char c = next();
   bool neg = false;
-  if (t[p] == '+' || t[p] == '-') {
-    neg = t[p] == '-';
-    ++p;
+  if (c == '+' || c == '-') {
+    neg = c == '-';
+    c = next();
   }
-  if (MatchWord(t, p, "INF") || MatchWord(t, p, "NAN")) {
-    const bool nan = MatchWord(t, p, "NAN");
-    std::string_view rest = t.substr(p + 3);
-    if (nan) {
-      if (!rest.empty() && !(rest.front() == '(' && rest.back() == ')')) return kFormatInputError;
-      value = std::numeric_limits<T>::quiet_NaN();
-    } else {
-      if (!rest.empty() && !MatchWord(t, p, "INFINITY")) return kFormatInputError;
-      if (!rest.empty() && rest.size() != 5) return kFormatInputError;
-      value = neg ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+  if (up(c) == 'I' || up(c) == 'N') {
+    // INF, INFINITY, NAN, NAN(...)
+    char word[12];
+    std::size_t n = 0;
+    while (c != '\0' && n < sizeof word) {
+      word[n++] = up(c);
+      c = next();
     }
-    return kFormatOk;
+    if (c != '\0') return kFormatInputError;
+    const std::string_view w(word, n);
+    if (w == "INF" || w == "INFINITY") {
+      value = neg ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+      return kFormatOk;
+    }
+    if (w == "NAN" || (w.size() > 4 && w.substr(0, 4) == "NAN(" && w.back() == ')')) {
+      value = std::numeric_limits<T>::quiet_NaN();
+      return kFormatOk;
+    }
+    return kFormatInputError;
   }
-  // Mantissa digits.
-  char m[kMaxWidth + 40];
+  // Mantissa: significant digits kept (a sticky digit stands for any
+  // nonzero digits beyond the kept ones), position of the point.
+  constexpr std::size_t kKeep = 800;
+  char m[kKeep + 2];
   std::size_t mn = 0;
+  long dropped = 0;  // integer digits beyond the kept ones
   long fracDigits = 0;
-  bool point = false, anyDigit = false;
-  for (; p < t.size(); ++p) {
-    const char c = t[p];
+  bool point = false, sticky = false;
+  for (;; c = next()) {
     if (c >= '0' && c <= '9') {
-      anyDigit = true;
-      if (mn == 0 && c == '0') {
-        if (point) ++fracDigits;
-        continue;  // leading zeros carry no value
-      }
-      m[mn++] = c;
       if (point) ++fracDigits;
+      if (mn == 0 && c == '0') continue;  // leading zeros carry no value
+      if (mn < kKeep) {
+        m[mn++] = c;
+      } else {
+        if (!point) ++dropped;
+        else --fracDigits;
+        sticky = sticky || c != '0';
+      }
     } else if (c == '.' && !point) {
       point = true;
     } else {
       break;
     }
   }
-  if (!anyDigit && !point) return kFormatInputError;  // a lone point reads as zero
+  if (sticky) m[mn++] = '1';
+  if (sticky) ++fracDigits;
   long exponent = 0;
   bool haveExp = false;
-  if (p < t.size()) {
-    char c = t[p];
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
-    if (c == 'E' || c == 'D' || c == 'Q') {
-      ++p;
-    } else if (c != '+' && c != '-') {
+  if (c != '\0') {
+    const char e = up(c);
+    if (e == 'E' || e == 'D' || e == 'Q') {
+      c = next();
+    } else if (e != '+' && e != '-') {
       return kFormatInputError;
     }
     bool eneg = false;
-    if (p < t.size() && (t[p] == '+' || t[p] == '-')) {
-      eneg = t[p] == '-';
-      ++p;
+    if (c == '+' || c == '-') {
+      eneg = c == '-';
+      c = next();
     }
-    if (p >= t.size()) return kFormatInputError;
-    for (; p < t.size(); ++p) {
-      if (t[p] < '0' || t[p] > '9') return kFormatInputError;
-      if (exponent < 100000) exponent = exponent * 10 + (t[p] - '0');
+    if (c == '\0') return kFormatInputError;
+    for (; c != '\0'; c = next()) {
+      if (c < '0' || c > '9') return kFormatInputError;
+      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
     }
     if (eneg) exponent = -exponent;
     haveExp = true;
   }
   if (!point) fracDigits = d;
-  long scale = exponent - fracDigits;
+  long scale = exponent - fracDigits + dropped;
   if (!haveExp) scale -= k;
   if (mn == 0) {
     value = neg ? -T(0) : T(0);
     return kFormatOk;
   }
-  // Build "digits e scale" and let from_chars round it once.
-  char buf[kMaxWidth + 64];
+  // "digits e scale", rounded once by from_chars.
+  char buf[kKeep + 40];
   std::size_t bn = 0;
   if (neg) buf[bn++] = '-';
   std::memcpy(buf + bn, m, mn);
@@ -754,9 +758,9 @@ int ParseReal(std::string_view f, int d, int k, bool bz, T& value) {
   T out{};
   auto res = std::from_chars(buf, r.ptr, out, std::chars_format::scientific);
   if (res.ec == std::errc::result_out_of_range) {
-    // Too large is an error, too small reads as zero.
-    if (scale + static_cast<long>(mn) > 0) return kFormatInputError;
-    out = neg ? -T(0) : T(0);
+    const bool big = scale + static_cast<long>(mn) > 0;
+    const T mag = big ? std::numeric_limits<T>::infinity() : T(0);
+    out = neg ? -mag : mag;
   } else if (res.ec != std::errc()) {
     return kFormatInputError;
   }
@@ -1170,12 +1174,12 @@ int ReadIntField(std::string_view field, std::int32_t& value) {
   return st;
 }
 int ReadRealField(std::string_view field, double& value, int d, int scale) {
-  const int st = ParseReal<double>(field.substr(0, kMaxWidth), d, scale, false, value);
+  const int st = ParseReal<double>(field, d, scale, false, value);
   if (st != kFormatOk) value = 0;
   return st;
 }
 int ReadRealField(std::string_view field, float& value, int d, int scale) {
-  const int st = ParseReal<float>(field.substr(0, kMaxWidth), d, scale, false, value);
+  const int st = ParseReal<float>(field, d, scale, false, value);
   if (st != kFormatOk) value = 0;
   return st;
 }

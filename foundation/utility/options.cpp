@@ -1,15 +1,16 @@
+// The option parser and the argument store. Parsing follows the syntax in
+// options.h; every message of the parser goes to standard output and is
+// counted as one error by the text being parsed.
 #include "foundation/utility/options.h"
 
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
-#include <limits>
 #include <new>
 
+#include "foundation/callbyname/callbyname.h"
 #include "foundation/text/chars.h"
+#include "foundation/text/str.h"
 #include "foundation/utility/options_table.h"
 
 namespace korvel {
@@ -38,6 +39,7 @@ struct OptionsState {
   std::vector<std::string> lookupNames;
   std::vector<int> lookupOption;
   std::vector<bool> lookupNegated;
+  std::vector<std::vector<std::string>> keywords;  // per option, empty unless a keyword option
 
   // Changing state of the run.
   std::vector<StoredArgument> store;
@@ -94,99 +96,6 @@ void Print(const std::string& text) {
   std::fflush(stdout);
 }
 
-// Abbreviation matching of a keyword by an input: -1 exact, the keyword's
-// length for an abbreviation, 0 none. Letters compare in upper case. Where
-// the input has "-" and the keyword differs there, the keyword may skip to
-// its next "-" (so OUT-FI names OUTPUT-FILE). EXIT is never abbreviated.
-int AbbrevMatch(std::string_view keyword, std::string_view input) {
-  if (input.empty()) return 0;
-  const bool keywordHasBlank = keyword.find(' ') != std::string_view::npos;
-  std::size_t k = 0;
-  std::size_t i = 0;
-  while (i < input.size()) {
-    if (k >= keyword.size()) return 0;
-    if (Upper(keyword[k]) == Upper(input[i])) {
-      ++k;
-      ++i;
-      continue;
-    }
-    const std::size_t hyphen = keyword.find('-', k);
-    if (input[i] != '-' || i == 0 || keywordHasBlank || hyphen == std::string_view::npos) return 0;
-    k = hyphen + 1;
-    ++i;
-  }
-  if (keyword.size() == input.size()) return -1;
-  if (EqualIgnoringCase(keyword, "EXIT")) return 0;
-  return static_cast<int>(keyword.size());
-}
-
-// Index of the element the input names: one exact match wins, otherwise the
-// only abbreviation; -1 ambiguous, -2 none.
-template <typename Names>
-int AbbrevFind(const Names& names, std::string_view input) {
-  int exact = -2;
-  int abbreviation = -2;
-  int abbreviations = 0;
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const int m = AbbrevMatch(names[i], input);
-    if (m == -1) {
-      if (exact >= 0) return -1;
-      exact = static_cast<int>(i);
-    } else if (m > 0) {
-      ++abbreviations;
-      abbreviation = static_cast<int>(i);
-    }
-  }
-  if (exact >= 0) return exact;
-  if (abbreviations == 1) return abbreviation;
-  return abbreviations > 1 ? -1 : -2;
-}
-
-// A whole text that is a finite decimal number; "d" and "D" serve as
-// exponent letters; trailing white space is allowed, leading is not. Read
-// with std::from_chars, so the user's locale does not matter.
-bool TextToDouble(std::string_view text, double& value) {
-  if (text.empty() || IsBlankText(text)) return false;
-  if (std::strchr("0123456789.+-", text[0]) == nullptr) return false;
-  std::string number(text);
-  for (char& c : number) {
-    if (c == 'd' || c == 'D') c = 'e';
-  }
-  std::size_t start = 0;
-  if (number[0] == '+') {
-    if (number.size() < 2 || number[1] == '+' || number[1] == '-') return false;
-    start = 1;
-  }
-  double v = 0.0;
-  const char* end = number.data() + number.size();
-  const auto [ptr, ec] = std::from_chars(number.data() + start, end, v);
-  if (ec != std::errc() || !IsBlankText(std::string_view(ptr, static_cast<std::size_t>(end - ptr)))) {
-    return false;
-  }
-  if (!std::isfinite(v)) return false;
-  value = v;
-  return true;
-}
-
-// A whole number strictly between -2147483647 and 2147483647.
-bool TextToInt(std::string_view text, std::int32_t& value) {
-  double v = 0.0;
-  if (!TextToDouble(text, v)) return false;
-  if (v != std::trunc(v) || v <= -2147483647.0 || v >= 2147483647.0) return false;
-  value = static_cast<std::int32_t>(v);
-  return true;
-}
-
-// Blank-padded text to a C++ text: trailing blanks removed (but at least one
-// character kept), copying stops at a NUL.
-std::string PaddedToText(std::string_view padded) {
-  const std::size_t nul = padded.find('\0');
-  if (nul != std::string_view::npos) padded = padded.substr(0, nul);
-  std::size_t n = padded.size();
-  while (n > 1 && padded[n - 1] == ' ') --n;
-  return std::string(padded.substr(0, n));
-}
-
 // Store -----------------------------------------------------------------------
 
 int FindStoredExact(std::string_view name) {
@@ -204,9 +113,9 @@ bool WouldStore(std::string_view name) { return State().replace || FindStoredExa
 // The stored argument that the name matches (as an option name matches the
 // table): index, -1 ambiguous, -2 none.
 int FindStored(const char* name) {
-  std::vector<std::string_view> names;
+  std::vector<std::string> names;
   for (const StoredArgument& a : State().store) names.push_back(a.name);
-  return AbbrevFind(names, name);
+  return StrVecAbbrevFind(names, name);
 }
 
 void SetPending(std::string message) { State().pending = std::move(message); }
@@ -326,6 +235,9 @@ void BuildLookup() {
     s.lookupOption.push_back(static_cast<int>(i));
     s.lookupNegated.push_back(true);
   }
+  for (const OptionDef& option : table) {
+    s.keywords.emplace_back(option.keywords.begin(), option.keywords.end());
+  }
   s.built = true;
 }
 
@@ -349,6 +261,7 @@ int ClInit() {
     s.lookupNames.clear();
     s.lookupOption.clear();
     s.lookupNegated.clear();
+    s.keywords.clear();
     return 0;
   }
   return 1;
@@ -439,7 +352,7 @@ int ClFindOption(const char* name, int& negated) {
   if (!EnsureInit()) return -99;
   if (name == nullptr) return -2;
   const OptionsState& s = State();
-  const int found = AbbrevFind(s.lookupNames, name);
+  const int found = StrVecAbbrevFind(s.lookupNames, name);
   if (found < 0) return found;
   negated = s.lookupNegated[static_cast<std::size_t>(found)] ? 1 : 0;
   return s.lookupOption[static_cast<std::size_t>(found)];
@@ -465,7 +378,7 @@ int SetKnownArg(int option, int negated, const char* value) {
         SetPending(Format("/%s must have a value.\n", name.c_str()));
         return -1;
       } else {
-        const int found = AbbrevFind(def.keywords, *given);
+        const int found = StrVecAbbrevFind(State().keywords[static_cast<std::size_t>(option)], *given);
         if (found == -1) return 0;  // several keywords match: ignored, no message
         position = found;
         text = found >= 0 ? std::string(def.keywords[static_cast<std::size_t>(found)]) : *given;
@@ -484,12 +397,12 @@ int SetKnownArg(int option, int negated, const char* value) {
         StoreOption(def, def.kind, 0, 0.0, std::nullopt);
         return 0;
       }
-      std::int32_t v = 0;
+      int v = 0;
       if (!given) {
         SetPending(Format("/%s must have an integer value.\n", name.c_str()));
         return -1;
       }
-      if (!TextToInt(*given, v)) {
+      if (!StrToInt(*given, v)) {
         SetPending(Format("/%s(=%s) must have an integer value.\n", name.c_str(), given->c_str()));
         return -1;
       }
@@ -506,7 +419,7 @@ int SetKnownArg(int option, int negated, const char* value) {
         SetPending(Format("/%s must have a numerical value.\n", name.c_str()));
         return -1;
       }
-      if (!TextToDouble(*given, v)) {
+      if (!StrToDouble(*given, v)) {
         SetPending(
             Format("/%s(=%s) must have a numerical value.\n", name.c_str(), given->c_str()));
         return -1;
@@ -624,8 +537,8 @@ std::int32_t ClGetInt(const char* name, int& status) {
     status = 1;
     return 0;
   }
-  std::int32_t v = 0;
-  if (!TextToInt(*a.text, v)) {
+  int v = 0;
+  if (!StrToInt(*a.text, v)) {
     status = -1;
     return 0;
   }
@@ -659,15 +572,22 @@ int ClPutInt(const char* name, std::int32_t value) {
 std::string ClGetLine() { return State().commandLine; }
 
 void CLOTXT(std::string_view name, std::span<char> value, int& status) {
-  const std::string key = PaddedToText(name);
-  const std::optional<std::string> text = ClGetStr(key.c_str(), status);
-  PadInto(value, text ? std::string_view(*text) : std::string_view());
-  if (status == 0 && text && text->size() > value.size()) status = -4;
+  const std::optional<std::string> key = PadToStr(name);
+  if (!key) {
+    status = -99;
+    return;
+  }
+  const std::optional<std::string> text = ClGetStr(key->c_str(), status);
+  if (StrToPad(text, value) == 1 && status == 0) status = -4;
 }
 
 void CLOINT(std::string_view name, std::int32_t& value, int& status) {
-  const std::string key = PaddedToText(name);
-  value = ClGetInt(key.c_str(), status);
+  const std::optional<std::string> key = PadToStr(name);
+  if (!key) {
+    status = -99;
+    return;
+  }
+  value = ClGetInt(key->c_str(), status);
 }
 
 void CLLINE(std::span<char> line) { PadInto(line, State().commandLine); }

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/callbyname/callbyname.h"
 #include "platform/dialog.h"
 #include "platform/files.h"
 #include "platform/platform.h"
@@ -47,10 +48,12 @@ struct MainVersion {
   std::string version;
 };
 
-// The main program's version texts. They come from the version routine
-// registered as VERSION_0; until the registry offers its version-text query
-// to this module, both texts are empty and the helper gets "/program=".
-MainVersion AskMainVersion() { return {}; }
+// The main program's texts, from the version routine registered as VERSION_0
+// (empty when none is registered).
+MainVersion AskMainVersion() {
+  return {RtnGetVersionText("VERSION_0", "PROGRAM").value_or(""),
+          RtnGetVersionText("VERSION_0", "VERSION").value_or("")};
+}
 
 }  // namespace
 

@@ -41,6 +41,7 @@ struct Unit {
   bool readable = false;
   bool writable = false;
   bool scratch = false;
+  bool bigEndianFraming = false;  // record lengths of a big-endian machine's file
   std::int64_t recordLength = 0;  // bytes; 0 for none
   std::int64_t pos = 0;           // sequential position in bytes
   std::int64_t size = 0;          // file size as this unit has made it
@@ -67,10 +68,20 @@ UnitsState& State() {
   return *state;
 }
 
+// The invariant of an open unit, checked at the public entries in debug builds.
+[[maybe_unused]] bool UnitIsSound(const Unit& u) {
+  return u.handle != units_raw::kInvalidHandle && (!u.direct || u.recordLength > 0) && u.pos >= 0 &&
+         u.size >= 0 && u.bufferLength <= u.buffer.size() && (u.readable || u.writable);
+}
+
 Unit* Find(std::int32_t unit) {
   auto& units = State().units;
   const auto it = units.find(unit);
   return it == units.end() ? nullptr : it->second.get();
+}
+
+std::uint32_t FrameLength(const Unit& u, const unsigned char* frame) {
+  return u.bigEndianFraming ? ReadUint32BE(frame) : ReadUint32LE(frame);
 }
 
 bool IsStandardUnit(std::int32_t unit) {
@@ -189,6 +200,7 @@ int SequentialUnit(std::int32_t unit, UnitForm form, Unit*& u) {
   if (unit < 0) return kIoInvalidUnit;
   u = Find(unit);
   if (u == nullptr) return kIoOpenRequired;
+  assert(UnitIsSound(*u));
   if (u->direct) return kIoMixedAccessMode;
   if (u->form != form) return kIoInconsistentRecordType;
   return kIoOk;
@@ -199,8 +211,8 @@ int DirectUnit(std::int32_t unit, std::int64_t record, Unit*& u) {
   u = Find(unit);
   if (u == nullptr) return IsStandardUnit(unit) ? kIoMixedAccessMode : kIoOpenRequired;
   if (!u->direct) return kIoMixedAccessMode;
+  assert(UnitIsSound(*u));
   if (record < 1) return kIoRecordOutsideRange;
-  assert(u->recordLength > 0);
   return kIoOk;
 }
 
@@ -406,7 +418,7 @@ int UnitReadLine(std::int32_t unit, std::string& line) {
 int UnitWriteRecord(std::int32_t unit, std::span<const std::byte> data) {
   Unit* u = nullptr;
   if (int s = SequentialUnit(unit, UnitForm::Unformatted, u); s != kIoOk) return s;
-  if (!u->writable) return kIoWriteToReadOnly;
+  if (!u->writable || u->bigEndianFraming) return kIoWriteToReadOnly;
   if (static_cast<std::int64_t>(data.size()) > kMaxRecordBytes) return kIoInconsistentRecordLength;
   if (u->recordLength > 0 && static_cast<std::int64_t>(data.size()) > u->recordLength) {
     return kIoOutputOverflowsRecord;
@@ -430,7 +442,7 @@ int UnitReadRecord(std::int32_t unit, std::span<std::byte> buffer, std::size_t* 
   if (n < 0) return kIoReadError;
   if (n == 0) return kIoEndOfFile;
   if (n < static_cast<std::int64_t>(kFrameBytes)) return kIoIllegalUnformattedStructure;
-  const std::uint32_t leading = ReadUint32LE(frame);
+  const std::uint32_t leading = FrameLength(*u, frame);
   const auto recordBytes = static_cast<std::int64_t>(leading);
   // A length with the top bit set would be a continued record, which this
   // layer never writes; a length past the end of the file is damage.
@@ -449,12 +461,44 @@ int UnitReadRecord(std::int32_t unit, std::span<std::byte> buffer, std::size_t* 
   u->pos = start + static_cast<std::int64_t>(kFrameBytes) + recordBytes;
   n = ReadSequential(*u, frame, kFrameBytes);
   if (n < 0) return kIoReadError;
-  if (n < static_cast<std::int64_t>(kFrameBytes) || ReadUint32LE(frame) != leading) {
+  if (n < static_cast<std::int64_t>(kFrameBytes) || FrameLength(*u, frame) != leading) {
     u->pos = start;
     return kIoIllegalUnformattedStructure;
   }
   if (length != nullptr) *length = static_cast<std::size_t>(recordBytes);
   return kIoOk;
+}
+
+int UnitSetFraming(std::int32_t unit, UnitFraming framing) {
+  Unit* u = nullptr;
+  if (int s = SequentialUnit(unit, UnitForm::Unformatted, u); s != kIoOk) return s;
+  u->bigEndianFraming = framing == UnitFraming::BigEndian;
+  return kIoOk;
+}
+
+int UnitProbeFraming(std::int32_t unit, UnitFraming& framing) {
+  Unit* u = nullptr;
+  if (int s = SequentialUnit(unit, UnitForm::Unformatted, u); s != kIoOk) return s;
+  int err = 0;
+  const std::int64_t size = units_raw::Size(u->handle, err);
+  if (size == 0) return kIoEndOfFile;
+  unsigned char leading[kFrameBytes];
+  if (size < 0 || units_raw::ReadAt(u->handle, leading, kFrameBytes, 0, err) != 4) {
+    return kIoIllegalUnformattedStructure;
+  }
+  // Little-endian first: the order this system writes.
+  for (const UnitFraming order : {UnitFraming::LittleEndian, UnitFraming::BigEndian}) {
+    const bool big = order == UnitFraming::BigEndian;
+    const std::uint32_t length = big ? ReadUint32BE(leading) : ReadUint32LE(leading);
+    const std::int64_t trailerAt = static_cast<std::int64_t>(kFrameBytes) + length;
+    if (length > kMaxRecordBytes || trailerAt + static_cast<std::int64_t>(kFrameBytes) > size) continue;
+    unsigned char trailing[kFrameBytes];
+    if (units_raw::ReadAt(u->handle, trailing, kFrameBytes, trailerAt, err) != 4) continue;
+    if ((big ? ReadUint32BE(trailing) : ReadUint32LE(trailing)) != length) continue;
+    framing = order;
+    return kIoOk;
+  }
+  return kIoIllegalUnformattedStructure;
 }
 
 int UnitWriteDirect(std::int32_t unit, std::int64_t record, std::span<const std::byte> data) {
@@ -543,7 +587,7 @@ int UnitBackspace(std::int32_t unit) {
   int err = 0;
   const std::int64_t at = u->pos - static_cast<std::int64_t>(kFrameBytes);
   if (at < 0 || units_raw::ReadAt(u->handle, frame, kFrameBytes, at, err) != 4) return kIoBackspaceError;
-  const std::int64_t start = at - static_cast<std::int64_t>(ReadUint32LE(frame)) -
+  const std::int64_t start = at - static_cast<std::int64_t>(FrameLength(*u, frame)) -
                              static_cast<std::int64_t>(kFrameBytes);
   if (start < 0) return kIoBackspaceError;
   u->pos = start;

@@ -71,6 +71,14 @@ struct UnitOpenSpec {
   bool readOnly = false;
 };
 
+// Byte order of the length words of unformatted sequential records. Files
+// are always written little-endian; a file written by a big-endian machine
+// is read with BigEndian framing (the record data is handed over as stored).
+enum class UnitFraming {
+  LittleEndian,
+  BigEndian,
+};
+
 // ---- open and close ----
 
 // Connects `unit` to the file `path` (ignored for UnitStatus::Scratch). A unit
@@ -112,6 +120,16 @@ int UnitWriteRecord(std::int32_t unit, std::span<const std::byte> data);
 // Status 0; -1 end of file; 605 broken framing or a record cut off by the end
 // of the file; otherwise as for UnitReadLine.
 int UnitReadRecord(std::int32_t unit, std::span<std::byte> buffer, std::size_t* length = nullptr);
+
+// Chooses the byte order of the record lengths of an open unformatted
+// sequential unit. A unit with BigEndian framing refuses writes (47).
+// Status 0; 26 not open; 31 direct access; 44 formatted.
+int UnitSetFraming(std::int32_t unit, UnitFraming framing);
+
+// Finds the byte order of the first record's framing without moving the
+// unit: the order in which the leading and trailing lengths agree and fit in
+// the file. Status 0; -1 an empty file; 605 neither order fits.
+int UnitProbeFraming(std::int32_t unit, UnitFraming& framing);
 
 // ---- direct-access records ----
 

@@ -82,8 +82,16 @@ const std::vector<std::string>& Cases() {
   return cases;
 }
 
+// Without gfortran on the build machine there is no cases file; when the
+// build made one, it must be readable.
+#ifdef KORVEL_FORMAT_CASES
+#define KORVEL_NEED_CASES() ASSERT_FALSE(Cases().empty()) << "cannot read " << KORVEL_FORMAT_CASES
+#else
+#define KORVEL_NEED_CASES() GTEST_SKIP() << "no gfortran cases file"
+#endif
+
 TEST(FormatCases, WritesAsGfortranDoes) {
-  if (Cases().empty()) GTEST_SKIP() << "no gfortran cases file";
+  KORVEL_NEED_CASES();
   int checked = 0;
   for (const std::string& line : Cases()) {
     if (line[0] != 'W') continue;
@@ -117,7 +125,7 @@ TEST(FormatCases, WritesAsGfortranDoes) {
 }
 
 TEST(FormatCases, ReadsAsGfortranDoes) {
-  if (Cases().empty()) GTEST_SKIP() << "no gfortran cases file";
+  KORVEL_NEED_CASES();
   for (const std::string& line : Cases()) {
     if (line[0] != 'R') continue;
     const std::vector<std::string> f = SplitTabs(line);

@@ -41,6 +41,7 @@ TEST(WordBlocks, IndexIsRelativeToTheBase) {
 
 TEST(WordBlocks, FailedRequestsGiveIndexZero) {
   std::int32_t base[1] = {};
+  // kHuge words do not fit in the address space: refused before any allocation.
   for (std::int64_t n : {std::int64_t{-1}, kHuge}) {
     std::ptrdiff_t index = 123;
     DYNALW(n, base, index);
@@ -107,7 +108,7 @@ TEST(ByteBlocks, IndexFromAnyByteBase) {
   DYNALB(0, bytes, index);
   EXPECT_NE(index, 0);
   DYNFRB(bytes, index);
-  DYNALB(kHuge, bytes, index);
+  DYNALB(-1, bytes, index);
   EXPECT_EQ(index, 0);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -28,6 +31,18 @@ void WriteBytes(const fs::path& path, std::string_view bytes) {
 }
 
 std::span<const std::byte> Bytes(std::string_view s) { return std::as_bytes(std::span(s)); }
+
+void SetEnv(const char* name, const char* value) {
+#ifdef _WIN32
+  _putenv_s(name, value != nullptr ? value : "");
+#else
+  if (value != nullptr) {
+    setenv(name, value, 1);
+  } else {
+    unsetenv(name);
+  }
+#endif
+}
 
 class UnitsTest : public ::testing::Test {
  protected:
@@ -174,6 +189,51 @@ TEST_F(UnitsTest, DamagedUnformattedFramingIsReportedNotFollowed) {
   }
 }
 
+TEST_F(UnitsTest, FilesOfBigEndianMachinesAreRecognisedAndReadButNotWritten) {
+  const std::string big = Path("big.bin");
+  WriteBytes(big, std::string("\0\0\0\x03XYZ\0\0\0\x03\0\0\0\x01Q\0\0\0\x01", 20));
+  const std::string little = Path("little.bin");
+  WriteBytes(little, std::string("\x03\0\0\0XYZ\x03\0\0\0", 11));
+  const std::string empty = Path("empty.bin");
+  WriteBytes(empty, "");
+  const std::string junk = Path("junk.bin");
+  WriteBytes(junk, "NOT A RECORD FILE");
+
+  struct Case {
+    std::string path;
+    int status;
+    UnitFraming framing;
+  };
+  const std::vector<Case> cases{
+      {big, kIoOk, UnitFraming::BigEndian},
+      {little, kIoOk, UnitFraming::LittleEndian},
+      {empty, kIoEndOfFile, UnitFraming::LittleEndian},
+      {junk, kIoIllegalUnformattedStructure, UnitFraming::LittleEndian},
+  };
+  for (const auto& c : cases) {
+    ASSERT_EQ(UnitOpen(32, c.path, Spec(UnitStatus::Old, UnitForm::Unformatted)), kIoOk);
+    UnitFraming framing = UnitFraming::LittleEndian;
+    EXPECT_EQ(UnitProbeFraming(32, framing), c.status) << c.path;
+    EXPECT_EQ(framing, c.framing) << c.path;
+    ASSERT_EQ(UnitClose(32), kIoOk);
+  }
+
+  ASSERT_EQ(UnitOpen(32, big, Spec(UnitStatus::Old, UnitForm::Unformatted)), kIoOk);
+  std::array<std::byte, 8> buffer{};
+  EXPECT_EQ(UnitReadRecord(32, buffer), kIoIllegalUnformattedStructure);  // read as little-endian
+  ASSERT_EQ(UnitSetFraming(32, UnitFraming::BigEndian), kIoOk);
+  std::size_t length = 0;
+  ASSERT_EQ(UnitReadRecord(32, buffer, &length), kIoOk);
+  EXPECT_EQ(length, 3u);
+  EXPECT_EQ(static_cast<char>(buffer[2]), 'Z');
+  ASSERT_EQ(UnitReadRecord(32, buffer, &length), kIoOk);
+  EXPECT_EQ(length, 1u);
+  EXPECT_EQ(UnitBackspace(32), kIoOk);
+  ASSERT_EQ(UnitReadRecord(32, buffer, &length), kIoOk);
+  EXPECT_EQ(static_cast<char>(buffer[0]), 'Q');
+  EXPECT_EQ(UnitWriteRecord(32, Bytes("NO")), kIoWriteToReadOnly);
+}
+
 TEST_F(UnitsTest, DirectAccessPagesOf16KiBRoundTripInAnyOrder) {
   constexpr std::int64_t kPage = 16384;
   const std::string path = Path("model.dat");
@@ -317,7 +377,10 @@ TEST_F(UnitsTest, InquiryByUnitAndByFileNameAcceptsEitherSeparator) {
 }
 
 TEST_F(UnitsTest, ScratchFilesHaveNoNameAndDisappearOnClose) {
-  const auto before = std::distance(fs::directory_iterator(fs::temp_directory_path()), {});
+  // Scratch files go to TMPDIR; point it at this test's own folder.
+  const char* saved = std::getenv("TMPDIR");
+  const std::string savedValue = saved != nullptr ? saved : "";
+  SetEnv("TMPDIR", dir_.string().c_str());
   ASSERT_EQ(UnitOpen(50, "ignored", Spec(UnitStatus::Scratch, UnitForm::Unformatted)), kIoOk);
   ASSERT_EQ(UnitOpen(51, "ignored", Spec(UnitStatus::Scratch, UnitForm::Unformatted)), kIoOk);
   EXPECT_EQ(UnitName(50), "");
@@ -329,8 +392,15 @@ TEST_F(UnitsTest, ScratchFilesHaveNoNameAndDisappearOnClose) {
   ASSERT_EQ(UnitReadRecord(50, buffer, &length), kIoOk);
   EXPECT_EQ(length, 5u);  // the two scratch files are separate files
   EXPECT_FALSE(fs::exists("ignored"));
+#ifdef _WIN32
+  constexpr long kWhileOpen = 2;  // removed by the system when closed
+#else
+  constexpr long kWhileOpen = 0;  // unlinked as soon as it is created
+#endif
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), kWhileOpen);
   UnitCloseAll();
-  EXPECT_EQ(std::distance(fs::directory_iterator(fs::temp_directory_path()), {}), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), {}), 0);
+  SetEnv("TMPDIR", saved != nullptr ? savedValue.c_str() : nullptr);
 }
 
 TEST_F(UnitsTest, TheNthWriteCanBeMadeToFailAndEarlierRecordsStay) {
@@ -353,6 +423,48 @@ TEST_F(UnitsTest, TheNthWriteCanBeMadeToFailAndEarlierRecordsStay) {
     EXPECT_EQ(records, 2);
     ASSERT_EQ(UnitClose(60), kIoOk);
   }
+}
+
+TEST(Endian, WordsHaveTheirExactLittleEndianBytesAtAnyAlignment) {
+  struct Case {
+    std::int32_t value;
+    std::array<unsigned char, 4> bytes;
+  };
+  const std::vector<Case> ints{
+      {0, {0, 0, 0, 0}},
+      {1, {1, 0, 0, 0}},
+      {-1, {0xFF, 0xFF, 0xFF, 0xFF}},
+      {-13579, {0xF5, 0xCA, 0xFF, 0xFF}},
+      {0x01020304, {4, 3, 2, 1}},
+      {INT32_MIN, {0, 0, 0, 0x80}},
+  };
+  unsigned char buffer[16] = {};
+  for (const auto& c : ints) {
+    WriteInt32LE(buffer + 1, c.value);  // deliberately unaligned
+    EXPECT_TRUE(std::equal(c.bytes.begin(), c.bytes.end(), buffer + 1)) << c.value;
+    EXPECT_EQ(ReadInt32LE(buffer + 1), c.value);
+    const std::array<unsigned char, 4> reversed{c.bytes[3], c.bytes[2], c.bytes[1], c.bytes[0]};
+    EXPECT_EQ(ReadInt32BE(reversed.data()), c.value);
+  }
+
+  WriteFloatLE(buffer, 1.0f);
+  EXPECT_EQ(std::vector<unsigned char>(buffer, buffer + 4), (std::vector<unsigned char>{0, 0, 0x80, 0x3F}));
+  EXPECT_EQ(ReadFloatLE(buffer), 1.0f);
+  WriteDoubleLE(buffer + 3, -2.5);
+  EXPECT_EQ(std::vector<unsigned char>(buffer + 3, buffer + 11),
+            (std::vector<unsigned char>{0, 0, 0, 0, 0, 0, 0x04, 0xC0}));
+  EXPECT_EQ(ReadDoubleLE(buffer + 3), -2.5);
+  WriteInt64LE(buffer, 0x0102030405060708LL);
+  EXPECT_EQ(buffer[0], 8);
+  EXPECT_EQ(buffer[7], 1);
+  EXPECT_EQ(ReadInt64LE(buffer), 0x0102030405060708LL);
+  EXPECT_EQ(ReadInt64BE(buffer), 0x0807060504030201LL);
+  const unsigned char bigFloat[4] = {0x3F, 0x80, 0, 0};
+  EXPECT_EQ(ReadFloatBE(bigFloat), 1.0f);
+
+  std::vector<std::int32_t> words{0x01020304, -2};
+  SwapWords32(words);
+  EXPECT_EQ(words, (std::vector<std::int32_t>{0x04030201, static_cast<std::int32_t>(0xFEFFFFFF)}));
 }
 
 }  // namespace

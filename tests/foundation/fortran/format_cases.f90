@@ -8,6 +8,7 @@
 ! Read case:   R <tab> format <tab> kind (i, r, d) <tab> input <tab> result
 !   result: i:<decimal>, r:<hex>, d:<hex>, or ERR when the read fails.
 program format_cases
+  use, intrinsic :: ieee_arithmetic
   implicit none
   integer, parameter :: dp = kind(1.0d0)
   integer :: u, i, j
@@ -19,7 +20,7 @@ program format_cases
       '(1PE12.4)', '(1PE10.3)', '(2PE12.3)', '(-1PE12.3)', '(0PE12.4)', '(3PE12.3)', &
       '(D12.4)', '(1PD15.6)', '(D10.2)', &
       '(G10.3)', '(G12.4)', '(G8.2)', '(G15.7)', '(G10.4E3)', '(G6.3)', '(G9.1)', &
-      '(1PG12.4)', '(2PG12.4)', '(-1PG12.4)', '(1PG10.4)', &
+      '(1PG12.4)', '(2PG12.4)', '(-1PG12.4)', '(1PG10.4)', '(1PE10.0)', '(1PG10.0)', &
       '(1PF10.3)', '(-2PF10.3)', '(2PF12.5)', '(-3PF10.1)', &
       '(SP,F8.2)', '(SP,1PE12.4)', '(SP,G12.4)']
   real, parameter :: rvals(*) = [ 0.0, -0.0, 1.0, -1.0, 0.5, -0.5, 0.05, 0.1, 0.125, &
@@ -63,6 +64,9 @@ program format_cases
       call case_a(aforms(i), avals(j), len_trim(avals(j)))
     end do
   end do
+  call ties()
+  call boundaries()
+  call specials()
   call mixed()
   call reads()
   close(u)
@@ -146,6 +150,52 @@ contains
     recs = ''
     write(recs, marked(fmt)) s(1:n)
     call emit(marked(fmt), 'a:' // s(1:n), recs)
+  end subroutine
+
+  ! Exact binary ties (n/8, n/16): rounding goes to even digits.
+  subroutine ties()
+    character(len=12), parameter :: tforms(*) = [character(len=12) :: &
+        '(F6.2)', '(F5.1)', '(F4.0)', '(E10.2)', '(1PE10.2)', '(G10.2)', '(F7.3)']
+    integer :: n, k
+    do k = 1, size(tforms)
+      do n = -3, 40
+        call case_r(tforms(k), real(n) / 8.0)
+        call case_d(tforms(k), real(n, dp) / 16.0_dp)
+      end do
+    end do
+  end subroutine
+
+  ! Values at and one step either side of the G switching points
+  ! 10**i * (1 - 0.5 * 10**-d), in both precisions.
+  subroutine boundaries()
+    integer :: d, i
+    real :: b
+    real(dp) :: bd
+    character(len=12) :: f
+    do d = 1, 6
+      write(f, '(A,I0,A,I0,A)') '(G', d + 9, '.', d, ')'
+      do i = -1, d
+        bd = 10.0_dp**i * (1.0_dp - 0.5_dp * 10.0_dp**(-d))
+        b = real(bd)
+        call case_r(f, nearest(b, -1.0))
+        call case_r(f, b)
+        call case_r(f, nearest(b, 1.0))
+        call case_d(f, nearest(bd, -1.0_dp))
+        call case_d(f, bd)
+        call case_d(f, nearest(bd, 1.0_dp))
+      end do
+    end do
+  end subroutine
+
+  subroutine specials()
+    character(len=12), parameter :: sforms(*) = [character(len=12) :: &
+        '(F8.3)', '(F3.1)', '(F4.1)', '(E12.4)', '(G10.3)', '(F9.2)', '(SP,F9.2)', '(F2.0)']
+    integer :: k
+    do k = 1, size(sforms)
+      call case_r(sforms(k), ieee_value(1.0, ieee_positive_inf))
+      call case_r(sforms(k), ieee_value(1.0, ieee_negative_inf))
+      call case_d(sforms(k), ieee_value(1.0_dp, ieee_quiet_nan))
+    end do
   end subroutine
 
   subroutine mixed()
@@ -273,7 +323,8 @@ contains
         '3.7', '  1 2.5', '1E10', '1.5D3', '-2.5e-3', '+.5', '1.5+3', '1.5-3', &
         '12345', '-0', '  ', '0.1', '1e-45', '3.4028235e38', '2.225073858e-308', &
         'abc', '1.2.3', '1e', '1-', '1 e 5', '1.0000000596', '0.30000001192', &
-        '123456789012345', '7.', '.', '1q2']
+        '123456789012345', '7.', '.', '1q2', '1e400', '1e-400', '-1e-50', 'Inf', &
+        '-Infinity', 'NaN', '1.5e+', 'e5', '+']
     character(len=16), parameter :: iin(*) = [character(len=16) :: &
         '42', ' -42', '1 2', '+7', '2147483647', '-2147483648', '2147483648', &
         '3.7', 'x', '  ', '- 5']

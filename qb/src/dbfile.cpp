@@ -1,0 +1,422 @@
+// Database file routines: the header, its checks and counts, and the page
+// and word-range transfers (see dbfile.h for the layout).
+#include "qb/src/dbfile.h"
+
+#include <array>
+#include <vector>
+
+#include "foundation/text/chars.h"
+#include "qb/src/directory.h"
+#include "qb/src/errors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/pagefile.h"
+#include "qb/src/qbint.h"
+
+namespace korvel {
+namespace {
+
+using qb::Report;
+using qb::W;
+
+constexpr int kHeaderWords = 28;
+constexpr int kEntryWords = 23;
+constexpr int kLongestDirTable = 1 << 24;  // sanity bound on MXDIR read from a file
+
+using Header = std::array<int32_t, kHeaderWords>;
+using Page = std::array<int32_t, kPageWords>;
+
+int HeaderPages(int64_t mxdir) { return static_cast<int>((23 * mxdir + 27) / kPageWords) + 1; }
+
+int64_t FloorDiv(int64_t a, int64_t b) {
+  int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+// "FORTRAN UNIT $$$" with the unit right-justified in characters 14 to 16.
+Chars<16> UnitText(int unit) {
+  Chars<16> text("FORTRAN UNIT $$$");
+  qb::IntField(text.span(), 14, 16, unit);
+  return text;
+}
+
+Header NewHeader(int mxdir, int pages) {
+  Header h{};
+  const std::array<int32_t, 24> first{JCODEW, JQBVNO, 28, 23, 1, 0, JLNPAG, 0, 0, 0, JNBYIN, JNBYRE,
+                                      JNBYDP, JNALLO, JNGBTS, JLNPAG, 30, 16, 72, 29, 16, 72, 31, 10};
+  std::copy(first.begin(), first.end(), h.begin());
+  h[24] = 5;
+  h[25] = 1;
+  h[26] = mxdir;
+  h[27] = pages;
+  return h;
+}
+
+int ReadHeader(int unit, Header& h) {
+  int ierr = 0;
+  QBIGTW(unit, kPageWords, 1, 1, 1, kHeaderWords, h, ierr);
+  return ierr;
+}
+
+int WriteHeader(int unit, const Header& h) {
+  int ierr = 0;
+  QBIPTW(unit, kPageWords, 1, 1, 1, kHeaderWords, h, ierr);
+  return ierr;
+}
+
+// Opens an existing file: header checks, recount after an unclean end and
+// the open count. Returns IERR.
+int OpenExisting(int unit, std::string_view name, int& mxdir) {
+  mxdir = 0;
+  int ierr = 0;
+  QBIFOP(unit, "OLD", kPageWords, name, ierr);
+  if (ierr != 0) return ierr;
+  Header h{};
+  auto refuse = [&](int status) {
+    int ignored = 0;
+    QBIFCL(unit, kPageWords, 0, "keep", ignored);
+    return status;
+  };
+  if (const int ios = ReadHeader(unit, h); ios != 0) return refuse(ios);
+  if (h[0] != JCODEW) {
+    Report(-16, "QBDBFO", {}, name);
+    return refuse(-16);
+  }
+  if (h[1] < qb::kOldestVersion) {
+    Report(-17, "QBDBFO", {h[1], JQBVNO}, name);
+    return refuse(-17);
+  }
+  const std::array<int32_t, 6> required{JNBYIN, JNBYRE, JNBYDP, JNALLO, JNGBTS, JLNPAG};
+  if (!std::equal(required.begin(), required.end(), h.begin() + 10)) {
+    Report(-18, "QBDBFO", {h[10], h[11], h[12], h[13], h[14], h[15], required[0], required[1], required[2],
+                           required[3], required[4], required[5]},
+           name);
+    return refuse(-18);
+  }
+  // Counts and sizes read from the file are checked before they are used.
+  if (h[26] < 0 || h[26] > kLongestDirTable || h[27] < HeaderPages(h[26]) || h[4] < 0 || h[5] < 0) {
+    Report(-16, "QBDBFO", {}, name);
+    return refuse(-16);
+  }
+  if (h[4] != h[5]) {
+    Report(-19, "QBDBFO", {h[4], h[5]}, name);
+    Page scratch{};
+    int64_t last = h[27];
+    while (last < qb::kMaxInt && PageFileRead(unit, last + 1, scratch) == kIosOk) ++last;
+    h[27] = static_cast<int32_t>(last);
+  }
+  if (h[4] < qb::kMaxInt) ++h[4];
+  if (const int ios = WriteHeader(unit, h); ios != 0) return refuse(ios);
+  PageFileCommit(unit);
+  mxdir = h[26];
+  return 0;
+}
+
+int CreateNew(int unit, int status, std::string_view name, int mxdir) {
+  int ierr = 0;
+  QBIFOP(unit, status == JSCR ? "SCRATCH" : "NEW    ", kPageWords, name, ierr);
+  if (ierr != 0) return ierr;
+  const int pages = HeaderPages(mxdir);
+  QBIFA1(unit, kPageWords, 1, pages, ierr);
+  if (ierr != 0) return ierr;
+  if (const int ios = WriteHeader(unit, NewHeader(mxdir, pages)); ios != 0) {
+    int ignored = 0;
+    QBIFCL(unit, kPageWords, 0, "delete", ignored);
+    return ios;
+  }
+  PageFileCommit(unit);
+  return 0;
+}
+
+// Counts the close of the file in its header and closes it (keep).
+int CountCloseAndClose(int unit) {
+  Header h{};
+  int ierr = ReadHeader(unit, h);
+  if (ierr == 0) {
+    if (h[5] < qb::kMaxInt) ++h[5];
+    ierr = WriteHeader(unit, h);
+  }
+  if (ierr != 0) return ierr;
+  QBIFCL(unit, kPageWords, 0, "keep", ierr);
+  return ierr;
+}
+
+bool PageAreaUsable() { return qb::Initialised(); }
+
+// Slot holding an open directory of `unit`, 0 when none (slots in order).
+int OpenSlotOf(int unit) {
+  if (!PageAreaUsable()) return 0;
+  for (int d = 1; d <= qb::Slots(); ++d) {
+    if (qb::SlotWord(qb::Slot::kIDDIR, d) != 0 && qb::SlotWord(qb::Slot::kUNDIR, d) == unit) return d;
+  }
+  return 0;
+}
+
+int Transfer(bool write, int unit, int64_t page, std::span<int32_t, kPageWords> buf) {
+  if (write) return PageFileWrite(unit, page, buf);
+  return PageFileRead(unit, page, buf);
+}
+
+void TransferPages(bool write, int unit, int lrec, int first, int count, int64_t istart, int& ierr) {
+  ierr = 0;
+  if (count < 1) return;
+  if (lrec != kPageWords || istart < 1 || !qb::InArea(istart + int64_t{count} * lrec - 1)) {
+    ierr = kIosBadRecord;
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    std::span<int32_t> words = qb::Words(istart + int64_t{i} * lrec, lrec);
+    ierr = Transfer(write, unit, int64_t{first} + i, std::span<int32_t, kPageWords>(words.data(), kPageWords));
+    if (ierr != 0) return;
+  }
+}
+
+void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, int k2, std::span<int32_t> buf,
+                   int& ierr) {
+  ierr = 0;
+  if (k2 < k1) return;
+  if (lrec != kPageWords || k1 < 1 || static_cast<int64_t>(buf.size()) < k2) {
+    ierr = kIosBadRecord;
+    return;
+  }
+  const int64_t b = (int64_t{page0} - 1) * lrec;
+  const int64_t firstPage = FloorDiv(k1 + b - ioff, lrec) + 1;
+  const int64_t lastPage = FloorDiv(k2 + b - ioff, lrec) + 1;
+  Page scratch{};
+  for (int64_t p = firstPage; p <= lastPage; ++p) {
+    const int64_t f = (p - 1) * lrec - b + ioff;
+    if (f >= k1 && f + lrec - 1 <= k2) {
+      ierr = Transfer(write, unit, p, std::span<int32_t, kPageWords>(buf.data() + (f - 1), kPageWords));
+      if (ierr != 0) return;
+      continue;
+    }
+    ierr = PageFileRead(unit, p, scratch);
+    if (ierr == kIosEnd && write) {
+      scratch.fill(0);  // a page beyond the end is written fresh
+      ierr = 0;
+    }
+    if (ierr != 0) return;
+    const int64_t lo = std::max<int64_t>(k1, f);
+    const int64_t hi = std::min<int64_t>(k2, f + lrec - 1);
+    for (int64_t e = lo; e <= hi; ++e) {
+      if (write) {
+        scratch[e - f] = buf[e - 1];
+      } else {
+        buf[e - 1] = scratch[e - f];
+      }
+    }
+    if (write) {
+      ierr = PageFileWrite(unit, p, scratch);
+      if (ierr != 0) return;
+    }
+  }
+}
+
+}  // namespace
+
+void QBIFOP(int unit, std::string_view status, int LREC, std::string_view NAME, int& IERR) {
+  const std::string_view s = PaddedTrim(status);
+  const PageFileStatus how = s == "OLD" ? PageFileStatus::kOld
+                             : s == "SCRATCH" ? PageFileStatus::kScratch
+                                              : PageFileStatus::kNew;
+  IERR = PageFileOpen(unit, PaddedTrim(NAME), how);
+  if (PageAreaUsable() && unit >= 1 && unit <= 99) W(int64_t{W(qb::kUnitTableStart)} + unit) = 0;
+  if (IERR != 0) Report(-11, "QBIFOP", {IERR}, NAME);
+}
+
+void QBIFCL(int unit, int LREC, int unused, std::string_view status, int& IERR) {
+  const bool remove = PaddedTrim(status) == "delete" || PaddedTrim(status) == "DELETE";
+  const int ios = PageFileClose(unit, remove);
+  IERR = 0;
+  if (ios != 0) {
+    IERR = -1;
+    Report(-15, "QBIFCL", {ios}, UnitText(unit));
+  }
+}
+
+void QBIFA1(int unit, int LREC, int FIRST, int COUNT, int& IERR) {
+  IERR = 0;
+  const Page zeros{};
+  for (int i = 0; i < COUNT; ++i) {
+    IERR = PageFileWrite(unit, int64_t{FIRST} + i, zeros);
+    if (IERR != 0) {
+      Report(-12, "QBIFA1", {IERR}, UnitText(unit));
+      return;
+    }
+  }
+}
+
+void QBIRDP(int unit, int LREC, int FIRST, int COUNT, int64_t ISTART, int& IERR) {
+  TransferPages(false, unit, LREC, FIRST, COUNT, ISTART, IERR);
+}
+
+void QBIWRP(int unit, int LREC, int FIRST, int COUNT, int64_t ISTART, int& IERR) {
+  TransferPages(true, unit, LREC, FIRST, COUNT, ISTART, IERR);
+}
+
+void QBIGTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<int32_t> BUF, int& IERR) {
+  TransferWords(false, unit, LREC, PAGE0, IOFF, K1, K2, BUF, IERR);
+}
+
+void QBIPTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<const int32_t> BUF,
+            int& IERR) {
+  // The write path only reads BUF.
+  TransferWords(true, unit, LREC, PAGE0, IOFF, K1, K2,
+                std::span<int32_t>(const_cast<int32_t*>(BUF.data()), BUF.size()), IERR);
+}
+
+void QBIFAP(int unit, int COUNT, int FLAG, int& FIRST, int& IERR) {
+  IERR = 0;
+  int slot = 0;
+  if (PageAreaUsable()) {
+    for (int d = 1; d <= qb::Slots(); ++d) {
+      if (qb::SlotWord(qb::Slot::kUNDIR, d) == unit && qb::SlotWord(qb::Slot::kLSTRC, d) > 0) {
+        slot = d;
+        break;
+      }
+    }
+  }
+  Header h{};
+  int64_t last = 0;
+  if (slot != 0) {
+    last = qb::SlotWord(qb::Slot::kLSTRC, slot);
+  } else {
+    IERR = ReadHeader(unit, h);
+    if (IERR != 0) {
+      FIRST = 0;
+      return;
+    }
+    last = h[27];
+  }
+  if (last + COUNT > qb::kMaxInt) {
+    FIRST = 0;
+    IERR = kIosBadRecord;
+    return;
+  }
+  FIRST = static_cast<int>(last + 1);
+  if ((FLAG & 1) != 0) {
+    QBIFA1(unit, kPageWords, FIRST, COUNT, IERR);
+    if (IERR != 0) {
+      FIRST = 0;
+      return;
+    }
+  }
+  const int32_t newLast = FIRST + COUNT - 1;
+  if (slot != 0) {
+    for (int d = 1; d <= qb::Slots(); ++d) {
+      if (qb::SlotWord(qb::Slot::kUNDIR, d) == unit) qb::SlotWord(qb::Slot::kLSTRC, d) = newLast;
+    }
+    return;
+  }
+  h[27] = newLast;
+  IERR = WriteHeader(unit, h);
+  if (IERR != 0) FIRST = 0;
+}
+
+void QBDBFO(int DBUNI, int STATUS, std::string_view NAME, int& MXDIR, int& IERR) {
+  if (DBUNI < 1) {
+    IERR = -28;
+    Report(-28, "QBDBFO", {DBUNI});
+    return;
+  }
+  if (UnitConnectedToFile(DBUNI)) {
+    IERR = -29;
+    Report(-29, "QBDBFO", {DBUNI});
+    return;
+  }
+  IERR = 0;
+  if (STATUS == JNEW && MXDIR < 1) {
+    IERR = -26;
+    Report(-26, "QBDBFO", {MXDIR});
+    return;
+  }
+  if (STATUS == JNEW || STATUS == JSCR) {
+    IERR = CreateNew(DBUNI, STATUS, NAME, std::max(MXDIR, 0));
+    return;
+  }
+  if (STATUS == JOLD) {
+    IERR = OpenExisting(DBUNI, NAME, MXDIR);
+    return;
+  }
+  IERR = -27;
+  Report(-27, "QBDBFO", {STATUS});
+}
+
+void QBDBFS(int DBUNI, int STATUS, int& IERR) {
+  IERR = 0;
+  if (DBUNI < 0 || (DBUNI == 0 && STATUS != 0)) {
+    IERR = -28;
+    Report(-28, "QBDBFS", {DBUNI});
+    return;
+  }
+  if (STATUS < 0 || STATUS == 4 || STATUS > 5) {
+    IERR = -27;
+    Report(-27, "QBDBFS", {STATUS});
+    return;
+  }
+  if (DBUNI == 0) {
+    // The fatal stop and the end of a run: every open directory is saved and
+    // closed, then every open database file is counted closed and closed.
+    // A file one of whose directories could not be saved is left without a
+    // commit, so that it opens again at its last good state.
+    std::array<bool, 100> failed{};
+    if (PageAreaUsable()) {
+      for (int d = 1; d <= qb::Slots(); ++d) {
+        if (qb::SlotWord(qb::Slot::kIDDIR, d) == 0) continue;
+        int unit = qb::SlotWord(qb::Slot::kUNDIR, d);
+        int iddir = qb::SlotWord(qb::Slot::kIDDIR, d);
+        const int owner = unit;
+        int ierr = 0;
+        QBDIRS(unit, iddir, unit > 0 ? 0 : 3, ierr);
+        if (ierr == 0) continue;
+        if (IERR == 0) IERR = ierr;
+        if (owner >= 1 && owner <= 99) failed[owner] = true;
+        // The directory stays open after a failed save; close it unsaved.
+        int ignored = 0;
+        QBDIRS(unit, iddir, 3, ignored);
+      }
+    }
+    for (int unit = 1; unit <= 99; ++unit) {
+      if (!PageFileIsOpen(unit)) continue;
+      if (failed[unit]) {
+        PageFileAbandon(unit);
+        continue;
+      }
+      const int ierr = CountCloseAndClose(unit);
+      if (ierr != 0 && IERR == 0) IERR = ierr;
+    }
+    return;
+  }
+  if (OpenSlotOf(DBUNI) == 0) {
+    IERR = -65;
+    Report(-65, "QBDBFS", {DBUNI});
+    return;
+  }
+  if (STATUS == 2) {
+    // Every directory of the file is saved and stays open.
+    for (int d = 1; d <= qb::Slots(); ++d) {
+      if (qb::SlotWord(qb::Slot::kIDDIR, d) == 0 || qb::SlotWord(qb::Slot::kUNDIR, d) != DBUNI) continue;
+      int unit = DBUNI;
+      int iddir = qb::SlotWord(qb::Slot::kIDDIR, d);
+      QBDIRS(unit, iddir, 2, IERR);
+      if (IERR != 0) return;
+    }
+    return;
+  }
+  for (int d = OpenSlotOf(DBUNI); d != 0; d = OpenSlotOf(DBUNI)) {
+    int unit = DBUNI;
+    int iddir = qb::SlotWord(qb::Slot::kIDDIR, d);
+    QBDIRS(unit, iddir, STATUS, IERR);
+    if (IERR != 0) return;
+  }
+  if (STATUS == 5) {
+    QBIFCL(DBUNI, kPageWords, 0, "delete", IERR);
+    return;
+  }
+  IERR = CountCloseAndClose(DBUNI);
+}
+
+void QbAbandonFiles() { PageFileAbandonAll(); }
+
+}  // namespace korvel

@@ -1,0 +1,487 @@
+// Directories: slots, creation and opening, saving and closing, queries.
+#include "qb/src/directory.h"
+
+#include <array>
+#include <string>
+
+#include "foundation/text/chars.h"
+#include "qb/src/dbfile.h"
+#include "qb/src/errors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/pagefile.h"
+#include "qb/src/qbint.h"
+
+namespace korvel {
+namespace {
+
+using qb::kUndefined;
+using qb::Report;
+using qb::Slot;
+using qb::SlotWord;
+using qb::W;
+
+constexpr int kHeaderWords = 28;
+constexpr int kEntryWords = 23;
+constexpr int32_t kDefaultMXTAB = 48;
+constexpr int32_t kDefaultMXFLD = 144;
+constexpr int32_t kDefaultMSDIR = 16777216;
+
+int Npm(int32_t msdir) { return (msdir - 1) / kPageWords; }
+
+int ReadHeaderWord(int unit, int word, int32_t& value) {
+  std::array<int32_t, kHeaderWords> h{};
+  int ierr = 0;
+  QBIGTW(unit, kPageWords, 1, 1, 1, kHeaderWords, h, ierr);
+  if (ierr == 0) value = h[word - 1];
+  return ierr;
+}
+
+int WriteHeaderWord(int unit, int word, int32_t value) {
+  std::array<int32_t, kHeaderWords> h{};
+  h[word - 1] = value;
+  int ierr = 0;
+  QBIPTW(unit, kPageWords, 1, 1, word, word, h, ierr);
+  return ierr;
+}
+
+// Last page of the file on `unit`: LSTRC of the first slot of that unit that
+// holds one, else header word 28.
+int LastPageOf(int unit, int32_t& last) {
+  for (int d = 1; d <= qb::Slots(); ++d) {
+    if (SlotWord(Slot::kUNDIR, d) == unit && SlotWord(Slot::kLSTRC, d) > 0) {
+      last = SlotWord(Slot::kLSTRC, d);
+      return 0;
+    }
+  }
+  return ReadHeaderWord(unit, 28, last);
+}
+
+// Control data and file page map of the current directory, to or from the
+// file from page DBDIR on.
+int TransferControl(bool write, int unit, int dbdir, int64_t c, int64_t words) {
+  int ierr = 0;
+  std::span<int32_t> area = qb::Words(1, qb::AreaSize());
+  const int k1 = static_cast<int>(c);
+  const int k2 = static_cast<int>(c + words - 1);
+  if (write) {
+    QBIPTW(unit, kPageWords, dbdir, k1, k1, k2, area, ierr);
+  } else {
+    QBIGTW(unit, kPageWords, dbdir, k1, k1, k2, area, ierr);
+  }
+  return ierr;
+}
+
+void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std::string_view text, int64_t c,
+              int dbdir, int szddt, int msdir, int lstrc) {
+  SlotWord(Slot::kUNDIR, d) = unit;
+  SlotWord(Slot::kIDDIR, d) = iddir;
+  SlotWord(Slot::kDOSTA, d) = status;
+  SlotWord(Slot::kXXUNI, d) = xxuni;
+  SlotWord(Slot::kPMDIR, d) = param;
+  SlotWord(Slot::kNEDIR, d) = 0;
+  qb::PackText(qb::Words(qb::SlotIndex(Slot::kTXDIR, d), qb::kTextWordsDir), text);
+  SlotWord(Slot::kCMDIR, d) = static_cast<int32_t>(c);
+  SlotWord(Slot::kDBDIR, d) = dbdir;
+  SlotWord(Slot::kSZDDT, d) = szddt;
+  SlotWord(Slot::kMSDIR, d) = msdir;
+  SlotWord(Slot::kLSTRC, d) = lstrc;
+}
+
+std::string SlotText(int d) {
+  return qb::UnpackString(qb::Words(qb::SlotIndex(Slot::kTXDIR, d), qb::kTextWordsDir), 80);
+}
+
+int ControlFrames(int64_t szddt, int npm) {
+  return static_cast<int>((szddt + 2 * (int64_t{npm} + 1) - 1) / kPageWords) + 1;
+}
+
+// Checks the control data just read for a directory: table and field slot
+// counts that give the stored size, and a file page map whose pages lie in
+// the file. Returns 0 or kIosBadData.
+int CheckControl(int64_t c, int32_t szddt, int npm, int32_t lastPage) {
+  const int64_t nt = W(c);
+  const int64_t nf = W(c + 1);
+  if (nt < 1 || nf < 1 || 39 * nt + 31 * nf + 30 != szddt) return kIosBadData;
+  for (int64_t p = 0; p <= npm; ++p) {
+    const int32_t page = W(c + szddt + p);
+    if (page != kUndefined && (page < 1 || page > lastPage)) return kIosBadData;
+  }
+  return 0;
+}
+
+void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::span<char> txdir, int& mxtab,
+                  int& mxfld, int& msdir, int& ierr) {
+  PadInto(txdir, "");
+  mxtab = mxfld = msdir = 0;
+  int slot = 0;
+  QBIDRL(status, unit, iddir, slot, ierr);
+  if (ierr != 0) return;
+  const int d = -slot;
+  Chars<80> text;
+  int dbdir = 0;
+  int szddt = 0;
+  int size = 0;
+  QBIDTE(1, unit, iddir, text.span(), dbdir, szddt, size, ierr);
+  if (ierr != 0) return;
+  int32_t last = 0;
+  if ((ierr = LastPageOf(unit, last)) != 0) return;
+  const std::string file = PageFileName(unit);
+  // The entry is checked before anything is taken or read by it.
+  if (size < 1 || size > qb::kMaxDirectorySize || size % kPageWords != 0 || szddt < 39 + 31 + 30 ||
+      szddt > qb::kMaxInt / 2 || dbdir < 1 ||
+      dbdir + (int64_t{szddt} + Npm(size)) / kPageWords > last) {
+    ierr = kIosBadData;
+    Report(-13, "QBDIRO", {ierr}, file);
+    return;
+  }
+  const int npm = Npm(size);
+  int64_t c = 0;
+  QBIPAL(1, ControlFrames(szddt, npm), -d, 1, 0, c, ierr);
+  if (ierr != 0) return;
+  ierr = TransferControl(false, unit, dbdir, c, int64_t{szddt} + npm + 1);
+  if (ierr == 0 && CheckControl(c, szddt, npm, last) != 0) {
+    ierr = kIosBadData;
+    Report(-13, "QBDIRO", {ierr}, file);
+  }
+  if (ierr != 0) {
+    // The frames are given back, so a failed open leaves nothing behind.
+    QBIPFR(ControlFrames(szddt, npm), -d, c);
+    return;
+  }
+  for (int64_t p = 0; p <= npm; ++p) W(c + szddt + npm + 1 + p) = kUndefined;
+  ++W(qb::kNODIR);
+  FillSlot(d, unit, iddir, status, xxuni, param, text, c, dbdir, szddt, size, last);
+  QBISCD(d);
+  qb::StampInto(c + qb::kDcRTIME);
+  ierr = TransferControl(true, unit, dbdir, c, qb::kDcHeader);
+  if (ierr == 0) PageFileCommit(unit);
+  mxtab = W(c);
+  mxfld = W(c + 1);
+  PadInto(txdir, text.view());
+  msdir = size;
+}
+
+void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir, int& mxtab, int& mxfld,
+               int& msdir, int& ierr) {
+  int slot = 0;
+  QBIDRL(JNEWRW, unit, iddir, slot, ierr);
+  if (ierr != 0) return;
+  const int d = -slot;
+  if (mxtab <= 0) mxtab = kDefaultMXTAB;
+  if (mxfld <= 0) mxfld = kDefaultMXFLD;
+  if (msdir <= 0) msdir = kDefaultMSDIR;
+  msdir = static_cast<int>((int64_t{msdir} + kPageWords - 1) / kPageWords * kPageWords);
+  const int64_t szddt = 39LL * mxtab + 31LL * mxfld + 30;
+  const int npm = Npm(msdir);
+  int64_t c = 0;
+  QBIPAL(1, ControlFrames(szddt, npm), -d, -1, 0, c, ierr);
+  if (ierr != 0) return;
+  int dbdir = 0;
+  int lstrc = 0;
+  if (unit > 0) {
+    const int count = static_cast<int>((szddt + npm) / kPageWords) + 1;
+    QBIFAP(unit, count, 1, dbdir, ierr);
+    if (ierr != 0 || dbdir == 0) {
+      QBIPFR(ControlFrames(szddt, npm), -d, c);
+      if (ierr == 0) ierr = kIosWriteFailed;
+      return;
+    }
+    lstrc = dbdir + count - 1;
+  }
+  ++W(qb::kNODIR);
+  const Chars<80> text(std::string_view(txdir.data(), txdir.size()));
+  FillSlot(d, unit, iddir, JNEWRW, xxuni, param, text, c, dbdir, static_cast<int>(szddt), msdir, lstrc);
+  QBISCD(d);
+  for (int64_t k = 0; k < szddt; ++k) W(c + k) = 0;
+  for (int64_t k = 0; k < 2 * (int64_t{npm} + 1); ++k) W(c + szddt + k) = kUndefined;
+  W(c + qb::kDcMXTAB) = mxtab;
+  W(c + qb::kDcMXFLD) = mxfld;
+  W(c + qb::kDcIADEL) = -1;
+  QBISCD(d);  // the block offsets follow from the slot counts just set
+  if (unit <= 0) return;
+  for (int k : {qb::kDcITIME, qb::kDcCTIME, qb::kDcWTIME, qb::kDcRTIME}) qb::StampInto(c + k);
+  ierr = TransferControl(true, unit, dbdir, c, szddt + npm + 1);
+  if (ierr != 0) return;
+  int w2 = static_cast<int>(szddt);
+  int w3 = msdir;
+  Chars<80> entryText = text;
+  QBIDTE(2, unit, iddir, entryText.span(), dbdir, w2, w3, ierr);
+  if (ierr == 0) ierr = WriteHeaderWord(unit, 28, lstrc);
+  if (ierr == 0) PageFileCommit(unit);
+}
+
+// Writes every changed group of slot d (the current directory) to its file
+// pages. Returns the first failing I/O status.
+int WriteChangedGroups(int d, int unit) {
+  for (int64_t m = 0; m < qb::Frames(); ++m) {
+    if (qb::AlPag(m) != d || qb::TmPag(m) <= 0 || qb::CdPag(m) != -1) continue;
+    const int64_t loc = kPageWords * m + 1;
+    int64_t page = -1;
+    for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) {
+      if (W(W(qb::kOFCMA) + p) == loc) {
+        page = p;
+        break;
+      }
+    }
+    if (page < 0) continue;
+    int64_t count = 1;
+    while (m + count < qb::Frames() && qb::TmPag(m + count) < 0) ++count;
+    int ierr = 0;
+    QBIWRP(unit, kPageWords, W(W(qb::kOFDBA) + page), static_cast<int>(count), loc, ierr);
+    if (ierr != 0) return ierr;
+  }
+  return 0;
+}
+
+int SaveCurrent(int d) {
+  const int unit = SlotWord(Slot::kUNDIR, d);
+  const int64_t c = SlotWord(Slot::kCMDIR, d);
+  const int dbdir = SlotWord(Slot::kDBDIR, d);
+  const int szddt = SlotWord(Slot::kSZDDT, d);
+  const int npm = Npm(SlotWord(Slot::kMSDIR, d));
+  if (int ierr = WriteChangedGroups(d, unit); ierr != 0) return ierr;
+  qb::StampInto(c + qb::kDcWTIME);
+  if (int ierr = TransferControl(true, unit, dbdir, c, int64_t{szddt} + npm + 1); ierr != 0) return ierr;
+  Chars<80> text(SlotText(d));
+  int w1 = dbdir;
+  int w2 = szddt;
+  int w3 = SlotWord(Slot::kMSDIR, d);
+  int ierr = 0;
+  QBIDTE(2, unit, SlotWord(Slot::kIDDIR, d), text.span(), w1, w2, w3, ierr);
+  if (ierr != 0) return ierr;
+  if ((ierr = WriteHeaderWord(unit, 28, SlotWord(Slot::kLSTRC, d))) != 0) return ierr;
+  return PageFileCommit(unit);
+}
+
+}  // namespace
+
+void QBIDTE(int MODE, int DBUNI, int IDDIR, std::span<char> TEXT, int& W1, int& W2, int& W3, int& IERR) {
+  int32_t mxdir = 0;
+  IERR = ReadHeaderWord(DBUNI, 27, mxdir);
+  if (IERR != 0) return;
+  if (IDDIR < 1 || IDDIR > mxdir) {
+    IERR = -62;
+    return;
+  }
+  std::array<int32_t, kEntryWords> entry{};
+  const int ioff = 1 - (kHeaderWords + kEntryWords * (IDDIR - 1));
+  if (MODE == 1) {
+    QBIGTW(DBUNI, kPageWords, 1, ioff, 1, kEntryWords, entry, IERR);
+    if (IERR != 0) return;
+    W1 = entry[0];
+    W2 = entry[1];
+    W3 = entry[2];
+    qb::UnpackText(TEXT, std::span<const int32_t>(entry).subspan(3));
+    return;
+  }
+  entry[0] = W1;
+  entry[1] = W2;
+  entry[2] = W3;
+  qb::PackText(std::span<int32_t>(entry).subspan(3), std::string_view(TEXT.data(), TEXT.size()));
+  QBIPTW(DBUNI, kPageWords, 1, ioff, 1, kEntryWords, entry, IERR);
+}
+
+void QBIDRL(int MODE, int DBUNI, int IDDIR, int& SLOT, int& IERR) {
+  IERR = 0;
+  SLOT = 0;
+  const int mcdir = qb::Slots();
+  if (MODE != 0 && W(qb::kNODIR) >= mcdir) {
+    IERR = -64;
+    Report(-64, "QBIDRL", {DBUNI, IDDIR, mcdir});
+    return;
+  }
+  int used = 0;
+  int firstFree = 0;
+  int lastUsed = 0;
+  int found = 0;
+  for (int d = 1; d <= mcdir && used < W(qb::kNODIR); ++d) {
+    if (SlotWord(Slot::kIDDIR, d) == 0) {
+      if (firstFree == 0) firstFree = d;
+      continue;
+    }
+    ++used;
+    lastUsed = d;
+    if (SlotWord(Slot::kUNDIR, d) == DBUNI && SlotWord(Slot::kIDDIR, d) == IDDIR) {
+      found = d;
+      break;
+    }
+  }
+  if (found != 0) {
+    if (MODE == 0) {
+      SLOT = found;
+      return;
+    }
+    IERR = -66;
+    Report(-66, "QBIDRL", {DBUNI, IDDIR});
+    return;
+  }
+  if (MODE == 0) {
+    IERR = -67;
+    Report(-67, "QBIDRL", {DBUNI, IDDIR});
+    return;
+  }
+  int offer = firstFree;
+  for (int d = lastUsed + 1; offer == 0 && d <= mcdir; ++d) {
+    if (SlotWord(Slot::kIDDIR, d) == 0) offer = d;
+  }
+  if (DBUNI >= 1) {
+    Chars<80> text;
+    int dbdir = 0;
+    int w2 = 0;
+    int w3 = 0;
+    QBIDTE(1, DBUNI, IDDIR, text.span(), dbdir, w2, w3, IERR);
+    if (IERR == -62) {
+      int32_t mxdir = 0;
+      ReadHeaderWord(DBUNI, 27, mxdir);
+      Report(-62, "QBIDRL", {DBUNI, IDDIR, IDDIR, mxdir});
+      return;
+    }
+    if (IERR != 0) return;
+    if (dbdir < 1 && (MODE == JOLDRW || MODE == JOLDR)) {
+      IERR = -63;
+      Report(-63, "QBIDRL", {DBUNI, IDDIR});
+      return;
+    }
+    if (dbdir >= 1 && MODE == JNEWRW) {
+      IERR = -61;
+      Report(-61, "QBIDRL", {DBUNI, IDDIR});
+      return;
+    }
+  }
+  SLOT = -offer;
+}
+
+void QBDIRO(int DBUNI, int IDDIR, int STATUS, int XXUNI, int PARAM, std::span<char> TXDIR, int& MXTAB,
+            int& MXFLD, int& MSDIR, int& IERR) {
+  IERR = 0;
+  auto fail = [&](int ierr, std::initializer_list<int32_t> params) {
+    IERR = ierr;
+    Report(ierr, "QBDIRO", params);
+  };
+  if (DBUNI < 0) return fail(-28, {DBUNI});
+  if (STATUS < JNEWRW || STATUS > JOLDR || (DBUNI == 0 && STATUS != JNEWRW)) return fail(-27, {STATUS});
+  if (XXUNI < 0) return fail(-28, {XXUNI});
+  if (XXUNI > 0 && UnitConnectedToFile(XXUNI)) return fail(-29, {XXUNI});
+  if (PARAM != JCOMON && PARAM != JPARAM) return fail(-30, {PARAM});
+  if (STATUS == JNEWRW && MSDIR > qb::kMaxDirectorySize) return fail(-39, {MSDIR, JNBYIN, JNGBTS});
+  if (STATUS == JNEWRW) {
+    CreateNew(DBUNI, IDDIR, XXUNI, PARAM, TXDIR, MXTAB, MXFLD, MSDIR, IERR);
+  } else {
+    OpenExisting(DBUNI, IDDIR, STATUS, XXUNI, PARAM, TXDIR, MXTAB, MXFLD, MSDIR, IERR);
+  }
+}
+
+void QBDIRU(int DBUNI, int IDDIR, int STATUS, int unused, int& IERR) {
+  IERR = 0;
+  if (DBUNI < 0) {
+    IERR = -28;
+    Report(-28, "QBDIRU", {DBUNI});
+    return;
+  }
+  if (STATUS != 0) {
+    IERR = -27;
+    Report(-27, "QBDIRU", {STATUS});
+    return;
+  }
+  int d = 0;
+  QBIDRL(0, DBUNI, IDDIR, d, IERR);
+  if (IERR != 0) return;
+  const int errors = SlotWord(Slot::kNEDIR, d);
+  if (errors <= 0) return;
+  Report(-60, "QBDIRU", {errors, DBUNI, IDDIR});
+  int unit = DBUNI;
+  int iddir = IDDIR;
+  QBDIRS(unit, iddir, 3, IERR);
+  if (IERR == 0) IERR = -60;
+}
+
+void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
+  IERR = 0;
+  if (MODE < 0 || MODE == 4 || MODE > 5) {
+    IERR = -27;
+    Report(-27, "QBDIRS", {MODE});
+    return;
+  }
+  if (DBUNI < 0 || (DBUNI == 0 && MODE <= 2)) {
+    IERR = -28;
+    Report(-28, "QBDIRS", {DBUNI});
+    return;
+  }
+  const int previous = qb::CurrentSlot();
+  int d = 0;
+  QBIDRL(0, DBUNI, IDDIR, d, IERR);
+  if (IERR != 0) return;
+  QBISCD(d);
+  DBUNI = SlotWord(Slot::kUNDIR, d);
+  IDDIR = SlotWord(Slot::kIDDIR, d);
+  const int unit = DBUNI;
+  const bool save = MODE <= 2 && unit > 0;
+  const bool close = MODE != 2;
+  if (save && (IERR = SaveCurrent(d)) != 0) return;
+  if (close) {
+    for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) W(W(qb::kOFCMA) + p) = kUndefined;
+    SlotWord(Slot::kIDDIR, d) = 0;
+    SlotWord(Slot::kCMDIR, d) = 0;
+    SlotWord(Slot::kDBDIR, d) = 0;
+    SlotWord(Slot::kSZDDT, d) = 0;
+    SlotWord(Slot::kMSDIR, d) = 0;
+    SlotWord(Slot::kLSTRC, d) = 0;
+    if (MODE != 0) SlotWord(Slot::kUNDIR, d) = 0;
+    QBISCD(0);
+    --W(qb::kNODIR);
+    QBIPFR(0, d, 0);
+  }
+  if (MODE == 5 && unit > 0) {
+    Chars<80> blank;
+    int zero1 = 0;
+    int zero2 = 0;
+    int zero3 = 0;
+    QBIDTE(2, unit, IDDIR, blank.span(), zero1, zero2, zero3, IERR);
+    if (IERR != 0) return;
+    PageFileCommit(unit);
+  }
+  if (previous >= 1 && SlotWord(Slot::kIDDIR, previous) != 0) QBISCD(previous);
+}
+
+void QBDIRC(int DBUNI, int IDDIR, int& IERR) {
+  IERR = 0;
+  if (DBUNI == 0 && IDDIR == 0) return;
+  int d = 0;
+  QBIDRL(0, DBUNI, IDDIR, d, IERR);
+  if (IERR == 0) QBISCD(d);
+}
+
+void QBCURD(int& DBUNI, int& IDDIR) {
+  const int d = qb::Initialised() ? qb::CurrentSlot() : 0;
+  if (d < 1) {
+    DBUNI = 0;
+    IDDIR = 0;
+    return;
+  }
+  DBUNI = SlotWord(Slot::kUNDIR, d);
+  IDDIR = SlotWord(Slot::kIDDIR, d);
+}
+
+void QBDIRQ(std::span<char> TXDIR, std::span<char> ITIME, std::span<char> CTIME, std::span<char> WTIME,
+            std::span<char> RTIME, int& MXTAB, int& MXFLD, int& MSDIR, int& SZDIR, int& SDDIR, int& NDDIR) {
+  const int d = qb::Initialised() ? qb::CurrentSlot() : 0;
+  if (d < 1) {
+    Report(-71, "QBDIRQ", {});
+    return;
+  }
+  qb::UnpackText(TXDIR, qb::Words(qb::SlotIndex(Slot::kTXDIR, d), qb::kTextWordsDir));
+  const int64_t c = W(qb::kOFDCT);
+  qb::UnpackText(ITIME, qb::Words(c + qb::kDcITIME, 5));
+  qb::UnpackText(CTIME, qb::Words(c + qb::kDcCTIME, 5));
+  qb::UnpackText(WTIME, qb::Words(c + qb::kDcWTIME, 5));
+  qb::UnpackText(RTIME, qb::Words(c + qb::kDcRTIME, 5));
+  MXTAB = W(c);
+  MXFLD = W(c + 1);
+  MSDIR = SlotWord(Slot::kMSDIR, d);
+  SZDIR = W(c + 4);
+  SDDIR = W(c + 6);
+  NDDIR = W(c + 7);
+}
+
+}  // namespace korvel

@@ -1,0 +1,390 @@
+// The page area: control table, frame allocation and replacement, address
+// translation with page-in, page fixing and the current directory.
+#include "qb/src/pagearea.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "qb/src/dbfile.h"
+#include "qb/src/dump.h"
+#include "qb/src/errors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/pagefile.h"
+#include "qb/src/qbint.h"
+
+namespace korvel {
+namespace {
+
+using qb::AlPag;
+using qb::CdPag;
+using qb::FxPag;
+using qb::kUndefined;
+using qb::Report;
+using qb::TmPag;
+using qb::W;
+
+struct PageAreaState {
+  std::vector<int32_t> words;  // words[0] is W(1)
+  int32_t scratch = 0;         // target of an index outside the area
+};
+
+PageAreaState& State() {
+  static PageAreaState state;
+  return state;
+}
+
+int64_t FrameOf(int64_t index) { return (index - 1) / kPageWords; }
+
+void AdvanceClock() { W(qb::kTIMEC) = W(qb::kTIMEC) >= qb::kMaxInt ? 1 : W(qb::kTIMEC) + 1; }
+
+void ClearFrame(int64_t m) {
+  AlPag(m) = 0;
+  FxPag(m) = 0;
+  CdPag(m) = 0;
+  TmPag(m) = 0;
+}
+
+// Frames of the group starting at frame m: m and the following frames that
+// carry a negative stamp.
+int64_t GroupLength(int64_t m) {
+  int64_t k = 1;
+  while (m + k < qb::Frames() && TmPag(m + k) < 0) ++k;
+  return k;
+}
+
+// The directory page held by the group at frame m of the current directory:
+// the page of the object's own address when the frame map agrees, else the
+// page whose frame-map entry points at the frame; -1 when none does.
+int64_t PageOfGroup(int64_t m) {
+  const int64_t loc = kPageWords * m + 1;
+  const int npages = qb::PagesOfSlot(qb::CurrentSlot());
+  const int64_t address = W(loc) < 0 ? -int64_t{W(loc)} : W(loc);
+  const int64_t p = address / 8 / kPageWords;
+  if (p >= 0 && p < npages && W(W(qb::kOFCMA) + p) == loc) return p;
+  for (int64_t q = 0; q < npages; ++q) {
+    if (W(W(qb::kOFCMA) + q) == loc) return q;
+  }
+  return -1;
+}
+
+// Finds n consecutive frames; returns the first or -1.
+int64_t FindFrames(int n) {
+  const int64_t frames = qb::Frames();
+  int64_t i = 0;
+  int64_t end = -1;
+  bool endSet = false;
+  if (W(qb::kRBPAG) < frames) {
+    i = W(qb::kRBPAG);
+  } else {
+    end = frames - 1;
+    endSet = true;
+  }
+  int64_t freeRun = 0;
+  int64_t usable = 0;
+  int64_t best = -1;
+  int64_t bestAge = -1;
+  for (;;) {
+    const int32_t owner = AlPag(i);
+    if (owner == 0) {
+      ++freeRun;
+      ++usable;
+    } else if (owner > 0 && FxPag(i) == 0) {
+      ++usable;
+      freeRun = 0;
+    } else {
+      freeRun = 0;
+      usable = 0;
+      if (!endSet) {
+        end = i - 1;
+        endSet = true;
+      }
+    }
+    if (freeRun >= n) return i - n + 1;
+    if (usable >= n && TmPag(i - n + 1) > 0) {
+      const int64_t stamp = TmPag(i - n + 1);
+      int64_t age = W(qb::kTIMEC) - stamp;
+      if (W(qb::kTIMEC) < stamp) age += qb::kMaxInt;
+      if (age > bestAge) {
+        bestAge = age;
+        best = i - n + 1;
+      }
+    }
+    if (endSet && i == end) break;
+    if (++i == frames) {
+      i = 0;
+      freeRun = 0;
+      usable = 0;
+      if (!endSet || end < 0) {
+        end = frames - 1;
+        endSet = true;
+      }
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+namespace qb {
+
+int32_t& W(int64_t i) {
+  PageAreaState& s = State();
+  if (i < 1 || i > static_cast<int64_t>(s.words.size())) {
+    s.scratch = 0;
+    return s.scratch;
+  }
+  return s.words[static_cast<size_t>(i - 1)];
+}
+
+bool InArea(int64_t i) { return i >= 1 && i <= static_cast<int64_t>(State().words.size()); }
+bool Initialised() { return !State().words.empty(); }
+int64_t AreaSize() { return static_cast<int64_t>(State().words.size()); }
+
+std::span<int32_t> Words(int64_t first, int64_t n) {
+  if (n <= 0 || !InArea(first) || !InArea(first + n - 1)) return {};
+  return {State().words.data() + (first - 1), static_cast<size_t>(n)};
+}
+
+int32_t& AlPag(int64_t m) { return W(int64_t{W(kALPAGStart)} + m); }
+int32_t& FxPag(int64_t m) { return W(int64_t{W(kFXPAGStart)} + m); }
+int32_t& CdPag(int64_t m) { return W(int64_t{W(kCDPAGStart)} + m); }
+int32_t& TmPag(int64_t m) { return W(int64_t{W(kTMPAGStart)} + m); }
+
+int64_t SlotIndex(Slot a, int d) {
+  const int64_t start = W(kSlotStartFirst + static_cast<int>(a));
+  if (a == Slot::kTXDIR) return start + int64_t{kTextWordsDir} * (d - 1) + 1;
+  return start + d;
+}
+
+int32_t& SlotWord(Slot a, int d) { return W(SlotIndex(a, d)); }
+
+int PagesOfSlot(int d) {
+  const int32_t msdir = SlotWord(Slot::kMSDIR, d);
+  return msdir < 1 ? 0 : (msdir - 1) / kPage + 1;
+}
+
+}  // namespace qb
+
+void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, int IDUNI, int64_t SIZIA) {
+  if (NBYIN != JNBYIN) Report(-21, "QBINIT", {NBYIN, JNBYIN});
+  if (NBYRE != JNBYRE) Report(-22, "QBINIT", {NBYRE, JNBYRE});
+  if (NBYDP != JNBYDP) Report(-23, "QBINIT", {NBYDP, JNBYDP});
+  if (MCDIR < 1) Report(-24, "QBINIT", {MCDIR});
+  if (SIZIA < 1) SIZIA = JSIZIA;
+  const int64_t frames = SIZIA / kPageWords;
+  const int64_t needed = 4 * frames + 31LL * MCDIR + 154;
+  if (SIZIA < needed || SIZIA > qb::kMaxInt) {
+    Report(-25, "QBINIT", {MCDIR, static_cast<int32_t>(std::min<int64_t>(needed, qb::kMaxInt)),
+                           static_cast<int32_t>(std::min<int64_t>(SIZIA, qb::kMaxInt))});
+    return;
+  }
+  PageAreaState& s = State();
+  s.words.assign(static_cast<size_t>(SIZIA), 0);
+  const int n = static_cast<int>(frames);
+  const int m = MCDIR;
+  W(qb::kSIZIA) = static_cast<int32_t>(SIZIA);
+  W(qb::kMXPAG) = n;
+  W(qb::kALPAGStart) = 49;
+  W(qb::kFXPAGStart) = 49 + n;
+  W(qb::kCDPAGStart) = 49 + 2 * n;
+  W(qb::kTMPAGStart) = 49 + 3 * n;
+  W(qb::kTIMEC) = 1;
+  W(qb::kICHCK) = std::clamp(ICHCK, 1, 5);
+  W(qb::kIEUNI) = IEUNI;
+  W(qb::kIDUNI) = IDUNI;
+  W(qb::kSecondFirst) = 1;
+  W(qb::kSecondFirst + 1) = 0;
+  for (int k = 0; k < 5; ++k) W(qb::kSecondFirst + 2 + k) = 48 + 4 * n + k;
+  W(qb::kMCDIR) = m;
+  W(qb::kNODIR) = 0;
+  const int slotStart = 53 + 4 * n;
+  int at = slotStart;
+  for (int a = 0; a < qb::kSlotArrays; ++a) {
+    W(qb::kSlotStartFirst + a) = at;
+    at += a == static_cast<int>(qb::Slot::kTXDIR) ? qb::kTextWordsDir * m : m;
+  }
+  W(qb::kUnitTableStart) = 4 * n + 31 * m + 54;
+  QBISCD(0);
+  int64_t loc = 0;
+  int ierr = 0;
+  QBIPAL(1, static_cast<int>((4 * frames + 31LL * m + 152) / kPageWords) + 1, -(m + 1), 1, 0, loc, ierr);
+  if (loc != 1 || ierr != 0) Report(-1, "QBINIT", {});
+}
+
+void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& IERR) {
+  LOC = 0;
+  IERR = 0;
+  const int64_t first = N >= 1 && N <= qb::Frames() ? FindFrames(N) : -1;
+  if (first < 0) {
+    IERR = -10;
+    if ((MODE & 1) != 0) {
+      QbFullDump();
+      Report(-10, "QBIPAL", {static_cast<int32_t>(std::min<int64_t>(int64_t{N} * kPageWords, qb::kMaxInt))});
+    }
+    return;
+  }
+  const int64_t last = first + N - 1;
+  W(qb::kRBPAG) = static_cast<int32_t>(last + 1);
+  const int entry = qb::CurrentSlot();
+  for (int64_t m = first; m <= last; ++m) {
+    if (AlPag(m) != 0) {
+      --W(qb::kNOPAG);
+      if (TmPag(m) > 0 && AlPag(m) > 0) {
+        const int owner = AlPag(m);
+        QBISCD(owner);
+        const int64_t p = PageOfGroup(m);
+        if (p >= 0) {
+          if (CdPag(m) == -1) {
+            int ios = 0;
+            const int64_t count = GroupLength(m);
+            QBIWRP(qb::SlotWord(qb::Slot::kUNDIR, owner), kPageWords, W(W(qb::kOFDBA) + p),
+                   static_cast<int>(count), kPageWords * m + 1, ios);
+            if (ios != 0) {
+              // The frames already taken over no longer hold their old pages:
+              // they become free; the group that failed stays as it was.
+              ++W(qb::kNOPAG);
+              for (int64_t k = first; k < m; ++k) ClearFrame(k);
+              QBISCD(entry);
+              IERR = ios;
+              return;
+            }
+          }
+          W(W(qb::kOFCMA) + p) = kUndefined;
+        }
+      }
+    }
+    AlPag(m) = OWNER;
+    FxPag(m) = 0;
+    CdPag(m) = STATE;
+    TmPag(m) = m == first ? W(qb::kTIMEC) : -W(qb::kTIMEC);
+  }
+  for (int64_t m = last + 1; m < qb::Frames() && TmPag(m) < 0; ++m) {
+    if (AlPag(m) != 0) --W(qb::kNOPAG);
+    ClearFrame(m);
+  }
+  QBISCD(entry);
+  W(qb::kNOPAG) += N;
+  LOC = kPageWords * first + 1;
+}
+
+void QBIPFR(int COUNT, int OWNER, int64_t LOC) {
+  if (COUNT > 0) {
+    const int64_t f = FrameOf(LOC);
+    for (int64_t m = f; m < f + COUNT && m < qb::Frames(); ++m) {
+      if (m < 0) continue;
+      if (AlPag(m) != 0) --W(qb::kNOPAG);
+      ClearFrame(m);
+    }
+    return;
+  }
+  const int32_t who = OWNER < 0 ? -OWNER : OWNER;
+  for (int64_t m = 0; m < qb::Frames(); ++m) {
+    const int32_t owner = AlPag(m) < 0 ? -AlPag(m) : AlPag(m);
+    if (AlPag(m) != 0 && owner == who) {
+      --W(qb::kNOPAG);
+      ClearFrame(m);
+    }
+  }
+}
+
+int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
+  if (IAREC < 0) IAREC = -IAREC;
+  const int d = qb::CurrentSlot();
+  if (!qb::Initialised() || d < 1) return kUndefined;
+  ++W(qb::kACPAG);
+  const int64_t a = IAREC / 8;
+  const int64_t p = a / kPageWords;
+  const int64_t o = a % kPageWords;
+  const int npages = qb::PagesOfSlot(d);
+  if (p >= npages) return kUndefined;
+  const int64_t mapped = W(W(qb::kOFCMA) + p);
+  if (mapped >= 0) return mapped + o;
+  ++W(qb::kFLPAG);
+  const int unit = qb::SlotWord(qb::Slot::kUNDIR, d);
+  const int32_t filePage = W(W(qb::kOFDBA) + p);
+  if (unit < 1 || filePage < 1) return kUndefined;
+  int count = NWORDS <= 0 ? 1 : (NWORDS - 1) / kPageWords + 1;
+  count = static_cast<int>(std::min<int64_t>(count, npages - p));
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    int64_t loc = 0;
+    int ierr = 0;
+    QBIPAL(1, count, d, 1, 0, loc, ierr);
+    if (ierr != 0 || loc == 0) return kUndefined;
+    QBIRDP(unit, kPageWords, filePage, count, loc, ierr);
+    if (ierr != 0 && count > 1) {
+      // The estimate reached past the pages the file holds: take the first
+      // page alone and let the object's length decide.
+      QBIPFR(count - 1, d, loc + kPageWords);
+      count = 1;
+      QBIRDP(unit, kPageWords, filePage, 1, loc, ierr);
+    }
+    if (ierr != 0) {
+      QBIPFR(count, d, loc);
+      return kUndefined;
+    }
+    W(W(qb::kOFCMA) + p) = static_cast<int32_t>(loc);
+    if (attempt == 1) return loc + o;
+    const int32_t length = W(loc + o + 4);
+    int needed = length < 1 ? 1 : (length - 1) / kPageWords + 1;
+    needed = static_cast<int>(std::min<int64_t>(needed, npages - p));
+    if (needed == count) return loc + o;
+    if (needed < count) {
+      QBIPFR(count - needed, d, loc + int64_t{needed} * kPageWords);
+      return loc + o;
+    }
+    QBIPFR(count, d, loc);
+    W(W(qb::kOFCMA) + p) = kUndefined;
+    count = needed;
+  }
+  return kUndefined;
+}
+
+void QBPAGE(int JOP, int IAREC) {
+  const int d = qb::CurrentSlot();
+  int64_t mapped = kUndefined;
+  const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;
+  if (qb::Initialised() && d >= 1 && p < qb::PagesOfSlot(d)) mapped = W(W(qb::kOFCMA) + p);
+  if (mapped < 1) {
+    if (qb::Initialised() && W(qb::kICHCK) >= 3) {
+      const int64_t position = mapped + (IAREC / 8) % kPageWords;
+      Report(-40, "QBPAGE", {IAREC, static_cast<int32_t>(position / kPageWords)});
+    }
+    return;
+  }
+  const int64_t f = FrameOf(mapped);
+  switch (JOP) {
+    case JPF: ++FxPag(f); return;
+    case JPRT: if (FxPag(f) > 0) --FxPag(f); break;
+    case JPRDT: if (FxPag(f) > 0) --FxPag(f); CdPag(f) = -1; break;
+    case JPDT: CdPag(f) = -1; break;
+    case JPT: break;
+    default: Report(-27, "QBPAGE", {JOP}); return;
+  }
+  AdvanceClock();
+  TmPag(f) = W(qb::kTIMEC);
+}
+
+void QBISCD(int d) {
+  if (d < 1 || d > qb::Slots()) {
+    W(qb::kCCDIR) = 0;
+    for (int k = qb::kOFDCT; k <= qb::kOFCMA; ++k) W(k) = kUndefined;
+    return;
+  }
+  const int32_t c = qb::SlotWord(qb::Slot::kCMDIR, d);
+  const int64_t nt = W(c);
+  const int64_t nf = W(int64_t{c} + 1);
+  W(qb::kCCDIR) = d;
+  W(qb::kOFDCT) = c;
+  W(qb::kOFTAB) = c + 1;
+  W(qb::kOFFLD) = static_cast<int32_t>(c - 1 + 29 * nt);
+  W(qb::kOFRCA) = static_cast<int32_t>(W(qb::kOFFLD) + 31 * nf + 21);
+  W(qb::kOFDBA) = static_cast<int32_t>(W(qb::kOFRCA) + 10 * nt + 10);
+  W(qb::kOFCMA) = W(qb::kOFDBA) + qb::PagesOfSlot(d);
+}
+
+void QbResetPageArea() {
+  State().words.clear();
+  State().words.shrink_to_fit();
+}
+
+}  // namespace korvel

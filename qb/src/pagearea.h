@@ -1,0 +1,54 @@
+// The page area: one array of 32-bit words holding the library's control
+// table and frames of 4096 words into which pages of the open directories
+// are brought. Frames are replaced least recently used first, group by
+// group; changed groups are written back before reuse. See qbint.h for the
+// control table layout.
+#pragma once
+
+#include <cstdint>
+
+namespace korvel {
+
+// --- initialisation --------------------------------------------------------------
+
+// Initialises the library: MCDIR directory slots, the machine's byte sizes
+// (must be 4, 4, 8), check level ICHCK (clamped to 1..5), units for error
+// messages and dumps, and a page area of SIZIA words (262,144 when below 1).
+// All its errors (-21 to -25, -1) are fatal.
+void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, int IDUNI, int64_t SIZIA);
+
+// --- frames ------------------------------------------------------------------------
+
+// Finds N consecutive frames (free ones first, else the least recently used
+// unfixed group), writes back their changed pages and assigns them to OWNER
+// with STATE. LOC is the index of the first word (4096 f + 1), 0 on failure;
+// IERR 0, -10 (no room; reported with a dump when bit 0 of MODE is set) or
+// the I/O status of a failed write-back. PAGE is not used.
+void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& IERR);
+
+// Frees COUNT frames from the frame of index LOC on, or with COUNT 0 every
+// frame whose owner has the absolute value of OWNER's.
+void QBIPFR(int COUNT, int OWNER, int64_t LOC);
+
+// --- addresses ------------------------------------------------------------------------
+
+// Index in the page area of the word at record address IAREC in the current
+// directory, bringing its page (and as many as NWORDS needs) in; the
+// undefined value -2147483647 on failure. A negative IAREC is replaced by
+// its absolute value.
+int64_t QBIPAD(int& IAREC, int NWORDS, int unused);
+
+// Page operation on the frame holding the resident object at IAREC: JPF fix,
+// JPRT release, JPRDT release and mark changed, JPDT mark changed, JPT touch.
+// An object not in memory (-40) or another JOP (-27) is fatal.
+void QBPAGE(int JOP, int IAREC);
+
+// Makes slot d the current directory; d < 1 makes none current.
+void QBISCD(int d);
+
+// --- state -------------------------------------------------------------------------------
+
+// Drops the page area (tests; the library then needs QBINIT again).
+void QbResetPageArea();
+
+}  // namespace korvel

@@ -1,0 +1,310 @@
+// Database files on disc: direct-access units of pages of 4096 little-endian
+// words, with a rollback journal that keeps the last committed state
+// recoverable (see pagefile.h).
+//
+// Journal layout (all words 32-bit little-endian):
+//   word 1      kJournalMagic
+//   word 2      page length in words (4096)
+//   word 3      number of pages the file had at the last commit point
+//   word 4      0 (reserved)
+//   then records of 4098 words: page number, the page's 4096 words as they
+//   were at the last commit point, and a check word (the sum of the previous
+//   4097 words, modulo 2^32). A record that is cut short or whose check word
+//   is wrong was being written when the run ended; the page it names had not
+//   been touched yet, so the record is ignored.
+#include "qb/src/pagefile.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "foundation/utility/endian.h"
+#include "foundation/utility/units.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kMaxUnit = 99;
+constexpr int64_t kPageBytes = 4 * int64_t{kPageWords};
+constexpr uint32_t kJournalMagic = 0x4B4A524Eu;
+constexpr int kJournalHeaderWords = 4;
+constexpr int kJournalRecordWords = kPageWords + 2;
+
+struct Unit {
+  bool open = false;
+  std::string name;         // as given by the caller
+  bool scratch = false;
+  int64_t pages = 0;        // pages in the file now
+  int64_t committedPages = 0;
+  bool journalOpen = false;
+  std::set<int64_t> journaled;  // pages saved in the journal since the commit
+};
+
+struct PageFileState {
+  std::array<Unit, kMaxUnit + 1> units;
+  // Fault injection.
+  int64_t failAt = 0;  // write number that fails, 0 for none
+  int64_t writes = 0;  // physical writes made
+};
+
+PageFileState& State() {
+  static PageFileState state;
+  return state;
+}
+
+std::string JournalPath(std::string_view path) { return std::string(path) + ".jnl"; }
+
+bool ValidUnit(int unit) { return unit >= 1 && unit <= kMaxUnit; }
+
+// Every physical write passes here first: the place where a fault can be
+// injected.
+bool WriteAllowed() {
+  PageFileState& s = State();
+  ++s.writes;
+  return !(s.failAt > 0 && s.writes == s.failAt);
+}
+
+UnitOpenSpec PageSpec(UnitStatus status) {
+  UnitOpenSpec spec;
+  spec.status = status;
+  spec.access = UnitAccess::Direct;
+  spec.form = UnitForm::Unformatted;
+  spec.recordLength = kPageBytes;
+  return spec;
+}
+
+int ReadPageBytes(int unit, int64_t page, std::vector<unsigned char>& bytes) {
+  bytes.resize(kPageBytes);
+  return UnitReadDirect(unit, page, std::as_writable_bytes(std::span(bytes)));
+}
+
+int WritePageBytes(int unit, int64_t page, const std::vector<unsigned char>& bytes) {
+  if (!WriteAllowed()) return kIosWriteFailed;
+  return UnitWriteDirect(unit, page, std::as_bytes(std::span(bytes)));
+}
+
+uint32_t Checksum(const unsigned char* rec) {
+  uint32_t sum = 0;
+  for (int i = 0; i < kJournalRecordWords - 1; ++i) sum += ReadUint32LE(rec + 4 * i);
+  return sum;
+}
+
+// Copies the saved pages of a journal back into the file at `path` (through
+// `unit`) and cuts the file to its committed length. Returns false when the
+// file cannot be repaired; the journal is then kept.
+bool RollBack(int unit, const std::string& path) {
+  const std::string jpath = JournalPath(path);
+  std::FILE* j = std::fopen(jpath.c_str(), "rb");
+  if (j == nullptr) return true;
+  std::array<unsigned char, 4 * kJournalHeaderWords> head{};
+  std::error_code ec;
+  if (std::fread(head.data(), 1, head.size(), j) != head.size() || ReadUint32LE(head.data()) != kJournalMagic ||
+      ReadUint32LE(head.data() + 4) != kPageWords) {
+    // A journal without a complete header was cut before any page of the
+    // file was changed: nothing to restore.
+    std::fclose(j);
+    std::filesystem::remove(jpath, ec);
+    return true;
+  }
+  const int64_t committedPages = ReadUint32LE(head.data() + 8);
+  if (UnitOpen(unit, path, PageSpec(UnitStatus::Old)) != 0) {
+    std::fclose(j);
+    return false;
+  }
+  std::vector<unsigned char> rec(4 * kJournalRecordWords);
+  bool ok = true;
+  while (std::fread(rec.data(), 1, rec.size(), j) == rec.size()) {
+    if (Checksum(rec.data()) != ReadUint32LE(rec.data() + 4 * (kJournalRecordWords - 1))) break;
+    const int64_t page = ReadUint32LE(rec.data());
+    if (page < 1 || page > committedPages) break;
+    const std::vector<unsigned char> bytes(rec.begin() + 4, rec.begin() + 4 + kPageBytes);
+    if (UnitWriteDirect(unit, page, std::as_bytes(std::span(bytes))) != 0) {
+      ok = false;
+      break;
+    }
+  }
+  std::fclose(j);
+  if (UnitClose(unit) != 0) ok = false;
+  if (!ok) return false;
+  if (std::filesystem::file_size(path, ec) > static_cast<uintmax_t>(committedPages * kPageBytes)) {
+    std::filesystem::resize_file(path, static_cast<uintmax_t>(committedPages * kPageBytes), ec);
+    if (ec) return false;
+  }
+  std::filesystem::remove(jpath, ec);
+  return true;
+}
+
+// Saves the committed contents of `page` in the journal before its first
+// overwrite since the last commit point.
+int JournalPage(int unit, Unit& u, int64_t page) {
+  if (u.scratch || page > u.committedPages || u.journaled.count(page) != 0) return kIosOk;
+  std::vector<unsigned char> rec(4 * kJournalRecordWords);
+  WriteUint32LE(rec.data(), static_cast<uint32_t>(page));
+  std::vector<unsigned char> bytes;
+  if (const int ios = ReadPageBytes(unit, page, bytes); ios != 0) return ios;
+  std::copy(bytes.begin(), bytes.end(), rec.begin() + 4);
+  WriteUint32LE(rec.data() + 4 * (kJournalRecordWords - 1), Checksum(rec.data()));
+  const std::string jpath = JournalPath(u.name);
+  std::FILE* j = std::fopen(jpath.c_str(), u.journalOpen ? "ab" : "wb");
+  if (j == nullptr) return kIosJournal;
+  bool ok = true;
+  if (!u.journalOpen) {
+    std::array<unsigned char, 4 * kJournalHeaderWords> head{};
+    WriteUint32LE(head.data(), kJournalMagic);
+    WriteUint32LE(head.data() + 4, kPageWords);
+    WriteUint32LE(head.data() + 8, static_cast<uint32_t>(u.committedPages));
+    ok = WriteAllowed() && std::fwrite(head.data(), 1, head.size(), j) == head.size() && std::fflush(j) == 0;
+    if (ok) u.journalOpen = true;
+  }
+  ok = ok && WriteAllowed() && std::fwrite(rec.data(), 1, rec.size(), j) == rec.size() && std::fflush(j) == 0;
+  if (std::fclose(j) != 0) ok = false;
+  if (!ok) return kIosWriteFailed;
+  u.journaled.insert(page);
+  return kIosOk;
+}
+
+}  // namespace
+
+int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
+  if (!ValidUnit(unit)) return kIosNotOpen;
+  Unit& u = State().units[unit];
+  if (u.open || UnitIsOpen(unit)) return kIosOpenFailed;
+  Unit fresh;
+  fresh.name = std::string(name);
+  std::error_code ec;
+  int ios = 0;
+  switch (status) {
+    case PageFileStatus::kOld:
+      if (!FileExists(fresh.name)) return kIosExists;
+      if (!RollBack(unit, fresh.name)) return kIosJournal;
+      ios = UnitOpen(unit, fresh.name, PageSpec(UnitStatus::Old));
+      break;
+    case PageFileStatus::kNew:
+      if (FileExists(fresh.name)) {
+        std::filesystem::rename(fresh.name, fresh.name + ".bak", ec);
+        if (ec) return kIosOpenFailed;
+      }
+      std::filesystem::remove(JournalPath(fresh.name), ec);
+      ios = UnitOpen(unit, fresh.name, PageSpec(UnitStatus::New));
+      break;
+    case PageFileStatus::kScratch:
+      fresh.scratch = true;
+      fresh.name.clear();
+      ios = UnitOpen(unit, "", PageSpec(UnitStatus::Scratch));
+      break;
+  }
+  if (ios != 0) return ios;
+  const int64_t pages = UnitRecordCount(unit);
+  if (pages < 0) {
+    UnitClose(unit);
+    return kIosOpenFailed;
+  }
+  fresh.open = true;
+  fresh.pages = pages;
+  fresh.committedPages = pages;
+  u = std::move(fresh);
+  return kIosOk;
+}
+
+int PageFileClose(int unit, bool remove) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  Unit& u = State().units[unit];
+  const std::string name = u.name;
+  int ios = kIosOk;
+  if (!remove && !u.scratch) ios = PageFileCommit(unit);
+  const int closed = UnitClose(unit, remove);
+  if (ios == kIosOk) ios = closed;
+  if (remove) {
+    std::error_code ec;
+    std::filesystem::remove(JournalPath(name), ec);
+  }
+  u = Unit{};
+  return ios;
+}
+
+bool PageFileIsOpen(int unit) { return ValidUnit(unit) && State().units[unit].open; }
+
+bool UnitConnectedToFile(int unit) {
+  return PageFileIsOpen(unit) || (UnitIsOpen(unit) && !UnitName(unit).empty());
+}
+
+std::string PageFileName(int unit) {
+  if (!PageFileIsOpen(unit)) return {};
+  return State().units[unit].name;
+}
+
+int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  if (page < 1) return kIosBadRecord;
+  if (page > State().units[unit].pages) return kIosEnd;
+  std::vector<unsigned char> bytes;
+  if (const int ios = ReadPageBytes(unit, page, bytes); ios != 0) return ios;
+  for (int i = 0; i < kPageWords; ++i) buf[i] = ReadInt32LE(bytes.data() + 4 * i);
+  return kIosOk;
+}
+
+int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> buf) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  if (page < 1 || page > 0x7FFFFFFF) return kIosBadRecord;
+  Unit& u = State().units[unit];
+  std::vector<unsigned char> bytes(kPageBytes, 0);
+  // A gap before the page is filled with zero pages, so that every page
+  // below the end of the file is defined.
+  while (u.pages < page - 1) {
+    if (const int ios = WritePageBytes(unit, u.pages + 1, bytes); ios != 0) return ios;
+    ++u.pages;
+  }
+  if (const int ios = JournalPage(unit, u, page); ios != kIosOk) return ios;
+  for (int i = 0; i < kPageWords; ++i) WriteInt32LE(bytes.data() + 4 * i, buf[i]);
+  if (const int ios = WritePageBytes(unit, page, bytes); ios != 0) return ios;
+  if (page > u.pages) u.pages = page;
+  return kIosOk;
+}
+
+int PageFileCommit(int unit) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  Unit& u = State().units[unit];
+  if (const int ios = UnitFlush(unit); ios != 0) return ios;
+  if (u.journalOpen) {
+    std::error_code ec;
+    std::filesystem::remove(JournalPath(u.name), ec);
+    if (ec) return kIosJournal;
+  }
+  u.journalOpen = false;
+  u.journaled.clear();
+  u.committedPages = u.pages;
+  return kIosOk;
+}
+
+void PageFileFailWrite(int64_t n) {
+  PageFileState& s = State();
+  s.failAt = n > 0 ? s.writes + n : 0;
+}
+
+int64_t PageFileWriteCount() { return State().writes; }
+
+void PageFileAbandon(int unit) {
+  if (!PageFileIsOpen(unit)) return;
+  Unit& u = State().units[unit];
+  // The handle goes without a flush of our own or a commit; a scratch file
+  // is removed by its unit.
+  UnitClose(unit);
+  u = Unit{};
+}
+
+void PageFileAbandonAll() {
+  for (int unit = 1; unit <= kMaxUnit; ++unit) PageFileAbandon(unit);
+  State().failAt = 0;
+}
+
+void PageFileCloseAll() {
+  for (int unit = 1; unit <= kMaxUnit; ++unit) {
+    if (PageFileIsOpen(unit)) PageFileClose(unit, false);
+  }
+}
+
+}  // namespace korvel

@@ -1,0 +1,93 @@
+// Page-level access to database files, keyed by the caller's unit number.
+//
+// This is the only layer of the database library that touches the operating
+// system. A database file is a sequence of pages of 4096 32-bit words, each
+// word stored little-endian, so a file is the same on every machine.
+//
+// Safe replacement: the first time a page that existed at the last commit
+// point is overwritten, its old contents are copied to a rollback journal
+// beside the file (file name + ".jnl") before the new contents are written.
+// A commit point (PageFileCommit) flushes the file and removes the journal.
+// Opening a file whose journal is still there (the program ended between
+// commit points) first copies the saved pages back and cuts the file to its
+// committed length, so the file always opens at its last committed state.
+//
+// States of a unit: closed -> open (PageFileOpen) -> closed (PageFileClose,
+// which commits first unless the file is removed).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvel {
+
+inline constexpr int kPageWords = 4096;
+
+// I/O statuses: those of the numbered units (0 success, -1 read past the
+// end of the file, positive failures with their texts from IOSTXT), and two
+// of this layer's own.
+inline constexpr int kIosOk = 0;
+inline constexpr int kIosEnd = -1;
+inline constexpr int kIosNotOpen = 26;       // unit not connected
+inline constexpr int kIosCloseFailed = 28;
+inline constexpr int kIosExists = 29;        // status OLD: no such file
+inline constexpr int kIosOpenFailed = 30;    // file cannot be opened or created
+inline constexpr int kIosWriteFailed = 38;
+inline constexpr int kIosReadFailed = 39;
+inline constexpr int kIosBadRecord = 25;     // page number outside the file's range
+inline constexpr int kIosJournal = 9007;     // rollback journal cannot be written or read
+inline constexpr int kIosBadData = 9008;     // file contents fail a consistency check
+
+enum class PageFileStatus { kOld, kNew, kScratch };
+
+// --- open and close --------------------------------------------------------
+
+// Connects `unit` (1 to 99) to the file as a direct-access unit of
+// 16,384-byte records. kNew renames an existing file of
+// that name to name + ".bak" first; kScratch makes a nameless file removed on
+// close. kOld rolls back a journal left by an interrupted run.
+int PageFileOpen(int unit, std::string_view name, PageFileStatus status);
+// Closes the unit; `remove` deletes the file (and any journal) instead of
+// committing it.
+int PageFileClose(int unit, bool remove);
+bool PageFileIsOpen(int unit);
+// True when the unit is connected to a file: a database file, or any file of
+// the numbered units (a preconnected standard stream does not count).
+bool UnitConnectedToFile(int unit);
+// The name the unit was opened with (empty for a scratch file).
+std::string PageFileName(int unit);
+
+// --- transfers -------------------------------------------------------------
+
+// Reads page `page` (1-based) into `buf`; kIosEnd when the page lies beyond
+// the end of the file.
+int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf);
+// Writes page `page`; a page beyond the end extends the file (a gap is filled
+// with zero pages).
+int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> buf);
+
+// --- commit points ---------------------------------------------------------
+
+// Makes everything written so far the state the file opens at.
+int PageFileCommit(int unit);
+
+// --- testing ---------------------------------------------------------------
+
+// Fault injection: the `n`-th physical write from now (1 = the next one;
+// writes to the file and to its journal both count) fails with
+// kIosWriteFailed and writes nothing. 0 switches the fault off.
+void PageFileFailWrite(int64_t n);
+// Physical writes made since the last reset.
+int64_t PageFileWriteCount();
+// Drops every open unit as an interrupted run would: handles are closed, no
+// commit is made, journals stay on disc.
+void PageFileAbandonAll();
+// Closes one unit without a commit: its journal stays, so the file opens at
+// its last committed state.
+void PageFileAbandon(int unit);
+// Closes and commits every open unit (the end of a run).
+void PageFileCloseAll();
+
+}  // namespace korvel

@@ -1,0 +1,22 @@
+// The database library's public routines, in one header: J-constants and
+// parameters, error reports, the page area, database files, directories,
+// tables and fields, handle checks and field addresses, and the dump.
+#pragma once
+
+#include "qb/src/checks.h"
+#include "qb/src/dbfile.h"
+#include "qb/src/directory.h"
+#include "qb/src/dump.h"
+#include "qb/src/errors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/schema.h"
+
+namespace korvel {
+
+// Returns the library to its state before QBINIT (tests): open files are
+// dropped without writing, the page area, the schema tables and the fatal
+// recursion guard are cleared.
+void QbResetForTests();
+
+}  // namespace korvel

@@ -1,0 +1,160 @@
+// Internal layout of the database library's page area, shared by the
+// library's own sources (not by its callers).
+//
+// The page area is one array of 32-bit words W(1..SIZIA). Its first words
+// are the control table:
+//
+//   word  name    meaning
+//   1     SIZIA   size of the page area in words
+//   2     MXPAG   number of frames of 4096 words
+//   3     NOPAG   frames in use
+//   4     RBPAG   frame at which the next frame search starts
+//   5     ACPAG   calls of the address translation (statistics)
+//   6     FLPAG   of those, calls that brought pages in
+//   7-10          start indexes of the frame arrays ALPAG FXPAG CDPAG TMPAG
+//                 (entry m = 0..MXPAG-1 at start + m)
+//   11    TIMEC   use clock, 1..2147483647, then 1 again
+//   12    ICHCK   check level 1..5
+//   13    IEUNI   unit for error messages
+//   14    IDUNI   unit for dumps
+//   15-19         mode words, all 0
+//   20-26         secondary page store: slots (1), in use (0), five starts
+//   27    MCDIR   directory slots
+//   28    NODIR   directories open
+//   29    CCDIR   slot of the current directory, 0 for none
+//   30-35         OFDCT OFTAB OFFLD OFRCA OFDBA OFCMA of the current
+//                 directory (kUndefined while none is current)
+//   36-47         start indexes of the twelve directory slot arrays
+//                 (entry d = 1..MCDIR at start + d; TXDIR 20 words a slot)
+//   48            start index of the unit table (unit u at start + u)
+//
+// After word 48: the four frame arrays (MXPAG words each), five words of the
+// secondary store, the slot arrays (31 x MCDIR words) and the unit table
+// (99 words): 4n + 31m + 153 words in all.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace korvel::qb {
+
+inline constexpr int32_t kUndefined = -2147483647;  // a word without value
+inline constexpr int32_t kMaxInt = 2147483647;
+inline constexpr int kPage = 4096;
+inline constexpr int32_t kVersion = 941101;       // file format written
+inline constexpr int32_t kOldestVersion = 870123; // oldest file format read
+inline constexpr int32_t kCodeWord = -13579;
+inline constexpr int32_t kMaxDirectorySize = 268435456;  // 2^(8*4-3-1)
+
+// Control table words.
+enum ControlWord : int {
+  kSIZIA = 1, kMXPAG = 2, kNOPAG = 3, kRBPAG = 4, kACPAG = 5, kFLPAG = 6,
+  kALPAGStart = 7, kFXPAGStart = 8, kCDPAGStart = 9, kTMPAGStart = 10,
+  kTIMEC = 11, kICHCK = 12, kIEUNI = 13, kIDUNI = 14,
+  kModeFirst = 15, kModeLast = 19, kSecondFirst = 20, kSecondLast = 26,
+  kMCDIR = 27, kNODIR = 28, kCCDIR = 29,
+  kOFDCT = 30, kOFTAB = 31, kOFFLD = 32, kOFRCA = 33, kOFDBA = 34, kOFCMA = 35,
+  kSlotStartFirst = 36, kUnitTableStart = 48,
+};
+
+// Directory slot arrays, in their order in the control table.
+enum class Slot : int {
+  kUNDIR = 0, kIDDIR, kDOSTA, kXXUNI, kPMDIR, kNEDIR, kTXDIR, kCMDIR, kDBDIR, kSZDDT, kMSDIR, kLSTRC,
+};
+inline constexpr int kSlotArrays = 12;
+inline constexpr int kTextWordsDir = 20;  // 80 characters
+
+// Directory control area, offsets from c.
+enum DirWord : int {
+  kDcMXTAB = 0, kDcMXFLD = 1, kDcIDTBC = 2, kDcIDFLC = 3, kDcSZDIR = 4, kDcIADEL = 5,
+  kDcSDDIR = 6, kDcNDDIR = 7, kDcMXDEL = 8, kDcSZMIN = 9,
+  kDcITIME = 10, kDcCTIME = 15, kDcWTIME = 20, kDcRTIME = 25, kDcHeader = 30,
+};
+inline constexpr int kTableWords = 29;
+inline constexpr int kFieldWords = 31;
+inline constexpr int kStateWords = 10;
+
+// Words of a table definition (1-based, as the block's own numbering).
+enum TableWord : int {
+  kTbINIST = 1, kTbICODE = 2, kTbILTAB = 3, kTbIFFLD = 4, kTbIVFLD = 5, kTbNOKEY = 6, kTbIFKEY = 7,
+  kTbNMTAB = 8, kTbTXTAB = 12,
+};
+// Words of a field definition.
+enum FieldWord : int {
+  kFdKDFLD = 1, kFdIOFLD = 2, kFdIPFLD = 3, kFdINFLD = 4, kFdIDTBF = 5, kFdLAFLD = 6, kFdLSFLD = 7,
+  kFdIKTAB = 8, kFdLBLCK = 9, kFdNMFLD = 10, kFdTXFLD = 14,
+};
+// Words of a table state block (record access table).
+enum StateWord : int {
+  kStNOREC = 1, kStIAFST = 2, kStIALST = 3, kStSZREC = 4, kStNDREC = 5, kStNAREC = 6,
+  kStISKEY = 7, kStNLEVL = 8, kStIATBL = 9, kStIATB2 = 10,
+};
+
+// --- the word array --------------------------------------------------------
+
+// Word i of the page area (1-based). An index outside the area is a fault of
+// the library itself; it yields a scratch word so that no memory outside the
+// area is ever touched.
+int32_t& W(int64_t i);
+bool InArea(int64_t i);
+bool Initialised();
+int64_t AreaSize();
+// The words W(first) .. W(first + n - 1) as a span (the range must lie in
+// the area).
+std::span<int32_t> Words(int64_t first, int64_t n);
+
+// Frame arrays, m = 0..MXPAG-1.
+int32_t& AlPag(int64_t m);
+int32_t& FxPag(int64_t m);
+int32_t& CdPag(int64_t m);
+int32_t& TmPag(int64_t m);
+// Directory slot word, d = 1..MCDIR (for kTXDIR the first of its 20 words).
+int32_t& SlotWord(Slot a, int d);
+int64_t SlotIndex(Slot a, int d);
+inline int Frames() { return W(kMXPAG); }
+inline int Slots() { return W(kMCDIR); }
+inline int CurrentSlot() { return W(kCCDIR); }
+
+// Current directory's blocks (valid only with a current directory).
+inline int64_t DirWordIndex(int k) { return int64_t{W(kOFDCT)} + k; }
+inline int64_t TableIndex(int idtab, int k) { return int64_t{W(kOFTAB)} + 29LL * idtab + (k - 1); }
+inline int64_t FieldIndex(int idfld, int k) { return int64_t{W(kOFFLD)} + 31LL * idfld + (k - 1); }
+inline int64_t StateIndex(int idtab, int k) { return int64_t{W(kOFRCA)} + 10LL * idtab + (k - 1); }
+inline int32_t& Dir(int k) { return W(DirWordIndex(k)); }
+inline int32_t& Tab(int idtab, int k) { return W(TableIndex(idtab, k)); }
+inline int32_t& Fld(int idfld, int k) { return W(FieldIndex(idfld, k)); }
+inline int32_t& Rca(int idtab, int k) { return W(StateIndex(idtab, k)); }
+// Number of directory pages of slot d: floor((MSDIR - 1) / 4096) + 1.
+int PagesOfSlot(int d);
+
+// --- texts in words ----------------------------------------------------------
+
+// Four characters a word, first character in the most significant byte,
+// 7-bit, blank-padded (the stored text format of the library).
+void PackText(std::span<int32_t> words, std::string_view text);
+void UnpackText(std::span<char> text, std::span<const int32_t> words);
+std::string UnpackString(std::span<const int32_t> words, size_t length);
+// Words of a text of n characters.
+inline int TextWords(int n) { return (n - 1) / 4 + 1; }
+
+// --- small utilities ---------------------------------------------------------
+
+// Writes `value` right-justified into text[first-1 .. last-1]; "*" fill when
+// it does not fit.
+void IntField(std::span<char> text, int first, int last, int64_t value);
+// The 18-character stamp "DD-MON-YY HH:MM:SS" of now.
+std::string StampNow();
+// Writes the stamp of now into the five words at W(i).
+void StampInto(int64_t i);
+
+// Issues one line through the library's message path.
+void IssueLine(std::string_view line, int severity);
+
+// Errors reported through QBERRT with a list of parameters.
+void Report(int ierr, std::string_view routine, std::initializer_list<int32_t> params,
+            std::string_view text = {});
+
+}  // namespace korvel::qb

@@ -1,0 +1,400 @@
+// Table and field definitions with their checks against the saved ones.
+#include "qb/src/schema.h"
+
+#include <cstdlib>
+#include <map>
+#include <tuple>
+
+#include "foundation/text/chars.h"
+#include "qb/src/checks.h"
+#include "qb/src/errors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/qbint.h"
+
+namespace korvel {
+namespace {
+
+using qb::Dir;
+using qb::Fld;
+using qb::Rca;
+using qb::Slot;
+using qb::SlotWord;
+using qb::Tab;
+using qb::W;
+
+struct SchemaState {
+  // Dynamic kind of a field, by (unit, directory, field).
+  std::map<std::tuple<int, int, int>, int> dynamicKinds;
+};
+
+SchemaState& State() {
+  static SchemaState state;
+  return state;
+}
+
+bool IsKeyKind(int k) {
+  return k == JIKEY || k == JIAKY || k == JIAK2 || k == JAKEY || k == JAAKY || k == JAAK2 || k == JCKEY;
+}
+bool IsDynamicKind(int k) { return k == JIARD || k == JAARD || k == JRARD || k == JDARD; }
+bool NeedsLAFLD(int k) {
+  return k == JIARF || k == JIAKY || k == JIAK2 || k == JAARF || k == JAAKY || k == JAAK2 || k == JRARF ||
+         k == JDARF || k == JCAFF;
+}
+bool NeedsLSFLD(int k) { return k == JCVAF || k == JCAFF || k == JCAVF || k == JCKEY; }
+
+// Room (bytes) and alignment unit of a kind in the fixed part of a record;
+// a negative room marks a variable-length field's descriptor.
+void SizeAndUnit(int kind, int lafld, int lsfld, int64_t& size, int& unit) {
+  const int64_t la = lafld >= 1 ? lafld : 1;
+  const int64_t words = lsfld >= 1 ? (lsfld - 1) / 4 + 1 : 1;
+  unit = 4;
+  switch (kind) {
+    case 102: case 106: case 107: case 109: case 113: case 114: case 116: size = 4 * la; return;
+    case 103: case 110: case 117: case 124: case 126: size = -12; return;
+    case 104: case 111: case 118: case 122: size = 8; return;
+    case 119: size = 8; unit = 8; return;
+    case 120: size = 8 * la; unit = 8; return;
+    case 121: size = -24; unit = 8; return;
+    case 123: case 127: size = 4 * words; return;
+    case 125: size = 4 * words * la; return;
+    default: size = 4; return;  // the one-word kinds, and any unknown kind
+  }
+}
+
+int AccessMode(int d) {
+  switch (SlotWord(Slot::kDOSTA, d)) {
+    case JNEWRW: return 4;
+    case JOLDRW: return 3;
+    case JOLDR: return 2;
+    default: break;
+  }
+  qb::Report(-2, "QBTAB ", {});
+  return 0;
+}
+
+bool IsDescriptionError(int ierr) {
+  return (ierr <= -31 && ierr >= -35) || (ierr <= -44 && ierr >= -59);
+}
+
+void CountError(int ierr) {
+  if (IsDescriptionError(ierr)) ++SlotWord(Slot::kNEDIR, qb::CurrentSlot());
+}
+
+// Reports a description error in the name of `routine` and counts it.
+void DescError(std::string_view routine, int ierr, std::initializer_list<int32_t> params,
+               std::string_view text = {}) {
+  qb::Report(ierr, routine, params, text);
+  CountError(ierr);
+}
+
+std::string StoredName(int64_t index) { return qb::UnpackString(qb::Words(index, 4), 16); }
+
+// Blank-padded equality of a stored 16-character name and a caller's name.
+bool SameName(int64_t index, std::string_view name) {
+  return PaddedTrim(StoredName(index)) == PaddedTrim(name);
+}
+
+void PackInto(int64_t index, int words, std::string_view text) { qb::PackText(qb::Words(index, words), text); }
+
+bool HaveCurrentDirectory(std::string_view routine) {
+  if (qb::Initialised() && qb::CurrentSlot() >= 1) return true;
+  qb::Report(-71, routine, {});
+  return false;
+}
+
+void DefineKeyTable(int iktab, int idfld, int kind, std::string_view name) {
+  Tab(iktab, qb::kTbINIST) = JNONE;
+  Tab(iktab, qb::kTbICODE) = kind;
+  Tab(iktab, qb::kTbILTAB) = 20;
+  Tab(iktab, qb::kTbIFFLD) = idfld;
+  PackInto(qb::TableIndex(iktab, qb::kTbNMTAB), 4, name);
+  Rca(iktab, qb::kStIAFST) = JNOADR;
+  Rca(iktab, qb::kStIALST) = JNOADR;
+  Rca(iktab, qb::kStIATBL) = JNOADR;
+  Rca(iktab, qb::kStIATB2) = JNOADR;
+  Rca(iktab, qb::kStISKEY) = (kind == JIAK2 || kind == JAAK2) ? 3 : 1;
+}
+
+// Links new field f of table ct after field p (0: at the front of the
+// table's chain).
+void LinkField(int f, int ct, int p) {
+  Fld(f, qb::kFdIPFLD) = p;
+  int next = 0;
+  if (p != 0) {
+    next = Fld(p, qb::kFdINFLD);
+    Fld(p, qb::kFdINFLD) = f;
+  } else if (Tab(ct, qb::kTbIFFLD) != f) {
+    // A field added in front of the fields an existing table already has.
+    next = Tab(ct, qb::kTbIFFLD);
+    Tab(ct, qb::kTbIFFLD) = f;
+  }
+  const int mxfld = Dir(qb::kDcMXFLD);
+  if (next < 1 || next > mxfld) next = 0;
+  Fld(f, qb::kFdINFLD) = next;
+  if (next != 0) Fld(next, qb::kFdIPFLD) = f;
+}
+
+void PlaceField(int f, int ct, int kind, int lafld, int lsfld) {
+  int64_t size = 0;
+  int unit = 4;
+  SizeAndUnit(kind, lafld, lsfld, size, unit);
+  int64_t l = Tab(ct, qb::kTbILTAB);
+  const int64_t r = std::llabs(l) % unit;
+  if (r != 0) l = l >= 0 ? l + (unit - r) : l - (unit - r);
+  Fld(f, qb::kFdIOFLD) = static_cast<int32_t>(std::llabs(l) / unit);
+  if (l < 0 || size < 0) {
+    l = -(std::llabs(l) + std::llabs(size));
+    if (size < 0) ++Tab(ct, qb::kTbIVFLD);
+  } else {
+    l += size;
+  }
+  Tab(ct, qb::kTbILTAB) = static_cast<int32_t>(l);
+}
+
+}  // namespace
+
+void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) {
+  constexpr std::string_view R = "QBTAB ";
+  if (!HaveCurrentDirectory(R)) return;
+  const int d = qb::CurrentSlot();
+  const bool param = SlotWord(Slot::kPMDIR, d) == JPARAM;
+  const int mxtab = Dir(qb::kDcMXTAB);
+  bool rangeReported = false;
+  if (W(qb::kICHCK) == 5) {
+    if (param) {
+      int ierr = 0;
+      QBICTB(AccessMode(d), IDTAB, ierr);
+      CountError(ierr);
+      rangeReported = ierr == -31;
+    }
+    if (INIST != JINIT && INIST != JNONE) DescError(R, -34, {INIST, IDTAB});
+  }
+  bool anew = false;
+  if (param || IDTAB != 0) {
+    if (IDTAB < 1 || IDTAB > mxtab) {
+      if (!rangeReported) DescError(R, -31, {IDTAB, mxtab});
+      return;
+    }
+    if (Tab(IDTAB, qb::kTbICODE) != 0) {
+      if (!SameName(qb::TableIndex(IDTAB, qb::kTbNMTAB), NAME)) {
+        DescError(R, -54, {0, 0, IDTAB}, "NMTAB of IKTAB");
+        anew = true;
+      }
+    } else {
+      anew = true;
+    }
+  } else {
+    int found = 0;
+    int firstFree = 0;
+    for (int t = 1; t <= mxtab && found == 0; ++t) {
+      if (Tab(t, qb::kTbICODE) == 0) {
+        if (firstFree == 0) firstFree = t;
+      } else if (SameName(qb::TableIndex(t, qb::kTbNMTAB), NAME)) {
+        found = t;
+      }
+    }
+    if (found == 0 && firstFree == 0) {
+      DescError(R, -31, {mxtab + 1, mxtab});
+      return;
+    }
+    anew = found == 0;
+    IDTAB = found != 0 ? found : firstFree;
+  }
+  const int current = Dir(qb::kDcIDTBC);
+  if (current >= 1 && current <= mxtab) {
+    const int64_t l = std::llabs(static_cast<int64_t>(Tab(current, qb::kTbILTAB)));
+    int64_t n = (l - 1) / 4 + 2;
+    if (n % 2 != 0) ++n;
+    Dir(qb::kDcSZMIN) = Dir(qb::kDcSZMIN) == 6 ? static_cast<int32_t>(n)
+                                               : std::min<int32_t>(Dir(qb::kDcSZMIN), static_cast<int32_t>(n));
+  } else {
+    Dir(qb::kDcSZMIN) = 6;
+  }
+  Dir(qb::kDcIDTBC) = IDTAB;
+  // A new field is linked after the last field defined in this table, never
+  // after one of another table.
+  Dir(qb::kDcIDFLC) = 0;
+  if (anew) {
+    Tab(IDTAB, qb::kTbILTAB) = 20;
+    Tab(IDTAB, qb::kTbINIST) = INIST;
+    Tab(IDTAB, qb::kTbICODE) = JAPPL;
+    PackInto(qb::TableIndex(IDTAB, qb::kTbNMTAB), 4, NAME);
+  } else {
+    if (Tab(IDTAB, qb::kTbINIST) != INIST) DescError(R, -34, {INIST, IDTAB});
+    if (Tab(IDTAB, qb::kTbICODE) != JAPPL) DescError(R, -35, {JAPPL, Tab(IDTAB, qb::kTbICODE), IDTAB}, "ICODE");
+  }
+  PackInto(qb::TableIndex(IDTAB, qb::kTbTXTAB), 18, TEXT);
+  if (anew) {
+    Rca(IDTAB, qb::kStIAFST) = JNOADR;
+    Rca(IDTAB, qb::kStIALST) = JNOADR;
+    Rca(IDTAB, qb::kStISKEY) = JNOADR;
+    Rca(IDTAB, qb::kStIATBL) = JNOADR;
+    Rca(IDTAB, qb::kStIATB2) = JNOADR;
+  }
+}
+
+void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, int LAFLD, int LSFLD,
+           std::string_view TEXT) {
+  constexpr std::string_view R = "QBFLD ";
+  if (!HaveCurrentDirectory(R)) return;
+  const int d = qb::CurrentSlot();
+  const bool param = SlotWord(Slot::kPMDIR, d) == JPARAM;
+  const int mxtab = Dir(qb::kDcMXTAB);
+  const int mxfld = Dir(qb::kDcMXFLD);
+  const bool keyed = IsKeyKind(KDFLD) || IsDynamicKind(KDFLD);
+  bool reported44 = false;
+  bool rangeReported = false;
+  if (W(qb::kICHCK) == 5) {
+    if (param) {
+      int ierr = 0;
+      QBICFL(AccessMode(d), IDFLD, ierr);
+      CountError(ierr);
+      reported44 = ierr == -44;
+      rangeReported = ierr == -55;
+    }
+    if (KDFLD < 101 || KDFLD > 127) DescError(R, -45, {KDFLD, IDFLD});
+    if (keyed) {
+      if (param) {
+        int ierr = 0;
+        QBICTB(AccessMode(d), IKTAB, ierr);
+        CountError(ierr);
+      }
+      if (LBLCK < 2) DescError(R, -46, {LBLCK, IDFLD});
+    } else {
+      if (IKTAB != JNONE) DescError(R, -47, {IKTAB, IDFLD});
+      if (LBLCK != JNONE) DescError(R, -48, {LBLCK, IDFLD});
+    }
+    if (NeedsLAFLD(KDFLD)) {
+      if (LAFLD < 1) DescError(R, -49, {LAFLD, IDFLD});
+    } else if (LAFLD != JNONE) {
+      DescError(R, -50, {LAFLD, IDFLD});
+    }
+    if (KDFLD == JCKEY && (LSFLD < 1 || LSFLD > JMXCKY)) DescError(R, -51, {LSFLD, JMXCKY, IDFLD});
+    if (NeedsLSFLD(KDFLD)) {
+      if (LSFLD < 1) DescError(R, -52, {LSFLD, IDFLD});
+    } else if (LSFLD != JNONE) {
+      DescError(R, -53, {LSFLD, IDFLD});
+    }
+  }
+  const int ct = Dir(qb::kDcIDTBC);
+  if (ct < 1 || ct > mxtab) {
+    if (!reported44) DescError(R, -44, {});
+    return;
+  }
+  bool anew = false;
+  if (param || IDFLD != 0) {
+    if (IDFLD < 1 || IDFLD > mxfld) {
+      if (!rangeReported) DescError(R, -55, {IDFLD, mxfld});
+      return;
+    }
+    if (Fld(IDFLD, qb::kFdKDFLD) != 0) {
+      if (!SameName(qb::FieldIndex(IDFLD, qb::kFdNMFLD), NAME)) {
+        DescError(R, -54, {0, 0, IDFLD}, "NMFLD of IDFLD");
+        anew = true;
+      }
+    } else {
+      anew = true;
+    }
+  } else {
+    int found = 0;
+    int firstFree = 0;
+    for (int f = 1; f <= mxfld && found == 0; ++f) {
+      if (Fld(f, qb::kFdKDFLD) == 0) {
+        if (firstFree == 0) firstFree = f;
+      } else if (SameName(qb::FieldIndex(f, qb::kFdNMFLD), NAME)) {
+        found = f;
+      }
+    }
+    if (found == 0 && firstFree == 0) {
+      DescError(R, -55, {mxfld + 1, mxfld});
+      return;
+    }
+    anew = found == 0;
+    IDFLD = found != 0 ? found : firstFree;
+  }
+  const int f = IDFLD;
+  if (Tab(ct, qb::kTbIFFLD) == 0) Tab(ct, qb::kTbIFFLD) = f;
+  if (!anew) {
+    if (Fld(f, qb::kFdKDFLD) != KDFLD) DescError(R, -54, {KDFLD, Fld(f, qb::kFdKDFLD), f}, "KDFLD");
+  } else {
+    Fld(f, qb::kFdKDFLD) = KDFLD;
+    const int p = Dir(qb::kDcIDFLC);
+    LinkField(f, ct, p >= 1 && p <= mxfld && p != f ? p : 0);
+  }
+  Dir(qb::kDcIDFLC) = f;
+  if (!anew) {
+    if (Fld(f, qb::kFdIDTBF) != ct) DescError(R, -54, {ct, Fld(f, qb::kFdIDTBF), f}, "IDTBC");
+    if (Fld(f, qb::kFdLAFLD) != LAFLD) DescError(R, -54, {LAFLD, Fld(f, qb::kFdLAFLD), f}, "LAFLD");
+    if (Fld(f, qb::kFdLSFLD) != LSFLD) DescError(R, -54, {LSFLD, Fld(f, qb::kFdLSFLD), f}, "LSFLD");
+  } else {
+    Fld(f, qb::kFdIDTBF) = ct;
+    Fld(f, qb::kFdLAFLD) = LAFLD;
+    Fld(f, qb::kFdLSFLD) = LSFLD;
+  }
+  if (keyed) {
+    if (!anew) {
+      if (!param && IKTAB == 0) IKTAB = Fld(f, qb::kFdIKTAB);
+      if (IKTAB >= 1 && IKTAB <= mxtab && !SameName(qb::TableIndex(IKTAB, qb::kTbNMTAB), NAME)) {
+        DescError(R, -54, {IKTAB, 0, f}, "NMTAB of IKTAB");
+      }
+    } else if (param || IKTAB != 0) {
+      if (IKTAB < 1 || IKTAB > mxtab) {
+        DescError(R, -31, {IKTAB, mxtab});
+        return;
+      }
+      if (Tab(IKTAB, qb::kTbICODE) != 0) DescError(R, -32, {IKTAB});
+    } else {
+      int chosen = 0;
+      for (int t = 1; t <= mxtab && chosen == 0; ++t) {
+        if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), NAME)) {
+          DescError(R, -54, {t, 0, f}, "NMTAB of IKTAB");
+          chosen = t;
+        }
+      }
+      for (int t = 1; t <= mxtab && chosen == 0; ++t) {
+        if (Tab(t, qb::kTbICODE) == 0) chosen = t;
+      }
+      if (chosen == 0) {
+        DescError(R, -31, {mxtab + 1, mxtab});
+        return;
+      }
+      IKTAB = chosen;
+    }
+  }
+  if (!anew) {
+    if (Fld(f, qb::kFdIKTAB) != IKTAB) DescError(R, -54, {IKTAB, Fld(f, qb::kFdIKTAB), f}, "IKTAB");
+    if (Fld(f, qb::kFdLBLCK) != LBLCK) DescError(R, -54, {LBLCK, Fld(f, qb::kFdLBLCK), f}, "LBLCK");
+    return;
+  }
+  Fld(f, qb::kFdIKTAB) = IKTAB;
+  Fld(f, qb::kFdLBLCK) = LBLCK;
+  PackInto(qb::FieldIndex(f, qb::kFdNMFLD), 4, NAME);
+  PackInto(qb::FieldIndex(f, qb::kFdTXFLD), 18, TEXT);
+  PlaceField(f, ct, KDFLD, LAFLD, LSFLD);
+  if (IsKeyKind(KDFLD) && ++Tab(ct, qb::kTbNOKEY) == 1) Tab(ct, qb::kTbIFKEY) = f;
+  if (keyed) DefineKeyTable(IKTAB, f, KDFLD, NAME);
+}
+
+void QBFLDY(int& IDFLD, std::string_view NAME, int KIND, std::string_view TEXT) {
+  IDFLD = 0;
+  int iktab = JNONE;
+  QBFLD(IDFLD, NAME, JIARF, iktab, JNONE, 6, JNONE, TEXT);
+  if (IDFLD == 0) return;
+  int unit = 0;
+  int iddir = 0;
+  const int d = qb::CurrentSlot();
+  unit = SlotWord(Slot::kUNDIR, d);
+  iddir = SlotWord(Slot::kIDDIR, d);
+  State().dynamicKinds[{unit, iddir, IDFLD}] = KIND;
+}
+
+int QbDynamicKind(int IDFLD) {
+  if (!qb::Initialised() || qb::CurrentSlot() < 1) return 0;
+  const int d = qb::CurrentSlot();
+  const auto it = State().dynamicKinds.find({SlotWord(Slot::kUNDIR, d), SlotWord(Slot::kIDDIR, d), IDFLD});
+  return it == State().dynamicKinds.end() ? 0 : it->second;
+}
+
+void QbResetSchema() { State().dynamicKinds.clear(); }
+
+}  // namespace korvel

@@ -1,0 +1,306 @@
+// Directories: defaults and sizes, save and close modes, selection and
+// queries, fatal misuse, and a save that fails part-way.
+#include "qb_fixture.h"
+
+namespace korvel::qbtest {
+namespace {
+
+using Directories = QbTest;
+
+struct Created {
+  int mxtab, mxfld, msdir, ierr;
+};
+
+Created Create(int unit, int iddir, int mxtab, int mxfld, int msdir) {
+  Chars<80> text("A directory");
+  Created c{mxtab, mxfld, msdir, 0};
+  QBDIRO(unit, iddir, JNEWRW, 0, JCOMON, text.span(), c.mxtab, c.mxfld, c.msdir, c.ierr);
+  return c;
+}
+
+int32_t HeaderWord(int unit, int word) {
+  std::array<int32_t, 28> h{};
+  int ierr = 0;
+  QBIGTW(unit, 4096, 1, 1, 1, 28, h, ierr);
+  return h[word - 1];
+}
+
+TEST_F(Directories, DefaultsAndTheirRoomInMemoryAndOnFile) {
+  int mxdir = 3;
+  int ierr = 0;
+  QBDBFO(11, JNEW, Path("d.MOD"), mxdir, ierr);
+  const int nopag = qb::W(qb::kNOPAG);
+  const Created c = Create(11, 1, 0, 0, 0);
+  ASSERT_EQ(c.ierr, 0);
+  EXPECT_EQ(c.mxtab, 48);
+  EXPECT_EQ(c.mxfld, 144);
+  EXPECT_EQ(c.msdir, 16777216);
+  EXPECT_EQ(qb::SlotWord(qb::Slot::kSZDDT, 1), 6366);
+  EXPECT_EQ(qb::W(qb::kNOPAG) - nopag, 4);           // 6366 + 2 x 4096 map words
+  EXPECT_EQ(qb::SlotWord(qb::Slot::kDBDIR, 1), 2);   // after the one header page
+  EXPECT_EQ(qb::SlotWord(qb::Slot::kLSTRC, 1), 4);   // three pages appended
+  EXPECT_EQ(HeaderWord(11, 28), 4);
+  // Rounded address-space sizes.
+  struct Case {
+    int msdir, used;
+  } const sizes[] = {{5000, 8192}, {4096, 4096}, {268435456, 268435456}};
+  int iddir = 2;
+  for (const Case& s : sizes) {
+    SCOPED_TRACE(s.msdir);
+    int unit = 0;  // in memory only, so that the big one needs no file
+    const Created m = Create(unit, iddir++, 4, 4, s.msdir);
+    EXPECT_EQ(m.ierr, 0);
+    EXPECT_EQ(m.msdir, s.used);
+  }
+}
+
+TEST_F(Directories, SaveModesKeepWhatWasSaved) {
+  const std::string file = Path("modes.MOD");
+  MakeModel(file);
+  int mxdir = 0;
+  int ierr = 0;
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  OpenDirectory(11, JOLDRW);
+  int saved = 0;
+  QBTAB(saved, "SAV", JINIT, "defined before the save");
+  int unit = 11;
+  int iddir = 1;
+  QBDIRS(unit, iddir, 2, ierr);  // save, stay open and current
+  ASSERT_EQ(ierr, 0);
+  int cu = 0;
+  int cd = 0;
+  QBCURD(cu, cd);
+  EXPECT_EQ(cu, 11);
+  EXPECT_EQ(cd, 1);
+  int lost = 0;
+  QBTAB(lost, "LOS", JINIT, "defined after the save");
+  QBDIRS(unit, iddir, 3, ierr);  // close without saving
+  ASSERT_EQ(ierr, 0);
+  QBCURD(cu, cd);
+  EXPECT_EQ(cu, 0);
+  EXPECT_EQ(cd, 0);
+  OpenDirectory(11, JOLDR);
+  EXPECT_EQ(qb::Tab(saved, qb::kTbICODE), JAPPL);
+  EXPECT_EQ(qb::Tab(lost, qb::kTbICODE), 0);
+  // Mode 5 removes the directory from the file; it can then be created again.
+  QBDIRS(unit, iddir, 5, ierr);
+  ASSERT_EQ(ierr, 0);
+  Chars<80> text;
+  int w1 = -1;
+  int w2 = -1;
+  int w3 = -1;
+  QBIDTE(1, 11, 1, text.span(), w1, w2, w3, ierr);
+  EXPECT_EQ(w1, 0);
+  EXPECT_EQ(w2, 0);
+  EXPECT_EQ(w3, 0);
+  EXPECT_EQ(text.trimmed(), "");
+  EXPECT_EQ(Create(11, 1, 4, 4, 4096).ierr, 0);
+  EXPECT_TRUE(Lines().empty());
+}
+
+TEST_F(Directories, SelectionAndQueries) {
+  int mxdir = 3;
+  int ierr = 0;
+  QBDBFO(11, JNEW, Path("q.MOD"), mxdir, ierr);
+  ASSERT_EQ(Create(11, 1, 4, 5, 4096).ierr, 0);
+  ASSERT_EQ(Create(11, 2, 6, 7, 8192).ierr, 0);
+  int unit = 0;
+  int iddir = 0;
+  QBCURD(unit, iddir);
+  EXPECT_EQ(iddir, 2);
+  QBDIRC(0, 0, ierr);  // changes nothing
+  QBCURD(unit, iddir);
+  EXPECT_EQ(iddir, 2);
+  QBDIRC(11, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+  Chars<80> text;
+  Chars<20> it, ct, wt, rt;
+  int mxtab = 0, mxfld = 0, msdir = 0, szdir = -1, sddir = -1, nddir = -1;
+  QBDIRQ(text.span(), it.span(), ct.span(), wt.span(), rt.span(), mxtab, mxfld, msdir, szdir, sddir, nddir);
+  EXPECT_EQ(text.trimmed(), "A directory");
+  EXPECT_EQ(mxtab, 4);
+  EXPECT_EQ(mxfld, 5);
+  EXPECT_EQ(msdir, 4096);
+  EXPECT_EQ(szdir, 0);
+  EXPECT_EQ(it.trimmed().size(), 18u);  // "DD-MON-YY HH:MM:SS"
+  EXPECT_EQ(it[2], '-');
+  EXPECT_EQ(it[9], ' ');
+  struct Case {
+    int slot, unit, iddir;
+    const char* text;
+  } const slots[] = {{0, 0, 0, ""}, {1, 11, 1, "A directory"}, {2, 11, 2, "A directory"}, {3, 0, 0, ""},
+                     {34, 0, 0, ""}};
+  for (const Case& s : slots) {
+    SCOPED_TRACE(s.slot);
+    Chars<30> t("junk");
+    QBTABQ(s.slot, unit, iddir, t.span());
+    EXPECT_EQ(unit, s.unit);
+    EXPECT_EQ(iddir, s.iddir);
+    EXPECT_EQ(t.trimmed(), s.text);
+  }
+}
+
+TEST_F(Directories, DescriptionErrorsCloseTheDirectoryUnsaved) {
+  const std::string file = Path("desc.MOD");
+  MakeModel(file);
+  int mxdir = 0;
+  int ierr = 0;
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  OpenDirectory(11, JOLDRW);
+  int idtab = 0;
+  QBTAB(idtab, "ABC", JNONE, "the stored table has JINIT");  // -34
+  Lines().clear();
+  QBDIRU(11, 1, 0, 0, ierr);
+  EXPECT_EQ(ierr, -60);
+  ASSERT_EQ(Lines().size(), 2u);
+  EXPECT_EQ(Lines()[0], "%QB--------INFO:       1 TABLE and FIELD description errors detected");
+  int unit = 0;
+  int iddir = 0;
+  QBCURD(unit, iddir);
+  EXPECT_EQ(iddir, 0);
+}
+
+TEST_F(Directories, MisuseIsFatal) {
+  struct Case {
+    const char* name;
+    std::function<void()> call;
+    const char* report;
+  } const cases[] = {
+      {"open twice",
+       [] { Create(0, 1, 4, 4, 4096); Create(0, 1, 4, 4, 4096); },
+       "PROGRAMMING ERROR detected in QBIDRL\nDIRECTORY DBUNI =        0 and IDDIR =        1\nDIRECTORY is "
+       "already OPEN"},
+      {"close not open",
+       [] {
+         int u = 0, d = 7, e = 0;
+         QBDIRS(u, d, 3, e);
+       },
+       "DIRECTORY is NOT OPEN"},
+      {"number beyond the table",
+       [this] {
+         int mxdir = 2, e = 0;
+         QBDBFO(11, JNEW, Path("small.MOD"), mxdir, e);
+         Create(11, 3, 4, 4, 4096);
+       },
+       "IDDIR =        3 is out of range 1 to        2"},
+      {"address space too big", [] { Create(0, 1, 4, 4, 268435457); },
+       "Illegal value of MSDIR =    268435457\nis greater than 2\\*\\*\\(8\\*JNBYIN-JNGBTS-1\\)\n"
+       ".*JNBYIN =    4    JNGBTS =    3"},
+      {"memory directory opened old",
+       [] {
+         Chars<80> t;
+         int a = 0, b = 0, c = 0, e = 0;
+         QBDIRO(0, 1, JOLDRW, 0, JCOMON, t.span(), a, b, c, e);
+       },
+       "Illegal value of xxSTAT =   56"},
+      {"definition mode",
+       [] {
+         Chars<80> t;
+         int a = 0, b = 0, c = 0, e = 0;
+         QBDIRO(0, 1, JNEWRW, 0, 50, t.span(), a, b, c, e);
+       },
+       "Illegal value of PARAM =   50"},
+      {"no current directory",
+       [] {
+         Chars<80> t;
+         Chars<20> s;
+         int a, b, c, d, e, f;
+         QBDIRQ(t.span(), s.span(), s.span(), s.span(), s.span(), a, b, c, d, e, f);
+       },
+       "No current DIRECTORY\nUse \"CALL QBDIRO\" or \"CALL QBDIRC\" first"},
+      {"file of zero entries",
+       [this] {
+         int mxdir = 0, e = 0;
+         QBDBFO(11, JNEW, Path("zero.MOD"), mxdir, e);
+       },
+       "PROGRAMMING ERROR detected in QBDBFO\nMXDIR =        0 has to be positive"},
+      {"unit in use",
+       [this] {
+         int mxdir = 1, e = 0;
+         QBDBFO(11, JNEW, Path("a.MOD"), mxdir, e);
+         QBDBFO(11, JNEW, Path("b.MOD"), mxdir, e);
+       },
+       "DBUNI =       11 is already in use"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EXIT(
+        {
+          QbSetMessageSink(&ToStderr);
+          c.call();
+        },
+        ::testing::ExitedWithCode(1), Rx(c.report));
+  }
+}
+
+// A save that fails at any of its writes leaves the file opening at the
+// state of the last complete save.
+TEST_F(Directories, FailedSaveLeavesTheLastGoodState) {
+  const std::string file = Path("fault.MOD");
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200);
+    QbResetForTests();
+    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+    QbSetMessageSink(&Capture);
+    MakeModel(file);
+    int mxdir = 0;
+    int ierr = 0;
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenDirectory(11, JOLDRW);
+    int idtab = 0;
+    QBTAB(idtab, "NEW", JINIT, "a table added in this run");
+    ASSERT_EQ(idtab, 2);
+    PageFileFailWrite(n);
+    int unit = 11;
+    int iddir = 1;
+    QBDIRS(unit, iddir, 1, ierr);
+    PageFileFailWrite(0);
+    if (ierr == 0) break;  // every write of the save has now been failed once
+    ++failures;
+    // The run ends here without closing anything.
+    QbResetForTests();
+    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+    QbSetMessageSink(&Capture);
+    Lines().clear();
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenDirectory(11, JOLDRW);
+    EXPECT_EQ(qb::Tab(1, qb::kTbICODE), JAPPL);
+    EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(1, qb::kTbNMTAB), 4), 3), "ABC");
+    EXPECT_EQ(qb::Tab(2, qb::kTbICODE), 0) << "the unsaved table must not appear";
+    const std::vector<int32_t> w = FileWords(file);
+    EXPECT_EQ(w[5], 3);  // the interrupted run's open was committed, and this one counts
+    EXPECT_EQ(w[6], 1);
+    EXPECT_FALSE(std::filesystem::exists(file + ".jnl"));
+  }
+  EXPECT_GE(failures, 3);
+}
+
+TEST_F(Directories, DamagedEntryIsRefused) {
+  const std::string file = Path("damaged.MOD");
+  MakeModel(file);
+  PutFileWord(file, 29 + 1, 999999);  // SZDDT of directory 1
+  int mxdir = 0;
+  int ierr = 0;
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Lines().clear();
+  const int nopag = qb::W(qb::kNOPAG);
+  Chars<80> text;
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  QBDIRO(11, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  EXPECT_EQ(ierr, kIosBadData);
+  EXPECT_EQ(qb::W(qb::kNOPAG), nopag);  // no frames left behind
+  ASSERT_EQ(Lines().size(), 3u);
+  EXPECT_EQ(Lines()[2], "                  File contents are inconsistent");
+  int unit = 0;
+  int iddir = 0;
+  QBCURD(unit, iddir);
+  EXPECT_EQ(iddir, 0);
+}
+
+}  // namespace
+}  // namespace korvel::qbtest
