@@ -2,9 +2,10 @@
 #include "ui/aivalue.h"
 
 #include <array>
-#include <ctime>
 
 #include "foundation/text/chars.h"
+#include "foundation/utility/dates.h"
+#include "foundation/utility/install.h"
 #include "ui/checks.h"
 #include "ui/databuf.h"
 #include "ui/debug.h"
@@ -46,16 +47,13 @@ void MoveName(const char* addKey, const char* removeKey, StrArg name) {
   WxAiPutTvc(removeKey, other);
 }
 
-// Date (DD-MON-YYYY) and time (HH:MM:SS) of the access-time field.
+// Date of 11 characters, a blank and the time of 8 characters.
 std::string AccessTime() {
-  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const std::time_t now = std::time(nullptr);
-  const std::tm* t = std::localtime(&now);
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%s-%04d %02d:%02d:%02d", t->tm_mday, kMonths[t->tm_mon],
-                t->tm_year + 1900, t->tm_hour, t->tm_min, t->tm_sec);
-  return text;
+  Chars<11> date;
+  Chars<8> time;
+  DATTXT(date);
+  TIMTXT(time);
+  return std::string(date.view()) + " " + std::string(time.view());
 }
 
 void PutTextOrUndefined(const char* key, std::string_view padded) {
@@ -447,6 +445,19 @@ void WxAiPutVersionInfo(int index, VersionRoutine routine) {
   PutTextOrUndefined("Impl Update", update);
   if (index != 0) return;
   WxAiPutTxt("Access Time", AccessTime());
+  Chars<25> computer;
+  Chars<25> system;
+  Chars<25> installation;
+  int32_t host = 0;
+  bool upper = false;
+  GETINS(installation, computer, system, host, upper);
+  WxAiPutTxt("Computer", PadToStr(computer));
+  WxAiPutTxt("Oper System", PadToStr(system));
+  WxAiPutTxt("Installation", PadToStr(installation));
+  WxAiPutInt("CPU Id", host);
+  Chars<20> user;
+  USRNAM(user);
+  WxAiPutTxt("User Name", PadToStr(user));
 }
 
 }  // namespace korvel

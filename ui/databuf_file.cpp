@@ -1,10 +1,11 @@
 // Listings of the current data buffer: the commented text file (written for
 // inspection, never read back) and the plain dump.
 #include <cstdio>
-#include <ctime>
 #include <string>
 
+#include "foundation/text/chars.h"
 #include "foundation/text/str.h"
+#include "foundation/utility/dates.h"
 #include "ui/databuf.h"
 #include "ui/databuf_internal.h"
 #include "ui/ui_msg.h"
@@ -12,23 +13,18 @@
 namespace korvel {
 namespace {
 
-// Current date (DD-MON-YYYY) and time (HH:MM:SS) for the file heading.
+// Current date and time for the file heading, each read into a field of
+// 19 characters and trimmed.
 std::string DateText() {
-  static const char* const kMonths[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                        "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const std::time_t now = std::time(nullptr);
-  const std::tm* t = std::localtime(&now);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%s-%04d", t->tm_mday, kMonths[t->tm_mon], t->tm_year + 1900);
-  return text;
+  Chars<19> text;
+  DATTXT(text);
+  return text.str();
 }
 
 std::string TimeText() {
-  const std::time_t now = std::time(nullptr);
-  const std::tm* t = std::localtime(&now);
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", t->tm_hour, t->tm_min, t->tm_sec);
-  return text;
+  Chars<19> text;
+  TIMTXT(text);
+  return text.str();
 }
 
 std::string QuoteIfBlank(const std::string& text) { return StrQuoteIfBlank(text, '"').value_or(text); }

@@ -1,6 +1,8 @@
 // Menu description parser (recursive descent, one token of lookahead) and the
 // builder that turns its declarations into the menu tree.
 #include <cstdlib>
+
+#include "foundation/utility/run.h"
 #include <list>
 
 #include "foundation/utility/options.h"
@@ -78,7 +80,7 @@ void ErrorBox(const std::string& text) {
 [[noreturn]] void ExitProgram(int code) {
   std::fflush(stdout);
   std::fflush(stderr);
-  std::exit(code);
+  PRGEXI(code);
 }
 
 std::string DeclaredTypeName(int32_t type, int32_t fieldType) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+
+#include "foundation/utility/run.h"
 #include <cstring>
 
 #include "foundation/text/str.h"
@@ -95,7 +97,7 @@ void CheckLength(const std::string& text) {
 [[noreturn]] void EmptyString() {
   std::fprintf(stderr, "SCAN:Character constant cannot be empty.Line %d\n", Scan().menuLine);
   std::fflush(stderr);
-  std::exit(1);
+  PRGEXI(1);
 }
 
 Token StringToken() {

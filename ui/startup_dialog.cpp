@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "foundation/utility/run.h"
+
 #include "foundation/utility/options.h"
 #include "ui/items.h"
 #include "ui/ui_msg.h"
@@ -39,7 +41,7 @@ std::optional<std::string> Option(const char* name) {
 [[noreturn]] void Fatal(const std::string& text) {
   uimsg::Put(text);
   uimsg::Show(102);
-  std::exit(1);
+  PRGEXI(1);
 }
 
 WxInputField* Field(WxMenuItem* dialog, int32_t type, const char* label, const char* ident) {

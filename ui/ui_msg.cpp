@@ -1,62 +1,49 @@
-// Stand-in for the message module until it is available: keeps the pending
-// lines and the status record here and shows messages on standard output.
+// The interface's link to the message module: every pending line, status
+// and shown message of the interface passes through here.
 #include "ui/ui_msg.h"
 
-#include <cstdio>
-#include <vector>
+#include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
 
 namespace korvel::uimsg {
-namespace {
-
-struct MsgBridgeState {
-  std::vector<std::string> pending;
-  int code = 0;
-  int severity = 0;
-};
-
-MsgBridgeState& State() {
-  static MsgBridgeState state;
-  return state;
-}
-
-}  // namespace
 
 void Put(std::string_view text) {
   while (!text.empty()) {
     const std::size_t nl = text.find('\n');
-    State().pending.emplace_back(text.substr(0, nl));
+    const std::string line(text.substr(0, nl));
+    MSGPUT(line.empty() ? std::string_view(" ") : std::string_view(line));
     if (nl == std::string_view::npos) break;
     text.remove_prefix(nl + 1);
   }
 }
 
-void StatusSet(std::string_view, std::string_view, int code, int severity) {
-  State().code = code;
-  State().severity = severity;
+void StatusSet(std::string_view in, std::string_view setBy, int code, int severity) {
+  MsgStatusSet(std::string(in).c_str(), std::string(setBy).c_str(), code, severity);
 }
 
-int StatusCode() { return State().code; }
-int StatusSeverity() { return State().severity; }
+int StatusCode() { return MsgStatusCode(); }
+int StatusSeverity() { return MsgStatusSeverity(); }
+void StatusUse(int mode) { MsgStatusUse(mode); }
+void StatusClear() { MSGSTR(); }
 
-void StatusClear() {
-  State().code = 0;
-  State().severity = 0;
+void Trace(std::string_view in, std::string_view setBy, std::string_view text) {
+  MsgTrace(std::string(in).c_str(), std::string(setBy).c_str(), std::string(text).c_str());
 }
-
-void StatusUse(int mode) {
-  if (mode == 9) Show(State().severity);
-  else Discard();
-  StatusClear();
-}
-
-void Trace(std::string_view, std::string_view, std::string_view) {}
 
 void Show(int kind) {
-  for (const auto& line : State().pending) std::printf("%s\n", line.c_str());
-  (void)kind;
-  State().pending.clear();
+  Chars<256> line;
+  int length = 0;
+  bool any = false;
+  while (true) {
+    MSGGET(line, length);
+    if (length < 0) break;
+    AIMSGL(-1, -1, line.view().substr(0, static_cast<std::size_t>(length)));
+    any = true;
+  }
+  if (any) AIMSGL(kind, -1, "");
 }
 
-void Discard() { State().pending.clear(); }
+void Discard() { MSGCLR(); }
 
 }  // namespace korvel::uimsg
