@@ -625,9 +625,24 @@ class Parser {
     b.type = type;
     b.fieldType = fieldType;
     Advance();
+    // The item is made on its last label token, before the next token is
+    // read, so that its errors report the declaration's own line.
     std::optional<StrList> labels;
-    if (Is(Tok::kString) || Is(Tok::kLParen)) labels = TextList();
+    if (Is(Tok::kString)) {
+      labels = StrList{tok_.text};
+    } else if (Is(Tok::kLParen)) {
+      labels = StrList{};
+      Advance();
+      while (true) {
+        if (!Is(Tok::kString)) SyntaxError();
+        labels->push_back(tok_.text);
+        Advance();
+        if (Is(Tok::kRParen)) break;
+        Expect(Tok::kComma);
+      }
+    }
     BeginItem(keyword, type, fieldType, labels);
+    if (labels) Advance();
     while (IsAttributeKeyword()) Attribute();
   }
 
