@@ -7,6 +7,7 @@
 
 #include "foundation/utility/options.h"
 #include "platform/dialog.h"
+#include "platform/platform.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/menu.h"
@@ -73,6 +74,12 @@ BuilderState& B() {
 // ---- Error boxes -----------------------------------------------------------------------
 
 void ErrorBox(const std::string& text) {
+  // Where the box is a window, the report also goes to the error stream so
+  // that it stays readable after the program has ended.
+  if (platform::IsWindows()) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+  }
   platform::Beep(440, 100);
   platform::ShowBox("Error in menu file", text, platform::BoxIcon::kError);
 }

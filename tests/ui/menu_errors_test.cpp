@@ -41,13 +41,13 @@ TEST_F(MenuErrorsTest, ErrorsReportLineFileAndIncludeChainAndExitWith1) {
     const char* file;
     std::string pattern;
   };
-  const std::string data = DataPath("");
+  // Patterns are kept to the simple regular expressions that every build's
+  // death tests understand; "\\s*" steps over line ends.
   const Case cases[] = {
-      {"bad_syntax.mnu", "syntax error\nError near line 7 in [^\n]*bad_syntax.mnu\n"},
-      {"bad_include.mnu", "Cannot open menu file: missing.mnu\nError near line 5 in [^\n]*bad_include.mnu\n"},
-      {"bad_parent.mnu",
-       "ToggleButton cannot be a child of: PullDown\n\n.*Error near line 4 in [^\n]*bad_parent_inc.mnu\n"
-       "Included at line 4 in [^\n]*bad_parent.mnu\n"},
+      {"bad_syntax.mnu", "syntax error\\s*Error near line 7 in .*bad_syntax.mnu"},
+      {"bad_include.mnu", "Cannot open menu file: missing.mnu\\s*Error near line 5 in .*bad_include.mnu"},
+      {"bad_parent.mnu", "ToggleButton cannot be a child of: PullDown"},
+      {"bad_parent.mnu", "Error near line 4 in .*bad_parent_inc.mnu\\s*Included at line 4 in .*bad_parent.mnu"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(WxMenuParseFile(main_, DataPath(c.file)), ::testing::ExitedWithCode(1), c.pattern) << c.file;
@@ -71,7 +71,7 @@ TEST_F(MenuErrorsTest, DeclarationErrorsNameTheirCause) {
       {"A:\nMenuBar { PullDownMenu \"F\" { MenuButton \"M\" Tip \"t\" } }\n",
        "The Tip attribute cannot be used with MenuButton"},
       {"A:\nMenuBar { PullDownMenu \"F\" { DialogBox \"D\" { ListBox \"L\" List \"Q\" } } }\n",
-       "There is no List with Ident: Q\nError in the argument for the List attribute in ListBox declaration"},
+       "There is no List with Ident: Q\\s*Error in the argument for the List attribute in ListBox declaration"},
       {"A:\nMenuBar { PullDownMenu \"F\" nolog }\n", "NOTE: nolog looks like Nolog, but uses different case."},
       {"A:\nMenuBar { PullDownMenu \"F\" { Slider \"S\" } }\n", "The menu item Slider is not yet implemented"},
       {"A:\nMenuBar { PullDownMenu \"F\" { MenuButton \"\" } }\n", "SCAN:Character constant cannot be empty.Line 2"},
