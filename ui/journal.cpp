@@ -374,7 +374,8 @@ std::string WxJnlQuote(StrArg text) {
   if (!value.empty() && value.back() == '\n') value.back() = ' ';
   if (value.empty()) return "' '";
   if (IsWholeQuoted(value)) return value;
-  if (HasSpecial(value) || value.find(' ') != std::string::npos) return Enclose(value);
+  // A text that begins with a quote would read back as a quoted token.
+  if (HasSpecial(value) || value.find(' ') != std::string::npos || value.front() == '\'') return Enclose(value);
   return value;
 }
 
