@@ -29,7 +29,8 @@ std::string TimeText() {
 
 std::string QuoteIfBlank(const std::string& text) { return StrQuoteIfBlank(text, '"').value_or(text); }
 
-// Opens the listing's stream; standard output for no file.
+// Opens the listing's stream; standard output for no file. Files are
+// written in binary mode so that lines end in a line feed on every system.
 std::FILE* OpenListing(StrArg file, const char* mode) {
   if (!file) return stdout;
   return std::fopen(std::string(file.view()).c_str(), mode);
@@ -92,7 +93,7 @@ void BfBufWrite(StrArg file) {
     uimsg::Put("Cannot write buffer contents. No current buffer.");
     return;
   }
-  std::FILE* out = OpenListing(file, "w");
+  std::FILE* out = OpenListing(file, "wb");
   if (out == nullptr) {
     char line[600];
     std::snprintf(line, sizeof line, "Cannot open %s for write access.", std::string(file.view()).c_str());
@@ -122,7 +123,7 @@ void BfBufDump(StrArg file, int append) {
     uimsg::Put("Cannot dump buffer contents. No current buffer.");
     return;
   }
-  std::FILE* out = OpenListing(file, append != 0 ? "a+" : "w");
+  std::FILE* out = OpenListing(file, append != 0 ? "a+b" : "wb");
   if (out == nullptr) {
     char line[600];
     std::snprintf(line, sizeof line, "Cannot open %s for write access.", std::string(file.view()).c_str());

@@ -232,7 +232,10 @@ int FieldTextToValue(WxMenuItem* item, StrArg text) {
     case kWxInteger: code = WxIntegerCheck(text, bounds); break;
     case kWxReal: code = WxRealCheck(text, bounds); break;
     case kWxDouble: code = WxDoubleCheck(text, bounds); break;
-    case kWxName: code = tooLong() ? -3 : WxNameCheck(text); break;
+    case kWxName:
+      // A pattern is checked against the lists only; it is no name itself.
+      code = tooLong() ? -3 : (StrHasWildcard(text) || WxNameCheck(text) != 0) ? 1 : 0;
+      break;
     case kWxFilename:
     case kWxDirname: code = tooLong() ? -3 : 1; break;
     default: code = !text ? -9 : tooLong() ? -3 : 1; break;
@@ -248,6 +251,7 @@ int FieldTextToValue(WxMenuItem* item, StrArg text) {
       if (EqualsListValue(f, input, value)) return -100 - k;
     }
   }
+  if (f->fieldType == kWxName && StrHasWildcard(text)) return 0;
   return 1;
 }
 

@@ -7,6 +7,7 @@
 
 #include "foundation/utility/options.h"
 #include "platform/dialog.h"
+#include "platform/platform.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/menu.h"
@@ -73,6 +74,12 @@ BuilderState& B() {
 // ---- Error boxes -----------------------------------------------------------------------
 
 void ErrorBox(const std::string& text) {
+  // Where the box is a window, the report also goes to the error stream so
+  // that it stays readable after the program has ended.
+  if (platform::IsWindows()) {
+    std::fprintf(stderr, "%s\n", text.c_str());
+    std::fflush(stderr);
+  }
   platform::Beep(440, 100);
   platform::ShowBox("Error in menu file", text, platform::BoxIcon::kError);
 }
@@ -625,9 +632,24 @@ class Parser {
     b.type = type;
     b.fieldType = fieldType;
     Advance();
+    // The item is made on its last label token, before the next token is
+    // read, so that its errors report the declaration's own line.
     std::optional<StrList> labels;
-    if (Is(Tok::kString) || Is(Tok::kLParen)) labels = TextList();
+    if (Is(Tok::kString)) {
+      labels = StrList{tok_.text};
+    } else if (Is(Tok::kLParen)) {
+      labels = StrList{};
+      Advance();
+      while (true) {
+        if (!Is(Tok::kString)) SyntaxError();
+        labels->push_back(tok_.text);
+        Advance();
+        if (Is(Tok::kRParen)) break;
+        Expect(Tok::kComma);
+      }
+    }
     BeginItem(keyword, type, fieldType, labels);
+    if (labels) Advance();
     while (IsAttributeKeyword()) Attribute();
   }
 

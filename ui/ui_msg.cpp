@@ -18,6 +18,9 @@ void Put(std::string_view text) {
   }
 }
 
+void Add(int nblank, std::string_view text) { MSGADD(nblank, text); }
+void AddInt(int nblank, int value) { MSGADI(nblank, value); }
+
 void StatusSet(std::string_view in, std::string_view setBy, int code, int severity) {
   MsgStatusSet(std::string(in).c_str(), std::string(setBy).c_str(), code, severity);
 }

@@ -12,6 +12,10 @@ namespace korvel::uimsg {
 // Adds a line to the pending message; a text holding line feeds adds one
 // line per piece (a trailing line feed adds nothing).
 void Put(std::string_view text);
+// Appends to the last pending line after nblank blanks (wrapping at a
+// blank when the line grows too long).
+void Add(int nblank, std::string_view text);
+void AddInt(int nblank, int value);
 // Sets the message module's status (module name, set-by routine, code,
 // severity 0 OK, 1 warning, 2 error).
 void StatusSet(std::string_view in, std::string_view setBy, int code, int severity);

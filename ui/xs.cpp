@@ -34,8 +34,13 @@ void VectorGet(std::string_view KEY, const char* routine, const char* kind, int3
   if (!StatusIsError()) fetch();
   if (!StatusIsError() && NGOT < stored) {
     uimsg::Put(std::string("ERROR from ") + routine + ":");
-    uimsg::Put(std::string(kind) + " vector with key " + Key(KEY) + " truncated from " + std::to_string(stored) +
-               " values (stored) to " + std::to_string(NGOT) + " values (fetched).");
+    uimsg::Put(std::string(kind) + " vector with key");
+    uimsg::Add(1, Key(KEY));
+    uimsg::Add(1, "truncated from");
+    uimsg::AddInt(1, stored);
+    uimsg::Add(1, "values (stored) to");
+    uimsg::AddInt(1, NGOT);
+    uimsg::Add(1, "values (fetched).");
     uimsg::StatusSet("WENDIX", routine, -3, 2);
   }
   STATUS = WxAiStatus();

@@ -77,8 +77,9 @@ inline std::string& Assembling() {
 
 inline void RecordingSink(int kind, int, std::string_view text) {
   if (kind == -1) {
-    // Lines come with the two star columns and a blank in front.
-    std::string line(text.size() > 3 ? text.substr(3) : std::string_view());
+    // Issued lines come with two star columns and a blank in front.
+    std::string line(text);
+    if (line.starts_with("** ") || line.starts_with("   ")) line.erase(0, 3);
     while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
     Assembling() += line + "\n";
     return;
