@@ -120,6 +120,14 @@ struct WxMListBox : WxMenuItem {
   StrVec chosen;
   int32_t defaultAction = 1;  // 0 INITIAL, 1 INCLUDE, 2 EXCLUDE, 3 ONLY
   int32_t required = 0;
+  // Line-mode selection under way.
+  std::vector<int32_t> flags;  // one per entry: chosen
+  int32_t action = 0;          // current action, 0 none yet
+  int32_t group = 0;           // 0 none, 1 from, 2 to, 3 step expected, 4 complete
+  int32_t actionGiven = 0;
+  int32_t jnlPending = 0;
+  double groupFrom = 0.0, groupTo = 0.0, groupStep = 0.0;
+  int32_t outside = 1;  // no "(" open
 };
 
 struct WxPFListBox : WxMenuItem {

@@ -1,0 +1,52 @@
+// Multiple-selection list: data-buffer transfers, the matching of objects
+// against the entries, and the line-mode selection language
+// (INCLUDE / EXCLUDE / ONLY, wildcards, GROUP <from> <to> <step>, "( ... )").
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/text/str.h"
+#include "ui/items.h"
+#include "ui/tokens.h"
+
+namespace korvel {
+
+void MListBoxItemToAi(WxMenuItem* item);
+void MListBoxAiToItem(WxMenuItem* item);
+void MListBoxVecAiToItem(WxMenuItem* item);
+// Recomputes the chosen flags: an entry is chosen when it equals one of the
+// chosen values exactly.
+void MListBoxFind(WxMenuItem* item);
+
+// One line-mode token; the outcome codes of the line-mode dialogue
+// (3 rejected, 4 more input, 5 done). Messages are left pending.
+int MListBoxInput(WxMenuItem* item, WxTtyToken& token);
+std::string MListBoxPromptName(WxMenuItem* item);
+std::optional<std::string> MListBoxDefaultText(WxMenuItem* item);
+StrList MListBoxAltList(WxMenuItem* item);
+
+// Indices of the entries one object text names, by the list's field type
+// (numbers by value, Integer texts ignoring case, other types by the
+// abbreviation search). ambiguous is set when the abbreviation names more
+// than one entry. The index answers each text without a pass over all entries.
+class WxEntryIndex {
+ public:
+  WxEntryIndex(const StrVec& entries, int32_t fieldType);
+  std::vector<int> Match(const std::string& text, bool& ambiguous) const;
+
+ private:
+  const StrVec& entries_;
+  int32_t fieldType_;
+  std::vector<std::pair<std::string, int>> sorted_;  // upper-case entry, index
+  std::vector<std::pair<float, int>> floats_;        // Real entries by value
+  std::vector<std::pair<double, int>> doubles_;      // Double entries by value
+};
+
+// The same answer by a pass over every entry; the reference for the index.
+std::vector<int> WxEntryMatchPlain(const StrVec& entries, int32_t fieldType, const std::string& text,
+                                   bool& ambiguous);
+
+}  // namespace korvel
