@@ -148,8 +148,21 @@ struct WxMatrix : WxMenuItem {
   int32_t length = 0;
   int32_t width = 0;
   StrList actions;
-  int32_t defaultAction = 2;
+  int32_t defaultAction = 2;  // 0 none, 1 EXCLUDE, 2 INCLUDE, 3 INSERT, 4 ONLY, 5 OVERWRITE
   int32_t required = 0;
+  // Rows: one vector per column (the column fields are the item's children).
+  int32_t columns = 0;
+  std::vector<StrVec> cells;
+  int32_t rows = 0;
+  // Line-mode row entry under way.
+  int32_t action = 0;
+  int32_t group = 0;  // 0 none, 1 from, 2 to, 3 step, 4 complete
+  int32_t selecting = 0;
+  int32_t position = 0;  // 1-based row, 0 none
+  int32_t column = 0;    // column being entered
+  double groupFrom = 0.0, groupTo = 0.0, groupStep = 0.0;
+  int32_t outside = 1;
+  int32_t jnlPending = 0;
 };
 
 struct WxSelection : WxMenuItem {
