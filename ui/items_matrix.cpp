@@ -590,3 +590,30 @@ std::string MatrixListing(WxMenuItem* item) {
 }
 
 }  // namespace korvel
+
+namespace korvel {
+
+void MatrixJournal(WxMenuItem* item) {
+  WxMatrix* m = WxAs<WxMatrix>(item);
+  if (m == nullptr) return;
+  MatrixBuild(item);
+  WxJnlStore(kJnlOpen, "(", item);
+  WxJnlStore(kJnlWord, "ONLY", item);
+  WxJnlStore(kJnlMark, nullptr, item);
+  for (int r = 0; r < m->rows; ++r) {
+    if (m->columns > 1) WxJnlStore(kJnlNewline, "\n", item);
+    std::string row;
+    for (int k = 0; k < m->columns; ++k) {
+      std::string cell = m->cells[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)];
+      const std::size_t a = cell.find_first_not_of(' ');
+      cell = a == std::string::npos ? std::string() : cell.substr(a, cell.find_last_not_of(' ') - a + 1);
+      if (cell.empty() && m->columnTypes[static_cast<std::size_t>(k)] == kWxText) cell = " ";
+      row += (k > 0 ? "   " : "") + WxJnlQuote(cell);
+    }
+    WxJnlStore(kJnlExpression, row, item);
+    WxJnlStore(kJnlMark, nullptr, item);
+  }
+  WxJnlStore(kJnlClose, ")", item);
+}
+
+}  // namespace korvel

@@ -23,5 +23,7 @@ std::string MatrixPromptName(WxMenuItem* item);
 std::optional<std::string> MatrixDefaultText(WxMenuItem* item);
 // The listing of LIST: "No values have been entered." or the table.
 std::string MatrixListing(WxMenuItem* item);
+// Journal form: ( ONLY row row ... ), each row one text of its quoted cells.
+void MatrixJournal(WxMenuItem* item);
 
 }  // namespace korvel

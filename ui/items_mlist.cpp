@@ -609,3 +609,21 @@ StrList MListBoxAltList(WxMenuItem* item) {
 }
 
 }  // namespace korvel
+
+namespace korvel {
+
+void MListBoxJournal(WxMenuItem* item) {
+  WxMListBox* b = WxAs<WxMListBox>(item);
+  if (b == nullptr) return;
+  WxJnlStore(kJnlOpen, "(", item);
+  WxJnlStore(kJnlWord, "ONLY", item);
+  bool first = true;
+  for (const std::string& v : b->chosen) {
+    if (!first) WxJnlStore(kJnlMark, nullptr, item);
+    WxJnlStoreValue(v, item);
+    first = false;
+  }
+  WxJnlStore(kJnlClose, ")", item);
+}
+
+}  // namespace korvel

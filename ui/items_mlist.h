@@ -27,6 +27,8 @@ int MListBoxInput(WxMenuItem* item, WxTtyToken& token);
 std::string MListBoxPromptName(WxMenuItem* item);
 std::optional<std::string> MListBoxDefaultText(WxMenuItem* item);
 StrList MListBoxAltList(WxMenuItem* item);
+// Journal form of the choice: ( ONLY v1 v2 ... ).
+void MListBoxJournal(WxMenuItem* item);
 
 // Indices of the entries one object text names, by the list's field type
 // (numbers by value, Integer texts ignoring case, other types by the
