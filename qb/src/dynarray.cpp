@@ -1,0 +1,493 @@
+// Dynamic arrays in chunk records of table "VAR".
+//
+// Every chain read from the file is walked and checked (live chunk records
+// of "VAR", value areas inside their blocks, counts adding up to the
+// descriptor's) before a value is read or written, so a damaged array is
+// reported and left alone rather than half changed.
+#include "qb/src/dynarray.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cmath>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/utility/run.h"
+#include "qb/src/checks.h"
+#include "qb/src/jcon.h"
+#include "qb/src/names.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/records.h"
+#include "qb/src/records_internal.h"
+#include "qb/src/schema.h"
+
+namespace korvel {
+namespace {
+
+using qb::Fld;
+using qb::kUndefined;
+using qb::W;
+
+constexpr int kMaxFieldSlots = 576;
+
+void Message(std::string_view text, int severity = 2) {
+  MSGPUT(text);
+  MSGUSE(severity);
+}
+
+struct VarIds {
+  int table = 0;
+  int point = 0, integer = 0, real = 0, dbl = 0, chr = 0;
+};
+
+// The identifiers of "VAR" and its fields in the current directory, found
+// by name; false when the directory has no registered "VAR".
+bool Var(VarIds& v) {
+  int kind = 0;
+  int ierr = 0;
+  int t = 0;
+  QBGTID("VAR.POINT", t, v.point, kind, ierr);
+  if (ierr != 0) return false;
+  v.table = t;
+  int t2 = 0;
+  QBGTID("VAR.INT", t2, v.integer, kind, ierr);
+  if (ierr == 0) QBGTID("VAR.REA", t2, v.real, kind, ierr);
+  if (ierr == 0) QBGTID("VAR.DBL", t2, v.dbl, kind, ierr);
+  if (ierr == 0) QBGTID("VAR.CHR", t2, v.chr, kind, ierr);
+  return ierr == 0 && v.table >= 1 && v.table <= qb::Dir(qb::kDcMXTAB);
+}
+
+int DataField(const VarIds& v, int kind) {
+  switch (kind) {
+    case JIARD: return v.integer;
+    case JRARD: return v.real;
+    case JDARD: return v.dbl;
+    case JCARD: return v.chr;
+    default: return 0;
+  }
+}
+
+using Descriptor = std::array<int32_t, 6>;
+
+bool ReadDescriptor(int idtab, int iarec, int idfld, Descriptor& d) {
+  return qb::ReadFieldWords(idtab, iarec, idfld, d);
+}
+
+void WriteDescriptor(int idtab, int iarec, int idfld, const Descriptor& d) {
+  qb::WriteFieldWords(idtab, iarec, idfld, d);
+}
+
+int Nearest(float v) { return std::isfinite(v) && std::fabs(v) < 2.0e9f ? static_cast<int>(std::lround(v)) : -1; }
+
+// One chunk: its address, the page-area index of its first value word (only
+// valid until the next paging call) and its number of values.
+struct Chunk {
+  int32_t addr = JNOADR;
+  int count = 0;
+};
+
+// Index of the first value word of chunk `addr` and its count; false when
+// the chunk is not a live "VAR" record with its value area inside it.
+bool ChunkData(const VarIds& v, int32_t addr, int field, int64_t& first, int& count, int32_t& next) {
+  const int64_t r = qb::LiveBlock(addr, v.table);
+  if (r == kUndefined) return false;
+  const int64_t lw = W(r + 4);
+  const int64_t dsc = r + Fld(field, qb::kFdIOFLD);
+  int64_t n = 0;
+  int64_t off = 0;
+  int64_t words = 0;
+  if (field == v.real) {
+    n = Nearest(std::bit_cast<float>(W(dsc)));
+    off = Nearest(std::bit_cast<float>(W(dsc + 2)));
+    words = n;
+  } else {
+    n = W(dsc);
+    off = W(dsc + 2);
+    words = field == v.chr ? (n + 3) / 4 : n;
+  }
+  first = dsc + off;
+  if (n < 0 || off < 1 || first + words > r + lw - 1) return false;
+  count = static_cast<int>(n);
+  next = W(r + Fld(v.point, qb::kFdIOFLD));
+  return true;
+}
+
+// Walks and checks the whole chain of a descriptor.
+bool Chain(const VarIds& v, const Descriptor& d, int field, bool entries, std::vector<Chunk>& out) {
+  out.clear();
+  if (d[1] == JNOADR) return d[5] == JNOADR && d[4] == 0;
+  int64_t total = 0;
+  int32_t addr = d[1];
+  int32_t last = JNOADR;
+  while (addr != JNOADR) {
+    if (static_cast<int64_t>(out.size()) > d[4]) return false;  // a loop or a wrong count
+    int64_t first = 0;
+    int count = 0;
+    int32_t next = JNOADR;
+    if (!ChunkData(v, addr, field, first, count, next)) return false;
+    out.push_back({addr, count});
+    total += entries ? 1 : count;
+    last = addr;
+    addr = next;
+  }
+  return total == d[4] && last == d[5];
+}
+
+// The common start of the three array operations. Returns false when the
+// call is over.
+bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, int iarec, int idfld, VarIds& v,
+           Descriptor& d) {
+  if (!Var(v)) {
+    Message("ERROR: table VAR is not defined in this directory");
+    return false;
+  }
+  if (jop == 5) DEDYDL(idtab, iarec, idfld);
+  if (!ReadDescriptor(idtab, iarec, idfld, d)) return false;
+  if (d[0] != routineKind) {
+    Message(kindMessage);
+    return false;
+  }
+  if (d[2] != v.table || d[3] != DataField(v, routineKind) || d[4] < 0 || (d[1] == JNOADR) != (d[5] == JNOADR)) {
+    Message("ERROR: the dynamic array descriptor is damaged");
+    return false;
+  }
+  return true;
+}
+
+// Creates one chunk of `k` values (or a text of k characters) and links it
+// at the end of the chain; false after "ERROR: from QBRECV".
+bool NewChunk(const VarIds& v, int field, int k, int idtab, int iarec, int idfld, Descriptor& d, bool entries,
+              int32_t& chunk) {
+  const std::array<int32_t, 4> ids{v.integer, v.real, v.dbl, v.chr};
+  std::array<int32_t, 4> lengths{};
+  for (int i = 0; i < 4; ++i) lengths[i] = ids[i] == field ? k : 0;
+  int status = 0;
+  QBRECV(v.table, 4, lengths, ids, chunk, status);
+  if (status != 0 || chunk == JNOADR) {
+    Message("ERROR: from QBRECV");
+    return false;
+  }
+  d[4] += entries ? 1 : k;
+  if (d[1] == JNOADR) {
+    d[1] = chunk;
+  } else {
+    const std::array<int32_t, 1> link{chunk};
+    qb::WriteFieldWords(v.table, d[5], v.point, link);
+  }
+  d[5] = chunk;
+  WriteDescriptor(idtab, iarec, idfld, d);
+  const std::array<int32_t, 1> end{JNOADR};
+  qb::WriteFieldWords(v.table, chunk, v.point, end);
+  return true;
+}
+
+// Integer and real arrays share one body; values travel as words.
+void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::span<int32_t> values, int kind,
+             std::string_view kindMessage) {
+  if (jop != JPUT && jop != JGET && jop != 5 && jop != JAPP) return;
+  VarIds v;
+  Descriptor d{};
+  if (!Start(jop, kind, kindMessage, idtab, iarec, idfld, v, d)) return;
+  const int field = DataField(v, kind);
+  const bool empty = d[1] == JNOADR || d[4] < 1;
+  if (jop == JGET && empty) {
+    n = 0;
+    return;
+  }
+  bool append = jop == JAPP || jop == 5;
+  if (jop == JPUT && empty) {
+    if (ipos != 1) {
+      Message("ERROR: JPUT, Creating a new record with wrong IPOS");
+      return;
+    }
+    append = true;
+  }
+  if (append) {
+    if (n < 1) return;
+    if (static_cast<size_t>(n) > values.size()) {
+      Message("ERROR: N is larger than the array of values given");
+      return;
+    }
+    if (d[5] != JNOADR && qb::LiveBlock(d[5], v.table) == kUndefined) {
+      Message("ERROR: the dynamic array descriptor is damaged");
+      return;
+    }
+    for (int done = 0; done < n;) {
+      const int k = std::min(n - done, kDynChunk);
+      int32_t chunk = JNOADR;
+      if (!NewChunk(v, field, k, idtab, iarec, idfld, d, false, chunk)) return;
+      int64_t first = 0;
+      int count = 0;
+      int32_t next = 0;
+      if (!ChunkData(v, chunk, field, first, count, next)) return;
+      for (int i = 0; i < k; ++i) W(first + i) = values[done + i];
+      QBPAGE(JPDT, chunk);
+      done += k;
+    }
+    return;
+  }
+  std::vector<Chunk> chain;
+  if (!Chain(v, d, field, false, chain)) {
+    Message("ERROR: the dynamic array descriptor is damaged");
+    return;
+  }
+  const int count = d[4];
+  if (jop == JGET) {
+    if (ipos == 0) {
+      ipos = 1;
+      n = count;
+    } else if (n == 0 && ipos >= 1) {
+      n = count - ipos + 1;
+    }
+    if (ipos < 1 || ipos > count) {
+      Message("ERROR: JGET, IPOS is outside the array");
+      n = 0;
+      return;
+    }
+  } else if (ipos < 1 || ipos > count) {
+    Message("ERROR: JPUT, IPOS is outside the array");
+    return;
+  } else if (int64_t{ipos} - 1 + n > count) {
+    Message("ERROR: JPUT, Storing beyond the allocated area");
+    return;
+  } else if (n > 0 && static_cast<size_t>(n) > values.size()) {
+    Message("ERROR: N is larger than the array of values given");
+    return;
+  }
+  // A read delivers what the array holds from IPOS on, at most N values and
+  // at most what the caller's array takes; N comes back as that number.
+  const int64_t want = jop == JGET ? std::clamp<int64_t>(std::min<int64_t>(n, count - ipos + 1), 0,
+                                                          static_cast<int64_t>(values.size()))
+                                   : std::max(n, 0);
+  int64_t start = 1;  // position of the chunk's first value
+  int64_t done = 0;
+  for (const Chunk& c : chain) {
+    if (done >= want) break;
+    const int64_t end = start + c.count;  // one past the chunk
+    if (ipos + done < end) {
+      int64_t first = 0;
+      int cnt = 0;
+      int32_t next = 0;
+      if (!ChunkData(v, c.addr, field, first, cnt, next)) break;
+      const int64_t from = ipos + done - start;
+      const int64_t k = std::min<int64_t>(cnt - from, want - done);
+      for (int64_t i = 0; i < k; ++i) {
+        if (jop == JGET) {
+          values[done + i] = W(first + from + i);
+        } else {
+          W(first + from + i) = values[done + i];
+        }
+      }
+      if (jop != JGET) QBPAGE(JPDT, c.addr);
+      done += k;
+    }
+    start = end;
+  }
+  if (jop == JGET) n = static_cast<int>(done);
+}
+
+}  // namespace
+
+void DEDYDT(int& STATUS) {
+  STATUS = 0;
+  if (qb::HaveDirectory() && qb::Dir(qb::kDcMXFLD) > kMaxFieldSlots) {
+    Message(" ERROR from dedydf, to many fields");
+    PRGEXI(1);
+  }
+  const std::string blank(72, ' ');
+  int idtab = 0;
+  QBTAB(idtab, "VAR             ", JINIT, blank);
+  const std::array<std::pair<std::string_view, int>, 5> fields{{{"VAR.POINT       ", JAVAR},
+                                                                  {"VAR.INT         ", JIARV},
+                                                                  {"VAR.REA         ", JRARV},
+                                                                  {"VAR.DBL         ", JDARV},
+                                                                  {"VAR.CHR         ", JCVAV}}};
+  for (const auto& [name, kind] : fields) {
+    int idfld = 0;
+    int iktab = JNONE;
+    QBFLD(idfld, name, kind, iktab, JNONE, JNONE, JNONE, blank);
+  }
+}
+
+void DEDYIF(int IDTAB, int IDFLD, int IAREC, int KDYN) {
+  VarIds v;
+  Var(v);
+  int field = DataField(v, KDYN);
+  if (KDYN != JIARD && KDYN != JRARD && KDYN != JDARD && KDYN != JCARD) {
+    Message("DEDYIF only implements JIARD,JRARD,JDARD,JCARD", 3);
+    field = 0;
+  }
+  const Descriptor d{KDYN, JNOADR, v.table, field, 0, JNOADR};
+  WriteDescriptor(IDTAB, IAREC, IDFLD, d);
+}
+
+void DEDYIA(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::span<int32_t> IVAL) {
+  Numeric(JOP, IDTAB, IAREC, IDFLD, IPOS, N, IVAL, JIARD, "ERROR: DEDYIA can only access integer fields");
+}
+
+void DEDYAR(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::span<float> RVAL) {
+  // Reals travel as their bit patterns.
+  std::vector<int32_t> words(RVAL.size());
+  std::transform(RVAL.begin(), RVAL.end(), words.begin(), [](float f) { return std::bit_cast<int32_t>(f); });
+  Numeric(JOP, IDTAB, IAREC, IDFLD, IPOS, N, words, JRARD, "ERROR: DEDYAR can only access REAL fields");
+  if (JOP != JGET) return;
+  for (int i = 0; i < N && static_cast<size_t>(i) < RVAL.size(); ++i) RVAL[i] = std::bit_cast<float>(words[i]);
+}
+
+void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::span<char> CVAL, int LEN) {
+  if (JOP != JPUT && JOP != JGET && JOP != 5 && JOP != JAPP) return;
+  if (JOP == JPUT && N < 1) {
+    Message("ERROR: JPUT, N is ZERO");
+    return;
+  }
+  VarIds v;
+  Descriptor d{};
+  if (!Start(JOP, JCARD, "ERROR: DEDYAC can only access Character fields", IDTAB, IAREC, IDFLD, v, d)) return;
+  const int len = std::max(LEN, 0);
+  const int64_t elements = len == 0 ? 0 : static_cast<int64_t>(CVAL.size()) / len;
+  auto element = [&](int64_t i) { return std::string_view(CVAL.data() + i * len, static_cast<size_t>(len)); };
+  const bool empty = d[1] == JNOADR || d[4] < 1;
+  if (JOP == JGET && empty) {
+    N = 0;
+    return;
+  }
+  bool append = JOP == JAPP || JOP == 5;
+  if (JOP == JPUT && empty) {
+    if (IPOS != 1) {
+      Message("ERROR: JPUT, Creating a new record with wrong IPOS");
+      return;
+    }
+    append = true;
+  }
+  if (append) {
+    if (N > elements) {
+      Message("ERROR: N is larger than the array of values given");
+      return;
+    }
+    if (d[5] != JNOADR && qb::LiveBlock(d[5], v.table) == kUndefined) {
+      Message("ERROR: the dynamic array descriptor is damaged");
+      return;
+    }
+    for (int i = 0; i < N; ++i) {
+      int32_t chunk = JNOADR;
+      if (!NewChunk(v, v.chr, len, IDTAB, IAREC, IDFLD, d, true, chunk)) return;
+      int64_t first = 0;
+      int count = 0;
+      int32_t next = 0;
+      if (!ChunkData(v, chunk, v.chr, first, count, next)) return;
+      qb::PackText(qb::Words(first, std::max(1, (len + 3) / 4)), element(i));
+      QBPAGE(JPDT, chunk);
+    }
+    return;
+  }
+  std::vector<Chunk> chain;
+  if (!Chain(v, d, v.chr, true, chain)) {
+    Message("ERROR: the dynamic array descriptor is damaged");
+    return;
+  }
+  const int count = d[4];
+  if (JOP == JGET) {
+    if (IPOS == 0) IPOS = 1;
+    if (IPOS < 1 || IPOS > count) {
+      Message("ERROR: JGET, IPOS is outside the array");
+      N = 0;
+      return;
+    }
+    if (N <= 0 || N > count - IPOS + 1) N = count - IPOS + 1;
+    N = static_cast<int>(std::min<int64_t>(N, elements));
+    for (int i = 0; i < N; ++i) {
+      const Chunk& c = chain[IPOS - 1 + i];
+      if (c.count > len) {
+        Message("ERROR: JGET, An entry in the array is too short");
+        return;
+      }
+      int64_t first = 0;
+      int cnt = 0;
+      int32_t next = 0;
+      if (!ChunkData(v, c.addr, v.chr, first, cnt, next)) return;
+      std::span<char> out(CVAL.data() + int64_t{i} * len, static_cast<size_t>(len));
+      std::string text = qb::UnpackString(qb::Words(first, std::max(1, (cnt + 3) / 4)), static_cast<size_t>(cnt));
+      std::fill(out.begin(), out.end(), ' ');
+      std::copy(text.begin(), text.end(), out.begin());
+    }
+    return;
+  }
+  if (IPOS < 1 || IPOS > count) {
+    Message("ERROR: JPUT, IPOS is outside the array");
+    return;
+  }
+  if (int64_t{IPOS} - 1 + N > count) {
+    Message("ERROR: JPUT, Storing beyond the allocated area");
+    return;
+  }
+  if (N > elements) {
+    Message("ERROR: N is larger than the array of values given");
+    return;
+  }
+  for (int i = 0; i < N; ++i) {
+    if (len > chain[IPOS - 1 + i].count) {
+      Message("ERROR: JPUT, An entry in the array has wrong length");
+      return;
+    }
+  }
+  for (int i = 0; i < N; ++i) {
+    const Chunk& c = chain[IPOS - 1 + i];
+    int64_t first = 0;
+    int cnt = 0;
+    int32_t next = 0;
+    if (!ChunkData(v, c.addr, v.chr, first, cnt, next)) return;
+    qb::PackText(qb::Words(first, std::max(1, (cnt + 3) / 4)), element(i));
+    QBPAGE(JPDT, c.addr);
+  }
+}
+
+void DEDYDL(int IDTAB, int IAREC, int IDFLD) {
+  VarIds v;
+  if (!Var(v)) return;
+  Descriptor d{};
+  if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return;
+  if (d[1] == 0 && d[4] == 0 && d[5] == 0) return;  // never initialised: nothing stored
+  const int field = DataField(v, d[0]);
+  std::vector<Chunk> chain;
+  if (field == 0 || d[2] != v.table || !Chain(v, d, field, d[0] == JCARD, chain)) {
+    Message("ERROR: the dynamic array descriptor is damaged");
+    return;
+  }
+  for (const Chunk& c : chain) QBRECD(v.table, c.addr);
+  d[1] = JNOADR;
+  d[4] = 0;
+  d[5] = JNOADR;
+  WriteDescriptor(IDTAB, IAREC, IDFLD, d);
+}
+
+void DEDYLA(int IDTAB, int IAREC, int IDFLD, int& N) {
+  Descriptor d{};
+  if (ReadDescriptor(IDTAB, IAREC, IDFLD, d)) N = d[4];
+}
+
+void DEDYNV(int IDTAB, int IAREC, int IDFLD, int& NA, int& NAMAX, int& NS, int& NSMAX) {
+  int kind = 0;
+  int ierr = 0;
+  int t = 0;
+  int f = 0;
+  QBGTID("ID.TBL", t, f, kind, ierr);
+  if (ierr != 0) return;
+  QBFLDL(IDTAB, IAREC, IDFLD, NA, NAMAX, NS, NSMAX);
+  for (const qb::DynamicField& df : qb::DynamicFields(IDTAB)) {
+    if (df.idfld != IDFLD) continue;
+    Descriptor d{};
+    if (!ReadDescriptor(IDTAB, IAREC, IDFLD, d)) return;
+    if (d[1] != JNOADR) {
+      NA = NAMAX = d[4];
+    } else {
+      NA = 0;
+      NAMAX = -1;
+    }
+    return;
+  }
+}
+
+}  // namespace korvel

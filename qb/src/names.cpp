@@ -1,0 +1,191 @@
+// The name registry, its resolver and the per-directory cache of the
+// registry records of each table's fields.
+#include "qb/src/names.h"
+
+#include <array>
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/records.h"
+#include "qb/src/records_internal.h"
+#include "qb/src/schema.h"
+
+namespace korvel {
+namespace {
+
+using qb::Fld;
+using qb::Rca;
+using qb::Tab;
+using qb::W;
+
+struct RegistryState {
+  // The registry's numbers, the same in every directory (0 until DEDIDT).
+  int idTable = 0;
+  int keyField = 0;
+  int tripleField = 0;
+  int keyTable = 0;
+  int blockLength = 100;
+
+  // Cache of the current directory's registry, rebuilt when its stamp
+  // (directory and the registry table's counts) differs.
+  std::tuple<int, int, int32_t, int32_t, int32_t> stamp{-1, -1, 0, 0, 0};
+  std::map<int, int32_t> firstRecord;                      // table -> record
+  std::map<int, std::vector<qb::DynamicField>> dynamics;   // table -> fields
+};
+
+RegistryState& State() {
+  static RegistryState state;
+  return state;
+}
+
+bool IsDynamicKind(int k) { return k == JIARD || k == JRARD || k == JDARD || k == JCARD; }
+
+// True when the registry's numbers name the registry in the current
+// directory.
+bool RegistryUsable() {
+  const RegistryState& s = State();
+  if (!qb::HaveDirectory() || s.idTable < 1 || s.idTable > qb::Dir(qb::kDcMXTAB) || s.keyField < 1 ||
+      s.tripleField < 1 || s.keyField > qb::Dir(qb::kDcMXFLD) || s.tripleField > qb::Dir(qb::kDcMXFLD)) {
+    return false;
+  }
+  return Tab(s.idTable, qb::kTbICODE) == JAPPL && Fld(s.keyField, qb::kFdKDFLD) == JCKEY &&
+         Fld(s.keyField, qb::kFdIDTBF) == s.idTable && Fld(s.tripleField, qb::kFdKDFLD) == JIARF &&
+         Fld(s.tripleField, qb::kFdIDTBF) == s.idTable && Fld(s.tripleField, qb::kFdLAFLD) == 3;
+}
+
+bool ReadTriple(int32_t iarec, std::array<int32_t, 3>& t) {
+  const int64_t p = qb::LiveBlock(iarec, State().idTable);
+  if (p == qb::kUndefined) return false;
+  const int64_t at = p + Fld(State().tripleField, qb::kFdIOFLD);
+  for (int k = 0; k < 3; ++k) t[k] = W(at + k);
+  return true;
+}
+
+void Refresh() {
+  RegistryState& s = State();
+  if (!RegistryUsable()) {
+    s.stamp = {-1, -1, 0, 0, 0};
+    s.firstRecord.clear();
+    s.dynamics.clear();
+    return;
+  }
+  const int d = qb::CurrentSlot();
+  const auto stamp = std::make_tuple(qb::SlotWord(qb::Slot::kUNDIR, d), qb::SlotWord(qb::Slot::kIDDIR, d),
+                                     Rca(s.idTable, qb::kStNOREC), Rca(s.idTable, qb::kStNDREC),
+                                     Rca(s.idTable, qb::kStIALST));
+  if (stamp == s.stamp) return;
+  s.firstRecord.clear();
+  s.dynamics.clear();
+  int32_t r = Rca(s.idTable, qb::kStIAFST);
+  const int32_t n = Rca(s.idTable, qb::kStNOREC);
+  for (int32_t k = 0; k < n && r != JNOADR; ++k) {
+    std::array<int32_t, 3> t{};
+    if (!ReadTriple(r, t)) break;
+    if (t[1] >= 0) {
+      s.firstRecord.emplace(t[0], r);
+      if (IsDynamicKind(t[2])) s.dynamics[t[0]].push_back({t[1], t[2]});
+    }
+    r = W(qb::LiveBlock(r, s.idTable) + 2);
+  }
+  s.stamp = stamp;
+}
+
+// Registers NAME with its triple unless present.
+bool Register(std::string_view name, const std::array<int32_t, 3>& triple) {
+  RegistryState& s = State();
+  int ipos = 0;
+  int iarec = JNOADR;
+  QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
+  if (iarec != JNOADR) return true;
+  int status = 0;
+  QBRECN(s.idTable, iarec, status);
+  if (status != 0 || iarec == JNOADR) return false;
+  std::array<int32_t, 4> key{};
+  qb::PackText(key, name);
+  qb::WriteFieldWords(s.idTable, iarec, s.keyField, key);
+  qb::WriteFieldWords(s.idTable, iarec, s.tripleField, triple);
+  return true;
+}
+
+}  // namespace
+
+void DEDIDT(int& IERR) {
+  IERR = 0;
+  RegistryState& s = State();
+  const std::string blank(72, ' ');
+  QBTAB(s.idTable, "ID", JINIT, blank);
+  QBFLD(s.keyField, "ID.KEY", JCKEY, s.keyTable, s.blockLength, JNONE, 16, blank);
+  int none = JNONE;
+  QBFLD(s.tripleField, "ID.TBL", JIARF, none, JNONE, 3, JNONE, blank);
+}
+
+void DEDCID(int& IERR) {
+  IERR = 0;
+  if (!RegistryUsable()) {
+    IERR = -1;
+    return;
+  }
+  const int mxtab = qb::Dir(qb::kDcMXTAB);
+  for (int t = 1; t <= mxtab; ++t) {
+    if (Tab(t, qb::kTbICODE) != JAPPL) continue;
+    const std::string name = qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 16);
+    if (!Register(name, {t, -1, 0})) {
+      IERR = -1;
+      return;
+    }
+  }
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  for (int f = 1; f <= mxfld; ++f) {
+    if (Fld(f, qb::kFdKDFLD) <= 0) continue;
+    const std::string name = qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4), 16);
+    const int dyn = QbDynamicKind(f);
+    if (!Register(name, {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1})) {
+      IERR = -1;
+      return;
+    }
+  }
+}
+
+void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR) {
+  IERR = 0;
+  if (!RegistryUsable()) {
+    IERR = -1;
+    return;
+  }
+  std::string name(NAME.substr(0, 80));
+  name.resize(80, ' ');
+  int ipos = 0;
+  int iarec = JNOADR;
+  QBKCH1(State().idTable, State().keyField, name, ipos, iarec);
+  std::array<int32_t, 3> t{};
+  if (iarec == JNOADR || !ReadTriple(iarec, t)) {
+    IERR = -1;
+    return;
+  }
+  IDTAB = t[0];
+  IDFLD = t[1];
+  KIND = t[2];
+}
+
+namespace qb {
+
+std::vector<DynamicField> DynamicFields(int idtab) {
+  Refresh();
+  const auto it = State().dynamics.find(idtab);
+  return it == State().dynamics.end() ? std::vector<DynamicField>{} : it->second;
+}
+
+int32_t FirstRegistryRecord(int idtab) {
+  Refresh();
+  const auto it = State().firstRecord.find(idtab);
+  return it == State().firstRecord.end() ? JNOADR : it->second;
+}
+
+void ResetRegistryState() { State() = RegistryState{}; }
+
+}  // namespace qb
+}  // namespace korvel

@@ -1,0 +1,393 @@
+// Record creation, deletion, stepping, counting and address checks.
+#include "qb/src/records.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "qb/src/checks.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/errors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keyindex.h"
+#include "qb/src/names.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/records_internal.h"
+#include "qb/src/space.h"
+
+namespace korvel {
+namespace {
+
+using qb::Fld;
+using qb::kUndefined;
+using qb::Rca;
+using qb::Report;
+using qb::Tab;
+using qb::W;
+
+int Level() { return W(qb::kICHCK); }
+
+bool IsVariableKind(int k) {
+  return k == JIARV || k == JAARV || k == JRARV || k == JDARV || k == JCVAV || k == JCAVF;
+}
+
+void SetReal(int64_t i, float v) { W(i) = std::bit_cast<int32_t>(v); }
+
+void SetDouble(int64_t i, double v) {
+  int32_t words[2];
+  std::memcpy(words, &v, sizeof v);
+  W(i) = words[0];
+  W(i + 1) = words[1];
+}
+
+// Words a variable field of n elements adds to the record.
+int64_t AddedWords(int kind, int64_t n, int lsfld) {
+  switch (kind) {
+    case JIARV: case JAARV: return n;
+    case JRARV: return 1 + (4 * n - 1) / 4;
+    case JDARV: return 1 + (8 * n - 1) / 4;
+    case JCVAV: return 1 + (n - 1) / 4;
+    case JCAVF: return n * ((lsfld - 1) / 4 + 1);
+    default: return -1;
+  }
+}
+
+// Removes the new record at `iarec` again after a failed key entry.
+void Undo(int idtab, int iarec) {
+  QBIRCD(idtab, iarec);
+  const int64_t p = qb::Locate(iarec);
+  if (qb::InArea(p)) QBIDLB(p, iarec);
+}
+
+// Common end of a creation: initial address fields and key entries.
+void Finish(int idtab, int& iarec, int& status) {
+  if (Tab(idtab, qb::kTbINIST) == JINIT) QBIRCI(idtab, iarec);
+  if (Tab(idtab, qb::kTbNOKEY) <= 0) return;
+  QBIKYA(idtab, iarec, status);
+  if (status == 0) return;
+  Undo(idtab, iarec);
+  iarec = JNOADR;
+}
+
+void ZeroData(int idtab, int iarec) {
+  if (Tab(idtab, qb::kTbINIST) != JINIT) return;
+  const int64_t p = qb::Locate(iarec);
+  const int32_t lw = W(p + 4);
+  for (int64_t k = 5; k < lw - 1; ++k) W(p + k) = 0;
+  QBPAGE(JPDT, iarec);
+}
+
+bool CheckTableForCreate(int idtab, bool variable) {
+  if (Level() != 5) return qb::HaveDirectory() && idtab >= 1 && idtab <= qb::Dir(qb::kDcMXTAB);
+  if (!qb::HaveDirectory()) {
+    Report(-71, variable ? "QBRECV" : "QBRECN", {});
+    return false;
+  }
+  const bool inRange = idtab >= 1 && idtab <= qb::Dir(qb::kDcMXTAB);
+  const int32_t l = inRange ? Tab(idtab, qb::kTbILTAB) : 1;
+  if (inRange && !variable && l <= 0) Report(-81, "QBRECN", {idtab});
+  if (inRange && variable && l > 0) Report(-82, "QBRECV", {idtab});
+  int ierr = 0;
+  QBICTB(1, idtab, ierr);
+  return ierr == 0;
+}
+
+}  // namespace
+
+void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
+  QBPAGE(JPF, IAREC);
+  const int32_t last = Rca(IDTAB, qb::kStIALST);
+  W(LOC) = IAREC;
+  W(LOC + 1) = last;
+  W(LOC + 2) = JNOADR;
+  W(LOC + 3) = IDTAB;
+  W(LOC + 4) = LW;
+  W(LOC + LW - 1) = IAREC;
+  QBPAGE(JPDT, IAREC);
+  if (last != JNOADR) {
+    const int64_t lp = qb::LiveBlock(last, IDTAB);
+    if (lp == kUndefined) {
+      Report(-3, "QBIRCA", {last, 0});
+      return;
+    }
+    W(lp + 2) = IAREC;
+    QBPAGE(JPDT, last);
+  }
+  Rca(IDTAB, qb::kStIALST) = IAREC;
+  if (Rca(IDTAB, qb::kStNOREC) == 0) Rca(IDTAB, qb::kStIAFST) = IAREC;
+  ++Rca(IDTAB, qb::kStNOREC);
+  Rca(IDTAB, qb::kStSZREC) += LW;
+  QBPAGE(JPRT, IAREC);
+}
+
+void QBIRCI(int IDTAB, int IAREC) {
+  const int64_t p = qb::Locate(IAREC);
+  if (!qb::InArea(p)) return;
+  const int32_t lw = W(p + 4);
+  auto set = [&](int64_t i) {
+    if (i >= p + 5 && i < p + lw - 1) W(i) = JNOADR;
+  };
+  for (int f : qb::TableFields(IDTAB)) {
+    const int kind = Fld(f, qb::kFdKDFLD);
+    const int64_t at = p + Fld(f, qb::kFdIOFLD);
+    if (kind == JAVAR) set(at);
+    if (kind == JAARF) {
+      for (int64_t k = 0; k < Fld(f, qb::kFdLAFLD); ++k) set(at + k);
+    }
+    if (kind == JAARV) {
+      const int64_t first = at + W(at + 2);
+      for (int64_t k = 0; k < W(at); ++k) set(first + k);
+    }
+  }
+  QBPAGE(JPDT, IAREC);
+}
+
+void QBIRCD(int IDTAB, int IAREC) {
+  const int64_t p = qb::LiveBlock(IAREC, 0);
+  if (p == kUndefined) {
+    Report(-75, "QBIRCD", {IDTAB, IAREC});
+    return;
+  }
+  if (W(p + 3) != IDTAB) {
+    Report(-76, "QBIRCD", {IDTAB, IAREC, W(p + 3)});
+    return;
+  }
+  QBPAGE(JPF, IAREC);
+  const int32_t prev = W(p + 1);
+  const int32_t next = W(p + 2);
+  const int32_t lw = W(p + 4);
+  // Both neighbours are checked before the chain is changed.
+  const bool prevOk = prev == JNOADR || qb::LiveBlock(prev, IDTAB) != kUndefined;
+  const bool nextOk = next == JNOADR || qb::LiveBlock(next, IDTAB) != kUndefined;
+  if (!prevOk || !nextOk) {
+    QBPAGE(JPRT, IAREC);
+    Report(-3, "QBIRCD", {prevOk ? next : prev, IAREC});
+    return;
+  }
+  --Rca(IDTAB, qb::kStNOREC);
+  Rca(IDTAB, qb::kStSZREC) -= lw;
+  ++Rca(IDTAB, qb::kStNDREC);
+  if (Rca(IDTAB, qb::kStNOREC) == 0) {
+    Rca(IDTAB, qb::kStIAFST) = JNOADR;
+    Rca(IDTAB, qb::kStIALST) = JNOADR;
+  } else if (Rca(IDTAB, qb::kStIAFST) == IAREC) {
+    Rca(IDTAB, qb::kStIAFST) = next;
+  } else if (Rca(IDTAB, qb::kStIALST) == IAREC) {
+    Rca(IDTAB, qb::kStIALST) = prev;
+  }
+  if (prev != JNOADR) {
+    W(qb::LiveBlock(prev, IDTAB) + 2) = next;
+    QBPAGE(JPDT, prev);
+  }
+  if (next != JNOADR) {
+    W(qb::LiveBlock(next, IDTAB) + 1) = prev;
+    QBPAGE(JPDT, next);
+  }
+  QBPAGE(JPRT, IAREC);
+}
+
+void QBRECN(int IDTAB, int& IAREC, int& STATUS) {
+  IAREC = JNOADR;
+  STATUS = 0;
+  if (!CheckTableForCreate(IDTAB, false)) return;
+  const int32_t l = Tab(IDTAB, qb::kTbILTAB);
+  int lw = (std::abs(l) - 1) / 4 + 2;
+  int64_t loc = 0;
+  int iarec = JNOADR;
+  QBIDAL(IDTAB, lw, loc, iarec, STATUS);
+  if (STATUS != 0 || iarec == JNOADR) return;
+  QBIRCA(IDTAB, iarec, loc, lw);
+  ZeroData(IDTAB, iarec);
+  Finish(IDTAB, iarec, STATUS);
+  IAREC = iarec;
+}
+
+void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
+            int& STATUS) {
+  constexpr std::string_view R = "QBRECV";
+  IAREC = JNOADR;
+  STATUS = 0;
+  if (!CheckTableForCreate(IDTAB, true)) return;
+  const int n = std::min<int>({NVFLD, static_cast<int>(ASZFLD.size()), static_cast<int>(AIDFLD.size())});
+  if (n < NVFLD || NVFLD < 0) {
+    Report(-86, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
+    return;
+  }
+  if (Level() == 5) {
+    for (int i = 0; i < n; ++i) {
+      int ierr = 0;
+      QBICFL(1, AIDFLD[i], ierr);
+      const int kind = Fld(AIDFLD[i], qb::kFdKDFLD);
+      if (!IsVariableKind(kind)) Report(-83, R, {AIDFLD[i]});
+      if (Fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(-84, R, {AIDFLD[i], IDTAB});
+    }
+    if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) Report(-86, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
+    for (int i = 0; i < n; ++i) {
+      for (int j = i + 1; j < n; ++j) {
+        if (AIDFLD[i] == AIDFLD[j]) Report(-87, R, {AIDFLD[i], i + 1, j + 1});
+      }
+    }
+  }
+  // A negative length would place descriptors outside the block.
+  for (int i = 0; i < n; ++i) {
+    if (ASZFLD[i] < 0) Report(-85, R, {i + 1, ASZFLD[i], AIDFLD[i]});
+  }
+  // Layout: each data area at the next multiple of 4 bytes (8 for double
+  // precision) after the fixed part, in list order. The block is sized to
+  // the layout, padding included, so data never reach the trailer.
+  const int64_t fixedBytes = std::abs(static_cast<int64_t>(Tab(IDTAB, qb::kTbILTAB)));
+  int64_t pos = fixedBytes;
+  int64_t added = 0;
+  std::vector<int64_t> offsets(static_cast<size_t>(n), 0);
+  for (int i = 0; i < n; ++i) {
+    const int f = AIDFLD[i];
+    const int kind = Fld(f, qb::kFdKDFLD);
+    const int64_t words = AddedWords(kind, ASZFLD[i], Fld(f, qb::kFdLSFLD));
+    if (words < 0) {
+      Report(-2, R, {});
+      return;
+    }
+    const int unit = kind == JDARV ? 8 : 4;
+    pos = (pos + unit - 1) / unit * unit;
+    offsets[i] = pos / unit - Fld(f, qb::kFdIOFLD);
+    pos += 4 * words;
+    added += words;
+  }
+  const int64_t lwFormula = (fixedBytes - 1) / 4 + 2 + added;
+  const int64_t lwLayout = (pos + 3) / 4 + 1;
+  const int64_t lw64 = std::max(lwFormula, lwLayout);
+  if (lw64 > qb::kMaxDirectorySize) {
+    Report(-9, "QBIDAL", {static_cast<int32_t>(std::min<int64_t>(lw64, qb::kMaxInt)),
+                          qb::SlotWord(qb::Slot::kMSDIR, qb::CurrentSlot())});
+    STATUS = -9;
+    return;
+  }
+  int lw = static_cast<int>(lw64);
+  int64_t loc = 0;
+  int iarec = JNOADR;
+  QBIDAL(IDTAB, lw, loc, iarec, STATUS);
+  if (STATUS != 0 || iarec == JNOADR) return;
+  QBIRCA(IDTAB, iarec, loc, lw);
+  ZeroData(IDTAB, iarec);
+  const int64_t r = qb::Locate(iarec, lw);
+  for (int i = 0; i < n; ++i) {
+    const int f = AIDFLD[i];
+    const int kind = Fld(f, qb::kFdKDFLD);
+    const int64_t d = r + Fld(f, qb::kFdIOFLD);
+    if (kind == JRARV) {
+      SetReal(d, static_cast<float>(ASZFLD[i]));
+      SetReal(d + 1, -1.0f);
+      SetReal(d + 2, static_cast<float>(offsets[i]));
+    } else if (kind == JDARV) {
+      const int64_t dd = r + 2 * int64_t{Fld(f, qb::kFdIOFLD)};
+      SetDouble(dd, ASZFLD[i]);
+      SetDouble(dd + 2, -1.0);
+      SetDouble(dd + 4, static_cast<double>(offsets[i]));
+    } else {
+      W(d) = ASZFLD[i];
+      W(d + 1) = -1;
+      W(d + 2) = static_cast<int32_t>(offsets[i]);
+    }
+  }
+  QBPAGE(JPDT, iarec);
+  Finish(IDTAB, iarec, STATUS);
+  IAREC = iarec;
+}
+
+void QBNEWR(int IDTAB, int& IAREC, int& STATUS) {
+  QBRECN(IDTAB, IAREC, STATUS);
+  if (STATUS != 0 || IAREC == JNOADR) return;
+  for (const qb::DynamicField& d : qb::DynamicFields(IDTAB)) DEDYIF(IDTAB, d.idfld, IAREC, d.kind);
+}
+
+void QBNEWV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
+            int& STATUS) {
+  int status = 0;
+  QBRECV(IDTAB, NVFLD, ASZFLD, AIDFLD, IAREC, status);
+  STATUS = status;
+  if (status != 0 || IAREC == JNOADR) return;
+  for (const qb::DynamicField& d : qb::DynamicFields(IDTAB)) DEDYIF(IDTAB, d.idfld, IAREC, d.kind);
+}
+
+void QBRECD(int IDTAB, int IAREC) {
+  int ierr = 0;
+  int level = Level();
+  if (level < 1 || level > 5) {
+    Report(-2, "QBRECD", {});
+    level = 5;
+  }
+  if (level == 5) QBICTB(1, IDTAB, ierr);
+  if (level >= 2) QBICAD(IDTAB, IAREC, ierr);
+  const int64_t p = qb::LiveBlock(IAREC, 0);
+  if (p == kUndefined) {
+    Report(-75, "QBRECD", {IDTAB, IAREC});
+    return;
+  }
+  if (W(p + 3) != IDTAB) {
+    Report(-76, "QBRECD", {IDTAB, IAREC, W(p + 3)});
+    return;
+  }
+  QBPAGE(JPF, IAREC);
+  const int nokey = Tab(IDTAB, qb::kTbNOKEY);
+  if (nokey > 0) QBIKYD(true, nokey, IDTAB, Rca(IDTAB, qb::kStNOREC), IAREC);
+  QBIRCD(IDTAB, IAREC);
+  const int64_t q = qb::Locate(IAREC);
+  QBIDLB(q, IAREC);
+  QBPAGE(JPRDT, IAREC);
+}
+
+void QBDELR(int IDTAB, int IAREC) {
+  for (const qb::DynamicField& d : qb::DynamicFields(IDTAB)) DEDYDL(IDTAB, IAREC, d.idfld);
+  QBRECD(IDTAB, IAREC);
+}
+
+void QBADAD(int IDTAB, int JDIRCT, int& IAREC) {
+  int level = Level();
+  int ierr = 0;
+  if (level < 1 || level > 5) {
+    Report(-2, "QBADAD", {});
+    level = 5;
+  }
+  if (level == 5) QBICTB(1, IDTAB, ierr);
+  if (level >= 2 && IAREC != JNOADR) QBICAD(IDTAB, IAREC, ierr);
+  if (JDIRCT != JALLNX && JDIRCT != JALLPV) {
+    Report(-89, "QBADAD", {JDIRCT});
+    return;
+  }
+  const bool next = JDIRCT == JALLNX;
+  if (IAREC == JNOADR) {
+    IAREC = Rca(IDTAB, next ? qb::kStIAFST : qb::kStIALST);
+    return;
+  }
+  const int64_t p = qb::LiveBlock(IAREC, 0);
+  IAREC = p == kUndefined ? JNOADR : W(p + (next ? 2 : 1));
+}
+
+int QBNREC(int IDTAB, int& N) {
+  N = 0;
+  if (Level() == 5) {
+    int ierr = 0;
+    QBICTB(1, IDTAB, ierr);
+  }
+  if (!qb::HaveDirectory() || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return 0;
+  N = Rca(IDTAB, qb::kStNOREC);
+  return N;
+}
+
+bool QBRECX(int IAREC, int IDTAB) {
+  if (IAREC == JNOADR) return false;
+  const int64_t p = qb::Locate(IAREC);
+  const int level = qb::Initialised() ? Level() : 0;
+  if (level < 1 || level > 5) return false;
+  if (level == 1) return true;
+  if (!qb::HaveDirectory() || IAREC < 1 || !qb::InArea(p)) return false;
+  if (IDTAB > 0 && W(p + 3) != IDTAB) return false;
+  if (W(p) == -IAREC) return false;
+  return W(p) == IAREC;
+}
+
+int QBIRGF(int IDTAB) { return qb::FirstRegistryRecord(IDTAB); }
+
+}  // namespace korvel

@@ -1,0 +1,67 @@
+// Records of the current directory's tables: creation of fixed-length and
+// variable-length records, deletion, stepping in creation order, counting
+// and address checks. Records are never moved: an address stays valid while
+// its record lives; after deletion the place may be reused with another
+// reuse tag (the low three bits of the address).
+//
+// Record address IAREC = 8 x (word number of its first word, from 0) + tag
+// (1..7); JNOADR (-1) is no record. The block layout is in
+// records_internal.h. A variable-length field's place in the fixed part holds
+// a descriptor of its element type (count, -1, offset of the data from the
+// descriptor in the field's units); the data follow the fixed part in the
+// order the caller lists the fields.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace korvel {
+
+// --- create ------------------------------------------------------------------
+
+// New record in a fixed-length table. STATUS 0, or the status of the space
+// allocation (-9 when the directory is full) with IAREC -1.
+void QBRECN(int IDTAB, int& IAREC, int& STATUS);
+// New record in a variable-length table; field AIDFLD[i] gets ASZFLD[i]
+// elements (characters for a text). NVFLD must equal the table's number of
+// variable fields.
+void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
+            int& STATUS);
+// QBRECN / QBRECV, then every dynamic-array field of the record is made an
+// empty array.
+void QBNEWR(int IDTAB, int& IAREC, int& STATUS);
+void QBNEWV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
+            int& STATUS);
+
+// --- delete ------------------------------------------------------------------
+
+// Deletes the record: out of every key index, out of the table's chain, its
+// block back to the free list.
+void QBRECD(int IDTAB, int IAREC);
+// Deletes the values of the record's dynamic-array fields, then the record.
+void QBDELR(int IDTAB, int IAREC);
+
+// --- step, count, check ----------------------------------------------------------
+
+// Next (JDIRCT JALLNX) or previous (JALLPV) record of the table in creation
+// order; from -1 the first or the last; -1 at the end.
+void QBADAD(int IDTAB, int JDIRCT, int& IAREC);
+// Number of records of the table, also returned.
+int QBNREC(int IDTAB, int& N);
+// True when IAREC is a live record (of table IDTAB when IDTAB > 0).
+bool QBRECX(int IAREC, int IDTAB);
+
+// --- internal ----------------------------------------------------------------------
+
+// Enters the block at LOC (LW words, address IAREC) as the table's last
+// record: header, trailer, chain and counts.
+void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW);
+// Sets every address field of the record to -1.
+void QBIRCI(int IDTAB, int IAREC);
+// Takes the block out of its table's chain and counts (not out of the key
+// indexes). A block of another table is error -76 (fatal).
+void QBIRCD(int IDTAB, int IAREC);
+// The first registry record of the fields of table IDTAB, -1 when none.
+int QBIRGF(int IDTAB);
+
+}  // namespace korvel

@@ -1,0 +1,77 @@
+// Helpers shared by the record, space, key-index and dynamic-array sources of
+// the database library (not for its callers).
+//
+// Record block layout (words from 1, in the directory's word space):
+//   1       own address IAREC (minus it in a free block)
+//   2, 3    previous and next record of the table (free block: free list)
+//   4       IDTAB
+//   5       block length LW, header and trailer included
+//   6..LW-1 field data
+//   LW      own address again (minus it in a free block)
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "qb/src/qbint.h"
+
+namespace korvel::qb {
+
+inline constexpr int kBlockHeader = 5;
+
+inline bool HaveDirectory() { return Initialised() && CurrentSlot() >= 1; }
+
+// Index in the page area of the word at record address `iarec` (its page is
+// brought in when needed, as many pages as `nwords` asks); kUndefined when it
+// cannot be had.
+int64_t Locate(int32_t iarec, int nwords = 1);
+
+// Index of word 1 of the live block at `iarec` of table `idtab` (0: any
+// table), checked: the address resolves, the block's words 1 and 5 and its
+// trailer are consistent and, when asked, word 4 names the table. Returns
+// kUndefined for anything else; nothing is reported.
+int64_t LiveBlock(int32_t iarec, int idtab);
+
+// The record address arithmetic of the word space.
+inline int64_t WordOf(int32_t iarec) { return iarec / 8; }
+inline int32_t TagOf(int32_t iarec) { return iarec & 7; }
+inline int32_t NextTag(int32_t tag) { return tag >= 7 ? 1 : tag + 1; }
+
+// Kinds.
+bool IsKeyKind(int kind);
+bool IsTwoWayKey(int kind);
+// Words of the key of field `idfld` (1, LAFLD or ceil(LSFLD / 4)).
+int KeyWords(int idfld);
+
+// The key fields of table `idtab` in chain order (IFKEY, then INFLD,
+// skipping other kinds), at most the table's NOKEY of them. Fields that do
+// not belong to the table or a chain that loops end the walk.
+std::vector<int> KeyFields(int idtab);
+// Every field of table `idtab` in chain order.
+std::vector<int> TableFields(int idtab);
+
+// Compares two keys of nw words word by word as signed integers, forward
+// (words 1..nw) or reverse (nw..1): -1, 0 or 1.
+int CompareKeys(const int32_t* a, const int32_t* b, int nw, bool reverse);
+
+// Words of a field's value in a live record, read and written through the
+// field's element range (QBFLDA). Writing a key field repositions the
+// record in the field's key index first.
+bool ReadFieldWords(int idtab, int32_t iarec, int idfld, std::span<int32_t> out);
+bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in);
+
+// Dynamic-array fields of a table as the name registry records them, and
+// the first registry record of the table's fields (-1 when none). Both come
+// from a cache rebuilt whenever the directory or the registry changed.
+struct DynamicField {
+  int idfld;
+  int kind;
+};
+std::vector<DynamicField> DynamicFields(int idtab);
+int32_t FirstRegistryRecord(int idtab);
+
+// Module resets (tests and a new model).
+void ResetRegistryState();
+
+}  // namespace korvel::qb

@@ -1,0 +1,140 @@
+// Shared helpers of the record-level sources: checked block access, the
+// key and field chains of a table, key comparison and raw field words.
+#include <algorithm>
+#include <vector>
+
+#include "qb/src/checks.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keyindex.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/records_internal.h"
+
+namespace korvel::qb {
+
+int64_t Locate(int32_t iarec, int nwords) {
+  if (!HaveDirectory() || iarec < 1) return kUndefined;
+  const int64_t a = WordOf(iarec);
+  const int64_t p = a / kPage;
+  if (p < PagesOfSlot(CurrentSlot())) {
+    const int32_t mapped = W(W(kOFCMA) + p);
+    if (mapped >= 1) return mapped + a % kPage;
+  } else {
+    return kUndefined;
+  }
+  int address = iarec;
+  const int64_t at = QBIPAD(address, nwords, 0);
+  return InArea(at) ? at : kUndefined;
+}
+
+int64_t LiveBlock(int32_t iarec, int idtab) {
+  const int64_t p = Locate(iarec);
+  if (!InArea(p) || W(p) != iarec) return kUndefined;
+  const int32_t lw = W(p + 4);
+  if (lw < 6 || !InArea(p + lw - 1) || W(p + lw - 1) != iarec) return kUndefined;
+  if (idtab > 0 && W(p + 3) != idtab) return kUndefined;
+  return p;
+}
+
+bool IsKeyKind(int k) {
+  return k == JIKEY || k == JIAKY || k == JIAK2 || k == JAKEY || k == JAAKY || k == JAAK2 || k == JCKEY;
+}
+
+bool IsTwoWayKey(int k) { return k == JIAK2 || k == JAAK2; }
+
+int KeyWords(int idfld) {
+  const int kind = Fld(idfld, kFdKDFLD);
+  if (kind == JCKEY) return std::max(1, TextWords(Fld(idfld, kFdLSFLD)));
+  if (kind == JIKEY || kind == JAKEY) return 1;
+  return std::max(1, static_cast<int>(Fld(idfld, kFdLAFLD)));
+}
+
+std::vector<int> TableFields(int idtab) {
+  std::vector<int> out;
+  const int mxfld = Dir(kDcMXFLD);
+  int f = Tab(idtab, kTbIFFLD);
+  while (f >= 1 && f <= mxfld && static_cast<int>(out.size()) < mxfld && Fld(f, kFdIDTBF) == idtab &&
+         Fld(f, kFdKDFLD) != 0) {
+    if (std::find(out.begin(), out.end(), f) != out.end()) break;
+    out.push_back(f);
+    f = Fld(f, kFdINFLD);
+  }
+  return out;
+}
+
+std::vector<int> KeyFields(int idtab) {
+  std::vector<int> out;
+  const int nokey = Tab(idtab, kTbNOKEY);
+  const int mxfld = Dir(kDcMXFLD);
+  int f = Tab(idtab, kTbIFKEY);
+  for (int steps = 0; f >= 1 && f <= mxfld && steps < mxfld && static_cast<int>(out.size()) < nokey; ++steps) {
+    if (Fld(f, kFdIDTBF) != idtab) break;
+    if (IsKeyKind(Fld(f, kFdKDFLD))) out.push_back(f);
+    f = Fld(f, kFdINFLD);
+  }
+  return out;
+}
+
+int CompareKeys(const int32_t* a, const int32_t* b, int nw, bool reverse) {
+  for (int k = 0; k < nw; ++k) {
+    const int i = reverse ? nw - 1 - k : k;
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
+
+namespace {
+
+// Word range of a field's value: first page-area index and word count.
+bool FieldRange(int idtab, int32_t iarec, int idfld, int64_t& first, int64_t& count) {
+  int64_t f = 0;
+  int64_t l = 0;
+  QBFLDA(idtab, iarec, idfld, f, l);
+  if (l < f) {
+    first = f;
+    count = 0;
+    return InArea(f) || f == 1;
+  }
+  const int kind = Fld(idfld, kFdKDFLD);
+  if (kind == JDVAR || kind == JDARF || kind == JDARV) {
+    first = 2 * f - 1;
+    count = 2 * (l - f + 1);
+  } else {
+    first = f;
+    count = l - f + 1;
+  }
+  return InArea(first) && InArea(first + count - 1);
+}
+
+}  // namespace
+
+bool ReadFieldWords(int idtab, int32_t iarec, int idfld, std::span<int32_t> out) {
+  int64_t first = 0;
+  int64_t count = 0;
+  if (!FieldRange(idtab, iarec, idfld, first, count)) return false;
+  const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(out.size()));
+  for (int64_t k = 0; k < n; ++k) out[k] = W(first + k);
+  return true;
+}
+
+bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in) {
+  int64_t first = 0;
+  int64_t count = 0;
+  if (!FieldRange(idtab, iarec, idfld, first, count)) return false;
+  const int kind = Fld(idfld, kFdKDFLD);
+  if (IsKeyKind(kind)) {
+    const int nw = KeyWords(idfld);
+    if (static_cast<int64_t>(in.size()) < nw || count < nw) return false;
+    bool same = true;
+    for (int k = 0; k < nw && same; ++k) same = W(first + k) == in[k];
+    if (same) return true;
+    int status = 0;
+    QBIKYX(idtab, iarec, first, idfld, nw, in.data(), false, status);
+    if (!FieldRange(idtab, iarec, idfld, first, count)) return false;
+  }
+  const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(in.size()));
+  for (int64_t k = 0; k < n; ++k) W(first + k) = in[k];
+  QBPAGE(JPDT, iarec);
+  return true;
+}
+
+}  // namespace korvel::qb

@@ -1,0 +1,229 @@
+// Dynamic arrays: chunking, reads across chunks, overwrites, replace and
+// append, the short and out-of-range reads, texts, and deletion.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "tests/qb/records_fixture.h"
+
+namespace korvel::qbtest {
+namespace {
+
+class DynArrayTest : public RecordsTest {
+ protected:
+  void SetUp() override {
+    RecordsTest::SetUp();
+    OpenModel(0, JNEWRW, [&] {
+      QBTAB(tab, "OWN", JINIT, "owners");
+      QBFLDY(ints, "OWN.INTS", JIARD, "");
+      QBFLDY(reals, "OWN.REAS", JRARD, "");
+      QBFLDY(texts, "OWN.TXTS", JCARD, "");
+    }, 512 * 4096);
+    int st = 0;
+    QBNEWR(tab, rec, st);
+    ASSERT_EQ(st, 0);
+    int kind = 0;
+    int f = 0;
+    int ierr = 0;
+    QBGTID("VAR.POINT", var, f, kind, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  std::vector<int32_t> Ints(int n, int from = 1) {
+    std::vector<int32_t> v(static_cast<size_t>(n));
+    std::iota(v.begin(), v.end(), from);
+    return v;
+  }
+  int Chunks() {
+    int n = 0;
+    return QBNREC(var, n);
+  }
+  int tab = 0, ints = 0, reals = 0, texts = 0, rec = 0, var = 0;
+};
+
+TEST_F(DynArrayTest, ValuesAreChunkedByFiveThousandAndReadAcrossChunks) {
+  std::vector<int32_t> v = Ints(12001);
+  int n = 12001;
+  DEDYIA(JAPP, tab, rec, ints, 1, n, v);
+  EXPECT_EQ(Chunks(), 3);
+  int count = 0;
+  DEDYLA(tab, rec, ints, count);
+  EXPECT_EQ(count, 12001);
+  int vi = 0;
+  int kind = 0;
+  int ierr = 0;
+  QBGTID("VAR.INT", var, vi, kind, ierr);
+  std::vector<int> lengths;
+  int na = 0, namax = 0, ns = 0, nsmax = 0;
+  for (int r : ChainOrder(var)) {
+    QBFLDL(var, r, vi, na, namax, ns, nsmax);
+    lengths.push_back(na);
+  }
+  EXPECT_EQ(lengths, (std::vector<int>{5000, 5000, 2001}));
+  struct Case {
+    int ipos, n, expectedN, first;
+  };
+  const Case cases[] = {{4999, 3, 3, 4999}, {9999, 4, 4, 9999}, {0, 5, 12001, 1}, {12000, 0, 2, 12000}};
+  for (const Case& c : cases) {
+    std::vector<int32_t> out(12001, -1);
+    int nn = c.n;
+    DEDYIA(JGET, tab, rec, ints, c.ipos, nn, out);
+    EXPECT_EQ(nn, c.expectedN) << c.ipos;
+    for (int i = 0; i < nn; ++i) ASSERT_EQ(out[i], c.first + i) << c.ipos;
+  }
+  // Overwrite across the chunk boundary.
+  std::vector<int32_t> w{-1, -2, -3, -4};
+  n = 4;
+  DEDYIA(JPUT, tab, rec, ints, 4998, n, w);
+  std::vector<int32_t> out(6, 0);
+  n = 6;
+  DEDYIA(JGET, tab, rec, ints, 4997, n, out);
+  EXPECT_EQ(out, (std::vector<int32_t>{4997, -1, -2, -3, -4, 5002}));
+  EXPECT_TRUE(Messages().empty());
+  QBDELR(tab, rec);
+  EXPECT_EQ(Chunks(), 0);
+}
+
+TEST_F(DynArrayTest, ShortAndMisplacedReadsAndWrites) {
+  std::vector<int32_t> ten = Ints(10);
+  int n = 10;
+  DEDYIA(JAPP, tab, rec, ints, 1, n, ten);
+  struct Case {
+    int jop, ipos, n, expectedN;
+    std::string message;  // empty: none
+    int delivered;        // values expected from position ipos on
+  };
+  const Case cases[] = {
+      {JGET, 3, 10, 8, "", 8},   // past the end: N is the number delivered
+      {JGET, 1, 12, 10, "", 10},
+      {JGET, 11, 1, 0, "ERROR: JGET, IPOS is outside the array", 0},
+      {JGET, -1, 1, 0, "ERROR: JGET, IPOS is outside the array", 0},
+      {JPUT, 0, 1, 1, "ERROR: JPUT, IPOS is outside the array", 0},
+      {JPUT, 9, 3, 3, "ERROR: JPUT, Storing beyond the allocated area", 0},
+  };
+  for (const Case& c : cases) {
+    Messages().clear();
+    std::vector<int32_t> buf(12, 77);
+    int nn = c.n;
+    DEDYIA(c.jop, tab, rec, ints, c.ipos, nn, buf);
+    EXPECT_EQ(nn, c.expectedN) << c.ipos;
+    if (c.message.empty()) {
+      EXPECT_TRUE(Messages().empty()) << c.ipos;
+    } else {
+      EXPECT_EQ(Messages(), std::vector<std::string>{c.message});
+    }
+    for (int i = 0; i < 12; ++i) {
+      const int32_t want = i < c.delivered ? c.ipos + i : 77;
+      if (c.jop == JGET) {
+        ASSERT_EQ(buf[i], want) << c.ipos << " " << i;
+      }
+    }
+  }
+  std::vector<int32_t> all(10);
+  n = 0;
+  DEDYIA(JGET, tab, rec, ints, 0, n, all);
+  EXPECT_EQ(all, ten);  // the failed writes changed nothing
+}
+
+TEST_F(DynArrayTest, PutAppendAndReplace) {
+  std::vector<int32_t> three{7, 8, 9};
+  int n = 3;
+  DEDYIA(JPUT, tab, rec, ints, 2, n, three);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: JPUT, Creating a new record with wrong IPOS"});
+  EXPECT_EQ(Chunks(), 0);
+  DEDYIA(JPUT, tab, rec, ints, 1, n, three);
+  EXPECT_EQ(Chunks(), 1);
+  DEDYIA(JAPP, tab, rec, ints, 1, n, three);
+  EXPECT_EQ(Chunks(), 2);  // always a new chunk
+  std::vector<int32_t> out(6);
+  n = 0;
+  DEDYIA(JGET, tab, rec, ints, 1, n, out);
+  EXPECT_EQ(out, (std::vector<int32_t>{7, 8, 9, 7, 8, 9}));
+  std::vector<int32_t> ten = Ints(10);
+  n = 10;
+  DEDYIA(5, tab, rec, ints, 1, n, ten);
+  n = 3;
+  DEDYIA(5, tab, rec, ints, 1, n, three);
+  int count = 0;
+  DEDYLA(tab, rec, ints, count);
+  EXPECT_EQ(count, 3);
+  EXPECT_EQ(Chunks(), 1);
+  // Reals travel unchanged; the wrong routine for a kind is refused.
+  std::vector<float> rv{1.5f, -2.25f, 3.0e10f};
+  n = 3;
+  DEDYAR(JAPP, tab, rec, reals, 1, n, rv);
+  std::vector<float> rout(3);
+  n = 0;
+  DEDYAR(JGET, tab, rec, reals, 1, n, rout);
+  EXPECT_EQ(rout, rv);
+  Messages().clear();
+  n = 3;
+  DEDYIA(JGET, tab, rec, reals, 1, n, out);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: DEDYIA can only access integer fields"});
+  int na = 0, namax = 0, ns = 0, nsmax = 0;
+  DEDYNV(tab, rec, texts, na, namax, ns, nsmax);
+  EXPECT_EQ(na, 0);
+  EXPECT_EQ(namax, -1);
+  DEDYNV(tab, rec, reals, na, namax, ns, nsmax);
+  EXPECT_EQ(na, 3);
+  EXPECT_EQ(namax, 3);
+}
+
+TEST_F(DynArrayTest, TextEntriesAreReadBlankPaddedAndCheckedForLength) {
+  std::string in = "ONE  TWO  THREE";  // three elements of 5 characters
+  int n = 3;
+  DEDYAC(JAPP, tab, rec, texts, 1, n, in, 5);
+  std::string shortIn = "AB";
+  n = 1;
+  DEDYAC(JAPP, tab, rec, texts, 1, n, shortIn, 2);
+  std::string out(8 * 4, '#');
+  n = 0;
+  DEDYAC(JGET, tab, rec, texts, 1, n, out, 8);
+  EXPECT_EQ(n, 4);
+  EXPECT_EQ(out, "ONE     TWO     THREE   AB      ");
+  std::string tiny(3 * 4, '#');
+  Messages().clear();
+  n = 4;
+  DEDYAC(JGET, tab, rec, texts, 1, n, tiny, 3);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: JGET, An entry in the array is too short"});
+  // Overwriting with a longer element than an entry holds changes nothing.
+  std::string two = "XXXXXYYYYY";
+  Messages().clear();
+  n = 2;
+  DEDYAC(JPUT, tab, rec, texts, 3, n, two, 5);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: JPUT, An entry in the array has wrong length"});
+  n = 1;
+  std::string z = "Z";
+  DEDYAC(JPUT, tab, rec, texts, 2, n, z, 1);
+  out.assign(8 * 4, '#');
+  n = 10;
+  DEDYAC(JGET, tab, rec, texts, 2, n, out, 8);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(out.substr(0, 24), "Z       THREE   AB      ");
+  n = 0;
+  DEDYAC(JPUT, tab, rec, texts, 1, n, out, 8);
+  EXPECT_EQ(Messages().back(), "ERROR: JPUT, N is ZERO");
+  DEDYDL(tab, rec, texts);
+  int count = -1;
+  DEDYLA(tab, rec, texts, count);
+  EXPECT_EQ(count, 0);
+  EXPECT_EQ(Chunks(), 0);
+}
+
+TEST_F(DynArrayTest, DamagedChainIsReportedAndLeftAlone) {
+  std::vector<int32_t> v = Ints(6000);
+  int n = 6000;
+  DEDYIA(JAPP, tab, rec, ints, 1, n, v);
+  std::vector<int32_t> d = GetWords(tab, rec, ints, 6);
+  d[4] = 7000;  // a count the chain does not hold
+  SetWords(tab, rec, ints, d);
+  std::vector<int32_t> out(10, 5);
+  n = 10;
+  DEDYIA(JGET, tab, rec, ints, 1, n, out);
+  EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: the dynamic array descriptor is damaged"});
+  EXPECT_EQ(out, std::vector<int32_t>(10, 5));
+  DEDYDL(tab, rec, ints);
+  EXPECT_EQ(Chunks(), 2);
+}
+
+}  // namespace
+}  // namespace korvel::qbtest

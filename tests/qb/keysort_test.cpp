@@ -1,0 +1,135 @@
+// Key index sorting: loads with the sorting off, sorting in work memory or
+// by partitioning in place, the direction bits, and the in-memory sorts.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "tests/qb/records_fixture.h"
+
+namespace korvel::qbtest {
+namespace {
+
+class KeySortTest : public RecordsTest {
+ protected:
+  int64_t AreaWords() const override { return frames_ * 4096; }
+  void Reinit(int64_t frames) {
+    frames_ = frames;
+    QbResetForTests();
+    QbSetMessageSink(&Capture);
+    QBINIT(33, 4, 4, 8, 5, 6, 6, AreaWords());
+  }
+  void Open(int keyKind, int lafld, int msdir, int unit = 0) {
+    if (unit > 0) {
+      int mxdir = 2;
+      int ierr = 0;
+      QBDBFO(unit, JNEW, Path("sort.MOD"), mxdir, ierr);
+      ASSERT_EQ(ierr, 0);
+    }
+    OpenModel(unit, JNEWRW, [&] {
+      QBTAB(tab, "SRT", JINIT, "");
+      QBFLD(key, "SRT.KEY", keyKind, keys, 100, lafld, keyKind == JCKEY ? 8 : JNONE, "");
+    }, msdir);
+  }
+  // Creates n records with random keys while the sorting is off.
+  void Load(int n, int nw, int dir, uint32_t seed) {
+    QBSORT(tab, key, dir, JSTOFF);
+    std::mt19937 rng(seed);
+    for (int i = 0; i < n; ++i) {
+      int r = 0;
+      int st = 0;
+      QBRECN(tab, r, st);
+      ASSERT_EQ(st, 0);
+      std::vector<int32_t> w(static_cast<size_t>(nw));
+      for (int32_t& x : w) x = static_cast<int32_t>(rng() % 1000) - 500;
+      SetWords(tab, r, key, w);
+    }
+  }
+  bool Sorted(int nw, int dir) {
+    std::vector<std::vector<int32_t>> seen;
+    for (int32_t r : IndexOrder(tab, key, dir)) {
+      std::vector<int32_t> w = GetWords(tab, r, key, nw);
+      if (dir == JREVER) std::reverse(w.begin(), w.end());
+      seen.push_back(w);
+    }
+    return std::is_sorted(seen.begin(), seen.end());
+  }
+  int64_t frames_ = 2048;
+  int tab = 0, key = 0, keys = 0;
+};
+
+TEST_F(KeySortTest, HundredThousandRandomKeysAreSortedWhenTheSortingIsSwitchedOn) {
+  Reinit(2048);
+  Open(JIKEY, JNONE, 1 << 24);
+  Load(100000, 1, JNONE, 1);
+  EXPECT_FALSE(Sorted(1, JFORWD));
+  EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 0);
+  QBSORT(tab, key, JNONE, JSTON);
+  EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 1);
+  EXPECT_TRUE(Sorted(1, JFORWD));
+  int ipos = 0;
+  int iarec = 0;
+  QBKIN1(tab, key, -500, ipos, iarec);
+  EXPECT_EQ(ipos, 1);
+}
+
+TEST_F(KeySortTest, PartitioningInPlaceSortsWhenNoWorkAreaFits) {
+  // Keys of 30 words (more than the 24 a fixed pivot buffer would hold) in a
+  // page area of 24 frames: the work area for the whole index does not fit.
+  Reinit(24);
+  Open(JIAKY, 30, 64 * 4096, 13);  // on a file, so that pages can be replaced
+  Load(3000, 30, JNONE, 2);
+  EXPECT_FALSE(Sorted(30, JFORWD));
+  QBSORT(tab, key, JNONE, JSTON);
+  EXPECT_TRUE(Sorted(30, JFORWD));
+  int n = 0;
+  QBNREC(tab, n);
+  EXPECT_EQ(n, 3000);
+  EXPECT_EQ(IndexOrder(tab, key).size(), 3000u);
+}
+
+TEST_F(KeySortTest, DirectionsOfATwoWayKeyAreSwitchedSeparately) {
+  Reinit(64);
+  Open(JIAK2, 3, 64 * 4096);
+  QBSORT(tab, key, JREVER, JSTOFF);
+  EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 1);
+  Load(500, 3, JFORWD, 3);
+  EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 0);
+  QBSORT(tab, key, JFORWD, JSTON);
+  EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 1);
+  EXPECT_TRUE(Sorted(3, JFORWD));
+  EXPECT_FALSE(Sorted(3, JREVER));
+  QBSORT(tab, key, JREVER, JSTON);
+  EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 3);
+  EXPECT_TRUE(Sorted(3, JREVER));
+  // Sorted already: nothing changes.
+  const std::vector<int32_t> before = IndexOrder(tab, key);
+  QBSORT(tab, key, JFORWD, JSTON);
+  EXPECT_EQ(IndexOrder(tab, key), before);
+}
+
+TEST(KeySortMemoryTest, InMemorySortsOrderEveryLengthAroundTheInsertionLimit) {
+  std::mt19937 rng(4);
+  for (int nw : {1, 2, 30}) {
+    for (int n : {0, 1, 2, 15, 16, 17, 18, 100, 1000}) {
+      std::vector<int32_t> keys(static_cast<size_t>(n * nw));
+      for (int32_t& k : keys) k = static_cast<int32_t>(rng() % 7) - 3;  // many equal keys
+      std::vector<int32_t> idx(static_cast<size_t>(n));
+      for (int k = 0; k < n; ++k) idx[k] = k * nw + 1;
+      if (nw == 1) {
+        QBIQS1(n, keys, idx);
+      } else {
+        QBIQSN(n, nw, keys, idx);
+      }
+      std::vector<std::vector<int32_t>> got;
+      for (int32_t s : idx) got.emplace_back(keys.begin() + (s - 1), keys.begin() + (s - 1 + nw));
+      EXPECT_TRUE(std::is_sorted(got.begin(), got.end())) << nw << " " << n;
+      std::vector<int32_t> sortedIdx = idx;
+      std::sort(sortedIdx.begin(), sortedIdx.end());
+      for (int k = 0; k < n; ++k) ASSERT_EQ(sortedIdx[k], k * nw + 1);  // a permutation
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel::qbtest

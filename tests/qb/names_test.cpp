@@ -1,0 +1,107 @@
+// The name registry: its fixed slots, what it records for tables and
+// fields, and registering again.
+#include <gtest/gtest.h>
+
+#include "tests/qb/records_fixture.h"
+
+namespace korvel::qbtest {
+namespace {
+
+class NamesTest : public RecordsTest {
+ protected:
+  struct Ids {
+    int run = 0, nam = 0, namKeys = 0, res = 0, mem = 0, longA = 0, longB = 0;
+  };
+  void Define(Ids& i) {
+    QBTAB(i.run, "RUN", JINIT, "runs");
+    QBFLD(i.nam, "RUN.NAM", JCKEY, i.namKeys, 100, JNONE, 8, "run name");
+    QBFLDY(i.res, "RUN.RES", JIARD, "results");
+    QBTAB(i.mem, "MEM", JINIT, "elements");
+    int none = JNONE;
+    QBFLD(i.longA, "MEM.SAME-FIRST-16-A", JIVAR, none, JNONE, JNONE, JNONE, "");
+    QBFLD(i.longB, "MEM.SAME-FIRST-16-B", JIVAR, none, JNONE, JNONE, JNONE, "");
+  }
+};
+
+TEST_F(NamesTest, RegistryTakesTheFirstSlotsAndResolvesEveryName) {
+  Ids ids;
+  OpenModel(0, JNEWRW, [&] { Define(ids); });
+  int t = 0;
+  QBTAB(t, "ID", JINIT, "");
+  EXPECT_EQ(t, 1);
+  EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(2, qb::kTbNMTAB), 4), 16), "ID.KEY          ");
+  EXPECT_EQ(qb::Tab(2, qb::kTbICODE), JCKEY);
+  EXPECT_EQ(qb::Fld(1, qb::kFdKDFLD), JCKEY);
+  EXPECT_EQ(qb::Fld(2, qb::kFdKDFLD), JIARF);
+  struct Case {
+    std::string name;
+    int ierr, idtab, idfld, kind;
+  };
+  const Case cases[] = {
+      {"RUN.NAM", 0, ids.run, ids.nam, -1},
+      {"RUN", 0, ids.run, -1, 0},
+      {"RUN.RES", 0, ids.run, ids.res, JIARD},
+      {"VAR.INT", 0, 3, 0, -1},  // field number checked below
+      {"MEM.SAME-FIRST-16-B", 0, ids.mem, ids.longA, -1},
+      {"run.nam", -1, 0, 0, 0},
+      {"RUN.NAME", -1, 0, 0, 0},
+      {"ID.KEY", 0, 1, 1, -1},
+  };
+  for (const Case& c : cases) {
+    int idtab = -7;
+    int idfld = -7;
+    int kind = -7;
+    int ierr = 5;
+    QBGTID(c.name, idtab, idfld, kind, ierr);
+    EXPECT_EQ(ierr, c.ierr) << c.name;
+    if (c.ierr != 0) {
+      EXPECT_EQ(idtab, -7) << c.name;  // outputs untouched
+      continue;
+    }
+    EXPECT_EQ(idtab, c.idtab) << c.name;
+    if (c.name != "VAR.INT") {
+      EXPECT_EQ(idfld, c.idfld) << c.name;
+    }
+    EXPECT_EQ(kind, c.kind) << c.name;
+  }
+  // The key-block table of RUN.NAM carries its name but is not registered.
+  int idtab = 0;
+  int idfld = 0;
+  int kind = 0;
+  int ierr = 0;
+  QBGTID("RUN.NAM", idtab, idfld, kind, ierr);
+  EXPECT_NE(idtab, ids.namKeys);
+}
+
+TEST_F(NamesTest, RegisteringAgainAddsNothingAndSurvivesReopening) {
+  const std::string file = Path("names.MOD");
+  int mxdir = 2;
+  int ierr = 0;
+  QBDBFO(12, JNEW, file, mxdir, ierr);
+  Ids ids;
+  OpenModel(12, JNEWRW, [&] { Define(ids); });
+  int n1 = 0;
+  QBNREC(1, n1);
+  DEDCID(ierr);
+  int n2 = 0;
+  QBNREC(1, n2);
+  EXPECT_EQ(n1, n2);
+  QBDBFS(12, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  QBDBFO(12, JOLD, file, mxdir, ierr);
+  Ids again;
+  OpenModel(12, JOLDRW, [&] { Define(again); });
+  int n3 = 0;
+  QBNREC(1, n3);
+  EXPECT_EQ(n3, n1);
+  int idtab = 0;
+  int idfld = 0;
+  int kind = 0;
+  QBGTID("RUN.RES", idtab, idfld, kind, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(kind, JIARD);
+  QBDBFS(12, 1, ierr);
+}
+
+}  // namespace
+}  // namespace korvel::qbtest

@@ -1,0 +1,198 @@
+// Records: creation and initial values, variable-length layout, stepping,
+// deletion and reuse, address checks, and a full directory.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cstring>
+
+#include "tests/qb/records_fixture.h"
+
+namespace korvel::qbtest {
+namespace {
+
+class RecordsBasicsTest : public RecordsTest {
+ protected:
+  void OpenMemory(int msdir = 16 * 4096) {
+    OpenModel(0, JNEWRW, [] {}, msdir);
+  }
+};
+
+TEST_F(RecordsBasicsTest, NewRecordsStartInitialisedAndChained) {
+  OpenMemory();
+  struct Case {
+    int inist;
+    int32_t data, address;
+  };
+  // The JNONE table comes first: its record gets never-used space.
+  const Case cases[] = {{JNONE, qb::kUndefined, qb::kUndefined}, {JINIT, 0, JNOADR}};
+  for (const Case& c : cases) {
+    int t = 0;
+    QBTAB(t, c.inist == JINIT ? "AAA" : "BBB", c.inist, "");
+    int none = JNONE;
+    int fi = 0;
+    int fa = 0;
+    int fr = 0;
+    QBFLD(fi, c.inist == JINIT ? "AAA.INT" : "BBB.INT", JIVAR, none, JNONE, JNONE, JNONE, "");
+    QBFLD(fa, c.inist == JINIT ? "AAA.ADR" : "BBB.ADR", JAARF, none, JNONE, 3, JNONE, "");
+    QBFLD(fr, c.inist == JINIT ? "AAA.REA" : "BBB.REA", JRVAR, none, JNONE, JNONE, JNONE, "");
+    int r1 = JNOADR;
+    int st = 0;
+    QBRECN(t, r1, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(qb::Rca(t, qb::kStIAFST), r1);
+    EXPECT_EQ(qb::Rca(t, qb::kStIALST), r1);
+    EXPECT_EQ(GetInt(t, r1, fi), c.data);
+    EXPECT_EQ(GetInt(t, r1, fr), c.data);
+    EXPECT_EQ(GetWords(t, r1, fa, 3), std::vector<int32_t>(3, c.address));
+    int r2 = JNOADR;
+    QBRECN(t, r2, st);
+    EXPECT_EQ(ChainOrder(t), (std::vector<int32_t>{r1, r2}));
+    int back = JNOADR;
+    QBADAD(t, JALLPV, back);
+    EXPECT_EQ(back, r2);
+    QBADAD(t, JALLPV, back);
+    EXPECT_EQ(back, r1);
+    QBADAD(t, JALLPV, back);
+    EXPECT_EQ(back, JNOADR);
+    QBRECD(t, r1);
+    QBRECD(t, r2);
+    int n = -1;
+    EXPECT_EQ(QBNREC(t, n), 0);
+    EXPECT_EQ(qb::Rca(t, qb::kStIAFST), JNOADR);
+    EXPECT_EQ(qb::Rca(t, qb::kStIALST), JNOADR);
+    int step = JNOADR;
+    QBADAD(t, JALLNX, step);
+    EXPECT_EQ(step, JNOADR);
+  }
+}
+
+TEST_F(RecordsBasicsTest, IntegerKeysOfNewRecordsCountUpAndNeverWrap) {
+  OpenMemory();
+  int t = 0;
+  int k = 0;
+  int kt = 0;
+  QBTAB(t, "KEY", JINIT, "");
+  QBFLD(k, "KEY.NUM", JIKEY, kt, 4, JNONE, JNONE, "");
+  int r1 = 0;
+  int r2 = 0;
+  int r3 = 0;
+  int st = 0;
+  QBRECN(t, r1, st);
+  QBRECN(t, r2, st);
+  EXPECT_EQ(GetInt(t, r1, k), 1);
+  EXPECT_EQ(GetInt(t, r2, k), 2);
+  SetInt(t, r2, k, 2147483647);
+  QBRECN(t, r3, st);
+  EXPECT_EQ(GetInt(t, r3, k), 2147483647);
+  EXPECT_EQ(IndexOrder(t, k), (std::vector<int32_t>{r1, r2, r3}));
+}
+
+TEST_F(RecordsBasicsTest, VariableFieldsAreLaidOutInListOrderAndFitTheirBlock) {
+  OpenMemory();
+  int t = 0;
+  int fa = 0;
+  int fd = 0;
+  int fc = 0;
+  int none = JNONE;
+  QBTAB(t, "VLR", JINIT, "");
+  QBFLD(fa, "VLR.INT", JIARV, none, JNONE, JNONE, JNONE, "");
+  QBFLD(fd, "VLR.DBL", JDARV, none, JNONE, JNONE, JNONE, "");
+  QBFLD(fc, "VLR.CHR", JCVAV, none, JNONE, JNONE, JNONE, "");
+  // Fixed part: header 20 bytes, INT descriptor 20-31, DBL descriptor 32-55,
+  // CHR descriptor 56-67.
+  ASSERT_EQ(qb::Tab(t, qb::kTbILTAB), -68);
+  const std::vector<int32_t> lengths{2, 1, 5};
+  const std::vector<int32_t> ids{fa, fd, fc};
+  int r = 0;
+  int st = 0;
+  QBRECV(t, 3, lengths, ids, r, st);
+  ASSERT_EQ(st, 0);
+  int64_t first = 0;
+  int64_t last = 0;
+  // The integer data take bytes 68-75; the double data start at the next
+  // multiple of 8, byte 80: 8-byte unit 10 of the record. The padding word
+  // is part of the block: 26 words, where the plain sum of the parts gives
+  // 24 and would put the trailer on the double value.
+  QBFLDA(t, r, fd, first, last);
+  const int64_t p = qb::Locate(r);
+  EXPECT_EQ(first, (p - 1) / 2 + 1 + 10);
+  EXPECT_EQ(qb::W(p + 4), 26);
+  EXPECT_EQ(last, first);
+  int na = 0;
+  int namax = 0;
+  int ns = 0;
+  int nsmax = 0;
+  QBFLDL(t, r, fd, na, namax, ns, nsmax);
+  EXPECT_EQ(na, 1);
+  EXPECT_EQ(namax, -1);
+  // Writing the double value keeps the trailer intact.
+  const double v = 12345.678;
+  std::memcpy(&qb::W(2 * first - 1), &v, sizeof v);
+  const int32_t lw = qb::W(p + 4);
+  EXPECT_EQ(qb::W(p + lw - 1), r);
+  EXPECT_TRUE(QBRECX(r, t));
+  QBFLDA(t, r, fc, first, last);
+  EXPECT_EQ(last, first + 1);  // five characters in two words
+  EXPECT_LT(last, p + lw - 1);
+}
+
+TEST_F(RecordsBasicsTest, DeletedAddressesAreRecognisedAfterReuse) {
+  OpenMemory();
+  int t = 0;
+  int f = 0;
+  int none = JNONE;
+  QBTAB(t, "DEL", JINIT, "");
+  QBFLD(f, "DEL.INT", JIVAR, none, JNONE, JNONE, JNONE, "");
+  int a = 0;
+  int b = 0;
+  int c = 0;
+  int st = 0;
+  QBRECN(t, a, st);
+  QBRECN(t, b, st);
+  QBRECD(t, a);
+  EXPECT_FALSE(QBRECX(a, t));
+  QBRECN(t, c, st);
+  EXPECT_EQ(qb::WordOf(c), qb::WordOf(a));
+  EXPECT_NE(c, a);
+  EXPECT_FALSE(QBRECX(a, 0));
+  EXPECT_TRUE(QBRECX(c, t));
+  EXPECT_FALSE(QBRECX(c, t + 1));
+  EXPECT_FALSE(QBRECX(JNOADR, 0));
+  EXPECT_EQ(ChainOrder(t), (std::vector<int32_t>{b, c}));
+}
+
+TEST_F(RecordsBasicsTest, FullDirectoryReturnsMinusNineAndLeavesNothing) {
+  OpenMemory(2 * 4096);
+  int t = 0;
+  int f = 0;
+  int none = JNONE;
+  QBTAB(t, "BIG", JINIT, "");
+  QBFLD(f, "BIG.ARR", JIARF, none, JNONE, 900, JNONE, "");
+  int n0 = 0;
+  QBNREC(t, n0);
+  int st = 0;
+  int r = 0;
+  int made = 0;
+  while (st == 0 && made < 100) {
+    QBNEWR(t, r, st);
+    if (st == 0) ++made;
+  }
+  EXPECT_EQ(st, -9);
+  EXPECT_EQ(r, JNOADR);
+  int n = 0;
+  EXPECT_EQ(QBNREC(t, n), made);
+}
+
+TEST_F(RecordsBasicsTest, IllegalSteppingDirectionIsFatal) {
+  OpenMemory();
+  EXPECT_EXIT(
+      {
+        QbSetMessageSink(&ToStderr);
+        int r = JNOADR;
+        QBADAD(1, 13, r);
+      },
+      ::testing::ExitedWithCode(1), "Illegal value of JDIRCT =       13");
+}
+
+}  // namespace
+}  // namespace korvel::qbtest
