@@ -8,6 +8,7 @@
 
 #include "foundation/messages/msg_numbers.h"
 #include "foundation/messages/msg_state.h"
+#include "foundation/text/padded.h"
 #include "foundation/utility/files.h"
 
 namespace korvel {
@@ -268,12 +269,18 @@ void MSGADI(int NBLANK, int32_t IVAL) {
 
 void MSGADR(int NBLANK, float RVAL, std::string_view FORM, int NDIG) {
   MSGICK(1);
-  MSGADD(NBLANK, RealText(RVAL, true, FORM, NDIG, 30));
+  Chars<30> text;
+  int used = 0;
+  RTOCHR(RVAL, "Left", FORM, NDIG, text, 30, used);
+  MSGADD(NBLANK, text.view().substr(0, static_cast<std::size_t>(std::clamp(used, 0, 30))));
 }
 
 void MSGADP(int NBLANK, double DVAL, std::string_view FORM, int NDIG) {
   MSGICK(1);
-  MSGADD(NBLANK, RealText(DVAL, false, FORM, NDIG, 30));
+  Chars<30> text;
+  int used = 0;
+  DTOCHR(DVAL, "Left", FORM, NDIG, text, 30, used);
+  MSGADD(NBLANK, text.view().substr(0, static_cast<std::size_t>(std::clamp(used, 0, 30))));
 }
 
 void MSGOPR(int IOS) {

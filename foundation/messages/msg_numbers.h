@@ -1,7 +1,7 @@
 // Number-to-text conversions used by the message module's fields.
 //
-// Internal: writes a value with one edit descriptor (Iw, Fw.d, 1PEw.d,
-// 1PGw.d) or in the "Pretty" form, filling the field with "*" on overflow.
+// Internal: writes a value into a field with one edit descriptor (Iw, Fw.d,
+// 1PEw.d, 1PGw.d) through the edit-descriptor engine.
 #pragma once
 
 #include <cstdint>
@@ -17,13 +17,5 @@ bool WriteReal(double value, bool single, char letter, int w, int d, std::string
 
 // Writes VALUE right-justified in W columns; false when it does not fit.
 bool WriteInteger(int64_t value, int w, std::string& out);
-
-// A real as left-justified text, converted with FORM: a format text
-// beginning with "(" such as "(F7.3)" or "(1PE10.4)", or a word beginning
-// with "P" (the "Pretty" form with NDIG significant digits, 0 for the
-// default). LTEXT is the room for the text; a value that does not fit gives
-// LTEXT "*" (a value too wide for its descriptor shows that descriptor's
-// "*"). Any other FORM gives an empty text.
-std::string RealText(double value, bool single, std::string_view form, int ndig, int ltext);
 
 }  // namespace korvel::msg

@@ -2,13 +2,13 @@
 // message, with the reports of SETERR.
 #include "foundation/numerics/errors.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "foundation/messages/hooks.h"
 #include "foundation/numerics/errors_internal.h"
 #include "foundation/numerics/machine.h"
 #include "foundation/text/chars.h"
+#include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
 
 namespace korvel {
@@ -48,23 +48,6 @@ void WriteSelfReport(std::string_view first, std::string_view follows) {
   WriteRecord("");
 }
 
-// Stand-ins for the session's fatal wind-up and the utility module's
-// walkback and process exit.
-void WindUpStandIn() {}
-
-void WalkbackStandIn() {
-  WriteRecord("        ");
-  WriteRecord(" %PROGRAM WALKBACK BY ORNLIB:WALK:");
-  WriteRecord(" _________________________________");
-  WriteRecord("        ");
-  WriteRecord(" %NOT IMPLEMENTED");
-}
-
-[[noreturn]] void ExitStandIn(int code) {
-  std::fflush(nullptr);
-  std::exit(code);
-}
-
 }  // namespace
 
 namespace numerics_detail {
@@ -72,10 +55,12 @@ namespace numerics_detail {
 // The error unit is I1MACH(4); a failed write has nowhere to be reported.
 void WriteErrorRecord(std::string_view record) { UnitWriteLine(I1MACH(4), record); }
 
+// As every fatal stop of the program: the session's wind-up (which saves the
+// model file), the walkback, exit code 1.
 void FatalEnd() {
-  WindUpStandIn();
-  WalkbackStandIn();
-  ExitStandIn(1);
+  WINDUP();
+  WALK();
+  PRGEXI(1);
 }
 
 }  // namespace numerics_detail

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/messages/hooks.h"
+#include "foundation/utility/units.h"
 #include "tests/foundation/numerr_capture.h"
 
 namespace korvel {
@@ -126,6 +128,22 @@ TEST_F(NumericalErrorsDeathTest, ReportsPrintTheirRecordsAndStopWithCode1) {
       EXPECT_EQ(records[c.records.size()].find("ERROR"), std::string::npos) << c.name;
     }
   }
+}
+
+// A numerical error used to end the process with exit code 0 and without the
+// wind-up, so the model file stayed unsaved and the run looked successful.
+TEST_F(NumericalErrorsDeathTest, ReportRunsTheWindUpThenTheWalkback) {
+  const std::string path = testing::RecordFile("seterr_windup");
+  KORVEL_EXPECT_STOP(
+      {
+        Hooks().windup = [] { UnitWriteLine(kStandardOutputUnit, "TEST WIND-UP"); };
+        SETERR("DGAMMA  X SO BIG GAMMA OVERFLOWS", 32, 3, 2);
+      },
+      1, path);
+  const auto records = testing::ReadRecords(path);
+  const std::vector<std::string> expected = {" ERROR    3 IN ", MessageRecord("DGAMMA  X SO BIG GAMMA OVERFLOWS"),
+                                             "TEST WIND-UP", "        ", " %PROGRAM WALKBACK BY ORNLIB:WALK:"};
+  EXPECT_EQ(Prefix(records, expected.size()), expected);
 }
 
 TEST_F(NumericalErrorsDeathTest, StopAloneEndsWithCode1) {
