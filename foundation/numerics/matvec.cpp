@@ -3,29 +3,16 @@
 // are part of the contract.
 #include "foundation/numerics/matvec.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <utility>
 
+#include "foundation/numerics/machine.h"
 #include "foundation/text/chars.h"
 
 namespace korvel {
 
 namespace {
-
-// Single-precision machine constants, until the numerics machine-constant
-// module is available to link against.
-float R1MACH(int I) {
-  switch (I) {
-    case 1: return std::bit_cast<float>(0x00800001u);
-    case 2: return std::bit_cast<float>(0x7F000000u);
-    case 3: return std::bit_cast<float>(0x33800000u);
-    case 4: return std::bit_cast<float>(0x34000000u);
-    case 5: return std::bit_cast<float>(0x3E9A2099u);
-    default: return 0.0f;
-  }
-}
 
 // Factors as stored: 57.2957764 is one unit in the last place below 180/pi
 // rounded to single precision; 0.0174532924 is pi/180 and 6.28318548 is 2 pi

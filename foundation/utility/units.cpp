@@ -612,6 +612,13 @@ std::string UnitName(std::int32_t unit) {
   return u == nullptr ? std::string() : u->name;
 }
 
+std::int32_t UnitFindFree(std::int32_t lo, std::int32_t hi) {
+  for (std::int32_t unit = hi; unit >= lo; --unit) {
+    if (unit != 5 && unit != 6 && !UnitIsOpen(unit)) return unit;
+  }
+  return -1;
+}
+
 std::int32_t UnitOfFile(std::string_view path) {
   if (path.find_first_not_of(' ') == std::string_view::npos) return -1;
   const std::string key = FileKey(NativePath(path));

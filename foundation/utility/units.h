@@ -162,6 +162,10 @@ int UnitFlush(std::int32_t unit);
 // True when the unit is connected to a file, or is a preconnected standard unit.
 bool UnitIsOpen(std::int32_t unit);
 
+// The highest unit number in [lo, hi], other than the preconnected 5 and 6,
+// with no file connected; -1 when every one is taken.
+std::int32_t UnitFindFree(std::int32_t lo = 10, std::int32_t hi = 99);
+
 // The name of the file on the unit as it was opened (separators made native);
 // empty for a unit that is not open, a scratch file or a standard stream.
 std::string UnitName(std::int32_t unit);

@@ -396,15 +396,19 @@ void QBIDMP(int UNIT, int CODE) {
   const std::filesystem::path path(State().path);
   std::string folder = path.parent_path().string();
   if (!folder.empty()) folder += '/';
+  // The file gets a unit of its own: the unit given is often the console
+  // (6), which must stay connected to standard output after the dump.
+  const int unit = UnitFindFree();
+  if (unit < 0) return;
   int ios = 0;
-  OPNFIL(UNIT, folder, path.stem().string(), path.extension().string(), "NEW", "FORMATTED", ios);
+  OPNFIL(unit, folder, path.stem().string(), path.extension().string(), "NEW", "FORMATTED", ios);
   if (ios != 0) {
-    CLSUNI(UNIT, ios);  // a failing open writes nothing
+    CLSUNI(unit, ios);  // a failing open writes nothing
     return;
   }
-  ios = WriteLines(UNIT, lines);
+  ios = WriteLines(unit, lines);
   int closed = 0;
-  CLSUNI(UNIT, closed);
+  CLSUNI(unit, closed);
   if (ios != 0) WriteFailed(ios);
 }
 

@@ -184,7 +184,14 @@ struct ErrorState {
   QbMessageSink sink = nullptr;    // a test's sink; none: the message module
   QbMessageBox box = nullptr;      // a test's box; none: the system's box
   bool fatalGuard = false;         // set by the first fatal report, never cleared
+  // Set by a report of damaged space (-3): the control data in memory can no
+  // longer be trusted, so the fatal stop must not save it over the file's
+  // last good state.
+  bool damaged = false;
 };
+
+// The addressing error that marks damaged space in a directory.
+constexpr int kDamagedSpace = -3;
 
 ErrorState& State() {
   static ErrorState state;
@@ -318,6 +325,7 @@ void QBERRT(int IERR, std::string_view routine, int NDIM, std::span<const int32_
             std::string_view TEXT) {
   const QbErrorReport report = QbComposeError(IERR, routine, PARAMS, TEXT);
   const bool fatal = QbIsFatal(report.kind);
+  if (IERR == kDamagedSpace) State().damaged = true;
   if (fatal && !State().fatalGuard) QbFatalDump();
   QBERRO(fatal, static_cast<int>(report.lines.size()), report.lines);
 }
@@ -334,8 +342,14 @@ void QBERRO(bool fatal, int NLINE, std::span<const std::string> lines) {
   if (fatal) s.fatalGuard = true;
   for (int i = 0; i < n; ++i) Issue(lines[i], 0);
   if (!fatal) return;
-  int ierr = 0;
-  QBDBFS(0, 0, ierr);
+  if (s.damaged) {
+    // Nothing is saved: every file reopens at its last good save through
+    // its rollback journal.
+    PageFileAbandonAll();
+  } else {
+    int ierr = 0;
+    QBDBFS(0, 0, ierr);
+  }
   QBIWLK();
   ShowFatalBox("FATAL SYSTEM ERROR FROM QBERRO");
   PRGEXI(1);
@@ -345,7 +359,10 @@ void QbSetMessageSink(QbMessageSink sink) { State().sink = sink; }
 
 void QbSetMessageBox(QbMessageBox box) { State().box = box; }
 
-void QbResetErrors() { State().fatalGuard = false; }
+void QbResetErrors() {
+  State().fatalGuard = false;
+  State().damaged = false;
+}
 
 namespace qb {
 

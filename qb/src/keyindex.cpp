@@ -3,6 +3,7 @@
 #include "qb/src/keyindex.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string_view>
 #include <vector>
 
@@ -85,16 +86,23 @@ struct Leaf {
   int32_t block = JNOADR;
 };
 
-bool LocateLeaf(const Index& ix, int64_t pos, Leaf& leaf) {
+// The leaf of position `pos`; `parent` and `parentFirst` receive the block
+// above the leaf and the first position it covers (-1 for a one-level tree).
+bool LocateLeaf(const Index& ix, int64_t pos, Leaf& leaf, int32_t* parent = nullptr, int64_t* parentFirst = nullptr) {
   if (ix.levels < 1 || pos < 1 || pos > Power(ix.b, ix.levels)) {
     Report(-2, "QBIKYP", {});
     return false;
   }
   int32_t node = Root(ix);
   int64_t m = pos;
+  if (parent != nullptr) *parent = JNOADR;
   for (int j = ix.levels - 1; j >= 1; --j) {
     const int64_t pw = Power(ix.b, j);
     const int64_t c = (m - 1) / pw;
+    if (j == 1 && parent != nullptr) {
+      *parent = node;
+      *parentFirst = pos - m + 1;
+    }
     m -= c * pw;
     const int64_t p = Block(ix, node);
     if (p == kUndefined) return false;
@@ -108,6 +116,35 @@ bool LocateLeaf(const Index& ix, int64_t pos, Leaf& leaf) {
   leaf.base = p + 5 - leaf.first;
   return true;
 }
+
+// Finds the leaves of a run of positions, reaching a leaf through the block
+// above it while the run stays under that block.
+class LeafWalker {
+ public:
+  explicit LeafWalker(const Index& ix) : ix_(ix) {}
+  bool Get(int64_t pos, Leaf& leaf) {
+    const int64_t span = int64_t{ix_.b} * ix_.b;
+    if (parent_ != JNOADR && pos >= parentFirst_ && pos < parentFirst_ + span) {
+      const int64_t c = (pos - parentFirst_) / ix_.b;
+      const int64_t pp = Block(ix_, parent_);
+      if (pp == kUndefined) return false;
+      const int32_t node = W(pp + 5 + c);
+      const int64_t p = Block(ix_, node);
+      if (p == kUndefined) return false;
+      leaf.block = node;
+      leaf.first = static_cast<int>(parentFirst_ + c * ix_.b);
+      leaf.last = leaf.first + ix_.b - 1;
+      leaf.base = p + 5 - leaf.first;
+      return true;
+    }
+    return LocateLeaf(ix_, pos, leaf, &parent_, &parentFirst_);
+  }
+
+ private:
+  const Index& ix_;
+  int32_t parent_ = JNOADR;
+  int64_t parentFirst_ = 0;
+};
 
 int32_t EntryAt(const Index& ix, int64_t pos) {
   Leaf leaf;
@@ -226,34 +263,42 @@ void Find(int mode, const Index& ix, int n, const int32_t* key, int& iarec, int&
 
 void Move(const Index& ix, int64_t from, int64_t to) {
   if (from == to) return;
-  const int32_t x = EntryAt(ix, from);
+  LeafWalker walker(ix);
+  Leaf leaf;
+  if (!walker.Get(from, leaf)) return;
+  const int32_t x = W(leaf.base + from);
   int64_t p = from;
   for (;;) {
-    Leaf leaf;
-    if (!LocateLeaf(ix, p, leaf)) return;
+    if (!walker.Get(p, leaf)) return;
     QBPAGE(JPF, leaf.block);
+    int32_t* e = &W(leaf.base + leaf.first);  // entries of the leaf, resident while fixed
+    const int64_t f = leaf.first;
     if (from < to) {
-      const int64_t e = std::min<int64_t>(to, leaf.last);
-      for (int64_t k = p; k < e; ++k) W(leaf.base + k) = W(leaf.base + k + 1);
-      if (e == to) {
-        W(leaf.base + to) = x;
+      const int64_t end = std::min<int64_t>(to, leaf.last);
+      std::memmove(e + (p - f), e + (p - f) + 1, static_cast<size_t>(end - p) * sizeof(int32_t));
+      if (end == to) {
+        e[to - f] = x;
         QBPAGE(JPRDT, leaf.block);
         return;
       }
-      W(leaf.base + e) = EntryAt(ix, e + 1);
+      Leaf next;
+      if (!walker.Get(end + 1, next)) return;
+      e[end - f] = W(next.base + end + 1);
       QBPAGE(JPRDT, leaf.block);
-      p = e + 1;
+      p = end + 1;
     } else {
-      const int64_t s = std::max<int64_t>(to, leaf.first);
-      for (int64_t k = p; k > s; --k) W(leaf.base + k) = W(leaf.base + k - 1);
-      if (s == to) {
-        W(leaf.base + to) = x;
+      const int64_t start = std::max<int64_t>(to, leaf.first);
+      std::memmove(e + (start - f) + 1, e + (start - f), static_cast<size_t>(p - start) * sizeof(int32_t));
+      if (start == to) {
+        e[to - f] = x;
         QBPAGE(JPRDT, leaf.block);
         return;
       }
-      W(leaf.base + s) = EntryAt(ix, s - 1);
+      Leaf prev;
+      if (!walker.Get(start - 1, prev)) return;
+      e[start - f] = W(prev.base + start - 1);
       QBPAGE(JPRDT, leaf.block);
-      p = s - 1;
+      p = start - 1;
     }
   }
 }

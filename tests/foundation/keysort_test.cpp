@@ -88,6 +88,22 @@ TEST(KeySort, AgreesWithStableSortOnRandomKeys) {
   }
 }
 
+// The full-size case: a million keys with companions, many of them equal.
+TEST(KeySort, AgreesWithStableSortOnAMillionKeys) {
+  std::mt19937 rng(20261215);
+  std::uniform_int_distribution<int32_t> key(0, 5'000'000);
+  std::vector<int32_t> keys(1'000'000), items(keys.size());
+  for (size_t i = 0; i < keys.size(); ++i) {
+    keys[i] = key(rng);
+    items[i] = static_cast<int32_t>(i);
+  }
+  const Sorted s = RunKeysrt(keys, items);
+  const Sorted r = Reference(keys, items);
+  EXPECT_EQ(s.ierr, 0);
+  EXPECT_TRUE(s.keys == r.keys);
+  EXPECT_TRUE(s.items == r.items);
+}
+
 TEST(KeySort, NegativeKeysAreRefusedWithArraysUntouched) {
   const std::vector<int32_t> base = {300, 5, 1 << 30, 7, 16};
   const std::vector<int32_t> items = {1, 2, 3, 4, 5};

@@ -2,6 +2,8 @@
 // block checks of the address-space and free-list walks.
 #include "qb_fixture.h"
 
+#include "foundation/utility/units.h"
+
 namespace korvel::qbtest {
 namespace {
 
@@ -125,6 +127,34 @@ class Walks : public QbTest {
 
   int64_t base_ = 0;
 };
+
+// The dump file gets a unit of its own: a file the caller has on the unit
+// named for dumps (the console unit 6 in the session) stays connected.
+TEST_F(Dump, KeepsTheGivenUnitAsItWas) {
+  const std::string file = Path("keep.MOD");
+  MakeModel(file);
+  int mxdir = 0;
+  int ierr = 0;
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  OpenDirectory(11, JOLDRW);
+  const std::string own = Path("own.txt");
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Replace;
+  ASSERT_EQ(UnitOpen(8, own, spec), 0);
+  ASSERT_EQ(UnitWriteLine(8, "before the dump"), 0);
+  QBIDMP(8, 0);
+  EXPECT_TRUE(UnitIsOpen(8));
+  EXPECT_EQ(UnitWriteLine(8, "after the dump"), 0);
+  UnitClose(8);
+  std::ifstream in(own);
+  std::string first, second;
+  std::getline(in, first);
+  std::getline(in, second);
+  EXPECT_EQ(first, "before the dump");
+  EXPECT_EQ(second, "after the dump");
+  std::ifstream dump(Path("qbdump.dmp"));
+  EXPECT_TRUE(dump.good());
+}
 
 TEST_F(Walks, AddressSpace) {
   Block(0, 8, 1, -1, -1);

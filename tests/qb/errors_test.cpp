@@ -2,6 +2,10 @@
 // fatal stop that saves and closes every database file.
 #include "qb_fixture.h"
 
+#include <array>
+
+#include "qb/src/records.h"
+
 namespace korvel::qbtest {
 namespace {
 
@@ -144,6 +148,41 @@ TEST_F(ErrorReports, FatalStopClosesEveryDatabaseFile) {
   QBTAB(idtab, "RUN", JINIT, "runs");
   EXPECT_EQ(idtab, 1);
   EXPECT_TRUE(Lines().empty());
+}
+
+// After damaged space the control data in memory is not to be trusted: the
+// fatal stop saves nothing, and the file reopens at its last good save.
+TEST_F(ErrorReports, DamagedSpaceKeepsTheLastGoodSave) {
+  const std::string file = SharedPath("damaged.MOD");
+  MakeModel(file);
+  auto run = [&] {
+    QbSetMessageSink(&ToStderr);
+    QbSetDumpFile(SharedPath("qbdump.dmp"));
+    int mxdir = 0;
+    int ierr = 0;
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    OpenDirectory(11, JOLDRW);
+    int idtab = 0;
+    QBTAB(idtab, "ABC", JNONE, "first table");
+    int iarec = 0;
+    QBNEWR(idtab, iarec, ierr);  // a change that must not reach the file
+    const std::array<int32_t, 1> params{iarec};
+    QBERRT(-3, "QBIDLB", 1, params, "");
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(1), Rx("%QB--------FATAL: INTERNAL QB ERROR detected in QBIDLB"));
+  QbResetForTests();
+  QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+  QbSetMessageSink(&Capture);
+  int mxdir = 0;
+  int ierr = 0;
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  OpenDirectory(11, JOLDRW);
+  int idtab = 0;
+  QBTAB(idtab, "ABC", JNONE, "first table");
+  int n = -1;
+  QBNREC(idtab, n);
+  EXPECT_EQ(n, 0);
 }
 
 TEST_F(ErrorReports, FatalErrorDuringTheStopEndsAtOnce) {
