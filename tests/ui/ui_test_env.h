@@ -1,0 +1,117 @@
+// A clean interface environment for each test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "foundation/utility/options.h"
+#include "ui/databuf.h"
+#include "ui/debug.h"
+#include "ui/items.h"
+#include "ui/startup_dialog.h"
+#include "ui/states.h"
+#include "ui/ui_msg.h"
+
+namespace korvel::testing {
+
+inline void ResetInterface() {
+  BfReset();
+  WxStatesReset();
+  WxItemsReset();
+  WxJnlDbsReset();
+  WxDebugReset();
+  uimsg::Discard();
+  uimsg::StatusClear();
+}
+
+class UiTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ResetInterface(); }
+  void TearDown() override { ResetInterface(); }
+};
+
+inline std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+inline void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+inline std::string DataPath(const std::string& name) { return std::string(KORVEL_TEST_DATA) + "/" + name; }
+inline std::string BuildPath(const std::string& name) { return std::string(KORVEL_TEST_BUILD) + "/" + name; }
+
+}  // namespace korvel::testing
+
+#include <vector>
+
+#include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
+
+namespace korvel::testing {
+
+// Records the messages shown through the message sink: each shown message
+// as its lines joined by line feeds, with the kind it was shown with.
+struct ShownMessage {
+  int kind = 0;
+  std::string text;
+};
+
+inline std::vector<ShownMessage>& Shown() {
+  static std::vector<ShownMessage> shown;
+  return shown;
+}
+
+inline std::string& Assembling() {
+  static std::string text;
+  return text;
+}
+
+inline void RecordingSink(int kind, int, std::string_view text) {
+  if (kind == -1) {
+    // Issued lines come with two star columns and a blank in front.
+    std::string line(text);
+    if (line.starts_with("** ") || line.starts_with("   ")) line.erase(0, 3);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\0')) line.pop_back();
+    Assembling() += line + "\n";
+    return;
+  }
+  if (kind < -1) return;
+  Shown().push_back(ShownMessage{kind, Assembling()});
+  Assembling().clear();
+}
+
+class RecordingUiTest : public UiTest {
+ protected:
+  void SetUp() override {
+    UiTest::SetUp();
+    MessagesReset();
+    int stars = 2;
+    int highest = 2;
+    TIDMEL(0, stars, highest);
+    Shown().clear();
+    Assembling().clear();
+    Hooks().message_sink = RecordingSink;
+  }
+  void TearDown() override {
+    ResetHooks();
+    MessagesReset();
+    UiTest::TearDown();
+  }
+  // Everything shown so far, in one text.
+  static std::string AllShown() {
+    std::string all;
+    for (const auto& m : Shown()) all += m.text;
+    return all;
+  }
+};
+
+}  // namespace korvel::testing

@@ -1,0 +1,298 @@
+// The item types: their own fields after the common part, their
+// constructors and the model-side operations (data-buffer transfers, value
+// checks). The window side of every type belongs to the Windows layer.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ui/menuitem.h"
+
+namespace korvel {
+
+// ---- Dialogs (DialogBox, AttDialogBox, FinalButtons) ------------------------
+
+struct WxDialogBox : WxMenuItem {
+  std::optional<std::string> accel;
+  std::optional<std::string> topLabel;
+  WxPoint posGlob{100.0f, 100.0f};
+  int32_t transient = 0;
+  intptr_t windowWord = 0;
+  WxMenuItem* choice = nullptr;    // window side, not copied
+  WxMenuItem* pickItem = nullptr;  // window side, not copied
+};
+
+struct WxAttDialogBox : WxMenuItem {
+  intptr_t windowWord = 0;
+};
+
+struct WxFinalButtons : WxMenuItem {
+  std::optional<WxPoint> posInp;
+};
+
+// ---- Menus and buttons -----------------------------------------------------------
+
+struct WxPullDown : WxMenuItem {
+  WxMenuItem* choice = nullptr;
+};
+
+struct WxMenuButton : WxMenuItem {
+  std::optional<std::string> accel;
+  int32_t exit = 0;
+};
+
+struct WxPushButton : WxMenuItem {
+  std::optional<std::string> accel;
+  int32_t del = 0;
+  int32_t exit = 0;
+  int32_t ret = 0;
+  WxMenuItem* jump = nullptr;
+  intptr_t windowWords[2] = {0, 0};
+};
+
+struct WxRadioButton : WxMenuItem {
+  WxMenuItem* choice = nullptr;
+  WxMenuItem* jump = nullptr;
+  int32_t transparent = 0;
+  int32_t chosen = 0;
+};
+
+struct WxOptionButton : WxMenuItem {
+  int32_t del = 0;
+  WxMenuItem* choice = nullptr;
+  WxMenuItem* jump = nullptr;
+  int32_t transparent = 0;
+};
+
+// ---- Fields and labels --------------------------------------------------------------
+
+struct WxInputField : WxMenuItem {
+  int32_t fieldType = kWxText;
+  std::optional<WxPoint> posInp;
+  int32_t length = 80;
+  int16_t width = 20;
+  std::optional<std::string> value;
+  int32_t upperCase = 0;
+  WxBoundsChain bounds;  // at most one record
+  int32_t listCheckPrepared = 0;
+  StrList notFromList;
+  std::optional<std::string> windowText;
+  StrList typeList;  // file pattern and its description (Filename fields)
+  std::optional<std::string> topLabel;
+};
+
+struct WxLabel : WxMenuItem {
+  WxMenuItem* choice = nullptr;
+};
+
+// ---- Lists ---------------------------------------------------------------------------
+
+struct WxDefineList : WxMenuItem {
+  int32_t fieldType = kWxText;
+  StrVec values;
+  std::vector<WxMenuItem*> dependents;
+  int32_t filled = 0;
+};
+
+// The list part shared by the list items.
+struct WxListPart {
+  int32_t filled = 0;
+  int32_t noLabel = 0;
+  std::optional<WxPoint> posInp;
+  int32_t fieldType = kWxText;
+  int32_t height = 6;
+  int32_t width = 0;
+  StrList list;     // DefineList Idents
+  StrVec entries;   // copies of the values in this model
+  WxMenuItem* mask = nullptr;  // InputField child, or null
+  std::optional<std::string> maskText;
+};
+
+struct WxListBox : WxMenuItem {
+  WxListPart part;
+  std::optional<std::string> selection;
+  int32_t ret = 0;
+};
+
+struct WxMListBox : WxMenuItem {
+  WxListPart part;
+  StrVec chosen;
+  int32_t defaultAction = 1;  // 0 INITIAL, 1 INCLUDE, 2 EXCLUDE, 3 ONLY
+  int32_t required = 0;
+};
+
+struct WxPFListBox : WxMenuItem {
+  WxListPart part;
+  int32_t fieldType = kWxText;
+  int32_t length = 0;
+  int16_t width = 0;
+  WxBoundsChain bounds;
+  StrVec names;
+  StrVec values;
+  int32_t currentRow = -1;
+};
+
+struct WxMatrix : WxMenuItem {
+  WxListPart part;
+  WxTypeCodes columnTypes{7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
+  WxBoundsChain bounds;
+  int32_t length = 0;
+  int32_t width = 0;
+  StrList actions;
+  int32_t defaultAction = 2;
+  int32_t required = 0;
+};
+
+struct WxSelection : WxMenuItem {
+  std::optional<WxPoint> posInp;
+  StrList actions;
+};
+
+// ---- Choice items and text edit ---------------------------------------------------------
+
+struct WxToggleButton : WxMenuItem {
+  int32_t state = 0;
+};
+
+struct WxRadioBox : WxMenuItem {
+  std::optional<WxPoint> posInp;
+  WxMenuItem* choice = nullptr;
+};
+
+struct WxOptionMenu : WxMenuItem {
+  WxMenuItem* choice = nullptr;
+  std::optional<WxPoint> posInp;
+  intptr_t windowWords[2] = {0, 0};
+};
+
+struct WxTextEdit : WxMenuItem {
+  std::optional<WxPoint> posInp;
+  int32_t height = 5;
+  int32_t length = 132;
+  int16_t width = 40;
+  int32_t upperCase = 0;
+  int32_t helpShown = 0;
+  int32_t closed = 1;
+  int32_t lineIndex = 0;
+  StrVec lines;
+};
+
+// ---- Root ---------------------------------------------------------------------------------
+
+struct WxRoot : WxMenuItem {
+  int32_t startupKind = 0;  // 1 database (VantoDbs), 0 journal (VantoJnl)
+  std::optional<std::string> appName;
+};
+
+// The item as its record type, or null when it is of another type.
+template <typename T>
+T* WxAs(WxMenuItem* item) {
+  return dynamic_cast<T*>(item);
+}
+template <typename T>
+const T* WxAs(const WxMenuItem* item) {
+  return dynamic_cast<const T*>(item);
+}
+
+// ---- Constructors ----------------------------------------------------------------------------
+
+WxMenuItem* DialogBoxNew(WxMenuItem* parent);
+WxMenuItem* AttDialogBoxNew(WxMenuItem* parent);
+WxMenuItem* FinalBtnsNew(WxMenuItem* parent);
+WxMenuItem* MenuBarNew(WxMenuItem* parent);
+WxMenuItem* ToolBarNew(WxMenuItem* parent);
+WxMenuItem* SeparatorNew(WxMenuItem* parent);
+WxMenuItem* PullDownNew(WxMenuItem* parent);
+WxMenuItem* MenuButtonNew(WxMenuItem* parent);
+WxMenuItem* PushButtonNew(WxMenuItem* parent);
+WxMenuItem* RadioButtonNew(WxMenuItem* parent);
+WxMenuItem* OptionButtonNew(WxMenuItem* parent);
+WxMenuItem* FieldNew(WxMenuItem* parent, int32_t fieldType);
+WxMenuItem* LabelNew(WxMenuItem* parent);
+WxMenuItem* ListNew(WxMenuItem* parent);
+WxMenuItem* ListBoxNew(WxMenuItem* parent);
+WxMenuItem* MListBoxNew(WxMenuItem* parent);
+WxMenuItem* PFListBoxNew(WxMenuItem* parent);
+WxMenuItem* MatrixNew(WxMenuItem* parent);
+WxMenuItem* SelectionNew(WxMenuItem* parent);
+WxMenuItem* ToggleBtnNew(WxMenuItem* parent);
+WxMenuItem* RadioBoxNew(WxMenuItem* parent);
+WxMenuItem* OptionMenuNew(WxMenuItem* parent);
+WxMenuItem* TextEditNew(WxMenuItem* parent);
+
+// ---- Input fields ----------------------------------------------------------------------------
+
+// Check of a text for the field: 1 valid, 0 not of the type, -1 too small,
+// -2 too large, -3 too long (truncate), -9 no value, -100-k equal to a value
+// of the k-th NotFromList list.
+int FieldTextToValue(WxMenuItem* item, StrArg text);
+// Appends the message of a check code to the pending message; a -3 cuts
+// text to the field's length in place.
+void FieldCheckValue(WxMenuItem* item, std::string& text, int code);
+void FieldItemtoAi(WxMenuItem* item);
+void FieldAiToItem(WxMenuItem* item);
+void LabelItemtoAi(WxMenuItem* item);
+void LabelAiToItem(WxMenuItem* item);
+
+// ---- Lists -------------------------------------------------------------------------------------
+
+// The DefineList with the Ident (first Ident compared exactly), or null.
+WxDefineList* WxFindDefineList(StrArg ident);
+// The list root: the item under which the first DefineList was made.
+WxMenuItem* WxListRoot();
+// Notes IfFlag names for the start-up fill of lists.
+void WxListNoteFlagNames(const StrList& names);
+const StrList& WxListFlagNames();
+// Flag names gathered during fills, applied by WxListApplyFlags.
+void WxListApplyFlags();
+void ListVecAiToItem(WxMenuItem* item);
+void ListBoxItemToAi(WxMenuItem* item);
+void ListBoxAiToItem(WxMenuItem* item);
+void ListBoxVecAiToItem(WxMenuItem* item);
+bool WxListMaskMatch(const WxListPart& part, StrArg text);
+// The list part of a list item, or null.
+WxListPart* WxListPartOf(WxMenuItem* item);
+// Finds the mask field of a copied list item among its copied children.
+void WxListRelinkMask(WxMenuItem* item);
+
+// ---- Choice items ------------------------------------------------------------------------------
+
+// 1 on, 0 off, -1 ambiguous, -2 no match.
+int WxOnOffMatch(StrArg text);
+int ToggleBtnGetValue(const WxMenuItem* item);
+int RadioButtonIsChosen(const WxMenuItem* item);
+void ToggleBtnItemtoAi(WxMenuItem* item);
+void ToggleBtnAiToItem(WxMenuItem* item);
+void RadioBoxItemtoAi(WxMenuItem* item);
+void RadioBoxAiToItem(WxMenuItem* item);
+void OptionMenuItemtoAi(WxMenuItem* item);
+void OptionMenuAiToItem(WxMenuItem* item);
+void TextEditItemtoAi(WxMenuItem* item);
+void TextEditAiToItem(WxMenuItem* item);
+
+// ---- Dialog registry -----------------------------------------------------------------------------
+
+void WxDialogRegister(StrArg name, WxMenuItem* dialog);
+WxMenuItem* WxDialogLookup(StrArg name);
+
+// The environment's exit item (an item with Exit).
+void WxSetExitItem(WxMenuItem* item);
+WxMenuItem* WxExitItem();
+
+// Clears the interface-wide item state (registry, list root, flag names,
+// exit item); for tests.
+void WxItemsReset();
+
+}  // namespace korvel
+
+namespace korvel {
+// Filling of a DefineList by its fill callback, installed by the callback
+// layer; without it a list is left as it is.
+using WxListFillHook = void (*)(WxDefineList* list);
+void WxSetListFillHook(WxListFillHook hook);
+// Fills the list unless it has been filled already.
+void WxFillListOnce(WxDefineList* list);
+// The line-mode prompt line of an input field ("<WHOLE NUMBER>." ...).
+std::string FieldPromptLine(const WxMenuItem* item);
+}  // namespace korvel

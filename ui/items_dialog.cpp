@@ -1,0 +1,297 @@
+// Dialog boxes, attached dialog parts and final buttons; the dialog registry.
+#include <array>
+
+#include "ui/item_class.h"
+#include "ui/items.h"
+#include "ui/ui_msg.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kPass = kWxPassToCommon;
+
+struct DialogRegistryState {
+  std::vector<std::pair<std::string, WxMenuItem*>> dialogs;
+  WxMenuItem* exitItem = nullptr;
+};
+
+DialogRegistryState& Registry() {
+  static DialogRegistryState state;
+  return state;
+}
+
+// ---- DialogBox ------------------------------------------------------------------------
+
+WxMenuItem* NewDialog(WxMenuItem* parent, int32_t) { return DialogBoxNew(parent); }
+
+WxMenuItem* CopyDialog(const WxMenuItem* item) {
+  auto* c = WxCopyRecord<WxDialogBox>(item);
+  c->choice = nullptr;
+  c->pickItem = nullptr;
+  return c;
+}
+
+bool ParentInDialog(const WxMenuItem* item) {
+  return item->parent != nullptr && WxMenuItemDialogBase(item->parent) != nullptr;
+}
+
+int SetDialog(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
+  auto* d = WxAs<WxDialogBox>(item);
+  if (d == nullptr) return 0;
+  switch (a) {
+    case kAttAccel:
+    case kAttTopLabel: {
+      const auto* t = WxValueAs<std::string>(v);
+      if (t == nullptr) return 0;
+      (a == kAttAccel ? d->accel : d->topLabel) = *t;
+      return 1;
+    }
+    case kAttPosGlob: {
+      const auto* p = WxValueAs<WxPoint>(v);
+      if (p == nullptr) return 0;
+      d->posGlob = *p;
+      return 1;
+    }
+    case kAttTransient: {
+      const auto* n = WxValueAs<int32_t>(v);
+      if (n == nullptr) return 0;
+      d->transient = *n;
+      return 1;
+    }
+    case kAttChoice: {
+      const auto* p = WxValueAs<WxMenuItem*>(v);
+      if (p == nullptr) return 0;
+      d->choice = *p;
+      return 1;
+    }
+    case kAttGraphics:
+    case kAttLine:
+    case kAttObsolete:
+      if (WxMenuItemSetCommon(item, a, v) == 0) return 0;
+      if (item->parent != nullptr && !ParentInDialog(item)) WxMenuItemSetCommon(item->parent, a, v);
+      return 1;
+    case kAttIfAppState:
+    case kAttIfFlag:
+    case kAttIfState: {
+      const auto* list = WxValueAs<StrList>(v);
+      if (list == nullptr) return 0;
+      WxSetConditionList(item, a, *list, false);
+      if (item->parent != nullptr) WxSetConditionList(item->parent, a, *list, false);
+      return 1;
+    }
+    case kAttValidate:
+    case kAttValidationMark:
+      if (WxMenuItemSetCommon(item, a, v) == 0) return 0;
+      if (item->parent != nullptr) WxMenuItemSetCommon(item->parent, a, v);
+      return 1;
+    default:
+      return kPass;
+  }
+}
+
+int GetDialog(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
+  const auto* d = WxAs<WxDialogBox>(item);
+  if (d == nullptr) return 0;
+  switch (a) {
+    case kAttAccel:
+      if (d->accel) r = *d->accel;
+      return 1;
+    case kAttTopLabel:
+      if (d->topLabel) r = *d->topLabel;
+      return 1;
+    case kAttPosGlob: r = d->posGlob; return 1;
+    case kAttTransient: r = d->transient; return 1;
+    case kAttChoice: r = d->choice; return 1;
+    default: return kPass;
+  }
+}
+
+// ---- AttDialogBox ----------------------------------------------------------------------
+
+WxMenuItem* NewAttDialog(WxMenuItem* parent, int32_t) { return AttDialogBoxNew(parent); }
+WxMenuItem* CopyAttDialog(const WxMenuItem* item) { return WxCopyRecord<WxAttDialogBox>(item); }
+int SetPass(WxMenuItem*, int32_t, const WxAttrValue&) { return kPass; }
+int GetPass(const WxMenuItem*, int32_t, WxAttrValue&) { return kPass; }
+
+// ---- FinalButtons --------------------------------------------------------------------------
+
+struct FinalButtonRow {
+  const char* name;
+  const char* label;
+  bool accept;      // accept callback and Interrupt copied
+  bool init;
+  bool update;      // update callback copied
+  bool del;
+  bool ret;
+  bool help;        // help callback and HelpKey copied
+  bool actTxt;      // ActTxt "+" and name
+  bool updateList;  // UpdateList copied
+  const char* tip;
+};
+
+constexpr std::array<FinalButtonRow, 7> kFinalButtons{{
+    {"Apply", " Apply ", true, false, false, false, true, false, false, true,
+     "Accept input data and leave dialog open"},
+    {"Cancel", " Cancel ", false, false, false, true, false, false, false, false,
+     "Cancel input data and close dialog"},
+    {"Close", " Close ", false, false, false, true, false, false, false, false, "Close the dialog"},
+    {"OK", "  OK  ", true, false, false, true, true, false, false, true, "Accept input data and close dialog"},
+    {"Update", " Update ", false, true, true, false, false, false, true, false, "Update the data in the dialog"},
+    {"Reset", " Reset ", false, true, true, false, false, false, true, false,
+     "Reset data in the dialog to default values"},
+    {"Help", " Help ", false, false, false, false, false, true, false, false, "Provide a help message"},
+}};
+
+const FinalButtonRow* FindRow(std::string_view name) {
+  for (const FinalButtonRow& row : kFinalButtons) {
+    if (StrEqualNoCase(row.name, name)) return &row;
+  }
+  return nullptr;
+}
+
+bool ChildWithLabel(const WxMenuItem* item, const char* label) {
+  for (const WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+    const std::string* l = WxFirst(c->labels);
+    if (l != nullptr && *l == label) return true;
+  }
+  return false;
+}
+
+bool ChildWithReturn(const WxMenuItem* item) {
+  for (const WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+    if (const auto* b = WxAs<WxPushButton>(c); b != nullptr && b->ret != 0) return true;
+  }
+  return false;
+}
+
+void AddFinalButton(WxMenuItem* item, const FinalButtonRow& row) {
+  if (ChildWithLabel(item, row.label)) return;
+  const bool hadReturn = ChildWithReturn(item);
+  auto* b = static_cast<WxPushButton*>(PushButtonNew(item));
+  WxMenuItemCopyConditions(item, b);
+  b->labels = {row.label};
+  b->noLog = item->noLog;
+  b->tip = row.tip;
+  if (row.accept) {
+    b->cbkAcc = item->cbkAcc;
+    b->interrupt = item->interrupt;
+  }
+  if (row.init) b->init = 1;
+  if (row.update) b->cbkUpd = item->cbkUpd;
+  if (row.del) b->del = 1;
+  if (row.ret && !hadReturn) b->ret = 1;
+  if (row.help) {
+    b->cbkHlp = item->cbkHlp;
+    b->helpKey = item->helpKey;
+  }
+  if (row.actTxt) b->actTxt = std::string("+") + row.name;
+  if (row.updateList) b->updateList = item->updateList;
+  if (item->init != 0 && (std::string_view(row.name) == "Apply" || std::string_view(row.name) == "OK")) b->init = 1;
+}
+
+WxMenuItem* NewFinal(WxMenuItem* parent, int32_t) { return FinalBtnsNew(parent); }
+WxMenuItem* CopyFinal(const WxMenuItem* item) { return WxCopyRecord<WxFinalButtons>(item); }
+
+int SetFinal(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
+  auto* f = WxAs<WxFinalButtons>(item);
+  if (f == nullptr) return 0;
+  if (a == kAttPosInp) {
+    const auto* p = WxValueAs<WxPoint>(v);
+    if (p == nullptr) return 0;
+    f->posInp = *p;
+    return 1;
+  }
+  if (a != kAttAction) return kPass;
+  const auto* names = WxValueAs<StrList>(v);
+  if (names == nullptr) return 0;
+  int result = 1;
+  for (const std::string& name : *names) {
+    const FinalButtonRow* row = FindRow(name);
+    if (row == nullptr) {
+      uimsg::Put("Illegal Action label: " + name + "   in FinalBtns item\n");
+      uimsg::Show(102);
+      result = 0;
+      continue;
+    }
+    AddFinalButton(item, *row);
+  }
+  return result;
+}
+
+int GetFinal(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
+  const auto* f = WxAs<WxFinalButtons>(item);
+  if (f == nullptr) return 0;
+  if (a == kAttPosInp) {
+    if (f->posInp) r = *f->posInp;
+    return 1;
+  }
+  if (a != kAttAction) return kPass;
+  StrList names;
+  for (const WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+    const std::string* label = WxFirst(c->labels);
+    for (const FinalButtonRow& row : kFinalButtons) {
+      if (label != nullptr && *label == row.label) names.emplace_back(row.name);
+    }
+  }
+  r = names;
+  return 1;
+}
+
+constexpr uint64_t kVm = WxAttrMask({kAttValidate, kAttValidationMark});
+
+const WxItemClass kDialog{
+    NewDialog, CopyDialog, SetDialog, GetDialog,
+    WxAttrMask({kAttActTxt, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttHelpKey, kAttIdent, kAttInit, kAttJnlNewline,
+                kAttJnlReplace, kAttLastAsDef, kAttLoop, kAttNolog, kAttPrompt, kAttSelect, kAttUpdateList}),
+    WxAttrMask({kAttAccel, kAttGraphics, kAttIfAppState, kAttIfFlag, kAttIfState, kAttLine, kAttObsolete,
+                kAttPosGlob, kAttChoice, kAttTopLabel, kAttTransient}) | kVm};
+const WxItemClass kAttDialog{NewAttDialog, CopyAttDialog, SetPass, GetPass,
+                             WxAttrMask({kAttActTxt, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttIfAppState, kAttIfFlag,
+                                         kAttIfState, kAttInit, kAttJnlNewline, kAttLoop, kAttPrompt, kAttSelect}),
+                             0};
+const WxItemClass kFinal{
+    NewFinal, CopyFinal, SetFinal, GetFinal,
+    WxAttrMask({kAttActTxt, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttHelpKey, kAttIdent, kAttIfAppState, kAttIfFlag,
+                kAttIfState, kAttInit, kAttInterrupt, kAttPosLab, kAttUpdateList}) | kVm,
+    WxAttrMask({kAttAction, kAttPosInp})};
+
+}  // namespace
+
+const WxItemClass* WxDialogFamilyClass(int32_t type) {
+  switch (type) {
+    case kWxDialogBox: return &kDialog;
+    case kWxAttDialogBox: return &kAttDialog;
+    case kWxFinalButtons: return &kFinal;
+    default: return nullptr;
+  }
+}
+
+WxMenuItem* DialogBoxNew(WxMenuItem* parent) { return WxNewItem<WxDialogBox>(parent, kWxDialogBox); }
+WxMenuItem* AttDialogBoxNew(WxMenuItem* parent) { return WxNewItem<WxAttDialogBox>(parent, kWxAttDialogBox); }
+WxMenuItem* FinalBtnsNew(WxMenuItem* parent) { return WxNewItem<WxFinalButtons>(parent, kWxFinalButtons); }
+
+void WxDialogRegister(StrArg name, WxMenuItem* dialog) {
+  if (!name || dialog == nullptr) return;
+  for (auto& entry : Registry().dialogs) {
+    if (entry.second == dialog) {
+      entry.first = std::string(name.view());
+      return;
+    }
+  }
+  Registry().dialogs.emplace_back(std::string(name.view()), dialog);
+}
+
+WxMenuItem* WxDialogLookup(StrArg name) {
+  if (!name) return nullptr;
+  for (const auto& entry : Registry().dialogs) {
+    if (entry.first == name.view()) return entry.second;
+  }
+  return nullptr;
+}
+
+void WxSetExitItem(WxMenuItem* item) { Registry().exitItem = item; }
+WxMenuItem* WxExitItem() { return Registry().exitItem; }
+
+void WxDialogRegistryReset() { Registry() = DialogRegistryState{}; }
+
+}  // namespace korvel

@@ -1,0 +1,13 @@
+#include "ui/items.h"
+
+namespace korvel {
+
+void WxDialogRegistryReset();
+void WxListsReset();
+
+void WxItemsReset() {
+  WxDialogRegistryReset();
+  WxListsReset();
+}
+
+}  // namespace korvel

@@ -1,0 +1,63 @@
+// Scanner of the menu description: character sources (built-in text and
+// the include stack), tokens, layout variables. Private to the library.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace korvel::menu {
+
+enum class Tok {
+  kEnd, kString, kName, kInteger, kVariable, kReal, kInclude, kKeyword,
+  kColon, kComma, kLBrace, kRBrace, kLParen, kRParen, kLBracket, kRBracket, kLess, kGreater, kStar, kPlus,
+  kMinus, kEquals,
+};
+
+struct Token {
+  Tok kind = Tok::kEnd;
+  std::string text;   // STRING, NAME, keyword
+  int keyword = -1;   // index into the keyword table
+  long long integer = 0;
+  double real = 0.0;
+  int variable = -1;
+};
+
+struct IncludeRecord {
+  std::string name;  // the path it was opened with
+  std::FILE* stream = nullptr;
+  int lines = 0;
+  std::vector<int> below;  // characters pushed back by the source below
+};
+
+struct Variable {
+  std::string name;
+  double value = 0.0;
+};
+
+struct ScanState {
+  const char* const* builtin = nullptr;
+  int builtinLine = 0;
+  int builtinChar = -1;  // -1: before the first line
+  std::vector<IncludeRecord> includes;
+  int menuLine = 1;
+  std::vector<int> pushback;
+  bool range = false;
+  std::optional<std::string> caseNote;
+  std::vector<Variable> variables;
+};
+
+ScanState& Scan();
+Token NextToken();
+const char* KeywordName(int index);
+int KeywordIndex(const char* word);
+void PushInclude(const std::string& name);
+void OpenMenuFile(const std::string& path);
+void ResetScan();
+// Variable index by name ignoring case, -1 when none; a new variable.
+int FindVariable(const std::string& name);
+int NewVariable(const std::string& name, double value);
+void InitLayoutVariables(double W, double H, double F, double M);
+
+}  // namespace korvel::menu

@@ -1,1 +1,0 @@
-// User-interface environment: menu tree, data buffer, line mode.
