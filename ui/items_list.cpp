@@ -4,6 +4,7 @@
 #include "ui/debug.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
+#include "ui/items_selection.h"
 #include "ui/states.h"
 #include "ui/ui_msg.h"
 
@@ -367,8 +368,7 @@ int SetSelection(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
     case kAttAction: {
       const auto* words = WxValueAs<StrList>(v);
       if (words == nullptr) return 0;
-      s->actions = *words;
-      return 1;
+      return SelectionSetActions(item, *words);
     }
     case kAttLine: return WxMenuItemSetCommon(item, a, v);
     case kAttPosInp: return SetPos(s->posInp, v);
