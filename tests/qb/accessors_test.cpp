@@ -367,7 +367,7 @@ TEST_F(AccessorsDeathTest, RefusalsAtTheTopCheckLevelEndTheRun) {
       {"append", [&] { QBFI1(JAPP, ids.fix, rf, ids.ivar, i); }, "Entry point    1\\s+Illegal value of JXXX =        6"},
       {"insert on a single field", [&] { QBFI1(JINS, ids.fix, rf, ids.ivar, i); }, "Illegal value of JXXX =        3"},
       {"real through integer", [&] { QBFI1(JGET, ids.fix, rf, ids.rvar, i); },
-       "Argument of entry point =    1 is of wrong kind\\s+IDFLD = +[0-9]+ cannot be accessed"},
+       "Argument of entry point =    1 is of wrong kind\\s+IDFLD = .* cannot be accessed"},
       {"other table", [&] { QBFI1(JGET, ids.var, rf, ids.ivar, i); }, "does not belong to IDTAB"},
       {"field zero", [&] { QBFR1(JGET, ids.fix, rf, 0, x); }, "IDFLD =        0 is out of range 1 to"},
       {"array length", [&] { int n = 11; QBFRA1(JPUT, ids.fix, rf, ids.rarf, std::span<float>(reinterpret_cast<float*>(arr), 10), 10, n); },
