@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "foundation/callbyname/callbyname.h"
 #include "foundation/print/print_state.h"
 #include "tests/session/setcmd_fixture.h"
 
@@ -279,6 +280,27 @@ TEST_F(PrintSetTest, ShowsTheStoredPrintSettings) {
   EXPECT_EQ(GetInt("Pline"), 60);
   EXPECT_EQ(GetInt("Nline"), 24);
   EXPECT_EQ(GetTxt("Name"), TKey("FIL PRT NAME"));
+}
+
+}  // namespace
+}  // namespace korvel::settest
+
+namespace korvel::settest {
+namespace {
+
+TEST_F(SetTest, RegisteredAndCalledByName) {
+  RtnReset();
+  HBRCBK();
+  const RoutineAddress routine = RtnGetAddress("HBCSET");
+  ASSERT_TRUE(std::holds_alternative<Kind1Routine>(routine));
+  EXPECT_EQ(RtnGetKind(routine), 1);
+  HBCHIC("VLD SET TITLE", -1);
+  WxAiPutValidate("Title", 0);
+  int status = 99;
+  RtnCallByName("HBCSET", "Set+Upd", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(WxAiGetValidate("Title"), -1);
+  RtnReset();
 }
 
 }  // namespace
