@@ -50,4 +50,12 @@ std::optional<std::string> WindowsDirectory();
 // POSIX: none, as the arguments arrive already split.
 std::optional<std::string> RawArguments();
 
+// Standard streams -------------------------------------------------------
+
+// Connects a closed standard input, output or error to the null device, so
+// that no file the program opens later takes their place (a journal opened
+// as descriptor 2 would receive every error message). Nothing to do on
+// Windows, where the runtime keeps its own standard handles.
+void EnsureStandardStreams();
+
 }  // namespace korvel::platform

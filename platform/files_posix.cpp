@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,5 +68,14 @@ bool SetEnvironment(const std::string& name, const std::optional<std::string>& v
 std::optional<std::string> SystemDirectory() { return std::nullopt; }
 std::optional<std::string> WindowsDirectory() { return std::nullopt; }
 std::optional<std::string> RawArguments() { return std::nullopt; }
+
+void EnsureStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // open() takes the lowest free descriptor, which is this one.
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened != fd && opened >= 0) close(opened);
+  }
+}
 
 }  // namespace korvel::platform

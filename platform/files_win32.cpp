@@ -105,4 +105,6 @@ std::optional<std::string> RawArguments() {
   return std::string(p);
 }
 
+void EnsureStandardStreams() {}
+
 }  // namespace korvel::platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/utility/options.h"
+#include "platform/files.h"
 #include "session/modeldemo.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr const char* kProgramName = "KORVEL";
 }  // namespace
 
 int main(int argc, char** argv) {
+  korvel::platform::EnsureStandardStreams();
   // A model file round trip in a given folder, until the session takes the
   // model files over.
   if (argc == 3 && std::string(argv[1]) == "--model-demo") return korvel::RunModelDemo(argv[2]);

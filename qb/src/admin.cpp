@@ -23,9 +23,9 @@ struct AdmFields {
 // Writes a text with the count of its last non-blank character (at least 1).
 void PutText(const AdmFields& f, int iarec, int idfld, std::string_view text, size_t length) {
   // A caller's text longer than the field is cut to it.
-  std::string t(text.substr(0, std::min(text.size(), length)));
+  const std::string_view cut = text.substr(0, std::min(text.size(), length));
+  std::string t = cut.empty() ? std::string(1, ' ') : std::string(cut);
   int n = std::max(LSTNBL(t), 1);
-  if (t.empty()) t = " ";
   QBFC1(JPUT, f.idtab, iarec, idfld, std::span<char>(t), n);
 }
 

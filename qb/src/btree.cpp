@@ -105,10 +105,12 @@ int Compare(const int32_t* stored, const int32_t* key, int cnt, int l) {
     if (stored[k] != key[k]) return key[k] > stored[k] ? 1 : -1;
   }
   if (cnt == 0) return 0;
-  const int32_t counter = stored[l];
-  if (cnt == counter) return 0;
+  // -2 and -1 stand before and after every counter; they are decided without
+  // reading one, since entries of nodes without counters have no such word.
   if (cnt == -2) return -1;
   if (cnt == -1) return 1;
+  const int32_t counter = stored[l];
+  if (cnt == counter) return 0;
   return cnt < counter ? -1 : 1;
 }
 

@@ -5,6 +5,11 @@
 #include <filesystem>
 #include <fstream>
 
+#ifndef _WIN32
+#include <fcntl.h>
+#include <unistd.h>
+#endif
+
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/process.h"
@@ -179,6 +184,20 @@ TEST(PlatformProfile, BareNameFollowsTheSearchPath) {
   EXPECT_EQ(PrivateProfileString("S", "K", "none", "absent-korvel.ini", 255), "none");
   SetEnvironment("VANTO_INI_PATH", saved);
 }
+
+#ifndef _WIN32
+// With standard error closed, a file opened later would become descriptor 2
+// and receive every error message; after EnsureStandardStreams it cannot.
+TEST(PlatformStreamsDeathTest, ClosedStandardErrorIsReconnected) {
+  auto run = [] {
+    close(2);
+    EnsureStandardStreams();
+    const int fd = open("/dev/null", O_RDONLY);
+    std::exit(fd > 2 && fcntl(2, F_GETFD) != -1 ? 0 : 3);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 }  // namespace
 }  // namespace korvel::platform

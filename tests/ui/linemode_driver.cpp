@@ -3,6 +3,7 @@
 // working folder, and runs the menu description named by /MENUFILE. The
 // line-mode tests start it in a child process, because WxStart never
 // returns.
+#include "platform/files.h"
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -85,6 +86,7 @@ void KVPRNT(std::string_view action, int& status) {
 
 int main(int argc, char** argv) {
   using namespace korvel;
+  platform::EnsureStandardStreams();
   int stars = 2, highest = 2;
   TIDMEL(0, stars, highest);
   const std::vector<std::string> args = ClProgramArguments(argc, argv);
