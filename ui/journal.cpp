@@ -306,7 +306,7 @@ void WxJnlHeader() {
 
 int WxJnlOpenPath(const std::string& path, bool overwrite) {
   JournalState& s = State();
-  std::FILE* file = std::fopen(path.c_str(), overwrite ? "w+" : "a+");
+  std::FILE* file = std::fopen(path.c_str(), overwrite ? "wb+" : "ab+");  // LF lines on every system
   if (file == nullptr) return 0;
   s.file = file;
   s.path = path;

@@ -292,9 +292,7 @@ void WxTtyMainLoop() {
     WxMsgShow(kWxMsgInfo, WxMsgParent());
     WxQuit(0);
   }
-  std::string prompt = WxTtyPromptOf(s.root->child).value_or("");
   WxTtyReadLine(WxTtyShowDefault());
-  (void)prompt;
 }
 
 void WxLineModeReset() { State() = LineModeState{}; }

@@ -38,6 +38,11 @@ std::string DriverPath() {
   return path;
 }
 
+std::string WithoutCr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
 // The journal without its "%%" header and closing lines.
 std::string Body(const std::string& journal) {
   std::string body;
@@ -72,7 +77,12 @@ class LineModeRun : public ::testing::Test {
                              name + " /STATUS=NEW /COMMAND-FILE=" + commandFile + " " + extra +
                              " > out.txt 2> err.txt < nothing.txt";
     WriteFile("nothing.txt", "");
+#ifdef _WIN32
+    // cmd /c drops the outer pair of quotes of a line that starts with one.
+    int raw = std::system(("\"" + line + "\"").c_str());
+#else
     int raw = std::system(line.c_str());
+#endif
     platform::ChangeDirectory(previous);
     RunResult r;
 #ifdef _WIN32
@@ -80,8 +90,9 @@ class LineModeRun : public ::testing::Test {
 #else
     r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
-    r.out = ReadFile(folder_ + "/out.txt");
-    r.err = ReadFile(folder_ + "/err.txt");
+    // The standard streams are text streams: CR LF line ends on Windows.
+    r.out = WithoutCr(ReadFile(folder_ + "/out.txt"));
+    r.err = WithoutCr(ReadFile(folder_ + "/err.txt"));
     r.calls = ReadFile(folder_ + "/calls.txt");
     r.journal = ReadFile(folder_ + "/" + name + ".jnl");
     return r;
