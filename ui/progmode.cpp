@@ -566,7 +566,9 @@ int WxProgExecute() {
   ProgState& s = Prog();
   s.error = false;
   std::size_t pc = 0;
-  const auto& code = s.code;
+  // A copy: a quoted text run by an instruction goes through the tokeniser,
+  // which must not disturb the program being executed.
+  const std::vector<Word> code = s.code;
   while (pc < code.size() && code[pc].op != kOpStop && !s.error) {
     const Word& w = code[pc++];
     double a = 0.0, b = 0.0;
