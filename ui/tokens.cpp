@@ -8,6 +8,7 @@
 #include "foundation/callbyname/shell.h"
 #include "ui/channel.h"
 #include "ui/linemode.h"
+#include "ui/progmode.h"
 
 namespace korvel {
 namespace {
@@ -239,13 +240,11 @@ void WxTtySubstitute(const std::string& line) {
   while (token->kind != kTokEnd) {
     switch (token->kind) {
       case kTokExpression:
-        // Programming-mode parts are kept as comments of the journal; their
-        // evaluation belongs to the programming mode, which is not part of
-        // this build, so the rest of the line is dropped as after a failed
-        // expression.
+        // Programming-mode parts are kept as comments of the journal and
+        // evaluated at once; a failed part drops the rest of the line.
         WxTtyQueueComment(token->raw.value_or(""));
-        WxTtyErrorMsg("Programming mode is not available:", token->raw);
-        return;
+        if (WxProgRun(token->value.value_or("")) != 1) return;
+        break;
       case kTokShell:
         break;
       default:
