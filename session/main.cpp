@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "foundation/utility/options.h"
+#include "session/modeldemo.h"
 
 namespace {
 
@@ -14,6 +15,9 @@ constexpr const char* kProgramName = "KORVEL";
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A model file round trip in a given folder, until the session takes the
+  // model files over.
+  if (argc == 3 && std::string(argv[1]) == "--model-demo") return korvel::RunModelDemo(argv[2]);
   std::printf("KORVEL\n");
   const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
   std::vector<const char*> pointers;

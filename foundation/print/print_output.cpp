@@ -176,39 +176,40 @@ void PTNLIN(int table, int count, int mode, int& status) {
 
 // ---- values ---------------------------------------------------------------
 
-void PTPIVA(int table, int line, int seq, std::int32_t value, int& status) {
+namespace {
+
+// The cell a value of TYPE goes into, or null with STATUS set: 101 when the
+// table is not active, FindCell's status, WRONG_TYPE for a cell of another
+// type, HIDDEN for a cell not shown in the active layout.
+const Cell* TypedCell(int table, int line, int seq, int type, int wrong_type, int hidden, int& status) {
   if (!Active(table)) {
     status = 101;
-    return;
+    return nullptr;
   }
   const Cell* c = nullptr;
-  if ((status = FindCell(line, seq, c)) != 0) return;
-  if (c->type != kTypeInt) {
-    status = 107;
-    return;
+  if ((status = FindCell(line, seq, c)) != 0) return nullptr;
+  if (c->type != type) {
+    status = wrong_type;
+    return nullptr;
   }
   if (c->out_line < 0) {
-    status = -2;
-    return;
+    status = hidden;
+    return nullptr;
   }
+  return c;
+}
+
+}  // namespace
+
+void PTPIVA(int table, int line, int seq, std::int32_t value, int& status) {
+  const Cell* c = TypedCell(table, line, seq, kTypeInt, 107, -2, status);
+  if (c == nullptr) return;
   IntegerField(ValueField(*c), value);
 }
 
 void PTPRVA(int table, int line, int seq, float value, int& status) {
-  if (!Active(table)) {
-    status = 101;
-    return;
-  }
-  const Cell* c = nullptr;
-  if ((status = FindCell(line, seq, c)) != 0) return;
-  if (c->type != kTypeReal) {
-    status = 113;
-    return;
-  }
-  if (c->out_line < 0) {
-    status = -4;
-    return;
-  }
+  const Cell* c = TypedCell(table, line, seq, kTypeReal, 113, -4, status);
+  if (c == nullptr) return;
   const std::span<char> field = ValueField(*c);
   switch (c->real_format) {
     case kFormatF:
@@ -232,16 +233,8 @@ void PTPCVA(int table, int line, int seq, std::string_view text, int& status) {
   status = 0;
   const std::size_t n = PaddedLength(text);
   if (n == 0) return;
-  const Cell* c = nullptr;
-  if ((status = FindCell(line, seq, c)) != 0) return;
-  if (c->type != kTypeChar) {
-    status = 114;
-    return;
-  }
-  if (c->out_line < 0) {
-    status = -6;
-    return;
-  }
+  const Cell* c = TypedCell(table, line, seq, kTypeChar, 114, -6, status);
+  if (c == nullptr) return;
   PadInto(ValueField(*c), text.substr(0, n));
 }
 

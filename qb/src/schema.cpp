@@ -94,6 +94,53 @@ bool SameName(int64_t index, std::string_view name) {
   return PaddedTrim(StoredName(index)) == PaddedTrim(name);
 }
 
+// A table or field slot as PickSlot sees it: the report for a number out of
+// range, the text of a name mismatch, the word that is 0 in a free slot and
+// the place of the packed name.
+struct SlotKind {
+  int rangeError;
+  const char* mismatch;
+  int32_t (*code)(int id);
+  int64_t (*nameIndex)(int id);
+};
+
+// Chooses the slot that QBTAB or QBFLD defines. With a number (a parameter
+// directory, or ID given) the number must lie in 1..MAX; a used slot with
+// another name is reported and defined anew. Without one, the slot that
+// holds NAME, else the first free slot. ANEW says whether the slot is to be
+// defined afresh. False after a range report: the caller stops.
+bool PickSlot(std::string_view R, const SlotKind& kind, bool byNumber, int max, bool rangeReported,
+              std::string_view NAME, int& id, bool& anew) {
+  if (byNumber || id != 0) {
+    if (id < 1 || id > max) {
+      if (!rangeReported) DescError(R, kind.rangeError, {id, max});
+      return false;
+    }
+    anew = kind.code(id) == 0;
+    if (!anew && !SameName(kind.nameIndex(id), NAME)) {
+      DescError(R, -54, {0, 0, id}, kind.mismatch);
+      anew = true;
+    }
+    return true;
+  }
+  int found = 0;
+  int firstFree = 0;
+  for (int i = 1; i <= max && found == 0; ++i) {
+    if (kind.code(i) == 0) {
+      if (firstFree == 0) firstFree = i;
+    } else if (SameName(kind.nameIndex(i), NAME)) {
+      found = i;
+    }
+  }
+  if (found == 0 && firstFree == 0) {
+    DescError(R, kind.rangeError, {max + 1, max});
+    return false;
+  }
+  anew = found == 0;
+  id = found != 0 ? found : firstFree;
+  return true;
+}
+
 void PackInto(int64_t index, int words, std::string_view text) { qb::PackText(qb::Words(index, words), text); }
 
 bool HaveCurrentDirectory(std::string_view routine) {
@@ -170,36 +217,9 @@ void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) 
     if (INIST != JINIT && INIST != JNONE) DescError(R, -34, {INIST, IDTAB});
   }
   bool anew = false;
-  if (param || IDTAB != 0) {
-    if (IDTAB < 1 || IDTAB > mxtab) {
-      if (!rangeReported) DescError(R, -31, {IDTAB, mxtab});
-      return;
-    }
-    if (Tab(IDTAB, qb::kTbICODE) != 0) {
-      if (!SameName(qb::TableIndex(IDTAB, qb::kTbNMTAB), NAME)) {
-        DescError(R, -54, {0, 0, IDTAB}, "NMTAB of IKTAB");
-        anew = true;
-      }
-    } else {
-      anew = true;
-    }
-  } else {
-    int found = 0;
-    int firstFree = 0;
-    for (int t = 1; t <= mxtab && found == 0; ++t) {
-      if (Tab(t, qb::kTbICODE) == 0) {
-        if (firstFree == 0) firstFree = t;
-      } else if (SameName(qb::TableIndex(t, qb::kTbNMTAB), NAME)) {
-        found = t;
-      }
-    }
-    if (found == 0 && firstFree == 0) {
-      DescError(R, -31, {mxtab + 1, mxtab});
-      return;
-    }
-    anew = found == 0;
-    IDTAB = found != 0 ? found : firstFree;
-  }
+  const SlotKind tables{-31, "NMTAB of IKTAB", [](int t) { return Tab(t, qb::kTbICODE); },
+                        [](int t) { return qb::TableIndex(t, qb::kTbNMTAB); }};
+  if (!PickSlot(R, tables, param, mxtab, rangeReported, NAME, IDTAB, anew)) return;
   const int current = Dir(qb::kDcIDTBC);
   if (current >= 1 && current <= mxtab) {
     const int64_t l = std::llabs(static_cast<int64_t>(Tab(current, qb::kTbILTAB)));
@@ -282,36 +302,9 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
     return;
   }
   bool anew = false;
-  if (param || IDFLD != 0) {
-    if (IDFLD < 1 || IDFLD > mxfld) {
-      if (!rangeReported) DescError(R, -55, {IDFLD, mxfld});
-      return;
-    }
-    if (Fld(IDFLD, qb::kFdKDFLD) != 0) {
-      if (!SameName(qb::FieldIndex(IDFLD, qb::kFdNMFLD), NAME)) {
-        DescError(R, -54, {0, 0, IDFLD}, "NMFLD of IDFLD");
-        anew = true;
-      }
-    } else {
-      anew = true;
-    }
-  } else {
-    int found = 0;
-    int firstFree = 0;
-    for (int f = 1; f <= mxfld && found == 0; ++f) {
-      if (Fld(f, qb::kFdKDFLD) == 0) {
-        if (firstFree == 0) firstFree = f;
-      } else if (SameName(qb::FieldIndex(f, qb::kFdNMFLD), NAME)) {
-        found = f;
-      }
-    }
-    if (found == 0 && firstFree == 0) {
-      DescError(R, -55, {mxfld + 1, mxfld});
-      return;
-    }
-    anew = found == 0;
-    IDFLD = found != 0 ? found : firstFree;
-  }
+  const SlotKind fields{-55, "NMFLD of IDFLD", [](int f) { return Fld(f, qb::kFdKDFLD); },
+                        [](int f) { return qb::FieldIndex(f, qb::kFdNMFLD); }};
+  if (!PickSlot(R, fields, param, mxfld, rangeReported, NAME, IDFLD, anew)) return;
   const int f = IDFLD;
   if (Tab(ct, qb::kTbIFFLD) == 0) Tab(ct, qb::kTbIFFLD) = f;
   if (!anew) {

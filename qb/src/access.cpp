@@ -1,0 +1,340 @@
+// The record-field access engine: checks of one accessor call by the check
+// level, location of the record and its fields in the page area, and the
+// transfer of each field by its class, including the key rule that keeps a
+// key's sorted index in step with a changed key value.
+#include "qb/src/access.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+#include "qb/src/checks.h"
+#include "qb/src/keyindex.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/qbint.h"
+#include "qb/src/records_internal.h"
+
+namespace korvel {
+namespace {
+
+using qb::Dir;
+using qb::Fld;
+using qb::Rca;
+using qb::Report;
+using qb::W;
+
+constexpr const char* kName = "QBXXXX";
+constexpr int kKeyWords = 20;  // key working copy: 80 characters, 20 elements
+
+struct EngineState {
+  std::array<int32_t, kKeyWords> key{};  // key working copy
+};
+EngineState& State() {
+  static EngineState s;
+  return s;
+}
+
+// 8-byte unit u covers page-area words 2u - 1 and 2u.
+double GetUnit(int64_t u) {
+  const int32_t w[2] = {W(2 * u - 1), W(2 * u)};
+  double v = 0;
+  std::memcpy(&v, w, sizeof v);
+  return v;
+}
+void PutUnit(int64_t u, double v) {
+  int32_t w[2];
+  std::memcpy(w, &v, sizeof v);
+  W(2 * u - 1) = w[0];
+  W(2 * u) = w[1];
+}
+float GetReal(int64_t i) { return std::bit_cast<float>(W(i)); }
+void PutReal(int64_t i, float v) { W(i) = std::bit_cast<int32_t>(v); }
+
+int32_t Nearest(double v) {
+  if (!std::isfinite(v) || std::fabs(v) > 2147483647.0) return 0;
+  return static_cast<int32_t>(std::lround(v));
+}
+
+bool IsVariable(int kind) {
+  return kind == JIARV || kind == JAARV || kind == JRARV || kind == JDARV || kind == JCVAV || kind == JCAVF;
+}
+bool IsArrayKey(int kind) { return kind == JIAKY || kind == JIAK2 || kind == JAAKY || kind == JAAK2; }
+
+// One field of the current call, located in the record.
+struct Place {
+  int idtab;
+  int iarec;
+  int idfld;
+  int kind;
+  int64_t r;      // page-area word of the record's first word
+  int64_t start;  // word of the field's start (8-byte unit for D kinds)
+};
+
+bool DoubleKind(int kind) { return kind == JDVAR || kind == JDARF || kind == JDARV; }
+
+int64_t FieldStart(int64_t r, int idfld, int kind) {
+  const int64_t f = Fld(idfld, qb::kFdIOFLD);
+  return DoubleKind(kind) ? (r - 1) / 2 + f + 1 : r + f;
+}
+
+// Variable-field header entries (capacity, current length, place of the
+// first element) in the field's own unit and number type.
+int32_t HeaderEntry(const Place& p, int e) {
+  if (p.kind == JRARV) return Nearest(GetReal(p.start + e));
+  if (p.kind == JDARV) return Nearest(GetUnit(p.start + e));
+  return W(p.start + e);
+}
+void SetLength(const Place& p, int32_t n) {
+  if (p.kind == JRARV) {
+    PutReal(p.start + 1, static_cast<float>(n));
+  } else if (p.kind == JDARV) {
+    PutUnit(p.start + 1, static_cast<double>(n));
+  } else {
+    W(p.start + 1) = n;
+  }
+}
+// First element (text word) of the field.
+int64_t DataStart(const Place& p) { return IsVariable(p.kind) ? p.start + HeaderEntry(p, 2) : p.start; }
+// The field's length on a read.
+int32_t ReadLength(const Place& p) {
+  if (IsVariable(p.kind)) {
+    const int32_t cur = HeaderEntry(p, 1);
+    return cur < 0 ? HeaderEntry(p, 0) : cur;
+  }
+  const int cls = FieldClassOf(p.kind);
+  if (cls == kClassC) return Fld(p.idfld, qb::kFdLSFLD);
+  return Fld(p.idfld, qb::kFdLAFLD);
+}
+
+void LengthError(int ierr, int32_t value, int32_t low, int32_t high, const Place& p) {
+  Report(ierr, kName, {value, low, high, p.idtab, p.idfld});
+}
+
+// The key rule: the record's entry in the key's sorted index moves before
+// the K new words are stored. The page may change frames meanwhile, so the
+// field is located again afterwards.
+void StoreKey(Place& p, const int32_t* words, int k) {
+  const int iktab = Fld(p.idfld, qb::kFdIKTAB);
+  const bool sorted = iktab >= 1 && Rca(iktab, qb::kStISKEY) > 0;
+  if (sorted) {
+    bool same = true;
+    for (int n = 0; n < k && same; ++n) same = W(p.start + n) == words[n];
+    if (same) return;
+    int status = 0;
+    QBIKYX(p.idtab, p.iarec, p.start, p.idfld, k, words, false, status);
+    p.r = qb::Locate(p.iarec);
+    p.start = FieldStart(p.r, p.idfld, p.kind);
+    QBPAGE(JPDT, p.iarec);
+  }
+  for (int n = 0; n < k; ++n) W(p.start + n) = words[n];
+}
+
+void PackWords(int64_t at, const char* text, int nchar) {
+  const int nw = nchar <= 0 ? 1 : qb::TextWords(nchar);
+  std::array<int32_t, 256> buffer{};
+  for (int done = 0; done < nw; done += 256) {
+    const int n = std::min(256, nw - done);
+    const int from = done * 4;
+    const int len = std::clamp(nchar - from, 0, n * 4);
+    qb::PackText(std::span<int32_t>(buffer.data(), static_cast<size_t>(n)),
+                 std::string_view(text + from, static_cast<size_t>(len)));
+    for (int k = 0; k < n; ++k) W(at + done + k) = buffer[static_cast<size_t>(k)];
+  }
+}
+
+void UnpackWords(int64_t at, int nwords, char* text, int length) {
+  std::fill(text, text + length, ' ');
+  const int n = std::min(nwords, (length + 3) / 4);
+  if (n <= 0) return;
+  qb::UnpackText(std::span<char>(text, static_cast<size_t>(length)), qb::Words(at, n));
+}
+
+template <typename T>
+T GetElement(int64_t at);
+template <>
+int32_t GetElement<int32_t>(int64_t at) { return W(at); }
+template <>
+float GetElement<float>(int64_t at) { return GetReal(at); }
+template <>
+double GetElement<double>(int64_t at) { return GetUnit(at); }
+void PutElement(int64_t at, int32_t v) { W(at) = v; }
+void PutElement(int64_t at, float v) { PutReal(at, v); }
+void PutElement(int64_t at, double v) { PutUnit(at, v); }
+
+template <typename T>
+void MoveArray(bool put, int level, Place& p, const ValueSlots::Array<T>& a) {
+  if (put) {
+    const int32_t nval = *a.nval;
+    if (level >= 3) {
+      const bool var = IsVariable(p.kind);
+      const int32_t high = var ? HeaderEntry(p, 0) : Fld(p.idfld, qb::kFdLAFLD);
+      const int32_t low = var ? 0 : 1;
+      if (nval < low || nval > high) LengthError(-104, nval, low, high, p);
+    }
+    if (IsVariable(p.kind)) SetLength(p, nval);
+    if constexpr (std::is_same_v<T, int32_t>) {
+      if (IsArrayKey(p.kind)) {
+        const int k = std::clamp<int>(Fld(p.idfld, qb::kFdLAFLD), 1, kKeyWords);
+        auto& key = State().key;
+        std::copy(a.data, a.data + k, key.begin());
+        StoreKey(p, key.data(), k);
+        return;
+      }
+    }
+    const int m = std::min(a.ndim, nval);
+    const int64_t first = DataStart(p);
+    for (int n = 0; n < m; ++n) PutElement(first + n, a.data[n]);
+    return;
+  }
+  const int32_t l = ReadLength(p);
+  const int m = std::min(a.ndim, l);
+  const int64_t first = DataStart(p);
+  for (int n = 0; n < m; ++n) a.data[n] = GetElement<T>(first + n);
+  *a.nval = l;
+}
+
+void MoveText(bool put, int level, Place& p, const ValueSlots::Text& t) {
+  const int32_t lsfld = Fld(p.idfld, qb::kFdLSFLD);
+  if (put) {
+    const int32_t nchar = *t.nchar;
+    if (level >= 3) {
+      const bool var = p.kind == JCVAV;
+      const int32_t high = var ? HeaderEntry(p, 0) : lsfld;
+      const int32_t low = var ? 0 : 1;
+      if (nchar < low || nchar > high) LengthError(-106, nchar, low, high, p);
+    }
+    if (p.kind == JCVAV) SetLength(p, nchar);
+    if (p.kind == JCKEY) {
+      char buffer[80];
+      std::fill(buffer, buffer + 80, ' ');
+      std::copy(t.data, t.data + std::min(t.length, 80), buffer);
+      const int n = std::clamp(nchar, 0, 80);
+      const int k = std::clamp(qb::TextWords(lsfld), 1, kKeyWords);
+      auto& key = State().key;
+      qb::PackText(std::span<int32_t>(key.data(), static_cast<size_t>(k)),
+                   std::string_view(buffer, static_cast<size_t>(std::min(n, k * 4))));
+      StoreKey(p, key.data(), k);
+      return;
+    }
+    PackWords(DataStart(p), t.data, std::min(nchar, t.length));
+    return;
+  }
+  const int32_t l = ReadLength(p);
+  UnpackWords(DataStart(p), l <= 0 ? 1 : qb::TextWords(l), t.data, t.length);
+  *t.nchar = l;
+}
+
+void MoveTextArray(bool put, int level, Place& p, const ValueSlots::TextArray& t) {
+  const int32_t lsfld = Fld(p.idfld, qb::kFdLSFLD);
+  const int e = qb::TextWords(lsfld);
+  if (put) {
+    const int32_t nchar = *t.nchar;
+    const int32_t nval = *t.nval;
+    const bool var = p.kind == JCAVF;
+    if (level >= 3) {
+      if (nchar < 1 || nchar > lsfld) LengthError(-106, nchar, 1, lsfld, p);
+      const int32_t high = var ? HeaderEntry(p, 0) : Fld(p.idfld, qb::kFdLAFLD);
+      const int32_t low = var ? 0 : 1;
+      if (nval < low || nval > high) LengthError(-104, nval, low, high, p);
+    }
+    if (var) SetLength(p, nval);
+    const int m = std::min(t.ndim, nval);
+    const int64_t first = DataStart(p);
+    for (int n = 0; n < m; ++n) {
+      PackWords(first + int64_t{n} * e, t.data + static_cast<ptrdiff_t>(n) * t.length, std::min(nchar, t.length));
+    }
+    return;
+  }
+  const int32_t l = ReadLength(p);
+  const int m = std::min(t.ndim, l);
+  const int64_t first = DataStart(p);
+  for (int n = 0; n < m; ++n) {
+    UnpackWords(first + int64_t{n} * e, e, t.data + static_cast<ptrdiff_t>(n) * t.length, t.length);
+  }
+  *t.nchar = lsfld;
+  *t.nval = l;
+}
+
+}  // namespace
+
+void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>& FIELDS, const ValueSlots& SLOTS) {
+  int level = qb::Initialised() ? W(qb::kICHCK) : 0;
+  if (level < 1 || level > 5) {
+    Report(-2, kName, {});
+    level = 5;
+  }
+  const int n = EntryFieldCount(ENTRY);
+  if (level == 5) {
+    const bool listed = JXXX == JPUT || JXXX == JGET;
+    const bool insertion = (JXXX == JINS || JXXX == JREM) && (ENTRY == 10 || ENTRY == 20 || ENTRY == 40);
+    if (!listed && !insertion) Report(-102, kName, {ENTRY, JXXX});
+    int ierr = 0;
+    QBICTB(1, IDTAB, ierr);
+    for (int i = 1; i <= n; ++i) {
+      const int idfld = FIELDS[static_cast<size_t>(i - 1)];
+      if (idfld == JNONE) continue;
+      const int mxfld = Dir(qb::kDcMXFLD);
+      if (idfld < 1 || idfld > mxfld) Report(-41, kName, {idfld, mxfld});
+      const int kind = Fld(idfld, qb::kFdKDFLD);
+      if (kind < 101 || kind > 127) Report(-44, kName, {});
+      if (FieldClassOf(kind) != PositionClass(ENTRY, i)) Report(-103, kName, {ENTRY, idfld});
+      if (Fld(idfld, qb::kFdIDTBF) != IDTAB) Report(-84, kName, {idfld, IDTAB});
+    }
+  }
+  if (level >= 4 && qb::Initialised() && qb::CurrentSlot() >= 1 && IDTAB >= 1 && IDTAB <= Dir(qb::kDcMXTAB)) {
+    ++Rca(IDTAB, qb::kStNAREC);
+  }
+  if (level >= 2) {
+    int ierr = 0;
+    QBICAD(IDTAB, IAREC, ierr);
+  }
+  const bool put = JXXX == JPUT;
+  Place p{IDTAB, IAREC, 0, 0, qb::Locate(IAREC), 0};
+  if (!qb::InArea(p.r)) return;  // only below level 2, where the caller vouches for IAREC
+  QBPAGE(put ? JPDT : JPT, IAREC);
+  for (int i = 1; i <= n; ++i) {
+    const int idfld = FIELDS[static_cast<size_t>(i - 1)];
+    if (idfld == JNONE) continue;
+    const int cls = PositionClass(ENTRY, i);
+    const size_t k = static_cast<size_t>(PositionSlot(ENTRY, i) - 1);
+    p.idfld = idfld;
+    p.kind = Fld(idfld, qb::kFdKDFLD);
+    p.start = FieldStart(p.r, idfld, p.kind);
+    switch (cls) {
+      case kClassI: {
+        int32_t* v = SLOTS.i[k];
+        if (!put) {
+          *v = W(p.start);
+        } else if (p.kind == JIKEY || p.kind == JAKEY) {
+          StoreKey(p, v, 1);
+        } else {
+          W(p.start) = *v;
+        }
+        break;
+      }
+      case kClassR:
+        if (put) {
+          W(p.start) = std::bit_cast<int32_t>(*SLOTS.r[k]);
+        } else {
+          *SLOTS.r[k] = GetReal(p.start);
+        }
+        break;
+      case kClassD:
+        if (put) {
+          PutUnit(p.start, *SLOTS.d[k]);
+        } else {
+          *SLOTS.d[k] = GetUnit(p.start);
+        }
+        break;
+      case kClassIA: MoveArray(put, level, p, SLOTS.ia[k]); break;
+      case kClassRA: MoveArray(put, level, p, SLOTS.ra[k]); break;
+      case kClassDA: MoveArray(put, level, p, SLOTS.da[k]); break;
+      case kClassC: MoveText(put, level, p, SLOTS.c[k]); break;
+      case kClassCA: MoveTextArray(put, level, p, SLOTS.ca[k]); break;
+      default: Report(-110, kName, {cls, idfld}); break;
+    }
+  }
+}
+
+}  // namespace korvel

@@ -1,0 +1,132 @@
+// The record-field access engine: the constant tables that describe the 73
+// accessor entries and the engine QBXXXX that checks one accessor call and
+// moves its field values between a record in the page area and the
+// caller's variables, arrays and texts. Callers use the accessors of
+// accessors.h; only they call the engine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+
+#include "qb/src/jcon.h"
+
+namespace korvel {
+
+// Field classes: which accessor position reaches a field of a kind.
+enum FieldClass : int {
+  kClassI = 1, kClassIDyn = 3, kClassIA = 2, kClassR = 4, kClassRA = 5, kClassRDyn = 6,
+  kClassD = 7, kClassDA = 8, kClassDDyn = 9, kClassC = 10, kClassCA = 11,
+};
+
+// Class of each field kind 101..127; 0 for a kind outside that range.
+constexpr int FieldClassOf(int kind) {
+  constexpr std::array<int, 27> table{
+      1, 2, 2, 3, 1, 2, 2,     // 101-107: JIVAR JIARF JIARV JIARD JIKEY JIAKY JIAK2
+      1, 2, 2, 3, 1, 2, 2,     // 108-114: JAVAR JAARF JAARV JAARD JAKEY JAAKY JAAK2
+      4, 5, 5, 6,              // 115-118: JRVAR JRARF JRARV JRARD
+      7, 8, 8, 9,              // 119-122: JDVAR JDARF JDARV JDARD
+      10, 10, 11, 11, 10,      // 123-127: JCVAF JCVAV JCAFF JCAVF JCKEY
+  };
+  return kind >= 101 && kind <= 127 ? table[kind - 101] : 0;
+}
+
+inline constexpr int kAccessorEntries = 73;
+inline constexpr int kMaxAccessorFields = 6;
+
+// The classes of entries 1..48 in group order: I, I[], R, R[], C, C[], D, D[].
+inline constexpr std::array<int, 8> kGroupClass{kClassI, kClassIA, kClassR, kClassRA,
+                                                kClassC, kClassCA, kClassD, kClassDA};
+
+// Classes of the fields of the mixed entries 49..73, JNONE after the last.
+inline constexpr int kN = JNONE;
+inline constexpr std::array<std::array<int, 6>, 25> kMixedClasses{{
+    {1, 1, 1, 2, kN, kN},   // 49
+    {1, 1, 1, 4, 4, 4},     // 50
+    {1, 1, 1, 5, kN, kN},   // 51
+    {1, 1, 1, 10, 10, kN},  // 52
+    {2, 4, 4, 4, kN, kN},   // 53
+    {2, 5, kN, kN, kN, kN}, // 54
+    {2, 10, 10, kN, kN, kN},// 55
+    {4, 4, 4, 5, kN, kN},   // 56
+    {4, 4, 4, 10, 10, kN},  // 57
+    {5, 10, 10, kN, kN, kN},// 58
+    {1, 1, 2, 4, kN, kN},   // 59
+    {1, 1, 2, 5, kN, kN},   // 60
+    {1, 1, 2, 10, kN, kN},  // 61
+    {1, 1, 4, 5, kN, kN},   // 62
+    {1, 1, 4, 10, kN, kN},  // 63
+    {1, 1, 5, 10, kN, kN},  // 64
+    {2, 4, 5, kN, kN, kN},  // 65
+    {2, 4, 10, kN, kN, kN}, // 66
+    {2, 5, 10, kN, kN, kN}, // 67
+    {4, 5, 10, kN, kN, kN}, // 68
+    {1, 2, 4, 5, kN, kN},   // 69
+    {1, 2, 4, 10, kN, kN},  // 70
+    {1, 2, 5, 10, kN, kN},  // 71
+    {1, 4, 5, 10, kN, kN},  // 72
+    {2, 4, 5, 10, kN, kN},  // 73
+}};
+
+// Number of fields of entry e (1..73).
+constexpr int EntryFieldCount(int e) {
+  if (e <= 48) return (e - 1) % 6 + 1;
+  int n = 0;
+  for (int c : kMixedClasses[e - 49]) n += c != JNONE ? 1 : 0;
+  return n;
+}
+
+// Class of entries 1..48 (every field of the entry has it).
+constexpr int EntryClass(int e) { return kGroupClass[(e - 1) / 6]; }
+
+// Class of field position i (1..6) of entry e; JNONE beyond its fields.
+constexpr int PositionClass(int e, int i) {
+  if (i > EntryFieldCount(e)) return JNONE;
+  return e <= 48 ? EntryClass(e) : kMixedClasses[e - 49][i - 1];
+}
+
+// Slot of field position i of entry e: its rank among the entry's fields of
+// the same class, from 1; 0 beyond the entry's fields.
+constexpr int PositionSlot(int e, int i) {
+  if (i > EntryFieldCount(e)) return 0;
+  if (e <= 48) return i;
+  int rank = 0;
+  for (int k = 1; k <= i; ++k) rank += PositionClass(e, k) == PositionClass(e, i) ? 1 : 0;
+  return rank;
+}
+
+// The caller's storage for one call, six slots for each class.
+struct ValueSlots {
+  template <typename T>
+  struct Array {
+    T* data = nullptr;
+    int ndim = 0;
+    int* nval = nullptr;
+  };
+  struct Text {
+    char* data = nullptr;
+    int length = 0;  // the text's declared length
+    int* nchar = nullptr;
+  };
+  struct TextArray {
+    char* data = nullptr;
+    int ndim = 0;
+    int* nval = nullptr;
+    int* nchar = nullptr;
+    int length = 0;  // the length of one element
+  };
+  std::array<int32_t*, 6> i{};
+  std::array<float*, 6> r{};
+  std::array<double*, 6> d{};
+  std::array<Array<int32_t>, 6> ia{};
+  std::array<Array<float>, 6> ra{};
+  std::array<Array<double>, 6> da{};
+  std::array<Text, 6> c{};
+  std::array<TextArray, 6> ca{};
+};
+
+// The engine: entry number, operation, table, record, the entry's field
+// identifiers (JNONE passes a position over) and the value slots.
+void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>& FIELDS, const ValueSlots& SLOTS);
+
+}  // namespace korvel

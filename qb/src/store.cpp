@@ -1,0 +1,595 @@
+// The keyed settings store: tables, directory bracket, scalar values,
+// arrays and deletion by key pattern.
+#include "qb/src/store.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "foundation/utility/paths_text.h"
+#include "qb/src/accessors.h"
+#include "qb/src/directory.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/fieldname.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
+#include "qb/src/schema.h"
+
+namespace korvel {
+namespace {
+
+enum Table : int { kIC, kRC, kDC, kTC, kIA, kRA, kDA, kTA, kTables };
+constexpr std::array<const char*, kTables> kTableName{"DIC", "DRC", "DDC", "DCC", "DIA", "DRA", "DDA", "DCA"};
+constexpr std::array<const char*, kTables> kTableText{"Integer value", "Real value", "Double precision value",
+                                                      "Text value", "Integer array", "Real array",
+                                                      "Double presicion array", "Text array"};
+constexpr std::array<const char*, kTables> kNflText{
+    "Number of fields in the integer value table", "Number of fields in the Real value table",
+    "Number of fields in the Double prc value table", "Number of fields in the Text value table",
+    "Number of fields in the integer array table", "Number of fields in the real array table",
+    "Number of fields in the double pres. array table", "Number of fields in the text array table"};
+constexpr int kValueKey = 16;
+constexpr int kArrayKey = 24;
+constexpr int kTextValue = 80;
+
+struct Ids {
+  bool resolved = false;
+  int err = 0;
+  int idtab = 0, nfl = 0, key = 0, def = 0, cur = 0, res = 0, arr = 0;
+};
+
+struct StoreState {
+  int directory = -1;  // the store's directory, -1 until installed
+  int savedUnit = -1;
+  int savedDirectory = -1;
+  bool selected = false;
+  std::array<Ids, kTables> ids{};
+};
+StoreState& State() {
+  static StoreState s;
+  return s;
+}
+
+// Resolves the fields of a table once; the status of the last failing
+// resolution is kept.
+const Ids& Resolve(int t) {
+  Ids& ids = State().ids[static_cast<size_t>(t)];
+  if (ids.resolved) return ids;
+  ids.resolved = true;
+  const std::string base = kTableName[static_cast<size_t>(t)];
+  auto field = [&](const char* name, int& id) {
+    int idtab = 0;
+    int kind = 0;
+    int ierr = 0;
+    QBGTID(base + "." + name, idtab, id, kind, ierr);
+    if (ierr != 0) {
+      ids.err = ierr;
+    } else {
+      ids.idtab = idtab;
+    }
+  };
+  field("NFL", ids.nfl);
+  field("KEY", ids.key);
+  if (t <= kTC) {
+    field("DEF", ids.def);
+    field("CUR", ids.cur);
+    field("RES", ids.res);
+  } else {
+    field("ARR", ids.arr);
+  }
+  return ids;
+}
+
+// Selects the store's directory for the life of the object.
+struct Bracket {
+  Bracket() {
+    int ival = 0;
+    HBSDIR("HB", ival);
+  }
+  ~Bracket() {
+    int ival = 0;
+    HBSDIR("RESET", ival);
+  }
+  Bracket(const Bracket&) = delete;
+  Bracket& operator=(const Bracket&) = delete;
+};
+
+// The key blank-padded or cut to `length` characters, upper case.
+std::string Normal(std::string_view key, int length) {
+  std::string out(static_cast<size_t>(length), ' ');
+  std::copy_n(key.begin(), std::min<size_t>(key.size(), out.size()), out.begin());
+  UPCASE(std::span<char>(out));
+  return out;
+}
+
+int Find(const Ids& ids, const std::string& key) {
+  if (ids.err != 0) return JNOADR;
+  int ipos = 0;
+  int iarec = JNOADR;
+  QBKCH1(ids.idtab, ids.key, key, ipos, iarec);
+  return iarec;
+}
+
+void Missing(const char* routine, const char* what, std::string_view key) {
+  MSGPUT(std::string(routine) + ": Attempt to get a non-existing " + what);
+  MSGPUT(std::string(routine) + ": Key: $$$$$$$$$$$$$$$$");
+  MSGCHR(key);
+  MSGUSE(-1);
+}
+
+template <typename Value>
+void MissingChange(const char* routine, const char* what, std::string_view key, Value value) {
+  MSGPUT(std::string(routine) + ": Attempt to change a non-existing " + what);
+  MSGPUT(std::string(routine) + ": Key: $$$$$$$$$$$$$$$$   Value: $$$$$$$$$$");
+  MSGCHR(key);
+  if constexpr (std::is_same_v<Value, int32_t>) {
+    MSGINT(value);
+  } else if constexpr (std::is_same_v<Value, float>) {
+    MSGREA(value);
+  } else {
+    MSGDBL(value);
+  }
+  MSGUSE(-1);
+}
+
+bool IsReset(std::string_view word) { return PaddedTrim(word) == "RESET"; }
+
+// Creates a value record with its key, NFL and RES; the record or JNOADR.
+int NewValue(const Ids& ids, const std::string& key, std::string_view resword, int& IERR) {
+  int iarec = JNOADR;
+  QBRECN(ids.idtab, iarec, IERR);
+  if (IERR != 0) return JNOADR;
+  Chars<kValueKey> k(key);
+  int n = kValueKey;
+  QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
+  int32_t nfl = 5;
+  int32_t res = IsReset(resword) ? 1 : 0;
+  QBFI2(JPUT, ids.idtab, iarec, ids.nfl, nfl, ids.res, res);
+  return iarec;
+}
+
+template <typename T>
+void DeleteMatching(int t, std::string_view pattern) {
+  Bracket bracket;
+  const Ids& ids = Resolve(t);
+  if (ids.err != 0) return;
+  HBKSRC(pattern, ids.idtab, ids.key);
+}
+
+// Reads of the three array kinds share one frame.
+template <typename Read>
+void ReadArray(int t, std::string_view KEY, int NMAX, int IFIRST, int& N, int& IERR, Read read) {
+  IERR = 0;
+  const int first = std::max(IFIRST, 1);
+  int count = 0;
+  Bracket bracket;
+  const Ids& ids = Resolve(t);
+  const int iarec = Find(ids, Normal(KEY, kArrayKey));
+  if (iarec == JNOADR) {
+    IERR = -1;
+  } else {
+    int nv = 0, namax = 0, ns = 0, nsmax = 0;
+    DEDYNV(ids.idtab, iarec, ids.arr, nv, namax, ns, nsmax);
+    int avail = nv - first + 1;
+    if (avail < 1) {
+      count = avail;
+    } else {
+      if (N > 0) avail = std::min(avail, N);
+      if (avail > NMAX) {
+        count = NMAX;
+        IERR = avail - NMAX;
+      } else {
+        count = avail;
+      }
+      if (count > 0) read(ids, iarec, first, count);
+    }
+  }
+  N = std::max(count, 0);
+}
+
+template <typename Write>
+void WriteArray(int t, std::string_view KEY, int N, int IFIRST, int& IERR, Write write) {
+  IERR = 0;
+  Bracket bracket;
+  const Ids& ids = Resolve(t);
+  if (ids.err != 0) {
+    IERR = ids.err;
+    return;
+  }
+  const std::string key = Normal(KEY, kArrayKey);
+  int iarec = Find(ids, key);
+  int put = 0;
+  int append = 0;
+  if (iarec == JNOADR) {
+    QBNEWR(ids.idtab, iarec, IERR);
+    if (IERR != 0) return;
+    Chars<kArrayKey> k(key);
+    int n = kArrayKey;
+    QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
+    int32_t nfl = 3;
+    QBFI1(JPUT, ids.idtab, iarec, ids.nfl, nfl);
+    put = N;
+  } else {
+    int nold = 0, namax = 0, ns = 0, nsmax = 0;
+    DEDYNV(ids.idtab, iarec, ids.arr, nold, namax, ns, nsmax);
+    if (IFIRST < 1 || IFIRST > nold) {
+      append = N;
+    } else if (IFIRST + N - 1 <= nold) {
+      put = N;
+    } else {
+      put = nold - IFIRST + 1;
+      append = N - put;
+    }
+  }
+  if (put > 0) write(ids, iarec, JPUT, std::max(1, IFIRST), 0, put);
+  if (append > 0) write(ids, iarec, JAPP, 1, put, append);
+}
+
+}  // namespace
+
+void HbResetStore() { State() = StoreState{}; }
+
+void HBSDIR(std::string_view MODE, int& IVAL) {
+  StoreState& s = State();
+  const std::string_view mode = PaddedTrim(MODE);
+  if (mode == "INSTALL") {
+    s.directory = IVAL;
+    // Another model may be open: its field identifiers are resolved anew.
+    for (Ids& ids : s.ids) ids = Ids{};
+    return;
+  }
+  if (mode == "HB") {
+    IVAL = 0;
+    if (s.selected) return;
+    QBCURD(s.savedUnit, s.savedDirectory);
+    s.selected = true;
+    if (s.savedDirectory == s.directory) return;
+    if (s.directory == -1) {
+      IVAL = -1;
+      return;
+    }
+    int ierr = 0;
+    QBDIRC(s.savedUnit, s.directory, ierr);
+    return;
+  }
+  if (mode == "RESET") {
+    IVAL = 0;
+    if (!s.selected) return;
+    s.selected = false;
+    if (s.savedDirectory == s.directory) return;
+    int ierr = 0;
+    QBDIRC(s.savedUnit, s.savedDirectory, ierr);
+    return;
+  }
+  IVAL = -2;
+}
+
+void HBDCTB(int& IERR) {
+  IERR = 0;
+  constexpr std::array<int, 4> valueKind{JIVAR, JRVAR, JDVAR, JCVAF};
+  constexpr std::array<int, 4> arrayKind{JIARD, JRARD, JDARD, JCARD};
+  for (int t = 0; t < kTables; ++t) {
+    const std::string name = kTableName[static_cast<size_t>(t)];
+    int idtab = 0;
+    QBTAB(idtab, name, JINIT, kTableText[static_cast<size_t>(t)]);
+    int none = JNONE;
+    int id = 0;
+    QBFLD(id, name + ".NFL", JIVAR, none, JNONE, JNONE, JNONE, kNflText[static_cast<size_t>(t)]);
+    int iktab = 0;
+    id = 0;
+    QBFLD(id, name + ".KEY", JCKEY, iktab, 500, JNONE, t < kIA ? kValueKey : kArrayKey,
+          t < kIA ? "Identification of value" : "Identification of array");
+    if (t < kIA) {
+      const int kind = valueKind[static_cast<size_t>(t)];
+      const int ls = kind == JCVAF ? kTextValue : JNONE;
+      none = JNONE;
+      id = 0;
+      QBFLD(id, name + ".DEF", kind, none, JNONE, JNONE, ls, "Initial value");
+      none = JNONE;
+      id = 0;
+      QBFLD(id, name + ".CUR", kind, none, JNONE, JNONE, ls, "Current value");
+      none = JNONE;
+      id = 0;
+      QBFLD(id, name + ".RES", JIVAR, none, JNONE, JNONE, JNONE, "1: Reset to default at start. 0: Keep current");
+    } else {
+      id = 0;
+      QBFLDY(id, name + ".ARR", arrayKind[static_cast<size_t>(t - kIA)], "Used array");
+    }
+  }
+}
+
+// --- get ------------------------------------------------------------------------------
+
+void HBGEIC(std::string_view KEY, int32_t& IVAL) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kIC);
+  const int iarec = Find(ids, Normal(KEY, kValueKey));
+  if (iarec == JNOADR) return Missing("HBGEIC", "Integer Value", KEY);
+  QBFI1(JGET, ids.idtab, iarec, ids.cur, IVAL);
+}
+
+void HBGERC(std::string_view KEY, float& RVAL) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kRC);
+  const int iarec = Find(ids, Normal(KEY, kValueKey));
+  if (iarec == JNOADR) return Missing("HBGERC", "Real Value", KEY);
+  QBFR1(JGET, ids.idtab, iarec, ids.cur, RVAL);
+}
+
+void HBGEDC(std::string_view KEY, double& DVAL) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kDC);
+  const int iarec = Find(ids, Normal(KEY, kValueKey));
+  if (iarec == JNOADR) return Missing("HBGEDC", "Double prec. Value", KEY);
+  QBFD1(JGET, ids.idtab, iarec, ids.cur, DVAL);
+}
+
+void HBGETC(std::string_view KEY, std::span<char> TEXT) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kTC);
+  const int iarec = Find(ids, Normal(KEY, kValueKey));
+  if (iarec == JNOADR) return Missing("HBGETC", "Text Value", KEY);
+  Chars<kTextValue> value;
+  int n = 0;
+  QBFC1(JGET, ids.idtab, iarec, ids.cur, value, n);
+  PadInto(TEXT, std::string_view(value.span().data(), kTextValue));
+}
+
+// --- change -------------------------------------------------------------------------------
+
+void HBCHIC(std::string_view KEY, int32_t IVAL) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kIC);
+  const int iarec = Find(ids, Normal(KEY, kValueKey));
+  if (iarec == JNOADR) return MissingChange("HBCHIC", "Integer Value", KEY, IVAL);
+  QBFI1(JPUT, ids.idtab, iarec, ids.cur, IVAL);
+}
+
+void HBCHRC(std::string_view KEY, float RVAL) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kRC);
+  const int iarec = Find(ids, Normal(KEY, kValueKey));
+  if (iarec == JNOADR) return MissingChange("HBCHRC", "Real Value", KEY, RVAL);
+  QBFR1(JPUT, ids.idtab, iarec, ids.cur, RVAL);
+}
+
+void HBCHDC(std::string_view KEY, double DVAL) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kDC);
+  const int iarec = Find(ids, Normal(KEY, kValueKey));
+  if (iarec == JNOADR) return MissingChange("HBCHDC", "Double prec. Value", KEY, DVAL);
+  QBFD1(JPUT, ids.idtab, iarec, ids.cur, DVAL);
+}
+
+void HBCHTC(std::string_view KEY, std::string_view TEXT) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kTC);
+  const int iarec = Find(ids, Normal(KEY, kValueKey));
+  if (iarec == JNOADR) {
+    MSGPUT("HBCHTC: Attempt to change a non-existing Text Value");
+    MSGPUT("HBCHTC: Key: $$$$$$$$$$$$$$$$");
+    MSGCHR(KEY);
+    MSGPUT("HBCHTC: Value: $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
+    MSGCHR(TEXT);
+    MSGUSE(-1);
+    return;
+  }
+  Chars<kTextValue> value(TEXT.substr(0, std::min<size_t>(TEXT.size(), kTextValue)));
+  int n = kTextValue;
+  QBFC1(JPUT, ids.idtab, iarec, ids.cur, value, n);
+}
+
+// --- define ---------------------------------------------------------------------------------
+
+void HBDFIC(std::string_view KEY, int32_t IVAL, std::string_view RESWORD, int& IERR) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kIC);
+  IERR = ids.err;
+  if (IERR != 0) return;
+  const std::string key = Normal(KEY, kValueKey);
+  if (Find(ids, key) != JNOADR) return;
+  int iarec = JNOADR;
+  QBRECN(ids.idtab, iarec, IERR);
+  if (IERR != 0) return;
+  Chars<kValueKey> k(key);
+  int n = kValueKey;
+  QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
+  int32_t nfl = 5;
+  int32_t def = IVAL;
+  int32_t cur = IVAL;
+  int32_t res = IsReset(RESWORD) ? 1 : 0;
+  QBFI4(JPUT, ids.idtab, iarec, ids.nfl, nfl, ids.def, def, ids.cur, cur, ids.res, res);
+}
+
+void HBDFRC(std::string_view KEY, float RVAL, std::string_view RESWORD, int& IERR) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kRC);
+  IERR = ids.err;
+  if (IERR != 0) return;
+  const std::string key = Normal(KEY, kValueKey);
+  if (Find(ids, key) != JNOADR) return;
+  const int iarec = NewValue(ids, key, RESWORD, IERR);
+  if (iarec == JNOADR) return;
+  float def = RVAL;
+  float cur = RVAL;
+  QBFR2(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
+}
+
+void HBDFDC(std::string_view KEY, double DVAL, std::string_view RESWORD, int& IERR) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kDC);
+  IERR = ids.err;
+  if (IERR != 0) return;
+  const std::string key = Normal(KEY, kValueKey);
+  if (Find(ids, key) != JNOADR) return;
+  const int iarec = NewValue(ids, key, RESWORD, IERR);
+  if (iarec == JNOADR) return;
+  double def = DVAL;
+  double cur = DVAL;
+  QBFD2(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
+}
+
+void HBDFTC(std::string_view KEY, std::string_view TEXT, std::string_view RESWORD, int& IERR) {
+  Bracket bracket;
+  const Ids& ids = Resolve(kTC);
+  IERR = ids.err;
+  if (IERR != 0) return;
+  const std::string key = Normal(KEY, kValueKey);
+  if (Find(ids, key) != JNOADR) return;
+  const int iarec = NewValue(ids, key, RESWORD, IERR);
+  if (iarec == JNOADR) return;
+  Chars<kTextValue> def(TEXT.substr(0, std::min<size_t>(TEXT.size(), kTextValue)));
+  Chars<kTextValue> cur = def;
+  int n1 = kTextValue;
+  int n2 = kTextValue;
+  QBFC2(JPUT, ids.idtab, iarec, ids.def, def, n1, ids.cur, cur, n2);
+}
+
+bool HBEXKY(std::string_view KIND, std::string_view KEY) {
+  Bracket bracket;
+  static constexpr std::array<std::string_view, kTables> kinds{"IC", "RC", "DC", "TC", "IA", "RA", "DA", "TA"};
+  const std::string_view kind = PaddedTrim(KIND);
+  const auto at = std::find(kinds.begin(), kinds.end(), kind);
+  if (at == kinds.end()) return false;
+  const int t = static_cast<int>(at - kinds.begin());
+  const Ids& ids = Resolve(t);
+  return Find(ids, Normal(KEY, t < kIA ? kValueKey : kArrayKey)) != JNOADR;
+}
+
+// --- arrays ------------------------------------------------------------------------------------
+
+void HBGEIA(std::string_view KEY, int NMAX, int IFIRST, int& N, std::span<int32_t> ARR, int& IERR) {
+  ReadArray(kIA, KEY, NMAX, IFIRST, N, IERR, [&](const Ids& ids, int iarec, int first, int count) {
+    int n = count;
+    DEDYIA(JGET, ids.idtab, iarec, ids.arr, first, n, ARR.first(static_cast<size_t>(count)));
+  });
+}
+
+void HBGERA(std::string_view KEY, int NMAX, int IFIRST, int& N, std::span<float> ARR, int& IERR) {
+  ReadArray(kRA, KEY, NMAX, IFIRST, N, IERR, [&](const Ids& ids, int iarec, int first, int count) {
+    int n = count;
+    DEDYAR(JGET, ids.idtab, iarec, ids.arr, first, n, ARR.first(static_cast<size_t>(count)));
+  });
+}
+
+void HBGETA(std::string_view KEY, int NMAX, int IFIRST, int& N, std::span<char> ARR, int& IERR, int LEN) {
+  ReadArray(kTA, KEY, NMAX, IFIRST, N, IERR, [&](const Ids& ids, int iarec, int first, int count) {
+    const auto part = ARR.first(static_cast<size_t>(count) * static_cast<size_t>(LEN));
+    std::fill(part.begin(), part.end(), ' ');
+    int n = count;
+    DEDYAC(JGET, ids.idtab, iarec, ids.arr, first, n, part, LEN);
+  });
+}
+
+void HBPUIA(std::string_view KEY, int N, std::span<const int32_t> ARR, int IFIRST, int& IERR) {
+  WriteArray(kIA, KEY, N, IFIRST, IERR, [&](const Ids& ids, int iarec, int op, int pos, int from, int count) {
+    std::vector<int32_t> values(ARR.begin() + from, ARR.begin() + from + count);
+    int n = count;
+    DEDYIA(op, ids.idtab, iarec, ids.arr, pos, n, values);
+  });
+}
+
+void HBPURA(std::string_view KEY, int N, std::span<const float> ARR, int IFIRST, int& IERR) {
+  WriteArray(kRA, KEY, N, IFIRST, IERR, [&](const Ids& ids, int iarec, int op, int pos, int from, int count) {
+    std::vector<float> values(ARR.begin() + from, ARR.begin() + from + count);
+    int n = count;
+    DEDYAR(op, ids.idtab, iarec, ids.arr, pos, n, values);
+  });
+}
+
+void HBPUTA(std::string_view KEY, int N, std::span<const char> ARR, int IFIRST, int& IERR, int LEN) {
+  WriteArray(kTA, KEY, N, IFIRST, IERR, [&](const Ids& ids, int iarec, int op, int pos, int from, int count) {
+    const size_t len = static_cast<size_t>(LEN);
+    std::vector<char> values(ARR.begin() + static_cast<ptrdiff_t>(from * len),
+                             ARR.begin() + static_cast<ptrdiff_t>((from + count) * len));
+    int n = count;
+    DEDYAC(op, ids.idtab, iarec, ids.arr, pos, n, values, LEN);
+  });
+}
+
+void HBKYIA(std::string_view PATTERN) { DeleteMatching<int32_t>(kIA, PATTERN); }
+void HBKYRA(std::string_view PATTERN) { DeleteMatching<float>(kRA, PATTERN); }
+void HBKYTA(std::string_view PATTERN) { DeleteMatching<char>(kTA, PATTERN); }
+
+void HBKSRC(std::string_view PATTERN, int IDTAB, int IDFLD) {
+  std::string work(static_cast<size_t>(kArrayKey), ' ');
+  std::copy_n(PATTERN.begin(), std::min<size_t>(PATTERN.size(), work.size()), work.begin());
+  STRMOD(std::span<char>(work), "Upper");
+  const int lwork = std::max(LSTNBL(work), 1);
+  const size_t star = PATTERN.find('*');
+  const size_t amp = PATTERN.find('&');
+  const int p1 = star == std::string_view::npos ? 0 : static_cast<int>(star) + 1;
+  const int p2 = amp == std::string_view::npos ? 0 : static_cast<int>(amp) + 1;
+  auto keyOf = [&](int iarec) {
+    Chars<kArrayKey> key;
+    int n = 0;
+    QBFC1(JGET, IDTAB, iarec, IDFLD, key, n);
+    std::string k(key.span().data(), kArrayKey);
+    STRMOD(std::span<char>(k), "Upper");
+    return k;
+  };
+  auto matches = [&](const std::string& key) {
+    return CHRWLD(key, std::max(LSTNBL(key), 1), work, lwork);
+  };
+  if (p1 == 0 && p2 == 0) {
+    int ipos = 0;
+    int iarec = JNOADR;
+    QBKCH1(IDTAB, IDFLD, work, ipos, iarec);
+    if (iarec != JNOADR) QBDELR(IDTAB, iarec);
+    return;
+  }
+  if (!PATTERN.empty() && (PATTERN[0] == '*' || PATTERN[0] == '&')) {
+    int iarec = JNOADR;
+    QBADAD(IDTAB, JALLNX, iarec);
+    while (iarec != JNOADR) {
+      int next = iarec;
+      QBADAD(IDTAB, JALLNX, next);
+      if (matches(keyOf(iarec))) QBDELR(IDTAB, iarec);
+      iarec = next;
+    }
+    return;
+  }
+  int w = 1000;
+  if (p1 > 0) w = std::min(w, p1);
+  if (p2 > 0) w = std::min(w, p2);
+  const int l = w - 1;
+  std::string search(static_cast<size_t>(kArrayKey), ' ');
+  std::copy_n(PATTERN.begin(), std::min<size_t>(static_cast<size_t>(l), PATTERN.size()), search.begin());
+  for (;;) {
+    int index = 0;
+    int found = JNOADR;
+    QBKCH1(IDTAB, IDFLD, search, index, found);
+    int nrec = 0;
+    QBNREC(IDTAB, nrec);
+    if (index < 1 || index > nrec) return;
+    std::vector<int> batch;
+    bool finished = false;
+    int iarec = JNOADR;
+    QBADIX(IDTAB, IDFLD, JNONE, index, iarec);
+    for (;;) {
+      const std::string key = keyOf(iarec);
+      if (matches(key)) {
+        batch.push_back(iarec);
+        if (batch.size() == 20) break;
+      } else if (key.compare(0, static_cast<size_t>(l), work, 0, static_cast<size_t>(l)) != 0) {
+        finished = true;
+        break;
+      }
+      ++index;
+      if (index > nrec) {
+        finished = true;
+        break;
+      }
+      QBADIX(IDTAB, IDFLD, JNONE, index, iarec);
+    }
+    for (int r : batch) QBDELR(IDTAB, r);
+    if (batch.empty() || finished) return;
+  }
+}
+
+}  // namespace korvel

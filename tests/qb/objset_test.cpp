@@ -1,0 +1,235 @@
+// Object sets: membership in both forms, the walks, union and difference,
+// sorting, names and the three working slots.
+#include "qb/src/accessors.h"
+#include "qb/src/btree.h"
+#include "qb/src/objset.h"
+#include "tests/qb/records_fixture.h"
+
+namespace korvel::qbtest {
+namespace {
+
+class ObjsetTest : public RecordsTest {
+ protected:
+  void SetUp() override {
+    RecordsTest::SetUp();
+    OpenModel(0, JNEWRW, [this] {
+      D1BINI("INIT");
+      DMINIT("INIT");
+      int none = JNONE;
+      QBTAB(objects, "OBJ", JINIT, "");
+      QBFLD(value, "OBJ.VAL", JIVAR, none, JNONE, JNONE, JNONE, "");
+      QBTAB(others, "OTH", JINIT, "");
+      none = JNONE;
+      QBFLD(otherValue, "OTH.VAL", JIVAR, none, JNONE, JNONE, JNONE, "");
+    });
+    for (int k = 0; k < 30; ++k) {
+      int r = 0, st = 0;
+      QBRECN(objects, r, st);
+      int32_t v = (k * 7) % 30;  // a sort key that is not the record order
+      QBFI1(JPUT, objects, r, value, v);
+      records.push_back(r);
+    }
+  }
+  int NewSet(const char* name, int type) {
+    int set = -1;
+    DMNEWS(set);
+    Chars<8> n(name);
+    int nc = 8;
+    QBFC1(JPUT, sets(), set, nameField(), n, nc);
+    DMADDT(set, 1, 0, type);
+    return set;
+  }
+  static int sets() {
+    int t = 0, f = 0, k = 0, e = 0;
+    QBGTID("SET.NAM", t, f, k, e);
+    return t;
+  }
+  static int nameField() {
+    int t = 0, f = 0, k = 0, e = 0;
+    QBGTID("SET.NAM", t, f, k, e);
+    return f;
+  }
+  static std::vector<int> Walk(int set, int type) {
+    std::vector<int> out;
+    DMOPEN(set);
+    DMFRST(set, type);
+    for (;;) {
+      int dir = 0, dir2 = 0, t = 0, obj = 0;
+      DMNEXT(set, dir, dir2, t, obj);
+      if (obj == -1 || out.size() > 1000) break;
+      out.push_back(obj);
+    }
+    DMCLOS(set);
+    return out;
+  }
+  std::vector<int> Except(std::initializer_list<int> gone) const {
+    std::vector<int> out;
+    for (int r : records) {
+      if (std::find(gone.begin(), gone.end(), r) == gone.end()) out.push_back(r);
+    }
+    return out;
+  }
+  int objects = 0, value = 0, others = 0, otherValue = 0;
+  std::vector<int> records;
+};
+
+TEST_F(ObjsetTest, ComplementWalksGiveEveryRecordButTheExcluded) {
+  const int set = NewSet("ALL", objects);
+  EXPECT_TRUE(Walk(set, objects).empty());
+  DMSALL(set, 1, 0, objects);
+  EXPECT_EQ(Walk(set, objects), records);
+  const int first = records.front(), middle = records[14], last = records.back();
+  struct Case {
+    int obj;
+  };
+  for (int obj : {first, middle, last}) {
+    DMREMO(set, 1, 0, objects, obj);
+    EXPECT_EQ(Walk(set, objects), Except({obj})) << obj;
+    bool cmpl = false;
+    int count = 0;
+    DMGTYP(set, 1, 0, objects, cmpl, count);
+    EXPECT_TRUE(cmpl);
+    EXPECT_EQ(count, 1);
+    DMADDO(set, 1, 0, objects, obj);
+    EXPECT_EQ(Walk(set, objects), records) << obj;
+  }
+  DMREMO(set, 1, 0, objects, first);
+  DMREMO(set, 1, 0, objects, last);
+  EXPECT_EQ(Walk(set, objects), Except({first, last}));
+}
+
+TEST_F(ObjsetTest, MembersCountOnce) {
+  const int set = NewSet("SOME", objects);
+  DMADDO(set, 1, 0, objects, records[3]);
+  DMADDO(set, 1, 0, objects, records[3]);
+  DMADDO(set, 1, 0, objects, records[1]);
+  DMREMO(set, 1, 0, objects, records[9]);
+  bool cmpl = true;
+  int count = 0;
+  DMGTYP(set, 1, 0, objects, cmpl, count);
+  EXPECT_FALSE(cmpl);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(Walk(set, objects), (std::vector<int>{records[1], records[3]}));
+  DMCLRT(set, -1, 0, objects);
+  EXPECT_TRUE(Walk(set, objects).empty());
+  // An object of another directory finds no entry.
+  DMREMO(set, 2, 0, objects, records[1]);
+  DMGTYP(set, 1, 0, objects, cmpl, count);
+  EXPECT_EQ(count, 0);
+}
+
+TEST_F(ObjsetTest, UnionAndDifferenceWithAnAllSet) {
+  const int a = NewSet("A", objects);
+  const int all = NewSet("EVERY", objects);
+  const int b = NewSet("B", objects);
+  DMADDO(a, 1, 0, objects, records[2]);
+  DMSALL(all, 1, 0, objects);
+  DMREMO(all, 1, 0, objects, records[5]);  // all but one: not an "all" set any more
+  DMADDO(b, 1, 0, objects, records[7]);
+  DMADDO(b, 1, 0, objects, records[2]);
+  DMUNIO(a, b);
+  EXPECT_EQ(Walk(a, objects), (std::vector<int>{records[2], records[7]}));
+  DMUNIO(a, all);
+  EXPECT_EQ(Walk(a, objects), Except({records[5]}));
+  DMDIFF(a, b);
+  EXPECT_EQ(Walk(a, objects), Except({records[2], records[5], records[7]}));
+  DMADDO(all, 1, 0, objects, records[5]);  // all objects again
+  DMUNIO(b, all);
+  EXPECT_EQ(Walk(b, objects), records);
+  DMDIFF(a, all);
+  EXPECT_TRUE(Walk(a, objects).empty());
+}
+
+void KeyOfValue(int, int, int type, int obj, void* data, std::span<int32_t> keys) {
+  const int field = *static_cast<int*>(data);
+  int32_t v = 0;
+  QBFI1(JGET, type, obj, field, v);
+  keys[0] = v / 2;  // pairs of equal keys
+}
+
+TEST_F(ObjsetTest, SortedWalksFollowTheKeys) {
+  const int set = NewSet("SORT", objects);
+  DMSALL(set, 1, 0, objects);
+  DMSORT(set, 1, 0, objects, 1, true, false, &KeyOfValue, &value);
+  const auto keyOf = [&](int r) {
+    int32_t v = 0;
+    QBFI1(JGET, objects, r, value, v);
+    return v / 2;
+  };
+  std::vector<int> want = records;
+  std::stable_sort(want.begin(), want.end(), [&](int x, int y) { return keyOf(x) < keyOf(y); });
+  EXPECT_EQ(Walk(set, objects), want);
+  // Sorting again keeps the order in force.
+  DMSORT(set, 1, 0, objects, 1, false, false, &KeyOfValue, &value);
+  EXPECT_EQ(Walk(set, objects), want);
+  // A change of members drops the sort.
+  DMREMO(set, 1, 0, objects, records[0]);
+  EXPECT_EQ(Walk(set, objects), Except({records[0]}));
+  DMSORT(set, 1, 0, objects, 1, false, false, &KeyOfValue, &value);
+  std::vector<int> down = Except({records[0]});
+  std::stable_sort(down.begin(), down.end(), [&](int x, int y) { return keyOf(x) > keyOf(y); });
+  EXPECT_EQ(Walk(set, objects), down);
+}
+
+TEST_F(ObjsetTest, NamesSlotsAndMessages) {
+  const int s1 = NewSet("SAME", objects);
+  const int s2 = NewSet("SAME", others);
+  int set = -1;
+  bool found = false;
+  DMFNAM("SAME", others, set, found);
+  EXPECT_TRUE(found);
+  EXPECT_EQ(set, s2);
+  DMFNAM("SAME", objects, set, found);
+  EXPECT_EQ(set, s1);
+  DMFNAM("NONE", objects, set, found);
+  EXPECT_FALSE(found);
+  const int s3 = NewSet("THIRD", objects);
+  const int s4 = NewSet("FOURTH", objects);
+  Messages().clear();
+  DMOPEN(s1);
+  DMOPEN(s2);
+  DMOPEN(s3);
+  DMOPEN(s4);
+  DMOPEN(s1);
+  DMOPEN(-1);
+  int dir = 0, dir2 = 0, type = 0, obj = 0;
+  DMNEXT(s4, dir, dir2, type, obj);
+  EXPECT_EQ(obj, -1);
+  EXPECT_EQ(dir, -1);
+  DMADDO(s4, 1, 0, objects, records[0]);  // no slot for a passing operation
+  DMCLOS(s4);
+  auto said = [](const char* text) {
+    for (const std::string& m : Messages()) {
+      if (m.find(text) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(said("TOO MANY OPENED SETS"));
+  EXPECT_TRUE(said("SET ALREADY OPENED"));
+  EXPECT_TRUE(said("CANNOT OPEN NONE-SET"));
+  EXPECT_TRUE(said("SET NOT OPEN"));
+  EXPECT_TRUE(said("TOO MANY OPEN SETS"));
+  DMCLOS(s1);
+  DMCLOS(s2);
+  DMCLOS(s3);
+  Chars<8> v;
+  Chars<8> d;
+  Chars<8> x;
+  Chars<8> y;
+  Chars<8> z;
+  Chars<11> date;
+  VERSION_15(v, d, x, y, z, date);
+  EXPECT_EQ(v.trimmed(), "QBSET");
+  EXPECT_EQ(x.trimmed(), "1.2-03");
+}
+
+using ObjsetDeathTest = ObjsetTest;
+
+TEST_F(ObjsetDeathTest, ASecondEntryStopsTheRun) {
+  QbSetMessageSink(&ToStderr);
+  const int set = NewSet("ONE", objects);
+  EXPECT_DEATH(DMADDT(set, 1, 0, others), "");
+}
+
+}  // namespace
+}  // namespace korvel::qbtest

@@ -1,0 +1,161 @@
+// The keyed settings store: keys, missing keys, definitions, the directory
+// bracket, arrays and deletion by pattern.
+#include "tests/qb/store_fixture.h"
+
+namespace korvel::qbtest {
+namespace {
+
+TEST_F(StoreTest, KeysAreNormalisedAndMissingKeysChangeNothing) {
+  Bring(true);
+  int32_t v = 0;
+  HBGEIC("disp wi left", v);
+  EXPECT_EQ(v, 60);
+  HBCHIC("DISP WI LEFT     and more", 61);  // only the first 16 characters count
+  HBGEIC("DISP WI LEFT", v);
+  EXPECT_EQ(v, 61);
+  Messages().clear();
+  v = 12345;
+  HBGEIC("NO SUCH KEY", v);
+  EXPECT_EQ(v, 12345);
+  EXPECT_TRUE(Said("HBGEIC: Attempt to get a non-existing Integer Value"));
+  EXPECT_TRUE(Said("HBGEIC: Key: NO SUCH KEY"));
+  HBCHRC("NO SUCH KEY", 2.5f);
+  EXPECT_TRUE(Said("HBCHRC: Attempt to change a non-existing Real Value"));
+  EXPECT_FALSE(HBEXKY("RC", "NO SUCH KEY"));
+  // Defining an existing key changes nothing.
+  int ierr = -1;
+  HBDFIC("DISP WI LEFT", 1, "RESET", ierr);
+  EXPECT_EQ(ierr, 0);
+  HBGEIC("DISP WI LEFT", v);
+  EXPECT_EQ(v, 61);
+  // Text values are cut to 80 and read into any length.
+  const std::string longText = std::string(79, 'x') + "YZ";
+  HBDFTC("LONG TEXT", longText, "", ierr);
+  Chars<12> shortOut;
+  Chars<100> longOut;
+  HBGETC("LONG TEXT", shortOut);
+  HBGETC("LONG TEXT", longOut);
+  EXPECT_EQ(std::string(shortOut.span().data(), 12), std::string(12, 'x'));
+  EXPECT_EQ(std::string(longOut.span().data(), 100), std::string(79, 'x') + "Y" + std::string(20, ' '));
+  // Kinds are separate name spaces.
+  EXPECT_TRUE(HBEXKY("IC", "DISP DEVICE"));
+  EXPECT_FALSE(HBEXKY("RC", "DISP DEVICE"));
+  EXPECT_FALSE(HBEXKY("XX", "DISP DEVICE"));
+}
+
+TEST_F(StoreTest, TheCallersDirectoryIsCurrentAgainAfterEveryCall) {
+  Bring(true);
+  Chars<80> text("Second directory");
+  int mxtab = 8, mxfld = 16, msdir = 8 * 4096, ierr = 0;
+  QBDIRO(11, 2, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  int unit = 0, dir = 0;
+  QBCURD(unit, dir);
+  ASSERT_EQ(dir, 2);
+  int32_t v = 0;
+  HBGEIC("DISP WI TOP", v);
+  EXPECT_EQ(v, 100);
+  QBCURD(unit, dir);
+  EXPECT_EQ(dir, 2);
+  // One level: a second selection keeps the first saved directory.
+  int ival = 0;
+  HBSDIR("HB", ival);
+  HBSDIR("HB", ival);
+  QBCURD(unit, dir);
+  EXPECT_EQ(dir, 1);
+  HBSDIR("RESET", ival);
+  QBCURD(unit, dir);
+  EXPECT_EQ(dir, 2);
+  HBSDIR("hb", ival);
+  EXPECT_EQ(ival, -2);
+}
+
+TEST_F(StoreTest, SelectionBeforeInstallLeavesTheDirectory) {
+  int ival = 5;
+  HBSDIR("HB", ival);
+  EXPECT_EQ(ival, -1);
+  HBSDIR("RESET", ival);
+  EXPECT_EQ(ival, 0);
+}
+
+TEST_F(StoreTest, ArraysReadAndWriteByPosition) {
+  Bring(true, false);
+  const std::vector<int32_t> ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
+  int ierr = 0;
+  HBPUIA("ARRAY", 10, ten, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  struct ReadCase {
+    int nmax, ifirst, n;
+    int wantN, wantErr, wantFirst;
+  };
+  for (const ReadCase& c : std::vector<ReadCase>{{20, 4, 0, 7, 0, 4}, {5, 4, 0, 5, 2, 4}, {20, 11, 0, 0, 0, 0},
+                                                 {20, 0, 3, 3, 0, 1}}) {
+    std::vector<int32_t> out(20, 0);
+    int n = c.n;
+    HBGEIA("array", c.nmax, c.ifirst, n, out, ierr);
+    EXPECT_EQ(n, c.wantN) << c.ifirst;
+    EXPECT_EQ(ierr, c.wantErr) << c.ifirst;
+    EXPECT_EQ(out[0], c.wantFirst) << c.ifirst;
+  }
+  struct WriteCase {
+    int ifirst;
+    std::vector<int32_t> want;
+  };
+  const std::vector<int32_t> three{-1, -2, -3};
+  for (const WriteCase& c : std::vector<WriteCase>{{9, {1, 2, 3, 4, 5, 6, 7, 8, -1, -2, -3}},
+                                                   {0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1, -2, -3}},
+                                                   {12, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, -1, -2, -3}}}) {
+    HBKYIA("ARRAY");
+    HBPUIA("ARRAY", 10, ten, 1, ierr);
+    HBPUIA("ARRAY", 3, three, c.ifirst, ierr);
+    std::vector<int32_t> out(20, 0);
+    int n = 0;
+    HBGEIA("ARRAY", 20, 1, n, out, ierr);
+    out.resize(static_cast<size_t>(n));
+    EXPECT_EQ(out, c.want) << c.ifirst;
+  }
+  int n = 0;
+  std::vector<int32_t> out(2);
+  HBGEIA("MISSING", 2, 1, n, out, ierr);
+  EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(n, 0);
+  // Texts and reals.
+  const std::string texts = "ONE TWO SIX ";
+  HBPUTA("DISPLAY ID Spec", 3, std::span<const char>(texts.data(), texts.size()), 1, ierr, 4);
+  Chars<12> back;
+  HBGETA("display id spec", 3, 1, n, back, ierr, 4);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(std::string(back.span().data(), 12), texts);
+  HBKYTA("DISPLAY ID Spec");
+  EXPECT_FALSE(HBEXKY("TA", "DISPLAY ID SPEC"));
+  const std::vector<float> reals{0.5f, 1.5f};
+  HBPURA("PHASE ANGLES", 2, reals, 1, ierr);
+  std::vector<float> rback(2);
+  HBGERA("PHASE ANGLES", 2, 1, n, rback, ierr);
+  EXPECT_EQ(rback, reals);
+}
+
+TEST_F(StoreTest, APatternDeletesExactlyTheMatchingKeys) {
+  Bring(true, false);
+  const std::vector<int32_t> one{1};
+  int ierr = 0;
+  std::vector<std::string> kept{"PREFIXA 1", "PREFI", "OTHER 1", "PREFIY"};
+  for (int k = 0; k < 45; ++k) HBPUIA("PREFIX " + std::to_string(100 + k), 1, one, 1, ierr);
+  for (const std::string& key : kept) HBPUIA(key, 1, one, 1, ierr);
+  HBPUIA("PREFIX", 1, one, 1, ierr);  // the prefix alone, without the blank: kept too
+  HBKYIA("PREFIX *");
+  for (int k = 0; k < 45; ++k) EXPECT_FALSE(HBEXKY("IA", "PREFIX " + std::to_string(100 + k))) << k;
+  for (const std::string& key : kept) EXPECT_TRUE(HBEXKY("IA", key)) << key;
+  // The last key in key order is examined too; "*" empties the table.
+  HBPUIA("ZZZ LAST", 1, one, 1, ierr);
+  HBKYIA("ZZZ *");
+  EXPECT_FALSE(HBEXKY("IA", "ZZZ LAST"));
+  HBKYIA("&THER*");
+  EXPECT_FALSE(HBEXKY("IA", "OTHER 1"));
+  HBKYIA("*");
+  EXPECT_FALSE(HBEXKY("IA", "PREFI"));
+  EXPECT_FALSE(HBEXKY("IA", "GRA LIN M-TY"));
+}
+
+}  // namespace
+}  // namespace korvel::qbtest
