@@ -2,6 +2,7 @@
 // built-in transport, and the header protocol over an in-memory peer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <deque>
@@ -440,7 +441,8 @@ TEST_F(ProcTalkTest, DebugFileTracesTheExchange) {
   BfPutIvc("v", std::vector<int32_t>{4, 5});
   EXPECT_EQ(PrTlkSendEvent(11, 1), 1);
   PrTlkSetText("DEBUG-FILE", "");  // closes the trace
-  const std::string trace = testing::ReadFile(path);
+  std::string trace = testing::ReadFile(path);
+  std::erase(trace, '\r');  // a text file on Windows
   for (const char* expected : {"PrTlkSendEvent start\n", "PrBufSendData start\n",
                                "Sending:       102 with        2 values and key \"v\"\n",
                                "Sending:         2 values of type i\n",
