@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/ui/ui_test_env.h"
+#include "ui/journal.h"
+#include "ui/menuitem.h"
+
+namespace korvel {
+namespace {
+
+class JournalTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WxJnlReset(); }
+  void TearDown() override { WxJnlReset(); }
+  static void Words(int from, int to) {
+    for (int i = from; i <= to; ++i) {
+      WxJnlStore(kJnlWord, "WORD" + std::string(i < 10 ? "0" : "") + std::to_string(i), nullptr);
+    }
+  }
+};
+
+TEST_F(JournalTest, QuotingForTheCommandLanguage) {
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"abc", "abc"},
+      {"a b", "'a b'"},
+      {"it's", "it's"},
+      {"don't stop", "'don''t stop'"},
+      {"a(b", "'a(b'"},
+      {"x..y", "'x..y'"},
+      {"50%", "'50%'"},
+      {"'abc def'", "'abc def'"},
+      {"''", "''"},
+      {"", "' '"},
+      // Begins and ends with a quote but is no single quoted text: quoted
+      // again so that it reads back as one value.
+      {"'a' 'b'", "'''a'' ''b'''"},
+      {"'x", "'''x'"},
+      {"line\n", "'line '"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WxJnlQuote(c.in), c.out) << c.in;
+}
+
+TEST_F(JournalTest, TopLevelCommandWrapsAt79WithFourBlanks) {
+  Words(1, 15);
+  EXPECT_EQ(WxJnlFormatText(0),
+            "WORD01 WORD02 WORD03 WORD04 WORD05 WORD06 WORD07 WORD08 WORD09 WORD10 WORD11\n"
+            "    WORD12 WORD13 WORD14 WORD15\n");
+}
+
+TEST_F(JournalTest, NestedCommandAtFourWithContinuationAtTen) {
+  WxMenuItem* outer = WxRootNew();
+  WxJnlStore(kJnlWord, "DELETE", outer);
+  WxJnlStore(kJnlWord, "HOT-SPOT", outer);
+  WxJnlStore(kJnlHash, "#", nullptr);
+  Words(1, 12);
+  EXPECT_EQ(WxJnlFormatText(0),
+            "    # WORD01 WORD02 WORD03 WORD04 WORD05 WORD06 WORD07 WORD08 WORD09 WORD10\n"
+            "          WORD11 WORD12\n");
+  // The nested command is dropped after writing; the outer one is written
+  // whole when it completes.
+  WxJnlDrop(0);
+  WxJnlStore(kJnlValue, "hs1", outer);
+  EXPECT_EQ(WxJnlFormatText(0), "DELETE HOT-SPOT hs1\n");
+  WxMenuItemFree(outer);
+}
+
+TEST_F(JournalTest, NoLogItemWritesOnlyComments) {
+  auto* item = WxRootNew();
+  item->noLog = 1;
+  WxJnlComment("% note\n");
+  WxJnlStore(kJnlWord, "SECRET", item);
+  EXPECT_EQ(WxJnlFormatText(0), "% note \n");
+  EXPECT_NE(WxJnlStoreDump().find("5:SECRET*"), std::string::npos);
+  WxMenuItemFree(item);
+}
+
+TEST_F(JournalTest, DroppingBackKeepsTheLoopMark) {
+  auto* a = WxRootNew();
+  auto* b = WxRootNew();
+  WxJnlStore(kJnlWord, "RUN", a);
+  WxJnlStore(kJnlLoop, "LOOP", b);
+  WxJnlStore(kJnlWord, "CHECK", b);
+  WxJnlStore(kJnlValue, "RUN1", b);
+  WxJnlDrop(-1);
+  EXPECT_EQ(WxJnlStoreDump(), "5:RUN 18:LOOP ");
+  // In a loop every command repeats the words before the loop.
+  WxJnlStore(kJnlWord, "CHECK", b);
+  EXPECT_EQ(WxJnlFormatText(0), "RUN CHECK\n");
+  WxJnlStore(kJnlWord, "CHECK", b);
+  WxJnlDrop(-2);
+  EXPECT_EQ(WxJnlPending(), 0);
+  WxMenuItemFree(a);
+  WxMenuItemFree(b);
+}
+
+TEST_F(JournalTest, FileHeaderAndClosingLines) {
+  const std::string path = testing::BuildPath("journal_header.jnl");
+  WxJnlFacts facts;
+  facts.program = "KORVEL";
+  facts.version = "1.0";
+  WxJnlSetFacts(facts);
+  ASSERT_EQ(WxJnlOpenPath(path, true), 1);
+  WxJnlStore(kJnlWord, "FILE", nullptr);
+  WxJnlStore(kJnlWord, "OPEN", nullptr);
+  WxJnlWrite(0, 1);
+  EXPECT_EQ(WxJnlPending(), 0);
+  WxJnlClose();
+  const std::string text = testing::ReadFile(path);
+  const std::string date = "15-DEC-2026  04:39:18";
+  ASSERT_GE(text.size(), 60u);
+  EXPECT_EQ(text.substr(0, 18), "%% \n%% Opened   : ");
+  const std::size_t program = text.find("\n%% Program  : KORVEL  1.0\n%% \nFILE OPEN\n%% \n%% Closed   : ");
+  EXPECT_EQ(program, 18 + date.size());
+  EXPECT_EQ(text.substr(text.size() - 5), "\n%% \n");
+  EXPECT_EQ(WxJnlDate().size(), date.size());
+}
+
+TEST_F(JournalTest, MessageHookStoresCommentLines) {
+  WxJnlHook(2, "first\n\nlast\n");
+  EXPECT_EQ(WxJnlStoreDump(), "11:%% first 11:%%  11:%% last ");
+  WxJnlHook(-1, "ignored\n");
+  EXPECT_EQ(WxJnlStoreDump(), "11:%% first 11:%%  11:%% last ");
+}
+
+}  // namespace
+}  // namespace korvel

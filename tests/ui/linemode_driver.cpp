@@ -1,0 +1,105 @@
+// A small program on the interface: it registers fake computational
+// callbacks that record each call as "ROUTINE(action)" in calls.txt of the
+// working folder, and runs the menu description named by /MENUFILE. The
+// line-mode tests start it in a child process, because WxStart never
+// returns.
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "foundation/callbyname/callbyname.h"
+#include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "foundation/utility/options.h"
+#include "ui/startup.h"
+#include "ui/xs.h"
+
+namespace korvel {
+namespace {
+
+void Record(const char* routine, std::string_view action) {
+  if (std::FILE* f = std::fopen("calls.txt", "ab")) {
+    std::fprintf(f, "%s(%.*s)\n", routine, static_cast<int>(action.size()), action.data());
+    std::fclose(f);
+  }
+}
+
+void PutTexts(std::string_view key, std::string_view texts, int n, int len) {
+  int put = 0;
+  int status = 0;
+  XSPTVC(key, texts, n, put, status, len);
+}
+
+void KVINIT(std::string_view action, int& status) { Record("KVINIT", action); status = 0; }
+void KVNOTE(std::string_view action, int& status) { Record("KVNOTE", action); status = 0; }
+void KVNEXT(std::string_view action, int& status) { Record("KVNEXT", action); status = 0; }
+void KVEXIT(std::string_view action, int& status) { Record("KVEXIT", action); status = 0; }
+void KVRUNC(std::string_view action, int& status) {
+  Record("KVRUNC", action);
+  int st = 0;
+  Chars<8> text;
+  XSGTXT("RUN", text, st);
+  Record("  RUN", text.trimmed());
+  status = 0;
+}
+
+// Opening a file enables the Run menu and chains a second routine.
+void KVRESF(std::string_view action, int& status) {
+  Record("KVRESF", action);
+  PutTexts("SetAppFlag", "Model   ", 1, 8);
+  int st = 0;
+  XSPTXT("NextCallback", "KVNEXT", st);
+  status = 0;
+}
+
+void KVDELH(std::string_view action, int& status) {
+  Record("KVDELH", action);
+  if (action.ends_with("+Acc")) {
+    Chars<8> name;
+    int st = 0;
+    XSGTXT("HOTNAME", name, st);
+    int32_t count = 0;
+    XSGINT("COUNT", count, st);
+    Record("  HOTNAME", name.trimmed());
+    Record("  COUNT", std::to_string(count));
+  }
+  status = 0;
+}
+
+void KVFILL(std::string_view action, int& status) {
+  Record("KVFILL", action);
+  PutTexts("RunList", "RUN1    RUN2    RUN10   ", 3, 8);
+  status = 0;
+}
+
+void KVPRNT(std::string_view action, int& status) {
+  Record("KVPRNT", action);
+  AIPRTL("Printed line one   ");
+  status = 0;
+}
+
+}  // namespace
+}  // namespace korvel
+
+int main(int argc, char** argv) {
+  using namespace korvel;
+  int stars = 2, highest = 2;
+  TIDMEL(0, stars, highest);
+  const std::vector<std::string> args = ClProgramArguments(argc, argv);
+  std::vector<const char*> pointers;
+  for (const std::string& a : args) pointers.push_back(a.c_str());
+  ClParse(nullptr, static_cast<int>(pointers.size()), pointers.data());
+  RtnRegister(Kind1Routine(KVINIT), "KVINIT", 1);
+  RtnRegister(Kind1Routine(KVRESF), "KVRESF", 1);
+  RtnRegister(Kind1Routine(KVNOTE), "KVNOTE", 1);
+  RtnRegister(Kind1Routine(KVNEXT), "KVNEXT", 1);
+  RtnRegister(Kind1Routine(KVEXIT), "KVEXIT", 1);
+  RtnRegister(Kind1Routine(KVDELH), "KVDELH", 1);
+  RtnRegister(Kind1Routine(KVRUNC), "KVRUNC", 1);
+  RtnRegister(Kind1Routine(KVFILL), "KVFILL", 1);
+  RtnRegister(Kind1Routine(KVPRNT), "KVPRNT", 1);
+  WxInit(argc, argv);
+  WxStart();
+}

@@ -1,0 +1,197 @@
+// End-to-end runs of the line-mode driver in a child process: start-up
+// answers from the options, a command file, the journal it writes, and the
+// replay of that journal.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "tests/ui/ui_test_env.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace korvel {
+namespace {
+
+using testing::DataPath;
+using testing::ReadFile;
+using testing::WriteFile;
+
+struct RunResult {
+  int code = -1;
+  std::string out, err, calls, journal;
+};
+
+std::string DriverPath() {
+  std::string path = KORVEL_UI_DRIVER;
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}
+
+std::string WithoutCr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+// The journal without its "%%" header and closing lines.
+std::string Body(const std::string& journal) {
+  std::string body;
+  std::size_t from = 0;
+  while (from < journal.size()) {
+    std::size_t nl = journal.find('\n', from);
+    if (nl == std::string::npos) nl = journal.size() - 1;
+    const std::string line = journal.substr(from, nl + 1 - from);
+    if (line.rfind("%%", 0) != 0) body += line;
+    from = nl + 1;
+  }
+  return body;
+}
+
+class LineModeRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::string(KORVEL_TEST_BUILD) + "/linemode_" + info->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    WriteFile(folder_ + "/linemode.mnu", ReadFile(DataPath("linemode.mnu")));
+  }
+
+  RunResult Run(const std::string& name, const std::string& commandFile, const std::string& commands,
+                const std::string& extra = "/FORCED-EXIT=ON") {
+    if (!commands.empty()) WriteFile(folder_ + "/" + commandFile, commands);
+    std::filesystem::remove(folder_ + "/calls.txt");
+    const std::string previous = std::filesystem::current_path().string();
+    EXPECT_TRUE(platform::ChangeDirectory(folder_));
+    const std::string line = "\"" + DriverPath() + "\" /INTERFACE=LINE /MENUFILE=linemode.mnu /PREFIX=\" \" /NAME=" +
+                             name + " /STATUS=NEW /COMMAND-FILE=" + commandFile + " " + extra +
+                             " > out.txt 2> err.txt < nothing.txt";
+    WriteFile("nothing.txt", "");
+#ifdef _WIN32
+    // cmd /c drops the outer pair of quotes of a line that starts with one.
+    int raw = std::system(("\"" + line + "\"").c_str());
+#else
+    int raw = std::system(line.c_str());
+#endif
+    platform::ChangeDirectory(previous);
+    RunResult r;
+#ifdef _WIN32
+    r.code = raw;
+#else
+    r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    // The standard streams are text streams: CR LF line ends on Windows.
+    r.out = WithoutCr(ReadFile(folder_ + "/out.txt"));
+    r.err = WithoutCr(ReadFile(folder_ + "/err.txt"));
+    r.calls = ReadFile(folder_ + "/calls.txt");
+    r.journal = ReadFile(folder_ + "/" + name + ".jnl");
+    return r;
+  }
+
+  std::string folder_;
+};
+
+const char* const kSession =
+    "% a comment line\n"
+    "FILE OPEN\n"
+    "DEL H-S hs1 : 'My title' OFF\n"
+    "RUN LOOP CHECK RUN1 CHECK RUN10 END\n"
+    "DELETE HOT-SPOT hs2 5 'T2' ;\n"
+    "FILE PRINT\n"
+    "DEL H-S hs4 7 \\\n"
+    "  'a (b)' ON\n";
+
+TEST_F(LineModeRun, CommandFileRunWritesJournalThatReplaysTheSameSession) {
+  const RunResult first = Run("T", "cmd.jnl", kSession);
+  EXPECT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVRESF(Fil+Opn+Acc)\n"
+            "KVNEXT(Fil+Opn+Acc)\n"
+            "KVDELH(Del+Hot+Upd)\n"
+            "KVDELH(Del+Hot+Acc)\n  HOTNAME(hs1)\n  COUNT(3)\n"
+            "KVFILL(Run+Fil)\n"
+            "KVRUNC(+Chk+Acc)\n  RUN(RUN1)\n"
+            "KVRUNC(+Chk+Acc)\n  RUN(RUN10)\n"
+            "KVDELH(Del+Hot+Upd)\n"
+            "KVDELH(Del+Hot+Acc)\n  HOTNAME(hs2)\n  COUNT(5)\n"
+            "KVPRNT(Fil+Prt+Acc)\n"
+            "KVDELH(Del+Hot+Upd)\n"
+            "KVDELH(Del+Hot+Acc)\n  HOTNAME(hs4)\n  COUNT(7)\n"
+            "KVEXIT(Fil+Acc)\n");
+  EXPECT_EQ(Body(first.journal),
+            "% a comment line\n"
+            "FILE OPEN\n"
+            "DELETE HOT-SPOT hs1 3 'My title' OFF\n"
+            "RUN CHECK RUN1\n"
+            "RUN CHECK RUN10\n"
+            "DELETE HOT-SPOT hs2 5 T2 ON\n"
+            "FILE PRINT\n"
+            "DELETE HOT-SPOT hs4 7 'a (b)' ON\n");
+  EXPECT_EQ(first.journal.rfind("%% \n%% Opened   : ", 0), 0u);
+  // Printed output reaches standard output in line mode.
+  EXPECT_NE(first.out.find("Printed line one\n"), std::string::npos);
+  EXPECT_NE(first.out.find("Program exit requested from command line"), std::string::npos);
+
+  const RunResult replay = Run("T2", "T.jnl", "");
+  EXPECT_EQ(replay.code, 0) << replay.err;
+  EXPECT_EQ(replay.calls, first.calls);
+  EXPECT_EQ(Body(replay.journal), Body(first.journal));
+}
+
+TEST_F(LineModeRun, NestedAbortedAndNestedFileCommands) {
+  WriteFile(folder_ + "/sub.jnl", "FILE OPEN\nFILE COMMENT\nFILE PRINT\nFILE COMMENT\n");
+  const RunResult r = Run("N", "cmd.jnl",
+                          "DELETE HOT-SPOT hs2 # FILE COMMENT\n"
+                          "5 'T2' ;\n"
+                          "DEL H-S hs3 ..\n"
+                          "@sub 3\n"
+                          "FILE COMMENT\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVDELH(Del+Hot+Upd)\n"
+            "KVNOTE(Fil+Com+Acc)\n"
+            "KVDELH(Del+Hot+Acc)\n  HOTNAME(hs2)\n  COUNT(5)\n"
+            "KVDELH(Del+Hot+Upd)\n"
+            "KVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\n"
+            "KVNOTE(Fil+Com+Acc)\n"
+            "KVPRNT(Fil+Prt+Acc)\n"
+            "KVEXIT(Fil+Acc)\n");
+  EXPECT_EQ(Body(r.journal),
+            "    # FILE COMMENT\n"
+            "DELETE HOT-SPOT hs2 5 T2 ON\n"
+            "FILE OPEN\n"
+            "FILE COMMENT\n"
+            "FILE PRINT\n");
+  EXPECT_NE(r.out.find("Reading from file: sub.jnl\n"), std::string::npos);
+}
+
+TEST_F(LineModeRun, ErrorExitsAreNonZeroAndNormalEndsAreZero) {
+  // A rejected input ends the run with the input-file-error banner.
+  const RunResult rejected = Run("E", "cmd.jnl", "FILE NOSUCH\n");
+  EXPECT_NE(rejected.code, 0);
+  EXPECT_NE(rejected.err.find("Input: NOSUCH does not match alternative list\n"), std::string::npos);
+  EXPECT_NE(rejected.err.find("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"), std::string::npos);
+  // End of input without FORCED-EXIT: the banner on standard error, code 0.
+  const RunResult ended = Run("F", "cmd.jnl", "FILE OPEN\n", "");
+  EXPECT_EQ(ended.code, 0);
+  EXPECT_NE(ended.err.find("END OF INPUT  --  FORCED EXIT OF PROGRAM"), std::string::npos);
+  // An exit command ends normally.
+  const RunResult exited = Run("X", "cmd.jnl", "FILE EXIT\n", "");
+  EXPECT_EQ(exited.code, 0);
+  EXPECT_EQ(exited.calls, "KVINIT(Initiate+Acc)\nKVEXIT(Fil+Acc)\n");
+}
+
+}  // namespace
+}  // namespace korvel

@@ -1,0 +1,190 @@
+// Message channel: one pending message for the whole program, issued to the
+// window layer or to a standard stream by kind.
+#include "ui/channel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
+#include "ui/winiface.h"
+
+namespace korvel {
+namespace {
+
+struct ChannelState {
+  // Configuration.
+  bool streamsSet = false;
+  WxMsgHook hook = nullptr;
+  // Changing state.
+  std::vector<std::string> pieces;
+  intptr_t parent = 0;
+  int logUnit = -1;
+  int savedLogUnit = -1;
+};
+
+ChannelState& State() {
+  static ChannelState state;
+  return state;
+}
+
+constexpr int kLineWidth = 79;
+constexpr int kIndent = 5;
+constexpr int kGap = 3;
+
+std::FILE* StreamOf(int kind) {
+  switch (kind) {
+    case kWxMsgInfo:
+    case kWxMsgWarning:
+    case kWxMsgQuestion:
+    case kWxMsgEcho:
+      return stdout;
+    case kWxMsgError:
+      return stderr;
+    default:
+      return nullptr;
+  }
+}
+
+std::string TrimRight(std::string_view text) {
+  std::size_t n = text.size();
+  while (n > 0) {
+    const char c = text[n - 1];
+    if (c != ' ' && c != '\0' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') break;
+    --n;
+  }
+  return std::string(text.substr(0, n));
+}
+
+}  // namespace
+
+void WxMsgInit(StrArg title, int mode) {
+  ChannelState& s = State();
+  s.streamsSet = true;
+  WxWin().messageWindowTitle(!title.is_null() ? std::string(title.view()) : std::string(), mode);
+}
+
+int WxMsgAdd(StrArg text) {
+  if (text.is_null()) return 1;
+  State().pieces.emplace_back(text.view());
+  return 1;
+}
+
+void WxMsgNewLines(int n) {
+  if (n <= 0) return;
+  State().pieces.emplace_back(static_cast<std::size_t>(n), '\n');
+}
+
+void WxMsgClear() { State().pieces.clear(); }
+
+std::string WxMsgPending() {
+  std::string all;
+  for (const std::string& p : State().pieces) all += p;
+  return all;
+}
+
+void WxMsgShow(int kind, intptr_t parent) {
+  ChannelState& s = State();
+  std::string text = WxMsgPending();
+  s.pieces.clear();
+  if (text.empty()) return;
+  if (WxWin().messageBox(kind, parent, text) == 0) {
+    if (std::FILE* stream = StreamOf(kind)) {
+      if (stream == stderr) std::fflush(stdout);
+      std::fwrite(text.data(), 1, text.size(), stream);
+      std::fflush(stream);
+    }
+  }
+  MSGLOG(text);
+  if (s.logUnit >= 0 && s.hook != nullptr) s.hook(s.logUnit, text);
+}
+
+void WxMsgFlush(int kind) {
+  switch (kind) {
+    case 0:
+      WxMsgShow(kWxMsgInfo, 0);
+      return;
+    case 1:
+      WxMsgShow(kWxMsgWarning, 0);
+      return;
+    case 2:
+      WxMsgShow(kWxMsgError, 0);
+      return;
+    case kWxMsgInfo:
+    case kWxMsgWarning:
+    case kWxMsgError:
+    case kWxMsgQuestion:
+      WxMsgShow(kind, State().parent);
+      return;
+    default:
+      return;  // unknown kinds stay pending
+  }
+}
+
+void WxMsgSetParent(intptr_t parent) { State().parent = parent; }
+intptr_t WxMsgParent() { return State().parent; }
+void WxMsgSetHook(WxMsgHook hook) { State().hook = hook; }
+
+void WxMsgLogUnitPush(int unit) {
+  ChannelState& s = State();
+  s.savedLogUnit = s.logUnit;
+  s.logUnit = unit;
+}
+
+void WxMsgLogUnitPop() { State().logUnit = State().savedLogUnit; }
+
+void WxMsgLines(const StrList& texts) {
+  for (const std::string& t : texts) WxMsgAdd("     " + t + "\n");
+}
+
+void WxMsgColumns(const StrList& texts) {
+  std::size_t w = 0;
+  for (const std::string& t : texts) w = std::max(w, t.size());
+  if (texts.empty() || w == 0) return;
+  int perLine = (kLineWidth - kGap - kIndent) / (kGap + static_cast<int>(w));
+  if (perLine < 1) perLine = 1;
+  int column = 0;
+  for (const std::string& t : texts) {
+    if (column == 0) WxMsgAdd("     ");
+    std::string cell = t;
+    cell.resize(w, ' ');
+    WxMsgAdd(cell);
+    ++column;
+    if (column == perLine) {
+      WxMsgAdd("\n");
+      column = 0;
+    } else {
+      WxMsgAdd("   ");
+    }
+  }
+  if (column != 0) WxMsgAdd("\n");
+}
+
+void WxAimsgl(int MODE, int UNIT, std::string_view TEXT) {
+  if (MODE == -1) {
+    WxMsgAdd(TrimRight(TEXT) + "\n");
+    return;
+  }
+  if (MODE < -1) return;
+  WxMsgLogUnitPush(UNIT);
+  WxMsgFlush(MODE);
+  WxMsgLogUnitPop();
+}
+
+void WxAibanl(int MODE, std::string_view TEXT) {
+  if (MODE == 0) {
+    WxMsgAdd(TrimRight(TEXT) + "\n");
+    return;
+  }
+  if (MODE > 0) WxMsgFlush(0);
+}
+
+void WxMsgInstallSinks() {
+  Hooks().message_sink = WxAimsgl;
+  Hooks().banner_sink = WxAibanl;
+}
+
+void WxMsgReset() { State() = ChannelState{}; }
+
+}  // namespace korvel

@@ -1,0 +1,190 @@
+// Command input files.
+#include "ui/cmdfile.h"
+
+#include <cstdio>
+#include <deque>
+#include <optional>
+
+#include "ui/channel.h"
+#include "ui/interp.h"
+#include "ui/linemode.h"
+#include "ui/startup_dialog.h"
+#include "ui/states.h"
+#include "ui/tokens.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kMaxLine = 999;
+
+struct InputFile {
+  std::FILE* stream = nullptr;
+  std::string name;
+  int line = 1;
+  bool active = false;
+};
+
+struct FileState {
+  std::deque<InputFile> files;  // newest first
+  int linesToRead = 0;
+  bool reading = false;
+};
+
+FileState& State() {
+  static FileState state;
+  return state;
+}
+
+void Show(const std::string& text, int kind) {
+  WxMsgAdd(text);
+  WxMsgShow(kind, WxMsgParent());
+}
+
+bool HasExtension(const std::string& name) {
+  const std::size_t slash = name.find_last_of("/\\");
+  const std::size_t dot = name.find_last_of('.');
+  return dot != std::string::npos && (slash == std::string::npos || dot > slash);
+}
+
+// One line of at most 999 characters, with its newline; none at the end.
+std::optional<std::string> ReadLine(std::FILE* stream) {
+  std::string line;
+  int c = 0;
+  while (line.size() < kMaxLine && (c = std::fgetc(stream)) != EOF) {
+    line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (line.empty()) return std::nullopt;
+  return line;
+}
+
+void CloseNewest(bool announce) {
+  FileState& s = State();
+  if (s.files.empty()) return;
+  if (announce) Show("Closing input file: " + s.files.front().name + "\n", kWxMsgInfo);
+  std::fclose(s.files.front().stream);
+  s.files.pop_front();
+}
+
+void SetReading(bool reading) {
+  State().reading = reading;
+  WxTtySetReadingFile(reading);
+  WxSetReadingCommandFile(reading);
+}
+
+}  // namespace
+
+void WxTtyFileReset() {
+  State().linesToRead = 0;
+  for (InputFile& f : State().files) f.active = false;
+}
+
+bool WxCmdFileOpen() { return !State().files.empty(); }
+
+int WxTtyInputFile() {
+  FileState& s = State();
+  WxTtyTokenPtr token = WxTtyQueueGet();
+  if (token == nullptr && s.reading) {
+    WxInterruptClear();
+    WxTtyFileReset();
+    return 5;
+  }
+  if (token != nullptr && (token->kind == kTokQuoted || token->kind == kTokName || token->kind == kTokWord ||
+                           token->kind == kTokReal || token->kind == kTokInteger)) {
+    std::string name = token->value.value_or("");
+    if (!HasExtension(name)) name += WxJnlExtension();
+    std::size_t index = 0;
+    for (; index < s.files.size() && s.files[index].name != name; ++index) {
+    }
+    if (index < s.files.size()) {
+      if (index != 0) {
+        Show(name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n",
+             kWxMsgWarning);
+        WxTtyFileReset();
+        return 3;
+      }
+      std::rewind(s.files.front().stream);
+      Show("Reading from start of file: " + name + "\n", kWxMsgInfo);
+      s.files.front().line = 1;
+      s.files.front().active = true;
+    } else {
+      std::FILE* stream = std::fopen(name.c_str(), "rb");
+      if (stream == nullptr) {
+        Show("Cannot open file: " + name + "\n", kWxMsgWarning);
+        WxTtyFileReset();
+        return 3;
+      }
+      Show("Reading from file: " + name + "\n", kWxMsgInfo);
+      s.files.push_front(InputFile{stream, name, 1, true});
+    }
+    token = WxTtyQueueGet();
+  }
+  if (token != nullptr) {
+    if (token->kind != kTokInteger) {
+      Show("Cannot understand input:   @" + token->raw.value_or("") +
+               "Please use HELP COMMAND-INPUT-FILE to get more information.\n",
+           kWxMsgWarning);
+      WxTtyFileReset();
+      return 3;
+    }
+    if (token->intValue < 1) {
+      Show("Please specify a positive number of lines to read.\n", kWxMsgWarning);
+      WxTtyFileReset();
+      return 3;
+    }
+    s.linesToRead = token->intValue;
+  }
+  if (s.files.empty()) Show("No input file is open.\n", kWxMsgWarning);
+  SetReading(true);
+  bool stop = false;
+  while (!s.files.empty() && !WxTtyAbortFlag() && !stop && s.reading && !WxInterruptCheck()) {
+    std::optional<std::string> line = ReadLine(s.files.front().stream);
+    if (line) {
+      ++s.files.front().line;
+      WxMsgAdd(*line);
+      if (line->back() != '\n') WxMsgAdd("\n");
+      WxMsgShow(kWxMsgEcho, WxMsgParent());
+      if (line->size() > 1 && line->back() == '\n' && (*line)[line->size() - 2] != '\r') {
+        line->insert(line->size() - 1, "\r");
+      }
+      WxTtyDoLine(*line);
+      if (s.linesToRead > 0 && --s.linesToRead == 0) stop = true;
+      continue;
+    }
+    CloseNewest(true);
+    if (s.files.empty() || !s.files.front().active) stop = true;
+  }
+  WxInterruptClear();
+  WxTtyFileReset();
+  return WxTtyAbortFlag() ? 3 : 5;
+}
+
+std::string WxTtyOpenFilesText() {
+  FileState& s = State();
+  if (s.files.empty()) return "No input file is open.\n";
+  std::string text = "Reading command input from " + s.files.front().name + " at line " +
+                     std::to_string(s.files.front().line) + "\n";
+  for (std::size_t i = 1; i < s.files.size(); ++i) {
+    text += "Opened from " + s.files[i].name + " at line " + std::to_string(s.files[i].line - 1) + "\n";
+  }
+  return text;
+}
+
+void WxTtyCloseNewestFile() {
+  if (State().files.empty()) {
+    Show("Cannot close a command input file. No file is open.\n", kWxMsgWarning);
+    return;
+  }
+  Show("Closing input file: " + State().files.front().name + "\n", kWxMsgWarning);
+  CloseNewest(false);
+}
+
+void WxTtyStopReading() { SetReading(false); }
+
+void WxCmdFilesReset() {
+  while (!State().files.empty()) CloseNewest(false);
+  State() = FileState{};
+  WxTtySetReadingFile(false);
+}
+
+}  // namespace korvel

@@ -1,0 +1,22 @@
+// Command input files read on "@": nesting, a given number of lines,
+// continuation of files left open, and no recursive reading of one file.
+#pragma once
+
+#include <string>
+
+namespace korvel {
+
+// Carries out an "@" token with its arguments from the command queue; 5 when
+// the run ended without an aborted command, 3 otherwise.
+int WxTtyInputFile();
+void WxTtyFileReset();
+bool WxCmdFileOpen();
+// The "@?" listing.
+std::string WxTtyOpenFilesText();
+// "@..".
+void WxTtyCloseNewestFile();
+// Clears the reading flag (the caller of "@" does after each run).
+void WxTtyStopReading();
+void WxCmdFilesReset();
+
+}  // namespace korvel

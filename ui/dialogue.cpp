@@ -1,0 +1,560 @@
+// Line-mode dialogue of items.
+#include "ui/dialogue.h"
+
+#include "ui/callbacks.h"
+#include "ui/channel.h"
+#include "ui/interp.h"
+#include "ui/items.h"
+#include "ui/journal.h"
+#include "ui/states.h"
+
+namespace korvel {
+namespace {
+
+const std::string* Label(const WxMenuItem* item) { return item != nullptr ? WxFirst(item->labels) : nullptr; }
+
+std::string LabelText(const WxMenuItem* item) {
+  const std::string* l = Label(item);
+  return l != nullptr ? *l : std::string();
+}
+
+bool IsDialog(const WxMenuItem* item) {
+  return item != nullptr && (item->type == kWxDialogBox || item->type == kWxAttDialogBox);
+}
+
+bool InDialog(WxMenuItem* item) {
+  for (WxMenuItem* p = item->parent; p != nullptr; p = p->parent) {
+    if (IsDialog(p)) return true;
+  }
+  return false;
+}
+
+bool ChoiceContainer(const WxMenuItem* parent) {
+  return parent != nullptr && (parent->select == 1 || parent->type == kWxMenuBar || parent->type == kWxPullDown ||
+                               parent->type == kWxFixedmenu);
+}
+
+bool Transparent(const WxMenuItem* item) { return WxMenuItemGetFlag(item, kAttTransparent) != 0; }
+
+std::string Trim(const std::string& text) { return StrTrim(text).value_or(std::string()); }
+
+// The child standing for an alternative: outside dialogs a PushButton
+// stands for its first child, a MenuButton for its first child.
+WxMenuItem* StandIn(WxMenuItem* child) {
+  if ((child->type == kWxPushButton && !InDialog(child)) || child->type == kWxMenuButton) {
+    if (child->child != nullptr) return child->child;
+  }
+  return child;
+}
+
+bool PatternMatches(StrArg pattern, const std::string& label) {
+  if (pattern.is_null() || pattern.view().empty()) return true;
+  if (StrHasWildcard(pattern)) return StrWildMatch(pattern, label, false);
+  return StrAbbrevMatch(label, pattern) != 0;
+}
+
+void Reject(const std::string& text) { WxMsgAdd(text); }
+
+// ---- Value items ---------------------------------------------------------------
+
+std::string ValueOf(const WxTtyToken& t) {
+  if (t.kind == kTokInteger || t.kind == kTokReal) return t.raw.value_or("");
+  return t.value.value_or("");
+}
+
+bool IsValueToken(const WxTtyToken& t) {
+  return t.kind == kTokInteger || t.kind == kTokReal || t.kind == kTokQuoted || t.kind == kTokName ||
+         t.kind == kTokWord;
+}
+
+bool IsDefaultRequest(const WxTtyToken& t) { return t.kind == kTokColon || t.kind == kTokSemicolon; }
+
+const char* TypeWord(int32_t fieldType) {
+  switch (fieldType) {
+    case kWxInteger: return "whole number.\n";
+    case kWxReal:
+    case kWxDouble: return "numerical value.\n";
+    case kWxName: return "name.\n";
+    case kWxFilename: return "file name.\n";
+    case kWxDirname: return "directory name.\n";
+    default: return "text.\n";
+  }
+}
+
+int FieldInput(WxMenuItem* item, WxTtyToken& t) {
+  auto* f = WxAs<WxInputField>(item);
+  if (IsValueToken(t)) {
+    std::string value = t.value.value_or("");
+    const int code = FieldTextToValue(item, value);
+    if (code != 1 && code != -3) {
+      std::string shown = t.raw.value_or(value);
+      FieldCheckValue(item, shown, code);
+      return kOutRejected;
+    }
+    if (f->upperCase != 0) {
+      value = StrUpperDup(value).value_or(value);
+      if (t.raw) t.raw = StrUpperDup(*t.raw);
+    }
+    if (code == -3) {
+      FieldCheckValue(item, value, code);
+      WxMsgShow(kWxMsgWarning, WxMsgParent());
+      t.raw = WxJnlQuote(value);
+    }
+    f->value = value;
+    if (t.kind == kTokQuoted) t.raw = WxJnlQuote(value);
+    return kOutAccepted;
+  }
+  if (IsDefaultRequest(t)) {
+    const bool keep = f->appDef != 0 || (f->lastAsDef != 0 && f->value.has_value());
+    if (!keep) {
+      const std::string* d = WxFirst(f->defaults);
+      if (d == nullptr) return kOutNothing;
+      f->value = *d;
+    }
+    const std::string value = f->value.value_or("");
+    if (f->fieldType == kWxText) {
+      t.raw = value.find(' ') != std::string::npos ? "'" + value + "'" : value;
+    } else if (f->fieldType == kWxFilename || f->fieldType == kWxDirname) {
+      t.raw = StrIsBlank(value) ? std::string("' '") : value;
+    } else {
+      t.raw = value;
+    }
+    if (f->fieldType == kWxText && value.find(' ') != std::string::npos) t.raw = WxJnlQuote(value);
+    return kOutAccepted;
+  }
+  if (t.kind == kTokAbort || t.kind == kTokBack) return kOutAccepted;
+  if (f->fieldType == kWxText) return kOutRejected;
+  const std::string raw = t.raw.value_or("");
+  if (!StrIsBlank(raw)) {
+    Reject(LabelText(item) + ": " + raw + " is not a " + TypeWord(f->fieldType));
+  } else {
+    Reject("No input to: " + LabelText(item) + ".\n");
+  }
+  return kOutRejected;
+}
+
+void FillLists(WxMenuItem* item) {
+  WxListPart* part = WxListPartOf(item);
+  if (part == nullptr || part->filled != 0) return;
+  for (const std::string& name : part->list) WxFillListOnce(WxFindDefineList(name));
+  part->filled = 1;
+}
+
+int ListBoxInput(WxMenuItem* item, WxTtyToken& t) {
+  auto* b = WxAs<WxListBox>(item);
+  FillLists(item);
+  std::string text;
+  const bool byDefault = IsDefaultRequest(t);
+  if (byDefault) {
+    std::optional<std::string> d;
+    if (b->appDef == 0) {
+      if (b->lastAsDef != 0 && b->selection) d = b->selection;
+      else if (const std::string* f = WxFirst(b->defaults)) d = *f;
+    } else {
+      d = b->selection;
+    }
+    if (!d) return kOutNothing;
+    text = *d;
+  } else if (t.kind == kTokAbort || t.kind == kTokBack) {
+    return kOutAccepted;
+  } else if (IsValueToken(t)) {
+    text = ValueOf(t);
+  } else {
+    return kOutRejected;
+  }
+  const StrVec& entries = b->part.entries;
+  if (entries.empty()) {
+    Reject("There is nothing to select.\n");
+    return kOutRejected;
+  }
+  const int index = StrVecAbbrevFind(entries, text);
+  if (index == -1) {
+    Reject("Ambiguous input: " + t.raw.value_or(text) + "\n");
+    return kOutRejected;
+  }
+  if (index < 0) {
+    Reject(byDefault ? std::string("Default value does not match alternative list\n")
+                     : "Input: " + t.raw.value_or(text) + " does not match alternative list\n");
+    return kOutRejected;
+  }
+  b->selection = entries[static_cast<std::size_t>(index)];
+  t.raw = WxJnlQuote(*b->selection);
+  return kOutAccepted;
+}
+
+int ToggleInput(WxMenuItem* item, WxTtyToken& t) {
+  auto* b = WxAs<WxToggleButton>(item);
+  if (t.kind == kTokAbort || t.kind == kTokBack) return kOutAccepted;
+  int match = -2;
+  if (IsDefaultRequest(t)) {
+    const std::string* d = WxFirst(b->defaults);
+    if (d == nullptr) return kOutNothing;
+    match = WxOnOffMatch(*d);
+    if (match < 0) {
+      Reject("Default value: " + *d + " does not match: ON or OFF.\n");
+      return kOutRejected;
+    }
+  } else if (t.kind == kTokName || t.kind == kTokWord) {
+    match = WxOnOffMatch(t.value.value_or(""));
+    if (match < 0) {
+      Reject("Input: " + t.value.value_or("") + " does not match: On or Off.\n");
+      if (match == -1) Reject("Ambiguous input: " + t.raw.value_or("") + "\n");
+      return kOutRejected;
+    }
+  } else {
+    Reject("Input: " + t.raw.value_or("") + " does not match: On or Off.\n");
+    return kOutRejected;
+  }
+  b->state = match;
+  t.raw = match == 1 ? "ON" : "OFF";
+  return kOutAccepted;
+}
+
+}  // namespace
+
+
+bool WxTtyIsChoiceItem(const WxMenuItem* item) {
+  switch (item->type) {
+    case kWxMenuBar: case kWxPullDown: case kWxFixedmenu: case kWxOptionMenu: case kWxRadioBox:
+      return true;
+    case kWxDialogBox: case kWxAttDialogBox: case kWxOptionButton: case kWxRadioButton:
+      return item->select == 1;
+    case kWxLabel:
+      return item->line == 1 && item->select == 1;
+    default:
+      return false;
+  }
+}
+
+bool WxTtyIsValueItem(const WxMenuItem* item) {
+  switch (item->type) {
+    case kWxInputField: case kWxListBox: case kWxMatrix: case kWxMListBox: case kWxPFListBox:
+    case kWxSelection: case kWxTextEdit: case kWxToggleButton:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WxTtySelectable(WxMenuItem* item) {
+  if (item == nullptr || item->type == kWxSeparator || item->type == kWxFinalButtons) return false;
+  if (item->type == kWxDefineList) return false;
+  if (item->obsolete != 0 && !WxTtyReadingFile()) return false;
+  if (!WxIfStateTrue(item) || !WxIfAppStateTrue(item) || !WxIfFlagTrue(item)) return false;
+  if (item->validate == 1 && item->validationMark != -1) return false;
+  const bool container = ChoiceContainer(item->parent);
+  switch (item->type) {
+    case kWxDialogBox:
+      return item->graphics == 0;
+    case kWxLabel:
+      if (item->line == 0) return false;
+      return item->select != 0 || container;
+    case kWxPushButton: {
+      if (!container) return false;
+      if (InDialog(item)) {
+        const std::string l = StrUpperDup(Trim(LabelText(item))).value_or("");
+        if (l == "OK" || l == "APPLY") return false;
+        return item->line != 0 || item->graphics == 0;
+      }
+      return item->graphics == 0;
+    }
+    case kWxMenuButton:
+    case kWxPullDown:
+      return item->graphics == 0 && container;
+    default:
+      return true;
+  }
+}
+
+WxMenuItem* WxTtyFirstValid(WxMenuItem* item) {
+  if (item == nullptr) return nullptr;
+  for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+    if (WxTtySelectable(c)) return c;
+  }
+  return nullptr;
+}
+
+namespace {
+
+size_t ActionLength(WxMenuItem* button) { return WxCbkActionTxt(button, kCbkAccept).value_or("").size(); }
+
+WxMenuItem* ConcludingButton(WxMenuItem* dialog, WxMenuItem* self) {
+  WxMenuItem* shortest = nullptr;
+  WxMenuItem* ret = nullptr;
+  for (WxMenuItem* x = dialog->child; x != nullptr && WxMenuItemIsBelow(x, dialog); x = WxMenuItemWalkNext(x)) {
+    if (x->type != kWxPushButton || x == self) continue;
+    if (x->line == 0 && IsDialog(x->child) && WxMenuItemIsActive(x->child)) return x;
+    if (WxMenuItemInSelection(x)) continue;
+    const auto* b = WxAs<WxPushButton>(x);
+    if (ret == nullptr && b != nullptr && b->ret != 0) ret = x;
+    if (x->cbkAcc && x->line == 0 && x->graphics == 0) {
+      if (shortest == nullptr || ActionLength(x) < ActionLength(shortest)) shortest = x;
+    }
+  }
+  return ret != nullptr ? ret : shortest;
+}
+
+}  // namespace
+
+WxMenuItem* WxTtyFirstItem(WxMenuItem* item) {
+  if (item == nullptr) return nullptr;
+  if (!InDialog(item) && !IsDialog(item)) return WxTtyFirstValid(item);
+  if (item->select == 1 && (item->type == kWxAttDialogBox || item->type == kWxDialogBox ||
+                            item->type == kWxOptionButton || item->type == kWxRadioButton)) {
+    return item;
+  }
+  if (item->type != kWxSelection && !WxTtyIsChoiceItem(item)) {
+    if (WxMenuItem* c = WxTtyFirstValid(item)) return c;
+  }
+  WxMenuItem* dialog = IsDialog(item) ? item : nullptr;
+  for (WxMenuItem* x = item; x != nullptr && !IsDialog(x); x = x->parent) {
+    WxMenuItem* p = x->parent;
+    if (p == nullptr) break;
+    if (IsDialog(p)) dialog = p;
+    const bool stops = p->type == kWxOptionMenu || p->type == kWxRadioBox || p->select == 1;
+    if (!stops) {
+      for (WxMenuItem* n = x->next; n != nullptr; n = n->next) {
+        if (WxTtySelectable(n)) return n;
+      }
+    }
+    if (p->type == kWxSelection) return p;
+  }
+  if (dialog == nullptr) return nullptr;
+  return ConcludingButton(dialog, item);
+}
+
+StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
+  StrList labels;
+  if (item == nullptr) return labels;
+  for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+    if (!WxTtySelectable(c)) continue;
+    WxMenuItem* stand = StandIn(c);
+    if (stand != c && !WxTtySelectable(stand) && stand->type != kWxDialogBox) continue;
+    if ((c->type == kWxRadioButton || c->type == kWxOptionButton) && Transparent(c)) continue;
+    const std::string* l = Label(stand);
+    if (l == nullptr) l = Label(c);
+    if (l == nullptr) continue;
+    const std::string label = WxTtyNormalise(true, *l);
+    if (!PatternMatches(pattern, label)) continue;
+    labels.push_back(label);
+  }
+  if (item->type != kWxMenuBar) labels.sort([](const std::string& a, const std::string& b) {
+    return StrCompareNatural(a, b) < 0;
+  });
+  return labels;
+}
+
+StrList WxTtyAltList(WxMenuItem* item) {
+  if (item->type == kWxListBox) {
+    FillLists(item);
+    const auto* b = WxAs<WxListBox>(item);
+    return StrList(b->part.entries.begin(), b->part.entries.end());
+  }
+  if (item->type == kWxToggleButton) return StrList{"ON", "OFF"};
+  if (WxTtyIsValueItem(item)) return {};
+  StrList list = WxTtyAlternatives(item, nullptr);
+  if (item->type == kWxRadioBox || item->type == kWxOptionMenu) {
+    for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+      if (!Transparent(c) || !WxTtySelectable(c)) continue;
+      WxMenuItem* first = c->select != 0 ? c : WxTtyFirstItem(c);
+      if (first != nullptr) list.splice(list.end(), WxTtyAlternatives(first, nullptr));
+    }
+  }
+  return list;
+}
+
+void WxTtyListAlternatives(const StrList& list, StrArg pattern) {
+  if (list.empty() && !pattern.is_null()) {
+    WxMsgAdd("There is no item matching or starting with: " + std::string(pattern.view()) + "\n");
+    return;
+  }
+  WxMsgColumns(list);
+}
+
+std::optional<std::string> WxTtyDefaultText(WxMenuItem* item) {
+  if (item == nullptr) return std::nullopt;
+  std::optional<std::string> text;
+  if (WxTtyIsChoiceItem(item)) {
+    WxMenuItem* d = nullptr;
+    WxMenuItem* choice = WxMenuItemGetChoice(item);
+    if (item->appDef != 0) {
+      d = choice;
+    } else if (item->lastAsDef != 0) {
+      d = choice != nullptr && WxTtySelectable(choice) ? choice : WxTtyFirstValid(item);
+    } else if (const std::string* name = WxFirst(item->defaults)) {
+      d = WxMenuItemFindLabel(item, *name, false);
+    }
+    if (d == nullptr || !WxTtySelectable(d)) return std::nullopt;
+    if (Transparent(d) && d->select == 0) {
+      WxMenuItem* inner = WxTtyFirstValid(d);
+      if (inner != nullptr) d = inner;
+    }
+    WxMenuItem* named = d->type == kWxPushButton && d->line == 0 && d->child != nullptr ? d->child : d;
+    const std::string* l = Label(named);
+    if (l != nullptr) text = *l;
+  } else if (item->type == kWxToggleButton) {
+    const std::string* d = WxFirst(item->defaults);
+    if (item->appDef != 0 || item->lastAsDef != 0) text = ToggleBtnGetValue(item) != 0 ? "ON" : "OFF";
+    else if (d != nullptr) text = *d;
+  } else if (item->type == kWxListBox) {
+    const auto* b = WxAs<WxListBox>(item);
+    if ((item->appDef != 0 || item->lastAsDef != 0) && b->selection) text = b->selection;
+    else if (const std::string* d = WxFirst(item->defaults)) text = *d;
+  } else {
+    if (item->appDef != 0 || item->lastAsDef != 0) text = WxMenuItemGetValue(item);
+    if (!text) {
+      if (const std::string* d = WxFirst(item->defaults)) text = *d;
+    }
+  }
+  if (text && (item->select != 0 || item->type == kWxMenuBar || item->type == kWxFixedmenu ||
+               item->type == kWxPullDown || item->type == kWxToggleButton || item->type == kWxRadioBox ||
+               item->type == kWxOptionMenu)) {
+    text = WxTtyNormalise(true, *text);
+  }
+  return text;
+}
+
+std::optional<std::string> WxTtyPromptOf(WxMenuItem* item) {
+  if (item == nullptr) return std::nullopt;
+  if (const std::string* p = WxFirst(item->prompt)) return *p;
+  if (const std::string* l = Label(item)) return *l;
+  return std::nullopt;
+}
+
+std::string WxTtyShowDefault() {
+  WxMenuItem* cur = WxTtyCurInput();
+  const std::optional<std::string> p = WxTtyPromptOf(cur);
+  const std::optional<std::string> d = WxTtyDefaultText(cur);
+  if (cur != WxTtyBase()) {
+    std::string line = p.value_or("") + "? ";
+    if (d) line = p.value_or("") + "? /" + *d + "/";
+    return line;
+  }
+  std::string line = p.value_or("");
+  if (d) line += "/" + *d + "/";
+  return line;
+}
+
+WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item) {
+  WxMenuItem* chosen = nullptr;
+  std::string label;
+  if (token.kind == kTokColon || token.kind == kTokSemicolon) {
+    const std::optional<std::string> d = WxTtyDefaultText(item);
+    if (!d) {
+      outcome = kOutNothing;
+      if (token.raw) {
+        WxMsgAdd("There is no default value at: " + LabelText(item) + "\n");
+        outcome = kOutRejected;
+      }
+      return item;
+    }
+    if (item->loopText && StrEqualNoCase(*d, *item->loopText)) {
+      outcome = kOutLoopEnd;
+      return item;
+    }
+    chosen = WxMenuItemFindLabel(item, *d, true);
+    if (chosen == nullptr) {
+      WxMsgAdd("Default value: " + *d + " is not valid at: " + LabelText(item) + "\n");
+      outcome = kOutRejected;
+      return item;
+    }
+    label = *d;
+  } else {
+    const std::string value = token.value.value_or(token.raw.value_or(""));
+    StrList alternatives = WxTtyAlternatives(item, value);
+    const int index = StrListAbbrevFind(alternatives, value);
+    if (index == -1) {
+      WxMsgAdd("Ambiguous input: " + value + "\n");
+      outcome = kOutRejected;
+      return item;
+    }
+    if (index < 0) {
+      WxMsgAdd("Input: " + token.raw.value_or(value) + " does not match alternative list\n");
+      outcome = kOutRejected;
+      return item;
+    }
+    label = *std::next(alternatives.begin(), index);
+    for (WxMenuItem* c = item->child; c != nullptr && chosen == nullptr; c = c->next) {
+      if (!WxTtySelectable(c)) continue;
+      const std::string* l = Label(StandIn(c));
+      if (l == nullptr) l = Label(c);
+      if (l != nullptr && WxTtyNormalise(true, *l) == label) chosen = c;
+    }
+    if (chosen == nullptr) {
+      outcome = kOutLoopEnd;
+      token.raw = label;
+      return item;
+    }
+  }
+  outcome = kOutChosen;
+  WxMenuItemSetChoice(item, chosen);
+  token.raw = WxTtyNormalise(true, label);
+  return chosen;
+}
+
+WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome) {
+  WxMenuItem* next = item;
+  outcome = kOutRejected;
+  if ((token.kind == kTokColon || token.kind == kTokSemicolon) && !WxTtyDefaultText(item)) {
+    outcome = kOutNothing;
+    return item;
+  }
+  if (WxTtyIsChoiceItem(item)) {
+    if (token.kind == kTokAbort || token.kind == kTokBack) {
+      outcome = kOutAccepted;
+      return item;
+    }
+    next = WxTtyMatchAlt(token, outcome, item);
+    if (outcome == kOutChosen && next->type == kWxPushButton && !InDialog(next) && next->child != nullptr) {
+      next = next->child;
+    }
+  } else if (item->type == kWxInputField) {
+    outcome = FieldInput(item, token);
+  } else if (item->type == kWxListBox) {
+    outcome = ListBoxInput(item, token);
+  } else if (item->type == kWxToggleButton) {
+    outcome = ToggleInput(item, token);
+  } else if (WxTtyIsValueItem(item)) {
+    WxMsgAdd(WxMenuItemTypeName(item->type) + " input is not available in line mode\n");
+    outcome = kOutRejected;
+  } else {
+    WxMsgAdd("Illegal MenuItem type: " + std::to_string(item->type) + " used in WxTtyMenuItemInput\n");
+    outcome = kOutRejected;
+  }
+  if (outcome != kOutRejected) {
+    WxMsgClear();
+  } else {
+    WxMsgShow(kWxMsgError, WxMsgParent());
+  }
+  return next;
+}
+
+void WxTtyHelpList(WxMenuItem* item, StrArg pattern) {
+  WxMsgAdd("\n");
+  if (item->type == kWxInputField) {
+    WxMsgAdd("     " + FieldPromptLine(item) + "\n");
+  } else {
+    StrList list = WxTtyAltList(item);
+    if (!pattern.is_null()) {
+      StrList matching;
+      for (const std::string& l : list) {
+        if (PatternMatches(pattern, l)) matching.push_back(l);
+      }
+      list = matching;
+    }
+    WxTtyListAlternatives(list, pattern);
+  }
+  if (item->loopText) {
+    WxMsgAdd("  or\n");
+    WxMsgAdd("     END\n");
+  }
+  WxMsgAdd("\n");
+  WxMsgShow(kWxMsgInfo, WxMsgParent());
+}
+
+void WxTtyHelpItem(WxMenuItem* item, StrArg pattern) {
+  if (pattern.is_null() && WxCbkHelp(1, item) != -1) return;
+  WxTtyHelpList(item, pattern);
+}
+
+}  // namespace korvel

@@ -1,0 +1,43 @@
+// Line-mode dialogue of one menu item: which items are valid alternatives,
+// which item is asked next, the prompt and default, matching an input
+// against the alternatives (abbreviation per hyphenated part, wildcards,
+// exact match first), help listings and the value items' input routines.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "foundation/text/str.h"
+#include "ui/menuitem.h"
+#include "ui/tokens.h"
+
+namespace korvel {
+
+// Outcomes of an item's input.
+enum WxTtyOutcome : int {
+  kOutLoopEnd = 1,
+  kOutChosen = 2,
+  kOutRejected = 3,
+  kOutNothing = 4,
+  kOutAccepted = 5,
+  kOutFirstAlternative = 6,
+};
+
+bool WxTtySelectable(WxMenuItem* item);
+WxMenuItem* WxTtyFirstValid(WxMenuItem* item);
+WxMenuItem* WxTtyFirstItem(WxMenuItem* item);
+StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern);
+StrList WxTtyAltList(WxMenuItem* item);
+void WxTtyListAlternatives(const StrList& list, StrArg pattern);
+std::optional<std::string> WxTtyDefaultText(WxMenuItem* item);
+std::optional<std::string> WxTtyPromptOf(WxMenuItem* item);
+std::string WxTtyShowDefault();
+WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item);
+WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome);
+void WxTtyHelpList(WxMenuItem* item, StrArg pattern);
+void WxTtyHelpItem(WxMenuItem* item, StrArg pattern);
+
+bool WxTtyIsChoiceItem(const WxMenuItem* item);
+bool WxTtyIsValueItem(const WxMenuItem* item);
+
+}  // namespace korvel

@@ -1,0 +1,416 @@
+// Command interpreter and loops.
+#include "ui/interp.h"
+
+#include "ui/callbacks.h"
+#include "ui/channel.h"
+#include "ui/cmdfile.h"
+#include "ui/databuf.h"
+#include "ui/dialogue.h"
+#include "ui/items.h"
+#include "ui/journal.h"
+#include "ui/linemode.h"
+
+namespace korvel {
+namespace {
+
+struct InterpState {
+  std::vector<WxMenuItem*> stack;  // bottom first
+  WxMenuItem* base = nullptr;
+  bool abort = false;
+  int errors = 0;
+};
+
+InterpState& State() {
+  static InterpState state;
+  return state;
+}
+
+const char* const kStars = " ***************************************************\n";
+
+bool IsDialog(const WxMenuItem* item) {
+  return item != nullptr && (item->type == kWxDialogBox || item->type == kWxAttDialogBox);
+}
+
+bool InDialog(WxMenuItem* item) {
+  for (WxMenuItem* p = item->parent; p != nullptr; p = p->parent) {
+    if (IsDialog(p)) return true;
+  }
+  return false;
+}
+
+void EnsureBase() {
+  if (State().stack.empty() && State().base != nullptr) State().stack.push_back(State().base);
+}
+
+void JnlNewlines(WxMenuItem* item) {
+  for (int i = 0; i < item->jnlNewline; ++i) WxJnlStore(kJnlNewline, nullptr, item);
+}
+
+void JnlReplace(WxMenuItem* item) {
+  if (item->jnlReplace.empty()) return;
+  WxJnlStore(kJnlReplace, nullptr, item);
+  for (const std::string& t : item->jnlReplace) WxJnlStore(kJnlValue, WxJnlQuote(t), item);
+}
+
+bool IsLeaf(const WxMenuItem* n) {
+  switch (n->type) {
+    case kWxRadioButton: case kWxOptionButton: case kWxDialogBox:
+      return n->select == 0;
+    case kWxLabel:
+      return n->line != 0 && n->select == 0;
+    case kWxPushButton: case kWxMenuButton:
+      return true;
+    default:
+      return false;
+  }
+}
+
+void RecursiveEntrance() {
+  WxMsgAdd("Recursive command entrance is not allowed. Command aborted.\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxTtyAbort(-1);
+}
+
+[[noreturn]] void ForcedExit(const char* line, int code) {
+  WxMsgAdd("\n\n");
+  WxMsgAdd(kStars);
+  WxMsgAdd(line);
+  WxMsgAdd(kStars);
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxQuit(code);
+}
+
+void Rejected(WxMenuItem* next) {
+  InterpState& s = State();
+  if (IsDialog(next) && WxTtyOnStack(next) && next != WxTtyCurInput()) {
+    RecursiveEntrance();
+    return;
+  }
+  ++s.errors;
+  if (!WxWindowMode()) {
+    // A rejected input ends a line-mode run; it is an error exit.
+    WxMsgAdd("Input file error. Please correct command.\n");
+    WxMsgAdd("Forgot Exit at end of input file or\n");
+    WxMsgAdd("FORCED-EXIT on command line?");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    ForcedExit(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n", 2);
+  }
+  if (s.errors >= 2) {
+    WxMsgAdd("You may use ? or ?? or HELP to get more help");
+    if (s.errors >= 3) WxMsgAdd(", or .. to abort the command");
+    WxMsgAdd(".\n");
+    WxMsgShow(kWxMsgInfo, WxMsgParent());
+  }
+  if (s.errors > 1000) {
+    WxMsgAdd("More than 1000 consecutive errors. Aborts execution.");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    ForcedExit(" *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n", 2);
+  }
+  WxTtyQueueClear();
+}
+
+void CommandComplete(WxMenuItem* last) {
+  WxTtyPopN(0);
+  WxJnlWrite(last != nullptr ? last->noLog : 0, 1);
+}
+
+bool Repeat(const WxTtyToken& token) { return token.kind == kTokSemicolon; }
+
+// Step 8 onwards: advance from next. Returns true when the token should be
+// repeated (";").
+bool Advance(WxMenuItem* cur, WxMenuItem* next, const WxTtyToken& token) {
+  InterpState& s = State();
+  if (next != cur && (!InDialog(cur) && !IsDialog(cur) ? true : next->type == kWxPushButton && next->line != 0)) {
+    WxTtyPush(next);
+  }
+  WxMenuItem* last = next;
+  WxMenuItem* n = WxTtyFirstItem(next);
+  if (n != nullptr && n->type == kWxPushButton && InDialog(n) && !IsDialog(n->child)) {
+    JnlNewlines(n);
+    JnlReplace(n);
+    if (WxTtyAccept(n) != 0) return false;
+    last = n;
+    n = WxTtyFirstValid(n);
+    if (n == nullptr) {
+      WxTtyPush(last);
+      CommandComplete(last);
+      return false;
+    }
+  }
+  if (n == nullptr) {
+    CommandComplete(last);
+    return false;
+  }
+  WxMenuItem* d = n;
+  if (n->type == kWxPushButton) {
+    if (WxTtyAccept(n) != 0) return false;
+    d = WxTtyFirstValid(n);
+    if (d == nullptr) d = n->child;
+  } else if (!IsDialog(n)) {
+    d = WxTtyFirstValid(n) != nullptr ? WxTtyFirstValid(n) : n;
+  }
+  if (IsDialog(d)) {
+    if (d->type == kWxDialogBox && WxTtyOnStack(d)) {
+      RecursiveEntrance();
+      s.abort = true;
+      return false;
+    }
+    if (WxDialogActivate(1, d) != 0) {
+      int32_t count = 0;
+      if (BfFindEntry("XS New Try") != nullptr) count = BfGetInt("XS New Try");
+      WxTtyAbort(count);
+      s.abort = true;
+      return false;
+    }
+    n = d;
+    if (d->select == 0) {
+      JnlNewlines(d);
+      JnlReplace(d);
+      WxTtyPush(d);
+      n = WxTtyFirstItem(d);
+    }
+  }
+  if (n == nullptr) {
+    CommandComplete(last);
+    return false;
+  }
+  if (n != WxTtyCurInput()) {
+    JnlNewlines(n);
+    WxTtyPush(n);
+  }
+  return Repeat(token);
+}
+
+void ShowFiles() {
+  WxMsgAdd(WxTtyOpenFilesText());
+  WxMsgShow(kWxMsgWarning, WxMsgParent());
+}
+
+}  // namespace
+
+WxMenuItem* WxTtyCurInput() {
+  EnsureBase();
+  return State().stack.empty() ? nullptr : State().stack.back();
+}
+
+WxMenuItem* WxTtyBase() { return State().base; }
+
+void WxTtyReset(WxMenuItem* item) {
+  State().base = item;
+  State().stack.clear();
+  EnsureBase();
+}
+
+void WxTtyPush(WxMenuItem* item) { State().stack.push_back(item); }
+
+WxMenuItem* WxTtyPop() {
+  InterpState& s = State();
+  if (s.stack.empty()) return nullptr;
+  WxMenuItem* item = s.stack.back();
+  s.stack.pop_back();
+  if (item->loopText && (s.stack.empty() || s.stack.back() != item)) item->loopText.reset();
+  return item;
+}
+
+void WxTtyPopN(int n) {
+  InterpState& s = State();
+  if (n > 0) {
+    for (int i = 0; i < n - 1 && !s.stack.empty(); ++i) WxTtyPop();
+  } else if (n == 0) {
+    while (!s.stack.empty()) {
+      WxMenuItem* popped = WxTtyPop();
+      if (popped == s.base) break;
+      if (!s.stack.empty() && s.stack.back()->loopText) break;
+    }
+  } else {
+    while (s.stack.size() > 1) WxTtyPop();
+  }
+  EnsureBase();
+}
+
+void WxTtyAbort(int n) {
+  WxTtyQueueClear();
+  WxTtyPopN(n);
+  WxJnlDrop(n);
+  State().errors = 0;
+}
+
+int WxTtyAccept(WxMenuItem* item) {
+  InterpState& s = State();
+  const int status = WxDialogActivate(1, item);
+  if (status == 0) return 0;
+  int32_t count = 0;
+  WxAiSelect();
+  if (BfFindEntry("XS New Try") != nullptr) count = BfGetInt("XS New Try");
+  WxMenuItem* cur = WxTtyCurInput();
+  if (count == 0 && cur != nullptr && cur->loopText) WxTtyPush(item);
+  WxTtyQueueClear();
+  WxTtyPopN(count);
+  WxJnlDrop(count);
+  s.errors = 0;
+  s.abort = true;
+  return status;
+}
+
+bool WxTtyOnStack(WxMenuItem* item) {
+  WxMenuItem* dialog = item;
+  while (dialog != nullptr && dialog->type != kWxDialogBox) dialog = dialog->parent;
+  if (dialog == nullptr) return false;
+  for (WxMenuItem* x : State().stack) {
+    if (x == dialog) return true;
+  }
+  return false;
+}
+
+bool WxTtyAbortFlag() { return State().abort; }
+void WxTtySetAbortFlag(bool flag) { State().abort = flag; }
+void WxTtyResetErrors() { State().errors = 0; }
+
+std::vector<WxMenuItem*> WxTtyStackItems() {
+  std::vector<WxMenuItem*> items(State().stack.rbegin(), State().stack.rend());
+  return items;
+}
+
+void WxTtyCommand(WxTtyToken& token) {
+  InterpState& s = State();
+  s.abort = false;
+  EnsureBase();
+  for (int guard = 0; guard < 100000; ++guard) {
+    WxMenuItem* cur = WxTtyCurInput();
+    if (token.kind == kTokSemicolon && !WxTtyDefaultText(cur)) return;
+    switch (token.kind) {
+      case kTokAbort: {
+        for (auto it = s.stack.rbegin(); it != s.stack.rend(); ++it) {
+          WxMenuItem* x = *it;
+          if (!x->loopText) continue;
+          if (x != cur) WxJnlDrop(0);
+          WxJnlStore(kJnlEnd, "END", x);
+          WxJnlWrite(0, 1);
+          WxJnlDrop(0);
+          x->loopText.reset();
+        }
+        WxJnlDrop(0);
+        WxJnlDrop(-2);
+        WxTtyPopN(-1);
+        return;
+      }
+      case kTokBack:
+        WxTtyAbort(0);
+        return;
+      case kTokComment:
+      case kTokExpression: {
+        s.errors = 0;
+        const std::string raw = token.raw.value_or("");
+        if (raw.rfind("%%", 0) == 0) return;
+        WxJnlComment(raw);
+        if (cur == s.base) WxJnlWrite(0, 1);
+        return;
+      }
+      case kTokHash:
+        s.errors = 0;
+        WxTtyPush(s.base);
+        WxJnlStore(kJnlHash, "#", s.base);
+        return;
+      case kTokLoop:
+        s.errors = 0;
+        if (cur == s.base) {
+          WxMsgAdd("It is not possible to start a LOOP at the top command level\n");
+        } else if (cur->loopText) {
+          WxMsgAdd("Repeated use of LOOP ignored\n");
+        } else if (WxMenuItemInSelection(cur)) {
+          WxMsgAdd("LOOP cannot be used inside a selection.\n");
+        } else {
+          cur->loopText = "End";
+          WxJnlStore(kJnlLoop, "LOOP", cur);
+          return;
+        }
+        WxMsgShow(kWxMsgWarning, WxMsgParent());
+        s.abort = true;
+        return;
+      case kTokEndLoop:
+        s.errors = 0;
+        if (cur->loopText) {
+          WxJnlStore(kJnlEnd, "END", cur);
+          WxJnlWrite(0, 1);
+          WxJnlDrop(0);
+          cur->loopText.reset();
+          WxTtyPopN(0);
+          return;
+        }
+        WxMsgAdd("No loop is in effect");
+        if (const std::string* l = WxFirst(cur->labels)) WxMsgAdd(" at: " + *l);
+        WxMsgAdd("\n");
+        WxMsgShow(kWxMsgWarning, WxMsgParent());
+        s.abort = true;
+        return;
+      case kTokSpecificHelp:
+        WxTtyHelpItem(cur, token.value);
+        return;
+      case kTokHelp:
+        WxTtyHelpList(cur, token.value);
+        return;
+      case kTokPrevious:
+        WxJnlEcho();
+        return;
+      case kTokFiles:
+        ShowFiles();
+        return;
+      case kTokCloseFile:
+        WxTtyCloseNewestFile();
+        return;
+      case kTokInputFile:
+        if (WxTtyInputFile() != kOutAccepted) s.abort = true;
+        WxTtyStopReading();
+        return;
+      default:
+        break;
+    }
+    int outcome = 0;
+    WxMenuItem* next = WxTtyMenuItemInput(cur, token, outcome);
+    if (outcome == kOutRejected) {
+      s.abort = true;
+      Rejected(next);
+      return;
+    }
+    s.errors = 0;
+    if (outcome == kOutLoopEnd) {
+      WxJnlDrop(0);
+      WxTtyPopN(0);
+      if (token.kind == kTokSemicolon && cur->loopText) continue;
+      return;
+    }
+    if (token.raw) WxJnlStore(token.kind == kTokQuoted ? kJnlValue : token.kind, token.raw, cur);
+    if (outcome == kOutNothing) {
+      if (Repeat(token)) continue;
+      return;
+    }
+    if (outcome == kOutFirstAlternative) {
+      next = WxTtyFirstValid(cur);
+      if (next == nullptr) {
+        WxMsgAdd("Error in " + WxMenuItemTypeName(cur->type) + " item with label: " +
+                 (WxFirst(cur->labels) ? *WxFirst(cur->labels) : std::string()) +
+                 "\nCannot find a valid alternative. The command is aborted.\n");
+        WxMsgShow(kWxMsgError, WxMsgParent());
+        WxTtyAbort(0);
+        return;
+      }
+      outcome = kOutChosen;
+    }
+    if (outcome == kOutChosen) {
+      if (WxTtyAccept(next) != 0) return;
+      if (!IsLeaf(next)) {
+        JnlNewlines(next);
+        WxTtyPush(next);
+        if (Repeat(token)) continue;
+        return;
+      }
+      JnlNewlines(next);
+      JnlReplace(next);
+    }
+    if (!Advance(cur, next, token)) return;
+  }
+}
+
+void WxTtyInterpReset() { State() = InterpState{}; }
+
+}  // namespace korvel

@@ -1,0 +1,300 @@
+// Line-mode driver and read loop.
+#include "ui/linemode.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "foundation/utility/options.h"
+#include "foundation/utility/run.h"
+#include "ui/callbacks.h"
+#include "ui/channel.h"
+#include "ui/cmdfile.h"
+#include "ui/dialogue.h"
+#include "ui/interp.h"
+#include "ui/items.h"
+#include "ui/journal.h"
+#include "ui/printout.h"
+#include "ui/startup_dialog.h"
+#include "ui/states.h"
+#include "ui/tokens.h"
+#include "ui/winiface.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kMaxLine = 999;
+// A parent process or a script sends this line to end line mode.
+constexpr const char kEndOfInput[] = "%%%%-KORVEL-END-OF-LINE-INPUT-%%%%%";
+static_assert(sizeof kEndOfInput - 1 == 35);
+
+struct LineModeState {
+  WxMenuItem* root = nullptr;
+  std::optional<std::string> continuation;
+  bool startupAnswers = false;
+  bool stop = false;
+  std::optional<std::string> firstPrompt;
+  int interrupt = 0;
+  int interruptDialog = 0;
+  bool exitDone = false;
+  int exitCode = 0;  // the code of a quit in progress
+};
+
+LineModeState& State() {
+  static LineModeState state;
+  return state;
+}
+
+std::optional<std::string> Option(const char* name) {
+  int status = 0;
+  std::optional<std::string> value = ClGetStr(name, status);
+  if (status != 0 || !value) return std::nullopt;
+  return value;
+}
+
+// Reads one line from standard input after showing the prompt; none at the
+// end of the input.
+std::optional<std::string> ReadConsole(const std::string& prompt) {
+  std::fputs(prompt.c_str(), stdout);
+  std::fflush(stdout);
+  std::string line;
+  int c = 0;
+  while (line.size() < kMaxLine && (c = std::fgetc(stdin)) != EOF) {
+    line += static_cast<char>(c);
+    if (c == '\n') break;
+  }
+  if (line.empty() && c == EOF) return std::nullopt;
+  return line;
+}
+
+bool IsEndOfInput(const std::optional<std::string>& line) {
+  if (!line) return true;
+  std::string text = *line;
+  if (text.empty()) return true;
+  if (text.back() == '\n') text.pop_back();
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  return text == kEndOfInput;
+}
+
+[[noreturn]] void EndOfInput() {
+  WxMsgAdd("\n\n");
+  WxMsgAdd(" ***************************************************\n");
+  WxMsgAdd(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n");
+  WxMsgAdd(" ***************************************************\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxQuit(0);
+}
+
+}  // namespace
+
+const char* WxTtyEndOfInputMarker() { return kEndOfInput; }
+bool WxTtyStartupStage() { return State().startupAnswers; }
+
+void WxTtyInit(WxMenuItem* root, const std::string& programName) {
+  State().root = root;
+  WxTtyReset(root);
+  if (!WxWindowMode()) WxPrintStart(programName, 0);
+}
+
+void WxTtyErrorMsg(const std::string& text, const std::optional<std::string>& detail) {
+  WxMsgAdd(text);
+  if (detail) WxMsgAdd(" " + *detail);
+  WxMsgAdd("\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+}
+
+bool WxInterruptCheck() {
+  LineModeState& s = State();
+  if (s.interrupt != 0) return true;
+  if (WxWin().interruptPoll()) {
+    s.interrupt = 1;
+    return true;
+  }
+  return false;
+}
+
+void WxInterruptSet() { State().interrupt = 1; }
+void WxInterruptClear() { State().interrupt = 0; }
+
+void WxInterruptBegin(const std::string& text) {
+  WxWin().interruptShow(text);
+  State().interruptDialog = 1;
+  State().interrupt = 0;
+}
+
+void WxInterruptEnd() {
+  WxWin().interruptClose();
+  State().interruptDialog = 0;
+}
+
+void WxExit(int code) {
+  LineModeState& s = State();
+  if (!s.exitDone) {
+    s.exitDone = true;
+    if (WxWindowMode()) WxWin().shutdown();
+    WxJnlClose();
+  }
+  std::fflush(stdout);
+  PRGEXI(code != 0 ? code : s.exitCode);
+}
+
+void WxQuit(int code) {
+  // The exit item's routine may end the program itself; it ends with the
+  // code of this quit.
+  State().exitCode = code;
+  if (WxMenuItem* item = WxExitItem(); item != nullptr && !State().exitDone) WxDialogActivate(1, item);
+  WxExit(code);
+}
+
+void WxTtyCheckValid() {
+  for (WxMenuItem* item : WxTtyStackItems()) {
+    if (item == WxTtyBase()) return;
+    if (WxIfStateTrue(item) && WxIfAppStateTrue(item) && WxIfFlagTrue(item)) continue;
+    WxMsgAdd("The following command is presently not valid and is therefore aborted:\n");
+    WxJnlEcho();
+    WxTtyQueueClear();
+    WxTtyPopN(-1);
+    WxJnlDrop(-2);
+    WxTtyResetErrors();
+    WxTtySetAbortFlag(true);
+    return;
+  }
+}
+
+std::string WxTtyDoLine(const std::optional<std::string>& input) {
+  LineModeState& s = State();
+  std::string line = input && !input->empty() ? *input : std::string(" ");
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  if (s.continuation) {
+    line = *s.continuation + line;
+    s.continuation.reset();
+  }
+  std::string probe = line;
+  if (!probe.empty() && probe.back() == '\r') probe.pop_back();
+  if (!probe.empty() && probe.back() == '\\') {
+    probe.pop_back();
+    s.continuation = probe;
+    return ">> ";
+  }
+  WxTtySubstitute(line);
+  while (WxTtyTokenPtr token = WxTtyQueueGet()) {
+    if (s.startupAnswers && (token->kind == kTokHash || token->kind == kTokInputFile)) {
+      WxMsgAdd(token->raw.value_or("") + " cannot be used at this stage\n");
+      WxMsgShow(kWxMsgError, WxMsgParent());
+      WxTtyQueueClear();
+      break;
+    }
+    s.stop = token->kind == kTokAbort;
+    WxTtyCommand(*token);
+    WxTtyCheckValid();
+  }
+  return WxTtyShowDefault();
+}
+
+int WxTtyStartupArgs(WxMenuItem* startupItem) {
+  LineModeState& s = State();
+  WxMenuItem* parent = startupItem->parent;
+  const int32_t savedType = parent->type;
+  parent->type = kWxMenuBar;
+  WxTtyReset(parent);
+  std::vector<std::string> answers;
+  const std::optional<std::string> prefix = Option("PREFIX"), name = Option("NAME"), status = Option("STATUS");
+  if (prefix || name || status) {
+    answers = {prefix.value_or(" "), name.value_or(" "), status.value_or(" ")};
+  }
+  std::string prompt = WxTtyDoLine(WxFirst(startupItem->labels) ? *WxFirst(startupItem->labels) : std::string());
+  s.startupAnswers = true;
+  s.interrupt = 0;
+  bool stopped = false;
+  bool completed = false;
+  std::size_t used = 0;
+  for (int attempt = 0; attempt < 1000 && !completed; ++attempt) {
+    std::optional<std::string> answer;
+    const bool fromOption = used < answers.size();
+    if (fromOption) {
+      answer = answers[used++];
+    } else {
+      answer = ReadConsole(prompt);
+      if (!answer) {
+        stopped = true;
+        break;
+      }
+      if (IsEndOfInput(answer)) {
+        WxMsgAdd("\n\n ***************************************************\n");
+        WxMsgAdd(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n");
+        WxMsgAdd(" ***************************************************\n");
+        WxMsgShow(kWxMsgError, WxMsgParent());
+        stopped = true;
+        break;
+      }
+    }
+    if (WxInterruptCheck()) {
+      s.interrupt = 0;
+      stopped = true;
+      break;
+    }
+    WxMenuItem* before = WxTtyCurInput();
+    prompt = WxTtyDoLine(answer);
+    if (fromOption && WxTtyCurInput() == before && WxTtyCurInput() != parent) {
+      stopped = true;
+      break;
+    }
+    if (WxTtyCurInput() == parent) completed = true;
+  }
+  if (!completed && !stopped) {
+    WxMsgAdd("\n\nCommand line argument: Specify database/journal file prefix, name and status\n\n");
+    WxMsgAdd(" *********************************\n");
+    WxMsgAdd(" *     FORCED EXIT OF PROGRAM    *\n");
+    WxMsgAdd(" *********************************\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    stopped = true;
+  }
+  parent->type = savedType;
+  s.startupAnswers = false;
+  WxTtyReset(s.root);
+  return stopped ? 0 : 1;
+}
+
+void WxTtyReadLine(std::string prompt) {
+  LineModeState& s = State();
+  if (s.firstPrompt) {
+    prompt = *s.firstPrompt;
+    s.firstPrompt.reset();
+  }
+  while (true) {
+    s.interrupt = 0;
+    std::optional<std::string> line = ReadConsole(prompt);
+    if (!line) EndOfInput();
+    if (IsEndOfInput(line)) EndOfInput();
+    if (s.interrupt != 0) {
+      s.interrupt = 0;
+      prompt = WxTtyDoLine(std::string(".."));
+    } else {
+      prompt = WxTtyDoLine(line);
+    }
+  }
+}
+
+void WxTtyMainLoop() {
+  LineModeState& s = State();
+  if (WxMenuItem* startup = WxJnlDbsDialog()) {
+    // Start-up answers that are not accepted are an error exit.
+    if (WxTtyStartupArgs(startup) == 0) WxExit(WxJnlDbsValuesGiven() ? 3 : 0);
+    if (WxJnlOpen(startup->parent) == 0) WxExit(1);
+  }
+  if (WxStartApplication() != 0) WxExit(1);
+  for (const std::string& name : WxListFlagNames()) WxFillListOnce(WxFindDefineList(name));
+  WxListApplyFlags();
+  if (std::optional<std::string> file = Option("COMMAND-FILE")) {
+    s.firstPrompt = WxTtyDoLine("@" + std::string(StrQuoteIfBlank(*file, '\'').value_or(*file)));
+  }
+  if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
+    WxMsgAdd("\nProgram exit requested from command line\n");
+    WxMsgShow(kWxMsgInfo, WxMsgParent());
+    WxQuit(0);
+  }
+  WxTtyReadLine(WxTtyShowDefault());
+}
+
+void WxLineModeReset() { State() = LineModeState{}; }
+
+}  // namespace korvel

@@ -1,0 +1,36 @@
+// Line-mode driver: the start-up of line mode (start-up questions, journal,
+// StartApplication, COMMAND-FILE and FORCED-EXIT), the endless read loop,
+// the handling of one input line, the user-interrupt flag and program exit.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "ui/menuitem.h"
+
+namespace korvel {
+
+void WxTtyInit(WxMenuItem* root, const std::string& programName);
+[[noreturn]] void WxTtyMainLoop();
+int WxTtyStartupArgs(WxMenuItem* startupItem);
+[[noreturn]] void WxTtyReadLine(std::string prompt);
+// Handles one input line; returns the next prompt.
+std::string WxTtyDoLine(const std::optional<std::string>& line);
+bool WxInterruptCheck();
+void WxInterruptSet();
+void WxInterruptClear();
+void WxInterruptBegin(const std::string& text);
+void WxInterruptEnd();
+void WxTtyErrorMsg(const std::string& text, const std::optional<std::string>& detail);
+void WxTtyCheckValid();
+// Ends the program: closes the journal; exit code 0 for a normal end, the
+// given code for an error exit.
+[[noreturn]] void WxExit(int code = 0);
+[[noreturn]] void WxQuit(int code = 0);
+bool WxTtyStartupStage();
+// The 35-character end-of-input marker.
+const char* WxTtyEndOfInputMarker();
+
+void WxLineModeReset();
+
+}  // namespace korvel

@@ -1,0 +1,69 @@
+// Printed output to the print window or, in line mode, standard output.
+#include "ui/printout.h"
+
+#include <cstdio>
+
+#include "foundation/messages/hooks.h"
+#include "ui/linemode.h"
+#include "ui/winiface.h"
+
+namespace korvel {
+namespace {
+
+struct PrintState {
+  bool started = false;
+  bool window = false;  // a print window was opened (window mode)
+};
+
+PrintState& State() {
+  static PrintState state;
+  return state;
+}
+
+bool AbortAsked() { return WxInterruptCheck(); }
+
+}  // namespace
+
+void WxAiprtl(std::string_view TEXT) {
+  std::size_t n = TEXT.size();
+  while (n > 0 && (TEXT[n - 1] == ' ' || TEXT[n - 1] == '\0' || TEXT[n - 1] == '\t' || TEXT[n - 1] == '\n' ||
+                   TEXT[n - 1] == '\r')) {
+    --n;
+  }
+  const std::string line(TEXT.substr(0, n));
+  if (State().window) {
+    WxWin().printWindowText(line + "\r\n");
+    return;
+  }
+  // Without a print window the line would be lost: line mode shows printed
+  // output on standard output.
+  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+int AIPEND() { return WxPrintPageAnswer(); }
+
+void WxPrintStart(const std::string& title, intptr_t owner) {
+  if (owner != 0) {
+    WxWin().printWindowOpen(title, owner);
+    State().window = true;
+  }
+  State().started = true;
+}
+
+void WxPrintEnd() {
+  if (State().started && State().window) WxWin().printWindowEnd();
+}
+
+int WxPrintPageAnswer() { return WxInterruptCheck() ? 2 : 1; }
+
+void WxPrintInstallHooks() {
+  Hooks().print_sink = WxAiprtl;
+  Hooks().page_end = WxPrintPageAnswer;
+  Hooks().print_abort = AbortAsked;
+}
+
+void WxPrintReset() { State() = PrintState{}; }
+
+}  // namespace korvel

@@ -1,0 +1,48 @@
+// The boundary between the interface environment and its window layer: every
+// call the environment makes to windows goes through this one table of
+// function pointers. A headless table is installed by default (line mode and
+// tests); the Windows layer installs its own at start-up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvel {
+
+struct WxWindowLayer {
+  // Message display: 0 while message boxes are not enabled (the caller then
+  // writes the text to a standard stream), 1 when the text was shown.
+  int (*messageBox)(int kind, intptr_t parent, const std::string& text);
+  // Title and message-box mode of the message window (mode 1 enables boxes).
+  void (*messageWindowTitle)(const std::string& title, int mode);
+  // Print text window.
+  void (*printWindowOpen)(const std::string& title, intptr_t owner);
+  void (*printWindowText)(const std::string& line);
+  void (*printWindowEnd)();
+  // Interrupt dialog and its poll: true when the user asked to stop.
+  void (*interruptShow)(const std::string& text);
+  void (*interruptClose)();
+  bool (*interruptPoll)();
+  // Cursors: wait (busy) and arrow.
+  void (*waitCursor)();
+  void (*arrowCursor)();
+  // Main window title and layout.
+  void (*setTitle)(const std::string& title);
+  void (*layout)();
+  // Printer selection and file dialogs (none in the headless layer).
+  void (*selectPrinter)();
+  // Window-mode main loop; returns only when the layer has none.
+  void (*mainLoop)();
+  // Shutdown step of the window layer before the process ends.
+  void (*shutdown)();
+  // Opens a dialog in window mode.
+  void (*openDialog)(void* dialog);
+};
+
+// The installed layer (the headless one until another is installed).
+const WxWindowLayer& WxWin();
+void WxSetWindowLayer(const WxWindowLayer& layer);
+// The headless layer: no boxes, no windows, no interrupts.
+const WxWindowLayer& WxHeadlessLayer();
+
+}  // namespace korvel
