@@ -5,6 +5,10 @@
 #include "ui/channel.h"
 #include "ui/interp.h"
 #include "ui/items.h"
+#include "ui/items_matrix.h"
+#include "ui/items_mlist.h"
+#include "ui/items_pflist.h"
+#include "ui/items_selection.h"
 #include "ui/journal.h"
 #include "ui/states.h"
 
@@ -351,6 +355,7 @@ StrList WxTtyAltList(WxMenuItem* item) {
     return StrList(b->part.entries.begin(), b->part.entries.end());
   }
   if (item->type == kWxToggleButton) return StrList{"ON", "OFF"};
+  if (item->type == kWxMListBox) return MListBoxAltList(item);
   if (WxTtyIsValueItem(item)) return {};
   StrList list = WxTtyAlternatives(item, nullptr);
   if (item->type == kWxRadioBox || item->type == kWxOptionMenu) {
@@ -373,6 +378,9 @@ void WxTtyListAlternatives(const StrList& list, StrArg pattern) {
 
 std::optional<std::string> WxTtyDefaultText(WxMenuItem* item) {
   if (item == nullptr) return std::nullopt;
+  if (item->type == kWxMListBox) return MListBoxDefaultText(item);
+  if (item->type == kWxPFListBox) return PFListBoxDefaultText(item);
+  if (item->type == kWxMatrix) return MatrixDefaultText(item);
   std::optional<std::string> text;
   if (WxTtyIsChoiceItem(item)) {
     WxMenuItem* d = nullptr;
@@ -514,6 +522,14 @@ WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome
     outcome = ListBoxInput(item, token);
   } else if (item->type == kWxToggleButton) {
     outcome = ToggleInput(item, token);
+  } else if (item->type == kWxMListBox) {
+    outcome = MListBoxInput(item, token);
+  } else if (item->type == kWxPFListBox) {
+    outcome = PFListBoxInput(item, token);
+  } else if (item->type == kWxMatrix) {
+    outcome = MatrixInput(item, token);
+  } else if (item->type == kWxSelection) {
+    outcome = SelectionInput(item, token);
   } else if (WxTtyIsValueItem(item)) {
     WxMsgAdd(WxMenuItemTypeName(item->type) + " input is not available in line mode\n");
     outcome = kOutRejected;

@@ -4,6 +4,9 @@
 #include "ui/debug.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
+#include "ui/items_matrix.h"
+#include "ui/items_mlist.h"
+#include "ui/items_pflist.h"
 #include "ui/items_selection.h"
 #include "ui/states.h"
 #include "ui/ui_msg.h"
@@ -458,9 +461,28 @@ WxMenuItem* ListBoxNew(WxMenuItem* parent) {
   return b;
 }
 
-WxMenuItem* MListBoxNew(WxMenuItem* parent) { return WxNewItem<WxMListBox>(parent, kWxMListBox); }
-WxMenuItem* PFListBoxNew(WxMenuItem* parent) { return WxNewItem<WxPFListBox>(parent, kWxPFListBox); }
-WxMenuItem* MatrixNew(WxMenuItem* parent) { return WxNewItem<WxMatrix>(parent, kWxMatrix); }
+WxMenuItem* MListBoxNew(WxMenuItem* parent) {
+  auto* b = WxNewItem<WxMListBox>(parent, kWxMListBox);
+  b->ops.itemToAi = MListBoxItemToAi;
+  b->ops.aiToItem = MListBoxAiToItem;
+  b->ops.vecAiToItem = MListBoxVecAiToItem;
+  return b;
+}
+
+WxMenuItem* PFListBoxNew(WxMenuItem* parent) {
+  auto* b = WxNewItem<WxPFListBox>(parent, kWxPFListBox);
+  b->ops.itemToAi = PFListBoxItemToAi;
+  b->ops.aiToItem = PFListBoxAiToItem;
+  b->ops.vecAiToItem = PFListBoxVecAiToItem;
+  return b;
+}
+
+WxMenuItem* MatrixNew(WxMenuItem* parent) {
+  auto* m = WxNewItem<WxMatrix>(parent, kWxMatrix);
+  m->ops.itemToAi = MatrixItemToAi;
+  m->ops.aiToItem = MatrixAiToItem;
+  return m;
+}
 WxMenuItem* SelectionNew(WxMenuItem* parent) { return WxNewItem<WxSelection>(parent, kWxSelection); }
 
 WxMenuItem* WxListRoot() { return State().listRoot; }
