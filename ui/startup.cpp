@@ -12,6 +12,8 @@
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/databuf.h"
+#include "ui/debug.h"
+#include "ui/help.h"
 #include "ui/items.h"
 #include "ui/journal.h"
 #include "ui/linemode.h"
@@ -171,6 +173,9 @@ void MenuTreeBuild() {
   s.menuBar = WxMenuParse(mainWindow);
   WxToolbarNamesInit(s.menuBar, mainWindow);
   FileMenuBuild(s.menuBar);
+  WxHelpMenuBuild(s.menuBar);
+  WxDebugMenuFind(s.menuBar);
+  WxDebugRegister();
 }
 
 }  // namespace
@@ -189,6 +194,8 @@ int WxInit(int argc, char** argv) {
   const RoutineEntry* v0 = RtnFindEntry("VERSION_0");
   (void)v0;
   ClReadArgFile(s.version.module.value_or(s.programName).c_str());
+  WxHelpSetProgramName(s.version.module.value_or(s.programName));
+  WxHelpFileStartup(Option("HELPFILE"), s.programName);
   // Message boxes only in window mode: in line mode every message must
   // reach the standard streams.
   WxMsgInstallSinks();
