@@ -93,6 +93,38 @@ void HBPALT(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT,
   STATUS = FieldStatus(xs);
 }
 
+namespace {
+
+// A number from the keyed store into the dialog item IDENT (STATUS -1 when
+// the dialog has no such item), and a dialog value back into the store.
+template <typename T, void (*Get)(std::string_view, T&), void (*Put)(std::string_view, T, int&)>
+void StoreToDialog(std::string_view IDENT, std::string_view KEY, int& STATUS) {
+  if (!Holds(IDENT)) {
+    STATUS = -1;
+    return;
+  }
+  T value = 0;
+  Get(KEY, value);
+  int xs = 0;
+  Put(IDENT, value, xs);
+  STATUS = FieldStatus(xs);
+}
+
+template <typename T, void (*Get)(std::string_view, T&, int&), void (*Change)(std::string_view, T)>
+void DialogToStore(std::string_view IDENT, std::string_view KEY, T& VALUE, int& STATUS) {
+  VALUE = 0;
+  if (!Holds(IDENT)) {
+    STATUS = -1;
+    return;
+  }
+  int xs = 0;
+  Get(IDENT, VALUE, xs);
+  if (xs == 0) Change(KEY, VALUE);
+  STATUS = FieldStatus(xs);
+}
+
+}  // namespace
+
 void HBFDIC(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT,
             std::span<const std::string_view> ALTS, int& IALT, int& STATUS) {
   if (!Holds(IDENT)) {
@@ -145,15 +177,7 @@ void HBFDLC(std::string_view IDENT, std::string_view KEY, int32_t& VALUE, int& S
 }
 
 void HBTDNC(std::string_view IDENT, std::string_view KEY, int& STATUS) {
-  if (!Holds(IDENT)) {
-    STATUS = -1;
-    return;
-  }
-  int32_t value = 0;
-  HBGEIC(KEY, value);
-  int xs = 0;
-  XSPINT(IDENT, value, xs);
-  STATUS = FieldStatus(xs);
+  StoreToDialog<int32_t, HBGEIC, XSPINT>(IDENT, KEY, STATUS);
 }
 
 void HBFDNC(std::string_view IDENT, std::string_view KEY, int32_t& VALUE, int& STATUS) {
@@ -172,51 +196,19 @@ void HBFDNC(std::string_view IDENT, std::string_view KEY, int32_t& VALUE, int& S
 }
 
 void HBTDRC(std::string_view IDENT, std::string_view KEY, int& STATUS) {
-  if (!Holds(IDENT)) {
-    STATUS = -1;
-    return;
-  }
-  float value = 0;
-  HBGERC(KEY, value);
-  int xs = 0;
-  XSPREA(IDENT, value, xs);
-  STATUS = FieldStatus(xs);
+  StoreToDialog<float, HBGERC, XSPREA>(IDENT, KEY, STATUS);
 }
 
 void HBFDRC(std::string_view IDENT, std::string_view KEY, float& VALUE, int& STATUS) {
-  VALUE = 0;
-  if (!Holds(IDENT)) {
-    STATUS = -1;
-    return;
-  }
-  int xs = 0;
-  XSGREA(IDENT, VALUE, xs);
-  if (xs == 0) HBCHRC(KEY, VALUE);
-  STATUS = FieldStatus(xs);
+  DialogToStore<float, XSGREA, HBCHRC>(IDENT, KEY, VALUE, STATUS);
 }
 
 void HBTDDC(std::string_view IDENT, std::string_view KEY, int& STATUS) {
-  if (!Holds(IDENT)) {
-    STATUS = -1;
-    return;
-  }
-  double value = 0;
-  HBGEDC(KEY, value);
-  int xs = 0;
-  XSPDBL(IDENT, value, xs);
-  STATUS = FieldStatus(xs);
+  StoreToDialog<double, HBGEDC, XSPDBL>(IDENT, KEY, STATUS);
 }
 
 void HBFDDC(std::string_view IDENT, std::string_view KEY, double& VALUE, int& STATUS) {
-  VALUE = 0;
-  if (!Holds(IDENT)) {
-    STATUS = -1;
-    return;
-  }
-  int xs = 0;
-  XSGDBL(IDENT, VALUE, xs);
-  if (xs == 0) HBCHDC(KEY, VALUE);
-  STATUS = FieldStatus(xs);
+  DialogToStore<double, XSGDBL, HBCHDC>(IDENT, KEY, VALUE, STATUS);
 }
 
 void HBTDTC(std::string_view IDENT, std::string_view KEY, int& STATUS) {
