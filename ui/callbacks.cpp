@@ -9,9 +9,15 @@
 #include "ui/channel.h"
 #include "ui/databuf.h"
 #include "ui/debug.h"
+#include "ui/dialoglog.h"
+#include "ui/dialogue.h"
+#include "ui/help.h"
+#include "ui/interp.h"
 #include "ui/items.h"
+#include "ui/items_selection.h"
 #include "ui/journal.h"
 #include "ui/linemode.h"
+#include "ui/picks.h"
 #include "ui/printout.h"
 #include "ui/states.h"
 #include "ui/winiface.h"
@@ -25,7 +31,11 @@ struct CallbackState {
   bool inCallback = false;
   bool refusedValue = false;
   bool journalAction = false;
+  bool valueCheck = false;
   int lastActivation = 0;
+  // Entries of a list item for which help is asked, with their field type.
+  std::optional<StrVec> helpItems;
+  int32_t helpFieldType = kWxText;
   // Held interface variables (from the last import).
   std::optional<std::string> nextCallback, nextAction, openDialog, mainTitle, jnlFilename, jnlTextReplace;
   StrVec updateDialogs;
@@ -171,12 +181,91 @@ void FillList(WxDefineList* list) {
   WxCbkFill(WxWindowMode() ? 0 : 1, list);
 }
 
+void WaitCursor() {
+  if (State().windowMode) WxWin().waitCursor();
+}
+
+void ArrowCursor() {
+  if (State().windowMode) WxWin().arrowCursor();
+}
+
+// Messages of a call go to the window of the item's dialog; an item in no
+// dialog has none (task-modal boxes).
+void SetMessageParent(WxMenuItem* item) {
+  WxMenuItem* dialog = IsDialog(item) ? item : EnclosingDialog(item);
+  WxMsgSetParent(dialog != nullptr ? dialog->window : 0);
+}
+
+intptr_t MainWindowHandle(WxMenuItem* item) {
+  WxMenuItem* root = item != nullptr ? WxMenuItemRoot(item) : nullptr;
+  for (WxMenuItem* c = root != nullptr ? root->child : nullptr; c != nullptr; c = c->next) {
+    if (c->type == kWxMainWindow) return c->window;
+  }
+  return 0;
+}
+
+void OpenDialog(WxMenuItem* dialog) {
+  if (dialog != nullptr) WxWin().openDialog(dialog);
+}
+
+// Before the routine of a window-mode action that is to be journalled: an
+// Exit item ends the program through the quit step, and a half-typed
+// line-mode command must be completed first. True when the step stops.
+bool JournalChecksStop(WxMenuItem* item) {
+  CallbackState& s = State();
+  if (!s.journalAction || s.replaceActive) return false;
+  if (WxMenuItemGetFlag(item, kAttExit) != 0) WxQuit();
+  if (WxJnlPending() == 0) return false;
+  WxMsgAdd("Complete linemode command first.\n");
+  WxMsgShow(kWxMsgError, MainWindowHandle(item));
+  ArrowCursor();
+  s.lastActivation = 1;
+  return true;
+}
+
+// After the routine: the action as a line-mode command in the journal,
+// unless the routine gave a journal text of its own.
+void JournalTheAction(WxMenuItem* item) {
+  CallbackState& s = State();
+  if (!s.journalAction) return;
+  s.journalAction = false;
+  if (!s.replaceActive) WxTtyLogDialog(item, 1);
+}
+
+// Whether a window-mode activation is journalled: an item with an accept
+// routine (or Init with Line) for which line mode would ask nothing more.
+void MarkForJournal(WxMenuItem* item) {
+  CallbackState& s = State();
+  const bool candidate = item->cbkAcc.has_value() || (item->init != 0 && item->line != 0);
+  if (candidate && item->type == kWxPushButton && WxMenuItemInSelection(item)) {
+    // The selection journals its own operations: note the action whose
+    // dialog is being opened.
+    if (auto* selection = WxAs<WxSelection>(WxMenuItemSelection(item))) {
+      const std::string* label = WxFirst(item->labels);
+      selection->toLog = label != nullptr ? SelectionKeyword(*label) : 0;
+    }
+    s.valueCheck = s.journalAction;
+    return;
+  }
+  bool journal = false;
+  if (candidate) {
+    journal = item->type == kWxPushButton ? !WxTtySelectable(item->child) : WxTtyFirstItem(item) == nullptr;
+  }
+  if (journal) s.journalAction = true;
+  s.valueCheck = s.journalAction;
+}
+
 }  // namespace
 
 void WxSetWindowMode(bool windowMode) { State().windowMode = windowMode; }
 bool WxWindowMode() { return State().windowMode; }
 bool WxInCallback() { return State().inCallback; }
 int WxLastActivationStatus() { return State().lastActivation; }
+void WxSetRefusedValue(bool refused) { State().refusedValue = refused; }
+bool WxRefusedValue() { return State().refusedValue; }
+bool WxJournalActionFlag() { return State().journalAction; }
+bool WxValueCheckFlag() { return State().valueCheck; }
+void WxSetValueCheckFlag(bool check) { State().valueCheck = check; }
 
 int WxCbkCall(const std::optional<std::string>& routine, const std::string& action) {
   const int trace = WxDebug().callbackHeader;
@@ -251,7 +340,11 @@ void WxCbkExport(WxMenuItem* item) {
   } else {
     WxAiDelete("CurAppFlag");
   }
-  WxAiDelete("HelpItemList");
+  if (s.helpItems) {
+    if (WxAiPutVecFromText("HelpItemList", s.helpFieldType, *s.helpItems) != 0) WxAiDelete("HelpItemList");
+  } else {
+    WxAiDelete("HelpItemList");
+  }
   for (const char* key : {"NextCallback", "NextAction", "OpenDialog", "UpdateDialog", "MainTitle", "JnlFilename",
                           "JnlOverwrite", "JnlTextReplace"}) {
     WxAiDelete(key);
@@ -306,7 +399,9 @@ void WxUpdateDialogs() {
   const StrVec names = State().updateDialogs;
   for (const std::string& name : names) {
     WxMenuItem* d = WxDialogLookup(name);
-    if (d != nullptr && d->window != 0 && WxMenuItemIsSensitive(d)) WxCbkUpdate(0, d);
+    if (d != nullptr && d->window != 0 && WxMenuItemIsSensitive(d) && WxWin().windowVisible(d->window)) {
+      WxCbkUpdate(0, d);
+    }
   }
 }
 
@@ -330,6 +425,7 @@ bool WxValidateGet(WxMenuItem* item) {
 
 int WxCbkUpdate(int lineMode, WxMenuItem* item) {
   CallbackState& s = State();
+  SetMessageParent(item);
   XSRSET();
   const std::optional<std::string> routine = UpdateRoutineOf(item);
   if (!routine) return 0;
@@ -340,6 +436,7 @@ int WxCbkUpdate(int lineMode, WxMenuItem* item) {
     s.refusedValue = false;
     return 1;
   }
+  if (JournalChecksStop(item)) return 1;
   const std::optional<std::string> action = WxCbkActionTxt(item, kCbkUpdate);
   const int status = WxCbkCall(routine, action.value_or(""));
   if (status == -1) EndProgram();
@@ -349,8 +446,11 @@ int WxCbkUpdate(int lineMode, WxMenuItem* item) {
   WxCbkTransfer(2, item);
   if (lineMode == 0) WxCbkTransfer(3, item);
   if (WxMenuItemGetFlag(item, kAttExit) != 0) EndProgram();
+  WxMenuItem* remembered = status == 0 && lineMode == 0 ? WxOpenDialogItem() : nullptr;
+  JournalTheAction(item);
   RefillLists(item);
   WxUpdateDialogs();
+  OpenDialog(remembered);
   return status;
 }
 
@@ -358,7 +458,10 @@ int WxCbkAccept(int lineMode, WxMenuItem* item) {
   CallbackState& s = State();
   int status = 0;
   std::optional<std::string> action = WxCbkActionTxt(item, kCbkAccept);
+  std::optional<std::string> next, nextAction;
+  WxMenuItem* remembered = nullptr;
   if (item->cbkAcc) {
+    SetMessageParent(item);
     XSRSET();
     WxCbkExport(item);
     if (lineMode == 0) WxCbkTransfer(0, item);
@@ -367,16 +470,20 @@ int WxCbkAccept(int lineMode, WxMenuItem* item) {
       s.refusedValue = false;
       return 1;
     }
+    if (JournalChecksStop(item)) return 1;
     status = WxCbkCall(item->cbkAcc, action.value_or(""));
     WxAiSelect();
     WxCbkImport(item);
     if (status == 1) return 1;
     if (status == -1) EndProgram();
     if (WxMenuItemGetFlag(item, kAttExit) != 0) EndProgram();
+    if (status == 0) {
+      WxNextCallbackTake(next, nextAction);
+      if (lineMode == 0) remembered = WxOpenDialogItem();
+    }
   }
-  std::optional<std::string> next, nextAction;
+  JournalTheAction(item);
   if (status == 0) {
-    WxNextCallbackTake(next, nextAction);
     RefillLists(item);
     WxUpdateDialogs();
   }
@@ -387,16 +494,20 @@ int WxCbkAccept(int lineMode, WxMenuItem* item) {
     WxCbkImport(item);
     if (status == 1) return 1;
     if (status == -1) EndProgram();
+    if (status != 0) break;
     RefillLists(item);
     WxUpdateDialogs();
     WxNextCallbackTake(next, nextAction);
   }
+  OpenDialog(remembered);
   return status;
 }
 
 int WxCbkFill(int lineMode, WxMenuItem* item) {
   (void)lineMode;
   if (!item->cbkFil) return 0;
+  SetMessageParent(item);
+  WaitCursor();
   const std::string* ident = WxFirst(item->ident);
   const bool isList = item->type == kWxListBox || item->type == kWxPFListBox;
   if (isList && ident != nullptr) WxAiPutUndefined(*ident);
@@ -404,9 +515,10 @@ int WxCbkFill(int lineMode, WxMenuItem* item) {
   const int status = WxCbkCall(item->cbkFil, action.value_or(""));
   WxAiSelect();
   if (status != 0) {
+    ArrowCursor();
     WxMsgAdd("        WxCbkFill: Error returned from application call back : " +
              std::string(WxFirst(item->labels) != nullptr ? *WxFirst(item->labels) : std::string()) + "\n");
-    WxMsgShow(kWxMsgError, WxMsgParent());
+    WxMsgShow(kWxMsgError, item->window != 0 ? item->window : WxMsgParent());
     if (status == -1) EndProgram();
     if (status == 1) return 1;
   }
@@ -416,23 +528,70 @@ int WxCbkFill(int lineMode, WxMenuItem* item) {
     WxAiPutUndefined(*ident);
     WxRunOp(item->ops.itemToAi, item);
   }
+  ArrowCursor();
   return status;
 }
 
 int WxCbkHelp(int lineMode, WxMenuItem* item) {
-  if (!item->cbkHlp) return item->helpKey.empty() ? -1 : 0;
+  SetMessageParent(item);
+  // Sections of the help file named by the item's help keys.
+  const bool shown = !item->helpKey.empty() && WxHelpShow(lineMode, item->helpKey) != 1;
+  if (!item->cbkHlp) return shown ? 0 : -1;
+  WaitCursor();
   XSRSET();
   WxCbkExport(item);
   if (lineMode == 0) WxCbkTransfer(0, item);
   WxCbkTransfer(1, item);
   const std::optional<std::string> action = WxCbkActionTxt(item, kCbkHelp);
   const int status = WxCbkCall(item->cbkHlp, action.value_or(""));
+  ArrowCursor();
   if (status == -1) EndProgram();
+  return status;
+}
+
+int WxCbkHelpItems(WxMenuItem* item, StrArg pattern, const StrVec& entries, int32_t fieldType) {
+  if (!item->cbkHlp) return 0;
+  CallbackState& s = State();
+  StrVec matching;
+  for (const std::string& entry : entries) {
+    const bool match = pattern.is_null() || StrIsBlank(pattern) ||
+                       (StrHasWildcard(pattern) ? StrWildMatch(pattern, entry, false) : StrAbbrevMatch(entry, pattern) != 0);
+    if (match) matching.push_back(entry);
+  }
+  s.helpItems = std::move(matching);
+  s.helpFieldType = fieldType;
+  const int status = WxCbkHelp(1, item);
+  s.helpItems.reset();
+  return status;
+}
+
+int WxCbkPick(int lineMode, WxMenuItem* item) {
+  CallbackState& s = State();
+  SetMessageParent(item);
+  if (s.inCallback) return 1;
+  if (!item->cbkPck) return 0;
+  XSRSET();
+  WxCbkExport(item);
+  if (WxPickExport() == 0) return 1;
+  if (s.refusedValue) {
+    s.refusedValue = false;
+    return 1;
+  }
+  (void)lineMode;
+  const std::optional<std::string> action = WxCbkActionTxt(item, kCbkPick);
+  const int status = WxCbkCall(item->cbkPck, action.value_or(""));
+  if (status == -1) EndProgram();
+  WxAiSelect();
+  WxCbkImport(item);
+  if (status == 1) return 1;
+  if (WxPickImport() == 0) return 1;
+  RefillLists(item);
   return status;
 }
 
 int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item) {
   int status = WxCbkUpdate(lineMode, item);
+  State().valueCheck = false;
   if (status == -1) EndProgram();
   if (status == 1) return 1;
   WxMenuItem* base = IsDialog(item) ? item : EnclosingDialog(item);
@@ -457,17 +616,36 @@ int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item) {
 int WxDialogActivate(int lineMode, WxMenuItem* item) {
   CallbackState& s = State();
   s.journalAction = false;
+  WaitCursor();
   if (IsDialog(item)) {
     for (WxMenuItem* x = item->child; x != nullptr && WxMenuItemIsBelow(x, item); x = WxMenuItemWalkNext(x)) {
-      const WxListPart* part = WxListPartOf(x);
-      if (part == nullptr) continue;
-      for (const std::string& name : part->list) WxFillListOnce(WxFindDefineList(name));
+      if (const WxListPart* part = WxListPartOf(x)) {
+        for (const std::string& name : part->list) WxFillListOnce(WxFindDefineList(name));
+      }
+      if (const auto* field = WxAs<WxInputField>(x)) {
+        for (const std::string& name : field->notFromList) WxFillListOnce(WxFindDefineList(name));
+      }
     }
   }
   s.lastActivation = 0;
-  if (item->type == kWxSelection) return 0;
+  if (lineMode == 0) {
+    if (WxTtyOnStack(item)) {
+      WxMsgAdd(std::string("This dialogbox is active in linemode.\n") +
+               "Please go back to linemode and complete the command.\n");
+      WxMsgShow(kWxMsgError, MainWindowHandle(item));
+      ArrowCursor();
+      s.lastActivation = 1;
+      return 1;
+    }
+    MarkForJournal(item);
+  }
+  if (item->type == kWxSelection) {
+    ArrowCursor();
+    return 0;
+  }
   if (item->setState) WxSetState(*item->setState, item);
   WxPrintEnd();
+  const bool initLine = item->init != 0 && item->line != 0;
   int status = 0;
   bool accepted = false;
   if (item->cbkAcc) {
@@ -476,28 +654,41 @@ int WxDialogActivate(int lineMode, WxMenuItem* item) {
     if (item->interrupt) WxInterruptEnd();
     accepted = true;
     if (status != 0) {
+      ArrowCursor();
       s.lastActivation = status;
       return status;
     }
   }
+  if (!initLine) s.valueCheck = false;
   WxMenuItem* dialog = EnclosingDialog(item);
   if (IsDialog(item) || item->init != 0) {
-    if (!accepted) status = WxCbkUpdateAndFill(lineMode, item);
+    if (!accepted) {
+      if (item->interrupt) WxInterruptBegin(*item->interrupt);
+      status = WxCbkUpdateAndFill(lineMode, item);
+      if (item->interrupt) WxInterruptEnd();
+    }
+    WxMenuItem* own = IsDialog(item) ? item : dialog;
+    if (status == 0 && lineMode == 0 && own != nullptr) WxRunOp(own->ops.update, own);
   } else if (dialog == nullptr && item->cbkUpd) {
     status = WxCbkUpdate(lineMode, item);
   }
+  ArrowCursor();
+  if (lineMode == 0) WxInterruptClear();
   s.lastActivation = status;
   return status;
 }
 
 int WxStartApplication() {
   if (!RtnFindEntry("StartApplication")) return 0;
+  WaitCursor();
   XSRSET();
   WxCbkExport(nullptr);
   const int status = WxCbkCall(std::string("StartApplication"), " ");
   if (status != 0) return status;
   WxAiSelect();
   WxCbkImport(nullptr);
+  ArrowCursor();
+  OpenDialog(WxOpenDialogItem());
   return 0;
 }
 
@@ -534,6 +725,9 @@ void AIRGCB(int kind, RoutineAddress routine, std::string_view name) {
 
 void WxCbkInstallListFill() { WxSetListFillHook(FillList); }
 
-void WxCallbacksReset() { State() = CallbackState{}; }
+void WxCallbacksReset() {
+  State() = CallbackState{};
+  WxPicksReset();
+}
 
 }  // namespace korvel

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text/str.h"
 #include "ui/menuitem.h"
 
 namespace korvel {
@@ -23,6 +24,11 @@ int WxCbkUpdate(int lineMode, WxMenuItem* item);
 int WxCbkAccept(int lineMode, WxMenuItem* item);
 int WxCbkFill(int lineMode, WxMenuItem* item);
 int WxCbkHelp(int lineMode, WxMenuItem* item);
+// The pick routine of the armed item (1 while another routine runs).
+int WxCbkPick(int lineMode, WxMenuItem* item);
+// Help for some entries of a list item: the entries that match the pattern
+// are handed to the help routine as "HelpItemList" of the field type.
+int WxCbkHelpItems(WxMenuItem* item, StrArg pattern, const StrVec& entries, int32_t fieldType);
 int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item);
 int WxDialogActivate(int lineMode, WxMenuItem* item);
 void WxCbkTransfer(int phase, WxMenuItem* item);
@@ -41,6 +47,15 @@ bool WxValidateGet(WxMenuItem* item);
 // Flags of the call sequence.
 bool WxInCallback();
 int WxLastActivationStatus();
+// Set by a control whose text could not be taken as a value; the next step
+// clears it and calls no routine.
+void WxSetRefusedValue(bool refused);
+bool WxRefusedValue();
+// Set while a window-mode action is to be journalled after its routine.
+bool WxJournalActionFlag();
+// The window side's check of control values while a journalled action runs.
+bool WxValueCheckFlag();
+void WxSetValueCheckFlag(bool check);
 // Registration entry of the computational code: the name blank-padded.
 void AIRGCB(int kind, RoutineAddress routine, std::string_view name);
 

@@ -10,6 +10,7 @@
 #include "ui/items_pflist.h"
 #include "ui/items_selection.h"
 #include "ui/journal.h"
+#include "ui/picks.h"
 #include "ui/states.h"
 
 namespace korvel {
@@ -430,6 +431,7 @@ std::optional<std::string> WxTtyPromptOf(WxMenuItem* item) {
 }
 
 std::string WxTtyShowDefault() {
+  WxTtyArmPick();
   WxMenuItem* cur = WxTtyCurInput();
   const std::optional<std::string> p = WxTtyPromptOf(cur);
   const std::optional<std::string> d = WxTtyDefaultText(cur);

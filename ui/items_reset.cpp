@@ -4,10 +4,12 @@ namespace korvel {
 
 void WxDialogRegistryReset();
 void WxListsReset();
+void WxPicksReset();
 
 void WxItemsReset() {
   WxDialogRegistryReset();
   WxListsReset();
+  WxPicksReset();
 }
 
 }  // namespace korvel

@@ -111,7 +111,11 @@ bool IsDialogBase(const WxMenuItem* item) {
 
 }  // namespace
 
+// The pick entry keeps the armed item; it forgets an item being deleted.
+void WxPickForget(const WxMenuItem* item);
+
 WxMenuItem::~WxMenuItem() {
+  WxPickForget(this);
   WxMenuItem* c = child;
   while (c != nullptr) {
     WxMenuItem* following = c->next;

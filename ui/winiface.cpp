@@ -28,6 +28,9 @@ LayerState& State() {
 
 }  // namespace
 
+void WxHeadlessSubmit(int, const std::string&) {}
+bool WxHeadlessVisible(intptr_t) { return true; }
+
 const WxWindowLayer& WxWin() { return State().layer; }
 void WxSetWindowLayer(const WxWindowLayer& layer) { State().layer = layer; }
 const WxWindowLayer& WxHeadlessLayer() { return kHeadless; }

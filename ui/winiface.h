@@ -9,6 +9,9 @@
 
 namespace korvel {
 
+void WxHeadlessSubmit(int refresh, const std::string& line);
+bool WxHeadlessVisible(intptr_t window);
+
 struct WxWindowLayer {
   // Message display: 0 while message boxes are not enabled (the caller then
   // writes the text to a standard stream), 1 when the text was shown.
@@ -37,6 +40,12 @@ struct WxWindowLayer {
   void (*shutdown)();
   // Opens a dialog in window mode.
   void (*openDialog)(void* dialog);
+  // Hands a line to the command-line panel as if the user had typed it
+  // (refresh 1 refreshes the panel afterwards); nothing in the headless layer.
+  void (*submitCommandLine)(int refresh, const std::string& line) = WxHeadlessSubmit;
+  // Whether a window is visible (the headless layer counts every window as
+  // visible).
+  bool (*windowVisible)(intptr_t window) = WxHeadlessVisible;
 };
 
 // The installed layer (the headless one until another is installed).
