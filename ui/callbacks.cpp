@@ -655,6 +655,7 @@ int WxDialogActivate(int lineMode, WxMenuItem* item) {
     accepted = true;
     if (status != 0) {
       ArrowCursor();
+      s.journalAction = false;
       s.lastActivation = status;
       return status;
     }
@@ -674,6 +675,7 @@ int WxDialogActivate(int lineMode, WxMenuItem* item) {
   }
   ArrowCursor();
   if (lineMode == 0) WxInterruptClear();
+  s.journalAction = false;
   s.lastActivation = status;
   return status;
 }

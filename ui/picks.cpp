@@ -11,6 +11,7 @@
 #include "ui/interp.h"
 #include "ui/items.h"
 #include "ui/states.h"
+#include "ui/ui_msg.h"
 #include "ui/winiface.h"
 
 namespace korvel {
@@ -63,7 +64,7 @@ void FieldTakePick(WxMenuItem* item, const std::string& picked) {
   const int code = FieldTextToValue(item, value);
   if (code != 1) {
     FieldCheckValue(item, value, code);
-    WxMsgShow(kWxMsgWarning, WxMsgParent());
+    uimsg::Show(kWxMsgWarning);
     // A text that was only too long is taken cut to the field's length.
     if (code != -3) return;
   }
