@@ -229,7 +229,12 @@ void JournalTheAction(WxMenuItem* item) {
   CallbackState& s = State();
   if (!s.journalAction) return;
   s.journalAction = false;
-  if (!s.replaceActive) WxTtyLogDialog(item, 1);
+  if (s.replaceActive) return;
+  // A path that the log does not write as a command (a button that opens a
+  // dialog) must not stay behind as a half-entered command.
+  const bool pendingBefore = WxJnlPending() != 0;
+  WxTtyLogDialog(item, 1);
+  if (!pendingBefore && WxJnlPending() != 0) WxJnlDrop(-2);
 }
 
 // Whether a window-mode activation is journalled: an item with an accept

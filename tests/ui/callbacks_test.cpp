@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "foundation/callbyname/callbyname.h"
+#include "tests/ui/recording_layer.h"
 #include "tests/ui/ui_test_env.h"
+#include "ui/aivalue.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
+#include "ui/interp.h"
+#include "ui/items.h"
+#include "ui/journal.h"
 #include "ui/linemode.h"
+#include "ui/states.h"
 
 namespace korvel {
 namespace {
@@ -75,5 +85,300 @@ TEST(LineDoLine, BackslashContinuesTheLineWithThePromptArrows) {
   WxLineModeReset();
 }
 
+// ---- Window-mode accept and update ---------------------------------------------
+
+using testing::Recorded;
+
+// What the accept routines saw, and the keys they answer with.
+struct AcceptCall {
+  std::vector<std::string> actions;  // "routine:action"
+  std::vector<std::pair<std::string, std::string>> texts;
+  StrVec setStates;
+  int status = 0;
+};
+
+AcceptCall& Acc() {
+  static AcceptCall call;
+  return call;
+}
+
+void Answer(const char* routine, std::string_view action, int& status) {
+  AcceptCall& a = Acc();
+  a.actions.push_back(std::string(routine) + ":" + std::string(action));
+  for (const auto& [key, value] : a.texts) WxAiPutTxt(key, value);
+  if (!a.setStates.empty()) WxAiPutTvc("SetAppState", a.setStates);
+  status = a.status;
+}
+void KvAcc(std::string_view action, int& status) { Answer("KVACC", action, status); }
+void KvUpd(std::string_view action, int& status) { Answer("KVUPD", action, status); }
+void KvNext(std::string_view action, int& status) {
+  Acc().texts.clear();
+  Answer("KVNEXT", action, status);
+}
+void KvFill(std::string_view, int& status) {
+  WxAiPutTvc("SETS", StrVec{"S1", "S2"});
+  status = 2;
+}
+void KvBye(std::string_view, int& status) {
+  std::fputs("bye from the exit item\n", stderr);
+  status = 0;
+}
+
+class WindowCallbackTest : public testing::RecordingUiTest {
+ protected:
+  void SetUp() override {
+    testing::RecordingUiTest::SetUp();
+    WxCallbacksReset();
+    WxMsgReset();
+    WxJnlReset();
+    Acc() = AcceptCall{};
+    RtnRegister(Kind1Routine(KvAcc), "KVACC", 1);
+    RtnRegister(Kind1Routine(KvUpd), "KVUPD", 1);
+    RtnRegister(Kind1Routine(KvNext), "KVNEXT", 1);
+    RtnRegister(Kind1Routine(KvFill), "KVFILL", 1);
+    RtnRegister(Kind1Routine(KvBye), "KVBYE", 1);
+    testing::BeginRecordedWindowMode();
+    root_ = WxRootNew();
+    WxMenuItem* main = WxMainWindowNew(root_);
+    main->window = 900;
+    WxMenuItem* bar = MenuBarNew(main);
+    bar->labels = {"Main"};
+    WxMenuItem* file = PullDownNew(bar);
+    file->labels = {"File"};
+    open_ = PushButtonNew(file);
+    open_->labels = {"Open..."};
+    dialog_ = DialogBoxNew(open_);
+    dialog_->labels = {"Open file"};
+    dialog_->actTxt = "+Opn";
+    dialog_->window = 77;
+    WxDialogRegister("OPEN", dialog_);
+    name_ = FieldNew(dialog_, kWxText);
+    name_->labels = {"Name"};
+    name_->ident = {"NAME"};
+    name_->actTxt = "+Nam";
+    WxAs<WxInputField>(name_)->value = "wave.dat";
+    ok_ = PushButtonNew(dialog_);
+    ok_->labels = {"OK"};
+    ok_->actTxt = "+Ok";
+    ok_->cbkAcc = "KVACC";
+    journal_ = ::testing::TempDir() + "callbacks_window_test.jnl";
+    ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
+  }
+  void TearDown() override {
+    WxJnlClose();
+    WxMsgClear();
+    WxMenuItemFree(root_);
+    testing::EndRecordedWindowMode();
+    WxTtyInterpReset();
+    WxJnlReset();
+    WxCallbacksReset();
+    WxMsgReset();
+    testing::RecordingUiTest::TearDown();
+  }
+  // The commands written to the journal so far (its "%" lines left out).
+  std::string Commands() {
+    WxJnlClose();
+    std::string body;
+    std::istringstream in(testing::ReadFile(journal_));
+    for (std::string line; std::getline(in, line);) {
+      if (!line.starts_with("%")) body += line + "\n";
+    }
+    EXPECT_EQ(WxJnlOpenPath(journal_, false), 1);
+    return body;
+  }
+  WxMenuItem* root_ = nullptr;
+  WxMenuItem* open_ = nullptr;
+  WxMenuItem* dialog_ = nullptr;
+  WxMenuItem* name_ = nullptr;
+  WxMenuItem* ok_ = nullptr;
+  std::string journal_;
+};
+
+TEST_F(WindowCallbackTest, AcceptIsJournalledUnlessALineModeCommandIsHalfEntered) {
+  const struct {
+    const char* what;
+    int lineMode;
+    bool halfTyped;
+    int result;
+    bool called;
+    const char* error;
+    const char* journal;
+  } cases[] = {
+      {"window", 0, false, 0, true, "", "FILE OPEN wave.dat\n"},
+      {"window, half typed", 0, true, 1, false, "Complete linemode command first.\n", ""},
+      {"line mode, half typed", 1, true, 0, true, "", ""},
+      {"line mode", 1, false, 0, true, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Acc().actions.clear();
+    Recorded().boxes.clear();
+    WxJnlReset();
+    ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
+    if (c.halfTyped) {
+      WxJnlStore(kJnlHash, "#", nullptr);
+      WxJnlStore(kJnlWord, "EDIT", nullptr);
+    }
+    EXPECT_EQ(WxDialogActivate(c.lineMode, ok_), c.result);
+    EXPECT_EQ(WxLastActivationStatus(), c.result);
+    EXPECT_EQ(Acc().actions.size(), c.called ? 1u : 0u);
+    EXPECT_EQ(Recorded().Texts(kWxMsgError), c.error);
+    if (*c.error != '\0') {
+      EXPECT_EQ(Recorded().boxes.back().parent, 900);
+    }
+    EXPECT_FALSE(WxJournalActionFlag());
+    EXPECT_EQ(Commands(), c.journal);
+  }
+  EXPECT_EQ(Acc().actions, (std::vector<std::string>{"KVACC:+Opn+Ok+Acc"}));
+}
+
+TEST_F(WindowCallbackTest, AButtonThatOpensADialogLeavesNoHalfEnteredCommand) {
+  open_->cbkAcc = "KVACC";
+  for (int graphics : {0, 1}) {
+    SCOPED_TRACE(graphics);
+    // A dialog that line mode can select is journalled by its own buttons;
+    // one it cannot select makes the button a journalled action, but its
+    // menu path alone is no command.
+    dialog_->graphics = graphics;
+    Acc() = AcceptCall{};
+    WxJnlReset();
+    ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
+    EXPECT_EQ(WxDialogActivate(0, open_), 0);
+    EXPECT_EQ(WxJnlStoreDump(), "");
+    EXPECT_EQ(Commands(), "");
+    EXPECT_EQ(WxDialogActivate(0, ok_), 0);
+    EXPECT_EQ(Acc().actions, (std::vector<std::string>{"KVACC:+Acc", "KVACC:+Opn+Ok+Acc"}));
+    EXPECT_EQ(Recorded().Texts(kWxMsgError), "");
+    EXPECT_EQ(WxJnlStoreDump(), "");
+    EXPECT_EQ(Commands(), graphics == 0 ? "FILE OPEN wave.dat\n" : "");
+  }
+}
+
+TEST_F(WindowCallbackTest, ADialogHeldByLineModeRefusesWindowActions) {
+  WxTtyReset(root_);
+  WxTtyPush(open_);
+  WxTtyPush(dialog_);
+  EXPECT_EQ(WxDialogActivate(0, ok_), 1);
+  EXPECT_EQ(WxLastActivationStatus(), 1);
+  EXPECT_TRUE(Acc().actions.empty());
+  EXPECT_EQ(Recorded().Texts(kWxMsgError),
+            "This dialogbox is active in linemode.\nPlease go back to linemode and complete the command.\n");
+  // Line mode itself goes on.
+  EXPECT_EQ(WxDialogActivate(1, ok_), 0);
+  EXPECT_EQ(Acc().actions.size(), 1u);
+}
+
+TEST_F(WindowCallbackTest, AJournalTextOfTheRoutineReplacesTheDialogAction) {
+  Acc().texts = {{"JnlTextReplace", "READ 'wave.dat' FAST"}};
+  EXPECT_EQ(WxDialogActivate(0, ok_), 0);
+  EXPECT_EQ(Commands(), "READ 'wave.dat' FAST\n");
+}
+
+TEST_F(WindowCallbackTest, ACallbackThatSetsNoKeysChangesNothing) {
+  Acc().texts = {{"MainTitle", "Model A"}, {"OpenDialog", "OPEN"}, {"JnlTextReplace", "MARK"}};
+  Acc().setStates = {"Loaded"};
+  EXPECT_EQ(WxCbkAccept(0, ok_), 0);
+  EXPECT_EQ(Recorded().titles, (std::vector<std::string>{"Model A"}));
+  EXPECT_EQ(Recorded().dialogs, (std::vector<void*>{dialog_}));
+  EXPECT_EQ(WxAppStates(), (StrList{"Loaded"}));
+  WxClrAppStates(StrVec{"Loaded"}, nullptr);
+  Acc() = AcceptCall{};
+  EXPECT_EQ(WxCbkAccept(0, ok_), 0);
+  EXPECT_EQ(Recorded().titles.size(), 1u);
+  EXPECT_EQ(Recorded().dialogs.size(), 1u);
+  EXPECT_TRUE(WxAppStates().empty());
+  EXPECT_EQ(WxOpenDialogItem(), nullptr);
+  EXPECT_EQ(Commands(), "MARK\n");
+}
+
+TEST_F(WindowCallbackTest, NextCallbackGetsTheNextActionOrTheSameCode) {
+  const struct {
+    const char* nextAction;
+    const char* seen;
+  } cases[] = {{nullptr, "KVNEXT:+Opn+Ok+Acc"}, {"Special+Acc", "KVNEXT:Special+Acc"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.seen);
+    Acc() = AcceptCall{};
+    Acc().texts = {{"NextCallback", "KVNEXT"}};
+    if (c.nextAction != nullptr) Acc().texts.push_back({"NextAction", c.nextAction});
+    EXPECT_EQ(WxCbkAccept(1, ok_), 0);
+    EXPECT_EQ(Acc().actions, (std::vector<std::string>{"KVACC:+Opn+Ok+Acc", c.seen}));
+  }
+  // An item without its own accept routine runs no held next routine.
+  Acc() = AcceptCall{};
+  EXPECT_EQ(WxCbkAccept(1, name_), 0);
+  EXPECT_TRUE(Acc().actions.empty());
+}
+
+TEST_F(WindowCallbackTest, UpdateUsesTheDialogRoutineWithTheItemsCode) {
+  dialog_->cbkUpd = "KVUPD";
+  EXPECT_EQ(WxCbkUpdate(0, name_), 0);
+  EXPECT_EQ(Acc().actions, (std::vector<std::string>{"KVUPD:+Opn+Nam+Upd"}));
+  EXPECT_EQ(WxMsgParent(), 77);
+  // The dialog named by OpenDialog is opened after a window-mode update.
+  Acc().texts = {{"OpenDialog", "OPEN"}};
+  EXPECT_EQ(WxCbkUpdate(0, name_), 0);
+  EXPECT_EQ(Recorded().dialogs, (std::vector<void*>{dialog_}));
+}
+
+TEST_F(WindowCallbackTest, FillErrorIsShownAndTheVectorStillTaken) {
+  WxMenuItem* sets = ListBoxNew(dialog_);
+  sets->labels = {"Sets"};
+  sets->ident = {"SETS"};
+  sets->cbkFil = "KVFILL";
+  sets->window = 78;
+  EXPECT_EQ(WxCbkFill(0, sets), 2);
+  EXPECT_EQ(Recorded().Texts(kWxMsgError), "        WxCbkFill: Error returned from application call back : Sets\n");
+  EXPECT_EQ(Recorded().boxes.back().parent, 78);
+  EXPECT_EQ(WxAs<WxListBox>(sets)->part.entries, (StrVec{"S1", "S2"}));
+  EXPECT_GE(Recorded().arrows, 1);
+}
+
+TEST_F(WindowCallbackTest, HelpWithoutTextOrRoutineReportsMinusOne) {
+  const struct {
+    bool helpKey;
+    const char* routine;
+    int status;
+    int result;
+  } cases[] = {
+      {false, nullptr, 0, -1}, {true, nullptr, 0, -1}, {false, "KVACC", 0, 0}, {true, "KVACC", 3, 3},
+  };
+  for (const auto& c : cases) {
+    name_->helpKey.clear();
+    if (c.helpKey) name_->helpKey = {"NAME"};
+    name_->cbkHlp.reset();
+    if (c.routine != nullptr) name_->cbkHlp = c.routine;
+    Acc().status = c.status;
+    EXPECT_EQ(WxCbkHelp(1, name_), c.result) << c.helpKey << (c.routine != nullptr);
+  }
+}
+
+TEST_F(WindowCallbackTest, HelpForListEntriesHandsTheMatchingEntries) {
+  static StrVec asked;
+  RtnRegister(Kind1Routine([](std::string_view, int& status) {
+                asked.clear();
+                WxAiGetTvc("HelpItemList", asked);
+                status = 0;
+              }),
+              "KVHELP", 1);
+  name_->cbkHlp = "KVHELP";
+  const StrVec entries{"WAVE-A", "WAVE-B", "SWELL"};
+  EXPECT_EQ(WxCbkHelpItems(name_, "WA", entries, kWxText), 0);
+  EXPECT_EQ(asked, (StrVec{"WAVE-A", "WAVE-B"}));
+  EXPECT_EQ(WxCbkHelpItems(name_, "*L*", entries, kWxText), 0);
+  EXPECT_EQ(asked, (StrVec{"SWELL"}));
+  // The list is handed only to that call.
+  EXPECT_EQ(WxCbkHelp(1, name_), 0);
+  EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(WindowCallbackTest, AJournalledExitItemEndsTheProgramThroughTheQuitStep) {
+  WxMenuItem* bye = MenuButtonNew(root_->child->child);
+  bye->labels = {"Exit"};
+  bye->cbkAcc = "KVBYE";
+  WxSetExitItem(bye);
+  WxAs<WxPushButton>(ok_)->exit = 1;
+  EXPECT_EXIT(WxDialogActivate(0, ok_), ::testing::ExitedWithCode(0), "bye from the exit item");
+}
 }  // namespace
 }  // namespace korvel
