@@ -151,6 +151,8 @@ int WxPickImport() {
 void WxGraPointPicked(intptr_t window, int x, int y, int button, int keyboard) {
   PickState& s = State();
   if (s.armed == nullptr || window == 0) return;
+  // A pick while a routine runs is ignored; the running pick keeps its data.
+  if (WxInCallback()) return;
   s.window = window;
   s.x = x;
   s.y = y;

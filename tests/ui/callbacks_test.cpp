@@ -161,11 +161,14 @@ class WindowCallbackTest : public testing::RecordingUiTest {
     ok_->labels = {"OK"};
     ok_->actTxt = "+Ok";
     ok_->cbkAcc = "KVACC";
-    journal_ = ::testing::TempDir() + "callbacks_window_test.jnl";
+    // One file per test: the tests may run side by side.
+    journal_ = ::testing::TempDir() + "callbacks_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jnl";
     ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
   }
   void TearDown() override {
     WxJnlClose();
+    std::remove(journal_.c_str());
     WxMsgClear();
     WxMenuItemFree(root_);
     testing::EndRecordedWindowMode();

@@ -74,6 +74,8 @@ void KvPick(std::string_view action, int& status) {
 int nestedResult = -5;
 void KvNested(std::string_view, int& status) {
   nestedResult = WxCbkPick(0, WxPickArmedItem());
+  WxGraPointPicked(9, 2, 2, 1, 1);
+  WxAiPutTvc("PickHitValue", StrVec{"OUTER"});
   status = 0;
 }
 
@@ -305,6 +307,8 @@ TEST_F(PickTest, APickWhileAnotherRoutineRunsIsIgnored) {
   WxGraPointPicked(5, 1, 1, 1, 1);
   EXPECT_EQ(nestedResult, 1);
   EXPECT_EQ(Call().calls, 0);
+  EXPECT_EQ(WxPickHitValues(), (StrVec{"OUTER"}));
+  EXPECT_EQ(FieldValue(first_), "OUTER");
 }
 
 TEST_F(PickTest, LineModePickIsSubmittedAsACommandLineInWindowMode) {
