@@ -232,6 +232,8 @@ int StoredDigits() {
 void WxNumberFormatsInit() {
   const int k1 = PlainDigits<float>();
   const int k2 = StoredDigits<float>();
+  // The probe key changes its type: the real goes first.
+  WxAiDelete("Dummy");
   const int k3 = PlainDigits<double>();
   const int k4 = StoredDigits<double>();
   WxAiDelete("Dummy");
