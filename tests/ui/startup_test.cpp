@@ -3,7 +3,9 @@
 // their callback, the event entry without start-up, and printed output.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -362,6 +364,60 @@ TEST_F(StartupTest, StartWithoutInitIsAProgrammingError) {
   std::string text = ReadFile(out);
   std::erase(text, '\r');
   EXPECT_EQ(text, "PROGRAMMING ERROR: WxInit has not been called before WxStart.\n");
+}
+
+// A parent that takes every header and answers each with an
+// acknowledgement; what it sees goes to a log file, since the program ends.
+std::string g_talkLog;
+
+void LogTalk(const std::string& line) {
+  if (std::FILE* f = std::fopen(g_talkLog.c_str(), "ab")) {
+    std::fputs((line + "\n").c_str(), f);
+    std::fclose(f);
+  }
+}
+
+void AckConnect(StrArg node, int32_t address, int32_t& handle) {
+  LogTalk("connect " + std::string(node.view()) + " " + std::to_string(address));
+  handle = 7;
+}
+
+void AckTransfer(const char* type, int32_t, void* data, int32_t count, int32_t& done, PrDirection d) {
+  done = count;
+  auto* bytes = static_cast<unsigned char*>(data);
+  if (d == PrDirection::kReceive) {
+    std::fill(bytes, bytes + count, 0);  // kind 0, count 0: an acknowledgement
+    return;
+  }
+  int32_t kind = 0;
+  if (count == kPrHeaderBytes) std::memcpy(&kind, bytes, 4);
+  LogTalk(std::string("send ") + type + " " + std::to_string(count) + " kind " + std::to_string(kind));
+}
+
+void AckDisconnect(int32_t& handle) {
+  LogTalk("disconnect " + std::to_string(handle));
+  handle = 0;
+}
+
+TEST_F(StartupTest, ExitTellsAConnectedParentAndClosesTheTalk) {
+  g_talkLog = folder_ + "/talk.log";
+  std::filesystem::remove(g_talkLog);
+  static const PrTransport transport{AckConnect, AckTransfer, AckDisconnect};
+  PrSetTransport(&transport);
+  Init({"/PARENT-NETADDR=4711", "/PARENT-NODE=hostA"});
+  ASSERT_TRUE(WxParentTalk());
+  EXPECT_EXIT(
+      {
+        PrTlkSelect("Parent");
+        PrTlkOpen();
+        if (PrTlkConnected() != 1) std::_Exit(9);
+        WxExit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(ReadFile(g_talkLog),
+            "connect hostA 4711\n"
+            "send b 40 kind -1\n"
+            "disconnect 7\n");
 }
 
 // ---- Printed output ------------------------------------------------------------------
