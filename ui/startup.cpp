@@ -71,6 +71,11 @@ void Fill(std::span<char> field, std::string_view text) {
 }
 
 
+// Module and Version ID with two blanks between, Module alone without one.
+std::string ProgramTitle(const WxVersionTexts& v) {
+  return v.versionId ? v.module.value_or("") + "  " + *v.versionId : v.module.value_or("");
+}
+
 }  // namespace
 
 void VERSION_1(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
@@ -94,7 +99,11 @@ void WxVersionInfoLoad(int programOnly) {
     XSRSET();
     int status = 0;
     RtnCallByName("STARTUPINFO", "", &status);
-    if (status != 0) return;
+    if (status != 0) {
+      // No text changes; a program that never had a title gets its name.
+      if (v.title.empty()) v.title = v.module ? ProgramTitle(v) : s.programName;
+      return;
+    }
   } else {
     v.title = s.programName;
     return;
@@ -116,8 +125,7 @@ void WxVersionInfoLoad(int programOnly) {
   read("Installation", v.installation);
   read("User Name", v.userName);
   if (WxAiIsPresent("CPU Id") != 0) WxAiGetInt("CPU Id", v.cpuId);
-  if (v.module) v.title = v.versionId ? *v.module + "  " + *v.versionId : *v.module;
-  else v.title = s.programName;
+  v.title = v.module ? ProgramTitle(v) : s.programName;
   WxJnlFacts facts;
   facts.program = v.module;
   facts.version = v.versionId;

@@ -78,8 +78,11 @@ class StartupTest : public testing::RecordingUiTest {
     ResetStartup();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     folder_ = BuildPath(std::string("startup_") + info->name());
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
+    // Emptied, not removed: a death test's child runs this again while the
+    // folder is the parent's working folder.
+    std::error_code ec;
+    std::filesystem::create_directories(folder_, ec);
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) std::filesystem::remove_all(entry, ec);
     previous_ = std::filesystem::current_path().string();
     ASSERT_TRUE(platform::ChangeDirectory(folder_));
   }
@@ -292,6 +295,9 @@ TEST_F(StartupTest, FileEntriesFollowTheApplicationsFilePullDown) {
   EXPECT_EQ(second->type, kWxSeparator);
   EXPECT_EQ(second->ifAppState, (StrList{"NoLinemodeToolbar", "NoClipboardToolbar"}));
   EXPECT_NE(RtnFindEntry("FileMenuCbk"), nullptr);
+  // The Debug callbacks are registered with the built-in ones.
+  EXPECT_NE(RtnFindEntry("WxDebugVisCbk"), nullptr);
+  EXPECT_NE(RtnFindEntry("WxDebugCbkCbk"), nullptr);
 }
 
 TEST_F(StartupTest, FilePullDownIsMadeFirstWhenNoneIsLabelledExactlyFile) {
@@ -348,6 +354,43 @@ TEST_F(StartupTest, FileMenuCallbackAsksForStatesAndThePrinter) {
     if (WxAiIsPresent("ClrAppState") != 0) WxAiGetTvc("ClrAppState", cleared);
     EXPECT_EQ(cleared, c.cleared.empty() ? StrVec{} : StrVec{c.cleared}) << c.action;
   }
+}
+
+// What the STARTUPINFO routine of the next start-up stores, and its status.
+struct StartupInfo {
+  std::vector<std::pair<std::string, std::string>> texts;
+  int status = 0;
+};
+StartupInfo g_info;
+
+void StartupInfoRoutine(const char*, int* status) {
+  for (const auto& [key, text] : g_info.texts) WxAiPutTxt(key, text);
+  *status = g_info.status;
+}
+
+TEST_F(StartupTest, VersionTextsMakeTheProgramTitle) {
+  RtnRegister(Kind2Routine(StartupInfoRoutine), "STARTUPINFO", 2);
+  const struct {
+    StartupInfo info;
+    std::string title, module, user;
+  } cases[] = {
+      {{{{"Module", "KORVEL"}, {"Version ID", "7.2-1"}, {"User Name", "ann"}}, 0}, "KORVEL  7.2-1", "KORVEL", "ann"},
+      {{{{"Module", "KORVEL"}}, 0}, "KORVEL", "KORVEL", ""},
+      {{{{"Version ID", "7.2-1"}}, 0}, "korvel_program", "", ""},
+      // A failing routine changes no text.
+      {{{{"Module", "KORVEL"}}, 1}, "korvel_program", "", ""},
+  };
+  for (const auto& c : cases) {
+    ResetStartup();
+    ResetInterface();
+    g_info = c.info;
+    Init({"/INTERFACE=LINE"});
+    EXPECT_EQ(WxVersion().title, c.title);
+    EXPECT_EQ(WxVersion().module.value_or(""), c.module);
+    EXPECT_EQ(WxVersion().userName.value_or(""), c.user);
+  }
+  // Later start-ups in this program see no routine that sets texts.
+  g_info = StartupInfo{{}, 1};
 }
 
 // ---- Event entry ---------------------------------------------------------------------
@@ -463,7 +506,7 @@ TEST_F(PrintOutputTest, LinesReachThePrintWindowWithoutTrailingBlanks) {
       {"", "\r\n"},
       {"      ", "\r\n"},
       {std::string("  x y\0\0", 7), "  x y\r\n"},
-      {"tab\t \n", "tab\r\n"},
+      {"tab\t \v\f\r\n", "tab\r\n"},
   };
   for (const auto& c : cases) {
     g_print.lines.clear();
