@@ -10,6 +10,7 @@
 #include "ui/databuf.h"
 #include "ui/debug.h"
 #include "ui/items.h"
+#include "ui/items_selection.h"
 #include "ui/journal.h"
 #include "ui/linemode.h"
 #include "ui/printout.h"
@@ -252,6 +253,7 @@ void WxCbkExport(WxMenuItem* item) {
     WxAiDelete("CurAppFlag");
   }
   WxAiDelete("HelpItemList");
+  SelectionExport(item);
   for (const char* key : {"NextCallback", "NextAction", "OpenDialog", "UpdateDialog", "MainTitle", "JnlFilename",
                           "JnlOverwrite", "JnlTextReplace"}) {
     WxAiDelete(key);
@@ -272,6 +274,7 @@ void WxCbkImport(WxMenuItem* item) {
   if (ReadTvc("ClrAppState", names)) WxClrAppStates(names, item);
   if (ReadTvc("SetAppFlag", names)) WxSetAppFlags(names, item);
   if (ReadTvc("ClrAppFlag", names)) WxClrAppFlags(names, item);
+  SelectionImport(item);
   s.nextCallback = ReadTxt("NextCallback");
   s.nextAction = ReadTxt("NextAction");
   s.openDialog = ReadTxt("OpenDialog");

@@ -99,7 +99,7 @@ TEST_F(MListTest, RequiredActionRefusesObjectFirst) {
   EXPECT_EQ(Feed(b, "A1").back(), 3);
   EXPECT_NE(WxMsgPending().find("Please select an action"), std::string::npos);
   WxMsgClear();
-  EXPECT_EQ(MListBoxPromptName(b), "Objects (Select Action");
+  EXPECT_EQ(MListBoxPromptName(b), "Objects (Select Action)");
   EXPECT_EQ(Feed(b, "INCL A2"), (std::vector<int>{4, 5}));
   EXPECT_EQ(Chosen(b), "A2");
 }
