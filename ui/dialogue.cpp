@@ -245,6 +245,9 @@ bool WxTtyIsValueItem(const WxMenuItem* item) {
 bool WxTtySelectable(WxMenuItem* item) {
   if (item == nullptr || item->type == kWxSeparator || item->type == kWxFinalButtons) return false;
   if (item->type == kWxDefineList) return false;
+  // The fields of a matrix and of a prompted list take their input through
+  // their owner, never as items of their own.
+  if (item->parent != nullptr && (item->parent->type == kWxMatrix || item->parent->type == kWxPFListBox)) return false;
   if (item->obsolete != 0 && !WxTtyReadingFile()) return false;
   if (!WxIfStateTrue(item) || !WxIfAppStateTrue(item) || !WxIfFlagTrue(item)) return false;
   if (item->validate == 1 && item->validationMark != -1) return false;

@@ -156,15 +156,19 @@ void Reset(WxMatrix* m) {
 bool ActionRequired(const WxMatrix* m) { return m->action == kNone && m->required != 0; }
 
 // Sets the action a word names; LIST lists. The outcome.
-int SetAction(WxMatrix* m, int32_t code, std::string& log) {
+// The journal gets the action word in full; a listing is not journalled.
+int SetAction(WxMatrix* m, int32_t code, WxTtyToken& t) {
   if (code == kList) {
-    WxMsgAdd(MatrixListing(m));
+    std::string listing = MatrixListing(m);
+    if (listing.empty() || listing.back() != '\n') listing += "\n";
+    WxMsgAdd(listing);
     WxMsgShow(kWxMsgInfo, WxMsgParent());
+    t.raw.reset();
     return kOutNothing;
   }
   const int32_t previous = m->action;
   m->action = code;
-  log = ActionLog(code);
+  t.raw = ActionLog(code);
   m->selecting = code == kInsert || code == kOverwrite ? 1 : 0;
   if (code == kInclude) m->position = 0;
   if (code == kOnly) m->position = 1;
@@ -479,7 +483,7 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
       WxMsgAdd("Cannot understand: " + log + ".\n");
       return kOutRejected;
     }
-    return SetAction(m, code, log);
+    return SetAction(m, code, t);
   }
   if (m->group != 0 && m->group != 4) return AfterToken(m, GroupInput(m, t, log));
   if (m->column == 0) {
@@ -514,9 +518,10 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
       if (code == kGroup) {
         m->group = 1;
         TakeDefaultAction(m);
+        t.raw = "GROUP";
         return kOutNothing;
       }
-      if (code != 0) return SetAction(m, code, log);
+      if (code != 0) return SetAction(m, code, t);
       if (m->selecting != 0) {
         WxMsgAdd("Cannot understand: " + log + ".\n");
         return kOutRejected;

@@ -293,9 +293,15 @@ int OnReal(Input& in) {
   return Group(in, FormatDouble(in.t.realValue));
 }
 
+// The journal records action words in full.
+void SetLog(Input& in, const std::string& text) {
+  in.log = text;
+  in.t.raw = text;
+}
+
 void SetAction(Input& in, int32_t code) {
   in.b->action = code;
-  in.log = ActionName(code);
+  SetLog(in, ActionName(code));
   in.b->actionGiven = 1;
 }
 
@@ -335,7 +341,7 @@ int OnName(Input& in) {
     }
     if (StrAbbrevMatch("GROUP", text) != 0) {
       b->group = 1;
-      in.log = "GROUP";
+      SetLog(in, "GROUP");
       if (b->action == kNone) {
         b->action = b->defaultAction;
         WxJnlStore(kJnlWord, ActionName(b->action), b);
@@ -381,7 +387,7 @@ int OnDefault(Input& in) {
   WxMListBox* b = in.b;
   if (ActionRequired(b) && b->defaultAction != kNone) {
     b->action = b->defaultAction;
-    in.log = ActionName(b->action);
+    SetLog(in, ActionName(b->action));
     return kMore;
   }
   const bool anyChosen = std::any_of(b->flags.begin(), b->flags.end(), [](int32_t f) { return f != 0; });
@@ -391,10 +397,10 @@ int OnDefault(Input& in) {
   }
   Commit(b);
   if (b->outside == 0) {
-    in.log = ")";
+    SetLog(in, ")");
   } else {
     if (b->actionGiven != 0) WxJnlDropLast();
-    in.log = "( )";
+    SetLog(in, "( )");
   }
   ResetSelection(b);
   return kDone;

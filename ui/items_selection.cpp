@@ -133,7 +133,9 @@ void SelectionRun(WxMenuItem* item) {
   const bool onlyOrClear = s->previous == kOnly || s->previous == kClear;
   if (status == 0) {
     if (s->current != kList) s->actionRun = 1;
-    if (button != nullptr) s->noLog = button->noLog;
+    // A listing inside parentheses is withdrawn from the journal at the next
+    // input, so it must not keep the operations around it out of the journal.
+    if (button != nullptr && (s->current != kList || s->parens == 0)) s->noLog = button->noLog;
     if (s->current == kList) {
       ShowHeld();
       if (s->parens != 0) State().listed = s;
@@ -272,9 +274,12 @@ int SelectionInput(WxMenuItem* item, WxTtyToken& t) {
       SelectionReset(item);
       return kOutAccepted;
     }
+    // Inside parentheses with no operation under way: the token closes them
+    // and is taken as ")".
     t.kind = kTokClose;
     t.raw = ")";
     t.value = ")";
+    return kOutNothing;
   }
   std::string text = t.value.value_or(t.raw.value_or(""));
   if (t.kind == kTokOpen) text = "(";
