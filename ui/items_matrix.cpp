@@ -451,8 +451,11 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
   }
   if (t.kind == kTokBack) {
     if (m->outside == 0 && (m->column > 0 || m->selecting != 0 || m->group != 0)) {
-      // Withdraw the row under way; the token is used up.
+      // Withdraw the row under way; the token is used up. An action word
+      // typed for it is withdrawn from the journal as well, so the action
+      // is cleared and the next row journals the default action it takes.
       WxJnlDrop(-1);
+      m->action = kNone;
       m->group = 0;
       m->column = 0;
       m->selecting = 0;
