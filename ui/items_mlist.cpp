@@ -413,14 +413,13 @@ int OnAbort(Input& in) {
 
 // "<<<" inside parentheses withdraws the operation under way: the journal
 // drops back to the last "(" or operation mark and the token is used up.
-// The action word typed for it is withdrawn too, so the current action is
-// cleared: the next object takes the default action and journals its word,
-// and a replay of the journal does what was done.
+// The current action stays; its word, dropped with the operation, is
+// journalled again so that a replay goes on with the same action.
 int OnBack(Input& in) {
   WxMListBox* b = in.b;
   if (b->outside == 0 && b->actionGiven != 0) {
     WxJnlDrop(-1);
-    b->action = kNone;
+    if (b->action != kNone) WxJnlStore(kJnlWord, ActionName(b->action), b);
     b->group = 0;
     b->actionGiven = 0;
     in.t.kind = kTokEnd;

@@ -39,7 +39,7 @@ std::string WithoutListings(const std::string& calls) {
 const char* const kSession =
     "PICK OBJECTS A*\n"
     "PICK OBJECTS ( B1 EXCL A2 )\n"
-    "PICK OBJ ( INCL A1 EXCL <<< B1 )\n"
+    "PICK OBJ ( INCL A1 A2 EXCL GROUP <<< B1 )\n"
     "PICK STEPS GROUP 1 10 3\n"
     "PICK TABLE ( 10 0.5 20 0.25 LIST INS 20 0.25 15 0.125 30 <<< )\n"
     "PICK VALUES 1.5 2.5 3.5\n"
@@ -57,8 +57,8 @@ TEST_F(ListsLineMode, EachListTypeThroughTheInterpreterAndTheReplayOfItsJournal)
             // A* chooses A1 and A2; ( B1 EXCL A2 ) leaves B1 of an empty choice.
             "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 A2)\n"
             "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 B1)\n"
-            // <<< withdrew EXCL: B1 is included.
-            "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 B1)\n"
+            // <<< withdrew the group under way; EXCL stays: B1 is excluded.
+            "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 A2)\n"
             "KVMATR(Pck+Stp+Acc)\n  STEPS(1 4 7 10)\n  DIRS((none))\n  PROBS((none))\n"
             // 15 inserted before the row 20; the half row 30 was withdrawn.
             "KVMATR(Pck+Tab+Acc)\n  STEPS((none))\n  DIRS(10 15 20)\n  PROBS(0.5 0.125 0.25)\n"
@@ -77,7 +77,7 @@ TEST_F(ListsLineMode, EachListTypeThroughTheInterpreterAndTheReplayOfItsJournal)
   EXPECT_EQ(Body(first.journal),
             "PICK OBJECTS INCLUDE A*\n"
             "PICK OBJECTS ( INCLUDE B1 EXCLUDE A2 )\n"
-            "PICK OBJECTS ( INCLUDE A1 INCLUDE B1 )\n"
+            "PICK OBJECTS ( INCLUDE A1 A2 EXCLUDE B1 )\n"
             "PICK STEPS INCLUDE GROUP 1 10 3\n"
             "PICK TABLE ( INCLUDE\n"
             "    10 0.5\n"
