@@ -7,6 +7,12 @@
 #include <string>
 
 #include "tests/ui/linemode_run.h"
+#include "ui/channel.h"
+#include "ui/dialogue.h"
+#include "ui/interp.h"
+#include "ui/items_matrix.h"
+#include "ui/items_selection.h"
+#include "ui/progmode.h"
 
 namespace korvel {
 namespace {
@@ -119,6 +125,87 @@ TEST_F(ListsLineMode, RefusedSelectionsEndTheRunWithTheirMessages) {
     EXPECT_NE((r.out + r.err).find(c.message), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.err.find("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"), std::string::npos);
   }
+}
+
+class ListsDialogue : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    testing::UiTest::SetUp();
+    root_.reset(WxRootNew());
+    dialog_ = DialogBoxNew(root_.get());
+    dialog_->labels = {"Dialog"};
+  }
+  void TearDown() override {
+    WxTtyInterpReset();
+    WxProgReset();
+    WxMsgClear();
+    root_.reset();
+    testing::UiTest::TearDown();
+  }
+  // The prompt line with the item as the current input item.
+  std::string PromptLine(WxMenuItem* item) {
+    WxTtyReset(root_.get());
+    WxTtyPush(item);
+    return WxTtyShowDefault();
+  }
+  std::unique_ptr<WxMenuItem> root_;
+  WxMenuItem* dialog_ = nullptr;
+};
+
+TEST_F(ListsDialogue, PromptLinesUseThePromptNamesOfTheListTypes) {
+  auto* mlist = WxAs<WxMListBox>(MListBoxNew(dialog_));
+  mlist->labels = {"Objects"};
+  mlist->part.filled = 1;
+  EXPECT_EQ(PromptLine(mlist), "Objects (INCLUDE)? ");
+
+  auto* matrix = WxAs<WxMatrix>(MatrixNew(dialog_));
+  matrix->labels = {"Table", "Dir"};
+  matrix->ident = {"DIR"};
+  matrix->prompt = {"Direction"};
+  EXPECT_EQ(PromptLine(matrix), "Direction (Include)? ");
+
+  auto* pflist = WxAs<WxPFListBox>(PFListBoxNew(dialog_));
+  pflist->labels = {"Values"};
+  pflist->fieldType = kWxReal;
+  pflist->names = {"LC1"};
+  pflist->values = {"2.5"};
+  EXPECT_EQ(PromptLine(pflist), "LC1? /2.5/");
+
+  WxMenuItem* selection = SelectionNew(dialog_);
+  selection->labels = {"Elements"};
+  SelectionSetActions(selection, {"Include", "Exclude"});
+  FieldNew(selection, kWxName)->labels = {"Element"};
+  EXPECT_EQ(PromptLine(selection), "Elements (Include)? ");
+  EXPECT_EQ(WxTtyAltList(selection), (StrList{"(", "INCLUDE", "EXCLUDE"}));
+}
+
+TEST_F(ListsDialogue, ANumericDefaultBecomesTheVariableDefault) {
+  auto* pflist = WxAs<WxPFListBox>(PFListBoxNew(dialog_));
+  pflist->labels = {"Values"};
+  pflist->fieldType = kWxReal;
+  pflist->names = {"LC1"};
+  pflist->values = {"2.5"};
+  PromptLine(pflist);
+  const int n = WxTtySymLookup("default");
+  ASSERT_GE(n, 0);
+  EXPECT_DOUBLE_EQ(WxTtySymGet(n)->value, 2.5);
+  EXPECT_EQ(WxTtySymGet(n)->description.value_or(""), "Default value");
+}
+
+TEST_F(ListsDialogue, DoubleQuestionMarkGivesTheTypeHelpWithoutHelpOfTheItem) {
+  auto* matrix = WxAs<WxMatrix>(MatrixNew(dialog_));
+  matrix->labels = {"Table", "Dir", "Prob"};
+  matrix->ident = {"DIR", "PROB"};
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  WxTtyHelpItem(matrix, nullptr);
+  WxTtyHelpList(matrix, nullptr);
+  const std::string shown = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find(" Matrix with 2 columns "), std::string::npos) << shown;
+  EXPECT_NE(shown.find("A single specification consists of one value for each column."), std::string::npos);
+  // The column field's help comes without its own header inside a matrix.
+  EXPECT_EQ(shown.find("Text input"), std::string::npos);
+  EXPECT_NE(shown.find("Select between:"), std::string::npos);
 }
 
 }  // namespace
