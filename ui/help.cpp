@@ -73,16 +73,18 @@ int WxHelpFileSet(const std::string& name) {
 
 int WxHelpFileStartup(const std::optional<std::string>& option, const std::string& programPath) {
   if (option && WxHelpFileSet(*option) == 1) return 1;
-  if (programPath.size() >= 8) {
-    std::string path = programPath;
+  // The program's path names the help file beside it; ".exe" is cut only
+  // from a path of at least 8 characters, a shorter one keeps it.
+  std::string path = programPath;
+  if (path.size() >= 8) {
     for (std::size_t i = 0; i + 4 <= path.size(); ++i) {
       if (StartsNoCase(path.substr(i), ".exe")) {
         path.erase(i);
         break;
       }
     }
-    if (WxHelpFileSet(path + ".hlp") == 1) return 1;
   }
+  if (!path.empty() && WxHelpFileSet(path + ".hlp") == 1) return 1;
   return Help().file ? 2 : 0;
 }
 

@@ -9,20 +9,22 @@
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/cmdfile.h"
+#include "ui/databuf.h"
 #include "ui/dialogue.h"
 #include "ui/interp.h"
 #include "ui/items.h"
 #include "ui/journal.h"
 #include "ui/printout.h"
+#include "ui/proctalk.h"
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
 #include "ui/tokens.h"
+#include "ui/ui_msg.h"
 #include "ui/winiface.h"
 
 namespace korvel {
 namespace {
 
-constexpr int kMaxLine = 999;
 // A parent process or a script sends this line to end line mode.
 constexpr const char kEndOfInput[] = "%%%%-KORVEL-END-OF-LINE-INPUT-%%%%%";
 static_assert(sizeof kEndOfInput - 1 == 35);
@@ -37,6 +39,7 @@ struct LineModeState {
   int interruptDialog = 0;
   bool exitDone = false;
   int exitCode = 0;  // the code of a quit in progress
+  bool parentProcess = false;
 };
 
 LineModeState& State() {
@@ -51,23 +54,27 @@ std::optional<std::string> Option(const char* name) {
   return value;
 }
 
-// Reads one line from standard input after showing the prompt; none at the
-// end of the input.
-std::optional<std::string> ReadConsole(const std::string& prompt) {
-  std::fputs(prompt.c_str(), stdout);
-  std::fflush(stdout);
-  std::string line;
-  int c = 0;
-  while (line.size() < kMaxLine && (c = std::fgetc(stdin)) != EOF) {
-    line += static_cast<char>(c);
-    if (c == '\n') break;
+// The next command line from the parent process, or from standard input
+// after the prompt (at most 999 characters, an empty text at the end of the
+// input); none when the parent could not be heard.
+std::optional<std::string> ReadCommand(const std::string& prompt) {
+  PrTlkSelect("Parent");
+  return PrTlkReceiveCommand(prompt);
+}
+
+// Hands the next prompt to the parent process with an event that asks it
+// for the next command line; the peer's buffer is emptied afterwards.
+void SendPrompt(const std::string& prompt) {
+  PrTlkSelect("Parent");
+  if (State().parentProcess) {
+    BfPutTxt("Prompt", prompt);
+    PrTlkSendEvent(kPrEventCommand, 1);
   }
-  if (line.empty() && c == EOF) return std::nullopt;
-  return line;
+  BfEmptyBuffer();
 }
 
 bool IsEndOfInput(const std::optional<std::string>& line) {
-  if (!line) return true;
+  if (!line) return false;
   std::string text = *line;
   if (text.empty()) return true;
   if (text.back() == '\n') text.pop_back();
@@ -87,6 +94,8 @@ bool IsEndOfInput(const std::optional<std::string>& line) {
 }  // namespace
 
 const char* WxTtyEndOfInputMarker() { return kEndOfInput; }
+void WxTtySetParentProcess(bool parent) { State().parentProcess = parent; }
+bool WxTtyParentProcess() { return State().parentProcess; }
 bool WxTtyStartupStage() { return State().startupAnswers; }
 
 void WxTtyInit(WxMenuItem* root, const std::string& programName) {
@@ -132,6 +141,14 @@ void WxExit(int code) {
     s.exitDone = true;
     if (WxWindowMode()) WxWin().shutdown();
     WxJnlClose();
+    if (s.parentProcess) {
+      // The parent learns that the program ends; then its peer goes.
+      PrTlkSelect("Parent");
+      PrTlkSendEvent(-1, 0);
+      if (const PrTlkProcess* p = PrTlkCurrent(); p != nullptr && p->open != 0) PrTlkClose();
+      PrTlkDelete("Parent");
+      if (uimsg::StatusSeverity() != 0) uimsg::StatusUse(9);
+    }
   }
   std::fflush(stdout);
   PRGEXI(code != 0 ? code : s.exitCode);
@@ -213,7 +230,7 @@ int WxTtyStartupArgs(WxMenuItem* startupItem) {
     if (fromOption) {
       answer = answers[used++];
     } else {
-      answer = ReadConsole(prompt);
+      answer = ReadCommand(prompt);
       if (!answer) {
         stopped = true;
         break;
@@ -262,8 +279,8 @@ void WxTtyReadLine(std::string prompt) {
   }
   while (true) {
     s.interrupt = 0;
-    std::optional<std::string> line = ReadConsole(prompt);
-    if (!line) EndOfInput();
+    std::optional<std::string> line = ReadCommand(prompt);
+    if (!line) WxQuit(0);
     if (IsEndOfInput(line)) EndOfInput();
     if (s.interrupt != 0) {
       s.interrupt = 0;
@@ -271,6 +288,7 @@ void WxTtyReadLine(std::string prompt) {
     } else {
       prompt = WxTtyDoLine(line);
     }
+    SendPrompt(prompt);
   }
 }
 
@@ -282,6 +300,10 @@ void WxTtyMainLoop() {
     if (WxJnlOpen(startup->parent) == 0) WxExit(1);
   }
   if (WxStartApplication() != 0) WxExit(1);
+  if (s.parentProcess) {
+    PrTlkSelect("Parent");
+    PrTlkOpen();
+  }
   for (const std::string& name : WxListFlagNames()) WxFillListOnce(WxFindDefineList(name));
   WxListApplyFlags();
   if (std::optional<std::string> file = Option("COMMAND-FILE")) {

@@ -28,6 +28,11 @@ void WxTtyCheckValid();
 [[noreturn]] void WxExit(int code = 0);
 [[noreturn]] void WxQuit(int code = 0);
 bool WxTtyStartupStage();
+// Whether a parent process was named on the command line (set by WxInit):
+// the read loop then hands each prompt to the peer "Parent", and the exit
+// tells the parent that the program ends.
+void WxTtySetParentProcess(bool parent);
+bool WxTtyParentProcess();
 // The 35-character end-of-input marker.
 const char* WxTtyEndOfInputMarker();
 

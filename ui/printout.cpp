@@ -2,6 +2,8 @@
 #include "ui/printout.h"
 
 #include <cstdio>
+#include <new>
+#include <string>
 
 #include "foundation/messages/hooks.h"
 #include "ui/linemode.h"
@@ -26,18 +28,23 @@ bool AbortAsked() { return WxInterruptCheck(); }
 
 void WxAiprtl(std::string_view TEXT) {
   std::size_t n = TEXT.size();
-  while (n > 0 && (TEXT[n - 1] == ' ' || TEXT[n - 1] == '\0' || TEXT[n - 1] == '\t' || TEXT[n - 1] == '\n' ||
-                   TEXT[n - 1] == '\r')) {
-    --n;
-  }
-  const std::string line(TEXT.substr(0, n));
+  while (n > 0 && std::string_view(" \t\n\r\v\f\0", 7).find(TEXT[n - 1]) != std::string_view::npos) --n;
+  const std::string_view kept = TEXT.substr(0, n);
   if (State().window) {
-    WxWin().printWindowText(line + "\r\n");
+    std::string line;
+    try {
+      line.reserve(n + 2);
+    } catch (const std::bad_alloc&) {
+      return;  // a line that cannot be copied for want of memory is not shown
+    }
+    line.append(kept);
+    line.append("\r\n");
+    WxWin().printWindowText(line);
     return;
   }
   // Without a print window the line would be lost: line mode shows printed
   // output on standard output.
-  std::fwrite(line.data(), 1, line.size(), stdout);
+  std::fwrite(kept.data(), 1, kept.size(), stdout);
   std::fputc('\n', stdout);
   std::fflush(stdout);
 }

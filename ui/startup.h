@@ -22,11 +22,24 @@ struct WxVersionTexts {
 
 // argv[0] is the program name; the options must have been parsed (ClParse).
 // Returns 1 in line mode, the window creation's result in window mode.
+// argv[0] is then replaced by a copy of the application name, owned by the
+// interface for the rest of the run.
 int WxInit(int argc, char** argv);
 [[noreturn]] void WxStart();
 void WxVersionInfoLoad(int programOnly);
 const WxVersionTexts& WxVersion();
 bool WxLineMode();
+// Set when PARENT-NETADDR and PARENT-NODE named a parent process and its
+// peer took them.
+bool WxParentTalk();
+// The name at the head of the menu description.
+const std::string& WxAppName();
+// Steps of WxInit: the text formats of reals and doubles (digits found from
+// the arithmetic: %.6g and %.14g with IEEE numbers); the menu tree with the
+// built-in Help, File and Debug parts; the built-in File entries.
+void WxNumberFormatsInit();
+void WxMenuTreeBuild();
+void WxFileMenuBuild(WxMenuItem* menuBar);
 WxMenuItem* WxRootItem();
 WxMenuItem* WxMenuBarItem();
 void FileMenuCbk(const char* action, int* status);

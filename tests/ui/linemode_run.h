@@ -67,8 +67,10 @@ class LineModeRun : public ::testing::Test {
     WriteFile(folder_ + "/" + menu_, ReadFile(DataPath(menu_)));
   }
 
+  // input: what the program reads from standard input after the command
+  // file (nothing by default).
   RunResult Run(const std::string& name, const std::string& commandFile, const std::string& commands,
-                const std::string& extra = "/FORCED-EXIT=ON") {
+                const std::string& extra = "/FORCED-EXIT=ON", const std::string& input = "") {
     if (!commands.empty()) WriteFile(folder_ + "/" + commandFile, commands);
     std::filesystem::remove(folder_ + "/calls.txt");
     const std::string previous = std::filesystem::current_path().string();
@@ -76,7 +78,7 @@ class LineModeRun : public ::testing::Test {
     const std::string line = "\"" + DriverPath() + "\" /INTERFACE=LINE /MENUFILE=" + menu_ +
                              " /PREFIX=\" \" /NAME=" + name + " /STATUS=NEW /COMMAND-FILE=" + commandFile + " " +
                              extra + " > out.txt 2> err.txt < nothing.txt";
-    WriteFile("nothing.txt", "");
+    WriteFile("nothing.txt", input);
 #ifdef _WIN32
     // cmd /c drops the outer pair of quotes of a line that starts with one.
     int raw = std::system(("\"" + line + "\"").c_str());

@@ -12,7 +12,9 @@ namespace {
 
 using testing::Body;
 using testing::LineModeRun;
+using testing::ReadFile;
 using testing::RunResult;
+using testing::WithoutCr;
 using testing::WriteFile;
 
 const char* const kSession =
@@ -105,6 +107,33 @@ TEST_F(LineModeRun, ErrorExitsAreNonZeroAndNormalEndsAreZero) {
   const RunResult exited = Run("X", "cmd.jnl", "FILE EXIT\n", "");
   EXPECT_EQ(exited.code, 0);
   EXPECT_EQ(exited.calls, "KVINIT(Initiate+Acc)\nKVEXIT(Fil+Acc)\n");
+}
+
+TEST_F(LineModeRun, ParentProcessHearsEachPromptAndTheEndOfTheRun) {
+  const std::string parent = "/PARENT-NETADDR=4711 /PARENT-NODE=here /NETDEBUG";
+  const RunResult talk = Run("P", "cmd.jnl", "FILE OPEN\n", parent, "FILE COMMENT\n");
+  EXPECT_EQ(talk.code, 0) << talk.err;
+  // The line read from the console ran like any other; the end of the
+  // input runs the exit command.
+  EXPECT_EQ(talk.calls,
+            "KVINIT(Initiate+Acc)\nKVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\nKVNOTE(Fil+Com+Acc)\nKVEXIT(Fil+Acc)\n");
+  // Without a connection the prompt meant for the parent is shown in the
+  // buffer's dump layout, once for the one line read.
+  const std::size_t first = talk.out.find("  Prompt :\n");
+  EXPECT_NE(first, std::string::npos) << talk.out;
+  EXPECT_EQ(talk.out.find("  Prompt :\n", first + 1), std::string::npos) << talk.out;
+  // The trace names the command, and its last step is the end event.
+  const std::string trace = WithoutCr(ReadFile(folder_ + "/4711.dbg"));
+  EXPECT_NE(trace.find("PrTlkReceiveCommand cmd: FILE COMMENT\n"), std::string::npos) << trace;
+  EXPECT_TRUE(trace.ends_with("PrTlkReceiveCommand exit\n"
+                              "PrTlkSendEvent start\n"
+                              "PrTlkSendEvent exit, process not opened\n"))
+      << trace;
+  // Without the parent options nobody is told about prompts.
+  const RunResult alone = Run("Q", "cmd.jnl", "FILE OPEN\n", "", "FILE COMMENT\n");
+  EXPECT_EQ(alone.code, 0) << alone.err;
+  EXPECT_EQ(alone.calls, talk.calls);
+  EXPECT_EQ(alone.out.find("Prompt :"), std::string::npos) << alone.out;
 }
 
 }  // namespace
