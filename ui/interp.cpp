@@ -115,6 +115,13 @@ void CommandComplete(WxMenuItem* last) {
   WxJnlWrite(last != nullptr ? last->noLog : 0, 1);
 }
 
+// The item types that keep input in parts and withdraw them on ".." and
+// "<<<"; every other item lets these tokens pass untouched.
+bool TakesWithdrawal(const WxMenuItem* item) {
+  return item->type == kWxMListBox || item->type == kWxMatrix || item->type == kWxPFListBox ||
+         item->type == kWxSelection;
+}
+
 bool Repeat(const WxTtyToken& token) { return token.kind == kTokSemicolon; }
 
 // Step 8 onwards: advance from next. Returns true when the token should be
@@ -299,7 +306,7 @@ void WxTtyCommand(WxTtyToken& token) {
       // another token there.
       const int32_t kind = token.kind;
       int ignored = 0;
-      WxTtyMenuItemInput(cur, token, ignored);
+      if (TakesWithdrawal(cur)) WxTtyMenuItemInput(cur, token, ignored);
       WxMenuItem* selection = WxMenuItemSelection(cur);
       if (token.kind == kind && selection != nullptr && selection != cur) {
         WxTtyMenuItemInput(selection, token, ignored);

@@ -52,6 +52,7 @@ const char* const kSession =
     "PICK ELEMENTS ( EXCL e1 e2 INCL e3 LIST e1 )\n"
     "PICK ELEM EXCL e4\n"
     "PICK ELEM LIST e4\n"
+    "PICK ELEM ( INCL e5 EXCL ..\n"
     "FILE EXIT\n";
 
 TEST_F(ListsLineMode, EachListTypeThroughTheInterpreterAndTheReplayOfItsJournal) {
@@ -77,6 +78,7 @@ TEST_F(ListsLineMode, EachListTypeThroughTheInterpreterAndTheReplayOfItsJournal)
             "KVSELE(Pck+Ele+List+Acc)\n  ELEM(e1)\n  FIRST(0)\n"
             "KVSELE(Pck+Ele+Exclude+Acc)\n  ELEM(e4)\n  FIRST(-1)\n"
             "KVSELE(Pck+Ele+List+Acc)\n  ELEM(e4)\n  FIRST(-1)\n"
+            "KVSELE(Pck+Ele+Include+Acc)\n  ELEM(e5)\n  FIRST(-1)\n"
             "KVEXIT(Fil+Acc)\n");
   // Full action words, the default actions taken, no listings, no
   // withdrawn input.
@@ -92,7 +94,9 @@ TEST_F(ListsLineMode, EachListTypeThroughTheInterpreterAndTheReplayOfItsJournal)
             "    15 0.125 )\n"
             "PICK VALUES 1.5 2.5 3.5\n"
             "PICK ELEMENTS ( EXCLUDE e1 e2 INCLUDE e3 )\n"
-            "PICK ELEMENTS EXCLUDE e4\n");
+            "PICK ELEMENTS EXCLUDE e4\n"
+            // ".." keeps the operation that ran and closes the parentheses.
+            "PICK ELEMENTS ( INCLUDE e5 )\n");
   // LIST of the matrix and the names the application left for the
   // selection's listing, the selected one in parentheses.
   EXPECT_NE(first.out.find("Dir   Prob\n10    0.5\n20    0.25\n"), std::string::npos) << first.out;
