@@ -212,5 +212,38 @@ TEST_F(ListsDialogue, DoubleQuestionMarkGivesTheTypeHelpWithoutHelpOfTheItem) {
   EXPECT_NE(shown.find("Select between:"), std::string::npos);
 }
 
+TEST_F(ListsDialogue, InputFieldHelpByFieldType) {
+  struct HelpCase {
+    int32_t type;
+    bool bounded;
+    const char* header;
+    const char* line;
+  };
+  const std::vector<HelpCase> cases{
+      {kWxInteger, false, " Input of a whole number ", "The smallest acceptable whole number is: -2147483647\n"},
+      {kWxInteger, true, " Input of a whole number ", "The number must be >= 0.0 and <= 100.0.\n"},
+      {kWxDouble, false, " Double precision numerical input ",
+       "The largest acceptable double precision value is:   1.79769e+308\n"},
+      {kWxName, false, " Input of a name ", "or digits (0-9).\n"},
+      {kWxDirname, false, " Input of a directory name ", "embedded blank space or tab character\n"},
+      {kWxText, false, " Text input ", "characters.\n"},
+  };
+  for (const HelpCase& c : cases) {
+    SCOPED_TRACE(c.header);
+    auto* f = WxAs<WxInputField>(FieldNew(dialog_, c.type));
+    if (c.bounded) f->bounds = {WxBounds{2, 4, 0.0, 100.0}};
+    WxMsgClear();
+    FieldTtyHelp(true, true, f);
+    const std::string help = WxMsgPending();
+    EXPECT_NE(help.find(c.header), std::string::npos) << help;
+    EXPECT_NE(help.find(c.line), std::string::npos) << help;
+    const bool unbounded = (c.type == kWxInteger && !c.bounded) || c.type == kWxDouble;
+    EXPECT_EQ(help.find("The smallest") != std::string::npos, unbounded);
+    WxMsgClear();
+    FieldTtyHelp(false, false, f);
+    EXPECT_EQ(WxMsgPending().find(c.header), std::string::npos);
+  }
+}
+
 }  // namespace
 }  // namespace korvel
