@@ -328,7 +328,6 @@ void WxCbkTransfer(int phase, WxMenuItem* item) {
 
 void WxCbkExport(WxMenuItem* item) {
   CallbackState& s = State();
-  (void)item;
   const StrList& states = WxAppStates();
   if (!states.empty()) {
     StrVec v(states.begin(), states.end());
@@ -350,6 +349,7 @@ void WxCbkExport(WxMenuItem* item) {
   } else {
     WxAiDelete("HelpItemList");
   }
+  SelectionExport(item);
   for (const char* key : {"NextCallback", "NextAction", "OpenDialog", "UpdateDialog", "MainTitle", "JnlFilename",
                           "JnlOverwrite", "JnlTextReplace"}) {
     WxAiDelete(key);
@@ -370,6 +370,7 @@ void WxCbkImport(WxMenuItem* item) {
   if (ReadTvc("ClrAppState", names)) WxClrAppStates(names, item);
   if (ReadTvc("SetAppFlag", names)) WxSetAppFlags(names, item);
   if (ReadTvc("ClrAppFlag", names)) WxClrAppFlags(names, item);
+  SelectionImport(item);
   s.nextCallback = ReadTxt("NextCallback");
   s.nextAction = ReadTxt("NextAction");
   s.openDialog = ReadTxt("OpenDialog");

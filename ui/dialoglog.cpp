@@ -10,6 +10,7 @@
 #include "ui/items_matrix.h"
 #include "ui/items_mlist.h"
 #include "ui/items_pflist.h"
+#include "ui/items_selection.h"
 #include "ui/journal.h"
 
 namespace korvel {
@@ -89,7 +90,7 @@ bool LogOwn(WxMenuItem* item, WxMenuItem* end, WxMenuItem*& next) {
     }
     case kWxMListBox: MListBoxJournal(item); return true;
     case kWxMatrix: MatrixJournal(item); return true;
-    case kWxSelection: WxJnlStoreValue("( )", item); return true;
+    case kWxSelection: SelectionJournal(item); return true;
     case kWxTextEdit: {
       const std::optional<std::string> v = WxMenuItemGetValue(item);
       WxJnlStoreValue(v.value_or(""), item);

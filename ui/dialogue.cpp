@@ -3,6 +3,7 @@
 
 #include "ui/callbacks.h"
 #include "ui/channel.h"
+#include "ui/help.h"
 #include "ui/interp.h"
 #include "ui/items.h"
 #include "ui/items_matrix.h"
@@ -11,6 +12,7 @@
 #include "ui/items_selection.h"
 #include "ui/journal.h"
 #include "ui/picks.h"
+#include "ui/progmode.h"
 #include "ui/states.h"
 
 namespace korvel {
@@ -244,6 +246,9 @@ bool WxTtyIsValueItem(const WxMenuItem* item) {
 bool WxTtySelectable(WxMenuItem* item) {
   if (item == nullptr || item->type == kWxSeparator || item->type == kWxFinalButtons) return false;
   if (item->type == kWxDefineList) return false;
+  // The fields of a matrix and of a prompted list take their input through
+  // their owner, never as items of their own.
+  if (item->parent != nullptr && (item->parent->type == kWxMatrix || item->parent->type == kWxPFListBox)) return false;
   if (item->obsolete != 0 && !WxTtyReadingFile()) return false;
   if (!WxIfStateTrue(item) || !WxIfAppStateTrue(item) || !WxIfFlagTrue(item)) return false;
   if (item->validate == 1 && item->validationMark != -1) return false;
@@ -357,6 +362,9 @@ StrList WxTtyAltList(WxMenuItem* item) {
   }
   if (item->type == kWxToggleButton) return StrList{"ON", "OFF"};
   if (item->type == kWxMListBox) return MListBoxAltList(item);
+  if (item->type == kWxMatrix) return MatrixAltList(item);
+  if (item->type == kWxSelection) return SelectionAltList(item);
+  if (item->type == kWxPFListBox) return PFListBoxAltList(item);
   if (WxTtyIsValueItem(item)) return {};
   StrList list = WxTtyAlternatives(item, nullptr);
   if (item->type == kWxRadioBox || item->type == kWxOptionMenu) {
@@ -382,6 +390,7 @@ std::optional<std::string> WxTtyDefaultText(WxMenuItem* item) {
   if (item->type == kWxMListBox) return MListBoxDefaultText(item);
   if (item->type == kWxPFListBox) return PFListBoxDefaultText(item);
   if (item->type == kWxMatrix) return MatrixDefaultText(item);
+  if (item->type == kWxSelection && item->select == 0) return SelectionDefaultText(item);
   std::optional<std::string> text;
   if (WxTtyIsChoiceItem(item)) {
     WxMenuItem* d = nullptr;
@@ -425,6 +434,13 @@ std::optional<std::string> WxTtyDefaultText(WxMenuItem* item) {
 
 std::optional<std::string> WxTtyPromptOf(WxMenuItem* item) {
   if (item == nullptr) return std::nullopt;
+  switch (item->type) {
+    case kWxMatrix: return MatrixPromptName(item);
+    case kWxMListBox: return MListBoxPromptName(item);
+    case kWxPFListBox: return PFListBoxPromptName(item);
+    case kWxSelection: return SelectionPromptName(item);
+    default: break;
+  }
   if (const std::string* p = WxFirst(item->prompt)) return *p;
   if (const std::string* l = Label(item)) return *l;
   return std::nullopt;
@@ -435,6 +451,10 @@ std::string WxTtyShowDefault() {
   WxMenuItem* cur = WxTtyCurInput();
   const std::optional<std::string> p = WxTtyPromptOf(cur);
   const std::optional<std::string> d = WxTtyDefaultText(cur);
+  // A numeric default can be used as the variable "default" in a
+  // programming-mode part of the input.
+  double number = 0.0;
+  if (d && StrToDouble(*d, number)) WxTtySetVariable("default", std::string("Default value"), number);
   if (cur != WxTtyBase()) {
     std::string line = p.value_or("") + "? ";
     if (d) line = p.value_or("") + "? /" + *d + "/";
@@ -549,18 +569,27 @@ WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome
 
 void WxTtyHelpList(WxMenuItem* item, StrArg pattern) {
   WxMsgAdd("\n");
+  const StrArg word = !pattern.is_null() && pattern.view().empty() ? StrArg(nullptr) : pattern;
   if (item->type == kWxInputField) {
     WxMsgAdd("     " + FieldPromptLine(item) + "\n");
+  } else if (item->type == kWxMListBox) {
+    MListBoxPrompt(item, word);
+  } else if (item->type == kWxMatrix) {
+    MatrixPrompt(item, word);
+  } else if (item->type == kWxPFListBox) {
+    PFListBoxPrompt(item, word);
+  } else if (item->type == kWxSelection) {
+    SelectionPrompt(item, word);
   } else {
     StrList list = WxTtyAltList(item);
-    if (!pattern.is_null()) {
+    if (!word.is_null()) {
       StrList matching;
       for (const std::string& l : list) {
-        if (PatternMatches(pattern, l)) matching.push_back(l);
+        if (PatternMatches(word, l)) matching.push_back(l);
       }
       list = matching;
     }
-    WxTtyListAlternatives(list, pattern);
+    WxTtyListAlternatives(list, word);
   }
   if (item->loopText) {
     WxMsgAdd("  or\n");
@@ -570,9 +599,57 @@ void WxTtyHelpList(WxMenuItem* item, StrArg pattern) {
   WxMsgShow(kWxMsgInfo, WxMsgParent());
 }
 
+namespace {
+
+bool InMatrix(const WxMenuItem* item) { return item->parent != nullptr && item->parent->type == kWxMatrix; }
+
+// The help of an item's type, for an item without help of its own.
+void TypeHelp(WxMenuItem* item) {
+  switch (item->type) {
+    case kWxInputField: {
+      const bool own = !InMatrix(item);
+      FieldTtyHelp(own, own, item);
+      break;
+    }
+    case kWxMatrix: MatrixHelp(item); break;
+    case kWxMListBox: MListBoxHelp(item); break;
+    case kWxPFListBox: PFListBoxHelp(item); break;
+    case kWxSelection: SelectionHelp(item, nullptr); break;
+    case kWxListBox: WxHelpSelection(false); return;
+    default:
+      if (WxTtyIsChoiceItem(item) && !WxTtyAltList(item).empty()) WxHelpSelection(true);
+      return;
+  }
+  WxMsgShow(kWxMsgInfo, WxMsgParent());
+}
+
+}  // namespace
+
 void WxTtyHelpItem(WxMenuItem* item, StrArg pattern) {
-  if (pattern.is_null() && WxCbkHelp(1, item) != -1) return;
-  WxTtyHelpList(item, pattern);
+  if (item == nullptr) return;
+  if (!pattern.is_null() && !pattern.view().empty()) {
+    if (item->type == kWxSelection) {
+      SelectionHelp(item, pattern);
+      WxMsgShow(kWxMsgInfo, WxMsgParent());
+      return;
+    }
+    if (WxTtyIsValueItem(item)) {
+      WxTtyHelpList(item, pattern);
+      return;
+    }
+    for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+      if (!WxTtySelectable(c)) continue;
+      const std::string* l = Label(StandIn(c));
+      if (l == nullptr) l = Label(c);
+      if (l != nullptr && PatternMatches(pattern, WxTtyNormalise(true, *l))) WxTtyHelpItem(StandIn(c), nullptr);
+    }
+    return;
+  }
+  // The item's help sections and help callback; without either, the help
+  // of its type.
+  const int shown = WxHelpItem(1, item);
+  if (item->cbkHlp || shown != 1) return;
+  TypeHelp(item);
 }
 
 }  // namespace korvel

@@ -37,6 +37,11 @@ WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome
 void WxTtyHelpList(WxMenuItem* item, StrArg pattern);
 void WxTtyHelpItem(WxMenuItem* item, StrArg pattern);
 
+// Line-mode help of an input field: the text of its field type (with the
+// centred header when asked), the values it cannot take, and when asked
+// the closing line.
+void FieldTtyHelp(bool header, bool closing, WxMenuItem* item);
+
 bool WxTtyIsChoiceItem(const WxMenuItem* item);
 bool WxTtyIsValueItem(const WxMenuItem* item);
 

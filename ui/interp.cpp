@@ -7,6 +7,7 @@
 #include "ui/databuf.h"
 #include "ui/dialogue.h"
 #include "ui/items.h"
+#include "ui/items_selection.h"
 #include "ui/journal.h"
 #include "ui/linemode.h"
 
@@ -114,12 +115,28 @@ void CommandComplete(WxMenuItem* last) {
   WxJnlWrite(last != nullptr ? last->noLog : 0, 1);
 }
 
+// The item types that keep input in parts and withdraw them on ".." and
+// "<<<"; every other item lets these tokens pass untouched.
+bool TakesWithdrawal(const WxMenuItem* item) {
+  return item->type == kWxMListBox || item->type == kWxMatrix || item->type == kWxPFListBox ||
+         item->type == kWxSelection;
+}
+
 bool Repeat(const WxTtyToken& token) { return token.kind == kTokSemicolon; }
 
 // Step 8 onwards: advance from next. Returns true when the token should be
 // repeated (";").
 bool Advance(WxMenuItem* cur, WxMenuItem* next, const WxTtyToken& token) {
   InterpState& s = State();
+  if (next->type == kWxSelection) {
+    // The selection took an operation: run it; inside parentheses the
+    // selection asks for the next operation.
+    if (WxTtyAccept(next) != 0) return false;
+    if (SelectionOpen(next)) {
+      if (next != cur) WxTtyPush(next);
+      return Repeat(token);
+    }
+  }
   if (next != cur && (!InDialog(cur) && !IsDialog(cur) ? true : next->type == kWxPushButton && next->line != 0)) {
     WxTtyPush(next);
   }
@@ -237,6 +254,11 @@ void WxTtyAbort(int n) {
 
 int WxTtyAccept(WxMenuItem* item) {
   InterpState& s = State();
+  if (item != nullptr && item->type == kWxSelection) {
+    // A selection's accept runs the operation whose objects are complete.
+    SelectionRun(item);
+    return 0;
+  }
   const int status = WxDialogActivate(1, item);
   if (status == 0) return 0;
   int32_t count = 0;
@@ -278,6 +300,19 @@ void WxTtyCommand(WxTtyToken& token) {
   for (int guard = 0; guard < 100000; ++guard) {
     WxMenuItem* cur = WxTtyCurInput();
     if (token.kind == kTokSemicolon && !WxTtyDefaultText(cur)) return;
+    if (token.kind == kTokAbort || token.kind == kTokBack) {
+      // The item under input, and the selection around it, may withdraw
+      // their pending parts first; "<<<" may be used up or turned into
+      // another token there.
+      const int32_t kind = token.kind;
+      int ignored = 0;
+      if (TakesWithdrawal(cur)) WxTtyMenuItemInput(cur, token, ignored);
+      WxMenuItem* selection = WxMenuItemSelection(cur);
+      if (token.kind == kind && selection != nullptr && selection != cur) {
+        WxTtyMenuItemInput(selection, token, ignored);
+      }
+      if (token.kind == kTokEnd) return;
+    }
     switch (token.kind) {
       case kTokAbort: {
         for (auto it = s.stack.rbegin(); it != s.stack.rend(); ++it) {
@@ -367,6 +402,8 @@ void WxTtyCommand(WxTtyToken& token) {
     }
     int outcome = 0;
     WxMenuItem* next = WxTtyMenuItemInput(cur, token, outcome);
+    // A selection that took objects for its operation stays the item.
+    if (cur->type == kWxSelection && next == cur && outcome == kOutChosen) outcome = kOutAccepted;
     if (outcome == kOutRejected) {
       s.abort = true;
       Rejected(next);

@@ -381,3 +381,97 @@ void LabelAiToItem(WxMenuItem* item) {
 }
 
 }  // namespace korvel
+
+#include "ui/channel.h"
+#include "ui/help.h"
+
+namespace korvel {
+namespace {
+
+void HelpBounds(const WxInputField* f, const char* smallest, const char* largest, double low, double high,
+                bool whole) {
+  const WxBounds* b = f->bounds.empty() ? nullptr : &f->bounds.front();
+  if (b != nullptr) WxHelpLine("The number must be" + WxBoundsText(*b) + ".");
+  char text[128];
+  if (b == nullptr || b->lowerOp == 0) {
+    if (whole) std::snprintf(text, sizeof text, "%s%d", smallest, static_cast<int>(low));
+    else std::snprintf(text, sizeof text, "%s%g", smallest, low);
+    WxHelpLine(text);
+  }
+  if (b == nullptr || b->upperOp == 0) {
+    if (whole) std::snprintf(text, sizeof text, "%s%d", largest, static_cast<int>(high));
+    else std::snprintf(text, sizeof text, "%s%g", largest, high);
+    WxHelpLine(text);
+  }
+}
+
+}  // namespace
+
+void FieldTtyHelp(bool header, bool closing, WxMenuItem* item) {
+  auto* f = WxAs<WxInputField>(item);
+  if (f == nullptr) return;
+  PrepareLists(f);
+  WxMsgAdd("\n");
+  const auto title = [&](const char* text) {
+    if (header) WxHelpHeader(std::string(text));
+  };
+  switch (f->fieldType) {
+    case kWxInteger:
+      title("Input of a whole number");
+      WxHelpLine("A whole number can be entered in any format, as long as it transforms");
+      WxHelpLine("to a whole number. Programming expressions can also be used.");
+      WxHelpLine("Examples:    1000    1.0    2.1e3    $ 2.0**15 $\n");
+      HelpBounds(f, "The smallest acceptable whole number is: ", "The largest acceptable whole number is:   ",
+                 -2147483647.0, 2147483647.0, true);
+      break;
+    case kWxReal:
+    case kWxDouble: {
+      const bool single = f->fieldType == kWxReal;
+      title(single ? "Single precision numerical input" : "Double precision numerical input");
+      WxHelpLine(single ? "A single precision numerical value can be entered in free format."
+                        : "A double precision numerical value can be entered in free format.");
+      WxHelpLine("Programming expressions can also be used.");
+      WxHelpLine("Examples:     1000    1.055    2.1e-3    $ exp(3.2)*4.2 $\n");
+      if (single) {
+        HelpBounds(f, "The smallest acceptable single precision value is: ",
+                   "The largest acceptable single precision value is:   ", -3.4028234663852886e38,
+                   3.4028234663852886e38, false);
+      } else {
+        HelpBounds(f, "The smallest acceptable double precision value is: ",
+                   "The largest acceptable double precision value is:   ", -1.7976931348623157e308,
+                   1.7976931348623157e308, false);
+      }
+      break;
+    }
+    case kWxName:
+      title("Input of a name");
+      WxHelpLine("A name must start with a letter or digit (a-zA-Z0-9) and other");
+      WxHelpLine("characters must be letters (a-zA-Z), underscores (_), hyphens (-)");
+      WxHelpLine("or digits (0-9).");
+      break;
+    case kWxFilename:
+    case kWxDirname:
+      title(f->fieldType == kWxFilename ? "Input of a file name" : "Input of a directory name");
+      WxHelpLine("A file name cannot contain any embedded blank space or tab character");
+      break;
+    default:
+      title("Text input");
+      WxHelpLine("A text must be enclosed in '' if it contains blank(s) or special");
+      WxHelpLine("characters.");
+      break;
+  }
+  bool first = true;
+  for (const std::string& id : f->notFromList) {
+    const WxDefineList* list = WxFindDefineList(id);
+    if (list == nullptr || list->values.empty()) continue;
+    if (first) {
+      WxHelpLine(" ");
+      WxHelpLine("It cannot be any of:");
+      first = false;
+    }
+    WxMsgColumns(StrList(list->values.begin(), list->values.end()));
+  }
+  if (closing) WxHelpHeader(std::nullopt);
+}
+
+}  // namespace korvel

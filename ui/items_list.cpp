@@ -236,9 +236,13 @@ int GetListBox(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
 // ---- MListBox ----------------------------------------------------------------------------------------
 
 WxMenuItem* NewMListBox(WxMenuItem* parent, int32_t) { return MListBoxNew(parent); }
+// The copy keeps the choice, the actions and the flags of the selection
+// under way, but starts with no group and outside parentheses.
 WxMenuItem* CopyMListBox(const WxMenuItem* item) {
   auto* c = WxCopyRecord<WxMListBox>(item);
   CopyPart(c, c->part);
+  c->group = 0;
+  c->outside = 1;
   return c;
 }
 
@@ -269,9 +273,15 @@ int GetMListBox(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
 // ---- PFListBox and Matrix -----------------------------------------------------------------------------
 
 WxMenuItem* NewPFList(WxMenuItem* parent, int32_t) { return PFListBoxNew(parent); }
+// A built item's input-field child is copied with the children, and the
+// copy keeps the names and values; an item not built yet is copied without
+// them. The current row is taken over.
 WxMenuItem* CopyPFList(const WxMenuItem* item) {
   auto* c = WxCopyRecord<WxPFListBox>(item);
-  c->part.filled = 0;
+  if (c->part.filled == 0) {
+    c->names.clear();
+    c->values.clear();
+  }
   return c;
 }
 
@@ -312,10 +322,11 @@ int GetPFList(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
 }
 
 WxMenuItem* NewMatrix(WxMenuItem* parent, int32_t) { return MatrixNew(parent); }
+// The column fields are copied with the children, so a built matrix stays
+// built (building again would add a second set of fields and drop the rows);
+// the copy has the rows, types, bounds and actions of the original.
 WxMenuItem* CopyMatrix(const WxMenuItem* item) {
-  auto* c = WxCopyRecord<WxMatrix>(item);
-  c->part.filled = 0;
-  return c;
+  return WxCopyRecord<WxMatrix>(item);
 }
 
 int SetMatrix(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
@@ -325,6 +336,26 @@ int SetMatrix(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
     case kAttAction: {
       const auto* words = WxValueAs<StrList>(v);
       if (words == nullptr) return 0;
+      // Each word as an abbreviation, in this order of preference.
+      struct Word {
+        const char* word;
+        int32_t action;  // -1 REQUIRED, -2 NONE
+      };
+      static constexpr Word kWords[] = {{"ONLY", 4},  {"INCLUDE", 2},   {"EXCLUDE", 1}, {"INSERT", 3},
+                                        {"OVERWRITE", 5}, {"REQUIRED", -1}, {"NONE", -2}};
+      int32_t defaultAction = m->defaultAction, required = m->required;
+      for (const std::string& w : *words) {
+        const Word* found = nullptr;
+        for (const Word& k : kWords) {
+          if (found == nullptr && StrAbbrevMatch(k.word, w) != 0) found = &k;
+        }
+        if (found == nullptr) return 0;
+        if (found->action > 0) defaultAction = found->action;
+        if (found->action == -1) required = 1;
+        if (found->action == -2) defaultAction = 0, required = 1;
+      }
+      m->defaultAction = defaultAction;
+      m->required = required;
       m->actions = *words;
       return 1;
     }
@@ -362,7 +393,16 @@ int GetMatrix(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
 // ---- Selection -------------------------------------------------------------------------------------------
 
 WxMenuItem* NewSelection(WxMenuItem* parent, int32_t) { return SelectionNew(parent); }
-WxMenuItem* CopySelection(const WxMenuItem* item) { return WxCopyRecord<WxSelection>(item); }
+// The copy keeps the position, Line, the offered actions, the current and
+// previous action and the journal-pending and parentheses flags.
+WxMenuItem* CopySelection(const WxMenuItem* item) {
+  auto* c = WxCopyRecord<WxSelection>(item);
+  c->toLog = 0;
+  c->computed = 0;
+  c->actionRun = 0;
+  c->offered.clear();
+  return c;
+}
 
 int SetSelection(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
   auto* s = WxAs<WxSelection>(item);
@@ -607,7 +647,10 @@ void ListBoxAiToItem(WxMenuItem* item) {
   }
 }
 
-void WxListsReset() { State() = ListState{}; }
+void WxListsReset() {
+  State() = ListState{};
+  SelectionHeldReset();
+}
 
 // Mask relinking after a subtree copy is done by the builder's copy of the
 // children; exposed for it.

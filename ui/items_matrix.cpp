@@ -9,6 +9,7 @@
 #include "ui/channel.h"
 #include "ui/debug.h"
 #include "ui/dialogue.h"
+#include "ui/help.h"
 #include "ui/journal.h"
 
 namespace korvel {
@@ -155,15 +156,19 @@ void Reset(WxMatrix* m) {
 bool ActionRequired(const WxMatrix* m) { return m->action == kNone && m->required != 0; }
 
 // Sets the action a word names; LIST lists. The outcome.
-int SetAction(WxMatrix* m, int32_t code, std::string& log) {
+// The journal gets the action word in full; a listing is not journalled.
+int SetAction(WxMatrix* m, int32_t code, WxTtyToken& t) {
   if (code == kList) {
-    WxMsgAdd(MatrixListing(m));
+    std::string listing = MatrixListing(m);
+    if (listing.empty() || listing.back() != '\n') listing += "\n";
+    WxMsgAdd(listing);
     WxMsgShow(kWxMsgInfo, WxMsgParent());
+    t.raw.reset();
     return kOutNothing;
   }
   const int32_t previous = m->action;
   m->action = code;
-  log = ActionLog(code);
+  t.raw = ActionLog(code);
   m->selecting = code == kInsert || code == kOverwrite ? 1 : 0;
   if (code == kInclude) m->position = 0;
   if (code == kOnly) m->position = 1;
@@ -255,7 +260,7 @@ int ColumnInput(WxMatrix* m, WxTtyToken& t, const std::string& log) {
     if (outcome != kOutAccepted) return outcome;
     TakeDefaultAction(m);
   }
-  if (m->outside == 0 && m->column == 0 && m->columns > 1) WxJnlStore(kJnlMark, "\n", m);
+  if (m->outside == 0 && m->column == 0 && m->columns > 1) WxJnlStore(kJnlNewline, "\n", m);
   ++m->column;
   return kOutNothing;
 }
@@ -424,6 +429,7 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
   WxMatrix* m = Box(item);
   if (m == nullptr) return kOutRejected;
   MatrixBuild(item);
+  if (m->jnlPending != 0) WxJnlAdjust();
   m->jnlPending = 0;
   std::string log = t.raw.value_or(t.value.value_or(""));
   const bool isDefault = t.kind == kTokColon || t.kind == kTokSemicolon;
@@ -433,6 +439,7 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
       return AfterToken(m, ColumnInput(m, t, log));
     }
     if (m->column == 0) {
+      t.raw = m->outside == 0 ? ")" : "( )";
       Reset(m);
       return kOutAccepted;
     }
@@ -444,9 +451,16 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
   }
   if (t.kind == kTokBack) {
     if (m->outside == 0 && (m->column > 0 || m->selecting != 0 || m->group != 0)) {
+      // Withdraw the row under way; the token is used up. An action word
+      // typed for it is withdrawn from the journal as well, so the action
+      // is cleared and the next row journals the default action it takes.
+      WxJnlDrop(-1);
+      m->action = kNone;
       m->group = 0;
       m->column = 0;
       m->selecting = 0;
+      t.kind = kTokEnd;
+      t.raw.reset();
       return kOutNothing;
     }
     Reset(m);
@@ -472,7 +486,7 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
       WxMsgAdd("Cannot understand: " + log + ".\n");
       return kOutRejected;
     }
-    return SetAction(m, code, log);
+    return SetAction(m, code, t);
   }
   if (m->group != 0 && m->group != 4) return AfterToken(m, GroupInput(m, t, log));
   if (m->column == 0) {
@@ -507,9 +521,10 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
       if (code == kGroup) {
         m->group = 1;
         TakeDefaultAction(m);
+        t.raw = "GROUP";
         return kOutNothing;
       }
-      if (code != 0) return SetAction(m, code, log);
+      if (code != 0) return SetAction(m, code, t);
       if (m->selecting != 0) {
         WxMsgAdd("Cannot understand: " + log + ".\n");
         return kOutRejected;
@@ -599,21 +614,190 @@ void MatrixJournal(WxMenuItem* item) {
   MatrixBuild(item);
   WxJnlStore(kJnlOpen, "(", item);
   WxJnlStore(kJnlWord, "ONLY", item);
-  WxJnlStore(kJnlMark, nullptr, item);
+  WxJnlStoreGroup(item);
+  // Cells trimmed (an empty Text cell as one blank) and quoted, each column
+  // as wide as its widest cell, 3 blanks between columns.
+  std::vector<StrVec> quoted(static_cast<std::size_t>(m->columns));
+  std::vector<std::size_t> width(static_cast<std::size_t>(m->columns), 0);
+  for (int k = 0; k < m->columns; ++k) {
+    const auto ku = static_cast<std::size_t>(k);
+    for (int r = 0; r < m->rows; ++r) {
+      std::string cell = Trimmed(m->cells[ku][static_cast<std::size_t>(r)]);
+      if (cell.empty() && m->columnTypes[ku] == kWxText) cell = " ";
+      quoted[ku].push_back(WxJnlQuote(cell));
+      width[ku] = std::max(width[ku], quoted[ku].back().size());
+    }
+  }
   for (int r = 0; r < m->rows; ++r) {
     if (m->columns > 1) WxJnlStore(kJnlNewline, "\n", item);
     std::string row;
     for (int k = 0; k < m->columns; ++k) {
-      std::string cell = m->cells[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)];
-      const std::size_t a = cell.find_first_not_of(' ');
-      cell = a == std::string::npos ? std::string() : cell.substr(a, cell.find_last_not_of(' ') - a + 1);
-      if (cell.empty() && m->columnTypes[static_cast<std::size_t>(k)] == kWxText) cell = " ";
-      row += (k > 0 ? "   " : "") + WxJnlQuote(cell);
+      std::string cell = quoted[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)];
+      if (k + 1 < m->columns) cell.resize(width[static_cast<std::size_t>(k)], ' ');
+      row += (k > 0 ? "   " : "") + cell;
     }
-    WxJnlStore(kJnlExpression, row, item);
-    WxJnlStore(kJnlMark, nullptr, item);
+    WxJnlStore(kJnlValue, row, item);
+    WxJnlStoreGroup(item);
   }
   WxJnlStore(kJnlClose, ")", item);
+}
+
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+constexpr const char* kExplain[] = {
+    "   EXCLUDE                 Exclude the next value(s).",
+    "   INCLUDE                 Include the next value(s) after the last.",
+    "   INSERT-BEFORE <value>   Insert the next value(s) before <value>.",
+    "   OVERWRITE     <value>   Start overwriting values from <value>.",
+    "   ONLY                    Clear the contents and start including.",
+    "   LIST                    List the contents of the matrix.",
+};
+constexpr const char* kExplainWord[] = {"EXCLUDE", "INCLUDE", "INSERT-BEFORE", "OVERWRITE", "ONLY", "LIST"};
+constexpr const char* kActionLine = "     INCLUDE  EXCLUDE  ONLY  INSERT-BEFORE  OVERWRITE  LIST";
+
+void Line(const std::string& text) { WxMsgAdd(text + "\n"); }
+
+std::string ColumnLabel(WxMatrix* m) {
+  const WxMenuItem* f = MatrixField(m, m->column);
+  const std::string* l = f != nullptr ? WxFirst(f->labels) : nullptr;
+  return l != nullptr ? *l : std::string();
+}
+
+// The cells of the row at the position, each after three blanks.
+std::string PositionCells(const WxMatrix* m) {
+  std::string s;
+  if (m->position < 1 || m->position > m->rows) return s;
+  for (int k = 0; k < m->columns; ++k) {
+    s += "   " + m->cells[static_cast<std::size_t>(k)][static_cast<std::size_t>(m->position - 1)];
+  }
+  return s;
+}
+
+}  // namespace
+
+void MatrixPrompt(WxMenuItem* item, StrArg pattern) {
+  WxMatrix* m = Box(item);
+  if (m == nullptr) return;
+  MatrixBuild(item);
+  if (ActionRequired(m)) {
+    Line(m->outside != 0 ? "Please type ( or select between the actions:" : "Please select between the actions:");
+    Line(kActionLine);
+    return;
+  }
+  const bool noWord = pattern.is_null() || pattern.view().empty();
+  if (m->group >= 1 && m->group <= 3) {
+    static const char* const kWhat[] = {"starting ", "last ", ""};
+    static const char* const kWhere[] = {"value in the group (<FROM> <to> <step>).",
+                                         "value in the group (<from> <TO> <step>).",
+                                         "step in the group (<from> <to> <STEP>)."};
+    const int32_t type = m->columnTypes[0];
+    const int g = m->group - 1;
+    Line(std::string("Please specify the ") + kWhat[g] +
+         (type == kWxInteger || type == kWxName ? "integer " : "numerical ") + kWhere[g]);
+  } else if (m->selecting != 0) {
+    Line("Please specify " + ColumnLabel(m) + " of value to " +
+         (m->action == kInsert ? "insert before." : "be overwritten."));
+  } else {
+    if (m->column == 0) {
+      if (!noWord) {
+        for (std::size_t i = 0; i < std::size(kExplain); ++i) {
+          const bool fits = StrHasWildcard(pattern) ? StrWildMatch(pattern, kExplainWord[i], false)
+                                                    : StrAbbrevMatch(kExplainWord[i], pattern) != 0;
+          if (fits) Line(kExplain[i]);
+        }
+      } else {
+        Line("Select between:");
+        StrList words{"EXCLUDE", "INCLUDE", "INSERT-BEFORE", "OVERWRITE", "ONLY", "LIST"};
+        if (m->action == kNone && m->outside != 0) words.push_back("(");
+        else if (m->outside == 0) words.push_back(")");
+        WxMsgColumns(words);
+      }
+    }
+    switch (m->action != kNone ? m->action : m->defaultAction) {
+      case kExclude: Line("Specify " + ColumnLabel(m) + " of value to exclude."); break;
+      case kInclude: Line("Including at the bottom."); break;
+      case kInsert: Line("Inserting before:" + PositionCells(m)); break;
+      case kOnly: Line("Include only the specified row."); break;
+      case kOverwrite: Line("Overwriting:" + PositionCells(m)); break;
+      default: Line("No help for this case."); break;
+    }
+  }
+  if (WxMenuItem* f = MatrixField(m, m->column)) Line("     " + FieldPromptLine(f));
+}
+
+void MatrixHelp(WxMenuItem* item) {
+  WxMatrix* m = Box(item);
+  if (m == nullptr) return;
+  MatrixBuild(item);
+  WxHelpHeader(m->columns == 1 ? std::string("Matrix with 1 column")
+                               : "Matrix with " + std::to_string(m->columns) + " columns");
+  WxHelpLine("A matrix has a fixed number of columns and any number of rows.");
+  WxMsgAdd("\n");
+  WxHelpLine("The row(s) may be entered/changed in a single specification, or in a");
+  WxHelpLine("series of single specifications enclosed in paranthesis: ( ).");
+  if (m->columns == 1) {
+    WxHelpLine("A single specification is a single value or an interval of numerical");
+    WxHelpLine("values specified as: GROUP <from> <to> <step>. Wildcards may be used");
+    WxHelpLine("when selecting values from the matrix.");
+  } else {
+    WxHelpLine("A single specification consists of one value for each column.");
+    WxHelpLine("Wildcards may be used when selecting values from the matrix.");
+  }
+  WxMsgAdd("\n");
+  WxHelpLine("A single specification may be prefixed by one of the following:");
+  WxMsgAdd("\n");
+  for (const char* e : kExplain) WxHelpLine(e);
+  WxMsgAdd("\n");
+  WxHelpLine("An INCLUDE, EXCLUDE, INSERT or OVERWRITE option stays in effect until");
+  WxHelpLine("changed by another of these options.");
+  WxHelpSubHeader("Current state");
+  if (ActionRequired(m)) {
+    WxHelpLine("One of the following actions must be selected:");
+    WxHelpLine(kActionLine);
+    WxHelpHeader(std::nullopt);
+    return;
+  }
+  std::string state = "You are currently specyfing a value to ";
+  bool cells = false;
+  if (m->selecting != 0) {
+    state += m->action == kInsert ? "insert before." : "be overwritten.";
+  } else {
+    switch (m->action != kNone ? m->action : m->defaultAction) {
+      case kExclude: state += "be excluded."; break;
+      case kInsert: state += "be included before:"; break;
+      case kOnly: state += "include as the only value."; cells = true; break;
+      case kOverwrite: state += "overwrite:"; cells = true; break;
+      default: state += "be included at the bottom."; break;
+    }
+  }
+  WxHelpLine(state);
+  if (cells) WxHelpLine(PositionCells(m));
+  if (WxMenuItem* f = MatrixField(m, m->column)) FieldTtyHelp(false, false, f);
+  WxHelpHeader(std::nullopt);
+}
+
+StrList MatrixAltList(WxMenuItem* item) {
+  WxMatrix* m = Box(item);
+  StrList list;
+  if (m == nullptr) return list;
+  MatrixBuild(item);
+  if (m->selecting != 0) {
+    if (m->column < m->columns) {
+      const StrVec& col = m->cells[static_cast<std::size_t>(m->column)];
+      list.assign(col.begin(), col.end());
+    }
+    return list;
+  }
+  if (m->column > 0 || m->group != 0) return list;
+  if (m->action == kNone && m->outside != 0) list.push_back("(");
+  else if (m->outside == 0) list.push_back(")");
+  for (const char* w : {"EXCLUDE", "INCLUDE", "INSERT-BEFORE", "OVERWRITE", "ONLY"}) list.push_back(w);
+  if (!ActionRequired(m) && m->columns == 1) list.push_back("GROUP");
+  list.push_back("LIST");
+  return list;
 }
 
 }  // namespace korvel

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/text/str.h"
 #include "ui/items.h"
 #include "ui/tokens.h"
 
@@ -21,6 +22,13 @@ void MatrixAiToItem(WxMenuItem* item);
 int MatrixInput(WxMenuItem* item, WxTtyToken& token);
 std::string MatrixPromptName(WxMenuItem* item);
 std::optional<std::string> MatrixDefaultText(WxMenuItem* item);
+// The "?" listing: the actions, the value asked for, the effective action
+// and the current column's prompt line.
+void MatrixPrompt(WxMenuItem* item, StrArg pattern);
+// The "??" text of the row language and the current state.
+void MatrixHelp(WxMenuItem* item);
+// The alternatives at the current point of the row language.
+StrList MatrixAltList(WxMenuItem* item);
 // The listing of LIST: "No values have been entered." or the table.
 std::string MatrixListing(WxMenuItem* item);
 // Journal form: ( ONLY row row ... ), each row one text of its quoted cells.

@@ -10,6 +10,8 @@
 #include "ui/aivalue.h"
 #include "ui/channel.h"
 #include "ui/debug.h"
+#include "ui/help.h"
+#include "ui/dialogue.h"
 #include "ui/journal.h"
 
 namespace korvel {
@@ -291,9 +293,15 @@ int OnReal(Input& in) {
   return Group(in, FormatDouble(in.t.realValue));
 }
 
+// The journal records action words in full.
+void SetLog(Input& in, const std::string& text) {
+  in.log = text;
+  in.t.raw = text;
+}
+
 void SetAction(Input& in, int32_t code) {
   in.b->action = code;
-  in.log = ActionName(code);
+  SetLog(in, ActionName(code));
   in.b->actionGiven = 1;
 }
 
@@ -333,7 +341,7 @@ int OnName(Input& in) {
     }
     if (StrAbbrevMatch("GROUP", text) != 0) {
       b->group = 1;
-      in.log = "GROUP";
+      SetLog(in, "GROUP");
       if (b->action == kNone) {
         b->action = b->defaultAction;
         WxJnlStore(kJnlWord, ActionName(b->action), b);
@@ -379,7 +387,7 @@ int OnDefault(Input& in) {
   WxMListBox* b = in.b;
   if (ActionRequired(b) && b->defaultAction != kNone) {
     b->action = b->defaultAction;
-    in.log = ActionName(b->action);
+    SetLog(in, ActionName(b->action));
     return kMore;
   }
   const bool anyChosen = std::any_of(b->flags.begin(), b->flags.end(), [](int32_t f) { return f != 0; });
@@ -389,10 +397,10 @@ int OnDefault(Input& in) {
   }
   Commit(b);
   if (b->outside == 0) {
-    in.log = ")";
+    SetLog(in, ")");
   } else {
     if (b->actionGiven != 0) WxJnlDropLast();
-    in.log = "( )";
+    SetLog(in, "( )");
   }
   ResetSelection(b);
   return kDone;
@@ -403,11 +411,19 @@ int OnAbort(Input& in) {
   return kDone;
 }
 
+// "<<<" inside parentheses withdraws the operation under way: the journal
+// drops back to the last "(" or operation mark and the token is used up.
+// The current action stays; its word, dropped with the operation, is
+// journalled again so that a replay goes on with the same action.
 int OnBack(Input& in) {
   WxMListBox* b = in.b;
   if (b->outside == 0 && b->actionGiven != 0) {
+    WxJnlDrop(-1);
+    if (b->action != kNone) WxJnlStore(kJnlWord, ActionName(b->action), b);
     b->group = 0;
     b->actionGiven = 0;
+    in.t.kind = kTokEnd;
+    in.t.raw.reset();
     return kMore;
   }
   return OnAbort(in);
@@ -557,6 +573,7 @@ int MListBoxInput(WxMenuItem* item, WxTtyToken& token) {
   if (b == nullptr) return kRejected;
   FillOnce(b);
   if (b->action == kNone) MListBoxFind(item);
+  if (b->jnlPending != 0) WxJnlAdjust();
   b->jnlPending = 0;
   Input in{b, token, token.raw.value_or(token.value.value_or(""))};
   for (const KindHandler& h : kHandlers) {
@@ -570,8 +587,8 @@ std::string MListBoxPromptName(WxMenuItem* item) {
   WxMListBox* b = Box(item);
   if (b == nullptr) return "";
   std::string name = ItemName(b);
-  if (ActionRequired(b)) return name + " (Select Action";
-  name += std::string(" (") + ActionName(Effective(b));
+  if (ActionRequired(b)) name += " (Select Action";
+  else name += std::string(" (") + ActionName(Effective(b));
   static const char* const kGroupTail[] = {")", " (Group From))", " (Group To))", " (Group Step))", ")"};
   return name + kGroupTail[std::clamp(b->group, 0, 4)];
 }
@@ -619,11 +636,106 @@ void MListBoxJournal(WxMenuItem* item) {
   WxJnlStore(kJnlWord, "ONLY", item);
   bool first = true;
   for (const std::string& v : b->chosen) {
-    if (!first) WxJnlStore(kJnlMark, nullptr, item);
+    if (!first) WxJnlStoreGroup(item);
     WxJnlStoreValue(v, item);
     first = false;
   }
   WxJnlStore(kJnlClose, ")", item);
+}
+
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+const char* const kGroupWhat[] = {"starting ", "last ", ""};
+const char* const kGroupWhere[] = {"in the group (<FROM> <to> <step>).", "in the group (<from> <TO> <step>).",
+                                   "step in the group (<from> <to> <STEP>)."};
+
+void Line(const std::string& text) { WxMsgAdd(text + "\n"); }
+
+}  // namespace
+
+void MListBoxPrompt(WxMenuItem* item, StrArg pattern) {
+  WxMListBox* b = WxAs<WxMListBox>(item);
+  if (b == nullptr) return;
+  FillOnce(b);
+  if (b->action == kNone) MListBoxFind(item);
+  if (ActionRequired(b)) {
+    Line(b->outside != 0 ? "Please type ( or select between the actions:" : "Please select between the actions:");
+    Line("     INCLUDE  EXCLUDE  ONLY");
+    return;
+  }
+  const bool noWord = pattern.is_null() || pattern.view().empty();
+  if (noWord && b->group >= 1 && b->group <= 3) {
+    const bool whole = b->part.fieldType == kWxInteger || b->part.fieldType == kWxName;
+    const int g = b->group - 1;
+    const char* kind = whole ? "whole number " : (g < 2 ? "numerical value " : "numerical ");
+    Line(std::string("Please specify the ") + kGroupWhat[g] + kind + kGroupWhere[g]);
+    return;
+  }
+  Line("Available values (selected values are shown in parentheses):");
+  StrList shown;
+  const StrVec& entries = b->part.entries;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (!noWord) {
+      const bool fits = StrHasWildcard(pattern) ? StrWildMatch(pattern, entries[i], false)
+                                                : StrAbbrevMatch(entries[i], pattern) != 0;
+      if (!fits) continue;
+    }
+    const bool chosen = i < b->flags.size() && b->flags[i] != 0;
+    shown.push_back(chosen ? "(" + entries[i] + ")" : entries[i]);
+  }
+  WxTtyListAlternatives(shown, noWord ? StrArg(nullptr) : pattern);
+}
+
+void MListBoxHelp(WxMenuItem* item) {
+  WxMListBox* b = WxAs<WxMListBox>(item);
+  if (b == nullptr) return;
+  FillOnce(b);
+  const int32_t effective = Effective(b);
+  WxHelpHeader("Multiple selection in list of items - Line mode");
+  WxHelpLine("A selection in line mode is composed of one or more operations. If");
+  WxHelpLine("more than one operation is required, the selection must be enclosed");
+  WxHelpLine("in parantheses: ( )");
+  WxMsgAdd("\n");
+  WxHelpLine("A single operation consists of an action, usually followed by a");
+  WxHelpLine("specification of objects.");
+  if (b->required == 0) {
+    WxHelpLine("The action need not be given. The default action is the previous");
+    WxHelpLine(std::string("action used, and is initially set to: ") + ActionName(b->defaultAction));
+  }
+  WxHelpLine("The legal operations are:");
+  WxMsgAdd("\n");
+  if (effective == kOnly) WxHelpLine("<objects>            Set the current selection to <objects>.");
+  WxHelpLine("ONLY      <objects>  Set the current selection to <objects>.");
+  WxHelpLine("                     This sets the default action to: INCLUDE");
+  if (effective == kInclude) WxHelpLine("<objects>            Include <objects> in the current selection.");
+  WxHelpLine("INCLUDE   <objects>  Include <objects> in the current selection.");
+  WxHelpLine("EXCLUDE   <objects>  Exclude <objects> from the current selection.");
+  if (effective == kExclude) WxHelpLine("<objects>            Exclude <objects> in the current selection.");
+  WxMsgAdd("\n");
+  WxHelpLine("The specification of <objects> may include a wildcard specification");
+  WxHelpLine("or an abbreviation, but not both. The input case is not significant.");
+  WxHelpLine("It may also be an interval of numerical values, specified as:");
+  WxHelpLine("GROUP <from> <to> <step> .");
+  WxMsgAdd("\n");
+  WxHelpSubHeader("Help");
+  WxHelpLine("A single question mark will produce a list of all available items with");
+  WxHelpLine("selected items shown in paranthesis. If the question mark is prefixed");
+  WxHelpLine("with a text, only those items matching the text are listed.");
+  WxHelpLine("Thus, typing:  *?  is equivalent to typing:  ?");
+  WxMsgAdd("\n");
+  WxHelpLine("A double question mark:  ??  produces this text and some more specific");
+  WxHelpLine("help if this is available. The ?? may be prefixed by a text to get");
+  WxHelpLine("information on only those items matching the text. Such information");
+  WxHelpLine("may not always be available.");
+  WxHelpSubHeader("Examples");
+  WxHelpLine("SELECT OBJECT *                     % Select all objects");
+  WxHelpLine("SELECT OBJECT ONLY A*1              % Disregard previous selection");
+  WxHelpLine("SELECT OBJECT ( B* A123 C45 )       % Note the necessary ( )");
+  WxHelpLine("SELECT OBJECT ( AB* EXCL AB&C* )    % INCLUDE is the default");
+  WxHelpHeader(std::nullopt);
 }
 
 }  // namespace korvel

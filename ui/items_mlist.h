@@ -27,6 +27,12 @@ int MListBoxInput(WxMenuItem* item, WxTtyToken& token);
 std::string MListBoxPromptName(WxMenuItem* item);
 std::optional<std::string> MListBoxDefaultText(WxMenuItem* item);
 StrList MListBoxAltList(WxMenuItem* item);
+// The "?" listing: the actions to choose from, the value asked for in a
+// group, or the entries matching the pattern with the chosen ones in
+// parentheses.
+void MListBoxPrompt(WxMenuItem* item, StrArg pattern);
+// The "??" text of the selection language.
+void MListBoxHelp(WxMenuItem* item);
 // Journal form of the choice: ( ONLY v1 v2 ... ).
 void MListBoxJournal(WxMenuItem* item);
 

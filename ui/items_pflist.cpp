@@ -214,3 +214,46 @@ int PFListBoxJournal(WxMenuItem* item, int row) {
 }
 
 }  // namespace korvel
+
+#include "ui/help.h"
+
+namespace korvel {
+
+void PFListBoxPrompt(WxMenuItem* item, StrArg pattern) {
+  WxPFListBox* p = Box(item);
+  if (p == nullptr) return;
+  Prepare(p);
+  if (p->currentRow == 0) {
+    const bool noWord = pattern.is_null() || pattern.view().empty();
+    StrList names;
+    for (const std::string& n : p->names) {
+      if (noWord || (StrHasWildcard(pattern) ? StrWildMatch(pattern, n, false) : StrAbbrevMatch(n, pattern) != 0)) {
+        names.push_back(n);
+      }
+    }
+    WxTtyListAlternatives(names, noWord ? StrArg(nullptr) : pattern);
+    return;
+  }
+  if (WxMenuItem* f = PFListBoxField(p)) WxMsgAdd("     " + FieldPromptLine(f) + "\n");
+}
+
+void PFListBoxHelp(WxMenuItem* item) {
+  WxPFListBox* p = Box(item);
+  if (p == nullptr) return;
+  Prepare(p);
+  if (p->currentRow == 0) {
+    WxHelpSelection(false);
+    return;
+  }
+  if (WxMenuItem* f = PFListBoxField(p)) FieldTtyHelp(true, true, f);
+}
+
+StrList PFListBoxAltList(WxMenuItem* item) {
+  WxPFListBox* p = Box(item);
+  if (p == nullptr) return {};
+  Prepare(p);
+  if (p->currentRow != 0) return {};
+  return StrList(p->names.begin(), p->names.end());
+}
+
+}  // namespace korvel

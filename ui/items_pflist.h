@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "foundation/text/str.h"
 #include "ui/items.h"
 #include "ui/tokens.h"
 
@@ -22,6 +23,14 @@ void PFListBoxVecAiToItem(WxMenuItem* item);
 int PFListBoxInput(WxMenuItem* item, WxTtyToken& token);
 std::string PFListBoxPromptName(WxMenuItem* item);
 std::optional<std::string> PFListBoxDefaultText(WxMenuItem* item);
+// The "?" listing: the row names matching the pattern while a row is to be
+// named, else the input field's prompt line.
+void PFListBoxPrompt(WxMenuItem* item, StrArg pattern);
+// The "??" text: the selection help while a row is to be named, else the
+// input field's help.
+void PFListBoxHelp(WxMenuItem* item);
+// The row names while a row is to be named, else none.
+StrList PFListBoxAltList(WxMenuItem* item);
 // Journal form, row by row: for row below 1 every value as a value token;
 // for a row 1..n its name as a word and its value; the next row, 0 after the last.
 int PFListBoxJournal(WxMenuItem* item, int row);

@@ -4,9 +4,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "ui/aivalue.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
+#include "ui/dialoglog.h"
 #include "ui/dialogue.h"
+#include "ui/help.h"
 #include "ui/journal.h"
 #include "ui/states.h"
 
@@ -55,6 +58,39 @@ std::string Upper(std::string text) {
 
 WxSelection* Box(WxMenuItem* item) { return WxAs<WxSelection>(item); }
 
+// What the application left for the items directly inside a selection:
+// the names to show and one selection mark per name; and the selection
+// whose last operation was a listing (its journal entries are withdrawn
+// before the next input).
+struct SelectionState {
+  StrVec showThese;
+  std::vector<int32_t> showSelect;
+  const WxMenuItem* listed = nullptr;
+};
+
+SelectionState& State() {
+  static SelectionState state;
+  return state;
+}
+
+bool InSelection(const WxMenuItem* item) {
+  return item != nullptr && item->parent != nullptr && item->parent->type == kWxSelection;
+}
+
+// The held names in columns, the selected ones in parentheses.
+void ShowHeld() {
+  const SelectionState& st = State();
+  if (st.showThese.empty()) return;
+  WxMsgAdd("Available values (selected values are shown in parentheses):\n");
+  StrList shown;
+  for (std::size_t i = 0; i < st.showThese.size(); ++i) {
+    const std::string name = StrTrim(st.showThese[i]).value_or(std::string());
+    shown.push_back(i < st.showSelect.size() && st.showSelect[i] != 0 ? "(" + name + ")" : name);
+  }
+  WxMsgColumns(shown);
+  WxMsgShow(kWxMsgInfo, WxMsgParent());
+}
+
 // The leading action buttons' Idents lead to their codes.
 bool IsActionButton(const WxMenuItem* c) {
   const std::string* l = c != nullptr ? WxFirst(c->labels) : nullptr;
@@ -97,9 +133,16 @@ void SelectionRun(WxMenuItem* item) {
   const bool onlyOrClear = s->previous == kOnly || s->previous == kClear;
   if (status == 0) {
     if (s->current != kList) s->actionRun = 1;
-    if (button != nullptr) s->noLog = button->noLog;
+    // A listing inside parentheses is withdrawn from the journal at the next
+    // input, so it must not keep the operations around it out of the journal.
+    if (button != nullptr && (s->current != kList || s->parens == 0)) s->noLog = button->noLog;
+    if (s->current == kList) {
+      ShowHeld();
+      if (s->parens != 0) State().listed = s;
+    }
   } else if (status == 1 && s->parens != 0) {
-    WxJnlDropLast();
+    // The operation is withdrawn; the selection goes on.
+    WxJnlDrop(-1);
   }
   if (onlyOrClear) s->previous = kInclude;
   EndOrPend(s);
@@ -202,19 +245,41 @@ int SelectionInput(WxMenuItem* item, WxTtyToken& t) {
   WxSelection* s = Box(item);
   if (s == nullptr) return kOutRejected;
   SelectionApply(item);
+  if (s->jnlPending != 0) {
+    if (State().listed == s) WxJnlDrop(-1);
+    WxJnlAdjust();
+  }
+  State().listed = nullptr;
   s->jnlPending = 0;
   if (t.kind == kTokAbort) {
+    // The operations run so far stay in the journal: the part under way is
+    // dropped, the parentheses closed and the command written.
+    if (s->parens != 0) {
+      if (s->current != 0) WxJnlDrop(-1);
+      WxJnlStore(kJnlClose, ")", item);
+      WxJnlWrite(s->noLog, 1);
+    }
     SelectionReset(item);
     return kOutAccepted;
   }
   if (t.kind == kTokBack) {
-    if (s->parens != 0 && s->current != 0) {
-      WxJnlDropLast();
+    if (s->current != 0 && s->parens != 0) {
+      WxJnlDrop(-1);
       s->current = 0;
+      t.kind = kTokEnd;
+      t.raw.reset();
       return kOutNothing;
     }
-    SelectionReset(item);
-    return kOutAccepted;
+    if (s->parens == 0) {
+      SelectionReset(item);
+      return kOutAccepted;
+    }
+    // Inside parentheses with no operation under way: the token closes them
+    // and is taken as ")".
+    t.kind = kTokClose;
+    t.raw = ")";
+    t.value = ")";
+    return kOutNothing;
   }
   std::string text = t.value.value_or(t.raw.value_or(""));
   if (t.kind == kTokOpen) text = "(";
@@ -292,6 +357,135 @@ std::string SelectionPromptName(WxMenuItem* item) {
   const auto* s = WxAs<WxSelection>(item);
   const char* prev = SelectionKeywordName(s != nullptr && s->previous != 0 ? s->previous : kInclude);
   return (p != nullptr ? *p : std::string()) + " (" + prev + ")";
+}
+
+}  // namespace korvel
+
+namespace korvel {
+
+void SelectionExport(WxMenuItem* item) {
+  const bool inside = InSelection(item);
+  if (inside) {
+    WxAiDelete("ShowThese");
+    WxAiDelete("ShowSelect");
+  }
+  WxAiPutLog("FirstSelectn", inside && SelectionFirst(item->parent) ? 1 : 0);
+}
+
+void SelectionImport(WxMenuItem* item) {
+  if (!InSelection(item)) return;
+  SelectionState& st = State();
+  st.showThese.clear();
+  st.showSelect.clear();
+  if (WxAiIsPresent("ShowThese") == 0) return;
+  StrVec names;
+  if (WxAiGetTvc("ShowThese", names) != 0 || names.empty()) return;
+  std::vector<int32_t> marks;
+  if (WxAiGetIvc("ShowSelect", marks) != 0 || marks.size() != names.size()) return;  // both dropped
+  st.showThese = std::move(names);
+  st.showSelect = std::move(marks);
+}
+
+const StrVec& SelectionShowThese() { return State().showThese; }
+const std::vector<int32_t>& SelectionShowSelect() { return State().showSelect; }
+
+void SelectionHeldReset() { State() = SelectionState{}; }
+
+void SelectionNoteDialog(WxMenuItem* button) {
+  if (!InSelection(button)) return;
+  WxSelection* s = Box(button->parent);
+  const std::string* l = WxFirst(button->labels);
+  if (s != nullptr && l != nullptr) s->toLog = SelectionKeyword(*l);
+}
+
+void SelectionJournal(WxMenuItem* item) {
+  WxSelection* s = Box(item);
+  if (s == nullptr) return;
+  const int code = s->toLog;
+  s->toLog = 0;
+  const char* name = SelectionKeywordName(code);
+  if (name == nullptr) {
+    WxJnlStoreValue("( )", item);
+    return;
+  }
+  WxJnlStore(kJnlWord, Upper(name), item);
+  if (SelectionKeywordObjects(code)) {
+    if (WxMenuItem* objects = ObjectItem(item)) WxTtyLogItems(objects, nullptr);
+  }
+}
+
+void SelectionPrompt(WxMenuItem* item, StrArg pattern) {
+  WxSelection* s = Box(item);
+  if (s == nullptr) return;
+  SelectionApply(item);
+  StrList upper;
+  for (const std::string& a : s->offered) upper.push_back(Upper(a));
+  WxTtyListAlternatives(upper, nullptr);
+  if (WxMenuItem* objects = ObjectItem(item)) {
+    WxMsgAdd("  or\n");
+    if (objects->type == kWxInputField) {
+      WxMsgAdd("     " + FieldPromptLine(objects) + "\n");
+    } else {
+      StrList list = WxTtyAltList(objects);
+      WxTtyListAlternatives(list, pattern);
+    }
+  }
+}
+
+void SelectionHelp(WxMenuItem* item, StrArg pattern) {
+  WxSelection* s = Box(item);
+  if (s == nullptr) return;
+  SelectionApply(item);
+  const int previous = s->previous != 0 ? s->previous : kInclude;
+  const bool word = !pattern.is_null() && !pattern.view().empty();
+  if (word) {
+    for (const std::string& a : s->offered) {
+      const bool fits = StrHasWildcard(pattern) ? StrWildMatch(pattern, a, false) : StrAbbrevMatch(a, pattern) != 0;
+      if (!fits) continue;
+      const int code = SelectionKeyword(a);
+      for (const std::string& l : SelectionTtyHelp(code, true, code == previous)) WxHelpLine(l);
+    }
+    if (WxMenuItem* objects = ObjectItem(item)) WxTtyHelpItem(objects, pattern);
+    return;
+  }
+  const std::string* label = WxFirst(item->labels);
+  WxHelpHeader(label != nullptr ? *label : std::string());
+  WxHelpLine("A selection in line mode is composed of one or more operations. If");
+  WxHelpLine("more than one operation is required, the selection must be enclosed");
+  WxHelpLine("in parantheses: ( )");
+  WxMsgAdd("\n");
+  WxHelpLine("A single operation consists of an action, usually followed by a set");
+  WxHelpLine("of objects. The action need not be specified. The default action is");
+  WxHelpLine("the previous action used, and is initially set to: Include");
+  WxHelpLine("The legal operations are:");
+  WxMsgAdd("\n");
+  for (const std::string& a : s->offered) {
+    const int code = SelectionKeyword(a);
+    for (const std::string& l : SelectionTtyHelp(code, true, code == previous)) WxHelpLine(l);
+  }
+  WxHelpHeader(std::nullopt);
+}
+
+StrList SelectionAltList(WxMenuItem* item) {
+  WxSelection* s = Box(item);
+  StrList list;
+  if (s == nullptr) return list;
+  SelectionApply(item);
+  list.push_back(s->parens != 0 ? ")" : "(");
+  for (const std::string& a : s->offered) list.push_back(Upper(a));
+  if (WxMenuItem* objects = ObjectItem(item)) list.splice(list.end(), WxTtyAltList(objects));
+  return list;
+}
+
+std::optional<std::string> SelectionDefaultText(WxMenuItem* item) {
+  if (const std::string* d = WxFirst(item->defaults)) return *d;
+  if (WxMenuItem* objects = ObjectItem(item)) return WxTtyDefaultText(objects);
+  return std::nullopt;
+}
+
+bool SelectionOpen(const WxMenuItem* item) {
+  const auto* s = WxAs<WxSelection>(item);
+  return s != nullptr && (s->parens != 0 || s->current != 0);
 }
 
 }  // namespace korvel

@@ -3,7 +3,10 @@
 // application, each offered as an action button; and its line-mode input.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/text/str.h"
 #include "ui/items.h"
@@ -34,5 +37,31 @@ void SelectionRun(WxMenuItem* item);
 
 int SelectionInput(WxMenuItem* item, WxTtyToken& token);
 std::string SelectionPromptName(WxMenuItem* item);
+// The "?" listing: the offered actions, then the object item's listing.
+void SelectionPrompt(WxMenuItem* item, StrArg pattern);
+// The "??" help: of the actions matching the pattern and the object item,
+// or without a pattern the text of the selection language.
+void SelectionHelp(WxMenuItem* item, StrArg pattern);
+StrList SelectionAltList(WxMenuItem* item);
+// The first Default text, else the object item's default.
+std::optional<std::string> SelectionDefaultText(WxMenuItem* item);
+// True while an operation or a "(" is open.
+bool SelectionOpen(const WxMenuItem* item);
+
+// The interface variables of an item directly inside a selection, around
+// a callback: before it "ShowThese" and "ShowSelect" are cleared and
+// "FirstSelectn" tells whether no operation has run yet (false for other
+// items); after it the names to show and their marks are held (both are
+// dropped when their numbers differ).
+void SelectionExport(WxMenuItem* item);
+void SelectionImport(WxMenuItem* item);
+const StrVec& SelectionShowThese();
+const std::vector<int32_t>& SelectionShowSelect();
+void SelectionHeldReset();
+// An action button's dialog was opened: the selection logs that action.
+void SelectionNoteDialog(WxMenuItem* button);
+// Journal form: the logged action in upper case (and its objects), or
+// "( )" when none was logged.
+void SelectionJournal(WxMenuItem* item);
 
 }  // namespace korvel

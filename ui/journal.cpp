@@ -383,6 +383,13 @@ int WxJnlPending() { return State().store.empty() ? 0 : 1; }
 
 void WxJnlDropLast() { DropGroup(); }
 
+void WxJnlAdjust() {
+  JournalState& s = State();
+  // Nothing to separate, or separated already.
+  if (s.store.empty() || (s.store.back().kind == kJnlOpen && s.store.back().owner == nullptr)) return;
+  WxJnlStoreGroup(nullptr);
+}
+
 void WxJnlDrop(int n) {
   JournalState& s = State();
   if (n < -2 || s.store.empty()) return;

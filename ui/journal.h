@@ -62,6 +62,12 @@ std::string WxJnlQuote(StrArg text);
 int WxJnlPending();
 void WxJnlDropLast();
 void WxJnlDrop(int n);
+// Ends the group of the entries an item has stored so far by a drop-back
+// mark without text and without owner: a later group drop takes only what
+// follows the mark, and a drop back to the last "(" (WxJnlDrop -1) stops at
+// it. Items that take several operations in one input (the selection
+// languages) call it between two operations.
+void WxJnlAdjust();
 // Formats the current command, writes it, and (drop) drops it back.
 void WxJnlWrite(int suppress, int drop);
 // The whole store as an information message.

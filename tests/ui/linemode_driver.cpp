@@ -81,6 +81,103 @@ void KVPRNT(std::string_view action, int& status) {
   status = 0;
 }
 
+// The texts of a text vector, blank-separated; "(none)" when absent.
+std::string Texts(std::string_view key) {
+  constexpr int kLen = 8, kMax = 32;
+  std::vector<char> buffer(kLen * kMax, ' ');
+  int32_t got = 0;
+  int st = 0;
+  XSGTVC(key, buffer, kMax, got, st, kLen);
+  if (st != 0) return "(none)";
+  std::string out;
+  for (int32_t i = 0; i < got; ++i) {
+    std::string t(buffer.data() + i * kLen, kLen);
+    t.erase(t.find_last_not_of(' ') + 1);
+    out += (i > 0 ? " " : "") + t;
+  }
+  return out;
+}
+
+std::string Reals(std::string_view key) {
+  constexpr int kMax = 32;
+  std::vector<float> values(kMax, 0.0f);
+  int32_t got = 0;
+  int st = 0;
+  XSGRVC(key, values, kMax, got, st);
+  if (st != 0) return "(none)";
+  std::string out;
+  char text[32];
+  for (int32_t i = 0; i < got; ++i) {
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(values[static_cast<std::size_t>(i)]));
+    out += (i > 0 ? " " : "") + std::string(text);
+  }
+  return out;
+}
+
+std::string Ints(std::string_view key) {
+  constexpr int kMax = 32;
+  std::vector<int32_t> values(kMax, 0);
+  int32_t got = 0;
+  int st = 0;
+  XSGIVC(key, values, kMax, got, st);
+  if (st != 0) return "(none)";
+  std::string out;
+  for (int32_t i = 0; i < got; ++i) out += (i > 0 ? " " : "") + std::to_string(values[static_cast<std::size_t>(i)]);
+  return out;
+}
+
+// The entries of the object list.
+void KVOBJS(std::string_view action, int& status) {
+  Record("KVOBJS", action);
+  PutTexts("ObjList", "A1      A2      B1      ", 3, 8);
+  status = 0;
+}
+
+void KVMLST(std::string_view action, int& status) {
+  Record("KVMLST", action);
+  Record("  CHOSEN", Texts("CHOSEN"));
+  status = 0;
+}
+
+void KVMATR(std::string_view action, int& status) {
+  Record("KVMATR", action);
+  Record("  STEPS", Ints("STEPS"));
+  Record("  DIRS", Ints("DIRS"));
+  Record("  PROBS", Reals("PROBS"));
+  status = 0;
+}
+
+// The row names of the prompted list.
+void KVPFFL(std::string_view action, int& status) {
+  Record("KVPFFL", action);
+  PutTexts("VALS", "LC1     LC2     LC3     ", 3, 8);
+  status = 0;
+}
+
+void KVPFLS(std::string_view action, int& status) {
+  Record("KVPFLS", action);
+  Record("  VALS", Reals("VALS"));
+  status = 0;
+}
+
+// One operation of the element selection; a listing leaves the names to
+// show with their selection marks.
+void KVSELE(std::string_view action, int& status) {
+  Record("KVSELE", action);
+  Record("  ELEM", Texts("ELEM"));
+  int32_t first = 0;
+  int st = 0;
+  XSGLOG("FirstSelectn", first, st);
+  Record("  FIRST", std::to_string(first));
+  if (action.find("+List") != std::string_view::npos) {
+    PutTexts("ShowThese", "e1      e2      e3      ", 3, 8);
+    const int32_t marks[] = {0, 1, 0};
+    int32_t put = 0;
+    XSPIVC("ShowSelect", marks, 3, put, st);
+  }
+  status = 0;
+}
+
 }  // namespace
 }  // namespace korvel
 
@@ -102,6 +199,12 @@ int main(int argc, char** argv) {
   RtnRegister(Kind1Routine(KVRUNC), "KVRUNC", 1);
   RtnRegister(Kind1Routine(KVFILL), "KVFILL", 1);
   RtnRegister(Kind1Routine(KVPRNT), "KVPRNT", 1);
+  RtnRegister(Kind1Routine(KVOBJS), "KVOBJS", 1);
+  RtnRegister(Kind1Routine(KVMLST), "KVMLST", 1);
+  RtnRegister(Kind1Routine(KVMATR), "KVMATR", 1);
+  RtnRegister(Kind1Routine(KVPFFL), "KVPFFL", 1);
+  RtnRegister(Kind1Routine(KVPFLS), "KVPFLS", 1);
+  RtnRegister(Kind1Routine(KVSELE), "KVSELE", 1);
   WxInit(argc, argv);
   WxStart();
 }

@@ -3,105 +3,19 @@
 // replay of that journal.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <vector>
 
-#include "platform/files.h"
-#include "tests/ui/ui_test_env.h"
-
-#ifndef _WIN32
-#include <sys/wait.h>
-#endif
+#include "tests/ui/linemode_run.h"
 
 namespace korvel {
 namespace {
 
-using testing::DataPath;
+using testing::Body;
+using testing::LineModeRun;
 using testing::ReadFile;
+using testing::RunResult;
+using testing::WithoutCr;
 using testing::WriteFile;
-
-struct RunResult {
-  int code = -1;
-  std::string out, err, calls, journal;
-};
-
-std::string DriverPath() {
-  std::string path = KORVEL_UI_DRIVER;
-#ifdef _WIN32
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-#endif
-  return path;
-}
-
-std::string WithoutCr(std::string text) {
-  std::erase(text, '\r');
-  return text;
-}
-
-// The journal without its "%%" header and closing lines.
-std::string Body(const std::string& journal) {
-  std::string body;
-  std::size_t from = 0;
-  while (from < journal.size()) {
-    std::size_t nl = journal.find('\n', from);
-    if (nl == std::string::npos) nl = journal.size() - 1;
-    const std::string line = journal.substr(from, nl + 1 - from);
-    if (line.rfind("%%", 0) != 0) body += line;
-    from = nl + 1;
-  }
-  return body;
-}
-
-class LineModeRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::string(KORVEL_TEST_BUILD) + "/linemode_" + info->name();
-    std::filesystem::remove_all(folder_);
-    std::filesystem::create_directories(folder_);
-    WriteFile(folder_ + "/linemode.mnu", ReadFile(DataPath("linemode.mnu")));
-  }
-
-  // input: what the program reads from standard input after the command
-  // file (nothing by default).
-  RunResult Run(const std::string& name, const std::string& commandFile, const std::string& commands,
-                const std::string& extra = "/FORCED-EXIT=ON", const std::string& input = "") {
-    if (!commands.empty()) WriteFile(folder_ + "/" + commandFile, commands);
-    std::filesystem::remove(folder_ + "/calls.txt");
-    const std::string previous = std::filesystem::current_path().string();
-    EXPECT_TRUE(platform::ChangeDirectory(folder_));
-    const std::string line = "\"" + DriverPath() + "\" /INTERFACE=LINE /MENUFILE=linemode.mnu /PREFIX=\" \" /NAME=" +
-                             name + " /STATUS=NEW /COMMAND-FILE=" + commandFile + " " + extra +
-                             " > out.txt 2> err.txt < nothing.txt";
-    WriteFile("nothing.txt", input);
-#ifdef _WIN32
-    // cmd /c drops the outer pair of quotes of a line that starts with one.
-    int raw = std::system(("\"" + line + "\"").c_str());
-#else
-    int raw = std::system(line.c_str());
-#endif
-    platform::ChangeDirectory(previous);
-    RunResult r;
-#ifdef _WIN32
-    r.code = raw;
-#else
-    r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-#endif
-    // The standard streams are text streams: CR LF line ends on Windows.
-    r.out = WithoutCr(ReadFile(folder_ + "/out.txt"));
-    r.err = WithoutCr(ReadFile(folder_ + "/err.txt"));
-    r.calls = ReadFile(folder_ + "/calls.txt");
-    r.journal = ReadFile(folder_ + "/" + name + ".jnl");
-    return r;
-  }
-
-  std::string folder_;
-};
 
 const char* const kSession =
     "% a comment line\n"

@@ -10,6 +10,7 @@
 #include "ui/aivalue.h"
 #include "ui/channel.h"
 #include "ui/items_matrix.h"
+#include "ui/journal.h"
 #include "ui/tokens.h"
 
 namespace korvel {
@@ -37,6 +38,18 @@ class MatrixTest : public testing::UiTest {
       WxTtyTokenPtr t = WxTtyTokenise(line, pos);
       if (t == nullptr || t->kind == kTokEnd) break;
       outcomes.push_back(MatrixInput(m, *t));
+    }
+    return outcomes;
+  }
+  // Feeds as the interpreter does, journalling each log text left.
+  std::vector<int> FeedLogged(WxMatrix* m, const std::string& line) {
+    std::vector<int> outcomes;
+    std::size_t pos = 0;
+    while (true) {
+      WxTtyTokenPtr t = WxTtyTokenise(line, pos);
+      if (t == nullptr || t->kind == kTokEnd) break;
+      outcomes.push_back(MatrixInput(m, *t));
+      if (t->raw) WxJnlStore(t->kind == kTokQuoted ? kJnlValue : t->kind, *t->raw, m);
     }
     return outcomes;
   }
@@ -131,6 +144,105 @@ TEST_F(MatrixTest, TwoColumnRowsAndListing) {
   EXPECT_EQ(Feed(m, "ONLY 45 quartering"), (std::vector<int>{4, 4, 5}));
   EXPECT_EQ(Column(m, 0), "45");
   EXPECT_EQ(MatrixDefaultText(m).value_or("-"), ")");
+}
+
+TEST_F(MatrixTest, ActionWordsSetTheDefaultAction) {
+  struct ActionCase {
+    StrList words;
+    int result;
+    int32_t defaultAction;
+    int32_t required;
+  };
+  const std::vector<ActionCase> cases{
+      {{"ONLY"}, 1, 4, 0},        {{"EXCL"}, 1, 1, 0},   {{"INS", "REQ"}, 1, 3, 1},
+      {{"overwrite"}, 1, 5, 0},   {{"NONE"}, 1, 0, 1},   {{"INCLUDE", "BOGUS"}, 0, 2, 0},
+  };
+  for (const ActionCase& c : cases) {
+    SCOPED_TRACE(c.words.front());
+    WxMatrix* m = Make({"Box", "N"}, {"N"}, {kWxInteger});
+    EXPECT_EQ(WxMenuItemSetAttrib(m, kAttAction, c.words), c.result);
+    EXPECT_EQ(m->defaultAction, c.defaultAction);
+    EXPECT_EQ(m->required, c.required);
+  }
+  WxMatrix* m = Make({"Box", "N"}, {"N"}, {kWxInteger});
+  WxMenuItemSetAttrib(m, kAttAction, StrList{"NONE"});
+  EXPECT_EQ(MatrixPromptName(m), "N (Select Action)");
+  EXPECT_FALSE(MatrixDefaultText(m).has_value());
+  EXPECT_EQ(Feed(m, "5"), std::vector<int>{3});
+  EXPECT_EQ(MatrixAltList(m), (StrList{"(", "EXCLUDE", "INCLUDE", "INSERT-BEFORE", "OVERWRITE", "ONLY", "LIST"}));
+}
+
+TEST_F(MatrixTest, CopyKeepsRowsAndOneFieldPerColumn) {
+  WxMatrix* m = Make({"Box", "Dir", "Prob"}, {"DIR", "PROB"}, {kWxInteger, kWxReal});
+  Feed(m, "( 10 0.5 20 0.25 )");
+  ASSERT_EQ(m->rows, 2);
+  std::unique_ptr<WxMenuItem> copy(WxMenuItemCopy(m, nullptr));
+  WxMenuItemCopyChildren(m, copy.get());
+  auto* c = WxAs<WxMatrix>(copy.get());
+  MatrixBuild(c);
+  EXPECT_EQ(c->rows, 2);
+  EXPECT_EQ(Column(c, 0), "10 20");
+  int fields = 0;
+  for (WxMenuItem* f = c->child; f != nullptr; f = f->next) fields += f->type == kWxInputField ? 1 : 0;
+  EXPECT_EQ(fields, 2);
+  EXPECT_EQ(Feed(c, "30 0.125"), (std::vector<int>{4, 5}));
+  EXPECT_EQ(Column(c, 0), "10 20 30");
+  EXPECT_EQ(m->rows, 2);
+}
+
+TEST_F(MatrixTest, JournalOfRowsAndOfWithdrawnInput) {
+  WxJnlReset();
+  WxMatrix* m = Make({"Box", "Dir", "Prob"}, {"DIR", "PROB"}, {kWxInteger, kWxReal});
+  EXPECT_EQ(FeedLogged(m, "( 10 0.5 20 <<< 30 0.25 LIST EXCL 10 0.5 )").back(), 5);
+  EXPECT_EQ(Column(m, 0), "30");
+  EXPECT_EQ(WxJnlFormatText(0),
+            "( INCLUDE\n"
+            "    10 0.5 INCLUDE\n"
+            "    30 0.25 EXCLUDE\n"
+            "    10 0.5 )\n");
+  WxJnlReset();
+  m = Make({"Box", "Dir", "Name"}, {"DIR", "NAME"}, {kWxInteger, kWxText});
+  Feed(m, "( 5 'head sea' 180 '' )");
+  WxJnlReset();
+  MatrixJournal(m);
+  // Cells quoted and set in columns; a drop-back mark after "ONLY" and
+  // after every row.
+  EXPECT_EQ(WxJnlStoreDump(), "21:( 5:ONLY 21:- 25:\n 3:5     'head sea' 21:- 25:\n 3:180   ' ' 21:- 22:) ");
+  EXPECT_EQ(WxJnlFormatText(0),
+            "( ONLY\n"
+            "    5     'head sea'\n"
+            "    180   ' ' )\n");
+  WxJnlReset();
+}
+
+TEST_F(MatrixTest, ListingPromptAndHelpFollowTheState) {
+  WxMatrix* m = Make({"Box", "N"}, {"N"}, {kWxInteger});
+  MatrixPrompt(m, nullptr);
+  EXPECT_NE(WxMsgPending().find("Select between:\n"), std::string::npos);
+  EXPECT_NE(WxMsgPending().find("Including at the bottom.\n"), std::string::npos);
+  EXPECT_NE(WxMsgPending().find("<WHOLE NUMBER>"), std::string::npos);
+  WxMsgClear();
+  MatrixPrompt(m, "INS");
+  EXPECT_EQ(WxMsgPending().find("   INSERT-BEFORE <value>   Insert the next value(s) before <value>.\n"), 0u);
+  WxMsgClear();
+  Feed(m, "( 1 2 GROUP 5");
+  MatrixPrompt(m, nullptr);
+  EXPECT_EQ(WxMsgPending().find("Please specify the last integer value in the group (<from> <TO> <step>).\n"), 0u);
+  EXPECT_EQ(MatrixPromptName(m), "N (Include (Group To))");
+  EXPECT_TRUE(MatrixAltList(m).empty());
+  WxMsgClear();
+  Feed(m, "<<< OVERW");
+  EXPECT_EQ(MatrixPromptName(m), "N (Overwrite at)");
+  EXPECT_EQ(MatrixAltList(m), (StrList{"1", "2"}));
+  MatrixPrompt(m, nullptr);
+  EXPECT_EQ(WxMsgPending().find("Please specify N of value to be overwritten.\n"), 0u);
+  WxMsgClear();
+  MatrixHelp(m);
+  const std::string help = WxMsgPending();
+  EXPECT_NE(help.find(" Matrix with 1 column "), std::string::npos);
+  EXPECT_NE(help.find("values specified as: GROUP <from> <to> <step>. Wildcards may be used"), std::string::npos);
+  EXPECT_NE(help.find("You are currently specyfing a value to be overwritten.\n"), std::string::npos);
+  EXPECT_NE(help.find("A whole number can be entered in any format"), std::string::npos);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "tests/ui/ui_test_env.h"
 #include "ui/channel.h"
 #include "ui/items_mlist.h"
+#include "ui/journal.h"
 #include "ui/tokens.h"
 
 namespace korvel {
@@ -31,6 +32,19 @@ class MListTest : public testing::UiTest {
     return b;
   }
   // Feeds the line token by token; the outcomes.
+  // Feeds as the interpreter does: each token's log text that the list
+  // leaves goes to the journal after the input.
+  std::vector<int> FeedLogged(WxMListBox* b, const std::string& line) {
+    std::vector<int> outcomes;
+    std::size_t pos = 0;
+    while (true) {
+      WxTtyTokenPtr t = WxTtyTokenise(line, pos);
+      if (t == nullptr || t->kind == kTokEnd) break;
+      outcomes.push_back(MListBoxInput(b, *t));
+      if (t->raw) WxJnlStore(t->kind == kTokQuoted ? kJnlValue : t->kind, *t->raw, b);
+    }
+    return outcomes;
+  }
   std::vector<int> Feed(WxMListBox* b, const std::string& line) {
     std::vector<int> outcomes;
     std::size_t pos = 0;
@@ -99,7 +113,7 @@ TEST_F(MListTest, RequiredActionRefusesObjectFirst) {
   EXPECT_EQ(Feed(b, "A1").back(), 3);
   EXPECT_NE(WxMsgPending().find("Please select an action"), std::string::npos);
   WxMsgClear();
-  EXPECT_EQ(MListBoxPromptName(b), "Objects (Select Action");
+  EXPECT_EQ(MListBoxPromptName(b), "Objects (Select Action)");
   EXPECT_EQ(Feed(b, "INCL A2"), (std::vector<int>{4, 5}));
   EXPECT_EQ(Chosen(b), "A2");
 }
@@ -132,6 +146,125 @@ TEST_F(MListTest, LargeGroupOnLargeList) {
   WxMListBox* b = Make(entries, kWxInteger);
   EXPECT_EQ(Feed(b, "GROUP 1 100000 1").back(), 5);
   EXPECT_EQ(b->chosen.size(), 100000u);
+}
+
+TEST_F(MListTest, JournalKeepsWhatWasDoneAndDropsWhatWasWithdrawn) {
+  struct JournalCase {
+    const char* line;
+    std::string journal;
+    std::string chosen;
+    int lastOutcome;
+  };
+  const std::vector<JournalCase> cases{
+      {"( B1 EXCL A2 )", "( INCLUDE B1 EXCLUDE A2 )\n", "B1", 5},
+      // <<< withdraws the operation under way; the action stays.
+      {"( INCL A1 EXCL GROUP <<< B1 )", "( INCLUDE A1 EXCLUDE B1 )\n", "A1", 5},
+      // A second action word outside parentheses replaces the first.
+      {"INCL EXCL A1", "EXCLUDE A1\n", "", 5},
+      {"GR 1 5 2", "INCLUDE GROUP 1 5 2\n", "1 3 5", 5},
+  };
+  for (const JournalCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    WxJnlReset();
+    WxMsgClear();
+    WxMListBox* b = Make({"A1", "A2", "B1", "1", "3", "5"}, kWxText);
+    if (std::string(c.line).starts_with("GR")) b->part.fieldType = kWxInteger;
+    EXPECT_EQ(FeedLogged(b, c.line).back(), c.lastOutcome);
+    EXPECT_EQ(WxJnlFormatText(0), c.journal) << WxJnlStoreDump();
+    EXPECT_EQ(Chosen(b), c.chosen);
+  }
+  WxJnlReset();
+}
+
+TEST_F(MListTest, JournalFormPutsADropBackMarkBeforeEveryLaterValue) {
+  WxJnlReset();
+  WxMListBox* b = Make({"A1", "A2", "B 1"}, kWxText);
+  b->chosen = {"A1", "B 1"};
+  MListBoxJournal(b);
+  EXPECT_EQ(WxJnlStoreDump(), "21:( 5:ONLY 3:A1 21:- 3:'B 1' 22:) ");
+  EXPECT_EQ(WxJnlFormatText(0), "( ONLY A1 'B 1' )\n");
+  WxJnlReset();
+}
+
+TEST_F(MListTest, PromptNamesDefaultsAndAlternatives) {
+  WxMListBox* b = Make({"1", "2"}, kWxInteger);
+  EXPECT_EQ(MListBoxPromptName(b), "Objects (INCLUDE)");
+  EXPECT_FALSE(MListBoxDefaultText(b).has_value());
+  EXPECT_EQ(MListBoxAltList(b), (StrList{"LOOP", "(", "EXCLUDE", "INCLUDE", "ONLY", "GROUP", "1", "2"}));
+  Feed(b, "( GROUP");
+  EXPECT_EQ(MListBoxPromptName(b), "Objects (INCLUDE (Group From))");
+  EXPECT_FALSE(MListBoxDefaultText(b).has_value());
+  Feed(b, "1");
+  EXPECT_EQ(MListBoxPromptName(b), "Objects (INCLUDE (Group To))");
+  Feed(b, "2 1");
+  EXPECT_EQ(MListBoxPromptName(b), "Objects (INCLUDE)");
+  EXPECT_EQ(MListBoxDefaultText(b).value_or("-"), ")");
+  EXPECT_EQ(MListBoxAltList(b).front(), ")");
+
+  WxMListBox* r = Make({"A"}, kWxName, 2, 1);
+  EXPECT_EQ(MListBoxDefaultText(r).value_or("-"), "EXCLUDE");
+  EXPECT_EQ(MListBoxAltList(r), (StrList{"LOOP", "(", "EXCLUDE", "INCLUDE", "ONLY", "A"}));
+}
+
+TEST_F(MListTest, ListingShowsTheChosenEntriesAndWhatAGroupAsksFor) {
+  WxMListBox* b = Make({"A1", "A2", "B1"}, kWxName);
+  Feed(b, "( A1");
+  MListBoxPrompt(b, nullptr);
+  EXPECT_EQ(WxMsgPending(),
+            "Available values (selected values are shown in parentheses):\n"
+            "     (A1)   A2     B1     \n");
+  WxMsgClear();
+  MListBoxPrompt(b, "B");
+  EXPECT_EQ(WxMsgPending().find("A2"), std::string::npos);
+  EXPECT_NE(WxMsgPending().find("B1"), std::string::npos);
+  WxMsgClear();
+
+  const std::vector<std::pair<std::string, std::string>> groups{
+      {"GROUP", "Please specify the starting numerical value in the group (<FROM> <to> <step>).\n"},
+      {"GROUP 1", "Please specify the last numerical value in the group (<from> <TO> <step>).\n"},
+      {"GROUP 1 2", "Please specify the numerical step in the group (<from> <to> <STEP>).\n"},
+  };
+  for (const auto& [line, text] : groups) {
+    WxMListBox* d = Make({"1.5"}, kWxDouble);
+    Feed(d, line);
+    WxMsgClear();
+    MListBoxPrompt(d, nullptr);
+    EXPECT_EQ(WxMsgPending(), text);
+    WxMsgClear();
+  }
+  WxMListBox* r = Make({"A"}, kWxName, 1, 1);
+  MListBoxPrompt(r, nullptr);
+  EXPECT_EQ(WxMsgPending(), "Please type ( or select between the actions:\n     INCLUDE  EXCLUDE  ONLY\n");
+}
+
+TEST_F(MListTest, HelpNamesTheDefaultActionAndMarksTheEffectiveOne) {
+  WxMListBox* b = Make({"A"}, kWxName, 2);
+  MListBoxHelp(b);
+  const std::string help = WxMsgPending();
+  EXPECT_NE(help.find(" Multiple selection in list of items - Line mode "), std::string::npos);
+  EXPECT_NE(help.find("action used, and is initially set to: EXCLUDE\n"), std::string::npos);
+  EXPECT_NE(help.find("EXCLUDE   <objects>  Exclude <objects> from the current selection.\n"
+                      "     <objects>            Exclude <objects> in the current selection.\n"),
+            std::string::npos);
+  EXPECT_EQ(help.find("<objects>            Include"), std::string::npos);
+  EXPECT_NE(help.find("SELECT OBJECT ( AB* EXCL AB&C* )    % INCLUDE is the default"), std::string::npos);
+  WxMsgClear();
+  MListBoxHelp(Make({"A"}, kWxName, 1, 1));
+  EXPECT_EQ(WxMsgPending().find("The action need not be given."), std::string::npos);
+}
+
+TEST_F(MListTest, CopyStartsWithNoGroupOutsideParentheses) {
+  WxMListBox* b = Make({"1", "2"}, kWxInteger);
+  b->chosen = {"2"};
+  Feed(b, "( 1 GROUP");
+  ASSERT_EQ(b->group, 1);
+  std::unique_ptr<WxMenuItem> copy(WxMenuItemCopy(b, nullptr));
+  auto* c = WxAs<WxMListBox>(copy.get());
+  EXPECT_EQ(c->group, 0);
+  EXPECT_EQ(c->outside, 1);
+  EXPECT_EQ(c->action, b->action);
+  EXPECT_EQ(c->jnlPending, b->jnlPending);
+  EXPECT_EQ(c->chosen, b->chosen);
 }
 
 }  // namespace

@@ -105,5 +105,46 @@ TEST_F(PFListTest, NoRowsWithoutSelectFinishes) {
   EXPECT_EQ(Feed(p, "1"), std::vector<int>{5});
 }
 
+TEST_F(PFListTest, CopyTakesTheChildNamesAndValuesOnlyOnceBuilt) {
+  WxPFListBox* p = Make(kWxDouble, {"LC1", "LC2"}, {"1", "2"}, 0);
+  std::unique_ptr<WxMenuItem> unbuilt(WxMenuItemCopy(p, nullptr));
+  auto* u = WxAs<WxPFListBox>(unbuilt.get());
+  EXPECT_TRUE(u->names.empty());
+  EXPECT_TRUE(u->values.empty());
+
+  EXPECT_EQ(Feed(p, "7"), std::vector<int>{4});  // builds the child, row 2 is next
+  std::unique_ptr<WxMenuItem> built(WxMenuItemCopy(p, nullptr));
+  WxMenuItemCopyChildren(p, built.get());
+  auto* b = WxAs<WxPFListBox>(built.get());
+  EXPECT_EQ(b->names, p->names);
+  EXPECT_EQ(b->values, (StrVec{"7", "2"}));
+  EXPECT_EQ(b->currentRow, 2);
+  int fields = 0;
+  for (WxMenuItem* c = b->child; c != nullptr; c = c->next) fields += c->type == kWxInputField ? 1 : 0;
+  EXPECT_EQ(fields, 1);
+  EXPECT_EQ(Feed(b, "8"), std::vector<int>{5});
+  EXPECT_EQ(b->values, (StrVec{"7", "8"}));
+}
+
+TEST_F(PFListTest, NamingARowListsTheNamesAndOffersThemAsAlternatives) {
+  WxPFListBox* p = Make(kWxReal, {"LC1", "LC2", "WIND"}, {"1", "2", "3"}, 1);
+  EXPECT_EQ(PFListBoxPromptName(p), "Load cases");
+  EXPECT_EQ(PFListBoxAltList(p), (StrList{"LC1", "LC2", "WIND"}));
+  PFListBoxPrompt(p, "LC");
+  EXPECT_EQ(WxMsgPending(), "     LC1   LC2   \n");
+  WxMsgClear();
+  PFListBoxHelp(p);  // the selection help is shown at once
+  EXPECT_EQ(WxMsgPending(), "");
+  EXPECT_EQ(Feed(p, "WIND"), std::vector<int>{4});
+  EXPECT_TRUE(PFListBoxAltList(p).empty());
+  PFListBoxPrompt(p, nullptr);
+  EXPECT_EQ(WxMsgPending(), "     <NUMERICAL VALUE>.\n");
+  WxMsgClear();
+  PFListBoxHelp(p);
+  EXPECT_NE(WxMsgPending().find("Single precision numerical input"), std::string::npos);
+  EXPECT_NE(WxMsgPending().find("The largest acceptable single precision value is:   3.40282e+38"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace korvel

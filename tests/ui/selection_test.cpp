@@ -8,7 +8,11 @@
 
 #include "tests/ui/ui_test_env.h"
 #include "ui/channel.h"
+#include "ui/aivalue.h"
+#include "ui/callbacks.h"
+#include "ui/dialoglog.h"
 #include "ui/items_selection.h"
+#include "ui/journal.h"
 #include "ui/tokens.h"
 
 namespace korvel {
@@ -22,8 +26,9 @@ class SelectionTest : public testing::UiTest {
     testing::UiTest::TearDown();
   }
   WxSelection* Make(const StrList& actions) {
+    // The selection sits in a dialog, as in a menu description.
     root_.reset(WxRootNew());
-    auto* s = WxAs<WxSelection>(SelectionNew(root_.get()));
+    auto* s = WxAs<WxSelection>(SelectionNew(DialogBoxNew(root_.get())));
     s->labels = {"Elements"};
     ::testing::internal::CaptureStdout();
     ::testing::internal::CaptureStderr();
@@ -105,6 +110,140 @@ TEST_F(SelectionTest, HelpLines) {
             (StrList{"Complement           Change the current selection to the complementary",
                      "                     set."}));
   EXPECT_EQ(SelectionTtyHelp(1, true, false), (StrList{"CLEAR                Clear the current selection."}));
+}
+
+// The first action button of a selection.
+WxMenuItem* FirstButton(WxSelection* s) { return s->child; }
+
+TEST_F(SelectionTest, NamesToShowAreHeldOnlyWithOneMarkEach) {
+  WxSelection* s = Make({"List"});
+  WxMenuItem* button = FirstButton(s);
+  struct HeldCase {
+    const char* name;
+    StrVec names;
+    std::vector<int32_t> marks;
+    StrVec held;
+  };
+  const std::vector<HeldCase> cases{
+      {"one mark per name", {"e1", "e2", "e3"}, {0, 1, 0}, {"e1", "e2", "e3"}},
+      {"three names, two marks: both dropped", {"e1", "e2", "e3"}, {1, 0}, {}},
+      {"no names", {}, {}, {}},
+  };
+  for (const HeldCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    WxAiBegin();
+    SelectionExport(button);
+    EXPECT_EQ(WxAiIsPresent("ShowThese"), 0);
+    if (!c.names.empty()) {
+      ASSERT_EQ(WxAiPutTvc("ShowThese", c.names), 0);
+      ASSERT_EQ(WxAiPutIvc("ShowSelect", c.marks), 0);
+    }
+    SelectionImport(button);
+    EXPECT_EQ(SelectionShowThese(), c.held);
+    EXPECT_EQ(SelectionShowSelect().size(), c.held.size());
+  }
+  // An item outside a selection neither clears nor holds them.
+  WxAiBegin();
+  ASSERT_EQ(WxAiPutTvc("ShowThese", StrVec{"x"}), 0);
+  SelectionExport(s);
+  EXPECT_EQ(WxAiIsPresent("ShowThese"), 1);
+}
+
+TEST_F(SelectionTest, FirstOperationFlagFollowsTheRuns) {
+  WxSelection* s = Make({"Include", "List"});
+  const auto first = [&](WxMenuItem* item) {
+    WxAiBegin();
+    SelectionExport(item);
+    int32_t v = 7;
+    EXPECT_EQ(WxAiGetLog("FirstSelectn", v), 0);
+    return v;
+  };
+  WxMenuItem* include = FirstButton(s);
+  EXPECT_NE(first(include), 0);
+  EXPECT_EQ(first(s), 0);  // not directly inside a selection
+  EXPECT_EQ(Feed(s, "( INCL e1"), (std::vector<int>{4, 4, 5}));
+  SelectionRun(s);
+  EXPECT_EQ(first(include), 0);
+  EXPECT_EQ(Feed(s, ")"), std::vector<int>{5});
+  EXPECT_NE(first(include), 0);
+}
+
+TEST_F(SelectionTest, JournalFormAndWithdrawnOperations) {
+  WxSelection* s = Make({"Include", "Exclude", "Clear"});
+  WxJnlReset();
+  SelectionJournal(s);
+  EXPECT_EQ(WxJnlStoreDump(), "3:'( )' ");
+  WxJnlReset();
+  WxTtyLogReset();
+  SelectionNoteDialog(FirstButton(s)->next);  // Exclude
+  SelectionJournal(s);
+  EXPECT_EQ(WxJnlStoreDump().substr(0, 10), "5:EXCLUDE ");
+  EXPECT_EQ(s->toLog, 0);
+  WxJnlReset();
+
+  // "<<<" drops the operation under way back to the last mark and is used
+  // up; without one inside parentheses it becomes ")".
+  std::size_t pos = 0;
+  std::vector<int> outcomes;
+  for (const char* line : {"(", "INCL", "e1"}) {
+    pos = 0;
+    WxTtyTokenPtr t = WxTtyTokenise(line, pos);
+    outcomes.push_back(SelectionInput(s, *t));
+    if (t->raw) WxJnlStore(t->kind, *t->raw, s);
+  }
+  SelectionRun(s);
+  for (const char* line : {"EXCL", "<<<", "<<<"}) {
+    pos = 0;
+    WxTtyTokenPtr t = WxTtyTokenise(line, pos);
+    outcomes.push_back(SelectionInput(s, *t));
+    if (std::string(line) == "<<<") outcomes.push_back(t->kind);
+    if (t->raw && t->kind != kTokClose) WxJnlStore(t->kind, *t->raw, s);
+  }
+  EXPECT_EQ(outcomes, (std::vector<int>{4, 4, 5, 4, 4, kTokEnd, 4, kTokClose}));
+  EXPECT_EQ(WxJnlFormatText(0), "( INCLUDE e1\n");
+  WxJnlReset();
+}
+
+TEST_F(SelectionTest, CopyKeepsTheOperationUnderWay) {
+  WxSelection* s = Make({"Include", "Exclude"});
+  Feed(s, "( EXCL");
+  std::unique_ptr<WxMenuItem> copy(WxMenuItemCopy(s, nullptr));
+  auto* c = WxAs<WxSelection>(copy.get());
+  EXPECT_EQ(c->actions, s->actions);
+  EXPECT_EQ(c->current, 3);
+  EXPECT_EQ(c->previous, 3);
+  EXPECT_EQ(c->parens, 1);
+  EXPECT_EQ(c->computed, 0);
+  EXPECT_EQ(c->actionRun, 0);
+}
+
+TEST_F(SelectionTest, ListingAlternativesHelpAndDefault) {
+  WxSelection* s = Make({"Include", "Exclude"});
+  EXPECT_EQ(SelectionAltList(s), (StrList{"(", "INCLUDE", "EXCLUDE"}));
+  EXPECT_FALSE(SelectionDefaultText(s).has_value());
+  Feed(s, "(");
+  EXPECT_EQ(SelectionAltList(s).front(), ")");
+  EXPECT_EQ(SelectionDefaultText(s).value_or("-"), ")");
+  SelectionPrompt(s, nullptr);
+  EXPECT_EQ(WxMsgPending(), "     INCLUDE   EXCLUDE   \n  or\n     <TEXT> not longer than 80 characters.\n");
+  WxMsgClear();
+  // With a word the help of the matching actions and of the objects is
+  // shown together.
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  SelectionHelp(s, "EX");
+  const std::string word = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(word.find("     EXCLUDE   <objects>  Exclude <objects> from the current selection.\n"), std::string::npos)
+      << word;
+  EXPECT_EQ(word.find("INCLUDE"), std::string::npos);
+  WxMsgClear();
+  SelectionHelp(s, nullptr);
+  const std::string help = WxMsgPending();
+  EXPECT_NE(help.find(" Elements "), std::string::npos);
+  EXPECT_NE(help.find("the previous action used, and is initially set to: Include\n"), std::string::npos);
+  EXPECT_NE(help.find("INCLUDE   <objects>  Include <objects> in the current selection.\n"
+                      "     <objects>            Include <objects> in the current selection.\n"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,107 @@
+// Runs of the line-mode driver in a child process for the end-to-end tests:
+// a folder per test with the menu description, a command file, and what
+// the run left behind (exit code, output streams, the calls the fake
+// callbacks recorded, the journal).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/ui/ui_test_env.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace korvel::testing {
+
+struct RunResult {
+  int code = -1;
+  std::string out, err, calls, journal;
+};
+
+inline std::string DriverPath() {
+  std::string path = KORVEL_UI_DRIVER;
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}
+
+inline std::string WithoutCr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+// The journal without its "%%" header and closing lines.
+inline std::string Body(const std::string& journal) {
+  std::string body;
+  std::size_t from = 0;
+  while (from < journal.size()) {
+    std::size_t nl = journal.find('\n', from);
+    if (nl == std::string::npos) nl = journal.size() - 1;
+    const std::string line = journal.substr(from, nl + 1 - from);
+    if (line.rfind("%%", 0) != 0) body += line;
+    from = nl + 1;
+  }
+  return body;
+}
+
+// menu_ names the menu description under the test data that the runs use.
+class LineModeRun : public ::testing::Test {
+ protected:
+  explicit LineModeRun(std::string menu = "linemode.mnu") : menu_(std::move(menu)) {}
+
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = std::string(KORVEL_TEST_BUILD) + "/linemode_" + info->test_suite_name() + "_" + info->name();
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+    WriteFile(folder_ + "/" + menu_, ReadFile(DataPath(menu_)));
+  }
+
+  // input: what the program reads from standard input after the command
+  // file (nothing by default).
+  RunResult Run(const std::string& name, const std::string& commandFile, const std::string& commands,
+                const std::string& extra = "/FORCED-EXIT=ON", const std::string& input = "") {
+    if (!commands.empty()) WriteFile(folder_ + "/" + commandFile, commands);
+    std::filesystem::remove(folder_ + "/calls.txt");
+    const std::string previous = std::filesystem::current_path().string();
+    EXPECT_TRUE(platform::ChangeDirectory(folder_));
+    const std::string line = "\"" + DriverPath() + "\" /INTERFACE=LINE /MENUFILE=" + menu_ +
+                             " /PREFIX=\" \" /NAME=" + name + " /STATUS=NEW /COMMAND-FILE=" + commandFile + " " +
+                             extra + " > out.txt 2> err.txt < nothing.txt";
+    WriteFile("nothing.txt", input);
+#ifdef _WIN32
+    // cmd /c drops the outer pair of quotes of a line that starts with one.
+    int raw = std::system(("\"" + line + "\"").c_str());
+#else
+    int raw = std::system(line.c_str());
+#endif
+    platform::ChangeDirectory(previous);
+    RunResult r;
+#ifdef _WIN32
+    r.code = raw;
+#else
+    r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    // The standard streams are text streams: CR LF line ends on Windows.
+    r.out = WithoutCr(ReadFile(folder_ + "/out.txt"));
+    r.err = WithoutCr(ReadFile(folder_ + "/err.txt"));
+    r.calls = ReadFile(folder_ + "/calls.txt");
+    r.journal = ReadFile(folder_ + "/" + name + ".jnl");
+    return r;
+  }
+
+  std::string menu_;
+  std::string folder_;
+};
+
+}  // namespace korvel::testing
