@@ -189,6 +189,19 @@ int ListBoxInput(WxMenuItem* item, WxTtyToken& t) {
   return kOutAccepted;
 }
 
+// Line-mode help of a list box, its lists filled once: with a word the
+// help routine gets the entries that match it (nothing without a routine);
+// without one the abbreviation help of selections.
+void ListBoxHelp(WxMenuItem* item, StrArg pattern) {
+  auto* b = WxAs<WxListBox>(item);
+  FillLists(item);
+  if (!pattern.is_null() && !pattern.view().empty()) {
+    WxCbkHelpItems(item, pattern, b->part.entries, b->part.fieldType);
+    return;
+  }
+  WxHelpSelection(false);
+}
+
 int ToggleInput(WxMenuItem* item, WxTtyToken& t) {
   auto* b = WxAs<WxToggleButton>(item);
   if (t.kind == kTokAbort || t.kind == kTokBack) return kOutAccepted;
@@ -615,7 +628,9 @@ void TypeHelp(WxMenuItem* item) {
     case kWxMListBox: MListBoxHelp(item); break;
     case kWxPFListBox: PFListBoxHelp(item); break;
     case kWxSelection: SelectionHelp(item, nullptr); break;
-    case kWxListBox: WxHelpSelection(false); return;
+    case kWxListBox:
+      ListBoxHelp(item, nullptr);
+      return;
     default:
       if (WxTtyIsChoiceItem(item) && !WxTtyAltList(item).empty()) WxHelpSelection(true);
       return;
@@ -628,8 +643,16 @@ void TypeHelp(WxMenuItem* item) {
 void WxTtyHelpItem(WxMenuItem* item, StrArg pattern) {
   if (item == nullptr) return;
   if (!pattern.is_null() && !pattern.view().empty()) {
-    if (item->type == kWxSelection) {
-      SelectionHelp(item, pattern);
+    // The list items hand the entries that match to their help routine;
+    // the selection gives the help of its matching actions.
+    switch (item->type) {
+      case kWxListBox: ListBoxHelp(item, pattern); return;
+      case kWxMListBox: MListBoxHelp(item, pattern); return;
+      case kWxPFListBox: PFListBoxHelp(item, pattern); break;
+      case kWxSelection: SelectionHelp(item, pattern); break;
+      default: break;
+    }
+    if (item->type == kWxPFListBox || item->type == kWxSelection) {
       WxMsgShow(kWxMsgInfo, WxMsgParent());
       return;
     }
@@ -645,11 +668,9 @@ void WxTtyHelpItem(WxMenuItem* item, StrArg pattern) {
     }
     return;
   }
-  // The item's help sections and help callback; without either, the help
-  // of its type.
-  const int shown = WxHelpItem(1, item);
-  if (item->cbkHlp || shown != 1) return;
-  TypeHelp(item);
+  // The item's help sections and help callback; without either (-1), the
+  // help of its type.
+  if (WxCbkHelp(1, item) == -1) TypeHelp(item);
 }
 
 }  // namespace korvel

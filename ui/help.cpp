@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/help_internal.h"
 
@@ -228,13 +227,6 @@ void WxHelpSelection(bool wildcards) {
   WxHelpLine("text??  may give specific information on them");
   WxMsgAdd(std::string(70, '-') + "\n");
   WxMsgShow(kWxMsgInfo, WxMsgParent());
-}
-
-int WxHelpItem(int lineMode, WxMenuItem* item) {
-  if (item == nullptr) return 1;
-  int result = item->helpKey.empty() ? 1 : WxHelpShow(lineMode, item->helpKey);
-  if (item->cbkHlp) result = WxCbkHelp(lineMode, item);
-  return result;
 }
 
 void WxHelpReset() { Help() = HelpState{}; }

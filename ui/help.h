@@ -38,9 +38,6 @@ void WxHelpLine(const std::string& text);
 void WxHelpHeader(const std::optional<std::string>& title);
 void WxHelpSubHeader(const std::string& text);
 void WxHelpSelection(bool wildcards);
-// The help of an item: its sections, then its help callback. The result of
-// the callback when it has one, else that of the sections.
-int WxHelpItem(int lineMode, WxMenuItem* item);
 
 // The interface's Help pull-down under the menu bar item.
 void WxHelpMenuBuild(WxMenuItem* menuBar);

@@ -137,8 +137,10 @@ void WxHelpMenuBuild(WxMenuItem* menuBar) {
   Register(HelpProgVarCbk, "HelpProgVarCbk");
 }
 
+// The help of the menu bar item as for any item: its sections, then its help
+// routine. No help to show (-1) is no failure of the entry.
 void HelpOverAllCbk(const char*, int* status) {
-  const int result = WxHelpItem(LineMode(), Help().menuBar);
+  const int result = Help().menuBar != nullptr ? WxCbkHelp(LineMode(), Help().menuBar) : -1;
   *status = result == -1 ? 0 : result;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "ui/aivalue.h"
+#include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/debug.h"
 #include "ui/help.h"
@@ -689,10 +690,14 @@ void MListBoxPrompt(WxMenuItem* item, StrArg pattern) {
   WxTtyListAlternatives(shown, noWord ? StrArg(nullptr) : pattern);
 }
 
-void MListBoxHelp(WxMenuItem* item) {
+void MListBoxHelp(WxMenuItem* item, StrArg pattern) {
   WxMListBox* b = WxAs<WxMListBox>(item);
   if (b == nullptr) return;
   FillOnce(b);
+  if (!pattern.is_null() && !pattern.view().empty()) {
+    WxCbkHelpItems(item, pattern, b->part.entries, b->part.fieldType);
+    return;
+  }
   const int32_t effective = Effective(b);
   WxHelpHeader("Multiple selection in list of items - Line mode");
   WxHelpLine("A selection in line mode is composed of one or more operations. If");

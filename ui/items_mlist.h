@@ -31,8 +31,10 @@ StrList MListBoxAltList(WxMenuItem* item);
 // group, or the entries matching the pattern with the chosen ones in
 // parentheses.
 void MListBoxPrompt(WxMenuItem* item, StrArg pattern);
-// The "??" text of the selection language.
-void MListBoxHelp(WxMenuItem* item);
+// The "??" help: without a pattern the text of the selection language;
+// with one the help routine gets the entries that match it (nothing
+// happens without a routine).
+void MListBoxHelp(WxMenuItem* item, StrArg pattern = nullptr);
 // Journal form of the choice: ( ONLY v1 v2 ... ).
 void MListBoxJournal(WxMenuItem* item);
 

@@ -215,6 +215,7 @@ int PFListBoxJournal(WxMenuItem* item, int row) {
 
 }  // namespace korvel
 
+#include "ui/callbacks.h"
 #include "ui/help.h"
 
 namespace korvel {
@@ -237,12 +238,17 @@ void PFListBoxPrompt(WxMenuItem* item, StrArg pattern) {
   if (WxMenuItem* f = PFListBoxField(p)) WxMsgAdd("     " + FieldPromptLine(f) + "\n");
 }
 
-void PFListBoxHelp(WxMenuItem* item) {
+void PFListBoxHelp(WxMenuItem* item, StrArg pattern) {
   WxPFListBox* p = Box(item);
   if (p == nullptr) return;
   Prepare(p);
   if (p->currentRow == 0) {
-    WxHelpSelection(false);
+    // The names are texts whatever the type of the values.
+    if (!pattern.is_null() && !pattern.view().empty()) {
+      WxCbkHelpItems(item, pattern, p->names, kWxText);
+    } else {
+      WxHelpSelection(false);
+    }
     return;
   }
   if (WxMenuItem* f = PFListBoxField(p)) FieldTtyHelp(true, true, f);

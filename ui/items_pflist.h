@@ -26,9 +26,10 @@ std::optional<std::string> PFListBoxDefaultText(WxMenuItem* item);
 // The "?" listing: the row names matching the pattern while a row is to be
 // named, else the input field's prompt line.
 void PFListBoxPrompt(WxMenuItem* item, StrArg pattern);
-// The "??" text: the selection help while a row is to be named, else the
-// input field's help.
-void PFListBoxHelp(WxMenuItem* item);
+// The "??" text: the input field's help while a row is being edited; while
+// a row is to be named, the selection help, or with a pattern the help
+// routine with the row names that match it (nothing without a routine).
+void PFListBoxHelp(WxMenuItem* item, StrArg pattern = nullptr);
 // The row names while a row is to be named, else none.
 StrList PFListBoxAltList(WxMenuItem* item);
 // Journal form, row by row: for row below 1 every value as a value token;
