@@ -238,22 +238,15 @@ void JournalTheAction(WxMenuItem* item) {
 }
 
 // Whether a window-mode activation is journalled: an item with an accept
-// routine (or Init with Line) for which line mode would ask nothing more.
+// routine (or Init with Line) for which line mode would ask nothing more. An
+// action button of a selection is handed to the selection first, so that
+// the selection's part of the journal line names the operation.
 void MarkForJournal(WxMenuItem* item) {
   CallbackState& s = State();
   const bool candidate = item->cbkAcc.has_value() || (item->init != 0 && item->line != 0);
-  if (candidate && item->type == kWxPushButton && WxMenuItemInSelection(item)) {
-    // The selection journals its own operations: note the action whose
-    // dialog is being opened.
-    if (auto* selection = WxAs<WxSelection>(WxMenuItemSelection(item))) {
-      const std::string* label = WxFirst(item->labels);
-      selection->toLog = label != nullptr ? SelectionKeyword(*label) : 0;
-    }
-    s.valueCheck = s.journalAction;
-    return;
-  }
   bool journal = false;
   if (candidate) {
+    if (item->type == kWxPushButton) SelectionNoteDialog(item);
     journal = item->type == kWxPushButton ? !WxTtySelectable(item->child) : WxTtyFirstItem(item) == nullptr;
   }
   if (journal) s.journalAction = true;
@@ -602,20 +595,43 @@ int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item) {
   if (status == 1) return 1;
   WxMenuItem* base = IsDialog(item) ? item : EnclosingDialog(item);
   if (base == nullptr) return status;
+  // The fill routines see the interface variables and the dialog's values,
+  // moved into the buffer once before the first of them.
   bool first = true;
+  // A dialog being opened also brings the items that take their entries
+  // from DefineLists up to date: a list not filled yet is filled, and an
+  // item whose lists hold their values already rebuilds its control.
+  const bool opened = IsDialog(item);
+  bool listsFilled = false;
   for (WxMenuItem* x = base->child; x != nullptr; x = WxMenuItemWalkNext(x)) {
     if (!WxMenuItemIsBelow(x, base)) break;
-    if (!x->cbkFil) continue;
-    if (first) {
-      WxCbkExport(x);
-      if (lineMode == 0) WxCbkTransfer(0, x);
-      WxCbkTransfer(1, x);
-      first = false;
+    if (x->cbkFil) {
+      if (first) {
+        WxCbkExport(x);
+        if (lineMode == 0) WxCbkTransfer(0, x);
+        WxCbkTransfer(1, x);
+        first = false;
+      }
+      const int fill = WxCbkFill(lineMode, x);
+      if (fill == -1) EndProgram();
+      if (fill == 1) return 1;
     }
-    const int fill = WxCbkFill(lineMode, x);
-    if (fill == -1) EndProgram();
-    if (fill == 1) return 1;
+    const WxListPart* part = opened ? WxListPartOf(x) : nullptr;
+    if (part == nullptr || part->list.empty()) continue;
+    bool rebuild = false;
+    for (const std::string& name : part->list) {
+      WxDefineList* list = WxFindDefineList(name);
+      if (list == nullptr) continue;
+      if (list->filled != 0) {
+        rebuild = true;
+      } else {
+        WxFillListOnce(list);
+        listsFilled = true;
+      }
+    }
+    if (rebuild) WxRunOp(x->ops.fillWin, x);
   }
+  if (listsFilled) WxListApplyFlags();
   return status;
 }
 
@@ -632,6 +648,7 @@ int WxDialogActivate(int lineMode, WxMenuItem* item) {
         for (const std::string& name : field->notFromList) WxFillListOnce(WxFindDefineList(name));
       }
     }
+    WxListApplyFlags();
   }
   s.lastActivation = 0;
   if (lineMode == 0) {

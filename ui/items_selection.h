@@ -58,7 +58,9 @@ void SelectionImport(WxMenuItem* item);
 const StrVec& SelectionShowThese();
 const std::vector<int32_t>& SelectionShowSelect();
 void SelectionHeldReset();
-// An action button's dialog was opened: the selection logs that action.
+// A window-mode activation of a button directly inside a selection: the
+// selection's journal form names that button's action (none for a button
+// that is no action) until it is written.
 void SelectionNoteDialog(WxMenuItem* button);
 // Journal form: the logged action in upper case (and its objects), or
 // "( )" when none was logged.

@@ -14,6 +14,7 @@
 #include "ui/channel.h"
 #include "ui/interp.h"
 #include "ui/items.h"
+#include "ui/items_selection.h"
 #include "ui/journal.h"
 #include "ui/linemode.h"
 #include "ui/states.h"
@@ -373,6 +374,96 @@ TEST_F(WindowCallbackTest, HelpForListEntriesHandsTheMatchingEntries) {
   // The list is handed only to that call.
   EXPECT_EQ(WxCbkHelp(1, name_), 0);
   EXPECT_TRUE(asked.empty());
+}
+
+TEST_F(WindowCallbackTest, ASelectionOperationIsJournalledWithItsAction) {
+  WxMenuItem* elements = PushButtonNew(open_->parent);
+  elements->labels = {"Elements..."};
+  WxMenuItem* dialog = DialogBoxNew(elements);
+  dialog->labels = {"Elements"};
+  dialog->actTxt = "+Ele";
+  WxMenuItem* selection = SelectionNew(dialog);
+  selection->labels = {"Elements"};
+  selection->cbkAcc = "KVACC";
+  ASSERT_EQ(SelectionSetActions(selection, {"Include", "Exclude", "List"}), 1);
+  WxMenuItem* element = FieldNew(selection, kWxName);
+  element->labels = {"Element"};
+  element->ident = {"ELEM"};
+  WxAs<WxInputField>(element)->value = "e4";
+  const auto button = [&](const char* label) {
+    for (WxMenuItem* c = selection->child; c != nullptr; c = c->next) {
+      if (c->labels == StrList{label}) return c;
+    }
+    return static_cast<WxMenuItem*>(nullptr);
+  };
+  // Each operation is a command as line mode would have taken it; a
+  // listing is not journalled.
+  const struct {
+    const char* action;
+    const char* journal;
+  } cases[] = {
+      {"Exclude", "FILE ELEMENTS EXCLUDE e4\n"},
+      {"List", ""},
+      {"Include", "FILE ELEMENTS INCLUDE e4\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action);
+    Acc() = AcceptCall{};
+    WxJnlReset();
+    ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
+    EXPECT_EQ(WxDialogActivate(0, button(c.action)), 0);
+    EXPECT_EQ(Acc().actions, (std::vector<std::string>{std::string("KVACC:+Ele+") + c.action + "+Acc"}));
+    EXPECT_EQ(WxJnlStoreDump(), "");
+    EXPECT_EQ(Commands(), c.journal);
+  }
+  // The written line used up the noted action.
+  WxJnlReset();
+  SelectionJournal(selection);
+  EXPECT_EQ(WxJnlStoreDump(), "3:'( )' ");
+}
+
+// A fill routine of a DefineList that counts its calls.
+int g_fills = 0;
+void KvSets(std::string_view, int& status) {
+  ++g_fills;
+  WxAiPutTvc("SETLIST", StrVec{"S1", "S2"});
+  status = 0;
+}
+int g_rebuilt = 0;
+void CountRebuild(WxMenuItem*) { ++g_rebuilt; }
+
+TEST_F(WindowCallbackTest, AnOpenedDialogBringsItsListItemsUpToDate) {
+  RtnRegister(Kind1Routine(KvSets), "KVSETS", 1);
+  WxCbkInstallListFill();
+  WxMenuItem* list = ListNew(root_);
+  list->ident = {"SETLIST"};
+  list->cbkFil = "KVSETS";
+  WxMenuItem* sets = ListBoxNew(dialog_);
+  sets->labels = {"Sets"};
+  ASSERT_EQ(WxMenuItemSetAttrib(sets, kAttList, StrList{"SETLIST"}), 1);
+  sets->ops.fillWin = CountRebuild;
+  g_fills = 0;
+  g_rebuilt = 0;
+  // Opened twice: the list is filled once, and the list box's control is
+  // rebuilt from the entries on each opening.
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    const int before = g_rebuilt;
+    EXPECT_EQ(WxDialogActivate(0, dialog_), 0);
+    EXPECT_EQ(g_fills, 1);
+    EXPECT_GE(g_rebuilt, before + 1);
+    if (opening == 2) {
+      EXPECT_EQ(g_rebuilt, before + 1);
+    }
+  }
+  EXPECT_EQ(WxAs<WxListBox>(sets)->part.entries, (StrVec{"S1", "S2"}));
+  EXPECT_EQ(WxAppFlags(), (StrList{"SETLIST"}));
+  // An item of the dialog brought up to date leaves the lists as they are.
+  const int rebuilt = g_rebuilt;
+  name_->init = 1;
+  EXPECT_EQ(WxCbkUpdateAndFill(0, name_), 0);
+  EXPECT_EQ(g_fills, 1);
+  EXPECT_EQ(g_rebuilt, rebuilt);
 }
 
 TEST_F(WindowCallbackTest, AJournalledExitItemEndsTheProgramThroughTheQuitStep) {
