@@ -333,10 +333,12 @@ int WxInit(int argc, char** argv) {
   }
   WxTtySetParentProcess(s.parentTalk);
   WxTtyInit(s.menuBar, s.version.module.value_or(s.programName));
-  // Set before the window mode hands back its result, so that WxStart
-  // accepts the call that follows in both modes.
+  // Window mode answers with the creation of the main window. The flag is
+  // set in both modes before the answer goes back, so that WxStart accepts
+  // the call that follows.
+  const int result = s.lineMode ? 1 : WxWin().startMainWindow(argc, argv);
   s.initialised = true;
-  return 1;
+  return result;
 }
 
 void WxStart() {

@@ -21,7 +21,8 @@ struct WxVersionTexts {
 };
 
 // argv[0] is the program name; the options must have been parsed (ClParse).
-// Returns 1 in line mode, the window creation's result in window mode.
+// Returns 1 in line mode, the window layer's creation of the main window in
+// window mode (1 in the headless layer).
 // argv[0] is then replaced by a copy of the application name, owned by the
 // interface for the rest of the run.
 int WxInit(int argc, char** argv);

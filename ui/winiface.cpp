@@ -30,6 +30,7 @@ LayerState& State() {
 
 void WxHeadlessSubmit(int, const std::string&) {}
 bool WxHeadlessVisible(intptr_t) { return true; }
+int WxHeadlessStartMainWindow(int, char**) { return 1; }
 
 const WxWindowLayer& WxWin() { return State().layer; }
 void WxSetWindowLayer(const WxWindowLayer& layer) { State().layer = layer; }

@@ -11,6 +11,7 @@ namespace korvel {
 
 void WxHeadlessSubmit(int refresh, const std::string& line);
 bool WxHeadlessVisible(intptr_t window);
+int WxHeadlessStartMainWindow(int argc, char** argv);
 
 struct WxWindowLayer {
   // Message display: 0 while message boxes are not enabled (the caller then
@@ -46,6 +47,11 @@ struct WxWindowLayer {
   // Whether a window is visible (the headless layer counts every window as
   // visible).
   bool (*windowVisible)(intptr_t window) = WxHeadlessVisible;
+  // Window mode's start: registers the main window's class and creates the
+  // main window with the program's arguments (the first one is the
+  // application name by then); the result is what start-up returns. The
+  // headless layer has no main window and answers 1.
+  int (*startMainWindow)(int argc, char** argv) = WxHeadlessStartMainWindow;
 };
 
 // The installed layer (the headless one until another is installed).

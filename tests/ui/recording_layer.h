@@ -23,6 +23,10 @@ struct LayerRecord {
   std::vector<std::string> titles;
   std::vector<void*> dialogs;
   std::vector<std::string> submitted;
+  // The first argument of each start of the main window, and what the
+  // start answers.
+  std::vector<std::string> started;
+  int startResult = 1;
   int arrows = 0;
   int waits = 0;
 
@@ -52,6 +56,10 @@ inline WxWindowLayer RecordingLayer() {
   layer.submitCommandLine = [](int, const std::string& line) { Recorded().submitted.push_back(line); };
   layer.arrowCursor = [] { ++Recorded().arrows; };
   layer.waitCursor = [] { ++Recorded().waits; };
+  layer.startMainWindow = [](int argc, char** argv) {
+    Recorded().started.push_back(argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "");
+    return Recorded().startResult;
+  };
   return layer;
 }
 

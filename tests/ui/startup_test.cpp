@@ -15,6 +15,7 @@
 #include "foundation/text/str.h"
 #include "foundation/utility/options.h"
 #include "platform/files.h"
+#include "tests/ui/recording_layer.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/aivalue.h"
 #include "ui/callbacks.h"
@@ -97,9 +98,10 @@ class StartupTest : public testing::RecordingUiTest {
   // text (written to the test's folder).
   // stored: values kept as typed, past the option parser's keyword
   // abbreviations.
+  // result: what WxInit is to answer.
   void Init(const std::vector<std::string>& options, const std::string& menu = kMenu,
             const std::string& program = "korvel_program",
-            const std::vector<std::pair<std::string, std::string>>& stored = {}) {
+            const std::vector<std::pair<std::string, std::string>>& stored = {}, int result = 1) {
     WriteFile("startup.mnu", menu);
     std::vector<std::string> words{program, "/MENUFILE=startup.mnu"};
     words.insert(words.end(), options.begin(), options.end());
@@ -109,7 +111,7 @@ class StartupTest : public testing::RecordingUiTest {
     for (const auto& [name, value] : stored) ClStoreValue(name.c_str(), kOptionText, 0, 0.0, value.c_str());
     argument_ = program;
     char* argv[] = {argument_.data(), nullptr};
-    EXPECT_EQ(WxInit(1, argv), 1);
+    EXPECT_EQ(WxInit(1, argv), result);
     firstArgument_ = argv[0];
   }
 
@@ -394,6 +396,40 @@ TEST_F(StartupTest, VersionTextsMakeTheProgramTitle) {
 }
 
 // ---- Event entry ---------------------------------------------------------------------
+
+TEST_F(StartupTest, WindowModeAnswersWithTheStartOfTheMainWindow) {
+  using testing::Recorded;
+  const struct {
+    std::vector<std::string> options;
+    int answer;  // of the window layer's start
+    int result;
+    std::vector<std::string> started;
+  } cases[] = {
+      {{}, 7, 7, {"Korvel"}},
+      {{}, 0, 0, {"Korvel"}},
+      {{"/INTERFACE=LINE"}, 7, 1, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.options.empty() ? "window" : c.options[0]);
+    ResetStartup();
+    Recorded() = testing::LayerRecord{};
+    Recorded().startResult = c.answer;
+    WxSetWindowLayer(testing::RecordingLayer());
+    Init(c.options, kMenu, "korvel_program", {}, c.result);
+    // The window is made for the application, after the first argument
+    // was replaced by its name.
+    EXPECT_EQ(Recorded().started, c.started);
+    EXPECT_EQ(firstArgument_, "Korvel");
+  }
+}
+
+TEST_F(StartupTest, AfterAWindowModeInitTheEventLoopIsEntered) {
+  Init({});
+  ASSERT_FALSE(WxLineMode());
+  // The headless layer has no message loop, so WxStart reports that the
+  // loop returned: it was entered, not refused for want of WxInit.
+  EXPECT_EXIT(WxStart(), ::testing::ExitedWithCode(1), "STARTUP ERROR: The event handler did not get control.");
+}
 
 TEST_F(StartupTest, StartWithoutInitIsAProgrammingError) {
   const std::string out = BuildPath("startup_without_init.txt");
