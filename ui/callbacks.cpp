@@ -2,6 +2,7 @@
 // travel with each call through the data buffer.
 #include "ui/callbacks.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "foundation/callbyname/callbyname.h"
@@ -152,12 +153,27 @@ std::optional<std::string> UpdateRoutineOf(WxMenuItem* item) {
   return std::nullopt;
 }
 
+// After a routine of the item: the lists it names in UpdateList are filled
+// again, and so is every list under whose Ident the routine left the
+// integer 1 (how a routine asks for a refill). That request is taken out of
+// the buffer first, so the list's fill routine can put its values there.
 void RefillLists(WxMenuItem* item) {
-  for (const std::string& name : item->updateList) {
-    if (WxDefineList* list = WxFindDefineList(name)) {
-      list->filled = 0;
-      WxFillListOnce(list);
-    }
+  std::vector<WxDefineList*> lists;
+  const auto add = [&lists](WxDefineList* list) {
+    if (list != nullptr && std::find(lists.begin(), lists.end(), list) == lists.end()) lists.push_back(list);
+  };
+  for (const std::string& name : item->updateList) add(WxFindDefineList(name));
+  for (WxMenuItem* c = WxListRoot() != nullptr ? WxListRoot()->child : nullptr; c != nullptr; c = c->next) {
+    const std::string* ident = c->type == kWxDefineList ? WxFirst(c->ident) : nullptr;
+    if (ident == nullptr || WxAiGetType(*ident) != std::optional<std::string>("INT")) continue;
+    int32_t asked = 0;
+    if (WxAiGetInt(*ident, asked) != 0 || asked != 1) continue;
+    WxAiDelete(*ident);
+    add(WxAs<WxDefineList>(c));
+  }
+  for (WxDefineList* list : lists) {
+    list->filled = 0;
+    WxFillListOnce(list);
   }
   WxListApplyFlags();
 }

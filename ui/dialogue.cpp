@@ -144,6 +144,7 @@ void FillLists(WxMenuItem* item) {
   WxListPart* part = WxListPartOf(item);
   if (part == nullptr || part->filled != 0) return;
   for (const std::string& name : part->list) WxFillListOnce(WxFindDefineList(name));
+  WxListApplyFlags();
   part->filled = 1;
 }
 

@@ -21,6 +21,7 @@ void PrepareLists(WxInputField* f) {
   for (const std::string& id : f->notFromList) {
     if (WxDefineList* list = WxFindDefineList(id)) WxFillListOnce(list);
   }
+  WxListApplyFlags();
   f->listCheckPrepared = 1;
 }
 

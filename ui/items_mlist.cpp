@@ -111,6 +111,7 @@ WxMListBox* Box(WxMenuItem* item) { return WxAs<WxMListBox>(item); }
 void FillOnce(WxMListBox* b) {
   if (b->part.filled != 0) return;
   for (const std::string& name : b->part.list) WxFillListOnce(WxFindDefineList(name));
+  WxListApplyFlags();
   b->part.filled = 1;
 }
 

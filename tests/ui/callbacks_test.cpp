@@ -466,6 +466,45 @@ TEST_F(WindowCallbackTest, AnOpenedDialogBringsItsListItemsUpToDate) {
   EXPECT_EQ(g_rebuilt, rebuilt);
 }
 
+void KvAsk(std::string_view, int& status) {
+  WxAiPutInt("SETLIST", 1);
+  status = 0;
+}
+
+TEST_F(WindowCallbackTest, ARoutineAsksForAListToBeFilledAgain) {
+  RtnRegister(Kind1Routine(KvSets), "KVSETS", 1);
+  RtnRegister(Kind1Routine(KvAsk), "KVASK", 1);
+  WxCbkInstallListFill();
+  WxMenuItem* list = ListNew(root_);
+  list->ident = {"SETLIST"};
+  list->cbkFil = "KVSETS";
+  WxMenuItem* sets = ListBoxNew(dialog_);
+  ASSERT_EQ(WxMenuItemSetAttrib(sets, kAttList, StrList{"SETLIST"}), 1);
+  WxMenuItem* apply = PushButtonNew(dialog_);
+  apply->labels = {"Apply"};
+  const struct {
+    const char* routine;
+    bool updateList;
+    int fills;
+  } cases[] = {
+      {"KVACC", false, 0},
+      {"KVASK", false, 1},  // the integer 1 under the list's Ident
+      {"KVACC", true, 1},   // named in UpdateList, nothing put
+      {"KVASK", true, 1},   // both: filled once
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.routine) + (c.updateList ? " with UpdateList" : ""));
+    WxFillListOnce(WxFindDefineList("SETLIST"));
+    g_fills = 0;
+    apply->cbkAcc = c.routine;
+    apply->updateList.clear();
+    if (c.updateList) apply->updateList = {"SETLIST"};
+    EXPECT_EQ(WxCbkAccept(1, apply), 0);
+    EXPECT_EQ(g_fills, c.fills);
+    EXPECT_EQ(WxAs<WxListBox>(sets)->part.entries, (StrVec{"S1", "S2"}));
+  }
+}
+
 TEST_F(WindowCallbackTest, AJournalledExitItemEndsTheProgramThroughTheQuitStep) {
   WxMenuItem* bye = MenuButtonNew(root_->child->child);
   bye->labels = {"Exit"};
