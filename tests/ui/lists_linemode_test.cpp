@@ -61,7 +61,7 @@ TEST_F(ListsLineMode, EachListTypeThroughTheInterpreterAndTheReplayOfItsJournal)
   EXPECT_EQ(first.calls,
             "KVINIT(Initiate+Acc)\n"
             "KVOBJS(Obj+Fil)\n"
-            // A* chooses A1 and A2; ( B1 EXCL A2 ) leaves B1 of an empty choice.
+            // A* chooses A1 and A2; ( B1 EXCL A2 ) adds B1 and drops A2.
             "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 A2)\n"
             "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 B1)\n"
             // <<< withdrew the group under way; EXCL stays: B1 is excluded.
