@@ -132,7 +132,7 @@ TEST_F(DialogueHelpTest, AWordHandsTheMatchingEntriesOfAListToItsHelpRoutine) {
         EXPECT_EQ(Calls().helpCalls, 2);
         EXPECT_FALSE(Calls().listGiven);
       }
-      WxMenuItemFree(item);
+      // The item stays in the tree: the list keeps it as a dependent.
     }
   }
 }
