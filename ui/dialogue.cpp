@@ -18,6 +18,31 @@
 namespace korvel {
 namespace {
 
+// Nesting of the help listings and of the input through Transparent
+// buttons; the help counter gives the selection help once per request.
+struct DialogueState {
+  int helpDepth = 0;
+  int helpCount = 0;
+  int inputDepth = 0;
+};
+
+DialogueState& State() {
+  static DialogueState state;
+  return state;
+}
+
+// Raises a nesting depth for the lifetime of the guard.
+class Nested {
+ public:
+  explicit Nested(int& depth) : depth_(depth) { ++depth_; }
+  ~Nested() { --depth_; }
+  Nested(const Nested&) = delete;
+  Nested& operator=(const Nested&) = delete;
+
+ private:
+  int& depth_;
+};
+
 const std::string* Label(const WxMenuItem* item) { return item != nullptr ? WxFirst(item->labels) : nullptr; }
 
 std::string LabelText(const WxMenuItem* item) {
@@ -379,6 +404,7 @@ StrList WxTtyAltList(WxMenuItem* item) {
   if (item->type == kWxMatrix) return MatrixAltList(item);
   if (item->type == kWxSelection) return SelectionAltList(item);
   if (item->type == kWxPFListBox) return PFListBoxAltList(item);
+  if (item->type == kWxTextEdit) return TextEditAltList(item);
   if (WxTtyIsValueItem(item)) return {};
   StrList list = WxTtyAlternatives(item, nullptr);
   if (item->type == kWxRadioBox || item->type == kWxOptionMenu) {
@@ -404,6 +430,7 @@ std::optional<std::string> WxTtyDefaultText(WxMenuItem* item) {
   if (item->type == kWxMListBox) return MListBoxDefaultText(item);
   if (item->type == kWxPFListBox) return PFListBoxDefaultText(item);
   if (item->type == kWxMatrix) return MatrixDefaultText(item);
+  if (item->type == kWxTextEdit) return TextEditDefaultText(item);
   if (item->type == kWxSelection && item->select == 0) return SelectionDefaultText(item);
   std::optional<std::string> text;
   if (WxTtyIsChoiceItem(item)) {
@@ -536,6 +563,32 @@ WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item) {
   return chosen;
 }
 
+namespace {
+
+// A token that a RadioBox or OptionMenu rejected goes to the contents of
+// each Transparent button in turn; the first that takes it wins and its
+// button becomes the box's choice. The inner attempts show nothing.
+WxMenuItem* TransparentInput(WxMenuItem* box, WxTtyToken& token, int& outcome) {
+  Nested nested(State().inputDepth);
+  for (WxMenuItem* c = box->child; c != nullptr; c = c->next) {
+    if (!Transparent(c) || !WxTtySelectable(c)) continue;
+    WxMenuItem* first = WxTtyFirstItem(c);
+    if (first == nullptr) continue;
+    WxTtyToken attempt = token;
+    int inner = kOutRejected;
+    WxMenuItem* next = WxTtyMenuItemInput(first, attempt, inner);
+    if (inner == kOutRejected) continue;
+    WxMenuItemSetChoice(box, c);
+    token = attempt;
+    outcome = inner;
+    return next;
+  }
+  outcome = kOutRejected;
+  return box;
+}
+
+}  // namespace
+
 WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome) {
   WxMenuItem* next = item;
   outcome = kOutRejected;
@@ -552,6 +605,9 @@ WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome
     if (outcome == kOutChosen && next->type == kWxPushButton && !InDialog(next) && next->child != nullptr) {
       next = next->child;
     }
+    if (outcome == kOutRejected && (item->type == kWxRadioBox || item->type == kWxOptionMenu)) {
+      next = TransparentInput(item, token, outcome);
+    }
   } else if (item->type == kWxInputField) {
     outcome = FieldInput(item, token);
   } else if (item->type == kWxListBox) {
@@ -566,56 +622,106 @@ WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome
     outcome = MatrixInput(item, token);
   } else if (item->type == kWxSelection) {
     outcome = SelectionInput(item, token);
-  } else if (WxTtyIsValueItem(item)) {
-    WxMsgAdd(WxMenuItemTypeName(item->type) + " input is not available in line mode\n");
-    outcome = kOutRejected;
+  } else if (item->type == kWxTextEdit) {
+    outcome = TextEditInput(item, token);
   } else {
     WxMsgAdd("Illegal MenuItem type: " + std::to_string(item->type) + " used in WxTtyMenuItemInput\n");
     outcome = kOutRejected;
   }
   if (outcome != kOutRejected) {
     WxMsgClear();
-  } else {
+  } else if (State().inputDepth == 0) {
     WxMsgShow(kWxMsgError, WxMsgParent());
   }
   return next;
 }
 
+namespace {
+
+bool HasWord(StrArg pattern) { return !pattern.is_null() && !pattern.view().empty(); }
+
+bool IsChoiceBox(const WxMenuItem* item) { return item->type == kWxRadioBox || item->type == kWxOptionMenu; }
+
+// The item standing for a Transparent button of a choice box: the button
+// itself when it asks for its own choice, else the first item below it.
+WxMenuItem* BelowTransparent(WxMenuItem* button) {
+  if (button->select != 0) return button;
+  WxMenuItem* first = WxTtyFirstItem(button);
+  return first != button ? first : nullptr;
+}
+
+template <typename F>
+void ForEachTransparent(WxMenuItem* box, F f) {
+  if (!IsChoiceBox(box)) return;
+  for (WxMenuItem* c = box->child; c != nullptr; c = c->next) {
+    if (!Transparent(c) || !WxTtySelectable(c)) continue;
+    if (WxMenuItem* below = BelowTransparent(c)) f(below);
+  }
+}
+
+bool InMatrix(const WxMenuItem* item) { return item->parent != nullptr && item->parent->type == kWxMatrix; }
+
+// A child whose "??" help can be asked for by its label: a selectable
+// item, or a column field of a matrix (which takes its input through the
+// matrix but has help of its own).
+bool HelpSelectable(WxMenuItem* c) {
+  if (WxTtySelectable(c)) return true;
+  if (!InMatrix(c) || c->type != kWxInputField) return false;
+  if (c->obsolete != 0 && !WxTtyReadingFile()) return false;
+  return WxIfStateTrue(c) && WxIfAppStateTrue(c) && WxIfFlagTrue(c);
+}
+
+}  // namespace
+
 void WxTtyHelpList(WxMenuItem* item, StrArg pattern) {
-  WxMsgAdd("\n");
-  const StrArg word = !pattern.is_null() && pattern.view().empty() ? StrArg(nullptr) : pattern;
-  if (item->type == kWxInputField) {
-    WxMsgAdd("     " + FieldPromptLine(item) + "\n");
-  } else if (item->type == kWxMListBox) {
-    MListBoxPrompt(item, word);
-  } else if (item->type == kWxMatrix) {
-    MatrixPrompt(item, word);
-  } else if (item->type == kWxPFListBox) {
-    PFListBoxPrompt(item, word);
-  } else if (item->type == kWxSelection) {
-    SelectionPrompt(item, word);
-  } else {
-    StrList list = WxTtyAltList(item);
-    if (!word.is_null()) {
-      StrList matching;
-      for (const std::string& l : list) {
-        if (PatternMatches(word, l)) matching.push_back(l);
+  if (item == nullptr) return;
+  DialogueState& s = State();
+  const bool top = s.helpDepth == 0;
+  const bool inSelection = WxMenuItemInSelection(item);
+  WxMsgAdd(top && !inSelection ? "\n" : "  or\n");
+  const StrArg word = HasWord(pattern) ? pattern : StrArg(nullptr);
+  // Inside a nested listing the fields and toggles do not answer a word.
+  const bool quiet = !top && !word.is_null();
+  switch (item->type) {
+    case kWxInputField:
+      if (!quiet) WxMsgAdd("     " + FieldPromptLine(item) + "\n");
+      break;
+    case kWxToggleButton:
+      if (!quiet) WxHelpLine("Please select:  ON   or:  OFF");
+      break;
+    case kWxTextEdit: TextEditPrompt(item); break;
+    case kWxMListBox: MListBoxPrompt(item, word); break;
+    case kWxMatrix: MatrixPrompt(item, word); break;
+    case kWxPFListBox: PFListBoxPrompt(item, word); break;
+    case kWxSelection: SelectionPrompt(item, word); break;
+    default:
+      if (WxTtyIsChoiceItem(item)) {
+        WxTtyListAlternatives(WxTtyAlternatives(item, word), word);
+        Nested nested(s.helpDepth);
+        ForEachTransparent(item, [&](WxMenuItem* below) { WxTtyHelpList(below, word); });
+      } else {
+        StrList list = WxTtyAltList(item);
+        if (!word.is_null()) {
+          StrList matching;
+          for (const std::string& l : list) {
+            if (PatternMatches(word, l)) matching.push_back(l);
+          }
+          list = matching;
+        }
+        WxTtyListAlternatives(list, word);
       }
-      list = matching;
-    }
-    WxTtyListAlternatives(list, word);
+      break;
   }
   if (item->loopText) {
     WxMsgAdd("  or\n");
-    WxMsgAdd("     END\n");
+    WxHelpLine("END");
   }
-  WxMsgAdd("\n");
+  if (!top) return;
+  if (!inSelection) WxMsgAdd("\n");
   WxMsgShow(kWxMsgInfo, WxMsgParent());
 }
 
 namespace {
-
-bool InMatrix(const WxMenuItem* item) { return item->parent != nullptr && item->parent->type == kWxMatrix; }
 
 // The help of an item's type, for an item without help of its own.
 void TypeHelp(WxMenuItem* item) {
@@ -629,12 +735,17 @@ void TypeHelp(WxMenuItem* item) {
     case kWxMListBox: MListBoxHelp(item); break;
     case kWxPFListBox: PFListBoxHelp(item); break;
     case kWxSelection: SelectionHelp(item, nullptr); break;
+    case kWxTextEdit: TextEditHelp(item, true); break;
     case kWxListBox:
       ListBoxHelp(item, nullptr);
       return;
     default:
-      if (WxTtyIsChoiceItem(item) && !WxTtyAltList(item).empty()) WxHelpSelection(true);
-      return;
+      // The selection help is given once however many choice items the
+      // request reaches.
+      if (!WxTtyIsChoiceItem(item) || WxTtyAltList(item).empty() || State().helpCount > 0) return;
+      ++State().helpCount;
+      WxHelpSelection(true);
+      break;
   }
   WxMsgShow(kWxMsgInfo, WxMsgParent());
 }
@@ -643,35 +754,48 @@ void TypeHelp(WxMenuItem* item) {
 
 void WxTtyHelpItem(WxMenuItem* item, StrArg pattern) {
   if (item == nullptr) return;
-  if (!pattern.is_null() && !pattern.view().empty()) {
+  DialogueState& s = State();
+  if (s.helpDepth == 0) s.helpCount = 0;
+  if (HasWord(pattern)) {
     // The list items hand the entries that match to their help routine;
     // the selection gives the help of its matching actions.
     switch (item->type) {
       case kWxListBox: ListBoxHelp(item, pattern); return;
       case kWxMListBox: MListBoxHelp(item, pattern); return;
       case kWxPFListBox: PFListBoxHelp(item, pattern); break;
-      case kWxSelection: SelectionHelp(item, pattern); break;
-      default: break;
+      case kWxSelection: {
+        // Its object item's help is part of this one.
+        Nested nested(s.helpDepth);
+        SelectionHelp(item, pattern);
+        break;
+      }
+      case kWxTextEdit: TextEditHelp(item, true); break;
+      default: {
+        // Any other item: the help of each child the word names, then
+        // what the word names below the Transparent buttons.
+        Nested nested(s.helpDepth);
+        for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+          if (!HelpSelectable(c)) continue;
+          if ((c->type == kWxRadioButton || c->type == kWxOptionButton) && Transparent(c)) continue;
+          WxMenuItem* stand = StandIn(c);
+          const std::string* l = Label(stand);
+          if (l == nullptr) l = Label(c);
+          if (l != nullptr && PatternMatches(pattern, WxTtyNormalise(true, *l))) WxTtyHelpItem(stand, nullptr);
+        }
+        ForEachTransparent(item, [&](WxMenuItem* below) { WxTtyHelpItem(below, pattern); });
+        break;
+      }
     }
-    if (item->type == kWxPFListBox || item->type == kWxSelection) {
-      WxMsgShow(kWxMsgInfo, WxMsgParent());
-      return;
-    }
-    if (WxTtyIsValueItem(item)) {
-      WxTtyHelpList(item, pattern);
-      return;
-    }
-    for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
-      if (!WxTtySelectable(c)) continue;
-      const std::string* l = Label(StandIn(c));
-      if (l == nullptr) l = Label(c);
-      if (l != nullptr && PatternMatches(pattern, WxTtyNormalise(true, *l))) WxTtyHelpItem(StandIn(c), nullptr);
-    }
+    if (s.helpDepth == 0) WxMsgShow(kWxMsgInfo, WxMsgParent());
     return;
   }
   // The item's help sections and help callback; without either (-1), the
-  // help of its type.
+  // help of its type. The items below Transparent buttons follow.
   if (WxCbkHelp(1, item) == -1) TypeHelp(item);
+  Nested nested(s.helpDepth);
+  ForEachTransparent(item, [&](WxMenuItem* below) { WxTtyHelpItem(below, nullptr); });
 }
+
+void WxTtyDialogueReset() { State() = DialogueState{}; }
 
 }  // namespace korvel

@@ -42,7 +42,30 @@ void WxTtyHelpItem(WxMenuItem* item, StrArg pattern);
 // the closing line.
 void FieldTtyHelp(bool header, bool closing, WxMenuItem* item);
 
+// Line mode of a text edit: a text of several lines is entered between "("
+// and ")", one line per input; a single input without them replaces the
+// line at the current line index. Outcomes as for every input routine
+// (3 rejected, 4 more input, 5 done); messages are left pending.
+int TextEditInput(WxMenuItem* item, WxTtyToken& token);
+// "<TEXT> not longer than n characters." (the length part only for a
+// length above 0).
+std::string TextEditPromptLine(const WxMenuItem* item);
+// The "?" listing: the prompt line as a help line.
+void TextEditPrompt(WxMenuItem* item);
+// The "??" help of text input, with its header and closing line when
+// asked; marks the help as shown.
+void TextEditHelp(WxMenuItem* item, bool headers);
+// "(" when closed, ")" past the last line, else the line at the index
+// quoted for the journal.
+std::optional<std::string> TextEditDefaultText(WxMenuItem* item);
+StrList TextEditAltList(WxMenuItem* item);
+// Journal form of the lines: "(", each line quoted on a line of its own, ")".
+void TextEditJournal(WxMenuItem* item);
+
 bool WxTtyIsChoiceItem(const WxMenuItem* item);
 bool WxTtyIsValueItem(const WxMenuItem* item);
+
+// Clears the help and input nesting; for tests.
+void WxTtyDialogueReset();
 
 }  // namespace korvel

@@ -1,7 +1,11 @@
 // Choice items and the text edit: ToggleButton, RadioBox, OptionMenu, TextEdit.
+#include "ui/channel.h"
 #include "ui/debug.h"
+#include "ui/dialogue.h"
+#include "ui/help.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
+#include "ui/journal.h"
 #include "ui/states.h"
 #include "ui/ui_msg.h"
 
@@ -370,6 +374,150 @@ void TextEditAiToItem(WxMenuItem* item) {
   }
   uimsg::Put("Error from TextEditAiToItem\n");
   uimsg::Show(101);
+}
+
+// ---- TextEdit line mode ------------------------------------------------------------------------
+
+namespace {
+
+bool TextValueToken(const WxTtyToken& t) {
+  return t.kind == kTokInteger || t.kind == kTokReal || t.kind == kTokQuoted || t.kind == kTokName ||
+         t.kind == kTokWord;
+}
+
+// Closes the "(" sequence; the next single input replaces the first line.
+void TextEditClose(WxTextEdit* t) {
+  t->closed = 1;
+  t->lineIndex = 0;
+}
+
+bool PastLastLine(const WxTextEdit* t) { return t->lineIndex >= static_cast<int32_t>(t->lines.size()); }
+
+}  // namespace
+
+int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
+  auto* t = WxAs<WxTextEdit>(item);
+  if (t == nullptr) return kOutRejected;
+  if (t->lineIndex < 0) t->lineIndex = 0;
+  if (TextValueToken(token)) {
+    // Numbers keep the form they were typed in.
+    std::string value = token.kind == kTokInteger || token.kind == kTokReal ? token.raw.value_or("")
+                                                                               : token.value.value_or("");
+    if (t->upperCase != 0) {
+      value = StrUpperDup(value).value_or(value);
+      if (token.raw) token.raw = StrUpperDup(*token.raw);
+    }
+    if (PastLastLine(t)) {
+      t->lines.push_back(value);
+      t->lineIndex = static_cast<int32_t>(t->lines.size()) - 1;
+    } else {
+      t->lines[static_cast<std::size_t>(t->lineIndex)] = value;
+    }
+    if (t->closed != 0) {
+      t->lineIndex = 0;
+      return kOutAccepted;
+    }
+    ++t->lineIndex;
+    return kOutNothing;
+  }
+  switch (token.kind) {
+    case kTokColon:
+    case kTokSemicolon:
+      if (t->closed != 0) {
+        t->closed = 0;
+        t->lineIndex = 0;
+        token.raw = "(";
+        return kOutNothing;
+      }
+      if (PastLastLine(t)) {
+        TextEditClose(t);
+        token.raw = ")";
+        return kOutAccepted;
+      }
+      token.raw = WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]);
+      ++t->lineIndex;
+      return kOutNothing;
+    case kTokOpen:
+      if (t->closed == 0) {
+        // Nothing changes, so nothing is journalled either.
+        WxMsgAdd("Repeated use of text input start ignored: (\n");
+        WxMsgShow(kWxMsgInfo, WxMsgParent());
+        token.raw.reset();
+        return kOutNothing;
+      }
+      t->closed = 0;
+      token.raw = "(";
+      return kOutNothing;
+    case kTokClose:
+      if (t->closed == 0) {
+        if (!PastLastLine(t)) t->lines.resize(static_cast<std::size_t>(t->lineIndex));
+        TextEditClose(t);
+        return kOutAccepted;
+      }
+      // No sequence is open: the lines stay. The journal gets them as
+      // they are, so that reading it back gives the same text (an empty
+      // "( )" would read back as an empty text).
+      token.raw.reset();
+      TextEditJournal(item);
+      return kOutAccepted;
+    case kTokAbort:
+    case kTokBack:
+      TextEditClose(t);
+      return kOutAccepted;
+    default:
+      WxMsgAdd(token.raw.value_or("") + " is not a proper text value\n");
+      return kOutRejected;
+  }
+}
+
+std::string TextEditPromptLine(const WxMenuItem* item) {
+  const auto* t = WxAs<WxTextEdit>(item);
+  std::string line = "<TEXT>";
+  if (t != nullptr && t->length > 0) line += " not longer than " + std::to_string(t->length) + " characters";
+  return line + ".";
+}
+
+void TextEditPrompt(WxMenuItem* item) { WxHelpLine(TextEditPromptLine(item)); }
+
+void TextEditHelp(WxMenuItem* item, bool headers) {
+  if (auto* t = WxAs<WxTextEdit>(item)) t->helpShown = 1;
+  if (headers) WxHelpHeader(std::string("Text input"));
+  WxHelpLine("A text must be enclosed in '' if it contains blank(s) or special");
+  WxHelpLine("characters.");
+  WxHelpLine("");
+  WxHelpLine("If more than one line is input, the text input must be opened with");
+  WxHelpLine("a left paranthesis: ( and closed with a right paranthesis: )");
+  if (headers) WxHelpHeader(std::nullopt);
+}
+
+std::optional<std::string> TextEditDefaultText(WxMenuItem* item) {
+  const auto* t = WxAs<WxTextEdit>(item);
+  if (t == nullptr) return std::nullopt;
+  if (t->closed != 0) return std::string("(");
+  if (PastLastLine(t) || t->lineIndex < 0) return std::string(")");
+  return WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]);
+}
+
+StrList TextEditAltList(WxMenuItem* item) {
+  const auto* t = WxAs<WxTextEdit>(item);
+  StrList list;
+  if (t == nullptr) return list;
+  if (t->closed != 0) list.push_back("(");
+  if (t->lineIndex >= 0 && !PastLastLine(t)) list.push_back(WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]));
+  if (t->closed == 0) list.push_back(")");
+  return list;
+}
+
+void TextEditJournal(WxMenuItem* item) {
+  const auto* t = WxAs<WxTextEdit>(item);
+  if (t == nullptr) return;
+  WxJnlStore(kJnlOpen, "(", item);
+  for (const std::string& line : t->lines) {
+    WxJnlStore(kJnlNewline, nullptr, item);
+    WxJnlStoreValue(line, item);
+  }
+  WxJnlStore(kJnlNewline, nullptr, item);
+  WxJnlStore(kJnlClose, ")", item);
 }
 
 }  // namespace korvel
