@@ -119,7 +119,7 @@ void CommandComplete(WxMenuItem* last) {
 // "<<<"; every other item lets these tokens pass untouched.
 bool TakesWithdrawal(const WxMenuItem* item) {
   return item->type == kWxMListBox || item->type == kWxMatrix || item->type == kWxPFListBox ||
-         item->type == kWxSelection;
+         item->type == kWxSelection || item->type == kWxTextEdit;
 }
 
 bool Repeat(const WxTtyToken& token) { return token.kind == kTokSemicolon; }
