@@ -677,18 +677,17 @@ void WxTtyHelpList(WxMenuItem* item, StrArg pattern) {
   if (item == nullptr) return;
   DialogueState& s = State();
   const bool top = s.helpDepth == 0;
+  const StrArg word = HasWord(pattern) ? pattern : StrArg(nullptr);
+  // Inside a nested listing the fields and toggles do not answer a word:
+  // they are left out, with the "or" before them.
+  const bool quiet = !top && !word.is_null() &&
+                     (item->type == kWxInputField || item->type == kWxToggleButton) && !item->loopText;
+  if (quiet) return;
   const bool inSelection = WxMenuItemInSelection(item);
   WxMsgAdd(top && !inSelection ? "\n" : "  or\n");
-  const StrArg word = HasWord(pattern) ? pattern : StrArg(nullptr);
-  // Inside a nested listing the fields and toggles do not answer a word.
-  const bool quiet = !top && !word.is_null();
   switch (item->type) {
-    case kWxInputField:
-      if (!quiet) WxMsgAdd("     " + FieldPromptLine(item) + "\n");
-      break;
-    case kWxToggleButton:
-      if (!quiet) WxHelpLine("Please select:  ON   or:  OFF");
-      break;
+    case kWxInputField: WxMsgAdd("     " + FieldPromptLine(item) + "\n"); break;
+    case kWxToggleButton: WxHelpLine("Please select:  ON   or:  OFF"); break;
     case kWxTextEdit: TextEditPrompt(item); break;
     case kWxMListBox: MListBoxPrompt(item, word); break;
     case kWxMatrix: MatrixPrompt(item, word); break;

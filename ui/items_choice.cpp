@@ -393,6 +393,18 @@ void TextEditClose(WxTextEdit* t) {
 
 bool PastLastLine(const WxTextEdit* t) { return t->lineIndex >= static_cast<int32_t>(t->lines.size()); }
 
+// Journals the lines between "(" and ")", each on a line of its own when
+// breaks is set.
+void JournalLines(WxMenuItem* item, const StrVec& lines, bool breaks) {
+  WxJnlStore(kJnlOpen, "(", item);
+  for (const std::string& line : lines) {
+    if (breaks) WxJnlStore(kJnlNewline, nullptr, item);
+    WxJnlStoreValue(line, item);
+  }
+  if (breaks) WxJnlStore(kJnlNewline, nullptr, item);
+  WxJnlStore(kJnlClose, ")", item);
+}
+
 }  // namespace
 
 int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
@@ -458,7 +470,7 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
       // they are, so that reading it back gives the same text (an empty
       // "( )" would read back as an empty text).
       token.raw.reset();
-      TextEditJournal(item);
+      JournalLines(item, t->lines, false);
       return kOutAccepted;
     case kTokAbort:
     case kTokBack:
@@ -509,15 +521,7 @@ StrList TextEditAltList(WxMenuItem* item) {
 }
 
 void TextEditJournal(WxMenuItem* item) {
-  const auto* t = WxAs<WxTextEdit>(item);
-  if (t == nullptr) return;
-  WxJnlStore(kJnlOpen, "(", item);
-  for (const std::string& line : t->lines) {
-    WxJnlStore(kJnlNewline, nullptr, item);
-    WxJnlStoreValue(line, item);
-  }
-  WxJnlStore(kJnlNewline, nullptr, item);
-  WxJnlStore(kJnlClose, ")", item);
+  if (const auto* t = WxAs<WxTextEdit>(item)) JournalLines(item, t->lines, true);
 }
 
 }  // namespace korvel

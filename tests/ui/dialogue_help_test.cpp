@@ -1,7 +1,9 @@
-// Specific help ("??") in the line-mode dialogue: the help sections and the
-// help routine of an item, each given once, the help of its type when it
-// has neither, and the list items handing the entries that match a word to
-// their help routine.
+// Help in the line-mode dialogue. "??": the help sections and the help
+// routine of an item, each given once, the help of its type when it has
+// neither, the list items handing the entries that match a word to their
+// help routine, a word naming the children whose help is given, and the
+// items below Transparent buttons. "?": the listings, nested with "or"
+// lines through Transparent buttons.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -55,6 +57,7 @@ class DialogueHelpTest : public testing::UiTest {
     WxHelpReset();
     WxMsgReset();
     WxCallbacksReset();
+    WxTtyDialogueReset();
     Calls() = Seen{};
     RtnRegister(Kind1Routine(KvHelp), "KVHELP", 1);
     RtnRegister(Kind1Routine(KvWaves), "KVWAVES", 1);
@@ -85,9 +88,37 @@ class DialogueHelpTest : public testing::UiTest {
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
   }
+  // A radio box "Mode" with the buttons Plain, Scaled (Transparent, with
+  // the real field Factor) and Named (Transparent, with the option menu
+  // Kind of Wave and Swell).
+  WxMenuItem* ModeBox() {
+    WxMenuItem* box = RadioBoxNew(dialog_);
+    box->labels = {"Mode"};
+    plain_ = RadioButtonNew(box);
+    plain_->labels = {"Plain"};
+    WxMenuItem* scaled = RadioButtonNew(box);
+    scaled->labels = {"Scaled"};
+    EXPECT_EQ(WxMenuItemSetAttrib(scaled, kAttTransparent, int32_t{1}), 1);
+    factor_ = FieldNew(scaled, kWxReal);
+    factor_->labels = {"Factor"};
+    named_ = RadioButtonNew(box);
+    named_->labels = {"Named"};
+    EXPECT_EQ(WxMenuItemSetAttrib(named_, kAttTransparent, int32_t{1}), 1);
+    kind_ = OptionMenuNew(named_);
+    kind_->labels = {"Kind"};
+    wave_ = OptionButtonNew(kind_);
+    wave_->labels = {"Wave"};
+    OptionButtonNew(kind_)->labels = {"Swell"};
+    return box;
+  }
   WxMenuItem* root_ = nullptr;
   WxMenuItem* bar_ = nullptr;
   WxMenuItem* dialog_ = nullptr;
+  WxMenuItem* plain_ = nullptr;
+  WxMenuItem* factor_ = nullptr;
+  WxMenuItem* named_ = nullptr;
+  WxMenuItem* kind_ = nullptr;
+  WxMenuItem* wave_ = nullptr;
 };
 
 TEST_F(DialogueHelpTest, AWordHandsTheMatchingEntriesOfAListToItsHelpRoutine) {
@@ -176,6 +207,77 @@ TEST_F(DialogueHelpTest, SectionsAndRoutineAreGivenOnceAndTheTypeHelpOnlyWithout
     EXPECT_EQ(Count(shown, "Open reads a results file."), c.sections);
     EXPECT_EQ(Calls().helpCalls, c.routine ? 1 : 0);
     EXPECT_EQ(status, 0);
+  }
+}
+
+TEST_F(DialogueHelpTest, ListingsNestThroughTransparentButtonsWithOrLines) {
+  WxMenuItem* box = ModeBox();
+  WxMenuItem* toggle = ToggleBtnNew(dialog_);
+  toggle->labels = {"Echo"};
+  const struct {
+    WxMenuItem* item;
+    const char* word;
+    bool loop;
+    const char* shown;
+  } cases[] = {
+      {box, nullptr, false,
+       "\n     PLAIN   \n  or\n     <NUMERICAL VALUE>.\n  or\n     SWELL   WAVE    \n\n"},
+      // A word inside a nested listing leaves the field out.
+      {box, "W", false, "\nThere is no item matching or starting with: W\n  or\n     WAVE   \n\n"},
+      {box, nullptr, true,
+       "\n     PLAIN   \n  or\n     <NUMERICAL VALUE>.\n  or\n     SWELL   WAVE    \n  or\n     END\n\n"},
+      {toggle, nullptr, false, "\n     Please select:  ON   or:  OFF\n\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(WxFirst(c.item->labels)->c_str()) + " " + (c.word != nullptr ? c.word : "-"));
+    if (c.loop) c.item->loopText = "End";
+    EXPECT_EQ(Output([&] { WxTtyHelpList(c.item, c.word); }), c.shown);
+    c.item->loopText.reset();
+  }
+}
+
+TEST_F(DialogueHelpTest, HelpOfAChoiceBoxGoesOnBelowItsTransparentButtonsWithTheSelectionHelpOnce) {
+  WxMenuItem* box = ModeBox();
+  const std::string shown = Output([&] { WxTtyHelpItem(box, nullptr); });
+  EXPECT_EQ(Count(shown, " Line mode selection "), 1u) << shown;
+  EXPECT_EQ(Count(shown, " Single precision numerical input "), 1u) << shown;
+  // A second request gives the selection help again.
+  EXPECT_EQ(Count(Output([&] { WxTtyHelpItem(kind_, nullptr); }), " Line mode selection "), 1u);
+}
+
+TEST_F(DialogueHelpTest, AWordGivesTheHelpOfTheChildrenItNames) {
+  WxMenuItem* box = ModeBox();
+  WxMenuItem* matrix = MatrixNew(dialog_);
+  matrix->labels = {"Table"};
+  WxMenuItem* dir = FieldNew(matrix, kWxInteger);
+  dir->labels = {"Dir"};
+  WxMenuItem* prob = FieldNew(matrix, kWxReal);
+  prob->labels = {"Prob"};
+  for (WxMenuItem* helped : {plain_, wave_, named_, factor_}) helped->cbkHlp = "KVHELP";
+  const struct {
+    WxMenuItem* item;
+    const char* word;
+    int routineCalls;
+    const char* part;  // of what is shown; empty: nothing is shown
+  } cases[] = {
+      {box, "PL", 1, ""},
+      // Below the Transparent button Named, through its option menu.
+      {box, "WAVE", 1, ""},
+      {box, "*", 2, ""},
+      {matrix, "D", 0, "A whole number can be entered in any format"},
+      {matrix, "X", 0, ""},
+      {factor_, "F", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(WxFirst(c.item->labels)->c_str()) + " " + c.word);
+    Calls() = Seen{};
+    const std::string shown = Output([&] { WxTtyHelpItem(c.item, c.word); });
+    EXPECT_EQ(Calls().helpCalls, c.routineCalls);
+    if (*c.part == '\0') {
+      EXPECT_EQ(shown, "");
+    } else {
+      EXPECT_NE(shown.find(c.part), std::string::npos) << shown;
+    }
   }
 }
 

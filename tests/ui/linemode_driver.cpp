@@ -81,19 +81,20 @@ void KVPRNT(std::string_view action, int& status) {
   status = 0;
 }
 
-// The texts of a text vector, blank-separated; "(none)" when absent.
-std::string Texts(std::string_view key) {
-  constexpr int kLen = 8, kMax = 32;
-  std::vector<char> buffer(kLen * kMax, ' ');
+// The texts of a text vector, each cut to len characters and trimmed,
+// joined by sep; "(none)" when absent.
+std::string Texts(std::string_view key, int len = 8, const char* sep = " ") {
+  constexpr int kMax = 32;
+  std::vector<char> buffer(len * kMax, ' ');
   int32_t got = 0;
   int st = 0;
-  XSGTVC(key, buffer, kMax, got, st, kLen);
+  XSGTVC(key, buffer, kMax, got, st, len);
   if (st != 0) return "(none)";
   std::string out;
   for (int32_t i = 0; i < got; ++i) {
-    std::string t(buffer.data() + i * kLen, kLen);
+    std::string t(buffer.data() + i * len, len);
     t.erase(t.find_last_not_of(' ') + 1);
-    out += (i > 0 ? " " : "") + t;
+    out += (i > 0 ? sep : "") + t;
   }
   return out;
 }
@@ -160,6 +161,13 @@ void KVPFLS(std::string_view action, int& status) {
   status = 0;
 }
 
+// The lines of the remark, "|" between them.
+void KVNOTS(std::string_view action, int& status) {
+  Record("KVNOTS", action);
+  Record("  REMARK", Texts("REMARK", 40, "|"));
+  status = 0;
+}
+
 // One operation of the element selection; a listing leaves the names to
 // show with their selection marks.
 void KVSELE(std::string_view action, int& status) {
@@ -205,6 +213,7 @@ int main(int argc, char** argv) {
   RtnRegister(Kind1Routine(KVPFFL), "KVPFFL", 1);
   RtnRegister(Kind1Routine(KVPFLS), "KVPFLS", 1);
   RtnRegister(Kind1Routine(KVSELE), "KVSELE", 1);
+  RtnRegister(Kind1Routine(KVNOTS), "KVNOTS", 1);
   WxInit(argc, argv);
   WxStart();
 }

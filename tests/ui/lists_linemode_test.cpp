@@ -111,6 +111,52 @@ TEST_F(ListsLineMode, EachListTypeThroughTheInterpreterAndTheReplayOfItsJournal)
   EXPECT_EQ(Body(replay.journal), Body(first.journal));
 }
 
+TEST_F(ListsLineMode, TextEditLinesThroughTheInterpreterAndTheReplayOfItsJournal) {
+  const char* const session =
+      "PICK NOTES ( first 'second line' )\n"
+      "PICK NOTES third\n"
+      "PICK NOTES (\n"
+      "a\n"
+      "b\n"
+      "c )\n"
+      "PICK NOTES : : : )\n"
+      "PICK NOTES )\n"
+      "PICK NOTES ( x ..\n"
+      "PICK NOTES y\n"
+      "PICK NOTES ;\n"
+      "FILE EXIT\n";
+  const RunResult first = Run("T", "cmd.jnl", session);
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVNOTS(Pck+Not+Acc)\n  REMARK(first|second line)\n"
+            // A single input replaces the first line only.
+            "KVNOTS(Pck+Not+Acc)\n  REMARK(third|second line)\n"
+            "KVNOTS(Pck+Not+Acc)\n  REMARK(a|b|c)\n"
+            // Three default requests and ")" keep the first two lines.
+            "KVNOTS(Pck+Not+Acc)\n  REMARK(a|b)\n"
+            // ")" with nothing open keeps the lines.
+            "KVNOTS(Pck+Not+Acc)\n  REMARK(a|b)\n"
+            // ".." closed the text: y is the first line again.
+            "KVNOTS(Pck+Not+Acc)\n  REMARK(y|b)\n"
+            "KVNOTS(Pck+Not+Acc)\n  REMARK(y|b)\n"
+            "KVEXIT(Fil+Acc)\n");
+  // The lone ")" is journalled as the lines it kept, so that the replay
+  // gives the application the same text.
+  EXPECT_EQ(Body(first.journal),
+            "PICK NOTES ( first 'second line' )\n"
+            "PICK NOTES third\n"
+            "PICK NOTES ( a b c )\n"
+            "PICK NOTES ( a b )\n"
+            "PICK NOTES ( a b )\n"
+            "PICK NOTES y\n"
+            "PICK NOTES ( y b )\n");
+  const RunResult replay = Run("T2", "T.jnl", "");
+  ASSERT_EQ(replay.code, 0) << replay.err;
+  EXPECT_EQ(replay.calls, first.calls);
+  EXPECT_EQ(Body(replay.journal), Body(first.journal));
+}
+
 TEST_F(ListsLineMode, RefusedSelectionsEndTheRunWithTheirMessages) {
   struct Case {
     const char* commands;

@@ -93,8 +93,9 @@ TEST_F(TextEditTest, InputsGiveTheLinesAndTheJournalReadsBackToTheSameText) {
       {"repeated defaults walk the lines and close", {"a", "b"}, 0, ";", {"a", "b"}, {4, 4, 4, 5},
        "( a b )\n"},
       {"a default close after the last line", {"a"}, 0, "( : : ", {"a"}, {4, 4, 5}, "( a )\n"},
-      {"a close with nothing open keeps the lines", {"a", "b c"}, 0, ")", {"a", "b c"}, {5},
-       "(\n    a\n    'b c'\n    )\n"},
+      {"a close with nothing open keeps the lines", {"a", "b c", "it's"}, 0, ")", {"a", "b c", "it's"}, {5},
+       "( a 'b c' it's )\n"},
+      {"a close with nothing open keeps no lines", {}, 0, ")", {}, {5}, "( )\n"},
       {"upper case values and log texts", {}, 1, "( one 'two words' )", {"ONE", "TWO WORDS"}, {4, 4, 4, 5},
        "( ONE 'TWO WORDS' )\n"},
       {"a repeated start is ignored and not logged", {}, 0, "( a ( b )", {"a", "b"}, {4, 4, 4, 4, 5},
@@ -206,6 +207,13 @@ TEST_F(TextEditTest, PromptAndHelp) {
         << help;
     EXPECT_EQ(t->helpShown, 1);
   }
+}
+
+TEST_F(TextEditTest, JournalFormHasOneLineOfTheTextOnEachLine) {
+  WxTextEdit* t = Make({"first", "two words", "it's"});
+  WxJnlStore(kJnlWord, "REMARK", t);
+  TextEditJournal(t);
+  EXPECT_EQ(WxJnlFormatText(0), "REMARK (\n    first\n    'two words'\n    it's\n    )\n");
 }
 
 TEST_F(TextEditTest, CopyKeepsTheLinesClosedAtTheFirstLine) {
