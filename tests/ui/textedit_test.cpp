@@ -18,10 +18,10 @@
 namespace korvel {
 namespace {
 
-class TextEditTest : public testing::UiTest {
+class TextEditTest : public testing::RecordingUiTest {
  protected:
   void SetUp() override {
-    testing::UiTest::SetUp();
+    testing::RecordingUiTest::SetUp();
     WxJnlReset();
     WxMsgClear();
     WxTtyDialogueReset();
@@ -33,7 +33,7 @@ class TextEditTest : public testing::UiTest {
     WxJnlReset();
     WxMsgClear();
     root_.reset();
-    testing::UiTest::TearDown();
+    testing::RecordingUiTest::TearDown();
   }
   WxTextEdit* Make(const StrVec& lines) {
     auto* t = WxAs<WxTextEdit>(TextEditNew(dialog_));

@@ -1,0 +1,102 @@
+// Input of a choice box in the line-mode dialogue through its Transparent
+// buttons: a token the box itself rejects goes to the contents of each
+// Transparent button, and the button whose contents take it becomes the
+// box's choice.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "tests/ui/ui_test_env.h"
+#include "ui/channel.h"
+#include "ui/dialogue.h"
+#include "ui/items.h"
+#include "ui/tokens.h"
+
+namespace korvel {
+namespace {
+
+class DialogueInputTest : public testing::RecordingUiTest {
+ protected:
+  void SetUp() override {
+    testing::RecordingUiTest::SetUp();
+    WxMsgClear();
+    WxTtyDialogueReset();
+    root_.reset(WxRootNew());
+    WxMenuItem* dialog = DialogBoxNew(root_.get());
+    dialog->labels = {"Load"};
+    box_ = RadioBoxNew(dialog);
+    box_->labels = {"Mode"};
+    plain_ = RadioButtonNew(box_);
+    plain_->labels = {"Plain"};
+    scaled_ = RadioButtonNew(box_);
+    scaled_->labels = {"Scaled"};
+    EXPECT_EQ(WxMenuItemSetAttrib(scaled_, kAttTransparent, int32_t{1}), 1);
+    factor_ = FieldNew(scaled_, kWxReal);
+    factor_->labels = {"Factor"};
+    named_ = RadioButtonNew(box_);
+    named_->labels = {"Named"};
+    EXPECT_EQ(WxMenuItemSetAttrib(named_, kAttTransparent, int32_t{1}), 1);
+    kind_ = OptionMenuNew(named_);
+    kind_->labels = {"Kind"};
+    wave_ = OptionButtonNew(kind_);
+    wave_->labels = {"Wave"};
+    OptionButtonNew(kind_)->labels = {"Swell"};
+  }
+  void TearDown() override {
+    WxMsgClear();
+    root_.reset();
+    testing::RecordingUiTest::TearDown();
+  }
+  std::unique_ptr<WxMenuItem> root_;
+  WxMenuItem* box_ = nullptr;
+  WxMenuItem* plain_ = nullptr;
+  WxMenuItem* scaled_ = nullptr;
+  WxMenuItem* factor_ = nullptr;
+  WxMenuItem* named_ = nullptr;
+  WxMenuItem* kind_ = nullptr;
+  WxMenuItem* wave_ = nullptr;
+};
+
+TEST_F(DialogueInputTest, TransparentButtonsTakeWhatTheBoxRejects) {
+  const struct {
+    const char* input;
+    int outcome;
+    WxMenuItem* next;
+    WxMenuItem* choice;
+    const char* logged;
+  } cases[] = {
+      {"PL", kOutChosen, plain_, plain_, "PLAIN"},
+      // The label of an item inside the button's contents.
+      {"wav", kOutChosen, wave_, named_, "WAVE"},
+      {"2.5", kOutAccepted, factor_, scaled_, "2.5"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.input);
+    std::size_t pos = 0;
+    WxTtyTokenPtr t = WxTtyTokenise(c.input, pos);
+    int outcome = 0;
+    EXPECT_EQ(WxTtyMenuItemInput(box_, *t, outcome), c.next);
+    EXPECT_EQ(outcome, c.outcome);
+    EXPECT_EQ(WxMenuItemGetChoice(box_), c.choice);
+    EXPECT_EQ(t->raw.value_or(""), c.logged);
+    EXPECT_EQ(WxMsgPending(), "");
+  }
+  EXPECT_EQ(WxMenuItemGetChoice(kind_), wave_);
+  EXPECT_EQ(WxAs<WxInputField>(factor_)->value.value_or(""), "2.5");
+
+  // Rejected everywhere: one error message, the choice stays.
+  std::size_t pos = 0;
+  WxTtyTokenPtr t = WxTtyTokenise("ZZ", pos);
+  int outcome = 0;
+  ::testing::internal::CaptureStderr();
+  WxTtyMenuItemInput(box_, *t, outcome);
+  const std::string shown = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(outcome, kOutRejected);
+  EXPECT_NE(shown.find("Input: ZZ does not match alternative list\n"), std::string::npos) << shown;
+  EXPECT_EQ(WxMenuItemGetChoice(box_), scaled_);
+  EXPECT_EQ(WxMsgPending(), "");
+}
+
+}  // namespace
+}  // namespace korvel
