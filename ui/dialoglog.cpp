@@ -91,11 +91,7 @@ bool LogOwn(WxMenuItem* item, WxMenuItem* end, WxMenuItem*& next) {
     case kWxMListBox: MListBoxJournal(item); return true;
     case kWxMatrix: MatrixJournal(item); return true;
     case kWxSelection: SelectionJournal(item); return true;
-    case kWxTextEdit: {
-      const std::optional<std::string> v = WxMenuItemGetValue(item);
-      WxJnlStoreValue(v.value_or(""), item);
-      return true;
-    }
+    case kWxTextEdit: TextEditJournal(item); return true;
     case kWxPFListBox:
       if (item->select != 0) {
         const auto* p = WxAs<WxPFListBox>(item);

@@ -605,6 +605,8 @@ WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome
     if (outcome == kOutChosen && next->type == kWxPushButton && !InDialog(next) && next->child != nullptr) {
       next = next->child;
     }
+    // A dialog already under input cannot be entered again.
+    if (outcome == kOutChosen && next->type == kWxDialogBox && WxTtyOnStack(next)) outcome = kOutRejected;
     if (outcome == kOutRejected && (item->type == kWxRadioBox || item->type == kWxOptionMenu)) {
       next = TransparentInput(item, token, outcome);
     }

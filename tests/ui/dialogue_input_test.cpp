@@ -10,6 +10,7 @@
 #include "tests/ui/ui_test_env.h"
 #include "ui/channel.h"
 #include "ui/dialogue.h"
+#include "ui/interp.h"
 #include "ui/items.h"
 #include "ui/tokens.h"
 
@@ -44,6 +45,7 @@ class DialogueInputTest : public testing::RecordingUiTest {
     OptionButtonNew(kind_)->labels = {"Swell"};
   }
   void TearDown() override {
+    WxTtyInterpReset();
     WxMsgClear();
     root_.reset();
     testing::RecordingUiTest::TearDown();
@@ -96,6 +98,23 @@ TEST_F(DialogueInputTest, TransparentButtonsTakeWhatTheBoxRejects) {
   EXPECT_NE(shown.find("Input: ZZ does not match alternative list\n"), std::string::npos) << shown;
   EXPECT_EQ(WxMenuItemGetChoice(box_), scaled_);
   EXPECT_EQ(WxMsgPending(), "");
+}
+
+TEST_F(DialogueInputTest, ADialogUnderInputIsNotChosenAgain) {
+  WxMenuItem* menu = PullDownNew(root_.get());
+  menu->labels = {"Run"};
+  WxMenuItem* dialog = DialogBoxNew(menu);
+  dialog->labels = {"Setup"};
+  WxTtyReset(root_.get());
+  for (const bool underInput : {false, true}) {
+    SCOPED_TRACE(underInput ? "under input" : "not under input");
+    if (underInput) WxTtyPush(dialog);
+    std::size_t pos = 0;
+    WxTtyTokenPtr t = WxTtyTokenise("SETUP", pos);
+    int outcome = 0;
+    EXPECT_EQ(WxTtyMenuItemInput(menu, *t, outcome), dialog);
+    EXPECT_EQ(outcome, underInput ? kOutRejected : kOutChosen);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "tests/ui/ui_test_env.h"
 #include "ui/channel.h"
+#include "ui/dialoglog.h"
 #include "ui/dialogue.h"
 #include "ui/items.h"
 #include "ui/journal.h"
@@ -214,6 +215,23 @@ TEST_F(TextEditTest, JournalFormHasOneLineOfTheTextOnEachLine) {
   WxJnlStore(kJnlWord, "REMARK", t);
   TextEditJournal(t);
   EXPECT_EQ(WxJnlFormatText(0), "REMARK (\n    first\n    'two words'\n    it's\n    )\n");
+}
+
+TEST_F(TextEditTest, DialogInputIsLoggedInTheJournalForm) {
+  WxTtyLogReset();
+  WxMenuItem* bar = MenuBarNew(root_.get());
+  WxMenuItem* edit = PullDownNew(bar);
+  edit->labels = {"Edit"};
+  WxMenuItem* button = PushButtonNew(edit);
+  button->labels = {"Notes..."};
+  WxMenuItem* dialog = DialogBoxNew(button);
+  dialog->labels = {"Notes"};
+  auto* t = WxAs<WxTextEdit>(TextEditNew(dialog));
+  t->labels = {"Remark"};
+  t->lines = {"first", "two words"};
+  WxTtyLogDialog(dialog, 0);
+  EXPECT_EQ(WxJnlFormatText(0), "EDIT NOTES (\n    first\n    'two words'\n    )\n");
+  WxTtyLogReset();
 }
 
 TEST_F(TextEditTest, CopyKeepsTheLinesClosedAtTheFirstLine) {
