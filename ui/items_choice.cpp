@@ -393,13 +393,24 @@ void TextEditClose(WxTextEdit* t) {
 
 bool PastLastLine(const WxTextEdit* t) { return t->lineIndex >= static_cast<int32_t>(t->lines.size()); }
 
+// A line as the command language reads it back: quoted for the journal,
+// and also when it would read back as the loop words LOOP or END.
+std::string QuotedLine(const std::string& line) {
+  std::string quoted = WxJnlQuote(line);
+  if (quoted == line) {
+    const std::string upper = StrUpperDup(line).value_or(line);
+    if (upper == "LOOP" || upper == "END") quoted = "'" + line + "'";
+  }
+  return quoted;
+}
+
 // Journals the lines between "(" and ")", each on a line of its own when
 // breaks is set.
 void JournalLines(WxMenuItem* item, const StrVec& lines, bool breaks) {
   WxJnlStore(kJnlOpen, "(", item);
   for (const std::string& line : lines) {
     if (breaks) WxJnlStore(kJnlNewline, nullptr, item);
-    WxJnlStoreValue(line, item);
+    WxJnlStore(kJnlValue, QuotedLine(line), item);
   }
   if (breaks) WxJnlStore(kJnlNewline, nullptr, item);
   WxJnlStore(kJnlClose, ")", item);
@@ -446,7 +457,7 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
         token.raw = ")";
         return kOutAccepted;
       }
-      token.raw = WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]);
+      token.raw = QuotedLine(t->lines[static_cast<std::size_t>(t->lineIndex)]);
       ++t->lineIndex;
       return kOutNothing;
     case kTokOpen:
@@ -507,7 +518,7 @@ std::optional<std::string> TextEditDefaultText(WxMenuItem* item) {
   if (t == nullptr) return std::nullopt;
   if (t->closed != 0) return std::string("(");
   if (PastLastLine(t) || t->lineIndex < 0) return std::string(")");
-  return WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]);
+  return QuotedLine(t->lines[static_cast<std::size_t>(t->lineIndex)]);
 }
 
 StrList TextEditAltList(WxMenuItem* item) {
@@ -515,7 +526,9 @@ StrList TextEditAltList(WxMenuItem* item) {
   StrList list;
   if (t == nullptr) return list;
   if (t->closed != 0) list.push_back("(");
-  if (t->lineIndex >= 0 && !PastLastLine(t)) list.push_back(WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]));
+  if (t->lineIndex >= 0 && !PastLastLine(t)) {
+    list.push_back(QuotedLine(t->lines[static_cast<std::size_t>(t->lineIndex)]));
+  }
   if (t->closed == 0) list.push_back(")");
   return list;
 }

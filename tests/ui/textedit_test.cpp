@@ -97,6 +97,8 @@ TEST_F(TextEditTest, InputsGiveTheLinesAndTheJournalReadsBackToTheSameText) {
       {"a close with nothing open keeps the lines", {"a", "b c", "it's"}, 0, ")", {"a", "b c", "it's"}, {5},
        "( a 'b c' it's )\n"},
       {"a close with nothing open keeps no lines", {}, 0, ")", {}, {5}, "( )\n"},
+      {"lines that read as loop words are quoted", {"end", "Loop"}, 0, ": : : )", {"end", "Loop"}, {4, 4, 4, 5},
+       "( 'end' 'Loop' )\n"},
       {"upper case values and log texts", {}, 1, "( one 'two words' )", {"ONE", "TWO WORDS"}, {4, 4, 4, 5},
        "( ONE 'TWO WORDS' )\n"},
       {"a repeated start is ignored and not logged", {}, 0, "( a ( b )", {"a", "b"}, {4, 4, 4, 4, 5},
