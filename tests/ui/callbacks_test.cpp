@@ -514,6 +514,37 @@ TEST_F(WindowCallbackTest, AJournalledExitItemEndsTheProgramThroughTheQuitStep) 
   EXPECT_EXIT(WxDialogActivate(0, ok_), ::testing::ExitedWithCode(0), "bye from the exit item");
 }
 
+// A fill routine that reports whether it was given the application states
+// and sets a flag of its own.
+bool g_sawStates = false;
+void KvStateFill(std::string_view, int& status) {
+  g_sawStates = WxAiIsPresent("CurAppState") != 0;
+  WxAiPutTvc("SETLIST", StrVec{"S1"});
+  WxAiPutTvc("SetAppFlag", StrVec{"Filled"});
+  status = 0;
+}
+
+TEST_F(WindowCallbackTest, ARefillAfterAnAcceptKeepsTheUpdatesTheAcceptAskedFor) {
+  RtnRegister(Kind1Routine(KvStateFill), "KVSTFL", 1);
+  WxCbkInstallListFill();
+  WxMenuItem* list = ListNew(root_);
+  list->ident = {"SETLIST"};
+  list->cbkFil = "KVSTFL";
+  dialog_->cbkUpd = "KVUPD";
+  ok_->updateList = {"SETLIST"};
+  WxSetAppStates(StrVec{"Loaded"}, nullptr);
+  Acc().texts = {{"UpdateDialog", "OPEN"}};
+  g_sawStates = false;
+  EXPECT_EQ(WxCbkAccept(1, ok_), 0);
+  // The fill is a call of its own: it is given the states and its flag is
+  // applied; the dialog named by the accept is still updated after it, and
+  // once only, although its update routine (answering with the same keys)
+  // asks for its own update again.
+  EXPECT_TRUE(g_sawStates);
+  EXPECT_EQ(WxAppFlags(), (StrList{"Filled", "SETLIST"}));
+  EXPECT_EQ(Acc().actions, (std::vector<std::string>{"KVACC:+Opn+Ok+Acc", "KVUPD:+Opn+Upd"}));
+}
+
 // The value the accept routine found under NAME.
 std::string& SeenName() {
   static std::string name;
