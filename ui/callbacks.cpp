@@ -40,6 +40,7 @@ struct CallbackState {
   // Held interface variables (from the last import).
   std::optional<std::string> nextCallback, nextAction, openDialog, mainTitle, jnlFilename, jnlTextReplace;
   StrVec updateDialogs;
+  std::vector<WxMenuItem*> updating;  // dialogs whose update is running
   int32_t jnlOverwrite = 0;
   bool replaceActive = false;
 };
@@ -192,9 +193,28 @@ std::optional<std::string> ReadTxt(const char* key) {
   return value;
 }
 
+// A list fill is a call of its own: an empty buffer, the interface
+// variables exported before and imported after. A fill made while an accept
+// or update is being finished (its UpdateList refills) must not lose what
+// that call asked for, so the held requests are kept across the fill.
 void FillList(WxDefineList* list) {
+  CallbackState& s = State();
+  const CallbackState outer = s;
   WxAiSelect();
+  XSRSET();
+  WxCbkExport(list);
   WxCbkFill(WxWindowMode() ? 0 : 1, list);
+  WxAiSelect();
+  WxCbkImport(list);
+  s.nextCallback = outer.nextCallback;
+  s.nextAction = outer.nextAction;
+  s.openDialog = outer.openDialog;
+  s.updateDialogs = outer.updateDialogs;
+  s.mainTitle = outer.mainTitle;
+  s.jnlFilename = outer.jnlFilename;
+  s.jnlOverwrite = outer.jnlOverwrite;
+  s.jnlTextReplace = outer.jnlTextReplace;
+  s.replaceActive = outer.replaceActive;
 }
 
 void WaitCursor() {
@@ -411,11 +431,18 @@ WxMenuItem* WxOpenDialogItem() {
 }
 
 void WxUpdateDialogs() {
-  const StrVec names = State().updateDialogs;
+  CallbackState& s = State();
+  const StrVec names = s.updateDialogs;
   for (const std::string& name : names) {
     WxMenuItem* d = WxDialogLookup(name);
+    // A dialog whose update asks for its own update again (directly or
+    // through another dialog) would recurse without end: a dialog already
+    // being updated is skipped.
+    if (std::find(s.updating.begin(), s.updating.end(), d) != s.updating.end()) continue;
     if (d != nullptr && d->window != 0 && WxMenuItemIsSensitive(d) && WxWin().windowVisible(d->window)) {
+      s.updating.push_back(d);
       WxCbkUpdate(0, d);
+      s.updating.pop_back();
     }
   }
 }

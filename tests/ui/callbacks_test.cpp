@@ -513,5 +513,75 @@ TEST_F(WindowCallbackTest, AJournalledExitItemEndsTheProgramThroughTheQuitStep) 
   WxAs<WxPushButton>(ok_)->exit = 1;
   EXPECT_EXIT(WxDialogActivate(0, ok_), ::testing::ExitedWithCode(0), "bye from the exit item");
 }
+
+// A fill routine that reports whether it was given the application states
+// and sets a flag of its own.
+bool g_sawStates = false;
+void KvStateFill(std::string_view, int& status) {
+  g_sawStates = WxAiIsPresent("CurAppState") != 0;
+  WxAiPutTvc("SETLIST", StrVec{"S1"});
+  WxAiPutTvc("SetAppFlag", StrVec{"Filled"});
+  status = 0;
+}
+
+TEST_F(WindowCallbackTest, ARefillAfterAnAcceptKeepsTheUpdatesTheAcceptAskedFor) {
+  RtnRegister(Kind1Routine(KvStateFill), "KVSTFL", 1);
+  WxCbkInstallListFill();
+  WxMenuItem* list = ListNew(root_);
+  list->ident = {"SETLIST"};
+  list->cbkFil = "KVSTFL";
+  dialog_->cbkUpd = "KVUPD";
+  ok_->updateList = {"SETLIST"};
+  WxSetAppStates(StrVec{"Loaded"}, nullptr);
+  Acc().texts = {{"UpdateDialog", "OPEN"}};
+  g_sawStates = false;
+  EXPECT_EQ(WxCbkAccept(1, ok_), 0);
+  // The fill is a call of its own: it is given the states and its flag is
+  // applied; the dialog named by the accept is still updated after it, and
+  // once only, although its update routine (answering with the same keys)
+  // asks for its own update again.
+  EXPECT_TRUE(g_sawStates);
+  EXPECT_EQ(WxAppFlags(), (StrList{"Filled", "SETLIST"}));
+  EXPECT_EQ(Acc().actions, (std::vector<std::string>{"KVACC:+Opn+Ok+Acc", "KVUPD:+Opn+Upd"}));
+}
+
+// The value the accept routine found under NAME.
+std::string& SeenName() {
+  static std::string name;
+  return name;
+}
+void KvSeen(std::string_view action, int& status) {
+  std::optional<std::string> name;
+  WxAiGetTxt("NAME", name);
+  SeenName() = name.value_or("(none)");
+  Answer("KVSEEN", action, status);
+}
+
+TEST_F(WindowCallbackTest, AWindowAcceptJournalsALineThatReplaysInLineMode) {
+  RtnRegister(Kind1Routine(KvSeen), "KVSEEN", 1);
+  ok_->cbkAcc = "KVSEEN";
+  WxAs<WxInputField>(name_)->value = "wave data.dat";
+  ASSERT_EQ(WxDialogActivate(0, ok_), 0);
+  const std::string line = Commands();
+  EXPECT_EQ(line, "FILE OPEN 'wave data.dat'\n");
+  const std::vector<std::string> windowCalls = Acc().actions;
+  EXPECT_EQ(SeenName(), "wave data.dat");
+
+  // The journal line read back in line mode, with the field changed since:
+  // the same routine gets the same action code and the logged value. Line
+  // mode journals the full label of the dialog the button stands for.
+  testing::EndRecordedWindowMode();
+  WxMsgInstallSinks();
+  WxAs<WxInputField>(name_)->value = "other.dat";
+  SeenName().clear();
+  Acc().actions.clear();
+  WxJnlReset();
+  ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
+  WxTtyInit(open_->parent->parent, "T");
+  WxTtyDoLine(line);
+  EXPECT_EQ(Acc().actions, windowCalls);
+  EXPECT_EQ(SeenName(), "wave data.dat");
+  EXPECT_EQ(Commands(), "FILE OPEN-FILE 'wave data.dat'\n");
+}
 }  // namespace
 }  // namespace korvel
