@@ -393,16 +393,6 @@ void TextEditClose(WxTextEdit* t) {
 
 bool PastLastLine(const WxTextEdit* t) { return t->lineIndex >= static_cast<int32_t>(t->lines.size()); }
 
-// A line as the command language reads it back: quoted for the journal,
-// and also when it would read back as the loop words LOOP or END.
-std::string QuotedLine(const std::string& line) {
-  std::string quoted = WxJnlQuote(line);
-  if (quoted == line) {
-    const std::string upper = StrUpperDup(line).value_or(line);
-    if (upper == "LOOP" || upper == "END") quoted = "'" + line + "'";
-  }
-  return quoted;
-}
 
 // Journals the lines between "(" and ")", each on a line of its own when
 // breaks is set.
@@ -410,7 +400,7 @@ void JournalLines(WxMenuItem* item, const StrVec& lines, bool breaks) {
   WxJnlStore(kJnlOpen, "(", item);
   for (const std::string& line : lines) {
     if (breaks) WxJnlStore(kJnlNewline, nullptr, item);
-    WxJnlStore(kJnlValue, QuotedLine(line), item);
+    WxJnlStore(kJnlValue, WxJnlQuote(line), item);
   }
   if (breaks) WxJnlStore(kJnlNewline, nullptr, item);
   WxJnlStore(kJnlClose, ")", item);
@@ -457,7 +447,7 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
         token.raw = ")";
         return kOutAccepted;
       }
-      token.raw = QuotedLine(t->lines[static_cast<std::size_t>(t->lineIndex)]);
+      token.raw = WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]);
       ++t->lineIndex;
       return kOutNothing;
     case kTokOpen:
@@ -518,7 +508,7 @@ std::optional<std::string> TextEditDefaultText(WxMenuItem* item) {
   if (t == nullptr) return std::nullopt;
   if (t->closed != 0) return std::string("(");
   if (PastLastLine(t) || t->lineIndex < 0) return std::string(")");
-  return QuotedLine(t->lines[static_cast<std::size_t>(t->lineIndex)]);
+  return WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]);
 }
 
 StrList TextEditAltList(WxMenuItem* item) {
@@ -527,7 +517,7 @@ StrList TextEditAltList(WxMenuItem* item) {
   if (t == nullptr) return list;
   if (t->closed != 0) list.push_back("(");
   if (t->lineIndex >= 0 && !PastLastLine(t)) {
-    list.push_back(QuotedLine(t->lines[static_cast<std::size_t>(t->lineIndex)]));
+    list.push_back(WxJnlQuote(t->lines[static_cast<std::size_t>(t->lineIndex)]));
   }
   if (t->closed == 0) list.push_back(")");
   return list;

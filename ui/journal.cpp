@@ -7,6 +7,7 @@
 #include <list>
 #include <vector>
 
+#include "foundation/text/str.h"
 #include "ui/channel.h"
 #include "ui/menuitem.h"
 #include "ui/startup_dialog.h"
@@ -136,6 +137,12 @@ std::string Enclose(std::string_view text) {
 bool HasSpecial(std::string_view text) {
   if (text.find("..") != std::string_view::npos) return true;
   return text.find_first_of("()?#$!;:%@\\") != std::string_view::npos;
+}
+
+bool ReadsAsCommandWord(const std::string& text) {
+  if (text == "<<<") return true;
+  const std::string upper = StrUpperDup(text).value_or(text);
+  return upper == "LOOP" || upper == "END";
 }
 
 void RemoveTrailingBreak(std::string& text) {
@@ -376,6 +383,9 @@ std::string WxJnlQuote(StrArg text) {
   if (IsWholeQuoted(value)) return value;
   // A text that begins with a quote would read back as a quoted token.
   if (HasSpecial(value) || value.find(' ') != std::string::npos || value.front() == '\'') return Enclose(value);
+  // A bare value that reads back as a word of the command language (a loop
+  // mark or the step back) would replay as that word, not as the value.
+  if (ReadsAsCommandWord(value)) return Enclose(value);
   return value;
 }
 

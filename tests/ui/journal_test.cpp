@@ -40,6 +40,11 @@ TEST_F(JournalTest, QuotingForTheCommandLanguage) {
       {"'a' 'b'", "'''a'' ''b'''"},
       {"'x", "'''x'"},
       {"line\n", "'line '"},
+      // Values that would read back as loop marks or the step back.
+      {"END", "'END'"},
+      {"loop", "'loop'"},
+      {"<<<", "'<<<'"},
+      {"ENDS", "ENDS"},
   };
   for (const auto& c : cases) EXPECT_EQ(WxJnlQuote(c.in), c.out) << c.in;
 }
