@@ -188,10 +188,16 @@ void WxTtyLogDialogPath(WxMenuItem* dialog, WxMenuItem* end) {
 
 void WxTtyLogItems(WxMenuItem* first, WxMenuItem* end) {
   LogState& s = State();
+  // The items of this walk itself: the next item depends on the item alone,
+  // so meeting one of them again means the walk would never end, whether or
+  // not the item is selectable.
+  std::vector<WxMenuItem*> walked;
   for (WxMenuItem* item = first; item != nullptr;) {
     // A walk that meets a selectable item twice loops: such a dialog cannot
     // be written as one command.
-    if (std::find(s.visited.begin(), s.visited.end(), item) != s.visited.end() && WxTtySelectable(item)) {
+    const bool again = std::find(walked.begin(), walked.end(), item) != walked.end();
+    walked.push_back(item);
+    if (again || (std::find(s.visited.begin(), s.visited.end(), item) != s.visited.end() && WxTtySelectable(item))) {
       WxMsgAdd("This command does not comply with the rules for line mode syntax.\nIt has not been logged. "
                "A Nolog attribute should be used.\n");
       WxMsgShow(kWxMsgWarning, WxMsgParent());

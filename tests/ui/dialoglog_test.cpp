@@ -77,5 +77,99 @@ TEST_F(DialogLogTest, NoLogOrGraphicsLogsNothing) {
   }
 }
 
+
+// A dialog under the File menu with a radio box whose chosen button carries
+// a field of its own, and a button that opens a sub-dialog.
+class DialogLogShapesTest : public testing::UiTest {
+ protected:
+  void SetUp() override {
+    testing::UiTest::SetUp();
+    WxJnlReset();
+    WxTtyLogReset();
+    root_ = WxRootNew();
+    WxMenuItem* bar = MenuBarNew(root_);
+    bar->labels = {"Main"};
+    WxMenuItem* file = PullDownNew(bar);
+    file->labels = {"File"};
+    WxMenuItem* waves = PushButtonNew(file);
+    waves->labels = {"Waves..."};
+    dialog_ = DialogBoxNew(waves);
+    dialog_->labels = {"Waves"};
+    auto* kind = WxAs<WxRadioBox>(RadioBoxNew(dialog_));
+    kind->labels = {"Kind"};
+    WxMenuItem* regular = RadioButtonNew(kind);
+    regular->labels = {"Regular"};
+    irregular_ = RadioButtonNew(kind);
+    irregular_->labels = {"Irregular"};
+    WxMenuItem* height = FieldNew(irregular_, kWxReal);
+    height->labels = {"Height"};
+    WxAs<WxInputField>(height)->value = "3.5";
+    kind->choice = irregular_;
+    WxMenuItem* more = PushButtonNew(dialog_);
+    more->labels = {"More..."};
+    sub_ = DialogBoxNew(more);
+    sub_->labels = {"More"};
+    WxMenuItem* depth = FieldNew(sub_, kWxReal);
+    depth->labels = {"Depth"};
+    WxAs<WxInputField>(depth)->value = "100";
+  }
+  void TearDown() override {
+    WxMsgClear();
+    WxMenuItemFree(root_);
+    WxJnlReset();
+    WxTtyLogReset();
+    testing::UiTest::TearDown();
+  }
+  WxMenuItem* root_ = nullptr;
+  WxMenuItem* dialog_ = nullptr;
+  WxMenuItem* irregular_ = nullptr;
+  WxMenuItem* sub_ = nullptr;
+};
+
+TEST_F(DialogLogShapesTest, RadioChoicesAndSubDialogs) {
+  const struct {
+    const char* what;
+    bool inner;
+    const char* store;
+    const char* text;
+  } cases[] = {
+      // The radio box stores its marker and goes on with the chosen button
+      // and what lies below it; the button to the sub-dialog is taken with
+      // ";" so that the sub-dialog keeps its defaults.
+      {"outer dialog", false, "10:# 5:FILE 5:WAVES 0:- 5:IRREGULAR 3:3.5 7:; ",
+       "FILE WAVES IRREGULAR 3.5 ;\n"},
+      // Accepting the sub-dialog logs the outer dialog up to the button
+      // that opens it, then the sub-dialog's own values.
+      {"sub-dialog", true, "10:# 5:FILE 5:WAVES 0:- 5:IRREGULAR 3:3.5 3:100 ",
+       "FILE WAVES IRREGULAR 3.5 100\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WxJnlReset();
+    WxTtyLogDialog(c.inner ? sub_ : dialog_, 0);
+    EXPECT_EQ(WxJnlStoreDump(), c.store);
+    EXPECT_EQ(WxJnlFormatText(0), c.text);
+  }
+}
+
+// Two buttons that lead line mode from one to the other: the walk would
+// never end. It stops, warns and leaves nothing of the command behind.
+TEST_F(DialogLogShapesTest, ItemsLeadingToEachOtherAreNotLogged) {
+  for (const char* label : {"Apply", "Close"}) {
+    WxMenuItem* b = PushButtonNew(sub_);
+    b->labels = {label};
+    b->cbkAcc = std::string("Cbk") + label;
+  }
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  WxTtyLogDialog(sub_, 0);
+  const std::string shown = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(shown.find("This command does not comply with the rules for line mode syntax.\nIt has not been "
+                       "logged. A Nolog attribute should be used.\n"),
+            std::string::npos)
+      << shown;
+  EXPECT_EQ(WxJnlStoreDump(), "");
+}
+
 }  // namespace
 }  // namespace korvel
