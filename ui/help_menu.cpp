@@ -331,6 +331,7 @@ void HelpSupportCbk(const char*, int* status) {
   WxHelpLine("");
   WxHelpLine("Please enclose the following information with a support request:");
   WxHelpLine("");
+  std::string programModule;
   for (int index = 0;; ++index) {
     const RoutineEntry* entry = RtnFindEntry("VERSION_" + std::to_string(index));
     if (entry == nullptr || !std::holds_alternative<VersionRoutine>(entry->function)) break;
@@ -340,6 +341,7 @@ void HelpSupportCbk(const char*, int* status) {
     const std::string module = Text("Module"), version = Text("Version ID"), date = Text("Version Date");
     const std::string update = Text("Impl Update");
     if (index == 0) {
+      programModule = module;
       std::snprintf(line, sizeof line, "Program          :  %.150s  %.150s", module.c_str(), version.c_str());
       WxHelpLine(line);
       const struct {
@@ -374,6 +376,10 @@ void HelpSupportCbk(const char*, int* status) {
   WxHelpSubHeader("Documentation:");
   WxHelpLine("User manuals can be read with the \"User Manuals on web\" entry of");
   WxHelpLine("this menu.");
+  if (programModule == "VANTO PILOTAN") {
+    WxHelpLine("New versions can also be fetched with the \"Download site\" button");
+    WxHelpLine("of the File menu.");
+  }
   WxMsgAdd("\n     " + std::string(70, '-') + "\n");
   Issue();
   *status = 0;

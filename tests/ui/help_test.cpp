@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 
 #include "foundation/callbyname/callbyname.h"
+#include "foundation/text/chars.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
@@ -230,6 +232,55 @@ TEST_F(HelpTest, OverallHelpShowsTheMenuBarSections) {
   EXPECT_EQ(status, 0);
   EXPECT_NE(shown.find("     Last help.\n"), std::string::npos);
   WxMenuItemFree(bar);
+}
+
+void ProgramVersion(std::span<char> name, std::span<char> description, std::span<char> version,
+                    std::span<char> update, std::span<char> spare, std::span<char> date) {
+  PadInto(name, "VANTO PILOTAN");
+  PadInto(description, " ");
+  PadInto(version, "V2.1-03");
+  PadInto(update, " ");
+  PadInto(spare, " ");
+  PadInto(date, "01-MAR-2011");
+}
+
+void LibraryVersion(std::span<char> name, std::span<char> description, std::span<char> version,
+                    std::span<char> update, std::span<char> spare, std::span<char> date) {
+  PadInto(name, "QBLIB");
+  PadInto(description, " ");
+  PadInto(version, "V1.4");
+  PadInto(update, "NONE");
+  PadInto(spare, " ");
+  PadInto(date, "02-FEB-2009");
+}
+
+TEST_F(HelpTest, SupportTextCarriesTheVersionBlock) {
+  RtnReset();
+  ASSERT_EQ(RtnRegister(RoutineAddress(&ProgramVersion), "VERSION_0", 1), 0);
+  ASSERT_EQ(RtnRegister(RoutineAddress(&LibraryVersion), "VERSION_1", 1), 0);
+  int status = 3;
+  const std::string support = Output([&] { HelpSupportCbk("Hlp+Sup+Acc", &status); });
+  RtnReset();
+  EXPECT_EQ(status, 0);
+  const std::string expected[] = {
+      "     Please enclose the following information with a support request:\n",
+      "     Program          :  VANTO PILOTAN  V2.1-03\n",
+      "     Program date     :  01-MAR-2011\n",
+      "     CPU id           :  ",
+      "\n     \n     Library      Version      Date               Implementation update\n"
+      "     QBLIB        V1.4         02-FEB-2009      \n",
+      "----  Program updates:",
+      "----  Documentation:",
+      "\"Download site\"",
+      "\n\n     " + kDash70 + "\n",
+  };
+  std::size_t at = 0;
+  for (const std::string& part : expected) {
+    const std::size_t found = support.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part << "\n" << support;
+    at = found + part.size();
+  }
+  EXPECT_EQ(support.find("Impl. update"), std::string::npos);
 }
 
 }  // namespace
