@@ -8,6 +8,7 @@
 
 #include "foundation/callbyname/callbyname.h"
 #include "ui/aivalue.h"
+#include "ui/channel.h"
 #include "ui/menuitem.h"
 #include "ui/ui_msg.h"
 
@@ -32,9 +33,15 @@ int SwitchValue(const std::array<const char*, N>& texts, const std::optional<std
   return -1;
 }
 
+// The messages of the Debug callbacks belong to the window of the Debug
+// pull-down when there is one.
 void Issue(std::string_view text, int kind) {
+  const WxMenuItem* pullDown = WxDebug().pullDown;
+  const intptr_t saved = WxMsgParent();
+  if (pullDown != nullptr && pullDown->window != 0) WxMsgSetParent(pullDown->window);
   uimsg::Put(text);
   uimsg::Show(kind);
+  WxMsgSetParent(saved);
 }
 
 void IssueSetting(std::string_view what, std::string_view text) {

@@ -3,8 +3,10 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/callbyname/callbyname.h"
+#include "tests/ui/recording_layer.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/aivalue.h"
 #include "ui/debug.h"
@@ -197,6 +199,23 @@ TEST_F(DebugTest, CallbacksAreRegisteredByName) {
   EXPECT_EQ(RtnCallByName("WxDebugVisCbk", "Dbg+Hid+Acc", &status), 0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Child(bar, 0)->obsolete, 1);
+}
+
+// In window mode the callbacks' messages go to the Debug pull-down's window.
+TEST_F(DebugTest, MessagesAreAddressedToThePullDownWindow) {
+  WxMenuItem* bar = MenuBar({{kWxPullDown, "Debug"}});
+  Child(bar, 0)->window = 4711;
+  WxDebugMenuFind(bar);
+  testing::BeginRecordedWindowMode();
+  int status = 0;
+  WxDebugCbkCbk("Dbg+Cbk+Xyz", &status);
+  const std::vector<testing::LayerRecord::Box> boxes = testing::Recorded().boxes;
+  testing::EndRecordedWindowMode();
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].parent, 4711);
+  EXPECT_EQ(boxes[0].text, "WxDebugCbkCbk called with illegal Action: Dbg+Cbk+Xyz\n");
+  EXPECT_EQ(WxMsgParent(), 0);
 }
 
 }  // namespace
