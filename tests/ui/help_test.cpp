@@ -258,9 +258,13 @@ TEST_F(HelpTest, SupportTextCarriesTheVersionBlock) {
   RtnReset();
   ASSERT_EQ(RtnRegister(RoutineAddress(&ProgramVersion), "VERSION_0", 1), 0);
   ASSERT_EQ(RtnRegister(RoutineAddress(&LibraryVersion), "VERSION_1", 1), 0);
+  // The version block reads the host facts through the message module.
+  int stars = 2, highest = 2;
+  TIDMEL(0, stars, highest);
   int status = 3;
   const std::string support = Output([&] { HelpSupportCbk("Hlp+Sup+Acc", &status); });
   RtnReset();
+  MessagesReset();
   EXPECT_EQ(status, 0);
   const std::string expected[] = {
       "     Please enclose the following information with a support request:\n",
