@@ -270,6 +270,24 @@ TEST_F(PrintSetTest, WidthFollowsTheOrientation) {
   }
 }
 
+TEST_F(PrintSetTest, AnUnreadablePrefixEndsTheAcceptBeforeTheName) {
+  // The prefix item holds a number where a text is expected.
+  Alt("Dest", "File");
+  Alt("Page", "Landscape");
+  Int("Pline", 55);
+  Int("Nline", 30);
+  Int("Prfx", 5);
+  Txt("Name", "DECK");
+  const std::string name = TKey("FIL PRT NAME");
+  const int32_t open = IKey("FIL PRT STAT");
+  EXPECT_EQ(Run("Set+Pri+Acc"), 1);
+  EXPECT_EQ(TKey("FIL PRT NAME"), name);
+  EXPECT_EQ(IKey("FIL PRT STAT"), open);
+  // The steps before it keep what they stored.
+  EXPECT_EQ(IKey("PRINT DESTIN"), 2);
+  EXPECT_EQ(IKey("PRINT PAG-HE"), 55);
+}
+
 TEST_F(PrintSetTest, ShowsTheStoredPrintSettings) {
   HBCHIC("PRINT DESTIN", 3);
   HBCHIC("PRINT ORIENT", 3);
