@@ -4,6 +4,7 @@
 
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/print/print_state.h"
+#include "foundation/utility/units.h"
 #include "tests/session/setcmd_fixture.h"
 
 namespace korvel::settest {
@@ -216,9 +217,14 @@ TEST_F(PrintSetTest, CsvFileWithANewPrefixMovesThePrintFile) {
   EXPECT_EQ(IKey("PRINT DESTIN"), 2);
   EXPECT_EQ(Named("FILE").page_length, 55);
   EXPECT_EQ(PaddedTrim(Named("FILE").prefix.view()), "/tmp/a/");
+  // A print-out has opened the file on the print unit.
+  const int32_t unit = Named("FILE").unit;
+  ASSERT_EQ(UnitOpen(unit, Path("HULL.LIS"), UnitOpenSpec{}), 0);
+  Named("FILE").open = 1;
 
   Dialog("Csv File", "Landscape", "/tmp/b/", "HULL");
   ASSERT_EQ(Run("Set+Pri+Acc"), 0);
+  EXPECT_FALSE(UnitIsOpen(unit));
   const int csv = NumberOf("CSVFILE");
   ASSERT_GT(csv, 0);
   EXPECT_EQ(IKey("FIL PRT STAT"), csv);
