@@ -182,6 +182,84 @@ TEST_F(SetTest, DisplayAndPlotDevicesByName) {
   EXPECT_EQ(IKey("PLOT DEVICE"), 93);
 }
 
+// A screen device list of two devices that can be made to fail as a list
+// that does not fit reports it; it remembers the default it was given.
+struct StubScreens {
+  static inline int listStatus = 0;
+  static inline int32_t madeDefault = 0;
+  static void List(std::string_view MODE, std::span<char> NAMES, std::span<int32_t> CODES, int MAX, int& COUNT,
+                   int& STATUS) {
+    const std::string_view mode = PaddedTrim(MODE);
+    static constexpr std::array<std::string_view, 2> names{"WINDOWS", "VGA"};
+    static constexpr std::array<int32_t, 2> codes{72, 18};
+    COUNT = 0;
+    STATUS = 0;
+    if (mode == "DISPLAY-LIST") {
+      for (int i = 0; i < 2 && i < MAX; ++i) {
+        PadInto(NAMES.subspan(static_cast<std::size_t>(i) * 20, 20), names[static_cast<std::size_t>(i)]);
+        CODES[static_cast<std::size_t>(i)] = codes[static_cast<std::size_t>(i)];
+      }
+      COUNT = std::min(2, MAX);
+      STATUS = listStatus;
+    } else if (mode == "DISPLAY-DEFAULT") {
+      if (CODES[0] > 0) madeDefault = CODES[0];
+      PadInto(NAMES.first(20), "WINDOWS");
+    } else if (mode == "DEVICE-NAME") {
+      PadInto(NAMES.first(20), CODES[0] == 18 ? "VGA" : CODES[0] == 72 ? "WINDOWS" : "UNKNOWN");
+      STATUS = CODES[0] == 18 || CODES[0] == 72 ? 1 : -3;
+    } else {
+      STATUS = -99;
+    }
+  }
+};
+
+TEST_F(SetTest, DisplayDialogStoresItsItemsAndStopsAtAFailingDeviceList) {
+  HbSetDeviceList(&StubScreens::List);
+  const struct {
+    int listStatus;
+    int status;
+    int32_t device, left, madeDefault;
+  } cases[] = {{0, 0, 18, 7, 18}, {-1, 1, 72, 60, 0}};
+  for (const auto& c : cases) {
+    StubScreens::listStatus = c.listStatus;
+    StubScreens::madeDefault = 0;
+    HBCHIC("DISP DEVICE", 72);
+    HBCHIC("DISP WI LEFT", 60);
+    HBCHIC("DISP COLOUR", 1);
+    HBCHIC("DISP DESTINA", 1);
+    XSRSET();
+    EXPECT_EQ(Run("Set+Dis+Dev+Fil"), c.status) << c.listStatus;
+    XSRSET();
+    Log("Colour", false);
+    Alt("Dest", "File");
+    Txt("Devic", "vga");
+    Int("Left", 7);
+    EXPECT_EQ(Run("Set+Dis+Acc"), c.status) << c.listStatus;
+    // The steps before the device are stored whatever the list does.
+    EXPECT_EQ(IKey("DISP COLOUR"), 0) << c.listStatus;
+    EXPECT_EQ(IKey("DISP DESTINA"), 2) << c.listStatus;
+    EXPECT_EQ(IKey("DISP DEVICE"), c.device) << c.listStatus;
+    EXPECT_EQ(IKey("DISP WI LEFT"), c.left) << c.listStatus;
+    EXPECT_EQ(StubScreens::madeDefault, c.madeDefault) << c.listStatus;
+  }
+  // Shown back: the stored device by its name, the stored numbers.
+  StubScreens::listStatus = 0;
+  HBCHIC("DISP DEVICE", 18);
+  HBCHIC("DISP WI TOP", 90);
+  XSRSET();
+  Txt("Devic", "");
+  Alt("Dest", "x");
+  Int("Top", 0);
+  Log("Colour", true);
+  ASSERT_EQ(Run("Set+Dis+Upd"), 0);
+  EXPECT_EQ(GetTxt("Devic"), "VGA");
+  EXPECT_EQ(GetAlt("Dest"), "File");
+  EXPECT_EQ(GetInt("Top"), 90);
+  int32_t colour = -5, s = 0;
+  XSGLOG("Colour", colour, s);
+  EXPECT_EQ(colour, 0);
+}
+
 // ---- Print ------------------------------------------------------------------
 
 class PrintSetTest : public SetTest {
