@@ -132,6 +132,68 @@ TEST_F(SetTest, AbsentItemsAreSkipped) {
   EXPECT_EQ(XSTEST("IDENT", "Dest"), 0);
 }
 
+TEST_F(SetTest, StoringFieldRoutinesReportTheirItemsStatus) {
+  static constexpr std::array<std::string_view, 2> kAlts{"Screen", "File"};
+  // Each storing routine on its own item: absent, of another kind, right.
+  const struct {
+    const char* what;
+    void (*put)();            // the item as the dialog holds it
+    int (*store)();           // the routine, giving its status
+    std::string (*stored)();  // the key afterwards
+    int status;
+    std::string expected;
+  } cases[] = {
+      {"alternative absent", [] {},
+       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] { return std::to_string(IKey("DISP DESTINA")); }, -1, "1"},
+      {"alternative as a number", [] { Int("Dest", 2); },
+       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] { return std::to_string(IKey("DISP DESTINA")); }, 2, "1"},
+      {"alternative not listed", [] { Alt("Dest", "Printer"); },
+       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] { return std::to_string(IKey("DISP DESTINA")); }, 3, "1"},
+      {"alternative", [] { Alt("Dest", "fi"); },
+       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] { return std::to_string(IKey("DISP DESTINA")); }, 0, "2"},
+      {"toggle as a text", [] { Txt("Grid", "yes"); },
+       [] { int32_t v = 0; int s = 0; HBFDLC("Grid", "DRAW GRID", v, s); return s; },
+       [] { return std::to_string(IKey("DRAW GRID")); }, 2, "0"},
+      {"integer as a text", [] { Txt("Col", "many"); },
+       [] { int32_t v = 0; int s = 0; HBFDNC("Col", "GRA HIS COLU", v, s); return s; },
+       [] { return std::to_string(IKey("GRA HIS COLU")); }, 2, "10"},
+      {"real absent", [] {},
+       [] { float v = 9; int s = 0; HBFDRC("Smm", "DRAW FONT MM", v, s); return v == 0 ? s : 99; },
+       [] { return std::to_string(RKey("DRAW FONT MM")); }, -1, "2.000000"},
+      {"double as a text", [] { Txt("MSiz", "big"); },
+       [] { double v = 0; int s = 0; HBFDDC("MSiz", "GRA LIN M-SI", v, s); return s; },
+       [] { return std::to_string(DKey("GRA LIN M-SI")); }, 2, "1.000000"},
+      {"text absent", [] {},
+       [] {
+         // The caller's text comes back blank.
+         Chars<8> t("old");
+         int s = 0;
+         HBFDTC("Name", "COMPANY NAME", t.span(), s);
+         return PaddedLength(t.view()) == 0 ? s : 99;
+       },
+       [] { return TKey("COMPANY NAME"); }, -1, "ACME"},
+      {"text as a number", [] { Int("Name", 4); },
+       [] { Chars<80> t; int s = 0; HBFDTC("Name", "COMPANY NAME", t.span(), s); return s; },
+       [] { return TKey("COMPANY NAME"); }, 2, "ACME"},
+  };
+  for (const auto& c : cases) {
+    HBCHIC("DISP DESTINA", 1);
+    HBCHIC("DRAW GRID", 0);
+    HBCHIC("GRA HIS COLU", 10);
+    HBCHRC("DRAW FONT MM", 2.0f);
+    HBCHDC("GRA LIN M-SI", 1.0);
+    HBCHTC("COMPANY NAME", "ACME");
+    XSRSET();
+    c.put();
+    EXPECT_EQ(c.store(), c.status) << c.what;
+    EXPECT_EQ(c.stored(), c.expected) << c.what;
+  }
+}
+
 TEST_F(SetTest, CompanyNameAndTitleLinesRoundTrip) {
   Txt("Name", "North Yard");
   Txt("Line1", "Hull 12");
