@@ -322,6 +322,38 @@ TEST_F(SetTest, DisplayDialogStoresItsItemsAndStopsAtAFailingDeviceList) {
   EXPECT_EQ(colour, 0);
 }
 
+TEST_F(SetTest, PlotDialogStoresAndShowsItsSettings) {
+  Log("Colour", true);
+  Txt("Form", "CGM");
+  Alt("Page", "A3");
+  Txt("Prfx", "/work/plots/");
+  Txt("Name", "DECK");
+  ASSERT_EQ(Run("Set+Plo+Acc"), 0);
+  EXPECT_EQ(IKey("PLOT COLOUR"), 1);
+  EXPECT_EQ(IKey("PLOT DEVICE"), 35);
+  EXPECT_EQ(IKey("PLOT PAGE-SI"), 3);
+  EXPECT_EQ(TKey("FIL PLO PRFX"), "/work/plots/");
+  EXPECT_EQ(TKey("FIL PLO NAME"), "DECK");
+
+  // A page size that is not listed ends the accept: the file items stay.
+  XSRSET();
+  Alt("Page", "B4");
+  Txt("Prfx", "/elsewhere/");
+  EXPECT_EQ(Run("Set+Plo+Acc"), 1);
+  EXPECT_EQ(IKey("PLOT PAGE-SI"), 3);
+  EXPECT_EQ(TKey("FIL PLO PRFX"), "/work/plots/");
+
+  HBCHIC("PLOT PAGE-SI", 5);
+  XSRSET();
+  Alt("Page", "x");
+  Txt("Form", "");
+  Txt("Name", "");
+  ASSERT_EQ(Run("Set+Plo+Upd"), 0);
+  EXPECT_EQ(GetAlt("Page"), "A5");
+  EXPECT_EQ(GetTxt("Form"), "CGM");
+  EXPECT_EQ(GetTxt("Name"), "DECK");
+}
+
 // ---- Print ------------------------------------------------------------------
 
 class PrintSetTest : public SetTest {
