@@ -615,8 +615,12 @@ int AcceptPrint() {
   Chars<80> oldPrefix, oldName, prefix, name;
   HBGETC("FIL PRT PRFX", oldPrefix.span());
   HBFDTC("Prfx", "FIL PRT PRFX", prefix.span(), s);
-  HBGETC("FIL PRT NAME", oldName.span());
-  HBFDTC("Name", "FIL PRT NAME", name.span(), s);
+  // A prefix that could not be read ends the accept: the name step must not
+  // turn the failure into success.
+  Then(s, [&] {
+    HBGETC("FIL PRT NAME", oldName.span());
+    HBFDTC("Name", "FIL PRT NAME", name.span(), s);
+  });
   if (s > 0) return 1;
   HBGETC("FIL PRT PRFX", prefix.span());
   HBGETC("FIL PRT NAME", name.span());

@@ -784,7 +784,11 @@ void WxCbkRegisterBuiltins() {
 
 void AIRGCB(int kind, RoutineAddress routine, std::string_view name) {
   std::optional<std::string> text = PadToStr(name);
-  if (!text) return;
+  if (!text) {
+    WxMsgAdd("OUT OF MEMORY in AIRGCB\n");
+    WxMsgShow(kWxMsgError, 1);
+    return;
+  }
   if (RtnRegister(std::move(routine), *text, kind) == -99) {
     WxMsgAdd("OUT OF MEMORY when attempting to install " + *text + "\n");
     WxMsgShow(kWxMsgError, 1);

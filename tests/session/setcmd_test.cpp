@@ -4,6 +4,7 @@
 
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/print/print_state.h"
+#include "foundation/utility/units.h"
 #include "tests/session/setcmd_fixture.h"
 
 namespace korvel::settest {
@@ -131,6 +132,68 @@ TEST_F(SetTest, AbsentItemsAreSkipped) {
   EXPECT_EQ(XSTEST("IDENT", "Dest"), 0);
 }
 
+TEST_F(SetTest, StoringFieldRoutinesReportTheirItemsStatus) {
+  static constexpr std::array<std::string_view, 2> kAlts{"Screen", "File"};
+  // Each storing routine on its own item: absent, of another kind, right.
+  const struct {
+    const char* what;
+    void (*put)();            // the item as the dialog holds it
+    int (*store)();           // the routine, giving its status
+    std::string (*stored)();  // the key afterwards
+    int status;
+    std::string expected;
+  } cases[] = {
+      {"alternative absent", [] {},
+       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] { return std::to_string(IKey("DISP DESTINA")); }, -1, "1"},
+      {"alternative as a number", [] { Int("Dest", 2); },
+       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] { return std::to_string(IKey("DISP DESTINA")); }, 2, "1"},
+      {"alternative not listed", [] { Alt("Dest", "Printer"); },
+       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] { return std::to_string(IKey("DISP DESTINA")); }, 3, "1"},
+      {"alternative", [] { Alt("Dest", "fi"); },
+       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] { return std::to_string(IKey("DISP DESTINA")); }, 0, "2"},
+      {"toggle as a text", [] { Txt("Grid", "yes"); },
+       [] { int32_t v = 0; int s = 0; HBFDLC("Grid", "DRAW GRID", v, s); return s; },
+       [] { return std::to_string(IKey("DRAW GRID")); }, 2, "0"},
+      {"integer as a text", [] { Txt("Col", "many"); },
+       [] { int32_t v = 0; int s = 0; HBFDNC("Col", "GRA HIS COLU", v, s); return s; },
+       [] { return std::to_string(IKey("GRA HIS COLU")); }, 2, "10"},
+      {"real absent", [] {},
+       [] { float v = 9; int s = 0; HBFDRC("Smm", "DRAW FONT MM", v, s); return v == 0 ? s : 99; },
+       [] { return std::to_string(RKey("DRAW FONT MM")); }, -1, "2.000000"},
+      {"double as a text", [] { Txt("MSiz", "big"); },
+       [] { double v = 0; int s = 0; HBFDDC("MSiz", "GRA LIN M-SI", v, s); return s; },
+       [] { return std::to_string(DKey("GRA LIN M-SI")); }, 2, "1.000000"},
+      {"text absent", [] {},
+       [] {
+         // The caller's text comes back blank.
+         Chars<8> t("old");
+         int s = 0;
+         HBFDTC("Name", "COMPANY NAME", t.span(), s);
+         return PaddedLength(t.view()) == 0 ? s : 99;
+       },
+       [] { return TKey("COMPANY NAME"); }, -1, "ACME"},
+      {"text as a number", [] { Int("Name", 4); },
+       [] { Chars<80> t; int s = 0; HBFDTC("Name", "COMPANY NAME", t.span(), s); return s; },
+       [] { return TKey("COMPANY NAME"); }, 2, "ACME"},
+  };
+  for (const auto& c : cases) {
+    HBCHIC("DISP DESTINA", 1);
+    HBCHIC("DRAW GRID", 0);
+    HBCHIC("GRA HIS COLU", 10);
+    HBCHRC("DRAW FONT MM", 2.0f);
+    HBCHDC("GRA LIN M-SI", 1.0);
+    HBCHTC("COMPANY NAME", "ACME");
+    XSRSET();
+    c.put();
+    EXPECT_EQ(c.store(), c.status) << c.what;
+    EXPECT_EQ(c.stored(), c.expected) << c.what;
+  }
+}
+
 TEST_F(SetTest, CompanyNameAndTitleLinesRoundTrip) {
   Txt("Name", "North Yard");
   Txt("Line1", "Hull 12");
@@ -181,6 +244,116 @@ TEST_F(SetTest, DisplayAndPlotDevicesByName) {
   EXPECT_EQ(IKey("PLOT DEVICE"), 93);
 }
 
+// A screen device list of two devices that can be made to fail as a list
+// that does not fit reports it; it remembers the default it was given.
+struct StubScreens {
+  static inline int listStatus = 0;
+  static inline int32_t madeDefault = 0;
+  static void List(std::string_view MODE, std::span<char> NAMES, std::span<int32_t> CODES, int MAX, int& COUNT,
+                   int& STATUS) {
+    const std::string_view mode = PaddedTrim(MODE);
+    static constexpr std::array<std::string_view, 2> names{"WINDOWS", "VGA"};
+    static constexpr std::array<int32_t, 2> codes{72, 18};
+    COUNT = 0;
+    STATUS = 0;
+    if (mode == "DISPLAY-LIST") {
+      for (int i = 0; i < 2 && i < MAX; ++i) {
+        PadInto(NAMES.subspan(static_cast<std::size_t>(i) * 20, 20), names[static_cast<std::size_t>(i)]);
+        CODES[static_cast<std::size_t>(i)] = codes[static_cast<std::size_t>(i)];
+      }
+      COUNT = std::min(2, MAX);
+      STATUS = listStatus;
+    } else if (mode == "DISPLAY-DEFAULT") {
+      if (CODES[0] > 0) madeDefault = CODES[0];
+      PadInto(NAMES.first(20), "WINDOWS");
+    } else if (mode == "DEVICE-NAME") {
+      PadInto(NAMES.first(20), CODES[0] == 18 ? "VGA" : CODES[0] == 72 ? "WINDOWS" : "UNKNOWN");
+      STATUS = CODES[0] == 18 || CODES[0] == 72 ? 1 : -3;
+    } else {
+      STATUS = -99;
+    }
+  }
+};
+
+TEST_F(SetTest, DisplayDialogStoresItsItemsAndStopsAtAFailingDeviceList) {
+  HbSetDeviceList(&StubScreens::List);
+  const struct {
+    int listStatus;
+    int status;
+    int32_t device, left, madeDefault;
+  } cases[] = {{0, 0, 18, 7, 18}, {-1, 1, 72, 60, 0}};
+  for (const auto& c : cases) {
+    StubScreens::listStatus = c.listStatus;
+    StubScreens::madeDefault = 0;
+    HBCHIC("DISP DEVICE", 72);
+    HBCHIC("DISP WI LEFT", 60);
+    HBCHIC("DISP COLOUR", 1);
+    HBCHIC("DISP DESTINA", 1);
+    XSRSET();
+    EXPECT_EQ(Run("Set+Dis+Dev+Fil"), c.status) << c.listStatus;
+    XSRSET();
+    Log("Colour", false);
+    Alt("Dest", "File");
+    Txt("Devic", "vga");
+    Int("Left", 7);
+    EXPECT_EQ(Run("Set+Dis+Acc"), c.status) << c.listStatus;
+    // The steps before the device are stored whatever the list does.
+    EXPECT_EQ(IKey("DISP COLOUR"), 0) << c.listStatus;
+    EXPECT_EQ(IKey("DISP DESTINA"), 2) << c.listStatus;
+    EXPECT_EQ(IKey("DISP DEVICE"), c.device) << c.listStatus;
+    EXPECT_EQ(IKey("DISP WI LEFT"), c.left) << c.listStatus;
+    EXPECT_EQ(StubScreens::madeDefault, c.madeDefault) << c.listStatus;
+  }
+  // Shown back: the stored device by its name, the stored numbers.
+  StubScreens::listStatus = 0;
+  HBCHIC("DISP DEVICE", 18);
+  HBCHIC("DISP WI TOP", 90);
+  XSRSET();
+  Txt("Devic", "");
+  Alt("Dest", "x");
+  Int("Top", 0);
+  Log("Colour", true);
+  ASSERT_EQ(Run("Set+Dis+Upd"), 0);
+  EXPECT_EQ(GetTxt("Devic"), "VGA");
+  EXPECT_EQ(GetAlt("Dest"), "File");
+  EXPECT_EQ(GetInt("Top"), 90);
+  int32_t colour = -5, s = 0;
+  XSGLOG("Colour", colour, s);
+  EXPECT_EQ(colour, 0);
+}
+
+TEST_F(SetTest, PlotDialogStoresAndShowsItsSettings) {
+  Log("Colour", true);
+  Txt("Form", "CGM");
+  Alt("Page", "A3");
+  Txt("Prfx", "/work/plots/");
+  Txt("Name", "DECK");
+  ASSERT_EQ(Run("Set+Plo+Acc"), 0);
+  EXPECT_EQ(IKey("PLOT COLOUR"), 1);
+  EXPECT_EQ(IKey("PLOT DEVICE"), 35);
+  EXPECT_EQ(IKey("PLOT PAGE-SI"), 3);
+  EXPECT_EQ(TKey("FIL PLO PRFX"), "/work/plots/");
+  EXPECT_EQ(TKey("FIL PLO NAME"), "DECK");
+
+  // A page size that is not listed ends the accept: the file items stay.
+  XSRSET();
+  Alt("Page", "B4");
+  Txt("Prfx", "/elsewhere/");
+  EXPECT_EQ(Run("Set+Plo+Acc"), 1);
+  EXPECT_EQ(IKey("PLOT PAGE-SI"), 3);
+  EXPECT_EQ(TKey("FIL PLO PRFX"), "/work/plots/");
+
+  HBCHIC("PLOT PAGE-SI", 5);
+  XSRSET();
+  Alt("Page", "x");
+  Txt("Form", "");
+  Txt("Name", "");
+  ASSERT_EQ(Run("Set+Plo+Upd"), 0);
+  EXPECT_EQ(GetAlt("Page"), "A5");
+  EXPECT_EQ(GetTxt("Form"), "CGM");
+  EXPECT_EQ(GetTxt("Name"), "DECK");
+}
+
 // ---- Print ------------------------------------------------------------------
 
 class PrintSetTest : public SetTest {
@@ -216,9 +389,14 @@ TEST_F(PrintSetTest, CsvFileWithANewPrefixMovesThePrintFile) {
   EXPECT_EQ(IKey("PRINT DESTIN"), 2);
   EXPECT_EQ(Named("FILE").page_length, 55);
   EXPECT_EQ(PaddedTrim(Named("FILE").prefix.view()), "/tmp/a/");
+  // A print-out has opened the file on the print unit.
+  const int32_t unit = Named("FILE").unit;
+  ASSERT_EQ(UnitOpen(unit, Path("HULL.LIS"), UnitOpenSpec{}), 0);
+  Named("FILE").open = 1;
 
   Dialog("Csv File", "Landscape", "/tmp/b/", "HULL");
   ASSERT_EQ(Run("Set+Pri+Acc"), 0);
+  EXPECT_FALSE(UnitIsOpen(unit));
   const int csv = NumberOf("CSVFILE");
   ASSERT_GT(csv, 0);
   EXPECT_EQ(IKey("FIL PRT STAT"), csv);
@@ -268,6 +446,24 @@ TEST_F(PrintSetTest, WidthFollowsTheOrientation) {
     EXPECT_EQ(Named(c.device).page_length, c.lines) << c.dest;
     EXPECT_EQ(print::S().selected, NumberOf(c.device));
   }
+}
+
+TEST_F(PrintSetTest, AnUnreadablePrefixEndsTheAcceptBeforeTheName) {
+  // The prefix item holds a number where a text is expected.
+  Alt("Dest", "File");
+  Alt("Page", "Landscape");
+  Int("Pline", 55);
+  Int("Nline", 30);
+  Int("Prfx", 5);
+  Txt("Name", "DECK");
+  const std::string name = TKey("FIL PRT NAME");
+  const int32_t open = IKey("FIL PRT STAT");
+  EXPECT_EQ(Run("Set+Pri+Acc"), 1);
+  EXPECT_EQ(TKey("FIL PRT NAME"), name);
+  EXPECT_EQ(IKey("FIL PRT STAT"), open);
+  // The steps before it keep what they stored.
+  EXPECT_EQ(IKey("PRINT DESTIN"), 2);
+  EXPECT_EQ(IKey("PRINT PAG-HE"), 55);
 }
 
 TEST_F(PrintSetTest, ShowsTheStoredPrintSettings) {
