@@ -225,9 +225,11 @@ bool ReceiveValues(const char* type, void* data, int32_t count) {
 }
 
 // Sends one text as a text-length header and its bytes with the NUL; the
-// trace shows shownCount. An absent text sends length 0 and no bytes.
+// trace shows shownCount, or the length with the NUL when it is below 0. An
+// absent text sends length 0 and no bytes.
 bool SendText(StrArg key, const std::optional<std::string>& text, int32_t shownCount) {
   const int32_t length = text ? static_cast<int32_t>(text->size()) + 1 : 0;
+  if (shownCount < 0) shownCount = length;
   if (!SendHeader(kPrTextLengthKind, length, key)) return false;
   if (length < 1) return true;
   std::vector<char> bytes(text->begin(), text->end());
@@ -507,7 +509,7 @@ void PrBufSendData(StrArg key, int32_t kind) {
       }
       case kBfTxt: {
         const auto text = BfGetTxt(key);
-        ok = SendText(key, std::optional<std::string>(text.value_or("")), 1);
+        ok = SendText(key, std::optional<std::string>(text.value_or("")), -1);
         break;
       }
       case kBfTvc: {

@@ -439,6 +439,7 @@ TEST_F(ProcTalkTest, DebugFileTracesTheExchange) {
   peer.autoAck = true;
   PrTlkSetText("DEBUG-FILE", path);
   BfPutIvc("v", std::vector<int32_t>{4, 5});
+  BfPutTxt("t", std::optional<std::string>("abc"));
   EXPECT_EQ(PrTlkSendEvent(11, 1), 1);
   PrTlkSetText("DEBUG-FILE", "");  // closes the trace
   std::string trace = testing::ReadFile(path);
@@ -447,7 +448,9 @@ TEST_F(ProcTalkTest, DebugFileTracesTheExchange) {
                                "Sending:       102 with        2 values and key \"v\"\n",
                                "Sending:         2 values of type i\n",
                                "Received:        0 with        2 values and key \"\"\n", "PrBufSendData exit\n",
-                               "PrTlkSendEvent continued\n",
+                               // a text travels as its bytes with the NUL
+                               "Sending:       109 with        4 values and key \"t\"\n",
+                               "Sending:         4 values of type b\n", "PrTlkSendEvent continued\n",
                                "Sending:        11 with        0 values and key \"\"\n",
                                "PrTlkSendEvent exit\n"}) {
     EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n--\n" << trace;
