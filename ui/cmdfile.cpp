@@ -89,8 +89,9 @@ int WxTtyInputFile() {
     WxTtyFileReset();
     return 5;
   }
-  if (token != nullptr && (token->kind == kTokQuoted || token->kind == kTokName || token->kind == kTokWord ||
-                           token->kind == kTokReal || token->kind == kTokInteger)) {
+  // A quoted text, a name or another word names a file; a whole number
+  // straight after "@" is the count of lines to read from the open files.
+  if (token != nullptr && (token->kind == kTokQuoted || token->kind == kTokName || token->kind == kTokWord)) {
     std::string name = token->value.value_or("");
     if (!HasExtension(name)) name += WxJnlExtension();
     std::size_t index = 0;

@@ -14,6 +14,7 @@
 #include "ui/interp.h"
 #include "ui/items.h"
 #include "ui/journal.h"
+#include "ui/picks.h"
 #include "ui/printout.h"
 #include "ui/proctalk.h"
 #include "ui/startup_dialog.h"
@@ -172,6 +173,7 @@ void WxTtyCheckValid() {
     WxTtyPopN(-1);
     WxJnlDrop(-2);
     WxTtyResetErrors();
+    WxTtyArmPick();
     WxTtySetAbortFlag(true);
     return;
   }

@@ -136,5 +136,33 @@ TEST_F(LineModeRun, ParentProcessHearsEachPromptAndTheEndOfTheRun) {
   EXPECT_EQ(alone.out.find("Prompt :"), std::string::npos) << alone.out;
 }
 
+TEST_F(LineModeRun, ANestedCommandAtTheFirstItemKeepsTheInterruptedWords) {
+  // "#" given at the pull-down the first word chose: the nested command is
+  // dropped from the store after it is written, the interrupted one is not.
+  const RunResult r = Run("H", "cmd.jnl",
+                          "DELETE # FILE COMMENT\n"
+                          "HOT-SPOT hs2 5 'T2' ;\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Body(r.journal),
+            "    # FILE COMMENT\n"
+            "DELETE HOT-SPOT hs2 5 T2 ON\n");
+}
+
+TEST_F(LineModeRun, LineCountsContinueTheOpenFile) {
+  // "@ 1" reads one more line of the file left open, "@" alone the rest.
+  WriteFile(folder_ + "/sub.jnl", "FILE OPEN\nFILE COMMENT\nFILE PRINT\n");
+  const RunResult r = Run("L", "cmd.jnl", "@sub 1\n", "", "@ 1\nFILE OPEN\n@\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\n"
+            "KVNOTE(Fil+Com+Acc)\n"
+            "KVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\n"
+            "KVPRNT(Fil+Prt+Acc)\n"
+            "KVEXIT(Fil+Acc)\n");
+  EXPECT_EQ(r.out.find("Cannot open file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Closing input file: sub.jnl\n"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace korvel
