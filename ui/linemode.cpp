@@ -16,6 +16,7 @@
 #include "ui/journal.h"
 #include "ui/picks.h"
 #include "ui/printout.h"
+#include "ui/progmode.h"
 #include "ui/proctalk.h"
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
@@ -101,6 +102,7 @@ bool WxTtyStartupStage() { return State().startupAnswers; }
 
 void WxTtyInit(WxMenuItem* root, const std::string& programName) {
   State().root = root;
+  WxProgInit();
   WxTtyReset(root);
   if (!WxWindowMode()) WxPrintStart(programName, 0);
 }
