@@ -98,7 +98,9 @@ int WxTtyInputFile() {
     for (; index < s.files.size() && s.files[index].name != name; ++index) {
     }
     if (index < s.files.size()) {
-      if (index != 0) {
+      // While a reading run is in progress the "@" was read from the newest
+      // file itself: rewinding it would read the same "@" again without end.
+      if (index != 0 || s.reading) {
         Show(name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n",
              kWxMsgWarning);
         WxTtyFileReset();
