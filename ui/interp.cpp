@@ -101,7 +101,9 @@ void Rejected(WxMenuItem* next) {
     WxMsgAdd("You may use ? or ?? or HELP to get more help");
     if (s.errors >= 3) WxMsgAdd(", or .. to abort the command");
     WxMsgAdd(".\n");
-    WxMsgShow(kWxMsgInfo, WxMsgParent());
+    // Shown on the window of the item that asked for the input.
+    WxMenuItem* cur = WxTtyCurInput();
+    WxMsgShow(kWxMsgInfo, cur != nullptr && cur->window != 0 ? cur->window : WxMsgParent());
   }
   if (s.errors > 1000) {
     WxMsgAdd("More than 1000 consecutive errors. Aborts execution.");

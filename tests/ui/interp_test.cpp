@@ -3,7 +3,9 @@
 // offer "End" and take it as their default.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/ui/ui_test_env.h"
 #include "ui/callbacks.h"
@@ -14,6 +16,7 @@
 #include "ui/linemode.h"
 #include "ui/picks.h"
 #include "ui/tokens.h"
+#include "ui/winiface.h"
 
 namespace korvel {
 namespace {
@@ -108,6 +111,58 @@ TEST_F(InterpTest, AbortEndsEveryLoopAndReturnsToTheTop) {
   // The line goes on after the abort.
   Line(".. A");
   EXPECT_EQ(WxTtyCurInput(), a_);
+}
+
+struct Box {
+  intptr_t parent;
+  std::string text;
+};
+std::vector<Box> boxes;
+int RecordBox(int, intptr_t parent, const std::string& text) {
+  boxes.push_back({parent, text});
+  return 0;  // and on to the streams
+}
+
+TEST_F(InterpTest, WindowModeHintsGrowWithConsecutiveErrors) {
+  WxWindowLayer layer = WxHeadlessLayer();
+  layer.messageBox = RecordBox;
+  WxSetWindowLayer(layer);
+  WxSetWindowMode(true);
+  bar_->window = 55;
+  boxes.clear();
+  const char* const hint = "You may use ? or ?? or HELP to get more help";
+  const struct {
+    const char* line;
+    const char* shown;  // the last text shown, "" for no hint
+  } cases[] = {
+      {"NOSUCH", ""},
+      {"NOSUCH", "You may use ? or ?? or HELP to get more help.\n"},
+      {"NOSUCH", "You may use ? or ?? or HELP to get more help, or .. to abort the command.\n"},
+      {"A ..", ""},  // an accepted input starts the count again
+      {"NOSUCH", ""},
+  };
+  for (const auto& c : cases) {
+    boxes.clear();
+    Line(c.line);
+    std::string last = boxes.empty() ? "" : boxes.back().text;
+    if (last.find(hint) == std::string::npos) last.clear();
+    EXPECT_EQ(last.empty() ? "" : last.substr(last.find(hint)), c.shown) << c.line;
+    if (*c.shown != '\0') {
+      EXPECT_EQ(boxes.back().parent, 55) << c.line;
+    }
+    EXPECT_EQ(WxTtyCurInput(), bar_) << c.line;
+  }
+  WxSetWindowMode(false);
+  WxSetWindowLayer(WxHeadlessLayer());
+}
+
+TEST_F(InterpTest, MoreThanAThousandConsecutiveErrorsEndTheRun) {
+  EXPECT_EXIT(
+      {
+        WxSetWindowMode(true);
+        for (int i = 0; i < 1001; ++i) Line("NOSUCH");
+      },
+      ::testing::ExitedWithCode(2), "TO MANY ERRORS  --  FORCED EXIT OF PROGRAM");
 }
 
 }  // namespace
