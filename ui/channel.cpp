@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include "foundation/messages/hooks.h"
@@ -67,7 +68,11 @@ void WxMsgInit(StrArg title, int mode) {
 
 int WxMsgAdd(StrArg text) {
   if (text.is_null()) return 1;
-  State().pieces.emplace_back(text.view());
+  try {
+    State().pieces.emplace_back(text.view());
+  } catch (const std::bad_alloc&) {
+    return 0;  // the piece is dropped
+  }
   return 1;
 }
 

@@ -89,15 +89,18 @@ int WxTtyInputFile() {
     WxTtyFileReset();
     return 5;
   }
-  if (token != nullptr && (token->kind == kTokQuoted || token->kind == kTokName || token->kind == kTokWord ||
-                           token->kind == kTokReal || token->kind == kTokInteger)) {
+  // A quoted text, a name or another word names a file; a whole number
+  // straight after "@" is the count of lines to read from the open files.
+  if (token != nullptr && (token->kind == kTokQuoted || token->kind == kTokName || token->kind == kTokWord)) {
     std::string name = token->value.value_or("");
     if (!HasExtension(name)) name += WxJnlExtension();
     std::size_t index = 0;
     for (; index < s.files.size() && s.files[index].name != name; ++index) {
     }
     if (index < s.files.size()) {
-      if (index != 0) {
+      // While a reading run is in progress the "@" was read from the newest
+      // file itself: rewinding it would read the same "@" again without end.
+      if (index != 0 || s.reading) {
         Show(name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n",
              kWxMsgWarning);
         WxTtyFileReset();

@@ -10,6 +10,7 @@
 #include "ui/items_selection.h"
 #include "ui/journal.h"
 #include "ui/linemode.h"
+#include "ui/picks.h"
 
 namespace korvel {
 namespace {
@@ -100,7 +101,9 @@ void Rejected(WxMenuItem* next) {
     WxMsgAdd("You may use ? or ?? or HELP to get more help");
     if (s.errors >= 3) WxMsgAdd(", or .. to abort the command");
     WxMsgAdd(".\n");
-    WxMsgShow(kWxMsgInfo, WxMsgParent());
+    // Shown on the window of the item that asked for the input.
+    WxMenuItem* cur = WxTtyCurInput();
+    WxMsgShow(kWxMsgInfo, cur != nullptr && cur->window != 0 ? cur->window : WxMsgParent());
   }
   if (s.errors > 1000) {
     WxMsgAdd("More than 1000 consecutive errors. Aborts execution.");
@@ -123,6 +126,15 @@ bool TakesWithdrawal(const WxMenuItem* item) {
 }
 
 bool Repeat(const WxTtyToken& token) { return token.kind == kTokSemicolon; }
+
+// The current input item is a loop point whose default is the word that
+// ends its loop: ";" there ends the loop as well.
+bool DefaultIsEnd() {
+  WxMenuItem* cur = WxTtyCurInput();
+  if (cur == nullptr || cur == State().base || !cur->loopText) return false;
+  const std::optional<std::string> d = WxTtyDefaultText(cur);
+  return d && StrEqualNoCase(*d, *cur->loopText);
+}
 
 // Step 8 onwards: advance from next. Returns true when the token should be
 // repeated (";").
@@ -250,6 +262,7 @@ void WxTtyAbort(int n) {
   WxTtyPopN(n);
   WxJnlDrop(n);
   State().errors = 0;
+  WxTtyArmPick();
 }
 
 int WxTtyAccept(WxMenuItem* item) {
@@ -270,6 +283,7 @@ int WxTtyAccept(WxMenuItem* item) {
   WxTtyPopN(count);
   WxJnlDrop(count);
   s.errors = 0;
+  WxTtyArmPick();
   s.abort = true;
   return status;
 }
@@ -327,6 +341,7 @@ void WxTtyCommand(WxTtyToken& token) {
         WxJnlDrop(0);
         WxJnlDrop(-2);
         WxTtyPopN(-1);
+        WxTtyArmPick();
         return;
       }
       case kTokBack:
@@ -345,6 +360,7 @@ void WxTtyCommand(WxTtyToken& token) {
         s.errors = 0;
         WxTtyPush(s.base);
         WxJnlStore(kJnlHash, "#", s.base);
+        WxPickRestore(1);
         return;
       case kTokLoop:
         s.errors = 0;
@@ -413,7 +429,7 @@ void WxTtyCommand(WxTtyToken& token) {
     if (outcome == kOutLoopEnd) {
       WxJnlDrop(0);
       WxTtyPopN(0);
-      if (token.kind == kTokSemicolon && cur->loopText) continue;
+      if (token.kind == kTokSemicolon && DefaultIsEnd()) continue;
       return;
     }
     if (token.raw) WxJnlStore(token.kind == kTokQuoted ? kJnlValue : token.kind, token.raw, cur);

@@ -240,6 +240,10 @@ int DropGroup() {
   WxMenuItem* owner = s.store.back().owner;
   int kind = s.store.back().kind;
   s.store.pop_back();
+  // A "#" starts a command of its own: it is a group by itself, so that
+  // dropping a nested command never takes the words of the command it
+  // interrupted, even when they were given at the same item.
+  if (kind == kJnlHash) return kind;
   while (!s.store.empty()) {
     const Entry& e = s.store.back();
     if (e.owner != owner || e.kind == kJnlHash || e.kind == kJnlLoop || IsOpenGroup(e)) break;

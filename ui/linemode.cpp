@@ -14,7 +14,9 @@
 #include "ui/interp.h"
 #include "ui/items.h"
 #include "ui/journal.h"
+#include "ui/picks.h"
 #include "ui/printout.h"
+#include "ui/progmode.h"
 #include "ui/proctalk.h"
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
@@ -100,6 +102,7 @@ bool WxTtyStartupStage() { return State().startupAnswers; }
 
 void WxTtyInit(WxMenuItem* root, const std::string& programName) {
   State().root = root;
+  WxProgInit();
   WxTtyReset(root);
   if (!WxWindowMode()) WxPrintStart(programName, 0);
 }
@@ -172,6 +175,7 @@ void WxTtyCheckValid() {
     WxTtyPopN(-1);
     WxJnlDrop(-2);
     WxTtyResetErrors();
+    WxTtyArmPick();
     WxTtySetAbortFlag(true);
     return;
   }

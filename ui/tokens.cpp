@@ -142,6 +142,20 @@ WxTtyTokenPtr Quoted(const std::string& text, std::size_t& pos) {
   return t;
 }
 
+// The text of a programming-mode part as the parser reads it: line ends
+// written as carriage returns become newlines, and the text ends in one.
+std::string ExpressionText(std::string text) {
+  bool hadReturn = false;
+  for (char& c : text) {
+    if (c == '\r') {
+      c = '\n';
+      hadReturn = true;
+    }
+  }
+  if (!hadReturn) text += '\n';
+  return text;
+}
+
 }  // namespace
 
 WxTtyTokenPtr WxTtyTokenNew() { return std::make_unique<WxTtyToken>(); }
@@ -243,7 +257,7 @@ void WxTtySubstitute(const std::string& line) {
         // Programming-mode parts are kept as comments of the journal and
         // evaluated at once; a failed part drops the rest of the line.
         WxTtyQueueComment(token->raw.value_or(""));
-        if (WxProgRun(token->value.value_or("")) != 1) return;
+        if (WxProgRun(ExpressionText(token->value.value_or(""))) != 1) return;
         break;
       case kTokShell:
         break;

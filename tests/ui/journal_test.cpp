@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "tests/ui/ui_test_env.h"
@@ -129,6 +130,111 @@ TEST_F(JournalTest, MessageHookStoresCommentLines) {
   EXPECT_EQ(WxJnlStoreDump(), "11:%% first 11:%%  11:%% last ");
   WxJnlHook(-1, "ignored\n");
   EXPECT_EQ(WxJnlStoreDump(), "11:%% first 11:%%  11:%% last ");
+}
+
+TEST_F(JournalTest, DropRulesStopAtTheirMarks) {
+  WxMenuItem* a = WxRootNew();
+  WxMenuItem* b = WxRootNew();
+  WxMenuItem* c = WxRootNew();
+  // RUN LOOP CHECK ( X Y, and a command nested with "#" in a command whose
+  // first word was given at the same item as the "#".
+  const auto loopStore = [&] {
+    WxJnlReset();
+    WxJnlStore(kJnlWord, "RUN", a);
+    WxJnlStore(kJnlLoop, "LOOP", b);
+    WxJnlStore(kJnlWord, "CHECK", b);
+    WxJnlStore(6, "(", c);
+    WxJnlStore(kJnlWord, "X", c);
+    WxJnlStore(kJnlWord, "Y", c);
+  };
+  const auto nestedStore = [&] {
+    WxJnlReset();
+    WxJnlStore(kJnlWord, "DELETE", a);
+    WxJnlStore(kJnlHash, "#", a);
+    WxJnlStore(kJnlWord, "FILE", a);
+    WxJnlStore(kJnlWord, "COMMENT", b);
+  };
+  const struct {
+    bool nested;
+    int n;
+    const char* left;
+  } cases[] = {
+      {false, -1, "5:RUN 18:LOOP 5:CHECK 21:( "},
+      {false, 0, "5:RUN 18:LOOP "},
+      {false, 1, "5:RUN 18:LOOP 5:CHECK 21:( "},
+      {false, 2, "5:RUN 18:LOOP "},
+      {false, -2, ""},
+      {false, -3, "5:RUN 18:LOOP 5:CHECK 21:( 5:X 5:Y "},
+      // Dropping the nested command keeps the interrupted command's words.
+      {true, 0, "5:DELETE "},
+      {true, -2, "5:DELETE "},
+      {true, 2, "5:DELETE 10:# "},
+  };
+  for (const auto& c : cases) {
+    c.nested ? nestedStore() : loopStore();
+    WxJnlDrop(c.n);
+    EXPECT_EQ(WxJnlStoreDump(), c.left) << c.nested << " " << c.n;
+  }
+  WxMenuItemFree(a);
+  WxMenuItemFree(b);
+  WxMenuItemFree(c);
+}
+
+TEST_F(JournalTest, ReplaceMarkerWritesOnlyTheWordsAfterIt) {
+  WxJnlStore(kJnlWord, "FILE", nullptr);
+  WxJnlStore(kJnlWord, "SAVE", nullptr);
+  WxJnlStore(kJnlReplace, nullptr, nullptr);
+  WxJnlStore(kJnlValue, WxJnlQuote("SAVE AS"), nullptr);
+  WxJnlStore(kJnlValue, "model2", nullptr);
+  EXPECT_EQ(WxJnlFormatText(0), "'SAVE AS' model2\n");
+  EXPECT_EQ(WxJnlStoreDump(), "5:FILE* 5:SAVE* 24:- 3:'SAVE AS'* 3:model2* ");
+}
+
+TEST_F(JournalTest, ComputerLineOfTheHeader) {
+  const struct {
+    std::optional<std::string> installation, computer, system;
+    const char* line;  // the line after the Opened line
+  } cases[] = {
+      {"Yard", "host1", "Linux", "%% Computer : Yard  host1  Linux\n%% \n"},
+      {std::nullopt, "host1", "Linux", "%% Computer : host1  Linux\n%% \n"},
+      {"Yard", std::nullopt, std::nullopt, "%% Computer : Yard\n%% \n"},
+      {std::nullopt, std::nullopt, "Linux", "%% \n"},
+  };
+  const std::string path = testing::BuildPath("journal_computer.jnl");
+  for (const auto& c : cases) {
+    WxJnlReset();
+    WxJnlFacts facts;
+    facts.installation = c.installation;
+    facts.computer = c.computer;
+    facts.system = c.system;
+    WxJnlSetFacts(facts);
+    ASSERT_EQ(WxJnlOpenPath(path, true), 1);
+    const std::string text = testing::ReadFile(path);
+    const std::size_t opened = text.find("%% Opened   : ");
+    ASSERT_EQ(opened, 4u);
+    EXPECT_EQ(text.substr(text.find('\n', opened) + 1), c.line) << c.line;
+  }
+}
+
+TEST_F(JournalTest, ReopenSwitchesFilesAndAFailureLeavesNoJournal) {
+  const std::string first = testing::BuildPath("journal_reopen1.jnl");
+  const std::string second = testing::BuildPath("journal_reopen2.jnl");
+  testing::WriteFile(second, "kept\n");
+  WxJnlReopen(first, 1);
+  ASSERT_TRUE(WxJnlIsOpen());
+  WxJnlReopen(second, 0);  // appends
+  EXPECT_EQ(WxJnlPath(), second);
+  EXPECT_NE(testing::ReadFile(first).find("%% Closed   : "), std::string::npos);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  WxJnlReopen(testing::BuildPath("no_such_folder/x.jnl"), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+  EXPECT_FALSE(WxJnlIsOpen());
+  EXPECT_FALSE(WxJnlPath().has_value());
+  const std::string text = testing::ReadFile(second);
+  EXPECT_EQ(text.rfind("kept\n%% \n%% Opened   : ", 0), 0u);
+  EXPECT_NE(text.find("%% Closed   : "), std::string::npos);
 }
 
 }  // namespace

@@ -136,5 +136,97 @@ TEST_F(LineModeRun, ParentProcessHearsEachPromptAndTheEndOfTheRun) {
   EXPECT_EQ(alone.out.find("Prompt :"), std::string::npos) << alone.out;
 }
 
+TEST_F(LineModeRun, ANestedCommandAtTheFirstItemKeepsTheInterruptedWords) {
+  // "#" given at the pull-down the first word chose: the nested command is
+  // dropped from the store after it is written, the interrupted one is not.
+  const RunResult r = Run("H", "cmd.jnl",
+                          "DELETE # FILE COMMENT\n"
+                          "HOT-SPOT hs2 5 'T2' ;\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(Body(r.journal),
+            "    # FILE COMMENT\n"
+            "DELETE HOT-SPOT hs2 5 T2 ON\n");
+}
+
+TEST_F(LineModeRun, LineCountsContinueTheOpenFile) {
+  // "@ 1" reads one more line of the file left open, "@" alone the rest.
+  WriteFile(folder_ + "/sub.jnl", "FILE OPEN\nFILE COMMENT\nFILE PRINT\n");
+  const RunResult r = Run("L", "cmd.jnl", "@sub 1\n", "", "@ 1\nFILE OPEN\n@\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\n"
+            "KVNOTE(Fil+Com+Acc)\n"
+            "KVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\n"
+            "KVPRNT(Fil+Prt+Acc)\n"
+            "KVEXIT(Fil+Acc)\n");
+  EXPECT_EQ(r.out.find("Cannot open file"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Closing input file: sub.jnl\n"), std::string::npos) << r.out;
+}
+
+TEST_F(LineModeRun, StartUpAnswersRefuseNestedCommandsAndInputFiles) {
+  const struct {
+    const char* name;
+    const char* refused;
+  } cases[] = {
+      {"#N", "# cannot be used at this stage\n"},
+      {"@N", "@ cannot be used at this stage\n"},
+  };
+  for (const auto& c : cases) {
+    const RunResult r = Run(c.name, "cmd.jnl", "FILE OPEN\n");
+    EXPECT_NE(r.err.find(c.refused), std::string::npos) << c.name << "\n" << r.err;
+    // The answer was not taken: the start-up stops before the model is
+    // initiated, and nothing after it runs.
+    EXPECT_NE(r.code, 0) << c.name;
+    EXPECT_EQ(r.calls, "") << c.name;
+  }
+}
+
+TEST_F(LineModeRun, CommandInputFileControlsAndTheirMessages) {
+  // Lines ending in CR LF, the last one without a line end.
+  WriteFile(folder_ + "/sub.jnl", "FILE COMMENT\r\nFILE PRINT");
+  const RunResult r = Run("C", "cmd.jnl", "FILE OPEN\n", "",
+                          "@nosuch\n@sub 0\n@?\n@sub 1\n@?\n@ 1.5\n@..\n@..\n@sub\n@\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\n"
+            "KVNOTE(Fil+Com+Acc)\n"
+            "KVNOTE(Fil+Com+Acc)\n"
+            "KVPRNT(Fil+Prt+Acc)\n"
+            "KVEXIT(Fil+Acc)\n");
+  const char* const shown[] = {
+      "Cannot open file: nosuch.jnl\n",
+      "Reading from file: sub.jnl\n",
+      "Please specify a positive number of lines to read.\n",
+      "Reading command input from sub.jnl at line 1\n",
+      "Reading from start of file: sub.jnl\n",
+      "Reading command input from sub.jnl at line 2\n",
+      "Cannot understand input:   @1.5Please use HELP COMMAND-INPUT-FILE to get more information.\n",
+      "Closing input file: sub.jnl\n",
+      "Cannot close a command input file. No file is open.\n",
+      "Reading from file: sub.jnl\n",
+      "FILE PRINT\n",
+      "Closing input file: sub.jnl\n",
+      "No input file is open.\n",
+  };
+  std::size_t at = 0;
+  for (const char* text : shown) {
+    const std::size_t found = r.out.find(text, at);
+    ASSERT_NE(found, std::string::npos) << text << "\n" << r.out.substr(at);
+    at = found + 1;
+  }
+}
+
+TEST_F(LineModeRun, AFileThatNamesItselfIsNotReadAgain) {
+  const RunResult r = Run("S", "cmd.jnl", "FILE OPEN\n@cmd\nFILE PRINT\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("cmd.jnl  is already in use as an input file\n"
+                       "It is not possible to read recursively from the same file.\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.calls, "KVINIT(Initiate+Acc)\nKVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\nKVEXIT(Fil+Acc)\n");
+}
+
 }  // namespace
 }  // namespace korvel

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -74,6 +75,43 @@ TEST(CommandQueue, BlankLineQueuesOneDefaultOutsideCommandFiles) {
   WxTtySetReadingFile(true);
   WxTtySubstitute("");
   EXPECT_TRUE(WxTtyQueueEmpty());
+  WxTtyTokensReset();
+}
+
+// The queued tokens as "kind:value", programming-mode comments left out.
+std::string Queued() {
+  std::string out;
+  while (WxTtyTokenPtr t = WxTtyQueueGet()) {
+    if (t->kind == kTokExpression) continue;
+    out += std::to_string(t->kind) + ":" + t->value.value_or("-") + " ";
+  }
+  return out;
+}
+
+TEST(CommandQueue, ShellCommandRunsTheRestOfTheLineAndIsNotQueued) {
+  WxTtyTokensReset();
+  const std::string probe = "shell_token_probe.txt";
+  std::remove(probe.c_str());
+  WxTtySubstitute("A 'b c' !echo x> " + probe);
+  EXPECT_EQ(Queued(), "4:A 3:b c ");
+  std::FILE* f = std::fopen(probe.c_str(), "rb");
+  EXPECT_NE(f, nullptr);
+  if (f != nullptr) std::fclose(f);
+  std::remove(probe.c_str());
+  // A blank command runs nothing and queues nothing.
+  WxTtySubstitute("B !   ");
+  EXPECT_EQ(Queued(), "4:B ");
+}
+
+TEST(CommandQueue, ProgrammingPartsOfLinesWithCarriageReturns) {
+  WxTtyTokensReset();
+  WxMsgReset();
+  // A command-file line keeps its carriage return; a part left open runs to
+  // the end of the line.
+  WxTtySubstitute("A $x=4$ $x*2\r\n");
+  EXPECT_EQ(Queued(), "4:A 1:8 ");
+  WxTtySubstitute("$ 2+3 $ B\r\n");
+  EXPECT_EQ(Queued(), "1:5 4:B ");
   WxTtyTokensReset();
 }
 
