@@ -13,7 +13,9 @@
 namespace korvel {
 namespace {
 
-class DialogLogTest : public testing::UiTest {
+// A menu bar with a File pull-down, and the logging state reset around
+// each test.
+class DialogLogBase : public testing::UiTest {
  protected:
   void SetUp() override {
     testing::UiTest::SetUp();
@@ -22,9 +24,25 @@ class DialogLogTest : public testing::UiTest {
     root_ = WxRootNew();
     WxMenuItem* bar = MenuBarNew(root_);
     bar->labels = {"Main"};
-    WxMenuItem* file = PullDownNew(bar);
-    file->labels = {"File"};
-    open_ = PushButtonNew(file);
+    file_ = PullDownNew(bar);
+    file_->labels = {"File"};
+  }
+  void TearDown() override {
+    WxMsgClear();
+    WxMenuItemFree(root_);
+    WxJnlReset();
+    WxTtyLogReset();
+    testing::UiTest::TearDown();
+  }
+  WxMenuItem* root_ = nullptr;
+  WxMenuItem* file_ = nullptr;
+};
+
+class DialogLogTest : public DialogLogBase {
+ protected:
+  void SetUp() override {
+    DialogLogBase::SetUp();
+    open_ = PushButtonNew(file_);
     open_->labels = {"Open..."};
     dialog_ = DialogBoxNew(open_);
     dialog_->labels = {"Open file"};
@@ -37,14 +55,6 @@ class DialogLogTest : public testing::UiTest {
     cases->labels = {"Cases"};
     cases->chosen = {"LC1", "LC3"};
   }
-  void TearDown() override {
-    WxMsgClear();
-    WxMenuItemFree(root_);
-    WxJnlReset();
-    WxTtyLogReset();
-    testing::UiTest::TearDown();
-  }
-  WxMenuItem* root_ = nullptr;
   WxMenuItem* open_ = nullptr;
   WxMenuItem* dialog_ = nullptr;
   WxMenuItem* name_ = nullptr;
@@ -80,18 +90,11 @@ TEST_F(DialogLogTest, NoLogOrGraphicsLogsNothing) {
 
 // A dialog under the File menu with a radio box whose chosen button carries
 // a field of its own, and a button that opens a sub-dialog.
-class DialogLogShapesTest : public testing::UiTest {
+class DialogLogShapesTest : public DialogLogBase {
  protected:
   void SetUp() override {
-    testing::UiTest::SetUp();
-    WxJnlReset();
-    WxTtyLogReset();
-    root_ = WxRootNew();
-    WxMenuItem* bar = MenuBarNew(root_);
-    bar->labels = {"Main"};
-    WxMenuItem* file = PullDownNew(bar);
-    file->labels = {"File"};
-    WxMenuItem* waves = PushButtonNew(file);
+    DialogLogBase::SetUp();
+    WxMenuItem* waves = PushButtonNew(file_);
     waves->labels = {"Waves..."};
     dialog_ = DialogBoxNew(waves);
     dialog_->labels = {"Waves"};
@@ -113,14 +116,6 @@ class DialogLogShapesTest : public testing::UiTest {
     depth->labels = {"Depth"};
     WxAs<WxInputField>(depth)->value = "100";
   }
-  void TearDown() override {
-    WxMsgClear();
-    WxMenuItemFree(root_);
-    WxJnlReset();
-    WxTtyLogReset();
-    testing::UiTest::TearDown();
-  }
-  WxMenuItem* root_ = nullptr;
   WxMenuItem* dialog_ = nullptr;
   WxMenuItem* irregular_ = nullptr;
   WxMenuItem* sub_ = nullptr;
