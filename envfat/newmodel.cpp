@@ -1,5 +1,7 @@
 #include "envfat/newmodel.h"
 
+#include "envfat/defaults.h"
+#include "envfat/snlib.h"
 #include "envfat/tables.h"
 
 namespace korvel {
@@ -11,6 +13,14 @@ void ZuDefineModelTables(int& STATUS) {
   ZUDWST(STATUS);
   ZuDefineSharedTables(STATUS);
   STATUS = 0;
+}
+
+void ZuWriteModelData(int& STATUS) {
+  ZUDEFS(STATUS);
+  ZULIBC(STATUS);
+  ZULIBS(STATUS);
+  ZULIBN(STATUS);
+  ZULIBR(STATUS);
 }
 
 }  // namespace korvel

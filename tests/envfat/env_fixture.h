@@ -4,9 +4,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "envfat/newmodel.h"
 #include "qb/src/admin.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "tests/qb/store_fixture.h"
 
@@ -15,9 +18,9 @@ namespace korvel::envtest {
 class EnvTest : public qbtest::StoreTest {
  protected:
   // Creates (fresh) or opens "model.MOD" on unit 11. A fresh model gets the
-  // library's tables; extra runs in the schema phase after them.
-  template <typename Extra>
-  void BringModel(bool fresh, Extra extra) {
+  // tables that `define` lays down after the store's.
+  template <typename Define>
+  void BringModel(bool fresh, Define define) {
     int mxdir = 4;
     int ierr = 0;
     QBDBFO(11, fresh ? JNEW : JOLD, Path("model.MOD"), mxdir, ierr);
@@ -26,10 +29,7 @@ class EnvTest : public qbtest::StoreTest {
       int e = 0;
       HBDADM(e);
       HBDCTB(e);
-      if (fresh) {
-        ZuDefineModelTables(e);
-        extra();
-      }
+      if (fresh) define();
     }, 64 * 4096, 48, 144);
     Chars<11> apn("KORVEL"), apv("1.0");
     Chars<72> ttl("NONE");
@@ -40,7 +40,16 @@ class EnvTest : public qbtest::StoreTest {
     HBSDIR("INSTALL", dir);
   }
   void BringModel(bool fresh) {
-    BringModel(fresh, [] {});
+    BringModel(fresh, [] {
+      int e = 0;
+      ZuDefineModelTables(e);
+    });
+  }
+  // The record addresses of a table in creation order.
+  static std::vector<int32_t> Rows(std::string_view table) {
+    int idtab = 0, idfld = 0, kind = 0, ierr = 0;
+    QBGTID(std::string(table) + ".NAM", idtab, idfld, kind, ierr);
+    return ChainOrder(idtab);
   }
 };
 
