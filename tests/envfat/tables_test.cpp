@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "qb/src/accessors.h"
 #include "qb/src/qb.h"
+#include "qb/src/records.h"
 #include "tests/envfat/env_fixture.h"
 
 namespace korvel::envtest {
@@ -84,6 +87,71 @@ TEST_F(TablesTest, RowsOfTheSharedTablesCanBeWrittenAndReadBack) {
   QBFR1(JGET, idtab, iarec, idscl, s);
   EXPECT_EQ(got.str(), "EQSPEC1");
   EXPECT_EQ(s, 1.5f);
+  Close();
+}
+
+}  // namespace
+}  // namespace korvel::envtest
+
+namespace korvel::envtest {
+namespace {
+
+int Field(std::string_view name, int& idtab) {
+  int idfld = 0, kind = 0, ierr = 0;
+  QBGTID(name, idtab, idfld, kind, ierr);
+  EXPECT_EQ(ierr, 0) << name;
+  return idfld;
+}
+
+// The rows the session's transfer (DWD, six arrays sized per direction) and
+// the directional spectra (DWC with its growing direction list) create.
+TEST_F(TablesTest, VariableAndDynamicRowsOfDirectionsAndDirectionalSpectra) {
+  BringModel(true);
+  int dwd = 0;
+  const int dir = Field("DWD.DIR", dwd);
+  const std::array<int32_t, 6> sizes{4, 2, 2, 2, 2, 2};
+  const std::array<int32_t, 6> fields{Field("DWD.RES", dwd), Field("DWD.HGT", dwd), Field("DWD.PER", dwd),
+                                      Field("DWD.OCC", dwd), Field("DWD.NST", dwd), Field("DWD.DAF", dwd)};
+  int iarec = -1, st = 0;
+  QBNEWV(dwd, 6, sizes, fields, iarec, st);
+  ASSERT_EQ(st, 0);
+  int32_t key = 45000;
+  QBFI1(JPUT, dwd, iarec, dir, key);
+  std::array<float, 2> hgt{12.0f, 8.0f};
+  int nval = 2;
+  QBFRA1(JPUT, dwd, iarec, fields[1], hgt, 2, nval);
+  std::array<float, 6> tim{0, 10, 0.5f, 21, 1, 1};
+  nval = 6;
+  QBFRA1(JPUT, dwd, iarec, Field("DWD.TIM", dwd), tim, 6, nval);
+
+  int dwc = 0;
+  const int nam = Field("DWC.NAM", dwc);
+  const int ddir = Field("DWC.DIR", dwc);
+  const std::array<int32_t, 1> psize{3};
+  const std::array<int32_t, 1> pfield{Field("DWC.PAR", dwc)};
+  int crec = -1;
+  QBNEWV(dwc, 1, psize, pfield, crec, st);
+  ASSERT_EQ(st, 0);
+  Chars<8> name("SPEC2D");
+  int nch = 8;
+  QBFC1(JPUT, dwc, crec, nam, name.span(), nch);
+  std::array<float, 2> dirs{0.5f, 1.5f};
+  int n = 2;
+  DEDYAR(JAPP, dwc, crec, ddir, 1, n, dirs);
+  Close();
+
+  BringModel(false);
+  int pos = 0, found = -1;
+  QBKIN1(dwd, dir, 45000, pos, found);
+  ASSERT_NE(found, JNOADR);
+  std::array<float, 2> h{};
+  QBFRA1(JGET, dwd, found, fields[1], h, 2, nval);
+  EXPECT_EQ(h, hgt);
+  QBKCH1(dwc, nam, Chars<8>("SPEC2D"), pos, found);
+  ASSERT_NE(found, JNOADR);
+  int count = 0;
+  DEDYLA(dwc, found, ddir, count);
+  EXPECT_EQ(count, 2);
   Close();
 }
 
