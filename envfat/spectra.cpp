@@ -177,7 +177,7 @@ void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> S
     ShapeIntegrals(GAMMA, SIGA, SIGB, m0n, m2n);
     if (ISHAPE == 2) {
       WP = static_cast<float>(std::sqrt(m0n / m2n) * static_cast<double>(kTwoPi / TZ));
-      const double q = 9.869605 * HS / (G * static_cast<double>(TZ) * TZ);  // 9.869605 = pi**2
+      const double q = static_cast<double>(9.869605f) * HS / (G * static_cast<double>(TZ) * TZ);  // pi**2
       ALPHA = static_cast<float>((m0n / (m2n * m2n)) * (q * q));
     } else {
       const double wp = WP;

@@ -269,6 +269,7 @@ TEST_F(Spectra, EveryCodeHasItsHeightAndPeakOnAFineGrid) {
       case 11:
         EXPECT_NEAR(c.alpha, 0.0081f, 0.0f);
         EXPECT_NEAR(c.hs, 0.20924576f * s.t * s.t / kG, 1e-5f * c.hs);
+        EXPECT_NEAR(tz / c.tz, 1.0, 0.01);  // the period returned with it
         break;
       case 12:
       case 3:
