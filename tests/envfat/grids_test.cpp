@@ -76,6 +76,19 @@ TEST(GridTransfer, SquaredVariantInterpolatesAFirstPointInsideTheSource) {
   EXPECT_EQ(sq[3], 0.0f);
 }
 
+TEST(GridTransfer, SquaredVariantWithAFirstPointJustBeforeTheSource) {
+  // G(1) lies a rounding step before X(1), inside the tolerance: it counts
+  // as the first grid point, and its value comes from the first interval
+  // (there is no interval before X(1) to take it from).
+  const std::array<float, 3> g = {0.99999994f, 2.5f, 4.0f};
+  std::array<float, 3> ones{}, sq{};
+  ones.fill(1.0f);
+  ZUGRDS(3, kX, kY, 3, g, ones, sq);
+  EXPECT_NEAR(sq[0], 144.0f, 1e-3f);
+  EXPECT_FLOAT_EQ(sq[1], Line(2.5f) * Line(2.5f));
+  EXPECT_FLOAT_EQ(sq[2], 18.0f * 18.0f);
+}
+
 TEST(GridTransfer, DescendingGridAndSource) {
   const std::array<float, 3> x = {4.0f, 2.0f, 1.0f};
   const std::array<float, 3> y = {18.0f, 14.0f, 12.0f};
