@@ -1,8 +1,8 @@
-// Work lists of the spectrum routines (internal to envfat/). The routines
-// were laid out for at most 201 frequencies in fixed work arrays; these
-// lists grow to the count a call needs instead, so a longer frequency list
-// is computed rather than written past the end of an array. Each list has
-// one user at a time: the callers never nest two uses of the same list.
+// Work lists of the spectrum routines (internal to envfat/). The callers
+// pass up to 201 frequencies; the lists grow to the count a call needs, so
+// a longer frequency list is computed rather than written past the end of a
+// fixed array. Each list has one user at a time: no routine that uses a list
+// calls another routine that uses the same one.
 #pragma once
 
 #include <span>

@@ -33,7 +33,7 @@ float GammaFactor(float GAM) {
   return 1.0f / GAM;
 }
 
-// Wave-sea and swell limits of the sea state.
+// Wind-sea period and the two period ratios of the sea state.
 struct Periods {
   float tf, tl, eps_u, eps_l;
 };

@@ -231,7 +231,8 @@ TEST_F(Spectra, EveryCodeHasItsHeightAndPeakOnAFineGrid) {
         break;
       case 4:
         c.tz = s.t;
-        expected_peak = 0.77177143f * 2.0f * static_cast<float>(kPi) / s.t;  // (0.8 * 0.44347063)**0.25 ...
+        // x**-5 exp(-0.44347063 x**-4) peaks at x = (0.8 * 0.44347063)**0.25.
+        expected_peak = static_cast<float>(std::pow(0.8 * 0.44347063, 0.25) * 2.0 * kPi / s.t);
         break;
       case 11:
         c.u = s.t;
@@ -312,7 +313,7 @@ TEST_F(Spectra, TwoPeakSpectrumIsContinuousAtTheWindSeaPeriod) {
 
   // The spectra on both sides, and just above Tf where Rs rounds to 1 in
   // single precision: the wind-sea peak then has no height and a period of
-  // 0, and adds nothing (it used to make every density NaN).
+  // 0, and adds nothing (rather than making every density NaN).
   const std::vector<float> w = Grid(0.05f, 3.05f, 201);
   std::vector<float> ref;
   for (float factor : {0.9999f, 1.0f, 1.00001f, 1.0001f}) {
