@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "envfat/gengamma.h"
+#include "envfat/spectra_par.h"
 #include "envfat/twopeak.h"
 
 namespace korvel {
@@ -469,6 +470,30 @@ TEST(OchiHubble, HeightsPeaksAndPeriod) {
   EXPECT_NEAR(hs, std::sqrt(13.0f), 0.01f * std::sqrt(13.0f));
   EXPECT_NEAR(Moment(w, s, 0) / (13.0 / 16.0), 1.0, 0.01);
   EXPECT_NEAR(tz, 2.0 * kPi * std::sqrt(Moment(w, s, 0) / Moment(w, s, 2)), 1e-3 * tz);
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+TEST(WaveSpectrumPar, CountsOfEveryType) {
+  static_assert(WaveSpectrumParCount("WAV-SPC-JONSWAP") == 9);
+  EXPECT_EQ(kWaveSpectrumPars.size(), 7u);
+  EXPECT_EQ(WaveSpectrumParCount("WAV-SPC-PM"), 4);
+  EXPECT_EQ(WaveSpectrumParCount("WAV-SPC-ISSC    "), 4);  // blank-padded type word
+  EXPECT_EQ(WaveSpectrumParCount("WAV-SPC-TH"), 5);
+  EXPECT_EQ(WaveSpectrumParCount("WAV-SPC-OCHIHUBB"), 9);
+  EXPECT_EQ(WaveSpectrumParCount("WAV-SPC-GAMMA"), 6);
+  EXPECT_EQ(WaveSpectrumParCount("WAV-SPC-USER"), 3);
+  EXPECT_EQ(WaveSpectrumParCount("WAV-SPC-US2D"), 0);  // kept in DWC
+  EXPECT_EQ(WaveSpectrumParCount("WAV-SPR-COS"), 0);
+  // Every position lies within its type's count.
+  EXPECT_LE(wavpar::kDefinition, WaveSpectrumParCount("WAV-SPC-JONSWAP"));
+  EXPECT_LE(wavpar::kTp, WaveSpectrumParCount("WAV-SPC-TH"));
+  EXPECT_LE(wavpar::kWindLambda, WaveSpectrumParCount("WAV-SPC-OCHIHUBB"));
+  EXPECT_LE(wavpar::kGammaN, WaveSpectrumParCount("WAV-SPC-GAMMA"));
 }
 
 }  // namespace
