@@ -43,7 +43,10 @@ TEST(SnBranches, UnpackingByTheSlopesAndEndStresses) {
   }
 }
 
-TEST(SnThickness, CorrectionFactorAndItsRefusal) {
+// The refusal issues a message, so the message module must be started.
+using SnThicknessFactor = EnvTest;
+
+TEST_F(SnThicknessFactor, CorrectionFactorAndItsRefusal) {
   float f = 0;
   int st = 9;
   const std::array<float, 3> standard{25, 25, 0.25f};
