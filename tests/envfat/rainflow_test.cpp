@@ -1,0 +1,3 @@
+#include <gtest/gtest.h>
+#include "envfat/rainflow.h"
+TEST(Rainflow, Placeholder) {}
