@@ -28,6 +28,12 @@ using Cf = std::complex<float>;
 constexpr double kPi = 3.14159265358979323846;
 
 Cf Load(const float* p) { return {p[0], p[1]}; }
+
+// The plain product (the library's operator* checks for infinities and
+// NaNs through a function call, which would dominate the butterflies).
+Cf Times(Cf a, Cf b) {
+  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
+}
 void Store(float* p, Cf v) {
   p[0] = v.real();
   p[1] = v.imag();
@@ -163,7 +169,7 @@ void FOURCT(float* DATA, std::int64_t N, std::int64_t STRIDE, int ISIGN) {
       for (float* a = DATA + k * STRIDE; a < end; a += step) {
         float* b = a + gap;
         const Cf va = Load(a);
-        const Cf t = w * Load(b);
+        const Cf t = Times(w, Load(b));
         Store(a, va + t);
         Store(b, va - t);
       }
@@ -188,8 +194,8 @@ void FOURFX(float* DATA, std::int64_t M, int ISIGN, bool FORWARD) {
       const Cf zj = Load(at(j));
       const Cf zm = std::conj(Load(at(M - j)));
       const Cf e = 0.5f * (zj + zm);
-      const Cf o = (zj - zm) * Cf(0.0f, -0.5f);
-      const Cf wo = twiddle.value() * o;
+      const Cf o = Times(zj - zm, Cf(0.0f, -0.5f));
+      const Cf wo = Times(twiddle.value(), o);
       Store(at(j), e + wo);
       Store(at(M - j), std::conj(e - wo));
       twiddle.next();
@@ -207,7 +213,7 @@ void FOURFX(float* DATA, std::int64_t M, int ISIGN, bool FORWARD) {
     const Cf xj = Load(at(j));
     const Cf xc = std::conj(Load(at(M - j)));
     const Cf a = xj + xc;
-    const Cf b = i_unit * twiddle.value() * (xj - xc);
+    const Cf b = Times(Times(i_unit, twiddle.value()), xj - xc);
     Store(at(j), a + b);
     Store(at(M - j), std::conj(a - b));
     twiddle.next();

@@ -8,7 +8,9 @@
 // Precision: spectra, phases, history, turning points, ranges and the
 // returned rate are single precision; the damage sums are double.
 //
-// State: the counting stack (1000 reals, grown when a history needs more)
+// State: the counting stack (1000 reals, grown when a history needs more),
+// the five work arrays (kept from call to call up to 2^16 + 2 reals each,
+// since the fatigue run calls the damage for every hot spot and sea state)
 // and the allocation seam are module storage, and the random generator
 // (ran2.h) is shared with every other caller; so the routines are not
 // reentrant. All run on the program's one thread.

@@ -52,6 +52,20 @@ bool EnsureStack(std::int64_t n) {
   return true;
 }
 
+std::span<float> AcquireWork(Work which, std::int64_t n) {
+  WorkArray& array = State().work[static_cast<int>(which)];
+  const std::int64_t length = n < 0 ? 0 : n;
+  if (array.ok() && static_cast<std::int64_t>(array.size()) >= length)
+    return array.span().first(static_cast<std::size_t>(length));
+  if (!array.allocate(length)) return {};
+  return array.span();
+}
+
+void ReleaseWork(Work which) {
+  WorkArray& array = State().work[static_cast<int>(which)];
+  if (static_cast<std::int64_t>(array.size()) > kKeptWorkLength) array.release();
+}
+
 namespace {
 
 // The stack of one count: 1-based positions, top t, growing on push.
@@ -218,11 +232,18 @@ void rfcds3(std::span<const float> R, int M, BranchList BR, double& D1, double& 
 
 void rfcdam(std::span<const float> X, int N, float DT, int NBR, BranchList BR, float SCALE, float& DRATE,
             int& NRANGE, int IRANGE, std::span<float> RANGES, int& STATUS) {
+  using rainflow::Work;
   STATUS = 0;
-  rainflow::WorkArray turning;
-  rainflow::WorkArray ranges;
-  const int length = N < 0 ? 0 : N;
-  if (!turning.allocate(length) || !ranges.allocate(length)) {
+  // Both arrays go back at every return.
+  struct Release {
+    ~Release() {
+      rainflow::ReleaseWork(Work::kTurningPoints);
+      rainflow::ReleaseWork(Work::kRanges);
+    }
+  } release;
+  const std::span<float> turning = rainflow::AcquireWork(Work::kTurningPoints, N);
+  const std::span<float> ranges = turning.data() ? rainflow::AcquireWork(Work::kRanges, N) : std::span<float>{};
+  if (turning.data() == nullptr || ranges.data() == nullptr) {
     rainflow::AllocationFailed("/rfcdam/ ERROR IN MEMORY ALLOCATION");
     STATUS = 1;
     return;
@@ -231,10 +252,10 @@ void rfcdam(std::span<const float> X, int N, float DT, int NBR, BranchList BR, f
   if (N < 1) return;
 
   int ntp = 0;
-  rfctrn(X, N, turning.span(), ntp);
+  rfctrn(X, N, turning, ntp);
   int m = 0;
   int count_status = 0;
-  rfccnt(turning.span().first(static_cast<std::size_t>(ntp)), ntp, ranges.span(), m, count_status);
+  rfccnt(turning.first(static_cast<std::size_t>(ntp)), ntp, ranges, m, count_status);
   if (count_status != 0) {
     rainflow::AllocationFailed("/rfcdam/ ERROR IN MEMORY ALLOCATION");
     STATUS = 1;
@@ -243,7 +264,7 @@ void rfcdam(std::span<const float> X, int N, float DT, int NBR, BranchList BR, f
   NRANGE = m;
   if (m < 1) return;
 
-  const std::span<float> r = ranges.span().first(static_cast<std::size_t>(m));
+  const std::span<float> r = ranges.first(static_cast<std::size_t>(m));
   if (IRANGE == 1) {
     const std::size_t n = r.size() < RANGES.size() ? r.size() : RANGES.size();
     std::memcpy(RANGES.data(), r.data(), n * sizeof(float));
@@ -275,6 +296,7 @@ void RainflowReset() {
   rainflow::RainflowState& s = rainflow::State();
   s.fail_countdown = 0;
   s.stack.release();
+  for (rainflow::WorkArray& array : s.work) array.release();
 }
 
 }  // namespace korvel

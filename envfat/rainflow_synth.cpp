@@ -134,10 +134,18 @@ void fd_rfcdam(std::span<const float> S, std::span<const float> W, int NPTS, int
   }
   // A negative exponent leaves no steps (2^NEXP in integers is 0).
   const std::int64_t n = NEXP < 0 ? 0 : std::int64_t{1} << NEXP;
-  rainflow::WorkArray values;
-  rainflow::WorkArray phases;
-  rainflow::WorkArray spectrum;
-  if (!values.allocate(n + 2) || !phases.allocate(n + 2) || !spectrum.allocate(n + 2)) {
+  using rainflow::Work;
+  struct Release {
+    ~Release() {
+      rainflow::ReleaseWork(Work::kSpectrumValues);
+      rainflow::ReleaseWork(Work::kPhases);
+      rainflow::ReleaseWork(Work::kHalfSpectrum);
+    }
+  } release;
+  std::span<float> values = rainflow::AcquireWork(Work::kSpectrumValues, n + 2);
+  std::span<float> phases = values.data() ? rainflow::AcquireWork(Work::kPhases, n + 2) : std::span<float>{};
+  std::span<float> spectrum = phases.data() ? rainflow::AcquireWork(Work::kHalfSpectrum, n + 2) : std::span<float>{};
+  if (spectrum.data() == nullptr) {
     MSGPUT("/fd_rfcdam/ ERROR IN MEMORY ALLOCATION");
     MSGUSE(2);
     STATUS = 1;
@@ -145,11 +153,9 @@ void fd_rfcdam(std::span<const float> S, std::span<const float> W, int NPTS, int
   }
   DRATE = 0.0f;
   if (NPTS < 1 || NEXP < 1) return;
-  RainflowSynthesis(S, W, NPTS, ISEED, NEXP, DT, values.span(), phases.span(), spectrum.span());
-  values.release();
-  phases.release();
-  rfcdam(spectrum.span().first(static_cast<std::size_t>(n)), static_cast<int>(n), DT, NBR, BR, SCALE, DRATE, NRANGE,
-         IRANGE, RANGES, STATUS);
+  RainflowSynthesis(S, W, NPTS, ISEED, NEXP, DT, values, phases, spectrum);
+  rfcdam(spectrum.first(static_cast<std::size_t>(n)), static_cast<int>(n), DT, NBR, BR, SCALE, DRATE, NRANGE, IRANGE,
+         RANGES, STATUS);
 }
 
 }  // namespace korvel
