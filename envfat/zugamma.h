@@ -1,0 +1,26 @@
+// Gamma function and upper incomplete gamma function of the environment
+// library, in double precision, with status codes instead of messages. The
+// closed-form narrow-band fatigue damage calls them in its inner loops, where
+// a bad argument must come back as a code rather than stop the run; they are
+// therefore kept apart from the foundation's gamma family, which reports
+// every domain error as fatal.
+#pragma once
+
+namespace korvel {
+
+// GAM = gamma(X) by upward recurrence to X >= 5 and Stirling's series.
+// STATUS 0 computed; 1 X below 1e-38; 2 X above 34 (gamma would pass the
+// single-precision range the callers store it in). GAM is left as it was
+// when STATUS is not 0.
+void ZUDGAM(double X, double& GAM, int& STATUS);
+
+// GIC = the integral of t**(A-1) exp(-t) from X to infinity (not divided by
+// gamma(A)). X <= 5 by the power series of the lower function (relative
+// tolerance 1e-4), 5 < X <= 25 by a 20-point Gauss-Laguerre rule on the
+// shifted integral, X > 25 by the four-term asymptotic expansion.
+// STATUS 0 computed; 1 A not positive; 2 X not positive (GIC unchanged for
+// both); 3 the result is out of range (GIC = 0); 6 or 7 ZUDGAM of A failed
+// with 1 or 2 in the series range (GIC unchanged).
+void ZUDGIC(double A, double X, double& GIC, int& STATUS);
+
+}  // namespace korvel

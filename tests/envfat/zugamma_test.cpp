@@ -1,0 +1,111 @@
+// Gamma and incomplete gamma with status codes: published values, the
+// recurrence, closed forms of the incomplete function (a = 1 gives exp(-x),
+// a = 2 gives (x + 1) exp(-x)) in each of its three ranges, and every
+// status with the result it leaves.
+#include "envfat/zugamma.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace korvel {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+TEST(Zudgam, PublishedValuesAndRecurrence) {
+  struct Case {
+    double x, value;
+  };
+  const Case cases[] = {{5.0, 24.0}, {0.5, std::sqrt(kPi)}, {1.0, 1.0}, {3.5, 3.32335097044784255},
+                        {10.0, 362880.0}, {0.1, 9.51350769866873183}, {33.0, 2.63130836933693530e35}};
+  for (const Case& c : cases) {
+    double g = -1.0;
+    int status = -1;
+    ZUDGAM(c.x, g, status);
+    EXPECT_EQ(status, 0) << c.x;
+    EXPECT_NEAR(g / c.value, 1.0, 1e-10) << c.x;
+  }
+  // gamma(x + 1) = x gamma(x) across the recurrence limit at 5.
+  for (double x : {0.3, 2.7, 4.9, 5.0, 7.25}) {
+    double g0 = 0, g1 = 0;
+    int s0 = 0, s1 = 0;
+    ZUDGAM(x, g0, s0);
+    ZUDGAM(x + 1.0, g1, s1);
+    EXPECT_NEAR(g1 / (x * g0), 1.0, 1e-10) << x;
+  }
+}
+
+TEST(Zudgam, OutOfRangeLeavesTheValue) {
+  for (const auto& [x, expected] : {std::pair{35.0, 2}, {34.0001, 2}, {1e-39, 1}, {0.0, 1}, {-2.5, 1}}) {
+    double g = 123.0;
+    int status = 0;
+    ZUDGAM(x, g, status);
+    EXPECT_EQ(status, expected) << x;
+    EXPECT_EQ(g, 123.0) << x;
+  }
+  double g = 0;
+  int status = -1;
+  ZUDGAM(34.0, g, status);  // the limit itself is computed
+  EXPECT_EQ(status, 0);
+}
+
+TEST(Zudgic, ClosedFormsInEachRange) {
+  // Series range (x <= 5): within the series' relative tolerance of 1e-4.
+  double gic = 0;
+  int status = -1;
+  ZUDGIC(1.0, 2.0, gic, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_NEAR(gic, 0.135344, 5e-7);  // the truncated series ...
+  EXPECT_NEAR(gic / std::exp(-2.0), 1.0, 1e-4);  // ... against exp(-2) = 0.135335
+  // Gauss-Laguerre range (5 < x <= 25): about ten digits.
+  for (double x : {5.5, 10.0, 25.0}) {
+    ZUDGIC(1.0, x, gic, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(gic / std::exp(-x), 1.0, 1e-10) << x;
+    ZUDGIC(2.0, x, gic, status);
+    EXPECT_NEAR(gic / ((x + 1.0) * std::exp(-x)), 1.0, 1e-10) << x;
+  }
+  // Asymptotic range (x > 25): exact for a = 1 and a = 2, where the
+  // expansion terminates.
+  for (double x : {25.5, 30.0, 80.0}) {
+    ZUDGIC(1.0, x, gic, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NEAR(gic / std::exp(-x), 1.0, 1e-14) << x;
+    ZUDGIC(2.0, x, gic, status);
+    EXPECT_NEAR(gic / ((x + 1.0) * std::exp(-x)), 1.0, 1e-14) << x;
+  }
+  // A non-integer a against gamma(a, x) = gamma(0.5) erfc(sqrt x) for a = 1/2.
+  for (double x : {1.0, 12.0}) {
+    ZUDGIC(0.5, x, gic, status);
+    EXPECT_NEAR(gic / (std::sqrt(kPi) * std::erfc(std::sqrt(x))), 1.0, 1e-4) << x;
+  }
+}
+
+TEST(Zudgic, Statuses) {
+  struct Case {
+    double a, x;
+    int status;
+    bool keeps;  // GIC left as it was; otherwise set to 0
+  };
+  const Case cases[] = {
+      {0.0, 1.0, 1, true},     // a not positive
+      {-1.0, 1.0, 1, true},
+      {1.0, 0.0, 2, true},     // x not positive
+      {1.0, -3.0, 2, true},
+      {1.0, 86.0, 3, false},   // x - (a-1) ln x above 85
+      {40.0, 1.0, 7, true},    // series range, gamma(40) above ZUDGAM's range
+      {1e-39, 1.0, 6, true},   // series range, a below ZUDGAM's range
+      {30.0, 20.0, 3, false},  // a Laguerre exponent above 85
+  };
+  for (const Case& c : cases) {
+    double gic = 7.0;
+    int status = -1;
+    ZUDGIC(c.a, c.x, gic, status);
+    EXPECT_EQ(status, c.status) << c.a << " " << c.x;
+    EXPECT_EQ(gic, c.keeps ? 7.0 : 0.0) << c.a << " " << c.x;
+  }
+}
+
+}  // namespace
+}  // namespace korvel
