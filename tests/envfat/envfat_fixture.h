@@ -77,10 +77,14 @@ class EnvfatTest : public ::testing::Test {
     IOUNIT(1, in, out);
   }
 
+  // The message module stays set up, as the program keeps it.
   void TearDown() override {
     RunReset();
     ResetHooks();
     MessagesReset();
+    int nstars = 5;
+    int mstaru = 2;
+    TIDMEL(0, nstars, mstaru);
     std::filesystem::remove_all(folder_);
   }
 
