@@ -260,14 +260,15 @@ int StoreDistribution(const DwdFields& f, const Chosen& c) {
     return 1;
   }
 
-  // The row was made with room for a number of occurrences; more would be
-  // written over the fields behind it.
-  int na = 0, namax = 0, ns = 0, nsmax = 0;
-  QBFLDL(f.idtab, c.iarec, f.occ, na, namax, ns, nsmax);
-  if (namax >= 0 && n > namax) {
+  // The row was made with room for a number of occurrences (QBFLDL gives a
+  // variable field's room in its first count); more would be written over
+  // the fields behind them.
+  int room = 0, length = 0, ns = 0, nsmax = 0;
+  QBFLDL(f.idtab, c.iarec, f.occ, room, length, ns, nsmax);
+  if (room >= 0 && n > room) {
     MSGPUT("Wave direction $$$$$F$$ is NOT updated: room for $$$$ occurrences only.");
     MSGREA(c.angle);
-    MSGINT(namax);
+    MSGINT(room);
     MSGUSE(2);
     return 1;
   }
