@@ -13,6 +13,7 @@
 
 #include "envfat/rainflow.h"
 #include "envfat/ran2.h"
+#include "envfat/sncurve.h"
 #include "tests/envfat/envfat_fixture.h"
 
 namespace korvel {
@@ -451,6 +452,29 @@ TEST_F(RainflowTest, DamageOverTheBranchesAndTheirBoundaries) {
   int m = 0;
   EXPECT_EQ(Rate(x, dt, 1, OneBranch(2, 3, 25), 1.0f, &m), 0.0f);
   EXPECT_EQ(m, 3);
+}
+
+// The branch list as the fatigue engine makes it: cleared, then unpacked
+// from an S-N curve's parameters. A curve whose first segment ends at 20
+// puts the ranges of 20 on its second segment.
+TEST_F(RainflowTest, BranchListOfAnSnCurve) {
+  const std::vector<float> x = ThreeCycles();
+  struct Case {
+    const char* what;
+    std::array<float, 10> par;  // M0 S0 logN0 logA0 M1 S1 logN1 logA1 M2 logA2
+    double expected;             // damage per cycle, averaged
+  } cases[] = {
+      {"one segment, cut-off 15", {3, 15, 0, 2, 0, 0, 0, 0, 0, 0}, 2 * 8000.0 / 3 / 100},
+      {"two segments, 20 ends the first", {3, 20, 0, 2, 5, 0, 0, 1, 0, 0}, (2 * 3.2e6 + 1e5) / 3 / 10},
+      {"two segments, cut-off 12", {3, 15, 0, 2, 5, 12, 0, 1, 0, 0}, 2 * 8000.0 / 3 / 100},
+      {"three segments, 10 ends the second", {3, 15, 0, 2, 5, 10, 0, 1, 1, 0}, 2 * 8000.0 / 3 / 100 + 10.0 / 3},
+  };
+  for (const Case& c : cases) {
+    std::array<float, 9> br{};
+    int nbr = 0;
+    ZUSNBR(c.par, br, nbr);
+    EXPECT_FLOAT_EQ(Rate(x, 0.5f, nbr, br, 1.0f), static_cast<float>(3.0 / 4.5 * c.expected)) << c.what;
+  }
 }
 
 TEST_F(RainflowTest, RangesAreReturnedUnscaledWhileTheDamageUsesTheScaledOnes) {
