@@ -34,14 +34,14 @@ int rfcloc(std::span<const float> XX, int N, float X) {
   const bool ascending = XX[static_cast<std::size_t>(N - 1)] > XX[0];
   int lo = 0;
   int hi = N + 1;
+  // Conditional moves rather than branches: a grid of frequencies is
+  // located point by point, and the branch would be taken at random.
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
     const float v = XX[static_cast<std::size_t>(mid - 1)];
     const bool at_or_before = ascending ? v <= X : v >= X;
-    if (at_or_before)
-      lo = mid;
-    else
-      hi = mid;
+    lo = at_or_before ? mid : lo;
+    hi = at_or_before ? hi : mid;
   }
   return lo;
 }
@@ -90,6 +90,13 @@ void rfcamp(int NF, std::span<const float> SV, std::span<const float> PH, float 
   for (int j = 0; j < NF; ++j) {
     const auto i = static_cast<std::size_t>(j);
     const float a = std::sqrt(SV[i] * C);
+    // Most of the grid lies above the spectrum, where the amplitude is 0
+    // whatever the phase.
+    if (a == 0.0f) {
+      H[2 * i] = 0.0f;
+      H[2 * i + 1] = 0.0f;
+      continue;
+    }
     H[2 * i] = a * std::cos(PH[i]);
     H[2 * i + 1] = a * std::sin(PH[i]);
   }
