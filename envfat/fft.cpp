@@ -159,21 +159,41 @@ void FOURBV(float* DATA, std::int64_t N, std::int64_t STRIDE, float SCALE) {
 }
 
 void FOURCT(float* DATA, std::int64_t N, std::int64_t STRIDE, int ISIGN) {
-  for (std::int64_t half = 1; half < N; half *= 2) {
+  const float* end = DATA + N * STRIDE;
+  // The pass of half-length 1 has the twiddle 1 only.
+  if (N >= 2) {
+    for (float* a = DATA; a < end; a += 2 * STRIDE) {
+      float* b = a + STRIDE;
+      const Cf va = Load(a);
+      const Cf vb = Load(b);
+      Store(a, va + vb);
+      Store(b, va - vb);
+    }
+  }
+  // Further passes take the twiddles in runs of up to kRun, made once per
+  // run and used by every block, so that each block is walked in order.
+  constexpr std::int64_t kRun = 64;
+  std::array<Cf, kRun> w{};
+  for (std::int64_t half = 2; half < N; half *= 2) {
     TwiddleWalk twiddle(ISIGN * kPi / static_cast<double>(half));
     const std::int64_t step = 2 * half * STRIDE;
     const std::int64_t gap = half * STRIDE;
-    const float* end = DATA + N * STRIDE;
-    for (std::int64_t k = 0; k < half; ++k) {
-      const Cf w = twiddle.value();
-      for (float* a = DATA + k * STRIDE; a < end; a += step) {
-        float* b = a + gap;
-        const Cf va = Load(a);
-        const Cf t = Times(w, Load(b));
-        Store(a, va + t);
-        Store(b, va - t);
+    for (std::int64_t k0 = 0; k0 < half; k0 += kRun) {
+      const std::int64_t run = half - k0 < kRun ? half - k0 : kRun;
+      for (std::int64_t k = 0; k < run; ++k) {
+        w[static_cast<std::size_t>(k)] = twiddle.value();
+        twiddle.next();
       }
-      twiddle.next();
+      for (float* block = DATA + k0 * STRIDE; block < end; block += step) {
+        float* a = block;
+        for (std::int64_t k = 0; k < run; ++k, a += STRIDE) {
+          float* b = a + gap;
+          const Cf va = Load(a);
+          const Cf t = Times(w[static_cast<std::size_t>(k)], Load(b));
+          Store(a, va + t);
+          Store(b, va - t);
+        }
+      }
     }
   }
 }
