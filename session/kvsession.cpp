@@ -3,6 +3,8 @@
 #include "session/kvsession.h"
 
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 
@@ -70,9 +72,10 @@ void StartupFailure(int status) {
   MSGUSE(0);
 }
 
-// What the database library's status means for the user, for the line
-// that names the model file.
-std::string_view OpenProblem(int status) {
+// What the database library's status of the file's open means for the
+// user, for the line that names the model file.
+std::string_view OpenProblem(int status, bool exists) {
+  if (!exists) return "the file does not exist";
   switch (status) {
     case -16: return "it is not a KORVEL model file, or its header is damaged";
     case -17: return "it was written by a version of the database that is too old";
@@ -83,11 +86,60 @@ std::string_view OpenProblem(int status) {
   return "it is damaged or cannot be opened (see the messages above)";
 }
 
-void FileFailure(std::string_view action, int status) {
-  MSGPUT(std::string("The model file $ cannot be ") + std::string(action) + ":");
-  MSGCHR(KvSession().modelFile);
-  MSGPUT(OpenProblem(status));
+void FileFailure(std::string_view action, std::string_view problem) {
+  MSGPUT("The model file " + KvSession().modelFile + " cannot be " + std::string(action) + ":");
+  MSGPUT(problem);
   MSGUSE(0);
+}
+
+// A fatal stop of the database library while the model file is being opened
+// ends the process from inside the library; the user still learns which
+// file it was.
+void NameFileAtExit() {
+  const KvSessionState& s = KvSession();
+  if (!s.opening) return;
+  const std::string line = s.run.newModel ? "\n The model file " + s.modelFile + " could not be created.\n"
+                                          : "\n The model file " + s.modelFile + " could not be opened: it is damaged.\n";
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// The first page of an old model file as it was before the database opened
+// it: opening counts the open in the header, so a file that then turns out
+// to be unusable gets its page back and is left as it was.
+struct FirstPage {
+  bool held = false;
+  std::array<std::byte, 4 * kKvPageLength> bytes{};
+};
+
+FirstPage KeepFirstPage(const std::string& path) {
+  FirstPage page;
+  const int32_t unit = UnitFindFree();
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Old;
+  spec.access = UnitAccess::Direct;
+  spec.form = UnitForm::Unformatted;
+  spec.recordLength = static_cast<int64_t>(page.bytes.size());
+  spec.readOnly = true;
+  if (unit > 0 && UnitOpen(unit, path, spec) == 0) {
+    page.held = UnitReadDirect(unit, 1, page.bytes) == 0;
+    UnitClose(unit);
+  }
+  return page;
+}
+
+void PutFirstPageBack(const std::string& path, const FirstPage& page) {
+  if (!page.held) return;
+  const int32_t unit = UnitFindFree();
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Old;
+  spec.access = UnitAccess::Direct;
+  spec.form = UnitForm::Unformatted;
+  spec.recordLength = static_cast<int64_t>(page.bytes.size());
+  if (unit > 0 && UnitOpen(unit, path, spec) == 0) {
+    UnitWriteDirect(unit, 1, page.bytes);
+    UnitClose(unit);
+  }
 }
 
 // Closes down after a failed start: the print unit and the plot unit are
@@ -171,7 +223,7 @@ int OldModel(const ProgramTexts& t) {
   s.lastRoutine = "QBDIRO";
   QBDIRO(s.dbUnit, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   if (ierr != 0) {
-    FileFailure("opened", ierr);
+    FileFailure("opened", "its common data cannot be read: the file is damaged or was not written completely");
     return FailStart(ierr, true);
   }
   s.modelOpen = true;
@@ -322,13 +374,25 @@ void Accept(int& STATUS) {
 
   int mxdir = kMaxDirectories, ierr = 0;
   s.lastRoutine = "QBDBFO";
+  const FirstPage page = run.newModel ? FirstPage{} : KeepFirstPage(s.modelFile);
+  static const bool registered = std::atexit(NameFileAtExit) == 0;
+  (void)registered;
+  s.opening = true;
   QBDBFO(s.dbUnit, run.newModel ? JNEW : JOLD, s.modelFile, mxdir, ierr);
   if (ierr != 0 && ierr != -19) {
-    FileFailure(run.newModel ? "created" : "opened", ierr);
+    s.opening = false;
+    FileFailure(run.newModel ? "created" : "opened", OpenProblem(ierr, run.newModel || FileExists(s.modelFile)));
     STATUS = FailStart(ierr, true);
     return;
   }
   STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);
+  s.opening = false;
+  if (STATUS != 0 && !run.newModel && !s.modelOpen) {
+    // No directory of the file could be opened: nothing of it was changed
+    // but the open count.
+    if (UnitIsOpen(s.dbUnit)) QBIFCL(s.dbUnit, kKvPageLength, 0, "keep", ierr);
+    PutFirstPageBack(s.modelFile, page);
+  }
   if (STATUS != 0) return;
   STATUS = PrintAndGraphics(t);
 }

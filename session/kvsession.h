@@ -44,6 +44,7 @@ struct KvSessionState {
   std::string graphicsDevice;
   bool modelOpen = false;      // the model file is open on the database unit
   bool adminEntered = false;   // this session has its administration record
+  bool opening = false;        // the model file is being created or opened
 };
 
 KvSessionState& KvSession();
