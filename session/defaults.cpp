@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "envfat/newmodel.h"
 #include "qb/src/jcon.h"
 #include "qb/src/store.h"
 #include "session/kvsession.h"
@@ -174,6 +175,10 @@ void KVINCO(int& STATUS) {
   HBPURA("SHELL SCF", 24, shellScf, JPUT, STATUS);
 
   LongTermDefaults(KvSession().run);
+
+  // The environment library's settings and its built-in S-N curves; its
+  // built-in scatter diagrams join here with that part of the library.
+  ZuWriteModelData(STATUS);
 
   HBCHIC("DISP WI LEFT", 49);
   HBCHIC("DISP WI RIGH", 120);

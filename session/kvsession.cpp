@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "envfat/newmodel.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg.h"
@@ -428,8 +429,10 @@ void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<
 }
 
 void KVINTB(int& STATUS) {
-  // The common tables of the results-file, frame, response-statistics and
-  // environment modules are defined here as those modules are built.
+  // The common tables of the results-file, frame and response-statistics
+  // modules join here, before the environment library's, as those modules
+  // are built.
+  ZuDefineModelTables(STATUS);
   KVTENV(STATUS);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "envfat/frame.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/msg.h"
@@ -34,11 +35,12 @@ struct VersionEntry {
 };
 
 // The version routines of the modules that are built, in numeric order.
-// VERSION_2 (drawing module), VERSION_3 (environment library), VERSION_4
-// and VERSION_10 (results-file record layer) and VERSION_5 (response
-// statistics) join this list with their modules.
+// VERSION_2 (drawing module), VERSION_4 and VERSION_10 (results-file record
+// layer) and VERSION_5 (response statistics) join this list with their
+// modules.
 const VersionEntry kVersions[] = {
-    {"VERSION_0", VERSION_0},   {"VERSION_1", VERSION_1},   {"VERSION_6", VERSION_6},
+    {"VERSION_0", VERSION_0},   {"VERSION_1", VERSION_1},   {"VERSION_3", VERSION_3},
+    {"VERSION_6", VERSION_6},
     {"VERSION_7", VERSION_7},   {"VERSION_8", VERSION_8},   {"VERSION_9", VERSION_9},
     {"VERSION_11", VERSION_11}, {"VERSION_12", VERSION_12}, {"VERSION_13", VERSION_13},
     {"VERSION_14", VERSION_14}, {"VERSION_15", VERSION_15}, {"VERSION_16", VERSION_16},
@@ -83,14 +85,7 @@ void KVREGS() {
   for (const CallbackEntry& c : kCallbacks) AIRGCB(1, c.routine, c.name);
   HBRCBK();
   AIRGCB(1, Kind1Routine(HBCSET), "HBCSET");
-}
-
-std::vector<std::string> KvRegisteredNames() {
-  std::vector<std::string> names;
-  for (const VersionEntry& v : kVersions) names.emplace_back(v.name);
-  for (const CallbackEntry& c : kCallbacks) names.emplace_back(c.name);
-  names.emplace_back("HBCSET");
-  return names;
+  ZUREGC();
 }
 
 namespace {

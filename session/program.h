@@ -29,10 +29,6 @@ void KVDTRF(std::string_view ACTION, int& STATUS);
 // not built are not registered.
 void KVREGS();
 
-// The version routines and command callbacks KVREGS registers, in
-// registration order.
-std::vector<std::string> KvRegisteredNames();
-
 // The program: KVREGS, the program name and version, the argument vector
 // (element 1 the whole command line as one text, absent when null); a
 // second instance returns 0 here; otherwise the options are parsed and the

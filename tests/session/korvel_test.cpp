@@ -173,6 +173,18 @@ TEST_F(KorvelRun, NewModelHoldsTheProgramsDefaults) {
   int idtab = 0, idfld = 0, kind = 0, err = 0;
   QBGTID("ENV.XXX", idtab, idfld, kind, err);
   EXPECT_NE(err, 0);
+
+  // The environment library's settings and built-in S-N curves.
+  EXPECT_EQ(OpenedModel::Text("SN CURVE SOCIETY"), "YTX");
+  EXPECT_EQ(OpenedModel::Int("RAINFLOW SEED"), 123456);
+  EXPECT_EQ(OpenedModel::Real("GRAVITY"), 9.81f);
+  QBGTID("SNC.NAM", idtab, idfld, kind, err);
+  ASSERT_EQ(err, 0);
+  int curves = 0;
+  QBNREC(idtab, curves);
+  EXPECT_EQ(curves, 144);
+  QBGTID("FWD.DIR", idtab, idfld, kind, err);
+  EXPECT_EQ(err, 0);
 }
 
 TEST_F(KorvelRun, OldModelReopensWithAWarningAndEverySessionIsMarkedClosed) {
