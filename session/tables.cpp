@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/directory.h"
 #include "qb/src/jcon.h"
@@ -180,15 +181,18 @@ void Define(const KvTableDef& table, int& STATUS) {
   STATUS = 0;
 }
 
-// Looks NAME up by the key field of the current directory; IAREC -1 when
-// the field is not defined, not a character key, or holds no such name.
+// Looks NAME up by the character key field of the current directory; IAREC
+// -1 when the field is not defined or holds no such name.
 void LookUp(std::string_view field, std::string_view NAME, int& IAREC) {
   IAREC = JNOADR;
+  if (field.empty()) return;
   int idtab = 0, idfld = 0, kind = 0, ierr = 0;
   QBGTID(field, idtab, idfld, kind, ierr);
-  if (ierr != 0 || idtab < 1 || idfld < 1 || kind != JCKEY) return;
+  if (ierr != 0 || idtab < 1 || idfld < 1) return;
+  // The name as long as the longest key, so that it covers the field's.
+  const Chars<80> key(NAME);
   int pos = 0;
-  QBKCH1(idtab, idfld, NAME, pos, IAREC);
+  QBKCH1(idtab, idfld, key.view(), pos, IAREC);
 }
 
 [[noreturn]] void ProgrammingError(std::string_view GROUP) {
@@ -236,13 +240,14 @@ void KVCADR(std::string_view GROUP, std::string_view NAME, int& IDDIR, int& IARE
   };
   // A material not found in the superelement's own directory is not
   // searched among the common data: the commands that look materials up
-  // expect those of the superelement.
+  // expect those of the superelement. An element type is an integer of
+  // MEM, not a key that a name can be looked up by: it is never found.
   static constexpr std::array<Group, 6> kGroups{{
       {"MEM", "MEM.NAM", false, ""},
       {"SEC", "SEC.NAM", true, "SEC.NAM"},
       {"JNT", "JNT.NAM", false, ""},
       {"MAT", "MAT.NAM", false, ""},
-      {"TYP", "MEM.TYP", false, ""},
+      {"TYP", "", false, ""},
       {"SNC", "", true, "SNC.NAM"},
   }};
   const std::string_view group = GROUP.substr(0, std::min<std::size_t>(GROUP.size(), 3));
@@ -256,7 +261,7 @@ void KVCADR(std::string_view GROUP, std::string_view NAME, int& IDDIR, int& IARE
   IDDIR = saved;
   STATUS = 0;
   IAREC = JNOADR;
-  if (!g->field.empty()) LookUp(g->field, NAME, IAREC);
+  LookUp(g->field, NAME, IAREC);
   bool moved = false;
   if (IAREC == JNOADR) {
     if (!g->common || unit == 0) {
