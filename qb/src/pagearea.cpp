@@ -127,40 +127,17 @@ int64_t FindFrames(int n) {
 
 namespace qb {
 
-int32_t& W(int64_t i) {
-  PageAreaState& s = State();
-  if (i < 1 || i > static_cast<int64_t>(s.words.size())) {
-    s.scratch = 0;
-    return s.scratch;
-  }
-  return s.words[static_cast<size_t>(i - 1)];
-}
+AreaWords gArea;
 
-bool InArea(int64_t i) { return i >= 1 && i <= static_cast<int64_t>(State().words.size()); }
-bool Initialised() { return !State().words.empty(); }
-int64_t AreaSize() { return static_cast<int64_t>(State().words.size()); }
+int32_t& OutsideWord() {
+  PageAreaState& s = State();
+  s.scratch = 0;
+  return s.scratch;
+}
 
 std::span<int32_t> Words(int64_t first, int64_t n) {
   if (n <= 0 || !InArea(first) || !InArea(first + n - 1)) return {};
-  return {State().words.data() + (first - 1), static_cast<size_t>(n)};
-}
-
-int32_t& AlPag(int64_t m) { return W(int64_t{W(kALPAGStart)} + m); }
-int32_t& FxPag(int64_t m) { return W(int64_t{W(kFXPAGStart)} + m); }
-int32_t& CdPag(int64_t m) { return W(int64_t{W(kCDPAGStart)} + m); }
-int32_t& TmPag(int64_t m) { return W(int64_t{W(kTMPAGStart)} + m); }
-
-int64_t SlotIndex(Slot a, int d) {
-  const int64_t start = W(kSlotStartFirst + static_cast<int>(a));
-  if (a == Slot::kTXDIR) return start + int64_t{kTextWordsDir} * (d - 1) + 1;
-  return start + d;
-}
-
-int32_t& SlotWord(Slot a, int d) { return W(SlotIndex(a, d)); }
-
-int PagesOfSlot(int d) {
-  const int32_t msdir = SlotWord(Slot::kMSDIR, d);
-  return msdir < 1 ? 0 : (msdir - 1) / kPage + 1;
+  return {gArea.words + (first - 1), static_cast<size_t>(n)};
 }
 
 }  // namespace qb
@@ -180,6 +157,8 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   }
   PageAreaState& s = State();
   s.words.assign(static_cast<size_t>(SIZIA), 0);
+  qb::gArea.words = s.words.data();
+  qb::gArea.size = static_cast<int64_t>(s.words.size());
   const int n = static_cast<int>(frames);
   const int m = MCDIR;
   W(qb::kSIZIA) = static_cast<int32_t>(SIZIA);
@@ -214,6 +193,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
 void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& IERR) {
   LOC = 0;
   IERR = 0;
+  ++qb::gArea.epoch;
   const int64_t first = N >= 1 && N <= qb::Frames() ? FindFrames(N) : -1;
   if (first < 0) {
     IERR = -10;
@@ -268,6 +248,7 @@ void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& 
 }
 
 void QBIPFR(int COUNT, int OWNER, int64_t LOC) {
+  ++qb::gArea.epoch;
   if (COUNT > 0) {
     const int64_t f = FrameOf(LOC);
     for (int64_t m = f; m < f + COUNT && m < qb::Frames(); ++m) {
@@ -365,6 +346,7 @@ void QBPAGE(int JOP, int IAREC) {
 }
 
 void QBISCD(int d) {
+  ++qb::gArea.epoch;
   if (d < 1 || d > qb::Slots()) {
     W(qb::kCCDIR) = 0;
     for (int k = qb::kOFDCT; k <= qb::kOFCMA; ++k) W(k) = kUndefined;
@@ -383,6 +365,7 @@ void QBISCD(int d) {
 }
 
 void QbResetPageArea() {
+  qb::gArea = qb::AreaWords{};
   State().words.clear();
   State().words.shrink_to_fit();
 }
