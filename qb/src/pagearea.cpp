@@ -67,9 +67,42 @@ int64_t PageOfGroup(int64_t m) {
   return -1;
 }
 
+// Unfixed frames looked at when one frame must be taken over and none is
+// free: the oldest of them goes.
+constexpr int kCandidates = 32;
+
+// One frame when every frame is in use: from RBPAG on, the oldest of the
+// next kCandidates frames that start an unfixed group of a directory (a
+// free frame met on the way is taken at once); -1 when there is none. The
+// frames after RBPAG are the ones taken over longest ago, so a model that
+// grows page by page past the size of the area costs a short look per new
+// page instead of a pass over every frame, and the pages in use (touched
+// since) are passed over.
+int64_t FindOneFrame() {
+  const int64_t frames = qb::Frames();
+  int64_t i = W(qb::kRBPAG) < frames && W(qb::kRBPAG) >= 0 ? W(qb::kRBPAG) : 0;
+  int64_t best = -1;
+  int64_t bestAge = -1;
+  int seen = 0;
+  for (int64_t k = 0; k < frames; ++k, i = i + 1 == frames ? 0 : i + 1) {
+    const int32_t owner = AlPag(i);
+    if (owner == 0) return i;
+    if (owner < 0 || FxPag(i) != 0 || TmPag(i) <= 0) continue;
+    int64_t age = W(qb::kTIMEC) - TmPag(i);
+    if (W(qb::kTIMEC) < TmPag(i)) age += qb::kMaxInt;
+    if (age > bestAge) {
+      bestAge = age;
+      best = i;
+    }
+    if (++seen == kCandidates) break;
+  }
+  return best;
+}
+
 // Finds n consecutive frames; returns the first or -1.
 int64_t FindFrames(int n) {
   const int64_t frames = qb::Frames();
+  if (n == 1 && W(qb::kNOPAG) >= frames) return FindOneFrame();
   int64_t i = 0;
   int64_t end = -1;
   bool endSet = false;
