@@ -117,7 +117,7 @@ class Path {
     if (d == 0) {
       addr_[0] = Root(ix_);
       first_[0] = 1;
-      at_[0] = Block(ix_, addr_[0]);
+      at_[0] = BlockAt(addr_[0]);
       if (at_[0] == kUndefined) return Fail();
       d = 1;
     }
@@ -125,7 +125,7 @@ class Path {
       const int64_t c = (pos - first_[d - 1]) / span_[d];
       addr_[d] = W(at_[d - 1] + 5 + c);
       first_[d] = first_[d - 1] + c * span_[d];
-      at_[d] = Block(ix_, addr_[d]);
+      at_[d] = BlockAt(addr_[d]);
       if (at_[d] == kUndefined) return Fail();
     }
     // A page brought in on the way may have taken the frame of a block
@@ -139,6 +139,9 @@ class Path {
     return true;
   }
 
+  // Index of word 1 of the live record `addr` of the indexed table.
+  int64_t Record(int32_t addr) { return locator_.Live(addr, ix_.idtab); }
+
   // The entry of position `pos`, JNOADR when its leaf cannot be had.
   int32_t Entry(int64_t pos) {
     Leaf leaf;
@@ -148,12 +151,22 @@ class Path {
 
  private:
   static int64_t SatMul(int64_t a, int64_t b) { return a > kBig / b ? kBig : a * b; }
+  // Resident index of index block `addr`, checked (as Block).
+  int64_t BlockAt(int32_t addr) {
+    const int64_t p = locator_.Live(addr, ix_.iktab);
+    if (p == kUndefined || W(p + 4) < ix_.b + 6) [[unlikely]] {
+      Report(-3, "QBIKYP", {addr, 0});
+      return kUndefined;
+    }
+    return p;
+  }
   bool Fail() {
     depth_ = 0;
     return false;
   }
 
   const Index& ix_;
+  qb::BlockLocator locator_;
   uint64_t epoch_ = ~uint64_t{0};
   int depth_ = 0;                         // levels of the path that hold
   // Depths 0..levels-1, written before they are read (left uninitialised:
@@ -195,7 +208,7 @@ class FixedFrame {
 // The key words of the record at position `pos`, and its address.
 const int32_t* KeyAt(const Index& ix, Path& path, int64_t pos, int32_t& addr) {
   addr = path.Entry(pos);
-  const int64_t p = qb::LiveBlock(addr, ix.idtab);
+  const int64_t p = path.Record(addr);
   if (p == kUndefined) [[unlikely]] {
     Report(-3, "QBIFND", {addr, static_cast<int32_t>(pos)});
     return nullptr;

@@ -52,6 +52,51 @@ inline int64_t LiveBlock(int32_t iarec, int idtab) {
   return p;
 }
 
+// LiveBlock for many addresses in a row: the current directory's frame map
+// and its length are looked up once and trusted while the page-area epoch
+// stays the same (a change of directory or of any frame moves it on); an
+// address whose page is not resident goes the ordinary way.
+class BlockLocator {
+ public:
+  int64_t Live(int32_t iarec, int idtab) {
+    if (epoch_ != gArea.epoch) Refresh();
+    if (iarec >= 1) {
+      const int64_t a = iarec / 8;
+      const int64_t page = a / kPage;
+      if (page < pages_) {
+        const int32_t mapped = gArea.words[map_ + page - 1];
+        if (mapped >= 1) return Check(mapped + a % kPage, iarec, idtab);
+      }
+    }
+    return LiveBlock(iarec, idtab);
+  }
+
+ private:
+  static int64_t Check(int64_t p, int32_t iarec, int idtab) {
+    if (p + 4 > gArea.size) return kUndefined;
+    const int32_t* w = gArea.words + (p - 1);
+    if (w[0] != iarec || (idtab > 0 && w[3] != idtab)) return kUndefined;
+    const int32_t lw = w[4];
+    if (lw < 6 || p + lw - 1 > gArea.size || w[lw - 1] != iarec) return kUndefined;
+    return p;
+  }
+  void Refresh() {
+    epoch_ = gArea.epoch;
+    pages_ = 0;
+    const int d = CurrentSlot();
+    if (d < 1) return;
+    const int64_t map = W(kOFCMA);
+    const int pages = PagesOfSlot(d);
+    if (map < 1 || map + pages - 1 > gArea.size) return;
+    map_ = map;
+    pages_ = pages;
+  }
+
+  uint64_t epoch_ = ~uint64_t{0};
+  int64_t map_ = 0;    // page-area index of the frame-map entry of page 0
+  int64_t pages_ = 0;  // pages of the current directory (0: resolve the ordinary way)
+};
+
 // The record address arithmetic of the word space.
 inline int64_t WordOf(int32_t iarec) { return iarec / 8; }
 inline int32_t TagOf(int32_t iarec) { return iarec & 7; }
