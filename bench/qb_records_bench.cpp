@@ -1,8 +1,30 @@
-// Records with a text key and an integer key in a model file: creation,
-// lookups, key changes, deletions and reads, each reported in operations per
-// second; and a bulk load with the sorting off followed by one sort.
+// The model database at speed, against SQLite doing the same work in the same
+// run (when the build found SQLite).
+//
+// BM_Records/N/AREA: N records of a table with a 12-character text key, an
+// integer key and an integer value, in a model file with a page area of AREA
+// words (8,388,608 is the 32 MiB the program starts the library with).
+// Phases, each reported in operations per second:
+//   create     records made one by one with the indexes kept sorted (up to
+//              10^5 records; each entry shifts the entries after its place)
+//   bulk       the same records through QbCreateMany (sorting off, one sort)
+//   lookup     every record looked up by its text key and by its integer key
+//   read       two fields of every record read by its address, in random order
+//   keychange  min(N / 10, 10^4) records get new text and integer keys
+//   delete     as many records deleted
+//   save       the model written out and closed (seconds)
+// SQLite gets the same keys from the same generator: one table with an
+// integer and a text index, journal off, synchronous off, a 32 MiB cache and
+// an exclusive lock; each phase is one transaction of prepared statements.
+// The ratio columns are project / SQLite in operations per second (above 1:
+// the project is faster).
+//
+// BM_PageTransfers: 4,096 pages written and read back through the page layer
+// of the database files, against the raw positioned reads and writes of the
+// platform layer on a file of its own.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
@@ -12,16 +34,71 @@
 #include <vector>
 
 #include "foundation/text/chars.h"
+#include "foundation/utility/units_rawfile.h"
+#include "qb/src/pagefile.h"
 #include "qb/src/qb.h"
 #include "qb/src/records_internal.h"
+
+#ifdef KORVEL_HAVE_SQLITE
+#include <sqlite3.h>
+#endif
 
 namespace {
 
 using namespace korvel;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRecords = 100000;
 constexpr int kUnit = 41;
+
+double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
+
+std::string TempFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+
+void RemoveFile(const std::string& file) {
+  std::error_code ec;
+  std::filesystem::remove(file, ec);
+  std::filesystem::remove(file + ".bak", ec);
+  std::filesystem::remove(file + ".jnl", ec);
+}
+
+std::string Name(int i) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "N%011d", i);
+  return buf;
+}
+
+// The work both engines do: keys, the records whose keys change, the
+// records deleted and the order of the reads.
+struct Work {
+  explicit Work(int n) : n(n), changes(std::min(n / 10, 10000)) {
+    std::mt19937 rng(7);
+    for (int i = 0; i < n; ++i) ids.push_back(static_cast<int>(rng() % 1000000000));
+    for (int i = 0; i < n; ++i) readOrder.push_back(i);
+    std::shuffle(readOrder.begin(), readOrder.end(), rng);
+    std::vector<int> pick = readOrder;
+    std::shuffle(pick.begin(), pick.end(), rng);
+    for (int i = 0; i < changes; ++i) {
+      changed.push_back(pick[i]);
+      newIds.push_back(static_cast<int>(rng() % 1000000000));
+    }
+    // Deleted: records whose keys did not change.
+    for (int i = changes; i < 2 * changes && i < n; ++i) deleted.push_back(pick[i]);
+  }
+  int n;
+  int changes;
+  std::vector<int> ids;
+  std::vector<int> readOrder;
+  std::vector<int> changed;
+  std::vector<int> newIds;
+  std::vector<int> deleted;
+};
+
+// Operations per second of each phase (0: not run).
+struct Rates {
+  double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, del = 0, save = 0;
+};
+
+// --- the project ------------------------------------------------------------
 
 struct Model {
   int tab = 0, nam = 0, num = 0, val = 0, namKeys = 0, numKeys = 0;
@@ -29,11 +106,11 @@ struct Model {
 
 void Quiet(std::string_view, int) {}
 
-Model OpenModel(const std::string& file) {
+Model OpenModel(const std::string& file, int64_t area) {
   QbResetForTests();
   QbSetMessageSink(&Quiet);
-  QBINIT(33, 4, 4, 8, 5, 6, 6, 8388608);
-  std::filesystem::remove(file);
+  QBINIT(33, 4, 4, 8, 5, 6, 6, area);
+  RemoveFile(file);
   int mxdir = 4;
   int ierr = 0;
   QBDBFO(kUnit, JNEW, file, mxdir, ierr);
@@ -54,12 +131,6 @@ Model OpenModel(const std::string& file) {
   return m;
 }
 
-std::string Name(int i) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "N%011d", i);
-  return buf;
-}
-
 void SetKeys(const Model& m, int r, const std::string& name, int32_t num) {
   std::array<int32_t, 3> w{};
   qb::PackText(w, name);
@@ -68,88 +139,269 @@ void SetKeys(const Model& m, int r, const std::string& name, int32_t num) {
   qb::WriteFieldWords(m.tab, r, m.num, n);
 }
 
-double Rate(Clock::time_point t0, int ops) {
-  return ops / std::chrono::duration<double>(Clock::now() - t0).count();
+void CreateAll(const Model& m, const Work& w, std::vector<int>& recs) {
+  recs.assign(static_cast<size_t>(w.n), JNOADR);
+  for (int i = 0; i < w.n; ++i) {
+    int st = 0;
+    QBRECN(m.tab, recs[i], st);
+    SetKeys(m, recs[i], Name(w.ids[i]), w.ids[i]);
+    const std::array<int32_t, 1> v{i};
+    qb::WriteFieldWords(m.tab, recs[i], m.val, v);
+  }
 }
 
-void BM_RecordsWithKeys(benchmark::State& state) {
-  const std::string file = (std::filesystem::temp_directory_path() / "korvel_bench_records.MOD").string();
-  for (auto _ : state) {
-    Model m = OpenModel(file);
-    std::mt19937 rng(7);
-    std::vector<int> ids(kRecords);
-    for (int i = 0; i < kRecords; ++i) ids[i] = static_cast<int>(rng() % 1000000000);
-    std::vector<int> recs(kRecords);
+Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
+  Rates r;
+  const std::string file = TempFile("korvel_bench_records.MOD");
+  std::vector<int> recs;
+  int ierr = 0;
+  if (w.n <= 100000) {
+    const Model m = OpenModel(file, area);
     auto t = Clock::now();
-    for (int i = 0; i < kRecords; ++i) {
-      int st = 0;
-      QBRECN(m.tab, recs[i], st);
-      SetKeys(m, recs[i], Name(ids[i]), ids[i]);
-    }
-    state.counters["create/s"] = Rate(t, kRecords);
-    t = Clock::now();
-    int found = 0;
-    for (int i = 0; i < kRecords; ++i) {
-      int ipos = 0, a = 0, b = 0;
-      QBKCH1(m.tab, m.nam, Name(ids[i]), ipos, a);
-      QBKIN1(m.tab, m.num, ids[i], ipos, b);
-      found += a != JNOADR && b != JNOADR;
-    }
-    state.counters["lookup/s"] = Rate(t, kRecords);
-    t = Clock::now();
-    for (int i = 0; i < kRecords / 10; ++i) {
-      const int k = static_cast<int>(rng() % kRecords);
-      ids[k] = static_cast<int>(rng() % 1000000000);
-      SetKeys(m, recs[k], Name(ids[k]), ids[k]);
-    }
-    state.counters["keychange/s"] = Rate(t, kRecords / 10);
-    t = Clock::now();
-    for (int i = 0; i < kRecords; i += 2) QBRECD(m.tab, recs[i]);
-    state.counters["delete/s"] = Rate(t, kRecords / 2);
-    t = Clock::now();
-    int64_t sum = 0;
-    for (int i = 1; i < kRecords; i += 2) {
-      int ipos = 0, a = 0;
-      QBKCH1(m.tab, m.nam, Name(ids[i]), ipos, a);
-      std::array<int32_t, 1> v{};
-      qb::ReadFieldWords(m.tab, a, m.num, v);
-      sum += v[0];
-    }
-    state.counters["readback/s"] = Rate(t, kRecords / 2);
-    benchmark::DoNotOptimize(sum);
-    benchmark::DoNotOptimize(found);
-    int ierr = 0;
+    CreateAll(m, w, recs);
+    r.create = w.n / Seconds(t);
     QBDBFS(kUnit, 1, ierr);
   }
-  std::filesystem::remove(file);
-}
-BENCHMARK(BM_RecordsWithKeys)->Iterations(1)->Unit(benchmark::kSecond);
+  const Model m = OpenModel(file, area);
+  auto t = Clock::now();
+  QbCreateMany(m.tab, [&] { CreateAll(m, w, recs); });
+  r.bulk = w.n / Seconds(t);
 
-void BM_BulkLoadThenSort(benchmark::State& state) {
-  const std::string file = (std::filesystem::temp_directory_path() / "korvel_bench_sort.MOD").string();
-  for (auto _ : state) {
-    Model m = OpenModel(file);
-    QBSORT(m.tab, m.nam, JNONE, JSTOFF);
-    QBSORT(m.tab, m.num, JNONE, JSTOFF);
-    std::mt19937 rng(8);
-    auto t = Clock::now();
-    for (int i = 0; i < kRecords; ++i) {
-      int r = 0;
-      int st = 0;
-      QBRECN(m.tab, r, st);
-      const int id = static_cast<int>(rng() % 1000000000);
-      SetKeys(m, r, Name(id), id);
-    }
-    state.counters["load/s"] = Rate(t, kRecords);
-    t = Clock::now();
-    QBSORT(m.tab, m.nam, JNONE, JSTON);
-    QBSORT(m.tab, m.num, JNONE, JSTON);
-    state.counters["sort_seconds"] = std::chrono::duration<double>(Clock::now() - t).count();
-    int ierr = 0;
-    QBDBFS(kUnit, 1, ierr);
+  t = Clock::now();
+  for (int i = 0; i < w.n; ++i) {
+    int ipos = 0, a = 0, b = 0;
+    QBKCH1(m.tab, m.nam, Name(w.ids[i]), ipos, a);
+    QBKIN1(m.tab, m.num, w.ids[i], ipos, b);
+    checksum += (a != JNOADR) + (b != JNOADR);
   }
-  std::filesystem::remove(file);
+  r.lookup = 2.0 * w.n / Seconds(t);
+
+  t = Clock::now();
+  for (int i : w.readOrder) {
+    std::array<int32_t, 1> num{};
+    std::array<int32_t, 1> val{};
+    qb::ReadFieldWords(m.tab, recs[i], m.num, num);
+    qb::ReadFieldWords(m.tab, recs[i], m.val, val);
+    checksum += num[0] + val[0];
+  }
+  r.read = w.n / Seconds(t);
+
+  t = Clock::now();
+  for (int k = 0; k < w.changes; ++k) SetKeys(m, recs[w.changed[k]], Name(w.newIds[k]), w.newIds[k]);
+  r.keychange = w.changes / Seconds(t);
+
+  t = Clock::now();
+  for (int i : w.deleted) QBRECD(m.tab, recs[i]);
+  r.del = static_cast<double>(w.deleted.size()) / Seconds(t);
+
+  t = Clock::now();
+  QBDBFS(kUnit, 1, ierr);
+  r.save = Seconds(t);
+  QbResetForTests();
+  RemoveFile(file);
+  return r;
 }
-BENCHMARK(BM_BulkLoadThenSort)->Iterations(1)->Unit(benchmark::kSecond);
+
+// --- SQLite -------------------------------------------------------------------
+
+#ifdef KORVEL_HAVE_SQLITE
+struct Sql {
+  sqlite3* db = nullptr;
+  void Exec(const char* sql) const { sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
+  sqlite3_stmt* Prepare(const char* sql) const {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    return s;
+  }
+};
+
+void BindName(sqlite3_stmt* s, int at, const std::string& name) {
+  sqlite3_bind_text(s, at, name.data(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+}
+
+void StepReset(sqlite3_stmt* s) {
+  sqlite3_step(s);
+  sqlite3_reset(s);
+}
+
+Rates RunSqlite(const Work& w, int64_t& checksum) {
+  Rates r;
+  const std::string file = TempFile("korvel_bench_records.sqlite");
+  RemoveFile(file);
+  Sql q;
+  sqlite3_open(file.c_str(), &q.db);
+  q.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-32768;"
+         " PRAGMA locking_mode=EXCLUSIVE;");
+  q.Exec("CREATE TABLE pnt(id INTEGER PRIMARY KEY, nam TEXT, num INTEGER, val INTEGER);"
+         " CREATE INDEX pnt_nam ON pnt(nam); CREATE INDEX pnt_num ON pnt(num);");
+  sqlite3_stmt* ins = q.Prepare("INSERT INTO pnt(id, nam, num, val) VALUES(?1, ?2, ?3, ?4)");
+  auto t = Clock::now();
+  q.Exec("BEGIN");
+  for (int i = 0; i < w.n; ++i) {
+    sqlite3_bind_int(ins, 1, i + 1);
+    BindName(ins, 2, Name(w.ids[i]));
+    sqlite3_bind_int(ins, 3, w.ids[i]);
+    sqlite3_bind_int(ins, 4, i);
+    StepReset(ins);
+  }
+  q.Exec("COMMIT");
+  r.create = r.bulk = w.n / Seconds(t);
+
+  sqlite3_stmt* byName = q.Prepare("SELECT id FROM pnt WHERE nam = ?1");
+  sqlite3_stmt* byNum = q.Prepare("SELECT id FROM pnt WHERE num = ?1");
+  t = Clock::now();
+  q.Exec("BEGIN");
+  for (int i = 0; i < w.n; ++i) {
+    BindName(byName, 1, Name(w.ids[i]));
+    if (sqlite3_step(byName) == SQLITE_ROW) ++checksum;
+    sqlite3_reset(byName);
+    sqlite3_bind_int(byNum, 1, w.ids[i]);
+    if (sqlite3_step(byNum) == SQLITE_ROW) ++checksum;
+    sqlite3_reset(byNum);
+  }
+  q.Exec("COMMIT");
+  r.lookup = 2.0 * w.n / Seconds(t);
+
+  sqlite3_stmt* read = q.Prepare("SELECT num, val FROM pnt WHERE id = ?1");
+  t = Clock::now();
+  q.Exec("BEGIN");
+  for (int i : w.readOrder) {
+    sqlite3_bind_int(read, 1, i + 1);
+    if (sqlite3_step(read) == SQLITE_ROW) checksum += sqlite3_column_int(read, 0) + sqlite3_column_int(read, 1);
+    sqlite3_reset(read);
+  }
+  q.Exec("COMMIT");
+  r.read = w.n / Seconds(t);
+
+  sqlite3_stmt* upd = q.Prepare("UPDATE pnt SET nam = ?1, num = ?2 WHERE id = ?3");
+  t = Clock::now();
+  q.Exec("BEGIN");
+  for (int k = 0; k < w.changes; ++k) {
+    BindName(upd, 1, Name(w.newIds[k]));
+    sqlite3_bind_int(upd, 2, w.newIds[k]);
+    sqlite3_bind_int(upd, 3, w.changed[k] + 1);
+    StepReset(upd);
+  }
+  q.Exec("COMMIT");
+  r.keychange = w.changes / Seconds(t);
+
+  sqlite3_stmt* del = q.Prepare("DELETE FROM pnt WHERE id = ?1");
+  t = Clock::now();
+  q.Exec("BEGIN");
+  for (int i : w.deleted) {
+    sqlite3_bind_int(del, 1, i + 1);
+    StepReset(del);
+  }
+  q.Exec("COMMIT");
+  r.del = static_cast<double>(w.deleted.size()) / Seconds(t);
+
+  for (sqlite3_stmt* s : {ins, byName, byNum, read, upd, del}) sqlite3_finalize(s);
+  t = Clock::now();
+  sqlite3_close(q.db);
+  r.save = Seconds(t);
+  RemoveFile(file);
+  return r;
+}
+#endif
+
+double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
+
+void BM_Records(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int64_t area = state.range(1);
+  const Work w(n);
+  int64_t checksum = 0;
+  for (auto _ : state) {
+    const Rates p = RunProject(w, area, checksum);
+    state.counters["create/s"] = p.create;
+    state.counters["bulk/s"] = p.bulk;
+    state.counters["lookup/s"] = p.lookup;
+    state.counters["read/s"] = p.read;
+    state.counters["keychange/s"] = p.keychange;
+    state.counters["delete/s"] = p.del;
+    state.counters["save_s"] = p.save;
+    std::printf("\nN = %d, page area %lld words (%lld MiB)\n", n, static_cast<long long>(area),
+                static_cast<long long>(area / 262144));
+    std::printf("  %-10s %14s %14s %8s\n", "phase", "project/s", "SQLite/s", "ratio");
+#ifdef KORVEL_HAVE_SQLITE
+    const Rates s = RunSqlite(w, checksum);
+    state.counters["sqlite_create_ratio"] = Ratio(p.create, s.create);
+    state.counters["sqlite_bulk_ratio"] = Ratio(p.bulk, s.bulk);
+    state.counters["sqlite_lookup_ratio"] = Ratio(p.lookup, s.lookup);
+    state.counters["sqlite_read_ratio"] = Ratio(p.read, s.read);
+    state.counters["sqlite_keychange_ratio"] = Ratio(p.keychange, s.keychange);
+    state.counters["sqlite_delete_ratio"] = Ratio(p.del, s.del);
+#else
+    const Rates s;
+#endif
+    const struct {
+      const char* name;
+      double project;
+      double sqlite;
+    } rows[] = {{"create", p.create, s.create}, {"bulk", p.bulk, s.bulk},
+                {"lookup", p.lookup, s.lookup}, {"read", p.read, s.read},
+                {"keychange", p.keychange, s.keychange}, {"delete", p.del, s.del}};
+    for (const auto& row : rows) {
+      if (row.project <= 0) continue;
+      if (row.sqlite > 0) {
+        std::printf("  %-10s %14.0f %14.0f %8.3f\n", row.name, row.project, row.sqlite, row.project / row.sqlite);
+      } else {
+        std::printf("  %-10s %14.0f %14s %8s\n", row.name, row.project, "-", "-");
+      }
+    }
+    std::printf("  %-10s %13.3fs %13.3fs\n", "save", p.save, s.save);
+  }
+  benchmark::DoNotOptimize(checksum);
+}
+BENCHMARK(BM_Records)
+    ->Args({10000, 8388608})
+    ->Args({100000, 8388608})
+    ->Args({1000000, 8388608})
+    ->Args({1000000, 67108864})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
+
+// --- page transfers ------------------------------------------------------------
+
+void BM_PageTransfers(benchmark::State& state) {
+  constexpr int kPages = 4096;
+  const std::string file = TempFile("korvel_bench_pages.MOD");
+  const std::string raw = TempFile("korvel_bench_pages.raw");
+  std::vector<int32_t> words(kPageWords);
+  for (int i = 0; i < kPageWords; ++i) words[i] = i * 7 + 1;
+  const std::span<int32_t, kPageWords> page(words.data(), kPageWords);
+  for (auto _ : state) {
+    RemoveFile(file);
+    RemoveFile(raw);
+    PageFileOpen(kUnit, file, PageFileStatus::kNew);
+    auto t = Clock::now();
+    for (int p = 1; p <= kPages; ++p) PageFileWrite(kUnit, p, page);
+    const double write = Seconds(t);
+    t = Clock::now();
+    for (int p = 1; p <= kPages; ++p) PageFileRead(kUnit, p, page);
+    const double read = Seconds(t);
+    PageFileClose(kUnit, true);
+
+    int err = 0;
+    const int h = units_raw::Open(raw, units_raw::kRead | units_raw::kWrite | units_raw::kCreate |
+                                           units_raw::kTruncate, err);
+    t = Clock::now();
+    for (int p = 0; p < kPages; ++p) units_raw::WriteAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
+    const double rawWrite = Seconds(t);
+    t = Clock::now();
+    for (int p = 0; p < kPages; ++p) units_raw::ReadAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
+    const double rawRead = Seconds(t);
+    units_raw::Close(h, err);
+    RemoveFile(raw);
+    state.counters["write_pages/s"] = kPages / write;
+    state.counters["read_pages/s"] = kPages / read;
+    state.counters["raw_write_pages/s"] = kPages / rawWrite;
+    state.counters["raw_read_pages/s"] = kPages / rawRead;
+    std::printf("\npages of 16 KiB    layer/s      raw/s  layer/raw\n");
+    std::printf("  write   %12.0f %10.0f %10.3f\n", kPages / write, kPages / rawWrite, rawWrite / write);
+    std::printf("  read    %12.0f %10.0f %10.3f\n", kPages / read, kPages / rawRead, rawRead / read);
+  }
+}
+BENCHMARK(BM_PageTransfers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

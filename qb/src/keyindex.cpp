@@ -3,6 +3,7 @@
 #include "qb/src/keyindex.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -70,9 +71,9 @@ bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
 }
 
 // Resident index of index block `addr`, checked.
-int64_t Block(const Index& ix, int32_t addr) {
+inline int64_t Block(const Index& ix, int32_t addr) {
   const int64_t p = qb::LiveBlock(addr, ix.iktab);
-  if (p == kUndefined || W(p + 4) < ix.b + 6) {
+  if (p == kUndefined || W(p + 4) < ix.b + 6) [[unlikely]] {
     Report(-3, "QBIKYP", {addr, 0});
     return kUndefined;
   }
@@ -86,84 +87,129 @@ struct Leaf {
   int32_t block = JNOADR;
 };
 
-// The leaf of position `pos`; `parent` and `parentFirst` receive the block
-// above the leaf and the first position it covers (-1 for a one-level tree).
-bool LocateLeaf(const Index& ix, int64_t pos, Leaf& leaf, int32_t* parent = nullptr, int64_t* parentFirst = nullptr) {
-  if (ix.levels < 1 || pos < 1 || pos > Power(ix.b, ix.levels)) {
-    Report(-2, "QBIKYP", {});
-    return false;
-  }
-  int32_t node = Root(ix);
-  int64_t m = pos;
-  if (parent != nullptr) *parent = JNOADR;
-  for (int j = ix.levels - 1; j >= 1; --j) {
-    const int64_t pw = Power(ix.b, j);
-    const int64_t c = (m - 1) / pw;
-    if (j == 1 && parent != nullptr) {
-      *parent = node;
-      *parentFirst = pos - m + 1;
-    }
-    m -= c * pw;
-    const int64_t p = Block(ix, node);
-    if (p == kUndefined) return false;
-    node = W(p + 5 + c);
-  }
-  const int64_t p = Block(ix, node);
-  if (p == kUndefined) return false;
-  leaf.block = node;
-  leaf.last = static_cast<int>(pos - m + ix.b);
-  leaf.first = leaf.last - ix.b + 1;
-  leaf.base = p + 5 - leaf.first;
-  return true;
-}
+constexpr int kMaxLevels = 32;  // b >= 2 and N < 2^31
 
-// Finds the leaves of a run of positions, reaching a leaf through the block
-// above it while the run stays under that block.
-class LeafWalker {
+// The blocks from the root down to the last leaf reached, each resolved and
+// checked once: a run of positions or a binary search reaches the next leaf
+// from the deepest block that covers it. The resolved indexes are trusted
+// while no frame of the page area changes hands (its epoch); a page brought
+// in on the way makes the next call start from the root again.
+class Path {
  public:
-  explicit LeafWalker(const Index& ix) : ix_(ix) {}
+  explicit Path(const Index& ix) : ix_(ix) {
+    span_[0] = 0;
+    if (ix.levels < 1 || ix.levels >= kMaxLevels) return;
+    span_[ix.levels] = 1;
+    for (int d = ix.levels - 1; d >= 0 && d < kMaxLevels; --d) span_[d] = SatMul(span_[d + 1], ix.b);
+  }
+
+  // The leaf of position `pos`; false (reported) when a block fails its
+  // check or `pos` lies outside the tree.
   bool Get(int64_t pos, Leaf& leaf) {
-    const int64_t span = int64_t{ix_.b} * ix_.b;
-    if (parent_ != JNOADR && pos >= parentFirst_ && pos < parentFirst_ + span) {
-      const int64_t c = (pos - parentFirst_) / ix_.b;
-      const int64_t pp = Block(ix_, parent_);
-      if (pp == kUndefined) return false;
-      const int32_t node = W(pp + 5 + c);
-      const int64_t p = Block(ix_, node);
-      if (p == kUndefined) return false;
-      leaf.block = node;
-      leaf.first = static_cast<int>(parentFirst_ + c * ix_.b);
-      leaf.last = leaf.first + ix_.b - 1;
-      leaf.base = p + 5 - leaf.first;
-      return true;
+    const int levels = ix_.levels;
+    if (levels < 1 || levels >= kMaxLevels || pos < 1 || pos > span_[0]) [[unlikely]] {
+      Report(-2, "QBIKYP", {});
+      return false;
     }
-    return LocateLeaf(ix_, pos, leaf, &parent_, &parentFirst_);
+    const uint64_t epoch = qb::gArea.epoch;
+    int d = epoch == epoch_ ? depth_ : 0;
+    while (d > 0 && (pos < first_[d - 1] || pos >= first_[d - 1] + span_[d - 1])) --d;
+    if (d == 0) {
+      addr_[0] = Root(ix_);
+      first_[0] = 1;
+      at_[0] = BlockAt(addr_[0]);
+      if (at_[0] == kUndefined) return Fail();
+      d = 1;
+    }
+    for (; d < levels; ++d) {
+      const int64_t c = (pos - first_[d - 1]) / span_[d];
+      addr_[d] = W(at_[d - 1] + 5 + c);
+      first_[d] = first_[d - 1] + c * span_[d];
+      at_[d] = BlockAt(addr_[d]);
+      if (at_[d] == kUndefined) return Fail();
+    }
+    // A page brought in on the way may have taken the frame of a block
+    // above: only a walk without one is kept.
+    depth_ = levels;
+    epoch_ = qb::gArea.epoch == epoch ? epoch : ~uint64_t{0};
+    leaf.block = addr_[levels - 1];
+    leaf.first = static_cast<int>(first_[levels - 1]);
+    leaf.last = static_cast<int>(first_[levels - 1] + ix_.b - 1);
+    leaf.base = at_[levels - 1] + 5 - leaf.first;
+    return true;
+  }
+
+  // Index of word 1 of the live record `addr` of the indexed table.
+  int64_t Record(int32_t addr) { return locator_.Live(addr, ix_.idtab); }
+
+  // The entry of position `pos`, JNOADR when its leaf cannot be had.
+  int32_t Entry(int64_t pos) {
+    Leaf leaf;
+    if (!Get(pos, leaf)) return JNOADR;
+    return W(leaf.base + pos);
   }
 
  private:
+  static int64_t SatMul(int64_t a, int64_t b) { return a > kBig / b ? kBig : a * b; }
+  // Resident index of index block `addr`, checked (as Block).
+  int64_t BlockAt(int32_t addr) {
+    const int64_t p = locator_.Live(addr, ix_.iktab);
+    if (p == kUndefined || W(p + 4) < ix_.b + 6) [[unlikely]] {
+      Report(-3, "QBIKYP", {addr, 0});
+      return kUndefined;
+    }
+    return p;
+  }
+  bool Fail() {
+    depth_ = 0;
+    return false;
+  }
+
   const Index& ix_;
-  int32_t parent_ = JNOADR;
-  int64_t parentFirst_ = 0;
+  qb::BlockLocator locator_;
+  uint64_t epoch_ = ~uint64_t{0};
+  int depth_ = 0;                         // levels of the path that hold
+  // Depths 0..levels-1, written before they are read (left uninitialised:
+  // a Path is made for every search).
+  std::array<int32_t, kMaxLevels> addr_;      // block address at depth d
+  std::array<int64_t, kMaxLevels> at_;        // its page-area index
+  std::array<int64_t, kMaxLevels> first_;     // first position it covers
+  std::array<int64_t, kMaxLevels + 1> span_;  // positions a block at depth d covers
 };
 
-int32_t EntryAt(const Index& ix, int64_t pos) {
-  Leaf leaf;
-  if (!LocateLeaf(ix, pos, leaf)) return JNOADR;
-  return W(leaf.base + pos);
-}
+// Keeps the frame of one index block fixed while entries are moved in it,
+// fixing a frame only when the next block lies in another frame than the
+// one held; the frame is marked changed and touched when it is let go (as
+// QBPAGE JPF and JPRDT would, without looking the frame up again).
+class FixedFrame {
+ public:
+  ~FixedFrame() { Release(); }
+  void Hold(const Leaf& leaf) {
+    const int64_t frame = (leaf.base + leaf.first - 6) / qb::kPage;
+    if (frame == frame_) return;
+    ++qb::FxPag(frame);
+    Release();
+    frame_ = frame;
+  }
+  void Release() {
+    if (frame_ < 0) return;
+    int32_t& fix = qb::FxPag(frame_);
+    if (fix > 0) --fix;
+    qb::CdPag(frame_) = -1;
+    W(qb::kTIMEC) = W(qb::kTIMEC) >= qb::kMaxInt ? 1 : W(qb::kTIMEC) + 1;
+    qb::TmPag(frame_) = W(qb::kTIMEC);
+    frame_ = -1;
+  }
 
-void SetEntry(const Index& ix, int64_t pos, int32_t value) {
-  Leaf leaf;
-  if (!LocateLeaf(ix, pos, leaf)) return;
-  W(leaf.base + pos) = value;
-  QBPAGE(JPDT, leaf.block);
-}
+ private:
+  int64_t frame_ = -1;
+};
 
 // The key words of the record at position `pos`, and its address.
-const int32_t* KeyAt(const Index& ix, int64_t pos, int32_t& addr) {
-  addr = EntryAt(ix, pos);
-  const int64_t p = qb::LiveBlock(addr, ix.idtab);
-  if (p == kUndefined) {
+const int32_t* KeyAt(const Index& ix, Path& path, int64_t pos, int32_t& addr) {
+  addr = path.Entry(pos);
+  const int64_t p = path.Record(addr);
+  if (p == kUndefined) [[unlikely]] {
     Report(-3, "QBIFND", {addr, static_cast<int32_t>(pos)});
     return nullptr;
   }
@@ -171,10 +217,18 @@ const int32_t* KeyAt(const Index& ix, int64_t pos, int32_t& addr) {
 }
 
 // KEY compared with the key at `pos`: -1 smaller, 0 equal, 1 greater.
-int CompareAt(const Index& ix, const int32_t* key, int64_t pos, int32_t& addr) {
-  const int32_t* k = KeyAt(ix, pos, addr);
+int CompareAt(const Index& ix, Path& path, const int32_t* key, int64_t pos, int32_t& addr) {
+  const int32_t* k = KeyAt(ix, path, pos, addr);
   if (k == nullptr) return 0;
   return qb::CompareKeys(key, k, ix.nw, ix.reverse);
+}
+
+void SetEntry(const Index& ix, int64_t pos, int32_t value) {
+  Path path(ix);
+  Leaf leaf;
+  if (!path.Get(pos, leaf)) return;
+  W(leaf.base + pos) = value;
+  QBPAGE(JPDT, leaf.block);
 }
 
 bool DirectionSorted(const Index& ix) {
@@ -182,7 +236,7 @@ bool DirectionSorted(const Index& ix) {
   return (mask & (ix.reverse ? 2 : 1)) != 0 && mask > 0;
 }
 
-void Find(int mode, const Index& ix, int n, const int32_t* key, int& iarec, int& ipos) {
+void Find(int mode, const Index& ix, Path& path, int n, const int32_t* key, int& iarec, int& ipos) {
   const int32_t want = iarec;
   if (n < 1) {
     iarec = JNOADR;
@@ -196,14 +250,14 @@ void Find(int mode, const Index& ix, int n, const int32_t* key, int& iarec, int&
   int32_t addr = JNOADR;
   int64_t at = 0;  // mode 3: the last equal position
   if (mode == 1) {
-    const int c = CompareAt(ix, key, 1, addr);
+    const int c = CompareAt(ix, path, key, 1, addr);
     if (c <= 0) {
       iarec = c == 0 ? addr : JNOADR;
       ipos = 1;
       return;
     }
   } else {
-    const int c = CompareAt(ix, key, n, addr);
+    const int c = CompareAt(ix, path, key, n, addr);
     if (c > 0) {
       iarec = JNOADR;
       ipos = mode == 2 ? n + 1 : 0;
@@ -220,26 +274,36 @@ void Find(int mode, const Index& ix, int n, const int32_t* key, int& iarec, int&
     int64_t lo = 0;
     int64_t hi = int64_t{n} + 1;
     bool found = false;
+    int32_t loAddr = JNOADR;
+    int32_t hiAddr = JNOADR;
     while (hi > lo + 1) {
       const int64_t mid = (lo + hi) / 2;
-      const int c = CompareAt(ix, key, mid, addr);
+      const int c = CompareAt(ix, path, key, mid, addr);
       if (c < 0) {
         hi = mid;
+        hiAddr = addr;
       } else if (c > 0) {
         lo = mid;
+        loAddr = addr;
       } else {
         found = true;
-        if (mode == 1) hi = mid; else lo = mid;
+        if (mode == 1) {
+          hi = mid;
+          hiAddr = addr;
+        } else {
+          lo = mid;
+          loAddr = addr;
+        }
       }
     }
     if (mode == 1) {
       ipos = static_cast<int>(hi);
-      iarec = found ? EntryAt(ix, hi) : JNOADR;
+      iarec = found ? hiAddr : JNOADR;
       return;
     }
     if (mode == 2) {
       ipos = static_cast<int>(found ? lo : lo + 1);
-      iarec = found ? EntryAt(ix, lo) : JNOADR;
+      iarec = found ? loAddr : JNOADR;
       return;
     }
     if (!found) {
@@ -250,8 +314,8 @@ void Find(int mode, const Index& ix, int n, const int32_t* key, int& iarec, int&
     at = lo;
   }
   for (int64_t p = at; p >= 1; --p) {
-    if (p < at && CompareAt(ix, key, p, addr) != 0) break;
-    if (EntryAt(ix, p) == want) {
+    if (p < at && CompareAt(ix, path, key, p, addr) != 0) break;
+    if (path.Entry(p) == want) {
       ipos = static_cast<int>(p);
       iarec = want;
       return;
@@ -261,45 +325,44 @@ void Find(int mode, const Index& ix, int n, const int32_t* key, int& iarec, int&
   iarec = JNOADR;
 }
 
-void Move(const Index& ix, int64_t from, int64_t to) {
+// Moves the entry at `from` to `to`; the entries between shift by one
+// place towards `from`, leaf by leaf with memmove on the fixed leaf, the
+// entry that crosses into the neighbouring leaf carried over by hand.
+void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
   if (from == to) return;
-  LeafWalker walker(ix);
   Leaf leaf;
-  if (!walker.Get(from, leaf)) return;
+  if (!path.Get(from, leaf)) return;
+  FixedFrame fixed;
+  fixed.Hold(leaf);
   const int32_t x = W(leaf.base + from);
   int64_t p = from;
   for (;;) {
-    if (!walker.Get(p, leaf)) return;
-    QBPAGE(JPF, leaf.block);
     int32_t* e = &W(leaf.base + leaf.first);  // entries of the leaf, resident while fixed
     const int64_t f = leaf.first;
+    Leaf next;
     if (from < to) {
       const int64_t end = std::min<int64_t>(to, leaf.last);
       std::memmove(e + (p - f), e + (p - f) + 1, static_cast<size_t>(end - p) * sizeof(int32_t));
       if (end == to) {
         e[to - f] = x;
-        QBPAGE(JPRDT, leaf.block);
         return;
       }
-      Leaf next;
-      if (!walker.Get(end + 1, next)) return;
+      if (!path.Get(end + 1, next)) return;
       e[end - f] = W(next.base + end + 1);
-      QBPAGE(JPRDT, leaf.block);
       p = end + 1;
     } else {
       const int64_t start = std::max<int64_t>(to, leaf.first);
       std::memmove(e + (start - f) + 1, e + (start - f), static_cast<size_t>(p - start) * sizeof(int32_t));
       if (start == to) {
         e[to - f] = x;
-        QBPAGE(JPRDT, leaf.block);
         return;
       }
-      Leaf prev;
-      if (!walker.Get(start - 1, prev)) return;
-      e[start - f] = W(prev.base + start - 1);
-      QBPAGE(JPRDT, leaf.block);
+      if (!path.Get(start - 1, next)) return;
+      e[start - f] = W(next.base + start - 1);
       p = start - 1;
     }
+    fixed.Hold(next);
+    leaf = next;
   }
 }
 
@@ -338,17 +401,27 @@ int32_t NewIndexBlock(const Index& ix, int& status) {
   return iarec;
 }
 
-std::vector<Index> Directions(int idfld, std::string_view routine) {
-  std::vector<Index> out;
-  Index ix;
-  if (!Open(idfld, JFORWD, ix, routine)) return out;
-  out.push_back(ix);
-  if (qb::IsTwoWayKey(Fld(idfld, qb::kFdKDFLD))) {
-    ix.reverse = true;
-    out.push_back(ix);
+// The directions of key field `idfld`: the forward index, and the reverse
+// one for a two-way key; none when the field owns no usable index.
+struct Directions {
+  Directions(int idfld, std::string_view routine) {
+    Index ix;
+    if (!Open(idfld, JFORWD, ix, routine)) return;
+    items[count++] = ix;
+    if (qb::IsTwoWayKey(Fld(idfld, qb::kFdKDFLD))) {
+      ix.reverse = true;
+      items[count++] = ix;
+    }
   }
-  return out;
-}
+  const Index* begin() const { return items.data(); }
+  const Index* end() const { return items.data() + count; }
+  bool empty() const { return count == 0; }
+  size_t size() const { return static_cast<size_t>(count); }
+  const Index& front() const { return items[0]; }
+
+  std::array<Index, 2> items{};
+  int count = 0;
+};
 
 }  // namespace
 
@@ -358,15 +431,17 @@ void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<co
   if (!Open(IDFLD, DIR, ix, "QBIFND")) return;
   ix.idtab = IDTAB > 0 ? IDTAB : ix.idtab;
   ix.nw = NW;
-  std::vector<int32_t> key(static_cast<size_t>(std::max(NW, 1)), 0);
-  std::copy_n(KEY.begin(), std::min<size_t>(KEY.size(), key.size()), key.begin());
-  Find(MODE, ix, N, key.data(), IAREC, IPOS);
+  qb::KeyBuffer key(NW, KEY);
+  Path path(ix);
+  Find(MODE, ix, path, N, key.data(), IAREC, IPOS);
 }
 
 void QBIKYP(int IDFLD, int DIR, int POS, int& FIRST, int& LAST, int64_t& BASE, int& BLOCK) {
   Index ix;
+  if (!Open(IDFLD, DIR, ix, "QBIKYP")) return;
+  Path path(ix);
   Leaf leaf;
-  if (!Open(IDFLD, DIR, ix, "QBIKYP") || !LocateLeaf(ix, POS, leaf)) return;
+  if (!path.Get(POS, leaf)) return;
   FIRST = leaf.first;
   LAST = leaf.last;
   BASE = leaf.base;
@@ -380,25 +455,26 @@ void QBIKBL(int IDFLD, int JKSIGN, int IXKEY, int& FIRST, int& LAST, int64_t& BA
 void QBIKYM(int IDFLD, int DIR, int FROM, int TO) {
   Index ix;
   if (!Open(IDFLD, DIR, ix, "QBIKYM")) return;
-  Move(ix, FROM, TO);
+  Path path(ix);
+  Move(ix, path, FROM, TO);
 }
 
 void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<const int32_t> NEWKEY,
             bool UNIQUE, int& STATUS) {
   STATUS = 0;
-  std::vector<int32_t> oldKey(static_cast<size_t>(std::max(NW, 1)), 0);
-  for (int k = 0; k < NW; ++k) oldKey[k] = W(OLDLOC + k);
-  std::vector<int32_t> newKey(oldKey.size(), 0);
-  std::copy_n(NEWKEY.begin(), std::min<size_t>(NEWKEY.size(), newKey.size()), newKey.begin());
+  qb::KeyBuffer oldKey(NW);
+  for (int k = 0; k < NW; ++k) oldKey.data()[k] = W(OLDLOC + k);
+  qb::KeyBuffer newKey(NW, NEWKEY);
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
   for (Index ix : Directions(IDFLD, "QBIKYX")) {
     ix.idtab = IDTAB;
     ix.nw = NW;
     if (!DirectionSorted(ix)) continue;
+    Path path(ix);
     int addr = IAREC;
     int p = 0;
-    Find(3, ix, n, oldKey.data(), addr, p);
+    Find(3, ix, path, n, oldKey.data(), addr, p);
     if (p < 1) {
       Report(-2, "QBIKYX", {});
       break;
@@ -406,11 +482,11 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
     const int nn = p == n ? n - 1 : n;
     int found = JNOADR;
     int ipos = 0;
-    Find(2, ix, nn, newKey.data(), found, ipos);
+    Find(2, ix, path, nn, newKey.data(), found, ipos);
     if (found != JNOADR && UNIQUE) break;
     int target = found != JNOADR ? ipos + 1 : ipos;
     if (target > p) --target;
-    if (target != p) Move(ix, p, target);
+    if (target != p) Move(ix, path, p, target);
   }
   QBPAGE(JPRDT, IAREC);
 }
@@ -425,7 +501,7 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
   std::vector<int> fields = qb::KeyFields(IDTAB);
   if (static_cast<int>(fields.size()) > NKEYS) fields.resize(static_cast<size_t>(std::max(NKEYS, 0)));
   for (int f : fields) {
-    std::vector<Index> dirs = Directions(f, "QBIKYD");
+    const Directions dirs(f, "QBIKYD");
     if (dirs.empty()) return;
     const Index& first = dirs.front();
     const int b = first.b;
@@ -439,26 +515,27 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
       Report(-98, "QBIKYD", {f});
       return;
     }
-    std::vector<int32_t> key(static_cast<size_t>(first.nw), 0);
+    qb::KeyBuffer key(first.nw);
     if (MOVE) {
       const int64_t rp = qb::LiveBlock(IAREC, IDTAB);
       if (rp == kUndefined) {
         Report(-2, "QBIKYD", {});
         return;
       }
-      for (int k = 0; k < first.nw; ++k) key[k] = W(rp + first.iofld + k);
+      for (int k = 0; k < first.nw; ++k) key.data()[k] = W(rp + first.iofld + k);
     }
     for (Index ix : dirs) {
       ix.idtab = IDTAB;
       if (MOVE) {
         int addr = IAREC;
         int p = 0;
-        Find(3, ix, N, key.data(), addr, p);
+        Path path(ix);
+        Find(3, ix, path, N, key.data(), addr, p);
         if (p < 1) {
           Report(-2, "QBIKYD", {});
           return;
         }
-        if (p < N) Move(ix, p, N);
+        if (p < N) Move(ix, path, p, N);
       }
       if (r != 1) {
         SetEntry(ix, N, JNOADR);
@@ -593,7 +670,8 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     const int kind = Fld(f, qb::kFdKDFLD);
     const int32_t* last = nullptr;
     int32_t lastAddr = JNOADR;
-    if (n > 1) last = KeyAt(ix, n - 1, lastAddr);
+    Path path(ix);
+    if (n > 1) last = KeyAt(ix, path, n - 1, lastAddr);
     if (kind == JIKEY || kind == JAKEY) {
       value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
     } else if (kind == JCKEY) {

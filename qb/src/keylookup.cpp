@@ -74,9 +74,9 @@ void QBKCH1(int IDTAB, int IDFLD, std::string_view KEY, int& IPOS, int& IAREC) {
   }
   if (!UsableField(IDTAB, IDFLD)) return;
   const int nw = qb::TextWords(std::max(1, static_cast<int>(Fld(IDFLD, qb::kFdLSFLD))));
-  std::vector<int32_t> words(static_cast<size_t>(nw));
-  qb::PackText(words, KEY);
-  QBIFND(1, IDTAB, IDFLD, JFORWD, Rca(IDTAB, qb::kStNOREC), nw, words, IAREC, IPOS);
+  qb::KeyBuffer words(nw);
+  qb::PackText(words.span(), KEY);
+  QBIFND(1, IDTAB, IDFLD, JFORWD, Rca(IDTAB, qb::kStNOREC), nw, words.span(), IAREC, IPOS);
 }
 
 void QBKIN1(int IDTAB, int IDFLD, int KEY, int& IPOS, int& IAREC) {

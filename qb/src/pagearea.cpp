@@ -67,9 +67,42 @@ int64_t PageOfGroup(int64_t m) {
   return -1;
 }
 
+// Unfixed frames looked at when one frame must be taken over and none is
+// free: the oldest of them goes.
+constexpr int kCandidates = 32;
+
+// One frame when every frame is in use: from RBPAG on, the oldest of the
+// next kCandidates frames that start an unfixed group of a directory (a
+// free frame met on the way is taken at once); -1 when there is none. The
+// frames after RBPAG are the ones taken over longest ago, so a model that
+// grows page by page past the size of the area costs a short look per new
+// page instead of a pass over every frame, and the pages in use (touched
+// since) are passed over.
+int64_t FindOneFrame() {
+  const int64_t frames = qb::Frames();
+  int64_t i = W(qb::kRBPAG) < frames && W(qb::kRBPAG) >= 0 ? W(qb::kRBPAG) : 0;
+  int64_t best = -1;
+  int64_t bestAge = -1;
+  int seen = 0;
+  for (int64_t k = 0; k < frames; ++k, i = i + 1 == frames ? 0 : i + 1) {
+    const int32_t owner = AlPag(i);
+    if (owner == 0) return i;
+    if (owner < 0 || FxPag(i) != 0 || TmPag(i) <= 0) continue;
+    int64_t age = W(qb::kTIMEC) - TmPag(i);
+    if (W(qb::kTIMEC) < TmPag(i)) age += qb::kMaxInt;
+    if (age > bestAge) {
+      bestAge = age;
+      best = i;
+    }
+    if (++seen == kCandidates) break;
+  }
+  return best;
+}
+
 // Finds n consecutive frames; returns the first or -1.
 int64_t FindFrames(int n) {
   const int64_t frames = qb::Frames();
+  if (n == 1 && W(qb::kNOPAG) >= frames) return FindOneFrame();
   int64_t i = 0;
   int64_t end = -1;
   bool endSet = false;
@@ -127,40 +160,17 @@ int64_t FindFrames(int n) {
 
 namespace qb {
 
-int32_t& W(int64_t i) {
-  PageAreaState& s = State();
-  if (i < 1 || i > static_cast<int64_t>(s.words.size())) {
-    s.scratch = 0;
-    return s.scratch;
-  }
-  return s.words[static_cast<size_t>(i - 1)];
-}
+AreaWords gArea;
 
-bool InArea(int64_t i) { return i >= 1 && i <= static_cast<int64_t>(State().words.size()); }
-bool Initialised() { return !State().words.empty(); }
-int64_t AreaSize() { return static_cast<int64_t>(State().words.size()); }
+int32_t& OutsideWord() {
+  PageAreaState& s = State();
+  s.scratch = 0;
+  return s.scratch;
+}
 
 std::span<int32_t> Words(int64_t first, int64_t n) {
   if (n <= 0 || !InArea(first) || !InArea(first + n - 1)) return {};
-  return {State().words.data() + (first - 1), static_cast<size_t>(n)};
-}
-
-int32_t& AlPag(int64_t m) { return W(int64_t{W(kALPAGStart)} + m); }
-int32_t& FxPag(int64_t m) { return W(int64_t{W(kFXPAGStart)} + m); }
-int32_t& CdPag(int64_t m) { return W(int64_t{W(kCDPAGStart)} + m); }
-int32_t& TmPag(int64_t m) { return W(int64_t{W(kTMPAGStart)} + m); }
-
-int64_t SlotIndex(Slot a, int d) {
-  const int64_t start = W(kSlotStartFirst + static_cast<int>(a));
-  if (a == Slot::kTXDIR) return start + int64_t{kTextWordsDir} * (d - 1) + 1;
-  return start + d;
-}
-
-int32_t& SlotWord(Slot a, int d) { return W(SlotIndex(a, d)); }
-
-int PagesOfSlot(int d) {
-  const int32_t msdir = SlotWord(Slot::kMSDIR, d);
-  return msdir < 1 ? 0 : (msdir - 1) / kPage + 1;
+  return {gArea.words + (first - 1), static_cast<size_t>(n)};
 }
 
 }  // namespace qb
@@ -180,6 +190,8 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   }
   PageAreaState& s = State();
   s.words.assign(static_cast<size_t>(SIZIA), 0);
+  qb::gArea.words = s.words.data();
+  qb::gArea.size = static_cast<int64_t>(s.words.size());
   const int n = static_cast<int>(frames);
   const int m = MCDIR;
   W(qb::kSIZIA) = static_cast<int32_t>(SIZIA);
@@ -214,6 +226,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
 void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& IERR) {
   LOC = 0;
   IERR = 0;
+  ++qb::gArea.epoch;
   const int64_t first = N >= 1 && N <= qb::Frames() ? FindFrames(N) : -1;
   if (first < 0) {
     IERR = -10;
@@ -268,6 +281,7 @@ void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& 
 }
 
 void QBIPFR(int COUNT, int OWNER, int64_t LOC) {
+  ++qb::gArea.epoch;
   if (COUNT > 0) {
     const int64_t f = FrameOf(LOC);
     for (int64_t m = f; m < f + COUNT && m < qb::Frames(); ++m) {
@@ -365,6 +379,7 @@ void QBPAGE(int JOP, int IAREC) {
 }
 
 void QBISCD(int d) {
+  ++qb::gArea.epoch;
   if (d < 1 || d > qb::Slots()) {
     W(qb::kCCDIR) = 0;
     for (int k = qb::kOFDCT; k <= qb::kOFCMA; ++k) W(k) = kUndefined;
@@ -383,6 +398,7 @@ void QBISCD(int d) {
 }
 
 void QbResetPageArea() {
+  qb::gArea = qb::AreaWords{};
   State().words.clear();
   State().words.shrink_to_fit();
 }

@@ -18,7 +18,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <set>
+#include <bit>
 #include <system_error>
 #include <vector>
 
@@ -41,7 +41,7 @@ struct Unit {
   int64_t pages = 0;        // pages in the file now
   int64_t committedPages = 0;
   bool journalOpen = false;
-  std::set<int64_t> journaled;  // pages saved in the journal since the commit
+  std::vector<bool> journaled;  // by page: saved in the journal since the commit (empty: none)
 };
 
 struct PageFileState {
@@ -75,16 +75,6 @@ UnitOpenSpec PageSpec(UnitStatus status) {
   spec.form = UnitForm::Unformatted;
   spec.recordLength = kPageBytes;
   return spec;
-}
-
-int ReadPageBytes(int unit, int64_t page, std::vector<unsigned char>& bytes) {
-  bytes.resize(kPageBytes);
-  return UnitReadDirect(unit, page, std::as_writable_bytes(std::span(bytes)));
-}
-
-int WritePageBytes(int unit, int64_t page, const std::vector<unsigned char>& bytes) {
-  if (!WriteAllowed()) return kIosWriteFailed;
-  return UnitWriteDirect(unit, page, std::as_bytes(std::span(bytes)));
 }
 
 uint32_t Checksum(const unsigned char* rec) {
@@ -141,12 +131,16 @@ bool RollBack(int unit, const std::string& path) {
 // Saves the committed contents of `page` in the journal before its first
 // overwrite since the last commit point.
 int JournalPage(int unit, Unit& u, int64_t page) {
-  if (u.scratch || page > u.committedPages || u.journaled.count(page) != 0) return kIosOk;
-  std::vector<unsigned char> rec(4 * kJournalRecordWords);
+  if (u.scratch || page > u.committedPages) return kIosOk;
+  if (u.journaled.empty()) u.journaled.assign(static_cast<size_t>(u.committedPages) + 1, false);
+  if (u.journaled[static_cast<size_t>(page)]) return kIosOk;
+  // One record buffer for the whole run: the saved page passes through it.
+  static std::vector<unsigned char> rec(4 * kJournalRecordWords);
   WriteUint32LE(rec.data(), static_cast<uint32_t>(page));
-  std::vector<unsigned char> bytes;
-  if (const int ios = ReadPageBytes(unit, page, bytes); ios != 0) return ios;
-  std::copy(bytes.begin(), bytes.end(), rec.begin() + 4);
+  if (const int ios = UnitReadDirect(unit, page, std::as_writable_bytes(std::span(rec)).subspan(4, kPageBytes));
+      ios != 0) {
+    return ios;
+  }
   WriteUint32LE(rec.data() + 4 * (kJournalRecordWords - 1), Checksum(rec.data()));
   const std::string jpath = JournalPath(u.name);
   std::FILE* j = std::fopen(jpath.c_str(), u.journalOpen ? "ab" : "wb");
@@ -163,7 +157,7 @@ int JournalPage(int unit, Unit& u, int64_t page) {
   ok = ok && WriteAllowed() && std::fwrite(rec.data(), 1, rec.size(), j) == rec.size() && std::fflush(j) == 0;
   if (std::fclose(j) != 0) ok = false;
   if (!ok) return kIosWriteFailed;
-  u.journaled.insert(page);
+  u.journaled[static_cast<size_t>(page)] = true;
   return kIosOk;
 }
 
@@ -237,13 +231,24 @@ std::string PageFileName(int unit) {
   return State().units[unit].name;
 }
 
+namespace {
+
+// The words of a page are little-endian on disc: on a little-endian host
+// the page goes between the caller's words and the file as it stands, with
+// no buffer of its own; elsewhere its words are swapped in place around
+// the transfer.
+void SwapWords(std::span<int32_t, kPageWords> buf) {
+  for (int32_t& w : buf) w = static_cast<int32_t>(ByteSwap32(static_cast<uint32_t>(w)));
+}
+
+}  // namespace
+
 int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   if (page < 1) return kIosBadRecord;
   if (page > State().units[unit].pages) return kIosEnd;
-  std::vector<unsigned char> bytes;
-  if (const int ios = ReadPageBytes(unit, page, bytes); ios != 0) return ios;
-  for (int i = 0; i < kPageWords; ++i) buf[i] = ReadInt32LE(bytes.data() + 4 * i);
+  if (const int ios = UnitReadDirect(unit, page, std::as_writable_bytes(std::span(buf))); ios != 0) return ios;
+  if constexpr (std::endian::native != std::endian::little) SwapWords(buf);
   return kIosOk;
 }
 
@@ -251,16 +256,26 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   if (page < 1 || page > 0x7FFFFFFF) return kIosBadRecord;
   Unit& u = State().units[unit];
-  std::vector<unsigned char> bytes(kPageBytes, 0);
   // A gap before the page is filled with zero pages, so that every page
   // below the end of the file is defined.
+  static const std::array<unsigned char, kPageBytes> kZeroPage{};
   while (u.pages < page - 1) {
-    if (const int ios = WritePageBytes(unit, u.pages + 1, bytes); ios != 0) return ios;
+    if (!WriteAllowed()) return kIosWriteFailed;
+    if (const int ios = UnitWriteDirect(unit, u.pages + 1, std::as_bytes(std::span(kZeroPage))); ios != 0) return ios;
     ++u.pages;
   }
   if (const int ios = JournalPage(unit, u, page); ios != kIosOk) return ios;
-  for (int i = 0; i < kPageWords; ++i) WriteInt32LE(bytes.data() + 4 * i, buf[i]);
-  if (const int ios = WritePageBytes(unit, page, bytes); ios != 0) return ios;
+  if (!WriteAllowed()) return kIosWriteFailed;
+  int ios = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    ios = UnitWriteDirect(unit, page, std::as_bytes(buf));
+  } else {
+    std::array<int32_t, kPageWords> swapped;
+    std::copy(buf.begin(), buf.end(), swapped.begin());
+    SwapWords(swapped);
+    ios = UnitWriteDirect(unit, page, std::as_bytes(std::span(swapped)));
+  }
+  if (ios != 0) return ios;
   if (page > u.pages) u.pages = page;
   return kIosOk;
 }

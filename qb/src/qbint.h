@@ -95,25 +95,46 @@ enum StateWord : int {
 
 // --- the word array --------------------------------------------------------
 
+// The words of the page area and their count (set by QBINIT; the array is
+// never moved while the library is initialised).
+struct AreaWords {
+  int32_t* words = nullptr;  // words[0] is W(1)
+  int64_t size = 0;
+  // Advances whenever a frame is assigned or freed or the current directory
+  // changes: a page-area index worked out under one epoch stays valid while
+  // the epoch is the same (or while the frame that holds it is fixed).
+  uint64_t epoch = 0;
+};
+extern AreaWords gArea;
+// The scratch word handed out for an index outside the area.
+int32_t& OutsideWord();
+
 // Word i of the page area (1-based). An index outside the area is a fault of
 // the library itself; it yields a scratch word so that no memory outside the
-// area is ever touched.
-int32_t& W(int64_t i);
-bool InArea(int64_t i);
-bool Initialised();
-int64_t AreaSize();
+// area is ever touched. Inline: every word access of the library passes here.
+inline int32_t& W(int64_t i) {
+  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]] return OutsideWord();
+  return gArea.words[i - 1];
+}
+inline bool InArea(int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(gArea.size); }
+inline bool Initialised() { return gArea.size > 0; }
+inline int64_t AreaSize() { return gArea.size; }
 // The words W(first) .. W(first + n - 1) as a span (the range must lie in
 // the area).
 std::span<int32_t> Words(int64_t first, int64_t n);
 
 // Frame arrays, m = 0..MXPAG-1.
-int32_t& AlPag(int64_t m);
-int32_t& FxPag(int64_t m);
-int32_t& CdPag(int64_t m);
-int32_t& TmPag(int64_t m);
+inline int32_t& AlPag(int64_t m) { return W(int64_t{W(kALPAGStart)} + m); }
+inline int32_t& FxPag(int64_t m) { return W(int64_t{W(kFXPAGStart)} + m); }
+inline int32_t& CdPag(int64_t m) { return W(int64_t{W(kCDPAGStart)} + m); }
+inline int32_t& TmPag(int64_t m) { return W(int64_t{W(kTMPAGStart)} + m); }
 // Directory slot word, d = 1..MCDIR (for kTXDIR the first of its 20 words).
-int32_t& SlotWord(Slot a, int d);
-int64_t SlotIndex(Slot a, int d);
+inline int64_t SlotIndex(Slot a, int d) {
+  const int64_t start = W(kSlotStartFirst + static_cast<int>(a));
+  if (a == Slot::kTXDIR) return start + int64_t{kTextWordsDir} * (d - 1) + 1;
+  return start + d;
+}
+inline int32_t& SlotWord(Slot a, int d) { return W(SlotIndex(a, d)); }
 inline int Frames() { return W(kMXPAG); }
 inline int Slots() { return W(kMCDIR); }
 inline int CurrentSlot() { return W(kCCDIR); }
@@ -128,7 +149,10 @@ inline int32_t& Tab(int idtab, int k) { return W(TableIndex(idtab, k)); }
 inline int32_t& Fld(int idfld, int k) { return W(FieldIndex(idfld, k)); }
 inline int32_t& Rca(int idtab, int k) { return W(StateIndex(idtab, k)); }
 // Number of directory pages of slot d: floor((MSDIR - 1) / 4096) + 1.
-int PagesOfSlot(int d);
+inline int PagesOfSlot(int d) {
+  const int32_t msdir = SlotWord(Slot::kMSDIR, d);
+  return msdir < 1 ? 0 : (msdir - 1) / kPage + 1;
+}
 
 // --- texts in words ----------------------------------------------------------
 

@@ -12,6 +12,7 @@
 #include "qb/src/errors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keyindex.h"
+#include "qb/src/keysort.h"
 #include "qb/src/names.h"
 #include "qb/src/pagearea.h"
 #include "qb/src/records_internal.h"
@@ -95,6 +96,31 @@ bool CheckTableForCreate(int idtab, bool variable) {
 }
 
 }  // namespace
+
+void QbCreateMany(int IDTAB, const std::function<void()>& CREATE) {
+  // The directions switched off here: field and JDIR of QBSORT.
+  struct Off {
+    int idfld;
+    int jdir;
+  };
+  std::vector<Off> off;
+  if (qb::HaveDirectory() && IDTAB >= 1 && IDTAB <= qb::Dir(qb::kDcMXTAB)) {
+    for (const int f : qb::KeyFields(IDTAB)) {
+      const int iktab = Fld(f, qb::kFdIKTAB);
+      if (iktab < 1 || iktab > qb::Dir(qb::kDcMXTAB)) continue;
+      const int mask = Rca(iktab, qb::kStISKEY);
+      if (qb::IsTwoWayKey(Fld(f, qb::kFdKDFLD))) {
+        if (mask > 0 && (mask & 1) != 0) off.push_back({f, JFORWD});
+        if (mask > 0 && (mask & 2) != 0) off.push_back({f, JREVER});
+      } else if (mask > 0 && (mask & 1) != 0) {
+        off.push_back({f, JNONE});
+      }
+    }
+  }
+  for (const Off& o : off) QBSORT(IDTAB, o.idfld, o.jdir, JSTOFF);
+  if (CREATE) CREATE();
+  for (const Off& o : off) QBSORT(IDTAB, o.idfld, o.jdir, JSTON);
+}
 
 void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
   QBPAGE(JPF, IAREC);

@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 
 namespace korvel {
@@ -32,6 +33,20 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
 void QBNEWR(int IDTAB, int& IAREC, int& STATUS);
 void QBNEWV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
             int& STATUS);
+
+// --- many records at once --------------------------------------------------------
+
+// The road for callers that create many records of a keyed table (a model
+// transfer, the result records of a run): every direction of every key
+// index of table IDTAB that is kept sorted is switched off (QBSORT JSTOFF),
+// CREATE runs and makes its records (QBRECN, QBNEWR, QBRECV) and writes
+// their keys, and then each of those directions is sorted once (QBSORT
+// JSTON) and kept sorted again. An entry then costs a constant amount
+// instead of a shift of every entry after its place, and the one sort is
+// n log n. Directions that were off stay off. While CREATE runs, the
+// table's indexes are not in key order: it must not look records of the
+// table up by key nor delete any of them.
+void QbCreateMany(int IDTAB, const std::function<void()>& CREATE);
 
 // --- delete ------------------------------------------------------------------
 

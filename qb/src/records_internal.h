@@ -25,18 +25,108 @@ inline bool HaveDirectory() { return Initialised() && CurrentSlot() >= 1; }
 // Index in the page area of the word at record address `iarec` (its page is
 // brought in when needed, as many pages as `nwords` asks); kUndefined when it
 // cannot be had.
-int64_t Locate(int32_t iarec, int nwords = 1);
+int64_t LocateSlow(int32_t iarec, int nwords);
+inline int64_t Locate(int32_t iarec, int nwords = 1) {
+  const int d = CurrentSlot();
+  if (iarec >= 1 && d >= 1) {
+    const int64_t a = iarec / 8;
+    const int64_t p = a / kPage;
+    if (p < PagesOfSlot(d)) {
+      const int32_t mapped = W(W(kOFCMA) + p);
+      if (mapped >= 1) return mapped + a % kPage;
+    }
+  }
+  return LocateSlow(iarec, nwords);
+}
 
 // Index of word 1 of the live block at `iarec` of table `idtab` (0: any
 // table), checked: the address resolves, the block's words 1 and 5 and its
 // trailer are consistent and, when asked, word 4 names the table. Returns
 // kUndefined for anything else; nothing is reported.
-int64_t LiveBlock(int32_t iarec, int idtab);
+inline int64_t LiveBlock(int32_t iarec, int idtab) {
+  const int64_t p = Locate(iarec);
+  if (!InArea(p) || W(p) != iarec) return kUndefined;
+  const int32_t lw = W(p + 4);
+  if (lw < 6 || !InArea(p + lw - 1) || W(p + lw - 1) != iarec) return kUndefined;
+  if (idtab > 0 && W(p + 3) != idtab) return kUndefined;
+  return p;
+}
+
+// LiveBlock for many addresses in a row: the current directory's frame map
+// and its length are looked up once and trusted while the page-area epoch
+// stays the same (a change of directory or of any frame moves it on); an
+// address whose page is not resident goes the ordinary way.
+class BlockLocator {
+ public:
+  int64_t Live(int32_t iarec, int idtab) {
+    if (epoch_ != gArea.epoch) Refresh();
+    if (iarec >= 1) {
+      const int64_t a = iarec / 8;
+      const int64_t page = a / kPage;
+      if (page < pages_) {
+        const int32_t mapped = gArea.words[map_ + page - 1];
+        if (mapped >= 1) return Check(mapped + a % kPage, iarec, idtab);
+      }
+    }
+    return LiveBlock(iarec, idtab);
+  }
+
+ private:
+  static int64_t Check(int64_t p, int32_t iarec, int idtab) {
+    if (p + 4 > gArea.size) return kUndefined;
+    const int32_t* w = gArea.words + (p - 1);
+    if (w[0] != iarec || (idtab > 0 && w[3] != idtab)) return kUndefined;
+    const int32_t lw = w[4];
+    if (lw < 6 || p + lw - 1 > gArea.size || w[lw - 1] != iarec) return kUndefined;
+    return p;
+  }
+  void Refresh() {
+    epoch_ = gArea.epoch;
+    pages_ = 0;
+    const int d = CurrentSlot();
+    if (d < 1) return;
+    const int64_t map = W(kOFCMA);
+    const int pages = PagesOfSlot(d);
+    if (map < 1 || map + pages - 1 > gArea.size) return;
+    map_ = map;
+    pages_ = pages;
+  }
+
+  uint64_t epoch_ = ~uint64_t{0};
+  int64_t map_ = 0;    // page-area index of the frame-map entry of page 0
+  int64_t pages_ = 0;  // pages of the current directory (0: resolve the ordinary way)
+};
 
 // The record address arithmetic of the word space.
 inline int64_t WordOf(int32_t iarec) { return iarec / 8; }
 inline int32_t TagOf(int32_t iarec) { return iarec & 7; }
 inline int32_t NextTag(int32_t tag) { return tag >= 7 ? 1 : tag + 1; }
+
+// The words of one key, zero-filled, held without an allocation for keys of
+// up to 64 words (a 256-character text); longer keys go to the heap.
+class KeyBuffer {
+ public:
+  explicit KeyBuffer(int nw) : n_(nw < 1 ? 1 : nw) {
+    if (n_ > kInline) {
+      heap_.assign(static_cast<size_t>(n_), 0);
+    } else {
+      for (int i = 0; i < n_; ++i) small_[i] = 0;
+    }
+  }
+  KeyBuffer(int nw, std::span<const int32_t> from) : KeyBuffer(nw) {
+    const size_t k = from.size() < static_cast<size_t>(n_) ? from.size() : static_cast<size_t>(n_);
+    for (size_t i = 0; i < k; ++i) data()[i] = from[i];
+  }
+  int32_t* data() { return n_ > kInline ? heap_.data() : small_; }
+  std::span<int32_t> span() { return {data(), static_cast<size_t>(n_)}; }
+  int size() const { return n_; }
+
+ private:
+  static constexpr int kInline = 64;
+  int n_;
+  int32_t small_[kInline];  // the first n_ are zeroed
+  std::vector<int32_t> heap_;
+};
 
 // Kinds.
 bool IsKeyKind(int kind);

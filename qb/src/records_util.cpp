@@ -11,7 +11,7 @@
 
 namespace korvel::qb {
 
-int64_t Locate(int32_t iarec, int nwords) {
+int64_t LocateSlow(int32_t iarec, int nwords) {
   if (!HaveDirectory() || iarec < 1) return kUndefined;
   const int64_t a = WordOf(iarec);
   const int64_t p = a / kPage;
@@ -24,15 +24,6 @@ int64_t Locate(int32_t iarec, int nwords) {
   int address = iarec;
   const int64_t at = QBIPAD(address, nwords, 0);
   return InArea(at) ? at : kUndefined;
-}
-
-int64_t LiveBlock(int32_t iarec, int idtab) {
-  const int64_t p = Locate(iarec);
-  if (!InArea(p) || W(p) != iarec) return kUndefined;
-  const int32_t lw = W(p + 4);
-  if (lw < 6 || !InArea(p + lw - 1) || W(p + lw - 1) != iarec) return kUndefined;
-  if (idtab > 0 && W(p + 3) != idtab) return kUndefined;
-  return p;
 }
 
 bool IsKeyKind(int k) {

@@ -108,6 +108,47 @@ TEST_F(KeySortTest, DirectionsOfATwoWayKeyAreSwitchedSeparately) {
   EXPECT_EQ(IndexOrder(tab, key), before);
 }
 
+// The bulk road: records made inside QbCreateMany come out in key order
+// with only the directions that were kept sorted before sorted again, and
+// the index keeps itself sorted for records made afterwards.
+TEST_F(KeySortTest, CreateManySortsOnceAndRestoresTheDirectionsThatWereOn) {
+  Reinit(64);
+  Open(JIAK2, 3, 256 * 4096, 14);  // on a file: more index and record pages than frames
+  QBSORT(tab, key, JREVER, JSTOFF);
+  std::mt19937 rng(16);
+  int made = 0;
+  int maskInside = -1;
+  QbCreateMany(tab, [&] {
+    maskInside = qb::Rca(keys, qb::kStISKEY);
+    for (int i = 0; i < 20000; ++i) {
+      int r = 0;
+      int st = 0;
+      QBRECN(tab, r, st);
+      ASSERT_EQ(st, 0);
+      std::vector<int32_t> w(3);
+      for (int32_t& x : w) x = static_cast<int32_t>(rng() % 100) - 50;
+      SetWords(tab, r, key, w);
+      ++made;
+    }
+  });
+  EXPECT_EQ(maskInside, 0);
+  EXPECT_EQ(made, 20000);
+  EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 1);
+  EXPECT_TRUE(Sorted(3, JFORWD));
+  EXPECT_FALSE(Sorted(3, JREVER));
+  int r = 0;
+  int st = 0;
+  QBRECN(tab, r, st);
+  SetWords(tab, r, key, {-100, 0, 0});
+  EXPECT_EQ(IndexOrder(tab, key).front(), r);
+  EXPECT_TRUE(Sorted(3, JFORWD));
+  // A table without key fields and a table number out of range just run.
+  int calls = 0;
+  QbCreateMany(0, [&] { ++calls; });
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 1);
+}
+
 TEST(KeySortMemoryTest, InMemorySortsOrderEveryLengthAroundTheInsertionLimit) {
   std::mt19937 rng(4);
   for (int nw : {1, 2, 30}) {

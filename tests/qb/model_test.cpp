@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -164,6 +165,184 @@ TEST_F(ModelTest, RandomKeysChangesAndDeletionsSurviveSaveAndReopen) {
   CheckData(again, live);
   CheckSpace();
   EXPECT_EQ(ChainOrder(again.tab), chain);
+  QBDBFS(11, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+// 10^5 random creations, key changes and deletions; after every 1,000 the
+// two indexes must hold exactly the (key, record) pairs of a std::multimap
+// kept alongside, in key order, and lookups must land on an equal key; the
+// same after a save and a reopen. Small index blocks give trees of several
+// levels, and the small page area makes pages go out and come back.
+class RandomModelTest : public ModelTest {
+ protected:
+  using Names = std::multimap<std::string, int32_t>;
+  using Nums = std::multimap<int32_t, int32_t>;
+
+  // The (key, record) pairs of an index in position order must ascend in
+  // key and be the pairs of `model`.
+  template <typename Key, typename KeyOf>
+  void CheckAgainst(const std::multimap<Key, int32_t>& model, const std::vector<int32_t>& index, KeyOf keyOf,
+                    int op) {
+    ASSERT_EQ(index.size(), model.size()) << "after operation " << op;
+    std::vector<std::pair<Key, int32_t>> got;
+    got.reserve(index.size());
+    for (int32_t r : index) {
+      got.emplace_back(keyOf(r), r);
+      if (got.size() >= 2) {
+        ASSERT_LE(got[got.size() - 2].first, got.back().first) << "index out of order after operation " << op;
+      }
+    }
+    std::vector<std::pair<Key, int32_t>> want(model.begin(), model.end());
+    std::sort(got.begin(), got.end());
+    std::sort(want.begin(), want.end());
+    ASSERT_EQ(got, want) << "after operation " << op;
+  }
+
+  void CheckAll(const Ids& ids, const Names& names, const Nums& nums, std::mt19937& rng, int op) {
+    int n = 0;
+    ASSERT_EQ(QBNREC(ids.tab, n), static_cast<int>(names.size()));
+    CheckAgainst(names, IndexOrder(ids.tab, ids.nam),
+                 [&](int32_t r) { return UnpackString(GetWords(ids.tab, r, ids.nam, 3), 10); }, op);
+    CheckAgainst(nums, IndexOrder(ids.tab, ids.num), [&](int32_t r) { return GetInt(ids.tab, r, ids.num); }, op);
+    // Lookups of keys present and absent.
+    for (int k = 0; k < 20; ++k) {
+      char name[16];
+      std::snprintf(name, sizeof name, "P%09d", static_cast<int>(rng() % 30000));
+      int ipos = 0;
+      int found = JNOADR;
+      QBKCH1(ids.tab, ids.nam, name, ipos, found);
+      const auto [lo, hi] = names.equal_range(name);
+      if (lo == hi) {
+        EXPECT_EQ(found, JNOADR) << name;
+      } else {
+        EXPECT_TRUE(std::any_of(lo, hi, [&](const auto& e) { return e.second == found; })) << name;
+      }
+      const int32_t num = static_cast<int32_t>(rng() % 30000) - 15000;
+      QBKIN1(ids.tab, ids.num, num, ipos, found);
+      const auto [nlo, nhi] = nums.equal_range(num);
+      if (nlo == nhi) {
+        EXPECT_EQ(found, JNOADR) << num;
+      } else {
+        EXPECT_TRUE(std::any_of(nlo, nhi, [&](const auto& e) { return e.second == found; })) << num;
+      }
+    }
+  }
+
+  static std::string UnpackString(const std::vector<int32_t>& w, size_t n) { return qb::UnpackString(w, n); }
+
+  template <typename Key>
+  static void Erase(std::multimap<Key, int32_t>& m, const Key& key, int32_t r) {
+    auto [lo, hi] = m.equal_range(key);
+    for (auto it = lo; it != hi; ++it) {
+      if (it->second == r) {
+        m.erase(it);
+        return;
+      }
+    }
+    ADD_FAILURE() << "record " << r << " missing from the model";
+  }
+};
+
+TEST_F(RandomModelTest, HundredThousandOperationsMatchAMultimapThroughSaveAndReopen) {
+  const std::string file = Path("random.MOD");
+  int mxdir = 4;
+  int ierr = 0;
+  QBDBFO(11, JNEW, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Ids ids;
+  OpenModel(11, JNEWRW, [&] {
+    QBTAB(ids.tab, "PNT", JINIT, "points");
+    QBFLD(ids.nam, "PNT.NAM", JCKEY, ids.namKeys, 7, JNONE, 10, "name");
+    QBFLD(ids.num, "PNT.NUM", JIKEY, ids.numKeys, 16, JNONE, JNONE, "number");
+    int none = JNONE;
+    QBFLD(ids.val, "PNT.VAL", JIVAR, none, JNONE, JNONE, JNONE, "value");
+  }, 2048 * 4096);
+
+  std::mt19937 rng(1612);
+  Names names;
+  Nums nums;
+  std::map<int32_t, Point> live;
+  std::vector<int32_t> addrs;  // the live records, in no order
+  auto newKeys = [&](Point& p) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%09d", static_cast<int>(rng() % 30000));  // many duplicates
+    p.name = name;
+    p.num = static_cast<int32_t>(rng() % 30000) - 15000;
+  };
+  constexpr int kOps = 100000;
+  for (int op = 1; op <= kOps; ++op) {
+    const unsigned what = rng() % 10;
+    if (addrs.empty() || what < 5) {
+      int r = JNOADR;
+      int st = 0;
+      QBRECN(ids.tab, r, st);
+      ASSERT_EQ(st, 0) << "operation " << op;
+      Point p;
+      newKeys(p);
+      SetText(ids.tab, r, ids.nam, p.name);
+      SetInt(ids.tab, r, ids.num, p.num);
+      SetInt(ids.tab, r, ids.val, r / 8);
+      names.emplace(p.name, r);
+      nums.emplace(p.num, r);
+      live[r] = p;
+      addrs.push_back(r);
+    } else if (what < 8) {
+      const int32_t r = addrs[rng() % addrs.size()];
+      Point& p = live[r];
+      Erase(names, p.name, r);
+      Erase(nums, p.num, r);
+      newKeys(p);
+      if (what == 5) {
+        SetText(ids.tab, r, ids.nam, p.name);
+      } else if (what == 6) {
+        SetInt(ids.tab, r, ids.num, p.num);
+      } else {
+        SetText(ids.tab, r, ids.nam, p.name);
+        SetInt(ids.tab, r, ids.num, p.num);
+      }
+      // A change of one key keeps the other.
+      p.name = UnpackString(GetWords(ids.tab, r, ids.nam, 3), 10);
+      p.num = GetInt(ids.tab, r, ids.num);
+      names.emplace(p.name, r);
+      nums.emplace(p.num, r);
+    } else {
+      const size_t k = rng() % addrs.size();
+      const int32_t r = addrs[k];
+      addrs[k] = addrs.back();
+      addrs.pop_back();
+      Erase(names, live[r].name, r);
+      Erase(nums, live[r].num, r);
+      live.erase(r);
+      QBRECD(ids.tab, r);
+      ASSERT_FALSE(QBRECX(r, ids.tab)) << "operation " << op;
+    }
+    if (op % 1000 == 0) {
+      CheckAll(ids, names, nums, rng, op);
+      if (HasFatalFailure() || HasFailure()) return;
+    }
+  }
+  CheckSpace();
+  CheckData(ids, live);
+
+  QBDBFS(11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  QbResetPageArea();
+  QBINIT(33, 4, 4, 8, 5, 6, 6, 64 * 4096);
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Ids again;
+  OpenModel(11, JOLDRW, [&] {
+    QBTAB(again.tab, "PNT", JINIT, "points");
+    QBFLD(again.nam, "PNT.NAM", JCKEY, again.namKeys, 7, JNONE, 10, "name");
+    QBFLD(again.num, "PNT.NUM", JIKEY, again.numKeys, 16, JNONE, JNONE, "number");
+    int none = JNONE;
+    QBFLD(again.val, "PNT.VAL", JIVAR, none, JNONE, JNONE, JNONE, "value");
+  });
+  ASSERT_EQ(again.tab, ids.tab);
+  CheckAll(again, names, nums, rng, kOps);
+  CheckData(again, live);
+  CheckSpace();
   QBDBFS(11, 1, ierr);
   EXPECT_EQ(ierr, 0);
 }

@@ -303,6 +303,66 @@ TEST_F(PageArea, PageOperationsAndTheClock) {
       ::testing::ExitedWithCode(1), "Illegal value of xxSTAT =   46");
 }
 
+// A page area of 50 frames, all in use: a one-frame request looks at the 32
+// unfixed frames from RBPAG on and takes the oldest of them, so an older
+// frame further on stays; a free frame is taken first.
+class WidePageArea : public QbTest {
+ protected:
+  int64_t AreaWords() const override { return 50 * 4096; }
+};
+
+TEST_F(WidePageArea, AFullAreaTakesTheOldestOfTheFramesAheadOfTheSearchStart) {
+  const std::string file = Path("wide.MOD");
+  int mxdir = 2;
+  int ierr = 0;
+  QBDBFO(11, JNEW, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Chars<80> text("paged");
+  int mxtab = 8, mxfld = 16, msdir = 60 * 4096;
+  QBDIRO(11, 1, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  int first = 0;
+  QBIFAP(11, 60, 1, first, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int p = 0; p < 60; ++p) W(W(qb::kOFDBA) + p) = first + p;
+  // Frames 2..49 take pages 0..47.
+  for (int p = 0; p < 48; ++p) {
+    int iarec = Address(p);
+    const int64_t pos = QBIPAD(iarec, 1, 0);
+    ASSERT_EQ((pos - 1) / 4096, p + 2);
+    W(pos) = Address(p);
+    W(pos + 4) = 4096;
+  }
+  ASSERT_EQ(W(qb::kNOPAG), 50);
+  W(qb::kTIMEC) = 1000;
+  for (int f = 2; f < 50; ++f) TmPag(f) = 500;
+  TmPag(45) = 10;  // the oldest, but 34 frames past the search start
+  TmPag(20) = 100;
+  TmPag(12) = 200;
+  W(qb::kRBPAG) = 10;
+  struct Case {
+    const char* what;
+    std::function<void()> arrange;
+    int expectedFrame;
+  } const cases[] = {
+      {"the oldest in the window", [] {}, 20},
+      {"a fixed frame is passed over and the window reaches one further", [] { FxPag(20) = 1; FxPag(45) = 0; }, 12},
+      {"the window wraps", [] { W(qb::kRBPAG) = 40; }, 45},
+      {"a free frame is taken at once", [] { qb::AlPag(30) = 0; --W(qb::kNOPAG); }, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<int32_t> saved(qb::Words(1, qb::AreaSize()).begin(), qb::Words(1, qb::AreaSize()).end());
+    c.arrange();
+    int64_t loc = 0;
+    QBIPAL(0, 1, 1, 1, 0, loc, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ((loc - 1) / 4096, c.expectedFrame);
+    std::copy(saved.begin(), saved.end(), qb::Words(1, qb::AreaSize()).begin());
+  }
+  QBDBFS(11, 1, ierr);
+}
+
 TEST_F(QbTest, JConstants) {
   struct Case {
     const char* name;
