@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/print/pages.h"
+#include "foundation/print/print.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/install.h"
 #include "foundation/utility/units.h"
@@ -30,6 +32,7 @@ namespace fs = std::filesystem;
 class StorageTest : public ::testing::Test {
  protected:
   static constexpr std::int32_t kPrintUnit = 41;
+  static constexpr std::int32_t kListUnit = 42;
 
   void SetUp() override {
     static std::atomic<int> counter{0};
@@ -49,10 +52,16 @@ class StorageTest : public ::testing::Test {
     spec.status = UnitStatus::Replace;
     ASSERT_EQ(UnitOpen(kPrintUnit, PrintFile(), spec), 0);
     EngineState().P(kParIW) = kPrintUnit;
+    // The print module's unit (the "print unit" of the I/O error reports).
+    ASSERT_EQ(UnitOpen(kListUnit, ListFile(), spec), 0);
+    PrintReset();
+    INIOPT();
+    INIUNI(kListUnit);
   }
 
   void TearDown() override {
     ResfileStorageReset();
+    PrintReset();
     UnitsReset();
     FilesReset();
     SetInstallationSettings({});
@@ -69,6 +78,15 @@ class StorageTest : public ::testing::Test {
 
   std::string Path(const std::string& name) const { return (dir_ / name).string(); }
   std::string PrintFile() const { return Path("engine.prt"); }
+  std::string ListFile() const { return Path("print.lis"); }
+  // True when the print module's file holds a line containing `part`.
+  bool Listed(const std::string& part) const {
+    std::ifstream in(ListFile());
+    for (std::string line; std::getline(in, line);) {
+      if (line.find(part) != std::string::npos) return true;
+    }
+    return false;
+  }
 
   // Every line written on IW so far; Take() also forgets them.
   std::vector<std::string> Lines() const {
