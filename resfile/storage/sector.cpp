@@ -78,12 +78,11 @@ std::int64_t TransferError(bool write, std::int64_t status, std::int64_t handle,
   return status;
 }
 
-// The shared body of IOUT00 and IINP00: a negative identifier writes.
-std::int64_t SectorTransfer(std::int64_t IUIDNT, std::int64_t NW, std::span<std::int64_t> readInto,
+// The shared body of IOUT00 and IINP00.
+std::int64_t SectorTransfer(bool write, std::int64_t IUIDNT, std::int64_t NW, std::span<std::int64_t> readInto,
                             std::span<const std::int64_t> writeFrom, std::int64_t IADR, std::int64_t IUCNT) {
   StorageEngine& e = EngineState();
-  const bool write = IUIDNT < 0;
-  const std::int64_t iu = write ? -IUIDNT : IUIDNT;
+  const std::int64_t iu = IUIDNT < 0 ? -IUIDNT : IUIDNT;
   if (iu == 0) return ArgumentError(write, EngineLine("     INDU equal 0 ").I(IUIDNT, 10).str(), -1);
   const std::int64_t sector = e.E(iu, kE4);
   if (sector <= 0 || IADR < 0 || IADR % sector != 0) {
@@ -143,12 +142,12 @@ std::int64_t SequentialFailure(std::string_view action, std::string_view statusT
 
 std::int64_t IOUT00(std::int64_t IUIDNT, std::int64_t NW, std::span<const std::int64_t> BUF,
                     std::int64_t IADR, std::int64_t IUCNT) {
-  return SectorTransfer(IUIDNT < 0 ? IUIDNT : -IUIDNT, NW, {}, BUF, IADR, IUCNT);
+  return SectorTransfer(true, IUIDNT, NW, {}, BUF, IADR, IUCNT);
 }
 
 std::int64_t IINP00(std::int64_t IUIDNT, std::int64_t NW, std::span<std::int64_t> BUF, std::int64_t IADR,
                     std::int64_t IUCNT) {
-  return SectorTransfer(IUIDNT < 0 ? -IUIDNT : IUIDNT, NW, BUF, {}, IADR, IUCNT);
+  return SectorTransfer(false, IUIDNT, NW, BUF, {}, IADR, IUCNT);
 }
 
 std::int64_t ITPI00(std::int64_t IUIDNT, std::span<std::int64_t> BUF) {
