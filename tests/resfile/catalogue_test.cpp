@@ -82,10 +82,12 @@ TEST_F(CatalogueTest, GeneratedNamesAndEntry) {
   const std::string opened = Take()[0];
   EXPECT_EQ(opened.rfind(" Direct file opened: " + expected + " ", 0), 0u) << opened;
 
+#ifndef _WIN32  // '*' is not allowed in Windows file names
   // Unit numbers beyond four digits do not fit.
   status = 3;
   ASSERT_EQ(Catalogue(39, "", status, 2, 12345), 0);
   EXPECT_TRUE(fs::exists(Path("ZAV****")));
+#endif
 }
 
 TEST_F(CatalogueTest, ArgumentChecksTouchNoFile) {

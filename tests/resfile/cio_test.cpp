@@ -61,6 +61,7 @@ TEST_F(CioTest, OpenModesAndLengths) {
 }
 
 TEST_F(CioTest, NameLengthLimit) {
+#ifndef _WIN32
   // A path of exactly 512 characters after trimming: a folder of 250, then a
   // name making up the rest.
   const std::string folder = Path(std::string(250, 'd'));
@@ -72,6 +73,11 @@ TEST_F(CioTest, NameLengthLimit) {
   EXPECT_GE(fd, 0);
   EXPECT_EQ(err, 0);
   Close(fd);
+#else
+  // Windows paths are shorter than 512 characters; only the refusal is shared.
+  const std::string name = Path(std::string(512, 'f')).substr(0, 512);
+  std::int64_t err = -1;
+#endif
   EXPECT_EQ(Open(kCioUnknown, name + "x", nullptr, &err), -1);
   EXPECT_EQ(err, 0);
 }
@@ -173,9 +179,17 @@ TEST_F(CioTest, RenameReplacesAndReports) {
 TEST_F(CioTest, RenameWhoseExistenceTestFailsIsAnError) {
   WriteBytes(Path("plain"), {1});
   std::int64_t err = 0, res = 0;
+#ifndef _WIN32
+  // A path through a plain file: "not a directory".
   CIORNM(Path("plain") + "/inner", Path("elsewhere"), err, res);
   EXPECT_EQ(res, -1);
   EXPECT_EQ(err, ENOTDIR);
+#else
+  // A name the system refuses to look at.
+  CIORNM(Path("pl<ain"), Path("elsewhere"), err, res);
+  EXPECT_EQ(res, -1);
+  EXPECT_NE(err, 0);
+#endif
 }
 
 TEST_F(CioTest, RenameAndWriteFaultsOfTheSeam) {

@@ -5,9 +5,8 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
-
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +20,7 @@
 #include "foundation/utility/files.h"
 #include "foundation/utility/install.h"
 #include "foundation/utility/units.h"
+#include "platform/files.h"
 #include "platform/rawfile.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
@@ -36,14 +36,14 @@ class StorageTest : public ::testing::Test {
 
   void SetUp() override {
     static std::atomic<int> counter{0};
+    const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
     dir_ = fs::temp_directory_path() /
-           ("korvel_storage_" + std::to_string(::getpid()) + "_" + std::to_string(++counter));
+           ("korvel_storage_" + std::to_string(stamp) + "_" + std::to_string(++counter));
     fs::create_directories(dir_);
     oldCwd_ = fs::current_path();
     fs::current_path(dir_);
-    const char* tmp = std::getenv("TMPDIR");
-    if (tmp != nullptr) oldTmp_ = tmp;
-    ::setenv("TMPDIR", dir_.string().c_str(), 1);
+    oldTmp_ = platform::GetEnvironment("TMPDIR");
+    platform::SetEnvironment("TMPDIR", dir_.string());
     UnitsReset();
     FilesReset();
     SetInstallationSettings({});
@@ -66,11 +66,7 @@ class StorageTest : public ::testing::Test {
     FilesReset();
     SetInstallationSettings({});
     platform::RawFaultsReset();
-    if (oldTmp_) {
-      ::setenv("TMPDIR", oldTmp_->c_str(), 1);
-    } else {
-      ::unsetenv("TMPDIR");
-    }
+    platform::SetEnvironment("TMPDIR", oldTmp_);
     fs::current_path(oldCwd_);
     std::error_code ec;
     fs::remove_all(dir_, ec);
