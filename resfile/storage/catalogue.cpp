@@ -219,6 +219,7 @@ void DetectByteOrder(std::int64_t IUIDNT, std::string_view name, std::int64_t co
 std::int64_t ICAT00(std::int64_t IUIDNT, std::int64_t NWS, std::int64_t& MXPHYS, std::int64_t IUINP,
                     std::string_view CNAME, std::int64_t& ISTAT, std::int64_t IORG) {
   if (IUIDNT <= 0) return ArgumentError(-1, "     INDU less equal 0 ", IUIDNT);
+  if (!EngineState().HoldsEntry(IUIDNT)) return ArgumentError(-1, "     INDU beyond the work area ", IUIDNT);
   if (NWS <= 0) return ArgumentError(-2, "     NWS less equal 0 ", NWS);
   if (ISTAT < 1 || ISTAT > 6 || ISTAT == 4) return ArgumentError(-3, "     Illegal ISTAT :", ISTAT);
   if (IORG != 1 && IORG != 2) return ArgumentError(-4, "     Illegal IORG : ", IORG);
@@ -236,7 +237,6 @@ std::int64_t ICAT00(std::int64_t IUIDNT, std::int64_t NWS, std::int64_t& MXPHYS,
   DetectByteOrder(IUIDNT, name, code, IORG == kOrgDirect, opened, ISTAT);
 
   StorageEngine& e = EngineState();
-  e.EnsureWorkArea(IUIDNT + 9 + 7);
   e.E(IUIDNT, kE1) = opened.length;
   e.E(IUIDNT, kE2) = 1;
   e.E(IUIDNT, kE3) = IUINP;

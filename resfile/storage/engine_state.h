@@ -148,6 +148,11 @@ struct StorageEngine {
   std::int64_t Switch(std::int64_t word) const { return par[static_cast<std::size_t>(word)]; }
   std::int64_t& H(std::int64_t header) { return ibuf[static_cast<std::size_t>(header)]; }
 
+  // True when the seven words of the catalogue entry at identifier x lie in
+  // the work area.
+  bool HoldsEntry(std::int64_t x) const {
+    return x >= 1 && x + 9 + 6 < static_cast<std::int64_t>(ibuf.size());
+  }
   // Makes sure IBUF(1 .. last) exists.
   void EnsureWorkArea(std::int64_t last) {
     if (last >= static_cast<std::int64_t>(ibuf.size()) && last < kExtendedBase) {

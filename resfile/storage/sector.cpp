@@ -84,6 +84,9 @@ std::int64_t SectorTransfer(bool write, std::int64_t IUIDNT, std::int64_t NW, st
   StorageEngine& e = EngineState();
   const std::int64_t iu = IUIDNT < 0 ? -IUIDNT : IUIDNT;
   if (iu == 0) return ArgumentError(write, EngineLine("     INDU equal 0 ").I(IUIDNT, 10).str(), -1);
+  if (!e.HoldsEntry(iu) || (IUCNT > 0 && !e.HoldsEntry(IUCNT))) {
+    return ArgumentError(write, EngineLine("     INDU beyond the work area ").I(IUIDNT, 10).str(), -1);
+  }
   const std::int64_t sector = e.E(iu, kE4);
   if (sector <= 0 || IADR < 0 || IADR % sector != 0) {
     return ArgumentError(write, EngineLine("     Transfer address not at start of sector : ").I(IADR, 10).str(), -1);
@@ -152,6 +155,7 @@ std::int64_t IINP00(std::int64_t IUIDNT, std::int64_t NW, std::span<std::int64_t
 
 std::int64_t ITPI00(std::int64_t IUIDNT, std::span<std::int64_t> BUF) {
   StorageEngine& e = EngineState();
+  if (!e.HoldsEntry(IUIDNT)) return -1;
   const std::int64_t nws = e.E(IUIDNT, kE4);
   const std::int64_t unit = e.E(IUIDNT, kE3);
   const auto words = std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(nws, 0)), BUF.size());
@@ -170,6 +174,7 @@ std::int64_t ITPI00(std::int64_t IUIDNT, std::span<std::int64_t> BUF) {
 
 std::int64_t ITPO00(std::int64_t IUIDNT, std::span<const std::int64_t> BUF) {
   StorageEngine& e = EngineState();
+  if (!e.HoldsEntry(IUIDNT)) return -1;
   const std::int64_t nws = e.E(IUIDNT, kE4);
   const std::int64_t unit = e.E(IUIDNT, kE3);
   if (nws < 0 || nws > static_cast<std::int64_t>(BUF.size())) {
@@ -191,6 +196,7 @@ std::int64_t ITPO00(std::int64_t IUIDNT, std::span<const std::int64_t> BUF) {
 
 std::int64_t ITPR00(std::int64_t IUIDNT) {
   StorageEngine& e = EngineState();
+  if (!e.HoldsEntry(IUIDNT)) return -1;
   const std::int64_t unit = e.E(IUIDNT, kE3);
   const int iostat = UnitRewind(static_cast<std::int32_t>(unit));
   if (iostat != 0) {
@@ -203,6 +209,7 @@ std::int64_t ITPR00(std::int64_t IUIDNT) {
 
 std::int64_t ITPB00(std::int64_t IUIDNT) {
   StorageEngine& e = EngineState();
+  if (!e.HoldsEntry(IUIDNT)) return -1;
   const std::int64_t unit = e.E(IUIDNT, kE3);
   const int iostat = UnitBackspace(static_cast<std::int32_t>(unit));
   if (iostat != 0) {
@@ -216,11 +223,13 @@ std::int64_t ITPB00(std::int64_t IUIDNT) {
 }
 
 std::int64_t IBEG00(std::int64_t IUIDNT) {
+  if (!EngineState().HoldsEntry(IUIDNT)) return -1;
   EngineState().E(IUIDNT, kE6) = 0;
   return 0;
 }
 
 std::int64_t IWAT00(std::int64_t IUIDNT) {
+  if (!EngineState().HoldsEntry(IUIDNT)) return -1;
   EngineState().E(IUIDNT, kE6) = -1;
   return 0;
 }
@@ -228,6 +237,7 @@ std::int64_t IWAT00(std::int64_t IUIDNT) {
 std::int64_t ICHK00(std::int64_t IUIDNT, std::int64_t IUCNT) {
   StorageEngine& e = EngineState();
   const std::int64_t iu = IUIDNT < 0 ? -IUIDNT : IUIDNT;
+  if (!e.HoldsEntry(iu) || !e.HoldsEntry(IUCNT)) return -1;
   if (e.E(iu, kE6) < 0) return 0;
   const std::int64_t count = e.E(IUCNT, kE6);
   e.E(IUCNT, kE6) = 0;
@@ -236,6 +246,7 @@ std::int64_t ICHK00(std::int64_t IUIDNT, std::int64_t IUCNT) {
 
 std::int64_t ICLO00(std::int64_t IUIDNT) {
   StorageEngine& e = EngineState();
+  if (!e.HoldsEntry(IUIDNT)) return -1;
   if (e.E(IUIDNT, kE5) == kOrgSequential) {
     UnitClose(static_cast<std::int32_t>(e.E(IUIDNT, kE7)));
     return 0;
@@ -247,6 +258,7 @@ std::int64_t ICLO00(std::int64_t IUIDNT) {
 
 std::int64_t ILNG00(std::int64_t IUIDNT) {
   StorageEngine& e = EngineState();
+  if (!e.HoldsEntry(IUIDNT)) return -1;
   if (e.E(IUIDNT, kE6) >= 0) e.E(IUIDNT, kE6) = 0;
   const std::int64_t length = e.E(IUIDNT, kE1);
   return length < 0 ? -length : length;

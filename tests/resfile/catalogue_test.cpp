@@ -101,6 +101,7 @@ TEST_F(CatalogueTest, ArgumentChecksTouchNoFile) {
       {1, 7, 2, 7, -3, "     Illegal ISTAT :         7"},
       {1, 3, 3, 7, -4, "     Illegal IORG :          3"},
       {1, 3, 2, -1, -5, "     Negative unit number :        -1"},
+      {2000000, 3, 2, 7, -1, "     INDU beyond the work area    2000000"},
   };
   for (const Case& c : cases) {
     std::int64_t status = c.status;

@@ -100,6 +100,9 @@ TEST_F(CioTest, TransfersAtWordAddresses) {
   CIOTRF(fd, 2, 100, 10, in, err, done);
   EXPECT_EQ(done, 0);
   EXPECT_EQ(err, 0);
+  std::int64_t res = -1;
+  CIOCMT(fd, err, res);
+  EXPECT_EQ(res, 0);
   // A count beyond the caller's buffer is refused, not read past it.
   CIOTRF(fd, 2, 0, 11, in, err, done);
   EXPECT_EQ(done, -1);

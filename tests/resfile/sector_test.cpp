@@ -54,6 +54,8 @@ TEST_F(SectorTest, ArgumentErrors) {
   EXPECT_EQ(IOUT00(0, 1024, buffer, 0, 0), -1);
   EXPECT_EQ(Take(), (std::vector<std::string>{" ** ERROR ** : Error detected in IOUT00 ",
                                               "     INDU equal 0          0"}));
+  EXPECT_EQ(IOUT00(5000000, 1024, buffer, 0, 0), -1);
+  EXPECT_EQ(Take()[1], "     INDU beyond the work area    5000000");
   EXPECT_EQ(IOUT00(1, 0, buffer, 0, 0), 0);
   EXPECT_EQ(Take()[1], "     Warning: Called with zero words");
   EXPECT_EQ(IOUT00(1, 2000, buffer, 0, 0), -1);  // more words than the buffer holds
