@@ -121,6 +121,11 @@ void BUOP01() {
     PrintIW("     LEAVING BUOP01");
     return;
   }
+  // Statistics per file number: MD-files, save files, master and CD-file.
+  const auto files = static_cast<std::size_t>(e.H(kHdNMDF) + e.H(kHdNSF) + 3);
+  e.cleanCounts.assign(files, 0);
+  e.modifiedCounts.assign(files, 0);
+  e.useCounter = 1;
   std::int64_t q = 3 * (nb0 + ne);
   if (q % 2 == 0) ++q;
   const std::int64_t p = HashTableSize(q);

@@ -95,6 +95,11 @@ struct StorageEngine {
   std::int64_t extendedFirst = 0;      // E: first extended buffer slot, 0 for none
   std::int64_t extendedLast = 0;       // Z: last usable extended index
 
+  // ---- buffer pool ----
+  std::int64_t useCounter = 1;              // stamps of buffer use; smaller is older
+  std::vector<std::int64_t> cleanCounts;    // buffers held clean, per file number
+  std::vector<std::int64_t> modifiedCounts; // buffers held modified, per file number
+
   // ---- initialisation counter and re-initialisation flag ----
   std::int32_t initCount = 0;
   std::int32_t reinitFlag = 0;

@@ -117,6 +117,33 @@ std::int64_t ILNG00(std::int64_t IUIDNT);
 std::int64_t IDRW00(std::int64_t MODE, std::int64_t UNIT, std::int64_t IREC, std::span<std::int64_t> BUF,
                     std::int64_t N);
 
+// ---- buffer pool ----
+
+// Finds the buffer of the block holding the 0-based word address IP of file
+// INDX: +B (N set to 0); -B when only a later block of the N-word range is
+// held, by B (N set to its distance from IP); 0 when none is (N unchanged).
+std::int64_t IBTS02(std::int64_t INDX, std::int64_t IP, std::int64_t IDUM, std::int64_t& N);
+// A buffer for file INDX at the most recently used end of its chain, with
+// owner, LAD and stamp 0: a free one, the one named by IBSPEC, or the least
+// recently used of the other files' chains (a modified block is written back
+// first). Negative on failure: -6 none to be had, the write-back's status,
+// -255 a hashing table that does not hold the buffer.
+std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, std::int64_t IDUM);
+// Moves N counts of the statistics from owner word OLD to NEW.
+void BSTA02(std::int64_t OLD, std::int64_t NEW, std::int64_t N);
+// Copies N words, lowest first; N <= 0 copies nothing.
+void CPYW02(std::span<const std::int64_t> FROM, std::span<std::int64_t> TO, std::int64_t N);
+
+// Reads NW words of file INDX from the 1-based word address IP into A
+// through the pool (long aligned runs straight from the file, with the
+// pool's modified blocks laid over them). IP advances by NW. Result NW, or
+// -20 beyond the high-water word, -4, -6, -7, -3, -1, -11 (IP unchanged).
+std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A, std::int64_t& IP);
+// Writes NW words of A to file INDX from the 1-based address IP through the
+// pool; raises the high-water word. Result NW, or -4, -6, -9, -3, -2, -1,
+// -7, -11, -255 (IP unchanged).
+std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP);
+
 // ---- chain check and transfer trace ----
 
 // Checks the hash table and every file's buffer chain; IERR -204, -211 or
