@@ -100,6 +100,10 @@ struct StorageEngine {
   std::vector<std::int64_t> cleanCounts;    // buffers held clean, per file number
   std::vector<std::int64_t> modifiedCounts; // buffers held modified, per file number
 
+  // ---- word transfers ----
+  std::vector<std::int64_t> memoryArea;  // engine words of memory-resident MD-files
+  std::vector<std::int64_t> staging;     // engine words on their way to a typed array
+
   // ---- initialisation counter and re-initialisation flag ----
   std::int32_t initCount = 0;
   std::int32_t reinitFlag = 0;

@@ -144,6 +144,24 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
 // -7, -11, -255 (IP unchanged).
 std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP);
 
+// ---- typed word reads of MD-files ----
+
+// Read NW words of MD-file IFILE from the address IPT (1-based, in the
+// routine's word kind) into A; IPT advances past them (in direct mode to the
+// start of the next sector). Singles are packed NSPI to an engine word;
+// integers and doubles take R engine words (precision code mod 1000). A
+// failure sets IERR: -1 a pool transfer failed, -2 bad arguments, -3 beyond
+// the written data, -5 direct mode off a sector start, -6 a failed direct
+// transfer, -9 more than 1024 four-byte integers to widen (MARI02).
+void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<float> A);
+void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int32_t> A);
+void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A);
+void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A);
+// The single words per integer the file records (precision code div 1000).
+std::int64_t MDIP02(std::int64_t IFILE);
+// Copies n engine words (n <= 0: none).
+void WCPY00(std::span<const std::int64_t> source, std::span<std::int64_t> target, std::int64_t n);
+
 // ---- chain check and transfer trace ----
 
 // Checks the hash table and every file's buffer chain; IERR -204, -211 or

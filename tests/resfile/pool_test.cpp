@@ -225,6 +225,163 @@ TEST_F(PoolTest, SearchOverARangeNamesTheLaterBlock) {
   EXPECT_EQ(n, 20);
 }
 
+// ---- typed word reads ----
+
+class WordReadTest : public PoolTest {
+ protected:
+  void SetUp() override {
+    PoolTest::SetUp();
+    Start(1024, 1000000, 16000, 2);
+  }
+  std::int64_t& D(std::int64_t ifile, std::int64_t d) { return E().Pk(19 * ifile, DescriptorOffset(d)); }
+  static std::int64_t Pair(float a, float b) {
+    std::int64_t w = 0;
+    std::memcpy(&w, &a, 4);
+    std::int64_t high = 0;
+    std::memcpy(&high, &b, 4);
+    w = (w & 0xFFFFFFFF) | (high << 32);
+    return w;
+  }
+};
+
+TEST_F(WordReadTest, HalfWordsOfSingles) {
+  ASSERT_EQ(Write(19, 0, {Pair(1.0f, 2.0f), Pair(3.0f, 4.0f), Pair(5.0f, 6.0f)}), 3);
+  struct Case {
+    std::int64_t ipt, nw;
+    std::vector<float> expected;
+  };
+  for (const Case& c : {Case{2, 1, {2.0f}}, Case{3, 2, {3.0f, 4.0f}}, Case{2, 2, {2.0f, 3.0f}},
+                        Case{1, 6, {1, 2, 3, 4, 5, 6}}, Case{2, 4, {2, 3, 4, 5}}}) {
+    std::vector<float> out(static_cast<std::size_t>(c.nw), -1.0f);
+    std::int64_t ipt = c.ipt;
+    MARS02(1, ipt, c.nw, out);
+    EXPECT_EQ(out, c.expected) << c.ipt << " " << c.nw;
+    EXPECT_EQ(ipt, c.ipt + c.nw);
+  }
+  EXPECT_EQ(E().IERR(), 0);
+  // No words: nothing happens, even at IPT 0.
+  std::int64_t ipt = 0;
+  std::vector<float> none;
+  MARS02(1, ipt, 0, none);
+  EXPECT_EQ(ipt, 0);
+  EXPECT_EQ(E().IERR(), 0);
+}
+
+TEST_F(WordReadTest, WrittenDataBoundAndArguments) {
+  ASSERT_EQ(Write(19, 0, Words(10, 1)), 10);
+  std::vector<double> out(11);
+  std::int64_t ipt = 1;
+  MARD02(1, ipt, 10, out);  // ends exactly at MRC
+  EXPECT_EQ(E().IERR(), 0);
+  ipt = 1;
+  std::vector<std::int64_t> tooShort(3);
+  MARI02(1, ipt, 11, tooShort);
+  EXPECT_EQ(E().IERR(), -2);  // a buffer shorter than NW
+  E().IERR() = 0;
+  std::vector<std::int64_t> ints(11);
+  ipt = 1;
+  Take();
+  MARI02(1, ipt, 11, ints);
+  EXPECT_EQ(E().IERR(), -3);
+  EXPECT_EQ(ipt, 1);
+  EXPECT_EQ(Take(), (std::vector<std::string>{"", "     Attempt to read outside written data.", "", "", "",
+                                              " *** ERROR RETURN FROM MARI02 ***", "", "     ERROR FLAG = -3",
+                                              "     ENTERING MARI02 : IFILE=   1 IPT=              1 NW=      11"}));
+  // Nothing happens while the flag is negative.
+  ipt = 1;
+  MARI02(1, ipt, 2, ints);
+  EXPECT_TRUE(Take().empty());
+  E().IERR() = 0;
+  for (const std::int64_t ifile : {0, 3}) {
+    ipt = 1;
+    std::vector<float> singles(2);
+    MARS02(ifile, ipt, 2, singles);
+    EXPECT_EQ(E().IERR(), -2);
+    const std::vector<std::string> lines = Take();
+    ASSERT_EQ(lines.size(), 9u);
+    EXPECT_EQ(lines[1], "     Error in input argument.");
+    EXPECT_EQ(lines[5], " *** ERROR RETURN FROM MARS02 ***");
+    E().IERR() = 0;
+  }
+}
+
+TEST_F(WordReadTest, DirectModeMovesWholeSectors) {
+  ASSERT_EQ(Write(19, 0, Words(4096, 1)), 4096);
+  ASSERT_GE(WriteBackModifiedBuffers(19), 0);
+  D(1, 14) = -1024;
+  std::vector<double> doubles(10);
+  std::int64_t ipt = 1;
+  MARD02(1, ipt, 10, doubles);
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_EQ(ipt, 1025);
+  std::int64_t first = 0;
+  std::memcpy(&first, &doubles[0], 8);
+  EXPECT_EQ(first, 1);
+  std::vector<float> singles(20);
+  ipt = 1;
+  MARS02(1, ipt, 20, singles);
+  EXPECT_EQ(ipt, 2049);
+  ipt = 3;  // engine address 2: not a sector start
+  MARS02(1, ipt, 2, singles);
+  EXPECT_EQ(E().IERR(), -5);
+  EXPECT_TRUE(Printed("     Pointer is not a sector boundary on direct transfer."));
+}
+
+TEST_F(WordReadTest, FourByteIntegersAreWidened) {
+  std::int64_t w = 0;
+  const std::int32_t narrow[4] = {-7, 12, -2147483647 - 1, 3};
+  std::memcpy(&w, narrow, 8);
+  std::int64_t w2 = 0;
+  std::memcpy(&w2, narrow + 2, 8);
+  ASSERT_EQ(Write(19, 0, {w, w2}), 2);
+  D(1, 13) = 1001;
+  EXPECT_EQ(MDIP02(1), 1);
+  std::vector<std::int64_t> ints(4, 0);
+  std::int64_t ipt = 1;
+  MARI02(1, ipt, 3, ints);
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_EQ(ints, (std::vector<std::int64_t>{-7, 12, -2147483648LL, 0}));
+  EXPECT_EQ(ipt, 4);
+  std::vector<std::int64_t> many(1025);
+  ipt = 1;
+  MARI02(1, ipt, 1025, many);
+  EXPECT_EQ(E().IERR(), -9);
+  EXPECT_TRUE(Printed("     Unable to convert integer data."));
+  E().IERR() = 0;
+  EXPECT_EQ(MDIP02(3), 0);
+  EXPECT_EQ(E().IERR(), -1);
+}
+
+TEST_F(WordReadTest, ExtensionChainAndMemoryResidentFiles) {
+  // File 1 holds addresses up to KMAX 100; file 2 continues it after its first block.
+  ASSERT_EQ(Write(19, 0, Words(100, 1)), 100);
+  ASSERT_EQ(Write(38, 0, Words(1030, 5000)), 1030);
+  D(1, 15) = 100;
+  D(1, 9) = 38;
+  EXPECT_EQ(D(1, 19), 100);
+  std::vector<std::int64_t> ints(4);
+  std::int64_t ipt = 99;
+  MARI02(1, ipt, 4, ints);
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_EQ(ints, (std::vector<std::int64_t>{99, 100, 5000 + 1024, 5000 + 1025}));
+  EXPECT_EQ(ipt, 103);
+
+  D(2, 14) = 0;  // memory-resident: word J at place word 17 + J
+  D(2, 17) = 2;
+  D(2, 19) = 3;
+  E().memoryArea = {0, 0, 11, 22, 33};
+  std::vector<double> out(3);
+  ipt = 1;
+  MARD02(2, ipt, 3, out);
+  EXPECT_EQ(E().IERR(), 0);
+  std::int64_t third = 0;
+  std::memcpy(&third, &out[2], 8);
+  EXPECT_EQ(third, 33);
+  ipt = 2;
+  MARD02(2, ipt, 3, out);
+  EXPECT_EQ(E().IERR(), -3);
+}
+
 TEST(PoolCopy, CopiesNothingForNoWords) {
   std::vector<std::int64_t> from{1, 2, 3}, to{7, 7, 7};
   CPYW02(from, to, 0);
