@@ -52,7 +52,7 @@ class PoolTest : public StorageTest {
   std::vector<std::int64_t> FileWords(int f) {
     const std::vector<unsigned char> bytes = ReadBytes(Path("md" + std::to_string(f) + ".bin"));
     std::vector<std::int64_t> words(bytes.size() / 8);
-    std::memcpy(words.data(), bytes.data(), words.size() * 8);
+    if (!words.empty()) std::memcpy(words.data(), bytes.data(), words.size() * 8);
     return words;
   }
   // Buffers held by file INDX.
