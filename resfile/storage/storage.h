@@ -157,6 +157,17 @@ void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<fl
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int32_t> A);
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A);
 void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A);
+// Write NW words of A to MD-file IFILE from IPT on, the mirror of the reads;
+// IPT advances. A failure sets IERR: -1 a pool transfer failed, -2 bad
+// arguments, -4 beyond the file limit, -5 / -6 direct mode, -7 the file
+// cannot grow, -8 a bad precision code, -9 more than 1024 integers to narrow
+// or a value outside the 4-byte range (nothing written), -218 the file is not
+// open, -219 it is read-only (MAWI02: -4).
+void MAWS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const float> A);
+void MAWS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::int32_t> A);
+void MAWI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::int64_t> A);
+void MAWT02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::int64_t> A);
+void MAWT02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const double> A);
 // The single words per integer the file records (precision code div 1000).
 std::int64_t MDIP02(std::int64_t IFILE);
 // Copies n engine words (n <= 0: none).

@@ -393,3 +393,142 @@ TEST(PoolCopy, CopiesNothingForNoWords) {
 
 }  // namespace
 }  // namespace korvel::storagetest
+
+namespace korvel::storagetest {
+namespace {
+
+// ---- typed word writes ----
+
+class WordWriteTest : public PoolTest {
+ protected:
+  void SetUp() override {
+    PoolTest::SetUp();
+    Start(64, 100000, 16000, 2);
+  }
+  std::int64_t& D(std::int64_t ifile, std::int64_t d) { return E().Pk(19 * ifile, DescriptorOffset(d)); }
+  std::int64_t EngineWord(std::int64_t ifile, std::int64_t address) {
+    std::vector<std::int64_t> w(1);
+    std::int64_t ip = address;
+    EXPECT_EQ(IBRD02(19 * ifile, 1, w, ip), 1);
+    return w[0];
+  }
+};
+
+TEST_F(WordWriteTest, SinglesKeepTheOtherHalf) {
+  std::int64_t ipt = 2;
+  MAWS02(1, ipt, 1, std::vector<std::int32_t>{77});
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(ipt, 3);
+  EXPECT_EQ(D(1, 19), 1);
+  EXPECT_EQ(EngineWord(1, 1), std::int64_t{77} << 32);  // first half 0, second half A(1)
+  ipt = 1;
+  MAWS02(1, ipt, 1, std::vector<std::int32_t>{5});
+  EXPECT_EQ(EngineWord(1, 1), (std::int64_t{77} << 32) | 5);
+  // A run over three engine words starting and ending on halves.
+  ipt = 4;
+  MAWS02(1, ipt, 3, std::vector<float>{1.0f, 2.0f, 3.0f});
+  std::vector<float> back(6);
+  ipt = 1;
+  std::vector<std::int32_t> ints(2);
+  MARS02(1, ipt, 2, ints);
+  EXPECT_EQ(ints, (std::vector<std::int32_t>{5, 77}));
+  ipt = 4;
+  MARS02(1, ipt, 3, std::span<float>(back).first(3));
+  EXPECT_EQ(std::vector<float>(back.begin(), back.begin() + 3), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  // No words: IPT stays.
+  ipt = 9;
+  MAWS02(1, ipt, 0, std::vector<float>{});
+  EXPECT_EQ(ipt, 9);
+}
+
+TEST_F(WordWriteTest, ProtectedAndClosedFiles) {
+  D(1, 15) = -1000;
+  std::int64_t ipt = 1;
+  MAWS02(1, ipt, 1, std::vector<float>{1.0f});
+  EXPECT_EQ(E().IERR(), -219);
+  EXPECT_TRUE(Printed("     File is protected against writing. IFILE=   1"));
+  E().IERR() = 0;
+  MAWT02(1, ipt, 1, std::vector<std::int64_t>{1});
+  EXPECT_EQ(E().IERR(), -219);
+  E().IERR() = 0;
+  MAWI02(1, ipt, 1, std::vector<std::int64_t>{1});
+  EXPECT_EQ(E().IERR(), -4);
+  E().IERR() = 0;
+  D(1, 15) = 0;
+  MAWT02(1, ipt, 1, std::vector<std::int64_t>{1});
+  EXPECT_EQ(E().IERR(), -218);
+  EXPECT_TRUE(Printed("     File is not open. IFILE   1"));
+  EXPECT_EQ(D(1, 19), 0);  // nothing was written
+}
+
+TEST_F(WordWriteTest, ChainedSinglesAndTheIntegerLimit) {
+  D(1, 15) = 100;
+  D(1, 9) = 38;
+  // Singles of engine words 99 to 102: two in file 1, two at 65 and 66 of file 2.
+  std::int64_t ipt = 2 * 98 + 1;
+  MAWS02(1, ipt, 8, std::vector<std::int32_t>{1, 2, 3, 4, 5, 6, 7, 8});
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(D(1, 19), 100);
+  EXPECT_EQ(D(2, 19), 66);
+  EXPECT_EQ(EngineWord(2, 65), (std::int64_t{6} << 32) | 5);
+  ipt = 99;
+  MAWI02(1, ipt, 4, std::vector<std::int64_t>{1, 2, 3, 4});
+  EXPECT_EQ(E().IERR(), -4);
+  EXPECT_EQ(D(2, 19), 66);
+}
+
+TEST_F(WordWriteTest, NarrowingRefusesValuesOutsideFourBytes) {
+  D(1, 13) = 1001;
+  std::vector<std::int64_t> values(1024);
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = -static_cast<std::int64_t>(i) * 1000;
+  std::int64_t ipt = 1;
+  MAWI02(1, ipt, 1024, values);
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(ipt, 1025);
+  EXPECT_EQ(D(1, 19), 512);  // 1024 singles, two to an engine word
+  std::vector<std::int64_t> back(1024);
+  ipt = 1;
+  MARI02(1, ipt, 1024, back);
+  EXPECT_EQ(back, values);
+  values.push_back(0);
+  ipt = 1;
+  MAWI02(1, ipt, 1025, values);
+  EXPECT_EQ(E().IERR(), -9);
+  E().IERR() = 0;
+  ipt = 1025;
+  MAWI02(1, ipt, 2, std::vector<std::int64_t>{1, std::int64_t{1} << 31});
+  EXPECT_EQ(E().IERR(), -9);
+  EXPECT_TRUE(Printed("     Unable to convert integer data."));
+  EXPECT_EQ(D(1, 19), 512);  // nothing written
+  EXPECT_EQ(ipt, 1025);
+}
+
+TEST_F(WordWriteTest, LargeTransferNoteAndDirectSectors) {
+  std::int64_t one = 1;
+  IDHS00("IPSWMD", one, 1);
+  Take();
+  std::vector<std::int64_t> many(10000, 3);
+  std::int64_t ipt = 1;
+  MAWI02(1, ipt, 10000, many);
+  ASSERT_EQ(E().IERR(), 0);
+  const std::vector<std::string> lines = Take();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "     Large MD transfer:  IFILE=   1  IPT=           1  NW=     10000");
+  for (const std::string& l : lines) EXPECT_EQ(l.find("ENTERING MAWI02"), std::string::npos);
+  std::int64_t zero = 0;
+  IDHS00("IPSWMD", zero, 1);
+
+  D(2, 14) = -64;  // direct, sectors of 64 words
+  ipt = 65;
+  MAWT02(2, ipt, 10, std::vector<double>(10, 2.5));
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_GE(D(2, 19), 74);
+  EXPECT_EQ(ipt, 129);
+  std::vector<double> back(10);
+  ipt = 65;
+  MARD02(2, ipt, 10, back);
+  EXPECT_EQ(back, std::vector<double>(10, 2.5));
+}
+
+}  // namespace
+}  // namespace korvel::storagetest
