@@ -144,6 +144,25 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
 // -7, -11, -255 (IP unchanged).
 std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP);
 
+// ---- MD-file open ----
+
+// Opens MD-file IFILE (mod 2^30) on unit |IUNIT| with the name FNAME and the
+// status "NEW", "OLD", "ANY", "UNKNOWN", "RESTART", "EXTEND", "SCRATCH",
+// "READ" or "EMPTY"; fills its descriptor and writes or reads its control
+// information. NWS: 1 the default block size, > 1 that size, < 0 a raw file
+// of -NWS-word sectors without control information; on return the size in
+// use (negated for a raw file). STATUS becomes "EMPTY", "RESULTS" or
+// "ERROR" where that applies. IERR: -202 bad file number, -203 a sequential
+// unit, -204 an integer type this library cannot read, -205 the backup
+// failed, -206 NWS 0 (or an allocation account asked for, IUNIT > 0, which
+// this build does not keep), -208 already open, -7 an ALLOCATE or EXTEND
+// packet (not handled by this build), the catalogue's result otherwise.
+void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span<char> FNAME, std::span<char> STATUS);
+// Before a "NEW" file (ISTAT 1) with a name is created, moves an existing
+// file of that name to the name with ".bak" appended. 0, or -205 when the
+// rename failed.
+std::int64_t DAOP00(std::string_view FNAME, std::int64_t ISTAT);
+
 // ---- typed word reads of MD-files ----
 
 // Read NW words of MD-file IFILE from the address IPT (1-based, in the
