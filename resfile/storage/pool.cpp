@@ -349,3 +349,29 @@ std::int64_t WriteBackModifiedBuffers(std::int64_t indx) {
 }
 
 }  // namespace korvel
+
+namespace korvel {
+
+std::int64_t TPKT02(std::int64_t INDX) {
+  StorageEngine& e = EngineState();
+  // Slots of LCP words from the top of the work area down, kept inside the
+  // reserve the buffer set-up leaves above the last main buffer, so that a
+  // slot never lies over a buffer.
+  const std::int64_t nwr = e.H(kHdNWR);
+  const std::int64_t slot = nwr + 5;
+  const std::int64_t lengt = e.H(kHdLENGT);
+  const std::int64_t first = e.H(kHdNEXT);
+  const std::int64_t mainBuffers = (lengt - (first - 2) - 199) / slot;
+  const std::int64_t reserveStart = first + mainBuffers * slot + 7;  // after the last main buffer's words
+  for (std::int64_t s = lengt; s - 9 >= reserveStart; s -= kPacketLength) {
+    if (e.W(s + 1) != 0 || e.W(s + 7) != 0 || e.W(s + 8) != 0) continue;
+    for (std::int64_t j = 9; j >= -9; --j) e.W(s + j) = e.W(INDX + j);
+    e.W(s + 7) = INDX;
+    e.W(s + 8) = e.W(INDX + 8);
+    e.W(s + 1) = 0;
+    return s;
+  }
+  return 0;  // no free slot: the caller transfers without one
+}
+
+}  // namespace korvel

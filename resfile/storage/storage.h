@@ -131,6 +131,11 @@ std::int64_t IBTS02(std::int64_t INDX, std::int64_t IP, std::int64_t IDUM, std::
 std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, std::int64_t IDUM);
 // Moves N counts of the statistics from owner word OLD to NEW.
 void BSTA02(std::int64_t OLD, std::int64_t NEW, std::int64_t N);
+// A transfer-packet slot for file INDX (multiple-asynchronous mode): the
+// index S of a free 19-word slot at the top of the work area, made a copy of
+// the file's packet and linked to its chain; 0 when the reserve above the
+// buffers holds no free slot (no buffer is given up for one).
+std::int64_t TPKT02(std::int64_t INDX);
 // Copies N words, lowest first; N <= 0 copies nothing.
 void CPYW02(std::span<const std::int64_t> FROM, std::span<std::int64_t> TO, std::int64_t N);
 

@@ -117,6 +117,23 @@ TEST_F(TraceTest, BufferUnreachableThroughItsSlot) {
   EXPECT_TRUE(PrintedPart(" IERR  9"));
 }
 
+TEST_F(TraceTest, TransferPacketSlotsStayAboveTheBuffers) {
+  E().Pk(19, kPkFormat) = 2001;
+  const std::int64_t s = TPKT02(19);
+  EXPECT_EQ(s, 1000000);
+  EXPECT_EQ(E().W(s + 3), 2001);  // a copy of the file's packet
+  EXPECT_EQ(E().W(s + 7), 19);
+  const std::int64_t next = TPKT02(19);
+  EXPECT_EQ(next, 1000000 - 19);
+  // Every slot lies above the last main buffer's words.
+  std::int64_t count = 2;
+  while (TPKT02(19) > 0) ++count;
+  const std::int64_t lastWord = first_ + 968 * 1029 + 6;
+  EXPECT_EQ(count, (1000000 - 9 - (lastWord + 1)) / 19 + 1);
+  HCHK02();
+  EXPECT_EQ(E().IERR(), 0);
+}
+
 TEST_F(TraceTest, TraceSwitchesAndLines) {
   const std::string header =
       " TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF   IACCL LADASY";
