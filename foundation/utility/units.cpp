@@ -1,7 +1,7 @@
 // The unit table and the record formats of numbered units (see units.h).
 //
 // Each open unit owns one operating-system handle and its own position; all
-// transfers are positioned (units_rawfile.h), so units never disturb each
+// transfers are positioned (platform/rawfile.h), so units never disturb each
 // other. Sequential reads go through a per-unit read buffer (one system call
 // per 64 KiB, not per record); writes go straight to the file, one system
 // call per record, so a log survives a crash up to its last line.
@@ -21,7 +21,7 @@
 #include <vector>
 
 #include "foundation/utility/endian.h"
-#include "foundation/utility/units_rawfile.h"
+#include "platform/rawfile.h"
 
 namespace korvel {
 
@@ -35,7 +35,7 @@ struct Unit {
   std::int32_t number = 0;
   std::string name;  // native path as opened; empty for a scratch file
   std::string key;   // absolute, normalised path for finding a unit by file
-  int handle = units_raw::kInvalidHandle;
+  int handle = platform::kInvalidRawHandle;
   UnitForm form = UnitForm::Formatted;
   bool direct = false;
   bool readable = false;
@@ -59,8 +59,6 @@ struct UnitsState {
   // Changing state: the connected units by number.
   std::unordered_map<std::int32_t, std::unique_ptr<Unit>> units;
   bool exitHandlerInstalled = false;
-  // Test seam: countdown to the file write that fails (0 = off).
-  int failWriteCountdown = 0;
 };
 
 UnitsState& State() {
@@ -70,7 +68,7 @@ UnitsState& State() {
 
 // The invariant of an open unit, checked at the public entries in debug builds.
 [[maybe_unused]] bool UnitIsSound(const Unit& u) {
-  return u.handle != units_raw::kInvalidHandle && (!u.direct || u.recordLength > 0) && u.pos >= 0 &&
+  return u.handle != platform::kInvalidRawHandle && (!u.direct || u.recordLength > 0) && u.pos >= 0 &&
          u.size >= 0 && u.bufferLength <= u.buffer.size() && (u.readable || u.writable);
 }
 
@@ -135,12 +133,11 @@ int WriteErrorStatus(int err) {
 
 bool AccessRefused(int err) { return err == EACCES || err == EPERM || err == EROFS; }
 
-// Every file write of the layer passes here, so the test seam sees them all.
+// Every file write of the layer passes here (and through the raw files' fault
+// seam, which UnitsFailNthWrite drives).
 int WriteFileAt(Unit& u, const void* data, std::size_t size, std::int64_t offset) {
-  auto& st = State();
-  if (st.failWriteCountdown > 0 && --st.failWriteCountdown == 0) return kIoNoSpaceLeft;
   int err = 0;
-  if (!units_raw::WriteAt(u.handle, data, size, offset, err)) return WriteErrorStatus(err);
+  if (!platform::RawWriteAt(u.handle, data, size, offset, err)) return WriteErrorStatus(err);
   u.size = std::max(u.size, offset + static_cast<std::int64_t>(size));
   return kIoOk;
 }
@@ -155,7 +152,7 @@ int WriteSequentialRecord(Unit& u) {
   u.pos = start + static_cast<std::int64_t>(u.outgoing.size());
   if (u.pos < oldSize) {
     int err = 0;
-    if (!units_raw::Truncate(u.handle, u.pos, err)) return WriteErrorStatus(err);
+    if (!platform::RawTruncate(u.handle, u.pos, err)) return WriteErrorStatus(err);
     u.size = u.pos;
   }
   return kIoOk;
@@ -173,14 +170,14 @@ std::int64_t ReadSequential(Unit& u, void* data, std::size_t size) {
       const std::size_t want = size - done;
       int err = 0;
       if (want >= kReadBufferBytes) {  // large transfer: straight into the caller's memory
-        const std::int64_t n = units_raw::ReadAt(u.handle, out + done, want, u.pos, err);
+        const std::int64_t n = platform::RawReadAt(u.handle, out + done, want, u.pos, err);
         if (n < 0) return -1;
         u.pos += n;
         done += static_cast<std::size_t>(n);
         break;
       }
       if (u.buffer.empty()) u.buffer.resize(kReadBufferBytes);
-      const std::int64_t n = units_raw::ReadAt(u.handle, u.buffer.data(), u.buffer.size(), u.pos, err);
+      const std::int64_t n = platform::RawReadAt(u.handle, u.buffer.data(), u.buffer.size(), u.pos, err);
       if (n < 0) return -1;
       u.bufferStart = u.pos;
       u.bufferLength = static_cast<std::size_t>(n);
@@ -254,19 +251,19 @@ std::string FileKey(const std::string& nativePath) {
 }
 
 unsigned OpenFlags(UnitStatus status, bool readOnly) {
-  using namespace units_raw;
-  unsigned flags = readOnly ? kRead : (kRead | kWrite);
+  using namespace platform;
+  unsigned flags = readOnly ? kRawRead : (kRawRead | kRawWrite);
   switch (status) {
     case UnitStatus::Old:
       break;
     case UnitStatus::New:
-      flags |= kCreate | kExclusive;
+      flags |= kRawCreate | kRawExclusive;
       break;
     case UnitStatus::Unknown:
-      if (!readOnly) flags |= kCreate;
+      if (!readOnly) flags |= kRawCreate;
       break;
     case UnitStatus::Replace:
-      flags |= kCreate | kTruncate;
+      flags |= kRawCreate | kRawTruncate;
       break;
     case UnitStatus::Scratch:
       break;
@@ -287,8 +284,8 @@ std::string NativePath(std::string_view path) {
 }
 
 bool FileExists(std::string_view path) {
-  std::error_code ec;
-  return std::filesystem::exists(NativePath(path), ec);
+  int err = 0;
+  return platform::RawExists(NativePath(path), err);
 }
 
 int UnitOpen(std::int32_t unit, std::string_view path, const UnitOpenSpec& spec) {
@@ -312,26 +309,26 @@ int UnitOpen(std::int32_t unit, std::string_view path, const UnitOpenSpec& spec)
   int err = 0;
   if (scratch) {
     std::string scratchName;
-    u->handle = units_raw::OpenScratch(scratchName, err);
+    u->handle = platform::RawOpenScratch(scratchName, err);
     u->readable = u->writable = true;
   } else {
     u->name = NativePath(path);
     const unsigned flags = OpenFlags(spec.status, spec.readOnly);
-    u->handle = units_raw::Open(u->name, flags, err);
+    u->handle = platform::RawOpen(u->name, flags, err);
     u->readable = true;
     u->writable = !spec.readOnly;
     // As a Fortran run time does for an OPEN without ACTION: a file that may
     // not be written is still opened for reading.
-    if (u->handle == units_raw::kInvalidHandle && !spec.readOnly && AccessRefused(err) &&
+    if (u->handle == platform::kInvalidRawHandle && !spec.readOnly && AccessRefused(err) &&
         (spec.status == UnitStatus::Old || spec.status == UnitStatus::Unknown)) {
-      u->handle = units_raw::Open(u->name, units_raw::kRead, err);
+      u->handle = platform::RawOpen(u->name, platform::kRawRead, err);
       u->writable = false;
     }
     u->key = FileKey(u->name);
   }
-  if (u->handle == units_raw::kInvalidHandle) return OpenErrorStatus(err);
+  if (u->handle == platform::kInvalidRawHandle) return OpenErrorStatus(err);
 
-  u->size = units_raw::Size(u->handle, err);
+  u->size = platform::RawSize(u->handle, err);
   if (u->size < 0) u->size = 0;
   u->pos = spec.access == UnitAccess::Append ? u->size : 0;
   State().units[unit] = std::move(u);
@@ -349,11 +346,8 @@ int UnitClose(std::int32_t unit, bool deleteFile) {
   std::unique_ptr<Unit> u = std::move(it->second);
   units.erase(it);
   int err = 0;
-  const bool closed = units_raw::Close(u->handle, err);
-  if (deleteFile && !u->scratch) {
-    std::error_code ec;
-    std::filesystem::remove(u->name, ec);
-  }
+  const bool closed = platform::RawClose(u->handle, err);
+  if (deleteFile && !u->scratch) platform::RawRemove(u->name, err);
   return closed ? kIoOk : kIoCloseError;
 }
 
@@ -392,7 +386,7 @@ int UnitReadLine(std::int32_t unit, std::string& line) {
       if (u->buffer.empty()) u->buffer.resize(kReadBufferBytes);
       int err = 0;
       const std::int64_t n =
-          units_raw::ReadAt(u->handle, u->buffer.data(), u->buffer.size(), u->pos, err);
+          platform::RawReadAt(u->handle, u->buffer.data(), u->buffer.size(), u->pos, err);
       if (n < 0) return kIoReadError;
       u->bufferStart = u->pos;
       u->bufferLength = static_cast<std::size_t>(n);
@@ -449,7 +443,7 @@ int UnitReadRecord(std::int32_t unit, std::span<std::byte> buffer, std::size_t* 
   const std::int64_t recordEnd = start + recordBytes + 2 * static_cast<std::int64_t>(kFrameBytes);
   if (recordEnd > u->size) {  // another unit may have written the file since
     int err = 0;
-    u->size = std::max(u->size, units_raw::Size(u->handle, err));
+    u->size = std::max(u->size, platform::RawSize(u->handle, err));
   }
   if (recordBytes > kMaxRecordBytes || recordEnd > u->size) {
     u->pos = start;
@@ -480,10 +474,10 @@ int UnitProbeFraming(std::int32_t unit, UnitFraming& framing) {
   Unit* u = nullptr;
   if (int s = SequentialUnit(unit, UnitForm::Unformatted, u); s != kIoOk) return s;
   int err = 0;
-  const std::int64_t size = units_raw::Size(u->handle, err);
+  const std::int64_t size = platform::RawSize(u->handle, err);
   if (size == 0) return kIoEndOfFile;
   unsigned char leading[kFrameBytes];
-  if (size < 0 || units_raw::ReadAt(u->handle, leading, kFrameBytes, 0, err) != 4) {
+  if (size < 0 || platform::RawReadAt(u->handle, leading, kFrameBytes, 0, err) != 4) {
     return kIoIllegalUnformattedStructure;
   }
   // Little-endian first: the order this system writes.
@@ -493,7 +487,7 @@ int UnitProbeFraming(std::int32_t unit, UnitFraming& framing) {
     const std::int64_t trailerAt = static_cast<std::int64_t>(kFrameBytes) + length;
     if (length > kMaxRecordBytes || trailerAt + static_cast<std::int64_t>(kFrameBytes) > size) continue;
     unsigned char trailing[kFrameBytes];
-    if (units_raw::ReadAt(u->handle, trailing, kFrameBytes, trailerAt, err) != 4) continue;
+    if (platform::RawReadAt(u->handle, trailing, kFrameBytes, trailerAt, err) != 4) continue;
     if ((big ? ReadUint32BE(trailing) : ReadUint32LE(trailing)) != length) continue;
     framing = order;
     return kIoOk;
@@ -526,7 +520,7 @@ int UnitReadDirect(std::int32_t unit, std::int64_t record, std::span<std::byte> 
   if (static_cast<std::int64_t>(buffer.size()) > u->recordLength) return kIoInputNeedsTooMuchData;
   const std::int64_t offset = (record - 1) * u->recordLength;
   int err = 0;
-  const std::int64_t n = units_raw::ReadAt(u->handle, buffer.data(), buffer.size(), offset, err);
+  const std::int64_t n = platform::RawReadAt(u->handle, buffer.data(), buffer.size(), offset, err);
   if (n < 0) return kIoReadError;
   if (n < static_cast<std::int64_t>(buffer.size())) return kIoEndOfFile;
   return kIoOk;
@@ -548,13 +542,13 @@ namespace {
 int PreviousLineStart(Unit& u, std::int64_t end, std::int64_t& start) {
   int err = 0;
   char c = 0;
-  if (end > 0 && units_raw::ReadAt(u.handle, &c, 1, end - 1, err) == 1 && c == '\n') --end;
+  if (end > 0 && platform::RawReadAt(u.handle, &c, 1, end - 1, err) == 1 && c == '\n') --end;
   std::array<char, 4096> chunk{};
   std::int64_t scan = end;
   while (scan > 0) {
     const std::int64_t from = std::max<std::int64_t>(0, scan - static_cast<std::int64_t>(chunk.size()));
     const auto count = static_cast<std::size_t>(scan - from);
-    if (units_raw::ReadAt(u.handle, chunk.data(), count, from, err) != static_cast<std::int64_t>(count)) {
+    if (platform::RawReadAt(u.handle, chunk.data(), count, from, err) != static_cast<std::int64_t>(count)) {
       return kIoBackspaceError;
     }
     for (std::size_t i = count; i > 0; --i) {
@@ -586,7 +580,7 @@ int UnitBackspace(std::int32_t unit) {
   unsigned char frame[kFrameBytes];
   int err = 0;
   const std::int64_t at = u->pos - static_cast<std::int64_t>(kFrameBytes);
-  if (at < 0 || units_raw::ReadAt(u->handle, frame, kFrameBytes, at, err) != 4) return kIoBackspaceError;
+  if (at < 0 || platform::RawReadAt(u->handle, frame, kFrameBytes, at, err) != 4) return kIoBackspaceError;
   const std::int64_t start = at - static_cast<std::int64_t>(FrameLength(*u, frame)) -
                              static_cast<std::int64_t>(kFrameBytes);
   if (start < 0) return kIoBackspaceError;
@@ -602,7 +596,7 @@ int UnitFlush(std::int32_t unit) {
     return IsStandardUnit(unit) ? kIoOk : kIoOpenRequired;
   }
   int err = 0;
-  return units_raw::Sync(u->handle, err) ? kIoOk : kIoWriteError;
+  return platform::RawSync(u->handle, err) ? kIoOk : kIoWriteError;
 }
 
 bool UnitIsOpen(std::int32_t unit) { return Find(unit) != nullptr || IsStandardUnit(unit); }
@@ -637,16 +631,16 @@ std::int64_t UnitRecordCount(std::int32_t unit) {
   Unit* u = Find(unit);
   if (u == nullptr || !u->direct) return -1;
   int err = 0;
-  const std::int64_t size = units_raw::Size(u->handle, err);
+  const std::int64_t size = platform::RawSize(u->handle, err);
   if (size >= 0) u->size = size;
   return u->size / u->recordLength;
 }
 
-void UnitsFailNthWrite(int n) { State().failWriteCountdown = std::max(0, n); }
+void UnitsFailNthWrite(int n) { platform::RawFailNthWrite(n, ENOSPC); }
 
 void UnitsReset() {
   UnitCloseAll();
-  State().failWriteCountdown = 0;
+  platform::RawFaultsReset();
 }
 
 }  // namespace korvel

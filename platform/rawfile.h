@@ -1,0 +1,109 @@
+// Raw files: the operating system's file calls behind one small interface.
+//
+// Both file layers of the system sit on these calls: the numbered units
+// (foundation/utility/units*) and the storage engine's direct-access calls
+// (resfile/storage/cio*). Transfers are positioned (pread/pwrite style) with
+// 64-bit byte offsets, so files beyond 2^31 words work and no seek state is
+// shared between users of a handle. rawfile_posix.cpp implements the calls
+// with open/pread/pwrite, rawfile_win32.cpp with the C runtime's
+// _sopen_s/_lseeki64/_read/_write (binary handles).
+//
+// Every call reports failure through an errno value (0 on success); callers
+// map errno values to their own status numbers.
+//
+// Fault seam (tests only): one place that can fail the Nth write, fail every
+// rename, or make every write report a full disc (ENOSPC). It sits under both
+// file layers, so a test can check that a failure part-way leaves a file in
+// its last good state.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace korvel::platform {
+
+inline constexpr int kInvalidRawHandle = -1;
+
+enum RawOpenFlags : unsigned {
+  kRawRead = 1u << 0,           // open for reading
+  kRawWrite = 1u << 1,          // open for writing
+  kRawCreate = 1u << 2,         // create when missing
+  kRawExclusive = 1u << 3,      // with kRawCreate: fail when the file exists
+  kRawTruncate = 1u << 4,       // cut an existing file to length 0
+  kRawDeleteOnClose = 1u << 5,  // the file goes when its handle is closed
+};
+
+// ---- open and close ----
+
+// Opens `path` (native separators); returns a handle or kInvalidRawHandle with
+// `err` set. A directory is refused with EISDIR. A created file gets read and
+// write permission for everybody (as far as the process's mask allows).
+int RawOpen(const std::string& path, unsigned flags, int& err);
+
+// Creates a new scratch file exclusively in the temporary directory, with a
+// name that holds the whole process id and a counter. The file is removed when
+// its handle is closed (or at once, where the system allows an open file to be
+// unlinked). Returns the handle and the file's name.
+int RawOpenScratch(std::string& name, int& err);
+
+// Closes the handle; false with `err` set on failure.
+bool RawClose(int handle, int& err);
+
+// ---- transfers ----
+
+// Reads up to `size` bytes at `offset`; returns the bytes read (0 at end of
+// file) or -1 with `err` set. Loops over short reads.
+std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t offset, int& err);
+
+// Writes all `size` bytes at `offset`; false with `err` set on failure. A
+// write beyond the end leaves a hole (a sparse file where the system allows).
+bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t offset, int& err);
+
+// Current size of the file in bytes, or -1 with `err` set.
+std::int64_t RawSize(int handle, int& err);
+
+// Cuts or extends the file to `size` bytes.
+bool RawTruncate(int handle, std::int64_t size, int& err);
+
+// Forces written data to the storage device.
+bool RawSync(int handle, int& err);
+
+// ---- names ----
+
+// True when a file or directory of that name exists. False with `err` ENOENT
+// when it does not, another errno when the test itself failed (a path
+// component that is not a directory, a name too long, no permission).
+bool RawExists(const std::string& path, int& err);
+
+// True when the existing file may be written (a write permission bit, or no
+// read-only attribute, and access for this process); false with `err` set.
+bool RawIsWritable(const std::string& path, int& err);
+
+// Removes a file; false with `err` set.
+bool RawRemove(const std::string& path, int& err);
+
+// Gives `from` the name `to`, replacing an existing file of that name; false
+// with `err` set.
+bool RawRename(const std::string& from, const std::string& to, int& err);
+
+// ---- fault seam (tests) ----
+
+// Makes the `n`-th write from now (1 the next one) fail with `err` and write
+// nothing; 0 switches it off.
+void RawFailNthWrite(int n, int err);
+// Makes every rename fail with `err`; 0 switches it off.
+void RawFailRenames(int err);
+// While on, every write fails with ENOSPC and writes nothing.
+void RawSetDiscFull(bool full);
+// Switches every fault off.
+void RawFaultsReset();
+
+namespace rawfile_detail {
+// The seam's verdict on the next write or rename: 0 to go ahead, else the
+// errno to fail with. Called by the implementations only.
+int NextWriteFault();
+int NextRenameFault();
+}  // namespace rawfile_detail
+
+}  // namespace korvel::platform

@@ -1,0 +1,48 @@
+// The fault seam of the raw file calls (see rawfile.h): shared by the POSIX
+// and Windows implementations, so both file layers fail in the same way.
+#include <cerrno>
+
+#include "platform/rawfile.h"
+
+namespace korvel::platform {
+
+namespace {
+
+struct RawFaults {
+  int writeCountdown = 0;  // the write that fails when this reaches 0; 0 = off
+  int writeError = 0;
+  int renameError = 0;     // 0 = renames go ahead
+  bool discFull = false;
+};
+
+RawFaults& Faults() {
+  static RawFaults faults;
+  return faults;
+}
+
+}  // namespace
+
+void RawFailNthWrite(int n, int err) {
+  Faults().writeCountdown = n > 0 ? n : 0;
+  Faults().writeError = err;
+}
+
+void RawFailRenames(int err) { Faults().renameError = err; }
+
+void RawSetDiscFull(bool full) { Faults().discFull = full; }
+
+void RawFaultsReset() { Faults() = RawFaults{}; }
+
+namespace rawfile_detail {
+
+int NextWriteFault() {
+  RawFaults& f = Faults();
+  if (f.writeCountdown > 0 && --f.writeCountdown == 0) return f.writeError != 0 ? f.writeError : EIO;
+  return f.discFull ? ENOSPC : 0;
+}
+
+int NextRenameFault() { return Faults().renameError; }
+
+}  // namespace rawfile_detail
+
+}  // namespace korvel::platform

@@ -1,0 +1,174 @@
+// POSIX raw file calls: positioned reads and writes with pread/pwrite, so a
+// page or sector transfer is one system call and no seek state is shared.
+#include "platform/rawfile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace korvel::platform {
+
+int RawOpen(const std::string& path, unsigned flags, int& err) {
+  int mode = O_CLOEXEC;
+  if ((flags & kRawRead) && (flags & kRawWrite)) {
+    mode |= O_RDWR;
+  } else if (flags & kRawWrite) {
+    mode |= O_WRONLY;
+  } else {
+    mode |= O_RDONLY;
+  }
+  if (flags & kRawCreate) mode |= O_CREAT;
+  if (flags & kRawExclusive) mode |= O_EXCL;
+  if (flags & kRawTruncate) mode |= O_TRUNC;
+  const int fd = ::open(path.c_str(), mode, 0666);
+  err = fd < 0 ? errno : 0;
+  if (fd < 0) return kInvalidRawHandle;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    err = EISDIR;
+    return kInvalidRawHandle;
+  }
+  // The name goes at once; the file lives on until its handle is closed.
+  if (flags & kRawDeleteOnClose) ::unlink(path.c_str());
+  return fd;
+}
+
+int RawOpenScratch(std::string& name, int& err) {
+  static unsigned counter = 0;
+  const char* dir = std::getenv("TMPDIR");
+  std::string base = (dir && *dir) ? dir : "/tmp";
+  if (base.back() != '/') base += '/';
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    name = base + "korvel_" + std::to_string(static_cast<long long>(::getpid())) + "_" +
+           std::to_string(++counter) + ".scr";
+    const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      ::unlink(name.c_str());  // gone from the directory; lives until closed
+      err = 0;
+      return fd;
+    }
+    if (errno != EEXIST) {
+      err = errno;
+      return kInvalidRawHandle;
+    }
+  }
+  err = EEXIST;
+  return kInvalidRawHandle;
+}
+
+bool RawClose(int handle, int& err) {
+  const bool ok = ::close(handle) == 0;
+  err = ok ? 0 : errno;
+  return ok;
+}
+
+std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t offset, int& err) {
+  auto* p = static_cast<char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pread(handle, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return -1;
+    }
+    if (n == 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  err = 0;
+  return static_cast<std::int64_t>(done);
+}
+
+bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t offset, int& err) {
+  if (const int fault = rawfile_detail::NextWriteFault(); fault != 0) {
+    err = fault;
+    return false;
+  }
+  const auto* p = static_cast<const char*>(data);
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::pwrite(handle, p + done, size - done, static_cast<off_t>(offset + done));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  err = 0;
+  return true;
+}
+
+std::int64_t RawSize(int handle, int& err) {
+  struct stat st {};
+  if (::fstat(handle, &st) != 0) {
+    err = errno;
+    return -1;
+  }
+  err = 0;
+  return static_cast<std::int64_t>(st.st_size);
+}
+
+bool RawTruncate(int handle, std::int64_t size, int& err) {
+  const bool ok = ::ftruncate(handle, static_cast<off_t>(size)) == 0;
+  err = ok ? 0 : errno;
+  return ok;
+}
+
+bool RawSync(int handle, int& err) {
+  const bool ok = ::fsync(handle) == 0;
+  err = ok ? 0 : errno;
+  return ok;
+}
+
+bool RawExists(const std::string& path, int& err) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    err = 0;
+    return true;
+  }
+  err = errno;
+  return false;
+}
+
+bool RawIsWritable(const std::string& path, int& err) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    err = errno;
+    return false;
+  }
+  // access() grants a privileged user everything; a file without any write
+  // permission bit counts as read-only for every user.
+  if ((st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) {
+    err = EACCES;
+    return false;
+  }
+  if (::access(path.c_str(), W_OK) != 0) {
+    err = errno;
+    return false;
+  }
+  err = 0;
+  return true;
+}
+
+bool RawRemove(const std::string& path, int& err) {
+  const bool ok = ::unlink(path.c_str()) == 0;
+  err = ok ? 0 : errno;
+  return ok;
+}
+
+bool RawRename(const std::string& from, const std::string& to, int& err) {
+  if (const int fault = rawfile_detail::NextRenameFault(); fault != 0) {
+    err = fault;
+    return false;
+  }
+  const bool ok = std::rename(from.c_str(), to.c_str()) == 0;
+  err = ok ? 0 : errno;
+  return ok;
+}
+
+}  // namespace korvel::platform

@@ -1,0 +1,182 @@
+// Private to the storage engine: its one state object.
+//
+// All engine state is 64-bit signed words, kept the way the engine's routines
+// address it so that their index arithmetic and printed traces stay exact:
+//   - the parameter array, words 1 to 52 (IERR, IW, the trace switches, ...);
+//   - the work area IBUF, whose header words 1 to 9 are parameter words 53 to
+//     61 (LENGT, NEXT, ICP, NWR, NBUF, NMDF, NSF, NCDF, LCP) and whose word
+//     10 on is the engine word table: A(k) = IBUF(k + 9). File packets,
+//     catalogue entries, the hashing table and the buffers are ranges of it;
+//   - the extended buffer area, addressed by IBUF indices from
+//     kExtendedBase on (far beyond any work area), so the buffer routines
+//     reach extended buffers by index like the main ones;
+//   - named parameters of the second and third blocks, the transfer
+//     variables of the trace, the CD control words and the byte-order modes.
+// One accessor, EngineState(), reaches it; ResfileStorageReset() puts it back
+// to the state of a fresh program run.
+#pragma once
+
+#include <array>
+#include <cassert>
+#include <cstdint>
+#include <vector>
+
+#include "resfile/storage/packet.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+// Parameter words (1-based).
+enum ParameterWord : std::int64_t {
+  kParIERR = 1,
+  kParIW = 2,
+  kParMAXSUB = 3,
+  kParNWORK = 4,
+  kParNCDA = 5,
+  kParRequestedMDF = 6,
+  kParRequestedSF = 7,
+  kParNIWORK = 8,
+  kParIPSW01 = 11,  // IPSW01 .. IPSW09 are words 11 .. 19
+  kParIPSWCD = 20,
+  kParIPSWMD = 21,
+  kParIPSWAL = 22,
+  kParIPSWSA = 23,
+};
+inline constexpr std::size_t kParameterWords = 52;
+
+// Header words of the work area (IBUF indices).
+enum WorkAreaHeader : std::int64_t {
+  kHdLENGT = 1,
+  kHdNEXT = 2,
+  kHdICP = 3,
+  kHdNWR = 4,
+  kHdNBUF = 5,
+  kHdNMDF = 6,
+  kHdNSF = 7,
+  kHdNCDF = 8,
+  kHdLCP = 9,
+};
+
+// The static work area's usable words (LENGT's initial value). A larger
+// LENGT set by name grows the work area with it.
+inline constexpr std::int64_t kWorkAreaWords = 1000000;
+// IBUF index of the first word of the extended buffer area.
+inline constexpr std::int64_t kExtendedBase = std::int64_t{1} << 40;
+// Entries of the byte-order mode table (MD-file numbers 1 to 100).
+inline constexpr std::int64_t kSwapModeUnits = 100;
+
+// The catalogue's open entry as the start steps call it (UNIT, BLOCK, MAXLEN):
+// ICAS00 by default; tests put in their own to model existing files.
+using CatalogueOpenEntry = std::int64_t (*)(std::int64_t& unit, std::int64_t& block,
+                                            std::int64_t& maxLength);
+
+struct StorageEngine {
+  // ---- configuration and parameters ----
+  std::array<std::int64_t, kParameterWords + 1> par{};  // [0] unused
+  // Second block.
+  std::int64_t NWS = 64;
+  std::int64_t DIRTRA = 16000;
+  std::int64_t LENEXT = 0;
+  std::int64_t NBYIN = 8;
+  std::int64_t spare = 0;
+  std::int64_t NIPRL = 1;
+  std::int64_t LMASY = 0;
+  std::int64_t LASY = 0;
+  std::int64_t LZERO = -1;
+  std::int64_t IZERO = 0;
+  // Third block.
+  std::int64_t MEMV = 0, MEMP = 0, MEMR = 0, MEMH = 0, MEMA = 0, FSAVE = 0;
+  std::int64_t NSPI = 2;
+
+  // ---- work area ----
+  std::vector<std::int64_t> ibuf;      // IBUF(0 .. size - 1); index 0 unused
+  std::vector<std::int64_t> extended;  // IBUF(kExtendedBase ..)
+  bool bufferFirstCall = true;         // the extended area is asked for once a run
+  std::int64_t extendedFirst = 0;      // E: first extended buffer slot, 0 for none
+  std::int64_t extendedLast = 0;       // Z: last usable extended index
+
+  // ---- buffer pool ----
+  std::int64_t useCounter = 1;              // stamps of buffer use; smaller is older
+  std::vector<std::int64_t> cleanCounts;    // buffers held clean, per file number
+  std::vector<std::int64_t> modifiedCounts; // buffers held modified, per file number
+
+  // ---- word transfers ----
+  std::vector<std::int64_t> memoryArea;  // engine words of memory-resident MD-files
+  std::vector<std::int64_t> staging;     // engine words on their way to a typed array
+
+  // ---- initialisation counter and re-initialisation flag ----
+  std::int32_t initCount = 0;
+  std::int32_t reinitFlag = 0;
+
+  // ---- transfer variables of the trace ----
+  std::int64_t trINDX = 0, trN = 0, trIP = 0, trIA = 0, trLAD = 0, trIST = 0;
+  std::int64_t traceKind = 0;
+  std::int64_t traceLines = 0;
+
+  // ---- CD control words ----
+  std::int64_t cdArrays = 0;
+  std::int64_t masterBlocks = 0;
+  std::int64_t cdBlocks = 0;
+  std::int64_t masterIndex = 0;  // MP
+  std::int64_t cdIndex = 0;      // CP
+  std::int64_t cdEntryLength = 4;
+  std::int64_t cdEntries = 0;
+  std::int64_t cdDirection = 2;
+  std::int64_t currentBuffer = 0;
+
+  // ---- byte order ----
+  std::array<std::int64_t, kSwapModeUnits + 1> swapModes{};  // [0] unused
+  std::vector<std::int32_t> swapFlags;  // per descriptor, sized to what was opened
+
+  // ---- seams ----
+  CatalogueOpenEntry openEntry = nullptr;
+
+  // ---- accessors ----
+  std::int64_t& P(std::int64_t word) {
+    assert(word >= 1 && word <= static_cast<std::int64_t>(kParameterWords));
+    return par[static_cast<std::size_t>(word)];
+  }
+  // IBUF(i), 1-based, reaching the extended area from kExtendedBase on.
+  std::int64_t& W(std::int64_t i) {
+    if (i >= kExtendedBase) {
+      assert(i - kExtendedBase < static_cast<std::int64_t>(extended.size()));
+      return extended[static_cast<std::size_t>(i - kExtendedBase)];
+    }
+    assert(i >= 1 && i < static_cast<std::int64_t>(ibuf.size()));
+    return ibuf[static_cast<std::size_t>(i)];
+  }
+  // Engine word table A(k) = IBUF(k + 9).
+  std::int64_t& A(std::int64_t k) { return W(k + 9); }
+  // Word j of the packet at INDX.
+  std::int64_t& Pk(std::int64_t indx, std::int64_t j) { return W(indx + j); }
+  // Catalogue entry word E_k of identifier x.
+  std::int64_t& E(std::int64_t x, std::int64_t k) { return A(x + k - 1); }
+
+  std::int64_t& IERR() { return P(kParIERR); }
+  std::int64_t IW() const { return par[kParIW]; }
+  std::int64_t Switch(std::int64_t word) const { return par[static_cast<std::size_t>(word)]; }
+  std::int64_t& H(std::int64_t header) { return ibuf[static_cast<std::size_t>(header)]; }
+
+  // True when the seven words of the catalogue entry at identifier x lie in
+  // the work area.
+  bool HoldsEntry(std::int64_t x) const {
+    return x >= 1 && x + 9 + 6 < static_cast<std::int64_t>(ibuf.size());
+  }
+  // Makes sure IBUF(1 .. last) exists.
+  void EnsureWorkArea(std::int64_t last) {
+    if (last >= static_cast<std::int64_t>(ibuf.size()) && last < kExtendedBase) {
+      ibuf.resize(static_cast<std::size_t>(last) + 1, 0);
+    }
+  }
+  // Clears the area proper, words 10 to LENGT + 9.
+  void ClearArea();
+};
+
+StorageEngine& EngineState();
+
+// The three empty lines, the error-return line of a routine and
+// "     ERROR FLAG =" with the flag in `width` columns.
+void PrintErrorReturn(std::string_view routine, std::int64_t flag, int width = 3,
+                      bool blankBeforeFlag = true);
+
+}  // namespace korvel

@@ -1,0 +1,377 @@
+// The buffer pool while the engine runs: finding the buffer of a block
+// through the hashing table, obtaining a buffer (free, or stolen from the
+// least recently used ends of the files' chains), writing a modified block
+// back, the buffer statistics and the word copy of every transfer.
+//
+// IBUF words of buffer B (see buffers.cpp for the layout at start):
+//   B + 7   backward link (towards the least recently used end)
+//   B + 8   forward link (towards the most recently used end)
+//   B + 9   LAD, the file address of the block held
+//   B + 10  owner: 0 free, -INDX clean, +INDX modified block of file INDX
+//   B + 11  use stamp
+//   B + 12  the NWR data words
+// A file's chain is anchored at its packet: INDX + 7 its least recently
+// used buffer, INDX + 8 its most recently used one. The free chain is
+// anchored at the control packet ICP, and the hashing table holds slot s at
+// ICP + 12 + s for the hash (INDX + LAD) mod P: 0 none, B one buffer, -k k
+// buffers (found by walking the file's chain).
+#include <algorithm>
+#include <cstring>
+
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/lines.h"
+#include "resfile/storage/pool.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+namespace {
+
+std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
+
+std::int64_t& SlotOf(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
+  const std::int64_t icp = e.H(kHdICP);
+  const std::int64_t p = e.W(icp + 10);
+  return e.W(icp + 12 + (indx + lad) % p);
+}
+
+// Unlinks B from the chain it is on.
+void Unlink(StorageEngine& e, std::int64_t b) {
+  const std::int64_t back = e.W(b + 7), forward = e.W(b + 8);
+  e.W(back + 8) = forward;
+  e.W(forward + 7) = back;
+}
+
+// Puts B at the most recently used end of the chain anchored at `anchor`.
+void LinkMostRecent(StorageEngine& e, std::int64_t anchor, std::int64_t b) {
+  const std::int64_t first = e.W(anchor + 8);
+  e.W(b + 8) = first;
+  e.W(b + 7) = anchor;
+  e.W(first + 7) = b;
+  e.W(anchor + 8) = b;
+}
+
+// Puts B at the least recently used end of the chain anchored at `anchor`.
+void LinkLeastRecent(StorageEngine& e, std::int64_t anchor, std::int64_t b) {
+  const std::int64_t last = e.W(anchor + 7);
+  e.W(b + 7) = last;
+  e.W(b + 8) = anchor;
+  e.W(last + 8) = b;
+  e.W(anchor + 7) = b;
+}
+
+// Finishes the write-behind pending for file INDX; its status (0 or more on
+// success).
+std::int64_t FinishPending(StorageEngine& e, std::int64_t indx) {
+  const std::int64_t catalogue = e.Pk(indx, kPkCatalogue);
+  std::int64_t status = ICHK00(catalogue, indx - kPacketLength + 1);
+  const std::int64_t idle = IWAT00(catalogue);
+  if (status >= 0 && idle < 0) status = idle;
+  if (status < 0) return status;
+  const std::int64_t a = Magnitude(e.Pk(indx, kPkPending));
+  e.Pk(indx, kPkPending) = 0;
+  e.W(a + 10) = -indx;
+  if (e.W(a + 7) < 0 && e.W(a + 8) < 0) LinkLeastRecent(e, indx, a);
+  return status;
+}
+
+void ReportFinishFailure(StorageEngine& e, std::string_view routine, std::int64_t status, std::int64_t b,
+                         std::int64_t indx) {
+  PrintIW(EngineLine(" *** ERROR RETURN FROM ").T(routine).T(" ***"));
+  PrintIW(EngineLine("     ERROR FLAG =").I(status, 3));
+  PrintIW(status == -7 ? "     Unable to extend file size." : "     Wrong status from asynchronous IO ");
+  PrintIW(EngineLine("     Buffer index").I(e.W(b + 10), 8).T(" File address").I(e.W(b + 9), 12).T(" MRC")
+              .I(e.Pk(indx, kPkHighWater), 12));
+  if (status == -7) e.IERR() = -7;
+  IOTR02(3);
+}
+
+// The buffer found for the block: a pending write-behind of it finished,
+// then moved to the most recently used end of the file's chain.
+std::int64_t Found(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t& n) {
+  if (Magnitude(e.Pk(indx, kPkPending)) == b) {
+    const std::int64_t status = FinishPending(e, indx);
+    if (status < 0) {
+      ReportFinishFailure(e, "IBTS02", status, b, indx);
+      return -Magnitude(status);
+    }
+  }
+  Unlink(e, b);
+  LinkMostRecent(e, indx, b);
+  n = 0;
+  return b;
+}
+
+std::int64_t WalkChain(StorageEngine& e, std::int64_t indx, std::int64_t ip, std::int64_t& n,
+                       std::int64_t& slot) {
+  const std::int64_t nbuf = e.H(kHdNBUF);
+  const std::int64_t nwr = e.H(kHdNWR);
+  std::int64_t candidate = 0, count = 0;
+  std::int64_t p = e.W(indx + 8);
+  for (; p > indx; p = e.W(p + 8)) {
+    if (++count > nbuf) {
+      e.IERR() = -2;
+      PrintIW(EngineLine("     ERROR RETURN FROM IBTS02 ERROR FLAG:").I(-2, 4));
+      PrintIW(EngineLine("     Chain of buffers is linked in loop. N:").I(count, 8));
+      return 0;
+    }
+    const std::int64_t d = e.W(p + 9) - ip;
+    if (d >= n || nwr + d <= 0) continue;
+    if (d <= 0) {
+      if (slot == 0 || slot == -1) slot = p;  // repaired: the block is reachable directly again
+      return Found(e, indx, p, n);
+    }
+    candidate = p;
+    n = d;
+  }
+  if (p != indx && p != 0) {
+    e.IERR() = -1;
+    PrintIW(EngineLine("     ERROR RETURN FROM IBTS02 ERROR FLAG:").I(-1, 4));
+    PrintIW(EngineLine("     A buffer in front of control packet.").T(" INDX:").I(indx, 8).T(" LAD:")
+                .I(ip - ip % nwr, 12));
+    e.P(kParIPSWMD) = 4;
+    e.traceKind = 3;
+    IOTR02(7);
+    return 0;
+  }
+  return -candidate;
+}
+
+// Counts the statistics entry of an owner word; entries beyond the files in
+// use are not counted.
+void Count(StorageEngine& e, std::int64_t owner, std::int64_t n) {
+  if (owner == 0) return;
+  auto& table = owner < 0 ? e.cleanCounts : e.modifiedCounts;
+  const std::int64_t f = Magnitude(owner) / kPacketLength;
+  if (f >= 0 && f < static_cast<std::int64_t>(table.size())) table[static_cast<std::size_t>(f)] += n;
+}
+
+std::span<std::int64_t> Data(StorageEngine& e, std::int64_t b) {
+  return {&e.W(b + 12), static_cast<std::size_t>(e.H(kHdNWR))};
+}
+
+bool Excluded(StorageEngine& e, std::int64_t anchor) {
+  return anchor <= e.H(kHdNMDF) * kPacketLength && e.Pk(anchor, kPkBlock) < 0;
+}
+
+// The chains stealing may take from: the MD-files whose block word is not
+// negative, then the master file and the CD-array entries.
+template <typename Visit>
+void ForEachStealableChain(StorageEngine& e, Visit visit) {
+  for (std::int64_t k = 1; k <= e.H(kHdNMDF); ++k) {
+    if (e.Pk(k * kPacketLength, kPkBlock) >= 0) visit(k * kPacketLength);
+  }
+  if (e.H(kHdNCDF) <= 0) return;
+  visit(e.masterIndex);
+  for (std::int64_t c = 1; c <= e.cdEntries; ++c) visit(e.cdIndex + 4 * c);
+}
+
+std::int64_t StealCandidate(StorageEngine& e) {
+  const std::int64_t first = e.H(kHdNEXT);
+  // The first buffer of the main area starts as the candidate only when its
+  // file may lose buffers.
+  std::int64_t candidate = 0;
+  const std::int64_t owner = Magnitude(e.W(first + 10));
+  if (owner != 0 && !Excluded(e, owner)) candidate = first;
+  ForEachStealableChain(e, [&](std::int64_t anchor) {
+    const std::int64_t lru = e.W(anchor + 7);
+    if (lru < first) return;
+    if (candidate == 0 || e.W(lru + 11) < e.W(candidate + 11)) candidate = lru;
+  });
+  return candidate;
+}
+
+void TraceTaken(std::string_view what, std::int64_t indx, std::int64_t b) {
+  StorageEngine& e = EngineState();
+  if (e.Switch(kParIPSWMD) >= -3) return;
+  PrintIW(EngineLine(" IBGT02 ").T(what).T(" BUFFER: I=").I(indx, 6).T(" K=").I(e.W(b + 10), 6).T(" LAD=")
+              .I(b, 6).I(e.W(b + 8), 6).I(e.W(b + 7), 6));
+}
+
+}  // namespace
+
+void CPYW02(std::span<const std::int64_t> FROM, std::span<std::int64_t> TO, std::int64_t N) {
+  if (N <= 0) return;
+  const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
+      N, static_cast<std::int64_t>(std::min(FROM.size(), TO.size()))));
+  std::memmove(TO.data(), FROM.data(), n * sizeof(std::int64_t));
+}
+
+void BSTA02(std::int64_t OLD, std::int64_t NEW, std::int64_t N) {
+  if (OLD == NEW) return;
+  StorageEngine& e = EngineState();
+  Count(e, OLD, -N);
+  Count(e, NEW, N);
+}
+
+std::int64_t IBTS02(std::int64_t INDX, std::int64_t IP, std::int64_t IDUM, std::int64_t& N) {
+  StorageEngine& e = EngineState();
+  const std::int64_t icp = e.H(kHdICP);
+  const std::int64_t p = icp > 0 ? e.W(icp + 10) : 0;
+  if (icp <= 0 || p <= 0) {
+    PrintIW(EngineLine(" *** ERROR Hashing table is corrupted.").T(" IXHASH:").I(icp, 8).T(" NWHASH:").I(p, 8));
+    return 0;
+  }
+  const std::int64_t nwr = e.H(kHdNWR);
+  if (nwr <= 0) {
+    PrintIW(EngineLine(" *** ERROR NWR is wrong: ").I(nwr, 8));
+    return 0;
+  }
+  const std::int64_t r = IP % nwr;
+  const std::int64_t lad = IP - r;
+  std::int64_t& slot = SlotOf(e, INDX, lad);
+  if (slot > 0 && e.W(slot + 9) == lad && Magnitude(e.W(slot + 10)) == INDX) return Found(e, INDX, slot, N);
+  if (slot < 0) return WalkChain(e, INDX, IP, N, slot);
+  // Inside one block nothing more is probed; a longer range looks at the
+  // slots of its following blocks.
+  for (std::int64_t k = nwr; k < r + N; k += nwr) {
+    const std::int64_t next = SlotOf(e, INDX, lad + k);
+    if (next < 0) return WalkChain(e, INDX, IP, N, slot);
+    if (next > 0 && e.W(next + 9) == lad + k && Magnitude(e.W(next + 10)) == INDX) {
+      N = lad + k - IP;
+      return -next;
+    }
+  }
+  return 0;
+}
+
+std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, std::int64_t IDUM) {
+  StorageEngine& e = EngineState();
+  const std::int64_t icp = e.H(kHdICP);
+  std::int64_t b = IBSPEC;
+  if (b <= 0 && e.W(icp + 8) != icp) {
+    b = e.W(icp + 8);
+    TraceTaken("FREE", INDX, b);
+    Unlink(e, b);
+    LinkMostRecent(e, INDX, b);
+    return b;
+  }
+  if (b <= 0) {
+    b = StealCandidate(e);
+    if (b <= 0) return -6;
+    TraceTaken("STOLEN", INDX, b);
+  }
+  std::int64_t f = Magnitude(e.W(b + 10));
+  if (f > 0 && e.Pk(f, kPkPending) != 0) {
+    const std::int64_t a = Magnitude(e.Pk(f, kPkPending));
+    const std::int64_t status = FinishPending(e, f);
+    if (status < 0) {
+      ReportFinishFailure(e, "IBGT02", status, a, f);
+      return -Magnitude(status);
+    }
+    if (a != b && e.W(a + 11) <= e.W(b + 11)) b = a;  // the finished buffer, older, goes instead
+  }
+  if (e.W(b + 7) > 0 && e.W(b + 8) > 0) Unlink(e, b);
+  e.W(b + 7) = 0;
+  e.W(b + 8) = 0;
+  const std::int64_t owner = e.W(b + 10);
+  f = Magnitude(owner);
+  const std::int64_t nwr = e.H(kHdNWR);
+  if (owner > 0) {
+    const std::int64_t written = IOUT00(e.Pk(f, kPkCatalogue), nwr, Data(e, b), e.W(b + 9), f - kPacketLength + 1);
+    if (written != nwr) {
+      PrintIW(EngineLine(" *** ERROR FROM IBGT02 ***").T(" ERROR WRITING BUFFER TO FILE").I(written, 10).I(LAD, 10)
+                  .I(nwr, 10));
+      if (written == -7) e.IERR() = -7;
+      LinkMostRecent(e, f, b);  // the block stays in the pool, still modified
+      return -Magnitude(written);
+    }
+  }
+  if (owner != 0) {
+    std::int64_t& slot = SlotOf(e, f, e.W(b + 9));
+    if (slot == b) {
+      slot = 0;
+    } else if (slot < 0) {
+      ++slot;
+    } else {
+      PrintIW(EngineLine(" IBGT02 Undetected error in hashing table.").I(slot, 6).I(b, 6).I(f, 6).I(e.W(b + 9), 6));
+      HCHK02();
+      return -255;
+    }
+    if (e.Switch(kParIPSWMD) != 0) BSTA02(owner, 0, 1);
+  }
+  e.W(b + 9) = 0;
+  e.W(b + 10) = 0;
+  e.W(b + 11) = 0;
+  LinkMostRecent(e, INDX, b);
+  return b;
+}
+
+void EnterInHashTable(std::int64_t indx, std::int64_t b) {
+  StorageEngine& e = EngineState();
+  std::int64_t& slot = SlotOf(e, indx, e.W(b + 9));
+  if (slot == 0) {
+    slot = b;
+  } else if (slot > 0) {
+    slot = -2;
+  } else {
+    --slot;
+  }
+}
+
+bool DropBuffer(std::int64_t indx, std::int64_t b) {
+  StorageEngine& e = EngineState();
+  std::int64_t& slot = SlotOf(e, indx, e.W(b + 9));
+  if (slot == b) {
+    slot = 0;
+  } else if (slot < 0) {
+    ++slot;
+  } else {
+    return false;
+  }
+  if (e.Switch(kParIPSWMD) != 0) BSTA02(e.W(b + 10), 0, 1);
+  e.W(b + 9) = 0;
+  e.W(b + 10) = 0;
+  e.W(b + 11) = 0;
+  Unlink(e, b);
+  LinkLeastRecent(e, e.H(kHdICP), b);  // the free chain's far end: taken last
+  return true;
+}
+
+void StampUse(std::int64_t b) {
+  StorageEngine& e = EngineState();
+  e.W(b + 11) = e.useCounter++;
+}
+
+std::span<std::int64_t> BufferData(std::int64_t b) { return Data(EngineState(), b); }
+
+std::int64_t WriteBackModifiedBuffers(std::int64_t indx) {
+  StorageEngine& e = EngineState();
+  const std::int64_t nwr = e.H(kHdNWR);
+  std::int64_t count = 0;
+  for (std::int64_t p = e.W(indx + 8); p > indx; p = e.W(p + 8)) {
+    if (e.W(p + 10) <= 0) continue;
+    if (IOUT00(e.Pk(indx, kPkCatalogue), nwr, Data(e, p), e.W(p + 9), indx - kPacketLength + 1) != nwr) return -1;
+    e.W(p + 10) = -indx;
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace korvel
+
+namespace korvel {
+
+std::int64_t TPKT02(std::int64_t INDX) {
+  StorageEngine& e = EngineState();
+  // Slots of LCP words from the top of the work area down, kept inside the
+  // reserve the buffer set-up leaves above the last main buffer, so that a
+  // slot never lies over a buffer.
+  const std::int64_t nwr = e.H(kHdNWR);
+  const std::int64_t slot = nwr + 5;
+  const std::int64_t lengt = e.H(kHdLENGT);
+  const std::int64_t first = e.H(kHdNEXT);
+  const std::int64_t mainBuffers = (lengt - (first - 2) - 199) / slot;
+  const std::int64_t reserveStart = first + mainBuffers * slot + 7;  // after the last main buffer's words
+  for (std::int64_t s = lengt; s - 9 >= reserveStart; s -= kPacketLength) {
+    if (e.W(s + 1) != 0 || e.W(s + 7) != 0 || e.W(s + 8) != 0) continue;
+    for (std::int64_t j = 9; j >= -9; --j) e.W(s + j) = e.W(INDX + j);
+    e.W(s + 7) = INDX;
+    e.W(s + 8) = e.W(INDX + 8);
+    e.W(s + 1) = 0;
+    return s;
+  }
+  return 0;  // no free slot: the caller transfers without one
+}
+
+}  // namespace korvel

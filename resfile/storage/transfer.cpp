@@ -1,0 +1,272 @@
+// The buffered word read and write of the engine's direct-access files.
+//
+// Words go through the buffer pool block by block; a run of at least DIRTRA
+// words that starts on a block boundary goes straight between the file and
+// the caller's array (a read then lays the pool's modified blocks over what
+// came from the file; a write first drops the pool's copies of the blocks it
+// replaces). A write beyond the data starts its block from IZERO words and,
+// with LZERO, writes IZERO blocks over the gap before it. The file's high-
+// water word (packet word 9) is one more than the highest address written;
+// a read may not go beyond it.
+#include <algorithm>
+#include <vector>
+
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/lines.h"
+#include "resfile/storage/pool.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+namespace {
+
+void ReadError(std::int64_t code, std::int64_t indx, std::int64_t nw, std::int64_t ip) {
+  PrintErrorReturn("IBRD02", code);
+  PrintEmptyLines(1);
+  PrintIW(EngineLine("     INPUT ARGUMENTS : INDX=").I(indx, 4).T(" NW=").I(nw, 5).T(" IP=").I(ip, 15));
+}
+
+void WriteError(std::int64_t code, std::int64_t indx, std::int64_t nw, std::int64_t ip, const std::string& own) {
+  PrintEmptyLines(2);
+  PrintIW(" *** ERROR RETURN FROM IBWT02 ***");
+  PrintIW(EngineLine("     ERROR FLAG =").I(code, 3));
+  if (!own.empty()) PrintIW(own);
+  PrintIW(EngineLine("     Input arguments: INDX=").I(indx, 4).T(" NW=").I(nw, 8).T(" IP=").I(ip, 12));
+}
+
+void TraceCall(StorageEngine& e, std::int64_t kind, std::int64_t indx, std::int64_t nw, std::int64_t ip) {
+  e.traceKind = kind;
+  e.trINDX = indx;
+  e.trN = nw;
+  e.trIP = ip;
+  if (e.Switch(kParIPSWMD) != 0) IOTR02(kind);
+}
+
+bool AlignedForDirect(StorageEngine& e, std::int64_t indx, std::int64_t ip0, std::int64_t r, std::int64_t rest) {
+  const std::int64_t nwr = e.H(kHdNWR);
+  if (e.DIRTRA < 0 || rest < e.DIRTRA || rest < nwr) return false;
+  const std::int64_t block = e.Pk(indx, kPkBlock);
+  return block > 1 ? ip0 % block == 0 : r == 0;
+}
+
+// Lays the pool's modified blocks of [from, from + count) over words[0 ..).
+void OverlayModified(StorageEngine& e, std::int64_t indx, std::int64_t from, std::int64_t count,
+                     std::span<std::int64_t> words) {
+  const std::int64_t nwr = e.H(kHdNWR);
+  const std::int64_t end = from + count;
+  std::int64_t pos = from;
+  while (pos < end) {
+    std::int64_t n = end - pos;
+    std::int64_t b = IBTS02(indx, pos, 0, n);
+    if (b == 0) return;
+    if (b < 0) {
+      b = -b;
+      pos += n;
+    }
+    const std::int64_t lad = e.W(b + 9);
+    if (e.W(b + 10) > 0) {
+      const std::int64_t offset = pos - lad;
+      const std::int64_t m = std::min(nwr - offset, end - pos);
+      CPYW02(BufferData(b).subspan(static_cast<std::size_t>(offset)),
+             words.subspan(static_cast<std::size_t>(pos - from)), m);
+    }
+    pos = lad + nwr;
+  }
+}
+
+// Reads the block at LAD into buffer B; the words after the end of the file
+// are IZERO. False when the read failed.
+bool ReadBlock(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t lad) {
+  const std::int64_t nwr = e.H(kHdNWR);
+  std::span<std::int64_t> data = BufferData(b);
+  std::int64_t n = IINP00(e.Pk(indx, kPkCatalogue), nwr, data, lad, indx - kPacketLength + 1);
+  if (n == -3) n = 0;
+  if (n < 0 || n > nwr) return false;
+  std::fill(data.begin() + n, data.end(), e.IZERO);
+  return true;
+}
+
+}  // namespace
+
+std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A, std::int64_t& IP) {
+  StorageEngine& e = EngineState();
+  TraceCall(e, 2, INDX, NW, IP);
+  const std::int64_t nwr = e.H(kHdNWR);
+  if ((IP - 1) + (NW - 1) > e.Pk(INDX, kPkHighWater)) {
+    ReadError(-20, INDX, NW, IP);
+    return -20;
+  }
+  if (NW < 0 || NW > static_cast<std::int64_t>(A.size())) {
+    ReadError(-4, INDX, NW, IP);
+    return -4;
+  }
+  std::int64_t ip0 = IP - 1, k = 0, rest = NW;
+  bool directAllowed = true;
+  while (rest > 0) {
+    const std::int64_t r = ip0 % nwr;
+    const std::int64_t lad = ip0 - r;
+    std::int64_t n = rest;
+    std::int64_t b = IBTS02(INDX, ip0, 0, n);
+    if (b <= 0) {
+      if (directAllowed && AlignedForDirect(e, INDX, ip0, r, rest)) {
+        const std::int64_t d = ((rest + r) / nwr) * nwr - r;
+        std::int64_t done = 0;
+        bool endOfFile = false;
+        while (done < d) {
+          const std::int64_t got = IINP00(e.Pk(INDX, kPkCatalogue), d - done,
+                                          A.subspan(static_cast<std::size_t>(k + done)), ip0 + done,
+                                          INDX - kPacketLength + 1);
+          if (got == -3) {
+            endOfFile = true;
+            break;
+          }
+          if (got <= 0) {
+            ReadError(-1, INDX, NW, IP);
+            return -1;
+          }
+          done += got;
+        }
+        OverlayModified(e, INDX, ip0, done, A.subspan(static_cast<std::size_t>(k)));
+        k += done;
+        ip0 += done;
+        rest -= done;
+        // The end of the file came first: the rest goes through the buffers.
+        if (endOfFile) directAllowed = false;
+        continue;
+      }
+      b = IBGT02(INDX, lad, 0, 0);
+      if (b < 0) {
+        if (b == -7) PrintIW("     Unable to extend file size.");
+        const std::int64_t code = b == -7 ? -7 : -6;
+        ReadError(code, INDX, NW, IP);
+        return code;
+      }
+      e.W(b + 9) = lad;
+      e.W(b + 10) = -INDX;
+      if (e.Switch(kParIPSWMD) != 0) BSTA02(0, -INDX, 1);
+      EnterInHashTable(INDX, b);
+      if (!ReadBlock(e, INDX, b, lad)) {
+        DropBuffer(INDX, b);
+        ReadError(-3, INDX, NW, IP);
+        return -3;
+      }
+    }
+    const std::int64_t m = std::min(nwr - r, rest);
+    CPYW02(BufferData(b).subspan(static_cast<std::size_t>(r)), A.subspan(static_cast<std::size_t>(k)), m);
+    StampUse(b);
+    k += m;
+    ip0 += m;
+    rest -= m;
+  }
+  IP = ip0 + 1;
+  return NW;
+}
+
+std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP) {
+  StorageEngine& e = EngineState();
+  TraceCall(e, 1, INDX, NW, IP);
+  const std::int64_t nwr = e.H(kHdNWR);
+  if (NW < 0 || NW > static_cast<std::int64_t>(A.size())) {
+    WriteError(-4, INDX, NW, IP, "");
+    return -4;
+  }
+  std::int64_t ip0 = IP - 1, k = 0, rest = NW;
+  std::int64_t& hw = e.Pk(INDX, kPkHighWater);
+  while (rest > 0) {
+    const std::int64_t r = ip0 % nwr;
+    const std::int64_t lad = ip0 - r;
+    std::int64_t n = rest + r;
+    std::int64_t b = IBTS02(INDX, lad, 0, n);
+    if (b <= 0) {
+      if (hw < 0) {
+        WriteError(-9, INDX, NW, IP, "");
+        return -9;
+      }
+      const std::int64_t end = hw > 0 ? ((hw - 1) / nwr) * nwr + nwr : 0;
+      const bool gap = (e.LZERO & 1) != 0 && lad > end;
+      if (!gap && AlignedForDirect(e, INDX, ip0, r, rest)) {
+        const std::int64_t d = ((rest + r) / nwr) * nwr - r;
+        // Drop the pool's copies of the blocks the direct write replaces.
+        std::int64_t found = 0;
+        for (;;) {
+          std::int64_t range = d + r;
+          found = IBTS02(INDX, lad, 0, range);
+          if (found >= 0) break;
+          if (!DropBuffer(INDX, -found)) {
+            WriteError(-255, INDX, NW, IP, "     Undetected error in hashing table.");
+            return -255;
+          }
+        }
+        if (found == 0) {
+          std::int64_t done = 0;
+          while (done < d) {
+            const std::int64_t put = IOUT00(e.Pk(INDX, kPkCatalogue), d - done,
+                                            A.subspan(static_cast<std::size_t>(k + done)), ip0 + done,
+                                            INDX - kPacketLength + 1);
+            if (put <= 0) {
+              const std::int64_t code = put == -7 ? -7 : -1;
+              if (code == -7) e.IERR() = -7;
+              WriteError(code, INDX, NW, IP,
+                         EngineLine("     Error from direct transfer. ").T("IST=").I(put, 8).T(" INDF=")
+                             .I(e.Pk(INDX, kPkCatalogue), 5).T(" IP=").I(ip0 + done, 12).T(" NO=").I(d - done, 8)
+                             .str());
+              return code;
+            }
+            done += std::min(put, d - done);
+          }
+          k += d;
+          ip0 += d;
+          rest -= d;
+          hw = std::max(hw, ip0);
+          continue;
+        }
+        b = found;  // the first block is in the pool: written there
+      } else {
+        b = IBGT02(INDX, lad, 0, 0);
+        if (b < 0) {
+          WriteError(-6, INDX, NW, IP, "");
+          return -6;
+        }
+        e.W(b + 9) = lad;
+        EnterInHashTable(INDX, b);
+        std::span<std::int64_t> data = BufferData(b);
+        if (lad >= end) {
+          std::fill(data.begin(), data.end(), e.IZERO);
+          e.W(b + 10) = INDX;
+          for (std::int64_t at = end; gap && at < lad; at += nwr) {
+            const std::int64_t put = IOUT00(e.Pk(INDX, kPkCatalogue), nwr, data, at, INDX - kPacketLength + 1);
+            if (put != nwr) {
+              const std::int64_t code = put == -7 ? -7 : -2;
+              if (code == -7) e.IERR() = -7;
+              WriteError(code, INDX, NW, IP,
+                         EngineLine("     Error clearing a block on file. ").T("IST=").I(put, 8).T(" INDF=")
+                             .I(e.Pk(INDX, kPkCatalogue), 5).T(" L=").I(at, 10).T(" NWR=").I(nwr, 8).str());
+              return code;
+            }
+            hw = std::max(hw, at + nwr);
+          }
+        } else {
+          e.W(b + 10) = -INDX;
+          if (!(r == 0 && rest >= nwr) && !ReadBlock(e, INDX, b, lad)) {
+            DropBuffer(INDX, b);
+            WriteError(-3, INDX, NW, IP, "");
+            return -3;
+          }
+        }
+      }
+    }
+    if (e.Switch(kParIPSWMD) != 0) BSTA02(e.W(b + 10), INDX, 1);
+    e.W(b + 10) = INDX;
+    const std::int64_t m = std::min(nwr - r, rest);
+    CPYW02(A.subspan(static_cast<std::size_t>(k)), BufferData(b).subspan(static_cast<std::size_t>(r)), m);
+    StampUse(b);
+    k += m;
+    ip0 += m;
+    rest -= m;
+    hw = std::max(hw, ip0);
+  }
+  IP = ip0 + 1;
+  return NW;
+}
+
+}  // namespace korvel

@@ -1,0 +1,283 @@
+// The typed word reads of MD-files: single-precision words packed NSPI to an
+// engine word, integers and doubles of R engine words each, in the file's
+// transfer mode (buffered through the pool, memory-resident, or direct by
+// whole sectors) and across the chain of extension files.
+//
+// Descriptor words read (d, see packet.h): 9 extension link, 11 pending
+// count NWTR, 13 precision code 1000 x NSPIF + R, 14 mode (> 0 buffered,
+// 0 memory-resident, < 0 direct with sectors of -value words), 15 KMAX,
+// 16 catalogue identifier, 17 memory offset (memory-resident files), 19 MRC.
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/lines.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+namespace {
+
+std::int64_t& Word(StorageEngine& e, std::int64_t ifile, std::int64_t d) {
+  return e.Pk(ifile * kPacketLength, DescriptorOffset(d));
+}
+
+struct ReadCall {
+  std::string_view name;
+  std::int64_t ifile, ipt, nw;
+};
+
+void EnteringLine(std::string_view verb, const ReadCall& c) {
+  PrintIW(EngineLine("     ").T(verb).T(c.name).T(" : IFILE=").I(c.ifile, 4).T(" IPT=").I(c.ipt, 15).T(" NW=")
+              .I(c.nw, 8));
+}
+
+void Fail(StorageEngine& e, const ReadCall& c, std::int64_t status, const std::string& own, bool ownFirst) {
+  e.IERR() = status;
+  auto ownLine = [&] {
+    if (own.empty()) return;
+    PrintEmptyLines(1);
+    PrintIW("     " + own);
+  };
+  if (ownFirst) ownLine();
+  PrintEmptyLines(3);
+  PrintIW(EngineLine(" *** ERROR RETURN FROM ").T(c.name).T(" ***"));
+  if (!ownFirst) ownLine();
+  PrintEmptyLines(1);
+  PrintIW(EngineLine("     ERROR FLAG =").I(status, 3));
+  EnteringLine("ENTERING ", c);
+  e.traceKind = 3;
+  if (e.Switch(kParIPSWMD) > 0) IOTR02(0);
+  NOOP00();
+}
+
+std::string OwnLine(std::int64_t status, std::int64_t detail) {
+  switch (status) {
+    case -2: return "Error in input argument.";
+    case -3: return "Attempt to read outside written data.";
+    case -5: return "Pointer is not a sector boundary on direct transfer.";
+    case -6: return EngineLine("Error status from direct transfer routine.").I(detail, 8).str();
+    case -9: return "Unable to convert integer data.";
+    default: return "";
+  }
+}
+
+// Reads N engine words at engine address IPW of MD-file IFILE into `out`;
+// 0, or the failing status with `detail` for the own line. `sectorEnd`
+// receives, in direct mode, the engine address after the last sector read.
+std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t ipw, std::int64_t n,
+                             std::span<std::int64_t> out, std::int64_t& detail, std::int64_t& sectorEnd) {
+  const std::int64_t indx = ifile * kPacketLength;
+  const std::int64_t mode = Word(e, ifile, 14);
+  if (mode > 0) {
+    if (ipw + n - 1 <= Word(e, ifile, 19)) {
+      std::int64_t ip = ipw;
+      return IBRD02(indx, n, out.first(static_cast<std::size_t>(n)), ip) > 0 ? 0 : -1;
+    }
+    // Across the extension chain.
+    const std::int64_t nwr = e.H(kHdNWR);
+    std::int64_t file = indx, address = ipw, k = 0, rest = n;
+    while (rest > 0) {
+      const std::int64_t kmax = std::abs(e.Pk(file, DescriptorOffset(15)));
+      if (address > kmax) {
+        const std::int64_t next = e.Pk(file, DescriptorOffset(9));
+        if (next <= 0) return -3;
+        address = address - kmax + nwr;
+        file = next;
+        continue;
+      }
+      const std::int64_t mrc = e.Pk(file, DescriptorOffset(19));
+      if (address > mrc) return -3;
+      const std::int64_t take = std::min(rest, mrc - address + 1);
+      std::int64_t ip = address;
+      if (IBRD02(file, take, out.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)), ip) <= 0) {
+        return -1;
+      }
+      address += take;
+      k += take;
+      rest -= take;
+    }
+    return 0;
+  }
+  if (mode == 0) {
+    if (ipw + n - 1 > Word(e, ifile, 19)) return -3;
+    const std::int64_t from = Word(e, ifile, 17) + ipw;
+    if (from < 1 || from - 1 + n > static_cast<std::int64_t>(e.memoryArea.size())) return -3;
+    WCPY00(std::span<const std::int64_t>(e.memoryArea).subspan(static_cast<std::size_t>(from - 1)), out, n);
+    return 0;
+  }
+  const std::int64_t sector = -mode;
+  if ((ipw - 1) % sector != 0) return -5;
+  e.trINDX = indx;
+  e.trN = n;
+  e.trIA = 1;
+  e.trIP = ipw;
+  e.traceKind = 5;
+  if (e.Switch(kParIPSWMD) != 0) IOTR02(5);
+  const std::int64_t id = Word(e, ifile, 16);
+  std::int64_t& pending = Word(e, ifile, 11);
+  std::int64_t address = ipw, k = 0, rest = n;
+  while (rest > 0) {
+    if (pending > 0 && (e.LMASY & 1) == 0) {
+      const std::int64_t status = ICHK00(id, indx - kPacketLength + 1);
+      if (status < 0) {
+        detail = status;
+        return -6;
+      }
+      pending = 0;
+    }
+    pending = rest;
+    if (address + rest - 1 > Word(e, ifile, 19)) return -3;
+    const std::int64_t moved = IINP00(id, rest, out.subspan(static_cast<std::size_t>(k)), address - 1,
+                                      indx - kPacketLength + 1);
+    if (moved <= 0) {
+      detail = moved;
+      return -6;
+    }
+    address += moved;
+    k += moved;
+    rest -= moved;
+    pending = 0;
+  }
+  sectorEnd = ((ipw + n - 2) / sector) * sector + sector + 1;
+  return 0;
+}
+
+std::span<std::int64_t> Staging(StorageEngine& e, std::int64_t n) {
+  if (static_cast<std::int64_t>(e.staging.size()) < n) e.staging.resize(static_cast<std::size_t>(n));
+  return std::span<std::int64_t>(e.staging).first(static_cast<std::size_t>(n));
+}
+
+bool CheckFrame(StorageEngine& e, const ReadCall& c) {
+  if (e.Switch(kParIPSWMD) > 0) EnteringLine("ENTERING ", c);
+  return c.ifile >= 1 && c.ifile <= e.H(kHdNMDF) && c.nw >= 0 && (c.nw == 0 || c.ipt >= 1);
+}
+
+void Leaving(StorageEngine& e, std::string_view name, std::int64_t ipt) {
+  if (e.Switch(kParIPSWMD) > 0) PrintIW(EngineLine("     LEAVING ").T(name).T(" : IPT=").I(ipt, 15));
+}
+
+// The singles IPT .. IPT + NW - 1 as 4-byte groups into `out` (4 x NW bytes).
+void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
+  std::int64_t nspi = 0;
+  IDHS00("NSPI", nspi, 2);
+  if (nspi < 1) nspi = 1;
+  const std::int64_t ipw = (c.ipt - 1) / nspi + 1;
+  const std::int64_t n = (c.ipt + c.nw - 2) / nspi - (c.ipt - 1) / nspi + 1;
+  std::span<std::int64_t> words = Staging(e, n);
+  std::int64_t detail = 0, sectorEnd = 0;
+  const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, words, detail, sectorEnd);
+  if (status != 0) return Fail(e, c, status, OwnLine(status, detail), true);
+  // Single s lies in engine word (s - 1) div NSPI, part (s - 1) mod NSPI.
+  const std::span<const std::byte> bytes = std::as_bytes(words);
+  const auto skip = static_cast<std::size_t>(((c.ipt - 1) % nspi) * 4);
+  std::memcpy(out.data(), bytes.data() + skip, static_cast<std::size_t>(c.nw) * 4);
+  IPT = Word(e, c.ifile, 14) < 0 ? (sectorEnd - 1) * nspi + 1 : c.ipt + c.nw;
+}
+
+// Integers or doubles: R engine words each.
+void ReadWide(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
+  const std::int64_t r = std::max<std::int64_t>(Word(e, c.ifile, 13) % 1000, 1);
+  const std::int64_t ipw = (c.ipt - 1) * r + 1;
+  if (ipw <= 0) return Fail(e, c, -2, OwnLine(-2, 0), c.name != "MARD02");
+  const std::int64_t n = c.nw * r;
+  std::span<std::int64_t> words = Staging(e, n);
+  std::int64_t detail = 0, sectorEnd = 0;
+  const std::int64_t status = ReadEngineWords(e, c.ifile, ipw, n, words, detail, sectorEnd);
+  if (status != 0) {
+    const std::int64_t code = status == -1 && e.IERR() < 0 ? e.IERR() : status;
+    return Fail(e, c, code, OwnLine(code, detail), c.name != "MARD02");
+  }
+  // Each value is the first engine word of its R (R is 1 for every file this system writes).
+  for (std::int64_t i = 0; i < c.nw; ++i) {
+    std::memcpy(out.data() + 8 * i, &words[static_cast<std::size_t>(i * r)], 8);
+  }
+  IPT = Word(e, c.ifile, 14) < 0 ? (sectorEnd - 1) / r + 1 : c.ipt + c.nw;
+}
+
+}  // namespace
+
+void WCPY00(std::span<const std::int64_t> source, std::span<std::int64_t> target, std::int64_t n) {
+  CPYW02(source, target, n);
+}
+
+void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<float> A) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const ReadCall c{"MARS02", IFILE, IPT, NW};
+  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(A.size())) {
+    Fail(e, c, -2, OwnLine(-2, 0), true);
+  } else if (NW > 0) {
+    ReadSingles(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
+  }
+  Leaving(e, "MARS02", IPT);
+}
+
+void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int32_t> A) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const ReadCall c{"MARS02", IFILE, IPT, NW};
+  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(A.size())) {
+    Fail(e, c, -2, OwnLine(-2, 0), true);
+  } else if (NW > 0) {
+    ReadSingles(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
+  }
+  Leaving(e, "MARS02", IPT);
+}
+
+void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const ReadCall c{"MARI02", IFILE, IPT, NW};
+  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(A.size())) {
+    Fail(e, c, -2, OwnLine(-2, 0), true);
+  } else if (NW > 0) {
+    std::int64_t nspi = 0;
+    IDHS00("NSPI", nspi, 2);
+    if (MDIP02(IFILE) == 1 && nspi != 1) {
+      // The file holds its integers as 4-byte words: widen them, signs kept.
+      if (NW > 1024) {
+        Fail(e, c, -9, OwnLine(-9, 0), true);
+      } else {
+        std::array<std::int32_t, 1024> narrow{};
+        MARS02(IFILE, IPT, NW, std::span<std::int32_t>(narrow).first(static_cast<std::size_t>(NW)));
+        if (e.IERR() != 0) {
+          const std::int64_t status = e.IERR();
+          Fail(e, c, status, OwnLine(status, 0), true);
+        } else {
+          for (std::int64_t i = 0; i < NW; ++i) A[static_cast<std::size_t>(i)] = narrow[static_cast<std::size_t>(i)];
+        }
+      }
+    } else {
+      ReadWide(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
+    }
+  }
+  Leaving(e, "MARI02", IPT);
+}
+
+void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const ReadCall c{"MARD02", IFILE, IPT, NW};
+  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(A.size())) {
+    Fail(e, c, -2, OwnLine(-2, 0), false);
+  } else if (NW > 0) {
+    ReadWide(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
+  }
+  Leaving(e, "MARD02", IPT);
+}
+
+std::int64_t MDIP02(std::int64_t IFILE) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return 0;
+  if (IFILE < 1 || IFILE > e.H(kHdNMDF)) {
+    e.IERR() = -1;
+    PrintErrorReturn("MDIP02", -1);
+    return 0;
+  }
+  return Word(e, IFILE, 13) / 1000;
+}
+
+}  // namespace korvel
