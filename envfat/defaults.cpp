@@ -16,7 +16,7 @@ constexpr std::array<EnvDefaultKey, 19> kKeys{{
     {"RAINFLOW OPTION", 'I', "", 0, 0.0f},
     {"RAINFLOW NOF STEPS", 'I', "", 14, 0.0f},
     {"RAINFLOW SEED", 'I', "", 123456, 0.0f},
-    {"RAINFLOW NOF STEPS TIME", 'I', "", 0, 0.0f},
+    {kRainflowTimeStepsKey, 'I', "", 0, 0.0f},
     {"TIME HISTORY LOAD CASES", 'I', "", 0, 0.0f},
     {"RAINFLOW TIME STEPS", 'R', "", 0, 0.2f},
     {"GRAVITY", 'R', "", 0, 9.81f},

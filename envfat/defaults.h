@@ -18,6 +18,13 @@ struct EnvDefaultKey {
   float rvalue;
 };
 
+// The keyed store tells keys apart by their first 16 characters, so the
+// time-history step count ("RAINFLOW NOF STEPS TIME") would be one entry
+// with the rainflow step exponent "RAINFLOW NOF STEPS", and a transfer that
+// sets the one would overwrite the other. The step count is therefore kept
+// under a key of its own; every reader and writer of it uses this name.
+inline constexpr std::string_view kRainflowTimeStepsKey = "RAINFLOW TH STEPS";
+
 // The keys in the order ZUDEFS defines them.
 std::span<const EnvDefaultKey> EnvDefaultKeys();
 

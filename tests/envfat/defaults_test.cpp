@@ -43,9 +43,9 @@ TEST_F(DefaultsTest, NewModelReadsBackEveryDefaultAfterReopening) {
   EXPECT_EQ(IKey("RAINFLOW OPTION"), 0);
   EXPECT_EQ(IKey("RAINFLOW NOF STEPS"), 14);
   EXPECT_EQ(IKey("RAINFLOW SEED"), 123456);
-  // Keys count on 16 characters: "RAINFLOW NOF STEPS TIME" is the entry of
-  // "RAINFLOW NOF STEPS", which keeps the first default written.
-  EXPECT_EQ(IKey("RAINFLOW NOF STEPS TIME"), 14);
+  // The time-history step count has an entry of its own, apart from the
+  // rainflow step exponent.
+  EXPECT_EQ(IKey(kRainflowTimeStepsKey), 0);
   EXPECT_EQ(IKey("TIME HISTORY LOAD CASES"), 0);
   EXPECT_EQ(RKey("RAINFLOW TIME STEPS"), 0.2f);
   EXPECT_EQ(RKey("GRAVITY"), 9.81f);
@@ -76,6 +76,12 @@ TEST_F(DefaultsTest, KeyTheStoreHoldsKeepsItsValueAndMissingOnesAreAdded) {
   ZUDEFS(status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(IKey("RAINFLOW NOF STEPS"), 12);
+  // Setting the time-history step count (as a transfer of time series does)
+  // leaves the step exponent alone, and the other way round.
+  HBCHIC(kRainflowTimeStepsKey, 200);
+  EXPECT_EQ(IKey("RAINFLOW NOF STEPS"), 12);
+  HBCHIC("RAINFLOW NOF STEPS", 13);
+  EXPECT_EQ(IKey(kRainflowTimeStepsKey), 200);
   Close();
 }
 
