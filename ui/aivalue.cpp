@@ -358,13 +358,13 @@ int WxAiPutValFromText(StrArg ident, int32_t fieldType, StrArg text) {
   if (!ident || !text) return -10;
   switch (fieldType) {
     case kWxInteger: {
-      int value = 0;
-      if (!StrToInt(text, value)) return -11;
+      int32_t value = 0;
+      if (!WxIntegerValue(text, value)) return -11;
       return WxAiPutInt(ident, value);
     }
     case kWxReal: {
       float value = 0.0f;
-      if (!StrToFloat(text, value)) return -11;
+      if (!WxRealValue(text, value)) return -11;
       return WxAiPutRea(ident, value);
     }
     case kWxDouble: {
@@ -396,8 +396,8 @@ int WxAiPutVecFromText(StrArg ident, int32_t fieldType, std::span<const std::str
   if (fieldType == kWxInteger) {
     std::vector<int32_t> values;
     for (const std::string& t : texts) {
-      int v = 0;
-      if (!StrToInt(t, v)) return -11;
+      int32_t v = 0;
+      if (!WxIntegerValue(t, v)) return -11;
       values.push_back(v);
     }
     return WxAiPutIvc(ident, values);
@@ -406,7 +406,7 @@ int WxAiPutVecFromText(StrArg ident, int32_t fieldType, std::span<const std::str
     std::vector<float> values;
     for (const std::string& t : texts) {
       float v = 0.0f;
-      if (!StrToFloat(t, v)) return -11;
+      if (!WxRealValue(t, v)) return -11;
       values.push_back(v);
     }
     return WxAiPutRvc(ident, values);

@@ -19,6 +19,21 @@ int WxBoundsTest(double value, const WxBounds& b) {
   return 1;
 }
 
+bool WxIntegerValue(StrArg text, int32_t& value) {
+  double parsed = 0.0;
+  if (!StrToDouble(text, parsed)) return false;
+  if (parsed != std::floor(parsed) || std::fabs(parsed) > kWxLargestInteger) return false;
+  value = static_cast<int32_t>(parsed);
+  return true;
+}
+
+bool WxRealValue(StrArg text, float& value) {
+  double parsed = 0.0;
+  if (!StrToDouble(text, parsed) || std::fabs(parsed) > kWxLargestReal) return false;
+  value = static_cast<float>(parsed);
+  return true;
+}
+
 int WxDoubleCheck(StrArg text, const WxBounds* bounds) {
   double value = 0.0;
   if (!StrToDouble(text, value)) return 0;
@@ -26,15 +41,16 @@ int WxDoubleCheck(StrArg text, const WxBounds* bounds) {
 }
 
 int WxRealCheck(StrArg text, const WxBounds* bounds) {
-  double value = 0.0;
-  if (!StrToDouble(text, value) || std::fabs(value) > kWxLargestReal) return 0;
-  return Bounded(value, bounds);
+  float value = 0.0f;
+  if (!WxRealValue(text, value)) return 0;
+  double parsed = 0.0;
+  StrToDouble(text, parsed);
+  return Bounded(parsed, bounds);
 }
 
 int WxIntegerCheck(StrArg text, const WxBounds* bounds) {
-  double value = 0.0;
-  if (!StrToDouble(text, value)) return 0;
-  if (value != std::floor(value) || std::fabs(value) > kWxLargestInteger) return 0;
+  int32_t value = 0;
+  if (!WxIntegerValue(text, value)) return 0;
   return Bounded(value, bounds);
 }
 

@@ -27,6 +27,14 @@ using WxBoundsChain = std::vector<WxBounds>;
 inline constexpr double kWxLargestReal = 3.4028234663852886e38;
 inline constexpr double kWxLargestInteger = 2147483647.0;
 
+// The conversions of a field's text to its stored value, over the same
+// ranges that the checks below accept: a whole number of at most
+// kWxLargestInteger in magnitude (the help text names the edges as
+// acceptable), and a real of at most kWxLargestReal in magnitude. False,
+// with the value untouched, when the text is no such number.
+bool WxIntegerValue(StrArg text, int32_t& value);
+bool WxRealValue(StrArg text, float& value);
+
 // Each check: 1 good, 0 not a number of the kind, -1 below the lower limit,
 // -2 above the upper limit. bounds may be null.
 int WxDoubleCheck(StrArg text, const WxBounds* bounds);

@@ -15,7 +15,7 @@
 namespace korvel {
 namespace {
 
-constexpr int kMaxLine = 999;
+constexpr std::size_t kMaxLine = kWxTtyMaxLine;
 
 struct InputFile {
   std::FILE* stream = nullptr;
@@ -47,10 +47,12 @@ bool HasExtension(const std::string& name) {
 }
 
 // One line of at most 999 characters, with its newline; none at the end.
+// A longer line is read to its end and kept whole, so that it is refused
+// whole rather than run as two commands.
 std::optional<std::string> ReadLine(std::FILE* stream) {
   std::string line;
   int c = 0;
-  while (line.size() < kMaxLine && (c = std::fgetc(stream)) != EOF) {
+  while ((c = std::fgetc(stream)) != EOF) {
     line += static_cast<char>(c);
     if (c == '\n') break;
   }
@@ -147,6 +149,10 @@ int WxTtyInputFile() {
       WxMsgAdd(*line);
       if (line->back() != '\n') WxMsgAdd("\n");
       WxMsgShow(kWxMsgEcho, WxMsgParent());
+      if (WxTtyLineTooLong(*line, kMaxLine)) {
+        WxTtyInputError();
+        continue;
+      }
       if (line->size() > 1 && line->back() == '\n' && (*line)[line->size() - 2] != '\r') {
         line->insert(line->size() - 1, "\r");
       }

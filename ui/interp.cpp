@@ -20,12 +20,20 @@ struct InterpState {
   WxMenuItem* base = nullptr;
   bool abort = false;
   int errors = 0;
+  bool inputError = false;  // an input error noted and not yet run
 };
 
 InterpState& State() {
   static InterpState state;
   return state;
 }
+
+// The end of a loop writes its comments only: the commands of the loop
+// were written as they completed, and what is left unwritten (the words
+// that led to the loop point when no command completed, a command cut off
+// by "..") is no command of its own; written, it would read back as a
+// stray line.
+constexpr int kLoopEndWrite = 1;
 
 const char* const kStars = " ***************************************************\n";
 
@@ -84,7 +92,7 @@ void RecursiveEntrance() {
 
 void Rejected(WxMenuItem* next) {
   InterpState& s = State();
-  if (IsDialog(next) && WxTtyOnStack(next) && next != WxTtyCurInput()) {
+  if (next != nullptr && IsDialog(next) && WxTtyOnStack(next) && next != WxTtyCurInput()) {
     RecursiveEntrance();
     return;
   }
@@ -123,6 +131,20 @@ void CommandComplete(WxMenuItem* last) {
 bool TakesWithdrawal(const WxMenuItem* item) {
   return item->type == kWxMListBox || item->type == kWxMatrix || item->type == kWxPFListBox ||
          item->type == kWxSelection || item->type == kWxTextEdit;
+}
+
+// The item holds a part of an input that is not complete yet: an open
+// "(", a group, half a row, a row being named, the later rows of a
+// prompted list. A loop started there would repeat only the rest of the
+// input while its journal repeats the whole, so LOOP is refused.
+bool InputUnderWay(const WxMenuItem* item) {
+  if (const auto* m = WxAs<WxMatrix>(item)) {
+    return m->outside == 0 || m->group != 0 || m->column != 0 || m->selecting != 0;
+  }
+  if (const auto* b = WxAs<WxMListBox>(item)) return b->outside == 0 || b->group != 0;
+  if (const auto* t = WxAs<WxTextEdit>(item)) return t->closed == 0;
+  if (const auto* p = WxAs<WxPFListBox>(item)) return p->select != 0 ? p->currentRow > 0 : p->currentRow > 1;
+  return false;
 }
 
 bool Repeat(const WxTtyToken& token) { return token.kind == kTokSemicolon; }
@@ -302,6 +324,26 @@ bool WxTtyAbortFlag() { return State().abort; }
 void WxTtySetAbortFlag(bool flag) { State().abort = flag; }
 void WxTtyResetErrors() { State().errors = 0; }
 
+void WxTtyInputError() {
+  State().inputError = false;
+  State().abort = true;
+  Rejected(nullptr);
+}
+
+void WxTtyNoteInputError() { State().inputError = true; }
+
+void WxTtyValueNotStored(const std::string& text) {
+  WxMsgAdd(text);
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  if (!WxWindowMode()) WxTtyNoteInputError();
+}
+
+bool WxTtyTakeInputError() {
+  if (!State().inputError) return false;
+  WxTtyInputError();
+  return true;
+}
+
 std::vector<WxMenuItem*> WxTtyStackItems() {
   std::vector<WxMenuItem*> items(State().stack.rbegin(), State().stack.rend());
   return items;
@@ -334,7 +376,7 @@ void WxTtyCommand(WxTtyToken& token) {
           if (!x->loopText) continue;
           if (x != cur) WxJnlDrop(0);
           WxJnlStore(kJnlEnd, "END", x);
-          WxJnlWrite(0, 1);
+          WxJnlWrite(kLoopEndWrite, 1);
           WxJnlDrop(0);
           x->loopText.reset();
         }
@@ -370,6 +412,8 @@ void WxTtyCommand(WxTtyToken& token) {
           WxMsgAdd("Repeated use of LOOP ignored\n");
         } else if (WxMenuItemInSelection(cur)) {
           WxMsgAdd("LOOP cannot be used inside a selection.\n");
+        } else if (InputUnderWay(cur)) {
+          WxMsgAdd("LOOP cannot be used while an input is under way here.\n");
         } else {
           cur->loopText = "End";
           WxJnlStore(kJnlLoop, "LOOP", cur);
@@ -382,7 +426,7 @@ void WxTtyCommand(WxTtyToken& token) {
         s.errors = 0;
         if (cur->loopText) {
           WxJnlStore(kJnlEnd, "END", cur);
-          WxJnlWrite(0, 1);
+          WxJnlWrite(kLoopEndWrite, 1);
           WxJnlDrop(0);
           cur->loopText.reset();
           WxTtyPopN(0);

@@ -24,6 +24,20 @@ bool WxTtyOnStack(WxMenuItem* item);
 bool WxTtyAbortFlag();
 void WxTtySetAbortFlag(bool flag);
 void WxTtyResetErrors();
+// Input that no item rejected but that cannot be run (a failed
+// programming-mode part, a line too long for the reader, a value that
+// could not be stored) counts as a rejected input: the pending messages are
+// shown, and in line mode the run ends as after any rejected input (exit
+// code 2). WxTtyNoteInputError marks such an error where it is found, and
+// WxTtyTakeInputError runs the rejection for a marked one (true when there
+// was one).
+void WxTtyInputError();
+// A value an item holds that could not be stored in the data buffer for
+// the application: the message is shown as an error and, in line mode, an
+// input error is noted, so that the loss is never silent.
+void WxTtyValueNotStored(const std::string& text);
+void WxTtyNoteInputError();
+bool WxTtyTakeInputError();
 // The stack from the top down (for the validity check).
 std::vector<WxMenuItem*> WxTtyStackItems();
 void WxTtyInterpReset();

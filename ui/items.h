@@ -163,6 +163,10 @@ struct WxMatrix : WxMenuItem {
   double groupFrom = 0.0, groupTo = 0.0, groupStep = 0.0;
   int32_t outside = 1;
   int32_t jnlPending = 0;
+  // The rows when the open "(" began, given back when the input is
+  // withdrawn as a whole ("..", or "<<<" with no row under way).
+  std::vector<StrVec> cellsAtOpen;
+  int32_t rowsAtOpen = 0;
 };
 
 struct WxSelection : WxMenuItem {
@@ -205,6 +209,7 @@ struct WxTextEdit : WxMenuItem {
   int32_t closed = 1;
   int32_t lineIndex = 0;
   StrVec lines;
+  StrVec linesAtOpen;  // the lines when the open "(" sequence began
 };
 
 // ---- Root ---------------------------------------------------------------------------------

@@ -439,6 +439,7 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
       if (t->closed != 0) {
         t->closed = 0;
         t->lineIndex = 0;
+        t->linesAtOpen = t->lines;
         token.raw = "(";
         return kOutNothing;
       }
@@ -459,6 +460,7 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
         return kOutNothing;
       }
       t->closed = 0;
+      t->linesAtOpen = t->lines;
       token.raw = "(";
       return kOutNothing;
     case kTokClose:
@@ -475,6 +477,9 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
       return kOutAccepted;
     case kTokAbort:
     case kTokBack:
+      // The withdrawn sequence leaves the lines as they were before it,
+      // as its journal entries are dropped too.
+      if (t->closed == 0) t->lines = t->linesAtOpen;
       TextEditClose(t);
       return kOutAccepted;
     default:

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "ui/debug.h"
+#include "ui/interp.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/ui_msg.h"
@@ -329,6 +330,9 @@ void FieldItemtoAi(WxMenuItem* item) {
   if (status == 0) return;
   WxAiPutUndefined(*key);
   Warn("Error from FieldItemtoAi\n");
+  const std::string* label = WxFirst(item->labels);
+  WxTtyValueNotStored("The value " + *f->value + " of " + (label != nullptr ? *label : *key) +
+                      " cannot be stored.\n");
 }
 
 void FieldAiToItem(WxMenuItem* item) {

@@ -4,12 +4,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "ui/aivalue.h"
 #include "ui/channel.h"
 #include "ui/debug.h"
 #include "ui/dialogue.h"
+#include "ui/group_walk.h"
 #include "ui/help.h"
+#include "ui/interp.h"
 #include "ui/journal.h"
 
 namespace korvel {
@@ -153,6 +156,25 @@ void Reset(WxMatrix* m) {
   m->outside = 1;
 }
 
+// Opens "(": the rows as they stand are kept for a withdrawal.
+void OpenParentheses(WxMatrix* m) {
+  m->outside = 0;
+  m->cellsAtOpen = m->cells;
+  m->rowsAtOpen = m->rows;
+}
+
+// Withdraws the whole input: the rows applied since "(" go, as the journal
+// drops them, so that a later command does not build on rows its journal
+// never had.
+void Withdraw(WxMatrix* m) {
+  if (m->outside == 0) {
+    m->cells = m->cellsAtOpen;
+    m->rows = m->rowsAtOpen;
+  }
+  m->cellsAtOpen.clear();
+  Reset(m);
+}
+
 bool ActionRequired(const WxMatrix* m) { return m->action == kNone && m->required != 0; }
 
 // Sets the action a word names; LIST lists. The outcome.
@@ -239,6 +261,17 @@ int GroupInput(WxMatrix* m, WxTtyToken& t, const std::string& log) {
   if (!((m->groupTo - m->groupFrom) * v > 0.0)) {
     WxMsgAdd(Fmt("The group STEP value: %g will ", v) + "create an infinite number of values\n" +
              Fmt("Group FROM: %g ", m->groupFrom) + Fmt("   Group TO: %g\n", m->groupTo));
+    return kOutRejected;
+  }
+  // The walk is counted before anything is added: each value becomes a row.
+  std::optional<std::string> refusal;
+  if (m->columnTypes[0] == kWxInteger) refusal = WxGroupNotWhole(v);
+  if (!refusal) {
+    const double count = std::floor(std::fabs(m->groupTo - m->groupFrom) / std::fabs(v) + 1e-6) + 1.0;
+    refusal = WxGroupTooMany(count, m->groupFrom, m->groupTo, v);
+  }
+  if (refusal) {
+    WxMsgAdd(*refusal);
     return kOutRejected;
   }
   m->groupStep = v;
@@ -383,6 +416,11 @@ void MatrixItemToAi(WxMenuItem* item) {
         WxMsgAdd("Error from MatrixItemToAi, column " + std::to_string(k + 1) + "\n");
         WxMsgShow(kWxMsgWarning, WxMsgParent());
       }
+      const std::string* label = k + 1 < static_cast<int>(item->labels.size())
+                                     ? &*std::next(item->labels.begin(), k + 1)
+                                     : nullptr;
+      WxTtyValueNotStored("The values of column " + (label != nullptr ? *label : id) + " of " +
+                          (item->labels.empty() ? std::string() : item->labels.front()) + " cannot be stored.\n");
       return;
     }
   }
@@ -446,7 +484,7 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
     return AfterToken(m, ColumnInput(m, t, log));
   }
   if (t.kind == kTokAbort) {
-    Reset(m);
+    Withdraw(m);
     return kOutAccepted;
   }
   if (t.kind == kTokBack) {
@@ -463,7 +501,7 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
       t.raw.reset();
       return kOutNothing;
     }
-    Reset(m);
+    Withdraw(m);
     return kOutAccepted;
   }
   const bool word = t.kind == kTokName || t.kind == kTokWord;
@@ -474,7 +512,7 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
         WxMsgAdd("Repeated use of selection start ignored: (\n");
         WxMsgShow(kWxMsgInfo, WxMsgParent());
       }
-      m->outside = 0;
+      OpenParentheses(m);
       return kOutNothing;
     }
     const int32_t code = word ? FindWord(m, text) : 0;
@@ -500,7 +538,7 @@ int MatrixInput(WxMenuItem* item, WxTtyToken& t) {
         WxMsgAdd("Paranthesis cannot be set after first input.\n");
         return kOutRejected;
       }
-      m->outside = 0;
+      OpenParentheses(m);
       return kOutNothing;
     }
     if (t.kind == kTokClose) {

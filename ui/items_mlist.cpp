@@ -13,6 +13,7 @@
 #include "ui/debug.h"
 #include "ui/help.h"
 #include "ui/dialogue.h"
+#include "ui/group_walk.h"
 #include "ui/journal.h"
 
 namespace korvel {
@@ -197,6 +198,13 @@ int MatchObject(WxMListBox* b, const WxEntryIndex& index, const std::string& tex
   return matched;
 }
 
+// The number of values of a walk from `from` to `to` by the magnitude of
+// `step`, less one (infinite or not a number for a step too small).
+double GroupSpan(double from, double to, double step) {
+  return std::floor(std::fabs(to - from) / std::fabs(step) * (1.0 + 1e-12) + 1e-9);
+}
+double GroupCount(double from, double to, double step) { return GroupSpan(from, to, step) + 1.0; }
+
 // Walks a complete group from the smaller to the larger bound by the step's
 // magnitude (a step pointing away from the end would otherwise never end),
 // matching each value through the index.
@@ -208,7 +216,7 @@ int WalkGroup(WxMListBox* b) {
   if (!(step > 0.0) || !std::isfinite(lo) || !std::isfinite(hi)) return 0;
   const bool whole = b->part.fieldType == kWxInteger || b->part.fieldType == kWxName;
   const WxEntryIndex index(b->part.entries, b->part.fieldType);
-  const double count = std::floor((hi - lo) / step * (1.0 + 1e-12) + 1e-9);
+  const double count = GroupSpan(lo, hi, step);
   int matched = 0;
   for (double k = 0; k <= count; k += 1.0) {
     const double v = lo + k * step;
@@ -271,6 +279,13 @@ int Group(Input& in, const std::string& object) {
   }
   if (v == 0.0) {
     WxMsgAdd("The step cannot be 0\n");
+    return kRejected;
+  }
+  // Each walked value is matched against the entries: a walk of more values
+  // than the limit is refused before anything is matched.
+  if (std::optional<std::string> refusal = WxGroupTooMany(GroupCount(b->groupFrom, b->groupTo, v), b->groupFrom,
+                                                          b->groupTo, v)) {
+    WxMsgAdd(*refusal);
     return kRejected;
   }
   b->groupStep = v;

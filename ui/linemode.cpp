@@ -84,7 +84,21 @@ bool IsEndOfInput(const std::optional<std::string>& line) {
   return text == kEndOfInput;
 }
 
+// Input that ends with a command under way ends that command as ".."
+// does: its items withdraw their pending parts and keep what already ran
+// (an operation of a selection whose routine was called is journalled and
+// its parentheses closed), so that the journal replays every call the
+// session made.
+void AbandonCommand() {
+  if (WxTtyCurInput() == WxTtyBase() && WxJnlPending() == 0) return;
+  WxTtyToken abort;
+  abort.kind = kTokAbort;
+  abort.raw = "..";
+  WxTtyCommand(abort);
+}
+
 [[noreturn]] void EndOfInput() {
+  AbandonCommand();
   WxMsgAdd("\n\n");
   WxMsgAdd(" ***************************************************\n");
   WxMsgAdd(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n");
@@ -112,6 +126,16 @@ void WxTtyErrorMsg(const std::string& text, const std::optional<std::string>& de
   if (detail) WxMsgAdd(" " + *detail);
   WxMsgAdd("\n");
   WxMsgShow(kWxMsgError, WxMsgParent());
+}
+
+bool WxTtyLineTooLong(const std::string& line, std::size_t limit) {
+  std::size_t length = line.size();
+  while (length > 0 && (line[length - 1] == '\n' || line[length - 1] == '\r')) --length;
+  if (length <= limit) return false;
+  WxMsgAdd("The input line has " + std::to_string(length) + " characters, more than the " + std::to_string(limit) +
+           " that a line may hold; it is refused:\n" + line.substr(0, 60) + " ...\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  return true;
 }
 
 bool WxInterruptCheck() {
@@ -197,6 +221,11 @@ std::string WxTtyDoLine(const std::optional<std::string>& input) {
     return ">> ";
   }
   WxTtySubstitute(line);
+  // A line whose programming-mode part failed is refused whole.
+  if (WxTtyTakeInputError()) {
+    WxTtyQueueClear();
+    return WxTtyShowDefault();
+  }
   while (WxTtyTokenPtr token = WxTtyQueueGet()) {
     if (s.startupAnswers && (token->kind == kTokHash || token->kind == kTokInputFile)) {
       WxMsgAdd(token->raw.value_or("") + " cannot be used at this stage\n");
@@ -206,6 +235,8 @@ std::string WxTtyDoLine(const std::optional<std::string>& input) {
     }
     s.stop = token->kind == kTokAbort;
     WxTtyCommand(*token);
+    // A value that could not be stored for the routine the token ran.
+    if (WxTtyTakeInputError()) break;
     WxTtyCheckValid();
   }
   return WxTtyShowDefault();
@@ -284,11 +315,17 @@ void WxTtyReadLine(std::string prompt) {
   while (true) {
     s.interrupt = 0;
     std::optional<std::string> line = ReadCommand(prompt);
-    if (!line) WxQuit(0);
+    if (!line) {
+      AbandonCommand();
+      WxQuit(0);
+    }
     if (IsEndOfInput(line)) EndOfInput();
     if (s.interrupt != 0) {
       s.interrupt = 0;
       prompt = WxTtyDoLine(std::string(".."));
+    } else if (WxTtyLineTooLong(*line)) {
+      WxTtyInputError();
+      prompt = WxTtyShowDefault();
     } else {
       prompt = WxTtyDoLine(line);
     }
@@ -314,6 +351,7 @@ void WxTtyMainLoop() {
     s.firstPrompt = WxTtyDoLine("@" + std::string(StrQuoteIfBlank(*file, '\'').value_or(*file)));
   }
   if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
+    AbandonCommand();
     WxMsgAdd("\nProgram exit requested from command line\n");
     WxMsgShow(kWxMsgInfo, WxMsgParent());
     WxQuit(0);

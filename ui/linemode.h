@@ -22,6 +22,13 @@ void WxInterruptClear();
 void WxInterruptBegin(const std::string& text);
 void WxInterruptEnd();
 void WxTtyErrorMsg(const std::string& text, const std::optional<std::string>& detail);
+// The most characters of one command line before its line end, for the
+// console, the parent process and command input files alike.
+inline constexpr std::size_t kWxTtyMaxLine = 999;
+// True, with an error message shown, when the line holds more than `limit`
+// characters before its line end; such a line is refused whole, since cut
+// in two it would run as two commands.
+bool WxTtyLineTooLong(const std::string& line, std::size_t limit = kWxTtyMaxLine);
 void WxTtyCheckValid();
 // Ends the program: closes the journal; exit code 0 for a normal end, the
 // given code for an error exit.

@@ -702,9 +702,15 @@ std::optional<std::string> PrTlkReceiveCommand(StrArg prompt) {
       std::fflush(stdout);
     }
     std::FILE* in = State().consoleInput != nullptr ? State().consoleInput : stdin;
+    // The whole line, however long: the line-mode loop refuses one longer
+    // than its 999 characters whole, rather than running its tail as a
+    // command of its own.
     std::array<char, 1000> line{};
-    if (std::fgets(line.data(), static_cast<int>(line.size()), in) != nullptr) command = std::string(line.data());
-    else command = std::string();
+    command = std::string();
+    while (std::fgets(line.data(), static_cast<int>(line.size()), in) != nullptr) {
+      *command += line.data();
+      if (!command->empty() && command->back() == '\n') break;
+    }
   }
   if (std::FILE* f = TraceStream(); f != nullptr && command) {
     std::fprintf(f, "PrTlkReceiveCommand cmd: %s\n", command->c_str());

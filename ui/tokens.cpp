@@ -7,6 +7,7 @@
 
 #include "foundation/callbyname/shell.h"
 #include "ui/channel.h"
+#include "ui/interp.h"
 #include "ui/linemode.h"
 #include "ui/progmode.h"
 
@@ -255,9 +256,13 @@ void WxTtySubstitute(const std::string& line) {
     switch (token->kind) {
       case kTokExpression:
         // Programming-mode parts are kept as comments of the journal and
-        // evaluated at once; a failed part drops the rest of the line.
+        // evaluated at once; a failed part drops the rest of the line and
+        // is an input error.
         WxTtyQueueComment(token->raw.value_or(""));
-        if (WxProgRun(ExpressionText(token->value.value_or(""))) != 1) return;
+        if (WxProgRun(ExpressionText(token->value.value_or(""))) != 1) {
+          WxTtyNoteInputError();
+          return;
+        }
         break;
       case kTokShell:
         break;

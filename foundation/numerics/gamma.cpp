@@ -3,7 +3,18 @@
 // large ones, and for the complementary incomplete gamma function a choice
 // between a continued fraction (large X), Tricomi's incomplete gamma
 // function (series or continued fraction) and a series about the negative
-// integers, so that every region keeps full double precision.
+// integers.
+//
+// Accuracy: the series and continued fractions are summed to double
+// precision, but a result is only as good as the problem is conditioned.
+// Near a pole of gamma (X close to 0 or to a negative integer n) the
+// relative error grows like eps / |X - n|: DGAMMA and DLNGAM warn ("half
+// precision") once X is within sqrt(eps) of n, relatively, and the digits
+// left shrink towards none at the pole itself. In the incomplete gamma
+// function, gamma(A, X) = gamma(A) (1 - X**A gstar) cancels for a tiny A and
+// for A close to a negative integer: about log10(1 / |h|) digits of the
+// bracket h are lost, and DGAMIC (h) and D9LGIT (h*) warn once h falls below
+// sqrt(eps). Elsewhere the results carry close to full double precision.
 #include "foundation/numerics/gamma.h"
 
 #include <cassert>

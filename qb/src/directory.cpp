@@ -96,13 +96,47 @@ int ControlFrames(int64_t szddt, int npm) {
   return static_cast<int>((szddt + 2 * (int64_t{npm} + 1) - 1) / kPageWords) + 1;
 }
 
+// Most levels a key index with `b` entries a block can have: the lower
+// levels of a deeper tree would already cover more positions than a table
+// can hold records (a 32-bit count).
+int MaxIndexLevels(int64_t b) {
+  int levels = 1;
+  for (int64_t span = 1; span <= qb::kMaxInt; span *= b) ++levels;
+  return levels;
+}
+
+// Checks the record counts of the table state blocks and the level counts
+// of the key indexes, which bound the loops of every lookup and walk, so
+// that a damaged count is reported when the directory is opened. The
+// blocks are found as QBISCD lays them out after the control words: table
+// definitions, field definitions, then the state blocks. Returns 0 or
+// kIosBadData.
+int CheckCounts(int64_t c, int64_t nt, int64_t nf, int32_t size) {
+  const int64_t fields = c - 1 + qb::kTableWords * nt;
+  const int64_t states = fields + qb::kFieldWords * nf + 21;
+  const auto state = [&](int64_t t, int k) { return W(states + qb::kStateWords * t + (k - 1)); };
+  for (int64_t t = 1; t <= nt; ++t) {
+    const int32_t records = state(t, qb::kStNOREC);
+    if (records < 0 || records > size) return kIosBadData;
+  }
+  for (int64_t f = 1; f <= nf; ++f) {
+    const int32_t iktab = W(fields + qb::kFieldWords * f + (qb::kFdIKTAB - 1));
+    if (iktab < 1 || iktab > nt) continue;
+    const int32_t b = W(fields + qb::kFieldWords * f + (qb::kFdLBLCK - 1));
+    const int32_t levels = state(iktab, qb::kStNLEVL);
+    if (levels < 0 || (b >= 2 && levels > MaxIndexLevels(b))) return kIosBadData;
+  }
+  return 0;
+}
+
 // Checks the control data just read for a directory: table and field slot
-// counts that give the stored size, and a file page map whose pages lie in
-// the file. Returns 0 or kIosBadData.
-int CheckControl(int64_t c, int32_t szddt, int npm, int32_t lastPage) {
+// counts that give the stored size, the counts that bound loops, and a file
+// page map whose pages lie in the file. Returns 0 or kIosBadData.
+int CheckControl(int64_t c, int32_t szddt, int npm, int32_t lastPage, int32_t size) {
   const int64_t nt = W(c);
   const int64_t nf = W(c + 1);
   if (nt < 1 || nf < 1 || 39 * nt + 31 * nf + 30 != szddt) return kIosBadData;
+  if (CheckCounts(c, nt, nf, size) != 0) return kIosBadData;
   for (int64_t p = 0; p <= npm; ++p) {
     const int32_t page = W(c + szddt + p);
     if (page != kUndefined && (page < 1 || page > lastPage)) return kIosBadData;
@@ -140,7 +174,7 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   QBIPAL(1, ControlFrames(szddt, npm), -d, 1, 0, c, ierr);
   if (ierr != 0) return;
   ierr = TransferControl(false, unit, dbdir, c, int64_t{szddt} + npm + 1);
-  if (ierr == 0 && CheckControl(c, szddt, npm, last) != 0) {
+  if (ierr == 0 && CheckControl(c, szddt, npm, last, size) != 0) {
     ierr = kIosBadData;
     Report(-13, "QBDIRO", {ierr}, file);
   }

@@ -1,6 +1,7 @@
 // Directories: defaults and sizes, save and close modes, selection and
 // queries, fatal misuse, and a save that fails part-way.
 #include "qb_fixture.h"
+#include "qb/src/records_internal.h"
 
 namespace korvel::qbtest {
 namespace {
@@ -300,6 +301,78 @@ TEST_F(Directories, DamagedEntryIsRefused) {
   int iddir = 0;
   QBCURD(unit, iddir);
   EXPECT_EQ(iddir, 0);
+}
+
+// A key index whose stored level count is damaged is refused when the
+// directory opens, before a lookup loops over the counted levels; the true
+// count still opens and finds its key.
+using DamagedCounts = QbTest;
+
+TEST_F(DamagedCounts, IndexLevelAndRecordCountsAreCheckedOnOpen) {
+  const std::string file = Path("keys.MOD");
+  int mxdir = 4;
+  int ierr = 0;
+  QBDBFO(11, JNEW, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  OpenDirectory(11, JNEWRW);
+  int tab = 0, num = 0, numKeys = 0;
+  QBTAB(tab, "KEY", JINIT, "");
+  QBFLD(num, "KEY.NUM", JIKEY, numKeys, 3, JNONE, JNONE, "");
+  for (int v = 1; v <= 30; ++v) {
+    int r = JNOADR;
+    QBRECN(tab, r, ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_TRUE(qb::WriteFieldWords(tab, r, num, std::array<int32_t, 1>{v}));
+  }
+  const int32_t levels = qb::Rca(numKeys, qb::kStNLEVL);
+  ASSERT_GE(levels, 3);
+  const int64_t c = qb::W(qb::kOFDCT);
+  const int64_t dbdir = qb::SlotWord(qb::Slot::kDBDIR, qb::CurrentSlot());
+  // Words of the control area on file, 1-based from the directory's page.
+  const auto onFile = [&](int64_t index) { return (dbdir - 1) * 4096 + 1 + (index - c); };
+  const int64_t levelWord = onFile(qb::StateIndex(numKeys, qb::kStNLEVL));
+  const int64_t recordWord = onFile(qb::StateIndex(tab, qb::kStNOREC));
+  QBDBFS(11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(FileWords(file)[static_cast<size_t>(levelWord)], levels);
+  ASSERT_EQ(FileWords(file)[static_cast<size_t>(recordWord)], 30);
+
+  struct Case {
+    int64_t word;
+    int32_t value;
+    int ierr;
+  };
+  const Case cases[] = {
+      {levelWord, 1212366417, kIosBadData},  // found by fuzzing: a lookup looped ~10^9 times
+      {levelWord, 64, kIosBadData},          // deeper than any table of 32-bit counts
+      {levelWord, -3, kIosBadData},
+      {recordWord, -1, kIosBadData},
+      {recordWord, 2000000000, kIosBadData},  // more records than the directory has words
+      {levelWord, levels, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.word << " = " << k.value);
+    PutFileWord(file, k.word, k.value);
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    Lines().clear();
+    Chars<80> text;
+    int mxtab = 0, mxfld = 0, msdir = 0;
+    QBDIRO(11, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    EXPECT_EQ(ierr, k.ierr);
+    if (k.ierr != 0) {
+      ASSERT_EQ(Lines().size(), 3u);
+      EXPECT_EQ(Lines()[2], "                  File contents are inconsistent");
+    } else {
+      int ipos = 0, iarec = JNOADR;
+      QBKIN1(tab, num, 17, ipos, iarec);
+      EXPECT_EQ(ipos, 17);
+      EXPECT_NE(iarec, JNOADR);
+    }
+    QBDBFS(0, 0, ierr);  // saves what is open and closes the file
+    PutFileWord(file, levelWord, levels);
+    PutFileWord(file, recordWord, 30);
+  }
 }
 
 }  // namespace

@@ -159,15 +159,19 @@ TEST_F(TextEditTest, DefaultTextAndAlternativesFollowThePosition) {
 
 TEST_F(TextEditTest, WithdrawalClosesAndOtherTokensAreRefused) {
   WxTextEdit* t = Make({"a", "b", "c"});
-  // ".." and "<<<" close an open sequence: the lines entered stay, the
+  // ".." and "<<<" close an open sequence and withdraw the lines given in
+  // it, as the journal drops them (kept, they would reach the application
+  // in a later command that the journal does not replay with them); the
   // next single input is the first line again.
   for (const char* withdraw : {"..", "<<<"}) {
     SCOPED_TRACE(withdraw);
-    Feed(t, std::string("( x ") + withdraw);
+    Feed(t, std::string("( x y z w ") + withdraw);
     EXPECT_EQ(t->closed, 1);
     EXPECT_EQ(t->lineIndex, 0);
-    EXPECT_EQ(t->lines, (StrVec{"x", "b", "c"}));
+    EXPECT_EQ(t->lines, (StrVec{"a", "b", "c"}));
   }
+  Feed(t, "x");
+  EXPECT_EQ(t->lines, (StrVec{"x", "b", "c"}));
   WxTtyToken hash;
   hash.kind = kTokHash;
   hash.raw = "#";
