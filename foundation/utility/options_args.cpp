@@ -22,7 +22,11 @@ std::string ArgumentText(std::string_view arg) {
   if (arg.empty()) return "\"\"";
   if (arg[0] != '/') return NeedsQuotes(arg) ? Quoted(arg) : std::string(arg);
   const std::size_t eq = arg.find('=');
-  if (eq == std::string_view::npos || eq + 1 == arg.size()) return std::string(arg);
+  if (eq == std::string_view::npos) return std::string(arg);
+  // "/PREFIX=" as an argument of its own gives the option an empty value;
+  // written bare, the parser would take the next argument's blank as a
+  // missing value and stop there.
+  if (eq + 1 == arg.size()) return std::string(arg) + "\"\"";
   const std::string_view value = arg.substr(eq + 1);
   if (!NeedsQuotes(value)) return std::string(arg);
   return std::string(arg.substr(0, eq + 1)) + Quoted(value);

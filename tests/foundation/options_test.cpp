@@ -295,7 +295,7 @@ TEST_F(Options, SplitArgumentsAreJoinedForTheParser) {
       {{"/ARGFILE=/home/u/run.arg"}, "/ARGFILE=\"/home/u/run.arg\""},
       {{"/NAME=it\"s"}, "/NAME='it\"s'"},
       {{"dir/model", "-l", "/FORCED-EXIT"}, "\"dir/model\" -l /FORCED-EXIT"},
-      {{"/NAME="}, "/NAME="},
+      {{"/NAME="}, "/NAME=\"\""},
       {{}, ""},
   };
   for (const Case& c : cases) {
@@ -311,6 +311,14 @@ TEST_F(Options, SplitArgumentsAreJoinedForTheParser) {
       {"ARG1", 0, "dir/model", -1, 0},
   };
   for (const Stored& s : expected) Check(s);
+
+  // An option given with nothing after "=" has an empty value, and the
+  // options after it are still read.
+  ClReset();
+  const char* empty[] = {"/PREFIX=", "/NAME=T1"};
+  EXPECT_EQ(ClParseText(ClJoinArguments(2, empty).c_str()), 0);
+  Check({"PREFIX", 0, "", -1, 0});
+  Check({"NAME", 0, "T1", -1, 0});
 }
 
 }  // namespace
