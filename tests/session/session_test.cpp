@@ -17,6 +17,7 @@
 #include "qb/src/admin.h"
 #include "qb/src/qb.h"
 #include "qb/src/store.h"
+#include "envfat/newmodel.h"
 #include "session/kvsession.h"
 #include "session/program.h"
 #include "session/tables.h"
@@ -245,6 +246,41 @@ TEST_F(SessionTest, FinderLooksInTheSuperelementAndTheCommonData) {
   int dir = 0, iarec = 0, status = 0;
   KVCADR("MEM", "E1", dir, iarec, status);
   EXPECT_EQ(iarec, element_);
+}
+
+// A record with one value in each variable-length field of TABLE.
+int AddRecord(const char* key, std::vector<const char*> variable) {
+  int idtab = 0, idfld = 0, kind = 0, ierr = 0;
+  QBGTID(key, idtab, idfld, kind, ierr);
+  std::vector<int32_t> sizes, fields;
+  for (const char* v : variable) {
+    int t = 0, f = 0, k = 0, e = 0;
+    QBGTID(v, t, f, k, e);
+    sizes.push_back(1);
+    fields.push_back(f);
+  }
+  int iarec = JNOADR;
+  QBNEWV(idtab, static_cast<int>(fields.size()), sizes, fields, iarec, ierr);
+  EXPECT_EQ(ierr, 0) << key;
+  return iarec;
+}
+
+TEST_F(SessionTest, WaveDataOfAnOldModelAreStochasticOrDeterministicDirections) {
+  Bring(true);
+  int status = -9, ierr = 0;
+  ZuDefineModelTables(status);
+  DEDCID(ierr);
+  ASSERT_EQ(ierr, 0);
+  KVDIRM(status);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Logged("Reading OLD file. No Wave Data found. You may NOT perform"));
+  EXPECT_EQ(CurrentDirectory(), 1);
+  // A deterministic or time-history model has directions in DWD only.
+  AddRecord("DWD.DIR", {"DWD.RES", "DWD.HGT", "DWD.PER", "DWD.OCC", "DWD.NST", "DWD.DAF"});
+  Lines().clear();
+  KVDIRM(status);
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Lines().empty());
 }
 
 TEST_F(SessionTest, FinderStopsTheProgramForAnUnknownGroup) {
