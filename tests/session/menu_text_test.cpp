@@ -188,7 +188,7 @@ TEST_F(MenuTree, EveryIncludedTemplateFormsItsCodePrefix) {
       {"Fil+Opn+Acc", "KVRESF"},          {"Fil+Tra+Sup+Fil", "KVRESF"},   {"Fil+Tra+Acc", "KVRESF"},
       {"Fil+Exit+Acc", "KVEXIT"},         {"Ass+Fat+Mem+Acc", "KVMSNC"},   {"Ass+Fat+Mem+Nam+Pck", "KVSELE"},
       {"Ass+Fat+Mem+STy+Acc", "KVMSCF"},  {"Sel+Set+Nam+Upd", "KVSELE"},   {"Sel+Sel+Sel+Acc", "KVSELE"},
-      {"ViL+Upd", "KVVIEW"},              {"ViG+Acc", "KVVIEW"},           {"Set+Cmp+Acc", "HBCSET"},
+      {"ViL+Upd", "KVVIEW"},              {"ViG+Rot+Up+Acc", "KVVIEW"},           {"Set+Cmp+Acc", "HBCSET"},
       {"Set+Gra+Xax+Upd", "HBCSET"},      {"Set+Dis+Dev+Fil", "HBCSET"},   {"Pri+OvR+Acc", "KVPRIU"},
       {"Sel+Fat+Det+Wei+Acc", "KVCLCOM"}, {"Ass+LCo+Fat+Sho+Upd", "KVDTRF"}, {"Ass+LCo+Mea+Qua+Com+Fil", "KVCLST"},
       {"Cre+Loa+Nam+Acc", "KVDTRF"},      {"Run+Fat+Acc", "KVRUNC"},       {"Dis+Str+Acc", "KVDISP"}};
