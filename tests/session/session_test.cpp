@@ -10,6 +10,7 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
 #include "platform/files.h"
@@ -68,6 +69,16 @@ TEST(Registration, HoldsTheBuiltModulesVersionRoutinesAndCallbacksOnce) {
   EXPECT_EQ(RtnGetVersionText("Version_0", "S"), "Postprocessor for stochastic fatigue");
   EXPECT_EQ(RtnGetVersionText("Version_0", "D"), "15-APR-2011");
   RtnReset();
+}
+
+TEST(Registration, SecondInstanceRegistersAndReturnsWithoutStarting) {
+  RtnReset();
+  EXPECT_EQ(KorvelMain("/INTERFACE=LINE", true), 0);
+  EXPECT_NE(RtnFindEntry("KVINIT"), nullptr);
+  EXPECT_EQ(RtnGetVersionText("Version_0", "P"), "KORVEL");
+  RtnReset();
+  ClReset();
+  ResetHooks();
 }
 
 TEST(Registration, DeterministicFatigueDialogsAcceptEveryCode) {
