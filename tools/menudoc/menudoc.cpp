@@ -1,0 +1,189 @@
+// Writes the command reference of the program from its menu description:
+// every command the line-mode interface offers (the menu words as typed),
+// the fields of its dialog with their Idents, and the routine each item
+// calls with its action code. Run by the build:
+//   korvel_menudoc <menu description> <output markdown file>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "ui/items.h"
+#include "ui/menu.h"
+#include "ui/states.h"
+
+namespace korvel {
+namespace {
+
+std::string Label(const WxMenuItem* item) {
+  const std::string* first = WxFirst(item->labels);
+  return first ? *first : std::string();
+}
+
+std::string Trimmed(const std::string& text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string Word(const WxMenuItem* item) { return WxTtyNormalise(true, Label(item)); }
+
+// The action words of the item and its ancestors from the menu bar down.
+std::string Prefix(const WxMenuItem* item) {
+  std::string code;
+  for (; item != nullptr && item->type != kWxMainWindow; item = item->parent) {
+    if (item->actTxt) code = *item->actTxt + code;
+  }
+  return code;
+}
+
+std::string Joined(const StrList& list) {
+  std::string text;
+  for (const std::string& s : list) text += (text.empty() ? "" : ", ") + s;
+  return text;
+}
+
+// Items a line-mode user never meets in the state the program starts in.
+bool Offered(const WxMenuItem* item) { return WxIfStateTrue(item) && item->graphics == 0 && item->obsolete == 0; }
+
+std::string Conditions(const WxMenuItem* item) {
+  std::string text;
+  if (!item->ifFlag.empty()) text += "when flag " + Joined(item->ifFlag) + " is set";
+  if (!item->ifAppState.empty()) text += std::string(text.empty() ? "" : "; ") + "when state " + Joined(item->ifAppState);
+  return text;
+}
+
+std::string Callbacks(const WxMenuItem* item) {
+  std::string text;
+  const std::string prefix = Prefix(item);
+  auto add = [&](const std::optional<std::string>& routine, const char* kind) {
+    if (routine) text += std::string(text.empty() ? "" : ", ") + "`" + *routine + "` (`" + prefix + kind + "`)";
+  };
+  add(item->cbkUpd, "+Upd");
+  add(item->cbkAcc, "+Acc");
+  add(item->cbkFil, "+Fil");
+  add(item->cbkPck, "+Pck");
+  return text;
+}
+
+std::string Kind(const WxMenuItem* item) {
+  if (item->type == kWxInputField) {
+    return WxFieldTypeName(static_cast<const WxInputField*>(item)->fieldType) + " field";
+  }
+  return WxMenuItemTypeName(item->type);
+}
+
+std::string Cell(std::string text) {
+  std::string out;
+  for (char c : text) out += c == '|' ? std::string("\\|") : std::string(1, c);
+  return out;
+}
+
+// One table row per item of a dialog, nested items indented under their parent.
+void DialogRows(const WxMenuItem* parent, int depth, std::ostream& out) {
+  for (const WxMenuItem* c = parent->child; c != nullptr; c = c->next) {
+    if (!Offered(c) || c->type == kWxSeparator) continue;
+    if (c->type == kWxFinalButtons) {
+      std::string buttons;
+      for (const WxMenuItem* b = c->child; b != nullptr; b = b->next) {
+        buttons += (buttons.empty() ? "" : ", ") + Trimmed(Label(b));
+      }
+      out << "| " << std::string(depth * 2, ' ') << "(final buttons) | " << Cell(buttons) << " | | " << Callbacks(c) << " |\n";
+      continue;
+    }
+    if (c->type == kWxPushButton) {
+      const auto* button = static_cast<const WxPushButton*>(c);
+      std::string what = "push button";
+      if (button->jump != nullptr) what += " opening \"" + Label(button->jump) + "\"";
+      out << "| " << std::string(depth * 2, ' ') << Cell(Trimmed(Label(c))) << " | " << what << " | | " << Callbacks(c) << " |\n";
+      continue;
+    }
+    std::string word = Word(c);
+    if (c->type == kWxRadioButton || c->type == kWxOptionButton) word = "= " + word;
+    std::string kind = Kind(c);
+    const std::string conditions = Conditions(c);
+    if (!c->defaults.empty()) kind += ", default " + Joined(c->defaults);
+    if (!conditions.empty()) kind += ", " + conditions;
+    out << "| " << std::string(depth * 2, ' ') << Cell(word) << " | " << Cell(kind) << " | "
+        << (WxFirst(c->ident) ? "`" + *WxFirst(c->ident) + "`" : std::string()) << " | " << Callbacks(c) << " |\n";
+    if (c->type != kWxPushButton) DialogRows(c, depth + 1, out);
+  }
+}
+
+void Command(const std::string& words, const WxMenuItem* item, std::ostream& out) {
+  out << "### " << words << "\n\n";
+  const std::string conditions = Conditions(item);
+  if (item->type == kWxDialogBox) {
+    out << "Dialog \"" << Label(item) << "\", action code prefix `" << Prefix(item) << "`";
+  } else {
+    out << "Command, action code `" << Prefix(item) << "`";
+  }
+  if (!conditions.empty()) out << "; enabled " << conditions;
+  out << ".";
+  const std::string calls = Callbacks(item);
+  if (!calls.empty()) out << " Calls " << calls << ".";
+  out << "\n\n";
+  if (item->type == kWxDialogBox && item->child != nullptr) {
+    out << "| Word | Kind | Ident | Calls |\n|---|---|---|---|\n";
+    DialogRows(item, 0, out);
+    out << "\n";
+  }
+}
+
+void Menu(const std::string& words, const WxMenuItem* menu, std::ostream& out) {
+  for (const WxMenuItem* c = menu->child; c != nullptr; c = c->next) {
+    const WxMenuItem* item = c;
+    // A dialog on a menu stands below a push button without a label of its own.
+    if (item->type == kWxPushButton && item->labels.empty() && item->child != nullptr) item = item->child;
+    if (!Offered(c) || !Offered(item)) continue;
+    const std::string here = (words.empty() ? "" : words + " ") + Word(item);
+    switch (item->type) {
+      case kWxPullDown: {
+        const std::string conditions = Conditions(item);
+        if (words.empty()) out << "## " << here << "\n\n";
+        if (!conditions.empty()) out << here << " is enabled " << conditions << ".\n\n";
+        Menu(here, item, out);
+        break;
+      }
+      case kWxMenuButton:
+      case kWxDialogBox:
+        if (words.empty()) out << "## " << here << "\n\n";
+        Command(here, item, out);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel
+
+int main(int argc, char** argv) {
+  using namespace korvel;
+  if (argc != 3) {
+    std::cerr << "usage: korvel_menudoc <menu description> <output file>\n";
+    return 2;
+  }
+  WxMenuItem* root = WxRootNew();
+  WxMenuItem* main = WxMainWindowNew(root);
+  WxMenuItem* bar = WxMenuParseFile(main, argv[1]);
+  if (bar == nullptr) return 1;
+  WxSetState("All", nullptr);
+  std::ostringstream out;
+  out << "# KORVEL commands\n\n"
+         "Made from the program's menu description by the build; do not edit it by hand.\n\n"
+         "In line mode and in command files a command is the words of the menus down to the command, "
+         "each word abbreviated as far as it stays unique (every hyphen-separated part may be shortened), "
+         "followed by the values of its dialog's fields in the order listed: a field's word selects it, "
+         "a word after \"=\" is one choice of the field above it. `?` lists the words possible at any point.\n"
+         "Each item names the routine it calls and the action code the routine receives. "
+         "Commands enabled by a flag appear only once the flag is set: `VkbOpen` by a new model, "
+         "`VkbTran` by FILE OPEN, `Model` by FILE TRANSFER.\n\n";
+  Menu("", bar, out);
+  WxMenuItemFree(root);
+  std::ofstream file(argv[2], std::ios::binary);
+  file << out.str();
+  return file ? 0 : 1;
+}
