@@ -9,6 +9,7 @@
 #include "envfat/newmodel.h"
 #include "envfat/wavestat.h"
 #include "qb/src/accessors.h"
+#include "qb/src/checks.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "tests/envfat/env_fixture.h"
