@@ -4,6 +4,7 @@
 #include <string>
 
 #include "envfat/sncurve.h"
+#include "envfat/wstcmd.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -140,7 +141,7 @@ constexpr std::array<Dispatch, 5> kCreate{{
     {"EqD", "ZUCEQD", nullptr},
     {"EqS", "ZUCEQS", nullptr},
     {"WSF", "ZUCWSF", nullptr},
-    {"WSt", "ZUCWST", nullptr},
+    {"WSt", "ZUCWST", &ZUCWST},
     {"SNC", "ZUCSNC", nullptr},
 }};
 
@@ -148,7 +149,7 @@ constexpr std::array<Dispatch, 5> kDelete{{
     {"EqD", "ZUDLQD", nullptr},
     {"EqS", "ZUDLQS", nullptr},
     {"Spr", "ZUDLSP", nullptr},
-    {"WaS", "ZUDLWS", nullptr},
+    {"WaS", "ZUDLWS", &ZUDLWS},
     {"SNC", "ZUDLSN", nullptr},
 }};
 
@@ -251,6 +252,7 @@ void ZUCDEL(std::string_view ACTION, int& STATUS) { Dispatcher("ZUCDEL", kDelete
 void ZunlibReset() {
   State() = FrameState{};
   ZuSnCurveReset();
+  ZuWstCommandReset();
 }
 
 }  // namespace korvel

@@ -3,6 +3,7 @@
 #include "envfat/defaults.h"
 #include "envfat/snlib.h"
 #include "envfat/tables.h"
+#include "envfat/wavestat.h"
 
 namespace korvel {
 
@@ -21,6 +22,7 @@ void ZuWriteModelData(int& STATUS) {
   ZULIBS(STATUS);
   ZULIBN(STATUS);
   ZULIBR(STATUS);
+  ZULIBW(STATUS);
 }
 
 }  // namespace korvel

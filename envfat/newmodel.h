@@ -20,10 +20,11 @@ namespace korvel {
 void ZuDefineModelTables(int& STATUS);
 
 // Writes the library's default settings (ZUDEFS) and the built-in S-N curve
-// libraries (ZULIBC, ZULIBS, ZULIBN, ZULIBR, in this order) into the current
-// model. All calls share STATUS and none looks at it: a failed step leaves
-// its message, and the later steps are done all the same. STATUS comes back
-// as the last library routine left it (0 when ZULIBR wrote its curves).
+// libraries (ZULIBC, ZULIBS, ZULIBN, ZULIBR, in this order) and the built-in
+// scatter diagrams (ZULIBW) into the current model. All calls share STATUS
+// and none looks at it: a failed step leaves its message, and the later
+// steps are done all the same. STATUS comes back as the last library
+// routine left it (0 when ZULIBW wrote its diagrams).
 void ZuWriteModelData(int& STATUS);
 
 }  // namespace korvel

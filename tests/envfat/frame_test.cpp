@@ -157,7 +157,7 @@ TEST_F(FrameTest, ObjectWordAloneChoosesTheSubCallback) {
   };
   const Case cases[] = {
       {&ZUCCRE, "Cre+EqD+Upd", "ZUCEQD"}, {&ZUCCRE, "Cha+EqD+Acc", "ZUCEQD"}, {&ZUCCRE, "Cre+SNC+Acc", "ZUCSNC"},
-      {&ZUCCRE, "Cre+WSt+Hs+Acc", "ZUCWST"}, {&ZUCDEL, "Xyz+SNC+Acc", "ZUDLSN"}, {&ZUCDEL, "Del+WaS+Upd", "ZUDLWS"},
+      {&ZUCCRE, "Cre+WSF+Hs+Acc", "ZUCWSF"}, {&ZUCDEL, "Xyz+SNC+Acc", "ZUDLSN"}, {&ZUCDEL, "Del+Spr+Upd", "ZUDLSP"},
       {&ZUCASS, "Ass+IWa+Occ+Fil", "ZUAINW"}, {&ZUCASS, "Ass+SNT+Upd", "ZUASNT"},
       // Not an object of the callback, too short, or a suffix it does not know.
       {&ZUCASS, "Ass+RFC+Upd", "ZUCASS"}, {&ZUCASS, "Ass", "ZUCASS"}, {&ZUCCRE, "Cre+Snc+Acc", "ZUCCRE"},
