@@ -1,39 +1,29 @@
-// Program entry of KORVEL. Until the session starts the interface, the entry
-// parses the command line and the argument file and shows what it understood.
-#include <cstdio>
+// Program entry of KORVEL: main on Linux, WinMain in the Windows build.
+// Both hand the command line as one text to the program.
 #include <string>
 #include <vector>
 
 #include "foundation/utility/options.h"
 #include "platform/files.h"
-#include "session/modeldemo.h"
+#include "session/program.h"
 
-namespace {
+#ifdef _WIN32
 
-// The module name under which the argument file's sections are read.
-constexpr const char* kProgramName = "KORVEL";
+// The Windows entry. The handle types are opaque here; the window layer
+// takes the instance handle from KvSetInstance.
+struct HINSTANCE__;
+extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, char* commandLine, int) {
+  korvel::platform::EnsureStandardStreams();
+  if (previous == nullptr) korvel::KvSetInstance(instance);
+  return korvel::KorvelMain(commandLine, previous != nullptr);
+}
 
-}  // namespace
+#else
 
 int main(int argc, char** argv) {
   korvel::platform::EnsureStandardStreams();
-  // A model file round trip in a given folder, until the session takes the
-  // model files over.
-  if (argc == 3 && std::string(argv[1]) == "--model-demo") return korvel::RunModelDemo(argv[2]);
-  std::printf("KORVEL\n");
   const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
-  std::vector<const char*> pointers;
-  for (const std::string& a : args) pointers.push_back(a.c_str());
-  int errors = korvel::ClParse(nullptr, static_cast<int>(pointers.size()), pointers.data());
-  if (errors >= 0) {
-    const int fromFile = korvel::ClReadArgFile(kProgramName);
-    if (fromFile > 0) errors += fromFile;
-  }
-  std::printf("Command line:%s\n", korvel::ClGetLine().c_str());
-  int status = 0;
-  const auto interface = korvel::ClGetStr("INTERFACE", status);
-  std::printf("Interface: %s\n", interface ? interface->c_str() : "(Not specified)");
-  std::printf("%d error(s) in the command line and argument file.\n", errors < 0 ? 0 : errors);
-  // Bad options never stop the program: they are reported and counted.
-  return 0;
+  return korvel::KorvelMain(args.size() > 1 ? args[1].c_str() : nullptr);
 }
+
+#endif

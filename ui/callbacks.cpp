@@ -179,7 +179,9 @@ void RefillLists(WxMenuItem* item) {
   WxListApplyFlags();
 }
 
-[[noreturn]] void EndProgram() { WxExit(); }
+// A routine that answers -1 has failed in a way that ends the program: the
+// exit code says so.
+[[noreturn]] void EndProgram(int code = 0) { WxExit(code); }
 
 bool ReadTvc(const char* key, StrVec& out) {
   if (WxAiIsPresent(key) == 0) return false;
@@ -481,7 +483,7 @@ int WxCbkUpdate(int lineMode, WxMenuItem* item) {
   if (JournalChecksStop(item)) return 1;
   const std::optional<std::string> action = WxCbkActionTxt(item, kCbkUpdate);
   const int status = WxCbkCall(routine, action.value_or(""));
-  if (status == -1) EndProgram();
+  if (status == -1) EndProgram(1);
   WxAiSelect();
   WxCbkImport(item);
   if (status == 1) return 1;
@@ -517,7 +519,7 @@ int WxCbkAccept(int lineMode, WxMenuItem* item) {
     WxAiSelect();
     WxCbkImport(item);
     if (status == 1) return 1;
-    if (status == -1) EndProgram();
+    if (status == -1) EndProgram(1);
     if (WxMenuItemGetFlag(item, kAttExit) != 0) EndProgram();
     if (status == 0) {
       WxNextCallbackTake(next, nextAction);
@@ -535,7 +537,7 @@ int WxCbkAccept(int lineMode, WxMenuItem* item) {
     WxAiSelect();
     WxCbkImport(item);
     if (status == 1) return 1;
-    if (status == -1) EndProgram();
+    if (status == -1) EndProgram(1);
     if (status != 0) break;
     RefillLists(item);
     WxUpdateDialogs();
@@ -561,7 +563,7 @@ int WxCbkFill(int lineMode, WxMenuItem* item) {
     WxMsgAdd("        WxCbkFill: Error returned from application call back : " +
              std::string(WxFirst(item->labels) != nullptr ? *WxFirst(item->labels) : std::string()) + "\n");
     WxMsgShow(kWxMsgError, item->window != 0 ? item->window : WxMsgParent());
-    if (status == -1) EndProgram();
+    if (status == -1) EndProgram(1);
     if (status == 1) return 1;
   }
   WxRunOp(item->ops.vecAiToItem, item);
@@ -587,7 +589,7 @@ int WxCbkHelp(int lineMode, WxMenuItem* item) {
   const std::optional<std::string> action = WxCbkActionTxt(item, kCbkHelp);
   const int status = WxCbkCall(item->cbkHlp, action.value_or(""));
   ArrowCursor();
-  if (status == -1) EndProgram();
+  if (status == -1) EndProgram(1);
   return status;
 }
 
@@ -622,7 +624,7 @@ int WxCbkPick(int lineMode, WxMenuItem* item) {
   (void)lineMode;
   const std::optional<std::string> action = WxCbkActionTxt(item, kCbkPick);
   const int status = WxCbkCall(item->cbkPck, action.value_or(""));
-  if (status == -1) EndProgram();
+  if (status == -1) EndProgram(1);
   WxAiSelect();
   WxCbkImport(item);
   if (status == 1) return 1;
@@ -634,7 +636,7 @@ int WxCbkPick(int lineMode, WxMenuItem* item) {
 int WxCbkUpdateAndFill(int lineMode, WxMenuItem* item) {
   int status = WxCbkUpdate(lineMode, item);
   State().valueCheck = false;
-  if (status == -1) EndProgram();
+  if (status == -1) EndProgram(1);
   if (status == 1) return 1;
   WxMenuItem* base = IsDialog(item) ? item : EnclosingDialog(item);
   if (base == nullptr) return status;

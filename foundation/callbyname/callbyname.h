@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "foundation/text/str.h"
 
@@ -98,6 +99,9 @@ int RtnCallByName(StrArg name, const char* text, int* argument);
 // the first letter of word (as GETVRS), without trailing blanks; none when
 // name or word is absent or name is not a registered version routine.
 std::optional<std::string> RtnGetVersionText(StrArg name, StrArg word);
+
+// The registered names in registration order.
+std::vector<std::string> RtnNames();
 
 // Empties the registry and clears the last-call status; for tests.
 void RtnReset();

@@ -2,6 +2,8 @@
 #include "foundation/callbyname/callbyname.h"
 
 #include <new>
+#include <string>
+#include <vector>
 
 #include "foundation/callbyname/registry_internal.h"
 #include "foundation/text/str_ascii.h"
@@ -111,6 +113,12 @@ int RtnCallByName(StrArg name, const char* text, int* argument) {
   const RoutineEntry* entry = RtnFindEntry(name);
   if (entry == nullptr) return 1;
   return RtnCallAddress(entry->function, text, argument);
+}
+
+std::vector<std::string> RtnNames() {
+  std::vector<std::string> names;
+  for (const RoutineEntry& e : Registry().entries) names.push_back(e.name);
+  return names;
 }
 
 void RtnReset() { Registry() = callbyname_detail::RegistryState{}; }

@@ -10,6 +10,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
 #include "foundation/utility/kvstore.h"
+#include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
 #include "platform/sysinfo.h"
 
@@ -52,9 +53,8 @@ std::string RunProgramName() {
   return name.str();
 }
 
-// True in batch mode. The run mode is decided by the run start-up from the
-// command line; until it is reachable here, the run counts as interactive.
-bool RunIsBatch() { return false; }
+// True in batch mode (the RUN-MODE option, decided once by the run frame).
+bool RunIsBatch() { return RUNMOD(); }
 
 const std::vector<std::string>& Settings() {
   auto& st = State();

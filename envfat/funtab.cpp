@@ -1,0 +1,270 @@
+// The field identifiers are resolved at every call: the routines serve the
+// common-data directory and every body directory, and a fresh lookup is
+// the one way that never applies one directory's identifiers to another.
+#include "envfat/funtab.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "qb/src/accessors.h"
+#include "qb/src/checks.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/fieldname.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kMaxTabulated = 201;
+
+struct FieldId {
+  int idtab = 0;
+  int idfld = 0;
+  bool ok = false;
+};
+
+FieldId Resolve(std::string_view name) {
+  FieldId f;
+  int kind = 0;
+  int ierr = 0;
+  QBGTID(name, f.idtab, f.idfld, kind, ierr);
+  f.ok = ierr == 0;
+  return f;
+}
+
+// "FUN.NAM" -> "FUN.TYP".
+FieldId ResolveType(std::string_view field) {
+  return Resolve(std::string(field.substr(0, std::min<size_t>(4, field.size()))) + "TYP");
+}
+
+bool IsBlank(std::string_view text) { return PaddedLength(text) == 0; }
+
+// The row whose character key equals NAME, JNOADR when none. The key is
+// passed at the longest key length so that it covers the field's.
+int FindByName(const FieldId& key, std::string_view name) {
+  int pos = 0;
+  int iarec = JNOADR;
+  QBKCH1(key.idtab, key.idfld, Chars<JMXCKY>(name), pos, iarec);
+  return iarec;
+}
+
+bool TypeMatches(std::string_view type, std::string_view filter) {
+  const std::string_view f = PaddedTrim(filter);
+  return type.size() >= f.size() && type.substr(0, f.size()) == f;
+}
+
+std::string ReadType(const FieldId& type, int iarec, int length) {
+  std::string text(static_cast<size_t>(length), ' ');
+  int nch = 0;
+  QBFC1(JGET, type.idtab, iarec, type.idfld, std::span<char>(text), nch);
+  return text;
+}
+
+// Sort key of a name in its field of LEN characters: a name that ends in
+// digits before the field's end gets the number right-justified to the
+// field's end, without leading zeros.
+std::string JustifiedKey(std::string_view name) {
+  const size_t len = name.size();
+  const size_t last = PaddedLength(name);
+  if (last == 0 || last >= len) return std::string(name);
+  size_t first = last;
+  while (first > 0 && name[first - 1] >= '0' && name[first - 1] <= '9') --first;
+  if (first == last) return std::string(name);
+  std::string digits(name.substr(first, last - first));
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size() - 1));
+  std::string key(name.substr(0, first));
+  key.resize(len - digits.size(), ' ');
+  return key + digits;
+}
+
+struct FunIds {
+  FieldId nam, typ, txt, scl, par, frq, amp;
+};
+
+FunIds ResolveFun() {
+  return {Resolve("FUN.NAM"), Resolve("FUN.TYP"), Resolve("FUN.TXT"), Resolve("FUN.SCL"),
+          Resolve("FUN.PAR"), Resolve("FUN.FRQ"), Resolve("FUN.AMP")};
+}
+
+int Count(const FieldId& f, int iarec) {
+  int n = 0;
+  DEDYLA(f.idtab, iarec, f.idfld, n);
+  return n;
+}
+
+// Stores N values: appended to an empty array, in place of the values of
+// one that holds some.
+void StoreTabulated(const FieldId& f, int iarec, int n, std::span<const float> values) {
+  std::vector<float> copy(values.begin(), values.begin() + std::min<size_t>(values.size(), std::max(n, 0)));
+  int count = static_cast<int>(copy.size());
+  DEDYAR(Count(f, iarec) == 0 ? JPUT : 5, f.idtab, iarec, f.idfld, 1, count, copy);
+}
+
+}  // namespace
+
+bool ZUEXIS(std::string_view FIELD, std::string_view TYPE, std::string_view NAME) {
+  const FieldId key = Resolve(FIELD);
+  if (!key.ok) return false;
+  const bool byType = !IsBlank(TYPE);
+  const FieldId type = byType ? ResolveType(FIELD) : FieldId{};
+  if (byType && !type.ok) return false;
+  const std::string_view filter = TYPE.substr(0, std::min<size_t>(TYPE.size(), 16));
+  if (!IsBlank(NAME)) {
+    const int iarec = FindByName(key, NAME);
+    if (iarec == JNOADR) return false;
+    return !byType || TypeMatches(ReadType(type, iarec, 16), filter);
+  }
+  int n = 0;
+  QBNREC(key.idtab, n);
+  if (!byType) return n > 0;
+  for (int i = 1; i <= n; ++i) {
+    int iarec = JNOADR;
+    QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
+    if (TypeMatches(ReadType(type, iarec, 16), filter)) return true;
+  }
+  return false;
+}
+
+void ZUFLNA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
+  N = 0;
+  const FieldId key = Resolve(FIELD);
+  const FieldId type = ResolveType(FIELD);
+  const bool byType = !IsBlank(TYPE);
+  if (!key.ok || (byType && !type.ok)) return;
+  int rows = 0;
+  QBNREC(key.idtab, rows);
+  for (int i = 1; i <= rows; ++i) {
+    int iarec = JNOADR;
+    QBADIX(key.idtab, key.idfld, JNONE, i, iarec);
+    if (byType && !TypeMatches(ReadType(type, iarec, 72), TYPE)) continue;
+    ++N;
+    if (N > MAXN) {
+      MSGPUT("Number of names in field $$$$$$$ is greater");
+      MSGCHR(FIELD);
+      MSGPUT("than declared array in the application");
+      MSGPUT("S/R ZUFLNA: NTXT= $$$$ , MTXT= $$$$ ");
+      MSGINT(N);
+      MSGINT(MAXN);
+      MSGUSE(2);
+      N = MAXN;
+      break;
+    }
+    std::span<char> element = NAMES.subspan(static_cast<size_t>(N - 1) * LEN, static_cast<size_t>(LEN));
+    std::fill(element.begin(), element.end(), ' ');
+    int nch = 0;
+    QBFC1(JGET, key.idtab, iarec, key.idfld, element, nch);
+  }
+  if (PaddedTrim(FIELD) == "FUN.NAM" && PaddedTrim(TYPE) == "WAV-SPC") ZUJUST(N, NAMES, LEN);
+}
+
+void ZUJUST(int N, std::span<char> NAMES, int LEN) {
+  const size_t len = static_cast<size_t>(LEN);
+  std::vector<std::string> names;
+  std::vector<std::string> keys;
+  for (int i = 0; i < N; ++i) {
+    names.emplace_back(NAMES.data() + static_cast<size_t>(i) * len, len);
+    keys.push_back(JustifiedKey(names.back()));
+  }
+  // The exchange sort of the original ordering: equal keys may change
+  // places, exactly as they always did.
+  for (int i = 1; i < N; ++i) {
+    for (int j = 0; j < i; ++j) {
+      if (keys[static_cast<size_t>(i)] < keys[static_cast<size_t>(j)]) {
+        std::swap(keys[static_cast<size_t>(i)], keys[static_cast<size_t>(j)]);
+        std::swap(names[static_cast<size_t>(i)], names[static_cast<size_t>(j)]);
+      }
+    }
+  }
+  for (int i = 0; i < N; ++i) std::copy_n(names[static_cast<size_t>(i)].data(), len, NAMES.data() + i * len);
+}
+
+void ZUAFUN(std::string_view OPER, std::string_view NAME, std::span<char> TYP, std::span<char> TXT,
+            std::span<int32_t> SCL, int& NPAR, std::span<float> PAR, int& STATUS) {
+  STATUS = 0;
+  const bool put = PaddedTrim(OPER) == "PUT";
+  const FunIds f = ResolveFun();
+  if (!f.nam.ok) {
+    STATUS = -1;
+    NPAR = 0;
+    return;
+  }
+  int iarec = FindByName(f.nam, NAME);
+  if (iarec == JNOADR && !put) {
+    MSGPUT("Function named $$$$$$$$ does not exist");
+    MSGCHR(NAME);
+    MSGPUT("No function control data return");
+    MSGUSE(2);
+    NPAR = 0;
+    STATUS = -1;
+    return;
+  }
+  if (iarec == JNOADR) {
+    const std::array<int32_t, 1> sizes{std::max(NPAR, 0)};
+    const std::array<int32_t, 1> fields{f.par.idfld};
+    int status = 0;
+    QBNEWV(f.nam.idtab, 1, sizes, fields, iarec, status);
+    if (status != 0) {
+      STATUS = status;
+      return;
+    }
+    Chars<8> name(NAME);
+    int nch = 8;
+    QBFC1(JPUT, f.nam.idtab, iarec, f.nam.idfld, name.span(), nch);
+  }
+  const int op = put ? JPUT : JGET;
+  const int line = static_cast<int>(TXT.size() / 3);
+  int nch = std::min<int>(16, static_cast<int>(TYP.size()));
+  QBFC1(op, f.typ.idtab, iarec, f.typ.idfld, TYP, nch);
+  int nval = 3;
+  nch = std::min(72, line);
+  QBFCA1(op, f.txt.idtab, iarec, f.txt.idfld, TXT, 3, nval, nch, line);
+  nval = 2;
+  QBFIA1(op, f.scl.idtab, iarec, f.scl.idfld, SCL, 2, nval);
+  // A stored row has room for the parameters it holds; more are not
+  // written (the database refuses them as a fatal error).
+  int na = 0, namax = 0, ns = 0, nsmax = 0;
+  QBFLDL(f.par.idtab, iarec, f.par.idfld, na, namax, ns, nsmax);
+  const int room = std::min({std::max(NPAR, 0), static_cast<int>(PAR.size()), put ? std::max(na, 0) : NPAR});
+  nval = room;
+  QBFRA1(op, f.par.idtab, iarec, f.par.idfld, PAR, room, nval);
+  NPAR = std::min(room, put ? room : nval);
+}
+
+void ZUGFUA(std::string_view NAME, int& N, std::span<float> FRQ, std::span<float> AMP, int& STATUS) {
+  STATUS = 0;
+  const FunIds f = ResolveFun();
+  const int iarec = f.nam.ok ? FindByName(f.nam, NAME) : JNOADR;
+  if (iarec == JNOADR) {
+    STATUS = -1;
+    return;
+  }
+  N = 0;
+  if (Count(f.frq, iarec) > 0) {
+    N = std::min<int>(kMaxTabulated, static_cast<int>(FRQ.size()));
+    DEDYAR(JGET, f.frq.idtab, iarec, f.frq.idfld, 1, N, FRQ);
+  }
+  if (Count(f.amp, iarec) > 0) {
+    int m = std::min<int>(kMaxTabulated, static_cast<int>(AMP.size()));
+    DEDYAR(JGET, f.amp.idtab, iarec, f.amp.idfld, 1, m, AMP);
+  }
+}
+
+void ZUPFUA(std::string_view NAME, int N, std::span<const float> FRQ, std::span<const float> AMP, int& STATUS) {
+  STATUS = 0;
+  const FunIds f = ResolveFun();
+  const int iarec = f.nam.ok ? FindByName(f.nam, NAME) : JNOADR;
+  if (iarec == JNOADR) {
+    STATUS = -1;
+    return;
+  }
+  StoreTabulated(f.frq, iarec, N, FRQ);
+  StoreTabulated(f.amp, iarec, N, AMP);
+}
+
+}  // namespace korvel

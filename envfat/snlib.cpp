@@ -1,0 +1,276 @@
+// Turns the published library tables (snlib_*_data.cpp) into SNC rows and
+// writes them. All arithmetic is single precision, as the stored values of
+// every existing model were computed so. Published intercepts log a are for
+// stresses in MPa; a stored intercept is for N/m^2: logA = log a + 6 m.
+#include "envfat/snlib.h"
+
+#include <cmath>
+#include <span>
+
+#include "envfat/snlib_data.h"
+#include "foundation/messages/msg.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
+
+namespace korvel {
+namespace {
+
+constexpr std::string_view kHorizontal = "Horisontal tail";
+constexpr std::string_view kAlignedFirst = "Aligned with first";
+constexpr std::string_view kArbitrary = "Arbitrary tail";
+constexpr std::string_view kAlignedSecond = "Aligned with second";
+
+// Writes `text` into columns col .. col + width - 1 (1-based) of a
+// description, cut at the width.
+void PutColumns(Chars<72>& line, int col, std::string_view text, int width) {
+  const int n = std::min<int>(width, static_cast<int>(text.size()));
+  for (int i = 0; i < n; ++i) line[static_cast<size_t>(col - 1 + i)] = text[static_cast<size_t>(i)];
+}
+
+Chars<72> DescriptionC(std::string_view text) {
+  Chars<72> d;
+  PutColumns(d, 1, text, 45);
+  PutColumns(d, 46, "(Units: N/m^2)", 14);
+  return d;
+}
+
+Chars<72> DescriptionN(std::string_view text) {
+  Chars<72> d;
+  PutColumns(d, 1, text, 36);
+  PutColumns(d, 38, "CN-61.4-2010", 12);
+  PutColumns(d, 54, "(N/m^2)", 7);
+  return d;
+}
+
+Chars<72> DescriptionR(std::string_view text) {
+  Chars<72> d;
+  PutColumns(d, 1, text, 36);
+  PutColumns(d, 38, "YTX-RP-Q417-2010", 16);
+  PutColumns(d, 55, "(N/m^2)", 7);
+  return d;
+}
+
+// Two segments in MPa switching at log N = 7; logN1 holds logA1 in these
+// two libraries.
+SnLibraryRow SwitchRow(const SnSwitchCurve& c, std::string_view group, Chars<72> text) {
+  SnLibraryRow r;
+  r.name = c.name;
+  r.text = text;
+  r.type = group;
+  const float m0 = c.m1;
+  const float loga0 = c.loga1 + 6.0f * c.m1;
+  const float logn0 = 7.0f;
+  const float s0 = std::exp(2.3025851f * (loga0 - logn0) / m0);
+  const float loga1 = c.loga2 + 6.0f * c.m2;
+  r.par = {m0, s0, logn0, loga0, c.m2, 0.0f, loga1, loga1, 0.0f, 0.0f};
+  r.opt1 = c.tail == 1 ? kAlignedFirst : kArbitrary;
+  r.opt2 = kAlignedSecond;
+  return r;
+}
+
+}  // namespace
+
+SnLibraryRow ZuLibraryRowC(int index) {
+  const SnSwitchCurve& c = SnLibraryC()[static_cast<size_t>(index)];
+  return SwitchRow(c, "LIBRARY-YTXOLD", DescriptionC(c.text));
+}
+
+SnLibraryRow ZuLibraryRowN(int index) {
+  const SnSwitchCurve& c = SnLibraryN()[static_cast<size_t>(index)];
+  return SwitchRow(c, "LIBRARY-YTXCN61.4-2010", DescriptionN(c.text));
+}
+
+SnLibraryRow ZuLibraryRowS(int index) {
+  const SnPointCurve& c = SnLibraryS()[static_cast<size_t>(index)];
+  SnLibraryRow r;
+  r.name = c.name;
+  r.text = DescriptionC(c.text);
+  r.type = c.group;
+  const float loga0 = c.lognsw + c.m1 * std::log10(c.ssw);
+  r.par = {c.m1, c.ssw, c.lognsw, loga0, 0, 0, 0, 0, 0, 0};
+  r.opt2 = kAlignedSecond;
+  if (c.m2 <= 0.0f) {
+    r.opt1 = kHorizontal;
+  } else if (c.lognsw > c.logn2) {
+    // Free corrosion: no second point, the second segment repeats the first.
+    r.opt1 = kAlignedFirst;
+    r.par[4] = c.m2;
+    r.par[7] = loga0;
+  } else {
+    r.opt1 = kArbitrary;
+    r.par[4] = c.m2;
+    r.par[7] = c.logn2 + c.m2 * std::log10(c.s2);
+  }
+  r.thi = {c.thi[0], c.thi[1], c.thi[2]};
+  r.slk = c.slk;
+  return r;
+}
+
+SnLibraryRow ZuLibraryRowR(int index) {
+  const SnPracticeCurve& c = SnLibraryR()[static_cast<size_t>(index)];
+  SnLibraryRow r;
+  r.name = c.name;
+  r.text = DescriptionR(c.text);
+  r.type = "LIBRARY-YTXRPQ417-2010";
+  const float loga0 = c.loga1 + 6.0f * c.m1;
+  const float s0 = std::pow(10.0f, (loga0 - c.lognsw) / c.m1);
+  r.par = {c.m1, s0, c.lognsw, loga0, 0, 0, 0, 0, 0, 0};
+  r.opt2 = kAlignedSecond;
+  if (c.m2 <= 0.0f) {
+    r.opt1 = kHorizontal;
+  } else {
+    r.opt1 = kArbitrary;
+    r.par[4] = c.m2;
+    r.par[7] = c.loga2 + 6.0f * c.m2;
+  }
+  r.thi = {c.thi[0], c.thi[1], c.thi[2]};
+  return r;
+}
+
+namespace {
+
+// How a library words its two failure messages.
+enum class Wording { kC, kS, kNR };
+
+struct SncFields {
+  int idtab = 0;
+  int nam = 0, txt = 0, typ = 0, par = 0, opt = 0, thi = 0, uts = 0, slk = 0;
+  bool hasSlk = false;
+};
+
+// Resolves the SNC fields of the current directory. The identifiers are
+// resolved on every library call (four calls per new model) so that no
+// identifier of one model is ever used in another.
+SncFields ResolveSnc() {
+  SncFields f;
+  int kind = 0;
+  int ierr = 0;
+  QBGTID("SNC.NAM", f.idtab, f.nam, kind, ierr);
+  QBGTID("SNC.TXT", f.idtab, f.txt, kind, ierr);
+  QBGTID("SNC.TYP", f.idtab, f.typ, kind, ierr);
+  QBGTID("SNC.PAR", f.idtab, f.par, kind, ierr);
+  QBGTID("SNC.OPT", f.idtab, f.opt, kind, ierr);
+  QBGTID("SNC.THI", f.idtab, f.thi, kind, ierr);
+  QBGTID("SNC.UTS", f.idtab, f.uts, kind, ierr);
+  int slkTab = 0;
+  QBGTID("SNC.SLK", slkTab, f.slk, kind, ierr);
+  f.hasSlk = ierr == 0;
+  return f;
+}
+
+void ReportExists(Wording w, std::string_view name, std::string_view type) {
+  switch (w) {
+    case Wording::kC:
+      MSGPUT("SN-curve $$$$$$$$ already exists");
+      MSGCHR(name.substr(0, 8));
+      MSGPUT("of type:");
+      MSGADD(1, PaddedTrim(type));
+      break;
+    case Wording::kS:
+      MSGPUT("SN-curve $$$$$$$$$$$$ already exists");
+      MSGCHR(name.substr(0, 8));
+      MSGPUT("of type: $$$$$$$$$$$$$$$$");
+      MSGCHR(type);
+      break;
+    case Wording::kNR:
+      MSGPUT("SN-curve");
+      MSGADD(1, PaddedTrim(name));
+      MSGADD(1, "already exists of type:");
+      MSGADD(1, PaddedTrim(type));
+      break;
+  }
+  MSGUSE(2);
+}
+
+void ReportCannotCreate(Wording w, std::string_view name, int status) {
+  switch (w) {
+    case Wording::kC:
+      MSGPUT("Cannot establish SN-curve $$$$$$$$");
+      MSGCHR(name.substr(0, 8));
+      MSGADD(1, "status");
+      MSGADI(1, status);
+      break;
+    case Wording::kS:
+      MSGPUT("Cannot establish SN-curve $$$$$$$$$$$$$$$ status $$$$$$$$");
+      MSGCHR(name.substr(0, 8));
+      MSGINT(status);
+      break;
+    case Wording::kNR:
+      MSGPUT("Cannot establish SN-curve");
+      MSGADD(1, PaddedTrim(name));
+      MSGADD(1, "status");
+      MSGADI(1, status);
+      break;
+  }
+  MSGUSE(2);
+}
+
+void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r) {
+  int nch = 16;
+  QBFC1(JPUT, f.idtab, iarec, f.nam, r.name.span(), nch);
+  nch = 72;
+  QBFC1(JPUT, f.idtab, iarec, f.txt, r.text.span(), nch);
+  nch = 72;
+  QBFC1(JPUT, f.idtab, iarec, f.typ, r.type.span(), nch);
+  std::array<char, 40> opts{};
+  std::copy_n(r.opt1.data(), 20, opts.data());
+  std::copy_n(r.opt2.data(), 20, opts.data() + 20);
+  int nval = 2;
+  nch = 20;
+  QBFCA1(JPUT, f.idtab, iarec, f.opt, opts, 2, nval, nch, 20);
+  nval = 10;
+  QBFRA1(JPUT, f.idtab, iarec, f.par, r.par, 10, nval);
+  nval = 3;
+  QBFRA1(JPUT, f.idtab, iarec, f.thi, r.thi, 3, nval);
+  if (f.hasSlk) QBFR1(JPUT, f.idtab, iarec, f.slk, r.slk);
+}
+
+void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STATUS) {
+  const SncFields f = ResolveSnc();
+  STATUS = 0;
+  for (int i = 0; i < count; ++i) {
+    SnLibraryRow r = row(i);
+    int pos = 0;
+    int iarec = JNOADR;
+    QBKCH1(f.idtab, f.nam, r.name, pos, iarec);
+    if (iarec != JNOADR) {
+      Chars<72> type;
+      int nch = 72;
+      QBFC1(JGET, f.idtab, iarec, f.typ, type.span(), nch);
+      ReportExists(wording, r.name, type);
+      STATUS = -1;
+      return;
+    }
+    int status = 0;
+    QBRECN(f.idtab, iarec, status);
+    if (status != 0) {
+      ReportCannotCreate(wording, r.name, status);
+      STATUS = -1;
+      return;
+    }
+    WriteRow(f, iarec, r);
+  }
+}
+
+}  // namespace
+
+void ZULIBC(int& STATUS) {
+  WriteLibrary(static_cast<int>(SnLibraryC().size()), &ZuLibraryRowC, Wording::kC, STATUS);
+}
+
+void ZULIBS(int& STATUS) {
+  WriteLibrary(static_cast<int>(SnLibraryS().size()), &ZuLibraryRowS, Wording::kS, STATUS);
+}
+
+void ZULIBN(int& STATUS) {
+  WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS);
+}
+
+void ZULIBR(int& STATUS) {
+  WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS);
+}
+
+}  // namespace korvel

@@ -1,0 +1,543 @@
+// The model session: start-up banner, database start, NEW and OLD model
+// files, print and graphics set-up, File > Exit, close-down and wind-up.
+#include "session/kvsession.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <initializer_list>
+#include <string>
+
+#include "envfat/newmodel.h"
+#include "foundation/callbyname/action.h"
+#include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
+#include "foundation/print/pages.h"
+#include "foundation/print/print.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/install.h"
+#include "foundation/utility/paths_text.h"
+#include "foundation/utility/run.h"
+#include "foundation/utility/units.h"
+#include "qb/src/admin.h"
+#include "qb/src/dbfile.h"
+#include "qb/src/defaults.h"
+#include "qb/src/directory.h"
+#include "qb/src/jcon.h"
+#include "qb/src/names.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/records.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/store.h"
+#include "session/defaults.h"
+#include "session/program.h"
+#include "session/tables.h"
+#include "ui/xs.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kMaxDirectories = 33;
+constexpr const char* kCommonDirectory = "Directory 1 for Common Data";
+
+// The six version texts at the lengths the session keeps them.
+struct ProgramTexts {
+  Chars<11> name;
+  Chars<72> description;
+  Chars<11> version, spare1;
+  Chars<72> spare2;
+  Chars<11> date;
+};
+
+ProgramTexts VersionTexts() {
+  ProgramTexts t;
+  VERSION_0(t.name, t.description, t.version, t.spare1, t.spare2, t.date);
+  return t;
+}
+
+void Message(std::initializer_list<std::string_view> lines, int severity) {
+  for (std::string_view line : lines) MSGPUT(line);
+  MSGUSE(severity);
+}
+
+// The start-up failure report; the caller decides which units stay.
+void StartupFailure(int status) {
+  KvSessionState& s = KvSession();
+  MSGPUT("An error occured during initialization");
+  MSGPUT("S/R KVINIT, Call to $$$$$$, Status = $$$$$");
+  MSGCHR(s.lastRoutine);
+  MSGINT(status);
+  MSGPUT("Please contact your VANTO representative");
+  MSGUSE(0);
+}
+
+// What the database library's status of the file's open means for the
+// user, for the line that names the model file.
+std::string_view OpenProblem(int status, bool exists) {
+  if (!exists) return "the file does not exist";
+  switch (status) {
+    case -16: return "it is not a KORVEL model file, or its header is damaged";
+    case -17: return "it was written by a version of the database that is too old";
+    case -18: return "it was written for another word length";
+    default: break;
+  }
+  if (status > 0) return "it cannot be read or written (see the message above)";
+  return "it is damaged or cannot be opened (see the messages above)";
+}
+
+void FileFailure(std::string_view action, std::string_view problem) {
+  MSGPUT("The model file " + KvSession().modelFile + " cannot be " + std::string(action) + ":");
+  MSGPUT(problem);
+  MSGUSE(0);
+}
+
+// A fatal stop of the database library while the model file is being opened
+// ends the process from inside the library; the user still learns which
+// file it was.
+void NameFileAtExit() {
+  const KvSessionState& s = KvSession();
+  if (!s.opening) return;
+  const std::string line = s.run.newModel ? "\n The model file " + s.modelFile + " could not be created.\n"
+                                          : "\n The model file " + s.modelFile + " could not be opened: it is damaged.\n";
+  std::fputs(line.c_str(), stdout);
+  std::fflush(stdout);
+}
+
+// The first page of an old model file as it was before the database opened
+// it: opening counts the open in the header, so a file that then turns out
+// to be unusable gets its page back and is left as it was.
+struct FirstPage {
+  bool held = false;
+  std::array<std::byte, 4 * kKvPageLength> bytes{};
+};
+
+FirstPage KeepFirstPage(const std::string& path) {
+  FirstPage page;
+  const int32_t unit = UnitFindFree();
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Old;
+  spec.access = UnitAccess::Direct;
+  spec.form = UnitForm::Unformatted;
+  spec.recordLength = static_cast<int64_t>(page.bytes.size());
+  spec.readOnly = true;
+  if (unit > 0 && UnitOpen(unit, path, spec) == 0) {
+    page.held = UnitReadDirect(unit, 1, page.bytes) == 0;
+    UnitClose(unit);
+  }
+  return page;
+}
+
+void PutFirstPageBack(const std::string& path, const FirstPage& page) {
+  if (!page.held) return;
+  const int32_t unit = UnitFindFree();
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Old;
+  spec.access = UnitAccess::Direct;
+  spec.form = UnitForm::Unformatted;
+  spec.recordLength = static_cast<int64_t>(page.bytes.size());
+  if (unit > 0 && UnitOpen(unit, path, spec) == 0) {
+    UnitWriteDirect(unit, 1, page.bytes);
+    UnitClose(unit);
+  }
+}
+
+// Closes down after a failed start: the print unit and the plot unit are
+// not closed when zeroed.
+int FailStart(int status, bool zeroPrint) {
+  KvSessionState& s = KvSession();
+  StartupFailure(status);
+  if (zeroPrint) s.printUnit = 0;
+  s.plotUnit = 0;
+  KVCLOS();
+  return -1;
+}
+
+// Steps 8N to 20N: a new model file.
+int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts& t) {
+  KvSessionState& s = KvSession();
+  Message({" ", "============================================", "|                                          |",
+           "| ............. Please wait .............. |"},
+          0);
+  Message({"| Initializing the KORVEL model file       |", "|                                          |",
+           "============================================", " "},
+          0);
+  Chars<80> text(kCommonDirectory);
+  int mxtab = 96, mxfld = 288, msdir = 268435456, ierr = 0;
+  s.lastRoutine = "QBDIRO";
+  QBDIRO(s.dbUnit, 1, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  if (ierr != 0) return ierr;
+  s.modelOpen = true;
+  const auto step = [&](const char* routine, auto&& call) {
+    if (ierr != 0) return;
+    s.lastRoutine = routine;
+    call();
+  };
+  step("DEDIDT", [&] { DEDIDT(ierr); });
+  step("DEDYDT", [&] { DEDYDT(ierr); });
+  step("HBDADM", [&] { HBDADM(ierr); });
+  step("HBDCTB", [&] { HBDCTB(ierr); });
+  step("KVINTB", [&] { KVINTB(ierr); });
+  step("QBDIRU", [&] { QBDIRU(s.dbUnit, 1, 0, 0, ierr); });
+  step("DEDCID", [&] { DEDCID(ierr); });
+  if (ierr != 0) return FailStart(ierr, true);
+  Chars<11> apn = t.name, apv = t.version;
+  Chars<72> ttl("NONE");
+  int32_t dbv = 1;
+  s.lastRoutine = "HBCADM";
+  HBCADM("INIT", apn, apv, dbv, ttl, ierr);
+  if (ierr != 0) return FailStart(ierr, true);
+  s.adminEntered = true;
+  Message({"Initialization completed correctly", " ", "NEW journal file created", " "}, 0);
+  int32_t put = 0, flagStatus = 0;
+  XSPTVC("SetAppFlag", "VkbOpen ", 1, put, flagStatus, 8);
+  int dir = 1;
+  HBSDIR("INSTALL", dir);
+  Message({"Please proceed as follows: ", "--------------------------", " "}, 0);
+  Message({"Step 1 :........ Read a Results Interface File", "                 First use : FILE OPEN",
+           "                 and then  : FILE TRANSFER", " "},
+          0);
+  Message({"Step 2 :........ Proceed with your task", " "}, 0);
+  s.lastRoutine = "HBINCD";
+  HBINCD(prefix, model, t.name, t.version, t.date, s.screenUnit, s.dbUnit, ierr);
+  if (ierr != 0) return FailStart(ierr, true);
+  s.lastRoutine = "KVINCO";
+  KVINCO(ierr);
+  if (ierr != 0) return FailStart(ierr, true);
+  for (const char* key : {"VLD SET CMPNAM ", "VLD SET DISPLAY", "VLD SET DRAWING", "VLD SET GRAPH  ",
+                          "VLD SET GRA LIN", "VLD SET GRA X  ", "VLD SET GRA Y  ", "VLD SET GRA Z  ",
+                          "VLD SET PLOT   ", "VLD SET PRINT  ", "VLD SET TITLE  "}) {
+    HBCHIC(key, -1);
+  }
+  // The response-statistics defaults and the body list join here with
+  // that module.
+  return 0;
+}
+
+// Steps 8O to 19O: an old model file.
+int OldModel(const ProgramTexts& t) {
+  KvSessionState& s = KvSession();
+  Message({" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "}, 0);
+  Chars<80> text;
+  int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+  s.lastRoutine = "QBDIRO";
+  QBDIRO(s.dbUnit, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  if (ierr != 0) {
+    FileFailure("opened", "its common data cannot be read: the file is damaged or was not written completely");
+    return FailStart(ierr, true);
+  }
+  s.modelOpen = true;
+  s.lastRoutine = "DEDIDT";
+  DEDIDT(ierr);
+  if (ierr == 0) {
+    s.lastRoutine = "DEDYDT";
+    DEDYDT(ierr);
+  }
+  if (ierr != 0) return FailStart(ierr, true);
+  Chars<11> apn = t.name, apv = t.version;
+  Chars<72> ttl("NONE");
+  int32_t dbv = 1;
+  int admin = 0;
+  HBCADM("ENTER", apn, apv, dbv, ttl, admin);
+  s.adminEntered = admin == 0;
+  int dir = 1;
+  HBSDIR("INSTALL", dir);
+  // A model without wave data can still be looked at; KVDIRM warns.
+  int waves = 0;
+  KVDIRM(waves);
+  Chars<16> superelement;
+  HBGETC("SUPERELEMENT", superelement);
+  s.superelement = superelement.str();
+  if (superelement == "$NONE") {
+    Message({"This database contains no superelements", "Please use the commands: FILE OPEN and FILE TRANSFER", " "},
+            0);
+    s.loadset.assign(16, ' ');
+    return 0;
+  }
+  // Reopening a transferred superelement needs the load-set selection and
+  // the result directories of the frame and fatigue modules.
+  MSGPUT("The model holds the superelement $$$$$$$$$$$$$$$$, which this program cannot reopen yet.");
+  MSGCHR(superelement.trimmed());
+  MSGUSE(2);
+  s.lastRoutine = "SUPDIR";
+  return FailStart(-1, true);
+}
+
+// Steps 21 to 25: print devices and the graphics device.
+int PrintAndGraphics(const ProgramTexts& t) {
+  KvSessionState& s = KvSession();
+  INIOPT();
+  int32_t printUnit = 0, dumpUnit = 0;
+  HBGEIC("FIL PRT UNIT", printUnit);
+  HBGEIC("FIL DMP UNIT", dumpUnit);
+  s.printUnit = printUnit;
+  Chars<11> system;
+  HBGETC("SYSTEM NAME ", system);
+  int status = 0, device = 0;
+  PTINIT(dumpUnit, status);
+  if (status == 0) {
+    PTPROG(system, t.name, t.description, t.version, t.spare1, t.spare2, t.date, 0, {}, status);
+  }
+  if (status == 0) PTDDEV("FILE", s.printUnit, 0, device, status);
+  if (status == 0) PTDDEV("SCREEN", s.screenUnit, 1, device, status);
+  if (status == 0) PTDDEV("CSVFILE", s.printUnit, 2, device, status);
+  if (status == 0) PTSDEV("SCREEN", device, status);
+  if (status != 0) return FailStart(status, false);
+  HBCHIC("PRINT DESTIN", 1);
+
+  s.lastRoutine = "GRDVCE";
+  constexpr int kMaxDevices = 15, kNameLength = 20;
+  std::array<char, kMaxDevices * kNameLength> names{};
+  names.fill(' ');
+  std::array<int32_t, kMaxDevices> codes{};
+  int count = 0;
+  int32_t display = 0;
+  if (s.run.newModel && s.graphicsDevice.starts_with("X")) {
+    PLTDEV("DISPLAY-LIST", names, codes, kMaxDevices, count, status);
+    int chosen = 0;
+    for (int i = 0; i < count; ++i) {
+      if (names[static_cast<std::size_t>(i * kNameLength)] == 'X') {
+        chosen = i;
+        break;
+      }
+    }
+    display = count > 0 ? codes[static_cast<std::size_t>(chosen)] : 0;
+    HBCHIC("DISP DEVICE", display);
+  } else {
+    HBGEIC("DISP DEVICE", display);
+  }
+  codes[0] = display;
+  PLTDEV("DISPLAY-DEFAULT", names, codes, kMaxDevices, count, status);
+  if (status != 0) return FailStart(status, false);
+  s.graphicsDevice = std::string(PaddedTrim(std::string_view(names.data(), 15)));
+  MSGPUT("Current Graphics Device : $$$$$$$$$$$$$$$");
+  MSGCHR(std::string_view(names.data(), 15));
+  MSGPUT(" ");
+  MSGUSE(0);
+  // The drawing module and its two displays join here with that module;
+  // until then there is no plot file to close.
+  s.plotUnit = 0;
+  return 0;
+}
+
+void Accept(int& STATUS) {
+  KvSessionState& s = KvSession();
+  const ProgramTexts t = VersionTexts();
+  Chars<6> routine;
+  KVDBIN(s.screenUnit, s.dbUnit, s.plotUnit, s.rsUnit, routine, STATUS);
+  s.lastRoutine = routine.str();
+  if (STATUS != 0) {
+    STATUS = FailStart(STATUS, true);
+    return;
+  }
+  KvRunArea& run = s.run;
+  run.dumpUnit1 = 31;
+  run.dumpUnit2 = 89;
+  run.vtfUnit1 = 35;
+  run.vtfUnit2 = 36;
+  run.longTermUnit = 37;
+  run.programName = t.name.str();
+  run.description = t.description.str();
+  run.version = t.version.str();
+  run.date = t.date.str();
+
+  Chars<32> prefix, model;
+  Chars<3> status;
+  Chars<15> device;
+  int st = 0;
+  s.lastRoutine = "XSGTXT";
+  XSGTXT("Prefix", prefix, st);
+  if (st < 0) {
+    STATUS = FailStart(st, true);
+    return;
+  }
+  // The start-up dialog names its model-name item "ModelPrefix".
+  const std::array<std::pair<const char*, std::span<char>>, 3> items{
+      {{"ModelPrefix", model.span()}, {"Status", status.span()}, {"Device", device.span()}}};
+  for (const auto& [ident, text] : items) {
+    s.lastRoutine = std::string_view(ident) == "Status" ? "XSGALT" : "XSGTXT";
+    if (std::string_view(ident) == "Status") {
+      XSGALT(ident, text, st);
+    } else {
+      XSGTXT(ident, text, st);
+    }
+    if (st != 0) {
+      STATUS = FailStart(st, true);
+      return;
+    }
+  }
+  run.newModel = status.view() == "New";
+  s.graphicsDevice = device.str();
+  Chars<72> file;
+  CONCA3(prefix, model, ".MOD", file);
+  s.modelFile = file.str();
+
+  int mxdir = kMaxDirectories, ierr = 0;
+  s.lastRoutine = "QBDBFO";
+  const FirstPage page = run.newModel ? FirstPage{} : KeepFirstPage(s.modelFile);
+  static const bool registered = std::atexit(NameFileAtExit) == 0;
+  (void)registered;
+  s.opening = true;
+  QBDBFO(s.dbUnit, run.newModel ? JNEW : JOLD, s.modelFile, mxdir, ierr);
+  if (ierr != 0 && ierr != -19) {
+    s.opening = false;
+    FileFailure(run.newModel ? "created" : "opened", OpenProblem(ierr, run.newModel || FileExists(s.modelFile)));
+    STATUS = FailStart(ierr, true);
+    return;
+  }
+  STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);
+  s.opening = false;
+  if (STATUS != 0 && !run.newModel && !s.modelOpen) {
+    // No directory of the file could be opened: nothing of it was changed
+    // but the open count.
+    if (UnitIsOpen(s.dbUnit)) QBIFCL(s.dbUnit, kKvPageLength, 0, "keep", ierr);
+    PutFirstPageBack(s.modelFile, page);
+  }
+  if (STATUS != 0) return;
+  STATUS = PrintAndGraphics(t);
+}
+
+}  // namespace
+
+KvSessionState& KvSession() {
+  static KvSessionState state;
+  return state;
+}
+
+void KvSessionReset() {
+  KvSession() = KvSessionState{};
+}
+
+void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<char> routine, int& STATUS) {
+  KvSessionState& s = KvSession();
+  dbUnit = 9;
+  screenUnit = 6;
+  plotUnit = 18;
+  s.run.pageLength = kKvPageLength;
+  s.run.pageArea = kKvPageArea;
+  PadInto(routine, "QBINIT");
+  QBINIT(kMaxDirectories, 4, 4, 8, 5, 6, 6, kKvPageArea);
+  Chars<80> installation, host, system;
+  int32_t hostNumber = 0;
+  bool upper = false;
+  GETINS(installation, host, system, hostNumber, upper);
+  rsUnit = 14;
+  // The results-file toolkit, which starts the storage engine, joins here
+  // with the results-file modules.
+  STATUS = 0;
+}
+
+void KVINTB(int& STATUS) {
+  // The common tables of the results-file, frame and response-statistics
+  // modules join here, before the environment library's, as those modules
+  // are built.
+  ZuDefineModelTables(STATUS);
+  KVTENV(STATUS);
+}
+
+void KVDIRM(int& STATUS) {
+  STATUS = 0;
+  int unit = 0, saved = 0, ierr = 0;
+  QBCURD(unit, saved);
+  if (unit != 0) QBDIRC(unit, 1, ierr);
+  // Wave data are the wave directions of a transferred stochastic model or
+  // the deterministic waves of a deterministic or time-history model.
+  bool found = false;
+  for (const char* field : {"FWD.DIR", "DWD.DIR"}) {
+    int idtab = 0, idfld = 0, kind = 0, err = 0;
+    QBGTID(field, idtab, idfld, kind, err);
+    if (err != 0 || idtab < 1) continue;
+    int iarec = JNOADR;
+    QBADAD(idtab, JALLNX, iarec);
+    if (iarec != JNOADR) found = true;
+  }
+  if (!found || ierr != 0) STATUS = 1;
+  if (unit != 0) {
+    QBDIRC(unit, saved, ierr);
+    if (ierr != 0) STATUS = 1;
+  }
+  if (STATUS != 0) {
+    MSGPUT("Reading OLD file. No Wave Data found.");
+    MSGADD(1, "You may NOT perform a fatigue analysis");
+    MSGUSE(1);
+  }
+}
+
+void KVINIT(std::string_view ACTION, int& STATUS) {
+  KvSessionState& s = KvSession();
+  STATUS = 0;
+  s.lastRoutine.clear();
+  s.run.newModel = true;
+  s.run.tenthSwitch = true;
+  if (ActionIs(ACTION, "Initiate+Upd")) {
+    const ProgramTexts t = VersionTexts();
+    bool done = false;
+    PRGBEG(t.name, t.description, t.version, t.spare1, t.spare2, t.date, "SHORT", done);
+  } else if (ActionIs(ACTION, "Initiate+Acc")) {
+    Accept(STATUS);
+  } else {
+    MSGPUT("Illegal action text in S/R KVINIT:");
+    MSGPUT("$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$");
+    MSGCHR(ACTION);
+    MSGUSE(0);
+    STATUS = 1;
+  }
+}
+
+void KVEXIT(std::string_view ACTION, int& STATUS) {
+  STATUS = 0;
+  if (ACTION.find("Exit+Acc") == std::string_view::npos) return;
+  // Saving the run area of a run held joins here with the fatigue engine.
+  KVCLOS();
+  Message({" ", "Your KORVEL session is terminated", " "}, 0);
+}
+
+void KVCLOS() {
+  KvSessionState& s = KvSession();
+  int ios = 0;
+  if (s.printUnit > 0) CLSFIL(s.printUnit, ios);
+  if (s.run.vtfUnit1 > 0) CLSUNI(s.run.vtfUnit1, ios);
+  // The session's administration record is marked closed.
+  if (s.modelOpen && s.adminEntered) {
+    int ierr = 0;
+    QBDIRC(s.dbUnit, 1, ierr);
+    if (ierr == 0) {
+      Chars<11> apn, apv;
+      Chars<72> ttl;
+      int32_t dbv = 0;
+      HBCADM("EXIT", apn, apv, dbv, ttl, ierr);
+    }
+    s.adminEntered = false;
+  }
+  int ierr = 0;
+  QBDBFS(0, 0, ierr);
+  s.modelOpen = false;
+}
+
+void KvWindup() {
+  int in = 0, out = 0;
+  IOUNIT(2, in, out);
+  UnitWriteLine(out, " ***** WINDUP ROUTINE FOR KORVEL CALLED");
+  bool guard = false;
+  WUPGET(guard);
+  if (guard) {
+    UnitWriteLine(out, " ***** ERROR WHEN SAVING MODEL FILE");
+    UnitWriteLine(out, "       PROGRAM TERMINATED BY \"KORVEL:WINDUP\"");
+    WALK();
+    PRGEXI(1);
+  }
+  WUPSET();
+  KvSessionState& s = KvSession();
+  if (s.modelOpen) {
+    int ierr = 0;
+    QBDBFS(0, 0, ierr);
+    s.modelOpen = false;
+    UnitWriteLine(out, ierr == 0 ? " KORVEL FILES SAVED BY \"KORVEL:WINDUP\"" : " ***** ERROR WHEN SAVING MODEL FILE");
+  }
+  PRGEND("KORVEL");
+}
+
+void KvInstallWindup() { Hooks().windup = KvWindup; }
+
+}  // namespace korvel

@@ -1,1 +1,0 @@
-// Session and commands: filled in as the program grows.

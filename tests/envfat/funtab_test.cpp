@@ -1,0 +1,166 @@
+#include "envfat/funtab.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "tests/envfat/env_fixture.h"
+
+namespace korvel::envtest {
+namespace {
+
+class FunTabTest : public EnvTest {
+ protected:
+  void SetUp() override {
+    EnvTest::SetUp();
+    BringModel(true);
+  }
+  void TearDown() override {
+    Close();
+    EnvTest::TearDown();
+  }
+  static int PutFunction(std::string_view name, std::string_view type, std::vector<float> par) {
+    Chars<16> typ(type);
+    Chars<216> txt;
+    txt = std::string("line one").append(64, ' ') + "line two";
+    std::array<int32_t, 2> scl{1, 1};
+    int npar = static_cast<int>(par.size());
+    int st = 99;
+    ZUAFUN("PUT", name, typ.span(), txt.span(), scl, npar, par, st);
+    return st;
+  }
+  static std::vector<std::string> List(std::string_view type, int maxn, int len = 8) {
+    std::string names(static_cast<size_t>(maxn * len), '?');
+    int n = -1;
+    ZUFLNA("FUN.NAM", type, maxn, n, std::span<char>(names), len);
+    std::vector<std::string> out;
+    for (int i = 0; i < n; ++i) out.emplace_back(PaddedTrim(std::string_view(names).substr(i * len, len)));
+    return out;
+  }
+  void PutSpectra() {
+    for (auto [name, type] : {std::pair{"PM10", "WAV-SPC-PM"}, {"PM2", "WAV-SPC-PM"}, {"JS1", "WAV-SPC-JONSWAP"},
+                              {"A", "WAV-SPC-ISSC"}, {"PM7", "WAV-SPC-PM"}, {"COS2", "WAV-SPR-COS"}}) {
+      ASSERT_EQ(PutFunction(name, type, {1, 2, 3}), 0);
+    }
+  }
+};
+
+TEST_F(FunTabTest, ExistenceByNameAndTypePrefix) {
+  EXPECT_FALSE(ZUEXIS("FUN.NAM", " ", " "));
+  ASSERT_EQ(PutFunction("COS2", "WAV-SPR-COS", {2}), 0);
+  EXPECT_TRUE(ZUEXIS("FUN.NAM", " ", " "));
+  EXPECT_FALSE(ZUEXIS("FUN.NAM", "WAV-SPC", " "));
+  EXPECT_TRUE(ZUEXIS("FUN.NAM", "WAV-SPR", " "));
+  ASSERT_EQ(PutFunction("PM1", "WAV-SPC-PM", {1}), 0);
+  EXPECT_TRUE(ZUEXIS("FUN.NAM", "WAV-SPC", " "));
+  EXPECT_FALSE(ZUEXIS("FUN.NAM", "WAV-SPC", "COS2"));
+  EXPECT_TRUE(ZUEXIS("FUN.NAM", "WAV-SPR-COS", "COS2"));
+  EXPECT_TRUE(ZUEXIS("FUN.NAM", "", "COS2"));
+  EXPECT_FALSE(ZUEXIS("FUN.NAM", "WAV-SPR-COSINE", "COS2"));
+  EXPECT_FALSE(ZUEXIS("FUN.NAM", " ", "NONE"));
+  EXPECT_FALSE(ZUEXIS("XYZ.NAM", " ", " "));
+  EXPECT_FALSE(ZUEXIS("SNC.NAM", " ", " "));
+}
+
+TEST_F(FunTabTest, NameListsInKeyOrNumericOrderWithOverflow) {
+  PutSpectra();
+  EXPECT_EQ(List("WAV-SPC", 10), (std::vector<std::string>{"A", "JS1", "PM2", "PM7", "PM10"}));
+  EXPECT_EQ(List("WAV-SPC-PM", 10), (std::vector<std::string>{"PM10", "PM2", "PM7"}));
+  EXPECT_EQ(List(" ", 10), (std::vector<std::string>{"A", "COS2", "JS1", "PM10", "PM2", "PM7"}));
+  EXPECT_EQ(List("EQU-SPC", 10), (std::vector<std::string>{}));
+  qbtest::Messages().clear();
+  EXPECT_EQ(List("WAV-SPC-PM", 2), (std::vector<std::string>{"PM10", "PM2"}));
+  EXPECT_TRUE(Said("Number of names in field FUN.NAM is greater"));
+  EXPECT_TRUE(Said("than declared array in the application"));
+  EXPECT_TRUE(Said("S/R ZUFLNA: NTXT=    3 , MTXT=    2"));
+  // The first names in key order, then in numeric order.
+  EXPECT_EQ(List("WAV-SPC", 4), (std::vector<std::string>{"A", "JS1", "PM2", "PM10"}));
+  // Elements longer than the names come back blank-padded.
+  EXPECT_EQ(List("WAV-SPR", 1, 12), (std::vector<std::string>{"COS2"}));
+}
+
+TEST(FunTabOrder, NumbersAtTheEndOrderByValue) {
+  // Names that fill their field are not justified; leading zeros count
+  // for nothing.
+  std::string names = "PM10    PM2     PM01    A       ABCDEFG9ABCDEFG1X9      X       ";
+  ZUJUST(8, std::span<char>(names), 8);
+  EXPECT_EQ(names, "A       ABCDEFG1ABCDEFG9PM01    PM2     PM10    X       X9      ");
+  std::string zeros = "R000    R00     ";
+  ZUJUST(2, std::span<char>(zeros), 8);
+  EXPECT_EQ(zeros, "R000    R00     ");
+}
+
+TEST_F(FunTabTest, ControlDataIsStoredAndRead) {
+  ASSERT_EQ(PutFunction("JS1", "WAV-SPC-JONSWAP", {3.5f, 8.0f, 3.3f, 0.07f}), 0);
+  Chars<16> typ;
+  Chars<216> txt;
+  std::array<int32_t, 2> scl{};
+  std::array<float, 9> par{};
+  int npar = 9, st = 99;
+  ZUAFUN("GET", "JS1", typ.span(), txt.span(), scl, npar, par, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(typ.str(), "WAV-SPC-JONSWAP");
+  EXPECT_EQ(std::string(txt.view().substr(0, 8)), "line one");
+  EXPECT_EQ(std::string(txt.view().substr(72, 8)), "line two");
+  EXPECT_EQ(scl, (std::array<int32_t, 2>{1, 1}));
+  EXPECT_EQ(npar, 4);
+  EXPECT_EQ(par[3], 0.07f);
+  npar = 2;
+  par.fill(0);
+  ZUAFUN("GET", "JS1", typ.span(), txt.span(), scl, npar, par, st);
+  EXPECT_EQ(npar, 2);
+  EXPECT_EQ(par[2], 0.0f);
+
+  // A row keeps the room it was made with.
+  std::vector<float> more{9, 9, 9, 9, 9, 9};
+  npar = 6;
+  ZUAFUN("PUT", "JS1", typ.span(), txt.span(), scl, npar, more, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(npar, 4);
+  npar = 9;
+  ZUAFUN("GET", "JS1", typ.span(), txt.span(), scl, npar, par, st);
+  EXPECT_EQ(npar, 4);
+  EXPECT_EQ(par[3], 9.0f);
+
+  npar = 5;
+  ZUAFUN("GET", "NOPE", typ.span(), txt.span(), scl, npar, par, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(npar, 0);
+  EXPECT_TRUE(Said("Function named NOPE     does not exist"));
+  EXPECT_TRUE(Said("No function control data return"));
+}
+
+TEST_F(FunTabTest, TabulatedValuesAreCutAt201AndReplaced) {
+  ASSERT_EQ(PutFunction("USR1", "WAV-SPC-USER", {300}), 0);
+  std::vector<float> frq(300), amp(300);
+  for (int i = 0; i < 300; ++i) {
+    frq[i] = 0.01f * i;
+    amp[i] = 2.0f * i;
+  }
+  std::array<float, 201> f{}, a{};
+  int n = -1, st = 99;
+  ZUGFUA("USR1", n, f, a, st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(n, 0);
+  ZUPFUA("USR1", 300, frq, amp, st);
+  EXPECT_EQ(st, 0);
+  ZUGFUA("USR1", n, f, a, st);
+  EXPECT_EQ(n, 201);
+  EXPECT_EQ(f[200], frq[200]);
+  EXPECT_EQ(a[200], amp[200]);
+  ZUPFUA("USR1", 3, std::vector<float>{1, 2, 3}, std::vector<float>{4, 5, 6}, st);
+  ZUGFUA("USR1", n, f, a, st);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ(a[2], 6.0f);
+  ZUPFUA("NOPE", 3, frq, amp, st);
+  EXPECT_EQ(st, -1);
+  n = 7;
+  ZUGFUA("NOPE", n, f, a, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(n, 7);
+}
+
+}  // namespace
+}  // namespace korvel::envtest

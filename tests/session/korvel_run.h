@@ -1,0 +1,138 @@
+// Runs of the real program in line mode in a child process, each in a
+// folder of its own under the system's temporary folder (removed after the
+// test): command files go in, the exit code, the output streams and the
+// files the run left come back.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/ui/ui_test_env.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+namespace korvel::sessiontest {
+
+using korvel::testing::ReadFile;
+using korvel::testing::WriteFile;
+
+struct KorvelResult {
+  int code = -1;
+  std::string out, err;
+};
+
+inline std::string ProgramPath() {
+  std::string path = KORVEL_PROGRAM;
+#ifdef _WIN32
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}
+
+inline std::string WithoutCr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+// The journal without its "%%" lines.
+inline std::string JournalBody(const std::string& journal) {
+  std::string body;
+  std::size_t from = 0;
+  while (from < journal.size()) {
+    std::size_t nl = journal.find('\n', from);
+    if (nl == std::string::npos) nl = journal.size() - 1;
+    const std::string line = journal.substr(from, nl + 1 - from);
+    if (line.rfind("%%", 0) != 0) body += line;
+    from = nl + 1;
+  }
+  return body;
+}
+
+class KorvelRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::random_device random;
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    root_ = std::filesystem::temp_directory_path() /
+            ("korvel-" + std::string(info->name()) + "-" + std::to_string(tick % 1000000007) + "-" +
+             std::to_string(random() % 100000));
+    std::filesystem::create_directories(root_);
+  }
+  void TearDown() override {
+    std::error_code ec;
+    std::filesystem::remove_all(root_, ec);
+  }
+
+  // A sub-folder of the test's folder, made when missing.
+  std::string Folder(const std::string& name) const {
+    const std::filesystem::path p = root_ / name;
+    std::filesystem::create_directories(p);
+    return p.string();
+  }
+  static std::string In(const std::string& folder, const std::string& file) {
+    return (std::filesystem::path(folder) / file).string();
+  }
+
+  // Runs korvel in line mode in folder with the model NAME and STATUS;
+  // commands, when given, are written to cmd.jnl and named as the command
+  // file; input is what standard input holds.
+  KorvelResult Run(const std::string& folder, const std::string& name, const std::string& status,
+                   const std::string& commands = "", const std::string& extra = "/FORCED-EXIT=ON",
+                   const std::string& input = "") {
+    std::string options = "/INTERFACE=LINE /PREFIX=\" \" /NAME=" + name + " /STATUS=" + status;
+    if (!commands.empty()) {
+      WriteFile(In(folder, "cmd.jnl"), commands);
+      options += " /COMMAND-FILE=cmd.jnl";
+    }
+    WriteFile(In(folder, "input.txt"), input);
+    const std::string previous = std::filesystem::current_path().string();
+    EXPECT_TRUE(platform::ChangeDirectory(folder));
+    const std::string line =
+        "\"" + ProgramPath() + "\" " + options + " " + extra + " > out.txt 2> err.txt < input.txt";
+#ifdef _WIN32
+    // cmd /c drops the outer pair of quotes of a line that starts with one.
+    const int raw = std::system(("\"" + line + "\"").c_str());
+#else
+    const int raw = std::system(line.c_str());
+#endif
+    platform::ChangeDirectory(previous);
+    KorvelResult r;
+#ifdef _WIN32
+    r.code = raw;
+#else
+    r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    r.out = WithoutCr(ReadFile(In(folder, "out.txt")));
+    r.err = WithoutCr(ReadFile(In(folder, "err.txt")));
+    return r;
+  }
+
+  std::filesystem::path root_;
+};
+
+// True when the texts stand in the output in this order.
+inline ::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<std::string> texts) {
+  std::size_t at = 0;
+  for (const std::string& t : texts) {
+    const std::size_t found = out.find(t, at);
+    if (found == std::string::npos) {
+      return ::testing::AssertionFailure() << "\"" << t << "\" missing after offset " << at << " in:\n" << out;
+    }
+    at = found + t.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace korvel::sessiontest

@@ -1,0 +1,281 @@
+// End-to-end runs of the real program in line mode: a NEW model, its
+// settings read back through the database, an OLD reopening, the journal
+// replayed in another folder, and damaged model files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "qb/src/accessors.h"
+#include "qb/src/dbfile.h"
+#include "qb/src/directory.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/jcon.h"
+#include "qb/src/names.h"
+#include "qb/src/pagearea.h"
+#include "qb/src/qb.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "session/kvsession.h"
+#include "tests/session/korvel_run.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+// A model file opened through the database library in this process.
+class OpenedModel {
+ public:
+  explicit OpenedModel(const std::string& path) {
+    QbResetForTests();
+    HbResetStore();
+    int stars = 5, highest = 2;
+    TIDMEL(0, stars, highest);
+    QBINIT(33, 4, 4, 8, 5, 6, 6, kKvPageArea);
+    int mxdir = 0;
+    QBDBFO(kUnit, JOLD, path, mxdir, status_);
+    if (status_ != 0) return;
+    Chars<80> text;
+    int mxtab = 0, mxfld = 0, msdir = 0;
+    QBDIRO(kUnit, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, status_);
+    description_ = text.str();
+    if (status_ != 0) return;
+    int ierr = 0;
+    DEDIDT(ierr);
+    DEDYDT(ierr);
+    int dir = 1;
+    HBSDIR("INSTALL", dir);
+  }
+  ~OpenedModel() {
+    int ierr = 0;
+    if (status_ == 0) QBDBFS(kUnit, 1, ierr);
+    HbResetStore();
+    QbResetForTests();
+  }
+  int status() const { return status_; }
+  const std::string& description() const { return description_; }
+
+  static std::string Text(std::string_view key) {
+    Chars<80> t;
+    HBGETC(key, t.span());
+    return t.str();
+  }
+  static float Real(std::string_view key) {
+    float v = -999;
+    HBGERC(key, v);
+    return v;
+  }
+  static int32_t Int(std::string_view key) {
+    int32_t v = -999;
+    HBGEIC(key, v);
+    return v;
+  }
+  // The exit dates of the administration records, in order.
+  static std::vector<std::string> ExitDates() {
+    std::vector<std::string> dates;
+    int idtab = 0, dte = 0, kind = 0, ierr = 0;
+    QBGTID("ADM.DTE", idtab, dte, kind, ierr);
+    int iarec = JNOADR;
+    for (QBADAD(idtab, JALLNX, iarec); iarec != JNOADR; QBADAD(idtab, JALLNX, iarec)) {
+      Chars<24> date;
+      int n = 0;
+      QBFC1(JGET, idtab, iarec, dte, date, n);
+      dates.push_back(date.str());
+    }
+    return dates;
+  }
+
+ private:
+  static constexpr int kUnit = 11;
+  int status_ = -999;
+  std::string description_;
+};
+
+TEST_F(KorvelRun, NewModelStartsInLineModeAndExits) {
+  const std::string folder = Folder("new");
+  const KorvelResult r = Run(folder, "T1", "NEW");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"| Initializing the KORVEL model file       |", "Initialization completed correctly",
+                              "NEW journal file created", "Please proceed as follows:",
+                              "Current Graphics Device : WINDOWS", "Your KORVEL session is terminated"}));
+  EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.MOD")));
+  EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.JNL")));
+}
+
+TEST_F(KorvelRun, NewModelHoldsTheProgramsDefaults) {
+  const std::string folder = Folder("defaults");
+  ASSERT_EQ(Run(folder, "T1", "NEW").code, 0);
+  OpenedModel model(In(folder, "T1.MOD"));
+  ASSERT_EQ(model.status(), 0);
+  EXPECT_EQ(model.description(), "Directory 1 for Common Data");
+
+  EXPECT_EQ(OpenedModel::Text("DEFAULT SN CURVE"), "YTXC-I");
+  EXPECT_EQ(OpenedModel::Text("FATIGUE CHECK POINTS"), "STRS-PNT");
+  EXPECT_EQ(OpenedModel::Text("SUPERELEMENT"), "$NONE");
+  // Keys longer than the store's 16 characters reach their first 16.
+  EXPECT_EQ(OpenedModel::Text("VTF FIL NAME STR"), "KorvelStf");
+  EXPECT_EQ(OpenedModel::Text("VTF FIL NAME STRESS TRANSFER"), "KorvelStf");
+  EXPECT_EQ(OpenedModel::Real("FATIGUE LIFE"), 20.0f);
+  EXPECT_EQ(OpenedModel::Real("BRACE TOLERANCE"), 0.2617994f);
+  EXPECT_EQ(OpenedModel::Real("MATERIAL FACTOR"), 1.15f);
+  EXPECT_EQ(OpenedModel::Int("EXCEEDENCE LEVELS"), 11);
+  EXPECT_EQ(OpenedModel::Int("FORCE FORMAT"), 3);
+  // Changed after the store's own defaults, and set by the print set-up.
+  EXPECT_EQ(OpenedModel::Int("DISP WI LEFT"), 49);
+  EXPECT_EQ(OpenedModel::Int("DISP WI TOP "), 70);
+  EXPECT_EQ(OpenedModel::Int("VLD SET TITLE"), -1);
+  EXPECT_EQ(OpenedModel::Int("PRINT DESTIN"), 1);
+
+  std::vector<float> phases(30, -1.0f);
+  int n = 0, ierr = 0;
+  HBGERA("PHASE ANGLES", 30, 1, n, phases, ierr);
+  ASSERT_EQ(n, 24);
+  for (int k = 0; k < 24; ++k) {
+    EXPECT_FLOAT_EQ(phases[static_cast<std::size_t>(k)], static_cast<float>(k * 3.14159265358979 / 12)) << k;
+  }
+  std::vector<float> shell(30, -1.0f);
+  HBGERA("SHELL SCF", 30, 1, n, shell, ierr);
+  ASSERT_EQ(n, 24);
+  n = 0;
+  EXPECT_EQ(shell[6], 1.5f);
+  EXPECT_EQ(shell[23], 1.0f);
+
+  std::vector<int32_t> elements(200, -1);
+  HBGEIA("KORVEL ELEMENTS", 200, 1, n, elements, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(n, 200);
+  EXPECT_EQ(elements[21], 0);   // type 22
+  EXPECT_EQ(elements[23], 24);  // type 24
+  EXPECT_EQ(elements[32], 33);
+  int handled = 0;
+  for (int32_t e : elements) handled += e != 0 ? 1 : 0;
+  EXPECT_EQ(handled, 10);
+
+  // ENV with its 14 fields, one after another in the order of the
+  // definition.
+  const char* const env[] = {"ENV.NAM", "ENV.NSZ", "ENV.PRD", "ENV.ANG", "ENV.SPR", "ENV.SPC", "ENV.TZC",
+                             "ENV.HSC", "ENV.KTZ", "ENV.KDI", "ENV.KMW", "ENV.HSS", "ENV.PRS", "ENV.WDS"};
+  int first = 0, table = 0;
+  for (std::size_t i = 0; i < std::size(env); ++i) {
+    int idtab = 0, idfld = 0, kind = 0, err = 0;
+    QBGTID(env[i], idtab, idfld, kind, err);
+    ASSERT_EQ(err, 0) << env[i];
+    if (i == 0) {
+      first = idfld;
+      table = idtab;
+    }
+    EXPECT_EQ(idfld, first + static_cast<int>(i)) << env[i];
+    EXPECT_EQ(idtab, table) << env[i];
+  }
+  int idtab = 0, idfld = 0, kind = 0, err = 0;
+  QBGTID("ENV.XXX", idtab, idfld, kind, err);
+  EXPECT_NE(err, 0);
+
+  // The environment library's settings and built-in S-N curves.
+  EXPECT_EQ(OpenedModel::Text("SN CURVE SOCIETY"), "YTX");
+  EXPECT_EQ(OpenedModel::Int("RAINFLOW SEED"), 123456);
+  EXPECT_EQ(OpenedModel::Real("GRAVITY"), 9.81f);
+  QBGTID("SNC.NAM", idtab, idfld, kind, err);
+  ASSERT_EQ(err, 0);
+  int curves = 0;
+  QBNREC(idtab, curves);
+  EXPECT_EQ(curves, 144);
+  QBGTID("FWD.DIR", idtab, idfld, kind, err);
+  EXPECT_EQ(err, 0);
+}
+
+TEST_F(KorvelRun, OldModelReopensWithAWarningAndEverySessionIsMarkedClosed) {
+  const std::string folder = Folder("old");
+  ASSERT_EQ(Run(folder, "T1", "NEW", "SET COMPANY-NAME 'Acme'\nFILE EXIT\n", "").code, 0);
+  const KorvelResult r = Run(folder, "T1", "OLD");
+  EXPECT_EQ(r.code, 0) << r.out;
+  // A model never transferred has no wave data: a warning, and the
+  // session goes on.
+  EXPECT_TRUE(InOrder(r.out, {"OLD journal file opened", "Reading OLD file. No Wave Data found.",
+                              "This database contains no superelements", "Current Graphics Device : WINDOWS",
+                              "Your KORVEL session is terminated"}));
+  OpenedModel model(In(folder, "T1.MOD"));
+  ASSERT_EQ(model.status(), 0);
+  EXPECT_EQ(OpenedModel::Text("COMPANY NAME"), "Acme");
+  const std::vector<std::string> dates = OpenedModel::ExitDates();
+  ASSERT_EQ(dates.size(), 2u);
+  for (const std::string& date : dates) {
+    EXPECT_NE(date, "*** NOT CLOSED ***");
+    EXPECT_FALSE(date.empty());
+  }
+}
+
+TEST_F(KorvelRun, JournalReplayedInAnotherFolderGivesTheSameModelAndJournal) {
+  const std::string first = Folder("first");
+  const std::string commands =
+      "% settings of the replay test\n"
+      "SET COMPANY-NAME 'Acme Offshore'\n"
+      "SET TITLE 'Line one' 'Line two' ' ' 'Last line'\n"
+      "FILE EXIT\n";
+  const KorvelResult a = Run(first, "T1", "NEW", commands, "");
+  ASSERT_EQ(a.code, 0) << a.out;
+  const std::string journal = ReadFile(In(first, "T1.JNL"));
+  ASSERT_NE(JournalBody(journal).find("SET COMPANY-NAME 'Acme Offshore'"), std::string::npos) << journal;
+
+  const std::string second = Folder("second");
+  const KorvelResult b = Run(second, "T2", "NEW", journal, "/FORCED-EXIT=ON");
+  ASSERT_EQ(b.code, 0) << b.out;
+  EXPECT_EQ(JournalBody(ReadFile(In(second, "T2.JNL"))), JournalBody(journal));
+
+  std::vector<std::string> settings[2];
+  const std::string files[2] = {In(first, "T1.MOD"), In(second, "T2.MOD")};
+  for (int i = 0; i < 2; ++i) {
+    OpenedModel model(files[i]);
+    ASSERT_EQ(model.status(), 0);
+    for (const char* key : {"COMPANY NAME", "TITLE USER 1", "TITLE USER 2", "TITLE USER 3", "TITLE USER 4"}) {
+      settings[i].push_back(OpenedModel::Text(key));
+    }
+  }
+  EXPECT_EQ(settings[0], (std::vector<std::string>{"Acme Offshore", "Line one", "Line two", "", "Last line"}));
+  EXPECT_EQ(settings[1], settings[0]);
+}
+
+TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
+  const std::string good = Folder("good");
+  ASSERT_EQ(Run(good, "T1", "NEW").code, 0);
+  const std::string original = ReadFile(In(good, "T1.MOD"));
+  ASSERT_GT(original.size(), 3u * 16384u);
+  struct Case {
+    const char* name;
+    std::string bytes;  // the file; absent when empty and missing is set
+    bool missing;
+    const char* says;
+  };
+  std::string flipped = original;
+  for (int i = 0; i < 4; ++i) flipped[static_cast<std::size_t>(i)] = static_cast<char>(~flipped[static_cast<std::size_t>(i)]);
+  const Case cases[] = {
+      {"truncated", original.substr(0, original.size() / 2), false, "its common data cannot be read"},
+      {"one page", original.substr(0, 16384), false, "its common data cannot be read"},
+      {"header flipped", flipped, false, "it is not a KORVEL model file"},
+      {"short", original.substr(0, 100), false, "cannot be opened"},
+      {"empty", "", false, "cannot be opened"},
+      {"missing", "", true, "the file does not exist"},
+  };
+  int i = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = Folder("damaged" + std::to_string(i++));
+    if (!c.missing) WriteFile(In(folder, "T1.MOD"), c.bytes);
+    const KorvelResult r = Run(folder, "T1", "OLD");
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"The model file T1.MOD cannot be opened:", c.says})) << r.out;
+    EXPECT_EQ(r.out.find("FILES SAVED"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Your KORVEL session is terminated"), std::string::npos) << r.out;
+    if (c.missing) {
+      EXPECT_FALSE(std::filesystem::exists(In(folder, "T1.MOD")));
+    } else {
+      EXPECT_EQ(ReadFile(In(folder, "T1.MOD")), c.bytes);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
