@@ -506,6 +506,36 @@ std::string WxTtyShowDefault() {
   return line;
 }
 
+StrVec WxTtyChoiceList(int& count, int& defaultIndex) {
+  WxMenuItem* cur = WxTtyCurInput();
+  StrList list;
+  defaultIndex = -1;
+  if (cur != nullptr) {
+    list = WxTtyAltList(cur);
+    if (const std::optional<std::string> d = WxTtyDefaultText(cur)) {
+      defaultIndex = StrListAbbrevFind(list, *d);
+      if (defaultIndex < 0) {
+        list.push_front(*d);
+        defaultIndex = 0;
+      }
+    }
+  }
+  StrVec choices;
+  for (const std::string& text : list) choices.push_back(StrQuoteIfBlank(text, '\'').value_or(text));
+  auto appendOnce = [&](const char* word) {
+    if (choices.empty() || choices.back() != word) choices.emplace_back(word);
+  };
+  if (cur != nullptr) {
+    if (cur->loopText && cur->type != kWxMListBox) {
+      appendOnce("END");
+    } else if (cur->type != kWxMenuBar && !WxMenuItemInSelection(cur) && cur->type != kWxMListBox) {
+      appendOnce("LOOP");
+    }
+  }
+  count = static_cast<int>(choices.size());
+  return choices;
+}
+
 WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item) {
   WxMenuItem* chosen = nullptr;
   std::string label;

@@ -32,6 +32,11 @@ void WxTtyListAlternatives(const StrList& list, StrArg pattern);
 std::optional<std::string> WxTtyDefaultText(WxMenuItem* item);
 std::optional<std::string> WxTtyPromptOf(WxMenuItem* item);
 std::string WxTtyShowDefault();
+// The choices of the current input item for the command-line panel: its
+// alternatives (texts holding a blank quoted with "'"), the default put
+// first when it is not among them, and "END" or "LOOP" last where line mode
+// takes them. defaultIndex is the default's place, -1 without a default.
+StrVec WxTtyChoiceList(int& count, int& defaultIndex);
 WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item);
 WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome);
 void WxTtyHelpList(WxMenuItem* item, StrArg pattern);

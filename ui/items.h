@@ -233,6 +233,12 @@ const T* WxAs(const WxMenuItem* item) {
 
 WxMenuItem* DialogBoxNew(WxMenuItem* parent);
 WxMenuItem* AttDialogBoxNew(WxMenuItem* parent);
+// Window mode: part of a dialog was shown anew with item at its top. The
+// dialog's pick item is released when it is no longer shown and kept when it
+// is shown below item; otherwise the next shown item with a pick routine
+// (from item on in the dialog's walk order, then from the dialog's start)
+// becomes the pick item when it lies below item.
+void DialogBoxUpdateShown(WxMenuItem* item);
 WxMenuItem* FinalBtnsNew(WxMenuItem* parent);
 WxMenuItem* MenuBarNew(WxMenuItem* parent);
 WxMenuItem* ToolBarNew(WxMenuItem* parent);

@@ -3,6 +3,8 @@
 
 #include "ui/item_class.h"
 #include "ui/items.h"
+#include "ui/picks.h"
+#include "ui/states.h"
 #include "ui/ui_msg.h"
 
 namespace korvel {
@@ -287,6 +289,31 @@ WxMenuItem* WxDialogLookup(StrArg name) {
     if (entry.first == name.view()) return entry.second;
   }
   return nullptr;
+}
+
+void DialogBoxUpdateShown(WxMenuItem* item) {
+  auto* dialog = WxAs<WxDialogBox>(WxMenuItemDialog(item));
+  if (dialog == nullptr) return;
+  auto takesPicks = [](WxMenuItem* x) { return x->cbkPck.has_value() && WxMenuItemIsShown(x); };
+  auto inside = [&](WxMenuItem* x) { return x == item || WxMenuItemIsBelow(x, item); };
+  if (WxMenuItem* held = dialog->pickItem) {
+    if (!WxMenuItemIsShown(held)) {
+      dialog->pickItem = nullptr;
+      if (WxPickArmedItem() == held) WxPickSetItem(nullptr, 0);
+    } else if (inside(held)) {
+      return;
+    }
+  }
+  WxMenuItem* found = nullptr;
+  for (WxMenuItem* x = item; x != nullptr && found == nullptr; x = WxMenuItemWalkNext(x)) {
+    if (x != dialog && takesPicks(x)) found = x;
+  }
+  for (WxMenuItem* x = dialog->child; x != nullptr && found == nullptr; x = WxMenuItemWalkNext(x)) {
+    if (takesPicks(x)) found = x;
+  }
+  if (found == nullptr || !inside(found)) return;
+  dialog->pickItem = found;
+  WxPickSetItem(found, 0);
 }
 
 void WxSetExitItem(WxMenuItem* item) { Registry().exitItem = item; }

@@ -760,3 +760,12 @@ void MListBoxHelp(WxMenuItem* item, StrArg pattern) {
 }
 
 }  // namespace korvel
+
+namespace korvel {
+
+WxListPart* MListBoxGetEntries(WxMenuItem* item) {
+  auto* b = WxAs<WxMListBox>(item);
+  return b != nullptr ? &b->part : nullptr;
+}
+
+}  // namespace korvel

@@ -20,6 +20,9 @@ void MListBoxVecAiToItem(WxMenuItem* item);
 // Recomputes the chosen flags: an entry is chosen when it equals one of the
 // chosen values exactly.
 void MListBoxFind(WxMenuItem* item);
+// The list part of a multiple-selection list (for the window side); null
+// for any other item.
+WxListPart* MListBoxGetEntries(WxMenuItem* item);
 
 // One line-mode token; the outcome codes of the line-mode dialogue
 // (3 rejected, 4 more input, 5 done). Messages are left pending.

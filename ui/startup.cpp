@@ -306,6 +306,7 @@ int WxInit(int argc, char** argv) {
   }
   if (OptionSet("PARENT-NETADDR")) s.lineMode = true;
   WxSetWindowMode(!s.lineMode);
+  if (!s.lineMode) WxInstallWindowModeLayer();
   WxTtySetParentProcess(false);
   ParentPeerSetup(s);
   WxCbkRegisterBuiltins();

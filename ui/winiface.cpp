@@ -19,6 +19,8 @@ constexpr WxWindowLayer kHeadless{NoBox,   NoTitle, NoOpen, NoText,  Nothing, No
 
 struct LayerState {
   WxWindowLayer layer = kHeadless;
+  const WxWindowLayer* windowMode = nullptr;
+  void (*prepare)() = nullptr;
 };
 
 LayerState& State() {
@@ -35,5 +37,17 @@ int WxHeadlessStartMainWindow(int, char**) { return 1; }
 const WxWindowLayer& WxWin() { return State().layer; }
 void WxSetWindowLayer(const WxWindowLayer& layer) { State().layer = layer; }
 const WxWindowLayer& WxHeadlessLayer() { return kHeadless; }
+
+void WxSetWindowModeLayer(const WxWindowLayer* layer, void (*prepare)()) {
+  State().windowMode = layer;
+  State().prepare = prepare;
+}
+
+void WxInstallWindowModeLayer() {
+  LayerState& s = State();
+  if (s.windowMode == nullptr) return;
+  s.layer = *s.windowMode;
+  if (s.prepare != nullptr) s.prepare();
+}
 
 }  // namespace korvel

@@ -60,4 +60,11 @@ void WxSetWindowLayer(const WxWindowLayer& layer);
 // The headless layer: no boxes, no windows, no interrupts.
 const WxWindowLayer& WxHeadlessLayer();
 
+// The layer of window mode, registered by the Windows build at start-up
+// with a routine that prepares it (for example the window slots of new
+// items); none by default. WxInit installs it, and runs the routine, when
+// it selects window mode, before anything is shown or built.
+void WxSetWindowModeLayer(const WxWindowLayer* layer, void (*prepare)());
+void WxInstallWindowModeLayer();
+
 }  // namespace korvel

@@ -2,7 +2,8 @@
 // callbacks that record each call as "ROUTINE(action)" in calls.txt of the
 // working folder, and runs the menu description named by /MENUFILE. The
 // line-mode tests start it in a child process, because WxStart never
-// returns.
+// returns. Built with KORVEL_WINDOW_DRIVER it runs on the Win32 window
+// layer, so that the window tests drive the same program in window mode.
 #include "platform/files.h"
 #include <cstdio>
 #include <string>
@@ -16,6 +17,9 @@
 #include "foundation/utility/options.h"
 #include "ui/startup.h"
 #include "ui/xs.h"
+#ifdef KORVEL_WINDOW_DRIVER
+#include "ui/win/layer.h"
+#endif
 
 namespace korvel {
 namespace {
@@ -214,6 +218,9 @@ int main(int argc, char** argv) {
   RtnRegister(Kind1Routine(KVPFLS), "KVPFLS", 1);
   RtnRegister(Kind1Routine(KVSELE), "KVSELE", 1);
   RtnRegister(Kind1Routine(KVNOTS), "KVNOTS", 1);
+#ifdef KORVEL_WINDOW_DRIVER
+  WiRegisterWindowLayer();
+#endif
   WxInit(argc, argv);
   WxStart();
 }

@@ -1,0 +1,80 @@
+// The real program in window mode (Windows build, under Wine with a virtual
+// display): it starts with its main window and the menu bar of the built-in
+// menu, and "FILE EXIT" typed into the command-line panel ends it with exit
+// code 0 and the journal written. The window layer's test hook drives the
+// run; the picture of the main window stays in the build folder.
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/session/korvel_run.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+std::string WindowsPath(std::string path) {
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+std::string Fact(const std::string& facts, const std::string& name) {
+  const std::size_t at = facts.find("\n" + name + "=");
+  if (at == std::string::npos) return "<missing>";
+  const std::size_t from = at + name.size() + 2;
+  std::string value = facts.substr(from, facts.find('\n', from) - from);
+  if (!value.empty() && value.back() == '\r') value.pop_back();
+  return value;
+}
+
+TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
+  const std::string folder = Folder("window");
+  const std::string shots = std::string(KORVEL_TEST_BUILD) + "/korvel_window";
+  std::filesystem::create_directories(shots);
+  std::filesystem::remove(shots + "/main.png");
+  WriteFile(In(folder, "script.txt"),
+            "wait\n"
+            "panel\n"
+            "wait\n"
+            "facts facts.txt\n"
+            "shot main " + WindowsPath(shots + "/main.png") + "\n"
+            "type FILE EXIT\n");
+  WriteFile(In(folder, "input.txt"), "");
+  const std::string previous = std::filesystem::current_path().string();
+  ASSERT_TRUE(platform::ChangeDirectory(folder));
+  platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
+  const std::string line = "\"\"" + ProgramPath() +
+                           "\" /PREFIX=\" \" /NAME=W1 /STATUS=NEW > out.txt 2> err.txt < input.txt\"";
+  const int code = std::system(line.c_str());
+  platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
+  platform::ChangeDirectory(previous);
+  const std::string log = ReadFile(In(folder, "script.txt.log"));
+  EXPECT_EQ(code, 0) << log << ReadFile(In(folder, "err.txt"));
+  const std::string facts = "\n" + ReadFile(In(folder, "facts.txt"));
+  EXPECT_EQ(Fact(facts, "visible"), "1");
+  EXPECT_EQ(Fact(facts, "menu").rfind("File|Set", 0), 0u) << facts;
+  EXPECT_NE(Fact(facts, "menu0").find("Exit"), std::string::npos) << facts;
+  EXPECT_EQ(Fact(facts, "panel"), "1");
+  EXPECT_NE(Fact(facts, "title").find("KORVEL"), std::string::npos) << facts;
+  // The journal of the session, with the command typed into the panel.
+  std::string journal;
+  for (const char* name : {"W1.JNL", "W1.jnl"}) {
+    if (journal.empty()) journal = ReadFile(In(folder, name));
+  }
+  EXPECT_EQ(journal.rfind("%% ", 0), 0u) << journal;
+  EXPECT_TRUE(std::filesystem::exists(In(folder, "W1.MOD")));
+  const std::string png = ReadFile(shots + "/main.png");
+  EXPECT_GT(png.size(), 1000u);
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
+
+#endif  // _WIN32

@@ -1,0 +1,170 @@
+// Window mode on the Win32 layer (Windows build, under Wine with a virtual
+// display): the driver program starts with its main window and menu bar,
+// commands typed into the command-line panel run as in line mode, a dialog
+// opens fitted to its controls and printed lines reach the print window.
+// The runs are driven by the layer's test hook; the pictures of the main
+// window, the dialog and the print window stay in the run's folder.
+#ifdef KORVEL_UI_WINDOW_DRIVER
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/ui/linemode_run.h"
+#include "tests/ui/ui_test_env.h"
+
+namespace korvel {
+namespace {
+
+using testing::Body;
+using testing::ReadFile;
+using testing::WriteFile;
+
+std::string WindowsPath(std::string path) {
+  if (!path.empty() && path[0] == '/') path = "Z:" + path;
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+  return path;
+}
+
+// The "name=value" lines of a facts file (the last of equal names wins).
+std::map<std::string, std::string> Facts(const std::string& text) {
+  std::map<std::string, std::string> facts;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t nl = text.find('\n', from);
+    if (nl == std::string::npos) nl = text.size();
+    std::string line = text.substr(from, nl - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    const std::size_t eq = line.find('=');
+    if (eq != std::string::npos) facts[line.substr(0, eq)] += (facts.count(line.substr(0, eq)) ? "\n" : "") + line.substr(eq + 1);
+    from = nl + 1;
+  }
+  return facts;
+}
+
+class WindowModeRun : public testing::LineModeRun {
+ protected:
+  WindowModeRun() : LineModeRun("window.mnu") {}
+
+  struct WindowResult {
+    int code = -1;
+    std::string journal, calls, log;
+    std::map<std::string, std::string> facts;
+  };
+
+  // Runs the window driver on the script; start-up answers from the
+  // command line as in line mode.
+  WindowResult RunWindows(const std::string& name, const std::string& script) {
+    WriteFile(folder_ + "/script.txt", script);
+    std::filesystem::remove(folder_ + "/calls.txt");
+    const std::string previous = std::filesystem::current_path().string();
+    EXPECT_TRUE(platform::ChangeDirectory(folder_));
+    platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(folder_ + "/script.txt"));
+    const std::string line = "\"\"" + WindowsPath(KORVEL_UI_WINDOW_DRIVER) + "\" /MENUFILE=" + menu_ +
+                             " /PREFIX=\" \" /NAME=" + name + " /STATUS=NEW > out.txt 2> err.txt < nothing.txt\"";
+    WriteFile("nothing.txt", "");
+    WindowResult r;
+    r.code = std::system(line.c_str());
+    platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
+    platform::ChangeDirectory(previous);
+    r.journal = ReadFile(folder_ + "/" + name + ".jnl");
+    r.calls = ReadFile(folder_ + "/calls.txt");
+    r.log = ReadFile(folder_ + "/script.txt.log");
+    r.facts = Facts(ReadFile(folder_ + "/facts.txt"));
+    return r;
+  }
+
+  std::string Shot(const std::string& name) const { return folder_ + "/" + name + ".png"; }
+  bool IsPng(const std::string& name) const {
+    const std::string png = ReadFile(Shot(name));
+    return png.size() > 1000 && png.compare(1, 3, "PNG") == 0;
+  }
+};
+
+TEST_F(WindowModeRun, MainWindowWithMenuBarAndPanelEndsOnFileExitTypedIntoThePanel) {
+  const WindowResult r = RunWindows("W1",
+                                    "wait\n"
+                                    "panel\n"
+                                    "wait\n"
+                                    "facts facts.txt\n"
+                                    "shot main main.png\n"
+                                    "type FILE EXIT\n");
+  EXPECT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.facts.at("visible"), "1");
+  // The menu bar of the menu description, with the built-in Help.
+  EXPECT_EQ(r.facts.at("menu").rfind("File|Delete|Define|Run", 0), 0u) << r.facts.at("menu");
+  EXPECT_NE(r.facts.at("menu").find("Help"), std::string::npos);
+  EXPECT_NE(r.facts.at("menu0").find("Exit"), std::string::npos);
+  EXPECT_EQ(r.facts.at("panel"), "1");
+  // The choices of the menu bar, EXIT-like ones behind the separator.
+  EXPECT_NE(r.facts.at("choices").find("FILE|DELETE|DEFINE"), std::string::npos) << r.facts.at("choices");
+  EXPECT_EQ(r.calls, "KVINIT(Initiate+Acc)\nKVEXIT(Fil+Acc)\n");
+  EXPECT_EQ(r.journal.rfind("%% \n%% Opened   : ", 0), 0u);
+  EXPECT_TRUE(IsPng("main"));
+}
+
+TEST_F(WindowModeRun, TypedCommandsWriteTheJournalOfTheSameCommandsInLineMode) {
+  const std::string commands =
+      "FILE OPEN\n"
+      "DELETE HOT-SPOT hs1 3 'My title' OFF\n"
+      "FILE PRINT\n"
+      "DELETE HOT-SPOT hs2 5 T2 ON\n";
+  std::string script = "panel\n";
+  for (std::size_t from = 0; from < commands.size();) {
+    const std::size_t nl = commands.find('\n', from);
+    script += "type " + commands.substr(from, nl - from) + "\n";
+    from = nl + 1;
+  }
+  script += "wait\nfacts facts.txt\nshot print print.png\ntype FILE EXIT\n";
+  const WindowResult window = RunWindows("W2", script);
+  EXPECT_EQ(window.code, 0) << window.log;
+  const testing::RunResult line = Run("L2", "cmd.jnl", commands + "FILE EXIT\n", "");
+  EXPECT_EQ(line.code, 0) << line.err;
+  EXPECT_EQ(Body(window.journal), Body(line.journal));
+  EXPECT_EQ(window.calls, line.calls);
+  // The printed line is in the print window, titled by the program.
+  EXPECT_NE(window.facts.at("print.text").find("Printed line one"), std::string::npos);
+  EXPECT_NE(window.facts.at("print.title").find("    Print"), std::string::npos);
+  EXPECT_EQ(window.facts.at("print.visible"), "1");
+  EXPECT_TRUE(IsPng("print"));
+}
+
+TEST_F(WindowModeRun, ADialogOpensFittedToItsControlsAndHidesWhenClosed) {
+  const WindowResult r = RunWindows("W3",
+                                    "open LoadCase\n"
+                                    "wait\n"
+                                    "dialog LoadCase facts.txt\n"
+                                    "shot LoadCase dialog.png\n"
+                                    "close LoadCase\n"
+                                    "wait\n"
+                                    "dialog LoadCase facts.txt\n"
+                                    "panel\n"
+                                    "type FILE EXIT\n");
+  EXPECT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.facts.at("dialog.LoadCase.title"), "Load Case\nLoad Case");
+  EXPECT_EQ(r.facts.at("dialog.LoadCase.visible"), "1\n0");
+  const std::string& controls = r.facts.at("dialog.LoadCase.control");
+  for (const char* shown : {"Static:Wave load case", "Static:Name", "Edit:LC1", "Static:Factor", "Edit:1.5"}) {
+    EXPECT_NE(controls.find(shown), std::string::npos) << shown << " in " << controls;
+  }
+  // The window ends one character cell and the allowances beyond the
+  // lowest and rightmost control.
+  int left = 0, top = 0, right = 0, bottom = 0, er = 0, eb = 0;
+  ASSERT_EQ(std::sscanf(r.facts.at("dialog.LoadCase.rect").c_str(), "%d,%d,%d,%d", &left, &top, &right, &bottom), 4);
+  ASSERT_EQ(std::sscanf(r.facts.at("dialog.LoadCase.extent").c_str(), "%d,%d", &er, &eb), 2);
+  EXPECT_GT(right, er);
+  EXPECT_LT(right - er, 40);
+  EXPECT_GT(bottom, eb);
+  EXPECT_LT(bottom - eb, 40);
+  EXPECT_TRUE(IsPng("dialog"));
+}
+
+}  // namespace
+}  // namespace korvel
+
+#endif  // KORVEL_UI_WINDOW_DRIVER

@@ -1,0 +1,309 @@
+// Window slots of the item types this layer draws itself: the menu bar with
+// its drop-down menus, menu commands and separators; toolbars; dialogs;
+// labels and the plain input field (a label static and an edit control).
+// Types without slots here have no control and are skipped by the walks.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "ui/callbacks.h"
+#include "ui/items.h"
+#include "ui/linemode.h"
+#include "ui/startup.h"
+#include "ui/states.h"
+#include "ui/win/wi.h"
+
+namespace korvel {
+namespace {
+
+HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
+intptr_t I(HWND w) { return reinterpret_cast<intptr_t>(w); }
+HMENU M(intptr_t m) { return reinterpret_cast<HMENU>(m); }
+
+bool InDialog(WxMenuItem* item) { return WxMenuItemDialogBase(item) != nullptr; }
+
+bool IsEntryType(const WxMenuItem* item) {
+  return item->type == kWxMenuButton || item->type == kWxPushButton || item->type == kWxToggleButton ||
+         item->type == kWxSeparator;
+}
+
+// The position of an entry among its parent's: the earlier siblings with entries.
+int EntryPosition(WxMenuItem* item) {
+  int n = 0;
+  for (WxMenuItem* c = item->parent->child; c != nullptr && c != item; c = c->next) {
+    if (c->window != 0) ++n;
+  }
+  return n;
+}
+
+void WiMenuEntryCreate(WxMenuItem* item) {
+  WxMenuItem* parent = item->parent;
+  if (item->window != 0 || parent == nullptr || parent->window == 0 || !WxMenuItemIsShown(item)) return;
+  const bool inBar = parent->type != kWxPullDown;
+  const int t = item->type;
+  const bool allowed = inBar ? (t == kWxPushButton || t == kWxMenuButton || t == kWxPullDown)
+                             : (t == kWxPushButton || t == kWxToggleButton || t == kWxMenuButton ||
+                                t == kWxPullDown || t == kWxSeparator);
+  if (!allowed) return;
+  const int position = EntryPosition(item);
+  UINT flags = MF_BYPOSITION;
+  UINT_PTR id = 0;
+  std::string text;
+  if (t == kWxSeparator) {
+    flags |= MF_SEPARATOR;
+  } else if (t == kWxPullDown) {
+    flags |= MF_POPUP;
+    HMENU menu = CreatePopupMenu();
+    item->window = reinterpret_cast<intptr_t>(menu);
+    id = reinterpret_cast<UINT_PTR>(menu);
+    text = WxFirst(item->labels) ? *WxFirst(item->labels) : "?Label?";
+  } else {
+    if (t == kWxToggleButton && ToggleBtnGetValue(item) == 1) flags |= MF_CHECKED;
+    text = WxMenuItemLabelText(item).value_or("?Label?");
+  }
+  if (t != kWxPullDown) {
+    item->window = WiNextControlId();
+    id = static_cast<UINT_PTR>(item->window);
+  }
+  HMENU menu = M(parent->window);
+  if (item->next == nullptr) {
+    AppendMenuA(menu, flags & ~MF_BYPOSITION, id, t == kWxSeparator ? nullptr : text.c_str());
+  } else {
+    InsertMenuA(menu, static_cast<UINT>(position), flags, id, t == kWxSeparator ? nullptr : text.c_str());
+  }
+}
+
+void WiMenuEntryRemove(WxMenuItem* item) {
+  if (item->window == 0 || item->parent == nullptr || item->parent->window == 0) return;
+  DeleteMenu(M(item->parent->window), static_cast<UINT>(EntryPosition(item)), MF_BYPOSITION);
+  item->window = 0;
+  WxMenuItem* dialog = item->child;
+  if (dialog != nullptr && !(WxMenuItemIsShown(dialog) && WxMenuItemIsSensitive(dialog))) WxRunOp(dialog->ops.hide, dialog);
+}
+
+void WiMenuEntryUpdate(WxMenuItem* item) {
+  if (!WxMenuItemIsShown(item)) {
+    WxRunOp(item->ops.hide, item);
+    return;
+  }
+  if (item->window == 0) WiMenuEntryCreate(item);
+  if (item->window == 0 || item->parent == nullptr) return;
+  const bool sensitive = WxMenuItemIsSensitive(item);
+  EnableMenuItem(M(item->parent->window), static_cast<UINT>(EntryPosition(item)),
+                 MF_BYPOSITION | (sensitive ? MF_ENABLED : MF_GRAYED));
+  if (!sensitive && item->child != nullptr) WxRunOp(item->child->ops.hide, item->child);
+}
+
+void MenuBarCreate(WxMenuItem* bar) {
+  if (bar->window == 0) bar->window = reinterpret_cast<intptr_t>(CreateMenu());
+  WxMenuItemCreateChildren(bar);
+}
+
+void MenuBarUpdate(WxMenuItem* bar) {
+  if (!WxMenuItemIsShown(bar)) return;
+  WxMenuItemUpdateChildren(bar);
+  if (WiMainWindow() != 0) DrawMenuBar(H(WiMainWindow()));
+}
+
+void PullDownCreate(WxMenuItem* p) {
+  if (p->window != 0 || !WxMenuItemIsShown(p)) return;
+  WiMenuEntryCreate(p);
+  WxMenuItemCreateChildren(p);
+}
+
+void PullDownHide(WxMenuItem* p) {
+  if (p->window == 0 || p->parent == nullptr || p->parent->window == 0) return;
+  WxMenuItemHideChildren(p);
+  DeleteMenu(M(p->parent->window), static_cast<UINT>(EntryPosition(p)), MF_BYPOSITION);
+  p->window = 0;
+}
+
+void PullDownUpdate(WxMenuItem* p) {
+  if (p->window == 0) {
+    if (WxMenuItemIsShown(p)) PullDownCreate(p);
+    if (p->window == 0) return;
+  }
+  if (!WxMenuItemIsShown(p)) {
+    PullDownHide(p);
+    return;
+  }
+  WxMenuItemUpdateChildren(p);
+  EnableMenuItem(M(p->parent->window), static_cast<UINT>(EntryPosition(p)),
+                 MF_BYPOSITION | (WxMenuItemIsSensitive(p) ? MF_ENABLED : MF_GRAYED));
+}
+
+// Menu commands of entries outside dialogs; inside a dialog these types are
+// the dialog's own buttons, drawn by their controls.
+void EntryCreate(WxMenuItem* item) {
+  if (!InDialog(item)) {
+    WiMenuEntryCreate(item);
+  }
+}
+void EntryUpdate(WxMenuItem* item) {
+  if (!InDialog(item)) WiMenuEntryUpdate(item);
+}
+void EntryHide(WxMenuItem* item) {
+  if (!InDialog(item)) WiMenuEntryRemove(item);
+}
+
+// Labels: the static shows the first label at PosLab.
+void LabelCreate(WxMenuItem* item) {
+  if (item->window == 0) item->window = WiCreateLabelStatic(item);
+}
+void ControlUpdate(WxMenuItem* item) {
+  if (!WxMenuItemIsShown(item)) {
+    WxRunOp(item->ops.hide, item);
+    return;
+  }
+  WxRunOp(item->ops.putToWin, item);
+  const bool sensitive = WxMenuItemIsSensitive(item);
+  WiShowControl(item->labelWindow, sensitive);
+  WiShowControl(item->window, sensitive);
+}
+void ControlHide(WxMenuItem* item) {
+  WiHideControl(item->labelWindow);
+  WiHideControl(item->window);
+}
+
+void FieldCreate(WxMenuItem* item) {
+  auto* f = WxAs<WxInputField>(item);
+  WxMenuItem* dialog = WxMenuItemDialog(item);
+  if (f == nullptr || item->window != 0 || dialog == nullptr || dialog->window == 0) return;
+  item->labelWindow = WiCreateLabelStatic(item);
+  const WiCell& cell = WiCellSize();
+  WxPoint at{1.0f, 1.0f};
+  if (f->posInp) {
+    at = *f->posInp;
+  } else if (item->posLab) {
+    // Without a place of its own the field follows its label.
+    const std::string* label = WxFirst(item->labels);
+    at = {item->posLab->x + static_cast<float>(label != nullptr ? label->size() + 2 : 0), item->posLab->y};
+  }
+  const int height = static_cast<int>(cell.charHeight * cell.lineFactor) + 8;
+  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "edit", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WxPointX(at),
+                              WxPointY(at) - 2, std::max<int>(1, f->width) * cell.charWidth, std::max(height, cell.charHeight + 4),
+                              H(dialog->window), reinterpret_cast<HMENU>(static_cast<intptr_t>(WiNextControlId())),
+                              reinterpret_cast<HINSTANCE>(WiInstance()), nullptr);
+  SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(std::max(1, f->length)), 0);
+  WiFixedFont(I(edit), "C");
+  item->window = I(edit);
+}
+
+void FieldPutToWin(WxMenuItem* item) {
+  auto* f = WxAs<WxInputField>(item);
+  if (f == nullptr || item->window == 0) return;
+  // Without a value of its own the field shows the default it would take.
+  const std::string* d = WxFirst(item->defaults);
+  SetWindowTextA(H(item->window), f->value.value_or(d != nullptr ? *d : std::string()).c_str());
+}
+
+void FieldGetFromWin(WxMenuItem* item) {
+  auto* f = WxAs<WxInputField>(item);
+  if (f == nullptr || item->window == 0) return;
+  const std::string text = WiWindowText(item->window);
+  f->windowText = text;
+  f->value = text;
+}
+
+void ToolBarCreate(WxMenuItem* item) { WxMenuItemCreateChildren(item); }
+void Nothing(WxMenuItem*) {}
+
+bool IsMenuCommandItem(WxMenuItem* item, intptr_t id) {
+  return item->window == id && item->type != kWxDialogBox && IsEntryType(item);
+}
+
+WxMenuItem* FindEntry(WxMenuItem* item, intptr_t id) {
+  for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+    if (c->type == kWxDialogBox) continue;
+    if (IsMenuCommandItem(c, id)) return c;
+    if (WxMenuItem* found = FindEntry(c, id)) return found;
+  }
+  return nullptr;
+}
+
+WxMenuItem* FindPullDown(WxMenuItem* item, intptr_t menu) {
+  for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+    if (c->type == kWxDialogBox) continue;
+    if (c->type == kWxPullDown && c->window == menu) return c;
+    if (WxMenuItem* found = FindPullDown(c, menu)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void WiFillWindowSlots(WxMenuItem* item) {
+  WxItemOps& ops = item->ops;
+  switch (item->type) {
+    case kWxDialogBox:
+    case kWxAttDialogBox:
+      WiDialogSlots(item);
+      break;
+    case kWxMenuBar:
+      ops.create = MenuBarCreate;
+      ops.update = MenuBarUpdate;
+      ops.hide = Nothing;
+      break;
+    case kWxPullDown:
+      ops.create = PullDownCreate;
+      ops.update = PullDownUpdate;
+      ops.hide = PullDownHide;
+      break;
+    case kWxMenuButton:
+    case kWxSeparator:
+      ops.create = EntryCreate;
+      ops.update = EntryUpdate;
+      ops.hide = EntryHide;
+      break;
+    case kWxPushButton:
+    case kWxToggleButton:
+      ops.create = EntryCreate;
+      ops.update = EntryUpdate;
+      ops.hide = EntryHide;
+      break;
+    case kWxToolBar:
+      ops.create = ToolBarCreate;
+      ops.update = Nothing;
+      ops.hide = Nothing;
+      break;
+    case kWxLabel:
+      ops.create = LabelCreate;
+      ops.update = ControlUpdate;
+      ops.hide = ControlHide;
+      break;
+    case kWxInputField:
+      ops.create = FieldCreate;
+      ops.update = ControlUpdate;
+      ops.hide = ControlHide;
+      ops.putToWin = FieldPutToWin;
+      ops.getFromWin = FieldGetFromWin;
+      break;
+    default:
+      break;
+  }
+}
+
+int WiMenuCommand(int identifier) {
+  WxMenuItem* bar = WxMenuBarItem();
+  if (bar == nullptr || identifier == 0) return 0;
+  WxMenuItem* item = FindEntry(bar, identifier);
+  if (item == nullptr) return 0;
+  if (item->type == kWxMenuButton) {
+    if (WxDialogActivate(0, item) != 0) return 1;
+    if (WxMenuItemGetFlag(item, kAttExit) == 1) WxExit();
+    if (item->child != nullptr && item->child->type == kWxDialogBox) WiDialogOpen(item->child);
+  }
+  return 1;
+}
+
+void WiMenuPopup(intptr_t menu) {
+  WxMenuItem* bar = WxMenuBarItem();
+  WxMenuItem* p = bar != nullptr ? FindPullDown(bar, menu) : nullptr;
+  if (p == nullptr || WxDialogActivate(0, p) != 0) return;
+  for (WxMenuItem* c = p->child; c != nullptr; c = c->next) {
+    if (c->window == 0 && WxMenuItemIsShown(c)) WxRunOp(c->ops.create, c);
+  }
+  WxMenuItemUpdateChildren(p);
+}
+
+}  // namespace korvel

@@ -1,0 +1,362 @@
+// Test hook of the window layer. When the environment variable
+// KORVEL_WINTEST names a script, the main loop runs its lines one at a time
+// on a timer of the main window, driving the program through window
+// messages as a user would (typing into the command-line panel, pressing
+// its buttons, opening dialogs) and recording what the windows show:
+//   panel                 presses the command-input toolbar button
+//   type <text>           types the text and Return into the panel's edit field
+//   open <dialog>         opens the registered dialog
+//   close <dialog>        closes the dialog as its system menu does
+//   shot <window> <file>  a PNG picture of "main", "print" or a dialog's name
+//   facts <file>          what the windows show, as "name=value" lines
+//   wait                  one tick without action
+// Message boxes are written to <script>.log instead of being shown, so that
+// nothing waits for a click. A script that has run out ends the program
+// with exit code 97 after a while, so a run never hangs.
+#include <windows.h>
+
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "foundation/utility/units.h"
+#include "platform/files.h"
+#include "ui/items.h"
+#include "ui/linemode.h"
+#include "ui/startup.h"
+#include "ui/win/wi.h"
+
+namespace korvel {
+namespace {
+
+HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
+
+constexpr UINT_PTR kTimer = 0x4B56;
+constexpr UINT kTick = 150;
+constexpr int kIdleTicks = 200;
+
+struct HookState {
+  bool active = false;
+  bool checked = false;
+  std::vector<std::string> lines;
+  std::size_t next = 0;
+  std::string log;
+  int idle = 0;
+  // A picture waits one tick after its window was raised.
+  HWND shotWindow = nullptr;
+  std::string shotFile;
+};
+
+HookState& State() {
+  static HookState state;
+  return state;
+}
+
+void AppendLine(const std::string& path, const std::string& line) {
+  const int32_t unit = UnitFindFree();
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Unknown;
+  spec.access = UnitAccess::Append;
+  if (UnitOpen(unit, path, spec) != 0) return;
+  UnitWriteLine(unit, line);
+  UnitClose(unit);
+}
+
+void WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {
+  const int32_t unit = UnitFindFree();
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Replace;
+  spec.access = UnitAccess::Direct;
+  spec.form = UnitForm::Unformatted;
+  spec.recordLength = static_cast<int64_t>(bytes.size());
+  if (UnitOpen(unit, path, spec) != 0) return;
+  UnitWriteDirect(unit, 1, std::as_bytes(std::span(bytes)));
+  UnitClose(unit);
+}
+
+uint32_t Crc(const unsigned char* data, std::size_t n, uint32_t crc = 0xFFFFFFFFu) {
+  static std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t c = i;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[i] = c;
+    }
+    return t;
+  }();
+  for (std::size_t i = 0; i < n; ++i) crc = table[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+  return crc;
+}
+
+void Be32(std::vector<unsigned char>& out, uint32_t v) {
+  for (int s = 24; s >= 0; s -= 8) out.push_back(static_cast<unsigned char>(v >> s));
+}
+
+void Chunk(std::vector<unsigned char>& png, const char* type, const std::vector<unsigned char>& data) {
+  Be32(png, static_cast<uint32_t>(data.size()));
+  const std::size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  Be32(png, Crc(png.data() + start, png.size() - start) ^ 0xFFFFFFFFu);
+}
+
+// An RGB picture as PNG, its image data in stored (uncompressed) blocks.
+std::vector<unsigned char> Png(int width, int height, const std::vector<unsigned char>& rgb) {
+  std::vector<unsigned char> raw;
+  raw.reserve(static_cast<std::size_t>(height) * (static_cast<std::size_t>(width) * 3 + 1));
+  for (int y = 0; y < height; ++y) {
+    raw.push_back(0);
+    const auto* row = rgb.data() + static_cast<std::size_t>(y) * width * 3;
+    raw.insert(raw.end(), row, row + static_cast<std::size_t>(width) * 3);
+  }
+  std::vector<unsigned char> z{0x78, 0x01};
+  uint32_t a = 1, b = 0;
+  for (unsigned char c : raw) {
+    a = (a + c) % 65521;
+    b = (b + a) % 65521;
+  }
+  std::size_t from = 0;
+  do {
+    const std::size_t n = std::min<std::size_t>(65535, raw.size() - from);
+    z.push_back(from + n == raw.size() ? 1 : 0);
+    z.push_back(static_cast<unsigned char>(n & 0xFF));
+    z.push_back(static_cast<unsigned char>(n >> 8));
+    z.push_back(static_cast<unsigned char>(~n & 0xFF));
+    z.push_back(static_cast<unsigned char>((~n >> 8) & 0xFF));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(from), raw.begin() + static_cast<std::ptrdiff_t>(from + n));
+    from += n;
+  } while (from < raw.size());
+  Be32(z, (b << 16) | a);
+  std::vector<unsigned char> png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<unsigned char> header;
+  Be32(header, static_cast<uint32_t>(width));
+  Be32(header, static_cast<uint32_t>(height));
+  header.insert(header.end(), {8, 2, 0, 0, 0});
+  Chunk(png, "IHDR", header);
+  Chunk(png, "IDAT", z);
+  Chunk(png, "IEND", {});
+  return png;
+}
+
+// The window as the screen shows it.
+void Picture(HWND window, const std::string& file) {
+  RECT r;
+  if (window == nullptr || !GetWindowRect(window, &r)) return;
+  const int w = r.right - r.left, h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return;
+  HDC screen = GetDC(nullptr);
+  HDC mem = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
+  HGDIOBJ old = SelectObject(mem, bitmap);
+  BitBlt(mem, 0, 0, w, h, screen, r.left, r.top, SRCCOPY);
+  SelectObject(mem, old);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  std::vector<unsigned char> bgra(static_cast<std::size_t>(w) * h * 4);
+  GetDIBits(mem, bitmap, 0, static_cast<UINT>(h), bgra.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(mem);
+  ReleaseDC(nullptr, screen);
+  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+  for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
+    rgb[i * 3] = bgra[i * 4 + 2];
+    rgb[i * 3 + 1] = bgra[i * 4 + 1];
+    rgb[i * 3 + 2] = bgra[i * 4];
+  }
+  WriteBytes(file, Png(w, h, rgb));
+}
+
+// Line ends shown as "|" so that one fact stays on one line.
+std::string OneLine(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') continue;
+    out += c == '\n' ? '|' : c;
+  }
+  return out;
+}
+
+std::string MenuWords(HMENU menu) {
+  std::string words;
+  const int n = GetMenuItemCount(menu);
+  for (int i = 0; i < n; ++i) {
+    char text[256] = "";
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    words += (i > 0 ? "|" : "") + std::string(text);
+  }
+  return words;
+}
+
+void Facts(const std::string& file) {
+  std::vector<std::string> facts;
+  HWND main = H(WiMainWindow());
+  facts.push_back("title=" + WiWindowText(WiMainWindow()));
+  facts.push_back(std::string("visible=") + (IsWindowVisible(main) ? "1" : "0"));
+  HMENU bar = GetMenu(main);
+  facts.push_back("menu=" + (bar != nullptr ? MenuWords(bar) : std::string()));
+  if (bar != nullptr) {
+    for (int i = 0; i < GetMenuItemCount(bar); ++i) {
+      if (HMENU sub = GetSubMenu(bar, i)) facts.push_back("menu" + std::to_string(i) + "=" + MenuWords(sub));
+    }
+  }
+  facts.push_back(std::string("panel=") + (WiPanelShown() ? "1" : "0"));
+  facts.push_back("prompt=" + WiWindowText(WiPromptWindow()));
+  std::string choices;
+  if (HWND list = H(WiChoiceListWindow())) {
+    const int n = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < n; ++i) {
+      char text[512] = "";
+      if (SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0) < 511) {
+        SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      }
+      choices += (i > 0 ? "|" : "") + std::string(text);
+    }
+  }
+  facts.push_back("choices=" + choices);
+  facts.push_back("output=" + OneLine(WiWindowText(WiOutputArea())));
+  if (HWND print = H(WiPrintWindow())) {
+    facts.push_back("print.title=" + WiWindowText(WiPrintWindow()));
+    facts.push_back(std::string("print.visible=") + (IsWindowVisible(print) ? "1" : "0"));
+    HWND edit = GetDlgItem(print, 900);
+    facts.push_back("print.text=" + OneLine(WiWindowText(reinterpret_cast<intptr_t>(edit))));
+  }
+  const WiCell& cell = WiCellSize();
+  facts.push_back("cell=" + std::to_string(cell.charWidth) + "x" + std::to_string(cell.charHeight));
+  AppendLine(file, "");
+  for (const std::string& f : facts) AppendLine(file, f);
+}
+
+void DialogFacts(WxMenuItem* dialog, const std::string& name, const std::string& file) {
+  if (dialog == nullptr || dialog->window == 0) {
+    AppendLine(file, "dialog." + name + "=none");
+    return;
+  }
+  HWND w = H(dialog->window);
+  RECT r;
+  GetWindowRect(w, &r);
+  AppendLine(file, "dialog." + name + ".title=" + WiWindowText(dialog->window));
+  AppendLine(file, std::string("dialog.") + name + ".visible=" + (IsWindowVisible(w) ? "1" : "0"));
+  AppendLine(file, "dialog." + name + ".rect=" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
+                       std::to_string(r.right) + "," + std::to_string(r.bottom));
+  // The lowest right and bottom edges of the shown controls.
+  int right = r.left, bottom = r.top;
+  for (HWND c = GetWindow(w, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(c)) continue;
+    RECT cr;
+    GetWindowRect(c, &cr);
+    right = std::max(right, static_cast<int>(cr.right));
+    bottom = std::max(bottom, static_cast<int>(cr.bottom));
+    char cls[32] = "";
+    GetClassNameA(c, cls, sizeof cls);
+    AppendLine(file, "dialog." + name + ".control=" + cls + ":" + WiWindowText(reinterpret_cast<intptr_t>(c)));
+  }
+  AppendLine(file, "dialog." + name + ".extent=" + std::to_string(right) + "," + std::to_string(bottom));
+}
+
+void Raise(HWND window) {
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+}
+
+HWND WindowNamed(const std::string& name) {
+  if (name == "main") return H(WiMainWindow());
+  if (name == "print") return H(WiPrintWindow());
+  WxMenuItem* d = WxDialogLookup(name);
+  return d != nullptr ? H(d->window) : nullptr;
+}
+
+void Step(const std::string& line) {
+  HookState& s = State();
+  const std::size_t blank = line.find(' ');
+  const std::string word = line.substr(0, blank);
+  const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
+  if (word == "panel") {
+    HWND button = GetDlgItem(H(WiMainWindow()), 979);
+    SendMessageA(H(WiMainWindow()), WM_COMMAND, MAKEWPARAM(979, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  } else if (word == "type") {
+    HWND edit = H(WiCommandEdit());
+    if (edit == nullptr) return;
+    SetFocus(edit);
+    const std::string typed = rest + "\r\n";
+    const int end = GetWindowTextLengthA(edit);
+    SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(end), end);
+    SendMessageA(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(typed.c_str()));
+  } else if (word == "open") {
+    if (WxMenuItem* d = WxDialogLookup(rest)) WiDialogOpen(d);
+  } else if (word == "close") {
+    if (HWND w = WindowNamed(rest)) SendMessageA(w, WM_CLOSE, 0, 0);
+  } else if (word == "shot") {
+    const std::size_t b = rest.find(' ');
+    HWND w = WindowNamed(rest.substr(0, b));
+    if (w == nullptr || b == std::string::npos) return;
+    Raise(w);
+    s.shotWindow = w;
+    s.shotFile = rest.substr(b + 1);
+  } else if (word == "facts") {
+    Facts(rest);
+  } else if (word == "dialog") {
+    const std::size_t b = rest.find(' ');
+    if (b != std::string::npos) DialogFacts(WxDialogLookup(rest.substr(0, b)), rest.substr(0, b), rest.substr(b + 1));
+  }
+}
+
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+  HookState& s = State();
+  if (s.shotWindow != nullptr) {
+    Picture(s.shotWindow, s.shotFile);
+    s.shotWindow = nullptr;
+    return;
+  }
+  if (s.next < s.lines.size()) {
+    Step(s.lines[s.next++]);
+    return;
+  }
+  if (++s.idle > kIdleTicks) {
+    AppendLine(s.log, "script ran out without an exit");
+    WxExit(97);
+  }
+}
+
+}  // namespace
+
+void WiTestHookStart() {
+  HookState& s = State();
+  if (!WiTestHookActive()) return;
+  const std::optional<std::string> script = platform::GetEnvironment("KORVEL_WINTEST");
+  const int32_t unit = UnitFindFree();
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Old;
+  spec.readOnly = true;
+  if (UnitOpen(unit, *script, spec) != 0) return;
+  std::string line;
+  while (UnitReadLine(unit, line) == 0) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) s.lines.push_back(line);
+  }
+  UnitClose(unit);
+  SetTimer(H(WiMainWindow()), kTimer, kTick, Tick);
+}
+
+bool WiTestHookActive() {
+  HookState& s = State();
+  if (!s.checked) {
+    s.checked = true;
+    const std::optional<std::string> script = platform::GetEnvironment("KORVEL_WINTEST");
+    if (script && !script->empty()) {
+      s.active = true;
+      s.log = *script + ".log";
+    }
+  }
+  return s.active;
+}
+
+void WiTestHookBox(int kind, const std::string& text) {
+  AppendLine(State().log, "box " + std::to_string(kind) + " " + OneLine(text));
+}
+
+}  // namespace korvel

@@ -1,0 +1,111 @@
+// The Win32 window layer's own routines shared between its files. Window
+// handles, instances and messages travel as integers here, so that this
+// header needs no system header; each .cpp converts them back.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ui/menuitem.h"
+#include "ui/win/layout.h"
+
+namespace korvel {
+
+// ---- Shared state of the main window (mainwin.cpp) ----
+intptr_t WiInstance();
+intptr_t WiMainWindow();
+WxMenuItem* WiRootItem();
+const WiCell& WiCellSize();
+// The next control or menu identifier (the first is 10001).
+int WiNextControlId();
+intptr_t WiLightGreyBrush();
+// Colours of a control painted on the light grey (WM_CTLCOLOR...): returns
+// the brush.
+intptr_t WiControlColours(intptr_t dc);
+
+// ---- Text windows and shared window services (textwin.cpp) ----
+void WiSetInstance(intptr_t instance);
+void WiDialogFont(intptr_t window, const char* kind);
+void WiFixedFont(intptr_t window, const char* kind);
+void WiCharSize(intptr_t window, int& width, int& height);
+int WiTextWidth(intptr_t window, const std::string& text);
+int WiLargeFonts(intptr_t window);
+bool WiPeekMessages(intptr_t window);
+WiRect WiDesktopRect();
+intptr_t WiTooltipNew(intptr_t instance, intptr_t parent, int a, int b);
+void WiTooltipAdd(intptr_t tip, intptr_t parent, intptr_t tool, const std::string& text, bool centred);
+std::string WiWindowText(intptr_t window);
+void WiEditAppend(intptr_t edit, const std::string& text, int limit);
+int WiPrintWinOpen(const std::string& title, intptr_t owner);
+int WiPrintWinText(const std::string* text);
+int WiPrintWinStatus();
+int WiPrintWinEnd();
+// Whether printed output reached the print window since the flag was last
+// cleared; clear 1 clears it.
+bool WiPrintedText(bool clear);
+intptr_t WiPrintWindow();
+void WiTextWinArrange();
+
+// ---- Control events (events.cpp) ----
+using WiHandler = void (*)(WxMenuItem* item);
+void WiSetHandler(WxMenuItem* container, WxMenuItem* item, int kind, WiHandler routine);
+int WiDispatchControlEvent(intptr_t window, unsigned message, uintptr_t wParam, intptr_t lParam);
+int WiCurrentEventKind();
+void WiSubclassKeys(WxMenuItem* item, int count, const int* keys);
+void WiItemHelp(WxMenuItem* item);
+void WiItemHelpText(WxMenuItem* item);
+void WiEventsReset();
+
+// ---- Main window, toolbar and panel (mainwin.cpp) ----
+int WiStart(intptr_t instance, const std::string& programName);
+int WiMainLoop();
+int WiMessageBox(int kind, intptr_t owner, const std::string& text);
+void WiMsgWinTitle(const std::string& title, int mode);
+void WiOutputAppend(const std::string& text);
+void WiSetMainTitle(const std::string& text);
+void WiShowMainWindow();
+void WiLayoutMainWin();
+void WiWaitCursor();
+void WiArrowCursor();
+void WiCmdLineSubmit(int refresh, const std::string& line);
+void WiCmdPanelRefresh(const std::string& prompt);
+intptr_t WiCommandEdit();
+intptr_t WiOutputArea();
+intptr_t WiPromptWindow();
+intptr_t WiChoiceListWindow();
+bool WiPanelShown();
+
+// ---- Dialog windows (dialogs.cpp) ----
+void WiDialogCreate(WxMenuItem* dialog);
+void WiDialogOpen(WxMenuItem* item);
+void WiDialogUpdate(WxMenuItem* dialog);
+void WiDialogHide(WxMenuItem* item);
+bool WiIsDialogMessage(void* message);
+WxMenuItem* WiDialogItemOfWindow(intptr_t window);
+void WiShowControl(intptr_t window, bool enabled);
+void WiHideControl(intptr_t window);
+intptr_t WiCreateLabelStatic(WxMenuItem* item);
+void WiAttDialogOpen(WxMenuItem* item);
+void WiDisableControls(WxMenuItem* item);
+void WiEnableControls(WxMenuItem* item);
+void WiDialogRememberControl(WxMenuItem* item);
+WiRect WiControlRect(WxMenuItem* item);
+// Window slots of DialogBox and AttDialogBox.
+void WiDialogSlots(WxMenuItem* item);
+
+// ---- Window slots of the item types (items_win.cpp) ----
+void WiFillWindowSlots(WxMenuItem* item);
+// A menu command: the item whose entry has the identifier; run as the user
+// chose it. 1 when an item was found.
+int WiMenuCommand(int identifier);
+// A drop-down menu about to open.
+void WiMenuPopup(intptr_t menu);
+
+// ---- Test hook (testhook.cpp) ----
+// Started by the main loop when the environment names a script; true while
+// it runs (message boxes are then logged instead of shown).
+void WiTestHookStart();
+bool WiTestHookActive();
+void WiTestHookBox(int kind, const std::string& text);
+
+}  // namespace korvel
