@@ -112,6 +112,14 @@ TEST_F(PrintTableTest, DeviceCallsRefuseBadNamesTypesAndNumbers) {
   EXPECT_EQ(device, 2);
   PTGDEV("FILE", unit, status);
   EXPECT_EQ(unit, 31);  // the first definition stays
+  unit = 0;
+  PTGOUN("FILE", unit, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(unit, 31);
+  PTGOUN("NONE", unit, status);
+  EXPECT_EQ(status, 125);
+  PTGOUN("   ", unit, status);
+  EXPECT_EQ(status, 94);
   struct Case {
     const char* name;
     int type;
@@ -141,6 +149,8 @@ TEST_F(PrintTableTest, DeviceCallsRefuseBadNamesTypesAndNumbers) {
   PrintReset();
   PTINIT(0, status);
   PTGDEV("FILE", unit, status);
+  EXPECT_EQ(status, 126);
+  PTGOUN("FILE", unit, status);
   EXPECT_EQ(status, 126);
   const std::string_view extras[] = {"a", "b", "c", "d", "e"};
   PTPROG("S", "P", "T", "V", "", "", "D", 5, extras, status);
