@@ -522,7 +522,10 @@ TEST(PrintTableDeathTest, BadFieldNumberDumpsAndEnds) {
         OpenPrint(6, report);
         Hooks().windup = [] { std::fprintf(stderr, "WINDUP-HOOK-RAN\n"); };
         int status = 0;
-        PTINIT(0, status);  // dump unit 0: the dump cannot be opened
+        PTINIT(0, status);
+        // The dump goes to PTDUMP.DMP in the current folder: make that the
+        // scratch folder, so that the test leaves nothing where it was run.
+        std::filesystem::current_path(RunFolder());
         PTGFPR(1, 999, 4);
         std::exit(0);
       },
