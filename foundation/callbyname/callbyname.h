@@ -141,10 +141,7 @@ void VERSION_18(std::span<char> name, std::span<char> description, std::span<cha
 // ---------------------------------------------------------------------------
 // Conversions between blank-padded and heap texts
 
-// The text up to its last non-blank character (only blanks are trimmed, and
-// copying stops at a NUL); an all-blank text of size 1 or more gives one
-// blank, an empty one an empty text. None when memory runs out.
-std::optional<std::string> PadToStr(std::string_view text);
+// PadToStr, the padded-to-heap direction, is in foundation/text/str.h.
 // Fills area with blanks and copies str into it; returns 1 when str had more
 // characters than the area (and was cut), else 0. An absent str leaves the
 // area blank.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <numeric>
 #include <vector>
 
 namespace korvel {
@@ -98,6 +99,17 @@ void RVRANK(int N, const float* X, int32_t* IORD) {
     IORD[k] = best + 1;
   }
   if (N < 0) std::reverse(IORD, IORD + m);
+}
+
+void RVMAXV(int N, const float* X, int32_t* INDEX) {
+  const int m = N < 0 ? -N : N;
+  if (m == 0) return;
+  std::iota(INDEX, INDEX + m, 1);
+  if (N > 0) {
+    std::stable_sort(INDEX, INDEX + m, [X](int32_t a, int32_t b) { return X[a - 1] < X[b - 1]; });
+  } else {
+    std::stable_sort(INDEX, INDEX + m, [X](int32_t a, int32_t b) { return X[a - 1] > X[b - 1]; });
+  }
 }
 
 }  // namespace korvel

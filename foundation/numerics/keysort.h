@@ -25,4 +25,10 @@ void KEYSRT(int N, int32_t* KEYS, int32_t* ITEMS, int32_t* WKEYS, int32_t* WITEM
 // Quadratic in |N|: meant for short vectors.
 void RVRANK(int N, const float* X, int32_t* IORD);
 
+// INDEX(1..|N|) receives 1-based positions into X(|N|) in ascending order of
+// X (N > 0) or descending order (N < 0); in both directions equal values keep
+// their input order (lowest position first). X is unchanged; N = 0 does
+// nothing. N log N, for longer lists than RVRANK takes.
+void RVMAXV(int N, const float* X, int32_t* INDEX);
+
 }  // namespace korvel

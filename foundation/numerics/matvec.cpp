@@ -55,6 +55,10 @@ void RMMULT(const float* A, const float* B, float* C, int M, int N, int L) {
   }
 }
 
+void RMZERO(const float* A, const float* B, float* C, int L, int M, int N) {
+  RMMULT(A, B, C, L, M, N);
+}
+
 void MCOPYD(const double* A, double* B, int M, int N) { CopyColumns(A, B, M, N); }
 void MCOPYW(const float* A, float* B, int M, int N) { CopyColumns(A, B, M, N); }
 void MCOPYW(const int32_t* A, int32_t* B, int M, int N) { CopyColumns(A, B, M, N); }
@@ -80,6 +84,9 @@ float RVDIST(int N, const float* A, const float* B) {
   }
   return std::sqrt(sum);
 }
+
+float VDIST3(int N, const float* A, const float* B) { return RVDIST(N, A, B); }
+float VDOT3(int N, const float* A, const float* B) { return RVDIST(N, A, B); }
 
 void RVDOT(const float* A, const float* B, int N, float& S) {
   float sum = 0.0f;

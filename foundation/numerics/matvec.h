@@ -30,6 +30,12 @@ void VERSION_12(std::span<char> P, std::span<char> S, std::span<char> V, std::sp
 // C becomes zero when N < 1.
 void RMMULT(const float* A, const float* B, float* C, int M, int N, int L);
 
+// C(L, N) = A(L, M) B(M, N), the same product under the argument names the
+// element, hot-spot and drawing code use: C is cleared, then accumulated over
+// M. Nothing when L < 1 or N < 1; C becomes zero when M < 1. C must not share
+// storage with A or B.
+void RMZERO(const float* A, const float* B, float* C, int L, int M, int N);
+
 // Copies the M by N array of 8-byte elements A into B, column by column.
 void MCOPYD(const double* A, double* B, int M, int N);
 
@@ -48,6 +54,11 @@ void RMIDEN(float* A, int M, int N);
 
 // Euclidean distance between A(N) and B(N); 0.0 for N < 1.
 float RVDIST(int N, const float* A, const float* B);
+
+// The same distance |A - B| over N components under the two names its callers
+// use (member geometry and the drawing module); 0.0 for N < 1.
+float VDIST3(int N, const float* A, const float* B);
+float VDOT3(int N, const float* A, const float* B);
 
 // S = sum of A(i) B(i), i = 1..N; 0.0 for N < 1.
 void RVDOT(const float* A, const float* B, int N, float& S);

@@ -61,6 +61,8 @@ void PTDDEV(std::string_view name, int unit, int type, int& device, int& status)
 void PTSDEV(std::string_view name, int& device, int& status);
 // The unit of a device. 125 unknown name, 126 no devices.
 void PTGDEV(std::string_view name, int& unit, int& status);
+// The same look-up under the name the result reports use.
+void PTGOUN(std::string_view name, int& unit, int& status);
 // Page length and width of a device (0 or less: unchanged; width at most
 // 1310). 2 no such device.
 void PTDSIZ(int device, int pageLength, int width, int& status);

@@ -174,6 +174,8 @@ void PTGDEV(std::string_view name, int& unit, int& status) {
   unit = DeviceAt(found).unit;
 }
 
+void PTGOUN(std::string_view name, int& unit, int& status) { PTGDEV(name, unit, status); }
+
 void PTDSIZ(int device, int pageLength, int width, int& status) {
   if (device < 1 || device > S().ndevices) {
     status = 2;

@@ -7,7 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "foundation/callbyname/callbyname.h"
 #include "foundation/text/format.h"
 #include "foundation/text/str.h"
 

@@ -289,4 +289,15 @@ bool StrMatch(StrArg keyword, StrArg input) {
   return StrAbbrevMatch(keyword, input) != 0;
 }
 
+std::optional<std::string> PadToStr(std::string_view text) {
+  text = text.substr(0, std::min(text.size(), text.find('\0')));  // a NUL ends the text
+  std::size_t n = text.size();
+  while (n > 1 && text[n - 1] == ' ') --n;
+  try {
+    return std::string(text.substr(0, n));
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace korvel

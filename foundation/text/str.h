@@ -244,4 +244,9 @@ std::optional<std::string> StrNumTidy(StrArg text);
 // for tests.
 void StrReset();
 
+// The text up to its last non-blank character (only blanks are trimmed, and
+// copying stops at a NUL); an all-blank text of size 1 or more gives one
+// blank, an empty one an empty text. None when memory runs out.
+std::optional<std::string> PadToStr(std::string_view text);
+
 }  // namespace korvel

@@ -14,6 +14,7 @@
 #include "foundation/utility/files.h"
 #include "foundation/utility/install.h"
 #include "foundation/utility/units.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -35,12 +36,6 @@ std::vector<BannerCall>& Calls() {
   return calls;
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 class BannerTest : public ::testing::Test {
  protected:
@@ -181,7 +176,7 @@ TEST_F(BannerTest, LongDescriptionsUseTheirSecondAndThirdParts) {
 }
 
 TEST_F(BannerTest, LongLayoutToAFileUnitMatchesTheSinkLines) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  const std::filesystem::path folder = RunFolder() / "korvel_messages_tests";
   std::filesystem::create_directories(folder);
   const std::filesystem::path path = folder / "banner_long.LIS";
   ASSERT_EQ(OpenPrint(31, path), 0);

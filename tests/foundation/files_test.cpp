@@ -16,21 +16,14 @@
 #include "foundation/utility/install.h"
 #include "foundation/utility/units.h"
 #include "platform/sysinfo.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
-void WriteAll(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 void SetEnv(const char* name, const char* value) {
 #ifdef _WIN32
@@ -49,7 +42,7 @@ class FilesTest : public ::testing::Test {
   void SetUp() override {
     UnitsReset();
     FilesReset();
-    dir_ = fs::temp_directory_path() /
+    dir_ = RunFolder() /
            ("korvel_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
@@ -67,8 +60,8 @@ class FilesTest : public ::testing::Test {
 TEST_F(FilesTest, NewAndPrintBackUpAnExistingFileAndReplaceTheOldBackup) {
   for (const char* keyword : {"NEW", "PRINT"}) {
     SCOPED_TRACE(keyword);
-    WriteAll(dir_ / "RESULT.LIS", "CURRENT\n");
-    WriteAll(dir_ / "RESULT.LIS.bak", "OLDER\n");
+    WriteFile(dir_ / "RESULT.LIS", "CURRENT\n");
+    WriteFile(dir_ / "RESULT.LIS.bak", "OLDER\n");
     int status = 77;
     OPNFIL(10, prefix_, "RESULT", ".LIS", keyword, "FORMATTED", status);
     ASSERT_EQ(status, 0);
@@ -87,7 +80,7 @@ TEST_F(FilesTest, NewAndPrintBackUpAnExistingFileAndReplaceTheOldBackup) {
 }
 
 TEST_F(FilesTest, StatusAndFormKeywordsDecideTheOpen) {
-  WriteAll(dir_ / "IN.TXT", "LINE 1\n");
+  WriteFile(dir_ / "IN.TXT", "LINE 1\n");
   struct Case {
     const char* status;
     const char* form;
@@ -242,8 +235,8 @@ TEST_F(FilesTest, IoStatusTextsAreTheStoredOnes) {
 }
 
 TEST_F(FilesTest, RenameReplacesTheTargetAndNeverLosesTheFile) {
-  WriteAll(dir_ / "A.TXT", "A\n");
-  WriteAll(dir_ / "B.TXT", "B\n");
+  WriteFile(dir_ / "A.TXT", "A\n");
+  WriteFile(dir_ / "B.TXT", "B\n");
   int status = 99;
   RENFIL(prefix_ + "A.TXT", prefix_ + "B.TXT   ", status);
   EXPECT_EQ(status, 0);

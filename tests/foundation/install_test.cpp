@@ -11,6 +11,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
 #include "foundation/utility/kvstore.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -79,7 +80,7 @@ TEST_F(InstallTest, SettingQueriesFollowNamesContinuationsAndTails) {
 }
 
 TEST_F(InstallTest, SettingsAreReadFromTheFileNamedInTheEnvironment) {
-  const auto file = std::filesystem::temp_directory_path() / "korvel_install_settings.txt";
+  const auto file = RunFolder() / "korvel_install_settings.txt";
   {
     std::ofstream out(file, std::ios::binary);
     out << "INSTALLATION\tSOUTH DOCK\r\n"
@@ -102,7 +103,7 @@ TEST_F(InstallTest, SettingsAreReadFromTheFileNamedInTheEnvironment) {
   ASSERT_EQ(count, 1);
   EXPECT_EQ(Values(wide, 80, 1).front(), std::string(70, 'M'));  // lines are cut at 70
 
-  EXPECT_FALSE(LoadInstallationSettings((std::filesystem::temp_directory_path() / "no_such.txt").string()));
+  EXPECT_FALSE(LoadInstallationSettings((RunFolder() / "no_such.txt").string()));
   EXPECT_FALSE(LETCAS());
 #ifdef _WIN32
   _putenv_s("KORVEL_INSTALLATION", "");

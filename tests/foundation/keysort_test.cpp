@@ -177,5 +177,51 @@ TEST(Ranking, AgreesWithStableSortOfIndices) {
   }
 }
 
+// RVMAXV keeps equal values in input order in both directions, unlike RVRANK,
+// whose descending list is the ascending one reversed.
+TEST(Ranking, MaxOrderKeepsTiesInInputOrderBothWays) {
+  struct Case {
+    int n;
+    std::vector<float> x;
+    std::vector<int32_t> order;
+  };
+  const Case cases[] = {
+      {3, {2.0f, 1.0f, 2.0f}, {2, 1, 3}},
+      {-3, {2.0f, 1.0f, 2.0f}, {1, 3, 2}},
+      {-1, {4.0f}, {1}},
+      {-4, {0.5f, -1.0f, 0.5f, -1.0f}, {1, 3, 2, 4}},
+      {-2, {0.0f, -0.0f}, {1, 2}},
+  };
+  for (const Case& c : cases) {
+    const std::vector<float> x = c.x;
+    std::vector<int32_t> order(c.x.size(), 0);
+    RVMAXV(c.n, x.data(), order.data());
+    EXPECT_EQ(order, c.order) << "N " << c.n;
+    EXPECT_EQ(x, c.x);
+  }
+  int32_t untouched[1] = {7};
+  const float x[1] = {1};
+  RVMAXV(0, x, untouched);
+  EXPECT_EQ(untouched[0], 7);
+
+  std::mt19937 rng(34);
+  std::uniform_int_distribution<int> value(-4, 4);
+  for (int m : {2, 17, 300}) {
+    std::vector<float> v(m);
+    for (float& e : v) e = static_cast<float>(value(rng));
+    std::vector<int32_t> up(m), down(m), want(m);
+    std::iota(want.begin(), want.end(), 1);
+    std::stable_sort(want.begin(), want.end(),
+                     [&](int32_t a, int32_t b) { return v[a - 1] > v[b - 1]; });
+    RVMAXV(-m, v.data(), down.data());
+    EXPECT_EQ(down, want) << m;
+    RVMAXV(m, v.data(), up.data());
+    for (int k = 1; k < m; ++k) {
+      const float a = v[up[k - 1] - 1], b = v[up[k] - 1];
+      EXPECT_TRUE(a < b || (a == b && up[k - 1] < up[k])) << m << " at " << k;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvel

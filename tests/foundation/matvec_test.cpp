@@ -77,6 +77,31 @@ TEST(MatVec, MatrixProductAgainstDefinition) {
   }
 }
 
+// RMZERO is the same product under (L, M, N): A(L, M) B(M, N).
+TEST(MatVec, ZeroedProductUnderItsOwnArgumentOrder) {
+  const float a[6] = {1, 4, 2, 5, 3, 6};  // 2 by 3
+  const float b[6] = {1, 0, 2, 0, 1, -1};  // 3 by 2
+  float c[4] = {9, 9, 9, 9};
+  RMZERO(a, b, c, 2, 3, 2);
+  const float expected[4] = {7, 16, -1, -1};
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(c[k], expected[k]) << k;
+  // A 3 by 3 rotation times a 3 by 1 vector, as the drawing code uses it.
+  const float turn[9] = {0, 1, 0, -1, 0, 0, 0, 0, 1};  // 90 degrees about z
+  const float p[3] = {2, 3, 4};
+  float q[3] = {9, 9, 9};
+  RMZERO(turn, p, q, 3, 3, 1);
+  EXPECT_EQ(q[0], -3.0f);
+  EXPECT_EQ(q[1], 2.0f);
+  EXPECT_EQ(q[2], 4.0f);
+  float z[4] = {9, 9, 9, 9};
+  RMZERO(a, b, z, 2, 0, 2);  // no inner dimension: zero
+  for (float x : z) EXPECT_EQ(x, 0.0f);
+  float untouched[4] = {9, 9, 9, 9};
+  RMZERO(a, b, untouched, 0, 3, 2);
+  RMZERO(a, b, untouched, 2, 3, 0);
+  for (float x : untouched) EXPECT_EQ(x, 9.0f);
+}
+
 TEST(MatVec, IdentityTransposeAndCopies) {
   float a[6] = {7, 7, 7, 7, 7, 7};
   RMIDEN(a, 2, 3);  // ones at (1, 1) and (2, 2) only
@@ -128,6 +153,13 @@ TEST(MatVec, VectorProductsLengthsAndNormalisation) {
   EXPECT_EQ(s, 0.0f);
   EXPECT_FLOAT_EQ(RVDIST(3, a, b), std::sqrt(9.0f + 49.0f + 9.0f));
   EXPECT_EQ(RVDIST(0, a, b), 0.0f);
+  for (int n : {-1, 0, 1, 2, 3}) {
+    EXPECT_EQ(VDIST3(n, a, b), RVDIST(n, a, b)) << n;
+    EXPECT_EQ(VDOT3(n, a, b), RVDIST(n, a, b)) << n;
+  }
+  const float p0[3] = {1, 1, 1}, p1[3] = {4, 5, 1};
+  EXPECT_EQ(VDOT3(3, p0, p1), 5.0f);
+  EXPECT_EQ(VDIST3(2, p0, p1), 5.0f);
 
   float c[3];
   CROSS3(a, b, c);

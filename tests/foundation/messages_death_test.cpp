@@ -19,6 +19,7 @@
 #include "foundation/utility/run.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -35,17 +36,11 @@ constexpr int kReportUnit = 78;
 // Files of these tests live in a folder of their own, so that tests running
 // in parallel elsewhere do not see them come and go.
 std::filesystem::path ReportPath(const char* name) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  const std::filesystem::path folder = RunFolder() / "korvel_messages_tests";
   std::filesystem::create_directories(folder);
   return folder / (std::string("death_") + name + ".txt");
 }
 
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Sets the module up with reports going to the file NAME; the sink writes
 // every call to standard error, where the death test's pattern finds it.

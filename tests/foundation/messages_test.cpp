@@ -12,6 +12,7 @@
 #include "foundation/utility/run.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -48,17 +49,11 @@ std::string Alphabet(std::size_t n) {
 // A file of this test in a folder of the message tests' own, so that tests
 // running in parallel neither share files nor see them come and go.
 std::filesystem::path TestFile(const std::string& suffix) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests";
+  const std::filesystem::path folder = RunFolder() / "korvel_messages_tests";
   std::filesystem::create_directories(folder);
   return folder / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Every test starts from a module set up as the program does it: five star
 // columns, highest severity 2, default severity 2. Usage reports go to a file

@@ -3,6 +3,8 @@
 // records written before the end.
 #pragma once
 
+#include "tests/support/test_files.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,7 +16,7 @@
 namespace korvel::testing {
 
 inline std::string RecordFile(const std::string& name) {
-  return (std::filesystem::temp_directory_path() / ("korvel_numerics_" + name + ".out")).string();
+  return (korvel::RunFolder() / ("korvel_numerics_" + name + ".out")).string();
 }
 
 inline std::vector<std::string> ReadRecords(const std::string& path) {

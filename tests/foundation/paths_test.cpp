@@ -14,6 +14,7 @@
 #include "foundation/utility/paths_text.h"
 #include "platform/files.h"
 #include "platform/platform.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -21,16 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Scratch(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("korvel_paths_" + name);
+  fs::path dir = RunFolder() / ("korvel_paths_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 TEST(PathPieces, BothSeparators) {
   struct Case {
@@ -200,7 +197,7 @@ TEST(SpawnProgram, ExitCodesAndFailures) {
   }
   EXPECT_EQ(SpawnProgram(path.c_str(), ok.empty() ? nullptr : ok.c_str(), 0), 0);
   EXPECT_EQ(LaunchProgram("Title", path.c_str(), ok.empty() ? nullptr : ok.c_str(), 0, 0), 0);
-  const std::string absent = (fs::temp_directory_path() / "korvel_absent.exe").string();
+  const std::string absent = (RunFolder() / "korvel_absent.exe").string();
   EXPECT_EQ(SpawnProgram(absent.c_str(), nullptr, 0), -1);
   EXPECT_EQ(SpawnProgram(nullptr, nullptr, 1), -1);
 }

@@ -14,6 +14,7 @@
 #include "platform/platform.h"
 #include "platform/process.h"
 #include "platform/profile.h"
+#include "tests/support/test_files.h"
 
 namespace korvel::platform {
 namespace {
@@ -21,16 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Scratch(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("korvel_platform_" + name);
+  fs::path dir = RunFolder() / ("korvel_platform_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
 }
 
-void WriteFile(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
 
 // A process spec that runs the command through the system's interpreter.
 ProcessSpec ShellSpec(const std::string& command) {
@@ -56,7 +53,7 @@ TEST(PlatformProcess, ExitCodesComeBack) {
 
 TEST(PlatformProcess, MissingProgramIsNotStarted) {
   ProcessSpec spec;
-  spec.program = (fs::temp_directory_path() / "korvel_no_such_program.exe").string();
+  spec.program = (RunFolder() / "korvel_no_such_program.exe").string();
   spec.args = {spec.program};
   EXPECT_FALSE(StartProcess(spec).has_value());
   EXPECT_FALSE(StartProcess(ProcessSpec{}).has_value());

@@ -17,6 +17,7 @@
 #include "foundation/utility/run.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -33,16 +34,9 @@ constexpr int kUnit = 41;
 platform::LocalDateTime FixedClock() { return {2026, 12, 15, 4, 5, 6}; }
 
 std::string PathOf(const char* name) {
-  return (std::filesystem::path(::testing::TempDir()) / (std::string("print_pages_") + name)).string();
+  return (RunFolder() / (std::string("print_pages_") + name)).string();
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string>& Shown() {
   static std::vector<std::string> shown;
@@ -242,12 +236,6 @@ TEST_F(PrintPagesTest, ScreenPagesGoToThePrintSink) {
 
 // ---- usage reports --------------------------------------------------------
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // The child writes standard output to a file and reports the wind-up on
 // standard error; fixed names keep this working when the test program is

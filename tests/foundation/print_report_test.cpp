@@ -17,6 +17,7 @@
 #include "foundation/utility/dates.h"
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -26,18 +27,9 @@ constexpr int kPrintUnit = 42;
 platform::LocalDateTime FixedClock() { return {2026, 12, 15, 4, 5, 6}; }
 
 std::string Dir() {
-  std::string d = ::testing::TempDir();
-  if (!d.empty() && d.back() != '/' && d.back() != '\\') d += '/';
-  return d;
+  return RunFolderText();
 }
 
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
-  return lines;
-}
 
 std::string Golden(const char* name) { return std::string(KORVEL_TEST_DATA) + "/print/" + name; }
 

@@ -18,6 +18,7 @@
 #include "foundation/utility/run.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -112,6 +113,14 @@ TEST_F(PrintTableTest, DeviceCallsRefuseBadNamesTypesAndNumbers) {
   EXPECT_EQ(device, 2);
   PTGDEV("FILE", unit, status);
   EXPECT_EQ(unit, 31);  // the first definition stays
+  unit = 0;
+  PTGOUN("FILE", unit, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(unit, 31);
+  PTGOUN("NONE", unit, status);
+  EXPECT_EQ(status, 125);
+  PTGOUN("   ", unit, status);
+  EXPECT_EQ(status, 94);
   struct Case {
     const char* name;
     int type;
@@ -141,6 +150,8 @@ TEST_F(PrintTableTest, DeviceCallsRefuseBadNamesTypesAndNumbers) {
   PrintReset();
   PTINIT(0, status);
   PTGDEV("FILE", unit, status);
+  EXPECT_EQ(status, 126);
+  PTGOUN("FILE", unit, status);
   EXPECT_EQ(status, 126);
   const std::string_view extras[] = {"a", "b", "c", "d", "e"};
   PTPROG("S", "P", "T", "V", "", "", "D", 5, extras, status);
@@ -373,7 +384,7 @@ TEST_F(PrintTableTest, NomenclatureTextsWrapAtBlanksAndMarkers) {
   int status = 0;
   int device = 0;
   PTDDEV("FILE", 43, 0, device, status);
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / "print_nome").string();
+  const std::string path = (RunFolder() / "print_nome").string();
   std::filesystem::remove(path + ".LIS");
   PTDSIZ(device, 0, 79, status);
   PTDFIL("FILE", "", path, status);
@@ -452,7 +463,7 @@ TEST_F(PrintTableTest, PageRequestsOfAReport) {
   int status = 0;
   int device = 0;
   PTDDEV("FILE", 44, 0, device, status);
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / "print_pages_req").string();
+  const std::string path = (RunFolder() / "print_pages_req").string();
   std::filesystem::remove(path + ".LIS");
   PTDFIL("FILE", "", path, status);
   PTSDEV("FILE", device, status);
@@ -482,7 +493,7 @@ TEST_F(PrintTableTest, ShortPagesDropHeadingLinesInsteadOfEndingTheProgram) {
   int device = 0;
   PTPROG("KORVEL", "KORVEL", "T", "1.0", "", "", "15-DEC-2026", 0, {}, status);
   PTDDEV("FILE", 45, 0, device, status);
-  const std::string path = (std::filesystem::path(::testing::TempDir()) / "print_short").string();
+  const std::string path = (RunFolder() / "print_short").string();
   PTDFIL("FILE", "", path, status);
   PTSDEV("FILE", device, status);
   PTDSIZ(device, 5, 0, status);  // 2 program heading lines + 2 column headings do not fit with a line to spare
@@ -499,15 +510,9 @@ TEST_F(PrintTableTest, ShortPagesDropHeadingLinesInsteadOfEndingTheProgram) {
 
 // ---- a bad field number ends the program after the dump ------------------
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 TEST(PrintTableDeathTest, BadFieldNumberDumpsAndEnds) {
-  const std::string report = (std::filesystem::path(::testing::TempDir()) / "print_gfpr_report.txt").string();
+  const std::string report = (RunFolder() / "print_gfpr_report.txt").string();
   std::filesystem::remove(report);
   EXPECT_EXIT(
       {
@@ -517,7 +522,10 @@ TEST(PrintTableDeathTest, BadFieldNumberDumpsAndEnds) {
         OpenPrint(6, report);
         Hooks().windup = [] { std::fprintf(stderr, "WINDUP-HOOK-RAN\n"); };
         int status = 0;
-        PTINIT(0, status);  // dump unit 0: the dump cannot be opened
+        PTINIT(0, status);
+        // The dump goes to PTDUMP.DMP in the current folder: make that the
+        // scratch folder, so that the test leaves nothing where it was run.
+        std::filesystem::current_path(RunFolder());
         PTGFPR(1, 999, 4);
         std::exit(0);
       },

@@ -15,6 +15,7 @@
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -29,12 +30,6 @@ std::vector<BannerCall>& BannerCalls() {
   return calls;
 }
 
-std::vector<std::string> ReadLines(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Runs each test in a fresh temporary folder as the working directory.
 class RunTest : public ::testing::Test {
@@ -50,7 +45,7 @@ class RunTest : public ::testing::Test {
     Hooks().banner_sink = [](int kind, std::string_view text) { BannerCalls().push_back({kind, std::string(text)}); };
     Hooks().message_sink = [](int, int, std::string_view) {};
     previous_ = std::filesystem::current_path();
-    folder_ = std::filesystem::path(::testing::TempDir()) / "korvel_messages_tests" /
+    folder_ = RunFolder() / "korvel_messages_tests" /
               ("run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);

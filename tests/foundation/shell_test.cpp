@@ -6,6 +6,7 @@
 #include <string>
 
 #include "foundation/callbyname/shell.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -13,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 fs::path Scratch(const std::string& name) {
-  fs::path dir = fs::temp_directory_path() / ("korvel_shell_" + name);
+  fs::path dir = RunFolder() / ("korvel_shell_" + name);
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/utility/endian.h"
+#include "tests/support/test_files.h"
 
 namespace korvel {
 namespace {
@@ -48,7 +49,7 @@ class UnitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     UnitsReset();
-    dir_ = fs::temp_directory_path() /
+    dir_ = RunFolder() /
            ("korvel_units_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);

@@ -1,0 +1,115 @@
+// File helpers shared by the tests: reading a file whole or by lines, writing
+// one, and the per-run scratch folder every test writes under.
+//
+// The scratch folder is made once per test process under the system's
+// temporary folder with a name unique to the process, and removed when the
+// process ends, so two checkouts (or two ctest jobs) testing on one machine
+// never share a file. A death test's child inherits the folder: a forked
+// child keeps the parent's (and does not remove it), and a child started
+// again as a new process (as under Wine) finds it in KORVEL_TEST_RUN_FOLDER.
+#pragma once
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+namespace korvel {
+
+// The whole file as bytes; empty when it cannot be read.
+inline std::string ReadAll(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// The file's lines without their LF (a CR before it is kept).
+inline std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Writes TEXT as the whole file, byte for byte.
+inline void WriteFile(const std::filesystem::path& path, std::string_view text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+namespace test_files_detail {
+
+inline long ProcessId() {
+#ifdef _WIN32
+  return static_cast<long>(_getpid());
+#else
+  return static_cast<long>(getpid());
+#endif
+}
+
+inline void SetVariable(const char* name, const std::string& value) {
+#ifdef _WIN32
+  _putenv_s(name, value.c_str());
+#else
+  setenv(name, value.c_str(), 1);
+#endif
+}
+
+struct RunFolderOwner {
+  std::filesystem::path path;
+  long owner = 0;  // the process that made the folder and removes it
+  RunFolderOwner() {
+    const char* inherited = std::getenv("KORVEL_TEST_RUN_FOLDER");
+    if (inherited != nullptr && *inherited != '\0') {
+      path = inherited;
+    } else {
+      std::random_device random;
+      std::ostringstream name;
+      name << "korvel_tests_" << ProcessId() << '_' << std::hex << random();
+      path = std::filesystem::temp_directory_path() / name.str();
+      owner = ProcessId();
+      SetVariable("KORVEL_TEST_RUN_FOLDER", path.string());
+    }
+    std::filesystem::create_directories(path);
+  }
+  ~RunFolderOwner() {
+    if (owner == 0 || owner != ProcessId()) return;
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+  RunFolderOwner(const RunFolderOwner&) = delete;
+  RunFolderOwner& operator=(const RunFolderOwner&) = delete;
+};
+
+}  // namespace test_files_detail
+
+// This process's scratch folder (made on first use, removed at exit).
+inline const std::filesystem::path& RunFolder() {
+  static test_files_detail::RunFolderOwner folder;
+  return folder.path;
+}
+
+// RunFolder() as text ending in a separator, for tests that join names to it.
+inline std::string RunFolderText() {
+  std::string d = RunFolder().string();
+  if (!d.empty() && d.back() != '/' && d.back() != '\\') d += '/';
+  return d;
+}
+
+// Made at start-up, before any death test forks, so that parent and child
+// agree on the folder.
+inline const bool kRunFolderMadeAtStart = (RunFolder(), true);
+
+}  // namespace korvel
