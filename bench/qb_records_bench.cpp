@@ -34,7 +34,7 @@
 #include <vector>
 
 #include "foundation/text/chars.h"
-#include "foundation/utility/units_rawfile.h"
+#include "platform/rawfile.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qb.h"
 #include "qb/src/records_internal.h"
@@ -383,15 +383,15 @@ void BM_PageTransfers(benchmark::State& state) {
     PageFileClose(kUnit, true);
 
     int err = 0;
-    const int h = units_raw::Open(raw, units_raw::kRead | units_raw::kWrite | units_raw::kCreate |
-                                           units_raw::kTruncate, err);
+    const int h = platform::RawOpen(raw, platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
+                                           platform::kRawTruncate, err);
     t = Clock::now();
-    for (int p = 0; p < kPages; ++p) units_raw::WriteAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
+    for (int p = 0; p < kPages; ++p) platform::RawWriteAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
     const double rawWrite = Seconds(t);
     t = Clock::now();
-    for (int p = 0; p < kPages; ++p) units_raw::ReadAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
+    for (int p = 0; p < kPages; ++p) platform::RawReadAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
     const double rawRead = Seconds(t);
-    units_raw::Close(h, err);
+    platform::RawClose(h, err);
     RemoveFile(raw);
     state.counters["write_pages/s"] = kPages / write;
     state.counters["read_pages/s"] = kPages / read;
