@@ -29,35 +29,11 @@ struct KorvelResult {
   std::string out, err;
 };
 
-inline std::string ProgramPath() {
-  std::string path = KORVEL_PROGRAM;
-#ifdef _WIN32
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-#endif
-  return path;
-}
+inline std::string ProgramPath() { return korvel::testing::ChildProgramPath(KORVEL_PROGRAM); }
 
-inline std::string WithoutCr(std::string text) {
-  std::erase(text, '\r');
-  return text;
-}
-
+using korvel::testing::WithoutCr;
 // The journal without its "%%" lines.
-inline std::string JournalBody(const std::string& journal) {
-  std::string body;
-  std::size_t from = 0;
-  while (from < journal.size()) {
-    std::size_t nl = journal.find('\n', from);
-    if (nl == std::string::npos) nl = journal.size() - 1;
-    const std::string line = journal.substr(from, nl + 1 - from);
-    if (line.rfind("%%", 0) != 0) body += line;
-    from = nl + 1;
-  }
-  return body;
-}
+inline std::string JournalBody(const std::string& journal) { return korvel::testing::Body(journal); }
 
 class KorvelRun : public ::testing::Test {
  protected:

@@ -17,13 +17,7 @@
 namespace korvel::sessiontest {
 namespace {
 
-std::string WindowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+std::string WindowsPath(const std::string& path) { return korvel::testing::ChildProgramPath(path); }
 
 std::string Fact(const std::string& facts, const std::string& name) {
   const std::size_t at = facts.find("\n" + name + "=");

@@ -24,35 +24,7 @@ struct RunResult {
   std::string out, err, calls, journal;
 };
 
-inline std::string DriverPath() {
-  std::string path = KORVEL_UI_DRIVER;
-#ifdef _WIN32
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-#endif
-  return path;
-}
-
-inline std::string WithoutCr(std::string text) {
-  std::erase(text, '\r');
-  return text;
-}
-
-// The journal without its "%%" header and closing lines.
-inline std::string Body(const std::string& journal) {
-  std::string body;
-  std::size_t from = 0;
-  while (from < journal.size()) {
-    std::size_t nl = journal.find('\n', from);
-    if (nl == std::string::npos) nl = journal.size() - 1;
-    const std::string line = journal.substr(from, nl + 1 - from);
-    if (line.rfind("%%", 0) != 0) body += line;
-    from = nl + 1;
-  }
-  return body;
-}
+inline std::string DriverPath() { return ChildProgramPath(KORVEL_UI_DRIVER); }
 
 // menu_ names the menu description under the test data that the runs use.
 class LineModeRun : public ::testing::Test {

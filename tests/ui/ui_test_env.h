@@ -49,6 +49,38 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 inline std::string DataPath(const std::string& name) { return std::string(KORVEL_TEST_DATA) + "/" + name; }
 inline std::string BuildPath(const std::string& name) { return std::string(KORVEL_TEST_BUILD) + "/" + name; }
 
+// A program built in the tree, as a path its child process can be started
+// with: under Wine the host path is reached through drive Z:.
+inline std::string ChildProgramPath(const std::string& given) {
+  std::string path = given;
+#ifdef _WIN32
+  if (path.starts_with('/')) path.insert(0, "Z:");
+  for (char& c : path) {
+    if (c == '/') c = '\\';
+  }
+#endif
+  return path;
+}
+
+inline std::string WithoutCr(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+// The journal without its "%%" header and closing lines.
+inline std::string Body(const std::string& journal) {
+  std::string body;
+  std::size_t from = 0;
+  while (from < journal.size()) {
+    std::size_t nl = journal.find('\n', from);
+    if (nl == std::string::npos) nl = journal.size() - 1;
+    const std::string line = journal.substr(from, nl + 1 - from);
+    if (line.rfind("%%", 0) != 0) body += line;
+    from = nl + 1;
+  }
+  return body;
+}
+
 }  // namespace korvel::testing
 
 #include <vector>

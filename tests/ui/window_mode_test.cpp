@@ -23,13 +23,7 @@ using testing::Body;
 using testing::ReadFile;
 using testing::WriteFile;
 
-std::string WindowsPath(std::string path) {
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
-}
+std::string WindowsPath(const std::string& path) { return testing::ChildProgramPath(path); }
 
 // The "name=value" lines of a facts file (the last of equal names wins).
 std::map<std::string, std::string> Facts(const std::string& text) {
