@@ -28,10 +28,7 @@ std::string Fact(const std::string& facts, const std::string& name) {
   return value;
 }
 
-// Disabled: with the whole built-in menu the main window of korvel.exe is
-// not shown in window mode (visible 0, no menu bar, no panel), so the run
-// never reaches FILE EXIT. To be mended before window mode is called done.
-TEST_F(KorvelRun, DISABLED_WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
+TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
   const std::string folder = Folder("window");
   const std::string shots = std::string(KORVEL_TEST_BUILD) + "/korvel_window";
   std::filesystem::create_directories(shots);
@@ -56,7 +53,7 @@ TEST_F(KorvelRun, DISABLED_WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoTh
   EXPECT_EQ(code, 0) << log << ReadFile(In(folder, "err.txt"));
   const std::string facts = "\n" + ReadFile(In(folder, "facts.txt"));
   EXPECT_EQ(Fact(facts, "visible"), "1");
-  EXPECT_EQ(Fact(facts, "menu").rfind("File|Set", 0), 0u) << facts;
+  EXPECT_EQ(Fact(facts, "menu").rfind("File|Assign|Change|Create|Define|Delete|Display|Print|Run|Select|Set|View", 0), 0u) << facts;
   EXPECT_NE(Fact(facts, "menu0").find("Exit"), std::string::npos) << facts;
   EXPECT_EQ(Fact(facts, "panel"), "1");
   EXPECT_NE(Fact(facts, "title").find("KORVEL"), std::string::npos) << facts;
