@@ -1,4 +1,4 @@
-// Model tables of the main program and the record finder.
+// Model tables of the main program.
 #include "session/tables.h"
 
 #include <array>
@@ -181,30 +181,6 @@ void Define(const KvTableDef& table, int& STATUS) {
   STATUS = 0;
 }
 
-// Looks NAME up by the character key field of the current directory; IAREC
-// -1 when the field is not defined or holds no such name.
-void LookUp(std::string_view field, std::string_view NAME, int& IAREC) {
-  IAREC = JNOADR;
-  if (field.empty()) return;
-  int idtab = 0, idfld = 0, kind = 0, ierr = 0;
-  QBGTID(field, idtab, idfld, kind, ierr);
-  if (ierr != 0 || idtab < 1 || idfld < 1) return;
-  // The name as long as the longest key, so that it covers the field's.
-  const Chars<80> key(NAME);
-  int pos = 0;
-  QBKCH1(idtab, idfld, key.view(), pos, IAREC);
-}
-
-[[noreturn]] void ProgrammingError(std::string_view GROUP) {
-  MSGPUT("Programming error. Sorry!");
-  MSGPUT("Routine YGCADR with a $$$ argument.");
-  MSGCHR(GROUP);
-  MSGPUT("Program deliberately crashed for traceback");
-  MSGPUT("Please contact your VANTO representative");
-  MSGUSE(0);
-  MSGSYS("KVCADR");
-}
-
 }  // namespace
 
 const KvTableDef& KvTableEnv() { return kEnv; }
@@ -230,68 +206,6 @@ void KVIUST(int& STATUS) {
   KVTUSE(STATUS);
   KVTHOT(STATUS);
   KVTRUN(STATUS);
-}
-
-void KVCADR(std::string_view GROUP, std::string_view NAME, int& IDDIR, int& IAREC, int& STATUS) {
-  struct Group {
-    std::string_view group, field;
-    bool common;  // searched in directory 1 when not found here
-    std::string_view commonField;
-  };
-  // A material not found in the superelement's own directory is not
-  // searched among the common data: the commands that look materials up
-  // expect those of the superelement. An element type is an integer of
-  // MEM, not a key that a name can be looked up by: it is never found.
-  static constexpr std::array<Group, 6> kGroups{{
-      {"MEM", "MEM.NAM", false, ""},
-      {"SEC", "SEC.NAM", true, "SEC.NAM"},
-      {"JNT", "JNT.NAM", false, ""},
-      {"MAT", "MAT.NAM", false, ""},
-      {"TYP", "", false, ""},
-      {"SNC", "", true, "SNC.NAM"},
-  }};
-  const std::string_view group = GROUP.substr(0, std::min<std::size_t>(GROUP.size(), 3));
-  const Group* g = nullptr;
-  for (const Group& candidate : kGroups) {
-    if (candidate.group == group) g = &candidate;
-  }
-  if (g == nullptr) ProgrammingError(GROUP);
-  int unit = 0, saved = 0;
-  QBCURD(unit, saved);
-  IDDIR = saved;
-  STATUS = 0;
-  IAREC = JNOADR;
-  LookUp(g->field, NAME, IAREC);
-  bool moved = false;
-  if (IAREC == JNOADR) {
-    if (!g->common || unit == 0) {
-      STATUS = -2;
-      return;
-    }
-    int ierr = 0;
-    QBDIRC(unit, 1, ierr);
-    moved = true;
-    if (ierr == 0) LookUp(g->commonField, NAME, IAREC);
-    if (ierr != 0 || IAREC == JNOADR) {
-      STATUS = -2;
-      QBDIRC(unit, saved, ierr);
-      return;
-    }
-    IDDIR = 1;
-  }
-  if (group == "SEC" || group == "MAT") {
-    int idtab = 0, idfld = 0, kind = 0, ierr = 0;
-    QBGTID(group == "SEC" ? "SEC.VIS" : "MAT.VIS", idtab, idfld, kind, ierr);
-    if (ierr == 0 && idtab > 0 && idfld > 0) {
-      int32_t vis = 0;
-      QBFI1(JGET, idtab, IAREC, idfld, vis);
-      if (vis == 1) STATUS = -1;
-    }
-  }
-  if (moved) {
-    int ierr = 0;
-    QBDIRC(unit, saved, ierr);
-  }
 }
 
 }  // namespace korvel

@@ -44,10 +44,4 @@ void KVTRUN(int& STATUS);
 // the sequence with that module.
 void KVIUST(int& STATUS);
 
-// Finds the record of a named object: GROUP "MEM", "SEC", "JNT", "MAT",
-// "TYP" or "SNC". IDDIR the directory the record lies in, IAREC the record
-// (-1 none); STATUS 0 found, -1 found with its VIS flag 1, -2 not found. An
-// unknown group is a programming error and ends the program.
-void KVCADR(std::string_view GROUP, std::string_view NAME, int& IDDIR, int& IAREC, int& STATUS);
-
 }  // namespace korvel

@@ -1,0 +1,25 @@
+// Model-record services that the session and the modules below it share:
+// the record finder by group and name, and the save and reselection of the
+// current database directory.
+#pragma once
+
+#include <string_view>
+
+namespace korvel {
+
+// Finds the record of a named object: GROUP "MEM", "SEC", "JNT", "MAT",
+// "TYP" or "SNC". IDDIR the directory the record lies in, IAREC the record
+// (-1 none); STATUS 0 found, -1 found with its VIS flag 1, -2 not found. An
+// unknown group is a programming error and ends the program.
+void KVCADR(std::string_view GROUP, std::string_view NAME, int& IDDIR, int& IAREC, int& STATUS);
+
+// The number of the current database directory, 0 when none is current.
+void RSCURD(int& IDDIR);
+
+// Makes directory IDDIR of the open model database current. ISTAT 0, or the
+// database's error number when that directory is not open. Routines that
+// work in another directory save the current one on entry (RSCURD) and
+// select it again on every way out.
+void RSSELD(int IDDIR, int& ISTAT);
+
+}  // namespace korvel
