@@ -180,22 +180,6 @@ void PrintSpacing(const StorageEngine& e) {
   if (e.Switch(kParIPSWAL) >= 0) PrintIW("     ");
 }
 
-// The allocation accounts and the initial control records of the MD-files
-// belong to the allocation layer, which this build does not hold yet: the
-// start refuses to go on where it would need them, rather than leave files
-// without their control records.
-bool AnyOpenMdFile(StorageEngine& e) {
-  for (std::int64_t f = 1; f <= e.H(kHdNMDF); ++f) {
-    if (e.Pk(f * kPacketLength, kPkState) == 0 && e.Pk(f * kPacketLength, kPkCatalogue) != 0) return true;
-  }
-  return false;
-}
-
-void RefuseMissingStep(StorageEngine& e, std::string_view step) {
-  PrintIW(EngineLine("     *** ").T(step).T(" IS NOT AVAILABLE IN THIS VERSION ***"));
-  e.IERR() = -1;
-}
-
 }  // namespace
 
 void OPEN00(std::int64_t& NCDA, std::int64_t NMDF, std::int64_t& NSF, std::int64_t& NWR,
@@ -243,8 +227,8 @@ void OPEN00(std::int64_t& NCDA, std::int64_t NMDF, std::int64_t& NSF, std::int64
 
   if (const std::int64_t code = CheckArguments(e, args); code != 0) return fail(code);
 
+  std::vector<std::int64_t> maxLengths(static_cast<std::size_t>(NMDF > 0 ? NMDF : 0), 0);
   if (NMDF > 0) {
-    std::vector<std::int64_t> maxLengths(static_cast<std::size_t>(NMDF), 0);
     std::int64_t nwr = e.H(kHdNWR);
     MDOP00(NMDF, nwr, MNWS, MMDFU, maxLengths);
     if (e.IERR() < 0) return fail(-1);
@@ -266,14 +250,16 @@ void OPEN00(std::int64_t& NCDA, std::int64_t NMDF, std::int64_t& NSF, std::int64
   BUOP01();
   if (e.IERR() < 0) return fail(-1);
   if (NCDA > 0 && Entry(MCDFU, 1) > 0 && Entry(MCDFU, 2) > 0) {
-    RefuseMissingStep(e, restart ? "ALRE03" : "ALOP03");
-    return fail(-1);
+    if (restart) {
+      ALRE03(e.H(kHdNWR), MMDFU, maxLengths);
+    } else {
+      ALOP03(e.H(kHdNWR), MMDFU, maxLengths);
+    }
+    if (e.IERR() < 0) return fail(-1);
   }
   if (NCDA > 0 && !restart) {
-    if (AnyOpenMdFile(e)) {
-      RefuseMissingStep(e, "MDCR00");
-      return fail(-1);
-    }
+    ALHD03();
+    if (e.IERR() < 0) return fail(-1);
     PrintSpacing(e);
   }
   if (e.Switch(kParIPSWAL) > 2) PrintLeaving();

@@ -123,6 +123,13 @@ struct StorageEngine {
   std::int64_t cdEntries = 0;
   std::int64_t cdDirection = 2;
   std::int64_t currentBuffer = 0;
+  std::int64_t cdBlockAddress = 0;  // file address of the data block the last lookup found
+  std::vector<std::vector<std::int64_t>> cdMemory;  // CD-arrays without CD files, [IA - 1]
+
+  // ---- work areas and allocation ----
+  std::vector<std::int64_t> integerWork;  // the shared scratch buffer (1024 words)
+  std::vector<std::int64_t> realWork;     // the real work area of NWORK words
+  bool warnedIAMS03 = false, warnedIAMD03 = false, warnedIAMI03 = false;
 
   // ---- byte order ----
   std::array<std::int64_t, kSwapModeUnits + 1> swapModes{};  // [0] unused

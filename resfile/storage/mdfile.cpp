@@ -88,7 +88,8 @@ std::vector<std::int32_t> GramekPacket(StorageEngine& e, std::int64_t file, std:
   return packet;
 }
 
-bool WriteControl(StorageEngine& e, std::int64_t file, std::string_view key, std::string_view name, bool isNew) {
+bool WriteControl(StorageEngine& e, std::int64_t file, std::string_view key, std::string_view name, bool isNew,
+                  std::int64_t iunit, std::string_view status) {
   std::int64_t nspi = 0;
   IDHS00("NSPI", nspi, 2);
   std::vector<std::int32_t> head;
@@ -109,6 +110,11 @@ bool WriteControl(StorageEngine& e, std::int64_t file, std::string_view key, std
     filename.insert(filename.end(), record.begin(), record.begin() + nw);
     if (!Put(file, p, filename)) return false;
   }
+  if (iunit > 0) {
+    std::int64_t maxl = std::abs(Word(e, file, 15));
+    ALMD03(file, e.H(kHdNWR), iunit, maxl, status, p);
+    if (e.IERR() < 0) return false;
+  }
   std::vector<std::int32_t> end;
   PutKey(end, "IEND");
   end.insert(end.end(), {5, 0, 0, 0, 0});
@@ -117,7 +123,8 @@ bool WriteControl(StorageEngine& e, std::int64_t file, std::string_view key, std
 
 // Reads the control information of an existing file; false when the open
 // must end (IERR set).
-bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, bool& results, bool& empty) {
+bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, std::int64_t iunit, bool& results,
+                 bool& empty) {
   const std::int64_t nwr = e.H(kHdNWR);
   std::int64_t nspi = 0;
   IDHS00("NSPI", nspi, 2);
@@ -181,11 +188,24 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, b
       if (e.Switch(kParIPSWMD) > 0) PrintIW(EngineLine("     MD-FILE").I(file, 5).T(" Is Gramek direct access Results file."));
       results = true;
       p += ntw + l;
-    } else if (k == "ALLOCATE" || k == "EXTEND") {
-      // The allocation accounts and extension files are not in this build:
-      // such a file is refused rather than read without them.
+    } else if (k == "ALLOCATE") {
+      if (iunit > 0) {
+        std::int64_t maxl = std::abs(Word(e, file, 15));
+        const std::int64_t before = maxl;
+        const std::int64_t at = p;
+        ALMD03(file, nwr, iunit, maxl, status, p);
+        if (e.IERR() < 0) return false;
+        if (p == at) p += ntw + l;
+        if (maxl != before) Word(e, file, 15) = Word(e, file, 15) < 0 ? -maxl : maxl;
+      } else {
+        p += ntw + l;
+      }
+    } else if (k == "EXTEND") {
+      // Extension files are opened only into a descriptor reserved for
+      // them at start; none is reserved by this engine's start.
       ErrorReport(e, -7);
-      PrintIW(EngineLine("     *** ").T(k).T(" PACKETS ARE NOT AVAILABLE IN THIS VERSION ***"));
+      PrintIW("     Extension file control packet not defined.");
+      PrintIW("     Unable to open Extension file:");
       return false;
     } else if (k == "IEXT") {
       p += ntw;
@@ -246,11 +266,6 @@ void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span
     PrintIW(EngineLine("     *** NWS=0 I=").I(file, 8).T(" ILLEGAL FOR STANDARD VERSION ***"));
     return ErrorReport(e, -206);
   }
-  if (IUNIT > 0) {
-    // An allocation account kept with the file needs the allocation layer.
-    PrintIW("     *** ALLOCATION ACCOUNTS ARE NOT AVAILABLE IN THIS VERSION ***");
-    return ErrorReport(e, -206);
-  }
   std::int64_t block = NWS == 1 ? e.H(kHdNWR) : (NWS > 1 ? NWS : -NWS);
   const std::string_view name(FNAME.data(), FNAME.size());
   if (status == "NEW") {
@@ -307,16 +322,16 @@ void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span
   if (nwsGiven < 0) return;
   bool results = false, empty = false;
   if (status == "OLD" || status == "EXTEND" || status == "READ" || status == "RESTART") {
-    if (!ReadControl(e, file, status, results, empty)) {
+    if (!ReadControl(e, file, status, IUNIT, results, empty)) {
       if (e.IERR() == -204) PadInto(STATUS, "ERROR");
       return;
     }
     if (empty) PadInto(STATUS, "EMPTY");
   } else if (status == "NEW") {
-    if (!WriteControl(e, file, "GRAMEK", name, true)) return;
+    if (!WriteControl(e, file, "GRAMEK", name, true, IUNIT, status)) return;
     PadInto(STATUS, "EMPTY");
   } else if (status == "SCRATCH" || status == "UNKNOWN" || status == "EMPTY") {
-    if (!WriteControl(e, file, status, name, false)) return;
+    if (!WriteControl(e, file, status, name, false, IUNIT, status)) return;
     PadInto(STATUS, "EMPTY");
   } else {
     return;  // "ANY": no control information

@@ -154,14 +154,13 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
 // Opens MD-file IFILE (mod 2^30) on unit |IUNIT| with the name FNAME and the
 // status "NEW", "OLD", "ANY", "UNKNOWN", "RESTART", "EXTEND", "SCRATCH",
 // "READ" or "EMPTY"; fills its descriptor and writes or reads its control
-// information. NWS: 1 the default block size, > 1 that size, < 0 a raw file
+// information (with IUNIT > 0 the allocation account too). NWS: 1 the default block size, > 1 that size, < 0 a raw file
 // of -NWS-word sectors without control information; on return the size in
 // use (negated for a raw file). STATUS becomes "EMPTY", "RESULTS" or
 // "ERROR" where that applies. IERR: -202 bad file number, -203 a sequential
 // unit, -204 an integer type this library cannot read, -205 the backup
-// failed, -206 NWS 0 (or an allocation account asked for, IUNIT > 0, which
-// this build does not keep), -208 already open, -7 an ALLOCATE or EXTEND
-// packet (not handled by this build), the catalogue's result otherwise.
+// failed, -206 NWS 0, -208 already open, -7 an EXTEND packet without a
+// reserved extension descriptor, the catalogue's result otherwise.
 void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span<char> FNAME, std::span<char> STATUS);
 // Before a "NEW" file (ISTAT 1) with a name is created, moves an existing
 // file of that name to the name with ".bak" appended. 0, or -205 when the
@@ -196,6 +195,82 @@ void MAWT02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<co
 std::int64_t MDIP02(std::int64_t IFILE);
 // Copies n engine words (n <= 0: none).
 void WCPY00(std::span<const std::int64_t> source, std::span<std::int64_t> target, std::int64_t n);
+
+// ---- control-data arrays ----
+
+// Read / write NW elements of CD-array IA from element IP (from 1) on; IP
+// advances. A write grows the array. IERR -2 bad arguments, -3 reading
+// beyond the length, -4 the CD-file is full, -1 an inner failure.
+void NCDR01(std::int64_t IA, std::int64_t& IP, std::int64_t NW, std::span<std::int64_t> ARR);
+void NCDW01(std::int64_t IA, std::int64_t& IP, std::int64_t NW, std::span<const std::int64_t> ARR);
+// Element IP of CD-array IA (0 after an error).
+std::int64_t ICDR00(std::int64_t IA, std::int64_t IP);
+// Sets NW elements from IP on to ICD, 300 at a time; IP advances.
+void CDAC01(std::int64_t IA, std::int64_t& IP, std::int64_t NW, std::int64_t ICD);
+// The first element of NW more elements at the end of CD-array IA (NW 0:
+// the allocation pointer, unchanged); RECD03 gives the last area back.
+std::int64_t IACD03(std::int64_t IA, std::int64_t NW);
+void RECD03(std::int64_t IA, std::int64_t IP, std::int64_t NW);
+// The room check of IACD03: elements that still fit in CD-array K after N.
+std::int64_t CDAD03(std::int64_t K, std::int64_t N);
+// Where word JJ of CD-array IA (entry INDI) lies: its position after word 4
+// of the data block that holds it (created, with every block before it, as
+// needed); a negative code on failure.
+std::int64_t IWRB01(std::int64_t IA, std::int64_t JJ, std::int64_t INDI);
+// The engine's shared 1024-word integer scratch buffer; its contents do not
+// survive a call into the engine.
+std::span<std::int64_t> EngineIntegerWorkBuffer();
+// The real work area of NWORK words; MDCI02 keeps its contents.
+std::span<std::int64_t> EngineRealWorkArea();
+
+// ---- allocation accounts ----
+
+// Writes the account array (CD-array 10) at a fresh start; ALRE03 modifies
+// it at a restart; ALHD03 writes the header records of the MD-files opened
+// at start; ALMD03 opens the account of a file opened later by its status
+// (IPT, the header position, advances past the records; MAXL may change).
+void ALOP03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<const std::int64_t> MAXL);
+void ALRE03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<const std::int64_t> MAXL);
+void ALHD03();
+void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_t& MAXL, std::string_view STATUS,
+            std::int64_t& IPT);
+// Prints the account of file IFILE.
+void ALDP03(std::int64_t IFILE);
+// Values per block (the allocation granule, negative in direct mode; 0 for
+// a file not open) and the precision code of MD-file IFILE.
+std::int64_t NWSI02(std::int64_t IFILE);
+std::int64_t MDPR02(std::int64_t IFILE);
+// Puts the free area [START, END) into the account; moves the listed area
+// of highest start into the current area.
+void ALFA03(std::int64_t IFILE, std::int64_t START, std::int64_t END);
+void ALFB03(std::int64_t IFILE);
+// An area of NW single, double or integer words of MD-file IFILE (negative:
+// or a following compatible file once it is 80 % full); its address in the
+// caller's words, IFILE the file that holds it; 0 on failure with IERR -2,
+// -3 no room, -319 read only, -1 an account transfer failed; 3 a warning.
+std::int64_t IAMS03(std::int64_t& IFILE, std::int64_t NW);
+std::int64_t IAMD03(std::int64_t& IFILE, std::int64_t NW);
+std::int64_t IAMI03(std::int64_t& IFILE, std::int64_t NW);
+// Gives an area back (the words on the file stay). IERR 0, 1 not an
+// allocated area (account unchanged), -2 bad arguments, -1 a failure;
+// REMD03 also 2 for a file without account.
+void REMS03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW);
+void REMD03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW);
+void REMI03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW);
+// Fills NW integer words from IP on with I; IP advances.
+void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t I);
+
+// ---- close ----
+
+// Closes MD-file IFIL mod 2^30 with its extension chain, or (0) every file
+// and the engine's CD files; the length and the account are recorded in
+// the control information, changed buffers written, buffers freed. IERR
+// +209 not open, -201 bad number, -2, -204, -211, -255; an error flag set
+// before the call is kept (the close still writes everything back).
+void MACL02(std::int64_t IFIL);
+// Writes back every changed buffer, frees all buffers, empties the hashing
+// table. IERR -1, -7, -11, -12.
+void CLOS02();
 
 // ---- chain check and transfer trace ----
 

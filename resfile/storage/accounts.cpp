@@ -1,0 +1,981 @@
+// Allocation accounts of the MD-files, kept in CD-array 10, and the area
+// allocation and release that work on them.
+//
+// CD-array 10 (a = NWR - 3, T = 10 NMDF + 11, M = NMDF):
+//
+// | positions              | content                                              |
+// |------------------------|------------------------------------------------------|
+// | 1 .. 10                | NWR, a, 0 x 7, T                                     |
+// | 10 I + 1 .. 10 I + 10  | account of MD-file I: kind, ISAV, IPSL1, IPSL2,      |
+// |                        | IPL1, IPL2, IPLU, IPRFI, 0, 0                        |
+// | T .. T + NCDA - 1      | allocation pointer of each CD-array (T + 9: the end  |
+// |                        | of the account space)                                |
+// | (U + 1) a + 1 ..       | free-area blocks of a words: next block, n, n pairs  |
+// |                        | (start, end)                                         |
+//
+// U = (NCDA + T - 2) div a. Areas and pointers count engine words from 1; an
+// area [start, end) excludes its end. kind: 0 no account, 1 account, 2 also
+// kept in the file header at the single-precision address ISAV, 3 read only.
+//
+// The MD-file header records written here (4-byte words from address 1):
+// "SCRATCH " L = 6: high water, format code, NSPI, 0, 0; "ALLOCATE"
+// L = 10 NSPI + 1: the ten account words (low half first with NSPI 2);
+// "IEND    " L = 5: four zeros.
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "foundation/print/pages.h"
+#include "foundation/text/chars.h"
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/lines.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::int64_t kAccounts = 10;
+
+std::int64_t& Desc(StorageEngine& e, std::int64_t f, std::int64_t d) {
+  return e.Pk(f * kPacketLength, DescriptorOffset(d));
+}
+
+std::int64_t Nspi() {
+  std::int64_t v = 0;
+  IDHS00("NSPI", v, 2);
+  return v;
+}
+
+std::int64_t Acc(std::int64_t pos) { return ICDR00(kAccounts, pos); }
+void SetAcc(std::int64_t pos, std::int64_t value) {
+  const std::array<std::int64_t, 1> w{value};
+  NCDW01(kAccounts, pos, 1, w);
+}
+std::int64_t W(std::int64_t file, std::int64_t k) { return Acc(10 * file + k); }
+void SetW(std::int64_t file, std::int64_t k, std::int64_t value) { SetAcc(10 * file + k, value); }
+
+// Writes a run of words of CD-array 10 as chunks of 10.
+void WriteRun(std::int64_t pos, std::span<const std::int64_t> words) {
+  std::size_t at = 0;
+  while (at < words.size()) {
+    const std::size_t n = std::min<std::size_t>(10, words.size() - at);
+    std::int64_t p = pos + static_cast<std::int64_t>(at);
+    NCDW01(kAccounts, p, static_cast<std::int64_t>(n), words.subspan(at, n));
+    at += n;
+  }
+}
+void WriteZeros(std::int64_t from, std::int64_t to) {  // from .. to - 1
+  if (to <= from) return;
+  const std::vector<std::int64_t> zeros(static_cast<std::size_t>(to - from), 0);
+  WriteRun(from, zeros);
+}
+
+void ErrorLines(std::string_view routine, std::int64_t code) {
+  PrintEmptyLines(3);
+  PrintIW(EngineLine(" *** ERROR RETURN FROM ").T(routine).T(" ***"));
+  PrintEmptyLines(1);
+  PrintIW(EngineLine("     ERROR FLAG =").I(code, 3));
+}
+
+void PutKey(std::vector<std::int32_t>& out, std::string_view key) {
+  Chars<8> text(key);
+  std::array<std::int32_t, 3> words{};
+  std::int64_t nchar = 0, nw = 0;
+  CNVT02(text.span(), nchar, words, nw, 1);
+  out.insert(out.end(), words.begin(), words.end());
+}
+
+// The key of the header record at IPT of FILE, its key-record length in
+// NTW and its L; an empty key when none can be read.
+std::string ReadKey(std::int64_t file, std::int64_t ipt, std::int64_t& ntw, std::int64_t& l) {
+  std::array<std::int32_t, 6> head{};
+  std::int64_t at = ipt;
+  MARS02(file, at, 6, head);
+  if (EngineState().IERR() < 0) return {};
+  Chars<8> key;
+  std::int64_t nchar = 0;
+  ntw = 0;
+  CNVT02(key.span(), nchar, head, ntw, 2);
+  if (ntw < 2 || ntw > 5 || nchar == 0) return {};
+  l = head[static_cast<std::size_t>(ntw)];
+  return std::string(key.view());
+}
+
+void AppendWide(std::vector<std::int32_t>& out, std::int64_t value) {
+  out.push_back(static_cast<std::int32_t>(value & 0xFFFFFFFF));
+  out.push_back(static_cast<std::int32_t>(value >> 32));
+}
+
+}  // namespace
+
+// The account words of MD-file I as the 4-byte words they are kept as in
+// the file header (V single words per engine word of the file).
+std::vector<std::int32_t> AccountSingles(std::span<const std::int64_t> record, std::int64_t v, std::int64_t nspi) {
+  std::vector<std::int32_t> out;
+  if (v == 1) {
+    for (std::size_t k = 0; k < 10; ++k) {
+      std::int64_t w = record[k];
+      if (nspi == 2 && k >= 2 && k <= 6) w = (w - 1) * nspi + 1;
+      out.push_back(static_cast<std::int32_t>(w));
+    }
+  } else {
+    for (std::size_t k = 0; k < 10; ++k) AppendWide(out, record[k]);
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------------------
+// Queries of a file's word format
+
+std::int64_t NWSI02(std::int64_t IFILE) {
+  StorageEngine& e = EngineState();
+  if (IFILE < 1 || IFILE > e.H(kHdNMDF)) {
+    e.IERR() = -1;
+    ErrorLines("NWSI02", -1);
+    PrintEmptyLines(1);
+    PrintIW(EngineLine("      IFILE=").I(IFILE, 5));
+    return 0;
+  }
+  if (Desc(e, IFILE, 15) == 0) return 0;
+  std::int64_t r = Desc(e, IFILE, 13) % 1000;
+  if (r <= 0) r = 1;
+  const std::int64_t v = Desc(e, IFILE, 14) / r;
+  return v == 0 ? 1 : v;
+}
+
+std::int64_t MDPR02(std::int64_t IFILE) {
+  StorageEngine& e = EngineState();
+  if (IFILE < 1 || IFILE > e.H(kHdNMDF)) {
+    e.IERR() = -1;
+    ErrorLines("MDPR02", -1);
+    return 0;
+  }
+  return Desc(e, IFILE, 13) % 1000;
+}
+
+// ---------------------------------------------------------------------------
+// Dump and free-area table
+
+void ALDP03(std::int64_t IFILE) {
+  StorageEngine& e = EngineState();
+  PrintEmptyLines(1);
+  PrintIW(EngineLine(" Dump of allocation account of file").I(IFILE, 3));
+  if (e.IERR() < 0) {
+    PrintEmptyLines(1);
+    PrintIW("     Dump is prohibited by the error flag");
+    return;
+  }
+  std::array<std::int64_t, 10> rec{};
+  std::int64_t pos = 10 * IFILE + 1;
+  NCDR01(kAccounts, pos, 10, rec);
+  if (e.IERR() < 0) return;
+  if (rec[0] <= 0) {
+    PrintEmptyLines(1);
+    PrintIW("     This is a Non-Allocation file");
+    return;
+  }
+  PrintIW(EngineLine("     Main parameters:").T(" ISAV=").I(rec[1], 6).T(" IPSL1=").I(rec[2], 15).T(" IPSL2=")
+              .I(rec[3], 15));
+  PrintIW(EngineLine().X(33).T(" IPL1 =").I(rec[4], 15).T(" IPL2 =").I(rec[5], 15));
+  PrintIW(EngineLine().X(21).T(" IPLU=").I(rec[6], 6).T(" IPRFI=").I(rec[7], 12));
+  PrintEmptyLines(1);
+  PrintIW("     Internal free areas:   START      LENGTH    DISTANCE");
+  if (rec[3] > rec[2]) PrintIW(EngineLine().X(21).I(rec[2], 12).I(rec[3] - rec[2], 12));
+  std::int64_t printed = 0, empty = 0, total = 0, previousEnd = 0;
+  for (std::int64_t b = rec[7], guard = 0; b > 0 && guard < 100000 && e.IERR() >= 0; b = Acc(b), ++guard) {
+    const std::int64_t n = Acc(b + 1);
+    for (std::int64_t k = 1; k <= n; ++k) {
+      const std::int64_t s = Acc(b + 2 * k), t = Acc(b + 2 * k + 1);
+      if (s <= 0) {
+        ++empty;
+        continue;
+      }
+      total += t - s;
+      if (printed < 999 || e.Switch(kParIPSWAL) >= 3) {
+        PrintIW(EngineLine().X(21).I(s, 12).I(t - s, 12).I(s - previousEnd, 12));
+        ++printed;
+      }
+      previousEnd = t;
+    }
+  }
+  if (printed == 0) {
+    PrintIW(EngineLine().X(26).T("None"));
+  } else {
+    PrintEmptyLines(1);
+    PrintIW(EngineLine("     Internal free areas total length:").I(total, 10).T("   Number of empty entries")
+                .I(empty, 6));
+  }
+}
+
+namespace {
+
+// Clears slot k of the block at B (n slots in use), lowering n past the
+// trailing empty slots when k was the last.
+void ClearSlot(std::int64_t b, std::int64_t k, std::int64_t n) {
+  SetAcc(b + 2 * k, 0);
+  SetAcc(b + 2 * k + 1, 0);
+  if (k != n) return;
+  do {
+    --n;
+    SetAcc(b + 1, n);
+  } while (n > 0 && Acc(b + 2 * n + 1) == 0 && EngineState().IERR() >= 0);
+}
+
+}  // namespace
+
+void ALFA03(std::int64_t IFILE, std::int64_t START, std::int64_t END) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const std::int64_t a = Acc(2);
+  if (W(IFILE, 3) <= 0) {
+    SetW(IFILE, 3, START);
+    SetW(IFILE, 4, END);
+    return;
+  }
+  std::int64_t b = W(IFILE, 8), last = 0, slot = 0, chosen = 0;
+  for (std::int64_t guard = 0; b > 0 && guard < 100000 && e.IERR() >= 0; ++guard) {
+    const std::int64_t n = Acc(b + 1);
+    for (std::int64_t k = 1; k <= n && slot == 0; ++k) {
+      if (Acc(b + 2 * k) <= 0) slot = k;
+    }
+    if (slot == 0 && 2 * n + 4 <= a) {
+      slot = n + 1;
+      SetAcc(b + 1, slot);
+    }
+    if (slot != 0) {
+      chosen = b;
+      break;
+    }
+    last = b;
+    b = Acc(b);
+  }
+  if (e.IERR() < 0) return;
+  if (chosen == 0) {
+    const std::int64_t nb = IACD03(kAccounts, a);
+    if (e.IERR() < 0) return;
+    WriteZeros(nb, nb + a);
+    if (last > 0) {
+      SetAcc(last, nb);
+    } else {
+      SetW(IFILE, 8, nb);
+    }
+    SetAcc(nb, 0);
+    SetAcc(nb + 1, 1);
+    chosen = nb;
+    slot = 1;
+  }
+  SetAcc(chosen + 2 * slot, START);
+  SetAcc(chosen + 2 * slot + 1, END);
+}
+
+void ALFB03(std::int64_t IFILE) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  std::int64_t best = 0, bestBlock = 0, bestSlot = 0, bestN = 0, bestEnd = 0;
+  for (std::int64_t b = W(IFILE, 8), guard = 0; b > 0 && guard < 100000 && e.IERR() >= 0; b = Acc(b), ++guard) {
+    const std::int64_t n = Acc(b + 1);
+    for (std::int64_t k = 1; k <= n; ++k) {
+      const std::int64_t s = Acc(b + 2 * k);
+      if (s > best) {
+        best = s;
+        bestBlock = b;
+        bestSlot = k;
+        bestN = n;
+        bestEnd = Acc(b + 2 * k + 1);
+      }
+    }
+  }
+  if (bestBlock != 0) ClearSlot(bestBlock, bestSlot, bestN);
+  SetW(IFILE, 3, best > 0 ? best : 0);
+  SetW(IFILE, 4, best > 0 ? bestEnd : 0);
+}
+
+// ---------------------------------------------------------------------------
+// Opening the accounts
+
+void ALOP03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<const std::int64_t> MAXL) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const std::int64_t m = e.H(kHdNMDF) > 0 ? e.H(kHdNMDF) : e.P(kParRequestedMDF);
+  const std::int64_t ncda = e.P(kParNCDA);
+  const std::int64_t a = NWR - 3;
+  const std::int64_t t = 10 * m + 11;
+  const std::int64_t u = (ncda + t - 2) / a;
+  auto at = [](std::span<const std::int64_t> v, std::int64_t i) {
+    return i >= 1 && i <= static_cast<std::int64_t>(v.size()) ? v[static_cast<std::size_t>(i - 1)] : 0;
+  };
+  const std::array<std::int64_t, 10> header{NWR, a, 0, 0, 0, 0, 0, 0, 0, t};
+  WriteRun(1, header);
+  std::int64_t p = (u + 1) * a + 1;
+  const std::int64_t firstBlock = p;
+  for (std::int64_t i = 1; i <= m; ++i) {
+    std::array<std::int64_t, 10> rec{};
+    if (at(MMDFU, i) > 0) {
+      rec = {1, 0, 0, 0, NWR + 1, at(MAXL, i) + 1, NWR + 1, p, 0, 0};
+      p += a;
+    }
+    WriteRun(10 * i + 1, rec);
+  }
+  const std::vector<std::int64_t> ones(static_cast<std::size_t>(ncda), 1);
+  WriteRun(t, ones);
+  WriteZeros(t + ncda, firstBlock);
+  WriteZeros(firstBlock, p);
+  SetAcc(t + 9, p);
+  if (e.IERR() < 0) {
+    e.IERR() = -1;
+    ErrorLines("ALOP03", -1);
+    return;
+  }
+  if (e.Switch(kParIPSWAL) >= 0) {
+    PrintIW(EngineLine("     ALLOCATION ACCOUNT OPENED FOR").I(ncda, 4).T(" CD-ARRAYS"));
+    for (std::int64_t i = 1; i <= m; ++i) {
+      if (at(MMDFU, i) > 0) PrintIW(EngineLine("     ALLOCATION ACCOUNT OPENED FOR MD-FILE NO.").I(i, 4));
+    }
+  }
+}
+
+void ALRE03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<const std::int64_t> MAXL) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0 || e.P(kParNCDA) < 10) return;
+  SetAcc(2, NWR - 3);
+  const std::int64_t m = e.H(kHdNMDF);
+  for (std::int64_t i = 1; i <= m && i <= static_cast<std::int64_t>(MAXL.size()); ++i) {
+    const std::int64_t unit = i <= static_cast<std::int64_t>(MMDFU.size()) ? MMDFU[static_cast<std::size_t>(i - 1)] : 0;
+    const std::int64_t maxl = MAXL[static_cast<std::size_t>(i - 1)];
+    if (maxl <= 0 || unit <= 0) continue;
+    std::int64_t p = MDPR02(i);
+    if (p == 0) p = 1;
+    SetW(i, 6, maxl / p + 1);
+  }
+  if (e.IERR() < 0) {
+    e.IERR() = -1;
+    ErrorLines("ALRE03", -1);
+    return;
+  }
+  if (e.Switch(kParIPSWAL) >= 0) {
+    for (std::int64_t i = 1; i <= m && i <= static_cast<std::int64_t>(MMDFU.size()); ++i) {
+      if (MMDFU[static_cast<std::size_t>(i - 1)] > 0) {
+        PrintIW(EngineLine("     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO.").I(i, 4));
+      }
+    }
+  }
+}
+
+namespace {
+
+std::vector<std::int32_t> AllocateRecord(std::span<const std::int64_t> rec, std::int64_t nspi) {
+  std::vector<std::int32_t> out;
+  PutKey(out, "ALLOCATE");
+  out.push_back(static_cast<std::int32_t>(10 * nspi + 1));
+  if (nspi >= 2) {
+    for (std::size_t k = 0; k < 10; ++k) AppendWide(out, rec[k]);
+  } else {
+    for (std::size_t k = 0; k < 10; ++k) out.push_back(static_cast<std::int32_t>(rec[k]));
+  }
+  return out;
+}
+
+std::vector<std::int32_t> EndRecord() {
+  std::vector<std::int32_t> out;
+  PutKey(out, "IEND    ");
+  out.insert(out.end(), {5, 0, 0, 0, 0});
+  return out;
+}
+
+void PutSingles(std::int64_t file, std::int64_t& p, const std::vector<std::int32_t>& words) {
+  MAWS02(file, p, static_cast<std::int64_t>(words.size()), std::span<const std::int32_t>(words));
+}
+
+// A new free-area block at the end of the account space.
+std::int64_t NewFreeBlock() {
+  const std::int64_t t = Acc(10);
+  const std::int64_t a = Acc(2);
+  const std::int64_t end = Acc(t + 9);
+  SetAcc(t + 9, end + a);
+  WriteZeros(end, end + a);
+  return end;
+}
+
+}  // namespace
+
+void ALHD03() {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const std::int64_t nspi = Nspi();
+  for (std::int64_t i = 1; i <= e.H(kHdNMDF) && e.IERR() >= 0; ++i) {
+    if (Desc(e, i, 15) == 0 || Desc(e, i, 14) < 0) continue;
+    std::vector<std::int32_t> out;
+    PutKey(out, "SCRATCH ");
+    out.insert(out.end(), {6, static_cast<std::int32_t>(Desc(e, i, 19)), static_cast<std::int32_t>(Desc(e, i, 13)),
+                           static_cast<std::int32_t>(nspi), 0, 0});
+    if (W(i, 1) > 0) {
+      std::array<std::int64_t, 10> rec{};
+      std::int64_t pos = 10 * i + 1;
+      NCDR01(kAccounts, pos, 10, rec);
+      const std::vector<std::int32_t> alloc = AllocateRecord(rec, nspi);
+      out.insert(out.end(), alloc.begin(), alloc.end());
+    }
+    const std::vector<std::int32_t> end = EndRecord();
+    out.insert(out.end(), end.begin(), end.end());
+    std::int64_t p = 1;
+    PutSingles(i, p, out);
+  }
+}
+
+void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_t& MAXL, std::string_view STATUS,
+            std::int64_t& IPT) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const std::int64_t nspi = Nspi();
+  const std::string status(PaddedTrim(STATUS));
+  const bool restart = status == "RESTART";
+  auto store = [&](std::array<std::int64_t, 10>& rec) { WriteRun(10 * IFILE + 1, rec); };
+  auto opened = [&] {
+    if (e.Switch(kParIPSWAL) >= 0) {
+      PrintIW(EngineLine("     MD-FILE").I(IFILE, 5).T(restart ? " ALLOCATION ACCOUNT MODIFIED" : " ALLOCATION ACCOUNT OPENED"));
+    }
+  };
+  // Reads the stored account after the key record and L at IPT; false when
+  // the record is no "ALLOCATE" record or cannot be read.
+  auto readStored = [&](std::array<std::int64_t, 10>& rec, bool& narrow) -> bool {
+    std::int64_t ntw = 0, l = 0;
+    const std::string key = ReadKey(IFILE, IPT, ntw, l);
+    if (e.IERR() < 0) {
+      e.IERR() = 0;
+      return false;
+    }
+    if (PaddedTrim(key) != "ALLOCATE") return false;
+    const std::int64_t perWord = Desc(e, IFILE, 13) / 1000;
+    narrow = perWord == 1;
+    std::int64_t at = IPT + ntw + 1;
+    std::vector<std::int32_t> v(static_cast<std::size_t>(10 * std::max<std::int64_t>(perWord, 1)));
+    MARS02(IFILE, at, static_cast<std::int64_t>(v.size()), v);
+    if (e.IERR() < 0) {
+      e.IERR() = 0;
+      return false;
+    }
+    for (std::size_t k = 0; k < 10; ++k) {
+      rec[k] = narrow ? static_cast<std::int64_t>(v[k])
+                      : (static_cast<std::int64_t>(static_cast<std::uint32_t>(v[2 * k])) |
+                         (static_cast<std::int64_t>(v[2 * k + 1]) << 32));
+    }
+    IPT = IPT + ntw + l;
+    return true;
+  };
+
+  if (status == "SCRATCH" || status == "UNKNOWN" || status == "ANY") {
+    if (IACC > 0) {
+      std::array<std::int64_t, 10> rec{1, 0, 0, 0, NWR + 1, MAXL + 1, NWR + 1, NewFreeBlock(), 0, 0};
+      PutSingles(IFILE, IPT, AllocateRecord(rec, nspi));
+      store(rec);
+    }
+  } else if (status == "NEW" || status == "EMPTY") {
+    if (IACC > 0) {
+      if (IPT == 1) {
+        std::int64_t ntw = 0, l = 0;
+        const std::string key = ReadKey(IFILE, 1, ntw, l);
+        if (e.IERR() < 0) e.IERR() = 0;
+        if (key == "SCRATCH ") IPT += ntw + l;
+      }
+      // ISAV is the address of the account's first word, where the close
+      // writes the words back (the key record and L stand before it).
+      std::array<std::int64_t, 10> rec{2, IPT + 4, 0, 0, NWR + 1, MAXL + 1, NWR + 1, NewFreeBlock(), 0, 0};
+      PutSingles(IFILE, IPT, AllocateRecord(rec, nspi));
+      store(rec);
+    }
+  } else if (status == "OLD" || status == "EXTEND") {
+    std::array<std::int64_t, 10> rec{};
+    bool narrow = false;
+    if (readStored(rec, narrow)) {
+      if (narrow && nspi == 2) {
+        rec[2] = rec[2] / nspi + 1;
+        rec[3] = (rec[3] + 1) / nspi;
+        rec[4] = rec[4] / nspi + 1;
+        rec[6] = (rec[6] + 1) / nspi;
+        MAXL = (rec[5] - 1) / nspi;
+      }
+      if (rec[0] == 1) {
+        // The account in CD-array 10 stays as it is.
+      } else if (rec[0] == 2) {
+        rec[5] = std::abs(MAXL) + 1;
+        rec[7] = NewFreeBlock();
+        store(rec);
+      } else {
+        rec.fill(0);
+        store(rec);
+      }
+    } else {
+      rec.fill(0);
+      store(rec);
+    }
+  } else if (status == "READ") {
+    std::array<std::int64_t, 10> rec{};
+    bool narrow = false;
+    if (readStored(rec, narrow)) {
+      if (narrow && nspi == 2) MAXL = rec[5] - 1;
+      rec[0] = 3;
+      rec[7] = 0;
+      store(rec);
+    }
+  } else if (restart) {
+    std::array<std::int64_t, 10> rec{};
+    bool narrow = false;
+    if (readStored(rec, narrow)) {
+      if (rec[0] == 1) {
+        SetW(IFILE, 6, MAXL + 1);
+        Desc(e, IFILE, 19) = W(IFILE, 5) - 1;
+      } else if (rec[0] == 2) {
+        rec[5] = std::abs(MAXL) + 1;
+        store(rec);
+      }
+    }
+  } else {
+    e.IERR() = -2;
+    PrintEmptyLines(1);
+    PrintIW(EngineLine("     UNKNOWN FILE STATUS KEYWORD:").T(STATUS));
+    ErrorLines("ALMD03", -2);
+    return;
+  }
+  if (e.IERR() < 0) {
+    e.IERR() = -1;
+    ErrorLines("ALMD03", -1);
+    return;
+  }
+  opened();
+}
+
+// ---------------------------------------------------------------------------
+// Area allocation
+
+namespace {
+
+enum class Kind { kSingle, kDouble, kInteger };
+
+struct Family {
+  std::string_view name;
+  Kind kind;
+  std::string_view warningTitle;
+  std::string_view sizeText;
+  std::string_view endText;
+  bool StorageEngine::*warned;
+  std::int64_t traceAbove;  // entering and leaving lines when IPSWAL exceeds it
+};
+
+constexpr Family kIAMS03{"IAMS03", Kind::kSingle, "   * WARNING from IAMS03 *", "GByte file size.",
+                         " on the current version.", &StorageEngine::warnedIAMS03, 2};
+constexpr Family kIAMD03{"IAMD03", Kind::kDouble, "   * WARNING from IAMD03 * ", "GB file size.",
+                         " on the current processor.", &StorageEngine::warnedIAMD03, 2};
+constexpr Family kIAMI03{"IAMI03", Kind::kInteger, "   * WARNING from IAMI03 * ", "GB file size.",
+                         " on the current processor.", &StorageEngine::warnedIAMI03, 1};
+
+std::int64_t EngineWords(Kind kind, std::int64_t nw, std::int64_t s, std::int64_t r, std::int64_t nspi) {
+  if (s <= 0) s = 1;
+  if (r <= 0) r = 1;
+  if (nspi <= 0) nspi = 1;
+  switch (kind) {
+    case Kind::kSingle: return s * (((nw - 1) / nspi) / s) + s;
+    case Kind::kDouble: return s * ((r * nw - 1) / s) + s;
+    case Kind::kInteger: return s * ((nw - 1) / s) + s;
+  }
+  return 0;
+}
+
+std::int64_t Address(Kind kind, std::int64_t p, std::int64_t r, std::int64_t nspi) {
+  if (r <= 0) r = 1;
+  switch (kind) {
+    case Kind::kSingle: return (p - 1) * nspi + 1;
+    case Kind::kDouble: return (p - 1) / r + 1;
+    case Kind::kInteger: return p;
+  }
+  return 0;
+}
+
+// Takes NWI words from the current area or the free list of file I; the
+// engine word of the area, or 0 when neither serves.
+std::int64_t FromFreeAreas(std::int64_t i, std::int64_t nwi) {
+  const std::int64_t iplu = W(i, 7);
+  const std::int64_t a = W(i, 3), b = W(i, 4);
+  if (b - nwi >= a) {
+    std::int64_t p = 0;
+    if (a >= iplu) {
+      p = a;
+      SetW(i, 3, a + nwi);
+    } else if (b - nwi >= iplu) {
+      p = b - nwi;
+      SetW(i, 4, p);
+    } else {
+      return 0;
+    }
+    if (W(i, 4) - W(i, 3) <= 0) ALFB03(i);
+    return p;
+  }
+  if (a <= iplu) return 0;
+  StorageEngine& e = EngineState();
+  for (std::int64_t blk = W(i, 8), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0; blk = Acc(blk), ++guard) {
+    const std::int64_t n = Acc(blk + 1);
+    for (std::int64_t k = 1; k <= n; ++k) {
+      const std::int64_t s = Acc(blk + 2 * k), t = Acc(blk + 2 * k + 1);
+      if (s <= 0 || t - s < nwi) continue;
+      std::int64_t p = 0;
+      if (s >= iplu) {
+        p = s;
+        SetAcc(blk + 2 * k, s + nwi);
+      } else if (t - nwi >= iplu) {
+        p = t - nwi;
+        SetAcc(blk + 2 * k + 1, p);
+      } else {
+        continue;
+      }
+      if (Acc(blk + 2 * k + 1) - Acc(blk + 2 * k) <= 0) ClearSlot(blk, k, n);
+      return p;
+    }
+  }
+  return 0;
+}
+
+// Takes NWI words at the top of file I below LIM; 0 when there is no room.
+std::int64_t FromTop(std::int64_t i, std::int64_t nwi, std::int64_t lim) {
+  const std::int64_t iplu = W(i, 7);
+  const std::int64_t t = W(i, 5);
+  if (lim - nwi < t) return 0;
+  std::int64_t p = 0;
+  if (t >= iplu) {
+    p = t;
+  } else if (lim - nwi >= iplu) {
+    const std::int64_t a = W(i, 3), b = W(i, 4);
+    if (a > 0) ALFA03(i, a, b);
+    SetW(i, 3, t);
+    SetW(i, 4, iplu);
+    p = iplu;
+  } else {
+    return 0;
+  }
+  SetW(i, 5, p + nwi);
+  return p;
+}
+
+void AllocationFailure(const Family& f, std::int64_t flag, std::int64_t ifileArg, std::int64_t nw, std::int64_t i,
+                       std::int64_t nwi, std::int64_t lim) {
+  StorageEngine& e = EngineState();
+  e.IERR() = flag;
+  if (flag == -319) {
+    PrintEmptyLines(2);
+    PrintIW(EngineLine(" *** ERROR RETURN FROM ").T(f.name).T(" ***"));
+    const EngineLine line = EngineLine("     File is protected against writing. IFILE=").I(ifileArg, 5);
+    PrintIW(line);
+    WRLINE(line.str());
+    return;
+  }
+  if (flag == -3 && e.Switch(kParIPSWAL) < 0) return;
+  PrintEmptyLines(2);
+  PrintIW(EngineLine(" *** ERROR RETURN FROM ").T(f.name).T(" ***"));
+  PrintIW(EngineLine("     ERROR FLAG =").I(flag, 3).T("  IFILE=").I(ifileArg, 5).T("  NW=").I(nw, 8));
+  if (flag == -3) {
+    const EngineLine line = EngineLine("     Allocation not possible or space not available in file").I(ifileArg, 5);
+    PrintIW(line);
+    WRLINE("");
+    WRLINE(" *** Error in ZAV file area allocation.");
+    WRLINE(line.str());
+    const bool accounted = e.P(kParNCDA) >= 10 && i >= 1 && i <= e.H(kHdNMDF);
+    if (accounted && (W(i, 7) > lim - nwi || W(i, 5) > lim - nwi)) {
+      WRLINE("     Previous allocation plus the present request will exceed");
+    }
+    const std::int64_t gb = e.NBYIN * ((((lim / 1024) + 1) / 1024) / 1024);
+    WRLINE(EngineLine("     allocation limit").I(lim, 20).T(" corresponding to").I(gb, 10).T(f.sizeText).str());
+    WRLINE(EngineLine("     Largest integer pointer is").I(9223372036854775807LL, 20).T(f.endText).str());
+  }
+  if ((flag == -1 || flag == -3) && i >= 1 && i <= e.H(kHdNMDF)) {
+    PrintIW(EngineLine("     Dump of allocation account of file").I(i, 5).T(" is attempted"));
+    e.IERR() = 0;
+    ALDP03(i);
+    e.IERR() = flag;
+  }
+}
+
+std::int64_t Allocate(const Family& f, std::int64_t& IFILE, std::int64_t NW) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return 0;
+  if (e.IERR() > 0) e.IERR() = 0;
+  const bool trace = e.Switch(kParIPSWAL) > f.traceAbove;
+  const std::int64_t ifileArg = IFILE;
+  if (trace) {
+    PrintEmptyLines(1);
+    PrintIW(EngineLine("     ENTERING ").T(f.name).T(" : IFILE=").I(IFILE, 5).T(" NW=").I(NW, 8));
+  }
+  auto leave = [&](std::int64_t result) {
+    if (e.Switch(kParIPSWAL) > f.traceAbove && !(e.IERR() == -3 && e.Switch(kParIPSWAL) < 0)) {
+      PrintEmptyLines(1);
+      PrintIW(EngineLine("     LEAVING ").T(f.name).T(" : ").T(f.name).T("=").I(result, 15).T(" IFILE=").I(IFILE, 4));
+    }
+    return result;
+  };
+  const std::int64_t m = e.H(kHdNMDF);
+  std::int64_t i = IFILE < 0 ? -IFILE : IFILE;
+  if (i > m || IFILE == 0 || NW <= 0 || NWSI02(i) == 0) {
+    if (i <= m && i >= 1) IFILE = i;
+    AllocationFailure(f, -2, ifileArg, NW, 0, 0, 0);
+    return leave(0);
+  }
+  const std::int64_t nspi = Nspi();
+  if (f.kind == Kind::kInteger && MDIP02(i) == 1 && nspi != 1) return Allocate(kIAMS03, IFILE, NW);
+  const std::int64_t g = NWSI02(i);
+  const std::int64_t r = MDPR02(i);
+  std::int64_t nwi = EngineWords(f.kind, NW, std::abs(g), r, nspi);
+  const std::int64_t dumpAbove = f.traceAbove + 1;
+  auto fail = [&](std::int64_t flag, std::int64_t lim) {
+    IFILE = i;
+    AllocationFailure(f, flag, ifileArg, NW, i, nwi, lim);
+    return leave(0);
+  };
+  if (e.P(kParNCDA) < 10) return fail(-3, 0);
+  bool lastTry = false;
+  for (;;) {
+    const std::int64_t kind = W(i, 1);
+    std::int64_t lim = W(i, 6);
+    std::int64_t p = 0;
+    if (kind > 0 && kind != 3) {
+      if (e.Switch(kParIPSWAL) > dumpAbove) ALDP03(i);
+      if (ifileArg < 0 && !lastTry) lim = (W(i, 6) / 10) * 8;
+      if (!lastTry) p = FromFreeAreas(i, nwi);
+      if (p == 0 && e.IERR() >= 0) p = FromTop(i, nwi, lim);
+    }
+    if (p > 0 && e.IERR() >= 0) {
+      const std::int64_t result = Address(f.kind, p, r, nspi);
+      if (e.Switch(kParIPSWAL) > dumpAbove) ALDP03(i);
+      IFILE = i;
+      return leave(result);
+    }
+    if (e.IERR() < 0) return fail(-1, lim);
+    if (lastTry) return fail(-3, lim);
+    if (ifileArg > 0) return fail(kind == 3 || W(i, 6) < 0 ? -319 : -3, lim);
+    std::int64_t next = 0;
+    for (std::int64_t j = i + 1; j <= m; ++j) {
+      const std::int64_t gj = NWSI02(j);
+      if (gj == g && gj != 0 && MDPR02(j) == r) {
+        next = j;
+        break;
+      }
+    }
+    if (next != 0) {
+      i = next;
+      nwi = EngineWords(f.kind, NW, std::abs(NWSI02(i)), r, nspi);
+      continue;
+    }
+    const std::int64_t first = -ifileArg;
+    const std::int64_t firstKind = W(first, 1);
+    if (firstKind <= 0 || firstKind == 3) {
+      i = first;
+      return fail(firstKind == 3 || W(first, 6) < 0 ? -319 : -3, W(first, 6));
+    }
+    e.IERR() = 3;
+    if (!(e.*f.warned)) {
+      e.*f.warned = true;
+      PrintEmptyLines(2);
+      PrintIW(f.warningTitle);
+      PrintIW(EngineLine("     Remaining space in MD-file").I(ifileArg, 5).T(" is small."));
+      PrintEmptyLines(1);
+    }
+    i = first;
+    nwi = EngineWords(f.kind, NW, std::abs(g), r, nspi);
+    lastTry = true;
+  }
+}
+
+}  // namespace
+
+std::int64_t IAMS03(std::int64_t& IFILE, std::int64_t NW) { return Allocate(kIAMS03, IFILE, NW); }
+std::int64_t IAMD03(std::int64_t& IFILE, std::int64_t NW) { return Allocate(kIAMD03, IFILE, NW); }
+std::int64_t IAMI03(std::int64_t& IFILE, std::int64_t NW) { return Allocate(kIAMI03, IFILE, NW); }
+
+// ---------------------------------------------------------------------------
+// Area release
+
+namespace {
+
+struct ReleaseFamily {
+  std::string_view name;
+  Kind kind;
+  int ipWidth, nwWidth;
+  int titleBlanks;
+  bool blankBeforeFlag;
+};
+
+constexpr ReleaseFamily kREMS03{"REMS03", Kind::kSingle, 15, 10, 3, true};
+constexpr ReleaseFamily kREMD03{"REMD03", Kind::kDouble, 15, 10, 2, false};
+constexpr ReleaseFamily kREMI03{"REMI03", Kind::kInteger, 5, 5, 3, true};
+
+EngineLine FlagLine(const ReleaseFamily& f, std::string_view label, std::int64_t flag, std::int64_t ifile,
+                    std::int64_t ip, std::int64_t nw) {
+  return EngineLine("     ").T(label).I(flag, 3).T(" IFILE=").I(ifile, 5).T(" IP=").I(ip, f.ipWidth).T(" NW=")
+      .I(nw, f.nwWidth);
+}
+
+// 1 when the area overlaps free space or the top, 0 released; account words
+// are changed as the release goes.
+std::int64_t ReleaseArea(std::int64_t ifile, std::int64_t start, std::int64_t end) {
+  const std::int64_t a = W(ifile, 3), b = W(ifile, 4);
+  if (start > a) {
+    const std::int64_t t = W(ifile, 5);
+    if (start < b) return 1;
+    if (start == b) {
+      if (end > t) return 1;
+      if (end == t) {
+        SetW(ifile, 5, a);
+        ALFB03(ifile);
+      } else {
+        SetW(ifile, 4, end);
+      }
+      return 0;
+    }
+    if (start >= t || end > t) return 1;
+    if (end == t) {
+      SetW(ifile, 5, start);
+    } else {
+      if (a > 0) ALFA03(ifile, a, b);
+      SetW(ifile, 3, start);
+      SetW(ifile, 4, end);
+    }
+    return 0;
+  }
+  if (start == a) return 1;
+  if (end > a) return 1;
+  bool absorbed = false;
+  if (end == a) {
+    end = b;
+    absorbed = true;
+  }
+  StorageEngine& e = EngineState();
+  for (std::int64_t blk = W(ifile, 8), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0;
+       blk = Acc(blk), ++guard) {
+    std::int64_t n = Acc(blk + 1);
+    for (std::int64_t k = 1; k <= n; ++k) {
+      const std::int64_t s = Acc(blk + 2 * k), t = Acc(blk + 2 * k + 1);
+      if (s <= 0) continue;
+      if ((s < start && start < t) || s == start || (start < s && s < end)) return 1;
+      if (t == start && s < start) {
+        start = s;
+      } else if (s == end && start < s) {
+        end = t;
+      } else {
+        continue;
+      }
+      ClearSlot(blk, k, n);
+      n = Acc(blk + 1);
+    }
+  }
+  if (absorbed) {
+    SetW(ifile, 3, start);
+    SetW(ifile, 4, end);
+  } else {
+    ALFA03(ifile, start, end);
+  }
+  return 0;
+}
+
+void Release(const ReleaseFamily& f, std::int64_t IFILE, std::int64_t IP, std::int64_t NW) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  e.IERR() = 0;
+  const std::int64_t m = e.H(kHdNMDF);
+  auto blank = [&] {
+    if (f.blankBeforeFlag) PrintEmptyLines(1);
+  };
+  auto leaving = [&] {
+    if (e.Switch(kParIPSWAL) > 2) {
+      blank();
+      PrintIW(EngineLine("     LEAVING ").T(f.name));
+    }
+  };
+  if (e.Switch(kParIPSWAL) > 2) {
+    PrintEmptyLines(1);
+    PrintIW(EngineLine("     ENTERING ").T(f.name).T(" : IFILE=").I(IFILE, 5).T(" IP=").I(IP, f.ipWidth).T(" NW=")
+                .I(NW, f.nwWidth));
+  }
+  auto finish = [&] {
+    if (e.IERR() < 0) {
+      e.IERR() = e.IERR() == -2 ? -2 : -1;
+      const std::int64_t flag = e.IERR();
+      PrintEmptyLines(3);
+      PrintIW(EngineLine(" *** ERROR RETURN FROM ").T(f.name).T(" ***"));
+      blank();
+      PrintIW(FlagLine(f, "ERROR FLAG =", flag, IFILE, IP, NW));
+      if (IFILE >= 1 && IFILE <= m) {
+        blank();
+        PrintIW(EngineLine("     DUMP OF ALLOCATION ACCOUNT OF FILE").I(IFILE, 5).T(" IS ATTEMPTED"));
+        e.IERR() = 0;
+        ALDP03(IFILE);
+        e.IERR() = flag;
+      }
+    } else if (e.IERR() > 0) {
+      if (e.Switch(kParIPSWAL) < 0) return;
+      PrintEmptyLines(f.titleBlanks);
+      PrintIW(EngineLine(" *** WARNING FROM ").T(f.name).T(" ***"));
+      PrintIW("     Attempt to release area that was not allocated.");
+      PrintEmptyLines(1);
+      PrintIW(FlagLine(f, "ERROR FLAG =", e.IERR(), IFILE, IP, NW));
+      if (e.Switch(kParIPSWAL) > 3) ALDP03(IFILE);
+    } else if (e.Switch(kParIPSWAL) > 3) {
+      ALDP03(IFILE);
+      NOOP00();
+    }
+    leaving();
+  };
+  auto fileWarning = [&](std::string_view text, std::int64_t status) {
+    PrintEmptyLines(2);
+    PrintIW(EngineLine(" *** WARNING FROM ").T(f.name).T(" ***"));
+    PrintIW(EngineLine("     ").T(text));
+    PrintIW(FlagLine(f, "STATUS FLAG =", status, IFILE, IP, NW));
+    e.IERR() = status;
+    leaving();
+  };
+  if (IFILE < 1 || IFILE > m) {
+    e.IERR() = -2;
+    return finish();
+  }
+  const std::int64_t g = NWSI02(IFILE);
+  if (g == 0) {
+    if (f.kind == Kind::kDouble) return fileWarning("Attempt to release area on file that was not open.", 0);
+    e.IERR() = -2;
+    return finish();
+  }
+  const std::int64_t nspi = Nspi();
+  if (f.kind == Kind::kInteger && MDIP02(IFILE) == 1 && nspi != 1) {
+    Release(kREMS03, IFILE, IP, NW);
+    return finish();
+  }
+  const std::int64_t s = std::abs(g);
+  const std::int64_t r = MDPR02(IFILE);
+  std::int64_t p = 0;
+  switch (f.kind) {
+    case Kind::kSingle: p = nspi == 1 ? IP : IP / nspi + 1; break;
+    case Kind::kDouble: p = (IP - 1) * (r > 0 ? r : 1) + 1; break;
+    case Kind::kInteger: p = IP; break;
+  }
+  const std::int64_t nwi = EngineWords(f.kind, NW, s, r, nspi);
+  const std::int64_t start = s * ((p + s - 2) / s) + 1;
+  const std::int64_t end = start + nwi;
+  if (start != p || p <= 0 || NW <= 0) {
+    e.IERR() = -2;
+    return finish();
+  }
+  if (e.Switch(kParIPSWAL) > 3) ALDP03(IFILE);
+  const std::int64_t kind = W(IFILE, 1);
+  if (kind == 0 && f.kind == Kind::kDouble) return fileWarning("Attempt to release area on file without allocation.", 2);
+  if (kind <= 0) {
+    if (e.IERR() >= 0) e.IERR() = -2;
+    return finish();
+  }
+  const std::int64_t flag = ReleaseArea(IFILE, start, end);
+  if (e.IERR() >= 0) e.IERR() = flag;
+  finish();
+}
+
+}  // namespace
+
+void REMS03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW) { Release(kREMS03, IFILE, IP, NW); }
+void REMD03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW) { Release(kREMD03, IFILE, IP, NW); }
+void REMI03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW) { Release(kREMI03, IFILE, IP, NW); }
+
+}  // namespace korvel
