@@ -1,0 +1,253 @@
+// CD-arrays, allocation accounts, area allocation and release, the constant
+// fill and the close, on an engine started with its master and CD files.
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "foundation/text/chars.h"
+#include "tests/resfile/storage_fixture.h"
+
+namespace korvel::storagetest {
+namespace {
+
+class AccountTest : public StorageTest {
+ protected:
+  void SetUp() override {
+    StorageTest::SetUp();
+    Boot();
+  }
+  void Boot() {
+    std::int64_t ncda = 10, nsf = 0, nwr = 0;
+    const std::vector<std::int64_t> mnws(3, 1), units(3, 0), cd{81, 82};
+    OPEN00(ncda, 3, nsf, nwr, {}, mnws, cd, units, {});
+    ASSERT_EQ(E().IERR(), 0);
+  }
+  void Restart() {
+    ResfileStorageReset();
+    E().P(kParIW) = kPrintUnit;
+    Boot();
+  }
+  std::string Open(std::int64_t file, const std::string& name, const std::string& status, std::int64_t nws = 1,
+                   std::int64_t unit = 7) {
+    Chars<64> fname(Path(name));
+    Chars<8> st(status);
+    MAOP02(file, nws, unit + file, fname.span(), st.span());
+    return std::string(st.trimmed());
+  }
+  static std::int64_t Acc(std::int64_t file, std::int64_t k) { return ICDR00(10, 10 * file + k); }
+  static void SetAcc(std::int64_t file, std::int64_t k, std::int64_t v) {
+    std::int64_t ip = 10 * file + k;
+    const std::vector<std::int64_t> w{v};
+    NCDW01(10, ip, 1, w);
+  }
+  std::vector<std::int32_t> Singles(const std::string& name) {
+    const std::vector<unsigned char> bytes = ReadBytes(Path(name));
+    std::vector<std::int32_t> w(bytes.size() / 4);
+    if (!w.empty()) std::memcpy(w.data(), bytes.data(), w.size() * 4);
+    return w;
+  }
+  static std::int32_t Four(const char* c) {
+    std::int32_t w = 0;
+    std::memcpy(&w, c, 4);
+    return w;
+  }
+};
+
+TEST_F(AccountTest, SingleAndDoubleAreasFromAFreshFile) {
+  ASSERT_EQ(Open(1, "a.vkb", "NEW"), "EMPTY");
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(Acc(1, 1), 2);
+  std::int64_t f = 1;
+  EXPECT_EQ(IAMS03(f, 1), 2049);
+  EXPECT_EQ(Acc(1, 5), 1026);
+  EXPECT_EQ(IAMS03(f, 3), 2051);
+  EXPECT_EQ(Acc(1, 5), 1028);
+  ASSERT_EQ(Open(2, "b.vkb", "NEW"), "EMPTY");
+  f = 2;
+  EXPECT_EQ(IAMD03(f, 1), 1025);
+  // The area at the top given back: the same address next time.
+  f = 1;
+  const std::int64_t top = IAMD03(f, 100);
+  REMD03(1, top, 100);
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_EQ(IAMD03(f, 100), top);
+  // Released twice: a warning, the account unchanged.
+  const std::int64_t mid = IAMS03(f, 10);
+  IAMS03(f, 10);
+  REMS03(1, mid, 10);
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_EQ(Acc(1, 3), (mid - 1) / 2 + 1);
+  REMS03(1, mid, 10);
+  EXPECT_EQ(E().IERR(), 1);
+  EXPECT_TRUE(Printed("     Attempt to release area that was not allocated."));
+  // Served again from the current area.
+  E().IERR() = 0;
+  EXPECT_EQ(IAMS03(f, 10), mid);
+  // Errors: bad arguments, protected file, no room.
+  f = 1;
+  EXPECT_EQ(IAMS03(f, 0), 0);
+  EXPECT_EQ(E().IERR(), -2);
+  E().IERR() = 0;
+  f = 3;
+  EXPECT_EQ(IAMS03(f, 1), 0);
+  EXPECT_EQ(E().IERR(), -2);  // not open
+  E().IERR() = 0;
+  f = 1;
+  EXPECT_EQ(IAMD03(f, Acc(1, 6)), 0);
+  EXPECT_EQ(E().IERR(), -3);
+  EXPECT_TRUE(Printed("     Allocation not possible or space not available in file    1"));
+  // A negative flag on entry: nothing changes.
+  E().IERR() = 0;
+  const std::int64_t before = Acc(1, 5);
+  E().IERR() = -3;
+  f = -1;
+  EXPECT_EQ(IAMS03(f, 1), 0);
+  EXPECT_EQ(f, -1);
+  E().IERR() = 0;
+  EXPECT_EQ(Acc(1, 5), before);
+}
+
+TEST_F(AccountTest, NegativeFileSpillsAndWarnsOnce) {
+  ASSERT_EQ(Open(1, "a.vkb", "NEW"), "EMPTY");
+  SetAcc(1, 6, 1001);
+  SetAcc(1, 7, 1);  // no reserved words, to use the low limit fully
+  SetAcc(1, 5, 790);
+  std::int64_t f = -1;
+  // Eight tenths of the limit: an area may end at word 799, not beyond.
+  EXPECT_EQ(IAMD03(f, 9), 790);
+  EXPECT_EQ(f, 1);
+  f = -1;
+  EXPECT_EQ(IAMD03(f, 1), 799);
+  f = -1;
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_FALSE(Printed("   * WARNING from IAMD03 * "));
+  // No following compatible file: taken at the full limit, with the warning.
+  EXPECT_EQ(IAMD03(f, 1), 800);
+  EXPECT_EQ(E().IERR(), 3);
+  EXPECT_EQ(f, 1);
+  EXPECT_TRUE(Printed("   * WARNING from IAMD03 * "));
+  EXPECT_TRUE(Printed("     Remaining space in MD-file   -1 is small."));
+  f = -1;
+  EXPECT_EQ(IAMD03(f, 1), 801);
+  EXPECT_EQ(E().IERR(), 3);
+  int warnings = 0;
+  for (const std::string& l : Lines()) warnings += l == "   * WARNING from IAMD03 * " ? 1 : 0;
+  EXPECT_EQ(warnings, 1);
+  // With a compatible following file the area comes from it.
+  ASSERT_EQ(Open(2, "b.vkb", "NEW"), "EMPTY");
+  f = -1;
+  EXPECT_EQ(IAMD03(f, 1), 1025);
+  EXPECT_EQ(f, 2);
+  EXPECT_EQ(E().IERR(), 0);
+}
+
+}  // namespace
+}  // namespace korvel::storagetest
+
+namespace korvel::storagetest {
+namespace {
+
+TEST_F(AccountTest, IntegerAreasInBlocks) {
+  ASSERT_EQ(Open(1, "a.vkb", "NEW", 1024), "EMPTY");
+  ASSERT_EQ(E().IERR(), 0);
+  ASSERT_EQ(NWSI02(1), 1024);
+  std::int64_t f = 1;
+  EXPECT_EQ(IAMI03(f, 1), 1025);
+  EXPECT_EQ(Acc(1, 5), 1025 + 1024);
+  EXPECT_EQ(IAMI03(f, 2049), 2049);
+  EXPECT_EQ(Acc(1, 5), 2049 + 3072);
+  // An internal range [2049, 8193) below IPLU 4097: taken from its high end.
+  SetAcc(1, 3, 2049);
+  SetAcc(1, 4, 8193);
+  SetAcc(1, 7, 4097);
+  EXPECT_EQ(IAMI03(f, 1), 7169);
+  EXPECT_EQ(Acc(1, 4), 7169);
+  // IPL1 5121 under IPLU 9217: the gap becomes the internal range, the old
+  // one goes to the table.
+  SetAcc(1, 5, 5121);
+  SetAcc(1, 7, 9217);
+  SetAcc(1, 3, 2049);
+  SetAcc(1, 4, 3073);
+  EXPECT_EQ(IAMI03(f, 1), 9217);
+  EXPECT_EQ(Acc(1, 3), 5121);
+  EXPECT_EQ(Acc(1, 4), 9217);
+  EXPECT_EQ(Acc(1, 5), 9217 + 1024);
+  const std::int64_t block = Acc(1, 8);
+  EXPECT_EQ(ICDR00(10, block + 1), 1);
+  EXPECT_EQ(ICDR00(10, block + 2), 2049);
+  EXPECT_EQ(ICDR00(10, block + 3), 3073);
+  // An address off a granule boundary is refused.
+  REMI03(1, 2050, 1);
+  EXPECT_EQ(E().IERR(), -2);
+  EXPECT_TRUE(Printed("     DUMP OF ALLOCATION ACCOUNT OF FILE    1 IS ATTEMPTED"));
+}
+
+TEST_F(AccountTest, CdArraysGrowInRecordsOf1021) {
+  const std::int64_t a = 1021;
+  std::vector<std::int64_t> v(2000);
+  for (std::size_t k = 0; k < v.size(); ++k) v[k] = static_cast<std::int64_t>(k) * 7 + 1;
+  std::int64_t ip = 1;
+  NCDW01(3, ip, 2000, v);
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(ip, 2001);
+  const std::int64_t indi = E().cdIndex + 4 * 3;
+  EXPECT_EQ(IWRB01(3, 1022, indi), 0);
+  EXPECT_EQ(IWRB01(3, 1021, indi), 1020);
+  std::vector<std::int64_t> back(2000);
+  ip = 1;
+  NCDR01(3, ip, 2000, back);
+  EXPECT_EQ(back, v);
+  EXPECT_EQ(ICDR00(3, 1500), v[1499]);
+  ip = 2001;
+  NCDR01(3, ip, 1, back);
+  EXPECT_EQ(E().IERR(), -3);
+  E().IERR() = 0;
+
+  // Blocks 1 to 3 appear, linked, for JJ = 3a + 1.
+  const std::int64_t before = E().cdBlocks;
+  const std::int64_t ind4 = E().cdIndex + 4 * 4;
+  EXPECT_EQ(IWRB01(4, 1, ind4), 0);
+  EXPECT_EQ(IWRB01(4, 3 * a + 1, ind4), 0);
+  EXPECT_EQ(E().cdBlocks, before + 4);
+  const std::int64_t first = before * 1024 + 1;
+  for (std::int64_t k = 1; k <= 3; ++k) {
+    std::vector<std::int64_t> head(3);
+    std::int64_t at = first + k * 1024;
+    ASSERT_EQ(IBRD02(E().cdIndex, 3, head, at), 3);
+    EXPECT_EQ(head, (std::vector<std::int64_t>{k * a + 1, first + (k - 1) * 1024, k == 3 ? 0 : first + (k + 1) * 1024}));
+  }
+  // A second directory block for JJ = a^2 + 1.
+  const std::int64_t masters = E().masterBlocks;
+  EXPECT_EQ(IWRB01(4, a * a + 1, ind4), 0);
+  EXPECT_EQ(E().masterBlocks, masters + 1);
+  std::vector<std::int64_t> dir(2);
+  std::int64_t at = masters * 1024 + 1;
+  ASSERT_EQ(IBRD02(E().masterIndex, 2, dir, at), 2);
+  EXPECT_EQ(dir[1], 3 * 1024 + 1);
+
+  // CDAC01 in runs of 300, 300 and 50.
+  E().P(kParIPSWCD) = 2;
+  ip = 1;
+  Take();
+  CDAC01(5, ip, 650, -4);
+  E().P(kParIPSWCD) = 0;
+  std::vector<std::string> runs;
+  for (const std::string& l : Take()) {
+    if (l.rfind("     ENTERING NCDW01", 0) == 0) runs.push_back(l.substr(l.size() - 8));
+  }
+  EXPECT_EQ(runs, (std::vector<std::string>{"     300", "     300", "      50"}));
+  EXPECT_EQ(ICDR00(5, 650), -4);
+  // Allocation within a CD-array.
+  EXPECT_EQ(IACD03(6, 0), 1);
+  EXPECT_EQ(IACD03(6, 10), 1);
+  EXPECT_EQ(IACD03(6, 5), 11);
+  RECD03(6, 1, 10);  // not the last area: nothing changes
+  EXPECT_EQ(IACD03(6, 0), 16);
+  RECD03(6, 11, 5);
+  EXPECT_EQ(IACD03(6, 0), 11);
+}
+
+}  // namespace
+}  // namespace korvel::storagetest
