@@ -1,5 +1,6 @@
 // CD-arrays, allocation accounts, area allocation and release, the constant
 // fill and the close, on an engine started with its master and CD files.
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <random>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "foundation/text/chars.h"
+#include "resfile/storage/lines.h"
 #include "tests/resfile/storage_fixture.h"
 
 namespace korvel::storagetest {
@@ -247,6 +249,142 @@ TEST_F(AccountTest, CdArraysGrowInRecordsOf1021) {
   EXPECT_EQ(IACD03(6, 0), 16);
   RECD03(6, 11, 5);
   EXPECT_EQ(IACD03(6, 0), 11);
+}
+
+}  // namespace
+}  // namespace korvel::storagetest
+
+namespace korvel::storagetest {
+namespace {
+
+// A run of allocations, releases and writes of integer words on MD-file 1,
+// mirrored in a model of the areas in use and their words.
+struct Workload {
+  std::map<std::int64_t, std::vector<std::int64_t>> live;  // address -> words
+  std::int64_t top = 0;
+
+  // False when the engine reported an error (the run stops there).
+  bool Run(std::uint32_t seed, int steps) {
+    std::mt19937 rng(seed);
+    for (int s = 0; s < steps; ++s) {
+      const int op = static_cast<int>(rng() % 10);
+      if (op < 4 || live.empty()) {
+        const std::int64_t n = 1 + static_cast<std::int64_t>(rng() % (rng() % 4 == 0 ? 5000 : 300));
+        std::int64_t f = 1;
+        const std::int64_t at = IAMD03(f, n);
+        if (EngineState().IERR() < 0) return false;
+        for (const auto& [a, w] : live) {
+          if (at < a + static_cast<std::int64_t>(w.size()) && a < at + n) ADD_FAILURE() << "overlap at " << at;
+        }
+        std::vector<std::int64_t> words(static_cast<std::size_t>(n));
+        for (auto& w : words) w = static_cast<std::int64_t>(rng()) * 977 - 5;
+        std::int64_t ip = at;
+        MAWI02(1, ip, n, words);
+        if (EngineState().IERR() < 0) return false;
+        live[at] = std::move(words);
+      } else if (op < 6) {
+        auto it = std::next(live.begin(), static_cast<std::ptrdiff_t>(rng() % live.size()));
+        REMD03(1, it->first, static_cast<std::int64_t>(it->second.size()));
+        if (EngineState().IERR() != 0) return false;
+        live.erase(it);
+      } else {
+        auto it = std::next(live.begin(), static_cast<std::ptrdiff_t>(rng() % live.size()));
+        std::vector<std::int64_t>& w = it->second;
+        const std::size_t from = rng() % w.size();
+        const std::size_t count = 1 + rng() % (w.size() - from);
+        for (std::size_t k = from; k < from + count; ++k) w[k] = static_cast<std::int64_t>(rng());
+        std::int64_t ip = it->first + static_cast<std::int64_t>(from);
+        MAWI02(1, ip, static_cast<std::int64_t>(count), std::span<const std::int64_t>(w).subspan(from, count));
+        if (EngineState().IERR() < 0) return false;
+      }
+    }
+    return true;
+  }
+  // True when the file holds every live area's words.
+  bool Holds() const {
+    for (const auto& [a, w] : live) {
+      std::vector<std::int64_t> back(w.size());
+      std::int64_t ip = a;
+      MARI02(1, ip, static_cast<std::int64_t>(w.size()), back);
+      if (EngineState().IERR() != 0 || back != w) return false;
+    }
+    return true;
+  }
+};
+
+TEST_F(AccountTest, WriteCloseReopenKeepsDataAndAccount) {
+  ASSERT_EQ(Open(1, "r.vkb", "NEW"), "EMPTY");
+  Workload w;
+  ASSERT_TRUE(w.Run(20261215u, 400));
+  const std::int64_t ipl1 = Acc(1, 5);
+  const std::int64_t hw = E().Pk(19, kPkHighWater);
+  MACL02(std::int64_t{1} << 32);
+  ASSERT_EQ(E().IERR(), 0);
+  Take();
+  HCHK02();
+  const std::int64_t nh = E().W(E().H(kHdICP) + 10);
+  EXPECT_TRUE(Printed(EngineLine("     Unused entries    ").I(nh, 6).str()));
+  EXPECT_TRUE(Printed(EngineLine("     Free Buffers      ").I(E().H(kHdNBUF), 6).str()));
+  Restart();
+  ASSERT_EQ(Open(1, "r.vkb", "OLD"), "OLD");
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(E().Pk(19, kPkHighWater), hw);
+  EXPECT_EQ(Acc(1, 1), 2);
+  EXPECT_EQ(Acc(1, 5), ipl1);
+  EXPECT_TRUE(w.Holds());
+  // Allocation goes on above what is in use.
+  ASSERT_TRUE(w.Run(7u, 100));
+  EXPECT_TRUE(w.Holds());
+  // Closing twice: the second close warns.
+  MACL02(1);
+  EXPECT_EQ(E().IERR(), 0);
+  MACL02(1);
+  EXPECT_EQ(E().IERR(), 209);
+  EXPECT_TRUE(PrintedPart(" IS NOT OPEN."));
+  MACL02(-1);
+  EXPECT_EQ(E().IERR(), -201);
+}
+
+TEST_F(AccountTest, EarlierErrorStillFlushesAndIsReported) {
+  ASSERT_EQ(Open(1, "e.vkb", "NEW"), "EMPTY");
+  Workload w;
+  ASSERT_TRUE(w.Run(99u, 60));
+  E().IERR() = -5;  // left by some earlier, unrelated call
+  MACL02(0);
+  EXPECT_EQ(E().IERR(), -5);
+  Restart();
+  ASSERT_EQ(Open(1, "e.vkb", "OLD"), "OLD");
+  EXPECT_TRUE(w.Holds());
+}
+
+TEST_F(AccountTest, FailedWriteAtEveryPositionIsReported) {
+  // Writes of the print file count too; a fault there loses a line, not
+  // data. Every run that reports success must have the data on the file.
+  int reported = 0, succeeded = 0;
+  for (int n = 1; n <= 200; ++n) {
+    Restart();
+    platform::RawFailNthWrite(n, 5);
+    Workload w;
+    std::int64_t nws = 1;
+    Chars<64> fname(Path("f.vkb"));
+    Chars<8> st("NEW");
+    MAOP02(1, nws, 8, fname.span(), st.span());
+    const bool ran = E().IERR() >= 0 && w.Run(4242u, 40);
+    MACL02(0);
+    const std::int64_t flag = E().IERR();
+    platform::RawFaultsReset();
+    if (flag < 0) {
+      ++reported;
+      continue;
+    }
+    ++succeeded;
+    ASSERT_TRUE(ran) << "write " << n;
+    Restart();
+    ASSERT_EQ(Open(1, "f.vkb", "OLD"), "OLD") << "write " << n;
+    ASSERT_TRUE(w.Holds()) << "write " << n;
+  }
+  EXPECT_GT(reported, 5);
+  EXPECT_GT(succeeded, 0);
 }
 
 }  // namespace

@@ -25,7 +25,8 @@ class MdFileTest : public StorageTest {
   }
   // A fresh program run: the pool written back, everything closed.
   void Restart() {
-    ASSERT_GE(WriteBackModifiedBuffers(19), 0);
+    MACL02(0);
+    ASSERT_GE(E().IERR(), 0);
     ResfileStorageReset();
     E().P(kParIW) = kPrintUnit;
     Boot();
@@ -56,7 +57,7 @@ TEST_F(MdFileTest, NewFileControlInformation) {
   EXPECT_EQ(D(13), 2001);
   EXPECT_EQ(D(14), 1);
   EXPECT_EQ(D(16), 1);
-  ASSERT_GE(WriteBackModifiedBuffers(19), 0);
+  ASSERT_GE(WriteBackModifiedBuffers(19), 0);  // the bytes as written, before the close records the length
   const std::vector<std::uint32_t> w = Singles("plate.vkb");
   const std::string name = Path("plate.vkb") + std::string(64 - Path("plate.vkb").size(), ' ');
   std::vector<std::uint32_t> expected{2051, Four("GRAM"), Four("EK  "), 7, 0, 1, 2, 0, 0, 0,

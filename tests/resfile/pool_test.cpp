@@ -107,7 +107,8 @@ TEST_F(PoolTest, RandomisedAgainstAModel) {
       ASSERT_TRUE(std::equal(words.begin(), words.end(), model.begin() + address)) << "op " << op;
     }
   }
-  ASSERT_GE(WriteBackModifiedBuffers(19), 0);
+  MACL02(0);
+  ASSERT_GE(E().IERR(), 0);
   const std::vector<std::int64_t> file = FileWords(1);
   ASSERT_GE(static_cast<std::int64_t>(file.size()), hw);
   EXPECT_TRUE(std::equal(file.begin(), file.begin() + hw, model.begin()));
@@ -183,7 +184,8 @@ TEST_F(PoolTest, DirectReadSeesModifiedPooledBlocks) {
   const std::vector<std::int64_t> second = Words(20480, 1000000);
   ASSERT_EQ(Write(19, 0, second), 20480);
   EXPECT_EQ(Read(19, 3 * 1024 + 5, 1), (std::vector<std::int64_t>{1000000 + 3 * 1024 + 5}));
-  ASSERT_GE(WriteBackModifiedBuffers(19), 0);
+  MACL02(0);
+  ASSERT_GE(E().IERR(), 0);
   EXPECT_EQ(FileWords(1)[3 * 1024 + 5], 1000000 + 3 * 1024 + 5);
 }
 
@@ -307,7 +309,7 @@ TEST_F(WordReadTest, WrittenDataBoundAndArguments) {
 
 TEST_F(WordReadTest, DirectModeMovesWholeSectors) {
   ASSERT_EQ(Write(19, 0, Words(4096, 1)), 4096);
-  ASSERT_GE(WriteBackModifiedBuffers(19), 0);
+  ASSERT_GE(WriteBackModifiedBuffers(19), 0);  // the bytes as written, before the close records the length
   D(1, 14) = -1024;
   std::vector<double> doubles(10);
   std::int64_t ipt = 1;
