@@ -389,3 +389,120 @@ TEST_F(AccountTest, FailedWriteAtEveryPositionIsReported) {
 
 }  // namespace
 }  // namespace korvel::storagetest
+
+namespace korvel::storagetest {
+namespace {
+
+// A file of 32-bit integers (format 1001) with a kept account, by hand.
+std::vector<unsigned char> OldNarrowFile() {
+  auto four = [](const char* c) {
+    std::int32_t w = 0;
+    std::memcpy(&w, c, 4);
+    return w;
+  };
+  std::vector<std::int32_t> w{2051, four("GRAM"), four("EK  "), 5, 4000, 1, 1, 0,
+                              2051, four("ALLO"), four("CATE"), 11, 2, 13, 3, 9, 2049, 4001, 2049, 0, 0, 0,
+                              2051, four("IEND"), four("    "), 5, 0, 0, 0, 0};
+  w.resize(2048, 0);
+  std::vector<unsigned char> bytes(w.size() * 4);
+  std::memcpy(bytes.data(), w.data(), bytes.size());
+  return bytes;
+}
+
+TEST_F(AccountTest, OldNarrowAccountIsConverted) {
+  WriteBytes(Path("n.vkb"), OldNarrowFile());
+  ASSERT_EQ(Open(1, "n.vkb", "OLD"), "OLD");
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(E().Pk(19, kPkFormat), 1001);
+  EXPECT_EQ(Acc(1, 1), 2);
+  EXPECT_EQ(Acc(1, 3), 2);
+  EXPECT_EQ(Acc(1, 4), 5);
+  EXPECT_EQ(Acc(1, 5), 1025);
+  EXPECT_EQ(Acc(1, 7), 1025);
+  EXPECT_EQ(Acc(1, 6), 2001);
+  EXPECT_GT(Acc(1, 8), 0);
+  EXPECT_EQ(E().Pk(19, kPkLimit), 2000);
+  MACL02(1);
+  ASSERT_EQ(E().IERR(), 0);
+
+  ASSERT_EQ(Open(1, "n.vkb", "READ"), "READ");
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(Acc(1, 1), 3);
+  EXPECT_EQ(Acc(1, 3), 3);
+  EXPECT_EQ(Acc(1, 6), 4001);
+  EXPECT_EQ(Acc(1, 8), 0);
+  EXPECT_EQ(E().Pk(19, kPkLimit), -4000);
+  std::int64_t f = 1;
+  EXPECT_EQ(IAMS03(f, 1), 0);
+  EXPECT_EQ(E().IERR(), -319);
+  EXPECT_TRUE(Printed("     File is protected against writing. IFILE=    1"));
+}
+
+TEST_F(AccountTest, NewFileHeaderHoldsTheAccount) {
+  ASSERT_EQ(Open(1, "h.vkb", "NEW"), "EMPTY");
+  std::int64_t f = 1;
+  const std::int64_t at = IAMD03(f, 3000);
+  const std::vector<std::int64_t> words(3000, 11);
+  std::int64_t ip = at;
+  MAWI02(1, ip, 3000, words);
+  MACL02(0);
+  ASSERT_EQ(E().IERR(), 0);
+  const std::vector<std::int32_t> w = Singles("h.vkb");
+  // GRAMEK (10), FILENAME key (3) + L and name, then ALLOCATE.
+  std::size_t k = 13 + static_cast<std::size_t>(w[13]);
+  ASSERT_LT(k + 30, w.size());
+  EXPECT_EQ(w[k], 2051);
+  EXPECT_EQ(w[k + 1], Four("ALLO"));
+  EXPECT_EQ(w[k + 2], Four("CATE"));
+  EXPECT_EQ(w[k + 3], 21);
+  EXPECT_EQ(w[k + 4], 2);                                 // kind
+  EXPECT_EQ(w[k + 6], static_cast<std::int32_t>(k + 5));  // ISAV: the first account word
+  EXPECT_EQ(w[k + 12], 1025 + 3000);                      // IPL1 as the close left it
+  EXPECT_EQ(w[k + 16], 1025);                             // IPLU
+  EXPECT_EQ(w[k + 24], 2051);
+  EXPECT_EQ(w[k + 25], Four("IEND"));
+  // The length: the 64-bit high-water word of the GRAMEK packet.
+  EXPECT_EQ(w[7], 1024 + 3000);
+}
+
+TEST_F(AccountTest, FillWithAConstant) {
+  ASSERT_EQ(Open(1, "c.vkb", "NEW"), "EMPTY");
+  std::int64_t f = 1;
+  const std::int64_t at = IAMI03(f, 2500);
+  std::int64_t ip = at;
+  MDCI02(1, ip, 2500, -3);
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(ip, at + 2500);
+  std::vector<std::int64_t> back(2500);
+  ip = at;
+  MARI02(1, ip, 2500, back);
+  EXPECT_EQ(back, std::vector<std::int64_t>(2500, -3));
+  ip = at;
+  MDCI02(1, ip, 0, 5);
+  EXPECT_EQ(ip, at);
+  // A run longer than ten work areas goes through the work area, whose
+  // contents are kept.
+  std::int64_t nwork = 1000;
+  IDHS00("NWORK", nwork, 1);
+  std::span<std::int64_t> work = EngineRealWorkArea();
+  ASSERT_EQ(work.size(), 1000u);
+  for (std::size_t k = 0; k < work.size(); ++k) work[k] = static_cast<std::int64_t>(k) * 3 + 1;
+  const std::vector<std::int64_t> saved(work.begin(), work.end());
+  const std::int64_t at2 = IAMI03(f, 10001);
+  ip = at2;
+  MDCI02(1, ip, 10001, 9);
+  ASSERT_EQ(E().IERR(), 0);
+  EXPECT_EQ(ip, at2 + 10001);
+  EXPECT_EQ(std::vector<std::int64_t>(work.begin(), work.end()), saved);
+  std::vector<std::int64_t> long_back(10001);
+  ip = at2;
+  MARI02(1, ip, 10001, long_back);
+  EXPECT_EQ(long_back, std::vector<std::int64_t>(10001, 9));
+  ip = 1;
+  MDCI02(7, ip, 10, 0);
+  EXPECT_EQ(E().IERR(), -1);
+  EXPECT_TRUE(Printed(" *** ERROR RETURN FROM MDCI02 ***"));
+}
+
+}  // namespace
+}  // namespace korvel::storagetest
