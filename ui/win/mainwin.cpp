@@ -701,10 +701,7 @@ int WiMessageBox(int kind, intptr_t owner, const std::string& text) {
   }
   if (owner == 0) return 1;
   if (kind == kWxMsgError) WiShowMainWindow();
-  if (WiTestHookActive()) {
-    WiTestHookBox(kind, text);
-    return 1;
-  }
+  if (WiTestHookActive() && WiTestHookBox(kind, text)) return 1;
   MessageBoxA(owner == 1 ? nullptr : H(owner), text.c_str(), "", style);
   return 1;
 }

@@ -17,6 +17,8 @@
 //   xsput <ident> <kind> <values>  writes a value through the XS routines
 //                         (kind txt, alt, int, rea, dbl, log, tvc, rvc, ivc;
 //                         vectors separated by ",") and shows it in the control
+//   msgbox <file> <text> shows the text as a warning in a real message box,
+//                         takes its picture and closes it
 //   xsget <file>          takes the current dialog's controls into the data
 //                         buffer and writes each Ident's value read through the
 //                         XS routines as "xs.<ident>=<value>"
@@ -32,8 +34,10 @@
 #include <vector>
 
 #include "foundation/utility/units.h"
+#include "foundation/text/str.h"
 #include "platform/files.h"
 #include "ui/callbacks.h"
+#include "ui/channel.h"
 #include "ui/items.h"
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
@@ -61,6 +65,9 @@ struct HookState {
   // A picture waits one tick after its window was raised.
   HWND shotWindow = nullptr;
   std::string shotFile;
+  // A message box to be shown, pictured and closed.
+  std::string boxFile;
+  bool boxShot = false;
 };
 
 HookState& State() {
@@ -282,6 +289,7 @@ void DialogFacts(WxMenuItem* dialog, const std::string& name, const std::string&
         const bool on = list && (GetWindowLongA(c, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0
                             ? SendMessageA(c, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0
                             : i == sel;
+        if (i == 0) text.clear();
         text += (i > 0 ? "|" : "") + std::string(on ? "*" : "") + entry;
       }
     } else if (std::string(cls) == "Button" && (GetWindowLongA(c, GWL_STYLE) & 0xF) != BS_PUSHBUTTON &&
@@ -317,7 +325,7 @@ WxMenuItem* FindIn(WxMenuItem* dialog, const std::string& name, bool byIdent) {
   for (WxMenuItem* i = dialog != nullptr ? dialog->child : nullptr; i != nullptr; i = WxMenuItemWalkNext(i)) {
     const StrList& names = byIdent ? i->ident : i->labels;
     const std::string* first = WxFirst(names);
-    if (first != nullptr && *first == name && i->type != kWxDialogBox) return i;
+    if (first != nullptr && StrTrim(*first).value_or("") == name && i->type != kWxDialogBox) return i;
   }
   return nullptr;
 }
@@ -547,6 +555,13 @@ void Step(const std::string& line) {
     if (b != std::string::npos) SetValue(rest.substr(0, b), rest.substr(b + 1));
   } else if (word == "press") {
     if (WxMenuItem* button = FindIn(CurrentDialog(), rest, false)) Click(H(button->window), BN_CLICKED);
+  } else if (word == "msgbox") {
+    const std::size_t b = rest.find(' ');
+    if (b == std::string::npos) return;
+    s.boxFile = rest.substr(0, b);
+    s.boxShot = false;
+    WiMessageBox(kWxMsgWarning, WiMainWindow(), rest.substr(b + 1) + "\n");
+    s.boxFile.clear();
   } else if (word == "xsput") {
     XsPut(rest);
   } else if (word == "xsget") {
@@ -562,8 +577,37 @@ void Step(const std::string& line) {
   }
 }
 
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  char cls[16] = "";
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) == "#32770" && IsWindowVisible(window) && WiDialogItemOfWindow(reinterpret_cast<intptr_t>(window)) == nullptr &&
+      (WxJnlDbsDialog() == nullptr || H(WxJnlDbsDialog()->window) != window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   HookState& s = State();
+  if (!s.boxFile.empty()) {
+    // Only the message box is served while it is shown.
+    if (s.shotWindow != nullptr) {
+      Picture(s.shotWindow, s.shotFile);
+      PostMessageA(s.shotWindow, WM_COMMAND, IDOK, 0);
+      s.shotWindow = nullptr;
+      return;
+    }
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (box != nullptr && !s.boxShot) {
+      s.boxShot = true;
+      Raise(box);
+      s.shotWindow = box;
+      s.shotFile = s.boxFile;
+    }
+    return;
+  }
   if (s.shotWindow != nullptr) {
     Picture(s.shotWindow, s.shotFile);
     s.shotWindow = nullptr;
@@ -612,8 +656,9 @@ bool WiTestHookActive() {
   return s.active;
 }
 
-void WiTestHookBox(int kind, const std::string& text) {
+bool WiTestHookBox(int kind, const std::string& text) {
   AppendLine(State().log, "box " + std::to_string(kind) + " " + OneLine(text));
+  return State().boxFile.empty();
 }
 
 }  // namespace korvel

@@ -170,6 +170,8 @@ void WiComboSelect(intptr_t combo, int index);
 // it runs (message boxes are then logged instead of shown).
 void WiTestHookStart();
 bool WiTestHookActive();
-void WiTestHookBox(int kind, const std::string& text);
+// Logs a message box; false when the script asked for the box to be shown
+// (its picture is then taken and the box closed by the hook).
+bool WiTestHookBox(int kind, const std::string& text);
 
 }  // namespace korvel
