@@ -11,7 +11,7 @@
 //   facts <file>          what the windows show, as "name=value" lines
 //   wait                  one tick without action
 //   menu <pull-down>/<entry>  chooses the menu command as a user does
-//   set <label> <value>   gives a control of the current dialog a value as
+//   set <label>=<value>   (or "set <label> <word>") gives a control of the current dialog a value as
 //                         typing or clicking would ("|" ends a text-edit line)
 //   press <label>         clicks a push button of the current dialog
 //   xsput <ident> <kind> <values>  writes a value through the XS routines
@@ -551,7 +551,9 @@ void Step(const std::string& line) {
   } else if (word == "menu") {
     MenuCommand(rest);
   } else if (word == "set") {
-    const std::size_t b = rest.rfind(' ');
+    // "<label>=<value>", or the last word as the value.
+    const std::size_t eq = rest.find('=');
+    const std::size_t b = eq != std::string::npos ? eq : rest.rfind(' ');
     if (b != std::string::npos) SetValue(rest.substr(0, b), rest.substr(b + 1));
   } else if (word == "press") {
     if (WxMenuItem* button = FindIn(CurrentDialog(), rest, false)) Click(H(button->window), BN_CLICKED);
