@@ -68,6 +68,66 @@ TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
   EXPECT_GT(png.size(), 1000u);
 }
 
+// The SET dialogs open with the values of the model's keyed store; one value
+// changed in each and accepted is in the store afterwards (the dialog shows
+// it when opened again), and the journal of that session, replayed in line
+// mode on a new model, leaves the same values in its store.
+TEST_F(KorvelRun, WindowModeSetDialogsStoreTheirValuesAndTheJournalReplaysThem) {
+  const char* dialogs[] = {"Print", "Display", "Drawing", "Title"};
+  const char* changes[] = {"Page Height=50", "Window Left=0.25", "Size in mm=4.5", "Line 1=Window title"};
+  auto run = [&](const std::string& folder, const std::string& name, const std::string& status,
+                 const std::string& script) {
+    WriteFile(In(folder, "script.txt"), script);
+    WriteFile(In(folder, "input.txt"), "");
+    const std::string previous = std::filesystem::current_path().string();
+    EXPECT_TRUE(platform::ChangeDirectory(folder));
+    platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
+    const std::string line = "\"\"" + ProgramPath() + "\" /PREFIX=\" \" /NAME=" + name + " /STATUS=" + status +
+                             " > out.txt 2> err.txt < input.txt\"";
+    const int code = std::system(line.c_str());
+    platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
+    platform::ChangeDirectory(previous);
+    return code;
+  };
+  // The dialogs' controls as they open, one file per dialog.
+  std::string look;
+  for (const char* d : dialogs) {
+    look += std::string("menu Set/") + d + "...\nwait\ndialog current " + d + ".txt\npress Cancel\nwait\n";
+  }
+  const std::string folder = Folder("window");
+  std::string script;
+  for (int i = 0; i < 4; ++i) {
+    script += std::string("menu Set/") + dialogs[i] + "...\nwait\nset " + changes[i] + "\npress OK\nwait\n";
+  }
+  script += look + "panel\ntype FILE EXIT\n";
+  const int code = run(folder, "W2", "NEW", script);
+  EXPECT_EQ(code, 0) << ReadFile(In(folder, "script.txt.log")) << ReadFile(In(folder, "err.txt"));
+  const char* shownAfter[] = {"Edit:50", "Edit:0.25", "Edit:4.5", "Edit:Window title"};
+  for (int i = 0; i < 4; ++i) {
+    const std::string facts = ReadFile(In(folder, std::string(dialogs[i]) + ".txt"));
+    EXPECT_NE(facts.find(shownAfter[i]), std::string::npos) << dialogs[i] << ":\n" << facts;
+  }
+  std::string journal;
+  for (const char* name : {"W2.JNL", "W2.jnl"}) {
+    if (journal.empty()) journal = ReadFile(In(folder, name));
+  }
+  const std::string body = JournalBody(journal);
+  for (const char* command : {"SET PRINT", "SET DRAWING", "SET TITLE"}) {
+    EXPECT_NE(body.find(command), std::string::npos) << command << " in\n" << body;
+  }
+  // The journal replayed in line mode on a new model, whose store the same
+  // dialogs then show.
+  const std::string replay = Folder("replay");
+  const KorvelResult line = Run(replay, "L2", "NEW", body + "FILE EXIT\n");
+  EXPECT_EQ(line.code, 0) << line.err;
+  EXPECT_EQ(run(replay, "L2", "OLD", look + "panel\ntype FILE EXIT\n"), 0) << ReadFile(In(replay, "err.txt"));
+  // The Display dialog's accept writes no journal line yet (its window
+  // limits have no values), so its change is not replayed.
+  for (const char* d : {"Print", "Drawing", "Title"}) {
+    EXPECT_EQ(ReadFile(In(replay, std::string(d) + ".txt")), ReadFile(In(folder, std::string(d) + ".txt"))) << d;
+  }
+}
+
 }  // namespace
 }  // namespace korvel::sessiontest
 

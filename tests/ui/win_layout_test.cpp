@@ -4,7 +4,10 @@
 // hardcopy lines and the panel's choices.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "ui/win/layout.h"
 
@@ -295,6 +298,97 @@ TEST(WinLayoutTest, FontSizesAndCellMeasures) {
   EXPECT_FLOAT_EQ(WiLineFactor(13, 14, 20), 0.8f);
   EXPECT_EQ(WiCharWidthFallback(7, 7), 7);
   EXPECT_EQ(WiCharWidthFallback(7, 14), 8);
+}
+
+TEST(WinLayoutTest, BoundedCopyCutsALongerTextAndAlwaysEndsTheBuffer) {
+  char buffer[8];
+  std::fill(std::begin(buffer), std::end(buffer), 'x');
+  EXPECT_EQ(WiBoundedCopy(buffer, sizeof buffer, "short"), 5u);
+  EXPECT_STREQ(buffer, "short");
+  EXPECT_EQ(WiBoundedCopy(buffer, sizeof buffer, "a text far longer than eight"), 7u);
+  EXPECT_STREQ(buffer, "a text ");
+  // A path as long as the file dialog's buffer of 260 is cut to 259.
+  std::string path(300, 'p');
+  char name[260];
+  EXPECT_EQ(WiBoundedCopy(name, sizeof name, path), 259u);
+  EXPECT_EQ(std::string(name).size(), 259u);
+  EXPECT_EQ(WiBoundedCopy(nullptr, 0, "x"), 0u);
+}
+
+TEST(WinLayoutTest, FileDialogFilterHasNulsForBarsAndADoubleNulAtTheEnd) {
+  const std::string f = WiFileDialogFilter("Journal file (*.JNL)|*.jnl|All files (*.*)|*.*|");
+  const std::string expected("Journal file (*.JNL)\0*.jnl\0All files (*.*)\0*.*\0\0", 48);
+  EXPECT_EQ(f, expected);
+}
+
+TEST(WinLayoutTest, BrowseFilterFromTheTypeList) {
+  const struct {
+    std::vector<std::string> types;
+    bool upper;
+    const char* filter;
+    bool mustExist;
+    const char* extension;
+  } cases[] = {
+      {{"OLD", "*.lis", "Listing files (*.lis)"}, false, "Listing files (*.lis)|*.lis|", true, "lis"},
+      {{"*.jnl", "Journal", "*.*"}, false, "Journal|*.jnl|*.*|*.*|", false, "jnl"},
+      {{"*.dat", "Data"}, true, "Data|*.DAT|", false, "DAT"},
+      // A first pattern that is not "*." plus one to three letters gives no extension.
+      {{"*.html", "Pages"}, false, "Pages|*.html|", false, ""},
+      {{"a*.*", "Any"}, false, "Any|a*.*|", false, ""},
+      {{}, false, "", false, ""},
+  };
+  for (const auto& c : cases) {
+    const WiBrowseFilter f = WiBrowseFilterOf(c.types, c.upper);
+    EXPECT_EQ(f.filter, c.filter);
+    EXPECT_EQ(f.mustExist, c.mustExist) << c.filter;
+    EXPECT_EQ(f.defaultExtension, c.extension) << c.filter;
+  }
+}
+
+TEST(WinLayoutTest, FolderResultGetsOneTrailingBackslash) {
+  EXPECT_EQ(WiFolderResult("C:\\"), "C:\\");
+  EXPECT_EQ(WiFolderResult("C:\\work"), "C:\\work\\");
+  EXPECT_EQ(WiFolderResult(""), "");
+  const std::string longPath(259, 'a');
+  EXPECT_EQ(WiFolderResult(longPath), longPath);
+}
+
+TEST(WinLayoutTest, ButtonRowsOfFinalButtonsAndMatrix) {
+  // Labels of 2 and 6 characters from the default x 1.
+  EXPECT_EQ(WiFinalButtonsX(1.0f, {2, 6}), (std::vector<float>{1.0f, 9.0f}));
+  // Three columns, height 6, at y 1 with a labelled list.
+  const float f = 0.6f;
+  EXPECT_FLOAT_EQ(WiMatrixButtonY(1.0f, 6, f, 3, true), 1.0f + 6 * f + 3.5f + f);
+  EXPECT_FLOAT_EQ(WiMatrixButtonY(1.0f, 6, f, 3, false), 1.0f + 6 * f + 3.5f);
+}
+
+TEST(WinLayoutTest, ListWidthsAndTheTopRowShown) {
+  // Width 0 and three values of at most 10 characters: no scroll bar below
+  // the height of 6, with the scroll bar from 6 values on or in a matrix.
+  EXPECT_EQ(WiListCreateWidth(0, 8, 17), 0);
+  EXPECT_EQ(WiListCreateWidth(20, 8, 17), 20 * 8 + 17 + 8);
+  EXPECT_EQ(WiListFillWidth(0, 0, 10, 3, 6, false, 8, 17), 10 * 8 + 8);
+  EXPECT_EQ(WiListFillWidth(0, 0, 10, 6, 6, false, 8, 17), 10 * 8 + 8 + 17);
+  EXPECT_EQ(WiListFillWidth(0, 0, 10, 3, 6, true, 8, 17), 10 * 8 + 8 + 17);
+  EXPECT_EQ(WiListFillWidth(12, 123, 40, 3, 6, false, 8, 17), 123);
+  EXPECT_EQ(WiListTopRow(10, 4, 8), 6);
+  EXPECT_EQ(WiListTopRow(10, 4, 2), 2);
+  EXPECT_EQ(WiListTopRow(3, 6, 2), 0);
+}
+
+TEST(WinLayoutTest, TextEditLinesWithAnEmptyMiddleLine) {
+  const auto lines = WiTextEditLines("first\r\n\r\nthird", 3);
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "first");
+  EXPECT_FALSE(lines[1].has_value());
+  EXPECT_EQ(lines[2], "third");
+  // Plain line feeds end lines too; more lines counted than the text holds stay absent.
+  const auto more = WiTextEditLines("a\nb\n", 4);
+  EXPECT_EQ(more[0], "a");
+  EXPECT_EQ(more[1], "b");
+  EXPECT_FALSE(more[2].has_value());
+  EXPECT_FALSE(more[3].has_value());
+  EXPECT_EQ(WiTextEditText({std::string("a"), std::nullopt, std::string("c")}), "a\r\n\r\nc\r\n");
 }
 
 }  // namespace

@@ -53,14 +53,18 @@ class WindowModeRun : public testing::LineModeRun {
 
   // Runs the window driver on the script; start-up answers from the
   // command line as in line mode.
-  WindowResult RunWindows(const std::string& name, const std::string& script) {
+  WindowResult RunWindows(const std::string& name, const std::string& script, const std::string& menu = "",
+                          bool startupAnswers = true) {
+    const std::string menuFile = menu.empty() ? menu_ : menu;
+    if (!menu.empty()) WriteFile(folder_ + "/" + menu, ReadFile(testing::DataPath(menu)));
     WriteFile(folder_ + "/script.txt", script);
     std::filesystem::remove(folder_ + "/calls.txt");
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder_));
     platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(folder_ + "/script.txt"));
-    const std::string line = "\"\"" + WindowsPath(KORVEL_UI_WINDOW_DRIVER) + "\" /MENUFILE=" + menu_ +
-                             " /PREFIX=\" \" /NAME=" + name + " /STATUS=NEW > out.txt 2> err.txt < nothing.txt\"";
+    const std::string answers = startupAnswers ? " /PREFIX=\" \" /NAME=" + name + " /STATUS=NEW" : "";
+    const std::string line = "\"\"" + WindowsPath(KORVEL_UI_WINDOW_DRIVER) + "\" /MENUFILE=" + menuFile + answers +
+                             " > out.txt 2> err.txt < nothing.txt\"";
     WriteFile("nothing.txt", "");
     WindowResult r;
     r.code = std::system(line.c_str());
@@ -156,6 +160,87 @@ TEST_F(WindowModeRun, ADialogOpensFittedToItsControlsAndHidesWhenClosed) {
   EXPECT_GT(bottom, eb);
   EXPECT_LT(bottom - eb, 40);
   EXPECT_TRUE(IsPng("dialog"));
+}
+
+// The start-up dialog asks for the model when the command line gives no
+// answers: the name typed and status New, OK creates the model (the
+// application's start-up routine runs) and opens its journal.
+TEST_F(WindowModeRun, StartupDialogCreatesANewModel) {
+  const WindowResult r = RunWindows("S1",
+                                    "wait\n"
+                                    "dialog startup facts.txt\n"
+                                    "shot startup startup.png\n"
+                                    "set Name S1\n"
+                                    "set New x\n"
+                                    "press OK\n"
+                                    "wait\n"
+                                    "panel\n"
+                                    "type FILE EXIT\n",
+                                    "window_items.mnu", false);
+  EXPECT_EQ(r.code, 0) << r.log;
+  EXPECT_EQ(r.facts.at("dialog.startup.visible"), "1");
+  const std::string& controls = r.facts.at("dialog.startup.control");
+  for (const char* shown : {"Static:Prefix", "Static:Name", "Button:New", "Button:Old", "Button:  OK  ", "Button: Cancel "}) {
+    EXPECT_NE(controls.find(shown), std::string::npos) << shown << " in " << controls;
+  }
+  EXPECT_EQ(r.calls, "KVINIT(Initiate+Acc)\nKVEXIT(Fil+Acc)\n");
+  EXPECT_EQ(r.journal.rfind("%% \n%% Opened   : ", 0), 0u) << r.journal;
+  EXPECT_TRUE(IsPng("startup"));
+}
+
+// Every item type has its control: values written through the XS routines
+// show in the controls and come back through the XS routines from them.
+TEST_F(WindowModeRun, EveryItemTypeTakesAndGivesItsValueThroughTheXsRoutines) {
+  const WindowResult r = RunWindows("W4",
+                                    "wait\n"
+                                    "menu Define/All Items\n"
+                                    "wait\n"
+                                    "xsput RUNNAME txt HS1\n"
+                                    "xsput COUNT int 42\n"
+                                    "xsput FACTOR rea 2.5\n"
+                                    "xsput LIMIT dbl 1200\n"
+                                    "xsput FILE txt a.lis\n"
+                                    "xsput DIR txt C:\\tmp\\\n"
+                                    "xsput TITLE txt My title\n"
+                                    "xsput VERB log OFF\n"
+                                    "xsput METHOD alt Exact\n"
+                                    "xsput OUT alt File\n"
+                                    "xsput NOTES tvc one,two\n"
+                                    "xsput DIRS rvc 0,90,180\n"
+                                    "wait\n"
+                                    "dialog current facts.txt\n"
+                                    "shot current items.png\n"
+                                    "xsget facts.txt\n"
+                                    "msgbox box.png A warning shown in a message box\n"
+                                    "wait\n"
+                                    "panel\n"
+                                    "type FILE EXIT\n",
+                                    "window_items.mnu");
+  EXPECT_EQ(r.code, 0) << r.log;
+  const std::string& controls = r.facts.at("dialog.current.control");
+  for (const char* shown : {"Static:Settings", "Edit:HS1", "Edit:42", "Edit:2.5", "Edit:1200", "Edit:a.lis",
+                            "Edit:C:\\tmp\\", "Edit:My title", "Button:Verbose=off", "Button:Fast=off",
+                            "Button:Exact=on", "ComboBox:Screen|*File", "Edit:one|two|", "ListBox:RUN1|RUN2|RUN10",
+                            "Static:Values", "Static:Table", "Button:Insert before", "Static:Elements", "Button:More"}) {
+    EXPECT_NE(controls.find(shown), std::string::npos) << shown << " in " << controls;
+  }
+  const struct {
+    const char* ident;
+    const char* value;
+  } back[] = {{"RUNNAME", "HS1"}, {"COUNT", "42"},         {"FACTOR", "2.5"},  {"LIMIT", "1200"},
+              {"FILE", "a.lis"},  {"DIR", "C:\\tmp\\"},    {"TITLE", "My title"}, {"VERB", "0"},
+              {"METHOD", "Exact"}, {"OUT", "File"},        {"DIRS", "0,90,180"}};
+  for (const auto& b : back) {
+    const std::string key = std::string("xs.") + b.ident;
+    ASSERT_TRUE(r.facts.count(key)) << key;
+    EXPECT_EQ(r.facts.at(key), b.value) << key;
+  }
+  // The text edit's two lines (the last, empty line stays absent).
+  EXPECT_EQ(r.facts.at("xs.NOTES").rfind("one,two", 0), 0u) << r.facts.at("xs.NOTES");
+  // The message box was shown for real, pictured and closed.
+  EXPECT_NE(r.log.find("box 101 A warning shown in a message box"), std::string::npos) << r.log;
+  EXPECT_TRUE(IsPng("items"));
+  EXPECT_TRUE(IsPng("box"));
 }
 
 }  // namespace

@@ -124,15 +124,6 @@ void WiDialogSetDefault(WxMenuItem* item, bool on) {
   WiSetDefaultControl(H(d->window), on ? H(d->windowWord) : nullptr);
 }
 
-void WiItemSetDefault(WxMenuItem* item, bool on) {
-  WxMenuItem* base = WxMenuItemDialogBase(item);
-  if (auto* a = WxAs<WxAttDialogBox>(base)) {
-    WxMenuItem* dialog = WxMenuItemDialog(item);
-    if (dialog != nullptr && dialog->window != 0) WiSetDefaultControl(H(dialog->window), on ? H(a->windowWord) : nullptr);
-    return;
-  }
-  WiDialogSetDefault(item, on);
-}
 
 void AttCreate(WxMenuItem* item) {
   WxMenuItem* dialog = WxMenuItemDialog(item->parent);
@@ -143,6 +134,41 @@ void AttCreate(WxMenuItem* item) {
 }
 
 }  // namespace
+
+void WiItemSetDefault(WxMenuItem* item, bool on) {
+  WxMenuItem* base = WxMenuItemDialogBase(item);
+  if (auto* a = WxAs<WxAttDialogBox>(base)) {
+    WxMenuItem* dialog = WxMenuItemDialog(item);
+    if (dialog != nullptr && dialog->window != 0) WiSetDefaultControl(H(dialog->window), on ? H(a->windowWord) : nullptr);
+    return;
+  }
+  WiDialogSetDefault(item, on);
+}
+
+void WiItemPressDefault(WxMenuItem* item) {
+  WxMenuItem* dialog = WxMenuItemDialog(item);
+  if (dialog == nullptr || dialog->window == 0) return;
+  const LRESULT id = SendMessageA(H(dialog->window), DM_GETDEFID, 0, 0);
+  if (HIWORD(id) != DC_HASDEFID) return;
+  HWND control = GetDlgItem(H(dialog->window), LOWORD(id));
+  if (control != nullptr) {
+    SendMessageA(H(dialog->window), WM_COMMAND, MAKEWPARAM(LOWORD(id), BN_CLICKED), reinterpret_cast<LPARAM>(control));
+  }
+}
+
+void WiDialogGrow(WxMenuItem* item, int right, int bottom) {
+  WxMenuItem* dialog = WxMenuItemDialog(item);
+  if (dialog == nullptr || dialog->window == 0) return;
+  RECT r;
+  if (!GetWindowRect(H(dialog->window), &r)) return;
+  const WiRect grown = WiDialogGrowRect({r.left, r.top, r.right, r.bottom}, right, bottom, WiCellSize());
+  if (grown.Width() != r.right - r.left || grown.Height() != r.bottom - r.top) {
+    MoveWindow(H(dialog->window), grown.left, grown.top, grown.Width(), grown.Height(), TRUE);
+  }
+}
+
+void WiDialogResetExtent(WxMenuItem* dialog) { WiResetExtent(dialog); }
+void WiDialogFit(WxMenuItem* dialog) { WiDialogFitContents(dialog); }
 
 void WiDialogCreate(WxMenuItem* dialog) {
   WxDialogBox* d = Box(dialog);
@@ -220,6 +246,14 @@ bool WiIsDialogMessage(void* message) {
     if (d->window != 0 && IsDialogMessageA(H(d->window), static_cast<MSG*>(message))) return true;
   }
   return false;
+}
+
+WxMenuItem* WiTopDialog() {
+  const auto& open = State().open;
+  for (auto it = open.rbegin(); it != open.rend(); ++it) {
+    if ((*it)->window != 0 && IsWindowVisible(H((*it)->window))) return *it;
+  }
+  return nullptr;
 }
 
 WxMenuItem* WiDialogItemOfWindow(intptr_t window) {

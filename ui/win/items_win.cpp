@@ -17,7 +17,6 @@ namespace korvel {
 namespace {
 
 HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
-intptr_t I(HWND w) { return reinterpret_cast<intptr_t>(w); }
 HMENU M(intptr_t m) { return reinterpret_cast<HMENU>(m); }
 
 bool InDialog(WxMenuItem* item) { return WxMenuItemDialogBase(item) != nullptr; }
@@ -35,6 +34,8 @@ int EntryPosition(WxMenuItem* item) {
   }
   return n;
 }
+
+}  // namespace
 
 void WiMenuEntryCreate(WxMenuItem* item) {
   WxMenuItem* parent = item->parent;
@@ -73,6 +74,10 @@ void WiMenuEntryCreate(WxMenuItem* item) {
   }
 }
 
+namespace {
+
+}  // namespace
+
 void WiMenuEntryRemove(WxMenuItem* item) {
   if (item->window == 0 || item->parent == nullptr || item->parent->window == 0) return;
   DeleteMenu(M(item->parent->window), static_cast<UINT>(EntryPosition(item)), MF_BYPOSITION);
@@ -80,6 +85,10 @@ void WiMenuEntryRemove(WxMenuItem* item) {
   WxMenuItem* dialog = item->child;
   if (dialog != nullptr && !(WxMenuItemIsShown(dialog) && WxMenuItemIsSensitive(dialog))) WxRunOp(dialog->ops.hide, dialog);
 }
+
+namespace {
+
+}  // namespace
 
 void WiMenuEntryUpdate(WxMenuItem* item) {
   if (!WxMenuItemIsShown(item)) {
@@ -93,6 +102,8 @@ void WiMenuEntryUpdate(WxMenuItem* item) {
                  MF_BYPOSITION | (sensitive ? MF_ENABLED : MF_GRAYED));
   if (!sensitive && item->child != nullptr) WxRunOp(item->child->ops.hide, item->child);
 }
+
+namespace {
 
 void MenuBarCreate(WxMenuItem* bar) {
   if (bar->window == 0) bar->window = reinterpret_cast<intptr_t>(CreateMenu());
@@ -144,65 +155,6 @@ void EntryUpdate(WxMenuItem* item) {
 }
 void EntryHide(WxMenuItem* item) {
   if (!InDialog(item)) WiMenuEntryRemove(item);
-}
-
-// Labels: the static shows the first label at PosLab.
-void LabelCreate(WxMenuItem* item) {
-  if (item->window == 0) item->window = WiCreateLabelStatic(item);
-}
-void ControlUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  WxRunOp(item->ops.putToWin, item);
-  const bool sensitive = WxMenuItemIsSensitive(item);
-  WiShowControl(item->labelWindow, sensitive);
-  WiShowControl(item->window, sensitive);
-}
-void ControlHide(WxMenuItem* item) {
-  WiHideControl(item->labelWindow);
-  WiHideControl(item->window);
-}
-
-void FieldCreate(WxMenuItem* item) {
-  auto* f = WxAs<WxInputField>(item);
-  WxMenuItem* dialog = WxMenuItemDialog(item);
-  if (f == nullptr || item->window != 0 || dialog == nullptr || dialog->window == 0) return;
-  item->labelWindow = WiCreateLabelStatic(item);
-  const WiCell& cell = WiCellSize();
-  WxPoint at{1.0f, 1.0f};
-  if (f->posInp) {
-    at = *f->posInp;
-  } else if (item->posLab) {
-    // Without a place of its own the field follows its label.
-    const std::string* label = WxFirst(item->labels);
-    at = {item->posLab->x + static_cast<float>(label != nullptr ? label->size() + 2 : 0), item->posLab->y};
-  }
-  const int height = static_cast<int>(cell.charHeight * cell.lineFactor) + 8;
-  HWND edit = CreateWindowExA(WS_EX_CLIENTEDGE, "edit", "", WS_CHILD | WS_TABSTOP | ES_AUTOHSCROLL, WxPointX(at),
-                              WxPointY(at) - 2, std::max<int>(1, f->width) * cell.charWidth, std::max(height, cell.charHeight + 4),
-                              H(dialog->window), reinterpret_cast<HMENU>(static_cast<intptr_t>(WiNextControlId())),
-                              reinterpret_cast<HINSTANCE>(WiInstance()), nullptr);
-  SendMessageA(edit, EM_LIMITTEXT, static_cast<WPARAM>(std::max(1, f->length)), 0);
-  WiFixedFont(I(edit), "C");
-  item->window = I(edit);
-}
-
-void FieldPutToWin(WxMenuItem* item) {
-  auto* f = WxAs<WxInputField>(item);
-  if (f == nullptr || item->window == 0) return;
-  // Without a value of its own the field shows the default it would take.
-  const std::string* d = WxFirst(item->defaults);
-  SetWindowTextA(H(item->window), f->value.value_or(d != nullptr ? *d : std::string()).c_str());
-}
-
-void FieldGetFromWin(WxMenuItem* item) {
-  auto* f = WxAs<WxInputField>(item);
-  if (f == nullptr || item->window == 0) return;
-  const std::string text = WiWindowText(item->window);
-  f->windowText = text;
-  f->value = text;
 }
 
 void ToolBarCreate(WxMenuItem* item) { WxMenuItemCreateChildren(item); }
@@ -257,9 +209,18 @@ void WiFillWindowSlots(WxMenuItem* item) {
       break;
     case kWxPushButton:
     case kWxToggleButton:
-      ops.create = EntryCreate;
-      ops.update = EntryUpdate;
-      ops.hide = EntryHide;
+    case kWxFinalButtons:
+    case kWxRadioBox:
+    case kWxRadioButton:
+    case kWxOptionMenu:
+    case kWxOptionButton:
+    case kWxSelection:
+    case kWxTextEdit:
+    case kWxListBox:
+    case kWxMListBox:
+    case kWxPFListBox:
+    case kWxMatrix:
+      WiControlSlots(item);
       break;
     case kWxToolBar:
       ops.create = ToolBarCreate;
@@ -267,16 +228,8 @@ void WiFillWindowSlots(WxMenuItem* item) {
       ops.hide = Nothing;
       break;
     case kWxLabel:
-      ops.create = LabelCreate;
-      ops.update = ControlUpdate;
-      ops.hide = ControlHide;
-      break;
     case kWxInputField:
-      ops.create = FieldCreate;
-      ops.update = ControlUpdate;
-      ops.hide = ControlHide;
-      ops.putToWin = FieldPutToWin;
-      ops.getFromWin = FieldGetFromWin;
+      WiControlSlots(item);
       break;
     default:
       break;
@@ -292,6 +245,10 @@ int WiMenuCommand(int identifier) {
     if (WxDialogActivate(0, item) != 0) return 1;
     if (WxMenuItemGetFlag(item, kAttExit) == 1) WxExit();
     if (item->child != nullptr && item->child->type == kWxDialogBox) WiDialogOpen(item->child);
+  } else if (item->type == kWxPushButton) {
+    WiPushButtonActivate(item);
+  } else if (item->type == kWxToggleButton) {
+    WiToggleActivate(item);
   }
   return 1;
 }

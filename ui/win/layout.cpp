@@ -308,4 +308,105 @@ int WiDialogFontPoints(int desktopHeight) { return desktopHeight >= 1025 ? 9 : 8
 int WiFixedFontPoints(int desktopHeight, bool largeFonts) { return desktopHeight >= 1025 && largeFonts ? 7 : 8; }
 int WiFontPixelHeight(int points, int pixelsPerInch) { return -(points * pixelsPerInch / 72); }
 
+std::size_t WiBoundedCopy(char* buffer, std::size_t size, const std::string& text) {
+  if (buffer == nullptr || size == 0) return 0;
+  const std::size_t n = std::min(text.size(), size - 1);
+  std::copy_n(text.data(), n, buffer);
+  buffer[n] = '\0';
+  return n;
+}
+
+std::string WiFileDialogFilter(const std::string& filter) {
+  std::string out = filter;
+  std::replace(out.begin(), out.end(), '|', '\0');
+  out.push_back('\0');
+  return out;
+}
+
+WiBrowseFilter WiBrowseFilterOf(const std::vector<std::string>& typeList, bool upperCase) {
+  WiBrowseFilter r;
+  std::size_t i = 0;
+  if (!typeList.empty()) {
+    std::string first = typeList[0];
+    std::transform(first.begin(), first.end(), first.begin(), [](unsigned char c) { return std::toupper(c); });
+    if (first == "OLD") {
+      r.mustExist = true;
+      i = 1;
+    }
+  }
+  bool firstPattern = true;
+  for (; i < typeList.size(); i += 2) {
+    std::string pattern = typeList[i];
+    if (upperCase) {
+      std::transform(pattern.begin(), pattern.end(), pattern.begin(), [](unsigned char c) { return std::toupper(c); });
+    }
+    const std::string description = i + 1 < typeList.size() ? typeList[i + 1] : pattern;
+    r.filter += description + "|" + pattern + "|";
+    if (firstPattern) {
+      firstPattern = false;
+      if (pattern.size() >= 3 && pattern.size() <= 5 && pattern.compare(0, 2, "*.") == 0 &&
+          pattern.find('*', 2) == std::string::npos) {
+        r.defaultExtension = pattern.substr(2);
+      }
+    }
+  }
+  return r;
+}
+
+std::string WiFolderResult(const std::string& path) {
+  if (path.empty() || path.back() == '\\' || path.size() > 258) return path;
+  return path + "\\";
+}
+
+std::vector<float> WiFinalButtonsX(float x0, const std::vector<int>& labelLengths) {
+  std::vector<float> xs;
+  float x = x0;
+  for (int n : labelLengths) {
+    xs.push_back(x);
+    x += static_cast<float>(n + 6);
+  }
+  return xs;
+}
+
+float WiMatrixButtonY(float y0, int height, float lineFactor, int columns, bool labelled) {
+  return y0 + static_cast<float>(height) * lineFactor + static_cast<float>(columns) + 0.5f + (labelled ? lineFactor : 0.0f);
+}
+
+int WiListCreateWidth(int widthChars, int charWidth, int scrollWidth) {
+  return widthChars > 0 ? widthChars * charWidth + scrollWidth + 2 * 3 + 2 : 0;
+}
+
+int WiListFillWidth(int widthChars, int currentWidth, std::size_t longest, int added, int height, bool matrix,
+                    int charWidth, int scrollWidth) {
+  if (widthChars >= 1) return currentWidth;
+  int w = static_cast<int>(longest) * charWidth + 2 * 3 + 2;
+  if (added >= height || matrix) w += scrollWidth;
+  return w;
+}
+
+int WiListTopRow(int count, int rows, int first) { return std::max(0, std::min(first, count - rows)); }
+
+std::vector<std::optional<std::string>> WiTextEditLines(const std::string& text, int count) {
+  std::vector<std::optional<std::string>> lines(static_cast<std::size_t>(std::max(0, count)));
+  std::size_t from = 0, k = 0;
+  while (k < lines.size() && from <= text.size()) {
+    std::size_t nl = text.find('\n', from);
+    const bool last = nl == std::string::npos;
+    if (last) nl = text.size();
+    std::string line = text.substr(from, nl - from);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) lines[k] = line;
+    ++k;
+    if (last) break;
+    from = nl + 1;
+  }
+  return lines;
+}
+
+std::string WiTextEditText(const std::vector<std::optional<std::string>>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += l.value_or(std::string()) + "\r\n";
+  return out;
+}
+
 }  // namespace korvel

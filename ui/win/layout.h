@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -175,5 +176,56 @@ bool WiIsPick(int downCode, int downX, int downY, int upCode, int upX, int upY);
 int WiDialogFontPoints(int desktopHeight);
 int WiFixedFontPoints(int desktopHeight, bool largeFonts);
 int WiFontPixelHeight(int points, int pixelsPerInch);
+
+// ---- Controls of the dialog items ----
+
+// Copies text into a fixed buffer of size bytes: a longer text is cut to
+// size - 1 characters; the copy always ends with a NUL. Returns the number
+// of characters copied.
+std::size_t WiBoundedCopy(char* buffer, std::size_t size, const std::string& text);
+
+// The filter of the open-file dialog from one text of description and
+// pattern pairs, each followed by "|": every "|" becomes a NUL and a second
+// NUL ends the whole.
+std::string WiFileDialogFilter(const std::string& filter);
+
+// What a file field's browse button offers, from its Type list read as
+// pairs of pattern and description: a first "OLD" asks for an existing file;
+// a last pattern without description serves as both; the default extension
+// is the part after "*." of a first pattern of 3 to 5 characters without a
+// further "*".
+struct WiBrowseFilter {
+  std::string filter;
+  bool mustExist = false;
+  std::string defaultExtension;
+};
+WiBrowseFilter WiBrowseFilterOf(const std::vector<std::string>& typeList, bool upperCase);
+
+// The folder browser's answer: a trailing backslash added unless the path
+// is empty, already ends with one or is longer than 258 characters.
+std::string WiFolderResult(const std::string& path);
+
+// The x positions of a FinalButtons row of push buttons from x0, by the
+// lengths of their first labels (each advances by its length + 6).
+std::vector<float> WiFinalButtonsX(float x0, const std::vector<int>& labelLengths);
+
+// The y of the first matrix button row below a matrix at y0 with a list of
+// height rows, n columns and a shown list label.
+float WiMatrixButtonY(float y0, int height, float lineFactor, int columns, bool labelled);
+
+// List box widths in pixels: at creation (0 until the first fill when the
+// Width is 0 or less) and after a fill by the longest added value.
+int WiListCreateWidth(int widthChars, int charWidth, int scrollWidth);
+int WiListFillWidth(int widthChars, int currentWidth, std::size_t longest, int added, int height, bool matrix,
+                    int charWidth, int scrollWidth);
+// The top row when n rows from row first are to be seen in a list of count
+// entries.
+int WiListTopRow(int count, int rows, int first);
+
+// The lines of a multi-line edit's text: count entries, filled in order
+// with the text's lines (ending at CR LF or LF); an empty line is absent.
+std::vector<std::optional<std::string>> WiTextEditLines(const std::string& text, int count);
+// The text of the lines, each followed by CR LF (an absent line empty).
+std::string WiTextEditText(const std::vector<std::optional<std::string>>& lines);
 
 }  // namespace korvel

@@ -587,9 +587,12 @@ void RunStartupCommands() {
 }
 
 // The start-up database and journal: the answers of the command line are
-// taken as line mode takes them (the start-up dialog window itself is the
-// start-up dialog's own window side).
+// taken as line mode takes them; without them the start-up dialog asks.
 void StartupDatabase() {
+  if (WxJnlDbsDialog() != nullptr && !WxJnlDbsValuesGiven()) {
+    WxCreateJnlDbs();
+    return;
+  }
   if (WxMenuItem* startup = WxJnlDbsDialog()) {
     if (WxTtyStartupArgs(startup) == 0) WxExit(WxJnlDbsValuesGiven() ? 3 : 0);
     if (WxJnlOpen(startup->parent) == 0) WxExit(1);
@@ -660,11 +663,11 @@ int WiMainLoop() {
   WiTextWinArrange();
   ShowWindow(s.main, SW_SHOWNORMAL);
   UpdateWindow(s.main);
+  WiTestHookStart();
   WxJnlDbsSetInProgress(true);
   StartupDatabase();
   WxJnlDbsSetInProgress(false);
   RunStartupCommands();
-  WiTestHookStart();
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (WiIsDialogMessage(&msg)) continue;
@@ -698,10 +701,7 @@ int WiMessageBox(int kind, intptr_t owner, const std::string& text) {
   }
   if (owner == 0) return 1;
   if (kind == kWxMsgError) WiShowMainWindow();
-  if (WiTestHookActive()) {
-    WiTestHookBox(kind, text);
-    return 1;
-  }
+  if (WiTestHookActive() && WiTestHookBox(kind, text)) return 1;
   MessageBoxA(owner == 1 ? nullptr : H(owner), text.c_str(), "", style);
   return 1;
 }

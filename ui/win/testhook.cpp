@@ -10,6 +10,20 @@
 //   shot <window> <file>  a PNG picture of "main", "print" or a dialog's name
 //   facts <file>          what the windows show, as "name=value" lines
 //   wait                  one tick without action
+//   menu <pull-down>/<entry>  chooses the menu command as a user does
+//   set <label>=<value>   (or "set <label> <word>") gives a control of the current dialog a value as
+//                         typing or clicking would ("|" ends a text-edit line)
+//   press <label>         clicks a push button of the current dialog
+//   xsput <ident> <kind> <values>  writes a value through the XS routines
+//                         (kind txt, alt, int, rea, dbl, log, tvc, rvc, ivc;
+//                         vectors separated by ",") and shows it in the control
+//   msgbox <file> <text> shows the text as a warning in a real message box,
+//                         takes its picture and closes it
+//   xsget <file>          takes the current dialog's controls into the data
+//                         buffer and writes each Ident's value read through the
+//                         XS routines as "xs.<ident>=<value>"
+// The current dialog is the start-up dialog while it runs, else the dialog
+// shown last; "startup" names it for "shot" and "dialog".
 // Message boxes are written to <script>.log instead of being shown, so that
 // nothing waits for a click. A script that has run out ends the program
 // with exit code 97 after a while, so a run never hangs.
@@ -20,8 +34,14 @@
 #include <vector>
 
 #include "foundation/utility/units.h"
+#include "foundation/text/str.h"
 #include "platform/files.h"
+#include "ui/callbacks.h"
+#include "ui/channel.h"
 #include "ui/items.h"
+#include "ui/startup_dialog.h"
+#include "ui/states.h"
+#include "ui/xs.h"
 #include "ui/linemode.h"
 #include "ui/startup.h"
 #include "ui/win/wi.h"
@@ -45,6 +65,9 @@ struct HookState {
   // A picture waits one tick after its window was raised.
   HWND shotWindow = nullptr;
   std::string shotFile;
+  // A message box to be shown, pictured and closed.
+  std::string boxFile;
+  bool boxShot = false;
 };
 
 HookState& State() {
@@ -253,7 +276,27 @@ void DialogFacts(WxMenuItem* dialog, const std::string& name, const std::string&
     bottom = std::max(bottom, static_cast<int>(cr.bottom));
     char cls[32] = "";
     GetClassNameA(c, cls, sizeof cls);
-    AppendLine(file, "dialog." + name + ".control=" + cls + ":" + WiWindowText(reinterpret_cast<intptr_t>(c)));
+    std::string text = WiWindowText(reinterpret_cast<intptr_t>(c));
+    if (std::string(cls) == "ListBox" || std::string(cls) == "ComboBox") {
+      const bool list = std::string(cls) == "ListBox";
+      const int n = static_cast<int>(SendMessageA(c, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
+      const int sel = static_cast<int>(SendMessageA(c, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
+      for (int i = 0; i < n; ++i) {
+        const int length = static_cast<int>(SendMessageA(c, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+        std::string entry(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
+        SendMessageA(c, list ? LB_GETTEXT : CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
+        entry.resize(static_cast<std::size_t>(std::max(length, 0)));
+        const bool on = list && (GetWindowLongA(c, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0
+                            ? SendMessageA(c, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0
+                            : i == sel;
+        if (i == 0) text.clear();
+        text += (i > 0 ? "|" : "") + std::string(on ? "*" : "") + entry;
+      }
+    } else if (std::string(cls) == "Button" && (GetWindowLongA(c, GWL_STYLE) & 0xF) != BS_PUSHBUTTON &&
+               (GetWindowLongA(c, GWL_STYLE) & 0xF) != BS_DEFPUSHBUTTON) {
+      text += SendMessageA(c, BM_GETCHECK, 0, 0) == BST_CHECKED ? "=on" : "=off";
+    }
+    AppendLine(file, "dialog." + name + ".control=" + cls + ":" + OneLine(text));
   }
   AppendLine(file, "dialog." + name + ".extent=" + std::to_string(right) + "," + std::to_string(bottom));
 }
@@ -263,11 +306,219 @@ void Raise(HWND window) {
   RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 }
 
+WxMenuItem* CurrentDialog() {
+  if (WiStartupRunning() && WxJnlDbsDialog() != nullptr) return WxJnlDbsDialog();
+  return WiTopDialog();
+}
+
 HWND WindowNamed(const std::string& name) {
   if (name == "main") return H(WiMainWindow());
+  if (name == "startup") return WxJnlDbsDialog() != nullptr ? H(WxJnlDbsDialog()->window) : nullptr;
+  if (name == "current") return CurrentDialog() != nullptr ? H(CurrentDialog()->window) : nullptr;
   if (name == "print") return H(WiPrintWindow());
   WxMenuItem* d = WxDialogLookup(name);
   return d != nullptr ? H(d->window) : nullptr;
+}
+
+// The item below the dialog (not inside other dialogs) with the label or Ident.
+WxMenuItem* FindIn(WxMenuItem* dialog, const std::string& name, bool byIdent) {
+  for (WxMenuItem* i = dialog != nullptr ? dialog->child : nullptr; i != nullptr; i = WxMenuItemWalkNext(i)) {
+    const StrList& names = byIdent ? i->ident : i->labels;
+    const std::string* first = WxFirst(names);
+    if (first != nullptr && StrTrim(*first).value_or("") == name && i->type != kWxDialogBox) return i;
+  }
+  return nullptr;
+}
+
+void Click(HWND control, WORD code) {
+  if (control == nullptr) return;
+  SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+}
+
+void SetValue(const std::string& label, const std::string& value) {
+  WxMenuItem* item = FindIn(CurrentDialog(), label, false);
+  if (item == nullptr) return;
+  HWND w = H(item->window);
+  switch (item->type) {
+    case kWxInputField:
+      SetWindowTextA(w, value.c_str());
+      break;
+    case kWxTextEdit: {
+      std::string text;
+      for (char c : value) text += c == '|' ? std::string("\r\n") : std::string(1, c);
+      SetWindowTextA(w, text.c_str());
+      break;
+    }
+    case kWxRadioButton:
+      Click(w, BN_CLICKED);
+      break;
+    case kWxToggleButton:
+      SendMessageA(w, BM_SETCHECK, value == "ON" ? BST_CHECKED : BST_UNCHECKED, 0);
+      Click(w, BN_CLICKED);
+      break;
+    case kWxListBox:
+      SendMessageA(w, LB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str()));
+      Click(w, LBN_SELCHANGE);
+      break;
+    case kWxOptionMenu:
+      SendMessageA(w, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str()));
+      Click(w, CBN_SELENDOK);
+      break;
+    default:
+      break;
+  }
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t from = 0;
+  while (from <= text.size()) {
+    std::size_t comma = text.find(',', from);
+    if (comma == std::string::npos) comma = text.size();
+    parts.push_back(text.substr(from, comma - from));
+    from = comma + 1;
+  }
+  return parts;
+}
+
+void XsPut(const std::string& rest) {
+  const std::size_t b1 = rest.find(' ');
+  const std::size_t b2 = b1 == std::string::npos ? b1 : rest.find(' ', b1 + 1);
+  if (b2 == std::string::npos) return;
+  const std::string ident = rest.substr(0, b1), kind = rest.substr(b1 + 1, b2 - b1 - 1), value = rest.substr(b2 + 1);
+  int st = 0;
+  WxAiSelect();
+  if (kind == "txt") XSPTXT(ident, value, st);
+  if (kind == "alt") XSPALT(ident, value, st);
+  if (kind == "int") XSPINT(ident, std::stoi(value), st);
+  if (kind == "rea") XSPREA(ident, std::stof(value), st);
+  if (kind == "dbl") XSPDBL(ident, std::stod(value), st);
+  if (kind == "log") XSPLOG(ident, value == "ON" ? -1 : 0, st);
+  const std::vector<std::string> parts = Split(value);
+  int32_t put = 0;
+  if (kind == "tvc") {
+    std::size_t len = 1;
+    for (const std::string& p : parts) len = std::max(len, p.size());
+    std::string texts;
+    for (const std::string& p : parts) texts += p + std::string(len - p.size(), ' ');
+    XSPTVC(ident, texts, static_cast<int32_t>(parts.size()), put, st, static_cast<int32_t>(len));
+  }
+  if (kind == "rvc") {
+    std::vector<float> v;
+    for (const std::string& p : parts) v.push_back(std::stof(p));
+    XSPRVC(ident, v, static_cast<int32_t>(v.size()), put, st);
+  }
+  if (kind == "ivc") {
+    std::vector<int32_t> v;
+    for (const std::string& p : parts) v.push_back(std::stoi(p));
+    XSPIVC(ident, v, static_cast<int32_t>(v.size()), put, st);
+  }
+  AppendLine(State().log, "xsput " + ident + " status " + std::to_string(st));
+  WxMenuItem* item = FindIn(CurrentDialog(), ident, true);
+  if (item == nullptr) return;
+  WxRunOp(item->ops.vecAiToItem != nullptr && (kind == "tvc" || kind == "rvc" || kind == "ivc") && item->type != kWxMListBox &&
+                  item->type != kWxMatrix && item->type != kWxPFListBox
+              ? item->ops.vecAiToItem
+              : item->ops.aiToItem,
+          item);
+  if (item->ops.fillWin != nullptr && item->type != kWxListBox) WxRunOp(item->ops.fillWin, item);
+  WxRunOp(item->ops.putToWin, item);
+}
+
+std::string Number(double v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", v);
+  return text;
+}
+
+// An Ident's value as the XS routines give it, by its type in the buffer.
+std::string XsValue(const std::string& ident) {
+  const std::optional<std::string> type = WxAiGetType(ident);
+  if (!type) return "(none)";
+  int st = 0;
+  int32_t n = 0, len = 0;
+  XSGNVL(ident, n, len, st);
+  const int32_t size = std::max<int32_t>(1, std::max(n, 1) * std::max(len, 1));
+  std::string out;
+  if (*type == "INT") {
+    int32_t v = 0;
+    XSGINT(ident, v, st);
+    out = std::to_string(v);
+  } else if (*type == "REA") {
+    float v = 0;
+    XSGREA(ident, v, st);
+    out = Number(v);
+  } else if (*type == "DBL") {
+    double v = 0;
+    XSGDBL(ident, v, st);
+    out = Number(v);
+  } else if (*type == "TXT") {
+    std::vector<char> text(static_cast<std::size_t>(std::max(len, 1)), ' ');
+    XSGTXT(ident, text, st);
+    out.assign(text.begin(), text.end());
+    out.erase(out.find_last_not_of(' ') + 1);
+  } else if (*type == "TVC") {
+    std::vector<char> texts(static_cast<std::size_t>(size), ' ');
+    int32_t got = 0;
+    XSGTVC(ident, texts, n, got, st, std::max(len, 1));
+    for (int32_t i = 0; i < got; ++i) {
+      std::string t(texts.data() + static_cast<std::ptrdiff_t>(i) * std::max(len, 1), static_cast<std::size_t>(std::max(len, 1)));
+      t.erase(t.find_last_not_of(' ') + 1);
+      out += (i > 0 ? "," : "") + t;
+    }
+  } else if (*type == "RVC") {
+    std::vector<float> v(static_cast<std::size_t>(std::max(n, 1)));
+    int32_t got = 0;
+    XSGRVC(ident, v, n, got, st);
+    for (int32_t i = 0; i < got; ++i) out += (i > 0 ? "," : "") + Number(v[static_cast<std::size_t>(i)]);
+  } else if (*type == "IVC") {
+    std::vector<int32_t> v(static_cast<std::size_t>(std::max(n, 1)));
+    int32_t got = 0;
+    XSGIVC(ident, v, n, got, st);
+    for (int32_t i = 0; i < got; ++i) out += (i > 0 ? "," : "") + std::to_string(v[static_cast<std::size_t>(i)]);
+  } else {
+    out = *type;
+  }
+  return st == 0 ? out : out + " (status " + std::to_string(st) + ")";
+}
+
+void XsGet(const std::string& file) {
+  WxMenuItem* dialog = CurrentDialog();
+  if (dialog == nullptr) return;
+  WxAiSelect();
+  WxCbkTransfer(0, dialog);
+  WxCbkTransfer(1, dialog);
+  for (WxMenuItem* i = dialog->child; i != nullptr; i = WxMenuItemWalkNext(i)) {
+    const std::string* ident = WxFirst(i->ident);
+    if (ident == nullptr || i->type == kWxDialogBox || i->type == kWxPushButton || i->type == kWxRadioButton ||
+        i->type == kWxOptionButton || i->type == kWxFinalButtons || i->parent->type == kWxMatrix ||
+        i->parent->type == kWxPFListBox) {
+      continue;
+    }
+    AppendLine(file, "xs." + *ident + "=" + XsValue(*ident));
+  }
+}
+
+void MenuCommand(const std::string& path) {
+  const std::size_t slash = path.find('/');
+  WxMenuItem* bar = WxMenuBarItem();
+  if (bar == nullptr || slash == std::string::npos) return;
+  WxMenuItem* pull = nullptr;
+  for (WxMenuItem* c = bar->child; c != nullptr && pull == nullptr; c = c->next) {
+    if (c->window != 0 && WxFirst(c->labels) != nullptr && *WxFirst(c->labels) == path.substr(0, slash)) pull = c;
+  }
+  if (pull == nullptr) return;
+  SendMessageA(H(WiMainWindow()), WM_INITMENUPOPUP, static_cast<WPARAM>(pull->window), 0);
+  for (WxMenuItem* c = pull->child; c != nullptr; c = c->next) {
+    const std::optional<std::string> text = WxMenuItemLabelText(c);
+    const std::string* label = WxFirst(c->labels);
+    if (c->window == 0 || c->type == kWxDialogBox || c->type == kWxPullDown) continue;
+    const std::string wanted = path.substr(slash + 1);
+    if ((label != nullptr && *label == wanted) || (text && *text == wanted)) {
+      SendMessageA(H(WiMainWindow()), WM_COMMAND, MAKEWPARAM(static_cast<WORD>(c->window), 0), 0);
+      return;
+    }
+  }
 }
 
 void Step(const std::string& line) {
@@ -297,16 +548,68 @@ void Step(const std::string& line) {
     Raise(w);
     s.shotWindow = w;
     s.shotFile = rest.substr(b + 1);
+  } else if (word == "menu") {
+    MenuCommand(rest);
+  } else if (word == "set") {
+    // "<label>=<value>", or the last word as the value.
+    const std::size_t eq = rest.find('=');
+    const std::size_t b = eq != std::string::npos ? eq : rest.rfind(' ');
+    if (b != std::string::npos) SetValue(rest.substr(0, b), rest.substr(b + 1));
+  } else if (word == "press") {
+    if (WxMenuItem* button = FindIn(CurrentDialog(), rest, false)) Click(H(button->window), BN_CLICKED);
+  } else if (word == "msgbox") {
+    const std::size_t b = rest.find(' ');
+    if (b == std::string::npos) return;
+    s.boxFile = rest.substr(0, b);
+    s.boxShot = false;
+    WiMessageBox(kWxMsgWarning, WiMainWindow(), rest.substr(b + 1) + "\n");
+    s.boxFile.clear();
+  } else if (word == "xsput") {
+    XsPut(rest);
+  } else if (word == "xsget") {
+    XsGet(rest);
   } else if (word == "facts") {
     Facts(rest);
   } else if (word == "dialog") {
     const std::size_t b = rest.find(' ');
-    if (b != std::string::npos) DialogFacts(WxDialogLookup(rest.substr(0, b)), rest.substr(0, b), rest.substr(b + 1));
+    if (b == std::string::npos) return;
+    const std::string name = rest.substr(0, b);
+    WxMenuItem* d = name == "current" ? CurrentDialog() : name == "startup" ? WxJnlDbsDialog() : WxDialogLookup(name);
+    DialogFacts(d, name, rest.substr(b + 1));
   }
+}
+
+BOOL CALLBACK FindBox(HWND window, LPARAM found) {
+  char cls[16] = "";
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) == "#32770" && IsWindowVisible(window) && WiDialogItemOfWindow(reinterpret_cast<intptr_t>(window)) == nullptr &&
+      (WxJnlDbsDialog() == nullptr || H(WxJnlDbsDialog()->window) != window)) {
+    *reinterpret_cast<HWND*>(found) = window;
+    return FALSE;
+  }
+  return TRUE;
 }
 
 void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   HookState& s = State();
+  if (!s.boxFile.empty()) {
+    // Only the message box is served while it is shown.
+    if (s.shotWindow != nullptr) {
+      Picture(s.shotWindow, s.shotFile);
+      PostMessageA(s.shotWindow, WM_COMMAND, IDOK, 0);
+      s.shotWindow = nullptr;
+      return;
+    }
+    HWND box = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+    if (box != nullptr && !s.boxShot) {
+      s.boxShot = true;
+      Raise(box);
+      s.shotWindow = box;
+      s.shotFile = s.boxFile;
+    }
+    return;
+  }
   if (s.shotWindow != nullptr) {
     Picture(s.shotWindow, s.shotFile);
     s.shotWindow = nullptr;
@@ -355,8 +658,9 @@ bool WiTestHookActive() {
   return s.active;
 }
 
-void WiTestHookBox(int kind, const std::string& text) {
+bool WiTestHookBox(int kind, const std::string& text) {
   AppendLine(State().log, "box " + std::to_string(kind) + " " + OneLine(text));
+  return State().boxFile.empty();
 }
 
 }  // namespace korvel

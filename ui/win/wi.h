@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "ui/menuitem.h"
@@ -82,6 +83,8 @@ void WiDialogUpdate(WxMenuItem* dialog);
 void WiDialogHide(WxMenuItem* item);
 bool WiIsDialogMessage(void* message);
 WxMenuItem* WiDialogItemOfWindow(intptr_t window);
+// The open dialog shown last, or null.
+WxMenuItem* WiTopDialog();
 void WiShowControl(intptr_t window, bool enabled);
 void WiHideControl(intptr_t window);
 intptr_t WiCreateLabelStatic(WxMenuItem* item);
@@ -101,11 +104,74 @@ int WiMenuCommand(int identifier);
 // A drop-down menu about to open.
 void WiMenuPopup(intptr_t menu);
 
+// Menu entries of items outside dialogs (items_win.cpp).
+void WiMenuEntryCreate(WxMenuItem* item);
+void WiMenuEntryUpdate(WxMenuItem* item);
+void WiMenuEntryRemove(WxMenuItem* item);
+
+// ---- Controls of the dialog items (controls.cpp, lists.cpp) ----
+void WiControlSlots(WxMenuItem* item);
+void WiListSlots(WxMenuItem* item);
+void WiPushButtonActivate(WxMenuItem* button);
+void WiToggleActivate(WxMenuItem* toggle);
+void WiChooseEnclosingRadio(WxMenuItem* item);
+// Creates a child control of the item's dialog at a place in pixels.
+intptr_t WiNewControl(WxMenuItem* item, const char* cls, const std::string& text, unsigned long style, int x, int y,
+                      int width, int height, bool fixedFont);
+void WiFieldSetHandlers(WxMenuItem* field);
+// Help texts of the list and matrix controls; empty for other types.
+std::string WiListHelpText(WxMenuItem* item);
+// The start-up dialog is running (modal) while this is set.
+bool WiStartupRunning();
+int WxCreateJnlDbs();
+
+// ---- Dialog default control and growth (dialogs.cpp) ----
+void WiItemSetDefault(WxMenuItem* item, bool on);
+void WiItemPressDefault(WxMenuItem* item);
+void WiDialogGrow(WxMenuItem* item, int right, int bottom);
+void WiDialogResetExtent(WxMenuItem* dialog);
+void WiDialogFit(WxMenuItem* dialog);
+
+// ---- Common window services (services.cpp) ----
+std::optional<std::string> WiFileDialog(intptr_t owner, const std::string& title, const std::string& filter,
+                                        const std::string& directory, const std::string& fileName,
+                                        const std::string& extension, bool fileMustExist, bool pathMustExist,
+                                        int& directoryLength, int& extensionPosition);
+std::string WiDirDialog(intptr_t owner, const std::string& title, const std::string& path);
+void WiSelectPrinter(intptr_t owner);
+int WiMsgWinOpen(const std::string& title, intptr_t parent);
+int WiMsgWinText(const std::string* text);
+int WiListCount(intptr_t list);
+std::optional<std::string> WiListEntry(intptr_t list, int index);
+void WiListAdd(intptr_t list, const std::string* text);
+void WiListInsert(intptr_t list, int index, const std::string* text);
+void WiListReplace(intptr_t list, int index, const std::string* text);
+int WiListDelete(intptr_t list, int index);
+void WiListEmpty(intptr_t list);
+int WiListSelected(intptr_t list);
+void WiListSelect(intptr_t list, int index);
+int WiListSelectedCount(intptr_t list);
+bool WiListIsSelected(intptr_t list, int index);
+StrVec WiListSelectedTexts(intptr_t list);
+void WiListSetSelection(intptr_t list, int index, bool on);
+int WiListNextSelected(intptr_t list, int from);
+void WiListSelectText(intptr_t list, const std::optional<std::string>& text);
+void WiListShowRows(intptr_t list, int rows, int first);
+void WiCheckSet(intptr_t button, int value);
+int WiCheckGet(intptr_t button);
+int WiComboCount(intptr_t combo);
+void WiComboAdd(intptr_t combo, const std::string* text);
+void WiComboEmpty(intptr_t combo);
+int WiComboSelected(intptr_t combo);
+void WiComboSelect(intptr_t combo, int index);
+
 // ---- Test hook (testhook.cpp) ----
 // Started by the main loop when the environment names a script; true while
 // it runs (message boxes are then logged instead of shown).
 void WiTestHookStart();
 bool WiTestHookActive();
-void WiTestHookBox(int kind, const std::string& text);
+// Logs a message box; false when the script asked for the box to be shown
+// (its picture is then taken and the box closed by the hook).
+bool WiTestHookBox(int kind, const std::string& text);
 
 }  // namespace korvel

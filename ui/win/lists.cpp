@@ -1,0 +1,790 @@
+// Controls of the list items: the list box with its label and optional
+// Mask field shared by ListBox, MListBox, PFListBox and Matrix, filled with
+// the values that pass the mask and sized to them; the single and multiple
+// selections, the list of prompted values with its input field, and the
+// matrix with its column fields and row buttons.
+#include <windows.h>
+
+#include <algorithm>
+#include <map>
+
+#include "foundation/text/str.h"
+#include "ui/callbacks.h"
+#include "ui/channel.h"
+#include "ui/items.h"
+#include "ui/items_matrix.h"
+#include "ui/items_mlist.h"
+#include "ui/items_pflist.h"
+#include "ui/states.h"
+#include "ui/win/wi.h"
+
+namespace korvel {
+namespace {
+
+HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
+
+enum Kind : int {
+  kClick = 1,
+  kDoubleClick = 2,
+  kF1 = 3,
+  kReturn = 4,
+  kSelectionChanged = 6,
+  kFocusGained = 7,
+  kFocusLost = 8,
+};
+const int kF1Keys[] = {VK_F1};
+constexpr int kGap = 3;
+
+void On(WxMenuItem* item, int kind, WiHandler routine) { WiSetHandler(WxMenuItemDialog(item), item, kind, routine); }
+
+// ---- The shared list box ------------------------------------------------------------
+
+void MaskEvent(WxMenuItem* mask);
+
+void ListCreate(WxMenuItem* item, WxListPart& part) {
+  if (part.noLabel == 0) item->labelWindow = WiCreateLabelStatic(item);
+  WxMenuItemPosLab(item);
+  float x = item->posLab ? item->posLab->x : 1.0f, y = item->posLab ? item->posLab->y : 1.0f;
+  if (part.mask != nullptr) {
+    part.mask->posLab = WxPoint{x, y + 0.92f};
+    if (auto* f = WxAs<WxInputField>(part.mask)) f->posInp = WxPoint{x + 6.5f, y + 0.92f};
+    WxRunOp(part.mask->ops.create, part.mask);
+    for (int kind : {kFocusGained, kFocusLost, kReturn}) On(part.mask, kind, MaskEvent);
+    y += 1.0f;
+  }
+  if (!part.posInp) {
+    if (item->labelWindow != 0) y += 0.85f;
+    part.posInp = WxPoint{x, y};
+  }
+  const WiCell& cell = WiCellSize();
+  const int width = WiListCreateWidth(part.width, cell.charWidth, GetSystemMetrics(SM_CXVSCROLL));
+  const int height = static_cast<int>(static_cast<float>(part.height * cell.charHeight) * cell.lineFactor) + 6;
+  DWORD style = WS_CHILD | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY;
+  if (item->type == kWxMListBox || item->type == kWxMatrix) style |= LBS_EXTENDEDSEL;
+  item->window = WiNewControl(item, "listbox", "", style, WxPointX(*part.posInp), WxPointY(*part.posInp),
+                              std::max(width, 1), height, true);
+  On(item, kF1, WiItemHelp);
+  WiSubclassKeys(item, 1, kF1Keys);
+}
+
+void ListFill(WxMenuItem* item, WxListPart& part) {
+  if (item->window == 0) return;
+  WiListEmpty(item->window);
+  std::size_t longest = 0;
+  int added = 0;
+  for (const std::string& v : part.entries) {
+    if (!WxListMaskMatch(part, v)) continue;
+    WiListAdd(item->window, &v);
+    longest = std::max(longest, v.size());
+    ++added;
+  }
+  RECT r;
+  GetWindowRect(H(item->window), &r);
+  const int current = r.right - r.left;
+  const WiCell& cell = WiCellSize();
+  const int width = WiListFillWidth(part.width, current, longest, added, part.height, item->type == kWxMatrix,
+                                    cell.charWidth, GetSystemMetrics(SM_CXVSCROLL));
+  MoveWindow(H(item->window), WxPointX(*part.posInp), WxPointY(*part.posInp), width, r.bottom - r.top, TRUE);
+  if (width != current && item->init == 0) {
+    WxMenuItem* dialog = WxMenuItemDialog(item);
+    RECT d;
+    if (dialog != nullptr && dialog->window != 0 && GetWindowRect(H(dialog->window), &d)) {
+      WiDialogGrow(item, WxPointX(*part.posInp) + width, WxPointY(*part.posInp) + (r.bottom - r.top));
+    }
+  }
+}
+
+void ListReadAll(WxMenuItem* item, WxListPart& part) {
+  part.entries.clear();
+  const int n = WiListCount(item->window);
+  for (int i = 0; i < n; ++i) part.entries.push_back(WiListEntry(item->window, i).value_or(""));
+}
+
+void ListShow(WxMenuItem* item, WxListPart& part) {
+  if (!WxMenuItemIsShown(item) || item->window == 0) return;
+  const bool sensitive = WxMenuItemIsSensitive(item);
+  WiShowControl(item->labelWindow, sensitive);
+  WiShowControl(item->window, sensitive);
+  if (part.mask != nullptr) WxRunOp(part.mask->ops.update, part.mask);
+}
+
+void ListHide(WxMenuItem* item, WxListPart& part) {
+  WiHideControl(item->labelWindow);
+  WiHideControl(item->window);
+  if (part.mask != nullptr) WxRunOp(part.mask->ops.hide, part.mask);
+}
+
+void ListMaskPut(WxListPart& part) {
+  if (part.mask != nullptr && WxWindowMode()) WxRunOp(part.mask->ops.putToWin, part.mask);
+}
+
+void MaskEvent(WxMenuItem* mask) {
+  WxMenuItem* list = mask->parent;
+  WxListPart* part = list != nullptr ? WxListPartOf(list) : nullptr;
+  if (part == nullptr || (list->type != kWxListBox && list->type != kWxMListBox)) return;
+  switch (WiCurrentEventKind()) {
+    case kReturn: {
+      WxRunOp(mask->ops.getFromWin, mask);
+      auto* f = WxAs<WxInputField>(mask);
+      part->maskText = f != nullptr && f->value ? StrTrim(*f->value) : std::nullopt;
+      WxRunOp(list->ops.putToWin, list);
+      if (part->width < 1) InvalidateRect(H(list->window), nullptr, TRUE);
+      break;
+    }
+    case kFocusGained: WiItemSetDefault(list, false); break;
+    case kFocusLost: WiItemSetDefault(list, true); break;
+    default: break;
+  }
+}
+
+// ---- ListBox ------------------------------------------------------------------------
+
+void ListBoxPutToWin(WxMenuItem* item);
+
+void ListBoxFillWin(WxMenuItem* item) {
+  auto* l = WxAs<WxListBox>(item);
+  if (l == nullptr || item->window == 0) return;
+  const bool present = l->selection && StrVecFind(*l->selection, l->part.entries) >= 0;
+  ListFill(item, l->part);
+  if (!present) {
+    l->selection.reset();
+    if (!l->part.entries.empty() && item->lastAsDef != 0) l->selection = l->part.entries.front();
+  }
+  if (l->selection) {
+    WiListSelectText(item->window, l->selection);
+    int r = WiListSelected(item->window);
+    if (r > 0 && l->part.height > 1) --r;
+    if (r >= 0) WiListShowRows(item->window, l->part.height, r);
+  }
+}
+
+void ListBoxPutToWin(WxMenuItem* item) {
+  auto* l = WxAs<WxListBox>(item);
+  if (l == nullptr || item->window == 0) return;
+  if (l->part.mask != nullptr) ListBoxFillWin(item);
+  WiListSelectText(item->window, l->selection);
+  ListMaskPut(l->part);
+}
+
+void ListBoxGetFromWin(WxMenuItem* item) {
+  auto* l = WxAs<WxListBox>(item);
+  if (l == nullptr || item->window == 0) return;
+  const int k = WiListSelected(item->window);
+  if (k >= 0) l->selection = WiListEntry(item->window, k);
+}
+
+void ListBoxSelect(WxMenuItem* item) {
+  if (WiListSelected(item->window) < 0) return;
+  WxSetRefusedValue(false);
+  if (WxDialogActivate(0, item) == 0) WiChooseEnclosingRadio(item);
+}
+
+void ListBoxDouble(WxMenuItem* item) {
+  auto* l = WxAs<WxListBox>(item);
+  if (l == nullptr || WiListCount(item->window) == 0) return;
+  if (item->init != 0 && l->ret == 0) return;
+  WiItemPressDefault(item);
+}
+
+void ListBoxCreate(WxMenuItem* item) {
+  auto* l = WxAs<WxListBox>(item);
+  if (l == nullptr || item->window != 0) return;
+  ListCreate(item, l->part);
+  ListBoxPutToWin(item);
+  On(item, kSelectionChanged, ListBoxSelect);
+  On(item, kDoubleClick, ListBoxDouble);
+}
+
+// ---- MListBox -----------------------------------------------------------------------
+
+void MListShowSelection(WxMenuItem* item) {
+  auto* m = WxAs<WxMListBox>(item);
+  if (m == nullptr || item->window == 0) return;
+  MListBoxFind(item);
+  int row = 0, first = -1;
+  for (std::size_t i = 0; i < m->part.entries.size(); ++i) {
+    if (!WxListMaskMatch(m->part, m->part.entries[i])) continue;
+    const bool on = i < m->flags.size() && m->flags[i] != 0;
+    WiListSetSelection(item->window, row, on);
+    if (on && first < 0) first = row;
+    ++row;
+  }
+  if (first > 0 && m->part.height >= 2) --first;
+  if (first >= 0) WiListShowRows(item->window, m->part.height, first);
+}
+
+void MListFillWin(WxMenuItem* item) {
+  auto* m = WxAs<WxMListBox>(item);
+  if (m == nullptr || item->window == 0) return;
+  ListFill(item, m->part);
+  MListShowSelection(item);
+}
+
+void MListPutToWin(WxMenuItem* item) {
+  auto* m = WxAs<WxMListBox>(item);
+  if (m == nullptr || item->window == 0) return;
+  // The shown selection follows the chosen values also without a mask.
+  MListFillWin(item);
+  ListMaskPut(m->part);
+}
+
+void MListGetFromWin(WxMenuItem* item) {
+  auto* m = WxAs<WxMListBox>(item);
+  if (m == nullptr || item->window == 0) return;
+  m->chosen = WiListSelectedTexts(item->window);
+  MListBoxFind(item);
+}
+
+void MListSelect(WxMenuItem* item) {
+  auto* m = WxAs<WxMListBox>(item);
+  if (m == nullptr) return;
+  const StrVec now = WiListSelectedTexts(item->window);
+  if (now == m->chosen) return;
+  m->chosen = now;
+  MListBoxFind(item);
+  if (WxDialogActivate(0, item) == 0) WiChooseEnclosingRadio(item);
+}
+
+void MListDouble(WxMenuItem* item) {
+  if (WiListCount(item->window) > 0 && item->init == 0) WiItemPressDefault(item);
+}
+
+void MListCreate(WxMenuItem* item) {
+  auto* m = WxAs<WxMListBox>(item);
+  if (m == nullptr || item->window != 0) return;
+  ListCreate(item, m->part);
+  if (!item->defaults.empty() && item->appDef == 0) m->chosen.assign(item->defaults.begin(), item->defaults.end());
+  On(item, kSelectionChanged, MListSelect);
+  On(item, kDoubleClick, MListDouble);
+}
+
+// ---- PFListBox ----------------------------------------------------------------------
+
+struct PfWidths {
+  int prompt = 0, value = 6;
+};
+std::map<WxMenuItem*, PfWidths>& PfColumns() {
+  static std::map<WxMenuItem*, PfWidths> widths;
+  return widths;
+}
+
+void PfFillWin(WxMenuItem* item) {
+  auto* p = WxAs<WxPFListBox>(item);
+  if (p == nullptr || item->window == 0 || p->names.size() != p->values.size()) return;
+  PfWidths& w = PfColumns()[item];
+  w.prompt = static_cast<int>(StrVecMaxLen(p->names));
+  w.value = static_cast<int>(StrVecMaxLen(p->values));
+  if (w.value == 0) w.value = 6;
+  const int widths[] = {w.prompt, w.value};
+  p->part.entries.clear();
+  for (std::size_t i = 0; i < p->names.size(); ++i) {
+    const std::string row[] = {p->names[i], p->values[i]};
+    p->part.entries.push_back(StrVecToFixed(row, widths, kGap).value_or(""));
+  }
+  ListFill(item, p->part);
+}
+
+void PfGetFromWin(WxMenuItem* item) {
+  auto* p = WxAs<WxPFListBox>(item);
+  if (p == nullptr || item->window == 0) return;
+  ListReadAll(item, p->part);
+  if (p->part.entries.size() != p->values.size()) return;
+  const PfWidths& w = PfColumns()[item];
+  const int widths[] = {w.prompt, w.value};
+  for (std::size_t i = 0; i < p->values.size(); ++i) {
+    const StrVec fields = StrVecFromFixed(p->part.entries[i], widths, kGap);
+    p->values[i] = fields.size() == 2 ? fields[1] : " ";
+  }
+}
+
+void PfPutToWin(WxMenuItem* item) {
+  auto* p = WxAs<WxPFListBox>(item);
+  if (p != nullptr && !p->names.empty() && p->names.size() == p->values.size()) PfFillWin(item);
+}
+
+void PfPick(WxMenuItem* item) {
+  WxMenuItem* field = PFListBoxField(item);
+  const int r = WiListSelected(item->window);
+  if (field == nullptr || r < 0) return;
+  const PfWidths& w = PfColumns()[item];
+  const int widths[] = {w.prompt, w.value};
+  const StrVec fields = StrVecFromFixed(WiListEntry(item->window, r).value_or(""), widths, kGap);
+  if (auto* f = WxAs<WxInputField>(field)) f->value = fields.size() == 2 ? StrTrim(fields[1]) : std::nullopt;
+  WxRunOp(field->ops.putToWin, field);
+}
+
+void PfStore(WxMenuItem* field) {
+  WxMenuItem* item = field->parent;
+  auto* p = item != nullptr ? WxAs<WxPFListBox>(item) : nullptr;
+  auto* f = WxAs<WxInputField>(field);
+  if (p == nullptr || f == nullptr) return;
+  int r = WiListSelected(item->window);
+  if (r < 0) r = 0;
+  WxRunOp(field->ops.getFromWin, field);
+  const std::optional<std::string> text = f->value;
+  if (text && static_cast<std::size_t>(r) < p->names.size()) {
+    PfWidths& w = PfColumns()[item];
+    if (static_cast<int>(text->size()) <= w.value) {
+      const int widths[] = {w.prompt, w.value};
+      const std::string row[] = {p->names[static_cast<std::size_t>(r)], *text};
+      const std::string fixed = StrVecToFixed(row, widths, kGap).value_or("");
+      WiListReplace(item->window, r, &fixed);
+    } else {
+      PfGetFromWin(item);
+      p->values[static_cast<std::size_t>(r)] = *text;
+      PfFillWin(item);
+    }
+  }
+  const int next = r + 1 < static_cast<int>(p->names.size()) ? r + 1 : 0;
+  WiListSelect(item->window, next);
+  f->value.reset();
+  WxRunOp(field->ops.putToWin, field);
+}
+
+void PfFieldFocus(WxMenuItem* field) { WiItemSetDefault(field, WiCurrentEventKind() != kFocusGained); }
+
+void PfCreate(WxMenuItem* item) {
+  auto* p = WxAs<WxPFListBox>(item);
+  if (p == nullptr || item->window != 0) return;
+  PFListBoxBuild(item);
+  ListCreate(item, p->part);
+  On(item, kSelectionChanged, WiChooseEnclosingRadio);
+  On(item, kDoubleClick, PfPick);
+  if (WxMenuItem* field = PFListBoxField(item)) {
+    WxRunOp(field->ops.create, field);
+    On(field, kFocusGained, PfFieldFocus);
+    On(field, kFocusLost, PfFieldFocus);
+    On(field, kReturn, PfStore);
+  }
+}
+
+// ---- Matrix -------------------------------------------------------------------------
+
+struct MatrixExtra {
+  std::vector<int> widths;
+  int lastAction = 2;
+  bool rowsRead = false;
+  bool movingFocus = false;
+  WxMenuItem* buttons[6] = {};
+};
+std::map<WxMenuItem*, MatrixExtra>& Matrices() {
+  static std::map<WxMenuItem*, MatrixExtra> matrices;
+  return matrices;
+}
+
+WxMatrix* MatrixOf(WxMenuItem* item) {
+  for (WxMenuItem* i = item; i != nullptr; i = i->parent) {
+    if (auto* m = WxAs<WxMatrix>(i)) return m;
+  }
+  return nullptr;
+}
+
+void MatrixGetFromWin(WxMenuItem* item) {
+  auto* m = WxAs<WxMatrix>(item);
+  if (m == nullptr || item->window == 0) return;
+  MatrixExtra& x = Matrices()[item];
+  if (x.rowsRead) return;
+  ListReadAll(item, m->part);
+  m->cells.assign(static_cast<std::size_t>(m->columns), StrVec());
+  x.widths.resize(static_cast<std::size_t>(m->columns), 6);
+  m->rows = 0;
+  for (const std::string& row : m->part.entries) {
+    if (StrIsBlank(row)) continue;
+    const StrVec fields = StrVecFromFixed(row, x.widths, kGap);
+    for (int k = 0; k < m->columns; ++k) {
+      m->cells[static_cast<std::size_t>(k)].push_back(k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)] : "");
+    }
+    ++m->rows;
+  }
+}
+
+void MatrixPutToWin(WxMenuItem* item) {
+  auto* m = WxAs<WxMatrix>(item);
+  if (m == nullptr || item->window == 0) return;
+  MatrixExtra& x = Matrices()[item];
+  x.widths.assign(static_cast<std::size_t>(m->columns), 6);
+  for (int k = 0; k < m->columns && k < static_cast<int>(m->cells.size()); ++k) {
+    const int longest = static_cast<int>(StrVecMaxLen(m->cells[static_cast<std::size_t>(k)]));
+    if (longest > 0) x.widths[static_cast<std::size_t>(k)] = longest;
+  }
+  m->part.entries.clear();
+  for (int r = 0; r < m->rows; ++r) {
+    StrVec row;
+    for (int k = 0; k < m->columns; ++k) {
+      const StrVec& col = m->cells[static_cast<std::size_t>(k)];
+      row.push_back(r < static_cast<int>(col.size()) ? col[static_cast<std::size_t>(r)] : "");
+    }
+    m->part.entries.push_back(StrVecToFixed(row, x.widths, kGap).value_or(""));
+  }
+  ListFill(item, m->part);
+}
+
+// The column values; false when one is empty or blank.
+bool ReadColumns(WxMatrix* m, StrVec& values) {
+  values.clear();
+  bool complete = true;
+  for (int k = 0; k < m->columns; ++k) {
+    WxMenuItem* field = MatrixField(m, k);
+    auto* f = field != nullptr ? WxAs<WxInputField>(field) : nullptr;
+    if (f == nullptr) return false;
+    WxRunOp(field->ops.getFromWin, field);
+    values.push_back(f->value.value_or(""));
+    if (!f->value || StrIsBlank(*f->value)) complete = false;
+  }
+  return complete;
+}
+
+void ClearColumns(WxMatrix* m) {
+  for (int k = 0; k < m->columns; ++k) {
+    WxMenuItem* field = MatrixField(m, k);
+    if (auto* f = field != nullptr ? WxAs<WxInputField>(field) : nullptr) {
+      f->value = " ";
+      WxRunOp(field->ops.putToWin, field);
+    }
+  }
+}
+
+bool LongerThanColumns(const MatrixExtra& x, const StrVec& values) {
+  for (std::size_t k = 0; k < values.size() && k < x.widths.size(); ++k) {
+    if (static_cast<int>(values[k].size()) > x.widths[k]) return true;
+  }
+  return values.size() > x.widths.size();
+}
+
+void MatrixAddRow(WxMenuItem* item) {
+  WxMatrix* m = MatrixOf(item);
+  if (m == nullptr) return;
+  MatrixExtra& x = Matrices()[m];
+  StrVec values;
+  if (!ReadColumns(m, values)) return;
+  const int count = WiListCount(m->window);
+  int p = count;
+  if (x.lastAction == 3) {
+    const int first = WiListNextSelected(m->window, 0);
+    if (first >= 0) p = first;
+  }
+  if (LongerThanColumns(x, values) || count == 0) {
+    x.rowsRead = false;
+    MatrixGetFromWin(m);
+    for (int k = 0; k < m->columns; ++k) {
+      StrVec& col = m->cells[static_cast<std::size_t>(k)];
+      col.insert(col.begin() + std::min<std::ptrdiff_t>(p, static_cast<std::ptrdiff_t>(col.size())), values[static_cast<std::size_t>(k)]);
+    }
+    ++m->rows;
+    MatrixPutToWin(m);
+  } else {
+    const std::string row = StrVecToFixed(values, x.widths, kGap).value_or("");
+    WiListInsert(m->window, p < count ? p : -1, &row);
+  }
+  const int n = WiListCount(m->window);
+  for (int i = 0; i < n; ++i) WiListSetSelection(m->window, i, false);
+  const int chosen = p < count ? p + 1 : p;
+  WiListSetSelection(m->window, chosen, true);
+  WiListShowRows(m->window, m->part.height, chosen);
+  ClearColumns(m);
+}
+
+void MatrixOverwrite(WxMenuItem* item) {
+  WxMatrix* m = MatrixOf(item);
+  if (m == nullptr) return;
+  MatrixExtra& x = Matrices()[m];
+  const int selected = WiListSelectedCount(m->window);
+  if (selected != 1) {
+    WxMsgAdd(selected == 0 ? "Cannot Overwrite: No item is selected\n" : "Cannot Overwrite: More than one item is selected\n");
+    WxMsgShow(kWxMsgWarning, m->window);
+    return;
+  }
+  StrVec values;
+  if (!ReadColumns(m, values)) return;
+  const int r = WiListNextSelected(m->window, 0);
+  if (LongerThanColumns(x, values)) {
+    x.rowsRead = false;
+    MatrixGetFromWin(m);
+    for (int k = 0; k < m->columns; ++k) m->cells[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)] = values[static_cast<std::size_t>(k)];
+    MatrixPutToWin(m);
+  } else {
+    const std::string row = StrVecToFixed(values, x.widths, kGap).value_or("");
+    WiListReplace(m->window, r, &row);
+  }
+  if (r + 1 < WiListCount(m->window)) {
+    WiListSetSelection(m->window, r, false);
+    WiListSetSelection(m->window, r + 1, true);
+    WiListShowRows(m->window, m->part.height, r + 1);
+    m->action = 5;
+  } else {
+    WiListSetSelection(m->window, r, true);
+    m->action = 2;
+  }
+  ClearColumns(m);
+}
+
+void MatrixExclude(WxMenuItem* item) {
+  WxMatrix* m = MatrixOf(item);
+  if (m == nullptr) return;
+  Matrices()[m].lastAction = 2;
+  int at = WiListNextSelected(m->window, 0);
+  while (at >= 0 && at < WiListCount(m->window)) {
+    WiListDelete(m->window, at);
+    at = WiListNextSelected(m->window, at);
+  }
+}
+
+void MatrixClear(WxMenuItem* item) {
+  WxMatrix* m = MatrixOf(item);
+  if (m == nullptr) return;
+  WiListEmpty(m->window);
+  Matrices()[m].lastAction = 2;
+}
+
+// Every row button clears the rows-read flag first and chooses the
+// enclosing radio button afterwards.
+void ButtonInclude(WxMenuItem* b) {
+  WxMatrix* m = MatrixOf(b);
+  Matrices()[m].rowsRead = false;
+  Matrices()[m].lastAction = 2;
+  MatrixAddRow(m);
+  WiChooseEnclosingRadio(m);
+}
+void ButtonInsert(WxMenuItem* b) {
+  WxMatrix* m = MatrixOf(b);
+  Matrices()[m].rowsRead = false;
+  Matrices()[m].lastAction = 3;
+  MatrixAddRow(m);
+  WiChooseEnclosingRadio(m);
+}
+void ButtonOverwrite(WxMenuItem* b) {
+  WxMatrix* m = MatrixOf(b);
+  Matrices()[m].rowsRead = false;
+  Matrices()[m].lastAction = 5;
+  MatrixOverwrite(m);
+  WiChooseEnclosingRadio(m);
+}
+void ButtonExclude(WxMenuItem* b) {
+  WxMatrix* m = MatrixOf(b);
+  Matrices()[m].rowsRead = false;
+  MatrixExclude(m);
+  WiChooseEnclosingRadio(m);
+}
+void ButtonClear(WxMenuItem* b) {
+  WxMatrix* m = MatrixOf(b);
+  Matrices()[m].rowsRead = false;
+  MatrixClear(m);
+  WiChooseEnclosingRadio(m);
+}
+
+void MatrixSelect(WxMenuItem* item) {
+  Matrices()[item].rowsRead = false;
+  WiChooseEnclosingRadio(item);
+}
+
+void MatrixPick(WxMenuItem* item) {
+  auto* m = WxAs<WxMatrix>(item);
+  MatrixExtra& x = Matrices()[item];
+  const int r = WiListNextSelected(item->window, 0);
+  if (m == nullptr || r < 0) return;
+  const StrVec fields = StrVecFromFixed(WiListEntry(item->window, r).value_or(""), x.widths, kGap);
+  for (int k = 0; k < m->columns; ++k) {
+    WxMenuItem* field = MatrixField(m, k);
+    if (auto* f = field != nullptr ? WxAs<WxInputField>(field) : nullptr) {
+      f->value = k < static_cast<int>(fields.size()) ? StrTrim(fields[static_cast<std::size_t>(k)]) : std::nullopt;
+      WxRunOp(field->ops.putToWin, field);
+    }
+  }
+  x.rowsRead = false;
+}
+
+void MatrixFieldFocus(WxMenuItem* field) {
+  WxMatrix* m = MatrixOf(field);
+  MatrixExtra& x = Matrices()[m];
+  x.rowsRead = false;
+  if (x.movingFocus) return;
+  WiItemSetDefault(field, WiCurrentEventKind() != kFocusGained);
+}
+
+void MatrixFieldReturn(WxMenuItem* field) {
+  WxMatrix* m = MatrixOf(field);
+  if (m == nullptr) return;
+  MatrixExtra& x = Matrices()[m];
+  int column = -1;
+  for (int k = 0; k < m->columns; ++k) {
+    if (MatrixField(m, k) == field) column = k;
+  }
+  const bool before = WxRefusedValue();
+  const bool check = WxValueCheckFlag();
+  WxSetRefusedValue(false);
+  WxSetValueCheckFlag(true);
+  WxRunOp(field->ops.getFromWin, field);
+  WxSetValueCheckFlag(check);
+  WxRunOp(field->ops.putToWin, field);
+  const bool refused = WxRefusedValue();
+  WxSetRefusedValue(before);
+  if (refused) return;
+  int next = column + 1;
+  if (column == m->columns - 1) {
+    if (m->action == 5) {
+      MatrixOverwrite(m);
+    } else {
+      x.lastAction = x.lastAction == 5 ? 2 : x.lastAction;
+      MatrixAddRow(m);
+    }
+    next = 0;
+  }
+  if (m->columns > 1) {
+    if (WxMenuItem* f = MatrixField(m, next)) {
+      x.movingFocus = true;
+      SetFocus(H(f->window));
+      x.movingFocus = false;
+    }
+  }
+}
+
+void MatrixCreate(WxMenuItem* item) {
+  auto* m = WxAs<WxMatrix>(item);
+  if (m == nullptr || item->window != 0) return;
+  MatrixBuild(item);
+  MatrixExtra& x = Matrices()[item];
+  x.rowsRead = false;
+  ListCreate(item, m->part);
+  On(item, kSelectionChanged, MatrixSelect);
+  On(item, kDoubleClick, MatrixPick);
+  const WxPoint at = item->posLab.value_or(WxPoint{1.0f, 1.0f});
+  const float y = WiMatrixButtonY(at.y, m->part.height, WiCellSize().lineFactor, m->columns, item->labelWindow != 0);
+  const struct {
+    const char* label;
+    const char* tip;
+    float dx, dy;
+    WiHandler click;
+  } rows[] = {
+      {"Include", "Include new data", 0.0f, 0.0f, ButtonInclude},
+      {"Exclude", "Remove selected data", 9.5f, 0.0f, ButtonExclude},
+      {"Overwrite", "Overwrite selected data with new input", 19.0f, 0.0f, ButtonOverwrite},
+      {"Insert before", "Insert new input before selected data", 0.0f, 1.1f, ButtonInsert},
+      {"Clear", "Remove all data", 15.5f, 1.1f, ButtonClear},
+      {"Help", "Provide a help message", 23.0f, 1.1f, WiItemHelp},
+  };
+  for (int i = 0; i < 6; ++i) {
+    WxMenuItem* b = x.buttons[i];
+    if (b == nullptr) {
+      b = PushButtonNew(item);
+      WxMenuItemUnlink(b);  // the row buttons are not columns of the matrix
+      b->parent = item;
+      b->labels = {rows[i].label};
+      b->tip = rows[i].tip;
+      b->noLog = 1;
+      if (i == 5) {
+        b->helpKey = item->helpKey;
+        b->cbkHlp = item->cbkHlp;
+      }
+      x.buttons[i] = b;
+    }
+    b->posLab = WxPoint{at.x + rows[i].dx, y + rows[i].dy};
+    WxRunOp(b->ops.create, b);
+    On(b, kClick, rows[i].click);
+  }
+  for (int k = 0; k < m->columns; ++k) {
+    WxMenuItem* field = MatrixField(item, k);
+    if (field == nullptr) continue;
+    WxRunOp(field->ops.create, field);
+    On(field, kFocusGained, MatrixFieldFocus);
+    On(field, kFocusLost, MatrixFieldFocus);
+    On(field, kReturn, MatrixFieldReturn);
+  }
+}
+
+void MatrixUpdate(WxMenuItem* item) {
+  auto* m = WxAs<WxMatrix>(item);
+  if (m == nullptr) return;
+  if (!WxMenuItemIsShown(item)) {
+    WxRunOp(item->ops.hide, item);
+    return;
+  }
+  MatrixExtra& x = Matrices()[item];
+  x.rowsRead = false;
+  for (WxMenuItem* b : x.buttons) WxMenuItemCopyState(b, item);
+  for (int k = 0; k < m->columns; ++k) WxMenuItemCopyState(MatrixField(item, k), item);
+  ListShow(item, m->part);
+}
+
+void MatrixHide(WxMenuItem* item) {
+  auto* m = WxAs<WxMatrix>(item);
+  if (m == nullptr) return;
+  MatrixExtra& x = Matrices()[item];
+  for (WxMenuItem* b : x.buttons) {
+    if (b != nullptr) WxRunOp(b->ops.hide, b);
+  }
+  for (int k = 0; k < m->columns; ++k) {
+    WxMenuItem* f = MatrixField(item, k);
+    if (f != nullptr) WxRunOp(f->ops.hide, f);
+  }
+  ListHide(item, m->part);
+}
+
+}  // namespace
+
+void WiListSlots(WxMenuItem* item) {
+  WxItemOps& ops = item->ops;
+  switch (item->type) {
+    case kWxListBox:
+      ops.create = ListBoxCreate;
+      ops.update = [](WxMenuItem* i) {
+        if (WxMenuItemIsShown(i)) ListShow(i, WxAs<WxListBox>(i)->part); else ListHide(i, WxAs<WxListBox>(i)->part);
+      };
+      ops.hide = [](WxMenuItem* i) { ListHide(i, WxAs<WxListBox>(i)->part); };
+      ops.getFromWin = ListBoxGetFromWin;
+      ops.putToWin = ListBoxPutToWin;
+      ops.fillWin = ListBoxFillWin;
+      break;
+    case kWxMListBox:
+      ops.create = MListCreate;
+      ops.update = [](WxMenuItem* i) {
+        if (WxMenuItemIsShown(i)) {
+          MListShowSelection(i);
+          ListShow(i, WxAs<WxMListBox>(i)->part);
+        } else {
+          ListHide(i, WxAs<WxMListBox>(i)->part);
+        }
+      };
+      ops.hide = [](WxMenuItem* i) { ListHide(i, WxAs<WxMListBox>(i)->part); };
+      ops.getFromWin = MListGetFromWin;
+      ops.putToWin = MListPutToWin;
+      ops.fillWin = MListFillWin;
+      break;
+    case kWxPFListBox:
+      ops.create = PfCreate;
+      ops.update = [](WxMenuItem* i) {
+        WxPFListBox* p = WxAs<WxPFListBox>(i);
+        if (WxMenuItem* f = PFListBoxField(i)) {
+          f->validate = i->validate;
+          f->validationMark = i->validationMark;
+          f->insensitive = i->insensitive;
+        }
+        if (WxMenuItemIsShown(i)) {
+          ListShow(i, p->part);
+          if (WxMenuItem* f = PFListBoxField(i)) WxRunOp(f->ops.update, f);
+        } else {
+          WxRunOp(i->ops.hide, i);
+        }
+      };
+      ops.hide = [](WxMenuItem* i) {
+        if (WxMenuItem* f = PFListBoxField(i)) WxRunOp(f->ops.hide, f);
+        ListHide(i, WxAs<WxPFListBox>(i)->part);
+      };
+      ops.getFromWin = PfGetFromWin;
+      ops.putToWin = PfPutToWin;
+      ops.fillWin = PfFillWin;
+      break;
+    case kWxMatrix:
+      ops.create = MatrixCreate;
+      ops.update = MatrixUpdate;
+      ops.hide = MatrixHide;
+      ops.getFromWin = MatrixGetFromWin;
+      ops.putToWin = MatrixPutToWin;
+      break;
+    default:
+      break;
+  }
+}
+
+std::string WiListHelpText(WxMenuItem*) { return std::string(); }
+
+}  // namespace korvel
