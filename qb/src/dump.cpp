@@ -2,7 +2,7 @@
 #include "qb/src/dump.h"
 
 #include <array>
-#include <filesystem>
+#include <string>
 #include <functional>
 
 #include "foundation/text/chars.h"
@@ -393,15 +393,20 @@ void QBIDMP(int UNIT, int CODE) {
   }
   // The dump file: folder + "qbdump" + ".dmp", a new file each time (an
   // existing one is kept as a backup).
-  const std::filesystem::path path(State().path);
-  std::string folder = path.parent_path().string();
-  if (!folder.empty()) folder += '/';
+  // Split into folder (with its separator), name and extension; '/' and '\\'
+  // both separate folders, as in every file name the system is given.
+  const std::string& path = State().path;
+  const size_t cut = path.find_last_of("/\\");
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
+  size_t dot = file.find_last_of('.');
+  if (dot == 0 || dot == std::string::npos) dot = file.size();
   // The file gets a unit of its own: the unit given is often the console
   // (6), which must stay connected to standard output after the dump.
   const int unit = UnitFindFree();
   if (unit < 0) return;
   int ios = 0;
-  OPNFIL(unit, folder, path.stem().string(), path.extension().string(), "NEW", "FORMATTED", ios);
+  OPNFIL(unit, folder, file.substr(0, dot), file.substr(dot), "NEW", "FORMATTED", ios);
   if (ios != 0) {
     CLSUNI(unit, ios);  // a failing open writes nothing
     return;
