@@ -337,4 +337,6 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
   }
 }
 
+void QbResetAccess() { State() = EngineState{}; }
+
 }  // namespace korvel

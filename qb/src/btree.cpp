@@ -489,4 +489,6 @@ BtreeNodeInfo D1BInfo(int NODE) {
   return {n.lev, n.num, n.lky, n.typ, n.apr, n.asu, n.ipr, n.isu};
 }
 
+void QbResetBtree() { S() = BtreeState{}; }
+
 }  // namespace korvel

@@ -424,4 +424,6 @@ void QbFullDump() {
 
 void QbSetDumpFile(std::string_view path) { State().path = std::string(path); }
 
+void QbResetDump() { State() = DumpState{}; }
+
 }  // namespace korvel

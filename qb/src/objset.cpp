@@ -569,4 +569,6 @@ void VERSION_15(std::span<char> name, std::span<char> description, std::span<cha
   PadInto(date, "13-APR-2011");
 }
 
+void QbResetObjectSets() { S() = SetState{}; }
+
 }  // namespace korvel

@@ -2,6 +2,10 @@
 #include "qb/src/qb.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/records_internal.h"
+#include "qb/src/access.h"
+#include "qb/src/btree.h"
+#include "qb/src/objset.h"
+#include "qb/src/store.h"
 
 namespace korvel {
 
@@ -10,6 +14,11 @@ void QbResetForTests() {
   QbResetPageArea();
   QbResetSchema();
   qb::ResetRegistryState();
+  QbResetAccess();
+  QbResetBtree();
+  QbResetObjectSets();
+  QbResetDump();
+  HbResetStore();
   QbResetErrors();
   QbSetMessageSink(nullptr);
   QbSetMessageBox(nullptr);
