@@ -242,7 +242,7 @@ int64_t Resident(int64_t a) {
 // The three block tests of the walks.
 std::string BlockError(int64_t pos, int64_t a) {
   const int64_t head = W(pos) < 0 ? -int64_t{W(pos)} : W(pos);
-  const int64_t length = W(pos + 4);
+  const int64_t length = qb::Blk(pos, qb::kBkLW);
   if (head / 8 != a) return "HEAD-ADR";
   if (length < 6) return "ALLO-LEN";
   if (!qb::InArea(pos + length - 1) || W(pos + length - 1) != W(pos)) return "TAIL-ADR";
@@ -263,10 +263,10 @@ void AddressSpace(Lines& out) {
       continue;
     }
     const int64_t head = W(pos) < 0 ? -int64_t{W(pos)} : W(pos);
-    const int64_t length = W(pos + 4);
-    const std::string name = W(pos) < 0 ? A(6, "######") : TableName(W(pos + 3), 6);
+    const int64_t length = qb::Blk(pos, qb::kBkLW);
+    const std::string name = W(pos) < 0 ? A(6, "######") : TableName(qb::Blk(pos, qb::kBkIDTAB), 6);
     Out(out, I(8, a) + I(10, pos) + I(10, head) + I(2, head % 8) + I(10, length) + "  " + name +
-                 I(10, W(pos + 1)) + I(10, W(pos + 2)) + "  " + A(8, BlockError(pos, a)));
+                 I(10, qb::Blk(pos, qb::kBkPREV)) + I(10, qb::Blk(pos, qb::kBkNEXT)) + "  " + A(8, BlockError(pos, a)));
     if (length < 6 || !qb::InArea(pos + length - 1)) break;
     a += length;
   }
@@ -288,11 +288,11 @@ void FreeList(Lines& out) {
     int address = at;
     const int64_t pos = QBIPAD(address, 1, 0);
     if (!qb::InArea(pos) || !qb::InArea(pos + 4)) break;
-    const int64_t length = W(pos + 4);
+    const int64_t length = qb::Blk(pos, qb::kBkLW);
     const int64_t tail = length >= 1 && qb::InArea(pos + length - 1) ? W(pos + length - 1) : 0;
-    Out(out, I(8, W(pos)) + I(10, W(pos + 1)) + I(10, W(pos + 2)) + "  " + TableName(W(pos + 3), 12) +
+    Out(out, I(8, W(pos)) + I(10, qb::Blk(pos, qb::kBkPREV)) + I(10, qb::Blk(pos, qb::kBkNEXT)) + "  " + TableName(qb::Blk(pos, qb::kBkIDTAB), 12) +
                  I(10, length) + I(10, tail) + "  " + A(8, BlockError(pos, address / 8)));
-    const int32_t next = W(pos + 2) < 0 ? -W(pos + 2) : W(pos + 2);
+    const int32_t next = qb::Blk(pos, qb::kBkNEXT) < 0 ? -qb::Blk(pos, qb::kBkNEXT) : qb::Blk(pos, qb::kBkNEXT);
     if (next == first) break;
     at = next;
   }

@@ -93,6 +93,15 @@ enum StateWord : int {
   kStISKEY = 7, kStNLEVL = 8, kStIATBL = 9, kStIATB2 = 10,
 };
 
+// Words of a record block and of a free block of the deleted-area list
+// (1-based, as the block's own numbering): own address (minus it in a free
+// block), previous and next (the table's record chain or the free list),
+// table, block length, then the data words; the last word repeats the own
+// address. The data words of an index block are its entries.
+enum BlockWord : int {
+  kBkIAREC = 1, kBkPREV = 2, kBkNEXT = 3, kBkIDTAB = 4, kBkLW = 5, kBkDATA = 6,
+};
+
 // --- the word array --------------------------------------------------------
 
 // The words of the page area and their count (set by QBINIT; the array is
@@ -116,6 +125,10 @@ inline int32_t& W(int64_t i) {
   if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]] return OutsideWord();
   return gArea.words[i - 1];
 }
+// Word `w` of the block whose word 1 is W(p).
+inline int32_t& Blk(int64_t p, BlockWord w) { return W(p + (w - 1)); }
+// Entry k (0 the first) of the index block whose word 1 is W(p).
+inline int32_t& IndexEntry(int64_t p, int64_t k) { return W(p + (kBkDATA - 1) + k); }
 inline bool InArea(int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(gArea.size); }
 inline bool Initialised() { return gArea.size > 0; }
 inline int64_t AreaSize() { return gArea.size; }
