@@ -115,14 +115,17 @@ struct AreaWords {
   uint64_t epoch = 0;
 };
 extern AreaWords gArea;
-// The scratch word handed out for an index outside the area.
-int32_t& OutsideWord();
+// An index outside the area: a fault of the library itself. A checked build
+// stops at an assertion; otherwise the fault is reported as damaged space
+// (error -3: the fatal stop, which saves nothing over the file) and a
+// scratch word is handed out, so that no memory outside the area is ever
+// touched.
+[[gnu::cold]] [[gnu::noinline]] int32_t& OutsideWord(int64_t i);
 
-// Word i of the page area (1-based). An index outside the area is a fault of
-// the library itself; it yields a scratch word so that no memory outside the
-// area is ever touched. Inline: every word access of the library passes here.
+// Word i of the page area (1-based); an index outside the area goes to
+// OutsideWord. Inline: every word access of the library passes here.
 inline int32_t& W(int64_t i) {
-  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]] return OutsideWord();
+  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]] return OutsideWord(i);
   return gArea.words[i - 1];
 }
 // Word `w` of the block whose word 1 is W(p).
