@@ -2,6 +2,8 @@
 // splits, removal without rebalancing, stepping in key order.
 #include "qb/src/btree.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -492,3 +494,9 @@ BtreeNodeInfo D1BInfo(int NODE) {
 void QbResetBtree() { S() = BtreeState{}; }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetBtree =
+    korvel::RegisterReset(korvel::QbResetBtree, korvel::ResetLayer::Database);
+}  // namespace

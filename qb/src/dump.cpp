@@ -1,6 +1,8 @@
 // Text dump of the database library's state, section by section.
 #include "qb/src/dump.h"
 
+#include "foundation/state/reset.h"
+
 #include <array>
 #include <string>
 #include <functional>
@@ -427,3 +429,9 @@ void QbSetDumpFile(std::string_view path) { State().path = std::string(path); }
 void QbResetDump() { State() = DumpState{}; }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetDump =
+    korvel::RegisterReset(korvel::QbResetDump, korvel::ResetLayer::Database);
+}  // namespace

@@ -2,6 +2,8 @@
 // forms, union, difference, sorting and the three walks.
 #include "qb/src/objset.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -572,3 +574,9 @@ void VERSION_15(std::span<char> name, std::span<char> description, std::span<cha
 void QbResetObjectSets() { S() = SetState{}; }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetObjectSets =
+    korvel::RegisterReset(korvel::QbResetObjectSets, korvel::ResetLayer::Database);
+}  // namespace

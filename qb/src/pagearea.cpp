@@ -2,6 +2,8 @@
 // translation with page-in, page fixing and the current directory.
 #include "qb/src/pagearea.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <cassert>
 #include <vector>
@@ -417,3 +419,9 @@ void QbResetPageArea() {
 }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetPageArea =
+    korvel::RegisterReset(korvel::QbResetPageArea, korvel::ResetLayer::Database);
+}  // namespace

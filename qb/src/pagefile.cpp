@@ -14,6 +14,8 @@
 //   been touched yet, so the record is ignored.
 #include "qb/src/pagefile.h"
 
+#include "foundation/state/reset.h"
+
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -363,3 +365,9 @@ void PageFileCloseAll() {
 }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredPageFileAbandonAll =
+    korvel::RegisterReset(korvel::PageFileAbandonAll, korvel::ResetLayer::Database);
+}  // namespace

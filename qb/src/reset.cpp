@@ -1,25 +1,13 @@
-// Reset of every module state of the library, for tests.
+// Reset of every module state of the library, for tests. Each module
+// registers its own reset with the reset registry (foundation/state) as a
+// database-layer reset; this runs them and puts the report hooks back.
+#include "foundation/state/reset.h"
 #include "qb/src/qb.h"
-#include "qb/src/pagefile.h"
-#include "qb/src/records_internal.h"
-#include "qb/src/access.h"
-#include "qb/src/btree.h"
-#include "qb/src/objset.h"
-#include "qb/src/store.h"
 
 namespace korvel {
 
 void QbResetForTests() {
-  PageFileAbandonAll();
-  QbResetPageArea();
-  QbResetSchema();
-  qb::ResetRegistryState();
-  QbResetAccess();
-  QbResetBtree();
-  QbResetObjectSets();
-  QbResetDump();
-  HbResetStore();
-  QbResetErrors();
+  ResetLayerState(ResetLayer::Database);
   QbSetMessageSink(nullptr);
   QbSetMessageBox(nullptr);
 }

@@ -2,6 +2,8 @@
 // arrays and deletion by key pattern.
 #include "qb/src/store.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -617,3 +619,9 @@ void HBKSRC(std::string_view PATTERN, int IDTAB, int IDFLD) {
 }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredHbResetStore =
+    korvel::RegisterReset(korvel::HbResetStore, korvel::ResetLayer::Database);
+}  // namespace
