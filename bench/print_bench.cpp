@@ -19,7 +19,7 @@ constexpr int kRows = 100000;
 constexpr int kUnit = 61;
 
 void SetUp(const char* device) {
-  PrintReset();
+  ResetPrintState();
   int status = 0;
   PTINIT(0, status);
   PTPROG("KORVEL", "KORVEL", "Print benchmark", "1.0-00", " ", " ", "15-DEC-2026", 0, {}, status);
@@ -81,7 +81,7 @@ void PrintRows(benchmark::State& state, const char* device, const char* extensio
   state.SetItemsProcessed(state.iterations() * kRows);
   std::filesystem::remove(dir + "korvel_print_bench" + extension);
   std::filesystem::remove(dir + "korvel_print_bench" + extension + ".bak");
-  PrintReset();
+  ResetPrintState();
 }
 
 void BM_PrintFile(benchmark::State& state) { PrintRows(state, "FILE", ".LIS"); }

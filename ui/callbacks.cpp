@@ -1,6 +1,7 @@
 // Callbacks and action codes, and the application interface variables that
 // travel with each call through the data buffer.
 #include "ui/callbacks.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <vector>
@@ -799,9 +800,13 @@ void AIRGCB(int kind, RoutineAddress routine, std::string_view name) {
 
 void WxCbkInstallListFill() { WxSetListFillHook(FillList); }
 
-void WxCallbacksReset() {
+void ResetCallbacksState() {
   State() = CallbackState{};
-  WxPicksReset();
+  ResetPicksState();
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetCallbacksState = RegisterReset(ResetCallbacksState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -65,6 +65,6 @@ bool WxWindowMode();
 // Installs the fill of DefineLists by their fill routines.
 void WxCbkInstallListFill();
 
-void WxCallbacksReset();
+void ResetCallbacksState();
 
 }  // namespace korvel

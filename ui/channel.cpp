@@ -1,6 +1,7 @@
 // Message channel: one pending message for the whole program, issued to the
 // window layer or to a standard stream by kind.
 #include "ui/channel.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -186,10 +187,14 @@ void WxAibanl(int MODE, std::string_view TEXT) {
 }
 
 void WxMsgInstallSinks() {
-  Hooks().message_sink = WxAimsgl;
-  Hooks().banner_sink = WxAibanl;
+  Hooks().messageSink = WxAimsgl;
+  Hooks().bannerSink = WxAibanl;
 }
 
-void WxMsgReset() { State() = ChannelState{}; }
+void ResetChannelState() { State() = ChannelState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetChannelState = RegisterReset(ResetChannelState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -56,6 +56,6 @@ void WxAibanl(int MODE, std::string_view TEXT);
 // Installs the two sinks as the foundation's hooks.
 void WxMsgInstallSinks();
 
-void WxMsgReset();
+void ResetChannelState();
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
 // Command input files.
 #include "ui/cmdfile.h"
+#include "foundation/state/reset.h"
 
 #include <cstdio>
 #include <deque>
@@ -190,10 +191,14 @@ void WxTtyCloseNewestFile() {
 
 void WxTtyStopReading() { SetReading(false); }
 
-void WxCmdFilesReset() {
+void ResetCmdFilesState() {
   while (!State().files.empty()) CloseNewest(false);
   State() = FileState{};
   WxTtySetReadingFile(false);
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetCmdFilesState = RegisterReset(ResetCmdFilesState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -17,6 +17,6 @@ std::string WxTtyOpenFilesText();
 void WxTtyCloseNewestFile();
 // Clears the reading flag (the caller of "@" does after each run).
 void WxTtyStopReading();
-void WxCmdFilesReset();
+void ResetCmdFilesState();
 
 }  // namespace korvel

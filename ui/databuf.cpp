@@ -1,5 +1,6 @@
 // Keyed data buffer: buffers, entries, typed puts and gets, error reports.
 #include "ui/databuf.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -606,12 +607,16 @@ void BFGRVC(std::string_view KEY, int32_t MAXN, int32_t FIRST, int32_t& NGOT, st
   std::copy_n(values.begin(), std::min(values.size(), VALUES.size()), VALUES.begin());
 }
 
-void BfReset() {
+void ResetDataBufState() {
   DataBufState& s = State();
   s.buffers.clear();
   s.defaultBuffer = nullptr;
   s.current = nullptr;
   s.error = BfErrorContext{};
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetDataBufState = RegisterReset(ResetDataBufState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

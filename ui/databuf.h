@@ -165,6 +165,6 @@ void BFGIVC(std::string_view KEY, int32_t MAXN, int32_t FIRST, int32_t& NGOT, st
 void BFGRVC(std::string_view KEY, int32_t MAXN, int32_t FIRST, int32_t& NGOT, std::span<float> VALUES);
 
 // Forgets every buffer (the module's state at program start); for tests.
-void BfReset();
+void ResetDataBufState();
 
 }  // namespace korvel

@@ -1,4 +1,5 @@
 #include "ui/debug.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <array>
@@ -68,7 +69,7 @@ WxDebugSwitches& WxDebug() {
   return switches;
 }
 
-void WxDebugReset() { WxDebug() = WxDebugSwitches{}; }
+void ResetDebugState() { WxDebug() = WxDebugSwitches{}; }
 
 void WxDebugSetBufferDump(int32_t value) { WxDebug().dataBufferDump = value; }
 int32_t WxDebugBufferDump() { return WxDebug().dataBufferDump; }
@@ -150,5 +151,9 @@ void WxDebugCbkCbk(const char* action, int* status) {
   }
   if (status != nullptr) *status = result;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetDebugState = RegisterReset(ResetDebugState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

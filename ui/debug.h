@@ -18,7 +18,7 @@ struct WxDebugSwitches {
 };
 
 WxDebugSwitches& WxDebug();
-void WxDebugReset();
+void ResetDebugState();
 
 void WxDebugSetBufferDump(int32_t value);
 int32_t WxDebugBufferDump();

@@ -1,5 +1,6 @@
 // Logging window-mode dialog input as replayable line-mode commands.
 #include "ui/dialoglog.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <vector>
@@ -264,6 +265,10 @@ void WxTtyLogDialog(WxMenuItem* item, int write) {
   s.write = 1;
 }
 
-void WxTtyLogReset() { State() = LogState{}; }
+void ResetDialogLogState() { State() = LogState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetDialogLogState = RegisterReset(ResetDialogLogState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

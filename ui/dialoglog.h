@@ -17,6 +17,6 @@ void WxTtyLogMenuPath(WxMenuItem* item);
 void WxTtyLogButton(WxMenuItem* item);
 void WxTtyLogLabel(StrArg label);
 
-void WxTtyLogReset();
+void ResetDialogLogState();
 
 }  // namespace korvel

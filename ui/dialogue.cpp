@@ -1,5 +1,6 @@
 // Line-mode dialogue of items.
 #include "ui/dialogue.h"
+#include "foundation/state/reset.h"
 
 #include "ui/callbacks.h"
 #include "ui/channel.h"
@@ -827,6 +828,10 @@ void WxTtyHelpItem(WxMenuItem* item, StrArg pattern) {
   ForEachTransparent(item, [&](WxMenuItem* below) { WxTtyHelpItem(below, nullptr); });
 }
 
-void WxTtyDialogueReset() { State() = DialogueState{}; }
+void ResetDialogueState() { State() = DialogueState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetDialogueState = RegisterReset(ResetDialogueState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -71,6 +71,6 @@ bool WxTtyIsChoiceItem(const WxMenuItem* item);
 bool WxTtyIsValueItem(const WxMenuItem* item);
 
 // Clears the help and input nesting; for tests.
-void WxTtyDialogueReset();
+void ResetDialogueState();
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
 // Help file: search, loading, rendering of sections, and the layout helpers.
 #include "ui/help.h"
+#include "foundation/state/reset.h"
 
 #include <cctype>
 #include <cstdio>
@@ -229,6 +230,10 @@ void WxHelpSelection(bool wildcards) {
   WxMsgShow(kWxMsgInfo, WxMsgParent());
 }
 
-void WxHelpReset() { Help() = HelpState{}; }
+void ResetHelpState() { Help() = HelpState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetHelpState = RegisterReset(ResetHelpState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -66,6 +66,6 @@ void HelpProgExprCbk(const char* action, int* status);
 void HelpProgBuiltinCbk(const char* action, int* status);
 void HelpProgVarCbk(const char* action, int* status);
 
-void WxHelpReset();
+void ResetHelpState();
 
 }  // namespace korvel

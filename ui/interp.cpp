@@ -1,5 +1,6 @@
 // Command interpreter and loops.
 #include "ui/interp.h"
+#include "foundation/state/reset.h"
 
 #include "ui/callbacks.h"
 #include "ui/channel.h"
@@ -508,6 +509,10 @@ void WxTtyCommand(WxTtyToken& token) {
   }
 }
 
-void WxTtyInterpReset() { State() = InterpState{}; }
+void ResetInterpState() { State() = InterpState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetInterpState = RegisterReset(ResetInterpState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

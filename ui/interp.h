@@ -40,6 +40,6 @@ void WxTtyNoteInputError();
 bool WxTtyTakeInputError();
 // The stack from the top down (for the validity check).
 std::vector<WxMenuItem*> WxTtyStackItems();
-void WxTtyInterpReset();
+void ResetInterpState();
 
 }  // namespace korvel

@@ -322,7 +322,7 @@ WxMenuItem* WxExitItem();
 
 // Clears the interface-wide item state (registry, list root, flag names,
 // exit item); for tests.
-void WxItemsReset();
+void ResetItemsState();
 
 }  // namespace korvel
 

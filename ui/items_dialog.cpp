@@ -1,6 +1,7 @@
 // Dialog boxes, attached dialog parts and final buttons; the dialog registry.
 #include <array>
 
+#include "foundation/state/reset.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/picks.h"
@@ -319,6 +320,10 @@ void DialogBoxUpdateShown(WxMenuItem* item) {
 void WxSetExitItem(WxMenuItem* item) { Registry().exitItem = item; }
 WxMenuItem* WxExitItem() { return Registry().exitItem; }
 
-void WxDialogRegistryReset() { Registry() = DialogRegistryState{}; }
+void ResetDialogRegistryState() { Registry() = DialogRegistryState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetDialogRegistryState = RegisterReset(ResetDialogRegistryState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

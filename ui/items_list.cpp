@@ -2,6 +2,7 @@
 // and the model side of MListBox, PFListBox, Matrix and Selection (their
 // attributes and copies).
 #include "ui/debug.h"
+#include "foundation/state/reset.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/items_matrix.h"
@@ -647,9 +648,9 @@ void ListBoxAiToItem(WxMenuItem* item) {
   }
 }
 
-void WxListsReset() {
+void ResetListsState() {
   State() = ListState{};
-  SelectionHeldReset();
+  ResetSelectionState();
 }
 
 // Mask relinking after a subtree copy is done by the builder's copy of the
@@ -657,5 +658,9 @@ void WxListsReset() {
 void WxListRelinkMask(WxMenuItem* item) {
   if (WxListPart* part = WxListPartOf(item)) RelinkMask(item, *part);
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetListsState = RegisterReset(ResetListsState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -2,14 +2,14 @@
 
 namespace korvel {
 
-void WxDialogRegistryReset();
-void WxListsReset();
-void WxPicksReset();
+void ResetDialogRegistryState();
+void ResetListsState();
+void ResetPicksState();
 
-void WxItemsReset() {
-  WxDialogRegistryReset();
-  WxListsReset();
-  WxPicksReset();
+void ResetItemsState() {
+  ResetDialogRegistryState();
+  ResetListsState();
+  ResetPicksState();
 }
 
 }  // namespace korvel

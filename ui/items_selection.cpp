@@ -1,5 +1,6 @@
 // Object selection: action buttons, the offered actions and line-mode input.
 #include "ui/items_selection.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -389,7 +390,7 @@ void SelectionImport(WxMenuItem* item) {
 const StrVec& SelectionShowThese() { return State().showThese; }
 const std::vector<int32_t>& SelectionShowSelect() { return State().showSelect; }
 
-void SelectionHeldReset() { State() = SelectionState{}; }
+void ResetSelectionState() { State() = SelectionState{}; }
 
 void SelectionNoteDialog(WxMenuItem* button) {
   if (!InSelection(button)) return;
@@ -487,5 +488,9 @@ bool SelectionOpen(const WxMenuItem* item) {
   const auto* s = WxAs<WxSelection>(item);
   return s != nullptr && (s->parens != 0 || s->current != 0);
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetSelectionState = RegisterReset(ResetSelectionState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

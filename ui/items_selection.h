@@ -57,7 +57,7 @@ void SelectionExport(WxMenuItem* item);
 void SelectionImport(WxMenuItem* item);
 const StrVec& SelectionShowThese();
 const std::vector<int32_t>& SelectionShowSelect();
-void SelectionHeldReset();
+void ResetSelectionState();
 // A window-mode activation of a button directly inside a selection: the
 // selection's journal form names that button's action (none for a button
 // that is no action) until it is written.

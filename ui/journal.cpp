@@ -1,5 +1,6 @@
 // Journal file and log store.
 #include "ui/journal.h"
+#include "foundation/state/reset.h"
 
 #include <cstdio>
 #include <ctime>
@@ -510,10 +511,14 @@ std::string WxJnlStoreDump() {
   return out;
 }
 
-void WxJnlReset() {
+void ResetJournalState() {
   JournalState& s = State();
   if (s.file != nullptr) std::fclose(s.file);
   s = JournalState{};
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetJournalState = RegisterReset(ResetJournalState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -81,6 +81,6 @@ std::string WxJnlFormatText(int suppress);
 // The store as kind:text pairs, for tests.
 std::string WxJnlStoreDump();
 
-void WxJnlReset();
+void ResetJournalState();
 
 }  // namespace korvel

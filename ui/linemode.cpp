@@ -1,5 +1,6 @@
 // Line-mode driver and read loop.
 #include "ui/linemode.h"
+#include "foundation/state/reset.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -359,6 +360,10 @@ void WxTtyMainLoop() {
   WxTtyReadLine(WxTtyShowDefault());
 }
 
-void WxLineModeReset() { State() = LineModeState{}; }
+void ResetLineModeState() { State() = LineModeState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetLineModeState = RegisterReset(ResetLineModeState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

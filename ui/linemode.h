@@ -43,6 +43,6 @@ bool WxTtyParentProcess();
 // The 35-character end-of-input marker.
 const char* WxTtyEndOfInputMarker();
 
-void WxLineModeReset();
+void ResetLineModeState();
 
 }  // namespace korvel

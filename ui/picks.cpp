@@ -1,6 +1,7 @@
 // Graphic picks: the armed item, the data of the last pick and the values
 // its pick routine hit.
 #include "ui/picks.h"
+#include "foundation/state/reset.h"
 
 #include <string>
 
@@ -221,6 +222,10 @@ void WxPickForget(const WxMenuItem* item) {
   if (s.defaultItem == item) s.defaultItem = nullptr;
 }
 
-void WxPicksReset() { State() = PickState{}; }
+void ResetPicksState() { State() = PickState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetPicksState = RegisterReset(ResetPicksState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

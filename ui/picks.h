@@ -41,6 +41,6 @@ const StrVec& WxPickHitDescs();
 // Drops every reference to an item that is being deleted.
 void WxPickForget(const WxMenuItem* item);
 
-void WxPicksReset();
+void ResetPicksState();
 
 }  // namespace korvel

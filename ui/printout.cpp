@@ -1,5 +1,6 @@
 // Printed output to the print window or, in line mode, standard output.
 #include "ui/printout.h"
+#include "foundation/state/reset.h"
 
 #include <cstdio>
 #include <new>
@@ -66,11 +67,15 @@ void WxPrintEnd() {
 int WxPrintPageAnswer() { return WxInterruptCheck() ? 2 : 1; }
 
 void WxPrintInstallHooks() {
-  Hooks().print_sink = WxAiprtl;
-  Hooks().page_end = WxPrintPageAnswer;
-  Hooks().print_abort = AbortAsked;
+  Hooks().printSink = WxAiprtl;
+  Hooks().pageEnd = WxPrintPageAnswer;
+  Hooks().printAbort = AbortAsked;
 }
 
-void WxPrintReset() { State() = PrintState{}; }
+void ResetPrintoutState() { State() = PrintState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetPrintoutState = RegisterReset(ResetPrintoutState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -18,6 +18,6 @@ void WxPrintEnd();
 int WxPrintPageAnswer();
 // Installs the print sink and the pager as the foundation's hooks.
 void WxPrintInstallHooks();
-void WxPrintReset();
+void ResetPrintoutState();
 
 }  // namespace korvel

@@ -1,4 +1,5 @@
 #include "ui/proctalk.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <array>
@@ -720,7 +721,7 @@ std::optional<std::string> PrTlkReceiveCommand(StrArg prompt) {
   return command;
 }
 
-void PrTlkReset() {
+void ResetProcTalkState() {
   ProcTalkState& s = State();
   for (PrTlkProcess& p : s.peers) CloseDebugStream(p);
   s.peers.clear();
@@ -728,5 +729,9 @@ void PrTlkReset() {
   s.transport = &kStubTransport;
   s.consoleInput = nullptr;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetProcTalkState = RegisterReset(ResetProcTalkState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

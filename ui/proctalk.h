@@ -124,6 +124,6 @@ void PrTlkSetConsoleInput(std::FILE* in);
 
 // Closes every debug stream and forgets every peer; the transport and the
 // console input go back to their defaults.
-void PrTlkReset();
+void ResetProcTalkState();
 
 }  // namespace korvel

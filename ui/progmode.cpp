@@ -1,5 +1,6 @@
 // Scanner, parser and stack machine of programming mode.
 #include "ui/progmode.h"
+#include "foundation/state/reset.h"
 
 #include <cctype>
 #include <cmath>
@@ -667,9 +668,13 @@ int WxProgRun(const std::string& text) {
   return WxProgExecute();
 }
 
-void WxProgModeReset() {
+void ResetProgModeState() {
   Prog() = ProgState{};
   ProgSymbols() = ProgSymbolState{};
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetProgModeState = RegisterReset(ResetProgModeState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

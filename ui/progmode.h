@@ -110,6 +110,6 @@ double WxStdNormInv(double p);
 // The huge value returned by a failing built-in.
 double WxProgHuge();
 
-void WxProgModeReset();
+void ResetProgModeState();
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
 // Start-up and event entry.
 #include "ui/startup.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -356,6 +357,10 @@ void WxStart() {
   PRGEXI(1);
 }
 
-void WxStartupReset() { State() = StartupState{}; }
+void ResetStartupState() { State() = StartupState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetStartupState = RegisterReset(ResetStartupState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -46,6 +46,6 @@ WxMenuItem* WxMenuBarItem();
 void FileMenuCbk(const char* action, int* status);
 void VERSION_1(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
                std::span<char> spare2, std::span<char> date);
-void WxStartupReset();
+void ResetStartupState();
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
 // Start-up database and journal dialog.
 #include "ui/startup_dialog.h"
+#include "foundation/state/reset.h"
 
 #include <cstdlib>
 
@@ -189,6 +190,10 @@ bool WxJnlDbsExists() { return State().dialog != nullptr; }
 bool WxJnlDbsValuesGiven() { return State().valuesGiven; }
 void WxJnlDbsSetInProgress(bool inProgress) { State().inProgress = inProgress; }
 WxMenuItem* WxJnlDbsDialog() { return State().dialog; }
-void WxJnlDbsReset() { State() = JnlDbsState{}; }
+void ResetJnlDbsState() { State() = JnlDbsState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetJnlDbsState = RegisterReset(ResetJnlDbsState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

@@ -28,6 +28,6 @@ bool WxJnlDbsValuesGiven();
 // Set while the start-up dialog or questions run.
 void WxJnlDbsSetInProgress(bool inProgress);
 WxMenuItem* WxJnlDbsDialog();
-void WxJnlDbsReset();
+void ResetJnlDbsState();
 
 }  // namespace korvel

@@ -1,5 +1,6 @@
 // Application states, flags and item visibility.
 #include "ui/states.h"
+#include "foundation/state/reset.h"
 
 #include "ui/items.h"
 
@@ -179,6 +180,10 @@ void WxSetMenuBarItem(WxMenuItem* menuBar) { State().menuBar = menuBar; }
 void WxSetLayoutHook(WxLayoutHook hook) { State().layout = hook; }
 void WxSetReadingCommandFile(bool reading) { State().readingCommandFile = reading; }
 
-void WxStatesReset() { State() = StatesState{}; }
+void ResetStatesState() { State() = StatesState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetStatesState = RegisterReset(ResetStatesState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

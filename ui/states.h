@@ -47,6 +47,6 @@ void WxSetLayoutHook(WxLayoutHook hook);
 // While commands come from a command input file, Obsolete items count as active.
 void WxSetReadingCommandFile(bool reading);
 
-void WxStatesReset();
+void ResetStatesState();
 
 }  // namespace korvel

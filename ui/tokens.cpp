@@ -1,5 +1,6 @@
 // Tokeniser and command queue.
 #include "ui/tokens.h"
+#include "foundation/state/reset.h"
 
 #include <cctype>
 #include <cmath>
@@ -297,6 +298,10 @@ void WxTtyQueueComment(const std::string& raw) {
 void WxTtySetReadingFile(bool reading) { State().readingFile = reading; }
 bool WxTtyReadingFile() { return State().readingFile; }
 
-void WxTtyTokensReset() { State() = TokenState{}; }
+void ResetTokensState() { State() = TokenState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetTokensState = RegisterReset(ResetTokensState, ResetLayer::Interface);
+}  // namespace
 
 }  // namespace korvel

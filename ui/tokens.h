@@ -67,6 +67,6 @@ void WxTtyQueueComment(const std::string& raw);
 void WxTtySetReadingFile(bool reading);
 bool WxTtyReadingFile();
 
-void WxTtyTokensReset();
+void ResetTokensState();
 
 }  // namespace korvel

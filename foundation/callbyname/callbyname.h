@@ -80,7 +80,7 @@ int RtnRegister(RoutineAddress function, StrArg name, int32_t kind);
 // The first entry in registration order whose name equals name exactly, or,
 // for a kind-1 entry, whose first 95 characters equal those of name ignoring
 // ASCII case. Null for an absent name or when none matches. The entry stays
-// valid until RtnReset.
+// valid until ResetCallByNameState.
 const RoutineEntry* RtnFindEntry(StrArg name);
 // The function registered under name; std::monostate when none.
 RoutineAddress RtnGetAddress(StrArg name);
@@ -104,7 +104,7 @@ std::optional<std::string> RtnGetVersionText(StrArg name, StrArg word);
 std::vector<std::string> RtnNames();
 
 // Empties the registry and clears the last-call status; for tests.
-void RtnReset();
+void ResetCallByNameState();
 
 // ---------------------------------------------------------------------------
 // Calls by name from the computational code

@@ -1,5 +1,6 @@
 // The registry of named routines and the calls into it from the interface code.
 #include "foundation/callbyname/callbyname.h"
+#include "foundation/state/reset.h"
 
 #include <new>
 #include <string>
@@ -121,6 +122,10 @@ std::vector<std::string> RtnNames() {
   return names;
 }
 
-void RtnReset() { Registry() = callbyname_detail::RegistryState{}; }
+void ResetCallByNameState() { Registry() = callbyname_detail::RegistryState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetCallByNameState = RegisterReset(ResetCallByNameState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

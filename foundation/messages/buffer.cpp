@@ -51,8 +51,8 @@ void FillField(int line, int column, int width, char c) {
 
 // Buffer full: a non-fatal report naming ROUTINE, then the buffer is emptied.
 void ClearWhenFull(std::string_view routine) {
-  if (State().line_count < kMaxLines) return;
-  ReportNoAbort(routine, "CLEARING BUFFER: TOO MANY LINES IN BUFFER:", State().line_count);
+  if (State().lineCount < kMaxLines) return;
+  ReportNoAbort(routine, "CLEARING BUFFER: TOO MANY LINES IN BUFFER:", State().lineCount);
   EmptyBuffer();
 }
 
@@ -72,14 +72,14 @@ Field NextField() {
 
 // Last used column of the last line: its last character that is neither
 // blank nor NUL.
-int LastUsedColumn() { return static_cast<int>(PaddedLength(Line(State().line_count).view())); }
+int LastUsedColumn() { return static_cast<int>(PaddedLength(Line(State().lineCount).view())); }
 
 }  // namespace
 
 void AddLine(std::string_view text) {
   MessageState& s = State();
-  ++s.line_count;
-  Line(s.line_count) = text;
+  ++s.lineCount;
+  Line(s.lineCount) = text;
 }
 
 }  // namespace msg
@@ -97,11 +97,11 @@ void MSGPUT(std::string_view TEXT) {
   AddLine(std::string(text.substr(0, kFirstPiece)) + " &");
   text.remove_prefix(kFirstPiece);
   while (static_cast<int>(text.size()) > kFirstPiece) {
-    if (State().line_count >= kMaxLines) return;
+    if (State().lineCount >= kMaxLines) return;
     AddLine("& " + std::string(text.substr(0, kMiddlePiece)) + " &");
     text.remove_prefix(kMiddlePiece);
   }
-  if (State().line_count >= kMaxLines) return;
+  if (State().lineCount >= kMaxLines) return;
   AddLine("& " + std::string(text));
 }
 
@@ -111,11 +111,11 @@ void FINDLC(int& LINE, int& COL, int& WIDTH, int& NDEC, char& LETTER) {
   MessageState& s = State();
   LINE = COL = WIDTH = NDEC = 0;
   LETTER = ' ';
-  if (s.search_position <= 0) s.search_position = 1;
+  if (s.searchPosition <= 0) s.searchPosition = 1;
   // Only the lines of the current message are searched: the text of earlier
   // messages that stays behind them is no place for this message's values.
-  const int limit = s.line_count * kLineLength;
-  int p = s.search_position;
+  const int limit = s.lineCount * kLineLength;
+  int p = s.searchPosition;
   for (; p <= limit; ++p) {
     const char c = At(p);
     if (c == '$') break;
@@ -128,7 +128,7 @@ void FINDLC(int& LINE, int& COL, int& WIDTH, int& NDEC, char& LETTER) {
     }
   }
   if (p > limit) {
-    s.search_position = p;
+    s.searchPosition = p;
     ReportNoAbort("FINDLC", "$$ FIELD NOT FOUND, J=", p);
     return;
   }
@@ -154,7 +154,7 @@ void FINDLC(int& LINE, int& COL, int& WIDTH, int& NDEC, char& LETTER) {
   WIDTH = width;
   NDEC = decimals;
   LETTER = letter;
-  s.search_position = p + width;
+  s.searchPosition = p + width;
   const int after = p + width;
   if (after <= line_end && IsFieldLetter(At(after)))
     MSGILL("FINDLC", "$$ FIELD MAY NOT END WITH . E F G", after);
@@ -217,7 +217,7 @@ void MSGADD(int NBLANK, std::string_view TEXT) {
   MSGICK(1);
   MessageState& s = State();
   int last = 0;
-  if (s.line_count == 0) AddLine("");
+  if (s.lineCount == 0) AddLine("");
   else last = LastUsedColumn();
   const std::string_view text = PaddedTrim(TEXT);
   const int n = static_cast<int>(text.size());
@@ -227,9 +227,9 @@ void MSGADD(int NBLANK, std::string_view TEXT) {
   const int end = start + n - 1;
   const int limit = std::min(kLineLength - 2 - s.nstars, kLineLength);
   auto write_here = [&](std::string_view part) {
-    Chars<kLineLength>& l = Line(s.line_count);
+    Chars<kLineLength>& l = Line(s.lineCount);
     for (int c = start; c <= kLineLength; ++c) l[static_cast<std::size_t>(c - 1)] = ' ';
-    WriteAt(s.line_count, start, part);
+    WriteAt(s.lineCount, start, part);
   };
   if (end <= limit) {
     write_here(text);
@@ -292,7 +292,7 @@ void MSGOPR(int IOS) {
 
 void MSGGET(std::span<char> TEXT, int& LEN) {
   MessageState& s = State();
-  if (s.line_count == 0) {
+  if (s.lineCount == 0) {
     PadInto(TEXT, "");
     LEN = -1;
     return;
@@ -300,9 +300,9 @@ void MSGGET(std::span<char> TEXT, int& LEN) {
   const std::string_view first = Line(1).view();
   PadInto(TEXT, first);
   LEN = static_cast<int>(PaddedLength(first));
-  for (int k = 1; k < s.line_count; ++k) Line(k) = Line(k + 1).view();
-  --s.line_count;
-  s.search_position = std::max(s.search_position - kLineLength, 1);
+  for (int k = 1; k < s.lineCount; ++k) Line(k) = Line(k + 1).view();
+  --s.lineCount;
+  s.searchPosition = std::max(s.searchPosition - kLineLength, 1);
 }
 
 void MsgPut(const char* text) {

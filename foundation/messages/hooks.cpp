@@ -1,5 +1,6 @@
 // The upward hooks and their console defaults.
 #include "foundation/messages/hooks.h"
+#include "foundation/state/reset.h"
 
 #include <cstdio>
 #include <string>
@@ -15,8 +16,8 @@ namespace {
 struct HookState {
   UpwardHooks hooks{};
   int windup_depth = 0;        // wind-ups now running
-  std::string message_text;    // message being assembled by the console sink
-  std::string banner_text;     // banner lines being assembled
+  std::string messageText;    // message being assembled by the console sink
+  std::string bannerText;     // banner lines being assembled
 };
 
 HookState& HState() {
@@ -43,26 +44,26 @@ int OutputUnit() {
 
 UpwardHooks& Hooks() { return HState().hooks; }
 
-void ResetHooks() {
+void ResetHooksState() {
   HookState& s = HState();
   s.hooks = UpwardHooks{};
-  s.message_text.clear();
-  s.banner_text.clear();
+  s.messageText.clear();
+  s.bannerText.clear();
 }
 
 void AIMSGL(int KIND, int CODE, std::string_view TEXT) {
-  (Hooks().message_sink ? Hooks().message_sink : ConsoleMessageSink)(KIND, CODE, TEXT);
+  (Hooks().messageSink ? Hooks().messageSink : ConsoleMessageSink)(KIND, CODE, TEXT);
 }
 
 void AIBANL(int KIND, std::string_view TEXT) {
-  (Hooks().banner_sink ? Hooks().banner_sink : ConsoleBannerSink)(KIND, TEXT);
+  (Hooks().bannerSink ? Hooks().bannerSink : ConsoleBannerSink)(KIND, TEXT);
 }
 
-void AIPRTL(std::string_view TEXT) { (Hooks().print_sink ? Hooks().print_sink : ConsolePrintSink)(TEXT); }
+void AIPRTL(std::string_view TEXT) { (Hooks().printSink ? Hooks().printSink : ConsolePrintSink)(TEXT); }
 
-int WxPrintPageEnd() { return (Hooks().page_end ? Hooks().page_end : ConsolePageEnd)(); }
+int WxPrintPageEnd() { return (Hooks().pageEnd ? Hooks().pageEnd : ConsolePageEnd)(); }
 
-bool PrintAbortRequested() { return (Hooks().print_abort ? Hooks().print_abort : NoPrintAbort)(); }
+bool PrintAbortRequested() { return (Hooks().printAbort ? Hooks().printAbort : NoPrintAbort)(); }
 
 void WINDUP() {
   HookState& s = HState();
@@ -76,17 +77,17 @@ bool WindupInProgress() { return HState().windup_depth > 0; }
 void ConsoleMessageSink(int kind, int code, std::string_view text) {
   HookState& s = HState();
   if (kind == -1) {
-    s.message_text += TrimRight(text);
-    s.message_text += '\n';
+    s.messageText += TrimRight(text);
+    s.messageText += '\n';
     return;
   }
   if (kind < -1) return;
   // The console shows the message unless the log already goes to the console.
   std::string shown;
-  shown.swap(s.message_text);
-  const int log_unit = msg::State().log_unit;
-  const bool log_on_console = log_unit == kStandardOutputUnit && UnitName(log_unit).empty();
-  if (log_unit <= 0 || !log_on_console) {
+  shown.swap(s.messageText);
+  const int logUnit = msg::State().logUnit;
+  const bool log_on_console = logUnit == kStandardOutputUnit && UnitName(logUnit).empty();
+  if (logUnit <= 0 || !log_on_console) {
     std::fputs(shown.c_str(), stdout);
     std::fflush(stdout);
   }
@@ -96,14 +97,14 @@ void ConsoleMessageSink(int kind, int code, std::string_view text) {
 void ConsoleBannerSink(int kind, std::string_view text) {
   HookState& s = HState();
   if (kind == 0) {
-    s.banner_text += TrimRight(text);
-    s.banner_text += '\n';
+    s.bannerText += TrimRight(text);
+    s.bannerText += '\n';
     return;
   }
   if (kind < 0) return;
-  std::fputs(s.banner_text.c_str(), stdout);
+  std::fputs(s.bannerText.c_str(), stdout);
   std::fflush(stdout);
-  s.banner_text.clear();
+  s.bannerText.clear();
 }
 
 void ConsolePrintSink(std::string_view text) {
@@ -133,5 +134,9 @@ void ConsoleWindup() {
   UnitWriteLine(unit, " KORVEL FILES SAVED BY \"KORVEL:WINDUP\"");
   PRGEND("KORVEL");
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetHooksState = RegisterReset(ResetHooksState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

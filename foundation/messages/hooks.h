@@ -40,11 +40,11 @@ using PrintAbortHook = bool (*)();
 using WindupHook = void (*)();
 
 struct UpwardHooks {
-  MessageSinkHook message_sink;
-  BannerSinkHook banner_sink;
-  PrintSinkHook print_sink;
-  PageEndHook page_end;
-  PrintAbortHook print_abort;
+  MessageSinkHook messageSink;
+  BannerSinkHook bannerSink;
+  PrintSinkHook printSink;
+  PageEndHook pageEnd;
+  PrintAbortHook printAbort;
   WindupHook windup;
 };
 
@@ -53,7 +53,7 @@ struct UpwardHooks {
 UpwardHooks& Hooks();
 
 // Puts every default back (for tests and for a fresh start).
-void ResetHooks();
+void ResetHooksState();
 
 // Calls through the hooks, under the names the computational code uses.
 void AIMSGL(int KIND, int CODE, std::string_view TEXT);

@@ -1,6 +1,7 @@
 // Set-up of the message module, issuing with severities and star prefixes,
 // level suppression and the message log.
 #include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <cctype>
@@ -50,7 +51,7 @@ std::string_view LineText(int k) {
 void SendLines(const std::string& first_prefix) {
   const MessageState& s = State();
   const std::string further(static_cast<std::size_t>(std::max(s.nstars + 1, 0)), ' ');
-  for (int k = 1; k <= s.line_count; ++k) {
+  for (int k = 1; k <= s.lineCount; ++k) {
     std::string line = (k == 1 ? first_prefix : further);
     line += LineText(k);
     AIMSGL(-1, -1, PaddedTo(line, kChannelWidth));
@@ -73,7 +74,7 @@ void TIDMEL(int LUN, int& NSTARS, int& MSTARU) {
     NSTARS = MSTARU;
   }
   MessageState& s = State();
-  s.log_unit = LUN;
+  s.logUnit = LUN;
   s.nstars = NSTARS;
   s.mstaru = MSTARU;
   s.lstaru = 0;
@@ -116,7 +117,7 @@ void MSGUSE(int ISEV) {
   }
   sev = std::clamp(sev, 0, s.mstaru);
 
-  if (LevelOf(sev) > 0 || s.line_count == 0) {
+  if (LevelOf(sev) > 0 || s.lineCount == 0) {
     EmptyBuffer();
     return;
   }
@@ -162,17 +163,17 @@ void MSGLVL(std::string_view OPTION, int LEVEL) {
 
 void MSGLOG(std::string_view TEXT) {
   MessageState& s = State();
-  if (s.log_unit <= 0) return;
-  if (!s.log_checked) {
-    s.log_checked = true;
-    s.log_open = UnitIsOpen(s.log_unit);
+  if (s.logUnit <= 0) return;
+  if (!s.logChecked) {
+    s.logChecked = true;
+    s.logOpen = UnitIsOpen(s.logUnit);
   }
-  if (!s.log_open) return;
+  if (!s.logOpen) return;
   std::string_view text = PaddedTrim(TEXT);
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     const std::string_view piece = text.substr(0, lf);
-    UnitWriteLine(s.log_unit, " " + std::string(piece));
+    UnitWriteLine(s.logUnit, " " + std::string(piece));
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }
@@ -188,6 +189,10 @@ void VERSION_9(std::span<char> name, std::span<char> description, std::span<char
   PadInto(date, "13-APR-2011");
 }
 
-void MessagesReset() { State() = MessageState{}; }
+void ResetMessagesState() { State() = MessageState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetMessagesState = RegisterReset(ResetMessagesState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

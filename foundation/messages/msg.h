@@ -160,6 +160,6 @@ void MSGICK(int FLAG);
 // ---- Tests ---------------------------------------------------------------
 
 // Puts the module back into its state at program start (not set up).
-void MessagesReset();
+void ResetMessagesState();
 
 }  // namespace korvel

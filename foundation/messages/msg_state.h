@@ -18,11 +18,11 @@ struct MessageState {
   // Buffer. Line k (1-based) is lines[k - 1]; the search position runs
   // through the buffer row by row, (line - 1) * 80 + column.
   std::array<Chars<kLineLength>, kMaxLines> lines;
-  int line_count = 0;
-  int search_position = 1;
+  int lineCount = 0;
+  int searchPosition = 1;
 
   // Settings of the set-up.
-  int log_unit = 0;
+  int logUnit = 0;
   int nstars = 0;  // star columns in front of issued lines
   int mstaru = 0;  // highest severity
   int lstaru = 0;  // default severity
@@ -31,18 +31,18 @@ struct MessageState {
   std::array<int, kLevelCount> levels{};
 
   // The log unit is asked once per run whether it is open.
-  bool log_checked = false;
-  bool log_open = false;
+  bool logChecked = false;
+  bool logOpen = false;
 
   // Status record.
-  int status_code = 0;
-  int status_severity = 0;
-  Chars<40> status_in;
-  Chars<40> status_set_by;
+  int statusCode = 0;
+  int statusSeverity = 0;
+  Chars<40> statusIn;
+  Chars<40> statusSetBy;
   int trace = 0;
 
   // Usage reports: "NO ABORT" clears the abort flag for the next report.
-  bool abort_next = true;
+  bool abortNext = true;
   bool initialised = false;
 };
 
@@ -53,8 +53,8 @@ inline Chars<kLineLength>& Line(int k) { return State().lines[static_cast<std::s
 
 // Empties the buffer: no lines, search from position 1.
 inline void EmptyBuffer() {
-  State().line_count = 0;
-  State().search_position = 1;
+  State().lineCount = 0;
+  State().searchPosition = 1;
 }
 
 // A non-fatal usage report.

@@ -56,35 +56,35 @@ void MSGSTS(std::string_view IN, std::string_view SETBY, int CODE, int SEV) {
       MSGADD(1, IN);
     }
   }
-  s.status_in = IN;
-  s.status_set_by = SETBY;
-  s.status_code = CODE;
-  s.status_severity = SEV;
+  s.statusIn = IN;
+  s.statusSetBy = SETBY;
+  s.statusCode = CODE;
+  s.statusSeverity = SEV;
 }
 
 void MSGSTR() {
   MessageState& s = State();
-  s.status_code = 0;
-  s.status_severity = 0;
-  s.status_in = "";
-  s.status_set_by = "";
+  s.statusCode = 0;
+  s.statusSeverity = 0;
+  s.statusIn = "";
+  s.statusSetBy = "";
 }
 
 void MSGSTG(int& CODE, int& SEV) {
-  CODE = State().status_code;
-  SEV = State().status_severity;
+  CODE = State().statusCode;
+  SEV = State().statusSeverity;
 }
 
 void MSGSTN(std::span<char> IN, std::span<char> SETBY) {
-  PadInto(IN, State().status_in.view());
-  PadInto(SETBY, State().status_set_by.view());
+  PadInto(IN, State().statusIn.view());
+  PadInto(SETBY, State().statusSetBy.view());
 }
 
-bool MSGSTE() { return State().status_severity == 2; }
+bool MSGSTE() { return State().statusSeverity == 2; }
 
 void MSGSTU(int MODE) {
   MessageState& s = State();
-  const int sev = s.status_severity;
+  const int sev = s.statusSeverity;
   const bool problem = sev == 1 || sev == 2;
   // Below -1 the mode acts as 0 for errors and warnings, as 1 otherwise.
   int mode = MODE;
@@ -133,15 +133,15 @@ void MsgTrace(const char* in, const char* setBy, const char* text) {
 }
 
 void MsgStatusUse(int mode) { MSGSTU(mode); }
-int MsgStatusSeverity() { return State().status_severity; }
-int MsgStatusCode() { return State().status_code; }
-int MsgStatusIsBad() { return State().status_severity != 0 ? 1 : 0; }
-int MsgStatusIsError() { return State().status_severity == 2 ? 1 : 0; }
+int MsgStatusSeverity() { return State().statusSeverity; }
+int MsgStatusCode() { return State().statusCode; }
+int MsgStatusIsBad() { return State().statusSeverity != 0 ? 1 : 0; }
+int MsgStatusIsError() { return State().statusSeverity == 2 ? 1 : 0; }
 
 void MSGILL(std::string_view ROUTINE, std::string_view TEXT, int VALUE) {
   MessageState& s = State();
   if (PaddedTrim(ROUTINE) == "NO ABORT") {
-    s.abort_next = false;
+    s.abortNext = false;
     return;
   }
   const int unit = OutputUnit();
@@ -150,18 +150,18 @@ void MSGILL(std::string_view ROUTINE, std::string_view TEXT, int VALUE) {
   char value[16];
   std::snprintf(value, sizeof value, "%8d", VALUE);
   UnitWriteLine(unit, "      " + std::string(TEXT) + " " + value);
-  if (s.line_count == 0) {
+  if (s.lineCount == 0) {
     UnitWriteLine(unit, "      MESSAGE BUFFER IS EMPTY.");
   } else {
     UnitWriteLine(unit, "      CONTENTS OF MESSAGE BUFFER:");
-    for (int k = 1; k <= s.line_count; ++k) {
+    for (int k = 1; k <= s.lineCount; ++k) {
       const std::string_view line = Line(k).trimmed();
       UnitWriteLine(unit, line.empty() ? std::string(" ") : "      " + std::string(line));
     }
   }
   UnitWriteLine(unit, " ");
-  if (!s.abort_next) {
-    s.abort_next = true;
+  if (!s.abortNext) {
+    s.abortNext = true;
     return;
   }
   // A usage error met while the wind-up runs must not start it afresh: the

@@ -1,6 +1,7 @@
 // Error package: the pending error, the recovery switch and the last saved
 // message, with the reports of SETERR.
 #include "foundation/numerics/errors.h"
+#include "foundation/state/reset.h"
 
 #include <string>
 
@@ -127,6 +128,10 @@ void SETERR(std::string_view MESSG, int NMESSG, int NERR, int IOPT) {
   ERSTOP();
 }
 
-void ResetErrorPackage() { State() = ErrorPackageState{}; }
+void ResetErrorPackageState() { State() = ErrorPackageState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetErrorPackageState = RegisterReset(ResetErrorPackageState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

@@ -50,6 +50,6 @@ void ERROFF();
 
 // Restores the state of a fresh process: no error pending, recovery off,
 // blank message. For tests.
-void ResetErrorPackage();
+void ResetErrorPackageState();
 
 }  // namespace korvel

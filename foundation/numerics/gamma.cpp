@@ -16,6 +16,7 @@
 // bracket h are lost, and DGAMIC (h) and D9LGIT (h*) warn once h falls below
 // sqrt(eps). Elsewhere the results carry close to full double precision.
 #include "foundation/numerics/gamma.h"
+#include "foundation/state/reset.h"
 
 #include <cassert>
 #include <cmath>
@@ -436,5 +437,9 @@ double DGAMIC(double A, double X) {
 }
 
 void ResetGammaState() { State() = GammaState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetGammaState = RegisterReset(ResetGammaState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

@@ -1,6 +1,7 @@
 // Low-level print pages: line and page counting, page starts and headings,
 // on a print unit or the screen's print window.
 #include "foundation/print/pages.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <array>
@@ -478,8 +479,12 @@ void ILLUSE(std::string_view ROUTINE, std::string_view REASON, int VALUE) {
   PRGEXI(1);
 }
 
-void PrintPagesReset() { State() = PagesState{}; }
+void ResetPrintPagesState() { State() = PagesState{}; }
 
 bool PrintPagesReady() { return State().unit != 0; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetPrintPagesState = RegisterReset(ResetPrintPagesState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

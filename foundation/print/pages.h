@@ -108,7 +108,7 @@ void VERSION_8(std::span<char> name, std::span<char> description, std::span<char
 // ---- tests ------------------------------------------------------------------
 
 // Back to the state at program start (not set up: unit 0).
-void PrintPagesReset();
+void ResetPrintPagesState();
 // True once INIOPT has run.
 bool PrintPagesReady();
 

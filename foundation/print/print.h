@@ -149,6 +149,6 @@ void PTDUMP();
 // ---- tests ------------------------------------------------------------------
 
 // Back to the state at program start, low-level module included.
-void PrintReset();
+void ResetPrintState();
 
 }  // namespace korvel

@@ -13,7 +13,7 @@ namespace print {
 
 void WriteDeviceLine(std::string_view text) {
   const State& s = S();
-  if (DeviceAt(s.active_device).type == kPrintScreen) WRSCR(text);
+  if (DeviceAt(s.activeDevice).type == kPrintScreen) WRSCR(text);
   else WRLINE(text);
 }
 
@@ -126,11 +126,11 @@ void FillCells(int table) {
         for (int q = 1; q <= t.nfields[static_cast<std::size_t>(l - 1)]; ++q) {
           if (FieldOf(t, l, q) != f) continue;
           Cell& c = s.cells[static_cast<std::size_t>(l - 1)][static_cast<std::size_t>(q - 1)];
-          c.out_line = o;
+          c.outLine = o;
           c.slot = k;
           c.type = Prop(f, kPropType);
           c.width = EffectiveWidth(table, f);
-          c.real_format = PTGFPR(table, f, kPropRealFormat);
+          c.realFormat = PTGFPR(table, f, kPropRealFormat);
           c.decimals = PTGFPR(table, f, kPropDecimals);
           c.exponent = PTGFPR(table, f, kPropExponent);
           c.scale = PTGFPR(table, f, kPropScale);
@@ -175,14 +175,14 @@ void ColumnHeadings(int table, bool csv, int width) {
       }
       PutAt(line, column, name);
     }
-    s.colhead_length[static_cast<std::size_t>(o)] = TrimmedLength(line, kLineBuffer);
-    longestName = std::max(longestName, s.colhead_length[static_cast<std::size_t>(o)]);
+    s.colheadLength[static_cast<std::size_t>(o)] = TrimmedLength(line, kLineBuffer);
+    longestName = std::max(longestName, s.colheadLength[static_cast<std::size_t>(o)]);
     longestEnd = std::max(longestEnd, s.ends[static_cast<std::size_t>(o)]);
   }
   const int dashes = std::min(std::max(longestName, longestEnd), kLineBuffer);
   auto& dash = s.colhead[static_cast<std::size_t>(s.nout)];
   std::fill_n(dash.begin(), dashes, '-');
-  s.colhead_length[static_cast<std::size_t>(s.nout)] = dashes;
+  s.colheadLength[static_cast<std::size_t>(s.nout)] = dashes;
   s.ncolheads = s.nout + 1;
   if (csv) {
     for (int h = 0; h < s.ncolheads; ++h) {
@@ -193,12 +193,12 @@ void ColumnHeadings(int table, bool csv, int width) {
         const Slot& slot = s.slots[static_cast<std::size_t>(o)][static_cast<std::size_t>(k)];
         PutAt(line, slot.column + slot.width, k + 1 < n ? ";" : " ");
       }
-      s.colhead_length[static_cast<std::size_t>(h)] = LastEnd(o);
+      s.colheadLength[static_cast<std::size_t>(h)] = LastEnd(o);
     }
   }
   // The low-level module takes no heading line wider than the device.
   for (int h = 0; h < s.ncolheads; ++h) {
-    int& length = s.colhead_length[static_cast<std::size_t>(h)];
+    int& length = s.colheadLength[static_cast<std::size_t>(h)];
     length = std::clamp(length, 0, width);
   }
   (void)table;
@@ -236,18 +236,18 @@ void PTATAB(std::string_view name, int& table, int& status) {
     status = 116;
     return;
   }
-  s.stop_output = false;
+  s.stopOutput = false;
   int mark = 0;
-  switch (s.start_mode) {
+  switch (s.startMode) {
     case 0: mark = 0; break;
     case 1: mark = 1; break;
-    case 2: mark = 0; s.start_mode = 1; break;
-    case 3: mark = 1; s.start_mode = 0; break;
+    case 2: mark = 0; s.startMode = 1; break;
+    case 3: mark = 1; s.startMode = 0; break;
     default: mark = 0; break;
   }
   s.active = found;
-  s.active_device = s.selected;
-  s.page_started = mark;
+  s.activeDevice = s.selected;
+  s.pageStarted = mark;
   for (auto& line : s.colhead) line.fill(' ');
   s.nslots.fill(0);
   s.ends.fill(0);
@@ -270,19 +270,19 @@ void PTATAB(std::string_view name, int& table, int& status) {
   const int nheads = std::min(s.ncolheads, kColumnHeadingLines);
   int nmain = file ? std::min(s.nheading, 5) : 0;
   int nsubWanted = file ? std::min(t.nheadings, 5) : 0;
-  if (nheads + 2 > d.page_length) {
+  if (nheads + 2 > d.pageLength) {
     status = 90;
     return;
   }
-  while (nmain + nsubWanted + nheads + 1 >= d.page_length && nsubWanted > 0) --nsubWanted;
-  while (nmain + nheads + 1 >= d.page_length && nmain > 0) --nmain;
+  while (nmain + nsubWanted + nheads + 1 >= d.pageLength && nsubWanted > 0) --nsubWanted;
+  while (nmain + nheads + 1 >= d.pageLength && nmain > 0) --nmain;
 
   INIUNI(d.unit);
   // Headings of an earlier activation must not count against this page.
   MAIHDG({}, 0, false);
   SUBHDG({}, 0, false);
   TABHDG({}, 0);
-  INIPAG(d.page_length, d.width, 1, false);
+  INIPAG(d.pageLength, d.width, 1, false);
 
   // Heading limits of the low-level module, by heading width.
   const int w = PrintHeadingWidth();
@@ -298,7 +298,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
   }
 
   // Sub heading: the table's first heading texts.
-  static std::array<std::array<char, kTextMax>, 5> texts;
+  auto& texts = s.subHeadingTexts;
   std::array<std::string_view, 5> sub{};
   int nsub = 0;
   if (file) {
@@ -311,8 +311,8 @@ void PTATAB(std::string_view name, int& table, int& status) {
       const std::string_view text(texts[static_cast<std::size_t>(k)].data(), static_cast<std::size_t>(read));
       sub[static_cast<std::size_t>(k)] = Limit(Limit(text, 132), w == 79 ? 44 : w - 54);
     }
-    SUBHDG(sub, nsub, s.start_of_printout);
-    s.start_of_printout = false;
+    SUBHDG(sub, nsub, s.startOfPrintout);
+    s.startOfPrintout = false;
   } else {
     SUBHDG(sub, 0, true);
   }
@@ -320,7 +320,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
   std::array<std::string_view, kColumnHeadingLines> heads{};
   for (int h = 0; h < nheads; ++h) {
     heads[static_cast<std::size_t>(h)] = std::string_view(s.colhead[static_cast<std::size_t>(h)].data(),
-                                                          static_cast<std::size_t>(s.colhead_length[static_cast<std::size_t>(h)]));
+                                                          static_cast<std::size_t>(s.colheadLength[static_cast<std::size_t>(h)]));
   }
   TABHDG(heads, nheads);
 
@@ -328,7 +328,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
     if ((status = OpenDeviceFile(s.selected)) != 0) return;
   }
   s.abort = false;
-  s.pending_stop = false;
+  s.pendingStop = false;
   for (auto& line : s.out) line.fill(' ');
   s.dirty.fill(0);
   status = 0;

@@ -2,6 +2,7 @@
 // print files behind file devices.
 #include <algorithm>
 
+#include "foundation/state/reset.h"
 #include "foundation/print/pages.h"
 #include "foundation/print/print.h"
 #include "foundation/print/print_state.h"
@@ -25,7 +26,7 @@ int OpenDeviceFile(int device) {
   if (ios != 0) return 120;
   d.open = 1;
   const State& s = S();
-  BANPAG(d.unit, s.program_name.trimmed(), s.title.trimmed(), s.version.trimmed(), s.text4.trimmed(),
+  BANPAG(d.unit, s.programName.trimmed(), s.title.trimmed(), s.version.trimmed(), s.text4.trimmed(),
          s.text5.trimmed(), s.date.trimmed(), d.width == 79 ? "NARROW" : "LONG");
   return 0;
 }
@@ -73,7 +74,7 @@ void PTINIT(int dumpUnit, int& status) {
   if (!PrintPagesReady()) INIOPT();
   State& s = S();
   s = State{};
-  s.dump_unit = dumpUnit;
+  s.dumpUnit = dumpUnit;
   for (Device& d : s.devices) ResetDeviceSlot(d);
   for (Field& f : s.fields) f.props[0] = -1;
   status = 0;
@@ -88,8 +89,8 @@ void PTPROG(std::string_view systemName, std::string_view programName, std::stri
   }
   status = 0;
   State& s = S();
-  s.system_name = systemName;
-  s.program_name = programName;
+  s.systemName = systemName;
+  s.programName = programName;
   s.title = title;
   s.version = version;
   s.text4 = text4;
@@ -103,8 +104,8 @@ void PTPROG(std::string_view systemName, std::string_view programName, std::stri
     for (std::size_t i = 0; i < n; ++i) first[static_cast<std::size_t>(column - 1) + i] = text[i];
   };
   put(1, "PROGRAM:", 8);
-  put(10, s.system_name.view(), 8);
-  put(19, s.program_name.view(), 9);
+  put(10, s.systemName.view(), 8);
+  put(19, s.programName.view(), 9);
   put(29, s.version.view(), 7);
   put(37, s.date.view(), 11);
   const int extra = std::max(count, 0);
@@ -139,10 +140,10 @@ void PTDDEV(std::string_view name, int unit, int type, int& device, int& status)
   d.open = 0;
   if (type == kPrintScreen) {
     d.width = 79;
-    d.page_length = 24;
+    d.pageLength = 24;
   } else {
     d.width = 131;
-    d.page_length = GETNLP();
+    d.pageLength = GETNLP();
   }
   status = 0;
 }
@@ -183,7 +184,7 @@ void PTDSIZ(int device, int pageLength, int width, int& status) {
   }
   Device& d = DeviceAt(device);
   if (width > 0) d.width = std::min(width, kMaxWidth);
-  if (pageLength > 0) d.page_length = pageLength;
+  if (pageLength > 0) d.pageLength = pageLength;
   status = 0;
 }
 
@@ -245,7 +246,7 @@ void PTBEGN() {
     SetPrintLine(0);  // a fresh screen page
   }
   SetPrintWidthClass(d.width < 81 ? 2 : (d.width >= 133 ? 3 : 1));
-  s.start_of_printout = true;
+  s.startOfPrintout = true;
 }
 
 void VERSION_7(std::span<char> name, std::span<char> description, std::span<char> version,
@@ -258,11 +259,15 @@ void VERSION_7(std::span<char> name, std::span<char> description, std::span<char
   PadInto(date, "13-APR-2011");
 }
 
-void PrintReset() {
+void ResetPrintState() {
   S() = State{};
   for (Device& d : S().devices) ResetDeviceSlot(d);
   for (Field& f : S().fields) f.props[0] = -1;
-  PrintPagesReset();
+  ResetPrintPagesState();
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetPrintState = RegisterReset(ResetPrintState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

@@ -86,13 +86,13 @@ class DumpWriter {
 void PTDUMP() {
   const State& s = S();
   int ios = 0;
-  OPNFIL(s.dump_unit, "", "PTDUMP", ".DMP", "NEW", "FORMATTED", ios);
+  OPNFIL(s.dumpUnit, "", "PTDUMP", ".DMP", "NEW", "FORMATTED", ios);
   if (ios != 0) {
     int ignored = 0;
-    CLSUNI(s.dump_unit, ignored);
+    CLSUNI(s.dumpUnit, ignored);
     return;
   }
-  DumpWriter w(s.dump_unit);
+  DumpWriter w(s.dumpUnit);
   int usedTexts = 0;
   for (int k = 0; k < s.ntexts; ++k) usedTexts += s.texts[static_cast<std::size_t>(k)].used ? 1 : 0;
   const std::pair<const char*, int> counters[] = {
@@ -101,7 +101,7 @@ void PTDUMP() {
       {" Table being defined at the moment        :", s.defining},
       {" Number of fields used in field buffer    :", s.nfields},
       {" Number of names used in name buffer      :", s.nnames},
-      {" Last table used in common block          :", s.last_filled},
+      {" Last table used in common block          :", s.lastFilled},
       {" Number of lines in program heading print :", s.nheading},
       {" Number of lines in text buffer           :", usedTexts},
   };
@@ -112,7 +112,7 @@ void PTDUMP() {
   for (int k = 1; k <= s.ndevices; ++k) {
     const Device& d = DeviceAt(k);
     w.Line("     Device" + DumpWriter::Number(k, 3) + ":" + DumpWriter::Number(d.open, 4) + DumpWriter::Number(d.unit, 4) +
-           DumpWriter::Number(d.type, 4) + DumpWriter::Number(d.width, 4) + DumpWriter::Number(d.page_length, 4));
+           DumpWriter::Number(d.type, 4) + DumpWriter::Number(d.width, 4) + DumpWriter::Number(d.pageLength, 4));
   }
   w.Blank();
   for (int k = 1; k <= s.ntables; ++k) {
@@ -180,7 +180,7 @@ void PTDUMP() {
     w.Line(" " + text);
   }
   int ignored = 0;
-  CLSUNI(s.dump_unit, ignored);
+  CLSUNI(s.dumpUnit, ignored);
 }
 
 }  // namespace korvel

@@ -16,11 +16,11 @@ using namespace print;
 
 namespace {
 
-bool Suppressed() { return S().stop_output || S().abort; }
+bool Suppressed() { return S().stopOutput || S().abort; }
 
 bool Active(int table) { return S().active != 0 && table == S().active; }
 
-const Device& ActiveDevice() { return DeviceAt(S().active_device); }
+const Device& ActiveDevice() { return DeviceAt(S().activeDevice); }
 
 // Line and sequential-number checks of the value calls, then the cell.
 int FindCell(int line, int seq, const Cell*& cell) {
@@ -34,12 +34,12 @@ int FindCell(int line, int seq, const Cell*& cell) {
 // The W columns of the output line where a cell's value goes.
 std::span<char> ValueField(const Cell& c) {
   State& s = S();
-  const Slot& slot = s.slots[static_cast<std::size_t>(c.out_line)][static_cast<std::size_t>(c.slot)];
+  const Slot& slot = s.slots[static_cast<std::size_t>(c.outLine)][static_cast<std::size_t>(c.slot)];
   const int first = std::clamp(slot.pos - 1, 0, kLineBuffer);
   const int width = std::clamp(c.width, 0, kLineBuffer - first);
-  int& dirty = s.dirty[static_cast<std::size_t>(c.out_line)];
+  int& dirty = s.dirty[static_cast<std::size_t>(c.outLine)];
   dirty = std::max(dirty, first + width);
-  return {s.out[static_cast<std::size_t>(c.out_line)].data() + first, static_cast<std::size_t>(width)};
+  return {s.out[static_cast<std::size_t>(c.outLine)].data() + first, static_cast<std::size_t>(width)};
 }
 
 // Page control of the active table before `count` lines, after forcing the
@@ -47,16 +47,16 @@ std::span<char> ValueField(const Cell& c) {
 int StartAndControl(int count, int mode, bool forceOnFile) {
   State& s = S();
   int status = 0;
-  if (s.page_started == 0) {
-    s.page_started = 1;
+  if (s.pageStarted == 0) {
+    s.pageStarted = 1;
     if (forceOnFile && IsFileDevice(ActiveDevice())) {
       int zero = 0;
-      PTPGCT("", s.active_device, zero, mode, status);
+      PTPGCT("", s.activeDevice, zero, mode, status);
       if (status != 0) return status;
     }
   }
   int n = count;
-  PTPGCT("", s.active_device, n, mode, status);
+  PTPGCT("", s.activeDevice, n, mode, status);
   return status;
 }
 
@@ -79,7 +79,7 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 int TextLine(std::string_view text, int mode) {
   int status = 0;
   int one = 1;
-  PTPGCT("PTWTXT", S().active_device, one, mode, status);
+  PTPGCT("PTWTXT", S().activeDevice, one, mode, status);
   if (status != 0) return status;
   if (Suppressed()) return 1;
   WriteFree(text);
@@ -100,7 +100,7 @@ void PTPGCT(std::string_view entry, int device, int& count, int mode, int& statu
     NEWPAG(count, mode);
     return;
   }
-  if (count > 0 && GETLIN() + count < d.page_length) {
+  if (count > 0 && GETLIN() + count < d.pageLength) {
     NEWSCR(count, mode);
     return;
   }
@@ -114,17 +114,17 @@ void PTSEND(int& status) {
   status = 0;
   switch (WxPrintPageEnd()) {
     case 0:
-      s.stop_output = true;
-      s.pending_stop = true;
+      s.stopOutput = true;
+      s.pendingStop = true;
       s.abort = false;
       break;
     case 1:
-      s.stop_output = false;
+      s.stopOutput = false;
       s.abort = false;
       break;
     case 2:
       s.abort = true;
-      s.stop_output = false;
+      s.stopOutput = false;
       break;
     default:
       status = 100;
@@ -133,13 +133,13 @@ void PTSEND(int& status) {
 }
 
 bool PTABRT() {
-  S().pending_stop = false;
+  S().pendingStop = false;
   return S().abort;
 }
 
 void PTNPAG(int table, int& mode, int& status) {
   State& s = S();
-  if (s.pending_stop) {
+  if (s.pendingStop) {
     status = -8;
     return;
   }
@@ -149,20 +149,20 @@ void PTNPAG(int table, int& mode, int& status) {
   }
   status = 0;
   const Table& t = TableAt(table);
-  if (t.page_heading) {
+  if (t.pageHeading) {
     if (mode < 0 || mode > 2) mode = 1;
     int count = mode == 1 ? 0 : s.ncolheads;
-    PTPGCT("PTNPAG", s.active_device, count, mode, status);
+    PTPGCT("PTNPAG", s.activeDevice, count, mode, status);
     return;
   }
   if (mode == 1) {
     int zero = 0;
-    PTPGCT("PTNPAG", s.active_device, zero, 0, status);
+    PTPGCT("PTNPAG", s.activeDevice, zero, 0, status);
   }
 }
 
 void PTNLIN(int table, int count, int mode, int& status) {
-  if (S().pending_stop) {
+  if (S().pendingStop) {
     status = -8;
     return;
   }
@@ -192,7 +192,7 @@ const Cell* TypedCell(int table, int line, int seq, int type, int wrong_type, in
     status = wrong_type;
     return nullptr;
   }
-  if (c->out_line < 0) {
+  if (c->outLine < 0) {
     status = hidden;
     return nullptr;
   }
@@ -211,7 +211,7 @@ void PTPRVA(int table, int line, int seq, float value, int& status) {
   const Cell* c = TypedCell(table, line, seq, kTypeReal, 113, -4, status);
   if (c == nullptr) return;
   const std::span<char> field = ValueField(*c);
-  switch (c->real_format) {
+  switch (c->realFormat) {
     case kFormatF:
       if (FixedOverflows(value, c->width, c->decimals)) std::fill(field.begin(), field.end(), '*');
       else FixedField(field, value, c->decimals);
@@ -248,17 +248,17 @@ void PTPFTX(int table, int line, int seq, std::string_view text, int& mode, int&
   if (mode != 1 && mode != 2) mode = 1;
   const std::size_t n = PaddedLength(text);
   if (n == 0) return;
-  if (c->out_line < 0) {
+  if (c->outLine < 0) {
     status = -9;
     return;
   }
   State& s = S();
-  const Slot& slot = s.slots[static_cast<std::size_t>(c->out_line)][static_cast<std::size_t>(c->slot)];
+  const Slot& slot = s.slots[static_cast<std::size_t>(c->outLine)][static_cast<std::size_t>(c->slot)];
   const int first = std::clamp(slot.pos - 1, 0, kLineBuffer);
-  const int room = mode == 1 ? slot.width : s.ends[static_cast<std::size_t>(c->out_line)] - first;
+  const int room = mode == 1 ? slot.width : s.ends[static_cast<std::size_t>(c->outLine)] - first;
   const int count = std::clamp(static_cast<int>(n), 0, std::clamp(room, 0, kLineBuffer - first));
-  std::copy_n(text.data(), count, s.out[static_cast<std::size_t>(c->out_line)].data() + first);
-  int& dirty = s.dirty[static_cast<std::size_t>(c->out_line)];
+  std::copy_n(text.data(), count, s.out[static_cast<std::size_t>(c->outLine)].data() + first);
+  int& dirty = s.dirty[static_cast<std::size_t>(c->outLine)];
   dirty = std::max(dirty, first + count);
 }
 
@@ -270,7 +270,7 @@ void PTPEND(int table, int& status) {
     return;
   }
   State& s = S();
-  const int mode = TableAt(table).page_heading ? 1 : 0;
+  const int mode = TableAt(table).pageHeading ? 1 : 0;
   if ((status = StartAndControl(s.nout, mode, true)) != 0 || Suppressed()) return;
   const bool csv = ActiveDevice().type == kPrintCsv;
   for (int o = 0; o < s.nout; ++o) {
@@ -295,7 +295,7 @@ void PTPEND(int table, int& status) {
 }
 
 void PTWLIN(int table, std::string_view text, int& status) {
-  if (S().pending_stop) {
+  if (S().pendingStop) {
     status = -8;
     return;
   }
@@ -309,7 +309,7 @@ void PTWLIN(int table, std::string_view text, int& status) {
 
 void PTNOME(int table, int& status) {
   State& s = S();
-  if (s.pending_stop) {
+  if (s.pendingStop) {
     status = -8;
     return;
   }
@@ -319,14 +319,14 @@ void PTNOME(int table, int& status) {
   }
   status = 0;
   if (ActiveDevice().type == kPrintScreen) return;
-  if (s.page_started == 0) {
-    s.page_started = 1;
+  if (s.pageStarted == 0) {
+    s.pageStarted = 1;
     int zero = 0;
-    PTPGCT("PTNOME", s.active_device, zero, 0, status);
+    PTPGCT("PTNOME", s.activeDevice, zero, 0, status);
     if (status != 0 || Suppressed()) return;
   }
   int five = 5;
-  PTPGCT("PTNOME", s.active_device, five, 0, status);
+  PTPGCT("PTNOME", s.activeDevice, five, 0, status);
   if (status != 0 || Suppressed()) return;
   for (const std::string_view line : {" ", " ", "NOMENCLATURE:", " "}) {
     PTWLIN(table, line, status);
@@ -340,7 +340,7 @@ void PTNOME(int table, int& status) {
     }
   }
   if (longest == 0) return;
-  static std::array<char, kTextMax> explanation;
+  auto& explanation = S().explanationText;
   for (int l = 1; l <= t.lines; ++l) {
     for (int q = 1; q <= t.nfields[static_cast<std::size_t>(l - 1)]; ++q) {
       const int f = FieldOf(t, l, q);

@@ -63,7 +63,7 @@ struct Device {
   int unit = 0;
   int type = 0;
   int width = 0;
-  int page_length = 0;
+  int pageLength = 0;
   int open = 0;
   Chars<80> prefix;
   Chars<80> file;
@@ -80,7 +80,7 @@ struct Table {
   int width = 0;
   int nheadings = 0;
   std::array<int, kHeadingTexts> headings{};
-  bool page_heading = true;
+  bool pageHeading = true;
 };
 
 struct Field {
@@ -105,11 +105,11 @@ struct Slot {
 
 // Where a record field lands in the output layout, and how it is formatted.
 struct Cell {
-  int out_line = -1;  // 0-based output line; -1 not in the layout
+  int outLine = -1;  // 0-based output line; -1 not in the layout
   int slot = -1;
   int type = 0;
   int width = 0;
-  int real_format = 0;
+  int realFormat = 0;
   int decimals = 0;
   int exponent = 0;
   int scale = 0;
@@ -118,12 +118,12 @@ struct Cell {
 
 struct State {
   // ---- configuration ----
-  int dump_unit = 0;
+  int dumpUnit = 0;
   std::array<Device, kDevices> devices{};
   int ndevices = 0;
   int selected = 0;
-  Chars<8> system_name;
-  Chars<9> program_name;
+  Chars<8> systemName;
+  Chars<9> programName;
   Chars<256> title;
   Chars<8> version;
   Chars<8> text4;
@@ -131,15 +131,15 @@ struct State {
   Chars<11> date;
   std::array<Chars<60>, 6> heading{};
   int nheading = 0;
-  bool start_of_printout = false;
-  int start_mode = 0;
+  bool startOfPrintout = false;
+  int startMode = 0;
 
   // ---- definitions ----
   std::array<Table, kTables> tables{};
   int ntables = 0;
-  int last_filled = 0;
+  int lastFilled = 0;
   int defining = 0;  // table under definition, 0 none
-  bool record_defining = false;
+  bool recordDefining = false;
   std::array<Field, kFields> fields{};
   int nfields = 0;
   std::array<Chars<60>, kNames> names{};
@@ -149,8 +149,8 @@ struct State {
 
   // ---- active table and its output layout ----
   int active = 0;  // table number, 0 none
-  int active_device = 0;
-  int page_started = 0;
+  int activeDevice = 0;
+  int pageStarted = 0;
   int nout = 0;
   std::array<int, kOutputLines> nslots{};
   std::array<int, kOutputLines> ends{};
@@ -160,12 +160,16 @@ struct State {
   std::array<int, kOutputLines> dirty{};  // columns written since the last blanking
   int ncolheads = 0;
   std::array<std::array<char, kLineBuffer>, kColumnHeadingBuffers> colhead{};
-  std::array<int, kColumnHeadingBuffers> colhead_length{};
+  std::array<int, kColumnHeadingBuffers> colheadLength{};
+  // Texts read back from the text store while a heading or an explanation
+  // is written.
+  std::array<std::array<char, kTextMax>, 5> subHeadingTexts{};
+  std::array<char, kTextMax> explanationText{};
 
   // ---- print flags ----
-  bool stop_output = false;
+  bool stopOutput = false;
   bool abort = false;
-  bool pending_stop = false;
+  bool pendingStop = false;
 };
 
 State& S();

@@ -90,7 +90,7 @@ void DeleteTable(int number) {
   if (s.active == number) s.active = 0;
   if (s.defining == number) {
     s.defining = 0;
-    s.record_defining = false;
+    s.recordDefining = false;
   }
   for (int l = 0; l < kRecordLines; ++l) {
     for (int q = 0; q < t.nfields[static_cast<std::size_t>(l)]; ++q) {
@@ -127,7 +127,7 @@ int CommonCheck(int table) {
 
 int RecordCheck(int table, bool needLines) {
   if (const int c = CommonCheck(table); c != 0) return c;
-  if (!S().record_defining) return 35;
+  if (!S().recordDefining) return 35;
   if (needLines && TableAt(table).lines < 1) return 38;
   return 0;
 }
@@ -414,20 +414,20 @@ void PTBTAB(std::string_view name, int mode, int& table, bool& exists, int& stat
   int slot = 0;
   if (s.ntables == 0) {
     slot = 1;
-    s.last_filled = 1;
+    s.lastFilled = 1;
   } else {
     for (int k = 1; k <= s.ntables && slot == 0; ++k) {
       if (PaddedLength(TableAt(k).name.view()) == 0) slot = k;
     }
     if (slot != 0) {
-      s.last_filled = s.ntables;
+      s.lastFilled = s.ntables;
     } else if (s.ntables == kTables) {
-      slot = s.last_filled % kTables + 1;
+      slot = s.lastFilled % kTables + 1;
       DeleteTable(slot);
-      s.last_filled = slot;
+      s.lastFilled = slot;
     } else {
       slot = s.ntables + 1;
-      s.last_filled = slot;
+      s.lastFilled = slot;
     }
   }
   s.ntables = std::max(s.ntables, slot);
@@ -438,7 +438,7 @@ void PTBTAB(std::string_view name, int mode, int& table, bool& exists, int& stat
   exists = false;
   table = slot;
   s.defining = slot;
-  s.record_defining = false;
+  s.recordDefining = false;
   for (std::size_t k = 0; k < kDefaults.size(); ++k) {
     const int f = NewField();
     if (f == 0) {
@@ -498,7 +498,7 @@ void PTTHDR(int table, std::string_view text, int& status) {
 void PTBREC(int table, int& status) {
   if ((status = CommonCheck(table)) != 0) return;
   State& s = S();
-  if (s.record_defining) {
+  if (s.recordDefining) {
     status = 28;
     return;
   }
@@ -507,7 +507,7 @@ void PTBREC(int table, int& status) {
     status = 29;
     return;
   }
-  s.record_defining = true;
+  s.recordDefining = true;
   t.lines = 1;
 }
 
@@ -711,12 +711,12 @@ void PTEREC(int table, int& status) {
     default: ChainSequential(t); break;
   }
   if ((status = LayOut(table)) != 0) return;
-  S().record_defining = false;
+  S().recordDefining = false;
 }
 
 void PTETAB(int table, int& status) {
   if ((status = CommonCheck(table)) != 0) return;
-  if (S().record_defining || TableAt(table).lines == 0) {
+  if (S().recordDefining || TableAt(table).lines == 0) {
     status = 74;
     return;
   }
@@ -730,9 +730,9 @@ void PTSFLG(int table, bool flag, int& status) {
     return;
   }
   status = 0;
-  TableAt(table).page_heading = flag;
+  TableAt(table).pageHeading = flag;
 }
 
-void PTSHMO(int mode) { S().start_mode = mode; }
+void PTSHMO(int mode) { S().startMode = mode; }
 
 }  // namespace korvel

@@ -242,7 +242,7 @@ std::optional<std::string> StrNumTidy(StrArg text);
 
 // Clears the module's settings (number formats) back to their start values;
 // for tests.
-void StrReset();
+void ResetStrState();
 
 // The text up to its last non-blank character (only blanks are trimmed, and
 // copying stops at a NUL); an all-blank text of size 1 or more gives one

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "foundation/state/reset.h"
 #include "foundation/text/str.h"
 #include "foundation/text/str_ascii.h"
 
@@ -175,6 +176,10 @@ std::optional<std::string> StrNumTidy(StrArg text) {
   return mantissa;
 }
 
-void StrReset() { State() = StrState{}; }
+void ResetStrState() { State() = StrState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetStrState = RegisterReset(ResetStrState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

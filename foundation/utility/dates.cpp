@@ -1,5 +1,6 @@
 // Date texts, conversions, day numbers and process timing (see dates.h).
 #include "foundation/utility/dates.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <chrono>
@@ -144,7 +145,7 @@ platform::LocalDateTime CurrentDateTime() {
   return clock != nullptr ? clock() : platform::CurrentLocalDateTime();
 }
 
-void DatesReset() { State() = DatesState(); }
+void ResetDatesState() { State() = DatesState(); }
 
 void DATTXT(std::span<char> text) {
   std::fill(text.begin(), text.end(), ' ');
@@ -238,5 +239,9 @@ void ELPTIM(std::int32_t& time) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - st.elapsedOrigin).count();
   time = static_cast<std::int32_t>(static_cast<std::int64_t>(seconds) * 100 - time);
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetDatesState = RegisterReset(ResetDatesState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

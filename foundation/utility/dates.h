@@ -71,6 +71,6 @@ void SetLocalClock(LocalClock clock);
 platform::LocalDateTime CurrentDateTime();
 
 // Forgets the elapsed-time origin and restores the system clock.
-void DatesReset();
+void ResetDatesState();
 
 }  // namespace korvel

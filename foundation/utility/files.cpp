@@ -1,5 +1,6 @@
 // Files on numbered units over the unit layer (see files.h).
 #include "foundation/utility/files.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <bit>
@@ -287,6 +288,10 @@ void INTFLD(std::span<char> text, std::int32_t first, std::int32_t last, std::in
   std::copy(field.begin(), field.end(), text.begin() + (first - 1));
 }
 
-void FilesReset() { State().scratchName.reset(); }
+void ResetFilesState() { State().scratchName.reset(); }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetFilesState = RegisterReset(ResetFilesState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

@@ -101,6 +101,6 @@ void ERRTXT(int errorNumber, std::span<char> text);
 void INTFLD(std::span<char> text, std::int32_t first, std::int32_t last, std::int32_t value);
 
 // Forgets the scratch base name (tests).
-void FilesReset();
+void ResetFilesState();
 
 }  // namespace korvel

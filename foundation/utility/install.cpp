@@ -1,5 +1,6 @@
 // User, host and installation facts (see install.h).
 #include "foundation/utility/install.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -169,7 +170,7 @@ bool LoadInstallationSettings(std::string_view path) {
 
 void SetAccountTextHook(AccountTextHook hook) { State().accountHook = hook; }
 
-void InstallReset() {
+void ResetInstallState() {
   InstallState& st = State();
   st = InstallState();
 }
@@ -344,5 +345,9 @@ std::int32_t MemorySizeFor(std::string_view programName, std::string_view comput
 void GETMSZ(std::string_view moduleName, std::int32_t& size) {
   size = MemorySizeFor(RunProgramName(), ComputerNameOnce(), moduleName);
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetInstallState = RegisterReset(ResetInstallState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

@@ -100,6 +100,6 @@ using AccountTextHook = void (*)(std::span<char> text);
 void SetAccountTextHook(AccountTextHook hook);
 
 // Forgets every fetched fact and the settings, and restores the default hook.
-void InstallReset();
+void ResetInstallState();
 
 }  // namespace korvel

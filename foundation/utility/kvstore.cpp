@@ -1,4 +1,5 @@
 #include "foundation/utility/kvstore.h"
+#include "foundation/state/reset.h"
 
 #include <array>
 
@@ -68,6 +69,10 @@ void PRGNAM(std::string_view operation, std::span<char> name) {
   PadInto(name, s.programName.view());
 }
 
-void ResetUtilityStore() { State() = UtilityStoreState(); }
+void ResetUtilityStoreState() { State() = UtilityStoreState(); }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetUtilityStoreState = RegisterReset(ResetUtilityStoreState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

@@ -29,6 +29,6 @@ void ENVVAL(std::string_view operation, std::string_view key, std::span<char> va
 void PRGNAM(std::string_view operation, std::span<char> name);
 
 // Empties the store and blanks the slot (for tests).
-void ResetUtilityStore();
+void ResetUtilityStoreState();
 
 }  // namespace korvel

@@ -2,6 +2,7 @@
 // options.h; every message of the parser goes to standard output and is
 // counted as one error by the text being parsed.
 #include "foundation/utility/options.h"
+#include "foundation/state/reset.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -592,7 +593,7 @@ void CLOINT(std::string_view name, std::int32_t& value, int& status) {
 
 void CLLINE(std::span<char> line) { PadInto(line, State().commandLine); }
 
-void ClReset() {
+void ResetOptionsState() {
   OptionsState& s = State();
   s.store.clear();
   s.commandLine.clear();
@@ -601,5 +602,9 @@ void ClReset() {
   s.reportLevel = kReportError;
   s.replace = true;
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetOptionsState = RegisterReset(ResetOptionsState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

@@ -138,6 +138,6 @@ std::string ClJoinArguments(int argc, const char* const* argv);
 
 // Empties the store and the kept command line and restores the initial report
 // level (for tests and a new parse).
-void ClReset();
+void ResetOptionsState();
 
 }  // namespace korvel

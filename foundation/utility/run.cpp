@@ -1,5 +1,6 @@
 // Run start and end: units, message log, input file, banner, guard, exit.
 #include "foundation/utility/run.h"
+#include "foundation/state/reset.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -193,9 +194,13 @@ void VERSION_14(std::span<char> name, std::span<char> description, std::span<cha
   PadInto(date, "13-APR-2011");
 }
 
-void RunReset() {
+void ResetRunState() {
   UnitCloseAll();
   RState() = RunState{};
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetRunState = RegisterReset(ResetRunState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

@@ -67,6 +67,6 @@ void VERSION_14(std::span<char> name, std::span<char> description, std::span<cha
 
 // Puts the run frame back into its state at process start: units 5 and 6,
 // guard clear, run mode undecided; closes every opened unit.
-void RunReset();
+void ResetRunState();
 
 }  // namespace korvel

@@ -6,6 +6,7 @@
 // per 64 KiB, not per record); writes go straight to the file, one system
 // call per record, so a log survives a crash up to its last line.
 #include "foundation/utility/units.h"
+#include "foundation/state/reset.h"
 
 #include <algorithm>
 #include <array>
@@ -638,9 +639,13 @@ std::int64_t UnitRecordCount(std::int32_t unit) {
 
 void UnitsFailNthWrite(int n) { platform::RawFailNthWrite(n, ENOSPC); }
 
-void UnitsReset() {
+void ResetUnitsState() {
   UnitCloseAll();
   platform::RawFaultsReset();
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetUnitsState = RegisterReset(ResetUnitsState, ResetLayer::Foundation);
+}  // namespace
 
 }  // namespace korvel

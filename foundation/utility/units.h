@@ -195,6 +195,6 @@ bool FileExists(std::string_view path);
 void UnitsFailNthWrite(int n);
 
 // Closes every unit and clears the seam: the state of a fresh process.
-void UnitsReset();
+void ResetUnitsState();
 
 }  // namespace korvel

@@ -4,6 +4,8 @@
 // key's sorted index in step with a changed key value.
 #include "qb/src/access.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -337,4 +339,12 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
   }
 }
 
+void QbResetAccess() { State() = EngineState{}; }
+
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetAccess =
+    korvel::RegisterReset(korvel::QbResetAccess, korvel::ResetLayer::Database);
+}  // namespace

@@ -129,4 +129,7 @@ struct ValueSlots {
 // identifiers (JNONE passes a position over) and the value slots.
 void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>& FIELDS, const ValueSlots& SLOTS);
 
+// Clears the engine's key working copy (tests, a model opened anew).
+void QbResetAccess();
+
 }  // namespace korvel

@@ -2,6 +2,8 @@
 // splits, removal without rebalancing, stepping in key order.
 #include "qb/src/btree.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -489,4 +491,12 @@ BtreeNodeInfo D1BInfo(int NODE) {
   return {n.lev, n.num, n.lky, n.typ, n.apr, n.asu, n.ipr, n.isu};
 }
 
+void QbResetBtree() { S() = BtreeState{}; }
+
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetBtree =
+    korvel::RegisterReset(korvel::QbResetBtree, korvel::ResetLayer::Database);
+}  // namespace

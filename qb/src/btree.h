@@ -48,4 +48,7 @@ struct BtreeNodeInfo {
 };
 BtreeNodeInfo D1BInfo(int NODE);
 
+// Forgets the tree of the last descent and its path (tests).
+void QbResetBtree();
+
 }  // namespace korvel

@@ -21,7 +21,10 @@ void QBICAD(int IDTAB, int IAREC, int& IERR);
 // precision kinds.
 void QBFLDA(int IDTAB, int IAREC, int IDFLD, int64_t& IFIRST, int64_t& ILAST);
 // Element counts (NA, NAMAX) and text lengths (NS, NSMAX) of the field's
-// value; JNONE where they do not apply.
+// value; JNONE where they do not apply. A fixed array gives its length in
+// both NA and NAMAX. A variable array gives the room the record holds for
+// it in NA and the number of elements set in NAMAX (-1 before its first
+// write), as its descriptor stores them; callers size their transfers by NA.
 void QBFLDL(int IDTAB, int IAREC, int IDFLD, int& NA, int& NAMAX, int& NS, int& NSMAX);
 
 // What directory slot SLOT holds: unit, directory number and description;

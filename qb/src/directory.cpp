@@ -133,8 +133,8 @@ int CheckCounts(int64_t c, int64_t nt, int64_t nf, int32_t size) {
 // counts that give the stored size, the counts that bound loops, and a file
 // page map whose pages lie in the file. Returns 0 or kIosBadData.
 int CheckControl(int64_t c, int32_t szddt, int npm, int32_t lastPage, int32_t size) {
-  const int64_t nt = W(c);
-  const int64_t nf = W(c + 1);
+  const int64_t nt = W(c + qb::kDcMXTAB);
+  const int64_t nf = W(c + qb::kDcMXFLD);
   if (nt < 1 || nf < 1 || 39 * nt + 31 * nf + 30 != szddt) return kIosBadData;
   if (CheckCounts(c, nt, nf, size) != 0) return kIosBadData;
   for (int64_t p = 0; p <= npm; ++p) {
@@ -191,7 +191,7 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   ierr = TransferControl(true, unit, dbdir, c, qb::kDcHeader);
   if (ierr == 0) PageFileCommit(unit);
   mxtab = W(c);
-  mxfld = W(c + 1);
+  mxfld = W(c + qb::kDcMXFLD);
   PadInto(txdir, text.view());
   msdir = size;
 }
@@ -510,12 +510,12 @@ void QBDIRQ(std::span<char> TXDIR, std::span<char> ITIME, std::span<char> CTIME,
   qb::UnpackText(CTIME, qb::Words(c + qb::kDcCTIME, 5));
   qb::UnpackText(WTIME, qb::Words(c + qb::kDcWTIME, 5));
   qb::UnpackText(RTIME, qb::Words(c + qb::kDcRTIME, 5));
-  MXTAB = W(c);
-  MXFLD = W(c + 1);
+  MXTAB = W(c + qb::kDcMXTAB);
+  MXFLD = W(c + qb::kDcMXFLD);
   MSDIR = SlotWord(Slot::kMSDIR, d);
-  SZDIR = W(c + 4);
-  SDDIR = W(c + 6);
-  NDDIR = W(c + 7);
+  SZDIR = W(c + qb::kDcSZDIR);
+  SDDIR = W(c + qb::kDcSDDIR);
+  NDDIR = W(c + qb::kDcNDDIR);
 }
 
 }  // namespace korvel

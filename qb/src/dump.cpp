@@ -1,8 +1,10 @@
 // Text dump of the database library's state, section by section.
 #include "qb/src/dump.h"
 
+#include "foundation/state/reset.h"
+
 #include <array>
-#include <filesystem>
+#include <string>
 #include <functional>
 
 #include "foundation/text/chars.h"
@@ -242,7 +244,7 @@ int64_t Resident(int64_t a) {
 // The three block tests of the walks.
 std::string BlockError(int64_t pos, int64_t a) {
   const int64_t head = W(pos) < 0 ? -int64_t{W(pos)} : W(pos);
-  const int64_t length = W(pos + 4);
+  const int64_t length = qb::Blk(pos, qb::kBkLW);
   if (head / 8 != a) return "HEAD-ADR";
   if (length < 6) return "ALLO-LEN";
   if (!qb::InArea(pos + length - 1) || W(pos + length - 1) != W(pos)) return "TAIL-ADR";
@@ -263,10 +265,10 @@ void AddressSpace(Lines& out) {
       continue;
     }
     const int64_t head = W(pos) < 0 ? -int64_t{W(pos)} : W(pos);
-    const int64_t length = W(pos + 4);
-    const std::string name = W(pos) < 0 ? A(6, "######") : TableName(W(pos + 3), 6);
+    const int64_t length = qb::Blk(pos, qb::kBkLW);
+    const std::string name = W(pos) < 0 ? A(6, "######") : TableName(qb::Blk(pos, qb::kBkIDTAB), 6);
     Out(out, I(8, a) + I(10, pos) + I(10, head) + I(2, head % 8) + I(10, length) + "  " + name +
-                 I(10, W(pos + 1)) + I(10, W(pos + 2)) + "  " + A(8, BlockError(pos, a)));
+                 I(10, qb::Blk(pos, qb::kBkPREV)) + I(10, qb::Blk(pos, qb::kBkNEXT)) + "  " + A(8, BlockError(pos, a)));
     if (length < 6 || !qb::InArea(pos + length - 1)) break;
     a += length;
   }
@@ -288,11 +290,11 @@ void FreeList(Lines& out) {
     int address = at;
     const int64_t pos = QBIPAD(address, 1, 0);
     if (!qb::InArea(pos) || !qb::InArea(pos + 4)) break;
-    const int64_t length = W(pos + 4);
+    const int64_t length = qb::Blk(pos, qb::kBkLW);
     const int64_t tail = length >= 1 && qb::InArea(pos + length - 1) ? W(pos + length - 1) : 0;
-    Out(out, I(8, W(pos)) + I(10, W(pos + 1)) + I(10, W(pos + 2)) + "  " + TableName(W(pos + 3), 12) +
+    Out(out, I(8, W(pos)) + I(10, qb::Blk(pos, qb::kBkPREV)) + I(10, qb::Blk(pos, qb::kBkNEXT)) + "  " + TableName(qb::Blk(pos, qb::kBkIDTAB), 12) +
                  I(10, length) + I(10, tail) + "  " + A(8, BlockError(pos, address / 8)));
-    const int32_t next = W(pos + 2) < 0 ? -W(pos + 2) : W(pos + 2);
+    const int32_t next = qb::Blk(pos, qb::kBkNEXT) < 0 ? -qb::Blk(pos, qb::kBkNEXT) : qb::Blk(pos, qb::kBkNEXT);
     if (next == first) break;
     at = next;
   }
@@ -393,15 +395,20 @@ void QBIDMP(int UNIT, int CODE) {
   }
   // The dump file: folder + "qbdump" + ".dmp", a new file each time (an
   // existing one is kept as a backup).
-  const std::filesystem::path path(State().path);
-  std::string folder = path.parent_path().string();
-  if (!folder.empty()) folder += '/';
+  // Split into folder (with its separator), name and extension; '/' and '\\'
+  // both separate folders, as in every file name the system is given.
+  const std::string& path = State().path;
+  const size_t cut = path.find_last_of("/\\");
+  const std::string folder = cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+  const std::string file = cut == std::string::npos ? path : path.substr(cut + 1);
+  size_t dot = file.find_last_of('.');
+  if (dot == 0 || dot == std::string::npos) dot = file.size();
   // The file gets a unit of its own: the unit given is often the console
   // (6), which must stay connected to standard output after the dump.
   const int unit = UnitFindFree();
   if (unit < 0) return;
   int ios = 0;
-  OPNFIL(unit, folder, path.stem().string(), path.extension().string(), "NEW", "FORMATTED", ios);
+  OPNFIL(unit, folder, file.substr(0, dot), file.substr(dot), "NEW", "FORMATTED", ios);
   if (ios != 0) {
     CLSUNI(unit, ios);  // a failing open writes nothing
     return;
@@ -419,4 +426,12 @@ void QbFullDump() {
 
 void QbSetDumpFile(std::string_view path) { State().path = std::string(path); }
 
+void QbResetDump() { State() = DumpState{}; }
+
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetDump =
+    korvel::RegisterReset(korvel::QbResetDump, korvel::ResetLayer::Database);
+}  // namespace

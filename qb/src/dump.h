@@ -33,4 +33,7 @@ std::vector<std::string> QbDumpLines(int CODE);
 // directory).
 void QbSetDumpFile(std::string_view path);
 
+// Puts the dump file back at its default name (tests).
+void QbResetDump();
+
 }  // namespace korvel

@@ -94,7 +94,7 @@ struct Chunk {
 bool ChunkData(const VarIds& v, int32_t addr, int field, int64_t& first, int& count, int32_t& next) {
   const int64_t r = qb::LiveBlock(addr, v.table);
   if (r == kUndefined) return false;
-  const int64_t lw = W(r + 4);
+  const int64_t lw = qb::Blk(r, qb::kBkLW);
   const int64_t dsc = r + Fld(field, qb::kFdIOFLD);
   int64_t n = 0;
   int64_t off = 0;

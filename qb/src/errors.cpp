@@ -4,6 +4,8 @@
 // the kind of a report follows from its number.
 #include "qb/src/errors.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <array>
 #include <string_view>
@@ -375,3 +377,9 @@ void Report(int ierr, std::string_view routine, std::initializer_list<int32_t> p
 
 }  // namespace qb
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetErrors =
+    korvel::RegisterReset(korvel::QbResetErrors, korvel::ResetLayer::Database);
+}  // namespace

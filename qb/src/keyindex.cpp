@@ -73,7 +73,7 @@ bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
 // Resident index of index block `addr`, checked.
 inline int64_t Block(const Index& ix, int32_t addr) {
   const int64_t p = qb::LiveBlock(addr, ix.iktab);
-  if (p == kUndefined || W(p + 4) < ix.b + 6) [[unlikely]] {
+  if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix.b + 6) [[unlikely]] {
     Report(-3, "QBIKYP", {addr, 0});
     return kUndefined;
   }
@@ -123,7 +123,7 @@ class Path {
     }
     for (; d < levels; ++d) {
       const int64_t c = (pos - first_[d - 1]) / span_[d];
-      addr_[d] = W(at_[d - 1] + 5 + c);
+      addr_[d] = qb::IndexEntry(at_[d - 1], c);
       first_[d] = first_[d - 1] + c * span_[d];
       at_[d] = BlockAt(addr_[d]);
       if (at_[d] == kUndefined) return Fail();
@@ -135,7 +135,7 @@ class Path {
     leaf.block = addr_[levels - 1];
     leaf.first = static_cast<int>(first_[levels - 1]);
     leaf.last = static_cast<int>(first_[levels - 1] + ix_.b - 1);
-    leaf.base = at_[levels - 1] + 5 - leaf.first;
+    leaf.base = at_[levels - 1] + (qb::kBkDATA - 1) - leaf.first;
     return true;
   }
 
@@ -154,7 +154,7 @@ class Path {
   // Resident index of index block `addr`, checked (as Block).
   int64_t BlockAt(int32_t addr) {
     const int64_t p = locator_.Live(addr, ix_.iktab);
-    if (p == kUndefined || W(p + 4) < ix_.b + 6) [[unlikely]] {
+    if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix_.b + 6) [[unlikely]] {
       Report(-3, "QBIKYP", {addr, 0});
       return kUndefined;
     }
@@ -381,7 +381,7 @@ void FreePath(const Index& ix, int32_t addr, int level) {
   for (int l = level; l >= 1 && addr != JNOADR; --l) {
     const int64_t p = Block(ix, addr);
     if (p == kUndefined) return;
-    const int32_t below = l >= 2 ? W(p + 5) : JNOADR;
+    const int32_t below = l >= 2 ? qb::IndexEntry(p, 0) : JNOADR;
     FreeIndexBlock(ix, addr);
     addr = below;
   }
@@ -396,7 +396,7 @@ int32_t NewIndexBlock(const Index& ix, int& status) {
   if (status != 0 || iarec == JNOADR) return JNOADR;
   QBIRCA(ix.iktab, iarec, loc, lw);
   const int64_t p = qb::Locate(iarec);
-  for (int k = 0; k < ix.b; ++k) W(p + 5 + k) = JNOADR;
+  for (int k = 0; k < ix.b; ++k) qb::IndexEntry(p, k) = JNOADR;
   QBPAGE(JPDT, iarec);
   return iarec;
 }
@@ -545,8 +545,8 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
       if (shrink) {
         const int64_t rp = Block(ix, root);
         if (rp == kUndefined) return;
-        const int32_t newRoot = N == 1 ? JNOADR : W(rp + 5);
-        const int32_t second = l >= 2 ? W(rp + 6) : JNOADR;
+        const int32_t newRoot = N == 1 ? JNOADR : qb::IndexEntry(rp, 0);
+        const int32_t second = l >= 2 ? qb::IndexEntry(rp, 1) : JNOADR;
         FreeIndexBlock(ix, root);
         FreePath(ix, second, l - 1);
         Root(ix) = newRoot;
@@ -560,9 +560,9 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
         m -= c * pw;
         const int64_t np = Block(ix, node);
         if (np == kUndefined) return;
-        const int32_t child = W(np + 5 + c);
+        const int32_t child = qb::IndexEntry(np, c);
         if (m == 1) {
-          W(np + 5 + c) = JNOADR;
+          qb::IndexEntry(np, c) = JNOADR;
           QBPAGE(JPDT, node);
           FreePath(ix, child, j);
           break;
@@ -606,7 +606,7 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
             const int64_t p = Block(ix, node);
             if (p == kUndefined) break;
             const int64_t digit = ((int64_t{n} - 1) / Power(ix.b, j)) % ix.b;
-            node = W(p + 5 + digit);
+            node = qb::IndexEntry(p, digit);
             if (node == JNOADR) {
               needed = j;
               break;
@@ -638,7 +638,7 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
         const int32_t top = plan.blocks[next++];
         const int64_t p = Block(ix, top);
         if (p == kUndefined) break;
-        W(p + 5) = Root(ix);
+        qb::IndexEntry(p, 0) = Root(ix);
         QBPAGE(JPDT, top);
         Root(ix) = top;
       }
@@ -647,11 +647,11 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
         const int64_t p = Block(ix, node);
         if (p == kUndefined) break;
         const int64_t digit = ((int64_t{n} - 1) / Power(ix.b, j)) % ix.b;
-        int32_t child = W(p + 5 + digit);
+        int32_t child = qb::IndexEntry(p, digit);
         if (child == JNOADR && next < plan.blocks.size()) {
           child = plan.blocks[next++];
           const int64_t q = Block(ix, node);
-          W(q + 5 + digit) = child;
+          qb::IndexEntry(q, digit) = child;
           QBPAGE(JPDT, node);
         }
         node = child;

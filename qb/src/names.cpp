@@ -2,6 +2,8 @@
 // registry records of each table's fields.
 #include "qb/src/names.h"
 
+#include "foundation/state/reset.h"
+
 #include <array>
 #include <map>
 #include <string>
@@ -189,3 +191,9 @@ void ResetRegistryState() { State() = RegistryState{}; }
 
 }  // namespace qb
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredResetRegistryState =
+    korvel::RegisterReset(korvel::qb::ResetRegistryState, korvel::ResetLayer::Database);
+}  // namespace

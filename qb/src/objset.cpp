@@ -2,6 +2,8 @@
 // forms, union, difference, sorting and the three walks.
 #include "qb/src/objset.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -569,4 +571,12 @@ void VERSION_15(std::span<char> name, std::span<char> description, std::span<cha
   PadInto(date, "13-APR-2011");
 }
 
+void QbResetObjectSets() { S() = SetState{}; }
+
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetObjectSets =
+    korvel::RegisterReset(korvel::QbResetObjectSets, korvel::ResetLayer::Database);
+}  // namespace

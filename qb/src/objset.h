@@ -53,4 +53,8 @@ void DMCLOS(int SET);
 void VERSION_15(std::span<char> name, std::span<char> description, std::span<char> version,
                 std::span<char> spare1, std::span<char> spare2, std::span<char> date);
 
+// Closes every set without touching the database and forgets the set
+// table's identifiers (tests).
+void QbResetObjectSets();
+
 }  // namespace korvel

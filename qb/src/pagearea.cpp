@@ -2,7 +2,10 @@
 // translation with page-in, page fixing and the current directory.
 #include "qb/src/pagearea.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
+#include <cassert>
 #include <vector>
 
 #include "qb/src/dbfile.h"
@@ -26,6 +29,7 @@ using qb::W;
 struct PageAreaState {
   std::vector<int32_t> words;  // words[0] is W(1)
   int32_t scratch = 0;         // target of an index outside the area
+  bool reportingOutside = false;  // an outside index is being reported
 };
 
 PageAreaState& State() {
@@ -162,8 +166,19 @@ namespace qb {
 
 AreaWords gArea;
 
-int32_t& OutsideWord() {
+int32_t& OutsideWord(int64_t i) {
+  assert(false && "page-area index outside the area");
   PageAreaState& s = State();
+  // The report (and the fatal dump it writes) reads words itself: a second
+  // fault while it runs only gets the scratch word.
+  if (!s.reportingOutside) {
+    s.reportingOutside = true;
+    const auto clamp = [](int64_t v) {
+      return static_cast<int32_t>(std::clamp<int64_t>(v, -kMaxInt, kMaxInt));
+    };
+    Report(-3, "QBPAGE", {clamp(i), clamp(gArea.size)});
+    s.reportingOutside = false;
+  }
   s.scratch = 0;
   return s.scratch;
 }
@@ -404,3 +419,9 @@ void QbResetPageArea() {
 }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetPageArea =
+    korvel::RegisterReset(korvel::QbResetPageArea, korvel::ResetLayer::Database);
+}  // namespace

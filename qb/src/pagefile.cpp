@@ -14,16 +14,17 @@
 //   been touched yet, so the record is ignored.
 #include "qb/src/pagefile.h"
 
+#include "foundation/state/reset.h"
+
 #include <array>
-#include <cstddef>
-#include <cstdio>
-#include <filesystem>
 #include <bit>
-#include <system_error>
+#include <cerrno>
+#include <cstddef>
 #include <vector>
 
 #include "foundation/utility/endian.h"
 #include "foundation/utility/units.h"
+#include "platform/rawfile.h"
 
 namespace korvel {
 namespace {
@@ -40,7 +41,9 @@ struct Unit {
   bool scratch = false;
   int64_t pages = 0;        // pages in the file now
   int64_t committedPages = 0;
-  bool journalOpen = false;
+  bool journalOpen = false;     // the journal holds its header
+  int journal = platform::kInvalidRawHandle;  // open journal handle, appended to
+  int64_t journalBytes = 0;     // bytes written to the journal
   std::vector<bool> journaled;  // by page: saved in the journal since the commit (empty: none)
 };
 
@@ -56,7 +59,39 @@ PageFileState& State() {
   return state;
 }
 
-std::string JournalPath(std::string_view path) { return std::string(path) + ".jnl"; }
+// Every name goes to the raw file calls with this system's separators, as
+// the numbered units give theirs.
+std::string JournalPath(std::string_view path) { return NativePath(std::string(path) + ".jnl"); }
+
+void RemoveFile(const std::string& path) {
+  int err = 0;
+  platform::RawRemove(NativePath(path), err);
+}
+
+void CloseJournal(Unit& u) {
+  if (u.journal == platform::kInvalidRawHandle) return;
+  int err = 0;
+  platform::RawClose(u.journal, err);
+  u.journal = platform::kInvalidRawHandle;
+}
+
+// Reads exactly `size` bytes at `offset`; false at a short read or a failure.
+bool ReadExactly(int handle, unsigned char* data, size_t size, int64_t offset) {
+  int err = 0;
+  return platform::RawReadAt(handle, data, size, offset, err) == static_cast<int64_t>(size);
+}
+
+// Cuts the file at `path` to `bytes` when it is longer.
+bool CutFile(const std::string& path, int64_t bytes) {
+  int err = 0;
+  const int h = platform::RawOpen(NativePath(path), platform::kRawRead | platform::kRawWrite, err);
+  if (h == platform::kInvalidRawHandle) return false;
+  const int64_t size = platform::RawSize(h, err);
+  bool ok = size >= 0;
+  if (ok && size > bytes) ok = platform::RawTruncate(h, bytes, err);
+  if (!platform::RawClose(h, err)) ok = false;
+  return ok;
+}
 
 bool ValidUnit(int unit) { return unit >= 1 && unit <= kMaxUnit; }
 
@@ -88,43 +123,40 @@ uint32_t Checksum(const unsigned char* rec) {
 // file cannot be repaired; the journal is then kept.
 bool RollBack(int unit, const std::string& path) {
   const std::string jpath = JournalPath(path);
-  std::FILE* j = std::fopen(jpath.c_str(), "rb");
-  if (j == nullptr) return true;
+  int err = 0;
+  const int j = platform::RawOpen(jpath, platform::kRawRead, err);
+  if (j == platform::kInvalidRawHandle) return err == ENOENT;
   std::array<unsigned char, 4 * kJournalHeaderWords> head{};
-  std::error_code ec;
-  if (std::fread(head.data(), 1, head.size(), j) != head.size() || ReadUint32LE(head.data()) != kJournalMagic ||
+  if (!ReadExactly(j, head.data(), head.size(), 0) || ReadUint32LE(head.data()) != kJournalMagic ||
       ReadUint32LE(head.data() + 4) != kPageWords) {
     // A journal without a complete header was cut before any page of the
     // file was changed: nothing to restore.
-    std::fclose(j);
-    std::filesystem::remove(jpath, ec);
+    platform::RawClose(j, err);
+    RemoveFile(jpath);
     return true;
   }
   const int64_t committedPages = ReadUint32LE(head.data() + 8);
   if (UnitOpen(unit, path, PageSpec(UnitStatus::Old)) != 0) {
-    std::fclose(j);
+    platform::RawClose(j, err);
     return false;
   }
   std::vector<unsigned char> rec(4 * kJournalRecordWords);
   bool ok = true;
-  while (std::fread(rec.data(), 1, rec.size(), j) == rec.size()) {
+  for (int64_t at = static_cast<int64_t>(head.size()); ReadExactly(j, rec.data(), rec.size(), at);
+       at += static_cast<int64_t>(rec.size())) {
     if (Checksum(rec.data()) != ReadUint32LE(rec.data() + 4 * (kJournalRecordWords - 1))) break;
     const int64_t page = ReadUint32LE(rec.data());
     if (page < 1 || page > committedPages) break;
-    const std::vector<unsigned char> bytes(rec.begin() + 4, rec.begin() + 4 + kPageBytes);
-    if (UnitWriteDirect(unit, page, std::as_bytes(std::span(bytes))) != 0) {
+    const auto bytes = std::as_bytes(std::span(rec)).subspan(4, kPageBytes);
+    if (UnitWriteDirect(unit, page, bytes) != 0) {
       ok = false;
       break;
     }
   }
-  std::fclose(j);
+  platform::RawClose(j, err);
   if (UnitClose(unit) != 0) ok = false;
-  if (!ok) return false;
-  if (std::filesystem::file_size(path, ec) > static_cast<uintmax_t>(committedPages * kPageBytes)) {
-    std::filesystem::resize_file(path, static_cast<uintmax_t>(committedPages * kPageBytes), ec);
-    if (ec) return false;
-  }
-  std::filesystem::remove(jpath, ec);
+  if (!ok || !CutFile(path, committedPages * kPageBytes)) return false;
+  RemoveFile(jpath);
   return true;
 }
 
@@ -142,21 +174,30 @@ int JournalPage(int unit, Unit& u, int64_t page) {
     return ios;
   }
   WriteUint32LE(rec.data() + 4 * (kJournalRecordWords - 1), Checksum(rec.data()));
-  const std::string jpath = JournalPath(u.name);
-  std::FILE* j = std::fopen(jpath.c_str(), u.journalOpen ? "ab" : "wb");
-  if (j == nullptr) return kIosJournal;
-  bool ok = true;
+  int err = 0;
+  if (u.journal == platform::kInvalidRawHandle) {
+    // The journal stays open from its first saved page to the commit point.
+    u.journal = platform::RawOpen(JournalPath(u.name),
+                                  platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
+                                      (u.journalOpen ? 0u : unsigned{platform::kRawTruncate}),
+                                  err);
+    if (u.journal == platform::kInvalidRawHandle) return kIosJournal;
+  }
   if (!u.journalOpen) {
     std::array<unsigned char, 4 * kJournalHeaderWords> head{};
     WriteUint32LE(head.data(), kJournalMagic);
     WriteUint32LE(head.data() + 4, kPageWords);
     WriteUint32LE(head.data() + 8, static_cast<uint32_t>(u.committedPages));
-    ok = WriteAllowed() && std::fwrite(head.data(), 1, head.size(), j) == head.size() && std::fflush(j) == 0;
-    if (ok) u.journalOpen = true;
+    if (!WriteAllowed() || !platform::RawWriteAt(u.journal, head.data(), head.size(), 0, err)) {
+      return kIosWriteFailed;
+    }
+    u.journalOpen = true;
+    u.journalBytes = static_cast<int64_t>(head.size());
   }
-  ok = ok && WriteAllowed() && std::fwrite(rec.data(), 1, rec.size(), j) == rec.size() && std::fflush(j) == 0;
-  if (std::fclose(j) != 0) ok = false;
-  if (!ok) return kIosWriteFailed;
+  if (!WriteAllowed() || !platform::RawWriteAt(u.journal, rec.data(), rec.size(), u.journalBytes, err)) {
+    return kIosWriteFailed;
+  }
+  u.journalBytes += static_cast<int64_t>(rec.size());
   u.journaled[static_cast<size_t>(page)] = true;
   return kIosOk;
 }
@@ -169,7 +210,6 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
   if (u.open || UnitIsOpen(unit)) return kIosOpenFailed;
   Unit fresh;
   fresh.name = std::string(name);
-  std::error_code ec;
   int ios = 0;
   switch (status) {
     case PageFileStatus::kOld:
@@ -179,10 +219,12 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
       break;
     case PageFileStatus::kNew:
       if (FileExists(fresh.name)) {
-        std::filesystem::rename(fresh.name, fresh.name + ".bak", ec);
-        if (ec) return kIosOpenFailed;
+        int err = 0;
+        if (!platform::RawRename(NativePath(fresh.name), NativePath(fresh.name + ".bak"), err)) {
+          return kIosOpenFailed;
+        }
       }
-      std::filesystem::remove(JournalPath(fresh.name), ec);
+      RemoveFile(JournalPath(fresh.name));
       ios = UnitOpen(unit, fresh.name, PageSpec(UnitStatus::New));
       break;
     case PageFileStatus::kScratch:
@@ -212,10 +254,8 @@ int PageFileClose(int unit, bool remove) {
   if (!remove && !u.scratch) ios = PageFileCommit(unit);
   const int closed = UnitClose(unit, remove);
   if (ios == kIosOk) ios = closed;
-  if (remove) {
-    std::error_code ec;
-    std::filesystem::remove(JournalPath(name), ec);
-  }
+  CloseJournal(u);
+  if (remove) RemoveFile(JournalPath(name));
   u = Unit{};
   return ios;
 }
@@ -284,10 +324,11 @@ int PageFileCommit(int unit) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   Unit& u = State().units[unit];
   if (const int ios = UnitFlush(unit); ios != 0) return ios;
-  if (u.journalOpen) {
-    std::error_code ec;
-    std::filesystem::remove(JournalPath(u.name), ec);
-    if (ec) return kIosJournal;
+  const bool hadJournal = u.journalOpen || u.journal != platform::kInvalidRawHandle;
+  CloseJournal(u);
+  if (hadJournal) {
+    int err = 0;
+    if (!platform::RawRemove(JournalPath(u.name), err) && err != ENOENT) return kIosJournal;
   }
   u.journalOpen = false;
   u.journaled.clear();
@@ -306,8 +347,9 @@ void PageFileAbandon(int unit) {
   if (!PageFileIsOpen(unit)) return;
   Unit& u = State().units[unit];
   // The handle goes without a flush of our own or a commit; a scratch file
-  // is removed by its unit.
+  // is removed by its unit. The journal stays on disc.
   UnitClose(unit);
+  CloseJournal(u);
   u = Unit{};
 }
 
@@ -323,3 +365,9 @@ void PageFileCloseAll() {
 }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredPageFileAbandonAll =
+    korvel::RegisterReset(korvel::PageFileAbandonAll, korvel::ResetLayer::Database);
+}  // namespace

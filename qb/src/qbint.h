@@ -93,6 +93,15 @@ enum StateWord : int {
   kStISKEY = 7, kStNLEVL = 8, kStIATBL = 9, kStIATB2 = 10,
 };
 
+// Words of a record block and of a free block of the deleted-area list
+// (1-based, as the block's own numbering): own address (minus it in a free
+// block), previous and next (the table's record chain or the free list),
+// table, block length, then the data words; the last word repeats the own
+// address. The data words of an index block are its entries.
+enum BlockWord : int {
+  kBkIAREC = 1, kBkPREV = 2, kBkNEXT = 3, kBkIDTAB = 4, kBkLW = 5, kBkDATA = 6,
+};
+
 // --- the word array --------------------------------------------------------
 
 // The words of the page area and their count (set by QBINIT; the array is
@@ -106,16 +115,23 @@ struct AreaWords {
   uint64_t epoch = 0;
 };
 extern AreaWords gArea;
-// The scratch word handed out for an index outside the area.
-int32_t& OutsideWord();
+// An index outside the area: a fault of the library itself. A checked build
+// stops at an assertion; otherwise the fault is reported as damaged space
+// (error -3: the fatal stop, which saves nothing over the file) and a
+// scratch word is handed out, so that no memory outside the area is ever
+// touched.
+[[gnu::cold]] [[gnu::noinline]] int32_t& OutsideWord(int64_t i);
 
-// Word i of the page area (1-based). An index outside the area is a fault of
-// the library itself; it yields a scratch word so that no memory outside the
-// area is ever touched. Inline: every word access of the library passes here.
+// Word i of the page area (1-based); an index outside the area goes to
+// OutsideWord. Inline: every word access of the library passes here.
 inline int32_t& W(int64_t i) {
-  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]] return OutsideWord();
+  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]] return OutsideWord(i);
   return gArea.words[i - 1];
 }
+// Word `w` of the block whose word 1 is W(p).
+inline int32_t& Blk(int64_t p, BlockWord w) { return W(p + (w - 1)); }
+// Entry k (0 the first) of the index block whose word 1 is W(p).
+inline int32_t& IndexEntry(int64_t p, int64_t k) { return W(p + (kBkDATA - 1) + k); }
 inline bool InArea(int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(gArea.size); }
 inline bool Initialised() { return gArea.size > 0; }
 inline int64_t AreaSize() { return gArea.size; }

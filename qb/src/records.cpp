@@ -75,7 +75,7 @@ void Finish(int idtab, int& iarec, int& status) {
 void ZeroData(int idtab, int iarec) {
   if (Tab(idtab, qb::kTbINIST) != JINIT) return;
   const int64_t p = qb::Locate(iarec);
-  const int32_t lw = W(p + 4);
+  const int32_t lw = qb::Blk(p, qb::kBkLW);
   for (int64_t k = 5; k < lw - 1; ++k) W(p + k) = 0;
   QBPAGE(JPDT, iarec);
 }
@@ -126,10 +126,10 @@ void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
   QBPAGE(JPF, IAREC);
   const int32_t last = Rca(IDTAB, qb::kStIALST);
   W(LOC) = IAREC;
-  W(LOC + 1) = last;
-  W(LOC + 2) = JNOADR;
-  W(LOC + 3) = IDTAB;
-  W(LOC + 4) = LW;
+  qb::Blk(LOC, qb::kBkPREV) = last;
+  qb::Blk(LOC, qb::kBkNEXT) = JNOADR;
+  qb::Blk(LOC, qb::kBkIDTAB) = IDTAB;
+  qb::Blk(LOC, qb::kBkLW) = LW;
   W(LOC + LW - 1) = IAREC;
   QBPAGE(JPDT, IAREC);
   if (last != JNOADR) {
@@ -138,7 +138,7 @@ void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
       Report(-3, "QBIRCA", {last, 0});
       return;
     }
-    W(lp + 2) = IAREC;
+    qb::Blk(lp, qb::kBkNEXT) = IAREC;
     QBPAGE(JPDT, last);
   }
   Rca(IDTAB, qb::kStIALST) = IAREC;
@@ -151,7 +151,7 @@ void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
 void QBIRCI(int IDTAB, int IAREC) {
   const int64_t p = qb::Locate(IAREC);
   if (!qb::InArea(p)) return;
-  const int32_t lw = W(p + 4);
+  const int32_t lw = qb::Blk(p, qb::kBkLW);
   auto set = [&](int64_t i) {
     if (i >= p + 5 && i < p + lw - 1) W(i) = JNOADR;
   };
@@ -176,14 +176,14 @@ void QBIRCD(int IDTAB, int IAREC) {
     Report(-75, "QBIRCD", {IDTAB, IAREC});
     return;
   }
-  if (W(p + 3) != IDTAB) {
-    Report(-76, "QBIRCD", {IDTAB, IAREC, W(p + 3)});
+  if (qb::Blk(p, qb::kBkIDTAB) != IDTAB) {
+    Report(-76, "QBIRCD", {IDTAB, IAREC, qb::Blk(p, qb::kBkIDTAB)});
     return;
   }
   QBPAGE(JPF, IAREC);
-  const int32_t prev = W(p + 1);
-  const int32_t next = W(p + 2);
-  const int32_t lw = W(p + 4);
+  const int32_t prev = qb::Blk(p, qb::kBkPREV);
+  const int32_t next = qb::Blk(p, qb::kBkNEXT);
+  const int32_t lw = qb::Blk(p, qb::kBkLW);
   // Both neighbours are checked before the chain is changed.
   const bool prevOk = prev == JNOADR || qb::LiveBlock(prev, IDTAB) != kUndefined;
   const bool nextOk = next == JNOADR || qb::LiveBlock(next, IDTAB) != kUndefined;
@@ -351,8 +351,8 @@ void QBRECD(int IDTAB, int IAREC) {
     Report(-75, "QBRECD", {IDTAB, IAREC});
     return;
   }
-  if (W(p + 3) != IDTAB) {
-    Report(-76, "QBRECD", {IDTAB, IAREC, W(p + 3)});
+  if (qb::Blk(p, qb::kBkIDTAB) != IDTAB) {
+    Report(-76, "QBRECD", {IDTAB, IAREC, qb::Blk(p, qb::kBkIDTAB)});
     return;
   }
   QBPAGE(JPF, IAREC);
@@ -409,7 +409,7 @@ bool QBRECX(int IAREC, int IDTAB) {
   if (level < 1 || level > 5) return false;
   if (level == 1) return true;
   if (!qb::HaveDirectory() || IAREC < 1 || !qb::InArea(p)) return false;
-  if (IDTAB > 0 && W(p + 3) != IDTAB) return false;
+  if (IDTAB > 0 && qb::Blk(p, qb::kBkIDTAB) != IDTAB) return false;
   if (W(p) == -IAREC) return false;
   return W(p) == IAREC;
 }

@@ -46,9 +46,9 @@ inline int64_t Locate(int32_t iarec, int nwords = 1) {
 inline int64_t LiveBlock(int32_t iarec, int idtab) {
   const int64_t p = Locate(iarec);
   if (!InArea(p) || W(p) != iarec) return kUndefined;
-  const int32_t lw = W(p + 4);
+  const int32_t lw = Blk(p, kBkLW);
   if (lw < 6 || !InArea(p + lw - 1) || W(p + lw - 1) != iarec) return kUndefined;
-  if (idtab > 0 && W(p + 3) != idtab) return kUndefined;
+  if (idtab > 0 && Blk(p, kBkIDTAB) != idtab) return kUndefined;
   return p;
 }
 

@@ -1,16 +1,13 @@
-// Reset of every module state of the library, for tests.
+// Reset of every module state of the library, for tests. Each module
+// registers its own reset with the reset registry (foundation/state) as a
+// database-layer reset; this runs them and puts the report hooks back.
+#include "foundation/state/reset.h"
 #include "qb/src/qb.h"
-#include "qb/src/pagefile.h"
-#include "qb/src/records_internal.h"
 
 namespace korvel {
 
 void QbResetForTests() {
-  PageFileAbandonAll();
-  QbResetPageArea();
-  QbResetSchema();
-  qb::ResetRegistryState();
-  QbResetErrors();
+  ResetLayerState(ResetLayer::Database);
   QbSetMessageSink(nullptr);
   QbSetMessageBox(nullptr);
 }

@@ -1,6 +1,8 @@
 // Table and field definitions with their checks against the saved ones.
 #include "qb/src/schema.h"
 
+#include "foundation/state/reset.h"
+
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -391,3 +393,9 @@ int QbDynamicKind(int IDFLD) {
 void QbResetSchema() { State().dynamicKinds.clear(); }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetSchema =
+    korvel::RegisterReset(korvel::QbResetSchema, korvel::ResetLayer::Database);
+}  // namespace

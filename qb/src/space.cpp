@@ -30,7 +30,7 @@ int32_t& Head() { return Dir(qb::kDcIADEL); }
 // mark and a sane length; kUndefined (after a fatal report) otherwise.
 int64_t FreeBlock(int32_t addr) {
   const int64_t p = addr > 0 ? Locate(addr) : kUndefined;
-  if (!qb::InArea(p) || W(p) != -addr || W(p + 4) < 6 || !qb::InArea(p + W(p + 4) - 1)) {
+  if (!qb::InArea(p) || W(p) != -addr || qb::Blk(p, qb::kBkLW) < 6 || !qb::InArea(p + qb::Blk(p, qb::kBkLW) - 1)) {
     Report(-3, "QBIDAL", {addr, 0});
     return kUndefined;
   }
@@ -42,19 +42,19 @@ int64_t FreeBlock(int32_t addr) {
 bool Unlink(int32_t addr) {
   int64_t p = FreeBlock(addr);
   if (p == kUndefined) return false;
-  const int32_t prev = W(p + 1);
-  const int32_t next = W(p + 2);
+  const int32_t prev = qb::Blk(p, qb::kBkPREV);
+  const int32_t next = qb::Blk(p, qb::kBkNEXT);
   if (next == addr) {
     Head() = kNone;
     return true;
   }
   const int64_t pp = FreeBlock(prev);
   if (pp == kUndefined) return false;
-  W(pp + 2) = next;
+  qb::Blk(pp, qb::kBkNEXT) = next;
   QBPAGE(JPDT, prev);
   const int64_t np = FreeBlock(next);
   if (np == kUndefined) return false;
-  W(np + 1) = prev;
+  qb::Blk(np, qb::kBkPREV) = prev;
   QBPAGE(JPDT, next);
   Head() = next;
   return true;
@@ -64,22 +64,22 @@ bool Unlink(int32_t addr) {
 // after the head and makes it the head.
 bool Insert(int32_t addr, int64_t p) {
   if (Head() == kNone) {
-    W(p + 1) = addr;
-    W(p + 2) = addr;
+    qb::Blk(p, qb::kBkPREV) = addr;
+    qb::Blk(p, qb::kBkNEXT) = addr;
     Head() = addr;
     return true;
   }
   const int32_t h = Head();
   const int64_t hp = FreeBlock(h);
   if (hp == kUndefined) return false;
-  const int32_t hn = W(hp + 2);
-  W(p + 1) = h;
-  W(p + 2) = hn;
-  W(hp + 2) = addr;
+  const int32_t hn = qb::Blk(hp, qb::kBkNEXT);
+  qb::Blk(p, qb::kBkPREV) = h;
+  qb::Blk(p, qb::kBkNEXT) = hn;
+  qb::Blk(hp, qb::kBkNEXT) = addr;
   QBPAGE(JPDT, h);
   const int64_t np = FreeBlock(hn);
   if (np == kUndefined) return false;
-  W(np + 1) = addr;
+  qb::Blk(np, qb::kBkPREV) = addr;
   QBPAGE(JPDT, hn);
   Head() = addr;
   return true;
@@ -113,8 +113,8 @@ bool FromFreeList(int& lw, int64_t& loc, int& iarec) {
   for (int64_t seen = 0; seen < limit; ++seen) {
     const int64_t p = FreeBlock(addr);
     if (p == kUndefined) return true;
-    const int32_t s = W(p + 4);
-    const int32_t next = W(p + 2);
+    const int32_t s = qb::Blk(p, qb::kBkLW);
+    const int32_t next = qb::Blk(p, qb::kBkNEXT);
     largest = std::max(largest, s);
     const bool fits = s >= lw && (s <= kPageWords || lw > kPageWords);
     if (fits) {
@@ -125,7 +125,7 @@ bool FromFreeList(int& lw, int64_t& loc, int& iarec) {
           Report(-3, "QBIDAL", {addr, static_cast<int32_t>(r)});
           return true;
         }
-        W(p + 4) = static_cast<int32_t>(r);
+        qb::Blk(p, qb::kBkLW) = static_cast<int32_t>(r);
         W(p + r - 1) = -addr;
         Head() = addr;
         Dir(qb::kDcSDDIR) -= lw;
@@ -196,7 +196,7 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
         return;
       }
       W(p) = addr;
-      W(p + 4) = rest;
+      qb::Blk(p, qb::kBkLW) = rest;
       W(p + rest - 1) = addr;
       QBPAGE(JPDT, addr);
       h += rest;
@@ -252,7 +252,7 @@ void QBIDLB(int64_t LOC, int IAREC) {
   constexpr std::string_view R = "QBIDLB";
   if (!qb::HaveDirectory() || !qb::InArea(LOC)) return;
   QBPAGE(JPF, IAREC);
-  const int32_t s = W(LOC + 4);
+  const int32_t s = qb::Blk(LOC, qb::kBkLW);
   const int64_t a = qb::WordOf(IAREC);
   int64_t mloc = LOC;
   int32_t maddr = IAREC;
@@ -267,11 +267,11 @@ void QBIDLB(int64_t LOC, int IAREC) {
       const int32_t t = W(LOC - 1);
       const int64_t tw = qb::WordOf(t < 0 ? -t : t);
       const int64_t ppos = LOC - (a - tw);
-      if (tw >= a || tw / kPageWords != a / kPageWords || W(ppos) != t || ppos + W(ppos + 4) != LOC) {
+      if (tw >= a || tw / kPageWords != a / kPageWords || W(ppos) != t || ppos + qb::Blk(ppos, qb::kBkLW) != LOC) {
         return fail(qb::InArea(ppos) ? W(ppos) : 0, t);
       }
       if (t < 0) {
-        const int32_t plen = W(ppos + 4);
+        const int32_t plen = qb::Blk(ppos, qb::kBkLW);
         if (!Unlink(-t)) return fail(t, 0);
         mloc = ppos;
         maddr = -t;
@@ -287,7 +287,7 @@ void QBIDLB(int64_t LOC, int IAREC) {
       const int64_t tw = qb::WordOf(t < 0 ? -t : t);
       if (tw != end) return fail(t, static_cast<int32_t>(end));
       if (t < 0) {
-        const int32_t flen = W(npos + 4);
+        const int32_t flen = qb::Blk(npos, qb::kBkLW);
         if (!Unlink(-t)) return fail(t, 0);
         mlen += flen;
         ++merges;
@@ -295,7 +295,7 @@ void QBIDLB(int64_t LOC, int IAREC) {
     }
   }
   W(mloc) = -maddr;
-  W(mloc + 4) = static_cast<int32_t>(mlen);
+  qb::Blk(mloc, qb::kBkLW) = static_cast<int32_t>(mlen);
   W(mloc + mlen - 1) = -maddr;
   if (!Insert(maddr, mloc)) return fail(maddr, 0);
   Dir(qb::kDcSDDIR) += s;

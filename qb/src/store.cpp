@@ -2,6 +2,8 @@
 // arrays and deletion by key pattern.
 #include "qb/src/store.h"
 
+#include "foundation/state/reset.h"
+
 #include <algorithm>
 #include <array>
 #include <string>
@@ -303,31 +305,112 @@ void HBDCTB(int& IERR) {
   }
 }
 
+// --- the typed values and arrays ----------------------------------------------------
+
+// What differs between the integer, real and double precision values and
+// arrays of the store: their tables, the words of their messages and the
+// field transfers of their type.
+namespace {
+
+template <typename T>
+struct Typed;
+template <>
+struct Typed<int32_t> {
+  static constexpr int kValue = kIC, kArray = kIA;
+  static constexpr const char* kWhat = "Integer Value";
+  static constexpr const char* kGet = "HBGEIC";
+  static constexpr const char* kChange = "HBCHIC";
+  static void One(int op, int idtab, int iarec, int idfld, int32_t& v) { QBFI1(op, idtab, iarec, idfld, v); }
+  static void Array(int op, int idtab, int iarec, int idfld, int pos, int& n, std::span<int32_t> v) {
+    DEDYIA(op, idtab, iarec, idfld, pos, n, v);
+  }
+};
+template <>
+struct Typed<float> {
+  static constexpr int kValue = kRC, kArray = kRA;
+  static constexpr const char* kWhat = "Real Value";
+  static constexpr const char* kGet = "HBGERC";
+  static constexpr const char* kChange = "HBCHRC";
+  static void One(int op, int idtab, int iarec, int idfld, float& v) { QBFR1(op, idtab, iarec, idfld, v); }
+  static void Two(int op, int idtab, int iarec, int f1, float& v1, int f2, float& v2) {
+    QBFR2(op, idtab, iarec, f1, v1, f2, v2);
+  }
+  static void Array(int op, int idtab, int iarec, int idfld, int pos, int& n, std::span<float> v) {
+    DEDYAR(op, idtab, iarec, idfld, pos, n, v);
+  }
+};
+template <>
+struct Typed<double> {
+  static constexpr int kValue = kDC;
+  static constexpr const char* kWhat = "Double prec. Value";
+  static constexpr const char* kGet = "HBGEDC";
+  static constexpr const char* kChange = "HBCHDC";
+  static void One(int op, int idtab, int iarec, int idfld, double& v) { QBFD1(op, idtab, iarec, idfld, v); }
+  static void Two(int op, int idtab, int iarec, int f1, double& v1, int f2, double& v2) {
+    QBFD2(op, idtab, iarec, f1, v1, f2, v2);
+  }
+};
+
+template <typename T>
+void GetValue(std::string_view key, T& value) {
+  Bracket bracket;
+  const Ids& ids = Resolve(Typed<T>::kValue);
+  const int iarec = Find(ids, Normal(key, kValueKey));
+  if (iarec == JNOADR) return Missing(Typed<T>::kGet, Typed<T>::kWhat, key);
+  Typed<T>::One(JGET, ids.idtab, iarec, ids.cur, value);
+}
+
+template <typename T>
+void ChangeValue(std::string_view key, T value) {
+  Bracket bracket;
+  const Ids& ids = Resolve(Typed<T>::kValue);
+  const int iarec = Find(ids, Normal(key, kValueKey));
+  if (iarec == JNOADR) return MissingChange(Typed<T>::kChange, Typed<T>::kWhat, key, value);
+  Typed<T>::One(JPUT, ids.idtab, iarec, ids.cur, value);
+}
+
+// A new real or double precision value: its default and its current value
+// both `value` (an integer value writes its four words in one transfer).
+template <typename T>
+void DefineValue(std::string_view key, T value, std::string_view resword, int& ierr) {
+  Bracket bracket;
+  const Ids& ids = Resolve(Typed<T>::kValue);
+  ierr = ids.err;
+  if (ierr != 0) return;
+  const std::string k = Normal(key, kValueKey);
+  if (Find(ids, k) != JNOADR) return;
+  const int iarec = NewValue(ids, k, resword, ierr);
+  if (iarec == JNOADR) return;
+  T def = value;
+  T cur = value;
+  Typed<T>::Two(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
+}
+
+template <typename T>
+void GetArray(std::string_view key, int nmax, int ifirst, int& n, std::span<T> arr, int& ierr) {
+  ReadArray(Typed<T>::kArray, key, nmax, ifirst, n, ierr, [&](const Ids& ids, int iarec, int first, int count) {
+    int got = count;
+    Typed<T>::Array(JGET, ids.idtab, iarec, ids.arr, first, got, arr.first(static_cast<size_t>(count)));
+  });
+}
+
+template <typename T>
+void PutArray(std::string_view key, int n, std::span<const T> arr, int ifirst, int& ierr) {
+  WriteArray(Typed<T>::kArray, key, n, ifirst, ierr,
+             [&](const Ids& ids, int iarec, int op, int pos, int from, int count) {
+               std::vector<T> values(arr.begin() + from, arr.begin() + from + count);
+               int put = count;
+               Typed<T>::Array(op, ids.idtab, iarec, ids.arr, pos, put, values);
+             });
+}
+
+}  // namespace
+
 // --- get ------------------------------------------------------------------------------
 
-void HBGEIC(std::string_view KEY, int32_t& IVAL) {
-  Bracket bracket;
-  const Ids& ids = Resolve(kIC);
-  const int iarec = Find(ids, Normal(KEY, kValueKey));
-  if (iarec == JNOADR) return Missing("HBGEIC", "Integer Value", KEY);
-  QBFI1(JGET, ids.idtab, iarec, ids.cur, IVAL);
-}
-
-void HBGERC(std::string_view KEY, float& RVAL) {
-  Bracket bracket;
-  const Ids& ids = Resolve(kRC);
-  const int iarec = Find(ids, Normal(KEY, kValueKey));
-  if (iarec == JNOADR) return Missing("HBGERC", "Real Value", KEY);
-  QBFR1(JGET, ids.idtab, iarec, ids.cur, RVAL);
-}
-
-void HBGEDC(std::string_view KEY, double& DVAL) {
-  Bracket bracket;
-  const Ids& ids = Resolve(kDC);
-  const int iarec = Find(ids, Normal(KEY, kValueKey));
-  if (iarec == JNOADR) return Missing("HBGEDC", "Double prec. Value", KEY);
-  QBFD1(JGET, ids.idtab, iarec, ids.cur, DVAL);
-}
+void HBGEIC(std::string_view KEY, int32_t& IVAL) { GetValue(KEY, IVAL); }
+void HBGERC(std::string_view KEY, float& RVAL) { GetValue(KEY, RVAL); }
+void HBGEDC(std::string_view KEY, double& DVAL) { GetValue(KEY, DVAL); }
 
 void HBGETC(std::string_view KEY, std::span<char> TEXT) {
   Bracket bracket;
@@ -342,29 +425,9 @@ void HBGETC(std::string_view KEY, std::span<char> TEXT) {
 
 // --- change -------------------------------------------------------------------------------
 
-void HBCHIC(std::string_view KEY, int32_t IVAL) {
-  Bracket bracket;
-  const Ids& ids = Resolve(kIC);
-  const int iarec = Find(ids, Normal(KEY, kValueKey));
-  if (iarec == JNOADR) return MissingChange("HBCHIC", "Integer Value", KEY, IVAL);
-  QBFI1(JPUT, ids.idtab, iarec, ids.cur, IVAL);
-}
-
-void HBCHRC(std::string_view KEY, float RVAL) {
-  Bracket bracket;
-  const Ids& ids = Resolve(kRC);
-  const int iarec = Find(ids, Normal(KEY, kValueKey));
-  if (iarec == JNOADR) return MissingChange("HBCHRC", "Real Value", KEY, RVAL);
-  QBFR1(JPUT, ids.idtab, iarec, ids.cur, RVAL);
-}
-
-void HBCHDC(std::string_view KEY, double DVAL) {
-  Bracket bracket;
-  const Ids& ids = Resolve(kDC);
-  const int iarec = Find(ids, Normal(KEY, kValueKey));
-  if (iarec == JNOADR) return MissingChange("HBCHDC", "Double prec. Value", KEY, DVAL);
-  QBFD1(JPUT, ids.idtab, iarec, ids.cur, DVAL);
-}
+void HBCHIC(std::string_view KEY, int32_t IVAL) { ChangeValue(KEY, IVAL); }
+void HBCHRC(std::string_view KEY, float RVAL) { ChangeValue(KEY, RVAL); }
+void HBCHDC(std::string_view KEY, double DVAL) { ChangeValue(KEY, DVAL); }
 
 void HBCHTC(std::string_view KEY, std::string_view TEXT) {
   Bracket bracket;
@@ -407,31 +470,10 @@ void HBDFIC(std::string_view KEY, int32_t IVAL, std::string_view RESWORD, int& I
 }
 
 void HBDFRC(std::string_view KEY, float RVAL, std::string_view RESWORD, int& IERR) {
-  Bracket bracket;
-  const Ids& ids = Resolve(kRC);
-  IERR = ids.err;
-  if (IERR != 0) return;
-  const std::string key = Normal(KEY, kValueKey);
-  if (Find(ids, key) != JNOADR) return;
-  const int iarec = NewValue(ids, key, RESWORD, IERR);
-  if (iarec == JNOADR) return;
-  float def = RVAL;
-  float cur = RVAL;
-  QBFR2(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
+  DefineValue(KEY, RVAL, RESWORD, IERR);
 }
-
 void HBDFDC(std::string_view KEY, double DVAL, std::string_view RESWORD, int& IERR) {
-  Bracket bracket;
-  const Ids& ids = Resolve(kDC);
-  IERR = ids.err;
-  if (IERR != 0) return;
-  const std::string key = Normal(KEY, kValueKey);
-  if (Find(ids, key) != JNOADR) return;
-  const int iarec = NewValue(ids, key, RESWORD, IERR);
-  if (iarec == JNOADR) return;
-  double def = DVAL;
-  double cur = DVAL;
-  QBFD2(JPUT, ids.idtab, iarec, ids.def, def, ids.cur, cur);
+  DefineValue(KEY, DVAL, RESWORD, IERR);
 }
 
 void HBDFTC(std::string_view KEY, std::string_view TEXT, std::string_view RESWORD, int& IERR) {
@@ -464,17 +506,10 @@ bool HBEXKY(std::string_view KIND, std::string_view KEY) {
 // --- arrays ------------------------------------------------------------------------------------
 
 void HBGEIA(std::string_view KEY, int NMAX, int IFIRST, int& N, std::span<int32_t> ARR, int& IERR) {
-  ReadArray(kIA, KEY, NMAX, IFIRST, N, IERR, [&](const Ids& ids, int iarec, int first, int count) {
-    int n = count;
-    DEDYIA(JGET, ids.idtab, iarec, ids.arr, first, n, ARR.first(static_cast<size_t>(count)));
-  });
+  GetArray(KEY, NMAX, IFIRST, N, ARR, IERR);
 }
-
 void HBGERA(std::string_view KEY, int NMAX, int IFIRST, int& N, std::span<float> ARR, int& IERR) {
-  ReadArray(kRA, KEY, NMAX, IFIRST, N, IERR, [&](const Ids& ids, int iarec, int first, int count) {
-    int n = count;
-    DEDYAR(JGET, ids.idtab, iarec, ids.arr, first, n, ARR.first(static_cast<size_t>(count)));
-  });
+  GetArray(KEY, NMAX, IFIRST, N, ARR, IERR);
 }
 
 void HBGETA(std::string_view KEY, int NMAX, int IFIRST, int& N, std::span<char> ARR, int& IERR, int LEN) {
@@ -487,19 +522,10 @@ void HBGETA(std::string_view KEY, int NMAX, int IFIRST, int& N, std::span<char> 
 }
 
 void HBPUIA(std::string_view KEY, int N, std::span<const int32_t> ARR, int IFIRST, int& IERR) {
-  WriteArray(kIA, KEY, N, IFIRST, IERR, [&](const Ids& ids, int iarec, int op, int pos, int from, int count) {
-    std::vector<int32_t> values(ARR.begin() + from, ARR.begin() + from + count);
-    int n = count;
-    DEDYIA(op, ids.idtab, iarec, ids.arr, pos, n, values);
-  });
+  PutArray(KEY, N, ARR, IFIRST, IERR);
 }
-
 void HBPURA(std::string_view KEY, int N, std::span<const float> ARR, int IFIRST, int& IERR) {
-  WriteArray(kRA, KEY, N, IFIRST, IERR, [&](const Ids& ids, int iarec, int op, int pos, int from, int count) {
-    std::vector<float> values(ARR.begin() + from, ARR.begin() + from + count);
-    int n = count;
-    DEDYAR(op, ids.idtab, iarec, ids.arr, pos, n, values);
-  });
+  PutArray(KEY, N, ARR, IFIRST, IERR);
 }
 
 void HBPUTA(std::string_view KEY, int N, std::span<const char> ARR, int IFIRST, int& IERR, int LEN) {
@@ -593,3 +619,9 @@ void HBKSRC(std::string_view PATTERN, int IDTAB, int IDFLD) {
 }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredHbResetStore =
+    korvel::RegisterReset(korvel::HbResetStore, korvel::ResetLayer::Database);
+}  // namespace

@@ -55,11 +55,11 @@ class EnvfatTest : public ::testing::Test {
   static constexpr int kLogUnit = 78;
 
   void SetUp() override {
-    RunReset();
-    MessagesReset();
-    ResetHooks();
+    ResetRunState();
+    ResetMessagesState();
+    ResetHooksState();
     IssuedMessages().clear();
-    Hooks().message_sink = RecordMessage;
+    Hooks().messageSink = RecordMessage;
     int nstars = 5;
     int mstaru = 2;
     TIDMEL(0, nstars, mstaru);
@@ -79,9 +79,9 @@ class EnvfatTest : public ::testing::Test {
 
   // The message module stays set up, as the program keeps it.
   void TearDown() override {
-    RunReset();
-    ResetHooks();
-    MessagesReset();
+    ResetRunState();
+    ResetHooksState();
+    ResetMessagesState();
     int nstars = 5;
     int mstaru = 2;
     TIDMEL(0, nstars, mstaru);

@@ -30,7 +30,7 @@ TEST(ZunlibVersion, TextsArePaddedToTheirAreas) {
 }
 
 TEST(ZunlibRegistration, OnlyTheBuiltCallbacksAreRegisteredInOrder) {
-  RtnReset();
+  ResetCallByNameState();
   ZUREGC();
   const RoutineEntry* cass = RtnFindEntry("ZUCASS");
   const RoutineEntry* ccre = RtnFindEntry("zuccre");
@@ -41,7 +41,7 @@ TEST(ZunlibRegistration, OnlyTheBuiltCallbacksAreRegisteredInOrder) {
   EXPECT_EQ(cass->kind, 1);
   EXPECT_EQ(cass->name, "ZUCASS");
   for (const char* name : {"ZUCDIS", "ZUCPRI", "ZUCLST"}) EXPECT_EQ(RtnFindEntry(name), nullptr) << name;
-  RtnReset();
+  ResetCallByNameState();
 }
 
 class FrameTest : public EnvTest {
@@ -139,7 +139,7 @@ void ToStderr(int kind, int, std::string_view text) {
 TEST_F(FrameTest, BracketBeforeTheStoreIsInstalledIsAFatalStop) {
   EXPECT_EXIT(
       {
-        Hooks().message_sink = &ToStderr;
+        Hooks().messageSink = &ToStderr;
         HbResetStore();
         ZunlibReset();
         int st = 0;

@@ -162,10 +162,10 @@ TEST(SpectralMoments, LongTablesUpToTheLimitAndBeyond) {
 
 // The kernels' own checks end the run through the system error.
 void StartChild() {
-  RunReset();
-  MessagesReset();
-  ResetHooks();
-  Hooks().message_sink = [](int kind, int, std::string_view text) {
+  ResetRunState();
+  ResetMessagesState();
+  ResetHooksState();
+  Hooks().messageSink = [](int kind, int, std::string_view text) {
     // The module indents continuation lines by six columns; the pattern
     // sees each line without that indent and without trailing blanks.
     std::string_view line = PaddedTrim(text);

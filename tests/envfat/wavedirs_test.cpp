@@ -177,7 +177,7 @@ class WaveDirTablesTest : public envtest::EnvTest {
     envtest::EnvTest::SetUp();
     korvel::testing::ResetInterface();
     IssuedMessages().clear();
-    Hooks().message_sink = envfattest::RecordMessage;
+    Hooks().messageSink = envfattest::RecordMessage;
     int nstars = 5;
     int mstaru = 2;
     TIDMEL(0, nstars, mstaru);
@@ -185,7 +185,7 @@ class WaveDirTablesTest : public envtest::EnvTest {
   }
   void TearDown() override {
     korvel::testing::ResetInterface();
-    ResetHooks();
+    ResetHooksState();
     envtest::EnvTest::TearDown();
   }
 

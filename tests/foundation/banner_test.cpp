@@ -40,15 +40,15 @@ std::vector<BannerCall>& Calls() {
 class BannerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RunReset();
-    ResetHooks();
+    ResetRunState();
+    ResetHooksState();
     Calls().clear();
-    Hooks().banner_sink = [](int kind, std::string_view text) { Calls().push_back({kind, std::string(text)}); };
+    Hooks().bannerSink = [](int kind, std::string_view text) { Calls().push_back({kind, std::string(text)}); };
   }
   void TearDown() override {
-    RunReset();
-    ResetHooks();
-    InstallReset();
+    ResetRunState();
+    ResetHooksState();
+    ResetInstallState();
   }
 
   // The lines sent to the sink, without the closing call.
@@ -208,7 +208,7 @@ TEST_F(BannerTest, LongLayoutToAFileUnitMatchesTheSinkLines) {
 }
 
 TEST_F(BannerTest, InstallationSettingsAddAddressesAndUpperCase) {
-  InstallReset();
+  ResetInstallState();
   SetInstallationSettings({"LETTER-CASE UPPER", "LOCAL-ADDRESSES Harbour-Road-1 Phone-123"});
   Print(6, "SHORT");
   const std::vector<std::string> lines = SinkLines();

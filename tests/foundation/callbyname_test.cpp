@@ -44,10 +44,10 @@ void Reverse(std::span<char> text) { std::reverse(text.begin(), text.end()); }
 class CallByName : public ::testing::Test {
  protected:
   void SetUp() override {
-    RtnReset();
+    ResetCallByNameState();
     seen = {};
   }
-  void TearDown() override { RtnReset(); }
+  void TearDown() override { ResetCallByNameState(); }
 };
 
 TEST_F(CallByName, MatchesKindOneNamesIgnoringCaseAndKindTwoNamesExactly) {

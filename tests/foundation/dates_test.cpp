@@ -15,7 +15,7 @@ platform::LocalDateTime NewYearClock() { return {2000, 1, 1, 23, 59, 59}; }
 
 class DatesTest : public ::testing::Test {
  protected:
-  void TearDown() override { DatesReset(); }
+  void TearDown() override { ResetDatesState(); }
 };
 
 TEST_F(DatesTest, CurrentDateAndTimeTexts) {

@@ -40,8 +40,8 @@ void SetEnv(const char* name, const char* value) {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UnitsReset();
-    FilesReset();
+    ResetUnitsState();
+    ResetFilesState();
     dir_ = RunFolder() /
            ("korvel_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
@@ -49,8 +49,8 @@ class FilesTest : public ::testing::Test {
     prefix_ = dir_.string() + "/";
   }
   void TearDown() override {
-    UnitsReset();
-    FilesReset();
+    ResetUnitsState();
+    ResetFilesState();
     fs::remove_all(dir_);
   }
   fs::path dir_;
@@ -272,13 +272,13 @@ TEST_F(FilesTest, ScratchNameUsesTheWholeProcessId) {
   const std::string pid = std::to_string(platform::ProcessId());
 
   SetEnv("TMPDIR", nullptr);
-  FilesReset();
+  ResetFilesState();
   Chars<80> name;
   SCRNAM(name);
   EXPECT_EQ(name.trimmed(), who + pid);
 
   SetEnv("TMPDIR", "/var/tmp");
-  FilesReset();
+  ResetFilesState();
   SCRNAM(name);
   EXPECT_EQ(name.trimmed(), "/var/tmp\\" + who + pid);
   // Made once: a later change of TMPDIR does not change it.
@@ -288,7 +288,7 @@ TEST_F(FilesTest, ScratchNameUsesTheWholeProcessId) {
   EXPECT_EQ(again.view(), name.view());
 
   SetEnv("TMPDIR", saved != nullptr ? savedValue.c_str() : nullptr);
-  FilesReset();
+  ResetFilesState();
 }
 
 TEST_F(FilesTest, IntegerFieldsAndSystemErrorTexts) {

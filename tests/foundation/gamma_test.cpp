@@ -32,7 +32,7 @@ void ExpectRelative(double got, double reference, double tolerance, const std::s
 class Gamma : public ::testing::Test {
  protected:
   void SetUp() override {
-    ResetErrorPackage();
+    ResetErrorPackageState();
     ResetGammaState();
   }
 };

@@ -18,10 +18,10 @@ namespace {
 
 class InstallTest : public ::testing::Test {
  protected:
-  void SetUp() override { InstallReset(); }
+  void SetUp() override { ResetInstallState(); }
   void TearDown() override {
-    InstallReset();
-    DatesReset();
+    ResetInstallState();
+    ResetDatesState();
   }
 };
 
@@ -92,7 +92,7 @@ TEST_F(InstallTest, SettingsAreReadFromTheFileNamedInTheEnvironment) {
 #else
   setenv("KORVEL_INSTALLATION", file.string().c_str(), 1);
 #endif
-  InstallReset();  // the file is read on the first query after this
+  ResetInstallState();  // the file is read on the first query after this
   EXPECT_TRUE(LETCAS());
   std::vector<char> values(2 * 20, ' ');
   std::int32_t count = 0;
@@ -149,7 +149,7 @@ TEST_F(InstallTest, MemorySizesPreferTheHostThenTheProgramAndModule) {
   EXPECT_EQ(size, 123);
   GETMSZ("", size);
   EXPECT_EQ(size, 10);
-  ResetUtilityStore();
+  ResetUtilityStoreState();
 }
 
 TEST_F(InstallTest, LetterCaseAndInstallationTextAreTakenFromTheSettings) {
@@ -171,7 +171,7 @@ TEST_F(InstallTest, LetterCaseAndInstallationTextAreTakenFromTheSettings) {
   SetInstallationSettings({"LETTER-CASE lower"});
   EXPECT_FALSE(LETCAS());
 
-  InstallReset();
+  ResetInstallState();
   SetInstallationSettings({});
   GETINS(installation, processor, system, host, upper);
   EXPECT_EQ(installation.view().substr(0, 1), " ");  // no installation word
@@ -195,7 +195,7 @@ TEST_F(InstallTest, UserAndHostFactsAreFetchedOnceAndTheAccountComesFromTheHook)
   ACCTXT(account);
   EXPECT_EQ(account.trimmed(), "");  // nothing supplied by default
 
-  InstallReset();
+  ResetInstallState();
   SetAccountTextHook([](std::span<char> text) { PadInto(text, "PROJECT-7"); });
   Chars<20> user, acc;
   EXPECT_FALSE(USRACC(user, acc));

@@ -11,8 +11,8 @@ namespace {
 
 class UtilityStore : public ::testing::Test {
  protected:
-  void SetUp() override { ResetUtilityStore(); }
-  void TearDown() override { ResetUtilityStore(); }
+  void SetUp() override { ResetUtilityStoreState(); }
+  void TearDown() override { ResetUtilityStoreState(); }
 
   static void Put(std::string_view key, std::string_view value) {
     Chars<90> v(value);

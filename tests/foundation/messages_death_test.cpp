@@ -45,14 +45,14 @@ std::filesystem::path ReportPath(const char* name) {
 // Sets the module up with reports going to the file NAME; the sink writes
 // every call to standard error, where the death test's pattern finds it.
 void StartChild(const char* name) {
-  RunReset();
-  MessagesReset();
-  ResetHooks();
+  ResetRunState();
+  ResetMessagesState();
+  ResetHooksState();
   OpenPrint(kReportUnit, ReportPath(name).string());
   int in = 5;
   int out = kReportUnit;
   IOUNIT(1, in, out);
-  Hooks().message_sink = [](int kind, int, std::string_view text) {
+  Hooks().messageSink = [](int kind, int, std::string_view text) {
     // One line for the whole message, since the patterns of death tests
     // cannot span the line ends of every platform.
     if (kind == -1) std::fprintf(stderr, "LINE:%.*s>", static_cast<int>(PaddedLength(text)), text.data());
@@ -73,9 +73,9 @@ void StartChild(const char* name) {
 class MessagesDeathTest : public ::testing::Test {
  protected:
   void TearDown() override {
-    RunReset();
-    MessagesReset();
-    ResetHooks();
+    ResetRunState();
+    ResetMessagesState();
+    ResetHooksState();
   }
 };
 
@@ -88,7 +88,7 @@ TEST_F(MessagesDeathTest, UnannouncedUsageErrorWindsUpWalksBackAndExits) {
   } cases[] = {
       {"option", [] { MSGLVL("BOGUS", 0); }, "      SUBROUTINE: MSGLVL", "ILLEGAL VALUE OF OPTION = BOGUS"},
       {"ending", [] { MSGPUT("$$$.$$F"); MSGREA(1.0f); }, "      SUBROUTINE: FINDLC", "$$ FIELD MAY NOT END WITH . E F G"},
-      {"setup", [] { MessagesReset(); MSGPUT("x"); }, "      SUBROUTINE: MSGICK", "TIDMEL HAS NOT BEEN INITIALISED"},
+      {"setup", [] { ResetMessagesState(); MSGPUT("x"); }, "      SUBROUTINE: MSGICK", "TIDMEL HAS NOT BEEN INITIALISED"},
       {"second", [] { MSGILL("NO ABORT", "", 0); MSGILL("ONE", "FIRST:", 1); MSGILL("TWO", "SECOND:", 2); },
        "      SUBROUTINE: TWO", "SECOND:        2"},
   };

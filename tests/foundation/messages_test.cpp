@@ -63,11 +63,11 @@ class MessagesTest : public ::testing::Test {
   static constexpr int kReportUnit = 77;
 
   void SetUp() override {
-    RunReset();
-    MessagesReset();
-    ResetHooks();
+    ResetRunState();
+    ResetMessagesState();
+    ResetHooksState();
     Calls().clear();
-    Hooks().message_sink = RecordingSink;
+    Hooks().messageSink = RecordingSink;
     report_path_ = TestFile("_reports.txt");
     ASSERT_EQ(OpenPrint(kReportUnit, report_path_), 0);
     int in = 5;
@@ -78,8 +78,8 @@ class MessagesTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    RunReset();
-    ResetHooks();
+    ResetRunState();
+    ResetHooksState();
   }
 
   void Setup(int unit, int nstars, int mstaru) { TIDMEL(unit, nstars, mstaru); }
@@ -421,7 +421,7 @@ TEST_F(MessagesTest, LogWritesOneRecordPerLine) {
     expected.insert(expected.end(), c.records.begin(), c.records.end());
   }
   // The console sink passes each shown message to the log.
-  Hooks().message_sink = nullptr;
+  Hooks().messageSink = nullptr;
   MSGPUT("Model saved");
   MSGPUT("second line");
   MSGUSE(2);

@@ -26,8 +26,8 @@ std::vector<std::string> Prefix(const std::vector<std::string>& records, std::si
 
 class NumericalErrors : public ::testing::Test {
  protected:
-  void SetUp() override { ResetErrorPackage(); }
-  void TearDown() override { ResetErrorPackage(); }
+  void SetUp() override { ResetErrorPackageState(); }
+  void TearDown() override { ResetErrorPackageState(); }
 };
 
 using NumericalErrorsDeathTest = NumericalErrors;

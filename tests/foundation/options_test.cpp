@@ -33,8 +33,8 @@ struct ParseCase {
 
 class Options : public ::testing::Test {
  protected:
-  void SetUp() override { ClReset(); }
-  void TearDown() override { ClReset(); }
+  void SetUp() override { ResetOptionsState(); }
+  void TearDown() override { ResetOptionsState(); }
 
   static void Check(const Stored& s) {
     int status = 99;
@@ -45,7 +45,7 @@ class Options : public ::testing::Test {
   }
 
   static void Run(const ParseCase& c) {
-    ClReset();
+    ResetOptionsState();
     ::testing::internal::CaptureStdout();
     const int errors = ClParseText(c.input);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.output) << c.input;
@@ -172,7 +172,7 @@ TEST_F(Options, ParseArgsSummarisesErrors) {
       {{"/P=1", "/READ=x"}, 2, "2 errors in parsing of command line arguments.\n"},
   };
   for (const Case& c : cases) {
-    ClReset();
+    ResetOptionsState();
     ::testing::internal::CaptureStdout();
     EXPECT_EQ(ClParseArgs(static_cast<int>(c.args.size()), c.args.data()), c.errors);
     const std::string out = ::testing::internal::GetCapturedStdout();
@@ -314,7 +314,7 @@ TEST_F(Options, SplitArgumentsAreJoinedForTheParser) {
 
   // An option given with nothing after "=" has an empty value, and the
   // options after it are still read.
-  ClReset();
+  ResetOptionsState();
   const char* empty[] = {"/PREFIX=", "/NAME=T1"};
   EXPECT_EQ(ClParseText(ClJoinArguments(2, empty).c_str()), 0);
   Check({"PREFIX", 0, "", -1, 0});

@@ -157,7 +157,7 @@ void MainVersionForTest(std::span<char> p, std::span<char> s, std::span<char> v,
 }
 
 TEST_F(HomeDirectory, StatusListGetsProgramAndVersion) {
-  RtnReset();
+  ResetCallByNameState();
   ASSERT_EQ(RtnRegister(RoutineAddress(&MainVersionForTest), "VERSION_0", 1), 0);
   int status = -1;
   SetHome((dir_ / "install").string());
@@ -180,7 +180,7 @@ TEST_F(HomeDirectory, StatusListGetsProgramAndVersion) {
   std::string line;
   std::getline(in, line);
   EXPECT_EQ(line, "/program=KORVEL/version=5.3-01");
-  RtnReset();
+  ResetCallByNameState();
 }
 
 TEST(SpawnProgram, ExitCodesAndFailures) {

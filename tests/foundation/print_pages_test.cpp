@@ -46,21 +46,21 @@ std::vector<std::string>& Shown() {
 class PrintPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RunReset();
-    ClReset();
-    ResetHooks();
-    PrintPagesReset();
+    ResetRunState();
+    ResetOptionsState();
+    ResetHooksState();
+    ResetPrintPagesState();
     SetLocalClock(FixedClock);
     Shown().clear();
-    Hooks().print_sink = [](std::string_view text) { Shown().emplace_back(text); };
+    Hooks().printSink = [](std::string_view text) { Shown().emplace_back(text); };
   }
   void TearDown() override {
     UnitClose(kUnit);
-    PrintPagesReset();
+    ResetPrintPagesState();
     SetLocalClock(nullptr);
-    ResetHooks();
-    ClReset();
-    RunReset();
+    ResetHooksState();
+    ResetOptionsState();
+    ResetRunState();
   }
   // Starts the module on a new file; `widthClass` as the table module sets it.
   std::string Start(const char* name, int nlpage, int width, int widthClass) {
@@ -198,7 +198,7 @@ TEST_F(PrintPagesTest, PrintOptionsChoosePageLengthAndPageStart) {
       {"/PRINT-FORMFEED=OTHER", 60, "\f"},
   };
   for (const Case& c : cases) {
-    ClReset();
+    ResetOptionsState();
     ClParseText(c.args);
     const std::string path = PathOf("options");
     std::filesystem::remove(path);
@@ -241,9 +241,9 @@ TEST_F(PrintPagesTest, ScreenPagesGoToThePrintSink) {
 // standard error; fixed names keep this working when the test program is
 // started again for each death test (as under Wine).
 void StartChild(const std::string& report) {
-  RunReset();
-  ResetHooks();
-  PrintPagesReset();
+  ResetRunState();
+  ResetHooksState();
+  ResetPrintPagesState();
   OpenPrint(6, report);
   Hooks().windup = [] { std::fprintf(stderr, "WINDUP-HOOK-RAN\n"); };
   INIOPT();

@@ -166,25 +166,25 @@ void Report(const char* device, int records) {
 class PrintReportTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RunReset();
-    ClReset();
-    ResetHooks();
-    PrintReset();
+    ResetRunState();
+    ResetOptionsState();
+    ResetHooksState();
+    ResetPrintState();
     SetLocalClock(FixedClock);
     Shown().clear();
     Answers().clear();
     Asked() = 0;
-    Hooks().print_sink = [](std::string_view text) { Shown().emplace_back(text); };
-    Hooks().page_end = ScriptedPager;
+    Hooks().printSink = [](std::string_view text) { Shown().emplace_back(text); };
+    Hooks().pageEnd = ScriptedPager;
     SetUpDevices();
   }
   void TearDown() override {
     int status = 0;
     PTCLOS(1, 0, status);
-    PrintReset();
+    ResetPrintState();
     SetLocalClock(nullptr);
-    ResetHooks();
-    RunReset();
+    ResetHooksState();
+    ResetRunState();
   }
 };
 

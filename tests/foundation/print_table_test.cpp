@@ -38,12 +38,12 @@ std::vector<std::string>& Shown() {
 class PrintTableTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RunReset();
-    ResetHooks();
-    PrintReset();
+    ResetRunState();
+    ResetHooksState();
+    ResetPrintState();
     Shown().clear();
-    Hooks().print_sink = [](std::string_view text) { Shown().emplace_back(text); };
-    Hooks().page_end = [] { return 1; };
+    Hooks().printSink = [](std::string_view text) { Shown().emplace_back(text); };
+    Hooks().pageEnd = [] { return 1; };
     int status = 0;
     PTINIT(0, status);
     int device = 0;
@@ -51,9 +51,9 @@ class PrintTableTest : public ::testing::Test {
     PTSDEV("SCREEN", device, status);
   }
   void TearDown() override {
-    PrintReset();
-    ResetHooks();
-    RunReset();
+    ResetPrintState();
+    ResetHooksState();
+    ResetRunState();
   }
 };
 
@@ -147,7 +147,7 @@ TEST_F(PrintTableTest, DeviceCallsRefuseBadNamesTypesAndNumbers) {
   EXPECT_EQ(status, 117);
   PTDFIL("NONE", "", "x", status);
   EXPECT_EQ(status, 89);
-  PrintReset();
+  ResetPrintState();
   PTINIT(0, status);
   PTGDEV("FILE", unit, status);
   EXPECT_EQ(status, 126);
@@ -456,7 +456,7 @@ TEST_F(PrintTableTest, StatusTextsComeFromTheTableOrTheOutOfRangeLine) {
   EXPECT_EQ(line.trimmed(), "Print status   42 in report");
   MSGGET(line, length);
   EXPECT_EQ(length, -1);
-  MessagesReset();
+  ResetMessagesState();
 }
 
 TEST_F(PrintTableTest, PageRequestsOfAReport) {
@@ -516,9 +516,9 @@ TEST(PrintTableDeathTest, BadFieldNumberDumpsAndEnds) {
   std::filesystem::remove(report);
   EXPECT_EXIT(
       {
-        RunReset();
-        ResetHooks();
-        PrintReset();
+        ResetRunState();
+        ResetHooksState();
+        ResetPrintState();
         OpenPrint(6, report);
         Hooks().windup = [] { std::fprintf(stderr, "WINDUP-HOOK-RAN\n"); };
         int status = 0;

@@ -35,15 +35,15 @@ std::vector<BannerCall>& BannerCalls() {
 class RunTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RunReset();
-    MessagesReset();
-    ResetHooks();
-    ResetUtilityStore();
-    ClReset();
-    InstallReset();
+    ResetRunState();
+    ResetMessagesState();
+    ResetHooksState();
+    ResetUtilityStoreState();
+    ResetOptionsState();
+    ResetInstallState();
     BannerCalls().clear();
-    Hooks().banner_sink = [](int kind, std::string_view text) { BannerCalls().push_back({kind, std::string(text)}); };
-    Hooks().message_sink = [](int, int, std::string_view) {};
+    Hooks().bannerSink = [](int kind, std::string_view text) { BannerCalls().push_back({kind, std::string(text)}); };
+    Hooks().messageSink = [](int, int, std::string_view) {};
     previous_ = std::filesystem::current_path();
     folder_ = RunFolder() / "korvel_messages_tests" /
               ("run_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
@@ -53,11 +53,11 @@ class RunTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    RunReset();
-    ResetHooks();
-    ResetUtilityStore();
-    ClReset();
-    InstallReset();
+    ResetRunState();
+    ResetHooksState();
+    ResetUtilityStoreState();
+    ResetOptionsState();
+    ResetInstallState();
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(folder_);
   }
@@ -138,7 +138,7 @@ TEST_F(RunTest, ConfiguredLogAndInputFiles) {
       {"run2.log", "input.txt", "run2.log"},
   };
   for (const Case& c : cases) {
-    RunReset();
+    ResetRunState();
     std::string out_name = c.out_name;
     std::string inp_name = c.inp_name;
     ENVVAL("PUT", "OUTNAME", out_name);
@@ -166,9 +166,9 @@ TEST_F(RunTest, StartKeepsTheInstallationWords) {
        std::string(40, 'a') + " " + std::string(37, 'b') + " c"},
   };
   for (const Case& c : cases) {
-    RunReset();
-    ResetUtilityStore();
-    InstallReset();
+    ResetRunState();
+    ResetUtilityStoreState();
+    ResetInstallState();
     SetInstallationSettings(c.settings);
     Begin("NONE");
     std::string value(kEnvValLength, ' ');
@@ -246,12 +246,12 @@ TEST_F(RunDeathTest, UnopenableLogEndsTheRun) {
 TEST_F(RunTest, BatchModeComesFromTheCommandLine) {
   ClSetArg("RUN-MODE", "Batch");
   EXPECT_TRUE(RUNMOD());
-  ClReset();
+  ResetOptionsState();
   EXPECT_TRUE(RUNMOD());  // decided once
-  RunReset();
+  ResetRunState();
   EXPECT_FALSE(RUNMOD());
   // An unknown heading gives the long layout with a new page in batch mode.
-  RunReset();
+  ResetRunState();
   ClSetArg("RUN-MODE", "BATCH");
   Begin("DEFAULT");
   ASSERT_FALSE(BannerCalls().empty());

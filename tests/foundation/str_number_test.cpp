@@ -10,7 +10,7 @@ namespace {
 
 class StrNumbers : public ::testing::Test {
  protected:
-  void TearDown() override { StrReset(); }
+  void TearDown() override { ResetStrState(); }
 };
 
 TEST_F(StrNumbers, ReadsWholeDecimalTexts) {

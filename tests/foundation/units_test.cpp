@@ -48,14 +48,14 @@ void SetEnv(const char* name, const char* value) {
 class UnitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    UnitsReset();
+    ResetUnitsState();
     dir_ = RunFolder() /
            ("korvel_units_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   void TearDown() override {
-    UnitsReset();
+    ResetUnitsState();
     fs::remove_all(dir_);
   }
   std::string Path(const char* name) const { return (dir_ / name).string(); }

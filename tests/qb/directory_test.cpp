@@ -3,6 +3,11 @@
 #include "qb_fixture.h"
 #include "qb/src/records_internal.h"
 
+#include <cerrno>
+#include <functional>
+
+#include "platform/rawfile.h"
+
 namespace korvel::qbtest {
 namespace {
 
@@ -234,50 +239,70 @@ TEST_F(Directories, MisuseIsFatal) {
   }
 }
 
-// A save that fails at any of its writes leaves the file opening at the
-// state of the last complete save.
+// A save that fails at any of its writes is reported and leaves the file
+// opening at the state of the last complete save. The writes are failed
+// once in the database's own file layer and once in the raw file calls
+// under it, where the rollback journal's writes fail as well.
 TEST_F(Directories, FailedSaveLeavesTheLastGoodState) {
+  struct Fault {
+    const char* name;
+    std::function<void(int)> failNth;  // 0 switches the fault off
+  };
+  const Fault faults[] = {
+      {"database file layer", [](int n) { PageFileFailWrite(n); }},
+      {"raw file calls", [](int n) { platform::RawFailNthWrite(n, EIO); }},
+  };
   const std::string file = Path("fault.MOD");
-  int failures = 0;
-  for (int n = 1;; ++n) {
-    SCOPED_TRACE(n);
-    ASSERT_LT(n, 200);
-    QbResetForTests();
-    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
-    QbSetMessageSink(&Capture);
-    MakeModel(file);
-    int mxdir = 0;
-    int ierr = 0;
-    QBDBFO(11, JOLD, file, mxdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    OpenDirectory(11, JOLDRW);
-    int idtab = 0;
-    QBTAB(idtab, "NEW", JINIT, "a table added in this run");
-    ASSERT_EQ(idtab, 2);
-    PageFileFailWrite(n);
-    int unit = 11;
-    int iddir = 1;
-    QBDIRS(unit, iddir, 1, ierr);
-    PageFileFailWrite(0);
-    if (ierr == 0) break;  // every write of the save has now been failed once
-    ++failures;
-    // The run ends here without closing anything.
-    QbResetForTests();
-    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
-    QbSetMessageSink(&Capture);
-    Lines().clear();
-    QBDBFO(11, JOLD, file, mxdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    OpenDirectory(11, JOLDRW);
-    EXPECT_EQ(qb::Tab(1, qb::kTbICODE), JAPPL);
-    EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(1, qb::kTbNMTAB), 4), 3), "ABC");
-    EXPECT_EQ(qb::Tab(2, qb::kTbICODE), 0) << "the unsaved table must not appear";
-    const std::vector<int32_t> w = FileWords(file);
-    EXPECT_EQ(w[5], 3);  // the interrupted run's open was committed, and this one counts
-    EXPECT_EQ(w[6], 1);
-    EXPECT_FALSE(std::filesystem::exists(file + ".jnl"));
+  const int64_t journalRecordBytes = 4 * (4096 + 2);
+  for (const Fault& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    int failures = 0;
+    int journalFailures = 0;  // failures that left the journal without its newest page
+    for (int n = 1;; ++n) {
+      SCOPED_TRACE(n);
+      ASSERT_LT(n, 200);
+      QbResetForTests();
+      QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+      QbSetMessageSink(&Capture);
+      MakeModel(file);
+      int mxdir = 0;
+      int ierr = 0;
+      QBDBFO(11, JOLD, file, mxdir, ierr);
+      ASSERT_EQ(ierr, 0);
+      OpenDirectory(11, JOLDRW);
+      int idtab = 0;
+      QBTAB(idtab, "NEW", JINIT, "a table added in this run");
+      ASSERT_EQ(idtab, 2);
+      fault.failNth(n);
+      int unit = 11;
+      int iddir = 1;
+      QBDIRS(unit, iddir, 1, ierr);
+      fault.failNth(0);
+      if (ierr == 0) break;  // every write of the save has now been failed once
+      ++failures;
+      EXPECT_EQ(ierr, kIosWriteFailed) << "the save reports the failed write";
+      std::error_code ec;
+      const auto jsize = std::filesystem::file_size(file + ".jnl", ec);
+      if (!ec && (static_cast<int64_t>(jsize) - 16) % journalRecordBytes != 0) ++journalFailures;
+      // The run ends here without closing anything.
+      QbResetForTests();
+      QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+      QbSetMessageSink(&Capture);
+      Lines().clear();
+      QBDBFO(11, JOLD, file, mxdir, ierr);
+      ASSERT_EQ(ierr, 0);
+      OpenDirectory(11, JOLDRW);
+      EXPECT_EQ(qb::Tab(1, qb::kTbICODE), JAPPL);
+      EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(1, qb::kTbNMTAB), 4), 3), "ABC");
+      EXPECT_EQ(qb::Tab(2, qb::kTbICODE), 0) << "the unsaved table must not appear";
+      const std::vector<int32_t> w = FileWords(file);
+      EXPECT_EQ(w[5], 3);  // the interrupted run's open was committed, and this one counts
+      EXPECT_EQ(w[6], 1);
+      EXPECT_FALSE(std::filesystem::exists(file + ".jnl"));
+    }
+    EXPECT_GE(failures, 3);
+    EXPECT_GE(journalFailures, 1) << "no write of the rollback journal was failed";
   }
-  EXPECT_GE(failures, 3);
 }
 
 TEST_F(Directories, DamagedEntryIsRefused) {

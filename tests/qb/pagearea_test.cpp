@@ -106,6 +106,27 @@ TEST_F(QbTest, InitialisationErrorsAreFatal) {
       ::testing::ExitedWithCode(1), "MCDIR =      500 is too large");
 }
 
+// An index outside the page area is a fault of the library: it stops at an
+// assertion in a checked build and is reported as damaged space otherwise,
+// never read or written silently.
+TEST_F(QbTest, WordOutsideTheAreaIsReported) {
+  QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+  const int64_t size = qb::AreaSize();
+  for (const int64_t index : {int64_t{0}, size + 1, int64_t{-5}}) {
+    SCOPED_TRACE(index);
+#ifdef NDEBUG
+    EXPECT_EXIT(
+        {
+          QbSetMessageSink(&ToStderr);
+          qb::W(index) = 7;
+        },
+        ::testing::ExitedWithCode(1), "Addressing error");
+#else
+    EXPECT_DEATH(qb::W(index) = 7, "outside the area");
+#endif
+  }
+}
+
 TEST_F(PageArea, PagesSurviveCloseAndReopen) {
   const int64_t pos = Load(3);
   W(pos + 10) = 4242;

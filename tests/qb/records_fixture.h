@@ -35,14 +35,14 @@ class RecordsTest : public QbTest {
   void SetUp() override {
     QbTest::SetUp();
     Messages().clear();
-    Hooks().message_sink = &MessageCapture;
+    Hooks().messageSink = &MessageCapture;
     int nstars = 5;
     int mstaru = 2;
     TIDMEL(0, nstars, mstaru);
     if (std::getenv("QB_TRACE")) QbSetMessageSink(&ToStderr);
   }
   void TearDown() override {
-    ResetHooks();
+    ResetHooksState();
     QbTest::TearDown();
   }
 

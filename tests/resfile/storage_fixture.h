@@ -44,8 +44,8 @@ class StorageTest : public ::testing::Test {
     fs::current_path(dir_);
     oldTmp_ = platform::GetEnvironment("TMPDIR");
     platform::SetEnvironment("TMPDIR", dir_.string());
-    UnitsReset();
-    FilesReset();
+    ResetUnitsState();
+    ResetFilesState();
     SetInstallationSettings({});
     ResfileStorageReset();
     UnitOpenSpec spec;
@@ -54,16 +54,16 @@ class StorageTest : public ::testing::Test {
     EngineState().P(kParIW) = kPrintUnit;
     // The print module's unit (the "print unit" of the I/O error reports).
     ASSERT_EQ(UnitOpen(kListUnit, ListFile(), spec), 0);
-    PrintReset();
+    ResetPrintState();
     INIOPT();
     INIUNI(kListUnit);
   }
 
   void TearDown() override {
     ResfileStorageReset();
-    PrintReset();
-    UnitsReset();
-    FilesReset();
+    ResetPrintState();
+    ResetUnitsState();
+    ResetFilesState();
     SetInstallationSettings({});
     platform::RawFaultsReset();
     platform::SetEnvironment("TMPDIR", oldTmp_);

@@ -52,7 +52,7 @@ bool Logged(std::string_view text) {
 }
 
 TEST(Registration, HoldsTheBuiltModulesVersionRoutinesAndCallbacksOnce) {
-  RtnReset();
+  ResetCallByNameState();
   KVREGS();
   const std::vector<std::string> expected{
       "VERSION_0", "VERSION_1", "VERSION_3", "VERSION_6", "VERSION_7", "VERSION_8", "VERSION_9", "VERSION_11",
@@ -69,17 +69,17 @@ TEST(Registration, HoldsTheBuiltModulesVersionRoutinesAndCallbacksOnce) {
   }
   EXPECT_EQ(RtnGetVersionText("Version_0", "S"), "Postprocessor for stochastic fatigue");
   EXPECT_EQ(RtnGetVersionText("Version_0", "D"), "15-APR-2011");
-  RtnReset();
+  ResetCallByNameState();
 }
 
 TEST(Registration, SecondInstanceRegistersAndReturnsWithoutStarting) {
-  RtnReset();
+  ResetCallByNameState();
   EXPECT_EQ(KorvelMain("/INTERFACE=LINE", true), 0);
   EXPECT_NE(RtnFindEntry("KVINIT"), nullptr);
   EXPECT_EQ(RtnGetVersionText("Version_0", "P"), "KORVEL");
-  RtnReset();
-  ClReset();
-  ResetHooks();
+  ResetCallByNameState();
+  ResetOptionsState();
+  ResetHooksState();
 }
 
 TEST(Registration, DeterministicFatigueDialogsAcceptEveryCode) {
@@ -99,7 +99,7 @@ void ReportTo(const std::string& report) {
 }
 
 void UnknownGroup() {
-  Hooks().message_sink = ToStderr;
+  Hooks().messageSink = ToStderr;
   int dir = 0, iarec = 0, status = 0;
   KVCADR("XYZ", "E1", dir, iarec, status);
 }
@@ -114,7 +114,7 @@ void WindupTwice(const std::string& report) {
 // changes a setting and stops with a fatal error.
 void StopInNewModel(const std::string& report, const std::string& folder) {
   ReportTo(report);
-  Hooks().message_sink = ToStderr;
+  Hooks().messageSink = ToStderr;
   KvInstallWindup();
   int st = 0;
   platform::ChangeDirectory(folder);
@@ -137,7 +137,7 @@ class SessionTest : public qbtest::StoreTest {
     korvel::testing::ResetInterface();
     KvSessionReset();
     Lines().clear();
-    Hooks().message_sink = Recorder;
+    Hooks().messageSink = Recorder;
   }
   void TearDown() override {
     KvSessionReset();

@@ -18,7 +18,7 @@ class SetTest : public qbtest::StoreTest {
   void SetUp() override {
     qbtest::StoreTest::SetUp();
     korvel::testing::ResetInterface();
-    PrintReset();
+    ResetPrintState();
     HbSetCommandReset();
     int status = 0;
     PTINIT(0, status);
@@ -26,7 +26,7 @@ class SetTest : public qbtest::StoreTest {
   }
   void TearDown() override {
     HbSetCommandReset();
-    PrintReset();
+    ResetPrintState();
     korvel::testing::ResetInterface();
     qbtest::StoreTest::TearDown();
   }

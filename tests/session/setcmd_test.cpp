@@ -387,7 +387,7 @@ TEST_F(PrintSetTest, CsvFileWithANewPrefixMovesThePrintFile) {
   ASSERT_GT(file, 0);
   EXPECT_EQ(IKey("FIL PRT STAT"), file);
   EXPECT_EQ(IKey("PRINT DESTIN"), 2);
-  EXPECT_EQ(Named("FILE").page_length, 55);
+  EXPECT_EQ(Named("FILE").pageLength, 55);
   EXPECT_EQ(PaddedTrim(Named("FILE").prefix.view()), "/tmp/a/");
   // A print-out has opened the file on the print unit.
   const int32_t unit = Named("FILE").unit;
@@ -403,7 +403,7 @@ TEST_F(PrintSetTest, CsvFileWithANewPrefixMovesThePrintFile) {
   EXPECT_EQ(IKey("PRINT DESTIN"), 3);
   EXPECT_EQ(TKey("FIL PRT PRFX"), "/tmp/b/");
   EXPECT_EQ(print::S().selected, csv);
-  EXPECT_EQ(Named("CSVFILE").page_length, 100000);
+  EXPECT_EQ(Named("CSVFILE").pageLength, 100000);
   EXPECT_EQ(Named("CSVFILE").unit, IKey("FIL PRT UNIT"));
   EXPECT_EQ(PaddedTrim(Named("CSVFILE").prefix.view()), "/tmp/b/");
   EXPECT_EQ(PaddedTrim(Named("CSVFILE").file.view()), "HULL");
@@ -441,9 +441,9 @@ TEST_F(PrintSetTest, WidthFollowsTheOrientation) {
     Dialog(c.dest, c.page, "/tmp/a/", "HULL");
     ASSERT_EQ(Run("Set+Pri+Acc"), 0) << c.dest << " " << c.page;
     EXPECT_EQ(Named("SCREEN").width, c.width) << c.page;
-    EXPECT_EQ(Named("SCREEN").page_length, 30);
+    EXPECT_EQ(Named("SCREEN").pageLength, 30);
     EXPECT_EQ(Named(c.device).width, c.width) << c.page;
-    EXPECT_EQ(Named(c.device).page_length, c.lines) << c.dest;
+    EXPECT_EQ(Named(c.device).pageLength, c.lines) << c.dest;
     EXPECT_EQ(print::S().selected, NumberOf(c.device));
   }
 }
@@ -485,7 +485,7 @@ namespace korvel::settest {
 namespace {
 
 TEST_F(SetTest, RegisteredAndCalledByName) {
-  RtnReset();
+  ResetCallByNameState();
   HBRCBK();
   const RoutineAddress routine = RtnGetAddress("HBCSET");
   ASSERT_TRUE(std::holds_alternative<Kind1Routine>(routine));
@@ -496,7 +496,7 @@ TEST_F(SetTest, RegisteredAndCalledByName) {
   RtnCallByName("HBCSET", "Set+Upd", &status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(WxAiGetValidate("Title"), -1);
-  RtnReset();
+  ResetCallByNameState();
 }
 
 }  // namespace

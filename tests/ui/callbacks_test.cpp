@@ -32,8 +32,8 @@ class CallbackTest : public testing::UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    WxMsgReset();
-    WxCallbacksReset();
+    ResetChannelState();
+    ResetCallbacksState();
     root_ = WxRootNew();
     bar_ = WxMenuItemNew(root_, kWxMenuBar, 0);
     pull_ = WxMenuItemNew(bar_, kWxPullDown, 0);
@@ -43,7 +43,7 @@ class CallbackTest : public testing::UiTest {
   }
   void TearDown() override {
     WxMenuItemFree(root_);
-    WxMsgReset();
+    ResetChannelState();
     UiTest::TearDown();
   }
   WxMenuItem* root_ = nullptr;
@@ -81,9 +81,9 @@ TEST_F(CallbackTest, TraceReportsAFailingStatus) {
 }
 
 TEST(LineDoLine, BackslashContinuesTheLineWithThePromptArrows) {
-  WxLineModeReset();
+  ResetLineModeState();
   EXPECT_EQ(WxTtyDoLine(std::string("FILE \\\n")), ">> ");
-  WxLineModeReset();
+  ResetLineModeState();
 }
 
 // ---- Window-mode accept and update ---------------------------------------------
@@ -129,9 +129,9 @@ class WindowCallbackTest : public testing::RecordingUiTest {
  protected:
   void SetUp() override {
     testing::RecordingUiTest::SetUp();
-    WxCallbacksReset();
-    WxMsgReset();
-    WxJnlReset();
+    ResetCallbacksState();
+    ResetChannelState();
+    ResetJournalState();
     Acc() = AcceptCall{};
     RtnRegister(Kind1Routine(KvAcc), "KVACC", 1);
     RtnRegister(Kind1Routine(KvUpd), "KVUPD", 1);
@@ -173,10 +173,10 @@ class WindowCallbackTest : public testing::RecordingUiTest {
     WxMsgClear();
     WxMenuItemFree(root_);
     testing::EndRecordedWindowMode();
-    WxTtyInterpReset();
-    WxJnlReset();
-    WxCallbacksReset();
-    WxMsgReset();
+    ResetInterpState();
+    ResetJournalState();
+    ResetCallbacksState();
+    ResetChannelState();
     testing::RecordingUiTest::TearDown();
   }
   // The commands written to the journal so far (its "%" lines left out).
@@ -217,7 +217,7 @@ TEST_F(WindowCallbackTest, AcceptIsJournalledUnlessALineModeCommandIsHalfEntered
     SCOPED_TRACE(c.what);
     Acc().actions.clear();
     Recorded().boxes.clear();
-    WxJnlReset();
+    ResetJournalState();
     ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
     if (c.halfTyped) {
       WxJnlStore(kJnlHash, "#", nullptr);
@@ -245,7 +245,7 @@ TEST_F(WindowCallbackTest, AButtonThatOpensADialogLeavesNoHalfEnteredCommand) {
     // menu path alone is no command.
     dialog_->graphics = graphics;
     Acc() = AcceptCall{};
-    WxJnlReset();
+    ResetJournalState();
     ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
     EXPECT_EQ(WxDialogActivate(0, open_), 0);
     EXPECT_EQ(WxJnlStoreDump(), "");
@@ -409,7 +409,7 @@ TEST_F(WindowCallbackTest, ASelectionOperationIsJournalledWithItsAction) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.action);
     Acc() = AcceptCall{};
-    WxJnlReset();
+    ResetJournalState();
     ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
     EXPECT_EQ(WxDialogActivate(0, button(c.action)), 0);
     EXPECT_EQ(Acc().actions, (std::vector<std::string>{std::string("KVACC:+Ele+") + c.action + "+Acc"}));
@@ -417,7 +417,7 @@ TEST_F(WindowCallbackTest, ASelectionOperationIsJournalledWithItsAction) {
     EXPECT_EQ(Commands(), c.journal);
   }
   // The written line used up the noted action.
-  WxJnlReset();
+  ResetJournalState();
   SelectionJournal(selection);
   EXPECT_EQ(WxJnlStoreDump(), "3:'( )' ");
 }
@@ -575,7 +575,7 @@ TEST_F(WindowCallbackTest, AWindowAcceptJournalsALineThatReplaysInLineMode) {
   WxAs<WxInputField>(name_)->value = "other.dat";
   SeenName().clear();
   Acc().actions.clear();
-  WxJnlReset();
+  ResetJournalState();
   ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
   WxTtyInit(open_->parent->parent, "T");
   WxTtyDoLine(line);

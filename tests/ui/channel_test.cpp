@@ -12,8 +12,8 @@ namespace {
 
 class ChannelTest : public ::testing::Test {
  protected:
-  void SetUp() override { WxMsgReset(); }
-  void TearDown() override { WxMsgReset(); }
+  void SetUp() override { ResetChannelState(); }
+  void TearDown() override { ResetChannelState(); }
 };
 
 TEST_F(ChannelTest, ColumnsFitSeventyNineCharacters) {

@@ -19,7 +19,7 @@ class DebugTest : public testing::RecordingUiTest {
  protected:
   void TearDown() override {
     if (root != nullptr) WxMenuItemFree(root);
-    RtnReset();
+    ResetCallByNameState();
     RecordingUiTest::TearDown();
   }
   // A menu bar with children of the given types and labels.
@@ -191,7 +191,7 @@ TEST_F(DebugTest, OtherActionsAreErrors) {
 }
 
 TEST_F(DebugTest, CallbacksAreRegisteredByName) {
-  RtnReset();
+  ResetCallByNameState();
   WxDebugRegister();
   WxMenuItem* bar = MenuBar({{kWxPullDown, "Debug"}});
   WxDebugMenuFind(bar);

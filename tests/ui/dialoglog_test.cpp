@@ -19,8 +19,8 @@ class DialogLogBase : public testing::UiTest {
  protected:
   void SetUp() override {
     testing::UiTest::SetUp();
-    WxJnlReset();
-    WxTtyLogReset();
+    ResetJournalState();
+    ResetDialogLogState();
     root_ = WxRootNew();
     WxMenuItem* bar = MenuBarNew(root_);
     bar->labels = {"Main"};
@@ -30,8 +30,8 @@ class DialogLogBase : public testing::UiTest {
   void TearDown() override {
     WxMsgClear();
     WxMenuItemFree(root_);
-    WxJnlReset();
-    WxTtyLogReset();
+    ResetJournalState();
+    ResetDialogLogState();
     testing::UiTest::TearDown();
   }
   WxMenuItem* root_ = nullptr;
@@ -79,7 +79,7 @@ TEST_F(DialogLogTest, WritingPutsTheCommandInTheJournalFile) {
 TEST_F(DialogLogTest, NoLogOrGraphicsLogsNothing) {
   for (int which = 0; which < 2; ++which) {
     SCOPED_TRACE(which);
-    WxJnlReset();
+    ResetJournalState();
     dialog_->noLog = which == 0 ? 1 : 0;
     dialog_->graphics = which == 1 ? 1 : 0;
     WxTtyLogDialog(dialog_, 0);
@@ -140,7 +140,7 @@ TEST_F(DialogLogShapesTest, RadioChoicesAndSubDialogs) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    WxJnlReset();
+    ResetJournalState();
     WxTtyLogDialog(c.inner ? sub_ : dialog_, 0);
     EXPECT_EQ(WxJnlStoreDump(), c.store);
     EXPECT_EQ(WxJnlFormatText(0), c.text);

@@ -54,10 +54,10 @@ class DialogueHelpTest : public testing::UiTest {
  protected:
   void SetUp() override {
     testing::UiTest::SetUp();
-    WxHelpReset();
-    WxMsgReset();
-    WxCallbacksReset();
-    WxTtyDialogueReset();
+    ResetHelpState();
+    ResetChannelState();
+    ResetCallbacksState();
+    ResetDialogueState();
     Calls() = Seen{};
     RtnRegister(Kind1Routine(KvHelp), "KVHELP", 1);
     RtnRegister(Kind1Routine(KvWaves), "KVWAVES", 1);
@@ -72,9 +72,9 @@ class DialogueHelpTest : public testing::UiTest {
   }
   void TearDown() override {
     WxMenuItemFree(root_);
-    WxCallbacksReset();
-    WxHelpReset();
-    WxMsgReset();
+    ResetCallbacksState();
+    ResetHelpState();
+    ResetChannelState();
     testing::UiTest::TearDown();
   }
   template <typename F>

@@ -22,7 +22,7 @@ class DialogueInputTest : public testing::RecordingUiTest {
   void SetUp() override {
     testing::RecordingUiTest::SetUp();
     WxMsgClear();
-    WxTtyDialogueReset();
+    ResetDialogueState();
     root_.reset(WxRootNew());
     WxMenuItem* dialog = DialogBoxNew(root_.get());
     dialog->labels = {"Load"};
@@ -45,7 +45,7 @@ class DialogueInputTest : public testing::RecordingUiTest {
     OptionButtonNew(kind_)->labels = {"Swell"};
   }
   void TearDown() override {
-    WxTtyInterpReset();
+    ResetInterpState();
     WxMsgClear();
     root_.reset();
     testing::RecordingUiTest::TearDown();

@@ -20,14 +20,14 @@ class HelpTest : public testing::UiTest {
  protected:
   void SetUp() override {
     testing::UiTest::SetUp();
-    WxHelpReset();
-    WxMsgReset();
-    WxProgModeReset();
+    ResetHelpState();
+    ResetChannelState();
+    ResetProgModeState();
   }
   void TearDown() override {
-    WxHelpReset();
-    WxMsgReset();
-    WxProgModeReset();
+    ResetHelpState();
+    ResetChannelState();
+    ResetProgModeState();
     testing::UiTest::TearDown();
   }
   // Shows the keys and returns what reached standard output.
@@ -135,7 +135,7 @@ TEST_F(HelpTest, HelpPullDownEntries) {
        "About VANTO|About Help|Overall|Support|User Manuals on web|Status Lists on web|Command Input File|Line Mode|"},
   };
   for (const auto& c : cases) {
-    WxHelpReset();
+    ResetHelpState();
     if (c.helpKeys) {
       ASSERT_EQ(WxHelpFileSet(testing::DataPath("help_sections.hlp")), 1);
     }
@@ -255,7 +255,7 @@ void LibraryVersion(std::span<char> name, std::span<char> description, std::span
 }
 
 TEST_F(HelpTest, SupportTextCarriesTheVersionBlock) {
-  RtnReset();
+  ResetCallByNameState();
   ASSERT_EQ(RtnRegister(RoutineAddress(&ProgramVersion), "VERSION_0", 1), 0);
   ASSERT_EQ(RtnRegister(RoutineAddress(&LibraryVersion), "VERSION_1", 1), 0);
   // The version block reads the host facts through the message module.
@@ -263,8 +263,8 @@ TEST_F(HelpTest, SupportTextCarriesTheVersionBlock) {
   TIDMEL(0, stars, highest);
   int status = 3;
   const std::string support = Output([&] { HelpSupportCbk("Hlp+Sup+Acc", &status); });
-  RtnReset();
-  MessagesReset();
+  ResetCallByNameState();
+  ResetMessagesState();
   EXPECT_EQ(status, 0);
   const std::string expected[] = {
       "     Please enclose the following information with a support request:\n",

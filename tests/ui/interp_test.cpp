@@ -40,13 +40,13 @@ class InterpTest : public testing::UiTest {
     UiTest::TearDown();
   }
   static void Reset() {
-    WxMsgReset();
-    WxJnlReset();
-    WxTtyTokensReset();
-    WxTtyInterpReset();
-    WxTtyDialogueReset();
-    WxLineModeReset();
-    WxPicksReset();
+    ResetChannelState();
+    ResetJournalState();
+    ResetTokensState();
+    ResetInterpState();
+    ResetDialogueState();
+    ResetLineModeState();
+    ResetPicksState();
   }
   static WxMenuItem* Pull(WxMenuItem* parent, const char* label) {
     WxMenuItem* p = WxMenuItemNew(parent, kWxPullDown, 0);
@@ -79,7 +79,7 @@ TEST_F(InterpTest, LoopControlsThatCannotApplyWarnAndAbort) {
   };
   for (const auto& c : cases) {
     WxTtyReset(bar_);
-    WxJnlReset();
+    ResetJournalState();
     a_->loopText.reset();
     const std::string out = Line(c.line);
     EXPECT_NE(out.find(c.warning), std::string::npos) << c.line << "\n" << out;

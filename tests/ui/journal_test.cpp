@@ -12,8 +12,8 @@ namespace {
 
 class JournalTest : public ::testing::Test {
  protected:
-  void SetUp() override { WxJnlReset(); }
-  void TearDown() override { WxJnlReset(); }
+  void SetUp() override { ResetJournalState(); }
+  void TearDown() override { ResetJournalState(); }
   static void Words(int from, int to) {
     for (int i = from; i <= to; ++i) {
       WxJnlStore(kJnlWord, "WORD" + std::string(i < 10 ? "0" : "") + std::to_string(i), nullptr);
@@ -139,7 +139,7 @@ TEST_F(JournalTest, DropRulesStopAtTheirMarks) {
   // RUN LOOP CHECK ( X Y, and a command nested with "#" in a command whose
   // first word was given at the same item as the "#".
   const auto loopStore = [&] {
-    WxJnlReset();
+    ResetJournalState();
     WxJnlStore(kJnlWord, "RUN", a);
     WxJnlStore(kJnlLoop, "LOOP", b);
     WxJnlStore(kJnlWord, "CHECK", b);
@@ -148,7 +148,7 @@ TEST_F(JournalTest, DropRulesStopAtTheirMarks) {
     WxJnlStore(kJnlWord, "Y", c);
   };
   const auto nestedStore = [&] {
-    WxJnlReset();
+    ResetJournalState();
     WxJnlStore(kJnlWord, "DELETE", a);
     WxJnlStore(kJnlHash, "#", a);
     WxJnlStore(kJnlWord, "FILE", a);
@@ -202,7 +202,7 @@ TEST_F(JournalTest, ComputerLineOfTheHeader) {
   };
   const std::string path = testing::BuildPath("journal_computer.jnl");
   for (const auto& c : cases) {
-    WxJnlReset();
+    ResetJournalState();
     WxJnlFacts facts;
     facts.installation = c.installation;
     facts.computer = c.computer;

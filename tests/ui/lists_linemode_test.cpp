@@ -186,7 +186,7 @@ class ListsDialogue : public testing::UiTest {
     dialog_->labels = {"Dialog"};
   }
   void TearDown() override {
-    WxTtyInterpReset();
+    ResetInterpState();
     WxProgReset();
     WxMsgClear();
     root_.reset();

@@ -191,7 +191,7 @@ TEST_F(MatrixTest, CopyKeepsRowsAndOneFieldPerColumn) {
 }
 
 TEST_F(MatrixTest, JournalOfRowsAndOfWithdrawnInput) {
-  WxJnlReset();
+  ResetJournalState();
   WxMatrix* m = Make({"Box", "Dir", "Prob"}, {"DIR", "PROB"}, {kWxInteger, kWxReal});
   EXPECT_EQ(FeedLogged(m, "( 10 0.5 20 <<< 30 0.25 LIST EXCL 10 0.5 )").back(), 5);
   EXPECT_EQ(Column(m, 0), "30");
@@ -200,10 +200,10 @@ TEST_F(MatrixTest, JournalOfRowsAndOfWithdrawnInput) {
             "    10 0.5 INCLUDE\n"
             "    30 0.25 EXCLUDE\n"
             "    10 0.5 )\n");
-  WxJnlReset();
+  ResetJournalState();
   m = Make({"Box", "Dir", "Name"}, {"DIR", "NAME"}, {kWxInteger, kWxText});
   Feed(m, "( 5 'head sea' 180 '' )");
-  WxJnlReset();
+  ResetJournalState();
   MatrixJournal(m);
   // Cells quoted and set in columns; a drop-back mark after "ONLY" and
   // after every row.
@@ -212,7 +212,7 @@ TEST_F(MatrixTest, JournalOfRowsAndOfWithdrawnInput) {
             "( ONLY\n"
             "    5     'head sea'\n"
             "    180   ' ' )\n");
-  WxJnlReset();
+  ResetJournalState();
 }
 
 TEST_F(MatrixTest, ListingPromptAndHelpFollowTheState) {

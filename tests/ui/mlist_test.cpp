@@ -165,7 +165,7 @@ TEST_F(MListTest, JournalKeepsWhatWasDoneAndDropsWhatWasWithdrawn) {
   };
   for (const JournalCase& c : cases) {
     SCOPED_TRACE(c.line);
-    WxJnlReset();
+    ResetJournalState();
     WxMsgClear();
     WxMListBox* b = Make({"A1", "A2", "B1", "1", "3", "5"}, kWxText);
     if (std::string(c.line).starts_with("GR")) b->part.fieldType = kWxInteger;
@@ -173,17 +173,17 @@ TEST_F(MListTest, JournalKeepsWhatWasDoneAndDropsWhatWasWithdrawn) {
     EXPECT_EQ(WxJnlFormatText(0), c.journal) << WxJnlStoreDump();
     EXPECT_EQ(Chosen(b), c.chosen);
   }
-  WxJnlReset();
+  ResetJournalState();
 }
 
 TEST_F(MListTest, JournalFormPutsADropBackMarkBeforeEveryLaterValue) {
-  WxJnlReset();
+  ResetJournalState();
   WxMListBox* b = Make({"A1", "A2", "B 1"}, kWxText);
   b->chosen = {"A1", "B 1"};
   MListBoxJournal(b);
   EXPECT_EQ(WxJnlStoreDump(), "21:( 5:ONLY 3:A1 21:- 3:'B 1' 22:) ");
   EXPECT_EQ(WxJnlFormatText(0), "( ONLY A1 'B 1' )\n");
-  WxJnlReset();
+  ResetJournalState();
 }
 
 TEST_F(MListTest, PromptNamesDefaultsAndAlternatives) {

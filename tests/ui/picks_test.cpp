@@ -83,8 +83,8 @@ class PickTest : public testing::RecordingUiTest {
  protected:
   void SetUp() override {
     testing::RecordingUiTest::SetUp();
-    WxCallbacksReset();
-    WxMsgReset();
+    ResetCallbacksState();
+    ResetChannelState();
     Call() = PickCall{};
     RtnRegister(Kind1Routine(KvPick), "KVPICK", 1);
     RtnRegister(Kind1Routine(KvNested), "KVNEST", 1);
@@ -117,9 +117,9 @@ class PickTest : public testing::RecordingUiTest {
     WxMsgClear();
     WxMenuItemFree(root_);
     testing::EndRecordedWindowMode();
-    WxTtyInterpReset();
-    WxCallbacksReset();
-    WxMsgReset();
+    ResetInterpState();
+    ResetCallbacksState();
+    ResetChannelState();
     testing::RecordingUiTest::TearDown();
   }
   WxMenuItem* Field(const char* label, const char* ident, int32_t type) {

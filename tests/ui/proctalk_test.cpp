@@ -104,11 +104,11 @@ class ProcTalkTest : public testing::RecordingUiTest {
  protected:
   void SetUp() override {
     RecordingUiTest::SetUp();
-    PrTlkReset();
+    ResetProcTalkState();
     g_peer = &peer;
   }
   void TearDown() override {
-    PrTlkReset();
+    ResetProcTalkState();
     RecordingUiTest::TearDown();
     g_peer = nullptr;
   }
@@ -194,7 +194,7 @@ TEST_F(ProcTalkTest, AttributeErrors) {
       {true, false, "USER", -11, "There is no integer attribute named: USER"},
   };
   for (const auto& c : cases) {
-    PrTlkReset();
+    ResetProcTalkState();
     uimsg::StatusClear();
     uimsg::Discard();
     testing::Shown().clear();

@@ -16,9 +16,9 @@ class ProgModeTest : public ::testing::Test {
   void SetUp() override { Reset(); }
   void TearDown() override { Reset(); }
   static void Reset() {
-    WxProgModeReset();
-    WxTtyTokensReset();
-    WxMsgReset();
+    ResetProgModeState();
+    ResetTokensState();
+    ResetChannelState();
   }
 
   // Runs one input line through the tokeniser; returns the queued tokens

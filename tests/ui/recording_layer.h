@@ -75,7 +75,7 @@ inline void BeginRecordedWindowMode() {
 inline void EndRecordedWindowMode() {
   WxSetWindowMode(false);
   WxSetWindowLayer(WxHeadlessLayer());
-  ResetHooks();
+  ResetHooksState();
   Recorded() = LayerRecord{};
 }
 

@@ -170,16 +170,16 @@ TEST_F(SelectionTest, FirstOperationFlagFollowsTheRuns) {
 
 TEST_F(SelectionTest, JournalFormAndWithdrawnOperations) {
   WxSelection* s = Make({"Include", "Exclude", "Clear"});
-  WxJnlReset();
+  ResetJournalState();
   SelectionJournal(s);
   EXPECT_EQ(WxJnlStoreDump(), "3:'( )' ");
-  WxJnlReset();
-  WxTtyLogReset();
+  ResetJournalState();
+  ResetDialogLogState();
   SelectionNoteDialog(FirstButton(s)->next);  // Exclude
   SelectionJournal(s);
   EXPECT_EQ(WxJnlStoreDump().substr(0, 10), "5:EXCLUDE ");
   EXPECT_EQ(s->toLog, 0);
-  WxJnlReset();
+  ResetJournalState();
 
   // "<<<" drops the operation under way back to the last mark and is used
   // up; without one inside parentheses it becomes ")".
@@ -201,7 +201,7 @@ TEST_F(SelectionTest, JournalFormAndWithdrawnOperations) {
   }
   EXPECT_EQ(outcomes, (std::vector<int>{4, 4, 5, 4, 4, kTokEnd, 4, kTokClose}));
   EXPECT_EQ(WxJnlFormatText(0), "( INCLUDE e1\n");
-  WxJnlReset();
+  ResetJournalState();
 }
 
 TEST_F(SelectionTest, CopyKeepsTheOperationUnderWay) {

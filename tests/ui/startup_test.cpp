@@ -56,20 +56,20 @@ const char* const kMenu =
 // Every module that WxInit sets up, back to its start.
 void ResetStartup() {
   if (WxMenuItem* root = WxRootItem()) WxMenuItemFree(root);
-  WxStartupReset();
-  WxLineModeReset();
-  WxTtyInterpReset();
-  WxTtyTokensReset();
-  WxProgModeReset();
-  PrTlkReset();
-  WxHelpReset();
-  WxPrintReset();
-  WxMsgReset();
-  WxJnlReset();
-  WxCallbacksReset();
+  ResetStartupState();
+  ResetLineModeState();
+  ResetInterpState();
+  ResetTokensState();
+  ResetProgModeState();
+  ResetProcTalkState();
+  ResetHelpState();
+  ResetPrintoutState();
+  ResetChannelState();
+  ResetJournalState();
+  ResetCallbacksState();
   WxSetWindowLayer(WxHeadlessLayer());
-  StrReset();
-  ClReset();
+  ResetStrState();
+  ResetOptionsState();
 }
 
 class StartupTest : public testing::RecordingUiTest {
@@ -519,15 +519,15 @@ class PrintOutputTest : public testing::UiTest {
     layer.printWindowText = [](const std::string& line) { g_print.lines.push_back(line); };
     layer.printWindowEnd = [] { ++g_print.ended; };
     WxSetWindowLayer(layer);
-    WxPrintReset();
-    WxLineModeReset();
+    ResetPrintoutState();
+    ResetLineModeState();
     WxPrintInstallHooks();
   }
   void TearDown() override {
-    WxPrintReset();
-    WxLineModeReset();
+    ResetPrintoutState();
+    ResetLineModeState();
     WxSetWindowLayer(WxHeadlessLayer());
-    ResetHooks();
+    ResetHooksState();
     UiTest::TearDown();
   }
 };
@@ -556,7 +556,7 @@ TEST_F(PrintOutputTest, LinesReachThePrintWindowWithoutTrailingBlanks) {
 
 TEST_F(PrintOutputTest, PageEndsAnswerAbortOnlyWhileAnInterruptIsPending) {
   for (const intptr_t owner : {intptr_t{0}, intptr_t{77}}) {
-    WxPrintReset();
+    ResetPrintoutState();
     WxInterruptClear();
     WxPrintStart("Korvel", owner);
     EXPECT_EQ(WxPrintPageEnd(), 1) << owner;

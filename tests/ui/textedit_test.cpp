@@ -23,15 +23,15 @@ class TextEditTest : public testing::RecordingUiTest {
  protected:
   void SetUp() override {
     testing::RecordingUiTest::SetUp();
-    WxJnlReset();
+    ResetJournalState();
     WxMsgClear();
-    WxTtyDialogueReset();
+    ResetDialogueState();
     root_.reset(WxRootNew());
     dialog_ = DialogBoxNew(root_.get());
     dialog_->labels = {"Notes"};
   }
   void TearDown() override {
-    WxJnlReset();
+    ResetJournalState();
     WxMsgClear();
     root_.reset();
     testing::RecordingUiTest::TearDown();
@@ -108,7 +108,7 @@ TEST_F(TextEditTest, InputsGiveTheLinesAndTheJournalReadsBackToTheSameText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    WxJnlReset();
+    ResetJournalState();
     WxTextEdit* t = Make(c.before);
     t->upperCase = c.upperCase;
     // The command's first word, as the dialog's name would stand there.
@@ -121,7 +121,7 @@ TEST_F(TextEditTest, InputsGiveTheLinesAndTheJournalReadsBackToTheSameText) {
     EXPECT_EQ(journal, std::string("REMARK ") + c.journal);
     // The journal read back into the text as it was before gives the same
     // lines.
-    WxJnlReset();
+    ResetJournalState();
     WxTextEdit* again = Make(c.before);
     again->upperCase = c.upperCase;
     Feed(again, journal.substr(std::string("REMARK ").size()));
@@ -224,7 +224,7 @@ TEST_F(TextEditTest, JournalFormHasOneLineOfTheTextOnEachLine) {
 }
 
 TEST_F(TextEditTest, DialogInputIsLoggedInTheJournalForm) {
-  WxTtyLogReset();
+  ResetDialogLogState();
   WxMenuItem* bar = MenuBarNew(root_.get());
   WxMenuItem* edit = PullDownNew(bar);
   edit->labels = {"Edit"};
@@ -237,7 +237,7 @@ TEST_F(TextEditTest, DialogInputIsLoggedInTheJournalForm) {
   t->lines = {"first", "two words"};
   WxTtyLogDialog(dialog, 0);
   EXPECT_EQ(WxJnlFormatText(0), "EDIT NOTES (\n    first\n    'two words'\n    )\n");
-  WxTtyLogReset();
+  ResetDialogLogState();
 }
 
 TEST_F(TextEditTest, CopyKeepsTheLinesClosedAtTheFirstLine) {

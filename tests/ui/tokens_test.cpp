@@ -54,7 +54,7 @@ TEST(Tokeniser, NumberValues) {
 }
 
 TEST(Tokeniser, UnterminatedQuoteIsCompletedWithAWarning) {
-  WxMsgReset();
+  ResetChannelState();
   std::size_t pos = 0;
   ::testing::internal::CaptureStderr();
   WxTtyTokenPtr t = WxTtyTokenise("x 'open text", pos = 2);
@@ -66,7 +66,7 @@ TEST(Tokeniser, UnterminatedQuoteIsCompletedWithAWarning) {
 }
 
 TEST(CommandQueue, BlankLineQueuesOneDefaultOutsideCommandFiles) {
-  WxTtyTokensReset();
+  ResetTokensState();
   WxTtySubstitute("   ");
   WxTtyTokenPtr t = WxTtyQueueGet();
   ASSERT_NE(t, nullptr);
@@ -75,7 +75,7 @@ TEST(CommandQueue, BlankLineQueuesOneDefaultOutsideCommandFiles) {
   WxTtySetReadingFile(true);
   WxTtySubstitute("");
   EXPECT_TRUE(WxTtyQueueEmpty());
-  WxTtyTokensReset();
+  ResetTokensState();
 }
 
 // The queued tokens as "kind:value", programming-mode comments left out.
@@ -89,7 +89,7 @@ std::string Queued() {
 }
 
 TEST(CommandQueue, ShellCommandRunsTheRestOfTheLineAndIsNotQueued) {
-  WxTtyTokensReset();
+  ResetTokensState();
   const std::string probe = "shell_token_probe.txt";
   std::remove(probe.c_str());
   WxTtySubstitute("A 'b c' !echo x> " + probe);
@@ -104,15 +104,15 @@ TEST(CommandQueue, ShellCommandRunsTheRestOfTheLineAndIsNotQueued) {
 }
 
 TEST(CommandQueue, ProgrammingPartsOfLinesWithCarriageReturns) {
-  WxTtyTokensReset();
-  WxMsgReset();
+  ResetTokensState();
+  ResetChannelState();
   // A command-file line keeps its carriage return; a part left open runs to
   // the end of the line.
   WxTtySubstitute("A $x=4$ $x*2\r\n");
   EXPECT_EQ(Queued(), "4:A 1:8 ");
   WxTtySubstitute("$ 2+3 $ B\r\n");
   EXPECT_EQ(Queued(), "1:5 4:B ");
-  WxTtyTokensReset();
+  ResetTokensState();
 }
 
 }  // namespace

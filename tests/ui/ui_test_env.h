@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "foundation/state/reset.h"
 #include "foundation/utility/options.h"
 #include "ui/databuf.h"
 #include "ui/debug.h"
@@ -18,20 +19,24 @@
 
 namespace korvel::testing {
 
+// The interface's modules, for fixtures that have set up the layers below.
 inline void ResetInterface() {
-  BfReset();
-  WxStatesReset();
-  WxItemsReset();
-  WxJnlDbsReset();
-  WxDebugReset();
+  ResetLayerState(ResetLayer::Interface);
+  uimsg::Discard();
+  uimsg::StatusClear();
+}
+
+// Every module linked into the test, through the reset registry.
+inline void ResetAll() {
+  ResetAllState();
   uimsg::Discard();
   uimsg::StatusClear();
 }
 
 class UiTest : public ::testing::Test {
  protected:
-  void SetUp() override { ResetInterface(); }
-  void TearDown() override { ResetInterface(); }
+  void SetUp() override { ResetAll(); }
+  void TearDown() override { ResetAll(); }
 };
 
 inline std::string ReadFile(const std::string& path) {
@@ -125,17 +130,17 @@ class RecordingUiTest : public UiTest {
  protected:
   void SetUp() override {
     UiTest::SetUp();
-    MessagesReset();
+    ResetMessagesState();
     int stars = 2;
     int highest = 2;
     TIDMEL(0, stars, highest);
     Shown().clear();
     Assembling().clear();
-    Hooks().message_sink = RecordingSink;
+    Hooks().messageSink = RecordingSink;
   }
   void TearDown() override {
-    ResetHooks();
-    MessagesReset();
+    ResetHooksState();
+    ResetMessagesState();
     UiTest::TearDown();
   }
   // Everything shown so far, in one text.

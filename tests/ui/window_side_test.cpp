@@ -25,7 +25,7 @@ class ChoiceListTest : public testing::RecordingUiTest {
   void SetUp() override {
     testing::RecordingUiTest::SetUp();
     WxMsgClear();
-    WxTtyDialogueReset();
+    ResetDialogueState();
     root_.reset(WxRootNew());
     WxMenuItem* main = WxMainWindowNew(root_.get());
     bar_ = MenuBarNew(main);
@@ -41,7 +41,7 @@ class ChoiceListTest : public testing::RecordingUiTest {
     WxTtyReset(bar_);
   }
   void TearDown() override {
-    WxTtyInterpReset();
+    ResetInterpState();
     WxMsgClear();
     root_.reset();
     testing::RecordingUiTest::TearDown();
@@ -117,7 +117,7 @@ class PickItemTest : public testing::RecordingUiTest {
   }
   void TearDown() override {
     WxMenuItemFree(root_);
-    WxPicksReset();
+    ResetPicksState();
     testing::EndRecordedWindowMode();
     testing::RecordingUiTest::TearDown();
   }
