@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 
+#include "resfile/records/records.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 
@@ -45,8 +46,7 @@ int ReadEntry(const GroupView& g, std::int64_t address, std::int64_t& entry) {
   if (g.IATAB > 0 || g.IFTAB <= 0) return -7324;
   std::array<std::int64_t, 1> word{};
   std::int64_t ipt = address;
-  MARI02(g.IFTAB, ipt, 1, word);
-  if (EngineFailed()) {
+  if (!ReadIntegers(g.IFTAB, ipt, 1, word)) {
     ClearEngineFlag();
     return -7324;
   }
@@ -61,8 +61,7 @@ int ReadChainLink(const GroupView& g, std::int64_t entry, std::int64_t& link) {
   if (perInteger < 1 || entry - 1 < perInteger) return -7325;
   std::int64_t ipt = (entry - 1) / perInteger;
   std::array<std::int64_t, 1> word{};
-  MARI02(g.IFTAB, ipt, 1, word);
-  if (EngineFailed()) {
+  if (!ReadIntegers(g.IFTAB, ipt, 1, word)) {
     ClearEngineFlag();
     return -7325;
   }
