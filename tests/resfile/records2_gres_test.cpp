@@ -1,0 +1,199 @@
+// GRES73 and GNRC73 on a direct-access input whose data groups are laid out
+// by hand in an MD-file written through the storage engine.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <vector>
+
+#include "foundation/text/chars.h"
+#include "records2_fixture.h"
+#include "resfile/records/gres.h"
+#include "resfile/records/records.h"
+
+namespace korvel::records2test {
+namespace {
+
+class Gres : public Records2Test {
+ protected:
+  void SetUp() override {
+    Records2Test::SetUp();
+    RecordsReset();
+    std::int64_t ncda = 0, nmdf = 1, nsf = 0, nwr = 0;
+    const std::vector<std::int64_t> mnws(1, 1), units(1, 0);
+    OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
+    ASSERT_EQ(EngineState().IERR(), 0);
+    Chars<64> fname(Path("set.vkb"));
+    Chars<8> st("NEW");
+    std::int64_t nws = 1;
+    MAOP02(1, nws, -7, fname.span(), st.span());
+    ASSERT_EQ(EngineState().IERR(), 0);
+    nspi_ = MDIP02(1);
+    RecordLayerState& s = RecordsState();
+    s.Slot(1).IFILE = 1;
+    s.Slot(1).FTYPE = "GRAMEK";
+    s.IINP = 1;
+    Take();
+  }
+  void TearDown() override {
+    RecordsReset();
+    Records2Test::TearDown();
+  }
+  // A data group: class code, table at integer word `table`, key lengths.
+  void Group(int slot, const char* name, int code, std::int64_t table, std::int64_t n1, std::int64_t n2 = 0) {
+    RecordLayerState& s = RecordsState();
+    s.NGROUP = std::max<std::int64_t>(s.NGROUP, slot);
+    s.Name(slot) = name;
+    s.S(slot, kIFTAB) = 1;
+    s.S(slot, kNRTAB) = code;
+    s.S(slot, kIPTAB) = table;
+    s.S(slot, kNWTAB) = s.S(slot, kNWALL) = n1;
+    s.S(slot, kNWTAB2) = s.S(slot, kNWALL2) = n2;
+  }
+  void Ints(std::int64_t address, const std::vector<std::int64_t>& v) {
+    std::int64_t ipt = address;
+    MAWI02(1, ipt, static_cast<std::int64_t>(v.size()), v);
+    ASSERT_EQ(EngineState().IERR(), 0);
+  }
+  void Singles(std::int64_t address, const std::vector<float>& v) {
+    std::int64_t ipt = address;
+    MAWS02(1, ipt, static_cast<std::int64_t>(v.size()), v);
+    ASSERT_EQ(EngineState().IERR(), 0);
+  }
+  std::int64_t nspi_ = 2;
+};
+
+TEST_F(Gres, OneKeyRecordsCutMissingAndDestroyed) {
+  Group(1, "GNODE", 11, 1000, 3);
+  // Record 1: 12 words; record 2: none; record 3: its word 2 says 9.
+  Ints(1001, {5001, 0, 5101});
+  std::vector<float> rec(12, 4.0f);
+  rec[0] = 12;
+  rec[1] = 1;
+  Singles(5001, rec);
+  Singles(5101, {3, 9, 0});
+  std::vector<float> out(10, 0);
+  std::int32_t nwg = 0, ierr = 0;
+  const std::array<std::int32_t, 1> one = {1};
+  GRES73("GNODE", nwg, one, 1, out, 10, ierr);
+  EXPECT_EQ(ierr, 7304);
+  EXPECT_EQ(nwg, 10);
+  EXPECT_EQ(out[0], 12.0f);
+  for (std::int32_t r : {0, -1, 4}) {
+    const std::array<std::int32_t, 1> bad = {r};
+    GRES73("GNODE", nwg, bad, 1, out, 10, ierr);
+    EXPECT_EQ(ierr, 7305) << r;
+  }
+  const std::array<std::int32_t, 1> two = {2};
+  GRES73("GNODE", nwg, two, 1, out, 10, ierr);
+  EXPECT_EQ(ierr, 7306);
+  Take();
+  const std::array<std::int32_t, 1> three = {3};
+  GRES73("GNODE", nwg, three, 1, out, 10, ierr);
+  EXPECT_EQ(ierr, -7356);
+  const std::vector<std::string> lines = Take();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "     Record is empty or destroyed. IDGR:GNODE");
+  EXPECT_EQ(lines.back(), " *** ERROR RETURN FROM GRES73, ERROR FLAG = -7356");
+  GRES73("GTHING", nwg, one, 1, out, 10, ierr);
+  EXPECT_EQ(ierr, 7309);
+}
+
+TEST_F(Gres, TooFewReferenceValuesAreRefused) {
+  Group(1, "RDPOINTS", 12, 1000, 2, 2);
+  Ints(1001, {5001, 0, 0, 0});
+  Singles(5001, {4, 1, 1, 0});
+  std::vector<float> out(10, 0);
+  std::int32_t nwg = 0, ierr = 0;
+  const std::array<std::int32_t, 2> refs = {1, 1};
+  GRES73("RDPOINTS", nwg, refs, 1, out, 10, ierr);
+  EXPECT_EQ(ierr, -7338);
+  EXPECT_TRUE(Printed(" *** ERROR RETURN FROM GRES73, ERROR FLAG = -7338"));
+  GRES73("RDPOINTS", nwg, refs, 2, out, 10, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nwg, 4);
+  // A record cut before its second reference word is not judged by it.
+  GRES73("RDPOINTS", nwg, refs, 2, out, 2, ierr);
+  EXPECT_EQ(ierr, 7304);
+}
+
+TEST_F(Gres, ChainedRecordsAndTheirCount) {
+  // Two keys, chained (IREC 5): reference words 2 and 6.
+  Group(1, "GCHAIN", 52, 1000, 2, 2);
+  // The link lies in the integer word before each record.
+  const std::int64_t r1 = 3000 * nspi_ + 1, r2 = 3100 * nspi_ + 1, r3 = 3200 * nspi_ + 1;
+  Ints(1001, {r1, 0, 0, r3});
+  Ints(3000, {r2});
+  Ints(3100, {0});
+  Ints(3200, {0});
+  Singles(r1, {6, 1, 0, 0, 0, 1});
+  Singles(r2, {6, 1, 0, 0, 0, 1});
+  Singles(r3, {6, 2, 0, 0, 0, 2});
+  std::vector<float> out(10, 0);
+  std::int32_t nwg = 0, ierr = 0;
+  const std::array<std::int32_t, 2> a = {1, 1};
+  GRES73("GCHAIN", nwg, a, 2, out, 10, ierr);
+  EXPECT_EQ(ierr, 7351);
+  EXPECT_EQ(RecordsState().S(1, kIPSEQ), r2);
+  const std::array<std::int32_t, 2> b = {2, 2};
+  GRES73("GCHAIN", nwg, b, 2, out, 10, ierr);
+  EXPECT_EQ(ierr, 7352);
+  std::int32_t nrec = 0, nref = 0;
+  std::array<std::int32_t, 3> lengths{};
+  GNRC73("GCHAIN", nrec, lengths, nref, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nrec, 3);
+  EXPECT_EQ(nref, 2);
+  EXPECT_EQ(lengths[0], 2);
+  EXPECT_EQ(lengths[1], 2);
+}
+
+TEST_F(Gres, CountsAndAbsentTypes) {
+  Group(1, "GNODE", 11, 1000, 4);
+  Ints(1001, {5001, 0, 5001, 5001});
+  std::int32_t nrec = 0, nref = 0, ierr = 0;
+  std::array<std::int32_t, 3> lengths{};
+  GNRC73("GNODE", nrec, lengths, nref, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nrec, 3);
+  EXPECT_EQ(lengths[0], 4);
+  lengths = {5, 5, 5};
+  GNRC73("GELMNT1", nrec, lengths, nref, ierr);  // in the catalogue, not on the file
+  EXPECT_EQ(ierr, 7309);
+  EXPECT_EQ(nrec, 0);
+  EXPECT_EQ(lengths[0], 0);
+  GNRC73("NOSUCH", nrec, lengths, nref, ierr);
+  EXPECT_EQ(ierr, 7331);
+}
+
+TEST_F(Gres, DoublePrecisionRecordArrivesRounded) {
+  Group(1, "GNODE", 211, 1000, 1);
+  std::vector<double> rec = {3, 1, 0.1};
+  std::int64_t ipt = 4001;
+  MAWT02(1, ipt, 3, std::span<const double>(rec));
+  ASSERT_EQ(EngineState().IERR(), 0);
+  Ints(1001, {4001});
+  std::vector<float> out(4, 0);
+  std::int32_t nwg = 0, ierr = 0;
+  const std::array<std::int32_t, 1> one = {1};
+  GRES73("GNODE", nwg, one, 1, out, 4, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nwg, 3);
+  EXPECT_EQ(out[2], static_cast<float>(0.1));
+}
+
+TEST_F(Gres, OnlyTheDirectAccessKindIsRead) {
+  RecordsState().Slot(1).FTYPE = "FORMATTED";
+  std::vector<float> out(4, 0);
+  std::int32_t nwg = 0, ierr = 0;
+  const std::array<std::int32_t, 1> one = {1};
+  GRES73("GNODE", nwg, one, 1, out, 4, ierr);
+  EXPECT_EQ(ierr, -7308);
+  std::int32_t nrec = 5, nref = 0;
+  std::array<std::int32_t, 3> lengths{};
+  GNRC73("GNODE", nrec, lengths, nref, ierr);
+  EXPECT_EQ(ierr, -7308);
+  EXPECT_EQ(nrec, 0);
+}
+
+}  // namespace
+}  // namespace korvel::records2test
