@@ -1,5 +1,5 @@
 // The results-file read road: 10^6 two-reference single-precision records of
-// 24 words fetched by reference values from a file built here (entry address,
+// 24 words fetched by GRES73 from a file built here (lookup, entry address,
 // pointer read, length word, record, reference check), next to the storage
 // engine's raw read of the same record bytes in long runs, in the same run.
 #include <benchmark/benchmark.h>
@@ -10,13 +10,12 @@
 #include <vector>
 
 #include "foundation/text/chars.h"
-#include "resfile/records/gres_core.h"
+#include "resfile/records/gres.h"
+#include "resfile/records/records.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 
 namespace {
-
-using korvel::GroupView;
 
 constexpr int kKeys = 1000;  // 1000 x 1000 records
 constexpr int kWords = 24;
@@ -25,19 +24,6 @@ constexpr std::int64_t kRecords = 2'100'001;       // single word of the first r
 constexpr std::int64_t kRecordCount = std::int64_t{kKeys} * kKeys;
 
 std::string BenchFile() { return (std::filesystem::temp_directory_path() / "korvel_bench_records.vkb").string(); }
-
-GroupView& Group() {
-  static GroupView g = [] {
-    GroupView v;
-    v.IFTAB = 1;
-    v.IPTAB = kTable;
-    v.NWTAB = v.NWALL = kKeys;
-    v.NWTAB2 = v.NWALL2 = kKeys;
-    v.NRTAB = 12;
-    return v;
-  }();
-  return g;
-}
 
 // Starts the engine and writes the file once per process.
 bool BuildFile() {
@@ -66,6 +52,18 @@ bool BuildFile() {
       std::int64_t rpt = kRecords + std::int64_t{i1 - 1} * kKeys * kWords;
       korvel::MAWS02(1, rpt, static_cast<std::int64_t>(records.size()), records);
     }
+    // The file set: the file as the direct-access input with one data group.
+    korvel::RecordLayerState& r = korvel::RecordsState();
+    r.Slot(1).IFILE = 1;
+    r.Slot(1).FTYPE = "GRAMEK";
+    r.IINP = 1;
+    r.NGROUP = 1;
+    r.Name(1) = "RVSTRESS";
+    r.S(1, korvel::kIFTAB) = 1;
+    r.S(1, korvel::kNRTAB) = 12;
+    r.S(1, korvel::kIPTAB) = kTable;
+    r.S(1, korvel::kNWTAB) = r.S(1, korvel::kNWALL) = kKeys;
+    r.S(1, korvel::kNWTAB2) = r.S(1, korvel::kNWALL2) = kKeys;
     return korvel::EngineState().IERR() == 0;
   }();
   return built;
@@ -76,19 +74,16 @@ void BM_RecordsByReference(benchmark::State& state) {
     state.SkipWithError("the results file could not be built");
     return;
   }
-  const GroupView& g = Group();
   std::vector<float> record(100);
   std::int64_t delivered = 0;
   for (auto _ : state) {
     for (int i1 = 1; i1 <= kKeys; ++i1) {
       for (int i2 = 1; i2 <= kKeys; ++i2) {
-        const int iref[2] = {i1, i2};
-        std::int64_t address = 0;
-        std::int64_t entry = 0;
-        int nwg = 0;
-        if (korvel::EntryAddress(g, 2, iref, address) != 0 || korvel::ReadEntry(g, address, entry) != 0 ||
-            korvel::ReadRecordAt(g, entry, record, 100, nwg) != 0 ||
-            !korvel::ReferencesMatch(2, 0, record, nwg, iref)) {
+        const std::int32_t iref[2] = {i1, i2};
+        std::int32_t nwg = 0;
+        std::int32_t ierr = 0;
+        korvel::GRES73("RVSTRESS", nwg, iref, 2, record, 100, ierr);
+        if (ierr != 0 || nwg != kWords) {
           state.SkipWithError("a record did not arrive");
           return;
         }
