@@ -7,6 +7,7 @@
 
 #include "foundation/text/chars.h"
 #include "records2_fixture.h"
+#include "resfile/records/grem.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
 
@@ -193,6 +194,40 @@ TEST_F(Gres, OnlyTheDirectAccessKindIsRead) {
   GNRC73("GNODE", nrec, lengths, nref, ierr);
   EXPECT_EQ(ierr, -7308);
   EXPECT_EQ(nrec, 0);
+}
+
+TEST_F(Gres, StretchesOfARecord) {
+  Group(1, "GELMNT1", 11, 1000, 1);
+  Group(2, "GTWO", 12, 2000, 1, 1);
+  RecordsState().S(2, kNWALL) = -1;  // still being built
+  std::vector<float> rec(12);
+  for (int i = 0; i < 12; ++i) rec[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+  rec[0] = 12;
+  Ints(1001, {5001});
+  Singles(5001, rec);
+  const std::array<std::int32_t, 1> one = {1};
+  std::vector<float> out(100, 0);
+  std::int32_t nwr = 0, ierr = 0;
+  struct Case {
+    std::int32_t iprec, nrec, ierr, nwr;
+    float first;
+  };
+  for (const Case& c : std::vector<Case>{{4, 1, 7304, 1, 4.0f}, {9, 100, 0, 4, 9.0f}, {13, 100, 7332, 12, 12.0f},
+                                         {1, 100, 0, 12, 12.0f}}) {
+    std::int32_t nrec = c.nrec;
+    GREM73("GELMNT1", nwr, one, 1, c.iprec, out, nrec, ierr);
+    EXPECT_EQ(ierr, c.ierr) << c.iprec;
+    EXPECT_EQ(nwr, c.nwr) << c.iprec;
+    EXPECT_EQ(out[0], c.first) << c.iprec;
+  }
+  std::int32_t nrec = 100;
+  out[0] = -5;
+  GREM73("GELMNT1", nwr, one, 1, 0, out, nrec, ierr);
+  EXPECT_EQ(ierr, -7332);
+  EXPECT_EQ(out[0], -5.0f);
+  const std::array<std::int32_t, 2> two = {1, 1};
+  GREM73("GTWO", nwr, two, 2, 1, out, nrec, ierr);
+  EXPECT_EQ(ierr, 7321);
 }
 
 }  // namespace
