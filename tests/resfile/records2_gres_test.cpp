@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
+#include <string>
 #include <vector>
 
 #include "foundation/text/chars.h"
 #include "records2_fixture.h"
 #include "resfile/records/grem.h"
+#include "resfile/records/gtxt.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
 
@@ -228,6 +231,98 @@ TEST_F(Gres, StretchesOfARecord) {
   const std::array<std::int32_t, 2> two = {1, 1};
   GREM73("GTWO", nwr, two, 2, 1, out, nrec, ierr);
   EXPECT_EQ(ierr, 7321);
+}
+
+// Text items packed as the file holds them, one float word per 4-byte word.
+void AppendText(std::vector<float>& rec, std::string text) {
+  std::array<std::int32_t, 21> words{};
+  std::int64_t nchar = 0, nw = 0;
+  CNVT02(std::span<char>(text.data(), text.size()), nchar, words, nw, 1);
+  for (std::int64_t k = 0; k < nw; ++k) rec.push_back(std::bit_cast<float>(words[static_cast<std::size_t>(k)]));
+}
+
+class Texts : public Gres {
+ protected:
+  std::string Line(const std::array<char, 30>& text, int i) const { return std::string(text.data() + 10 * i, 10); }
+  void Put(std::int64_t at, std::vector<float> rec) {
+    rec[0] = static_cast<float>(rec.size());
+    Singles(at, rec);
+  }
+};
+
+TEST_F(Texts, NameAndTextLinesOfTextDescriptions) {
+  Group(1, "TDNODE", 41, 1000, 3);
+  Group(2, "TEXT", 40, 1100, 1);
+  Group(3, "GNODE", 11, 1200, 1);
+  std::vector<float> r1 = {0, 1, 0, 105};
+  AppendText(r1, "ABCDE");
+  std::vector<float> r2 = {0, 2, 112, 0};
+  AppendText(r2, "NODE NAME 12");
+  std::vector<float> r3 = {0, 3, 0, 201};
+  AppendText(r3, "LINE ONE");
+  r3.push_back(std::bit_cast<float>(std::int32_t{9 + 256 * 30}));  // claims 9 words, 1 left
+  r3.push_back(0);
+  Put(5001, r1);
+  Put(5101, r2);
+  Put(5201, r3);
+  Ints(1001, {5001, 5101, 5201});
+  std::vector<float> t = {0, 0, 0, 3, 10};
+  AppendText(t, "FIRST");
+  AppendText(t, "SECOND");
+  AppendText(t, "THIRD");
+  Put(5301, t);
+  Ints(1101, {5301});
+  Ints(1201, {5001});
+
+  std::array<char, 12> tname{};
+  std::array<char, 30> text{};
+  std::int32_t nname = 0, nline = 0, ierr = 0;
+  const std::array<std::int32_t, 1> one = {1}, two = {2}, three = {3};
+  GTXT73("TDNODE", one, 1, tname, nname, 3, text, 10, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nname, 0);
+  EXPECT_EQ(nline, 1);
+  EXPECT_EQ(Line(text, 0), "ABCDE     ");
+  text.fill('#');
+  GTXT73("TDNODE", two, 1, tname, nname, 3, text, 10, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nname, 1);
+  EXPECT_EQ(std::string(tname.data(), 12), "NODE NAME 12");
+  EXPECT_EQ(nline, 0);
+  EXPECT_EQ(Line(text, 0), std::string(10, ' '));
+  GTXT73("TDNODE", three, 1, tname, nname, 3, text, 10, nline, ierr);
+  EXPECT_EQ(ierr, -7335);
+  EXPECT_TRUE(PrintedPart("Error decoding Text record"));
+  // A "TEXT" record of three lines read into two.
+  const std::array<std::int32_t, 1> first = {1};
+  GTXT73("TEXT", first, 0, tname, nname, 2, text, 10, nline, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nline, 2);
+  EXPECT_EQ(Line(text, 1), "SECOND    ");
+  // Not a text type.
+  GTXT73("GNODE", one, 1, tname, nname, 2, text, 10, nline, ierr);
+  EXPECT_EQ(ierr, -7339);
+  EXPECT_EQ(nline, 0);
+  const std::array<std::int32_t, 1> four = {4};
+  GTXT73("TDNODE", four, 1, tname, nname, 2, text, 10, nline, ierr);
+  EXPECT_EQ(ierr, 7305);
+}
+
+TEST_F(Texts, DecodingStopsAtTheWordsDelivered) {
+  // Text lines beyond word 1024: the record is cut and the missing lines are
+  // a decoding error, not a read past the buffer.
+  Group(1, "TDELEM", 41, 1000, 1);
+  std::vector<float> r = {0, 1, 0, 6010};
+  for (int i = 0; i < 60; ++i) AppendText(r, std::string(80, 'X'));
+  ASSERT_GT(r.size(), 1024u);
+  Put(5001, r);
+  Ints(1001, {5001});
+  std::array<char, 12> tname{};
+  std::vector<char> text(60 * 80, ' ');
+  std::int32_t nname = 0, nline = 0, ierr = 0;
+  const std::array<std::int32_t, 1> one = {1};
+  GTXT73("TDELEM", one, 1, tname, nname, 60, text, 80, nline, ierr);
+  EXPECT_EQ(ierr, -7335);
 }
 
 }  // namespace
