@@ -11,6 +11,7 @@
 #include "foundation/utility/run.h"
 #include "resfile/records/scratch.h"
 #include "resfile/records/stack.h"
+#include "resfile/records/toolkit_read.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -143,6 +144,7 @@ void ToolkitReset() {
   Toolkit() = ToolkitState();
   ScratchReset();
   IPINIT();
+  ToolkitReadReset();
 }
 
 }  // namespace korvel

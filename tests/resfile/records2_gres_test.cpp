@@ -9,8 +9,10 @@
 
 #include "foundation/text/chars.h"
 #include "records2_fixture.h"
+#include "resfile/records/toolkit_walks.h"
 #include "resfile/records/grem.h"
 #include "resfile/records/gtxt.h"
+#include "resfile/records/toolkit_read.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
 
@@ -323,6 +325,88 @@ TEST_F(Texts, DecodingStopsAtTheWordsDelivered) {
   const std::array<std::int32_t, 1> one = {1};
   GTXT73("TDELEM", one, 1, tname, nname, 60, text, 80, nline, ierr);
   EXPECT_EQ(ierr, -7335);
+}
+
+class ToolkitReads : public Texts {
+ protected:
+  // "HIERARCH" records: listed flag, parent, sub-elements.
+  void Hierarchy(const std::vector<std::vector<int>>& nodes) {
+    Group(1, "HIERARCH", 11, 1000, static_cast<std::int64_t>(nodes.size()));
+    std::vector<std::int64_t> entries;
+    std::int64_t at = 5001;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+      std::vector<float> r = {0, static_cast<float>(i + 1), 0, 0};
+      for (int v : nodes[i]) r.push_back(static_cast<float>(v));
+      Put(at, r);
+      entries.push_back(at);
+      at += 100;
+    }
+    Ints(1001, entries);
+  }
+};
+
+TEST_F(ToolkitReads, SuperelementListOnAFixtureHierarchy) {
+  // value 5 listed, 6 spare, 7 parent, 8 count, 9.. sub-elements
+  Hierarchy({{1, 0, 0, 2, 2, 3}, {0, 0, 1, 1, 4}, {1, 0, 1, 0}, {1, 0, 2, 0}});
+  std::array<std::int32_t, 10> list{};
+  std::int32_t n = 0, istat = 0;
+  GESLST(1, list, 10, n, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ((std::vector<std::int32_t>(list.begin(), list.begin() + n)), (std::vector<std::int32_t>{1, 4, 3}));
+  GESLST(1, list, 2, n, istat);
+  EXPECT_EQ(istat, kWalkListFull);
+  EXPECT_EQ(n, 0);
+  EXPECT_TRUE(Said("ERROR RETURN FROM GESLST, IHA ="));
+  std::array<std::int32_t, 5> path{};
+  VKTHRC(4, 0, 1, path, n, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ((std::vector<std::int32_t>(path.begin(), path.begin() + n)), (std::vector<std::int32_t>{2, 4}));
+}
+
+TEST_F(ToolkitReads, CyclicHierarchyEndsWithAStatus) {
+  Hierarchy({{1, 0, 0, 1, 2}, {1, 0, 1, 1, 1}});
+  std::array<std::int32_t, 10> list{};
+  std::int32_t n = 0, istat = 0;
+  GESLST(1, list, 10, n, istat);
+  EXPECT_EQ(istat, kWalkCycle);
+  EXPECT_EQ(n, 0);
+}
+
+TEST_F(ToolkitReads, ElementReferenceOptions) {
+  // "GELREF1": values 3.. MATNO ADDNO INTNO MINTNO STRANO STRENO STREPONO
+  // GEONO FIXNO ECCNO TRANSNO, then the per-node lists (GEONO and TRANSNO).
+  Group(1, "GELREF1", 11, 1000, 1);
+  Group(2, "GELMNT1", 11, 1100, 1);
+  Put(5001, {0, 1, 7, 0, 0, 0, 0, 0, 0, -1, 5, 0, -1, 11, 12, 13, 21, 22, 23});
+  Put(5101, {0, 1, 0, 25});  // type 25: three nodes
+  Ints(1001, {5001});
+  Ints(1101, {5101});
+  std::array<std::int32_t, 3> v{};
+  std::int32_t nval = 0, istat = 0;
+  VKTGF1("MATNO", 1, 3, nval, v, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ(nval, 1);
+  EXPECT_EQ(v[0], 7);
+  VKTGF1("ECCNO", 0, 0, nval, v, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ(nval, 0);
+  VKTGF1("FIXNO", 0, 3, nval, v, istat);
+  EXPECT_EQ(v[0], 5);
+  VKTGF1("TRANSNO", 0, 3, nval, v, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ((std::array<std::int32_t, 3>{21, 22, 23}), v);
+  VKTGF1("GEONO", 0, 2, nval, v, istat);
+  EXPECT_EQ(istat, 1);
+  EXPECT_EQ(nval, 2);
+  EXPECT_EQ(v[0], 11);
+  VKTGF1("BOGUS", 0, 2, nval, v, istat);
+  EXPECT_EQ(istat, -2);
+  VKTGF1("MATNO", 0, 0, nval, v, istat);
+  EXPECT_EQ(istat, -6);
+  VKTGF1("MATNO", 2, 1, nval, v, istat);
+  EXPECT_EQ(istat, -1);
+  VKTGF1("MATNO", 0, 1, nval, v, istat);
+  EXPECT_EQ(istat, -3);
 }
 
 }  // namespace
