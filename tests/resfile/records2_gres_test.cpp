@@ -10,6 +10,7 @@
 #include "foundation/text/chars.h"
 #include "records2_fixture.h"
 #include "resfile/records/toolkit_walks.h"
+#include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
 #include "resfile/records/gtxt.h"
 #include "resfile/records/toolkit_read.h"
@@ -407,6 +408,72 @@ TEST_F(ToolkitReads, ElementReferenceOptions) {
   EXPECT_EQ(istat, -1);
   VKTGF1("MATNO", 0, 1, nval, v, istat);
   EXPECT_EQ(istat, -3);
+}
+
+TEST_F(Gres, WalkOrdersOfATwoKeyTable) {
+  // 2 x 3 table, entry (i1, i2) a record whose words 2 and 3 are i1 and i2;
+  // (1, 2) empty.
+  Group(1, "GTWO", 12, 1000, 2, 3);
+  std::vector<std::int64_t> entries;
+  for (int i1 = 1; i1 <= 2; ++i1) {
+    for (int i2 = 1; i2 <= 3; ++i2) {
+      const std::int64_t at = 5001 + 10 * ((i1 - 1) * 3 + i2);
+      Singles(at, {3, static_cast<float>(i1), static_cast<float>(i2)});
+      entries.push_back(i1 == 1 && i2 == 2 ? 0 : at);
+    }
+  }
+  Ints(1001, entries);
+  auto walk = [&] {
+    std::vector<std::pair<int, int>> seen;
+    std::vector<float> out(4, 0);
+    std::int32_t nwg = 0, ierr = 0;
+    for (int guard = 0; guard < 20; ++guard) {
+      GREC73("GTWO", nwg, out, 4, ierr);
+      if (ierr != 0) break;
+      seen.emplace_back(static_cast<int>(out[1]), static_cast<int>(out[2]));
+    }
+    EXPECT_EQ(ierr, 7303);
+    return seen;
+  };
+  std::int32_t ierr = 0;
+  GTYP73("GTWO", 1, ierr);
+  EXPECT_EQ(walk(), (std::vector<std::pair<int, int>>{{1, 1}, {1, 3}, {2, 1}, {2, 2}, {2, 3}}));
+  // After the end the walk starts again.
+  EXPECT_EQ(walk().size(), 5u);
+  GTYP73("GTWO", 2, ierr);
+  EXPECT_EQ(walk(), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}, {2, 2}, {1, 3}, {2, 3}}));
+  // GRES73 positions the walk: the next record follows (2, 1) in order 2.
+  std::vector<float> out(4, 0);
+  std::int32_t nwg = 0;
+  const std::array<std::int32_t, 2> at = {2, 1};
+  GRES73("GTWO", nwg, at, 2, out, 4, ierr);
+  GREC73("GTWO", nwg, out, 4, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(out[1], 2.0f);
+  EXPECT_EQ(out[2], 2.0f);
+  RecordsState().S(1, kNWALL) = -1;
+  GREC73("GTWO", nwg, out, 4, ierr);
+  EXPECT_EQ(ierr, 7321);
+}
+
+TEST_F(Gres, WalkDeliversAWholeChainFirst) {
+  Group(1, "GCHAIN", 52, 1000, 1, 2);
+  const std::int64_t r1 = 3000 * nspi_ + 1, r2 = 3100 * nspi_ + 1, r3 = 3200 * nspi_ + 1;
+  Ints(1001, {r1, r3});
+  Ints(3000, {r2});
+  Ints(3100, {0});
+  Ints(3200, {0});
+  Singles(r1, {6, 1, 0, 0, 0, 1});
+  Singles(r2, {6, 1, 0, 0, 0, 1});
+  Singles(r3, {6, 1, 0, 0, 0, 2});
+  std::vector<std::int32_t> statuses;
+  std::vector<float> out(6, 0);
+  std::int32_t nwg = 0, ierr = 0;
+  for (int i = 0; i < 4; ++i) {
+    GREC73("GCHAIN", nwg, out, 6, ierr);
+    statuses.push_back(ierr);
+  }
+  EXPECT_EQ(statuses, (std::vector<std::int32_t>{7351, 7352, 7352, 7303}));
 }
 
 }  // namespace
