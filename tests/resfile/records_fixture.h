@@ -2,6 +2,7 @@
 // the MD-file table declared and the engine's print unit on a file.
 #pragma once
 
+#include "resfile/records/header.h"
 #include "resfile/records/records.h"
 #include "tests/resfile/storage_fixture.h"
 #include "tests/support/results_builder.h"

@@ -148,12 +148,12 @@ std::int64_t Header(Image& im, std::string_view name, std::int64_t code, std::in
 std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
   Image im(spec.integers32, spec.bigEndian);
   // Control sections; their lengths are filled once the layout is known.
-  const std::int64_t gramek = im.Align();
+  const std::int64_t gramek = im.Next();
   const std::int64_t gramekName = im.Text(gramek, "GRAMEK", false);
   const std::int64_t gramekN = im.S() == 2 ? 7 : 5;
   im.Skip(gramekName + gramekN);
   for (const std::string& extra : spec.extraSections) {
-    const std::int64_t at = im.Align();
+    const std::int64_t at = im.Next();
     im.Skip(im.Text(at, extra, false));
     im.Single(im.Next(), 4);
     im.Single(im.Next() + 1, 0);
@@ -163,13 +163,13 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
   }
   std::int64_t resultsWords = 0;
   if (spec.results) {
-    const std::int64_t at = im.Align();
+    const std::int64_t at = im.Next();
     im.Skip(im.Text(at, "RESULTS", false));
     resultsWords = im.Next();
     im.Skip(im.S() == 2 ? 4 : 3);
   }
   {
-    const std::int64_t at = im.Align();
+    const std::int64_t at = im.Next();
     im.Skip(im.Text(at, "IEND", false));
     for (std::uint32_t v : {5u, 0u, 0u, 0u, 0u}) {
       im.Single(im.Next(), v);
