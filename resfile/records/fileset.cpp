@@ -73,6 +73,7 @@ std::int32_t WalkControlSections(std::int64_t file, bool inputSide) {
     const std::string_view name = section.name.trimmed();
     if (name == "GRAMEK") {
       width = section.IntegerWidth();
+      if (file >= 1 && file <= kMaxMdFiles) s.declaredWidth[static_cast<std::size_t>(file)] = width;
     } else if (name == "SCRATCH" || name == "ALLOCATE" || (inputSide && (name == "FILENAME" || name == "EXTEND"))) {
       // passed
     } else if (name == "IEXT") {
@@ -259,6 +260,7 @@ void ForgetMdFile(std::int64_t number) {
     if (s.IINP == i) s.IINP = 0;
     if (s.IOUT == i) s.IOUT = 0;
   }
+  if (number >= 1 && number <= kMaxMdFiles) s.declaredWidth[static_cast<std::size_t>(number)] = 0;
   for (std::int64_t i = s.NGROUP; i >= 1; --i) {
     if (s.S(i, kIFTAB) == number && !s.Name(i).trimmed().empty()) s.ClearSlot(i);
     if (i == s.NGROUP && s.Name(i).trimmed().empty() && s.S(i, kIFTAB) == 0) --s.NGROUP;

@@ -86,7 +86,7 @@ void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::
   if (IDGR < 1 || IDGR > DescriptorIndex(kMaxDataGroups)) return Corrupted(name.view(), 1, IERR);
   auto D = [&](int w) -> std::int64_t& { return s.D(IDGR, w); };
   const std::int64_t file = D(kIFTAB);
-  const std::int64_t S = file > 0 ? MDIP02(file) : 0;
+  const std::int64_t S = file > 0 ? SinglesPerInteger(file) : 0;
   std::int64_t N = 0;
   std::int64_t L = 0;
   if (D(kIHDTAB) > 0) {

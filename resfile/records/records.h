@@ -159,6 +159,10 @@ struct RecordLayerState {
   std::int64_t mdFileCount = 0;
   std::array<std::int64_t, kMaxMdFiles + 1> mdFileUnits{};  // [0] unused
 
+  // Singles per integer word of each MD-file as its GRAMEK section says
+  // (the engine does not read a byte-swapped file's sections); 0 not known.
+  std::array<std::int64_t, kMaxMdFiles + 1> declaredWidth{};
+
   // ---- hooks of the write road (not installed: no writer holds anything) ----
   // Gives back the record chunks still held; the status.
   std::int32_t (*releaseChunks)() = nullptr;
@@ -205,6 +209,9 @@ bool ReadIntegers(std::int64_t IFILE, std::int64_t& ADDR, std::int64_t N, std::s
 // address unit. False when the read failed.
 bool ReadTextItem(std::int64_t IFILE, std::int64_t ADDR, bool inSingles, std::span<char> NAME,
                   std::int64_t& units, std::int64_t& extent);
+// Singles per integer word of MD-file IFILE: the engine's word format, or
+// on a file whose format the engine did not learn, its GRAMEK section's.
+std::int64_t SinglesPerInteger(std::int64_t IFILE);
 // True when MD-file IFILE is read byte-swapped.
 bool FileIsSwapped(std::int64_t IFILE);
 

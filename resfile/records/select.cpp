@@ -71,17 +71,18 @@ struct Header {
 // Reads the header at integer address ADDRESS; false on an engine error.
 bool ReadHeader(std::int64_t file, std::int64_t address, Header& h) {
   StorageEngine& e = EngineState();
-  std::array<std::int64_t, 1> first{};
-  std::int64_t at = address;
-  if (!ReadIntegers(file, at, 1, first)) return false;
-  h.first = first[0];
-  if (h.first == 0) return true;
   std::int64_t units = 0;
   if (!ReadTextItem(file, address, false, h.name.span(), units, h.extent)) return false;
+  std::int64_t at = address;
   if (units == 0) {
+    // No name: an empty header (first word 0) or a destroyed one.
+    std::array<std::int64_t, 1> first{};
+    if (!ReadIntegers(file, at, 1, first)) return false;
+    h.first = first[0];
     h.name = "";
     return true;
   }
+  h.first = 1;
   at = address + h.extent;
   if (!ReadIntegers(file, at, 1, std::span<std::int64_t>(h.words).first(1))) return false;
   h.L = h.words[0];
@@ -144,6 +145,7 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
     const bool valid = c.N >= 1 && c.N <= 100;
     if (valid && (name == "GRAMEK" || name == "SCRATCH")) {
       width = c.IntegerWidth();
+      if (name == "GRAMEK" && file >= 1 && file <= kMaxMdFiles) s.declaredWidth[static_cast<std::size_t>(file)] = width;
     } else if (valid && name == "ALLOCATE") {
     } else if (valid && name == "IEXT") {
       address = c.Link(width);

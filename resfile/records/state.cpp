@@ -51,11 +51,33 @@ std::string_view OutputKind() {
 
 bool FileIsSwapped(std::int64_t IFILE) { return SWPM00(0, IFILE) > 0; }
 
+std::int64_t SinglesPerInteger(std::int64_t IFILE) {
+  const std::int64_t engine = MDIP02(IFILE);
+  if (engine == 1 || engine == 2) return engine;
+  const std::int64_t declared =
+      IFILE >= 1 && IFILE <= kMaxMdFiles ? RecordsState().declaredWidth[static_cast<std::size_t>(IFILE)] : 0;
+  return declared == 1 ? 1 : 2;
+}
+
 bool ReadIntegers(std::int64_t IFILE, std::int64_t& ADDR, std::int64_t N, std::span<std::int64_t> OUT) {
   if (N <= 0) return EngineFlag() >= 0;
+  if (N > static_cast<std::int64_t>(OUT.size())) return false;
+  const std::int64_t width = SinglesPerInteger(IFILE);
+  if (width == 1 && MDIP02(IFILE) != 1) {
+    // 4-byte integers the engine would read as 8-byte words: widen them here.
+    std::array<std::int32_t, 300> narrow{};
+    for (std::int64_t done = 0; done < N;) {
+      const std::int64_t n = std::min<std::int64_t>(300, N - done);
+      MARS02(IFILE, ADDR, n, std::span<std::int32_t>(narrow).first(static_cast<std::size_t>(n)));
+      if (EngineFlag() < 0) return false;
+      for (std::int64_t i = 0; i < n; ++i) OUT[static_cast<std::size_t>(done + i)] = narrow[static_cast<std::size_t>(i)];
+      done += n;
+    }
+    return true;
+  }
   MARI02(IFILE, ADDR, N, OUT);
   if (EngineFlag() < 0) return false;
-  if (FileIsSwapped(IFILE) && MDIP02(IFILE) == 2) {
+  if (FileIsSwapped(IFILE) && width == 2) {
     for (std::int64_t i = 0; i < N; ++i) OUT[static_cast<std::size_t>(i)] = SwappedWordValue(OUT[static_cast<std::size_t>(i)]);
   }
   return true;
@@ -67,7 +89,7 @@ bool ReadTextItem(std::int64_t IFILE, std::int64_t ADDR, bool inSingles, std::sp
   units = 0;
   extent = 0;
   const bool swapped = FileIsSwapped(IFILE);
-  const bool singles = inSingles || MDIP02(IFILE) == 1;
+  const bool singles = inSingles || SinglesPerInteger(IFILE) == 1;
   if (EngineFlag() < 0) return false;
   std::array<std::int64_t, kMaxTextUnits> words{};
   std::array<std::int32_t, 2 * kMaxTextUnits> units32{};
