@@ -9,7 +9,9 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/padded.h"
 #include "resfile/records/eltypes.h"
+#include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
+#include "resfile/records/records.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/toolkit_walks.h"
 
@@ -218,6 +220,34 @@ void VKTGRS(std::string_view TYPNAM, std::int32_t NW, std::span<const std::int32
     }
   }
   ISTAT = 7306;
+}
+
+void VKTRRS(std::string_view TYPNAM, std::int32_t& IRES, std::int32_t MXVAL, std::span<std::int32_t> IVALS,
+            std::int32_t& NVALS, std::int32_t& ISTAT) {
+  static constexpr std::array<std::string_view, 4> kTypes = {"RDNODRES", "RDSTRESS", "RDSTRAIN", "RDFORCES"};
+  ISTAT = 0;
+  NVALS = 0;
+  const std::string_view name = PaddedTrim(TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size())));
+  if (std::find(kTypes.begin(), kTypes.end(), name) == kTypes.end()) {
+    ISTAT = -1;
+    return;
+  }
+  std::vector<float> record(kRecordBuffer, 0.0f);
+  std::int32_t nwg = 0;
+  if (IRES <= 0) {
+    GTYP73(name, 0, ISTAT);
+    if (ISTAT != 0) return;
+    GREC73(name, nwg, record, kRecordBuffer, ISTAT);
+    if (ISTAT == 0 && nwg >= 2) IRES = Rounded(record[1]);
+  } else {
+    const std::array<std::int32_t, 1> iref = {IRES};
+    GRES73(name, nwg, iref, 1, record, kRecordBuffer, ISTAT);
+  }
+  if (ISTAT != 0) return;
+  // Only the values delivered are taken.
+  const int count = nwg >= 3 ? Rounded(record[2]) : 0;
+  NVALS = std::clamp(std::min({count, MXVAL, nwg - 3, static_cast<int>(IVALS.size())}), 0, kRecordBuffer);
+  for (int k = 0; k < NVALS; ++k) IVALS[static_cast<std::size_t>(k)] = Rounded(record[static_cast<std::size_t>(k + 3)]);
 }
 
 void ToolkitReadReset() { Kept() = ElementRecord(); }

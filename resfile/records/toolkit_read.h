@@ -52,6 +52,14 @@ void VKTDPT(std::int32_t IELNO, std::int32_t ISPALT, float& V4, float& V5, float
 void VKTGRS(std::string_view TYPNAM, std::int32_t NW, std::span<const std::int32_t> KEYS, std::int32_t NKEY,
             std::span<float> RECORD, std::int32_t LREC, std::int32_t& IFOUND, std::int32_t& ISTAT);
 
+// Integers of a result-description record of TYPNAM ("RDNODRES",
+// "RDSTRESS", "RDSTRAIN", "RDFORCES") with reference IRES (0 or less: the
+// first record of the group, its reference returned in IRES): IVALS(k) =
+// value k + 3 rounded, NVALS = value 3, at most MXVAL. ISTAT 0, -1 another
+// type, or the read status.
+void VKTRRS(std::string_view TYPNAM, std::int32_t& IRES, std::int32_t MXVAL, std::span<std::int32_t> IVALS,
+            std::int32_t& NVALS, std::int32_t& ISTAT);
+
 // Forgets the kept element record.
 void ToolkitReadReset();
 

@@ -476,5 +476,24 @@ TEST_F(Gres, WalkDeliversAWholeChainFirst) {
   EXPECT_EQ(statuses, (std::vector<std::int32_t>{7351, 7352, 7352, 7303}));
 }
 
+TEST_F(ToolkitReads, ResultDescriptionIntegers) {
+  Group(1, "RDSTRESS", 11, 1000, 2);
+  Put(5001, {0, 1, 3, 10.4f, 20.6f, 30});
+  Put(5101, {0, 2, 9, 5});  // claims 9 values, holds 1
+  Ints(1001, {5001, 5101});
+  std::array<std::int32_t, 5> v{};
+  std::int32_t ires = 0, n = 0, istat = 0;
+  VKTRRS("RDSTRESS", ires, 5, v, n, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ(ires, 1);
+  EXPECT_EQ(n, 3);
+  EXPECT_EQ((std::array<std::int32_t, 3>{10, 21, 30}), (std::array<std::int32_t, 3>{v[0], v[1], v[2]}));
+  ires = 2;
+  VKTRRS("RDSTRESS", ires, 5, v, n, istat);
+  EXPECT_EQ(n, 1);
+  VKTRRS("GNODE", ires, 5, v, n, istat);
+  EXPECT_EQ(istat, -1);
+}
+
 }  // namespace
 }  // namespace korvel::records2test
