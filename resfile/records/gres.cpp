@@ -1,0 +1,260 @@
+// GRES73 and GNRC73 (see gres.h) over the data group's descriptor and the
+// record fetch pieces of gres_core.h.
+#include "resfile/records/gres.h"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "resfile/records/gres_core.h"
+#include "resfile/records/records.h"
+#include "resfile/records/toolkit_lines.h"
+
+namespace korvel {
+
+namespace {
+
+GroupView ViewOf(RecordLayerState& s, std::int64_t idgr) {
+  GroupView g;
+  g.IATAB = s.D(idgr, kIATAB);
+  g.IPTAB = s.D(idgr, kIPTAB);
+  g.NWTAB = s.D(idgr, kNWTAB);
+  g.NWALL = s.D(idgr, kNWALL);
+  g.IFTAB = s.D(idgr, kIFTAB);
+  g.NRTAB = s.D(idgr, kNRTAB);
+  g.NWTAB2 = s.D(idgr, kNWTAB2);
+  g.NWTAB3 = s.D(idgr, kNWTAB3);
+  g.NWALL2 = s.D(idgr, kNWALL2);
+  g.NWALL3 = s.D(idgr, kNWALL3);
+  g.IDSEQ = s.D(idgr, kIDSEQ);
+  g.IDSEQ2 = s.D(idgr, kIDSEQ2);
+  g.IDSEQ3 = s.D(idgr, kIDSEQ3);
+  g.IPSEQ = s.D(idgr, kIPSEQ);
+  return g;
+}
+
+void ClosingLine(std::string_view routine, std::int32_t ierr) {
+  WriteIW(IWLine(" *** ERROR RETURN FROM ").T(routine).T(", ERROR FLAG =").I(ierr, 6));
+}
+
+IWLine& FourRefs(IWLine& line, std::span<const std::int32_t> IREF) {
+  line.T(" IREF:");
+  for (std::size_t k = 0; k < 4; ++k) line.I(k < IREF.size() ? IREF[k] : 0, 8);
+  return line;
+}
+
+bool DirectInput() { return PaddedTrim(InputKind()) == "GRAMEK"; }
+
+}  // namespace
+
+void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int32_t> IREF, std::int32_t NIREF,
+            std::span<float> RECORD, std::int32_t LREC, std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
+  if (!DirectInput()) {
+    IERR = -7308;
+    WriteIW("     Impossible file type for operation.");
+    ClosingLine("GRES73", IERR);
+    return;
+  }
+  if (s.IPRSW > 3) {
+    IWLine line("     GRES73, IDGR: ");
+    line.T(name);
+    for (std::int32_t k = 0; k < std::max(1, NIREF) && static_cast<std::size_t>(k) < IREF.size(); ++k)
+      line.I(IREF[static_cast<std::size_t>(k)], 8);
+    WriteIW(line);
+  }
+  std::int32_t idgr = 0, nref = 0, irec = 0;
+  LKDG73(name, idgr, nref, irec, IERR);
+  if (idgr == 0) {
+    IERR = 7309;
+    if (s.IPRSW > 0) WriteIW(IWLine("     Pointer table does not exist, IDGR:").T(name));
+    return;
+  }
+  IERR = 0;
+  if (NIREF != nref && nref > 0) {
+    WriteIW(IWLine("     Wrong number of Reference values.").T(" IDGR:").T(name).T(" NIREF:").I(NIREF, 6).T(" NREF:").I(nref, 6));
+    // Missing reference values would be taken from whatever the caller's
+    // array holds beyond them: refuse the read.
+    if (NIREF < nref) {
+      IERR = -7338;
+      ClosingLine("GRES73", IERR);
+      return;
+    }
+  }
+  GroupView g = ViewOf(s, idgr);
+  std::int64_t address = 0;
+  if (EntryAddress(g, nref, IREF, address) != 0) {
+    IERR = 7305;
+    if (s.IPRSW > 0) {
+      IWLine line("     Reference outside pointer table.");
+      line.T(" IDGR:").T(name).T(" NREF:").I(nref, 6);
+      WriteIW(FourRefs(line, IREF));
+    }
+    return;
+  }
+  auto ref = [&](std::size_t k) -> std::int64_t { return k < IREF.size() ? IREF[k] : 0; };
+  s.D(idgr, kIDSEQ) = ref(0);
+  if (nref >= 2) {
+    s.D(idgr, kIDSEQ2) = ref(1);
+    s.D(idgr, kIDSEQ3) = nref >= 3 ? ref(2) : 0;
+  }
+  std::int64_t entry = 0;
+  if (ReadEntry(g, address, entry) != 0) {
+    IERR = -7324;
+    WriteIW("     Error reading from pointer table.");
+    ClosingLine("GRES73", IERR);
+    return;
+  }
+  if (entry <= 0) {
+    IERR = 7306;
+    if (s.IPRSW > 0) {
+      IWLine line("     Record does not exist.");
+      line.T(" IDGR:").T(name).T(" NREF:").I(nref, 6);
+      WriteIW(FourRefs(line, IREF));
+    }
+    return;
+  }
+  if (irec == 5) {
+    std::int64_t link = 0;
+    if (ReadChainLink(g, entry, link) != 0) {
+      IERR = -7325;
+      WriteIW("     Error reading from results file.");
+      ClosingLine("GRES73", IERR);
+      return;
+    }
+    s.D(idgr, kIPSEQ) = link;
+    IERR = link > 0 ? 7351 : 7352;
+  }
+  const std::int32_t chainStatus = IERR;
+  const int read = ReadRecordAt(g, entry, RECORD, LREC, NWG);
+  if (read < 0) {
+    IERR = -7325;
+    WriteIW("     Error reading from results file.");
+    ClosingLine("GRES73", IERR);
+    return;
+  }
+  if (NWG > 0 && ReferencesMatch(nref, irec, RECORD, NWG, IREF)) {
+    IERR = read == 7304 ? 7304 : chainStatus;
+    if (FileIsSwapped(g.IFTAB)) TXCV73(name, static_cast<std::int32_t>(g.IFTAB), RECORD, NWG);
+    if (s.IPRSW > 2) {
+      IWLine line("                   ");
+      line.T(name);
+      for (std::size_t k = 0; k < 4 && k < static_cast<std::size_t>(NWG); ++k) line.E(RECORD[k], 16, 8);
+      WriteIW(line);
+    }
+    return;
+  }
+  IERR = -7356;
+  WriteIW(IWLine("     Record is empty or destroyed.").T(" IDGR:").T(name));
+  WriteIW(IWLine("     POINTER:").I(entry, 12).T(" NWG:").I(NWG, 8));
+  IWLine refs("     NREF:");
+  refs.I(nref, 6);
+  WriteIW(FourRefs(refs, IREF));
+  IWLine dump("     RECORD:");
+  for (std::size_t k = 0; k < 6 && k < static_cast<std::size_t>(std::max(0, NWG)); ++k) dump.E(RECORD[k], 16, 8);
+  WriteIW(dump);
+  ClosingLine("GRES73", IERR);
+}
+
+namespace {
+
+// Counts the positive entries of one run of `count` consecutive entries from
+// `address` (and, for chains, every further record of each chain).
+bool CountRun(const GroupView& g, std::int64_t address, std::int64_t count, bool chained, std::int64_t& total) {
+  std::array<std::int64_t, 300> run{};
+  for (std::int64_t done = 0; done < count;) {
+    const std::int64_t n = std::min<std::int64_t>(300, count - done);
+    std::int64_t ipt = address + done + 1;
+    if (g.IATAB > 0 || !ReadIntegers(g.IFTAB, ipt, n, run)) return false;
+    for (std::int64_t i = 0; i < n; ++i) {
+      std::int64_t entry = run[static_cast<std::size_t>(i)];
+      if (entry <= 0) continue;
+      ++total;
+      // Follow the chain. Later records of a chain are written after the
+      // earlier ones, so a link that does not move forward is damage: it ends
+      // the chain, which can then never loop.
+      for (std::int64_t link = 0; chained;) {
+        if (ReadChainLink(g, entry, link) != 0) return false;
+        if (link <= entry) break;
+        ++total;
+        entry = link;
+      }
+    }
+    done += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
+            std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
+  if (!DirectInput()) {
+    NREC = 0;
+    IERR = -7308;
+    WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6).T(" Impossible file type for operation."));
+    return;
+  }
+  std::int32_t idgr = 0, irec = 0;
+  LKDG73(name, idgr, NREF, irec, IERR);
+  if (IERR == 7331) {
+    if (s.IPRSW > 0) WriteIW(IWLine(" Unknown data group type ").T(name));
+    NREC = 0;
+    IREF[0] = 0;
+    return;
+  }
+  if (IERR == 7309 || idgr == 0) {
+    IERR = 7309;
+    if (s.IPRSW > 0) WriteIW(IWLine(" No records of type ").T(name));
+    NREC = 0;
+    for (int k = 0; k < std::max<std::int32_t>(1, std::min<std::int32_t>(NREF, 3)); ++k) IREF[static_cast<std::size_t>(k)] = 0;
+    return;
+  }
+  const GroupView g = ViewOf(s, idgr);
+  NREC = 0;
+  std::int64_t total = 0;
+  bool ok = true;
+  if (NREF == 0) {
+    total = g.NWTAB;
+    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
+  } else if (NREF == 1) {
+    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
+    if (g.NWTAB > 0) ok = CountRun(g, g.IPTAB, g.NWTAB, false, total);
+  } else if (NREF == 2) {
+    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
+    IREF[1] = static_cast<std::int32_t>(g.NWTAB2);
+    if (g.NWTAB > 0 && g.NWTAB2 > 0 && g.NWALL > 0 && g.NWALL2 > 0) {
+      for (std::int64_t i1 = 1; ok && i1 <= g.NWTAB; ++i1)
+        ok = CountRun(g, g.IPTAB + (i1 - 1) * g.NWALL2, g.NWTAB2, irec == 5, total);
+    }
+  } else {
+    IREF[0] = static_cast<std::int32_t>(g.NWTAB);
+    IREF[1] = static_cast<std::int32_t>(g.NWTAB2);
+    IREF[2] = static_cast<std::int32_t>(g.NWTAB3);
+    if (g.NWTAB > 0 && g.NWTAB2 > 0 && g.NWTAB3 > 0 && g.NWALL > 0 && g.NWALL2 > 0 && g.NWALL3 > 0) {
+      for (std::int64_t i1 = 1; ok && i1 <= g.NWTAB; ++i1)
+        for (std::int64_t i2 = 1; ok && i2 <= g.NWTAB2; ++i2)
+          ok = CountRun(g, g.IPTAB + ((i1 - 1) * g.NWALL2 + i2 - 1) * g.NWALL3, g.NWTAB3, false, total);
+    }
+  }
+  if (!ok) {
+    IERR = -7324;
+    WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
+    WriteIW("     Error reading pointer table.");
+    return;
+  }
+  NREC = static_cast<std::int32_t>(std::min<std::int64_t>(total, 0x7fffffff));
+  IERR = 0;
+  if (s.IPRSW > 3) {
+    IWLine line("     GNRC73, IDGR: ");
+    line.T(name).T(" NREC:").I(NREC, 8).T(" IREF:");
+    for (std::size_t k = 0; k < 3; ++k) line.I(IREF[k], 8);
+    line.I(0, 8);
+    WriteIW(line);
+  }
+}
+
+}  // namespace korvel

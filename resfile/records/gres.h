@@ -1,0 +1,32 @@
+// Records of the direct-access input file by record-type name and reference
+// values (GRES73) and the number of records of a type (GNRC73): the main
+// read road of the model transfer and of every fatigue run.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace korvel {
+
+// Reads the record of TYPNAM with the NIREF reference values IREF into
+// RECORD (LREC words of room); NWG the words delivered, RECORD(1) the
+// record's length. IERR: 0; +7304 cut to LREC (RECORD(1) still the whole
+// length); +7305 a reference outside the table; +7306 no record; +7309 no
+// pointer table for the type; +7351 / +7352 a chained record with more
+// following / the last; -7308 the input is not a direct-access file; -7324
+// the pointer table or -7325 the record cannot be read; -7338 fewer
+// reference values given than the type has; -7356 an empty record or one
+// whose delivered reference words differ from IREF. The reading cursor of
+// the data group is left on the record.
+void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int32_t> IREF, std::int32_t NIREF,
+            std::span<float> RECORD, std::int32_t LREC, std::int32_t& IERR);
+
+// The number of records of TYPNAM (NREC), the used length of each key
+// (IREF(1..3)) and the type's number of reference values NREF. Chains are
+// counted record by record on two-key tables. IERR 0, +7309 (no table),
+// +7331 (unknown type), -7308, -7324.
+void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
+            std::int32_t& IERR);
+
+}  // namespace korvel
