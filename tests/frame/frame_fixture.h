@@ -14,6 +14,7 @@
 #include "frame/selection.h"
 #include "frame/tables.h"
 #include "qb/src/accessors.h"
+#include "qb/src/btree.h"
 #include "qb/src/directory.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
@@ -98,6 +99,7 @@ class FrameTest : public qbtest::StoreTest {
     YXDJNT(status);
     YXDPOS(status);
     DMINIT("INIT");
+    D1BINI("INIT");
     DEDCID(ierr);
     ASSERT_EQ(ierr, 0);
   }
