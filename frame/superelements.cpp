@@ -109,7 +109,8 @@ void SUPPUT(std::string_view NAME, int TYP, int IDX, std::string_view TEXT, int 
   auto putText = [&](const Handle& h, std::string_view value) {
     if (!h.ok) return;
     Chars<72> text(value);
-    int len = std::min(LENTRM(value), 72);
+    // A blank text is stored as one blank: the database refuses a length 0.
+    int len = std::clamp(LENTRM(value), 1, 72);
     QBFC1(JPUT, h.tab, iarec, h.fld, text, len);
   };
   auto putInt = [&](const Handle& h, int value) {
