@@ -1,0 +1,56 @@
+// A results-file builder for the tests: writes through the storage engine a
+// direct-access results file (.VKB) of one superelement from a small
+// description, the way a finite-element program leaves it: the GRAMEK,
+// RESULTS and IEND control sections, the PTAB directory, a pointer-table
+// header (compatible or expanded form) and table per data group, and the
+// records. Variants: 64-bit or 32-bit integer words, native or as a
+// big-endian machine writes it (read back swapped, read only).
+//
+//   ResultsFileSpec spec;
+//   spec.superelement = 5;
+//   spec.groups = {{"GNODE", 31, {{1, 1, 0, 0}, {2, 2, 0, 0}}},   // words 2.. of each record
+//                  {"GCOORD", 21, {{0, 1, 0.0f, 0.0f, 0.0f}}}};
+//   BuildResultsFile(spec, RunFolderText() + "PLATE.VKB");
+//
+// The builder runs the engine on its own and leaves it reset: build the
+// files first, then start the engine for the test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+enum class HeaderForm { Automatic, Compatible, Expanded };
+
+struct ResultsDataGroup {
+  std::string name;
+  // Class code: tens digit IREC, units digit NREF (reference values).
+  std::int32_t classCode = 0;
+  // Each record's words from word 2 on; word 1 (the length) is added. The
+  // reference values stand where the class code puts them.
+  std::vector<std::vector<float>> records;
+  HeaderForm form = HeaderForm::Automatic;
+};
+
+struct ResultsFileSpec {
+  std::int32_t superelement = 1;
+  std::vector<ResultsDataGroup> groups;
+  bool integers32 = false;  // 32-bit integer words (else 64-bit)
+  bool bigEndian = false;
+  // Sections written before RESULTS (names only, each with a length word of
+  // 3 and two zero words), e.g. {"SCRATCH"}; `results` false leaves RESULTS
+  // out.
+  std::vector<std::string> extraSections;
+  bool results = true;
+};
+
+// The file as bytes (what BuildResultsFile writes).
+std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec);
+
+// Writes the file through the storage engine (MD-file 1 of an engine of its
+// own) and resets the engine afterwards. False when the engine failed.
+bool BuildResultsFile(const ResultsFileSpec& spec, const std::string& path);
+
+}  // namespace korvel
