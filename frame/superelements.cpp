@@ -14,6 +14,7 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "resfile/records/records.h"
 #include "session/base/records.h"
 
 namespace korvel {
@@ -165,6 +166,28 @@ void SUPDIR(std::string_view ACTION, std::string_view NAME, int& DDS, int& STATU
   MSGPUT("Please contact your VANTO representative");
   MSGUSE(2);
   MSGSYS("SUPDIR");
+}
+
+void SUPHIE(std::string_view NAME, int& HIE, int& STATUS) {
+  STATUS = 0;
+  int saved = 0, ierr = 0;
+  RSCURD(saved);
+  RSSELD(1, ierr);
+  Chars<80> name(NAME);
+  if (PaddedLength(NAME) == 0) HBGETC("SUPERELEMENT", name);
+  const int iarec = FindSup(name.view().substr(0, 16));
+  if (iarec == JNOADR) {
+    STATUS = 1;
+  } else {
+    const Handle hie = Resolve("SUP.HIE");
+    int32_t ref = 0;
+    if (hie.ok) QBFI1(JGET, hie.tab, iarec, hie.fld, ref);
+    HIE = ref;
+    int32_t flag = 0;
+    CSEL73(ref, flag);
+    if (flag != 0) STATUS = 1;
+  }
+  RSSELD(saved, ierr);
 }
 
 void YXNSUP(int& STATUS) {

@@ -32,6 +32,12 @@ void SUPPUT(std::string_view NAME, int TYP, int IDX, std::string_view TEXT, int 
 // that stops the program.
 void SUPDIR(std::string_view ACTION, std::string_view NAME, int& DDS, int& STATUS);
 
+// Selects superelement NAME (16; blank: the one named by the settings key
+// "SUPERELEMENT") on the current results file by its stored hierarchy
+// reference HIE. STATUS 1 when it is not stored or cannot be selected, else
+// 0; no message. The current directory is the same afterwards.
+void SUPHIE(std::string_view NAME, int& HIE, int& STATUS);
+
 // STATUS 1 with a warning when no superelement is current (directory 1 is
 // the current directory), else 0.
 void YXNSUP(int& STATUS);
