@@ -9,6 +9,7 @@
 #include <string>
 
 #include "envfat/newmodel.h"
+#include "frame/tables.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg.h"
@@ -429,9 +430,11 @@ void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<
 }
 
 void KVINTB(int& STATUS) {
-  // The common tables of the results-file, frame and response-statistics
-  // modules join here, before the environment library's, as those modules
-  // are built.
+  // The superelement table and the response-statistics tables join here
+  // with that module.
+  YXDRIF(STATUS);
+  YXDLST(STATUS);
+  YXDLCS(STATUS);
   ZuDefineModelTables(STATUS);
   KVTENV(STATUS);
 }

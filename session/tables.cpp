@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/messages/msg.h"
+#include "frame/tables.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/directory.h"
@@ -200,7 +201,10 @@ void KVTHOT(int& STATUS) {
 void KVTRUN(int& STATUS) { Define(kRun, STATUS); }
 
 void KVIUST(int& STATUS) {
+  YXDMAT(STATUS);
   KVTMEM(STATUS);
+  YXDJNT(STATUS);
+  YXDPOS(STATUS);
   DMINIT("INIT");
   D1BINI("INIT");
   KVTUSE(STATUS);

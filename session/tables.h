@@ -39,9 +39,8 @@ void KVTUSE(int& STATUS);
 void KVTHOT(int& STATUS);  // HOT and WNL
 void KVTRUN(int& STATUS);
 
-// The model tables of a superelement directory: the named-set tables, USE,
-// HOT with WNL, RUN, MEM. The frame module's MAT, JNT and POS definers join
-// the sequence with that module.
+// The model tables of a superelement directory: MAT, MEM, JNT, POS, the
+// named-set tables, USE, HOT with WNL, RUN.
 void KVIUST(int& STATUS);
 
 }  // namespace korvel

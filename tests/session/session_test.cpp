@@ -295,6 +295,46 @@ TEST_F(SessionTest, WaveDataOfAnOldModelAreStochasticOrDeterministicDirections) 
   EXPECT_TRUE(Lines().empty());
 }
 
+TEST_F(SessionTest, TableDefinersLayDownTheFrameModulesTables) {
+  TwoDirectories();
+  // The superelement directory: MAT before MEM, then JNT and POS.
+  int mat = 0, mem = 0, jnt = 0, pos = 0, fld = 0, kind = 0, ierr = 0;
+  QBGTID("MAT.NAM", mat, fld, kind, ierr);
+  EXPECT_EQ(ierr, 0);
+  QBGTID("MEM.NAM", mem, fld, kind, ierr);
+  QBGTID("JNT.NAM", jnt, fld, kind, ierr);
+  EXPECT_EQ(ierr, 0);
+  QBGTID("POS.FSF", pos, fld, kind, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_LT(mat, mem);
+  EXPECT_LT(mem, jnt);
+  EXPECT_LT(jnt, pos);
+  // The common directory of a new model file: RIF, LST and RES.
+  int status = -9;
+  RSSELD(1, status);
+  ASSERT_EQ(status, 0);
+  KVINTB(status);
+  DEDCID(ierr);
+  for (const char* name : {"RIF.DAT", "LST.UTS", "RES.CPH"}) {
+    int tab = 0;
+    QBGTID(name, tab, fld, kind, ierr);
+    EXPECT_EQ(ierr, 0) << name;
+  }
+}
+
+TEST_F(SessionTest, DirectorySaveAndReselect) {
+  TwoDirectories();
+  int saved = 0, status = -9;
+  RSCURD(saved);
+  EXPECT_EQ(saved, 2);
+  RSSELD(1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(CurrentDirectory(), 1);
+  RSSELD(saved, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(CurrentDirectory(), 2);
+}
+
 TEST_F(SessionTest, FinderStopsTheProgramForAnUnknownGroup) {
   TwoDirectories();
   EXPECT_EXIT(UnknownGroup(), ::testing::ExitedWithCode(1), "Routine YGCADR with a XYZ argument\\.");

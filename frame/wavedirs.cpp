@@ -1,0 +1,98 @@
+// Deterministic wave directions of a fatigue run.
+#include "frame/wavedirs.h"
+
+#include <algorithm>
+
+#include "foundation/messages/msg.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
+#include "session/base/records.h"
+
+namespace korvel {
+namespace {
+
+struct Handle {
+  int tab = 0, fld = 0;
+  bool ok = false;
+};
+
+Handle Resolve(const char* name) {
+  Handle h;
+  int kind = 0, ierr = 0;
+  QBGTID(name, h.tab, h.fld, kind, ierr);
+  h.ok = ierr == 0 && h.tab > 0 && h.fld > 0;
+  return h;
+}
+
+}  // namespace
+
+YxRunDirections& YxRunDirectionArrays() {
+  static YxRunDirections arrays;
+  return arrays;
+}
+
+void YXCDWD(int& NDIR, int& STATUS) {
+  STATUS = 0;
+  NDIR = 0;
+  int saved = 0, ierr = 0;
+  RSCURD(saved);
+  RSSELD(1, ierr);
+  const Handle dir = Resolve("DWD.DIR"), ang = Resolve("DWD.ANG"), res = Resolve("DWD.RES"),
+               occ = Resolve("DWD.OCC"), nst = Resolve("DWD.NST"), daf = Resolve("DWD.DAF");
+  if (dir.ok) QBNREC(dir.tab, NDIR);
+  if (NDIR == 0) {
+    MSGPUT("No deterministic wave directions found");
+    MSGPUT("Cannot perform a fatigue analysis");
+    MSGUSE(2);
+    STATUS = -1;
+    RSSELD(saved, ierr);
+    return;
+  }
+  YxRunDirections& run = YxRunDirectionArrays();
+  float sum = 0.0f;
+  int iarec = JNOADR;
+  for (int k = 0; k < kYxMaxDirections; ++k) {
+    QBADAD(dir.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    int32_t number = 0;
+    float angle = 0.0f;
+    QBFI1(JGET, dir.tab, iarec, dir.fld, number);
+    if (ang.ok) QBFR1(JGET, ang.tab, iarec, ang.fld, angle);
+    std::array<int32_t, kYxMaxCases> cases{};
+    std::array<float, kYxMaxWaves> occurrences{}, factors{};
+    std::array<int32_t, kYxMaxWaves> steps{};
+    int ncase = 0, nocc = 0, nstep = 0, n = 0;
+    if (res.ok) QBFIA1(JGET, res.tab, iarec, res.fld, cases, kYxMaxCases, ncase);
+    if (occ.ok) QBFRA1(JGET, occ.tab, iarec, occ.fld, occurrences, kYxMaxWaves, nocc);
+    if (nst.ok) QBFIA1(JGET, nst.tab, iarec, nst.fld, steps, kYxMaxWaves, nstep);
+    if (daf.ok) QBFRA1(JGET, daf.tab, iarec, daf.fld, factors, kYxMaxWaves, n);
+    run.angle[k] = angle;
+    run.cases[k] = cases;
+    if (occurrences[0] < 0.1f) {
+      MSGPUT("Number of individual waves have not been defined");
+      MSGPUT("Fatigue analysis not performed for wave direction $$$$$F$$");
+      MSGREA(angle * 180.0f / 3.1415927f);
+      MSGUSE(1);
+      occurrences[0] = 0.0f;
+    }
+    run.occurrence[k] = occurrences[0];
+    sum += occurrences[0];
+    run.waves[k] = n;
+    for (int j = 0; j < n; ++j) {
+      run.waveOccurrence[k][j] = occurrences[j];
+      run.waveSteps[k][j] = steps[j];
+      run.waveDaf[k][j] = factors[j];
+    }
+  }
+  if (sum < 0.001f) {
+    MSGPUT("Sum of wave occurrences over all wave directions is zero");
+    MSGPUT("Cannot perform a fatigue analysis");
+    MSGUSE(2);
+    STATUS = -1;
+  }
+  RSSELD(saved, ierr);
+}
+
+}  // namespace korvel

@@ -1,0 +1,103 @@
+// The check of a reopened model file's results files.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "frame/loadsets.h"
+#include "tests/frame/frame_fixture.h"
+#include "tests/support/test_files.h"
+
+namespace korvel::frametest {
+namespace {
+
+class LoadSetTest : public FrameTest {
+ protected:
+  // A load set WAVES with one load case in file 1, whose RIF record names
+  // a file that does not exist.
+  void Model(std::string_view date) {
+    TwoDirectories();
+    SelectDirectory(1);
+    const int lc = AddLoadCase("     LC1");
+    const Field rif = Id("RES.RIF");
+    int32_t one = 1;
+    QBFI1(JPUT, rif.tab, lc, rif.fld, one);
+    const std::array<int32_t, 1> recs{lc};
+    int status = 0;
+    YXPLST("WAVES", "Waves", 1, 1, 1, recs, status);
+    const Field idx = Id("RIF.IDX");
+    int iarec = JNOADR;
+    QBRECN(idx.tab, iarec, status);
+    QBFI1(JPUT, idx.tab, iarec, idx.fld, one);
+    auto put = [&](const char* field, std::string_view text) {
+      const Field f = Id(field);
+      Chars<80> t(text);
+      int n = static_cast<int>(std::min<std::size_t>(text.size(), 80));
+      QBFC1(JPUT, f.tab, iarec, f.fld, t, n);
+    };
+    prefix_ = RunFolderText() + "nowhere/";
+    put("RIF.PRF", prefix_);
+    put("RIF.NAM", "GONE");
+    put("RIF.LSN", "WAVES");
+    put("RIF.DAT", date);
+    SelectDirectory(2);
+    IssuedMessages().clear();
+  }
+  static int32_t Use() {
+    const Field nam = Id("LST.NAM");
+    int pos = 0, iarec = JNOADR;
+    QBKCH1(nam.tab, nam.fld, Chars<16>("WAVES").view(), pos, iarec);
+    int32_t use = -9;
+    const Field use_f = Id("LST.USE");
+    QBFI1(JGET, use_f.tab, iarec, use_f.fld, use);
+    return use;
+  }
+  std::string prefix_;
+};
+
+TEST_F(LoadSetTest, MissingResultsFileMakesItsLoadSetUnusable) {
+  Model("Tue Dec 15 10:00:00 2026");
+  Chars<16> loadSet("WAVES");
+  int status = -9;
+  YCSELR(loadSet, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(loadSet.trimmed(), "** None **");
+  EXPECT_EQ(CurrentDirectory(), 2);
+  ASSERT_EQ(IssuedMessages().size(), 2u);
+  const std::string shownPrefix = prefix_.size() > 53 ? std::string(53, '*') : prefix_;
+  EXPECT_EQ(IssuedMessages()[0].lines,
+            (std::vector<std::string>{"I Cannot Find Results File associated with Loadset WAVES",
+                                      "The Results File details are as follows:", "Prefix  : " + shownPrefix,
+                                      "Name    : GONE", "Created : **************"}));
+  EXPECT_EQ(IssuedMessages()[0].severity, 2);
+  EXPECT_EQ(IssuedMessages()[1].lines,
+            (std::vector<std::string>{"", "IMPORTANT : You cannot use Loadset WAVES", ""}));
+  EXPECT_EQ(IssuedMessages()[1].severity, 0);
+  SelectDirectory(1);
+  EXPECT_EQ(Use(), 1);
+}
+
+TEST_F(LoadSetTest, BlankAndAbsentLoadSets) {
+  Model("15-DEC-2026");
+  Chars<16> blank;
+  int status = -9;
+  YCSELR(blank, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(blank.trimmed(), "");
+  EXPECT_EQ(CurrentDirectory(), 2);
+  EXPECT_EQ(IssuedMessages()[0].lines.back(), "Created : 15-DEC-2026");
+  IssuedMessages().clear();
+  Chars<16> other("OTHER");
+  YCSELR(other, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(other.trimmed(), "** None **");
+  ASSERT_EQ(IssuedMessages().size(), 3u);
+  EXPECT_EQ(IssuedMessages()[2].lines,
+            (std::vector<std::string>{"I cannot Find Loadset OTHER",
+                                      "Your database is corrupted. You are advised to re-create",
+                                      "your database just to be on the safe side"}));
+  EXPECT_EQ(IssuedMessages()[2].severity, 1);
+  EXPECT_EQ(CurrentDirectory(), 2);
+}
+
+}  // namespace
+}  // namespace korvel::frametest
