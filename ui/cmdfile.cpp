@@ -5,7 +5,10 @@
 #include <cstdio>
 #include <deque>
 #include <optional>
+#include <utility>
 
+#include "foundation/utility/units.h"
+#include "platform/textfile.h"
 #include "ui/channel.h"
 #include "ui/interp.h"
 #include "ui/linemode.h"
@@ -19,7 +22,7 @@ namespace {
 constexpr std::size_t kMaxLine = kWxTtyMaxLine;
 
 struct InputFile {
-  std::FILE* stream = nullptr;
+  platform::TextFile stream;
   std::string name;
   int line = 1;
   bool active = false;
@@ -47,25 +50,11 @@ bool HasExtension(const std::string& name) {
   return dot != std::string::npos && (slash == std::string::npos || dot > slash);
 }
 
-// One line of at most 999 characters, with its newline; none at the end.
-// A longer line is read to its end and kept whole, so that it is refused
-// whole rather than run as two commands.
-std::optional<std::string> ReadLine(std::FILE* stream) {
-  std::string line;
-  int c = 0;
-  while ((c = std::fgetc(stream)) != EOF) {
-    line += static_cast<char>(c);
-    if (c == '\n') break;
-  }
-  if (line.empty()) return std::nullopt;
-  return line;
-}
-
 void CloseNewest(bool announce) {
   FileState& s = State();
   if (s.files.empty()) return;
   if (announce) Show("Closing input file: " + s.files.front().name + "\n", kWxMsgInfo);
-  std::fclose(s.files.front().stream);
+  s.files.front().stream.Close();
   s.files.pop_front();
 }
 
@@ -109,19 +98,20 @@ int WxTtyInputFile() {
         WxTtyFileReset();
         return 3;
       }
-      std::rewind(s.files.front().stream);
+      s.files.front().stream.Rewind();
       Show("Reading from start of file: " + name + "\n", kWxMsgInfo);
       s.files.front().line = 1;
       s.files.front().active = true;
     } else {
-      std::FILE* stream = std::fopen(name.c_str(), "rb");
-      if (stream == nullptr) {
+      platform::TextFile stream;
+      int err = 0;
+      if (!stream.Open(NativePath(name), platform::TextFile::Mode::kRead, err)) {
         Show("Cannot open file: " + name + "\n", kWxMsgWarning);
         WxTtyFileReset();
         return 3;
       }
       Show("Reading from file: " + name + "\n", kWxMsgInfo);
-      s.files.push_front(InputFile{stream, name, 1, true});
+      s.files.push_front(InputFile{std::move(stream), name, 1, true});
     }
     token = WxTtyQueueGet();
   }
@@ -144,7 +134,7 @@ int WxTtyInputFile() {
   SetReading(true);
   bool stop = false;
   while (!s.files.empty() && !WxTtyAbortFlag() && !stop && s.reading && !WxInterruptCheck()) {
-    std::optional<std::string> line = ReadLine(s.files.front().stream);
+    std::optional<std::string> line = s.files.front().stream.ReadLine();
     if (line) {
       ++s.files.front().line;
       WxMsgAdd(*line);

@@ -4,10 +4,13 @@
 
 #include <cctype>
 #include <cstdio>
-#include <fstream>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "foundation/utility/units.h"
+#include "platform/textfile.h"
 #include "ui/channel.h"
 #include "ui/help_internal.h"
 
@@ -45,8 +48,8 @@ std::string Strip(const std::string& text) {
 }
 
 bool Exists(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return in.good();
+  int err = 0;
+  return platform::TextFile().Open(NativePath(path), platform::TextFile::Mode::kRead, err);
 }
 
 void DropLineBreak(std::string& text) {
@@ -94,13 +97,15 @@ int WxHelpLoad() {
   HelpState& h = Help();
   if (h.loaded) return 0;
   if (!h.file) return 1;
-  std::ifstream in(*h.file, std::ios::binary);
-  if (!in) return 1;
+  platform::TextFile in;
+  int err = 0;
+  if (!in.Open(NativePath(*h.file), platform::TextFile::Mode::kRead, err)) return 1;
   try {
-    std::string line;
     WxHelpSection* current = nullptr;
-    while (std::getline(in, line)) {
-      const bool ended = !in.eof();
+    while (std::optional<std::string> read = in.ReadLine()) {
+      std::string line = std::move(*read);
+      const bool ended = line.back() == '\n';
+      if (ended) line.pop_back();
       if (!line.empty() && line.back() == '\r') line.pop_back();
       // A long line is read as several pieces; each piece but the last
       // has no line break.

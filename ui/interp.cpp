@@ -2,6 +2,8 @@
 #include "ui/interp.h"
 #include "foundation/state/reset.h"
 
+#include <string>
+
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/cmdfile.h"
@@ -350,11 +352,14 @@ std::vector<WxMenuItem*> WxTtyStackItems() {
   return items;
 }
 
+// The most steps one token may take through the items of a command.
+constexpr int kCommandStepLimit = 100000;
+
 void WxTtyCommand(WxTtyToken& token) {
   InterpState& s = State();
   s.abort = false;
   EnsureBase();
-  for (int guard = 0; guard < 100000; ++guard) {
+  for (int guard = 0; guard < kCommandStepLimit; ++guard) {
     WxMenuItem* cur = WxTtyCurInput();
     if (token.kind == kTokSemicolon && !WxTtyDefaultText(cur)) return;
     if (token.kind == kTokAbort || token.kind == kTokBack) {
@@ -507,6 +512,12 @@ void WxTtyCommand(WxTtyToken& token) {
     }
     if (!Advance(cur, next, token)) return;
   }
+  // A token that the items keep handing back to each other would run for
+  // ever; the command is stopped and the user told so.
+  WxMsgAdd("The command is aborted: its input did not come to an end after " + std::to_string(kCommandStepLimit) +
+           " steps.\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxTtyAbort(0);
 }
 
 void ResetInterpState() { State() = InterpState{}; }

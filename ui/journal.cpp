@@ -6,9 +6,12 @@
 #include <ctime>
 #include <iterator>
 #include <list>
+#include <utility>
 #include <vector>
 
 #include "foundation/text/str.h"
+#include "foundation/utility/units.h"
+#include "platform/textfile.h"
 #include "ui/channel.h"
 #include "ui/menuitem.h"
 #include "ui/startup_dialog.h"
@@ -29,8 +32,9 @@ struct Entry {
 
 struct JournalState {
   // File.
-  std::FILE* file = nullptr;
+  platform::TextFile file;
   std::optional<std::string> path;
+  bool writeFailed = false;  // reported once for each opening
   WxJnlFacts facts;
   // Store.
   std::list<Entry> store;
@@ -254,9 +258,18 @@ int DropGroup() {
   return kind;
 }
 
-void WriteHeaderLine(const std::string& line) {
-  if (State().file != nullptr) std::fputs(line.c_str(), State().file);
+// A write that fails (a full disc) is reported once; the session goes on
+// without the lines that could not be written.
+void WriteToFile(const std::string& text) {
+  JournalState& s = State();
+  int err = 0;
+  if (!s.file.IsOpen() || s.file.Write(text, err) || s.writeFailed) return;
+  s.writeFailed = true;
+  WxMsgAdd("Cannot write to journal file: " + s.path.value_or("") + "\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
 }
+
+void WriteHeaderLine(const std::string& line) { WriteToFile(line); }
 
 std::string Two(int value) {
   if (value < 0 || value >= 100) return std::string();
@@ -286,7 +299,7 @@ std::string WxJnlDate() {
 
 void WxJnlHeader() {
   JournalState& s = State();
-  if (s.file == nullptr) return;
+  if (!s.file.IsOpen()) return;
   const WxJnlFacts& f = s.facts;
   WriteHeaderLine("%% \n");
   std::string opened = "%% Opened   : " + WxJnlDate();
@@ -300,7 +313,6 @@ void WxJnlHeader() {
   }
   if (!f.installation && !f.computer) {
     WriteHeaderLine("%% \n");
-    std::fflush(s.file);
     return;
   }
   std::string line = "%% Computer : ";
@@ -313,15 +325,18 @@ void WxJnlHeader() {
   if (f.system) line += "  " + *f.system;
   WriteHeaderLine(line + "\n");
   WriteHeaderLine("%% \n");
-  std::fflush(s.file);
 }
 
 int WxJnlOpenPath(const std::string& path, bool overwrite) {
   JournalState& s = State();
-  std::FILE* file = std::fopen(path.c_str(), overwrite ? "wb+" : "ab+");  // LF lines on every system
-  if (file == nullptr) return 0;
-  s.file = file;
+  int err = 0;
+  platform::TextFile file;  // LF lines on every system
+  if (!file.Open(NativePath(path), overwrite ? platform::TextFile::Mode::kReplace : platform::TextFile::Mode::kAppend, err)) {
+    return 0;
+  }
+  s.file = std::move(file);
   s.path = path;
+  s.writeFailed = false;
   WxJnlHeader();
   return 1;
 }
@@ -343,16 +358,15 @@ void WxJnlReopen(const std::string& path, int overwrite) {
 
 void WxJnlClose() {
   JournalState& s = State();
-  if (s.file == nullptr) return;
+  if (!s.file.IsOpen()) return;
   WriteHeaderLine("%% \n");
   WriteHeaderLine("%% Closed   : " + WxJnlDate() + "\n");
   WriteHeaderLine("%% \n");
-  std::fclose(s.file);
-  s.file = nullptr;
+  s.file.Close();
   s.path.reset();
 }
 
-bool WxJnlIsOpen() { return State().file != nullptr; }
+bool WxJnlIsOpen() { return State().file.IsOpen(); }
 const std::optional<std::string>& WxJnlPath() { return State().path; }
 
 void WxJnlStore(int kind, StrArg text, WxMenuItem* owner) {
@@ -440,9 +454,8 @@ std::string WxJnlFormatText(int suppress) {
 void WxJnlWrite(int suppress, int drop) {
   JournalState& s = State();
   Format(suppress);
-  if (!s.output.empty() && s.file != nullptr) {
-    for (const std::string& p : s.output) std::fputs(p.c_str(), s.file);
-    std::fflush(s.file);
+  if (!s.output.empty() && s.file.IsOpen()) {
+    for (const std::string& p : s.output) WriteToFile(p);
   }
   ResetOutput();
   if (drop != 0 && !s.store.empty()) WxJnlDrop(0);
@@ -513,7 +526,7 @@ std::string WxJnlStoreDump() {
 
 void ResetJournalState() {
   JournalState& s = State();
-  if (s.file != nullptr) std::fclose(s.file);
+  s.file.Close();
   s = JournalState{};
 }
 

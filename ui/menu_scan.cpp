@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "foundation/utility/run.h"
+#include "foundation/utility/units.h"
 #include <cstring>
 
 #include "foundation/text/str.h"
@@ -41,10 +42,10 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 int RawGet() {
   ScanState& s = Scan();
   while (!s.includes.empty()) {
-    const int c = std::fgetc(s.includes.back().stream);
-    if (c != EOF) return static_cast<unsigned char>(c);
+    const int c = s.includes.back().stream.GetChar();
+    if (c != -1) return c;
     // End of an include file: back to the source that included it.
-    std::fclose(s.includes.back().stream);
+    s.includes.back().stream.Close();
     std::vector<int> below = std::move(s.includes.back().below);
     s.includes.pop_back();
     s.menuLine = s.includes.empty() ? s.builtinLine + 1 : s.includes.back().lines;
@@ -336,15 +337,10 @@ void PushInclude(const std::string& name) {
   const std::string candidates[] = {env("VANTO_WRK") + "\\" + name, env("VANTO_MAIN") + "\\inc\\" + name,
                                     env("VANTO_OFF") + "\\inc\\" + name};
   for (const std::string& path : candidates) {
-    // Both separators are accepted: try the path as written, then with "/".
-    std::string native = path;
-    std::FILE* f = std::fopen(native.c_str(), "rb");
-    if (f == nullptr) {
-      std::replace(native.begin(), native.end(), '\\', '/');
-      f = std::fopen(native.c_str(), "rb");
-    }
-    if (f == nullptr) continue;
-    Scan().includes.push_back(IncludeRecord{path, f, 1, std::move(Scan().pushback)});
+    platform::TextFile f;
+    int err = 0;
+    if (!f.Open(NativePath(path), platform::TextFile::Mode::kRead, err)) continue;
+    Scan().includes.push_back(IncludeRecord{path, std::move(f), 1, std::move(Scan().pushback)});
     Scan().pushback.clear();
     Scan().menuLine = 1;
     return;
@@ -353,15 +349,16 @@ void PushInclude(const std::string& name) {
 }
 
 void OpenMenuFile(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return;
-  Scan().includes.push_back(IncludeRecord{path, f, 1, {}});
+  platform::TextFile f;
+  int err = 0;
+  if (!f.Open(NativePath(path), platform::TextFile::Mode::kRead, err)) return;
+  Scan().includes.push_back(IncludeRecord{path, std::move(f), 1, {}});
   Scan().menuLine = 1;
 }
 
 void ResetScan() {
   ScanState& s = Scan();
-  for (IncludeRecord& r : s.includes) std::fclose(r.stream);
+  for (IncludeRecord& r : s.includes) r.stream.Close();
   const char* const* builtin = s.builtin;
   s = ScanState{};
   s.builtin = builtin;

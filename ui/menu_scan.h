@@ -2,10 +2,11 @@
 // the include stack), tokens, layout variables. Private to the library.
 #pragma once
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/textfile.h"
 
 namespace korvel::menu {
 
@@ -26,7 +27,7 @@ struct Token {
 
 struct IncludeRecord {
   std::string name;  // the path it was opened with
-  std::FILE* stream = nullptr;
+  platform::TextFile stream;
   int lines = 0;
   std::vector<int> below;  // characters pushed back by the source below
 };

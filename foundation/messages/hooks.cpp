@@ -1,5 +1,6 @@
 // The upward hooks and their console defaults.
 #include "foundation/messages/hooks.h"
+#include "foundation/utility/banner.h"
 #include "foundation/state/reset.h"
 
 #include <cstdio>
@@ -137,6 +138,11 @@ void ConsoleWindup() {
 
 namespace {
 [[maybe_unused]] const bool kRegisteredResetHooksState = RegisterReset(ResetHooksState, ResetLayer::Foundation);
+}  // namespace
+
+namespace {
+// The banner writer of the utility routines sends its lines to the sink.
+[[maybe_unused]] const bool kBannerLineInstalled = (SetBannerLineHook(AIBANL), true);
 }  // namespace
 
 }  // namespace korvel

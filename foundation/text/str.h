@@ -134,7 +134,8 @@ int StrAbbrevMatch(StrArg keyword, StrArg input);
 bool StrMatch(StrArg keyword, StrArg input);
 
 // ---------------------------------------------------------------------------
-// Text vectors. A span of texts stands for the Part's (count, vector) pair.
+// Text vectors. A span of texts stands for a count and a vector of texts
+// passed together.
 
 // A vector of n empty (absent) texts; empty for n below 1.
 StrVec PtrVecNew(int n);

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "foundation/messages/hooks.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/banner_glyphs.h"
 #include "foundation/utility/run.h"
@@ -19,6 +18,24 @@
 #include "foundation/utility/units.h"
 
 namespace korvel {
+
+namespace {
+
+void StandardOutputBannerLine(int kind, std::string_view text) {
+  if (kind != 0) return;
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\0')) text.remove_suffix(1);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+BannerLineHook& BannerLine() {
+  static BannerLineHook hook = StandardOutputBannerLine;
+  return hook;
+}
+
+}  // namespace
+
+void SetBannerLineHook(BannerLineHook hook) { BannerLine() = hook != nullptr ? hook : StandardOutputBannerLine; }
 namespace {
 
 constexpr int kPageLines = 70;
@@ -218,10 +235,10 @@ void SendPage(int unit, const Page& page, const Layout& layout, bool upper_case)
       for (char& c : line) CHARUP(c, c);
     if (line.empty()) line = " ";
     if (static_cast<int>(line.size()) > width) line.resize(static_cast<std::size_t>(width));
-    if (unit == out) AIBANL(0, line);
+    if (unit == out) BannerLine()(0, line);
     else UnitWriteLine(unit, line);
   }
-  if (unit == out) AIBANL(1, " ");
+  if (unit == out) BannerLine()(1, " ");
 }
 
 }  // namespace

@@ -13,6 +13,12 @@
 
 namespace korvel {
 
+// Where a banner written to the interface's output goes, one line at a time
+// (kind 0), then an end mark (kind 1). The message module installs its banner
+// line output when it is linked; without it the lines go to standard output.
+using BannerLineHook = void (*)(int kind, std::string_view text);
+void SetBannerLineHook(BannerLineHook hook);
+
 // Prints the banner page on UNIT. HEADING chooses the layout: "NONE" (no
 // page), "SHORT", "SHORT/SMALL", "NARROW", "NARROW/SMALL" (79 columns),
 // "LONG" or "WIDE" (131 columns); anything else gives the long layout in

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
 #include <optional>
 
 #include "foundation/text/chars.h"
@@ -14,6 +13,7 @@
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
 #include "platform/sysinfo.h"
+#include "platform/textfile.h"
 
 namespace korvel {
 
@@ -156,14 +156,17 @@ void SetInstallationSettings(std::vector<std::string> lines) {
 }
 
 bool LoadInstallationSettings(std::string_view path) {
-  std::ifstream in(NativePath(path));
+  platform::TextFile in;
+  int err = 0;
   std::vector<std::string> lines;
-  if (!in) {
+  if (!in.Open(NativePath(path), platform::TextFile::Mode::kRead, err)) {
     SetInstallationSettings(std::move(lines));
     return false;
   }
-  std::string line;
-  while (std::getline(in, line)) lines.push_back(line);
+  while (std::optional<std::string> line = in.ReadLine()) {
+    if (line->back() == '\n') line->pop_back();
+    lines.push_back(std::move(*line));
+  }
   SetInstallationSettings(std::move(lines));
   return true;
 }

@@ -8,11 +8,16 @@
 #include <cstdarg>
 #include <cstdio>
 #include <new>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/str.h"
 #include "foundation/utility/options_table.h"
+#include "foundation/utility/units.h"
+#include "platform/textfile.h"
 
 namespace korvel {
 
@@ -472,8 +477,9 @@ int ClReadArgFile(const char* program) {
   if (status == -99) return -99;
   if (status != 0 || !file) return -1;
   OptionsState& s = State();
-  std::FILE* in = std::fopen(file->c_str(), "r");
-  if (in == nullptr) {
+  platform::TextFile in;
+  int err = 0;
+  if (!in.Open(NativePath(*file), platform::TextFile::Mode::kRead, err)) {
     if (s.reportLevel == kReportAll) {
       Print(Format("%s %s", "Arg. file : ", file->c_str()) + " not found\n");
     }
@@ -485,9 +491,18 @@ int ClReadArgFile(const char* program) {
   s.replace = false;
   int errors = 0;
   bool used = false;
-  char buffer[kArgFileLine + 1];
-  while (std::fgets(buffer, sizeof buffer, in) != nullptr) {
-    std::string_view line(buffer);
+  // A line longer than kArgFileLine is taken as several lines of that length.
+  std::string buffer;
+  std::size_t at = 0;
+  while (true) {
+    if (at >= buffer.size()) {
+      std::optional<std::string> next = in.ReadLine();
+      if (!next) break;
+      buffer = std::move(*next);
+      at = 0;
+    }
+    std::string_view line = std::string_view(buffer).substr(at, kArgFileLine);
+    at += line.size();
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     while (!line.empty() && IsWhite(line.front())) line.remove_prefix(1);
     if (line.empty()) continue;
@@ -508,7 +523,6 @@ int ClReadArgFile(const char* program) {
       }
     }
   }
-  std::fclose(in);
   s.replace = true;
   return errors;
 }

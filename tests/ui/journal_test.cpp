@@ -3,6 +3,10 @@
 #include <optional>
 #include <string>
 
+#include <cerrno>
+
+#include "platform/rawfile.h"
+#include "tests/support/test_files.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/journal.h"
 #include "ui/menuitem.h"
@@ -234,6 +238,35 @@ TEST_F(JournalTest, ReopenSwitchesFilesAndAFailureLeavesNoJournal) {
   EXPECT_FALSE(WxJnlPath().has_value());
   const std::string text = testing::ReadFile(second);
   EXPECT_EQ(text.rfind("kept\n%% \n%% Opened   : ", 0), 0u);
+  EXPECT_NE(text.find("%% Closed   : "), std::string::npos);
+}
+
+// A write the system refuses (a full disc) is reported once and loses only
+// the lines it could not write: the journal stays open and goes on.
+TEST_F(JournalTest, AFailedWriteIsReportedOnceAndTheJournalGoesOn) {
+  const std::string path = RunFolderText() + "/journal_fault.jnl";
+  ASSERT_EQ(WxJnlOpenPath(path, true), 1);
+  platform::RawFailNthWrite(1, ENOSPC);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  WxJnlStore(kJnlWord, "LOST", nullptr);
+  WxJnlWrite(0, 1);
+  platform::RawSetDiscFull(true);
+  WxJnlStore(kJnlWord, "ALSO", nullptr);
+  WxJnlWrite(0, 1);
+  platform::RawFaultsReset();
+  WxJnlStore(kJnlWord, "KEPT", nullptr);
+  WxJnlWrite(0, 1);
+  const std::string shown = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(WxJnlIsOpen());
+  WxJnlClose();
+  const std::string report = "Cannot write to journal file: " + path;
+  ASSERT_NE(shown.find(report), std::string::npos) << shown;
+  EXPECT_EQ(shown.find(report, shown.find(report) + 1), std::string::npos) << shown;
+  const std::string text = testing::ReadFile(path);
+  EXPECT_EQ(text.find("LOST"), std::string::npos);
+  EXPECT_EQ(text.find("ALSO"), std::string::npos);
+  EXPECT_NE(text.find("KEPT"), std::string::npos) << text;
   EXPECT_NE(text.find("%% Closed   : "), std::string::npos);
 }
 
