@@ -150,6 +150,8 @@ bool GetHeader(Chars<8>& name, Chars<72>& descr, std::span<const std::string_vie
     return false;
   }
   XSGTXT("Descr", descr.span(), STATUS);
+  // A description left undefined is a blank one.
+  if (STATUS == 1) STATUS = 0;
   if (Failed(STATUS)) return false;
   Chars<20> choice;
   XSGALT("Type", choice.span(), STATUS);
