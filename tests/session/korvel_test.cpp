@@ -17,6 +17,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/pagearea.h"
 #include "qb/src/qb.h"
@@ -270,13 +271,14 @@ std::vector<std::string> UserCurves() {
   return rows;
 }
 
-TEST_F(KorvelRun, SnCurveCommandsByCommandFileAndTheirJournalReplay) {
+TEST_F(KorvelRun, SnCurveAndSpreadingCommandsByCommandFileAndTheirJournalReplay) {
   const std::string first = Folder("first");
   const std::string commands =
       "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
       "CREATE SN-CURVE 'U2' USER 'Two' 3 100 7 ARBITRARY-TAIL 5 ARBITRARY-TAIL 12 7\n"
       "CREATE SN-CURVE 'U3' USER 'Three' 3 100 7 ARBITRARY-TAIL 5 ALIGNED-WITH-SECOND\n"
       "DELETE SN-CURVE 'U3'\n"
+      "CREATE WAVE-SPREADING-FUNCTION 'COS4' 'Four' COSINE-POWER 4\n"
       "FILE EXIT\n";
   const KorvelResult a = Run(first, "T1", "NEW", commands, "");
   ASSERT_EQ(a.code, 0) << a.out;
@@ -292,6 +294,16 @@ TEST_F(KorvelRun, SnCurveCommandsByCommandFileAndTheirJournalReplay) {
     OpenedModel model(files[i]);
     ASSERT_EQ(model.status(), 0);
     curves[i] = UserCurves();
+    int idtab = 0, nam = 0, typ = 0, kind = 0, ierr = 0;
+    QBGTID("FUN.NAM", idtab, nam, kind, ierr);
+    QBGTID("FUN.TYP", idtab, typ, kind, ierr);
+    int pos = 0, iarec = JNOADR;
+    QBKCH1(idtab, nam, Chars<8>("COS4").view(), pos, iarec);
+    ASSERT_NE(iarec, JNOADR) << files[i];
+    Chars<16> type;
+    int nch = 16;
+    QBFC1(JGET, idtab, iarec, typ, type.span(), nch);
+    EXPECT_EQ(type.str(), "WAV-SPR-COS");
   }
   ASSERT_EQ(curves[0].size(), 2u);
   EXPECT_EQ(curves[0][0].substr(0, 7), "U1 USER");
