@@ -3,7 +3,13 @@
 #include <array>
 #include <string>
 
+#include "envfat/earthquake.h"
+#include "envfat/names.h"
+#include "envfat/sncmd.h"
 #include "envfat/sncurve.h"
+#include "envfat/spreading.h"
+#include "envfat/wavassign.h"
+#include "envfat/wavedirs.h"
 #include "envfat/wstcmd.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
@@ -74,6 +80,7 @@ void ZUREGC() {
   AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCASS)), "ZUCASS");
   AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCCRE)), "ZUCCRE");
   AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCDEL)), "ZUCDEL");
+  AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCLST)), "ZUCLST");
 }
 
 void ZUSDIR(std::string_view OPTION, int& STATUS) {
@@ -127,30 +134,30 @@ struct Dispatch {
 };
 
 constexpr std::array<Dispatch, 8> kAssign{{
-    {"EqD", "ZUAEQD", nullptr},  // earthquake damping of a global direction
-    {"EqS", "ZUAEQS", nullptr},  // earthquake spectrum of a global direction
-    {"WDP", "ZUAWDP", nullptr},  // wave direction probability
-    {"WSS", "ZUAWSS", nullptr},  // spectrum shape of sea states
-    {"WSF", "ZUAWSF", nullptr},  // spreading function of sea states
-    {"WSt", "ZUAWST", nullptr},  // wave statistics of wave directions
-    {"IWa", "ZUAINW", nullptr},  // individual waves
-    {"SNT", "ZUASNT", nullptr},  // thickness correction of an S-N curve
+    {"EqD", "ZUAEQD", &ZUAEQD},  // earthquake damping of a global direction
+    {"EqS", "ZUAEQS", &ZUAEQS},  // earthquake spectrum of a global direction
+    {"WDP", "ZUAWDP", &ZUAWDP},  // wave direction probability
+    {"WSS", "ZUAWSS", &ZUAWSS},  // spectrum shape of sea states
+    {"WSF", "ZUAWSF", &ZUAWSF},  // spreading function of sea states
+    {"WSt", "ZUAWST", &ZUAWST},  // wave statistics of wave directions
+    {"IWa", "ZUAINW", &ZUAINW},  // individual waves
+    {"SNT", "ZUASNT", &ZUASNT},  // thickness correction of an S-N curve
 }};
 
 constexpr std::array<Dispatch, 5> kCreate{{
-    {"EqD", "ZUCEQD", nullptr},
-    {"EqS", "ZUCEQS", nullptr},
-    {"WSF", "ZUCWSF", nullptr},
+    {"EqD", "ZUCEQD", &ZUCEQD},
+    {"EqS", "ZUCEQS", &ZUCEQS},
+    {"WSF", "ZUCWSF", &ZUCWSF},
     {"WSt", "ZUCWST", &ZUCWST},
-    {"SNC", "ZUCSNC", nullptr},
+    {"SNC", "ZUCSNC", &ZUCSNC},
 }};
 
 constexpr std::array<Dispatch, 5> kDelete{{
-    {"EqD", "ZUDLQD", nullptr},
-    {"EqS", "ZUDLQS", nullptr},
-    {"Spr", "ZUDLSP", nullptr},
+    {"EqD", "ZUDLQD", &ZUDLQD},
+    {"EqS", "ZUDLQS", &ZUDLQS},
+    {"Spr", "ZUDLSP", &ZUDLSP},
     {"WaS", "ZUDLWS", &ZUDLWS},
-    {"SNC", "ZUDLSN", nullptr},
+    {"SNC", "ZUDLSN", &ZUDLSN},
 }};
 
 // Hands ACTION to the row of its object word; false when no row has it.
@@ -253,6 +260,8 @@ void ZunlibReset() {
   State() = FrameState{};
   ZuSnCurveReset();
   ZuWstCommandReset();
+  ZuSnCommandReset();
+  ZuSpreadingReset();
 }
 
 }  // namespace korvel

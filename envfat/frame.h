@@ -22,8 +22,8 @@ void VERSION_3(std::span<char> NAME, std::span<char> DESCRIPTION, std::span<char
                std::span<char> SPARE1, std::span<char> SPARE2, std::span<char> DATE);
 
 // Registers the module's command callbacks by name (routine kind 1), in the
-// order "ZUCASS", "ZUCCRE", "ZUCDEL". The display, print and list
-// callbacks "ZUCDIS", "ZUCPRI", "ZUCLST" follow them once they are built.
+// order "ZUCASS", "ZUCCRE", "ZUCDEL", "ZUCLST". The display and print
+// callbacks "ZUCDIS", "ZUCPRI" follow them once they are built.
 void ZUREGC();
 
 // The module's directory bracket. "ZU" saves the current directory and

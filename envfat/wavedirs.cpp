@@ -43,8 +43,8 @@ constexpr int kMaxWaves = 10;
 // An angle in degrees with magnitudes below 0.001 shown as exactly 0.
 float ZeroSmall(float degrees) { return std::fabs(degrees) < 0.001f ? 0.0f : degrees; }
 
-// The direction key of an angle in degrees.
-int32_t DirectionKey(float degrees) { return static_cast<int32_t>(std::lround(degrees * 100.0f)) + 36000; }
+// The key of a deterministic direction: 36000 added after the rounding.
+int32_t DirectionKey(float degrees) { return ZuDirectionKey(degrees, 0.0f, 36000); }
 
 // The integral of cos^m from 0 to theta, by the recurrence
 // I_j = cos^(j-1) sin / j + (j - 1)/j I_(j-2) from I_1 = sin or I_0 = theta.
@@ -284,6 +284,11 @@ int StoreDistribution(const DwdFields& f, const Chosen& c) {
 }
 
 }  // namespace
+
+int32_t ZuDirectionKey(float DEGREES, float BEFORE, int32_t AFTER) {
+  const float hundredths = (BEFORE + DEGREES) * 100.0f;
+  return static_cast<int32_t>(std::lround(hundredths)) + AFTER;
+}
 
 void ZUCOSW(int M, std::span<float> REL, int N, std::span<float> W, float& SUM) {
   SUM = 0.0f;

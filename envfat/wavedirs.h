@@ -14,6 +14,14 @@
 
 namespace korvel {
 
+// The direction key of an angle in degrees: the nearest integer (halves
+// away from zero) of (BEFORE + DEGREES) * 100, computed in single
+// precision, plus AFTER. The 360 degrees of the key are added before the
+// rounding by some callers (BEFORE 360, AFTER 0) and after it by others
+// (BEFORE 0, AFTER 36000); near a half hundredth the two roundings can
+// differ, and each caller keeps the form it was written with.
+int32_t ZuDirectionKey(float DEGREES, float BEFORE, int32_t AFTER);
+
 // Normalised cosine-power weights of the N relative directions REL, sorted
 // ascending (clamped to [-pi/2, pi/2] in place). Each direction owns the
 // sector from the midpoint with its predecessor to the midpoint with its

@@ -40,7 +40,8 @@ TEST(ZunlibRegistration, OnlyTheBuiltCallbacksAreRegisteredInOrder) {
   ASSERT_NE(cdel, nullptr);
   EXPECT_EQ(cass->kind, 1);
   EXPECT_EQ(cass->name, "ZUCASS");
-  for (const char* name : {"ZUCDIS", "ZUCPRI", "ZUCLST"}) EXPECT_EQ(RtnFindEntry(name), nullptr) << name;
+  ASSERT_NE(RtnFindEntry("ZUCLST"), nullptr);
+  for (const char* name : {"ZUCDIS", "ZUCPRI"}) EXPECT_EQ(RtnFindEntry(name), nullptr) << name;
   ResetCallByNameState();
 }
 
@@ -156,9 +157,10 @@ TEST_F(FrameTest, ObjectWordAloneChoosesTheSubCallback) {
     const char* routine;
   };
   const Case cases[] = {
-      {&ZUCCRE, "Cre+EqD+Upd", "ZUCEQD"}, {&ZUCCRE, "Cha+EqD+Acc", "ZUCEQD"}, {&ZUCCRE, "Cre+SNC+Acc", "ZUCSNC"},
-      {&ZUCCRE, "Cre+WSF+Hs+Acc", "ZUCWSF"}, {&ZUCDEL, "Xyz+SNC+Acc", "ZUDLSN"}, {&ZUCDEL, "Del+Spr+Upd", "ZUDLSP"},
-      {&ZUCASS, "Ass+IWa+Occ+Fil", "ZUAINW"}, {&ZUCASS, "Ass+SNT+Upd", "ZUASNT"},
+      {&ZUCCRE, "Cre+EqD+Hlp", "ZUCEQD"}, {&ZUCCRE, "Cha+EqD+Acc", "ZUCEQD"}, {&ZUCCRE, "Cre+SNC+Nam+Acc", "ZUCSNC"},
+      {&ZUCCRE, "Cre+WSF+Hs+Acc", "ZUCWSF"}, {&ZUCDEL, "Xyz+SNC+Acc", "ZUDLSN"}, {&ZUCDEL, "Del+Spr+Hlp", "ZUDLSP"},
+      {&ZUCASS, "Ass+IWa+Occ+Hlp", "ZUAINW"}, {&ZUCASS, "Ass+SNT+Hlp", "ZUASNT"},
+      {&ZUCASS, "Ass+WDP+Hlp", "ZUAWDP"}, {&ZUCASS, "Ass+WSS+Hlp", "ZUAWSS"}, {&ZUCASS, "Ass+EqS+Hlp", "ZUAEQS"},
       // Not an object of the callback, too short, or a suffix it does not know.
       {&ZUCASS, "Ass+RFC+Upd", "ZUCASS"}, {&ZUCASS, "Ass", "ZUCASS"}, {&ZUCCRE, "Cre+Snc+Acc", "ZUCCRE"},
       {&ZUCDEL, "Del+WSt+Acc", "ZUCDEL"}, {&ZUCASS, "Def+RFC+Hlp", "ZUCASS"},

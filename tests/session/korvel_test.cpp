@@ -3,6 +3,7 @@
 // replayed in another folder, and damaged model files.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -14,7 +15,9 @@
 #include "qb/src/dbfile.h"
 #include "qb/src/directory.h"
 #include "qb/src/dynarray.h"
+#include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/pagearea.h"
 #include "qb/src/qb.h"
@@ -236,6 +239,78 @@ TEST_F(KorvelRun, JournalReplayedInAnotherFolderGivesTheSameModelAndJournal) {
   }
   EXPECT_EQ(settings[0], (std::vector<std::string>{"Acme Offshore", "Line one", "Line two", "", "Last line"}));
   EXPECT_EQ(settings[1], settings[0]);
+}
+
+// The user curves of a model: name, type and the ten parameters, in key
+// order.
+std::vector<std::string> UserCurves() {
+  std::vector<std::string> rows;
+  int idtab = 0, nam = 0, typ = 0, par = 0, kind = 0, ierr = 0;
+  QBGTID("SNC.NAM", idtab, nam, kind, ierr);
+  QBGTID("SNC.TYP", idtab, typ, kind, ierr);
+  QBGTID("SNC.PAR", idtab, par, kind, ierr);
+  int n = 0;
+  QBNREC(idtab, n);
+  for (int i = 1; i <= n; ++i) {
+    int iarec = JNOADR;
+    QBADIX(idtab, nam, JNONE, i, iarec);
+    Chars<16> name;
+    Chars<72> type;
+    int nch = 16;
+    QBFC1(JGET, idtab, iarec, nam, name.span(), nch);
+    nch = 72;
+    QBFC1(JGET, idtab, iarec, typ, type.span(), nch);
+    if (type.str().rfind("LIBRARY", 0) == 0) continue;
+    std::array<float, 10> p{};
+    int nval = 10;
+    QBFRA1(JGET, idtab, iarec, par, p, 10, nval);
+    std::string row = name.str() + " " + type.str();
+    for (float v : p) row += " " + std::to_string(v);
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(KorvelRun, SnCurveAndSpreadingCommandsByCommandFileAndTheirJournalReplay) {
+  const std::string first = Folder("first");
+  const std::string commands =
+      "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
+      "CREATE SN-CURVE 'U2' USER 'Two' 3 100 7 ARBITRARY-TAIL 5 ARBITRARY-TAIL 12 7\n"
+      "CREATE SN-CURVE 'U3' USER 'Three' 3 100 7 ARBITRARY-TAIL 5 ALIGNED-WITH-SECOND\n"
+      "DELETE SN-CURVE 'U3'\n"
+      "CREATE WAVE-SPREADING-FUNCTION 'COS4' 'Four' COSINE-POWER 4\n"
+      "FILE EXIT\n";
+  const KorvelResult a = Run(first, "T1", "NEW", commands, "");
+  ASSERT_EQ(a.code, 0) << a.out;
+  EXPECT_TRUE(InOrder(a.out, {"SN-curve U1 created", "SN-curve U2 created", "SN-curve U3 deleted"}));
+  const std::string journal = ReadFile(In(first, "T1.JNL"));
+  ASSERT_NE(JournalBody(journal).find("DELETE SN-CURVE U3"), std::string::npos) << journal;
+
+  const std::string second = Folder("second");
+  ASSERT_EQ(Run(second, "T2", "NEW", journal, "/FORCED-EXIT=ON").code, 0);
+  std::vector<std::string> curves[2];
+  const std::string files[2] = {In(first, "T1.MOD"), In(second, "T2.MOD")};
+  for (int i = 0; i < 2; ++i) {
+    OpenedModel model(files[i]);
+    ASSERT_EQ(model.status(), 0);
+    curves[i] = UserCurves();
+    int idtab = 0, nam = 0, typ = 0, kind = 0, ierr = 0;
+    QBGTID("FUN.NAM", idtab, nam, kind, ierr);
+    QBGTID("FUN.TYP", idtab, typ, kind, ierr);
+    int pos = 0, iarec = JNOADR;
+    QBKCH1(idtab, nam, Chars<8>("COS4").view(), pos, iarec);
+    ASSERT_NE(iarec, JNOADR) << files[i];
+    Chars<16> type;
+    int nch = 16;
+    QBFC1(JGET, idtab, iarec, typ, type.span(), nch);
+    EXPECT_EQ(type.str(), "WAV-SPR-COS");
+  }
+  ASSERT_EQ(curves[0].size(), 2u);
+  EXPECT_EQ(curves[0][0].substr(0, 7), "U1 USER");
+  // logA0 13 and logA1 17 of the default tail; S1 10 and logA2 19.
+  EXPECT_NE(curves[0][0].find(" 13.000000 5.000000 0.000000 0.000000 17.000000"), std::string::npos) << curves[0][0];
+  EXPECT_NE(curves[0][1].find(" 17.000000"), std::string::npos) << curves[0][1];
+  EXPECT_EQ(curves[1], curves[0]);
 }
 
 TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
