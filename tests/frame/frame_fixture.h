@@ -59,7 +59,7 @@ class FrameTest : public qbtest::StoreTest {
   void SetUp() override {
     qbtest::StoreTest::SetUp();
     IssuedMessages().clear();
-    Hooks().message_sink = envfattest::RecordMessage;
+    Hooks().messageSink = envfattest::RecordMessage;
     YsSelectionReset();
   }
   void TearDown() override {

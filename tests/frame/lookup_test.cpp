@@ -73,7 +73,7 @@ TEST_F(LookupTest, FindsByGroupInTheSuperelementThenTheCommonData) {
 }
 
 void WrongGroup() {
-  Hooks().message_sink = [](int kind, int, std::string_view text) {
+  Hooks().messageSink = [](int kind, int, std::string_view text) {
     if (kind == -1) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   };
   int dir = 0, iarec = 0, flag = 0;

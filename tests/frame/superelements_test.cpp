@@ -98,7 +98,7 @@ TEST_F(SuperelementTest, StoredSuperelementGivesItsDirectory) {
 }
 
 void WrongAction() {
-  Hooks().message_sink = [](int kind, int, std::string_view text) {
+  Hooks().messageSink = [](int kind, int, std::string_view text) {
     if (kind == -1) std::fprintf(stderr, "%.*s\n", static_cast<int>(text.size()), text.data());
   };
   int dds = 0, status = 0;

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "frame/text.h"
 #include "tests/ui/ui_test_env.h"
@@ -61,7 +62,8 @@ TEST(FrameText, RightAdjustedIntegersAndLabels) {
 }
 
 TEST(FrameText, DialogTextComesRightJustified) {
-  korvel::testing::ResetInterface();
+  korvel::testing::ResetAll();
+  MSGICK(0);  // the message module as the program starts it
   int status = -9;
   XSPTXT("SetNam", "ab", status);
   Chars<8> value;
@@ -72,7 +74,7 @@ TEST(FrameText, DialogTextComesRightJustified) {
   YGRTXT("NoSuchKey", value, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(value.view(), "        ");
-  korvel::testing::ResetInterface();
+  korvel::testing::ResetAll();
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ class Records2Test : public storagetest::StorageTest {
   void SetUp() override {
     StorageTest::SetUp();
     CapturedMessages().clear();
-    MessagesReset();
-    Hooks().message_sink = &CaptureMessage;
+    ResetMessagesState();
+    Hooks().messageSink = &CaptureMessage;
     int nstars = 5;
     int mstaru = 2;
     TIDMEL(0, nstars, mstaru);
@@ -38,8 +38,8 @@ class Records2Test : public storagetest::StorageTest {
   void TearDown() override {
     ToolkitReset();
     TimingReset();
-    ResetHooks();
-    MessagesReset();
+    ResetHooksState();
+    ResetMessagesState();
     StorageTest::TearDown();
   }
   // True when an issued message line contains `part`.
