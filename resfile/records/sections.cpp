@@ -32,9 +32,9 @@ bool ReadControlSection(std::int64_t file, std::int64_t address, ControlSection&
 void CloseMdFile(std::int64_t file) {
   StorageEngine& e = EngineState();
   if (file < 1 || file > e.H(kHdNMDF)) return;
-  // The engine's MD-file close is not in this build: the file's modified
-  // blocks are written back, the file stays open.
-  WriteBackModifiedBuffers(file * kPacketLength);
+  // The engine closes the file with its extension chain: changed blocks
+  // are written back and its buffers freed.
+  MACL02(file);
 }
 
 }  // namespace korvel

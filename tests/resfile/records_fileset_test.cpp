@@ -180,6 +180,32 @@ TEST_F(RecordsFileSetTest, ReopeningANumberForgetsTheOldFilesTables) {
   EXPECT_EQ(idgr, 0);
 }
 
+// With the engine's close, a second file opened on the number is read
+// through its own tables: the first file's groups are gone, its own found.
+TEST_F(RecordsFileSetTest, ASecondFileOnTheNumberIsReadThroughItsOwnTables) {
+  ASSERT_TRUE(BuildResultsFile(Plate(), Path("plate.vkb")));
+  ResultsFileSpec other;
+  other.superelement = 5;
+  other.groups = {{"BSELL", 22, {{4, 9, 3.5f}}, HeaderForm::Automatic}};
+  ASSERT_TRUE(BuildResultsFile(other, Path("other.vkb")));
+  Boot();
+  ASSERT_EQ(Open(1, "plate.vkb", "READ"), "RESULTS");
+  std::int32_t isel = 0, ierr = 0;
+  CSEL73(isel, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(isel, 5);
+  ASSERT_EQ(Open(1, "other.vkb", "READ"), "RESULTS");
+  isel = 0;
+  CSEL73(isel, ierr);
+  EXPECT_EQ(ierr, 0) << ::testing::PrintToString(Lines());
+  EXPECT_EQ(isel, 5);
+  std::int32_t idgr = 0, nref = 0, irec = 0;
+  LKDG73("GNODE", idgr, nref, irec, ierr);
+  EXPECT_EQ(idgr, 0) << "the first file's node group is still known";
+  LKDG73("BSELL", idgr, nref, irec, ierr);
+  EXPECT_GT(idgr, 0);
+}
+
 TEST_F(RecordsFileSetTest, WalkOrderOutsideOneToThreeCountsAsOne) {
   ASSERT_TRUE(BuildResultsFile(Plate(), Path("plate.vkb")));
   Boot();
