@@ -77,10 +77,16 @@ void NOOP00() {}
 
 void VERSION_4(std::span<char> name, std::span<char> description, std::span<char> version,
                std::span<char> spare1, std::span<char> spare2, std::span<char> date) {
+  // The build tag names the compiler the library was built with.
+#ifdef _WIN32
+  constexpr const char* kBuildTag = "mingw-w64";
+#else
+  constexpr const char* kBuildTag = "gcc-linux";
+#endif
   PadInto(name, "GRAMEK");
-  PadInto(description, " ");
+  PadInto(description, "General Finite Element Library");
   PadInto(version, "8.4-02");
-  PadInto(spare1, " ");
+  PadInto(spare1, kBuildTag);
   PadInto(spare2, " ");
   PadInto(date, "13-APR-2011");
 }

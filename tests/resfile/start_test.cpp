@@ -193,6 +193,8 @@ TEST_F(StartTest, VersionTextAndRoutine) {
   EXPECT_EQ(text.view(), "GRAMEK 8.4-02 /13-APR-2011/DP ");
   EXPECT_EQ(RtnGetVersionText("VERSION_4", "PROGRAM").value_or(""), "GRAMEK");
   EXPECT_EQ(RtnGetVersionText("VERSION_4", "DATE").value_or(""), "13-APR-2011");
+  EXPECT_EQ(RtnGetVersionText("VERSION_4", "S").value_or(""), "General Finite Element Library");
+  EXPECT_EQ(RtnGetVersionText("VERSION_4", "I").value_or("").size(), 9u);  // the build tag
 }
 
 TEST_F(StartTest, CounterAndFlag) {
