@@ -83,7 +83,8 @@ void WrongGroup() {
 TEST_F(LookupTest, UnknownGroupStopsTheProgram) {
   Model();
   EXPECT_EXIT(WrongGroup(), ::testing::ExitedWithCode(1),
-              "Routine YGCADR with a TYP argument\\.(.|\n)*Program deliberately crashed for traceback");
+              "Routine YGCADR with a TYP argument\\.");
+  EXPECT_EXIT(WrongGroup(), ::testing::ExitedWithCode(1), "Program deliberately crashed for traceback");
 }
 
 TEST_F(LookupTest, SegmentsAtPositionsAlongTheMember) {

@@ -110,7 +110,8 @@ TEST_F(SuperelementTest, WrongActionStopsTheProgram) {
   int status = 0;
   SUPPUT("TOPSE", 1, 0, "", 1, 2, "", 1, status);
   EXPECT_EXIT(WrongAction(), ::testing::ExitedWithCode(1),
-              "Routine SUPDIR with a PUT argument\\.(.|\n)*Program deliberetly crashed for traceback");
+              "Routine SUPDIR with a PUT argument\\.");
+  EXPECT_EXIT(WrongAction(), ::testing::ExitedWithCode(1), "Program deliberetly crashed for traceback");
 }
 
 TEST_F(SuperelementTest, BlankTextsAreStored) {
