@@ -32,6 +32,7 @@ struct FileState {
   std::deque<InputFile> files;  // newest first
   int linesToRead = 0;
   bool reading = false;
+  bool openFailed = false;  // the last "@" named a file that would not open
 };
 
 FileState& State() {
@@ -73,8 +74,11 @@ void WxTtyFileReset() {
 
 bool WxCmdFileOpen() { return !State().files.empty(); }
 
+bool WxCmdFileOpenFailed() { return State().openFailed; }
+
 int WxTtyInputFile() {
   FileState& s = State();
+  s.openFailed = false;
   WxTtyTokenPtr token = WxTtyQueueGet();
   if (token == nullptr && s.reading) {
     WxInterruptClear();
@@ -107,6 +111,7 @@ int WxTtyInputFile() {
       int err = 0;
       if (!stream.Open(NativePath(name), platform::TextFile::Mode::kRead, err)) {
         Show("Cannot open file: " + name + "\n", kWxMsgWarning);
+        s.openFailed = true;
         WxTtyFileReset();
         return 3;
       }

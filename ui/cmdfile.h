@@ -11,6 +11,8 @@ namespace korvel {
 int WxTtyInputFile();
 void WxTtyFileReset();
 bool WxCmdFileOpen();
+// Whether the last "@" named a file that could not be opened.
+bool WxCmdFileOpenFailed();
 // The "@?" listing.
 std::string WxTtyOpenFilesText();
 // "@..".

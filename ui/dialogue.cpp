@@ -15,6 +15,7 @@
 #include "ui/picks.h"
 #include "ui/progmode.h"
 #include "ui/states.h"
+#include "ui/ui_msg.h"
 
 namespace korvel {
 namespace {
@@ -122,6 +123,8 @@ int FieldInput(WxMenuItem* item, WxTtyToken& t) {
     if (code != 1 && code != -3) {
       std::string shown = t.raw.value_or(value);
       FieldCheckValue(item, shown, code);
+      // The field's own reason goes out before the rejection's lines.
+      uimsg::Show(kWxMsgWarning);
       return kOutRejected;
     }
     if (f->upperCase != 0) {
@@ -130,7 +133,7 @@ int FieldInput(WxMenuItem* item, WxTtyToken& t) {
     }
     if (code == -3) {
       FieldCheckValue(item, value, code);
-      WxMsgShow(kWxMsgWarning, WxMsgParent());
+      uimsg::Show(kWxMsgWarning);
       t.raw = WxJnlQuote(value);
     }
     f->value = value;

@@ -84,14 +84,6 @@ void RecursiveEntrance() {
   WxTtyAbort(-1);
 }
 
-[[noreturn]] void ForcedExit(const char* line, int code) {
-  WxMsgAdd("\n\n");
-  WxMsgAdd(kStars);
-  WxMsgAdd(line);
-  WxMsgAdd(kStars);
-  WxMsgShow(kWxMsgError, WxMsgParent());
-  WxQuit(code);
-}
 
 void Rejected(WxMenuItem* next) {
   InterpState& s = State();
@@ -106,7 +98,7 @@ void Rejected(WxMenuItem* next) {
     WxMsgAdd("Forgot Exit at end of input file or\n");
     WxMsgAdd("FORCED-EXIT on command line?");
     WxMsgShow(kWxMsgError, WxMsgParent());
-    ForcedExit(" *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n", 2);
+    WxTtyForcedExit(kWxInputFileErrorExit, 2);
   }
   if (s.errors >= 2) {
     WxMsgAdd("You may use ? or ?? or HELP to get more help");
@@ -119,7 +111,7 @@ void Rejected(WxMenuItem* next) {
   if (s.errors > 1000) {
     WxMsgAdd("More than 1000 consecutive errors. Aborts execution.");
     WxMsgShow(kWxMsgError, WxMsgParent());
-    ForcedExit(" *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n", 2);
+    WxTtyForcedExit(" *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n", 2);
   }
   WxTtyQueueClear();
 }
@@ -241,6 +233,15 @@ void ShowFiles() {
 }
 
 }  // namespace
+
+void WxTtyForcedExit(const char* line, int code) {
+  WxMsgAdd("\n\n");
+  WxMsgAdd(kStars);
+  WxMsgAdd(line);
+  WxMsgAdd(kStars);
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxQuit(code);
+}
 
 WxMenuItem* WxTtyCurInput() {
   EnsureBase();

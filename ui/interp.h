@@ -40,6 +40,10 @@ void WxTtyNoteInputError();
 bool WxTtyTakeInputError();
 // The stack from the top down (for the validity check).
 std::vector<WxMenuItem*> WxTtyStackItems();
+// Ends a line-mode run that cannot go on: the line between two rows of
+// stars, then the program's exit with the code.
+inline constexpr const char* kWxInputFileErrorExit = " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n";
+[[noreturn]] void WxTtyForcedExit(const char* line, int code);
 void ResetInterpState();
 
 }  // namespace korvel

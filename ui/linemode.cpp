@@ -350,6 +350,13 @@ void WxTtyMainLoop() {
   WxListApplyFlags();
   if (std::optional<std::string> file = Option("COMMAND-FILE")) {
     s.firstPrompt = WxTtyDoLine("@" + std::string(StrQuoteIfBlank(*file, '\'').value_or(*file)));
+    // A batch run whose command file is missing did none of its work: it
+    // ends as an input-file error, so that the job that started it can tell.
+    if (WxCmdFileOpenFailed()) {
+      if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
+        WxTtyForcedExit(kWxInputFileErrorExit, 2);
+      }
+    }
   }
   if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
     AbandonCommand();

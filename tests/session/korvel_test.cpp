@@ -352,5 +352,31 @@ TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
   }
 }
 
+// What a batch run's user must see: the reason a value was refused or cut,
+// and an exit code that tells a missing command file from a finished run.
+TEST_F(KorvelRun, BatchRunShowsWhyInputWasRefusedAndEndsInErrorWithoutItsCommandFile) {
+  const std::string folder = Folder("batch");
+  ASSERT_EQ(Run(folder, "T1", "NEW").code, 0);
+
+  KorvelResult r = Run(folder, "T1", "OLD", "CREATE WAVE-SPREADING-FUNCTION S1 ' ' COSINE-POWER 0\n");
+  EXPECT_EQ(r.code, 2) << r.out;
+  // The reason is a warning on standard output; the error exit goes to the error stream.
+  EXPECT_NE(r.out.find("Power: 0 is too small. It must be >= 1"), std::string::npos) << r.out;
+  EXPECT_TRUE(InOrder(r.err, {"Input file error. Please correct command.", "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"}))
+      << r.err;
+
+  r = Run(folder, "T1", "OLD", "CREATE WAVE-SPREADING-FUNCTION ABCDEFGHIJK ' ' COSINE-POWER 2\nEXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Name: ABCDEFGHIJK has been truncated to ABCDEFGH (8 characters)",
+                              "Your KORVEL session is terminated"}))
+      << r.out;
+
+  r = Run(folder, "T1", "OLD", "", "/FORCED-EXIT=ON /COMMAND-FILE=nosuch.jnl");
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_NE(r.out.find("Cannot open file: nosuch.jnl"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("Program exit requested from command line"), std::string::npos) << r.out;
+}
+
 }  // namespace
 }  // namespace korvel::sessiontest
