@@ -26,6 +26,13 @@ bool IsReadable(const std::string& path);
 // attribute) is not writable, even for a privileged user.
 bool IsWritable(const std::string& path);
 
+// The path made absolute (against the current directory) and lexically
+// normalised ("a/./b/../c" is "a/c"); the path as given when that fails.
+std::string AbsoluteNormalPath(const std::string& path);
+
+// True when both names reach one existing file (a link, another spelling).
+bool SameFile(const std::string& a, const std::string& b);
+
 // Removes a file; false when it did not exist or could not be removed.
 bool RemoveFile(const std::string& path);
 

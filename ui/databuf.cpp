@@ -1,4 +1,5 @@
 // Keyed data buffer: buffers, entries, typed puts and gets, error reports.
+#include "foundation/text/printf.h"
 #include "ui/databuf.h"
 #include "foundation/state/reset.h"
 
@@ -30,12 +31,6 @@ DataBufState& State() {
 
 bool KeysEqual(const BfBuffer& buffer, std::string_view a, std::string_view b) {
   return buffer.caseFlag == 1 ? a == b : StrEqualNoCase(a, b);
-}
-
-std::string Printf(const char* format, auto... args) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, format, args...);
-  return buffer;
 }
 
 // Missing texts are written as one blank in messages.
@@ -89,8 +84,8 @@ BfEntry* VectorEntry(StrArg key, int32_t type, int32_t n, const char* routine) {
   if (entry == nullptr) {
     entry = AppendFor(key, type);
     if (entry == nullptr) {
-      BfTrace(routine, key ? Printf("key = %s, nval = %d", std::string(key.view()).c_str(), n)
-                           : Printf("key = NULL, nval = %d", n));
+      BfTrace(routine, key ? StrPrintf("key = %s, nval = %d", std::string(key.view()).c_str(), n)
+                           : StrPrintf("key = NULL, nval = %d", n));
       return nullptr;
     }
   }
@@ -305,8 +300,8 @@ std::optional<std::string> BfTypeName(int32_t type) {
 void BfPutInt(StrArg key, int32_t value) {
   BfEnsureDefault();
   SetContext(key, "INT");
-  const std::string trace = key ? Printf("key = %s, dval = %d", std::string(key.view()).c_str(), value)
-                                : Printf("key = NULL, ival = %d", value);
+  const std::string trace = key ? StrPrintf("key = %s, dval = %d", std::string(key.view()).c_str(), value)
+                                : StrPrintf("key = NULL, ival = %d", value);
   BfEntry* entry = ScalarEntry(key, kBfInt, "BfPutInt", trace);
   if (entry == nullptr) return;
   entry->ival = value;
@@ -316,8 +311,8 @@ void BfPutInt(StrArg key, int32_t value) {
 void BfPutRea(StrArg key, double value) {
   BfEnsureDefault();
   SetContext(key, "REA");
-  const std::string trace = key ? Printf("key = %s, rval = %g", std::string(key.view()).c_str(), value)
-                                : Printf("key = NULL, rval = %g", value);
+  const std::string trace = key ? StrPrintf("key = %s, rval = %g", std::string(key.view()).c_str(), value)
+                                : StrPrintf("key = NULL, rval = %g", value);
   BfEntry* entry = ScalarEntry(key, kBfRea, "BfPutRea", trace);
   if (entry == nullptr) return;
   entry->rval = static_cast<float>(value);
@@ -327,8 +322,8 @@ void BfPutRea(StrArg key, double value) {
 void BfPutDbl(StrArg key, double value) {
   BfEnsureDefault();
   SetContext(key, "DBL");
-  const std::string trace = key ? Printf("key = %s, dval = %g", std::string(key.view()).c_str(), value)
-                                : Printf("key = NULL, dval = %g", value);
+  const std::string trace = key ? StrPrintf("key = %s, dval = %g", std::string(key.view()).c_str(), value)
+                                : StrPrintf("key = NULL, dval = %g", value);
   BfEntry* entry = ScalarEntry(key, kBfDbl, "BfPutDbl", trace);
   if (entry == nullptr) return;
   entry->dval = value;
@@ -342,9 +337,9 @@ void BfPutTxt(StrArg key, StrArg text) {
   const std::string k = key ? std::string(key.view()) : std::string();
   const std::string t = text ? std::string(text.view()) : std::string();
   std::string trace;
-  if (key && text) trace = Printf("key = %s, tval = %s", k.c_str(), t.c_str());
-  else if (text) trace = Printf("key = NULL, tval = %s", t.c_str());
-  else if (key) trace = Printf("key = %s, tval = NULL", k.c_str());
+  if (key && text) trace = StrPrintf("key = %s, tval = %s", k.c_str(), t.c_str());
+  else if (text) trace = StrPrintf("key = NULL, tval = %s", t.c_str());
+  else if (key) trace = StrPrintf("key = %s, tval = NULL", k.c_str());
   else trace = "key = NULL, tval = NULL";
   BfEntry* entry = ScalarEntry(key, kBfTxt, "BfPutTxt", trace);
   if (entry == nullptr) return;
@@ -483,22 +478,22 @@ void BfError(StrArg routine, int code) {
       uimsg::Put(key);
       break;
     case -2:
-      uimsg::Put(Printf("Key: %s contains %s data, not %s data", key.c_str(), e.actual.c_str(),
+      uimsg::Put(StrPrintf("Key: %s contains %s data, not %s data", key.c_str(), e.actual.c_str(),
                         e.expected.c_str()));
       break;
     case -3:
-      uimsg::Put(Printf("Illegal index: %d for %s Key: %s", e.index, e.actual.c_str(), key.c_str()));
+      uimsg::Put(StrPrintf("Illegal index: %d for %s Key: %s", e.index, e.actual.c_str(), key.c_str()));
       break;
     case -4: {
       std::string line = e.key ? *e.key + ": " : std::string();
-      line += "\"" + OrBlank(e.text) + "\"" + Printf(" truncated to %d characters", e.length);
+      line += "\"" + OrBlank(e.text) + "\"" + StrPrintf(" truncated to %d characters", e.length);
       uimsg::Put(line);
       break;
     }
     case -5:
-      uimsg::Put(e.key ? Printf("%s: %d entries truncated to %d characters", e.key->c_str(), e.truncated,
+      uimsg::Put(e.key ? StrPrintf("%s: %d entries truncated to %d characters", e.key->c_str(), e.truncated,
                                 e.length)
-                       : Printf("%d entries truncated to %d characters", e.truncated, e.length));
+                       : StrPrintf("%d entries truncated to %d characters", e.truncated, e.length));
       break;
     case -99:
       uimsg::Put("Out of memory in:");

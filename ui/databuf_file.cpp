@@ -4,8 +4,11 @@
 #include <string>
 
 #include "foundation/text/chars.h"
+#include "foundation/text/printf.h"
 #include "foundation/text/str.h"
 #include "foundation/utility/dates.h"
+#include "foundation/utility/units.h"
+#include "platform/textfile.h"
 #include "ui/databuf.h"
 #include "ui/databuf_internal.h"
 #include "ui/ui_msg.h"
@@ -29,56 +32,58 @@ std::string TimeText() {
 
 std::string QuoteIfBlank(const std::string& text) { return StrQuoteIfBlank(text, '"').value_or(text); }
 
-// Opens the listing's stream; standard output for no file. Files are
-// written in binary mode so that lines end in a line feed on every system.
-std::FILE* OpenListing(StrArg file, const char* mode) {
-  if (!file) return stdout;
-  return std::fopen(std::string(file.view()).c_str(), mode);
+// A listing is made as one text and written at once: into the named file
+// through the file layer, or to standard output for no file.
+bool WriteListing(StrArg file, const std::string& text, bool append) {
+  if (!file) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+    return true;
+  }
+  platform::TextFile out;
+  int err = 0;
+  const auto mode = append ? platform::TextFile::Mode::kAppend : platform::TextFile::Mode::kReplace;
+  return out.Open(NativePath(std::string(file.view())), mode, err) && out.Write(text, err) && out.Close(err);
 }
 
-void CloseListing(StrArg file, std::FILE* stream) {
-  if (file) std::fclose(stream);
-  else std::fflush(stream);
-}
-
-void WriteEntry(std::FILE* out, const BfEntry& e) {
+void WriteEntry(std::string& out, const BfEntry& e) {
   const std::string type = BfTypeName(e.type).value_or("???");
-  std::fprintf(out, "%4s %s", type.c_str(), QuoteIfBlank(e.key).c_str());
+  out += StrPrintf("%4s %s", type.c_str(), QuoteIfBlank(e.key).c_str());
   switch (e.type) {
-    case kBfInt: std::fprintf(out, " %d\n", e.ival); return;
-    case kBfRea: std::fprintf(out, " %.10g\n", static_cast<double>(e.rval)); return;
-    case kBfDbl: std::fprintf(out, " %.15g\n", e.dval); return;
+    case kBfInt: out += StrPrintf(" %d\n", e.ival); return;
+    case kBfRea: out += StrPrintf(" %.10g\n", static_cast<double>(e.rval)); return;
+    case kBfDbl: out += StrPrintf(" %.15g\n", e.dval); return;
     case kBfTxt:
-      std::fprintf(out, " %s\n", e.tval ? QuoteIfBlank(*e.tval).c_str() : "\"\"");
+      out += StrPrintf(" %s\n", e.tval ? QuoteIfBlank(*e.tval).c_str() : "\"\"");
       return;
     default: break;
   }
-  std::fprintf(out, "%6d\n", e.count);
+  out += StrPrintf("%6d\n", e.count);
   for (int32_t i = 0; i < e.count; ++i) {
     const auto k = static_cast<std::size_t>(i);
     switch (e.type) {
-      case kBfIvc: std::fprintf(out, "     %d\n", e.ivec[k]); break;
-      case kBfRvc: std::fprintf(out, "     %.10g\n", static_cast<double>(e.rvec[k])); break;
-      case kBfDvc: std::fprintf(out, "     %.15g\n", e.dvec[k]); break;
-      case kBfTvc: std::fprintf(out, "     \"%s\"\n", e.tvec[k].c_str()); break;
+      case kBfIvc: out += StrPrintf("     %d\n", e.ivec[k]); break;
+      case kBfRvc: out += StrPrintf("     %.10g\n", static_cast<double>(e.rvec[k])); break;
+      case kBfDvc: out += StrPrintf("     %.15g\n", e.dvec[k]); break;
+      case kBfTvc: out += StrPrintf("     \"%s\"\n", e.tvec[k].c_str()); break;
       default: break;
     }
   }
 }
 
-void DumpEntry(std::FILE* out, const BfEntry& e) {
-  std::fprintf(out, "  %s :\n", e.key.c_str());
+void DumpEntry(std::string& out, const BfEntry& e) {
+  out += StrPrintf("  %s :\n", e.key.c_str());
   for (int32_t i = 0; i < e.count; ++i) {
     const auto k = static_cast<std::size_t>(i);
     switch (e.type) {
-      case kBfInt: std::fprintf(out, "      %d\n", e.ival); break;
-      case kBfIvc: std::fprintf(out, "      %d\n", e.ivec[k]); break;
-      case kBfRea: std::fprintf(out, "      %.10g\n", static_cast<double>(e.rval)); break;
-      case kBfRvc: std::fprintf(out, "      %.10g\n", static_cast<double>(e.rvec[k])); break;
-      case kBfDbl: std::fprintf(out, "      %.15g\n", e.dval); break;
-      case kBfDvc: std::fprintf(out, "      %.15g\n", e.dvec[k]); break;
-      case kBfTxt: std::fprintf(out, "      %s\n", e.tval ? e.tval->c_str() : ""); break;
-      case kBfTvc: std::fprintf(out, "      %s\n", e.tvec[k].c_str()); break;
+      case kBfInt: out += StrPrintf("      %d\n", e.ival); break;
+      case kBfIvc: out += StrPrintf("      %d\n", e.ivec[k]); break;
+      case kBfRea: out += StrPrintf("      %.10g\n", static_cast<double>(e.rval)); break;
+      case kBfRvc: out += StrPrintf("      %.10g\n", static_cast<double>(e.rvec[k])); break;
+      case kBfDbl: out += StrPrintf("      %.15g\n", e.dval); break;
+      case kBfDvc: out += StrPrintf("      %.15g\n", e.dvec[k]); break;
+      case kBfTxt: out += StrPrintf("      %s\n", e.tval ? e.tval->c_str() : ""); break;
+      case kBfTvc: out += StrPrintf("      %s\n", e.tvec[k].c_str()); break;
       default: break;
     }
   }
@@ -93,27 +98,23 @@ void BfBufWrite(StrArg file) {
     uimsg::Put("Cannot write buffer contents. No current buffer.");
     return;
   }
-  std::FILE* out = OpenListing(file, "wb");
-  if (out == nullptr) {
-    char line[600];
-    std::snprintf(line, sizeof line, "Cannot open %s for write access.", std::string(file.view()).c_str());
-    uimsg::Put(line);
+  std::string out;
+  out += "% Format:  TYP key value            for INT DBL REA TXT\n";
+  out += "%     or:  TYP key nval\n";
+  out += "%          one value per line       for IVC DVC RVC TVC\n";
+  out += "%     or:  % Comment text, not allowed within xVC data\n";
+  out += "%\n";
+  out += "% Written " + DateText() + " " + TimeText();
+  if (file) out += " to: " + std::string(file.view());
+  out += "\n%\n";
+  for (const BfEntry& e : buffer->entries) WriteEntry(out, e);
+  out += "% End of data\n";
+  if (!WriteListing(file, out, false)) {
+    uimsg::Put("Cannot open " + std::string(file.view()) + " for write access.");
     uimsg::Put("Cannot write buffer contents.");
     BfContext() = BfErrorContext{};
     BfError("BfBufWrite", -11);
-    return;
   }
-  std::fprintf(out, "%% Format:  TYP key value            for INT DBL REA TXT\n");
-  std::fprintf(out, "%%     or:  TYP key nval\n");
-  std::fprintf(out, "%%          one value per line       for IVC DVC RVC TVC\n");
-  std::fprintf(out, "%%     or:  %% Comment text, not allowed within xVC data\n");
-  std::fprintf(out, "%%\n");
-  std::fprintf(out, "%% Written %s %s", DateText().c_str(), TimeText().c_str());
-  if (file) std::fprintf(out, " to: %s", std::string(file.view()).c_str());
-  std::fprintf(out, "\n%%\n");
-  for (const BfEntry& e : buffer->entries) WriteEntry(out, e);
-  std::fprintf(out, "%% End of data\n");
-  CloseListing(file, out);
 }
 
 void BfBufDump(StrArg file, int append) {
@@ -123,18 +124,14 @@ void BfBufDump(StrArg file, int append) {
     uimsg::Put("Cannot dump buffer contents. No current buffer.");
     return;
   }
-  std::FILE* out = OpenListing(file, append != 0 ? "a+b" : "wb");
-  if (out == nullptr) {
-    char line[600];
-    std::snprintf(line, sizeof line, "Cannot open %s for write access.", std::string(file.view()).c_str());
+  std::string out;
+  for (const BfEntry& e : buffer->entries) DumpEntry(out, e);
+  if (!WriteListing(file, out, append != 0)) {
     uimsg::Put("Cannot dump buffer contents.");
-    uimsg::Put(line);
+    uimsg::Put("Cannot open " + std::string(file.view()) + " for write access.");
     BfContext() = BfErrorContext{};
     BfError("BfBufDump", -11);
-    return;
   }
-  for (const BfEntry& e : buffer->entries) DumpEntry(out, e);
-  CloseListing(file, out);
 }
 
 }  // namespace korvel

@@ -103,18 +103,6 @@ bool IsValueToken(const WxTtyToken& t) {
 
 bool IsDefaultRequest(const WxTtyToken& t) { return t.kind == kTokColon || t.kind == kTokSemicolon; }
 
-const char* TypeWord(int32_t fieldType) {
-  switch (fieldType) {
-    case kWxInteger: return "whole number.\n";
-    case kWxReal:
-    case kWxDouble: return "numerical value.\n";
-    case kWxName: return "name.\n";
-    case kWxFilename: return "file name.\n";
-    case kWxDirname: return "directory name.\n";
-    default: return "text.\n";
-  }
-}
-
 int FieldInput(WxMenuItem* item, WxTtyToken& t) {
   auto* f = WxAs<WxInputField>(item);
   if (IsValueToken(t)) {
@@ -162,7 +150,7 @@ int FieldInput(WxMenuItem* item, WxTtyToken& t) {
   if (f->fieldType == kWxText) return kOutRejected;
   const std::string raw = t.raw.value_or("");
   if (!StrIsBlank(raw)) {
-    Reject(LabelText(item) + ": " + raw + " is not a " + TypeWord(f->fieldType));
+    Reject(LabelText(item) + ": " + raw + " is not a " + WxFieldTypeWord(f->fieldType));
   } else {
     Reject("No input to: " + LabelText(item) + ".\n");
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <variant>
 
+#include "foundation/text/str_ascii.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/utility/paths.h"
 #include "ui/aivalue.h"
@@ -20,16 +21,11 @@
 namespace korvel {
 namespace {
 
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
 bool Contains(const char* action, const char* part) {
   return action != nullptr && std::string(action).find(part) != std::string::npos;
 }
 
-bool IsStatusProgram() { return Upper(Help().programName) == "STATUS"; }
+bool IsStatusProgram() { return UpperAscii(Help().programName) == "STATUS"; }
 
 int LineMode() { return WxWindowMode() ? 0 : 1; }
 
@@ -89,7 +85,7 @@ void WxHelpMenuBuild(WxMenuItem* menuBar) {
   WxMenuItem* help = nullptr;
   for (WxMenuItem* c = menuBar->child; c != nullptr; c = c->next) {
     const std::optional<std::string> label = WxMenuItemLabelText(c);
-    if (label && Upper(*label) == "HELP") {
+    if (label && UpperAscii(*label) == "HELP") {
       help = c;
       break;
     }
@@ -147,7 +143,7 @@ void HelpOverAllCbk(const char*, int* status) {
 void WxHelpStatusCbk(const char* action, int* status) {
   HelpState& h = Help();
   const std::string name = h.programName;
-  const std::string upper = Upper(name);
+  const std::string upper = UpperAscii(name);
   const bool index = upper.find("STATUS") != std::string::npos || upper.find("PILOTAN") != std::string::npos;
   if (Contains(action, "+Sta+Run+Acc")) {
     *status = LineMode() == 1 ? 0 : 1;
@@ -363,7 +359,7 @@ void HelpSupportCbk(const char*, int* status) {
       WxHelpLine("");
       WxHelpLine("Library      Version      Date               Implementation update");
     }
-    if (update.empty() || Upper(update) == "NONE") {
+    if (update.empty() || UpperAscii(update) == "NONE") {
       std::snprintf(line, sizeof line, "%-12.100s %-12.100s %-17.100s", module.c_str(), version.c_str(), date.c_str());
     } else {
       std::snprintf(line, sizeof line, "%-12.80s %-12.80s %-17.80s  %.80s", module.c_str(), version.c_str(),

@@ -270,6 +270,9 @@ int FieldTextToValue(WxMenuItem* item, StrArg text);
 // Appends the message of a check code to the pending message; a -3 cuts
 // text to the field's length in place.
 void FieldCheckValue(WxMenuItem* item, std::string& text, int code);
+// What a value of the field type is called in "... is not a " messages,
+// with the full stop and line feed.
+const char* WxFieldTypeWord(int32_t fieldType);
 void FieldItemtoAi(WxMenuItem* item);
 void FieldAiToItem(WxMenuItem* item);
 void LabelItemtoAi(WxMenuItem* item);

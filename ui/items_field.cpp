@@ -42,18 +42,6 @@ bool EqualsListValue(const WxInputField* f, const std::string& input, const std:
   }
 }
 
-const char* NotAWord(int32_t fieldType) {
-  switch (fieldType) {
-    case kWxInteger: return "whole number.\n";
-    case kWxReal:
-    case kWxDouble: return "numerical value.\n";
-    case kWxName: return "name.\n";
-    case kWxFilename: return "file name.\n";
-    case kWxDirname: return "directory name.\n";
-    default: return "text.\n";
-  }
-}
-
 // ---- Class rows ----------------------------------------------------------------------------
 
 WxMenuItem* NewField(WxMenuItem* parent, int32_t fieldType) { return FieldNew(parent, fieldType); }
@@ -202,6 +190,18 @@ void WarnBySwitch(const char* text) {
 
 }  // namespace
 
+const char* WxFieldTypeWord(int32_t fieldType) {
+  switch (fieldType) {
+    case kWxInteger: return "whole number.\n";
+    case kWxReal:
+    case kWxDouble: return "numerical value.\n";
+    case kWxName: return "name.\n";
+    case kWxFilename: return "file name.\n";
+    case kWxDirname: return "directory name.\n";
+    default: return "text.\n";
+  }
+}
+
 const WxItemClass* WxFieldFamilyClass(int32_t type) {
   if (type == kWxInputField) return &kField;
   if (type == kWxLabel) return &kLabel;
@@ -294,7 +294,7 @@ void FieldCheckValue(WxMenuItem* item, std::string& text, int code) {
     if (!f->bounds.empty()) m += WxBoundsText(f->bounds.front());
     m += ".\n";
   } else if (code == 0) {
-    m += text + " is not a " + NotAWord(f->fieldType);
+    m += text + " is not a " + WxFieldTypeWord(f->fieldType);
   } else if (code <= -101) {
     m += text + " matches ";
     if (f->fieldType == kWxName) m += "the name of ";

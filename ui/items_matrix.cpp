@@ -1,4 +1,5 @@
 // Matrix: column fields, data-buffer transfers and the line-mode row language.
+#include "foundation/text/printf.h"
 #include "ui/items_matrix.h"
 
 #include <algorithm>
@@ -38,12 +39,6 @@ const char* ActionLog(int32_t code) {
 }
 
 WxMatrix* Box(WxMenuItem* item) { return WxAs<WxMatrix>(item); }
-
-std::string Fmt(const char* format, double v) {
-  char buf[96];
-  std::snprintf(buf, sizeof buf, format, v);
-  return buf;
-}
 
 std::string Trimmed(const std::string& text) {
   const std::size_t a = text.find_first_not_of(' ');
@@ -231,7 +226,7 @@ int ApplyGroup(WxMatrix* m) {
   int outcome = kOutNothing;
   for (double k = 0; lo + k * step <= hi + 1e-6 * step; k += 1.0) {
     const double v = lo + k * step;
-    outcome = ApplyRow(m, {whole ? Fmt("%.0f", std::round(v)) : Fmt("%.15g", v)});
+    outcome = ApplyRow(m, {whole ? StrPrintf("%.0f", std::round(v)) : StrPrintf("%.15g", v)});
   }
   m->group = 0;
   return outcome;
@@ -250,8 +245,8 @@ int GroupInput(WxMatrix* m, WxTtyToken& t, const std::string& log) {
   }
   if (m->group == 2) {
     if (v == m->groupFrom) {
-      WxMsgAdd(Fmt("The group TO value: %g ", v) + "must be different from the group " +
-               Fmt(" FROM value: %g\n", m->groupFrom));
+      WxMsgAdd(StrPrintf("The group TO value: %g ", v) + "must be different from the group " +
+               StrPrintf(" FROM value: %g\n", m->groupFrom));
       return kOutRejected;
     }
     m->groupTo = v;
@@ -259,8 +254,8 @@ int GroupInput(WxMatrix* m, WxTtyToken& t, const std::string& log) {
     return kOutNothing;
   }
   if (!((m->groupTo - m->groupFrom) * v > 0.0)) {
-    WxMsgAdd(Fmt("The group STEP value: %g will ", v) + "create an infinite number of values\n" +
-             Fmt("Group FROM: %g ", m->groupFrom) + Fmt("   Group TO: %g\n", m->groupTo));
+    WxMsgAdd(StrPrintf("The group STEP value: %g will ", v) + "create an infinite number of values\n" +
+             StrPrintf("Group FROM: %g ", m->groupFrom) + StrPrintf("   Group TO: %g\n", m->groupTo));
     return kOutRejected;
   }
   // The walk is counted before anything is added: each value becomes a row.
@@ -361,7 +356,7 @@ void MatrixBuild(WxMenuItem* item) {
     WxMsgAdd("Illegal number of Prompts in Matrix. The number of Prompts and Idents must be equal.\n");
     WxMsgAdd("The Prompts are ignored.\n");
     for (int i = 0; i < prompts; ++i) {
-      WxMsgAdd(Fmt("Prompt %2.0f :   ", i) + promptList[static_cast<std::size_t>(i)] + "\n");
+      WxMsgAdd(StrPrintf("Prompt %2d :   ", i) + promptList[static_cast<std::size_t>(i)] + "\n");
     }
     promptList.clear();
     item->prompt.clear();
@@ -370,9 +365,9 @@ void MatrixBuild(WxMenuItem* item) {
   const StrVec ids(item->ident.begin(), item->ident.end());
   const StrVec labs(item->labels.begin(), item->labels.end());
   if (report) {
-    for (int i = 0; i < n; ++i) WxMsgAdd(Fmt("Ident  %2.0f :   ", i) + ids[static_cast<std::size_t>(i)] + "\n");
+    for (int i = 0; i < n; ++i) WxMsgAdd(StrPrintf("Ident  %2d :   ", i) + ids[static_cast<std::size_t>(i)] + "\n");
     for (int i = 0; i < std::min(labels, columns + 1); ++i) {
-      WxMsgAdd(Fmt("Label  %2.0f :   ", i) + labs[static_cast<std::size_t>(i)] + "\n");
+      WxMsgAdd(StrPrintf("Label  %2d :   ", i) + labs[static_cast<std::size_t>(i)] + "\n");
     }
     WxMsgShow(kWxMsgError, WxMsgParent());
   }

@@ -1,5 +1,6 @@
 // Multiple-selection list: data-buffer transfers, object matching and the
 // line-mode selection language.
+#include "foundation/text/str_ascii.h"
 #include "ui/items_mlist.h"
 
 #include <algorithm>
@@ -46,12 +47,6 @@ int32_t ActionOf(const std::string& text) {
     if (StrAbbrevMatch(a.word, text) != 0) return a.code;
   }
   return kNone;
-}
-
-std::string Upper(std::string_view text) {
-  std::string u(text);
-  for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return u;
 }
 
 void WarnBySwitch(const char* text) {
@@ -495,7 +490,7 @@ WxEntryIndex::WxEntryIndex(const StrVec& entries, int32_t fieldType) : entries_(
     return;
   }
   sorted_.reserve(entries.size());
-  for (std::size_t i = 0; i < entries.size(); ++i) sorted_.emplace_back(Upper(entries[i]), static_cast<int>(i));
+  for (std::size_t i = 0; i < entries.size(); ++i) sorted_.emplace_back(UpperAscii(entries[i]), static_cast<int>(i));
   std::sort(sorted_.begin(), sorted_.end());
 }
 
@@ -504,7 +499,7 @@ std::vector<int> WxEntryIndex::Match(const std::string& text, bool& ambiguous) c
   if (fieldType_ == kWxReal || fieldType_ == kWxDouble) {
     return fieldType_ == kWxReal ? NumberLookup(floats_, text) : NumberLookup(doubles_, text);
   }
-  const std::string key = Upper(text);
+  const std::string key = UpperAscii(text);
   auto lo = std::lower_bound(sorted_.begin(), sorted_.end(), key,
                              [](const std::pair<std::string, int>& e, const std::string& k) { return e.first < k; });
   std::vector<int> exact;

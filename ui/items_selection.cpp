@@ -1,4 +1,5 @@
 // Object selection: action buttons, the offered actions and line-mode input.
+#include "foundation/text/str_ascii.h"
 #include "ui/items_selection.h"
 #include "foundation/state/reset.h"
 
@@ -50,11 +51,6 @@ const SelAction* ByCode(int code) {
     if (a.code == code) return &a;
   }
   return nullptr;
-}
-
-std::string Upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
 }
 
 WxSelection* Box(WxMenuItem* item) { return WxAs<WxSelection>(item); }
@@ -213,7 +209,7 @@ StrList SelectionTtyHelp(int code, bool upper, bool isDefault) {
   StrList lines;
   const SelAction* a = ByCode(code);
   if (a == nullptr) return lines;
-  std::string name = upper ? Upper(a->name) : std::string(a->name);
+  std::string name = upper ? UpperAscii(a->name) : std::string(a->name);
   if (a->objects) {
     name.resize(10, ' ');
     name += "<objects>  ";
@@ -331,7 +327,7 @@ int SelectionInput(WxMenuItem* item, WxTtyToken& t) {
   if (found >= 0) {
     const int code = SelectionKeyword(offered[static_cast<std::size_t>(found)]);
     s->current = code;
-    t.raw = Upper(offered[static_cast<std::size_t>(found)]);
+    t.raw = UpperAscii(offered[static_cast<std::size_t>(found)]);
     if (SelectionKeywordObjects(code)) {
       s->previous = code;
       return kOutNothing;
@@ -409,7 +405,7 @@ void SelectionJournal(WxMenuItem* item) {
     WxJnlStoreValue("( )", item);
     return;
   }
-  WxJnlStore(kJnlWord, Upper(name), item);
+  WxJnlStore(kJnlWord, UpperAscii(name), item);
   if (SelectionKeywordObjects(code)) {
     if (WxMenuItem* objects = ObjectItem(item)) WxTtyLogItems(objects, nullptr);
   }
@@ -420,7 +416,7 @@ void SelectionPrompt(WxMenuItem* item, StrArg pattern) {
   if (s == nullptr) return;
   SelectionApply(item);
   StrList upper;
-  for (const std::string& a : s->offered) upper.push_back(Upper(a));
+  for (const std::string& a : s->offered) upper.push_back(UpperAscii(a));
   WxTtyListAlternatives(upper, nullptr);
   if (WxMenuItem* objects = ObjectItem(item)) {
     WxMsgAdd("  or\n");
@@ -473,7 +469,7 @@ StrList SelectionAltList(WxMenuItem* item) {
   if (s == nullptr) return list;
   SelectionApply(item);
   list.push_back(s->parens != 0 ? ")" : "(");
-  for (const std::string& a : s->offered) list.push_back(Upper(a));
+  for (const std::string& a : s->offered) list.push_back(UpperAscii(a));
   if (WxMenuItem* objects = ObjectItem(item)) list.splice(list.end(), WxTtyAltList(objects));
   return list;
 }

@@ -12,6 +12,8 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/text/printf.h"
+#include "foundation/utility/units.h"
 #include "ui/databuf.h"
 #include "ui/ui_msg.h"
 
@@ -95,13 +97,21 @@ void TakeOverStatus(const char* routine) {
 void TraceLine(const char* text) {
   PrTlkProcess* p = State().selected;
   if (p == nullptr || p->debugStream == nullptr) return;
-  std::fputs(text, p->debugStream);
-  std::fflush(p->debugStream);
+  int err = 0;
+  p->debugStream->Write(text, err);
 }
 
-std::FILE* TraceStream() {
+// Adds the text to the selected process's debug file, when it has one.
+void TraceText(const std::string& text) {
   PrTlkProcess* p = State().selected;
-  return p != nullptr ? p->debugStream : nullptr;
+  if (p == nullptr || p->debugStream == nullptr) return;
+  int err = 0;
+  p->debugStream->Write(text, err);
+}
+
+bool Tracing() {
+  PrTlkProcess* p = State().selected;
+  return p != nullptr && p->debugStream != nullptr;
 }
 
 const char* DirectionText(PrDirection d) { return d == PrDirection::kSend ? "Sending:  " : "Received: "; }
@@ -113,24 +123,21 @@ struct Header {
 };
 
 void TraceHeader(PrDirection d, const Header* h) {
-  std::FILE* f = TraceStream();
-  if (f == nullptr) return;
-  std::fprintf(f, "%10d %s", static_cast<int>(std::time(nullptr)), DirectionText(d));
+  if (!Tracing()) return;
+  std::string line = StrPrintf("%10d %s", static_cast<int>(std::time(nullptr)), DirectionText(d));
   if (h == nullptr) {
-    std::fputs("Undefined header\n", f);
+    line += "Undefined header\n";
   } else {
-    std::fprintf(f, "%8d with %8d values and key \"%s\"\n", static_cast<int>(h->kind), static_cast<int>(h->count),
-                 h->key.data());
+    line += StrPrintf("%8d with %8d values and key \"%s\"\n", static_cast<int>(h->kind), static_cast<int>(h->count),
+                      h->key.data());
   }
-  std::fflush(f);
+  TraceText(line);
 }
 
 void TraceData(PrDirection d, int32_t count, const char* type) {
-  std::FILE* f = TraceStream();
-  if (f == nullptr) return;
-  std::fprintf(f, "%10d %s%8d values of type %s\n", static_cast<int>(std::time(nullptr)), DirectionText(d),
-               static_cast<int>(count), type);
-  std::fflush(f);
+  if (!Tracing()) return;
+  TraceText(StrPrintf("%10d %s%8d values of type %s\n", static_cast<int>(std::time(nullptr)), DirectionText(d),
+                      static_cast<int>(count), type));
 }
 
 // ---- Headers and acknowledgements ---------------------------------------------
@@ -279,8 +286,7 @@ PrTlkProcess* FindPeer(StrArg name) {
 }
 
 void CloseDebugStream(PrTlkProcess& p) {
-  if (p.debugStream != nullptr) std::fclose(p.debugStream);
-  p.debugStream = nullptr;
+  p.debugStream.reset();
 }
 
 // The first name of the list that the abbreviation names; -1 when none.
@@ -441,7 +447,13 @@ void PrTlkSetText(StrArg attribute, StrArg text) {
     case 9:  // DEBUG-FILE
       CloseDebugStream(*p);
       p->debugFile = std::move(value);
-      if (p->debugFile) p->debugStream = std::fopen(p->debugFile->c_str(), "w");
+      if (p->debugFile) {
+        auto stream = std::make_shared<platform::TextFile>();
+        int err = 0;
+        if (stream->Open(NativePath(*p->debugFile), platform::TextFile::Mode::kReplace, err)) {
+          p->debugStream = std::move(stream);
+        }
+      }
       break;
     case 10:  // ARG-ADD
       if (value && StrListFind(p->arguments, *value, true) == p->arguments.end()) p->arguments.push_back(*value);
@@ -713,10 +725,7 @@ std::optional<std::string> PrTlkReceiveCommand(StrArg prompt) {
       if (!command->empty() && command->back() == '\n') break;
     }
   }
-  if (std::FILE* f = TraceStream(); f != nullptr && command) {
-    std::fprintf(f, "PrTlkReceiveCommand cmd: %s\n", command->c_str());
-    std::fflush(f);
-  }
+  if (command) TraceText("PrTlkReceiveCommand cmd: " + *command + "\n");
   TraceLine("PrTlkReceiveCommand exit\n");
   return command;
 }

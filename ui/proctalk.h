@@ -17,10 +17,13 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "foundation/text/str.h"
+
+#include "platform/textfile.h"
 
 namespace korvel {
 
@@ -43,7 +46,7 @@ struct PrTlkProcess {
   int32_t processIdent = 0;
   int32_t callIdent = 0;  // connection handle; connected while above 0
   std::optional<std::string> debugFile;
-  std::FILE* debugStream = nullptr;
+  std::shared_ptr<platform::TextFile> debugStream;  // the open DEBUG-FILE
   std::optional<std::string> commandInputFile;
 };
 

@@ -2,6 +2,7 @@
 // locale, so case folding and white space are the same on every machine.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace korvel::str_detail {
@@ -21,3 +22,14 @@ constexpr bool AllSpace(std::string_view s) {
 }
 
 }  // namespace korvel::str_detail
+
+namespace korvel {
+
+// The text with its ASCII letters in upper case.
+inline std::string UpperAscii(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = str_detail::ToUpperAscii(c);
+  return out;
+}
+
+}  // namespace korvel

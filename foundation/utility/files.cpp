@@ -6,10 +6,9 @@
 #include <bit>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
+#include <cerrno>
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "foundation/text/chars.h"
@@ -17,6 +16,8 @@
 #include "foundation/utility/install.h"
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/units.h"
+#include "platform/files.h"
+#include "platform/rawfile.h"
 #include "platform/sysinfo.h"
 
 namespace korvel {
@@ -225,23 +226,20 @@ void RENFIL(std::string_view oldName, std::string_view newName, int& status) {
     status = -2;
     return;
   }
-  namespace fs = std::filesystem;
-  const fs::path oldPath(NativePath(from));
-  const fs::path newPath(NativePath(to));
-  std::error_code ec;
-  const fs::file_status old = fs::status(oldPath, ec);
-  if (!fs::exists(old)) {
-    status = (!ec || ec == std::errc::no_such_file_or_directory) ? 1 : 0;
+  const std::string oldPath = NativePath(from);
+  const std::string newPath = NativePath(to);
+  int err = 0;
+  if (!platform::RawExists(oldPath, err)) {
+    status = err == ENOENT ? 1 : 0;
     return;
   }
   // Renaming a file onto itself must not remove it first.
-  if (fs::equivalent(oldPath, newPath, ec) && !ec) {
+  if (platform::SameFile(oldPath, newPath)) {
     status = 0;
     return;
   }
-  if (fs::exists(newPath, ec)) fs::remove(newPath, ec);
-  fs::rename(oldPath, newPath, ec);
-  status = ec ? -1 : 0;
+  if (platform::RawExists(newPath, err)) platform::RawRemove(newPath, err);
+  status = platform::RawRename(oldPath, newPath, err) ? 0 : -1;
 }
 
 void SCRNAM(std::span<char> name) {

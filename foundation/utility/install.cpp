@@ -1,4 +1,5 @@
 // User, host and installation facts (see install.h).
+#include "foundation/text/str_ascii.h"
 #include "foundation/utility/install.h"
 #include "foundation/state/reset.h"
 
@@ -82,14 +83,6 @@ std::vector<std::string_view> Words(std::string_view text) {
   return words;
 }
 
-std::string Upper(std::string_view text) {
-  std::string out(text);
-  for (char& c : out) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return out;
-}
-
 const std::string& ComputerNameOnce() {
   auto& st = State();
   if (!st.computerName) st.computerName = platform::ComputerName();
@@ -129,11 +122,11 @@ SizeSetting ReadSizeSetting(const std::string& name, std::string_view computer) 
   std::int32_t count = 0;
   INSGET("GET", name, values, kWordLength, kMaxWords, count);
   SizeSetting s;
-  const std::string prefix = Upper(PaddedTrim(computer)) + "=";
+  const std::string prefix = UpperAscii(PaddedTrim(computer)) + "=";
   for (std::int32_t i = 0; i < count; ++i) {
     const std::string_view word(values.data() + i * kWordLength, kWordLength);
     if (i == 0) s.general = WordAsInteger(word);
-    if (prefix.size() > 1 && Upper(word).starts_with(prefix)) {
+    if (prefix.size() > 1 && UpperAscii(word).starts_with(prefix)) {
       s.host = WordAsInteger(word.substr(prefix.size()));
     }
   }

@@ -1,6 +1,7 @@
 // The option parser and the argument store. Parsing follows the syntax in
 // options.h; every message of the parser goes to standard output and is
 // counted as one error by the text being parsed.
+#include "foundation/text/printf.h"
 #include "foundation/utility/options.h"
 #include "foundation/state/reset.h"
 
@@ -82,19 +83,6 @@ bool IsBlankText(std::string_view text) {
     if (!IsWhite(c)) return false;
   }
   return true;
-}
-
-[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  va_list copy;
-  va_copy(copy, args);
-  const int n = std::vsnprintf(nullptr, 0, format, copy);
-  va_end(copy);
-  std::string out(n > 0 ? static_cast<std::size_t>(n) : 0, '\0');
-  if (n > 0) std::vsnprintf(out.data(), out.size() + 1, format, args);
-  va_end(args);
-  return out;
 }
 
 void Print(const std::string& text) {
@@ -183,7 +171,7 @@ void HandleLineSwitch(TextScanner& scan) {
   if (alone) {
     ClSetArg("INTERFACE", "LINE");
   } else {
-    SetPending(Format("%s must stand by itself.\n", std::string(rest.substr(0, length)).c_str()));
+    SetPending(StrPrintf("%s must stand by itself.\n", std::string(rest.substr(0, length)).c_str()));
   }
   scan.SkipToWhite();
 }
@@ -205,7 +193,7 @@ bool HandleOption(TextScanner& scan) {
     scan.SkipWhite();
     if (scan.AtEnd() || scan.Peek() == '/') {
       SetPending(name.empty() ? std::string("Missing command line argument after / \n")
-                              : Format("Missing value after /%s= \n", name.c_str()));
+                              : StrPrintf("Missing value after /%s= \n", name.c_str()));
       return false;
     }
     value = scan.Value();
@@ -309,7 +297,7 @@ int ClParseArgs(int argc, const char* const* argv) {
   }
   const int errors = ClParseText(text.c_str());
   if (errors == 1) Print("1 error in parsing of command line arguments.\n");
-  if (errors > 1) Print(Format("%d errors in parsing of command line arguments.\n", errors));
+  if (errors > 1) Print(StrPrintf("%d errors in parsing of command line arguments.\n", errors));
   return errors;
 }
 
@@ -347,7 +335,7 @@ void ClSetArg(const char* name, const char* value) {
     return;
   }
   if (option == -1) {
-    SetPending(Format("Ambiguous match: /%s has been ignored.\n", name));
+    SetPending(StrPrintf("Ambiguous match: /%s has been ignored.\n", name));
     return;
   }
   if (option == -2) ClStoreValue(name, kOptionText, 0, 0.0, value);
@@ -381,7 +369,7 @@ int SetKnownArg(int option, int negated, const char* value) {
       if (negated) {
         text = std::string(def.keywords.front());
       } else if (!given) {
-        SetPending(Format("/%s must have a value.\n", name.c_str()));
+        SetPending(StrPrintf("/%s must have a value.\n", name.c_str()));
         return -1;
       } else {
         const int found = StrVecAbbrevFind(State().keywords[static_cast<std::size_t>(option)], *given);
@@ -405,11 +393,11 @@ int SetKnownArg(int option, int negated, const char* value) {
       }
       int v = 0;
       if (!given) {
-        SetPending(Format("/%s must have an integer value.\n", name.c_str()));
+        SetPending(StrPrintf("/%s must have an integer value.\n", name.c_str()));
         return -1;
       }
       if (!StrToInt(*given, v)) {
-        SetPending(Format("/%s(=%s) must have an integer value.\n", name.c_str(), given->c_str()));
+        SetPending(StrPrintf("/%s(=%s) must have an integer value.\n", name.c_str(), given->c_str()));
         return -1;
       }
       StoreOption(def, def.kind, v, 0.0, given);
@@ -422,12 +410,12 @@ int SetKnownArg(int option, int negated, const char* value) {
       }
       double v = 0.0;
       if (!given) {
-        SetPending(Format("/%s must have a numerical value.\n", name.c_str()));
+        SetPending(StrPrintf("/%s must have a numerical value.\n", name.c_str()));
         return -1;
       }
       if (!StrToDouble(*given, v)) {
         SetPending(
-            Format("/%s(=%s) must have a numerical value.\n", name.c_str(), given->c_str()));
+            StrPrintf("/%s(=%s) must have a numerical value.\n", name.c_str(), given->c_str()));
         return -1;
       }
       StoreOption(def, def.kind, 0, v, given);
@@ -445,7 +433,7 @@ int ClStoreValue(const char* name, int kind, std::int32_t ivalue, double rvalue,
   if (index >= 0 && !s.replace) return index;
   if (index < 0) {
     if (static_cast<int>(s.store.size()) >= kArgumentCapacity) {
-      SetPending(Format("Too many command line arguments. Max %d allowed.\n", kArgumentCapacity));
+      SetPending(StrPrintf("Too many command line arguments. Max %d allowed.\n", kArgumentCapacity));
       return -2;
     }
     StoredArgument added;
@@ -459,14 +447,14 @@ int ClStoreValue(const char* name, int kind, std::int32_t ivalue, double rvalue,
   a.rvalue = rvalue;
   a.text = text ? std::optional<std::string>(text) : std::nullopt;
   if (s.reportLevel == kReportAll) {
-    Print(Format("     /%s = ", a.name.c_str()) + (a.text ? *a.text + "\n" : "(Not specified)\n"));
+    Print(StrPrintf("     /%s = ", a.name.c_str()) + (a.text ? *a.text + "\n" : "(Not specified)\n"));
   }
   return index;
 }
 
 void ClReportError() {
   OptionsState& s = State();
-  if (s.pending && s.reportLevel >= kReportError) Print(Format("Cmd.Line: %s", s.pending->c_str()));
+  if (s.pending && s.reportLevel >= kReportError) Print(StrPrintf("Cmd.Line: %s", s.pending->c_str()));
   s.pending.reset();
 }
 
@@ -481,12 +469,12 @@ int ClReadArgFile(const char* program) {
   int err = 0;
   if (!in.Open(NativePath(*file), platform::TextFile::Mode::kRead, err)) {
     if (s.reportLevel == kReportAll) {
-      Print(Format("%s %s", "Arg. file : ", file->c_str()) + " not found\n");
+      Print(StrPrintf("%s %s", "Arg. file : ", file->c_str()) + " not found\n");
     }
     return -1;
   }
   if (s.reportLevel == kReportAll) {
-    Print(Format("%s %s %s", "Reading arg. file: ", file->c_str(), "\n"));
+    Print(StrPrintf("%s %s %s", "Reading arg. file: ", file->c_str(), "\n"));
   }
   s.replace = false;
   int errors = 0;
@@ -519,7 +507,7 @@ int ClReadArgFile(const char* program) {
     if (lineErrors > 0) {
       errors += lineErrors;
       if (s.reportLevel >= kReportError) {
-        Print(Format("Cannot interpret: %s\n", std::string(line).c_str()));
+        Print(StrPrintf("Cannot interpret: %s\n", std::string(line).c_str()));
       }
     }
   }

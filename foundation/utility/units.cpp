@@ -15,13 +15,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <memory>
-#include <system_error>
 #include <unordered_map>
 #include <vector>
 
 #include "foundation/utility/endian.h"
+#include "platform/files.h"
 #include "platform/rawfile.h"
 
 namespace korvel {
@@ -239,10 +238,7 @@ int ReadStandardInput(std::string& line) {
 }
 
 std::string FileKey(const std::string& nativePath) {
-  std::error_code ec;
-  std::filesystem::path p = std::filesystem::absolute(nativePath, ec);
-  if (ec) p = nativePath;
-  std::string key = p.lexically_normal().string();
+  std::string key = platform::AbsoluteNormalPath(nativePath);
 #ifdef _WIN32
   for (char& c : key) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
