@@ -1,6 +1,7 @@
 // The model session: start-up banner, database start, NEW and OLD model
 // files, print and graphics set-up, File > Exit, close-down and wind-up.
 #include "session/kvsession.h"
+#include "foundation/state/reset.h"
 
 #include <array>
 #include <cstdio>
@@ -406,9 +407,13 @@ KvSessionState& KvSession() {
   return state;
 }
 
-void KvSessionReset() {
+void ResetKvSessionState() {
   KvSession() = KvSessionState{};
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetKvSessionState = RegisterReset(ResetKvSessionState, ResetLayer::Session);
+}  // namespace
 
 void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<char> routine, int& STATUS) {
   KvSessionState& s = KvSession();

@@ -71,6 +71,6 @@ void KvWindup();
 void KvInstallWindup();
 
 // Back to the state before the first start-up (tests).
-void KvSessionReset();
+void ResetKvSessionState();
 
 }  // namespace korvel

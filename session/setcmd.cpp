@@ -1,4 +1,5 @@
 #include "session/setcmd.h"
+#include "foundation/state/reset.h"
 
 #include <array>
 #include <string>
@@ -36,7 +37,11 @@ using setcmd::IllegalAction;
 using setcmd::State;
 using setcmd::Then;
 
-void HbSetCommandReset() { State() = setcmd::SetCommandState{}; }
+void ResetSetCommandState() { State() = setcmd::SetCommandState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetSetCommandState = RegisterReset(ResetSetCommandState, ResetLayer::Session);
+}  // namespace
 
 // ---- Dialog-field routines ---------------------------------------------------
 

@@ -50,6 +50,6 @@ void HBTDTC(std::string_view IDENT, std::string_view KEY, int& STATUS);
 void HBFDTC(std::string_view IDENT, std::string_view KEY, std::span<char> TEXT, int& STATUS);
 
 // Forgets what the print and line-options dialogs remember for the run.
-void HbSetCommandReset();
+void ResetSetCommandState();
 
 }  // namespace korvel

@@ -135,12 +135,12 @@ class SessionTest : public qbtest::StoreTest {
   void SetUp() override {
     qbtest::StoreTest::SetUp();
     korvel::testing::ResetInterface();
-    KvSessionReset();
+    ResetKvSessionState();
     Lines().clear();
     Hooks().messageSink = Recorder;
   }
   void TearDown() override {
-    KvSessionReset();
+    ResetKvSessionState();
     korvel::testing::ResetInterface();
     qbtest::StoreTest::TearDown();
   }

@@ -19,13 +19,13 @@ class SetTest : public qbtest::StoreTest {
     qbtest::StoreTest::SetUp();
     korvel::testing::ResetInterface();
     ResetPrintState();
-    HbSetCommandReset();
+    ResetSetCommandState();
     int status = 0;
     PTINIT(0, status);
     Bring(true);
   }
   void TearDown() override {
-    HbSetCommandReset();
+    ResetSetCommandState();
     ResetPrintState();
     korvel::testing::ResetInterface();
     qbtest::StoreTest::TearDown();
