@@ -143,12 +143,14 @@ void CPYW02(std::span<const std::int64_t> FROM, std::span<std::int64_t> TO, std:
 
 // Reads NW words of file INDX from the 1-based word address IP into A
 // through the pool (long aligned runs straight from the file, with the
-// pool's modified blocks laid over them). IP advances by NW. Result NW, or
-// -20 beyond the high-water word, -4, -6, -7, -3, -1, -11 (IP unchanged).
+// pool's modified blocks laid over them). IP advances by NW. With LASY the
+// file's least recently used modified block is then written behind. Result
+// NW, or -20 beyond the high-water word, -4, -6, -7, -3, -1, -11 (a write-
+// behind not finished), -12 (one not started) (IP unchanged).
 std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A, std::int64_t& IP);
 // Writes NW words of A to file INDX from the 1-based address IP through the
-// pool; raises the high-water word. Result NW, or -4, -6, -9, -3, -2, -1,
-// -7, -11, -255 (IP unchanged).
+// pool; raises the high-water word; with LASY as the read. Result NW, or
+// -4, -6, -9, -3, -2, -1, -7, -11, -12, -255 (IP unchanged).
 std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP);
 
 // ---- MD-file open ----

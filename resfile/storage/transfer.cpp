@@ -7,7 +7,10 @@
 // replaces). A write beyond the data starts its block from IZERO words and,
 // with LZERO, writes IZERO blocks over the gap before it. The file's high-
 // water word (packet word 9) is one more than the highest address written;
-// a read may not go beyond it.
+// a read may not go beyond it. With LASY every transfer ends by starting the
+// write of the file's least recently used modified block ("write-behind");
+// a transfer that misses the pool finishes a pending one first, since the
+// block in transit is on no chain.
 #include <algorithm>
 #include <vector>
 
