@@ -440,9 +440,13 @@ std::int64_t TPKT02(std::int64_t INDX) {
       e.W(s + 1) = 0;
       return s;
     }
-    // The pool keeps three buffers at least.
+    // The pool keeps three buffers at least, and a file excluded from
+    // stealing keeps its buffers here too.
     if (mainBuffers < 1 || e.H(kHdNBUF) <= 3) return 0;
-    if (!LeavePool(e, INDX, first + (mainBuffers - 1) * slot)) return 0;
+    const std::int64_t top = first + (mainBuffers - 1) * slot;
+    const std::int64_t owner = Magnitude(e.W(top + 10));
+    if (owner != 0 && Excluded(e, owner)) return 0;
+    if (!LeavePool(e, INDX, top)) return 0;
   }
 }
 

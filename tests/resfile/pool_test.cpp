@@ -326,6 +326,12 @@ TEST_F(PoolTest, TransferPacketSlotsTakeTheTopBuffer) {
   EXPECT_EQ(E().IERR(), 0);
   // The pool goes on with one buffer less.
   for (std::int64_t b = 0; b < nbuf; ++b) ASSERT_EQ(Read(19, b * 64, 1)[0], 1000 * b);
+  // A buffer of a file excluded from stealing stays: the slots end.
+  ASSERT_EQ(std::abs(E().W(top - 69 + 10)), 19);
+  E().Pk(19, kPkBlock) = -64;
+  while ((s = TPKT02(19)) > 0) ASSERT_GE(s - 9, top + 7);
+  EXPECT_EQ(E().H(kHdNBUF), nbuf - 1);
+  E().Pk(19, kPkBlock) = 1;
   MACL02(0);
   EXPECT_GE(E().IERR(), 0);
 }
