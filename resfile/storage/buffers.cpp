@@ -126,6 +126,7 @@ void BUOP01() {
   e.cleanCounts.assign(files, 0);
   e.modifiedCounts.assign(files, 0);
   e.useCounter = 1;
+  e.packetBuffers = 0;
   std::int64_t q = 3 * (nb0 + ne);
   if (q % 2 == 0) ++q;
   const std::int64_t p = HashTableSize(q);

@@ -116,7 +116,7 @@ std::vector<std::int64_t> AllBuffers(StorageEngine& e) {
   const std::int64_t n = icp - 2;
   const std::int64_t p = e.W(icp + 10);
   const std::int64_t nbuf = e.H(kHdNBUF);
-  const std::int64_t main = std::min(nbuf, (e.H(kHdLENGT) - (n + 5 + p) - 199) / slot);
+  const std::int64_t main = MainBuffersInPool();
   for (std::int64_t b = 1; b <= main; ++b) out.push_back(n + 7 + p + (b - 1) * slot);
   for (std::int64_t k = 1; k <= nbuf - main; ++k) out.push_back(e.extendedFirst + (k - 1) * slot);
   return out;

@@ -99,6 +99,7 @@ struct StorageEngine {
   std::int64_t useCounter = 1;              // stamps of buffer use; smaller is older
   std::vector<std::int64_t> cleanCounts;    // buffers held clean, per file number
   std::vector<std::int64_t> modifiedCounts; // buffers held modified, per file number
+  std::int64_t packetBuffers = 0;           // main buffers given up for transfer-packet slots
 
   // ---- word transfers ----
   std::vector<std::int64_t> memoryArea;  // engine words of memory-resident MD-files

@@ -34,13 +34,26 @@ EngineLine& EngineLine::I(std::int64_t value, int width) {
   return *this;
 }
 
-EngineLine& EngineLine::F(double value, int width, int decimals) {
+namespace {
+
+std::string EditReal(char letter, double value, int width, int decimals) {
   std::string field(static_cast<std::size_t>(width > 0 ? width : 0), ' ');
   RealEdit edit;
-  edit.letter = 'F';
+  edit.letter = letter;
   edit.d = decimals;
   WriteRealField(std::span<char>(field), value, edit);
-  text_ += field;
+  return field;
+}
+
+}  // namespace
+
+EngineLine& EngineLine::F(double value, int width, int decimals) {
+  text_ += EditReal('F', value, width, decimals);
+  return *this;
+}
+
+EngineLine& EngineLine::E(double value, int width, int decimals) {
+  text_ += EditReal('E', value, width, decimals);
   return *this;
 }
 

@@ -1,4 +1,5 @@
-// Private to the storage engine: its output lines.
+// The storage engine's output lines, which the record layer's utilities
+// write with it too.
 //
 // Every engine line goes to the engine's print unit IW (a numbered unit,
 // 6 by default) in the fixed columns of a Fortran formatted write. A line is
@@ -6,6 +7,7 @@
 // Fw.d by the foundation's edit-descriptor engine. Engine words are 64-bit;
 // a value beyond the 32-bit range is edited here with the same rules (right-
 // adjusted, minus sign, the field filled with '*' when it does not fit).
+// Reals are edited as Fw.d and Ew.d.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +31,9 @@ class EngineLine {
   }
   // Iw.
   EngineLine& I(std::int64_t value, int width);
-  // Fw.d.
+  // Fw.d and Ew.d.
   EngineLine& F(double value, int width, int decimals);
+  EngineLine& E(double value, int width, int decimals);
 
   const std::string& str() const { return text_; }
 

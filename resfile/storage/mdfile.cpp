@@ -121,10 +121,71 @@ bool WriteControl(StorageEngine& e, std::int64_t file, std::string_view key, std
   return Put(file, p, end);
 }
 
+// What the caller of MAOP02 gave and gets back, shared by the opens of a
+// file and of its extension files.
+struct OpenRequest {
+  std::int64_t& nws;
+  std::span<char> fname;
+  std::span<char> status;
+  bool& results;  // a "RESULTS" packet was met
+};
+
+void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t iunit, const OpenRequest& request, bool checkOpen);
+
+// The "EXTEND" packet at P (after its key record): the file's length limit,
+// then the extension file opened into the descriptor reserved for it, whose
+// control information is read in turn. False when the open must end.
+bool FollowExtension(StorageEngine& e, std::int64_t file, std::int64_t& p, std::int64_t l,
+                     const OpenRequest& request) {
+  // L, the limit, three unused words, then the name's text record.
+  std::array<std::int32_t, 5 + 21> w{};
+  const std::int64_t n = std::min<std::int64_t>(l, static_cast<std::int64_t>(w.size()));
+  if (n < 7) {
+    ErrorReport(e, -7);
+    PrintIW("     Extension file control packet not defined.");
+    return false;
+  }
+  MARS02(file, p, n, std::span<std::int32_t>(w).first(static_cast<std::size_t>(n)));
+  if (e.IERR() < 0) return false;
+  p += l - n;
+  // A file that may only be read keeps that for its new limit.
+  const std::int64_t limit = static_cast<std::uint32_t>(w[1]);
+  Word(e, file, 15) = Word(e, file, 15) < 0 ? -limit : limit;
+  std::array<char, 80> text{};
+  std::int64_t nchar = 0, ntw = 0;
+  CNVT02(std::span<char>(text), nchar, std::span<std::int32_t>(w).subspan(5, static_cast<std::size_t>(n - 5)), ntw, 2);
+  const std::string name(text.data(), static_cast<std::size_t>(std::clamp<std::int64_t>(nchar, 0, 80)));
+  PadInto(request.fname, name);
+  std::int64_t& link = Word(e, file, 9);
+  if (link >= 0) {
+    ErrorReport(e, -7);
+    PrintIW("     Extension file control packet not defined.");
+    PrintIW("     Unable to open Extension file:" + std::string(PaddedTrim(name)));
+    return false;
+  }
+  const std::int64_t row = -link;
+  link = row;
+  const std::int64_t extension = row / kPacketLength;
+  const std::int64_t iunit = -Word(e, extension, 16);
+  if (Word(e, extension, 19) != 0) {
+    PrintEmptyLines(1);
+    PrintIW(EngineLine(" *** File is open, IFILE:").I(extension, 8));
+    ErrorReport(e, -208);
+    return false;
+  }
+  // The extension of a file that may only be read is opened for reading.
+  const bool readOnly = Word(e, file, 15) < 0;
+  PadInto(request.status, readOnly ? "READ" : "EXTEND");
+  OpenFile(e, extension, iunit, request, false);
+  if (e.IERR() < 0) return false;
+  if (readOnly) PadInto(request.status, "EXTEND");
+  return true;
+}
+
 // Reads the control information of an existing file; false when the open
 // must end (IERR set).
 bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, std::int64_t iunit, bool& results,
-                 bool& empty) {
+                 bool& empty, const OpenRequest& request) {
   const std::int64_t nwr = e.H(kHdNWR);
   std::int64_t nspi = 0;
   IDHS00("NSPI", nspi, 2);
@@ -201,12 +262,11 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
         p += ntw + l;
       }
     } else if (k == "EXTEND") {
-      // Extension files are opened only into a descriptor reserved for
-      // them at start; none is reserved by this engine's start.
-      ErrorReport(e, -7);
-      PrintIW("     Extension file control packet not defined.");
-      PrintIW("     Unable to open Extension file:");
-      return false;
+      // The file continues in its extension file, which is read next.
+      p += ntw;
+      Word(e, file, 19) = used;
+      if (!FollowExtension(e, file, p, l, request)) return false;
+      return true;
     } else if (k == "IEXT") {
       p += ntw;
       std::array<std::int32_t, 10> w{};
@@ -245,6 +305,16 @@ std::int64_t DAOP00(std::string_view FNAME, std::int64_t ISTAT) {
   return -205;
 }
 
+std::int64_t ReserveExtensionFile(std::int64_t IFILE, std::int64_t IEXT, std::int64_t IUNIT) {
+  StorageEngine& e = EngineState();
+  const std::int64_t nmdf = e.H(kHdNMDF);
+  if (IFILE < 1 || IFILE > nmdf || IEXT < 1 || IEXT > nmdf || IEXT == IFILE) return -202;
+  if (Word(e, IEXT, 15) != 0 || Word(e, IEXT, 19) != 0) return -208;
+  Word(e, IFILE, 9) = -kPacketLength * IEXT;
+  Word(e, IEXT, 16) = -IUNIT;
+  return 0;
+}
+
 void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span<char> FNAME, std::span<char> STATUS) {
   StorageEngine& e = EngineState();
   if (e.IERR() < 0) return;
@@ -254,9 +324,22 @@ void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span
     PrintIW(EngineLine(" *** FILE NUMBER IS WRONG").I(file, 8).T(" MAXIMUM").I(e.H(kHdNMDF), 8));
     return ErrorReport(e, -202);
   }
+  bool results = false;
+  OpenFile(e, file, IUNIT, OpenRequest{NWS, FNAME, STATUS, results}, true);
+  if (results) PadInto(STATUS, "RESULTS");
+}
+
+namespace {
+
+// The open from the open check on, for file I of MAOP02 or for the
+// extension file an "EXTEND" packet names (without the open check).
+void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t IUNIT, const OpenRequest& request, bool checkOpen) {
+  std::int64_t& NWS = request.nws;
+  const std::span<char> FNAME = request.fname;
+  const std::span<char> STATUS = request.status;
   const std::string status(PaddedTrim(std::string_view(STATUS.data(), STATUS.size())));
   const std::int64_t code = StatusCode(status);
-  if (Word(e, file, 19) != 0 && Word(e, file, 15) != 0) {
+  if (checkOpen && Word(e, file, 19) != 0 && Word(e, file, 15) != 0) {
     PrintEmptyLines(1);
     PrintIW(EngineLine(" *** File is open, IFILE:").I(file, 8));
     return ErrorReport(e, -208);
@@ -267,7 +350,7 @@ void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span
     return ErrorReport(e, -206);
   }
   std::int64_t block = NWS == 1 ? e.H(kHdNWR) : (NWS > 1 ? NWS : -NWS);
-  const std::string_view name(FNAME.data(), FNAME.size());
+  const std::string name(FNAME.data(), FNAME.size());
   if (status == "NEW") {
     const std::int64_t renamed = DAOP00(name, 1);
     if (renamed < 0) {
@@ -320,9 +403,10 @@ void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span
     MSGUSE(2);
   }
   if (nwsGiven < 0) return;
-  bool results = false, empty = false;
+  bool& results = request.results;
+  bool empty = false;
   if (status == "OLD" || status == "EXTEND" || status == "READ" || status == "RESTART") {
-    if (!ReadControl(e, file, status, IUNIT, results, empty)) {
+    if (!ReadControl(e, file, status, IUNIT, results, empty, request)) {
       if (e.IERR() == -204) PadInto(STATUS, "ERROR");
       return;
     }
@@ -336,7 +420,8 @@ void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span
   } else {
     return;  // "ANY": no control information
   }
-  if (results) PadInto(STATUS, "RESULTS");
 }
+
+}  // namespace
 
 }  // namespace korvel

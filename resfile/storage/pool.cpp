@@ -335,6 +335,38 @@ void StampUse(std::int64_t b) {
 
 std::span<std::int64_t> BufferData(std::int64_t b) { return Data(EngineState(), b); }
 
+std::int64_t FinishWriteBehind(std::int64_t indx) {
+  StorageEngine& e = EngineState();
+  if (e.Pk(indx, kPkPending) == 0) return 0;
+  return FinishPending(e, indx);
+}
+
+std::int64_t StartWriteBehind(std::int64_t indx, std::int64_t& buffer) {
+  StorageEngine& e = EngineState();
+  buffer = 0;
+  if ((e.LASY & 1) == 0 || indx > e.H(kHdNMDF) * kPacketLength || e.Pk(indx, kPkPending) != 0) return 0;
+  // The least recently used buffer, when the chain holds another one and
+  // this one is modified.
+  const std::int64_t b = e.W(indx + 7);
+  if (b <= indx || e.W(b + 7) == indx || e.W(b + 10) <= 0) return 0;
+  Unlink(e, b);
+  e.W(b + 7) = -indx;
+  e.W(b + 8) = -indx;
+  e.Pk(indx, kPkPending) = -b;
+  const std::int64_t catalogue = e.Pk(indx, kPkCatalogue);
+  const std::int64_t nwr = e.H(kHdNWR);
+  IBEG00(catalogue);
+  const std::int64_t written = IOUT00(catalogue, nwr, Data(e, b), e.W(b + 9), indx - kPacketLength + 1);
+  if (written == nwr) return 0;
+  // Not started: the block stays modified at the least recently used end,
+  // to be written when the buffer is given up or the file is closed.
+  IWAT00(catalogue);
+  e.Pk(indx, kPkPending) = 0;
+  LinkLeastRecent(e, indx, b);
+  buffer = b;
+  return written < 0 ? written : -100;
+}
+
 std::int64_t WriteBackModifiedBuffers(std::int64_t indx) {
   StorageEngine& e = EngineState();
   const std::int64_t nwr = e.H(kHdNWR);
@@ -352,26 +384,70 @@ std::int64_t WriteBackModifiedBuffers(std::int64_t indx) {
 
 namespace korvel {
 
+std::int64_t MainBuffersInPool() {
+  StorageEngine& e = EngineState();
+  const std::int64_t icp = e.H(kHdICP);
+  if (icp <= 0) return 0;
+  // The set-up laid the main buffers out after the hashing table, up to 199
+  // words below the top of the work area.
+  const std::int64_t slot = e.H(kHdNWR) + 5;
+  const std::int64_t laidOut = (e.H(kHdLENGT) - (icp + 3 + e.W(icp + 10)) - 199) / slot;
+  return std::min(e.H(kHdNBUF), laidOut - e.packetBuffers);
+}
+
+namespace {
+
+// Takes main buffer B out of the pool for good (its block written back
+// first when modified) and clears its words; false when it could not be
+// given up.
+bool LeavePool(StorageEngine& e, std::int64_t indx, std::int64_t b) {
+  std::int64_t got = IBGT02(indx, 0, b, 0);
+  if (got > 0 && got != b) {
+    // An older buffer of a finished write-behind was given up instead: it
+    // goes to the free chain, and B is asked for again.
+    Unlink(e, got);
+    LinkLeastRecent(e, e.H(kHdICP), got);
+    got = IBGT02(indx, 0, b, 0);
+  }
+  if (got != b) return false;
+  Unlink(e, b);
+  const std::int64_t slot = e.H(kHdNWR) + 5;
+  for (std::int64_t w = b + 7; w < b + 7 + slot; ++w) e.W(w) = 0;
+  --e.H(kHdNBUF);
+  ++e.packetBuffers;
+  return true;
+}
+
+}  // namespace
+
 std::int64_t TPKT02(std::int64_t INDX) {
   StorageEngine& e = EngineState();
-  // Slots of LCP words from the top of the work area down, kept inside the
-  // reserve the buffer set-up leaves above the last main buffer, so that a
-  // slot never lies over a buffer.
-  const std::int64_t nwr = e.H(kHdNWR);
-  const std::int64_t slot = nwr + 5;
+  // Slots of LCP words from the top of the work area down, kept above the
+  // last main buffer still in the pool, so that a slot never lies over a
+  // buffer. When the slots there are all taken, the topmost main buffer
+  // leaves the pool and its words become more slots.
+  const std::int64_t slot = e.H(kHdNWR) + 5;
   const std::int64_t lengt = e.H(kHdLENGT);
   const std::int64_t first = e.H(kHdNEXT);
-  const std::int64_t mainBuffers = (lengt - (first - 2) - 199) / slot;
-  const std::int64_t reserveStart = first + mainBuffers * slot + 7;  // after the last main buffer's words
-  for (std::int64_t s = lengt; s - 9 >= reserveStart; s -= kPacketLength) {
-    if (e.W(s + 1) != 0 || e.W(s + 7) != 0 || e.W(s + 8) != 0) continue;
-    for (std::int64_t j = 9; j >= -9; --j) e.W(s + j) = e.W(INDX + j);
-    e.W(s + 7) = INDX;
-    e.W(s + 8) = e.W(INDX + 8);
-    e.W(s + 1) = 0;
-    return s;
+  for (;;) {
+    const std::int64_t mainBuffers = MainBuffersInPool();
+    const std::int64_t floor = first + mainBuffers * slot + 7;  // after the last main buffer's words
+    for (std::int64_t s = lengt; s - 9 >= floor; s -= kPacketLength) {
+      if (e.W(s + 1) != 0 || e.W(s + 7) != 0 || e.W(s + 8) != 0) continue;
+      for (std::int64_t j = 9; j >= -9; --j) e.W(s + j) = e.W(INDX + j);
+      e.W(s + 7) = INDX;
+      e.W(s + 8) = e.W(INDX + 8);
+      e.W(s + 1) = 0;
+      return s;
+    }
+    // The pool keeps three buffers at least, and a file excluded from
+    // stealing keeps its buffers here too.
+    if (mainBuffers < 1 || e.H(kHdNBUF) <= 3) return 0;
+    const std::int64_t top = first + (mainBuffers - 1) * slot;
+    const std::int64_t owner = Magnitude(e.W(top + 10));
+    if (owner != 0 && Excluded(e, owner)) return 0;
+    if (!LeavePool(e, INDX, top)) return 0;
   }
-  return 0;  // no free slot: the caller transfers without one
 }
 
 }  // namespace korvel

@@ -17,6 +17,19 @@ bool DropBuffer(std::int64_t indx, std::int64_t b);
 void StampUse(std::int64_t b);
 // The NWR data words of buffer B.
 std::span<std::int64_t> BufferData(std::int64_t b);
+// Finishes the write-behind pending for file INDX: its buffer is clean and
+// back at the least recently used end of the file's chain. 0 when none was
+// pending, else the transfer's status (negative: the transfer failed).
+std::int64_t FinishWriteBehind(std::int64_t indx);
+// With LASY, for an MD-file without a pending write-behind whose chain holds
+// at least two buffers: starts writing its least recently used buffer when
+// that one is modified (the buffer is then in transit). 0, or the write's
+// failing status with `buffer` naming the buffer, which stays modified on
+// the chain.
+std::int64_t StartWriteBehind(std::int64_t indx, std::int64_t& buffer);
+// The main area's buffers still in the pool (TPKT02 takes the topmost ones
+// out for transfer-packet slots).
+std::int64_t MainBuffersInPool();
 // Writes every modified buffer of file INDX back and marks it clean; the
 // number written, or -1 when a write failed. The buffers stay in the pool.
 std::int64_t WriteBackModifiedBuffers(std::int64_t indx);

@@ -133,20 +133,24 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
 void BSTA02(std::int64_t OLD, std::int64_t NEW, std::int64_t N);
 // A transfer-packet slot for file INDX (multiple-asynchronous mode): the
 // index S of a free 19-word slot at the top of the work area, made a copy of
-// the file's packet and linked to its chain; 0 when the reserve above the
-// buffers holds no free slot (no buffer is given up for one).
+// the file's packet and linked to its chain. When every slot above the
+// buffers is taken, the topmost main buffer leaves the pool (its block
+// written back first) to make room; 0 when the pool is down to three buffers
+// or the buffer could not be given up.
 std::int64_t TPKT02(std::int64_t INDX);
 // Copies N words, lowest first; N <= 0 copies nothing.
 void CPYW02(std::span<const std::int64_t> FROM, std::span<std::int64_t> TO, std::int64_t N);
 
 // Reads NW words of file INDX from the 1-based word address IP into A
 // through the pool (long aligned runs straight from the file, with the
-// pool's modified blocks laid over them). IP advances by NW. Result NW, or
-// -20 beyond the high-water word, -4, -6, -7, -3, -1, -11 (IP unchanged).
+// pool's modified blocks laid over them). IP advances by NW. With LASY the
+// file's least recently used modified block is then written behind. Result
+// NW, or -20 beyond the high-water word, -4, -6, -7, -3, -1, -11 (a write-
+// behind not finished), -12 (one not started) (IP unchanged).
 std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A, std::int64_t& IP);
 // Writes NW words of A to file INDX from the 1-based address IP through the
-// pool; raises the high-water word. Result NW, or -4, -6, -9, -3, -2, -1,
-// -7, -11, -255 (IP unchanged).
+// pool; raises the high-water word; with LASY as the read. Result NW, or
+// -4, -6, -9, -3, -2, -1, -7, -11, -12, -255 (IP unchanged).
 std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP);
 
 // ---- MD-file open ----
@@ -159,9 +163,17 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
 // use (negated for a raw file). STATUS becomes "EMPTY", "RESULTS" or
 // "ERROR" where that applies. IERR: -202 bad file number, -203 a sequential
 // unit, -204 an integer type this library cannot read, -205 the backup
-// failed, -206 NWS 0, -208 already open, -7 an EXTEND packet without a
-// reserved extension descriptor, the catalogue's result otherwise.
+// failed, -206 NWS 0, -208 already open (or its extension file), -7 an EXTEND
+// packet without a reserved extension descriptor (ReserveExtensionFile),
+// the catalogue's result otherwise. FNAME returns the name of an extension
+// file that was opened, STATUS then "EXTEND" (or "RESULTS").
 void MAOP02(std::int64_t IFILE, std::int64_t& NWS, std::int64_t IUNIT, std::span<char> FNAME, std::span<char> STATUS);
+// Reserves the descriptor of MD-file IEXT for the extension file of MD-file
+// IFILE: when IFILE's control information holds an "EXTEND" packet, MAOP02
+// opens the file the packet names as IEXT on unit |IUNIT| (IUNIT > 0 keeps
+// its allocation account) and reads its control information in turn. 0, or
+// -202 a number outside the MD-files (or IEXT = IFILE), -208 IEXT is open.
+std::int64_t ReserveExtensionFile(std::int64_t IFILE, std::int64_t IEXT, std::int64_t IUNIT);
 // Before a "NEW" file (ISTAT 1) with a name is created, moves an existing
 // file of that name to the name with ".bak" appended. 0, or -205 when the
 // rename failed.

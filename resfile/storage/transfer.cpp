@@ -7,10 +7,14 @@
 // replaces). A write beyond the data starts its block from IZERO words and,
 // with LZERO, writes IZERO blocks over the gap before it. The file's high-
 // water word (packet word 9) is one more than the highest address written;
-// a read may not go beyond it.
+// a read may not go beyond it. With LASY every transfer ends by starting the
+// write of the file's least recently used modified block ("write-behind");
+// a transfer that misses the pool finishes a pending one first, since the
+// block in transit is on no chain.
 #include <algorithm>
 #include <vector>
 
+#include "foundation/print/pages.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/pool.h"
@@ -26,12 +30,21 @@ void ReadError(std::int64_t code, std::int64_t indx, std::int64_t nw, std::int64
   PrintIW(EngineLine("     INPUT ARGUMENTS : INDX=").I(indx, 4).T(" NW=").I(nw, 5).T(" IP=").I(ip, 15));
 }
 
-void WriteError(std::int64_t code, std::int64_t indx, std::int64_t nw, std::int64_t ip, const std::string& own) {
+// The error lines of the write; `own` the cause's own line, or `ownLines`
+// writing them.
+template <typename Own>
+void WriteErrorWith(std::int64_t code, std::int64_t indx, std::int64_t nw, std::int64_t ip, Own ownLines) {
   PrintEmptyLines(2);
   PrintIW(" *** ERROR RETURN FROM IBWT02 ***");
   PrintIW(EngineLine("     ERROR FLAG =").I(code, 3));
-  if (!own.empty()) PrintIW(own);
+  ownLines();
   PrintIW(EngineLine("     Input arguments: INDX=").I(indx, 4).T(" NW=").I(nw, 8).T(" IP=").I(ip, 12));
+}
+
+void WriteError(std::int64_t code, std::int64_t indx, std::int64_t nw, std::int64_t ip, const std::string& own) {
+  WriteErrorWith(code, indx, nw, ip, [&] {
+    if (!own.empty()) PrintIW(own);
+  });
 }
 
 void TraceCall(StorageEngine& e, std::int64_t kind, std::int64_t indx, std::int64_t nw, std::int64_t ip) {
@@ -40,6 +53,38 @@ void TraceCall(StorageEngine& e, std::int64_t kind, std::int64_t indx, std::int6
   e.trN = nw;
   e.trIP = ip;
   if (e.Switch(kParIPSWMD) != 0) IOTR02(kind);
+}
+
+// " *** Error writing to file" with the file number, the address, the
+// block size and the file's size up to that block in gigabytes.
+void WritingToFileLine(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
+  const std::int64_t nwr = e.H(kHdNWR);
+  std::int64_t nbyin = 8;
+  IDHS00("NBYIN", nbyin, 2);
+  const double size = static_cast<double>(((lad + nwr) / 1024) * nbyin) / 1048576.0;
+  WRLINE(EngineLine(" *** Error writing to file").I(indx / kPacketLength, 2).T(" at pointer").I(lad, 20)
+             .T(" length").I(nwr, 10).T(" file size").F(size, 8, 3).T("GB").str());
+}
+
+// A write-behind of the read's file that could not be finished (-11) or
+// started (-12); a status of -7 (the file cannot be extended) ends the read
+// with -7. The code the read ends with.
+std::int64_t ReadAsyncFailure(StorageEngine& e, std::int64_t code, std::int64_t status, std::int64_t b,
+                              std::int64_t indx, std::int64_t nw, std::int64_t ip) {
+  if (status == -7) {
+    e.IERR() = -7;
+    PrintIW(EngineLine("     Unable to extend file size.").T(" Buffer index").I(e.W(b + 10), 8).T(" File address")
+                .I(e.W(b + 9), 15).T(" MRC").I(e.Pk(indx, kPkHighWater), 15));
+    ReadError(-7, indx, nw, ip);
+    return -7;
+  }
+  PrintErrorReturn("IBRD02", code);
+  PrintEmptyLines(1);
+  PrintIW("     Error from finish of asyncronous transfer.");
+  PrintIW(EngineLine("     IST=").I(status, 8).T(" IU=").I(e.Pk(indx, kPkCatalogue), 5).T(" L=").I(b, 8));
+  WritingToFileLine(e, indx, e.W(b + 9));
+  ReadError(code, indx, nw, ip);
+  return code;
 }
 
 bool AlignedForDirect(StorageEngine& e, std::int64_t indx, std::int64_t ip0, std::int64_t r, std::int64_t rest) {
@@ -107,6 +152,13 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
     const std::int64_t lad = ip0 - r;
     std::int64_t n = rest;
     std::int64_t b = IBTS02(INDX, ip0, 0, n);
+    if (b <= 0 && e.Pk(INDX, kPkPending) != 0) {
+      // The block in transit may be the one wanted: finish it, search again.
+      const std::int64_t a = -e.Pk(INDX, kPkPending);
+      const std::int64_t status = FinishWriteBehind(INDX);
+      if (status < 0) return ReadAsyncFailure(e, -11, status, a, INDX, NW, IP);
+      continue;
+    }
     if (b <= 0) {
       if (directAllowed && AlignedForDirect(e, INDX, ip0, r, rest)) {
         const std::int64_t d = ((rest + r) / nwr) * nwr - r;
@@ -158,6 +210,9 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
     ip0 += m;
     rest -= m;
   }
+  std::int64_t behind = 0;
+  const std::int64_t started = StartWriteBehind(INDX, behind);
+  if (started < 0) return ReadAsyncFailure(e, -12, started, behind, INDX, NW, IP);
   IP = ip0 + 1;
   return NW;
 }
@@ -177,6 +232,17 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
     const std::int64_t lad = ip0 - r;
     std::int64_t n = rest + r;
     std::int64_t b = IBTS02(INDX, lad, 0, n);
+    if (b <= 0 && e.Pk(INDX, kPkPending) != 0) {
+      // The block in transit may be the one wanted: finish it, search again.
+      const std::int64_t status = FinishWriteBehind(INDX);
+      if (status < 0) {
+        WriteError(-11, INDX, NW, IP,
+                   EngineLine("     Error from finish of asyncronous transfer. ").T("IST=").I(status, 8).T(" INDF=")
+                       .I(e.Pk(INDX, kPkCatalogue), 5).T(" L=").I(lad, 10).str());
+        return -11;
+      }
+      continue;
+    }
     if (b <= 0) {
       if (hw < 0) {
         WriteError(-9, INDX, NW, IP, "");
@@ -264,6 +330,13 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
     ip0 += m;
     rest -= m;
     hw = std::max(hw, ip0);
+  }
+  std::int64_t behind = 0;
+  const std::int64_t started = StartWriteBehind(INDX, behind);
+  if (started < 0) {
+    if (started == -7) e.IERR() = -7;
+    WriteErrorWith(-12, INDX, NW, IP, [&] { WritingToFileLine(e, INDX, e.W(behind + 9)); });
+    return -12;
   }
   IP = ip0 + 1;
   return NW;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "resfile/storage/engine_state.h"
+#include "resfile/storage/extension_chain.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/storage.h"
 
@@ -76,30 +77,16 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
       std::int64_t ip = ipw;
       return IBRD02(indx, n, out.first(static_cast<std::size_t>(n)), ip) > 0 ? 0 : -1;
     }
-    // Across the extension chain.
-    const std::int64_t nwr = e.H(kHdNWR);
-    std::int64_t file = indx, address = ipw, k = 0, rest = n;
-    while (rest > 0) {
-      const std::int64_t kmax = std::abs(e.Pk(file, DescriptorOffset(15)));
-      if (address > kmax) {
-        const std::int64_t next = e.Pk(file, DescriptorOffset(9));
-        if (next <= 0) return -3;
-        address = address - kmax + nwr;
-        file = next;
-        continue;
-      }
-      const std::int64_t mrc = e.Pk(file, DescriptorOffset(19));
-      if (address > mrc) return -3;
-      const std::int64_t take = std::min(rest, mrc - address + 1);
+    auto limit = [&](std::int64_t file) { return std::abs(e.Pk(file, DescriptorOffset(15))); };
+    auto room = [&](std::int64_t file, std::int64_t address) {
+      return e.Pk(file, DescriptorOffset(19)) - address + 1;  // up to the file's written data
+    };
+    auto stop = [](std::int64_t) -> std::int64_t { return -3; };
+    auto move = [&](std::int64_t file, std::int64_t address, std::int64_t k, std::int64_t take) {
       std::int64_t ip = address;
-      if (IBRD02(file, take, out.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)), ip) <= 0) {
-        return -1;
-      }
-      address += take;
-      k += take;
-      rest -= take;
-    }
-    return 0;
+      return IBRD02(file, take, out.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)), ip) > 0;
+    };
+    return AcrossExtensionChain(e, indx, ipw, n, limit, room, stop, move);
   }
   if (mode == 0) {
     if (ipw + n - 1 > Word(e, ifile, 19)) return -3;
@@ -197,6 +184,31 @@ void ReadWide(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<
   IPT = Word(e, c.ifile, 14) < 0 ? (sectorEnd - 1) / r + 1 : c.ipt + c.nw;
 }
 
+// The frame of every typed read: nothing after an earlier error, the
+// argument check (the own line of -2 before or after the error return
+// line), the read itself when there are words, and the leaving trace.
+template <typename Body>
+void TypedRead(std::string_view name, std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::size_t given,
+               bool ownFirst, Body read) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() < 0) return;
+  const ReadCall c{name, IFILE, IPT, NW};
+  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(given)) {
+    Fail(e, c, -2, OwnLine(-2, 0), ownFirst);
+  } else if (NW > 0) {
+    read(e, c);
+  }
+  Leaving(e, name, IPT);
+}
+
+template <typename Single>
+void ReadSinglesInto(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<Single> A) {
+  static_assert(sizeof(Single) == 4);
+  TypedRead("MARS02", IFILE, IPT, NW, A.size(), true, [&](StorageEngine& e, const ReadCall& c) {
+    ReadSingles(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
+  });
+}
+
 }  // namespace
 
 void WCPY00(std::span<const std::int64_t> source, std::span<std::int64_t> target, std::int64_t n) {
@@ -204,69 +216,36 @@ void WCPY00(std::span<const std::int64_t> source, std::span<std::int64_t> target
 }
 
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<float> A) {
-  StorageEngine& e = EngineState();
-  if (e.IERR() < 0) return;
-  const ReadCall c{"MARS02", IFILE, IPT, NW};
-  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(A.size())) {
-    Fail(e, c, -2, OwnLine(-2, 0), true);
-  } else if (NW > 0) {
-    ReadSingles(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
-  }
-  Leaving(e, "MARS02", IPT);
+  ReadSinglesInto(IFILE, IPT, NW, A);
 }
 
 void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int32_t> A) {
-  StorageEngine& e = EngineState();
-  if (e.IERR() < 0) return;
-  const ReadCall c{"MARS02", IFILE, IPT, NW};
-  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(A.size())) {
-    Fail(e, c, -2, OwnLine(-2, 0), true);
-  } else if (NW > 0) {
-    ReadSingles(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
-  }
-  Leaving(e, "MARS02", IPT);
+  ReadSinglesInto(IFILE, IPT, NW, A);
 }
 
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A) {
-  StorageEngine& e = EngineState();
-  if (e.IERR() < 0) return;
-  const ReadCall c{"MARI02", IFILE, IPT, NW};
-  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(A.size())) {
-    Fail(e, c, -2, OwnLine(-2, 0), true);
-  } else if (NW > 0) {
+  TypedRead("MARI02", IFILE, IPT, NW, A.size(), true, [&](StorageEngine& e, const ReadCall& c) {
     std::int64_t nspi = 0;
     IDHS00("NSPI", nspi, 2);
-    if (MDIP02(IFILE) == 1 && nspi != 1) {
-      // The file holds its integers as 4-byte words: widen them, signs kept.
-      if (NW > 1024) {
-        Fail(e, c, -9, OwnLine(-9, 0), true);
-      } else {
-        std::array<std::int32_t, 1024> narrow{};
-        MARS02(IFILE, IPT, NW, std::span<std::int32_t>(narrow).first(static_cast<std::size_t>(NW)));
-        if (e.IERR() != 0) {
-          const std::int64_t status = e.IERR();
-          Fail(e, c, status, OwnLine(status, 0), true);
-        } else {
-          for (std::int64_t i = 0; i < NW; ++i) A[static_cast<std::size_t>(i)] = narrow[static_cast<std::size_t>(i)];
-        }
-      }
-    } else {
-      ReadWide(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
+    if (MDIP02(IFILE) != 1 || nspi == 1) {
+      return ReadWide(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
     }
-  }
-  Leaving(e, "MARI02", IPT);
+    // The file holds its integers as 4-byte words: widen them, signs kept.
+    if (NW > 1024) return Fail(e, c, -9, OwnLine(-9, 0), true);
+    std::array<std::int32_t, 1024> narrow{};
+    MARS02(IFILE, IPT, NW, std::span<std::int32_t>(narrow).first(static_cast<std::size_t>(NW)));
+    if (e.IERR() != 0) {
+      const std::int64_t status = e.IERR();
+      return Fail(e, c, status, OwnLine(status, 0), true);
+    }
+    for (std::int64_t i = 0; i < NW; ++i) A[static_cast<std::size_t>(i)] = narrow[static_cast<std::size_t>(i)];
+  });
 }
 
 void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<double> A) {
-  StorageEngine& e = EngineState();
-  if (e.IERR() < 0) return;
-  const ReadCall c{"MARD02", IFILE, IPT, NW};
-  if (!CheckFrame(e, c) || NW > static_cast<std::int64_t>(A.size())) {
-    Fail(e, c, -2, OwnLine(-2, 0), false);
-  } else if (NW > 0) {
+  TypedRead("MARD02", IFILE, IPT, NW, A.size(), false, [&](StorageEngine& e, const ReadCall& c) {
     ReadWide(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
-  }
-  Leaving(e, "MARD02", IPT);
+  });
 }
 
 std::int64_t MDIP02(std::int64_t IFILE) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "resfile/storage/engine_state.h"
+#include "resfile/storage/extension_chain.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/storage.h"
 
@@ -101,27 +102,13 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
       return r > 0 ? 0 : (c.wide && r == -7 ? -7 : -1);
     }
     if (!chain) return limit(kmax);
-    const std::int64_t nwr = e.H(kHdNWR);
-    std::int64_t file = indx, address = ipw, k = 0, rest = n;
-    while (rest > 0) {
-      const std::int64_t fileKmax = e.Pk(file, DescriptorOffset(15));
-      if (address > fileKmax) {
-        const std::int64_t next = e.Pk(file, DescriptorOffset(9));
-        if (next <= 0 || fileKmax <= 0) return limit(fileKmax);
-        address = address - fileKmax + nwr;
-        file = next;
-        continue;
-      }
-      const std::int64_t take = std::min(rest, fileKmax - address + 1);
+    auto fileLimit = [&](std::int64_t file) { return e.Pk(file, DescriptorOffset(15)); };
+    auto room = [&](std::int64_t file, std::int64_t address) { return fileLimit(file) - address + 1; };
+    auto move = [&](std::int64_t file, std::int64_t address, std::int64_t k, std::int64_t take) {
       std::int64_t ip = address;
-      if (IBWT02(file, take, words.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)), ip) <= 0) {
-        return -1;
-      }
-      address += take;
-      k += take;
-      rest -= take;
-    }
-    return 0;
+      return IBWT02(file, take, words.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)), ip) > 0;
+    };
+    return AcrossExtensionChain(e, indx, ipw, n, fileLimit, room, limit, move);
   }
   if (ipw + n - 1 > kmax) return limit(kmax);
   if (mode == 0) {

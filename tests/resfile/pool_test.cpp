@@ -72,8 +72,12 @@ std::vector<std::int64_t> Words(std::int64_t n, std::int64_t first) {
 // Mixed sizes (1 to 40,000 words), alignments, reads and writes on a work
 // area of 13 buffers, so blocks are stolen all the time; the file equals the
 // model when the pool is written back.
-TEST_F(PoolTest, RandomisedAgainstAModel) {
+class RandomisedPoolTest : public PoolTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RandomisedPoolTest, AgainstAModel) {
   Start(64, 1200, 640);
+  std::int64_t lasy = GetParam() ? 1 : 0;  // with write-behind of the least recently used block
+  IDHS00("LASY", lasy, 1);
   ASSERT_LE(E().H(kHdNBUF), 16);
   std::mt19937_64 random(20261215);
   std::vector<std::int64_t> model(120000, 0);
@@ -115,6 +119,8 @@ TEST_F(PoolTest, RandomisedAgainstAModel) {
   for (std::size_t i = static_cast<std::size_t>(hw); i < file.size(); ++i) ASSERT_EQ(file[i], 0) << i;
   EXPECT_TRUE(Take().empty());  // no error line anywhere
 }
+
+INSTANTIATE_TEST_SUITE_P(WriteBehind, RandomisedPoolTest, ::testing::Bool());
 
 TEST_F(PoolTest, HighWaterBoundOfReads) {
   Start(64, 20000, 16000);
@@ -225,6 +231,109 @@ TEST_F(PoolTest, SearchOverARangeNamesTheLaterBlock) {
   n = 20;
   EXPECT_EQ(IBTS02(19, 10, 0, n), 0);  // inside block 0 only
   EXPECT_EQ(n, 20);
+}
+
+// With LASY, a transfer that ends with two buffers or more on the file's
+// chain starts writing its least recently used buffer when that one is
+// modified; the next transfer that needs it, or a miss, finishes it.
+TEST_F(PoolTest, WriteBehindOfTheLeastRecentlyUsedBlock) {
+  Start(64, 20000, 16000);
+  std::int64_t on = 1;
+  IDHS00("LASY", on, 1);
+  ASSERT_EQ(Write(19, 0, Words(64, 100)), 64);
+  EXPECT_EQ(E().Pk(19, kPkPending), 0);  // one buffer only
+  const std::int64_t b0 = E().W(19 + 8);
+  ASSERT_EQ(Write(19, 64, Words(64, 200)), 64);
+  const std::int64_t b1 = E().W(19 + 8);
+  // Block 0 is in transit: off the chain, already on the file.
+  EXPECT_EQ(E().Pk(19, kPkPending), -b0);
+  EXPECT_EQ(E().W(b0 + 7), -19);
+  EXPECT_EQ(E().W(b0 + 8), -19);
+  EXPECT_EQ(E().W(b0 + 10), 19);
+  EXPECT_EQ(Held(19), 1);
+  std::vector<std::int64_t> file = FileWords(1);
+  ASSERT_EQ(file.size(), 64u);
+  EXPECT_EQ(file, Words(64, 100));
+  // A read of block 0 finds it through its slot and finishes the transfer.
+  EXPECT_EQ(Read(19, 3, 2), (std::vector<std::int64_t>{103, 104}));
+  EXPECT_EQ(E().W(b0 + 10), -19);
+  EXPECT_EQ(E().W(19 + 8), b0);
+  // Block 1, now the least recently used and modified, follows.
+  EXPECT_EQ(E().Pk(19, kPkPending), -b1);
+  // A miss finishes it before its block is looked for again.
+  ASSERT_EQ(Write(19, 128, {7}), 1);
+  EXPECT_EQ(E().W(b1 + 10), -19);
+  EXPECT_EQ(Held(19), 3);
+  HCHK02();
+  EXPECT_EQ(E().IERR(), 0);
+  MACL02(0);
+  ASSERT_GE(E().IERR(), 0);
+  file = FileWords(1);
+  ASSERT_GE(file.size(), 129u);
+  EXPECT_EQ(std::vector<std::int64_t>(file.begin() + 64, file.begin() + 128), Words(64, 200));
+  EXPECT_EQ(file[128], 7);
+}
+
+TEST_F(PoolTest, AWriteBehindThatCannotStartKeepsTheBlock) {
+  Start(64, 20000, 16000);
+  std::int64_t on = 1;
+  IDHS00("LASY", on, 1);
+  ASSERT_EQ(Write(19, 0, Words(64, 100)), 64);
+  const std::int64_t b0 = E().W(19 + 8);
+  platform::RawFailNthWrite(1, 28);  // no space left on the device
+  std::int64_t ip = 65;
+  const std::vector<std::int64_t> words = Words(64, 200);
+  EXPECT_EQ(IBWT02(19, 64, words, ip), -12);
+  EXPECT_EQ(ip, 65);
+  EXPECT_EQ(E().IERR(), -7);
+  EXPECT_TRUE(Listed(" *** Error writing to file 1 at pointer"));
+  EXPECT_TRUE(Printed("     ERROR FLAG =-12"));
+  // Still modified, at the least recently used end, nothing in transit.
+  EXPECT_EQ(E().Pk(19, kPkPending), 0);
+  EXPECT_EQ(E().W(b0 + 10), 19);
+  EXPECT_EQ(E().W(19 + 7), b0);
+  E().IERR() = 0;
+  MACL02(0);
+  ASSERT_GE(E().IERR(), 0);
+  const std::vector<std::int64_t> file = FileWords(1);
+  ASSERT_GE(file.size(), 128u);
+  EXPECT_EQ(std::vector<std::int64_t>(file.begin(), file.begin() + 64), Words(64, 100));
+  EXPECT_EQ(std::vector<std::int64_t>(file.begin() + 64, file.begin() + 128), Words(64, 200));
+}
+
+// When the slots above the buffers are all taken, the topmost main buffer
+// leaves the pool for more: its modified block reaches the file first.
+TEST_F(PoolTest, TransferPacketSlotsTakeTheTopBuffer) {
+  Start(64, 20000, 16000);
+  const std::int64_t nbuf = E().H(kHdNBUF);
+  const std::int64_t top = E().H(kHdNEXT) + (nbuf - 1) * 69;
+  for (std::int64_t b = 0; b < nbuf; ++b) ASSERT_EQ(Write(19, b * 64, Words(64, 1000 * b)), 64);
+  ASSERT_GT(E().W(top + 10), 0);  // holds a modified block
+  const std::int64_t lad = E().W(top + 9);
+  std::int64_t s = 0, slots = 0;
+  while ((s = TPKT02(19)) > 0 && s - 9 > top + 6 + 69) ++slots;
+  EXPECT_EQ(slots, (20000 - 9 - (top + 6 + 69 + 1)) / 19 + 1);
+  // This slot lies in the former buffer's words.
+  EXPECT_GE(s - 9, top + 7);
+  EXPECT_EQ(E().H(kHdNBUF), nbuf - 1);
+  EXPECT_EQ(Held(19), nbuf - 1);
+  std::int64_t n = 1;
+  EXPECT_LE(IBTS02(19, lad, 0, n), 0);
+  const std::vector<std::int64_t> file = FileWords(1);
+  ASSERT_GE(static_cast<std::int64_t>(file.size()), lad + 64);
+  EXPECT_EQ(std::vector<std::int64_t>(file.begin() + lad, file.begin() + lad + 64), Words(64, 1000 * (lad / 64)));
+  HCHK02();
+  EXPECT_EQ(E().IERR(), 0);
+  // The pool goes on with one buffer less.
+  for (std::int64_t b = 0; b < nbuf; ++b) ASSERT_EQ(Read(19, b * 64, 1)[0], 1000 * b);
+  // A buffer of a file excluded from stealing stays: the slots end.
+  ASSERT_EQ(std::abs(E().W(top - 69 + 10)), 19);
+  E().Pk(19, kPkBlock) = -64;
+  while ((s = TPKT02(19)) > 0) ASSERT_GE(s - 9, top + 7);
+  EXPECT_EQ(E().H(kHdNBUF), nbuf - 1);
+  E().Pk(19, kPkBlock) = 1;
+  MACL02(0);
+  EXPECT_GE(E().IERR(), 0);
 }
 
 // ---- typed word reads ----

@@ -125,11 +125,15 @@ TEST_F(TraceTest, TransferPacketSlotsStayAboveTheBuffers) {
   EXPECT_EQ(E().W(s + 7), 19);
   const std::int64_t next = TPKT02(19);
   EXPECT_EQ(next, 1000000 - 19);
-  // Every slot lies above the last main buffer's words.
+  // Every slot lies above the last main buffer's words, until they are all
+  // taken; then the last buffer leaves the pool for more.
   std::int64_t count = 2;
-  while (TPKT02(19) > 0) ++count;
   const std::int64_t lastWord = first_ + 968 * 1029 + 6;
+  std::int64_t more = 0;
+  while ((more = TPKT02(19)) - 9 > lastWord) ++count;
   EXPECT_EQ(count, (1000000 - 9 - (lastWord + 1)) / 19 + 1);
+  EXPECT_EQ(E().H(kHdNBUF), 967);
+  EXPECT_GE(more - 9, lastWord + 1 - 1029);
   HCHK02();
   EXPECT_EQ(E().IERR(), 0);
 }
