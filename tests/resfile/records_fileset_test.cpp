@@ -282,6 +282,33 @@ TEST_F(RecordsHeaderTest, CompatibleUpToItsLimitsThenExpanded) {
   EXPECT_EQ(w[5], 34);
 }
 
+// Header and table come from the file's allocation account as one area:
+// a second group's area follows the first one's table, never the control
+// sections at the file's start.
+TEST_F(RecordsHeaderTest, AreasComeFromTheFilesAccount) {
+  ASSERT_EQ(Make(1, 10, 0, 0), 0);
+  RecordLayerState& s = RecordsState();
+  const std::int64_t first = s.S(1, kIHDTAB);
+  EXPECT_GT(first, 1);
+  EXPECT_EQ(s.S(1, kIPTAB), first + 3 + 5);
+  s.NGROUP = 2;
+  s.Name(2) = "GNODE";
+  s.S(2, kNWTAB) = 1;
+  s.S(2, kNWALL) = 4;
+  s.S(2, kIFTAB) = 2;
+  s.S(2, kNRTAB) = 131;
+  std::int32_t ierr = 0;
+  PHED73("GNODE", static_cast<std::int32_t>(DescriptorIndex(2)), 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_GE(s.S(2, kIHDTAB), first + 3 + 5 + 1 + 10);
+  // The first header is still whole after the second was written.
+  std::int32_t again = 0;
+  s.S(1, kNWTAB) = 7;
+  PHED73("BSELL", 1, 1, again);
+  EXPECT_EQ(again, 0);
+  EXPECT_EQ(HeaderWords(5)[3], 7);
+}
+
 TEST_F(RecordsHeaderTest, ThreeKeysAndTheIntegerRange) {
   EXPECT_TRUE(CompatibleHeaderFits(3, 2147, 999, 999, 2));
   EXPECT_FALSE(CompatibleHeaderFits(3, 2148, 999, 999, 2));
