@@ -206,6 +206,43 @@ TEST_F(RecordsFileSetTest, ASecondFileOnTheNumberIsReadThroughItsOwnTables) {
   EXPECT_GT(idgr, 0);
 }
 
+// A data group whose table lives in a CD-array gives the table's area back
+// when another superelement is selected; a growing table has none to give.
+TEST_F(RecordsFileSetTest, ReselectionGivesCdArrayTablesBack) {
+  ASSERT_TRUE(BuildResultsFile(Plate(), Path("plate.vkb")));
+  Boot();
+  ASSERT_EQ(Open(1, "plate.vkb", "READ"), "RESULTS");
+  std::int32_t isel = 0, ierr = 0;
+  CSEL73(isel, ierr);
+  ASSERT_EQ(ierr, 0);
+  RecordLayerState& s = RecordsState();
+  const std::int64_t ia = s.IPTCDA;
+  const std::int64_t before = IACD03(ia, 0);
+  const std::int64_t table = IACD03(ia, 2 * 3 + 1);
+  ASSERT_EQ(E().IERR(), 0);
+  const std::int64_t kept = s.NGROUP + 1, growing = s.NGROUP + 2;
+  s.NGROUP = growing;
+  auto fill = [&](std::int64_t slot, const char* name, std::int64_t nwall, std::int64_t nwall2) {
+    s.Name(slot) = name;
+    s.S(slot, kIATAB) = ia;
+    s.S(slot, kIPTAB) = table;
+    s.S(slot, kNWTAB) = 1;
+    s.S(slot, kNWALL) = nwall;
+    s.S(slot, kNWALL2) = nwall2;
+    s.S(slot, kIFTAB) = 1;
+    s.S(slot, kNRTAB) = 122;
+  };
+  fill(kept, "BNWALO", 2, 3);
+  fill(growing, "BEWALO1", -1, -1);
+  isel = 1;
+  CSEL73(isel, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_EQ(IACD03(ia, 0), before) << "the table's 7 words are back";
+  EXPECT_TRUE(s.Name(kept).trimmed().empty());
+  EXPECT_TRUE(s.Name(growing).trimmed().empty());
+}
+
 TEST_F(RecordsFileSetTest, WalkOrderOutsideOneToThreeCountsAsOne) {
   ASSERT_TRUE(BuildResultsFile(Plate(), Path("plate.vkb")));
   Boot();
