@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/utility/run.h"
 #include "tests/resfile/records_fixture.h"
 
 namespace korvel::storagetest {
@@ -74,6 +75,30 @@ TEST_F(RecordsFileSetTest, UnknownKindTouchesNoOtherSlot) {
   CLOS73(0, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_TRUE(RecordsState().Slot(slot).IsFree());
+}
+
+// CLOS73 with a negative stop ends the run after closing: the run's output
+// unit is closed; with 0 it stays open.
+TEST_F(RecordsFileSetTest, NegativeStopEndsTheRun) {
+  ASSERT_TRUE(BuildResultsFile(Plate(), Path("plate.vkb")));
+  Boot();
+  constexpr std::int32_t kOutput = 43;
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Replace;
+  ASSERT_EQ(UnitOpen(kOutput, Path("run.out"), spec), 0);
+  int input = 5, output = kOutput;
+  IOUNIT(1, input, output);
+  ASSERT_EQ(Open(1, "plate.vkb", "READ"), "RESULTS");
+  std::int32_t ierr = -1;
+  CLOS73(0, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(UnitIsOpen(kOutput));
+  ASSERT_EQ(Open(1, "plate.vkb", "READ"), "RESULTS");
+  CLOS73(-1, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(RecordsState().Slot(1).IsFree());
+  EXPECT_FALSE(UnitIsOpen(kOutput));
+  ResetRunState();
 }
 
 struct Variant {
