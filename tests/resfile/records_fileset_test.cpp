@@ -165,6 +165,51 @@ TEST_P(RecordsSelectTest, SelectsTheFirstSuperelementAndRestoresItsGroups) {
   EXPECT_EQ(ierr, 7309);
 }
 
+// Every variant, big-endian too, is read through its control sections:
+// the engine learns its length from the GRAMEK section, so a file longer
+// than the first block and an image shorter than one both read to the end.
+TEST_P(RecordsSelectTest, FilesOfAnyLengthAreReadToTheEnd) {
+  for (int records : {2, 600}) {
+    ResultsFileSpec spec;
+    spec.integers32 = GetParam().integers32;
+    spec.bigEndian = GetParam().bigEndian;
+    spec.groups = {{"GNODE", 31, {}, HeaderForm::Automatic}};
+    for (int k = 1; k <= records; ++k) spec.groups[0].records.push_back({float(k), float(k), 6, float(-k)});
+    const std::string name = "N" + std::to_string(records) + ".VKB";
+    if (records == 2) {
+      const std::vector<unsigned char> image = ResultsFileImage(spec);
+      ASSERT_LT(image.size(), 8192u);
+      WriteBytes(Path(name), image);
+    } else {
+      ASSERT_TRUE(BuildResultsFile(spec, Path(name)));
+      ASSERT_GT(ReadBytes(Path(name)).size(), 8192u);
+    }
+    Boot();
+    ASSERT_EQ(Open(1, name, "READ"), "RESULTS");
+    std::int32_t isel = 0, ierr = -1;
+    CSEL73(isel, ierr);
+    ASSERT_EQ(ierr, 0) << records << ::testing::PrintToString(Lines());
+    std::int32_t idgr = 0, nref = 0, irec = 0;
+    LKDG73("GNODE", idgr, nref, irec, ierr);
+    ASSERT_GT(idgr, 0);
+    RecordLayerState& s = RecordsState();
+    EXPECT_EQ(s.D(idgr, kNWTAB), records);
+    std::array<std::int64_t, 1> entry{};
+    std::int64_t at = s.D(idgr, kIPTAB) + records;
+    ASSERT_TRUE(ReadIntegers(1, at, 1, entry));
+    std::array<float, 5> record{};
+    std::int64_t r = entry[0];
+    MARS02(1, r, 5, std::span<float>(record));
+    ASSERT_EQ(E().IERR(), 0) << records;
+    EXPECT_EQ(record[2], float(records));
+    EXPECT_EQ(record[4], float(-records));
+    CLOS73(0, ierr);
+    ResfileStorageReset();
+    RecordsReset();
+    E().P(kParIW) = kPrintUnit;
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, RecordsSelectTest,
                          ::testing::Values(Variant{false, false}, Variant{true, false}, Variant{true, true},
                                            Variant{false, true}));
