@@ -39,6 +39,8 @@ struct ResultsDataGroup {
   // Double-precision records: `doubles` in place of `records` (word 1, the
   // length, added), each word an 8-byte word; the class code gets the
   // precision digit 2. Their addresses are engine-word (8-byte) addresses.
+  // Native byte order only (the engine reads doubles of a swapped file as
+  // they lie); chained double records on 64-bit-integer files only.
   bool doublePrecision = false;
   std::vector<std::vector<double>> doubles{};
   // Text items appended to record i after its words (texts[i], may be
