@@ -17,6 +17,7 @@
 #include "foundation/utility/units.h"
 #include "resfile/records/records.h"
 #include "resfile/records/sections.h"
+#include "resfile/records/toolkit.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/storage.h"
@@ -392,7 +393,17 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
     if (s.IINP == side) s.IINP = 0;
     if (s.IOUT == side) s.IOUT = 0;
   }
-  if (ISTOP < 0) PRGEND("RADEZED");
+  if (ISTOP < 0) {
+    // The run ends under the toolkit's name, from its version texts.
+    Chars<8> name;
+    Chars<50> descr;
+    Chars<10> vers;
+    Chars<1> spare1;
+    Chars<1> spare2;
+    Chars<11> date;
+    VKTVRS(name, descr, vers, spare1, spare2, date);
+    PRGEND(name.trimmed());
+  }
 }
 
 }  // namespace korvel

@@ -230,27 +230,20 @@ namespace korvel {
 
 namespace {
 
-// The top of the file: integer words after the highest engine word in use.
-std::int64_t TopOfFile(std::int64_t file, std::int64_t nw) {
-  StorageEngine& e = EngineState();
-  if (nw <= 0) return 0;
-  const std::int64_t top = e.Pk(file * kPacketLength, DescriptorOffset(19));
-  const std::int64_t s = MDIP02(file);
-  if (e.IERR() < 0) return 0;
-  std::int64_t nspi = 0;
-  IDHS00("NSPI", nspi, 2);
-  // Engine words to integer-word addresses of this file.
-  return s == 1 ? top * (nspi > 0 ? nspi : 1) + 1 : top + 1;
+// The engine's integer-word allocation in the file's account.
+std::int64_t AccountArea(std::int64_t file, std::int64_t nw) {
+  std::int64_t f = file;
+  return IAMI03(f, nw);
 }
 
 HeaderAllocator& Allocator() {
-  static HeaderAllocator allocator = &TopOfFile;
+  static HeaderAllocator allocator = &AccountArea;
   return allocator;
 }
 
 }  // namespace
 
-void SetHeaderAllocator(HeaderAllocator allocator) { Allocator() = allocator != nullptr ? allocator : &TopOfFile; }
+void SetHeaderAllocator(HeaderAllocator allocator) { Allocator() = allocator != nullptr ? allocator : &AccountArea; }
 
 std::int64_t HeaderArea(std::int64_t file, std::int64_t nw) { return Allocator()(file, nw); }
 

@@ -16,8 +16,8 @@ bool CompatibleHeaderFits(std::int64_t nref, std::int64_t a1, std::int64_t a2, s
 // the word address, or 0 / the engine flag negative on failure.
 std::int64_t HeaderArea(std::int64_t file, std::int64_t nw);
 
-// The allocation the header area uses; by default the top of the file
-// (its high-water word), until the engine's allocation accounts are built.
+// The allocation the header area uses: the engine's integer-word allocation
+// IAMI03 in the file's account (a null allocator sets it back).
 using HeaderAllocator = std::int64_t (*)(std::int64_t file, std::int64_t nw);
 void SetHeaderAllocator(HeaderAllocator allocator);
 

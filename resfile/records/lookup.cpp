@@ -121,8 +121,11 @@ void TXCV73(std::string_view TYPNAM, std::int32_t IFILE, std::span<float> RECORD
   if (start == 0) return;
   const std::int64_t last = std::min<std::int64_t>(NWORDS, static_cast<std::int64_t>(RECORD.size()));
   // Each text item of the record: its words as the file held them (8-byte
-  // words, two singles each) are compacted in place by the engine.
+  // words, two singles each) are compacted by the engine and moved down
+  // behind the item before, so the items stand one after another as on a
+  // native file; the singles freed at the end are blank.
   std::int64_t k = start;
+  std::int64_t out = start;
   while (k <= last) {
     const std::int64_t room = (last - k + 1) / 2;
     if (room < 1) break;
@@ -131,8 +134,15 @@ void TXCV73(std::string_view TYPNAM, std::int32_t IFILE, std::span<float> RECORD
     std::memcpy(words.data(), &RECORD[static_cast<std::size_t>(k - 1)], static_cast<std::size_t>(8 * n));
     const std::int64_t nw = CNVW02(IFILE, std::span<std::int64_t>(words).first(static_cast<std::size_t>(n)));
     if (nw < 2 || nw > n) break;
-    std::memcpy(&RECORD[static_cast<std::size_t>(k - 1)], words.data(), static_cast<std::size_t>(8 * nw));
+    std::memcpy(&RECORD[static_cast<std::size_t>(out - 1)], words.data(), static_cast<std::size_t>(4 * nw));
     k += 2 * nw;
+    out += nw;
+  }
+  if (out < k) {
+    const std::int64_t end = std::min(k - 1, last);
+    for (std::int64_t w = out; w <= end; ++w) {
+      std::memset(&RECORD[static_cast<std::size_t>(w - 1)], ' ', 4);
+    }
   }
 }
 

@@ -50,9 +50,9 @@ void DropSelection(RecordLayerState& s, std::int64_t file) {
         if (nref <= 1) s.S(i, kIDSEQ) = 0;
         if (nref == 2) size *= s.S(i, kNWALL2);
         if (nref == 3) size *= s.S(i, kNWALL2) * s.S(i, kNWALL3);
-        // A table held in a CD-array (IATAB > 0) is made only by the writers;
-        // its area goes back with the CD-array's release.
-        (void)size;
+        // A table held in a CD-array gives its area (entry 0 and the
+        // entries) back to the array; a growing one (NWALL -1) has none yet.
+        if (s.S(i, kIATAB) > 0 && s.S(i, kNWALL) >= 0 && size >= 0) RECD03(s.S(i, kIATAB), s.S(i, kIPTAB), size + 1);
         s.ClearSlot(i);
       }
     }

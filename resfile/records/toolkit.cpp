@@ -9,6 +9,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/utility/install.h"
 #include "foundation/utility/run.h"
+#include "resfile/records/records.h"
 #include "resfile/records/scratch.h"
 #include "resfile/records/stack.h"
 #include "resfile/records/toolkit_read.h"
@@ -17,8 +18,6 @@
 namespace korvel {
 
 namespace {
-
-constexpr int kMaxMdFiles = 99;
 
 struct ToolkitState {
   std::vector<int> mdUnits;  // the MD-file table: |MDU| per MD-file
@@ -120,6 +119,11 @@ void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, st
   SetEngine("IW", IPRT);
   Toolkit().mdUnits.assign(nmd, 0);
   for (std::size_t i = 0; i < nmd && i < MDU.size(); ++i) Toolkit().mdUnits[i] = std::abs(MDU[i]);
+  // The file set's MD-file table: OPEN73 hands these unit values to the engine.
+  RecordLayerState& files = RecordsState();
+  files.mdFileCount = static_cast<std::int64_t>(nmd);
+  files.mdFileUnits.fill(0);
+  for (std::size_t i = 0; i < nmd && i < MDU.size(); ++i) files.mdFileUnits[i + 1] = std::abs(MDU[i]);
   std::int64_t flag = 0;
   IDHS00("IERR", flag, 2);
   if (flag < 0) {

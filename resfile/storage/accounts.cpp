@@ -87,19 +87,14 @@ void PutKey(std::vector<std::int32_t>& out, std::string_view key) {
   out.insert(out.end(), words.begin(), words.end());
 }
 
-// The key of the header record at IPT of FILE, its key-record length in
-// NTW and its L; an empty key when none can be read.
+// The key of the packet at IPT; NTW the singles its key record takes on the
+// file, L the word after it. Empty when it is no key record.
 std::string ReadKey(std::int64_t file, std::int64_t ipt, std::int64_t& ntw, std::int64_t& l) {
-  std::array<std::int32_t, 6> head{};
-  std::int64_t at = ipt;
-  MARS02(file, at, 6, head);
-  if (EngineState().IERR() < 0) return {};
   Chars<8> key;
-  std::int64_t nchar = 0;
+  std::int64_t words = 0;
   ntw = 0;
-  CNVT02(key.span(), nchar, head, ntw, 2);
-  if (ntw < 2 || ntw > 5 || nchar == 0) return {};
-  l = head[static_cast<std::size_t>(ntw)];
+  l = 0;
+  if (!ReadPacketKey(file, ipt, key.span(), words, ntw, l) || words == 0) return {};
   return std::string(key.view());
 }
 

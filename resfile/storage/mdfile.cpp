@@ -196,15 +196,11 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
   std::int64_t p = 1;
   empty = false;
   for (std::int64_t count = 0; count < kMaxPackets; ++count) {
-    std::array<std::int32_t, 6> head{};
-    std::int64_t at = p;
-    MARS02(file, at, 6, head);
-    if (e.IERR() < 0) return false;
+    // The key record: its singles (two a word on a byte-swapped file) and L.
     Chars<8> key;
-    std::int64_t nchar = 0, ntw = 0;
-    CNVT02(key.span(), nchar, head, ntw, 2);
-    if (ntw < 2 || ntw > 5) break;
-    const std::int64_t l = head[static_cast<std::size_t>(ntw)];
+    std::int64_t keyWords = 0, ntw = 0, l = 0;
+    if (!ReadPacketKey(file, p, key.span(), keyWords, ntw, l)) return false;
+    if (keyWords < 2 || keyWords > 5) break;
     const std::string_view k = key.trimmed();
     if (k == "GRAMEK") {
       p += ntw;

@@ -310,6 +310,14 @@ void TextWordsOf(std::span<const std::int64_t> engineWords, std::span<std::int32
 // 4-byte half reversed in place) as the value the big-endian machine wrote.
 std::int64_t SwappedWordValue(std::int64_t word);
 
+// The key record of a control packet at single address P of MD-file IFILE
+// (converted by CNVW02 on a byte-swapped file, where it takes two singles a
+// word): KEY its text (blank when it is none), NTW its word count (0 when
+// none), EXTENT the singles it takes on the file, L the single after it.
+// False when the read failed (IERR set).
+bool ReadPacketKey(std::int64_t IFILE, std::int64_t P, std::span<char> KEY, std::int64_t& NTW,
+                   std::int64_t& EXTENT, std::int64_t& L);
+
 // ---- library messages ----
 
 void CMSG00(std::string_view TEXT);

@@ -15,6 +15,7 @@
 #include <cstring>
 
 #include "resfile/storage/cio.h"
+#include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -99,6 +100,56 @@ std::int64_t CNVW02(std::int64_t IFILE, std::span<std::int64_t> IWORDS) {
 void TextWordsOf(std::span<const std::int64_t> engineWords, std::span<std::int32_t> textWords) {
   const std::size_t n = std::min(textWords.size() * 4, engineWords.size() * 8);
   std::memcpy(textWords.data(), engineWords.data(), n);
+}
+
+bool ReadPacketKey(std::int64_t IFILE, std::int64_t P, std::span<char> KEY, std::int64_t& NTW,
+                   std::int64_t& EXTENT, std::int64_t& L) {
+  std::fill(KEY.begin(), KEY.end(), ' ');
+  NTW = EXTENT = L = 0;
+  const bool swapped = SWPM00(0, IFILE) > 0;
+  std::array<std::int32_t, 12> head{};
+  std::int64_t at = P;
+  std::int64_t nw = 0;
+  if (swapped) {
+    // The header word first: it tells how many 8-byte words to take.
+    MARS02(IFILE, at, 2, std::span<std::int32_t>(head).first(2));
+    if (EngineState().IERR() < 0) return false;
+    std::int64_t first = 0;
+    std::memcpy(&first, head.data(), 8);
+    nw = SwappedWordValue(first) % 256;
+    if (nw < 2 || nw > 5) return true;
+    std::array<std::int64_t, 5> words{};
+    at = P;
+    MARS02(IFILE, at, 2 * nw, std::span<std::int32_t>(head).first(static_cast<std::size_t>(2 * nw)));
+    if (EngineState().IERR() < 0) return false;
+    std::memcpy(words.data(), head.data(), static_cast<std::size_t>(8 * nw));
+    CNVW02(IFILE, std::span<std::int64_t>(words).first(static_cast<std::size_t>(nw)));
+    head.fill(0);
+    TextWordsOf(std::span<const std::int64_t>(words).first(static_cast<std::size_t>(nw)), head);
+    EXTENT = 2 * nw;
+  } else {
+    MARS02(IFILE, at, 6, std::span<std::int32_t>(head).first(6));
+    if (EngineState().IERR() < 0) return false;
+    nw = head[0] % 256;
+    if (nw < 2 || nw > 5) return true;
+    EXTENT = nw;
+  }
+  std::int64_t nchar = 0;
+  CNVT02(KEY, nchar, std::span<std::int32_t>(head).first(static_cast<std::size_t>(nw)), NTW, 2);
+  if (NTW < 2 || NTW > 5 || nchar == 0) {
+    NTW = EXTENT = 0;
+    return true;
+  }
+  if (swapped) {
+    std::array<std::int32_t, 1> l{};
+    at = P + EXTENT;
+    MARS02(IFILE, at, 1, l);
+    if (EngineState().IERR() < 0) return false;
+    L = l[0];
+  } else {
+    L = head[static_cast<std::size_t>(NTW)];
+  }
+  return true;
 }
 
 }  // namespace korvel

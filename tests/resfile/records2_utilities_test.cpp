@@ -10,6 +10,7 @@
 #include "foundation/utility/install.h"
 #include "records2_fixture.h"
 #include "resfile/records/matrix.h"
+#include "resfile/records/records.h"
 #include "resfile/records/scratch.h"
 #include "resfile/records/stack.h"
 #include "resfile/records/timing.h"
@@ -273,6 +274,29 @@ TEST_F(ToolkitStart, StartsTheEngineOnceWithTheVersionMessage) {
   istat = 0;
   VKTTOL(6, -1, 30, icdu, 2, units, istat);  // already started: nothing more
   EXPECT_TRUE(CapturedMessages().empty());
+}
+
+// The toolkit start declares the MD-files to the file set with the absolute
+// unit values; a positive one gives the file an allocation account.
+TEST_F(ToolkitStart, DeclaresTheMdFilesToTheFileSet) {
+  const std::array<int, 2> icdu = {81, 82};
+  const std::array<int, 2> units = {0, -12};
+  int istat = HostNumber();
+  VKTTOL(kPrintUnit, kPrintUnit, 30, icdu, 2, units, istat);
+  ASSERT_EQ(istat, 0);
+  EXPECT_EQ(RecordsState().mdFileCount, 2);
+  EXPECT_EQ(RecordsState().mdFileUnits[2], 12);
+  Chars<20> status("NEW");
+  OPEN73(2, "", Path("new.vkb"), "", status.span());
+  EXPECT_EQ(status.trimmed(), "EMPTY");
+  EXPECT_EQ(OutputFile(), 2);
+  PadInto(status.span(), "NEW");
+  OPEN73(3, "", Path("new.vkb"), "", status.span());
+  EXPECT_EQ(status.trimmed(), "ERROR");
+  std::int32_t ierr = 0;
+  CLOS73(0, ierr);
+  EXPECT_EQ(ierr, 0);
+  RecordsReset();
 }
 
 TEST(TetrahedronExtrapolation, UndoesTheGaussPointInterpolation) {

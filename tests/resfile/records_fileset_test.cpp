@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/utility/run.h"
 #include "tests/resfile/records_fixture.h"
 
 namespace korvel::storagetest {
@@ -76,6 +77,30 @@ TEST_F(RecordsFileSetTest, UnknownKindTouchesNoOtherSlot) {
   EXPECT_TRUE(RecordsState().Slot(slot).IsFree());
 }
 
+// CLOS73 with a negative stop ends the run after closing: the run's output
+// unit is closed; with 0 it stays open.
+TEST_F(RecordsFileSetTest, NegativeStopEndsTheRun) {
+  ASSERT_TRUE(BuildResultsFile(Plate(), Path("plate.vkb")));
+  Boot();
+  constexpr std::int32_t kOutput = 43;
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Replace;
+  ASSERT_EQ(UnitOpen(kOutput, Path("run.out"), spec), 0);
+  int input = 5, output = kOutput;
+  IOUNIT(1, input, output);
+  ASSERT_EQ(Open(1, "plate.vkb", "READ"), "RESULTS");
+  std::int32_t ierr = -1;
+  CLOS73(0, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(UnitIsOpen(kOutput));
+  ASSERT_EQ(Open(1, "plate.vkb", "READ"), "RESULTS");
+  CLOS73(-1, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_TRUE(RecordsState().Slot(1).IsFree());
+  EXPECT_FALSE(UnitIsOpen(kOutput));
+  ResetRunState();
+}
+
 struct Variant {
   bool integers32;
   bool bigEndian;
@@ -138,6 +163,51 @@ TEST_P(RecordsSelectTest, SelectsTheFirstSuperelementAndRestoresItsGroups) {
   EXPECT_EQ(s.Slot(s.IINP).ISELSE, -1);
   LKDG73("GNODE", idgr, nref, irec, ierr);
   EXPECT_EQ(ierr, 7309);
+}
+
+// Every variant, big-endian too, is read through its control sections:
+// the engine learns its length from the GRAMEK section, so a file longer
+// than the first block and an image shorter than one both read to the end.
+TEST_P(RecordsSelectTest, FilesOfAnyLengthAreReadToTheEnd) {
+  for (int records : {2, 600}) {
+    ResultsFileSpec spec;
+    spec.integers32 = GetParam().integers32;
+    spec.bigEndian = GetParam().bigEndian;
+    spec.groups = {{"GNODE", 31, {}, HeaderForm::Automatic}};
+    for (int k = 1; k <= records; ++k) spec.groups[0].records.push_back({float(k), float(k), 6, float(-k)});
+    const std::string name = "N" + std::to_string(records) + ".VKB";
+    if (records == 2) {
+      const std::vector<unsigned char> image = ResultsFileImage(spec);
+      ASSERT_LT(image.size(), 8192u);
+      WriteBytes(Path(name), image);
+    } else {
+      ASSERT_TRUE(BuildResultsFile(spec, Path(name)));
+      ASSERT_GT(ReadBytes(Path(name)).size(), 8192u);
+    }
+    Boot();
+    ASSERT_EQ(Open(1, name, "READ"), "RESULTS");
+    std::int32_t isel = 0, ierr = -1;
+    CSEL73(isel, ierr);
+    ASSERT_EQ(ierr, 0) << records << ::testing::PrintToString(Lines());
+    std::int32_t idgr = 0, nref = 0, irec = 0;
+    LKDG73("GNODE", idgr, nref, irec, ierr);
+    ASSERT_GT(idgr, 0);
+    RecordLayerState& s = RecordsState();
+    EXPECT_EQ(s.D(idgr, kNWTAB), records);
+    std::array<std::int64_t, 1> entry{};
+    std::int64_t at = s.D(idgr, kIPTAB) + records;
+    ASSERT_TRUE(ReadIntegers(1, at, 1, entry));
+    std::array<float, 5> record{};
+    std::int64_t r = entry[0];
+    MARS02(1, r, 5, std::span<float>(record));
+    ASSERT_EQ(E().IERR(), 0) << records;
+    EXPECT_EQ(record[2], float(records));
+    EXPECT_EQ(record[4], float(-records));
+    CLOS73(0, ierr);
+    ResfileStorageReset();
+    RecordsReset();
+    E().P(kParIW) = kPrintUnit;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Variants, RecordsSelectTest,
@@ -204,6 +274,43 @@ TEST_F(RecordsFileSetTest, ASecondFileOnTheNumberIsReadThroughItsOwnTables) {
   EXPECT_EQ(idgr, 0) << "the first file's node group is still known";
   LKDG73("BSELL", idgr, nref, irec, ierr);
   EXPECT_GT(idgr, 0);
+}
+
+// A data group whose table lives in a CD-array gives the table's area back
+// when another superelement is selected; a growing table has none to give.
+TEST_F(RecordsFileSetTest, ReselectionGivesCdArrayTablesBack) {
+  ASSERT_TRUE(BuildResultsFile(Plate(), Path("plate.vkb")));
+  Boot();
+  ASSERT_EQ(Open(1, "plate.vkb", "READ"), "RESULTS");
+  std::int32_t isel = 0, ierr = 0;
+  CSEL73(isel, ierr);
+  ASSERT_EQ(ierr, 0);
+  RecordLayerState& s = RecordsState();
+  const std::int64_t ia = s.IPTCDA;
+  const std::int64_t before = IACD03(ia, 0);
+  const std::int64_t table = IACD03(ia, 2 * 3 + 1);
+  ASSERT_EQ(E().IERR(), 0);
+  const std::int64_t kept = s.NGROUP + 1, growing = s.NGROUP + 2;
+  s.NGROUP = growing;
+  auto fill = [&](std::int64_t slot, const char* name, std::int64_t nwall, std::int64_t nwall2) {
+    s.Name(slot) = name;
+    s.S(slot, kIATAB) = ia;
+    s.S(slot, kIPTAB) = table;
+    s.S(slot, kNWTAB) = 1;
+    s.S(slot, kNWALL) = nwall;
+    s.S(slot, kNWALL2) = nwall2;
+    s.S(slot, kIFTAB) = 1;
+    s.S(slot, kNRTAB) = 122;
+  };
+  fill(kept, "BNWALO", 2, 3);
+  fill(growing, "BEWALO1", -1, -1);
+  isel = 1;
+  CSEL73(isel, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(E().IERR(), 0);
+  EXPECT_EQ(IACD03(ia, 0), before) << "the table's 7 words are back";
+  EXPECT_TRUE(s.Name(kept).trimmed().empty());
+  EXPECT_TRUE(s.Name(growing).trimmed().empty());
 }
 
 TEST_F(RecordsFileSetTest, WalkOrderOutsideOneToThreeCountsAsOne) {
@@ -280,6 +387,33 @@ TEST_F(RecordsHeaderTest, CompatibleUpToItsLimitsThenExpanded) {
   w = HeaderWords(7);
   EXPECT_EQ(w[3], 12);
   EXPECT_EQ(w[5], 34);
+}
+
+// Header and table come from the file's allocation account as one area:
+// a second group's area follows the first one's table, never the control
+// sections at the file's start.
+TEST_F(RecordsHeaderTest, AreasComeFromTheFilesAccount) {
+  ASSERT_EQ(Make(1, 10, 0, 0), 0);
+  RecordLayerState& s = RecordsState();
+  const std::int64_t first = s.S(1, kIHDTAB);
+  EXPECT_GT(first, 1);
+  EXPECT_EQ(s.S(1, kIPTAB), first + 3 + 5);
+  s.NGROUP = 2;
+  s.Name(2) = "GNODE";
+  s.S(2, kNWTAB) = 1;
+  s.S(2, kNWALL) = 4;
+  s.S(2, kIFTAB) = 2;
+  s.S(2, kNRTAB) = 131;
+  std::int32_t ierr = 0;
+  PHED73("GNODE", static_cast<std::int32_t>(DescriptorIndex(2)), 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_GE(s.S(2, kIHDTAB), first + 3 + 5 + 1 + 10);
+  // The first header is still whole after the second was written.
+  std::int32_t again = 0;
+  s.S(1, kNWTAB) = 7;
+  PHED73("BSELL", 1, 1, again);
+  EXPECT_EQ(again, 0);
+  EXPECT_EQ(HeaderWords(5)[3], 7);
 }
 
 TEST_F(RecordsHeaderTest, ThreeKeysAndTheIntegerRange) {

@@ -21,13 +21,13 @@ class RecordsTest : public StorageTest {
   }
   // Starts the engine with NMDF MD-files and declares them to the layer.
   void Boot(std::int64_t nmdf = 3) {
-    std::int64_t ncda = 0, nsf = 0, nwr = 0;
-    const std::vector<std::int64_t> mnws(static_cast<std::size_t>(nmdf), 1), units(static_cast<std::size_t>(nmdf), 0);
-    OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
+    std::int64_t ncda = 30, nsf = 0, nwr = 0;
+    const std::vector<std::int64_t> mnws(static_cast<std::size_t>(nmdf), 1), units(static_cast<std::size_t>(nmdf), 0), cd{81, 82};
+    OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, cd, units, {});
     ASSERT_EQ(E().IERR(), 0);
     RecordLayerState& s = RecordsState();
     s.mdFileCount = nmdf;
-    for (std::int64_t i = 1; i <= nmdf; ++i) s.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);
+    for (std::int64_t i = 1; i <= nmdf; ++i) s.mdFileUnits[static_cast<std::size_t>(i)] = (10 + i);
     Take();
   }
   std::string Open(std::int32_t number, const std::string& name, const std::string& status) {

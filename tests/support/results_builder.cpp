@@ -29,7 +29,15 @@ class Image {
     if ((s_ == 2 || big_) && next_ % 2 == 0) ++next_;
     return next_;
   }
+  // Next free single at the start of an 8-byte word (an odd single).
+  std::int64_t AlignWord() {
+    if (next_ % 2 == 0) ++next_;
+    return next_;
+  }
   std::int64_t Next() const { return next_; }
+  // An 8-byte word (a double or a 64-bit link) at single AT.
+  void Eight(std::int64_t at, std::uint64_t v) { PutBytes(at, v, 8); }
+  bool Big() const { return big_; }
   void Skip(std::int64_t singles) { next_ += singles; }
 
   void Single(std::int64_t at, std::uint32_t v) { PutBytes(at, v, 4); }
@@ -38,11 +46,14 @@ class Image {
     PutBytes(singleAt, static_cast<std::uint64_t>(v), 8);
   }
   // A text item at single AT; the singles it takes.
-  std::int64_t Text(std::int64_t at, std::string_view text, bool integerBlock) {
-    Chars<8> t(text);
-    std::int32_t units[6] = {};
+  // EXACT keeps the text's own length (record texts, up to 80 characters);
+  // otherwise it is a name blank-padded to 8.
+  std::int64_t Text(std::int64_t at, std::string_view text, bool integerBlock, bool exact = false) {
+    std::string t = exact ? std::string(text.substr(0, std::min<std::size_t>(text.size(), 80)))
+                          : std::string(Chars<8>(text).view());
+    std::int32_t units[21] = {};
     std::int64_t nchar = 0, nw = 0;
-    CNVT02(t.span(), nchar, units, nw, 1);
+    CNVT02(std::span<char>(t), nchar, units, nw, 1);
     if (big_) {
       PutBytes(at, static_cast<std::uint64_t>(units[0]), 8);
       for (std::int64_t k = 1; k < nw; ++k) {
@@ -88,7 +99,7 @@ struct Keys {
   std::int64_t k[3] = {0, 0, 0};
 };
 
-Keys KeysOf(const ResultsDataGroup& g, const std::vector<float>& rec, std::int64_t seq) {
+Keys KeysOf(const ResultsDataGroup& g, const std::vector<double>& rec, std::int64_t seq) {
   const std::int32_t nref = g.classCode % 10, irec = (g.classCode % 100) / 10;
   auto word = [&](std::size_t w) { return w - 2 < rec.size() ? std::lround(rec[w - 2]) : 0L; };
   Keys k;
@@ -181,16 +192,64 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
   for (const ResultsDataGroup& g : spec.groups) {
     const std::int64_t nref = g.classCode % 10;
     std::int64_t used[3] = {0, 0, 0};
-    std::vector<std::pair<Keys, std::int64_t>> placed;
-    std::int64_t seq = 0;
-    for (const auto& rec : g.records) {
-      const Keys k = KeysOf(g, rec, ++seq);
+    const bool chained = (g.classCode % 100) / 10 == 5;
+    const std::size_t count = g.doublePrecision ? g.doubles.size() : g.records.size();
+    struct Placed {
+      Keys keys;
+      std::int64_t address;  // what the table holds
+      std::int64_t linkAt;   // single of the link word (chained), else 0
+    };
+    std::vector<Placed> all;
+    for (std::size_t r = 0; r < count; ++r) {
+      const std::vector<double> values =
+          g.doublePrecision ? g.doubles[r] : std::vector<double>(g.records[r].begin(), g.records[r].end());
+      const Keys k = KeysOf(g, values, static_cast<std::int64_t>(r) + 1);
       for (int d = 0; d < 3; ++d) used[d] = std::max(used[d], k.k[d]);
-      const std::int64_t at = im.Align();
-      im.Single(at, std::bit_cast<std::uint32_t>(static_cast<float>(rec.size() + 1)));
+      std::int64_t linkAt = 0;
+      if (chained) {
+        // One integer word (one double word) just before the record.
+        linkAt = g.doublePrecision ? im.AlignWord() : im.Align();
+        im.Skip(g.doublePrecision ? 2 : im.S());
+      }
+      if (g.doublePrecision) {
+        const std::int64_t at = im.AlignWord();
+        im.Eight(at, std::bit_cast<std::uint64_t>(static_cast<double>(values.size() + 1)));
+        for (std::size_t w = 0; w < values.size(); ++w) {
+          im.Eight(at + 2 * (1 + static_cast<std::int64_t>(w)), std::bit_cast<std::uint64_t>(values[w]));
+        }
+        im.Skip(2 * (static_cast<std::int64_t>(values.size()) + 1));
+        all.push_back({k, (at + 1) / 2, linkAt});
+        continue;
+      }
+      const std::vector<float>& rec = g.records[r];
+      const std::int64_t at = chained ? im.Next() : im.Align();
       for (std::size_t w = 0; w < rec.size(); ++w) im.Single(at + 1 + static_cast<std::int64_t>(w), std::bit_cast<std::uint32_t>(rec[w]));
-      im.Skip(static_cast<std::int64_t>(rec.size()) + 1);
-      placed.push_back({k, at});
+      std::int64_t length = static_cast<std::int64_t>(rec.size()) + 1;
+      if (r < g.texts.size()) {
+        for (const std::string& text : g.texts[r]) length += im.Text(at + length, text, false, true);
+      }
+      im.Single(at, std::bit_cast<std::uint32_t>(static_cast<float>(length)));
+      im.Skip(length);
+      all.push_back({k, at, linkAt});
+    }
+    // Each chain's links: the next record with the same keys, 0 at the last.
+    std::vector<std::pair<Keys, std::int64_t>> placed;
+    for (std::size_t r = 0; r < all.size(); ++r) {
+      bool first = true;
+      for (std::size_t q = 0; q < r; ++q) {
+        if (std::equal(all[q].keys.k, all[q].keys.k + 3, all[r].keys.k)) first = false;
+      }
+      if (first) placed.push_back({all[r].keys, all[r].address});
+      if (!chained) continue;
+      std::int64_t next = 0;
+      for (std::size_t q = r + 1; q < all.size() && next == 0; ++q) {
+        if (std::equal(all[q].keys.k, all[q].keys.k + 3, all[r].keys.k)) next = all[q].address;
+      }
+      if (g.doublePrecision || im.S() == 2) {
+        im.Eight(all[r].linkAt, static_cast<std::uint64_t>(next));
+      } else {
+        im.Integer(all[r].linkAt, next);
+      }
     }
     std::int64_t size = nref <= 1 ? used[0] : (nref == 2 ? used[0] * used[1] : used[0] * used[1] * used[2]);
     std::vector<std::int64_t> table(static_cast<std::size_t>(size + 1), 0);
@@ -200,7 +259,7 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
       if (nref == 3) e = ((k.k[0] - 1) * used[1] + k.k[1] - 1) * used[2] + k.k[2];
       if (e >= 1 && e <= size) table[static_cast<std::size_t>(e)] = at;
     }
-    headers.push_back(Header(im, g.name, g.classCode, nref, g.form, used, table));
+    headers.push_back(Header(im, g.name, g.doublePrecision ? 200 + g.classCode : g.classCode, nref, g.form, used, table));
   }
   std::vector<std::int64_t> directory(1, 0);
   directory.insert(directory.end(), headers.begin(), headers.end());

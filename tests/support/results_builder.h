@@ -12,6 +12,10 @@
 //                  {"GCOORD", 21, {{0, 1, 0.0f, 0.0f, 0.0f}}}};
 //   BuildResultsFile(spec, RunFolderText() + "PLATE.VKB");
 //
+// Chained records (class x5) carry a link before each record; records with
+// the same keys are chained in the order given. A group of class 40/41 gets
+// its text items through `texts`.
+//
 // The builder runs the engine on its own and leaves it reset: build the
 // files first, then start the engine for the test.
 #pragma once
@@ -32,6 +36,19 @@ struct ResultsDataGroup {
   // reference values stand where the class code puts them.
   std::vector<std::vector<float>> records;
   HeaderForm form = HeaderForm::Automatic;
+  // Double-precision records: `doubles` in place of `records` (word 1, the
+  // length, added), each word an 8-byte word; the class code gets the
+  // precision digit 2. Their addresses are engine-word (8-byte) addresses.
+  // Native byte order only (the engine reads doubles of a swapped file as
+  // they lie); chained double records on 64-bit-integer files only.
+  bool doublePrecision = false;
+  std::vector<std::vector<double>> doubles{};
+  // Text items appended to record i after its words (texts[i], may be
+  // shorter than the records): header word and characters four to a word
+  // natively; on a big-endian file in 8-byte words, two singles each.
+  std::vector<std::vector<std::string>> texts{};
+  // Chained records (class tens digit 5) need nothing more: records with
+  // equal keys are chained in their order, each behind its link word.
 };
 
 struct ResultsFileSpec {
