@@ -5,6 +5,7 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "frame/fields.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -29,19 +30,6 @@ SelectionState& State() {
   return state;
 }
 
-struct Handle {
-  int tab = 0, fld = 0;
-  bool ok = false;
-};
-
-Handle Resolve(std::string_view name) {
-  Handle h;
-  int kind = 0, ierr = 0;
-  QBGTID(name, h.tab, h.fld, kind, ierr);
-  h.ok = ierr == 0 && h.tab > 0 && h.fld > 0;
-  return h;
-}
-
 bool Is(std::string_view NAME, std::string_view word) { return PaddedTrim(NAME) == PaddedTrim(word); }
 bool IsBlank(std::string_view NAME) { return PaddedLength(NAME) == 0; }
 
@@ -57,7 +45,7 @@ void SayName(std::string_view line, std::string_view NAME) {
 }
 
 // Gives the set its name order and opens it at its first object.
-void SortAndOpen(int set, int dir, const Handle& name) {
+void SortAndOpen(int set, int dir, const YxField& name) {
   State().sortField = name.fld;
   DMSORT(set, dir, 0, name.tab, 2, true, false, YsSortKey, &State().sortField);
   DMOPEN(set);
@@ -66,7 +54,7 @@ void SortAndOpen(int set, int dir, const Handle& name) {
 
 // The set NAME of table TAB into the slot's set address; true when found.
 bool FindSet(YsSlot& slot, std::string_view NAME, int tab) {
-  if (!Resolve("SET.NAM").ok) return false;
+  if (!YxResolve("SET.NAM").ok) return false;
   bool found = false;
   int set = slot.set;
   DMFNAM(Chars<8>(NAME).view(), tab, set, found);
@@ -74,19 +62,13 @@ bool FindSet(YsSlot& slot, std::string_view NAME, int tab) {
   return found && set != JNOADR;
 }
 
-int FindName(const Handle& name, std::string_view NAME) {
-  if (!name.ok) return JNOADR;
-  const Chars<8> key(NAME);
-  int pos = 0, iarec = JNOADR;
-  QBKCH1(name.tab, name.fld, key.view(), pos, iarec);
-  return iarec;
-}
+int FindName(const YxField& name, std::string_view NAME) { return YxFindKey(name, NAME, 8); }
 
 // The next record of a walk over every record of the table of field NAME
 // whose session index field KEY is not negative; -1 after the last.
 void Walk(YsSlot& slot, std::string_view name, std::string_view key, int& IADR) {
-  const Handle table = Resolve(name);
-  const Handle index = Resolve(key);
+  const YxField table = YxResolve(name);
+  const YxField index = YxResolve(key);
   if (!table.ok) {
     slot.cursor = JNOADR;
     IADR = JNOADR;
@@ -120,7 +102,7 @@ void YSMLST(std::string_view NAME, int& IERR) {
   IERR = 0;
   int dir = 0;
   RSCURD(dir);
-  const Handle name = Resolve("MEM.NAM");
+  const YxField name = YxResolve("MEM.NAM");
   if (IsBlank(NAME) || Is(NAME, " CURRENT") || Is(NAME, " Current")) {
     if (slot.set == 0 && name.ok) {
       if (!FindSet(slot, " DEFAULT", name.tab)) slot.set = 0;
@@ -199,8 +181,8 @@ void YSJLST(std::string_view NAME, int& IERR) {
   IERR = 0;
   int dir = 0;
   RSCURD(dir);
-  const Handle name = Resolve("JNT.NAM");
-  const bool sets = Resolve("SET.NAM").ok;
+  const YxField name = YxResolve("JNT.NAM");
+  const bool sets = YxResolve("SET.NAM").ok;
   if (!State().jointListed) {
     State().jointListed = true;
     IERR = sets ? 0 : -1;
@@ -285,7 +267,7 @@ void YSLLST(std::string_view NAME, int& IERR) {
   RSCURD(saved);
   // The load cases live in the common data.
   RSSELD(1, IERR);
-  const Handle name = Resolve("RES.NAM");
+  const YxField name = YxResolve("RES.NAM");
   IERR = name.ok ? 0 : -1;
   RSSELD(saved, IERR);
   if (IsBlank(NAME) || Is(NAME, " CURRENT") || Is(NAME, " Current") || Is(NAME, "     All")) {
