@@ -87,6 +87,50 @@ void Walk(YsSlot& slot, std::string_view name, std::string_view key, int& IADR) 
 
 bool ListMode(const YsSlot& slot) { return (slot.mode & 1) != 0; }
 
+// The named forms of a member or joint list: ALL (every record), one
+// object by its name (IERR its record), or a named set; otherwise MISSING
+// is said and IERR is -1.
+void ListByName(YsSlot& slot, std::string_view NAME, int dir, const YxField& name, std::string_view missing,
+                int& IERR) {
+  if (Is(NAME, "     ALL") || Is(NAME, "     All")) {
+    slot.mode = -1;
+    slot.cursor = JNOADR;
+    slot.set = 0;
+    return;
+  }
+  slot.cursor = FindName(name, NAME);
+  if (slot.cursor != JNOADR) {
+    IERR = slot.cursor;
+    slot.mode = 0;
+    return;
+  }
+  if (name.ok && FindSet(slot, NAME, name.tab)) {
+    SortAndOpen(slot.set, dir, name);
+    slot.mode = -1;
+    IERR = 0;
+    return;
+  }
+  SayName(missing, NAME);
+  IERR = -1;
+}
+
+// The next record of a member or joint list: from its set, or from the
+// walk over the table of field NAME; UNDEFINED is said when the list has
+// neither.
+void NextInList(YsSlot& slot, std::string_view name, std::string_view key, std::string_view undefined, int& IADR) {
+  if (slot.set > 0) {
+    int dir = 0, dir2 = 0, type = 0;
+    DMNEXT(slot.set, dir, dir2, type, IADR);
+    return;
+  }
+  if (slot.set == 0) {
+    Walk(slot, name, key, IADR);
+    return;
+  }
+  Say(undefined);
+  IADR = JNOADR;
+}
+
 }  // namespace
 
 YsSlot& YsMemberSlot() { return State().member; }
@@ -120,26 +164,7 @@ void YSMLST(std::string_view NAME, int& IERR) {
     }
     return;
   }
-  if (Is(NAME, "     ALL") || Is(NAME, "     All")) {
-    slot.mode = -1;
-    slot.cursor = JNOADR;
-    slot.set = 0;
-    return;
-  }
-  slot.cursor = FindName(name, NAME);
-  if (slot.cursor != JNOADR) {
-    IERR = slot.cursor;
-    slot.mode = 0;
-    return;
-  }
-  if (name.ok && FindSet(slot, NAME, name.tab)) {
-    SortAndOpen(slot.set, dir, name);
-    slot.mode = -1;
-    IERR = 0;
-    return;
-  }
-  SayName("Member $$$$$$$$ does not exist.", NAME);
-  IERR = -1;
+  ListByName(slot, NAME, dir, name, "Member $$$$$$$$ does not exist.", IERR);
 }
 
 void YSMKEY(int& IADR) {
@@ -149,17 +174,7 @@ void YSMKEY(int& IADR) {
     if (slot.cursor != JNOADR) slot.cursor = JNOADR;
     return;
   }
-  if (slot.set > 0) {
-    int dir = 0, dir2 = 0, type = 0;
-    DMNEXT(slot.set, dir, dir2, type, IADR);
-    return;
-  }
-  if (slot.set == 0) {
-    Walk(slot, "MEM.NAM", "MEM.KEY", IADR);
-    return;
-  }
-  Say("A Selection of Members is not defined.");
-  IADR = JNOADR;
+  NextInList(slot, "MEM.NAM", "MEM.KEY", "A Selection of Members is not defined.", IADR);
 }
 
 void YSMREL() {
@@ -205,26 +220,7 @@ void YSJLST(std::string_view NAME, int& IERR) {
     IERR = -1;
     return;
   }
-  if (Is(NAME, "     ALL") || Is(NAME, "     All")) {
-    slot.mode = -1;
-    slot.cursor = JNOADR;
-    slot.set = 0;
-    return;
-  }
-  slot.cursor = FindName(name, NAME);
-  if (slot.cursor != JNOADR) {
-    IERR = slot.cursor;
-    slot.mode = 0;
-    return;
-  }
-  if (name.ok && FindSet(slot, NAME, name.tab)) {
-    SortAndOpen(slot.set, dir, name);
-    slot.mode = -1;
-    IERR = 0;
-    return;
-  }
-  SayName("Joint $$$$$$$$ does not exist.", NAME);
-  IERR = -1;
+  ListByName(slot, NAME, dir, name, "Joint $$$$$$$$ does not exist.", IERR);
 }
 
 void YSJKEY(int& IADR) {
@@ -239,17 +235,7 @@ void YSJKEY(int& IADR) {
     if (slot.cursor != JNOADR) slot.cursor = JNOADR;
     return;
   }
-  if (slot.set > 0) {
-    int dir = 0, dir2 = 0, type = 0;
-    DMNEXT(slot.set, dir, dir2, type, IADR);
-    return;
-  }
-  if (slot.set == 0) {
-    Walk(slot, "JNT.NAM", "JNT.KEY", IADR);
-    return;
-  }
-  Say("A Selection of Joints is not defined.");
-  IADR = JNOADR;
+  NextInList(slot, "JNT.NAM", "JNT.KEY", "A Selection of Joints is not defined.", IADR);
 }
 
 void YSJREL() {
