@@ -4,7 +4,17 @@
 // direction cosines.
 #pragma once
 
+#include <span>
+
 namespace korvel {
+
+// The local axes T(1..12) of beam element IEL (internal number) of the
+// current superelement, read from its "GELMNT1", "GCOORD", "GELREF1" and
+// "GUNIVEC" records, as YxBeamAxes gives them. STATUS 0; 1 when the element
+// has fewer than two nodes or its axes cannot be formed; -1 when a record
+// cannot be read or the element has no usable transformation reference.
+// T (at least 12 values) is partly written on failure.
+void YXELEM(int IEL, std::span<float> T, int& STATUS);
 
 // T(1..12) from the nodes P1, P2 and the unit vector U: T1..T3 x, T4..T6 y,
 // T7..T9 z, T10..T12 zero. The axes are formed from P1, P2 and P3 = P1 +

@@ -6,6 +6,7 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "frame/fields.h"
 #include "frame/superelements.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
@@ -19,25 +20,7 @@
 namespace korvel {
 namespace {
 
-struct Handle {
-  int tab = 0, fld = 0;
-  bool ok = false;
-};
-
-Handle Resolve(const char* name) {
-  Handle h;
-  int kind = 0, ierr = 0;
-  QBGTID(name, h.tab, h.fld, kind, ierr);
-  h.ok = ierr == 0 && h.tab > 0 && h.fld > 0;
-  return h;
-}
-
-int FindLoadSet(const Handle& nam, std::string_view name) {
-  if (!nam.ok) return JNOADR;
-  int pos = 0, iarec = JNOADR;
-  QBKCH1(nam.tab, nam.fld, Chars<16>(name).view(), pos, iarec);
-  return iarec;
-}
+int FindLoadSet(const YxField& nam, std::string_view name) { return YxFindKey(nam, name, 16); }
 
 std::string_view Text(const Chars<80>& t) { return t.view(); }
 
@@ -48,9 +31,9 @@ void YCSELR(std::span<char> LOADSET, int& STATUS) {
   int saved = 0, ierr = 0;
   RSCURD(saved);
   RSSELD(1, ierr);
-  const Handle lstNam = Resolve("LST.NAM"), lstRec = Resolve("LST.REC"), lstUse = Resolve("LST.USE"),
-               resRif = Resolve("RES.RIF"), rifIdx = Resolve("RIF.IDX"), rifPrf = Resolve("RIF.PRF"),
-               rifNam = Resolve("RIF.NAM"), rifLsn = Resolve("RIF.LSN"), rifDat = Resolve("RIF.DAT");
+  const YxField lstNam = YxResolve("LST.NAM"), lstRec = YxResolve("LST.REC"), lstUse = YxResolve("LST.USE"),
+               resRif = YxResolve("RES.RIF"), rifIdx = YxResolve("RIF.IDX"), rifPrf = YxResolve("RIF.PRF"),
+               rifNam = YxResolve("RIF.NAM"), rifLsn = YxResolve("RIF.LSN"), rifDat = YxResolve("RIF.DAT");
   int iarec = JNOADR;
   for (;;) {
     if (!rifIdx.ok) break;

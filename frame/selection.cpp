@@ -5,6 +5,7 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "frame/fields.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -29,19 +30,6 @@ SelectionState& State() {
   return state;
 }
 
-struct Handle {
-  int tab = 0, fld = 0;
-  bool ok = false;
-};
-
-Handle Resolve(std::string_view name) {
-  Handle h;
-  int kind = 0, ierr = 0;
-  QBGTID(name, h.tab, h.fld, kind, ierr);
-  h.ok = ierr == 0 && h.tab > 0 && h.fld > 0;
-  return h;
-}
-
 bool Is(std::string_view NAME, std::string_view word) { return PaddedTrim(NAME) == PaddedTrim(word); }
 bool IsBlank(std::string_view NAME) { return PaddedLength(NAME) == 0; }
 
@@ -57,7 +45,7 @@ void SayName(std::string_view line, std::string_view NAME) {
 }
 
 // Gives the set its name order and opens it at its first object.
-void SortAndOpen(int set, int dir, const Handle& name) {
+void SortAndOpen(int set, int dir, const YxField& name) {
   State().sortField = name.fld;
   DMSORT(set, dir, 0, name.tab, 2, true, false, YsSortKey, &State().sortField);
   DMOPEN(set);
@@ -66,7 +54,7 @@ void SortAndOpen(int set, int dir, const Handle& name) {
 
 // The set NAME of table TAB into the slot's set address; true when found.
 bool FindSet(YsSlot& slot, std::string_view NAME, int tab) {
-  if (!Resolve("SET.NAM").ok) return false;
+  if (!YxResolve("SET.NAM").ok) return false;
   bool found = false;
   int set = slot.set;
   DMFNAM(Chars<8>(NAME).view(), tab, set, found);
@@ -74,19 +62,13 @@ bool FindSet(YsSlot& slot, std::string_view NAME, int tab) {
   return found && set != JNOADR;
 }
 
-int FindName(const Handle& name, std::string_view NAME) {
-  if (!name.ok) return JNOADR;
-  const Chars<8> key(NAME);
-  int pos = 0, iarec = JNOADR;
-  QBKCH1(name.tab, name.fld, key.view(), pos, iarec);
-  return iarec;
-}
+int FindName(const YxField& name, std::string_view NAME) { return YxFindKey(name, NAME, 8); }
 
 // The next record of a walk over every record of the table of field NAME
 // whose session index field KEY is not negative; -1 after the last.
 void Walk(YsSlot& slot, std::string_view name, std::string_view key, int& IADR) {
-  const Handle table = Resolve(name);
-  const Handle index = Resolve(key);
+  const YxField table = YxResolve(name);
+  const YxField index = YxResolve(key);
   if (!table.ok) {
     slot.cursor = JNOADR;
     IADR = JNOADR;
@@ -105,39 +87,11 @@ void Walk(YsSlot& slot, std::string_view name, std::string_view key, int& IADR) 
 
 bool ListMode(const YsSlot& slot) { return (slot.mode & 1) != 0; }
 
-}  // namespace
-
-YsSlot& YsMemberSlot() { return State().member; }
-YsSlot& YsJointSlot() { return State().joint; }
-YsSlot& YsLoadCaseSlot() { return State().loadCase; }
-
-void YsSelectionReset() { State() = SelectionState{}; }
-
-// ----------------------------------------------------------------- members
-
-void YSMLST(std::string_view NAME, int& IERR) {
-  YsSlot& slot = State().member;
-  IERR = 0;
-  int dir = 0;
-  RSCURD(dir);
-  const Handle name = Resolve("MEM.NAM");
-  if (IsBlank(NAME) || Is(NAME, " CURRENT") || Is(NAME, " Current")) {
-    if (slot.set == 0 && name.ok) {
-      if (!FindSet(slot, " DEFAULT", name.tab)) slot.set = 0;
-    }
-    if (slot.set > 0) {
-      SortAndOpen(slot.set, dir, name);
-      slot.mode = -1;
-      IERR = 0;
-    } else if (slot.set == 0) {
-      slot.mode = -1;
-      slot.cursor = JNOADR;
-    } else {
-      Say("A Selection of Members is not defined.");
-      IERR = -1;
-    }
-    return;
-  }
+// The named forms of a member or joint list: ALL (every record), one
+// object by its name (IERR its record), or a named set; otherwise MISSING
+// is said and IERR is -1.
+void ListByName(YsSlot& slot, std::string_view NAME, int dir, const YxField& name, std::string_view missing,
+                int& IERR) {
   if (Is(NAME, "     ALL") || Is(NAME, "     All")) {
     slot.mode = -1;
     slot.cursor = JNOADR;
@@ -156,8 +110,61 @@ void YSMLST(std::string_view NAME, int& IERR) {
     IERR = 0;
     return;
   }
-  SayName("Member $$$$$$$$ does not exist.", NAME);
+  SayName(missing, NAME);
   IERR = -1;
+}
+
+// The next record of a member or joint list: from its set, or from the
+// walk over the table of field NAME; UNDEFINED is said when the list has
+// neither.
+void NextInList(YsSlot& slot, std::string_view name, std::string_view key, std::string_view undefined, int& IADR) {
+  if (slot.set > 0) {
+    int dir = 0, dir2 = 0, type = 0;
+    DMNEXT(slot.set, dir, dir2, type, IADR);
+    return;
+  }
+  if (slot.set == 0) {
+    Walk(slot, name, key, IADR);
+    return;
+  }
+  Say(undefined);
+  IADR = JNOADR;
+}
+
+}  // namespace
+
+YsSlot& YsMemberSlot() { return State().member; }
+YsSlot& YsJointSlot() { return State().joint; }
+YsSlot& YsLoadCaseSlot() { return State().loadCase; }
+
+void YsSelectionReset() { State() = SelectionState{}; }
+
+// ----------------------------------------------------------------- members
+
+void YSMLST(std::string_view NAME, int& IERR) {
+  YsSlot& slot = State().member;
+  IERR = 0;
+  int dir = 0;
+  RSCURD(dir);
+  const YxField name = YxResolve("MEM.NAM");
+  if (IsBlank(NAME) || Is(NAME, " CURRENT") || Is(NAME, " Current")) {
+    if (slot.set == 0 && name.ok) {
+      if (!FindSet(slot, " DEFAULT", name.tab)) slot.set = 0;
+    }
+    if (slot.set > 0) {
+      SortAndOpen(slot.set, dir, name);
+      slot.mode = -1;
+      IERR = 0;
+    } else if (slot.set == 0) {
+      slot.mode = -1;
+      slot.cursor = JNOADR;
+    } else {
+      Say("A Selection of Members is not defined.");
+      IERR = -1;
+    }
+    return;
+  }
+  ListByName(slot, NAME, dir, name, "Member $$$$$$$$ does not exist.", IERR);
 }
 
 void YSMKEY(int& IADR) {
@@ -167,17 +174,7 @@ void YSMKEY(int& IADR) {
     if (slot.cursor != JNOADR) slot.cursor = JNOADR;
     return;
   }
-  if (slot.set > 0) {
-    int dir = 0, dir2 = 0, type = 0;
-    DMNEXT(slot.set, dir, dir2, type, IADR);
-    return;
-  }
-  if (slot.set == 0) {
-    Walk(slot, "MEM.NAM", "MEM.KEY", IADR);
-    return;
-  }
-  Say("A Selection of Members is not defined.");
-  IADR = JNOADR;
+  NextInList(slot, "MEM.NAM", "MEM.KEY", "A Selection of Members is not defined.", IADR);
 }
 
 void YSMREL() {
@@ -199,8 +196,8 @@ void YSJLST(std::string_view NAME, int& IERR) {
   IERR = 0;
   int dir = 0;
   RSCURD(dir);
-  const Handle name = Resolve("JNT.NAM");
-  const bool sets = Resolve("SET.NAM").ok;
+  const YxField name = YxResolve("JNT.NAM");
+  const bool sets = YxResolve("SET.NAM").ok;
   if (!State().jointListed) {
     State().jointListed = true;
     IERR = sets ? 0 : -1;
@@ -223,26 +220,7 @@ void YSJLST(std::string_view NAME, int& IERR) {
     IERR = -1;
     return;
   }
-  if (Is(NAME, "     ALL") || Is(NAME, "     All")) {
-    slot.mode = -1;
-    slot.cursor = JNOADR;
-    slot.set = 0;
-    return;
-  }
-  slot.cursor = FindName(name, NAME);
-  if (slot.cursor != JNOADR) {
-    IERR = slot.cursor;
-    slot.mode = 0;
-    return;
-  }
-  if (name.ok && FindSet(slot, NAME, name.tab)) {
-    SortAndOpen(slot.set, dir, name);
-    slot.mode = -1;
-    IERR = 0;
-    return;
-  }
-  SayName("Joint $$$$$$$$ does not exist.", NAME);
-  IERR = -1;
+  ListByName(slot, NAME, dir, name, "Joint $$$$$$$$ does not exist.", IERR);
 }
 
 void YSJKEY(int& IADR) {
@@ -257,17 +235,7 @@ void YSJKEY(int& IADR) {
     if (slot.cursor != JNOADR) slot.cursor = JNOADR;
     return;
   }
-  if (slot.set > 0) {
-    int dir = 0, dir2 = 0, type = 0;
-    DMNEXT(slot.set, dir, dir2, type, IADR);
-    return;
-  }
-  if (slot.set == 0) {
-    Walk(slot, "JNT.NAM", "JNT.KEY", IADR);
-    return;
-  }
-  Say("A Selection of Joints is not defined.");
-  IADR = JNOADR;
+  NextInList(slot, "JNT.NAM", "JNT.KEY", "A Selection of Joints is not defined.", IADR);
 }
 
 void YSJREL() {
@@ -285,7 +253,7 @@ void YSLLST(std::string_view NAME, int& IERR) {
   RSCURD(saved);
   // The load cases live in the common data.
   RSSELD(1, IERR);
-  const Handle name = Resolve("RES.NAM");
+  const YxField name = YxResolve("RES.NAM");
   IERR = name.ok ? 0 : -1;
   RSSELD(saved, IERR);
   if (IsBlank(NAME) || Is(NAME, " CURRENT") || Is(NAME, " Current") || Is(NAME, "     All")) {

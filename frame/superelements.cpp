@@ -2,10 +2,14 @@
 #include "frame/superelements.h"
 
 #include <algorithm>
+#include <array>
+#include <vector>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/paths_text.h"
+#include "frame/fields.h"
+#include "frame/resrecord.h"
 #include "frame/text.h"
 #include "qb/src/accessors.h"
 #include "qb/src/directory.h"
@@ -15,23 +19,11 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "resfile/records/records.h"
+#include "resfile/records/toolkit_read.h"
 #include "session/base/records.h"
 
 namespace korvel {
 namespace {
-
-struct Handle {
-  int tab = 0, fld = 0;
-  bool ok = false;
-};
-
-Handle Resolve(std::string_view name) {
-  Handle h;
-  int kind = 0, ierr = 0;
-  QBGTID(name, h.tab, h.fld, kind, ierr);
-  h.ok = ierr == 0 && h.tab > 0 && h.fld > 0;
-  return h;
-}
 
 void Line(std::string_view text) {
   MSGPUT(text);
@@ -44,16 +36,80 @@ std::string_view Entry(std::span<const char> texts, int k, int len) {
   return std::string_view(texts.data() + at, std::min<std::size_t>(static_cast<std::size_t>(len), texts.size() - at));
 }
 
-int FindSup(std::string_view NAME) {
-  const Handle nam = Resolve("SUP.NAM");
-  if (!nam.ok) return JNOADR;
-  const Chars<16> key(NAME);
-  int pos = 0, iarec = JNOADR;
-  QBKCH1(nam.tab, nam.fld, key.view(), pos, iarec);
-  return iarec;
-}
+int FindSup(std::string_view NAME) { return YxFindKey(YxResolve("SUP.NAM"), NAME, 16); }
 
 }  // namespace
+
+void SUPLST(int& NSUP, std::span<const int32_t> HREFS, std::span<int32_t> KEYS, std::span<int32_t> TYPES,
+            std::span<int32_t> INDICES, std::span<int32_t> HIE, std::span<char> TEXTS, int& STATUS, int LTEXT) {
+  STATUS = 0;
+  std::string_view step = "GRES73";
+  std::vector<float> record(2000);
+  int nw = 0;
+  auto failed = [&] {
+    MSGPUT("An error occured during the reading of Results File");
+    MSGPUT("Routine SUPLST, Call to $$$$$$, Status = $$$$$");
+    MSGPUT("Please contact your local VANTO representative");
+    MSGCHR(step);
+    MSGINT(STATUS);
+    MSGUSE(0);
+  };
+  auto text = [&](int k) -> std::span<char> {
+    const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(std::max(LTEXT, 0));
+    if (LTEXT <= 0 || at >= TEXTS.size()) return {};
+    return TEXTS.subspan(at, std::min<std::size_t>(static_cast<std::size_t>(LTEXT), TEXTS.size() - at));
+  };
+  const std::size_t room = std::min({KEYS.size(), TYPES.size(), INDICES.size(), HIE.size()});
+  if (NSUP == 0) {
+    // A file without a superelement hierarchy holds one superelement.
+    STATUS = YxReadRecord("IDENT", 1, record, nw);
+    if (!YxRecordDelivered(STATUS)) return failed();
+    STATUS = 0;
+    if (room < 1) return;
+    KEYS[0] = 1;
+    TYPES[0] = YxWordInt(record, nw, 3);
+    INDICES[0] = 0;
+    HIE[0] = 0;
+    PadInto(text(0), "First level superelement");
+    NSUP = 1;
+    return;
+  }
+  const int n = static_cast<int>(std::min({static_cast<std::size_t>(std::max(NSUP, 0)), HREFS.size(), room}));
+  int32_t defaultRef = 0;
+  for (int k = 0; k < n; ++k) {
+    HIE[k] = HREFS[k];
+    step = "GRES73";
+    STATUS = YxReadRecord("HIERARCH", HIE[k], record, nw);
+    if (!YxRecordDelivered(STATUS)) return failed();
+    STATUS = 0;
+    TYPES[k] = YxWordInt(record, nw, 3);
+    INDICES[k] = YxWordInt(record, nw, 4);
+    const int parent = YxWordInt(record, nw, 7);
+    KEYS[k] = k + 1;
+    // The route: the position of each level among its parent's
+    // subsuperelements, three characters a level, under the selection mark.
+    Chars<150> line;
+    step = "GRROUT";
+    std::array<int32_t, 50> route{};
+    int32_t levels = 0, ist = 0;
+    VKTHRC(HIE[k], parent, 0, route, levels, ist);
+    STATUS = ist;
+    if (STATUS != 0) return failed();
+    for (int l = 0; l < std::min<int>(levels, 50); ++l) {
+      YXRADJ(route[static_cast<std::size_t>(l)], line.span().subspan(static_cast<std::size_t>(3 * l), 3), 3);
+    }
+    line.data()[0] = '+';
+    int32_t sel = HIE[k], flag = 0;
+    CSEL73(sel, flag);
+    if (flag != 0) {
+      line.data()[0] = '-';
+      STATUS = 0;
+    }
+    // The default superelement is selected again after every try.
+    CSEL73(defaultRef, flag);
+    PadInto(text(k), line.view());
+  }
+}
 
 void SUPPRI(int NSUP, std::span<const int32_t> TYPES, std::span<const int32_t> INDICES,
             std::span<const int32_t> HIE, std::span<const char> TEXTS, std::span<char> FILES, int LTEXT, int LFILE) {
@@ -94,9 +150,9 @@ void SUPPRI(int NSUP, std::span<const int32_t> TYPES, std::span<const int32_t> I
 void SUPPUT(std::string_view NAME, int TYP, int IDX, std::string_view TEXT, int HIE, int DDS,
             std::string_view DATE, int RIF, int& STATUS) {
   STATUS = 0;
-  const Handle nam = Resolve("SUP.NAM"), typ = Resolve("SUP.TYP"), idx = Resolve("SUP.IDX"),
-               txt = Resolve("SUP.TXT"), hie = Resolve("SUP.HIE"), dds = Resolve("SUP.DDS"),
-               dat = Resolve("SUP.DAT"), rif = Resolve("SUP.RIF");
+  const YxField nam = YxResolve("SUP.NAM"), typ = YxResolve("SUP.TYP"), idx = YxResolve("SUP.IDX"),
+               txt = YxResolve("SUP.TXT"), hie = YxResolve("SUP.HIE"), dds = YxResolve("SUP.DDS"),
+               dat = YxResolve("SUP.DAT"), rif = YxResolve("SUP.RIF");
   if (!nam.ok) {
     STATUS = -1;
     return;
@@ -107,18 +163,14 @@ void SUPPUT(std::string_view NAME, int TYP, int IDX, std::string_view TEXT, int 
     if (STATUS == 0) STATUS = -1;
     return;
   }
-  auto putText = [&](const Handle& h, std::string_view value) {
+  auto putText = [&](const YxField& h, std::string_view value) {
     if (!h.ok) return;
     Chars<72> text(value);
     // A blank text is stored as one blank: the database refuses a length 0.
     int len = std::clamp(LENTRM(value), 1, 72);
     QBFC1(JPUT, h.tab, iarec, h.fld, text, len);
   };
-  auto putInt = [&](const Handle& h, int value) {
-    if (!h.ok) return;
-    int32_t v = value;
-    QBFI1(JPUT, h.tab, iarec, h.fld, v);
-  };
+  auto putInt = [&](const YxField& h, int value) { YxPutInt(h, iarec, value); };
   putText(nam, NAME.substr(0, std::min<std::size_t>(NAME.size(), 16)));
   putText(txt, TEXT);
   putText(dat, DATE);
@@ -145,10 +197,7 @@ void SUPDIR(std::string_view ACTION, std::string_view NAME, int& DDS, int& STATU
     STATUS = 1;
     return;
   }
-  const Handle dds = Resolve("SUP.DDS");
-  int32_t dir = 0;
-  if (dds.ok) QBFI1(JGET, dds.tab, iarec, dds.fld, dir);
-  DDS = dir;
+  DDS = YxGetInt(YxResolve("SUP.DDS"), iarec);
   const std::string_view action = ACTION.substr(0, std::min<std::size_t>(ACTION.size(), 3));
   if (action == "SET") {
     HBCHTC("SUPERELEMENT", NAME);
@@ -179,9 +228,7 @@ void SUPHIE(std::string_view NAME, int& HIE, int& STATUS) {
   if (iarec == JNOADR) {
     STATUS = 1;
   } else {
-    const Handle hie = Resolve("SUP.HIE");
-    int32_t ref = 0;
-    if (hie.ok) QBFI1(JGET, hie.tab, iarec, hie.fld, ref);
+    int32_t ref = YxGetInt(YxResolve("SUP.HIE"), iarec);
     HIE = ref;
     int32_t flag = 0;
     CSEL73(ref, flag);

@@ -10,6 +10,19 @@
 
 namespace korvel {
 
+// Lists the superelements of the current results file for the FILE OPEN
+// and FILE TRANSFER dialogs. NSUP 0 on entry (a file without a hierarchy):
+// one entry, "First level superelement", of the type in the "IDENT" record,
+// index and hierarchy reference 0. Otherwise, for the NSUP hierarchy
+// references HREFS: running number, type, index and reference from the
+// "HIERARCH" record, and a text line (LTEXT characters an entry) holding the
+// route, three characters a level, whose first character is "+" when the
+// superelement can be selected on the file and "-" when not. The record
+// layer's default superelement is left selected. STATUS 0, or the status of
+// the failing read, which is also reported.
+void SUPLST(int& NSUP, std::span<const int32_t> HREFS, std::span<int32_t> KEYS, std::span<int32_t> TYPES,
+            std::span<int32_t> INDICES, std::span<int32_t> HIE, std::span<char> TEXTS, int& STATUS, int LTEXT);
+
 // Prints the superelement list as a boxed table of severity-0 messages: per
 // entry k its running number, type, index ("N/A" for 0), text and
 // hierarchy reference. TEXTS holds NSUP entries of LTEXT characters; every

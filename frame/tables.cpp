@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/text/chars.h"
+#include "frame/fields.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
@@ -91,6 +92,18 @@ constexpr YxFieldDef kPosFields[] = {
     {"POS.FSF", JRARV, 0, 0, "Position values of Fatigue Safety Factors (JRARV)"},
 };
 
+constexpr YxFieldDef kSupFields[] = {
+    {"SUP.NAM", JCKEY, 16, 0, "Superelement name (JCKEY)"},
+    {"SUP.TYP", JIKEY, 0, 0, "Superelement type (JIKEY)"},
+    {"SUP.IDX", JIVAR, 0, 0, "Superelement index (JIVAR)"},
+    {"SUP.TXT", JCVAF, 72, 0, "Superelement text (JCVAF)"},
+    {"SUP.HIE", JIVAR, 0, 0, "Superelement hierarchy reference number (JIVAR)"},
+    {"SUP.DDS", JIVAR, 0, 0, "Superelement QB directory JIVAR"},
+    {"SUP.DAT", JCVAF, 72, 0, "Superelement data (JCVAF)"},
+    {"SUP.RIF", JIVAR, 0, 0, "Results Interface file number (JIVAR)"},
+};
+
+const YxTableDef kSup{"SUP", "Superelement table name is SUP", kSupFields};
 const YxTableDef kRif{"RIF", "Results Interface file table name is RIF", kRifFields};
 const YxTableDef kLst{"LST", "Loadset table name is LST", kLstFields};
 const YxTableDef kRes{"RES", "Loadcase table name is RES", kResFields};
@@ -118,21 +131,27 @@ void Define(const YxTableDef& table, int& STATUS) {
   }
 }
 
-struct Handle {
-  int tab = 0, fld = 0;
-  bool ok = false;
-};
-
-Handle Resolve(std::string_view name) {
-  Handle h;
-  int kind = 0, ierr = 0;
-  QBGTID(name, h.tab, h.fld, kind, ierr);
-  h.ok = ierr == 0 && h.tab > 0 && h.fld > 0;
-  return h;
+// Array values of one record: all N values from position 1, texts of
+// WIDTH characters each.
+template <std::size_t N>
+void PutReals(int tab, int iarec, int fld, std::array<float, N> values) {
+  int n = static_cast<int>(N);
+  QBFRA1(JPUT, tab, iarec, fld, values, n, n);
+}
+template <std::size_t N>
+void PutInts(int tab, int iarec, int fld, std::array<int32_t, N> values) {
+  int n = static_cast<int>(N);
+  QBFIA1(JPUT, tab, iarec, fld, values, n, n);
+}
+template <std::size_t N>
+void PutTexts(int tab, int iarec, int fld, Chars<N> texts, int count, int width) {
+  int nv = count, nc = width;
+  QBFCA1(JPUT, tab, iarec, fld, texts, nv, nv, nc, width);
 }
 
 }  // namespace
 
+const YxTableDef& YxTableSup() { return kSup; }
 const YxTableDef& YxTableRif() { return kRif; }
 const YxTableDef& YxTableLst() { return kLst; }
 const YxTableDef& YxTableRes() { return kRes; }
@@ -140,6 +159,7 @@ const YxTableDef& YxTableMat() { return kMat; }
 const YxTableDef& YxTableJnt() { return kJnt; }
 const YxTableDef& YxTablePos() { return kPos; }
 
+void DESSUP(int& STATUS) { Define(kSup, STATUS); }
 void YXDRIF(int& STATUS) { Define(kRif, STATUS); }
 void YXDLST(int& STATUS) { Define(kLst, STATUS); }
 void YXDLCS(int& STATUS) { Define(kRes, STATUS); }
@@ -150,9 +170,9 @@ void YXDPOS(int& STATUS) { Define(kPos, STATUS); }
 void YXPLST(std::string_view NAME, std::string_view TEXT, int TYP, int CMP, int N, std::span<const int32_t> RECS,
             int& STATUS) {
   STATUS = 0;
-  const Handle nam = Resolve("LST.NAM"), txt = Resolve("LST.TXT"), typ = Resolve("LST.TYP"),
-               cmp = Resolve("LST.CMP"), rec = Resolve("LST.REC"), use = Resolve("LST.USE"),
-               uts = Resolve("LST.UTS");
+  const YxField nam = YxResolve("LST.NAM"), txt = YxResolve("LST.TXT"), typ = YxResolve("LST.TYP"),
+               cmp = YxResolve("LST.CMP"), rec = YxResolve("LST.REC"), use = YxResolve("LST.USE"),
+               uts = YxResolve("LST.UTS");
   // Without the table there is nothing to store into.
   if (!nam.ok) return;
   int iarec = JNOADR, ierr = 0;
@@ -164,19 +184,15 @@ void YXPLST(std::string_view NAME, std::string_view TEXT, int TYP, int CMP, int 
   QBFC1(JPUT, nam.tab, iarec, nam.fld, nameBuf, len);
   len = 72;
   if (txt.ok) QBFC1(JPUT, txt.tab, iarec, txt.fld, textBuf, len);
-  int32_t v = TYP;
-  if (typ.ok) QBFI1(JPUT, typ.tab, iarec, typ.fld, v);
-  v = CMP;
-  if (cmp.ok) QBFI1(JPUT, cmp.tab, iarec, cmp.fld, v);
+  YxPutInt(typ, iarec, TYP);
+  YxPutInt(cmp, iarec, CMP);
   if (rec.ok && N > 0) {
     std::vector<int32_t> recs(RECS.begin(), RECS.begin() + std::min<std::size_t>(RECS.size(), N));
     int n = static_cast<int>(recs.size());
     DEDYIA(JPUT, rec.tab, iarec, rec.fld, 1, n, recs);
   }
-  v = 0;
-  if (use.ok) QBFI1(JPUT, use.tab, iarec, use.fld, v);
-  v = 0;
-  if (uts.ok) QBFI1(JPUT, uts.tab, iarec, uts.fld, v);
+  YxPutInt(use, iarec, 0);
+  YxPutInt(uts, iarec, 0);
 }
 
 void YxSposRecords(int& STATUS, int& IREC1, int& IREC2) {
@@ -184,8 +200,8 @@ void YxSposRecords(int& STATUS, int& IREC1, int& IREC2) {
   IREC1 = IREC2 = JNOADR;
   static constexpr std::array<const char*, 7> kNames{"POS.VAL", "POS.TXT", "POS.COD", "POS.SNC",
                                                      "POS.SCF", "POS.FPD", "POS.FSF"};
-  std::array<Handle, 7> h;
-  for (std::size_t i = 0; i < kNames.size(); ++i) h[i] = Resolve(kNames[i]);
+  std::array<YxField, 7> h;
+  for (std::size_t i = 0; i < kNames.size(); ++i) h[i] = YxResolve(kNames[i]);
   if (!h[0].ok) return;
   // A table of the older layout holds the values alone.
   const int nfields = h[6].ok ? 7 : 1;
@@ -198,17 +214,10 @@ void YxSposRecords(int& STATUS, int& IREC1, int& IREC2) {
     const std::array<int32_t, 7> sizes{3, 3, 3, 0, 0, 0, 0};
     QBRECV(tab, nfields, std::span(sizes).first(nfields), std::span(fields).first(nfields), IREC1, STATUS);
     if (IREC1 != JNOADR) {
-      std::array<float, 3> val{0.0f, 0.5f, 1.0f};
-      int n = 3;
-      QBFRA1(JPUT, tab, IREC1, h[0].fld, val, n, n);
+      PutReals(tab, IREC1, h[0].fld, std::array<float, 3>{0.0f, 0.5f, 1.0f});
       if (nfields == 7) {
-        Chars<48> txt("End 1           Midpoint        End 2           ");
-        int nv = 3, nc = 16;
-        QBFCA1(JPUT, tab, IREC1, h[1].fld, txt, nv, nv, nc, 16);
-        Chars<12> cod("E1  PO  E2  ");
-        nv = 3;
-        nc = 4;
-        QBFCA1(JPUT, tab, IREC1, h[2].fld, cod, nv, nv, nc, 4);
+        PutTexts(tab, IREC1, h[1].fld, Chars<48>("End 1           Midpoint        End 2           "), 3, 16);
+        PutTexts(tab, IREC1, h[2].fld, Chars<12>("E1  PO  E2  "), 3, 4);
       }
     }
   }
@@ -219,34 +228,21 @@ void YxSposRecords(int& STATUS, int& IREC1, int& IREC2) {
     QBRECV(tab, nfields, std::span(sizes).first(nfields), std::span(fields).first(nfields), IREC2, ierr);
     STATUS = ierr;
     if (IREC2 == JNOADR) return;
-    std::array<float, 4> val{0.0f, 0.0f, 1.0f, 1.0f};
-    int n = 4;
-    QBFRA1(JPUT, tab, IREC2, h[0].fld, val, n, n);
+    PutReals(tab, IREC2, h[0].fld, std::array<float, 4>{0.0f, 0.0f, 1.0f, 1.0f});
     if (nfields != 7) return;
-    Chars<64> txt("CHORD-SIDE      BRACE-SIDE      BRACE-SIDE      CHORD-SIDE      ");
-    int nv = 4, nc = 16;
-    QBFCA1(JPUT, tab, IREC2, h[1].fld, txt, nv, nv, nc, 16);
-    Chars<16> cod("C1  B1  B2  C2  ");
-    nv = 4;
-    nc = 4;
-    QBFCA1(JPUT, tab, IREC2, h[2].fld, cod, nv, nv, nc, 4);
+    PutTexts(tab, IREC2, h[1].fld, Chars<64>("CHORD-SIDE      BRACE-SIDE      BRACE-SIDE      CHORD-SIDE      "), 4,
+             16);
+    PutTexts(tab, IREC2, h[2].fld, Chars<16>("C1  B1  B2  C2  "), 4, 4);
     Chars<16> curve;
     HBGETC("DEFAULT SN CURVE", curve);
     Chars<64> curves;
     for (std::size_t k = 0; k < 4; ++k) std::copy_n(curve.data(), 16, curves.data() + 16 * k);
-    nv = 4;
-    nc = 16;
-    QBFCA1(JPUT, tab, IREC2, h[3].fld, curves, nv, nv, nc, 16);
-    std::array<int32_t, 4> none{-1, -1, -1, -1};
-    nv = 4;
-    QBFIA1(JPUT, tab, IREC2, h[4].fld, none, nv, nv);
-    nv = 4;
-    QBFIA1(JPUT, tab, IREC2, h[5].fld, none, nv, nv);
+    PutTexts(tab, IREC2, h[3].fld, curves, 4, 16);
+    PutInts(tab, IREC2, h[4].fld, std::array<int32_t, 4>{-1, -1, -1, -1});
+    PutInts(tab, IREC2, h[5].fld, std::array<int32_t, 4>{-1, -1, -1, -1});
     float sf = 1.0f;
     HBGERC("DEFAULT FATIGUE SF", sf);
-    std::array<float, 4> sfs{sf, sf, sf, sf};
-    nv = 4;
-    QBFRA1(JPUT, tab, IREC2, h[6].fld, sfs, nv, nv);
+    PutReals(tab, IREC2, h[6].fld, std::array<float, 4>{sf, sf, sf, sf});
   }
 }
 

@@ -27,6 +27,7 @@ struct YxTableDef {
 };
 
 // The definitions, in field order (the order fixes the field numbers).
+const YxTableDef& YxTableSup();
 const YxTableDef& YxTableRif();
 const YxTableDef& YxTableLst();
 const YxTableDef& YxTableRes();
@@ -35,7 +36,10 @@ const YxTableDef& YxTableJnt();
 const YxTableDef& YxTablePos();
 
 // --- definers: each defines its table in the current directory; STATUS 0
-// (the database reports its own description errors).
+// (the database reports its own description errors). DESSUP defines the
+// superelement table SUP of the common directory, which lists the model's
+// superelements and data sets.
+void DESSUP(int& STATUS);
 void YXDRIF(int& STATUS);
 void YXDLST(int& STATUS);
 void YXDLCS(int& STATUS);

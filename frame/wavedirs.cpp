@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/messages/msg.h"
+#include "frame/fields.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
@@ -11,22 +12,6 @@
 #include "session/base/records.h"
 
 namespace korvel {
-namespace {
-
-struct Handle {
-  int tab = 0, fld = 0;
-  bool ok = false;
-};
-
-Handle Resolve(const char* name) {
-  Handle h;
-  int kind = 0, ierr = 0;
-  QBGTID(name, h.tab, h.fld, kind, ierr);
-  h.ok = ierr == 0 && h.tab > 0 && h.fld > 0;
-  return h;
-}
-
-}  // namespace
 
 YxRunDirections& YxRunDirectionArrays() {
   static YxRunDirections arrays;
@@ -39,8 +24,8 @@ void YXCDWD(int& NDIR, int& STATUS) {
   int saved = 0, ierr = 0;
   RSCURD(saved);
   RSSELD(1, ierr);
-  const Handle dir = Resolve("DWD.DIR"), ang = Resolve("DWD.ANG"), res = Resolve("DWD.RES"),
-               occ = Resolve("DWD.OCC"), nst = Resolve("DWD.NST"), daf = Resolve("DWD.DAF");
+  const YxField dir = YxResolve("DWD.DIR"), ang = YxResolve("DWD.ANG"), res = YxResolve("DWD.RES"),
+               occ = YxResolve("DWD.OCC"), nst = YxResolve("DWD.NST"), daf = YxResolve("DWD.DAF");
   if (dir.ok) QBNREC(dir.tab, NDIR);
   if (NDIR == 0) {
     MSGPUT("No deterministic wave directions found");

@@ -435,8 +435,8 @@ void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<
 }
 
 void KVINTB(int& STATUS) {
-  // The superelement table and the response-statistics tables join here
-  // with that module.
+  // The response-statistics tables join here with that module.
+  DESSUP(STATUS);
   YXDRIF(STATUS);
   YXDLST(STATUS);
   YXDLCS(STATUS);

@@ -8,9 +8,11 @@
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/directory.h"
+#include "qb/src/errors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
+#include "qb/src/qbint.h"
 
 namespace korvel {
 namespace {
@@ -37,6 +39,17 @@ void LookUp(std::string_view field, std::string_view NAME, int& IAREC) {
   MSGPUT("Please contact your VANTO representative");
   MSGUSE(0);
   MSGSYS("KVCADR");
+}
+
+// The database's number for a directory that is not open.
+constexpr int kDirectoryNotOpen = -67;
+
+bool DirectoryOpen(int unit, int dir) {
+  if (dir == 0 || !qb::Initialised()) return false;
+  for (int d = 1; d <= qb::Slots(); ++d) {
+    if (qb::SlotWord(qb::Slot::kIDDIR, d) == dir && qb::SlotWord(qb::Slot::kUNDIR, d) == unit) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -112,6 +125,17 @@ void RSSELD(int IDDIR, int& ISTAT) {
   ISTAT = 0;
   int unit = 0, current = 0;
   QBCURD(unit, current);
+  if (unit == 0 && IDDIR == 0) return;
+  // The database treats the selection of a directory that is not open as a
+  // programming error and ends the program; here it is an error the caller
+  // hears of, in the database's words, and the current directory stays.
+  if (!DirectoryOpen(unit, IDDIR)) {
+    ISTAT = kDirectoryNotOpen;
+    const std::array<int32_t, 2> params{unit, IDDIR};
+    const QbErrorReport report = QbComposeError(ISTAT, "RSSELD", params, "");
+    for (std::size_t i = 1; i < report.lines.size(); ++i) qb::IssueLine(report.lines[i], 3);
+    return;
+  }
   QBDIRC(unit, IDDIR, ISTAT);
 }
 

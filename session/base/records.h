@@ -17,7 +17,8 @@ void KVCADR(std::string_view GROUP, std::string_view NAME, int& IDDIR, int& IARE
 void RSCURD(int& IDDIR);
 
 // Makes directory IDDIR of the open model database current. ISTAT 0, or the
-// database's error number when that directory is not open. Routines that
+// database's error number -67 when that directory is not open: reported as
+// an error, and the current directory stays. Routines that
 // work in another directory save the current one on entry (RSCURD) and
 // select it again on every way out.
 void RSSELD(int IDDIR, int& ISTAT);

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -77,7 +79,8 @@ class FrameTest : public qbtest::StoreTest {
     EXPECT_EQ(status, 0);
     YXDLCS(status);
     EXPECT_EQ(status, 0);
-    DefineSup();
+    DESSUP(status);
+    EXPECT_EQ(status, 0);
     DEDCID(ierr);
     ASSERT_EQ(ierr, 0);
     HBDFTC("DEFAULT SN CURVE", "YTXC-I", "RESET", ierr);
@@ -102,24 +105,6 @@ class FrameTest : public qbtest::StoreTest {
     D1BINI("INIT");
     DEDCID(ierr);
     ASSERT_EQ(ierr, 0);
-  }
-
-  // The superelement table as the response-statistics module defines it.
-  static void DefineSup() {
-    int idtab = 0, idfld = 0, iktab = 0, none = JNONE;
-    QBTAB(idtab, "SUP", JINIT, "Superelement table name is SUP");
-    QBFLD(idfld, "SUP.NAM", JCKEY, iktab, 1000, JNONE, 16, "name");
-    idfld = 0;
-    iktab = 0;
-    QBFLD(idfld, "SUP.TYP", JIKEY, iktab, 1000, JNONE, JNONE, "type");
-    for (const char* name : {"SUP.IDX", "SUP.HIE", "SUP.DDS", "SUP.RIF"}) {
-      idfld = 0;
-      QBFLD(idfld, name, JIVAR, none, JNONE, JNONE, JNONE, "integer");
-    }
-    for (const char* name : {"SUP.TXT", "SUP.DAT"}) {
-      idfld = 0;
-      QBFLD(idfld, name, JCVAF, none, JNONE, JNONE, 72, "text");
-    }
   }
 
   // The member fields these routines read.
@@ -165,6 +150,44 @@ class FrameTest : public qbtest::StoreTest {
   }
   static int AddLoadCase(std::string_view name) {
     return AddNamed("RES.NAM", name, {"RES.ATR", "RES.IDR", "RES.REF"});
+  }
+
+  // In directory 1: the load set LOADSET of one load case LC1 in results
+  // file 1, and the RIF record of that file, PREFIX + NAME + ".VKB", made on
+  // DATE.
+  static void AddLoadSetOfFile(std::string_view loadSet, std::string_view prefix, std::string_view name,
+                               std::string_view date) {
+    const int lc = AddLoadCase("     LC1");
+    const Field rif = Id("RES.RIF");
+    int32_t one = 1;
+    QBFI1(JPUT, rif.tab, lc, rif.fld, one);
+    const std::array<int32_t, 1> recs{lc};
+    int status = 0;
+    YXPLST(loadSet, "Waves", 1, 1, 1, recs, status);
+    const Field idx = Id("RIF.IDX");
+    int iarec = JNOADR;
+    QBRECN(idx.tab, iarec, status);
+    QBFI1(JPUT, idx.tab, iarec, idx.fld, one);
+    auto put = [&](const char* field, std::string_view text) {
+      const Field f = Id(field);
+      Chars<80> t(text);
+      int n = static_cast<int>(std::min<std::size_t>(text.size(), 80));
+      QBFC1(JPUT, f.tab, iarec, f.fld, t, n);
+    };
+    put("RIF.PRF", prefix);
+    put("RIF.NAM", name);
+    put("RIF.LSN", loadSet);
+    put("RIF.DAT", date);
+  }
+
+  // LST.USE of load set NAME (current directory).
+  static int32_t LoadSetUse(std::string_view name) {
+    const Field nam = Id("LST.NAM"), use = Id("LST.USE");
+    int pos = 0, iarec = JNOADR;
+    QBKCH1(nam.tab, nam.fld, Chars<16>(name).view(), pos, iarec);
+    int32_t flag = -9;
+    if (iarec != JNOADR) QBFI1(JGET, use.tab, iarec, use.fld, flag);
+    return flag;
   }
 
   // A member with the segment lengths LENS and session index INDEX.

@@ -17,39 +17,10 @@ class LoadSetTest : public FrameTest {
   void Model(std::string_view date) {
     TwoDirectories();
     SelectDirectory(1);
-    const int lc = AddLoadCase("     LC1");
-    const Field rif = Id("RES.RIF");
-    int32_t one = 1;
-    QBFI1(JPUT, rif.tab, lc, rif.fld, one);
-    const std::array<int32_t, 1> recs{lc};
-    int status = 0;
-    YXPLST("WAVES", "Waves", 1, 1, 1, recs, status);
-    const Field idx = Id("RIF.IDX");
-    int iarec = JNOADR;
-    QBRECN(idx.tab, iarec, status);
-    QBFI1(JPUT, idx.tab, iarec, idx.fld, one);
-    auto put = [&](const char* field, std::string_view text) {
-      const Field f = Id(field);
-      Chars<80> t(text);
-      int n = static_cast<int>(std::min<std::size_t>(text.size(), 80));
-      QBFC1(JPUT, f.tab, iarec, f.fld, t, n);
-    };
     prefix_ = RunFolderText() + "nowhere/";
-    put("RIF.PRF", prefix_);
-    put("RIF.NAM", "GONE");
-    put("RIF.LSN", "WAVES");
-    put("RIF.DAT", date);
+    AddLoadSetOfFile("WAVES", prefix_, "GONE", date);
     SelectDirectory(2);
     IssuedMessages().clear();
-  }
-  static int32_t Use() {
-    const Field nam = Id("LST.NAM");
-    int pos = 0, iarec = JNOADR;
-    QBKCH1(nam.tab, nam.fld, Chars<16>("WAVES").view(), pos, iarec);
-    int32_t use = -9;
-    const Field use_f = Id("LST.USE");
-    QBFI1(JGET, use_f.tab, iarec, use_f.fld, use);
-    return use;
   }
   std::string prefix_;
 };
@@ -73,7 +44,7 @@ TEST_F(LoadSetTest, MissingResultsFileMakesItsLoadSetUnusable) {
             (std::vector<std::string>{"", "IMPORTANT : You cannot use Loadset WAVES", ""}));
   EXPECT_EQ(IssuedMessages()[1].severity, 0);
   SelectDirectory(1);
-  EXPECT_EQ(Use(), 1);
+  EXPECT_EQ(LoadSetUse("WAVES"), 1);
 }
 
 TEST_F(LoadSetTest, BlankAndAbsentLoadSets) {

@@ -9,6 +9,7 @@
 #include "frame/axes.h"
 #include "frame/superelements.h"
 #include "frame/wavedirs.h"
+#include "session/base/records.h"
 #include "tests/frame/frame_fixture.h"
 
 namespace korvel::frametest {
@@ -129,6 +130,22 @@ TEST_F(SuperelementTest, StoreWithoutTheTableStoresNothing) {
   int status = 0;
   SUPPUT("TOPSE", 1, 0, "", 1, 2, "", 1, status);
   EXPECT_EQ(status, -1);
+}
+
+TEST_F(SuperelementTest, SelectingADirectoryThatIsNotOpenIsAnError) {
+  TwoDirectories();
+  qbtest::Lines().clear();
+  int status = 0;
+  RSSELD(3, status);
+  EXPECT_EQ(status, -67);
+  EXPECT_EQ(CurrentDirectory(), 2);
+  EXPECT_EQ(qbtest::Lines(),
+            (std::vector<std::string>{"                  DIRECTORY DBUNI =       11 and IDDIR =        3",
+                                      "                  DIRECTORY is NOT OPEN"}));
+  // The saved directory comes back as before.
+  RSSELD(1, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(CurrentDirectory(), 1);
 }
 
 // ------------------------------------------------------- wave directions

@@ -38,9 +38,10 @@ TEST_F(TablesTest, ScratchModelGetsEveryTableAndEveryNameResolves) {
   QBGTID("RIF.IDX", tab, fld, kind, ierr);
   EXPECT_EQ(ierr, -1);
   SelectDirectory(1);
-  for (const YxTableDef* t : {&YxTableRif(), &YxTableLst(), &YxTableRes()}) ExpectResolves(*t);
+  for (const YxTableDef* t : {&YxTableRif(), &YxTableLst(), &YxTableRes(), &YxTableSup()}) ExpectResolves(*t);
   QBGTID("MAT.NAM", tab, fld, kind, ierr);
   EXPECT_EQ(ierr, -1);
+  EXPECT_EQ(YxTableSup().fields.size(), 8u);
   EXPECT_EQ(YxTableRif().fields.size(), 5u);
   EXPECT_EQ(YxTableLst().fields.size(), 7u);
   EXPECT_EQ(YxTableRes().fields.size(), 16u);
