@@ -16,26 +16,15 @@
 #include "ui/items_mlist.h"
 #include "ui/items_pflist.h"
 #include "ui/states.h"
+#include "ui/win/handles.h"
 #include "ui/win/wi.h"
 
 namespace korvel {
 namespace {
 
-HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
+using win32::H;
 
-enum Kind : int {
-  kClick = 1,
-  kDoubleClick = 2,
-  kF1 = 3,
-  kReturn = 4,
-  kSelectionChanged = 6,
-  kFocusGained = 7,
-  kFocusLost = 8,
-};
-const int kF1Keys[] = {VK_F1};
 constexpr int kGap = 3;
-
-void On(WxMenuItem* item, int kind, WiHandler routine) { WiSetHandler(WxMenuItemDialog(item), item, kind, routine); }
 
 // ---- The shared list box ------------------------------------------------------------
 
@@ -49,7 +38,7 @@ void ListCreate(WxMenuItem* item, WxListPart& part) {
     part.mask->posLab = WxPoint{x, y + 0.92f};
     if (auto* f = WxAs<WxInputField>(part.mask)) f->posInp = WxPoint{x + 6.5f, y + 0.92f};
     WxRunOp(part.mask->ops.create, part.mask);
-    for (int kind : {kFocusGained, kFocusLost, kReturn}) On(part.mask, kind, MaskEvent);
+    for (int kind : {kWiFocusGained, kWiFocusLost, kWiReturn}) WiOn(part.mask, kind, MaskEvent);
     y += 1.0f;
   }
   if (!part.posInp) {
@@ -63,8 +52,8 @@ void ListCreate(WxMenuItem* item, WxListPart& part) {
   if (item->type == kWxMListBox || item->type == kWxMatrix) style |= LBS_EXTENDEDSEL;
   item->window = WiNewControl(item, "listbox", "", style, WxPointX(*part.posInp), WxPointY(*part.posInp),
                               std::max(width, 1), height, true);
-  On(item, kF1, WiItemHelp);
-  WiSubclassKeys(item, 1, kF1Keys);
+  WiOn(item, kWiF1, WiItemHelp);
+  WiSubclassKeys(item, 1, kWiF1Keys);
 }
 
 void ListFill(WxMenuItem* item, WxListPart& part) {
@@ -123,7 +112,7 @@ void MaskEvent(WxMenuItem* mask) {
   WxListPart* part = list != nullptr ? WxListPartOf(list) : nullptr;
   if (part == nullptr || (list->type != kWxListBox && list->type != kWxMListBox)) return;
   switch (WiCurrentEventKind()) {
-    case kReturn: {
+    case kWiReturn: {
       WxRunOp(mask->ops.getFromWin, mask);
       auto* f = WxAs<WxInputField>(mask);
       part->maskText = f != nullptr && f->value ? StrTrim(*f->value) : std::nullopt;
@@ -131,8 +120,8 @@ void MaskEvent(WxMenuItem* mask) {
       if (part->width < 1) InvalidateRect(H(list->window), nullptr, TRUE);
       break;
     }
-    case kFocusGained: WiItemSetDefault(list, false); break;
-    case kFocusLost: WiItemSetDefault(list, true); break;
+    case kWiFocusGained: WiItemSetDefault(list, false); break;
+    case kWiFocusLost: WiItemSetDefault(list, true); break;
     default: break;
   }
 }
@@ -191,8 +180,22 @@ void ListBoxCreate(WxMenuItem* item) {
   if (l == nullptr || item->window != 0) return;
   ListCreate(item, l->part);
   ListBoxPutToWin(item);
-  On(item, kSelectionChanged, ListBoxSelect);
-  On(item, kDoubleClick, ListBoxDouble);
+  WiOn(item, kWiSelectionChanged, ListBoxSelect);
+  WiOn(item, kWiDoubleClick, ListBoxDouble);
+}
+
+void ListBoxUpdate(WxMenuItem* item) {
+  auto* l = WxAs<WxListBox>(item);
+  if (l == nullptr) return;
+  if (WxMenuItemIsShown(item)) {
+    ListShow(item, l->part);
+  } else {
+    ListHide(item, l->part);
+  }
+}
+
+void ListBoxHide(WxMenuItem* item) {
+  if (auto* l = WxAs<WxListBox>(item)) ListHide(item, l->part);
 }
 
 // ---- MListBox -----------------------------------------------------------------------
@@ -254,8 +257,23 @@ void MListCreate(WxMenuItem* item) {
   if (m == nullptr || item->window != 0) return;
   ListCreate(item, m->part);
   if (!item->defaults.empty() && item->appDef == 0) m->chosen.assign(item->defaults.begin(), item->defaults.end());
-  On(item, kSelectionChanged, MListSelect);
-  On(item, kDoubleClick, MListDouble);
+  WiOn(item, kWiSelectionChanged, MListSelect);
+  WiOn(item, kWiDoubleClick, MListDouble);
+}
+
+void MListUpdate(WxMenuItem* item) {
+  auto* m = WxAs<WxMListBox>(item);
+  if (m == nullptr) return;
+  if (WxMenuItemIsShown(item)) {
+    MListShowSelection(item);
+    ListShow(item, m->part);
+  } else {
+    ListHide(item, m->part);
+  }
+}
+
+void MListHide(WxMenuItem* item) {
+  if (auto* m = WxAs<WxMListBox>(item)) ListHide(item, m->part);
 }
 
 // ---- PFListBox ----------------------------------------------------------------------
@@ -341,20 +359,39 @@ void PfStore(WxMenuItem* field) {
   WxRunOp(field->ops.putToWin, field);
 }
 
-void PfFieldFocus(WxMenuItem* field) { WiItemSetDefault(field, WiCurrentEventKind() != kFocusGained); }
+void PfFieldFocus(WxMenuItem* field) { WiItemSetDefault(field, WiCurrentEventKind() != kWiFocusGained); }
 
 void PfCreate(WxMenuItem* item) {
   auto* p = WxAs<WxPFListBox>(item);
   if (p == nullptr || item->window != 0) return;
   PFListBoxBuild(item);
   ListCreate(item, p->part);
-  On(item, kSelectionChanged, WiChooseEnclosingRadio);
-  On(item, kDoubleClick, PfPick);
+  WiOn(item, kWiSelectionChanged, WiChooseEnclosingRadio);
+  WiOn(item, kWiDoubleClick, PfPick);
   if (WxMenuItem* field = PFListBoxField(item)) {
     WxRunOp(field->ops.create, field);
-    On(field, kFocusGained, PfFieldFocus);
-    On(field, kFocusLost, PfFieldFocus);
-    On(field, kReturn, PfStore);
+    WiOn(field, kWiFocusGained, PfFieldFocus);
+    WiOn(field, kWiFocusLost, PfFieldFocus);
+    WiOn(field, kWiReturn, PfStore);
+  }
+}
+
+void PfHide(WxMenuItem* item) {
+  auto* p = WxAs<WxPFListBox>(item);
+  if (p == nullptr) return;
+  if (WxMenuItem* field = PFListBoxField(item)) WxRunOp(field->ops.hide, field);
+  ListHide(item, p->part);
+}
+
+// The input field takes the list's sensitivity state.
+void PfUpdate(WxMenuItem* item) {
+  auto* p = WxAs<WxPFListBox>(item);
+  if (p == nullptr) return;
+  WxMenuItemCopyState(PFListBoxField(item), item);
+  if (WxMenuItemIsShown(item)) {
+    ListShow(item, p->part);
+  } else {
+    PfHide(item);
   }
 }
 
@@ -536,41 +573,23 @@ void MatrixClear(WxMenuItem* item) {
   Matrices()[m].lastAction = 2;
 }
 
-// Every row button clears the rows-read flag first and chooses the
+// Every row button clears the rows-read flag first, notes its action when
+// it has one (the one Return in the last column repeats) and chooses the
 // enclosing radio button afterwards.
-void ButtonInclude(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  Matrices()[m].lastAction = 2;
-  MatrixAddRow(m);
+void RowButton(WxMenuItem* button, int action, void (*operation)(WxMenuItem*)) {
+  WxMatrix* m = MatrixOf(button);
+  if (m == nullptr) return;
+  MatrixExtra& x = Matrices()[m];
+  x.rowsRead = false;
+  if (action != 0) x.lastAction = action;
+  operation(m);
   WiChooseEnclosingRadio(m);
 }
-void ButtonInsert(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  Matrices()[m].lastAction = 3;
-  MatrixAddRow(m);
-  WiChooseEnclosingRadio(m);
-}
-void ButtonOverwrite(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  Matrices()[m].lastAction = 5;
-  MatrixOverwrite(m);
-  WiChooseEnclosingRadio(m);
-}
-void ButtonExclude(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  MatrixExclude(m);
-  WiChooseEnclosingRadio(m);
-}
-void ButtonClear(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  MatrixClear(m);
-  WiChooseEnclosingRadio(m);
-}
+void ButtonInclude(WxMenuItem* b) { RowButton(b, 2, MatrixAddRow); }
+void ButtonInsert(WxMenuItem* b) { RowButton(b, 3, MatrixAddRow); }
+void ButtonOverwrite(WxMenuItem* b) { RowButton(b, 5, MatrixOverwrite); }
+void ButtonExclude(WxMenuItem* b) { RowButton(b, 0, MatrixExclude); }
+void ButtonClear(WxMenuItem* b) { RowButton(b, 0, MatrixClear); }
 
 void MatrixSelect(WxMenuItem* item) {
   Matrices()[item].rowsRead = false;
@@ -598,7 +617,12 @@ void MatrixFieldFocus(WxMenuItem* field) {
   MatrixExtra& x = Matrices()[m];
   x.rowsRead = false;
   if (x.movingFocus) return;
-  WiItemSetDefault(field, WiCurrentEventKind() != kFocusGained);
+  const bool gained = WiCurrentEventKind() == kWiFocusGained;
+  WiItemSetDefault(field, !gained);
+  if (gained) {
+    WiSetClipboardTarget(field->window, field);
+    WiSetEventResult(0);
+  }
 }
 
 void MatrixFieldReturn(WxMenuItem* field) {
@@ -645,8 +669,8 @@ void MatrixCreate(WxMenuItem* item) {
   MatrixExtra& x = Matrices()[item];
   x.rowsRead = false;
   ListCreate(item, m->part);
-  On(item, kSelectionChanged, MatrixSelect);
-  On(item, kDoubleClick, MatrixPick);
+  WiOn(item, kWiSelectionChanged, MatrixSelect);
+  WiOn(item, kWiDoubleClick, MatrixPick);
   const WxPoint at = item->posLab.value_or(WxPoint{1.0f, 1.0f});
   const float y = WiMatrixButtonY(at.y, m->part.height, WiCellSize().lineFactor, m->columns, item->labelWindow != 0);
   const struct {
@@ -679,15 +703,15 @@ void MatrixCreate(WxMenuItem* item) {
     }
     b->posLab = WxPoint{at.x + rows[i].dx, y + rows[i].dy};
     WxRunOp(b->ops.create, b);
-    On(b, kClick, rows[i].click);
+    WiOn(b, kWiClick, rows[i].click);
   }
   for (int k = 0; k < m->columns; ++k) {
     WxMenuItem* field = MatrixField(item, k);
     if (field == nullptr) continue;
     WxRunOp(field->ops.create, field);
-    On(field, kFocusGained, MatrixFieldFocus);
-    On(field, kFocusLost, MatrixFieldFocus);
-    On(field, kReturn, MatrixFieldReturn);
+    WiOn(field, kWiFocusGained, MatrixFieldFocus);
+    WiOn(field, kWiFocusLost, MatrixFieldFocus);
+    WiOn(field, kWiReturn, MatrixFieldReturn);
   }
 }
 
@@ -722,69 +746,26 @@ void MatrixHide(WxMenuItem* item) {
 }  // namespace
 
 void WiListSlots(WxMenuItem* item) {
-  WxItemOps& ops = item->ops;
   switch (item->type) {
     case kWxListBox:
-      ops.create = ListBoxCreate;
-      ops.update = [](WxMenuItem* i) {
-        if (WxMenuItemIsShown(i)) ListShow(i, WxAs<WxListBox>(i)->part); else ListHide(i, WxAs<WxListBox>(i)->part);
-      };
-      ops.hide = [](WxMenuItem* i) { ListHide(i, WxAs<WxListBox>(i)->part); };
-      ops.getFromWin = ListBoxGetFromWin;
-      ops.putToWin = ListBoxPutToWin;
-      ops.fillWin = ListBoxFillWin;
+      WiSetWindowOps(item, {.create = ListBoxCreate, .update = ListBoxUpdate, .hide = ListBoxHide,
+                            .getFromWin = ListBoxGetFromWin, .putToWin = ListBoxPutToWin, .fillWin = ListBoxFillWin});
       break;
     case kWxMListBox:
-      ops.create = MListCreate;
-      ops.update = [](WxMenuItem* i) {
-        if (WxMenuItemIsShown(i)) {
-          MListShowSelection(i);
-          ListShow(i, WxAs<WxMListBox>(i)->part);
-        } else {
-          ListHide(i, WxAs<WxMListBox>(i)->part);
-        }
-      };
-      ops.hide = [](WxMenuItem* i) { ListHide(i, WxAs<WxMListBox>(i)->part); };
-      ops.getFromWin = MListGetFromWin;
-      ops.putToWin = MListPutToWin;
-      ops.fillWin = MListFillWin;
+      WiSetWindowOps(item, {.create = MListCreate, .update = MListUpdate, .hide = MListHide,
+                            .getFromWin = MListGetFromWin, .putToWin = MListPutToWin, .fillWin = MListFillWin});
       break;
     case kWxPFListBox:
-      ops.create = PfCreate;
-      ops.update = [](WxMenuItem* i) {
-        WxPFListBox* p = WxAs<WxPFListBox>(i);
-        if (WxMenuItem* f = PFListBoxField(i)) {
-          f->validate = i->validate;
-          f->validationMark = i->validationMark;
-          f->insensitive = i->insensitive;
-        }
-        if (WxMenuItemIsShown(i)) {
-          ListShow(i, p->part);
-          if (WxMenuItem* f = PFListBoxField(i)) WxRunOp(f->ops.update, f);
-        } else {
-          WxRunOp(i->ops.hide, i);
-        }
-      };
-      ops.hide = [](WxMenuItem* i) {
-        if (WxMenuItem* f = PFListBoxField(i)) WxRunOp(f->ops.hide, f);
-        ListHide(i, WxAs<WxPFListBox>(i)->part);
-      };
-      ops.getFromWin = PfGetFromWin;
-      ops.putToWin = PfPutToWin;
-      ops.fillWin = PfFillWin;
+      WiSetWindowOps(item, {.create = PfCreate, .update = PfUpdate, .hide = PfHide, .getFromWin = PfGetFromWin,
+                            .putToWin = PfPutToWin, .fillWin = PfFillWin});
       break;
     case kWxMatrix:
-      ops.create = MatrixCreate;
-      ops.update = MatrixUpdate;
-      ops.hide = MatrixHide;
-      ops.getFromWin = MatrixGetFromWin;
-      ops.putToWin = MatrixPutToWin;
+      WiSetWindowOps(item, {.create = MatrixCreate, .update = MatrixUpdate, .hide = MatrixHide,
+                            .getFromWin = MatrixGetFromWin, .putToWin = MatrixPutToWin});
       break;
     default:
       break;
   }
 }
-
-std::string WiListHelpText(WxMenuItem*) { return std::string(); }
 
 }  // namespace korvel
