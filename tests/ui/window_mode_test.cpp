@@ -251,7 +251,8 @@ TEST_F(WindowModeRun, EveryItemTypeTakesAndGivesItsValueThroughTheXsRoutines) {
 }
 
 // The matrix's row buttons and Return in its last column field edit the
-// rows the XS routines then give; F1 on a row button shows the matrix help.
+// rows the XS routines then give; F1 on a row button shows the matrix help,
+// on a list the list's.
 TEST_F(WindowModeRun, MatrixRowsAreIncludedInsertedOverwrittenAndExcluded) {
   const WindowResult r = RunWindows("W5",
                                     "wait\n"
@@ -289,6 +290,7 @@ TEST_F(WindowModeRun, MatrixRowsAreIncludedInsertedOverwrittenAndExcluded) {
                                     "dialog current rows3.txt\n"
                                     "xsget facts.txt\n"
                                     "key Include f1\n"
+                                    "key Run f1\n"
                                     "press Clear\n"
                                     "dialog current rows4.txt\n"
                                     "wait\n"
@@ -315,7 +317,33 @@ TEST_F(WindowModeRun, MatrixRowsAreIncludedInsertedOverwrittenAndExcluded) {
   EXPECT_NE(r.log.find("box 110 "), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("- Matrix with 2 columns -"), std::string::npos) << r.log;
   EXPECT_NE(r.log.find("   Insert before  Insert the value in the input field(s) before the"), std::string::npos);
+  EXPECT_NE(r.log.find("- Single selection in list of items - Point and Click -"), std::string::npos) << r.log;
+  // The help routines ran with the help action codes first.
+  EXPECT_NE(r.calls.find("KVNOTE(Def+Itm+Hlp)"), std::string::npos) << r.calls;
   EXPECT_TRUE(IsPng("matrix"));
+}
+
+// Return in the input field of a prompted list stores its value in the
+// selected row, widening the value column, and the highlight moves on to
+// the next row, wrapping after the last.
+TEST_F(WindowModeRun, PromptedListReturnStoresTheFieldInTheSelectedRow) {
+  const WindowResult r = RunWindows("W7",
+                                    "wait\n"
+                                    "menu Define/All Items\n"
+                                    "wait\n"
+                                    "xsput VALS rvc 1.5,2.5,3.5\n"
+                                    "rows Values 2\n"
+                                    "set Values/field=1234.5\n"
+                                    "key Values/field return\n"
+                                    "dialog current facts.txt\n"
+                                    "xsget facts.txt\n"
+                                    "panel\n"
+                                    "type FILE EXIT\n",
+                                    "window_items.mnu");
+  EXPECT_EQ(r.code, 0) << r.log;
+  const std::string& controls = r.facts.at("dialog.current.control");
+  EXPECT_NE(controls.find("ListBox:*LC1   1.5   |LC2   2.5   |LC3   1234.5\n"), std::string::npos) << controls;
+  EXPECT_EQ(r.facts.at("xs.VALS"), "1.5,2.5,1234.5");
 }
 
 // Cut and Paste of the toolbar act on the field that had the focus last;

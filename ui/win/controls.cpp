@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <set>
 
 #include "foundation/text/str.h"
@@ -997,49 +998,21 @@ void WiChooseEnclosingRadio(WxMenuItem* item) {
 }
 
 void WiControlSlots(WxMenuItem* item) {
-  switch (item->type) {
-    case kWxPushButton:
-      WiSetWindowOps(item, {.create = PushButtonCreate, .update = PushButtonUpdate, .hide = PushButtonHide});
-      break;
-    case kWxToggleButton:
-      WiSetWindowOps(item, {.create = ToggleCreate, .update = ToggleUpdate, .hide = ToggleHide,
-                            .getFromWin = ToggleGetFromWin, .putToWin = TogglePutToWin});
-      break;
-    case kWxFinalButtons:
-      WiSetWindowOps(item, {.create = FinalCreate, .update = FinalUpdate, .hide = WxMenuItemHideChildren});
-      break;
-    case kWxRadioBox:
-      WiSetWindowOps(item, {.create = RadioBoxCreate, .update = RadioBoxUpdate, .hide = RadioBoxHide,
-                            .getFromWin = RadioGetFromWin, .putToWin = RadioPutToWin});
-      break;
-    case kWxRadioButton:
-      WiSetWindowOps(item, {.create = RadioButtonCreate, .update = RadioButtonUpdate, .hide = RadioButtonHide});
-      break;
-    case kWxOptionMenu:
-      WiSetWindowOps(item, {.create = OptionMenuCreate, .update = OptionMenuUpdate, .hide = OptionMenuHide,
-                            .getFromWin = OptionGetFromWin, .putToWin = OptionPutToWin});
-      break;
-    case kWxOptionButton:
-      WiSetWindowOps(item, {.create = WxMenuItemCreateChildren, .update = OptionButtonUpdate, .hide = WxMenuItemHideChildren});
-      break;
-    case kWxSelection:
-      WiSetWindowOps(item, {.create = SelectionCreate, .update = SelectionUpdate, .hide = SelectionHide});
-      break;
-    case kWxLabel:
-      WiSetWindowOps(item, {.create = LabelCreate, .update = LabelUpdate, .hide = LabelHide, .putToWin = LabelPutToWin});
-      break;
-    case kWxInputField:
-      WiSetWindowOps(item, {.create = FieldCreate, .update = FieldUpdate, .hide = FieldHide,
-                            .getFromWin = FieldGetFromWin, .putToWin = FieldPutToWin});
-      break;
-    case kWxTextEdit:
-      WiSetWindowOps(item, {.create = TextEditCreate, .update = FieldUpdate, .hide = FieldHide,
-                            .getFromWin = TextEditGetFromWin, .putToWin = TextEditPutToWin});
-      break;
-    default:
-      WiListSlots(item);
-      break;
-  }
+  // Per type: create, update, hide, getFromWin, putToWin, fillWin.
+  static const WiTypeOps slots[] = {
+      {kWxPushButton, {PushButtonCreate, PushButtonUpdate, PushButtonHide}},
+      {kWxToggleButton, {ToggleCreate, ToggleUpdate, ToggleHide, ToggleGetFromWin, TogglePutToWin}},
+      {kWxFinalButtons, {FinalCreate, FinalUpdate, WxMenuItemHideChildren}},
+      {kWxRadioBox, {RadioBoxCreate, RadioBoxUpdate, RadioBoxHide, RadioGetFromWin, RadioPutToWin}},
+      {kWxRadioButton, {RadioButtonCreate, RadioButtonUpdate, RadioButtonHide}},
+      {kWxOptionMenu, {OptionMenuCreate, OptionMenuUpdate, OptionMenuHide, OptionGetFromWin, OptionPutToWin}},
+      {kWxOptionButton, {WxMenuItemCreateChildren, OptionButtonUpdate, WxMenuItemHideChildren}},
+      {kWxSelection, {SelectionCreate, SelectionUpdate, SelectionHide}},
+      {kWxLabel, {LabelCreate, LabelUpdate, LabelHide, nullptr, LabelPutToWin}},
+      {kWxInputField, {FieldCreate, FieldUpdate, FieldHide, FieldGetFromWin, FieldPutToWin}},
+      {kWxTextEdit, {TextEditCreate, FieldUpdate, FieldHide, TextEditGetFromWin, TextEditPutToWin}},
+  };
+  if (!WiSetWindowOpsByType(item, slots)) WiListSlots(item);
 }
 
 }  // namespace korvel

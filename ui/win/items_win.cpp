@@ -190,29 +190,30 @@ void WiSetWindowOps(WxMenuItem* item, const WiWindowOps& ops) {
   }
 }
 
-void WiFillWindowSlots(WxMenuItem* item) {
-  switch (item->type) {
-    case kWxDialogBox:
-    case kWxAttDialogBox:
-      WiDialogSlots(item);
-      break;
-    case kWxMenuBar:
-      WiSetWindowOps(item, {.create = MenuBarCreate, .update = MenuBarUpdate, .hide = Nothing});
-      break;
-    case kWxPullDown:
-      WiSetWindowOps(item, {.create = PullDownCreate, .update = PullDownUpdate, .hide = PullDownHide});
-      break;
-    case kWxMenuButton:
-    case kWxSeparator:
-      WiSetWindowOps(item, {.create = EntryCreate, .update = EntryUpdate, .hide = EntryHide});
-      break;
-    case kWxToolBar:
-      WiSetWindowOps(item, {.create = WxMenuItemCreateChildren, .update = Nothing, .hide = Nothing});
-      break;
-    default:
-      WiControlSlots(item);
-      break;
+bool WiSetWindowOpsByType(WxMenuItem* item, std::span<const WiTypeOps> table) {
+  for (const auto& [type, ops] : table) {
+    if (type == item->type) {
+      WiSetWindowOps(item, ops);
+      return true;
+    }
   }
+  return false;
+}
+
+void WiFillWindowSlots(WxMenuItem* item) {
+  if (item->type == kWxDialogBox || item->type == kWxAttDialogBox) {
+    WiDialogSlots(item);
+    return;
+  }
+  // Per type: create, update, hide.
+  static const WiTypeOps slots[] = {
+      {kWxMenuBar, {MenuBarCreate, MenuBarUpdate, Nothing}},
+      {kWxPullDown, {PullDownCreate, PullDownUpdate, PullDownHide}},
+      {kWxMenuButton, {EntryCreate, EntryUpdate, EntryHide}},
+      {kWxSeparator, {EntryCreate, EntryUpdate, EntryHide}},
+      {kWxToolBar, {WxMenuItemCreateChildren, Nothing, Nothing}},
+  };
+  if (!WiSetWindowOpsByType(item, slots)) WiControlSlots(item);
 }
 
 int WiMenuCommand(int identifier) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "foundation/text/str.h"
 #include "ui/callbacks.h"
@@ -746,26 +747,14 @@ void MatrixHide(WxMenuItem* item) {
 }  // namespace
 
 void WiListSlots(WxMenuItem* item) {
-  switch (item->type) {
-    case kWxListBox:
-      WiSetWindowOps(item, {.create = ListBoxCreate, .update = ListBoxUpdate, .hide = ListBoxHide,
-                            .getFromWin = ListBoxGetFromWin, .putToWin = ListBoxPutToWin, .fillWin = ListBoxFillWin});
-      break;
-    case kWxMListBox:
-      WiSetWindowOps(item, {.create = MListCreate, .update = MListUpdate, .hide = MListHide,
-                            .getFromWin = MListGetFromWin, .putToWin = MListPutToWin, .fillWin = MListFillWin});
-      break;
-    case kWxPFListBox:
-      WiSetWindowOps(item, {.create = PfCreate, .update = PfUpdate, .hide = PfHide, .getFromWin = PfGetFromWin,
-                            .putToWin = PfPutToWin, .fillWin = PfFillWin});
-      break;
-    case kWxMatrix:
-      WiSetWindowOps(item, {.create = MatrixCreate, .update = MatrixUpdate, .hide = MatrixHide,
-                            .getFromWin = MatrixGetFromWin, .putToWin = MatrixPutToWin});
-      break;
-    default:
-      break;
-  }
+  // Per type: create, update, hide, getFromWin, putToWin, fillWin.
+  static const WiTypeOps slots[] = {
+      {kWxListBox, {ListBoxCreate, ListBoxUpdate, ListBoxHide, ListBoxGetFromWin, ListBoxPutToWin, ListBoxFillWin}},
+      {kWxMListBox, {MListCreate, MListUpdate, MListHide, MListGetFromWin, MListPutToWin, MListFillWin}},
+      {kWxPFListBox, {PfCreate, PfUpdate, PfHide, PfGetFromWin, PfPutToWin, PfFillWin}},
+      {kWxMatrix, {MatrixCreate, MatrixUpdate, MatrixHide, MatrixGetFromWin, MatrixPutToWin}},
+  };
+  WiSetWindowOpsByType(item, slots);
 }
 
 }  // namespace korvel

@@ -22,6 +22,7 @@
 //   xsget <file>          takes the current dialog's controls into the data
 //                         buffer and writes each Ident's value read through the
 //                         XS routines as "xs.<ident>=<value>"
+//   (a "<label>/field" is the input field of the prompted list <label>)
 //   rows <label> <i,j,..> selects the rows (from 0; none when empty) of a list
 //                         of the current dialog as clicking would
 //   key <label> <key>     the key (return or f1) released in the control
@@ -48,6 +49,7 @@
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/items.h"
+#include "ui/items_pflist.h"
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
 #include "ui/xs.h"
@@ -345,6 +347,15 @@ WxMenuItem* FindIn(WxMenuItem* dialog, const std::string& name, bool byIdent) {
   return nullptr;
 }
 
+// The item of the current dialog with the label; "<label>/field" names the
+// input field of a prompted list.
+WxMenuItem* ItemNamed(const std::string& label) {
+  const std::string suffix = "/field";
+  const bool field = label.size() > suffix.size() && label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0;
+  WxMenuItem* item = FindIn(CurrentDialog(), field ? label.substr(0, label.size() - suffix.size()) : label, false);
+  return field && item != nullptr ? PFListBoxField(item) : item;
+}
+
 BOOL CALLBACK FindButton(HWND window, LPARAM wanted) {
   auto* want = reinterpret_cast<std::pair<std::string, HWND>*>(wanted);
   char cls[16] = "";
@@ -361,7 +372,7 @@ BOOL CALLBACK FindButton(HWND window, LPARAM wanted) {
 // push button with that text.
 HWND ControlNamed(const std::string& label) {
   WxMenuItem* dialog = CurrentDialog();
-  if (WxMenuItem* item = FindIn(dialog, label, false)) return H(item->window);
+  if (WxMenuItem* item = ItemNamed(label)) return H(item->window);
   if (dialog == nullptr || dialog->window == 0) return nullptr;
   std::pair<std::string, HWND> want{label, nullptr};
   EnumChildWindows(H(dialog->window), FindButton, reinterpret_cast<LPARAM>(&want));
@@ -374,7 +385,7 @@ void Click(HWND control, WORD code) {
 }
 
 void SetValue(const std::string& label, const std::string& value) {
-  WxMenuItem* item = FindIn(CurrentDialog(), label, false);
+  WxMenuItem* item = ItemNamed(label);
   if (item == nullptr) return;
   HWND w = H(item->window);
   switch (item->type) {
@@ -602,10 +613,16 @@ void Step(const std::string& line) {
     const std::size_t b = rest.rfind(' ');
     HWND list = ControlNamed(b == std::string::npos ? rest : rest.substr(0, b));
     if (list == nullptr) return;
-    SendMessageA(list, LB_SETSEL, FALSE, -1);
+    const bool several = (GetWindowLongA(list, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+    if (several) SendMessageA(list, LB_SETSEL, FALSE, -1);
     if (b != std::string::npos) {
       for (const std::string& row : Split(rest.substr(b + 1))) {
-        if (!row.empty()) SendMessageA(list, LB_SETSEL, TRUE, std::stoi(row));
+        if (row.empty()) continue;
+        if (several) {
+          SendMessageA(list, LB_SETSEL, TRUE, std::stoi(row));
+        } else {
+          SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(std::stoi(row)), 0);
+        }
       }
     }
     Click(list, LBN_SELCHANGE);

@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "ui/menuitem.h"
 #include "ui/win/layout.h"
@@ -134,6 +136,10 @@ struct WiWindowOps {
   WxItemOp fillWin = nullptr;
 };
 void WiSetWindowOps(WxMenuItem* item, const WiWindowOps& ops);
+// The slots of the item's type from a table of types and their slots;
+// false when the type is not in it.
+using WiTypeOps = std::pair<int, WiWindowOps>;
+bool WiSetWindowOpsByType(WxMenuItem* item, std::span<const WiTypeOps> table);
 void WiFillWindowSlots(WxMenuItem* item);
 // A menu command: the item whose entry has the identifier; run as the user
 // chose it. 1 when an item was found.
