@@ -85,6 +85,35 @@ bool StartupRunningFlag(bool set, bool value) {
   return running;
 }
 
+// Items with one window of their own and children with controls of theirs
+// (labels, radio boxes): shown with their children, or hidden.
+void HideWithChildren(WxMenuItem* item, intptr_t window) {
+  WxMenuItemHideChildren(item);
+  WiHideControl(window);
+}
+
+void UpdateWithChildren(WxMenuItem* item, intptr_t window) {
+  if (!WxMenuItemIsShown(item)) {
+    WxRunOp(item->ops.hide, item);
+    return;
+  }
+  WxMenuItemUpdateChildren(item);
+  WiShowControl(window, WxMenuItemIsSensitive(item));
+}
+
+// An item with a control and a label window: both shown and enabled by its
+// sensitivity, or its Hide when it is not shown (false).
+bool ShowControlAndLabel(WxMenuItem* item) {
+  if (!WxMenuItemIsShown(item)) {
+    WxRunOp(item->ops.hide, item);
+    return false;
+  }
+  const bool sensitive = WxMenuItemIsSensitive(item);
+  WiShowControl(item->window, sensitive);
+  WiShowControl(item->labelWindow, sensitive);
+  return true;
+}
+
 // ---- Push buttons -----------------------------------------------------------------
 
 struct ButtonBitmaps {
@@ -343,19 +372,8 @@ void RadioBoxCreate(WxMenuItem* item) {
   RadioPutToWin(item);
 }
 
-void RadioBoxUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  WxMenuItemUpdateChildren(item);
-  WiShowControl(item->labelWindow, WxMenuItemIsSensitive(item));
-}
-
-void RadioBoxHide(WxMenuItem* item) {
-  WxMenuItemHideChildren(item);
-  WiHideControl(item->labelWindow);
-}
+void RadioBoxUpdate(WxMenuItem* item) { UpdateWithChildren(item, item->labelWindow); }
+void RadioBoxHide(WxMenuItem* item) { HideWithChildren(item, item->labelWindow); }
 
 void RadioSelect(WxMenuItem* button) {
   WxRadioBox* box = BoxOf(button);
@@ -419,10 +437,7 @@ void RadioButtonUpdate(WxMenuItem* item) {
   WiShowControl(item->window, enabled);
 }
 
-void RadioButtonHide(WxMenuItem* item) {
-  WxMenuItemHideChildren(item);
-  WiHideControl(item->window);
-}
+void RadioButtonHide(WxMenuItem* item) { HideWithChildren(item, item->window); }
 
 // ---- Option menus -------------------------------------------------------------------
 
@@ -506,14 +521,7 @@ void OptionMenuCreate(WxMenuItem* item) {
 }
 
 void OptionMenuUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  const bool sensitive = WxMenuItemIsSensitive(item);
-  WiShowControl(item->window, sensitive);
-  WiShowControl(item->labelWindow, sensitive);
-  WxMenuItemUpdateChildren(item);
+  if (ShowControlAndLabel(item)) WxMenuItemUpdateChildren(item);
 }
 
 void OptionMenuHide(WxMenuItem* item) {
@@ -649,19 +657,8 @@ void LabelPutToWin(WxMenuItem* item) {
   SetWindowTextA(H(item->window), label.c_str());
 }
 
-void LabelUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  WxMenuItemUpdateChildren(item);
-  WiShowControl(item->window, WxMenuItemIsSensitive(item));
-}
-
-void LabelHide(WxMenuItem* item) {
-  WxMenuItemHideChildren(item);
-  WiHideControl(item->window);
-}
+void LabelUpdate(WxMenuItem* item) { UpdateWithChildren(item, item->window); }
+void LabelHide(WxMenuItem* item) { HideWithChildren(item, item->window); }
 
 // ---- Input fields --------------------------------------------------------------------
 
@@ -814,13 +811,7 @@ void FieldEvent(WxMenuItem* item) {
 }
 
 void FieldUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  const bool sensitive = WxMenuItemIsSensitive(item);
-  WiShowControl(item->window, sensitive);
-  WiShowControl(item->labelWindow, sensitive);
+  if (!ShowControlAndLabel(item)) return;
   if (WxMenuItem* b = Extras()[item].browse) WxMenuItemCopyState(b, item);
 }
 

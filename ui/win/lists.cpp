@@ -29,6 +29,16 @@ constexpr int kGap = 3;
 
 // ---- The shared list box ------------------------------------------------------------
 
+// An input field that a list or matrix made for itself: its focus changes
+// and Return go to the list's own handlers.
+void CreateOwnField(WxMenuItem* field, WiHandler focus, WiHandler ret) {
+  if (field == nullptr) return;
+  WxRunOp(field->ops.create, field);
+  WiOn(field, kWiFocusGained, focus);
+  WiOn(field, kWiFocusLost, focus);
+  WiOn(field, kWiReturn, ret);
+}
+
 void MaskEvent(WxMenuItem* mask);
 
 void ListCreate(WxMenuItem* item, WxListPart& part) {
@@ -185,20 +195,6 @@ void ListBoxCreate(WxMenuItem* item) {
   WiOn(item, kWiDoubleClick, ListBoxDouble);
 }
 
-void ListBoxUpdate(WxMenuItem* item) {
-  auto* l = WxAs<WxListBox>(item);
-  if (l == nullptr) return;
-  if (WxMenuItemIsShown(item)) {
-    ListShow(item, l->part);
-  } else {
-    ListHide(item, l->part);
-  }
-}
-
-void ListBoxHide(WxMenuItem* item) {
-  if (auto* l = WxAs<WxListBox>(item)) ListHide(item, l->part);
-}
-
 // ---- MListBox -----------------------------------------------------------------------
 
 void MListShowSelection(WxMenuItem* item) {
@@ -262,19 +258,21 @@ void MListCreate(WxMenuItem* item) {
   WiOn(item, kWiDoubleClick, MListDouble);
 }
 
-void MListUpdate(WxMenuItem* item) {
-  auto* m = WxAs<WxMListBox>(item);
-  if (m == nullptr) return;
-  if (WxMenuItemIsShown(item)) {
-    MListShowSelection(item);
-    ListShow(item, m->part);
-  } else {
-    ListHide(item, m->part);
+// ListBox and MListBox: shown (a multiple selection with its selection
+// shown again) or hidden.
+void ListUpdate(WxMenuItem* item) {
+  WxListPart* part = WxListPartOf(item);
+  if (part == nullptr) return;
+  if (!WxMenuItemIsShown(item)) {
+    ListHide(item, *part);
+    return;
   }
+  if (item->type == kWxMListBox) MListShowSelection(item);
+  ListShow(item, *part);
 }
 
-void MListHide(WxMenuItem* item) {
-  if (auto* m = WxAs<WxMListBox>(item)) ListHide(item, m->part);
+void ListHideItem(WxMenuItem* item) {
+  if (WxListPart* part = WxListPartOf(item)) ListHide(item, *part);
 }
 
 // ---- PFListBox ----------------------------------------------------------------------
@@ -369,12 +367,7 @@ void PfCreate(WxMenuItem* item) {
   ListCreate(item, p->part);
   WiOn(item, kWiSelectionChanged, WiChooseEnclosingRadio);
   WiOn(item, kWiDoubleClick, PfPick);
-  if (WxMenuItem* field = PFListBoxField(item)) {
-    WxRunOp(field->ops.create, field);
-    WiOn(field, kWiFocusGained, PfFieldFocus);
-    WiOn(field, kWiFocusLost, PfFieldFocus);
-    WiOn(field, kWiReturn, PfStore);
-  }
+  CreateOwnField(PFListBoxField(item), PfFieldFocus, PfStore);
 }
 
 void PfHide(WxMenuItem* item) {
@@ -706,14 +699,7 @@ void MatrixCreate(WxMenuItem* item) {
     WxRunOp(b->ops.create, b);
     WiOn(b, kWiClick, rows[i].click);
   }
-  for (int k = 0; k < m->columns; ++k) {
-    WxMenuItem* field = MatrixField(item, k);
-    if (field == nullptr) continue;
-    WxRunOp(field->ops.create, field);
-    WiOn(field, kWiFocusGained, MatrixFieldFocus);
-    WiOn(field, kWiFocusLost, MatrixFieldFocus);
-    WiOn(field, kWiReturn, MatrixFieldReturn);
-  }
+  for (int k = 0; k < m->columns; ++k) CreateOwnField(MatrixField(item, k), MatrixFieldFocus, MatrixFieldReturn);
 }
 
 void MatrixUpdate(WxMenuItem* item) {
@@ -749,8 +735,8 @@ void MatrixHide(WxMenuItem* item) {
 void WiListSlots(WxMenuItem* item) {
   // Per type: create, update, hide, getFromWin, putToWin, fillWin.
   static const WiTypeOps slots[] = {
-      {kWxListBox, {ListBoxCreate, ListBoxUpdate, ListBoxHide, ListBoxGetFromWin, ListBoxPutToWin, ListBoxFillWin}},
-      {kWxMListBox, {MListCreate, MListUpdate, MListHide, MListGetFromWin, MListPutToWin, MListFillWin}},
+      {kWxListBox, {ListBoxCreate, ListUpdate, ListHideItem, ListBoxGetFromWin, ListBoxPutToWin, ListBoxFillWin}},
+      {kWxMListBox, {MListCreate, ListUpdate, ListHideItem, MListGetFromWin, MListPutToWin, MListFillWin}},
       {kWxPFListBox, {PfCreate, PfUpdate, PfHide, PfGetFromWin, PfPutToWin, PfFillWin}},
       {kWxMatrix, {MatrixCreate, MatrixUpdate, MatrixHide, MatrixGetFromWin, MatrixPutToWin}},
   };

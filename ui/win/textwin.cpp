@@ -484,14 +484,22 @@ void WiEditAppend(intptr_t edit, const std::string& text, int limit) {
   }
 }
 
+namespace {
+
+// A text window that exists takes the new caption; false when there is none.
+bool Retitled(WiTextWin* w, const std::string& caption) {
+  if (w == nullptr) return false;
+  w->title = caption;
+  if (w->window != nullptr) SetWindowTextA(w->window, caption.c_str());
+  return true;
+}
+
+}  // namespace
+
 int WiPrintWinOpen(const std::string& title, intptr_t owner) {
   TextWinState& s = State();
   const std::string caption = title + "    Print";
-  if (s.print != nullptr) {
-    s.print->title = caption;
-    if (s.print->window != nullptr) SetWindowTextA(s.print->window, caption.c_str());
-    return 1;
-  }
+  if (Retitled(s.print, caption)) return 1;
   if (owner == 0) return 1;
   WiTextWinAddButton(" Clear ", "Remove all text from window", ClearHandler);
   WiTextWinAddButton(" Stop ", "Stop adding text to window", StopHandler);
@@ -533,11 +541,7 @@ int WiPrintWinEnd() {
 int WiMsgWinOpen(const std::string& title, intptr_t parent) {
   TextWinState& s = State();
   const std::string caption = title + "    Message";
-  if (s.message != nullptr) {
-    s.message->title = caption;
-    if (s.message->window != nullptr) SetWindowTextA(s.message->window, caption.c_str());
-    return 1;
-  }
+  if (Retitled(s.message, caption)) return 1;
   if (parent == 0) return 1;
   s.message = WiTextWinCreate(H(parent), "Message", caption, "MSGWIN", 80, 8, 30000);
   if (s.message != nullptr) {
