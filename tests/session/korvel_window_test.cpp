@@ -74,7 +74,7 @@ TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
 // mode on a new model, leaves the same values in its store.
 TEST_F(KorvelRun, WindowModeSetDialogsStoreTheirValuesAndTheJournalReplaysThem) {
   const char* dialogs[] = {"Print", "Display", "Drawing", "Title"};
-  const char* changes[] = {"Page Height=50", "Window Left=0.25", "Size in mm=4.5", "Line 1=Window title"};
+  const char* changes[] = {"Page Height=50", "Left Border=50", "Size in mm=4.5", "Line 1=Window title"};
   auto run = [&](const std::string& folder, const std::string& name, const std::string& status,
                  const std::string& script) {
     WriteFile(In(folder, "script.txt"), script);
@@ -102,7 +102,7 @@ TEST_F(KorvelRun, WindowModeSetDialogsStoreTheirValuesAndTheJournalReplaysThem) 
   script += look + "panel\ntype FILE EXIT\n";
   const int code = run(folder, "W2", "NEW", script);
   EXPECT_EQ(code, 0) << ReadFile(In(folder, "script.txt.log")) << ReadFile(In(folder, "err.txt"));
-  const char* shownAfter[] = {"Edit:50", "Edit:0.25", "Edit:4.5", "Edit:Window title"};
+  const char* shownAfter[] = {"Edit:50", "Edit:50", "Edit:4.5", "Edit:Window title"};
   for (int i = 0; i < 4; ++i) {
     const std::string facts = ReadFile(In(folder, std::string(dialogs[i]) + ".txt"));
     EXPECT_NE(facts.find(shownAfter[i]), std::string::npos) << dialogs[i] << ":\n" << facts;
@@ -112,7 +112,7 @@ TEST_F(KorvelRun, WindowModeSetDialogsStoreTheirValuesAndTheJournalReplaysThem) 
     if (journal.empty()) journal = ReadFile(In(folder, name));
   }
   const std::string body = JournalBody(journal);
-  for (const char* command : {"SET PRINT", "SET DRAWING", "SET TITLE"}) {
+  for (const char* command : {"SET PRINT", "SET DISPLAY", "SET DRAWING", "SET TITLE"}) {
     EXPECT_NE(body.find(command), std::string::npos) << command << " in\n" << body;
   }
   // The journal replayed in line mode on a new model, whose store the same
@@ -121,9 +121,7 @@ TEST_F(KorvelRun, WindowModeSetDialogsStoreTheirValuesAndTheJournalReplaysThem) 
   const KorvelResult line = Run(replay, "L2", "NEW", body + "FILE EXIT\n");
   EXPECT_EQ(line.code, 0) << line.err;
   EXPECT_EQ(run(replay, "L2", "OLD", look + "panel\ntype FILE EXIT\n"), 0) << ReadFile(In(replay, "err.txt"));
-  // The Display dialog's accept writes no journal line yet (its window
-  // limits have no values), so its change is not replayed.
-  for (const char* d : {"Print", "Drawing", "Title"}) {
+  for (const char* d : dialogs) {
     EXPECT_EQ(ReadFile(In(replay, std::string(d) + ".txt")), ReadFile(In(folder, std::string(d) + ".txt"))) << d;
   }
 }

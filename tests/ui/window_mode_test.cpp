@@ -206,6 +206,10 @@ TEST_F(WindowModeRun, EveryItemTypeTakesAndGivesItsValueThroughTheXsRoutines) {
                                     "xsput METHOD alt Exact\n"
                                     "xsput OUT alt File\n"
                                     "xsput NOTES tvc one,two\n"
+                                    "xsput RUN txt RUN2\n"
+                                    "xsput SETS tvc RUN1,RUN10\n"
+                                    "xsput VALS rvc 1.5,2.5,3.5\n"
+                                    "xsput PROBS rvc 0.25,0.5,0.25\n"
                                     "xsput DIRS rvc 0,90,180\n"
                                     "wait\n"
                                     "dialog current facts.txt\n"
@@ -220,7 +224,9 @@ TEST_F(WindowModeRun, EveryItemTypeTakesAndGivesItsValueThroughTheXsRoutines) {
   const std::string& controls = r.facts.at("dialog.current.control");
   for (const char* shown : {"Static:Settings", "Edit:HS1", "Edit:42", "Edit:2.5", "Edit:1200", "Edit:a.lis",
                             "Edit:C:\\tmp\\", "Edit:My title", "Button:Verbose=off", "Button:Fast=off",
-                            "Button:Exact=on", "ComboBox:Screen|*File", "Edit:one|two|", "ListBox:RUN1|RUN2|RUN10",
+                            "Button:Exact=on", "ComboBox:Screen|*File", "Edit:one|two|", "ListBox:RUN1|*RUN2|RUN10",
+                            "ListBox:*RUN1|RUN2|*RUN10", "ListBox:LC1   1.5|LC2   2.5|LC3   3.5",
+                            "ListBox:0.0     0.25|90.0    0.5 |180.0   0.25",
                             "Static:Values", "Static:Table", "Button:Insert before", "Static:Elements", "Button:More"}) {
     EXPECT_NE(controls.find(shown), std::string::npos) << shown << " in " << controls;
   }
@@ -229,7 +235,8 @@ TEST_F(WindowModeRun, EveryItemTypeTakesAndGivesItsValueThroughTheXsRoutines) {
     const char* value;
   } back[] = {{"RUNNAME", "HS1"}, {"COUNT", "42"},         {"FACTOR", "2.5"},  {"LIMIT", "1200"},
               {"FILE", "a.lis"},  {"DIR", "C:\\tmp\\"},    {"TITLE", "My title"}, {"VERB", "0"},
-              {"METHOD", "Exact"}, {"OUT", "File"},        {"DIRS", "0,90,180"}};
+              {"METHOD", "Exact"}, {"OUT", "File"},        {"RUN", "RUN2"},    {"SETS", "RUN1,RUN10"},
+              {"VALS", "1.5,2.5,3.5"}, {"DIRS", "0,90,180"}, {"PROBS", "0.25,0.5,0.25"}};
   for (const auto& b : back) {
     const std::string key = std::string("xs.") + b.ident;
     ASSERT_TRUE(r.facts.count(key)) << key;
@@ -241,6 +248,139 @@ TEST_F(WindowModeRun, EveryItemTypeTakesAndGivesItsValueThroughTheXsRoutines) {
   EXPECT_NE(r.log.find("box 101 A warning shown in a message box"), std::string::npos) << r.log;
   EXPECT_TRUE(IsPng("items"));
   EXPECT_TRUE(IsPng("box"));
+}
+
+// The matrix's row buttons and Return in its last column field edit the
+// rows the XS routines then give; F1 on a row button shows the matrix help,
+// on a list the list's.
+TEST_F(WindowModeRun, MatrixRowsAreIncludedInsertedOverwrittenAndExcluded) {
+  const WindowResult r = RunWindows("W5",
+                                    "wait\n"
+                                    "menu Define/All Items\n"
+                                    "wait\n"
+                                    // An incomplete row adds nothing.
+                                    "set Direction=45\n"
+                                    "press Include\n"
+                                    "set Probability=0.1\n"
+                                    "press Include\n"
+                                    "set Direction=30\n"
+                                    "set Probability=0.2\n"
+                                    "rows Table 0\n"
+                                    "press Insert before\n"
+                                    "dialog current rows1.txt\n"
+                                    "rows Table 1\n"
+                                    "set Direction=60\n"
+                                    "set Probability=0.3\n"
+                                    "press Overwrite\n"
+                                    "rows Table 0,1\n"
+                                    "set Direction=1\n"
+                                    "set Probability=1\n"
+                                    "press Overwrite\n"
+                                    // A longer value widens its column for every row.
+                                    "set Direction=12345.5\n"
+                                    "set Probability=0.4\n"
+                                    "press Include\n"
+                                    "dialog current rows2.txt\n"
+                                    "shot current matrix.png\n"
+                                    "rows Table 0,2\n"
+                                    "press Exclude\n"
+                                    "set Direction=7\n"
+                                    "set Probability=0.7\n"
+                                    "key Probability return\n"
+                                    "dialog current rows3.txt\n"
+                                    "xsget facts.txt\n"
+                                    "key Include f1\n"
+                                    "key Run f1\n"
+                                    "press Clear\n"
+                                    "dialog current rows4.txt\n"
+                                    "wait\n"
+                                    "panel\n"
+                                    "type FILE EXIT\n",
+                                    "window_items.mnu");
+  EXPECT_EQ(r.code, 0) << r.log;
+  // The rows as the matrix list shows them, selected ones marked.
+  // The matrix's list is the fourth list box of the dialog.
+  const auto rows = [&](const char* file) {
+    const std::string controls = Facts(ReadFile(folder_ + "/" + file))["dialog.current.control"];
+    std::size_t at = std::string::npos;
+    for (int i = 0; i < 4; ++i) at = controls.find("ListBox:", at == std::string::npos ? 0 : at + 1);
+    return at == std::string::npos ? std::string("<none>") : controls.substr(at, controls.find('\n', at) - at);
+  };
+  EXPECT_EQ(rows("rows1.txt"), "ListBox:30   0.2|*45   0.1");
+  EXPECT_EQ(rows("rows2.txt"), "ListBox:30        0.2|60        0.3|*12345.5   0.4");
+  EXPECT_EQ(rows("rows3.txt"), "ListBox:60        0.3|*7         0.7");
+  EXPECT_EQ(rows("rows4.txt"), "ListBox:");
+  EXPECT_EQ(r.facts.at("xs.DIRS"), "60,7");
+  EXPECT_EQ(r.facts.at("xs.PROBS"), "0.3,0.7");
+  EXPECT_NE(r.log.find("box 101 Cannot Overwrite: More than one item is selected"), std::string::npos) << r.log;
+  EXPECT_EQ(r.log.find("No item is selected"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("box 110 "), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("- Matrix with 2 columns -"), std::string::npos) << r.log;
+  EXPECT_NE(r.log.find("   Insert before  Insert the value in the input field(s) before the"), std::string::npos);
+  EXPECT_NE(r.log.find("- Single selection in list of items - Point and Click -"), std::string::npos) << r.log;
+  // The help routines ran with the help action codes first.
+  EXPECT_NE(r.calls.find("KVNOTE(Def+Itm+Hlp)"), std::string::npos) << r.calls;
+  EXPECT_TRUE(IsPng("matrix"));
+}
+
+// Return in the input field of a prompted list stores its value in the
+// selected row, widening the value column, and the highlight moves on to
+// the next row, wrapping after the last.
+TEST_F(WindowModeRun, PromptedListReturnStoresTheFieldInTheSelectedRow) {
+  const WindowResult r = RunWindows("W7",
+                                    "wait\n"
+                                    "menu Define/All Items\n"
+                                    "wait\n"
+                                    "xsput VALS rvc 1.5,2.5,3.5\n"
+                                    "rows Values 2\n"
+                                    "set Values/field=1234.5\n"
+                                    "key Values/field return\n"
+                                    "dialog current facts.txt\n"
+                                    "xsget facts.txt\n"
+                                    "panel\n"
+                                    "type FILE EXIT\n",
+                                    "window_items.mnu");
+  EXPECT_EQ(r.code, 0) << r.log;
+  const std::string& controls = r.facts.at("dialog.current.control");
+  EXPECT_NE(controls.find("ListBox:*LC1   1.5   |LC2   2.5   |LC3   1234.5\n"), std::string::npos) << controls;
+  EXPECT_EQ(r.facts.at("xs.VALS"), "1.5,2.5,1234.5");
+}
+
+// Cut and Paste of the toolbar act on the field that had the focus last;
+// the message text window shows the text appended to it.
+TEST_F(WindowModeRun, ClipboardButtonsActOnTheFocusedFieldAndTheMessageWindowShowsItsText) {
+  const WindowResult r = RunWindows("W6",
+                                    "wait\n"
+                                    "menu Define/All Items\n"
+                                    "wait\n"
+                                    "set Run name=HS1\n"
+                                    "set Title=\n"
+                                    "focus Run name\n"
+                                    "clip cut\n"
+                                    "focus Title\n"
+                                    "clip paste\n"
+                                    "dialog current facts.txt\n"
+                                    "msgwin First message line\n"
+                                    "msgwin Second line\n"
+                                    "wait\n"
+                                    "facts facts.txt\n"
+                                    "shot msgwin msgwin.png\n"
+                                    "panel\n"
+                                    "type FILE EXIT\n",
+                                    "window_items.mnu");
+  EXPECT_EQ(r.code, 0) << r.log;
+  const std::string& controls = r.facts.at("dialog.current.control");
+  // The name field lost its text to the title field.
+  EXPECT_EQ(controls.find("Edit:HS1"), controls.rfind("Edit:HS1")) << controls;
+  EXPECT_NE(controls.find("Edit:HS1"), std::string::npos) << controls;
+  const std::size_t name = controls.find("Static:Run name");
+  const std::size_t title = controls.find("Static:Title");
+  ASSERT_NE(name, std::string::npos);
+  ASSERT_NE(title, std::string::npos);
+  EXPECT_GT(controls.find("Edit:HS1"), title) << controls;
+  EXPECT_NE(r.facts.at("msgwin.title").find("    Message"), std::string::npos) << r.facts.at("msgwin.title");
+  EXPECT_EQ(r.facts.at("msgwin.text"), "First message line|Second line|");
+  EXPECT_TRUE(IsPng("msgwin"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 #include <set>
 
 #include "foundation/text/str.h"
@@ -21,33 +22,19 @@
 #include "ui/picks.h"
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
+#include "ui/win/handles.h"
 #include "ui/win/wi.h"
 
 namespace korvel {
 namespace {
 
-HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
-intptr_t I(HWND w) { return reinterpret_cast<intptr_t>(w); }
+using win32::H;
+using win32::I;
 
-enum Kind : int {
-  kClick = 1,
-  kDoubleClick = 2,
-  kF1 = 3,
-  kReturn = 4,
-  kTextChanged = 5,
-  kSelectionChanged = 6,
-  kFocusGained = 7,
-  kFocusLost = 8,
-  kOwnerDraw = 9,
-};
 
-const int kF1Keys[] = {VK_F1};
-const int kReturnF1Keys[] = {VK_RETURN, VK_F1};
 
 bool InDialog(WxMenuItem* item) { return WxMenuItemDialogBase(item) != nullptr; }
 WxMenuItem* DialogOf(WxMenuItem* item) { return WxMenuItemDialog(item); }
-
-void On(WxMenuItem* item, int kind, WiHandler routine) { WiSetHandler(DialogOf(item), item, kind, routine); }
 
 int TextWidth(const std::string& text) {
   const WiCell& cell = WiCellSize();
@@ -98,6 +85,35 @@ bool StartupRunningFlag(bool set, bool value) {
   return running;
 }
 
+// Items with one window of their own and children with controls of theirs
+// (labels, radio boxes): shown with their children, or hidden.
+void HideWithChildren(WxMenuItem* item, intptr_t window) {
+  WxMenuItemHideChildren(item);
+  WiHideControl(window);
+}
+
+void UpdateWithChildren(WxMenuItem* item, intptr_t window) {
+  if (!WxMenuItemIsShown(item)) {
+    WxRunOp(item->ops.hide, item);
+    return;
+  }
+  WxMenuItemUpdateChildren(item);
+  WiShowControl(window, WxMenuItemIsSensitive(item));
+}
+
+// An item with a control and a label window: both shown and enabled by its
+// sensitivity, or its Hide when it is not shown (false).
+bool ShowControlAndLabel(WxMenuItem* item) {
+  if (!WxMenuItemIsShown(item)) {
+    WxRunOp(item->ops.hide, item);
+    return false;
+  }
+  const bool sensitive = WxMenuItemIsSensitive(item);
+  WiShowControl(item->window, sensitive);
+  WiShowControl(item->labelWindow, sensitive);
+  return true;
+}
+
 // ---- Push buttons -----------------------------------------------------------------
 
 struct ButtonBitmaps {
@@ -113,11 +129,17 @@ HBITMAP LoadNamed(const std::string& name) {
   return LoadBitmapA(reinterpret_cast<HINSTANCE>(WiInstance()), name.c_str());
 }
 
+// A bitmap button: the insensitive picture in both states while the button
+// is not sensitive (when it has one), else the up and down pictures.
 void PushButtonDraw(WxMenuItem* item) {
   auto it = Bitmaps().find(item);
-  (void)it;
-  // Bitmap buttons draw their up or down picture; without resources the
-  // button is a text button and never owner-drawn.
+  if (it == Bitmaps().end()) return;
+  const ButtonBitmaps& b = it->second;
+  const auto up = reinterpret_cast<intptr_t>(b.up), down = reinterpret_cast<intptr_t>(b.down);
+  const auto off = reinterpret_cast<intptr_t>(b.off);
+  const bool dim = !WxMenuItemIsSensitive(item) && off != 0;
+  const auto* request = reinterpret_cast<const void*>(WiCurrentEventParam());
+  WiSetEventResult(WiPaintOwnerButton(request, dim ? off : up, dim ? off : down));
 }
 
 void PushButtonCreate(WxMenuItem* item) {
@@ -149,10 +171,10 @@ void PushButtonCreate(WxMenuItem* item) {
     int width = static_cast<int>(text.value_or("").size()) * cell.charWidth + 10;
     int height = cell.charHeight + 6;
     if (HBITMAP b = bitmaps.up ? bitmaps.up : bitmaps.down ? bitmaps.down : bitmaps.off) {
-      BITMAP info{};
-      if (GetObjectA(b, sizeof info, &info) != 0) {
-        bitmaps.width = width = info.bmWidth;
-        bitmaps.height = height = info.bmHeight;
+      WiBitmapSize(reinterpret_cast<intptr_t>(b), bitmaps.width, bitmaps.height);
+      if (bitmaps.width > 0 && bitmaps.height > 0) {
+        width = bitmaps.width;
+        height = bitmaps.height;
       }
       style |= BS_OWNERDRAW;
       Bitmaps()[item] = bitmaps;
@@ -175,10 +197,10 @@ void PushButtonCreate(WxMenuItem* item) {
     item->window = I(button);
     WiDialogFont(item->window, "V");
     WxMenuItem* container = inToolBar ? parent : DialogOf(item);
-    WiSetHandler(container, item, kClick, WiPushButtonActivate);
-    WiSetHandler(container, item, kF1, WiItemHelp);
-    WiSubclassKeys(item, 1, kF1Keys);
-    if (style & BS_OWNERDRAW) WiSetHandler(container, item, kOwnerDraw, PushButtonDraw);
+    WiSetHandler(container, item, kWiClick, WiPushButtonActivate);
+    WiSetHandler(container, item, kWiF1, WiItemHelp);
+    WiSubclassKeys(item, 1, kWiF1Keys);
+    if (style & BS_OWNERDRAW) WiSetHandler(container, item, kWiOwnerDraw, PushButtonDraw);
     if (item->tip) {
       // Tips of dialog buttons go on the dialog's tooltip control, made on first use.
       static std::map<intptr_t, intptr_t> tips;
@@ -236,9 +258,9 @@ void ToggleCreate(WxMenuItem* item) {
   const WxPoint at = PosLabOf(item);
   item->window = WiNewControl(item, "button", label, WS_CHILD | WS_TABSTOP | WS_GROUP | BS_AUTOCHECKBOX, WxPointX(at),
                               WxPointY(at), TextWidth(label) + 3 * cell.charWidth, cell.charHeight, false);
-  On(item, kClick, WiToggleActivate);
-  On(item, kF1, WiItemHelp);
-  WiSubclassKeys(item, 1, kF1Keys);
+  WiOn(item, kWiClick, WiToggleActivate);
+  WiOn(item, kWiF1, WiItemHelp);
+  WiSubclassKeys(item, 1, kWiF1Keys);
   if (d != nullptr) WxRunOp(item->ops.putToWin, item);
 }
 
@@ -350,19 +372,8 @@ void RadioBoxCreate(WxMenuItem* item) {
   RadioPutToWin(item);
 }
 
-void RadioBoxUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  WxMenuItemUpdateChildren(item);
-  WiShowControl(item->labelWindow, WxMenuItemIsSensitive(item));
-}
-
-void RadioBoxHide(WxMenuItem* item) {
-  WxMenuItemHideChildren(item);
-  WiHideControl(item->labelWindow);
-}
+void RadioBoxUpdate(WxMenuItem* item) { UpdateWithChildren(item, item->labelWindow); }
+void RadioBoxHide(WxMenuItem* item) { HideWithChildren(item, item->labelWindow); }
 
 void RadioSelect(WxMenuItem* button) {
   WxRadioBox* box = BoxOf(button);
@@ -404,9 +415,9 @@ void RadioButtonCreate(WxMenuItem* item) {
   const WiCell& cell = WiCellSize();
   item->window = WiNewControl(item, "button", text, WS_CHILD | BS_RADIOBUTTON, WxPointX(at), WxPointY(at),
                               TextWidth(text) + 3 * cell.charWidth, cell.charHeight, false);
-  On(item, kClick, RadioActivate);
-  On(item, kF1, WiItemHelp);
-  WiSubclassKeys(item, 1, kF1Keys);
+  WiOn(item, kWiClick, RadioActivate);
+  WiOn(item, kWiF1, WiItemHelp);
+  WiSubclassKeys(item, 1, kWiF1Keys);
 }
 
 void RadioButtonUpdate(WxMenuItem* item) {
@@ -426,10 +437,7 @@ void RadioButtonUpdate(WxMenuItem* item) {
   WiShowControl(item->window, enabled);
 }
 
-void RadioButtonHide(WxMenuItem* item) {
-  WxMenuItemHideChildren(item);
-  WiHideControl(item->window);
-}
+void RadioButtonHide(WxMenuItem* item) { HideWithChildren(item, item->window); }
 
 // ---- Option menus -------------------------------------------------------------------
 
@@ -507,20 +515,13 @@ void OptionMenuCreate(WxMenuItem* item) {
     WxMenuItemSetChoice(item, chosen);
   }
   if (m->choice != nullptr) OptionPutToWin(item);
-  On(item, kSelectionChanged, OptionSelect);
-  On(item, kF1, WiItemHelp);
-  WiSubclassKeys(item, 1, kF1Keys);
+  WiOn(item, kWiSelectionChanged, OptionSelect);
+  WiOn(item, kWiF1, WiItemHelp);
+  WiSubclassKeys(item, 1, kWiF1Keys);
 }
 
 void OptionMenuUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  const bool sensitive = WxMenuItemIsSensitive(item);
-  WiShowControl(item->window, sensitive);
-  WiShowControl(item->labelWindow, sensitive);
-  WxMenuItemUpdateChildren(item);
+  if (ShowControlAndLabel(item)) WxMenuItemUpdateChildren(item);
 }
 
 void OptionMenuHide(WxMenuItem* item) {
@@ -613,10 +614,10 @@ void SelectionCreate(WxMenuItem* item) {
   }
   help->posLab = WxPoint{x, s->posInp->y};
   WxRunOp(help->ops.create, help);
-  On(help, kClick, WiItemHelp);
+  WiOn(help, kWiClick, WiItemHelp);
   for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
     if (c->type != kWxPushButton || SelectionKeyword(FirstLabel(c)) <= 0) continue;
-    On(c, kClick, SelectionAction);
+    WiOn(c, kWiClick, SelectionAction);
     if (SelectionKeyword(FirstLabel(c)) == 4) WiDialogRememberControl(c);
   }
 }
@@ -656,19 +657,8 @@ void LabelPutToWin(WxMenuItem* item) {
   SetWindowTextA(H(item->window), label.c_str());
 }
 
-void LabelUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  WxMenuItemUpdateChildren(item);
-  WiShowControl(item->window, WxMenuItemIsSensitive(item));
-}
-
-void LabelHide(WxMenuItem* item) {
-  WxMenuItemHideChildren(item);
-  WiHideControl(item->window);
-}
+void LabelUpdate(WxMenuItem* item) { UpdateWithChildren(item, item->window); }
+void LabelHide(WxMenuItem* item) { HideWithChildren(item, item->window); }
 
 // ---- Input fields --------------------------------------------------------------------
 
@@ -720,7 +710,7 @@ void FieldCreate(WxMenuItem* item) {
     button->tip = f->fieldType == kWxFilename ? "Browse for file" : "Browse for directory";
     button->noLog = 1;
     WxRunOp(button->ops.create, button);
-    On(button, kClick, FieldBrowse);
+    WiOn(button, kWiClick, FieldBrowse);
     extra.browse = button;
   }
 }
@@ -793,10 +783,10 @@ void FieldEvent(WxMenuItem* item) {
   auto* f = WxAs<WxInputField>(item);
   if (f == nullptr) return;
   switch (WiCurrentEventKind()) {
-    case kReturn:
+    case kWiReturn:
       FieldCommit(item, false);
       break;
-    case kTextChanged: {
+    case kWiTextChanged: {
       const std::optional<std::string> now = Trimmed(WiWindowText(item->window));
       const bool upper = f->upperCase != 0;
       if (!SameText(now, f->windowText, upper)) {
@@ -806,12 +796,13 @@ void FieldEvent(WxMenuItem* item) {
       WxSetRefusedValue(false);
       break;
     }
-    case kFocusGained:
+    case kWiFocusGained:
       WiChooseEnclosingRadio(item);
       WxSetRefusedValue(false);
       if (item->cbkPck) WxPickSetItem(item, 0);
+      WiSetClipboardTarget(item->window, item);
       break;
-    case kFocusLost:
+    case kWiFocusLost:
       FieldCommit(item, true);
       break;
     default:
@@ -820,13 +811,7 @@ void FieldEvent(WxMenuItem* item) {
 }
 
 void FieldUpdate(WxMenuItem* item) {
-  if (!WxMenuItemIsShown(item)) {
-    WxRunOp(item->ops.hide, item);
-    return;
-  }
-  const bool sensitive = WxMenuItemIsSensitive(item);
-  WiShowControl(item->window, sensitive);
-  WiShowControl(item->labelWindow, sensitive);
+  if (!ShowControlAndLabel(item)) return;
   if (WxMenuItem* b = Extras()[item].browse) WxMenuItemCopyState(b, item);
 }
 
@@ -917,7 +902,10 @@ void TextEditGetFromWin(WxMenuItem* item) {
   for (const auto& line : WiTextEditLines(WiWindowText(item->window), count)) t->lines.push_back(line.value_or(std::string()));
 }
 
-void TextEditFocus(WxMenuItem* item) { WiChooseEnclosingRadio(item); }
+void TextEditFocus(WxMenuItem* item) {
+  WiChooseEnclosingRadio(item);
+  WiSetClipboardTarget(item->window, item);
+}
 
 void TextEditCreate(WxMenuItem* item) {
   auto* t = WxAs<WxTextEdit>(item);
@@ -932,9 +920,9 @@ void TextEditCreate(WxMenuItem* item) {
   item->window = WiNewControl(item, "edit", "", style, WxPointX(*t->posInp), WxPointY(*t->posInp),
                               GetSystemMetrics(SM_CXVSCROLL) + 6 + t->width * cell.charWidth,
                               static_cast<int>(static_cast<float>(t->height * cell.charHeight) * cell.lineFactor + 6.0f), false);
-  On(item, kFocusGained, TextEditFocus);
-  On(item, kF1, WiItemHelp);
-  WiSubclassKeys(item, 1, kF1Keys);
+  WiOn(item, kWiFocusGained, TextEditFocus);
+  WiOn(item, kWiF1, WiItemHelp);
+  WiSubclassKeys(item, 1, kWiF1Keys);
   if (t->lines.empty() && !item->defaults.empty()) {
     for (const std::string& d : item->defaults) t->lines.push_back(d);
   }
@@ -962,9 +950,9 @@ intptr_t WiNewControl(WxMenuItem* item, const char* cls, const std::string& text
 }
 
 void WiFieldSetHandlers(WxMenuItem* field) {
-  for (int kind : {kFocusGained, kTextChanged, kFocusLost, kReturn}) On(field, kind, FieldEvent);
-  On(field, kF1, WiItemHelp);
-  WiSubclassKeys(field, 2, kReturnF1Keys);
+  for (int kind : {kWiFocusGained, kWiTextChanged, kWiFocusLost, kWiReturn}) WiOn(field, kind, FieldEvent);
+  WiOn(field, kWiF1, WiItemHelp);
+  WiSubclassKeys(field, 2, kWiReturnF1Keys);
 }
 
 void WiPushButtonActivate(WxMenuItem* button) {
@@ -1001,78 +989,21 @@ void WiChooseEnclosingRadio(WxMenuItem* item) {
 }
 
 void WiControlSlots(WxMenuItem* item) {
-  WxItemOps& ops = item->ops;
-  switch (item->type) {
-    case kWxPushButton:
-      ops.create = PushButtonCreate;
-      ops.update = PushButtonUpdate;
-      ops.hide = PushButtonHide;
-      break;
-    case kWxToggleButton:
-      ops.create = ToggleCreate;
-      ops.update = ToggleUpdate;
-      ops.hide = ToggleHide;
-      ops.getFromWin = ToggleGetFromWin;
-      ops.putToWin = TogglePutToWin;
-      break;
-    case kWxFinalButtons:
-      ops.create = FinalCreate;
-      ops.update = FinalUpdate;
-      ops.hide = [](WxMenuItem* i) { WxMenuItemHideChildren(i); };
-      break;
-    case kWxRadioBox:
-      ops.create = RadioBoxCreate;
-      ops.update = RadioBoxUpdate;
-      ops.hide = RadioBoxHide;
-      ops.getFromWin = RadioGetFromWin;
-      ops.putToWin = RadioPutToWin;
-      break;
-    case kWxRadioButton:
-      ops.create = RadioButtonCreate;
-      ops.update = RadioButtonUpdate;
-      ops.hide = RadioButtonHide;
-      break;
-    case kWxOptionMenu:
-      ops.create = OptionMenuCreate;
-      ops.update = OptionMenuUpdate;
-      ops.hide = OptionMenuHide;
-      ops.getFromWin = OptionGetFromWin;
-      ops.putToWin = OptionPutToWin;
-      break;
-    case kWxOptionButton:
-      ops.create = [](WxMenuItem* i) { WxMenuItemCreateChildren(i); };
-      ops.update = OptionButtonUpdate;
-      ops.hide = [](WxMenuItem* i) { WxMenuItemHideChildren(i); };
-      break;
-    case kWxSelection:
-      ops.create = SelectionCreate;
-      ops.update = SelectionUpdate;
-      ops.hide = SelectionHide;
-      break;
-    case kWxLabel:
-      ops.create = LabelCreate;
-      ops.update = LabelUpdate;
-      ops.hide = LabelHide;
-      ops.putToWin = LabelPutToWin;
-      break;
-    case kWxInputField:
-      ops.create = FieldCreate;
-      ops.update = FieldUpdate;
-      ops.hide = FieldHide;
-      ops.getFromWin = FieldGetFromWin;
-      ops.putToWin = FieldPutToWin;
-      break;
-    case kWxTextEdit:
-      ops.create = TextEditCreate;
-      ops.update = FieldUpdate;
-      ops.hide = FieldHide;
-      ops.getFromWin = TextEditGetFromWin;
-      ops.putToWin = TextEditPutToWin;
-      break;
-    default:
-      WiListSlots(item);
-      break;
-  }
+  // Per type: create, update, hide, getFromWin, putToWin, fillWin.
+  static const WiTypeOps slots[] = {
+      {kWxPushButton, {PushButtonCreate, PushButtonUpdate, PushButtonHide}},
+      {kWxToggleButton, {ToggleCreate, ToggleUpdate, ToggleHide, ToggleGetFromWin, TogglePutToWin}},
+      {kWxFinalButtons, {FinalCreate, FinalUpdate, WxMenuItemHideChildren}},
+      {kWxRadioBox, {RadioBoxCreate, RadioBoxUpdate, RadioBoxHide, RadioGetFromWin, RadioPutToWin}},
+      {kWxRadioButton, {RadioButtonCreate, RadioButtonUpdate, RadioButtonHide}},
+      {kWxOptionMenu, {OptionMenuCreate, OptionMenuUpdate, OptionMenuHide, OptionGetFromWin, OptionPutToWin}},
+      {kWxOptionButton, {WxMenuItemCreateChildren, OptionButtonUpdate, WxMenuItemHideChildren}},
+      {kWxSelection, {SelectionCreate, SelectionUpdate, SelectionHide}},
+      {kWxLabel, {LabelCreate, LabelUpdate, LabelHide, nullptr, LabelPutToWin}},
+      {kWxInputField, {FieldCreate, FieldUpdate, FieldHide, FieldGetFromWin, FieldPutToWin}},
+      {kWxTextEdit, {TextEditCreate, FieldUpdate, FieldHide, TextEditGetFromWin, TextEditPutToWin}},
+  };
+  if (!WiSetWindowOpsByType(item, slots)) WiListSlots(item);
 }
 
 }  // namespace korvel

@@ -9,24 +9,14 @@
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/items.h"
+#include "ui/win/handles.h"
 #include "ui/win/wi.h"
 
 namespace korvel {
 namespace {
 
-HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
+using win32::H;
 
-enum Kind : int {
-  kClick = 1,
-  kDoubleClick = 2,
-  kF1 = 3,
-  kReturn = 4,
-  kTextChanged = 5,
-  kSelectionChanged = 6,
-  kFocusGained = 7,
-  kFocusLost = 8,
-  kOwnerDraw = 9,
-};
 
 struct Entry {
   intptr_t container = 0;
@@ -64,15 +54,15 @@ bool Fires(const Entry& e, intptr_t window, unsigned message, uintptr_t wParam, 
   const bool option = e.item->type == kWxOptionMenu;
   const bool fromControl = message == WM_COMMAND && control != 0 && lParam == control;
   switch (e.kind) {
-    case kClick: return fromControl && code == 0;
-    case kDoubleClick: return fromControl && code == 2;
-    case kF1: return message == WM_KEYUP && wParam == VK_F1 && control != 0 && GetFocus() == H(control);
-    case kReturn: return message == WM_KEYUP && wParam == VK_RETURN && control != 0 && GetFocus() == H(control);
-    case kTextChanged: return fromControl && (code == EN_CHANGE || (option && code == 5));
-    case kSelectionChanged: return fromControl && (option ? code == 9 : code == 1);
-    case kFocusGained: return fromControl && (code == EN_SETFOCUS || code == 4 || (option && code == 3));
-    case kFocusLost: return fromControl && (code == EN_KILLFOCUS || code == 5 || (option && code == 4));
-    case kOwnerDraw:
+    case kWiClick: return fromControl && code == 0;
+    case kWiDoubleClick: return fromControl && code == 2;
+    case kWiF1: return message == WM_KEYUP && wParam == VK_F1 && control != 0 && GetFocus() == H(control);
+    case kWiReturn: return message == WM_KEYUP && wParam == VK_RETURN && control != 0 && GetFocus() == H(control);
+    case kWiTextChanged: return fromControl && (code == EN_CHANGE || (option && code == 5));
+    case kWiSelectionChanged: return fromControl && (option ? code == 9 : code == 1);
+    case kWiFocusGained: return fromControl && (code == EN_SETFOCUS || code == 4 || (option && code == 3));
+    case kWiFocusLost: return fromControl && (code == EN_KILLFOCUS || code == 5 || (option && code == 4));
+    case kWiOwnerDraw:
       return message == WM_DRAWITEM && control != 0 && GetDlgItem(H(window), static_cast<int>(wParam)) == H(control);
     default: return false;
   }
@@ -112,6 +102,8 @@ void WiSetHandler(WxMenuItem* container, WxMenuItem* item, int kind, WiHandler r
   }
 }
 
+void WiOn(WxMenuItem* item, int kind, WiHandler routine) { WiSetHandler(WxMenuItemDialog(item), item, kind, routine); }
+
 int WiDispatchControlEvent(intptr_t window, unsigned message, uintptr_t wParam, intptr_t lParam) {
   EventState& s = State();
   for (std::size_t i = 0; i < s.entries.size(); ++i) {
@@ -130,6 +122,8 @@ int WiDispatchControlEvent(intptr_t window, unsigned message, uintptr_t wParam, 
 }
 
 int WiCurrentEventKind() { return State().kind; }
+intptr_t WiCurrentEventParam() { return State().lParam; }
+void WiSetEventResult(int result) { State().result = result; }
 
 void WiSubclassKeys(WxMenuItem* item, int count, const int* keys) {
   if (item == nullptr || item->window == 0 || count < 1 || keys == nullptr) return;
@@ -149,13 +143,6 @@ void WiItemHelp(WxMenuItem* item) {
   }
   if (item == nullptr) return;
   if (WxCbkHelp(0, item) != -1) WiItemHelpText(item);
-}
-
-// The built-in help texts of the control types come with their controls;
-// until then the message is empty.
-void WiItemHelpText(WxMenuItem* item) {
-  const intptr_t owner = item->type == kWxSelection ? 0 : item->window;
-  WxMsgShow(kWxMsgQuestion, owner);
 }
 
 void WiEventsReset() { State() = EventState{}; }

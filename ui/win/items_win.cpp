@@ -5,19 +5,21 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "ui/callbacks.h"
 #include "ui/items.h"
 #include "ui/linemode.h"
 #include "ui/startup.h"
 #include "ui/states.h"
+#include "ui/win/handles.h"
 #include "ui/win/wi.h"
 
 namespace korvel {
 namespace {
 
-HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
-HMENU M(intptr_t m) { return reinterpret_cast<HMENU>(m); }
+using win32::H;
+using win32::M;
 
 bool InDialog(WxMenuItem* item) { return WxMenuItemDialogBase(item) != nullptr; }
 
@@ -86,10 +88,6 @@ void WiMenuEntryRemove(WxMenuItem* item) {
   if (dialog != nullptr && !(WxMenuItemIsShown(dialog) && WxMenuItemIsSensitive(dialog))) WxRunOp(dialog->ops.hide, dialog);
 }
 
-namespace {
-
-}  // namespace
-
 void WiMenuEntryUpdate(WxMenuItem* item) {
   if (!WxMenuItemIsShown(item)) {
     WxRunOp(item->ops.hide, item);
@@ -157,7 +155,6 @@ void EntryHide(WxMenuItem* item) {
   if (!InDialog(item)) WiMenuEntryRemove(item);
 }
 
-void ToolBarCreate(WxMenuItem* item) { WxMenuItemCreateChildren(item); }
 void Nothing(WxMenuItem*) {}
 
 bool IsMenuCommandItem(WxMenuItem* item, intptr_t id) {
@@ -184,56 +181,39 @@ WxMenuItem* FindPullDown(WxMenuItem* item, intptr_t menu) {
 
 }  // namespace
 
-void WiFillWindowSlots(WxMenuItem* item) {
-  WxItemOps& ops = item->ops;
-  switch (item->type) {
-    case kWxDialogBox:
-    case kWxAttDialogBox:
-      WiDialogSlots(item);
-      break;
-    case kWxMenuBar:
-      ops.create = MenuBarCreate;
-      ops.update = MenuBarUpdate;
-      ops.hide = Nothing;
-      break;
-    case kWxPullDown:
-      ops.create = PullDownCreate;
-      ops.update = PullDownUpdate;
-      ops.hide = PullDownHide;
-      break;
-    case kWxMenuButton:
-    case kWxSeparator:
-      ops.create = EntryCreate;
-      ops.update = EntryUpdate;
-      ops.hide = EntryHide;
-      break;
-    case kWxPushButton:
-    case kWxToggleButton:
-    case kWxFinalButtons:
-    case kWxRadioBox:
-    case kWxRadioButton:
-    case kWxOptionMenu:
-    case kWxOptionButton:
-    case kWxSelection:
-    case kWxTextEdit:
-    case kWxListBox:
-    case kWxMListBox:
-    case kWxPFListBox:
-    case kWxMatrix:
-      WiControlSlots(item);
-      break;
-    case kWxToolBar:
-      ops.create = ToolBarCreate;
-      ops.update = Nothing;
-      ops.hide = Nothing;
-      break;
-    case kWxLabel:
-    case kWxInputField:
-      WiControlSlots(item);
-      break;
-    default:
-      break;
+void WiSetWindowOps(WxMenuItem* item, const WiWindowOps& ops) {
+  WxItemOps& slots = item->ops;
+  for (auto [to, from] : {std::pair{&slots.create, ops.create}, std::pair{&slots.update, ops.update},
+                          std::pair{&slots.hide, ops.hide}, std::pair{&slots.getFromWin, ops.getFromWin},
+                          std::pair{&slots.putToWin, ops.putToWin}, std::pair{&slots.fillWin, ops.fillWin}}) {
+    if (from != nullptr) *to = from;
   }
+}
+
+bool WiSetWindowOpsByType(WxMenuItem* item, std::span<const WiTypeOps> table) {
+  for (const auto& [type, ops] : table) {
+    if (type == item->type) {
+      WiSetWindowOps(item, ops);
+      return true;
+    }
+  }
+  return false;
+}
+
+void WiFillWindowSlots(WxMenuItem* item) {
+  if (item->type == kWxDialogBox || item->type == kWxAttDialogBox) {
+    WiDialogSlots(item);
+    return;
+  }
+  // Per type: create, update, hide.
+  static const WiTypeOps slots[] = {
+      {kWxMenuBar, {MenuBarCreate, MenuBarUpdate, Nothing}},
+      {kWxPullDown, {PullDownCreate, PullDownUpdate, PullDownHide}},
+      {kWxMenuButton, {EntryCreate, EntryUpdate, EntryHide}},
+      {kWxSeparator, {EntryCreate, EntryUpdate, EntryHide}},
+      {kWxToolBar, {WxMenuItemCreateChildren, Nothing, Nothing}},
+  };
+  if (!WiSetWindowOpsByType(item, slots)) WiControlSlots(item);
 }
 
 int WiMenuCommand(int identifier) {

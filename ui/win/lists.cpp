@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <utility>
 
 #include "foundation/text/str.h"
 #include "ui/callbacks.h"
@@ -16,28 +17,27 @@
 #include "ui/items_mlist.h"
 #include "ui/items_pflist.h"
 #include "ui/states.h"
+#include "ui/win/handles.h"
 #include "ui/win/wi.h"
 
 namespace korvel {
 namespace {
 
-HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
+using win32::H;
 
-enum Kind : int {
-  kClick = 1,
-  kDoubleClick = 2,
-  kF1 = 3,
-  kReturn = 4,
-  kSelectionChanged = 6,
-  kFocusGained = 7,
-  kFocusLost = 8,
-};
-const int kF1Keys[] = {VK_F1};
 constexpr int kGap = 3;
 
-void On(WxMenuItem* item, int kind, WiHandler routine) { WiSetHandler(WxMenuItemDialog(item), item, kind, routine); }
-
 // ---- The shared list box ------------------------------------------------------------
+
+// An input field that a list or matrix made for itself: its focus changes
+// and Return go to the list's own handlers.
+void CreateOwnField(WxMenuItem* field, WiHandler focus, WiHandler ret) {
+  if (field == nullptr) return;
+  WxRunOp(field->ops.create, field);
+  WiOn(field, kWiFocusGained, focus);
+  WiOn(field, kWiFocusLost, focus);
+  WiOn(field, kWiReturn, ret);
+}
 
 void MaskEvent(WxMenuItem* mask);
 
@@ -49,7 +49,7 @@ void ListCreate(WxMenuItem* item, WxListPart& part) {
     part.mask->posLab = WxPoint{x, y + 0.92f};
     if (auto* f = WxAs<WxInputField>(part.mask)) f->posInp = WxPoint{x + 6.5f, y + 0.92f};
     WxRunOp(part.mask->ops.create, part.mask);
-    for (int kind : {kFocusGained, kFocusLost, kReturn}) On(part.mask, kind, MaskEvent);
+    for (int kind : {kWiFocusGained, kWiFocusLost, kWiReturn}) WiOn(part.mask, kind, MaskEvent);
     y += 1.0f;
   }
   if (!part.posInp) {
@@ -63,8 +63,8 @@ void ListCreate(WxMenuItem* item, WxListPart& part) {
   if (item->type == kWxMListBox || item->type == kWxMatrix) style |= LBS_EXTENDEDSEL;
   item->window = WiNewControl(item, "listbox", "", style, WxPointX(*part.posInp), WxPointY(*part.posInp),
                               std::max(width, 1), height, true);
-  On(item, kF1, WiItemHelp);
-  WiSubclassKeys(item, 1, kF1Keys);
+  WiOn(item, kWiF1, WiItemHelp);
+  WiSubclassKeys(item, 1, kWiF1Keys);
 }
 
 void ListFill(WxMenuItem* item, WxListPart& part) {
@@ -123,7 +123,7 @@ void MaskEvent(WxMenuItem* mask) {
   WxListPart* part = list != nullptr ? WxListPartOf(list) : nullptr;
   if (part == nullptr || (list->type != kWxListBox && list->type != kWxMListBox)) return;
   switch (WiCurrentEventKind()) {
-    case kReturn: {
+    case kWiReturn: {
       WxRunOp(mask->ops.getFromWin, mask);
       auto* f = WxAs<WxInputField>(mask);
       part->maskText = f != nullptr && f->value ? StrTrim(*f->value) : std::nullopt;
@@ -131,8 +131,8 @@ void MaskEvent(WxMenuItem* mask) {
       if (part->width < 1) InvalidateRect(H(list->window), nullptr, TRUE);
       break;
     }
-    case kFocusGained: WiItemSetDefault(list, false); break;
-    case kFocusLost: WiItemSetDefault(list, true); break;
+    case kWiFocusGained: WiItemSetDefault(list, false); break;
+    case kWiFocusLost: WiItemSetDefault(list, true); break;
     default: break;
   }
 }
@@ -191,8 +191,8 @@ void ListBoxCreate(WxMenuItem* item) {
   if (l == nullptr || item->window != 0) return;
   ListCreate(item, l->part);
   ListBoxPutToWin(item);
-  On(item, kSelectionChanged, ListBoxSelect);
-  On(item, kDoubleClick, ListBoxDouble);
+  WiOn(item, kWiSelectionChanged, ListBoxSelect);
+  WiOn(item, kWiDoubleClick, ListBoxDouble);
 }
 
 // ---- MListBox -----------------------------------------------------------------------
@@ -254,8 +254,25 @@ void MListCreate(WxMenuItem* item) {
   if (m == nullptr || item->window != 0) return;
   ListCreate(item, m->part);
   if (!item->defaults.empty() && item->appDef == 0) m->chosen.assign(item->defaults.begin(), item->defaults.end());
-  On(item, kSelectionChanged, MListSelect);
-  On(item, kDoubleClick, MListDouble);
+  WiOn(item, kWiSelectionChanged, MListSelect);
+  WiOn(item, kWiDoubleClick, MListDouble);
+}
+
+// ListBox and MListBox: shown (a multiple selection with its selection
+// shown again) or hidden.
+void ListUpdate(WxMenuItem* item) {
+  WxListPart* part = WxListPartOf(item);
+  if (part == nullptr) return;
+  if (!WxMenuItemIsShown(item)) {
+    ListHide(item, *part);
+    return;
+  }
+  if (item->type == kWxMListBox) MListShowSelection(item);
+  ListShow(item, *part);
+}
+
+void ListHideItem(WxMenuItem* item) {
+  if (WxListPart* part = WxListPartOf(item)) ListHide(item, *part);
 }
 
 // ---- PFListBox ----------------------------------------------------------------------
@@ -341,20 +358,34 @@ void PfStore(WxMenuItem* field) {
   WxRunOp(field->ops.putToWin, field);
 }
 
-void PfFieldFocus(WxMenuItem* field) { WiItemSetDefault(field, WiCurrentEventKind() != kFocusGained); }
+void PfFieldFocus(WxMenuItem* field) { WiItemSetDefault(field, WiCurrentEventKind() != kWiFocusGained); }
 
 void PfCreate(WxMenuItem* item) {
   auto* p = WxAs<WxPFListBox>(item);
   if (p == nullptr || item->window != 0) return;
   PFListBoxBuild(item);
   ListCreate(item, p->part);
-  On(item, kSelectionChanged, WiChooseEnclosingRadio);
-  On(item, kDoubleClick, PfPick);
-  if (WxMenuItem* field = PFListBoxField(item)) {
-    WxRunOp(field->ops.create, field);
-    On(field, kFocusGained, PfFieldFocus);
-    On(field, kFocusLost, PfFieldFocus);
-    On(field, kReturn, PfStore);
+  WiOn(item, kWiSelectionChanged, WiChooseEnclosingRadio);
+  WiOn(item, kWiDoubleClick, PfPick);
+  CreateOwnField(PFListBoxField(item), PfFieldFocus, PfStore);
+}
+
+void PfHide(WxMenuItem* item) {
+  auto* p = WxAs<WxPFListBox>(item);
+  if (p == nullptr) return;
+  if (WxMenuItem* field = PFListBoxField(item)) WxRunOp(field->ops.hide, field);
+  ListHide(item, p->part);
+}
+
+// The input field takes the list's sensitivity state.
+void PfUpdate(WxMenuItem* item) {
+  auto* p = WxAs<WxPFListBox>(item);
+  if (p == nullptr) return;
+  WxMenuItemCopyState(PFListBoxField(item), item);
+  if (WxMenuItemIsShown(item)) {
+    ListShow(item, p->part);
+  } else {
+    PfHide(item);
   }
 }
 
@@ -536,41 +567,23 @@ void MatrixClear(WxMenuItem* item) {
   Matrices()[m].lastAction = 2;
 }
 
-// Every row button clears the rows-read flag first and chooses the
+// Every row button clears the rows-read flag first, notes its action when
+// it has one (the one Return in the last column repeats) and chooses the
 // enclosing radio button afterwards.
-void ButtonInclude(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  Matrices()[m].lastAction = 2;
-  MatrixAddRow(m);
+void RowButton(WxMenuItem* button, int action, void (*operation)(WxMenuItem*)) {
+  WxMatrix* m = MatrixOf(button);
+  if (m == nullptr) return;
+  MatrixExtra& x = Matrices()[m];
+  x.rowsRead = false;
+  if (action != 0) x.lastAction = action;
+  operation(m);
   WiChooseEnclosingRadio(m);
 }
-void ButtonInsert(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  Matrices()[m].lastAction = 3;
-  MatrixAddRow(m);
-  WiChooseEnclosingRadio(m);
-}
-void ButtonOverwrite(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  Matrices()[m].lastAction = 5;
-  MatrixOverwrite(m);
-  WiChooseEnclosingRadio(m);
-}
-void ButtonExclude(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  MatrixExclude(m);
-  WiChooseEnclosingRadio(m);
-}
-void ButtonClear(WxMenuItem* b) {
-  WxMatrix* m = MatrixOf(b);
-  Matrices()[m].rowsRead = false;
-  MatrixClear(m);
-  WiChooseEnclosingRadio(m);
-}
+void ButtonInclude(WxMenuItem* b) { RowButton(b, 2, MatrixAddRow); }
+void ButtonInsert(WxMenuItem* b) { RowButton(b, 3, MatrixAddRow); }
+void ButtonOverwrite(WxMenuItem* b) { RowButton(b, 5, MatrixOverwrite); }
+void ButtonExclude(WxMenuItem* b) { RowButton(b, 0, MatrixExclude); }
+void ButtonClear(WxMenuItem* b) { RowButton(b, 0, MatrixClear); }
 
 void MatrixSelect(WxMenuItem* item) {
   Matrices()[item].rowsRead = false;
@@ -598,7 +611,12 @@ void MatrixFieldFocus(WxMenuItem* field) {
   MatrixExtra& x = Matrices()[m];
   x.rowsRead = false;
   if (x.movingFocus) return;
-  WiItemSetDefault(field, WiCurrentEventKind() != kFocusGained);
+  const bool gained = WiCurrentEventKind() == kWiFocusGained;
+  WiItemSetDefault(field, !gained);
+  if (gained) {
+    WiSetClipboardTarget(field->window, field);
+    WiSetEventResult(0);
+  }
 }
 
 void MatrixFieldReturn(WxMenuItem* field) {
@@ -645,8 +663,8 @@ void MatrixCreate(WxMenuItem* item) {
   MatrixExtra& x = Matrices()[item];
   x.rowsRead = false;
   ListCreate(item, m->part);
-  On(item, kSelectionChanged, MatrixSelect);
-  On(item, kDoubleClick, MatrixPick);
+  WiOn(item, kWiSelectionChanged, MatrixSelect);
+  WiOn(item, kWiDoubleClick, MatrixPick);
   const WxPoint at = item->posLab.value_or(WxPoint{1.0f, 1.0f});
   const float y = WiMatrixButtonY(at.y, m->part.height, WiCellSize().lineFactor, m->columns, item->labelWindow != 0);
   const struct {
@@ -679,16 +697,9 @@ void MatrixCreate(WxMenuItem* item) {
     }
     b->posLab = WxPoint{at.x + rows[i].dx, y + rows[i].dy};
     WxRunOp(b->ops.create, b);
-    On(b, kClick, rows[i].click);
+    WiOn(b, kWiClick, rows[i].click);
   }
-  for (int k = 0; k < m->columns; ++k) {
-    WxMenuItem* field = MatrixField(item, k);
-    if (field == nullptr) continue;
-    WxRunOp(field->ops.create, field);
-    On(field, kFocusGained, MatrixFieldFocus);
-    On(field, kFocusLost, MatrixFieldFocus);
-    On(field, kReturn, MatrixFieldReturn);
-  }
+  for (int k = 0; k < m->columns; ++k) CreateOwnField(MatrixField(item, k), MatrixFieldFocus, MatrixFieldReturn);
 }
 
 void MatrixUpdate(WxMenuItem* item) {
@@ -722,69 +733,14 @@ void MatrixHide(WxMenuItem* item) {
 }  // namespace
 
 void WiListSlots(WxMenuItem* item) {
-  WxItemOps& ops = item->ops;
-  switch (item->type) {
-    case kWxListBox:
-      ops.create = ListBoxCreate;
-      ops.update = [](WxMenuItem* i) {
-        if (WxMenuItemIsShown(i)) ListShow(i, WxAs<WxListBox>(i)->part); else ListHide(i, WxAs<WxListBox>(i)->part);
-      };
-      ops.hide = [](WxMenuItem* i) { ListHide(i, WxAs<WxListBox>(i)->part); };
-      ops.getFromWin = ListBoxGetFromWin;
-      ops.putToWin = ListBoxPutToWin;
-      ops.fillWin = ListBoxFillWin;
-      break;
-    case kWxMListBox:
-      ops.create = MListCreate;
-      ops.update = [](WxMenuItem* i) {
-        if (WxMenuItemIsShown(i)) {
-          MListShowSelection(i);
-          ListShow(i, WxAs<WxMListBox>(i)->part);
-        } else {
-          ListHide(i, WxAs<WxMListBox>(i)->part);
-        }
-      };
-      ops.hide = [](WxMenuItem* i) { ListHide(i, WxAs<WxMListBox>(i)->part); };
-      ops.getFromWin = MListGetFromWin;
-      ops.putToWin = MListPutToWin;
-      ops.fillWin = MListFillWin;
-      break;
-    case kWxPFListBox:
-      ops.create = PfCreate;
-      ops.update = [](WxMenuItem* i) {
-        WxPFListBox* p = WxAs<WxPFListBox>(i);
-        if (WxMenuItem* f = PFListBoxField(i)) {
-          f->validate = i->validate;
-          f->validationMark = i->validationMark;
-          f->insensitive = i->insensitive;
-        }
-        if (WxMenuItemIsShown(i)) {
-          ListShow(i, p->part);
-          if (WxMenuItem* f = PFListBoxField(i)) WxRunOp(f->ops.update, f);
-        } else {
-          WxRunOp(i->ops.hide, i);
-        }
-      };
-      ops.hide = [](WxMenuItem* i) {
-        if (WxMenuItem* f = PFListBoxField(i)) WxRunOp(f->ops.hide, f);
-        ListHide(i, WxAs<WxPFListBox>(i)->part);
-      };
-      ops.getFromWin = PfGetFromWin;
-      ops.putToWin = PfPutToWin;
-      ops.fillWin = PfFillWin;
-      break;
-    case kWxMatrix:
-      ops.create = MatrixCreate;
-      ops.update = MatrixUpdate;
-      ops.hide = MatrixHide;
-      ops.getFromWin = MatrixGetFromWin;
-      ops.putToWin = MatrixPutToWin;
-      break;
-    default:
-      break;
-  }
+  // Per type: create, update, hide, getFromWin, putToWin, fillWin.
+  static const WiTypeOps slots[] = {
+      {kWxListBox, {ListBoxCreate, ListUpdate, ListHideItem, ListBoxGetFromWin, ListBoxPutToWin, ListBoxFillWin}},
+      {kWxMListBox, {MListCreate, ListUpdate, ListHideItem, MListGetFromWin, MListPutToWin, MListFillWin}},
+      {kWxPFListBox, {PfCreate, PfUpdate, PfHide, PfGetFromWin, PfPutToWin, PfFillWin}},
+      {kWxMatrix, {MatrixCreate, MatrixUpdate, MatrixHide, MatrixGetFromWin, MatrixPutToWin}},
+  };
+  WiSetWindowOpsByType(item, slots);
 }
-
-std::string WiListHelpText(WxMenuItem*) { return std::string(); }
 
 }  // namespace korvel

@@ -207,20 +207,7 @@ void CreateTool(int id, const char* base, const std::string& tip, bool visible) 
 int DrawTool(const DRAWITEMSTRUCT* d) {
   ToolButton* t = Tool(static_cast<int>(d->CtlID));
   if (t == nullptr) return 0;
-  if (d->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
-    HBITMAP b = (d->itemState & ODS_SELECTED) && t->down != nullptr ? t->down : t->up;
-    if (b != nullptr) {
-      HDC mem = CreateCompatibleDC(d->hDC);
-      HGDIOBJ old = SelectObject(mem, b);
-      BITMAP bm{};
-      GetObjectA(b, sizeof bm, &bm);
-      BitBlt(d->hDC, d->rcItem.left, d->rcItem.top, bm.bmWidth, bm.bmHeight, mem, 0, 0, SRCCOPY);
-      SelectObject(mem, old);
-      DeleteDC(mem);
-    }
-    return 1;
-  }
-  return (d->itemAction & ODA_FOCUS) ? 1 : 0;
+  return WiPaintOwnerButton(d, reinterpret_cast<intptr_t>(t->up), reinterpret_cast<intptr_t>(t->down));
 }
 
 void CreatePanelEdit() {
@@ -379,13 +366,19 @@ void ReadCommandFile() {
   if (slash != std::string::npos) s.lastDirectory = chosen.substr(0, slash);
 }
 
-void ClipboardCommand(int operation) {
+}  // namespace
+
+void WiClipboardCommand(int operation) {
   HWND t = State().clipboardTarget;
   if (t == nullptr || !IsWindowVisible(t) || !IsWindowEnabled(t)) return;
   if (operation == 1) SendMessageA(t, WM_CUT, 0, 0);
   if (operation == 2) SendMessageA(t, WM_COPY, 0, 0);
   if (operation == 3 && IsClipboardFormatAvailable(CF_TEXT)) SendMessageA(t, WM_PASTE, 0, 0);
 }
+
+void WiSetClipboardTarget(intptr_t control, WxMenuItem*) { State().clipboardTarget = H(control); }
+
+namespace {
 
 // Toolbar and panel commands; true when the command was one of them.
 bool PanelCommand(WPARAM wParam, LPARAM lParam) {
@@ -407,9 +400,9 @@ bool PanelCommand(WPARAM wParam, LPARAM lParam) {
         WxHelpStatusCbk("+Sta+Run+Acc", &status);
         break;
       }
-      case kCut: ClipboardCommand(1); break;
-      case kCopy: ClipboardCommand(2); break;
-      case kPaste: ClipboardCommand(3); break;
+      case kCut: WiClipboardCommand(1); break;
+      case kCopy: WiClipboardCommand(2); break;
+      case kPaste: WiClipboardCommand(3); break;
       case kJnlo: ReadCommandFile(); break;
       case kJnlc:
         Echo("@..\r\n");
@@ -683,8 +676,8 @@ void WiMsgWinTitle(const std::string& title, int mode) {
     s.boxesEnabled = 1;
     s.msgTitle = title;
   }
-  // Another mode names the parent of the message text window, which the
-  // common window services open.
+  // Another mode names the parent of the message text window.
+  if (mode != 1) WiMsgWinOpen(title, static_cast<intptr_t>(mode));
 }
 
 int WiMessageBox(int kind, intptr_t owner, const std::string& text) {

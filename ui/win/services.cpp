@@ -98,10 +98,36 @@ void WiSelectPrinter(intptr_t owner) {
   if (pd.hDevMode != nullptr) GlobalFree(pd.hDevMode);
 }
 
-// The message text window is never opened by this program (message mode
-// 1 shows message boxes); the entries answer as for a closed window.
-int WiMsgWinOpen(const std::string&, intptr_t) { return 1; }
-int WiMsgWinText(const std::string* text) { return text == nullptr ? 1 : 0; }
+void WiBitmapSize(intptr_t bitmap, int& width, int& height) {
+  BITMAP info{};
+  width = height = 0;
+  if (bitmap == 0 || GetObjectA(reinterpret_cast<HBITMAP>(bitmap), sizeof info, &info) == 0) return;
+  width = info.bmWidth;
+  height = info.bmHeight;
+}
+
+void WiBlitBitmap(intptr_t dc, int x, int y, int width, int height, intptr_t bitmap, unsigned long operation) {
+  if (dc == 0 || bitmap == 0) return;
+  HDC target = reinterpret_cast<HDC>(dc);
+  HDC memory = CreateCompatibleDC(target);
+  HGDIOBJ old = SelectObject(memory, reinterpret_cast<HBITMAP>(bitmap));
+  BitBlt(target, x, y, width, height, memory, 0, 0, operation);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+}
+
+int WiPaintOwnerButton(const void* request, intptr_t up, intptr_t down) {
+  const auto* d = static_cast<const DRAWITEMSTRUCT*>(request);
+  if (d == nullptr) return 0;
+  if (d->itemAction & (ODA_DRAWENTIRE | ODA_SELECT)) {
+    const intptr_t b = (d->itemState & ODS_SELECTED) && down != 0 ? down : up;
+    int width = 0, height = 0;
+    WiBitmapSize(b, width, height);
+    WiBlitBitmap(reinterpret_cast<intptr_t>(d->hDC), d->rcItem.left, d->rcItem.top, width, height, b, SRCCOPY);
+    return 1;
+  }
+  return (d->itemAction & ODA_FOCUS) ? 1 : 0;
+}
 
 int WiListCount(intptr_t list) { return std::max<int>(0, static_cast<int>(Send(list, LB_GETCOUNT))); }
 

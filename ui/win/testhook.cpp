@@ -22,6 +22,15 @@
 //   xsget <file>          takes the current dialog's controls into the data
 //                         buffer and writes each Ident's value read through the
 //                         XS routines as "xs.<ident>=<value>"
+//   (a "<label>/field" is the input field of the prompted list <label>)
+//   rows <label> <i,j,..> selects the rows (from 0; none when empty) of a list
+//                         of the current dialog as clicking would
+//   key <label> <key>     the key (return or f1) released in the control
+//   focus <label>         puts the focus into the control, its text selected
+//   clip <operation>      presses the toolbar's cut, copy or paste button
+//   msgwin <text>         opens the message text window and appends the text
+// A label that names no item of the dialog names a push button by its text
+// (the row buttons of a matrix, the help button of a selection).
 // The current dialog is the start-up dialog while it runs, else the dialog
 // shown last; "startup" names it for "shot" and "dialog".
 // Message boxes are written to <script>.log instead of being shown, so that
@@ -31,6 +40,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "foundation/utility/units.h"
@@ -39,6 +49,7 @@
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/items.h"
+#include "ui/items_pflist.h"
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
 #include "ui/xs.h"
@@ -248,6 +259,11 @@ void Facts(const std::string& file) {
     HWND edit = GetDlgItem(print, 900);
     facts.push_back("print.text=" + OneLine(WiWindowText(reinterpret_cast<intptr_t>(edit))));
   }
+  if (HWND message = H(WiMessageWindow())) {
+    facts.push_back("msgwin.title=" + WiWindowText(WiMessageWindow()));
+    HWND edit = GetDlgItem(message, 900);
+    facts.push_back("msgwin.text=" + OneLine(WiWindowText(reinterpret_cast<intptr_t>(edit))));
+  }
   const WiCell& cell = WiCellSize();
   facts.push_back("cell=" + std::to_string(cell.charWidth) + "x" + std::to_string(cell.charHeight));
   AppendLine(file, "");
@@ -316,6 +332,7 @@ HWND WindowNamed(const std::string& name) {
   if (name == "startup") return WxJnlDbsDialog() != nullptr ? H(WxJnlDbsDialog()->window) : nullptr;
   if (name == "current") return CurrentDialog() != nullptr ? H(CurrentDialog()->window) : nullptr;
   if (name == "print") return H(WiPrintWindow());
+  if (name == "msgwin") return H(WiMessageWindow());
   WxMenuItem* d = WxDialogLookup(name);
   return d != nullptr ? H(d->window) : nullptr;
 }
@@ -330,13 +347,45 @@ WxMenuItem* FindIn(WxMenuItem* dialog, const std::string& name, bool byIdent) {
   return nullptr;
 }
 
+// The item of the current dialog with the label; "<label>/field" names the
+// input field of a prompted list.
+WxMenuItem* ItemNamed(const std::string& label) {
+  const std::string suffix = "/field";
+  const bool field = label.size() > suffix.size() && label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0;
+  WxMenuItem* item = FindIn(CurrentDialog(), field ? label.substr(0, label.size() - suffix.size()) : label, false);
+  return field && item != nullptr ? PFListBoxField(item) : item;
+}
+
+BOOL CALLBACK FindButton(HWND window, LPARAM wanted) {
+  auto* want = reinterpret_cast<std::pair<std::string, HWND>*>(wanted);
+  char cls[16] = "";
+  GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) == "Button" && IsWindowVisible(window) &&
+      StrTrim(WiWindowText(reinterpret_cast<intptr_t>(window))).value_or("") == want->first) {
+    want->second = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The control of the current dialog's item with the label, or else its
+// push button with that text.
+HWND ControlNamed(const std::string& label) {
+  WxMenuItem* dialog = CurrentDialog();
+  if (WxMenuItem* item = ItemNamed(label)) return H(item->window);
+  if (dialog == nullptr || dialog->window == 0) return nullptr;
+  std::pair<std::string, HWND> want{label, nullptr};
+  EnumChildWindows(H(dialog->window), FindButton, reinterpret_cast<LPARAM>(&want));
+  return want.second;
+}
+
 void Click(HWND control, WORD code) {
   if (control == nullptr) return;
   SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
 }
 
 void SetValue(const std::string& label, const std::string& value) {
-  WxMenuItem* item = FindIn(CurrentDialog(), label, false);
+  WxMenuItem* item = ItemNamed(label);
   if (item == nullptr) return;
   HWND w = H(item->window);
   switch (item->type) {
@@ -495,7 +544,10 @@ void XsGet(const std::string& file) {
         i->parent->type == kWxPFListBox) {
       continue;
     }
-    AppendLine(file, "xs." + *ident + "=" + XsValue(*ident));
+    // Every column of a matrix has an Ident of its own.
+    for (const std::string& id : i->type == kWxMatrix ? i->ident : StrList{*ident}) {
+      AppendLine(file, "xs." + id + "=" + XsValue(id));
+    }
   }
 }
 
@@ -556,7 +608,42 @@ void Step(const std::string& line) {
     const std::size_t b = eq != std::string::npos ? eq : rest.rfind(' ');
     if (b != std::string::npos) SetValue(rest.substr(0, b), rest.substr(b + 1));
   } else if (word == "press") {
-    if (WxMenuItem* button = FindIn(CurrentDialog(), rest, false)) Click(H(button->window), BN_CLICKED);
+    Click(ControlNamed(rest), BN_CLICKED);
+  } else if (word == "rows") {
+    const std::size_t b = rest.rfind(' ');
+    HWND list = ControlNamed(b == std::string::npos ? rest : rest.substr(0, b));
+    if (list == nullptr) return;
+    const bool several = (GetWindowLongA(list, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0;
+    if (several) SendMessageA(list, LB_SETSEL, FALSE, -1);
+    if (b != std::string::npos) {
+      for (const std::string& row : Split(rest.substr(b + 1))) {
+        if (row.empty()) continue;
+        if (several) {
+          SendMessageA(list, LB_SETSEL, TRUE, std::stoi(row));
+        } else {
+          SendMessageA(list, LB_SETCURSEL, static_cast<WPARAM>(std::stoi(row)), 0);
+        }
+      }
+    }
+    Click(list, LBN_SELCHANGE);
+  } else if (word == "key") {
+    const std::size_t b = rest.rfind(' ');
+    HWND control = b == std::string::npos ? nullptr : ControlNamed(rest.substr(0, b));
+    if (control == nullptr) return;
+    SetFocus(control);
+    SendMessageA(control, WM_KEYUP, rest.substr(b + 1) == "f1" ? VK_F1 : VK_RETURN, 0);
+  } else if (word == "focus") {
+    if (HWND control = ControlNamed(rest)) {
+      SetFocus(control);
+      SendMessageA(control, EM_SETSEL, 0, -1);
+    }
+  } else if (word == "clip") {
+    const int id = rest == "cut" ? 993 : rest == "copy" ? 994 : 995;
+    SendMessageA(H(WiMainWindow()), WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(H(WiMainWindow()), id)));
+  } else if (word == "msgwin") {
+    WiMsgWinOpen(WiWindowText(WiMainWindow()), WiMainWindow());
+    WiMsgWinText(&rest);
   } else if (word == "msgbox") {
     const std::size_t b = rest.find(' ');
     if (b == std::string::npos) return;

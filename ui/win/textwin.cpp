@@ -54,6 +54,7 @@ struct TextWinState {
   bool classRegistered = false;
   HFONT dialogFont = nullptr, fixedFont = nullptr;
   WiTextWin* print = nullptr;
+  WiTextWin* message = nullptr;
   bool stop = false, restore = true, printed = false;
 };
 
@@ -483,14 +484,22 @@ void WiEditAppend(intptr_t edit, const std::string& text, int limit) {
   }
 }
 
+namespace {
+
+// A text window that exists takes the new caption; false when there is none.
+bool Retitled(WiTextWin* w, const std::string& caption) {
+  if (w == nullptr) return false;
+  w->title = caption;
+  if (w->window != nullptr) SetWindowTextA(w->window, caption.c_str());
+  return true;
+}
+
+}  // namespace
+
 int WiPrintWinOpen(const std::string& title, intptr_t owner) {
   TextWinState& s = State();
   const std::string caption = title + "    Print";
-  if (s.print != nullptr) {
-    s.print->title = caption;
-    if (s.print->window != nullptr) SetWindowTextA(s.print->window, caption.c_str());
-    return 1;
-  }
+  if (Retitled(s.print, caption)) return 1;
   if (owner == 0) return 1;
   WiTextWinAddButton(" Clear ", "Remove all text from window", ClearHandler);
   WiTextWinAddButton(" Stop ", "Stop adding text to window", StopHandler);
@@ -526,6 +535,33 @@ int WiPrintWinEnd() {
   s.restore = true;
   return 1;
 }
+
+// The message text window: opened once with a parent window, retitled by
+// later calls; it keeps its text within its limit from the start.
+int WiMsgWinOpen(const std::string& title, intptr_t parent) {
+  TextWinState& s = State();
+  const std::string caption = title + "    Message";
+  if (Retitled(s.message, caption)) return 1;
+  if (parent == 0) return 1;
+  s.message = WiTextWinCreate(H(parent), "Message", caption, "MSGWIN", 80, 8, 30000);
+  if (s.message != nullptr) {
+    s.message->noTrim = false;
+    s.message->trim = true;
+  }
+  return 1;
+}
+
+int WiMsgWinText(const std::string* text) {
+  TextWinState& s = State();
+  if (text == nullptr) return 1;
+  if (s.message == nullptr) return 0;
+  std::string line = *text;
+  if (line.empty() || line.back() != '\n') line += '\n';
+  WiTextWinAppend(s.message, line);
+  return 1;
+}
+
+intptr_t WiMessageWindow() { return State().message != nullptr ? I(State().message->window) : 0; }
 
 bool WiPrintedText(bool clear) {
   const bool printed = State().printed;

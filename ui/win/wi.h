@@ -5,7 +5,9 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 
 #include "ui/menuitem.h"
 #include "ui/win/layout.h"
@@ -48,10 +50,31 @@ intptr_t WiPrintWindow();
 void WiTextWinArrange();
 
 // ---- Control events (events.cpp) ----
+// The event kinds a control's handlers are registered for.
+enum WiEventKind : int {
+  kWiClick = 1,
+  kWiDoubleClick = 2,
+  kWiF1 = 3,
+  kWiReturn = 4,
+  kWiTextChanged = 5,
+  kWiSelectionChanged = 6,
+  kWiFocusGained = 7,
+  kWiFocusLost = 8,
+  kWiOwnerDraw = 9,
+};
+// The keys the controls subclass: F1 alone, or Return and F1.
+inline constexpr int kWiF1Keys[] = {0x70};
+inline constexpr int kWiReturnF1Keys[] = {0x0D, 0x70};
 using WiHandler = void (*)(WxMenuItem* item);
 void WiSetHandler(WxMenuItem* container, WxMenuItem* item, int kind, WiHandler routine);
+// A handler of a control in the item's dialog.
+void WiOn(WxMenuItem* item, int kind, WiHandler routine);
 int WiDispatchControlEvent(intptr_t window, unsigned message, uintptr_t wParam, intptr_t lParam);
 int WiCurrentEventKind();
+// The message parameter of the event being handled, and its result (1
+// unless a handler sets it; 0 lets the message have its default handling).
+intptr_t WiCurrentEventParam();
+void WiSetEventResult(int result);
 void WiSubclassKeys(WxMenuItem* item, int count, const int* keys);
 void WiItemHelp(WxMenuItem* item);
 void WiItemHelpText(WxMenuItem* item);
@@ -66,6 +89,11 @@ void WiOutputAppend(const std::string& text);
 void WiSetMainTitle(const std::string& text);
 void WiShowMainWindow();
 void WiLayoutMainWin();
+// The edit control that Cut, Copy and Paste act on (fields and text edits
+// record themselves when they gain the focus); operation 1 cut, 2 copy,
+// 3 paste.
+void WiSetClipboardTarget(intptr_t control, WxMenuItem* item);
+void WiClipboardCommand(int operation);
 void WiWaitCursor();
 void WiArrowCursor();
 void WiCmdLineSubmit(int refresh, const std::string& line);
@@ -97,6 +125,21 @@ WiRect WiControlRect(WxMenuItem* item);
 void WiDialogSlots(WxMenuItem* item);
 
 // ---- Window slots of the item types (items_win.cpp) ----
+// The window slots of one item type; WiSetWindowOps sets those given and
+// leaves the others (and the model's) as they are.
+struct WiWindowOps {
+  WxItemOp create = nullptr;
+  WxItemOp update = nullptr;
+  WxItemOp hide = nullptr;
+  WxItemOp getFromWin = nullptr;
+  WxItemOp putToWin = nullptr;
+  WxItemOp fillWin = nullptr;
+};
+void WiSetWindowOps(WxMenuItem* item, const WiWindowOps& ops);
+// The slots of the item's type from a table of types and their slots;
+// false when the type is not in it.
+using WiTypeOps = std::pair<int, WiWindowOps>;
+bool WiSetWindowOpsByType(WxMenuItem* item, std::span<const WiTypeOps> table);
 void WiFillWindowSlots(WxMenuItem* item);
 // A menu command: the item whose entry has the identifier; run as the user
 // chose it. 1 when an item was found.
@@ -119,8 +162,6 @@ void WiChooseEnclosingRadio(WxMenuItem* item);
 intptr_t WiNewControl(WxMenuItem* item, const char* cls, const std::string& text, unsigned long style, int x, int y,
                       int width, int height, bool fixedFont);
 void WiFieldSetHandlers(WxMenuItem* field);
-// Help texts of the list and matrix controls; empty for other types.
-std::string WiListHelpText(WxMenuItem* item);
 // The start-up dialog is running (modal) while this is set.
 bool WiStartupRunning();
 int WxCreateJnlDbs();
@@ -139,8 +180,19 @@ std::optional<std::string> WiFileDialog(intptr_t owner, const std::string& title
                                         int& directoryLength, int& extensionPosition);
 std::string WiDirDialog(intptr_t owner, const std::string& title, const std::string& path);
 void WiSelectPrinter(intptr_t owner);
+// The message text window (textwin.cpp): opened or retitled; text appended
+// (0 while it is not open).
 int WiMsgWinOpen(const std::string& title, intptr_t parent);
 int WiMsgWinText(const std::string* text);
+intptr_t WiMessageWindow();
+// A bitmap's size in pixels (0 and 0 when it cannot be read); a bitmap
+// copied from its top-left corner through a memory device context.
+void WiBitmapSize(intptr_t bitmap, int& width, int& height);
+void WiBlitBitmap(intptr_t dc, int x, int y, int width, int height, intptr_t bitmap, unsigned long operation);
+// Paints an owner-drawn button from its paint request (a DRAWITEMSTRUCT):
+// the down bitmap while pressed (when there is one), else the up bitmap;
+// 1 when the request was answered.
+int WiPaintOwnerButton(const void* request, intptr_t up, intptr_t down);
 int WiListCount(intptr_t list);
 std::optional<std::string> WiListEntry(intptr_t list, int index);
 void WiListAdd(intptr_t list, const std::string* text);
