@@ -423,7 +423,92 @@ struct Directions {
   int count = 0;
 };
 
+// Gathers the blocks of one direction (see QbGatherIndexBlocks); its old
+// blocks are added to `freed`, to be freed once every direction has its new
+// ones (so that no new block is taken from the space of an old one).
+void Gather(const Index& ix, std::vector<int32_t>& freed, int& status) {
+  if (ix.levels < 1 || ix.levels >= kMaxLevels) return;
+  // The blocks level by level from the root, each level in position order.
+  std::vector<std::vector<int32_t>> old(static_cast<size_t>(ix.levels));
+  old[0].push_back(Root(ix));
+  for (int d = 0; d + 1 < ix.levels; ++d) {
+    for (const int32_t addr : old[d]) {
+      const int64_t p = Block(ix, addr);
+      if (p == kUndefined) return;
+      for (int k = 0; k < ix.b; ++k) {
+        const int32_t child = qb::IndexEntry(p, k);
+        if (child != JNOADR) old[d + 1].push_back(child);
+      }
+    }
+  }
+  std::vector<std::vector<int32_t>> made(old.size());
+  const auto undo = [&] {
+    for (const std::vector<int32_t>& level : made) {
+      for (const int32_t addr : level) FreeIndexBlock(ix, addr);
+    }
+  };
+  for (size_t d = 0; d < old.size(); ++d) {
+    for (const int32_t addr : old[d]) {
+      const int32_t copy = NewIndexBlock(ix, status);
+      if (status != 0 || copy == JNOADR) {
+        if (status == 0) status = -10;
+        undo();
+        return;
+      }
+      made[d].push_back(copy);
+      // Both blocks are looked up again: taking the new one may have
+      // brought a page in over the old one's frame.
+      const int64_t from = Block(ix, addr);
+      const int64_t to = Block(ix, copy);
+      if (from == kUndefined || to == kUndefined) {
+        undo();
+        return;
+      }
+      for (int k = 0; k < ix.b; ++k) qb::IndexEntry(to, k) = qb::IndexEntry(from, k);
+      QBPAGE(JPDT, copy);
+    }
+  }
+  // Child entries name the new blocks: the children of a level are the next
+  // level's blocks in the same order.
+  for (size_t d = 0; d + 1 < made.size(); ++d) {
+    size_t next = 0;
+    for (const int32_t addr : made[d]) {
+      const int64_t p = Block(ix, addr);
+      if (p == kUndefined) return;
+      for (int k = 0; k < ix.b; ++k) {
+        int32_t& e = qb::IndexEntry(p, k);
+        if (e != JNOADR && next < made[d + 1].size()) e = made[d + 1][next++];
+      }
+      QBPAGE(JPDT, addr);
+    }
+  }
+  Root(ix) = made[0][0];
+  for (const std::vector<int32_t>& level : old) freed.insert(freed.end(), level.begin(), level.end());
+}
+
 }  // namespace
+
+void QbGatherIndexBlocks(int IDTAB, int& STATUS) {
+  STATUS = 0;
+  if (!qb::HaveDirectory() || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;
+  std::vector<int32_t> freed;
+  for (const int f : qb::KeyFields(IDTAB)) {
+    for (Index ix : Directions(f, "QBIKYA")) {
+      ix.idtab = IDTAB;
+      Gather(ix, freed, STATUS);
+      if (STATUS != 0) break;
+    }
+    if (STATUS != 0) break;
+  }
+  // Each old block leaves the key-block table it belongs to (word 4).
+  for (const int32_t addr : freed) {
+    const int64_t p = qb::LiveBlock(addr, 0);
+    if (p == kUndefined) continue;
+    QBIRCD(qb::Blk(p, qb::kBkIDTAB), addr);
+    const int64_t q = qb::Locate(addr);
+    if (qb::InArea(q)) QBIDLB(q, addr);
+  }
+}
 
 void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<const int32_t> KEY, int& IAREC,
             int& IPOS) {

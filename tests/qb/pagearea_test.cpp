@@ -164,7 +164,10 @@ TEST_F(PageArea, LeastRecentlyUsedChangedPageIsWrittenBack) {
   EXPECT_FALSE(Resident(2));
   EXPECT_TRUE(Resident(1));
   EXPECT_EQ(OnDisc(2, 7), 102);
-  EXPECT_EQ(OnDisc(3, 7), 0);  // unchanged on disc until written back
+  // The changed pages the search takes over next go out with it, in file
+  // order, and stay resident.
+  EXPECT_EQ(OnDisc(3, 7), 103);
+  EXPECT_TRUE(Resident(3));
   EXPECT_EQ(W(pos), Address(8));
   // Brought in again, the page has what it held.
   QBPAGE(JPRT, Address(1));
