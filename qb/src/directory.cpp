@@ -10,6 +10,7 @@
 #include "qb/src/dbfile.h"
 #include "qb/src/errors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keycache.h"
 #include "qb/src/pagearea.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
@@ -76,6 +77,7 @@ int TransferControl(bool write, int unit, int dbdir, int64_t c, int64_t words) {
 
 void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std::string_view text, int64_t c,
               int dbdir, int szddt, int msdir, int lstrc) {
+  qb::KeyCacheDropSlot(d);
   SlotWord(Slot::kUNDIR, d) = unit;
   SlotWord(Slot::kIDDIR, d) = iddir;
   SlotWord(Slot::kDOSTA, d) = status;
@@ -469,6 +471,7 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   const bool close = MODE != 2;
   if (save && (IERR = SaveCurrent(d)) != 0) return;
   if (close) {
+    qb::KeyCacheDropSlot(d);
     for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) W(W(qb::kOFCMA) + p) = kUndefined;
     SlotWord(Slot::kIDDIR, d) = 0;
     SlotWord(Slot::kCMDIR, d) = 0;

@@ -13,6 +13,7 @@
 #include "qb/src/dump.h"
 #include "qb/src/errors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keycache.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
 
@@ -256,6 +257,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
     return;
   }
   PageAreaState& s = State();
+  QbResetKeyCache();  // copies of the keys of the directories of a former area
   s.words.assign(static_cast<size_t>(SIZIA), 0);
   qb::gArea.words = s.words.data();
   qb::gArea.size = static_cast<int64_t>(s.words.size());
