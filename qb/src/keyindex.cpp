@@ -539,17 +539,35 @@ KeyCopy& CopyOf(const Index& ix) {
 }
 
 // Copies the keys of the n entries in position order; false (nothing kept)
-// when an entry or its record cannot be had.
+// when an entry or its record cannot be had. The records are read in the
+// order of their addresses, so that a table larger than the page area is
+// read page after page instead of one page per key.
 bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
+  // Address and position of every entry, leaf by leaf.
+  std::vector<uint64_t> entries(static_cast<size_t>(n));
+  for (int64_t pos = 1; pos <= n;) {
+    Leaf leaf;
+    if (!path.Get(pos, leaf)) return false;
+    const int64_t end = std::min<int64_t>(leaf.last, n);
+    const int32_t* e = &W(leaf.base + leaf.first);
+    if (!qb::InArea(leaf.base + end)) return false;
+    for (; pos <= end; ++pos) {
+      const uint32_t addr = static_cast<uint32_t>(e[pos - leaf.first]);
+      entries[static_cast<size_t>(pos - 1)] = (uint64_t{addr} << 32) | static_cast<uint64_t>(pos - 1);
+    }
+  }
+  std::sort(entries.begin(), entries.end());
   c.keys.assign(static_cast<size_t>(n) * static_cast<size_t>(ix.nw), 0);
-  int32_t* out = c.keys.data();
-  for (int64_t pos = 1; pos <= n; ++pos, out += ix.nw) {
-    int32_t addr = JNOADR;
-    const int32_t* k = KeyAt(ix, path, pos, addr);
-    if (k == nullptr) {
+  for (const uint64_t entry : entries) {
+    const auto addr = static_cast<int32_t>(entry >> 32);
+    const int64_t pos = static_cast<int64_t>(entry & 0xFFFFFFFFu);
+    const int64_t p = path.Record(addr);
+    if (p == kUndefined) {
       Drop(c);
       return false;
     }
+    const int32_t* k = &W(p + ix.iofld);
+    int32_t* out = c.keys.data() + pos * ix.nw;
     for (int w = 0; w < ix.nw; ++w) out[w] = k[ix.reverse ? ix.nw - 1 - w : w];
   }
   c.n = n;
