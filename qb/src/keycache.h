@@ -2,10 +2,11 @@
 // does not change, the keys of its entries are copied once, in position
 // order, into memory of their own, so that a lookup (QBIFND modes 1 and 2)
 // searches that copy instead of reading one record per probe (the records
-// of a large model are paged in and out). Only the record found is read, to
-// confirm the copy. The copy is dropped by every change of the index, by a
-// change of its sorting and by the opening and closing of its directory;
-// nothing of it is stored in the file.
+// of a large model are paged in and out). The record found is read to
+// confirm the copy when its page is in the page area. The copy is dropped
+// by every change of the index, by a change of its sorting and by the
+// opening and closing of its directory; nothing of it is stored in the
+// file.
 #pragma once
 
 namespace korvel::qb {

@@ -576,6 +576,15 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
   return true;
 }
 
+// Whether the page of record address `addr` of the current directory is in
+// the page area (nothing is brought in).
+bool Resident(int32_t addr) {
+  const int d = qb::CurrentSlot();
+  if (addr < 1 || d < 1) return false;
+  const int64_t page = int64_t{addr} / 8 / qb::kPage;
+  return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
+}
+
 // KEY in the direction's word order against copied key k.
 inline int CompareCopied(const int32_t* key, const int32_t* k, int nw) {
   for (int w = 0; w < nw; ++w) {
@@ -618,12 +627,20 @@ bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key
     ipos = static_cast<int>(lo + 1);
     return true;
   }
-  // The record found must hold the key the copy has for it.
-  int32_t addr = JNOADR;
-  const int32_t* k = KeyAt(ix, path, at, addr);
-  if (k == nullptr || qb::CompareKeys(key, k, nw, ix.reverse) != 0) {
+  // The record found must hold the key the copy has for it: checked when
+  // its page is in the page area (a lookup does not bring a page in for
+  // the check alone).
+  const int32_t addr = path.Entry(at);
+  if (addr == JNOADR) {
     Drop(c);
     return false;
+  }
+  if (Resident(addr)) {
+    const int64_t p = path.Record(addr);
+    if (p == kUndefined || qb::CompareKeys(key, &W(p + ix.iofld), nw, ix.reverse) != 0) {
+      Drop(c);
+      return false;
+    }
   }
   iarec = addr;
   ipos = static_cast<int>(at);
