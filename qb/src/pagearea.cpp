@@ -105,8 +105,17 @@ int64_t FindOneFrame() {
   return best;
 }
 
-// Changed single-frame groups written together when one must be written.
+// Changed single-frame groups written together when one must be written,
+// and the use-clock ticks a page must have been left alone to go along.
 constexpr int kWriteBehind = 64;
+constexpr int64_t kWriteBehindAge = 1024;
+
+// Ticks of the use clock since frame m was last used.
+int64_t Age(int64_t m) {
+  int64_t age = W(qb::kTIMEC) - TmPag(m);
+  if (W(qb::kTIMEC) < TmPag(m)) age += qb::kMaxInt;
+  return age;
+}
 
 // Writes back the changed group of one frame m of directory `owner` (the
 // current directory), page `page`, and with it the changed, unfixed
@@ -130,11 +139,15 @@ int WriteBack(int64_t m, int owner, int64_t page) {
   int n = 0;
   batch[n++] = {W(W(qb::kOFDBA) + page), m};
   const int64_t frames = qb::Frames();
+  // Only pages left alone about as long as frame m go along: a page in use
+  // by the operation under way may be changed again before it is marked.
+  const int64_t minAge = std::max<int64_t>(kWriteBehindAge, Age(m) / 2);
   int64_t i = m;
   for (int k = 1; k < kWriteBehind; ++k) {
     i = i + 1 == frames ? 0 : i + 1;
     if (i == m) break;
     if (AlPag(i) != owner || FxPag(i) != 0 || CdPag(i) != -1 || TmPag(i) <= 0) continue;
+    if (Age(i) < minAge) continue;
     if (i + 1 < frames && TmPag(i + 1) < 0) continue;  // a group of several frames
     const int64_t p = PageOfGroup(i);
     if (p < 0) continue;
