@@ -359,7 +359,9 @@ void QBDBFS(int DBUNI, int STATUS, int& IERR) {
     // The fatal stop and the end of a run: every open directory is saved and
     // closed, then every open database file is counted closed and closed.
     // A file one of whose directories could not be saved is left without a
-    // commit, so that it opens again at its last good state.
+    // commit, so that it opens again at its last good state: its later
+    // directories are closed unsaved too, since their save would commit the
+    // pages the failed save had written already.
     std::array<bool, 100> failed{};
     if (PageAreaUsable()) {
       for (int d = 1; d <= qb::Slots(); ++d) {
@@ -367,8 +369,9 @@ void QBDBFS(int DBUNI, int STATUS, int& IERR) {
         int unit = qb::SlotWord(qb::Slot::kUNDIR, d);
         int iddir = qb::SlotWord(qb::Slot::kIDDIR, d);
         const int owner = unit;
+        const bool fileFailed = owner >= 1 && owner <= 99 && failed[owner];
         int ierr = 0;
-        QBDIRS(unit, iddir, unit > 0 ? 0 : 3, ierr);
+        QBDIRS(unit, iddir, unit > 0 && !fileFailed ? 0 : 3, ierr);
         if (ierr == 0) continue;
         if (IERR == 0) IERR = ierr;
         if (owner >= 1 && owner <= 99) failed[owner] = true;

@@ -1,13 +1,16 @@
 // Directories: slots, creation and opening, saving and closing, queries.
 #include "qb/src/directory.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "foundation/text/chars.h"
 #include "qb/src/dbfile.h"
 #include "qb/src/errors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keycache.h"
 #include "qb/src/pagearea.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
@@ -74,6 +77,7 @@ int TransferControl(bool write, int unit, int dbdir, int64_t c, int64_t words) {
 
 void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std::string_view text, int64_t c,
               int dbdir, int szddt, int msdir, int lstrc) {
+  qb::KeyCacheDropSlot(d);
   SlotWord(Slot::kUNDIR, d) = unit;
   SlotWord(Slot::kIDDIR, d) = iddir;
   SlotWord(Slot::kDOSTA, d) = status;
@@ -246,24 +250,37 @@ void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir,
 }
 
 // Writes every changed group of slot d (the current directory) to its file
-// pages. Returns the first failing I/O status.
+// pages in file order, and marks each group written unchanged. Returns the
+// first failing I/O status (the groups not written stay changed).
 int WriteChangedGroups(int d, int unit) {
-  for (int64_t m = 0; m < qb::Frames(); ++m) {
+  const int64_t frames = qb::Frames();
+  // The directory page whose group starts at each frame.
+  std::vector<int64_t> pageOfFrame(static_cast<size_t>(frames), -1);
+  for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) {
+    const int64_t loc = W(W(qb::kOFCMA) + p);
+    if (loc < 1 || (loc - 1) % kPageWords != 0 || (loc - 1) / kPageWords >= frames) continue;
+    pageOfFrame[static_cast<size_t>((loc - 1) / kPageWords)] = p;
+  }
+  struct Group {
+    int32_t filePage;
+    int64_t frame;
+    int count;
+  };
+  std::vector<Group> groups;
+  for (int64_t m = 0; m < frames; ++m) {
     if (qb::AlPag(m) != d || qb::TmPag(m) <= 0 || qb::CdPag(m) != -1) continue;
-    const int64_t loc = kPageWords * m + 1;
-    int64_t page = -1;
-    for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) {
-      if (W(W(qb::kOFCMA) + p) == loc) {
-        page = p;
-        break;
-      }
-    }
+    const int64_t page = pageOfFrame[static_cast<size_t>(m)];
     if (page < 0) continue;
-    int64_t count = 1;
-    while (m + count < qb::Frames() && qb::TmPag(m + count) < 0) ++count;
+    int count = 1;
+    while (m + count < frames && qb::TmPag(m + count) < 0) ++count;
+    groups.push_back({W(W(qb::kOFDBA) + page), m, count});
+  }
+  std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.filePage < b.filePage; });
+  for (const Group& g : groups) {
     int ierr = 0;
-    QBIWRP(unit, kPageWords, W(W(qb::kOFDBA) + page), static_cast<int>(count), loc, ierr);
+    QBIWRP(unit, kPageWords, g.filePage, g.count, kPageWords * g.frame + 1, ierr);
     if (ierr != 0) return ierr;
+    qb::CdPag(g.frame) = 1;
   }
   return 0;
 }
@@ -454,6 +471,7 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   const bool close = MODE != 2;
   if (save && (IERR = SaveCurrent(d)) != 0) return;
   if (close) {
+    qb::KeyCacheDropSlot(d);
     for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) W(W(qb::kOFCMA) + p) = kUndefined;
     SlotWord(Slot::kIDDIR, d) = 0;
     SlotWord(Slot::kCMDIR, d) = 0;

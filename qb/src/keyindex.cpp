@@ -8,7 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/state/reset.h"
 #include "qb/src/errors.h"
+#include "qb/src/keycache.h"
 #include "qb/src/jcon.h"
 #include "qb/src/pagearea.h"
 #include "qb/src/records.h"
@@ -423,7 +425,271 @@ struct Directions {
   int count = 0;
 };
 
+// Gathers the blocks of one direction (see QbGatherIndexBlocks); its old
+// blocks are added to `freed`, to be freed once every direction has its new
+// ones (so that no new block is taken from the space of an old one).
+void Gather(const Index& ix, std::vector<int32_t>& freed, int& status) {
+  if (ix.levels < 1 || ix.levels >= kMaxLevels) return;
+  // The blocks level by level from the root, each level in position order.
+  std::vector<std::vector<int32_t>> old(static_cast<size_t>(ix.levels));
+  old[0].push_back(Root(ix));
+  for (int d = 0; d + 1 < ix.levels; ++d) {
+    for (const int32_t addr : old[d]) {
+      const int64_t p = Block(ix, addr);
+      if (p == kUndefined) return;
+      for (int k = 0; k < ix.b; ++k) {
+        const int32_t child = qb::IndexEntry(p, k);
+        if (child != JNOADR) old[d + 1].push_back(child);
+      }
+    }
+  }
+  std::vector<std::vector<int32_t>> made(old.size());
+  const auto undo = [&] {
+    for (const std::vector<int32_t>& level : made) {
+      for (const int32_t addr : level) FreeIndexBlock(ix, addr);
+    }
+  };
+  for (size_t d = 0; d < old.size(); ++d) {
+    for (const int32_t addr : old[d]) {
+      const int32_t copy = NewIndexBlock(ix, status);
+      if (status != 0 || copy == JNOADR) {
+        if (status == 0) status = -10;
+        undo();
+        return;
+      }
+      made[d].push_back(copy);
+      // Both blocks are looked up again: taking the new one may have
+      // brought a page in over the old one's frame.
+      const int64_t from = Block(ix, addr);
+      const int64_t to = Block(ix, copy);
+      if (from == kUndefined || to == kUndefined) {
+        undo();
+        return;
+      }
+      for (int k = 0; k < ix.b; ++k) qb::IndexEntry(to, k) = qb::IndexEntry(from, k);
+      QBPAGE(JPDT, copy);
+    }
+  }
+  // Child entries name the new blocks: the children of a level are the next
+  // level's blocks in the same order.
+  for (size_t d = 0; d + 1 < made.size(); ++d) {
+    size_t next = 0;
+    for (const int32_t addr : made[d]) {
+      const int64_t p = Block(ix, addr);
+      if (p == kUndefined) return;
+      for (int k = 0; k < ix.b; ++k) {
+        int32_t& e = qb::IndexEntry(p, k);
+        if (e != JNOADR && next < made[d + 1].size()) e = made[d + 1][next++];
+      }
+      QBPAGE(JPDT, addr);
+    }
+  }
+  Root(ix) = made[0][0];
+  for (const std::vector<int32_t>& level : old) freed.insert(freed.end(), level.begin(), level.end());
+}
+
+// --- key copies (see keycache.h) ----------------------------------------------
+
+// Keys of up to this many words are copied (texts of up to 16 characters).
+constexpr int kCopiedKeyWords = 4;
+// Indexes smaller than this are searched in the records alone.
+constexpr int kCopyFrom = 2048;
+
+struct KeyCopy {
+  int slot = 0;
+  int idtab = 0;
+  int idfld = 0;
+  int iktab = 0;
+  bool reverse = false;
+  bool valid = false;
+  int n = 0;
+  int nw = 0;
+  int64_t lookups = 0;        // since the last change, while not valid
+  std::vector<int32_t> keys;  // n x nw words, in the direction's word order
+};
+
+struct KeyCopyState {
+  std::vector<KeyCopy> copies;
+};
+
+KeyCopyState& Copies() {
+  static KeyCopyState state;
+  return state;
+}
+
+void Drop(KeyCopy& c) {
+  c.valid = false;
+  c.lookups = 0;
+  c.keys.clear();
+  c.keys.shrink_to_fit();
+}
+
+KeyCopy& CopyOf(const Index& ix) {
+  const int slot = qb::CurrentSlot();
+  for (KeyCopy& c : Copies().copies) {
+    if (c.slot == slot && c.idfld == ix.idfld && c.reverse == ix.reverse && c.idtab == ix.idtab) return c;
+  }
+  KeyCopy& c = Copies().copies.emplace_back();
+  c.slot = slot;
+  c.idtab = ix.idtab;
+  c.idfld = ix.idfld;
+  c.iktab = ix.iktab;
+  c.reverse = ix.reverse;
+  return c;
+}
+
+// Copies the keys of the n entries in position order; false (nothing kept)
+// when an entry or its record cannot be had. The records are read in the
+// order of their addresses, so that a table larger than the page area is
+// read page after page instead of one page per key.
+bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
+  // Address and position of every entry, leaf by leaf.
+  std::vector<uint64_t> entries(static_cast<size_t>(n));
+  for (int64_t pos = 1; pos <= n;) {
+    Leaf leaf;
+    if (!path.Get(pos, leaf)) return false;
+    const int64_t end = std::min<int64_t>(leaf.last, n);
+    const int32_t* e = &W(leaf.base + leaf.first);
+    if (!qb::InArea(leaf.base + end)) return false;
+    for (; pos <= end; ++pos) {
+      const uint32_t addr = static_cast<uint32_t>(e[pos - leaf.first]);
+      entries[static_cast<size_t>(pos - 1)] = (uint64_t{addr} << 32) | static_cast<uint64_t>(pos - 1);
+    }
+  }
+  std::sort(entries.begin(), entries.end());
+  c.keys.assign(static_cast<size_t>(n) * static_cast<size_t>(ix.nw), 0);
+  for (const uint64_t entry : entries) {
+    const auto addr = static_cast<int32_t>(entry >> 32);
+    const int64_t pos = static_cast<int64_t>(entry & 0xFFFFFFFFu);
+    const int64_t p = path.Record(addr);
+    if (p == kUndefined) {
+      Drop(c);
+      return false;
+    }
+    const int32_t* k = &W(p + ix.iofld);
+    int32_t* out = c.keys.data() + pos * ix.nw;
+    for (int w = 0; w < ix.nw; ++w) out[w] = k[ix.reverse ? ix.nw - 1 - w : w];
+  }
+  c.n = n;
+  c.nw = ix.nw;
+  c.valid = true;
+  return true;
+}
+
+// Whether the page of record address `addr` of the current directory is in
+// the page area (nothing is brought in).
+bool Resident(int32_t addr) {
+  const int d = qb::CurrentSlot();
+  if (addr < 1 || d < 1) return false;
+  const int64_t page = int64_t{addr} / 8 / qb::kPage;
+  return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
+}
+
+// KEY in the direction's word order against copied key k.
+inline int CompareCopied(const int32_t* key, const int32_t* k, int nw) {
+  for (int w = 0; w < nw; ++w) {
+    if (key[w] != k[w]) return key[w] < k[w] ? -1 : 1;
+  }
+  return 0;
+}
+
+// Modes 1 and 2 of the search through the copy of the index's keys; false
+// when there is no copy to use (the caller searches the records).
+bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key, int& iarec, int& ipos) {
+  if ((mode != 1 && mode != 2) || n < kCopyFrom || ix.nw > kCopiedKeyWords || ix.nw < 1) return false;
+  KeyCopy& c = CopyOf(ix);
+  if (!c.valid || c.n != n || c.nw != ix.nw) {
+    if (c.valid) Drop(c);
+    if (++c.lookups < n / 16 || !Fill(ix, path, n, c)) return false;
+  }
+  std::array<int32_t, kCopiedKeyWords> want{};
+  for (int w = 0; w < ix.nw; ++w) want[w] = key[ix.reverse ? ix.nw - 1 - w : w];
+  const int nw = ix.nw;
+  const int32_t* keys = c.keys.data();
+  // The first position whose key is not below KEY (mode 1) or above it
+  // (mode 2), as a count of the positions before it.
+  int64_t lo = 0;
+  int64_t len = n;
+  while (len > 0) {
+    const int64_t half = len / 2;
+    const int r = CompareCopied(want.data(), keys + (lo + half) * nw, nw);
+    if (mode == 1 ? r > 0 : r >= 0) {
+      lo += half + 1;
+      len -= half + 1;
+    } else {
+      len = half;
+    }
+  }
+  const int64_t at = mode == 1 ? lo + 1 : lo;  // the equal position to look at
+  const bool found = at >= 1 && at <= n && CompareCopied(want.data(), keys + (at - 1) * nw, nw) == 0;
+  if (!found) {
+    iarec = JNOADR;
+    ipos = static_cast<int>(lo + 1);
+    return true;
+  }
+  // The record found must hold the key the copy has for it: checked when
+  // its page is in the page area (a lookup does not bring a page in for
+  // the check alone).
+  const int32_t addr = path.Entry(at);
+  if (addr == JNOADR) {
+    Drop(c);
+    return false;
+  }
+  if (Resident(addr)) {
+    const int64_t p = path.Record(addr);
+    if (p == kUndefined || qb::CompareKeys(key, &W(p + ix.iofld), nw, ix.reverse) != 0) {
+      Drop(c);
+      return false;
+    }
+  }
+  iarec = addr;
+  ipos = static_cast<int>(at);
+  return true;
+}
+
+void Changed(const Index& ix) { qb::KeyCacheChanged(ix.iktab); }
+
 }  // namespace
+
+namespace qb {
+
+void KeyCacheChanged(int iktab) {
+  const int slot = CurrentSlot();
+  for (KeyCopy& c : Copies().copies) {
+    if (c.slot == slot && c.iktab == iktab && (c.valid || c.lookups != 0)) Drop(c);
+  }
+}
+
+void KeyCacheDropSlot(int d) {
+  std::vector<KeyCopy>& all = Copies().copies;
+  all.erase(std::remove_if(all.begin(), all.end(), [d](const KeyCopy& c) { return c.slot == d; }), all.end());
+}
+
+}  // namespace qb
+
+void QbResetKeyCache() { Copies() = KeyCopyState{}; }
+
+void QbGatherIndexBlocks(int IDTAB, int& STATUS) {
+  STATUS = 0;
+  if (!qb::HaveDirectory() || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;
+  std::vector<int32_t> freed;
+  for (const int f : qb::KeyFields(IDTAB)) {
+    for (Index ix : Directions(f, "QBIKYA")) {
+      ix.idtab = IDTAB;
+      Gather(ix, freed, STATUS);
+      if (STATUS != 0) break;
+    }
+    if (STATUS != 0) break;
+  }
+  // Each old block leaves the key-block table it belongs to (word 4).
+  for (const int32_t addr : freed) {
+    const int64_t p = qb::LiveBlock(addr, 0);
+    if (p == kUndefined) continue;
+    QBIRCD(qb::Blk(p, qb::kBkIDTAB), addr);
+    const int64_t q = qb::Locate(addr);
+    if (qb::InArea(q)) QBIDLB(q, addr);
+  }
+}
 
 void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<const int32_t> KEY, int& IAREC,
             int& IPOS) {
@@ -433,6 +699,7 @@ void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<co
   ix.nw = NW;
   qb::KeyBuffer key(NW, KEY);
   Path path(ix);
+  if (DirectionSorted(ix) && CopiedFind(MODE, ix, path, N, key.data(), IAREC, IPOS)) return;
   Find(MODE, ix, path, N, key.data(), IAREC, IPOS);
 }
 
@@ -455,6 +722,7 @@ void QBIKBL(int IDFLD, int JKSIGN, int IXKEY, int& FIRST, int& LAST, int64_t& BA
 void QBIKYM(int IDFLD, int DIR, int FROM, int TO) {
   Index ix;
   if (!Open(IDFLD, DIR, ix, "QBIKYM")) return;
+  Changed(ix);
   Path path(ix);
   Move(ix, path, FROM, TO);
 }
@@ -466,6 +734,9 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
   for (int k = 0; k < NW; ++k) oldKey.data()[k] = W(OLDLOC + k);
   qb::KeyBuffer newKey(NW, NEWKEY);
   const int n = Rca(IDTAB, qb::kStNOREC);
+  if (qb::HaveDirectory() && IDFLD >= 1 && IDFLD <= qb::Dir(qb::kDcMXFLD)) {
+    qb::KeyCacheChanged(Fld(IDFLD, qb::kFdIKTAB));
+  }
   QBPAGE(JPF, IAREC);
   for (Index ix : Directions(IDFLD, "QBIKYX")) {
     ix.idtab = IDTAB;
@@ -504,6 +775,7 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
     const Directions dirs(f, "QBIKYD");
     if (dirs.empty()) return;
     const Index& first = dirs.front();
+    Changed(first);
     const int b = first.b;
     const int l = first.levels;
     const int r = N % b;
@@ -632,6 +904,7 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   }
   for (Plan& plan : plans) {
     Index& ix = plan.ix;
+    Changed(ix);
     size_t next = 0;
     if (n % ix.b == 1) {
       if (plan.grows) {
@@ -690,3 +963,9 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
 }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredQbResetKeyCache =
+    korvel::RegisterReset(korvel::QbResetKeyCache, korvel::ResetLayer::Database);
+}  // namespace

@@ -64,4 +64,16 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC);
 // status.
 void QBIKYA(int IDTAB, int IAREC, int& STATUS);
 
+// --- placement ---------------------------------------------------------------
+
+// Copies every block of every key index of table IDTAB into new blocks taken
+// one after the other (the blocks above the leaves first, then the leaves in
+// position order) and frees the old ones. The entries, the key order and the
+// stored form stay as they were; only the blocks' places change, so that an
+// index whose blocks were taken between the records of a large load lies on
+// few pages of its own and stays resident while the records are paged.
+// When a block cannot be had the index keeps its old blocks and STATUS is
+// the failing status.
+void QbGatherIndexBlocks(int IDTAB, int& STATUS);
+
 }  // namespace korvel

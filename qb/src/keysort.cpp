@@ -10,6 +10,7 @@
 #include "qb/src/checks.h"
 #include "qb/src/errors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keycache.h"
 #include "qb/src/keyindex.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/pagearea.h"
@@ -197,6 +198,7 @@ void QBIQSN(int n, int NW, std::span<const int32_t> KEYS, std::span<int32_t> IDX
 
 void QBIKYS(int IDTAB, int IDFLD, int DIR, int NW) {
   const int n = Rca(IDTAB, qb::kStNOREC);
+  qb::KeyCacheChanged(Fld(IDFLD, qb::kFdIKTAB));
   const int owner = -qb::Slots() - 2;
   const KeyReader reader{IDTAB, Fld(IDFLD, qb::kFdIOFLD), NW, DIR == JREVER};
   Stack stack;
@@ -295,6 +297,7 @@ void QBSORT(int IDTAB, int IDFLD, int JDIR, int JSORT) {
   const int iktab = Fld(IDFLD, qb::kFdIKTAB);
   int32_t& mask = Rca(iktab, qb::kStISKEY);
   const int d = JDIR == JREVER ? 2 : 1;
+  qb::KeyCacheChanged(iktab);
   if (JSORT == JSTOFF) {
     if (mask == 3 || mask == d) mask -= d;
     return;

@@ -5,6 +5,7 @@
 #include "foundation/state/reset.h"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "qb/src/dump.h"
 #include "qb/src/errors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keycache.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
 
@@ -101,6 +103,70 @@ int64_t FindOneFrame() {
     if (++seen == kCandidates) break;
   }
   return best;
+}
+
+// Changed single-frame groups written together when one must be written,
+// and the use-clock ticks a page must have been left alone to go along.
+constexpr int kWriteBehind = 64;
+constexpr int64_t kWriteBehindAge = 1024;
+
+// Ticks of the use clock since frame m was last used.
+int64_t Age(int64_t m) {
+  int64_t age = W(qb::kTIMEC) - TmPag(m);
+  if (W(qb::kTIMEC) < TmPag(m)) age += qb::kMaxInt;
+  return age;
+}
+
+// Writes back the changed group of one frame m of directory `owner` (the
+// current directory), page `page`, and with it the changed, unfixed
+// single-frame groups of the same directory among the next kWriteBehind
+// frames, which the frame search takes over next: all of them in file
+// order, the others marked unchanged once written. Returns the status of
+// frame m's own write (a failed write of another frame leaves it changed).
+int WriteBack(int64_t m, int owner, int64_t page) {
+  const int unit = qb::SlotWord(qb::Slot::kUNDIR, owner);
+  const int64_t count = GroupLength(m);
+  if (count != 1) {
+    int ios = 0;
+    QBIWRP(unit, kPageWords, W(W(qb::kOFDBA) + page), static_cast<int>(count), kPageWords * m + 1, ios);
+    return ios;
+  }
+  struct Pending {
+    int32_t filePage;
+    int64_t frame;
+  };
+  std::array<Pending, kWriteBehind> batch;
+  int n = 0;
+  batch[n++] = {W(W(qb::kOFDBA) + page), m};
+  const int64_t frames = qb::Frames();
+  // Only pages left alone about as long as frame m go along: a page in use
+  // by the operation under way may be changed again before it is marked.
+  const int64_t minAge = std::max<int64_t>(kWriteBehindAge, Age(m) / 2);
+  int64_t i = m;
+  for (int k = 1; k < kWriteBehind; ++k) {
+    i = i + 1 == frames ? 0 : i + 1;
+    if (i == m) break;
+    if (AlPag(i) != owner || FxPag(i) != 0 || CdPag(i) != -1 || TmPag(i) <= 0) continue;
+    if (Age(i) < minAge) continue;
+    if (i + 1 < frames && TmPag(i + 1) < 0) continue;  // a group of several frames
+    const int64_t p = PageOfGroup(i);
+    if (p < 0) continue;
+    const int32_t filePage = W(W(qb::kOFDBA) + p);
+    if (filePage < 1) continue;
+    batch[n++] = {filePage, i};
+  }
+  std::sort(batch.begin(), batch.begin() + n, [](const Pending& a, const Pending& b) { return a.filePage < b.filePage; });
+  int result = 0;
+  for (int k = 0; k < n; ++k) {
+    int ios = 0;
+    QBIWRP(unit, kPageWords, batch[k].filePage, 1, kPageWords * batch[k].frame + 1, ios);
+    if (batch[k].frame == m) {
+      result = ios;
+    } else if (ios == 0) {
+      CdPag(batch[k].frame) = 1;
+    }
+  }
+  return result;
 }
 
 // Finds n consecutive frames; returns the first or -1.
@@ -204,6 +270,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
     return;
   }
   PageAreaState& s = State();
+  QbResetKeyCache();  // copies of the keys of the directories of a former area
   s.words.assign(static_cast<size_t>(SIZIA), 0);
   qb::gArea.words = s.words.data();
   qb::gArea.size = static_cast<int64_t>(s.words.size());
@@ -263,10 +330,7 @@ void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& 
         const int64_t p = PageOfGroup(m);
         if (p >= 0) {
           if (CdPag(m) == -1) {
-            int ios = 0;
-            const int64_t count = GroupLength(m);
-            QBIWRP(qb::SlotWord(qb::Slot::kUNDIR, owner), kPageWords, W(W(qb::kOFDBA) + p),
-                   static_cast<int>(count), kPageWords * m + 1, ios);
+            const int ios = WriteBack(m, owner, p);
             if (ios != 0) {
               // The frames already taken over no longer hold their old pages:
               // they become free; the group that failed stays as it was.

@@ -1,8 +1,10 @@
 // The page area: one array of 32-bit words holding the library's control
 // table and frames of 4096 words into which pages of the open directories
 // are brought. Frames are replaced least recently used first, group by
-// group; changed groups are written back before reuse. See qbint.h for the
-// control table layout.
+// group; changed groups are written back before reuse, together with the
+// changed pages left alone as long that the frame search reaches next, in
+// file order (those stay resident, unchanged). See qbint.h for the control
+// table layout.
 #pragma once
 
 #include <cstdint>

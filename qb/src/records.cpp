@@ -95,6 +95,9 @@ bool CheckTableForCreate(int idtab, bool variable) {
   return ierr == 0;
 }
 
+// Records a load must make before its index blocks are gathered.
+constexpr int kGatherAtLeast = 1000;
+
 }  // namespace
 
 void QbCreateMany(int IDTAB, const std::function<void()>& CREATE) {
@@ -117,9 +120,22 @@ void QbCreateMany(int IDTAB, const std::function<void()>& CREATE) {
       }
     }
   }
+  const bool table = qb::HaveDirectory() && IDTAB >= 1 && IDTAB <= qb::Dir(qb::kDcMXTAB);
+  const int before = table ? Rca(IDTAB, qb::kStNOREC) : 0;
   for (const Off& o : off) QBSORT(IDTAB, o.idfld, o.jdir, JSTOFF);
   if (CREATE) CREATE();
   for (const Off& o : off) QBSORT(IDTAB, o.idfld, o.jdir, JSTON);
+  // A load that made most of the table's records took its index blocks
+  // between them: the blocks are gathered on pages of their own. (A small
+  // addition to a large table leaves them where they are, so that the cost
+  // stays in proportion to the records made.)
+  if (!qb::HaveDirectory() || !table || Tab(IDTAB, qb::kTbNOKEY) <= 0) return;
+  const int after = Rca(IDTAB, qb::kStNOREC);
+  const int made = after - before;
+  if (made >= kGatherAtLeast && made >= after / 2) {
+    int status = 0;
+    QbGatherIndexBlocks(IDTAB, status);
+  }
 }
 
 void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {

@@ -43,7 +43,11 @@ void QBNEWV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
 // their keys, and then each of those directions is sorted once (QBSORT
 // JSTON) and kept sorted again. An entry then costs a constant amount
 // instead of a shift of every entry after its place, and the one sort is
-// n log n. Directions that were off stay off. While CREATE runs, the
+// n log n. Directions that were off stay off. A load that made at least
+// 1,000 records and half the table then has its index blocks gathered on
+// pages of their own (QbGatherIndexBlocks), so that key changes, deletions
+// and lookups on a model larger than the page area do not page the index
+// in and out with the records. While CREATE runs, the
 // table's indexes are not in key order: it must not look records of the
 // table up by key nor delete any of them.
 void QbCreateMany(int IDTAB, const std::function<void()>& CREATE);

@@ -305,6 +305,68 @@ TEST_F(Directories, FailedSaveLeavesTheLastGoodState) {
   }
 }
 
+// The end-of-run save of a file one of whose directories fails to save
+// saves none of the file's later directories either: their save would
+// commit the pages the failed save had written. Each write of the save is
+// failed once; the file then opens with the directories saved before the
+// failed one changed and every other one as it was.
+TEST_F(Directories, EndOfRunSaveStopsAtTheFirstFailedDirectoryOfAFile) {
+  const std::string file = Path("two.MOD");
+  const auto start = [] {
+    QbResetForTests();
+    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+    QbSetMessageSink(&Capture);
+  };
+  // Whether directory `iddir` of the file holds the table made in the run.
+  const auto changed = [&](int iddir) {
+    OpenDirectory(11, JOLDRW, iddir);
+    bool found = false;
+    for (int t = 1; t <= 8; ++t) {
+      found = found || (qb::Tab(t, qb::kTbICODE) != 0 &&
+                        qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 3) == "NEW");
+    }
+    return found;
+  };
+  int failures = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200);
+    start();
+    MakeModel(file);
+    int mxdir = 0;
+    int ierr = 0;
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenDirectory(11, JNEWRW, 2);
+    QBDBFS(11, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    // The run adds a table to each directory and ends.
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    std::array<int, 3> slot{};
+    for (int iddir : {1, 2}) {
+      OpenDirectory(11, JOLDRW, iddir);
+      slot[iddir] = qb::CurrentSlot();
+      int idtab = 0;
+      QBTAB(idtab, "NEW", JINIT, "a table added in this run");
+    }
+    PageFileFailWrite(n);
+    QBDBFS(0, 0, ierr);
+    PageFileFailWrite(0);
+    if (ierr == 0) break;
+    ++failures;
+    const int first = slot[1] < slot[2] ? 1 : 2;  // saved first
+    start();
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    const bool firstChanged = changed(first);
+    const bool secondChanged = changed(3 - first);
+    // (A failure after both saves, at the closing count, leaves both saved.)
+    EXPECT_TRUE(!secondChanged || firstChanged) << "a directory saved after a failed save of its file";
+  }
+  EXPECT_GE(failures, 2);
+}
+
 TEST_F(Directories, DamagedEntryIsRefused) {
   const std::string file = Path("damaged.MOD");
   MakeModel(file);

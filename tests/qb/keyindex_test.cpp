@@ -2,6 +2,11 @@
 // array orders, the tree shrinking on removal, and the finder by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "tests/qb/records_fixture.h"
 
 namespace korvel::qbtest {
@@ -142,6 +147,79 @@ TEST_F(KeyIndexTest, RemovalShrinksTheTreeOnlyWhenTheRestFitsOneLevelLess) {
     EXPECT_EQ(QBNREC(k.numKeys, n), 0);
     EXPECT_EQ(qb::Rca(k.numKeys, qb::kStIATBL), JNOADR);
   }
+}
+
+// Lookups repeated on a large index that does not change are answered from
+// a copy of its keys: the answers stay those of the index itself, for keys
+// present once, several times and not at all, in both directions, and stay
+// so after a key change and a deletion.
+TEST_F(KeyIndexTest, RepeatedLookupsGiveTheAnswersOfTheIndex) {
+  Open(50);
+  std::vector<int> recs;
+  for (int i = 0; i < 3000; ++i) {
+    recs.push_back(New());
+    SetInt(k.tab, recs.back(), k.num, (i * 7919) % 2000);  // 1,000 keys twice
+    SetWords(k.tab, recs.back(), k.arr, {i % 3, (i * 31) % 1000});
+    SetText(k.tab, recs.back(), k.txt, "T" + std::to_string((i * 13) % 2500));
+  }
+  // What a search of the index gives, worked out from its order.
+  const auto expect = [&](int mode, int field, int dir, const std::vector<int32_t>& key) {
+    const std::vector<int32_t> order = IndexOrder(k.tab, field, dir);
+    const int nw = static_cast<int>(key.size());
+    int lt = 0;
+    int le = 0;
+    for (int32_t r : order) {
+      std::vector<int32_t> w = GetWords(k.tab, r, field, nw);
+      std::vector<int32_t> want = key;
+      if (dir == JREVER) {
+        std::reverse(w.begin(), w.end());
+        std::reverse(want.begin(), want.end());
+      }
+      lt += w < want;
+      le += w <= want;
+    }
+    const bool found = le > lt;
+    if (mode == 1) return std::pair<int, int32_t>{lt + 1, found ? order[lt] : JNOADR};
+    return std::pair<int, int32_t>{found ? le : lt + 1, found ? order[le - 1] : JNOADR};
+  };
+  const auto check = [&](const char* when) {
+    for (int round = 0; round < 2; ++round) {  // the first round makes the copies
+      for (int v = -1; v <= 2001; v += round == 0 ? 1 : 37) {
+        for (int mode : {1, 2}) {
+          const std::vector<int32_t> key{v};
+          int ipos = 0;
+          int iarec = 0;
+          QBIFND(mode, k.tab, k.num, JFORWD, static_cast<int>(recs.size()), 1, key, iarec, ipos);
+          if (round == 1) {
+            EXPECT_EQ(std::make_pair(ipos, iarec), expect(mode, k.num, JFORWD, key)) << when << " " << v;
+          }
+          const std::vector<int32_t> pair{v % 3, v % 1000};
+          QBIFND(mode, k.tab, k.arr, JREVER, static_cast<int>(recs.size()), 2, pair, iarec, ipos);
+          if (round == 1) {
+            EXPECT_EQ(std::make_pair(ipos, iarec), expect(mode, k.arr, JREVER, pair)) << when << " " << v;
+          }
+        }
+        int ipos = 0;
+        int iarec = 0;
+        std::string text = "T" + std::to_string(v);
+        text.resize(6, ' ');
+        QBKCH1(k.tab, k.txt, text, ipos, iarec);
+        if (round == 1) {
+          std::vector<int32_t> w(2);
+          qb::PackText(w, text);
+          EXPECT_EQ(std::make_pair(ipos, iarec), expect(1, k.txt, JFORWD, w)) << when << " " << text;
+        }
+      }
+    }
+  };
+  check("loaded");
+  SetInt(k.tab, recs[10], k.num, 5);        // joins the two records of key 5
+  SetInt(k.tab, recs[20], k.num, 1999999);  // leaves its key with one record
+  SetText(k.tab, recs[30], k.txt, "T7");
+  check("changed");
+  QBRECD(k.tab, recs[40]);
+  recs.erase(recs.begin() + 40);
+  check("deleted");
 }
 
 TEST_F(KeyIndexTest, FinderByNameTellsTheThreeOutcomes) {

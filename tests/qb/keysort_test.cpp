@@ -149,6 +149,64 @@ TEST_F(KeySortTest, CreateManySortsOnceAndRestoresTheDirectionsThatWereOn) {
   EXPECT_EQ(qb::Rca(keys, qb::kStISKEY), 1);
 }
 
+// A large load takes its index blocks between its records; afterwards the
+// blocks of both directions lie on pages of their own, in position order,
+// with the same entries, and the model saves and reopens with them.
+TEST_F(KeySortTest, CreateManyGathersTheIndexBlocksOfALargeLoad) {
+  Reinit(64);
+  Open(JIAK2, 2, 256 * 4096, 15);
+  std::mt19937 rng(17);
+  QbCreateMany(tab, [&] {
+    for (int i = 0; i < 6000; ++i) {
+      int r = 0;
+      int st = 0;
+      QBRECN(tab, r, st);
+      ASSERT_EQ(st, 0);
+      SetWords(tab, r, key, {static_cast<int32_t>(rng() % 500), static_cast<int32_t>(rng() % 500)});
+    }
+  });
+  ASSERT_TRUE(Sorted(2, JFORWD));
+  ASSERT_TRUE(Sorted(2, JREVER));
+  // The leaves: 60 a direction, 106 words each, 38 to a page.
+  for (int dir : {JFORWD, JREVER}) {
+    std::vector<int64_t> pages;
+    int32_t previous = 0;
+    for (int pos = 1; pos <= 6000; pos += 100) {
+      int first = 0, last = 0, block = -1;
+      int64_t base = 0;
+      QBIKYP(key, dir, pos, first, last, base, block);
+      EXPECT_GT(block, previous) << pos;  // taken in position order
+      previous = block;
+      pages.push_back(block / 8 / 4096);
+    }
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    EXPECT_LE(pages.size(), 3u) << dir;
+  }
+  const std::vector<int32_t> forward = IndexOrder(tab, key, JFORWD);
+  const std::vector<int32_t> reverse = IndexOrder(tab, key, JREVER);
+  int n = 0;
+  QBNREC(keys, n);
+  EXPECT_EQ(n, 2 * (60 + 1));  // leaves and a root for each direction
+  int ierr = 0;
+  QBDBFS(15, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  int mxdir = 0;
+  QBDBFO(15, JOLD, Path("sort.MOD"), mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Chars<80> text;
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  QBDIRO(15, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(IndexOrder(tab, key, JFORWD), forward);
+  EXPECT_EQ(IndexOrder(tab, key, JREVER), reverse);
+  // The index keeps working: a change and a deletion.
+  SetWords(tab, forward.back(), key, {-1, -1});
+  EXPECT_EQ(IndexOrder(tab, key, JFORWD).front(), forward.back());
+  QBRECD(tab, forward.back());
+  EXPECT_TRUE(Sorted(2, JFORWD));
+  EXPECT_TRUE(Sorted(2, JREVER));
+}
+
 TEST(KeySortMemoryTest, InMemorySortsOrderEveryLengthAroundTheInsertionLimit) {
   std::mt19937 rng(4);
   for (int nw : {1, 2, 30}) {

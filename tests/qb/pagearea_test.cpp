@@ -172,6 +172,36 @@ TEST_F(PageArea, LeastRecentlyUsedChangedPageIsWrittenBack) {
   EXPECT_EQ(W(back + 6), 102);
 }
 
+// A changed page written back takes along the changed pages the frame
+// search reaches next that were left alone about as long: they stay
+// resident and unchanged, so taking their frames over later writes nothing.
+// A page in use meanwhile is not written.
+TEST_F(PageArea, ChangedPagesLeftAloneGoOutTogether) {
+  for (int p = 0; p < 8; ++p) {
+    const int64_t pos = Load(p);
+    W(pos + 6) = 100 + p;
+    QBPAGE(JPDT, Address(p));
+  }
+  for (int k = 0; k < 3000; ++k) QBPAGE(JPT, Address(7));  // page 7 in use, the others left alone
+  Load(8);
+  EXPECT_FALSE(Resident(0));
+  EXPECT_EQ(OnDisc(0, 7), 100);
+  for (int p = 1; p < 7; ++p) {
+    EXPECT_TRUE(Resident(p)) << p;
+    EXPECT_EQ(OnDisc(p, 7), 100 + p) << p;
+  }
+  EXPECT_EQ(OnDisc(7, 7), 0);
+  const int64_t writes = PageFileWriteCount();
+  Load(9);
+  Load(10);
+  EXPECT_EQ(PageFileWriteCount(), writes);
+  EXPECT_FALSE(Resident(1));
+  EXPECT_FALSE(Resident(2));
+  EXPECT_TRUE(Resident(7));
+  // Brought in again, a page taken along has what it held.
+  EXPECT_EQ(W(Load(1) + 6), 101);
+}
+
 TEST_F(PageArea, ChangedGroupIsWrittenBackWhole) {
   // An object of three pages, its length word already on the file: asked
   // for with a one-word estimate, it is read again as a group of three.
