@@ -53,10 +53,10 @@ class NewModelTest : public FrameTest {
   void SetUp() override {
     FrameTest::SetUp();
     korvel::testing::ResetInterface();
-    KvSessionReset();
+    ResetKvSessionState();
   }
   void TearDown() override {
-    KvSessionReset();
+    ResetKvSessionState();
     korvel::testing::ResetInterface();
     FrameTest::TearDown();
   }
