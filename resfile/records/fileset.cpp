@@ -17,6 +17,7 @@
 #include "foundation/utility/units.h"
 #include "resfile/records/records.h"
 #include "resfile/records/sections.h"
+#include "resfile/records/writer_internal.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/storage.h"
@@ -104,11 +105,8 @@ void Register(FileSlot& slot, std::int64_t number, std::string_view kind) {
 }
 
 void Release(FileSlot& slot) {
-  slot.IFILE = 0;
-  slot.FTYPE = "";
-  slot.PNDTYP = "";
-  slot.ISELSE = -1;
-  slot.IPTADR = 0;
+  // A released slot starts afresh: nothing pending, no width or record size.
+  slot = FileSlot();
 }
 
 // Searches the slots for KIND and |NUMBER|; `freeSlot` receives the first free one.
@@ -247,6 +245,7 @@ void DefineOutput(std::int32_t& OUFILE, std::string_view kind, std::int32_t& IER
   }
   Register(s.Slot(freeSlot), OUFILE, kind);
   s.IOUT = freeSlot;
+  if (kind == "UNFORMATTED") StartUnformattedOutput(freeSlot);
 }
 
 // Drops the slots of MD-file NUMBER and every descriptor of it, so that a

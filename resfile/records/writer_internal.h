@@ -78,4 +78,12 @@ void PutSequential(std::string_view TYPNAM, std::int32_t NW, std::span<float> RE
 void GetSequential(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD, std::int32_t LREC,
                    std::int32_t& IERR, std::span<char> NAMEOUT);
 
+// GREM73 on a formatted or unformatted input: the rest of the record that
+// GREC73 delivered in part.
+void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPREC, std::span<float> RECORD,
+                    std::int32_t& NREC, std::int32_t& IERR);
+
+// Writes the "IRECSIZE" record at the head of a new unformatted output.
+void StartUnformattedOutput(std::int64_t slotIndex);
+
 }  // namespace korvel
