@@ -3,6 +3,7 @@
 // 50), so that the records of one first reference value lie together.
 #include <algorithm>
 
+#include "resfile/records/header.h"
 #include "resfile/records/toolkit_lines.h"
 #include "resfile/records/writer.h"
 #include "resfile/records/writer_internal.h"
@@ -52,7 +53,10 @@ bool MakeChunk(std::int64_t c, std::int64_t file, std::string_view name, std::in
 
 }  // namespace
 
-void RecordWritersReset() { Writers() = WriterState(); }
+void RecordWritersReset() {
+  Writers() = WriterState();
+  SetHeaderAllocator(nullptr);
+}
 
 void CHNK73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::int32_t /*NREF*/, std::int64_t IFILE,
             std::int64_t& IADR, std::int64_t NW, std::int32_t& IERR) {
