@@ -58,6 +58,14 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
 void PREM73(std::string_view TYPNAM, std::int32_t NWR, std::span<const std::int32_t> IREF, std::int32_t NREF,
             std::int32_t IPREC, std::span<float> RECORD, std::int32_t& NREC, std::int32_t& IERR);
 
+// The conversion road: every record of the formatted or unformatted input
+// (GREC73) put on the direct-access output (PRES73) until "IEND", the
+// pointer tables declared in the input created on the way. RECORD is the
+// work array (a record longer than it is refused). IERR 0 (the input ended
+// with "IEND" or its end of file), or the first negative status; NCOPY the
+// records put.
+void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32_t& IERR);
+
 // Back to a fresh run: no cached lookup, no chunks.
 void RecordWritersReset();
 
