@@ -204,8 +204,10 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
           return Closing(c);
         }
       } else {
+        // The new entries up to I1 itself start empty, so that an entry
+        // stays readable when this record fails to be placed.
         std::int64_t ip = D(kIPTAB) + D(kNWTAB) + 1;
-        if (I1 - D(kNWTAB) - 1 > 0) CDAC01(D(kIATAB), ip, I1 - D(kNWTAB) - 1, 0);
+        CDAC01(D(kIATAB), ip, I1 - D(kNWTAB), 0);
         entry = 0;
       }
       entryKnown = true;

@@ -14,6 +14,7 @@
 #include "resfile/records/records.h"
 #include "resfile/records/scratch.h"
 #include "resfile/records/writer.h"
+#include "tests/support/results_builder.h"
 
 namespace korvel::records3test {
 
@@ -23,6 +24,10 @@ class WriteRoad : public Records2Test {
  protected:
   void SetUp() override {
     Records2Test::SetUp();
+    StartWriting();
+  }
+  // The engine started afresh, MD-file 1 made and defined as the output.
+  void StartWriting() {
     RecordsReset();
     RecordWritersReset();
     std::int64_t ncda = 20, nmdf = 2, nsf = 0, nwr = 0;
@@ -34,6 +39,14 @@ class WriteRoad : public Records2Test {
     std::int32_t in = 0, out = 1, ierr = 0;
     FDEF73(in, "DEFAULT", out, "GRAMEK", 0, ierr);
     ASSERT_EQ(ierr, 0);
+  }
+  // A file built by the test builder (which runs the engine on its own),
+  // then the engine started again.
+  void BuildThenRestart(const ResultsFileSpec& spec, const std::string& name) {
+    ASSERT_TRUE(BuildResultsFile(spec, Path(name)));
+    ResfileStorageReset();
+    EngineState().P(kParIW) = kPrintUnit;
+    StartWriting();
   }
   void TearDown() override {
     RecordsReset();
