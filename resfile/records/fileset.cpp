@@ -342,6 +342,15 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
   IERR = 0;
   if (KindIs(InputKind(), "GRAMEK") || KindIs(OutputKind(), "GRAMEK")) {
     if (s.releaseChunks != nullptr) IERR = s.releaseChunks();
+    // Growing tables of a direct-access output are completed onto it first,
+    // so that their records can be found when the file is read again.
+    if (s.completeTable != nullptr && KindIs(OutputKind(), "GRAMEK")) {
+      for (std::int64_t i = 1; i <= s.NGROUP; ++i) {
+        if (s.S(i, kNWALL) < 0 && s.S(i, kIATAB) > 0 && s.S(i, kIFTAB) == OutputFile()) {
+          s.completeTable(s.Name(i).view());
+        }
+      }
+    }
     while (s.NGROUP > 0) {
       const std::int64_t i = s.NGROUP;
       if (s.IPRSW > 2) {
@@ -385,7 +394,8 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
     return;
   }
   for (std::int64_t side : {s.IOUT, s.IINP}) {
-    if (side <= 0 || !KindIs(s.Slot(side).FTYPE.view(), "FORMATTED")) continue;
+    if (side <= 0) continue;
+    if (!KindIs(s.Slot(side).FTYPE.view(), "FORMATTED") && !KindIs(s.Slot(side).FTYPE.view(), "UNFORMATTED")) continue;
     UnitClose(static_cast<std::int32_t>(s.Slot(side).IFILE));
     Release(s.Slot(side));
     if (s.IINP == side) s.IINP = 0;

@@ -218,6 +218,11 @@ void PutSequential(std::string_view TYPNAM, std::int32_t NW, std::span<float> RE
       if (!out.Record(&name, head4)) return;
       slot.PNDTYP = "";
       const std::string blank(8, ' ');
+      if (trimmed == "BNWALO" || trimmed == "BEWALO1") {
+        // The body of a wave-load record is one record, as it is read.
+        if (m >= 6 && !out.Record(nullptr, Values(RECORD, 6, m))) return;
+        m = 0;
+      }
       for (std::int64_t p = 6; p <= m; p += 4) {
         // The last group is filled up with zeros.
         const std::vector<double> v = Values(RECORD, p, p + 3);
