@@ -18,6 +18,7 @@
 #include "resfile/records/records.h"
 #include "resfile/records/sections.h"
 #include "resfile/records/toolkit.h"
+#include "resfile/records/writer_internal.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/storage.h"
@@ -105,11 +106,8 @@ void Register(FileSlot& slot, std::int64_t number, std::string_view kind) {
 }
 
 void Release(FileSlot& slot) {
-  slot.IFILE = 0;
-  slot.FTYPE = "";
-  slot.PNDTYP = "";
-  slot.ISELSE = -1;
-  slot.IPTADR = 0;
+  // A released slot starts afresh: nothing pending, no width or record size.
+  slot = FileSlot();
 }
 
 // Searches the slots for KIND and |NUMBER|; `freeSlot` receives the first free one.
@@ -248,6 +246,7 @@ void DefineOutput(std::int32_t& OUFILE, std::string_view kind, std::int32_t& IER
   }
   Register(s.Slot(freeSlot), OUFILE, kind);
   s.IOUT = freeSlot;
+  if (kind == "UNFORMATTED") StartUnformattedOutput(freeSlot);
 }
 
 // Drops the slots of MD-file NUMBER and every descriptor of it, so that a
@@ -344,6 +343,15 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
   IERR = 0;
   if (KindIs(InputKind(), "GRAMEK") || KindIs(OutputKind(), "GRAMEK")) {
     if (s.releaseChunks != nullptr) IERR = s.releaseChunks();
+    // Growing tables of a direct-access output are completed onto it first,
+    // so that their records can be found when the file is read again.
+    if (s.completeTable != nullptr && KindIs(OutputKind(), "GRAMEK")) {
+      for (std::int64_t i = 1; i <= s.NGROUP; ++i) {
+        if (s.S(i, kNWALL) < 0 && s.S(i, kIATAB) > 0 && s.S(i, kIFTAB) == OutputFile()) {
+          s.completeTable(s.Name(i).view());
+        }
+      }
+    }
     while (s.NGROUP > 0) {
       const std::int64_t i = s.NGROUP;
       if (s.IPRSW > 2) {
@@ -387,7 +395,8 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
     return;
   }
   for (std::int64_t side : {s.IOUT, s.IINP}) {
-    if (side <= 0 || !KindIs(s.Slot(side).FTYPE.view(), "FORMATTED")) continue;
+    if (side <= 0) continue;
+    if (!KindIs(s.Slot(side).FTYPE.view(), "FORMATTED") && !KindIs(s.Slot(side).FTYPE.view(), "UNFORMATTED")) continue;
     UnitClose(static_cast<std::int32_t>(s.Slot(side).IFILE));
     Release(s.Slot(side));
     if (s.IINP == side) s.IINP = 0;

@@ -8,6 +8,7 @@
 #include "resfile/records/gres_core.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_lines.h"
+#include "resfile/records/writer_internal.h"
 
 namespace korvel {
 
@@ -32,6 +33,9 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
   const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
   std::int32_t idgr = 0, nrefGroup = 0, irec = 0;
   LKDG73(name, idgr, nrefGroup, irec, IERR);
+  if (PaddedTrim(InputKind()) == "FORMATTED" || PaddedTrim(InputKind()) == "UNFORMATTED") {
+    return GremSequential(name, NWR, IPREC, RECORD, NREC, IERR);
+  }
   if (PaddedTrim(InputKind()) != "GRAMEK") {
     IERR = -7308;
     WriteIW(IWLine("     Impossible file type for operation. ").T(InputKind()));

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "resfile/records/records.h"
+#include "resfile/records/writer.h"
 #include "resfile/storage/cio.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
@@ -25,7 +26,10 @@ RecordLayerState& RecordsState() {
   return *state;
 }
 
-void RecordsReset() { RecordsState() = RecordLayerState(); }
+void RecordsReset() {
+  RecordsState() = RecordLayerState();
+  RecordWritersReset();
+}
 
 void RecordLayerState::ClearSlot(std::int64_t i) {
   for (int w = 1; w <= kDescriptorWords; ++w) S(i, w) = 0;

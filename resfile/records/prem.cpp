@@ -1,0 +1,369 @@
+// PREM73: a stretch of a record written from any word. On the direct-access
+// output the record is created when its entry is empty and moved to a larger
+// area (its words carried over) when it is shorter than the length asked
+// for; on a sequential output the further words of the record that PRES73
+// began are appended.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <string>
+#include <vector>
+
+#include "foundation/utility/units.h"
+#include "resfile/records/gres_core.h"
+#include "resfile/records/records.h"
+#include "resfile/records/toolkit_lines.h"
+#include "resfile/records/writer.h"
+#include "resfile/records/writer_internal.h"
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::int64_t kPiece = 300;
+
+bool EngineFailed() { return EngineState().IERR() < 0; }
+
+void Closing(std::int32_t ierr) {
+  WriterLine(IWLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =").I(ierr, 6).str());
+}
+
+// A failed allocation or write: -7319 on a protected file (the engine's
+// flag cleared), else `otherwise` with its line.
+void Fail(std::int32_t& IERR, std::int32_t otherwise, std::string_view text) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() == -319 || e.IERR() == -219) {
+    IERR = -7319;
+    e.IERR() = 0;
+    WriterLine("     Writing is not allowed on this file.");
+  } else {
+    IERR = otherwise;
+    WriterLine(std::string(text));
+  }
+  Closing(IERR);
+}
+
+std::int64_t Ref(std::span<const std::int32_t> IREF, std::size_t k) { return k < IREF.size() ? IREF[k] : 0; }
+
+IWLine RefLine(std::string_view head, const std::string& name, std::int32_t NREF, std::span<const std::int32_t> IREF) {
+  IWLine line(head);
+  line.T(" IDGR:").T(name).T(" NIREF:").I(NREF, 4).T(" IREF:");
+  for (std::size_t k = 0; k < 3; ++k) line.I(Ref(IREF, k), 8);
+  return line;
+}
+
+void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int32_t> IREF, std::int32_t NREF,
+            std::int32_t IPREC, std::span<float> RECORD, std::int32_t NREC, std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  std::int32_t idgr = 0, nref = 0, irec = 0, st = 0;
+  PDGR73(name, idgr, nref, irec, st);
+  if (idgr == 0) {
+    IERR = 7309;
+    WriterLine("     Pointer table does not exist, IDGR:" + name);
+    return;
+  }
+  if (IPREC < 1) {
+    // A word before the record's first.
+    IERR = 7332;
+    if (s.IPRSW > 0) WriterLine(IWLine("     Pointer is outside record size. IDGR:").T(name).T(" IPREC:").I(IPREC, 8).str());
+    return;
+  }
+  auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
+  const std::int64_t r1 = Ref(IREF, 0), r2 = Ref(IREF, 1), r3 = Ref(IREF, 2);
+  auto outside = [&] {
+    IERR = 7305;
+    if (s.IPRSW > 0) WriterLine(RefLine("     Reference outside pointer table.", name, NREF, IREF).str());
+  };
+  auto negative = [&] {
+    IERR = -7336;
+    WriterLine(IWLine("     Reference is zero or negative. IDGR:").T(name).T("  NREF:").I(NREF, 8).T("  IREF:").I(r1, 8)
+                   .I(r2, 8).I(r3, 8).str());
+    Closing(IERR);
+  };
+  std::int64_t ea = 0;
+  if (D(kNWALL) == -1) {
+    if (NREF == 1) {
+      if (D(kNWTAB) == 0 || r1 < 1 || r1 > D(kNWTAB)) return outside();
+      ea = D(kIPTAB) + r1;
+      D(kIDSEQ) = r1;
+    } else if (NREF <= 0) {
+      ea = D(kIPTAB) + D(kIDSEQ);
+    } else {
+      ea = D(kIPSEQ);
+    }
+  } else if (D(kNWALL) == 0) {
+    return outside();
+  } else if (NREF <= 1) {
+    if (D(kNWTAB) == 0 || r1 > D(kNWTAB)) return outside();
+    if (r1 < 0 || (NREF == 1 && r1 == 0)) return negative();
+    if (r1 == 0) {
+      ea = D(kIPTAB) + D(kIDSEQ);
+    } else {
+      ea = D(kIPTAB) + r1;
+      D(kIDSEQ) = r1;
+    }
+  } else if (NREF == 2) {
+    if (r1 <= 0 || r2 <= 0) return negative();
+    if (r1 > D(kNWALL) || r2 > D(kNWALL2)) {
+      const std::array<std::int32_t, 2> ext{static_cast<std::int32_t>(std::max(r1, D(kNWALL))),
+                                            static_cast<std::int32_t>(std::max(r2, D(kNWALL2)))};
+      std::int32_t pt = 0;
+      PTAB73(name, ext, NREF, pt);
+      if (pt < 0 || EngineFailed()) {
+        IERR = pt < 0 ? pt : -7313;
+        return Closing(IERR);
+      }
+      IERR = 7305;
+      if (s.IPRSW > 0) WriterLine(IWLine("     Reference outside pointer table. IDGR:").T(name).T(" NIREF:").I(NREF, 4).str());
+    }
+    if (r1 > D(kNWTAB) || r2 > D(kNWTAB2)) {
+      D(kNWTAB) = std::max(D(kNWTAB), r1);
+      D(kNWTAB2) = std::max(D(kNWTAB2), r2);
+      std::int32_t ph = 0;
+      PHED73(name, idgr, NREF, ph);
+      if (ph < 0) {
+        IERR = ph;
+        return Closing(IERR);
+      }
+    }
+    ea = D(kIPTAB) + (r1 - 1) * D(kNWALL2) + r2;
+    D(kIDSEQ) = r1;
+    D(kIDSEQ2) = r2;
+  } else {
+    if (r1 <= 0 || r2 <= 0 || r3 <= 0) return negative();
+    if (r1 > D(kNWALL) || r2 > D(kNWALL2) || r3 > D(kNWALL3)) return outside();
+    ea = D(kIPTAB) + ((r1 - 1) * D(kNWALL2) + r2 - 1) * D(kNWALL3) + r3;
+    D(kIDSEQ) = r1;
+    D(kIDSEQ2) = r2;
+    D(kIDSEQ3) = r3;
+  }
+  const std::int64_t file = D(kIFTAB);
+  const bool double_ = D(kNRTAB) / 100 == 2;
+  std::array<std::int64_t, 1> word{};
+  std::int64_t p = ea;
+  if (D(kIATAB) > 0) NCDR01(D(kIATAB), p, 1, word);
+  else MARI02(file, p, 1, word);
+  if (EngineFailed()) {
+    IERR = -7324;
+    WriterLine("     Error reading from pointer table.");
+    return Closing(IERR);
+  }
+  std::int64_t entry = word[0];
+  if (entry < 0) {
+    IERR = 7306;
+    if (s.IPRSW > 0) WriterLine(RefLine("     Record does not exist.", name, NREF, IREF).str());
+    return;
+  }
+  GroupView g;
+  g.IFTAB = file;
+  g.NRTAB = D(kNRTAB);
+  std::int64_t oldLength = 0;
+  if (entry > 0) {
+    std::array<float, 1> head{};
+    if (ReadWordsAt(g, entry, 1, head, 1) != 0) {
+      IERR = -7325;
+      WriterLine("     Error reading from results file.");
+      return Closing(IERR);
+    }
+    oldLength = RoundWord(head[0]);
+  }
+  if (oldLength < NWR) {
+    if (irec == 5) {
+      IERR = -7353;
+      WriterLine("     Data group type 5. IDGR: " + name + " cannot be extended by PREM73");
+      WriterLine(IWLine(std::string(24, ' ')).T("NWR: ").I(oldLength, 8).T(" NWG: ").I(NWR, 8).str());
+      return Closing(IERR);
+    }
+    std::int64_t f = file;
+    const std::int64_t area = double_ ? IAMD03(f, NWR) : IAMS03(f, NWR);
+    if (area <= 0 || EngineFailed()) return Fail(IERR, -7318, "     Error in allocation of result file record.");
+    if (EngineState().IERR() > 0) EngineState().IERR() = 0;
+    std::int64_t q = ea;
+    const std::array<std::int64_t, 1> v{area};
+    if (D(kIATAB) > 0) NCDW01(D(kIATAB), q, 1, v);
+    else MAWI02(file, q, 1, v);
+    if (EngineFailed()) return Fail(IERR, -7314, "     Error writing to pointer table.");
+    if (entry > 0 && oldLength > 0) {
+      if (double_) REMD03(file, entry, oldLength);
+      else REMS03(file, entry, oldLength);
+      if (EngineState().IERR() > 0) EngineState().IERR() = 0;
+      std::int64_t at = area;
+      const std::array<double, 1> length{static_cast<double>(NWR)};
+      if (double_) MAWT02(file, at, 1, length);
+      else MAWS02(file, at, 1, std::array<float, 1>{static_cast<float>(NWR)});
+      if (EngineFailed()) return Fail(IERR, -7315, "     Error writing to addressable results file.");
+      std::array<double, kPiece> buffer{};
+      std::array<float, kPiece> singles{};
+      for (std::int64_t w = 2; w <= oldLength;) {
+        const std::int64_t k = std::min(kPiece, oldLength - w + 1);
+        std::int64_t from = entry + w - 1, to = area + w - 1;
+        if (double_) MARD02(file, from, k, std::span<double>(buffer.data(), static_cast<std::size_t>(k)));
+        else MARS02(file, from, k, std::span<float>(singles.data(), static_cast<std::size_t>(k)));
+        if (EngineFailed()) {
+          IERR = -7325;
+          WriterLine("     Error reading from results file.");
+          return Closing(IERR);
+        }
+        if (double_) MAWT02(file, to, k, std::span<const double>(buffer.data(), static_cast<std::size_t>(k)));
+        else MAWS02(file, to, k, std::span<const float>(singles.data(), static_cast<std::size_t>(k)));
+        if (EngineFailed()) return Fail(IERR, -7315, "     Error writing to addressable results file.");
+        w += k;
+      }
+    }
+    entry = area;
+  }
+  if (NWR < IPREC) {
+    IERR = 7332;
+    if (s.IPRSW > 0) {
+      WriterLine(RefLine("     Pointer is outside record size.", name, NREF, IREF).str());
+      WriterLine(IWLine(std::string(36, ' ')).T(" IPREC:").I(IPREC, 8).T(" NREC:").I(NREC, 8).T(" NWR: ").I(NWR, 8).str());
+    }
+    return;
+  }
+  std::int64_t n = NWR - IPREC + 1;
+  if (n > NREC) {
+    IERR = 7304;
+    n = NREC;
+  }
+  n = std::min<std::int64_t>(n, static_cast<std::int64_t>(RECORD.size()));
+  std::int64_t at = entry + IPREC - 1;
+  if (!double_) {
+    if (n > 0) MAWS02(file, at, n, std::span<const float>(RECORD.first(static_cast<std::size_t>(n))));
+  } else {
+    std::array<double, kConversionWords> area{};
+    for (std::int64_t done = 0; done < n && !EngineFailed();) {
+      const std::int64_t k = std::min<std::int64_t>(n - done, kConversionWords);
+      for (std::int64_t i = 0; i < k; ++i) area[static_cast<std::size_t>(i)] = RECORD[static_cast<std::size_t>(done + i)];
+      MAWT02(file, at, k, std::span<const double>(area.data(), static_cast<std::size_t>(k)));
+      done += k;
+    }
+  }
+  if (EngineFailed()) return Fail(IERR, -7315, "     Error writing to addressable results file.");
+}
+
+void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECORD, std::int32_t& NREC,
+                std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  FileSlot& slot = s.Slot(s.IOUT);
+  const bool formatted = PaddedTrim(slot.FTYPE.view()) == "FORMATTED";
+  const std::int32_t unit = static_cast<std::int32_t>(slot.IFILE);
+  const std::int64_t width = SlotWidth(slot);
+  if (!formatted && PaddedTrim(name) == "IRECSIZE") {
+    IERR = -7339;
+    WriterLine("     Impossible data group type. IDGR: " + name);
+    return Closing(IERR);
+  }
+  std::int32_t idgr = 0, nref = 0, irec = 0;
+  LKDG73(name, idgr, nref, irec, IERR);
+  if (IERR == 7309 || IERR == 7331) IERR = 0;
+  if (!formatted) slot.PNDTYP = "";
+  if (width != 16 && width != 24) return;
+  const std::int64_t room = std::min<std::int64_t>(NREC, static_cast<std::int64_t>(RECORD.size()));
+  auto failure = [&](int status) {
+    IERR = formatted ? -7316 : -7317;
+    WriterLine(formatted ? "     Error writing to formatted results file." : "     Error writing to unformatted results file.");
+    WriterLine(IWLine().I(status, 6).str());
+    Closing(IERR);
+  };
+  auto values = [&](std::int64_t from, std::int64_t count) {
+    std::vector<double> v(static_cast<std::size_t>(count), 0.0);
+    for (std::int64_t k = 0; k < count; ++k) {
+      const std::int64_t w = from + k;
+      if (w >= 1 && w <= room) v[static_cast<std::size_t>(k)] = RECORD[static_cast<std::size_t>(w - 1)];
+    }
+    return v;
+  };
+  const bool text = irec == 4 || PaddedTrim(name) == "TEXT" || PaddedTrim(name) == "DATE";
+  if (text && s.IINP > 0) {
+    FileSlot& in = s.Slot(s.IINP);
+    const std::int64_t L1 = RoundWord(in.pendingValues[2]), L2 = RoundWord(in.pendingValues[3]);
+    if (L2 < L1) return;
+    std::int64_t P = 1;
+    for (std::int64_t L = L1; L <= L2; ++L) {
+      if (P > room) break;
+      const std::int32_t header = std::bit_cast<std::int32_t>(RECORD[static_cast<std::size_t>(P - 1)]);
+      const std::int64_t nw = std::max<std::int32_t>(1, header % 256);
+      std::vector<std::int32_t> item(static_cast<std::size_t>(nw), 0);
+      for (std::int64_t k = 0; k < nw && P + k <= room; ++k)
+        item[static_cast<std::size_t>(k)] = std::bit_cast<std::int32_t>(RECORD[static_cast<std::size_t>(P - 1 + k)]);
+      std::array<char, 72> line{};
+      line.fill(' ');
+      std::int64_t nchar = 0, n = nw;
+      CNVT02(line, nchar, item, n, 2);
+      const std::string_view l(line.data(), line.size());
+      const int st = formatted ? UnitWriteLine(unit, l) : UnitWriteRecord(unit, std::as_bytes(std::span<const char>(line)));
+      if (st != 0) return failure(st);
+      P += nw;
+      if (L < L2 && P + nw - 1 > room) {
+        IERR = 7304;
+        NREC = static_cast<std::int32_t>(P - 1);
+        in.pendingValues[2] = static_cast<float>(L + 1);
+        in.pendingValues[3] = static_cast<float>(L2);
+        return;
+      }
+    }
+    return;
+  }
+  if (!formatted && irec <= 1) {
+    // No record size: the body goes on in blank-named records of four.
+    const std::int64_t block = slot.IRECSZ > 0 ? slot.IRECSZ : 4;
+    std::int64_t n = NWR;
+    if (NWR > room) {
+      IERR = 7304;
+      n = (room / block) * block;
+      NREC = static_cast<std::int32_t>(n);
+    } else if (room < block) {
+      n = room;
+    }
+    const std::string blank(8, ' ');
+    for (std::int64_t p = 1; p <= n; p += block) {
+      const std::int64_t k = std::min(block, n - p + 1);
+      if (s.IPRSW > 2) WriterLine(IWLine("     PREM73, IDGR: ").T(name).I(p, 8).I(p + k - 1, 8).I(k, 8).str());
+      std::vector<double> v = values(p, slot.IRECSZ > 0 ? k : 4);
+      if (slot.IRECSZ <= 0) for (std::int64_t j = k; j < 4; ++j) v[static_cast<std::size_t>(j)] = 0.0;
+      const int st = WriteValueRecord(unit, slot.IRECSZ > 0 ? nullptr : &blank, v, width == 24);
+      if (st != 0) return failure(st);
+    }
+    return;
+  }
+  std::int64_t n = NWR;
+  if (NWR > room) {
+    IERR = 7304;
+    n = (room / 4) * 4;
+    NREC = static_cast<std::int32_t>(n);
+  }
+  for (std::int64_t p = 1; p <= n; p += 4) {
+    const std::int64_t k = std::min<std::int64_t>(4, n - p + 1);
+    std::vector<double> v = values(p, k);
+    int st = 0;
+    if (formatted) {
+      st = UnitWriteLine(unit, ValueLine("", v, width));
+    } else {
+      v.resize(4, 0.0);
+      const std::string blank(8, ' ');
+      st = WriteValueRecord(unit, &blank, v, width == 24);
+    }
+    if (st != 0) return failure(st);
+  }
+}
+
+}  // namespace
+
+void PREM73(std::string_view TYPNAM, std::int32_t NWR, std::span<const std::int32_t> IREF, std::int32_t NREF,
+            std::int32_t IPREC, std::span<float> RECORD, std::int32_t& NREC, std::int32_t& IERR) {
+  IERR = 0;
+  const std::string kind(OutputKind());
+  const std::string name = TypeName8(TYPNAM);
+  if (kind == "FORMATTED" || kind == "UNFORMATTED") return Sequential(name, NWR, RECORD, NREC, IERR);
+  if (kind != "GRAMEK") {
+    IERR = -7308;
+    WriterLine("     Impossible file type for operation." + kind);
+    return Closing(IERR);
+  }
+  InstallWriterHooks();
+  Direct(name, NWR, IREF, NREF, IPREC, RECORD, NREC, IERR);
+}
+
+}  // namespace korvel

@@ -1,0 +1,357 @@
+// PRES73: one record put into its data group on the output file. On a
+// direct-access output the group's pointer table is found (or started as a
+// growing table), the record placed by its reference values, its address
+// entered and its words written; chained groups keep a link word before each
+// record. Formatted and unformatted outputs go to the sequential writer.
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "resfile/records/gres_core.h"
+#include "resfile/records/records.h"
+#include "resfile/records/toolkit_lines.h"
+#include "resfile/records/writer.h"
+#include "resfile/records/writer_internal.h"
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+namespace {
+
+bool EngineFailed() { return EngineState().IERR() < 0; }
+
+struct Call {
+  std::string name;
+  std::int32_t idgr = 0, nref = 0, irec = 0;
+  std::int64_t ref[3] = {0, 0, 0};
+  std::int32_t& IERR;
+};
+
+void Closing(const Call& c) {
+  RecordLayerState& s = RecordsState();
+  WriterLine(IWLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =").I(c.IERR, 6).I(EngineState().IERR(), 6).str());
+  if (s.IPRSW >= 0) {
+    WriterLine(IWLine("     Pointer table error. IDGR:").T(c.name).I(c.nref, 8).I(c.ref[0], 8).I(c.ref[1], 8)
+                   .I(c.ref[2], 8).str());
+  }
+}
+
+// A failed allocation or write: -7319 on a protected file (the engine's flag
+// cleared), else `otherwise`.
+void Fail(Call& c, std::int32_t otherwise, std::string_view text) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() == -319 || e.IERR() == -219) {
+    c.IERR = -7319;
+    e.IERR() = 0;
+    WriterLine("     Writing is not allowed on this file.");
+  } else {
+    c.IERR = otherwise;
+    WriterLine(std::string(text));
+  }
+  Closing(c);
+}
+
+void Corrupted(Call& c) {
+  RecordLayerState& s = RecordsState();
+  c.IERR = -7337;
+  WriterLine("     Pointer table is empty or corrupted, IDGR:" + c.name);
+  static constexpr std::array<std::string_view, 8> kLabels{"IATAB", "IPTAB", "NWTAB", "NWALL",
+                                                           "IDSEQ", "IFTAB", "NRTAB", "IPSEQ"};
+  for (int w = 0; w < 8; ++w) {
+    std::string label(14 - kLabels[static_cast<std::size_t>(w)].size(), ' ');
+    label += kLabels[static_cast<std::size_t>(w)];
+    WriterLine(IWLine(label).I(s.D(c.idgr, w + 1), 10).str());
+  }
+  Closing(c);
+}
+
+bool ReadEntryWord(std::int64_t idgr, std::int64_t ea, std::int64_t& entry) {
+  RecordLayerState& s = RecordsState();
+  std::array<std::int64_t, 1> w{};
+  std::int64_t p = ea;
+  if (s.D(idgr, kIATAB) > 0) NCDR01(s.D(idgr, kIATAB), p, 1, w);
+  else if (s.D(idgr, kIFTAB) > 0) MARI02(s.D(idgr, kIFTAB), p, 1, w);
+  else return false;
+  entry = w[0];
+  return !EngineFailed();
+}
+
+bool WriteEntryWord(std::int64_t idgr, std::int64_t ea, std::int64_t value) {
+  RecordLayerState& s = RecordsState();
+  const std::array<std::int64_t, 1> w{value};
+  std::int64_t p = ea;
+  if (s.D(idgr, kIATAB) > 0) NCDW01(s.D(idgr, kIATAB), p, 1, w);
+  else if (s.D(idgr, kIFTAB) > 0) MAWI02(s.D(idgr, kIFTAB), p, 1, w);
+  else return false;
+  return !EngineFailed();
+}
+
+// Writes n words of RECORD at `address` in the group's precision.
+void WriteWords(std::int64_t file, bool double_, std::int64_t address, std::span<const float> RECORD, std::int64_t n) {
+  std::int64_t ipt = address;
+  if (!double_) {
+    MAWS02(file, ipt, n, RECORD.first(static_cast<std::size_t>(n)));
+    return;
+  }
+  std::array<double, kConversionWords> area{};
+  for (std::int64_t done = 0; done < n && !EngineFailed();) {
+    const std::int64_t k = std::min<std::int64_t>(n - done, kConversionWords);
+    for (std::int64_t i = 0; i < k; ++i) area[static_cast<std::size_t>(i)] = RECORD[static_cast<std::size_t>(done + i)];
+    MAWT02(file, ipt, k, std::span<const double>(area.data(), static_cast<std::size_t>(k)));
+    done += k;
+  }
+}
+
+// The integer word that holds the link before the record at `record`.
+std::int64_t LinkWord(std::int64_t record, std::int64_t perInteger) { return (record - 1) / perInteger; }
+
+// Extends the group's table to the extents `ext`; false when the call ends.
+bool Extend(Call& c, std::span<const std::int32_t> ext) {
+  RecordLayerState& s = RecordsState();
+  std::int32_t st = 0;
+  PTAB73(c.name, ext, c.nref, st);
+  if (st < 0 || EngineFailed()) {
+    c.IERR = st < 0 ? st : c.IERR;
+    Closing(c);
+    return false;
+  }
+  c.IERR = 7305;
+  if (s.IPRSW > 0) WriterLine(IWLine("     Pointer table extended.").T(c.name).I(c.nref, 8).str());
+  return true;
+}
+
+bool HeaderUpdate(Call& c) {
+  std::int32_t st = 0;
+  PHED73(c.name, c.idgr, c.nref, st);
+  if (st < 0) {
+    c.IERR = st;
+    Closing(c);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC,
+            std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  IERR = 0;
+  const std::string kind(OutputKind());
+  if (kind == "FORMATTED" || kind == "UNFORMATTED") return PutSequential(TYPNAM, NW, RECORD, LREC, IERR);
+  Call c{TypeName8(TYPNAM), 0, 0, 0, {0, 0, 0}, IERR};
+  if (kind != "GRAMEK") {
+    IERR = -7308;
+    WriterLine("     Impossible file type.");
+    return Closing(c);
+  }
+  InstallWriterHooks();
+  std::int32_t st = 0;
+  PDGR73(c.name, c.idgr, c.nref, c.irec, st);
+  if (st == 7331 || st == 7309) {
+    if (st == 7331) c.nref = 1;
+    const std::array<std::int32_t, 3> itab{-1, 0, 0};
+    const std::int32_t ntab = c.irec < 2 ? c.nref : (c.irec == 4 ? 40 + c.nref : 10 * c.irec);
+    std::int32_t pt = 0;
+    PTAB73(c.name, itab, ntab, pt);
+    if (pt < 0) {
+      // No data group to place the record in (for instance the 201st).
+      IERR = pt;
+      return Closing(c);
+    }
+    PDGR73(c.name, c.idgr, c.nref, c.irec, st);
+    if (EngineFailed() || c.idgr == 0) {
+      if (IERR == 0) IERR = -7334;
+      return Closing(c);
+    }
+  }
+  const std::int64_t idgr = c.idgr;
+  auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
+  const std::size_t room = RECORD.size();
+  int words[3];
+  ReferenceWords(c.nref, c.irec, words);
+  for (int k = 0; k < c.nref && k < 3; ++k) {
+    const std::size_t w = static_cast<std::size_t>(words[k] - 1);
+    c.ref[k] = w < room ? RoundWord(RECORD[w]) : 0;
+    if (c.ref[k] <= 0) {
+      IERR = -7336;
+      WriterLine(IWLine("     Reference is zero or negative. IDGR:").T(c.name).T("  NREF:").I(c.nref, 8).T("  IREF:")
+                     .I(c.ref[0], 8).I(c.ref[1], 8).I(c.ref[2], 8).str());
+      return Closing(c);
+    }
+  }
+  if (c.nref == 0 && s.IPRSW > 1) WriterLine("     PRES73, IDGR: " + c.name);
+  if (c.nref > 0 && s.IPRSW > 3) {
+    WriterLine(IWLine("     PRES73, IDGR: ").T(c.name).I(c.ref[0], 8).I(c.ref[1], 8).I(c.ref[2], 8).str());
+  }
+  const std::int64_t I1 = c.ref[0], I2 = c.ref[1], I3 = c.ref[2];
+  std::int64_t ea = 0;
+  std::int64_t entry = 0;
+  bool entryKnown = false;
+  if (D(kNWALL) == -1) {
+    if (c.nref == 0) {
+      D(kIDSEQ) = D(kNWTAB) + 1;
+      ea = D(kIPTAB) + D(kIDSEQ);
+      D(kNWTAB) = D(kIDSEQ);
+      entryKnown = true;
+    } else if (c.nref == 1) {
+      ea = D(kIPTAB) + I1;
+      if (I1 <= D(kNWTAB)) {
+        if (!ReadEntryWord(idgr, ea, entry)) {
+          IERR = -7324;
+          WriterLine("     Error reading from pointer table.");
+          return Closing(c);
+        }
+      } else {
+        // The new entries up to I1 itself start empty, so that an entry
+        // stays readable when this record fails to be placed.
+        std::int64_t ip = D(kIPTAB) + D(kNWTAB) + 1;
+        CDAC01(D(kIATAB), ip, I1 - D(kNWTAB), 0);
+        entry = 0;
+      }
+      entryKnown = true;
+      D(kNWTAB) = std::max(D(kNWTAB), I1);
+      D(kIDSEQ) = I1;
+    } else {
+      D(kIDSEQ) += 1;
+      ea = D(kIPTAB) + D(kIDSEQ);
+      D(kNWTAB) = std::max(D(kNWTAB), I1);
+      D(kNWTAB2) = std::max(D(kNWTAB2), I2);
+      if (c.nref == 3) D(kNWTAB3) = std::max(D(kNWTAB3), I3);
+      entryKnown = true;
+    }
+    D(kIPSEQ) = ea;
+  } else if (D(kNWALL) < -1 && c.nref >= 2) {
+    return Corrupted(c);
+  } else {
+    const bool onFile = D(kNWALL) >= 0;
+    if (c.nref == 0) {
+      if (D(kNWALL) == 0) return Corrupted(c);
+      D(kIDSEQ) = D(kNWTAB) + 1;
+      const std::int64_t seq = D(kIDSEQ);
+      if (onFile && seq > D(kNWALL)) {
+        const std::array<std::int32_t, 1> ext{static_cast<std::int32_t>(seq)};
+        if (!Extend(c, ext)) return;
+      }
+      if (onFile && seq > D(kNWTAB)) {
+        D(kNWTAB) = seq;
+        if (!HeaderUpdate(c)) return;
+      }
+      D(kIDSEQ) = seq;
+      ea = D(kIPTAB) + seq;
+    } else if (c.nref == 1) {
+      if (onFile && I1 > D(kNWALL)) {
+        const std::array<std::int32_t, 1> ext{static_cast<std::int32_t>(I1)};
+        if (!Extend(c, ext)) return;
+      }
+      if (onFile && I1 > D(kNWTAB)) {
+        D(kNWTAB) = I1;
+        if (!HeaderUpdate(c)) return;
+      }
+      ea = D(kIPTAB) + I1;
+      D(kIDSEQ) = I1;
+    } else {
+      const bool three = c.nref == 3;
+      if (I1 > D(kNWALL) || I2 > D(kNWALL2) || (three && I3 > D(kNWALL3))) {
+        const std::array<std::int32_t, 3> ext{static_cast<std::int32_t>(std::max(I1, D(kNWALL))),
+                                              static_cast<std::int32_t>(std::max(I2, D(kNWALL2))),
+                                              static_cast<std::int32_t>(three ? std::max(I3, D(kNWALL3)) : 0)};
+        if (!Extend(c, std::span<const std::int32_t>(ext).first(three ? 3 : 2))) return;
+      }
+      if (I1 > D(kNWTAB) || I2 > D(kNWTAB2) || (three && I3 > D(kNWTAB3))) {
+        D(kNWTAB) = std::max(D(kNWTAB), I1);
+        D(kNWTAB2) = std::max(D(kNWTAB2), I2);
+        if (three) D(kNWTAB3) = std::max(D(kNWTAB3), I3);
+        if (!HeaderUpdate(c)) return;
+      }
+      ea = three ? D(kIPTAB) + ((I1 - 1) * D(kNWALL2) + I2 - 1) * D(kNWALL3) + I3
+                 : D(kIPTAB) + (I1 - 1) * D(kNWALL2) + I2;
+      D(kIDSEQ) = I1;
+      D(kIDSEQ2) = I2;
+      if (three) D(kIDSEQ3) = I3;
+    }
+  }
+  if (!entryKnown && !ReadEntryWord(idgr, ea, entry)) {
+    IERR = -7324;
+    WriterLine("     Error reading from pointer table.");
+    return Closing(c);
+  }
+  const std::int64_t file = D(kIFTAB);
+  const bool double_ = D(kNRTAB) / 100 == 2;
+  const std::int64_t head = room > 0 ? RoundWord(RECORD[0]) : 0;
+  std::int64_t address = 0;
+  std::int64_t allocated = 0;
+  if (c.irec == 5) {
+    // Chained: the area is sized by word 1; a link word stands before it.
+    allocated = std::max<std::int64_t>(head, 1);
+    const std::int64_t L = std::max<std::int64_t>(1, MDIP02(file));
+    std::int64_t f = file;
+    const std::int64_t area = double_ ? IAMD03(f, allocated + 1) : IAMS03(f, L + allocated);
+    if (area <= 0 || EngineFailed()) return Fail(c, -7318, "     Error in allocation of result file record.");
+    if (EngineState().IERR() > 0) EngineState().IERR() = 0;
+    address = area + (double_ ? 1 : L);
+    const std::int64_t perInteger = double_ ? 1 : L;
+    if (entry <= 0) {
+      if (!WriteEntryWord(idgr, ea, address)) return Fail(c, -7314, "     Error writing to pointer table.");
+    } else {
+      std::int64_t last = entry;
+      for (std::int64_t steps = 0;; ++steps) {
+        std::array<std::int64_t, 1> link{};
+        std::int64_t q = LinkWord(last, perInteger);
+        MARI02(file, q, 1, link);
+        if (EngineFailed()) return Fail(c, -7324, "     Error reading from pointer table.");
+        if (link[0] <= 0) break;
+        // A chain that does not move forward is damage; it ends here.
+        if (link[0] == last || steps > (std::int64_t{1} << 40)) break;
+        last = link[0];
+      }
+      std::int64_t q = LinkWord(last, perInteger);
+      D(kIPSEQ) = q;
+      const std::array<std::int64_t, 1> v{address};
+      MAWI02(file, q, 1, v);
+      if (EngineFailed()) return Fail(c, -7314, "     Error writing to pointer table.");
+    }
+    std::int64_t q = LinkWord(address, perInteger);
+    const std::array<std::int64_t, 1> zero{0};
+    MAWI02(file, q, 1, zero);
+    if (EngineFailed()) return Fail(c, -7314, "     Error writing to pointer table.");
+  } else {
+    if (entry > 0) {
+      IERR = 7307;
+      if (s.IPRSW >= 0) {
+        WriterLine(IWLine("     Record is already established. IDGR:").T(c.name).I(c.nref, 8).I(I1, 8).I(I2, 8)
+                       .I(I3, 8).str());
+        WriterLine(IWLine("                    ").I(idgr, 16).I(D(kIATAB), 16).I(D(kIFTAB), 16).I(ea, 16)
+                       .I(entry, 16).str());
+      }
+      return;
+    }
+    allocated = std::max<std::int64_t>(NW, head);
+    if (allocated <= 0) allocated = 1;
+    if (c.nref == 2 && !double_) {
+      const std::array<std::int32_t, 1> ref{static_cast<std::int32_t>(I1)};
+      std::int32_t ch = 0;
+      CHNK73(c.name, ref, c.nref, file, address, allocated, ch);
+      if (ch < 0) {
+        IERR = ch;
+        return Closing(c);
+      }
+    } else {
+      std::int64_t f = file;
+      address = double_ ? IAMD03(f, allocated) : IAMS03(f, allocated);
+      if (address <= 0 || EngineFailed()) return Fail(c, -7318, "     Error in allocation of result file record.");
+      if (EngineState().IERR() > 0) EngineState().IERR() = 0;
+    }
+    if (!WriteEntryWord(idgr, ea, address)) return Fail(c, -7314, "     Error writing to pointer table.");
+  }
+  std::int64_t n = std::min<std::int64_t>(NW, LREC);
+  if (LREC < NW) IERR = 7304;
+  n = std::min<std::int64_t>(n, static_cast<std::int64_t>(room));
+  // Never beyond the area: the words after it belong to other records.
+  n = std::min(n, allocated);
+  if (n > 0) WriteWords(file, double_, address, RECORD, n);
+  if (EngineFailed()) return Fail(c, -7315, "     Error writing to addressable results file.");
+}
+
+}  // namespace korvel

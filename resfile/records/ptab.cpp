@@ -1,0 +1,491 @@
+// The writers' data-group lookup PDGR73 and the pointer-table builder
+// PTAB73: file tables of known extents behind their header on the output
+// MD-file, growing tables in a scratch CD-array until they are completed,
+// the fixed directory table, and the declaration records of the formatted
+// and unformatted outputs.
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "foundation/text/chars.h"
+#include "foundation/utility/units.h"
+#include "resfile/records/header.h"
+#include "resfile/records/records.h"
+#include "resfile/records/scratch.h"
+#include "resfile/records/toolkit_lines.h"
+#include "resfile/records/writer.h"
+#include "resfile/records/writer_internal.h"
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::int64_t kMaxEntries = 2147300000;
+constexpr std::int64_t kPiece = 300;
+
+bool EngineFailed() { return EngineState().IERR() < 0; }
+
+std::int64_t Extent(std::span<const std::int32_t> ITAB, std::size_t k) { return k < ITAB.size() ? ITAB[k] : 0; }
+
+// Header areas come from the output file's allocation account, so that they
+// never meet the record areas handed out by the same account.
+std::int64_t AccountArea(std::int64_t file, std::int64_t nw) {
+  std::int64_t f = file;
+  return IAMI03(f, nw);
+}
+
+std::int32_t CompleteHook(std::string_view name) {
+  std::int32_t ierr = 0;
+  PTCL73(name, ierr);
+  return ierr;
+}
+
+std::int32_t ReleaseScratchHook(std::int64_t icda) {
+  int status = 0;
+  SCRREL(static_cast<int>(icda), status);
+  return status;
+}
+
+std::int32_t ReleaseChunksHook() {
+  std::int64_t adr = 0;
+  std::int32_t ierr = 0;
+  CHNK73(" ", {}, 0, 0, adr, 0, ierr);
+  return ierr;
+}
+
+// Copies N integer words from (array or file) to (array or file), through
+// the engine's work buffer in pieces of 300.
+void CopyWords(std::int64_t fromArray, std::int64_t fromFile, std::int64_t from, std::int64_t toArray,
+               std::int64_t toFile, std::int64_t to, std::int64_t n) {
+  std::array<std::int64_t, kPiece> buffer{};
+  std::int64_t src = from, dst = to;
+  while (n > 0 && !EngineFailed()) {
+    const std::int64_t k = std::min(n, kPiece);
+    std::span<std::int64_t> piece(buffer.data(), static_cast<std::size_t>(k));
+    if (fromArray > 0) NCDR01(fromArray, src, k, piece);
+    else MARI02(fromFile, src, k, piece);
+    if (EngineFailed()) return;
+    if (toArray > 0) NCDW01(toArray, dst, k, piece);
+    else MAWI02(toFile, dst, k, piece);
+    n -= k;
+  }
+}
+
+void FlagLine(std::int32_t ierr, std::string_view tail = {}) {
+  WriterLine(IWLine(" *** ERROR PTAB73, ERROR FLAG=").I(ierr, 6).T(tail).str());
+}
+
+// A negative engine flag after a write or release: -7319 for a protected
+// file (the flag cleared), else `otherwise` with its line.
+void WriteFailure(std::int32_t& IERR, std::int32_t otherwise, std::string_view text) {
+  StorageEngine& e = EngineState();
+  if (e.IERR() == -219 || e.IERR() == -319) {
+    IERR = -7319;
+    WriterLine("     Writing is not allowed on this file.");
+    e.IERR() = 0;
+    return;
+  }
+  IERR = otherwise;
+  FlagLine(IERR);
+  WriterLine(std::string(text));
+}
+
+void AllocationFailure(std::int32_t& IERR, std::int64_t idgr) {
+  StorageEngine& e = EngineState();
+  RecordLayerState& s = RecordsState();
+  if (e.IERR() == -319 || e.IERR() == -219) {
+    IERR = -7319;
+    WriterLine("     Writing is not allowed on this file.");
+    e.IERR() = 0;
+    return;
+  }
+  IERR = -7313;
+  WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" ZAV ERROR FLAG=").I(e.IERR(), 6).str());
+  WriterLine(IWLine("     Error in allocation of pointer table.").I(idgr, 8).I(s.D(idgr, kIATAB), 8)
+                 .I(s.D(idgr, kIPTAB), 8).I(s.D(idgr, kNWTAB), 8).str());
+}
+
+// A scratch CD-array for a growing table of NAME; 0 when none can be had.
+std::int64_t ScratchArray(std::string_view name) {
+  const std::string descr = "POINTER TABLE " + TypeName8(name);
+  for (int attempt = 0; attempt < kScratchSlots + 1; ++attempt) {
+    int slot = 0, status = 0;
+    SCRRES("PTAB73", descr, slot, status);
+    if (status == 0) return slot;
+    Chars<50> found("POINTER TABLE");
+    int at = 0;
+    SCRFND("PTAB73", found.span(), at, status);
+    if (status != 0) return 0;
+    const std::string other(found.view().substr(14, 8));
+    std::int32_t ierr = 0;
+    PTCL73(other, ierr);
+    if (ierr < 0) return 0;
+  }
+  return 0;
+}
+
+}  // namespace
+
+WriterState& Writers() {
+  static WriterState state;
+  return state;
+}
+
+void InstallWriterHooks() {
+  RecordLayerState& s = RecordsState();
+  s.completeTable = &CompleteHook;
+  s.releaseScratch = &ReleaseScratchHook;
+  s.releaseChunks = &ReleaseChunksHook;
+  SetHeaderAllocator(&AccountArea);
+}
+
+void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC,
+            std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  WriterState& w = Writers();
+  IDGR = 0;
+  IERR = 0;
+  const std::string name = TypeName8(TYPNAM);
+  const bool blank = PaddedTrim(name).empty();
+  const std::int64_t file = OutputFile();
+  auto hit = [&](std::int64_t i) {
+    w.lastHit = i;
+    IDGR = static_cast<std::int32_t>(DescriptorIndex(i));
+    const std::int64_t code = s.S(i, kNRTAB);
+    NREF = static_cast<std::int32_t>(code % 10);
+    IREC = static_cast<std::int32_t>((code % 100) / 10);
+    if (s.IPRSW >= 4) {
+      WriterLine(IWLine("     Pointer table, IDGR: ").T(name).T("  IND:").I(IDGR, 4).T("  NREF:").I(NREF, 2)
+                     .T("  IREC:").I(IREC, 2).str());
+    }
+  };
+  if (!blank) {
+    const std::int64_t c = w.lastHit;
+    if (c >= 1 && c <= s.NGROUP && s.Name(c).view() == name && s.S(c, kIFTAB) == file) return hit(c);
+    std::int64_t other = 0;
+    for (std::int64_t i = 1; i <= s.NGROUP; ++i) {
+      if (s.Name(i).view() != name) continue;
+      if (s.S(i, kIFTAB) == file) return hit(i);
+      other = i;
+    }
+    auto predefined = [&] {
+      if (s.IPRSW >= 4) {
+        WriterLine(IWLine("     Predefined data group, IDGR: ").T(name).T("  NREF:").I(NREF, 2).T("  IREC:")
+                       .I(IREC, 2).str());
+      }
+      IERR = 7309;
+    };
+    if (const std::int32_t pos = FindRecordType(name); pos > 0) {
+      const std::int32_t code = RecordTypeClass(pos);
+      NREF = code % 10;
+      IREC = (code % 100) / 10;
+      return predefined();
+    }
+    if (other > 0) {
+      const std::int64_t code = s.S(other, kNRTAB);
+      NREF = static_cast<std::int32_t>(code % 10);
+      IREC = static_cast<std::int32_t>((code % 100) / 10);
+      return predefined();
+    }
+  } else {
+    WriterLine(IWLine("     Data group name is blank, IDGR: ").T(name).str());
+  }
+  NREF = 0;
+  IREC = 0;
+  IERR = 7331;
+  if (s.IPRSW >= 4) WriterLine(IWLine("     Unknown data group type, IDGR: ").T(name).str());
+}
+
+void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int32_t NTAB, std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  const std::string kind(OutputKind());
+  if (kind == "FORMATTED" || kind == "UNFORMATTED") return DeclareOnSequential(NAME, ITAB, NTAB);
+  if (kind != "GRAMEK") return;
+  InstallWriterHooks();
+  const std::string name = TypeName8(NAME);
+  std::int32_t idgr = 0, nref = 0, irec = 0, st = 0;
+  PDGR73(name, idgr, nref, irec, st);
+  std::int64_t P = 1;
+  bool rebuild = false;
+  // The old descriptor, the source of a rebuild.
+  std::array<std::int64_t, kDescriptorWords + 1> old{};
+  const std::int64_t e1 = Extent(ITAB, 0), e2 = Extent(ITAB, 1), e3 = Extent(ITAB, 2);
+  if (idgr == 0) {
+    P = std::max<std::int64_t>(1, NTAB / 100);
+    if (st == 7331) {
+      irec = (NTAB % 100) / 10;
+      nref = NTAB % 10;
+    }
+    if (s.NGROUP >= kMaxDataGroups) {
+      IERR = -7334;
+      WriterLine(IWLine(" *** ERROR PTAB73, ERROR FLAG=").I(IERR, 6).T(" NGROUP:").I(kMaxDataGroups + 1, 4).str());
+      WriterLine("     Too many pointer tables. IDGR: " + name);
+      return;
+    }
+    IERR = 0;
+    ++s.NGROUP;
+    s.ClearSlot(s.NGROUP);
+    s.Name(s.NGROUP) = name;
+    idgr = static_cast<std::int32_t>(DescriptorIndex(s.NGROUP));
+    if (s.IPRSW >= 3) {
+      WriterLine(IWLine("     Pointer table to be created. IDGR: ").T(name).T(" IND:").I(idgr, 8).str());
+      WriterLine(IWLine("     NTAB:").I(NTAB, 8).T(" NREF:").I(nref, 8).T(" IREC:").I(irec, 8).T(" ITAB:").I(e1, 8)
+                     .I(e2, 8).I(e3, 8).str());
+    }
+  } else {
+    P = irec == 4 ? 1 : std::max<std::int64_t>(1, s.D(idgr, kNRTAB) / 100);
+    if (s.D(idgr, kNWALL) < 0) {
+      std::int32_t ierr = 0;
+      PTCL73(name, ierr);
+      if (ierr < 0) {
+        IERR = ierr;
+        return;
+      }
+    }
+    for (int w = 1; w <= kDescriptorWords; ++w) old[static_cast<std::size_t>(w)] = s.D(idgr, w);
+    IERR = 7310;
+    if (s.IPRSW > 0) WriterLine(" Pointer table already exists. IDGR: " + name);
+    const std::int64_t oldTab = old[kNWTAB], oldTab2 = old[kNWTAB2], oldTab3 = old[kNWTAB3];
+    bool shrink = false, same = false;
+    if (nref <= 1) {
+      shrink = e1 > 0 && e1 < oldTab;
+      same = e1 == old[kNWALL];
+    } else if (nref == 2 || nref == 3) {
+      shrink = (e1 > 0 && e1 < oldTab) || (e2 > 0 && e2 < oldTab2) || (nref == 3 && e3 > 0 && e3 < oldTab3);
+      same = e1 == old[kNWALL] && e2 == old[kNWALL2] && (nref == 2 || e3 == old[kNWALL3]);
+    }
+    if (shrink) {
+      IERR = 7333;
+      if (s.IPRSW >= 0) {
+        WriterLine("     WARNING PTAB73, IDGR: " + name);
+        WriterLine("     Attempt to reduce pointer table size is ignored.");
+      }
+      return;
+    }
+    if (same) {
+      if (s.IPRSW > 0) WriterLine("     Pointer table already has requested size. IDGR: " + name);
+      return;
+    }
+    rebuild = true;
+  }
+  auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
+  if (nref < 0 || nref > 3) {
+    IERR = -7312;
+    WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" Failure to create pointer table. IDGR: ").T(name)
+                   .I(NTAB, 8).str());
+    return;
+  }
+  if (nref >= 2) {
+    // The product of the extents, refused before it can overflow.
+    const std::int64_t a = std::max<std::int64_t>(e1, 1), b = std::max<std::int64_t>(e2, 1);
+    const std::int64_t c = nref == 3 ? std::max<std::int64_t>(e3, 1) : 1;
+    const bool over = a > kMaxEntries / b || a * b > kMaxEntries / c;
+    if (over) {
+      IERR = -7335;
+      FlagLine(IERR);
+      IWLine line("     Maximum reference value exceeded. IDGR: ");
+      line.T(name).T(" NTAB:").I(NTAB, 4).T(" ITAB:").I(e1, 8).I(e2, 8);
+      if (nref == 3) line.I(e3, 8);
+      WriterLine(line.str());
+      return;
+    }
+  }
+  const std::int64_t file = OutputFile();
+  const bool growing = nref <= 1 ? e1 <= 0 : (e1 <= 0 || e2 <= 0 || (nref == 3 && e3 <= 0));
+  const std::int64_t savedIDRTAB = D(kIDRTAB), savedISLTAB = D(kISLTAB);
+  for (int w = 1; w <= kDescriptorWords; ++w) D(w) = 0;
+  D(kIDRTAB) = savedIDRTAB;
+  D(kISLTAB) = savedISLTAB;
+  D(kIFTAB) = file;
+  D(kNRTAB) = 100 * P + 10 * irec + nref;
+  D(kIORTAB) = s.IORDEF;
+  std::int32_t phed = 0;
+  if (growing && (nref <= 1 || irec != 1)) {
+    const std::int64_t array = ScratchArray(name);
+    if (array <= 0) {
+      IERR = -7311;
+      WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" Scratch array not available.").str());
+      return;
+    }
+    D(kIATAB) = array;
+    D(kNWALL) = -1;
+    D(kIPTAB) = IACD03(array, 0);
+    if (nref <= 1 && !EngineFailed()) {
+      std::int64_t ip = D(kIPTAB);
+      const std::array<std::int64_t, 1> zero{0};
+      NCDW01(array, ip, 1, zero);
+    }
+    if (EngineFailed()) return AllocationFailure(IERR, idgr);
+  } else if (growing) {
+    // The fixed directory table in the directory's own CD-array.
+    D(kIATAB) = s.IPTCDA;
+    std::int64_t product = 0;
+    if (nref == 2) {
+      D(kNWALL) = 100000 * e1 + e2;
+      D(kIDSEQ) = 100000;
+      product = std::max<std::int64_t>(0, e1) * std::max<std::int64_t>(0, e2);
+    } else {
+      D(kNWALL) = e1;
+      D(kNWALL2) = e2;
+      D(kNWALL3) = e3;
+      product = std::max<std::int64_t>(0, e1) * std::max<std::int64_t>(0, e2) * std::max<std::int64_t>(0, e3);
+    }
+    D(kIPTAB) = IACD03(s.IPTCDA, product + 1);
+    std::int64_t ip = D(kIPTAB);
+    if (!EngineFailed()) CDAC01(s.IPTCDA, ip, product + 1, 0);
+    if (EngineFailed()) return AllocationFailure(IERR, idgr);
+  } else {
+    D(kNWALL) = e1;
+    std::int64_t product = e1;
+    if (nref >= 2) {
+      D(kNWALL2) = e2;
+      product *= e2;
+      if (nref == 2) D(kIDSEQ) = 1;
+    }
+    if (nref == 3) {
+      D(kNWALL3) = e3;
+      product *= e3;
+    }
+    PHED73(name, idgr, nref, phed);
+    if (phed != 0) IERR = phed;
+    if (phed >= 0 && !EngineFailed()) {
+      std::int64_t ip = D(kIPTAB);
+      MDCI02(file, ip, product + 1, 0);
+    }
+    if (EngineFailed()) return AllocationFailure(IERR, idgr);
+    if (phed < 0) return;
+    if (nref == 2 && irec == 0 && P == 1) {
+      std::int64_t adr = D(kIPTAB);
+      std::int32_t chunk = 0;
+      CHNK73(name, ITAB, nref, file, adr, 0, chunk);
+      if (chunk < 0) IERR = chunk;
+    }
+  }
+  if (s.IPRSW >= 2 && nref != 2) {
+    WriterLine(IWLine("     Pointer table created. IDGR: ").T(name).T(" IND:").I(idgr, 8).str());
+    WriterLine(IWLine("     NREF:").I(nref, 8).T("ITAB:").I(e1, 8).I(e2, 8).I(e3, 8).str());
+  }
+  if (rebuild) {
+    const std::int64_t oldArray = old[kIATAB], oldFile = old[kIFTAB], oldPtab = old[kIPTAB];
+    const std::int64_t newArray = D(kIATAB), newPtab = D(kIPTAB);
+    std::int64_t copied = 0;
+    if (nref <= 1) {
+      copied = old[kNWTAB] + 1;
+      CopyWords(oldArray, oldFile, oldPtab, newArray, file, newPtab, copied);
+    } else if (D(kNWALL) > 0 && !growing) {
+      for (std::int64_t k1 = 1; k1 <= old[kNWTAB] && !EngineFailed(); ++k1) {
+        if (nref == 2) {
+          CopyWords(oldArray, oldFile, oldPtab + 1 + (k1 - 1) * old[kNWALL2], newArray, file,
+                    newPtab + 1 + (k1 - 1) * e2, old[kNWTAB2]);
+          continue;
+        }
+        for (std::int64_t k2 = 1; k2 <= old[kNWTAB2] && !EngineFailed(); ++k2) {
+          CopyWords(oldArray, oldFile, oldPtab + 1 + ((k1 - 1) * old[kNWALL2] + (k2 - 1)) * old[kNWALL3], newArray,
+                    file, newPtab + 1 + ((k1 - 1) * e2 + (k2 - 1)) * e3, old[kNWTAB3]);
+        }
+      }
+    } else if (growing && D(kNWALL) == -1) {
+      // The old table's entries become the new sequence list.
+      if (old[kNWALL] > 0) {
+        copied = old[kNWALL] * old[kNWALL2] * (nref == 3 ? old[kNWALL3] : 1) + 1;
+      } else {
+        copied = old[kNWTAB] + 1;
+      }
+      CopyWords(oldArray, oldFile, oldPtab, newArray, file, newPtab, copied);
+    }
+    D(kNWTAB) = old[kNWTAB];
+    D(kIDSEQ) = growing && nref >= 2 && D(kNWALL) == -1 ? std::max<std::int64_t>(0, copied - 1) : old[kIDSEQ];
+    D(kIORTAB) = old[kIORTAB];
+    if (nref >= 2) {
+      D(kNWTAB2) = old[kNWTAB2];
+      D(kIDSEQ2) = old[kIDSEQ2];
+    }
+    if (nref == 3) {
+      D(kNWTAB3) = old[kNWTAB3];
+      D(kIDSEQ3) = old[kIDSEQ3];
+    }
+    if (EngineFailed()) return WriteFailure(IERR, -7314, "     Error writing to pointer table.");
+    // The used extents carried over go into the new header.
+    if (D(kIATAB) <= 0 && D(kIHDTAB) > 0) {
+      std::int32_t upd = 0;
+      PHED73(name, idgr, nref, upd);
+      if (upd < 0) {
+        IERR = upd;
+        return;
+      }
+    }
+    if (old[kNWALL] > 0 && old[kIHDTAB] > 0) {
+      std::int64_t size = old[kNWALL];
+      if (nref >= 2) size *= old[kNWALL2];
+      if (nref == 3) size *= old[kNWALL3];
+      const std::int64_t n = oldPtab + size - old[kIHDTAB] + 1;
+      if (oldArray > 0) RECD03(oldArray, old[kIHDTAB], n);
+      else REMI03(oldFile, old[kIHDTAB], n);
+      if (EngineFailed()) return WriteFailure(IERR, -7322, "     Error releasing pointer table.");
+      if (EngineState().IERR() > 0) EngineState().IERR() = 0;
+    }
+  }
+  if (PaddedTrim(name) != "PTAB" && D(kIDRTAB) > 0) {
+    std::int64_t at = D(kIDRTAB);
+    const std::array<std::int64_t, 1> word{D(kIATAB) <= 0 ? D(kIHDTAB) : 0};
+    MAWI02(file, at, 1, word);
+    if (EngineFailed()) return WriteFailure(IERR, -7314, "     Error writing to pointer table.");
+  }
+}
+
+void DeclareOnSequential(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int32_t NTAB) {
+  RecordLayerState& s = RecordsState();
+  FileSlot& slot = s.Slot(s.IOUT);
+  const std::string name = TypeName8(NAME);
+  const std::int32_t unit = static_cast<std::int32_t>(slot.IFILE);
+  const bool formatted = PaddedTrim(slot.FTYPE.view()) == "FORMATTED";
+  const std::int64_t P = std::max<std::int32_t>(1, NTAB / 100);
+  const std::int32_t nref = NTAB % 10;
+  if (!(formatted && P == 1 && FindRecordType(name) > 0)) {
+    std::vector<double> rec;
+    if (nref < 0) {
+      rec = {static_cast<double>(-nref - 1), static_cast<double>(Extent(ITAB, 0)), 0.0, 0.0};
+    } else {
+      const std::int64_t n = P == 2 ? std::max(4, nref + 3) : std::max(4, nref + 2);
+      rec.assign(static_cast<std::size_t>(n), 0.0);
+      rec[0] = -static_cast<double>(n);
+      rec[1] = P == 2 ? NTAB : NTAB % 100;
+      rec[2] = static_cast<double>(Extent(ITAB, 0));
+      for (int k = 1; k < nref; ++k) rec[static_cast<std::size_t>(k + 2)] = Extent(ITAB, static_cast<std::size_t>(k));
+      if (P == 2) rec[static_cast<std::size_t>(nref + 2)] = static_cast<double>(24.16f);
+    }
+    const std::span<const double> all(rec);
+    if (formatted) {
+      UnitWriteLine(unit, ValueLine(name, all.first(4), 16));
+      for (std::size_t k = 4; k < all.size(); k += 4)
+        UnitWriteLine(unit, ValueLine("", all.subspan(k, std::min<std::size_t>(4, all.size() - k)), 16));
+    } else {
+      WriteValueRecord(unit, &name, all.first(4), false);
+      if (all.size() > 4) WriteValueRecord(unit, nullptr, all.subspan(4), false);
+    }
+    if (P == 2) {
+      const std::int64_t width = SlotWidth(slot);
+      const std::array<double, 2> two{2.0, 24.16};
+      if (formatted && (width == 16 || width == 24)) {
+        UnitWriteLine(unit, FixedLine("FORMAT24", two));
+      } else if (width == 16) {
+        const std::array<double, 4> v{2.0, static_cast<double>(24.16f), rec[2], rec[3]};
+        const std::string f24 = "FORMAT24";
+        WriteValueRecord(unit, &f24, v, false);
+      } else if (width == 24) {
+        const std::array<double, 4> v{2.0, static_cast<double>(24.16f), 0.0, 0.0};
+        const std::string f24 = "FORMAT24";
+        WriteValueRecord(unit, &f24, v, true);
+      }
+      slot.valueWidth = 24;
+    }
+  }
+  if (s.IPRSW >= 2) {
+    WriterLine(IWLine("     Pointer table information stored. IDGR: ").T(name).I(NTAB, 8).I(Extent(ITAB, 0), 8)
+                   .I(Extent(ITAB, 1), 8).I(Extent(ITAB, 2), 8).str());
+  }
+}
+
+}  // namespace korvel

@@ -1,0 +1,514 @@
+// GREC73 and GREM73 on formatted and unformatted inputs: the records read
+// one after the other whatever their type, with the special records
+// ("IEND", "FORMAT24", "IRECSIZE", ...), the pointer-table declarations
+// (created on the output as they are met) and the look-ahead line kept in
+// the slot instead of backspacing. A record longer than the caller's array
+// is delivered in part; GREM73 goes on with the rest.
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "foundation/text/chars.h"
+#include "foundation/utility/files.h"
+#include "foundation/utility/units.h"
+#include "resfile/records/grec.h"
+#include "resfile/records/grem.h"
+#include "resfile/records/records.h"
+#include "resfile/records/toolkit_lines.h"
+#include "resfile/records/writer.h"
+#include "resfile/records/writer_internal.h"
+#include "resfile/storage/storage.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr int kOverflow = 981;
+
+struct In {
+  FileSlot& slot;
+  std::int32_t unit;
+  bool formatted;
+  std::int64_t width;
+  std::string routine;
+  std::int32_t& IERR;
+  std::int64_t asked = 0;  // last word index asked for (unformatted reports)
+
+  bool single() const { return width != 24; }
+
+  // A read failure: -7326 / -7327 with its lines. Returns false.
+  bool Failure(int status) {
+    IERR = formatted ? -7326 : -7327;
+    if (status == kOverflow) {
+      WriterLine("     Overflow or Underflow occurred when reading formatted results file.");
+      WriterLine(IWLine().I(status, 6).str());
+    } else if (formatted) {
+      WriterLine("     Error reading formatted results file.");
+      WriterLine(IWLine().I(status, 6).T(" Unit").I(unit, 6).str());
+    } else {
+      WriterLine("     Error reading unformatted results file.");
+      WriterLine(IWLine("     Status").I(status, 6).T(" Unit").I(unit, 6).T(" Record length").I(asked, 8).str());
+    }
+    Chars<80> text;
+    IOSTXT(status, text.span());
+    WriterLine("     " + std::string(text.trimmed()));
+    WriterLine(IWLine(" *** ERROR RETURN FROM ").T(routine).T(", ERROR FLAG =").I(IERR, 6).str());
+    return false;
+  }
+
+  // A line or record of a name and four values. 0, -1 end of file, or a
+  // failure already reported (1).
+  int Line(std::string& name, std::array<double, 4>& v) {
+    v.fill(0.0);
+    if (formatted) {
+      std::string line;
+      const int st = UnitReadLine(unit, line);
+      if (st == -1) return -1;
+      if (st != 0) return Failure(st), 1;
+      name = TypeName8(line.substr(0, std::min<std::size_t>(8, line.size())));
+      // "IEND" and "FORMAT" lines are written in 16-column fields at any width.
+      const bool fixed = PaddedTrim(name) == "IEND" || name.compare(0, 6, "FORMAT") == 0;
+      const int r = ReadValueFields(line, fixed ? 16 : width, 4, single(), v);
+      if (r == kOverflow) return Failure(kOverflow), 1;
+      if (r != 0) return Failure(kIoReadError), 1;
+      return 0;
+    }
+    std::array<std::byte, 40> buffer{};
+    std::size_t length = 0;
+    const int st = UnitReadRecord(unit, buffer, &length);
+    if (st == -1) return -1;
+    if (st != 0) return Failure(st), 1;
+    char n[8];
+    std::memcpy(n, buffer.data(), 8);
+    name = TypeName8(std::string_view(n, length < 8 ? length : 8));
+    Decode(std::span<const std::byte>(buffer).subspan(8), length > 8 ? length - 8 : 0, v);
+    return 0;
+  }
+
+  // Values of a record's bytes as 4-byte or 8-byte reals.
+  std::size_t Decode(std::span<const std::byte> bytes, std::size_t length, std::span<double> out) const {
+    const std::size_t size = single() ? 4 : 8;
+    std::size_t n = std::min(length / size, out.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      if (single()) {
+        float f = 0.0f;
+        std::memcpy(&f, bytes.data() + k * 4, 4);
+        out[k] = f;
+      } else {
+        std::memcpy(&out[k], bytes.data() + k * 8, 8);
+      }
+    }
+    return n;
+  }
+
+  // One unformatted record of values only (at most `count`): the values read.
+  int Values(std::vector<double>& out, std::size_t count) {
+    std::vector<std::byte> buffer(count * 8 + 8);
+    std::size_t length = 0;
+    const int st = UnitReadRecord(unit, buffer, &length);
+    if (st != 0) return st;
+    out.assign(count, 0.0);
+    out.resize(Decode(buffer, std::min(length, buffer.size()), out));
+    return 0;
+  }
+
+  // A text line of `chars` characters (formatted: after `skip` columns).
+  int Text(std::string& text, std::size_t skip) {
+    if (formatted) {
+      std::string line;
+      const int st = UnitReadLine(unit, line);
+      if (st != 0) return st;
+      text = skip < line.size() ? line.substr(skip) : std::string();
+      return 0;
+    }
+    std::array<std::byte, 256> buffer{};
+    std::size_t length = 0;
+    const int st = UnitReadRecord(unit, buffer, &length);
+    if (st != 0) return st;
+    text.assign(reinterpret_cast<const char*>(buffer.data()), std::min(length, buffer.size()));
+    return 0;
+  }
+};
+
+In Input(std::int32_t& IERR, std::string_view routine) {
+  RecordLayerState& s = RecordsState();
+  FileSlot& slot = s.Slot(s.IINP);
+  return In{slot, static_cast<std::int32_t>(slot.IFILE), PaddedTrim(slot.FTYPE.view()) == "FORMATTED",
+            SlotWidth(slot), std::string(routine), IERR};
+}
+
+void Put(std::span<float> RECORD, std::int64_t word, double value) {
+  if (word >= 1 && static_cast<std::size_t>(word) <= RECORD.size()) RECORD[static_cast<std::size_t>(word - 1)] = static_cast<float>(value);
+}
+
+// Packs a text line into a text item at word P; the words it takes.
+std::int64_t PackText(std::span<float> RECORD, std::int64_t P, std::string_view text, std::size_t cap) {
+  // The line takes exactly `cap` characters, blank filled.
+  const std::size_t n = std::min(cap, std::size_t{80});
+  std::array<char, 80> chars{};
+  chars.fill(' ');
+  std::copy_n(text.begin(), std::min(text.size(), n), chars.begin());
+  std::array<std::int32_t, 21> item{};
+  std::int64_t nchar = static_cast<std::int64_t>(n), nw = 0;
+  CNVT02(std::span<char>(chars.data(), n > 0 ? n : 1), nchar, item, nw, 1);
+  for (std::int64_t k = 0; k < nw; ++k) {
+    if (P + k >= 1 && static_cast<std::size_t>(P + k) <= RECORD.size())
+      RECORD[static_cast<std::size_t>(P + k - 1)] = std::bit_cast<float>(item[static_cast<std::size_t>(k)]);
+  }
+  return nw;
+}
+
+// Reads `count` counted words into RECORD from word `first`: formatted
+// lines of four, unformatted blocks of IRECSZ (or blank-named records of
+// four), or one record (`oneRecord`). Stops before a line or block that
+// would pass `limit`; returns the words read (negative: failed).
+std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, std::int64_t count, std::int64_t limit,
+                         bool oneRecord) {
+  std::int64_t done = 0;
+  if (in.formatted) {
+    while (done < count) {
+      const std::int64_t k = std::min<std::int64_t>(4, count - done);
+      if (first + done + k - 1 > limit) break;
+      std::string line;
+      const int st = UnitReadLine(in.unit, line);
+      if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
+      std::array<double, 4> v{};
+      const int r = ReadValueFields(line, in.width, static_cast<int>(k), in.single(), v);
+      if (r != 0) return in.Failure(r == kOverflow ? kOverflow : kIoReadError), -1;
+      for (std::int64_t j = 0; j < k; ++j) Put(RECORD, first + done + j, v[static_cast<std::size_t>(j)]);
+      done += k;
+    }
+    return done;
+  }
+  const std::int64_t block = oneRecord ? count : (in.slot.IRECSZ > 0 ? in.slot.IRECSZ : 4);
+  const bool named = !oneRecord && in.slot.IRECSZ <= 0;
+  while (done < count) {
+    const std::int64_t k = std::min(block, count - done);
+    if (first + done + k - 1 > limit) break;
+    in.asked = first + done + k - 1;
+    std::vector<double> v;
+    int st = 0;
+    if (named) {
+      std::string name;
+      std::array<double, 4> four{};
+      st = in.Line(name, four);
+      if (st == 1) return -1;
+      v.assign(four.begin(), four.end());
+    } else {
+      st = in.Values(v, static_cast<std::size_t>(k));
+    }
+    if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
+    for (std::int64_t j = 0; j < k && static_cast<std::size_t>(j) < v.size(); ++j)
+      Put(RECORD, first + done + j, v[static_cast<std::size_t>(j)]);
+    done += k;
+  }
+  return done;
+}
+
+bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+}  // namespace
+
+void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<float> RECORD, std::int32_t LREC,
+                   std::int32_t& IERR, std::span<char> NAMEOUT) {
+  RecordLayerState& s = RecordsState();
+  const std::int64_t limit = std::min<std::int64_t>(LREC, static_cast<std::int64_t>(RECORD.size()));
+  for (;;) {
+    IERR = 0;
+    In in = Input(IERR, "GREC73");
+    FileSlot& slot = in.slot;
+    std::string name;
+    std::array<double, 4> v{};
+    if (!PaddedTrim(slot.PNDTYP.view()).empty()) {
+      name = TypeName8(slot.PNDTYP.view());
+      slot.PNDTYP = "";
+      for (std::size_t k = 0; k < 4; ++k) v[k] = slot.pendingValues[k];
+    } else {
+      const int st = in.Line(name, v);
+      if (st == 1) return;
+      if (st == -1) name = "ENDFILE ";
+    }
+    PadInto(NAMEOUT, name);
+    const std::string_view trimmed = PaddedTrim(name);
+    if (trimmed == "ENDFILE") {
+      IERR = -7301;
+      WriterLine("     End of result file data.");
+      return;
+    }
+    if (s.IPRSW > 1) WriterLine("     GREC73, IDGR: " + name);
+    if (s.IPRSW > 2) {
+      WriterLine(IWLine("                   ").T(name).E(v[0], 16, 8).E(v[1], 16, 8).E(v[2], 16, 8).E(v[3], 16, 8).str());
+    }
+    std::int64_t NW = RoundWord(v[0]);
+    NWG = static_cast<std::int32_t>(NW);
+    if (NW < 0) {
+      // A pointer-table declaration for the output file.
+      const std::int64_t N = -NW;
+      std::int32_t code = 0;
+      std::array<std::int32_t, 3> itab{};
+      if (N <= 3) {
+        code = static_cast<std::int32_t>(N - 1);
+        itab = {static_cast<std::int32_t>(RoundWord(v[1])), static_cast<std::int32_t>(RoundWord(v[2])), 0};
+      } else {
+        std::vector<float> rest(static_cast<std::size_t>(N), 0.0f);
+        for (std::size_t k = 0; k < 4; ++k) rest[k] = static_cast<float>(v[k]);
+        if (N > 4 && ReadCounted(in, rest, 5, N - 4, N, false) < 0) return;
+        code = static_cast<std::int32_t>(RoundWord(rest[1]));
+        itab = {static_cast<std::int32_t>(RoundWord(rest[2])), static_cast<std::int32_t>(RoundWord(rest[3])),
+                N >= 5 ? static_cast<std::int32_t>(RoundWord(rest[4])) : 0};
+        // A value of 24 after the extents marks a double-precision type.
+        const std::int64_t at = code % 10 + 3;
+        if (code / 100 < 2 && at <= N && RoundWord(rest[static_cast<std::size_t>(at - 1)]) == 24) code += 200;
+      }
+      if (s.IOUT > 0) s.Slot(s.IOUT).valueWidth = slot.valueWidth;
+      std::int32_t st = 0;
+      const std::int32_t nref = std::max(1, code % 10);
+      PTAB73(name, std::span<const std::int32_t>(itab).first(static_cast<std::size_t>(std::min(nref, 3))), code, st);
+      if (st < 0) {
+        IERR = st;
+        WriterLine(IWLine(" *** ERROR RETURN FROM GREC73, ERROR FLAG =").I(IERR, 6).str());
+        return;
+      }
+      continue;
+    }
+    if (trimmed == "IEND") {
+      const std::int64_t what = RoundWord(v[0]);
+      if (what == 0 || what == 2 || what == 4) {
+        IERR = 7301;
+        if (s.IPRSW > 0) WriterLine("     End of result file data.");
+        return;
+      }
+      if (what == 1) {
+        IERR = 7302;
+        if (s.IPRSW > 0) WriterLine("     End of superelement results.");
+        return;
+      }
+      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
+      NWG = 4;
+      return;
+    }
+    if (trimmed == "IRECSIZE") {
+      slot.IRECSZ = RoundWord(v[1]);
+      continue;
+    }
+    if (StartsWith(trimmed, "FORMAT")) {
+      const std::int64_t w = trimmed == "FORMAT16" ? 16 : trimmed == "FORMAT24" ? 24 : static_cast<std::int64_t>(v[1]);
+      if (w <= 16) {
+        slot.valueWidth = 16;
+        continue;
+      }
+      if (w == 24) {
+        slot.valueWidth = 24;
+        NWG = 0;
+        IERR = 7354;
+        return;
+      }
+    }
+    if (trimmed.empty()) {
+      WriterLine("     Unsupported data type ignored." + name);
+      continue;
+    }
+    const bool text = trimmed == "TEXT" || trimmed == "DATE";
+    const bool bnwalo = trimmed == "BNWALO", bewalo = trimmed == "BEWALO1";
+    std::int32_t idgr = 0, nref = 0, irec = 0, look = 0;
+    LKDG73(name, idgr, nref, irec, look);
+    IERR = look;
+    if (text) {
+      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
+      Put(RECORD, 1, 5.0);
+      const std::int64_t lines = RoundWord(v[2]);
+      std::int64_t P = 6;
+      for (std::int64_t L = 1; L <= lines; ++L) {
+        std::string line;
+        const int st = in.Text(line, 0);
+        if (st != 0) return static_cast<void>(in.Failure(st == -1 ? kIoReadError : st));
+        if (s.IPRSW > 0) WriterLine("     " + line);
+        std::int64_t nw = PackText(RECORD, P, line, 72);
+        P += nw;
+        if (L < lines && P + nw - 1 > limit) {
+          IERR = 7304;
+          slot.pendingValues[2] = static_cast<float>(L + 1);
+          slot.pendingValues[3] = static_cast<float>(lines);
+          break;
+        }
+      }
+      NWG = static_cast<std::int32_t>(P - 1);
+      // The record's length: 19 words a line of 72 characters.
+      Put(RECORD, 1, static_cast<double>(5 + 19 * std::max<std::int64_t>(lines, 0)));
+      return;
+    }
+    if (!bnwalo && !bewalo && irec == 4) {
+      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
+      std::int64_t P = 5;
+      for (const double codeValue : {v[2], v[3]}) {
+        const std::int64_t code = RoundWord(codeValue);
+        // Lines beyond the 64-character work line are cut to it.
+        const std::size_t chars = static_cast<std::size_t>(std::clamp<std::int64_t>(code % 100, 0, 64));
+        for (std::int64_t L = 1; L <= code / 100; ++L) {
+          std::string line;
+          const int st = in.Text(line, 8);
+          if (st != 0) return static_cast<void>(in.Failure(st == -1 ? kIoReadError : st));
+          P += PackText(RECORD, P, line, chars);
+        }
+      }
+      NWG = static_cast<std::int32_t>(P - 1);
+      Put(RECORD, 1, static_cast<double>(NWG));
+      if (NWG > limit) {
+        IERR = 7304;
+        NWG = static_cast<std::int32_t>(limit);
+      }
+      return;
+    }
+    if (!bnwalo && !bewalo && (irec == 2 || irec == 3 || irec == 5)) {
+      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
+      Put(RECORD, 1, 5.0);
+      std::int64_t nwg = 5;
+      for (;;) {
+        if (nwg + 4 > limit) {
+          IERR = 7304;
+          break;
+        }
+        std::string next;
+        std::array<double, 4> w{};
+        const int st = in.Line(next, w);
+        if (st == 1) return;
+        if (st == -1) {
+          slot.PNDTYP = "ENDFILE";
+          break;
+        }
+        if (!PaddedTrim(next).empty()) {
+          slot.PNDTYP = next;
+          for (std::size_t k = 0; k < 4; ++k) slot.pendingValues[k] = static_cast<float>(w[k]);
+          break;
+        }
+        for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, nwg + 1 + k, w[static_cast<std::size_t>(k)]);
+        nwg += 4;
+        Put(RECORD, 1, static_cast<double>(nwg));
+      }
+      NWG = static_cast<std::int32_t>(nwg);
+      return;
+    }
+    // Counted form.
+    std::int64_t firstWord = 5;
+    if (bnwalo || bewalo) {
+      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
+      const std::int64_t w4 = RoundWord(v[2]), w5 = RoundWord(v[3]);
+      NW = bnwalo ? 5 + w5 * (w4 + 1) : 6 + w5 * (3 * w4 + 4);
+      Put(RECORD, 1, static_cast<double>(NW));
+      firstWord = 6;
+    } else {
+      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
+    }
+    const std::int64_t body = std::max<std::int64_t>(0, NW - firstWord + 1);
+    const std::int64_t got = ReadCounted(in, RECORD, firstWord, body, limit, bnwalo || bewalo);
+    if (got < 0) return;
+    NWG = static_cast<std::int32_t>(std::max<std::int64_t>(std::min(NW, firstWord - 1 + got), 0));
+    if (got < body) {
+      IERR = 7304;
+      slot.pendingValues[0] = static_cast<float>(body - got);
+    }
+    return;
+  }
+}
+
+void GREC73(std::span<char> TYPNAM, std::int32_t& NWG, std::span<float> RECORD, std::int32_t& LREC,
+            std::int32_t& IERR) {
+  const std::string kind(InputKind());
+  if (kind == "FORMATTED" || kind == "UNFORMATTED") {
+    GetSequential({}, NWG, RECORD, LREC, IERR, TYPNAM);
+    if (IERR == 7304) LREC = NWG;
+    return;
+  }
+  GREC73(std::string_view(TYPNAM.data(), TYPNAM.size()), NWG, RECORD, LREC, IERR);
+}
+
+void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPREC, std::span<float> RECORD,
+                    std::int32_t& NREC, std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  In in = Input(IERR, "GREM73");
+  FileSlot& slot = in.slot;
+  const std::string name = TypeName8(TYPNAM);
+  std::int32_t idgr = 0, nref = 0, irec = 0;
+  LKDG73(name, idgr, nref, irec, IERR);
+  if (s.IPRSW > 3) WriterLine("     GREM73, IDGR: " + name);
+  const std::int64_t room = std::min<std::int64_t>(NREC, static_cast<std::int64_t>(RECORD.size()));
+  NWR = 0;
+  const std::string_view trimmed = PaddedTrim(name);
+  const bool text = irec == 4 || trimmed == "TEXT" || trimmed == "DATE";
+  if (text) {
+    const std::int64_t L1 = RoundWord(slot.pendingValues[2]), L2 = RoundWord(slot.pendingValues[3]);
+    if (L2 < L1) return;
+    std::int64_t P = 1;
+    for (std::int64_t L = L1; L <= L2; ++L) {
+      std::string line;
+      const int st = in.Text(line, 0);
+      if (st != 0) return static_cast<void>(in.Failure(st == -1 ? kIoReadError : st));
+      if (s.IPRSW > 0) WriterLine("     " + line);
+      const std::int64_t nw = PackText(RECORD, P, line, 72);
+      P += nw;
+      NWR += static_cast<std::int32_t>(nw);
+      if (L < L2 && P + nw - 1 > room) {
+        IERR = 7304;
+        NREC = static_cast<std::int32_t>(P - 1);
+        slot.pendingValues[2] = static_cast<float>(L + 1);
+        slot.pendingValues[3] = static_cast<float>(L2);
+        return;
+      }
+    }
+    slot.pendingValues[2] = 1.0f;
+    slot.pendingValues[3] = 0.0f;
+    return;
+  }
+  const bool wave = trimmed == "BNWALO" || trimmed == "BEWALO1";
+  if (irec <= 1 || wave) {
+    const std::int64_t R = RoundWord(slot.pendingValues[0]);
+    const std::int64_t piece = in.formatted ? 4 : (slot.IRECSZ > 0 ? slot.IRECSZ : 4);
+    if (R > room && (in.formatted ? room < 4 : piece > room) && !wave) {
+      IERR = -7304;
+      if (s.IPRSW > 0) {
+        WriterLine("     Record is too long to fit in record array.");
+        WriterLine(IWLine("     IDGR: ").T(name).T(" NWR: ").I(R, 8).T(" NREC:").I(NREC, 8).str());
+      }
+      WriterLine(IWLine(" *** ERROR RETURN FROM GREM73, ERROR FLAG =").I(IERR, 6).str());
+      return;
+    }
+    const std::int64_t got = ReadCounted(in, RECORD, 1, R, room, false);
+    if (got < 0) return;
+    NWR = static_cast<std::int32_t>(got);
+    slot.pendingValues[0] = static_cast<float>(R - got);
+    if (got < R) IERR = 7304;
+    return;
+  }
+  // Line records: blank-named lines of four values up to the next record.
+  std::int64_t P = 1;
+  for (;;) {
+    if (P + 3 > room) {
+      IERR = 7304;
+      NREC = static_cast<std::int32_t>(P - 1);
+      return;
+    }
+    std::string next;
+    std::array<double, 4> w{};
+    const int st = in.Line(next, w);
+    if (st == 1) return;
+    if (st == -1) {
+      slot.PNDTYP = "ENDFILE";
+      if (P == 1) IERR = 7332;
+      return;
+    }
+    for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, P + k, w[static_cast<std::size_t>(k)]);
+    if (!PaddedTrim(next).empty()) {
+      slot.PNDTYP = next;
+      for (std::size_t k = 0; k < 4; ++k) slot.pendingValues[k] = static_cast<float>(w[k]);
+      if (P == 1) IERR = 7332;
+      return;
+    }
+    P += 4;
+    NWR = static_cast<std::int32_t>(IPREC - 1 + (P - 1));
+  }
+}
+
+}  // namespace korvel

@@ -1,0 +1,89 @@
+// Private to the record layer's write road: the shared pieces of the table,
+// chunk and record writers, and the line and record images of the
+// formatted and unformatted results files.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "resfile/records/records.h"
+
+namespace korvel {
+
+// The write road's own state: the lookup's last hit and the chunk table.
+struct ChunkSlot {
+  std::int64_t next = 0;  // next free word of the chunk
+  std::int64_t free = 0;  // free words left
+};
+struct WriterState {
+  std::int64_t lastHit = 0;  // data group of the last lookup hit
+  std::string chunkName;     // blank while no chunking is active
+  std::int64_t chunkFile = 0;
+  std::int64_t highestRef = 0;
+  std::int64_t chunkSize = 0;
+  std::int64_t nspi = 1;
+  ChunkSlot chunks[51]{};  // [0] unused
+};
+WriterState& Writers();
+
+// Installs the write road into the file set (table completion, scratch and
+// chunk release at close, header areas from the allocation account).
+void InstallWriterHooks();
+
+// The 8-character type name of a caller's text (blank padded).
+std::string TypeName8(std::string_view name);
+
+// Rounds a record word to its integer, halves away from zero.
+std::int64_t RoundWord(double value);
+
+// The value width of a sequential slot: 16 for 16 or less, else as stored.
+std::int64_t SlotWidth(const FileSlot& slot);
+
+// ---- formatted line images ----
+
+// One value in exponent form with one digit before the point: 16 columns
+// with 8 decimals (width 16), or 24 columns with 16 decimals (width 24).
+std::string ValueField(double value, std::int64_t width);
+// A line of the 8-character name field and up to four values.
+std::string ValueLine(std::string_view name, std::span<const double> values, std::int64_t width);
+// A line of the name and up to four values in fixed form with 2 decimals,
+// 16 columns each ("IEND" and "FORMAT" lines).
+std::string FixedLine(std::string_view name, std::span<const double> values);
+
+// Reads the values of one line after its 8-character name field: `count`
+// fields of `width` columns (a missing or blank field reads 0). Returns 0,
+// -1 for a field that is not a number, 981 for an overflow or underflow of
+// a single-precision value (`single`).
+int ReadValueFields(std::string_view line, std::int64_t width, int count, bool single, std::span<double> out);
+
+// ---- unformatted record images ----
+
+// A record of an optional 8-character name and values as 4-byte reals or
+// (double_) 8-byte reals. The I/O status.
+int WriteValueRecord(std::int32_t unit, const std::string* name, std::span<const double> values, bool double_);
+
+// Lines of the write road on the engine's print unit.
+void WriterLine(const std::string& line);
+
+// PTAB73 on a formatted or unformatted output: the declaration record.
+void DeclareOnSequential(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int32_t NTAB);
+
+// PRES73 on a formatted or unformatted output.
+void PutSequential(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC,
+                   std::int32_t& IERR);
+
+// GREC73 on a formatted or unformatted input.
+void GetSequential(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD, std::int32_t LREC,
+                   std::int32_t& IERR, std::span<char> NAMEOUT);
+
+// GREM73 on a formatted or unformatted input: the rest of the record that
+// GREC73 delivered in part.
+void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPREC, std::span<float> RECORD,
+                    std::int32_t& NREC, std::int32_t& IERR);
+
+// Writes the "IRECSIZE" record at the head of a new unformatted output.
+void StartUnformattedOutput(std::int64_t slotIndex);
+
+}  // namespace korvel
