@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <bit>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,19 @@ class ScatterImportTest : public WstTest {
     return {"WDRESREF", 1, {{2, 0, 2, 3, 0, 0.5f, 1, 0, kRightAngle}}, HeaderForm::Automatic};
   }
 
+  // A TDSCATTE record of diagram I: one name line and one text line, the
+  // items packed as the file holds them.
+  static std::vector<float> TextRecord(float i, std::string name, std::string text) {
+    std::vector<float> r = {i, 100, 100};
+    for (std::string* t : {&name, &text}) {
+      std::array<std::int32_t, 32> words{};
+      std::int64_t nchar = 0, nw = 0;
+      CNVT02(std::span<char>(t->data(), t->size()), nchar, words, nw, 1);
+      for (std::int64_t k = 0; k < nw; ++k) r.push_back(std::bit_cast<float>(words[static_cast<std::size_t>(k)]));
+    }
+    return r;
+  }
+
   bool opened_ = false;
 };
 
@@ -200,6 +214,25 @@ TEST_F(ScatterImportTest, RefusedAndShortDiagramsAreNotReadPastTheirWords) {
   EXPECT_EQ(four.hs, (std::vector<float>{1}));
   EXPECT_TRUE(Said("Only    1 of the    3 rows of the scatter diagram SCAT4"));
   EXPECT_NE(Read("SCAT6").iarec, JNOADR);
+}
+
+TEST_F(ScatterImportTest, TextRecordsNameTheDiagramsAndASecondOfOneNameIsSkipped) {
+  ResultsFileSpec spec;
+  spec.groups = {{"WSCATTER",
+                  22,
+                  {Scatter(1, 1, 0, 1, 1, 1, 3, {1, 4.5f, 1}), Scatter(2, 1, 0, 1, 1, 1, 3, {2, 5.5f, 1})},
+                  HeaderForm::Automatic},
+                 {"TDSCATTE",
+                  41,
+                  {TextRecord(1, "north", "Northern North Sea"), TextRecord(2, "NORTH", "Again")},
+                  HeaderForm::Automatic}};
+  Import(spec, 0.0f);
+  const Stored north = Read("NORTH");
+  ASSERT_NE(north.iarec, JNOADR);
+  EXPECT_EQ(north.text, "Northern North Sea");
+  EXPECT_EQ(north.hs, (std::vector<float>{1}));
+  EXPECT_TRUE(Said("Wave statistics NORTH"));
+  EXPECT_EQ(Read("SCAT2").iarec, JNOADR);
 }
 
 TEST_F(ScatterImportTest, ExistingNameIsReportedAndSkipped) {
