@@ -241,6 +241,14 @@ void ZURSCT(int& STATUS) {
       MSGPUT("Total number occurencies in the scatter diagram: $$$$$$$$");
       MSGINT(count);
       MSGUSE(0);
+      // Counts that add up to nothing give no probabilities.
+      if (rows > 0 && count <= 0) {
+        MSGPUT("The scatter diagram $$$$$$$$ read from the interface");
+        MSGCHR(name.trimmed());
+        MSGPUT("file has no occurencies. It is not stored");
+        MSGUSE(2);
+        continue;
+      }
       if (rows > 0) {
         for (float& p : prb) {
           p = p / static_cast<float>(count);

@@ -197,23 +197,26 @@ TEST_F(ScatterImportTest, RefusedAndShortDiagramsAreNotReadPastTheirWords) {
         Scatter(4, 1, 0, 1, 3, 1, 3, {1, 4.5f, 0.5f}),
         // 5: a direction reference the file does not hold: skipped quietly.
         Scatter(5, 1, 9, 1, 1, 1, 3, {1, 4.5f, 1}),
-        // 6: imported after all of them.
-        Scatter(6, 1, 0, 1, 1, 1, 3, {3, 6.5f, 1})},
+        // 6: occurrences that add up to nothing.
+        Scatter(6, 1, 0, 2, 2, 2, 3, {1, 4.5f, 0, 2, 4.5f, 0}),
+        // 7: imported after all of them.
+        Scatter(7, 1, 0, 1, 1, 1, 3, {3, 6.5f, 1})},
        HeaderForm::Automatic},
       Directions()};
   Import(spec, 0.0f);
 
-  for (const char* name : {"SCAT1", "SCAT2", "SCAT3", "SCAT5"}) EXPECT_EQ(Read(name).iarec, JNOADR) << name;
+  for (const char* name : {"SCAT1", "SCAT2", "SCAT3", "SCAT5", "SCAT6"}) EXPECT_EQ(Read(name).iarec, JNOADR) << name;
   EXPECT_TRUE(Said("file announces        5 rows in a record that holds        1"));
   EXPECT_TRUE(Said("file has      626 rows, more than the 625 rows a wave"));
   EXPECT_TRUE(Said("file has no rows. It is not stored"));
+  EXPECT_TRUE(Said("file has no occurencies. It is not stored"));
   EXPECT_FALSE(Said("SCAT5"));
 
   const Stored four = Read("SCAT4");
   ASSERT_NE(four.iarec, JNOADR);
   EXPECT_EQ(four.hs, (std::vector<float>{1}));
   EXPECT_TRUE(Said("Only    1 of the    3 rows of the scatter diagram SCAT4"));
-  EXPECT_NE(Read("SCAT6").iarec, JNOADR);
+  EXPECT_NE(Read("SCAT7").iarec, JNOADR);
 }
 
 TEST_F(ScatterImportTest, TextRecordsNameTheDiagramsAndASecondOfOneNameIsSkipped) {
