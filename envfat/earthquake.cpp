@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "envfat/funcmd.h"
 #include "envfat/funtab.h"
 #include "envfat/wavestat.h"
 #include "foundation/messages/msg.h"
@@ -26,37 +27,7 @@ namespace {
 constexpr int kMaxNames = 1000;
 constexpr int kMaxPairs = 201;
 
-void Illegal(std::string_view routine, std::string_view action) {
-  MSGPUT("Callback to S/R " + std::string(routine) + " is illegal. Action code:");
-  MSGPUT(action);
-  MSGUSE(5);
-}
-
-bool Failed(int& STATUS) {
-  if (STATUS == 0) return false;
-  STATUS = 1;
-  return true;
-}
-
-struct Fun {
-  int tab = 0, nam = 0, txt = 0, typ = 0, scl = 0, par = 0, frq = 0, amp = 0;
-};
-
-Fun ResolveFun() {
-  Fun f;
-  int kind = 0, ierr = 0;
-  for (auto [name, id] : {std::pair{"FUN.NAM", &f.nam}, {"FUN.TXT", &f.txt}, {"FUN.TYP", &f.typ}, {"FUN.SCL", &f.scl},
-                          {"FUN.PAR", &f.par}, {"FUN.FRQ", &f.frq}, {"FUN.AMP", &f.amp}})
-    QBGTID(name, f.tab, *id, kind, ierr);
-  return f;
-}
-
-std::string Type(const Fun& f, int iarec) {
-  std::string t(16, ' ');
-  int nch = 16;
-  QBFC1(JGET, f.tab, iarec, f.typ, std::span<char>(t), nch);
-  return t;
-}
+using Fun = ZuFunIds;
 
 // Warns when a function of any type is called NAME: true when one is.
 bool NameTaken(std::string_view name, bool warn) {
@@ -64,55 +35,24 @@ bool NameTaken(std::string_view name, bool warn) {
   int n = 0;
   ZUFLNA("FUN.NAM", " ", kMaxNames, n, names, 8);
   if (ZULIDX(name, names, n, 8) < 1) return false;
-  if (warn) {
-    MSGPUT("Function $$$$$$$$$$$$ already exists");
-    MSGCHR(name);
-    MSGPUT("as function type: $$$$$$$$$$$$$$$$");
-    MSGCHR(Type(ResolveFun(), ZuFindFun(name)));
-    MSGUSE(2);
-    XSNTRY(1);
-  }
+  if (warn) ZuReportFunctionExists(name, ZuFunTypeOf(ZuResolveFunIds(), ZuFindFun(name)));
   return true;
 }
 
 void NameCheck(int& STATUS) {
   Chars<8> name;
   XSGTXT("Name", name.span(), STATUS);
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   if (NameTaken(name.view(), true)) STATUS = 1;
 }
 
 // A new row with room for one parameter: name, the three text lines and
 // the scales written. JNOADR when it cannot be made.
 int NewFunction(const Fun& f, std::string_view name, std::string_view descr) {
-  const std::array<int32_t, 1> sizes{1};
-  const std::array<int32_t, 1> fields{f.par};
-  int iarec = JNOADR, status = 0;
-  QBNEWV(f.tab, 1, sizes, fields, iarec, status);
-  if (status != 0) return JNOADR;
-  Chars<8> nam(name);
-  int nch = 8;
-  QBFC1(JPUT, f.tab, iarec, f.nam, nam.span(), nch);
-  std::string txt(216, ' ');
-  txt.replace(0, std::min<size_t>(descr.size(), 72), descr.substr(0, std::min<size_t>(descr.size(), 72)));
-  txt.replace(72, 17, "Angular frequency");
-  txt.replace(144, 7, "Density");
-  int nval = 3;
-  nch = 72;
-  QBFCA1(JPUT, f.tab, iarec, f.txt, std::span<char>(txt), 3, nval, nch, 72);
-  std::array<int32_t, 2> scl{1, 1};
-  nval = 2;
-  QBFIA1(JPUT, f.tab, iarec, f.scl, scl, 2, nval);
+  const int iarec = ZuNewFunctionRow(f, name);
+  if (iarec == JNOADR) return JNOADR;
+  ZuWriteFunTexts(f, iarec, descr, "Angular frequency");
   return iarec;
-}
-
-void WriteTypeAndPar(const Fun& f, int iarec, std::string_view type, float par) {
-  Chars<16> typ(type);
-  int nch = 16;
-  QBFC1(JPUT, f.tab, iarec, f.typ, typ.span(), nch);
-  std::array<float, 1> p{par};
-  int nval = 1;
-  QBFRA1(JPUT, f.tab, iarec, f.par, p, 1, nval);
 }
 
 // The pairs of "Freq" and "Value", the count of the second read.
@@ -122,10 +62,10 @@ bool GetPairs(std::vector<float>& x, std::vector<float>& y, int& STATUS) {
   int32_t nx = 0, ny = 0;
   XSGRVC("Freq", x, kMaxPairs, nx, STATUS);
   if (STATUS == -3) STATUS = 0;
-  if (Failed(STATUS)) return false;
+  if (ZuFailed(STATUS)) return false;
   XSGRVC("Value", y, kMaxPairs, ny, STATUS);
   if (STATUS == -3) STATUS = 0;
-  if (Failed(STATUS)) return false;
+  if (ZuFailed(STATUS)) return false;
   const int n = std::clamp(ny, 0, kMaxPairs);
   x.resize(static_cast<size_t>(n), 0.0f);
   y.resize(static_cast<size_t>(n));
@@ -144,7 +84,7 @@ void WritePairs(const Fun& f, int iarec, std::vector<float>& x, std::vector<floa
 
 bool GetHeader(Chars<8>& name, Chars<72>& descr, std::span<const std::string_view> types, int& type, int& STATUS) {
   XSGTXT("Name", name.span(), STATUS);
-  if (Failed(STATUS)) return false;
+  if (ZuFailed(STATUS)) return false;
   if (NameTaken(name.view(), false)) {
     STATUS = 1;
     return false;
@@ -152,10 +92,10 @@ bool GetHeader(Chars<8>& name, Chars<72>& descr, std::span<const std::string_vie
   XSGTXT("Descr", descr.span(), STATUS);
   // A description left undefined is a blank one.
   if (STATUS == 1) STATUS = 0;
-  if (Failed(STATUS)) return false;
+  if (ZuFailed(STATUS)) return false;
   Chars<20> choice;
   XSGALT("Type", choice.span(), STATUS);
-  if (Failed(STATUS)) return false;
+  if (ZuFailed(STATUS)) return false;
   type = KEYMAT(choice.view(), types, static_cast<int>(types.size()));
   if (type >= 1) return true;
   STATUS = 1;
@@ -182,14 +122,14 @@ void CreateSpectrum(int& STATUS) {
     STATUS = 1;
     return;
   }
-  const Fun f = ResolveFun();
+  const Fun f = ZuResolveFunIds();
   const int iarec = NewFunction(f, name.view(), descr.view());
   if (iarec == JNOADR) {
     STATUS = 1;
     return;
   }
   WritePairs(f, iarec, x, y);
-  WriteTypeAndPar(f, iarec, kWords[static_cast<size_t>(type - 1)], static_cast<float>(x.size()));
+  ZuWriteFunTypeAndPar(f, iarec, kWords[static_cast<size_t>(type - 1)], static_cast<float>(x.size()));
 }
 
 void CreateDamping(int& STATUS) {
@@ -204,7 +144,7 @@ void CreateDamping(int& STATUS) {
   std::vector<float> x, y;
   if (type == 1) {
     XSGREA("Coeff", coeff, STATUS);
-    if (Failed(STATUS)) return;
+    if (ZuFailed(STATUS)) return;
   } else if (!GetPairs(x, y, STATUS)) {
     return;
   }
@@ -213,18 +153,18 @@ void CreateDamping(int& STATUS) {
     STATUS = 1;
     return;
   }
-  const Fun f = ResolveFun();
+  const Fun f = ZuResolveFunIds();
   const int iarec = NewFunction(f, name.view(), descr.view());
   if (iarec == JNOADR) {
     STATUS = 1;
     return;
   }
   if (type == 1) {
-    WriteTypeAndPar(f, iarec, "EQU-DMP-CON", coeff);
+    ZuWriteFunTypeAndPar(f, iarec, "EQU-DMP-CON", coeff);
     return;
   }
   WritePairs(f, iarec, x, y);
-  WriteTypeAndPar(f, iarec, "EQU-DMP-FRQ", static_cast<float>(x.size()));
+  ZuWriteFunTypeAndPar(f, iarec, "EQU-DMP-FRQ", static_cast<float>(x.size()));
 }
 
 void PutFamily(std::string_view key, std::string_view family, int& STATUS) {
@@ -234,7 +174,7 @@ void PutFamily(std::string_view key, std::string_view family, int& STATUS) {
   int nput = 0;
   if (n == 0) return;
   XSPTVC(key, std::string_view(names).substr(0, static_cast<size_t>(8 * n)), n, nput, STATUS, 8);
-  Failed(STATUS);
+  ZuFailed(STATUS);
 }
 
 void DeleteFamily(std::string_view family, int& STATUS) {
@@ -242,14 +182,14 @@ void DeleteFamily(std::string_view family, int& STATUS) {
   int32_t got = 0;
   XSGTVC("Name", names, kMaxNames, got, STATUS, 8);
   if (STATUS == -3) STATUS = 0;
-  if (Failed(STATUS)) return;
-  const Fun f = ResolveFun();
+  if (ZuFailed(STATUS)) return;
+  const Fun f = ZuResolveFunIds();
   for (int i = 0; i < got; ++i) {
     const std::string name = names.substr(static_cast<size_t>(8 * i), 8);
     const int iarec = ZuFindFun(name);
     // Only functions of the dialog's family: a name of another kind typed
     // in line mode is left alone.
-    if (iarec == JNOADR || Type(f, iarec).substr(0, 7) != family) continue;
+    if (iarec == JNOADR || ZuFunTypeOf(f, iarec).substr(0, 7) != family) continue;
     QBDELR(f.tab, iarec);
   }
 }
@@ -317,13 +257,13 @@ void ZUCEQS(std::string_view ACTION, int& STATUS) {
     XSPALT("Type", "Displacement", STATUS);
     if (STATUS == 0) XSPUND("Freq", STATUS);
     if (STATUS == 0) XSPUND("Value", STATUS);
-    Failed(STATUS);
+    ZuFailed(STATUS);
   } else if (code == "Cre+EqS+Nam+Acc") {
     NameCheck(STATUS);
   } else if (code == "Cre+EqS+Acc") {
     CreateSpectrum(STATUS);
   } else {
-    Illegal("ZUCEQS", ACTION);
+    ZuIllegalAction("ZUCEQS", ACTION);
     STATUS = 1;
   }
 }
@@ -335,13 +275,13 @@ void ZUCEQD(std::string_view ACTION, int& STATUS) {
     XSPALT("Type", "Constant", STATUS);
     if (STATUS == 0) XSPUND("Freq", STATUS);
     if (STATUS == 0) XSPUND("Value", STATUS);
-    Failed(STATUS);
+    ZuFailed(STATUS);
   } else if (code == "Cre+EqD+Nam+Acc") {
     NameCheck(STATUS);
   } else if (code == "Cre+EqD+Acc") {
     CreateDamping(STATUS);
   } else {
-    Illegal("ZUCEQD", ACTION);
+    ZuIllegalAction("ZUCEQD", ACTION);
     STATUS = 1;
   }
 }
@@ -354,28 +294,28 @@ void ZUAEQS(std::string_view ACTION, int& STATUS) {
     return;
   }
   if (code != "Ass+EqS+Nam+Upd" && code != "Ass+EqS+Acc") {
-    Illegal("ZUAEQS", ACTION);
+    ZuIllegalAction("ZUAEQS", ACTION);
     STATUS = 1;
     return;
   }
   Chars<8> direction;
   XSGTXT("GloDir", direction.span(), STATUS);
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   const Eqd e = ResolveEqd();
   if (code == "Ass+EqS+Nam+Upd") {
     const int iarec = e.ok ? FindEqd(e, direction.view()) : JNOADR;
     float scale = 1.0f;
     if (iarec != JNOADR) QBFR1(JGET, e.tab, iarec, e.scl, scale);
     XSPREA("Scale", scale, STATUS);
-    Failed(STATUS);
+    ZuFailed(STATUS);
     return;
   }
   Chars<8> spectrum;
   float scale = 1.0f;
   XSGTXT("SpcNam", spectrum.span(), STATUS);
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   XSGREA("Scale", scale, STATUS);
-  if (Failed(STATUS) || NoTable(e, STATUS)) return;
+  if (ZuFailed(STATUS) || NoTable(e, STATUS)) return;
   const int iarec = EqdRow(e, direction.view());
   if (iarec == JNOADR) {
     STATUS = 1;
@@ -393,15 +333,15 @@ void ZUAEQD(std::string_view ACTION, int& STATUS) {
     return;
   }
   if (code != "Ass+EqD+Acc") {
-    Illegal("ZUAEQD", ACTION);
+    ZuIllegalAction("ZUAEQD", ACTION);
     STATUS = 1;
     return;
   }
   Chars<8> direction, damping;
   XSGTXT("GloDir", direction.span(), STATUS);
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   XSGTXT("DmpNam", damping.span(), STATUS);
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   const Eqd e = ResolveEqd();
   if (NoTable(e, STATUS)) return;
   const int iarec = EqdRow(e, direction.view());
@@ -420,7 +360,7 @@ void ZUDLQS(std::string_view ACTION, int& STATUS) {
   } else if (code == "Del+EqS+Acc") {
     DeleteFamily("EQU-SPC", STATUS);
   } else {
-    Illegal("ZUDLQS", ACTION);
+    ZuIllegalAction("ZUDLQS", ACTION);
     STATUS = 1;
   }
 }
@@ -433,7 +373,7 @@ void ZUDLQD(std::string_view ACTION, int& STATUS) {
   } else if (code == "Del+EqD+Acc") {
     DeleteFamily("EQU-DMP", STATUS);
   } else {
-    Illegal("ZUDLQD", ACTION);
+    ZuIllegalAction("ZUDLQD", ACTION);
     STATUS = 1;
   }
 }

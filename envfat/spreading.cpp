@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "envfat/earthquake.h"
+#include "envfat/funcmd.h"
 #include "envfat/funtab.h"
 #include "envfat/nint.h"
 #include "envfat/wavestat.h"
@@ -33,52 +34,13 @@ bool& JustDeleted() {
   return flag;
 }
 
-void Illegal(std::string_view routine, std::string_view action) {
-  MSGPUT("Callback to S/R " + std::string(routine) + " is illegal. Action code:");
-  MSGPUT(action);
-  MSGUSE(5);
-}
-
-bool Failed(int& STATUS) {
-  if (STATUS == 0) return false;
-  STATUS = 1;
-  return true;
-}
-
-struct Fun {
-  int tab = 0, nam = 0, txt = 0, typ = 0, scl = 0, par = 0;
-};
-
-Fun ResolveFun() {
-  Fun f;
-  int kind = 0, ierr = 0;
-  for (auto [name, id] : {std::pair{"FUN.NAM", &f.nam}, {"FUN.TXT", &f.txt}, {"FUN.TYP", &f.typ},
-                          {"FUN.SCL", &f.scl}, {"FUN.PAR", &f.par}})
-    QBGTID(name, f.tab, *id, kind, ierr);
-  return f;
-}
-
-std::string Type(const Fun& f, int iarec) {
-  std::string t(16, ' ');
-  int nch = 16;
-  QBFC1(JGET, f.tab, iarec, f.typ, std::span<char>(t), nch);
-  return t;
-}
+using Fun = ZuFunIds;
 
 float Parameter(const Fun& f, int iarec) {
   std::array<float, 1> p{0.0f};
   int nval = 0;
   QBFRA1(JGET, f.tab, iarec, f.par, p, 1, nval);
   return p[0];
-}
-
-void ReportExists(std::string_view name, std::string_view type) {
-  MSGPUT("Function $$$$$$$$$$$$ already exists");
-  MSGCHR(name);
-  MSGPUT("as function type: $$$$$$$$$$$$$$$$");
-  MSGCHR(type);
-  MSGUSE(2);
-  XSNTRY(1);
 }
 
 void PutSpreadingNames(int& STATUS, bool undefinedWhenNone) {
@@ -91,7 +53,7 @@ void PutSpreadingNames(int& STATUS, bool undefinedWhenNone) {
   } else {
     XSPTVC("Name", std::string_view(names).substr(0, static_cast<size_t>(8 * n)), n, nput, STATUS, 8);
   }
-  Failed(STATUS);
+  ZuFailed(STATUS);
 }
 
 void Defaults(int& STATUS) {
@@ -100,14 +62,14 @@ void Defaults(int& STATUS) {
   for (std::string_view ident : {"Descr", "Dir", "Weight"}) {
     if (STATUS == 0) XSPUND(ident, STATUS);
   }
-  Failed(STATUS);
+  ZuFailed(STATUS);
 }
 
 void Load(int& STATUS) {
   Chars<8> name;
   XSGTXT("Name", name.span(), STATUS);
-  if (Failed(STATUS)) return;
-  const Fun f = ResolveFun();
+  if (ZuFailed(STATUS)) return;
+  const Fun f = ZuResolveFunIds();
   const int iarec = ZuFindFun(name.view());
   if (iarec == JNOADR) {
     MSGPUT("Wave spreading function $$$$$$$$ does not exist");
@@ -116,7 +78,7 @@ void Load(int& STATUS) {
     STATUS = 1;
     return;
   }
-  const std::string type = Type(f, iarec);
+  const std::string type = ZuFunTypeOf(f, iarec);
   const float par = Parameter(f, iarec);
   const std::string_view t = PaddedTrim(type);
   if (t == "WAV-SPR-COS") {
@@ -136,25 +98,25 @@ void Load(int& STATUS) {
     if (STATUS == 0) XSPRVC("Dir", dir, n, nput, STATUS);
     if (STATUS == 0) XSPRVC("Weight", weight, n, nput, STATUS);
   } else {
-    ReportExists(name.view(), type);
+    ZuReportFunctionExists(name.view(), type);
     STATUS = 1;
     return;
   }
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   std::string txt(216, ' ');
   int nval = 3, nch = 72;
   QBFCA1(JGET, f.tab, iarec, f.txt, std::span<char>(txt), 3, nval, nch, 72);
   XSPTXT("Descr", txt.substr(0, 72), STATUS);
-  Failed(STATUS);
+  ZuFailed(STATUS);
 }
 
 void NameCheck(int& STATUS) {
   Chars<8> name;
   XSGTXT("Name", name.span(), STATUS);
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   const int iarec = ZuFindFun(name.view());
   if (iarec == JNOADR) return;
-  ReportExists(name.view(), Type(ResolveFun(), iarec));
+  ZuReportFunctionExists(name.view(), ZuFunTypeOf(ZuResolveFunIds(), iarec));
   STATUS = 1;
 }
 
@@ -163,13 +125,13 @@ void Accept(bool create, int& STATUS) {
   Chars<72> descr;
   Chars<20> choice;
   XSGTXT("Name", name.span(), STATUS);
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   XSGTXT("Descr", descr.span(), STATUS);
   // A description left undefined is a blank one.
   if (STATUS == 1) STATUS = 0;
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   XSGALT("Type", choice.span(), STATUS);
-  if (Failed(STATUS)) return;
+  if (ZuFailed(STATUS)) return;
   const int type = KEYMAT(choice.view(), kTypes, 2);
   if (type < 1) {
     STATUS = 1;
@@ -182,21 +144,21 @@ void Accept(bool create, int& STATUS) {
   int32_t ndir = 0, n = 0;
   if (type == 1) {
     XSGINT("Power", power, STATUS);
-    if (Failed(STATUS)) return;
+    if (ZuFailed(STATUS)) return;
   } else {
     XSGRVC("Dir", dir, kMaxDirections, ndir, STATUS);
     if (STATUS == 1) STATUS = 0, ndir = 0;
     if (STATUS == -3) STATUS = 0;
-    if (Failed(STATUS)) return;
+    if (ZuFailed(STATUS)) return;
     XSGRVC("Weight", weight, kMaxDirections, n, STATUS);
     if (STATUS == 1) STATUS = 0, n = 0;
     if (STATUS == -3) STATUS = 0;
-    if (Failed(STATUS)) return;
+    if (ZuFailed(STATUS)) return;
     n = std::clamp(n, 0, kMaxDirections);
     // Directions missing behind the weights count as 0 degrees.
     for (int k = std::max(ndir, 0); k < n; ++k) dir[static_cast<size_t>(k)] = 0.0f;
   }
-  const Fun f = ResolveFun();
+  const Fun f = ZuResolveFunIds();
   int iarec = ZuFindFun(name.view());
   if (create && iarec != JNOADR) {
     STATUS = 1;
@@ -219,27 +181,14 @@ void Accept(bool create, int& STATUS) {
     return;
   }
   if (create) {
-    const std::array<int32_t, 1> sizes{1};
-    const std::array<int32_t, 1> fields{f.par};
-    int st = 0;
-    QBNEWV(f.tab, 1, sizes, fields, iarec, st);
-    if (st != 0) {
+    iarec = ZuNewFunctionRow(f, name.view());
+    if (iarec == JNOADR) {
       STATUS = 1;
       return;
     }
-    int nch = 8;
-    QBFC1(JPUT, f.tab, iarec, f.nam, name.span(), nch);
   }
-  std::string txt(216, ' ');
-  txt.replace(0, 72, descr.view());
-  txt.replace(72, 14, "Wave direction");
-  txt.replace(144, 7, "Density");
-  int nval = 3, nch = 72;
-  QBFCA1(JPUT, f.tab, iarec, f.txt, std::span<char>(txt), 3, nval, nch, 72);
-  std::array<int32_t, 2> scl{1, 1};
-  nval = 2;
-  QBFIA1(JPUT, f.tab, iarec, f.scl, scl, 2, nval);
-  std::array<float, 1> par{static_cast<float>(power)};
+  ZuWriteFunTexts(f, iarec, descr.view(), "Wave direction");
+  float par = static_cast<float>(power);
   std::string_view word = "WAV-SPR-COS";
   if (type == 2) {
     std::vector<int32_t> perm(static_cast<size_t>(n));
@@ -248,13 +197,9 @@ void Accept(bool create, int& STATUS) {
     int st = 0;
     ZUPFUA(name.view(), n, dir, weight, st);
     word = "WAV-SPR-USER";
-    par[0] = static_cast<float>(n);
+    par = static_cast<float>(n);
   }
-  Chars<16> typ(word);
-  nch = 16;
-  QBFC1(JPUT, f.tab, iarec, f.typ, typ.span(), nch);
-  nval = 1;
-  QBFRA1(JPUT, f.tab, iarec, f.par, par, 1, nval);
+  ZuWriteFunTypeAndPar(f, iarec, word, par);
 }
 
 }  // namespace
@@ -273,7 +218,7 @@ void ZUCWSF(std::string_view ACTION, int& STATUS) {
   } else if (code == "Cre+WSF+Acc" || code == "Cha+WSF+Acc") {
     Accept(code.substr(0, 3) == "Cre", STATUS);
   } else {
-    Illegal("ZUCWSF", ACTION);
+    ZuIllegalAction("ZUCWSF", ACTION);
     STATUS = 1;
   }
 }
@@ -283,7 +228,7 @@ void ZUDLSP(std::string_view ACTION, int& STATUS) {
   const std::string_view code = PaddedTrim(ACTION);
   if (code == "Del+Spr+Upd") {
     XSPUND("Name", STATUS);
-    Failed(STATUS);
+    ZuFailed(STATUS);
   } else if (code == "Del+Spr+Nam+Fil") {
     if (ZUEXIS("FUN.NAM", "WAV-SPR", " ")) {
       PutSpreadingNames(STATUS, true);
@@ -305,19 +250,19 @@ void ZUDLSP(std::string_view ACTION, int& STATUS) {
     XSGTVC("Name", names, kMaxNames, got, STATUS, 8);
     if (STATUS == 1) STATUS = 0, got = 0;
     if (STATUS == -3) STATUS = 0;
-    if (Failed(STATUS)) return;
-    const Fun f = ResolveFun();
+    if (ZuFailed(STATUS)) return;
+    const Fun f = ZuResolveFunIds();
     for (int i = 0; i < got; ++i) {
       const std::string name = names.substr(static_cast<size_t>(8 * i), 8);
       const int iarec = ZuFindFun(name);
       // Only spreading functions: another function's name typed into the
       // dialog is left alone.
-      if (iarec == JNOADR || Type(f, iarec).substr(0, 7) != "WAV-SPR") continue;
+      if (iarec == JNOADR || ZuFunTypeOf(f, iarec).substr(0, 7) != "WAV-SPR") continue;
       QBDELR(f.tab, iarec);
     }
     JustDeleted() = true;
   } else {
-    Illegal("ZUDLSP", ACTION);
+    ZuIllegalAction("ZUDLSP", ACTION);
     STATUS = 1;
   }
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "envfat/funtab.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
@@ -311,6 +312,86 @@ TEST_F(KorvelRun, SnCurveAndSpreadingCommandsByCommandFileAndTheirJournalReplay)
   EXPECT_NE(curves[0][0].find(" 13.000000 5.000000 0.000000 0.000000 17.000000"), std::string::npos) << curves[0][0];
   EXPECT_NE(curves[0][1].find(" 17.000000"), std::string::npos) << curves[0][1];
   EXPECT_EQ(curves[1], curves[0]);
+}
+
+// The spreading functions of the model as text: name, type, parameter and,
+// for a user-defined one, its directions (degrees) and weights.
+std::vector<std::string> SpreadingFunctions() {
+  std::vector<std::string> rows;
+  std::string names(1000 * 8, ' ');
+  int n = 0;
+  ZUFLNA("FUN.NAM", "WAV-SPR", 1000, n, names, 8);
+  int idtab = 0, typ = 0, txt = 0, par = 0, nam = 0, kind = 0, ierr = 0;
+  QBGTID("FUN.NAM", idtab, nam, kind, ierr);
+  QBGTID("FUN.TYP", idtab, typ, kind, ierr);
+  QBGTID("FUN.TXT", idtab, txt, kind, ierr);
+  QBGTID("FUN.PAR", idtab, par, kind, ierr);
+  for (int i = 0; i < n; ++i) {
+    const std::string name = names.substr(static_cast<size_t>(8 * i), 8);
+    int pos = 0, iarec = JNOADR;
+    QBKCH1(idtab, nam, Chars<8>(name).view(), pos, iarec);
+    Chars<16> type;
+    int nch = 16;
+    QBFC1(JGET, idtab, iarec, typ, type.span(), nch);
+    std::string lines(216, ' ');
+    int nval = 3;
+    nch = 72;
+    QBFCA1(JGET, idtab, iarec, txt, std::span<char>(lines), 3, nval, nch, 72);
+    const Chars<72> text(std::string_view(lines).substr(0, 72));
+    std::array<float, 1> p{};
+    nval = 1;
+    QBFRA1(JGET, idtab, iarec, par, p, 1, nval);
+    std::string row = Chars<8>(name).str() + " " + type.str() + " " + text.str() + " " + std::to_string(p[0]);
+    if (type.str() == "WAV-SPR-USER") {
+      std::vector<float> dir(201), weight(201);
+      int got = 0, st = 0;
+      ZUGFUA(name, got, dir, weight, st);
+      for (int k = 0; k < got; ++k)
+        row += " " + std::to_string(std::lround(dir[static_cast<size_t>(k)] * 57.295776f)) + "/" +
+               std::to_string(weight[static_cast<size_t>(k)]);
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST_F(KorvelRun, ChangeAndDeleteOfSpreadingAndSnCurvesByCommandFileAndTheirJournalReplay) {
+  const std::string first = Folder("first");
+  const std::string commands =
+      "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
+      "CHANGE SN-CURVE U1 USER 'Changed' 4 100 8 DEFAULT-TAIL\n"
+      "CREATE WAVE-SPREADING-FUNCTION 'COS4' 'Four' COSINE-POWER 4\n"
+      "CREATE WAVE-SPREADING-FUNCTION 'GONE' 'Gone' COSINE-POWER 2\n"
+      "CREATE WAVE-SPREADING-FUNCTION 'USR' 'User' USER-DEFINED ( 30 1 -30 2 0 3 )\n"
+      "CHANGE WAVE-SPREADING-FUNCTION COS4 'Six' COSINE-POWER 6\n"
+      "DELETE WAVE-SPREADING-FUNCTION GONE\n"
+      "FILE EXIT\n";
+  const KorvelResult a = Run(first, "T1", "NEW", commands, "");
+  ASSERT_EQ(a.code, 0) << a.out;
+  EXPECT_TRUE(InOrder(a.out, {"SN-curve U1 created", "SN-curve U1 modified"}));
+  const std::string journal = ReadFile(In(first, "T1.JNL"));
+  const std::string second = Folder("second");
+  ASSERT_EQ(Run(second, "T2", "NEW", journal, "/FORCED-EXIT=ON").code, 0);
+
+  std::vector<std::string> curves[2], spreading[2];
+  const std::string files[2] = {In(first, "T1.MOD"), In(second, "T2.MOD")};
+  for (int i = 0; i < 2; ++i) {
+    OpenedModel model(files[i]);
+    ASSERT_EQ(model.status(), 0);
+    curves[i] = UserCurves();
+    spreading[i] = SpreadingFunctions();
+  }
+  ASSERT_EQ(curves[0].size(), 1u);
+  EXPECT_EQ(curves[0][0].substr(0, 17), "U1 USER 4.000000 ") << curves[0][0];
+  EXPECT_NE(curves[0][0].find(" 8.000000"), std::string::npos) << curves[0][0];
+  // The user-defined directions entered 30/-30/0 are stored sorted, the
+  // weights with them.
+  EXPECT_EQ(spreading[0], (std::vector<std::string>{
+                              "COS4 WAV-SPR-COS Six 6.000000",
+                              "USR WAV-SPR-USER User 3.000000 -30/2.000000 0/3.000000 30/1.000000",
+                          }));
+  EXPECT_EQ(curves[1], curves[0]);
+  EXPECT_EQ(spreading[1], spreading[0]);
 }
 
 TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
