@@ -120,9 +120,12 @@ void TXCV73(std::string_view TYPNAM, std::int32_t IFILE, std::span<float> RECORD
   }
   if (start == 0) return;
   const std::int64_t last = std::min<std::int64_t>(NWORDS, static_cast<std::int64_t>(RECORD.size()));
-  // Each text item of the record: its words as the file held them (8-byte
-  // words, two singles each) are compacted in place by the engine.
-  std::int64_t k = start;
+  // Each text item of the record as the file held it (8-byte words, two
+  // singles each) becomes its native item (one single a word), and the
+  // items are moved up behind one another: the record then reads as a
+  // native one, item after item. The singles freed at the end are blank.
+  std::int64_t k = start;     // next item as read
+  std::int64_t put = start;   // where it goes
   while (k <= last) {
     const std::int64_t room = (last - k + 1) / 2;
     if (room < 1) break;
@@ -131,8 +134,12 @@ void TXCV73(std::string_view TYPNAM, std::int32_t IFILE, std::span<float> RECORD
     std::memcpy(words.data(), &RECORD[static_cast<std::size_t>(k - 1)], static_cast<std::size_t>(8 * n));
     const std::int64_t nw = CNVW02(IFILE, std::span<std::int64_t>(words).first(static_cast<std::size_t>(n)));
     if (nw < 2 || nw > n) break;
-    std::memcpy(&RECORD[static_cast<std::size_t>(k - 1)], words.data(), static_cast<std::size_t>(8 * nw));
+    std::memcpy(&RECORD[static_cast<std::size_t>(put - 1)], words.data(), static_cast<std::size_t>(4 * nw));
+    put += nw;
     k += 2 * nw;
+  }
+  for (std::int64_t w = put; w < k && w <= last; ++w) {
+    std::memcpy(&RECORD[static_cast<std::size_t>(w - 1)], "    ", 4);
   }
 }
 

@@ -31,6 +31,12 @@ class Image {
   }
   std::int64_t Next() const { return next_; }
   void Skip(std::int64_t singles) { next_ += singles; }
+  // Next free single at an 8-byte boundary (double words, 8-byte links).
+  std::int64_t AlignEight() {
+    if (next_ % 2 == 0) ++next_;
+    return next_;
+  }
+  void Long(std::int64_t at, std::uint64_t v) { PutBytes(at, v, 8); }
 
   void Single(std::int64_t at, std::uint32_t v) { PutBytes(at, v, 4); }
   void Integer(std::int64_t singleAt, std::int64_t v) {
@@ -183,14 +189,45 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
     std::int64_t used[3] = {0, 0, 0};
     std::vector<std::pair<Keys, std::int64_t>> placed;
     std::int64_t seq = 0;
+    // Double-precision groups (hundreds digit 2) hold 8-byte words and are
+    // addressed in them; chained groups (IREC 5) carry a link word before
+    // each record to the next record of the same keys.
+    const bool doubles = g.classCode / 100 == 2;
+    const bool chained = (g.classCode % 100) / 10 == 5;
+    std::vector<std::int64_t> links;  // single of each record's link word
     for (const auto& rec : g.records) {
       const Keys k = KeysOf(g, rec, ++seq);
       for (int d = 0; d < 3; ++d) used[d] = std::max(used[d], k.k[d]);
-      const std::int64_t at = im.Align();
+      if (chained) {
+        const std::int64_t link = doubles ? im.AlignEight() : im.Align();
+        links.push_back(link);
+        im.Skip(doubles ? 2 : im.S());
+      }
+      if (doubles) {
+        const std::int64_t at = im.AlignEight();
+        im.Long(at, std::bit_cast<std::uint64_t>(static_cast<double>(rec.size() + 1)));
+        for (std::size_t w = 0; w < rec.size(); ++w)
+          im.Long(at + 2 * static_cast<std::int64_t>(w + 1), std::bit_cast<std::uint64_t>(static_cast<double>(rec[w])));
+        im.Skip(2 * (static_cast<std::int64_t>(rec.size()) + 1));
+        placed.push_back({k, (at + 1) / 2});
+        continue;
+      }
+      const std::int64_t at = chained ? im.Next() : im.Align();
       im.Single(at, std::bit_cast<std::uint32_t>(static_cast<float>(rec.size() + 1)));
       for (std::size_t w = 0; w < rec.size(); ++w) im.Single(at + 1 + static_cast<std::int64_t>(w), std::bit_cast<std::uint32_t>(rec[w]));
       im.Skip(static_cast<std::int64_t>(rec.size()) + 1);
       placed.push_back({k, at});
+    }
+    for (std::size_t i = 0; i < links.size(); ++i) {
+      std::int64_t next = 0;
+      for (std::size_t j = i + 1; j < placed.size() && next == 0; ++j) {
+        if (std::equal(placed[j].first.k, placed[j].first.k + 3, placed[i].first.k)) next = placed[j].second;
+      }
+      if (doubles) {
+        im.Long(links[i], static_cast<std::uint64_t>(next));
+      } else {
+        im.Integer(links[i], next);
+      }
     }
     std::int64_t size = nref <= 1 ? used[0] : (nref == 2 ? used[0] * used[1] : used[0] * used[1] * used[2]);
     std::vector<std::int64_t> table(static_cast<std::size_t>(size + 1), 0);
@@ -198,7 +235,9 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
       std::int64_t e = k.k[0];
       if (nref == 2) e = (k.k[0] - 1) * used[1] + k.k[1];
       if (nref == 3) e = ((k.k[0] - 1) * used[1] + k.k[1] - 1) * used[2] + k.k[2];
-      if (e >= 1 && e <= size) table[static_cast<std::size_t>(e)] = at;
+      // A chain's entry is its first record.
+      if (e >= 1 && e <= size && !(chained && table[static_cast<std::size_t>(e)] != 0))
+        table[static_cast<std::size_t>(e)] = at;
     }
     headers.push_back(Header(im, g.name, g.classCode, nref, g.form, used, table));
   }
