@@ -18,8 +18,10 @@
 #include "resfile/records/grem.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/gtxt.h"
+#include "foundation/utility/install.h"
 #include "resfile/records/header.h"
 #include "resfile/records/records.h"
+#include "resfile/records/toolkit.h"
 #include "resfile/records/toolkit_read.h"
 #include "resfile/records/toolkit_walks.h"
 #include "tests/support/results_builder.h"
@@ -500,6 +502,43 @@ TEST_F(Built, ToolkitReadersOnABuiltModel) {
   EXPECT_EQ(ires, 4);
   EXPECT_EQ(nvals, 3);
   EXPECT_EQ((std::array<std::int32_t, 3>{10, 21, 30}), (std::array<std::int32_t, 3>{ivals[0], ivals[1], ivals[2]}));
+}
+
+}  // namespace
+}  // namespace korvel::records2test
+
+namespace korvel::records2test {
+namespace {
+
+// The start as the program makes it: 30 CD-arrays (10 asked for), the
+// master file and the CD-file both given unit 10, one MD-file on unit 12;
+// then a built file is read through the file set.
+TEST_F(Built, TheProgramsStartThenARead) {
+  ASSERT_TRUE(BuildResultsFile(TextFile(false), Path("RES.VKB")));
+  Chars<50> a, b, c;
+  std::int32_t host = 0;
+  bool upper = false;
+  GETINS(a, b, c, host, upper);
+  const std::array<int, 2> cdUnits = {10, 10};
+  const std::array<int, 1> mdUnits = {12};
+  int istat = host;
+  VKTTOL(6, -1, 10, cdUnits, 1, mdUnits, istat);
+  ASSERT_EQ(istat, 0) << ::testing::PrintToString(Lines());
+  EngineState().P(kParIW) = kPrintUnit;
+  EXPECT_EQ(RecordsState().mdFileUnits[1], 12);
+  Chars<20> st("READ");
+  OPEN73(1, "", Path("RES.VKB"), "", st.span());
+  ASSERT_EQ(st.trimmed(), "RESULTS") << ::testing::PrintToString(Lines());
+  std::int32_t isel = 0, ierr = 0;
+  CSEL73(isel, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::vector<float> rec(4, 0);
+  std::int32_t nwg = 0;
+  const std::array<std::int32_t, 1> one = {1};
+  GRES73("GNODE", nwg, one, 1, rec, 4, ierr);
+  EXPECT_EQ(ierr, 0);
+  CLOS73(0, ierr);
+  EXPECT_EQ(ierr, 0);
 }
 
 }  // namespace
