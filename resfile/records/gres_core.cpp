@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "resfile/records/records.h"
@@ -70,6 +71,20 @@ int ReadEntry(const GroupView& g, std::int64_t address, std::int64_t& entry) {
 int ReadChainLink(const GroupView& g, std::int64_t entry, std::int64_t& link) {
   // The link is one integer word just before the record: on a single-
   // precision file MDIP02 single words, on a double-precision file one word.
+  if (DoublePrecision(g) && SinglesPerInteger(g.IFTAB) == 1) {
+    // A double word where integer words are single: read it as the double
+    // word it is and take its bits.
+    if (entry < 2) return -7325;
+    std::array<double, 1> word{};
+    std::int64_t ipt = entry - 1;
+    MARD02(g.IFTAB, ipt, 1, word);
+    if (EngineFailed()) {
+      ClearEngineFlag();
+      return -7325;
+    }
+    link = std::bit_cast<std::int64_t>(word[0]);
+    return 0;
+  }
   const std::int64_t perInteger = DoublePrecision(g) ? 1 : SinglesPerInteger(g.IFTAB);
   if (perInteger < 1 || entry - 1 < perInteger) return -7325;
   std::int64_t ipt = (entry - 1) / perInteger;

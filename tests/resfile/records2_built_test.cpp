@@ -185,8 +185,11 @@ TEST_F(Built, ChainedRecordsComeWholeChainByChain) {
   spec.groups = {{"BNDISPL", 52,
                   {{1, 0, 0, 0, 1, 11}, {1, 0, 0, 0, 1, 12}, {2, 0, 0, 0, 1, 21}, {1, 0, 0, 0, 1, 13}},
                   HeaderForm::Automatic}};
-  for (const bool integers32 : {false, true}) {
-    SCOPED_TRACE(integers32 ? "32-bit integers" : "64-bit integers");
+  for (const int variant : {0, 1, 2, 3}) {
+    const bool integers32 = variant % 2 == 1;
+    spec.groups[0].classCode = variant < 2 ? 52 : 252;  // then double precision
+    SCOPED_TRACE(::testing::Message() << (integers32 ? "32-bit integers" : "64-bit integers") << ", class "
+                                      << spec.groups[0].classCode);
     spec.integers32 = integers32;
     Select(spec);
     std::vector<float> out(8, 0);
