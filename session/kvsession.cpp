@@ -427,13 +427,14 @@ void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<
   rsUnit = 14;
   // The results-file toolkit starts the storage engine: 10 CD-arrays (made
   // 30), one MD-file on unit 12. It takes two CD-file units, the master
-  // file's and the CD-file's; the program gives unit 10 for both. Its print
+  // file's (10) and the CD-file's (11: the two scratch files need names of
+  // their own). Its print
   // unit is the program's output unit (6 unless the run moved it), which it
   // sets again.
   PadInto(routine, "VKTTOL");
   int input = 0, output = 6;
   IOUNIT(2, input, output);
-  const std::array<int, 2> cdUnits = {10, 10};
+  const std::array<int, 2> cdUnits = {10, 11};
   const std::array<int, 1> mdUnits = {12};
   STATUS = hostNumber;
   VKTTOL(output, -1, 10, cdUnits, 1, mdUnits, STATUS);

@@ -514,7 +514,7 @@ namespace korvel::records2test {
 namespace {
 
 // The start as the program makes it: 30 CD-arrays (10 asked for), the
-// master file and the CD-file both given unit 10, one MD-file on unit 12;
+// master file on unit 10 and the CD-file on 11, one MD-file on unit 12;
 // then a built file is read through the file set.
 TEST_F(Built, TheProgramsStartThenARead) {
   ASSERT_TRUE(BuildResultsFile(TextFile(false), Path("RES.VKB")));
@@ -522,7 +522,7 @@ TEST_F(Built, TheProgramsStartThenARead) {
   std::int32_t host = 0;
   bool upper = false;
   GETINS(a, b, c, host, upper);
-  const std::array<int, 2> cdUnits = {10, 10};
+  const std::array<int, 2> cdUnits = {10, 11};
   const std::array<int, 1> mdUnits = {12};
   int istat = host;
   VKTTOL(6, -1, 10, cdUnits, 1, mdUnits, istat);
