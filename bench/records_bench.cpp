@@ -12,7 +12,6 @@
 #include "foundation/text/chars.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
-#include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 
 namespace {
@@ -64,7 +63,7 @@ bool BuildFile() {
     r.S(1, korvel::kIPTAB) = kTable;
     r.S(1, korvel::kNWTAB) = r.S(1, korvel::kNWALL) = kKeys;
     r.S(1, korvel::kNWTAB2) = r.S(1, korvel::kNWALL2) = kKeys;
-    return korvel::EngineState().IERR() == 0;
+    return korvel::EngineErrorFlag() == 0;
   }();
   return built;
 }
@@ -114,7 +113,7 @@ void BM_RawRecordBytes(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(run.data());
   }
-  if (korvel::EngineState().IERR() != 0) state.SkipWithError("the raw read failed");
+  if (korvel::EngineErrorFlag() != 0) state.SkipWithError("the raw read failed");
   state.counters["records_per_s"] =
       benchmark::Counter(static_cast<double>(words) / kWords, benchmark::Counter::kIsRate);
   state.SetBytesProcessed(words * 4);

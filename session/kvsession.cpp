@@ -33,6 +33,7 @@
 #include "qb/src/records.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/store.h"
+#include "resfile/records/toolkit.h"
 #include "session/defaults.h"
 #include "session/program.h"
 #include "session/tables.h"
@@ -429,9 +430,19 @@ void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<
   bool upper = false;
   GETINS(installation, host, system, hostNumber, upper);
   rsUnit = 14;
-  // The results-file toolkit, which starts the storage engine, joins here
-  // with the results-file modules.
-  STATUS = 0;
+  // The results-file toolkit starts the storage engine: 10 CD-arrays (made
+  // 30), one MD-file on unit 12. It takes two CD-file units, the master
+  // file's (10) and the CD-file's (11: the two scratch files need names of
+  // their own). Its print
+  // unit is the program's output unit (6 unless the run moved it), which it
+  // sets again.
+  PadInto(routine, "VKTTOL");
+  int input = 0, output = 6;
+  IOUNIT(2, input, output);
+  const std::array<int, 2> cdUnits = {10, 11};
+  const std::array<int, 1> mdUnits = {12};
+  STATUS = hostNumber;
+  VKTTOL(output, -1, 10, cdUnits, 1, mdUnits, STATUS);
 }
 
 void KVINTB(int& STATUS) {

@@ -5,6 +5,10 @@
 // A drawing line is "a-b" (two end nodes) or "a-m-b" (from a to b through the
 // middle node m); "(n)" is an optional node of a generic solid, present only
 // when the type's bits include it.
+//
+// Each type holds its own lines, also where types share a list (3, 25 and
+// 59 hold three lines each), so the lines number 236 in all: the sum of the
+// per-type counts of the rows below.
 #include "resfile/records/eltypes_data.h"
 
 namespace korvel::eltypes {

@@ -165,8 +165,7 @@ bool CountRun(const GroupView& g, std::int64_t address, std::int64_t count, bool
   std::array<std::int64_t, 300> run{};
   for (std::int64_t done = 0; done < count;) {
     const std::int64_t n = std::min<std::int64_t>(300, count - done);
-    std::int64_t ipt = address + done + 1;
-    if (g.IATAB > 0 || !ReadIntegers(g.IFTAB, ipt, n, run)) return false;
+    if (ReadEntries(g, address + done + 1, n, run) != 0) return false;
     for (std::int64_t i = 0; i < n; ++i) {
       std::int64_t entry = run[static_cast<std::size_t>(i)];
       if (entry <= 0) continue;

@@ -3,21 +3,20 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 #include "resfile/records/records.h"
-#include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
 
 namespace {
 
-bool EngineFailed() { return EngineState().IERR() < 0; }
+bool EngineFailed() { return EngineErrorFlag() < 0; }
 
-// Clears the engine's flag after a failure the record layer reports itself
-// (the engine's parameter call would print a line for it).
-void ClearEngineFlag() { EngineState().IERR() = 0; }
+// Clears the engine's flag after a failure the record layer reports itself.
+void ClearEngineFlag() { ClearEngineErrorFlag(); }
 
 std::int64_t Ref(std::span<const int> IREF, std::size_t k) { return k < IREF.size() ? IREF[k] : 0; }
 
@@ -42,14 +41,29 @@ int EntryAddress(const GroupView& g, int NREF, std::span<const int> IREF, std::i
   return 0;
 }
 
-int ReadEntry(const GroupView& g, std::int64_t address, std::int64_t& entry) {
-  if (g.IATAB > 0 || g.IFTAB <= 0) return -7324;
-  std::array<std::int64_t, 1> word{};
+int ReadEntries(const GroupView& g, std::int64_t address, std::int64_t n, std::span<std::int64_t> entries) {
+  if (n <= 0) return 0;
+  if (n > static_cast<std::int64_t>(entries.size())) return -7324;
   std::int64_t ipt = address;
-  if (!ReadIntegers(g.IFTAB, ipt, 1, word)) {
+  bool ok = false;
+  if (g.IATAB > 0) {
+    // A table still being built lives in a control-data array, addressed
+    // by the same entry positions as on the file.
+    NCDR01(g.IATAB, ipt, n, entries);
+    ok = !EngineFailed();
+  } else if (g.IFTAB > 0) {
+    ok = ReadIntegers(g.IFTAB, ipt, n, entries);
+  }
+  if (!ok) {
     ClearEngineFlag();
     return -7324;
   }
+  return 0;
+}
+
+int ReadEntry(const GroupView& g, std::int64_t address, std::int64_t& entry) {
+  std::array<std::int64_t, 1> word{};
+  if (const int status = ReadEntries(g, address, 1, word); status != 0) return status;
   entry = word[0];
   return 0;
 }
@@ -57,7 +71,21 @@ int ReadEntry(const GroupView& g, std::int64_t address, std::int64_t& entry) {
 int ReadChainLink(const GroupView& g, std::int64_t entry, std::int64_t& link) {
   // The link is one integer word just before the record: on a single-
   // precision file MDIP02 single words, on a double-precision file one word.
-  const std::int64_t perInteger = DoublePrecision(g) ? 1 : MDIP02(g.IFTAB);
+  if (DoublePrecision(g) && SinglesPerInteger(g.IFTAB) == 1) {
+    // A double word where integer words are single: read it as the double
+    // word it is and take its bits.
+    if (entry < 2) return -7325;
+    std::array<double, 1> word{};
+    std::int64_t ipt = entry - 1;
+    MARD02(g.IFTAB, ipt, 1, word);
+    if (EngineFailed()) {
+      ClearEngineFlag();
+      return -7325;
+    }
+    link = std::bit_cast<std::int64_t>(word[0]);
+    return 0;
+  }
+  const std::int64_t perInteger = DoublePrecision(g) ? 1 : SinglesPerInteger(g.IFTAB);
   if (perInteger < 1 || entry - 1 < perInteger) return -7325;
   std::int64_t ipt = (entry - 1) / perInteger;
   std::array<std::int64_t, 1> word{};

@@ -35,8 +35,11 @@ inline bool DoublePrecision(const GroupView& g) { return g.NRTAB / 100 == 2; }
 // outside the table (two and three keys also while NWALL is not above 0).
 int EntryAddress(const GroupView& g, int NREF, std::span<const int> IREF, std::int64_t& address);
 
-// The pointer entry at `address` (from the MD-file; a table held in a
-// CD-array is not readable here and fails). Returns 0 or -7324.
+// The N consecutive pointer entries from `address` into ENTRIES: from the
+// control-data array IATAB when the table is still held there, else from
+// the MD-file IFTAB. Returns 0 or -7324 (the engine's flag cleared).
+int ReadEntries(const GroupView& g, std::int64_t address, std::int64_t n, std::span<std::int64_t> entries);
+// The one pointer entry at `address`, as ReadEntries.
 int ReadEntry(const GroupView& g, std::int64_t address, std::int64_t& entry);
 
 // The chain link before the record at `entry`. Returns 0 or -7325.

@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "foundation/text/chars.h"
+#include "resfile/storage/storage.h"
 
 namespace korvel {
 
@@ -93,7 +94,7 @@ inline constexpr int kFileSlots = 10;
 inline constexpr int kMaxDataGroups = 200;
 inline constexpr int kDescriptorWords = 18;
 inline constexpr int kMaxScratchArrays = 10;
-inline constexpr int kMaxMdFiles = 99;
+inline constexpr int kMaxMdFiles = static_cast<int>(kMaxMdFileCount);  // the engine's limit
 
 // Words of a pointer-table descriptor (1-based within the 18).
 enum DescriptorWord : int {

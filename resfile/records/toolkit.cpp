@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <vector>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -18,15 +19,6 @@
 namespace korvel {
 
 namespace {
-
-struct ToolkitState {
-  std::vector<int> mdUnits;  // the MD-file table: |MDU| per MD-file
-};
-
-ToolkitState& Toolkit() {
-  static ToolkitState state;
-  return state;
-}
 
 void ErrorReturn(int ISTAT) {
   MSGPUT("ERROR RETURN FROM VKTTOL, ERROR FLAG = $$$$$$ ");
@@ -117,13 +109,11 @@ void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, st
   std::array<std::int64_t, 1> saveSizes{};
   OPEN00(ncda, static_cast<std::int64_t>(nmd), nsf, nwr, saveSizes, flags, cdUnits, units, {});
   SetEngine("IW", IPRT);
-  Toolkit().mdUnits.assign(nmd, 0);
-  for (std::size_t i = 0; i < nmd && i < MDU.size(); ++i) Toolkit().mdUnits[i] = std::abs(MDU[i]);
-  // The file set's MD-file table: OPEN73 hands these unit values to the engine.
-  RecordLayerState& files = RecordsState();
-  files.mdFileCount = static_cast<std::int64_t>(nmd);
-  files.mdFileUnits.fill(0);
-  for (std::size_t i = 0; i < nmd && i < MDU.size(); ++i) files.mdFileUnits[i + 1] = std::abs(MDU[i]);
+  // The results file set's MD-file table: the count and |MDU| per file.
+  RecordLayerState& records = RecordsState();
+  records.mdFileCount = static_cast<std::int64_t>(nmd);
+  records.mdFileUnits.fill(0);
+  for (std::size_t i = 0; i < nmd && i < MDU.size(); ++i) records.mdFileUnits[i + 1] = std::abs(MDU[i]);
   std::int64_t flag = 0;
   IDHS00("IERR", flag, 2);
   if (flag < 0) {
@@ -136,8 +126,6 @@ void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, st
   if (ISTAT != 0) ErrorReturn(ISTAT);
 }
 
-const std::vector<int>& ToolkitMdUnits() { return Toolkit().mdUnits; }
-
 void VKTFIL(std::span<float, 16> A) {
   for (int j = 0; j < 4; ++j) {
     for (int i = 0; i < 4; ++i) A[static_cast<std::size_t>(4 * j + i)] = i == j ? 1.9270511f : -0.30901703f;
@@ -145,7 +133,6 @@ void VKTFIL(std::span<float, 16> A) {
 }
 
 void ToolkitReset() {
-  Toolkit() = ToolkitState();
   ScratchReset();
   IPINIT();
   ToolkitReadReset();

@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace korvel {
 
@@ -19,15 +18,13 @@ namespace korvel {
 // message, the CD-array slot table and the MD-file table, and the storage
 // engine with NCD CD-arrays (10 is raised to 30), the two CD-file units
 // ICDU(1..2) and the NMD MD-file units MDU (negative units start the file
-// without a unit). IWMSG is the engine's message unit during the start (-1:
+// without a unit); the results file set's MD-file table (records.h) then
+// holds NMD and the absolute units. IWMSG is the engine's message unit during the start (-1:
 // IPRT, with the engine's traces off). ISTAT out: 0; -1 more than 99 MD-files
 // (refused, the engine is not started); the engine's negative flag when it
 // does not start. Every failure ends with "ERROR RETURN FROM VKTTOL".
 void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, std::span<const int> MDU,
             int& ISTAT);
-
-// The MD-file table that VKTTOL keeps: the absolute unit of each MD-file.
-const std::vector<int>& ToolkitMdUnits();
 
 // ---- record routines ----
 
@@ -43,8 +40,8 @@ void VKTFIL(std::span<float, 16> A);
 void VKTVRS(std::span<char> NAME, std::span<char> DESCR, std::span<char> VERS, std::span<char> SPARE1,
             std::span<char> SPARE2, std::span<char> DATE);
 
-// Back to the state of a fresh run (slot table, MD-file table, stack, the
-// kept element record).
+// Back to the state of a fresh run (slot table, stack, the kept element
+// record; the MD-file table goes with RecordsReset).
 void ToolkitReset();
 
 }  // namespace korvel

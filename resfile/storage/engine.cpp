@@ -169,7 +169,7 @@ bool AnyPositive(std::span<const std::int64_t> a, std::int64_t count) {
 // The code of the first rejected argument, 0 when all are accepted.
 std::int64_t CheckArguments(StorageEngine& e, const StartArguments& a) {
   if (a.NCDA < 0 || a.NCDA > 200) return -2;
-  if (a.NMDF < 0 || a.NMDF > 25) return -3;
+  if (a.NMDF < 0 || a.NMDF > kMaxMdFileCount) return -3;
   if (a.NSF < 0 || a.NSF > 25) return -4;
   const std::int64_t nwr = e.H(kHdNWR);
   if ((a.NCDA > 0 || AnyPositive(a.MNWS, a.NMDF)) && !(nwr > 0 && nwr < e.H(kHdLENGT))) return -5;
@@ -379,6 +379,9 @@ void PrintIdhsTrace(std::string_view verb, std::string_view CPAR, std::int64_t I
 }
 
 }  // namespace
+
+std::int64_t EngineErrorFlag() { return EngineState().IERR(); }
+void ClearEngineErrorFlag() { EngineState().IERR() = 0; }
 
 void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP) {
   StorageEngine& e = EngineState();

@@ -18,7 +18,11 @@ namespace korvel {
 
 // ---- start and parameters ----
 
-// Starts the engine: checks the configuration (NCDA 0..200, NMDF 0..25, NSF
+// The most MD-files an engine start takes: as many as the results file
+// set's MD-file table holds.
+inline constexpr std::int64_t kMaxMdFileCount = 99;
+
+// Starts the engine: checks the configuration (NCDA 0..200, NMDF 0..99, NSF
 // -25..25, negative for a restart and made positive here; 0 < NWR < LENGT
 // when there are CD-arrays or buffered MD-files; every save-file size s with
 // 2 s + 111 <= NIWORK; CD units >= 0; NCDA >= 10 when an MD-file has an
@@ -36,6 +40,10 @@ void OPEN00(std::int64_t& NCDA, std::int64_t NMDF, std::int64_t& NSF, std::int64
 // case counts). A forbidden or unknown name prints its refusal and changes
 // nothing; any other IOP prints "Option value not recognized :".
 void IDHS00(std::string_view CPAR, std::int64_t& IPAR, std::int64_t IOP);
+// The error flag IERR, and its reset to 0 by a caller that reports the
+// failure itself (without the line IDHS00 prints when it sets the flag).
+std::int64_t EngineErrorFlag();
+void ClearEngineErrorFlag();
 
 // The initialisation counter and the re-initialisation flag.
 void INIC00();

@@ -225,6 +225,14 @@ TEST_F(ScratchSlots, ReserveFindAndRelease) {
 
 class ToolkitStart : public Records2Test {
  protected:
+  void SetUp() override {
+    Records2Test::SetUp();
+    RecordsReset();
+  }
+  void TearDown() override {
+    RecordsReset();
+    Records2Test::TearDown();
+  }
   int HostNumber() {
     Chars<50> a, b, c;
     std::int32_t host = 0;
@@ -234,9 +242,12 @@ class ToolkitStart : public Records2Test {
   }
 };
 
-TEST_F(ToolkitStart, MoreThan99MdFilesAreRefused) {
+// 99 MD-files start the engine with every one of them declared; 100 are
+// refused before the engine is touched.
+TEST_F(ToolkitStart, NinetyNineMdFilesStartAHundredAreRefused) {
   const std::array<int, 2> icdu = {0, 0};
   std::vector<int> units(100, 0);
+  units[98] = -12;
   int istat = HostNumber();
   VKTTOL(6, -1, 30, icdu, 100, units, istat);
   EXPECT_EQ(istat, -1);
@@ -244,21 +255,24 @@ TEST_F(ToolkitStart, MoreThan99MdFilesAreRefused) {
   EXPECT_TRUE(Said("*****   TOO MANY MD-FILES SPECIFIED     *****"));
   EXPECT_TRUE(Said("*****      NMD=     100, MAX=    99     *****"));
   EXPECT_TRUE(Said("ERROR RETURN FROM VKTTOL, ERROR FLAG =     -1"));
-  EXPECT_EQ(ScratchSlotOf(1).state, -2);  // nothing laid out, the engine not started
-}
+  EXPECT_EQ(ScratchSlotOf(1).state, -2);  // nothing laid out
+  EXPECT_EQ(GINI00(), 1);
+  std::int64_t nmdf = -1;
+  IDHS00("NMDF", nmdf, 2);
+  EXPECT_EQ(nmdf, 0);  // the engine not started
+  EXPECT_EQ(RecordsState().mdFileCount, 0);
 
-TEST_F(ToolkitStart, NinetyNineMdFilesPassTheToolkitsLimit) {
-  // The toolkit hands 99 MD-files to the engine; the engine's own limit then
-  // decides, and its refusal is reported as a failed start.
-  const std::array<int, 2> icdu = {0, 0};
-  std::vector<int> units(99, 0);
-  int istat = HostNumber();
+  CapturedMessages().clear();
+  SREI00(1);  // a restart lets the toolkit start again
+  istat = HostNumber();
   VKTTOL(6, -1, 30, icdu, 99, units, istat);
-  EXPECT_FALSE(Said("TOO MANY MD-FILES SPECIFIED"));
-  EXPECT_EQ(ToolkitMdUnits().size(), 99u);
-  if (istat != 0) {
-    EXPECT_TRUE(Said("CANNOT INITIATE I/O SYSTEM"));
-  }
+  EXPECT_EQ(istat, 0);
+  EXPECT_FALSE(Said("RADEZED ACCESS IS REFUSED"));
+  IDHS00("NMDF", nmdf, 2);
+  EXPECT_EQ(nmdf, 99);
+  EXPECT_EQ(RecordsState().mdFileCount, 99);
+  EXPECT_EQ(RecordsState().mdFileUnits[99], 12);
+  EXPECT_EQ(RecordsState().mdFileUnits[1], 0);
 }
 
 TEST_F(ToolkitStart, StartsTheEngineOnceWithTheVersionMessage) {
@@ -268,7 +282,9 @@ TEST_F(ToolkitStart, StartsTheEngineOnceWithTheVersionMessage) {
   VKTTOL(6, -1, 30, icdu, 2, units, istat);
   EXPECT_EQ(istat, 0);
   EXPECT_TRUE(Said("Radezed    version 8.3-07   13-APR-2011"));
-  EXPECT_EQ(ToolkitMdUnits(), (std::vector<int>{0, 3}));
+  EXPECT_EQ(RecordsState().mdFileCount, 2);
+  EXPECT_EQ(RecordsState().mdFileUnits[1], 0);
+  EXPECT_EQ(RecordsState().mdFileUnits[2], 3);
   EXPECT_GT(GINI00(), 0);
   CapturedMessages().clear();
   istat = 0;

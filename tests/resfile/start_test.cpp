@@ -40,8 +40,8 @@ TEST_F(StartTest, RefusalTable) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {200, 0, 0, 0}, {201, 0, 0, -2}, {-1, 0, 0, -2}, {0, 25, 0, 0},
-      {0, 26, 0, -3}, {0, 0, 26, -4},  {0, 0, 25, 0},
+      {200, 0, 0, 0}, {201, 0, 0, -2}, {-1, 0, 0, -2}, {0, 99, 0, 0},
+      {0, 100, 0, -3}, {0, 0, 26, -4},  {0, 0, 25, 0},
   };
   for (const Case& c : cases) {
     ResfileStorageReset();
@@ -111,12 +111,12 @@ TEST_F(StartTest, RefusedStartPrintsTheErrorReturnAndTheArguments) {
   std::int64_t quiet = -1;
   IDHS00("IPSWAL", quiet, 1);
   std::int64_t nwr = 0;
-  ASSERT_EQ(Start(0, 26, 0, nwr), -3);
+  ASSERT_EQ(Start(0, 100, 0, nwr), -3);
   const std::vector<std::string> lines = Take();
   const std::vector<std::string> head(lines.begin(), lines.begin() + 8);
   EXPECT_EQ(head, (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM OPEN00 ***", "",
                                             "     ERROR FLAG = -3", "",
-                                            "     ENTERING OPEN00 : NCDA=   0 NMDF=  26 NSF=   0 NWR= 1024"}));
+                                            "     ENTERING OPEN00 : NCDA=   0 NMDF= 100 NSF=   0 NWR= 1024"}));
   EXPECT_EQ(lines[8], "");
   EXPECT_EQ(lines[9], "      MNWS=");
   EXPECT_EQ(lines[10], "     " + [] {
@@ -124,7 +124,7 @@ TEST_F(StartTest, RefusedStartPrintsTheErrorReturnAndTheArguments) {
     for (int i = 0; i < 20; ++i) s += "     1";
     return s;
   }());
-  EXPECT_EQ(lines[11], "     1     1     1     1     1     1");
+  EXPECT_EQ("     " + lines[11], lines[10]);
 }
 
 TEST_F(StartTest, ParametersByName) {

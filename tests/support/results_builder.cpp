@@ -194,6 +194,9 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
     std::int64_t used[3] = {0, 0, 0};
     const bool chained = (g.classCode % 100) / 10 == 5;
     const std::size_t count = g.doublePrecision ? g.doubles.size() : g.records.size();
+    // Double-precision words: the doubles given, or a class code of 2xx
+    // whose single-precision records are written as doubles.
+    const bool dbl = g.doublePrecision || g.classCode / 100 == 2;
     struct Placed {
       Keys keys;
       std::int64_t address;  // what the table holds
@@ -208,10 +211,10 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
       std::int64_t linkAt = 0;
       if (chained) {
         // One integer word (one double word) just before the record.
-        linkAt = g.doublePrecision ? im.AlignWord() : im.Align();
-        im.Skip(g.doublePrecision ? 2 : im.S());
+        linkAt = dbl ? im.AlignWord() : im.Align();
+        im.Skip(dbl ? 2 : im.S());
       }
-      if (g.doublePrecision) {
+      if (dbl) {
         const std::int64_t at = im.AlignWord();
         im.Eight(at, std::bit_cast<std::uint64_t>(static_cast<double>(values.size() + 1)));
         for (std::size_t w = 0; w < values.size(); ++w) {
@@ -245,7 +248,7 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
       for (std::size_t q = r + 1; q < all.size() && next == 0; ++q) {
         if (std::equal(all[q].keys.k, all[q].keys.k + 3, all[r].keys.k)) next = all[q].address;
       }
-      if (g.doublePrecision || im.S() == 2) {
+      if (dbl || im.S() == 2) {
         im.Eight(all[r].linkAt, static_cast<std::uint64_t>(next));
       } else {
         im.Integer(all[r].linkAt, next);
@@ -257,7 +260,9 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
       std::int64_t e = k.k[0];
       if (nref == 2) e = (k.k[0] - 1) * used[1] + k.k[1];
       if (nref == 3) e = ((k.k[0] - 1) * used[1] + k.k[1] - 1) * used[2] + k.k[2];
-      if (e >= 1 && e <= size) table[static_cast<std::size_t>(e)] = at;
+      // A chain's entry is its first record.
+      if (e >= 1 && e <= size && !(chained && table[static_cast<std::size_t>(e)] != 0))
+        table[static_cast<std::size_t>(e)] = at;
     }
     headers.push_back(Header(im, g.name, g.doublePrecision ? 200 + g.classCode : g.classCode, nref, g.form, used, table));
   }

@@ -30,7 +30,9 @@ enum class HeaderForm { Automatic, Compatible, Expanded };
 
 struct ResultsDataGroup {
   std::string name;
-  // Class code: tens digit IREC, units digit NREF (reference values).
+  // Class code: tens digit IREC, units digit NREF (reference values). A
+  // hundreds digit 2 writes the records in double-precision words; IREC 5
+  // chains the records of equal reference values (a link word before each).
   std::int32_t classCode = 0;
   // Each record's words from word 2 on; word 1 (the length) is added. The
   // reference values stand where the class code puts them.
