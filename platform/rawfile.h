@@ -92,6 +92,9 @@ bool RawRename(const std::string& from, const std::string& to, int& err);
 // Makes the `n`-th write from now (1 the next one) fail with `err` and write
 // nothing; 0 switches it off.
 void RawFailNthWrite(int n, int err);
+// Makes the `n`-th read from now (1 the next one) fail with `err` and read
+// nothing; 0 switches it off.
+void RawFailNthRead(int n, int err);
 // Makes every rename fail with `err`; 0 switches it off.
 void RawFailRenames(int err);
 // While on, every write fails with ENOSPC and writes nothing.
@@ -100,9 +103,10 @@ void RawSetDiscFull(bool full);
 void RawFaultsReset();
 
 namespace rawfile_detail {
-// The seam's verdict on the next write or rename: 0 to go ahead, else the
+// The seam's verdict on the next write, read or rename: 0 to go ahead, else the
 // errno to fail with. Called by the implementations only.
 int NextWriteFault();
+int NextReadFault();
 int NextRenameFault();
 }  // namespace rawfile_detail
 

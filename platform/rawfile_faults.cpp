@@ -11,6 +11,8 @@ namespace {
 struct RawFaults {
   int writeCountdown = 0;  // the write that fails when this reaches 0; 0 = off
   int writeError = 0;
+  int readCountdown = 0;   // the same for reads
+  int readError = 0;
   int renameError = 0;     // 0 = renames go ahead
   bool discFull = false;
 };
@@ -27,6 +29,11 @@ void RawFailNthWrite(int n, int err) {
   Faults().writeError = err;
 }
 
+void RawFailNthRead(int n, int err) {
+  Faults().readCountdown = n > 0 ? n : 0;
+  Faults().readError = err;
+}
+
 void RawFailRenames(int err) { Faults().renameError = err; }
 
 void RawSetDiscFull(bool full) { Faults().discFull = full; }
@@ -39,6 +46,12 @@ int NextWriteFault() {
   RawFaults& f = Faults();
   if (f.writeCountdown > 0 && --f.writeCountdown == 0) return f.writeError != 0 ? f.writeError : EIO;
   return f.discFull ? ENOSPC : 0;
+}
+
+int NextReadFault() {
+  RawFaults& f = Faults();
+  if (f.readCountdown > 0 && --f.readCountdown == 0) return f.readError != 0 ? f.readError : EIO;
+  return 0;
 }
 
 int NextRenameFault() { return Faults().renameError; }

@@ -125,6 +125,10 @@ bool RawClose(int handle, int& err) {
 }
 
 std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t offset, int& err) {
+  if (const int fault = rawfile_detail::NextReadFault(); fault != 0) {
+    err = fault;
+    return -1;
+  }
   if (!SeekTo(handle, offset, err)) return -1;
   auto* p = static_cast<char*>(data);
   std::size_t done = 0;

@@ -15,7 +15,8 @@ TextFile::TextFile(TextFile&& other) noexcept
     : handle_(std::exchange(other.handle_, -1)),
       position_(other.position_),
       buffer_(std::move(other.buffer_)),
-      next_(other.next_) {}
+      next_(other.next_),
+      readError_(other.readError_) {}
 
 TextFile& TextFile::operator=(TextFile&& other) noexcept {
   if (this != &other) {
@@ -24,6 +25,7 @@ TextFile& TextFile::operator=(TextFile&& other) noexcept {
     position_ = other.position_;
     buffer_ = std::move(other.buffer_);
     next_ = other.next_;
+    readError_ = other.readError_;
   }
   return *this;
 }
@@ -40,6 +42,7 @@ bool TextFile::Open(const std::string& path, Mode mode, int& err) {
   if (handle == kInvalidRawHandle) return false;
   handle_ = handle;
   position_ = 0;
+  readError_ = 0;
   if (mode == Mode::kAppend) {
     const std::int64_t size = RawSize(handle_, err);
     if (size < 0) {
@@ -66,11 +69,14 @@ bool TextFile::Write(std::string_view text, int& err) {
 }
 
 int TextFile::GetChar() {
-  if (handle_ < 0) return -1;
+  // After a failed read the file reads as ended: nothing behind the gap is
+  // taken as if it followed what came before.
+  if (handle_ < 0 || readError_ != 0) return -1;
   if (next_ >= buffer_.size()) {
     buffer_.resize(kReadChunk);
     int err = 0;
     const std::int64_t got = RawReadAt(handle_, buffer_.data(), buffer_.size(), position_, err);
+    if (got < 0) readError_ = err;
     buffer_.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
     next_ = 0;
     if (buffer_.empty()) return -1;

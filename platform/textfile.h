@@ -37,8 +37,11 @@ class TextFile {
   // and nothing written, when the system (or the fault seam) refuses.
   bool Write(std::string_view text, int& err);
 
-  // The next byte, or -1 at the end of the file (or on a read error).
+  // The next byte, or -1 at the end of the file or from a failed read on
+  // (which ReadError then tells).
   int GetChar();
+  // The errno of the read that failed since the file was opened; 0 for none.
+  int ReadError() const { return readError_; }
   // One line with its line feed; none at the end of the file.
   std::optional<std::string> ReadLine();
   // Reading starts again at the file's beginning.
@@ -53,6 +56,7 @@ class TextFile {
   std::int64_t position_ = 0;  // next byte to read or write
   std::string buffer_;         // read ahead
   std::size_t next_ = 0;       // first unread byte of buffer_
+  int readError_ = 0;
 };
 
 // The whole file, or none with `err` set.

@@ -3,6 +3,7 @@
 #include "foundation/state/reset.h"
 
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -32,7 +33,7 @@ struct FileState {
   std::deque<InputFile> files;  // newest first
   int linesToRead = 0;
   bool reading = false;
-  bool openFailed = false;  // the last "@" named a file that would not open
+  bool failed = false;  // the last "@" named a file that would not open or read
 };
 
 FileState& State() {
@@ -74,11 +75,11 @@ void WxTtyFileReset() {
 
 bool WxCmdFileOpen() { return !State().files.empty(); }
 
-bool WxCmdFileOpenFailed() { return State().openFailed; }
+bool WxCmdFileFailed() { return State().failed; }
 
 int WxTtyInputFile() {
   FileState& s = State();
-  s.openFailed = false;
+  s.failed = false;
   WxTtyTokenPtr token = WxTtyQueueGet();
   if (token == nullptr && s.reading) {
     WxInterruptClear();
@@ -111,7 +112,7 @@ int WxTtyInputFile() {
       int err = 0;
       if (!stream.Open(NativePath(name), platform::TextFile::Mode::kRead, err)) {
         Show("Cannot open file: " + name + "\n", kWxMsgWarning);
-        s.openFailed = true;
+        s.failed = true;
         WxTtyFileReset();
         return 3;
       }
@@ -140,6 +141,8 @@ int WxTtyInputFile() {
   bool stop = false;
   while (!s.files.empty() && !WxTtyAbortFlag() && !stop && s.reading && !WxInterruptCheck()) {
     std::optional<std::string> line = s.files.front().stream.ReadLine();
+    // A line cut short by a failed read is not run.
+    if (s.files.front().stream.ReadError() != 0) line.reset();
     if (line) {
       ++s.files.front().line;
       WxMsgAdd(*line);
@@ -156,12 +159,20 @@ int WxTtyInputFile() {
       if (s.linesToRead > 0 && --s.linesToRead == 0) stop = true;
       continue;
     }
+    if (const int err = s.files.front().stream.ReadError(); err != 0) {
+      // A file that fails part-way is not taken as ended: what follows
+      // would be missing without a word. Reading stops with the error.
+      Show("Cannot read file: " + s.files.front().name + " (" + std::strerror(err) + ")\n", kWxMsgError);
+      s.failed = true;
+      while (!s.files.empty()) CloseNewest(false);
+      break;
+    }
     CloseNewest(true);
     if (s.files.empty() || !s.files.front().active) stop = true;
   }
   WxInterruptClear();
   WxTtyFileReset();
-  return WxTtyAbortFlag() ? 3 : 5;
+  return WxTtyAbortFlag() || s.failed ? 3 : 5;
 }
 
 std::string WxTtyOpenFilesText() {

@@ -11,8 +11,8 @@ namespace korvel {
 int WxTtyInputFile();
 void WxTtyFileReset();
 bool WxCmdFileOpen();
-// Whether the last "@" named a file that could not be opened.
-bool WxCmdFileOpenFailed();
+// Whether the last "@" named a file that could not be opened or read to its end.
+bool WxCmdFileFailed();
 // The "@?" listing.
 std::string WxTtyOpenFilesText();
 // "@..".

@@ -350,9 +350,9 @@ void WxTtyMainLoop() {
   WxListApplyFlags();
   if (std::optional<std::string> file = Option("COMMAND-FILE")) {
     s.firstPrompt = WxTtyDoLine("@" + std::string(StrQuoteIfBlank(*file, '\'').value_or(*file)));
-    // A batch run whose command file is missing did none of its work: it
+    // A batch run whose command file is missing or unreadable did not do its work: it
     // ends as an input-file error, so that the job that started it can tell.
-    if (WxCmdFileOpenFailed()) {
+    if (WxCmdFileFailed()) {
       if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
         WxTtyForcedExit(kWxInputFileErrorExit, 2);
       }

@@ -3,12 +3,16 @@
 // offer "End" and take it as their default.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "tests/support/test_files.h"
 #include "tests/ui/ui_test_env.h"
+#include "platform/rawfile.h"
 #include "ui/callbacks.h"
+#include "ui/cmdfile.h"
 #include "ui/channel.h"
 #include "ui/dialogue.h"
 #include "ui/interp.h"
@@ -163,6 +167,30 @@ TEST_F(InterpTest, MoreThanAThousandConsecutiveErrorsEndTheRun) {
         for (int i = 0; i < 1001; ++i) Line("NOSUCH");
       },
       ::testing::ExitedWithCode(2), "TO MANY ERRORS  --  FORCED EXIT OF PROGRAM");
+}
+
+// A command file that cannot be read to its end is not taken as ended: the
+// lines read so far ran, the failure is shown and the run counts as failed.
+TEST_F(InterpTest, CommandFileThatFailsPartWayStopsWithItsError) {
+  const std::string path = RunFolderText() + "cmd_fault.jnl";
+  // More than one read of the file: comments past the reader's first block,
+  // then a last line that is never reached.
+  std::string text;
+  while (text.size() < 10000) text += "% padding comment line\n";
+  text += "A LOOP\n";
+  testing::WriteFile(path, text);
+  platform::RawFailNthRead(2, EIO);
+  ::testing::internal::CaptureStdout();
+  ::testing::internal::CaptureStderr();
+  WxTtyDoLine("@'" + path + "'");
+  const std::string shown = ::testing::internal::GetCapturedStdout() + ::testing::internal::GetCapturedStderr();
+  platform::RawFaultsReset();
+  EXPECT_NE(shown.find("% padding comment line"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("Cannot read file: " + path + " ("), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("Closing input file"), std::string::npos) << shown;
+  EXPECT_TRUE(WxCmdFileFailed());
+  EXPECT_FALSE(WxCmdFileOpen());
+  EXPECT_FALSE(a_->loopText.has_value());
 }
 
 }  // namespace
