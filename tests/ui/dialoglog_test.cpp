@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "tests/support/test_files.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/channel.h"
 #include "ui/dialoglog.h"
@@ -68,7 +69,7 @@ TEST_F(DialogLogTest, AcceptStoresPathAndValuesInLineModeOrder) {
 }
 
 TEST_F(DialogLogTest, WritingPutsTheCommandInTheJournalFile) {
-  const std::string path = ::testing::TempDir() + "dialoglog_test.jnl";
+  const std::string path = RunFolderText() + "dialoglog_test.jnl";
   ASSERT_EQ(WxJnlOpenPath(path, true), 1);
   WxTtyLogDialog(dialog_, 1);
   WxJnlClose();
