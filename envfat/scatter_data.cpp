@@ -4,6 +4,10 @@
 // not stored.
 #include "envfat/scatter_data.h"
 
+// The tables are laid out by hand, a row per entry: the formatter leaves
+// them as they are.
+// clang-format off
+
 namespace korvel {
 namespace {
 
@@ -57,3 +61,4 @@ constexpr std::array<BuiltinScatter, 2> kDiagrams{{
 std::span<const BuiltinScatter> BuiltinScatterDiagrams() { return kDiagrams; }
 
 }  // namespace korvel
+// clang-format on

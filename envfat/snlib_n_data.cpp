@@ -7,6 +7,10 @@
 
 #include <array>
 
+// The tables are laid out by hand, a row per entry: the formatter leaves
+// them as they are.
+// clang-format off
+
 namespace korvel {
 namespace {
 
@@ -22,3 +26,4 @@ constexpr std::array<SnSwitchCurve, 3> kCurves{{
 std::span<const SnSwitchCurve> SnLibraryN() { return kCurves; }
 
 }  // namespace korvel
+// clang-format on

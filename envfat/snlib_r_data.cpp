@@ -9,6 +9,10 @@
 
 #include <array>
 
+// The tables are laid out by hand, a row per entry: the formatter leaves
+// them as they are.
+// clang-format off
+
 namespace korvel {
 namespace {
 
@@ -75,3 +79,4 @@ constexpr std::array<SnPracticeCurve, 53> kCurves{{
 std::span<const SnPracticeCurve> SnLibraryR() { return kCurves; }
 
 }  // namespace korvel
+// clang-format on

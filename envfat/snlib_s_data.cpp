@@ -7,6 +7,10 @@
 
 #include <array>
 
+// The tables are laid out by hand, a row per entry: the formatter leaves
+// them as they are.
+// clang-format off
+
 namespace korvel {
 namespace {
 
@@ -184,3 +188,4 @@ constexpr std::array<SnPointCurve, 82> kCurves{{
 std::span<const SnPointCurve> SnLibraryS() { return kCurves; }
 
 }  // namespace korvel
+// clang-format on

@@ -4,6 +4,10 @@
 // log-gamma correction term for arguments of 10 and above.
 #include "foundation/numerics/gamma_tables.h"
 
+// The tables are laid out by hand, a row per entry: the formatter leaves
+// them as they are.
+// clang-format off
+
 namespace korvel {
 
 // gamma(1 + y) = 0.9375 + sum over GAMCS at t = 2 y - 1, 0 <= y < 1.
@@ -77,3 +81,4 @@ const std::array<double, 15> ALGMCS = {
 };
 
 }  // namespace korvel
+// clang-format on

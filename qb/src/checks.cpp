@@ -11,6 +11,7 @@
 #include "qb/src/pagearea.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
+#include "qb/src/records.h"
 
 namespace korvel {
 namespace {
@@ -191,25 +192,25 @@ void QBFLDA(int IDTAB, int IAREC, int IDFLD, int64_t& IFIRST, int64_t& ILAST) {
       IFIRST = r + p; ILAST = IFIRST + la - 1; break;
     case 103: case 110: {
       const int64_t dsc = r + p;
-      IFIRST = dsc + W(dsc + 2); ILAST = IFIRST + W(dsc) - 1; break;
+      IFIRST = dsc + W(dsc + qb::kVarOffset); ILAST = IFIRST + W(dsc + qb::kVarCount) - 1; break;
     }
     case 117: {
       const int64_t dsc = r + p;
-      IFIRST = dsc + Nearest(RealAt(dsc + 2)); ILAST = IFIRST + Nearest(RealAt(dsc)) - 1; break;
+      IFIRST = dsc + Nearest(RealAt(dsc + qb::kVarOffset)); ILAST = IFIRST + Nearest(RealAt(dsc + qb::kVarCount)) - 1; break;
     }
     case 119: IFIRST = du; ILAST = IFIRST; units8 = true; break;
     case 120: IFIRST = du; ILAST = IFIRST + la - 1; units8 = true; break;
     case 121:
-      IFIRST = du + Nearest(DoubleAt(du + 2)); ILAST = IFIRST + Nearest(DoubleAt(du)) - 1; units8 = true; break;
+      IFIRST = du + Nearest(DoubleAt(du + qb::kVarOffset)); ILAST = IFIRST + Nearest(DoubleAt(du + qb::kVarCount)) - 1; units8 = true; break;
     case 123: case 127: IFIRST = r + p; ILAST = IFIRST + (ls - 1) / 4; break;
     case 124: {
       const int64_t dsc = r + p;
-      IFIRST = dsc + W(dsc + 2); ILAST = IFIRST + (W(dsc) - 1) / 4; break;
+      IFIRST = dsc + W(dsc + qb::kVarOffset); ILAST = IFIRST + (W(dsc + qb::kVarCount) - 1) / 4; break;
     }
     case 125: IFIRST = r + p; ILAST = IFIRST + la * textWords - 1; break;
     case 126: {
       const int64_t dsc = r + p;
-      IFIRST = dsc + W(dsc + 2); ILAST = IFIRST + W(dsc) * textWords - 1; break;
+      IFIRST = dsc + W(dsc + qb::kVarOffset); ILAST = IFIRST + W(dsc + qb::kVarCount) * textWords - 1; break;
     }
     case 104: case 111: case 118: case 122:
       Report(-110, "QBFLDA", {kind, IDFLD});
@@ -241,13 +242,13 @@ void QBFLDL(int IDTAB, int IAREC, int IDFLD, int& NA, int& NAMAX, int& NS, int& 
     case 101: case 105: case 108: case 112: case 115: case 119: return;
     case 102: case 106: case 107: case 109: case 113: case 114: case 116: case 120:
       NA = NAMAX = la; return;
-    case 103: case 110: NA = W(dsc); NAMAX = W(dsc + 1); return;
-    case 117: NA = Nearest(RealAt(dsc)); NAMAX = Nearest(RealAt(dsc + 1)); return;
-    case 121: NA = Nearest(DoubleAt(du)); NAMAX = Nearest(DoubleAt(du + 1)); return;
+    case 103: case 110: NA = W(dsc + qb::kVarCount); NAMAX = W(dsc + qb::kVarMax); return;
+    case 117: NA = Nearest(RealAt(dsc + qb::kVarCount)); NAMAX = Nearest(RealAt(dsc + qb::kVarMax)); return;
+    case 121: NA = Nearest(DoubleAt(du + qb::kVarCount)); NAMAX = Nearest(DoubleAt(du + qb::kVarMax)); return;
     case 123: case 127: NS = NSMAX = ls; return;
-    case 124: NS = W(dsc); NSMAX = W(dsc + 1); return;
+    case 124: NS = W(dsc + qb::kVarCount); NSMAX = W(dsc + qb::kVarMax); return;
     case 125: NA = NAMAX = la; NS = NSMAX = ls; return;
-    case 126: NA = W(dsc); NAMAX = W(dsc + 1); NS = NSMAX = ls; return;
+    case 126: NA = W(dsc + qb::kVarCount); NAMAX = W(dsc + qb::kVarMax); NS = NSMAX = ls; return;
     case 104: case 111: case 118: case 122: Report(-110, "QBFLDL", {kind, IDFLD}); return;
     default: Report(-2, "QBFLDL", {}); return;
   }

@@ -179,8 +179,8 @@ void QBIRCI(int IDTAB, int IAREC) {
       for (int64_t k = 0; k < Fld(f, qb::kFdLAFLD); ++k) set(at + k);
     }
     if (kind == JAARV) {
-      const int64_t first = at + W(at + 2);
-      for (int64_t k = 0; k < W(at); ++k) set(first + k);
+      const int64_t first = at + W(at + qb::kVarOffset);
+      for (int64_t k = 0; k < W(at + qb::kVarCount); ++k) set(first + k);
     }
   }
   QBPAGE(JPDT, IAREC);
@@ -324,13 +324,13 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
       SetReal(d + 2, static_cast<float>(offsets[i]));
     } else if (kind == JDARV) {
       const int64_t dd = r + 2 * int64_t{Fld(f, qb::kFdIOFLD)};
-      SetDouble(dd, ASZFLD[i]);
-      SetDouble(dd + 2, -1.0);
-      SetDouble(dd + 4, static_cast<double>(offsets[i]));
+      SetDouble(dd + 2 * qb::kVarCount, ASZFLD[i]);
+      SetDouble(dd + 2 * qb::kVarMax, -1.0);
+      SetDouble(dd + 2 * qb::kVarOffset, static_cast<double>(offsets[i]));
     } else {
-      W(d) = ASZFLD[i];
-      W(d + 1) = -1;
-      W(d + 2) = static_cast<int32_t>(offsets[i]);
+      W(d + qb::kVarCount) = ASZFLD[i];
+      W(d + qb::kVarMax) = -1;
+      W(d + qb::kVarOffset) = static_cast<int32_t>(offsets[i]);
     }
   }
   QBPAGE(JPDT, iarec);

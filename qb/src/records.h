@@ -18,6 +18,14 @@
 
 namespace korvel {
 
+// Words of a variable-length field's descriptor, counted from the field's
+// place in the fixed part, in the field's own units.
+namespace qb {
+inline constexpr int kVarCount = 0;   // elements held
+inline constexpr int kVarMax = 1;     // -1 on creation
+inline constexpr int kVarOffset = 2;  // from the descriptor to the data
+}  // namespace qb
+
 // --- create ------------------------------------------------------------------
 
 // New record in a fixed-length table. STATUS 0, or the status of the space

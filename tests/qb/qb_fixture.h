@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "foundation/text/chars.h"
+#include "tests/support/test_files.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qb.h"
 #include "qb/src/qbint.h"
@@ -88,7 +89,7 @@ class QbTest : public ::testing::Test {
     // A folder of this process's own: a death test's child process (which
     // runs the test again from its start on Windows) never meets the files
     // its parent holds open.
-    shared_ = std::filesystem::path(KORVEL_TEST_BUILD) / "qb-tmp" / name;
+    shared_ = RunFolder() / "qb-tmp" / name;
     std::random_device random;
     const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
     dir_ = shared_ / (std::to_string(tick % 1000000007) + "-" + std::to_string(random() % 100000));

@@ -33,7 +33,7 @@ class LineModeRun : public ::testing::Test {
 
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder_ = std::string(KORVEL_TEST_BUILD) + "/linemode_" + info->test_suite_name() + "_" + info->name();
+    folder_ = BuildPath("linemode_") + info->test_suite_name() + "_" + info->name();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
     WriteFile(folder_ + "/" + menu_, ReadFile(DataPath(menu_)));

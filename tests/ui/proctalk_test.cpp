@@ -122,7 +122,7 @@ class ProcTalkTest : public testing::RecordingUiTest {
   FakePeer peer;
 };
 
-std::string TempPath(const char* name) { return std::string(KORVEL_TEST_BUILD) + "/" + name; }
+std::string TempPath(const char* name) { return testing::BuildPath(name); }
 
 // ---- Peers and attributes ------------------------------------------------------
 

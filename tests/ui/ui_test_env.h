@@ -9,6 +9,7 @@
 #include <string>
 
 #include "foundation/state/reset.h"
+#include "tests/support/test_files.h"
 #include "foundation/utility/options.h"
 #include "ui/databuf.h"
 #include "ui/debug.h"
@@ -52,7 +53,9 @@ inline void WriteFile(const std::string& path, const std::string& text) {
 }
 
 inline std::string DataPath(const std::string& name) { return std::string(KORVEL_TEST_DATA) + "/" + name; }
-inline std::string BuildPath(const std::string& name) { return std::string(KORVEL_TEST_BUILD) + "/" + name; }
+// A file the test writes: under this run's own scratch folder, never in the
+// build tree, so two runs never meet and nothing is left behind.
+inline std::string BuildPath(const std::string& name) { return RunFolderText() + name; }
 
 // A program built in the tree, as a path its child process can be started
 // with: under Wine the host path is reached through drive Z:.
