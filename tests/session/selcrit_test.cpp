@@ -1,7 +1,8 @@
 // The element selection criteria on a small plate model: four shells in
-// the plane z = 0 and one bent out of it, a frame member (a type the
-// program does not handle) and a deleted shell, two materials and the
-// nodes' connection lists.
+// the plane z = 0 and one bent out of it, a solid, a frame member (a type
+// the program does not handle) and a deleted shell, two materials and the
+// nodes' connection lists; for the box and the thickness, the same model
+// on a results file.
 #include "session/selcrit.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "session/tables.h"
+#include "tests/support/results_open.h"
+#include "tests/support/test_files.h"
 #include "tests/frame/frame_fixture.h"
 #include "ui/xs.h"
 
@@ -52,12 +55,15 @@ class SelectionCriteriaTest : public FrameTest {
       std::vector<std::string> nodes, mats;
       int key;
     };
+    // Named by their external numbers on the results file; the internal
+    // number of element 10k is k.
     const std::vector<Element> elements{
-        {"E1", 24, {"N1", "N2", "N5", "N4"}, {"STEEL", "STEEL", "STEEL"}, 1},
-        {"E2", 25, {"N2", "N3", "N5"}, {"ALUM"}, 1},
-        {"E3", 24, {"N2", "N3", "N6", "N5"}, {"STEEL", "STEEL", "STEEL"}, 1},  // N6 is 2 above the plane
-        {"B1", 15, {"N3", "N7"}, {"STEEL"}, 1},                                 // a frame member
-        {"E5", 24, {"N1", "N2", "N5", "N4"}, {"STEEL", "STEEL", "STEEL"}, -1},  // deleted
+        {"101", 24, {"N1", "N2", "N5", "N4"}, {"STEEL", "STEEL", "STEEL"}, 1},
+        {"102", 25, {"N2", "N3", "N5"}, {"ALUM"}, 1},
+        {"103", 24, {"N2", "N3", "N6", "N5"}, {"STEEL", "STEEL", "STEEL"}, 1},  // N6 is 2 above the plane
+        {"104", 15, {"N3", "N7"}, {"STEEL"}, 1},                                 // a frame member
+        {"105", 24, {"N1", "N2", "N5", "N4"}, {"STEEL", "STEEL", "STEEL"}, -1},  // deleted
+        {"106", 33, {"N1", "N2", "N4", "N6"}, {"STEEL", "STEEL", "STEEL"}, 1},  // a solid
     };
     std::map<std::string, int> uses;
     for (const Element& e : elements) {
@@ -110,7 +116,10 @@ class SelectionCriteriaTest : public FrameTest {
     Chars<8> text(std::string(8 - name.size(), ' ') + std::string(name));
     int nc = 8;
     QBFC1(JPUT, nam.tab, iarec, nam.fld, text, nc);
-    const Field typ = Id("MEM.TYP"), k = Id("MEM.KEY"), jnt = Id("MEM.JNT"), mat = Id("MEM.MAT");
+    const Field typ = Id("MEM.TYP"), k = Id("MEM.KEY"), jnt = Id("MEM.JNT"), mat = Id("MEM.MAT"), con = Id("MEM.CON");
+    std::array<int32_t, 1> internal{static_cast<int32_t>(elements_.size()) + 1};
+    int one = 1;
+    QBFIA1(JPUT, con.tab, iarec, con.fld, internal, 1, one);
     int32_t t = type, kv = key;
     QBFI1(JPUT, typ.tab, iarec, typ.fld, t);
     QBFI1(JPUT, k.tab, iarec, k.fld, kv);
@@ -175,15 +184,17 @@ TEST_F(SelectionCriteriaTest, PlaneTakesHandledElementsWithEveryNodeWithinTheTol
   int status = 9;
   KVSPLN("Include", set_, 2, 0, status);
   EXPECT_EQ(status, 0);
-  // Not E3 (one node 2 above), not the frame member, not the deleted shell.
-  EXPECT_EQ(Selected(), (Names{"E1", "E2"}));
-  // A tolerance of 2 takes E3 as well; Exclude takes them out again.
+  // Not 103 or the solid (a node 2 above), not the frame member, not the
+  // deleted shell.
+  EXPECT_EQ(Selected(), (Names{"101", "102"}));
+  // A tolerance of 2 takes 103 and the solid as well; Exclude takes the
+  // others out again.
   Real("PntTol", 2.0f);
   KVSPLN("Include", set_, 2, 0, status);
-  EXPECT_EQ(Selected(), (Names{"E1", "E2", "E3"}));
+  EXPECT_EQ(Selected(), (Names{"101", "102", "103", "106"}));
   Real("PntTol", 0.5f);
   KVSPLN("Exclude", set_, 2, 0, status);
-  EXPECT_EQ(Selected(), (Names{"E3"}));
+  EXPECT_EQ(Selected(), (Names{"103", "106"}));
 }
 
 TEST_F(SelectionCriteriaTest, PlaneRefusesNodesThatDefineNoPlaneOrDoNotExist) {
@@ -215,7 +226,7 @@ TEST_F(SelectionCriteriaTest, TypeNamesAreExactAndOnlyHandledLiveElementsPass) {
   int status = 9;
   KVMTYP("Typ", "Include", set_, 2, 0, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Selected(), (Names{"E1", "E3"}));
+  EXPECT_EQ(Selected(), (Names{"101", "103"}));
 
   IssuedMessages().clear();
   Text("Typ", "fqus24");
@@ -229,18 +240,18 @@ TEST_F(SelectionCriteriaTest, MaterialSelectsEveryElementCarryingItAndAnUnknownO
   int status = 9;
   KVMTYP("Mat", "Only", set_, 2, 0, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Selected(), (Names{"E2"}));
+  EXPECT_EQ(Selected(), (Names{"102"}));
   Text("Mat", "STEEL");
   KVMTYP("Mat", "Include", set_, 2, 0, status);
   // The material criterion takes every element type, the frame member too.
-  EXPECT_EQ(Selected(), (Names{"B1", "E1", "E2", "E3"}));
+  EXPECT_EQ(Selected(), (Names{"101", "102", "103", "104", "106"}));
 
   IssuedMessages().clear();
   Text("Mat", "WOOD");
   KVMTYP("Mat", "Exclude", set_, 2, 0, status);
   EXPECT_EQ(status, 1);
   EXPECT_EQ(AllLines(), (Names{"Material WOOD does not exist."}));
-  EXPECT_EQ(Selected().size(), 4u);
+  EXPECT_EQ(Selected().size(), 5u);
 }
 
 TEST_F(SelectionCriteriaTest, NodeSelectsTheElementsConnectedToIt) {
@@ -248,10 +259,80 @@ TEST_F(SelectionCriteriaTest, NodeSelectsTheElementsConnectedToIt) {
   int status = 9;
   YSMJNT("Include", set_, 2, 0, status);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(Selected(), (Names{"E1", "E2", "E3"}));  // not the deleted E5
+  EXPECT_EQ(Selected(), (Names{"101", "102", "103"}));  // not the deleted 105
   Text("JntCon", "N99");
   YSMJNT("Include", set_, 2, 0, status);
   EXPECT_EQ(status, 1);
+}
+
+
+// The same model as the results file gives it: elements with their
+// internal node numbers, the nodes, and the thicknesses 0.02 (geometry 1)
+// and 0.03 (geometry 2).
+class ResultsCriteriaTest : public SelectionCriteriaTest {
+ protected:
+  void SetUp() override {
+    SelectionCriteriaTest::SetUp();
+    ResultsFileSpec spec;
+    spec.superelement = 1;
+    auto ref = [](float element, float geometry) {
+      return std::vector<float>{element, 0, 0, 0, 0, 0, 0, 0, geometry};
+    };
+    spec.groups = {
+        {"GELMNT1",
+         31,
+         {{101, 1, 24, 0, 1, 2, 5, 4},
+          {102, 2, 25, 0, 2, 3, 5},
+          {103, 3, 24, 0, 2, 3, 6, 5},
+          {104, 4, 15, 0, 3, 7},
+          {105, 5, 24, 0, 1, 2, 5, 4},
+          {106, 6, 33, 0, 1, 2, 4, 6}}},
+        {"GCOORD", 21, {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 0, 1, 0}, {5, 1, 1, 0}, {6, 2, 1, 2}, {7, 3, 0, 0}}},
+        {"GELREF1", 21, {ref(1, 1), ref(2, 1), ref(3, 2), ref(4, 1), ref(5, 1), ref(6, 1)}},
+        {"GELTH", 21, {{1, 0.02f}, {2, 0.03f}}},
+    };
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    file_.Open(spec, RunFolderText() + name + ".VKB", RunFolderText() + name + ".prt");
+  }
+  void TearDown() override {
+    file_.Close();
+    SelectionCriteriaTest::TearDown();
+  }
+  OpenResultsFile file_;
+};
+
+TEST_F(ResultsCriteriaTest, BoxBoundsAreInclusiveAndTakeEveryLiveElement) {
+  struct Case {
+    std::array<float, 6> bounds;
+    Names selected;
+  } cases[] = {
+      {{0, 1, 0, 1, 0, 0}, {"101"}},                 // nodes on the bounds are inside
+      {{0, 2, 0, 1, 0, 0}, {"101", "102"}},          // 103 and the solid reach z = 2
+      {{0, 3, 0, 1, 0, 2}, {"101", "102", "103", "104", "106"}},  // the frame member too
+      {{0.5f, 3, 0, 1, 0, 2}, {"102", "103", "104"}},  // the others have a node at x = 0
+  };
+  for (const Case& c : cases) {
+    KVSVOL("Only", c.bounds, set_, 2, 0);
+    // "Only" has emptied the set before the call in SELECT ELEMENTS.
+    EXPECT_EQ(Selected(), c.selected) << c.bounds[0] << " " << c.bounds[1];
+    KVSVOL("Exclude", c.bounds, set_, 2, 0);
+    EXPECT_TRUE(Selected().empty());
+  }
+}
+
+TEST_F(ResultsCriteriaTest, ThicknessSelectsShellsOfExactlyThatThicknessOnly) {
+  int status = 9;
+  Real("Thc", 0.02f);
+  KVMTYP("Thc", "Include", set_, 2, 0, status);
+  EXPECT_EQ(status, 0);
+  // Not the frame member, the solid or the deleted shell of the same geometry.
+  EXPECT_EQ(Selected(), (Names{"101", "102"}));
+  Real("Thc", 0.03f);
+  KVMTYP("Thc", "Include", set_, 2, 0, status);
+  EXPECT_EQ(Selected(), (Names{"101", "102", "103"}));
+  Real("Thc", 0.025f);
+  KVMTYP("Thc", "Exclude", set_, 2, 0, status);
+  EXPECT_EQ(Selected().size(), 3u);
 }
 
 }  // namespace
