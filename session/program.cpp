@@ -20,6 +20,7 @@
 #include "qb/src/admin.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/objset.h"
+#include "session/dataset.h"
 #include "session/kvsession.h"
 #include "session/setcmd.h"
 #include "ui/callbacks.h"
@@ -58,6 +59,7 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
+    {"KVSELF", KVSELF},
     {"KVEXIT", KVEXIT},
     {"KVINIT", KVINIT},
     {"KVDTRF", KVDTRF},

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,12 +17,11 @@
 #include "resfile/storage/storage.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/results_builder.h"
+#include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 
 namespace korvel::frametest {
 namespace {
-
-constexpr std::int32_t kEnginePrintUnit = 41;
 
 // The results file's superelement is 5; the hierarchy above and below it
 // is described by "HIERARCH" records (words 2..: reference, type, index,
@@ -45,15 +45,10 @@ class ResultsFileTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ResfileStorageReset();
-    RecordsReset();
+    file_.emplace();
   }
   void TearDown() override {
-    std::int32_t ierr = 0;
-    if (booted_) CLOS73(0, ierr);
-    RecordsReset();
-    ResfileStorageReset();
-    UnitClose(kEnginePrintUnit);
+    file_.reset();
     FrameTest::TearDown();
   }
 
@@ -67,39 +62,17 @@ class ResultsFileTest : public FrameTest {
     return path;
   }
 
-  // Starts the engine with three MD-files, its print unit on a file.
-  void Boot() {
-    UnitOpenSpec spec;
-    spec.status = UnitStatus::Replace;
-    ASSERT_EQ(UnitOpen(kEnginePrintUnit, Path("engine.prt"), spec), 0);
-    std::int64_t ncda = 0, nmdf = 3, nsf = 0, nwr = 0;
-    const std::vector<std::int64_t> mnws(3, 1), units(3, 0);
-    EngineState().P(kParIW) = kEnginePrintUnit;
-    OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
-    ASSERT_EQ(EngineState().IERR(), 0);
-    EngineState().P(kParIW) = kEnginePrintUnit;
-    RecordLayerState& s = RecordsState();
-    s.mdFileCount = nmdf;
-    for (std::int64_t i = 1; i <= nmdf; ++i) s.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);
-    booted_ = true;
-  }
+  void Boot() { file_->Boot(Path("engine.prt")); }
 
   // Builds SPEC, starts the engine, opens the file on number 1 and selects
   // its superelement, as FILE OPEN leaves it.
   void Open(const ResultsFileSpec& spec) {
-    const std::string path = Build(spec, "PLATE");
-    Boot();
-    Chars<20> status("READ");
-    OPEN73(1, "", path, "", status.span());
-    ASSERT_EQ(status.trimmed(), "RESULTS");
-    std::int32_t isel = 0, ierr = 0;
-    CSEL73(isel, ierr);
-    ASSERT_EQ(ierr, 0);
+    file_->Open(spec, RunFolderText() + FileName("PLATE") + ".VKB", Path("engine.prt"));
   }
 
   static std::int64_t Selected() { return RecordsState().Slot(RecordsState().IINP).ISELSE; }
 
-  bool booted_ = false;
+  std::optional<OpenResultsFile> file_;
 };
 
 // ------------------------------------------------------- superelement list

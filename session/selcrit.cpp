@@ -1,0 +1,433 @@
+// Element selection criteria of SELECT ELEMENTS.
+#include "session/selcrit.h"
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/numerics/geometry.h"
+#include "foundation/text/chars.h"
+#include "frame/fields.h"
+#include "frame/resrecord.h"
+#include "frame/selection.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/objset.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "resfile/records/eltypes.h"
+#include "resfile/records/gres.h"
+#include "session/base/records.h"
+#include "ui/xs.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kNameLength = 8;
+constexpr int kMaxTypes = 200;
+constexpr int kMaxNodes = 20;                // node addresses of one element
+constexpr int kMaxElementWords = 1100;       // an element record of the results file
+constexpr int kMaxNodeWords = 500;           // a node record
+constexpr int kMaxConnected = 5000;          // elements listed at one node
+constexpr int kMaxNames = 5;                 // material or S-N curve names of one element
+constexpr float kPlaneAngle = 0.05f;         // smallest usable sine between two edges
+
+// The operation and the set an element that passes is added to or removed
+// from.
+struct Target {
+  std::string_view operation;
+  int set, dir, subdir, table;
+
+  void Apply(int iarec) const {
+    const std::string_view op = PaddedTrim(operation);
+    if (op == "Include" || op == "Only") {
+      DMADDO(set, dir, subdir, table, iarec);
+    } else if (op == "Exclude") {
+      DMREMO(set, dir, subdir, table, iarec);
+    }
+  }
+};
+
+Target MemberTarget(std::string_view operation, int set, int dir, int subdir) {
+  return {operation, set, dir, subdir, YxResolve("MEM.NAM").tab};
+}
+
+// Calls F for every live element: a MEM record whose session index is not
+// negative.
+template <typename F>
+void ForEachLiveElement(F&& f) {
+  const YxField nam = YxResolve("MEM.NAM");
+  const YxField key = YxResolve("MEM.KEY");
+  if (!nam.ok) return;
+  for (int iarec = JNOADR;;) {
+    QBADAD(nam.tab, JALLNX, iarec);
+    if (iarec == JNOADR) return;
+    if (key.ok && YxGetInt(key, iarec, 0) < 0) continue;
+    if (!f(iarec)) return;
+  }
+}
+
+// The element types the program handles: entry t of "KORVEL ELEMENTS"
+// equals t.
+class HandledTypes {
+ public:
+  HandledTypes() {
+    int n = 0, ierr = 0;
+    HBGEIA("KORVEL ELEMENTS", kMaxTypes, 1, n, marks_, ierr);
+    if (ierr < 0) marks_.fill(0);
+  }
+  bool operator()(int type) const { return type >= 1 && type <= kMaxTypes && marks_[type - 1] == type; }
+
+ private:
+  std::array<int32_t, kMaxTypes> marks_{};
+};
+
+void Say(std::string_view line, int severity) {
+  MSGPUT(line);
+  MSGUSE(severity);
+}
+
+void SayName(std::string_view line, std::string_view name, std::string_view after, int severity) {
+  MSGPUT(line);
+  MSGADD(1, PaddedTrim(name.substr(std::min(name.find_first_not_of(' '), name.size()))));
+  if (!after.empty()) MSGADD(1, after);
+  MSGUSE(severity);
+}
+
+void SayStatus(std::string_view line, int status) {
+  MSGPUT(line);
+  MSGADD(1, std::to_string(status));
+  MSGUSE(2);
+}
+
+// NAME right-adjusted in the 8 characters the model's names are stored in.
+std::string RightAdjusted(std::string_view name) {
+  const std::size_t first = std::min(name.find_first_not_of(' '), name.size());
+  std::string trimmed(PaddedTrim(name.substr(first)));
+  if (trimmed.size() >= kNameLength) return trimmed.substr(0, kNameLength);
+  return std::string(kNameLength - trimmed.size(), ' ') + trimmed;
+}
+
+int FindByName(std::string_view field, std::string_view name) {
+  const YxField f = YxResolve(field);
+  if (!f.ok) return JNOADR;
+  int pos = 0, iarec = JNOADR;
+  QBKCH1(f.tab, f.fld, RightAdjusted(name), pos, iarec);
+  return iarec;
+}
+
+bool Coordinates(int joint, std::array<float, 3>& xyz) {
+  const YxField f = YxResolve("JNT.XYZ");
+  if (!f.ok || joint == JNOADR) return false;
+  int n = 3;
+  QBFRA1(JGET, f.tab, joint, f.fld, xyz, 3, n);
+  return n == 3;
+}
+
+// The names of text-array field FIELD of record IAREC (8 characters each).
+std::vector<std::string> Names(std::string_view field, int iarec) {
+  const YxField f = YxResolve(field);
+  std::vector<std::string> out;
+  if (!f.ok || iarec == JNOADR) return out;
+  std::array<char, kMaxNames * kNameLength> texts{};
+  texts.fill(' ');
+  int nval = 0, nch = 0;
+  QBFCA1(JGET, f.tab, iarec, f.fld, texts, kMaxNames, nval, nch, kNameLength);
+  for (int i = 0; i < nval && i < kMaxNames; ++i) out.emplace_back(texts.data() + i * kNameLength, kNameLength);
+  return out;
+}
+
+// A list of one name, or of three or more, holds NAME. Lists of two names
+// are searched the same way: an element that carries two names is as much
+// of that material as one that carries three.
+bool Holds(const std::vector<std::string>& names, std::string_view name) {
+  for (const std::string& n : names) {
+    if (PaddedTrim(n) == PaddedTrim(name)) return true;
+  }
+  return false;
+}
+
+// A text dialog key: 0 read, or the failure answered (STATUS set).
+bool ReadText(std::string_view key, std::span<char> text, std::string_view missing, std::string_view routine,
+              int& STATUS) {
+  int xs = 0;
+  XSGTXT(key, text, xs);
+  if (xs == 0 || xs == -4) return true;
+  if (xs == 1) {
+    Say(missing, 1);
+    STATUS = 1;
+  } else {
+    SayStatus(std::string(routine) + " Error from Wendix  ISTAT:", xs);
+    STATUS = xs;
+  }
+  return false;
+}
+
+// ---- by element type, material, S-N curve, thickness ----------------------
+
+struct TypeName {
+  std::string_view name;
+  int type;
+};
+constexpr std::array<TypeName, 10> kTypeNames{{
+    {"IHEX20", 20}, {"LHEX21", 21}, {"FQUS24", 24}, {"FTRS25", 25}, {"SCTS26", 26},
+    {"SCQS28", 28}, {"IPRI30", 30}, {"ITET31", 31}, {"TPRI32", 32}, {"TETR33", 33},
+}};
+
+void ByType(const Target& t, int& STATUS) {
+  Chars<kNameLength> name;
+  if (!ReadText("Typ", name.span(), "Element Type is not specified.", "KVMTYP", STATUS)) return;
+  const HandledTypes handled;
+  int type = 0;
+  const std::string_view typed = PaddedTrim(name.view().substr(std::min(name.view().find_first_not_of(' '), name.view().size())));
+  for (const TypeName& n : kTypeNames) {
+    if (n.name == typed) type = n.type;
+  }
+  if (type == 0) {
+    SayName("Element type", typed, "is not a Korvel element.", 1);
+    STATUS = 1;
+    return;
+  }
+  const YxField typ = YxResolve("MEM.TYP");
+  ForEachLiveElement([&](int iarec) {
+    const int t2 = YxGetInt(typ, iarec, 0);
+    if (handled(t2) && t2 == type) t.Apply(iarec);
+    return true;
+  });
+}
+
+// Material ("Mat", MEM.MAT) or S-N curve ("Snc", the check positions' or
+// the element's own names).
+void ByName(std::string_view what, const Target& t, int& STATUS) {
+  const bool material = what == "Mat";
+  Chars<kNameLength> typed;
+  if (!ReadText(what, typed.span(), material ? "Material Name is not specified." : "SN curve is not specified.",
+                "KVMTYP", STATUS)) {
+    return;
+  }
+  const std::string name = material ? RightAdjusted(typed.view()) : std::string(typed.view());
+  int dir = 0, iarec = JNOADR, found = 0;
+  KVCADR(material ? "MAT" : "SNC", name, dir, iarec, found);
+  if (found != 0) {
+    SayName(material ? "Material" : "SN curve", name, "does not exist.", 1);
+    STATUS = 1;
+    // A hidden object is reported as missing, and its elements are still
+    // selected.
+    if (found == -2) return;
+  }
+  const YxField fck = YxResolve("MEM.FCK");
+  ForEachLiveElement([&](int element) {
+    std::vector<std::string> names;
+    if (material) {
+      names = Names("MEM.MAT", element);
+    } else if (fck.ok) {
+      const int positions = YxGetInt(fck, element, JNOADR);
+      if (positions < 1) return true;
+      names = Names("POS.SNC", positions);
+    } else {
+      names = Names("MEM.SNC", element);
+    }
+    if (Holds(names, name)) t.Apply(element);
+    return true;
+  });
+}
+
+void ByThickness(const Target& t, int& STATUS) {
+  float thickness = 0.0f;
+  int xs = 0;
+  XSGREA("Thc", thickness, xs);
+  if (xs == 1) {
+    Say("Element thickness is not specified.", 1);
+    STATUS = 1;
+    return;
+  }
+  if (xs != 0) {
+    SayStatus("KVMTYP Error from Wendix  ISTAT:", xs);
+    STATUS = xs;
+    return;
+  }
+  const HandledTypes handled;
+  std::int32_t count = 0, nref = 0, ierr = 0;
+  std::array<std::int32_t, 3> used{};
+  GNRC73("GELMNT1", count, used, nref, ierr);
+  if (ierr != 0) return;
+  std::vector<float> element(kMaxElementWords), ref(kMaxElementWords), geometry(kMaxNodeWords);
+  const YxField key = YxResolve("MEM.KEY");
+  for (int i = 1; i <= count; ++i) {
+    int nw = 0;
+    if (YxReadRecord("GELMNT1", i, element, nw) != 0) break;
+    const int type = YxWordInt(element, nw, 4);
+    int category = 0, e = 0;
+    if (!handled(type)) continue;
+    ELCATG(type, category, e);
+    if (e != 0 || category != 2) continue;
+    int nref2 = 0;
+    if (!YxRecordDelivered(YxReadRecord("GELREF1", YxWordInt(element, nw, 3), ref, nref2))) continue;
+    int ngeo = 0;
+    if (!YxRecordDelivered(YxReadRecord("GELTH", YxWordInt(ref, nref2, 10), geometry, ngeo))) continue;
+    if (ngeo < 3 || geometry[2] != thickness) continue;
+    const int member = FindByName("MEM.NAM", std::to_string(YxWordInt(element, nw, 2)));
+    if (member == JNOADR || (key.ok && YxGetInt(key, member, 0) < 0)) continue;
+    t.Apply(member);
+  }
+}
+
+}  // namespace
+
+void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
+  STATUS = 0;
+  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  const HandledTypes handled;
+  std::array<std::array<float, 3>, 3> p{};
+  for (int k = 0; k < 3; ++k) {
+    Chars<kNameLength> name;
+    int xs = 0;
+    XSGTXT("Pnt" + std::to_string(k + 1), name.span(), xs);
+    if (xs != 0 && xs != -4) {
+      Say("Node name not specified.", 1);
+      STATUS = 1;
+      return;
+    }
+    if (!Coordinates(FindByName("JNT.NAM", name.view()), p[k])) {
+      SayName("No node with this name:", name.view(), "", 1);
+      STATUS = 1;
+      return;
+    }
+  }
+  float tol = 1.0f;
+  int xs = 0;
+  XSGREA("PntTol", tol, xs);
+  if (xs == 1) {
+    tol = 1.0f;
+  } else if (xs != 0) {
+    Say("Tolerance not specified.", 1);
+    STATUS = 1;
+    return;
+  }
+  bool ok = false;
+  std::array<float, 4> plane{};
+  PLANE3(p[0].data(), p[1].data(), p[2].data(), tol, kPlaneAngle, ok, plane.data());
+  if (!ok) {
+    Say("Nodes does Not define a Plane.", 1);
+    STATUS = 1;
+    return;
+  }
+  const YxField typ = YxResolve("MEM.TYP");
+  const YxField jnt = YxResolve("MEM.JNT");
+  ForEachLiveElement([&](int iarec) {
+    const int type = YxGetInt(typ, iarec, 0);
+    if (!handled(type) || !jnt.ok) return true;
+    int nnod = 0, ierr = 0;
+    ELNNOD(type, nnod, ierr);
+    if (ierr != 0 || nnod < 1 || nnod > kMaxNodes) return true;
+    std::array<int32_t, kMaxNodes> joints{};
+    int n = kMaxNodes;
+    QBFIA1(JGET, jnt.tab, iarec, jnt.fld, joints, kMaxNodes, n);
+    bool inside = n >= nnod;
+    for (int k = 0; inside && k < nnod; ++k) {
+      std::array<float, 3> x{};
+      inside = Coordinates(joints[k], x) &&
+               std::fabs(plane[3] - (plane[0] * x[0] + plane[1] * x[1] + plane[2] * x[2])) <= tol;
+    }
+    if (inside) t.Apply(iarec);
+    return true;
+  });
+}
+
+void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SET, int DIRECTORY, int SUBDIRECTORY) {
+  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  const YxField con = YxResolve("MEM.CON");
+  std::vector<float> element(kMaxElementWords), node(kMaxNodeWords);
+  auto fail = [](int internal) {
+    MSGPUT("Error in KVSVOL");
+    MSGPUT("Element $$$$$$$$");
+    MSGINT(internal);
+    MSGUSE(1);
+    return false;
+  };
+  ForEachLiveElement([&](int iarec) {
+    if (!con.ok) return false;
+    std::array<int32_t, 20> numbers{};
+    int n = 20;
+    QBFIA1(JGET, con.tab, iarec, con.fld, numbers, 20, n);
+    if (n < 1) return true;
+    const int internal = numbers[0];
+    int nw = 0;
+    if (!YxRecordDelivered(YxReadRecord("GELMNT1", internal, element, nw))) return fail(internal);
+    const int type = YxWordInt(element, nw, 4);
+    int nnod = 0, dim = 0, e1 = 0, e2 = 0;
+    ELNNOD(type, nnod, e1);
+    ELDIMN(type, dim, e2);
+    if (e1 != 0 || e2 != 0 || nnod < 1 || 5 + nnod > nw) return fail(internal);
+    bool inside = true;
+    for (int k = 0; inside && k < nnod; ++k) {
+      int nn = 0;
+      if (!YxRecordDelivered(YxReadRecord("GCOORD", YxWordInt(element, nw, 6 + k), node, nn)) || nn < 5) {
+        return fail(internal);
+      }
+      for (int c = 0; c < 3; ++c) {
+        const float x = node[static_cast<std::size_t>(2 + c)];
+        inside = inside && BOUNDS[static_cast<std::size_t>(2 * c)] <= x && x <= BOUNDS[static_cast<std::size_t>(2 * c + 1)];
+      }
+    }
+    if (inside) t.Apply(iarec);
+    return true;
+  });
+}
+
+void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
+  STATUS = 0;
+  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  Chars<kNameLength> name;
+  int xs = 0;
+  XSGTXT("JntCon", name.span(), xs);
+  if (xs == 1) {
+    name = Chars<kNameLength>("");
+  } else if (xs != 0 && xs != -4) {
+    SayStatus("YSMJNT Error from Wendix  STATUS:", xs);
+    STATUS = xs;
+    return;
+  }
+  int ierr = 0;
+  YSJLST(RightAdjusted(name.view()), ierr);
+  const YxField mem = YxResolve("JNT.MEM");
+  const YxField key = YxResolve("MEM.KEY");
+  bool any = false;
+  if (ierr >= 0) {
+    std::vector<int32_t> connected(kMaxConnected);
+    for (int joint = 0;;) {
+      YSJKEY(joint);
+      if (joint == JNOADR) break;
+      any = true;
+      if (!mem.ok) continue;
+      int n = kMaxConnected;
+      QBFIA1(JGET, mem.tab, joint, mem.fld, connected, kMaxConnected, n);
+      for (int k = 0; k < n; ++k) {
+        const int element = connected[static_cast<std::size_t>(k)];
+        if (element == JNOADR || (key.ok && YxGetInt(key, element, 0) < 0)) continue;
+        t.Apply(element);
+      }
+    }
+  }
+  YSJREL();
+  if (!any) STATUS = 1;
+}
+
+void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY,
+            int& STATUS) {
+  STATUS = 0;
+  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  const std::string_view what = PaddedTrim(WHAT);
+  if (what == "Typ") {
+    ByType(t, STATUS);
+  } else if (what == "Mat" || what == "Snc") {
+    ByName(what, t, STATUS);
+  } else if (what == "Thc") {
+    ByThickness(t, STATUS);
+  }
+}
+
+}  // namespace korvel

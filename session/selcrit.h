@@ -1,0 +1,34 @@
+// Element selection criteria of SELECT ELEMENTS: each routine scans the
+// model's live elements (MEM records whose session index is not negative),
+// tests one criterion and applies the operation to the set being edited:
+// "Include" or "Only" adds a passing element, "Exclude" removes it, any
+// other word changes nothing. SET is the edited SET record; DIRECTORY and
+// SUBDIRECTORY key its element entry. The criterion's values come from the
+// dialog keys named below. In every failure the elements already added or
+// removed stay so.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace korvel {
+
+// Elements whose nodes all lie within "PntTol" (1.0 when empty) of the
+// plane through the nodes "Pnt1", "Pnt2", "Pnt3". STATUS 0, or 1 with a
+// message.
+void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS);
+
+// Elements whose nodes, as the results file gives them, all lie in the box
+// BOUNDS = (LX, HX, LY, HY, LZ, HZ), bounds included.
+void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SET, int DIRECTORY, int SUBDIRECTORY);
+
+// Elements connected to the node "JntCon". STATUS 1 when it names no node.
+void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS);
+
+// WHAT "Mat", "Typ", "Thc" or "Snc": elements of the material, element
+// type name, shell thickness or S-N curve given under the dialog key of the
+// same name. STATUS 0, 1 with a message, or the interface's status.
+void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY,
+            int& STATUS);
+
+}  // namespace korvel
