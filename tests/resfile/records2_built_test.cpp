@@ -334,7 +334,9 @@ TEST_F(Built, ReadOnlyFilesRefuseWriting) {
   };
   for (const Case& c : {Case{"big-endian", true, "OLD"}, Case{"native READ", false, "READ"}}) {
     SCOPED_TRACE(c.what);
-    Select(TextFile(c.bigEndian), c.status, 30);
+    ResultsFileSpec spec = TextFile(c.bigEndian);
+    spec.groups.push_back({"BSELL", 22, {{1, 1, 5}}, HeaderForm::Automatic});
+    Select(spec, c.status, 30);
     ScratchSlotsStart(static_cast<int>(EngineState().cdArrays));
     std::int32_t in = 1, out = 1, ierr = 0;
     FDEF73(in, "GRAMEK", out, "GRAMEK", 0, ierr);
@@ -352,12 +354,28 @@ TEST_F(Built, ReadOnlyFilesRefuseWriting) {
     refused("GNODE", {4, 0, 2, 0});     // beyond the table: a wider table
     refused("GCOORD", {4, 1, 0, 0});    // a data group not on the file
     refused("TDNODE", {4, 9, 0, 105});  // a text description beyond the table
+    refused("BSELL", {4, 1, 2, 6});     // two keys: a wider table
+    refused("BNWALO", {4, 1, 1, 0});    // two keys, a new group: its record's chunk
+    // Words of a record that is there, written in place.
+    Take();
+    std::array<float, 1> word = {7.0f};
+    std::int32_t nrec = 1;
+    const std::array<std::int32_t, 1> first = {1};
+    PREM73("GNODE", 4, first, 1, 4, word, nrec, ierr);
+    EXPECT_EQ(ierr, -7319);
+    EXPECT_EQ(EngineErrorFlag(), 0);
+    ClearEngineErrorFlag();
     std::vector<float> rec(4, 0);
     std::int32_t nwg = 0;
     const std::array<std::int32_t, 1> one = {1};
     GRES73("GNODE", nwg, one, 1, rec, 4, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(rec[2], 1.0f);
+    EXPECT_EQ(rec[3], 0.0f);
+    const std::array<std::int32_t, 2> oneOne = {1, 1};
+    GRES73("BSELL", nwg, oneOne, 2, rec, 4, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(rec[3], 5.0f);
     Restart();
   }
 }
