@@ -324,8 +324,8 @@ INSTANTIATE_TEST_SUITE_P(ByteOrders, BuiltTexts, ::testing::Values(false, true))
 // A file open for reading only: the byte-swapped file (opened "OLD", it is
 // opened again for reading) and a native file opened "READ". Made the output
 // of the set, every write the record layer tries is refused with -7319 and
-// leaves no engine flag behind, so the file reads on; the engine itself
-// refuses with its own codes.
+// leaves no engine flag behind, and the tables it would have widened stay as
+// they were, so the file reads on.
 TEST_F(Built, ReadOnlyFilesRefuseWriting) {
   struct Case {
     const char* what;
@@ -348,7 +348,9 @@ TEST_F(Built, ReadOnlyFilesRefuseWriting) {
       PRES73(type, lrec, rec, lrec, st);
       EXPECT_EQ(st, -7319);
       EXPECT_EQ(EngineErrorFlag(), 0);
-      EXPECT_TRUE(Printed("     Writing is not allowed on this file.")) << ::testing::PrintToString(Lines());
+      const std::vector<std::string> fresh = Take();
+      EXPECT_NE(std::find(fresh.begin(), fresh.end(), "     Writing is not allowed on this file."), fresh.end())
+          << ::testing::PrintToString(fresh);
       ClearEngineErrorFlag();
     };
     refused("GNODE", {4, 0, 2, 0});     // beyond the table: a wider table
