@@ -14,7 +14,7 @@
 
 #include "foundation/text/chars.h"
 #include "records2_fixture.h"
-#include "records2_texts.h"
+#include "records2_reads.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
 #include "resfile/records/gres.h"
@@ -478,23 +478,9 @@ TEST_F(Built, ToolkitReadersOnABuiltModel) {
   EXPECT_EQ(istat, 0);
   EXPECT_EQ((std::vector<std::int32_t>(path.begin(), path.begin() + n)), (std::vector<std::int32_t>{2, 4}));
 
+  ExpectElementReferenceOptions();
   std::array<std::int32_t, 3> v{};
   std::int32_t nval = 0;
-  VKTGF1("MATNO", 1, 3, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ(nval, 1);
-  EXPECT_EQ(v[0], 7);
-  VKTGF1("ECCNO", 0, 0, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ(nval, 0);
-  VKTGF1("FIXNO", 0, 3, nval, v, istat);
-  EXPECT_EQ(v[0], 5);
-  VKTGF1("TRANSNO", 0, 3, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ((std::array<std::int32_t, 3>{21, 22, 23}), v);
-  VKTGF1("GEONO", 0, 2, nval, v, istat);
-  EXPECT_EQ(istat, 1);
-  EXPECT_EQ(nval, 2);
   VKTGF1("MATNO", 2, 1, nval, v, istat);
   EXPECT_EQ(istat, -1);
 

@@ -1,6 +1,7 @@
-// Text records as the tests lay them out and read them back: text items
-// packed into a record's words, and the two text descriptions that the
-// hand-laid and the built files both start with.
+// Reading helpers shared by the tests on hand-laid and on built results
+// files: text items packed into a record's words, the two text descriptions
+// both kinds of file start with, and the element reference options of the
+// same "GELREF1" record.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "resfile/records/gtxt.h"
+#include "resfile/records/toolkit_read.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel::records2test {
@@ -62,6 +64,30 @@ inline void ExpectNameAndTextDescriptions(std::array<char, 12>& tname, std::arra
   EXPECT_EQ(std::string(tname.data(), 12), "NODE NAME 12");
   EXPECT_EQ(nline, 0);
   EXPECT_EQ(TextLine(text, 0), std::string(10, ' '));
+}
+
+// "GELREF1" of element 1 holds MATNO 7, FIXNO 5, ECCNO 0 and the per-node
+// lists GEONO 11 12 13 and TRANSNO 21 22 23 (element 1 has three nodes):
+// what VKTGF1 gives for each, ECCNO 0 giving no value.
+inline void ExpectElementReferenceOptions() {
+  std::array<std::int32_t, 3> v{};
+  std::int32_t nval = 0, istat = 0;
+  VKTGF1("MATNO", 1, 3, nval, v, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ(nval, 1);
+  EXPECT_EQ(v[0], 7);
+  VKTGF1("ECCNO", 0, 0, nval, v, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ(nval, 0);
+  VKTGF1("FIXNO", 0, 3, nval, v, istat);
+  EXPECT_EQ(v[0], 5);
+  VKTGF1("TRANSNO", 0, 3, nval, v, istat);
+  EXPECT_EQ(istat, 0);
+  EXPECT_EQ((std::array<std::int32_t, 3>{21, 22, 23}), v);
+  VKTGF1("GEONO", 0, 2, nval, v, istat);
+  EXPECT_EQ(istat, 1);
+  EXPECT_EQ(nval, 2);
+  EXPECT_EQ(v[0], 11);
 }
 
 }  // namespace korvel::records2test
