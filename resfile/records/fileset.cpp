@@ -404,14 +404,7 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
   }
   if (ISTOP < 0) {
     // The run ends under the toolkit's name, from its version texts.
-    Chars<8> name;
-    Chars<50> descr;
-    Chars<10> vers;
-    Chars<1> spare1;
-    Chars<1> spare2;
-    Chars<11> date;
-    VKTVRS(name, descr, vers, spare1, spare2, date);
-    PRGEND(name.trimmed());
+    PRGEND(ToolkitVersionTexts().name.trimmed());
   }
 }
 

@@ -144,7 +144,7 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   std::array<std::int64_t, 1> word{};
   std::int64_t p = ea;
   if (D(kIATAB) > 0) NCDR01(D(kIATAB), p, 1, word);
-  else MARI02(file, p, 1, word);
+  else ReadIntegers(file, p, 1, word);  // as the file holds it, byte-swapped or not
   if (EngineFailed()) {
     IERR = -7324;
     WriterLine("     Error reading from pointer table.");

@@ -355,7 +355,14 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
       MDCI02(file, ip, product + 1, 0);
     }
     if (EngineFailed()) return AllocationFailure(IERR, idgr);
-    if (phed < 0) return;
+    if (phed < 0) {
+      // A table that may not be widened on a protected file stays as it
+      // was, so that its records still read.
+      if (rebuild && phed == -7319) {
+        for (int w = 1; w <= kDescriptorWords; ++w) D(w) = old[static_cast<std::size_t>(w)];
+      }
+      return;
+    }
     if (nref == 2 && irec == 0 && P == 1) {
       std::int64_t adr = D(kIPTAB);
       std::int32_t chunk = 0;

@@ -40,6 +40,12 @@ void VKTVRS(std::span<char> NAME, std::span<char> DESCR, std::span<char> VERS, s
   PadInto(DATE, "13-APR-2011");
 }
 
+ToolkitVersion ToolkitVersionTexts() {
+  ToolkitVersion v;
+  VKTVRS(v.name, v.descr, v.vers, v.spare1, v.spare2, v.date);
+  return v;
+}
+
 void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, std::span<const int> MDU,
             int& ISTAT) {
   if (GINI00() > 0 && (GREI00() & 1) == 0) {
@@ -56,24 +62,19 @@ void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, st
   std::int32_t host = 0;
   bool upper = false;
   GETINS(installation, processor, system, host, upper);
-  Chars<8> name;
-  Chars<50> descr;
-  Chars<10> vers;
-  Chars<1> spare1;
-  Chars<1> spare2;
-  Chars<11> date;
-  VKTVRS(name, descr, vers, spare1, spare2, date);
+  const ToolkitVersion version = ToolkitVersionTexts();
   if (ISTAT != host) {
     // The caller has not started the run: start it with the toolkit's identity.
     bool done = false;
-    PRGBEG(name.trimmed(), descr.trimmed(), vers.trimmed(), " ", " ", date.trimmed(), "NONE ", done);
+    PRGBEG(version.name.trimmed(), version.descr.trimmed(), version.vers.trimmed(), " ", " ", version.date.trimmed(),
+           "NONE ", done);
     int stars = 5;
     int highest = 2;
     TIDMEL(IPRT, stars, highest);
   }
   MSGPUT("Radezed    version $$$$$$$$ $$$$$$$$$$$");
-  MSGCHR(std::string_view(vers));
-  MSGCHR(std::string_view(date));
+  MSGCHR(std::string_view(version.vers));
+  MSGCHR(std::string_view(version.date));
   MSGPUT(" ");
   MSGUSE(0);
 

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <span>
 
+#include "foundation/text/chars.h"
+
 namespace korvel {
 
 // ---- start ----
@@ -39,6 +41,17 @@ void VKTFIL(std::span<float, 16> A);
 // "13-APR-2011".
 void VKTVRS(std::span<char> NAME, std::span<char> DESCR, std::span<char> VERS, std::span<char> SPARE1,
             std::span<char> SPARE2, std::span<char> DATE);
+
+// The six version texts of VKTVRS in fields of their own widths.
+struct ToolkitVersion {
+  Chars<8> name;
+  Chars<50> descr;
+  Chars<10> vers;
+  Chars<1> spare1;
+  Chars<1> spare2;
+  Chars<11> date;
+};
+ToolkitVersion ToolkitVersionTexts();
 
 // Back to the state of a fresh run (slot table, stack, the kept element
 // record; the MD-file table goes with RecordsReset).

@@ -713,6 +713,14 @@ std::int64_t Allocate(const Family& f, std::int64_t& IFILE, std::int64_t NW) {
     AllocationFailure(f, -2, ifileArg, NW, 0, 0, 0);
     return leave(0);
   }
+  // A file open for reading only (its limit negative: opened "READ", or a
+  // byte-swapped results file) takes no area, whatever its account says or
+  // whether it has one.
+  if (Desc(e, i, 15) < 0) {
+    IFILE = i;
+    AllocationFailure(f, -319, ifileArg, NW, i, 0, 0);
+    return leave(0);
+  }
   const std::int64_t nspi = Nspi();
   if (f.kind == Kind::kInteger && MDIP02(i) == 1 && nspi != 1) return Allocate(kIAMS03, IFILE, NW);
   const std::int64_t g = NWSI02(i);
@@ -935,9 +943,19 @@ void Release(const ReleaseFamily& f, std::int64_t IFILE, std::int64_t IP, std::i
     e.IERR() = -2;
     return finish();
   }
+  if (Desc(e, IFILE, 15) < 0) {
+    // Nothing of a file open for reading only goes back to its account.
+    e.IERR() = -219;
+    PrintEmptyLines(3);
+    PrintIW(EngineLine(" *** ERROR RETURN FROM ").T(f.name).T(" ***"));
+    PrintIW(EngineLine("     File is protected against writing. IFILE=").I(IFILE, 5));
+    PrintIW(FlagLine(f, "ERROR FLAG =", -219, IFILE, IP, NW));
+    return leaving();
+  }
   const std::int64_t nspi = Nspi();
   if (f.kind == Kind::kInteger && MDIP02(IFILE) == 1 && nspi != 1) {
     Release(kREMS03, IFILE, IP, NW);
+    if (e.IERR() == -219) return;
     return finish();
   }
   const std::int64_t s = std::abs(g);

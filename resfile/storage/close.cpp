@@ -407,11 +407,12 @@ void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t 
   }
   auto finish = [&] {
     if (e.IERR() < 0) {
-      e.IERR() = -1;
+      // A refused write on a read-only file keeps its own flag for the caller.
+      if (e.IERR() != -219) e.IERR() = -1;
       PrintEmptyLines(3);
       PrintIW(" *** ERROR RETURN FROM MDCI02 ***");
       PrintEmptyLines(1);
-      PrintIW(EngineLine("     ERROR FLAG =").I(-1, 3));
+      PrintIW(EngineLine("     ERROR FLAG =").I(e.IERR(), 3));
       PrintIW(entering);
     }
     if (e.Switch(kParIPSWMD) > 2) {

@@ -205,7 +205,7 @@ void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<do
 // arguments, -4 beyond the file limit, -5 / -6 direct mode, -7 the file
 // cannot grow, -8 a bad precision code, -9 more than 1024 integers to narrow
 // or a value outside the 4-byte range (nothing written), -218 the file is not
-// open, -219 it is read-only (MAWI02: -4).
+// open (MAWI02: -4), -219 it is read-only (checked first by every writer).
 void MAWS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const float> A);
 void MAWS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::int32_t> A);
 void MAWI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::int64_t> A);
@@ -267,17 +267,20 @@ void ALFB03(std::int64_t IFILE);
 // An area of NW single, double or integer words of MD-file IFILE (negative:
 // or a following compatible file once it is 80 % full); its address in the
 // caller's words, IFILE the file that holds it; 0 on failure with IERR -2,
-// -3 no room, -319 read only, -1 an account transfer failed; 3 a warning.
+// -3 no room, -319 read only (refused before the account is looked at), -1
+// an account transfer failed; 3 a warning.
 std::int64_t IAMS03(std::int64_t& IFILE, std::int64_t NW);
 std::int64_t IAMD03(std::int64_t& IFILE, std::int64_t NW);
 std::int64_t IAMI03(std::int64_t& IFILE, std::int64_t NW);
 // Gives an area back (the words on the file stay). IERR 0, 1 not an
-// allocated area (account unchanged), -2 bad arguments, -1 a failure;
-// REMD03 also 2 for a file without account.
+// allocated area (account unchanged), -2 bad arguments, -219 the file is
+// read-only (account unchanged), -1 a failure; REMD03 also 2 for a file
+// without account.
 void REMS03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW);
 void REMD03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW);
 void REMI03(std::int64_t IFILE, std::int64_t IP, std::int64_t NW);
-// Fills NW integer words from IP on with I; IP advances.
+// Fills NW integer words from IP on with I; IP advances. IERR -219 on a
+// read-only file, -1 on any other failure.
 void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t I);
 
 // ---- close ----

@@ -230,6 +230,9 @@ void WriteWide(std::string_view name, std::int64_t IFILE, std::int64_t& IPT, std
   }
   if (!ArgumentsValid(e, c, A.size())) return Fail(e, c, -2, 0);
   if (NW == 0) return;
+  // Write protection comes first, as in MAWS02: a file open for reading only
+  // refuses the write as such, not as a write beyond its limit.
+  if (Word(e, IFILE, 15) < 0) return Fail(e, c, -219, 0);
   const std::int64_t code = Word(e, IFILE, 13);
   const std::int64_t nspif = code / 1000, r = code % 1000;
   std::int64_t nspi = 0;
@@ -254,7 +257,6 @@ void WriteWide(std::string_view name, std::int64_t IFILE, std::int64_t& IPT, std
     return;
   }
   if (r <= 0) return Fail(e, c, -8, 0);
-  if (name == "MAWT02" && Word(e, IFILE, 15) < 0) return Fail(e, c, -219, 0);
   const std::int64_t ipw = (IPT - 1) * r + 1;
   const std::int64_t n = NW * r;
   std::span<const std::int64_t> words = A.first(static_cast<std::size_t>(NW));

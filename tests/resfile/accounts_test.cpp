@@ -438,6 +438,43 @@ TEST_F(AccountTest, OldNarrowAccountIsConverted) {
   EXPECT_TRUE(Printed("     File is protected against writing. IFILE=    1"));
 }
 
+// A file open for reading only refuses every area and every release with
+// the write-protection codes, account or no account, and its account (when
+// it has one) stays as it was.
+TEST_F(AccountTest, ReadOnlyFilesTakeNoAreaAndGiveNoneBack) {
+  ASSERT_EQ(Open(1, "acc.vkb", "NEW"), "EMPTY");
+  ASSERT_EQ(Open(2, "bare.vkb", "NEW", 1, -20), "EMPTY");  // no unit for an account
+  MACL02(0);
+  ASSERT_EQ(E().IERR(), 0);
+  Restart();
+  ASSERT_EQ(Open(1, "acc.vkb", "READ"), "READ");
+  ASSERT_EQ(Open(2, "bare.vkb", "READ"), "READ");
+  ASSERT_EQ(E().IERR(), 0);
+  ASSERT_EQ(Acc(1, 1), 3);
+  ASSERT_EQ(Acc(2, 1), 0);
+  for (std::int64_t file : {1, 2}) {
+    SCOPED_TRACE(file);
+    const std::int64_t top = Acc(file, 5);
+    for (auto allocate : {&IAMS03, &IAMD03, &IAMI03}) {
+      std::int64_t f = file;
+      EXPECT_EQ(allocate(f, 10), 0);
+      EXPECT_EQ(E().IERR(), -319);
+      E().IERR() = 0;
+    }
+    for (auto release : {&REMS03, &REMD03, &REMI03}) {
+      release(file, 1025, 10);
+      EXPECT_EQ(E().IERR(), -219);
+      E().IERR() = 0;
+    }
+    std::int64_t ip = 1025;
+    MDCI02(file, ip, 5000, 0);
+    EXPECT_EQ(E().IERR(), -219);
+    E().IERR() = 0;
+    EXPECT_EQ(Acc(file, 5), top);
+  }
+  EXPECT_TRUE(Printed("     File is protected against writing. IFILE=    2"));
+}
+
 TEST_F(AccountTest, NewFileHeaderHoldsTheAccount) {
   ASSERT_EQ(Open(1, "h.vkb", "NEW"), "EMPTY");
   std::int64_t f = 1;

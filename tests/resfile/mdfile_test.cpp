@@ -100,7 +100,7 @@ TEST_F(MdFileTest, ReadOnlyFilesRefuseWrites) {
   EXPECT_EQ(E().IERR(), -219);
   E().IERR() = 0;
   MAWI02(1, ipt, 1, std::vector<std::int64_t>{1});
-  EXPECT_EQ(E().IERR(), -4);
+  EXPECT_EQ(E().IERR(), -219);
 }
 
 TEST_F(MdFileTest, ResultsPacketMarksAResultsFile) {

@@ -562,8 +562,10 @@ TEST_F(WordWriteTest, ProtectedAndClosedFiles) {
   MAWT02(1, ipt, 1, std::vector<std::int64_t>{1});
   EXPECT_EQ(E().IERR(), -219);
   E().IERR() = 0;
+  // The integer write refuses a protected file as such too, not as a write
+  // beyond the limit.
   MAWI02(1, ipt, 1, std::vector<std::int64_t>{1});
-  EXPECT_EQ(E().IERR(), -4);
+  EXPECT_EQ(E().IERR(), -219);
   E().IERR() = 0;
   D(1, 15) = 0;
   MAWT02(1, ipt, 1, std::vector<std::int64_t>{1});

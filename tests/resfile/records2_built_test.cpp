@@ -14,6 +14,7 @@
 
 #include "foundation/text/chars.h"
 #include "records2_fixture.h"
+#include "records2_reads.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
 #include "resfile/records/gres.h"
@@ -21,9 +22,11 @@
 #include "foundation/utility/install.h"
 #include "resfile/records/header.h"
 #include "resfile/records/records.h"
+#include "resfile/records/scratch.h"
 #include "resfile/records/toolkit.h"
 #include "resfile/records/toolkit_read.h"
 #include "resfile/records/toolkit_walks.h"
+#include "resfile/records/writer.h"
 #include "tests/support/results_builder.h"
 
 namespace korvel::records2test {
@@ -76,6 +79,7 @@ class Built : public Records2Test {
     ResfileStorageReset();
     EngineState().P(kParIW) = kPrintUnit;
     RecordsReset();
+    RecordWritersReset();
   }
   static std::int32_t Idgr(std::string_view type) {
     std::int32_t idgr = 0, nref = 0, irec = 0, ierr = 0;
@@ -83,30 +87,6 @@ class Built : public Records2Test {
     return idgr;
   }
 };
-
-// A text item as the record's words, one float per 4-byte word; on a
-// big-endian file in its 8-byte words (the header as an 8-byte integer, then
-// four characters and four blanks a word), as the builder writes singles.
-void AppendText(std::vector<float>& rec, std::string text, bool bigEndian = false) {
-  std::array<std::int32_t, 21> words{};
-  std::int64_t nchar = 0, nw = 0;
-  CNVT02(std::span<char>(text.data(), text.size()), nchar, words, nw, 1);
-  if (!bigEndian) {
-    for (std::int64_t k = 0; k < nw; ++k) rec.push_back(std::bit_cast<float>(words[static_cast<std::size_t>(k)]));
-    return;
-  }
-  rec.push_back(std::bit_cast<float>(std::int32_t{0}));
-  rec.push_back(std::bit_cast<float>(words[0]));
-  for (std::int64_t k = 1; k < nw; ++k) {
-    unsigned char c[4];
-    std::memcpy(c, &words[static_cast<std::size_t>(k)], 4);
-    // The builder writes a single's value most significant byte first.
-    const std::uint32_t first = (std::uint32_t{c[0]} << 24) | (std::uint32_t{c[1]} << 16) |
-                                (std::uint32_t{c[2]} << 8) | std::uint32_t{c[3]};
-    rec.push_back(std::bit_cast<float>(first));
-    rec.push_back(std::bit_cast<float>(0x20202020u));
-  }
-}
 
 // Element 1 has 12 words (11 after the length); element 2 is short.
 ResultsDataGroup Elements() {
@@ -313,71 +293,91 @@ ResultsFileSpec TextFile(bool bigEndian) {
   return spec;
 }
 
-class BuiltTexts : public Built, public ::testing::WithParamInterface<bool> {
- protected:
-  std::string Line(const std::array<char, 30>& text, int i) const { return std::string(text.data() + 10 * i, 10); }
-};
+class BuiltTexts : public Built, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(BuiltTexts, NameAndTextLinesComeBackInOrder) {
   Select(TextFile(GetParam()));
   EXPECT_EQ(FileIsSwapped(1), GetParam());
   std::array<char, 12> tname{};
   std::array<char, 30> text{};
+  ExpectNameAndTextDescriptions(tname, text);
   std::int32_t nname = 0, nline = 0, ierr = 0;
-  const std::array<std::int32_t, 1> one = {1}, two = {2}, three = {3};
-  GTXT73("TDNODE", one, 1, tname, nname, 3, text, 10, nline, ierr);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(nname, 0);
-  EXPECT_EQ(nline, 1);
-  EXPECT_EQ(Line(text, 0), "ABCDE     ");
-  text.fill('#');
-  GTXT73("TDNODE", two, 1, tname, nname, 3, text, 10, nline, ierr);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(nname, 1);
-  EXPECT_EQ(std::string(tname.data(), 12), "NODE NAME 12");
-  EXPECT_EQ(nline, 0);
-  EXPECT_EQ(Line(text, 0), std::string(10, ' '));
+  const std::array<std::int32_t, 1> one = {1}, three = {3};
   GTXT73("TDNODE", three, 1, tname, nname, 3, text, 10, nline, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(std::string(tname.data(), 12), "JOINT       ");
   EXPECT_EQ(nline, 2);
-  EXPECT_EQ(Line(text, 0), "FIRST LINE");
-  EXPECT_EQ(Line(text, 1), "SECOND LIN");  // cut to the element
+  EXPECT_EQ(TextLine(text, 0), "FIRST LINE");
+  EXPECT_EQ(TextLine(text, 1), "SECOND LIN");  // cut to the element
   GTXT73("TEXT", one, 0, tname, nname, 3, text, 10, nline, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(nline, 3);
-  EXPECT_EQ(Line(text, 0), "FIRST     ");
-  EXPECT_EQ(Line(text, 1), "SECOND    ");
-  EXPECT_EQ(Line(text, 2), "THIRD     ");
+  EXPECT_EQ(TextLine(text, 0), "FIRST     ");
+  EXPECT_EQ(TextLine(text, 1), "SECOND    ");
+  EXPECT_EQ(TextLine(text, 2), "THIRD     ");
   GTXT73("GNODE", one, 1, tname, nname, 3, text, 10, nline, ierr);
   EXPECT_EQ(ierr, -7339);
 }
 
 INSTANTIATE_TEST_SUITE_P(ByteOrders, BuiltTexts, ::testing::Values(false, true));
 
-TEST_F(Built, BigEndianFileIsOnlyRead) {
-  // Opened for writing, a big-endian file is still only read: a write of
-  // singles (the record writer's) is refused with -219, which the record
-  // layer reports as -7319; a native file takes it. Reading goes on.
-  for (const bool bigEndian : {true, false}) {
-    SCOPED_TRACE(bigEndian ? "big-endian" : "native");
-    Select(TextFile(bigEndian), "OLD");
-    const std::array<float, 2> words = {1.0f, 2.0f};
-    std::int64_t at = 1;
-    MAWS02(1, at, 2, words);
-    if (bigEndian) {
-      EXPECT_EQ(EngineErrorFlag(), -219);
-      EXPECT_TRUE(Printed("     File is protected against writing. IFILE=   1"));
-      ClearEngineErrorFlag();
-    } else {
+// A file open for reading only: the byte-swapped file (opened "OLD", it is
+// opened again for reading) and a native file opened "READ". Made the output
+// of the set, every write the record layer tries is refused with -7319 and
+// leaves no engine flag behind, and the tables it would have widened stay as
+// they were, so the file reads on.
+TEST_F(Built, ReadOnlyFilesRefuseWriting) {
+  struct Case {
+    const char* what;
+    bool bigEndian;
+    const char* status;
+  };
+  for (const Case& c : {Case{"big-endian", true, "OLD"}, Case{"native READ", false, "READ"}}) {
+    SCOPED_TRACE(c.what);
+    ResultsFileSpec spec = TextFile(c.bigEndian);
+    spec.groups.push_back({"BSELL", 22, {{1, 1, 5}}, HeaderForm::Automatic});
+    Select(spec, c.status, 30);
+    ScratchSlotsStart(static_cast<int>(EngineState().cdArrays));
+    std::int32_t in = 1, out = 1, ierr = 0;
+    FDEF73(in, "GRAMEK", out, "GRAMEK", 0, ierr);
+    ASSERT_EQ(ierr, 0);
+    auto refused = [&](const char* type, std::vector<float> rec) {
+      SCOPED_TRACE(type);
+      Take();
+      std::int32_t lrec = static_cast<std::int32_t>(rec.size()), st = 0;
+      PRES73(type, lrec, rec, lrec, st);
+      EXPECT_EQ(st, -7319);
       EXPECT_EQ(EngineErrorFlag(), 0);
-    }
+      const std::vector<std::string> fresh = Take();
+      EXPECT_NE(std::find(fresh.begin(), fresh.end(), "     Writing is not allowed on this file."), fresh.end())
+          << ::testing::PrintToString(fresh);
+      ClearEngineErrorFlag();
+    };
+    refused("GNODE", {4, 0, 2, 0});     // beyond the table: a wider table
+    refused("GCOORD", {4, 1, 0, 0});    // a data group not on the file
+    refused("TDNODE", {4, 9, 0, 105});  // a text description beyond the table
+    refused("BSELL", {4, 1, 2, 6});     // two keys: a wider table
+    refused("BNWALO", {4, 1, 1, 0});    // two keys, a new group: its record's chunk
+    // Words of a record that is there, written in place.
+    Take();
+    std::array<float, 1> word = {7.0f};
+    std::int32_t nrec = 1;
+    const std::array<std::int32_t, 1> first = {1};
+    PREM73("GNODE", 4, first, 1, 4, word, nrec, ierr);
+    EXPECT_EQ(ierr, -7319);
+    EXPECT_EQ(EngineErrorFlag(), 0);
+    ClearEngineErrorFlag();
     std::vector<float> rec(4, 0);
-    std::int32_t nwg = 0, ierr = 0;
+    std::int32_t nwg = 0;
     const std::array<std::int32_t, 1> one = {1};
     GRES73("GNODE", nwg, one, 1, rec, 4, ierr);
     EXPECT_EQ(ierr, 0);
     EXPECT_EQ(rec[2], 1.0f);
+    EXPECT_EQ(rec[3], 0.0f);
+    const std::array<std::int32_t, 2> oneOne = {1, 1};
+    GRES73("BSELL", nwg, oneOne, 2, rec, 4, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(rec[3], 5.0f);
     Restart();
   }
 }
@@ -478,23 +478,9 @@ TEST_F(Built, ToolkitReadersOnABuiltModel) {
   EXPECT_EQ(istat, 0);
   EXPECT_EQ((std::vector<std::int32_t>(path.begin(), path.begin() + n)), (std::vector<std::int32_t>{2, 4}));
 
+  ExpectElementReferenceOptions();
   std::array<std::int32_t, 3> v{};
   std::int32_t nval = 0;
-  VKTGF1("MATNO", 1, 3, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ(nval, 1);
-  EXPECT_EQ(v[0], 7);
-  VKTGF1("ECCNO", 0, 0, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ(nval, 0);
-  VKTGF1("FIXNO", 0, 3, nval, v, istat);
-  EXPECT_EQ(v[0], 5);
-  VKTGF1("TRANSNO", 0, 3, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ((std::array<std::int32_t, 3>{21, 22, 23}), v);
-  VKTGF1("GEONO", 0, 2, nval, v, istat);
-  EXPECT_EQ(istat, 1);
-  EXPECT_EQ(nval, 2);
   VKTGF1("MATNO", 2, 1, nval, v, istat);
   EXPECT_EQ(istat, -1);
 

@@ -9,6 +9,7 @@
 
 #include "foundation/text/chars.h"
 #include "records2_fixture.h"
+#include "records2_reads.h"
 #include "resfile/records/toolkit_walks.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
@@ -236,17 +237,8 @@ TEST_F(Gres, StretchesOfARecord) {
   EXPECT_EQ(ierr, 7321);
 }
 
-// Text items packed as the file holds them, one float word per 4-byte word.
-void AppendText(std::vector<float>& rec, std::string text) {
-  std::array<std::int32_t, 21> words{};
-  std::int64_t nchar = 0, nw = 0;
-  CNVT02(std::span<char>(text.data(), text.size()), nchar, words, nw, 1);
-  for (std::int64_t k = 0; k < nw; ++k) rec.push_back(std::bit_cast<float>(words[static_cast<std::size_t>(k)]));
-}
-
 class Texts : public Gres {
  protected:
-  std::string Line(const std::array<char, 30>& text, int i) const { return std::string(text.data() + 10 * i, 10); }
   void Put(std::int64_t at, std::vector<float> rec) {
     rec[0] = static_cast<float>(rec.size());
     Singles(at, rec);
@@ -279,20 +271,9 @@ TEST_F(Texts, NameAndTextLinesOfTextDescriptions) {
 
   std::array<char, 12> tname{};
   std::array<char, 30> text{};
+  ExpectNameAndTextDescriptions(tname, text);
   std::int32_t nname = 0, nline = 0, ierr = 0;
-  const std::array<std::int32_t, 1> one = {1}, two = {2}, three = {3};
-  GTXT73("TDNODE", one, 1, tname, nname, 3, text, 10, nline, ierr);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(nname, 0);
-  EXPECT_EQ(nline, 1);
-  EXPECT_EQ(Line(text, 0), "ABCDE     ");
-  text.fill('#');
-  GTXT73("TDNODE", two, 1, tname, nname, 3, text, 10, nline, ierr);
-  EXPECT_EQ(ierr, 0);
-  EXPECT_EQ(nname, 1);
-  EXPECT_EQ(std::string(tname.data(), 12), "NODE NAME 12");
-  EXPECT_EQ(nline, 0);
-  EXPECT_EQ(Line(text, 0), std::string(10, ' '));
+  const std::array<std::int32_t, 1> one = {1}, three = {3};
   GTXT73("TDNODE", three, 1, tname, nname, 3, text, 10, nline, ierr);
   EXPECT_EQ(ierr, -7335);
   EXPECT_TRUE(PrintedPart("Error decoding Text record"));
@@ -301,7 +282,7 @@ TEST_F(Texts, NameAndTextLinesOfTextDescriptions) {
   GTXT73("TEXT", first, 0, tname, nname, 2, text, 10, nline, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(nline, 2);
-  EXPECT_EQ(Line(text, 1), "SECOND    ");
+  EXPECT_EQ(TextLine(text, 1), "SECOND    ");
   // Not a text type.
   GTXT73("GNODE", one, 1, tname, nname, 2, text, 10, nline, ierr);
   EXPECT_EQ(ierr, -7339);
@@ -382,24 +363,9 @@ TEST_F(ToolkitReads, ElementReferenceOptions) {
   Put(5101, {0, 1, 0, 25});  // type 25: three nodes
   Ints(1001, {5001});
   Ints(1101, {5101});
+  ExpectElementReferenceOptions();
   std::array<std::int32_t, 3> v{};
   std::int32_t nval = 0, istat = 0;
-  VKTGF1("MATNO", 1, 3, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ(nval, 1);
-  EXPECT_EQ(v[0], 7);
-  VKTGF1("ECCNO", 0, 0, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ(nval, 0);
-  VKTGF1("FIXNO", 0, 3, nval, v, istat);
-  EXPECT_EQ(v[0], 5);
-  VKTGF1("TRANSNO", 0, 3, nval, v, istat);
-  EXPECT_EQ(istat, 0);
-  EXPECT_EQ((std::array<std::int32_t, 3>{21, 22, 23}), v);
-  VKTGF1("GEONO", 0, 2, nval, v, istat);
-  EXPECT_EQ(istat, 1);
-  EXPECT_EQ(nval, 2);
-  EXPECT_EQ(v[0], 11);
   VKTGF1("BOGUS", 0, 2, nval, v, istat);
   EXPECT_EQ(istat, -2);
   VKTGF1("MATNO", 0, 0, nval, v, istat);
