@@ -3,8 +3,11 @@
 // is delivered by GREC73 in part; its rest is read with GREM73 and written
 // with PREM73 into the same record, so that every record arrives whole.
 #include <algorithm>
+#include <functional>
+#include <string>
 #include <vector>
 
+#include "foundation/text/chars.h"
 #include "resfile/records/gres_core.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
@@ -119,6 +122,22 @@ std::int32_t ContinueRecord(const std::string& name, std::span<float> RECORD, st
 }  // namespace
 
 void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32_t& IERR) {
+  CopyResultsRecords(RECORD, NCOPY, IERR, {}, 0);
+}
+
+void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32_t& IERR,
+                        const std::function<void(std::int64_t)>& progress, std::int64_t every) {
+  struct Final {
+    const std::function<void(std::int64_t)>& progress;
+    const std::int64_t& count;
+    ~Final() {
+      if (progress) progress(count);
+    }
+  } atEnd{progress, NCOPY};
+  auto copied = [&] {
+    ++NCOPY;
+    if (progress && every > 0 && NCOPY % every == 0) progress(NCOPY);
+  };
   NCOPY = 0;
   IERR = 0;
   const std::string in(InputKind()), out(OutputKind());
@@ -141,7 +160,7 @@ void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32
         IERR = done;
         return;
       }
-      ++NCOPY;
+      copied();
       continue;
     }
     if (st < 0) {
@@ -155,8 +174,35 @@ void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32
       IERR = put;
       return;
     }
-    ++NCOPY;
+    copied();
   }
+}
+
+ConversionOutcome ConvertResultsFile(const ResultsConversion& c) {
+  ConversionOutcome outcome;
+  const char* kind = c.formatted ? "FORMATTED" : "UNFORMATTED";
+  auto failed = [&](std::int32_t status) {
+    outcome.status = status;
+    Chars<60> text;
+    GERR73(status, text.span());
+    outcome.message = std::string(text.trimmed());
+    return outcome;
+  };
+  if (c.inputUnit <= 0 || c.scratchFile <= 0) return failed(-7308);
+  std::int32_t in = c.inputUnit, out = c.scratchFile, ierr = 0;
+  FDEF73(in, kind, out, "GRAMEK", c.printSwitch, ierr);
+  if (ierr < 0 || ierr == 7399) return failed(ierr < 0 ? ierr : -7399);
+  std::vector<float> work(static_cast<std::size_t>(std::max<std::int64_t>(c.workWords, 256)));
+  CopyResultsRecords(work, outcome.records, ierr, c.progress, c.progressEvery);
+  // The input's slot is given back whatever the outcome.
+  std::int32_t gone = -c.inputUnit, keep = c.scratchFile, released = 0;
+  FDEF73(gone, kind, keep, "GRAMEK", c.printSwitch, released);
+  if (ierr < 0) return failed(ierr);
+  in = c.scratchFile;
+  out = c.scratchFile;
+  FDEF73(in, "GRAMEK", out, "GRAMEK", c.printSwitch, ierr);
+  if (ierr < 0) return failed(ierr);
+  return outcome;
 }
 
 }  // namespace korvel

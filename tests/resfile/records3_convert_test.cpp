@@ -108,6 +108,49 @@ TEST_F(Conversion, EveryRecordIsFoundByItsReferencesWithItsWords) {
 }
 
 
+// The entry point a file opening uses: the file set defined, progress told,
+// the scratch file left ready for reading; a damaged file fails with its
+// flag and text and gives its slot back.
+TEST_F(Conversion, ConvertResultsFileLeavesTheScratchFileReadable) {
+  std::vector<Expected> expected;
+  MakeFile(Path("model.vkt"), expected);
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Old;
+  ASSERT_EQ(UnitOpen(kUnit, Path("model.vkt"), spec), 0);
+  ResultsConversion c;
+  c.inputUnit = kUnit;
+  c.scratchFile = 1;
+  c.progressEvery = 100;
+  std::vector<std::int64_t> told;
+  c.progress = [&](std::int64_t n) { told.push_back(n); };
+  const ConversionOutcome done = ConvertResultsFile(c);
+  ASSERT_EQ(done.status, 0) << done.message;
+  ASSERT_EQ(done.records, static_cast<std::int64_t>(expected.size()));
+  EXPECT_EQ(told, (std::vector<std::int64_t>{100, 200, 300, 400, done.records}));
+  EXPECT_EQ(InputKind(), "GRAMEK");
+  for (const Expected& e : {expected.front(), expected.back()}) {
+    std::vector<float> rec(64);
+    std::int32_t nwg = 0, st = 0;
+    GRES73(e.name, nwg, e.refs, static_cast<std::int32_t>(e.refs.size()), rec, 64, st);
+    ASSERT_GE(st, 0) << e.name;
+    rec.resize(static_cast<std::size_t>(nwg));
+    EXPECT_EQ(rec, e.words) << e.name;
+  }
+  UnitClose(kUnit);
+
+  {
+    std::ofstream bad(Path("bad.vkt"));
+    bad << ValueLine("MYREC", std::vector<double>{4.0, 1.0, 2.0, 3.0}, 16) << '\n';
+    bad << "GCOORD   not a number\n";
+  }
+  ASSERT_EQ(UnitOpen(kUnit, Path("bad.vkt"), spec), 0);
+  const ConversionOutcome failed = ConvertResultsFile(c);
+  EXPECT_EQ(failed.status, -7326);
+  EXPECT_FALSE(failed.message.empty());
+  EXPECT_EQ(failed.records, 1);
+  EXPECT_EQ(InputKind(), "");  // the damaged file's slot is given back
+}
+
 // Records longer than the conversion's work array, written by the layer's
 // own sequential writer and converted: every one arrives whole in the
 // direct-access file.
