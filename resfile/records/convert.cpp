@@ -20,10 +20,6 @@ namespace korvel {
 
 namespace {
 
-void Closing(std::int32_t ierr) {
-  WriterLine(IWLine(" *** ERROR RETURN FROM CONVERSION, ERROR FLAG =").I(ierr, 6).str());
-}
-
 // The words one GREM73 call delivered of the rest of a record.
 std::int64_t Delivered(SequentialForm form, std::int32_t status, std::int32_t NWR, std::int32_t NREC,
                        std::int32_t IPREC) {
@@ -55,7 +51,6 @@ std::int32_t ContinueRecord(const std::string& name, std::span<float> RECORD, st
     // GREC73 reads a text description whole: the lines beyond the array are
     // gone, so the record is refused rather than put in part.
     WriterLine(IWLine("     Record is too long to fit in record array. IDGR: ").T(name).I(room, 8).str());
-    Closing(-7304);
     return -7304;
   }
   // The pieces that follow in the file: an unformatted file's blocks of
@@ -67,6 +62,12 @@ std::int32_t ContinueRecord(const std::string& name, std::span<float> RECORD, st
   std::vector<float> larger;
   std::span<float> work = RECORD;
   if (PaddedTrim(in.FTYPE.view()) == "UNFORMATTED" && piece > room) {
+    // A piece beyond any sensible record is damage, not a record.
+    constexpr std::int64_t kLargestPiece = std::int64_t{1} << 26;
+    if (piece > kLargestPiece) {
+      WriterLine(IWLine("     Record is too long to fit in record array. IDGR: ").T(name).I(piece, 12).str());
+      return -7304;
+    }
     larger.assign(static_cast<std::size_t>(piece), 0.0f);
     work = larger;
   }

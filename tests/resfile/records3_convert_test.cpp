@@ -220,6 +220,13 @@ TEST_P(LongRecords, CutRecordsArriveWholeInTheDirectAccessFile) {
   std::vector<float> coord = Counted(61, 9.0f, 0.5f);  // lines of four after the first
   expected.push_back({"GCOORD", {9}, coord});
   expected.push_back({"TEXT", {1}, Text(4)});
+  // A wave-load record: its length from words 4 and 5 (5 + 20 x (3 + 1)),
+  // its body one record on an unformatted file.
+  std::vector<float> wave = Counted(85, 1.0f, 0.125f);
+  wave[2] = 2.0f;
+  wave[3] = 3.0f;
+  wave[4] = 20.0f;
+  expected.push_back({"BNWALO", {1, 2}, wave});
   const std::vector<float> gnode{9.0f, 1005.0f, 5.0f, 6.0f, 1.0f, 1.0f, 1.0f, 1.0f, 0.0f};
   expected.push_back({"GNODE", {5}, gnode});
   for (const Expected& e : expected) Put(e.name, e.words);
