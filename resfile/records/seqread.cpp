@@ -123,9 +123,7 @@ struct In {
     const int st = UnitReadRecord(unit, buffer, &length);
     if (st != 0) return st;
     out.assign(count, 0.0);
-    // A record of exactly `count` 4-byte values (a declaration's rest) is
-    // read as such at any width.
-    out.resize(Decode(buffer, std::min(length, buffer.size()), out, length == count * 4));
+    out.resize(Decode(buffer, std::min(length, buffer.size()), out));
     return 0;
   }
 
@@ -307,8 +305,8 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
         std::vector<float> rest(static_cast<std::size_t>(N), 0.0f);
         for (std::size_t k = 0; k < 4; ++k) rest[k] = static_cast<float>(v[k]);
         // The rest of the declaration: lines in the first line's layout, or
-        // one unformatted record.
-        in.width = in.lineWidth;
+        // one unformatted record of 4-byte values.
+        in.width = in.formatted ? in.lineWidth : 16;
         if (N > 4 && ReadCounted(in, rest, 5, N - 4, N, !in.formatted) < 0) return;
         code = static_cast<std::int32_t>(RoundWord(rest[1]));
         itab = {static_cast<std::int32_t>(RoundWord(rest[2])), static_cast<std::int32_t>(RoundWord(rest[3])),
