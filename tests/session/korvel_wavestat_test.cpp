@@ -200,6 +200,7 @@ TEST_F(KorvelRun, CreatedWaveStatisticsAreStoredAsEnteredAndTheJournalReplaysThe
       " ( 1 8 2 0.5 4 1 0.2  2 9 2 1 5 1 0.3  3 10 2 1.5 6 1 0.5 )\n"
       "CREATE WAVE-STATISTICS 'A2' 'Two' ALL-PARAM-SCATTER OCHI-HUBBLE OCCURENCE"
       " ( 1 8 2 0.5 4 1 1  2 9 2 1 5 1 3 )\n"
+      "CREATE WAVE-STATISTICS 'A3' 'One' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY ( 4 11 2 1 5 1 1 )\n"
       "CREATE WAVE-STATISTICS 'N1' 'Nordenstrom' NORDENSTROM"
       " ( 5 0.2 1 2 3.3  6 0.5 1.5 2.5 3  7 0.3 2 3 1 ) ;\n"
       "FILE EXIT\n";
@@ -263,6 +264,8 @@ TEST_F(KorvelRun, CreatedWaveStatisticsAreStoredAsEnteredAndTheJournalReplaysThe
     EXPECT_EQ(ShapeParameters("PDOH2"), (std::vector<float>{2.0f, 2.0f, 1.0f, 5.0f, 1.0f}));
     EXPECT_EQ(ShapeParameters("PDOH5"), (std::vector<float>{5.0f, 2.0f, 1.0f, 5.0f, 1.0f}));
     EXPECT_EQ(a2.prb, (std::vector<float>{0.25f, 0.75f}));
+    // A new diagram holds only its own cells, not those of the one before.
+    EXPECT_EQ(Read("A3").spc, (std::vector<std::string>{"PDOH6"}));
 
     // The Nordenstrom model: the dialog's defaults and three weather rows.
     const Stored n1 = Read("N1");
