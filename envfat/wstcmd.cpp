@@ -595,6 +595,15 @@ void CreateDefaults(int& STATUS) {
     XSPUND(ident, STATUS);
     if (STATUS != 0) return;
   }
+  // The all-parameter matrices start empty too: a matrix that kept the
+  // cells of the last diagram entered would add them, unseen in line mode,
+  // to the next new diagram.
+  for (const auto& idents : {kApsProb, kApsOcc}) {
+    for (std::string_view ident : idents) {
+      XSPUND(ident, STATUS);
+      if (STATUS != 0) return;
+    }
+  }
   XSPINT("NTz", 20, STATUS);
   if (STATUS != 0) return;
   XSPALT("TzDis", "Normal", STATUS);

@@ -510,6 +510,12 @@ void WxTtyCommand(WxTtyToken& token) {
       }
       JnlNewlines(next);
       JnlReplace(next);
+    } else if (outcome == kOutAccepted && next == cur && token.kind != kTokAbort && token.kind != kTokBack &&
+               (cur->cbkAcc || cur->init != 0)) {
+      // A value taken by an item with its own accept routine (a name
+      // check) or with Init (a choice that loads the dialog) is activated
+      // as in window mode before the input moves on.
+      if (WxTtyAccept(cur) != 0) return;
     }
     if (!Advance(cur, next, token)) return;
   }

@@ -583,5 +583,42 @@ TEST_F(WindowCallbackTest, AWindowAcceptJournalsALineThatReplaysInLineMode) {
   EXPECT_EQ(SeenName(), "wave data.dat");
   EXPECT_EQ(Commands(), "FILE OPEN-FILE 'wave data.dat'\n");
 }
+
+void KvRefuse(std::string_view action, int& status) {
+  Answer("KVREFUSE", action, status);
+  status = 1;
+}
+
+// In line mode a value item with an accept routine of its own, or with Init,
+// is activated when it takes its value, before the dialog's button: the
+// routine can check the value or load the dialog, and a refusal stops the
+// command there.
+TEST_F(WindowCallbackTest, ALineModeValueIsActivatedWhenItsItemHasAnAcceptRoutineOrInit) {
+  testing::EndRecordedWindowMode();
+  WxMsgInstallSinks();
+  RtnRegister(Kind1Routine(KvRefuse), "KVREFUSE", 1);
+  dialog_->cbkUpd = "KVUPD";
+  WxTtyInit(open_->parent->parent, "T");
+  const struct {
+    const char* name;
+    const char* accept;  // the field's accept routine, if any
+    bool init;
+    std::vector<std::string> calls;
+  } cases[] = {
+      {"plain field", nullptr, false, {"KVUPD:+Opn+Upd", "KVACC:+Opn+Ok+Acc"}},
+      {"accept routine", "KVACC", false, {"KVUPD:+Opn+Upd", "KVACC:+Opn+Nam+Acc", "KVACC:+Opn+Ok+Acc"}},
+      {"Init", nullptr, true, {"KVUPD:+Opn+Upd", "KVUPD:+Opn+Nam+Upd", "KVACC:+Opn+Ok+Acc"}},
+      {"refused value", "KVREFUSE", false, {"KVUPD:+Opn+Upd", "KVREFUSE:+Opn+Nam+Acc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    name_->cbkAcc.reset();
+    if (c.accept != nullptr) name_->cbkAcc = c.accept;
+    name_->init = c.init ? 1 : 0;
+    Acc().actions.clear();
+    WxTtyDoLine("FILE OPEN 'a.dat'\n");
+    EXPECT_EQ(Acc().actions, c.calls);
+  }
+}
 }  // namespace
 }  // namespace korvel
