@@ -125,6 +125,7 @@ class Path {
     }
     for (; d < levels; ++d) {
       const int64_t c = (pos - first_[d - 1]) / span_[d];
+      child_[d] = c;
       addr_[d] = qb::IndexEntry(at_[d - 1], c);
       first_[d] = first_[d - 1] + c * span_[d];
       at_[d] = BlockAt(addr_[d]);
@@ -138,6 +139,41 @@ class Path {
     leaf.first = static_cast<int>(first_[levels - 1]);
     leaf.last = static_cast<int>(first_[levels - 1] + ix_.b - 1);
     leaf.base = at_[levels - 1] + (qb::kBkDATA - 1) - leaf.first;
+    return true;
+  }
+
+  // The leaf next to the one the last Get or Step gave (STEP +1: the next
+  // positions, -1: the previous ones). A neighbour under the same block
+  // above is reached through that block's entry alone, and the leaf after
+  // it is asked for ahead of time, so that a long run of leaves costs
+  // little more than the entries moved; anything else walks from the top.
+  bool Step(int step, Leaf& leaf) {
+    const int levels = ix_.levels;
+    const int d = levels - 1;
+    if (d < 1 || depth_ != levels || epoch_ != qb::gArea.epoch) [[unlikely]] {
+      return Get(step > 0 ? int64_t{leaf.last} + 1 : int64_t{leaf.first} - 1, leaf);
+    }
+    const int64_t c = child_[d] + step;
+    if (c < 0 || c >= ix_.b) return Get(step > 0 ? first_[d] + ix_.b : first_[d] - 1, leaf);
+    const int64_t above = at_[d - 1];
+    const int32_t addr = qb::IndexEntry(above, c);
+    const uint64_t epoch = epoch_;
+    const int64_t at = BlockAt(addr);
+    if (at == kUndefined) return Fail();
+    if (qb::gArea.epoch != epoch) [[unlikely]] {
+      // A page came in: the blocks above may have lost their frames.
+      epoch_ = ~uint64_t{0};
+    }
+    child_[d] = c;
+    addr_[d] = addr;
+    at_[d] = at;
+    first_[d] += step * span_[d];
+    leaf.block = addr;
+    leaf.first = static_cast<int>(first_[d]);
+    leaf.last = static_cast<int>(first_[d] + ix_.b - 1);
+    leaf.base = at + (qb::kBkDATA - 1) - leaf.first;
+    const int64_t ahead = c + 2 * step;
+    if (ahead >= 0 && ahead < ix_.b && epoch_ == epoch) Prefetch(qb::IndexEntry(above, ahead));
     return true;
   }
 
@@ -166,6 +202,15 @@ class Path {
     depth_ = 0;
     return false;
   }
+  // Asks for the words of index block `addr` ahead of their use when its
+  // page is resident (nothing is brought in).
+  void Prefetch(int32_t addr) const {
+    const int64_t p = locator_.Peek(addr);
+    if (p == kUndefined) return;
+    const int32_t* w = qb::gArea.words + (p - 1);
+    const int64_t bytes = std::min<int64_t>(int64_t{ix_.b} + 6, qb::gArea.size - p + 1) * 4;
+    for (int64_t k = 0; k < bytes; k += 64) __builtin_prefetch(reinterpret_cast<const char*>(w) + k, 1);
+  }
 
   const Index& ix_;
   qb::BlockLocator locator_;
@@ -176,6 +221,7 @@ class Path {
   std::array<int32_t, kMaxLevels> addr_;      // block address at depth d
   std::array<int64_t, kMaxLevels> at_;        // its page-area index
   std::array<int64_t, kMaxLevels> first_;     // first position it covers
+  std::array<int64_t, kMaxLevels> child_;     // its entry in the block above
   std::array<int64_t, kMaxLevels + 1> span_;  // positions a block at depth d covers
 };
 
@@ -349,7 +395,8 @@ void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
         e[to - f] = x;
         return;
       }
-      if (!path.Get(end + 1, next)) return;
+      next = leaf;
+      if (!path.Step(1, next)) return;
       e[end - f] = W(next.base + end + 1);
       p = end + 1;
     } else {
@@ -359,7 +406,8 @@ void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
         e[to - f] = x;
         return;
       }
-      if (!path.Get(start - 1, next)) return;
+      next = leaf;
+      if (!path.Step(-1, next)) return;
       e[start - f] = W(next.base + start - 1);
       p = start - 1;
     }
