@@ -147,7 +147,7 @@ class Path {
   // above is reached through that block's entry alone, and the leaf after
   // it is asked for ahead of time, so that a long run of leaves costs
   // little more than the entries moved; anything else walks from the top.
-  bool Step(int step, Leaf& leaf) {
+  [[gnu::always_inline]] bool Step(int step, Leaf& leaf) {
     const int levels = ix_.levels;
     const int d = levels - 1;
     if (d < 1 || depth_ != levels || epoch_ != qb::gArea.epoch) [[unlikely]] {
@@ -172,7 +172,7 @@ class Path {
     leaf.first = static_cast<int>(first_[d]);
     leaf.last = static_cast<int>(first_[d] + ix_.b - 1);
     leaf.base = at + (qb::kBkDATA - 1) - leaf.first;
-    const int64_t ahead = c + 2 * step;
+    const int64_t ahead = c + 4 * step;
     if (ahead >= 0 && ahead < ix_.b && epoch_ == epoch) Prefetch(qb::IndexEntry(above, ahead));
     return true;
   }
@@ -190,7 +190,7 @@ class Path {
  private:
   static int64_t SatMul(int64_t a, int64_t b) { return a > kBig / b ? kBig : a * b; }
   // Resident index of index block `addr`, checked (as Block).
-  int64_t BlockAt(int32_t addr) {
+  [[gnu::always_inline]] int64_t BlockAt(int32_t addr) {
     const int64_t p = locator_.Live(addr, ix_.iktab);
     if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix_.b + 6) [[unlikely]] {
       Report(-3, "QBIKYP", {addr, 0});
