@@ -35,6 +35,7 @@
 
 #include "foundation/text/chars.h"
 #include "platform/rawfile.h"
+#include "platform/sysinfo.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qb.h"
 #include "qb/src/records_internal.h"
@@ -96,6 +97,7 @@ struct Work {
 // Operations per second of each phase (0: not run).
 struct Rates {
   double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, del = 0, save = 0;
+  double createCpu = 0;  // keyed creation per second of processor time (a shared machine's waits left out)
 };
 
 // --- the project ------------------------------------------------------------
@@ -158,8 +160,10 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
   if (w.n <= 100000) {
     const Model m = OpenModel(file, area);
     auto t = Clock::now();
+    const double cpu = platform::ProcessCpuSeconds();
     CreateAll(m, w, recs);
     r.create = w.n / Seconds(t);
+    r.createCpu = w.n / std::max(platform::ProcessCpuSeconds() - cpu, 1e-9);
     QBDBFS(kUnit, 1, ierr);
   }
   const Model m = OpenModel(file, area);
@@ -314,6 +318,7 @@ void BM_Records(benchmark::State& state) {
   for (auto _ : state) {
     const Rates p = RunProject(w, area, checksum);
     state.counters["create/s"] = p.create;
+    state.counters["create_cpu/s"] = p.createCpu;
     state.counters["bulk/s"] = p.bulk;
     state.counters["lookup/s"] = p.lookup;
     state.counters["read/s"] = p.read;
@@ -350,6 +355,9 @@ void BM_Records(benchmark::State& state) {
       }
     }
     std::printf("  %-10s %13.3fs %13.3fs\n", "save", p.save, s.save);
+    if (p.createCpu > 0) {
+      std::printf("  create: %.1f us a record (%.1f us of processor time)\n", 1e6 / p.create, 1e6 / p.createCpu);
+    }
   }
   benchmark::DoNotOptimize(checksum);
 }

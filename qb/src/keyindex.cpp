@@ -384,10 +384,12 @@ void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
   fixed.Hold(leaf);
   const int32_t x = W(leaf.base + from);
   int64_t p = from;
+  // The leaf is stepped on in place (no copies of it in the loop): `e` and
+  // `f` still name the leaf just done while the entry that crosses over is
+  // carried.
   for (;;) {
     int32_t* e = &W(leaf.base + leaf.first);  // entries of the leaf, resident while fixed
     const int64_t f = leaf.first;
-    Leaf next;
     if (from < to) {
       const int64_t end = std::min<int64_t>(to, leaf.last);
       std::memmove(e + (p - f), e + (p - f) + 1, static_cast<size_t>(end - p) * sizeof(int32_t));
@@ -395,9 +397,8 @@ void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
         e[to - f] = x;
         return;
       }
-      next = leaf;
-      if (!path.Step(1, next)) return;
-      e[end - f] = W(next.base + end + 1);
+      if (!path.Step(1, leaf)) return;
+      e[end - f] = W(leaf.base + end + 1);
       p = end + 1;
     } else {
       const int64_t start = std::max<int64_t>(to, leaf.first);
@@ -406,13 +407,11 @@ void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
         e[to - f] = x;
         return;
       }
-      next = leaf;
-      if (!path.Step(-1, next)) return;
-      e[start - f] = W(next.base + start - 1);
+      if (!path.Step(-1, leaf)) return;
+      e[start - f] = W(leaf.base + start - 1);
       p = start - 1;
     }
-    fixed.Hold(next);
-    leaf = next;
+    fixed.Hold(leaf);
   }
 }
 
