@@ -379,27 +379,38 @@ void BM_PageTransfers(benchmark::State& state) {
   for (int i = 0; i < kPageWords; ++i) words[i] = i * 7 + 1;
   const std::span<int32_t, kPageWords> page(words.data(), kPageWords);
   for (auto _ : state) {
-    RemoveFile(file);
-    RemoveFile(raw);
-    PageFileOpen(kUnit, file, PageFileStatus::kNew);
-    auto t = Clock::now();
-    for (int p = 1; p <= kPages; ++p) PageFileWrite(kUnit, p, page);
-    const double write = Seconds(t);
-    t = Clock::now();
-    for (int p = 1; p <= kPages; ++p) PageFileRead(kUnit, p, page);
-    const double read = Seconds(t);
-    PageFileClose(kUnit, true);
+    // Three rounds of both, alternating, each figure the best of its
+    // rounds: the first writes to a new file cost the file system more
+    // than later ones, whichever road comes first.
+    double write = 1e30, read = 1e30, rawWrite = 1e30, rawRead = 1e30;
+    for (int round = 0; round < 3; ++round) {
+      RemoveFile(file);
+      RemoveFile(raw);
+      PageFileOpen(kUnit, file, PageFileStatus::kNew);
+      auto t = Clock::now();
+      for (int p = 1; p <= kPages; ++p) PageFileWrite(kUnit, p, page);
+      write = std::min(write, Seconds(t));
+      t = Clock::now();
+      for (int p = 1; p <= kPages; ++p) PageFileRead(kUnit, p, page);
+      read = std::min(read, Seconds(t));
+      PageFileClose(kUnit, true);
 
-    int err = 0;
-    const int h = platform::RawOpen(raw, platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
-                                           platform::kRawTruncate, err);
-    t = Clock::now();
-    for (int p = 0; p < kPages; ++p) platform::RawWriteAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
-    const double rawWrite = Seconds(t);
-    t = Clock::now();
-    for (int p = 0; p < kPages; ++p) platform::RawReadAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
-    const double rawRead = Seconds(t);
-    platform::RawClose(h, err);
+      int err = 0;
+      const int h = platform::RawOpen(raw, platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
+                                             platform::kRawTruncate, err);
+      t = Clock::now();
+      for (int p = 0; p < kPages; ++p) {
+        platform::RawWriteAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
+      }
+      rawWrite = std::min(rawWrite, Seconds(t));
+      t = Clock::now();
+      for (int p = 0; p < kPages; ++p) {
+        platform::RawReadAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
+      }
+      rawRead = std::min(rawRead, Seconds(t));
+      platform::RawClose(h, err);
+    }
+    RemoveFile(file);
     RemoveFile(raw);
     state.counters["write_pages/s"] = kPages / write;
     state.counters["read_pages/s"] = kPages / read;
