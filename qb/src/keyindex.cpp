@@ -895,8 +895,33 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
 
 void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   STATUS = 0;
-  const std::vector<int> fields = qb::KeyFields(IDTAB);
-  if (fields.empty()) return;
+  // The key fields in chain order, held without an allocation for the
+  // usual few (this runs once for every record made).
+  constexpr size_t kInlineFields = 16;
+  std::array<int, kInlineFields> inlineFields{};
+  std::vector<int> moreFields;
+  size_t nfields = 0;
+  {
+    const int nokey = Tab(IDTAB, qb::kTbNOKEY);
+    const int mxfld = qb::Dir(qb::kDcMXFLD);
+    int f = Tab(IDTAB, qb::kTbIFKEY);
+    for (int steps = 0; f >= 1 && f <= mxfld && steps < mxfld && static_cast<int>(nfields) < nokey; ++steps) {
+      if (Fld(f, qb::kFdIDTBF) != IDTAB) break;
+      if (qb::IsKeyKind(Fld(f, qb::kFdKDFLD))) {
+        if (nfields < kInlineFields) {
+          inlineFields[nfields] = f;
+        } else {
+          if (moreFields.empty()) moreFields.assign(inlineFields.begin(), inlineFields.end());
+          moreFields.push_back(f);
+        }
+        ++nfields;
+      }
+      f = Fld(f, qb::kFdINFLD);
+    }
+  }
+  if (nfields == 0) return;
+  const std::span<const int> fields = moreFields.empty() ? std::span<const int>(inlineFields.data(), nfields)
+                                                         : std::span<const int>(moreFields);
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
   // The blocks every direction needs are taken before anything changes, so
@@ -905,9 +930,30 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     Index ix;
     bool grows = false;
     int newLevels = 0;
-    std::vector<int32_t> blocks;
+    std::array<int32_t, kMaxLevels + 1> blocks{};  // a new leaf and every level above it at most
+    size_t nblocks = 0;
+    size_t size() const { return nblocks; }
+    void push_back(int32_t blk) { blocks[nblocks++] = blk; }
+    const int32_t* begin() const { return blocks.data(); }
+    const int32_t* end() const { return blocks.data() + nblocks; }
   };
-  std::vector<Plan> plans;
+  // One plan a direction: held inline for the usual few, on the heap past them.
+  constexpr size_t kInlinePlans = 8;
+  std::array<Plan, kInlinePlans> inlinePlans{};
+  std::vector<Plan> morePlans;
+  size_t nplans = 0;
+  const auto addPlan = [&](const Plan& plan) {
+    if (nplans < kInlinePlans) {
+      inlinePlans[nplans] = plan;
+    } else {
+      if (morePlans.empty()) morePlans.assign(inlinePlans.begin(), inlinePlans.end());
+      morePlans.push_back(plan);
+    }
+    ++nplans;
+  };
+  const auto allPlans = [&]() -> std::span<Plan> {
+    return morePlans.empty() ? std::span<Plan>(inlinePlans.data(), nplans) : std::span<Plan>(morePlans);
+  };
   for (int f : fields) {
     for (const Index& ix : Directions(f, "QBIKYA")) {
       Plan plan;
@@ -933,23 +979,23 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
           }
         }
       }
-      for (int k = 0; k < needed && STATUS == 0; ++k) {
+      for (int k = 0; k < needed && k <= kMaxLevels && STATUS == 0; ++k) {
         const int32_t blk = NewIndexBlock(plan.ix, STATUS);
-        if (STATUS == 0) plan.blocks.push_back(blk);
+        if (STATUS == 0) plan.push_back(blk);
       }
-      plans.push_back(std::move(plan));
+      addPlan(plan);
       if (STATUS != 0) break;
     }
     if (STATUS != 0) break;
   }
   if (STATUS != 0) {
-    for (Plan& plan : plans) {
-      for (int32_t blk : plan.blocks) FreeIndexBlock(plan.ix, blk);
+    for (Plan& plan : allPlans()) {
+      for (int32_t blk : plan) FreeIndexBlock(plan.ix, blk);
     }
     QBPAGE(JPRT, IAREC);
     return;
   }
-  for (Plan& plan : plans) {
+  for (Plan& plan : allPlans()) {
     Index& ix = plan.ix;
     Changed(ix);
     size_t next = 0;
@@ -968,7 +1014,7 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
         if (p == kUndefined) break;
         const int64_t digit = ((int64_t{n} - 1) / Power(ix.b, j)) % ix.b;
         int32_t child = qb::IndexEntry(p, digit);
-        if (child == JNOADR && next < plan.blocks.size()) {
+        if (child == JNOADR && next < plan.size()) {
           child = plan.blocks[next++];
           const int64_t q = Block(ix, node);
           qb::IndexEntry(q, digit) = child;
@@ -980,13 +1026,14 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     ix.levels = plan.newLevels;
     SetEntry(ix, n, IAREC);
   }
-  for (const Plan& plan : plans) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
+  for (const Plan& plan : allPlans()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
   // First key values, each sorting after (or equal to) every existing key.
   for (int f : fields) {
     Index ix;
     if (!Open(f, JFORWD, ix, "QBIKYA")) continue;
     ix.idtab = IDTAB;
-    std::vector<int32_t> value(static_cast<size_t>(ix.nw), 0);
+    qb::KeyBuffer key(ix.nw);
+    const std::span<int32_t> value = key.span();
     const int kind = Fld(f, qb::kFdKDFLD);
     const int32_t* last = nullptr;
     int32_t lastAddr = JNOADR;
