@@ -35,6 +35,7 @@
 
 #include "foundation/text/chars.h"
 #include "platform/rawfile.h"
+#include "platform/sysinfo.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qb.h"
 #include "qb/src/records_internal.h"
@@ -96,6 +97,7 @@ struct Work {
 // Operations per second of each phase (0: not run).
 struct Rates {
   double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, del = 0, save = 0;
+  double createCpu = 0;  // keyed creation per second of processor time (a shared machine's waits left out)
 };
 
 // --- the project ------------------------------------------------------------
@@ -158,8 +160,10 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
   if (w.n <= 100000) {
     const Model m = OpenModel(file, area);
     auto t = Clock::now();
+    const double cpu = platform::ProcessCpuSeconds();
     CreateAll(m, w, recs);
     r.create = w.n / Seconds(t);
+    r.createCpu = w.n / std::max(platform::ProcessCpuSeconds() - cpu, 1e-9);
     QBDBFS(kUnit, 1, ierr);
   }
   const Model m = OpenModel(file, area);
@@ -314,6 +318,7 @@ void BM_Records(benchmark::State& state) {
   for (auto _ : state) {
     const Rates p = RunProject(w, area, checksum);
     state.counters["create/s"] = p.create;
+    state.counters["create_cpu/s"] = p.createCpu;
     state.counters["bulk/s"] = p.bulk;
     state.counters["lookup/s"] = p.lookup;
     state.counters["read/s"] = p.read;
@@ -350,6 +355,9 @@ void BM_Records(benchmark::State& state) {
       }
     }
     std::printf("  %-10s %13.3fs %13.3fs\n", "save", p.save, s.save);
+    if (p.createCpu > 0) {
+      std::printf("  create: %.1f us a record (%.1f us of processor time)\n", 1e6 / p.create, 1e6 / p.createCpu);
+    }
   }
   benchmark::DoNotOptimize(checksum);
 }
@@ -371,27 +379,38 @@ void BM_PageTransfers(benchmark::State& state) {
   for (int i = 0; i < kPageWords; ++i) words[i] = i * 7 + 1;
   const std::span<int32_t, kPageWords> page(words.data(), kPageWords);
   for (auto _ : state) {
-    RemoveFile(file);
-    RemoveFile(raw);
-    PageFileOpen(kUnit, file, PageFileStatus::kNew);
-    auto t = Clock::now();
-    for (int p = 1; p <= kPages; ++p) PageFileWrite(kUnit, p, page);
-    const double write = Seconds(t);
-    t = Clock::now();
-    for (int p = 1; p <= kPages; ++p) PageFileRead(kUnit, p, page);
-    const double read = Seconds(t);
-    PageFileClose(kUnit, true);
+    // Three rounds of both, alternating, each figure the best of its
+    // rounds: the first writes to a new file cost the file system more
+    // than later ones, whichever road comes first.
+    double write = 1e30, read = 1e30, rawWrite = 1e30, rawRead = 1e30;
+    for (int round = 0; round < 3; ++round) {
+      RemoveFile(file);
+      RemoveFile(raw);
+      PageFileOpen(kUnit, file, PageFileStatus::kNew);
+      auto t = Clock::now();
+      for (int p = 1; p <= kPages; ++p) PageFileWrite(kUnit, p, page);
+      write = std::min(write, Seconds(t));
+      t = Clock::now();
+      for (int p = 1; p <= kPages; ++p) PageFileRead(kUnit, p, page);
+      read = std::min(read, Seconds(t));
+      PageFileClose(kUnit, true);
 
-    int err = 0;
-    const int h = platform::RawOpen(raw, platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
-                                           platform::kRawTruncate, err);
-    t = Clock::now();
-    for (int p = 0; p < kPages; ++p) platform::RawWriteAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
-    const double rawWrite = Seconds(t);
-    t = Clock::now();
-    for (int p = 0; p < kPages; ++p) platform::RawReadAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
-    const double rawRead = Seconds(t);
-    platform::RawClose(h, err);
+      int err = 0;
+      const int h = platform::RawOpen(raw, platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
+                                             platform::kRawTruncate, err);
+      t = Clock::now();
+      for (int p = 0; p < kPages; ++p) {
+        platform::RawWriteAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
+      }
+      rawWrite = std::min(rawWrite, Seconds(t));
+      t = Clock::now();
+      for (int p = 0; p < kPages; ++p) {
+        platform::RawReadAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);
+      }
+      rawRead = std::min(rawRead, Seconds(t));
+      platform::RawClose(h, err);
+    }
+    RemoveFile(file);
     RemoveFile(raw);
     state.counters["write_pages/s"] = kPages / write;
     state.counters["read_pages/s"] = kPages / read;

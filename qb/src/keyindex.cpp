@@ -125,6 +125,7 @@ class Path {
     }
     for (; d < levels; ++d) {
       const int64_t c = (pos - first_[d - 1]) / span_[d];
+      child_[d] = c;
       addr_[d] = qb::IndexEntry(at_[d - 1], c);
       first_[d] = first_[d - 1] + c * span_[d];
       at_[d] = BlockAt(addr_[d]);
@@ -141,6 +142,41 @@ class Path {
     return true;
   }
 
+  // The leaf next to the one the last Get or Step gave (STEP +1: the next
+  // positions, -1: the previous ones). A neighbour under the same block
+  // above is reached through that block's entry alone, and the leaf after
+  // it is asked for ahead of time, so that a long run of leaves costs
+  // little more than the entries moved; anything else walks from the top.
+  [[gnu::always_inline]] bool Step(int step, Leaf& leaf) {
+    const int levels = ix_.levels;
+    const int d = levels - 1;
+    if (d < 1 || depth_ != levels || epoch_ != qb::gArea.epoch) [[unlikely]] {
+      return Get(step > 0 ? int64_t{leaf.last} + 1 : int64_t{leaf.first} - 1, leaf);
+    }
+    const int64_t c = child_[d] + step;
+    if (c < 0 || c >= ix_.b) return Get(step > 0 ? first_[d] + ix_.b : first_[d] - 1, leaf);
+    const int64_t above = at_[d - 1];
+    const int32_t addr = qb::IndexEntry(above, c);
+    const uint64_t epoch = epoch_;
+    const int64_t at = BlockAt(addr);
+    if (at == kUndefined) return Fail();
+    if (qb::gArea.epoch != epoch) [[unlikely]] {
+      // A page came in: the blocks above may have lost their frames.
+      epoch_ = ~uint64_t{0};
+    }
+    child_[d] = c;
+    addr_[d] = addr;
+    at_[d] = at;
+    first_[d] += step * span_[d];
+    leaf.block = addr;
+    leaf.first = static_cast<int>(first_[d]);
+    leaf.last = static_cast<int>(first_[d] + ix_.b - 1);
+    leaf.base = at + (qb::kBkDATA - 1) - leaf.first;
+    const int64_t ahead = c + 4 * step;
+    if (ahead >= 0 && ahead < ix_.b && epoch_ == epoch) Prefetch(qb::IndexEntry(above, ahead));
+    return true;
+  }
+
   // Index of word 1 of the live record `addr` of the indexed table.
   int64_t Record(int32_t addr) { return locator_.Live(addr, ix_.idtab); }
 
@@ -154,7 +190,7 @@ class Path {
  private:
   static int64_t SatMul(int64_t a, int64_t b) { return a > kBig / b ? kBig : a * b; }
   // Resident index of index block `addr`, checked (as Block).
-  int64_t BlockAt(int32_t addr) {
+  [[gnu::always_inline]] int64_t BlockAt(int32_t addr) {
     const int64_t p = locator_.Live(addr, ix_.iktab);
     if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix_.b + 6) [[unlikely]] {
       Report(-3, "QBIKYP", {addr, 0});
@@ -166,6 +202,15 @@ class Path {
     depth_ = 0;
     return false;
   }
+  // Asks for the words of index block `addr` ahead of their use when its
+  // page is resident (nothing is brought in).
+  void Prefetch(int32_t addr) const {
+    const int64_t p = locator_.Peek(addr);
+    if (p == kUndefined) return;
+    const int32_t* w = qb::gArea.words + (p - 1);
+    const int64_t bytes = std::min<int64_t>(int64_t{ix_.b} + 6, qb::gArea.size - p + 1) * 4;
+    for (int64_t k = 0; k < bytes; k += 64) __builtin_prefetch(reinterpret_cast<const char*>(w) + k, 1);
+  }
 
   const Index& ix_;
   qb::BlockLocator locator_;
@@ -176,6 +221,7 @@ class Path {
   std::array<int32_t, kMaxLevels> addr_;      // block address at depth d
   std::array<int64_t, kMaxLevels> at_;        // its page-area index
   std::array<int64_t, kMaxLevels> first_;     // first position it covers
+  std::array<int64_t, kMaxLevels> child_;     // its entry in the block above
   std::array<int64_t, kMaxLevels + 1> span_;  // positions a block at depth d covers
 };
 
@@ -338,10 +384,12 @@ void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
   fixed.Hold(leaf);
   const int32_t x = W(leaf.base + from);
   int64_t p = from;
+  // The leaf is stepped on in place (no copies of it in the loop): `e` and
+  // `f` still name the leaf just done while the entry that crosses over is
+  // carried.
   for (;;) {
     int32_t* e = &W(leaf.base + leaf.first);  // entries of the leaf, resident while fixed
     const int64_t f = leaf.first;
-    Leaf next;
     if (from < to) {
       const int64_t end = std::min<int64_t>(to, leaf.last);
       std::memmove(e + (p - f), e + (p - f) + 1, static_cast<size_t>(end - p) * sizeof(int32_t));
@@ -349,8 +397,8 @@ void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
         e[to - f] = x;
         return;
       }
-      if (!path.Get(end + 1, next)) return;
-      e[end - f] = W(next.base + end + 1);
+      if (!path.Step(1, leaf)) return;
+      e[end - f] = W(leaf.base + end + 1);
       p = end + 1;
     } else {
       const int64_t start = std::max<int64_t>(to, leaf.first);
@@ -359,12 +407,11 @@ void Move(const Index& ix, Path& path, int64_t from, int64_t to) {
         e[to - f] = x;
         return;
       }
-      if (!path.Get(start - 1, next)) return;
-      e[start - f] = W(next.base + start - 1);
+      if (!path.Step(-1, leaf)) return;
+      e[start - f] = W(leaf.base + start - 1);
       p = start - 1;
     }
-    fixed.Hold(next);
-    leaf = next;
+    fixed.Hold(leaf);
   }
 }
 
@@ -848,8 +895,33 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
 
 void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   STATUS = 0;
-  const std::vector<int> fields = qb::KeyFields(IDTAB);
-  if (fields.empty()) return;
+  // The key fields in chain order, held without an allocation for the
+  // usual few (this runs once for every record made).
+  constexpr size_t kInlineFields = 16;
+  std::array<int, kInlineFields> inlineFields{};
+  std::vector<int> moreFields;
+  size_t nfields = 0;
+  {
+    const int nokey = Tab(IDTAB, qb::kTbNOKEY);
+    const int mxfld = qb::Dir(qb::kDcMXFLD);
+    int f = Tab(IDTAB, qb::kTbIFKEY);
+    for (int steps = 0; f >= 1 && f <= mxfld && steps < mxfld && static_cast<int>(nfields) < nokey; ++steps) {
+      if (Fld(f, qb::kFdIDTBF) != IDTAB) break;
+      if (qb::IsKeyKind(Fld(f, qb::kFdKDFLD))) {
+        if (nfields < kInlineFields) {
+          inlineFields[nfields] = f;
+        } else {
+          if (moreFields.empty()) moreFields.assign(inlineFields.begin(), inlineFields.end());
+          moreFields.push_back(f);
+        }
+        ++nfields;
+      }
+      f = Fld(f, qb::kFdINFLD);
+    }
+  }
+  if (nfields == 0) return;
+  const std::span<const int> fields = moreFields.empty() ? std::span<const int>(inlineFields.data(), nfields)
+                                                         : std::span<const int>(moreFields);
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
   // The blocks every direction needs are taken before anything changes, so
@@ -858,9 +930,30 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     Index ix;
     bool grows = false;
     int newLevels = 0;
-    std::vector<int32_t> blocks;
+    std::array<int32_t, kMaxLevels + 1> blocks{};  // a new leaf and every level above it at most
+    size_t nblocks = 0;
+    size_t size() const { return nblocks; }
+    void push_back(int32_t blk) { blocks[nblocks++] = blk; }
+    const int32_t* begin() const { return blocks.data(); }
+    const int32_t* end() const { return blocks.data() + nblocks; }
   };
-  std::vector<Plan> plans;
+  // One plan a direction: held inline for the usual few, on the heap past them.
+  constexpr size_t kInlinePlans = 8;
+  std::array<Plan, kInlinePlans> inlinePlans{};
+  std::vector<Plan> morePlans;
+  size_t nplans = 0;
+  const auto addPlan = [&](const Plan& plan) {
+    if (nplans < kInlinePlans) {
+      inlinePlans[nplans] = plan;
+    } else {
+      if (morePlans.empty()) morePlans.assign(inlinePlans.begin(), inlinePlans.end());
+      morePlans.push_back(plan);
+    }
+    ++nplans;
+  };
+  const auto allPlans = [&]() -> std::span<Plan> {
+    return morePlans.empty() ? std::span<Plan>(inlinePlans.data(), nplans) : std::span<Plan>(morePlans);
+  };
   for (int f : fields) {
     for (const Index& ix : Directions(f, "QBIKYA")) {
       Plan plan;
@@ -886,23 +979,23 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
           }
         }
       }
-      for (int k = 0; k < needed && STATUS == 0; ++k) {
+      for (int k = 0; k < needed && k <= kMaxLevels && STATUS == 0; ++k) {
         const int32_t blk = NewIndexBlock(plan.ix, STATUS);
-        if (STATUS == 0) plan.blocks.push_back(blk);
+        if (STATUS == 0) plan.push_back(blk);
       }
-      plans.push_back(std::move(plan));
+      addPlan(plan);
       if (STATUS != 0) break;
     }
     if (STATUS != 0) break;
   }
   if (STATUS != 0) {
-    for (Plan& plan : plans) {
-      for (int32_t blk : plan.blocks) FreeIndexBlock(plan.ix, blk);
+    for (Plan& plan : allPlans()) {
+      for (int32_t blk : plan) FreeIndexBlock(plan.ix, blk);
     }
     QBPAGE(JPRT, IAREC);
     return;
   }
-  for (Plan& plan : plans) {
+  for (Plan& plan : allPlans()) {
     Index& ix = plan.ix;
     Changed(ix);
     size_t next = 0;
@@ -921,7 +1014,7 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
         if (p == kUndefined) break;
         const int64_t digit = ((int64_t{n} - 1) / Power(ix.b, j)) % ix.b;
         int32_t child = qb::IndexEntry(p, digit);
-        if (child == JNOADR && next < plan.blocks.size()) {
+        if (child == JNOADR && next < plan.size()) {
           child = plan.blocks[next++];
           const int64_t q = Block(ix, node);
           qb::IndexEntry(q, digit) = child;
@@ -933,13 +1026,14 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     ix.levels = plan.newLevels;
     SetEntry(ix, n, IAREC);
   }
-  for (const Plan& plan : plans) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
+  for (const Plan& plan : allPlans()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
   // First key values, each sorting after (or equal to) every existing key.
   for (int f : fields) {
     Index ix;
     if (!Open(f, JFORWD, ix, "QBIKYA")) continue;
     ix.idtab = IDTAB;
-    std::vector<int32_t> value(static_cast<size_t>(ix.nw), 0);
+    qb::KeyBuffer key(ix.nw);
+    const std::span<int32_t> value = key.span();
     const int kind = Fld(f, qb::kFdKDFLD);
     const int32_t* last = nullptr;
     int32_t lastAddr = JNOADR;

@@ -9,6 +9,7 @@
 #include <cassert>
 #include <vector>
 
+#include "platform/bigmem.h"
 #include "qb/src/dbfile.h"
 #include "qb/src/dump.h"
 #include "qb/src/errors.h"
@@ -28,8 +29,42 @@ using qb::Report;
 using qb::TmPag;
 using qb::W;
 
+// The words of the page area: zeroed memory from the system (large pages
+// where it offers them, untouched until used), or the heap when it gives
+// none.
+class AreaWords {
+ public:
+  AreaWords() = default;
+  AreaWords(const AreaWords&) = delete;
+  AreaWords& operator=(const AreaWords&) = delete;
+  ~AreaWords() { Free(); }
+  void Assign(size_t n) {
+    Free();
+    big_ = static_cast<int32_t*>(platform::BigZeroedAlloc(n * sizeof(int32_t)));
+    if (big_ != nullptr) {
+      count_ = n;
+    } else {
+      heap_.assign(n, 0);
+    }
+  }
+  void Free() {
+    platform::BigFree(big_, count_ * sizeof(int32_t));
+    big_ = nullptr;
+    count_ = 0;
+    heap_.clear();
+    heap_.shrink_to_fit();
+  }
+  int32_t* data() { return big_ != nullptr ? big_ : heap_.data(); }
+  size_t size() const { return big_ != nullptr ? count_ : heap_.size(); }
+
+ private:
+  int32_t* big_ = nullptr;
+  size_t count_ = 0;
+  std::vector<int32_t> heap_;
+};
+
 struct PageAreaState {
-  std::vector<int32_t> words;  // words[0] is W(1)
+  AreaWords words;  // words[0] is W(1)
   int32_t scratch = 0;         // target of an index outside the area
   bool reportingOutside = false;  // an outside index is being reported
 };
@@ -271,7 +306,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   }
   PageAreaState& s = State();
   QbResetKeyCache();  // copies of the keys of the directories of a former area
-  s.words.assign(static_cast<size_t>(SIZIA), 0);
+  s.words.Assign(static_cast<size_t>(SIZIA));
   qb::gArea.words = s.words.data();
   qb::gArea.size = static_cast<int64_t>(s.words.size());
   const int n = static_cast<int>(frames);
@@ -478,8 +513,7 @@ void QBISCD(int d) {
 
 void QbResetPageArea() {
   qb::gArea = qb::AreaWords{};
-  State().words.clear();
-  State().words.shrink_to_fit();
+  State().words.Free();
 }
 
 }  // namespace korvel

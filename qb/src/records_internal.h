@@ -58,7 +58,18 @@ inline int64_t LiveBlock(int32_t iarec, int idtab) {
 // address whose page is not resident goes the ordinary way.
 class BlockLocator {
  public:
-  int64_t Live(int32_t iarec, int idtab) {
+  // Index of word 1 of the block at `iarec` when its page is resident in
+  // the frame map last looked up, unchecked; kUndefined otherwise.
+  int64_t Peek(int32_t iarec) const {
+    if (epoch_ != gArea.epoch || iarec < 1) return kUndefined;
+    const int64_t a = iarec / 8;
+    const int64_t page = a / kPage;
+    if (page >= pages_) return kUndefined;
+    const int32_t mapped = gArea.words[map_ + page - 1];
+    const int64_t p = mapped + a % kPage;
+    return mapped >= 1 && p + 4 <= gArea.size ? p : kUndefined;
+  }
+  [[gnu::always_inline]] int64_t Live(int32_t iarec, int idtab) {
     if (epoch_ != gArea.epoch) Refresh();
     if (iarec >= 1) {
       const int64_t a = iarec / 8;

@@ -223,8 +223,11 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
     std::fill_n(qb::Words(loc, int64_t{count} * kPageWords).begin(), int64_t{count} * kPageWords, kUndefined);
     int32_t first = kUndefined;
     if (unit > 0) {
+      // The new pages are not zeroed on the file: their frames are marked
+      // changed as they are taken, so each goes out whole, once, when it is
+      // written back or saved.
       int fp = 0;
-      QBIFAP(unit, count, 1, fp, ierr);
+      QBIFAP(unit, count, 0, fp, ierr);
       if (ierr != 0 || fp == 0) {
         QBIPFR(count, owner, loc);
         STATUS = ierr != 0 ? ierr : kIosWriteFailed;

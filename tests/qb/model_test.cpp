@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "qb/src/pagefile.h"
 #include "tests/qb/records_fixture.h"
 
 namespace korvel::qbtest {
@@ -165,6 +166,55 @@ TEST_F(ModelTest, RandomKeysChangesAndDeletionsSurviveSaveAndReopen) {
   CheckData(again, live);
   CheckSpace();
   EXPECT_EQ(ChainOrder(again.tab), chain);
+  QBDBFS(11, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+// Pages the directory grows by go to the file once each, at the save, and
+// read back whole.
+TEST_F(ModelTest, NewPagesAreWrittenOnce) {
+  const std::string file = Path("grow.MOD");
+  int mxdir = 4;
+  int ierr = 0;
+  QBDBFO(11, JNEW, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Ids ids;
+  OpenModel(11, JNEWRW, [&] { Define(ids); }, 512 * 4096);
+  const int64_t pagesBefore = (qb::Dir(qb::kDcSZDIR) + 4095) / 4096;
+  const int64_t writesBefore = PageFileWriteCount();
+  std::map<int32_t, Point> live;
+  for (int i = 0; i < 6000; ++i) {
+    int r = JNOADR;
+    int st = 0;
+    QBRECN(ids.tab, r, st);
+    ASSERT_EQ(st, 0);
+    char name[16];
+    std::snprintf(name, sizeof name, "G%09d", (i * 7919) % 6000);
+    live[r] = Point{name, 6000 - i};
+    SetText(ids.tab, r, ids.nam, live[r].name);
+    SetInt(ids.tab, r, ids.num, live[r].num);
+    SetInt(ids.tab, r, ids.val, r / 8);
+  }
+  const int64_t grown = qb::Dir(qb::kDcSZDIR) / 4096 - pagesBefore;
+  ASSERT_GE(grown, 16);
+  EXPECT_EQ(PageFileWriteCount(), writesBefore);  // nothing yet: the page area holds them
+  QBDBFS(11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  // The grown pages once each, plus a few for the first page, the control
+  // block, the file header and the journal copies of those that were on
+  // the file already; a zero write ahead of each new page would double it.
+  const int64_t writes = PageFileWriteCount() - writesBefore;
+  EXPECT_GE(writes, grown);
+  EXPECT_LT(writes, 2 * grown) << grown;
+  QbResetPageArea();
+  QBINIT(33, 4, 4, 8, 5, 6, 6, 64 * 4096);
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Ids again;
+  OpenModel(11, JOLDRW, [&] { Define(again); });
+  CheckIndexes(again, live);
+  CheckData(again, live);
+  CheckSpace();
   QBDBFS(11, 1, ierr);
   EXPECT_EQ(ierr, 0);
 }
