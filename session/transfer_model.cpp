@@ -257,8 +257,7 @@ void KVCMAT(int& STATUS) {
         YxPutInt(uts, iarec, m.unitsIndex);
       }
     };
-    if (!nam.ok || !pro.ok) return;
-    QbCreateMany(nam.tab, load);
+    if (nam.ok && pro.ok) QbCreateMany(nam.tab, load);
     if (failed) return;
   }
 
