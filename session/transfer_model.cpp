@@ -456,6 +456,115 @@ int ListStart(const Record& r, int nw, int nnod, int option) {
   return start;
 }
 
+// Enters element MEMREC at the joints of its NODES and writes MEM.JNT
+// (-1 for a node that is no joint, which is reported).
+void LinkJoints(const MemFields& f, int memrec, std::span<const int32_t> nodes) {
+  std::array<int32_t, kMemberJoints> joints{};
+  joints.fill(JNOADR);
+  for (std::size_t k = 0; k < nodes.size(); ++k) {
+    int pos = 0, jrec = JNOADR;
+    QBKIN1(f.jntInt.tab, f.jntInt.fld, nodes[k], pos, jrec);
+    if (jrec == JNOADR) {
+      MSGPUT("Node $$$$$$$$ is not Joint.");
+      MSGINT(nodes[k]);
+      MSGUSE(0);
+      continue;
+    }
+    EnterAtJoint(f, jrec, memrec, nodes[k]);
+    joints[k] = jrec;
+  }
+  PutInts(f.jnt, memrec, std::span(joints).first(nodes.size()));
+}
+
+// MEM.MAT = the material's name three times. False, with the report, when
+// MAT holds no such material.
+bool WriteMaterial(const MemFields& f, int memrec, int material, const Chars<8>& element) {
+  const Chars<8> name = NumberName(material);
+  Chars<24> names;
+  for (std::size_t k = 0; k < 3; ++k) std::copy_n(name.data(), 8, names.data() + 8 * k);
+  if (f.mat.ok) {
+    int nv = 3, nc = 8;
+    QBFCA1(JPUT, f.mat.tab, memrec, f.mat.fld, names.span(), nv, nv, nc, 8);
+  }
+  if (YxFindKey(f.matNam, name.view(), 8) != JNOADR) return true;
+  MSGPUT("Material reference number");
+  MSGADI(1, material);
+  MSGADD(1, "for element");
+  MSGADD(1, Stripped(element.view()));
+  MSGADD(1, "is not found!!");
+  MSGUSE(2);
+  return false;
+}
+
+// MEM.ECC and MEM.LOC from the eccentricity and transformation options of
+// the "GELREF1" record R (NW words) of an element of NNOD nodes: a
+// positive option itself, a negative one the node-wise list (the first
+// node's value for the transformation), 0 nothing.
+void WriteOptions(const MemFields& f, int memrec, const Record& r, int nw, int nnod) {
+  const int ecc = IntWord(r, nw, 12);
+  if (ecc > 0) {
+    std::array<int32_t, 1> one{ecc};
+    PutInts(f.ecc, memrec, one);
+  } else if (ecc < 0 && nnod > 0) {
+    const int start = ListStart(r, nw, nnod, 2);
+    std::array<int32_t, kMemberJoints> list{};
+    for (int k = 0; k < nnod; ++k) list[static_cast<std::size_t>(k)] = IntWord(r, nw, start + k * -ecc);
+    PutInts(f.ecc, memrec, std::span(list).first(static_cast<std::size_t>(nnod)));
+  }
+  const int trans = IntWord(r, nw, 13);
+  if (trans > 0) YxPutInt(f.loc, memrec, trans);
+  if (trans < 0 && nnod > 0) YxPutInt(f.loc, memrec, IntWord(r, nw, ListStart(r, nw, nnod, 3)));
+}
+
+// Reads "RDPOINTS" of element I: MEM.NSP, and the nine direction cosines
+// when its transformation indicator is 1 or more and they lie within the
+// record (FROMRECORD then true). The read's status.
+int ReadResultPoints(const MemFields& f, int i, int memrec, Record& r, std::array<float, 12>& cosines,
+                     bool& fromRecord) {
+  int nw = 0;
+  const int st = Read("RDPOINTS", {1, i}, r, nw);
+  if (!YxRecordDelivered(st)) return st;
+  const int points = IntWord(r, nw, 6);
+  YxPutInt(f.nsp, memrec, points);
+  const int code = IntWord(r, nw, 7);
+  const long grid = static_cast<long>(code / 10000) * ((code % 10000) / 100) * (code % 100);
+  const long first = 10 + grid + 3L * points;
+  if (IntWord(r, nw, 8) >= 1 && first >= 1 && first + 8 <= nw) {
+    for (int k = 0; k < 9; ++k) cosines[static_cast<std::size_t>(k)] = Word(r, nw, static_cast<int>(first) + k);
+    fromRecord = true;
+  }
+  return st;
+}
+
+// Elements whose result transformation could not be formed: the one
+// element's name, or their count.
+void ReportNoTransformation(int count, const Chars<8>& first) {
+  MSGPUT("Result transformation not defined for");
+  if (count == 1) {
+    MSGPUT("the member:");
+    MSGADD(1, Stripped(first.view()));
+  } else {
+    MSGPUT("$$$$$$$$ members.");
+    MSGINT(count);
+  }
+  MSGPUT("Using element transformation failed.");
+  MSGPUT(" ");
+  MSGUSE(2);
+}
+
+void ReportErroneousMaterials(int count) {
+  MSGPUT("Erroneus material reference number for");
+  MSGADI(1, count);
+  MSGADD(1, "elements read by Korvel.");
+  MSGPUT("Note that Korvel");
+  MSGPUT("reads only the MISOSEL material");
+  MSGPUT("records on the VKB file, i.e.");
+  MSGPUT("linear elastic isotropic");
+  MSGPUT("materials. NO OTHER material types");
+  MSGPUT("can be applied in Korvel.");
+  MSGUSE(2);
+}
+
 }  // namespace
 
 void KVCMEM(int& STATUS) {
@@ -546,77 +655,22 @@ void KVCMEM(int& STATUS) {
       std::array<int32_t, 3> con{i, i, i};
       PutInts(f.con, memrec, con);
 
-      if (nnod > 0 && f.jntInt.ok) {
-        std::array<int32_t, kMemberJoints> joints{};
-        joints.fill(JNOADR);
-        for (int k = 0; k < nnod; ++k) {
-          const int node = nodes[static_cast<std::size_t>(k)];
-          int pos = 0, jrec = JNOADR;
-          QBKIN1(f.jntInt.tab, f.jntInt.fld, node, pos, jrec);
-          if (jrec == JNOADR) {
-            MSGPUT("Node $$$$$$$$ is not Joint.");
-            MSGINT(node);
-            MSGUSE(0);
-            continue;
-          }
-          EnterAtJoint(f, jrec, memrec, node);
-          joints[static_cast<std::size_t>(k)] = jrec;
-        }
-        PutInts(f.jnt, memrec, std::span(joints).first(static_cast<std::size_t>(nnod)));
-      }
+      if (nnod > 0 && f.jntInt.ok) LinkJoints(f, memrec, std::span(nodes).first(static_cast<std::size_t>(nnod)));
 
       st = Read("GELREF1", {i}, r, nw);
       if (!YxRecordDelivered(st)) return recordLayerFailure(st);
       const int material = IntWord(r, nw, 3);
-      const Chars<8> matName = NumberName(material);
-      if (YxFindKey(f.matNam, matName.view(), 8) == JNOADR) {
-        MSGPUT("Material reference number");
-        MSGADI(1, material);
-        MSGADD(1, "for element");
-        MSGADD(1, Stripped(text.name.view()));
-        MSGADD(1, "is not found!!");
-        MSGUSE(2);
-        ++erroneous;
-      }
-      Chars<24> mats;
-      for (std::size_t k = 0; k < 3; ++k) std::copy_n(matName.data(), 8, mats.data() + 8 * k);
-      if (f.mat.ok) {
-        int nv = 3, nc = 8;
-        QBFCA1(JPUT, f.mat.tab, memrec, f.mat.fld, mats.span(), nv, nv, nc, 8);
-      }
+      if (!WriteMaterial(f, memrec, material, text.name)) ++erroneous;
       AddDistinct(m.materialNumbers, material);
 
-      const int ecc = IntWord(r, nw, 12);
-      if (ecc > 0) {
-        std::array<int32_t, 1> one{ecc};
-        PutInts(f.ecc, memrec, one);
-      } else if (ecc < 0 && nnod > 0) {
-        const int start = ListStart(r, nw, nnod, 2);
-        std::array<int32_t, kMemberJoints> list{};
-        for (int k = 0; k < nnod; ++k) list[static_cast<std::size_t>(k)] = IntWord(r, nw, start + k * -ecc);
-        PutInts(f.ecc, memrec, std::span(list).first(static_cast<std::size_t>(nnod)));
-      }
-      const int trans = IntWord(r, nw, 13);
-      if (trans > 0) YxPutInt(f.loc, memrec, trans);
-      if (trans < 0 && nnod > 0) YxPutInt(f.loc, memrec, IntWord(r, nw, ListStart(r, nw, nnod, 3)));
+      WriteOptions(f, memrec, r, nw, nnod);
 
       std::array<float, 12> cosines{};
       bool fromRecord = false;
-      st = Read("RDPOINTS", {1, i}, r, nw);
-      if (YxRecordDelivered(st)) {
-        const int points = IntWord(r, nw, 6);
-        YxPutInt(f.nsp, memrec, points);
-        const int code = IntWord(r, nw, 7);
-        const long grid = static_cast<long>(code / 10000) * ((code % 10000) / 100) * (code % 100);
-        const long first = 10 + grid + 3L * points;
-        // Cosines that lie within the record; otherwise the geometry's.
-        if (IntWord(r, nw, 8) >= 1 && first >= 1 && first + 8 <= nw) {
-          for (int k = 0; k < 9; ++k) cosines[static_cast<std::size_t>(k)] = Word(r, nw, static_cast<int>(first) + k);
-          fromRecord = true;
-        }
-      } else if (Missing(st)) {
+      st = ReadResultPoints(f, i, memrec, r, cosines, fromRecord);
+      if (Missing(st)) {
         rdpointsMissing = true;
-      } else {
+      } else if (!YxRecordDelivered(st)) {
         return recordLayerFailure(st);
       }
       if (!fromRecord) {
@@ -644,19 +698,7 @@ void KVCMEM(int& STATUS) {
   m.elementTypes = static_cast<int>(m.types.size());
 
   if (!failed) {
-    if (noTransformation > 0) {
-      MSGPUT("Result transformation not defined for");
-      if (noTransformation == 1) {
-        MSGPUT("the member:");
-        MSGADD(1, Stripped(noTransformationName.view()));
-      } else {
-        MSGPUT("$$$$$$$$ members.");
-        MSGINT(noTransformation);
-      }
-      MSGPUT("Using element transformation failed.");
-      MSGPUT(" ");
-      MSGUSE(2);
-    }
+    if (noTransformation > 0) ReportNoTransformation(noTransformation, noTransformationName);
     if (rdpointsMissing) {
       MSGPUT("KVCMEM: RDPOINTS missing on VKB-file.");
       MSGPUT("Please read TALMERING status list.");
@@ -677,16 +719,7 @@ void KVCMEM(int& STATUS) {
     }
   }
   if (erroneous > 0) {
-    MSGPUT("Erroneus material reference number for");
-    MSGADI(1, erroneous);
-    MSGADD(1, "elements read by Korvel.");
-    MSGPUT("Note that Korvel");
-    MSGPUT("reads only the MISOSEL material");
-    MSGPUT("records on the VKB file, i.e.");
-    MSGPUT("linear elastic isotropic");
-    MSGPUT("materials. NO OTHER material types");
-    MSGPUT("can be applied in Korvel.");
-    MSGUSE(2);
+    ReportErroneousMaterials(erroneous);
     STATUS = -1;
   }
 }
