@@ -750,8 +750,10 @@ void ReportSet(const Chars<8>& name, const SetTally& t, bool joints) {
   } else if (t.found == t.total) {
     MSGADD(1, "joints.   All joints   are transferred");
   } else if (t.found > 0) {
-    MSGADD(1, "joints.  ");
-    MSGADI(1, t.found);
+    // The message module drops trailing blanks: the two of "joints.  "
+    // go in front of the number.
+    MSGADD(1, "joints.");
+    MSGADI(3, t.found);
     MSGADD(1, "joints   are transferred");
   } else {
     MSGADD(1, "joints.   No  joints   are transferred");
