@@ -444,9 +444,10 @@ std::array<int, 2> CheckPositions(const MemFields& f) {
   return recs;
 }
 
-// Words per node of each node-wise option list of "GELREF1": the
-// geometry, fixation, eccentricity and transformation options (words 10 to
-// 13); a list is present for an option that is negative.
+// The first word of the node-wise list of option OPTION (0 geometry, 1
+// fixation, 2 eccentricity, 3 transformation; words 10 to 13) of a
+// "GELREF1" record: the lists start at word 14, one for each negative
+// option before it, of (nodes) x |option| words.
 int ListStart(const Record& r, int nw, int nnod, int option) {
   int start = 14;
   for (int w = 10; w < 10 + option; ++w) {
