@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <system_error>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -13,6 +15,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/qbint.h"
+#include "qb/src/records.h"
 
 namespace korvel {
 namespace {
@@ -29,6 +32,30 @@ void LookUp(std::string_view field, std::string_view NAME, int& IAREC) {
   const Chars<80> key(NAME);
   int pos = 0;
   QBKCH1(idtab, idfld, key.view(), pos, IAREC);
+}
+
+// The first MEM record (in record order) whose integer MEM.TYP is the
+// element type written in NAME; IAREC -1 when NAME is no number, MEM.TYP is
+// not defined here or no element has that type.
+void FirstOfType(std::string_view NAME, int& IAREC) {
+  IAREC = JNOADR;
+  std::string_view t = PaddedTrim(NAME);
+  t.remove_prefix(std::min(t.size(), t.find_first_not_of(' ')));
+  int type = 0;
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), type);
+  if (t.empty() || ec != std::errc() || end != t.data() + t.size()) return;
+  int idtab = 0, idfld = 0, kind = 0, ierr = 0;
+  QBGTID("MEM.TYP", idtab, idfld, kind, ierr);
+  if (ierr != 0 || idtab < 1 || idfld < 1) return;
+  int iarec = JNOADR;
+  for (QBADAD(idtab, JALLNX, iarec); iarec != JNOADR; QBADAD(idtab, JALLNX, iarec)) {
+    int32_t value = 0;
+    QBFI1(JGET, idtab, iarec, idfld, value);
+    if (value == type) {
+      IAREC = iarec;
+      return;
+    }
+  }
 }
 
 [[noreturn]] void ProgrammingError(std::string_view GROUP) {
@@ -63,7 +90,7 @@ void KVCADR(std::string_view GROUP, std::string_view NAME, int& IDDIR, int& IARE
   // A material not found in the superelement's own directory is not
   // searched among the common data: the commands that look materials up
   // expect those of the superelement. An element type is an integer of
-  // MEM, not a key that a name can be looked up by: it is never found.
+  // MEM, not a key: it is found by a scan (FirstOfType).
   static constexpr std::array<Group, 6> kGroups{{
       {"MEM", "MEM.NAM", false, ""},
       {"SEC", "SEC.NAM", true, "SEC.NAM"},
@@ -83,7 +110,11 @@ void KVCADR(std::string_view GROUP, std::string_view NAME, int& IDDIR, int& IARE
   IDDIR = saved;
   STATUS = 0;
   IAREC = JNOADR;
-  LookUp(g->field, NAME, IAREC);
+  if (group == "TYP") {
+    FirstOfType(NAME, IAREC);
+  } else {
+    LookUp(g->field, NAME, IAREC);
+  }
   bool moved = false;
   if (IAREC == JNOADR) {
     if (!g->common || unit == 0) {

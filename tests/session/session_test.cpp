@@ -231,6 +231,12 @@ TEST_F(SessionTest, StartupCallbackRefusesAnUnknownActionCode) {
 TEST_F(SessionTest, FinderLooksInTheSuperelementAndTheCommonData) {
   TwoDirectories();
   ASSERT_EQ(CurrentDirectory(), 2);
+  {
+    int idtab = 0, idfld = 0, kind = 0, ierr = 0;
+    QBGTID("MEM.TYP", idtab, idfld, kind, ierr);
+    int32_t type = 24;
+    QBFI1(JPUT, idtab, element_, idfld, type);
+  }
   struct Case {
     const char* group;
     const char* name;
@@ -245,7 +251,9 @@ TEST_F(SessionTest, FinderLooksInTheSuperelementAndTheCommonData) {
       {"SEC", "HEB300", -1, 1, true},    // found there, marked not visible
       {"MAT", "HEB300", -2, 2, false},   // materials only in the superelement
       {"JNT", "E1", -2, 2, false},
-      {"TYP", "24", -2, 2, false},       // a type is no key
+      {"TYP", "      24", 0, 2, true},   // found by a scan of the types
+      {"TYP", "28", -2, 2, false},
+      {"TYP", "2x", -2, 2, false},
   };
   for (const Case& c : cases) {
     int dir = -9, iarec = -9, status = -9;
@@ -257,6 +265,8 @@ TEST_F(SessionTest, FinderLooksInTheSuperelementAndTheCommonData) {
   }
   int dir = 0, iarec = 0, status = 0;
   KVCADR("MEM", "E1", dir, iarec, status);
+  EXPECT_EQ(iarec, element_);
+  KVCADR("TYP", "24", dir, iarec, status);
   EXPECT_EQ(iarec, element_);
 }
 
