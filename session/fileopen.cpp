@@ -32,10 +32,7 @@
 #include "session/base/records.h"
 #include "session/kvsession.h"
 #include "session/tables.h"
-#if __has_include("session/transfer_loads.h")
 #include "session/transfer_loads.h"
-#define KV_HAVE_LOADS 1
-#endif
 #include "session/transfer_model.h"
 #include "platform/files.h"
 #include "ui/xs.h"
@@ -548,18 +545,12 @@ bool Transfer(std::string_view ACTION, int& STATUS) {
   int count = 0;
   std::vector<int32_t> records;
   int status = 0;
-#ifdef KV_HAVE_LOADS
   KVCRES(index, count, records, status);
-#else
-  status = 1;
-#endif
   if (status != 1) {
     int lst = 0;
     YXPLST(s.loadsetName, s.loadsetText, 0, 0, count, records, lst);
     int dirl = 0;
-#ifdef KV_HAVE_LOADS
     KVDIRL(dirl);
-#endif
     HBCHTC("LOADSET", s.loadsetName);
     KvSession().loadset = s.loadsetName;
     MSGPUT("Your current loadset is.............. :");
