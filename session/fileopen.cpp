@@ -371,8 +371,9 @@ void RollBack(int unit, int dir) {
              "Correct the cause and give FILE TRANSFER again."},
             0);
   }
+  // Closing the directory left none current: directory 1 by its unit.
   int sel = 0;
-  RSSELD(1, sel);
+  QBDIRC(unit, 1, sel);
 }
 
 // Steps 16.3 to 16.5 for directory DIR: false after a failure (reported).
