@@ -20,6 +20,7 @@
 #include "qb/src/admin.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/objset.h"
+#include "session/fileopen.h"
 #include "session/kvsession.h"
 #include "session/setcmd.h"
 #include "ui/callbacks.h"
@@ -61,6 +62,7 @@ const CallbackEntry kCallbacks[] = {
     {"KVEXIT", KVEXIT},
     {"KVINIT", KVINIT},
     {"KVDTRF", KVDTRF},
+    {"KVRESF", KVRESF},
 };
 
 }  // namespace

@@ -1,0 +1,867 @@
+// Transfer of materials, joints, elements and named sets from the current
+// results file into the model tables of the current superelement directory.
+//
+// Record words arrive as reals (word 1 the word count); integers among them
+// are rounded, halves away from zero. Joints and elements are read one by
+// one by their internal numbers. The records of MAT, JNT and MEM are made
+// through the database's bulk road (QbCreateMany): their key indexes are
+// sorted once after the load instead of on every insertion; nothing looks
+// the table being loaded up by key meanwhile (the element transfer looks up
+// joints and materials, whose loads are complete).
+#include "session/transfer_model.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <string>
+#include <string_view>
+
+#include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
+#include "foundation/text/chars.h"
+#include "foundation/utility/units.h"
+#include "frame/axes.h"
+#include "frame/fields.h"
+#include "frame/resrecord.h"
+#include "frame/text.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/objset.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "resfile/records/eltypes.h"
+#include "resfile/records/grec.h"
+#include "resfile/records/gres.h"
+#include "resfile/records/gtxt.h"
+#include "resfile/records/records.h"
+#include "session/base/records.h"
+
+namespace korvel {
+namespace {
+
+// Room of the one record buffer every read reuses.
+constexpr int kRecordWords = 1100;
+
+// Record-layer conditions the transfer tests.
+constexpr int kEndOfGroup = 7303;
+constexpr int kTextCut = 7304;
+constexpr int kOutsideTable = 7305;
+constexpr int kEmptyRecord = 7306;
+constexpr int kNoTable = 7309;
+
+// Entries of a joint's element list, and the element's joint list.
+constexpr int kJointMembers = 80;
+constexpr int kMemberJoints = 20;
+
+// The MAT.PRO values are at least this many.
+constexpr int kMinProperties = 8;
+
+bool Missing(int status) { return status == kOutsideTable || status == kEmptyRecord || status == kNoTable; }
+
+using Record = std::array<float, kRecordWords>;
+
+float Word(const Record& r, int nw, int w) {
+  return w >= 1 && w <= nw && w <= kRecordWords ? r[static_cast<std::size_t>(w - 1)] : 0.0f;
+}
+int IntWord(const Record& r, int nw, int w) { return YxWordInt(r, std::min(nw, kRecordWords), w); }
+
+// The record of TYPE with the reference values REFS; the status.
+int Read(std::string_view type, std::initializer_list<int32_t> refs, Record& r, int& nw) {
+  const std::vector<int32_t> iref(refs);
+  int32_t n = 0, ierr = 0;
+  GRES73(type, n, iref, static_cast<int32_t>(iref.size()), r, kRecordWords, ierr);
+  nw = std::clamp<int>(n, 0, kRecordWords);
+  return ierr;
+}
+
+// Number of records of TYPE on the file: at least its count and the used
+// length of its first key, so that internal numbers with gaps are all
+// visited. 0 when the file has none; STATUS the record layer's.
+int RecordSpan(std::string_view type, int& status) {
+  int32_t nrec = 0, nref = 0, ierr = 0;
+  std::array<int32_t, 3> used{};
+  GNRC73(type, nrec, used, nref, ierr);
+  status = ierr;
+  if (ierr != 0) return 0;
+  return std::max<int>(nrec, used[0]);
+}
+
+// The name and description of an object from its text record.
+struct TextRecord {
+  Chars<8> name;
+  Chars<72> text{"NONE"};
+  bool named = false;
+};
+// Reads text record TYPE of object REF. True unless the read failed (the
+// status then in STATUS); a missing record, or one without a single name,
+// leaves `named` false.
+bool ReadText(std::string_view type, int ref, TextRecord& out, int& status) {
+  const std::array<int32_t, 1> iref{ref};
+  int32_t nname = 0, nline = 0, ierr = 0;
+  Chars<8> name;
+  Chars<72> text;
+  GTXT73(type, iref, 1, name.span(), nname, 1, text.span(), 72, nline, ierr);
+  status = ierr;
+  if (Missing(ierr)) return true;
+  if (ierr != 0 && ierr != kTextCut) return false;
+  status = 0;
+  if (nname != 1) return true;
+  out.name = name;
+  out.text = nline >= 1 ? text : Chars<72>("NONE");
+  out.named = true;
+  return true;
+}
+
+// TEXT without its leading and trailing blanks.
+std::string_view Stripped(std::string_view text) {
+  const std::string_view t = PaddedTrim(text);
+  const std::size_t first = t.find_first_not_of(' ');
+  return first == std::string_view::npos ? std::string_view() : t.substr(first);
+}
+
+// TEXT without its leading and trailing blanks, right-justified in 8.
+Chars<8> RightAdjusted(std::string_view text) {
+  const std::string_view t = Stripped(text).substr(0, 8);
+  return Chars<8>(std::string(8 - t.size(), ' ') + std::string(t));
+}
+
+void UpperCase(std::span<char> text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+Chars<8> NumberName(int number) {
+  Chars<8> name;
+  YXRADJ(number, name.span(), 8);
+  return name;
+}
+
+std::string RightJustified(long value, std::size_t width) {
+  std::string s = std::to_string(value);
+  return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
+}
+std::string LeftJustified(long value, std::size_t width) {
+  std::string s = std::to_string(value);
+  return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
+void Issue(std::string_view line, int severity = 0) {
+  MSGPUT(line);
+  MSGUSE(severity);
+}
+
+// A count line: TEXT and the count after one blank.
+void PutCount(std::string_view text, int count) {
+  MSGPUT(text);
+  MSGADI(1, count);
+}
+
+// The report of a failed call in the joint and material transfers.
+void ReportFailure(std::string_view first, std::string_view routine, std::string_view call, int status) {
+  MSGPUT(first);
+  MSGPUT("Routine " + std::string(routine) + ", Call to $$$$$$, Status = $$$$$");
+  MSGCHR(call);
+  MSGINT(status);
+  MSGPUT("Please contact your VANTO representative");
+  MSGPUT(" ");
+  MSGUSE(0);
+}
+
+// Text fields are written at their declared length.
+template <std::size_t N>
+void PutText(const YxField& f, int iarec, const Chars<N>& text) {
+  if (!f.ok) return;
+  Chars<N> t = text;
+  int n = static_cast<int>(N);
+  QBFC1(JPUT, f.tab, iarec, f.fld, t.span(), n);
+}
+void PutReals(const YxField& f, int iarec, std::span<float> values) {
+  if (!f.ok || values.empty()) return;
+  int n = static_cast<int>(values.size());
+  QBFRA1(JPUT, f.tab, iarec, f.fld, values, n, n);
+}
+void PutInts(const YxField& f, int iarec, std::span<int32_t> values) {
+  if (!f.ok || values.empty()) return;
+  int n = static_cast<int>(values.size());
+  QBFIA1(JPUT, f.tab, iarec, f.fld, values, n, n);
+}
+
+void AddDistinct(std::vector<int32_t>& list, int32_t value) {
+  if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
+}
+
+}  // namespace
+
+KvModelState& KvModel() {
+  static KvModelState state;
+  return state;
+}
+
+void ResetKvModelState() { KvModel() = KvModelState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetKvModelState = RegisterReset(ResetKvModelState, ResetLayer::Session);
+}  // namespace
+
+// ------------------------------------------------------------------ materials
+
+void KVCMAT(int& STATUS) {
+  STATUS = 0;
+  KvModelState& m = KvModel();
+  m.materials = 0;
+  Issue("Transferring Materials............... : Please wait");
+
+  int32_t ierr = 0;
+  GTYP73("MISOSEL", 0, ierr);
+  if (ierr != kNoTable && ierr != kEndOfGroup) {
+    const YxField nam = YxResolve("MAT.NAM"), idx = YxResolve("MAT.IDX"), txt = YxResolve("MAT.TXT"),
+                  typ = YxResolve("MAT.TYP"), pro = YxResolve("MAT.PRO"), vis = YxResolve("MAT.VIS"),
+                  key = YxResolve("MAT.KEY"), uts = YxResolve("MAT.UTS");
+    bool failed = false;
+    auto load = [&] {
+      Record r{};
+      for (;;) {
+        int32_t nw = 0;
+        GREC73("MISOSEL", nw, r, kRecordWords, ierr);
+        if (ierr == kEndOfGroup) return;
+        if (ierr != 0) {
+          ReportFailure("An error has occured during the transfer of materials", "KVCMAT", "GREC73", ierr);
+          failed = true;
+          return;
+        }
+        nw = std::clamp<int32_t>(nw, 0, kRecordWords);
+        // Words 3 to n, at least eight values: values past the record are
+        // zero, never what an earlier record left in the buffer.
+        std::vector<float> props(static_cast<std::size_t>(std::max(nw - 2, kMinProperties)), 0.0f);
+        for (int w = 3; w <= nw; ++w) props[static_cast<std::size_t>(w - 3)] = Word(r, nw, w);
+        const float e = Word(r, nw, 3);
+        props[5] = e / 1050.0f;
+        props[6] = 1.5f * e / 1050.0f;
+        ++m.materials;
+        int iarec = JNOADR, st = 0;
+        const std::array<int32_t, 1> sizes{static_cast<int32_t>(props.size())}, fields{pro.fld};
+        QBRECV(nam.tab, 1, sizes, fields, iarec, st);
+        if (st != 0 || iarec == JNOADR) {
+          STATUS = st != 0 ? st : -1;
+          failed = true;
+          return;
+        }
+        PutText(nam, iarec, NumberName(IntWord(r, nw, 2)));
+        YxPutInt(idx, iarec, 1);
+        PutText(txt, iarec, Chars<72>("NONE"));
+        PutText(typ, iarec, Chars<72>("MISOSEL"));
+        PutReals(pro, iarec, props);
+        YxPutInt(vis, iarec, 0);
+        YxPutInt(key, iarec, m.sessionIndex);
+        YxPutInt(uts, iarec, m.unitsIndex);
+      }
+    };
+    if (!nam.ok || !pro.ok) return;
+    QbCreateMany(nam.tab, load);
+    if (failed) return;
+  }
+
+  if (m.materials == 0) {
+    MSGPUT("No materials found for this superelement.");
+    MSGPUT(" ");
+    MSGUSE(2);
+    return;
+  }
+  PutCount("Number of Materials Transferred...... :", m.materials);
+  MSGPUT("  ");
+  MSGUSE(0);
+}
+
+// ---------------------------------------------------------------------- joints
+
+void KVCJNT(int& STATUS) {
+  STATUS = 0;
+  KvModelState& m = KvModel();
+  m.extent = {1e10f, -1e10f, 1e10f, -1e10f, 1e10f, -1e10f};
+  if (m.sessionIndex < 1) m.sessionIndex = 1;
+  Issue("Transferring Joints.................. : Please wait");
+
+  auto fail = [&](std::string_view call, int status) {
+    ReportFailure("An error occurred during the transfer of joints", "KVCJNT", call, status);
+    STATUS = status;
+  };
+  int status = 0;
+  const int n = RecordSpan("GNODE", status);
+  if (status < 0) return fail("GNRC73", status);
+
+  const YxField nam = YxResolve("JNT.NAM"), num = YxResolve("JNT.INT"), txt = YxResolve("JNT.TXT"),
+                xyz = YxResolve("JNT.XYZ"), bco = YxResolve("JNT.BCO"), mem = YxResolve("JNT.MEM"),
+                me2 = YxResolve("JNT.ME2"), cho = YxResolve("JNT.CHO"), ch2 = YxResolve("JNT.CH2"),
+                key = YxResolve("JNT.KEY");
+  int count = 0;
+  if (n > 0 && nam.ok) {
+    bool failed = false;
+    auto load = [&] {
+      Record r{};
+      for (int i = 1; i <= n; ++i) {
+        int nw = 0;
+        int st = Read("GNODE", {i}, r, nw);
+        if (Missing(st)) continue;
+        if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
+        const int external = IntWord(r, nw, 2);
+        ++count;
+
+        TextRecord text;
+        if (!ReadText("TDNODE", i, text, st)) return failed = true, fail("GTXT73", st);
+        if (text.named) {
+          UpperCase(text.name.span());
+        } else {
+          text.name = NumberName(external);
+        }
+
+        int iarec = JNOADR;
+        const std::array<int32_t, 2> sizes{kJointMembers, kJointMembers}, fields{mem.fld, me2.fld};
+        QBRECV(nam.tab, 2, sizes, fields, iarec, st);
+        if (st != 0 || iarec == JNOADR) return failed = true, fail("QBRECV", st != 0 ? st : -1);
+        PutText(nam, iarec, text.name);
+        YxPutInt(num, iarec, i);
+        YxPutInt(key, iarec, m.sessionIndex);
+        PutText(txt, iarec, text.text);
+
+        st = Read("GCOORD", {i}, r, nw);
+        if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
+        std::array<float, 3> p{Word(r, nw, 3), Word(r, nw, 4), Word(r, nw, 5)};
+        PutReals(xyz, iarec, p);
+        for (std::size_t k = 0; k < 3; ++k) {
+          m.extent[2 * k] = std::min(m.extent[2 * k], p[k]);
+          m.extent[2 * k + 1] = std::max(m.extent[2 * k + 1], p[k]);
+        }
+
+        std::array<int32_t, 2> none{-1, -1};
+        PutInts(cho, iarec, none);
+        PutInts(ch2, iarec, none);
+        st = Read("BNBCD", {i}, r, nw);
+        if (Missing(st)) continue;
+        if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
+        std::array<float, 6> codes{};
+        for (int w = 4; w <= 9; ++w) codes[static_cast<std::size_t>(w - 4)] = Word(r, nw, w);
+        PutReals(bco, iarec, codes);
+      }
+    };
+    QbCreateMany(nam.tab, load);
+    if (failed) return;
+  }
+
+  if (count == 0) {
+    MSGPUT("Error......................No joints found");
+    MSGPUT("Therefore..................Superelement ignored");
+    MSGUSE(0);
+    STATUS = 1;
+    return;
+  }
+  PutCount("Number of Joints Transferred......... :", count);
+  MSGUSE(0);
+}
+
+// -------------------------------------------------------------------- elements
+
+namespace {
+
+// The report of elements whose types the program does not treat: a
+// heading once, then rows of up to six (external number, type) pairs with
+// the running count.
+class UntreatedReport {
+ public:
+  void Add(int external, int type) {
+    ++count_;
+    if (pairs_ > 0) row_ += ' ';
+    row_ += RightJustified(external, 7) + ' ' + LeftJustified(type, 3);
+    if (++pairs_ == 6) Flush(false);
+  }
+  // The last element of the file: the pending row, then a blank line.
+  void Finish() {
+    if (pairs_ > 0) Flush(true);
+  }
+  int count() const { return count_; }
+
+ private:
+  void Flush(bool last) {
+    if (!headed_) {
+      MSGPUT("Elements not Treated by KORVEL....... :");
+      MSGPUT(" ");
+      MSGPUT("Elmnt Type Elmnt Type Elmnt Type Elmnt Type Elmnt Type Elmnt Type #EleAcc");
+      MSGPUT("========== ========== ========== ========== ========== ========== =======");
+      headed_ = true;
+    }
+    MSGPUT(row_ + std::string(static_cast<std::size_t>(66 - 11 * pairs_), ' ') + RightJustified(count_, 8));
+    if (last) MSGPUT(" ");
+    MSGUSE(0);
+    row_.clear();
+    pairs_ = 0;
+  }
+
+  std::string row_;
+  int pairs_ = 0;
+  int count_ = 0;
+  bool headed_ = false;
+};
+
+// The fields of MEM and of the tables the element transfer reads.
+struct MemFields {
+  YxField nam = YxResolve("MEM.NAM"), txt = YxResolve("MEM.TXT"), typ = YxResolve("MEM.TYP"),
+          jnt = YxResolve("MEM.JNT"), con = YxResolve("MEM.CON"), sec = YxResolve("MEM.SEC"),
+          len = YxResolve("MEM.LEN"), mat = YxResolve("MEM.MAT"), ecc = YxResolve("MEM.ECC"),
+          loc = YxResolve("MEM.LOC"), cos = YxResolve("MEM.COS"), key = YxResolve("MEM.KEY"),
+          fck = YxResolve("MEM.FCK"), chk = YxResolve("MEM.CHK"), nsp = YxResolve("MEM.NSP");
+  YxField jntInt = YxResolve("JNT.INT"), jntMem = YxResolve("JNT.MEM");
+  YxField matNam = YxResolve("MAT.NAM");
+  YxField pos = YxResolve("POS.VAL");
+};
+
+// Enters element record MEMREC at joint record JREC: the first free entry
+// of its element list, or appended when the list is shorter than its room.
+void EnterAtJoint(const MemFields& f, int jrec, int memrec, int node) {
+  std::array<int32_t, kJointMembers> list{};
+  int nval = 0;
+  QBFIA1(JGET, f.jntMem.tab, jrec, f.jntMem.fld, list, kJointMembers, nval);
+  nval = std::clamp(nval, 0, kJointMembers);
+  auto freeEntry = std::find(list.begin(), list.begin() + nval, JNOADR);
+  if (freeEntry != list.begin() + nval) {
+    *freeEntry = memrec;
+  } else if (nval < kJointMembers) {
+    list[static_cast<std::size_t>(nval++)] = memrec;
+  } else {
+    UnitWriteLine(6, " Too many Members connected to Joint" + RightJustified(node, 8));
+    return;
+  }
+  QBFIA1(JPUT, f.jntMem.tab, jrec, f.jntMem.fld, list, kJointMembers, nval);
+}
+
+// The first and the second POS record in table order.
+std::array<int, 2> CheckPositions(const MemFields& f) {
+  std::array<int, 2> recs{JNOADR, JNOADR};
+  if (!f.pos.ok) return recs;
+  int iarec = JNOADR;
+  QBADAD(f.pos.tab, JALLNX, iarec);
+  recs[0] = iarec;
+  if (iarec != JNOADR) QBADAD(f.pos.tab, JALLNX, iarec);
+  recs[1] = iarec;
+  return recs;
+}
+
+// Words per node of each node-wise option list of "GELREF1": the
+// geometry, fixation, eccentricity and transformation options (words 10 to
+// 13); a list is present for an option that is negative.
+int ListStart(const Record& r, int nw, int nnod, int option) {
+  int start = 14;
+  for (int w = 10; w < 10 + option; ++w) {
+    const int o = IntWord(r, nw, w);
+    if (o < 0) start += nnod * -o;
+  }
+  return start;
+}
+
+}  // namespace
+
+void KVCMEM(int& STATUS) {
+  STATUS = 0;
+  KvModelState& m = KvModel();
+  m.types.clear();
+  m.materialNumbers.clear();
+  m.elementTypes = 0;
+  m.planeStrain = false;
+  m.elementRecords.clear();
+  if (m.sessionIndex < 1) m.sessionIndex = 1;
+
+  std::array<int32_t, 200> treated{};
+  int ntreated = 0, ierr = 0;
+  HBGEIA("KORVEL ELEMENTS", 200, 1, ntreated, treated, ierr);
+  auto isTreated = [&](int type) {
+    return type >= 1 && type <= std::min(ntreated, 200) && treated[static_cast<std::size_t>(type - 1)] == type;
+  };
+  Issue("Transferring Members................. : Please wait");
+  const MemFields f;
+  const std::array<int, 2> positions = CheckPositions(f);
+  int status = 0;
+  {
+    int32_t nrec = 0, nref = 0, st = 0;
+    std::array<int32_t, 3> used{};
+    GNRC73("GELTH", nrec, used, nref, st);
+    m.thicknesses = st == 0 ? nrec : 0;
+  }
+  const int n = RecordSpan("GELMNT1", status);
+  m.elementRecords.assign(static_cast<std::size_t>(n + 1), JNOADR);
+
+  UntreatedReport untreated;
+  int count = 0, erroneous = 0, noTransformation = 0;
+  Chars<8> noTransformationName;
+  bool rdpointsMissing = false;
+  bool failed = false;
+
+  auto recordLayerFailure = [&](int st) {
+    MSGPUT("KVCMEM Error from RADEZED:");
+    MSGADI(1, st);
+    STATUS = -1;
+    failed = true;
+  };
+
+  auto load = [&] {
+    Record r{};
+    for (int i = 1; i <= n; ++i) {
+      int nw = 0;
+      int st = Read("GELMNT1", {i}, r, nw);
+      if (Missing(st)) continue;
+      if (!YxRecordDelivered(st)) return recordLayerFailure(st);
+      const int external = IntWord(r, nw, 2);
+      const int type = IntWord(r, nw, 4);
+      if (!isTreated(type)) {
+        untreated.Add(external, type);
+        continue;
+      }
+      AddDistinct(m.types, type);
+      int nnod = 0, eerr = 0;
+      ELNNOD(type, nnod, eerr);
+      // The nodes the record holds, at most the room of MEM.JNT.
+      nnod = std::clamp(std::min(nnod, nw - 5), 0, kMemberJoints);
+      std::array<int32_t, kMemberJoints> nodes{};
+      for (int k = 0; k < nnod; ++k) nodes[static_cast<std::size_t>(k)] = IntWord(r, nw, 6 + k);
+      if (IntWord(r, nw, 5) == 1) m.planeStrain = true;
+
+      TextRecord text;
+      if (!ReadText("TDELEMNT", i, text, st)) return recordLayerFailure(st);
+      if (!text.named) text.name = NumberName(external);
+
+      int memrec = JNOADR;
+      const std::array<int32_t, 5> sizes{3, 3, 3, 3, 12};
+      const std::array<int32_t, 5> fields{f.con.fld, f.sec.fld, f.len.fld, f.mat.fld, f.cos.fld};
+      QBRECV(f.nam.tab, 5, sizes, fields, memrec, st);
+      if (st != 0 || memrec == JNOADR) {
+        MSGPUT("KVCMEM: Error from QBRECV:");
+        MSGADI(1, st);
+        STATUS = -1;
+        failed = true;
+        return;
+      }
+      ++count;
+      m.elementRecords[static_cast<std::size_t>(i)] = memrec;
+      PutText(f.nam, memrec, text.name);
+      PutText(f.txt, memrec, text.text);
+      YxPutInt(f.typ, memrec, type);
+      YxPutInt(f.key, memrec, m.sessionIndex);
+      std::array<int32_t, 3> con{i, i, i};
+      PutInts(f.con, memrec, con);
+
+      if (nnod > 0 && f.jntInt.ok) {
+        std::array<int32_t, kMemberJoints> joints{};
+        joints.fill(JNOADR);
+        for (int k = 0; k < nnod; ++k) {
+          const int node = nodes[static_cast<std::size_t>(k)];
+          int pos = 0, jrec = JNOADR;
+          QBKIN1(f.jntInt.tab, f.jntInt.fld, node, pos, jrec);
+          if (jrec == JNOADR) {
+            MSGPUT("Node $$$$$$$$ is not Joint.");
+            MSGINT(node);
+            MSGUSE(0);
+            continue;
+          }
+          EnterAtJoint(f, jrec, memrec, node);
+          joints[static_cast<std::size_t>(k)] = jrec;
+        }
+        PutInts(f.jnt, memrec, std::span(joints).first(static_cast<std::size_t>(nnod)));
+      }
+
+      st = Read("GELREF1", {i}, r, nw);
+      if (!YxRecordDelivered(st)) return recordLayerFailure(st);
+      const int material = IntWord(r, nw, 3);
+      const Chars<8> matName = NumberName(material);
+      if (YxFindKey(f.matNam, matName.view(), 8) == JNOADR) {
+        MSGPUT("Material reference number");
+        MSGADI(1, material);
+        MSGADD(1, "for element");
+        MSGADD(1, Stripped(text.name.view()));
+        MSGADD(1, "is not found!!");
+        MSGUSE(2);
+        ++erroneous;
+      }
+      Chars<24> mats;
+      for (std::size_t k = 0; k < 3; ++k) std::copy_n(matName.data(), 8, mats.data() + 8 * k);
+      if (f.mat.ok) {
+        int nv = 3, nc = 8;
+        QBFCA1(JPUT, f.mat.tab, memrec, f.mat.fld, mats.span(), nv, nv, nc, 8);
+      }
+      AddDistinct(m.materialNumbers, material);
+
+      const int ecc = IntWord(r, nw, 12);
+      if (ecc > 0) {
+        std::array<int32_t, 1> one{ecc};
+        PutInts(f.ecc, memrec, one);
+      } else if (ecc < 0 && nnod > 0) {
+        const int start = ListStart(r, nw, nnod, 2);
+        std::array<int32_t, kMemberJoints> list{};
+        for (int k = 0; k < nnod; ++k) list[static_cast<std::size_t>(k)] = IntWord(r, nw, start + k * -ecc);
+        PutInts(f.ecc, memrec, std::span(list).first(static_cast<std::size_t>(nnod)));
+      }
+      const int trans = IntWord(r, nw, 13);
+      if (trans > 0) YxPutInt(f.loc, memrec, trans);
+      if (trans < 0 && nnod > 0) YxPutInt(f.loc, memrec, IntWord(r, nw, ListStart(r, nw, nnod, 3)));
+
+      std::array<float, 12> cosines{};
+      bool fromRecord = false;
+      st = Read("RDPOINTS", {1, i}, r, nw);
+      if (YxRecordDelivered(st)) {
+        const int points = IntWord(r, nw, 6);
+        YxPutInt(f.nsp, memrec, points);
+        const int code = IntWord(r, nw, 7);
+        const long grid = static_cast<long>(code / 10000) * ((code % 10000) / 100) * (code % 100);
+        const long first = 10 + grid + 3L * points;
+        // Cosines that lie within the record; otherwise the geometry's.
+        if (IntWord(r, nw, 8) >= 1 && first >= 1 && first + 8 <= nw) {
+          for (int k = 0; k < 9; ++k) cosines[static_cast<std::size_t>(k)] = Word(r, nw, static_cast<int>(first) + k);
+          fromRecord = true;
+        }
+      } else if (Missing(st)) {
+        rdpointsMissing = true;
+      } else {
+        return recordLayerFailure(st);
+      }
+      if (!fromRecord) {
+        std::array<float, 12> t{};
+        int est = 0;
+        YXELEM(i, t, est);
+        if (est == 0) {
+          std::copy_n(t.begin(), 9, cosines.begin());
+          rdpointsMissing = false;
+        } else {
+          if (noTransformation == 0) noTransformationName = text.name;
+          ++noTransformation;
+        }
+      }
+      for (std::size_t k = 9; k < 12; ++k) cosines[k] = 0.0f;
+      PutReals(f.cos, memrec, cosines);
+      if (nnod > 0) {
+        YxPutInt(f.chk, memrec, positions[0]);
+        YxPutInt(f.fck, memrec, positions[1]);
+      }
+    }
+    untreated.Finish();
+  };
+  if (n > 0 && f.nam.ok) QbCreateMany(f.nam.tab, load);
+  m.elementTypes = static_cast<int>(m.types.size());
+
+  if (!failed) {
+    if (noTransformation > 0) {
+      MSGPUT("Result transformation not defined for");
+      if (noTransformation == 1) {
+        MSGPUT("the member:");
+        MSGADD(1, Stripped(noTransformationName.view()));
+      } else {
+        MSGPUT("$$$$$$$$ members.");
+        MSGINT(noTransformation);
+      }
+      MSGPUT("Using element transformation failed.");
+      MSGPUT(" ");
+      MSGUSE(2);
+    }
+    if (rdpointsMissing) {
+      MSGPUT("KVCMEM: RDPOINTS missing on VKB-file.");
+      MSGPUT("Please read TALMERING status list.");
+      MSGUSE(2);
+    }
+    if (count == 0) {
+      Issue("No Elements Transferred");
+      STATUS = 1;
+    } else {
+      PutCount("Number of Elements Transferred....... :", count);
+      if (untreated.count() > 0) PutCount("Number of Non Korvel Elements........ :", untreated.count());
+      if (m.planeStrain) {
+        MSGPUT(" ");
+        MSGPUT("Note! The Model has PLANE STRAIN Elements");
+      }
+      MSGPUT(" ");
+      MSGUSE(0);
+    }
+  }
+  if (erroneous > 0) {
+    MSGPUT("Erroneus material reference number for");
+    MSGADI(1, erroneous);
+    MSGADD(1, "elements read by Korvel.");
+    MSGPUT("Note that Korvel");
+    MSGPUT("reads only the MISOSEL material");
+    MSGPUT("records on the VKB file, i.e.");
+    MSGPUT("linear elastic isotropic");
+    MSGPUT("materials. NO OTHER material types");
+    MSGPUT("can be applied in Korvel.");
+    MSGUSE(2);
+    STATUS = -1;
+  }
+}
+
+// ------------------------------------------------------------------------ sets
+
+namespace {
+
+// Members of one set of one kind: how many the file lists, how many were
+// found in the model.
+struct SetTally {
+  int total = 0, found = 0;
+};
+
+void ReportSet(const Chars<8>& name, const SetTally& t, bool joints) {
+  if (t.total == 0) return;
+  MSGPUT("Set " + std::string(name.view()) + " has " + RightJustified(t.total, 6));
+  if (!joints) {
+    if (t.found == t.total) {
+      MSGADD(1, "elements. All elements are transferred");
+    } else if (t.found > 0) {
+      MSGADD(1, "elements.");
+      MSGADI(1, t.found);
+      MSGADD(1, "elements are transferred");
+    } else {
+      MSGADD(1, "elements. No  elements are transferred");
+    }
+  } else if (t.found == t.total) {
+    MSGADD(1, "joints.   All joints   are transferred");
+  } else if (t.found > 0) {
+    MSGADD(1, "joints.  ");
+    MSGADI(1, t.found);
+    MSGADD(1, "joints   are transferred");
+  } else {
+    MSGADD(1, "joints.   No  joints   are transferred");
+  }
+  MSGUSE(0);
+}
+
+}  // namespace
+
+void KVCSET(int& STATUS) {
+  STATUS = 0;
+  KvModelState& m = KvModel();
+  int dir = 0;
+  RSCURD(dir);
+  const YxField setNam = YxResolve("SET.NAM"), memNam = YxResolve("MEM.NAM"), jntNam = YxResolve("JNT.NAM"),
+                jntInt = YxResolve("JNT.INT");
+  Issue("Transferring Named Sets.............. : Please wait");
+
+  auto failure = [&](int st) {
+    MSGPUT("KVCSET Error from RADEZED: Status = $$$$$$$$");
+    MSGINT(st);
+    MSGUSE(1);
+    STATUS = -1;
+  };
+
+  int elementSets = 0, jointSets = 0;
+  int32_t nrec = 0, nref = 0, ierr = 0;
+  std::array<int32_t, 3> used{};
+  GNRC73("GSETMEMB", nrec, used, nref, ierr);
+  if (ierr == 0 && nrec > 0) {
+    GTYP73("GSETMEMB", 0, ierr);
+    if (ierr < 0) return failure(ierr);
+    Record r{}, member{};
+    int named = -1;          // the set number whose name was read last
+    int current = -1;        // the set number of the records being read
+    Chars<8> name;
+    SetTally elements, joints;
+    auto endSet = [&] {
+      if (current < 0) return;
+      ReportSet(name, elements, false);
+      ReportSet(name, joints, true);
+      elements = joints = SetTally{};
+    };
+    for (;;) {
+      int32_t nw = 0;
+      GREC73("GSETMEMB", nw, r, kRecordWords, ierr);
+      if (ierr == kEndOfGroup) break;
+      if (ierr != 0) {
+        failure(ierr);
+        return;
+      }
+      nw = std::clamp<int32_t>(nw, 0, kRecordWords);
+      const int number = IntWord(r, nw, 2);
+      if (number != current) {
+        endSet();
+        current = -1;
+      }
+      if (number != named) {
+        TextRecord text;
+        int st = 0;
+        if (!ReadText("TDSETNAM", number, text, st)) return failure(st);
+        if (!text.named) {
+          MSGPUT("Missing name for set number");
+          MSGADI(1, number);
+          MSGADD(0, ", set will not be stored.");
+          MSGPUT(" ");
+          MSGUSE(1);
+          continue;
+        }
+        named = number;
+        UpperCase(text.name.span());
+        // Set names are kept right-justified, as names are looked up.
+        name = RightAdjusted(text.name.view());
+      }
+      current = number;
+
+      const int kind = IntWord(r, nw, 4);
+      if (kind != 1 && kind != 2) continue;
+      const bool isJoint = kind == 1;
+      const YxField& table = isJoint ? jntNam : memNam;
+      SetTally& tally = isJoint ? joints : elements;
+      const int last = std::min(IntWord(r, nw, 1), nw);
+      int set = JNOADR;
+      bool haveSet = false;
+      for (int w = 6; w <= last; ++w) {
+        const int internal = IntWord(r, nw, w);
+        ++tally.total;
+        int mw = 0;
+        const int st = Read(isJoint ? "GNODE" : "GELMNT1", {internal}, member, mw);
+        if (!YxRecordDelivered(st)) {
+          MSGPUT(std::string("KVCSET: ") + (isJoint ? "joint" : "element") + " $$$$$$$$ of set number $$$$$$$$" +
+                 " cannot be read.");
+          MSGINT(internal);
+          MSGINT(number);
+          MSGPUT("Call to GRES73, Status = $$$$$$$$");
+          MSGINT(st);
+          MSGUSE(2);
+          STATUS = -1;
+          return;
+        }
+        // The member's record: a joint by its internal number, an element
+        // by the record the element transfer made for it, else by the
+        // external number as its name.
+        int rec = JNOADR;
+        if (isJoint && jntInt.ok) {
+          int pos = 0;
+          QBKIN1(jntInt.tab, jntInt.fld, internal, pos, rec);
+        } else if (!isJoint && internal >= 1 && static_cast<std::size_t>(internal) < m.elementRecords.size()) {
+          rec = m.elementRecords[static_cast<std::size_t>(internal)];
+        }
+        if (rec == JNOADR) rec = YxFindKey(table, NumberName(IntWord(member, mw, 2)).view(), 8);
+        if (rec == JNOADR || !table.ok) continue;
+        ++tally.found;
+        if (!haveSet) {
+          bool found = false;
+          DMFNAM(name.view(), table.tab, set, found);
+          if (!found) {
+            DMNEWS(set);
+            if (setNam.ok) PutText(setNam, set, name);
+            DMADDT(set, dir, 0, table.tab);
+            ++(isJoint ? jointSets : elementSets);
+          }
+          haveSet = true;
+        }
+        DMADDO(set, dir, 0, table.tab, rec);
+      }
+    }
+    endSet();
+  } else if (ierr < 0) {
+    return failure(ierr);
+  }
+
+  if (elementSets + jointSets == 0) {
+    MSGPUT("No Sets Transferred");
+    MSGPUT(" ");
+    MSGUSE(0);
+    return;
+  }
+  PutCount("Number of Member Sets Transferred.... :", elementSets);
+  PutCount("Number of Joint Sets Transferred..... :", jointSets);
+  MSGPUT(" ");
+  MSGUSE(0);
+}
+
+}  // namespace korvel
