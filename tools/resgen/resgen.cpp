@@ -3,7 +3,9 @@
 // unformatted (.VKU) by the name's extension; FILE OPEN brings either into a
 // direct-access file through the conversion road.
 //
-//   korvel_resgen PANEL.VKT            the bundled example (below)
+//   korvel_resgen PANEL.VKT            the bundled example (below); PANEL.VKB
+//                                      writes it as a direct-access file
+//                                      through the results-file builder
 //   korvel_resgen --bench BENCH.VKU    the benchmark model: 10^5 shell
 //                                      elements and nodes, 240 load cases,
 //                                      no stress records
@@ -12,7 +14,7 @@
 // plate of 4.0 m x 2.4 m (20 x 10 four-node shells of type 24, 14 mm,
 // material 1, mild steel) with four longitudinal flat-bar stiffeners 0.48 m
 // apart (webs 300 mm high, 2 x 20 shells each, 12 mm, material 2,
-// high-tensile steel): 360 shells and 399 nodes. Named sets: "PLATE" and "STIFFENERS". Load
+// high-tensile steel): 360 shells and 399 nodes. Named sets: "PLATE" and "WEBS". Load
 // cases: 240 wave cases (12 headings 0, 30, ..., 330 degrees x 20 angular
 // frequencies 0.2 .. 1.34 rad/s, unit wave amplitude, complex stresses),
 // one static case (still water) and one combination (static + the head-sea
@@ -46,7 +48,8 @@
 // largest wave moment) with the hydrostatic pressure rho g T; real stresses.
 //
 // Records written: IDENT; MISOSEL (two materials); GELTH (two
-// thicknesses); GNODE, GCOORD per node; GELMNT1, GELREF1 per element;
+// thicknesses); GNODE, GCOORD per node; GELMNT1, GELREF1, RDPOINTS (the
+// centroid as result point with the element's direction cosines) per element;
 // GSETMEMB and TDSETNAM per set; RDRESREF and TDRESREF per load case;
 // RDRESCMB for the combination; RVSTRESS per load case and element:
 // words 2 result case, 3 internal element number, 4 number of points (1,
@@ -62,6 +65,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +76,7 @@
 #include "resfile/records/writer.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
+#include "tests/support/results_builder.h"
 
 namespace {
 
@@ -83,45 +88,77 @@ constexpr std::int32_t kOutputUnit = 42;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kG = 9.81, kRho = 1025.0;
 
-// The writer: one record at a time, word 1 (the length) added.
+// The writer: one record at a time, word 1 (the length) added. On the
+// writing road the records go out as they come; for a direct-access file
+// (.VKB) they are gathered by type and laid down by the results-file
+// builder, which writes the control sections a reader selects by.
 class Writer {
  public:
+  explicit Writer(bool direct) : direct_(direct) {}
   bool ok = true;
-  void Put(std::string_view type, std::vector<float> words) {
+  korvel::ResultsFileSpec spec;
+
+  void Put(std::string_view type, std::vector<float> words, std::vector<std::string> texts = {}) {
+    if (direct_) {
+      korvel::ResultsDataGroup& g = Group(type);
+      if (!texts.empty()) {
+        g.texts.resize(g.records.size());
+        g.texts.push_back(std::move(texts));
+      }
+      g.records.push_back(std::move(words));
+      return;
+    }
     words.insert(words.begin(), static_cast<float>(words.size() + 1));
     std::int32_t nw = static_cast<std::int32_t>(words.size()), lrec = nw, ierr = 0;
     PRES73(type, nw, words, lrec, ierr);
     if (ierr < 0) Fail(type, ierr);
   }
-  // A text record: reference, then the name line and text lines.
+  // A text record: reference, then the name line and one text line.
   void Text(std::string_view type, int ref, std::string_view name, std::string_view text) {
     const auto code = [](std::string_view t) { return 100.0f + static_cast<float>(std::min<std::size_t>(t.size(), 64)); };
     std::vector<float> words{static_cast<float>(ref), code(name), code(text)};
+    if (direct_) return Put(type, words, {std::string(name), std::string(text)});
     // Text items follow the words, each coded as the storage engine keeps
     // texts (a header word, then the characters four to a word).
     auto item = [&](std::string_view t) {
-      std::string text(t.substr(0, std::min<std::size_t>(t.size(), 64)));
+      std::string chars(t.substr(0, std::min<std::size_t>(t.size(), 64)));
       std::int32_t units[21] = {};
       std::int64_t nchar = 0, nw = 0;
-      korvel::CNVT02(std::span<char>(text), nchar, units, nw, 1);
+      korvel::CNVT02(std::span<char>(chars), nchar, units, nw, 1);
       for (std::int64_t k = 0; k < nw; ++k) words.push_back(std::bit_cast<float>(units[k]));
     };
     item(name);
     item(text);
     Put(type, words);
   }
+  // Declares a type the catalogue does not know, with its class.
   void Table(std::string_view type, std::vector<std::int32_t> extents, std::int32_t code) {
+    classes_.push_back({std::string(type), code});
+    if (direct_) return;
     std::int32_t ierr = 0;
     PTAB73(type, extents, code, ierr);
     if (ierr < 0) Fail(type, ierr);
   }
 
  private:
+  korvel::ResultsDataGroup& Group(std::string_view type) {
+    for (korvel::ResultsDataGroup& g : spec.groups)
+      if (g.name == type) return g;
+    std::int32_t code = 0;
+    const std::int32_t position = korvel::FindRecordType(type);
+    if (position > 0) code = korvel::RecordTypeClass(position);
+    for (const auto& [name, c] : classes_)
+      if (name == type) code = c;
+    spec.groups.push_back({std::string(type), code, {}});
+    return spec.groups.back();
+  }
   void Fail(std::string_view type, std::int32_t ierr) {
     if (ok) std::fprintf(stderr, "korvel_resgen: writing %.*s failed, status %d\n", static_cast<int>(type.size()),
                          type.data(), ierr);
     ok = false;
   }
+  bool direct_;
+  std::vector<std::pair<std::string, std::int32_t>> classes_;
 };
 
 struct Model {
@@ -245,12 +282,11 @@ struct Options {
   std::string path;
 };
 
-bool Write(const Options& o) {
+bool Write(const Options& o, Writer& w) {
   const Model m = o.bench ? Grid(400, 250) : Panel(20, 10, 4, 2);
   const int nn = static_cast<int>(m.nodes.size()), ne = static_cast<int>(m.elements.size());
   const int ndir = 12, nfreq = 20, nwave = ndir * nfreq;
   const int staticCase = nwave + 1, combination = nwave + 2, ncases = nwave + 2;
-  Writer w;
 
   w.Put("IDENT", {1, 1, 3});
   w.Put("MISOSEL", {1, 2.1e11f, 0.3f, 7850, 0, 1.2e-5f, 0, 0, 235e6f});
@@ -262,8 +298,17 @@ bool Write(const Options& o) {
     w.Put("GNODE", {static_cast<float>(1000 + n), static_cast<float>(n), 6, 0});
     w.Put("GCOORD", {static_cast<float>(n), static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
   }
+  w.Table("RDPOINTS", {1, ne}, 2);
   for (int e = 1; e <= ne; ++e) {
     const Model::Element& el = m.elements[e - 1];
+    // One result point, the centroid, in the element's axes: x along the
+    // panel, y across it (plate) or up the web, z the normal.
+    std::vector<float> points{1, static_cast<float>(e), 0, 0, 1, 10101, 1, 0, 0, static_cast<float>(el.xc),
+                              static_cast<float>(el.yc), static_cast<float>(el.zc)};
+    const std::array<float, 9> plate{1, 0, 0, 0, 1, 0, 0, 0, 1}, web{1, 0, 0, 0, 0, 1, 0, -1, 0};
+    const auto& cosines = el.stiffener < 0 ? plate : web;
+    points.insert(points.end(), cosines.begin(), cosines.end());
+    w.Put("RDPOINTS", points);
     std::vector<float> words{static_cast<float>(5000 + e), static_cast<float>(e), 24, 0};
     for (int k : el.nodes) words.push_back(static_cast<float>(k));
     w.Put("GELMNT1", words);
@@ -282,7 +327,7 @@ bool Write(const Options& o) {
                    words.begin() + static_cast<std::ptrdiff_t>(std::min(words.size(), first + 1000)));
       w.Put("GSETMEMB", piece);
     }
-    w.Text("TDSETNAM", set, set == 1 ? "PLATE" : "STIFFENERS", set == 1 ? "Bottom plating" : "Longitudinal webs");
+    w.Text("TDSETNAM", set, set == 1 ? "PLATE" : "WEBS", set == 1 ? "Bottom plating" : "Webs of the longitudinals");
   }
 
   // Load cases.
@@ -333,10 +378,7 @@ bool Write(const Options& o) {
   w.Put("RDRESCMB", {static_cast<float>(combination), 0, 2, static_cast<float>(staticCase), 1.0f, 0.0f,
                      static_cast<float>(headSea), 1.0f, 0.0f});
 
-  std::vector<float> iend{4, 0, 0, 0};
-  std::int32_t lrec = 4, ierr = 0;
-  PRES73("IEND", 4, iend, lrec, ierr);
-  return w.ok && ierr >= 0;
+  return w.ok;
 }
 
 }  // namespace
@@ -352,15 +394,24 @@ int main(int argc, char** argv) {
     }
   }
   if (o.path.size() < 5) {
-    std::fprintf(stderr, "usage: korvel_resgen [--bench] FILE.VKT|FILE.VKU\n");
+    std::fprintf(stderr, "usage: korvel_resgen [--bench] FILE.VKB|FILE.VKT|FILE.VKU\n");
     return 2;
   }
   std::string ext = o.path.substr(o.path.size() - 4);
   for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  const bool unformatted = ext == ".VKU";
-  if (!unformatted && ext != ".VKT") {
-    std::fprintf(stderr, "korvel_resgen: the file must end in .VKT or .VKU\n");
+  const bool unformatted = ext == ".VKU", direct = ext == ".VKB";
+  if (!unformatted && !direct && ext != ".VKT") {
+    std::fprintf(stderr, "korvel_resgen: the file must end in .VKB, .VKT or .VKU\n");
     return 2;
+  }
+  if (direct) {
+    Writer w(true);
+    w.spec.superelement = 1;
+    if (!Write(o, w) || !korvel::BuildResultsFile(w.spec, o.path)) {
+      std::fprintf(stderr, "korvel_resgen: %s was not written whole\n", o.path.c_str());
+      return 1;
+    }
+    return 0;
   }
 
   korvel::ResfileStorageReset();
@@ -385,7 +436,14 @@ int main(int argc, char** argv) {
   }
   std::int32_t in = 0, out = kOutputUnit, ierr = 0;
   korvel::FDEF73(in, "DEFAULT", out, unformatted ? "UNFORMATTED" : "FORMATTED", 0, ierr);
-  const bool ok = ierr >= 0 && Write(o);
+  Writer w(false);
+  bool ok = ierr >= 0 && Write(o, w);
+  if (ok) {
+    std::vector<float> iend{4, 0, 0, 0};
+    std::int32_t lrec = 4;
+    PRES73("IEND", 4, iend, lrec, ierr);
+    ok = ierr >= 0;
+  }
   std::int32_t closed = 0;
   korvel::CLOS73(0, closed);
   korvel::UnitClose(kOutputUnit);
