@@ -10,6 +10,8 @@
 #include <string>
 
 #include "envfat/newmodel.h"
+#include "frame/loadsets.h"
+#include "frame/superelements.h"
 #include "frame/tables.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/hooks.h"
@@ -29,6 +31,8 @@
 #include "qb/src/directory.h"
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
+#include "qb/src/btree.h"
+#include "qb/src/objset.h"
 #include "qb/src/pagearea.h"
 #include "qb/src/records.h"
 #include "qb/src/dynarray.h"
@@ -258,13 +262,34 @@ int OldModel(const ProgramTexts& t) {
     s.loadset.assign(16, ' ');
     return 0;
   }
-  // Reopening a transferred superelement needs the load-set selection and
-  // the result directories of the frame and fatigue modules.
-  MSGPUT("The model holds the superelement $$$$$$$$$$$$$$$$, which this program cannot reopen yet.");
-  MSGCHR(superelement.trimmed());
-  MSGUSE(2);
+  // The transferred superelement: its load set's results file selected
+  // again, its directory opened and made current, its named sets attached.
+  Chars<16> loadset;
+  HBGETC("LOADSET", loadset);
+  int selected = 0;
+  YCSELR(loadset.span(), selected);
+  if (selected != 0) return selected;
+  s.loadset = loadset.str();
+  int dds = 0;
   s.lastRoutine = "SUPDIR";
-  return FailStart(-1, true);
+  SUPDIR("GET", superelement.view(), dds, ierr);
+  if (ierr != 0) return FailStart(ierr, true);
+  MSGPUT("Current Superelement is..... $$$$$$$$$$$$$$$$");
+  MSGPUT("Current Loadset is ......... $$$$$$$$$$$$$$$$");
+  MSGPUT(" ");
+  MSGCHR(superelement.view());
+  MSGCHR(loadset.view());
+  MSGUSE(0);
+  s.lastRoutine = "QBDIRO";
+  QBDIRO(s.dbUnit, dds, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  if (ierr != 0) return FailStart(ierr, true);
+  DMINIT("RESTART");
+  D1BINI("RESTART");
+  int32_t put = 0, flagStatus = 0;
+  XSPTVC("SetAppFlag", "Model   ", 1, put, flagStatus, 8);
+  // The fatigue-result directories and the last run are restored with the
+  // fatigue engine, which keeps them.
+  return 0;
 }
 
 // Steps 21 to 25: print devices and the graphics device.

@@ -21,6 +21,7 @@
 #include "qb/src/fieldname.h"
 #include "qb/src/objset.h"
 #include "session/dataset.h"
+#include "session/fileopen.h"
 #include "session/kvsession.h"
 #include "session/setcmd.h"
 #include "ui/callbacks.h"
@@ -62,6 +63,7 @@ const CallbackEntry kCallbacks[] = {
     {"KVSELF", KVSELF},
     {"KVEXIT", KVEXIT},
     {"KVINIT", KVINIT},
+    {"KVRESF", KVRESF},
     {"KVDTRF", KVDTRF},
 };
 

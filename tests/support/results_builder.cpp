@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <set>
 
 #include "foundation/text/chars.h"
 #include "resfile/records/header.h"
@@ -237,11 +238,12 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
     }
     // Each chain's links: the next record with the same keys, 0 at the last.
     std::vector<std::pair<Keys, std::int64_t>> placed;
+    std::set<std::array<std::int64_t, 3>> seen;  // keys met so far (a model of 10^5 records)
     for (std::size_t r = 0; r < all.size(); ++r) {
-      bool first = true;
-      for (std::size_t q = 0; q < r; ++q) {
-        if (std::equal(all[q].keys.k, all[q].keys.k + 3, all[r].keys.k)) first = false;
-      }
+      const bool first =
+          seen.insert({static_cast<std::int64_t>(all[r].keys.k[0]), static_cast<std::int64_t>(all[r].keys.k[1]),
+                       static_cast<std::int64_t>(all[r].keys.k[2])})
+              .second;
       if (first) placed.push_back({all[r].keys, all[r].address});
       if (!chained) continue;
       std::int64_t next = 0;

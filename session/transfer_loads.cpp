@@ -1,0 +1,941 @@
+// Load cases and wave directions of FILE TRANSFER.
+#include "session/transfer_loads.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "envfat/defaults.h"
+#include "envfat/lists.h"
+#include "envfat/nint.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/fieldname.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "resfile/records/grec.h"
+#include "resfile/records/gres.h"
+#include "resfile/records/gtxt.h"
+#include "resfile/records/records.h"
+#include "session/base/records.h"
+#include "ui/xs.h"
+
+namespace korvel {
+namespace {
+
+// Record words arrive as at most this many singles.
+constexpr int kRecordWords = 1100;
+
+// Attribute codes.
+constexpr int kTimeInstant = 2;
+constexpr int kSecondFrequency = 4;
+constexpr int kWaveDirection = 5;
+constexpr int kWaveHeight = 6;
+constexpr int kWaveFrequency = 7;
+// Entries from this one (from 1) hold the "WDRESREF" triples.
+constexpr int kWaveDataEntry = 11;
+
+constexpr float kDirectionTolerance = 0.00017453292f;
+constexpr float kFrequencyTolerance = 1.0e-5f;
+constexpr float kDegreesPerRadian = 57.2957763671875f;
+
+struct LoadsState {
+  bool waveData = false;
+  KvWaveTables tables;
+};
+LoadsState& State() {
+  static LoadsState s;
+  return s;
+}
+
+struct Field {
+  int tab = 0, fld = 0;
+  bool ok = false;
+};
+Field Resolve(std::string_view name) {
+  Field f;
+  int kind = 0, ierr = 0;
+  QBGTID(name, f.tab, f.fld, kind, ierr);
+  f.ok = ierr == 0 && f.tab > 0 && f.fld > 0;
+  return f;
+}
+
+void PutText(const Field& f, int iarec, std::string_view text, int len) {
+  if (!f.ok) return;
+  std::string buf(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(len))));
+  buf.resize(static_cast<std::size_t>(len), ' ');
+  int n = len;
+  QBFC1(JPUT, f.tab, iarec, f.fld, std::span<char>(buf.data(), buf.size()), n);
+}
+void PutInt(const Field& f, int iarec, int32_t value) {
+  if (f.ok) QBFI1(JPUT, f.tab, iarec, f.fld, value);
+}
+void PutReal(const Field& f, int iarec, float value) {
+  if (f.ok) QBFR1(JPUT, f.tab, iarec, f.fld, value);
+}
+int32_t GetInt(const Field& f, int iarec) {
+  int32_t v = 0;
+  if (f.ok) QBFI1(JGET, f.tab, iarec, f.fld, v);
+  return v;
+}
+void PutInts(const Field& f, int iarec, std::vector<int32_t> values) {
+  if (!f.ok || values.empty()) return;
+  int n = static_cast<int>(values.size());
+  QBFIA1(JPUT, f.tab, iarec, f.fld, values, n, n);
+}
+void PutReals(const Field& f, int iarec, std::vector<float> values) {
+  if (!f.ok || values.empty()) return;
+  int n = static_cast<int>(values.size());
+  QBFRA1(JPUT, f.tab, iarec, f.fld, values, n, n);
+}
+
+void Line(std::string_view text, int severity) {
+  MSGPUT(text);
+  MSGUSE(severity);
+}
+void LineInt(std::string_view text, int value, int severity) {
+  MSGPUT(text);
+  MSGADI(1, value);
+  MSGUSE(severity);
+}
+
+// Word W (from 1) of a record as a whole number; 0 past the words delivered.
+int32_t WordInt(std::span<const float> rec, int nwg, int w) {
+  return w >= 1 && w <= nwg ? ZuNint(rec[static_cast<std::size_t>(w - 1)]) : 0;
+}
+float Word(std::span<const float> rec, int nwg, int w) {
+  return w >= 1 && w <= nwg ? rec[static_cast<std::size_t>(w - 1)] : 0.0f;
+}
+
+// ------------------------------------------------------------------ KVCRES
+
+struct ResFields {
+  Field nam, txt, rif, irs, cal, cpx, lim, fac, atr, idr, ref, cnb, cnm, cfc, cph;
+};
+ResFields ResolveRes() {
+  return {Resolve("RES.NAM"), Resolve("RES.TXT"), Resolve("RES.RIF"), Resolve("RES.IRS"), Resolve("RES.CAL"),
+          Resolve("RES.CPX"), Resolve("RES.LIM"), Resolve("RES.FAC"), Resolve("RES.ATR"), Resolve("RES.IDR"),
+          Resolve("RES.REF"), Resolve("RES.CNB"), Resolve("RES.CNM"), Resolve("RES.CFC"), Resolve("RES.CPH")};
+}
+
+void ReadFailure(std::string_view routine, int status) {
+  MSGPUT(" ");
+  MSGPUT("An error occurred during the reading of loadcases");
+  MSGPUT("Routine KVCRES, Call to $$$$$$, Status = $$$$$");
+  MSGCHR(routine);
+  MSGINT(status);
+  MSGPUT("Please contact your local VANTO representative");
+  MSGUSE(0);
+}
+
+// A record whose counts announce more words than it delivered.
+void ShortRecord(std::string_view type, int irs, int need, int nwg) {
+  MSGPUT(" ");
+  MSGPUT("An error occurred during the reading of loadcases");
+  MSGPUT("Record $$$$$$$$ of result case $$$$$$$$");
+  MSGCHR(type);
+  MSGINT(irs);
+  MSGPUT("needs $$$$$ words but holds $$$$$");
+  MSGINT(need);
+  MSGINT(nwg);
+  MSGUSE(2);
+}
+
+struct Triple {
+  int32_t code = 0, ident = 0;
+  float value = 0.0f;
+};
+
+}  // namespace
+
+KvWaveTables& KvWaveRunArea() { return State().tables; }
+bool KvWaveDataFlag() { return State().waveData; }
+void KvTransferLoadsReset() { State() = LoadsState{}; }
+
+void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
+  LoadsState& s = State();
+  STATUS = 0;
+  COUNT = 0;
+  RECORDS.clear();
+  const ResFields f = ResolveRes();
+  Line("Transferring Loadcases............... : Please wait", 0);
+
+  std::int32_t nrec = 0, nref = 0, ierr = 0;
+  std::array<std::int32_t, 3> iref{};
+  GNRC73("WDRESREF", nrec, iref, nref, ierr);
+  s.waveData = ierr == 0 && nrec > 0;
+
+  nrec = 0;
+  GNRC73("RDRESREF", nrec, iref, nref, ierr);
+  if (nrec <= 0) {
+    Line(" ", 0);
+    Line(" ", 0);
+    MSGPUT("No RDRESREF cards found on the interface");
+    MSGPUT(" file.");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+
+  int loadCases = 0, modeShapes = 0;
+  int timeInstants = 0, timeCases = 0;
+  float startTime = 0.0f, timeStep = 0.0f;
+  bool failed = false;
+  std::vector<float> rec(kRecordWords), wrec(kRecordWords), crec(kRecordWords);
+  // Result-case number to RES record, for the basic cases of combinations
+  // (the key index is not in order while the records are made).
+  std::unordered_map<int32_t, int32_t> byNumber;
+
+  auto transfer = [&] {
+    GTYP73("RDRESREF", 0, ierr);
+    if (ierr == 7309) return;
+    for (;;) {
+      std::int32_t nwg = 0;
+      GREC73("RDRESREF", nwg, rec, kRecordWords, ierr);
+      if (ierr == 7303 || ierr == 7309) return;
+      if (ierr != 0) {
+        ReadFailure("GREC73", ierr);
+        failed = true;
+        return;
+      }
+      const int32_t irs = WordInt(rec, nwg, 2);
+      const int32_t cal = WordInt(rec, nwg, 5);
+      const int32_t cpx = WordInt(rec, nwg, 6);
+      const int32_t n = std::max(0, WordInt(rec, nwg, 7));
+      if (7 + 3 * n > nwg) {
+        ShortRecord("RDRESREF", irs, 7 + 3 * n, nwg);
+        failed = true;
+        return;
+      }
+      ++COUNT;
+      if (cal == 1) {
+        ++modeShapes;
+      } else {
+        ++loadCases;
+      }
+
+      // Name and description.
+      std::array<char, 72> tname{}, text{};
+      std::fill(tname.begin(), tname.end(), ' ');
+      std::fill(text.begin(), text.end(), ' ');
+      std::int32_t nname = 0, nline = 0;
+      const std::array<std::int32_t, 1> key{irs};
+      GTXT73("TDRESREF", key, 1, tname, nname, 1, text, text.size(), nline, ierr);
+      std::string name, description = "NONE";
+      if ((ierr == 0 || ierr == 7304) && nname == 1) {
+        name = std::string(PaddedTrim(std::string_view(tname.data(), tname.size())));
+        const std::string_view d = nline >= 1 ? PaddedTrim(std::string_view(text.data(), text.size())) : "";
+        if (!d.empty()) description = std::string(d);
+      } else if ((ierr == 0 || ierr == 7304) || ierr == 7305 || ierr == 7306 || ierr == 7309) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%8d", static_cast<int>(irs));
+        name = number;
+      } else {
+        ReadFailure("GTXT73", ierr);
+        failed = true;
+        return;
+      }
+
+      // The case's own wave data.
+      bool hasWave = false;
+      int32_t m = 0;
+      std::int32_t nwd = 0;
+      if (s.waveData) {
+        GRES73("WDRESREF", nwd, key, 1, wrec, kRecordWords, ierr);
+        if (ierr == 0) {
+          hasWave = true;
+          m = std::max(0, WordInt(wrec, nwd, 4));
+          if (4 + 3 * m > nwd) {
+            ShortRecord("WDRESREF", irs, 4 + 3 * m, nwd);
+            failed = true;
+            return;
+          }
+        } else if (ierr < 0) {
+          ReadFailure("GRES73", ierr);
+          failed = true;
+          return;
+        }
+      }
+      if (hasWave && n > kWaveDataEntry - 1) {
+        MSGPUT(" ");
+        MSGPUT("Result case $$$$$$$$ has $$$$$ attributes besides its wave");
+        MSGINT(irs);
+        MSGINT(n);
+        MSGPUT("data; at most 10 can be kept with it.");
+        MSGUSE(2);
+        failed = true;
+        return;
+      }
+
+      // The attribute entries: the case's triples, then from entry 11 its
+      // wave-data triples.
+      const int written = hasWave ? kWaveDataEntry - 1 + m : n;
+      const int entries = std::max(kKvAttributeEntries, written);
+      std::vector<int32_t> atr(static_cast<std::size_t>(entries), 0), idr(atr);
+      std::vector<float> ref(static_cast<std::size_t>(entries), 0.0f);
+      for (int k = 1; k <= n; ++k) {
+        atr[k - 1] = WordInt(rec, nwg, 5 + 3 * k);
+        idr[k - 1] = WordInt(rec, nwg, 6 + 3 * k);
+        ref[k - 1] = Word(rec, nwg, 7 + 3 * k);
+      }
+      float waveFrequency = 0.0f;
+      bool haveWaveFrequency = false;
+      for (int k = 1; k <= m; ++k) {
+        const int e = kWaveDataEntry - 1 + k - 1;
+        atr[e] = WordInt(wrec, nwd, 2 + 3 * k);
+        idr[e] = WordInt(wrec, nwd, 3 + 3 * k);
+        ref[e] = Word(wrec, nwd, 4 + 3 * k);
+        if (atr[e] == kTimeInstant && !haveWaveFrequency) {
+          waveFrequency = ref[e];
+          haveWaveFrequency = true;
+        }
+      }
+      if (haveWaveFrequency) {
+        for (int k = 0; k < n; ++k) {
+          if (atr[k] == kWaveFrequency) ref[k] = waveFrequency;
+        }
+      }
+
+      // Time instants over the whole file.
+      for (int k = 0; k < n; ++k) {
+        if (atr[k] != kTimeInstant) continue;
+        ++timeInstants;
+        if (timeInstants == 1) {
+          startTime = ref[k];
+          timeCases = 1;
+        } else if (timeInstants == 2) {
+          timeStep = ref[k] - startTime;
+        }
+      }
+
+      int iarec = JNOADR, st = 0;
+      const std::array<int32_t, 3> sizes{entries, entries, entries};
+      const std::array<int32_t, 3> fields{f.atr.fld, f.idr.fld, f.ref.fld};
+      QBNEWV(f.nam.tab, 3, sizes, fields, iarec, st);
+      if (iarec == JNOADR) {
+        ReadFailure("QBNEWV", st);
+        --COUNT;
+        failed = true;
+        return;
+      }
+      RECORDS.push_back(iarec);
+      byNumber.emplace(irs, iarec);
+      PutText(f.nam, iarec, name, 8);
+      PutText(f.txt, iarec, description, 72);
+      PutInt(f.rif, iarec, INDEX);
+      PutInt(f.irs, iarec, irs);
+      PutInt(f.cal, iarec, cal);
+      PutInt(f.cpx, iarec, cpx);
+      PutText(f.lim, iarec, "NORMAL", 6);
+      PutReal(f.fac, iarec, 1.0f);
+      {
+        int na = written, ni = written;
+        QBFIA2(JPUT, f.atr.tab, iarec, f.atr.fld, atr, entries, na, f.idr.fld, idr, entries, ni);
+        int nr = written;
+        QBFRA1(JPUT, f.ref.tab, iarec, f.ref.fld, ref, entries, nr);
+      }
+
+      if (cal < 100) continue;
+      // A combination: its basic cases, each already transferred.
+      std::int32_t ncw = 0;
+      GRES73("RDRESCMB", ncw, key, 1, crec, kRecordWords, ierr);
+      if (ierr != 0) {
+        ReadFailure("GRES73", ierr);
+        failed = true;
+        return;
+      }
+      const int32_t c = std::max(0, WordInt(crec, ncw, 4));
+      if (3 * c + 4 > ncw) {
+        ShortRecord("RDRESCMB", irs, 3 * c + 4, ncw);
+        failed = true;
+        return;
+      }
+      std::vector<int32_t> basic(static_cast<std::size_t>(c), JNOADR);
+      std::vector<float> factors(static_cast<std::size_t>(c)), phases(static_cast<std::size_t>(c));
+      for (int k = 1; k <= c; ++k) {
+        const int32_t number = WordInt(crec, ncw, 2 + 3 * k);
+        factors[k - 1] = Word(crec, ncw, 3 + 3 * k);
+        phases[k - 1] = Word(crec, ncw, 4 + 3 * k);
+        const auto it = byNumber.find(number);
+        if (it != byNumber.end()) {
+          basic[k - 1] = it->second;
+          continue;
+        }
+        MSGPUT("Error in load combination from Results file.");
+        MSGPUT("Combination: $$$$$$$$  Resultcase: $$$$$$$$ ");
+        MSGINT(irs);
+        MSGINT(number);
+        MSGUSE(2);
+      }
+      PutInt(f.cnb, iarec, c);
+      if (c > 0) {
+        int nc = c;
+        if (f.cnm.ok) DEDYIA(JPUT, f.cnm.tab, iarec, f.cnm.fld, 1, nc, basic);
+        nc = c;
+        if (f.cfc.ok) DEDYAR(JPUT, f.cfc.tab, iarec, f.cfc.fld, 1, nc, factors);
+        nc = c;
+        if (f.cph.ok) DEDYAR(JPUT, f.cph.tab, iarec, f.cph.fld, 1, nc, phases);
+      }
+    }
+  };
+  if (f.nam.ok) {
+    QbCreateMany(f.nam.tab, transfer);
+  } else {
+    ReadFailure("QBGTID", -1);
+    failed = true;
+  }
+  if (failed) {
+    STATUS = 1;
+    return;
+  }
+
+  LineInt("Number of Loadcases Transferred...... :", loadCases, 0);
+  if (modeShapes > 0) LineInt("Number of Modeshapes Transferred..... :", modeShapes, 0);
+  Line(" ", 0);
+  if (COUNT == 0) STATUS = 1;
+
+  HBCHIC(kRainflowTimeStepsKey, timeInstants);
+  HBCHIC("TIME HISTORY LOAD CASES", timeCases);
+  std::int32_t nput = 0;
+  int st = 0;
+  if (timeInstants == 0) {
+    XSPTVC("SetAppState", "AUTO", 1, nput, st, 4);
+    return;
+  }
+  HBCHTC("FATIGUE CHECK", "TIME HISTORY");
+  HBCHIC("RAINFLOW OPTION", 1);
+  HBCHIC("RAINFLOW NOF STEPS", timeInstants);
+  HBCHRC("RAINFLOW TIME STEPS", timeStep);
+  HBCHIC("DAMAGE FACTORS OPTION", 0);
+  HBCHIC("FATIGUE TIME OPTION", 1);
+  XSPTVC("SetAppState", "TIME", 1, nput, st, 4);
+}
+
+
+// ------------------------------------------------------------------ KVDIRL
+
+namespace {
+
+// What KVDIRL reads of one RES record.
+struct LoadCase {
+  int32_t iarec = JNOADR;
+  int32_t cpx = 0, cal = 0;
+  bool hasDirection = false, hasFrequency = false, hasHeight = false, hasTime = false;
+  float angle = 0.0f, frequency = 0.0f, second = 0.0f, height = 0.0f, time = 0.0f;
+  int32_t series = 0;  // identification of the direction attribute
+};
+
+LoadCase ReadCase(const Field& cpx, const Field& cal, const Field& atr, const Field& idr, const Field& ref,
+                  int iarec, bool waveData) {
+  LoadCase c;
+  c.iarec = iarec;
+  c.cpx = GetInt(cpx, iarec);
+  c.cal = GetInt(cal, iarec);
+  std::vector<int32_t> codes(64), idents(64);
+  std::vector<float> values(64);
+  int na = 0, ni = 0, nr = 0;
+  auto read = [&] {
+    const int dim = static_cast<int>(codes.size());
+    QBFIA2(JGET, atr.tab, iarec, atr.fld, codes, dim, na, idr.fld, idents, dim, ni);
+    QBFRA1(JGET, ref.tab, iarec, ref.fld, values, dim, nr);
+  };
+  read();
+  const int longest = std::max({na, ni, nr});
+  if (longest > static_cast<int>(codes.size())) {
+    codes.resize(static_cast<std::size_t>(longest));
+    idents.resize(codes.size());
+    values.resize(codes.size());
+    read();
+  }
+  const int n = std::min({na, ni, nr});
+  bool hasSecond = false;
+  for (int k = 0; k < std::min(n, kWaveDataEntry - 1); ++k) {
+    const float v = values[k];
+    switch (codes[k]) {
+      case kTimeInstant:
+        if (!c.hasTime) c.hasTime = true, c.time = v;
+        break;
+      case kWaveDirection:
+        if (!c.hasDirection) c.hasDirection = true, c.angle = v, c.series = idents[k];
+        break;
+      case kWaveHeight:
+        if (!c.hasHeight) c.hasHeight = true, c.height = v;
+        break;
+      case kWaveFrequency:
+        if (!c.hasFrequency) c.hasFrequency = true, c.frequency = v;
+        break;
+      default:
+        break;
+    }
+  }
+  if (waveData) {
+    bool waveFrequency = false;
+    for (int k = kWaveDataEntry - 1; k < n; ++k) {
+      if (codes[k] == kTimeInstant && !waveFrequency) {
+        waveFrequency = true;
+        c.hasFrequency = true;
+        c.frequency = values[k];
+      } else if (codes[k] == kSecondFrequency && !hasSecond) {
+        hasSecond = true;
+        c.second = values[k];
+      }
+    }
+  }
+  if (!hasSecond) c.second = c.frequency;
+  return c;
+}
+
+// The cases that do not fit the check type.
+bool Skipped(const LoadCase& c, std::string_view type) {
+  if (c.cal == 0) return true;
+  if (c.cpx == 0 && type == "STOCHASTIC") return true;
+  if (c.cpx == 1 && (type == "DETERMINISTIC" || type == "TIME HISTORY")) return true;
+  return false;
+}
+
+int DirectionKey(float angle) { return ZuNint(100.0f * (angle * kDegreesPerRadian)) + 36000; }
+
+// The cases of one direction in the second pass.
+struct DirectionCases {
+  std::vector<float> frequency, second;
+  std::vector<int32_t> records;
+  // Deterministic and time history: per wave height its cases.
+  std::vector<float> heights;
+  std::vector<std::vector<int32_t>> heightCases;
+  std::array<float, 6> time{};
+  int32_t fwd = JNOADR;
+};
+
+}  // namespace
+
+void KVDIRL(int& STATUS) {
+  STATUS = 0;
+  KvWaveTables& run = State().tables;
+  const bool waveData = State().waveData;
+  run.complexStochastic = run.deterministicHeights = run.longTimeSeries = false;
+
+  Chars<16> typeText;
+  HBGETC("FATIGUE CHECK", typeText);
+  std::string type(typeText.trimmed());
+  int32_t seriesSteps = 0, seriesCount = 0;
+  HBGEIC(kRainflowTimeStepsKey, seriesSteps);
+  HBGEIC("TIME HISTORY LOAD CASES", seriesCount);
+  int saved = 0;
+  RSCURD(saved);
+
+  auto finish = [&] {
+    int st = 0;
+    RSSELD(saved, st);
+    if (st != 0) STATUS = 1;
+    if (STATUS != 0) {
+      type = "NONE";
+      Line("You may NOT perform a fatigue analysis", 1);
+    }
+    HBCHTC("FATIGUE CHECK", type);
+    MSGPUT("Fatigue check type is set to ........ :");
+    MSGADD(1, type);
+    MSGUSE(0);
+  };
+
+  if (type == "NONE") {
+    STATUS = 1;
+    finish();
+    return;
+  }
+  int st = 0;
+  RSSELD(1, st);
+  const Field nam = Resolve("RES.NAM"), cpx = Resolve("RES.CPX"), cal = Resolve("RES.CAL"),
+              atr = Resolve("RES.ATR"), idr = Resolve("RES.IDR"), ref = Resolve("RES.REF");
+  int nres = 0;
+  if (nam.ok) QBNREC(nam.tab, nres);
+  if (st != 0 || nres == 0 || !atr.ok || !idr.ok || !ref.ok) {
+    Line("No results exists in database", 1);
+    STATUS = 1;
+    finish();
+    return;
+  }
+
+  std::vector<LoadCase> cases;
+  try {
+    cases.reserve(static_cast<std::size_t>(nres));
+    for (int k = 1; k <= nres; ++k) {
+      int iarec = JNOADR;
+      QBADIX(nam.tab, nam.fld, JNONE, k, iarec);
+      if (iarec != JNOADR) cases.push_back(ReadCase(cpx, cal, atr, idr, ref, iarec, waveData));
+    }
+  } catch (const std::bad_alloc&) {
+    Line("/KVGENV/ ERROR IN MEMORY ALLOCATION", 2);
+    STATUS = -6;
+    finish();
+    return;
+  }
+
+  // First pass: the directions and the check type.
+  std::vector<float> angles;
+  int32_t seriesId = 0;
+  int seriesLength = 0;
+  bool timeMet = false;
+  for (const LoadCase& c : cases) {
+    if (!c.hasDirection || Skipped(c, type)) continue;
+    if (ZUFTOL(c.angle, angles, static_cast<int>(angles.size()), kDirectionTolerance) < 0) {
+      if (static_cast<int>(angles.size()) >= kKvMaxWaveDirections) {
+        // The direction tables hold no more: refuse rather than drop cases.
+        MSGPUT("Maximum number of wave directions");
+        MSGADD(1, "exceeded ..... :");
+        MSGADI(1, kKvMaxWaveDirections);
+        MSGUSE(1);
+        STATUS = 1;
+        finish();
+        return;
+      }
+      angles.push_back(c.angle);
+    }
+    if (type == "AUTO" && c.hasFrequency) type = "STOCHASTIC";
+    if (type == "AUTO" && c.hasHeight) type = "DETERMINISTIC";
+    if (c.hasTime) {
+      timeMet = true;
+      if (seriesLength > 0 && c.series == seriesId) {
+        ++seriesLength;
+      } else {
+        seriesId = c.series;
+        seriesLength = 1;
+      }
+      if (seriesLength > kKvLongTimeSeries && (type == "AUTO" || type == "DETERMINISTIC")) type = "TIME HISTORY";
+    }
+    if (c.hasFrequency && c.cpx == 1) run.complexStochastic = true;
+  }
+  const int nd = static_cast<int>(angles.size());
+  if (nd == 0) {
+    STATUS = 1;
+    finish();
+    return;
+  }
+  LineInt("Number of wave directions found ..... :", nd, 0);
+  MSGPUT("Maximum number of wave directions ... :");
+  MSGADI(1, kKvMaxWaveDirections);
+  if (type == "TIME HISTORY") {
+    MSGPUT("Number of time series found ......... : $$$$$");
+    MSGINT(seriesCount);
+    MSGPUT("Time steps of longest time series ....: $$$$$");
+    MSGINT(seriesSteps);
+  }
+  MSGUSE(0);
+  const bool stochastic = type == "STOCHASTIC";
+  if (!stochastic && type != "DETERMINISTIC" && type != "TIME HISTORY") {
+    MSGPUT("No wave frequencies/wave heights/");
+    MSGADD(1, "time instants associated with results");
+    MSGUSE(1);
+    STATUS = 1;
+    finish();
+    return;
+  }
+
+  std::vector<DirectionCases> dirs;
+  try {
+    dirs.resize(static_cast<std::size_t>(nd));
+    if (timeMet) run.timeTable.assign(static_cast<std::size_t>(6 * nd), 0.0f);
+  } catch (const std::bad_alloc&) {
+    Line("/KVGENV/ ERROR IN MEMORY ALLOCATION", 2);
+    Line(" ", 2);
+    STATUS = -6;
+    finish();
+    return;
+  }
+
+  // Second pass, direction by direction.
+  const Field fwdDir = Resolve(stochastic ? "FWD.DIR" : "DWD.DIR");
+  bool lastHadHeight = false;
+  for (int d = 0; d < nd; ++d) {
+    DirectionCases& dc = dirs[static_cast<std::size_t>(d)];
+    const float deg = angles[static_cast<std::size_t>(d)] * kDegreesPerRadian;
+    int32_t series = 0;
+    int timeCount = 0;
+    float timeStart = 0.0f, timeLast = 0.0f, timeStep = 0.0f;
+    auto writeRow = [&] {
+      dc.time = {timeStart, timeLast, timeStep, static_cast<float>(timeCount), static_cast<float>(series),
+                 static_cast<float>(d + 1)};
+    };
+    for (const LoadCase& c : cases) {
+      if (!c.hasDirection || Skipped(c, type)) continue;
+      if (ZUFTOL(c.angle, angles, nd, kDirectionTolerance) != d + 1) continue;
+      if (stochastic) {
+        if (!c.hasFrequency) continue;
+        if (static_cast<int>(dc.records.size()) >= kKvMaxWaveFrequencies) {
+          MSGPUT("Max number of frequencies exceeded for");
+          MSGADD(1, "direction :");
+          MSGADR(1, deg, "Pretty", 3);
+          MSGPUT("Maximum number of wave frequencies is");
+          MSGADD(1, ".......... :");
+          MSGADI(1, kKvMaxWaveFrequencies);
+          MSGUSE(2);
+          STATUS = 1;
+          finish();
+          return;
+        }
+        dc.frequency.push_back(c.frequency);
+        dc.second.push_back(c.second);
+        dc.records.push_back(c.iarec);
+        run.frequencyDiffers = std::fabs(c.second - c.frequency) > 0.0f;
+        continue;
+      }
+      if (type == "DETERMINISTIC" ? !c.hasHeight : !c.hasTime) continue;
+      lastHadHeight = c.hasHeight;
+      const float h = c.hasHeight ? c.height : 0.0f;
+      int at = -1;
+      for (std::size_t k = 0; k < dc.heights.size(); ++k) {
+        if (std::fabs(h - dc.heights[k]) <= 0.001f * std::fabs(h)) {
+          at = static_cast<int>(k);
+          break;
+        }
+      }
+      if (at < 0) {
+        if (static_cast<int>(dc.heights.size()) >= kKvMaxWaveHeights) {
+          MSGPUT("Max number of of waves exceeded for");
+          MSGADD(1, "direction .. :");
+          MSGADR(1, deg, "Pretty", 3);
+          MSGPUT("Maximum number of wave heights is");
+          MSGADD(1, ".............. :");
+          MSGADI(1, kKvMaxWaveHeights);
+          MSGUSE(1);
+          STATUS = 1;
+          finish();
+          return;
+        }
+        dc.heights.push_back(h);
+        dc.heightCases.emplace_back();
+        at = static_cast<int>(dc.heights.size()) - 1;
+      }
+      std::vector<int32_t>& steps = dc.heightCases[static_cast<std::size_t>(at)];
+      // A time series is longer than the steps of individual waves by
+      // nature; the step limit holds for the deterministic check.
+      if (type == "DETERMINISTIC" && static_cast<int>(steps.size()) >= kKvMaxWaveSteps) {
+        MSGPUT("Max number of steps exceeded for wave");
+        MSGADD(1, "heigth ... :");
+        MSGADR(1, h, "Pretty", 3);
+        MSGPUT("                              and");
+        MSGADD(1, "direction .... :");
+        MSGADR(1, deg, "Pretty", 3);
+        MSGPUT("Maximum number of steps is");
+        MSGADD(1, "..................... :");
+        MSGADI(1, kKvMaxWaveSteps);
+        MSGUSE(2);
+        STATUS = 1;
+        finish();
+        return;
+      }
+      steps.push_back(c.iarec);
+      dc.records.push_back(c.iarec);
+      if (c.hasTime) {
+        if (timeCount > 0 && c.series == series) {
+          ++timeCount;
+          if (timeCount == 2) timeStep = c.time - timeStart;
+          timeLast = c.time;
+        } else {
+          if (timeCount > 0) writeRow();
+          series = c.series;
+          timeCount = 1;
+          timeStart = timeLast = c.time;
+          timeStep = 0.0f;
+        }
+        if (timeCount > kKvLongTimeSeries) run.longTimeSeries = true;
+      }
+    }
+    if (timeCount > 0) writeRow();
+
+    const int n = static_cast<int>(dc.records.size());
+    if (stochastic && n == 0) {
+      Line(" ", 0);
+      MSGPUT("Error reading Results Interface File:");
+      MSGADD(1, "No results found for wave direction");
+      MSGADI(1, d + 1);
+      MSGUSE(2);
+      STATUS = 1;
+    }
+    std::vector<int32_t> nst;
+    std::vector<int32_t> ordered;
+    if (!stochastic) {
+      const int nh = static_cast<int>(dc.heights.size());
+      std::vector<float> periods(static_cast<std::size_t>(nh), 0.0f), occurrences(periods);
+      std::vector<int32_t> idx(static_cast<std::size_t>(nh));
+      ZUISRT(2, nh, std::span<float>(dc.heights), std::span<float>(periods), std::span<float>(occurrences),
+             std::span<int32_t>(idx));
+      for (int k = 0; k < nh; ++k) {
+        const std::vector<int32_t>& hc = dc.heightCases[static_cast<std::size_t>(idx[k] - 1)];
+        ordered.insert(ordered.end(), hc.begin(), hc.end());
+        nst.push_back(static_cast<int32_t>(hc.size()));
+      }
+      if (lastHadHeight && nh > 0 && dc.heights[0] > 0.0f) run.deterministicHeights = true;
+      if (static_cast<int>(ordered.size()) != n) {
+        MSGPUT("Result list of direction $$ holds $$$$$ cases of $$$$$");
+        MSGINT(d + 1);
+        MSGINT(static_cast<int>(ordered.size()));
+        MSGINT(n);
+        MSGSYS("KVDIRL");
+      }
+    }
+
+    // The direction's record.
+    const int key = DirectionKey(angles[static_cast<std::size_t>(d)]);
+    int pos = 0, found = JNOADR;
+    if (fwdDir.ok) QBKIN1(fwdDir.tab, fwdDir.fld, key, pos, found);
+    if (found != JNOADR) {
+      MSGPUT("Wave direction");
+      MSGADR(1, deg, "Pretty", 3);
+      MSGADD(1, "already exists");
+      MSGUSE(2);
+      MSGPUT("Duplicate wave direction key $$$$$$");
+      MSGINT(key);
+      MSGSYS("KVDIRL");
+    }
+    int iarec = JNOADR;
+    st = -1;
+    if (stochastic) {
+      const Field omg = Resolve("FWD.OMG"), res = Resolve("FWD.RES");
+      if (fwdDir.ok && omg.ok && res.ok) {
+        const std::array<int32_t, 2> sizes{2 * n, n}, fields{omg.fld, res.fld};
+        QBNEWV(fwdDir.tab, 2, sizes, fields, iarec, st);
+      }
+      if (iarec != JNOADR) {
+        PutInt(fwdDir, iarec, key);
+        PutText(Resolve("FWD.TXT"), iarec, "NONE", 72);
+        PutReal(Resolve("FWD.ANG"), iarec, angles[static_cast<std::size_t>(d)]);
+        PutInts(res, iarec, dc.records);
+        PutReal(Resolve("FWD.PRB"), iarec, 0.0f);
+        PutText(Resolve("FWD.STA"), iarec, "$NONE", 8);
+        std::vector<float> omega(dc.frequency);
+        omega.insert(omega.end(), dc.second.begin(), dc.second.end());
+        PutReals(omg, iarec, omega);
+        dc.fwd = iarec;
+      }
+    } else {
+      const int nh = static_cast<int>(dc.heights.size());
+      const Field res = Resolve("DWD.RES"), hgt = Resolve("DWD.HGT"), per = Resolve("DWD.PER"),
+                  occ = Resolve("DWD.OCC"), nsf = Resolve("DWD.NST"), daf = Resolve("DWD.DAF");
+      if (fwdDir.ok && res.ok && hgt.ok && per.ok && occ.ok && nsf.ok && daf.ok) {
+        const std::array<int32_t, 6> sizes{n, nh, nh, nh, nh, nh},
+            fields{res.fld, hgt.fld, per.fld, occ.fld, nsf.fld, daf.fld};
+        QBNEWV(fwdDir.tab, 6, sizes, fields, iarec, st);
+      }
+      if (iarec != JNOADR) {
+        PutInt(fwdDir, iarec, key);
+        PutText(Resolve("DWD.TXT"), iarec, "NONE", 72);
+        PutReal(Resolve("DWD.ANG"), iarec, angles[static_cast<std::size_t>(d)]);
+        PutInts(res, iarec, ordered);
+        PutText(Resolve("DWD.DIS"), iarec, "PIECEWISE", 72);
+        PutReals(hgt, iarec, std::vector<float>(dc.heights.begin(), dc.heights.begin() + nh));
+        PutReals(per, iarec, std::vector<float>(static_cast<std::size_t>(nh), 0.0f));
+        PutReals(occ, iarec, std::vector<float>(static_cast<std::size_t>(nh), 0.0f));
+        PutInts(nsf, iarec, nst);
+        const Field tim = Resolve("DWD.TIM");
+        if (tim.ok) {
+          int six = 6;
+          QBFRA1(JPUT, tim.tab, iarec, tim.fld, dc.time, six, six);
+        }
+        if (timeMet) {
+          std::copy(dc.time.begin(), dc.time.end(), run.timeTable.begin() + 6 * d);
+        }
+      }
+    }
+    if (iarec == JNOADR) {
+      MSGPUT("Cannot establish wave direction");
+      MSGADR(1, deg, "Pretty", 3);
+      MSGADD(1, "status");
+      MSGADI(1, st);
+      MSGUSE(2);
+      MSGSYS("KVDIRL");
+    }
+  }
+
+  const int nf = static_cast<int>(dirs.back().records.size());
+  run.directions = nd;
+  run.frequencies = stochastic ? nf : 0;
+  run.gridPoints = kKvFrequencyGridPoints;
+  if (stochastic) {
+    LineInt("Number of wave frequencies found .... :", nf, 0);
+    MSGPUT("Maximum number of wave frequencies .. :");
+    MSGADI(1, kKvMaxWaveFrequencies);
+    MSGUSE(0);
+
+    // The reference direction orders the wave-frequency list.
+    run.referenceDirection = 1;
+    run.sameFrequencies = true;
+    if (!waveData && nd > 1) {
+      const DirectionCases& first = dirs.front();
+      for (const DirectionCases& dc : dirs) {
+        bool equal = dc.frequency.size() == first.frequency.size();
+        for (std::size_t k = 0; equal && k < dc.frequency.size(); ++k) {
+          equal = std::fabs(dc.frequency[k] - first.frequency[k]) <= kFrequencyTolerance;
+        }
+        if (!equal) run.sameFrequencies = false;
+      }
+      if (!run.sameFrequencies) {
+        for (int d = 0; d < nd; ++d) {
+          if (angles[static_cast<std::size_t>(d)] * kDegreesPerRadian + kDirectionTolerance >= 90.0f) {
+            run.referenceDirection = d + 1;
+            break;
+          }
+        }
+      }
+    }
+    const DirectionCases& rd = dirs[static_cast<std::size_t>(run.referenceDirection - 1)];
+    run.omega = rd.frequency;
+    std::vector<int32_t> perm(run.omega.size());
+    ZUSORT(1, static_cast<int>(run.omega.size()), run.omega, perm);
+    run.omegaDouble.assign(run.omega.begin(), run.omega.end());
+    if (!run.omega.empty()) {
+      const float lo = run.omega.front(), hi = run.omega.back();
+      for (int k = 0; k < kKvFrequencyGridPoints; ++k) {
+        run.grid[static_cast<std::size_t>(k)] = lo + static_cast<float>(k) * (hi - lo) / 200.0f;
+      }
+      run.grid.back() = hi;
+    } else {
+      run.grid.fill(0.0f);
+    }
+
+    // Every direction in ascending order of its frequencies: the reference
+    // direction's permutation for a direction with the same frequencies
+    // (equal values keep the order they were met in).
+    std::size_t rows = 0;
+    for (const DirectionCases& dc : dirs) rows = std::max(rows, dc.records.size());
+    run.rows = static_cast<int>(rows);
+    run.angles = angles;
+    run.secondOmega.assign(rows * static_cast<std::size_t>(nd), 0.0f);
+    run.casesMet.assign(rows * static_cast<std::size_t>(nd), JNOADR);
+    run.cases.assign(rows * static_cast<std::size_t>(nd), JNOADR);
+    const Field omg = Resolve("FWD.OMG"), res = Resolve("FWD.RES");
+    for (int d = 0; d < nd; ++d) {
+      DirectionCases& dc = dirs[static_cast<std::size_t>(d)];
+      const int n = static_cast<int>(dc.records.size());
+      std::vector<float> sorted(dc.frequency);
+      std::vector<int32_t> p(static_cast<std::size_t>(n));
+      ZUSORT(1, n, sorted, p);
+      std::vector<float> omega(sorted);
+      std::vector<int32_t> records(static_cast<std::size_t>(n));
+      for (int k = 0; k < n; ++k) {
+        const std::size_t from = static_cast<std::size_t>(p[k] - 1);
+        records[k] = dc.records[from];
+        omega.push_back(dc.second[from]);
+        const std::size_t cell = static_cast<std::size_t>(k) * nd + d;
+        run.casesMet[cell] = dc.records[static_cast<std::size_t>(k)];
+        run.cases[cell] = records[k];
+        run.secondOmega[cell] = dc.second[from];
+      }
+      if (dc.fwd != JNOADR && n > 0) {
+        PutInts(res, dc.fwd, records);
+        PutReals(omg, dc.fwd, omega);
+      }
+    }
+  }
+  finish();
+}
+
+}  // namespace korvel

@@ -1,0 +1,111 @@
+// FILE OPEN and FILE TRANSFER through the real program in line mode: a
+// command file opens the nine-node fixture and transfers its superelement;
+// the counts, wave directions and check type are reported; the model is
+// reopened; a failed open or transfer can be given again; the refusals of
+// a second file and a second superelement.
+#include <gtest/gtest.h>
+
+#include "tests/session/korvel_run.h"
+#include "tests/session/transfer_fixture.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+using transfertest::NineNodeFixture;
+
+constexpr const char* kOpen = "FILE OPEN ' ' 'PLATE' VKB\n";
+constexpr const char* kTransfer = "FILE TRANSFER 1 'PANEL' 'LOADS' 'Fixture loads'\n";
+
+class Transfer : public KorvelRun {
+ protected:
+  // A folder holding SPEC (the fixture unless given) as PLATE.VKB.
+  std::string FixtureFolder(const std::string& name, const ResultsFileSpec& spec = NineNodeFixture()) {
+    const std::string folder = Folder(name);
+    EXPECT_TRUE(BuildResultsFile(spec, In(folder, "PLATE.VKB")));
+    return folder;
+  }
+};
+
+TEST_F(Transfer, OpenAndTransferReportTheModelAndTheWaveDirectionsAndTheModelReopens) {
+  const std::string folder = FixtureFolder("one");
+  const KorvelResult r = Run(folder, "T1", "NEW", std::string(kOpen) + kTransfer + "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"Use command FILE TRANSFER in order to select", "First level superelement",
+                              "Transferring Geometry of Superelement PANEL",
+                              "Number of Materials Transferred...... : 2",
+                              "Number of Joints Transferred......... : 9",
+                              "Number of Elements Transferred....... : 5",
+                              "Set     DECK has      3 elements. All elements are transferred",
+                              "Set     EDGE has      3 joints.   All joints   are transferred",
+                              "Transfer of Superelement Geometry Completed",
+                              "Your current superelement is......... : PANEL",
+                              "Number of Loadcases Transferred...... : 8",
+                              "Number of wave directions found ..... : 2",
+                              "Number of wave frequencies found .... : 3",
+                              "Fatigue check type is set to ........ : STOCHASTIC",
+                              "Your current loadset is.............. : NONE"}));
+  EXPECT_EQ(r.out.find("An error occured"), std::string::npos) << r.out;
+
+  // Reopened, the model names its superelement, and a second superelement
+  // is refused: the list is not even offered.
+  const KorvelResult o = Run(folder, "T1", "OLD", "FILE TRANSFER 1 'OTHER' 'LOADS' ' '\nFILE EXIT\n");
+  EXPECT_TRUE(InOrder(o.out, {"Current Superelement is..... PANEL", "Current Loadset is ......... NONE"})) << o.out;
+  EXPECT_EQ(o.out.find("This database contains no superelements"), std::string::npos);
+  EXPECT_EQ(o.out.find("Transferring Geometry"), std::string::npos) << o.out;
+}
+
+// A second file cannot be opened once one is connected: the Open dialog is
+// disabled by the first success, and the command file stops there.
+TEST_F(Transfer, SecondFileOpenIsRefused) {
+  const std::string folder = FixtureFolder("second");
+  const KorvelResult r = Run(folder, "T2", "NEW", std::string(kOpen) + "FILE OPEN ' ' 'OTHER' VKB\nFILE EXIT\n");
+  EXPECT_NE(r.code, 0);
+  EXPECT_TRUE(InOrder(r.out, {"Use command FILE TRANSFER in order to select", "FILE OPEN ' ' 'OTHER' VKB"}));
+  EXPECT_EQ(r.out.find("OTHER.VKB"), std::string::npos);
+}
+
+// A refused open leaves the Open dialog enabled and Transfer disabled, so
+// the user can name the right file next. (A command file stops at a
+// refused command; the next commands come from the terminal.)
+TEST_F(Transfer, FailedOpenCanBeGivenAgain) {
+  const std::string folder = FixtureFolder("retry");
+  const KorvelResult r = Run(folder, "T3", "NEW",
+                             "FILE OPEN ' ' 'MISSING' VKU\n", "",
+                             std::string(kOpen) + kTransfer + "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"Results file cannot be found", "Use command FILE TRANSFER in order to select",
+                              "Transfer of Superelement Geometry Completed"}));
+}
+
+// Before a file is open the Transfer dialog is not offered.
+TEST_F(Transfer, TransferBeforeOpenIsRefused) {
+  const std::string folder = FixtureFolder("early");
+  const KorvelResult r = Run(folder, "T4", "NEW", std::string(kTransfer) + "FILE EXIT\n");
+  EXPECT_NE(r.code, 0);
+  EXPECT_EQ(r.out.find("Transferring Geometry"), std::string::npos) << r.out;
+}
+
+// A transfer that fails part-way (no joints: the materials are already in
+// the new directory) removes that directory; the retry is not refused as
+// "already present" but starts again from the materials.
+TEST_F(Transfer, FailedTransferIsRolledBackAndCanBeGivenAgain) {
+  ResultsFileSpec spec = NineNodeFixture();
+  std::erase_if(spec.groups, [](const ResultsDataGroup& g) { return g.name == "GNODE"; });
+  const std::string folder = FixtureFolder("nojoints", spec);
+  const KorvelResult r = Run(folder, "T5", "NEW", std::string(kOpen) + kTransfer, "", std::string(kTransfer) + "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string failed = "Error......................No joints found";
+  const std::string removed = "The superelement directory of the failed transfer was removed.";
+  EXPECT_TRUE(InOrder(r.out, {"Number of Materials Transferred...... : 2", failed, removed,
+                              "Number of Materials Transferred...... : 2", failed, removed}))
+      << r.out;
+  EXPECT_EQ(r.out.find("A Superelement is already present"), std::string::npos);
+  EXPECT_EQ(r.out.find("Transfer of Superelement Geometry Completed"), std::string::npos);
+
+  // Nothing of the failed transfers stays: the model has no superelement.
+  const KorvelResult o = Run(folder, "T5", "OLD", "FILE EXIT\n");
+  EXPECT_NE(o.out.find("This database contains no superelements"), std::string::npos) << o.out;
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
