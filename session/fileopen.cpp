@@ -139,7 +139,7 @@ bool ConvertSequential(int index, const std::string& path, bool formatted) {
   spec.form = formatted ? UnitForm::Formatted : UnitForm::Unformatted;
   spec.readOnly = true;
   if (UnitOpen(unit, path, spec) != 0) return false;
-  Chars<20> status("SCRATCH");
+  Chars<20> status("NEW");
   OPEN73(index, "", path, ".SCR", status);
   bool ok = PaddedTrim(status.view()) != "ERROR";
   const std::string_view kind = formatted ? "FORMATTED" : "UNFORMATTED";
@@ -291,9 +291,13 @@ bool List(int& STATUS) {
     return false;
   };
   int32_t top = 0, ierr = 0;
-  s.lastRoutine = "CSEL73";
-  CSEL73(top, ierr);
-  if (ierr != 0) return failed(ierr);
+  // A converted sequential file holds one superelement in its data groups
+  // as they came, without a superelement section to select.
+  if (!s.scratchConverted) {
+    s.lastRoutine = "CSEL73";
+    CSEL73(top, ierr);
+    if (ierr != 0) return failed(ierr);
+  }
   std::vector<int32_t> hrefs(kMaxSuperelements);
   int32_t nlist = 0;
   s.lastRoutine = "GESLST";
@@ -485,7 +489,7 @@ bool Transfer(std::string_view ACTION, int& STATUS) {
     int32_t ierr = 0;
     if (entry < 0) {
       ierr = 7345;
-    } else {
+    } else if (!s.scratchConverted) {
       CSEL73(hie, ierr);
     }
     if (ierr == 7345) {

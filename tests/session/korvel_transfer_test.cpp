@@ -109,3 +109,17 @@ TEST_F(Transfer, FailedTransferIsRolledBackAndCanBeGivenAgain) {
 
 }  // namespace
 }  // namespace korvel::sessiontest
+
+namespace korvel::sessiontest {
+namespace {
+TEST_F(Transfer, ZZExperimentSequential) {
+  for (bool formatted : {true, false}) {
+    const std::string folder = Folder(formatted ? "vkt" : "vku");
+    ASSERT_TRUE(transfertest::WriteSequentialResults(NineNodeFixture(), In(folder, formatted ? "PLATE.VKT" : "PLATE.VKU"), formatted));
+    const KorvelResult r = Run(folder, "T1", "NEW", std::string("FILE OPEN ' ' 'PLATE' ") + (formatted ? "VKT" : "VKU") + "\n" + kTransfer + "FILE EXIT\n");
+    std::printf("%s\n---%s\n", r.out.substr(r.out.find("Reading from")).c_str(), r.err.c_str());
+    if (formatted) std::printf("%s\n", ReadFile(In(folder, "PLATE.VKT")).substr(4000).c_str());
+  }
+}
+}  // namespace
+}  // namespace korvel::sessiontest
