@@ -339,9 +339,9 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
       PutReal(f.fac, iarec, 1.0f);
       {
         int na = written, ni = written;
-        if (written > 0) QBFIA2(JPUT, f.atr.tab, iarec, f.atr.fld, atr, entries, na, f.idr.fld, idr, entries, ni);
+        QBFIA2(JPUT, f.atr.tab, iarec, f.atr.fld, atr, entries, na, f.idr.fld, idr, entries, ni);
         int nr = written;
-        if (written > 0) QBFRA1(JPUT, f.ref.tab, iarec, f.ref.fld, ref, entries, nr);
+        QBFRA1(JPUT, f.ref.tab, iarec, f.ref.fld, ref, entries, nr);
       }
 
       if (cal < 100) continue;
