@@ -490,7 +490,10 @@ bool Transfer(std::string_view ACTION, int& STATUS) {
     if (entry < 0) {
       ierr = 7345;
     } else if (!s.scratchConverted) {
-      CSEL73(hie, ierr);
+      // SUP keeps the listed identifier; CSEL73 turns 0 into the number
+      // of the superelement it selected.
+      int32_t selected = hie;
+      CSEL73(selected, ierr);
     }
     if (ierr == 7345) {
       MSGPUT("Selected Superelement with key");

@@ -5,6 +5,9 @@
 // a second file and a second superelement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+
 #include "tests/session/korvel_run.h"
 #include "tests/session/transfer_fixture.h"
 
@@ -107,19 +110,58 @@ TEST_F(Transfer, FailedTransferIsRolledBackAndCanBeGivenAgain) {
   EXPECT_NE(o.out.find("This database contains no superelements"), std::string::npos) << o.out;
 }
 
-}  // namespace
-}  // namespace korvel::sessiontest
+// The model file with what differs between two runs of the same
+// transfer made alike: the time stamps the database keeps and the stored
+// extension of the results file.
+// Texts in the database are kept four characters a word with each word's
+// bytes reversed, so the masks are applied to the file read both ways.
+std::string Masked(std::string bytes) {
+  static const std::regex stamp("[0-9]{2}-[A-Z]{3}-([0-9]{2}){1,2} [0-9 ]{2}:[0-9]{2}:[0-9]{2}");
+  bytes = std::regex_replace(bytes, stamp, "DD-MON-YYYY HH:MM:SS");
+  for (const char* ext : {".VKT", ".VKU"}) {
+    for (std::size_t at = bytes.find(ext); at != std::string::npos; at = bytes.find(ext, at)) bytes.replace(at, 4, ".VKB");
+  }
+  return bytes;
+}
+std::string WordsReversed(std::string bytes, std::size_t from) {
+  for (std::size_t at = from; at + 4 <= bytes.size(); at += 4) {
+    std::reverse(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+  }
+  return bytes;
+}
+std::string Comparable(std::string bytes) {
+  bytes = Masked(bytes);
+  // Words need not start at a multiple of four bytes of the file.
+  for (std::size_t from = 0; from < 4; ++from) bytes = WordsReversed(Masked(WordsReversed(bytes, from)), from);
+  return bytes;
+}
 
-namespace korvel::sessiontest {
-namespace {
-TEST_F(Transfer, ZZExperimentSequential) {
-  for (bool formatted : {true, false}) {
-    const std::string folder = Folder(formatted ? "vkt" : "vku");
-    ASSERT_TRUE(transfertest::WriteSequentialResults(NineNodeFixture(), In(folder, formatted ? "PLATE.VKT" : "PLATE.VKU"), formatted));
-    const KorvelResult r = Run(folder, "T1", "NEW", std::string("FILE OPEN ' ' 'PLATE' ") + (formatted ? "VKT" : "VKU") + "\n" + kTransfer + "FILE EXIT\n");
-    std::printf("%s\n---%s\n", r.out.substr(r.out.find("Reading from")).c_str(), r.err.c_str());
-    if (formatted) std::printf("%s\n", ReadFile(In(folder, "PLATE.VKT")).substr(4000).c_str());
+// The .VKT and .VKU forms of the fixture go through the conversion road
+// into a direct-access scratch file; the model then transferred is the one
+// the .VKB gives, table for table and record for record.
+TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
+  const std::string vkb = FixtureFolder("vkb");
+  const std::string script = std::string(kTransfer) + "FILE EXIT\n";
+  const KorvelResult b = Run(vkb, "SAME", "NEW", std::string(kOpen) + script);
+  ASSERT_EQ(b.code, 0) << b.out << b.err;
+  const std::string expected = Comparable(ReadFile(In(vkb, "SAME.MOD")));
+  ASSERT_FALSE(expected.empty());
+  for (const bool formatted : {true, false}) {
+    const std::string ext = formatted ? "VKT" : "VKU";
+    const std::string folder = Folder(ext);
+    ASSERT_TRUE(transfertest::WriteSequentialResults(NineNodeFixture(), In(folder, "PLATE." + ext), formatted));
+    const KorvelResult r = Run(folder, "SAME", "NEW", "FILE OPEN ' ' 'PLATE' " + ext + "\n" + script);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {"Number of Loadcases Transferred...... : 8",
+                                "Fatigue check type is set to ........ : STOCHASTIC"}));
+    const std::string got = Comparable(ReadFile(In(folder, "SAME.MOD")));
+    ASSERT_EQ(got.size(), expected.size()) << ext;
+    const auto diff = std::mismatch(got.begin(), got.end(), expected.begin());
+    EXPECT_TRUE(diff.first == got.end()) << ext << ": model files differ from byte " << (diff.first - got.begin()) << ": "
+        << ::testing::PrintToString(got.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100)) << " vs "
+        << ::testing::PrintToString(expected.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100));
   }
 }
+
 }  // namespace
 }  // namespace korvel::sessiontest
