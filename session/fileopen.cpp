@@ -577,6 +577,44 @@ bool Has(std::string_view action, std::string_view word) { return action.find(wo
 
 const KvFileOpenState& KvFileOpen() { return State(); }
 
+void KvReconnectResults(std::span<char> LOADSET, int& STATUS) {
+  STATUS = 0;
+  Chars<72> ext;
+  HBGETC("FIL RIF EXT ", ext);
+  if (ext.trimmed() != ".VKT" && ext.trimmed() != ".VKU") {
+    YCSELR(LOADSET, STATUS);
+    return;
+  }
+  // A sequential file is converted again, as FILE OPEN did.
+  int saved = 0, sel = 0;
+  RSCURD(saved);
+  RSSELD(1, sel);
+  const YxField idx = YxResolve("RIF.IDX"), prf = YxResolve("RIF.PRF"), nam = YxResolve("RIF.NAM");
+  int iarec = JNOADR;
+  if (idx.ok && prf.ok && nam.ok) QBADAD(idx.tab, JALLNX, iarec);
+  if (iarec != JNOADR) {
+    KvFileOpenState& s = State();
+    int32_t index = 0;
+    Chars<80> prefix, name;
+    int len = 0;
+    QBFI1(JGET, idx.tab, iarec, idx.fld, index);
+    QBFC1(JGET, prf.tab, iarec, prf.fld, prefix, len);
+    QBFC1(JGET, nam.tab, iarec, nam.fld, name, len);
+    s.prefix = std::string(prefix.trimmed());
+    s.name = std::string(name.trimmed());
+    s.extension = std::string(ext.trimmed());
+    if (OpenResults(index, s.prefix, s.name, s.extension) == "RESULTS") {
+      s.resultsIndex = index;
+    } else {
+      MSGPUT("The results file $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$ of the model cannot be read;");
+      MSGPUT("its load cases cannot be used in this session.");
+      MSGCHR(s.prefix + s.name + s.extension);
+      MSGUSE(1);
+    }
+  }
+  if (saved > 0) RSSELD(saved, sel);
+}
+
 void ResetKvFileOpenState() { State() = KvFileOpenState{}; }
 
 namespace {

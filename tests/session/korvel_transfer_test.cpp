@@ -157,6 +157,11 @@ TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
     const std::string got = Comparable(ReadFile(In(folder, "SAME.MOD")));
     ASSERT_EQ(got.size(), expected.size()) << ext;
     const auto diff = std::mismatch(got.begin(), got.end(), expected.begin());
+    // Reopened, the model converts its sequential file again.
+    const KorvelResult o = Run(folder, "SAME", "OLD", "FILE EXIT\n");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("cannot be read"), std::string::npos) << o.out;
     EXPECT_TRUE(diff.first == got.end()) << ext << ": model files differ from byte " << (diff.first - got.begin()) << ": "
         << ::testing::PrintToString(got.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100)) << " vs "
         << ::testing::PrintToString(expected.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100));
