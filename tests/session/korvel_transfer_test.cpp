@@ -80,6 +80,18 @@ TEST_F(Transfer, FailedOpenCanBeGivenAgain) {
                               "Transfer of Superelement Geometry Completed"}));
 }
 
+// The format chosen gives the extension, stored before the open is tried:
+// the model file of a failed open of "VKU Unformatted" holds ".VKU" (texts
+// are kept with each word's bytes reversed).
+TEST_F(Transfer, ChosenFormatStoresItsExtensionAlsoWhenTheOpenFails) {
+  const std::string folder = FixtureFolder("ext");
+  const KorvelResult r = Run(folder, "T6", "NEW", "FILE OPEN ' ' 'MISSING' VKU\n", "", "FILE EXIT\n");
+  EXPECT_NE(r.out.find("Results file cannot be found"), std::string::npos) << r.out;
+  const std::string model = ReadFile(In(folder, "T6.MOD"));
+  EXPECT_TRUE(model.find(".VKU") != std::string::npos || model.find("UKV.") != std::string::npos);
+  EXPECT_TRUE(model.find("UKV.Unfo") == std::string::npos && model.find("VKU Unfo") == std::string::npos);
+}
+
 // Before a file is open the Transfer dialog is not offered.
 TEST_F(Transfer, TransferBeforeOpenIsRefused) {
   const std::string folder = FixtureFolder("early");
