@@ -320,11 +320,13 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
     const std::string blank(8, ' ');
     for (std::int64_t p = 1; p <= n; p += block) {
       const std::int64_t k = std::min(block, n - p + 1);
-      if (s.IPRSW > 2) WriterLine(IWLine("     PREM73, IDGR: ").T(name).I(p, 8).I(p + k - 1, 8).I(k, 8).str());
+      // The trace names the output's pending type, blank on an unformatted file.
+      if (s.IPRSW > 2) TracePiece("     PREM73, IDGR: ", slot.PNDTYP.view(), p, p + k - 1, k);
       std::vector<double> v = values(p, slot.IRECSZ > 0 ? k : 4);
       if (slot.IRECSZ <= 0) for (std::int64_t j = k; j < 4; ++j) v[static_cast<std::size_t>(j)] = 0.0;
       const int st = WriteValueRecord(unit, slot.IRECSZ > 0 ? nullptr : &blank, v, width == 24);
       if (st != 0) return failure(st);
+      if (s.IPRSW > 2) TraceValues(std::vector<float>(v.begin(), v.begin() + k));
     }
     return;
   }
@@ -341,11 +343,13 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
     if (formatted) {
       st = UnitWriteLine(unit, ValueLine("", v, width));
     } else {
+      if (s.IPRSW > 2) TracePiece("     PREM73, IDGR: ", slot.PNDTYP.view(), p, p + 3, 4);
       v.resize(4, 0.0);
       const std::string blank(8, ' ');
       st = WriteValueRecord(unit, &blank, v, width == 24);
     }
     if (st != 0) return failure(st);
+    if (!formatted && s.IPRSW > 2) TraceValues(std::vector<float>(v.begin(), v.end()));
   }
 }
 

@@ -101,4 +101,17 @@ int WriteValueRecord(std::int32_t unit, const std::string* name, std::span<const
 
 void WriterLine(const std::string& line) { WriteIW(line); }
 
+void TracePiece(std::string_view head, std::string_view name, std::int64_t first, std::int64_t last,
+                std::int64_t count) {
+  WriterLine(IWLine(head).T(TypeName8(name)).I(first, 8).I(last, 8).I(count, 8).str());
+}
+
+void TraceValues(std::span<const float> values) {
+  for (std::size_t k = 0; k < values.size(); k += 4) {
+    IWLine line("        ");
+    for (std::size_t j = k; j < values.size() && j < k + 4; ++j) line.E(values[j], 16, 8);
+    WriterLine(line.str());
+  }
+}
+
 }  // namespace korvel

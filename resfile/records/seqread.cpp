@@ -36,6 +36,7 @@ struct In {
   std::string routine;
   std::int32_t& IERR;
   std::int64_t asked = 0;  // last word index asked for (unformatted reports)
+  std::int64_t lineWidth = 16;  // the field width of the last formatted line read
 
   bool single() const { return width != 24; }
 
@@ -69,9 +70,16 @@ struct In {
       if (st == -1) return -1;
       if (st != 0) return Failure(st), 1;
       name = TypeName8(line.substr(0, std::min<std::size_t>(8, line.size())));
-      // "IEND" and "FORMAT" lines are written in 16-column fields at any width.
-      const bool fixed = PaddedTrim(name) == "IEND" || name.compare(0, 6, "FORMAT") == 0;
-      const int r = ReadValueFields(line, fixed ? 16 : width, 4, single(), v);
+      // "IEND" and "FORMAT" lines are written in 16-column fields at any width,
+      // and so are pointer-table declarations: at width 24 a line that does
+      // not read in 24-column fields but does in 16-column ones with a
+      // negative first value is one.
+      bool fixed = PaddedTrim(name) == "IEND" || name.compare(0, 6, "FORMAT") == 0;
+      if (!fixed && width == 24 && ReadValueFields(line, 24, 4, false, v) == -1) {
+        fixed = ReadValueFields(line, 16, 4, false, v) == 0 && v[0] < 0.0;
+      }
+      lineWidth = fixed ? 16 : width;
+      const int r = ReadValueFields(line, lineWidth, 4, single(), v);
       if (r == kOverflow) return Failure(kOverflow), 1;
       if (r != 0) return Failure(kIoReadError), 1;
       return 0;
@@ -84,16 +92,20 @@ struct In {
     char n[8];
     std::memcpy(n, buffer.data(), 8);
     name = TypeName8(std::string_view(n, length < 8 ? length : 8));
-    Decode(std::span<const std::byte>(buffer).subspan(8), length > 8 ? length - 8 : 0, v);
+    // Pointer-table declarations hold 4-byte values at any width: a record
+    // of a name and four 4-byte values is read as such.
+    Decode(std::span<const std::byte>(buffer).subspan(8), length > 8 ? length - 8 : 0, v, length == 8 + 4 * 4);
     return 0;
   }
 
   // Values of a record's bytes as 4-byte or 8-byte reals.
-  std::size_t Decode(std::span<const std::byte> bytes, std::size_t length, std::span<double> out) const {
-    const std::size_t size = single() ? 4 : 8;
+  std::size_t Decode(std::span<const std::byte> bytes, std::size_t length, std::span<double> out,
+                     bool singles = false) const {
+    const bool four = single() || singles;
+    const std::size_t size = four ? 4 : 8;
     std::size_t n = std::min(length / size, out.size());
     for (std::size_t k = 0; k < n; ++k) {
-      if (single()) {
+      if (four) {
         float f = 0.0f;
         std::memcpy(&f, bytes.data() + k * 4, 4);
         out[k] = f;
@@ -111,7 +123,9 @@ struct In {
     const int st = UnitReadRecord(unit, buffer, &length);
     if (st != 0) return st;
     out.assign(count, 0.0);
-    out.resize(Decode(buffer, std::min(length, buffer.size()), out));
+    // A record of exactly `count` 4-byte values (a declaration's rest) is
+    // read as such at any width.
+    out.resize(Decode(buffer, std::min(length, buffer.size()), out, length == count * 4));
     return 0;
   }
 
@@ -164,9 +178,10 @@ std::int64_t PackText(std::span<float> RECORD, std::int64_t P, std::string_view 
 // Reads `count` counted words into RECORD from word `first`: formatted
 // lines of four, unformatted blocks of IRECSZ (or blank-named records of
 // four), or one record (`oneRecord`). Stops before a line or block that
-// would pass `limit`; returns the words read (negative: failed).
+// would pass `limit`; returns the words read (negative: failed). `trace`:
+// each unformatted piece announced and its values dumped.
 std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, std::int64_t count, std::int64_t limit,
-                         bool oneRecord) {
+                         bool oneRecord, std::string_view trace = {}) {
   std::int64_t done = 0;
   if (in.formatted) {
     while (done < count) {
@@ -203,12 +218,48 @@ std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, st
     if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
     for (std::int64_t j = 0; j < k && static_cast<std::size_t>(j) < v.size(); ++j)
       Put(RECORD, first + done + j, v[static_cast<std::size_t>(j)]);
+    if (!trace.empty()) {
+      TracePiece("     GREM73, IDGR: ", trace, first + done, first + done + k - 1, k);
+      std::vector<float> piece(v.begin(), v.begin() + std::min<std::int64_t>(k, static_cast<std::int64_t>(v.size())));
+      TraceValues(piece);
+    }
     done += k;
   }
   return done;
 }
 
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
+
+// How a run of continuation lines ended.
+enum class LinesEnd { Full, Named, EndOfFile, Failed };
+
+// Reads the continuation lines of a line record (a blank name field and
+// four values) into RECORD from word P on, while four more words fit below
+// `limit`. The first line with a name belongs to the next record: its name
+// and values are kept pending in the slot for GREC73 (its values are copied
+// to RECORD(P..P+3) too); an end of file leaves "ENDFILE" pending. P comes
+// back as the next free word. `trace`: each line announced with its words.
+LinesEnd ReadLines(In& in, std::span<float> RECORD, std::int64_t& P, std::int64_t limit, std::string_view trace) {
+  for (;;) {
+    if (P + 3 > limit) return LinesEnd::Full;
+    if (!trace.empty()) TracePiece("     GREM73, IDGR: ", trace, P, P + 3, 4);
+    std::string next;
+    std::array<double, 4> w{};
+    const int st = in.Line(next, w);
+    if (st == 1) return LinesEnd::Failed;
+    if (st == -1) {
+      in.slot.PNDTYP = "ENDFILE";
+      return LinesEnd::EndOfFile;
+    }
+    for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, P + k, w[static_cast<std::size_t>(k)]);
+    if (!PaddedTrim(next).empty()) {
+      in.slot.PNDTYP = next;
+      for (std::size_t k = 0; k < 4; ++k) in.slot.pendingValues[k] = static_cast<float>(w[k]);
+      return LinesEnd::Named;
+    }
+    P += 4;
+  }
+}
 
 }  // namespace
 
@@ -255,7 +306,10 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
       } else {
         std::vector<float> rest(static_cast<std::size_t>(N), 0.0f);
         for (std::size_t k = 0; k < 4; ++k) rest[k] = static_cast<float>(v[k]);
-        if (N > 4 && ReadCounted(in, rest, 5, N - 4, N, false) < 0) return;
+        // The rest of the declaration: lines in the first line's layout, or
+        // one unformatted record.
+        in.width = in.lineWidth;
+        if (N > 4 && ReadCounted(in, rest, 5, N - 4, N, !in.formatted) < 0) return;
         code = static_cast<std::int32_t>(RoundWord(rest[1]));
         itab = {static_cast<std::int32_t>(RoundWord(rest[2])), static_cast<std::int32_t>(RoundWord(rest[3])),
                 N >= 5 ? static_cast<std::int32_t>(RoundWord(rest[4])) : 0};
@@ -364,31 +418,12 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
     }
     if (!bnwalo && !bewalo && (irec == 2 || irec == 3 || irec == 5)) {
       for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
-      Put(RECORD, 1, 5.0);
-      std::int64_t nwg = 5;
-      for (;;) {
-        if (nwg + 4 > limit) {
-          IERR = 7304;
-          break;
-        }
-        std::string next;
-        std::array<double, 4> w{};
-        const int st = in.Line(next, w);
-        if (st == 1) return;
-        if (st == -1) {
-          slot.PNDTYP = "ENDFILE";
-          break;
-        }
-        if (!PaddedTrim(next).empty()) {
-          slot.PNDTYP = next;
-          for (std::size_t k = 0; k < 4; ++k) slot.pendingValues[k] = static_cast<float>(w[k]);
-          break;
-        }
-        for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, nwg + 1 + k, w[static_cast<std::size_t>(k)]);
-        nwg += 4;
-        Put(RECORD, 1, static_cast<double>(nwg));
-      }
-      NWG = static_cast<std::int32_t>(nwg);
+      std::int64_t P = 6;
+      const LinesEnd end = ReadLines(in, RECORD, P, limit, {});
+      if (end == LinesEnd::Failed) return;
+      if (end == LinesEnd::Full) IERR = 7304;
+      NWG = static_cast<std::int32_t>(P - 1);
+      Put(RECORD, 1, static_cast<double>(NWG));
       return;
     }
     // Counted form.
@@ -425,6 +460,14 @@ void GREC73(std::span<char> TYPNAM, std::int32_t& NWG, std::span<float> RECORD, 
   GREC73(std::string_view(TYPNAM.data(), TYPNAM.size()), NWG, RECORD, LREC, IERR);
 }
 
+SequentialForm ContinuationForm(std::string_view TYPNAM, std::int32_t IREC) {
+  const std::string_view trimmed = PaddedTrim(TYPNAM);
+  if (trimmed == "TEXT" || trimmed == "DATE") return SequentialForm::Text;
+  if (trimmed == "BNWALO" || trimmed == "BEWALO1") return SequentialForm::Counted;
+  if (IREC == 4) return SequentialForm::Description;
+  return IREC <= 1 ? SequentialForm::Counted : SequentialForm::Lines;
+}
+
 void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPREC, std::span<float> RECORD,
                     std::int32_t& NREC, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
@@ -435,10 +478,9 @@ void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPR
   LKDG73(name, idgr, nref, irec, IERR);
   if (s.IPRSW > 3) WriterLine("     GREM73, IDGR: " + name);
   const std::int64_t room = std::min<std::int64_t>(NREC, static_cast<std::int64_t>(RECORD.size()));
-  NWR = 0;
-  const std::string_view trimmed = PaddedTrim(name);
-  const bool text = irec == 4 || trimmed == "TEXT" || trimmed == "DATE";
-  if (text) {
+  const SequentialForm form = ContinuationForm(name, irec);
+  if (form == SequentialForm::Text || form == SequentialForm::Description) {
+    // NWR grows by the words delivered.
     const std::int64_t L1 = RoundWord(slot.pendingValues[2]), L2 = RoundWord(slot.pendingValues[3]);
     if (L2 < L1) return;
     std::int64_t P = 1;
@@ -462,11 +504,16 @@ void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPR
     slot.pendingValues[3] = 0.0f;
     return;
   }
+  const std::string_view trimmed = PaddedTrim(name);
   const bool wave = trimmed == "BNWALO" || trimmed == "BEWALO1";
-  if (irec <= 1 || wave) {
+  if (form == SequentialForm::Counted) {
+    NWR = 0;
     const std::int64_t R = RoundWord(slot.pendingValues[0]);
-    const std::int64_t piece = in.formatted ? 4 : (slot.IRECSZ > 0 ? slot.IRECSZ : 4);
-    if (R > room && (in.formatted ? room < 4 : piece > room) && !wave) {
+    // The body of an unformatted wave-load record is one record: it is read
+    // whole or not at all.
+    const bool whole = wave && !in.formatted;
+    const std::int64_t piece = in.formatted ? 4 : whole ? R : (slot.IRECSZ > 0 ? slot.IRECSZ : 4);
+    if (R > room && (in.formatted ? room < 4 : piece > room)) {
       IERR = -7304;
       if (s.IPRSW > 0) {
         WriterLine("     Record is too long to fit in record array.");
@@ -475,39 +522,30 @@ void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPR
       WriterLine(IWLine(" *** ERROR RETURN FROM GREM73, ERROR FLAG =").I(IERR, 6).str());
       return;
     }
-    const std::int64_t got = ReadCounted(in, RECORD, 1, R, room, false);
+    const std::int64_t got =
+        ReadCounted(in, RECORD, 1, R, room, whole, s.IPRSW > 2 ? std::string_view(name) : std::string_view());
     if (got < 0) return;
     NWR = static_cast<std::int32_t>(got);
     slot.pendingValues[0] = static_cast<float>(R - got);
     if (got < R) IERR = 7304;
+    if (s.IPRSW > 3) {
+      IWLine line("                   ");
+      line.T(name);
+      for (std::int64_t k = 0; k < 4 && k < got; ++k) line.E(RECORD[static_cast<std::size_t>(k)], 16, 8);
+      WriterLine(line.str());
+    }
     return;
   }
   // Line records: blank-named lines of four values up to the next record.
   std::int64_t P = 1;
-  for (;;) {
-    if (P + 3 > room) {
-      IERR = 7304;
-      NREC = static_cast<std::int32_t>(P - 1);
-      return;
-    }
-    std::string next;
-    std::array<double, 4> w{};
-    const int st = in.Line(next, w);
-    if (st == 1) return;
-    if (st == -1) {
-      slot.PNDTYP = "ENDFILE";
-      if (P == 1) IERR = 7332;
-      return;
-    }
-    for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, P + k, w[static_cast<std::size_t>(k)]);
-    if (!PaddedTrim(next).empty()) {
-      slot.PNDTYP = next;
-      for (std::size_t k = 0; k < 4; ++k) slot.pendingValues[k] = static_cast<float>(w[k]);
-      if (P == 1) IERR = 7332;
-      return;
-    }
-    P += 4;
-    NWR = static_cast<std::int32_t>(IPREC - 1 + (P - 1));
+  const LinesEnd end = ReadLines(in, RECORD, P, room, s.IPRSW > 2 ? std::string_view(name) : std::string_view());
+  if (end == LinesEnd::Failed) return;
+  if (P > 1) NWR = static_cast<std::int32_t>(IPREC - 1 + (P - 1));
+  if (end == LinesEnd::Full) {
+    IERR = 7304;
+    NREC = static_cast<std::int32_t>(P - 1);
+  } else if (P == 1) {
+    IERR = 7332;  // the record had no further line
   }
 }
 

@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korvel {
@@ -65,6 +67,32 @@ void PREM73(std::string_view TYPNAM, std::int32_t NWR, std::span<const std::int3
 // with "IEND" or its end of file), or the first negative status; NCOPY the
 // records put.
 void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32_t& IERR);
+// The same, `progress` told the number of records put after every
+// `every` records (and once at the end).
+void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32_t& IERR,
+                        const std::function<void(std::int64_t)>& progress, std::int64_t every);
+
+// Bringing a formatted (.VKT) or unformatted (.VKU) results file into a
+// direct-access scratch file, as opening such a file does.
+struct ResultsConversion {
+  std::int32_t inputUnit = 0;     // numbered unit open (for reading) on the .VKT / .VKU
+  bool formatted = true;          // .VKT; false: .VKU
+  std::int32_t scratchFile = 0;   // MD-file number open (new) on the scratch .VKB
+  std::int32_t printSwitch = 0;   // the file set's print switch during the conversion
+  std::int64_t workWords = 8192;  // the work array (longer records are continued)
+  std::function<void(std::int64_t records)> progress;  // may be empty
+  std::int64_t progressEvery = 10000;
+};
+struct ConversionOutcome {
+  std::int32_t status = 0;  // 0, or the negative flag of the step that failed
+  std::int64_t records = 0;  // records put into the scratch file
+  std::string message;       // the flag's text when failed
+};
+// Defines the input unit and the scratch file in the file set, copies every
+// record, then releases the input's slot and leaves the scratch file as the
+// set's input and output with its pointer tables completed, so that GRES73
+// finds every record by its references. The units stay open.
+ConversionOutcome ConvertResultsFile(const ResultsConversion& conversion);
 
 // Back to a fresh run: no cached lookup, no chunks.
 void RecordWritersReset();

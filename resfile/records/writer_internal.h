@@ -66,6 +66,12 @@ int WriteValueRecord(std::int32_t unit, const std::string* name, std::span<const
 
 // Lines of the write road on the engine's print unit.
 void WriterLine(const std::string& line);
+// The trace of a piece of a record: the routine's trace line with the type
+// name, the first and last word and the count ("     PREM73, IDGR: " ...).
+void TracePiece(std::string_view head, std::string_view name, std::int64_t first, std::int64_t last,
+                std::int64_t count);
+// Values dumped in the trace: 8 blank columns, four E16.8 to a line.
+void TraceValues(std::span<const float> values);
 
 // PTAB73 on a formatted or unformatted output: the declaration record.
 void DeclareOnSequential(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int32_t NTAB);
@@ -82,6 +88,14 @@ void GetSequential(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> 
 // GREC73 delivered in part.
 void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPREC, std::span<float> RECORD,
                     std::int32_t& NREC, std::int32_t& IERR);
+
+// How the rest of a record that GREC73 cut short follows in a sequential
+// file: counted words (IREC 0 and 1, unknown types, the wave-load records),
+// lines of four up to the next named line (IREC 2, 3 and 5), the text lines
+// of "TEXT" and "DATE", or a text description (IREC 4), whose lines are
+// read whole by GREC73 and cannot be continued.
+enum class SequentialForm { Counted, Lines, Text, Description };
+SequentialForm ContinuationForm(std::string_view TYPNAM, std::int32_t IREC);
 
 // Writes the "IRECSIZE" record at the head of a new unformatted output.
 void StartUnformattedOutput(std::int64_t slotIndex);

@@ -30,21 +30,21 @@ class Sequential : public WriteRoad {
     ASSERT_EQ(UnitOpen(kUnit, Path(name), spec), 0);
   }
   // The sequential file as output (the direct-access file stays open).
-  void Output(const std::string& name, bool formatted) {
+  void Output(const std::string& name, bool formatted, std::int32_t print = 0) {
     OpenUnit(name, formatted, UnitStatus::Replace);
     std::int32_t in = 0, out = kUnit, ierr = 0;
-    FDEF73(in, "DEFAULT", out, formatted ? "FORMATTED" : "UNFORMATTED", 0, ierr);
+    FDEF73(in, "DEFAULT", out, formatted ? "FORMATTED" : "UNFORMATTED", print, ierr);
     ASSERT_EQ(ierr, 0);
   }
   // The sequential file as input and MD-file 1 as output.
-  void Input(const std::string& name, bool formatted) {
+  void Input(const std::string& name, bool formatted, std::int32_t print = 0) {
     // The output slot of the unit is released first: the file is read anew.
     std::int32_t none = 0, gone = -kUnit, released = 0;
     FDEF73(none, "DEFAULT", gone, formatted ? "FORMATTED" : "UNFORMATTED", 0, released);
     UnitClose(kUnit);
     OpenUnit(name, formatted, UnitStatus::Old);
     std::int32_t in = kUnit, out = 1, ierr = 0;
-    FDEF73(in, formatted ? "FORMATTED" : "UNFORMATTED", out, "GRAMEK", 0, ierr);
+    FDEF73(in, formatted ? "FORMATTED" : "UNFORMATTED", out, "GRAMEK", print, ierr);
     ASSERT_EQ(ierr, 0);
   }
   std::vector<std::string> FileLines(const std::string& name) {
@@ -75,6 +75,13 @@ class Sequential : public WriteRoad {
     rec.resize(static_cast<std::size_t>(std::max(nwg, 0)));
     g.words = rec;
     return g;
+  }
+  // The lines written since the last call, the lookup's lines left out.
+  std::vector<std::string> Traces() {
+    std::vector<std::string> lines;
+    for (const std::string& l : Take())
+      if (l.find("Unknown data group type") == std::string::npos) lines.push_back(l);
+    return lines;
   }
   static std::int32_t PutRecord(const char* name, std::vector<float> words, std::int32_t lrec = 0) {
     std::int32_t nw = static_cast<std::int32_t>(words.size()), ierr = 0;
@@ -158,6 +165,54 @@ TEST_F(Sequential, OverflowingFieldIsAReadError) {
   Input("over.vkt", true);
   EXPECT_EQ(Next().ierr, -7326);
   EXPECT_TRUE(PrintedPart("     Overflow or Underflow occurred when reading formatted results file."));
+}
+
+
+// With the print switch at 4, a record written in two parts and read back
+// in two parts leaves the trace of every piece on the maintenance unit.
+TEST_F(Sequential, HighPrintSwitchTracesWritingAndReadingARecord) {
+  Output("trace.vku", false, 4);
+  std::vector<float> counted(10);
+  for (std::size_t i = 0; i < counted.size(); ++i) counted[i] = static_cast<float>(i) + 0.5f;
+  counted[0] = 10.0f;
+  Take();
+  // PRES73 puts the first line only: the body would not fit whole.
+  EXPECT_EQ(PutRecord("MYCOUNT", counted, 8), 7304);
+  std::vector<float> rest(counted.begin() + 4, counted.end());
+  std::int32_t nrec = static_cast<std::int32_t>(rest.size()), ierr = 0;
+  PREM73("MYCOUNT", 6, {}, 0, 5, rest, nrec, ierr);
+  EXPECT_EQ(ierr, 0);
+  ASSERT_EQ(PutRecord("IEND", {0.0f, 0.0f, 0.0f, 0.0f}), 0);
+  // The lookup's own lines of the unknown type are left aside. The PREM73
+  // piece names the output's pending type, blank on an unformatted file.
+  EXPECT_EQ(Traces(), (std::vector<std::string>{
+                          "     PRES73, IDGR: MYCOUNT       10",
+                          "     PREM73, IDGR:                1       6       6",
+                          "          0.45000000E+01  0.55000000E+01  0.65000000E+01  0.75000000E+01",
+                          "          0.85000000E+01  0.95000000E+01",
+                          "     PRES73, IDGR: IEND           4",
+                      }));
+
+  Input("trace.vku", false, 4);
+  Take();
+  Got g = Next(8);
+  EXPECT_EQ(g.ierr, 7304);
+  std::vector<float> more(20);
+  std::int32_t nwr = 0;
+  nrec = 20;
+  GREM73("MYCOUNT", nwr, {}, 0, 5, more, nrec, ierr);
+  EXPECT_EQ(nwr, 6);
+  EXPECT_EQ(Traces(), (std::vector<std::string>{
+                          "     GREC73, IDGR: IRECSIZE",
+                          "                   IRECSIZE  0.40000000E+01  0.10240000E+04  0.00000000E+00  0.00000000E+00",
+                          "     GREC73, IDGR: MYCOUNT ",
+                          "                   MYCOUNT   0.10000000E+02  0.15000000E+01  0.25000000E+01  0.35000000E+01",
+                          "     GREM73, IDGR: MYCOUNT ",
+                          "     GREM73, IDGR: MYCOUNT        1       6       6",
+                          "          0.45000000E+01  0.55000000E+01  0.65000000E+01  0.75000000E+01",
+                          "          0.85000000E+01  0.95000000E+01",
+                          "                   MYCOUNT   0.45000000E+01  0.55000000E+01  0.65000000E+01  0.75000000E+01",
+                      }));
 }
 
 struct Kind {
