@@ -142,30 +142,21 @@ bool ConvertSequential(int index, const std::string& path, bool formatted) {
   Chars<20> status("NEW");
   OPEN73(index, "", path, ".SCR", status);
   bool ok = PaddedTrim(status.view()) != "ERROR";
-  const std::string_view kind = formatted ? "FORMATTED" : "UNFORMATTED";
-  int32_t in = unit, out = 0, ierr = 0;
   if (ok) {
-    FDEF73(in, kind, out, "DEFAULT", 0, ierr);
-    ok = ierr >= 0;
+    ResultsConversion conversion;
+    conversion.inputUnit = unit;
+    conversion.formatted = formatted;
+    conversion.scratchFile = index;
+    const ConversionOutcome outcome = ConvertResultsFile(conversion);
+    ok = outcome.status >= 0 && outcome.records > 0;
+    if (outcome.status < 0) {
+      MSGPUT("The results file cannot be converted:");
+      MSGADD(1, path);
+      MSGPUT(outcome.message.empty() ? std::string(" ") : outcome.message);
+      MSGUSE(2);
+    }
   }
-  if (ok) {
-    std::vector<float> work(20000);
-    int64_t copied = 0;
-    CopyResultsRecords(work, copied, ierr);
-    ok = ierr >= 0 && copied > 0;
-  }
-  // Release the sequential input, then read the scratch file.
-  in = -unit;
-  out = 0;
-  int32_t released = 0;
-  FDEF73(in, kind, out, "DEFAULT", 0, released);
   UnitClose(unit);
-  if (ok) {
-    in = index;
-    out = 0;
-    FDEF73(in, "GRAMEK", out, "DEFAULT", 0, ierr);
-    ok = ierr >= 0;
-  }
   return ok;
 }
 
