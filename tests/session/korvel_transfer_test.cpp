@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <regex>
+#include <cctype>
+#include <string_view>
 
 #include "tests/session/korvel_run.h"
 #include "tests/session/transfer_fixture.h"
@@ -127,9 +128,29 @@ TEST_F(Transfer, FailedTransferIsRolledBackAndCanBeGivenAgain) {
 // extension of the results file.
 // Texts in the database are kept four characters a word with each word's
 // bytes reversed, so the masks are applied to the file read both ways.
+// The length of a time stamp "DD-MON-YY HH:MM:SS" or "DD-MON-YYYY
+// HH:MM:SS" at AT, 0 when none starts there.
+std::size_t StampAt(const std::string& b, std::size_t at) {
+  for (const std::string_view form : {"99-AAA-9999 99:99:99", "99-AAA-99 99:99:99"}) {
+    if (at + form.size() > b.size()) continue;
+    bool match = true;
+    for (std::size_t k = 0; k < form.size() && match; ++k) {
+      const unsigned char c = static_cast<unsigned char>(b[at + k]);
+      if (form[k] == '9') match = std::isdigit(c) != 0 || (c == ' ' && form[k + 1] == '9' && k > 9);
+      else if (form[k] == 'A') match = std::isupper(c) != 0;
+      else match = c == static_cast<unsigned char>(form[k]);
+    }
+    if (match) return form.size();
+  }
+  return 0;
+}
 std::string Masked(std::string bytes) {
-  static const std::regex stamp("[0-9]{2}-[A-Z]{3}-([0-9]{2}){1,2} [0-9 ]{2}:[0-9]{2}:[0-9]{2}");
-  bytes = std::regex_replace(bytes, stamp, "DD-MON-YYYY HH:MM:SS");
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (const std::size_t n = StampAt(bytes, at); n > 0) {
+      std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, '#');
+      at += n - 1;
+    }
+  }
   for (const char* ext : {".VKT", ".VKU"}) {
     for (std::size_t at = bytes.find(ext); at != std::string::npos; at = bytes.find(ext, at)) bytes.replace(at, 4, ".VKB");
   }
