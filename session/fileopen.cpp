@@ -139,33 +139,24 @@ bool ConvertSequential(int index, const std::string& path, bool formatted) {
   spec.form = formatted ? UnitForm::Formatted : UnitForm::Unformatted;
   spec.readOnly = true;
   if (UnitOpen(unit, path, spec) != 0) return false;
-  Chars<20> status("SCRATCH");
+  Chars<20> status("NEW");
   OPEN73(index, "", path, ".SCR", status);
   bool ok = PaddedTrim(status.view()) != "ERROR";
-  const std::string_view kind = formatted ? "FORMATTED" : "UNFORMATTED";
-  int32_t in = unit, out = 0, ierr = 0;
   if (ok) {
-    FDEF73(in, kind, out, "DEFAULT", 0, ierr);
-    ok = ierr >= 0;
+    ResultsConversion conversion;
+    conversion.inputUnit = unit;
+    conversion.formatted = formatted;
+    conversion.scratchFile = index;
+    const ConversionOutcome outcome = ConvertResultsFile(conversion);
+    ok = outcome.status >= 0 && outcome.records > 0;
+    if (outcome.status < 0) {
+      MSGPUT("The results file cannot be converted:");
+      MSGADD(1, path);
+      MSGPUT(outcome.message.empty() ? std::string(" ") : outcome.message);
+      MSGUSE(2);
+    }
   }
-  if (ok) {
-    std::vector<float> work(20000);
-    int64_t copied = 0;
-    CopyResultsRecords(work, copied, ierr);
-    ok = ierr >= 0 && copied > 0;
-  }
-  // Release the sequential input, then read the scratch file.
-  in = -unit;
-  out = 0;
-  int32_t released = 0;
-  FDEF73(in, kind, out, "DEFAULT", 0, released);
   UnitClose(unit);
-  if (ok) {
-    in = index;
-    out = 0;
-    FDEF73(in, "GRAMEK", out, "DEFAULT", 0, ierr);
-    ok = ierr >= 0;
-  }
   return ok;
 }
 
@@ -291,9 +282,13 @@ bool List(int& STATUS) {
     return false;
   };
   int32_t top = 0, ierr = 0;
-  s.lastRoutine = "CSEL73";
-  CSEL73(top, ierr);
-  if (ierr != 0) return failed(ierr);
+  // A converted sequential file holds one superelement in its data groups
+  // as they came, without a superelement section to select.
+  if (!s.scratchConverted) {
+    s.lastRoutine = "CSEL73";
+    CSEL73(top, ierr);
+    if (ierr != 0) return failed(ierr);
+  }
   std::vector<int32_t> hrefs(kMaxSuperelements);
   int32_t nlist = 0;
   s.lastRoutine = "GESLST";
@@ -485,8 +480,11 @@ bool Transfer(std::string_view ACTION, int& STATUS) {
     int32_t ierr = 0;
     if (entry < 0) {
       ierr = 7345;
-    } else {
-      CSEL73(hie, ierr);
+    } else if (!s.scratchConverted) {
+      // SUP keeps the listed identifier; CSEL73 turns 0 into the number
+      // of the superelement it selected.
+      int32_t selected = hie;
+      CSEL73(selected, ierr);
     }
     if (ierr == 7345) {
       MSGPUT("Selected Superelement with key");
@@ -569,6 +567,44 @@ bool Has(std::string_view action, std::string_view word) { return action.find(wo
 }  // namespace
 
 const KvFileOpenState& KvFileOpen() { return State(); }
+
+void KvReconnectResults(std::span<char> LOADSET, int& STATUS) {
+  STATUS = 0;
+  Chars<72> ext;
+  HBGETC("FIL RIF EXT ", ext);
+  if (ext.trimmed() != ".VKT" && ext.trimmed() != ".VKU") {
+    YCSELR(LOADSET, STATUS);
+    return;
+  }
+  // A sequential file is converted again, as FILE OPEN did.
+  int saved = 0, sel = 0;
+  RSCURD(saved);
+  RSSELD(1, sel);
+  const YxField idx = YxResolve("RIF.IDX"), prf = YxResolve("RIF.PRF"), nam = YxResolve("RIF.NAM");
+  int iarec = JNOADR;
+  if (idx.ok && prf.ok && nam.ok) QBADAD(idx.tab, JALLNX, iarec);
+  if (iarec != JNOADR) {
+    KvFileOpenState& s = State();
+    int32_t index = 0;
+    Chars<80> prefix, name;
+    int len = 0;
+    QBFI1(JGET, idx.tab, iarec, idx.fld, index);
+    QBFC1(JGET, prf.tab, iarec, prf.fld, prefix, len);
+    QBFC1(JGET, nam.tab, iarec, nam.fld, name, len);
+    s.prefix = std::string(prefix.trimmed());
+    s.name = std::string(name.trimmed());
+    s.extension = std::string(ext.trimmed());
+    if (OpenResults(index, s.prefix, s.name, s.extension) == "RESULTS") {
+      s.resultsIndex = index;
+    } else {
+      MSGPUT("The results file $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$ of the model cannot be read;");
+      MSGPUT("its load cases cannot be used in this session.");
+      MSGCHR(s.prefix + s.name + s.extension);
+      MSGUSE(1);
+    }
+  }
+  if (saved > 0) RSSELD(saved, sel);
+}
 
 void ResetKvFileOpenState() { State() = KvFileOpenState{}; }
 

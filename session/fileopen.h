@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,6 +40,12 @@ void KVCMOD(int& STATUS);
 // (severity 0) or an error (severity 2) naming ROUTINE, its CALLER and the
 // item ID that was read.
 void KVRERR(std::string_view ROUTINE, std::string_view CALLER, std::string_view ID, int STATUS);
+
+// Connects the results file of a reopened model again: a .VKB through the
+// load-set reselection (YCSELR), a .VKT or .VKU by converting it again
+// into a scratch direct-access file. STATUS as YCSELR's; a sequential file
+// that cannot be read is reported and leaves STATUS 0.
+void KvReconnectResults(std::span<char> LOADSET, int& STATUS);
 
 // What the callback holds for the program run (tests and the list callbacks).
 struct KvFileOpenState {

@@ -39,6 +39,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/toolkit.h"
 #include "session/defaults.h"
+#include "session/fileopen.h"
 #include "session/program.h"
 #include "session/tables.h"
 #include "ui/xs.h"
@@ -267,7 +268,7 @@ int OldModel(const ProgramTexts& t) {
   Chars<16> loadset;
   HBGETC("LOADSET", loadset);
   int selected = 0;
-  YCSELR(loadset.span(), selected);
+  KvReconnectResults(loadset.span(), selected);
   if (selected != 0) return selected;
   s.loadset = loadset.str();
   int dds = 0;

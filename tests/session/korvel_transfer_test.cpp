@@ -5,6 +5,10 @@
 // a second file and a second superelement.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <string_view>
+
 #include "tests/session/korvel_run.h"
 #include "tests/session/transfer_fixture.h"
 
@@ -77,6 +81,18 @@ TEST_F(Transfer, FailedOpenCanBeGivenAgain) {
                               "Transfer of Superelement Geometry Completed"}));
 }
 
+// The format chosen gives the extension, stored before the open is tried:
+// the model file of a failed open of "VKU Unformatted" holds ".VKU" (texts
+// are kept with each word's bytes reversed).
+TEST_F(Transfer, ChosenFormatStoresItsExtensionAlsoWhenTheOpenFails) {
+  const std::string folder = FixtureFolder("ext");
+  const KorvelResult r = Run(folder, "T6", "NEW", "FILE OPEN ' ' 'MISSING' VKU\n", "", "FILE EXIT\n");
+  EXPECT_NE(r.out.find("Results file cannot be found"), std::string::npos) << r.out;
+  const std::string model = ReadFile(In(folder, "T6.MOD"));
+  EXPECT_TRUE(model.find(".VKU") != std::string::npos || model.find("UKV.") != std::string::npos);
+  EXPECT_TRUE(model.find("UKV.Unfo") == std::string::npos && model.find("VKU Unfo") == std::string::npos);
+}
+
 // Before a file is open the Transfer dialog is not offered.
 TEST_F(Transfer, TransferBeforeOpenIsRefused) {
   const std::string folder = FixtureFolder("early");
@@ -105,6 +121,84 @@ TEST_F(Transfer, FailedTransferIsRolledBackAndCanBeGivenAgain) {
   // Nothing of the failed transfers stays: the model has no superelement.
   const KorvelResult o = Run(folder, "T5", "OLD", "FILE EXIT\n");
   EXPECT_NE(o.out.find("This database contains no superelements"), std::string::npos) << o.out;
+}
+
+// The model file with what differs between two runs of the same
+// transfer made alike: the time stamps the database keeps and the stored
+// extension of the results file.
+// Texts in the database are kept four characters a word with each word's
+// bytes reversed, so the masks are applied to the file read both ways.
+// The length of a time stamp "DD-MON-YY HH:MM:SS" or "DD-MON-YYYY
+// HH:MM:SS" at AT, 0 when none starts there.
+std::size_t StampAt(const std::string& b, std::size_t at) {
+  for (const std::string_view form : {"99-AAA-9999 99:99:99", "99-AAA-99 99:99:99"}) {
+    if (at + form.size() > b.size()) continue;
+    bool match = true;
+    for (std::size_t k = 0; k < form.size() && match; ++k) {
+      const unsigned char c = static_cast<unsigned char>(b[at + k]);
+      if (form[k] == '9') match = std::isdigit(c) != 0 || (c == ' ' && form[k + 1] == '9' && k > 9);
+      else if (form[k] == 'A') match = std::isupper(c) != 0;
+      else match = c == static_cast<unsigned char>(form[k]);
+    }
+    if (match) return form.size();
+  }
+  return 0;
+}
+std::string Masked(std::string bytes) {
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    if (const std::size_t n = StampAt(bytes, at); n > 0) {
+      std::fill_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), n, '#');
+      at += n - 1;
+    }
+  }
+  for (const char* ext : {".VKT", ".VKU"}) {
+    for (std::size_t at = bytes.find(ext); at != std::string::npos; at = bytes.find(ext, at)) bytes.replace(at, 4, ".VKB");
+  }
+  return bytes;
+}
+std::string WordsReversed(std::string bytes, std::size_t from) {
+  for (std::size_t at = from; at + 4 <= bytes.size(); at += 4) {
+    std::reverse(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.begin() + static_cast<std::ptrdiff_t>(at + 4));
+  }
+  return bytes;
+}
+std::string Comparable(std::string bytes) {
+  bytes = Masked(bytes);
+  // Words need not start at a multiple of four bytes of the file.
+  for (std::size_t from = 0; from < 4; ++from) bytes = WordsReversed(Masked(WordsReversed(bytes, from)), from);
+  return bytes;
+}
+
+// The .VKT and .VKU forms of the fixture go through the conversion road
+// into a direct-access scratch file; the model then transferred is the one
+// the .VKB gives, table for table and record for record.
+TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
+  const std::string vkb = FixtureFolder("vkb");
+  const std::string script = std::string(kTransfer) + "FILE EXIT\n";
+  const KorvelResult b = Run(vkb, "SAME", "NEW", std::string(kOpen) + script);
+  ASSERT_EQ(b.code, 0) << b.out << b.err;
+  const std::string expected = Comparable(ReadFile(In(vkb, "SAME.MOD")));
+  ASSERT_FALSE(expected.empty());
+  for (const bool formatted : {true, false}) {
+    const std::string ext = formatted ? "VKT" : "VKU";
+    const std::string folder = Folder(ext);
+    ASSERT_TRUE(transfertest::WriteSequentialResults(NineNodeFixture(), In(folder, "PLATE." + ext), formatted));
+    const KorvelResult r = Run(folder, "SAME", "NEW", "FILE OPEN ' ' 'PLATE' " + ext + "\n" + script);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {"Number of Loadcases Transferred...... : 8",
+                                "Fatigue check type is set to ........ : STOCHASTIC"}));
+    const std::string got = Comparable(ReadFile(In(folder, "SAME.MOD")));
+    ASSERT_EQ(got.size(), expected.size()) << ext;
+    const auto diff = std::mismatch(got.begin(), got.end(), expected.begin());
+    // Reopened, the model converts its sequential file again.
+    const KorvelResult o = Run(folder, "SAME", "OLD", "FILE EXIT\n");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("cannot be read"), std::string::npos) << o.out;
+    EXPECT_TRUE(diff.first == got.end()) << ext << ": model files differ from byte " << (diff.first - got.begin()) << ": "
+        << ::testing::PrintToString(got.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100)) << " vs "
+        << ::testing::PrintToString(expected.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100));
+  }
 }
 
 }  // namespace

@@ -112,9 +112,10 @@ bool WriteSequentialResults(const ResultsFileSpec& spec, const std::string& path
   for (const ResultsDataGroup& g : spec.groups) {
     if (!ok) break;
     if (FindRecordType(g.name) == 0) {
-      // A type outside the catalogue is declared with its class.
+      // A type outside the catalogue is declared by its number of
+      // reference values (the first at word 2).
       const std::array<std::int32_t, 1> extent{static_cast<std::int32_t>(g.records.size())};
-      PTAB73(g.name, extent, g.classCode, ierr);
+      PTAB73(g.name, extent, g.classCode % 10, ierr);
       ok = ierr >= 0;
     }
     for (std::size_t r = 0; ok && r < g.records.size(); ++r) {
