@@ -168,11 +168,15 @@ void Refresh(std::string_view code, int& STATUS) {
     XSPVAL(ident, offered ? -1 : 0, STATUS);
     if (Failed(STATUS)) return;
   }
+  // The change dialog opening before a curve is chosen has nothing to
+  // show yet; it opens all the same (a failed open would keep it shut in
+  // line mode). A pick without a name is a failure.
   if (none) {
-    STATUS = 1;
+    STATUS = code == "Cha+SNC+Upd" ? 0 : 1;
     return;
   }
   XSPTXT("Descr", w.text.view(), STATUS);
+  if (Held("ADescr") && STATUS == 0) XSPTXT("ADescr", w.text.view(), STATUS);
   if (offered && STATUS == 0) XSPTXT("SDescr", w.text.view(), STATUS);
   if (STATUS == 0) XSPALT("Curvtype", Capitalised(w.type.view()), STATUS);
   for (std::string_view p : {"", "A", "S"}) {
@@ -295,7 +299,11 @@ void Accept(bool create, int& STATUS) {
   const bool stochastic = type == "STOCHASTIC";
   Chars<72> descr;
   int st = 0;
-  XSGTXT(stochastic ? "SDescr" : "Descr", descr.span(), st);
+  // Each curve type has a description item of its own in the dialog, so
+  // that the items of the types not chosen cannot stand in for it; a LogA
+  // description falls back on "Descr" in a dialog without "ADescr".
+  const std::string_view descrIdent = stochastic ? "SDescr" : type == "LOGA" && Held("ADescr") ? "ADescr" : "Descr";
+  XSGTXT(descrIdent, descr.span(), st);
   if (st != 0) descr = "";
   const std::string p = Prefix(type);
   Chars<20> second, third;

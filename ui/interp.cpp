@@ -510,12 +510,13 @@ void WxTtyCommand(WxTtyToken& token) {
       }
       JnlNewlines(next);
       JnlReplace(next);
-    } else if (outcome == kOutAccepted && next == cur && token.kind != kTokAbort && token.kind != kTokBack &&
-               (cur->cbkAcc || cur->init != 0)) {
-      // A value taken by an item with its own accept routine (a name
-      // check) or with Init (a choice that loads the dialog) is activated
-      // as in window mode before the input moves on.
-      if (WxTtyAccept(cur) != 0) return;
+    } else if (outcome == kOutAccepted && next == cur && InDialog(next) && (next->cbkAcc || next->init != 0) &&
+               token.kind != kTokAbort && token.kind != kTokBack) {
+      // A value taken by a dialog's field is accepted as the window side
+      // accepts it: the field's own accept routine runs, and a field with
+      // Init brings the dialog up to date (a name picked in a CHANGE
+      // dialog loads its object).
+      if (WxTtyAccept(next) != 0) return;
     }
     if (!Advance(cur, next, token)) return;
   }

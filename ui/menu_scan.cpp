@@ -54,7 +54,7 @@ int RawGet() {
       return -2;
     }
   }
-  if (s.builtin == nullptr) return -1;
+  if (s.builtin == nullptr || s.fromFile) return -1;
   while (true) {
     const char* line = s.builtin[s.builtinLine];
     if (line == nullptr) return -1;
@@ -354,6 +354,7 @@ void OpenMenuFile(const std::string& path) {
   if (!f.Open(NativePath(path), platform::TextFile::Mode::kRead, err)) return;
   Scan().includes.push_back(IncludeRecord{path, std::move(f), 1, {}});
   Scan().menuLine = 1;
+  Scan().fromFile = true;
 }
 
 void ResetScan() {

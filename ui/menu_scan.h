@@ -39,6 +39,9 @@ struct Variable {
 
 struct ScanState {
   const char* const* builtin = nullptr;
+  // A menu file is read in place of the built-in text: once its bottom
+  // record ends, so does the description.
+  bool fromFile = false;
   int builtinLine = 0;
   int builtinChar = -1;  // -1: before the first line
   std::vector<IncludeRecord> includes;

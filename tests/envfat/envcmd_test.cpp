@@ -496,6 +496,12 @@ TEST_F(EnvCommandTest, StochasticCurveKeepsItsMeanAndThicknessSurvivesReopening)
   Text("Name", "ST1");
   ASSERT_EQ(Call(&ZUCCRE, "Cha+SNC+Nam+Upd"), 0);
   EXPECT_NEAR(GotReal("SlogK0"), 12.9f, 1e-5f);
+  // The change dialog opens before a curve is chosen and shows nothing yet;
+  // a pick without a name fails.
+  XSRSET();
+  EXPECT_EQ(Call(&ZUCCRE, "Cha+SNC+Upd"), 0);
+  EXPECT_EQ(GotReal("SlogK0"), -999.0f);
+  EXPECT_EQ(Call(&ZUCCRE, "Cha+SNC+Nam+Upd"), 1);
 
   XSRSET();
   Text("Name", "ST1");

@@ -228,5 +228,27 @@ TEST_F(LineModeRun, AFileThatNamesItselfIsNotReadAgain) {
   EXPECT_EQ(r.calls, "KVINIT(Initiate+Acc)\nKVRESF(Fil+Opn+Acc)\nKVNEXT(Fil+Opn+Acc)\nKVEXIT(Fil+Acc)\n");
 }
 
+// A value given to a dialog's field in line mode is accepted as the window
+// side accepts it: the field's own accept routine runs with the field's
+// code, and a field with Init brings the dialog up to date through the
+// dialog's update routine.
+class FieldEventsLineMode : public LineModeRun {
+ protected:
+  FieldEventsLineMode() : LineModeRun("field_events.mnu") {}
+};
+
+TEST_F(FieldEventsLineMode, FieldAcceptAndInitUpdateRunAsTheirValuesAreGiven) {
+  const RunResult r = Run("T", "cmd.jnl", "DELETE HOT-SPOT hs1 5 'T2'\n");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVDELH(Del+Hot+Upd)\n"
+            "KVDELH(Del+Hot+Nam+Acc)\n  HOTNAME(hs1)\n  COUNT(0)\n"
+            "KVDELH(Del+Hot+Cnt+Upd)\n"
+            "KVDELH(Del+Hot+Acc)\n  HOTNAME(hs1)\n  COUNT(5)\n"
+            "KVEXIT(Fil+Acc)\n");
+  EXPECT_EQ(Body(r.journal), "DELETE HOT-SPOT hs1 5 T2\n");
+}
+
 }  // namespace
 }  // namespace korvel

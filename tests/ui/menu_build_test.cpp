@@ -38,5 +38,16 @@ TEST_F(MenuBuildTest, FixtureTreeMatchesGoldenDump) {
   EXPECT_EQ(dump, ReadFile(DataPath("fixture_tree.txt")));
 }
 
+// A menu file stands in place of the built-in text: a program that carries
+// one of its own gets the file's tree alone.
+TEST_F(MenuBuildTest, MenuFileIsReadInsteadOfTheBuiltinText) {
+  static const char* const kBuiltin[] = {"Other:", "MenuBar", "{", "  MenuButton \"Builtin\"", "}", nullptr};
+  WxSetBuiltinMenuText(kBuiltin);
+  WxMenuItem* bar = WxMenuParseFile(main_, DataPath("fixture.mnu"));
+  WxSetBuiltinMenuText(nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(WxMenuTreeDump(root_), ReadFile(DataPath("fixture_tree.txt")));
+}
+
 }  // namespace
 }  // namespace korvel
