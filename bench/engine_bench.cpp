@@ -22,7 +22,7 @@ using namespace korvel;
 
 constexpr std::int64_t kBlocks = 512;  // 4 MB after the control block: held whole by the default pool
 constexpr std::int64_t kNwr = 1024;
-constexpr std::int64_t kIndx = 19;     // MD-file 1
+constexpr std::int64_t kIndx = 19;  // MD-file 1
 
 struct Fixture {
   std::string path;

@@ -38,10 +38,9 @@ void SetUp(const char* device) {
     const char* name;
     const char* format;
     int width, decimals;
-  } fields[] = {{"Element", "I", 8, 0},       {"Point", "A", 12, 0},       {"Damage", "E", 11, 4},
-                {"Usage", "F", 10, 3},        {"Stress", "E", 11, 4},      {"Period", "F", 8, 2},
-                {"Height", "F", 8, 2},        {"Direction", "F", 9, 1},    {"Cycles", "E", 11, 4},
-                {"Count", "I", 6, 0}};
+  } fields[] = {{"Element", "I", 8, 0}, {"Point", "A", 12, 0}, {"Damage", "E", 11, 4}, {"Usage", "F", 10, 3},
+                {"Stress", "E", 11, 4}, {"Period", "F", 8, 2}, {"Height", "F", 8, 2},  {"Direction", "F", 9, 1},
+                {"Cycles", "E", 11, 4}, {"Count", "I", 6, 0}};
   int seq = 0;
   for (const F& f : fields) {
     ++seq;

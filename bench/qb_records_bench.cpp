@@ -234,10 +234,12 @@ Rates RunSqlite(const Work& w, int64_t& checksum) {
   RemoveFile(file);
   Sql q;
   sqlite3_open(file.c_str(), &q.db);
-  q.Exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-32768;"
-         " PRAGMA locking_mode=EXCLUSIVE;");
-  q.Exec("CREATE TABLE pnt(id INTEGER PRIMARY KEY, nam TEXT, num INTEGER, val INTEGER);"
-         " CREATE INDEX pnt_nam ON pnt(nam); CREATE INDEX pnt_num ON pnt(num);");
+  q.Exec(
+      "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-32768;"
+      " PRAGMA locking_mode=EXCLUSIVE;");
+  q.Exec(
+      "CREATE TABLE pnt(id INTEGER PRIMARY KEY, nam TEXT, num INTEGER, val INTEGER);"
+      " CREATE INDEX pnt_nam ON pnt(nam); CREATE INDEX pnt_num ON pnt(num);");
   sqlite3_stmt* ins = q.Prepare("INSERT INTO pnt(id, nam, num, val) VALUES(?1, ?2, ?3, ?4)");
   auto t = Clock::now();
   q.Exec("BEGIN");
@@ -343,8 +345,8 @@ void BM_Records(benchmark::State& state) {
       const char* name;
       double project;
       double sqlite;
-    } rows[] = {{"create", p.create, s.create}, {"bulk", p.bulk, s.bulk},
-                {"lookup", p.lookup, s.lookup}, {"read", p.read, s.read},
+    } rows[] = {{"create", p.create, s.create},          {"bulk", p.bulk, s.bulk},
+                {"lookup", p.lookup, s.lookup},          {"read", p.read, s.read},
                 {"keychange", p.keychange, s.keychange}, {"delete", p.del, s.del}};
     for (const auto& row : rows) {
       if (row.project <= 0) continue;
@@ -396,8 +398,8 @@ void BM_PageTransfers(benchmark::State& state) {
       PageFileClose(kUnit, true);
 
       int err = 0;
-      const int h = platform::RawOpen(raw, platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
-                                             platform::kRawTruncate, err);
+      const int h = platform::RawOpen(
+          raw, platform::kRawRead | platform::kRawWrite | platform::kRawCreate | platform::kRawTruncate, err);
       t = Clock::now();
       for (int p = 0; p < kPages; ++p) {
         platform::RawWriteAt(h, words.data(), 4 * kPageWords, int64_t{4} * kPageWords * p, err);

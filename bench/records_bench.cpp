@@ -18,8 +18,8 @@ namespace {
 
 constexpr int kKeys = 1000;  // 1000 x 1000 records
 constexpr int kWords = 24;
-constexpr std::int64_t kTable = 1000;              // integer word of entry 0
-constexpr std::int64_t kRecords = 2'100'001;       // single word of the first record
+constexpr std::int64_t kTable = 1000;         // integer word of entry 0
+constexpr std::int64_t kRecords = 2'100'001;  // single word of the first record
 constexpr std::int64_t kRecordCount = std::int64_t{kKeys} * kKeys;
 
 std::string BenchFile() { return (std::filesystem::temp_directory_path() / "korvel_bench_records.vkb").string(); }

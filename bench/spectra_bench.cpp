@@ -37,8 +37,7 @@ std::vector<SeaState> Scatter() {
 }
 
 // Spectrum of one sea state and its four moments.
-void SpectrumMoments(int shape, const std::vector<float>& w, std::vector<float>& spec, const SeaState& s,
-                     float gamma) {
+void SpectrumMoments(int shape, const std::vector<float>& w, std::vector<float>& spec, const SeaState& s, float gamma) {
   float hs = s.hs, tz = s.tz, alpha = 0, wp = 0;
   if (shape == 3) wp = 6.2831855f / (1.3f * s.tz);  // peak period about 1.3 Tz
   int status = 0;

@@ -20,9 +20,7 @@ using korvel::UnitStatus;
 constexpr std::int64_t kPage = 16384;
 constexpr std::int64_t kPages = 256;
 
-std::string BenchFile(const char* name) {
-  return (std::filesystem::temp_directory_path() / name).string();
-}
+std::string BenchFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
 
 void BM_DirectPageWrite(benchmark::State& state) {
   UnitOpenSpec spec{UnitStatus::Replace, UnitAccess::Direct, UnitForm::Unformatted, kPage, false};

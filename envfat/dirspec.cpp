@@ -179,8 +179,7 @@ void ZUPDWF(std::string_view NAME, int NFRQ, float DIRDEG, std::span<const float
   DEDYAR(held2 == 0 ? JPUT : 5, d.ftab, row, d.dns, 1, m, dns);
 }
 
-void ZUGDWF(std::string_view NAME, float DIRDEG, int& NFRQ, std::span<float> FRQ, std::span<float> DNS,
-            int& STATUS) {
+void ZUGDWF(std::string_view NAME, float DIRDEG, int& NFRQ, std::span<float> FRQ, std::span<float> DNS, int& STATUS) {
   STATUS = 0;
   NFRQ = 0;
   const float tol = Tolerance();

@@ -30,7 +30,6 @@ void ZUPDWF(std::string_view NAME, int NFRQ, float DIRDEG, std::span<const float
 // DIRDEG: NFRQ their number (at most the room of FRQ and DNS). STATUS 0;
 // -1 with a message when NAME does not exist; -2 with a message when no
 // stored direction lies within the tolerance (NFRQ 0).
-void ZUGDWF(std::string_view NAME, float DIRDEG, int& NFRQ, std::span<float> FRQ, std::span<float> DNS,
-            int& STATUS);
+void ZUGDWF(std::string_view NAME, float DIRDEG, int& NFRQ, std::span<float> FRQ, std::span<float> DNS, int& STATUS);
 
 }  // namespace korvel

@@ -202,7 +202,8 @@ struct Eqd {
 Eqd ResolveEqd() {
   Eqd e;
   int kind = 0, bad = 0;
-  for (auto [name, id] : {std::pair{"EQD.NAM", &e.nam}, {"EQD.DMP", &e.dmp}, {"EQD.SPC", &e.spc}, {"EQD.SCL", &e.scl}}) {
+  for (auto [name, id] :
+       {std::pair{"EQD.NAM", &e.nam}, {"EQD.DMP", &e.dmp}, {"EQD.SPC", &e.spc}, {"EQD.SCL", &e.scl}}) {
     int ierr = 0;
     QBGTID(name, e.tab, *id, kind, ierr);
     bad += ierr != 0 ? 1 : 0;

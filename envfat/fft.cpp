@@ -31,9 +31,7 @@ Cf Load(const float* p) { return {p[0], p[1]}; }
 
 // The plain product (the library's operator* checks for infinities and
 // NaNs through a function call, which would dominate the butterflies).
-Cf Times(Cf a, Cf b) {
-  return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()};
-}
+Cf Times(Cf a, Cf b) { return {a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real()}; }
 void Store(float* p, Cf v) {
   p[0] = v.real();
   p[1] = v.imag();

@@ -66,8 +66,8 @@ void ReportIllegal(std::string_view routine, std::string_view action) {
 
 }  // namespace
 
-void VERSION_3(std::span<char> NAME, std::span<char> DESCRIPTION, std::span<char> VERSION,
-               std::span<char> SPARE1, std::span<char> SPARE2, std::span<char> DATE) {
+void VERSION_3(std::span<char> NAME, std::span<char> DESCRIPTION, std::span<char> VERSION, std::span<char> SPARE1,
+               std::span<char> SPARE2, std::span<char> DATE) {
   PadInto(NAME, "ZUNLIB");
   PadInto(DESCRIPTION, "Environment and Fatigue module");
   PadInto(VERSION, "3.5-12");
@@ -234,8 +234,8 @@ bool Rainflow(std::string_view ACTION, int& STATUS) {
 // The common frame of the three dispatchers: the directory bracket on every
 // path, the object word, then the callback's own codes.
 template <typename Own>
-void Dispatcher(std::string_view routine, std::span<const Dispatch> table, std::string_view ACTION,
-                int& STATUS, Own own) {
+void Dispatcher(std::string_view routine, std::span<const Dispatch> table, std::string_view ACTION, int& STATUS,
+                Own own) {
   STATUS = 0;
   int directory = 0;
   ZUSDIR("ZU", directory);

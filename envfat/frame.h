@@ -18,8 +18,8 @@ namespace korvel {
 // Name "ZUNLIB", description "Environment and Fatigue module", version
 // "3.5-12", two blank spare texts and the date "15-APR-2011", each blank-
 // padded to its area.
-void VERSION_3(std::span<char> NAME, std::span<char> DESCRIPTION, std::span<char> VERSION,
-               std::span<char> SPARE1, std::span<char> SPARE2, std::span<char> DATE);
+void VERSION_3(std::span<char> NAME, std::span<char> DESCRIPTION, std::span<char> VERSION, std::span<char> SPARE1,
+               std::span<char> SPARE2, std::span<char> DATE);
 
 // Registers the module's command callbacks by name (routine kind 1), in the
 // order "ZUCASS", "ZUCCRE", "ZUCDEL", "ZUCLST". The display and print

@@ -31,8 +31,13 @@ bool ZuFailed(int& STATUS) {
 ZuFunIds ZuResolveFunIds() {
   ZuFunIds f;
   int kind = 0, ierr = 0;
-  for (auto [name, id] : {std::pair{"FUN.NAM", &f.nam}, {"FUN.TXT", &f.txt}, {"FUN.TYP", &f.typ}, {"FUN.SCL", &f.scl},
-                          {"FUN.PAR", &f.par}, {"FUN.FRQ", &f.frq}, {"FUN.AMP", &f.amp}})
+  for (auto [name, id] : {std::pair{"FUN.NAM", &f.nam},
+                          {"FUN.TXT", &f.txt},
+                          {"FUN.TYP", &f.typ},
+                          {"FUN.SCL", &f.scl},
+                          {"FUN.PAR", &f.par},
+                          {"FUN.FRQ", &f.frq},
+                          {"FUN.AMP", &f.amp}})
     QBGTID(name, f.tab, *id, kind, ierr);
   return f;
 }

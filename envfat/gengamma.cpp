@@ -55,8 +55,8 @@ void ZUGGSP(int NFRQ, std::span<const float> FRQ, float HS, float TZ, float L, f
   for (int i = 0; i < NFRQ; ++i) SPEC[i] = PowerExp(a, b, L, N, FRQ[i]);
 }
 
-void ZUOHSP(int NFRQ, std::span<const float> FRQ, float H1, float T1, float L1, float H2, float T2, float L2,
-            float& HS, float& TZ, std::span<float> SPEC, int& STATUS) {
+void ZUOHSP(int NFRQ, std::span<const float> FRQ, float H1, float T1, float L1, float H2, float T2, float L2, float& HS,
+            float& TZ, std::span<float> SPEC, int& STATUS) {
   const int n = NFRQ > 0 ? NFRQ : 0;
   SpectraWorkLists& work = SpectraWork();
   std::span<float> second = work.ochi_peak(n);

@@ -27,7 +27,7 @@ void ZUGGSP(int NFRQ, std::span<const float> FRQ, float HS, float TZ, float L, f
 // TZ are the spectrum's significant wave height and zero up-crossing period
 // from the trapezoidal moments of the two peaks on the list. STATUS is not
 // set.
-void ZUOHSP(int NFRQ, std::span<const float> FRQ, float H1, float T1, float L1, float H2, float T2, float L2,
-            float& HS, float& TZ, std::span<float> SPEC, int& STATUS);
+void ZUOHSP(int NFRQ, std::span<const float> FRQ, float H1, float T1, float L1, float H2, float T2, float L2, float& HS,
+            float& TZ, std::span<float> SPEC, int& STATUS);
 
 }  // namespace korvel

@@ -65,28 +65,32 @@ void Transfer(int NX, std::span<const float> X, YList Y, int NG, std::span<const
 
 void ZUGRDT(int NX, int NG, std::span<const float> X, std::span<const float> Y, std::span<const float> G,
             std::span<float> OUT) {
-  Transfer<float>(NX, X, Y, NG, G, OUT, [](int, float yi) { return yi; }, false);
+  Transfer<float>(
+      NX, X, Y, NG, G, OUT, [](int, float yi) { return yi; }, false);
 }
 
 void ZUGRDM(int NX, std::span<const float> X, std::span<const double> Y, int NG, std::span<const float> G,
             std::span<float> OUT) {
-  Transfer<double>(NX, X, Y, NG, G, OUT, [](int, double yi) { return static_cast<float>(yi); }, false);
+  Transfer<double>(
+      NX, X, Y, NG, G, OUT, [](int, double yi) { return static_cast<float>(yi); }, false);
 }
 
 void ZUGRDW(int NX, std::span<const float> X, std::span<const float> Y, int NG, std::span<const float> G,
             std::span<const float> S, std::span<float> OUT) {
   assert(static_cast<int>(S.size()) >= NG);
-  Transfer<float>(NX, X, Y, NG, G, OUT, [S](int r, float yi) { return yi * S[r]; }, false);
+  Transfer<float>(
+      NX, X, Y, NG, G, OUT, [S](int r, float yi) { return yi * S[r]; }, false);
 }
 
 void ZUGRDS(int NX, std::span<const float> X, std::span<const float> Y, int NG, std::span<const float> G,
             std::span<const float> S, std::span<float> OUT) {
   assert(static_cast<int>(S.size()) >= NG);
-  Transfer<float>(NX, X, Y, NG, G, OUT, [S](int r, float yi) { return S[r] * (yi * yi); }, true);
+  Transfer<float>(
+      NX, X, Y, NG, G, OUT, [S](int r, float yi) { return S[r] * (yi * yi); }, true);
 }
 
-void ZUGRDI(int N, std::span<const float> X, std::span<const float> W, std::span<const float> S, float& M0,
-            float& M1, float& M2, float& M4, float& HS, float& TZ, float& EPSB) {
+void ZUGRDI(int N, std::span<const float> X, std::span<const float> W, std::span<const float> S, float& M0, float& M1,
+            float& M2, float& M4, float& HS, float& TZ, float& EPSB) {
   M0 = M1 = M2 = M4 = 0.0f;
   for (int i = 0; i + 1 < N; ++i) {
     const float d = std::fabs(X[i + 1] - X[i]) * 0.5f;

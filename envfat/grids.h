@@ -47,8 +47,8 @@ void ZUGRDS(int NX, std::span<const float> X, std::span<const float> Y, int NG, 
 // HS = 4 sqrt(M0), TZ = 2 pi sqrt(M0 / M2), EPSB = sqrt(1 - M2**2 / (M0 M4));
 // all three are 0 when M2 and M4 are both below 1e-15, and each is 0 when the
 // quantity under its root is negative (or undefined).
-void ZUGRDI(int N, std::span<const float> X, std::span<const float> W, std::span<const float> S, float& M0,
-            float& M1, float& M2, float& M4, float& HS, float& TZ, float& EPSB);
+void ZUGRDI(int N, std::span<const float> X, std::span<const float> W, std::span<const float> S, float& M0, float& M1,
+            float& M2, float& M4, float& HS, float& TZ, float& EPSB);
 
 // --- lists -------------------------------------------------------------
 

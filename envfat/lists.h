@@ -38,8 +38,8 @@ bool Exchange(int MODE, const T& earlier, const T& later) {
 template <typename A, typename B>
 void ZUISRT(int MODE, int N, std::span<float> V, std::span<A> A1, std::span<B> A2, std::span<int32_t> IDX) {
   if (N < 1) return;
-  assert(static_cast<int>(V.size()) >= N && static_cast<int>(A1.size()) >= N &&
-         static_cast<int>(A2.size()) >= N && static_cast<int>(IDX.size()) >= N);
+  assert(static_cast<int>(V.size()) >= N && static_cast<int>(A1.size()) >= N && static_cast<int>(A2.size()) >= N &&
+         static_cast<int>(IDX.size()) >= N);
   for (int i = 0; i < N; ++i) IDX[i] = i + 1;
   for (int i = 0; i + 1 < N; ++i) {
     for (int j = i + 1; j < N; ++j) {
@@ -57,8 +57,7 @@ void ZUISRT(int MODE, int N, std::span<float> V, std::span<A> A1, std::span<B> A
 // with the same rule, moving A2 and IDX along; V keeps its order within a
 // run. Nothing is merged or removed.
 template <typename A, typename B>
-void ZUMRGF(int MODE, float TOL, int N, std::span<float> V, std::span<A> A1, std::span<B> A2,
-            std::span<int32_t> IDX) {
+void ZUMRGF(int MODE, float TOL, int N, std::span<float> V, std::span<A> A1, std::span<B> A2, std::span<int32_t> IDX) {
   ZUISRT(MODE, N, V, A1, A2, IDX);
   auto sort_group = [&](int first, int last) {  // 0-based, inclusive
     for (int i = first; i < last; ++i) {

@@ -22,8 +22,8 @@ namespace {
 
 // Two or three lines of a size report, their "$" fields filled in turn, and
 // the system error naming the kernel.
-[[noreturn]] void SizeStop(std::string_view routine, std::string_view l1, int32_t v1, std::string_view l2,
-                           int32_t v2, std::string_view l3) {
+[[noreturn]] void SizeStop(std::string_view routine, std::string_view l1, int32_t v1, std::string_view l2, int32_t v2,
+                           std::string_view l3) {
   MSGPUT(l1);
   MSGPUT(l2);
   if (!l3.empty()) MSGPUT(l3);
@@ -41,8 +41,7 @@ void CheckFrequencies(int N, std::string_view routine, std::string_view remedy) 
 
 void CheckOrder(int IPOL, std::string_view routine, std::string_view remedy) {
   if (IPOL > MXPOL)
-    SizeStop(routine, " TO HIGH ORDER OF INTERPOLATION $$", IPOL, " WHILE   ARRAY   LIMITATION  IS $$", MXPOL,
-             remedy);
+    SizeStop(routine, " TO HIGH ORDER OF INTERPOLATION $$", IPOL, " WHILE   ARRAY   LIMITATION  IS $$", MXPOL, remedy);
 }
 
 struct MomentState {
@@ -59,8 +58,8 @@ MomentState& State() {
 
 }  // namespace
 
-void GAMMAF(int MOMT, int N, int IPOL, double L, double NG, std::span<const double> W, double B,
-            ZuGammaTable& GAM, ZuGammaTable& GICN, ZuNodeGammaTable& GICM) {
+void GAMMAF(int MOMT, int N, int IPOL, double L, double NG, std::span<const double> W, double B, ZuGammaTable& GAM,
+            ZuGammaTable& GICN, ZuNodeGammaTable& GICM) {
   CheckFrequencies(N, "GAMMAF", " REMEDY : CHANGE MXOMG IN GAMMAF");
   if (MOMT > MXMOMT)
     SizeStop("GAMMAF", " TO HIGH ORDER OF SPECTRAL MOMENTS $$", MOMT, " WHILE  ARRAY  LIMITATION  IS $$", MXMOMT,
@@ -110,13 +109,11 @@ void INTP(double NG, int IPOL, int N, std::span<const double> W, std::span<const
 }
 
 void SPCLL(double& RESULT, int K, int MOMT, double L, double NG, int IPOL, int N, double A, double B,
-           const ZuNodeWeights& WGT, const ZuGammaTable& GAM, const ZuGammaTable& GICN,
-           const ZuNodeGammaTable& GICM) {
+           const ZuNodeWeights& WGT, const ZuGammaTable& GAM, const ZuGammaTable& GICN, const ZuNodeGammaTable& GICM) {
   CheckFrequencies(N, "SPCLL", " REMEDY : CHANGE MXOMG IN SPCLL");
   CheckOrder(IPOL, "SPCLL", " REMEDY : CHANGE MXPOL IN SPCLL");
   if (K < 0 || K > MOMT)
-    SizeStop("SPCLL", " REQUESTED SPECTRAL MOMENT CANNOT BE CALCULATED", K, " REQUESTED SPECTRAL MOMENT IS $$", 0,
-             "");
+    SizeStop("SPCLL", " REQUESTED SPECTRAL MOMENT CANNOT BE CALCULATED", K, " REQUESTED SPECTRAL MOMENT IS $$", 0, "");
   const double c = std::pow(B, 1.0 / NG);
   double sum = 0.0;
   for (int i = 1; i <= N; ++i) sum += WGT.c[0][i] * GICM[1 + K][i] + c * WGT.c[1][i] * GICM[2 + K][i];

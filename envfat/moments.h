@@ -47,8 +47,8 @@ void ZUSMOM(int N, std::span<const float> W, std::span<const float> T, float F, 
 
 // Fills the gamma tables for moments 0 .. MOMT and interpolation order IPOL
 // on W(0..N) (W(0) = 0) with u_m = B W(m)**-NG.
-void GAMMAF(int MOMT, int N, int IPOL, double L, double NG, std::span<const double> W, double B,
-            ZuGammaTable& GAM, ZuGammaTable& GICN, ZuNodeGammaTable& GICM);
+void GAMMAF(int MOMT, int N, int IPOL, double L, double NG, std::span<const double> W, double B, ZuGammaTable& GAM,
+            ZuGammaTable& GICN, ZuNodeGammaTable& GICM);
 
 // Node weights of the function through (W(i), T(i)), i = 0 .. N, linear
 // between points, and its tail CT w**-NG, CT = T(N) W(N)**NG.
@@ -57,7 +57,6 @@ void INTP(double NG, int IPOL, int N, std::span<const double> W, std::span<const
 // RESULT = moment K (0 .. MOMT) of the represented function times
 // A w**-L exp(-B w**-NG), without any scale factor.
 void SPCLL(double& RESULT, int K, int MOMT, double L, double NG, int IPOL, int N, double A, double B,
-           const ZuNodeWeights& WGT, const ZuGammaTable& GAM, const ZuGammaTable& GICN,
-           const ZuNodeGammaTable& GICM);
+           const ZuNodeWeights& WGT, const ZuGammaTable& GAM, const ZuGammaTable& GICN, const ZuNodeGammaTable& GICM);
 
 }  // namespace korvel

@@ -51,14 +51,13 @@ using BranchList = std::span<const float, kBranchListLength>;
 // give DRATE 0 with NRANGE untouched; NEXP above 30 is not a length the
 // transform can take: its power-of-two message is written, DRATE is 0.
 void fd_rfcdam(std::span<const float> S, std::span<const float> W, int NPTS, int ISEED, int NEXP, float DT, int NBR,
-               BranchList BR, float SCALE, float& DRATE, int& NRANGE, int IRANGE, std::span<float> RANGES,
-               int& STATUS);
+               BranchList BR, float SCALE, float& DRATE, int& NRANGE, int IRANGE, std::span<float> RANGES, int& STATUS);
 
 // Counting and damage of the given history X (N values, DT seconds apart);
 // the other arguments as for fd_rfcdam. DRATE = (1 / (N DT)) times the sum
 // over the counted cycles of (SCALE R)^m / 10^logA of each cycle's branch.
-void rfcdam(std::span<const float> X, int N, float DT, int NBR, BranchList BR, float SCALE, float& DRATE,
-            int& NRANGE, int IRANGE, std::span<float> RANGES, int& STATUS);
+void rfcdam(std::span<const float> X, int N, float DT, int NBR, BranchList BR, float SCALE, float& DRATE, int& NRANGE,
+            int IRANGE, std::span<float> RANGES, int& STATUS);
 
 // ---- Synthesis -------------------------------------------------------------
 

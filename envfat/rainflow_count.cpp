@@ -197,10 +197,8 @@ void rfcds2(std::span<const float> R, int M, BranchList BR, double& D1, double& 
   double sum2 = 0.0;
   for (int i = 0; i < M; ++i) {
     const float r = R[i];
-    if (r > sa)
-      sum1 += std::pow(static_cast<double>(r), m1);
-    else if (r >= cut)
-      sum2 += std::pow(static_cast<double>(r), m2);
+    if (r > sa) sum1 += std::pow(static_cast<double>(r), m1);
+    else if (r >= cut) sum2 += std::pow(static_cast<double>(r), m2);
   }
   D1 = sum1 / M;
   D2 = sum2 / M;
@@ -218,20 +216,17 @@ void rfcds3(std::span<const float> R, int M, BranchList BR, double& D1, double& 
   double sum3 = 0.0;
   for (int i = 0; i < M; ++i) {
     const float r = R[i];
-    if (r > sa)
-      sum1 += std::pow(static_cast<double>(r), m1);
-    else if (r > sb)
-      sum2 += std::pow(static_cast<double>(r), m2);
-    else if (r >= cut)
-      sum3 += std::pow(static_cast<double>(r), m3);
+    if (r > sa) sum1 += std::pow(static_cast<double>(r), m1);
+    else if (r > sb) sum2 += std::pow(static_cast<double>(r), m2);
+    else if (r >= cut) sum3 += std::pow(static_cast<double>(r), m3);
   }
   D1 = sum1 / M;
   D2 = sum2 / M;
   D3 = sum3 / M;
 }
 
-void rfcdam(std::span<const float> X, int N, float DT, int NBR, BranchList BR, float SCALE, float& DRATE,
-            int& NRANGE, int IRANGE, std::span<float> RANGES, int& STATUS) {
+void rfcdam(std::span<const float> X, int N, float DT, int NBR, BranchList BR, float SCALE, float& DRATE, int& NRANGE,
+            int IRANGE, std::span<float> RANGES, int& STATUS) {
   using rainflow::Work;
   STATUS = 0;
   // Both arrays go back at every return.

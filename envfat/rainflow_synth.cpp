@@ -72,7 +72,8 @@ float rfcuni(std::int32_t& K, float LO, float HI, int IFLAG) {
   float r = 0.0f;
   if (IFLAG < 1) {
     // -K of the most negative seed is not an integer; its neighbour serves.
-    std::int32_t temporary = K == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -K;
+    std::int32_t temporary =
+        K == std::numeric_limits<std::int32_t>::min() ? std::numeric_limits<std::int32_t>::max() : -K;
     r = RAN2(temporary);
   } else {
     r = RAN2(K);
@@ -104,10 +105,8 @@ void rfcamp(int NF, std::span<const float> SV, std::span<const float> PH, float 
 
 void rfcfft(std::span<float> DATA, int N, int IFLAG) {
   const std::int32_t nn[1] = {N};
-  if (IFLAG == 1)
-    FOUR2(DATA, nn, 1, -1, 0);
-  else
-    FOUR2(DATA, nn, 1, 1, -1);
+  if (IFLAG == 1) FOUR2(DATA, nn, 1, -1, 0);
+  else FOUR2(DATA, nn, 1, 1, -1);
 }
 
 void RainflowSynthesis(std::span<const float> S, std::span<const float> W, int NPTS, int ISEED, int NEXP, float DT,

@@ -24,8 +24,8 @@ namespace korvel {
 namespace {
 
 constexpr float kTiny = 1.1754945e-38f;
-constexpr std::array<std::string_view, 10> kParNames{"M0", "S0", "logN0", "logA0", "M1",
-                                                     "S1", "logN1", "logA1", "M2", "logA2"};
+constexpr std::array<std::string_view, 10> kParNames{"M0", "S0",    "logN0", "logA0", "M1",
+                                                     "S1", "logN1", "logA1", "M2",    "logA2"};
 // The positions of SNC.PAR shown in the dialogs (0-based).
 constexpr std::array<int, 7> kShown{0, 1, 2, 3, 4, 6, 8};
 
@@ -53,8 +53,12 @@ struct Snc {
 Snc Resolve() {
   Snc f;
   int kind = 0, ierr = 0;
-  for (auto [name, id] : {std::pair{"SNC.NAM", &f.nam}, {"SNC.TXT", &f.txt}, {"SNC.TYP", &f.typ}, {"SNC.OPT", &f.opt},
-                          {"SNC.PAR", &f.par}, {"SNC.THI", &f.thi}})
+  for (auto [name, id] : {std::pair{"SNC.NAM", &f.nam},
+                          {"SNC.TXT", &f.txt},
+                          {"SNC.TYP", &f.typ},
+                          {"SNC.OPT", &f.opt},
+                          {"SNC.PAR", &f.par},
+                          {"SNC.THI", &f.thi}})
     QBGTID(name, f.tab, *id, kind, ierr);
   int slkTab = 0;
   QBGTID("SNC.SLK", slkTab, f.slk, kind, ierr);

@@ -38,8 +38,12 @@ SncIds Resolve() {
   int kind = 0;
   int ierr = 0;
   int bad = 0;
-  for (auto [name, id] : {std::pair{"SNC.NAM", &f.nam}, {"SNC.TXT", &f.txt}, {"SNC.TYP", &f.typ},
-                          {"SNC.OPT", &f.opt}, {"SNC.PAR", &f.par}, {"SNC.THI", &f.thi}}) {
+  for (auto [name, id] : {std::pair{"SNC.NAM", &f.nam},
+                          {"SNC.TXT", &f.txt},
+                          {"SNC.TYP", &f.typ},
+                          {"SNC.OPT", &f.opt},
+                          {"SNC.PAR", &f.par},
+                          {"SNC.THI", &f.thi}}) {
     QBGTID(name, f.idtab, *id, kind, ierr);
     bad += ierr != 0 ? 1 : 0;
   }
@@ -88,8 +92,8 @@ void ZUSNBR(std::span<const float> PAR, std::span<float> BR, int& NBR) {
   NBR = 2;
 }
 
-void ZUGSNC(std::string_view NAME, std::span<char> TYP, std::span<char> TXT, std::span<char> OPT,
-            std::span<float> PAR, int& NPAR, std::span<float> THI, int& STATUS) {
+void ZUGSNC(std::string_view NAME, std::span<char> TYP, std::span<char> TXT, std::span<char> OPT, std::span<float> PAR,
+            int& NPAR, std::span<float> THI, int& STATUS) {
   STATUS = 0;
   const SncIds f = Resolve();
   const int iarec = FindCurve(f, NAME);

@@ -25,8 +25,8 @@ void ZUSNBR(std::span<const float> PAR, std::span<float> BR, int& NBR);
 // NPAR parameters when NPAR > 0 on entry (NPAR out: the number delivered)
 // and the three thickness values. STATUS 0, or -1 with a message (severity
 // 2) when there is no such curve; the outputs are then unchanged.
-void ZUGSNC(std::string_view NAME, std::span<char> TYP, std::span<char> TXT, std::span<char> OPT,
-            std::span<float> PAR, int& NPAR, std::span<float> THI, int& STATUS);
+void ZUGSNC(std::string_view NAME, std::span<char> TYP, std::span<char> TXT, std::span<char> OPT, std::span<float> PAR,
+            int& NPAR, std::span<float> THI, int& STATUS);
 
 // "GET" copies the thickness values of curve NAME into THI; "PUT" stores
 // THI, or three zeros when THI[0] <= 0. STATUS 0; -1 when NAME is no curve;

@@ -257,20 +257,12 @@ void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STA
 
 }  // namespace
 
-void ZULIBC(int& STATUS) {
-  WriteLibrary(static_cast<int>(SnLibraryC().size()), &ZuLibraryRowC, Wording::kC, STATUS);
-}
+void ZULIBC(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryC().size()), &ZuLibraryRowC, Wording::kC, STATUS); }
 
-void ZULIBS(int& STATUS) {
-  WriteLibrary(static_cast<int>(SnLibraryS().size()), &ZuLibraryRowS, Wording::kS, STATUS);
-}
+void ZULIBS(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryS().size()), &ZuLibraryRowS, Wording::kS, STATUS); }
 
-void ZULIBN(int& STATUS) {
-  WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS);
-}
+void ZULIBN(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS); }
 
-void ZULIBR(int& STATUS) {
-  WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS);
-}
+void ZULIBR(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS); }
 
 }  // namespace korvel

@@ -117,8 +117,8 @@ void Add(int NFRQ, std::span<float> to, std::span<const float> from) {
 
 }  // namespace
 
-void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> SPEC, float& HS, float& TZ,
-            float& ALPHA, float& WP, float U, float GAMMA, float SIGA, float SIGB, float G, int& STATUS) {
+void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> SPEC, float& HS, float& TZ, float& ALPHA,
+            float& WP, float U, float GAMMA, float SIGA, float SIGB, float G, int& STATUS) {
   switch (ISHAPE) {
     case 1:
     case 2:
@@ -127,11 +127,8 @@ void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> S
     case 5:
     case 6:
     case 11:
-    case 12:
-      break;
-    default:
-      STATUS = -1;
-      return;
+    case 12: break;
+    default: STATUS = -1; return;
   }
   NFRQ = std::max(NFRQ, 0);
   assert(static_cast<int>(FRQ.size()) >= NFRQ && static_cast<int>(SPEC.size()) >= NFRQ);

@@ -27,8 +27,8 @@ namespace korvel {
 // codes, left as it was by the others. The caller gives positive periods,
 // peak frequency, wave height, wind speed and gravity, GAMMA > 0 and nonzero
 // peak widths.
-void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> SPEC, float& HS, float& TZ,
-            float& ALPHA, float& WP, float U, float GAMMA, float SIGA, float SIGB, float G, int& STATUS);
+void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> SPEC, float& HS, float& TZ, float& ALPHA,
+            float& WP, float U, float GAMMA, float SIGA, float SIGB, float G, int& STATUS);
 
 // How many times the JONSWAP shape integrals have been computed in this run
 // (they are reused while the peak factor and the widths stay within 1e-5).

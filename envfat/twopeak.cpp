@@ -55,8 +55,8 @@ float Remainder(float r, float HS) { return std::sqrt(std::max(0.0f, 1.0f - r * 
 
 }  // namespace
 
-void ZUTHPR(float HS, float TP, float G, float& H1, float& T1, float& GAM1, float& N1, float& M1, float& G01,
-            float& H2, float& T2, float& GAM2, float& N2, float& M2, float& G02, int& STATUS) {
+void ZUTHPR(float HS, float TP, float G, float& H1, float& T1, float& GAM1, float& N1, float& M1, float& G01, float& H2,
+            float& T2, float& GAM2, float& N2, float& M2, float& G02, int& STATUS) {
   STATUS = 0;
   const Periods p = PeriodsOf(HS, TP);
   const float n = 0.5f * std::sqrt(HS) + 3.2f;
@@ -95,8 +95,8 @@ void ZUTHPR(float HS, float TP, float G, float& H1, float& T1, float& GAM1, floa
   G02 = G01;
 }
 
-void ZUTHPA(float HS, float TP, float G, float& H1, float& T1, float& GAM1, float& N1, float& M1, float& G01,
-            float& H2, float& T2, float& GAM2, float& N2, float& M2, float& G02, int& STATUS) {
+void ZUTHPA(float HS, float TP, float G, float& H1, float& T1, float& GAM1, float& N1, float& M1, float& G01, float& H2,
+            float& T2, float& GAM2, float& N2, float& M2, float& G02, int& STATUS) {
   STATUS = 0;
   const Periods p = PeriodsOf(HS, TP);
   if (TP > p.tf) {
@@ -118,8 +118,8 @@ void ZUTHPA(float HS, float TP, float G, float& H1, float& T1, float& GAM1, floa
   GAM2 = 1.0f;
 }
 
-void ZUTHSP(int FLAG, float H, float T, float GAM, float N, float M, float G0, int NFRQ,
-            std::span<const float> FRQ, std::span<float> SPEC, int& STATUS) {
+void ZUTHSP(int FLAG, float H, float T, float GAM, float N, float M, float G0, int NFRQ, std::span<const float> FRQ,
+            std::span<float> SPEC, int& STATUS) {
   STATUS = 0;
   float agam = GammaFactor(GAM);
   float e = 0.0625f * (H * H) * T / kTwoPi;
@@ -138,8 +138,7 @@ void ZUTHSP(int FLAG, float H, float T, float GAM, float N, float M, float G0, i
   }
 }
 
-void ZUSPNM(int NFRQ, std::span<const float> FRQ, float H, float T, std::span<float> SPEC, float& TZ,
-            int& STATUS) {
+void ZUSPNM(int NFRQ, std::span<const float> FRQ, float H, float T, std::span<float> SPEC, float& TZ, int& STATUS) {
   STATUS = 0;
   const float wp = kTwoPi / T;
   std::span<float> x = SpectraWork().normalised(NFRQ);

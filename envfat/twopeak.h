@@ -20,12 +20,12 @@ namespace korvel {
 // wind-sea period Tf = 6.6 HS**(1/3). STATUS 0.
 
 // Current parameter set (shape code 3).
-void ZUTHPR(float HS, float TP, float G, float& H1, float& T1, float& GAM1, float& N1, float& M1, float& G01,
-            float& H2, float& T2, float& GAM2, float& N2, float& M2, float& G02, int& STATUS);
+void ZUTHPR(float HS, float TP, float G, float& H1, float& T1, float& GAM1, float& N1, float& M1, float& G01, float& H2,
+            float& T2, float& GAM2, float& N2, float& M2, float& G02, int& STATUS);
 
 // Earlier parameter set (shape code 5): N = M = 4 and G0 = 3.26 for both.
-void ZUTHPA(float HS, float TP, float G, float& H1, float& T1, float& GAM1, float& N1, float& M1, float& G01,
-            float& H2, float& T2, float& GAM2, float& N2, float& M2, float& G02, int& STATUS);
+void ZUTHPA(float HS, float TP, float G, float& H1, float& T1, float& GAM1, float& N1, float& M1, float& G01, float& H2,
+            float& T2, float& GAM2, float& N2, float& M2, float& G02, int& STATUS);
 
 // --- densities -----------------------------------------------------------
 
@@ -33,15 +33,14 @@ void ZUTHPA(float HS, float TP, float G, float& H1, float& T1, float& GAM1, floa
 // analytically to the wave height H; an even FLAG adds the bare shape (a
 // density per unit of normalised frequency), to be scaled by ZUSPNM. A zero
 // frequency gets the shape's limit there, 0. STATUS 0.
-void ZUTHSP(int FLAG, float H, float T, float GAM, float N, float M, float G0, int NFRQ,
-            std::span<const float> FRQ, std::span<float> SPEC, int& STATUS);
+void ZUTHSP(int FLAG, float H, float T, float GAM, float N, float M, float G0, int NFRQ, std::span<const float> FRQ,
+            std::span<float> SPEC, int& STATUS);
 
 // Scales SPEC(1..NFRQ), given per unit of the normalised frequency
 // FRQ / (2 pi / T), so that its trapezoidal zeroth moment over FRQ is H**2/16
 // (a density per rad/s); TZ is the spectrum's zero up-crossing period. A
 // spectrum of zeros stays zero with TZ = 0. STATUS 0.
-void ZUSPNM(int NFRQ, std::span<const float> FRQ, float H, float T, std::span<float> SPEC, float& TZ,
-            int& STATUS);
+void ZUSPNM(int NFRQ, std::span<const float> FRQ, float H, float T, std::span<float> SPEC, float& TZ, int& STATUS);
 
 // --- the earlier set on an equidistant grid (shape code 6) ---------------
 

@@ -137,7 +137,8 @@ bool GetBounds(Bounds& b, int& STATUS) {
   if (!GetAlternative("SeaSta", kSeaStates, p, STATUS)) return false;
   b.all = p == 1;
   if (b.all) return true;
-  for (auto [ident, v] : {std::pair{"LowHs", &b.lowHs}, {"UppHs", &b.uppHs}, {"LowTz", &b.lowTz}, {"UppTz", &b.uppTz}}) {
+  for (auto [ident, v] :
+       {std::pair{"LowHs", &b.lowHs}, {"UppHs", &b.uppHs}, {"LowTz", &b.lowTz}, {"UppTz", &b.uppTz}}) {
     XSGREA(ident, *v, STATUS);
     if (Failed(STATUS)) return false;
   }
@@ -278,12 +279,8 @@ void AssignShape(int& STATUS) {
       shape = "PDPM1";
       ZuEnsureShape(shape, "WAV-SHA-PM");
       break;
-    case 2:
-      shape = SharedShape("PDJO", "WAV-SHA-JONSWAP", std::array<float, 3>{v[0], v[1], v[2]});
-      break;
-    case 3:
-      shape = SharedShape("PDGM", "WAV-SHA-GAMMA", std::array<float, 2>{v[3], v[4]});
-      break;
+    case 2: shape = SharedShape("PDJO", "WAV-SHA-JONSWAP", std::array<float, 3>{v[0], v[1], v[2]}); break;
+    case 3: shape = SharedShape("PDGM", "WAV-SHA-GAMMA", std::array<float, 2>{v[3], v[4]}); break;
     default:
       if (!issc) {
         MSGPUT("Wave statistics");
@@ -306,7 +303,8 @@ void AssignShape(int& STATUS) {
 void WssDefaults(int& STATUS) {
   XSPALT("SpcTyp", "Pierson Moskowitz", STATUS);
   if (STATUS == 0) XSPALT("SeaSta", "All", STATUS);
-  for (auto [ident, v] : {std::pair{"Gamma", 3.3f}, {"SigmaA", 0.07f}, {"SigmaB", 0.09f}, {"LFac", 5.0f}, {"NFac", 4.0f}}) {
+  for (auto [ident, v] :
+       {std::pair{"Gamma", 3.3f}, {"SigmaA", 0.07f}, {"SigmaB", 0.09f}, {"LFac", 5.0f}, {"NFac", 4.0f}}) {
     if (STATUS == 0) XSPREA(ident, v, STATUS);
   }
   Failed(STATUS);

@@ -81,8 +81,11 @@ DwdFields ResolveDwd() {
   DwdFields f;
   int kind = 0;
   int bad = 0;
-  for (auto [name, id] : {std::pair{"DWD.DIR", &f.dir}, {"DWD.ANG", &f.ang}, {"DWD.DIS", &f.dis},
-                          {"DWD.HGT", &f.hgt}, {"DWD.OCC", &f.occ}}) {
+  for (auto [name, id] : {std::pair{"DWD.DIR", &f.dir},
+                          {"DWD.ANG", &f.ang},
+                          {"DWD.DIS", &f.dis},
+                          {"DWD.HGT", &f.hgt},
+                          {"DWD.OCC", &f.occ}}) {
     int ierr = 0;
     QBGTID(name, f.idtab, *id, kind, ierr);
     bad += ierr != 0 ? 1 : 0;
@@ -316,10 +319,8 @@ int ZUMDIR(int NPT, int M, std::span<const float> A, std::span<const float> B, i
   int front = 0;
   for (std::size_t k = 0; k < n; ++k) {
     float r = ANG[k] - MAIN;
-    if (r > 3.0f * kHalfPi - TOL)
-      r -= kTwoPi;
-    else if (r < -kHalfPi - TOL)
-      r += kTwoPi;
+    if (r > 3.0f * kHalfPi - TOL) r -= kTwoPi;
+    else if (r < -kHalfPi - TOL) r += kTwoPi;
     rel[k] = r;
     if (r < kHalfPi + TOL) ++front;
   }
@@ -418,12 +419,9 @@ void ZUAINW(std::string_view ACTION, int& STATUS) {
     STATUS = 1;
     return;
   }
-  if (show)
-    STATUS = ShowDistribution(f, c.iarec);
-  else if (labels)
-    STATUS = FillHeightLabels(f, c.iarec);
-  else
-    STATUS = StoreDistribution(f, c);
+  if (show) STATUS = ShowDistribution(f, c.iarec);
+  else if (labels) STATUS = FillHeightLabels(f, c.iarec);
+  else STATUS = StoreDistribution(f, c);
 }
 
 }  // namespace korvel

@@ -221,8 +221,10 @@ void ZUGWST(std::string_view NAME, int LD, float TOLHS, float TOLTZ, int& NHS, s
   NHS = 1;
   NTZ = 1;
   for (int k = 1; k < n; ++k) {
-    if (ZUFTOL(hs[static_cast<size_t>(k)], HS, NHS, TOLHS) < 0) HS[static_cast<size_t>(NHS++)] = hs[static_cast<size_t>(k)];
-    if (ZUFTOL(tz[static_cast<size_t>(k)], TZ, NTZ, TOLTZ) < 0) TZ[static_cast<size_t>(NTZ++)] = tz[static_cast<size_t>(k)];
+    if (ZUFTOL(hs[static_cast<size_t>(k)], HS, NHS, TOLHS) < 0)
+      HS[static_cast<size_t>(NHS++)] = hs[static_cast<size_t>(k)];
+    if (ZUFTOL(tz[static_cast<size_t>(k)], TZ, NTZ, TOLTZ) < 0)
+      TZ[static_cast<size_t>(NTZ++)] = tz[static_cast<size_t>(k)];
   }
   std::vector<int32_t> idx(static_cast<size_t>(std::max(NHS, NTZ)));
   ZUSORT(1, NHS, HS, idx);
@@ -262,11 +264,12 @@ void ZUNORD(int M, int N, int KDIST, int NSD, float L, float V, float S, float G
     exponent += D;
     TZS[static_cast<size_t>(j)] = std::exp(exponent);
   }
-  for (int j = 0; j < M; ++j) HSL[static_cast<size_t>(j)] = TZS[static_cast<size_t>(j)] * TZS[static_cast<size_t>(j)] / 6.2831855f * S;
+  for (int j = 0; j < M; ++j)
+    HSL[static_cast<size_t>(j)] = TZS[static_cast<size_t>(j)] * TZS[static_cast<size_t>(j)] / 6.2831855f * S;
 }
 
-void ZUPMOD(std::span<const float> TZS, float D, int M, std::span<const float> TV, int N, float AT, float BT,
-            float V, float L, int KDIST, float G, float PCUT, std::span<float> P) {
+void ZUPMOD(std::span<const float> TZS, float D, int M, std::span<const float> TV, int N, float AT, float BT, float V,
+            float L, int KDIST, float G, float PCUT, std::span<float> P) {
   constexpr size_t kLd = 25;
   const float c = (std::exp(D / 2.0f) - std::exp(-D / 2.0f)) / 2.5066283f;
   const float sigma = std::sqrt(std::log(1.0f + V * V));

@@ -78,7 +78,7 @@ void ZUNORD(int M, int N, int KDIST, int NSD, float L, float V, float S, float G
 
 // Probabilities P(i, j) (leading dimension 25) of Tz class j given Tv
 // class i, for the grid ZUNORD gave.
-void ZUPMOD(std::span<const float> TZS, float D, int M, std::span<const float> TV, int N, float AT, float BT,
-            float V, float L, int KDIST, float G, float PCUT, std::span<float> P);
+void ZUPMOD(std::span<const float> TZS, float D, int M, std::span<const float> TV, int N, float AT, float BT, float V,
+            float L, int KDIST, float G, float PCUT, std::span<float> P);
 
 }  // namespace korvel

@@ -24,10 +24,9 @@ namespace {
 
 // Kinds in the order of the "Type" alternatives looked up on accept.
 enum Kind { kScatter = 0, kIssc = 1, kNordenstrom = 2, kAllParam = 3 };
-constexpr std::array<std::string_view, 4> kKindAlternatives{"Scatter Diagram", "ISSC Scatter Diagram",
-                                                            "Nordenstrom", "All Param Scatter"};
-constexpr std::array<std::string_view, 4> kTypeWords{"SCATTER", "ISSC-SCATTER", "NORDENSTROM",
-                                                     "ALL-PARAM-SCATTER"};
+constexpr std::array<std::string_view, 4> kKindAlternatives{"Scatter Diagram", "ISSC Scatter Diagram", "Nordenstrom",
+                                                            "All Param Scatter"};
+constexpr std::array<std::string_view, 4> kTypeWords{"SCATTER", "ISSC-SCATTER", "NORDENSTROM", "ALL-PARAM-SCATTER"};
 constexpr std::array<std::string_view, 2> kInputKinds{"Probability", "Occurence"};
 constexpr std::array<std::string_view, 2> kTzDistributions{"Normal", "Log Normal"};
 constexpr std::array<std::string_view, 1> kSpectrumKinds{"Ochi Hubble"};
@@ -59,12 +58,12 @@ struct Selection {
 };
 
 struct WstCommandState {
-  std::array<Selection, 4> selection;  // by kind, set by a choice in the CHANGE dialog
-  Chars<8> carried;                    // spreading carried to the sea states of a grown diagram
-  Chars<20> inputKind;                 // input kind of the statistics last chosen
-  Chars<20> spectrumKind;              // spectrum kind of the all-parameter scatter last chosen
+  std::array<Selection, 4> selection;   // by kind, set by a choice in the CHANGE dialog
+  Chars<8> carried;                     // spreading carried to the sea states of a grown diagram
+  Chars<20> inputKind;                  // input kind of the statistics last chosen
+  Chars<20> spectrumKind;               // spectrum kind of the all-parameter scatter last chosen
   std::array<Chars<18>, 6> set, clear;  // application-state lists of the current call
-  bool justDeleted = false;            // DELETE: set by every completed accept
+  bool justDeleted = false;             // DELETE: set by every completed accept
 };
 
 WstCommandState& State() {
@@ -117,7 +116,8 @@ void ReportZeroOccurrences() {
 
 void PutText(int tab, int iarec, int fld, std::string_view text, int len) {
   std::string padded(static_cast<size_t>(len), ' ');
-  padded.replace(0, std::min<size_t>(text.size(), padded.size()), text.substr(0, std::min<size_t>(text.size(), padded.size())));
+  padded.replace(0, std::min<size_t>(text.size(), padded.size()),
+                 text.substr(0, std::min<size_t>(text.size(), padded.size())));
   int nch = len;
   QBFC1(JPUT, tab, iarec, fld, std::span<char>(padded), nch);
 }
@@ -348,8 +348,8 @@ std::array<float, 3> ScatterPar(const Cells& c) {
 }
 
 // Writes the common fields of a scatter kind's record.
-void WriteScatterRecord(int iarec, std::string_view name, std::string_view descr, Kind kind,
-                        std::string_view input, std::string_view asp, const Cells& c) {
+void WriteScatterRecord(int iarec, std::string_view name, std::string_view descr, Kind kind, std::string_view input,
+                        std::string_view asp, const Cells& c) {
   const WstFields f = ZuWstFields();
   PutText(f.tab, iarec, f.nam, name, 8);
   PutText(f.tab, iarec, f.txt, descr, 72);
@@ -570,15 +570,9 @@ void Accept(std::string_view code, int& STATUS) {
   }
   switch (kind) {
     case kScatter:
-    case kIssc:
-      AcceptScatter(create, kind, name.view(), descr.view(), STATUS);
-      break;
-    case kNordenstrom:
-      AcceptNordenstrom(create, name.view(), descr.view(), STATUS);
-      break;
-    case kAllParam:
-      AcceptAllParam(create, name.view(), descr.view(), STATUS);
-      break;
+    case kIssc: AcceptScatter(create, kind, name.view(), descr.view(), STATUS); break;
+    case kNordenstrom: AcceptNordenstrom(create, name.view(), descr.view(), STATUS); break;
+    case kAllParam: AcceptAllParam(create, name.view(), descr.view(), STATUS); break;
   }
   if (STATUS != 0) return;
   ZuEnsureShape("PDPM1", "WAV-SHA-PM");
@@ -700,7 +694,10 @@ void Load(int& STATUS) {
     return;
   }
   const std::string_view t = PaddedTrim(type);
-  const Kind kind = t == "SCATTER" ? kScatter : t == "ISSC-SCATTER" ? kIssc : t == "NORDENSTROM" ? kNordenstrom : kAllParam;
+  const Kind kind = t == "SCATTER"        ? kScatter
+                    : t == "ISSC-SCATTER" ? kIssc
+                    : t == "NORDENSTROM"  ? kNordenstrom
+                                          : kAllParam;
   for (int k = 0; k < 4; ++k) {
     if (k != kind) MoveState(k);
   }

@@ -57,8 +57,8 @@ void ZUDGAM(double X, double& GAM, int& STATUS) {
   const double x5 = x3 * x2;
   const double x7 = x5 * x2;
   const double x9 = x7 * x2;
-  const double ss = 1.0 / (12.0 * X) - 1.0 / (360.0 * x3) + 1.0 / (1260.0 * x5) - 1.0 / (1680.0 * x7) +
-                    1.0 / (1188.0 * x9);
+  const double ss =
+      1.0 / (12.0 * X) - 1.0 / (360.0 * x3) + 1.0 / (1260.0 * x5) - 1.0 / (1680.0 * x7) + 1.0 / (1188.0 * x9);
   GAM = 2.506628274631 * std::exp((X - 0.5) * std::log(X) - X + ss) / p;
 }
 

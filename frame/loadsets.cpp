@@ -32,8 +32,8 @@ void YCSELR(std::span<char> LOADSET, int& STATUS) {
   RSCURD(saved);
   RSSELD(1, ierr);
   const YxField lstNam = YxResolve("LST.NAM"), lstRec = YxResolve("LST.REC"), lstUse = YxResolve("LST.USE"),
-               resRif = YxResolve("RES.RIF"), rifIdx = YxResolve("RIF.IDX"), rifPrf = YxResolve("RIF.PRF"),
-               rifNam = YxResolve("RIF.NAM"), rifLsn = YxResolve("RIF.LSN"), rifDat = YxResolve("RIF.DAT");
+                resRif = YxResolve("RES.RIF"), rifIdx = YxResolve("RIF.IDX"), rifPrf = YxResolve("RIF.PRF"),
+                rifNam = YxResolve("RIF.NAM"), rifLsn = YxResolve("RIF.LSN"), rifDat = YxResolve("RIF.DAT");
   int iarec = JNOADR;
   for (;;) {
     if (!rifIdx.ok) break;

@@ -111,8 +111,8 @@ void SUPLST(int& NSUP, std::span<const int32_t> HREFS, std::span<int32_t> KEYS, 
   }
 }
 
-void SUPPRI(int NSUP, std::span<const int32_t> TYPES, std::span<const int32_t> INDICES,
-            std::span<const int32_t> HIE, std::span<const char> TEXTS, std::span<char> FILES, int LTEXT, int LFILE) {
+void SUPPRI(int NSUP, std::span<const int32_t> TYPES, std::span<const int32_t> INDICES, std::span<const int32_t> HIE,
+            std::span<const char> TEXTS, std::span<char> FILES, int LTEXT, int LFILE) {
   Line(" ");
   for (std::string_view l : {"---------------------------------------------------------------",
                              "|         THE CONTENTS OF YOUR RESULTS FILE IS AS FOLLOWS     |",
@@ -125,13 +125,12 @@ void SUPPRI(int NSUP, std::span<const int32_t> TYPES, std::span<const int32_t> I
                              "|-------------------------------------------------------------|"}) {
     Line(l);
   }
-  const int n = std::min({NSUP, static_cast<int>(TYPES.size()), static_cast<int>(INDICES.size()),
-                          static_cast<int>(HIE.size())});
+  const int n =
+      std::min({NSUP, static_cast<int>(TYPES.size()), static_cast<int>(INDICES.size()), static_cast<int>(HIE.size())});
   for (int k = 0; k < n; ++k) {
     const std::size_t at = static_cast<std::size_t>(k) * static_cast<std::size_t>(std::max(LFILE, 0));
     if (LFILE > 0 && at < FILES.size()) {
-      PadInto(FILES.subspan(at, std::min<std::size_t>(static_cast<std::size_t>(LFILE), FILES.size() - at)),
-              "Unknown");
+      PadInto(FILES.subspan(at, std::min<std::size_t>(static_cast<std::size_t>(LFILE), FILES.size() - at)), "Unknown");
     }
     Chars<3> index("N/A");
     if (INDICES[k] != 0) YXRADJ(INDICES[k], index, 3);
@@ -147,12 +146,12 @@ void SUPPRI(int NSUP, std::span<const int32_t> TYPES, std::span<const int32_t> I
   Line(" ");
 }
 
-void SUPPUT(std::string_view NAME, int TYP, int IDX, std::string_view TEXT, int HIE, int DDS,
-            std::string_view DATE, int RIF, int& STATUS) {
+void SUPPUT(std::string_view NAME, int TYP, int IDX, std::string_view TEXT, int HIE, int DDS, std::string_view DATE,
+            int RIF, int& STATUS) {
   STATUS = 0;
   const YxField nam = YxResolve("SUP.NAM"), typ = YxResolve("SUP.TYP"), idx = YxResolve("SUP.IDX"),
-               txt = YxResolve("SUP.TXT"), hie = YxResolve("SUP.HIE"), dds = YxResolve("SUP.DDS"),
-               dat = YxResolve("SUP.DAT"), rif = YxResolve("SUP.RIF");
+                txt = YxResolve("SUP.TXT"), hie = YxResolve("SUP.HIE"), dds = YxResolve("SUP.DDS"),
+                dat = YxResolve("SUP.DAT"), rif = YxResolve("SUP.RIF");
   if (!nam.ok) {
     STATUS = -1;
     return;

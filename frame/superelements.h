@@ -27,16 +27,16 @@ void SUPLST(int& NSUP, std::span<const int32_t> HREFS, std::span<int32_t> KEYS, 
 // entry k its running number, type, index ("N/A" for 0), text and
 // hierarchy reference. TEXTS holds NSUP entries of LTEXT characters; every
 // entry of FILES (LFILE characters each) becomes "Unknown".
-void SUPPRI(int NSUP, std::span<const int32_t> TYPES, std::span<const int32_t> INDICES,
-            std::span<const int32_t> HIE, std::span<const char> TEXTS, std::span<char> FILES, int LTEXT, int LFILE);
+void SUPPRI(int NSUP, std::span<const int32_t> TYPES, std::span<const int32_t> INDICES, std::span<const int32_t> HIE,
+            std::span<const char> TEXTS, std::span<char> FILES, int LTEXT, int LFILE);
 
 // Stores one superelement in SUP of the current directory (directory 1):
 // NAME (16), TEXT and DATE (72) stored without trailing blanks, and the type,
 // index, hierarchy reference, database directory and results file index.
 // STATUS 0, the record creation's status (nothing stored), or -1 when the
 // table is not defined here.
-void SUPPUT(std::string_view NAME, int TYP, int IDX, std::string_view TEXT, int HIE, int DDS,
-            std::string_view DATE, int RIF, int& STATUS);
+void SUPPUT(std::string_view NAME, int TYP, int IDX, std::string_view TEXT, int HIE, int DDS, std::string_view DATE,
+            int RIF, int& STATUS);
 
 // The database directory DDS of superelement NAME (16). ACTION "SET" also
 // stores NAME under the settings key "SUPERELEMENT" and leaves directory DDS

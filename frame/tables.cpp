@@ -126,8 +126,7 @@ void Define(const YxTableDef& table, int& STATUS) {
     }
     int iktab = IsKey(f.kind) ? 0 : JNONE;
     const int block = IsKey(f.kind) ? 1000 : JNONE;
-    QBFLD(idfld, f.name, f.kind, iktab, block, f.array > 0 ? f.array : JNONE, f.chars > 0 ? f.chars : JNONE,
-          f.text);
+    QBFLD(idfld, f.name, f.kind, iktab, block, f.array > 0 ? f.array : JNONE, f.chars > 0 ? f.chars : JNONE, f.text);
   }
 }
 
@@ -171,8 +170,8 @@ void YXPLST(std::string_view NAME, std::string_view TEXT, int TYP, int CMP, int 
             int& STATUS) {
   STATUS = 0;
   const YxField nam = YxResolve("LST.NAM"), txt = YxResolve("LST.TXT"), typ = YxResolve("LST.TYP"),
-               cmp = YxResolve("LST.CMP"), rec = YxResolve("LST.REC"), use = YxResolve("LST.USE"),
-               uts = YxResolve("LST.UTS");
+                cmp = YxResolve("LST.CMP"), rec = YxResolve("LST.REC"), use = YxResolve("LST.USE"),
+                uts = YxResolve("LST.UTS");
   // Without the table there is nothing to store into.
   if (!nam.ok) return;
   int iarec = JNOADR, ierr = 0;

@@ -25,7 +25,7 @@ void YXCDWD(int& NDIR, int& STATUS) {
   RSCURD(saved);
   RSSELD(1, ierr);
   const YxField dir = YxResolve("DWD.DIR"), ang = YxResolve("DWD.ANG"), res = YxResolve("DWD.RES"),
-               occ = YxResolve("DWD.OCC"), nst = YxResolve("DWD.NST"), daf = YxResolve("DWD.DAF");
+                occ = YxResolve("DWD.OCC"), nst = YxResolve("DWD.NST"), daf = YxResolve("DWD.DAF");
   if (dir.ok) QBNREC(dir.tab, NDIR);
   if (NDIR == 0) {
     MSGPUT("No deterministic wave directions found");

@@ -22,8 +22,6 @@ void ShowBox(const std::string& title, const std::string& text, BoxIcon icon) {
   MessageBoxA(nullptr, text.c_str(), title.c_str(), MB_OK | IconFlag(icon) | MB_TASKMODAL);
 }
 
-void Beep(int frequencyHz, int durationMs) {
-  ::Beep(static_cast<DWORD>(frequencyHz), static_cast<DWORD>(durationMs));
-}
+void Beep(int frequencyHz, int durationMs) { ::Beep(static_cast<DWORD>(frequencyHz), static_cast<DWORD>(durationMs)); }
 
 }  // namespace korvel::platform

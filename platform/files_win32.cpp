@@ -27,9 +27,7 @@ bool CurrentDirectoryInto(std::span<char> buffer) {
   return n > 0 && n < buffer.size();
 }
 
-bool ChangeDirectory(const std::string& path) {
-  return !path.empty() && SetCurrentDirectoryA(path.c_str()) != 0;
-}
+bool ChangeDirectory(const std::string& path) { return !path.empty() && SetCurrentDirectoryA(path.c_str()) != 0; }
 
 bool PathExists(const std::string& path) { return Attributes(path) != INVALID_FILE_ATTRIBUTES; }
 
@@ -40,8 +38,8 @@ bool IsDirectory(const std::string& path) {
 
 bool IsReadable(const std::string& path) {
   if (IsDirectory(path)) return true;
-  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
   if (h == INVALID_HANDLE_VALUE) return false;
   CloseHandle(h);
   return true;

@@ -14,11 +14,11 @@
 namespace korvel::platform {
 
 struct ProcessSpec {
-  std::string program;             // full path of the program file
-  std::vector<std::string> args;   // argument zero first
-  std::string commandLine;         // Windows only; empty: built from args
-  std::string workingDirectory;    // empty: the caller's
-  bool hideWindow = false;         // Windows only: start with the window hidden
+  std::string program;            // full path of the program file
+  std::vector<std::string> args;  // argument zero first
+  std::string commandLine;        // Windows only; empty: built from args
+  std::string workingDirectory;   // empty: the caller's
+  bool hideWindow = false;        // Windows only: start with the window hidden
 };
 
 // An opaque handle of a started process (a pid on POSIX, a process handle

@@ -36,8 +36,7 @@ std::optional<ProcessHandle> StartProcess(const ProcessSpec& spec) {
   argv.reserve(spec.args.size() + 2);
   std::string arg0 = spec.args.empty() ? spec.program : spec.args.front();
   argv.push_back(arg0.data());
-  std::vector<std::string> rest(spec.args.size() > 1 ? spec.args.begin() + 1 : spec.args.end(),
-                                spec.args.end());
+  std::vector<std::string> rest(spec.args.size() > 1 ? spec.args.begin() + 1 : spec.args.end(), spec.args.end());
   for (std::string& a : rest) argv.push_back(a.data());
   argv.push_back(nullptr);
 

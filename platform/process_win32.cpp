@@ -50,11 +50,9 @@ std::optional<ProcessHandle> StartProcess(const ProcessSpec& spec) {
     startup.wShowWindow = SW_HIDE;
   }
   PROCESS_INFORMATION info{};
-  const BOOL ok = CreateProcessA(spec.program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE,
-                                 0, nullptr,
-                                 spec.workingDirectory.empty() ? nullptr
-                                                               : spec.workingDirectory.c_str(),
-                                 &startup, &info);
+  const BOOL ok =
+      CreateProcessA(spec.program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                     spec.workingDirectory.empty() ? nullptr : spec.workingDirectory.c_str(), &startup, &info);
   if (!ok) return std::nullopt;
   CloseHandle(info.hThread);
   return reinterpret_cast<ProcessHandle>(info.hProcess);

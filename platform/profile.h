@@ -21,13 +21,12 @@ namespace korvel::platform {
 
 // The value of key in section of the ini file, or defaultValue when the file,
 // the section or the key is missing. The value is cut at maxLength characters.
-std::string PrivateProfileString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue, const std::string& file,
-                                 std::size_t maxLength);
+std::string PrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                 const std::string& file, std::size_t maxLength);
 
 // The same lookup in the user profile.
-std::string ProfileString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue, std::size_t maxLength);
+std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t maxLength);
 
 // POSIX: the full path of the ini file that a lookup of this name would read,
 // or an empty text when none is found. Windows: the name as given.

@@ -49,8 +49,7 @@ std::vector<std::string> SearchDirectories() {
 }
 
 // Looks the key up in the file; false when the file, section or key is missing.
-bool ReadValue(const std::string& path, const std::string& section, const std::string& key,
-               std::string& value) {
+bool ReadValue(const std::string& path, const std::string& section, const std::string& key, std::string& value) {
   std::ifstream in(path);
   if (!in) return false;
   std::string line;
@@ -60,17 +59,15 @@ bool ReadValue(const std::string& path, const std::string& section, const std::s
     if (text.empty() || text[0] == ';' || text[0] == '#') continue;
     if (text[0] == '[') {
       const auto close = text.find(']');
-      inSection = EqualIgnoringCase(Trim(text.substr(1, close == std::string::npos ? std::string::npos
-                                                                                  : close - 1)),
-                                    section);
+      inSection =
+          EqualIgnoringCase(Trim(text.substr(1, close == std::string::npos ? std::string::npos : close - 1)), section);
       continue;
     }
     if (!inSection) continue;
     const auto eq = text.find('=');
     if (eq == std::string::npos || !EqualIgnoringCase(Trim(text.substr(0, eq)), key)) continue;
     value = Trim(text.substr(eq + 1));
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front()) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
       value = value.substr(1, value.size() - 2);
     }
     return true;
@@ -78,9 +75,8 @@ bool ReadValue(const std::string& path, const std::string& section, const std::s
   return false;
 }
 
-std::string Lookup(const std::string& section, const std::string& key,
-                   const std::string& defaultValue, const std::string& file,
-                   std::size_t maxLength) {
+std::string Lookup(const std::string& section, const std::string& key, const std::string& defaultValue,
+                   const std::string& file, std::size_t maxLength) {
   std::string value;
   const std::string path = ProfileFileLocation(file);
   if (path.empty() || !ReadValue(path, section, key, value)) value = defaultValue;
@@ -102,14 +98,13 @@ std::string ProfileFileLocation(const std::string& file) {
   return {};
 }
 
-std::string PrivateProfileString(const std::string& section, const std::string& key,
-                                 const std::string& defaultValue, const std::string& file,
-                                 std::size_t maxLength) {
+std::string PrivateProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                                 const std::string& file, std::size_t maxLength) {
   return Lookup(section, key, defaultValue, file, maxLength);
 }
 
-std::string ProfileString(const std::string& section, const std::string& key,
-                          const std::string& defaultValue, std::size_t maxLength) {
+std::string ProfileString(const std::string& section, const std::string& key, const std::string& defaultValue,
+                          std::size_t maxLength) {
   return Lookup(section, key, defaultValue, "win.ini", maxLength);
 }
 

@@ -11,9 +11,9 @@ namespace {
 struct RawFaults {
   int writeCountdown = 0;  // the write that fails when this reaches 0; 0 = off
   int writeError = 0;
-  int readCountdown = 0;   // the same for reads
+  int readCountdown = 0;  // the same for reads
   int readError = 0;
-  int renameError = 0;     // 0 = renames go ahead
+  int renameError = 0;  // 0 = renames go ahead
   bool discFull = false;
 };
 

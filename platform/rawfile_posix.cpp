@@ -43,8 +43,8 @@ int RawOpenScratch(std::string& name, int& err) {
   std::string base = (dir && *dir) ? dir : "/tmp";
   if (base.back() != '/') base += '/';
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    name = base + "korvel_" + std::to_string(static_cast<long long>(::getpid())) + "_" +
-           std::to_string(++counter) + ".scr";
+    name = base + "korvel_" + std::to_string(static_cast<long long>(::getpid())) + "_" + std::to_string(++counter) +
+           ".scr";
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::unlink(name.c_str());  // gone from the directory; lives until closed

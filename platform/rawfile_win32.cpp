@@ -36,24 +36,17 @@ bool IsDirectoryPath(const std::string& path) {
 int ErrnoOfWin32(DWORD code) {
   switch (code) {
     case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-      return ENOENT;
+    case ERROR_PATH_NOT_FOUND: return ENOENT;
     case ERROR_ACCESS_DENIED:
     case ERROR_SHARING_VIOLATION:
-    case ERROR_LOCK_VIOLATION:
-      return EACCES;
+    case ERROR_LOCK_VIOLATION: return EACCES;
     case ERROR_ALREADY_EXISTS:
-    case ERROR_FILE_EXISTS:
-      return EEXIST;
+    case ERROR_FILE_EXISTS: return EEXIST;
     case ERROR_DISK_FULL:
-    case ERROR_HANDLE_DISK_FULL:
-      return ENOSPC;
-    case ERROR_FILENAME_EXCED_RANGE:
-      return ENAMETOOLONG;
-    case ERROR_INVALID_NAME:
-      return EINVAL;
-    default:
-      return EIO;
+    case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+    case ERROR_FILENAME_EXCED_RANGE: return ENAMETOOLONG;
+    case ERROR_INVALID_NAME: return EINVAL;
+    default: return EIO;
   }
 }
 
@@ -98,12 +91,11 @@ int RawOpenScratch(std::string& name, int& err) {
   }
   if (base.back() != '\\' && base.back() != '/') base += '\\';
   for (int attempt = 0; attempt < 1000; ++attempt) {
-    name = base + "korvel_" + std::to_string(static_cast<long long>(::_getpid())) + "_" +
-           std::to_string(++counter) + ".scr";
+    name = base + "korvel_" + std::to_string(static_cast<long long>(::_getpid())) + "_" + std::to_string(++counter) +
+           ".scr";
     int fd = -1;
     // _O_TEMPORARY removes the file when its last handle is closed.
-    const int rc = ::_sopen_s(&fd, name.c_str(),
-                              _O_BINARY | _O_NOINHERIT | _O_RDWR | _O_CREAT | _O_EXCL | _O_TEMPORARY,
+    const int rc = ::_sopen_s(&fd, name.c_str(), _O_BINARY | _O_NOINHERIT | _O_RDWR | _O_CREAT | _O_EXCL | _O_TEMPORARY,
                               _SH_DENYNO, _S_IREAD | _S_IWRITE);
     if (rc == 0 && fd >= 0) {
       err = 0;

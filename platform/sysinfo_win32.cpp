@@ -56,17 +56,14 @@ std::string OperatingSystemVersion() {
   OSVERSIONINFOW v{};
   v.dwOSVersionInfoSize = sizeof v;
   HMODULE ntdll = GetModuleHandleA("ntdll.dll");
-  auto fn = ntdll ? reinterpret_cast<RtlGetVersionFn>(
-                        reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
+  auto fn = ntdll ? reinterpret_cast<RtlGetVersionFn>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")))
                   : nullptr;
   if (fn == nullptr || fn(&v) != 0) return {};
   char text[64];
   if (v.dwPlatformId == VER_PLATFORM_WIN32_NT) {
-    std::snprintf(text, sizeof text, "Win NT %lu.%lu [%lu]", v.dwMajorVersion, v.dwMinorVersion,
-                  v.dwBuildNumber);
+    std::snprintf(text, sizeof text, "Win NT %lu.%lu [%lu]", v.dwMajorVersion, v.dwMinorVersion, v.dwBuildNumber);
   } else if (v.dwMajorVersion < 4) {
-    std::snprintf(text, sizeof text, "Win32s %lu.%lu [%lu]", v.dwMajorVersion, v.dwMinorVersion,
-                  v.dwBuildNumber);
+    std::snprintf(text, sizeof text, "Win32s %lu.%lu [%lu]", v.dwMajorVersion, v.dwMinorVersion, v.dwBuildNumber);
   } else {
     std::snprintf(text, sizeof text, "Win 95 %lu.%lu [%lu]", v.dwMajorVersion, v.dwMinorVersion,
                   (v.dwBuildNumber >> 16) & 0x7FFFu);
@@ -79,8 +76,7 @@ std::vector<std::array<std::uint8_t, 6>> NetworkHardwareAddresses() {
   HMODULE lib = LoadLibraryA("iphlpapi.dll");
   if (lib == nullptr) return result;
   using GetAdaptersInfoFn = DWORD(WINAPI*)(PIP_ADAPTER_INFO, PULONG);
-  auto fn = reinterpret_cast<GetAdaptersInfoFn>(
-      reinterpret_cast<void*>(GetProcAddress(lib, "GetAdaptersInfo")));
+  auto fn = reinterpret_cast<GetAdaptersInfoFn>(reinterpret_cast<void*>(GetProcAddress(lib, "GetAdaptersInfo")));
   if (fn != nullptr) {
     ULONG size = 0;
     if (fn(nullptr, &size) == ERROR_BUFFER_OVERFLOW && size > 0) {

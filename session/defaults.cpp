@@ -106,24 +106,12 @@ constexpr RealKey kRealKeys[] = {
 };
 
 constexpr IntKey kIntKeys[] = {
-    {"ECCENTRICITY USED", 1, false},
-    {"STRESS TABLE PHA", 0, false},
-    {"CUR SUP DIR", 0, false},
-    {"STRESS TABLE COM", 0, false},
-    {"STRESS FORMAT", 0, false},
-    {"FORCE FORMAT", 3, false},
-    {"MOTION FORMAT", 3, false},
-    {"EXCEEDENCE LEVELS", 11, true},
-    {"COMMON REF SYSTEM", 0, false},
-    {"PRINT SEC TBL", 1, true},
-    {"WORST POSITION", 1, true},
-    {"ELEMENTS SO FAR", 0, true},
-    {"MEMBERS SO FAR", 0, true},
-    {"JOINTS SO FAR", 0, true},
-    {"LOADCASES SO FAR", 0, true},
-    {"MODES SO FAR", 0, true},
-    {"WAVE DIRECTIONS TIME", 1, true},
-    {"DAMAGE FACTORS OPTION", 0, true},
+    {"ECCENTRICITY USED", 1, false},  {"STRESS TABLE PHA", 0, false},    {"CUR SUP DIR", 0, false},
+    {"STRESS TABLE COM", 0, false},   {"STRESS FORMAT", 0, false},       {"FORCE FORMAT", 3, false},
+    {"MOTION FORMAT", 3, false},      {"EXCEEDENCE LEVELS", 11, true},   {"COMMON REF SYSTEM", 0, false},
+    {"PRINT SEC TBL", 1, true},       {"WORST POSITION", 1, true},       {"ELEMENTS SO FAR", 0, true},
+    {"MEMBERS SO FAR", 0, true},      {"JOINTS SO FAR", 0, true},        {"LOADCASES SO FAR", 0, true},
+    {"MODES SO FAR", 0, true},        {"WAVE DIRECTIONS TIME", 1, true}, {"DAMAGE FACTORS OPTION", 0, true},
     {"FATIGUE TIME OPTION", 0, true},
 };
 

@@ -615,7 +615,7 @@ namespace {
 void KVCRIF(int INDEX, std::string_view PREFIX, std::string_view NAME, std::string_view DATE, int& STATUS) {
   STATUS = 0;
   const YxField idx = YxResolve("RIF.IDX"), prf = YxResolve("RIF.PRF"), nam = YxResolve("RIF.NAM"),
-               dat = YxResolve("RIF.DAT");
+                dat = YxResolve("RIF.DAT");
   if (!idx.ok) {
     STATUS = 1;
     return;
@@ -702,9 +702,7 @@ void KVRESF(std::string_view ACTION, int& STATUS) {
   s.savedDirectory = saved;
   RSSELD(1, sel);
   switch (kind) {
-    case Kind::Prefill:
-      Prefill(STATUS);
-      break;
+    case Kind::Prefill: Prefill(STATUS); break;
     case Kind::Open:
       if (Open(STATUS)) {
         Flag("SetAppFlag", "VkbTran");
@@ -717,9 +715,7 @@ void KVRESF(std::string_view ACTION, int& STATUS) {
     case Kind::ReadList:
       if (Open(STATUS)) List(STATUS);
       break;
-    case Kind::List:
-      List(STATUS);
-      break;
+    case Kind::List: List(STATUS); break;
     case Kind::ReadChosen:
     case Kind::Transfer:
       if (Transfer(ACTION, STATUS)) {
@@ -727,8 +723,7 @@ void KVRESF(std::string_view ACTION, int& STATUS) {
         Flag("ClrAppFlag", "VkbTran");
       }
       break;
-    default:
-      break;
+    default: break;
   }
   if (s.savedDirectory > 0) {
     RSSELD(s.savedDirectory, sel);
@@ -775,8 +770,8 @@ void KVRERR(std::string_view ROUTINE, std::string_view CALLER, std::string_view 
     warning = STATUS > 0 && !text.empty();
   }
   std::string first = warning ? "WARNING FROM" : "ERROR MESSAGE FROM";
-  first += " " + std::string(routine) + " CALLED BY " + std::string(PaddedTrim(CALLER)) + ", Id = " +
-           std::string(PaddedTrim(ID)) + ":";
+  first += " " + std::string(routine) + " CALLED BY " + std::string(PaddedTrim(CALLER)) +
+           ", Id = " + std::string(PaddedTrim(ID)) + ":";
   MSGPUT(first);
   // A status without a text of its own gets a blank second line.
   MSGPUT(text.empty() ? std::string_view(" ") : text);

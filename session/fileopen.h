@@ -50,12 +50,12 @@ void KvReconnectResults(std::span<char> LOADSET, int& STATUS);
 // What the callback holds for the program run (tests and the list callbacks).
 struct KvFileOpenState {
   std::string prefix, name, extension;
-  int resultsIndex = 0;      // results-file index of the connected file
+  int resultsIndex = 0;                                  // results-file index of the connected file
   std::vector<int32_t> keys, types, indices, hierarchy;  // the printed list
   std::vector<std::string> routes;
   std::vector<int32_t> offered;  // keys that can be chosen
   std::vector<std::string> namesByKey;
-  std::string supName;           // the last "SupNam" read
+  std::string supName;  // the last "SupNam" read
   std::string loadsetName, loadsetText;
   std::string lastRoutine;
   int savedDirectory = 0;

@@ -107,8 +107,9 @@ void FileFailure(std::string_view action, std::string_view problem) {
 void NameFileAtExit() {
   const KvSessionState& s = KvSession();
   if (!s.opening) return;
-  const std::string line = s.run.newModel ? "\n The model file " + s.modelFile + " could not be created.\n"
-                                          : "\n The model file " + s.modelFile + " could not be opened: it is damaged.\n";
+  const std::string line = s.run.newModel
+                               ? "\n The model file " + s.modelFile + " could not be created.\n"
+                               : "\n The model file " + s.modelFile + " could not be opened: it is damaged.\n";
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
 }
@@ -213,9 +214,9 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
   s.lastRoutine = "KVINCO";
   KVINCO(ierr);
   if (ierr != 0) return FailStart(ierr, true);
-  for (const char* key : {"VLD SET CMPNAM ", "VLD SET DISPLAY", "VLD SET DRAWING", "VLD SET GRAPH  ",
-                          "VLD SET GRA LIN", "VLD SET GRA X  ", "VLD SET GRA Y  ", "VLD SET GRA Z  ",
-                          "VLD SET PLOT   ", "VLD SET PRINT  ", "VLD SET TITLE  "}) {
+  for (const char* key : {"VLD SET CMPNAM ", "VLD SET DISPLAY", "VLD SET DRAWING", "VLD SET GRAPH  ", "VLD SET GRA LIN",
+                          "VLD SET GRA X  ", "VLD SET GRA Y  ", "VLD SET GRA Z  ", "VLD SET PLOT   ", "VLD SET PRINT  ",
+                          "VLD SET TITLE  "}) {
     HBCHIC(key, -1);
   }
   // The response-statistics defaults and the body list join here with
@@ -434,9 +435,7 @@ KvSessionState& KvSession() {
   return state;
 }
 
-void ResetKvSessionState() {
-  KvSession() = KvSessionState{};
-}
+void ResetKvSessionState() { KvSession() = KvSessionState{}; }
 
 namespace {
 [[maybe_unused]] const bool kRegisteredResetKvSessionState = RegisterReset(ResetKvSessionState, ResetLayer::Session);

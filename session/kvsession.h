@@ -21,9 +21,9 @@ struct KvRunArea {
   int pageLength = 0;
   int64_t pageArea = 0;
   std::string programName, description, version, date;
-  bool newModel = false;    // the ninth switch
+  bool newModel = false;  // the ninth switch
   bool tenthSwitch = false;
-  int resultRecords = 0;    // stored result records of the run held
+  int resultRecords = 0;  // stored result records of the run held
   int probabilityExponents[5] = {};
   int probabilityCount = 0;
   float returnPeriods[5] = {};
@@ -42,9 +42,9 @@ struct KvSessionState {
   std::string superelement, loadset;
   std::string lastRoutine;
   std::string graphicsDevice;
-  bool modelOpen = false;      // the model file is open on the database unit
-  bool adminEntered = false;   // this session has its administration record
-  bool opening = false;        // the model file is being created or opened
+  bool modelOpen = false;     // the model file is open on the database unit
+  bool adminEntered = false;  // this session has its administration record
+  bool opening = false;       // the model file is being created or opened
 };
 
 KvSessionState& KvSession();

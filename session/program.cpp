@@ -41,12 +41,10 @@ struct VersionEntry {
 // layer) and VERSION_5 (response statistics) join this list with their
 // modules.
 const VersionEntry kVersions[] = {
-    {"VERSION_0", VERSION_0},   {"VERSION_1", VERSION_1},   {"VERSION_3", VERSION_3},
-    {"VERSION_6", VERSION_6},
-    {"VERSION_7", VERSION_7},   {"VERSION_8", VERSION_8},   {"VERSION_9", VERSION_9},
-    {"VERSION_11", VERSION_11}, {"VERSION_12", VERSION_12}, {"VERSION_13", VERSION_13},
-    {"VERSION_14", VERSION_14}, {"VERSION_15", VERSION_15}, {"VERSION_16", VERSION_16},
-    {"VERSION_17", VERSION_17}, {"VERSION_18", VERSION_18},
+    {"VERSION_0", VERSION_0},   {"VERSION_1", VERSION_1},   {"VERSION_3", VERSION_3},   {"VERSION_6", VERSION_6},
+    {"VERSION_7", VERSION_7},   {"VERSION_8", VERSION_8},   {"VERSION_9", VERSION_9},   {"VERSION_11", VERSION_11},
+    {"VERSION_12", VERSION_12}, {"VERSION_13", VERSION_13}, {"VERSION_14", VERSION_14}, {"VERSION_15", VERSION_15},
+    {"VERSION_16", VERSION_16}, {"VERSION_17", VERSION_17}, {"VERSION_18", VERSION_18},
 };
 
 struct CallbackEntry {
@@ -60,17 +58,13 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF},
-    {"KVEXIT", KVEXIT},
-    {"KVINIT", KVINIT},
-    {"KVRESF", KVRESF},
-    {"KVDTRF", KVDTRF},
+    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVRESF", KVRESF}, {"KVDTRF", KVDTRF},
 };
 
 }  // namespace
 
-void VERSION_0(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> spare1, std::span<char> spare2, std::span<char> date) {
+void VERSION_0(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+               std::span<char> spare2, std::span<char> date) {
   PadInto(name, "KORVEL");
   PadInto(description, "Postprocessor for stochastic fatigue ");
   PadInto(version, "3.4-03");

@@ -16,8 +16,8 @@ extern const char* const kKorvelMenuText[];
 
 // Version texts of the main program: "KORVEL", its description, "3.4-03",
 // two blank spare texts and the date, each padded or cut to its text.
-void VERSION_0(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> spare1, std::span<char> spare2, std::span<char> date);
+void VERSION_0(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+               std::span<char> spare2, std::span<char> date);
 
 // Deterministic-fatigue dialogs: every action code is accepted (STATUS 0).
 void KVDTRF(std::string_view ACTION, int& STATUS);

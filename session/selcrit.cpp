@@ -28,12 +28,12 @@ namespace {
 
 constexpr int kNameLength = 8;
 constexpr int kMaxTypes = 200;
-constexpr int kMaxNodes = 20;                // node addresses of one element
-constexpr int kMaxElementWords = 1100;       // an element record of the results file
-constexpr int kMaxNodeWords = 500;           // a node record
-constexpr int kMaxConnected = 5000;          // elements listed at one node
-constexpr int kMaxNames = 5;                 // material or S-N curve names of one element
-constexpr float kPlaneAngle = 0.05f;         // smallest usable sine between two edges
+constexpr int kMaxNodes = 20;           // node addresses of one element
+constexpr int kMaxElementWords = 1100;  // an element record of the results file
+constexpr int kMaxNodeWords = 500;      // a node record
+constexpr int kMaxConnected = 5000;     // elements listed at one node
+constexpr int kMaxNames = 5;            // material or S-N curve names of one element
+constexpr float kPlaneAngle = 0.05f;    // smallest usable sine between two edges
 
 // The operation and the set an element that passes is added to or removed
 // from.
@@ -173,8 +173,16 @@ struct TypeName {
   int type;
 };
 constexpr std::array<TypeName, 10> kTypeNames{{
-    {"IHEX20", 20}, {"LHEX21", 21}, {"FQUS24", 24}, {"FTRS25", 25}, {"SCTS26", 26},
-    {"SCQS28", 28}, {"IPRI30", 30}, {"ITET31", 31}, {"TPRI32", 32}, {"TETR33", 33},
+    {"IHEX20", 20},
+    {"LHEX21", 21},
+    {"FQUS24", 24},
+    {"FTRS25", 25},
+    {"SCTS26", 26},
+    {"SCQS28", 28},
+    {"IPRI30", 30},
+    {"ITET31", 31},
+    {"TPRI32", 32},
+    {"TETR33", 33},
 }};
 
 void ByType(const Target& t, int& STATUS) {
@@ -182,7 +190,8 @@ void ByType(const Target& t, int& STATUS) {
   if (!ReadText("Typ", name.span(), "Element Type is not specified.", "KVMTYP", STATUS)) return;
   const HandledTypes handled;
   int type = 0;
-  const std::string_view typed = PaddedTrim(name.view().substr(std::min(name.view().find_first_not_of(' '), name.view().size())));
+  const std::string_view typed =
+      PaddedTrim(name.view().substr(std::min(name.view().find_first_not_of(' '), name.view().size())));
   for (const TypeName& n : kTypeNames) {
     if (n.name == typed) type = n.type;
   }
@@ -370,7 +379,8 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
       }
       for (int c = 0; c < 3; ++c) {
         const float x = node[static_cast<std::size_t>(2 + c)];
-        inside = inside && BOUNDS[static_cast<std::size_t>(2 * c)] <= x && x <= BOUNDS[static_cast<std::size_t>(2 * c + 1)];
+        inside =
+            inside && BOUNDS[static_cast<std::size_t>(2 * c)] <= x && x <= BOUNDS[static_cast<std::size_t>(2 * c + 1)];
       }
     }
     if (inside) t.Apply(iarec);
@@ -416,8 +426,7 @@ void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
   if (!any) STATUS = 1;
 }
 
-void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY,
-            int& STATUS) {
+void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
   STATUS = 0;
   const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
   const std::string_view what = PaddedTrim(WHAT);

@@ -28,7 +28,6 @@ void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
 // WHAT "Mat", "Typ", "Thc" or "Snc": elements of the material, element
 // type name, shell thickness or S-N curve given under the dialog key of the
 // same name. STATUS 0, 1 with a message, or the interface's status.
-void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY,
-            int& STATUS);
+void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS);
 
 }  // namespace korvel

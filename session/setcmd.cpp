@@ -65,8 +65,8 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-void HBPALT(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT,
-            std::span<const std::string_view> ALTS, int& STATUS) {
+void HBPALT(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT, std::span<const std::string_view> ALTS,
+            int& STATUS) {
   if (!Holds(IDENT)) {
     STATUS = -1;
     return;
@@ -130,8 +130,8 @@ void DialogToStore(std::string_view IDENT, std::string_view KEY, T& VALUE, int& 
 
 }  // namespace
 
-void HBFDIC(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT,
-            std::span<const std::string_view> ALTS, int& IALT, int& STATUS) {
+void HBFDIC(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT, std::span<const std::string_view> ALTS,
+            int& IALT, int& STATUS) {
   if (!Holds(IDENT)) {
     STATUS = -1;
     return;
@@ -328,8 +328,7 @@ void HBCSTX(std::string_view ACTION, int& STATUS) {
   int s = 0;
   Chars<80> text;
   static constexpr std::array<std::string_view, 4> lines{"Line1", "Line2", "Line3", "Line4"};
-  static constexpr std::array<std::string_view, 4> keys{"TITLE USER 1", "TITLE USER 2", "TITLE USER 3",
-                                                        "TITLE USER 4"};
+  static constexpr std::array<std::string_view, 4> keys{"TITLE USER 1", "TITLE USER 2", "TITLE USER 3", "TITLE USER 4"};
   if (ActionIs(ACTION, "Set+Cmp+Upd")) {
     HBTDTC("Name", "COMPANY NAME", s);
   } else if (ActionIs(ACTION, "Set+Cmp+Acc")) {
@@ -351,8 +350,7 @@ namespace {
 
 constexpr std::array<std::string_view, 2> kDisplayDest{"Screen", "File"};
 constexpr std::array<std::string_view, 2> kCharType{"Hardware", "Software"};
-constexpr std::array<std::string_view, 5> kFonts{"Simple", "Grotesque", "Roman Normal", "Roman Italic",
-                                                 "Roman Bold"};
+constexpr std::array<std::string_view, 5> kFonts{"Simple", "Grotesque", "Roman Normal", "Roman Italic", "Roman Bold"};
 constexpr std::array<std::string_view, 2> kFontSize{"Absolute", "Relative"};
 constexpr std::array<std::string_view, 5> kPageSize{"A1", "A2", "A3", "A4", "A5"};
 constexpr std::array<std::string_view, 3> kPrintDest{"Screen", "File", "Csv File"};
@@ -371,10 +369,20 @@ struct DeviceItem {
   std::string_view availableLine;
   std::string_view transferredLine;
 };
-constexpr DeviceItem kDisplayDevice{"Devic", "DISP DEVICE", "DISPLAY-LIST", "DISPLAY-DEFAULT", 50, 20,
+constexpr DeviceItem kDisplayDevice{"Devic",
+                                    "DISP DEVICE",
+                                    "DISPLAY-LIST",
+                                    "DISPLAY-DEFAULT",
+                                    50,
+                                    20,
                                     "No. of screen devices available is  : $$",
                                     "No. of screen devices transferred is: $$"};
-constexpr DeviceItem kPlotFormat{"Form", "PLOT DEVICE", "HARDCOPY-LIST", "HARDCOPY-DEFAULT", 10, 80,
+constexpr DeviceItem kPlotFormat{"Form",
+                                 "PLOT DEVICE",
+                                 "HARDCOPY-LIST",
+                                 "HARDCOPY-DEFAULT",
+                                 10,
+                                 80,
                                  "No. of plot formats available is  : $$$$",
                                  "No. of plot formats transferred is: $$$$"};
 

@@ -34,10 +34,10 @@ void HBCSGH(std::string_view ACTION, int& STATUS);
 // done), 0 done, 1 the value routine gave 1, 2 it gave another non-zero
 // status, 3 an alternative not in the list or a stored index out of range.
 // Alternative lists: stored value = position (1-based) - SHIFT.
-void HBPALT(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT,
-            std::span<const std::string_view> ALTS, int& STATUS);
-void HBFDIC(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT,
-            std::span<const std::string_view> ALTS, int& IALT, int& STATUS);
+void HBPALT(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT, std::span<const std::string_view> ALTS,
+            int& STATUS);
+void HBFDIC(std::string_view IDENT, std::string_view KEY, int SHIFT, int NALT, std::span<const std::string_view> ALTS,
+            int& IALT, int& STATUS);
 void HBTDLC(std::string_view IDENT, std::string_view KEY, int& STATUS);
 void HBFDLC(std::string_view IDENT, std::string_view KEY, int32_t& VALUE, int& STATUS);
 void HBTDNC(std::string_view IDENT, std::string_view KEY, int& STATUS);

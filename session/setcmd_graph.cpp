@@ -30,9 +30,9 @@ constexpr std::array<std::string_view, 2> kLabelShown{"Hide", "Show"};
 constexpr std::array<std::string_view, 2> kLabelOrientation{"Horizontal", "Rotated"};
 constexpr std::array<std::string_view, 2> kLabelValue{"Off", "On"};
 constexpr std::array<std::string_view, 3> kLabelPosition{"Outside", "Automatic", "Inside"};
-constexpr std::array<std::string_view, 7> kLineTypes{"Default", "Blank", "Solid", "End Point",
-                                                     "Dotted", "Dashed", "Dash Dot"};
-constexpr std::array<std::string_view, 8> kMarkerTypes{"Default", "Delta", "Nabla",   "Plus",
+constexpr std::array<std::string_view, 7> kLineTypes{"Default", "Blank",  "Solid",   "End Point",
+                                                     "Dotted",  "Dashed", "Dash Dot"};
+constexpr std::array<std::string_view, 8> kMarkerTypes{"Default", "Delta",  "Nabla",   "Plus",
                                                        "Cross",   "Square", "Diamond", "Star"};
 constexpr int kLines = 20;
 
@@ -97,8 +97,8 @@ bool ShowLineChoice(std::string_view numberIdent, std::string_view typeIdent, in
     if (xs != 0) return false;
   }
   if (XSTEST("IDENT", typeIdent) != 0) {
-    const std::size_t at = position >= 1 && position <= static_cast<int>(types.size())
-                               ? static_cast<std::size_t>(position - 1) : 0;
+    const std::size_t at =
+        position >= 1 && position <= static_cast<int>(types.size()) ? static_cast<std::size_t>(position - 1) : 0;
     XSPALT(typeIdent, types[at], xs);
     if (xs != 0) return false;
   }
@@ -166,8 +166,7 @@ void HBCSGL(std::string_view ACTION, int& STATUS) {
       STATUS = 1;
       return;
     }
-    if (!TakeLineChoice("LLiNo", "LType", st.lineNumber, st.linePosition, kLineTypes, &LineCode,
-                        "GRA LIN L-TY") ||
+    if (!TakeLineChoice("LLiNo", "LType", st.lineNumber, st.linePosition, kLineTypes, &LineCode, "GRA LIN L-TY") ||
         !TakeLineChoice("MLiNo", "MType", st.markerNumber, st.markerPosition, kMarkerTypes, &MarkerCode,
                         "GRA LIN M-TY"))
       STATUS = 1;

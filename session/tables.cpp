@@ -176,8 +176,7 @@ void Define(const KvTableDef& table, int& STATUS) {
     }
     int iktab = IsKey(f.kind) ? 0 : JNONE;
     const int block = IsKey(f.kind) ? f.keyBlock : JNONE;
-    QBFLD(idfld, f.name, f.kind, iktab, block, f.array > 0 ? f.array : JNONE, f.chars > 0 ? f.chars : JNONE,
-          f.text);
+    QBFLD(idfld, f.name, f.kind, iktab, block, f.array > 0 ? f.array : JNONE, f.chars > 0 ? f.chars : JNONE, f.text);
   }
   STATUS = 0;
 }

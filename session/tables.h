@@ -12,8 +12,8 @@ namespace korvel {
 struct KvFieldDef {
   const char* name;
   int kind;
-  int chars;   // character length, 0 when it does not apply
-  int array;   // fixed array length, 0 when it does not apply
+  int chars;     // character length, 0 when it does not apply
+  int array;     // fixed array length, 0 when it does not apply
   int keyBlock;  // key block size of a key field, 0 otherwise
   const char* text;
 };

@@ -420,7 +420,6 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
   XSPTVC("SetAppState", "TIME", 1, nput, st, 4);
 }
 
-
 // ------------------------------------------------------------------ KVDIRL
 
 namespace {
@@ -434,8 +433,8 @@ struct LoadCase {
   int32_t series = 0;  // identification of the direction attribute
 };
 
-LoadCase ReadCase(const Field& cpx, const Field& cal, const Field& atr, const Field& idr, const Field& ref,
-                  int iarec, bool waveData) {
+LoadCase ReadCase(const Field& cpx, const Field& cal, const Field& atr, const Field& idr, const Field& ref, int iarec,
+                  bool waveData) {
   LoadCase c;
   c.iarec = iarec;
   c.cpx = GetInt(cpx, iarec);
@@ -473,8 +472,7 @@ LoadCase ReadCase(const Field& cpx, const Field& cal, const Field& atr, const Fi
       case kWaveFrequency:
         if (!c.hasFrequency) c.hasFrequency = true, c.frequency = v;
         break;
-      default:
-        break;
+      default: break;
     }
   }
   if (waveData) {
@@ -553,8 +551,8 @@ void KVDIRL(int& STATUS) {
   }
   int st = 0;
   RSSELD(1, st);
-  const Field nam = Resolve("RES.NAM"), cpx = Resolve("RES.CPX"), cal = Resolve("RES.CAL"),
-              atr = Resolve("RES.ATR"), idr = Resolve("RES.IDR"), ref = Resolve("RES.REF");
+  const Field nam = Resolve("RES.NAM"), cpx = Resolve("RES.CPX"), cal = Resolve("RES.CAL"), atr = Resolve("RES.ATR"),
+              idr = Resolve("RES.IDR"), ref = Resolve("RES.REF");
   int nres = 0;
   if (nam.ok) QBNREC(nam.tab, nres);
   if (st != 0 || nres == 0 || !atr.ok || !idr.ok || !ref.ok) {
@@ -661,7 +659,11 @@ void KVDIRL(int& STATUS) {
     int timeCount = 0;
     float timeStart = 0.0f, timeLast = 0.0f, timeStep = 0.0f;
     auto writeRow = [&] {
-      dc.time = {timeStart, timeLast, timeStep, static_cast<float>(timeCount), static_cast<float>(series),
+      dc.time = {timeStart,
+                 timeLast,
+                 timeStep,
+                 static_cast<float>(timeCount),
+                 static_cast<float>(series),
                  static_cast<float>(d + 1)};
     };
     for (const LoadCase& c : cases) {

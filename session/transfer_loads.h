@@ -53,20 +53,20 @@ struct KvWaveTables {
   int frequencies = 0;  // of the last direction
   int rows = 0;         // frequency rows of the tables below (the most of any direction)
   int gridPoints = kKvFrequencyGridPoints;
-  std::vector<float> omega;             // wave frequencies, ascending
-  std::vector<double> omegaDouble;      // the same in double precision
-  std::vector<float> secondOmega;       // per direction, ordered like omega
-  std::vector<int32_t> casesMet;        // RES address per frequency, in the order met
-  std::vector<int32_t> cases;           // RES address per frequency, ordered like omega
-  std::vector<float> angles;            // radians, in the order of the FWD records
+  std::vector<float> omega;         // wave frequencies, ascending
+  std::vector<double> omegaDouble;  // the same in double precision
+  std::vector<float> secondOmega;   // per direction, ordered like omega
+  std::vector<int32_t> casesMet;    // RES address per frequency, in the order met
+  std::vector<int32_t> cases;       // RES address per frequency, ordered like omega
+  std::vector<float> angles;        // radians, in the order of the FWD records
   std::array<float, kKvFrequencyGridPoints> grid{};
-  int referenceDirection = 0;           // from 1
+  int referenceDirection = 0;  // from 1
   bool sameFrequencies = false;
-  bool frequencyDiffers = false;        // second frequencies differ (last case examined)
-  bool complexStochastic = false;       // run flags
+  bool frequencyDiffers = false;   // second frequencies differ (last case examined)
+  bool complexStochastic = false;  // run flags
   bool deterministicHeights = false;
   bool longTimeSeries = false;
-  std::vector<float> timeTable;         // six reals per direction, as DWD.TIM
+  std::vector<float> timeTable;  // six reals per direction, as DWD.TIM
 };
 KvWaveTables& KvWaveRunArea();
 

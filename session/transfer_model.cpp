@@ -788,8 +788,8 @@ void KVCSET(int& STATUS) {
     GTYP73("GSETMEMB", 0, ierr);
     if (ierr < 0) return failure(ierr);
     Record r{}, member{};
-    int named = -1;          // the set number whose name was read last
-    int current = -1;        // the set number of the records being read
+    int named = -1;    // the set number whose name was read last
+    int current = -1;  // the set number of the records being read
     Chars<8> name;
     SetTally elements, joints;
     auto endSet = [&] {

@@ -22,12 +22,12 @@ namespace korvel {
 // and the displays.
 struct KvModelState {
   // ---- counts of the last transfer ----
-  int materials = 0;       // MAT records made
-  int thicknesses = 0;     // "GELTH" records of the superelement
-  int elementTypes = 0;    // distinct element types transferred
-  std::vector<int32_t> types;      // those types, in order of first appearance
+  int materials = 0;                     // MAT records made
+  int thicknesses = 0;                   // "GELTH" records of the superelement
+  int elementTypes = 0;                  // distinct element types transferred
+  std::vector<int32_t> types;            // those types, in order of first appearance
   std::vector<int32_t> materialNumbers;  // distinct material numbers of the elements
-  bool planeStrain = false;  // an element had the type addition 1
+  bool planeStrain = false;              // an element had the type addition 1
   // MEM record of each internal element number (-1 none), for the sets.
   std::vector<int32_t> elementRecords;
 

@@ -21,8 +21,8 @@ std::string ValidateKey(StrArg ident) { return "WxValidate_" + std::string(ident
 std::string Stripped(const std::string& text) { return StrTrim(text).value_or(std::string()); }
 
 void IllegalFieldType(const char* routine, int32_t fieldType, StrArg ident) {
-  uimsg::Put(std::string(routine) + " called with illegal fieldtype: " + std::to_string(fieldType) +
-             " and Ident " + (ident ? std::string(ident.view()) : std::string("NULL")));
+  uimsg::Put(std::string(routine) + " called with illegal fieldtype: " + std::to_string(fieldType) + " and Ident " +
+             (ident ? std::string(ident.view()) : std::string("NULL")));
   uimsg::Show(2);
 }
 
@@ -342,9 +342,7 @@ StrVec WxAiGetVecAsText(StrArg ident, int32_t fieldType, int& status) {
       status = WxAiGetTvc(ident, texts);
       for (std::string& t : texts) t = Stripped(t);
       break;
-    case kWxText:
-      status = WxAiGetTvc(ident, texts);
-      break;
+    case kWxText: status = WxAiGetTvc(ident, texts); break;
     default:
       status = -7;
       IllegalFieldType("WxAiGetVecAsText", fieldType, ident);
@@ -377,10 +375,8 @@ int WxAiPutValFromText(StrArg ident, int32_t fieldType, StrArg text) {
       return WxAiPutTxt(ident, text);
     case kWxFilename:
     case kWxDirname:
-    case kWxText:
-      return WxAiPutTxt(ident, text);
-    default:
-      return -7;
+    case kWxText: return WxAiPutTxt(ident, text);
+    default: return -7;
   }
 }
 

@@ -80,11 +80,17 @@ bool IsMenuContainer(const WxMenuItem* item) {
 
 bool MarkOnlyType(int32_t type) {
   switch (type) {
-    case kWxDialogBox: case kWxFinalButtons: case kWxFixedmenu: case kWxMenuButton: case kWxOptionButton:
-    case kWxPullDown: case kWxPushButton: case kWxRadioButton: case kWxSelection: case kWxSeparator:
-      return true;
-    default:
-      return false;
+    case kWxDialogBox:
+    case kWxFinalButtons:
+    case kWxFixedmenu:
+    case kWxMenuButton:
+    case kWxOptionButton:
+    case kWxPullDown:
+    case kWxPushButton:
+    case kWxRadioButton:
+    case kWxSelection:
+    case kWxSeparator: return true;
+    default: return false;
   }
 }
 
@@ -599,8 +605,9 @@ int WxCbkHelpItems(WxMenuItem* item, StrArg pattern, const StrVec& entries, int3
   CallbackState& s = State();
   StrVec matching;
   for (const std::string& entry : entries) {
-    const bool match = pattern.is_null() || StrIsBlank(pattern) ||
-                       (StrHasWildcard(pattern) ? StrWildMatch(pattern, entry, false) : StrAbbrevMatch(entry, pattern) != 0);
+    const bool match =
+        pattern.is_null() || StrIsBlank(pattern) ||
+        (StrHasWildcard(pattern) ? StrWildMatch(pattern, entry, false) : StrAbbrevMatch(entry, pattern) != 0);
     if (match) matching.push_back(entry);
   }
   s.helpItems = std::move(matching);

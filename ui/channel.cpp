@@ -40,12 +40,9 @@ std::FILE* StreamOf(int kind) {
     case kWxMsgInfo:
     case kWxMsgWarning:
     case kWxMsgQuestion:
-    case kWxMsgEcho:
-      return stdout;
-    case kWxMsgError:
-      return stderr;
-    default:
-      return nullptr;
+    case kWxMsgEcho: return stdout;
+    case kWxMsgError: return stderr;
+    default: return nullptr;
   }
 }
 
@@ -108,23 +105,14 @@ void WxMsgShow(int kind, intptr_t parent) {
 
 void WxMsgFlush(int kind) {
   switch (kind) {
-    case 0:
-      WxMsgShow(kWxMsgInfo, 0);
-      return;
-    case 1:
-      WxMsgShow(kWxMsgWarning, 0);
-      return;
-    case 2:
-      WxMsgShow(kWxMsgError, 0);
-      return;
+    case 0: WxMsgShow(kWxMsgInfo, 0); return;
+    case 1: WxMsgShow(kWxMsgWarning, 0); return;
+    case 2: WxMsgShow(kWxMsgError, 0); return;
     case kWxMsgInfo:
     case kWxMsgWarning:
     case kWxMsgError:
-    case kWxMsgQuestion:
-      WxMsgShow(kind, State().parent);
-      return;
-    default:
-      return;  // unknown kinds stay pending
+    case kWxMsgQuestion: WxMsgShow(kind, State().parent); return;
+    default: return;  // unknown kinds stay pending
   }
 }
 

@@ -98,8 +98,9 @@ int WxTtyInputFile() {
       // While a reading run is in progress the "@" was read from the newest
       // file itself: rewinding it would read the same "@" again without end.
       if (index != 0 || s.reading) {
-        Show(name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n",
-             kWxMsgWarning);
+        Show(
+            name + "  is already in use as an input file\nIt is not possible to read recursively from the same file.\n",
+            kWxMsgWarning);
         WxTtyFileReset();
         return 3;
       }
@@ -178,8 +179,8 @@ int WxTtyInputFile() {
 std::string WxTtyOpenFilesText() {
   FileState& s = State();
   if (s.files.empty()) return "No input file is open.\n";
-  std::string text = "Reading command input from " + s.files.front().name + " at line " +
-                     std::to_string(s.files.front().line) + "\n";
+  std::string text =
+      "Reading command input from " + s.files.front().name + " at line " + std::to_string(s.files.front().line) + "\n";
   for (std::size_t i = 1; i < s.files.size(); ++i) {
     text += "Opened from " + s.files[i].name + " at line " + std::to_string(s.files[i].line - 1) + "\n";
   }

@@ -117,8 +117,8 @@ int32_t FetchCount(const BfEntry& entry, bool scalar, int32_t maximum, int32_t f
 
 template <typename T>
 int32_t GetVector(StrArg key, int32_t maximum, int32_t first, std::vector<T>& out, int32_t vectorType,
-                  int32_t scalarType, const char* expected, const char* routine,
-                  const std::vector<T> BfEntry::*vec, T BfEntry::*scalar) {
+                  int32_t scalarType, const char* expected, const char* routine, const std::vector<T> BfEntry::*vec,
+                  T BfEntry::*scalar) {
   out.clear();
   BfEnsureDefault();
   SetContext(key, expected);
@@ -417,18 +417,15 @@ void BfPutTvc(StrArg key, std::span<const std::string> texts) {
 }
 
 int32_t BfGetIvc(StrArg key, int32_t maximum, int32_t first, std::vector<int32_t>& out) {
-  return GetVector(key, maximum, first, out, kBfIvc, kBfInt, "IVC or INT", "BfGetIvc", &BfEntry::ivec,
-                   &BfEntry::ival);
+  return GetVector(key, maximum, first, out, kBfIvc, kBfInt, "IVC or INT", "BfGetIvc", &BfEntry::ivec, &BfEntry::ival);
 }
 
 int32_t BfGetRvc(StrArg key, int32_t maximum, int32_t first, std::vector<float>& out) {
-  return GetVector(key, maximum, first, out, kBfRvc, kBfRea, "RVC or REA", "BfGetRvc", &BfEntry::rvec,
-                   &BfEntry::rval);
+  return GetVector(key, maximum, first, out, kBfRvc, kBfRea, "RVC or REA", "BfGetRvc", &BfEntry::rvec, &BfEntry::rval);
 }
 
 int32_t BfGetDvc(StrArg key, int32_t maximum, int32_t first, std::vector<double>& out) {
-  return GetVector(key, maximum, first, out, kBfDvc, kBfDbl, "DVC or DBL", "BfGetDvc", &BfEntry::dvec,
-                   &BfEntry::dval);
+  return GetVector(key, maximum, first, out, kBfDvc, kBfDbl, "DVC or DBL", "BfGetDvc", &BfEntry::dvec, &BfEntry::dval);
 }
 
 int32_t BfGetTvc(StrArg key, int32_t maximum, int32_t first, StrVec& out) {
@@ -478,12 +475,9 @@ void BfError(StrArg routine, int code) {
       uimsg::Put(key);
       break;
     case -2:
-      uimsg::Put(StrPrintf("Key: %s contains %s data, not %s data", key.c_str(), e.actual.c_str(),
-                        e.expected.c_str()));
+      uimsg::Put(StrPrintf("Key: %s contains %s data, not %s data", key.c_str(), e.actual.c_str(), e.expected.c_str()));
       break;
-    case -3:
-      uimsg::Put(StrPrintf("Illegal index: %d for %s Key: %s", e.index, e.actual.c_str(), key.c_str()));
-      break;
+    case -3: uimsg::Put(StrPrintf("Illegal index: %d for %s Key: %s", e.index, e.actual.c_str(), key.c_str())); break;
     case -4: {
       std::string line = e.key ? *e.key + ": " : std::string();
       line += "\"" + OrBlank(e.text) + "\"" + StrPrintf(" truncated to %d characters", e.length);
@@ -491,16 +485,14 @@ void BfError(StrArg routine, int code) {
       break;
     }
     case -5:
-      uimsg::Put(e.key ? StrPrintf("%s: %d entries truncated to %d characters", e.key->c_str(), e.truncated,
-                                e.length)
+      uimsg::Put(e.key ? StrPrintf("%s: %d entries truncated to %d characters", e.key->c_str(), e.truncated, e.length)
                        : StrPrintf("%d entries truncated to %d characters", e.truncated, e.length));
       break;
     case -99:
       uimsg::Put("Out of memory in:");
       uimsg::Put(std::string(routine.view()));
       break;
-    default:
-      break;
+    default: break;
   }
   uimsg::StatusSet("DATABUF", routine ? routine.view() : std::string_view(" "), code, 2);
 }
@@ -553,8 +545,7 @@ void BFPTVC(std::string_view KEY, int32_t N, std::string_view TEXTS, int32_t LEN
   BfPutTvc(PadKey(KEY), *texts);
 }
 
-void BFGTVC(std::string_view KEY, int32_t MAXN, int32_t FIRST, int32_t& NGOT, std::span<char> TEXTS,
-            int32_t LEN) {
+void BFGTVC(std::string_view KEY, int32_t MAXN, int32_t FIRST, int32_t& NGOT, std::span<char> TEXTS, int32_t LEN) {
   StrVec texts;
   NGOT = BfGetTvc(PadKey(KEY), MAXN, FIRST - 1, texts);
   if (NGOT == 0 || LEN < 1) return;

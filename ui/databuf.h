@@ -150,8 +150,7 @@ void BFGTLN(std::string_view KEY, int32_t& LENGTH);
 void BFPTXT(std::string_view KEY, std::string_view TEXT);
 void BFGTXT(std::string_view KEY, std::span<char> TEXT);
 void BFPTVC(std::string_view KEY, int32_t N, std::string_view TEXTS, int32_t LEN);
-void BFGTVC(std::string_view KEY, int32_t MAXN, int32_t FIRST, int32_t& NGOT, std::span<char> TEXTS,
-            int32_t LEN);
+void BFGTVC(std::string_view KEY, int32_t MAXN, int32_t FIRST, int32_t& NGOT, std::span<char> TEXTS, int32_t LEN);
 void BFGTV1(std::string_view KEY, int32_t INDEX, std::span<char> TEXT);
 void BFPINT(std::string_view KEY, int32_t VALUE);
 void BFGINT(std::string_view KEY, int32_t& VALUE);

@@ -53,9 +53,7 @@ void WriteEntry(std::string& out, const BfEntry& e) {
     case kBfInt: out += StrPrintf(" %d\n", e.ival); return;
     case kBfRea: out += StrPrintf(" %.10g\n", static_cast<double>(e.rval)); return;
     case kBfDbl: out += StrPrintf(" %.15g\n", e.dval); return;
-    case kBfTxt:
-      out += StrPrintf(" %s\n", e.tval ? QuoteIfBlank(*e.tval).c_str() : "\"\"");
-      return;
+    case kBfTxt: out += StrPrintf(" %s\n", e.tval ? QuoteIfBlank(*e.tval).c_str() : "\"\""); return;
     default: break;
   }
   out += StrPrintf("%6d\n", e.count);

@@ -118,9 +118,7 @@ bool LogOwn(WxMenuItem* item, WxMenuItem* end, WxMenuItem*& next) {
     case kWxPushButton:
       if (item->line != 0) WxTtyLogButton(item);
       return true;
-    case kWxToggleButton:
-      WxJnlStore(kJnlWord, ToggleBtnGetValue(item) != 0 ? "ON" : "OFF", item);
-      return true;
+    case kWxToggleButton: WxJnlStore(kJnlWord, ToggleBtnGetValue(item) != 0 ? "ON" : "OFF", item); return true;
     default: return true;
   }
 }
@@ -199,8 +197,9 @@ void WxTtyLogItems(WxMenuItem* first, WxMenuItem* end) {
     const bool again = std::find(walked.begin(), walked.end(), item) != walked.end();
     walked.push_back(item);
     if (again || (std::find(s.visited.begin(), s.visited.end(), item) != s.visited.end() && WxTtySelectable(item))) {
-      WxMsgAdd("This command does not comply with the rules for line mode syntax.\nIt has not been logged. "
-               "A Nolog attribute should be used.\n");
+      WxMsgAdd(
+          "This command does not comply with the rules for line mode syntax.\nIt has not been logged. "
+          "A Nolog attribute should be used.\n");
       WxMsgShow(kWxMsgWarning, WxMsgParent());
       WxJnlDrop(-2);
       s.visited.clear();
@@ -208,8 +207,7 @@ void WxTtyLogItems(WxMenuItem* first, WxMenuItem* end) {
     }
     if (s.visited.size() < kMaxVisited) s.visited.push_back(item);
     for (int i = 0; i < item->jnlNewline; ++i) WxJnlStore(kJnlNewline, "\n", item);
-    if (item->parent != nullptr && item->parent->select == 1 && item->type != kWxPushButton &&
-        WxTtySelectable(item)) {
+    if (item->parent != nullptr && item->parent->select == 1 && item->type != kWxPushButton && WxTtySelectable(item)) {
       if (const std::string* l = WxFirst(item->labels)) {
         s.current = item;
         WxTtyLogLabel(*l);
@@ -217,8 +215,8 @@ void WxTtyLogItems(WxMenuItem* first, WxMenuItem* end) {
     }
     WxMenuItem* next = nullptr;
     if (!LogOwn(item, end, next)) return;
-    const bool container = IsDialog(item) || item->type == kWxLabel || item->type == kWxOptionButton ||
-                           item->type == kWxRadioButton;
+    const bool container =
+        IsDialog(item) || item->type == kWxLabel || item->type == kWxOptionButton || item->type == kWxRadioButton;
     if (next == nullptr && container && item->select == 1) {
       if (IsDialog(item)) WxJnlStore(kJnlMark, nullptr, item);
       next = TowardEnd(item, end);

@@ -250,27 +250,33 @@ int ToggleInput(WxMenuItem* item, WxTtyToken& t) {
 
 }  // namespace
 
-
 bool WxTtyIsChoiceItem(const WxMenuItem* item) {
   switch (item->type) {
-    case kWxMenuBar: case kWxPullDown: case kWxFixedmenu: case kWxOptionMenu: case kWxRadioBox:
-      return true;
-    case kWxDialogBox: case kWxAttDialogBox: case kWxOptionButton: case kWxRadioButton:
-      return item->select == 1;
-    case kWxLabel:
-      return item->line == 1 && item->select == 1;
-    default:
-      return false;
+    case kWxMenuBar:
+    case kWxPullDown:
+    case kWxFixedmenu:
+    case kWxOptionMenu:
+    case kWxRadioBox: return true;
+    case kWxDialogBox:
+    case kWxAttDialogBox:
+    case kWxOptionButton:
+    case kWxRadioButton: return item->select == 1;
+    case kWxLabel: return item->line == 1 && item->select == 1;
+    default: return false;
   }
 }
 
 bool WxTtyIsValueItem(const WxMenuItem* item) {
   switch (item->type) {
-    case kWxInputField: case kWxListBox: case kWxMatrix: case kWxMListBox: case kWxPFListBox:
-    case kWxSelection: case kWxTextEdit: case kWxToggleButton:
-      return true;
-    default:
-      return false;
+    case kWxInputField:
+    case kWxListBox:
+    case kWxMatrix:
+    case kWxMListBox:
+    case kWxPFListBox:
+    case kWxSelection:
+    case kWxTextEdit:
+    case kWxToggleButton: return true;
+    default: return false;
   }
 }
 
@@ -285,8 +291,7 @@ bool WxTtySelectable(WxMenuItem* item) {
   if (item->validate == 1 && item->validationMark != -1) return false;
   const bool container = ChoiceContainer(item->parent);
   switch (item->type) {
-    case kWxDialogBox:
-      return item->graphics == 0;
+    case kWxDialogBox: return item->graphics == 0;
     case kWxLabel:
       if (item->line == 0) return false;
       return item->select != 0 || container;
@@ -300,10 +305,8 @@ bool WxTtySelectable(WxMenuItem* item) {
       return item->graphics == 0;
     }
     case kWxMenuButton:
-    case kWxPullDown:
-      return item->graphics == 0 && container;
-    default:
-      return true;
+    case kWxPullDown: return item->graphics == 0 && container;
+    default: return true;
   }
 }
 
@@ -379,9 +382,8 @@ StrList WxTtyAlternatives(WxMenuItem* item, StrArg pattern) {
     if (!PatternMatches(pattern, label)) continue;
     labels.push_back(label);
   }
-  if (item->type != kWxMenuBar) labels.sort([](const std::string& a, const std::string& b) {
-    return StrCompareNatural(a, b) < 0;
-  });
+  if (item->type != kWxMenuBar)
+    labels.sort([](const std::string& a, const std::string& b) { return StrCompareNatural(a, b) < 0; });
   return labels;
 }
 
@@ -457,9 +459,9 @@ std::optional<std::string> WxTtyDefaultText(WxMenuItem* item) {
       if (const std::string* d = WxFirst(item->defaults)) text = *d;
     }
   }
-  if (text && (item->select != 0 || item->type == kWxMenuBar || item->type == kWxFixedmenu ||
-               item->type == kWxPullDown || item->type == kWxToggleButton || item->type == kWxRadioBox ||
-               item->type == kWxOptionMenu)) {
+  if (text &&
+      (item->select != 0 || item->type == kWxMenuBar || item->type == kWxFixedmenu || item->type == kWxPullDown ||
+       item->type == kWxToggleButton || item->type == kWxRadioBox || item->type == kWxOptionMenu)) {
     text = WxTtyNormalise(true, *text);
   }
   return text;
@@ -704,8 +706,8 @@ void WxTtyHelpList(WxMenuItem* item, StrArg pattern) {
   const StrArg word = HasWord(pattern) ? pattern : StrArg(nullptr);
   // Inside a nested listing the fields and toggles do not answer a word:
   // they are left out, with the "or" before them.
-  const bool quiet = !top && !word.is_null() &&
-                     (item->type == kWxInputField || item->type == kWxToggleButton) && !item->loopText;
+  const bool quiet =
+      !top && !word.is_null() && (item->type == kWxInputField || item->type == kWxToggleButton) && !item->loopText;
   if (quiet) return;
   const bool inSelection = WxMenuItemInSelection(item);
   WxMsgAdd(top && !inSelection ? "\n" : "  or\n");
@@ -759,9 +761,7 @@ void TypeHelp(WxMenuItem* item) {
     case kWxPFListBox: PFListBoxHelp(item); break;
     case kWxSelection: SelectionHelp(item, nullptr); break;
     case kWxTextEdit: TextEditHelp(item, true); break;
-    case kWxListBox:
-      ListBoxHelp(item, nullptr);
-      return;
+    case kWxListBox: ListBoxHelp(item, nullptr); return;
     default:
       // The selection help is given once however many choice items the
       // request reaches.

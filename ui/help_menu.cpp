@@ -343,9 +343,12 @@ void HelpSupportCbk(const char*, int* status) {
       const struct {
         const char* label;
         std::string value;
-      } facts[] = {{"Impl. update     :  ", update},          {"Program date     :  ", date},
-                   {"Access time      :  ", Text("Access Time")}, {"Installation     :  ", Text("Installation")},
-                   {"Operating system :  ", Text("Oper System")}, {"Computer         :  ", Text("Computer")}};
+      } facts[] = {{"Impl. update     :  ", update},
+                   {"Program date     :  ", date},
+                   {"Access time      :  ", Text("Access Time")},
+                   {"Installation     :  ", Text("Installation")},
+                   {"Operating system :  ", Text("Oper System")},
+                   {"Computer         :  ", Text("Computer")}};
       for (const auto& f : facts)
         if (!f.value.empty()) WxHelpLine(f.label + f.value);
       int32_t id = 0;

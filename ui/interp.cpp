@@ -67,14 +67,13 @@ void JnlReplace(WxMenuItem* item) {
 
 bool IsLeaf(const WxMenuItem* n) {
   switch (n->type) {
-    case kWxRadioButton: case kWxOptionButton: case kWxDialogBox:
-      return n->select == 0;
-    case kWxLabel:
-      return n->line != 0 && n->select == 0;
-    case kWxPushButton: case kWxMenuButton:
-      return true;
-    default:
-      return false;
+    case kWxRadioButton:
+    case kWxOptionButton:
+    case kWxDialogBox: return n->select == 0;
+    case kWxLabel: return n->line != 0 && n->select == 0;
+    case kWxPushButton:
+    case kWxMenuButton: return true;
+    default: return false;
   }
 }
 
@@ -83,7 +82,6 @@ void RecursiveEntrance() {
   WxMsgShow(kWxMsgError, WxMsgParent());
   WxTtyAbort(-1);
 }
-
 
 void Rejected(WxMenuItem* next) {
   InterpState& s = State();
@@ -393,9 +391,7 @@ void WxTtyCommand(WxTtyToken& token) {
         WxTtyArmPick();
         return;
       }
-      case kTokBack:
-        WxTtyAbort(0);
-        return;
+      case kTokBack: WxTtyAbort(0); return;
       case kTokComment:
       case kTokExpression: {
         s.errors = 0;
@@ -445,27 +441,16 @@ void WxTtyCommand(WxTtyToken& token) {
         WxMsgShow(kWxMsgWarning, WxMsgParent());
         s.abort = true;
         return;
-      case kTokSpecificHelp:
-        WxTtyHelpItem(cur, token.value);
-        return;
-      case kTokHelp:
-        WxTtyHelpList(cur, token.value);
-        return;
-      case kTokPrevious:
-        WxJnlEcho();
-        return;
-      case kTokFiles:
-        ShowFiles();
-        return;
-      case kTokCloseFile:
-        WxTtyCloseNewestFile();
-        return;
+      case kTokSpecificHelp: WxTtyHelpItem(cur, token.value); return;
+      case kTokHelp: WxTtyHelpList(cur, token.value); return;
+      case kTokPrevious: WxJnlEcho(); return;
+      case kTokFiles: ShowFiles(); return;
+      case kTokCloseFile: WxTtyCloseNewestFile(); return;
       case kTokInputFile:
         if (WxTtyInputFile() != kOutAccepted) s.abort = true;
         WxTtyStopReading();
         return;
-      default:
-        break;
+      default: break;
     }
     int outcome = 0;
     WxMenuItem* next = WxTtyMenuItemInput(cur, token, outcome);
@@ -491,8 +476,8 @@ void WxTtyCommand(WxTtyToken& token) {
     if (outcome == kOutFirstAlternative) {
       next = WxTtyFirstValid(cur);
       if (next == nullptr) {
-        WxMsgAdd("Error in " + WxMenuItemTypeName(cur->type) + " item with label: " +
-                 (WxFirst(cur->labels) ? *WxFirst(cur->labels) : std::string()) +
+        WxMsgAdd("Error in " + WxMenuItemTypeName(cur->type) +
+                 " item with label: " + (WxFirst(cur->labels) ? *WxFirst(cur->labels) : std::string()) +
                  "\nCannot find a valid alternative. The command is aborted.\n");
         WxMsgShow(kWxMsgError, WxMsgParent());
         WxTtyAbort(0);

@@ -103,8 +103,8 @@ struct WxListPart {
   int32_t fieldType = kWxText;
   int32_t height = 6;
   int32_t width = 0;
-  StrList list;     // DefineList Idents
-  StrVec entries;   // copies of the values in this model
+  StrList list;                // DefineList Idents
+  StrVec entries;              // copies of the values in this model
   WxMenuItem* mask = nullptr;  // InputField child, or null
   std::optional<std::string> maskText;
 };
@@ -172,14 +172,14 @@ struct WxMatrix : WxMenuItem {
 struct WxSelection : WxMenuItem {
   std::optional<WxPoint> posInp;
   StrList actions;
-  StrList offered;         // active action buttons' names
-  int32_t current = 0;     // action code, 0 none
-  int32_t previous = 0;    // default of the next operation; 0 stands for Include
-  int32_t toLog = 0;       // action whose dialog was opened, for the journal
+  StrList offered;       // active action buttons' names
+  int32_t current = 0;   // action code, 0 none
+  int32_t previous = 0;  // default of the next operation; 0 stands for Include
+  int32_t toLog = 0;     // action whose dialog was opened, for the journal
   int32_t jnlPending = 0;
-  int32_t computed = 0;    // offered actions up to date
-  int32_t parens = 0;      // "(" open
-  int32_t actionRun = 0;   // an action with its dialog has run
+  int32_t computed = 0;   // offered actions up to date
+  int32_t parens = 0;     // "(" open
+  int32_t actionRun = 0;  // an action with its dialog has run
 };
 
 // ---- Choice items and text edit ---------------------------------------------------------

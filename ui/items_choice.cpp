@@ -187,20 +187,27 @@ constexpr uint64_t kChoiceCommon =
                 kAttIfState, kAttJnlNewline, kAttLastAsDef, kAttLoop, kAttPosLab, kAttPrompt}) |
     kVm;
 
-const WxItemClass kToggle{
-    NewToggle, CopyToggle, SetToggle, GetToggle,
-    WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttHelpKey, kAttIdent,
-                kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit, kAttJnlNewline, kAttPosLab, kAttPrompt,
-                kAttUpdateList}) | kVm,
-    WxAttrMask({kAttValue})};
-const WxItemClass kRadioBox{NewRadioBox, CopyRadioBox, SetRadioBox, GetRadioBox, kChoiceCommon,
-                            WxAttrMask({kAttPosInp, kAttChoice, kAttValue})};
-const WxItemClass kOptionMenu{NewOptionMenu, CopyOptionMenu, SetOptionMenu, GetOptionMenu, kChoiceCommon,
-                              WxAttrMask({kAttPosInp, kAttChoice, kAttValue})};
+const WxItemClass kToggle{NewToggle,
+                          CopyToggle,
+                          SetToggle,
+                          GetToggle,
+                          WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttDefault,
+                                      kAttHelpKey, kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit,
+                                      kAttJnlNewline, kAttPosLab, kAttPrompt, kAttUpdateList}) |
+                              kVm,
+                          WxAttrMask({kAttValue})};
+const WxItemClass kRadioBox{NewRadioBox, CopyRadioBox,  SetRadioBox,
+                            GetRadioBox, kChoiceCommon, WxAttrMask({kAttPosInp, kAttChoice, kAttValue})};
+const WxItemClass kOptionMenu{NewOptionMenu, CopyOptionMenu, SetOptionMenu,
+                              GetOptionMenu, kChoiceCommon,  WxAttrMask({kAttPosInp, kAttChoice, kAttValue})};
 const WxItemClass kTextEdit{
-    NewTextEdit, CopyTextEdit, SetTextEdit, GetTextEdit,
+    NewTextEdit,
+    CopyTextEdit,
+    SetTextEdit,
+    GetTextEdit,
     WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkHlp, kAttDefault, kAttHelpKey, kAttIdent, kAttIfAppState, kAttIfFlag,
-                kAttIfState, kAttInit, kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt}) | kVm,
+                kAttIfState, kAttInit, kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt}) |
+        kVm,
     WxAttrMask({kAttHeight, kAttLength, kAttPosInp, kAttUpperCase, kAttWidth})};
 
 void ChooseFromText(WxMenuItem* item, WxMenuItem*& choice, const std::string& text, const char* boxName, int kind) {
@@ -393,7 +400,6 @@ void TextEditClose(WxTextEdit* t) {
 
 bool PastLastLine(const WxTextEdit* t) { return t->lineIndex >= static_cast<int32_t>(t->lines.size()); }
 
-
 // Journals the lines between "(" and ")", each on a line of its own when
 // breaks is set.
 void JournalLines(WxMenuItem* item, const StrVec& lines, bool breaks) {
@@ -414,8 +420,8 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
   if (t->lineIndex < 0) t->lineIndex = 0;
   if (TextValueToken(token)) {
     // Numbers keep the form they were typed in.
-    std::string value = token.kind == kTokInteger || token.kind == kTokReal ? token.raw.value_or("")
-                                                                               : token.value.value_or("");
+    std::string value =
+        token.kind == kTokInteger || token.kind == kTokReal ? token.raw.value_or("") : token.value.value_or("");
     if (t->upperCase != 0) {
       value = StrUpperDup(value).value_or(value);
       if (token.raw) token.raw = StrUpperDup(*token.raw);
@@ -482,9 +488,7 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
       if (t->closed == 0) t->lines = t->linesAtOpen;
       TextEditClose(t);
       return kOutAccepted;
-    default:
-      WxMsgAdd(token.raw.value_or("") + " is not a proper text value\n");
-      return kOutRejected;
+    default: WxMsgAdd(token.raw.value_or("") + " is not a proper text value\n"); return kOutRejected;
   }
 }
 

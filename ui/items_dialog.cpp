@@ -87,8 +87,7 @@ int SetDialog(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
       if (WxMenuItemSetCommon(item, a, v) == 0) return 0;
       if (item->parent != nullptr) WxMenuItemSetCommon(item->parent, a, v);
       return 1;
-    default:
-      return kPass;
+    default: return kPass;
   }
 }
 
@@ -121,9 +120,9 @@ int GetPass(const WxMenuItem*, int32_t, WxAttrValue&) { return kPass; }
 struct FinalButtonRow {
   const char* name;
   const char* label;
-  bool accept;      // accept callback and Interrupt copied
+  bool accept;  // accept callback and Interrupt copied
   bool init;
-  bool update;      // update callback copied
+  bool update;  // update callback copied
   bool del;
   bool ret;
   bool help;        // help callback and HelpKey copied
@@ -135,8 +134,7 @@ struct FinalButtonRow {
 constexpr std::array<FinalButtonRow, 7> kFinalButtons{{
     {"Apply", " Apply ", true, false, false, false, true, false, false, true,
      "Accept input data and leave dialog open"},
-    {"Cancel", " Cancel ", false, false, false, true, false, false, false, false,
-     "Cancel input data and close dialog"},
+    {"Cancel", " Cancel ", false, false, false, true, false, false, false, false, "Cancel input data and close dialog"},
     {"Close", " Close ", false, false, false, true, false, false, false, false, "Close the dialog"},
     {"OK", "  OK  ", true, false, false, true, true, false, false, true, "Accept input data and close dialog"},
     {"Update", " Update ", false, true, true, false, false, false, true, false, "Update the data in the dialog"},
@@ -243,19 +241,30 @@ int GetFinal(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
 constexpr uint64_t kVm = WxAttrMask({kAttValidate, kAttValidationMark});
 
 const WxItemClass kDialog{
-    NewDialog, CopyDialog, SetDialog, GetDialog,
+    NewDialog,
+    CopyDialog,
+    SetDialog,
+    GetDialog,
     WxAttrMask({kAttActTxt, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttHelpKey, kAttIdent, kAttInit, kAttJnlNewline,
                 kAttJnlReplace, kAttLastAsDef, kAttLoop, kAttNolog, kAttPrompt, kAttSelect, kAttUpdateList}),
-    WxAttrMask({kAttAccel, kAttGraphics, kAttIfAppState, kAttIfFlag, kAttIfState, kAttLine, kAttObsolete,
-                kAttPosGlob, kAttChoice, kAttTopLabel, kAttTransient}) | kVm};
-const WxItemClass kAttDialog{NewAttDialog, CopyAttDialog, SetPass, GetPass,
+    WxAttrMask({kAttAccel, kAttGraphics, kAttIfAppState, kAttIfFlag, kAttIfState, kAttLine, kAttObsolete, kAttPosGlob,
+                kAttChoice, kAttTopLabel, kAttTransient}) |
+        kVm};
+const WxItemClass kAttDialog{NewAttDialog,
+                             CopyAttDialog,
+                             SetPass,
+                             GetPass,
                              WxAttrMask({kAttActTxt, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttIfAppState, kAttIfFlag,
                                          kAttIfState, kAttInit, kAttJnlNewline, kAttLoop, kAttPrompt, kAttSelect}),
                              0};
 const WxItemClass kFinal{
-    NewFinal, CopyFinal, SetFinal, GetFinal,
+    NewFinal,
+    CopyFinal,
+    SetFinal,
+    GetFinal,
     WxAttrMask({kAttActTxt, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttHelpKey, kAttIdent, kAttIfAppState, kAttIfFlag,
-                kAttIfState, kAttInit, kAttInterrupt, kAttPosLab, kAttUpdateList}) | kVm,
+                kAttIfState, kAttInit, kAttInterrupt, kAttPosLab, kAttUpdateList}) |
+        kVm,
     WxAttrMask({kAttAction, kAttPosInp})};
 
 }  // namespace
@@ -323,7 +332,8 @@ WxMenuItem* WxExitItem() { return Registry().exitItem; }
 void ResetDialogRegistryState() { Registry() = DialogRegistryState{}; }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredResetDialogRegistryState = RegisterReset(ResetDialogRegistryState, ResetLayer::Interface);
+[[maybe_unused]] const bool kRegisteredResetDialogRegistryState =
+    RegisterReset(ResetDialogRegistryState, ResetLayer::Interface);
 }  // namespace
 
 }  // namespace korvel

@@ -166,16 +166,23 @@ int GetLabel(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
 constexpr uint64_t kVm = WxAttrMask({kAttValidate, kAttValidationMark});
 
 const WxItemClass kField{
-    NewField, CopyField, SetField, GetField,
-    WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkAcc, kAttCbkEch, kAttCbkHlp, kAttCbkPck, kAttCbkUpd, kAttDefault,
-                kAttHelpKey, kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit, kAttJnlNewline,
-                kAttLastAsDef, kAttPosLab, kAttPrompt, kAttSelect, kAttUpdateList}) | kVm,
-    WxAttrMask({kAttBounds, kAttLength, kAttNotFromList, kAttPosInp, kAttTopLabel, kAttType, kAttUpperCase,
-                kAttValue, kAttWidth})};
+    NewField,
+    CopyField,
+    SetField,
+    GetField,
+    WxAttrMask({kAttActTxt,     kAttAppDef,    kAttCbkAcc, kAttCbkEch,     kAttCbkHlp, kAttCbkPck,    kAttCbkUpd,
+                kAttDefault,    kAttHelpKey,   kAttIdent,  kAttIfAppState, kAttIfFlag, kAttIfState,   kAttInit,
+                kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt,     kAttSelect, kAttUpdateList}) |
+        kVm,
+    WxAttrMask({kAttBounds, kAttLength, kAttNotFromList, kAttPosInp, kAttTopLabel, kAttType, kAttUpperCase, kAttValue,
+                kAttWidth})};
 const WxItemClass kLabel{
-    NewLabel, CopyLabel, SetLabel, GetLabel,
-    WxAttrMask({kAttActTxt, kAttAppDef, kAttBitmap, kAttCbkHlp, kAttDefault, kAttHelpKey, kAttIdent,
-                kAttIfAppState, kAttIfFlag, kAttIfState, kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttSelect}) |
+    NewLabel,
+    CopyLabel,
+    SetLabel,
+    GetLabel,
+    WxAttrMask({kAttActTxt, kAttAppDef, kAttBitmap, kAttCbkHlp, kAttDefault, kAttHelpKey, kAttIdent, kAttIfAppState,
+                kAttIfFlag, kAttIfState, kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttSelect}) |
         kVm,
     WxAttrMask({kAttLine, kAttChoice})};
 
@@ -331,8 +338,7 @@ void FieldItemtoAi(WxMenuItem* item) {
   WxAiPutUndefined(*key);
   Warn("Error from FieldItemtoAi\n");
   const std::string* label = WxFirst(item->labels);
-  WxTtyValueNotStored("The value " + *f->value + " of " + (label != nullptr ? *label : *key) +
-                      " cannot be stored.\n");
+  WxTtyValueNotStored("The value " + *f->value + " of " + (label != nullptr ? *label : *key) + " cannot be stored.\n");
 }
 
 void FieldAiToItem(WxMenuItem* item) {
@@ -393,8 +399,7 @@ void LabelAiToItem(WxMenuItem* item) {
 namespace korvel {
 namespace {
 
-void HelpBounds(const WxInputField* f, const char* smallest, const char* largest, double low, double high,
-                bool whole) {
+void HelpBounds(const WxInputField* f, const char* smallest, const char* largest, double low, double high, bool whole) {
   const WxBounds* b = f->bounds.empty() ? nullptr : &f->bounds.front();
   if (b != nullptr) WxHelpLine("The number must be" + WxBoundsText(*b) + ".");
   char text[128];

@@ -326,9 +326,7 @@ WxMenuItem* NewMatrix(WxMenuItem* parent, int32_t) { return MatrixNew(parent); }
 // The column fields are copied with the children, so a built matrix stays
 // built (building again would add a second set of fields and drop the rows);
 // the copy has the rows, types, bounds and actions of the original.
-WxMenuItem* CopyMatrix(const WxMenuItem* item) {
-  return WxCopyRecord<WxMatrix>(item);
-}
+WxMenuItem* CopyMatrix(const WxMenuItem* item) { return WxCopyRecord<WxMatrix>(item); }
 
 int SetMatrix(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
   auto* m = WxAs<WxMatrix>(item);
@@ -342,7 +340,7 @@ int SetMatrix(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
         const char* word;
         int32_t action;  // -1 REQUIRED, -2 NONE
       };
-      static constexpr Word kWords[] = {{"ONLY", 4},  {"INCLUDE", 2},   {"EXCLUDE", 1}, {"INSERT", 3},
+      static constexpr Word kWords[] = {{"ONLY", 4},      {"INCLUDE", 2},   {"EXCLUDE", 1}, {"INSERT", 3},
                                         {"OVERWRITE", 5}, {"REQUIRED", -1}, {"NONE", -2}};
       int32_t defaultAction = m->defaultAction, required = m->required;
       for (const std::string& w : *words) {
@@ -435,36 +433,58 @@ int GetSelection(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
 
 constexpr uint64_t kVm = WxAttrMask({kAttValidate, kAttValidationMark});
 
-const WxItemClass kDefineList{NewList, CopyList, SetDefineList, GetDefineList,
-                              WxAttrMask({kAttActTxt, kAttCbkFil, kAttIdent, kAttIfFlag}), WxAttrMask({kAttType})};
+const WxItemClass kDefineList{NewList,
+                              CopyList,
+                              SetDefineList,
+                              GetDefineList,
+                              WxAttrMask({kAttActTxt, kAttCbkFil, kAttIdent, kAttIfFlag}),
+                              WxAttrMask({kAttType})};
 const WxItemClass kListBox{
-    NewListBox, CopyListBox, SetListBox, GetListBox,
-    WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkAcc, kAttCbkEch, kAttCbkFil, kAttCbkHlp, kAttCbkPck, kAttCbkUpd,
-                kAttDefault, kAttHelpKey, kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit,
-                kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt, kAttUpdateList}) | kVm,
-    WxAttrMask({kAttFilter, kAttHeight, kAttList, kAttNoLabel, kAttPosInp, kAttReturn, kAttType, kAttValue,
-                kAttWidth})};
+    NewListBox,
+    CopyListBox,
+    SetListBox,
+    GetListBox,
+    WxAttrMask({kAttActTxt, kAttAppDef,     kAttCbkAcc,    kAttCbkEch, kAttCbkFil,     kAttCbkHlp,    kAttCbkPck,
+                kAttCbkUpd, kAttDefault,    kAttHelpKey,   kAttIdent,  kAttIfAppState, kAttIfFlag,    kAttIfState,
+                kAttInit,   kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt,     kAttUpdateList}) |
+        kVm,
+    WxAttrMask(
+        {kAttFilter, kAttHeight, kAttList, kAttNoLabel, kAttPosInp, kAttReturn, kAttType, kAttValue, kAttWidth})};
 const WxItemClass kMListBox{
-    NewMListBox, CopyMListBox, SetMListBox, GetMListBox,
+    NewMListBox,
+    CopyMListBox,
+    SetMListBox,
+    GetMListBox,
     WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkAcc, kAttCbkFil, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttHelpKey,
-                kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit, kAttJnlNewline, kAttPosLab,
-                kAttPrompt}) | kVm,
+                kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit, kAttJnlNewline, kAttPosLab, kAttPrompt}) |
+        kVm,
     WxAttrMask({kAttAction, kAttFilter, kAttHeight, kAttList, kAttNoLabel, kAttPosInp, kAttType, kAttWidth})};
 const WxItemClass kPFListBox{
-    NewPFList, CopyPFList, SetPFList, GetPFList,
-    WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkFil, kAttCbkHlp, kAttDefault, kAttHelpKey, kAttIdent,
-                kAttIfAppState, kAttIfFlag, kAttIfState, kAttJnlNewline, kAttPosLab, kAttPrompt, kAttSelect}) |
+    NewPFList,
+    CopyPFList,
+    SetPFList,
+    GetPFList,
+    WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkFil, kAttCbkHlp, kAttDefault, kAttHelpKey, kAttIdent, kAttIfAppState,
+                kAttIfFlag, kAttIfState, kAttJnlNewline, kAttPosLab, kAttPrompt, kAttSelect}) |
         kVm,
     WxAttrMask({kAttBounds, kAttHeight, kAttLength, kAttNoLabel, kAttPosInp, kAttType, kAttWidth})};
 const WxItemClass kMatrix{
-    NewMatrix, CopyMatrix, SetMatrix, GetMatrix,
-    WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkAcc, kAttCbkHlp, kAttDefault, kAttHelpKey, kAttIdent,
-                kAttIfAppState, kAttIfFlag, kAttIfState, kAttJnlNewline, kAttPosLab, kAttPrompt}) | kVm,
+    NewMatrix,
+    CopyMatrix,
+    SetMatrix,
+    GetMatrix,
+    WxAttrMask({kAttActTxt, kAttAppDef, kAttCbkAcc, kAttCbkHlp, kAttDefault, kAttHelpKey, kAttIdent, kAttIfAppState,
+                kAttIfFlag, kAttIfState, kAttJnlNewline, kAttPosLab, kAttPrompt}) |
+        kVm,
     WxAttrMask({kAttAction, kAttBounds, kAttHeight, kAttLength, kAttNoLabel, kAttPosInp, kAttType, kAttWidth})};
 const WxItemClass kSelection{
-    NewSelection, CopySelection, SetSelection, GetSelection,
+    NewSelection,
+    CopySelection,
+    SetSelection,
+    GetSelection,
     WxAttrMask({kAttActTxt, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttHelpKey, kAttIdent, kAttIfAppState, kAttIfFlag,
-                kAttIfState, kAttInit, kAttJnlNewline, kAttNolog, kAttPosLab, kAttPrompt}) | kVm,
+                kAttIfState, kAttInit, kAttJnlNewline, kAttNolog, kAttPosLab, kAttPrompt}) |
+        kVm,
     WxAttrMask({kAttAction, kAttLine, kAttPosInp})};
 
 }  // namespace

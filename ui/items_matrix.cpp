@@ -29,7 +29,7 @@ struct Word {
   const char* text;
   int32_t code;
 };
-constexpr Word kWords[] = {{"Exclude", kExclude}, {"Include", kInclude}, {"Insert-Before", kInsert},
+constexpr Word kWords[] = {{"Exclude", kExclude}, {"Include", kInclude},     {"Insert-Before", kInsert},
                            {"Only", kOnly},       {"Overwrite", kOverwrite}, {"List", kList},
                            {"Group", kGroup}};
 
@@ -411,9 +411,8 @@ void MatrixItemToAi(WxMenuItem* item) {
         WxMsgAdd("Error from MatrixItemToAi, column " + std::to_string(k + 1) + "\n");
         WxMsgShow(kWxMsgWarning, WxMsgParent());
       }
-      const std::string* label = k + 1 < static_cast<int>(item->labels.size())
-                                     ? &*std::next(item->labels.begin(), k + 1)
-                                     : nullptr;
+      const std::string* label =
+          k + 1 < static_cast<int>(item->labels.size()) ? &*std::next(item->labels.begin(), k + 1) : nullptr;
       WxTtyValueNotStored("The values of column " + (label != nullptr ? *label : id) + " of " +
                           (item->labels.empty() ? std::string() : item->labels.front()) + " cannot be stored.\n");
       return;
@@ -433,7 +432,8 @@ void MatrixAiToItem(WxMenuItem* item) {
   bool stop = false;
   for (int k = 0; k < m->columns && !stop; ++k) {
     int status = 0;
-    StrVec col = WxAiGetVecAsText(ids[static_cast<std::size_t>(k)], m->columnTypes[static_cast<std::size_t>(k)], status);
+    StrVec col =
+        WxAiGetVecAsText(ids[static_cast<std::size_t>(k)], m->columnTypes[static_cast<std::size_t>(k)], status);
     if (status == 1) {
       stop = true;
     } else if (status != 0) {
@@ -443,8 +443,8 @@ void MatrixAiToItem(WxMenuItem* item) {
       }
       stop = true;
     } else if (k > 0 && static_cast<int>(col.size()) != m->rows) {
-      WxMsgAdd("Error in Matrix: " + labs[static_cast<std::size_t>(k + 1)] + ".     Ident: " +
-               ids[static_cast<std::size_t>(k)] + "\nAll columns in a matrix must have same length");
+      WxMsgAdd("Error in Matrix: " + labs[static_cast<std::size_t>(k + 1)] +
+               ".     Ident: " + ids[static_cast<std::size_t>(k)] + "\nAll columns in a matrix must have same length");
       WxMsgShow(kWxMsgError, WxMsgParent());
       stop = true;
     } else {
@@ -801,8 +801,14 @@ void MatrixHelp(WxMenuItem* item) {
     switch (m->action != kNone ? m->action : m->defaultAction) {
       case kExclude: state += "be excluded."; break;
       case kInsert: state += "be included before:"; break;
-      case kOnly: state += "include as the only value."; cells = true; break;
-      case kOverwrite: state += "overwrite:"; cells = true; break;
+      case kOnly:
+        state += "include as the only value.";
+        cells = true;
+        break;
+      case kOverwrite:
+        state += "overwrite:";
+        cells = true;
+        break;
       default: state += "be included at the bottom."; break;
     }
   }

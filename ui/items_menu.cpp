@@ -221,43 +221,68 @@ int GetOptionButton(const WxMenuItem* item, int32_t a, WxAttrValue& r) {
 
 constexpr uint64_t kVm = WxAttrMask({kAttValidate, kAttValidationMark});
 
-const WxItemClass kMenuBar{NewMenuBar, CopyPlain, SetMenuBar, GetPassAll,
+const WxItemClass kMenuBar{NewMenuBar,
+                           CopyPlain,
+                           SetMenuBar,
+                           GetPassAll,
                            WxAttrMask({kAttActTxt, kAttCbkUpd, kAttHelpKey, kAttPrompt}),
                            WxAttrMask({kAttSetState})};
-const WxItemClass kToolBar{NewToolBar, CopyPlain, SetPassAll, GetPassAll,
-                           WxAttrMask({kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState}), 0};
-const WxItemClass kSeparator{NewSeparator, CopyPlain, SetPassAll, GetPassAll,
-                             WxAttrMask({kAttIfAppState, kAttIfFlag, kAttIfState, kAttPosLab}) | kVm, 0};
+const WxItemClass kToolBar{
+    NewToolBar, CopyPlain, SetPassAll, GetPassAll, WxAttrMask({kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState}), 0};
+const WxItemClass kSeparator{NewSeparator,
+                             CopyPlain,
+                             SetPassAll,
+                             GetPassAll,
+                             WxAttrMask({kAttIfAppState, kAttIfFlag, kAttIfState, kAttPosLab}) | kVm,
+                             0};
 const WxItemClass kPullDown{
-    NewPullDown, CopyPullDown, SetPullDown, GetPullDown,
+    NewPullDown,
+    CopyPullDown,
+    SetPullDown,
+    GetPullDown,
     WxAttrMask({kAttActTxt, kAttCbkUpd, kAttDefault, kAttGraphics, kAttHelpKey, kAttIdent, kAttJnlNewline,
-                kAttJnlReplace, kAttLastAsDef, kAttLine, kAttLoop, kAttObsolete, kAttPrompt}) | kVm,
+                kAttJnlReplace, kAttLastAsDef, kAttLine, kAttLoop, kAttObsolete, kAttPrompt}) |
+        kVm,
     WxAttrMask({kAttIfAppState, kAttIfFlag, kAttIfState, kAttChoice})};
 const WxItemClass kMenuButton{
-    NewMenuButton, CopyMenuButton, SetMenuButton, GetMenuButton,
-    WxAttrMask({kAttActTxt, kAttBitmap, kAttCbkAcc, kAttCbkHlp, kAttGraphics, kAttHelpKey, kAttIdent,
-                kAttIfAppState, kAttIfFlag, kAttIfState, kAttInterrupt, kAttJnlNewline, kAttJnlReplace, kAttLine,
-                kAttNolog, kAttObsolete, kAttSetState, kAttUpdateList}) | kVm,
+    NewMenuButton,
+    CopyMenuButton,
+    SetMenuButton,
+    GetMenuButton,
+    WxAttrMask({kAttActTxt, kAttBitmap, kAttCbkAcc, kAttCbkHlp, kAttGraphics, kAttHelpKey, kAttIdent, kAttIfAppState,
+                kAttIfFlag, kAttIfState, kAttInterrupt, kAttJnlNewline, kAttJnlReplace, kAttLine, kAttNolog,
+                kAttObsolete, kAttSetState, kAttUpdateList}) |
+        kVm,
     WxAttrMask({kAttAccel, kAttExit})};
 const WxItemClass kPushButton{
-    NewPushButton, CopyPushButton, SetPushButton, GetPushButton,
-    WxAttrMask({kAttActTxt, kAttBitmap, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttGraphics, kAttHelpKey, kAttIdent,
-                kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit, kAttInterrupt, kAttJnlNewline, kAttJnlReplace,
-                kAttLine, kAttNolog, kAttObsolete, kAttPosLab, kAttPrompt, kAttSelect, kAttSetState, kAttTip,
-                kAttUpdateList}) | kVm,
+    NewPushButton,
+    CopyPushButton,
+    SetPushButton,
+    GetPushButton,
+    WxAttrMask({kAttActTxt,    kAttBitmap,     kAttCbkAcc,     kAttCbkHlp,   kAttCbkUpd,  kAttGraphics,
+                kAttHelpKey,   kAttIdent,      kAttIfAppState, kAttIfFlag,   kAttIfState, kAttInit,
+                kAttInterrupt, kAttJnlNewline, kAttJnlReplace, kAttLine,     kAttNolog,   kAttObsolete,
+                kAttPosLab,    kAttPrompt,     kAttSelect,     kAttSetState, kAttTip,     kAttUpdateList}) |
+        kVm,
     WxAttrMask({kAttAccel, kAttDelete, kAttExit, kAttJump, kAttReturn})};
 const WxItemClass kRadioButton{
-    NewRadioButton, CopyRadioButton, SetRadioButton, GetRadioButton,
-    WxAttrMask({kAttActTxt, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttHelpKey, kAttIdent,
-                kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit, kAttJnlNewline, kAttLoop, kAttPrompt, kAttSelect,
-                kAttUpdateList}) | kVm,
+    NewRadioButton,
+    CopyRadioButton,
+    SetRadioButton,
+    GetRadioButton,
+    WxAttrMask({kAttActTxt, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttHelpKey, kAttIdent, kAttIfAppState,
+                kAttIfFlag, kAttIfState, kAttInit, kAttJnlNewline, kAttLoop, kAttPrompt, kAttSelect, kAttUpdateList}) |
+        kVm,
     WxAttrMask({kAttJump, kAttChoice, kAttTransparent})};
-const WxItemClass kOptionButton{
-    NewOptionButton, CopyOptionButton, SetOptionButton, GetOptionButton,
-    WxAttrMask({kAttActTxt, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttHelpKey, kAttIdent,
-                kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit, kAttInterrupt, kAttJnlNewline, kAttLoop,
-                kAttSelect, kAttUpdateList}) | kVm,
-    WxAttrMask({kAttDelete, kAttJump, kAttChoice, kAttTransparent})};
+const WxItemClass kOptionButton{NewOptionButton,
+                                CopyOptionButton,
+                                SetOptionButton,
+                                GetOptionButton,
+                                WxAttrMask({kAttActTxt, kAttCbkAcc, kAttCbkHlp, kAttCbkUpd, kAttDefault, kAttHelpKey,
+                                            kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit, kAttInterrupt,
+                                            kAttJnlNewline, kAttLoop, kAttSelect, kAttUpdateList}) |
+                                    kVm,
+                                WxAttrMask({kAttDelete, kAttJump, kAttChoice, kAttTransparent})};
 
 }  // namespace
 

@@ -57,9 +57,8 @@ void WarnBySwitch(const char* text) {
 
 bool IsName(const std::string& text) {
   if (text.empty() || std::isalpha(static_cast<unsigned char>(text[0])) == 0) return false;
-  return std::all_of(text.begin(), text.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-';
-  });
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '-'; });
 }
 
 std::string FormatWhole(double v) {
@@ -268,8 +267,14 @@ int Group(Input& in, const std::string& object) {
   double v = in.t.kind == kTokInteger ? in.t.intValue : in.t.realValue;
   switch (b->group) {
     case 0: return Object(in, object, false);
-    case 1: b->groupFrom = v; b->group = 2; return kMore;
-    case 2: b->groupTo = v; b->group = 3; return kMore;
+    case 1:
+      b->groupFrom = v;
+      b->group = 2;
+      return kMore;
+    case 2:
+      b->groupTo = v;
+      b->group = 3;
+      return kMore;
     default: break;
   }
   if (v == 0.0) {
@@ -278,8 +283,8 @@ int Group(Input& in, const std::string& object) {
   }
   // Each walked value is matched against the entries: a walk of more values
   // than the limit is refused before anything is matched.
-  if (std::optional<std::string> refusal = WxGroupTooMany(GroupCount(b->groupFrom, b->groupTo, v), b->groupFrom,
-                                                          b->groupTo, v)) {
+  if (std::optional<std::string> refusal =
+          WxGroupTooMany(GroupCount(b->groupFrom, b->groupTo, v), b->groupFrom, b->groupTo, v)) {
     WxMsgAdd(*refusal);
     return kRejected;
   }
@@ -447,18 +452,16 @@ struct KindHandler {
   Handler handler;
 };
 constexpr KindHandler kHandlers[] = {
-    {kTokInteger, OnInteger}, {kTokReal, OnReal},       {kTokQuoted, OnQuoted},
-    {kTokName, OnName},       {kTokWord, OnWord},       {kTokOpen, OnOpen},
-    {kTokClose, OnClose},     {kTokColon, OnDefault},   {kTokSemicolon, OnDefault},
-    {kTokAbort, OnAbort},     {kTokBack, OnBack},
+    {kTokInteger, OnInteger},   {kTokReal, OnReal},   {kTokQuoted, OnQuoted}, {kTokName, OnName},
+    {kTokWord, OnWord},         {kTokOpen, OnOpen},   {kTokClose, OnClose},   {kTokColon, OnDefault},
+    {kTokSemicolon, OnDefault}, {kTokAbort, OnAbort}, {kTokBack, OnBack},
 };
 
 }  // namespace
 
 // ---- Matching -----------------------------------------------------------------------------------
 
-std::vector<int> WxEntryMatchPlain(const StrVec& entries, int32_t fieldType, const std::string& text,
-                                   bool& ambiguous) {
+std::vector<int> WxEntryMatchPlain(const StrVec& entries, int32_t fieldType, const std::string& text, bool& ambiguous) {
   ambiguous = false;
   std::vector<int> found;
   std::vector<int> flags(entries.size(), 0);
@@ -691,8 +694,8 @@ void MListBoxPrompt(WxMenuItem* item, StrArg pattern) {
   const StrVec& entries = b->part.entries;
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (!noWord) {
-      const bool fits = StrHasWildcard(pattern) ? StrWildMatch(pattern, entries[i], false)
-                                                : StrAbbrevMatch(entries[i], pattern) != 0;
+      const bool fits =
+          StrHasWildcard(pattern) ? StrWildMatch(pattern, entries[i], false) : StrAbbrevMatch(entries[i], pattern) != 0;
       if (!fits) continue;
     }
     const bool chosen = i < b->flags.size() && b->flags[i] != 0;

@@ -59,7 +59,6 @@ class WxEntryIndex {
 };
 
 // The same answer by a pass over every entry; the reference for the index.
-std::vector<int> WxEntryMatchPlain(const StrVec& entries, int32_t fieldType, const std::string& text,
-                                   bool& ambiguous);
+std::vector<int> WxEntryMatchPlain(const StrVec& entries, int32_t fieldType, const std::string& text, bool& ambiguous);
 
 }  // namespace korvel

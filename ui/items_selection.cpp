@@ -37,8 +37,8 @@ constexpr SelAction kActions[] = {
      nullptr},
     {"Include", true, 4, "Include the specified objects", "Include <objects> in the current selection.", nullptr,
      nullptr},
-    {"Intersect", true, 5, "Intersect with the specified objects",
-     "Intersect the current selection with <objects>.", nullptr, nullptr},
+    {"Intersect", true, 5, "Intersect with the specified objects", "Intersect the current selection with <objects>.",
+     nullptr, nullptr},
     {"Only", true, 7, "Select only the specified objects", "Set the current selection to <objects>.", nullptr, nullptr},
     {"List", true, 6, "List the specified objects", "List the status of <objects>.", nullptr, nullptr},
     {"Undo", false, 8, "Undo the last modification", "Undo the last modification of the selection.",
@@ -167,7 +167,8 @@ int SelectionSetActions(WxMenuItem* item, const StrList& names) {
   if (s == nullptr) return 0;
   bool ok = true;
   for (const std::string& name : names) {
-    if (std::any_of(s->actions.begin(), s->actions.end(), [&](const std::string& a) { return StrEqualNoCase(a, name); }))
+    if (std::any_of(s->actions.begin(), s->actions.end(),
+                    [&](const std::string& a) { return StrEqualNoCase(a, name); }))
       continue;
     const SelAction* found = nullptr;
     for (const SelAction& a : kActions) {

@@ -204,16 +204,13 @@ void Format(int suppress) {
         e.written = 1;
         break;
       case kJnlLoop:
-      case kJnlEnd:
-        break;
+      case kJnlEnd: break;
       case kJnlOpen:
       case kJnlClose:
         if (!skip && replace <= 0 && e.text) AddText(*e.text, first);
         e.written = 1;
         break;
-      case kJnlReplace:
-        --replace;
-        break;
+      case kJnlReplace: --replace; break;
       case kJnlNewline:
         if (!skip && replace <= 0) NewLine();
         break;
@@ -293,8 +290,8 @@ std::string WxJnlDate() {
   localtime_r(&now, &local);
 #endif
   const char* month = local.tm_mon >= 0 && local.tm_mon < 12 ? kMonths[local.tm_mon] : "???";
-  return Two(local.tm_mday) + "-" + month + "-" + std::to_string(local.tm_year + 1900) + "  " +
-         Two(local.tm_hour) + ":" + Two(local.tm_min) + ":" + Two(local.tm_sec);
+  return Two(local.tm_mday) + "-" + month + "-" + std::to_string(local.tm_year + 1900) + "  " + Two(local.tm_hour) +
+         ":" + Two(local.tm_min) + ":" + Two(local.tm_sec);
 }
 
 void WxJnlHeader() {
@@ -331,7 +328,8 @@ int WxJnlOpenPath(const std::string& path, bool overwrite) {
   JournalState& s = State();
   int err = 0;
   platform::TextFile file;  // LF lines on every system
-  if (!file.Open(NativePath(path), overwrite ? platform::TextFile::Mode::kReplace : platform::TextFile::Mode::kAppend, err)) {
+  if (!file.Open(NativePath(path), overwrite ? platform::TextFile::Mode::kReplace : platform::TextFile::Mode::kAppend,
+                 err)) {
     return 0;
   }
   s.file = std::move(file);
@@ -475,17 +473,14 @@ void WxJnlEcho() {
         first = true;
         break;
       case kJnlComment:
-      case kJnlExpression:
-        break;
+      case kJnlExpression: break;
       case kJnlLoop:
       case kJnlOpen:
       case kJnlEnd:
       case kJnlClose:
         if (e.text) AddText(*e.text, false);
         break;
-      case kJnlNewline:
-        NewLine();
-        break;
+      case kJnlNewline: NewLine(); break;
       default:
         if (e.text) {
           AddText(*e.text, first);

@@ -23,9 +23,9 @@ using menu::Scan;
 using menu::Tok;
 using menu::Token;
 
-constexpr int32_t kRefAttrs = -99;        // attributes go on the pending reference
-constexpr int32_t kNotImplemented = -1;   // FixedMenu, Slider
-constexpr int32_t kPlaceholder = -2;      // type code of a reference placeholder
+constexpr int32_t kRefAttrs = -99;       // attributes go on the pending reference
+constexpr int32_t kNotImplemented = -1;  // FixedMenu, Slider
+constexpr int32_t kPlaceholder = -2;     // type code of a reference placeholder
 constexpr int kMaxRefAttributes = 20;
 constexpr int kMaxDepth = 500;
 
@@ -231,22 +231,32 @@ int LegalMenuChild(int32_t parentType, int32_t childType) {
     case kWxDialogBox:
       legal = InSet(parentType, {kWxFixedmenu, kWxMenuBar, kWxMenuButton, kWxOptionButton, kWxPullDown, kWxPushButton});
       break;
-    case kWxFinalButtons: case kWxInputField: case kWxLabel: case kWxListBox: case kWxMatrix: case kWxMListBox:
-    case kWxOptionMenu: case kWxPFListBox: case kWxRadioBox: case kWxSelection: case kWxSlider: case kWxTextEdit:
-    case kWxToggleButton:
-      legal = InSet(parentType, kContainers);
-      break;
-    case kWxFixedmenu: case kWxMenuButton: case kWxPullDown:
-      legal = InSet(parentType, {kWxMenuBar, kWxFixedmenu, kWxPullDown});
-      break;
-    case kWxMenuBar: case kWxToolBar: legal = parentType == kWxMainWindow; break;
+    case kWxFinalButtons:
+    case kWxInputField:
+    case kWxLabel:
+    case kWxListBox:
+    case kWxMatrix:
+    case kWxMListBox:
+    case kWxOptionMenu:
+    case kWxPFListBox:
+    case kWxRadioBox:
+    case kWxSelection:
+    case kWxSlider:
+    case kWxTextEdit:
+    case kWxToggleButton: legal = InSet(parentType, kContainers); break;
+    case kWxFixedmenu:
+    case kWxMenuButton:
+    case kWxPullDown: legal = InSet(parentType, {kWxMenuBar, kWxFixedmenu, kWxPullDown}); break;
+    case kWxMenuBar:
+    case kWxToolBar: legal = parentType == kWxMainWindow; break;
     case kWxOptionButton: legal = parentType == kWxOptionMenu; break;
     case kWxPushButton:
       legal = InSet(parentType, kContainers) || parentType == kWxPullDown || parentType == kWxToolBar;
       break;
     case kWxRadioButton: legal = parentType == kWxRadioBox; break;
     case kWxSeparator: legal = InSet(parentType, kContainers) || InSet(parentType, {kWxFixedmenu, kWxPullDown}); break;
-    case kWxVantoDbs: case kWxVantoJnl: legal = parentType == kWxRoot; break;
+    case kWxVantoDbs:
+    case kWxVantoJnl: legal = parentType == kWxRoot; break;
     default: known = false; break;
   }
   if (legal) return 1;
@@ -283,8 +293,8 @@ namespace {
 // ---- Attributes --------------------------------------------------------------------------------
 
 int TypeCodeOfWord(const std::string& word) {
-  static const std::pair<const char*, int> kWords[] = {{"NAME", 4},    {"DIRNAME", 6}, {"FILENAME", 5}, {"INTEGER", 1},
-                                                       {"REAL", 2},    {"DOUBLE", 3},  {"TEXT", 7}};
+  static const std::pair<const char*, int> kWords[] = {{"NAME", 4}, {"DIRNAME", 6}, {"FILENAME", 5}, {"INTEGER", 1},
+                                                       {"REAL", 2}, {"DOUBLE", 3},  {"TEXT", 7}};
   for (const auto& [w, code] : kWords) {
     if (StrEqualNoCase(w, word)) return code;
   }
@@ -584,16 +594,19 @@ class Parser {
   // the field type is returned for InputField keywords.
   static int32_t ItemKeywordType(const std::string& word, int32_t* fieldType = nullptr) {
     static const std::pair<const char*, int32_t> kItems[] = {
-        {"AttDialogBox", kWxAttDialogBox}, {"DialogBox", kWxDialogBox},   {"FinalButtons", kWxFinalButtons},
-        {"Label", kWxLabel},               {"ListBox", kWxListBox},       {"Matrix", kWxMatrix},
-        {"MenuButton", kWxMenuButton},     {"MListBox", kWxMListBox},     {"OptionButton", kWxOptionButton},
-        {"OptionMenu", kWxOptionMenu},     {"PFListBox", kWxPFListBox},   {"PullDownMenu", kWxPullDown},
-        {"PushButton", kWxPushButton},     {"RadioBox", kWxRadioBox},     {"RadioButton", kWxRadioButton},
-        {"Selection", kWxSelection},       {"Separator", kWxSeparator},   {"TextEdit", kWxTextEdit},
-        {"ToggleButton", kWxToggleButton}, {"FixedMenu", kNotImplemented}, {"Slider", kNotImplemented}};
-    static const std::pair<const char*, int32_t> kFields[] = {{"Integer", 1},  {"Real", 2},    {"Double", 3},
-                                                              {"Name", 4},     {"Filename", 5}, {"Dirname", 6},
-                                                              {"Text", 7}};
+        {"AttDialogBox", kWxAttDialogBox}, {"DialogBox", kWxDialogBox},
+        {"FinalButtons", kWxFinalButtons}, {"Label", kWxLabel},
+        {"ListBox", kWxListBox},           {"Matrix", kWxMatrix},
+        {"MenuButton", kWxMenuButton},     {"MListBox", kWxMListBox},
+        {"OptionButton", kWxOptionButton}, {"OptionMenu", kWxOptionMenu},
+        {"PFListBox", kWxPFListBox},       {"PullDownMenu", kWxPullDown},
+        {"PushButton", kWxPushButton},     {"RadioBox", kWxRadioBox},
+        {"RadioButton", kWxRadioButton},   {"Selection", kWxSelection},
+        {"Separator", kWxSeparator},       {"TextEdit", kWxTextEdit},
+        {"ToggleButton", kWxToggleButton}, {"FixedMenu", kNotImplemented},
+        {"Slider", kNotImplemented}};
+    static const std::pair<const char*, int32_t> kFields[] = {
+        {"Integer", 1}, {"Real", 2}, {"Double", 3}, {"Name", 4}, {"Filename", 5}, {"Dirname", 6}, {"Text", 7}};
     for (const auto& [w, t] : kItems) {
       if (word == w) return t;
     }
@@ -696,8 +709,7 @@ class Parser {
     const int line = Scan().menuLine;
     Advance();
     if (!copy) {  // [A13]
-      if (!(b.parent->type == kWxPushButton || b.parent->type == kWxOptionButton ||
-            b.parent->type == kWxRadioButton)) {
+      if (!(b.parent->type == kWxPushButton || b.parent->type == kWxOptionButton || b.parent->type == kWxRadioButton)) {
         std::printf("Cannot set a RefJump on a menuitem of type: %s\n", WxMenuItemTypeName(b.parent->type).c_str());
         WxMenuError(std::nullopt);
       }
@@ -707,8 +719,8 @@ class Parser {
     b.type = type;  // [A12]
     b.fieldType = fieldType;
     WxMenuItem* anchor = b.parent;
-    if (type == kWxDialogBox && !(b.parent->type == kWxPushButton || b.parent->type == kWxOptionButton ||
-                                  b.parent->type == kWxRadioButton)) {
+    if (type == kWxDialogBox &&
+        !(b.parent->type == kWxPushButton || b.parent->type == kWxOptionButton || b.parent->type == kWxRadioButton)) {
       anchor = WxMenuItemNew(b.parent, b.parent->type == kWxMenuBar ? kWxMenuButton : kWxPushButton, kWxText);
       b.item = anchor;
     }
@@ -736,26 +748,46 @@ class Parser {
     AttrRecord rec;
     rec.attribute = a;
     switch (a) {
-      case kAttAccel: case kAttActTxt: case kAttInterrupt: case kAttLoop: case kAttSetState: case kAttTip:
+      case kAttAccel:
+      case kAttActTxt:
+      case kAttInterrupt:
+      case kAttLoop:
+      case kAttSetState:
+      case kAttTip:
       case kAttTopLabel:
         if (!Is(Tok::kString)) SyntaxError();
         rec.kind = kArgText;
         rec.value = tok_.text;
         Advance();
         break;
-      case kAttAction: case kAttBitmap: case kAttDefault: case kAttHelpKey: case kAttIdent: case kAttIfAppState:
-      case kAttIfFlag: case kAttIfState: case kAttJnlReplace: case kAttList: case kAttNotFromList: case kAttPrompt:
-      case kAttType: case kAttUpdateList:
+      case kAttAction:
+      case kAttBitmap:
+      case kAttDefault:
+      case kAttHelpKey:
+      case kAttIdent:
+      case kAttIfAppState:
+      case kAttIfFlag:
+      case kAttIfState:
+      case kAttJnlReplace:
+      case kAttList:
+      case kAttNotFromList:
+      case kAttPrompt:
+      case kAttType:
+      case kAttUpdateList:
         rec.kind = kArgList;
         rec.value = TextList();
         break;
-      case kAttHeight: case kAttLength: case kAttWidth:
+      case kAttHeight:
+      case kAttLength:
+      case kAttWidth:
         if (!Is(Tok::kInteger)) SyntaxError();
         rec.kind = kArgInt;
         rec.value = static_cast<int32_t>(tok_.integer);
         Advance();
         break;
-      case kAttPosGlob: case kAttPosInp: case kAttPosLab: {
+      case kAttPosGlob:
+      case kAttPosInp:
+      case kAttPosLab: {
         Expect(Tok::kLParen);
         const double x = Expression();
         Expect(Tok::kComma);
@@ -769,7 +801,12 @@ class Parser {
         rec.kind = kArgBounds;
         rec.value = Bounds();
         break;
-      case kAttCbkAcc: case kAttCbkEch: case kAttCbkFil: case kAttCbkHlp: case kAttCbkPck: case kAttCbkUpd:
+      case kAttCbkAcc:
+      case kAttCbkEch:
+      case kAttCbkFil:
+      case kAttCbkHlp:
+      case kAttCbkPck:
+      case kAttCbkUpd:
         if (!Is(Tok::kName) && !Is(Tok::kVariable)) SyntaxError();
         rec.kind = kArgRoutine;
         rec.value = tok_.text;

@@ -17,19 +17,19 @@ namespace {
 
 // Sorted by byte value for the binary search.
 constexpr const char* kKeywords[] = {
-    "Accel",        "ActTxt",     "Action",      "AppDef",       "AttDialogBox", "Bitmap",      "Bounds",
-    "CbkAcc",       "CbkEch",     "CbkFil",      "CbkHlp",       "CbkPck",       "CbkUpd",      "Default",
-    "DefineList",   "Delete",     "DialogBox",   "Dirname",      "Double",       "Exit",        "Filename",
-    "Filter",       "FinalButtons", "FixedMenu", "Graphics",     "Height",       "HelpKey",     "Ident",
-    "IfAppState",   "IfFlag",     "IfState",     "Init",         "Integer",      "Interrupt",   "JnlNewline",
-    "JnlReplace",   "Label",      "LastAsDef",   "Length",       "Line",         "List",        "ListBox",
-    "Loop",         "MListBox",   "Matrix",      "MenuBar",      "MenuButton",   "Name",        "NoLabel",
-    "Nolog",        "NotFromList", "Obsolete",   "OptionButton", "OptionMenu",   "PFListBox",   "PopUp",
-    "PosGlob",      "PosInp",     "PosLab",      "Prompt",       "PullDownMenu", "PushButton",  "RadioBox",
-    "RadioButton",  "Real",       "RefCopy",     "RefJump",      "Return",       "Select",      "Selection",
-    "Separator",    "SetState",   "Slider",      "Text",         "TextEdit",     "Tip",         "ToggleButton",
-    "ToolBar",      "TopLabel",   "Transient",   "Transparent",  "Type",         "UpdateList",  "UpperCase",
-    "Validate",     "VantoDbs",   "VantoJnl",    "Width"};
+    "Accel",       "ActTxt",       "Action",    "AppDef",       "AttDialogBox", "Bitmap",     "Bounds",
+    "CbkAcc",      "CbkEch",       "CbkFil",    "CbkHlp",       "CbkPck",       "CbkUpd",     "Default",
+    "DefineList",  "Delete",       "DialogBox", "Dirname",      "Double",       "Exit",       "Filename",
+    "Filter",      "FinalButtons", "FixedMenu", "Graphics",     "Height",       "HelpKey",    "Ident",
+    "IfAppState",  "IfFlag",       "IfState",   "Init",         "Integer",      "Interrupt",  "JnlNewline",
+    "JnlReplace",  "Label",        "LastAsDef", "Length",       "Line",         "List",       "ListBox",
+    "Loop",        "MListBox",     "Matrix",    "MenuBar",      "MenuButton",   "Name",       "NoLabel",
+    "Nolog",       "NotFromList",  "Obsolete",  "OptionButton", "OptionMenu",   "PFListBox",  "PopUp",
+    "PosGlob",     "PosInp",       "PosLab",    "Prompt",       "PullDownMenu", "PushButton", "RadioBox",
+    "RadioButton", "Real",         "RefCopy",   "RefJump",      "Return",       "Select",     "Selection",
+    "Separator",   "SetState",     "Slider",    "Text",         "TextEdit",     "Tip",        "ToggleButton",
+    "ToolBar",     "TopLabel",     "Transient", "Transparent",  "Type",         "UpdateList", "UpperCase",
+    "Validate",    "VantoDbs",     "VantoJnl",  "Width"};
 constexpr int kKeywordCount = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]);
 static_assert(kKeywordCount == 88);
 
@@ -264,7 +264,10 @@ Token RangeToken() {
       case ']': Scan().range = false; return Punct(Tok::kRBracket);
       case '>': Scan().range = false; return Punct(Tok::kGreater);
       case '*': Scan().range = false; return Punct(Tok::kStar);
-      case '\n': CountLine(); std::fputc(c, stdout); break;
+      case '\n':
+        CountLine();
+        std::fputc(c, stdout);
+        break;
       default: std::fputc(c, stdout); break;
     }
   }
@@ -281,7 +284,8 @@ const char* KeywordName(int index) { return index >= 0 && index < kKeywordCount 
 
 int KeywordIndex(const char* word) {
   const auto* end = kKeywords + kKeywordCount;
-  const auto* it = std::lower_bound(kKeywords, end, word, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+  const auto* it =
+      std::lower_bound(kKeywords, end, word, [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
   return it != end && std::strcmp(*it, word) == 0 ? static_cast<int>(it - kKeywords) : -1;
 }
 
@@ -382,10 +386,10 @@ int NewVariable(const std::string& name, double value) {
 
 void InitLayoutVariables(double W, double H, double F, double M) {
   const double hlb = 2.0 * M / H + 6.0 * F + 1.0;
-  const Variable layout[] = {{"iop", 0.0},        {"hop", 1.1},        {"hpb", 1.1},
-                             {"hlb", hlb},        {"hpf", hlb + 1.3},  {"hmx", hlb + 3.2},
-                             {"ytb", 0.5},        {"wtb", 26.02 / W},  {"htb", 23.02 / H + 0.3},
-                             {"btm", 0.5},        {"ybt", 0.2},        {"xAC", 26.0},
+  const Variable layout[] = {{"iop", 0.0}, {"hop", 1.1},       {"hpb", 1.1},
+                             {"hlb", hlb}, {"hpf", hlb + 1.3}, {"hmx", hlb + 3.2},
+                             {"ytb", 0.5}, {"wtb", 26.02 / W}, {"htb", 23.02 / H + 0.3},
+                             {"btm", 0.5}, {"ybt", 0.2},       {"xAC", 26.0},
                              {"xOA", 40.0}};
   Scan().variables.assign(std::begin(layout), std::end(layout));
 }

@@ -11,15 +11,34 @@
 namespace korvel::menu {
 
 enum class Tok {
-  kEnd, kString, kName, kInteger, kVariable, kReal, kInclude, kKeyword,
-  kColon, kComma, kLBrace, kRBrace, kLParen, kRParen, kLBracket, kRBracket, kLess, kGreater, kStar, kPlus,
-  kMinus, kEquals,
+  kEnd,
+  kString,
+  kName,
+  kInteger,
+  kVariable,
+  kReal,
+  kInclude,
+  kKeyword,
+  kColon,
+  kComma,
+  kLBrace,
+  kRBrace,
+  kLParen,
+  kRParen,
+  kLBracket,
+  kRBracket,
+  kLess,
+  kGreater,
+  kStar,
+  kPlus,
+  kMinus,
+  kEquals,
 };
 
 struct Token {
   Tok kind = Tok::kEnd;
-  std::string text;   // STRING, NAME, keyword
-  int keyword = -1;   // index into the keyword table
+  std::string text;  // STRING, NAME, keyword
+  int keyword = -1;  // index into the keyword table
   long long integer = 0;
   double real = 0.0;
   int variable = -1;

@@ -13,24 +13,24 @@ namespace korvel {
 namespace {
 
 constexpr const char* kTypeNames[kWxMenuItemTypeCount] = {
-    "AttDialogBox", "DefineList", "DialogBox",  "FinalButtons", "Fixedmenu",   "GraphicsType",
-    "InputField",   "Label",      "ListBox",    "MainWindow",   "Matrix",      "MenuBar",
-    "MenuButton",   "MListBox",   "OptionButton", "OptionMenu", "PFListBox",   "PullDown",
-    "PushButton",   "RadioBox",   "RadioButton", "Root",        "Selection",   "Separator",
-    "VantoDbs",     "VantoJnl",   "Slider",     "TextEdit",     "ToggleButton", "ToolBar"};
+    "AttDialogBox", "DefineList", "DialogBox",    "FinalButtons", "Fixedmenu",    "GraphicsType",
+    "InputField",   "Label",      "ListBox",      "MainWindow",   "Matrix",       "MenuBar",
+    "MenuButton",   "MListBox",   "OptionButton", "OptionMenu",   "PFListBox",    "PullDown",
+    "PushButton",   "RadioBox",   "RadioButton",  "Root",         "Selection",    "Separator",
+    "VantoDbs",     "VantoJnl",   "Slider",       "TextEdit",     "ToggleButton", "ToolBar"};
 
 constexpr const char* kFieldTypeNames[] = {"Integer", "Real", "Double", "Name", "Filename", "Dirname", "Text"};
 
 // Attribute keywords; an empty text for the numbers without a keyword.
 constexpr const char* kAttribNames[kWxAttribCount] = {
-    "Accel",     "Action",     "ActTxt",   "AppDef",      "Bitmap",      "Bounds",     "CbkAcc",
-    "CbkEch",    "CbkFil",     "CbkHlp",   "CbkPck",      "CbkUpd",      "Default",    "Delete",
-    "Exit",      "Filter",     "Graphics", "Height",      "HelpKey",     "Ident",      "IfAppState",
-    "IfFlag",    "IfState",    "Init",     "Interrupt",   "JnlNewline",  "JnlReplace", "",
-    "LastAsDef", "Length",     "List",     "Line",        "Loop",        "NoLabel",    "Nolog",
-    "NotFromList", "Obsolete", "PosGlob",  "PosInp",      "PosLab",      "Prompt",     "Return",
-    "Select",    "SetState",   "",         "Tip",         "TopLabel",    "Transient",  "Transparent",
-    "Type",      "UpdateList", "UpperCase", "Validate",   "",            "",           "Width"};
+    "Accel",       "Action",     "ActTxt",    "AppDef",    "Bitmap",     "Bounds",     "CbkAcc",
+    "CbkEch",      "CbkFil",     "CbkHlp",    "CbkPck",    "CbkUpd",     "Default",    "Delete",
+    "Exit",        "Filter",     "Graphics",  "Height",    "HelpKey",    "Ident",      "IfAppState",
+    "IfFlag",      "IfState",    "Init",      "Interrupt", "JnlNewline", "JnlReplace", "",
+    "LastAsDef",   "Length",     "List",      "Line",      "Loop",       "NoLabel",    "Nolog",
+    "NotFromList", "Obsolete",   "PosGlob",   "PosInp",    "PosLab",     "Prompt",     "Return",
+    "Select",      "SetState",   "",          "Tip",       "TopLabel",   "Transient",  "Transparent",
+    "Type",        "UpdateList", "UpperCase", "Validate",  "",           "",           "Width"};
 
 struct MenuTreeState {
   WxWindowSlotsHook windowSlots = nullptr;
@@ -105,9 +105,7 @@ void ReportIllegal(const char* routine, const WxMenuItem* item) {
   uimsg::Show(102);
 }
 
-bool IsDialogBase(const WxMenuItem* item) {
-  return item->type == kWxDialogBox || item->type == kWxAttDialogBox;
-}
+bool IsDialogBase(const WxMenuItem* item) { return item->type == kWxDialogBox || item->type == kWxAttDialogBox; }
 
 }  // namespace
 
@@ -155,8 +153,8 @@ std::string WxTtyNormalise(bool upper, StrArg text) {
 // ---- Construction and links ---------------------------------------------------------
 
 const WxItemClass* WxClassOf(int32_t type) {
-  for (auto family : {WxMenuFamilyClass, WxDialogFamilyClass, WxFieldFamilyClass, WxListFamilyClass,
-                      WxChoiceFamilyClass}) {
+  for (auto family :
+       {WxMenuFamilyClass, WxDialogFamilyClass, WxFieldFamilyClass, WxListFamilyClass, WxChoiceFamilyClass}) {
     if (const WxItemClass* c = family(type)) return c;
   }
   return nullptr;
@@ -372,7 +370,7 @@ int WxMenuItemGetCommon(const WxMenuItem* item, int32_t a, WxAttrValue& result) 
 }
 
 void WxSetConditionList(WxMenuItem* item, int32_t attribute, const StrList& names, bool merge) {
-  StrList* list = attribute == kAttIfState ? &item->ifState
+  StrList* list = attribute == kAttIfState      ? &item->ifState
                   : attribute == kAttIfAppState ? &item->ifAppState
                                                 : &item->ifFlag;
   if (!merge) *list = names;

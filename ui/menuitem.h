@@ -58,13 +58,61 @@ inline constexpr int32_t kWxMenuItemTypeCount = 30;
 
 // Attribute numbers; the keyword is the word of the menu description.
 enum WxAttrib : int32_t {
-  kAttAccel = 0, kAttAction, kAttActTxt, kAttAppDef, kAttBitmap, kAttBounds, kAttCbkAcc, kAttCbkEch,
-  kAttCbkFil, kAttCbkHlp, kAttCbkPck, kAttCbkUpd, kAttDefault, kAttDelete, kAttExit, kAttFilter,
-  kAttGraphics, kAttHeight, kAttHelpKey, kAttIdent, kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit,
-  kAttInterrupt, kAttJnlNewline, kAttJnlReplace, kAttJump, kAttLastAsDef, kAttLength, kAttList, kAttLine,
-  kAttLoop, kAttNoLabel, kAttNolog, kAttNotFromList, kAttObsolete, kAttPosGlob, kAttPosInp, kAttPosLab,
-  kAttPrompt, kAttReturn, kAttSelect, kAttSetState, kAttChoice, kAttTip, kAttTopLabel, kAttTransient,
-  kAttTransparent, kAttType, kAttUpdateList, kAttUpperCase, kAttValidate, kAttValidationMark, kAttValue,
+  kAttAccel = 0,
+  kAttAction,
+  kAttActTxt,
+  kAttAppDef,
+  kAttBitmap,
+  kAttBounds,
+  kAttCbkAcc,
+  kAttCbkEch,
+  kAttCbkFil,
+  kAttCbkHlp,
+  kAttCbkPck,
+  kAttCbkUpd,
+  kAttDefault,
+  kAttDelete,
+  kAttExit,
+  kAttFilter,
+  kAttGraphics,
+  kAttHeight,
+  kAttHelpKey,
+  kAttIdent,
+  kAttIfAppState,
+  kAttIfFlag,
+  kAttIfState,
+  kAttInit,
+  kAttInterrupt,
+  kAttJnlNewline,
+  kAttJnlReplace,
+  kAttJump,
+  kAttLastAsDef,
+  kAttLength,
+  kAttList,
+  kAttLine,
+  kAttLoop,
+  kAttNoLabel,
+  kAttNolog,
+  kAttNotFromList,
+  kAttObsolete,
+  kAttPosGlob,
+  kAttPosInp,
+  kAttPosLab,
+  kAttPrompt,
+  kAttReturn,
+  kAttSelect,
+  kAttSetState,
+  kAttChoice,
+  kAttTip,
+  kAttTopLabel,
+  kAttTransient,
+  kAttTransparent,
+  kAttType,
+  kAttUpdateList,
+  kAttUpperCase,
+  kAttValidate,
+  kAttValidationMark,
+  kAttValue,
   kAttWidth,
 };
 inline constexpr int32_t kWxAttribCount = 56;
@@ -83,8 +131,8 @@ using WxTypeCodes = std::array<int32_t, 10>;
 
 // The value of one attribute: a flag or number, a text, a text list, a
 // position, a bounds chain, an item, or the ten type codes.
-using WxAttrValue = std::variant<std::monostate, int32_t, std::string, StrList, WxPoint, WxBoundsChain,
-                                 WxMenuItem*, WxTypeCodes>;
+using WxAttrValue =
+    std::variant<std::monostate, int32_t, std::string, StrList, WxPoint, WxBoundsChain, WxMenuItem*, WxTypeCodes>;
 
 using WxItemOp = void (*)(WxMenuItem* item);
 

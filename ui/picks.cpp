@@ -174,8 +174,8 @@ void WxGraPointPicked(intptr_t window, int x, int y, int button, int keyboard) {
     } else if (item->type == kWxListBox) {
       ListTakePick(item, first);
     } else {
-      WxMsgAdd("Node of type " + WxMenuItemTypeName(item->type) + " has been armed ," + "for pick, but not implemented " +
-               "in WxGraPointPicked\n");
+      WxMsgAdd("Node of type " + WxMenuItemTypeName(item->type) + " has been armed ," +
+               "for pick, but not implemented " + "in WxGraPointPicked\n");
       return;
     }
     MovePickItem(item);

@@ -65,13 +65,9 @@ std::string Format(const char* pattern, long long n) {
   return out;
 }
 
-std::string Format(const char* pattern, long long n, StrArg a) {
-  return Format(Format(pattern, n).c_str(), a);
-}
+std::string Format(const char* pattern, long long n, StrArg a) { return Format(Format(pattern, n).c_str(), a); }
 
-std::string Format(const char* pattern, StrArg a, StrArg b) {
-  return Format(Format(pattern, a).c_str(), b);
-}
+std::string Format(const char* pattern, StrArg a, StrArg b) { return Format(Format(pattern, a).c_str(), b); }
 
 // A pending status of another module becomes one of this module: code c is
 // reported as c - 200 (out of memory stays -99).
@@ -198,9 +194,7 @@ bool WaitAck(int32_t count) {
   return h && h->kind == 0 && h->count == count;
 }
 
-bool SendHeader(int32_t kind, int32_t count, StrArg key) {
-  return SendRaw(MakeHeader(kind, count, key)) && WaitAck(0);
-}
+bool SendHeader(int32_t kind, int32_t count, StrArg key) { return SendRaw(MakeHeader(kind, count, key)) && WaitAck(0); }
 
 std::optional<Header> ReceiveHeader() {
   const auto h = ReceiveRaw();
@@ -285,9 +279,7 @@ PrTlkProcess* FindPeer(StrArg name) {
   return nullptr;
 }
 
-void CloseDebugStream(PrTlkProcess& p) {
-  p.debugStream.reset();
-}
+void CloseDebugStream(PrTlkProcess& p) { p.debugStream.reset(); }
 
 // The first name of the list that the abbreviation names; -1 when none.
 template <std::size_t N>
@@ -300,10 +292,9 @@ int MatchAttribute(const std::array<const char*, N>& names, StrArg attribute) {
 }
 
 constexpr std::array<const char*, 12> kTextAttributes = {
-    "PROGRAM",      "NODE",       "PARENT-NODE",  "USER",               "PASSWORD",   "MODEL-PREFIX",
-    "MODEL-NAME",   "MODEL-STATUS", "COMMAND-INPUT-FILE", "DEBUG-FILE", "ARG-ADD",    "ARG-DELETE"};
-constexpr std::array<const char*, 4> kIntAttributes = {"NET-ADDRESS", "ATTENTION-IDENT", "PROCESS-IDENT",
-                                                       "CALL-IDENT"};
+    "PROGRAM",    "NODE",         "PARENT-NODE",        "USER",       "PASSWORD", "MODEL-PREFIX",
+    "MODEL-NAME", "MODEL-STATUS", "COMMAND-INPUT-FILE", "DEBUG-FILE", "ARG-ADD",  "ARG-DELETE"};
+constexpr std::array<const char*, 4> kIntAttributes = {"NET-ADDRESS", "ATTENTION-IDENT", "PROCESS-IDENT", "CALL-IDENT"};
 
 }  // namespace
 
@@ -317,8 +308,7 @@ void PrConnect(StrArg parentNode, int32_t netAddress, int32_t& handle) {
   State().transport->connect(parentNode, netAddress, handle);
 }
 
-void PrTransfer(const char* type, int32_t handle, void* data, int32_t count, int32_t& done,
-                PrDirection direction) {
+void PrTransfer(const char* type, int32_t handle, void* data, int32_t count, int32_t& done, PrDirection direction) {
   done = 0;
   if (count < 1) return;
   State().transport->transfer(type, handle, data, count, done, direction);
@@ -394,8 +384,8 @@ void PrTlkClose() {
   }
   PrDisconnect(p->callIdent);
   if (p->callIdent > 0) {
-    Fail("PrTlkClose",
-         Format("Cannot close %s, connection to %s will not close", p->name, p->program.value_or("")), -8);
+    Fail("PrTlkClose", Format("Cannot close %s, connection to %s will not close", p->name, p->program.value_or("")),
+         -8);
     return;
   }
   if (p->attentionIdent > 0) PrDisconnect(p->attentionIdent);
@@ -605,8 +595,7 @@ void PrBufReceiveData(StrArg key, int32_t kind, int32_t count) {
       default: ok = false; break;
     }
   } catch (const std::bad_alloc&) {
-    Fail("PrBufReceiveData", Format(allocFail != nullptr ? allocFail : "Cannot allocate character text", count),
-         -99);
+    Fail("PrBufReceiveData", Format(allocFail != nullptr ? allocFail : "Cannot allocate character text", count), -99);
     TraceLine("PrBufReceiveData exit\n");
     return;
   }

@@ -105,16 +105,14 @@ enum class PrDirection { kSend, kReceive };
 // "d" doubles, "b" bytes; count in values of that type.
 struct PrTransport {
   void (*connect)(StrArg parentNode, int32_t netAddress, int32_t& handle);
-  void (*transfer)(const char* type, int32_t handle, void* data, int32_t count, int32_t& done,
-                   PrDirection direction);
+  void (*transfer)(const char* type, int32_t handle, void* data, int32_t count, int32_t& done, PrDirection direction);
   void (*disconnect)(int32_t& handle);
 };
 // Installs a transport; null restores the built-in one that never connects.
 void PrSetTransport(const PrTransport* transport);
 
 void PrConnect(StrArg parentNode, int32_t netAddress, int32_t& handle);
-void PrTransfer(const char* type, int32_t handle, void* data, int32_t count, int32_t& done,
-                PrDirection direction);
+void PrTransfer(const char* type, int32_t handle, void* data, int32_t count, int32_t& done, PrDirection direction);
 void PrDisconnect(int32_t& handle);
 // A callback that always succeeds: sets status to 0.
 void CBKDumOK(const char* action, int* status);

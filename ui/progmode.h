@@ -79,8 +79,8 @@ int WxProgRun(const std::string& text);
 // generator from the clock. Runs once; later calls do nothing.
 void WxProgInit();
 int WxTtySymLookup(const std::string& name);
-int WxTtySymInstall(const std::string& name, const std::optional<std::string>& description, int type,
-                    double value, WxBuiltin routine = nullptr);
+int WxTtySymInstall(const std::string& name, const std::optional<std::string>& description, int type, double value,
+                    WxBuiltin routine = nullptr);
 int WxTtySetVariable(const std::string& name, const std::optional<std::string>& description, double value);
 // The symbol of that number; null (after an error report) outside the table.
 WxSymbol* WxTtySymGet(int number);
@@ -103,8 +103,8 @@ double WxRand();
 int WxRandInt(int n);
 double WxGamma(double x);
 double WxInGamma(double a, double x);
-double WxContFrac(const std::function<double(int)>& aTerm, const std::function<double(int)>& bTerm,
-                  double tolerance, int maxTerms);
+double WxContFrac(const std::function<double(int)>& aTerm, const std::function<double(int)>& bTerm, double tolerance,
+                  int maxTerms);
 double WxStdNormDist(double x);
 double WxStdNormInv(double p);
 // The huge value returned by a failing built-in.

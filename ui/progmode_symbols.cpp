@@ -54,11 +54,11 @@ double StdNormDens(double x) {
   return std::exp(-x * x / 2.0) / s.sqrt2pi;
 }
 
-#define ONE_ARG(name, expr)                                   \
-  double name(const double* a, int n) {                      \
-    if (!Count(n, 1)) return kHuge;                          \
-    const double x = a[0];                                   \
-    return Ok(expr);                                         \
+#define ONE_ARG(name, expr)             \
+  double name(const double* a, int n) { \
+    if (!Count(n, 1)) return kHuge;     \
+    const double x = a[0];              \
+    return Ok(expr);                    \
   }
 
 ONE_ARG(BAbs, std::fabs(x))
@@ -240,8 +240,8 @@ int WxTtySymLookup(const std::string& name) {
   return -1;
 }
 
-int WxTtySymInstall(const std::string& name, const std::optional<std::string>& description, int type,
-                    double value, WxBuiltin routine) {
+int WxTtySymInstall(const std::string& name, const std::optional<std::string>& description, int type, double value,
+                    WxBuiltin routine) {
   auto& table = ProgSymbols().table;
   if (static_cast<int>(table.size()) >= kProgSymbolsMax) {
     WxExecError("Not enough room in symbol table for ", name);
@@ -300,9 +300,7 @@ void WxTtySymShow(const WxSymbol& symbol) {
   switch (symbol.type) {
     case kProgShow:
     case kProgBltin:
-    case kProgProc:
-      WxMsgAdd("  " + symbol.description.value_or("") + "\n");
-      break;
+    case kProgProc: WxMsgAdd("  " + symbol.description.value_or("") + "\n"); break;
     case kProgConst:
       std::snprintf(line, sizeof line, "  %.200s = %.10g is a constant\n", symbol.name.c_str(), symbol.value);
       WxMsgAdd(line);
@@ -339,10 +337,11 @@ void WxTtySymHelp(int category) {
       ListNames(kProgProc);
       break;
     case 3:
-      WxMsgAdd("  Variables are assigned a value using the syntax:\n"
-               "        name = expression\n"
-               "  The name of a variable must start with a-z or A-Z.  The following\n"
-               "  letters can be a-z A-Z _ or 0-9.\n");
+      WxMsgAdd(
+          "  Variables are assigned a value using the syntax:\n"
+          "        name = expression\n"
+          "  The name of a variable must start with a-z or A-Z.  The following\n"
+          "  letters can be a-z A-Z _ or 0-9.\n");
       if (WxTtySymCount(kProgVar) == 0) {
         WxMsgAdd("  No variables have been defined\n");
       } else {
@@ -396,9 +395,18 @@ double WxRand() {
     low += s.r2 & (kLow - 1);
     high += s.r2 >> 30;
   }
-  if (high >= 4) { high -= 4; low += 99; }
-  if (low >= kLow) { low -= kLow; high += 1; }
-  if (high >= 4) { high -= 4; low += 99; }
+  if (high >= 4) {
+    high -= 4;
+    low += 99;
+  }
+  if (low >= kLow) {
+    low -= kLow;
+    high += 1;
+  }
+  if (high >= 4) {
+    high -= 4;
+    low += 99;
+  }
   const uint32_t t = static_cast<uint32_t>(low + high * kLow);
   s.r1 = s.r2;
   s.r2 = t;
@@ -418,8 +426,8 @@ double WxGamma(double x) {
   return DGAMMA(x);
 }
 
-double WxContFrac(const std::function<double(int)>& aTerm, const std::function<double(int)>& bTerm,
-                  double tolerance, int maxTerms) {
+double WxContFrac(const std::function<double(int)>& aTerm, const std::function<double(int)>& bTerm, double tolerance,
+                  int maxTerms) {
   double a2 = 1.0, a1 = bTerm(0), b2 = 0.0, b1 = 1.0;
   double previous = a1;  // f(0) = b0
   for (int n = 1; n <= maxTerms; ++n) {
@@ -433,9 +441,17 @@ double WxContFrac(const std::function<double(int)>& aTerm, const std::function<d
     if (f != 0.0) change /= std::fabs(f);
     if (change <= tolerance) return f;
     previous = f;
-    a2 = a1; a1 = a0; b2 = b1; b1 = b0;
+    a2 = a1;
+    a1 = a0;
+    b2 = b1;
+    b1 = b0;
     // Keep the recurrence within range; the ratio is unchanged.
-    if (std::fabs(b1) > 1e150) { a1 /= 1e150; a2 /= 1e150; b1 /= 1e150; b2 /= 1e150; }
+    if (std::fabs(b1) > 1e150) {
+      a1 /= 1e150;
+      a2 /= 1e150;
+      b1 /= 1e150;
+      b2 /= 1e150;
+    }
   }
   return kHuge;
 }
@@ -445,9 +461,9 @@ double WxInGamma(double a, double x) {
   const double e = std::exp(-x);
   const double p = std::pow(x, a);
   if (std::fabs(e) == kHuge || std::fabs(p) == kHuge) return kHuge;
-  const double f = WxContFrac(
-      [a](int n) { return n == 1 ? 1.0 : (n % 2 == 0 ? n / 2 - a : static_cast<double>(n / 2)); },
-      [x](int n) { return n == 0 ? 0.0 : (n % 2 == 1 ? x : 1.0); }, 1e-8, 100);
+  const double f =
+      WxContFrac([a](int n) { return n == 1 ? 1.0 : (n % 2 == 0 ? n / 2 - a : static_cast<double>(n / 2)); },
+                 [x](int n) { return n == 0 ? 0.0 : (n % 2 == 1 ? x : 1.0); }, 1e-8, 100);
   if (f == kHuge) return kHuge;
   return f * p * e;
 }
@@ -467,8 +483,8 @@ double WxStdNormInv(double p) {
   if (p == 0.5) return 0.0;
   const double q = p > 0.5 ? 1.0 - p : p;
   const double t = std::sqrt(-2.0 * std::log(q));
-  const double z = t - (2.515517 + 0.802853 * t + 0.010328 * t * t) /
-                           (1.0 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
+  const double z =
+      t - (2.515517 + 0.802853 * t + 0.010328 * t * t) / (1.0 + 1.432788 * t + 0.189269 * t * t + 0.001308 * t * t * t);
   return p > 0.5 ? z : -z;
 }
 

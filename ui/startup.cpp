@@ -71,7 +71,6 @@ void Fill(std::span<char> field, std::string_view text) {
   for (std::size_t i = 0; i < text.size() && i < field.size(); ++i) field[i] = text[i];
 }
 
-
 // Module and Version ID with two blanks between, Module alone without one.
 std::string ProgramTitle(const WxVersionTexts& v) {
   return v.versionId ? v.module.value_or("") + "  " + *v.versionId : v.module.value_or("");
@@ -301,8 +300,8 @@ void WxMenuTreeBuild() {
 int WxInit(int argc, char** argv) {
   StartupState& s = State();
   s.programName = argc > 0 && argv != nullptr && argv[0] != nullptr ? argv[0] : "";
-  if (std::optional<std::string> mode = Option("INTERFACE"); mode && mode->size() >= 4 &&
-                                                                 StrNEqualNoCase(*mode, "LINE", 4)) {
+  if (std::optional<std::string> mode = Option("INTERFACE");
+      mode && mode->size() >= 4 && StrNEqualNoCase(*mode, "LINE", 4)) {
     s.lineMode = true;
   }
   if (OptionSet("PARENT-NETADDR")) s.lineMode = true;

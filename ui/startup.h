@@ -14,8 +14,8 @@
 namespace korvel {
 
 struct WxVersionTexts {
-  std::optional<std::string> module, versionId, versionDate, subtitle, implUpdate, accessTime, computer,
-      operSystem, installation, userName;
+  std::optional<std::string> module, versionId, versionDate, subtitle, implUpdate, accessTime, computer, operSystem,
+      installation, userName;
   int32_t cpuId = 0;
   std::string title;
 };

@@ -136,8 +136,8 @@ int WxSetVantoJnlDbsAttrib(int32_t attribute, const WxAttrValue& value) {
     case kAttCbkAcc: return WxMenuItemSetCommon(s.ok, attribute, value);
     case kAttUpperCase:
       if (!s.upperCase && s.name != nullptr) {
-        s.name->typeList = s.database ? StrList{"*.MOD", "Database files (*.MOD)"}
-                                      : StrList{"*.JNL", "Journal files (*.JNL)"};
+        s.name->typeList =
+            s.database ? StrList{"*.MOD", "Database files (*.MOD)"} : StrList{"*.JNL", "Journal files (*.JNL)"};
       }
       s.upperCase = true;
       return 1;
@@ -168,7 +168,8 @@ std::string WxJnlDbsStatus(WxMenuItem* owner) {
   JnlDbsState& s = State();
   WxMenuItem* second = owner != nullptr && owner->child != nullptr ? owner->child->next : nullptr;
   if (second == nullptr || second->type != kWxDialogBox) return "New";
-  if (s.status == nullptr) Fatal("FATAL ERROR found in WxJnlDbsStatus\nCannot find Status MenuItem in VantoJnl/Dbs dialog box\n");
+  if (s.status == nullptr)
+    Fatal("FATAL ERROR found in WxJnlDbsStatus\nCannot find Status MenuItem in VantoJnl/Dbs dialog box\n");
   std::optional<std::string> value = WxMenuItemGetValue(s.status);
   return value.value_or("New");
 }

@@ -265,11 +265,8 @@ void WxTtySubstitute(const std::string& line) {
           return;
         }
         break;
-      case kTokShell:
-        break;
-      default:
-        WxTtyQueuePut(*token);
-        break;
+      case kTokShell: break;
+      default: WxTtyQueuePut(*token); break;
     }
     token = WxTtyTokenise(line, pos);
   }
@@ -291,9 +288,7 @@ WxTtyTokenPtr WxTtyQueueGet() {
 void WxTtyQueueClear() { State().queue.clear(); }
 bool WxTtyQueueEmpty() { return State().queue.empty(); }
 
-void WxTtyQueueComment(const std::string& raw) {
-  WxTtyQueuePut(*Make(kTokExpression, std::nullopt, "% " + raw));
-}
+void WxTtyQueueComment(const std::string& raw) { WxTtyQueuePut(*Make(kTokExpression, std::nullopt, "% " + raw)); }
 
 void WxTtySetReadingFile(bool reading) { State().readingFile = reading; }
 bool WxTtyReadingFile() { return State().readingFile; }

@@ -23,21 +23,21 @@ enum WxTtyTokenKind : int32_t {
   kTokColon = 6,      // ":" accept one default
   kTokSemicolon = 7,  // ";" accept defaults
   kTokHelp = 8,
-  kTokAbort = 9,      // ".."
+  kTokAbort = 9,  // ".."
   kTokHash = 10,
   kTokComment = 11,
   kTokExpression = 12,
   kTokShell = 13,
   kTokSpecificHelp = 14,
-  kTokPrevious = 15,  // "-?"
-  kTokFiles = 16,     // "@?"
-  kTokInputFile = 17, // "@"
+  kTokPrevious = 15,   // "-?"
+  kTokFiles = 16,      // "@?"
+  kTokInputFile = 17,  // "@"
   kTokLoop = 18,
   kTokEndLoop = 19,
-  kTokCloseFile = 20, // "@.."
+  kTokCloseFile = 20,  // "@.."
   kTokOpen = 21,
   kTokClose = 22,
-  kTokBack = 23,      // "<<<"
+  kTokBack = 23,  // "<<<"
 };
 
 struct WxTtyToken {

@@ -13,9 +13,8 @@ void Nothing() {}
 bool NoInterrupt() { return false; }
 void NoDialog(void*) {}
 
-constexpr WxWindowLayer kHeadless{NoBox,   NoTitle, NoOpen, NoText,  Nothing, NoText,
-                                  Nothing, NoInterrupt, Nothing, Nothing, NoText, Nothing,
-                                  Nothing, Nothing, Nothing, NoDialog};
+constexpr WxWindowLayer kHeadless{NoBox,   NoTitle, NoOpen, NoText,  Nothing, NoText,  Nothing, NoInterrupt,
+                                  Nothing, Nothing, NoText, Nothing, Nothing, Nothing, Nothing, NoDialog};
 
 struct LayerState {
   WxWindowLayer layer = kHeadless;

@@ -25,8 +25,7 @@ bool StatusIsError() { return uimsg::StatusSeverity() == 2; }
 
 // Common frame of the vector gets; fetch runs the buffer's get.
 template <typename Fetch>
-void VectorGet(std::string_view KEY, const char* routine, const char* kind, int32_t& NGOT, int& STATUS,
-               Fetch fetch) {
+void VectorGet(std::string_view KEY, const char* routine, const char* kind, int32_t& NGOT, int& STATUS, Fetch fetch) {
   WxAiBegin();
   NGOT = 0;
   int32_t stored = 0;
@@ -109,8 +108,7 @@ void XSGLOG(std::string_view KEY, int32_t& VALUE, int& STATUS) {
 
 void XSPLOG(std::string_view KEY, int32_t VALUE, int& STATUS) { XSPINT(KEY, (VALUE & 1) != 0 ? 1 : 0, STATUS); }
 
-void XSGTVC(std::string_view KEY, std::span<char> TEXTS, int32_t MAXN, int32_t& NGOT, int& STATUS,
-            int32_t LEN) {
+void XSGTVC(std::string_view KEY, std::span<char> TEXTS, int32_t MAXN, int32_t& NGOT, int& STATUS, int32_t LEN) {
   VectorGet(KEY, "XSGTVC", "TXT", NGOT, STATUS, [&] { BFGTVC(KEY, MAXN, 1, NGOT, TEXTS, LEN); });
 }
 
@@ -128,8 +126,7 @@ void XSGTV1(std::string_view KEY, int32_t INDEX, std::span<char> TEXT, int& STAT
   STATUS = WxAiStatus();
 }
 
-void XSPTVC(std::string_view KEY, std::string_view TEXTS, int32_t N, int32_t& NPUT, int& STATUS,
-            int32_t LEN) {
+void XSPTVC(std::string_view KEY, std::string_view TEXTS, int32_t N, int32_t& NPUT, int& STATUS, int32_t LEN) {
   using FlagRoutine = void (*)(StrArg);
   struct Special {
     const char* key;
@@ -142,8 +139,8 @@ void XSPTVC(std::string_view KEY, std::string_view TEXTS, int32_t N, int32_t& NP
   WxAiBegin();
   NPUT = 0;
   const std::string_view key = PaddedTrim(KEY);
-  const auto special = std::find_if(std::begin(kSpecial), std::end(kSpecial),
-                                    [&](const Special& s) { return key == s.key; });
+  const auto special =
+      std::find_if(std::begin(kSpecial), std::end(kSpecial), [&](const Special& s) { return key == s.key; });
   if (special != std::end(kSpecial)) {
     for (int32_t i = 0; i < N && LEN > 0; ++i) {
       const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(LEN);

@@ -37,8 +37,7 @@ void XSGLOG(std::string_view KEY, int32_t& VALUE, int& STATUS);
 void XSPLOG(std::string_view KEY, int32_t VALUE, int& STATUS);
 // Up to MAXN values (below 1: all) from the first; NGOT fetched. Fewer
 // fetched than stored gives -3 with a warning that is always shown.
-void XSGTVC(std::string_view KEY, std::span<char> TEXTS, int32_t MAXN, int32_t& NGOT, int& STATUS,
-            int32_t LEN);
+void XSGTVC(std::string_view KEY, std::span<char> TEXTS, int32_t MAXN, int32_t& NGOT, int& STATUS, int32_t LEN);
 void XSGRVC(std::string_view KEY, std::span<float> VALUES, int32_t MAXN, int32_t& NGOT, int& STATUS);
 void XSGIVC(std::string_view KEY, std::span<int32_t> VALUES, int32_t MAXN, int32_t& NGOT, int& STATUS);
 // The INDEX-th text (1-based) of a text vector, or the text of a TXT key.

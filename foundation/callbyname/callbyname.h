@@ -48,8 +48,8 @@ using VersionRoutine = void (*)(std::span<char> name, std::span<char> descriptio
                                 std::span<char> spare1, std::span<char> spare2, std::span<char> date);
 
 // A registered routine of any shape; std::monostate for none.
-using RoutineAddress = std::variant<std::monostate, Kind1Routine, Kind2Routine, Kind1TextArgRoutine,
-                                    Kind1TextRoutine, Kind2TextArgRoutine, Kind2TextRoutine, VersionRoutine>;
+using RoutineAddress = std::variant<std::monostate, Kind1Routine, Kind2Routine, Kind1TextArgRoutine, Kind1TextRoutine,
+                                    Kind2TextArgRoutine, Kind2TextRoutine, VersionRoutine>;
 
 // The calling kind. Other values may be registered; calls then do nothing.
 enum RoutineKind : int32_t {
@@ -135,8 +135,8 @@ void GETVRS(std::string_view NAME, std::string_view LETTER, std::span<char> TEXT
 
 // This module's version routine: "BINDOR", " ", "1.3-04", " ", " ",
 // "13-APR-2011".
-void VERSION_18(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> spare1, std::span<char> spare2, std::span<char> date);
+void VERSION_18(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+                std::span<char> spare2, std::span<char> date);
 
 // ---------------------------------------------------------------------------
 // Conversions between blank-padded and heap texts

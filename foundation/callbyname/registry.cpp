@@ -125,7 +125,8 @@ std::vector<std::string> RtnNames() {
 void ResetCallByNameState() { Registry() = callbyname_detail::RegistryState{}; }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredResetCallByNameState = RegisterReset(ResetCallByNameState, ResetLayer::Foundation);
+[[maybe_unused]] const bool kRegisteredResetCallByNameState =
+    RegisterReset(ResetCallByNameState, ResetLayer::Foundation);
 }  // namespace
 
 }  // namespace korvel

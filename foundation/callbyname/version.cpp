@@ -54,8 +54,8 @@ std::optional<std::string> RtnGetVersionText(StrArg name, StrArg word) {
   return PadToStr(text.view());
 }
 
-void VERSION_18(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> spare1, std::span<char> spare2, std::span<char> date) {
+void VERSION_18(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+                std::span<char> spare2, std::span<char> date) {
   PadInto(name, "BINDOR");
   PadInto(description, " ");
   PadInto(version, "1.3-04");

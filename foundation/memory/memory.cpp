@@ -52,8 +52,7 @@ void DYNFRW(const std::int32_t* base, std::ptrdiff_t& index) {
   index = 0;
 }
 
-void DYNREW(std::int64_t n, std::int64_t nold, const std::int32_t* base, std::ptrdiff_t& index,
-            int& istat) {
+void DYNREW(std::int64_t n, std::int64_t nold, const std::int32_t* base, std::ptrdiff_t& index, int& istat) {
   if (n < 1) {
     DYNFRW(base, index);
     istat = 0;
@@ -91,8 +90,8 @@ unsigned char* DynBytes(const void* base, std::ptrdiff_t index) {
   return static_cast<unsigned char*>(BlockAt(base, index));
 }
 
-void VERSION_13(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> spare1, std::span<char> spare2, std::span<char> date) {
+void VERSION_13(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+                std::span<char> spare2, std::span<char> date) {
   PadInto(name, "RUXLIB");
   PadInto(description, " ");
   PadInto(version, "2.1-04");

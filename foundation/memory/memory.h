@@ -45,8 +45,7 @@ void DYNFRW(const std::int32_t* base, std::ptrdiff_t& index);
 // istat become 0. On success index is the new word index (the block may move)
 // and istat 0; when memory runs out istat is 9999, index is unchanged and the
 // old block stays valid.
-void DYNREW(std::int64_t n, std::int64_t nold, const std::int32_t* base, std::ptrdiff_t& index,
-            int& istat);
+void DYNREW(std::int64_t n, std::int64_t nold, const std::int32_t* base, std::ptrdiff_t& index, int& istat);
 
 // The first word of the block at base + index words.
 std::int32_t* DynWords(const std::int32_t* base, std::ptrdiff_t index);
@@ -66,7 +65,7 @@ unsigned char* DynBytes(const void* base, std::ptrdiff_t index);
 
 // Identification of the module: "RUXLIB", " ", "2.1-04", " ", " ",
 // "13-APR-2011", each blank-padded into its area.
-void VERSION_13(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> spare1, std::span<char> spare2, std::span<char> date);
+void VERSION_13(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+                std::span<char> spare2, std::span<char> date);
 
 }  // namespace korvel

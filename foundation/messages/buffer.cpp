@@ -156,8 +156,7 @@ void FINDLC(int& LINE, int& COL, int& WIDTH, int& NDEC, char& LETTER) {
   LETTER = letter;
   s.searchPosition = p + width;
   const int after = p + width;
-  if (after <= line_end && IsFieldLetter(At(after)))
-    MSGILL("FINDLC", "$$ FIELD MAY NOT END WITH . E F G", after);
+  if (after <= line_end && IsFieldLetter(At(after))) MSGILL("FINDLC", "$$ FIELD MAY NOT END WITH . E F G", after);
 }
 
 void MSGCHR(std::string_view TEXT) {

@@ -16,9 +16,9 @@ namespace {
 
 struct HookState {
   UpwardHooks hooks{};
-  int windup_depth = 0;        // wind-ups now running
-  std::string messageText;    // message being assembled by the console sink
-  std::string bannerText;     // banner lines being assembled
+  int windup_depth = 0;     // wind-ups now running
+  std::string messageText;  // message being assembled by the console sink
+  std::string bannerText;   // banner lines being assembled
 };
 
 HookState& HState() {
@@ -28,8 +28,8 @@ HookState& HState() {
 
 std::string_view TrimRight(std::string_view text) {
   std::size_t n = text.size();
-  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\0' ||
-                   text[n - 1] == '\r' || text[n - 1] == '\n'))
+  while (n > 0 && (text[n - 1] == ' ' || text[n - 1] == '\t' || text[n - 1] == '\0' || text[n - 1] == '\r' ||
+                   text[n - 1] == '\n'))
     --n;
   return text.substr(0, n);
 }

@@ -179,8 +179,8 @@ void MSGLOG(std::string_view TEXT) {
   }
 }
 
-void VERSION_9(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> update, std::span<char> notes, std::span<char> date) {
+void VERSION_9(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+               std::span<char> notes, std::span<char> date) {
   PadInto(name, "TIDMEL");
   PadInto(description, "Message and simple error handling");
   PadInto(version, "6.1-07");

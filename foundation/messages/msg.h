@@ -39,8 +39,8 @@ void MSGDSU(int LSTARU);
 void MSGSEV(int IERR, int IWAR);
 
 // The module's identification texts.
-void VERSION_9(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> update, std::span<char> notes, std::span<char> date);
+void VERSION_9(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+               std::span<char> notes, std::span<char> date);
 
 // ---- Composing ----------------------------------------------------------
 

@@ -11,8 +11,8 @@ namespace korvel::msg {
 inline constexpr int kMaxLines = 24;
 inline constexpr int kLineLength = 80;
 inline constexpr int kBufferSize = kMaxLines * kLineLength;  // last search position
-inline constexpr int kChannelWidth = 100;                   // width of a line sent to the sink
-inline constexpr int kLevelCount = 10;                      // level counters, severities 0 to 9
+inline constexpr int kChannelWidth = 100;                    // width of a line sent to the sink
+inline constexpr int kLevelCount = 10;                       // level counters, severities 0 to 9
 
 struct MessageState {
   // Buffer. Line k (1-based) is lines[k - 1]; the search position runs

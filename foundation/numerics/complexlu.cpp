@@ -21,9 +21,7 @@ namespace {
 using Cx = std::complex<float>;
 
 // Element (i, j), 1-based, of a column-major matrix with leading dimension lda.
-inline Cx& At(Cx* a, int lda, int i, int j) {
-  return a[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * lda];
-}
+inline Cx& At(Cx* a, int lda, int i, int j) { return a[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * lda]; }
 inline const Cx& At(const Cx* a, int lda, int i, int j) {
   return a[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * lda];
 }

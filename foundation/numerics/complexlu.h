@@ -27,13 +27,11 @@ void CGEFA(std::complex<float>* A, int LDA, int N, int32_t* IPVT, int& INFO);
 // matrix, 0 when the 1-norm of A is 0 (or N < 1), tiny when A is close to
 // singular. Z(N) is complex work space; its contents on return are an
 // approximate null vector when RCOND is small.
-void CGECO(std::complex<float>* A, int LDA, int N, int32_t* IPVT, float& RCOND,
-           std::complex<float>* Z);
+void CGECO(std::complex<float>* A, int LDA, int N, int32_t* IPVT, float& RCOND, std::complex<float>* Z);
 
 // With the factors of CGEFA/CGECO solves A x = b (JOB = 0) or
 // conjg-transpose(A) x = b (JOB not 0); B(N) holds b and receives x. Pivots
 // are not tested: the caller checks INFO or RCOND first.
-void CGESL(const std::complex<float>* A, int LDA, int N, const int32_t* IPVT,
-           std::complex<float>* B, int JOB);
+void CGESL(const std::complex<float>* A, int LDA, int N, const int32_t* IPVT, std::complex<float>* B, int JOB);
 
 }  // namespace korvel

@@ -10,9 +10,7 @@ namespace {
 
 // 0-based position of the first element that a stride-INC walk over N
 // elements visits: the far end for a negative stride.
-inline std::ptrdiff_t FirstIndex(int N, int INC) {
-  return INC < 0 ? static_cast<std::ptrdiff_t>(1 - N) * INC : 0;
-}
+inline std::ptrdiff_t FirstIndex(int N, int INC) { return INC < 0 ? static_cast<std::ptrdiff_t>(1 - N) * INC : 0; }
 
 }  // namespace
 
@@ -38,16 +36,14 @@ int ICAMAX(int N, const std::complex<float>* CX, int INCX) {
   return best;
 }
 
-void CAXPY(int N, std::complex<float> CA, const std::complex<float>* CX, int INCX,
-           std::complex<float>* CY, int INCY) {
+void CAXPY(int N, std::complex<float> CA, const std::complex<float>* CX, int INCX, std::complex<float>* CY, int INCY) {
   if (N < 1 || CABS1(CA) == 0.0f) return;
   std::ptrdiff_t ix = FirstIndex(N, INCX);
   std::ptrdiff_t iy = FirstIndex(N, INCY);
   for (int i = 0; i < N; ++i, ix += INCX, iy += INCY) CY[iy] = CY[iy] + CA * CX[ix];
 }
 
-std::complex<float> CDOTC(int N, const std::complex<float>* CX, int INCX,
-                          const std::complex<float>* CY, int INCY) {
+std::complex<float> CDOTC(int N, const std::complex<float>* CX, int INCX, const std::complex<float>* CY, int INCY) {
   std::complex<float> sum(0.0f, 0.0f);
   if (N < 1) return sum;
   std::ptrdiff_t ix = FirstIndex(N, INCX);

@@ -31,12 +31,10 @@ float SCASUM(int N, const std::complex<float>* CX, int INCX);
 int ICAMAX(int N, const std::complex<float>* CX, int INCX);
 
 // CY := CA CX + CY over N elements; nothing when N < 1 or CABS1(CA) = 0.
-void CAXPY(int N, std::complex<float> CA, const std::complex<float>* CX, int INCX,
-           std::complex<float>* CY, int INCY);
+void CAXPY(int N, std::complex<float> CA, const std::complex<float>* CX, int INCX, std::complex<float>* CY, int INCY);
 
 // Sum of conjg(CX(i)) CY(i) over N elements; (0, 0) for N < 1.
-std::complex<float> CDOTC(int N, const std::complex<float>* CX, int INCX,
-                          const std::complex<float>* CY, int INCY);
+std::complex<float> CDOTC(int N, const std::complex<float>* CX, int INCX, const std::complex<float>* CY, int INCY);
 
 // CX := CA CX with a complex factor; nothing for N < 1 or INCX < 1.
 void CSCAL(int N, std::complex<float> CA, std::complex<float>* CX, int INCX);

@@ -19,10 +19,10 @@ namespace {
 constexpr int32_t kRecoverOff = 2;
 
 struct ErrorPackageState {
-  int32_t LERROR = 0;           // pending error number, 0 for none
+  int32_t LERROR = 0;            // pending error number, 0 for none
   int32_t LRECOV = kRecoverOff;  // 1 recover, 2 do not; nothing sets 1
-  Chars<72> message;            // last saved message
-  int32_t number = 0;           // its error number
+  Chars<72> message;             // last saved message
+  int32_t number = 0;            // its error number
 };
 
 ErrorPackageState& State() {
@@ -131,7 +131,8 @@ void SETERR(std::string_view MESSG, int NMESSG, int NERR, int IOPT) {
 void ResetErrorPackageState() { State() = ErrorPackageState{}; }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredResetErrorPackageState = RegisterReset(ResetErrorPackageState, ResetLayer::Foundation);
+[[maybe_unused]] const bool kRegisteredResetErrorPackageState =
+    RegisterReset(ResetErrorPackageState, ResetLayer::Foundation);
 }  // namespace
 
 }  // namespace korvel

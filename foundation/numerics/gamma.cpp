@@ -32,7 +32,7 @@ namespace korvel {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846264338327950;
-constexpr double kLnSqrt2Pi = 0.91893853320467274178032973640562;  // ln sqrt(2 pi)
+constexpr double kLnSqrt2Pi = 0.91893853320467274178032973640562;       // ln sqrt(2 pi)
 constexpr double kLnSqrtPiOver2 = 0.225791352644727432363097614947441;  // ln sqrt(pi / 2)
 constexpr double kEuler = 0.57721566490153286060651209008240;
 

@@ -36,8 +36,7 @@ bool UnitNormal(const Vec3& ea, const Vec3& eb, float stol, Vec3& normal, float&
 
 }  // namespace
 
-void PLANE3(const float* P1, const float* P2, const float* P3, float TOL, float STOL, bool& OK,
-            float* PLANE) {
+void PLANE3(const float* P1, const float* P2, const float* P3, float TOL, float STOL, bool& OK, float* PLANE) {
   OK = false;
   VFILLR(4, 0.0f, PLANE);
   Vec3 e1 = Difference(P3, P2);
@@ -111,8 +110,7 @@ void LINPNT(const float* P, const float* H, int N, float* Q, float& DIST, float&
   SIDE = t > 0.0f ? -1.0f : 1.0f;
 }
 
-void LINCMB(const float* P, const float* A, const float* B, int N, float* Q, float& DIST,
-            float& T) {
+void LINCMB(const float* P, const float* A, const float* B, int N, float* Q, float& DIST, float& T) {
   float s = 0.0f;
   float along = 0.0f;
   for (int i = 0; i < N; ++i) {

@@ -19,8 +19,7 @@ namespace korvel {
 // the angle between two edges; the edge pairs are tried in a fixed order so
 // that a short edge or a bad angle falls back to another pair. OK true and
 // PLANE set on success; OK false and PLANE all zero on failure.
-void PLANE3(const float* P1, const float* P2, const float* P3, float TOL, float STOL, bool& OK,
-            float* PLANE);
+void PLANE3(const float* P1, const float* P2, const float* P3, float TOL, float STOL, bool& OK, float* PLANE);
 
 // Plane through P1 with its normal along P2 - P1. OK false and PLANE all zero
 // when |P2 - P1| < TOL.
@@ -35,8 +34,7 @@ void LINPNT(const float* P, const float* H, int N, float* Q, float& DIST, float&
 // Q(N) = foot of the perpendicular from P(N) on the line through A and B,
 // T its parameter (0 at A, 1 at B, not limited to 0..1), DIST = |Q - P|.
 // A zero-length line is the point A (T = 0).
-void LINCMB(const float* P, const float* A, const float* B, int N, float* Q, float& DIST,
-            float& T);
+void LINCMB(const float* P, const float* A, const float* B, int N, float* Q, float& DIST, float& T);
 
 // Local system T(3, 4) of the three points: x axis towards P1, y axis in the
 // plane of the points on the side of P2, z axis normal to that plane, origin

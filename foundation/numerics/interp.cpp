@@ -15,9 +15,7 @@ inline float Slope(const float* xtab, const float* ytab, int a, int b) {
 }
 
 // Straight line through (xref, yref) with the given slope, at x.
-inline float Linear(float x, float xref, float yref, float slope) {
-  return (x - xref) * slope + yref;
-}
+inline float Linear(float x, float xref, float yref, float slope) { return (x - xref) * slope + yref; }
 
 inline bool FirstCharIs(std::string_view text, char upper, char lower) {
   return !text.empty() && (text[0] == upper || text[0] == lower);
@@ -25,8 +23,8 @@ inline bool FirstCharIs(std::string_view text, char upper, char lower) {
 
 }  // namespace
 
-void TABINT(std::string_view CLOW, std::string_view CHIGH, int N, const float* XTAB,
-            const float* YTAB, float X, float& Y, int& IFLAG) {
+void TABINT(std::string_view CLOW, std::string_view CHIGH, int N, const float* XTAB, const float* YTAB, float X,
+            float& Y, int& IFLAG) {
   if (N < 2) {
     IFLAG = -1;
     return;

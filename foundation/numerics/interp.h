@@ -18,8 +18,8 @@ namespace korvel {
 // IFLAG: 0 inside, 1 below, 2 above; -1 when N < 2; -2 when the abscissae
 // examined are not strictly increasing (only those up to the bracketing pair
 // are examined). Y is not written when IFLAG is negative.
-void TABINT(std::string_view CLOW, std::string_view CHIGH, int N, const float* XTAB,
-            const float* YTAB, float X, float& Y, int& IFLAG);
+void TABINT(std::string_view CLOW, std::string_view CHIGH, int N, const float* XTAB, const float* YTAB, float X,
+            float& Y, int& IFLAG);
 
 // Interval k (1..N) of the bounds B(N + 1) that holds X; interval k runs from
 // B(k) to B(k + 1). TEXT chooses the closed side: beginning with "[" closed on

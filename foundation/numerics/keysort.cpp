@@ -46,8 +46,8 @@ int CountDigits(int n, const int32_t* keys, DigitCounts& counts) {
 }
 
 // Stable scatter of n entries by digit d, with the digit's counts.
-void ScatterPass(int n, int d, const std::array<int, kRadix>& count, const int32_t* fromKeys,
-                 const int32_t* fromItems, int32_t* toKeys, int32_t* toItems) {
+void ScatterPass(int n, int d, const std::array<int, kRadix>& count, const int32_t* fromKeys, const int32_t* fromItems,
+                 int32_t* toKeys, int32_t* toItems) {
   std::array<int, kRadix> next{};
   int start = 0;
   for (int v = 0; v < kRadix; ++v) {

@@ -13,9 +13,7 @@ namespace korvel {
 namespace {
 
 // Element (i, j), 1-based, of an n by n column-major matrix.
-inline std::ptrdiff_t Pos(int i, int j, int n) {
-  return (i - 1) + static_cast<std::ptrdiff_t>(j - 1) * n;
-}
+inline std::ptrdiff_t Pos(int i, int j, int n) { return (i - 1) + static_cast<std::ptrdiff_t>(j - 1) * n; }
 
 }  // namespace
 
@@ -99,4 +97,3 @@ void LINEQS(const float* A, int N, float* AINV, float* WORK, int32_t* IPIV, int&
 }
 
 }  // namespace korvel
-

@@ -31,8 +31,7 @@ constexpr std::array<uint64_t, 5> kDoubleBits = {
 // Entries 12 to 16 hold the values the program has always used, not the
 // IEEE exponent ranges and digit counts.
 constexpr std::array<int32_t, 16> kIntegers = {
-    5,  6,  7,   6,   32, 4,    2,   31,
-    2147483647, 2, 24, -127, 127, 56, -127, 127,
+    5, 6, 7, 6, 32, 4, 2, 31, 2147483647, 2, 24, -127, 127, 56, -127, 127,
 };
 
 }  // namespace
@@ -55,8 +54,8 @@ int32_t I1MACH(int I) {
   return kIntegers[static_cast<std::size_t>(I - 1)];
 }
 
-void VERSION_11(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> update, std::span<char> notes, std::span<char> date) {
+void VERSION_11(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+                std::span<char> notes, std::span<char> date) {
   PadInto(name, "VOMLIB");
   PadInto(description, " ");
   PadInto(version, "5.4-06");

@@ -30,7 +30,7 @@ int32_t I1MACH(int I);
 // The module's six version texts: "VOMLIB", " ", "5.4-06", " ", " ",
 // "13-APR-2011" (name, description, version, two blank texts, date), each
 // blank-padded or cut to its area.
-void VERSION_11(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> update, std::span<char> notes, std::span<char> date);
+void VERSION_11(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+                std::span<char> notes, std::span<char> date);
 
 }  // namespace korvel

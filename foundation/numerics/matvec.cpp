@@ -21,9 +21,7 @@ constexpr float kRadToDeg = 57.2957764f;
 constexpr float kDegToRad = 0.0174532924f;
 constexpr float kTwoPi = 6.28318548f;
 
-inline std::ptrdiff_t Pos(int i, int j, int ld) {
-  return (i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld;
-}
+inline std::ptrdiff_t Pos(int i, int j, int ld) { return (i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld; }
 
 template <typename T>
 void CopyColumns(const T* a, T* b, int m, int n) {
@@ -34,8 +32,8 @@ void CopyColumns(const T* a, T* b, int m, int n) {
 
 }  // namespace
 
-void VERSION_12(std::span<char> P, std::span<char> S, std::span<char> V, std::span<char> I,
-                std::span<char> R, std::span<char> D) {
+void VERSION_12(std::span<char> P, std::span<char> S, std::span<char> V, std::span<char> I, std::span<char> R,
+                std::span<char> D) {
   PadInto(P, "QUANLIB");
   PadInto(S, "VARE Mathematical Library");
   PadInto(V, "5.3-10");
@@ -55,9 +53,7 @@ void RMMULT(const float* A, const float* B, float* C, int M, int N, int L) {
   }
 }
 
-void RMZERO(const float* A, const float* B, float* C, int L, int M, int N) {
-  RMMULT(A, B, C, L, M, N);
-}
+void RMZERO(const float* A, const float* B, float* C, int L, int M, int N) { RMMULT(A, B, C, L, M, N); }
 
 void MCOPYD(const double* A, double* B, int M, int N) { CopyColumns(A, B, M, N); }
 void MCOPYW(const float* A, float* B, int M, int N) { CopyColumns(A, B, M, N); }

@@ -20,8 +20,8 @@ namespace korvel {
 
 // Fills the six version texts of the library (program, description, version,
 // two blank texts, date), each blank-padded or cut to its area.
-void VERSION_12(std::span<char> P, std::span<char> S, std::span<char> V, std::span<char> I,
-                std::span<char> R, std::span<char> D);
+void VERSION_12(std::span<char> P, std::span<char> S, std::span<char> V, std::span<char> I, std::span<char> R,
+                std::span<char> D);
 
 // --- Matrices ---------------------------------------------------------------
 

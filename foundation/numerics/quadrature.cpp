@@ -34,8 +34,7 @@ QuadratureState& State() {
   return state;
 }
 
-void JacobiRecurrence(int n, double alpha, double beta, std::span<double> b, std::span<double> a,
-                      double& muzero) {
+void JacobiRecurrence(int n, double alpha, double beta, std::span<double> b, std::span<double> a, double& muzero) {
   const double ab = alpha + beta;
   double abi = 2.0 + ab;
   muzero = std::pow(2.0, ab + 1.0) * DGAMMA(alpha + 1.0) * DGAMMA(beta + 1.0) / DGAMMA(abi);
@@ -54,8 +53,7 @@ void JacobiRecurrence(int n, double alpha, double beta, std::span<double> b, std
 
 }  // namespace
 
-void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std::span<double> A,
-           double& MUZERO) {
+void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std::span<double> A, double& MUZERO) {
   const int nm1 = N - 1;
   switch (KIND) {
     case 1:  // Legendre
@@ -92,9 +90,7 @@ void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std:
       }
       At(A, N) = 0.0;
       return;
-    case 5:
-      JacobiRecurrence(N, ALPHA, BETA, B, A, MUZERO);
-      return;
+    case 5: JacobiRecurrence(N, ALPHA, BETA, B, A, MUZERO); return;
     case 6:  // generalised Laguerre
       MUZERO = DGAMMA(ALPHA + 1.0);
       for (int i = 1; i <= nm1; ++i) {
@@ -103,8 +99,7 @@ void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std:
       }
       At(A, N) = 2.0 * N - 1 + ALPHA;
       return;
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -192,8 +187,8 @@ void GAUSQ2(int N, std::span<double> D, std::span<double> E, std::span<double> Z
   }
 }
 
-void GAUSSQ(int KIND, int N, double ALPHA, double BETA, int KPTS, std::span<const double> ENDPTS,
-            std::span<double> B, std::span<double> T, std::span<double> W) {
+void GAUSSQ(int KIND, int N, double ALPHA, double BETA, int KPTS, std::span<const double> ENDPTS, std::span<double> B,
+            std::span<double> T, std::span<double> W) {
   if (N < 1) return;
   assert(B.size() >= static_cast<std::size_t>(N) && T.size() >= static_cast<std::size_t>(N) &&
          W.size() >= static_cast<std::size_t>(N));

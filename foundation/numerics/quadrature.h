@@ -26,14 +26,13 @@ namespace korvel {
 // then meaningless). A Radau rule of one node is that node with the whole
 // measure; a Lobatto rule needs N >= 2 and otherwise gets NaN nodes and
 // weights. N below 1 does nothing.
-void GAUSSQ(int KIND, int N, double ALPHA, double BETA, int KPTS, std::span<const double> ENDPTS,
-            std::span<double> B, std::span<double> T, std::span<double> W);
+void GAUSSQ(int KIND, int N, double ALPHA, double BETA, int KPTS, std::span<const double> ENDPTS, std::span<double> B,
+            std::span<double> T, std::span<double> W);
 
 // Diagonal A(1..N), sub-diagonal B(1..N-1) of the Jacobi matrix and the
 // zeroth moment MUZERO (the integral of the weight function) of KIND. Any
 // other KIND leaves A, B and MUZERO as they were.
-void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std::span<double> A,
-           double& MUZERO);
+void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std::span<double> A, double& MUZERO);
 
 // The N-th component of the solution of (J - SHIFT I) d = e(N) for the
 // Jacobi matrix J with diagonal A and sub-diagonal B, by forward elimination.

@@ -108,13 +108,9 @@ void PutText(std::span<char> line, int first, std::string_view text) {
   }
 }
 
-bool Fits(const PagesState& s, int count) {
-  return count > 0 && s.line + count * s.linefeeds < s.nlpage;
-}
+bool Fits(const PagesState& s, int count) { return count > 0 && s.line + count * s.linefeeds < s.nlpage; }
 
-int TableLineLimit(const PagesState& s) {
-  return s.width_class == 3 ? s.width : std::min(s.width, 131);
-}
+int TableLineLimit(const PagesState& s) { return s.width_class == 3 ? s.width : std::min(s.width, 131); }
 
 void WriteTableHeadingLines() {
   PagesState& s = State();
@@ -455,8 +451,8 @@ int GETNLP() { return State().nlpage; }
 void SetPrintLine(int line) { State().line = line; }
 int GETLIN() { return State().line; }
 
-void VERSION_8(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> update, std::span<char> notes, std::span<char> date) {
+void VERSION_8(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+               std::span<char> notes, std::span<char> date) {
   PadInto(name, "ZEPHAS");
   PadInto(description, "VANTO low-level print module");
   PadInto(version, "5.3-04");
@@ -484,7 +480,8 @@ void ResetPrintPagesState() { State() = PagesState{}; }
 bool PrintPagesReady() { return State().unit != 0; }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredResetPrintPagesState = RegisterReset(ResetPrintPagesState, ResetLayer::Foundation);
+[[maybe_unused]] const bool kRegisteredResetPrintPagesState =
+    RegisterReset(ResetPrintPagesState, ResetLayer::Foundation);
 }  // namespace
 
 }  // namespace korvel

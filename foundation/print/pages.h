@@ -98,8 +98,8 @@ int GETLIN();
 int PrintHeadingWidth();
 
 // The module's identification texts.
-void VERSION_8(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> update, std::span<char> notes, std::span<char> date);
+void VERSION_8(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+               std::span<char> notes, std::span<char> date);
 
 // Usage report: writes the report on standard output, winds the program up,
 // writes the walkback and ends the process with exit code 1.

@@ -49,9 +49,9 @@ void PTINIT(int dumpUnit, int& status);
 // Program identification and the program heading lines (line 1 from the
 // template "PROGRAM: SSSSSSSS PPPPPPPPP VV.V-VV DD-MMM-YYYY", line 2 blank,
 // then the extra texts). More than 4 extra texts: 3, nothing changes.
-void PTPROG(std::string_view systemName, std::string_view programName, std::string_view title,
-            std::string_view version, std::string_view text4, std::string_view text5,
-            std::string_view date, int count, std::span<const std::string_view> extras, int& status);
+void PTPROG(std::string_view systemName, std::string_view programName, std::string_view title, std::string_view version,
+            std::string_view text4, std::string_view text5, std::string_view date, int count,
+            std::span<const std::string_view> extras, int& status);
 
 // Defines a device (at most 5; names of 1 to 10 characters, exact case).
 // Status 1 table full, 62 bad type, 92/93/94 bad name, 95 name exists (its
@@ -68,8 +68,7 @@ void PTGOUN(std::string_view name, int& unit, int& status);
 void PTDSIZ(int device, int pageLength, int width, int& status);
 // Directs a file or CSV device to prefix + file name + ".LIS"/".csv"; an open
 // file is closed first. 89, 117 empty name, 118 a screen, 119 close failed.
-void PTDFIL(std::string_view deviceName, std::string_view prefix, std::string_view fileName,
-            int& status);
+void PTDFIL(std::string_view deviceName, std::string_view prefix, std::string_view fileName, int& status);
 // Closes the file of one device (allFlag 0) or of every opened file device.
 // 119 close failed.
 void PTCLOS(int allFlag, int device, int& status);
@@ -77,8 +76,8 @@ void PTCLOS(int allFlag, int device, int& status);
 // sub-page numbers restart at the next activation).
 void PTBEGN();
 
-void VERSION_7(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> update, std::span<char> notes, std::span<char> date);
+void VERSION_7(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+               std::span<char> notes, std::span<char> date);
 
 // ---- table definition -----------------------------------------------------
 
@@ -89,8 +88,8 @@ void PTDTAB(std::string_view name, int& status);
 void PTTHDR(int table, std::string_view text, int& status);
 void PTBREC(int table, int& status);
 void PTRLIN(int table, int lines, int& status);
-void PTDFLD(int table, int line, int seq, std::string_view name, std::string_view text,
-            std::string_view format, int& status);
+void PTDFLD(int table, int line, int seq, std::string_view name, std::string_view text, std::string_view format,
+            int& status);
 void PTFWID(int table, int line, int seq, int width, int decimals, int& status);
 void PTFPOS(int table, int line, int seq, int method, int refLine, int refSeq, int& status);
 // Ends the record and lays out its columns.

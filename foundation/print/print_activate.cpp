@@ -241,8 +241,14 @@ void PTATAB(std::string_view name, int& table, int& status) {
   switch (s.startMode) {
     case 0: mark = 0; break;
     case 1: mark = 1; break;
-    case 2: mark = 0; s.startMode = 1; break;
-    case 3: mark = 1; s.startMode = 0; break;
+    case 2:
+      mark = 0;
+      s.startMode = 1;
+      break;
+    case 3:
+      mark = 1;
+      s.startMode = 0;
+      break;
     default: mark = 0; break;
   }
   s.active = found;
@@ -319,8 +325,9 @@ void PTATAB(std::string_view name, int& table, int& status) {
 
   std::array<std::string_view, kColumnHeadingLines> heads{};
   for (int h = 0; h < nheads; ++h) {
-    heads[static_cast<std::size_t>(h)] = std::string_view(s.colhead[static_cast<std::size_t>(h)].data(),
-                                                          static_cast<std::size_t>(s.colheadLength[static_cast<std::size_t>(h)]));
+    heads[static_cast<std::size_t>(h)] =
+        std::string_view(s.colhead[static_cast<std::size_t>(h)].data(),
+                         static_cast<std::size_t>(s.colheadLength[static_cast<std::size_t>(h)]));
   }
   TABHDG(heads, nheads);
 

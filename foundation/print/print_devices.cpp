@@ -26,8 +26,8 @@ int OpenDeviceFile(int device) {
   if (ios != 0) return 120;
   d.open = 1;
   const State& s = S();
-  BANPAG(d.unit, s.programName.trimmed(), s.title.trimmed(), s.version.trimmed(), s.text4.trimmed(),
-         s.text5.trimmed(), s.date.trimmed(), d.width == 79 ? "NARROW" : "LONG");
+  BANPAG(d.unit, s.programName.trimmed(), s.title.trimmed(), s.version.trimmed(), s.text4.trimmed(), s.text5.trimmed(),
+         s.date.trimmed(), d.width == 79 ? "NARROW" : "LONG");
   return 0;
 }
 
@@ -80,9 +80,9 @@ void PTINIT(int dumpUnit, int& status) {
   status = 0;
 }
 
-void PTPROG(std::string_view systemName, std::string_view programName, std::string_view title,
-            std::string_view version, std::string_view text4, std::string_view text5,
-            std::string_view date, int count, std::span<const std::string_view> extras, int& status) {
+void PTPROG(std::string_view systemName, std::string_view programName, std::string_view title, std::string_view version,
+            std::string_view text4, std::string_view text5, std::string_view date, int count,
+            std::span<const std::string_view> extras, int& status) {
   if (count > 4) {
     status = 3;
     return;
@@ -188,8 +188,7 @@ void PTDSIZ(int device, int pageLength, int width, int& status) {
   status = 0;
 }
 
-void PTDFIL(std::string_view deviceName, std::string_view prefix, std::string_view fileName,
-            int& status) {
+void PTDFIL(std::string_view deviceName, std::string_view prefix, std::string_view fileName, int& status) {
   Chars<10> key;
   const int found = CheckDeviceName(deviceName, key) == 0 ? FindDevice(key) : 0;
   if (found == 0) {
@@ -249,8 +248,8 @@ void PTBEGN() {
   s.startOfPrintout = true;
 }
 
-void VERSION_7(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> update, std::span<char> notes, std::span<char> date) {
+void VERSION_7(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+               std::span<char> notes, std::span<char> date) {
   PadInto(name, "ZEPHAX");
   PadInto(description, "VANTO Extended Print Module");
   PadInto(version, "5.5-05");

@@ -111,8 +111,9 @@ void PTDUMP() {
   w.Line(" The following devices have been defined:");
   for (int k = 1; k <= s.ndevices; ++k) {
     const Device& d = DeviceAt(k);
-    w.Line("     Device" + DumpWriter::Number(k, 3) + ":" + DumpWriter::Number(d.open, 4) + DumpWriter::Number(d.unit, 4) +
-           DumpWriter::Number(d.type, 4) + DumpWriter::Number(d.width, 4) + DumpWriter::Number(d.pageLength, 4));
+    w.Line("     Device" + DumpWriter::Number(k, 3) + ":" + DumpWriter::Number(d.open, 4) +
+           DumpWriter::Number(d.unit, 4) + DumpWriter::Number(d.type, 4) + DumpWriter::Number(d.width, 4) +
+           DumpWriter::Number(d.pageLength, 4));
   }
   w.Blank();
   for (int k = 1; k <= s.ntables; ++k) {

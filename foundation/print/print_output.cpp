@@ -126,9 +126,7 @@ void PTSEND(int& status) {
       s.abort = true;
       s.stopOutput = false;
       break;
-    default:
-      status = 100;
-      break;
+    default: status = 100; break;
   }
 }
 
@@ -219,9 +217,7 @@ void PTPRVA(int table, int line, int seq, float value, int& status) {
     case kFormatE:
       if (ExponentField(field, value, c->decimals, c->exponent, c->scale) < 0) status = -4;
       return;
-    default:
-      status = -4;
-      return;
+    default: status = -4; return;
   }
 }
 
@@ -288,7 +284,8 @@ void PTPEND(int table, int& status) {
     }
     int length = std::min(dirty, kLineBuffer);
     while (length > 0 && line[static_cast<std::size_t>(length - 1)] == ' ') --length;
-    WriteDeviceLine(length == 0 ? std::string_view(" ") : std::string_view(line.data(), static_cast<std::size_t>(length)));
+    WriteDeviceLine(length == 0 ? std::string_view(" ")
+                                : std::string_view(line.data(), static_cast<std::size_t>(length)));
     std::fill_n(line.begin(), std::min(dirty, kLineBuffer), ' ');
     dirty = 0;
   }

@@ -177,9 +177,7 @@ State& S();
 inline Device& DeviceAt(int number) { return S().devices[static_cast<std::size_t>(number - 1)]; }
 inline Table& TableAt(int number) { return S().tables[static_cast<std::size_t>(number - 1)]; }
 inline Field& FieldAt(int number) { return S().fields[static_cast<std::size_t>(number - 1)]; }
-inline int& Prop(int field, int property) {
-  return FieldAt(field).props[static_cast<std::size_t>(property - 1)];
-}
+inline int& Prop(int field, int property) { return FieldAt(field).props[static_cast<std::size_t>(property - 1)]; }
 // Field number of sequential number `seq` on record line `line` (1-based).
 inline int FieldOf(const Table& t, int line, int seq) {
   return t.fields[static_cast<std::size_t>(line - 1)][static_cast<std::size_t>(seq - 1)];

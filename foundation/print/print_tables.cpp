@@ -520,8 +520,8 @@ void PTRLIN(int table, int lines, int& status) {
   TableAt(table).lines = lines;
 }
 
-void PTDFLD(int table, int line, int seq, std::string_view name, std::string_view text,
-            std::string_view format, int& status) {
+void PTDFLD(int table, int line, int seq, std::string_view name, std::string_view text, std::string_view format,
+            int& status) {
   if ((status = RecordCheck(table, true)) != 0) return;
   Table& t = TableAt(table);
   if ((status = LineCheck(t, line)) != 0) return;
@@ -606,8 +606,7 @@ void PTFWID(int table, int line, int seq, int width, int decimals, int& status) 
       }
       Prop(f, kPropWidth) = width;
       return;
-    default:
-      break;
+    default: break;
   }
   if (Prop(f, kPropRealFormat) == kFormatF) {
     if (width < 3 || width > 20) {

@@ -31,8 +31,8 @@ void Run(bool all, ResetLayer layer) {
 
 bool RegisterReset(ResetRoutine routine, ResetLayer layer) {
   std::vector<Registration>& routines = Registered();
-  const bool known = std::any_of(routines.begin(), routines.end(),
-                                 [routine](const Registration& r) { return r.routine == routine; });
+  const bool known =
+      std::any_of(routines.begin(), routines.end(), [routine](const Registration& r) { return r.routine == routine; });
   if (routine != nullptr && !known) routines.push_back(Registration{routine, layer});
   return true;
 }

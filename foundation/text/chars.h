@@ -23,9 +23,7 @@ constexpr std::size_t PaddedLength(std::string_view text) {
 }
 
 // The text without trailing blanks and NULs.
-constexpr std::string_view PaddedTrim(std::string_view text) {
-  return text.substr(0, PaddedLength(text));
-}
+constexpr std::string_view PaddedTrim(std::string_view text) { return text.substr(0, PaddedLength(text)); }
 
 // Copies `text` into `area`, padding with blanks or cutting at the area's size.
 // Returns true when the text had to be cut.
@@ -67,14 +65,12 @@ class Chars {
   constexpr std::string_view trimmed() const { return PaddedTrim(view()); }
   std::string str() const { return std::string(trimmed()); }
 
-  constexpr operator std::string_view() const { return view(); }  // NOLINT
+  constexpr operator std::string_view() const { return view(); }      // NOLINT
   constexpr operator std::span<char>() { return {data_.data(), N}; }  // NOLINT
   constexpr std::span<char> span() { return {data_.data(), N}; }
 
   // Comparison after padding: trailing blanks and NULs do not count.
-  friend constexpr bool operator==(const Chars& a, std::string_view b) {
-    return a.trimmed() == PaddedTrim(b);
-  }
+  friend constexpr bool operator==(const Chars& a, std::string_view b) { return a.trimmed() == PaddedTrim(b); }
 
  private:
   std::array<char, N> data_{};

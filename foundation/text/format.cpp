@@ -132,8 +132,7 @@ class Parser {
         case 'E':
         case 'D':
         case 'G': {
-          it.kind = c == 'F' ? EditKind::kF : c == 'E' ? EditKind::kE
-                    : c == 'D' ? EditKind::kD : EditKind::kG;
+          it.kind = c == 'F' ? EditKind::kF : c == 'E' ? EditKind::kE : c == 'D' ? EditKind::kD : EditKind::kG;
           if (!width(it.w, c == 'F' ? 0 : 1)) return false;
           if (!eatDot()) return false;
           long d;
@@ -169,8 +168,7 @@ class Parser {
             ++i_;
           }
           long n;
-          if (haveNum || !number(n) || n < (it.kind == EditKind::kT ? 1 : 0) || n > kMaxRepeat)
-            return false;
+          if (haveNum || !number(n) || n < (it.kind == EditKind::kT ? 1 : 0) || n > kMaxRepeat) return false;
           it.n = static_cast<std::int32_t>(n);
           break;
         }
@@ -191,8 +189,7 @@ class Parser {
           }
           break;
         }
-        default:
-          return false;
+        default: return false;
       }
       items_.push_back(it);
     }
@@ -294,8 +291,7 @@ int Place(char* dst, int w, const char* src, int len, int optZero) {
     }
     std::memset(dst, ' ', static_cast<std::size_t>(pad));
     std::memcpy(dst + pad, src, static_cast<std::size_t>(optZero));
-    std::memcpy(dst + pad + optZero, src + optZero + 1,
-                static_cast<std::size_t>(len - optZero - 1));
+    std::memcpy(dst + pad + optZero, src + optZero + 1, static_cast<std::size_t>(len - optZero - 1));
     return w;
   }
   if (len > w) {
@@ -638,8 +634,7 @@ int ParseInt(std::string_view f, bool bz, std::int32_t& value) {
     if (mag > std::int64_t{2147483648}) return kFormatInputError;
   }
   if (neg) mag = -mag;
-  if (mag > std::numeric_limits<std::int32_t>::max() ||
-      mag < std::numeric_limits<std::int32_t>::min())
+  if (mag > std::numeric_limits<std::int32_t>::max() || mag < std::numeric_limits<std::int32_t>::min())
     return kFormatInputError;
   value = static_cast<std::int32_t>(mag);
   return kFormatOk;
@@ -914,10 +909,8 @@ class Writer {
         const bool plus = modes_.plus;
         return emit(it.w, [&](char* dst, int w) { return EmitInt(dst, w, m, plus, x); });
       }
-      case FormatValue::Type::kFloat:
-        return real(it, v.asFloat());
-      case FormatValue::Type::kDouble:
-        return real(it, v.asDouble());
+      case FormatValue::Type::kFloat: return real(it, v.asFloat());
+      case FormatValue::Type::kDouble: return real(it, v.asDouble());
       case FormatValue::Type::kText: {
         if (it.kind != EditKind::kA && it.kind != EditKind::kG) return kFormatTypeMismatch;
         std::string_view s = v.asText();
@@ -940,14 +933,11 @@ class Writer {
  private:
   template <class T>
   int real(const EditItem& it, T value) {
-    if (it.kind != EditKind::kF && it.kind != EditKind::kE && it.kind != EditKind::kD &&
-        it.kind != EditKind::kG)
+    if (it.kind != EditKind::kF && it.kind != EditKind::kE && it.kind != EditKind::kD && it.kind != EditKind::kG)
       return kFormatTypeMismatch;
     const int scale = modes_.scale;
     const bool plus = modes_.plus;
-    return emit(it.w, [&](char* dst, int w) {
-      return EmitReal<T>(dst, w, it.kind, it.d, it.e, scale, plus, value);
-    });
+    return emit(it.w, [&](char* dst, int w) { return EmitReal<T>(dst, w, it.kind, it.d, it.e, scale, plus, value); });
   }
 
   // Runs an emitter for a field of w columns (w == 0: minimal width, made
@@ -999,8 +989,7 @@ class Writer {
 
 class Reader {
  public:
-  Reader(std::string_view input, std::span<const FormatTarget> targets)
-      : in_(input), targets_(targets) {
+  Reader(std::string_view input, std::span<const FormatTarget> targets) : in_(input), targets_(targets) {
     setRecord(0);
   }
 
@@ -1048,8 +1037,7 @@ class Reader {
       }
       case FormatTarget::Type::kFloat:
       case FormatTarget::Type::kDouble: {
-        if (it.kind != EditKind::kF && it.kind != EditKind::kE && it.kind != EditKind::kD &&
-            it.kind != EditKind::kG)
+        if (it.kind != EditKind::kF && it.kind != EditKind::kE && it.kind != EditKind::kD && it.kind != EditKind::kG)
           return kFormatTypeMismatch;
         if (t.type() == FormatTarget::Type::kFloat) {
           float v;
@@ -1116,8 +1104,7 @@ Format Format::Compile(std::string_view text, int& status) {
   return f;
 }
 
-int FormatWrite(const Format& format, std::span<char> out, std::span<const FormatValue> values,
-                std::size_t& length) {
+int FormatWrite(const Format& format, std::span<char> out, std::span<const FormatValue> values, std::size_t& length) {
   length = 0;
   if (!format.ok()) return kFormatSyntax;
   Writer w(format, out, values);
@@ -1126,8 +1113,7 @@ int FormatWrite(const Format& format, std::span<char> out, std::span<const Forma
   return st;
 }
 
-int FormatRead(const Format& format, std::string_view input,
-               std::span<const FormatTarget> targets) {
+int FormatRead(const Format& format, std::string_view input, std::span<const FormatTarget> targets) {
   if (!format.ok()) return kFormatSyntax;
   Reader r(input, targets);
   return Run(format, targets.size(), r);
@@ -1145,10 +1131,14 @@ template <class T>
 int WriteRealFieldT(std::span<char> field, T value, const RealEdit& edit) {
   EditKind kind;
   switch (edit.letter) {
-    case 'F': case 'f': kind = EditKind::kF; break;
-    case 'E': case 'e': kind = EditKind::kE; break;
-    case 'D': case 'd': kind = EditKind::kD; break;
-    case 'G': case 'g': kind = EditKind::kG; break;
+    case 'F':
+    case 'f': kind = EditKind::kF; break;
+    case 'E':
+    case 'e': kind = EditKind::kE; break;
+    case 'D':
+    case 'd': kind = EditKind::kD; break;
+    case 'G':
+    case 'g': kind = EditKind::kG; break;
     default: return kFormatOutputError;
   }
   if (edit.d < 0 || edit.d > kMaxWidth || edit.e < 0 || edit.e > 9) return kFormatOutputError;

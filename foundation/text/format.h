@@ -44,10 +44,27 @@ enum FieldStatus : int {
 };
 
 enum class EditKind : std::uint8_t {
-  kI, kF, kE, kD, kG, kA,                  // data descriptors
-  kX, kT, kTL, kTR, kSlash, kColon,        // positioning and control
-  kLiteral, kScale, kBN, kBZ, kS, kSP, kSS,
-  kGroupOpen, kGroupClose,
+  kI,
+  kF,
+  kE,
+  kD,
+  kG,
+  kA,  // data descriptors
+  kX,
+  kT,
+  kTL,
+  kTR,
+  kSlash,
+  kColon,  // positioning and control
+  kLiteral,
+  kScale,
+  kBN,
+  kBZ,
+  kS,
+  kSP,
+  kSS,
+  kGroupOpen,
+  kGroupClose,
 };
 
 // One compiled descriptor. w < 0 means "no width given" (A without w).
@@ -56,10 +73,10 @@ struct EditItem {
   std::int32_t repeat = 1;
   std::int32_t w = -1;
   std::int32_t d = 0;
-  std::int32_t e = 0;   // exponent digits; 0 = default
-  std::int32_t m = -1;  // Iw.m minimum digits; -1 = none
-  std::int32_t n = 0;   // X/T/TL/TR count, P scale, literal offset, group partner
-  std::int32_t len = 0; // literal length
+  std::int32_t e = 0;    // exponent digits; 0 = default
+  std::int32_t m = -1;   // Iw.m minimum digits; -1 = none
+  std::int32_t n = 0;    // X/T/TL/TR count, P scale, literal offset, group partner
+  std::int32_t len = 0;  // literal length
 };
 
 class Format {
@@ -76,8 +93,7 @@ class Format {
   bool ok() const { return ok_; }
   std::span<const EditItem> items() const { return items_; }
   std::string_view literal(const EditItem& item) const {
-    return std::string_view(literals_).substr(static_cast<std::size_t>(item.n),
-                                              static_cast<std::size_t>(item.len));
+    return std::string_view(literals_).substr(static_cast<std::size_t>(item.n), static_cast<std::size_t>(item.len));
   }
   // Index of the item where format reversion starts.
   std::size_t reversion() const { return reversion_; }
@@ -95,11 +111,11 @@ class Format {
 class FormatValue {
  public:
   enum class Type : std::uint8_t { kInt, kFloat, kDouble, kText };
-  FormatValue(std::int32_t v) : type_(Type::kInt), i_(v) {}        // NOLINT
-  FormatValue(float v) : type_(Type::kFloat), f_(v) {}             // NOLINT
-  FormatValue(double v) : type_(Type::kDouble), d_(v) {}           // NOLINT
-  FormatValue(std::string_view v) : type_(Type::kText), s_(v) {}   // NOLINT
-  FormatValue(const char* v) : type_(Type::kText), s_(v) {}        // NOLINT
+  FormatValue(std::int32_t v) : type_(Type::kInt), i_(v) {}       // NOLINT
+  FormatValue(float v) : type_(Type::kFloat), f_(v) {}            // NOLINT
+  FormatValue(double v) : type_(Type::kDouble), d_(v) {}          // NOLINT
+  FormatValue(std::string_view v) : type_(Type::kText), s_(v) {}  // NOLINT
+  FormatValue(const char* v) : type_(Type::kText), s_(v) {}       // NOLINT
   template <std::size_t N>
   FormatValue(const std::array<char, N>& v) : type_(Type::kText), s_(v.data(), N) {}  // NOLINT
 
@@ -122,15 +138,12 @@ class FormatValue {
 // Writes `values` with `format` into `out`; `length` receives the number of
 // characters written (records separated by '\n', no trailing blanks from
 // positioning alone). Returns a FormatStatus.
-int FormatWrite(const Format& format, std::span<char> out,
-                std::span<const FormatValue> values, std::size_t& length);
+int FormatWrite(const Format& format, std::span<char> out, std::span<const FormatValue> values, std::size_t& length);
 
 template <class... Args>
-int FormatWriteValues(const Format& format, std::span<char> out, std::size_t& length,
-                      const Args&... args) {
+int FormatWriteValues(const Format& format, std::span<char> out, std::size_t& length, const Args&... args) {
   const FormatValue values[sizeof...(Args) + 1] = {FormatValue(args)..., FormatValue(0)};
-  return FormatWrite(format, out, std::span<const FormatValue>(values, sizeof...(Args)),
-                     length);
+  return FormatWrite(format, out, std::span<const FormatValue>(values, sizeof...(Args)), length);
 }
 
 // A small fixed line for formatted output.
@@ -153,9 +166,9 @@ FormatLine<N> FormatToLine(const Format& format, const Args&... args) {
 class FormatTarget {
  public:
   enum class Type : std::uint8_t { kInt, kFloat, kDouble, kText };
-  FormatTarget(std::int32_t* p) : type_(Type::kInt), p_(p) {}   // NOLINT
-  FormatTarget(float* p) : type_(Type::kFloat), p_(p) {}        // NOLINT
-  FormatTarget(double* p) : type_(Type::kDouble), p_(p) {}      // NOLINT
+  FormatTarget(std::int32_t* p) : type_(Type::kInt), p_(p) {}                                   // NOLINT
+  FormatTarget(float* p) : type_(Type::kFloat), p_(p) {}                                        // NOLINT
+  FormatTarget(double* p) : type_(Type::kDouble), p_(p) {}                                      // NOLINT
   FormatTarget(std::span<char> text) : type_(Type::kText), p_(text.data()), n_(text.size()) {}  // NOLINT
 
   Type type() const { return type_; }
@@ -172,15 +185,14 @@ class FormatTarget {
 // than the format needs reads as blanks). Blanks in numeric fields are
 // ignored unless BZ is in effect. Returns a FormatStatus; on error the
 // targets read so far keep their new values and the rest are unchanged.
-int FormatRead(const Format& format, std::string_view input,
-               std::span<const FormatTarget> targets);
+int FormatRead(const Format& format, std::string_view input, std::span<const FormatTarget> targets);
 
 // Single-field helpers. The field's width is the span's size.
 struct RealEdit {
   char letter = 'F';  // 'F', 'E', 'D' or 'G'
   int d = 0;
-  int e = 0;          // exponent digits, 0 = default
-  int scale = 0;      // kP
+  int e = 0;      // exponent digits, 0 = default
+  int scale = 0;  // kP
 };
 
 // Iw (m < 0) or Iw.m. Returns kFieldWritten or kFieldStars.

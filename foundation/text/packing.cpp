@@ -21,8 +21,7 @@ void CHRWRD(std::span<std::int32_t> words, std::string_view text, int nwords) {
 void WRDCHR(std::span<char> text, std::span<const std::int32_t> words, int nwords) {
   std::fill(text.begin(), text.end(), ' ');
   if (nwords < 1) return;
-  const std::size_t count = std::min({static_cast<std::size_t>(nwords), words.size(),
-                                      (text.size() + 3) / 4});
+  const std::size_t count = std::min({static_cast<std::size_t>(nwords), words.size(), (text.size() + 3) / 4});
   for (std::size_t w = 0; w < count; ++w) {
     const auto word = static_cast<std::uint32_t>(words[w]);
     for (std::size_t b = 0; b < 4; ++b) {

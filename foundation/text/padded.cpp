@@ -64,9 +64,7 @@ bool WriteWithFormat(std::string_view form, T x, char* area, int width, std::str
   if (status != kFormatOk) return false;
   std::size_t length = 0;
   const FormatValue values[] = {FormatValue(x)};
-  if (FormatWrite(f, std::span<char>(area, static_cast<std::size_t>(width)), values, length) !=
-      kFormatOk)
-    return false;
+  if (FormatWrite(f, std::span<char>(area, static_cast<std::size_t>(width)), values, length) != kFormatOk) return false;
   const std::string_view written(area, length);
   if (written.find('\n') != std::string_view::npos) return false;
   out = written;
@@ -121,8 +119,8 @@ std::size_t Tidy(std::string_view s, bool doubleLetter, char* out) {
 }
 
 template <class T>
-void RealToText(T x, std::string_view just, std::string_view form, int ndig,
-                std::span<char> text, int ltext, int& lout) {
+void RealToText(T x, std::string_view just, std::string_view form, int ndig, std::span<char> text, int ltext,
+                int& lout) {
   constexpr bool kSingle = sizeof(T) == sizeof(float);
   constexpr int kArea = kSingle ? 24 : 30;
   char area[kArea];
@@ -158,8 +156,8 @@ void RealToText(T x, std::string_view just, std::string_view form, int ndig,
     }
     if (d < 0) d = 0;
     // The general form 1PGw.d in the first w columns of the working area.
-    if (w < 1 || WriteRealField(std::span<char>(area, static_cast<std::size_t>(w)), x,
-                                RealEdit{'G', d, 0, 1}) > kFieldStars) {
+    if (w < 1 ||
+        WriteRealField(std::span<char>(area, static_cast<std::size_t>(w)), x, RealEdit{'G', d, 0, 1}) > kFieldStars) {
       FillStars(text, ltext, lout);
       return;
     }
@@ -258,8 +256,7 @@ void STRMOD(std::span<char> text, std::string_view mode) {
 
 namespace detail {
 
-int KeyMatch(std::string_view key, int count, std::string_view (*item)(const void*, int),
-             const void* list) {
+int KeyMatch(std::string_view key, int count, std::string_view (*item)(const void*, int), const void* list) {
   const int n = LSTNBL(key);
   int matches = 0, found = 0;
   for (int j = 0; j < count; ++j) {
@@ -302,17 +299,16 @@ int KeyMatch(std::string_view key, int count, std::string_view (*item)(const voi
 int KEYMAT(std::string_view key, std::span<const std::string_view> list, int n) {
   return detail::KeyMatch(
       key, n < 0 ? 0 : std::min(n, static_cast<int>(list.size())),
-      [](const void* p, int i) { return static_cast<const std::string_view*>(p)[i]; },
-      list.data());
+      [](const void* p, int i) { return static_cast<const std::string_view*>(p)[i]; }, list.data());
 }
 
-void RTOCHR(float x, std::string_view just, std::string_view form, int ndig,
-            std::span<char> text, int ltext, int& lout) {
+void RTOCHR(float x, std::string_view just, std::string_view form, int ndig, std::span<char> text, int ltext,
+            int& lout) {
   RealToText<float>(x, just, form, ndig, text, ltext, lout);
 }
 
-void DTOCHR(double x, std::string_view just, std::string_view form, int ndig,
-            std::span<char> text, int ltext, int& lout) {
+void DTOCHR(double x, std::string_view just, std::string_view form, int ndig, std::span<char> text, int ltext,
+            int& lout) {
   RealToText<double>(x, just, form, ndig, text, ltext, lout);
 }
 
@@ -363,8 +359,7 @@ std::int32_t CHRTOI(std::string_view text, int& istat) {
   return static_cast<std::int32_t>(t);
 }
 
-void CHRAPP(std::span<char> text, std::string_view mode, int nblank, std::string_view add,
-            int lmax, int& lneed) {
+void CHRAPP(std::span<char> text, std::string_view mode, int nblank, std::string_view add, int lmax, int& lneed) {
   if (PaddedTrim(mode) != "Append") return;
   const int start = LSTNBL(View(text)) + std::max(nblank, 0);  // 0-based start of ADD
   const int n = LSTNBL(add);
@@ -373,8 +368,7 @@ void CHRAPP(std::span<char> text, std::string_view mode, int nblank, std::string
   PadInto(text.subspan(static_cast<std::size_t>(start)), add.substr(0, static_cast<std::size_t>(n)));
 }
 
-void CHRITM(std::string_view text, int n, std::string_view delim, std::span<char> item,
-            int& istat) {
+void CHRITM(std::string_view text, int n, std::string_view delim, std::span<char> item, int& istat) {
   std::fill(item.begin(), item.end(), ' ');
   istat = 0;
   if (n < 1) {
@@ -395,8 +389,7 @@ void CHRITM(std::string_view text, int n, std::string_view delim, std::span<char
     }
     const std::size_t end = text.find(delim, pos);
     if (k == n) {
-      PadInto(item, text.substr(pos, end == std::string_view::npos ? std::string_view::npos
-                                                                    : end - pos));
+      PadInto(item, text.substr(pos, end == std::string_view::npos ? std::string_view::npos : end - pos));
       return;
     }
     if (end == std::string_view::npos) {
@@ -443,8 +436,8 @@ bool CHRWLD(std::string_view text, int ltext, std::string_view pattern, int lpat
   return StrWildMatch(*p, *t, true);
 }
 
-void VERSION_16(std::span<char> name, std::span<char> title, std::span<char> version,
-                std::span<char> text4, std::span<char> text5, std::span<char> date) {
+void VERSION_16(std::span<char> name, std::span<char> title, std::span<char> version, std::span<char> text4,
+                std::span<char> text5, std::span<char> date) {
   PadInto(name, "TOWLIB");
   PadInto(title, "Text handling routines");
   PadInto(version, "2.5-02");

@@ -38,10 +38,10 @@ int KEYMAT(std::string_view key, std::span<const Chars<L>> list, int n);
 // "C" centres and "R" right-justifies in LTEXT columns (LOUT = LTEXT); any
 // other JUST puts the result at position 1 (LOUT = its length). A failed
 // write fills the first LTEXT characters with "*".
-void RTOCHR(float x, std::string_view just, std::string_view form, int ndig,
-            std::span<char> text, int ltext, int& lout);
-void DTOCHR(double x, std::string_view just, std::string_view form, int ndig,
-            std::span<char> text, int ltext, int& lout);
+void RTOCHR(float x, std::string_view just, std::string_view form, int ndig, std::span<char> text, int ltext,
+            int& lout);
+void DTOCHR(double x, std::string_view just, std::string_view form, int ndig, std::span<char> text, int ltext,
+            int& lout);
 // Integer to text: JUST "C", "R", "Z" (right-justified, zero-filled, "-" in
 // column 1) in LTEXT columns; otherwise left at position 1.
 void ITOCHR(std::int32_t ival, std::string_view just, std::span<char> text, int ltext, int& lout);
@@ -55,11 +55,9 @@ std::int32_t CHRTOI(std::string_view text, int& istat);
 
 // MODE "Append": writes ADD after TEXT's last significant character and
 // NBLANK blanks when its end (LNEED) is within LMAX.
-void CHRAPP(std::span<char> text, std::string_view mode, int nblank, std::string_view add,
-            int lmax, int& lneed);
+void CHRAPP(std::span<char> text, std::string_view mode, int nblank, std::string_view add, int lmax, int& lneed);
 // The N-th item of TEXT between occurrences of DELIM; ISTAT -1 when none.
-void CHRITM(std::string_view text, int n, std::string_view delim, std::span<char> item,
-            int& istat);
+void CHRITM(std::string_view text, int n, std::string_view delim, std::span<char> item, int& istat);
 // Blanks TEXT after IPOS, writes ADD(1:LADD) after NBLANK blanks, advances IPOS.
 void CHRPUT(std::span<char> text, int& ipos, int nblank, std::string_view add, int ladd);
 // Append an integer / a text after the last significant character and NBLANK blanks.
@@ -71,22 +69,20 @@ void CHRATX(std::span<char> text, int nblank, std::string_view add);
 bool CHRWLD(std::string_view text, int ltext, std::string_view pattern, int lpat);
 
 // The module's identification.
-void VERSION_16(std::span<char> name, std::span<char> title, std::span<char> version,
-                std::span<char> text4, std::span<char> text5, std::span<char> date);
+void VERSION_16(std::span<char> name, std::span<char> title, std::span<char> version, std::span<char> text4,
+                std::span<char> text5, std::span<char> date);
 
 // ---------------------------------------------------------------------------
 
 namespace detail {
-int KeyMatch(std::string_view key, int n, std::string_view (*item)(const void*, int),
-             const void* list);
+int KeyMatch(std::string_view key, int n, std::string_view (*item)(const void*, int), const void* list);
 }
 
 template <std::size_t L>
 int KEYMAT(std::string_view key, std::span<const Chars<L>> list, int n) {
   return detail::KeyMatch(
       key, n < 0 ? 0 : std::min(n, static_cast<int>(list.size())),
-      [](const void* p, int i) { return static_cast<const Chars<L>*>(p)[i].view(); },
-      list.data());
+      [](const void* p, int i) { return static_cast<const Chars<L>*>(p)[i].view(); }, list.data());
 }
 
 }  // namespace korvel

@@ -232,9 +232,7 @@ int StrCompareNatural(StrArg a, StrArg b) {
 // ---------------------------------------------------------------------------
 // Wildcards and abbreviations
 
-bool StrHasWildcard(StrArg text) {
-  return text.view().find_first_of(std::string_view("*&")) != std::string_view::npos;
-}
+bool StrHasWildcard(StrArg text) { return text.view().find_first_of(std::string_view("*&")) != std::string_view::npos; }
 
 // Matching with back-tracking to the last "*" seen: on a mismatch the text
 // position after that "*" advances by one and matching resumes behind it.

@@ -27,9 +27,9 @@ namespace korvel {
 class StrArg {
  public:
   constexpr StrArg() = default;
-  constexpr StrArg(std::nullptr_t) {}                // NOLINT: implicit by design
-  constexpr StrArg(std::nullopt_t) {}                // NOLINT
-  constexpr StrArg(const char* text)                 // NOLINT
+  constexpr StrArg(std::nullptr_t) {}  // NOLINT: implicit by design
+  constexpr StrArg(std::nullopt_t) {}  // NOLINT
+  constexpr StrArg(const char* text)   // NOLINT
       : present_(text != nullptr), view_(text != nullptr ? std::string_view(text) : std::string_view()) {}
   constexpr StrArg(std::string_view text) : present_(true), view_(text) {}  // NOLINT
   StrArg(const std::string& text) : present_(true), view_(text) {}          // NOLINT
@@ -152,8 +152,7 @@ StrVec StrVecFromFixed(StrArg text, std::span<const int> widths, int gap);
 // Joins texts into fixed-width fields separated by gap blanks, none after the
 // last: text i starts field i and is cut at its width; a missing or empty
 // text leaves its field blank. None when there are no widths.
-std::optional<std::string> StrVecToFixed(std::span<const std::string> vec, std::span<const int> widths,
-                                         int gap);
+std::optional<std::string> StrVecToFixed(std::span<const std::string> vec, std::span<const int> widths, int gap);
 // Index of an equal element, -1 when none.
 int StrVecFind(StrArg text, std::span<const std::string> vec);
 int StrVecFindNoCase(StrArg text, std::span<const std::string> vec);

@@ -62,8 +62,7 @@ bool IsFloatingFormat(std::string_view format) {
       ++i;
       while (i < format.size() && str_detail::IsDigitAscii(format[i])) ++i;
     }
-    if (i >= format.size() || std::string_view("eEfFgGaA").find(format[i]) == std::string_view::npos)
-      return false;
+    if (i >= format.size() || std::string_view("eEfFgGaA").find(format[i]) == std::string_view::npos) return false;
     ++conversions;
   }
   return conversions == 1;

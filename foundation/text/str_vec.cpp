@@ -58,8 +58,7 @@ StrVec StrVecFromFixed(StrArg text, std::span<const int> widths, int gap) {
   return out;
 }
 
-std::optional<std::string> StrVecToFixed(std::span<const std::string> vec, std::span<const int> widths,
-                                         int gap) {
+std::optional<std::string> StrVecToFixed(std::span<const std::string> vec, std::span<const int> widths, int gap) {
   if (widths.empty()) return std::nullopt;
   const std::size_t g = NonNegative(gap);
   std::size_t total = (widths.size() - 1) * g;
@@ -90,9 +89,7 @@ int StrVecWildMatch(StrArg pattern, std::span<const std::string> vec, std::span<
   return str_detail::WildMatchAll(pattern, vec, flags, exactCase);
 }
 
-int StrVecAbbrevFind(std::span<const std::string> vec, StrArg input) {
-  return str_detail::AbbrevFind(vec, input);
-}
+int StrVecAbbrevFind(std::span<const std::string> vec, StrArg input) { return str_detail::AbbrevFind(vec, input); }
 
 int StrVecFloatMatch(StrArg text, std::span<const std::string> vec, std::span<int> flags) {
   return NumberMatch<float>(text, vec, flags, [](StrArg t, float& v) { return StrToFloat(t, v); });

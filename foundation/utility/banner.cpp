@@ -142,7 +142,9 @@ std::string_view Part(std::string_view text, std::size_t from, std::size_t to) {
   return PaddedTrim(text.substr(from, to - from));
 }
 
-std::string Cut(std::string_view text, std::size_t n) { return std::string(PaddedTrim(text.substr(0, std::min(n, text.size())))); }
+std::string Cut(std::string_view text, std::size_t n) {
+  return std::string(PaddedTrim(text.substr(0, std::min(n, text.size()))));
+}
 
 // Narrow logo with every column doubled, for the long layout.
 std::string WideRow(std::string_view row) {
@@ -272,8 +274,7 @@ void BIGLET(std::string_view TEXT, char FILL, std::span<char> LINES, int LENGTH,
 }
 
 void BANPAG(int UNIT, std::string_view NAME, std::string_view DESCRIPTION, std::string_view VERSION,
-            std::string_view UPDATE, std::string_view NOTES, std::string_view DATE,
-            std::string_view HEADING) {
+            std::string_view UPDATE, std::string_view NOTES, std::string_view DATE, std::string_view HEADING) {
   Layout layout;
   if (!ChooseLayout(HEADING, layout)) return;
   const Identity id = CurrentIdentity();

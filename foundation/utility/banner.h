@@ -25,8 +25,7 @@ void SetBannerLineHook(BannerLineHook hook);
 // batch mode and the short one otherwise. DESCRIPTION may hold up to 255
 // characters, used in parts of 80.
 void BANPAG(int UNIT, std::string_view NAME, std::string_view DESCRIPTION, std::string_view VERSION,
-            std::string_view UPDATE, std::string_view NOTES, std::string_view DATE,
-            std::string_view HEADING);
+            std::string_view UPDATE, std::string_view NOTES, std::string_view DATE, std::string_view HEADING);
 
 // Draws TEXT in large letters 7 rows high into LINES, which holds seven
 // consecutive lines of LENGTH characters each (7 * LENGTH in all). Each mark

@@ -132,9 +132,7 @@ std::string LongForm(const Date& d) {
   return TwoDigits(d.day) + "-" + std::string(MonthLetters(d.month)) + "-" + FourDigits(d.year);
 }
 
-std::string CompactForm(const Date& d) {
-  return FourDigits(d.year) + TwoDigits(d.month) + TwoDigits(d.day);
-}
+std::string CompactForm(const Date& d) { return FourDigits(d.year) + TwoDigits(d.month) + TwoDigits(d.day); }
 
 }  // namespace
 
@@ -178,15 +176,14 @@ void CVTDAT(std::string_view input, std::span<char> output) {
       break;
     }
     case 8:
-    case 6: {  // YYYYMMDD or YYMMDD to DD-MON-YYYY or DD-MON-YY
+    case 6: {                            // YYYYMMDD or YYMMDD to DD-MON-YYYY or DD-MON-YY
       const std::size_t y = length - 4;  // digits of the year
       const auto month = ReadDigits(input.substr(y, 2));
-      result = std::string{DayDigit(at(y + 2)), at(y + 3)} + "-" +
-               std::string(MonthLetters(month.value_or(0))) + "-" + std::string(input.substr(0, y));
+      result = std::string{DayDigit(at(y + 2)), at(y + 3)} + "-" + std::string(MonthLetters(month.value_or(0))) + "-" +
+               std::string(input.substr(0, y));
       break;
     }
-    default:
-      return;
+    default: return;
   }
   if (output.size() < result.size()) return;
   PadInto(output, result);

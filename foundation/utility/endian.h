@@ -16,9 +16,7 @@
 namespace korvel {
 
 // Reverses the byte order of a 16-, 32- or 64-bit unsigned value.
-constexpr std::uint16_t ByteSwap16(std::uint16_t v) {
-  return static_cast<std::uint16_t>((v >> 8) | (v << 8));
-}
+constexpr std::uint16_t ByteSwap16(std::uint16_t v) { return static_cast<std::uint16_t>((v >> 8) | (v << 8)); }
 constexpr std::uint32_t ByteSwap32(std::uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
 }
@@ -54,15 +52,11 @@ inline std::uint16_t ReadUint16LE(const void* p) {
 inline std::uint32_t ReadUint32LE(const void* p) {
   return endian_detail::ToLE32(endian_detail::Load<std::uint32_t>(p));
 }
-inline std::int32_t ReadInt32LE(const void* p) {
-  return static_cast<std::int32_t>(ReadUint32LE(p));
-}
+inline std::int32_t ReadInt32LE(const void* p) { return static_cast<std::int32_t>(ReadUint32LE(p)); }
 inline std::uint64_t ReadUint64LE(const void* p) {
   return endian_detail::ToLE64(endian_detail::Load<std::uint64_t>(p));
 }
-inline std::int64_t ReadInt64LE(const void* p) {
-  return static_cast<std::int64_t>(ReadUint64LE(p));
-}
+inline std::int64_t ReadInt64LE(const void* p) { return static_cast<std::int64_t>(ReadUint64LE(p)); }
 inline float ReadFloatLE(const void* p) { return std::bit_cast<float>(ReadUint32LE(p)); }
 inline double ReadDoubleLE(const void* p) { return std::bit_cast<double>(ReadUint64LE(p)); }
 
@@ -72,13 +66,9 @@ inline void WriteUint16LE(void* p, std::uint16_t v) {
   b[0] = static_cast<unsigned char>(v);
   b[1] = static_cast<unsigned char>(v >> 8);
 }
-inline void WriteUint32LE(void* p, std::uint32_t v) {
-  endian_detail::Store(p, endian_detail::ToLE32(v));
-}
+inline void WriteUint32LE(void* p, std::uint32_t v) { endian_detail::Store(p, endian_detail::ToLE32(v)); }
 inline void WriteInt32LE(void* p, std::int32_t v) { WriteUint32LE(p, static_cast<std::uint32_t>(v)); }
-inline void WriteUint64LE(void* p, std::uint64_t v) {
-  endian_detail::Store(p, endian_detail::ToLE64(v));
-}
+inline void WriteUint64LE(void* p, std::uint64_t v) { endian_detail::Store(p, endian_detail::ToLE64(v)); }
 inline void WriteInt64LE(void* p, std::int64_t v) { WriteUint64LE(p, static_cast<std::uint64_t>(v)); }
 inline void WriteFloatLE(void* p, float v) { WriteUint32LE(p, std::bit_cast<std::uint32_t>(v)); }
 inline void WriteDoubleLE(void* p, double v) { WriteUint64LE(p, std::bit_cast<std::uint64_t>(v)); }

@@ -94,9 +94,8 @@ std::string RightAligned(long long value, std::size_t width) {
 
 }  // namespace
 
-void OPNFIL(std::int32_t unit, std::string_view directory, std::string_view name,
-            std::string_view extension, std::string_view statusKeyword, std::string_view formKeyword,
-            int& status) {
+void OPNFIL(std::int32_t unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view statusKeyword, std::string_view formKeyword, int& status) {
   const std::string fullName = Concat3(directory, name, extension, kFullNameLength);
   UnitOpenSpec spec;
   if (!ParseForm(formKeyword, spec.form, spec.recordLength)) {
@@ -126,15 +125,14 @@ void OPNFIL(std::int32_t unit, std::string_view directory, std::string_view name
   status = UnitOpen(unit, fullName, spec);
 }
 
-void OPNPRT(std::int32_t unit, std::string_view directory, std::string_view name,
-            std::string_view extension, std::string_view statusKeyword, int& status) {
+void OPNPRT(std::int32_t unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view statusKeyword, int& status) {
   const bool isNew = Keyword(statusKeyword, 10) == "NEW";
   OPNFIL(unit, directory, name, extension, isNew ? "PRINT" : statusKeyword, "FORMATTED", status);
 }
 
-void OPNOLD(std::int32_t unit, std::string_view directory, std::string_view name,
-            std::string_view extension, std::string_view statusKeyword, std::string_view formKeyword,
-            int& status) {
+void OPNOLD(std::int32_t unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view statusKeyword, std::string_view formKeyword, int& status) {
   const bool isOld = Keyword(statusKeyword, 10) == "OLD";
   OPNFIL(unit, directory, name, extension, isOld ? "READ" : statusKeyword, formKeyword, status);
 }
@@ -143,9 +141,8 @@ void CLSUNI(std::int32_t unit, int& status) { status = UnitClose(unit); }
 
 void CLSFIL(std::int32_t unit, int& status) { status = UnitClose(unit); }
 
-void OPNDAF(std::int32_t unit, std::string_view directory, std::string_view name,
-            std::string_view extension, std::int32_t wordsPerRecord, std::string_view statusKeyword,
-            std::string_view formKeyword, int& status) {
+void OPNDAF(std::int32_t unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::int32_t wordsPerRecord, std::string_view statusKeyword, std::string_view formKeyword, int& status) {
   const std::string fullName = Concat3(directory, name, extension, kFullNameLength);
   UnitOpenSpec spec;
   spec.access = UnitAccess::Direct;
@@ -183,8 +180,8 @@ void OPNDAF(std::int32_t unit, std::string_view directory, std::string_view name
   status = UnitOpen(unit, fullName, spec);
 }
 
-void RWDAF(std::string_view operation, std::int32_t unit, std::int32_t recordNumber,
-           std::span<std::int32_t> buffer, std::int32_t numberOfWords, int& status) {
+void RWDAF(std::string_view operation, std::int32_t unit, std::int32_t recordNumber, std::span<std::int32_t> buffer,
+           std::int32_t numberOfWords, int& status) {
   const std::string op = Keyword(operation, operation.size());
   const bool write = op == "W";
   if (!write && op != "R") {

@@ -29,18 +29,16 @@ namespace korvel {
 // (taken as "UNFORMATTED"), each optionally followed by "=" and a record
 // length of up to four digits ("UNFORMATTED=512"). `status` receives the
 // open's I/O status; 45 for a status or form keyword outside these.
-void OPNFIL(std::int32_t unit, std::string_view directory, std::string_view name,
-            std::string_view extension, std::string_view statusKeyword, std::string_view formKeyword,
-            int& status);
+void OPNFIL(std::int32_t unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view statusKeyword, std::string_view formKeyword, int& status);
 
 // OPNFIL with form "FORMATTED" and "PRINT" in place of the status "NEW".
-void OPNPRT(std::int32_t unit, std::string_view directory, std::string_view name,
-            std::string_view extension, std::string_view statusKeyword, int& status);
+void OPNPRT(std::int32_t unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view statusKeyword, int& status);
 
 // OPNFIL with "READ" in place of the status "OLD".
-void OPNOLD(std::int32_t unit, std::string_view directory, std::string_view name,
-            std::string_view extension, std::string_view statusKeyword, std::string_view formKeyword,
-            int& status);
+void OPNOLD(std::int32_t unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::string_view statusKeyword, std::string_view formKeyword, int& status);
 
 // Close the unit, keeping the file; `status` is the close's I/O status.
 void CLSUNI(std::int32_t unit, int& status);
@@ -54,9 +52,8 @@ void CLSFIL(std::int32_t unit, int& status);
 // (an unnamed file), "NEW" (backup as in OPNFIL, then a new file), "OLD",
 // "UNKNOWN", "REPLACE". The file is not rewound. `status` is the open's I/O
 // status (45 for a bad keyword or a record length below 1).
-void OPNDAF(std::int32_t unit, std::string_view directory, std::string_view name,
-            std::string_view extension, std::int32_t wordsPerRecord, std::string_view statusKeyword,
-            std::string_view formKeyword, int& status);
+void OPNDAF(std::int32_t unit, std::string_view directory, std::string_view name, std::string_view extension,
+            std::int32_t wordsPerRecord, std::string_view statusKeyword, std::string_view formKeyword, int& status);
 
 // Moves one direct-access record. "W" writes buffer[0 .. numberOfWords) as
 // record `recordNumber` (from 1; a count below 1 writes nothing); "R" reads
@@ -64,8 +61,8 @@ void OPNDAF(std::int32_t unit, std::string_view directory, std::string_view name
 // little-endian. Status: the transfer's I/O status; -3 when the record read
 // does not exist; -999 for any other operation (nothing done); 48 when the
 // buffer holds fewer than numberOfWords words.
-void RWDAF(std::string_view operation, std::int32_t unit, std::int32_t recordNumber,
-           std::span<std::int32_t> buffer, std::int32_t numberOfWords, int& status);
+void RWDAF(std::string_view operation, std::int32_t unit, std::int32_t recordNumber, std::span<std::int32_t> buffer,
+           std::int32_t numberOfWords, int& status);
 
 // Closes a direct-access unit like CLSUNI.
 void CLSDAF(std::int32_t unit, int& status);

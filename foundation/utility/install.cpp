@@ -197,8 +197,8 @@ void HOSTNO(std::int32_t& number) {
     const auto adapters = platform::NetworkHardwareAddresses();
     if (!adapters.empty()) {
       const auto& b = adapters.back();
-      const std::uint32_t n = (std::uint32_t{b[3]} << 24) | (std::uint32_t{b[2]} << 16) |
-                              (std::uint32_t{b[5]} << 8) | std::uint32_t{b[4]};
+      const std::uint32_t n =
+          (std::uint32_t{b[3]} << 24) | (std::uint32_t{b[2]} << 16) | (std::uint32_t{b[5]} << 8) | std::uint32_t{b[4]};
       st.hostNumber = static_cast<std::int32_t>(n & 0x7FFFFFFFu);
     } else {
       const auto now = CurrentDateTime();
@@ -215,8 +215,8 @@ bool LETCAS() {
   return word == "UPPER";
 }
 
-void GETINS(std::span<char> installation, std::span<char> processor, std::span<char> system,
-            std::int32_t& host, bool& upper) {
+void GETINS(std::span<char> installation, std::span<char> processor, std::span<char> system, std::int32_t& host,
+            bool& upper) {
   auto& st = State();
   if (!st.installation) {
     InstallState::Installation ins;
@@ -260,8 +260,8 @@ bool USRACC(std::span<char> user, std::span<char> account) {
   return RunIsBatch();
 }
 
-void INSGET(std::string_view operation, std::string_view name, std::span<char> values,
-            std::size_t valueLength, std::int32_t maxCount, std::int32_t& count) {
+void INSGET(std::string_view operation, std::string_view name, std::span<char> values, std::size_t valueLength,
+            std::int32_t maxCount, std::int32_t& count) {
   std::fill(values.begin(), values.end(), ' ');
   count = 0;
   if (valueLength == 0) return;
@@ -277,8 +277,8 @@ void INSGET(std::string_view operation, std::string_view name, std::span<char> v
 
   if (op == "GET") {
     std::size_t i = 0;
-    while (i < lines.size() && !(lines[i].starts_with(key) && lines[i].size() > key.size() &&
-                                 lines[i][key.size()] == ' ')) {
+    while (i < lines.size() &&
+           !(lines[i].starts_with(key) && lines[i].size() > key.size() && lines[i][key.size()] == ' ')) {
       ++i;
     }
     if (i == lines.size()) return;
@@ -324,8 +324,7 @@ void INSGET(std::string_view operation, std::string_view name, std::span<char> v
   }
 }
 
-std::int32_t MemorySizeFor(std::string_view programName, std::string_view computerName,
-                           std::string_view moduleName) {
+std::int32_t MemorySizeFor(std::string_view programName, std::string_view computerName, std::string_view moduleName) {
   const std::string program(PaddedTrim(programName));
   const std::string module(PaddedTrim(moduleName));
   SizeSetting first;

@@ -47,8 +47,8 @@ bool LETCAS();
 // Installation text (the first word of INSTALLATION, a blank and the computer
 // name, within 50 characters), GETCPU, GETOSV, HOSTNO and LETCAS; computed on
 // the first call and returned unchanged afterwards.
-void GETINS(std::span<char> installation, std::span<char> processor, std::span<char> system,
-            std::int32_t& host, bool& upper);
+void GETINS(std::span<char> installation, std::span<char> processor, std::span<char> system, std::int32_t& host,
+            bool& upper);
 
 // The account text of the run (80 characters, fetched once from the account
 // hook; blank by default).
@@ -70,8 +70,8 @@ bool USRACC(std::span<char> user, std::span<char> account);
 //   "IDENTS"   the first word of every line that begins with NAME; count is
 //              the number found.
 // At most `maxCount` values are filled.
-void INSGET(std::string_view operation, std::string_view name, std::span<char> values,
-            std::size_t valueLength, std::int32_t maxCount, std::int32_t& count);
+void INSGET(std::string_view operation, std::string_view name, std::span<char> values, std::size_t valueLength,
+            std::int32_t maxCount, std::int32_t& count);
 
 // The memory size for a module of the results-file storage engine from the
 // settings MSIZE-program-module, MSIZE-program and MSIZE (0 when none is set).
@@ -82,8 +82,7 @@ void GETMSZ(std::string_view moduleName, std::int32_t& size);
 // "computer=n" the size for that host; the first non-zero of host and
 // general size of the first setting, then of the second, then the host size
 // of the third, else the general size of the third.
-std::int32_t MemorySizeFor(std::string_view programName, std::string_view computerName,
-                           std::string_view moduleName);
+std::int32_t MemorySizeFor(std::string_view programName, std::string_view computerName, std::string_view moduleName);
 
 // Replaces the installation settings (each line cut to 70 characters).
 void SetInstallationSettings(std::vector<std::string> lines);

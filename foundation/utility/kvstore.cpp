@@ -72,7 +72,8 @@ void PRGNAM(std::string_view operation, std::span<char> name) {
 void ResetUtilityStoreState() { State() = UtilityStoreState(); }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredResetUtilityStoreState = RegisterReset(ResetUtilityStoreState, ResetLayer::Foundation);
+[[maybe_unused]] const bool kRegisteredResetUtilityStoreState =
+    RegisterReset(ResetUtilityStoreState, ResetLayer::Foundation);
 }  // namespace
 
 }  // namespace korvel

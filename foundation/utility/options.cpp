@@ -64,9 +64,7 @@ OptionsState& State() {
 
 // Small text helpers -----------------------------------------------------------
 
-bool IsWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
@@ -357,12 +355,9 @@ int SetKnownArg(int option, int negated, const char* value) {
   if (option < 0 || option >= static_cast<int>(table.size())) return -1;
   const OptionDef& def = table[static_cast<std::size_t>(option)];
   const std::string name(def.name);
-  const std::optional<std::string> given =
-      value ? std::optional<std::string>(value) : std::nullopt;
+  const std::optional<std::string> given = value ? std::optional<std::string>(value) : std::nullopt;
   switch (def.kind) {
-    case kOptionSwitch:
-      StoreOption(def, def.kind, negated ? 0 : 1, 0.0, std::string(negated ? "OFF" : "ON"));
-      return 0;
+    case kOptionSwitch: StoreOption(def, def.kind, negated ? 0 : 1, 0.0, std::string(negated ? "OFF" : "ON")); return 0;
     case kOptionKeyword: {
       std::int32_t position = 0;
       std::string text;
@@ -383,9 +378,7 @@ int SetKnownArg(int option, int negated, const char* value) {
       return 0;
     }
     case kOptionFile:
-    case kOptionText:
-      StoreOption(def, def.kind, 0, 0.0, negated ? std::nullopt : given);
-      return 0;
+    case kOptionText: StoreOption(def, def.kind, 0, 0.0, negated ? std::nullopt : given); return 0;
     case kOptionInteger: {
       if (negated) {
         StoreOption(def, def.kind, 0, 0.0, std::nullopt);
@@ -414,8 +407,7 @@ int SetKnownArg(int option, int negated, const char* value) {
         return -1;
       }
       if (!StrToDouble(*given, v)) {
-        SetPending(
-            StrPrintf("/%s(=%s) must have a numerical value.\n", name.c_str(), given->c_str()));
+        SetPending(StrPrintf("/%s(=%s) must have a numerical value.\n", name.c_str(), given->c_str()));
         return -1;
       }
       StoreOption(def, def.kind, 0, v, given);
@@ -425,8 +417,7 @@ int SetKnownArg(int option, int negated, const char* value) {
   return -1;
 }
 
-int ClStoreValue(const char* name, int kind, std::int32_t ivalue, double rvalue,
-                 const char* text) {
+int ClStoreValue(const char* name, int kind, std::int32_t ivalue, double rvalue, const char* text) {
   if (name == nullptr) return -2;
   OptionsState& s = State();
   int index = FindStoredExact(name);
@@ -497,8 +488,7 @@ int ClReadArgFile(const char* program) {
     if (line.front() == '[') {
       std::string_view section = line.substr(1);
       section = section.substr(0, section.find(']'));
-      used = EqualIgnoringCase(section, "VANTO") ||
-             (program != nullptr && EqualIgnoringCase(section, program));
+      used = EqualIgnoringCase(section, "VANTO") || (program != nullptr && EqualIgnoringCase(section, program));
       continue;
     }
     if (!used) continue;
@@ -568,9 +558,7 @@ std::optional<std::string> ClGetStr(const char* name, int& status) {
   return a.text;
 }
 
-int ClPutInt(const char* name, std::int32_t value) {
-  return ClStoreValue(name, kOptionInteger, value, 0.0, nullptr);
-}
+int ClPutInt(const char* name, std::int32_t value) { return ClStoreValue(name, kOptionInteger, value, 0.0, nullptr); }
 
 std::string ClGetLine() { return State().commandLine; }
 

@@ -40,7 +40,7 @@ inline constexpr int kOptionText = 4;
 inline constexpr int kOptionInteger = 5;
 inline constexpr int kOptionReal = 6;
 
-inline constexpr int kOptionCount = 34;       // options in the table
+inline constexpr int kOptionCount = 34;        // options in the table
 inline constexpr int kArgumentCapacity = 100;  // entries of the argument store
 
 // Set-up and parsing ---------------------------------------------------------
@@ -77,8 +77,7 @@ int SetKnownArg(int option, int negated, const char* value);
 // Stores a value under the name (an existing name, matched ignoring case, is
 // overwritten unless the argument file is being read). Returns the entry's
 // index, or -2 with a pending message when the store is full.
-int ClStoreValue(const char* name, int kind, std::int32_t ivalue, double rvalue,
-                 const char* text);
+int ClStoreValue(const char* name, int kind, std::int32_t ivalue, double rvalue, const char* text);
 
 // Prints the pending message as "Cmd.Line: ..." (when ARGINFO is not NONE)
 // and clears it.

@@ -7,9 +7,7 @@ namespace korvel {
 
 namespace {
 
-bool NeedsQuotes(std::string_view text) {
-  return text.find_first_of(" \t/\"'") != std::string_view::npos;
-}
+bool NeedsQuotes(std::string_view text) { return text.find_first_of(" \t/\"'") != std::string_view::npos; }
 
 std::string Quoted(std::string_view text) {
   const char q = text.find('"') == std::string_view::npos ? '"' : '\'';

@@ -10,15 +10,13 @@ constexpr std::array<K, 2> kHeader = {"NONE", "SHORT"};
 constexpr std::array<K, 3> kStatus = {"OLD", "NEW", "UNKNOWN"};
 constexpr std::array<K, 4> kInterface = {"LINE", "WINDOWS", "PICK", "COMMAND"};
 constexpr std::array<K, 20> kDisplayDevice = {
-    "3279",          "APOLLO",       "CDC-721",  "DUMMY",           "EGA",
-    "SVGA-600x800",  "SVGA-1024x768", "TDV-2200", "TPAZ-MONO",       "TPAZ-COLOUR",
-    "TX4014-15-16-54", "TX4105",     "TX4107-09-13-15", "VT125",    "VT240",
-    "VT340",         "VGA",          "WESTWARD-3219", "WESTWARD-3220", "X-WINDOW"};
+    "3279",     "APOLLO",    "CDC-721",     "DUMMY",           "EGA",           "SVGA-600x800",    "SVGA-1024x768",
+    "TDV-2200", "TPAZ-MONO", "TPAZ-COLOUR", "TX4014-15-16-54", "TX4105",        "TX4107-09-13-15", "VT125",
+    "VT240",    "VT340",     "VGA",         "WESTWARD-3219",   "WESTWARD-3220", "X-WINDOW"};
 constexpr std::array<K, 2> kOnOff = {"ON", "OFF"};
 constexpr std::array<K, 3> kPlotColour = {"ON", "OFF", "GREYSCALE"};
-constexpr std::array<K, 8> kPlotFormat = {"CGM-BINARY", "HPGL-2",        "HPGL-7470",
-                                          "HPGL-7550",  "LN03-PLUS",     "POSTSCRIPT",
-                                          "VANTO-NEUTRAL", "WINDOWS-PRINTER"};
+constexpr std::array<K, 8> kPlotFormat = {"CGM-BINARY", "HPGL-2",     "HPGL-7470",     "HPGL-7550",
+                                          "LN03-PLUS",  "POSTSCRIPT", "VANTO-NEUTRAL", "WINDOWS-PRINTER"};
 constexpr std::array<K, 6> kPageSize = {"A0", "A1", "A2", "A3", "A4", "A5"};
 constexpr std::array<K, 2> kOrientation = {"PORTRAIT", "LANDSCAPE"};
 constexpr std::array<K, 3> kArgInfo = {"NONE", "ERROR", "ALL"};
@@ -26,8 +24,8 @@ constexpr std::array<K, 2> kFormFeed = {"ASCII", "FORTRAN"};
 
 constexpr std::span<const K> kNone;
 
-constexpr int S = kOptionSwitch, W = kOptionKeyword, F = kOptionFile, T = kOptionText,
-              I = kOptionInteger, R = kOptionReal;
+constexpr int S = kOptionSwitch, W = kOptionKeyword, F = kOptionFile, T = kOptionText, I = kOptionInteger,
+              R = kOptionReal;
 
 constexpr std::array<OptionDef, kOptionCount> kOptions = {{
     {"EXECUTABLE", false, F, kNone},

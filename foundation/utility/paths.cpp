@@ -34,9 +34,7 @@ bool EqualIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-bool IsWhite(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
+bool IsWhite(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool CanRun(const std::string& path) {
   return platform::PathExists(path) && !platform::IsDirectory(path) && platform::IsReadable(path);
@@ -111,8 +109,7 @@ std::optional<std::string> PathCwd() {
   return std::nullopt;
 }
 
-std::optional<std::string> IniGetString(const char* section, const char* key,
-                                        const char* iniFile) {
+std::optional<std::string> IniGetString(const char* section, const char* key, const char* iniFile) {
   if (section == nullptr || key == nullptr || iniFile == nullptr) return std::nullopt;
   static constexpr const char* kNotFound = "notfound";
   std::string value = platform::PrivateProfileString(section, key, kNotFound, iniFile, 255);
@@ -120,9 +117,7 @@ std::optional<std::string> IniGetString(const char* section, const char* key,
   return value;
 }
 
-std::optional<std::string> HomeDirFromIni() {
-  return IniGetString("Vanto", "VANTO_HOME", "vanto.ini");
-}
+std::optional<std::string> HomeDirFromIni() { return IniGetString("Vanto", "VANTO_HOME", "vanto.ini"); }
 
 std::optional<std::string> HomeBinDir() {
   std::optional<std::string> home = HomeDirFromIni();
@@ -169,8 +164,7 @@ std::intptr_t SpawnProgram(const char* path, const char* arguments, int noWait) 
   return platform::WaitProcess(*process);
 }
 
-std::intptr_t LaunchProgram(const char* title, const char* path, const char* arguments, int size,
-                            int noWait) {
+std::intptr_t LaunchProgram(const char* title, const char* path, const char* arguments, int size, int noWait) {
   return SpawnProgram(path, arguments, noWait);
 }
 
@@ -193,8 +187,7 @@ void StatusListLaunch(int& status) {
     return;
   }
   const std::intptr_t process =
-      LaunchProgram("Status List", path->c_str(), arguments.empty() ? nullptr : arguments.c_str(),
-                    0, 1);
+      LaunchProgram("Status List", path->c_str(), arguments.empty() ? nullptr : arguments.c_str(), 0, 1);
   if (process == -1) {
     status = 1;
     return;
@@ -230,9 +223,7 @@ MessageBoxContent MessageBoxFor(int kind, const char* text, int length) {
       box.title = "Help";
       box.icon = MessageBoxIcon::kQuestion;
       break;
-    default:
-      box.icon = MessageBoxIcon::kError;
-      break;
+    default: box.icon = MessageBoxIcon::kError; break;
   }
   return box;
 }

@@ -46,8 +46,7 @@ std::optional<std::string> PathCwd();
 // The value (up to 255 characters) of key in section of the ini file; none
 // when absent. On POSIX a bare file name is looked for along VANTO_INI_PATH,
 // the user's configuration folder and /etc.
-std::optional<std::string> IniGetString(const char* section, const char* key,
-                                        const char* iniFile);
+std::optional<std::string> IniGetString(const char* section, const char* key, const char* iniFile);
 
 // The installation's home directory: key VANTO_HOME of section Vanto in
 // vanto.ini; none when absent.
@@ -71,8 +70,7 @@ std::optional<std::string> ProgramPath(const char* name);
 std::intptr_t SpawnProgram(const char* path, const char* arguments, int noWait);
 
 // SpawnProgram; title and size are not used.
-std::intptr_t LaunchProgram(const char* title, const char* path, const char* arguments, int size,
-                            int noWait);
+std::intptr_t LaunchProgram(const char* title, const char* path, const char* arguments, int size, int noWait);
 
 // Starts the status-list helper program for this program and version,
 // without waiting. status 0 when started, 1 when no helper program is found

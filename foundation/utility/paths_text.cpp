@@ -13,8 +13,7 @@ void UPCASE(std::span<char> text) {
   }
 }
 
-void CONCA3(std::string_view first, std::string_view second, std::string_view third,
-            std::span<char> result) {
+void CONCA3(std::string_view first, std::string_view second, std::string_view third, std::span<char> result) {
   std::fill(result.begin(), result.end(), ' ');
   std::size_t at = 0;
   for (std::string_view part : {first, second, third}) {
@@ -34,8 +33,8 @@ int POSNBL(std::string_view text) {
   return -1;
 }
 
-void ISORTI(std::span<std::int32_t> values, std::span<std::int32_t> companion, std::int32_t count,
-            bool ascending, bool carry) {
+void ISORTI(std::span<std::int32_t> values, std::span<std::int32_t> companion, std::int32_t count, bool ascending,
+            bool carry) {
   if (count < 2) return;
   const auto n = static_cast<std::size_t>(count);
   assert(n <= values.size() && (!carry || n <= companion.size()));

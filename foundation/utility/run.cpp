@@ -33,9 +33,7 @@ RunState& RState() {
   return state;
 }
 
-void ErrorBox(const std::string& text) {
-  ShowMessageBox(kBoxError, text.c_str(), static_cast<int>(text.size()));
-}
+void ErrorBox(const std::string& text) { ShowMessageBox(kBoxError, text.c_str(), static_cast<int>(text.size())); }
 
 // A setting of the utility module's store, trimmed.
 std::string Setting(std::string_view key, std::size_t length) {
@@ -65,7 +63,8 @@ std::vector<std::string> InstallationWords() {
   INSGET("GET", "INSTALLATION", values, kWordLength, kMaxWords, count);
   std::vector<std::string> words;
   for (std::int32_t i = 0; i < count; ++i)
-    words.emplace_back(PaddedTrim(std::string_view(values).substr(static_cast<std::size_t>(i) * kWordLength, kWordLength)));
+    words.emplace_back(
+        PaddedTrim(std::string_view(values).substr(static_cast<std::size_t>(i) * kWordLength, kWordLength)));
   return words;
 }
 
@@ -111,9 +110,8 @@ bool RUNMOD() {
   return s.mode == RunMode::kBatch;
 }
 
-void PRGBEG(std::string_view NAME, std::string_view DESCRIPTION, std::string_view VERSION,
-            std::string_view UPDATE, std::string_view NOTES, std::string_view DATE,
-            std::string_view HEADING, bool& DONE) {
+void PRGBEG(std::string_view NAME, std::string_view DESCRIPTION, std::string_view VERSION, std::string_view UPDATE,
+            std::string_view NOTES, std::string_view DATE, std::string_view HEADING, bool& DONE) {
   int in = 0;
   int out = 0;
   IOUNIT(2, in, out);
@@ -168,8 +166,8 @@ void WUPCLR() { RState().guard = false; }
 
 void WALK() {
   const int unit = RState().output_unit;
-  for (std::string_view line : {"        ", " %PROGRAM WALKBACK BY ORNLIB:WALK:",
-                                " _________________________________", "        ", " %NOT IMPLEMENTED"})
+  for (std::string_view line : {"        ", " %PROGRAM WALKBACK BY ORNLIB:WALK:", " _________________________________",
+                                "        ", " %NOT IMPLEMENTED"})
     UnitWriteLine(unit, line);
 }
 
@@ -184,8 +182,8 @@ void NOPSUB() {}
 
 void ZERARG(int& VALUE) { VALUE = 0; }
 
-void VERSION_14(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> update, std::span<char> notes, std::span<char> date) {
+void VERSION_14(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+                std::span<char> notes, std::span<char> date) {
   PadInto(name, "ORNLIB");
   PadInto(description, "Utility module");
   PadInto(version, "8.2-02");

@@ -27,9 +27,8 @@ bool RUNMOD();
 // texts and the heading option ("SHORT", "LONG", "NONE", ...), records the
 // installation text, and sets DONE true. A log or input file that cannot be
 // opened ends the process with code 1 (after two error boxes, interactively).
-void PRGBEG(std::string_view NAME, std::string_view DESCRIPTION, std::string_view VERSION,
-            std::string_view UPDATE, std::string_view NOTES, std::string_view DATE,
-            std::string_view HEADING, bool& DONE);
+void PRGBEG(std::string_view NAME, std::string_view DESCRIPTION, std::string_view VERSION, std::string_view UPDATE,
+            std::string_view NOTES, std::string_view DATE, std::string_view HEADING, bool& DONE);
 
 // Ends a run: closes the output unit, and the input unit when an input file
 // was configured. Close failures are not reported.
@@ -60,8 +59,8 @@ void NOPSUB();
 void ZERARG(int& VALUE);
 
 // The module's identification texts.
-void VERSION_14(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> update, std::span<char> notes, std::span<char> date);
+void VERSION_14(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+                std::span<char> notes, std::span<char> date);
 
 // ---- Tests ---------------------------------------------------------------
 

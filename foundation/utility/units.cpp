@@ -68,8 +68,8 @@ UnitsState& State() {
 
 // The invariant of an open unit, checked at the public entries in debug builds.
 [[maybe_unused]] bool UnitIsSound(const Unit& u) {
-  return u.handle != platform::kInvalidRawHandle && (!u.direct || u.recordLength > 0) && u.pos >= 0 &&
-         u.size >= 0 && u.bufferLength <= u.buffer.size() && (u.readable || u.writable);
+  return u.handle != platform::kInvalidRawHandle && (!u.direct || u.recordLength > 0) && u.pos >= 0 && u.size >= 0 &&
+         u.bufferLength <= u.buffer.size() && (u.readable || u.writable);
 }
 
 Unit* Find(std::int32_t unit) {
@@ -82,9 +82,7 @@ std::uint32_t FrameLength(const Unit& u, const unsigned char* frame) {
   return u.bigEndianFraming ? ReadUint32BE(frame) : ReadUint32LE(frame);
 }
 
-bool IsStandardUnit(std::int32_t unit) {
-  return unit == kStandardInputUnit || unit == kStandardOutputUnit;
-}
+bool IsStandardUnit(std::int32_t unit) { return unit == kStandardInputUnit || unit == kStandardOutputUnit; }
 
 void CloseAllAtExit() {
   UnitCloseAll();
@@ -100,27 +98,19 @@ void InstallExitHandler() {
 
 int OpenErrorStatus(int err) {
   switch (err) {
-    case ENOENT:
-      return kIoFileNotFound;
-    case EEXIST:
-      return kIoFileAlreadyExists;
+    case ENOENT: return kIoFileNotFound;
+    case EEXIST: return kIoFileAlreadyExists;
     case EACCES:
-    case EPERM:
-      return kIoAccessNotAllowed;
-    case EROFS:
-      return kIoReadOnlyOrLocked;
+    case EPERM: return kIoAccessNotAllowed;
+    case EROFS: return kIoReadOnlyOrLocked;
     case EMFILE:
-    case ENFILE:
-      return kIoTooManyOpenFiles;
+    case ENFILE: return kIoTooManyOpenFiles;
     case ENAMETOOLONG:
     case EINVAL:
     case EISDIR:
-    case ENOTDIR:
-      return kIoFileNameError;
-    case ENOSPC:
-      return kIoNoSpaceLeft;
-    default:
-      return kIoOpenFailure;
+    case ENOTDIR: return kIoFileNameError;
+    case ENOSPC: return kIoNoSpaceLeft;
+    default: return kIoOpenFailure;
   }
 }
 
@@ -164,8 +154,7 @@ std::int64_t ReadSequential(Unit& u, void* data, std::size_t size) {
   auto* out = static_cast<char*>(data);
   std::size_t done = 0;
   while (done < size) {
-    const bool inBuffer = u.pos >= u.bufferStart &&
-                          u.pos < u.bufferStart + static_cast<std::int64_t>(u.bufferLength);
+    const bool inBuffer = u.pos >= u.bufferStart && u.pos < u.bufferStart + static_cast<std::int64_t>(u.bufferLength);
     if (!inBuffer) {
       const std::size_t want = size - done;
       int err = 0;
@@ -251,19 +240,13 @@ unsigned OpenFlags(UnitStatus status, bool readOnly) {
   using namespace platform;
   unsigned flags = readOnly ? kRawRead : (kRawRead | kRawWrite);
   switch (status) {
-    case UnitStatus::Old:
-      break;
-    case UnitStatus::New:
-      flags |= kRawCreate | kRawExclusive;
-      break;
+    case UnitStatus::Old: break;
+    case UnitStatus::New: flags |= kRawCreate | kRawExclusive; break;
     case UnitStatus::Unknown:
       if (!readOnly) flags |= kRawCreate;
       break;
-    case UnitStatus::Replace:
-      flags |= kRawCreate | kRawTruncate;
-      break;
-    case UnitStatus::Scratch:
-      break;
+    case UnitStatus::Replace: flags |= kRawCreate | kRawTruncate; break;
+    case UnitStatus::Scratch: break;
   }
   return flags;
 }
@@ -377,13 +360,12 @@ int UnitReadLine(std::int32_t unit, std::string& line) {
   if (!u->readable) return kIoNotOpenForReading;
   bool gotAny = false;
   for (;;) {
-    const bool inBuffer = u->pos >= u->bufferStart &&
-                          u->pos < u->bufferStart + static_cast<std::int64_t>(u->bufferLength);
+    const bool inBuffer =
+        u->pos >= u->bufferStart && u->pos < u->bufferStart + static_cast<std::int64_t>(u->bufferLength);
     if (!inBuffer) {
       if (u->buffer.empty()) u->buffer.resize(kReadBufferBytes);
       int err = 0;
-      const std::int64_t n =
-          platform::RawReadAt(u->handle, u->buffer.data(), u->buffer.size(), u->pos, err);
+      const std::int64_t n = platform::RawReadAt(u->handle, u->buffer.data(), u->buffer.size(), u->pos, err);
       if (n < 0) return kIoReadError;
       u->bufferStart = u->pos;
       u->bufferLength = static_cast<std::size_t>(n);
@@ -578,8 +560,8 @@ int UnitBackspace(std::int32_t unit) {
   int err = 0;
   const std::int64_t at = u->pos - static_cast<std::int64_t>(kFrameBytes);
   if (at < 0 || platform::RawReadAt(u->handle, frame, kFrameBytes, at, err) != 4) return kIoBackspaceError;
-  const std::int64_t start = at - static_cast<std::int64_t>(FrameLength(*u, frame)) -
-                             static_cast<std::int64_t>(kFrameBytes);
+  const std::int64_t start =
+      at - static_cast<std::int64_t>(FrameLength(*u, frame)) - static_cast<std::int64_t>(kFrameBytes);
   if (start < 0) return kIoBackspaceError;
   u->pos = start;
   return kIoOk;

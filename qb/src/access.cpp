@@ -155,11 +155,17 @@ void UnpackWords(int64_t at, int nwords, char* text, int length) {
 template <typename T>
 T GetElement(int64_t at);
 template <>
-int32_t GetElement<int32_t>(int64_t at) { return W(at); }
+int32_t GetElement<int32_t>(int64_t at) {
+  return W(at);
+}
 template <>
-float GetElement<float>(int64_t at) { return GetReal(at); }
+float GetElement<float>(int64_t at) {
+  return GetReal(at);
+}
 template <>
-double GetElement<double>(int64_t at) { return GetUnit(at); }
+double GetElement<double>(int64_t at) {
+  return GetUnit(at);
+}
 void PutElement(int64_t at, int32_t v) { W(at) = v; }
 void PutElement(int64_t at, float v) { PutReal(at, v); }
 void PutElement(int64_t at, double v) { PutUnit(at, v); }

@@ -15,18 +15,27 @@ namespace korvel {
 
 // Field classes: which accessor position reaches a field of a kind.
 enum FieldClass : int {
-  kClassI = 1, kClassIDyn = 3, kClassIA = 2, kClassR = 4, kClassRA = 5, kClassRDyn = 6,
-  kClassD = 7, kClassDA = 8, kClassDDyn = 9, kClassC = 10, kClassCA = 11,
+  kClassI = 1,
+  kClassIDyn = 3,
+  kClassIA = 2,
+  kClassR = 4,
+  kClassRA = 5,
+  kClassRDyn = 6,
+  kClassD = 7,
+  kClassDA = 8,
+  kClassDDyn = 9,
+  kClassC = 10,
+  kClassCA = 11,
 };
 
 // Class of each field kind 101..127; 0 for a kind outside that range.
 constexpr int FieldClassOf(int kind) {
   constexpr std::array<int, 27> table{
-      1, 2, 2, 3, 1, 2, 2,     // 101-107: JIVAR JIARF JIARV JIARD JIKEY JIAKY JIAK2
-      1, 2, 2, 3, 1, 2, 2,     // 108-114: JAVAR JAARF JAARV JAARD JAKEY JAAKY JAAK2
-      4, 5, 5, 6,              // 115-118: JRVAR JRARF JRARV JRARD
-      7, 8, 8, 9,              // 119-122: JDVAR JDARF JDARV JDARD
-      10, 10, 11, 11, 10,      // 123-127: JCVAF JCVAV JCAFF JCAVF JCKEY
+      1,  2,  2,  3,  1,  2, 2,  // 101-107: JIVAR JIARF JIARV JIARD JIKEY JIAKY JIAK2
+      1,  2,  2,  3,  1,  2, 2,  // 108-114: JAVAR JAARF JAARV JAARD JAKEY JAAKY JAAK2
+      4,  5,  5,  6,             // 115-118: JRVAR JRARF JRARV JRARD
+      7,  8,  8,  9,             // 119-122: JDVAR JDARF JDARV JDARD
+      10, 10, 11, 11, 10,        // 123-127: JCVAF JCVAV JCAFF JCAVF JCKEY
   };
   return kind >= 101 && kind <= 127 ? table[kind - 101] : 0;
 }
@@ -41,31 +50,31 @@ inline constexpr std::array<int, 8> kGroupClass{kClassI, kClassIA, kClassR, kCla
 // Classes of the fields of the mixed entries 49..73, JNONE after the last.
 inline constexpr int kN = JNONE;
 inline constexpr std::array<std::array<int, 6>, 25> kMixedClasses{{
-    {1, 1, 1, 2, kN, kN},   // 49
-    {1, 1, 1, 4, 4, 4},     // 50
-    {1, 1, 1, 5, kN, kN},   // 51
-    {1, 1, 1, 10, 10, kN},  // 52
-    {2, 4, 4, 4, kN, kN},   // 53
-    {2, 5, kN, kN, kN, kN}, // 54
-    {2, 10, 10, kN, kN, kN},// 55
-    {4, 4, 4, 5, kN, kN},   // 56
-    {4, 4, 4, 10, 10, kN},  // 57
-    {5, 10, 10, kN, kN, kN},// 58
-    {1, 1, 2, 4, kN, kN},   // 59
-    {1, 1, 2, 5, kN, kN},   // 60
-    {1, 1, 2, 10, kN, kN},  // 61
-    {1, 1, 4, 5, kN, kN},   // 62
-    {1, 1, 4, 10, kN, kN},  // 63
-    {1, 1, 5, 10, kN, kN},  // 64
-    {2, 4, 5, kN, kN, kN},  // 65
-    {2, 4, 10, kN, kN, kN}, // 66
-    {2, 5, 10, kN, kN, kN}, // 67
-    {4, 5, 10, kN, kN, kN}, // 68
-    {1, 2, 4, 5, kN, kN},   // 69
-    {1, 2, 4, 10, kN, kN},  // 70
-    {1, 2, 5, 10, kN, kN},  // 71
-    {1, 4, 5, 10, kN, kN},  // 72
-    {2, 4, 5, 10, kN, kN},  // 73
+    {1, 1, 1, 2, kN, kN},     // 49
+    {1, 1, 1, 4, 4, 4},       // 50
+    {1, 1, 1, 5, kN, kN},     // 51
+    {1, 1, 1, 10, 10, kN},    // 52
+    {2, 4, 4, 4, kN, kN},     // 53
+    {2, 5, kN, kN, kN, kN},   // 54
+    {2, 10, 10, kN, kN, kN},  // 55
+    {4, 4, 4, 5, kN, kN},     // 56
+    {4, 4, 4, 10, 10, kN},    // 57
+    {5, 10, 10, kN, kN, kN},  // 58
+    {1, 1, 2, 4, kN, kN},     // 59
+    {1, 1, 2, 5, kN, kN},     // 60
+    {1, 1, 2, 10, kN, kN},    // 61
+    {1, 1, 4, 5, kN, kN},     // 62
+    {1, 1, 4, 10, kN, kN},    // 63
+    {1, 1, 5, 10, kN, kN},    // 64
+    {2, 4, 5, kN, kN, kN},    // 65
+    {2, 4, 10, kN, kN, kN},   // 66
+    {2, 5, 10, kN, kN, kN},   // 67
+    {4, 5, 10, kN, kN, kN},   // 68
+    {1, 2, 4, 5, kN, kN},     // 69
+    {1, 2, 4, 10, kN, kN},    // 70
+    {1, 2, 5, 10, kN, kN},    // 71
+    {1, 4, 5, 10, kN, kN},    // 72
+    {2, 4, 5, 10, kN, kN},    // 73
 }};
 
 // Number of fields of entry e (1..73).

@@ -47,26 +47,44 @@ struct Join<List<A...>, List<B...>, R...> {
 template <int C>
 struct Group;
 template <>
-struct Group<kClassI> { using type = List<int, int32_t&>; };
+struct Group<kClassI> {
+  using type = List<int, int32_t&>;
+};
 template <>
-struct Group<kClassR> { using type = List<int, float&>; };
+struct Group<kClassR> {
+  using type = List<int, float&>;
+};
 template <>
-struct Group<kClassD> { using type = List<int, double&>; };
+struct Group<kClassD> {
+  using type = List<int, double&>;
+};
 template <>
-struct Group<kClassIA> { using type = List<int, std::span<int32_t>, int, int&>; };
+struct Group<kClassIA> {
+  using type = List<int, std::span<int32_t>, int, int&>;
+};
 template <>
-struct Group<kClassRA> { using type = List<int, std::span<float>, int, int&>; };
+struct Group<kClassRA> {
+  using type = List<int, std::span<float>, int, int&>;
+};
 template <>
-struct Group<kClassDA> { using type = List<int, std::span<double>, int, int&>; };
+struct Group<kClassDA> {
+  using type = List<int, std::span<double>, int, int&>;
+};
 template <>
-struct Group<kClassC> { using type = List<int, std::span<char>, int&>; };
+struct Group<kClassC> {
+  using type = List<int, std::span<char>, int&>;
+};
 template <>
-struct Group<kClassCA> { using type = List<int, std::span<char>, int, int&, int&>; };
+struct Group<kClassCA> {
+  using type = List<int, std::span<char>, int, int&, int&>;
+};
 
 template <int C>
 constexpr int GroupSize() {
   switch (C) {
-    case kClassI: case kClassR: case kClassD: return 2;
+    case kClassI:
+    case kClassR:
+    case kClassD: return 2;
     case kClassC: return 3;
     case kClassCA: return 5;
     default: return 4;
@@ -109,7 +127,9 @@ constexpr int FirstArgument(int i) {
   int at = 0;
   for (int k = 1; k < i; ++k) {
     switch (PositionClass(E, k)) {
-      case kClassI: case kClassR: case kClassD: at += 2; break;
+      case kClassI:
+      case kClassR:
+      case kClassD: at += 2; break;
       case kClassC: at += 3; break;
       case kClassCA: at += 5; break;
       default: at += 4; break;
@@ -118,7 +138,9 @@ constexpr int FirstArgument(int i) {
   return at;
 }
 template <int E>
-constexpr int FlatFieldArguments() { return FirstArgument<E>(EntryFieldCount(E) + 1); }
+constexpr int FlatFieldArguments() {
+  return FirstArgument<E>(EntryFieldCount(E) + 1);
+}
 // Rank of position i among the entry's C[] fields, from 0.
 template <int E>
 constexpr int TextArrayRank(int i) {

@@ -151,8 +151,8 @@ void HBCADM(std::string_view ACTION, std::span<char> APN, std::span<char> APV, i
   }
 }
 
-void VERSION_6(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> spare1, std::span<char> spare2, std::span<char> date) {
+void VERSION_6(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+               std::span<char> spare2, std::span<char> date) {
   PadInto(name, "HOBLIB");
   PadInto(description, "QB Auxiliary library");
   PadInto(version, "1.5-05");

@@ -21,7 +21,7 @@ void HBCADM(std::string_view ACTION, std::span<char> APN, std::span<char> APV, i
             int& IERR);
 
 // Version texts of the settings store module.
-void VERSION_6(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> spare1, std::span<char> spare2, std::span<char> date);
+void VERSION_6(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+               std::span<char> spare2, std::span<char> date);
 
 }  // namespace korvel

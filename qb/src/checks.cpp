@@ -102,9 +102,7 @@ void QBICTB(int MODE, int IDTAB, int& IERR) {
         Report(IERR, "QBICTB", {IDTAB});
       }
       return;
-    default:
-      IERR = -2;
-      Report(-2, "QBICTB", {});
+    default: IERR = -2; Report(-2, "QBICTB", {});
   }
 }
 
@@ -147,9 +145,7 @@ void QBICFL(int MODE, int IDFLD, int& IERR) {
         Report(IERR, "QBICFL", {});
       }
       return;
-    default:
-      IERR = -2;
-      Report(-2, "QBICFL", {});
+    default: IERR = -2; Report(-2, "QBICFL", {});
   }
 }
 
@@ -186,38 +182,82 @@ void QBFLDA(int IDTAB, int IAREC, int IDFLD, int64_t& IFIRST, int64_t& ILAST) {
   const int64_t textWords = (ls - 1) / 4 + 1;
   bool units8 = false;
   switch (kind) {
-    case 101: case 105: case 108: case 112: case 115:
-      IFIRST = r + p; ILAST = IFIRST; break;
-    case 102: case 106: case 107: case 109: case 113: case 114: case 116:
-      IFIRST = r + p; ILAST = IFIRST + la - 1; break;
-    case 103: case 110: {
+    case 101:
+    case 105:
+    case 108:
+    case 112:
+    case 115:
+      IFIRST = r + p;
+      ILAST = IFIRST;
+      break;
+    case 102:
+    case 106:
+    case 107:
+    case 109:
+    case 113:
+    case 114:
+    case 116:
+      IFIRST = r + p;
+      ILAST = IFIRST + la - 1;
+      break;
+    case 103:
+    case 110: {
       const int64_t dsc = r + p;
-      IFIRST = dsc + W(dsc + qb::kVarOffset); ILAST = IFIRST + W(dsc + qb::kVarCount) - 1; break;
+      IFIRST = dsc + W(dsc + qb::kVarOffset);
+      ILAST = IFIRST + W(dsc + qb::kVarCount) - 1;
+      break;
     }
     case 117: {
       const int64_t dsc = r + p;
-      IFIRST = dsc + Nearest(RealAt(dsc + qb::kVarOffset)); ILAST = IFIRST + Nearest(RealAt(dsc + qb::kVarCount)) - 1; break;
+      IFIRST = dsc + Nearest(RealAt(dsc + qb::kVarOffset));
+      ILAST = IFIRST + Nearest(RealAt(dsc + qb::kVarCount)) - 1;
+      break;
     }
-    case 119: IFIRST = du; ILAST = IFIRST; units8 = true; break;
-    case 120: IFIRST = du; ILAST = IFIRST + la - 1; units8 = true; break;
+    case 119:
+      IFIRST = du;
+      ILAST = IFIRST;
+      units8 = true;
+      break;
+    case 120:
+      IFIRST = du;
+      ILAST = IFIRST + la - 1;
+      units8 = true;
+      break;
     case 121:
-      IFIRST = du + Nearest(DoubleAt(du + qb::kVarOffset)); ILAST = IFIRST + Nearest(DoubleAt(du + qb::kVarCount)) - 1; units8 = true; break;
-    case 123: case 127: IFIRST = r + p; ILAST = IFIRST + (ls - 1) / 4; break;
+      IFIRST = du + Nearest(DoubleAt(du + qb::kVarOffset));
+      ILAST = IFIRST + Nearest(DoubleAt(du + qb::kVarCount)) - 1;
+      units8 = true;
+      break;
+    case 123:
+    case 127:
+      IFIRST = r + p;
+      ILAST = IFIRST + (ls - 1) / 4;
+      break;
     case 124: {
       const int64_t dsc = r + p;
-      IFIRST = dsc + W(dsc + qb::kVarOffset); ILAST = IFIRST + (W(dsc + qb::kVarCount) - 1) / 4; break;
+      IFIRST = dsc + W(dsc + qb::kVarOffset);
+      ILAST = IFIRST + (W(dsc + qb::kVarCount) - 1) / 4;
+      break;
     }
-    case 125: IFIRST = r + p; ILAST = IFIRST + la * textWords - 1; break;
+    case 125:
+      IFIRST = r + p;
+      ILAST = IFIRST + la * textWords - 1;
+      break;
     case 126: {
       const int64_t dsc = r + p;
-      IFIRST = dsc + W(dsc + qb::kVarOffset); ILAST = IFIRST + W(dsc + qb::kVarCount) * textWords - 1; break;
+      IFIRST = dsc + W(dsc + qb::kVarOffset);
+      ILAST = IFIRST + W(dsc + qb::kVarCount) * textWords - 1;
+      break;
     }
-    case 104: case 111: case 118: case 122:
-      Report(-110, "QBFLDA", {kind, IDFLD});
-      return;
+    case 104:
+    case 111:
+    case 118:
+    case 122: Report(-110, "QBFLDA", {kind, IDFLD}); return;
     default:
       Report(-2, "QBFLDA", {});
-      IFIRST = r + p; ILAST = IFIRST; break;
+      IFIRST = r + p;
+      ILAST = IFIRST;
+      break;
   }
   // Descriptor words come from the file: a range outside the page area is
   // returned empty rather than used.
@@ -239,17 +279,52 @@ void QBFLDL(int IDTAB, int IAREC, int IDFLD, int& NA, int& NAMAX, int& NS, int& 
   const int64_t dsc = r + Fld(IDFLD, qb::kFdIOFLD);
   const int64_t du = (r - 1) / 2 + Fld(IDFLD, qb::kFdIOFLD) + 1;
   switch (kind) {
-    case 101: case 105: case 108: case 112: case 115: case 119: return;
-    case 102: case 106: case 107: case 109: case 113: case 114: case 116: case 120:
-      NA = NAMAX = la; return;
-    case 103: case 110: NA = W(dsc + qb::kVarCount); NAMAX = W(dsc + qb::kVarMax); return;
-    case 117: NA = Nearest(RealAt(dsc + qb::kVarCount)); NAMAX = Nearest(RealAt(dsc + qb::kVarMax)); return;
-    case 121: NA = Nearest(DoubleAt(du + qb::kVarCount)); NAMAX = Nearest(DoubleAt(du + qb::kVarMax)); return;
-    case 123: case 127: NS = NSMAX = ls; return;
-    case 124: NS = W(dsc + qb::kVarCount); NSMAX = W(dsc + qb::kVarMax); return;
-    case 125: NA = NAMAX = la; NS = NSMAX = ls; return;
-    case 126: NA = W(dsc + qb::kVarCount); NAMAX = W(dsc + qb::kVarMax); NS = NSMAX = ls; return;
-    case 104: case 111: case 118: case 122: Report(-110, "QBFLDL", {kind, IDFLD}); return;
+    case 101:
+    case 105:
+    case 108:
+    case 112:
+    case 115:
+    case 119: return;
+    case 102:
+    case 106:
+    case 107:
+    case 109:
+    case 113:
+    case 114:
+    case 116:
+    case 120: NA = NAMAX = la; return;
+    case 103:
+    case 110:
+      NA = W(dsc + qb::kVarCount);
+      NAMAX = W(dsc + qb::kVarMax);
+      return;
+    case 117:
+      NA = Nearest(RealAt(dsc + qb::kVarCount));
+      NAMAX = Nearest(RealAt(dsc + qb::kVarMax));
+      return;
+    case 121:
+      NA = Nearest(DoubleAt(du + qb::kVarCount));
+      NAMAX = Nearest(DoubleAt(du + qb::kVarMax));
+      return;
+    case 123:
+    case 127: NS = NSMAX = ls; return;
+    case 124:
+      NS = W(dsc + qb::kVarCount);
+      NSMAX = W(dsc + qb::kVarMax);
+      return;
+    case 125:
+      NA = NAMAX = la;
+      NS = NSMAX = ls;
+      return;
+    case 126:
+      NA = W(dsc + qb::kVarCount);
+      NAMAX = W(dsc + qb::kVarMax);
+      NS = NSMAX = ls;
+      return;
+    case 104:
+    case 111:
+    case 118:
+    case 122: Report(-110, "QBFLDL", {kind, IDFLD}); return;
     default: Report(-2, "QBFLDL", {}); return;
   }
 }

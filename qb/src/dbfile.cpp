@@ -43,8 +43,8 @@ Chars<16> UnitText(int unit) {
 
 Header NewHeader(int mxdir, int pages) {
   Header h{};
-  const std::array<int32_t, 24> first{JCODEW, JQBVNO, 28, 23, 1, 0, JLNPAG, 0, 0, 0, JNBYIN, JNBYRE,
-                                      JNBYDP, JNALLO, JNGBTS, JLNPAG, 30, 16, 72, 29, 16, 72, 31, 10};
+  const std::array<int32_t, 24> first{JCODEW, JQBVNO, 28,     23,     1,  0,  JLNPAG, 0,  0,  0,  JNBYIN, JNBYRE,
+                                      JNBYDP, JNALLO, JNGBTS, JLNPAG, 30, 16, 72,     29, 16, 72, 31,     10};
   std::copy(first.begin(), first.end(), h.begin());
   h[24] = 5;
   h[25] = 1;
@@ -89,8 +89,9 @@ int OpenExisting(int unit, std::string_view name, int& mxdir) {
   }
   const std::array<int32_t, 6> required{JNBYIN, JNBYRE, JNBYDP, JNALLO, JNGBTS, JLNPAG};
   if (!std::equal(required.begin(), required.end(), h.begin() + 10)) {
-    Report(-18, "QBDBFO", {h[10], h[11], h[12], h[13], h[14], h[15], required[0], required[1], required[2],
-                           required[3], required[4], required[5]},
+    Report(-18, "QBDBFO",
+           {h[10], h[11], h[12], h[13], h[14], h[15], required[0], required[1], required[2], required[3], required[4],
+            required[5]},
            name);
     return refuse(-18);
   }
@@ -217,7 +218,7 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
 
 void QBIFOP(int unit, std::string_view status, int LREC, std::string_view NAME, int& IERR) {
   const std::string_view s = PaddedTrim(status);
-  const PageFileStatus how = s == "OLD" ? PageFileStatus::kOld
+  const PageFileStatus how = s == "OLD"       ? PageFileStatus::kOld
                              : s == "SCRATCH" ? PageFileStatus::kScratch
                                               : PageFileStatus::kNew;
   IERR = PageFileOpen(unit, PaddedTrim(NAME), how);
@@ -259,11 +260,10 @@ void QBIGTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<i
   TransferWords(false, unit, LREC, PAGE0, IOFF, K1, K2, BUF, IERR);
 }
 
-void QBIPTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<const int32_t> BUF,
-            int& IERR) {
+void QBIPTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<const int32_t> BUF, int& IERR) {
   // The write path only reads BUF.
-  TransferWords(true, unit, LREC, PAGE0, IOFF, K1, K2,
-                std::span<int32_t>(const_cast<int32_t*>(BUF.data()), BUF.size()), IERR);
+  TransferWords(true, unit, LREC, PAGE0, IOFF, K1, K2, std::span<int32_t>(const_cast<int32_t*>(BUF.data()), BUF.size()),
+                IERR);
 }
 
 void QBIFAP(int unit, int COUNT, int FLAG, int& FIRST, int& IERR) {

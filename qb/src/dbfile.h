@@ -81,8 +81,7 @@ void QBIWRP(int unit, int LREC, int FIRST, int COUNT, int64_t ISTART, int& IERR)
 // the file from page PAGE0 on, element IOFF being word 1 of page PAGE0; BUF
 // holds the vector with BUF[0] as element 1 (BUF must hold K2 elements).
 void QBIGTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<int32_t> BUF, int& IERR);
-void QBIPTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<const int32_t> BUF,
-            int& IERR);
+void QBIPTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<const int32_t> BUF, int& IERR);
 
 // --- state ------------------------------------------------------------------------
 

@@ -123,8 +123,7 @@ void HbSetDeviceList(PltdevRoutine routine) {
   Devices().routine = routine;
 }
 
-void PLTDEV(std::string_view MODE, std::span<char> NAMES, std::span<int32_t> CODES, int MAX, int& COUNT,
-            int& STATUS) {
+void PLTDEV(std::string_view MODE, std::span<char> NAMES, std::span<int32_t> CODES, int MAX, int& COUNT, int& STATUS) {
   PltdevRoutine routine = Devices().routine != nullptr ? Devices().routine : &BuiltInDevices;
   routine(MODE, NAMES, CODES, MAX, COUNT, STATUS);
 }

@@ -20,8 +20,7 @@ using PltdevRoutine = void (*)(std::string_view MODE, std::span<char> NAMES, std
 // 35 "CGM", 80 "HPGL-7550", 93 "HPGL-2").
 void HbSetDeviceList(PltdevRoutine routine);
 // Calls the installed device list.
-void PLTDEV(std::string_view MODE, std::span<char> NAMES, std::span<int32_t> CODES, int MAX, int& COUNT,
-            int& STATUS);
+void PLTDEV(std::string_view MODE, std::span<char> NAMES, std::span<int32_t> CODES, int MAX, int& COUNT, int& STATUS);
 
 // Defines the default keys of a new model in the store (which must be
 // installed): PRFX the file prefix, NAME the model name, PROG, VERSID and

@@ -25,10 +25,10 @@ struct DefaultKey {
   std::string_view key;
   char kind;  // 'I' integer, 'R' real, 'D' double precision, 'T' text, 'A' integer array
   DefaultSource source;
-  double value;           // number of a value default; array: the value of every element
-  std::string_view text;  // text default
-  std::string_view reset; // reset word; arrays: none
-  int count = 0;          // array: number of elements
+  double value;            // number of a value default; array: the value of every element
+  std::string_view text;   // text default
+  std::string_view reset;  // reset word; arrays: none
+  int count = 0;           // array: number of elements
 };
 
 // The table, in definition order.

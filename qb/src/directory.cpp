@@ -75,8 +75,8 @@ int TransferControl(bool write, int unit, int dbdir, int64_t c, int64_t words) {
   return ierr;
 }
 
-void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std::string_view text, int64_t c,
-              int dbdir, int szddt, int msdir, int lstrc) {
+void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std::string_view text, int64_t c, int dbdir,
+              int szddt, int msdir, int lstrc) {
   qb::KeyCacheDropSlot(d);
   SlotWord(Slot::kUNDIR, d) = unit;
   SlotWord(Slot::kIDDIR, d) = iddir;
@@ -148,8 +148,8 @@ int CheckControl(int64_t c, int32_t szddt, int npm, int32_t lastPage, int32_t si
   return 0;
 }
 
-void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::span<char> txdir, int& mxtab,
-                  int& mxfld, int& msdir, int& ierr) {
+void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::span<char> txdir, int& mxtab, int& mxfld,
+                  int& msdir, int& ierr) {
   PadInto(txdir, "");
   mxtab = mxfld = msdir = 0;
   int slot = 0;
@@ -167,8 +167,7 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   const std::string file = PageFileName(unit);
   // The entry is checked before anything is taken or read by it.
   if (size < 1 || size > qb::kMaxDirectorySize || size % kPageWords != 0 || szddt < 39 + 31 + 30 ||
-      szddt > qb::kMaxInt / 2 || dbdir < 1 ||
-      dbdir + (int64_t{szddt} + Npm(size)) / kPageWords > last) {
+      szddt > qb::kMaxInt / 2 || dbdir < 1 || dbdir + (int64_t{szddt} + Npm(size)) / kPageWords > last) {
     ierr = kIosBadData;
     Report(-13, "QBDIRO", {ierr}, file);
     return;
@@ -200,8 +199,8 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   msdir = size;
 }
 
-void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir, int& mxtab, int& mxfld,
-               int& msdir, int& ierr) {
+void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir, int& mxtab, int& mxfld, int& msdir,
+               int& ierr) {
   int slot = 0;
   QBIDRL(JNEWRW, unit, iddir, slot, ierr);
   if (ierr != 0) return;
@@ -403,8 +402,8 @@ void QBIDRL(int MODE, int DBUNI, int IDDIR, int& SLOT, int& IERR) {
   SLOT = -offer;
 }
 
-void QBDIRO(int DBUNI, int IDDIR, int STATUS, int XXUNI, int PARAM, std::span<char> TXDIR, int& MXTAB,
-            int& MXFLD, int& MSDIR, int& IERR) {
+void QBDIRO(int DBUNI, int IDDIR, int STATUS, int XXUNI, int PARAM, std::span<char> TXDIR, int& MXTAB, int& MXFLD,
+            int& MSDIR, int& IERR) {
   IERR = 0;
   auto fail = [&](int ierr, std::initializer_list<int32_t> params) {
     IERR = ierr;

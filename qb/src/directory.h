@@ -25,8 +25,8 @@ namespace korvel {
 // TXDIR, MXTAB, MXFLD and MSDIR are inputs (<= 0 takes the defaults 48, 144,
 // 16,777,216; the values used are written back); for an existing one they are
 // outputs. TXDIR is blank-padded, at most 80 characters used.
-void QBDIRO(int DBUNI, int IDDIR, int STATUS, int XXUNI, int PARAM, std::span<char> TXDIR, int& MXTAB,
-            int& MXFLD, int& MSDIR, int& IERR);
+void QBDIRO(int DBUNI, int IDDIR, int STATUS, int XXUNI, int PARAM, std::span<char> TXDIR, int& MXTAB, int& MXFLD,
+            int& MSDIR, int& IERR);
 
 // After the schema has been defined: a directory with description errors is
 // reported (-60) and closed without saving.

@@ -125,9 +125,8 @@ void Library(Lines& out) {
     if (SlotWord(Slot::kIDDIR, d) == 0) continue;
     const std::string text = qb::UnpackString(qb::Words(qb::SlotIndex(Slot::kTXDIR, d), 20), 80);
     Out(out, I(5, d) + I(6, SlotWord(Slot::kUNDIR, d)) + I(6, SlotWord(Slot::kIDDIR, d)) +
-                 I(9, SlotWord(Slot::kCMDIR, d)) + I(6, SlotWord(Slot::kDBDIR, d)) +
-                 I(6, SlotWord(Slot::kSZDDT, d)) + I(6, qb::PagesOfSlot(d)) + I(9, SlotWord(Slot::kMSDIR, d)) +
-                 " " + A(24, text));
+                 I(9, SlotWord(Slot::kCMDIR, d)) + I(6, SlotWord(Slot::kDBDIR, d)) + I(6, SlotWord(Slot::kSZDDT, d)) +
+                 I(6, qb::PagesOfSlot(d)) + I(9, SlotWord(Slot::kMSDIR, d)) + " " + A(24, text));
   }
   Blank(out);
   Title(out, "PAGES IN COMMON BLOCK", '=');
@@ -166,12 +165,21 @@ void Directory(Lines& out) {
   Blank(out, 2);
   Title(out, "DIRECTORY", '*');
   Pairs(out, {{"ICDIR=", d}, {"UNDIR=", SlotWord(Slot::kUNDIR, d)}, {"IDDIR=", SlotWord(Slot::kIDDIR, d)}}, 12);
-  Pairs(out, {{"DOSTA=", SlotWord(Slot::kDOSTA, d)}, {"XXUNI=", SlotWord(Slot::kXXUNI, d)},
-              {"PMDIR=", SlotWord(Slot::kPMDIR, d)}}, 12);
-  Pairs(out, {{"NEDIR=", SlotWord(Slot::kNEDIR, d)}, {"CMDIR=", SlotWord(Slot::kCMDIR, d)},
-              {"DBDIR=", SlotWord(Slot::kDBDIR, d)}}, 12);
-  Pairs(out, {{"SZDDT=", SlotWord(Slot::kSZDDT, d)}, {"MSDIR=", SlotWord(Slot::kMSDIR, d)},
-              {"LSTRC=", SlotWord(Slot::kLSTRC, d)}}, 12);
+  Pairs(out,
+        {{"DOSTA=", SlotWord(Slot::kDOSTA, d)},
+         {"XXUNI=", SlotWord(Slot::kXXUNI, d)},
+         {"PMDIR=", SlotWord(Slot::kPMDIR, d)}},
+        12);
+  Pairs(out,
+        {{"NEDIR=", SlotWord(Slot::kNEDIR, d)},
+         {"CMDIR=", SlotWord(Slot::kCMDIR, d)},
+         {"DBDIR=", SlotWord(Slot::kDBDIR, d)}},
+        12);
+  Pairs(out,
+        {{"SZDDT=", SlotWord(Slot::kSZDDT, d)},
+         {"MSDIR=", SlotWord(Slot::kMSDIR, d)},
+         {"LSTRC=", SlotWord(Slot::kLSTRC, d)}},
+        12);
   Out(out, "TXDIR= " + qb::UnpackString(qb::Words(qb::SlotIndex(Slot::kTXDIR, d), 20), 80));
   Out(out, "ITIME= " + StampText(qb::kDcITIME));
   Out(out, "CTIME= " + StampText(qb::kDcCTIME));
@@ -212,8 +220,7 @@ void Fields(Lines& out) {
 void RecordAccess(Lines& out) {
   Blank(out, 2);
   Title(out, "RECORD ACCESS TABLE", '=');
-  std::string rule =
-      Heading(out, "IDTAB   NMTAB         NOREC    IAFST     IALST     SZREC     NDREC     NAREC");
+  std::string rule = Heading(out, "IDTAB   NMTAB         NOREC    IAFST     IALST     SZREC     NDREC     NAREC");
   Out(out, rule);
   const int mxtab = Dir(qb::kDcMXTAB);
   for (int t = 1; t <= mxtab; ++t) {
@@ -228,8 +235,8 @@ void RecordAccess(Lines& out) {
   Out(out, rule);
   for (int t = 1; t <= mxtab; ++t) {
     if (Tab(t, qb::kTbINIST) == 0 || Rca(t, qb::kStISKEY) == -1) continue;
-    Out(out, I(5, t) + "  " + TableName(t, 12) + I(8, Rca(t, 7)) + I(8, Rca(t, 8)) + I(10, Rca(t, 9)) +
-                 I(10, Rca(t, 10)));
+    Out(out,
+        I(5, t) + "  " + TableName(t, 12) + I(8, Rca(t, 7)) + I(8, Rca(t, 8)) + I(10, Rca(t, 9)) + I(10, Rca(t, 10)));
   }
 }
 
@@ -277,8 +284,12 @@ void AddressSpace(Lines& out) {
 void FreeList(Lines& out) {
   Blank(out, 2);
   Title(out, "DELETED AREA LIST", '=');
-  Pairs(out, {{"IADEL=", Dir(qb::kDcIADEL)}, {"SDDIR=", Dir(qb::kDcSDDIR)}, {"NDDIR=", Dir(qb::kDcNDDIR)},
-              {"MXDEL=", Dir(qb::kDcMXDEL)}}, 12);
+  Pairs(out,
+        {{"IADEL=", Dir(qb::kDcIADEL)},
+         {"SDDIR=", Dir(qb::kDcSDDIR)},
+         {"NDDIR=", Dir(qb::kDcNDDIR)},
+         {"MXDEL=", Dir(qb::kDcMXDEL)}},
+        12);
   Blank(out);
   Out(out, "HEAD      PREC.     SUCC.     TABLE         ALLOC.    TAIL      ERROR");
   const std::string rule = Heading(out, "ADDRESS   ADDRESS   ADDRESS   IDENT.        LENGTH    ADDRESS   TEXT ");
@@ -292,8 +303,9 @@ void FreeList(Lines& out) {
     if (!qb::InArea(pos) || !qb::InArea(pos + 4)) break;
     const int64_t length = qb::Blk(pos, qb::kBkLW);
     const int64_t tail = length >= 1 && qb::InArea(pos + length - 1) ? W(pos + length - 1) : 0;
-    Out(out, I(8, W(pos)) + I(10, qb::Blk(pos, qb::kBkPREV)) + I(10, qb::Blk(pos, qb::kBkNEXT)) + "  " + TableName(qb::Blk(pos, qb::kBkIDTAB), 12) +
-                 I(10, length) + I(10, tail) + "  " + A(8, BlockError(pos, address / 8)));
+    Out(out, I(8, W(pos)) + I(10, qb::Blk(pos, qb::kBkPREV)) + I(10, qb::Blk(pos, qb::kBkNEXT)) + "  " +
+                 TableName(qb::Blk(pos, qb::kBkIDTAB), 12) + I(10, length) + I(10, tail) + "  " +
+                 A(8, BlockError(pos, address / 8)));
     const int32_t next = qb::Blk(pos, qb::kBkNEXT) < 0 ? -qb::Blk(pos, qb::kBkNEXT) : qb::Blk(pos, qb::kBkNEXT);
     if (next == first) break;
     at = next;
@@ -319,8 +331,7 @@ void Names(Lines& out) {
       Out(out, text);
       previous = t;
     }
-    Out(out, "    " + A(13, FieldName(f)) +
-                 qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdTXFLD), 18), 72));
+    Out(out, "    " + A(13, FieldName(f)) + qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdTXFLD), 18), 72));
   }
 }
 

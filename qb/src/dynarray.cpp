@@ -259,9 +259,9 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
   }
   // A read delivers what the array holds from IPOS on, at most N values and
   // at most what the caller's array takes; N comes back as that number.
-  const int64_t want = jop == JGET ? std::clamp<int64_t>(std::min<int64_t>(n, count - ipos + 1), 0,
-                                                          static_cast<int64_t>(values.size()))
-                                   : std::max(n, 0);
+  const int64_t want =
+      jop == JGET ? std::clamp<int64_t>(std::min<int64_t>(n, count - ipos + 1), 0, static_cast<int64_t>(values.size()))
+                  : std::max(n, 0);
   int64_t start = 1;  // position of the chunk's first value
   int64_t done = 0;
   for (const Chunk& c : chain) {
@@ -301,10 +301,10 @@ void DEDYDT(int& STATUS) {
   int idtab = 0;
   QBTAB(idtab, "VAR             ", JINIT, blank);
   const std::array<std::pair<std::string_view, int>, 5> fields{{{"VAR.POINT       ", JAVAR},
-                                                                  {"VAR.INT         ", JIARV},
-                                                                  {"VAR.REA         ", JRARV},
-                                                                  {"VAR.DBL         ", JDARV},
-                                                                  {"VAR.CHR         ", JCVAV}}};
+                                                                {"VAR.INT         ", JIARV},
+                                                                {"VAR.REA         ", JRARV},
+                                                                {"VAR.DBL         ", JDARV},
+                                                                {"VAR.CHR         ", JCVAV}}};
   for (const auto& [name, kind] : fields) {
     int idfld = 0;
     int iktab = JNONE;

@@ -42,24 +42,41 @@ struct ErrorText {
 constexpr std::array<ErrorText, 89> kErrorTexts{{
     {-2, {"Incorrect computed goto branching or", "other error which should not occur"}},
     {-3, {"Addressing error  $$$$$$$$$$$$  $$$$$$$$$$$$"}},
-    {-4, {"Illegal value of parameter JNALLO = $$$$", "JNALLO*JNBYIN is not divisible by JNBYRE and JNBYDP", "JNBYIN = $$$$    JNBYRE = $$$$    JNBYDP = $$$$"}},
+    {-4,
+     {"Illegal value of parameter JNALLO = $$$$", "JNALLO*JNBYIN is not divisible by JNBYRE and JNBYDP",
+      "JNBYIN = $$$$    JNBYRE = $$$$    JNBYDP = $$$$"}},
     {-6, {"JLNPAG has to be dividable by JLNFRC", "JLNPAG = $$$$$$$$ and JLNFRC = $$$$$$$$"}},
-    {-9, {"Failed to ALLOCATE space", "Requested RECORD size = $$$$$$$$$$$$ would exceed", "max. DIRECTORY size MSDIR = $$$$$$$$$$$$ integer words"}},
-    {-10, {"Failed to ALLOCATE space", "Insufficient contiguous FREE PAGES in QB COMMON block", "Size of requested area = $$$$$$$$$$$$ integer words"}},
+    {-9,
+     {"Failed to ALLOCATE space", "Requested RECORD size = $$$$$$$$$$$$ would exceed",
+      "max. DIRECTORY size MSDIR = $$$$$$$$$$$$ integer words"}},
+    {-10,
+     {"Failed to ALLOCATE space", "Insufficient contiguous FREE PAGES in QB COMMON block",
+      "Size of requested area = $$$$$$$$$$$$ integer words"}},
     {-11, {"Failed to OPEN DATABASE file", kTextLine, kIosLine}},
     {-12, {"Failed to ALLOCATE DISC SPACE for DATABASE file", kTextLine, kIosLine}},
     {-13, {"Failed to READ from DATABASE file", kTextLine, kIosLine}},
     {-14, {"Failed to WRITE to DATABASE file", kTextLine, kIosLine}},
     {-15, {"Failed to CLOSE DATABASE file", kTextLine, kIosLine}},
     {-16, {"Failed to OPEN DATABASE file", kTextLine, "File is not a DATABASE file created by QB"}},
-    {-17, {"Failed to OPEN DATABASE file", kTextLine, "DATABASE file has to be converted", "DATABASE file version = $$$$$$  QB version = $$$$$$"}},
-    {-18, {"Failed to OPEN DATABASE file", kTextLine, "Illegal parameter value in DATABASE file", "Parameter:  NBYIN  NBYRE  NBYDP  NALLO  NGBTS  LNPAG", "DATABASE:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$", "Required:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$"}},
-    {-19, {"DATABASE file", kTextLine, "has previously NOT BEEN CLOSED properly", "DATABASE file may be incorrect or incomplete", "No. times opened = $$$$$$ and closed = $$$$$$"}},
+    {-17,
+     {"Failed to OPEN DATABASE file", kTextLine, "DATABASE file has to be converted",
+      "DATABASE file version = $$$$$$  QB version = $$$$$$"}},
+    {-18,
+     {"Failed to OPEN DATABASE file", kTextLine, "Illegal parameter value in DATABASE file",
+      "Parameter:  NBYIN  NBYRE  NBYDP  NALLO  NGBTS  LNPAG", "DATABASE:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$",
+      "Required:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$"}},
+    {-19,
+     {"DATABASE file", kTextLine, "has previously NOT BEEN CLOSED properly",
+      "DATABASE file may be incorrect or incomplete", "No. times opened = $$$$$$ and closed = $$$$$$"}},
     {-21, {"Number of bytes per INTEGER do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
     {-22, {"Number of bytes per REAL do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
-    {-23, {"Number of bytes per DOUBLE PRECISION do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
+    {-23,
+     {"Number of bytes per DOUBLE PRECISION do not correspond",
+      "Initialization value = $$$$ and compiled value = $$$$"}},
     {-24, {"MCDIR = $$$$$$$$ has to be positive"}},
-    {-25, {"MCDIR = $$$$$$$$ is too large", "Size of QB COMMON block control table = $$$$$$$$$$$$", "would exceeds size of QB COMMON block = $$$$$$$$$$$$"}},
+    {-25,
+     {"MCDIR = $$$$$$$$ is too large", "Size of QB COMMON block control table = $$$$$$$$$$$$",
+      "would exceeds size of QB COMMON block = $$$$$$$$$$$$"}},
     {-26, {"MXDIR = $$$$$$$$ has to be positive"}},
     {-27, {"Illegal value of xxSTAT = $$$$"}},
     {-28, {"DBUNI = $$$$$$$$ has to be positive"}},
@@ -73,7 +90,9 @@ constexpr std::array<ErrorText, 89> kErrorTexts{{
     {-36, {"IDTAB = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
     {-37, {"IDTAB = $$$$$$$$ is undefined"}},
     {-38, {"Illegal value of JSORT = $$$$$$$$"}},
-    {-39, {"Illegal value of MSDIR = $$$$$$$$$$$$", "is greater than 2**(8*JNBYIN-JNGBTS-1)", "JNBYIN = $$$$    JNGBTS = $$$$"}},
+    {-39,
+     {"Illegal value of MSDIR = $$$$$$$$$$$$", "is greater than 2**(8*JNBYIN-JNGBTS-1)",
+      "JNBYIN = $$$$    JNGBTS = $$$$"}},
     {-40, {"Record $$$$$$$$$$ Page $$$$$$$$ is not available"}},
     {-41, {"IDFLD = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
     {-42, {"IDFLD = $$$$$$$$ is undefined"}},
@@ -92,11 +111,14 @@ constexpr std::array<ErrorText, 89> kErrorTexts{{
     {-56, {"IDFLD = $$$$$$$$ has already been defined"}},
     {-57, {"IDFLD = $$$$$$$$ is undefined"}},
     {-59, {"Variable length FIELD must be last in TABLE", "Detected at IDFLD = $$$$$$$$"}},
-    {-60, {"$$$$$$ TABLE and FIELD description errors detected", "DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$ CLOSED"}},
+    {-60,
+     {"$$$$$$ TABLE and FIELD description errors detected", "DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$ CLOSED"}},
     {-61, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY ALREADY defined on DATABASE file"}},
     {-62, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "IDDIR = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
     {-63, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY NOT defined on DATABASE file"}},
-    {-64, {"Creating DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "Too many DIRECTORIES in COMMON maximum is $$$$$$$$"}},
+    {-64,
+     {"Creating DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$",
+      "Too many DIRECTORIES in COMMON maximum is $$$$$$$$"}},
     {-65, {"No DIRECTORY to be processed", "on DATABASE file DBUNI = $$$$$$$$"}},
     {-66, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY is already OPEN"}},
     {-67, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY is NOT OPEN"}},
@@ -120,14 +142,22 @@ constexpr std::array<ErrorText, 89> kErrorTexts{{
     {-93, {"IDFLD = $$$$$$$$ is not an integer KEY"}},
     {-94, {"IDFLD = $$$$$$$$ is not a character KEY"}},
     {-95, {"IDFLD = $$$$$$$$ is not an integer array KEY"}},
-    {-96, {"Length of used character KEY variable = $$$$$$$$", "is less than declared character KEY length = $$$$$$$$", "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
-    {-97, {"Length of used integer KEY array = $$$$$$$$ is", "less than declared integer KEY array length = $$$$$$$$", "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
+    {-96,
+     {"Length of used character KEY variable = $$$$$$$$", "is less than declared character KEY length = $$$$$$$$",
+      "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
+    {-97,
+     {"Length of used integer KEY array = $$$$$$$$ is", "less than declared integer KEY array length = $$$$$$$$",
+      "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
     {-98, {"KEY IDFLD = $$$$$$$$ is not sorted"}},
     {-101, {"\"CALL QBXXXX\" is illegal"}},
     {-102, {"Entry point $$$$", "Illegal value of JXXX = $$$$$$$$"}},
     {-103, {"Argument of entry point = $$$$ is of wrong kind", "IDFLD = $$$$$$$$ cannot be accessed"}},
-    {-104, {"Illegal array length", "Input length = $$$$$$$$ is out of range $ to $$$$$$$$", "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
-    {-106, {"Illegal character string length", "Input length = $$$$$$$$ is out of range $ to $$$$$$$$", "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
+    {-104,
+     {"Illegal array length", "Input length = $$$$$$$$ is out of range $ to $$$$$$$$",
+      "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
+    {-106,
+     {"Illegal character string length", "Input length = $$$$$$$$ is out of range $ to $$$$$$$$",
+      "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
     {-110, {"FIELD kind = $$$$$$$$ is not implemented", "IDFLD = $$$$$$$$ cannot be accessed"}},
 }};
 
@@ -183,9 +213,9 @@ void Put(std::string& line, int column, std::string_view text) {
 }
 
 struct ErrorState {
-  QbMessageSink sink = nullptr;    // a test's sink; none: the message module
-  QbMessageBox box = nullptr;      // a test's box; none: the system's box
-  bool fatalGuard = false;         // set by the first fatal report, never cleared
+  QbMessageSink sink = nullptr;  // a test's sink; none: the message module
+  QbMessageBox box = nullptr;    // a test's box; none: the system's box
+  bool fatalGuard = false;       // set by the first fatal report, never cleared
   // Set by a report of damaged space (-3): the control data in memory can no
   // longer be trusted, so the fatal stop must not save it over the file's
   // last good state.
@@ -323,8 +353,7 @@ QbErrorReport QbComposeError(int IERR, std::string_view routine, std::span<const
   return report;
 }
 
-void QBERRT(int IERR, std::string_view routine, int NDIM, std::span<const int32_t> PARAMS,
-            std::string_view TEXT) {
+void QBERRT(int IERR, std::string_view routine, int NDIM, std::span<const int32_t> PARAMS, std::string_view TEXT) {
   const QbErrorReport report = QbComposeError(IERR, routine, PARAMS, TEXT);
   const bool fatal = QbIsFatal(report.kind);
   if (IERR == kDamagedSpace) State().damaged = true;
@@ -371,8 +400,7 @@ namespace qb {
 void IssueLine(std::string_view line, int severity) { Issue(line, severity); }
 
 void Report(int ierr, std::string_view routine, std::initializer_list<int32_t> params, std::string_view text) {
-  QBERRT(ierr, routine, static_cast<int>(params.size()), std::span<const int32_t>(params.begin(), params.size()),
-         text);
+  QBERRT(ierr, routine, static_cast<int>(params.size()), std::span<const int32_t>(params.begin(), params.size()), text);
 }
 
 }  // namespace qb

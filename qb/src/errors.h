@@ -23,8 +23,7 @@ namespace korvel {
 // TEXT is the file name or unit text of the file errors and the name of the
 // errors -35 and -54. NDIM is the declared size of the caller's parameter
 // array and is not used. Returns only for the non-fatal kinds.
-void QBERRT(int IERR, std::string_view routine, int NDIM, std::span<const int32_t> PARAMS,
-            std::string_view TEXT);
+void QBERRT(int IERR, std::string_view routine, int NDIM, std::span<const int32_t> PARAMS, std::string_view TEXT);
 
 // Issues NLINE lines, each as its own message of severity 0. With the fatal
 // flag: saves and closes every database file, prints the walkback, shows

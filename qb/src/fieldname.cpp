@@ -37,8 +37,8 @@ void QBADIX(int IDTAB, int IDFLD, int JKSIGN, int IXKEY, int& IAREC) {
   if (block > 0) QBPAGE(JPT, block);
 }
 
-void VERSION_17(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> spare1, std::span<char> spare2, std::span<char> date) {
+void VERSION_17(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+                std::span<char> spare2, std::span<char> date) {
   PadInto(name, "QB");
   PadInto(description, "");
   PadInto(version, "6.5-09");

@@ -13,7 +13,7 @@ namespace korvel {
 void QBADIX(int IDTAB, int IDFLD, int JKSIGN, int IXKEY, int& IAREC);
 
 // Version texts of the database library.
-void VERSION_17(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> spare1, std::span<char> spare2, std::span<char> date);
+void VERSION_17(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+                std::span<char> spare2, std::span<char> date);
 
 }  // namespace korvel

@@ -215,7 +215,7 @@ class Path {
   const Index& ix_;
   qb::BlockLocator locator_;
   uint64_t epoch_ = ~uint64_t{0};
-  int depth_ = 0;                         // levels of the path that hold
+  int depth_ = 0;  // levels of the path that hold
   // Depths 0..levels-1, written before they are read (left uninitialised:
   // a Path is made for every search).
   std::array<int32_t, kMaxLevels> addr_;      // block address at depth d
@@ -774,8 +774,8 @@ void QBIKYM(int IDFLD, int DIR, int FROM, int TO) {
   Move(ix, path, FROM, TO);
 }
 
-void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<const int32_t> NEWKEY,
-            bool UNIQUE, int& STATUS) {
+void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<const int32_t> NEWKEY, bool UNIQUE,
+            int& STATUS) {
   STATUS = 0;
   qb::KeyBuffer oldKey(NW);
   for (int k = 0; k < NW; ++k) oldKey.data()[k] = W(OLDLOC + k);
@@ -809,8 +809,7 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
   QBPAGE(JPRDT, IAREC);
 }
 
-void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, const int32_t* NEWKEY, bool UNIQUE,
-            int& STATUS) {
+void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, const int32_t* NEWKEY, bool UNIQUE, int& STATUS) {
   QBIKYX(IDTAB, IAREC, OLDLOC, IDFLD, NW, std::span<const int32_t>(NEWKEY, static_cast<size_t>(std::max(NW, 0))),
          UNIQUE, STATUS);
 }
@@ -920,8 +919,8 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     }
   }
   if (nfields == 0) return;
-  const std::span<const int> fields = moreFields.empty() ? std::span<const int>(inlineFields.data(), nfields)
-                                                         : std::span<const int>(moreFields);
+  const std::span<const int> fields =
+      moreFields.empty() ? std::span<const int>(inlineFields.data(), nfields) : std::span<const int>(moreFields);
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
   // The blocks every direction needs are taken before anything changes, so

@@ -46,10 +46,9 @@ void QBIKYM(int IDFLD, int DIR, int FROM, int TO);
 // changes from the NW words at page-area index OLDLOC (the stored value) to
 // NEWKEY; the record's field itself is not written. With UNIQUE set and the
 // new key present already nothing is moved. STATUS 0.
-void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<const int32_t> NEWKEY,
-            bool UNIQUE, int& STATUS);
-void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, const int32_t* NEWKEY, bool UNIQUE,
+void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<const int32_t> NEWKEY, bool UNIQUE,
             int& STATUS);
+void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, const int32_t* NEWKEY, bool UNIQUE, int& STATUS);
 
 // Removes record IAREC from the indexes of the first NKEYS key fields of its
 // table while N still counts it; MOVE false when its entries are the last

@@ -35,8 +35,8 @@ struct RegistryState {
   // Cache of the current directory's registry, rebuilt when its stamp
   // (directory and the registry table's counts) differs.
   std::tuple<int, int, int32_t, int32_t, int32_t> stamp{-1, -1, 0, 0, 0};
-  std::map<int, int32_t> firstRecord;                      // table -> record
-  std::map<int, std::vector<qb::DynamicField>> dynamics;   // table -> fields
+  std::map<int, int32_t> firstRecord;                     // table -> record
+  std::map<int, std::vector<qb::DynamicField>> dynamics;  // table -> fields
 };
 
 RegistryState& State() {
@@ -76,9 +76,9 @@ void Refresh() {
     return;
   }
   const int d = qb::CurrentSlot();
-  const auto stamp = std::make_tuple(qb::SlotWord(qb::Slot::kUNDIR, d), qb::SlotWord(qb::Slot::kIDDIR, d),
-                                     Rca(s.idTable, qb::kStNOREC), Rca(s.idTable, qb::kStNDREC),
-                                     Rca(s.idTable, qb::kStIALST));
+  const auto stamp =
+      std::make_tuple(qb::SlotWord(qb::Slot::kUNDIR, d), qb::SlotWord(qb::Slot::kIDDIR, d),
+                      Rca(s.idTable, qb::kStNOREC), Rca(s.idTable, qb::kStNDREC), Rca(s.idTable, qb::kStIALST));
   if (stamp == s.stamp) return;
   s.firstRecord.clear();
   s.dynamics.clear();

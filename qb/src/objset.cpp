@@ -28,10 +28,19 @@ enum Field : int { kNTYP, kTYPS, kIDIR, kIDR2, kNARR, kCMPL, kTYID, kBTRE, kSBTR
 constexpr std::array<const char*, kFields> kFieldName{"DMNTYP", "DMTYPS", "DMIDIR", "DMIDR2", "DMNARR",
                                                       "DMCMPL", "DMTYID", "DMBTRE", "DMSBTR", "DMSTYP",
                                                       "DMNKEY", "DMUBTR", "DMUTYP"};
-constexpr std::array<const char*, kFields> kFieldText{
-    "Number of types in the set", "Object type", "Object directory", "Object directory sub-identificator",
-    "Number of objects", "Complement", "Internal ident of typ/dir/dir2", "B-Tree for objects", "Sort B-tree",
-    "Sort type variable", "Number of values in sort key", "Update B-tree", "Update type"};
+constexpr std::array<const char*, kFields> kFieldText{"Number of types in the set",
+                                                      "Object type",
+                                                      "Object directory",
+                                                      "Object directory sub-identificator",
+                                                      "Number of objects",
+                                                      "Complement",
+                                                      "Internal ident of typ/dir/dir2",
+                                                      "B-Tree for objects",
+                                                      "Sort B-tree",
+                                                      "Sort type variable",
+                                                      "Number of values in sort key",
+                                                      "Update B-tree",
+                                                      "Update type"};
 
 struct Slot {
   int set = -1;
@@ -392,9 +401,18 @@ void DMADDT(int SET, int DIR, int DIR2, int TYPE) {
     MSGSYS("DMADDT");
   }
   s.ntyp = 1;
-  const std::array<std::pair<Field, int32_t>, 12> values{{{kTYPS, TYPE}, {kIDIR, DIR}, {kIDR2, DIR2}, {kNARR, 0},
-                                                          {kCMPL, -1}, {kTYID, 1}, {kNKEY, 0}, {kBTRE, -1},
-                                                          {kSBTR, -1}, {kSTYP, 0}, {kUBTR, -1}, {kUTYP, 0}}};
+  const std::array<std::pair<Field, int32_t>, 12> values{{{kTYPS, TYPE},
+                                                          {kIDIR, DIR},
+                                                          {kIDR2, DIR2},
+                                                          {kNARR, 0},
+                                                          {kCMPL, -1},
+                                                          {kTYID, 1},
+                                                          {kNKEY, 0},
+                                                          {kBTRE, -1},
+                                                          {kSBTR, -1},
+                                                          {kSTYP, 0},
+                                                          {kUBTR, -1},
+                                                          {kUTYP, 0}}};
   for (const auto& [f, v] : values) Put(SET, f, v);
   Release(k, temp);
 }
@@ -561,8 +579,8 @@ void DMCLOS(int SET) {
   Free(S().slots[static_cast<size_t>(k)]);
 }
 
-void VERSION_15(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> spare1, std::span<char> spare2, std::span<char> date) {
+void VERSION_15(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+                std::span<char> spare2, std::span<char> date) {
   PadInto(name, "QBSET");
   PadInto(description, "");
   PadInto(version, "1.2-03");

@@ -50,8 +50,8 @@ void DMNEXT(int SET, int& DIR, int& DIR2, int& TYPE, int& OBJ);
 void DMCLOS(int SET);
 
 // Version texts of the set module.
-void VERSION_15(std::span<char> name, std::span<char> description, std::span<char> version,
-                std::span<char> spare1, std::span<char> spare2, std::span<char> date);
+void VERSION_15(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+                std::span<char> spare2, std::span<char> date);
 
 // Closes every set without touching the database and forgets the set
 // table's identifiers (tests).

@@ -64,8 +64,8 @@ class AreaWords {
 };
 
 struct PageAreaState {
-  AreaWords words;  // words[0] is W(1)
-  int32_t scratch = 0;         // target of an index outside the area
+  AreaWords words;                // words[0] is W(1)
+  int32_t scratch = 0;            // target of an index outside the area
   bool reportingOutside = false;  // an outside index is being reported
 };
 
@@ -190,7 +190,8 @@ int WriteBack(int64_t m, int owner, int64_t page) {
     if (filePage < 1) continue;
     batch[n++] = {filePage, i};
   }
-  std::sort(batch.begin(), batch.begin() + n, [](const Pending& a, const Pending& b) { return a.filePage < b.filePage; });
+  std::sort(batch.begin(), batch.begin() + n,
+            [](const Pending& a, const Pending& b) { return a.filePage < b.filePage; });
   int result = 0;
   for (int k = 0; k < n; ++k) {
     int ios = 0;
@@ -274,9 +275,7 @@ int32_t& OutsideWord(int64_t i) {
   // fault while it runs only gets the scratch word.
   if (!s.reportingOutside) {
     s.reportingOutside = true;
-    const auto clamp = [](int64_t v) {
-      return static_cast<int32_t>(std::clamp<int64_t>(v, -kMaxInt, kMaxInt));
-    };
+    const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kMaxInt, kMaxInt)); };
     Report(-3, "QBPAGE", {clamp(i), clamp(gArea.size)});
     s.reportingOutside = false;
   }
@@ -300,8 +299,9 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   const int64_t frames = SIZIA / kPageWords;
   const int64_t needed = 4 * frames + 31LL * MCDIR + 154;
   if (SIZIA < needed || SIZIA > qb::kMaxInt) {
-    Report(-25, "QBINIT", {MCDIR, static_cast<int32_t>(std::min<int64_t>(needed, qb::kMaxInt)),
-                           static_cast<int32_t>(std::min<int64_t>(SIZIA, qb::kMaxInt))});
+    Report(-25, "QBINIT",
+           {MCDIR, static_cast<int32_t>(std::min<int64_t>(needed, qb::kMaxInt)),
+            static_cast<int32_t>(std::min<int64_t>(SIZIA, qb::kMaxInt))});
     return;
   }
   PageAreaState& s = State();
@@ -482,8 +482,13 @@ void QBPAGE(int JOP, int IAREC) {
   const int64_t f = FrameOf(mapped);
   switch (JOP) {
     case JPF: ++FxPag(f); return;
-    case JPRT: if (FxPag(f) > 0) --FxPag(f); break;
-    case JPRDT: if (FxPag(f) > 0) --FxPag(f); CdPag(f) = -1; break;
+    case JPRT:
+      if (FxPag(f) > 0) --FxPag(f);
+      break;
+    case JPRDT:
+      if (FxPag(f) > 0) --FxPag(f);
+      CdPag(f) = -1;
+      break;
     case JPDT: CdPag(f) = -1; break;
     case JPT: break;
     default: Report(-27, "QBPAGE", {JOP}); return;

@@ -37,14 +37,14 @@ constexpr int kJournalRecordWords = kPageWords + 2;
 
 struct Unit {
   bool open = false;
-  std::string name;         // as given by the caller
+  std::string name;  // as given by the caller
   bool scratch = false;
-  int64_t pages = 0;        // pages in the file now
+  int64_t pages = 0;  // pages in the file now
   int64_t committedPages = 0;
-  bool journalOpen = false;     // the journal holds its header
+  bool journalOpen = false;                   // the journal holds its header
   int journal = platform::kInvalidRawHandle;  // open journal handle, appended to
-  int64_t journalBytes = 0;     // bytes written to the journal
-  std::vector<bool> journaled;  // by page: saved in the journal since the commit (empty: none)
+  int64_t journalBytes = 0;                   // bytes written to the journal
+  std::vector<bool> journaled;                // by page: saved in the journal since the commit (empty: none)
 };
 
 struct PageFileState {
@@ -262,9 +262,7 @@ int PageFileClose(int unit, bool remove) {
 
 bool PageFileIsOpen(int unit) { return ValidUnit(unit) && State().units[unit].open; }
 
-bool UnitConnectedToFile(int unit) {
-  return PageFileIsOpen(unit) || (UnitIsOpen(unit) && !UnitName(unit).empty());
-}
+bool UnitConnectedToFile(int unit) { return PageFileIsOpen(unit) || (UnitIsOpen(unit) && !UnitName(unit).empty()); }
 
 std::string PageFileName(int unit) {
   if (!PageFileIsOpen(unit)) return {};

@@ -30,15 +30,15 @@ inline constexpr int kPageWords = 4096;
 // of this layer's own.
 inline constexpr int kIosOk = 0;
 inline constexpr int kIosEnd = -1;
-inline constexpr int kIosNotOpen = 26;       // unit not connected
+inline constexpr int kIosNotOpen = 26;  // unit not connected
 inline constexpr int kIosCloseFailed = 28;
-inline constexpr int kIosExists = 29;        // status OLD: no such file
-inline constexpr int kIosOpenFailed = 30;    // file cannot be opened or created
+inline constexpr int kIosExists = 29;      // status OLD: no such file
+inline constexpr int kIosOpenFailed = 30;  // file cannot be opened or created
 inline constexpr int kIosWriteFailed = 38;
 inline constexpr int kIosReadFailed = 39;
-inline constexpr int kIosBadRecord = 25;     // page number outside the file's range
-inline constexpr int kIosJournal = 9007;     // rollback journal cannot be written or read
-inline constexpr int kIosBadData = 9008;     // file contents fail a consistency check
+inline constexpr int kIosBadRecord = 25;  // page number outside the file's range
+inline constexpr int kIosJournal = 9007;  // rollback journal cannot be written or read
+inline constexpr int kIosBadData = 9008;  // file contents fail a consistency check
 
 enum class PageFileStatus { kOld, kNew, kScratch };
 

@@ -44,12 +44,13 @@ namespace korvel::qb {
 inline constexpr int32_t kUndefined = -2147483647;  // a word without value
 inline constexpr int32_t kMaxInt = 2147483647;
 inline constexpr int kPage = 4096;
-inline constexpr int32_t kVersion = 941101;       // file format written
-inline constexpr int32_t kOldestVersion = 870123; // oldest file format read
+inline constexpr int32_t kVersion = 941101;        // file format written
+inline constexpr int32_t kOldestVersion = 870123;  // oldest file format read
 inline constexpr int32_t kCodeWord = -13579;
 inline constexpr int32_t kMaxDirectorySize = 268435456;  // 2^(8*4-3-1)
 
 // Control table words.
+// clang-format off
 enum ControlWord : int {
   kSIZIA = 1, kMXPAG = 2, kNOPAG = 3, kRBPAG = 4, kACPAG = 5, kFLPAG = 6,
   kALPAGStart = 7, kFXPAGStart = 8, kCDPAGStart = 9, kTMPAGStart = 10,
@@ -59,19 +60,43 @@ enum ControlWord : int {
   kOFDCT = 30, kOFTAB = 31, kOFFLD = 32, kOFRCA = 33, kOFDBA = 34, kOFCMA = 35,
   kSlotStartFirst = 36, kUnitTableStart = 48,
 };
+// clang-format on
 
 // Directory slot arrays, in their order in the control table.
 enum class Slot : int {
-  kUNDIR = 0, kIDDIR, kDOSTA, kXXUNI, kPMDIR, kNEDIR, kTXDIR, kCMDIR, kDBDIR, kSZDDT, kMSDIR, kLSTRC,
+  kUNDIR = 0,
+  kIDDIR,
+  kDOSTA,
+  kXXUNI,
+  kPMDIR,
+  kNEDIR,
+  kTXDIR,
+  kCMDIR,
+  kDBDIR,
+  kSZDDT,
+  kMSDIR,
+  kLSTRC,
 };
 inline constexpr int kSlotArrays = 12;
 inline constexpr int kTextWordsDir = 20;  // 80 characters
 
 // Directory control area, offsets from c.
 enum DirWord : int {
-  kDcMXTAB = 0, kDcMXFLD = 1, kDcIDTBC = 2, kDcIDFLC = 3, kDcSZDIR = 4, kDcIADEL = 5,
-  kDcSDDIR = 6, kDcNDDIR = 7, kDcMXDEL = 8, kDcSZMIN = 9,
-  kDcITIME = 10, kDcCTIME = 15, kDcWTIME = 20, kDcRTIME = 25, kDcHeader = 30,
+  kDcMXTAB = 0,
+  kDcMXFLD = 1,
+  kDcIDTBC = 2,
+  kDcIDFLC = 3,
+  kDcSZDIR = 4,
+  kDcIADEL = 5,
+  kDcSDDIR = 6,
+  kDcNDDIR = 7,
+  kDcMXDEL = 8,
+  kDcSZMIN = 9,
+  kDcITIME = 10,
+  kDcCTIME = 15,
+  kDcWTIME = 20,
+  kDcRTIME = 25,
+  kDcHeader = 30,
 };
 inline constexpr int kTableWords = 29;
 inline constexpr int kFieldWords = 31;
@@ -79,18 +104,42 @@ inline constexpr int kStateWords = 10;
 
 // Words of a table definition (1-based, as the block's own numbering).
 enum TableWord : int {
-  kTbINIST = 1, kTbICODE = 2, kTbILTAB = 3, kTbIFFLD = 4, kTbIVFLD = 5, kTbNOKEY = 6, kTbIFKEY = 7,
-  kTbNMTAB = 8, kTbTXTAB = 12,
+  kTbINIST = 1,
+  kTbICODE = 2,
+  kTbILTAB = 3,
+  kTbIFFLD = 4,
+  kTbIVFLD = 5,
+  kTbNOKEY = 6,
+  kTbIFKEY = 7,
+  kTbNMTAB = 8,
+  kTbTXTAB = 12,
 };
 // Words of a field definition.
 enum FieldWord : int {
-  kFdKDFLD = 1, kFdIOFLD = 2, kFdIPFLD = 3, kFdINFLD = 4, kFdIDTBF = 5, kFdLAFLD = 6, kFdLSFLD = 7,
-  kFdIKTAB = 8, kFdLBLCK = 9, kFdNMFLD = 10, kFdTXFLD = 14,
+  kFdKDFLD = 1,
+  kFdIOFLD = 2,
+  kFdIPFLD = 3,
+  kFdINFLD = 4,
+  kFdIDTBF = 5,
+  kFdLAFLD = 6,
+  kFdLSFLD = 7,
+  kFdIKTAB = 8,
+  kFdLBLCK = 9,
+  kFdNMFLD = 10,
+  kFdTXFLD = 14,
 };
 // Words of a table state block (record access table).
 enum StateWord : int {
-  kStNOREC = 1, kStIAFST = 2, kStIALST = 3, kStSZREC = 4, kStNDREC = 5, kStNAREC = 6,
-  kStISKEY = 7, kStNLEVL = 8, kStIATBL = 9, kStIATB2 = 10,
+  kStNOREC = 1,
+  kStIAFST = 2,
+  kStIALST = 3,
+  kStSZREC = 4,
+  kStNDREC = 5,
+  kStNAREC = 6,
+  kStISKEY = 7,
+  kStNLEVL = 8,
+  kStIATBL = 9,
+  kStIATB2 = 10,
 };
 
 // Words of a record block and of a free block of the deleted-area list
@@ -99,7 +148,12 @@ enum StateWord : int {
 // table, block length, then the data words; the last word repeats the own
 // address. The data words of an index block are its entries.
 enum BlockWord : int {
-  kBkIAREC = 1, kBkPREV = 2, kBkNEXT = 3, kBkIDTAB = 4, kBkLW = 5, kBkDATA = 6,
+  kBkIAREC = 1,
+  kBkPREV = 2,
+  kBkNEXT = 3,
+  kBkIDTAB = 4,
+  kBkLW = 5,
+  kBkDATA = 6,
 };
 
 // --- the word array --------------------------------------------------------
@@ -125,7 +179,8 @@ extern AreaWords gArea;
 // Word i of the page area (1-based); an index outside the area goes to
 // OutsideWord. Inline: every word access of the library passes here.
 inline int32_t& W(int64_t i) {
-  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]] return OutsideWord(i);
+  if (static_cast<uint64_t>(i - 1) >= static_cast<uint64_t>(gArea.size)) [[unlikely]]
+    return OutsideWord(i);
   return gArea.words[i - 1];
 }
 // Word `w` of the block whose word 1 is W(p).
@@ -194,7 +249,6 @@ void StampInto(int64_t i);
 void IssueLine(std::string_view line, int severity);
 
 // Errors reported through QBERRT with a list of parameters.
-void Report(int ierr, std::string_view routine, std::initializer_list<int32_t> params,
-            std::string_view text = {});
+void Report(int ierr, std::string_view routine, std::initializer_list<int32_t> params, std::string_view text = {});
 
 }  // namespace korvel::qb

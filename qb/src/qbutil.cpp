@@ -12,9 +12,7 @@
 
 namespace korvel::qb {
 
-void PackText(std::span<int32_t> words, std::string_view text) {
-  CHRWRD(words, text, static_cast<int>(words.size()));
-}
+void PackText(std::span<int32_t> words, std::string_view text) { CHRWRD(words, text, static_cast<int>(words.size())); }
 
 void UnpackText(std::span<char> text, std::span<const int32_t> words) {
   WRDCHR(text, words, static_cast<int>(words.size()));

@@ -30,9 +30,7 @@ using qb::W;
 
 int Level() { return W(qb::kICHCK); }
 
-bool IsVariableKind(int k) {
-  return k == JIARV || k == JAARV || k == JRARV || k == JDARV || k == JCVAV || k == JCAVF;
-}
+bool IsVariableKind(int k) { return k == JIARV || k == JAARV || k == JRARV || k == JDARV || k == JCVAV || k == JCAVF; }
 
 void SetReal(int64_t i, float v) { W(i) = std::bit_cast<int32_t>(v); }
 
@@ -46,7 +44,8 @@ void SetDouble(int64_t i, double v) {
 // Words a variable field of n elements adds to the record.
 int64_t AddedWords(int kind, int64_t n, int lsfld) {
   switch (kind) {
-    case JIARV: case JAARV: return n;
+    case JIARV:
+    case JAARV: return n;
     case JRARV: return 1 + (4 * n - 1) / 4;
     case JDARV: return 1 + (8 * n - 1) / 4;
     case JCVAV: return 1 + (n - 1) / 4;
@@ -301,8 +300,9 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   const int64_t lwLayout = (pos + 3) / 4 + 1;
   const int64_t lw64 = std::max(lwFormula, lwLayout);
   if (lw64 > qb::kMaxDirectorySize) {
-    Report(-9, "QBIDAL", {static_cast<int32_t>(std::min<int64_t>(lw64, qb::kMaxInt)),
-                          qb::SlotWord(qb::Slot::kMSDIR, qb::CurrentSlot())});
+    Report(-9, "QBIDAL",
+           {static_cast<int32_t>(std::min<int64_t>(lw64, qb::kMaxInt)),
+            qb::SlotWord(qb::Slot::kMSDIR, qb::CurrentSlot())});
     STATUS = -9;
     return;
   }

@@ -39,8 +39,8 @@ bool IsKeyKind(int k) {
 }
 bool IsDynamicKind(int k) { return k == JIARD || k == JAARD || k == JRARD || k == JDARD; }
 bool NeedsLAFLD(int k) {
-  return k == JIARF || k == JIAKY || k == JIAK2 || k == JAARF || k == JAAKY || k == JAAK2 || k == JRARF ||
-         k == JDARF || k == JCAFF;
+  return k == JIARF || k == JIAKY || k == JIAK2 || k == JAARF || k == JAAKY || k == JAAK2 || k == JRARF || k == JDARF ||
+         k == JCAFF;
 }
 bool NeedsLSFLD(int k) { return k == JCVAF || k == JCAFF || k == JCAVF || k == JCKEY; }
 
@@ -51,13 +51,36 @@ void SizeAndUnit(int kind, int lafld, int lsfld, int64_t& size, int& unit) {
   const int64_t words = lsfld >= 1 ? (lsfld - 1) / 4 + 1 : 1;
   unit = 4;
   switch (kind) {
-    case 102: case 106: case 107: case 109: case 113: case 114: case 116: size = 4 * la; return;
-    case 103: case 110: case 117: case 124: case 126: size = -12; return;
-    case 104: case 111: case 118: case 122: size = 8; return;
-    case 119: size = 8; unit = 8; return;
-    case 120: size = 8 * la; unit = 8; return;
-    case 121: size = -24; unit = 8; return;
-    case 123: case 127: size = 4 * words; return;
+    case 102:
+    case 106:
+    case 107:
+    case 109:
+    case 113:
+    case 114:
+    case 116: size = 4 * la; return;
+    case 103:
+    case 110:
+    case 117:
+    case 124:
+    case 126: size = -12; return;
+    case 104:
+    case 111:
+    case 118:
+    case 122: size = 8; return;
+    case 119:
+      size = 8;
+      unit = 8;
+      return;
+    case 120:
+      size = 8 * la;
+      unit = 8;
+      return;
+    case 121:
+      size = -24;
+      unit = 8;
+      return;
+    case 123:
+    case 127: size = 4 * words; return;
     case 125: size = 4 * words * la; return;
     default: size = 4; return;  // the one-word kinds, and any unknown kind
   }
@@ -74,17 +97,14 @@ int AccessMode(int d) {
   return 0;
 }
 
-bool IsDescriptionError(int ierr) {
-  return (ierr <= -31 && ierr >= -35) || (ierr <= -44 && ierr >= -59);
-}
+bool IsDescriptionError(int ierr) { return (ierr <= -31 && ierr >= -35) || (ierr <= -44 && ierr >= -59); }
 
 void CountError(int ierr) {
   if (IsDescriptionError(ierr)) ++SlotWord(Slot::kNEDIR, qb::CurrentSlot());
 }
 
 // Reports a description error in the name of `routine` and counts it.
-void DescError(std::string_view routine, int ierr, std::initializer_list<int32_t> params,
-               std::string_view text = {}) {
+void DescError(std::string_view routine, int ierr, std::initializer_list<int32_t> params, std::string_view text = {}) {
   qb::Report(ierr, routine, params, text);
   CountError(ierr);
 }
@@ -92,9 +112,7 @@ void DescError(std::string_view routine, int ierr, std::initializer_list<int32_t
 std::string StoredName(int64_t index) { return qb::UnpackString(qb::Words(index, 4), 16); }
 
 // Blank-padded equality of a stored 16-character name and a caller's name.
-bool SameName(int64_t index, std::string_view name) {
-  return PaddedTrim(StoredName(index)) == PaddedTrim(name);
-}
+bool SameName(int64_t index, std::string_view name) { return PaddedTrim(StoredName(index)) == PaddedTrim(name); }
 
 // A table or field slot as PickSlot sees it: the report for a number out of
 // range, the text of a name mismatch, the word that is 0 in a free slot and

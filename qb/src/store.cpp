@@ -27,13 +27,13 @@ namespace {
 
 enum Table : int { kIC, kRC, kDC, kTC, kIA, kRA, kDA, kTA, kTables };
 constexpr std::array<const char*, kTables> kTableName{"DIC", "DRC", "DDC", "DCC", "DIA", "DRA", "DDA", "DCA"};
-constexpr std::array<const char*, kTables> kTableText{"Integer value", "Real value", "Double precision value",
-                                                      "Text value", "Integer array", "Real array",
-                                                      "Double presicion array", "Text array"};
+constexpr std::array<const char*, kTables> kTableText{
+    "Integer value", "Real value", "Double precision value", "Text value",
+    "Integer array", "Real array", "Double presicion array", "Text array"};
 constexpr std::array<const char*, kTables> kNflText{
-    "Number of fields in the integer value table", "Number of fields in the Real value table",
-    "Number of fields in the Double prc value table", "Number of fields in the Text value table",
-    "Number of fields in the integer array table", "Number of fields in the real array table",
+    "Number of fields in the integer value table",      "Number of fields in the Real value table",
+    "Number of fields in the Double prc value table",   "Number of fields in the Text value table",
+    "Number of fields in the integer array table",      "Number of fields in the real array table",
     "Number of fields in the double pres. array table", "Number of fields in the text array table"};
 constexpr int kValueKey = 16;
 constexpr int kArrayKey = 24;
@@ -559,9 +559,7 @@ void HBKSRC(std::string_view PATTERN, int IDTAB, int IDFLD) {
     STRMOD(std::span<char>(k), "Upper");
     return k;
   };
-  auto matches = [&](const std::string& key) {
-    return CHRWLD(key, std::max(LSTNBL(key), 1), work, lwork);
-  };
+  auto matches = [&](const std::string& key) { return CHRWLD(key, std::max(LSTNBL(key), 1), work, lwork); };
   if (p1 == 0 && p2 == 0) {
     int ipos = 0;
     int iarec = JNOADR;

@@ -19,6 +19,7 @@ struct NamedType {
   std::int32_t classCode;
 };
 
+// clang-format off
 constexpr std::array<NamedType, 140> kNamedTypes{{
     // class 0
     {"CPDATA", 0}, {"GGELDES", 0}, {"CADATA", 0}, {"ASTR", 0}, {"RSUMMASS", 0},
@@ -60,11 +61,21 @@ constexpr std::array<NamedType, 140> kNamedTypes{{
     {"BNDISPL", 52}, {"BNLOAD", 52}, {"BEUSLO", 52}, {"BEUVLO", 52}, {"BELLO2", 52}, {"BELOAD1", 52},
     {"BEISTE", 52}, {"BNTEMP", 52}, {"BNINCO", 52}, {"BNACCLO", 52}, {"BELLAX", 52}, {"BNLOAX", 52},
 }};
+// clang-format on
 
 // Blank positions, as ranges from .. to.
 constexpr std::array<std::array<std::int32_t, 2>, 11> kBlankRanges{{
-    {44, 44}, {57, 57}, {89, 89}, {110, 110}, {116, 120}, {125, 130},
-    {145, 150}, {154, 160}, {162, 170}, {176, 180}, {183, 200},
+    {44, 44},
+    {57, 57},
+    {89, 89},
+    {110, 110},
+    {116, 120},
+    {125, 130},
+    {145, 150},
+    {154, 160},
+    {162, 170},
+    {176, 180},
+    {183, 200},
 }};
 
 constexpr bool IsBlankPosition(std::int32_t position) {

@@ -14,10 +14,9 @@ namespace {
 
 constexpr std::array<std::string_view, 6> kDisplacement = {"X", "Y", "Z", "RX", "RY", "RZ"};
 constexpr std::array<std::string_view, 33> kStress = {
-    "SIGXX",  "SIGYY",  "SIGZZ",  "TAUXY",  "TAUXZ",  "TAUYZ",  "SIGMX",  "SIGMY",  "SIGBYX",
-    "SIGBZX", "SIGBXY", "SIGBZY", "SIGBXZ", "SIGBYZ", "TAUBXY", "TAUBXZ", "TAUBYX", "TAUBYZ",
-    "TAUBZX", "TAUBZY", "TAUTXY", "TAUTXZ", "TAUTZY", "SIGRR",  "TAURZ",  "HOOP",   "COMP27",
-    "COMP28", "COMP29", "SIGEQU", "SIGP1",  "SIGP2",  "SIGP3"};
+    "SIGXX",  "SIGYY",  "SIGZZ",  "TAUXY",  "TAUXZ",  "TAUYZ",  "SIGMX",  "SIGMY",  "SIGBYX", "SIGBZX", "SIGBXY",
+    "SIGBZY", "SIGBXZ", "SIGBYZ", "TAUBXY", "TAUBXZ", "TAUBYX", "TAUBYZ", "TAUBZX", "TAUBZY", "TAUTXY", "TAUTXZ",
+    "TAUTZY", "SIGRR",  "TAURZ",  "HOOP",   "COMP27", "COMP28", "COMP29", "SIGEQU", "SIGP1",  "SIGP2",  "SIGP3"};
 constexpr std::array<std::string_view, 26> kStrain = {
     "EPSXX",  "EPSYY",  "EPSZZ",  "GAMXY",  "GAMXZ",  "GAMYZ",  "EPSMX",  "EPSMY",  "EPSBYX",
     "EPSBZX", "EPSBXY", "EPSBZY", "EPSBXZ", "EPSBYZ", "GAMBXY", "GAMBXZ", "GAMBYX", "GAMBYZ",
@@ -29,7 +28,9 @@ constexpr std::array<std::string_view, 6> kBeamForce = {"FX", "FY", "FZ", "MX", 
 
 std::span<const std::string_view> NamesOf(int IRTYP) {
   switch (IRTYP) {
-    case 1: case 2: case 3: return kDisplacement;
+    case 1:
+    case 2:
+    case 3: return kDisplacement;
     case 4: return kStress;
     case 5: return kStrain;
     case 6: return kForce;

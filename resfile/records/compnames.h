@@ -15,8 +15,7 @@ namespace korvel {
 // first component number out of range: that element gets the dummy name
 // "COMP" followed by the number, a warning is issued and the later elements
 // stay as they were. NCOMP <= 0 fills nothing.
-void CMPNAM(int IRTYP, int NCOMP, std::span<const int> ICOMP, std::span<char> NAMES, int& IERR,
-            std::size_t nameLength);
+void CMPNAM(int IRTYP, int NCOMP, std::span<const int> ICOMP, std::span<char> NAMES, int& IERR, std::size_t nameLength);
 
 // The data definitions' version texts: "KOLDEF", "VANTO data definitions",
 // "5.5-04", blank, blank, "13-APR-2011".

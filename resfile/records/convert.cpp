@@ -93,7 +93,8 @@ std::int32_t ContinueRecord(const std::string& name, std::span<float> RECORD, st
   std::vector<std::int32_t> refs;
   for (int k = 0; k < nref && k < 3; ++k) {
     const std::int64_t w = words[k];
-    refs.push_back(w >= 1 && w <= delivered ? static_cast<std::int32_t>(RoundWord(RECORD[static_cast<std::size_t>(w - 1)])) : 0);
+    refs.push_back(
+        w >= 1 && w <= delivered ? static_cast<std::int32_t>(RoundWord(RECORD[static_cast<std::size_t>(w - 1)])) : 0);
   }
   // Counted and text records announce their length in word 1: the record
   // gets its whole area now. Line records grow as their lines come.

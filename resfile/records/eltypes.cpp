@@ -248,16 +248,33 @@ void ELBNSD(int ITYP, int ISIDE, int& NNODS, std::span<int> NODES, int& IERR) {
       NNODS = n - 1;
       for (int i = 1; i <= n - 1; ++i) put(i - 1, i);
       return;
-    case 3: case 9: case 24: case 25: case 28: case 29: case 35: case 41: case 42: case 59: case 60:
+    case 3:
+    case 9:
+    case 24:
+    case 25:
+    case 28:
+    case 29:
+    case 35:
+    case 41:
+    case 42:
+    case 59:
+    case 60:
       for (int i = 1; i <= n; ++i) put(i - 1, i);
       return;
-    case 6: case 8: case 26: case 27: case 34: case 43: case 44:
+    case 6:
+    case 8:
+    case 26:
+    case 27:
+    case 34:
+    case 43:
+    case 44:
       for (int i = 1; i <= h; ++i) {
         put(2 * i - 2, i);
         put(2 * i - 1, h + i);
       }
       return;
-    case 56: case 57: {
+    case 56:
+    case 57: {
       NNODS = h;
       const int first = ISIDE == 1 ? 1 : h + 1;
       for (int i = 0; i < h; ++i) put(i, first + i);
@@ -269,9 +286,7 @@ void ELBNSD(int ITYP, int ISIDE, int& NNODS, std::span<int> NODES, int& IERR) {
       for (int i = 0; i < h - 1; ++i) put(i, first + i);
       return;
     }
-    default:
-      IERR = 1;
-      return;
+    default: IERR = 1; return;
   }
 }
 
@@ -330,8 +345,8 @@ void ELDRV2(int ITYP, int J, int& NN, std::span<int> NODES, int& IERR) {
   const Line* line = DrawingLine(ITYP, J, NN, IERR);
   if (!line) return;
   std::array<int, 3> mapped{};
-  ELNMAP(ITYP, std::span<const int>(line->nodes.data(), static_cast<std::size_t>(line->count)), line->count,
-         mapped, NN);
+  ELNMAP(ITYP, std::span<const int>(line->nodes.data(), static_cast<std::size_t>(line->count)), line->count, mapped,
+         NN);
   for (int i = 0; i < NN && static_cast<std::size_t>(i) < NODES.size(); ++i)
     NODES[static_cast<std::size_t>(i)] = mapped[static_cast<std::size_t>(i)];
 }

@@ -355,8 +355,11 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
     while (s.NGROUP > 0) {
       const std::int64_t i = s.NGROUP;
       if (s.IPRSW > 2) {
-        PrintIW(EngineLine("     CLOS73, Release of data group, IDGR: ").T(s.Name(i).view()).I(s.S(i, kNRTAB) % 10, 8)
-                    .I(DescriptorIndex(i), 8).I(s.S(i, kNWALL), 8));
+        PrintIW(EngineLine("     CLOS73, Release of data group, IDGR: ")
+                    .T(s.Name(i).view())
+                    .I(s.S(i, kNRTAB) % 10, 8)
+                    .I(DescriptorIndex(i), 8)
+                    .I(s.S(i, kNWALL), 8));
       }
       if (s.S(i, kNWALL) < 0 && s.S(i, kIATAB) > 0) {
         for (std::int64_t k = 1; k <= s.NSCRCD; ++k) {

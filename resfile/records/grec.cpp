@@ -11,9 +11,7 @@ namespace korvel {
 
 namespace {
 
-void ClosingLine(std::int32_t ierr) {
-  WriteIW(IWLine(" *** ERROR RETURN FROM GREC73, ERROR FLAG =").I(ierr, 6));
-}
+void ClosingLine(std::int32_t ierr) { WriteIW(IWLine(" *** ERROR RETURN FROM GREC73, ERROR FLAG =").I(ierr, 6)); }
 
 // Steps the cursor (i1, i2, i3) through the allocated lengths in walk order
 // `order`; false at the end. A cursor at its start moves to (1, 1, 1).
@@ -151,7 +149,12 @@ void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD,
     IERR = -7356;
     WriteIW(IWLine("     Record is empty or destroyed.").T(" IDGR:").T(name));
     WriteIW(IWLine("     POINTER:").I(entry, 12).T(" NWG:").I(NWG, 8));
-    WriteIW(IWLine("     NREF:").I(nref, 6).T(" IREF:").I(s.D(idgr, kIDSEQ), 8).I(s.D(idgr, kIDSEQ2), 8).I(s.D(idgr, kIDSEQ3), 8));
+    WriteIW(IWLine("     NREF:")
+                .I(nref, 6)
+                .T(" IREF:")
+                .I(s.D(idgr, kIDSEQ), 8)
+                .I(s.D(idgr, kIDSEQ2), 8)
+                .I(s.D(idgr, kIDSEQ3), 8));
     ClosingLine(IERR);
     return;
   }

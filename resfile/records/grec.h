@@ -17,15 +17,13 @@ namespace korvel {
 // table; +7321 a table not completed; +7351 / +7352 chained; -7308 the input
 // is not a direct-access file (formatted and unformatted inputs are not read
 // by this build); -7324, -7325 read failures; -7356 an empty record.
-void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD, std::int32_t LREC,
-            std::int32_t& IERR);
+void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD, std::int32_t LREC, std::int32_t& IERR);
 
 // GREC73 on any input: on a formatted or unformatted input the next record
 // whatever its type, TYPNAM receiving its name and LREC, when the record is
 // cut, the words delivered (IERR also +7301 / +7302 end markers, +7354 the
 // file switched to double precision, -7301 end of file, -7326 / -7327 read
 // errors); on a direct-access input as above.
-void GREC73(std::span<char> TYPNAM, std::int32_t& NWG, std::span<float> RECORD, std::int32_t& LREC,
-            std::int32_t& IERR);
+void GREC73(std::span<char> TYPNAM, std::int32_t& NWG, std::span<float> RECORD, std::int32_t& LREC, std::int32_t& IERR);
 
 }  // namespace korvel

@@ -14,9 +14,7 @@ namespace korvel {
 
 namespace {
 
-void ClosingLine(std::int32_t ierr) {
-  WriteIW(IWLine(" *** ERROR RETURN FROM GREM73, ERROR FLAG =").I(ierr, 6));
-}
+void ClosingLine(std::int32_t ierr) { WriteIW(IWLine(" *** ERROR RETURN FROM GREM73, ERROR FLAG =").I(ierr, 6)); }
 
 IWLine RefLine(std::string_view head, std::string_view name, std::int32_t NREF, std::span<const std::int32_t> IREF) {
   IWLine line(head);
@@ -125,7 +123,8 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
     return;
   }
   std::int32_t n = nwg - IPREC + 1;
-  const auto room = static_cast<std::int32_t>(std::min<std::size_t>(RECORD.size(), static_cast<std::size_t>(std::max(0, NREC))));
+  const auto room =
+      static_cast<std::int32_t>(std::min<std::size_t>(RECORD.size(), static_cast<std::size_t>(std::max(0, NREC))));
   if (n > room) {
     IERR = 7304;
     n = room;

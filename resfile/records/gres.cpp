@@ -73,7 +73,13 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
   }
   IERR = 0;
   if (NIREF != nref && nref > 0) {
-    WriteIW(IWLine("     Wrong number of Reference values.").T(" IDGR:").T(name).T(" NIREF:").I(NIREF, 6).T(" NREF:").I(nref, 6));
+    WriteIW(IWLine("     Wrong number of Reference values.")
+                .T(" IDGR:")
+                .T(name)
+                .T(" NIREF:")
+                .I(NIREF, 6)
+                .T(" NREF:")
+                .I(nref, 6));
     // Missing reference values would be taken from whatever the caller's
     // array holds beyond them: refuse the read.
     if (NIREF < nref) {
@@ -209,7 +215,8 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
     IERR = 7309;
     if (s.IPRSW > 0) WriteIW(IWLine(" No records of type ").T(name));
     NREC = 0;
-    for (int k = 0; k < std::max<std::int32_t>(1, std::min<std::int32_t>(NREF, 3)); ++k) IREF[static_cast<std::size_t>(k)] = 0;
+    for (int k = 0; k < std::max<std::int32_t>(1, std::min<std::int32_t>(NREF, 3)); ++k)
+      IREF[static_cast<std::size_t>(k)] = 0;
     return;
   }
   const GroupView g = ViewOf(s, idgr);

@@ -14,12 +14,12 @@ namespace korvel {
 // The pointer-table descriptor words the read routines use, and the cursor
 // they leave behind.
 struct GroupView {
-  std::int64_t IATAB = 0;   // scratch CD-array of a table still being built, 0 on file
-  std::int64_t IPTAB = 0;   // word address of the table's entry 0
-  std::int64_t NWTAB = 0;   // used length of the first key
-  std::int64_t NWALL = 0;   // allocated length of the first key (< 0 while not completed)
-  std::int64_t IFTAB = 0;   // MD-file of the table and the records
-  std::int64_t NRTAB = 0;   // class code; hundreds digit 2 = double-precision words
+  std::int64_t IATAB = 0;  // scratch CD-array of a table still being built, 0 on file
+  std::int64_t IPTAB = 0;  // word address of the table's entry 0
+  std::int64_t NWTAB = 0;  // used length of the first key
+  std::int64_t NWALL = 0;  // allocated length of the first key (< 0 while not completed)
+  std::int64_t IFTAB = 0;  // MD-file of the table and the records
+  std::int64_t NRTAB = 0;  // class code; hundreds digit 2 = double-precision words
   std::int64_t NWTAB2 = 0, NWTAB3 = 0;
   std::int64_t NWALL2 = 0, NWALL3 = 0;
   std::int64_t IDSEQ = 0, IDSEQ2 = 0, IDSEQ3 = 0;  // cursor: reference values last read

@@ -20,14 +20,12 @@ namespace {
 
 constexpr std::int32_t kTextBuffer = 1024;
 
-void ClosingLine(std::int32_t ierr) {
-  WriteIW(IWLine(" *** ERROR RETURN FROM GTXT73, ERROR FLAG =").I(ierr, 6));
-}
+void ClosingLine(std::int32_t ierr) { WriteIW(IWLine(" *** ERROR RETURN FROM GTXT73, ERROR FLAG =").I(ierr, 6)); }
 
 struct Decoder {
   std::span<const float> record;  // the words delivered
   std::int32_t nwr = 0;
-  std::int64_t ipb = 1;           // word position of the next item
+  std::int64_t ipb = 1;  // word position of the next item
   std::string_view name;
   std::int64_t iprsw = 0;
 
@@ -59,7 +57,9 @@ struct Decoder {
     const std::size_t n = std::min<std::size_t>(out.size(), static_cast<std::size_t>(std::max<std::int64_t>(0, nchar)));
     std::copy_n(text.begin(), n, out.begin());
     if (static_cast<std::size_t>(nchar) > out.size() && iprsw > 1) WriteIW("     Data group longer than buffer.");
-    if (iprsw > 1) WriteIW(IWLine("     ").T(std::string_view(text.data(), static_cast<std::size_t>(std::max<std::int64_t>(0, nchar)))));
+    if (iprsw > 1)
+      WriteIW(
+          IWLine("     ").T(std::string_view(text.data(), static_cast<std::size_t>(std::max<std::int64_t>(0, nchar)))));
     ipb += nw;
     return true;
   }
@@ -72,8 +72,8 @@ int Rounded(const std::array<float, kTextBuffer>& r, std::int32_t nwg, int word)
 }  // namespace
 
 void GTXT73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::int32_t NIREF, std::span<char> TNAME,
-            std::int32_t& NNAME, std::int32_t MAXLIN, std::span<char> TEXT, std::size_t lineLength,
-            std::int32_t& NLINE, std::int32_t& IERR) {
+            std::int32_t& NNAME, std::int32_t MAXLIN, std::span<char> TEXT, std::size_t lineLength, std::int32_t& NLINE,
+            std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
   const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
   NNAME = 0;
@@ -113,9 +113,10 @@ void GTXT73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::in
     return;
   }
   IERR = 0;
-  const std::int32_t lines = MAXLIN > 0 && lineLength > 0
-                                 ? static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(MAXLIN), TEXT.size() / lineLength))
-                                 : 0;
+  const std::int32_t lines =
+      MAXLIN > 0 && lineLength > 0
+          ? static_cast<std::int32_t>(std::min<std::size_t>(static_cast<std::size_t>(MAXLIN), TEXT.size() / lineLength))
+          : 0;
   auto element = [&](std::int32_t i) { return TEXT.subspan(static_cast<std::size_t>(i) * lineLength, lineLength); };
   Decoder d{std::span<const float>(record.data(), static_cast<std::size_t>(std::max(0, nwg))), std::max(0, nwg), 1,
             name, s.IPRSW};

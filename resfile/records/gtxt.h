@@ -19,7 +19,7 @@ namespace korvel {
 // lines (decoding stops at the words delivered); -7308 the input is not a
 // direct-access file; other negative statuses of GRES73.
 void GTXT73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::int32_t NIREF, std::span<char> TNAME,
-            std::int32_t& NNAME, std::int32_t MAXLIN, std::span<char> TEXT, std::size_t lineLength,
-            std::int32_t& NLINE, std::int32_t& IERR);
+            std::int32_t& NNAME, std::int32_t MAXLIN, std::span<char> TEXT, std::size_t lineLength, std::int32_t& NLINE,
+            std::int32_t& IERR);
 
 }  // namespace korvel

@@ -160,7 +160,8 @@ void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::
   if (NREF >= 2) {
     const bool show = NREF == 3 && !compatible ? s.IPRSW > -2 : s.IPRSW > 0;
     if (show) {
-      PrintIW(EngineLine("     Pointer table for ").T(name.view())
+      PrintIW(EngineLine("     Pointer table for ")
+                  .T(name.view())
                   .T(compatible ? " in compatible form on file." : " in expanded format on file."));
     }
   }
@@ -175,7 +176,10 @@ void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::
     }
     IERR = -7313;
     PrintIW(EngineLine(" *** ERROR PHED73, FLAG=").I(IERR, 6).T(" ZAV ERROR FLAG=").I(e.IERR(), 6));
-    PrintIW(EngineLine("     Error in allocation of pointer table.").I(IDGR, 8).I(D(kIATAB), 8).I(D(kIPTAB), 8)
+    PrintIW(EngineLine("     Error in allocation of pointer table.")
+                .I(IDGR, 8)
+                .I(D(kIATAB), 8)
+                .I(D(kIPTAB), 8)
                 .I(D(kNWTAB), 8));
     return Closing(IERR);
   }

@@ -29,8 +29,7 @@ std::int64_t FindDescriptor(std::string_view name, std::int64_t file) {
 
 }  // namespace
 
-void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC,
-            std::int32_t& IERR) {
+void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
   IDGR = 0;
   NREF = 0;
@@ -38,8 +37,8 @@ void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
   IERR = 0;
   const Chars<8> name(TYPNAM);
   std::int64_t slot = 0;
-  if (s.LSTDG >= 1 && s.LSTDG <= s.NGROUP && SameName(s.Name(s.LSTDG), TYPNAM) &&
-      s.S(s.LSTDG, kIFTAB) == InputFile() && InputFile() != 0) {
+  if (s.LSTDG >= 1 && s.LSTDG <= s.NGROUP && SameName(s.Name(s.LSTDG), TYPNAM) && s.S(s.LSTDG, kIFTAB) == InputFile() &&
+      InputFile() != 0) {
     slot = s.LSTDG;
   }
   if (slot == 0) slot = FindDescriptor(TYPNAM, InputFile());
@@ -51,8 +50,14 @@ void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
     IREC = static_cast<std::int32_t>((code % 100) / 10);
     NREF = static_cast<std::int32_t>(code % 10);
     if (s.IPRSW >= 4) {
-      PrintIW(EngineLine("     Pointer table, IDGR: ").T(name.view()).T("  IND:").I(IDGR, 4).T("  NREF:").I(NREF, 2)
-                  .T("  IREC:").I(IREC, 2));
+      PrintIW(EngineLine("     Pointer table, IDGR: ")
+                  .T(name.view())
+                  .T("  IND:")
+                  .I(IDGR, 4)
+                  .T("  NREF:")
+                  .I(NREF, 2)
+                  .T("  IREC:")
+                  .I(IREC, 2));
     }
     return;
   }
@@ -63,7 +68,11 @@ void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
     NREF = code % 10;
     IERR = 7309;
     if (s.IPRSW >= 4) {
-      PrintIW(EngineLine("     Predefined data group, IDGR: ").T(name.view()).T("  NREF:").I(NREF, 2).T("  IREC:")
+      PrintIW(EngineLine("     Predefined data group, IDGR: ")
+                  .T(name.view())
+                  .T("  NREF:")
+                  .I(NREF, 2)
+                  .T("  IREC:")
                   .I(IREC, 2));
     }
     return;

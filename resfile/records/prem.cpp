@@ -26,9 +26,7 @@ constexpr std::int64_t kPiece = 300;
 
 bool EngineFailed() { return EngineState().IERR() < 0; }
 
-void Closing(std::int32_t ierr) {
-  WriterLine(IWLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =").I(ierr, 6).str());
-}
+void Closing(std::int32_t ierr) { WriterLine(IWLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =").I(ierr, 6).str()); }
 
 // A failed allocation or write: -7319 on a protected file (the engine's
 // flag cleared), else `otherwise` with its line.
@@ -67,7 +65,8 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   if (IPREC < 1) {
     // A word before the record's first.
     IERR = 7332;
-    if (s.IPRSW > 0) WriterLine(IWLine("     Pointer is outside record size. IDGR:").T(name).T(" IPREC:").I(IPREC, 8).str());
+    if (s.IPRSW > 0)
+      WriterLine(IWLine("     Pointer is outside record size. IDGR:").T(name).T(" IPREC:").I(IPREC, 8).str());
     return;
   }
   auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
@@ -78,8 +77,15 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   };
   auto negative = [&] {
     IERR = -7336;
-    WriterLine(IWLine("     Reference is zero or negative. IDGR:").T(name).T("  NREF:").I(NREF, 8).T("  IREF:").I(r1, 8)
-                   .I(r2, 8).I(r3, 8).str());
+    WriterLine(IWLine("     Reference is zero or negative. IDGR:")
+                   .T(name)
+                   .T("  NREF:")
+                   .I(NREF, 8)
+                   .T("  IREF:")
+                   .I(r1, 8)
+                   .I(r2, 8)
+                   .I(r3, 8)
+                   .str());
     Closing(IERR);
   };
   std::int64_t ea = 0;
@@ -116,7 +122,8 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
         return Closing(IERR);
       }
       IERR = 7305;
-      if (s.IPRSW > 0) WriterLine(IWLine("     Reference outside pointer table. IDGR:").T(name).T(" NIREF:").I(NREF, 4).str());
+      if (s.IPRSW > 0)
+        WriterLine(IWLine("     Reference outside pointer table. IDGR:").T(name).T(" NIREF:").I(NREF, 4).str());
     }
     if (r1 > D(kNWTAB) || r2 > D(kNWTAB2)) {
       D(kNWTAB) = std::max(D(kNWTAB), r1);
@@ -218,7 +225,8 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
     IERR = 7332;
     if (s.IPRSW > 0) {
       WriterLine(RefLine("     Pointer is outside record size.", name, NREF, IREF).str());
-      WriterLine(IWLine(std::string(36, ' ')).T(" IPREC:").I(IPREC, 8).T(" NREC:").I(NREC, 8).T(" NWR: ").I(NWR, 8).str());
+      WriterLine(
+          IWLine(std::string(36, ' ')).T(" IPREC:").I(IPREC, 8).T(" NREC:").I(NREC, 8).T(" NWR: ").I(NWR, 8).str());
     }
     return;
   }
@@ -235,7 +243,8 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
     std::array<double, kConversionWords> area{};
     for (std::int64_t done = 0; done < n && !EngineFailed();) {
       const std::int64_t k = std::min<std::int64_t>(n - done, kConversionWords);
-      for (std::int64_t i = 0; i < k; ++i) area[static_cast<std::size_t>(i)] = RECORD[static_cast<std::size_t>(done + i)];
+      for (std::int64_t i = 0; i < k; ++i)
+        area[static_cast<std::size_t>(i)] = RECORD[static_cast<std::size_t>(done + i)];
       MAWT02(file, at, k, std::span<const double>(area.data(), static_cast<std::size_t>(k)));
       done += k;
     }
@@ -263,7 +272,8 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
   const std::int64_t room = std::min<std::int64_t>(NREC, static_cast<std::int64_t>(RECORD.size()));
   auto failure = [&](int status) {
     IERR = formatted ? -7316 : -7317;
-    WriterLine(formatted ? "     Error writing to formatted results file." : "     Error writing to unformatted results file.");
+    WriterLine(formatted ? "     Error writing to formatted results file."
+                         : "     Error writing to unformatted results file.");
     WriterLine(IWLine().I(status, 6).str());
     Closing(IERR);
   };
@@ -293,7 +303,8 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
       std::int64_t nchar = 0, n = nw;
       CNVT02(line, nchar, item, n, 2);
       const std::string_view l(line.data(), line.size());
-      const int st = formatted ? UnitWriteLine(unit, l) : UnitWriteRecord(unit, std::as_bytes(std::span<const char>(line)));
+      const int st =
+          formatted ? UnitWriteLine(unit, l) : UnitWriteRecord(unit, std::as_bytes(std::span<const char>(line)));
       if (st != 0) return failure(st);
       P += nw;
       if (L < L2 && P + nw - 1 > room) {
@@ -323,7 +334,8 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
       // The trace names the output's pending type, blank on an unformatted file.
       if (s.IPRSW > 2) TracePiece("     PREM73, IDGR: ", slot.PNDTYP.view(), p, p + k - 1, k);
       std::vector<double> v = values(p, slot.IRECSZ > 0 ? k : 4);
-      if (slot.IRECSZ <= 0) for (std::int64_t j = k; j < 4; ++j) v[static_cast<std::size_t>(j)] = 0.0;
+      if (slot.IRECSZ <= 0)
+        for (std::int64_t j = k; j < 4; ++j) v[static_cast<std::size_t>(j)] = 0.0;
       const int st = WriteValueRecord(unit, slot.IRECSZ > 0 ? nullptr : &blank, v, width == 24);
       if (st != 0) return failure(st);
       if (s.IPRSW > 2) TraceValues(std::vector<float>(v.begin(), v.begin() + k));

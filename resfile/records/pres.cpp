@@ -32,8 +32,13 @@ void Closing(const Call& c) {
   RecordLayerState& s = RecordsState();
   WriterLine(IWLine(" *** ERROR RETURN FROM PRES73, ERROR FLAG =").I(c.IERR, 6).I(EngineState().IERR(), 6).str());
   if (s.IPRSW >= 0) {
-    WriterLine(IWLine("     Pointer table error. IDGR:").T(c.name).I(c.nref, 8).I(c.ref[0], 8).I(c.ref[1], 8)
-                   .I(c.ref[2], 8).str());
+    WriterLine(IWLine("     Pointer table error. IDGR:")
+                   .T(c.name)
+                   .I(c.nref, 8)
+                   .I(c.ref[0], 8)
+                   .I(c.ref[1], 8)
+                   .I(c.ref[2], 8)
+                   .str());
   }
 }
 
@@ -134,8 +139,7 @@ bool HeaderUpdate(Call& c) {
 
 }  // namespace
 
-void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC,
-            std::int32_t& IERR) {
+void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
   IERR = 0;
   const std::string kind(OutputKind());
@@ -176,8 +180,15 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
     c.ref[k] = w < room ? RoundWord(RECORD[w]) : 0;
     if (c.ref[k] <= 0) {
       IERR = -7336;
-      WriterLine(IWLine("     Reference is zero or negative. IDGR:").T(c.name).T("  NREF:").I(c.nref, 8).T("  IREF:")
-                     .I(c.ref[0], 8).I(c.ref[1], 8).I(c.ref[2], 8).str());
+      WriterLine(IWLine("     Reference is zero or negative. IDGR:")
+                     .T(c.name)
+                     .T("  NREF:")
+                     .I(c.nref, 8)
+                     .T("  IREF:")
+                     .I(c.ref[0], 8)
+                     .I(c.ref[1], 8)
+                     .I(c.ref[2], 8)
+                     .str());
       return Closing(c);
     }
   }
@@ -320,10 +331,15 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
     if (entry > 0) {
       IERR = 7307;
       if (s.IPRSW >= 0) {
-        WriterLine(IWLine("     Record is already established. IDGR:").T(c.name).I(c.nref, 8).I(I1, 8).I(I2, 8)
-                       .I(I3, 8).str());
-        WriterLine(IWLine("                    ").I(idgr, 16).I(D(kIATAB), 16).I(D(kIFTAB), 16).I(ea, 16)
-                       .I(entry, 16).str());
+        WriterLine(IWLine("     Record is already established. IDGR:")
+                       .T(c.name)
+                       .I(c.nref, 8)
+                       .I(I1, 8)
+                       .I(I2, 8)
+                       .I(I3, 8)
+                       .str());
+        WriterLine(
+            IWLine("                    ").I(idgr, 16).I(D(kIATAB), 16).I(D(kIFTAB), 16).I(ea, 16).I(entry, 16).str());
       }
       return;
     }

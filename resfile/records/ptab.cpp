@@ -103,8 +103,12 @@ void AllocationFailure(std::int32_t& IERR, std::int64_t idgr) {
   }
   IERR = -7313;
   WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" ZAV ERROR FLAG=").I(e.IERR(), 6).str());
-  WriterLine(IWLine("     Error in allocation of pointer table.").I(idgr, 8).I(s.D(idgr, kIATAB), 8)
-                 .I(s.D(idgr, kIPTAB), 8).I(s.D(idgr, kNWTAB), 8).str());
+  WriterLine(IWLine("     Error in allocation of pointer table.")
+                 .I(idgr, 8)
+                 .I(s.D(idgr, kIATAB), 8)
+                 .I(s.D(idgr, kIPTAB), 8)
+                 .I(s.D(idgr, kNWTAB), 8)
+                 .str());
 }
 
 // A scratch CD-array for a growing table of NAME; 0 when none can be had.
@@ -141,8 +145,7 @@ void InstallWriterHooks() {
   SetHeaderAllocator(&AccountArea);
 }
 
-void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC,
-            std::int32_t& IERR) {
+void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
   WriterState& w = Writers();
   IDGR = 0;
@@ -157,8 +160,15 @@ void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
     NREF = static_cast<std::int32_t>(code % 10);
     IREC = static_cast<std::int32_t>((code % 100) / 10);
     if (s.IPRSW >= 4) {
-      WriterLine(IWLine("     Pointer table, IDGR: ").T(name).T("  IND:").I(IDGR, 4).T("  NREF:").I(NREF, 2)
-                     .T("  IREC:").I(IREC, 2).str());
+      WriterLine(IWLine("     Pointer table, IDGR: ")
+                     .T(name)
+                     .T("  IND:")
+                     .I(IDGR, 4)
+                     .T("  NREF:")
+                     .I(NREF, 2)
+                     .T("  IREC:")
+                     .I(IREC, 2)
+                     .str());
     }
   };
   if (!blank) {
@@ -172,8 +182,8 @@ void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
     }
     auto predefined = [&] {
       if (s.IPRSW >= 4) {
-        WriterLine(IWLine("     Predefined data group, IDGR: ").T(name).T("  NREF:").I(NREF, 2).T("  IREC:")
-                       .I(IREC, 2).str());
+        WriterLine(
+            IWLine("     Predefined data group, IDGR: ").T(name).T("  NREF:").I(NREF, 2).T("  IREC:").I(IREC, 2).str());
       }
       IERR = 7309;
     };
@@ -231,8 +241,17 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
     idgr = static_cast<std::int32_t>(DescriptorIndex(s.NGROUP));
     if (s.IPRSW >= 3) {
       WriterLine(IWLine("     Pointer table to be created. IDGR: ").T(name).T(" IND:").I(idgr, 8).str());
-      WriterLine(IWLine("     NTAB:").I(NTAB, 8).T(" NREF:").I(nref, 8).T(" IREC:").I(irec, 8).T(" ITAB:").I(e1, 8)
-                     .I(e2, 8).I(e3, 8).str());
+      WriterLine(IWLine("     NTAB:")
+                     .I(NTAB, 8)
+                     .T(" NREF:")
+                     .I(nref, 8)
+                     .T(" IREC:")
+                     .I(irec, 8)
+                     .T(" ITAB:")
+                     .I(e1, 8)
+                     .I(e2, 8)
+                     .I(e3, 8)
+                     .str());
     }
   } else {
     P = irec == 4 ? 1 : std::max<std::int64_t>(1, s.D(idgr, kNRTAB) / 100);
@@ -273,8 +292,12 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
   auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
   if (nref < 0 || nref > 3) {
     IERR = -7312;
-    WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" Failure to create pointer table. IDGR: ").T(name)
-                   .I(NTAB, 8).str());
+    WriterLine(IWLine(" *** ERROR PTAB73, FLAG=")
+                   .I(IERR, 6)
+                   .T(" Failure to create pointer table. IDGR: ")
+                   .T(name)
+                   .I(NTAB, 8)
+                   .str());
     return;
   }
   if (nref >= 2) {
@@ -490,8 +513,13 @@ void DeclareOnSequential(std::string_view NAME, std::span<const std::int32_t> IT
     }
   }
   if (s.IPRSW >= 2) {
-    WriterLine(IWLine("     Pointer table information stored. IDGR: ").T(name).I(NTAB, 8).I(Extent(ITAB, 0), 8)
-                   .I(Extent(ITAB, 1), 8).I(Extent(ITAB, 2), 8).str());
+    WriterLine(IWLine("     Pointer table information stored. IDGR: ")
+                   .T(name)
+                   .I(NTAB, 8)
+                   .I(Extent(ITAB, 0), 8)
+                   .I(Extent(ITAB, 1), 8)
+                   .I(Extent(ITAB, 2), 8)
+                   .str());
   }
 }
 

@@ -53,13 +53,25 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
     if (code == -7324) WriterLine("     Error reading from pointer table.");
     if (code == -7314) WriterLine("     Error writing to pointer table.");
     if (code == -7313) {
-      WriterLine(IWLine("     Error in allocation of pointer table.").I(idgr, 8).I(D(kIATAB), 8).I(D(kIPTAB), 8)
-                     .I(D(kNWTAB), 8).str());
+      WriterLine(IWLine("     Error in allocation of pointer table.")
+                     .I(idgr, 8)
+                     .I(D(kIATAB), 8)
+                     .I(D(kIPTAB), 8)
+                     .I(D(kNWTAB), 8)
+                     .str());
     }
     if (code == -7399) {
       WriterLine("     Error in chaining of records. IDGR:" + name);
-      WriterLine(IWLine("                ").I(linkRead, 8).I(linkAt, 8).I(irec, 8).I(nref, 8).I(K[0], 8).I(K[1], 8)
-                     .I(D(kNWTAB), 8).I(D(kNWTAB2), 8).str());
+      WriterLine(IWLine("                ")
+                     .I(linkRead, 8)
+                     .I(linkAt, 8)
+                     .I(irec, 8)
+                     .I(nref, 8)
+                     .I(K[0], 8)
+                     .I(K[1], 8)
+                     .I(D(kNWTAB), 8)
+                     .I(D(kNWTAB2), 8)
+                     .str());
     }
     if (e.IERR() == -219) e.IERR() = 0;
   };
@@ -134,12 +146,16 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
         if (outside) {
           // Such a key would address words outside the table.
           IERR = -7305;
-          WriterLine(IWLine("     Reference outside pointer table. IDGR:").T(name).I(K[0], 8).I(K[1], 8)
-                         .I(nref == 3 ? K[2] : 0, 8).str());
+          WriterLine(IWLine("     Reference outside pointer table. IDGR:")
+                         .T(name)
+                         .I(K[0], 8)
+                         .I(K[1], 8)
+                         .I(nref == 3 ? K[2] : 0, 8)
+                         .str());
           continue;
         }
-        const std::int64_t ea = nref == 2 ? table + (K[0] - 1) * n2 + K[1]
-                                          : table + ((K[0] - 1) * n2 + K[1] - 1) * n3 + K[2];
+        const std::int64_t ea =
+            nref == 2 ? table + (K[0] - 1) * n2 + K[1] : table + ((K[0] - 1) * n2 + K[1] - 1) * n3 + K[2];
         std::array<std::int64_t, 1> entry{};
         std::int64_t p = ea;
         MARI02(file, p, 1, entry);
@@ -175,7 +191,8 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
         } else if (entry[0] > 0) {
           IERR = 7307;
           if (s.IPRSW > 0) {
-            WriterLine(IWLine("     Record is already established. IDGR:").T(name).I(nref, 8).I(K[0], 8).I(K[1], 8).str());
+            WriterLine(
+                IWLine("     Record is already established. IDGR:").T(name).I(nref, 8).I(K[0], 8).I(K[1], 8).str());
             IWLine more("                    ");
             if (nref == 3) more.I(K[2], 8);
             more.I(idgr, 8).I(D(kIATAB), 8).I(D(kIFTAB), 8).I(ea, 8).I(entry[0], 8);

@@ -57,8 +57,7 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR);
 // Descriptor index IDGR of TYPNAM on the input (then the output) file, or 0;
 // NREF and IREC the digits of its class code. IERR 0, +7309 (known type, no
 // table), +7331 (unknown type).
-void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC,
-            std::int32_t& IERR);
+void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC, std::int32_t& IERR);
 // Starts reading data group TYPNAM from its first record; IORD (1, 2, 3)
 // when not 0 becomes the walk order. IERR 0, +7303, +7309.
 void GTYP73(std::string_view TYPNAM, std::int32_t IORD, std::int32_t& IERR);
@@ -123,12 +122,12 @@ constexpr std::int64_t DescriptorIndex(std::int64_t slot) { return kDescriptorWo
 constexpr std::int64_t DescriptorSlot(std::int64_t idgr) { return (idgr - 1) / kDescriptorWords + 1; }
 
 struct FileSlot {
-  std::int64_t IFILE = 0;     // MD-file or unit number; 0 free
-  Chars<11> FTYPE;            // "GRAMEK", "FORMATTED", "UNFORMATTED"; blank free
-  Chars<8> PNDTYP;            // pending record-type name of a sequential file
-  std::int64_t IRECSZ = 0;    // record size of a sequential file
-  std::int64_t ISELSE = -1;   // superelement selected; -1 none
-  std::int64_t IPTADR = 0;    // word address of its PTAB header
+  std::int64_t IFILE = 0;    // MD-file or unit number; 0 free
+  Chars<11> FTYPE;           // "GRAMEK", "FORMATTED", "UNFORMATTED"; blank free
+  Chars<8> PNDTYP;           // pending record-type name of a sequential file
+  std::int64_t IRECSZ = 0;   // record size of a sequential file
+  std::int64_t ISELSE = -1;  // superelement selected; -1 none
+  std::int64_t IPTADR = 0;   // word address of its PTAB header
   // Sequential files: value width (0 counts as 16) and the pending values.
   std::int64_t valueWidth = 0;
   std::int64_t pendingCount = 0;
@@ -140,12 +139,12 @@ struct FileSlot {
 struct RecordLayerState {
   // ---- the file set ----
   std::array<FileSlot, kFileSlots + 1> slots{};  // [0] unused
-  std::int64_t IINP = 0;    // input slot, 0 none
-  std::int64_t IOUT = 0;    // output slot, 0 none
-  std::int64_t IPRSW = 0;   // print switch
-  std::int64_t IORDEF = 1;  // default walk order of new descriptors
-  std::int64_t IPTCDA = 0;  // CD-array of the PTAB directory; 0 not set up
-  std::int64_t NSCRCD = 0;  // scratch CD-array pool
+  std::int64_t IINP = 0;                         // input slot, 0 none
+  std::int64_t IOUT = 0;                         // output slot, 0 none
+  std::int64_t IPRSW = 0;                        // print switch
+  std::int64_t IORDEF = 1;                       // default walk order of new descriptors
+  std::int64_t IPTCDA = 0;                       // CD-array of the PTAB directory; 0 not set up
+  std::int64_t NSCRCD = 0;                       // scratch CD-array pool
   std::array<std::int64_t, kMaxScratchArrays + 1> ISCRCD{};
   std::array<std::int64_t, kMaxScratchArrays + 1> ISCRDG{};
   std::int64_t LSTDG = 0;  // descriptor slot of the last lookup
@@ -208,8 +207,8 @@ bool ReadIntegers(std::int64_t IFILE, std::int64_t& ADDR, std::int64_t N, std::s
 // receives the text (blank when it cannot be unpacked), `units` its word
 // count NW (0 when none), `extent` the words it takes on this file in the
 // address unit. False when the read failed.
-bool ReadTextItem(std::int64_t IFILE, std::int64_t ADDR, bool inSingles, std::span<char> NAME,
-                  std::int64_t& units, std::int64_t& extent);
+bool ReadTextItem(std::int64_t IFILE, std::int64_t ADDR, bool inSingles, std::span<char> NAME, std::int64_t& units,
+                  std::int64_t& extent);
 // Singles per integer word of MD-file IFILE: the engine's word format, or
 // on a file whose format the engine did not learn, its GRAMEK section's.
 std::int64_t SinglesPerInteger(std::int64_t IFILE);

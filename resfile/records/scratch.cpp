@@ -84,9 +84,7 @@ void SCRREL(int ISLOT, int& ISTAT) {
       MakeFree(s);
       ISTAT = 0;
       return;
-    case kInternal:
-      ISTAT = -2;
-      return;
+    case kInternal: ISTAT = -2; return;
     default:
       // A free slot stays free; a slot beyond the CD-arrays stays not opened,
       // so that a later SCRRES never hands out an array the engine lacks.
@@ -125,7 +123,8 @@ void ScratchSlotsStart(int NCD) {
   t = SlotTable();
   for (int i = 1; i <= kScratchSlots && i <= NCD; ++i) MakeFree(t.slots[static_cast<std::size_t>(i)]);
   if (NCD >= 50) {
-    for (int i = 10; i <= 50; ++i) MakeInternal(t.slots[static_cast<std::size_t>(i)], "GRAMEK", "INTERNAL GRAMEK ARRAY");
+    for (int i = 10; i <= 50; ++i)
+      MakeInternal(t.slots[static_cast<std::size_t>(i)], "GRAMEK", "INTERNAL GRAMEK ARRAY");
   }
   static constexpr std::array<int, 4> kSmall = {10, 7, 8, 9};
   static constexpr std::array<int, 7> kLarge = {10, 45, 46, 47, 48, 49, 50};

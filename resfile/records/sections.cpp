@@ -25,7 +25,8 @@ bool ReadControlSection(std::int64_t file, std::int64_t address, ControlSection&
   at = address + section.extent;
   MARS02(file, at, section.N, std::span<std::int32_t>(singles).first(static_cast<std::size_t>(section.N)));
   if (e.IERR() < 0) return false;
-  for (std::int64_t k = 0; k < section.N; ++k) section.words[static_cast<std::size_t>(k)] = singles[static_cast<std::size_t>(k)];
+  for (std::int64_t k = 0; k < section.N; ++k)
+    section.words[static_cast<std::size_t>(k)] = singles[static_cast<std::size_t>(k)];
   return true;
 }
 

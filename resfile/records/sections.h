@@ -16,9 +16,9 @@ inline constexpr std::int64_t kMaxSections = 100000;
 
 struct ControlSection {
   Chars<8> name;
-  std::int64_t address = 0;  // single address of the name
-  std::int64_t extent = 0;   // singles the name takes
-  std::int64_t N = 0;        // the length word
+  std::int64_t address = 0;               // single address of the name
+  std::int64_t extent = 0;                // singles the name takes
+  std::int64_t N = 0;                     // the length word
   std::array<std::int64_t, 101> words{};  // words(0) = N, then the words after it
 
   // Singles per integer word that a GRAMEK section declares.

@@ -18,9 +18,7 @@ namespace {
 constexpr std::int64_t kMaxIend = 1000;
 constexpr std::int64_t kDirectoryBlock = 300;
 
-void ErrorReturn(std::int32_t IERR) {
-  PrintIW(EngineLine(" *** ERROR RETURN FROM CSEL73, ERROR FLAG =").I(IERR, 6));
-}
+void ErrorReturn(std::int32_t IERR) { PrintIW(EngineLine(" *** ERROR RETURN FROM CSEL73, ERROR FLAG =").I(IERR, 6)); }
 
 void FilePointer(std::int64_t file, std::int64_t address) {
   PrintIW(EngineLine("     File:").I(file, 4).T(" Pointer:").I(address, 12));
@@ -34,9 +32,7 @@ void DestroyedBlock(std::int64_t file, std::int64_t address, std::span<const std
   PrintIW(line);
 }
 
-bool IsHierarchy(std::string_view name) {
-  return name == "HIERARCH" || name == "HSUPTRAN" || name == "HSUPSTAT";
-}
+bool IsHierarchy(std::string_view name) { return name == "HIERARCH" || name == "HSUPTRAN" || name == "HSUPSTAT"; }
 
 // Drops the descriptors of the input file except the hierarchy groups.
 void DropSelection(RecordLayerState& s, std::int64_t file) {
@@ -62,8 +58,8 @@ void DropSelection(RecordLayerState& s, std::int64_t file) {
 
 struct Header {
   Chars<8> name;
-  std::int64_t extent = 0;  // integer words of the name block
-  std::int64_t first = 0;   // the first word as read (0: empty)
+  std::int64_t extent = 0;              // integer words of the name block
+  std::int64_t first = 0;               // the first word as read (0: empty)
   std::array<std::int64_t, 9> words{};  // from the length word on
   std::int64_t L = 0;
 };
@@ -271,11 +267,15 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
       s.S(i, kNWALL3) = h.L >= 9 ? w[8] : 0;
       s.S(i, kIDSEQ2) = 0;
       s.S(i, kIDSEQ3) = 0;
-      if (s.IPRSW > 2) PrintIW(EngineLine("     Expanded pointer table header ").T(h.name.view()).T(" read from file."));
+      if (s.IPRSW > 2)
+        PrintIW(EngineLine("     Expanded pointer table header ").T(h.name.view()).T(" read from file."));
     }
     if (s.IPRSW > 2) {
-      PrintIW(EngineLine("     CSEL73, Data group restored, IDGR: ").T(h.name.view()).I(DescriptorIndex(i), 8)
-                  .I(s.S(i, kNRTAB), 8).I(s.S(i, kNWTAB), 8));
+      PrintIW(EngineLine("     CSEL73, Data group restored, IDGR: ")
+                  .T(h.name.view())
+                  .I(DescriptorIndex(i), 8)
+                  .I(s.S(i, kNRTAB), 8)
+                  .I(s.S(i, kNWTAB), 8));
     }
   }
   slot.ISELSE = ISEL;

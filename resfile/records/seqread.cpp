@@ -35,7 +35,7 @@ struct In {
   std::int64_t width;
   std::string routine;
   std::int32_t& IERR;
-  std::int64_t asked = 0;  // last word index asked for (unformatted reports)
+  std::int64_t asked = 0;       // last word index asked for (unformatted reports)
   std::int64_t lineWidth = 16;  // the field width of the last formatted line read
 
   bool single() const { return width != 24; }
@@ -148,12 +148,17 @@ struct In {
 In Input(std::int32_t& IERR, std::string_view routine) {
   RecordLayerState& s = RecordsState();
   FileSlot& slot = s.Slot(s.IINP);
-  return In{slot, static_cast<std::int32_t>(slot.IFILE), PaddedTrim(slot.FTYPE.view()) == "FORMATTED",
-            SlotWidth(slot), std::string(routine), IERR};
+  return In{slot,
+            static_cast<std::int32_t>(slot.IFILE),
+            PaddedTrim(slot.FTYPE.view()) == "FORMATTED",
+            SlotWidth(slot),
+            std::string(routine),
+            IERR};
 }
 
 void Put(std::span<float> RECORD, std::int64_t word, double value) {
-  if (word >= 1 && static_cast<std::size_t>(word) <= RECORD.size()) RECORD[static_cast<std::size_t>(word - 1)] = static_cast<float>(value);
+  if (word >= 1 && static_cast<std::size_t>(word) <= RECORD.size())
+    RECORD[static_cast<std::size_t>(word - 1)] = static_cast<float>(value);
 }
 
 // Packs a text line into a text item at word P; the words it takes.
@@ -289,7 +294,8 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
     }
     if (s.IPRSW > 1) WriterLine("     GREC73, IDGR: " + name);
     if (s.IPRSW > 2) {
-      WriterLine(IWLine("                   ").T(name).E(v[0], 16, 8).E(v[1], 16, 8).E(v[2], 16, 8).E(v[3], 16, 8).str());
+      WriterLine(
+          IWLine("                   ").T(name).E(v[0], 16, 8).E(v[1], 16, 8).E(v[2], 16, 8).E(v[3], 16, 8).str());
     }
     std::int64_t NW = RoundWord(v[0]);
     NWG = static_cast<std::int32_t>(NW);

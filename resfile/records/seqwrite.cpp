@@ -121,7 +121,8 @@ void PutSequential(std::string_view TYPNAM, std::int32_t NW, std::span<float> RE
                         bool wide) {
     for (std::size_t b = 0; b < 2; ++b) {
       const std::int64_t lines = codes[b] / 100;
-      const std::size_t chars = std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(0, codes[b] % 100)), cap);
+      const std::size_t chars =
+          std::min<std::size_t>(static_cast<std::size_t>(std::max<std::int64_t>(0, codes[b] % 100)), cap);
       for (std::int64_t L = 1; L <= lines; ++L) {
         std::int64_t nw = 0;
         const std::string text = TextItem(RECORD, P, nw);

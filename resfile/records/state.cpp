@@ -74,7 +74,8 @@ bool ReadIntegers(std::int64_t IFILE, std::int64_t& ADDR, std::int64_t N, std::s
       const std::int64_t n = std::min<std::int64_t>(300, N - done);
       MARS02(IFILE, ADDR, n, std::span<std::int32_t>(narrow).first(static_cast<std::size_t>(n)));
       if (EngineFlag() < 0) return false;
-      for (std::int64_t i = 0; i < n; ++i) OUT[static_cast<std::size_t>(done + i)] = narrow[static_cast<std::size_t>(i)];
+      for (std::int64_t i = 0; i < n; ++i)
+        OUT[static_cast<std::size_t>(done + i)] = narrow[static_cast<std::size_t>(i)];
       done += n;
     }
     return true;
@@ -82,13 +83,14 @@ bool ReadIntegers(std::int64_t IFILE, std::int64_t& ADDR, std::int64_t N, std::s
   MARI02(IFILE, ADDR, N, OUT);
   if (EngineFlag() < 0) return false;
   if (FileIsSwapped(IFILE) && width == 2) {
-    for (std::int64_t i = 0; i < N; ++i) OUT[static_cast<std::size_t>(i)] = SwappedWordValue(OUT[static_cast<std::size_t>(i)]);
+    for (std::int64_t i = 0; i < N; ++i)
+      OUT[static_cast<std::size_t>(i)] = SwappedWordValue(OUT[static_cast<std::size_t>(i)]);
   }
   return true;
 }
 
-bool ReadTextItem(std::int64_t IFILE, std::int64_t ADDR, bool inSingles, std::span<char> NAME,
-                  std::int64_t& units, std::int64_t& extent) {
+bool ReadTextItem(std::int64_t IFILE, std::int64_t ADDR, bool inSingles, std::span<char> NAME, std::int64_t& units,
+                  std::int64_t& extent) {
   std::fill(NAME.begin(), NAME.end(), ' ');
   units = 0;
   extent = 0;

@@ -46,8 +46,7 @@ ToolkitVersion ToolkitVersionTexts() {
   return v;
 }
 
-void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, std::span<const int> MDU,
-            int& ISTAT) {
+void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, std::span<const int> MDU, int& ISTAT) {
   if (GINI00() > 0 && (GREI00() & 1) == 0) {
     if (ISTAT != 0) ErrorReturn(ISTAT);
     return;

@@ -25,8 +25,7 @@ namespace korvel {
 // IPRT, with the engine's traces off). ISTAT out: 0; -1 more than 99 MD-files
 // (refused, the engine is not started); the engine's negative flag when it
 // does not start. Every failure ends with "ERROR RETURN FROM VKTTOL".
-void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, std::span<const int> MDU,
-            int& ISTAT);
+void VKTTOL(int IPRT, int IWMSG, int NCD, std::span<const int> ICDU, int NMD, std::span<const int> MDU, int& ISTAT);
 
 // ---- record routines ----
 

@@ -58,7 +58,8 @@ void GESLST(std::int32_t IHA, std::span<std::int32_t> LIST, std::int32_t MXLIST,
   std::array<std::int32_t, 3> lengths{};
   GNRC73("HIERARCH", count, lengths, nref, status);
   if (status != 0) return;
-  const std::span<std::int32_t> room = LIST.first(std::min<std::size_t>(LIST.size(), static_cast<std::size_t>(std::max(0, MXLIST))));
+  const std::span<std::int32_t> room =
+      LIST.first(std::min<std::size_t>(LIST.size(), static_cast<std::size_t>(std::max(0, MXLIST))));
   if (count <= 1) {
     NLIST = count;
     if (!room.empty()) room[0] = 1;
@@ -88,8 +89,8 @@ void VKTHRC(std::int32_t IHA, std::int32_t IHSTART, std::int32_t IOPT, std::span
 
 void VKTGF1(std::string_view OPTION, std::int32_t IELNO, std::int32_t MXVAL, std::int32_t& NVAL,
             std::span<std::int32_t> IVALS, std::int32_t& ISTAT) {
-  static constexpr std::array<std::string_view, 11> kOptions = {"MATNO", "ADDNO", "INTNO", "MINTNO", "STRANO", "STRENO",
-                                                                "STREPONO", "GEONO", "FIXNO", "ECCNO", "TRANSNO"};
+  static constexpr std::array<std::string_view, 11> kOptions = {
+      "MATNO", "ADDNO", "INTNO", "MINTNO", "STRANO", "STRENO", "STREPONO", "GEONO", "FIXNO", "ECCNO", "TRANSNO"};
   ISTAT = 0;
   NVAL = 0;
   ElementRecord& kept = Kept();

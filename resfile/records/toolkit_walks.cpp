@@ -112,8 +112,8 @@ int WalkHierarchyPath(const HierarchySource& read, int IHA, int IOPT, std::span<
   return 0;
 }
 
-int DecodeStressPoints(std::span<const float> record, float& V4, float& V5, float& V6, float& V9, int& N1,
-                       int& N2, int& N3, std::span<int> IPT, std::span<float> COORD) {
+int DecodeStressPoints(std::span<const float> record, float& V4, float& V5, float& V6, float& V9, int& N1, int& N2,
+                       int& N3, std::span<int> IPT, std::span<float> COORD) {
   if (record.size() < 9) return -3;
   V4 = static_cast<float>(std::lround(record[3]));
   V5 = static_cast<float>(std::lround(record[4]));
@@ -143,9 +143,10 @@ int DecodeStressPoints(std::span<const float> record, float& V4, float& V5, floa
       for (int i3 = 1; i3 <= N3; ++i3) {
         if (word >= record.size()) return -3;
         const int value = static_cast<int>(std::lround(record[word]));
-        const std::size_t at = static_cast<std::size_t>(i1 - 1) +
-                               static_cast<std::size_t>(dim1) * (static_cast<std::size_t>(i2 - 1) +
-                                                                 static_cast<std::size_t>(dim2) * static_cast<std::size_t>(i3 - 1));
+        const std::size_t at =
+            static_cast<std::size_t>(i1 - 1) +
+            static_cast<std::size_t>(dim1) *
+                (static_cast<std::size_t>(i2 - 1) + static_cast<std::size_t>(dim2) * static_cast<std::size_t>(i3 - 1));
         IPT[at] = value;
         if (value == -1) {
           word += 1;

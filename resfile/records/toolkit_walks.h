@@ -14,10 +14,10 @@ namespace korvel {
 using HierarchySource = std::function<int(int ref, std::vector<float>& record)>;
 
 // Statuses of the walks beyond those of the read.
-inline constexpr int kWalkListFull = -2;      // LIST has no room for the next reference
-inline constexpr int kWalkCycle = -3;         // a superelement lies below itself
-inline constexpr int kWalkTooDeep = -4;       // more levels than the integer stack holds
-inline constexpr int kWalkDamagedRecord = -5; // sub-element count beyond the record's words
+inline constexpr int kWalkListFull = -2;       // LIST has no room for the next reference
+inline constexpr int kWalkCycle = -3;          // a superelement lies below itself
+inline constexpr int kWalkTooDeep = -4;        // more levels than the integer stack holds
+inline constexpr int kWalkDamagedRecord = -5;  // sub-element count beyond the record's words
 
 // Depth-first walk from IHA: every superelement whose fifth "HIERARCH" value
 // is 1 is appended to LIST (at most its size). Returns 0 or the status that
@@ -38,7 +38,7 @@ int WalkHierarchyPath(const HierarchySource& read, int IHA, int IOPT, std::span<
 // out, with N3, the counts of the record. Returns 0; -2 when the counts pass
 // IPT's dimensions or the points COORD's columns; -3 when the record ends
 // before its counts are read. Nothing beyond the arrays is written.
-int DecodeStressPoints(std::span<const float> record, float& V4, float& V5, float& V6, float& V9, int& N1,
-                       int& N2, int& N3, std::span<int> IPT, std::span<float> COORD);
+int DecodeStressPoints(std::span<const float> record, float& V4, float& V5, float& V6, float& V9, int& N1, int& N2,
+                       int& N3, std::span<int> IPT, std::span<float> COORD);
 
 }  // namespace korvel

@@ -19,8 +19,7 @@ namespace korvel {
 // index (0 none), NREF and IREC the digits of its class. IERR 0 found,
 // +7309 a known type without a group on the output, +7331 unknown type.
 // The last hit is cached.
-void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC,
-            std::int32_t& IERR);
+void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC, std::int32_t& IERR);
 
 // Declares (or enlarges) the pointer table of NAME on the output file with
 // the extents ITAB (max(1, NREF) of them; 0 or less: not known yet, a
@@ -48,8 +47,7 @@ void CHNK73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::in
 // cut. IERR 0, +7304 cut, +7305 table extended, +7307 already there (not
 // written), -7308, -7314, -7315, -7316, -7317, -7318, -7319, -7324, -7334,
 // -7336, -7337, or a negative status of the table routines.
-void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC,
-            std::int32_t& IERR);
+void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC, std::int32_t& IERR);
 
 // Writes words IPREC .. IPREC + NWR - 1 of the record of TYPNAM with the
 // reference values IREF from RECORD (NREC words of room) on the output file,
@@ -75,16 +73,16 @@ void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32
 // Bringing a formatted (.VKT) or unformatted (.VKU) results file into a
 // direct-access scratch file, as opening such a file does.
 struct ResultsConversion {
-  std::int32_t inputUnit = 0;     // numbered unit open (for reading) on the .VKT / .VKU
-  bool formatted = true;          // .VKT; false: .VKU
-  std::int32_t scratchFile = 0;   // MD-file number open (new) on the scratch .VKB
-  std::int32_t printSwitch = 0;   // the file set's print switch during the conversion
-  std::int64_t workWords = 8192;  // the work array (longer records are continued)
+  std::int32_t inputUnit = 0;                          // numbered unit open (for reading) on the .VKT / .VKU
+  bool formatted = true;                               // .VKT; false: .VKU
+  std::int32_t scratchFile = 0;                        // MD-file number open (new) on the scratch .VKB
+  std::int32_t printSwitch = 0;                        // the file set's print switch during the conversion
+  std::int64_t workWords = 8192;                       // the work array (longer records are continued)
   std::function<void(std::int64_t records)> progress;  // may be empty
   std::int64_t progressEvery = 10000;
 };
 struct ConversionOutcome {
-  std::int32_t status = 0;  // 0, or the negative flag of the step that failed
+  std::int32_t status = 0;   // 0, or the negative flag of the step that failed
   std::int64_t records = 0;  // records put into the scratch file
   std::string message;       // the flag's text when failed
 };

@@ -171,7 +171,12 @@ void ALDP03(std::int64_t IFILE) {
     PrintIW("     This is a Non-Allocation file");
     return;
   }
-  PrintIW(EngineLine("     Main parameters:").T(" ISAV=").I(rec[1], 6).T(" IPSL1=").I(rec[2], 15).T(" IPSL2=")
+  PrintIW(EngineLine("     Main parameters:")
+              .T(" ISAV=")
+              .I(rec[1], 6)
+              .T(" IPSL1=")
+              .I(rec[2], 15)
+              .T(" IPSL2=")
               .I(rec[3], 15));
   PrintIW(EngineLine().X(33).T(" IPL1 =").I(rec[4], 15).T(" IPL2 =").I(rec[5], 15));
   PrintIW(EngineLine().X(21).T(" IPLU=").I(rec[6], 6).T(" IPRFI=").I(rec[7], 12));
@@ -199,8 +204,8 @@ void ALDP03(std::int64_t IFILE) {
     PrintIW(EngineLine().X(26).T("None"));
   } else {
     PrintEmptyLines(1);
-    PrintIW(EngineLine("     Internal free areas total length:").I(total, 10).T("   Number of empty entries")
-                .I(empty, 6));
+    PrintIW(
+        EngineLine("     Internal free areas total length:").I(total, 10).T("   Number of empty entries").I(empty, 6));
   }
 }
 
@@ -429,7 +434,9 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
   auto store = [&](std::array<std::int64_t, 10>& rec) { WriteRun(10 * IFILE + 1, rec); };
   auto opened = [&] {
     if (e.Switch(kParIPSWAL) >= 0) {
-      PrintIW(EngineLine("     MD-FILE").I(IFILE, 5).T(restart ? " ALLOCATION ACCOUNT MODIFIED" : " ALLOCATION ACCOUNT OPENED"));
+      PrintIW(EngineLine("     MD-FILE")
+                  .I(IFILE, 5)
+                  .T(restart ? " ALLOCATION ACCOUNT MODIFIED" : " ALLOCATION ACCOUNT OPENED"));
     }
   };
   // Reads the stored account after the key record and L at IPT; false when
@@ -558,12 +565,27 @@ struct Family {
   std::int64_t traceAbove;  // entering and leaving lines when IPSWAL exceeds it
 };
 
-constexpr Family kIAMS03{"IAMS03", Kind::kSingle, "   * WARNING from IAMS03 *", "GByte file size.",
-                         " on the current version.", &StorageEngine::warnedIAMS03, 2};
-constexpr Family kIAMD03{"IAMD03", Kind::kDouble, "   * WARNING from IAMD03 * ", "GB file size.",
-                         " on the current processor.", &StorageEngine::warnedIAMD03, 2};
-constexpr Family kIAMI03{"IAMI03", Kind::kInteger, "   * WARNING from IAMI03 * ", "GB file size.",
-                         " on the current processor.", &StorageEngine::warnedIAMI03, 1};
+constexpr Family kIAMS03{"IAMS03",
+                         Kind::kSingle,
+                         "   * WARNING from IAMS03 *",
+                         "GByte file size.",
+                         " on the current version.",
+                         &StorageEngine::warnedIAMS03,
+                         2};
+constexpr Family kIAMD03{"IAMD03",
+                         Kind::kDouble,
+                         "   * WARNING from IAMD03 * ",
+                         "GB file size.",
+                         " on the current processor.",
+                         &StorageEngine::warnedIAMD03,
+                         2};
+constexpr Family kIAMI03{"IAMI03",
+                         Kind::kInteger,
+                         "   * WARNING from IAMI03 * ",
+                         "GB file size.",
+                         " on the current processor.",
+                         &StorageEngine::warnedIAMI03,
+                         1};
 
 std::int64_t EngineWords(Kind kind, std::int64_t nw, std::int64_t s, std::int64_t r, std::int64_t nspi) {
   if (s <= 0) s = 1;
@@ -811,7 +833,14 @@ constexpr ReleaseFamily kREMI03{"REMI03", Kind::kInteger, 5, 5, 3, true};
 
 EngineLine FlagLine(const ReleaseFamily& f, std::string_view label, std::int64_t flag, std::int64_t ifile,
                     std::int64_t ip, std::int64_t nw) {
-  return EngineLine("     ").T(label).I(flag, 3).T(" IFILE=").I(ifile, 5).T(" IP=").I(ip, f.ipWidth).T(" NW=")
+  return EngineLine("     ")
+      .T(label)
+      .I(flag, 3)
+      .T(" IFILE=")
+      .I(ifile, 5)
+      .T(" IP=")
+      .I(ip, f.ipWidth)
+      .T(" NW=")
       .I(nw, f.nwWidth);
 }
 
@@ -850,8 +879,7 @@ std::int64_t ReleaseArea(std::int64_t ifile, std::int64_t start, std::int64_t en
     absorbed = true;
   }
   StorageEngine& e = EngineState();
-  for (std::int64_t blk = W(ifile, 8), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0;
-       blk = Acc(blk), ++guard) {
+  for (std::int64_t blk = W(ifile, 8), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0; blk = Acc(blk), ++guard) {
     std::int64_t n = Acc(blk + 1);
     for (std::int64_t k = 1; k <= n; ++k) {
       const std::int64_t s = Acc(blk + 2 * k), t = Acc(blk + 2 * k + 1);
@@ -893,7 +921,13 @@ void Release(const ReleaseFamily& f, std::int64_t IFILE, std::int64_t IP, std::i
   };
   if (e.Switch(kParIPSWAL) > 2) {
     PrintEmptyLines(1);
-    PrintIW(EngineLine("     ENTERING ").T(f.name).T(" : IFILE=").I(IFILE, 5).T(" IP=").I(IP, f.ipWidth).T(" NW=")
+    PrintIW(EngineLine("     ENTERING ")
+                .T(f.name)
+                .T(" : IFILE=")
+                .I(IFILE, 5)
+                .T(" IP=")
+                .I(IP, f.ipWidth)
+                .T(" NW=")
                 .I(NW, f.nwWidth));
   }
   auto finish = [&] {
@@ -975,7 +1009,8 @@ void Release(const ReleaseFamily& f, std::int64_t IFILE, std::int64_t IP, std::i
   }
   if (e.Switch(kParIPSWAL) > 3) ALDP03(IFILE);
   const std::int64_t kind = W(IFILE, 1);
-  if (kind == 0 && f.kind == Kind::kDouble) return fileWarning("Attempt to release area on file without allocation.", 2);
+  if (kind == 0 && f.kind == Kind::kDouble)
+    return fileWarning("Attempt to release area on file without allocation.", 2);
   if (kind <= 0) {
     if (e.IERR() >= 0) e.IERR() = -2;
     return finish();

@@ -113,10 +113,19 @@ void BUOP01() {
     PrintEmptyLines(3);
     PrintIW(EngineLine(" *** ERROR RETURN FROM BUOP01 *** ERROR FLAG =").I(-5, 3));
     PrintEmptyLines(1);
-    PrintIW(EngineLine("     Insufficient buffer area: LENGTH=").I(lengt, 6).T(" NEXT=").I(n + 3, 5).T(" LNGTBF=")
+    PrintIW(EngineLine("     Insufficient buffer area: LENGTH=")
+                .I(lengt, 6)
+                .T(" NEXT=")
+                .I(n + 3, 5)
+                .T(" LNGTBF=")
                 .I(slot, 5));
-    PrintIW(EngineLine("    ").T(" BUFFER AREA=").I(lengt - n - 3, 8).T(" BUFFER SIZE=").I(nwr, 6)
-                .T(" NUMBER OF BUFFERS=").I(nb0, 5));
+    PrintIW(EngineLine("    ")
+                .T(" BUFFER AREA=")
+                .I(lengt - n - 3, 8)
+                .T(" BUFFER SIZE=")
+                .I(nwr, 6)
+                .T(" NUMBER OF BUFFERS=")
+                .I(nb0, 5));
     PrintEmptyLines(1);
     PrintIW("     LEAVING BUOP01");
     return;
@@ -141,14 +150,24 @@ void BUOP01() {
   e.H(kHdNEXT) += 2;
   for (std::int64_t b = 1; b <= nb; ++b) LinkAtTail(e, icp, n + 7 + p + (b - 1) * slot);
   if (trace) {
-    PrintIW(EngineLine("    ").T(" BUFFER AREA=").I(lengt - e.H(kHdNEXT), 8).T(" BUFFER SIZE=").I(nwr, 6)
-                .T(" NUMBER OF BUFFERS=").I(nb, 5));
+    PrintIW(EngineLine("    ")
+                .T(" BUFFER AREA=")
+                .I(lengt - e.H(kHdNEXT), 8)
+                .T(" BUFFER SIZE=")
+                .I(nwr, 6)
+                .T(" NUMBER OF BUFFERS=")
+                .I(nb, 5));
   }
   if (ne >= 3) {
     for (std::int64_t k = 1; k <= ne; ++k) LinkAtTail(e, icp, e.extendedFirst + (k - 1) * slot);
     if (trace) {
-      PrintIW(EngineLine("    ").T(" EXTENDED BUFFER AREA=").I(e.extendedLast - e.extendedFirst + 1, 12)
-                  .T(" BUFFER SIZE=").I(nwr, 6).T(" NUMBER OF BUFFERS=").I(ne, 5));
+      PrintIW(EngineLine("    ")
+                  .T(" EXTENDED BUFFER AREA=")
+                  .I(e.extendedLast - e.extendedFirst + 1, 12)
+                  .T(" BUFFER SIZE=")
+                  .I(nwr, 6)
+                  .T(" NUMBER OF BUFFERS=")
+                  .I(ne, 5));
       PrintEmptyLines(1);
     }
     e.H(kHdNBUF) = nb + ne;

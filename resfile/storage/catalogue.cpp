@@ -129,7 +129,10 @@ Opened OpenSequential(std::int64_t unit, std::string_view name, std::int64_t& IS
   const std::string_view path = PaddedTrim(name);
   switch (ISTAT) {
     case kStScratch: spec.status = UnitStatus::Scratch; break;
-    case kStRead: spec.status = UnitStatus::Old; spec.readOnly = true; break;
+    case kStRead:
+      spec.status = UnitStatus::Old;
+      spec.readOnly = true;
+      break;
     case kStNew: spec.status = UnitStatus::New; break;
     case kStOld: spec.status = UnitStatus::Old; break;
     default: spec.status = UnitStatus::Unknown; break;
@@ -152,14 +155,20 @@ Opened OpenSequential(std::int64_t unit, std::string_view name, std::int64_t& IS
   ISTAT = code == kStScratch ? std::int64_t{kStScratch} : std::int64_t{0};
   MXPHYS = kTapeLength;
   if (e.Switch(kParIPSWSA) >= 0) {
-    PrintIW(EngineLine(" Sequential file opened (CNAME,IU,NWS,STATUS) : ").T(path).T(",").I(unit, 5).T(",")
-                .I(NWS, 8).T(",").T(StatusText(code)));
+    PrintIW(EngineLine(" Sequential file opened (CNAME,IU,NWS,STATUS) : ")
+                .T(path)
+                .T(",")
+                .I(unit, 5)
+                .T(",")
+                .I(NWS, 8)
+                .T(",")
+                .T(StatusText(code)));
   }
   return {0, unit, (code == kStOld || code == kStRead) ? -1 : 0};
 }
 
-Opened OpenDirect(std::int64_t IUIDNT, std::int64_t unit, std::string_view name, std::int64_t& ISTAT,
-                  std::int64_t NWS, std::int64_t& MXPHYS) {
+Opened OpenDirect(std::int64_t IUIDNT, std::int64_t unit, std::string_view name, std::int64_t& ISTAT, std::int64_t NWS,
+                  std::int64_t& MXPHYS) {
   StorageEngine& e = EngineState();
   const std::int64_t code = ISTAT;
   std::int64_t err = 0, fd = 0, words = 0;
@@ -179,8 +188,17 @@ Opened OpenDirect(std::int64_t IUIDNT, std::int64_t unit, std::string_view name,
   }
   MXPHYS = kDirectMaxLength;
   if (e.Switch(kParIPSWMD) >= 0) {
-    PrintIW(EngineLine(" Direct file opened: ").T(PaddedTrim(name)).T(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) : ")
-                .I(unit, 5).T(",").I(NWS, 8).T(",").I(IUIDNT, 8).T(",").I(MXPHYS, 15).T(",")
+    PrintIW(EngineLine(" Direct file opened: ")
+                .T(PaddedTrim(name))
+                .T(" (IUINP,NWS,IUIDNT,MXPHYS,STATUS) : ")
+                .I(unit, 5)
+                .T(",")
+                .I(NWS, 8)
+                .T(",")
+                .I(IUIDNT, 8)
+                .T(",")
+                .I(MXPHYS, 15)
+                .T(",")
                 .T(StatusText(code)));
   }
   return {0, fd, length};
@@ -189,8 +207,8 @@ Opened OpenDirect(std::int64_t IUIDNT, std::int64_t unit, std::string_view name,
 // Byte order: re-arm a detected mode, test a results file opened OLD or
 // READ, and say what the file is. A swapped file opened OLD is opened again
 // for reading only, so nothing can be written to it.
-void DetectByteOrder(std::int64_t IUIDNT, std::string_view name, std::int64_t code, bool direct,
-                     Opened& opened, std::int64_t& ISTAT) {
+void DetectByteOrder(std::int64_t IUIDNT, std::string_view name, std::int64_t code, bool direct, Opened& opened,
+                     std::int64_t& ISTAT) {
   StorageEngine& e = EngineState();
   const std::int64_t file = (IUIDNT + 18) / 19;
   if (SWPM00(0, file) == 2) SWPM00(-2, file);

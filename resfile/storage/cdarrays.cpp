@@ -54,8 +54,7 @@ void InputLine(std::int64_t ia, std::int64_t jj, std::int64_t indi) {
   PrintIW(EngineLine("     INPUT ARGUMENTS : IA=").I(ia, 4).T(" JJ=").I(jj, 8).T(" INDI=").I(indi, 5));
 }
 
-std::int64_t LookupError(std::int64_t code, std::int64_t status, std::int64_t ia, std::int64_t jj,
-                         std::int64_t indi) {
+std::int64_t LookupError(std::int64_t code, std::int64_t status, std::int64_t ia, std::int64_t jj, std::int64_t indi) {
   if (code == -2) PrintIW(EngineLine("     Error reading from CD-file. ISTUS=").I(status, 6));
   if (code == -3) PrintIW(EngineLine("     Error reading from Master-file. ISTUS=").I(status, 6));
   PrintEmptyLines(3);
@@ -93,9 +92,10 @@ std::int64_t NewDirectoryBlock(StorageEngine& e, std::int64_t prev, std::int64_t
   block[1] = prev;
   for (std::int64_t at = 0; at < nwr; at += 3) {
     const std::int64_t n = std::min<std::int64_t>(3, nwr - at);
-    if (!WriteWords(e.masterIndex, b + at,
-                    std::span<const std::int64_t>(block).subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(n)),
-                    status)) {
+    if (!WriteWords(
+            e.masterIndex, b + at,
+            std::span<const std::int64_t>(block).subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(n)),
+            status)) {
       return 0;
     }
   }
@@ -358,7 +358,13 @@ void CDAC01(std::int64_t IA, std::int64_t& IP, std::int64_t NW, std::int64_t ICD
   }
   if (e.IERR() < 0) {
     CdError("CDAC01", -1,
-            EngineLine("     ENTERING CDAC01 : IARR=").I(IA, 4).T(" IP=").I(ip0, 8).T(" NW=").I(NW, 8).T(" ICD=")
+            EngineLine("     ENTERING CDAC01 : IARR=")
+                .I(IA, 4)
+                .T(" IP=")
+                .I(ip0, 8)
+                .T(" NW=")
+                .I(NW, 8)
+                .T(" ICD=")
                 .I(ICD, 8));
     return;
   }
@@ -406,8 +412,12 @@ std::int64_t IACD03(std::int64_t IA, std::int64_t NW) {
   }
   if (NW == 0) return next;
   if (next <= 0) {
-    PrintIW(EngineLine(" *** WARNING FROM IACD03 ***").T(" FLAG =").I(2, 3).T(" ALLOCATION POINTER IS NEGATIVE.")
-                .T(" IP=").I(next, 6));
+    PrintIW(EngineLine(" *** WARNING FROM IACD03 ***")
+                .T(" FLAG =")
+                .I(2, 3)
+                .T(" ALLOCATION POINTER IS NEGATIVE.")
+                .T(" IP=")
+                .I(next, 6));
     next = 1;
     PrintIW(EngineLine("     LEAVING IACD03 : IP=").I(1, 8));
   }

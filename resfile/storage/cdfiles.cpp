@@ -30,8 +30,15 @@ struct CdUnits {
 };
 
 void OpenedLine(const CdUnits& u, std::int64_t nwr) {
-  PrintIW(EngineLine("     MASTER-FILE AND CD-FILE OPENED ON UNITS").I(u.master, 4).T(" AND").I(u.cd, 4).T(" FOR")
-              .I(u.ncda, 5).T(" CD-ARRAYS").T(" WITH BLOCKSIZE ").I(nwr, 6));
+  PrintIW(EngineLine("     MASTER-FILE AND CD-FILE OPENED ON UNITS")
+              .I(u.master, 4)
+              .T(" AND")
+              .I(u.cd, 4)
+              .T(" FOR")
+              .I(u.ncda, 5)
+              .T(" CD-ARRAYS")
+              .T(" WITH BLOCKSIZE ")
+              .I(nwr, 6));
 }
 
 void CdopError(const CdUnits& u, std::int64_t code) {
@@ -91,16 +98,19 @@ void MemoryStorage(StorageEngine& e, const CdUnits& u, std::int64_t base) {
   e.cdEntries = entries;
   if (entries < u.ncda) {
     CdopError(u, -6);
-    PrintIW(EngineLine("     NOT SUFFICIENT SPACE FOR").I(u.ncda, 5).T(" CD-ARRAYS IN").I(1, 10)
-                .T(" LOCATIONS IN CDVMS."));
+    PrintIW(
+        EngineLine("     NOT SUFFICIENT SPACE FOR").I(u.ncda, 5).T(" CD-ARRAYS IN").I(1, 10).T(" LOCATIONS IN CDVMS."));
     CdopError(u, -7);
     return;
   }
   e.H(kHdNBUF) = (e.H(kHdLENGT) + 1 - at) / (e.H(kHdNWR) + 5);
   if (e.H(kHdNBUF) < 3) return CdopError(u, -2);
   if (trace) {
-    PrintIW(EngineLine("     CD-STORAGE OPENED IN VIRTUAL MEMORY FOR").I(u.ncda, 5).T(" CD-ARRAYS IN")
-                .I(e.H(kHdNBUF), 5).T(" BUFFERS"));
+    PrintIW(EngineLine("     CD-STORAGE OPENED IN VIRTUAL MEMORY FOR")
+                .I(u.ncda, 5)
+                .T(" CD-ARRAYS IN")
+                .I(e.H(kHdNBUF), 5)
+                .T(" BUFFERS"));
   }
 }
 

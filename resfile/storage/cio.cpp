@@ -47,26 +47,18 @@ unsigned FlagsOfMode(std::int64_t mode, bool& known) {
   using namespace platform;
   known = true;
   switch (mode) {
-    case kCioCreate:
-      return kRawRead | kRawWrite | kRawCreate | kRawExclusive;
-    case kCioOld:
-      return kRawRead | kRawWrite;
-    case kCioUnknown:
-      return kRawRead | kRawWrite | kRawCreate;
-    case kCioScratch:
-      return kRawRead | kRawWrite | kRawCreate | kRawExclusive | kRawDeleteOnClose;
-    case kCioRead:
-      return kRawRead;
-    default:
-      known = false;
-      return 0;
+    case kCioCreate: return kRawRead | kRawWrite | kRawCreate | kRawExclusive;
+    case kCioOld: return kRawRead | kRawWrite;
+    case kCioUnknown: return kRawRead | kRawWrite | kRawCreate;
+    case kCioScratch: return kRawRead | kRawWrite | kRawCreate | kRawExclusive | kRawDeleteOnClose;
+    case kCioRead: return kRawRead;
+    default: known = false; return 0;
   }
 }
 
 }  // namespace
 
-void CIOOPN(std::int64_t MODE, std::int64_t& IERR, std::int64_t& IFD, std::int64_t& NWORDS,
-            std::string_view NAME) {
+void CIOOPN(std::int64_t MODE, std::int64_t& IERR, std::int64_t& IFD, std::int64_t& NWORDS, std::string_view NAME) {
   IERR = 0;
   IFD = 0;
   NWORDS = 0;
@@ -98,11 +90,10 @@ void CIOOPN(std::int64_t MODE, std::int64_t& IERR, std::int64_t& IFD, std::int64
   IFD = fd;
 }
 
-void CIOTRF(std::int64_t IFD, std::int64_t IDIR, std::int64_t IADDR, std::int64_t NW,
-            std::span<std::int64_t> BUF, std::int64_t& IERR, std::int64_t& NDONE) {
+void CIOTRF(std::int64_t IFD, std::int64_t IDIR, std::int64_t IADDR, std::int64_t NW, std::span<std::int64_t> BUF,
+            std::int64_t& IERR, std::int64_t& NDONE) {
   IERR = 0;
-  if (NW < 0 || NW > static_cast<std::int64_t>(BUF.size()) || IADDR < 0 ||
-      IADDR > INT64_MAX / 8) {
+  if (NW < 0 || NW > static_cast<std::int64_t>(BUF.size()) || IADDR < 0 || IADDR > INT64_MAX / 8) {
     IERR = EINVAL;
     NDONE = -1;
     return;
@@ -131,8 +122,8 @@ void CIOTRF(std::int64_t IFD, std::int64_t IDIR, std::int64_t IADDR, std::int64_
   NDONE = got / 8;
 }
 
-void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::int64_t> words,
-                   std::int64_t& IERR, std::int64_t& NDONE) {
+void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::int64_t> words, std::int64_t& IERR,
+                   std::int64_t& NDONE) {
   IERR = 0;
   if (IADDR < 0 || IADDR > INT64_MAX / 8) {
     IERR = EINVAL;

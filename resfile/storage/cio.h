@@ -36,20 +36,19 @@ inline constexpr std::size_t kCioMaxName = 512;
 // -1 with IERR 0 for a name longer than 512 characters; EINVAL for a MODE
 // outside the table), NWORDS the file length in whole 8-byte words. The
 // descriptor's swap flag is cleared.
-void CIOOPN(std::int64_t MODE, std::int64_t& IERR, std::int64_t& IFD, std::int64_t& NWORDS,
-            std::string_view NAME);
+void CIOOPN(std::int64_t MODE, std::int64_t& IERR, std::int64_t& IFD, std::int64_t& NWORDS, std::string_view NAME);
 
 // Writes (IDIR 1) or reads (any other IDIR) NW words at word address IADDR
 // (byte offset 8 x IADDR). NDONE: the whole words moved (0 at end of file),
 // or negative with IERR set. With the descriptor's swap flag set, each
 // 4-byte group of what was read is reversed in place: bytes 01..08 read as
 // 04 03 02 01 08 07 06 05. NW outside 0 .. BUF.size() is refused (EINVAL).
-void CIOTRF(std::int64_t IFD, std::int64_t IDIR, std::int64_t IADDR, std::int64_t NW,
-            std::span<std::int64_t> BUF, std::int64_t& IERR, std::int64_t& NDONE);
+void CIOTRF(std::int64_t IFD, std::int64_t IDIR, std::int64_t IADDR, std::int64_t NW, std::span<std::int64_t> BUF,
+            std::int64_t& IERR, std::int64_t& NDONE);
 
 // The write direction of CIOTRF for words the caller may not change.
-void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::int64_t> words,
-                   std::int64_t& IERR, std::int64_t& NDONE);
+void CioWriteWords(std::int64_t IFD, std::int64_t IADDR, std::span<const std::int64_t> words, std::int64_t& IERR,
+                   std::int64_t& NDONE);
 
 // Commits the file to disk / closes the descriptor: IRES 0, or -1 with IERR.
 void CIOCMT(std::int64_t IFD, std::int64_t& IERR, std::int64_t& IRES);

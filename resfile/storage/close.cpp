@@ -160,8 +160,15 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
     if (kmax == 0) {
       e.IERR() = 209;
       if (e.Switch(kParIPSWMD) >= 0) {
-        PrintIW(EngineLine(" *** MD-FILE").I(ifile, 5).T(" IS NOT OPEN.").T("     NIPREA").I(Desc(e, m, 13), 4)
-                    .T(" MRC").I(mrc, 12).T(" KMAX").I(kmax, 12));
+        PrintIW(EngineLine(" *** MD-FILE")
+                    .I(ifile, 5)
+                    .T(" IS NOT OPEN.")
+                    .T("     NIPREA")
+                    .I(Desc(e, m, 13), 4)
+                    .T(" MRC")
+                    .I(mrc, 12)
+                    .T(" KMAX")
+                    .I(kmax, 12));
       }
       remembered = mrc;
       mrc = 0;
@@ -207,7 +214,8 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
         ++slot;
       } else {
         e.IERR() = -255;
-        PrintIW(EngineLine(" MACL02 Undetected error in hashing table.").T("        Hash value        ")
+        PrintIW(EngineLine(" MACL02 Undetected error in hashing table.")
+                    .T("        Hash value        ")
                     .I((e.W(p + 9) + m) % nh, 8));
         PrintIW(EngineLine("        Hash table index  ").I(icp, 8));
         PrintIW(EngineLine("        Hash table entry L").I(slot, 8));
@@ -279,7 +287,9 @@ void CLOS02() {
         std::int64_t status = 0;
         if (!FinishPendingOf(e, m, status)) {
           e.IERR() = -12;
-          PrintIW(EngineLine("     ERROR RETURN FROM IWAT00: IST=").I(status, 4).T(" INDX=")
+          PrintIW(EngineLine("     ERROR RETURN FROM IWAT00: IST=")
+                      .I(status, 4)
+                      .T(" INDX=")
                       .I(e.Pk(m, DescriptorOffset(16)), 10));
           if (status == -7) {
             e.IERR() = -7;
@@ -399,8 +409,15 @@ void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t 
   StorageEngine& e = EngineState();
   if (e.IERR() < 0) return;
   const std::int64_t ip0 = IP;
-  const EngineLine entering = EngineLine("     ENTERING MDCI02 :").T(" IFILE=").I(IFILE, 6).T(" IP=").I(ip0, 6)
-                                  .T(" NW=").I(NW, 6).T(" I =").I(I, 10);
+  const EngineLine entering = EngineLine("     ENTERING MDCI02 :")
+                                  .T(" IFILE=")
+                                  .I(IFILE, 6)
+                                  .T(" IP=")
+                                  .I(ip0, 6)
+                                  .T(" NW=")
+                                  .I(NW, 6)
+                                  .T(" I =")
+                                  .I(I, 10);
   if (e.Switch(kParIPSWMD) > 2) {
     PrintEmptyLines(1);
     PrintIW(entering);
@@ -434,7 +451,8 @@ void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t 
     const std::int64_t ch = c1 != 0 ? std::abs(c1) : 1024;
     std::span<std::int64_t> buf = EngineIntegerWorkBuffer();
     std::fill(buf.begin(), buf.begin() + ch, I);
-    for (std::int64_t k = 0; k < NW / ch && e.IERR() >= 0; ++k) MAWI02(IFILE, IP, ch, buf.first(static_cast<std::size_t>(ch)));
+    for (std::int64_t k = 0; k < NW / ch && e.IERR() >= 0; ++k)
+      MAWI02(IFILE, IP, ch, buf.first(static_cast<std::size_t>(ch)));
     if (NW % ch > 0 && e.IERR() >= 0) MAWI02(IFILE, IP, NW % ch, buf.first(static_cast<std::size_t>(NW % ch)));
   };
   if (!(NW > l || (c1 == 0 && g < 0))) {
@@ -467,7 +485,8 @@ void MDCI02(std::int64_t IFILE, std::int64_t& IP, std::int64_t NW, std::int64_t 
   MAWI02(f, at, nwork, work);
   if (e.IERR() < 0) return finish();
   std::fill(work.begin(), work.begin() + std::min<std::int64_t>(fill, nwork), I);
-  for (std::int64_t k = 0; k < q && e.IERR() >= 0; ++k) MAWI02(IFILE, IP, c2m, work.first(static_cast<std::size_t>(c2m)));
+  for (std::int64_t k = 0; k < q && e.IERR() >= 0; ++k)
+    MAWI02(IFILE, IP, c2m, work.first(static_cast<std::size_t>(c2m)));
   if (rest > 0 && e.IERR() >= 0) MAWI02(IFILE, IP, rest, work.first(static_cast<std::size_t>(rest)));
   if (e.IERR() < 0) return finish();
   at = t;

@@ -55,7 +55,7 @@ void StorageEngine::ClearArea() {
   std::fill(ibuf.begin() + 10, ibuf.begin() + 10 + length, 0);
 }
 
-void CioCloseAll();  // cio.cpp
+void CioCloseAll();          // cio.cpp
 void CatalogueCloseUnits();  // catalogue.cpp
 
 void ResfileStorageReset() {
@@ -75,8 +75,8 @@ void SREI00(std::int32_t FLAG) { EngineState().reinitFlag = FLAG; }
 std::int32_t GREI00() { return EngineState().reinitFlag; }
 void NOOP00() {}
 
-void VERSION_4(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> spare1, std::span<char> spare2, std::span<char> date) {
+void VERSION_4(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+               std::span<char> spare2, std::span<char> date) {
   // The build tag names the compiler the library was built with.
 #ifdef _WIN32
   constexpr const char* kBuildTag = "mingw-w64";
@@ -145,8 +145,16 @@ struct StartArguments {
 
 void PrintEntryTrace(const StartArguments& a) {
   PrintEmptyLines(1);
-  PrintIW(EngineLine().X(5).T("ENTERING OPEN00 : NCDA=").I(a.NCDA, 4).T(" NMDF=").I(a.NMDF, 4)
-              .T(" NSF=").I(a.NSF, 4).T(" NWR=").I(a.NWR, 5));
+  PrintIW(EngineLine()
+              .X(5)
+              .T("ENTERING OPEN00 : NCDA=")
+              .I(a.NCDA, 4)
+              .T(" NMDF=")
+              .I(a.NMDF, 4)
+              .T(" NSF=")
+              .I(a.NSF, 4)
+              .T(" NWR=")
+              .I(a.NWR, 5));
   if (a.NSF > 0) PrintArray(" MNWSR=", a.MNWSR, a.NSF);
   if (a.NMDF > 0) PrintArray(" MNWS=", a.MNWS, a.NMDF);
   if (a.NCDA > 0) PrintArray(" MCDFU=", a.MCDFU, 2);
@@ -188,10 +196,9 @@ void PrintSpacing(const StorageEngine& e) {
 
 }  // namespace
 
-void OPEN00(std::int64_t& NCDA, std::int64_t NMDF, std::int64_t& NSF, std::int64_t& NWR,
-            std::span<std::int64_t> MNWSR, std::span<const std::int64_t> MNWS,
-            std::span<const std::int64_t> MCDFU, std::span<const std::int64_t> MMDFU,
-            std::span<const std::int64_t> MSFU) {
+void OPEN00(std::int64_t& NCDA, std::int64_t NMDF, std::int64_t& NSF, std::int64_t& NWR, std::span<std::int64_t> MNWSR,
+            std::span<const std::int64_t> MNWS, std::span<const std::int64_t> MCDFU,
+            std::span<const std::int64_t> MMDFU, std::span<const std::int64_t> MSFU) {
   StorageEngine& e = EngineState();
   e.IERR() = 0;
   Chars<30> version;

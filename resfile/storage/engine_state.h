@@ -67,8 +67,7 @@ inline constexpr std::int64_t kSwapModeUnits = 100;
 
 // The catalogue's open entry as the start steps call it (UNIT, BLOCK, MAXLEN):
 // ICAS00 by default; tests put in their own to model existing files.
-using CatalogueOpenEntry = std::int64_t (*)(std::int64_t& unit, std::int64_t& block,
-                                            std::int64_t& maxLength);
+using CatalogueOpenEntry = std::int64_t (*)(std::int64_t& unit, std::int64_t& block, std::int64_t& maxLength);
 
 struct StorageEngine {
   // ---- configuration and parameters ----
@@ -96,10 +95,10 @@ struct StorageEngine {
   std::int64_t extendedLast = 0;       // Z: last usable extended index
 
   // ---- buffer pool ----
-  std::int64_t useCounter = 1;              // stamps of buffer use; smaller is older
-  std::vector<std::int64_t> cleanCounts;    // buffers held clean, per file number
-  std::vector<std::int64_t> modifiedCounts; // buffers held modified, per file number
-  std::int64_t packetBuffers = 0;           // main buffers given up for transfer-packet slots
+  std::int64_t useCounter = 1;               // stamps of buffer use; smaller is older
+  std::vector<std::int64_t> cleanCounts;     // buffers held clean, per file number
+  std::vector<std::int64_t> modifiedCounts;  // buffers held modified, per file number
+  std::int64_t packetBuffers = 0;            // main buffers given up for transfer-packet slots
 
   // ---- word transfers ----
   std::vector<std::int64_t> memoryArea;  // engine words of memory-resident MD-files
@@ -124,7 +123,7 @@ struct StorageEngine {
   std::int64_t cdEntries = 0;
   std::int64_t cdDirection = 2;
   std::int64_t currentBuffer = 0;
-  std::int64_t cdBlockAddress = 0;  // file address of the data block the last lookup found
+  std::int64_t cdBlockAddress = 0;                  // file address of the data block the last lookup found
   std::vector<std::vector<std::int64_t>> cdMemory;  // CD-arrays without CD files, [IA - 1]
 
   // ---- work areas and allocation ----
@@ -134,7 +133,7 @@ struct StorageEngine {
 
   // ---- byte order ----
   std::array<std::int64_t, kSwapModeUnits + 1> swapModes{};  // [0] unused
-  std::vector<std::int32_t> swapFlags;  // per descriptor, sized to what was opened
+  std::vector<std::int32_t> swapFlags;                       // per descriptor, sized to what was opened
 
   // ---- seams ----
   CatalogueOpenEntry openEntry = nullptr;
@@ -167,9 +166,7 @@ struct StorageEngine {
 
   // True when the seven words of the catalogue entry at identifier x lie in
   // the work area.
-  bool HoldsEntry(std::int64_t x) const {
-    return x >= 1 && x + 9 + 6 < static_cast<std::int64_t>(ibuf.size());
-  }
+  bool HoldsEntry(std::int64_t x) const { return x >= 1 && x + 9 + 6 < static_cast<std::int64_t>(ibuf.size()); }
   // Makes sure IBUF(1 .. last) exists.
   void EnsureWorkArea(std::int64_t last) {
     if (last >= static_cast<std::int64_t>(ibuf.size()) && last < kExtendedBase) {
@@ -184,7 +181,6 @@ StorageEngine& EngineState();
 
 // The three empty lines, the error-return line of a routine and
 // "     ERROR FLAG =" with the flag in `width` columns.
-void PrintErrorReturn(std::string_view routine, std::int64_t flag, int width = 3,
-                      bool blankBeforeFlag = true);
+void PrintErrorReturn(std::string_view routine, std::int64_t flag, int width = 3, bool blankBeforeFlag = true);
 
 }  // namespace korvel

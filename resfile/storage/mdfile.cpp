@@ -77,8 +77,13 @@ std::vector<std::int32_t> GramekPacket(StorageEngine& e, std::int64_t file, std:
   const std::int64_t used = Word(e, file, 19);
   std::vector<std::int32_t> packet;
   if (nspi > 1) {
-    packet = {static_cast<std::int32_t>(nspi + 5), 0, static_cast<std::int32_t>(r), static_cast<std::int32_t>(nspi),
-              static_cast<std::int32_t>(used & 0xFFFFFFFF), static_cast<std::int32_t>(used >> 32), 0};
+    packet = {static_cast<std::int32_t>(nspi + 5),
+              0,
+              static_cast<std::int32_t>(r),
+              static_cast<std::int32_t>(nspi),
+              static_cast<std::int32_t>(used & 0xFFFFFFFF),
+              static_cast<std::int32_t>(used >> 32),
+              0};
   } else if (statusPacket) {
     packet = {3, static_cast<std::int32_t>(used), static_cast<std::int32_t>(r)};
   } else {
@@ -135,8 +140,7 @@ void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t iunit, const Ope
 // The "EXTEND" packet at P (after its key record): the file's length limit,
 // then the extension file opened into the descriptor reserved for it, whose
 // control information is read in turn. False when the open must end.
-bool FollowExtension(StorageEngine& e, std::int64_t file, std::int64_t& p, std::int64_t l,
-                     const OpenRequest& request) {
+bool FollowExtension(StorageEngine& e, std::int64_t file, std::int64_t& p, std::int64_t l, const OpenRequest& request) {
   // L, the limit, three unused words, then the name's text record.
   std::array<std::int32_t, 5 + 21> w{};
   const std::int64_t n = std::min<std::int64_t>(l, static_cast<std::int64_t>(w.size()));
@@ -207,7 +211,9 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
       std::array<std::int32_t, 10> w{};
       if (l < 3 || l > 10) {
         ErrorReport(e, -204);
-        PrintIW(EngineLine(" *** Integer data type in file:").I(file, 8).T(" cannot be processed by this library version."));
+        PrintIW(EngineLine(" *** Integer data type in file:")
+                    .I(file, 8)
+                    .T(" cannot be processed by this library version."));
         return false;
       }
       MARS02(file, p, l, std::span<std::int32_t>(w).first(static_cast<std::size_t>(l)));
@@ -224,12 +230,14 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
         if (nspif == nspi) {
           if (l > 4 && nspif == 2) {
             Word(e, file, 13) = 2000 + r;
-            used = static_cast<std::int64_t>(static_cast<std::uint32_t>(w[4])) |
-                   (static_cast<std::int64_t>(w[5]) << 32);
+            used =
+                static_cast<std::int64_t>(static_cast<std::uint32_t>(w[4])) | (static_cast<std::int64_t>(w[5]) << 32);
           }
         } else if (nspif != 1) {
           ErrorReport(e, -204);
-          PrintIW(EngineLine(" *** Integer data type in file:").I(file, 8).T(" cannot be processed by this library version."));
+          PrintIW(EngineLine(" *** Integer data type in file:")
+                      .I(file, 8)
+                      .T(" cannot be processed by this library version."));
           return false;
         } else {
           used = (free32 + 1) / nspi;
@@ -242,7 +250,8 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
     } else if (k == "FILENAME") {
       p += ntw + l;
     } else if (k == "RESULTS") {
-      if (e.Switch(kParIPSWMD) > 0) PrintIW(EngineLine("     MD-FILE").I(file, 5).T(" Is Gramek direct access Results file."));
+      if (e.Switch(kParIPSWMD) > 0)
+        PrintIW(EngineLine("     MD-FILE").I(file, 5).T(" Is Gramek direct access Results file."));
       results = true;
       p += ntw + l;
     } else if (k == "ALLOCATE") {
@@ -364,7 +373,13 @@ void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t IUNIT, const Ope
   if (result < 0) {
     e.IERR() = result;
     if (e.Switch(kParIPSWMD) != -1) {
-      PrintIW(EngineLine(" *** MD-FILE").I(file, 5).T(" NOT OPENED. UNIT").I(unit, 4).T(" INDEX").I(id, 4).T(" STATUS:")
+      PrintIW(EngineLine(" *** MD-FILE")
+                  .I(file, 5)
+                  .T(" NOT OPENED. UNIT")
+                  .I(unit, 4)
+                  .T(" INDEX")
+                  .I(id, 4)
+                  .T(" STATUS:")
                   .I(result, 8));
       nameLines();
     }
@@ -373,8 +388,17 @@ void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t IUNIT, const Ope
     return;
   }
   if (e.Switch(kParIPSWMD) >= 0) {
-    PrintIW(EngineLine("     MD-FILE").I(file, 5).T(" OPENED ON UNIT").I(unit, 4).T(" WITH INDEX").I(id, 4)
-                .T(" MAX LENGTH=").I(maxLength, 15).T(" WORDS").T(" AND BLOCKSIZE=").I(block, 6));
+    PrintIW(EngineLine("     MD-FILE")
+                .I(file, 5)
+                .T(" OPENED ON UNIT")
+                .I(unit, 4)
+                .T(" WITH INDEX")
+                .I(id, 4)
+                .T(" MAX LENGTH=")
+                .I(maxLength, 15)
+                .T(" WORDS")
+                .T(" AND BLOCKSIZE=")
+                .I(block, 6));
     nameLines();
   }
   const std::int64_t nwsGiven = NWS;

@@ -26,8 +26,8 @@ void CMSH00(std::int64_t N, std::span<const std::int64_t> WORDS) {
   std::array<char, 120> line;
   line.fill(' ');
   const std::int64_t wanted = N > 0 ? (N + 3) / 4 : 0;
-  const auto words = static_cast<std::size_t>(
-      std::min<std::int64_t>({wanted, static_cast<std::int64_t>(WORDS.size()), 30}));
+  const auto words =
+      static_cast<std::size_t>(std::min<std::int64_t>({wanted, static_cast<std::int64_t>(WORDS.size()), 30}));
   // A4 of a 64-bit word: its first four characters in memory order.
   for (std::size_t k = 0; k < words; ++k) std::memcpy(&line[4 * k], &WORDS[k], 4);
   CMSG00(std::string_view(line.data(), line.size()));

@@ -80,7 +80,11 @@ void ReportFinishFailure(StorageEngine& e, std::string_view routine, std::int64_
   PrintIW(EngineLine(" *** ERROR RETURN FROM ").T(routine).T(" ***"));
   PrintIW(EngineLine("     ERROR FLAG =").I(status, 3));
   PrintIW(status == -7 ? "     Unable to extend file size." : "     Wrong status from asynchronous IO ");
-  PrintIW(EngineLine("     Buffer index").I(e.W(b + 10), 8).T(" File address").I(e.W(b + 9), 12).T(" MRC")
+  PrintIW(EngineLine("     Buffer index")
+              .I(e.W(b + 10), 8)
+              .T(" File address")
+              .I(e.W(b + 9), 12)
+              .T(" MRC")
               .I(e.Pk(indx, kPkHighWater), 12));
   if (status == -7) e.IERR() = -7;
   IOTR02(3);
@@ -102,8 +106,7 @@ std::int64_t Found(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int
   return b;
 }
 
-std::int64_t WalkChain(StorageEngine& e, std::int64_t indx, std::int64_t ip, std::int64_t& n,
-                       std::int64_t& slot) {
+std::int64_t WalkChain(StorageEngine& e, std::int64_t indx, std::int64_t ip, std::int64_t& n, std::int64_t& slot) {
   const std::int64_t nbuf = e.H(kHdNBUF);
   const std::int64_t nwr = e.H(kHdNWR);
   std::int64_t candidate = 0, count = 0;
@@ -127,8 +130,8 @@ std::int64_t WalkChain(StorageEngine& e, std::int64_t indx, std::int64_t ip, std
   if (p != indx && p != 0) {
     e.IERR() = -1;
     PrintIW(EngineLine("     ERROR RETURN FROM IBTS02 ERROR FLAG:").I(-1, 4));
-    PrintIW(EngineLine("     A buffer in front of control packet.").T(" INDX:").I(indx, 8).T(" LAD:")
-                .I(ip - ip % nwr, 12));
+    PrintIW(
+        EngineLine("     A buffer in front of control packet.").T(" INDX:").I(indx, 8).T(" LAD:").I(ip - ip % nwr, 12));
     e.P(kParIPSWMD) = 4;
     e.traceKind = 3;
     IOTR02(7);
@@ -184,16 +187,24 @@ std::int64_t StealCandidate(StorageEngine& e) {
 void TraceTaken(std::string_view what, std::int64_t indx, std::int64_t b) {
   StorageEngine& e = EngineState();
   if (e.Switch(kParIPSWMD) >= -3) return;
-  PrintIW(EngineLine(" IBGT02 ").T(what).T(" BUFFER: I=").I(indx, 6).T(" K=").I(e.W(b + 10), 6).T(" LAD=")
-              .I(b, 6).I(e.W(b + 8), 6).I(e.W(b + 7), 6));
+  PrintIW(EngineLine(" IBGT02 ")
+              .T(what)
+              .T(" BUFFER: I=")
+              .I(indx, 6)
+              .T(" K=")
+              .I(e.W(b + 10), 6)
+              .T(" LAD=")
+              .I(b, 6)
+              .I(e.W(b + 8), 6)
+              .I(e.W(b + 7), 6));
 }
 
 }  // namespace
 
 void CPYW02(std::span<const std::int64_t> FROM, std::span<std::int64_t> TO, std::int64_t N) {
   if (N <= 0) return;
-  const auto n = static_cast<std::size_t>(std::min<std::int64_t>(
-      N, static_cast<std::int64_t>(std::min(FROM.size(), TO.size()))));
+  const auto n =
+      static_cast<std::size_t>(std::min<std::int64_t>(N, static_cast<std::int64_t>(std::min(FROM.size(), TO.size()))));
   std::memmove(TO.data(), FROM.data(), n * sizeof(std::int64_t));
 }
 
@@ -270,7 +281,10 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
   if (owner > 0) {
     const std::int64_t written = IOUT00(e.Pk(f, kPkCatalogue), nwr, Data(e, b), e.W(b + 9), f - kPacketLength + 1);
     if (written != nwr) {
-      PrintIW(EngineLine(" *** ERROR FROM IBGT02 ***").T(" ERROR WRITING BUFFER TO FILE").I(written, 10).I(LAD, 10)
+      PrintIW(EngineLine(" *** ERROR FROM IBGT02 ***")
+                  .T(" ERROR WRITING BUFFER TO FILE")
+                  .I(written, 10)
+                  .I(LAD, 10)
                   .I(nwr, 10));
       if (written == -7) e.IERR() = -7;
       LinkMostRecent(e, f, b);  // the block stays in the pool, still modified

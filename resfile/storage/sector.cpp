@@ -129,10 +129,9 @@ std::int64_t SectorTransfer(bool write, std::int64_t IUIDNT, std::int64_t NW, st
   return done;
 }
 
-std::int64_t SequentialFailure(std::string_view action, std::string_view statusText, std::int64_t unit,
-                               int iostat, std::string_view errorLine) {
-  const std::string line =
-      EngineLine("     ").T(action).I(unit, 10).T(statusText).I(iostat, 10).str();
+std::int64_t SequentialFailure(std::string_view action, std::string_view statusText, std::int64_t unit, int iostat,
+                               std::string_view errorLine) {
+  const std::string line = EngineLine("     ").T(action).I(unit, 10).T(statusText).I(iostat, 10).str();
   PrintIW(errorLine);
   LogAndPrint(line);
   const std::string reason = IoStatusText(iostat);
@@ -143,8 +142,8 @@ std::int64_t SequentialFailure(std::string_view action, std::string_view statusT
 
 }  // namespace
 
-std::int64_t IOUT00(std::int64_t IUIDNT, std::int64_t NW, std::span<const std::int64_t> BUF,
-                    std::int64_t IADR, std::int64_t IUCNT) {
+std::int64_t IOUT00(std::int64_t IUIDNT, std::int64_t NW, std::span<const std::int64_t> BUF, std::int64_t IADR,
+                    std::int64_t IUCNT) {
   return SectorTransfer(true, IUIDNT, NW, {}, BUF, IADR, IUCNT);
 }
 

@@ -93,8 +93,17 @@ void MDOP00(std::int64_t NMDF, std::int64_t& NWR, std::span<const std::int64_t> 
     e.Pk(indx, kPkNext) = indx;
     e.Pk(indx, kPkHighWater) = 0;
     if (trace) {
-      PrintIW(EngineLine("     MD-FILE").I(i, 5).T(" OPENED ON UNIT").I(unit, 4).T(" WITH INDEX").I(catalogue, 4)
-                  .T(" MAX LENGTH=").I(maxLength, 12).T(" WORDS").T(" AND BLOCKSIZE=").I(block, 6));
+      PrintIW(EngineLine("     MD-FILE")
+                  .I(i, 5)
+                  .T(" OPENED ON UNIT")
+                  .I(unit, 4)
+                  .T(" WITH INDEX")
+                  .I(catalogue, 4)
+                  .T(" MAX LENGTH=")
+                  .I(maxLength, 12)
+                  .T(" WORDS")
+                  .T(" AND BLOCKSIZE=")
+                  .I(block, 6));
     }
     e.H(kHdNEXT) += kPacketLength;
     if (maxLength == kTapeLength) {
@@ -105,8 +114,13 @@ void MDOP00(std::int64_t NMDF, std::int64_t& NWR, std::span<const std::int64_t> 
   const std::int64_t free = e.H(kHdLENGT) - e.H(kHdNEXT) + 1;
   e.H(kHdNBUF) = free / (e.H(kHdNWR) + 5);
   if (e.H(kHdNBUF) <= 2) {
-    return MdopError(-2, EngineLine("     *** BUFFER AREA").I(free, 8).T(" WORDS TOO SMALL FOR").T(" BUFFER SIZE")
-                             .I(e.H(kHdNWR) + 5, 5).T(" WORDS ***").str());
+    return MdopError(-2, EngineLine("     *** BUFFER AREA")
+                             .I(free, 8)
+                             .T(" WORDS TOO SMALL FOR")
+                             .T(" BUFFER SIZE")
+                             .I(e.H(kHdNWR) + 5, 5)
+                             .T(" WORDS ***")
+                             .str());
   }
   e.cdDirection = 2;
 }

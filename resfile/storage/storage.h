@@ -31,10 +31,9 @@ inline constexpr std::int64_t kMaxMdFileCount = 99;
 // parameter NWR; on return NWR holds the buffer size in force. Result in
 // IERR: 0; -2..-6 or -8 for a rejected argument; -1 when a start step failed.
 // Arrays shorter than their count read as 0 beyond their end.
-void OPEN00(std::int64_t& NCDA, std::int64_t NMDF, std::int64_t& NSF, std::int64_t& NWR,
-            std::span<std::int64_t> MNWSR, std::span<const std::int64_t> MNWS,
-            std::span<const std::int64_t> MCDFU, std::span<const std::int64_t> MMDFU,
-            std::span<const std::int64_t> MSFU);
+void OPEN00(std::int64_t& NCDA, std::int64_t NMDF, std::int64_t& NSF, std::int64_t& NWR, std::span<std::int64_t> MNWSR,
+            std::span<const std::int64_t> MNWS, std::span<const std::int64_t> MCDFU,
+            std::span<const std::int64_t> MMDFU, std::span<const std::int64_t> MSFU);
 
 // Sets (IOP 1) or reads (IOP 2) the engine parameter named CPAR (blank-padded,
 // case counts). A forbidden or unknown name prints its refusal and changes
@@ -59,8 +58,8 @@ void NOOP00();
 void VRSN00(std::span<char> TEXT);
 // The library's version routine: "GRAMEK", " ", "8.4-02", " ", " ",
 // "13-APR-2011".
-void VERSION_4(std::span<char> name, std::span<char> description, std::span<char> version,
-               std::span<char> spare1, std::span<char> spare2, std::span<char> date);
+void VERSION_4(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+               std::span<char> spare2, std::span<char> date);
 
 // ---- start steps ----
 
@@ -101,8 +100,8 @@ std::int64_t ICAU00(std::int64_t& IUNIT, std::int64_t& NWS, std::int64_t& MXPHYS
 // unit IUIDNT, rounded up to whole sectors with zero words after the
 // caller's data. Result: words written, or -1 / -7 / -100 / the file layer's
 // status.
-std::int64_t IOUT00(std::int64_t IUIDNT, std::int64_t NW, std::span<const std::int64_t> BUF,
-                    std::int64_t IADR, std::int64_t IUCNT);
+std::int64_t IOUT00(std::int64_t IUIDNT, std::int64_t NW, std::span<const std::int64_t> BUF, std::int64_t IADR,
+                    std::int64_t IUCNT);
 // Reads up to NW words at IADR into BUF. Result: words read, -3 at end of
 // data, or a negative status.
 std::int64_t IINP00(std::int64_t IUIDNT, std::int64_t NW, std::span<std::int64_t> BUF, std::int64_t IADR,
@@ -326,8 +325,8 @@ std::int64_t SwappedWordValue(std::int64_t word);
 // word): KEY its text (blank when it is none), NTW its word count (0 when
 // none), EXTENT the singles it takes on the file, L the single after it.
 // False when the read failed (IERR set).
-bool ReadPacketKey(std::int64_t IFILE, std::int64_t P, std::span<char> KEY, std::int64_t& NTW,
-                   std::int64_t& EXTENT, std::int64_t& L);
+bool ReadPacketKey(std::int64_t IFILE, std::int64_t P, std::span<char> KEY, std::int64_t& NTW, std::int64_t& EXTENT,
+                   std::int64_t& L);
 
 // ---- library messages ----
 

@@ -102,8 +102,8 @@ void TextWordsOf(std::span<const std::int64_t> engineWords, std::span<std::int32
   std::memcpy(textWords.data(), engineWords.data(), n);
 }
 
-bool ReadPacketKey(std::int64_t IFILE, std::int64_t P, std::span<char> KEY, std::int64_t& NTW,
-                   std::int64_t& EXTENT, std::int64_t& L) {
+bool ReadPacketKey(std::int64_t IFILE, std::int64_t P, std::span<char> KEY, std::int64_t& NTW, std::int64_t& EXTENT,
+                   std::int64_t& L) {
   std::fill(KEY.begin(), KEY.end(), ' ');
   NTW = EXTENT = L = 0;
   const bool swapped = SWPM00(0, IFILE) > 0;

@@ -125,8 +125,7 @@ void HCHK02() {
       if (ic != s) {
         PrintIW(" ERROR  HCHK02 Hash table entry is wrong.");
         PrintIW(EngineLine().X(8).T("IC =").I(ic, 6).T(" is not equal to  IH =").I(s, 6));
-        PrintIW(EngineLine().X(8).T("LAD=").I(slot, 8).T(" NRBUF=").I(e.A(slot + 1), 8).T(" IBUF=")
-                    .I(e.A(slot), 12));
+        PrintIW(EngineLine().X(8).T("LAD=").I(slot, 8).T(" NRBUF=").I(e.A(slot + 1), 8).T(" IBUF=").I(e.A(slot), 12));
       }
     } else if (slot == -1) {
       ++previous;
@@ -176,17 +175,32 @@ void IOTR02(std::int64_t OP) {
 
   static constexpr std::string_view kTexts = "IBWTIBRDIERRMAWTMARDFLSHIAWTIARDICHK";
   const std::int64_t kind = e.traceKind;
-  const std::string_view text = kind >= 1 && kind <= 9 ? kTexts.substr(static_cast<std::size_t>(4 * (kind - 1)), 4)
-                                                      : std::string_view("    ");
+  const std::string_view text =
+      kind >= 1 && kind <= 9 ? kTexts.substr(static_cast<std::size_t>(4 * (kind - 1)), 4) : std::string_view("    ");
   if (e.traceLines % 25 == 0) {
-    PrintIW(EngineLine(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST ").X(6)
-                .T("MRC     L       IRD    ISKR    IBUF NBUF").T("   IACCL LADASY"));
+    PrintIW(EngineLine(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST ")
+                .X(6)
+                .T("MRC     L       IRD    ISKR    IBUF NBUF")
+                .T("   IACCL LADASY"));
   }
   // A row index below the first descriptor names no file; its words print as 0.
   const std::int64_t m = e.trINDX;
   auto word = [&](std::int64_t d) -> std::int64_t { return m >= kPacketLength ? Descriptor(e, m, d) : 0; };
-  PrintIW(EngineLine(" ").T(text).I(OP, 3).I(word(16), 5).I(m, 5).I(e.trN, 5).I(e.trIP, 8).I(e.trIA, 5)
-              .I(e.trLAD, 7).I(e.trIST, 8).I(word(19), 10).X(8).I(word(17), 8).I(word(18), 8).X(8)
+  PrintIW(EngineLine(" ")
+              .T(text)
+              .I(OP, 3)
+              .I(word(16), 5)
+              .I(m, 5)
+              .I(e.trN, 5)
+              .I(e.trIP, 8)
+              .I(e.trIA, 5)
+              .I(e.trLAD, 7)
+              .I(e.trIST, 8)
+              .I(word(19), 10)
+              .X(8)
+              .I(word(17), 8)
+              .I(word(18), 8)
+              .X(8)
               .I(word(12), 5));
 
   if (errorTrace || cd > 3 || md > 3) {

@@ -62,8 +62,16 @@ void WritingToFileLine(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
   std::int64_t nbyin = 8;
   IDHS00("NBYIN", nbyin, 2);
   const double size = static_cast<double>(((lad + nwr) / 1024) * nbyin) / 1048576.0;
-  WRLINE(EngineLine(" *** Error writing to file").I(indx / kPacketLength, 2).T(" at pointer").I(lad, 20)
-             .T(" length").I(nwr, 10).T(" file size").F(size, 8, 3).T("GB").str());
+  WRLINE(EngineLine(" *** Error writing to file")
+             .I(indx / kPacketLength, 2)
+             .T(" at pointer")
+             .I(lad, 20)
+             .T(" length")
+             .I(nwr, 10)
+             .T(" file size")
+             .F(size, 8, 3)
+             .T("GB")
+             .str());
 }
 
 // A write-behind of the read's file that could not be finished (-11) or
@@ -73,8 +81,13 @@ std::int64_t ReadAsyncFailure(StorageEngine& e, std::int64_t code, std::int64_t 
                               std::int64_t indx, std::int64_t nw, std::int64_t ip) {
   if (status == -7) {
     e.IERR() = -7;
-    PrintIW(EngineLine("     Unable to extend file size.").T(" Buffer index").I(e.W(b + 10), 8).T(" File address")
-                .I(e.W(b + 9), 15).T(" MRC").I(e.Pk(indx, kPkHighWater), 15));
+    PrintIW(EngineLine("     Unable to extend file size.")
+                .T(" Buffer index")
+                .I(e.W(b + 10), 8)
+                .T(" File address")
+                .I(e.W(b + 9), 15)
+                .T(" MRC")
+                .I(e.Pk(indx, kPkHighWater), 15));
     ReadError(-7, indx, nw, ip);
     return -7;
   }
@@ -165,9 +178,9 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
         std::int64_t done = 0;
         bool endOfFile = false;
         while (done < d) {
-          const std::int64_t got = IINP00(e.Pk(INDX, kPkCatalogue), d - done,
-                                          A.subspan(static_cast<std::size_t>(k + done)), ip0 + done,
-                                          INDX - kPacketLength + 1);
+          const std::int64_t got =
+              IINP00(e.Pk(INDX, kPkCatalogue), d - done, A.subspan(static_cast<std::size_t>(k + done)), ip0 + done,
+                     INDX - kPacketLength + 1);
           if (got == -3) {
             endOfFile = true;
             break;
@@ -237,8 +250,14 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
       const std::int64_t status = FinishWriteBehind(INDX);
       if (status < 0) {
         WriteError(-11, INDX, NW, IP,
-                   EngineLine("     Error from finish of asyncronous transfer. ").T("IST=").I(status, 8).T(" INDF=")
-                       .I(e.Pk(INDX, kPkCatalogue), 5).T(" L=").I(lad, 10).str());
+                   EngineLine("     Error from finish of asyncronous transfer. ")
+                       .T("IST=")
+                       .I(status, 8)
+                       .T(" INDF=")
+                       .I(e.Pk(INDX, kPkCatalogue), 5)
+                       .T(" L=")
+                       .I(lad, 10)
+                       .str());
         return -11;
       }
       continue;
@@ -266,15 +285,22 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
         if (found == 0) {
           std::int64_t done = 0;
           while (done < d) {
-            const std::int64_t put = IOUT00(e.Pk(INDX, kPkCatalogue), d - done,
-                                            A.subspan(static_cast<std::size_t>(k + done)), ip0 + done,
-                                            INDX - kPacketLength + 1);
+            const std::int64_t put =
+                IOUT00(e.Pk(INDX, kPkCatalogue), d - done, A.subspan(static_cast<std::size_t>(k + done)), ip0 + done,
+                       INDX - kPacketLength + 1);
             if (put <= 0) {
               const std::int64_t code = put == -7 ? -7 : -1;
               if (code == -7) e.IERR() = -7;
               WriteError(code, INDX, NW, IP,
-                         EngineLine("     Error from direct transfer. ").T("IST=").I(put, 8).T(" INDF=")
-                             .I(e.Pk(INDX, kPkCatalogue), 5).T(" IP=").I(ip0 + done, 12).T(" NO=").I(d - done, 8)
+                         EngineLine("     Error from direct transfer. ")
+                             .T("IST=")
+                             .I(put, 8)
+                             .T(" INDF=")
+                             .I(e.Pk(INDX, kPkCatalogue), 5)
+                             .T(" IP=")
+                             .I(ip0 + done, 12)
+                             .T(" NO=")
+                             .I(d - done, 8)
                              .str());
               return code;
             }
@@ -305,8 +331,16 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
               const std::int64_t code = put == -7 ? -7 : -2;
               if (code == -7) e.IERR() = -7;
               WriteError(code, INDX, NW, IP,
-                         EngineLine("     Error clearing a block on file. ").T("IST=").I(put, 8).T(" INDF=")
-                             .I(e.Pk(INDX, kPkCatalogue), 5).T(" L=").I(at, 10).T(" NWR=").I(nwr, 8).str());
+                         EngineLine("     Error clearing a block on file. ")
+                             .T("IST=")
+                             .I(put, 8)
+                             .T(" INDF=")
+                             .I(e.Pk(INDX, kPkCatalogue), 5)
+                             .T(" L=")
+                             .I(at, 10)
+                             .T(" NWR=")
+                             .I(nwr, 8)
+                             .str());
               return code;
             }
             hw = std::max(hw, at + nwr);

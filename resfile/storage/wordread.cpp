@@ -31,8 +31,8 @@ struct ReadCall {
 };
 
 void EnteringLine(std::string_view verb, const ReadCall& c) {
-  PrintIW(EngineLine("     ").T(verb).T(c.name).T(" : IFILE=").I(c.ifile, 4).T(" IPT=").I(c.ipt, 15).T(" NW=")
-              .I(c.nw, 8));
+  PrintIW(
+      EngineLine("     ").T(verb).T(c.name).T(" : IFILE=").I(c.ifile, 4).T(" IPT=").I(c.ipt, 15).T(" NW=").I(c.nw, 8));
 }
 
 void Fail(StorageEngine& e, const ReadCall& c, std::int64_t status, const std::string& own, bool ownFirst) {
@@ -117,8 +117,8 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
     }
     pending = rest;
     if (address + rest - 1 > Word(e, ifile, 19)) return -3;
-    const std::int64_t moved = IINP00(id, rest, out.subspan(static_cast<std::size_t>(k)), address - 1,
-                                      indx - kPacketLength + 1);
+    const std::int64_t moved =
+        IINP00(id, rest, out.subspan(static_cast<std::size_t>(k)), address - 1, indx - kPacketLength + 1);
     if (moved <= 0) {
       detail = moved;
       return -6;

@@ -56,7 +56,12 @@ void Fail(StorageEngine& e, const WriteCall& c, std::int64_t status, std::int64_
       PrintIW("     " + own);
     }
     PrintIW(EngineLine("     ERROR FLAG =").I(status, 5));
-    PrintIW(EngineLine("     ENTERING MAWS02 : IFILE=").I(c.ifile, 4).T(" IPT=").I(c.ipt, 15).T(" NW=").I(c.nw, 10)
+    PrintIW(EngineLine("     ENTERING MAWS02 : IFILE=")
+                .I(c.ifile, 4)
+                .T(" IPT=")
+                .I(c.ipt, 15)
+                .T(" NW=")
+                .I(c.nw, 10)
                 .I(mrc, 15));
     e.traceKind = 3;
     IOTR02(0);
@@ -72,15 +77,29 @@ void Fail(StorageEngine& e, const WriteCall& c, std::int64_t status, std::int64_
   }
   PrintIW(EngineLine("     ERROR FLAG =").I(status, 3));
   if (status == -7) {
-    PrintIW(EngineLine("     Unable to increase file size. ").T("IST=").I(detail, 8).T(" INDF=")
-                .I(Word(e, c.ifile, 16), 5).T(" MRC=").I(mrc, 12).T("KMAX=").I(Word(e, c.ifile, 15), 12));
+    PrintIW(EngineLine("     Unable to increase file size. ")
+                .T("IST=")
+                .I(detail, 8)
+                .T(" INDF=")
+                .I(Word(e, c.ifile, 16), 5)
+                .T(" MRC=")
+                .I(mrc, 12)
+                .T("KMAX=")
+                .I(Word(e, c.ifile, 15), 12));
   }
   if (status == -219 && c.name == "MAWT02") {
     NOOP00();
     return;
   }
-  PrintIW(EngineLine("     Input arguments: ").T("IFILE=").I(c.ifile, 4).T("  IPT=").I(c.ipt, 12).T("  NW=")
-              .I(c.nw, 10).T("  MRC=").I(mrc, 12));
+  PrintIW(EngineLine("     Input arguments: ")
+              .T("IFILE=")
+              .I(c.ifile, 4)
+              .T("  IPT=")
+              .I(c.ipt, 12)
+              .T("  NW=")
+              .I(c.nw, 10)
+              .T("  MRC=")
+              .I(mrc, 12));
   e.traceKind = 3;
   if (e.Switch(kParIPSWMD) > 0) IOTR02(0);
   NOOP00();
@@ -140,8 +159,8 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
       }
     }
     pending = rest;
-    const std::int64_t moved = IOUT00(id, rest, words.subspan(static_cast<std::size_t>(k)), address - 1,
-                                      indx - kPacketLength + 1);
+    const std::int64_t moved =
+        IOUT00(id, rest, words.subspan(static_cast<std::size_t>(k)), address - 1, indx - kPacketLength + 1);
     pending = 0;
     if (moved <= 0) {
       detail = moved;
@@ -225,7 +244,8 @@ void WriteWide(std::string_view name, std::int64_t IFILE, std::int64_t& IPT, std
     PrintIW(EngineLine("     ENTERING ").T(name).T(": IFILE=").I(IFILE, 4).T("  IPT=").I(IPT, 12).T("  NW=").I(NW, 10));
   }
   if (e.Switch(kParIPSWMD) >= 1 && NW >= 10000) {
-    PrintIW(EngineLine("     Large MD transfer:").T("  IFILE=").I(IFILE, 4).T("  IPT=").I(IPT, 12).T("  NW=").I(NW, 10));
+    PrintIW(
+        EngineLine("     Large MD transfer:").T("  IFILE=").I(IFILE, 4).T("  IPT=").I(IPT, 12).T("  NW=").I(NW, 10));
     NOOP00();
   }
   if (!ArgumentsValid(e, c, A.size())) return Fail(e, c, -2, 0);

@@ -159,8 +159,7 @@ TEST(Four2Test, TwoDimensionsEqualTheNaiveTransform) {
       }
     FOUR2(data, nn, 2, 1, -1);
     for (int k2 = 0; k2 < n2; ++k2)
-      for (int k1 = 0; k1 < n1; ++k1)
-        EXPECT_NEAR(data[k1 + (n1 + 2) * k2], original[k1 + (n1 + 2) * k2], 1e-5);
+      for (int k1 = 0; k1 < n1; ++k1) EXPECT_NEAR(data[k1 + (n1 + 2) * k2], original[k1 + (n1 + 2) * k2], 1e-5);
   }
 }
 
@@ -178,16 +177,11 @@ TEST_F(Four2MessagesTest, IllegalArgumentsAreReportedAndTheDataLeftAsItWas) {
   FOUR2(data, zero, 1, 1, -1);
   EXPECT_EQ(data, original);
   const std::vector<std::string> expected = {
-      "",
-      "ERROR IN FOUR2.  EITHER NDIM =         0 OR ISIGN =         1 OR IFORM =         1 HAS AN ILLEGAL VALUE.",
-      "",
-      "ERROR IN FOUR2.  EITHER NDIM =         1 OR ISIGN =         2 OR IFORM =         1 HAS AN ILLEGAL VALUE.",
-      "",
-      "ERROR IN FOUR2.  EITHER NDIM =         1 OR ISIGN =         1 OR IFORM =        -2 HAS AN ILLEGAL VALUE.",
-      "",
-      "ERROR IN FOUR2.  N( 2) =         12 IS NOT A POWER OF TWO.",
-      "",
-      "ERROR IN FOUR2.  N( 1) =          0 IS NOT A POWER OF TWO.",
+      "", "ERROR IN FOUR2.  EITHER NDIM =         0 OR ISIGN =         1 OR IFORM =         1 HAS AN ILLEGAL VALUE.",
+      "", "ERROR IN FOUR2.  EITHER NDIM =         1 OR ISIGN =         2 OR IFORM =         1 HAS AN ILLEGAL VALUE.",
+      "", "ERROR IN FOUR2.  EITHER NDIM =         1 OR ISIGN =         1 OR IFORM =        -2 HAS AN ILLEGAL VALUE.",
+      "", "ERROR IN FOUR2.  N( 2) =         12 IS NOT A POWER OF TWO.",
+      "", "ERROR IN FOUR2.  N( 1) =          0 IS NOT A POWER OF TWO.",
   };
   EXPECT_EQ(LogLines(), expected);
 }

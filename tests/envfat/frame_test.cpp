@@ -157,13 +157,23 @@ TEST_F(FrameTest, ObjectWordAloneChoosesTheSubCallback) {
     const char* routine;
   };
   const Case cases[] = {
-      {&ZUCCRE, "Cre+EqD+Hlp", "ZUCEQD"}, {&ZUCCRE, "Cha+EqD+Acc", "ZUCEQD"}, {&ZUCCRE, "Cre+SNC+Nam+Acc", "ZUCSNC"},
-      {&ZUCCRE, "Cre+WSF+Hs+Acc", "ZUCWSF"}, {&ZUCDEL, "Xyz+SNC+Acc", "ZUDLSN"}, {&ZUCDEL, "Del+Spr+Hlp", "ZUDLSP"},
-      {&ZUCASS, "Ass+IWa+Occ+Hlp", "ZUAINW"}, {&ZUCASS, "Ass+SNT+Hlp", "ZUASNT"},
-      {&ZUCASS, "Ass+WDP+Hlp", "ZUAWDP"}, {&ZUCASS, "Ass+WSS+Hlp", "ZUAWSS"}, {&ZUCASS, "Ass+EqS+Hlp", "ZUAEQS"},
+      {&ZUCCRE, "Cre+EqD+Hlp", "ZUCEQD"},
+      {&ZUCCRE, "Cha+EqD+Acc", "ZUCEQD"},
+      {&ZUCCRE, "Cre+SNC+Nam+Acc", "ZUCSNC"},
+      {&ZUCCRE, "Cre+WSF+Hs+Acc", "ZUCWSF"},
+      {&ZUCDEL, "Xyz+SNC+Acc", "ZUDLSN"},
+      {&ZUCDEL, "Del+Spr+Hlp", "ZUDLSP"},
+      {&ZUCASS, "Ass+IWa+Occ+Hlp", "ZUAINW"},
+      {&ZUCASS, "Ass+SNT+Hlp", "ZUASNT"},
+      {&ZUCASS, "Ass+WDP+Hlp", "ZUAWDP"},
+      {&ZUCASS, "Ass+WSS+Hlp", "ZUAWSS"},
+      {&ZUCASS, "Ass+EqS+Hlp", "ZUAEQS"},
       // Not an object of the callback, too short, or a suffix it does not know.
-      {&ZUCASS, "Ass+RFC+Upd", "ZUCASS"}, {&ZUCASS, "Ass", "ZUCASS"}, {&ZUCCRE, "Cre+Snc+Acc", "ZUCCRE"},
-      {&ZUCDEL, "Del+WSt+Acc", "ZUCDEL"}, {&ZUCASS, "Def+RFC+Hlp", "ZUCASS"},
+      {&ZUCASS, "Ass+RFC+Upd", "ZUCASS"},
+      {&ZUCASS, "Ass", "ZUCASS"},
+      {&ZUCCRE, "Cre+Snc+Acc", "ZUCCRE"},
+      {&ZUCDEL, "Del+WSt+Acc", "ZUCDEL"},
+      {&ZUCASS, "Def+RFC+Hlp", "ZUCASS"},
   };
   for (const Case& c : cases) {
     qbtest::Messages().clear();

@@ -40,8 +40,12 @@ class FunTabTest : public EnvTest {
     return out;
   }
   void PutSpectra() {
-    for (auto [name, type] : {std::pair{"PM10", "WAV-SPC-PM"}, {"PM2", "WAV-SPC-PM"}, {"JS1", "WAV-SPC-JONSWAP"},
-                              {"A", "WAV-SPC-ISSC"}, {"PM7", "WAV-SPC-PM"}, {"COS2", "WAV-SPR-COS"}}) {
+    for (auto [name, type] : {std::pair{"PM10", "WAV-SPC-PM"},
+                              {"PM2", "WAV-SPC-PM"},
+                              {"JS1", "WAV-SPC-JONSWAP"},
+                              {"A", "WAV-SPC-ISSC"},
+                              {"PM7", "WAV-SPC-PM"},
+                              {"COS2", "WAV-SPR-COS"}}) {
       ASSERT_EQ(PutFunction(name, type, {1, 2, 3}), 0);
     }
   }

@@ -43,8 +43,7 @@ std::vector<float> PeaksAndValleys(const std::vector<float>& x) {
     if (!r.empty() && v == r.back()) continue;
     if (r.size() >= 2 && (r.back() - r[r.size() - 2]) * (v - r.back()) > 0.0f)
       r.back() = v;  // the move goes on: v replaces the point it passes
-    else
-      r.push_back(v);
+    else r.push_back(v);
   }
   return r;
 }
@@ -129,7 +128,7 @@ TEST_F(RainflowTest, CountsTheSmallCasesInTheirOrder) {
     std::vector<float> ranges;
   } cases[] = {
       {{0, 10, -10, 10, -10, 10, -10}, {20, 10, 20}},
-      {{1, 1, 5}, {}},  // the first value unlike the first point is the last
+      {{1, 1, 5}, {}},   // the first value unlike the first point is the last
       {{1, 5, 5}, {4}},  // one cycle, from the closing pass
       {{3, 3, 3, 3}, {}},
       {{2}, {}},
@@ -259,18 +258,16 @@ TEST_F(RainflowTest, SpectrumValuesInsideAndOutsideTheTable) {
     int opt2;
     float expected;
   } cases[] = {
-      {1.0f, 0, 0, 10.0f},   // the first frequency
-      {1.5f, 0, 0, 15.0f},   // inside
-      {3.0f, 0, 0, 10.0f},
-      {4.0f, 0, 0, -7.0f},   // the last frequency of an ascending table is outside
-      {0.5f, 0, 0, -3.0f},   // below: the constant
-      {0.5f, 1, 0, 5.0f},    // below: through the first two points
-      {0.5f, 2, 0, 10.0f},   // below: the end value
-      {5.0f, 1, 1, -10.0f},  // above: through the last two points
-      {5.0f, 0, 2, 0.0f},    // above: the end value
+      {1.0f, 0, 0, 10.0f},                        // the first frequency
+      {1.5f, 0, 0, 15.0f},                        // inside
+      {3.0f, 0, 0, 10.0f},  {4.0f, 0, 0, -7.0f},  // the last frequency of an ascending table is outside
+      {0.5f, 0, 0, -3.0f},                        // below: the constant
+      {0.5f, 1, 0, 5.0f},                         // below: through the first two points
+      {0.5f, 2, 0, 10.0f},                        // below: the end value
+      {5.0f, 1, 1, -10.0f},                       // above: through the last two points
+      {5.0f, 0, 2, 0.0f},                         // above: the end value
   };
-  for (const Case& c : cases)
-    EXPECT_FLOAT_EQ(rfcspv(c.x, w, s, 3, c.opt1, -3.0f, c.opt2, -7.0f), c.expected) << c.x;
+  for (const Case& c : cases) EXPECT_FLOAT_EQ(rfcspv(c.x, w, s, 3, c.opt1, -3.0f, c.opt2, -7.0f), c.expected) << c.x;
   // A descending table: the same values, its first frequency inside.
   EXPECT_FLOAT_EQ(rfcspv(4.0f, w_down, s_down, 3, 0, -3.0f, 0, -7.0f), 0.0f);
   EXPECT_FLOAT_EQ(rfcspv(3.0f, w_down, s_down, 3, 0, -3.0f, 0, -7.0f), 10.0f);
@@ -385,7 +382,8 @@ TEST_F(RainflowTest, NarrowBandDamageRateIsNearTheRayleighClosedForm) {
   const double m = 3.0;
   const double loga = 12.0;
   const double nu0 = std::sqrt(m2 / m0) / (2.0 * kPi);
-  const double rayleigh = nu0 * std::pow(2.0 * std::sqrt(2.0 * m0), m) * std::tgamma(1.0 + m / 2.0) / std::pow(10.0, loga);
+  const double rayleigh =
+      nu0 * std::pow(2.0 * std::sqrt(2.0 * m0), m) * std::tgamma(1.0 + m / 2.0) / std::pow(10.0, loga);
   const Damage d = Simulate(s, w, 123456, nexp, dt, 1, OneBranch(12.0f, 3.0f, 0.0f));
   ASSERT_EQ(d.status, 0);
   EXPECT_NEAR(d.drate / rayleigh, 1.0, 0.03) << d.drate << " against " << rayleigh;
@@ -462,7 +460,7 @@ TEST_F(RainflowTest, BranchListOfAnSnCurve) {
   struct Case {
     const char* what;
     std::array<float, 10> par;  // M0 S0 logN0 logA0 M1 S1 logN1 logA1 M2 logA2
-    double expected;             // damage per cycle, averaged
+    double expected;            // damage per cycle, averaged
   } cases[] = {
       {"one segment, cut-off 15", {3, 15, 0, 2, 0, 0, 0, 0, 0, 0}, 2 * 8000.0 / 3 / 100},
       {"two segments, 20 ends the first", {3, 20, 0, 2, 5, 0, 0, 1, 0, 0}, (2 * 3.2e6 + 1e5) / 3 / 10},
@@ -539,10 +537,8 @@ TEST_F(RainflowTest, AllocationFailuresAreReportedWithStatusOne) {
     const char* text;
     float drate;  // as left by the call
   } cases[] = {
-      {1, "/fd_rfcdam/ ERROR IN MEMORY ALLOCATION", -1.0f},
-      {3, "/fd_rfcdam/ ERROR IN MEMORY ALLOCATION", -1.0f},
-      {4, "/rfcdam/ ERROR IN MEMORY ALLOCATION", 0.0f},
-      {5, "/rfcdam/ ERROR IN MEMORY ALLOCATION", 0.0f},
+      {1, "/fd_rfcdam/ ERROR IN MEMORY ALLOCATION", -1.0f}, {3, "/fd_rfcdam/ ERROR IN MEMORY ALLOCATION", -1.0f},
+      {4, "/rfcdam/ ERROR IN MEMORY ALLOCATION", 0.0f},     {5, "/rfcdam/ ERROR IN MEMORY ALLOCATION", 0.0f},
       {6, "/rfcdam/ ERROR IN MEMORY ALLOCATION", 0.0f},
   };
   for (const Case& c : cases) {

@@ -139,18 +139,16 @@ TEST_F(ScatterImportTest, OmnidirectionalAndDirectionalDiagrams) {
   AddFwd(60.0f);
   AddFwd(90.0f);
   ResultsFileSpec spec;
-  spec.groups = {
-      {"WSCATTER",
-       22,
-       {// 1: omnidirectional probabilities.
-        Scatter(1, 1, 0, 1, 2, 2, 3, {1, 4.5f, 0.6f, 2, 5.5f, 0.4f}),
-        // 2: four columns.
-        Scatter(2, 1, 0, 1, 1, 1, 4, {1, 4.5f, 1, 0}),
-        // 3: occurrences at 90 degrees, the second row in a continuation.
-        Scatter(3, 1, 2, 2, 2, 1, 3, {1, 4.5f, 3}),
-        Scatter(3, 2, 2, 2, 2, 1, 3, {2, 4.5f, 1})},
-       HeaderForm::Automatic},
-      Directions()};
+  spec.groups = {{"WSCATTER",
+                  22,
+                  {// 1: omnidirectional probabilities.
+                   Scatter(1, 1, 0, 1, 2, 2, 3, {1, 4.5f, 0.6f, 2, 5.5f, 0.4f}),
+                   // 2: four columns.
+                   Scatter(2, 1, 0, 1, 1, 1, 4, {1, 4.5f, 1, 0}),
+                   // 3: occurrences at 90 degrees, the second row in a continuation.
+                   Scatter(3, 1, 2, 2, 2, 1, 3, {1, 4.5f, 3}), Scatter(3, 2, 2, 2, 2, 1, 3, {2, 4.5f, 1})},
+                  HeaderForm::Automatic},
+                 Directions()};
   Import(spec, 30.0f);
 
   const Stored one = Read("SCAT1");
@@ -184,25 +182,24 @@ TEST_F(ScatterImportTest, OmnidirectionalAndDirectionalDiagrams) {
 
 TEST_F(ScatterImportTest, RefusedAndShortDiagramsAreNotReadPastTheirWords) {
   ResultsFileSpec spec;
-  spec.groups = {
-      {"WSCATTER",
-       22,
-       {// 1: announces 5 rows in this record but holds one.
-        Scatter(1, 1, 0, 1, 5, 5, 3, {1, 4.5f, 1}),
-        // 2: more rows than a wave statistics keeps.
-        Scatter(2, 1, 0, 1, 626, 1, 3, {1, 4.5f, 1}),
-        // 3: no rows.
-        Scatter(3, 1, 0, 1, 0, 0, 3, {}),
-        // 4: three rows, the continuation with the other two missing.
-        Scatter(4, 1, 0, 1, 3, 1, 3, {1, 4.5f, 0.5f}),
-        // 5: a direction reference the file does not hold: skipped quietly.
-        Scatter(5, 1, 9, 1, 1, 1, 3, {1, 4.5f, 1}),
-        // 6: occurrences that add up to nothing.
-        Scatter(6, 1, 0, 2, 2, 2, 3, {1, 4.5f, 0, 2, 4.5f, 0}),
-        // 7: imported after all of them.
-        Scatter(7, 1, 0, 1, 1, 1, 3, {3, 6.5f, 1})},
-       HeaderForm::Automatic},
-      Directions()};
+  spec.groups = {{"WSCATTER",
+                  22,
+                  {// 1: announces 5 rows in this record but holds one.
+                   Scatter(1, 1, 0, 1, 5, 5, 3, {1, 4.5f, 1}),
+                   // 2: more rows than a wave statistics keeps.
+                   Scatter(2, 1, 0, 1, 626, 1, 3, {1, 4.5f, 1}),
+                   // 3: no rows.
+                   Scatter(3, 1, 0, 1, 0, 0, 3, {}),
+                   // 4: three rows, the continuation with the other two missing.
+                   Scatter(4, 1, 0, 1, 3, 1, 3, {1, 4.5f, 0.5f}),
+                   // 5: a direction reference the file does not hold: skipped quietly.
+                   Scatter(5, 1, 9, 1, 1, 1, 3, {1, 4.5f, 1}),
+                   // 6: occurrences that add up to nothing.
+                   Scatter(6, 1, 0, 2, 2, 2, 3, {1, 4.5f, 0, 2, 4.5f, 0}),
+                   // 7: imported after all of them.
+                   Scatter(7, 1, 0, 1, 1, 1, 3, {3, 6.5f, 1})},
+                  HeaderForm::Automatic},
+                 Directions()};
   Import(spec, 0.0f);
 
   for (const char* name : {"SCAT1", "SCAT2", "SCAT3", "SCAT5", "SCAT6"}) EXPECT_EQ(Read(name).iarec, JNOADR) << name;

@@ -44,8 +44,8 @@ struct Knee {
 
 Knee SwitchKnee(float m1, float loga1, float m2, float loga2, float logn) {
   const double logs = (double{loga1} - logn) / m1;
-  return {double{loga2} - m2 * logs - logn, HalfUnit(loga2) + m2 / m1 * HalfUnit(loga1) +
-                                                (1.0 + double{m2} / m1) * HalfUnit(logn)};
+  return {double{loga2} - m2 * logs - logn,
+          HalfUnit(loga2) + m2 / m1 * HalfUnit(loga1) + (1.0 + double{m2} / m1) * HalfUnit(logn)};
 }
 
 Knee PointKnee(const SnPointCurve& c) {
@@ -81,7 +81,8 @@ TEST(SnLibraryData, CountsNamesAndContinuityAtTheKnee) {
   }
   for (const SnPracticeCurve& c : SnLibraryR()) {
     names.insert(std::string(c.name));
-    if (c.m2 > 0 && (c.m2 != c.m1 || c.loga2 != c.loga1)) check(c.name, SwitchKnee(c.m1, c.loga1, c.m2, c.loga2, c.lognsw));
+    if (c.m2 > 0 && (c.m2 != c.m1 || c.loga2 != c.loga1))
+      check(c.name, SwitchKnee(c.m1, c.loga1, c.m2, c.loga2, c.lognsw));
   }
   EXPECT_EQ(names.size(), 144u);
   EXPECT_EQ(twoSlope, 4 + 53 + 34);
@@ -90,11 +91,10 @@ TEST(SnLibraryData, CountsNamesAndContinuityAtTheKnee) {
   // digits; kept as published (DOE-F is published with its second segment
   // 0.36 below the first at the knee).
   const std::map<std::string, double> expected{
-      {"HSE-E-CP", 0.0050},  {"HSE-F-CP", 0.0048}, {"HSE-F2CP", 0.0048}, {"HSE-G-CP", 0.0052},
-      {"HSE-W-CP", 0.0046},  {"HSE-C-CP", 0.0046}, {"HSE-E-IA", 0.0160}, {"HSE-F-IA", 0.0161},
-      {"HSE-F2IA", 0.0156},  {"HSE-G-IA", 0.0163}, {"HSE-W-IA", 0.0151}, {"HSE-C-IA", 0.0156},
-      {"DOE-F", -0.3625},    {"ABS-B-A", 0.0032},  {"ABS-B-CP", 0.0023}, {"ABS-C-CP", -0.0030},
-      {"ABS-W-CP", 0.0049},
+      {"HSE-E-CP", 0.0050},  {"HSE-F-CP", 0.0048}, {"HSE-F2CP", 0.0048}, {"HSE-G-CP", 0.0052}, {"HSE-W-CP", 0.0046},
+      {"HSE-C-CP", 0.0046},  {"HSE-E-IA", 0.0160}, {"HSE-F-IA", 0.0161}, {"HSE-F2IA", 0.0156}, {"HSE-G-IA", 0.0163},
+      {"HSE-W-IA", 0.0151},  {"HSE-C-IA", 0.0156}, {"DOE-F", -0.3625},   {"ABS-B-A", 0.0032},  {"ABS-B-CP", 0.0023},
+      {"ABS-C-CP", -0.0030}, {"ABS-W-CP", 0.0049},
   };
   ASSERT_EQ(broken.size(), expected.size());
   for (const auto& [name, mismatch] : expected) {

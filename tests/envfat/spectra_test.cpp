@@ -102,8 +102,8 @@ TEST_F(Spectra, JonswapWithUnitPeakFactorIsPiersonMoskowitz) {
   const double q = kPi * kPi * c.hs / (kG * c.tz * c.tz);
   const double m2n = r * q * q / c.alpha;
   const double m0n = r * m2n;
-  EXPECT_NEAR(m0n, 0.2, 1e-4);                             // 1 / (4 * 1.25)
-  EXPECT_NEAR(m2n, 0.25 * std::sqrt(kPi / 1.25), 1e-4);    // 0.39633
+  EXPECT_NEAR(m0n, 0.2, 1e-4);                           // 1 / (4 * 1.25)
+  EXPECT_NEAR(m2n, 0.25 * std::sqrt(kPi / 1.25), 1e-4);  // 0.39633
   Call pm;
   pm.hs = 3.0f;
   pm.tz = 7.0f;
@@ -192,27 +192,37 @@ struct SeaState {
 };
 
 std::string Name(const SeaState& s) {
-  return "code " + std::to_string(s.code) + " hs " + std::to_string(s.hs) + " t " + std::to_string(s.t) +
-         " gamma " + std::to_string(s.gamma);
+  return "code " + std::to_string(s.code) + " hs " + std::to_string(s.hs) + " t " + std::to_string(s.t) + " gamma " +
+         std::to_string(s.gamma);
 }
 
 TEST_F(Spectra, EveryCodeHasItsHeightAndPeakOnAFineGrid) {
   const SeaState table[] = {
-      {1, 1.0f, 4.0f, 1.0f, 0.01f, 0.005f},   {1, 6.0f, 9.0f, 1.0f, 0.01f, 0.005f},
-      {1, 14.0f, 14.0f, 1.0f, 0.01f, 0.005f}, {2, 2.0f, 5.0f, 1.0f, 0.01f, 0.005f},
-      {2, 4.0f, 7.0f, 3.3f, 0.01f, 0.005f},   {2, 9.0f, 10.0f, 5.0f, 0.01f, 0.005f},
-      {2, 12.0f, 13.0f, 7.0f, 0.01f, 0.005f}, {4, 2.0f, 6.0f, 1.0f, 0.01f, 0.005f},
-      {4, 8.0f, 11.0f, 1.0f, 0.01f, 0.005f},  {11, 0.0f, 10.0f, 1.0f, 0.01f, 0.005f},
-      {11, 0.0f, 25.0f, 1.0f, 0.01f, 0.005f}, {12, 0.0f, 0.8f, 0.0081f, 0.01f, 0.005f},
+      {1, 1.0f, 4.0f, 1.0f, 0.01f, 0.005f},
+      {1, 6.0f, 9.0f, 1.0f, 0.01f, 0.005f},
+      {1, 14.0f, 14.0f, 1.0f, 0.01f, 0.005f},
+      {2, 2.0f, 5.0f, 1.0f, 0.01f, 0.005f},
+      {2, 4.0f, 7.0f, 3.3f, 0.01f, 0.005f},
+      {2, 9.0f, 10.0f, 5.0f, 0.01f, 0.005f},
+      {2, 12.0f, 13.0f, 7.0f, 0.01f, 0.005f},
+      {4, 2.0f, 6.0f, 1.0f, 0.01f, 0.005f},
+      {4, 8.0f, 11.0f, 1.0f, 0.01f, 0.005f},
+      {11, 0.0f, 10.0f, 1.0f, 0.01f, 0.005f},
+      {11, 0.0f, 25.0f, 1.0f, 0.01f, 0.005f},
+      {12, 0.0f, 0.8f, 0.0081f, 0.01f, 0.005f},
       {12, 0.0f, 0.5f, 0.004f, 0.01f, 0.005f},
       // Two-peak codes: code 3 is scaled to HS on the grid itself; codes 5
       // and 6 carry their analytic scale, whose peak-factor correction is an
       // approximation. Wind-sea dominated (TP below 6.6 HS**(1/3)) and swell
       // dominated states of each.
-      {3, 2.0f, 6.0f, 0, 1e-4f, 0.005f},      {3, 4.0f, 14.0f, 0, 1e-4f, 0.005f},
-      {3, 10.0f, 12.0f, 0, 1e-4f, 0.005f},    {5, 2.0f, 6.0f, 0, 0.03f, 0.005f},
-      {5, 4.0f, 14.0f, 0, 0.03f, 0.005f},     {5, 10.0f, 12.0f, 0, 0.03f, 0.005f},
-      {6, 2.0f, 6.0f, 0, 0.03f, 0.005f},      {6, 4.0f, 14.0f, 0, 0.03f, 0.005f},
+      {3, 2.0f, 6.0f, 0, 1e-4f, 0.005f},
+      {3, 4.0f, 14.0f, 0, 1e-4f, 0.005f},
+      {3, 10.0f, 12.0f, 0, 1e-4f, 0.005f},
+      {5, 2.0f, 6.0f, 0, 0.03f, 0.005f},
+      {5, 4.0f, 14.0f, 0, 0.03f, 0.005f},
+      {5, 10.0f, 12.0f, 0, 0.03f, 0.005f},
+      {6, 2.0f, 6.0f, 0, 0.03f, 0.005f},
+      {6, 4.0f, 14.0f, 0, 0.03f, 0.005f},
       {6, 10.0f, 12.0f, 0, 0.03f, 0.005f},
   };
   const std::vector<float> w = Grid(0.0f, 20.0f, 8001);

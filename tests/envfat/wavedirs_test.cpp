@@ -66,8 +66,9 @@ TEST(ZucoswTest, WeightsAreTheSectorIntegralsOfTheCosinePower) {
     float sum = 0.0f;
     ZUCOSW(m, rel, static_cast<int>(rel.size()), w, sum);
     EXPECT_FLOAT_EQ(rel[0], -1.5707964f);
-    const std::vector<double> bounds = {-kPi / 2, (-kPi / 2 + rel[1]) / 2, (rel[1] + rel[2]) / 2.0,
-                                        (rel[2] + rel[3]) / 2.0, (rel[3] + rel[4]) / 2.0, kPi / 2};
+    const std::vector<double> bounds = {
+        -kPi / 2, (-kPi / 2 + rel[1]) / 2, (rel[1] + rel[2]) / 2.0, (rel[2] + rel[3]) / 2.0, (rel[3] + rel[4]) / 2.0,
+        kPi / 2};
     auto integral = [m](double a, double b) {
       const int steps = 20000;
       double s = 0.0;
@@ -298,7 +299,8 @@ TEST_F(WaveDirTablesTest, DirectionListInKeyOrderRoundedToHundredths) {
   ZUGDIR(10, n, ang, status);
   ASSERT_EQ(n, 5);
   EXPECT_EQ(status, 0);
-  EXPECT_EQ(std::vector<float>(ang.begin(), ang.begin() + 5), (std::vector<float>{-90.0f, 0.0f, 45.12f, 90.0f, 360.0f}));
+  EXPECT_EQ(std::vector<float>(ang.begin(), ang.begin() + 5),
+            (std::vector<float>{-90.0f, 0.0f, 45.12f, 90.0f, 360.0f}));
   EXPECT_FALSE(std::signbit(ang[1]));
   // Room for two: the first two in key order, three left out.
   std::fill(ang.begin(), ang.end(), -1.0f);

@@ -17,8 +17,13 @@ TEST(Zudgam, PublishedValuesAndRecurrence) {
   struct Case {
     double x, value;
   };
-  const Case cases[] = {{5.0, 24.0}, {0.5, std::sqrt(kPi)}, {1.0, 1.0}, {3.5, 3.32335097044784255},
-                        {10.0, 362880.0}, {0.1, 9.51350769866873183}, {33.0, 2.63130836933693530e35}};
+  const Case cases[] = {{5.0, 24.0},
+                        {0.5, std::sqrt(kPi)},
+                        {1.0, 1.0},
+                        {3.5, 3.32335097044784255},
+                        {10.0, 362880.0},
+                        {0.1, 9.51350769866873183},
+                        {33.0, 2.63130836933693530e35}};
   for (const Case& c : cases) {
     double g = -1.0;
     int status = -1;
@@ -56,7 +61,7 @@ TEST(Zudgic, ClosedFormsInEachRange) {
   int status = -1;
   ZUDGIC(1.0, 2.0, gic, status);
   EXPECT_EQ(status, 0);
-  EXPECT_NEAR(gic, 0.135344, 5e-7);  // the truncated series ...
+  EXPECT_NEAR(gic, 0.135344, 5e-7);              // the truncated series ...
   EXPECT_NEAR(gic / std::exp(-2.0), 1.0, 1e-4);  // ... against exp(-2) = 0.135335
   // Gauss-Laguerre range (5 < x <= 25): about ten digits.
   for (double x : {5.5, 10.0, 25.0}) {
@@ -89,14 +94,12 @@ TEST(Zudgic, Statuses) {
     bool keeps;  // GIC left as it was; otherwise set to 0
   };
   const Case cases[] = {
-      {0.0, 1.0, 1, true},     // a not positive
-      {-1.0, 1.0, 1, true},
-      {1.0, 0.0, 2, true},     // x not positive
-      {1.0, -3.0, 2, true},
-      {1.0, 86.0, 3, false},   // x - (a-1) ln x above 85
-      {40.0, 1.0, 7, true},    // series range, gamma(40) above ZUDGAM's range
-      {1e-39, 1.0, 6, true},   // series range, a below ZUDGAM's range
-      {30.0, 20.0, 3, false},  // a Laguerre exponent above 85
+      {0.0, 1.0, 1, true},                            // a not positive
+      {-1.0, 1.0, 1, true},   {1.0, 0.0, 2, true},    // x not positive
+      {1.0, -3.0, 2, true},   {1.0, 86.0, 3, false},  // x - (a-1) ln x above 85
+      {40.0, 1.0, 7, true},                           // series range, gamma(40) above ZUDGAM's range
+      {1e-39, 1.0, 6, true},                          // series range, a below ZUDGAM's range
+      {30.0, 20.0, 3, false},                         // a Laguerre exponent above 85
   };
   for (const Case& c : cases) {
     double gic = 7.0;

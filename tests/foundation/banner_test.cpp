@@ -36,7 +36,6 @@ std::vector<BannerCall>& Calls() {
   return calls;
 }
 
-
 class BannerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -71,12 +70,10 @@ TEST_F(BannerTest, LargeLettersWidths) {
     int length;
     int width;
   } cases[] = {
-      {"K.1", 131, 20},   // 6 + 2 + 5 + 2 + 5
-      {"k/1", 131, 13},   // the slash has no glyph and leaves no gap
-      {"AAA", 16, 16},    // the third A would pass column 16
-      {"AAA", 15, 7},
-      {"", 131, 0},
-      {"A B", 131, 25},   // the blank glyph is 7 columns
+      {"K.1", 131, 20},                                  // 6 + 2 + 5 + 2 + 5
+      {"k/1", 131, 13},                                  // the slash has no glyph and leaves no gap
+      {"AAA", 16, 16},                                   // the third A would pass column 16
+      {"AAA", 15, 7},   {"", 131, 0}, {"A B", 131, 25},  // the blank glyph is 7 columns
       {"  ", 131, 0},
   };
   for (const Case& c : cases) {
@@ -230,8 +227,8 @@ TEST_F(BannerTest, SpacingOptionsMoveTheBlocks) {
     int name_line;
     const char* name;
   } cases[] = {
-      {"SHORT", false, 18, "K O R V E L"},        {"NARROW", true, 22, "K O R V E L"},
-      {"SHORT/SMALL", false, 7, "K O R V E L"},   {"NARROW/SMALL", true, 9, "K O R V E L"},
+      {"SHORT", false, 18, "K O R V E L"},      {"NARROW", true, 22, "K O R V E L"},
+      {"SHORT/SMALL", false, 7, "K O R V E L"}, {"NARROW/SMALL", true, 9, "K O R V E L"},
       {"anything", false, 18, "K O R V E L"},
   };
   for (const Case& c : cases) {

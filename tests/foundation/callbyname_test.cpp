@@ -58,8 +58,8 @@ TEST_F(CallByName, MatchesKindOneNamesIgnoringCaseAndKindTwoNamesExactly) {
     const char* found;
   };
   const Case cases[] = {
-      {"KVSELF", "KVSELF"},           {"kvself", "KVSELF"}, {"KvSelf", "KVSELF"}, {"KVSELF ", nullptr},
-      {"FileMenuCbk", "FileMenuCbk"}, {"filemenucbk", nullptr}, {"", nullptr},      {nullptr, nullptr},
+      {"KVSELF", "KVSELF"},           {"kvself", "KVSELF"},     {"KvSelf", "KVSELF"}, {"KVSELF ", nullptr},
+      {"FileMenuCbk", "FileMenuCbk"}, {"filemenucbk", nullptr}, {"", nullptr},        {nullptr, nullptr},
   };
   for (const Case& c : cases) {
     const RoutineEntry* entry = RtnFindEntry(c.query);
@@ -136,10 +136,10 @@ TEST_F(CallByName, CallsByAddressAndByNameFollowTheKind) {
   seen = {};
   status = 9;
   EXPECT_EQ(RtnCallByName("filemenucbk", "x", &status), 1);
-  EXPECT_EQ(RtnCallByName("Odd", "x", &status), 1);        // unknown kind
-  EXPECT_EQ(RtnCallByName("Shape", "x", &status), 1);      // not a callback shape
+  EXPECT_EQ(RtnCallByName("Odd", "x", &status), 1);    // unknown kind
+  EXPECT_EQ(RtnCallByName("Shape", "x", &status), 1);  // not a callback shape
   EXPECT_EQ(RtnCallAddress(RoutineAddress(), "x", &status), 1);
-  EXPECT_EQ(RtnCallAddress(Reverse, "x", &status), 1);     // never registered
+  EXPECT_EQ(RtnCallAddress(Reverse, "x", &status), 1);  // never registered
   EXPECT_EQ(seen.routine, "");
   EXPECT_EQ(status, 9);
 }
@@ -194,7 +194,7 @@ TEST_F(CallByName, ComputationalCallsPassOrCopyTheTextAndSetTheStatus) {
     const char* name;
     bool withArg;
   };
-  const Failing failing[] = {{"NOBODY", true}, {"NOBODY", false}, {"shorten", false},
+  const Failing failing[] = {{"NOBODY", true},  {"NOBODY", false}, {"shorten", false},
                              {"Shorten", true}, {"UPCASE", false}, {"", true}};
   for (const Failing& f : failing) {
     Chars<4> untouched("same");
@@ -226,8 +226,14 @@ TEST_F(CallByName, VersionTextsOfRegisteredVersionRoutines) {
     const char* text;
   };
   const Case cases[] = {
-      {"P", "BINDOR"}, {"S", ""},          {"V", "1.3-04"},          {"I", ""},
-      {"R", ""},       {"D", "13-APR-2011"}, {"d", "Error in GETVRS"}, {"", "Error in GETVRS"},
+      {"P", "BINDOR"},
+      {"S", ""},
+      {"V", "1.3-04"},
+      {"I", ""},
+      {"R", ""},
+      {"D", "13-APR-2011"},
+      {"d", "Error in GETVRS"},
+      {"", "Error in GETVRS"},
       {"VERSION", "1.3-04"},
   };
   for (const Case& c : cases) {
@@ -270,8 +276,7 @@ TEST(CallByNameConvert, PaddedAndHeapTexts) {
     const char* text;
   };
   const Case cases[] = {
-      {"    ", " "},  {"AB   ", "AB"}, {"", ""}, {" A ", " A"}, {std::string_view("AB\0CD", 5), "AB"},
-      {"A\t ", "A\t"},
+      {"    ", " "}, {"AB   ", "AB"}, {"", ""}, {" A ", " A"}, {std::string_view("AB\0CD", 5), "AB"}, {"A\t ", "A\t"},
   };
   for (const Case& c : cases) EXPECT_EQ(PadToStr(c.padded), std::optional<std::string>(c.text)) << c.padded;
 

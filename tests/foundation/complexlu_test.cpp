@@ -47,8 +47,7 @@ double Norm1(const Matrix& m) {
 }
 
 // Largest CABS1 of (op(A) x - b) relative to |A| |x| + |b|, in double.
-double RelativeResidual(const Matrix& a, const std::vector<Cx>& x, const std::vector<Cx>& b,
-                        bool conjTranspose) {
+double RelativeResidual(const Matrix& a, const std::vector<Cx>& x, const std::vector<Cx>& b, bool conjTranspose) {
   double worst = 0.0;
   double scale = 0.0;
   for (const Cx& v : x) scale = std::max(scale, static_cast<double>(CABS1(v)));
@@ -56,8 +55,8 @@ double RelativeResidual(const Matrix& a, const std::vector<Cx>& x, const std::ve
   for (int i = 1; i <= a.n; ++i) {
     std::complex<double> s(0.0, 0.0);
     for (int j = 1; j <= a.n; ++j) {
-      const std::complex<double> aij = conjTranspose ? std::conj(std::complex<double>(a(j, i)))
-                                                     : std::complex<double>(a(i, j));
+      const std::complex<double> aij =
+          conjTranspose ? std::conj(std::complex<double>(a(j, i))) : std::complex<double>(a(i, j));
       s += aij * std::complex<double>(x[j - 1]);
     }
     s -= std::complex<double>(b[i - 1]);
@@ -94,8 +93,8 @@ TEST(ComplexKernels, UpdatesDotProductsAndScalings) {
   // conj(1+2i)*2 + conj(3-i)*(1+i) + conj(i)*(-1+4i) = (2-4i) + (2+4i) + (4+i)
   EXPECT_EQ(CDOTC(3, a.data(), 1, b.data(), 1), Cx(8, 1));
   // A negative stride walks its vector from the far end.
-  EXPECT_EQ(CDOTC(3, a.data(), 1, b.data(), -1), std::conj(a[0]) * b[2] + std::conj(a[1]) * b[1] +
-                                                     std::conj(a[2]) * b[0]);
+  EXPECT_EQ(CDOTC(3, a.data(), 1, b.data(), -1),
+            std::conj(a[0]) * b[2] + std::conj(a[1]) * b[1] + std::conj(a[2]) * b[0]);
 
   std::vector<Cx> y = b;
   CAXPY(3, Cx(0, 1), a.data(), 1, y.data(), 1);
@@ -131,7 +130,7 @@ TEST(RealKernels, RvscalSpecialFactorsAndDcopyStrides) {
     float in;
     float out;
   };
-  const Case cases[] = {{0.0f, inf, 0.0f}, {0.0f, nan, 0.0f},  {-1.0f, 2.5f, -2.5f},
+  const Case cases[] = {{0.0f, inf, 0.0f},  {0.0f, nan, 0.0f},  {-1.0f, 2.5f, -2.5f},
                         {-1.0f, -inf, inf}, {3.0f, 2.0f, 6.0f}, {1.0f, 7.0f, 7.0f}};
   for (const Case& c : cases) {
     float x[3] = {c.in, 42.0f, c.in};
@@ -271,9 +270,11 @@ TEST(ComplexLu, ConditionEstimateOnKnownMatrices) {
   const std::vector<Case> cases = {
       {"unit upper with minus ones", 8, minusOnes, 1.0 / 1024.0},
       {"3 I", 3, {{3, 0}, o, o, o, {3, 0}, o, o, o, {3, 0}}, 1.0},
-      {"complex diagonal", 4,
+      {"complex diagonal",
+       4,
        // |A| = CABS1(-8, 2) = 10, |inv A| = CABS1(1 / (0, -0.5)) = 2
-       {{4, 0}, o, o, o, o, {0, -0.5f}, o, o, o, o, {1, 1}, o, o, o, o, {-8, 2}}, 0.05},
+       {{4, 0}, o, o, o, o, {0, -0.5f}, o, o, o, o, {1, 1}, o, o, o, o, {-8, 2}},
+       0.05},
       // [[1, -1], [0, 1]]: |A| = 2, inverse [[1, 1], [0, 1]] with norm 2.
       {"upper triangular", 2, {{1, 0}, o, {-1, 0}, {1, 0}}, 0.25},
       // [[1, i], [i, 1]]: inverse [[1, -i], [-i, 1]] / 2, |A| = 2, |inv A| = 1.

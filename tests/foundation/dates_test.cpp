@@ -48,7 +48,7 @@ TEST_F(DatesTest, ConvertsBetweenDateForms) {
   const std::vector<Case> cases{
       {"19990301", 11, "01-MAR-1999"},
       {"01-MAR-1999", 8, "19990301"},
-      {"01-MAR-1999", 6, "~"},           // output too short: nothing
+      {"01-MAR-1999", 6, "~"},  // output too short: nothing
       {"01-MAR-1999", 12, "19990301    "},
       {"990301", 9, "01-MAR-99"},
       {"01-MAR-99", 6, "990301"},
@@ -61,8 +61,7 @@ TEST_F(DatesTest, ConvertsBetweenDateForms) {
   for (const auto& c : cases) {
     std::string output(c.outputLength, '~');
     CVTDAT(c.input, output);
-    const std::string expected =
-        c.expected == "~" ? std::string(c.outputLength, '~') : std::string(c.expected);
+    const std::string expected = c.expected == "~" ? std::string(c.outputLength, '~') : std::string(c.expected);
     EXPECT_EQ(output, expected) << '"' << c.input << "\" into " << c.outputLength;
   }
 }
@@ -73,23 +72,15 @@ TEST_F(DatesTest, DayArithmeticAndFormConversionWithCaldat) {
     int result;
   };
   const std::vector<Case> cases{
-      {"JULIAN", "01-JAN-2000", "", 2451545},
-      {"JULIAN", "20000101", "", 2451545},
-      {"julian", "01-jan-2000", "", 2451545},
-      {"JULIAN", "31-DEC-1999", "", 2451544},
-      {"JULIAN", "01-MAR-2000", "", 2451605},
-      {"DIF", "01-MAR-2000", "28-FEB-2000", 2},
-      {"DIF", "01-MAR-2001", "28-FEB-2001", 1},
-      {"DIF", "20000101", "01-JAN-1999", 365},
-      {"DIF", "01-JAN-2000", "BAD", -1},
-      {"FORMAT", "20000101", "", 1},
-      {"FORMAT", "01-JAN-2000", "", 2},
-      {"FORMAT", "01-JAN-2000 AND MORE", "", 2},
-      {"JULIAN", "1-JAN-2000", "", -1},     // 10 characters
-      {"JULIAN", "32-JAN-2000", "", -1},
-      {"JULIAN", "20001301", "", -1},
-      {"JULIAN", "01-XYZ-2000", "", -1},
-      {"JULIAN", "2000O101", "", -1},       // a letter among the digits
+      {"JULIAN", "01-JAN-2000", "", 2451545},   {"JULIAN", "20000101", "", 2451545},
+      {"julian", "01-jan-2000", "", 2451545},   {"JULIAN", "31-DEC-1999", "", 2451544},
+      {"JULIAN", "01-MAR-2000", "", 2451605},   {"DIF", "01-MAR-2000", "28-FEB-2000", 2},
+      {"DIF", "01-MAR-2001", "28-FEB-2001", 1}, {"DIF", "20000101", "01-JAN-1999", 365},
+      {"DIF", "01-JAN-2000", "BAD", -1},        {"FORMAT", "20000101", "", 1},
+      {"FORMAT", "01-JAN-2000", "", 2},         {"FORMAT", "01-JAN-2000 AND MORE", "", 2},
+      {"JULIAN", "1-JAN-2000", "", -1},  // 10 characters
+      {"JULIAN", "32-JAN-2000", "", -1},        {"JULIAN", "20001301", "", -1},
+      {"JULIAN", "01-XYZ-2000", "", -1},        {"JULIAN", "2000O101", "", -1},  // a letter among the digits
       {"WEEKDAY", "01-JAN-2000", "", -1},
   };
   for (const auto& c : cases) {

@@ -23,8 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
-
 void SetEnv(const char* name, const char* value) {
 #ifdef _WIN32
   _putenv_s(name, value != nullptr ? value : "");
@@ -42,8 +40,8 @@ class FilesTest : public ::testing::Test {
   void SetUp() override {
     ResetUnitsState();
     ResetFilesState();
-    dir_ = RunFolder() /
-           ("korvel_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ =
+        RunFolder() / ("korvel_files_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     prefix_ = dir_.string() + "/";
@@ -166,11 +164,11 @@ TEST_F(FilesTest, DirectAccessPagesThroughOpndafAndRwdaf) {
     int expected;
   };
   const std::vector<Case> cases{
-      {"R", 4, kWords, kWords, -3},       // one record past the end
-      {"R", 4, 0, kWords, -3},            // no data, but the record is still missing
+      {"R", 4, kWords, kWords, -3},  // one record past the end
+      {"R", 4, 0, kWords, -3},       // no data, but the record is still missing
       {"R", 3, 0, kWords, 0},
       {"X", 1, kWords, kWords, -999},
-      {"W", 1, 0, 0, 0},                  // a count below 1 writes nothing
+      {"W", 1, 0, 0, 0},  // a count below 1 writes nothing
       {"R", 1, kWords, 10, kIoInvalidArgument},
       {"R", 1, kWords + 1, kWords + 1, kIoInputNeedsTooMuchData},
       {"R", 0, kWords, kWords, kIoRecordOutsideRange},
@@ -248,11 +246,11 @@ TEST_F(FilesTest, RenameReplacesTheTargetAndNeverLosesTheFile) {
     int expected;
   };
   const std::vector<Case> cases{
-      {prefix_ + "A.TXT", prefix_ + "C.TXT", 1},            // old file missing
-      {std::string(256, 'x'), prefix_ + "C.TXT", -2},       // name too long
+      {prefix_ + "A.TXT", prefix_ + "C.TXT", 1},       // old file missing
+      {std::string(256, 'x'), prefix_ + "C.TXT", -2},  // name too long
       {prefix_ + "B.TXT", std::string(300, 'y'), -2},
-      {prefix_ + "B.TXT", prefix_ + "B.TXT", 0},            // same file: left alone
-      {prefix_ + "B.TXT", dir_.string() + "\\B.TXT", 0},    // same file, other separator
+      {prefix_ + "B.TXT", prefix_ + "B.TXT", 0},          // same file: left alone
+      {prefix_ + "B.TXT", dir_.string() + "\\B.TXT", 0},  // same file, other separator
   };
   for (const auto& c : cases) {
     status = 99;
@@ -297,14 +295,9 @@ TEST_F(FilesTest, IntegerFieldsAndSystemErrorTexts) {
     std::string_view expected;
   };
   const std::vector<Case> cases{
-      {1, 3, 123456, "***......."},
-      {2, 6, 42, ".   42...."},
-      {1, 10, -7, "        -7"},
-      {8, 10, -99, ".......-99"},
-      {8, 10, -100, ".......***"},
-      {0, 3, 1, ".........."},   // positions outside the text: unchanged
-      {5, 11, 1, ".........."},
-      {6, 5, 1, ".........."},
+      {1, 3, 123456, "***......."}, {2, 6, 42, ".   42...."}, {1, 10, -7, "        -7"}, {8, 10, -99, ".......-99"},
+      {8, 10, -100, ".......***"},  {0, 3, 1, ".........."},  // positions outside the text: unchanged
+      {5, 11, 1, ".........."},     {6, 5, 1, ".........."},
   };
   for (const auto& c : cases) {
     std::string text(10, '.');

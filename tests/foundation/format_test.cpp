@@ -12,9 +12,9 @@ namespace korvel {
 namespace {
 
 TEST(FormatCompile, RejectsMalformedFormats) {
-  const char* bad[] = {"", "I5", "(I5", "(F10)", "(F.3)", "(E10)", "(Q5)", "(0I5)", "((I5)",
-                       "('abc)", "(1X,Z3)", "(P)", "(-I5)", "(E10.3E0)",
-                       "(A0)", "(T0)", "(I99999)", "(1PE10.3,-)", "(BQ)"};
+  const char* bad[] = {"",      "I5",    "(I5",      "(F10)",       "(F.3)", "(E10)", "(Q5)",
+                       "(0I5)", "((I5)", "('abc)",   "(1X,Z3)",     "(P)",   "(-I5)", "(E10.3E0)",
+                       "(A0)",  "(T0)",  "(I99999)", "(1PE10.3,-)", "(BQ)"};
   for (const char* text : bad) {
     int status = 0;
     const Format f = Format::Compile(text, status);
@@ -25,9 +25,20 @@ TEST(FormatCompile, RejectsMalformedFormats) {
     EXPECT_EQ(FormatWriteValues(f, buf, length, 1), kFormatSyntax) << text;
     EXPECT_EQ(length, 0u);
   }
-  const char* good[] = {"(I5)", "( i5 , f10.3 )", "(1PE10.3)", "(1P,E10.3)", "(2(I3,1X))",
-                        "(A)", "('it''s')", "(\"a\"\"b\")", "(I3/)", "(I3,:,'x')",
-                        "(1P2E10.3)", "(I5) trailing text", "(T5,A,TL2,TR1,A)", "(SP,BN,BZ,S,SS,I3)"};
+  const char* good[] = {"(I5)",
+                        "( i5 , f10.3 )",
+                        "(1PE10.3)",
+                        "(1P,E10.3)",
+                        "(2(I3,1X))",
+                        "(A)",
+                        "('it''s')",
+                        "(\"a\"\"b\")",
+                        "(I3/)",
+                        "(I3,:,'x')",
+                        "(1P2E10.3)",
+                        "(I5) trailing text",
+                        "(T5,A,TL2,TR1,A)",
+                        "(SP,BN,BZ,S,SS,I3)"};
   for (const char* text : good) {
     int status = 1;
     EXPECT_TRUE(Format::Compile(text, status).ok()) << text;
@@ -41,12 +52,9 @@ TEST(FormatWrite, ReportsTypeMismatchLoopAndFullBuffer) {
     FormatValue value;
     int status;
   } cases[] = {
-      {"(I5)", FormatValue(1.5f), kFormatTypeMismatch},
-      {"(F5.1)", FormatValue(3), kFormatTypeMismatch},
-      {"(A)", FormatValue(2.0), kFormatTypeMismatch},
-      {"(E10.3)", FormatValue("text"), kFormatTypeMismatch},
-      {"('no data')", FormatValue(1), kFormatLoop},
-      {"(I3,(1X))", FormatValue(1), kFormatOk},
+      {"(I5)", FormatValue(1.5f), kFormatTypeMismatch},     {"(F5.1)", FormatValue(3), kFormatTypeMismatch},
+      {"(A)", FormatValue(2.0), kFormatTypeMismatch},       {"(E10.3)", FormatValue("text"), kFormatTypeMismatch},
+      {"('no data')", FormatValue(1), kFormatLoop},         {"(I3,(1X))", FormatValue(1), kFormatOk},
       {"(5PE10.3)", FormatValue(1.0), kFormatOutputError},  // scale beyond d + 1
       {"(-3PE10.3)", FormatValue(1.0), kFormatOutputError},
   };
@@ -63,8 +71,7 @@ TEST(FormatWrite, ReportsTypeMismatchLoopAndFullBuffer) {
 
   // A buffer too small for the record.
   char small[6];
-  EXPECT_EQ(FormatWriteValues(Format::Compile("(2I4)"), small, length, 1, 2),
-            kFormatRecordOverflow);
+  EXPECT_EQ(FormatWriteValues(Format::Compile("(2I4)"), small, length, 1, 2), kFormatRecordOverflow);
   EXPECT_EQ(FormatWriteValues(Format::Compile("(I6)"), small, length, 1), kFormatOk);
   EXPECT_EQ(std::string(small, length), "     1");
   EXPECT_EQ(FormatWriteValues(Format::Compile("(I6/)"), small, length, 1), kFormatRecordOverflow);
@@ -104,12 +111,9 @@ TEST(FormatRead, ReadsValuesAcrossRecords) {
   EXPECT_EQ(n, 9);
   EXPECT_EQ(std::string(word, 4), "X   ");
   // Errors: a bad number, a literal in an input format, a minimal width.
-  EXPECT_EQ(FormatRead(Format::Compile("(I4)"), "12x4", std::span<const FormatTarget>(t2, 1)),
-            kFormatInputError);
-  EXPECT_EQ(FormatRead(Format::Compile("('a',I4)"), "1234", std::span<const FormatTarget>(t2, 1)),
-            kFormatSyntax);
-  EXPECT_EQ(FormatRead(Format::Compile("(I0)"), "1234", std::span<const FormatTarget>(t2, 1)),
-            kFormatSyntax);
+  EXPECT_EQ(FormatRead(Format::Compile("(I4)"), "12x4", std::span<const FormatTarget>(t2, 1)), kFormatInputError);
+  EXPECT_EQ(FormatRead(Format::Compile("('a',I4)"), "1234", std::span<const FormatTarget>(t2, 1)), kFormatSyntax);
+  EXPECT_EQ(FormatRead(Format::Compile("(I0)"), "1234", std::span<const FormatTarget>(t2, 1)), kFormatSyntax);
   const FormatTarget wrong[] = {&r};
   EXPECT_EQ(FormatRead(Format::Compile("(I4)"), "1234", wrong), kFormatTypeMismatch);
 }
@@ -121,9 +125,9 @@ TEST(FormatFields, IntegerAndRealHelpers) {
     const char* text;
     int status;
   } ints[] = {
-      {42, 5, -1, "   42", kFieldWritten},   {-42, 3, -1, "-42", kFieldWritten},
-      {-420, 3, -1, "***", kFieldStars},     {7, 5, 3, "  007", kFieldWritten},
-      {0, 3, 0, "   ", kFieldWritten},       {-2147483647 - 1, 11, -1, "-2147483648", kFieldWritten},
+      {42, 5, -1, "   42", kFieldWritten}, {-42, 3, -1, "-42", kFieldWritten},
+      {-420, 3, -1, "***", kFieldStars},   {7, 5, 3, "  007", kFieldWritten},
+      {0, 3, 0, "   ", kFieldWritten},     {-2147483647 - 1, 11, -1, "-2147483648", kFieldWritten},
   };
   for (const IntCase& c : ints) {
     std::string field(static_cast<std::size_t>(c.width), '?');
@@ -137,16 +141,11 @@ TEST(FormatFields, IntegerAndRealHelpers) {
     const char* text;
     int status;
   } reals[] = {
-      {3.14159, {'F', 2}, 6, "  3.14", kFieldWritten},
-      {-0.0, {'F', 1}, 5, " -0.0", kFieldWritten},
-      {12345.0, {'F', 1}, 4, "****", kFieldStars},
-      {1234567.0, {'E', 4, 0, 1}, 10, "1.2346E+06", kFieldWritten},
-      {1e-101, {'E', 3}, 10, " 0.100-100", kFieldWritten},
-      {1e-101, {'E', 3}, 9, "0.100-100", kFieldWritten},
-      {1e-100, {'E', 3}, 9, "0.100E-99", kFieldWritten},
-      {0.5, {'G', 3}, 10, " 0.500    ", kFieldWritten},
-      {2.5e7, {'D', 2}, 9, " 0.25D+08", kFieldWritten},
-      {1.0, {'E', 3, 0, 7}, 10, "", kFormatOutputError},
+      {3.14159, {'F', 2}, 6, "  3.14", kFieldWritten},     {-0.0, {'F', 1}, 5, " -0.0", kFieldWritten},
+      {12345.0, {'F', 1}, 4, "****", kFieldStars},         {1234567.0, {'E', 4, 0, 1}, 10, "1.2346E+06", kFieldWritten},
+      {1e-101, {'E', 3}, 10, " 0.100-100", kFieldWritten}, {1e-101, {'E', 3}, 9, "0.100-100", kFieldWritten},
+      {1e-100, {'E', 3}, 9, "0.100E-99", kFieldWritten},   {0.5, {'G', 3}, 10, " 0.500    ", kFieldWritten},
+      {2.5e7, {'D', 2}, 9, " 0.25D+08", kFieldWritten},    {1.0, {'E', 3, 0, 7}, 10, "", kFormatOutputError},
       {1.0, {'Q', 3}, 10, "", kFormatOutputError},
   };
   for (const RealCase& c : reals) {
@@ -171,9 +170,9 @@ TEST(FormatFields, ReadHelpers) {
     double value;
     int status;
   } cases[] = {
-      {" 1 2 3 ", 0, 123, kFormatOk},   {"1.5e3", 0, 1500, kFormatOk},  {"1.5D-3", 0, 0.0015, kFormatOk},
-      {"-.25", 0, -0.25, kFormatOk},    {"314", 2, 3.14, kFormatOk},    {"3.14", 5, 3.14, kFormatOk},
-      {"2+3", 0, 2000, kFormatOk},      {"", 0, 0, kFormatOk},          {"1.2.3", 0, 0, kFormatInputError},
+      {" 1 2 3 ", 0, 123, kFormatOk},   {"1.5e3", 0, 1500, kFormatOk},   {"1.5D-3", 0, 0.0015, kFormatOk},
+      {"-.25", 0, -0.25, kFormatOk},    {"314", 2, 3.14, kFormatOk},     {"3.14", 5, 3.14, kFormatOk},
+      {"2+3", 0, 2000, kFormatOk},      {"", 0, 0, kFormatOk},           {"1.2.3", 0, 0, kFormatInputError},
       {"12a", 0, 0, kFormatInputError}, {"1e", 0, 0, kFormatInputError}, {"1e5x", 0, 0, kFormatInputError},
   };
   for (const Case& c : cases) {

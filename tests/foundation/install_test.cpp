@@ -73,8 +73,7 @@ TEST_F(InstallTest, SettingQueriesFollowNamesContinuationsAndTails) {
     INSGET(c.operation, c.name, values, kLength, c.maxCount, count);
     EXPECT_EQ(count, static_cast<std::int32_t>(c.expected.size()));
     EXPECT_EQ(Values(values, kLength, count), c.expected);
-    EXPECT_EQ(std::string_view(values.data() + count * kLength, values.size() - count * kLength)
-                  .find_first_not_of(' '),
+    EXPECT_EQ(std::string_view(values.data() + count * kLength, values.size() - count * kLength).find_first_not_of(' '),
               std::string_view::npos);  // the rest is blanked
   }
 }
@@ -134,8 +133,7 @@ TEST_F(InstallTest, MemorySizesPreferTheHostThenTheProgramAndModule) {
   };
   for (const auto& c : cases) {
     SetInstallationSettings(c.lines);
-    EXPECT_EQ(MemorySizeFor(c.program, c.host, c.module), c.expected)
-        << c.program << " " << c.host << " " << c.module;
+    EXPECT_EQ(MemorySizeFor(c.program, c.host, c.module), c.expected) << c.program << " " << c.host << " " << c.module;
   }
 
   // GETMSZ takes the program name from the run's program-name slot.
@@ -177,7 +175,6 @@ TEST_F(InstallTest, LetterCaseAndInstallationTextAreTakenFromTheSettings) {
   EXPECT_EQ(installation.view().substr(0, 1), " ");  // no installation word
   EXPECT_FALSE(upper);
 }
-
 
 TEST_F(InstallTest, UserAndHostFactsAreFetchedOnceAndTheAccountComesFromTheHook) {
   Chars<20> first, second;

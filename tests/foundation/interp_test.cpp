@@ -21,20 +21,17 @@ TEST(TableInterpolation, InsideBelowAndAboveTheTable) {
     int iflag;
   };
   const Case cases[] = {
-      {"CONST", "CONST", 3, 30, 0},   // between nodes
-      {"CONST", "CONST", 1, 10, 0},   // first node
-      {"CONST", "CONST", 2, 20, 0},   // inner node
-      {"CONST", "CONST", 4, 40, 0},   // last node
-      {"CONST", "CONST", 0, 10, 1},   // below: constant first value by default
-      {"LINEAR", "CONST", 0, 0, 1},   // below: "L" asks for a straight line
-      {"linear", "CONST", -1, -10, 1},
-      {"", "CONST", 0, 10, 1},        // an empty text is not "L"
-      {" L", "CONST", 0, 10, 1},      // only the first character counts
-      {"CONST", "CONST", 5, 40, 2},   // above: "C" keeps the last value
-      {"CONST", "c", 5, 40, 2},
-      {"CONST", "LINEAR", 5, 50, 2},  // any other letter: a straight line
-      {"CONST", "X", 6, 60, 2},
-      {"CONST", " ", 5, 50, 2},
+      {"CONST", "CONST", 3, 30, 0},                                    // between nodes
+      {"CONST", "CONST", 1, 10, 0},                                    // first node
+      {"CONST", "CONST", 2, 20, 0},                                    // inner node
+      {"CONST", "CONST", 4, 40, 0},                                    // last node
+      {"CONST", "CONST", 0, 10, 1},                                    // below: constant first value by default
+      {"LINEAR", "CONST", 0, 0, 1},                                    // below: "L" asks for a straight line
+      {"linear", "CONST", -1, -10, 1}, {"", "CONST", 0, 10, 1},        // an empty text is not "L"
+      {" L", "CONST", 0, 10, 1},                                       // only the first character counts
+      {"CONST", "CONST", 5, 40, 2},                                    // above: "C" keeps the last value
+      {"CONST", "c", 5, 40, 2},        {"CONST", "LINEAR", 5, 50, 2},  // any other letter: a straight line
+      {"CONST", "X", 6, 60, 2},        {"CONST", " ", 5, 50, 2},
   };
   for (const Case& c : cases) {
     float y = -999;
@@ -117,16 +114,16 @@ TEST(IntervalSearch, ClosedSidesAndEdges) {
     float x;
     int k;
   };
-  const Case cases[] = {
-      {"[", -1, 0},  {"[", 0, 1},    {"[", 0.5f, 1}, {"[", 1, 2},  {"[", 1.5f, 2},
-      {"[", 2, 3},   {"[", 3, 3},    {"[+", 2, 2},   {"[+  ", 2, 2}, {"[+", 2.5f, 3},
-      {"[+", 0, 1},  {"[xyz", 1, 2}, {"[xyz", 2, 3}, // any text opening with "[" is accepted
-      {"]", 0, 0},   {"]", -1, 0},   {"]", 0.5f, 1}, {"]", 1, 1},  {"]", 2, 2},
-      {"]", 2.5f, 3}, {"+]", 0, 1},  {"+] ", 0, 1},  {"+]", -1, 0}, {"+]", 2, 2},
-      {"+]", 3, 3},
-      {"", 1, -2},   {"   ", 1, -2},  {"]]", 1, -2},  {" ]", 1, -2}, {"(", 1, -2},
-      {"+", 1, -2},  {"+[", 1, -2},
-  };
+  const Case
+      cases[] =
+          {
+              {"[", -1, 0},   {"[", 0, 1},   {"[", 0.5f, 1}, {"[", 1, 2},     {"[", 1.5f, 2}, {"[", 2, 3},
+              {"[", 3, 3},    {"[+", 2, 2},  {"[+  ", 2, 2}, {"[+", 2.5f, 3}, {"[+", 0, 1},   {"[xyz", 1, 2},
+              {"[xyz", 2, 3},  // any text opening with "[" is accepted
+              {"]", 0, 0},    {"]", -1, 0},  {"]", 0.5f, 1}, {"]", 1, 1},     {"]", 2, 2},    {"]", 2.5f, 3},
+              {"+]", 0, 1},   {"+] ", 0, 1}, {"+]", -1, 0},  {"+]", 2, 2},    {"+]", 3, 3},   {"", 1, -2},
+              {"   ", 1, -2}, {"]]", 1, -2}, {" ]", 1, -2},  {"(", 1, -2},    {"+", 1, -2},   {"+[", 1, -2},
+          };
   for (const Case& c : cases) EXPECT_EQ(INTVAL(c.text, c.x, 2, b), c.k) << "'" << c.text << "' " << c.x;
   for (std::string_view text : {"[", "[+", "]", "+]", "?"}) EXPECT_EQ(INTVAL(text, 1, 0, b), -1);
 

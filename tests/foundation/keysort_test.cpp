@@ -30,8 +30,7 @@ Sorted RunKeysrt(std::vector<int32_t> keys, std::vector<int32_t> items) {
 Sorted Reference(const std::vector<int32_t>& keys, const std::vector<int32_t>& items) {
   std::vector<std::pair<int32_t, int32_t>> pairs;
   for (size_t i = 0; i < keys.size(); ++i) pairs.emplace_back(keys[i], items[i]);
-  std::stable_sort(pairs.begin(), pairs.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(pairs.begin(), pairs.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   Sorted out{{}, {}, 0};
   for (const auto& [k, v] : pairs) {
     out.keys.push_back(k);
@@ -51,10 +50,16 @@ TEST(KeySort, HandCases) {
   const Case cases[] = {
       {"keys below 16: one pass, copied back", {3, 0, 15, 3}, {1, 2, 3, 4}, {0, 3, 3, 15}, {2, 1, 4, 3}},
       {"16 and 1", {16, 1}, {'a', 'b'}, {1, 16}, {'b', 'a'}},
-      {"largest key last after eight passes", {2147483647, 0, 268435456, 5}, {1, 2, 3, 4},
-       {0, 5, 268435456, 2147483647}, {2, 4, 3, 1}},
-      {"equal large keys keep their order", {0x7654321, 0x7654321, 1, 0x7654321}, {1, 2, 3, 4},
-       {1, 0x7654321, 0x7654321, 0x7654321}, {3, 1, 2, 4}},
+      {"largest key last after eight passes",
+       {2147483647, 0, 268435456, 5},
+       {1, 2, 3, 4},
+       {0, 5, 268435456, 2147483647},
+       {2, 4, 3, 1}},
+      {"equal large keys keep their order",
+       {0x7654321, 0x7654321, 1, 0x7654321},
+       {1, 2, 3, 4},
+       {1, 0x7654321, 0x7654321, 0x7654321},
+       {3, 1, 2, 4}},
       {"one entry", {42}, {-5}, {42}, {-5}},
   };
   for (const Case& c : cases) {
@@ -166,8 +171,7 @@ TEST(Ranking, AgreesWithStableSortOfIndices) {
     for (float& v : x) v = 0.25f * static_cast<float>(value(rng));
     std::vector<int32_t> ascending(m);
     std::iota(ascending.begin(), ascending.end(), 1);
-    std::stable_sort(ascending.begin(), ascending.end(),
-                     [&](int32_t a, int32_t b) { return x[a - 1] < x[b - 1]; });
+    std::stable_sort(ascending.begin(), ascending.end(), [&](int32_t a, int32_t b) { return x[a - 1] < x[b - 1]; });
     std::vector<int32_t> up(m), down(m);
     RVRANK(m, x.data(), up.data());
     RVRANK(-m, x.data(), down.data());
@@ -211,8 +215,7 @@ TEST(Ranking, MaxOrderKeepsTiesInInputOrderBothWays) {
     for (float& e : v) e = static_cast<float>(value(rng));
     std::vector<int32_t> up(m), down(m), want(m);
     std::iota(want.begin(), want.end(), 1);
-    std::stable_sort(want.begin(), want.end(),
-                     [&](int32_t a, int32_t b) { return v[a - 1] > v[b - 1]; });
+    std::stable_sort(want.begin(), want.end(), [&](int32_t a, int32_t b) { return v[a - 1] > v[b - 1]; });
     RVMAXV(-m, v.data(), down.data());
     EXPECT_EQ(down, want) << m;
     RVMAXV(m, v.data(), up.data());

@@ -29,9 +29,9 @@ TEST_F(UtilityStore, PutAndGet) {
   const std::string blanks(90, ' ');
   EXPECT_EQ(Get("OUTNAME"), blanks);  // never put
   Put("INSTALLATION", "first");
-  Put("INSTALLATION   ", "second");   // trailing blanks do not matter
+  Put("INSTALLATION   ", "second");  // trailing blanks do not matter
   EXPECT_EQ(Chars<90>(Get("INSTALLATION")).str(), "second");
-  EXPECT_EQ(Get("installation"), blanks);  // letter case matters
+  EXPECT_EQ(Get("installation"), blanks);           // letter case matters
   Put(std::string(95, 'K'), std::string(95, 'V'));  // both cut at 90
   EXPECT_EQ(Get(std::string(90, 'K')), std::string(90, 'V'));
 

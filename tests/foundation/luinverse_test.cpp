@@ -75,8 +75,8 @@ TEST(LuInverse, HandMadeMatrices) {
 // The 3 by 3 Hilbert matrix (condition about 524) has the integer inverse
 // below; single precision must reach it to a few units in the fourth digit.
 TEST(LuInverse, HilbertMatrixOfOrderThree) {
-  const std::vector<float> h = FromRows(3, {1.0f, 1.0f / 2, 1.0f / 3, 1.0f / 2, 1.0f / 3, 1.0f / 4,
-                                            1.0f / 3, 1.0f / 4, 1.0f / 5});
+  const std::vector<float> h =
+      FromRows(3, {1.0f, 1.0f / 2, 1.0f / 3, 1.0f / 2, 1.0f / 3, 1.0f / 4, 1.0f / 3, 1.0f / 4, 1.0f / 5});
   const std::vector<float> exact = FromRows(3, {9, -36, 30, -36, 192, -180, 30, -180, 180});
   const Inverted r = Invert(h, 3);
   ASSERT_EQ(r.ierr, 0);

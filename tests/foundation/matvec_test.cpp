@@ -79,7 +79,7 @@ TEST(MatVec, MatrixProductAgainstDefinition) {
 
 // RMZERO is the same product under (L, M, N): A(L, M) B(M, N).
 TEST(MatVec, ZeroedProductUnderItsOwnArgumentOrder) {
-  const float a[6] = {1, 4, 2, 5, 3, 6};  // 2 by 3
+  const float a[6] = {1, 4, 2, 5, 3, 6};   // 2 by 3
   const float b[6] = {1, 0, 2, 0, 1, -1};  // 3 by 2
   float c[4] = {9, 9, 9, 9};
   RMZERO(a, b, c, 2, 3, 2);
@@ -198,11 +198,11 @@ TEST(MatVec, StridedExtremes) {
     float largest;
   };
   const Case cases[] = {
-      {3, 2, 1, 5},   // elements 1, 3, 5
-      {5, 1, 1, 9},   // all
-      {2, 3, 5, 9},   // elements 1, 4
-      {0, 1, 0, 0},   // nothing
-      {4, 0, 5, 5},   // stride below 1: X(1)
+      {3, 2, 1, 5},  // elements 1, 3, 5
+      {5, 1, 1, 9},  // all
+      {2, 3, 5, 9},  // elements 1, 4
+      {0, 1, 0, 0},  // nothing
+      {4, 0, 5, 5},  // stride below 1: X(1)
       {3, -1, 5, 5},
   };
   for (const Case& c : cases) {
@@ -229,7 +229,7 @@ TEST(MatVec, AngleAndFrequencyConversions) {
   };
   const Case cases[] = {
       {"R2D", 3.1415927f, 180.0f},
-      {"R2D     ", 3.1415927f, 180.0f},                  // blank padding does not count
+      {"R2D     ", 3.1415927f, 180.0f},                    // blank padding does not count
       {std::string_view("R2D\0", 4), 3.1415927f, 180.0f},  // nor a trailing NUL
       {"D2R", 180.0f, 3.1415927f},
       {"r2d", 3.1415927f, 0.0f},  // case-sensitive

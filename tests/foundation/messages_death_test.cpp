@@ -41,7 +41,6 @@ std::filesystem::path ReportPath(const char* name) {
   return folder / (std::string("death_") + name + ".txt");
 }
 
-
 // Sets the module up with reports going to the file NAME; the sink writes
 // every call to standard error, where the death test's pattern finds it.
 void StartChild(const char* name) {
@@ -87,9 +86,24 @@ TEST_F(MessagesDeathTest, UnannouncedUsageErrorWindsUpWalksBackAndExits) {
     const char* text;
   } cases[] = {
       {"option", [] { MSGLVL("BOGUS", 0); }, "      SUBROUTINE: MSGLVL", "ILLEGAL VALUE OF OPTION = BOGUS"},
-      {"ending", [] { MSGPUT("$$$.$$F"); MSGREA(1.0f); }, "      SUBROUTINE: FINDLC", "$$ FIELD MAY NOT END WITH . E F G"},
-      {"setup", [] { ResetMessagesState(); MSGPUT("x"); }, "      SUBROUTINE: MSGICK", "TIDMEL HAS NOT BEEN INITIALISED"},
-      {"second", [] { MSGILL("NO ABORT", "", 0); MSGILL("ONE", "FIRST:", 1); MSGILL("TWO", "SECOND:", 2); },
+      {"ending",
+       [] {
+         MSGPUT("$$$.$$F");
+         MSGREA(1.0f);
+       },
+       "      SUBROUTINE: FINDLC", "$$ FIELD MAY NOT END WITH . E F G"},
+      {"setup",
+       [] {
+         ResetMessagesState();
+         MSGPUT("x");
+       },
+       "      SUBROUTINE: MSGICK", "TIDMEL HAS NOT BEEN INITIALISED"},
+      {"second",
+       [] {
+         MSGILL("NO ABORT", "", 0);
+         MSGILL("ONE", "FIRST:", 1);
+         MSGILL("TWO", "SECOND:", 2);
+       },
        "      SUBROUTINE: TWO", "SECOND:        2"},
   };
   for (const Case& c : cases) {

@@ -54,7 +54,6 @@ std::filesystem::path TestFile(const std::string& suffix) {
   return folder / (std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + suffix);
 }
 
-
 // Every test starts from a module set up as the program does it: five star
 // columns, highest severity 2, default severity 2. Usage reports go to a file
 // on the output unit so that their texts can be checked.
@@ -153,14 +152,9 @@ TEST_F(MessagesTest, FindsFieldsOfEveryForm) {
     int column, width, decimals;
     char letter;
   } cases[] = {
-      {"$$$$", 1, 4, 0, 'I'},
-      {"x = $$$.$$ m", 5, 6, 2, 'F'},
-      {"$$E$$$$", 1, 7, 4, 'E'},
-      {"took $$$.", 6, 4, 0, 'F'},
-      {"value G$$$", 7, 4, 3, 'G'},
-      {"at .$$ now", 4, 3, 2, 'F'},
-      {"$$$F$", 1, 5, 1, 'F'},
-      {"no field. Ever", 0, 0, 0, ' '},
+      {"$$$$", 1, 4, 0, 'I'},      {"x = $$$.$$ m", 5, 6, 2, 'F'},   {"$$E$$$$", 1, 7, 4, 'E'},
+      {"took $$$.", 6, 4, 0, 'F'}, {"value G$$$", 7, 4, 3, 'G'},     {"at .$$ now", 4, 3, 2, 'F'},
+      {"$$$F$", 1, 5, 1, 'F'},     {"no field. Ever", 0, 0, 0, ' '},
   };
   for (const Case& c : cases) {
     MSGCLR();
@@ -273,9 +267,8 @@ TEST_F(MessagesTest, IssuesWithStarPrefixesAndClosingKinds) {
     const char* prefix;
     int kind;
   } cases[] = {
-      {5, "   ** ", 1},   {102, "   ** ", 101}, {99, "   ** ", 101}, {-1, "   ** ", 1},
-      {0, "      ", 0},   {1, "    * ", 0},    {100, "      ", 100}, {-100, "      ", 110},
-      {-7, "   ** ", 1},
+      {5, "   ** ", 1}, {102, "   ** ", 101}, {99, "   ** ", 101},   {-1, "   ** ", 1}, {0, "      ", 0},
+      {1, "    * ", 0}, {100, "      ", 100}, {-100, "      ", 110}, {-7, "   ** ", 1},
   };
   for (const Case& c : cases) {
     Calls().clear();
@@ -494,8 +487,8 @@ TEST_F(MessagesTest, StatusUseDerivesTheSeverityFromTheMode) {
     int sev, mode;
     int kind;  // -1: nothing shown
   } cases[] = {
-      {2, 0, 102}, {2, 2, 102}, {2, 3, 2},  {2, -1, -1}, {2, -5, 102}, {1, 1, 101}, {1, 2, 1},
-      {1, 3, 1},   {7, 0, 100}, {7, 1, 0},  {0, -5, 0},  {1, -5, 101},
+      {2, 0, 102}, {2, 2, 102}, {2, 3, 2},   {2, -1, -1}, {2, -5, 102}, {1, 1, 101},
+      {1, 2, 1},   {1, 3, 1},   {7, 0, 100}, {7, 1, 0},   {0, -5, 0},   {1, -5, 101},
   };
   for (const Case& c : cases) {
     Calls().clear();

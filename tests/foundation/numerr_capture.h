@@ -33,13 +33,13 @@ inline std::vector<std::string> ReadRecords(const std::string& path) {
 
 // Expects `statement` to end the process with exit code `code`; its records
 // on standard output are then in korvel::testing::ReadRecords(path).
-#define KORVEL_EXPECT_STOP(statement, code, path)                              \
-  do {                                                                         \
-    std::remove((path).c_str());                                               \
-    EXPECT_EXIT(                                                               \
-        {                                                                      \
+#define KORVEL_EXPECT_STOP(statement, code, path)                                 \
+  do {                                                                            \
+    std::remove((path).c_str());                                                  \
+    EXPECT_EXIT(                                                                  \
+        {                                                                         \
           if (std::freopen((path).c_str(), "w", stdout) == nullptr) std::abort(); \
-          statement;                                                           \
-        },                                                                     \
-        ::testing::ExitedWithCode(code), "");                                  \
+          statement;                                                              \
+        },                                                                        \
+        ::testing::ExitedWithCode(code), "");                                     \
   } while (0)

@@ -50,7 +50,8 @@ TEST_F(NumericalErrors, SavedMessagePrintsOnlyWhileAnErrorIsPending) {
   };
   const std::string longText(80, 'L');
   const Case cases[] = {
-      {"DGAMMA  X SO SMALL GAMMA UNDERFLOWS", 2,
+      {"DGAMMA  X SO SMALL GAMMA UNDERFLOWS",
+       2,
        {" ERROR    2 IN ", MessageRecord("DGAMMA  X SO SMALL GAMMA UNDERFLOWS")}},
       {longText, 12, {" ERROR   12 IN ", "+" + std::string(14, ' ') + std::string(72, 'L')}},
       {"WIDE", 123456, {" ERROR **** IN ", MessageRecord("WIDE")}},
@@ -96,11 +97,11 @@ TEST_F(NumericalErrorsDeathTest, ReportsPrintTheirRecordsAndStopWithCode1) {
     return a;
   };
   const Case cases[] = {
-      {"recoverable", [] { SETERR("DGAMMA  X SO SMALL GAMMA UNDERFLOWS", 35, 2, 1); },
+      {"recoverable",
+       [] { SETERR("DGAMMA  X SO SMALL GAMMA UNDERFLOWS", 35, 2, 1); },
        {" ERROR    2 IN ", MessageRecord(first)}},
       {"fatal", [] { SETERR("DGAMMA  X IS 0", 14, 4, 2); }, {" ERROR    4 IN ", MessageRecord(second)}},
-      {"length", [] { SETERR("DGAMMA  X IS 0", 0, 4, 2); },
-       {"ERROR    1 IN SETERR - MESSAGE LENGTH NOT POSITIVE."}},
+      {"length", [] { SETERR("DGAMMA  X IS 0", 0, 4, 2); }, {"ERROR    1 IN SETERR - MESSAGE LENGTH NOT POSITIVE."}},
       {"nerr0", [] { SETERR("DGAMMA  X IS 0", 14, 0, 2); },
        join({"ERROR    2 IN SETERR - CANNOT HAVE NERR=0", "", " THE CURRENT ERROR MESSAGE FOLLOWS"},
             join(blank3, {" ERROR    0 IN ", MessageRecord(second)}))},

@@ -86,23 +86,22 @@ TEST_F(Options, MessagesForBadInput) {
       {"-LINEX", 1, "Cmd.Line: -LINE must stand by itself.\n", {}, {"INTERFACE"}},
       {"-lx /NAME=a", 1, "Cmd.Line: -l must stand by itself.\n", {{"NAME", 0, "a", -1, 0}}, {}},
       {"/P=1", 1, "Cmd.Line: Ambiguous match: /P has been ignored.\n", {}, {"PREFIX", "P"}},
-      {"/READ=1.5", 1, "Cmd.Line: /READ-SUPERELEMENT(=1.5) must have an integer value.\n", {},
-       {"READ-SUPERELEMENT"}},
+      {"/READ=1.5", 1, "Cmd.Line: /READ-SUPERELEMENT(=1.5) must have an integer value.\n", {}, {"READ-SUPERELEMENT"}},
       {"/READ", 1, "Cmd.Line: /READ-SUPERELEMENT must have an integer value.\n", {}, {}},
-      {"/WINDOW-SIZE=2147483647", 1, "Cmd.Line: /WINDOW-SIZE(=2147483647) must have an integer value.\n",
-       {}, {}},
+      {"/WINDOW-SIZE=2147483647", 1, "Cmd.Line: /WINDOW-SIZE(=2147483647) must have an integer value.\n", {}, {}},
       {"/EYEDIR-Y=abc", 1, "Cmd.Line: /EYEDIR-Y(=abc) must have a numerical value.\n", {}, {}},
       {"/EYEDIR-Z", 1, "Cmd.Line: /EYEDIR-Z must have a numerical value.\n", {}, {}},
       {"/STATUS", 1, "Cmd.Line: /STATUS must have a value.\n", {}, {"STATUS"}},
       // A missing value ends the parse of the text.
       {"/NAME=", 1, "Cmd.Line: Missing value after /NAME= \n", {}, {"NAME"}},
       {"/NAME= /PREFIX=x", 1, "Cmd.Line: Missing value after /NAME= \n", {}, {"PREFIX"}},
-      {"/ /NAME=x", 1, "Cmd.Line: Missing command line argument after / \n",
-       {{"NAME", 0, "x", -1, 0}}, {}},
-      {"/P=1 /READ=x /STAT=NEW", 2,
+      {"/ /NAME=x", 1, "Cmd.Line: Missing command line argument after / \n", {{"NAME", 0, "x", -1, 0}}, {}},
+      {"/P=1 /READ=x /STAT=NEW",
+       2,
        "Cmd.Line: Ambiguous match: /P has been ignored.\n"
        "Cmd.Line: /READ-SUPERELEMENT(=x) must have an integer value.\n",
-       {{"STATUS", 0, "NEW", -1, 0}}, {}},
+       {{"STATUS", 0, "NEW", -1, 0}},
+       {}},
       // ARGINFO=NONE silences the messages, which still count.
       {"/ARGINFO=NONE /P=1", 1, "", {{"ARGINFO", 0, "NONE", -1, 0}}, {}},
       {"/ARGINFO=WHAT /P=1", 1, "", {}, {}},
@@ -113,22 +112,21 @@ TEST_F(Options, MessagesForBadInput) {
 TEST_F(Options, ValuesPositionalsAndRepeats) {
   const ParseCase cases[] = {
       {"/NAME=\"a model\"", 0, "", {{"NAME", 0, "a model", -1, 0}}, {}},
-      {"/NAME = 'x/y z'/PREFIX=p", 0, "",
-       {{"NAME", 0, "x/y z", -1, 0}, {"PREFIX", 0, "p", -1, 0}}, {}},
+      {"/NAME = 'x/y z'/PREFIX=p", 0, "", {{"NAME", 0, "x/y z", -1, 0}, {"PREFIX", 0, "p", -1, 0}}, {}},
       {"/NAME=\"\"", 0, "", {{"NAME", 0, "", -1, 0}}, {}},
       {"/NAME=\"open to the end", 0, "", {{"NAME", 0, "open to the end", -1, 0}}, {}},
       {"/NAME=a /NAME=b", 0, "", {{"NAME", 0, "b", -1, 0}}, {}},
-      {"/PREF/STAT=NEW", 0, "",
-       {{"PREFIX", 1, std::nullopt, 1, 0}, {"STATUS", 0, "NEW", -1, 0}}, {}},
-      {"one two/three four", 0, "",
+      {"/PREF/STAT=NEW", 0, "", {{"PREFIX", 1, std::nullopt, 1, 0}, {"STATUS", 0, "NEW", -1, 0}}, {}},
+      {"one two/three four",
+       0,
+       "",
        // "/three" is an (unlisted) option: a positional argument ends at a slash.
        {{"ARG1", 0, "one", -1, 0},
         {"ARG2", 0, "two", -1, 0},
         {"ARG3", 0, "four", -1, 0},
         {"THREE", 1, std::nullopt, 1, 0}},
        {"ARG4"}},
-      {"\"C:\\My Models\\a\" b", 0, "",
-       {{"ARG1", 0, "C:\\My Models\\a", -1, 0}, {"ARG2", 0, "b", -1, 0}}, {}},
+      {"\"C:\\My Models\\a\" b", 0, "", {{"ARG1", 0, "C:\\My Models\\a", -1, 0}, {"ARG2", 0, "b", -1, 0}}, {}},
       {"/PRINT-PAGESIZE=60", 0, "", {{"PRINT-PAGESIZE", 0, "60", 0, 60}}, {}},
       {"/PRINT-PAGESIZE=abc", 0, "", {{"PRINT-PAGESIZE", 0, "abc", -1, 0}}, {}},
       {"/PRINT-PAGESIZE=1D2", 0, "", {{"PRINT-PAGESIZE", 0, "1D2", 0, 100}}, {}},
@@ -187,8 +185,7 @@ TEST_F(Options, StoreHoldsAHundredArguments) {
   }
   ::testing::internal::CaptureStdout();
   EXPECT_EQ(ClParseText("/NAME=x /H7=70"), 1);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
-            "Cmd.Line: Too many command line arguments. Max 100 allowed.\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Cmd.Line: Too many command line arguments. Max 100 allowed.\n");
   int status = 0;
   EXPECT_EQ(ClGetInt("H7", status), 70);  // existing names can still change
   EXPECT_EQ(ClIsSet("NAME"), 0);
@@ -243,7 +240,7 @@ TEST_F(Options, ArgumentFileSectionsAndPrecedence) {
             "Cmd.Line: /READ-SUPERELEMENT(=abc) must have an integer value.\n"
             "Cannot interpret: /READ=abc\n");
   const Stored expected[] = {
-      {"NAME", 0, "cli", -1, 0},  // the command line wins
+      {"NAME", 0, "cli", -1, 0},    // the command line wins
       {"STATUS", 0, "NEW", -1, 0},  // a line without "/" gets one
       {"PREFIX", 0, "pre", -1, 0},  // not from other sections or before the first
       {"COMMAND-FILE", 0, "cmds.jnl", -1, 0},
@@ -275,9 +272,8 @@ TEST_F(Options, OptionLookup) {
     int index;
     int negated;
   } cases[] = {
-      {"EXECUTABLE", 0, 0},    {"noheader", 1, 1},     {"INPUT-FILE", 33, 0},
-      {"NOINPUT", 33, 1},      {"P", -1, 0},           {"NOSTATUS", -2, 0},
-      {"ARGINFO", 20, 0},      {"ARG", -1, 0},         {"PRINT-PAGESIZE", -2, 0},
+      {"EXECUTABLE", 0, 0}, {"noheader", 1, 1}, {"INPUT-FILE", 33, 0}, {"NOINPUT", 33, 1},        {"P", -1, 0},
+      {"NOSTATUS", -2, 0},  {"ARGINFO", 20, 0}, {"ARG", -1, 0},        {"PRINT-PAGESIZE", -2, 0},
   };
   for (const Case& c : cases) {
     int negated = -1;

@@ -51,12 +51,9 @@ TEST(Packing, UnpacksAndDropsCharactersPastTheText) {
     int nwords;
     std::string text;
   } cases[] = {
-      {5, 3, "ABCDE"},        // two words used, only E of the second
-      {4, 3, "ABCD"},
-      {8, 1, "ABCD    "},     // fewer words than the text needs: rest blank
-      {12, 3, "ABCDEFGHIJKL"},
-      {14, 3, "ABCDEFGHIJKL  "},
-      {3, 0, "   "},
+      {5, 3, "ABCDE"},                              // two words used, only E of the second
+      {4, 3, "ABCD"},          {8, 1, "ABCD    "},  // fewer words than the text needs: rest blank
+      {12, 3, "ABCDEFGHIJKL"}, {14, 3, "ABCDEFGHIJKL  "}, {3, 0, "   "},
   };
   for (const Case& c : cases) {
     std::string text(c.length, '?');

@@ -105,8 +105,8 @@ TEST(Padded, RtochrPrettyAndFormatForms) {
       {-1.5, true, "right", "(F4.1)", 0, 6, 6, "-1.5  ", 4},
       {-1.5, true, "center", "(F4.1)", 0, 6, 6, "-1.5  ", 4},
       {12345.0, true, "Left", "(F4.1)", 0, 4, 4, "****", 4},
-      {1.0, true, "Left", "(F30.1)", 0, 6, 4, "****  ", 4},   // wider than the area
-      {1.0, true, "Left", "(F10", 0, 6, 6, "******", 6},      // malformed format
+      {1.0, true, "Left", "(F30.1)", 0, 6, 4, "****  ", 4},  // wider than the area
+      {1.0, true, "Left", "(F10", 0, 6, 6, "******", 6},     // malformed format
       {1.0, true, "Left", "(F5.1/F5.1)", 0, 6, 6, "******", 6},
       {2.0, false, "Left", "(1PE12.4)", 0, 12, 12, "2.0000E+00  ", 10},
       {7.0, true, "Left", "Other", 0, 5, 5, "     ", 0},
@@ -122,8 +122,7 @@ TEST(Padded, RtochrPrettyAndFormatForms) {
     } else {
       DTOCHR(c.x, c.just, c.form, c.ndig, text, c.ltext, lout);
     }
-    const std::string want = c.text + std::string(static_cast<std::size_t>(c.size) -
-                                                      std::string(c.text).size(), ' ');
+    const std::string want = c.text + std::string(static_cast<std::size_t>(c.size) - std::string(c.text).size(), ' ');
     EXPECT_EQ(text, want) << c.x << " " << c.form;
     EXPECT_EQ(lout, c.lout) << c.x << " " << c.form;
   }
@@ -137,9 +136,10 @@ TEST(Padded, ItochrJustifications) {
     const char* text;
     int lout;
   } cases[] = {
-      {-42, "Z", 6, 6, "-00042", 6},   {42, "Zero", 6, 5, "00042 ", 5}, {-42, "Left", 6, 6, "-42   ", 3},
-      {42, "R", 6, 6, "    42", 6},    {42, "C", 7, 7, "  42   ", 7},  {42, "r", 6, 6, "42    ", 2},
-      {123456, "R", 4, 4, "****", 4},  {-2147483647 - 1, "L", 11, 11, "-2147483648", 11},
+      {-42, "Z", 6, 6, "-00042", 6},    {42, "Zero", 6, 5, "00042 ", 5},
+      {-42, "Left", 6, 6, "-42   ", 3}, {42, "R", 6, 6, "    42", 6},
+      {42, "C", 7, 7, "  42   ", 7},    {42, "r", 6, 6, "42    ", 2},
+      {123456, "R", 4, 4, "****", 4},   {-2147483647 - 1, "L", 11, 11, "-2147483648", 11},
       {123, "Left", 2, 2, "**", 2},
   };
   for (const Case& c : cases) {
@@ -156,10 +156,12 @@ TEST(Padded, TextToNumberStatuses) {
     const char* text;
     int value, istat;
   } ints[] = {
-      {"3.7", 3, -2},        {"-3.7", -3, -2},     {"1E10", 2147483647, -1}, {"-1e10", -2147483647, -1},
-      {"ABC", 0, -3},        {"", 0, 0},           {"     ", 0, 0},          {"  4 2  ", 42, 0},
-      {"12abc", 0, 64},      {"2147483647", 2147483647, 0},                {"1.5D1", 15, 0},
-      {"-0.5", 0, -2},
+      {"3.7", 3, -2},           {"-3.7", -3, -2},
+      {"1E10", 2147483647, -1}, {"-1e10", -2147483647, -1},
+      {"ABC", 0, -3},           {"", 0, 0},
+      {"     ", 0, 0},          {"  4 2  ", 42, 0},
+      {"12abc", 0, 64},         {"2147483647", 2147483647, 0},
+      {"1.5D1", 15, 0},         {"-0.5", 0, -2},
   };
   for (const Case& c : ints) {
     int istat = 99;
@@ -212,9 +214,9 @@ TEST(Padded, AppendPutAndItems) {
     const char* item;
     int istat;
   } items[] = {
-      {"A,,B,C", 2, ",", "B   ", 0},     {"A,,B,C", 3, ",", "C   ", 0},  {"A,,B,C", 4, ",", "    ", -1},
-      {",,A", 1, ",", "A   ", 0},        {"A B   ", 2, " ", "B   ", 0},  {"A B   ", 3, " ", "    ", -1},
-      {"A::B::C", 2, "::", "B   ", 0},   {"A, B  ", 2, ",", " B  ", 0},  {"A,B", 0, ",", "    ", -1},
+      {"A,,B,C", 2, ",", "B   ", 0},   {"A,,B,C", 3, ",", "C   ", 0}, {"A,,B,C", 4, ",", "    ", -1},
+      {",,A", 1, ",", "A   ", 0},      {"A B   ", 2, " ", "B   ", 0}, {"A B   ", 3, " ", "    ", -1},
+      {"A::B::C", 2, "::", "B   ", 0}, {"A, B  ", 2, ",", " B  ", 0}, {"A,B", 0, ",", "    ", -1},
   };
   for (const Item& c : items) {
     char item[4];
@@ -231,11 +233,20 @@ TEST(Padded, WildcardMatching) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"NODESET   ", "NODE*     ", true},  {"NODE      ", "NODE*", true},   {"NODE", "N&DE", true},
-      {"NDE", "N&DE", false},              {"node", "NODE", false},        {"ABCABD", "*AB&", true},
-      {"ABCABD", "*ABC", false},           {"", "*", true},                {"X", "", false},
-      {"A.B.C", "*.*.*", true},            {"AB", "A**B", true},           {"AB  ", "AB", true},
-      {"    ", "&", true},                 {"AXB", "*&B*", true},
+      {"NODESET   ", "NODE*     ", true},
+      {"NODE      ", "NODE*", true},
+      {"NODE", "N&DE", true},
+      {"NDE", "N&DE", false},
+      {"node", "NODE", false},
+      {"ABCABD", "*AB&", true},
+      {"ABCABD", "*ABC", false},
+      {"", "*", true},
+      {"X", "", false},
+      {"A.B.C", "*.*.*", true},
+      {"AB", "A**B", true},
+      {"AB  ", "AB", true},
+      {"    ", "&", true},
+      {"AXB", "*&B*", true},
   };
   for (const Case& c : cases) {
     const std::string_view t(c.text), p(c.pattern);

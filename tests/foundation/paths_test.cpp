@@ -28,7 +28,6 @@ fs::path Scratch(const std::string& name) {
   return dir;
 }
 
-
 TEST(PathPieces, BothSeparators) {
   struct Case {
     const char* path;
@@ -37,13 +36,13 @@ TEST(PathPieces, BothSeparators) {
     std::optional<std::string> dir;
     std::optional<std::string> base;
   } cases[] = {
-      {"C:\\a.b\\file", 6, -1, "C:\\a.b\\", "file"},          // dot only in the folder
-      {"C:\\dir\\x.tar.gz", 6, 8, "C:\\dir\\", "x"},          // first dot of the name
+      {"C:\\a.b\\file", 6, -1, "C:\\a.b\\", "file"},  // dot only in the folder
+      {"C:\\dir\\x.tar.gz", 6, 8, "C:\\dir\\", "x"},  // first dot of the name
       {"/home/u/run.d/model.MOD", 13, 19, "/home/u/run.d/", "model"},
       {"C:\\work/mixed\\name.lis", 13, 18, "C:\\work/mixed\\", "name"},
       {"C:\\dir\\.profile", 6, 7, "C:\\dir\\", std::nullopt},  // hidden name: no base
       {"report.lis", -1, 6, std::nullopt, "report"},
-      {"C:\\dir\\", 6, -1, "C:\\dir\\", ""},                   // empty name part
+      {"C:\\dir\\", 6, -1, "C:\\dir\\", ""},  // empty name part
       {"", -1, -1, std::nullopt, ""},
   };
   for (const Case& c : cases) {
@@ -71,7 +70,7 @@ TEST(PathAccess, ModeLetters) {
     const char* mode;
     int expected;
   } cases[] = {
-      {path, "W", 0}, {path, "w", 0}, {path, "R", 1}, {path, "x", 1},  {path, "", 1},
+      {path, "W", 0},  {path, "w", 0}, {path, "R", 1},  {path, "x", 1},   {path, "", 1},
       {path, "RW", 0}, {path, "Q", 1}, {absent, "", 0}, {absent, "R", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(PathAccess(c.path.c_str(), c.mode), c.expected) << c.mode;
@@ -101,17 +100,14 @@ class HomeDirectory : public ::testing::Test {
   void SetUp() override {
     if (platform::IsWindows()) GTEST_SKIP() << "vanto.ini lives in the Windows folder there";
     // Per test: ctest runs the tests in parallel processes.
-    dir_ = Scratch(std::string("home_") +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = Scratch(std::string("home_") + ::testing::UnitTest::GetInstance()->current_test_info()->name());
     saved_ = platform::GetEnvironment("VANTO_INI_PATH");
     platform::SetEnvironment("VANTO_INI_PATH", dir_.string());
   }
   void TearDown() override {
     if (!platform::IsWindows()) platform::SetEnvironment("VANTO_INI_PATH", saved_);
   }
-  void SetHome(const std::string& home) {
-    WriteFile(dir_ / "vanto.ini", "[Vanto]\nVANTO_HOME=" + home + "\n");
-  }
+  void SetHome(const std::string& home) { WriteFile(dir_ / "vanto.ini", "[Vanto]\nVANTO_HOME=" + home + "\n"); }
   fs::path dir_;
   std::optional<std::string> saved_;
 };
@@ -146,8 +142,8 @@ TEST_F(HomeDirectory, ProgramPathLooksInTheHomeBinFolder) {
   EXPECT_EQ(ProgramPath(nullptr), std::nullopt);
 }
 
-void MainVersionForTest(std::span<char> p, std::span<char> s, std::span<char> v, std::span<char> i,
-                        std::span<char> r, std::span<char> d) {
+void MainVersionForTest(std::span<char> p, std::span<char> s, std::span<char> v, std::span<char> i, std::span<char> r,
+                        std::span<char> d) {
   PadInto(p, "KORVEL");
   PadInto(s, " ");
   PadInto(v, "V5.3-01 19-MAY-2010");
@@ -167,8 +163,8 @@ TEST_F(HomeDirectory, StatusListGetsProgramAndVersion) {
   const fs::path bin = dir_ / "install" / "bin";
   const fs::path seen = dir_ / "arguments.txt";
   fs::create_directories(bin);
-  WriteFile(bin / "status", "#!/bin/sh\necho \"$1\" > \"" + seen.string() + ".part\"\nmv \"" +
-                                seen.string() + ".part\" \"" + seen.string() + "\"\n");
+  WriteFile(bin / "status", "#!/bin/sh\necho \"$1\" > \"" + seen.string() + ".part\"\nmv \"" + seen.string() +
+                                ".part\" \"" + seen.string() + "\"\n");
   fs::permissions(bin / "status", fs::perms::owner_exec, fs::perm_options::add);
   StatusListLaunch(status);
   EXPECT_EQ(status, 0);

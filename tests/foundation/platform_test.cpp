@@ -28,7 +28,6 @@ fs::path Scratch(const std::string& name) {
   return dir;
 }
 
-
 // A process spec that runs the command through the system's interpreter.
 ProcessSpec ShellSpec(const std::string& command) {
   ProcessSpec spec;
@@ -153,18 +152,16 @@ TEST(PlatformProfile, PrivateProfileStrings) {
   } cases[] = {
       {"Vanto", "VANTO_HOME", 255, "/opt/vanto"},
       {"VANTO", "vanto_home", 255, "/opt/vanto"},  // letter case ignored
-      {"Vanto", "Quoted", 255, "a b"},            // enclosing quotes removed
-      {"Vanto", "HOME", 255, "notfound"},         // key of another section
+      {"Vanto", "Quoted", 255, "a b"},             // enclosing quotes removed
+      {"Vanto", "HOME", 255, "notfound"},          // key of another section
       {"Missing", "VANTO_HOME", 255, "notfound"},
       {"Vanto", "Long", 6, "abcdef"},  // cut at the length asked for
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PrivateProfileString(c.section, c.key, "notfound", ini.string(), c.maxLength),
-              c.expected)
+    EXPECT_EQ(PrivateProfileString(c.section, c.key, "notfound", ini.string(), c.maxLength), c.expected)
         << c.section << "." << c.key;
   }
-  EXPECT_EQ(PrivateProfileString("Vanto", "VANTO_HOME", "dflt", (dir / "none.ini").string(), 255),
-            "dflt");
+  EXPECT_EQ(PrivateProfileString("Vanto", "VANTO_HOME", "dflt", (dir / "none.ini").string(), 255), "dflt");
 }
 
 TEST(PlatformProfile, BareNameFollowsTheSearchPath) {

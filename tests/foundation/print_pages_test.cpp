@@ -33,10 +33,7 @@ constexpr int kUnit = 41;
 
 platform::LocalDateTime FixedClock() { return {2026, 12, 15, 4, 5, 6}; }
 
-std::string PathOf(const char* name) {
-  return (RunFolder() / (std::string("print_pages_") + name)).string();
-}
-
+std::string PathOf(const char* name) { return (RunFolder() / (std::string("print_pages_") + name)).string(); }
 
 std::vector<std::string>& Shown() {
   static std::vector<std::string> shown;
@@ -182,8 +179,8 @@ TEST_F(PrintPagesTest, LinesAndPagesCountWithPageStarts) {
   const std::string t1 = " T1" + std::string(78, ' ');
   const std::string t2 = " T2" + std::string(78, ' ');
   const std::string t3 = " T3" + std::string(78, ' ');
-  const std::vector<std::string> expected = {"\f", t1, t2, t3, " four", " ", " ", " ", " ",
-                                             " ",  " ten", "\f", t1, t2, t3, " ", " "};
+  const std::vector<std::string> expected = {"\f", t1,     t2,   t3, " four", " ", " ", " ", " ",
+                                             " ",  " ten", "\f", t1, t2,      t3,  " ", " "};
   EXPECT_EQ(lines, expected);
 }
 
@@ -228,14 +225,20 @@ TEST_F(PrintPagesTest, ScreenPagesGoToThePrintSink) {
   EXPECT_EQ(GETLIN(), 6);
   WRSCR(std::string_view("a line longer than twenty"));  // a new page for the warning
   EXPECT_EQ(GETLIN(), 8);
-  const std::vector<std::string> expected = {"Head", "----", "row 1", " ", "Head", "----",
-                                             "Head", "----", "** Print WARNING: Next line truncated",
+  const std::vector<std::string> expected = {"Head",
+                                             "----",
+                                             "row 1",
+                                             " ",
+                                             "Head",
+                                             "----",
+                                             "Head",
+                                             "----",
+                                             "** Print WARNING: Next line truncated",
                                              "a line longer than t"};
   EXPECT_EQ(Shown(), expected);
 }
 
 // ---- usage reports --------------------------------------------------------
-
 
 // The child writes standard output to a file and reports the wind-up on
 // standard error; fixed names keep this working when the test program is

@@ -26,10 +26,7 @@ constexpr int kPrintUnit = 42;
 
 platform::LocalDateTime FixedClock() { return {2026, 12, 15, 4, 5, 6}; }
 
-std::string Dir() {
-  return RunFolderText();
-}
-
+std::string Dir() { return RunFolderText(); }
 
 std::string Golden(const char* name) { return std::string(KORVEL_TEST_DATA) + "/print/" + name; }
 
@@ -239,7 +236,6 @@ TEST_F(PrintReportTest, CsvFileMarksEverySlotButTheLast) {
   EXPECT_GT(bannerLines, 10u);
   ExpectGolden(pages, "fatres.csv");
 }
-
 
 // A small screen table of two record lines: "Id" over "Value".
 int DefineScreenTable() {

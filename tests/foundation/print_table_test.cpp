@@ -125,8 +125,8 @@ TEST_F(PrintTableTest, DeviceCallsRefuseBadNamesTypesAndNumbers) {
     const char* name;
     int type;
     int status;
-  } cases[] = {{"", 0, 92}, {"   ", 0, 94}, {"ELEVENCHARS", 0, 93}, {"PLOT", 3, 62},
-               {"A", 0, 0},  {"B", 2, 0},    {"C", 0, 0},            {"D", 0, 1}};
+  } cases[] = {{"", 0, 92}, {"   ", 0, 94}, {"ELEVENCHARS", 0, 93}, {"PLOT", 3, 62}, {"A", 0, 0}, {"B", 2, 0},
+               {"C", 0, 0}, {"D", 0, 1}};
   for (const Case& c : cases) {
     PTDDEV(c.name, 33, c.type, device, status);
     EXPECT_EQ(status, c.status) << c.name;
@@ -186,15 +186,15 @@ TEST_F(PrintTableTest, DefinitionCallsCheckInOrder) {
     int line, seq;
     const char* format;
     int status;
-  } steps[] = {{1, 1, "I", 0}, {1, 3, "I", 43}, {1, 1, "I", 42}, {1, 0, "I", 41}, {1, 37, "I", 40},
-               {2, 1, "I", 39}, {1, 2, "f", 26}, {1, 2, "F", 0},  {1, 3, "E", 0},   {1, 4, "A", 0}};
+  } steps[] = {{1, 1, "I", 0},  {1, 3, "I", 43}, {1, 1, "I", 42}, {1, 0, "I", 41}, {1, 37, "I", 40},
+               {2, 1, "I", 39}, {1, 2, "f", 26}, {1, 2, "F", 0},  {1, 3, "E", 0},  {1, 4, "A", 0}};
   for (const Step& s : steps) {
     PTDFLD(table, s.line, s.seq, "Name", "", s.format, status);
     EXPECT_EQ(status, s.status) << s.line << "/" << s.seq << " " << s.format;
   }
   struct Width {
     int seq, width, decimals, status;
-  } widths[] = {{1, 21, 0, 31}, {1, 20, 0, 0}, {2, 5, 3, 67}, {2, 6, 3, 0}, {2, 21, 3, 33},
+  } widths[] = {{1, 21, 0, 31}, {1, 20, 0, 0}, {2, 5, 3, 67},  {2, 6, 3, 0},  {2, 21, 3, 33},
                 {3, 6, 2, 33},  {3, 7, 2, 0},  {4, 73, 0, 34}, {4, 72, 0, 0}, {5, 8, 0, 45}};
   for (const Width& w : widths) {
     PTFWID(table, 1, w.seq, w.width, w.decimals, status);
@@ -261,8 +261,9 @@ TEST_F(PrintTableTest, SixthTableReusesTheSlotsInTurn) {
 
 TEST_F(PrintTableTest, LayoutModesPlaceValuesAndNames) {
   // Mode 3: line 2's two fields stand under line 1's fields 2 and 3.
-  int table = Table("MODE3", 3,
-                    {{1, "A", "I", 4, 0}, {1, "B", "I", 4, 0}, {1, "C", "I", 4, 0}, {2, "D", "I", 4, 0}, {2, "E", "I", 4, 0}});
+  int table =
+      Table("MODE3", 3,
+            {{1, "A", "I", 4, 0}, {1, "B", "I", 4, 0}, {1, "C", "I", 4, 0}, {2, "D", "I", 4, 0}, {2, "E", "I", 4, 0}});
   int status = 0;
   PTPIVA(table, 1, 1, 1, status);
   PTPIVA(table, 1, 2, 2, status);
@@ -295,8 +296,8 @@ TEST_F(PrintTableTest, LayoutModesPlaceValuesAndNames) {
   PTPCVA(table, 1, 2, "second", status);
   PTPCVA(table, 1, 3, "third", status);
   PTPEND(table, status);
-  EXPECT_EQ(Shown(), (std::vector<std::string>{"first                          second",
-                                               std::string(31, ' ') + "third"}));
+  EXPECT_EQ(Shown(),
+            (std::vector<std::string>{"first                          second", std::string(31, ' ') + "third"}));
   // A column wider than the device refuses the activation.
   Table("WIDE", 4, {{1, "", "A", 72, 0}, {1, "Too wide for the screen of seventy-nine", "I", 8, 0}}, &status);
   EXPECT_EQ(status, 0);
@@ -342,8 +343,7 @@ TEST_F(PrintTableTest, ValuesFillTheirFieldsOrStars) {
     ASSERT_EQ(Shown().size(), 1u);
     const std::string& shown = Shown()[0];
     const std::string expected(c.expected);
-    EXPECT_EQ(std::string(std::max<std::size_t>(expected.size(), shown.size()) - shown.size(), ' ') + shown,
-              expected)
+    EXPECT_EQ(std::string(std::max<std::size_t>(expected.size(), shown.size()) - shown.size(), ' ') + shown, expected)
         << c.format << c.width << "." << c.decimals << " " << c.value;
   }
 }
@@ -509,7 +509,6 @@ TEST_F(PrintTableTest, ShortPagesDropHeadingLinesInsteadOfEndingTheProgram) {
 }
 
 // ---- a bad field number ends the program after the dump ------------------
-
 
 TEST(PrintTableDeathTest, BadFieldNumberDumpsAndEnds) {
   const std::string report = (RunFolder() / "print_gfpr_report.txt").string();

@@ -89,7 +89,8 @@ TEST(GaussQuadrature, ExactUpToTheDegreeOfEachRule) {
       for (int k = 0; k <= degree; ++k) {
         double sum = 0, scale = 0;
         for (int i = 0; i < n; ++i) {
-          const double term = r.weights[static_cast<std::size_t>(i)] * TestPolynomial(f.kind, k, r.nodes[static_cast<std::size_t>(i)]);
+          const double term =
+              r.weights[static_cast<std::size_t>(i)] * TestPolynomial(f.kind, k, r.nodes[static_cast<std::size_t>(i)]);
           sum += term;
           scale += std::fabs(term);
         }
@@ -124,8 +125,8 @@ TEST(GaussQuadrature, NodesAscendingInsideTheIntervalAndEndNodesFixed) {
     }
     if (f.kpts == 1) {
       const double fixed = f.endpts[0];
-      const double end = std::fabs(r.nodes.front() - fixed) < std::fabs(r.nodes.back() - fixed) ? r.nodes.front()
-                                                                                              : r.nodes.back();
+      const double end =
+          std::fabs(r.nodes.front() - fixed) < std::fabs(r.nodes.back() - fixed) ? r.nodes.front() : r.nodes.back();
       EXPECT_NEAR(end, fixed, slack) << f.name;
     }
     if (f.kpts == 2) {
@@ -148,14 +149,21 @@ TEST(GaussQuadrature, KnownRules) {
       {"Lobatto 3", 1, 3, 2, {-1, 1}, {-1, 0, 1}, {1.0 / 3, 4.0 / 3, 1.0 / 3}},
       {"Chebyshev 1 of 3", 2, 3, 0, {0, 0}, {-std::sqrt(0.75), 0, std::sqrt(0.75)}, {kPi / 3, kPi / 3, kPi / 3}},
       {"Radau 2 at -1", 1, 2, 1, {-1, 0}, {-1, 1.0 / 3}, {0.5, 1.5}},
-      {"Laguerre 2", 6, 2, 0, {0, 0}, {2 - std::sqrt(2.0), 2 + std::sqrt(2.0)},
+      {"Laguerre 2",
+       6,
+       2,
+       0,
+       {0, 0},
+       {2 - std::sqrt(2.0), 2 + std::sqrt(2.0)},
        {(2 + std::sqrt(2.0)) / 4, (2 - std::sqrt(2.0)) / 4}},
   };
   for (const Case& c : cases) {
     const Rule r = Make(c.kind, c.n, 0, 0, c.kpts, c.endpts);
     for (int i = 0; i < c.n; ++i) {
-      EXPECT_NEAR(r.nodes[static_cast<std::size_t>(i)], c.nodes[static_cast<std::size_t>(i)], 1e-15) << c.name << " node " << i;
-      EXPECT_NEAR(r.weights[static_cast<std::size_t>(i)], c.weights[static_cast<std::size_t>(i)], 2e-15) << c.name << " weight " << i;
+      EXPECT_NEAR(r.nodes[static_cast<std::size_t>(i)], c.nodes[static_cast<std::size_t>(i)], 1e-15)
+          << c.name << " node " << i;
+      EXPECT_NEAR(r.weights[static_cast<std::size_t>(i)], c.weights[static_cast<std::size_t>(i)], 2e-15)
+          << c.name << " weight " << i;
     }
   }
 }
@@ -176,7 +184,8 @@ TEST(GaussQuadrature, SixtyPointLegendreIsSymmetricAndSumsToTwo) {
   EXPECT_NEAR(sum, 2.0, 1e-14);
   for (int k = 0; k <= 119; k += 2) {
     double q = 0;
-    for (int i = 0; i < 60; ++i) q += r.weights[static_cast<std::size_t>(i)] * std::pow(r.nodes[static_cast<std::size_t>(i)], k);
+    for (int i = 0; i < 60; ++i)
+      q += r.weights[static_cast<std::size_t>(i)] * std::pow(r.nodes[static_cast<std::size_t>(i)], k);
     EXPECT_NEAR(q, 2.0 / (k + 1), 1e-14) << "degree " << k;
   }
 }

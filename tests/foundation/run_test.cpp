@@ -30,7 +30,6 @@ std::vector<BannerCall>& BannerCalls() {
   return calls;
 }
 
-
 // Runs each test in a fresh temporary folder as the working directory.
 class RunTest : public ::testing::Test {
  protected:
@@ -89,10 +88,9 @@ TEST_F(RunTest, StartOpensTheMessageLogAndKeepsTheOldOneAsBackup) {
   MSGLOG("   ** Transfer done");
   WALK();
   PRGEND("KORVEL");
-  EXPECT_EQ(ReadLines("KORVEL.MLG"), (std::vector<std::string>{"    ** Transfer done", "        ",
-                                                               " %PROGRAM WALKBACK BY ORNLIB:WALK:",
-                                                               " _________________________________", "        ",
-                                                               " %NOT IMPLEMENTED"}));
+  EXPECT_EQ(ReadLines("KORVEL.MLG"),
+            (std::vector<std::string>{"    ** Transfer done", "        ", " %PROGRAM WALKBACK BY ORNLIB:WALK:",
+                                      " _________________________________", "        ", " %NOT IMPLEMENTED"}));
 }
 
 TEST_F(RunTest, StartWithoutAnOldLogMakesNoBackup) {
@@ -116,8 +114,7 @@ TEST_F(RunTest, StartSendsTheBannerToTheBannerSink) {
     EXPECT_FALSE(c.text.empty());
     EXPECT_LE(c.text.size(), 79u);
     name = name || c.text.find("K O R V E L") != std::string::npos;
-    program_id = program_id || c.text == "  Program id   : 1.0-01" ||
-                 c.text.rfind("  Program id   : 1.0-01 ", 0) == 0;
+    program_id = program_id || c.text == "  Program id   : 1.0-01" || c.text.rfind("  Program id   : 1.0-01 ", 0) == 0;
   }
   EXPECT_TRUE(name);
   EXPECT_TRUE(program_id);

@@ -20,11 +20,10 @@ TEST_F(StrNumbers, ReadsWholeDecimalTexts) {
     double value;
   };
   const Case cases[] = {
-      {"12.5", true, 12.5}, {"-3", true, -3},       {"+4", true, 4},         {".5", true, 0.5},
-      {"1D3", true, 1000},  {"2.5d-1", true, 0.25}, {"7  \t", true, 7},      {" 5", false, 0},
-      {"", false, 0},       {"   ", false, 0},      {"5x", false, 0},        {"1e999", false, 0},
-      {"-inf", false, 0},   {"nan", false, 0},      {"0x10", false, 0},      {"+-1", false, 0},
-      {"+", false, 0},      {"1e", false, 0},
+      {"12.5", true, 12.5},   {"-3", true, -3},    {"+4", true, 4},    {".5", true, 0.5}, {"1D3", true, 1000},
+      {"2.5d-1", true, 0.25}, {"7  \t", true, 7},  {" 5", false, 0},   {"", false, 0},    {"   ", false, 0},
+      {"5x", false, 0},       {"1e999", false, 0}, {"-inf", false, 0}, {"nan", false, 0}, {"0x10", false, 0},
+      {"+-1", false, 0},      {"+", false, 0},     {"1e", false, 0},
   };
   for (const Case& c : cases) {
     double value = -1;
@@ -45,9 +44,10 @@ TEST_F(StrNumbers, IntegerAndSinglePrecisionRanges) {
     int value;
   };
   const Case cases[] = {
-      {"2147483647", false, 0}, {"2147483646", true, 2147483646}, {"-2147483647", false, 0},
-      {"12.0", true, 12},       {"1D3", true, 1000},              {"1.5", false, 0},
-      {" 5", false, 0},         {"-0", true, 0},
+      {"2147483647", false, 0},  {"2147483646", true, 2147483646},
+      {"-2147483647", false, 0}, {"12.0", true, 12},
+      {"1D3", true, 1000},       {"1.5", false, 0},
+      {" 5", false, 0},          {"-0", true, 0},
   };
   for (const Case& c : cases) {
     int value = -1;
@@ -68,8 +68,8 @@ TEST_F(StrNumbers, TidiesPrintedNumbers) {
     const char* tidy;
   };
   const Case cases[] = {
-      {"2", "2.0"},         {"1.2300", "1.23"}, {"1e+05", "1.0e+05"}, {"1e+00", "1.0"},
-      {"1.000", "1.0"},     {"100", "100.0"},   {"-2.5E-07", "-2.5E-07"}, {"3.10e-00", "3.1"},
+      {"2", "2.0"},     {"1.2300", "1.23"}, {"1e+05", "1.0e+05"},     {"1e+00", "1.0"},
+      {"1.000", "1.0"}, {"100", "100.0"},   {"-2.5E-07", "-2.5E-07"}, {"3.10e-00", "3.1"},
   };
   for (const Case& c : cases) EXPECT_EQ(StrNumTidy(c.text), std::optional<std::string>(c.tidy)) << c.text;
   EXPECT_EQ(StrNumTidy(nullptr), std::nullopt);
@@ -78,7 +78,7 @@ TEST_F(StrNumbers, TidiesPrintedNumbers) {
 TEST_F(StrNumbers, WritesWithTheDefaultOrTheSetFormat) {
   EXPECT_EQ(StrFromInt(-42), "-42");
   EXPECT_EQ(StrFromDouble(2), "2.0");
-  EXPECT_EQ(StrFromDouble(0.1), "0.1");               // 14 significant digits hide the binary error
+  EXPECT_EQ(StrFromDouble(0.1), "0.1");  // 14 significant digits hide the binary error
   EXPECT_EQ(StrFromDouble(1.0 / 3.0), "0.33333333333333");
   EXPECT_EQ(StrFromDouble(1e20), "1.0e+20");
   EXPECT_EQ(StrFromFloat(0.1f), "0.10000000149012");  // the float's exact value shows

@@ -63,11 +63,8 @@ TEST(StrTexts, QuotesAndUnquotes) {
     Text quoted;
   };
   const Case cases[] = {
-      {"it's", '\'', "'it''s'"},
-      {"", '"', "\" \""},
-      {"'already'", '\'', "'already'"},
-      {"plain", '"', "\"plain\""},
-      {"x", '\0', std::nullopt},
+      {"it's", '\'', "'it''s'"},   {"", '"', "\" \""},        {"'already'", '\'', "'already'"},
+      {"plain", '"', "\"plain\""}, {"x", '\0', std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(StrQuote(c.text, c.q), c.quoted) << c.text;
   EXPECT_EQ(StrQuote(nullptr, '\''), std::nullopt);
@@ -103,8 +100,8 @@ TEST(StrCompare, EqualityPrefixesAndIndexes) {
     bool exact, noCase;
   };
   const Case cases[] = {
-      {"abcX", "abcY", 3, true, true},  {"abcX", "abcY", 4, false, false}, {"ab", "ab", 5, true, true},
-      {"ab", "abc", 5, false, false},   {"AB", "ab", 2, false, true},      {"x", "y", 0, true, true},
+      {"abcX", "abcY", 3, true, true}, {"abcX", "abcY", 4, false, false}, {"ab", "ab", 5, true, true},
+      {"ab", "abc", 5, false, false},  {"AB", "ab", 2, false, true},      {"x", "y", 0, true, true},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StrNEqual(c.a, c.b, c.n), c.exact) << c.a << " " << c.b << " " << c.n;
@@ -128,12 +125,11 @@ TEST(StrCompare, NaturalOrderAlignsTrailingNumbers) {
   };
   const Case cases[] = {
       {"ITEM2", "ITEM10", -1}, {"ITEM10", "item11", -1}, {"ITEM9", "ITEM10", -1}, {"ITEM10", "ITEM9", 1},
-      {"ABC", "ABCD", -1},     {"abc", "ABC", 0},        {"B", "a", 1},          {"A10", "B2", -1},
+      {"ABC", "ABCD", -1},     {"abc", "ABC", 0},        {"B", "a", 1},           {"A10", "B2", -1},
       {nullptr, nullptr, 0},   {nullptr, "", -1},        {"", nullptr, 1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(StrCompareNatural(c.a, c.b), c.expected)
-        << (c.a ? c.a : "(null)") << " vs " << (c.b ? c.b : "(null)");
+    EXPECT_EQ(StrCompareNatural(c.a, c.b), c.expected) << (c.a ? c.a : "(null)") << " vs " << (c.b ? c.b : "(null)");
 }
 
 TEST(StrMatching, WildcardsMatchAnyRunAndOneCharacter) {
@@ -191,7 +187,8 @@ TEST(StrMatching, AbbreviationsAndHyphenatedWords) {
       {"A-BB-C", "A-B-C", 6},
       {"A-BB-C", "A-C", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(StrAbbrevMatch(c.keyword, c.input), c.expected) << c.keyword << " / " << c.input;
+  for (const Case& c : cases)
+    EXPECT_EQ(StrAbbrevMatch(c.keyword, c.input), c.expected) << c.keyword << " / " << c.input;
   EXPECT_EQ(StrAbbrevMatch(nullptr, "x"), 0);
 
   EXPECT_TRUE(StrMatch("OUTPUT-FILE", "out"));

@@ -49,8 +49,8 @@ class UnitsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ResetUnitsState();
-    dir_ = RunFolder() /
-           ("korvel_units_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    dir_ =
+        RunFolder() / ("korvel_units_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -62,8 +62,8 @@ class UnitsTest : public ::testing::Test {
   fs::path dir_;
 };
 
-UnitOpenSpec Spec(UnitStatus status, UnitForm form = UnitForm::Formatted,
-                  UnitAccess access = UnitAccess::Sequential, std::int64_t recl = 0) {
+UnitOpenSpec Spec(UnitStatus status, UnitForm form = UnitForm::Formatted, UnitAccess access = UnitAccess::Sequential,
+                  std::int64_t recl = 0) {
   UnitOpenSpec spec;
   spec.status = status;
   spec.form = form;
@@ -137,10 +137,10 @@ TEST_F(UnitsTest, UnformattedRecordsCarryTheirLengthBeforeAndAfterInLittleEndian
   ASSERT_EQ(UnitWriteRecord(30, Bytes("HELLO")), kIoOk);
   ASSERT_EQ(UnitClose(30), kIoOk);
 
-  const std::vector<unsigned char> expected{
-      12, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1, 12, 0, 0, 0,  // 3 words
-      0,  0, 0, 0, 0, 0, 0, 0,                                                   // empty
-      5,  0, 0, 0, 'H', 'E', 'L', 'L', 'O', 5, 0, 0, 0};
+  const std::vector<unsigned char> expected{12, 0, 0, 0,  1,   0,   0,   0,   0xFE, 0xFF, 0xFF, 0xFF, 4,
+                                            3,  2, 1, 12, 0,   0,   0,       // 3 words
+                                            0,  0, 0, 0,  0,   0,   0,   0,  // empty
+                                            5,  0, 0, 0,  'H', 'E', 'L', 'L', 'O',  5,    0,    0,    0};
   EXPECT_EQ(FileBytes(path), expected);
 
   ASSERT_EQ(UnitOpen(30, path, Spec(UnitStatus::Old, UnitForm::Unformatted)), kIoOk);
@@ -238,8 +238,7 @@ TEST_F(UnitsTest, FilesOfBigEndianMachinesAreRecognisedAndReadButNotWritten) {
 TEST_F(UnitsTest, DirectAccessPagesOf16KiBRoundTripInAnyOrder) {
   constexpr std::int64_t kPage = 16384;
   const std::string path = Path("model.dat");
-  ASSERT_EQ(UnitOpen(40, path, Spec(UnitStatus::New, UnitForm::Unformatted, UnitAccess::Direct, kPage)),
-            kIoOk);
+  ASSERT_EQ(UnitOpen(40, path, Spec(UnitStatus::New, UnitForm::Unformatted, UnitAccess::Direct, kPage)), kIoOk);
   std::vector<std::int32_t> page(kPage / 4);
   for (const std::int64_t record : {3, 1, 2}) {
     std::iota(page.begin(), page.end(), static_cast<std::int32_t>(record * 100000));
@@ -252,8 +251,7 @@ TEST_F(UnitsTest, DirectAccessPagesOf16KiBRoundTripInAnyOrder) {
   ASSERT_EQ(UnitClose(40), kIoOk);
   EXPECT_EQ(fs::file_size(path), static_cast<std::uintmax_t>(5 * kPage));
 
-  ASSERT_EQ(UnitOpen(40, path, Spec(UnitStatus::Old, UnitForm::Unformatted, UnitAccess::Direct, kPage)),
-            kIoOk);
+  ASSERT_EQ(UnitOpen(40, path, Spec(UnitStatus::Old, UnitForm::Unformatted, UnitAccess::Direct, kPage)), kIoOk);
   for (const std::int64_t record : {1, 2, 3}) {
     ASSERT_EQ(UnitReadDirect(40, record, std::as_writable_bytes(std::span(page))), kIoOk);
     EXPECT_EQ(page.front(), record * 100000);
@@ -270,8 +268,8 @@ TEST_F(UnitsTest, DirectAccessPagesOf16KiBRoundTripInAnyOrder) {
     int status;
   };
   const std::vector<Case> cases{
-      {6, kPage, kIoEndOfFile},              // one past the end
-      {0, kPage, kIoRecordOutsideRange},     // records count from 1
+      {6, kPage, kIoEndOfFile},           // one past the end
+      {0, kPage, kIoRecordOutsideRange},  // records count from 1
       {-1, 4, kIoRecordOutsideRange},
       {1, kPage + 4, kIoInputNeedsTooMuchData},
   };
@@ -300,8 +298,8 @@ TEST_F(UnitsTest, OpenAndTransferErrorsGiveTheirStatusNumbers) {
       {"old file missing", 20, missing, Spec(UnitStatus::Old), kIoFileNotFound},
       {"new file exists", 20, existing, Spec(UnitStatus::New), kIoFileAlreadyExists},
       {"negative unit", -1, existing, Spec(UnitStatus::Old), kIoInvalidUnit},
-      {"direct without length", 20, existing,
-       Spec(UnitStatus::Old, UnitForm::Unformatted, UnitAccess::Direct, 0), kIoKeywordValueError},
+      {"direct without length", 20, existing, Spec(UnitStatus::Old, UnitForm::Unformatted, UnitAccess::Direct, 0),
+       kIoKeywordValueError},
       {"blank name", 20, "   ", Spec(UnitStatus::Unknown), kIoFileNameError},
       {"directory as file", 20, dir_.string(), Spec(UnitStatus::Old), kIoFileNameError},
       {"read-only and new", 20, missing, readOnlyNew, kIoInconsistentOpenClose},
@@ -315,8 +313,7 @@ TEST_F(UnitsTest, OpenAndTransferErrorsGiveTheirStatusNumbers) {
 
   // Operations that do not fit the unit.
   ASSERT_EQ(UnitOpen(20, existing, Spec(UnitStatus::Old)), kIoOk);
-  ASSERT_EQ(UnitOpen(21, Path("d.bin"), Spec(UnitStatus::New, UnitForm::Unformatted, UnitAccess::Direct, 8)),
-            kIoOk);
+  ASSERT_EQ(UnitOpen(21, Path("d.bin"), Spec(UnitStatus::New, UnitForm::Unformatted, UnitAccess::Direct, 8)), kIoOk);
   UnitOpenSpec readOnly = Spec(UnitStatus::Old);
   readOnly.readOnly = true;
   ASSERT_EQ(UnitOpen(22, existing, readOnly), kIoOk);

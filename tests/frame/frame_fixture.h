@@ -148,9 +148,7 @@ class FrameTest : public qbtest::StoreTest {
   static int AddJoint(std::string_view name, int32_t index = 1) {
     return AddNamed("JNT.NAM", name, {"JNT.MEM", "JNT.ME2"}, "JNT.KEY", index);
   }
-  static int AddLoadCase(std::string_view name) {
-    return AddNamed("RES.NAM", name, {"RES.ATR", "RES.IDR", "RES.REF"});
-  }
+  static int AddLoadCase(std::string_view name) { return AddNamed("RES.NAM", name, {"RES.ATR", "RES.IDR", "RES.REF"}); }
 
   // In directory 1: the load set LOADSET of one load case LC1 in results
   // file 1, and the RIF record of that file, PREFIX + NAME + ".VKB", made on

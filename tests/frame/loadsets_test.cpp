@@ -40,8 +40,7 @@ TEST_F(LoadSetTest, MissingResultsFileMakesItsLoadSetUnusable) {
                                       "The Results File details are as follows:", "Prefix  : " + shownPrefix,
                                       "Name    : GONE", "Created : **************"}));
   EXPECT_EQ(IssuedMessages()[0].severity, 2);
-  EXPECT_EQ(IssuedMessages()[1].lines,
-            (std::vector<std::string>{"", "IMPORTANT : You cannot use Loadset WAVES", ""}));
+  EXPECT_EQ(IssuedMessages()[1].lines, (std::vector<std::string>{"", "IMPORTANT : You cannot use Loadset WAVES", ""}));
   EXPECT_EQ(IssuedMessages()[1].severity, 0);
   SelectDirectory(1);
   EXPECT_EQ(LoadSetUse("WAVES"), 1);

@@ -49,15 +49,12 @@ TEST_F(LookupTest, FindsByGroupInTheSuperelementThenTheCommonData) {
     int flag, dir;
   };
   const Case cases[] = {
-      {"MEM", "E1", 0, 2},      {"MEM", "NONE", -2, 2},
-      {"JNT", "J1", 0, 2},      {"JNT", "E1", -2, 2},
-      {"MAT", "M1", 0, 2},      // the superelement's own, visible
-      {"MAT", "M2", 1, 1},      // only among the common data
-      {"MAT", "M3", -1, 1},     // there, but hidden
-      {"MAT", "M9", -2, 2},
-      {"SEC", "HEB300", -2, 2}, // no section table anywhere
-      {"SNC", "YTXC-I", 1, 1},
-      {"SNC", "LOCAL", -2, 2},  // not looked for in the superelement
+      {"MEM", "E1", 0, 2},     {"MEM", "NONE", -2, 2},   {"JNT", "J1", 0, 2},
+      {"JNT", "E1", -2, 2},    {"MAT", "M1", 0, 2},       // the superelement's own, visible
+      {"MAT", "M2", 1, 1},                                // only among the common data
+      {"MAT", "M3", -1, 1},                               // there, but hidden
+      {"MAT", "M9", -2, 2},    {"SEC", "HEB300", -2, 2},  // no section table anywhere
+      {"SNC", "YTXC-I", 1, 1}, {"SNC", "LOCAL", -2, 2},   // not looked for in the superelement
   };
   for (const Case& c : cases) {
     int dir = -9, iarec = -9, flag = -9;
@@ -82,8 +79,7 @@ void WrongGroup() {
 
 TEST_F(LookupTest, UnknownGroupStopsTheProgram) {
   Model();
-  EXPECT_EXIT(WrongGroup(), ::testing::ExitedWithCode(1),
-              "Routine YGCADR with a TYP argument\\.");
+  EXPECT_EXIT(WrongGroup(), ::testing::ExitedWithCode(1), "Routine YGCADR with a TYP argument\\.");
   EXPECT_EXIT(WrongGroup(), ::testing::ExitedWithCode(1), "Program deliberately crashed for traceback");
 }
 

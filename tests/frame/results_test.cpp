@@ -256,10 +256,9 @@ TEST_F(StoredSuperelementTest, LoadSetWhoseSuperelementIsNotOnTheFile) {
   YCSELR(loadSet, status);
   EXPECT_EQ(status, 1);
   ASSERT_EQ(IssuedMessages().size(), 1u);
-  EXPECT_EQ(IssuedMessages()[0].lines,
-            (std::vector<std::string>{"An error occured during The Loadset setting",
-                                      "Routine YCSELR, Call to SRES73, Status =     1",
-                                      "Please contact your VANTO representative"}));
+  EXPECT_EQ(IssuedMessages()[0].lines, (std::vector<std::string>{"An error occured during The Loadset setting",
+                                                                 "Routine YCSELR, Call to SRES73, Status =     1",
+                                                                 "Please contact your VANTO representative"}));
   EXPECT_EQ(IssuedMessages()[0].severity, 0);
   // After this failure the common directory stays current.
   EXPECT_EQ(CurrentDirectory(), 1);

@@ -189,8 +189,8 @@ TEST_F(SelectionTest, SortKeysAreUpperCasedBigEndianWords) {
     return k;
   };
   EXPECT_EQ(key(m_[0]), (std::array<int32_t, 2>{0x20202020, 0x20313233}));  // "     123"
-  EXPECT_EQ(key(m_[2]), key(m_[3]));                                         // "abc" as "ABC"
-  EXPECT_LT(key(m_[1]), key(m_[0]));                                         // 45 before 123
+  EXPECT_EQ(key(m_[2]), key(m_[3]));                                        // "abc" as "ABC"
+  EXPECT_LT(key(m_[1]), key(m_[0]));                                        // 45 before 123
   // Read in another directory, the current one stays.
   SelectDirectory(1);
   EXPECT_EQ(key(m_[4])[1], 0x20204533);

@@ -23,19 +23,18 @@ TEST_F(SuperelementTest, PrintGivesTheBoxedTableAndMarksTheFilesUnknown) {
   std::string files(20, '#');
   SUPPRI(2, types, indices, hie, texts, files, 72, 10);
   EXPECT_EQ(files, "Unknown   Unknown   ");
-  const std::vector<std::string> want{
-      "",
-      "---------------------------------------------------------------",
-      "|         THE CONTENTS OF YOUR RESULTS FILE IS AS FOLLOWS     |",
-      "--------------------------------------------------------------|",
-      "|    S U P E R E L E M E N T                       | F I L E  |",
-      "|-------------------------------------------------------------|",
-      "|  Key   Type  Index  Text/Route                   |  Ref-Id  |",
-      "|-------------------------------------------------------------|",
-      "|    1      7   N/A   First level superelement     |     0    |",
-      "|    2     12     3   + 1 2                        |    14    |",
-      "---------------------------------------------------------------",
-      ""};
+  const std::vector<std::string> want{"",
+                                      "---------------------------------------------------------------",
+                                      "|         THE CONTENTS OF YOUR RESULTS FILE IS AS FOLLOWS     |",
+                                      "--------------------------------------------------------------|",
+                                      "|    S U P E R E L E M E N T                       | F I L E  |",
+                                      "|-------------------------------------------------------------|",
+                                      "|  Key   Type  Index  Text/Route                   |  Ref-Id  |",
+                                      "|-------------------------------------------------------------|",
+                                      "|    1      7   N/A   First level superelement     |     0    |",
+                                      "|    2     12     3   + 1 2                        |    14    |",
+                                      "---------------------------------------------------------------",
+                                      ""};
   EXPECT_EQ(AllLines(), want);
   for (const auto& m : IssuedMessages()) EXPECT_EQ(m.severity, 0);
 }
@@ -110,8 +109,7 @@ TEST_F(SuperelementTest, WrongActionStopsTheProgram) {
   CommonData();
   int status = 0;
   SUPPUT("TOPSE", 1, 0, "", 1, 2, "", 1, status);
-  EXPECT_EXIT(WrongAction(), ::testing::ExitedWithCode(1),
-              "Routine SUPDIR with a PUT argument\\.");
+  EXPECT_EXIT(WrongAction(), ::testing::ExitedWithCode(1), "Routine SUPDIR with a PUT argument\\.");
   EXPECT_EXIT(WrongAction(), ::testing::ExitedWithCode(1), "Program deliberetly crashed for traceback");
 }
 
@@ -190,8 +188,8 @@ TEST_F(WaveDirectionTest, NoDirections) {
   YXCDWD(ndir, status);
   EXPECT_EQ(ndir, 0);
   EXPECT_EQ(status, -1);
-  EXPECT_EQ(AllLines(), (std::vector<std::string>{"No deterministic wave directions found",
-                                                  "Cannot perform a fatigue analysis"}));
+  EXPECT_EQ(AllLines(),
+            (std::vector<std::string>{"No deterministic wave directions found", "Cannot perform a fatigue analysis"}));
   EXPECT_EQ(IssuedMessages()[0].severity, 2);
 }
 

@@ -63,8 +63,8 @@ TEST_F(TablesTest, LoadSetIsStoredUsableWithItsLoadCases) {
   QBKCH1(nam.tab, nam.fld, Chars<16>("WAVES").view(), pos, iarec);
   ASSERT_NE(iarec, JNOADR);
   int32_t typ = 0, cmp = 0, use = -9, uts = -9;
-  QBFI4(JGET, nam.tab, iarec, Id("LST.TYP").fld, typ, Id("LST.CMP").fld, cmp, Id("LST.USE").fld, use,
-        Id("LST.UTS").fld, uts);
+  QBFI4(JGET, nam.tab, iarec, Id("LST.TYP").fld, typ, Id("LST.CMP").fld, cmp, Id("LST.USE").fld, use, Id("LST.UTS").fld,
+        uts);
   EXPECT_EQ(typ, 3);
   EXPECT_EQ(cmp, 1);
   EXPECT_EQ(use, 0);
@@ -98,8 +98,8 @@ TEST_F(TablesTest, SharedCheckPositionRecords) {
   EXPECT_EQ(status, 0);
   ASSERT_NE(r1, JNOADR);
   ASSERT_NE(r2, JNOADR);
-  const Field val = Id("POS.VAL"), txt = Id("POS.TXT"), cod = Id("POS.COD"), snc = Id("POS.SNC"),
-              scf = Id("POS.SCF"), fpd = Id("POS.FPD"), fsf = Id("POS.FSF");
+  const Field val = Id("POS.VAL"), txt = Id("POS.TXT"), cod = Id("POS.COD"), snc = Id("POS.SNC"), scf = Id("POS.SCF"),
+              fpd = Id("POS.FPD"), fsf = Id("POS.FSF");
   std::array<float, 8> v{};
   std::array<int32_t, 8> a{};
   int n = 0;
@@ -121,8 +121,7 @@ TEST_F(TablesTest, SharedCheckPositionRecords) {
   QBFRA1(JGET, val.tab, r2, val.fld, v, 8, n);
   EXPECT_EQ(n, 4);
   EXPECT_EQ((std::array<float, 4>{v[0], v[1], v[2], v[3]}), (std::array<float, 4>{0.0f, 0.0f, 1.0f, 1.0f}));
-  EXPECT_EQ(Texts(txt, r2, 16, n),
-            (std::vector<std::string>{"CHORD-SIDE", "BRACE-SIDE", "BRACE-SIDE", "CHORD-SIDE"}));
+  EXPECT_EQ(Texts(txt, r2, 16, n), (std::vector<std::string>{"CHORD-SIDE", "BRACE-SIDE", "BRACE-SIDE", "CHORD-SIDE"}));
   EXPECT_EQ(Texts(cod, r2, 4, n), (std::vector<std::string>{"C1", "B1", "B2", "C2"}));
   EXPECT_EQ(Texts(snc, r2, 16, n), (std::vector<std::string>(4, "YTXC-I")));
   for (const Field* f : {&scf, &fpd}) {

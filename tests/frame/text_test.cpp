@@ -20,7 +20,7 @@ TEST(FrameText, LeftJustifyCutsAt132) {
   const Case cases[] = {
       {"   ab  ", "ab     "},
       {"       ", "       "},
-      {std::string("\0 ab", 4), "ab  "},                                 // NULs count as blanks
+      {std::string("\0 ab", 4), "ab  "},  // NULs count as blanks
       {std::string(25, ' ') + span150 + std::string(25, ' '), span150.substr(0, 132) + std::string(68, ' ')},
   };
   for (const Case& c : cases) {
@@ -48,10 +48,10 @@ TEST(FrameText, RightAdjustedIntegersAndLabels) {
   };
   const Label labels[] = {
       {"A B             ", 24, 1.25f, "A-B-1.2500"},
-      {"   A    B       ", 24, 1.25f, "A-B-1.2500"},         // any number of blanks between words
-      {"                ", 24, 0.5f, "-0.5000"},            // no words: the hyphen and the number
-      {"A B             ", 16, 1.25f, "A-B"},               // no longer than WORDS: no number
-      {"PLATE1 K   ", 12, 2.0f, "PLATE1-K-2.0"},            // cut at the label's end
+      {"   A    B       ", 24, 1.25f, "A-B-1.2500"},  // any number of blanks between words
+      {"                ", 24, 0.5f, "-0.5000"},      // no words: the hyphen and the number
+      {"A B             ", 16, 1.25f, "A-B"},         // no longer than WORDS: no number
+      {"PLATE1 K   ", 12, 2.0f, "PLATE1-K-2.0"},      // cut at the label's end
   };
   for (const Label& c : labels) {
     std::string label(c.length, '#');

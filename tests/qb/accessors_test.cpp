@@ -102,8 +102,7 @@ TEST_F(AccessorsTest, EveryKindSurvivesCloseAndReopenBitForBit) {
   Chars<48> caff("ONE         TWO         THREE       FOUR        ");
   int n3 = 3, n2 = 2, n10 = 10, n8 = 8, n4 = 4, n12 = 12;
   QBFX49(JPUT, ids.fix, rf, ids.ivar, ivar, ids.ikey, ikey, ids.avar, avar, ids.iarf, iarf, 3, n3);
-  QBFIA4(JPUT, ids.fix, rf, ids.iaky, iaky, 2, n2, ids.iak2, iak2, 2, n2, ids.aarf, aarf, 2, n2, ids.aaky, aaky,
-         2, n2);
+  QBFIA4(JPUT, ids.fix, rf, ids.iaky, iaky, 2, n2, ids.iak2, iak2, 2, n2, ids.aarf, aarf, 2, n2, ids.aaky, aaky, 2, n2);
   QBFX60(JPUT, ids.fix, rf, ids.akey, akey, ids.avar, avar, ids.aak2, aak2, 2, n2, ids.rarf, rarf, 10, n10);
   QBFR1(JPUT, ids.fix, rf, ids.rvar, rvar);
   QBFD1(JPUT, ids.fix, rf, ids.dvar, dvar);
@@ -136,8 +135,8 @@ TEST_F(AccessorsTest, EveryKindSurvivesCloseAndReopenBitForBit) {
   EXPECT_EQ(gi[1], ikey);
   EXPECT_EQ(gi[2], avar);
   EXPECT_EQ(gi[3], akey);
-  QBFIA6(JGET, ids.fix, rf, ids.iarf, ga[0], 3, na[0], ids.iaky, ga[1], 3, na[1], ids.iak2, ga[2], 3, na[2],
-         ids.aarf, ga[3], 3, na[3], ids.aaky, ga[4], 3, na[4], ids.aak2, ga[5], 3, na[5]);
+  QBFIA6(JGET, ids.fix, rf, ids.iarf, ga[0], 3, na[0], ids.iaky, ga[1], 3, na[1], ids.iak2, ga[2], 3, na[2], ids.aarf,
+         ga[3], 3, na[3], ids.aaky, ga[4], 3, na[4], ids.aak2, ga[5], 3, na[5]);
   const int32_t* want[6] = {iarf, iaky, iak2, aarf, aaky, aak2};
   for (int f = 0; f < 6; ++f) {
     const int len = f == 0 ? 3 : 2;
@@ -364,17 +363,31 @@ TEST_F(AccessorsDeathTest, RefusalsAtTheTopCheckLevelEndTheRun) {
     const char* report;
   };
   const std::vector<Case> cases{
-      {"append", [&] { QBFI1(JAPP, ids.fix, rf, ids.ivar, i); }, "Entry point    1\\s+Illegal value of JXXX =        6"},
+      {"append", [&] { QBFI1(JAPP, ids.fix, rf, ids.ivar, i); },
+       "Entry point    1\\s+Illegal value of JXXX =        6"},
       {"insert on a single field", [&] { QBFI1(JINS, ids.fix, rf, ids.ivar, i); }, "Illegal value of JXXX =        3"},
       {"real through integer", [&] { QBFI1(JGET, ids.fix, rf, ids.rvar, i); },
        "Argument of entry point =    1 is of wrong kind\\s+IDFLD = .* cannot be accessed"},
       {"other table", [&] { QBFI1(JGET, ids.var, rf, ids.ivar, i); }, "does not belong to IDTAB"},
       {"field zero", [&] { QBFR1(JGET, ids.fix, rf, 0, x); }, "IDFLD =        0 is out of range 1 to"},
-      {"array length", [&] { int n = 11; QBFRA1(JPUT, ids.fix, rf, ids.rarf, std::span<float>(reinterpret_cast<float*>(arr), 10), 10, n); },
+      {"array length",
+       [&] {
+         int n = 11;
+         QBFRA1(JPUT, ids.fix, rf, ids.rarf, std::span<float>(reinterpret_cast<float*>(arr), 10), 10, n);
+       },
        "Illegal array length\\s+Input length =       11 is out of range 1 to       10"},
-      {"text length", [&] { int n = 9; QBFC1(JPUT, ids.fix, rf, ids.cvaf, text, n); },
+      {"text length",
+       [&] {
+         int n = 9;
+         QBFC1(JPUT, ids.fix, rf, ids.cvaf, text, n);
+       },
        "Illegal character string length\\s+Input length =        9 is out of range 1 to        8"},
-      {"deleted record", [&] { QBRECD(ids.fix, rf); QBFI1(JGET, ids.fix, rf, ids.ivar, i); }, "Attempt to access deleted RECORD"},
+      {"deleted record",
+       [&] {
+         QBRECD(ids.fix, rf);
+         QBFI1(JGET, ids.fix, rf, ids.ivar, i);
+       },
+       "Attempt to access deleted RECORD"},
   };
   for (const Case& c : cases) {
     EXPECT_EXIT(c.call(), ::testing::ExitedWithCode(1), c.report) << c.what;
@@ -389,8 +402,8 @@ TEST_F(AccessorsDeathTest, InsertionPassesForItsThreeEntriesOnly) {
   QBFIA1(JPUT, ids.fix, rf, ids.iarf, a, 3, n3);
   int32_t b[4][3] = {};
   int nb[4] = {};
-  QBFIA4(JINS, ids.fix, rf, ids.iarf, b[0], 3, nb[0], ids.iarf, b[1], 3, nb[1], ids.iarf, b[2], 3, nb[2],
-         ids.iarf, b[3], 3, nb[3]);
+  QBFIA4(JINS, ids.fix, rf, ids.iarf, b[0], 3, nb[0], ids.iarf, b[1], 3, nb[1], ids.iarf, b[2], 3, nb[2], ids.iarf,
+         b[3], 3, nb[3]);
   EXPECT_EQ(b[3][2], 6);
   EXPECT_EQ(nb[0], 3);
 }

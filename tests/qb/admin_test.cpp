@@ -71,7 +71,10 @@ TEST_F(AdminTest, ADirectoryWithoutTheTableGivesMinusOne) {
 }
 
 TEST_F(AdminTest, EmptyTableGivesMinusThree) {
-  OpenModel(0, JNEWRW, [] { int e = 0; HBDADM(e); });
+  OpenModel(0, JNEWRW, [] {
+    int e = 0;
+    HBDADM(e);
+  });
   Chars<11> apn, apv;
   Chars<72> ttl;
   int32_t dbv = 0;

@@ -13,7 +13,8 @@ class BtreeTest : public RecordsTest {
  protected:
   void SetUp() override {
     RecordsTest::SetUp();
-    OpenModel(0, JNEWRW, [] { D1BINI("INIT"); }, 256 * 4096);
+    OpenModel(
+        0, JNEWRW, [] { D1BINI("INIT"); }, 256 * 4096);
   }
   // Every entry of a tree in key order by stepping from the lowest key.
   static std::vector<std::pair<int32_t, int>> Walk(int root, int l = 1) {

@@ -31,16 +31,16 @@ class Fields : public QbTest {
       QBFLD(id, name, kind, iktab, keyed ? 100 : JNONE, la, ls, "");
       return id;
     };
-    fInt_ = field("REC.INT", JIVAR, JNONE, JNONE);     // IOFLD 5
-    fDbl_ = field("REC.DBL", JDVAR, JNONE, JNONE);     // 3 (8-byte units)
-    fKey_ = field("REC.KEY", JCKEY, JNONE, 10);        // 8, three words
-    fArr_ = field("REC.ARR", JIARF, 4, JNONE);         // 11
-    fTxa_ = field("REC.TXA", JCAFF, 3, 6);             // 15, 3 x 2 words
-    fDar_ = field("REC.DAR", JDARF, 2, JNONE);         // 11 (8-byte units)
-    fIav_ = field("REC.IAV", JIARV, JNONE, JNONE);     // 26, descriptor
-    fCvv_ = field("REC.CVV", JCVAV, JNONE, JNONE);     // 29, descriptor
-    fRav_ = field("REC.RAV", JRARV, JNONE, JNONE);     // 32, descriptor of reals
-    fDav_ = field("REC.DAV", JDARV, JNONE, JNONE);     // 18 (8-byte units), descriptor of doubles
+    fInt_ = field("REC.INT", JIVAR, JNONE, JNONE);  // IOFLD 5
+    fDbl_ = field("REC.DBL", JDVAR, JNONE, JNONE);  // 3 (8-byte units)
+    fKey_ = field("REC.KEY", JCKEY, JNONE, 10);     // 8, three words
+    fArr_ = field("REC.ARR", JIARF, 4, JNONE);      // 11
+    fTxa_ = field("REC.TXA", JCAFF, 3, 6);          // 15, 3 x 2 words
+    fDar_ = field("REC.DAR", JDARF, 2, JNONE);      // 11 (8-byte units)
+    fIav_ = field("REC.IAV", JIARV, JNONE, JNONE);  // 26, descriptor
+    fCvv_ = field("REC.CVV", JCVAV, JNONE, JNONE);  // 29, descriptor
+    fRav_ = field("REC.RAV", JRARV, JNONE, JNONE);  // 32, descriptor of reals
+    fDav_ = field("REC.DAV", JDARV, JNONE, JNONE);  // 18 (8-byte units), descriptor of doubles
     fDyn_ = field("REC.DYN", JIARD, JNONE, JNONE);
     ASSERT_TRUE(Lines().empty()) << Lines().front();
     iarec_ = 1;  // word address 0, tag 1
@@ -128,10 +128,14 @@ TEST_F(Fields, Lengths) {
     int idfld;
     int na, namax, ns, nsmax;
   } const cases[] = {
-      {"integer", fInt_, JNONE, JNONE, JNONE, JNONE}, {"double", fDbl_, JNONE, JNONE, JNONE, JNONE},
-      {"text key", fKey_, JNONE, JNONE, 10, 10},      {"integer array", fArr_, 4, 4, JNONE, JNONE},
-      {"texts", fTxa_, 3, 3, 6, 6},                   {"double array", fDar_, 2, 2, JNONE, JNONE},
-      {"integers per record", fIav_, 3, 5, JNONE, JNONE}, {"text per record", fCvv_, JNONE, JNONE, 9, 12},
+      {"integer", fInt_, JNONE, JNONE, JNONE, JNONE},
+      {"double", fDbl_, JNONE, JNONE, JNONE, JNONE},
+      {"text key", fKey_, JNONE, JNONE, 10, 10},
+      {"integer array", fArr_, 4, 4, JNONE, JNONE},
+      {"texts", fTxa_, 3, 3, 6, 6},
+      {"double array", fDar_, 2, 2, JNONE, JNONE},
+      {"integers per record", fIav_, 3, 5, JNONE, JNONE},
+      {"text per record", fCvv_, JNONE, JNONE, 9, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -160,14 +164,62 @@ TEST_F(Fields, DefinitionChecks) {
     std::function<int()> check;
     int ierr;
   } const cases[] = {
-      {"table in use, must be free", [&] { int e; QBICTB(4, table_, e); return e; }, -32},
-      {"table free, must exist", [&] { int e; QBICTB(2, 7, e); return e; }, -33},
-      {"table may exist", [&] { int e; QBICTB(3, 7, e); return e; }, 0},
-      {"table out of range", [&] { int e; QBICTB(2, 99, e); return e; }, -31},
-      {"field in use, must be free", [&] { int e; QBICFL(4, fInt_, e); return e; }, -56},
-      {"field free, must exist", [&] { int e; QBICFL(2, 15, e); return e; }, -57},
-      {"field out of range", [&] { int e; QBICFL(3, 17, e); return e; }, -55},
-      {"live record", [&] { int e; QBICAD(table_, iarec_, e); return e; }, 0},
+      {"table in use, must be free",
+       [&] {
+         int e;
+         QBICTB(4, table_, e);
+         return e;
+       },
+       -32},
+      {"table free, must exist",
+       [&] {
+         int e;
+         QBICTB(2, 7, e);
+         return e;
+       },
+       -33},
+      {"table may exist",
+       [&] {
+         int e;
+         QBICTB(3, 7, e);
+         return e;
+       },
+       0},
+      {"table out of range",
+       [&] {
+         int e;
+         QBICTB(2, 99, e);
+         return e;
+       },
+       -31},
+      {"field in use, must be free",
+       [&] {
+         int e;
+         QBICFL(4, fInt_, e);
+         return e;
+       },
+       -56},
+      {"field free, must exist",
+       [&] {
+         int e;
+         QBICFL(2, 15, e);
+         return e;
+       },
+       -57},
+      {"field out of range",
+       [&] {
+         int e;
+         QBICFL(3, 17, e);
+         return e;
+       },
+       -55},
+      {"live record",
+       [&] {
+         int e;
+         QBICAD(table_, iarec_, e);
+         return e;
+       },
+       0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -183,16 +235,49 @@ TEST_F(Fields, AccessChecksAreFatal) {
     std::function<void()> call;
     const char* report;
   } const cases[] = {
-      {"deleted record", [&] { W(r_) = -iarec_; int e; QBICAD(table_, iarec_, e); },
+      {"deleted record",
+       [&] {
+         W(r_) = -iarec_;
+         int e;
+         QBICAD(table_, iarec_, e);
+       },
        "Attempt to access deleted RECORD\nIDTAB =        1 and IAREC =            1"},
-      {"reused place", [&] { W(r_) = iarec_ + 1; int e; QBICAD(table_, iarec_, e); },
+      {"reused place",
+       [&] {
+         W(r_) = iarec_ + 1;
+         int e;
+         QBICAD(table_, iarec_, e);
+       },
        "No RECORD with this address"},
-      {"address below 1", [&] { int e; QBICAD(table_, 0, e); }, "No RECORD with this address"},
-      {"table out of range", [&] { int e; QBICTB(1, 99, e); }, "IDTAB =       99 is out of range 1 to        8"},
-      {"undefined table", [&] { int e; QBICTB(1, 8, e); }, "IDTAB =        8 is undefined"},
-      {"undefined field", [&] { int e; QBICFL(1, 16, e); }, "IDFLD =       16 is undefined"},
+      {"address below 1",
+       [&] {
+         int e;
+         QBICAD(table_, 0, e);
+       },
+       "No RECORD with this address"},
+      {"table out of range",
+       [&] {
+         int e;
+         QBICTB(1, 99, e);
+       },
+       "IDTAB =       99 is out of range 1 to        8"},
+      {"undefined table",
+       [&] {
+         int e;
+         QBICTB(1, 8, e);
+       },
+       "IDTAB =        8 is undefined"},
+      {"undefined field",
+       [&] {
+         int e;
+         QBICFL(1, 16, e);
+       },
+       "IDFLD =       16 is undefined"},
       {"dynamic field address",
-       [&] { int64_t a, b; QBFLDA(table_, iarec_, fDyn_, a, b); },
+       [&] {
+         int64_t a, b;
+         QBFLDA(table_, iarec_, fDyn_, a, b);
+       },
        "FIELD kind =      104 is not implemented\nIDFLD =       11 cannot be accessed"},
   };
   for (const Case& c : cases) {

@@ -22,9 +22,9 @@ TEST_F(DatabaseFile, NewFileHeaderAndTablePages) {
     const std::vector<int32_t> w = FileWords(file);
     ASSERT_EQ(static_cast<int64_t>(w.size() - 1), c.pages * 4096);
     const std::vector<int32_t> header(w.begin() + 1, w.begin() + 29);
-    const std::vector<int32_t> expected{-13579, 941101, 28, 23, 1, 0, 4096, 0, 0, 0, 4, 4, 8, 2,
-                                        3,      4096,   30, 16, 72, 29, 16, 72, 31, 10, 5, 1, c.mxdir,
-                                        static_cast<int32_t>(c.pages)};
+    const std::vector<int32_t> expected{
+        -13579, 941101, 28, 23, 1,  0,  4096, 0,  0,  0,  4, 4, 8,       2,
+        3,      4096,   30, 16, 72, 29, 16,   72, 31, 10, 5, 1, c.mxdir, static_cast<int32_t>(c.pages)};
     EXPECT_EQ(header, expected);
     for (size_t i = 29; i < w.size(); ++i) ASSERT_EQ(w[i], 0) << "word " << i;
     PageFileClose(12, false);
@@ -206,7 +206,10 @@ TEST_F(DatabaseFile, ClosingStatuses) {
     bool fileKept, unitOpen, tableKept;
     int closes;  // header word 6 afterwards
   } const cases[] = {
-      {1, true, false, true, 2}, {3, true, false, false, 2}, {2, true, true, true, 1}, {5, false, false, false, 0},
+      {1, true, false, true, 2},
+      {3, true, false, false, 2},
+      {2, true, true, true, 1},
+      {5, false, false, false, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.status);

@@ -38,9 +38,14 @@ TEST_F(DefaultsTest, ANewModelHoldsEveryDefaultWithItsResetFlag) {
     const char* key;
     int32_t value;
   };
-  for (const IntCase& c : std::vector<IntCase>{{"DISP WI RIGH", 120}, {"DISP DEVICE", 72}, {"PLOT DEVICE", 90},
-                                               {"FIL DBS UNIT", 11}, {"FIL DMP UNIT", 7}, {"GRA BAR FILL", -1},
-                                               {"PRINT PAG-HE", 60}, {"VLD SET TITLE", 0}}) {
+  for (const IntCase& c : std::vector<IntCase>{{"DISP WI RIGH", 120},
+                                               {"DISP DEVICE", 72},
+                                               {"PLOT DEVICE", 90},
+                                               {"FIL DBS UNIT", 11},
+                                               {"FIL DMP UNIT", 7},
+                                               {"GRA BAR FILL", -1},
+                                               {"PRINT PAG-HE", 60},
+                                               {"VLD SET TITLE", 0}}) {
     int32_t v = -999;
     HBGEIC(c.key, v);
     EXPECT_EQ(v, c.value) << c.key;
@@ -49,10 +54,14 @@ TEST_F(DefaultsTest, ANewModelHoldsEveryDefaultWithItsResetFlag) {
     const char* key;
     const char* value;
   };
-  for (const TextCase& c : std::vector<TextCase>{{"FIL PLO PRFX", "/work/models/"}, {"FIL THD PRFX", "/work/models/"},
-                                                 {"FIL PRT NAME", "HULL"}, {"FIL RIF NAME", "R1"},
-                                                 {"FIL THD EXT1", "VKB Direct Access"}, {"SYSTEM NAME", "VANTO"},
-                                                 {"VERSION DATE", "01-JAN-2026"}, {"COMPANY NAME", ""}}) {
+  for (const TextCase& c : std::vector<TextCase>{{"FIL PLO PRFX", "/work/models/"},
+                                                 {"FIL THD PRFX", "/work/models/"},
+                                                 {"FIL PRT NAME", "HULL"},
+                                                 {"FIL RIF NAME", "R1"},
+                                                 {"FIL THD EXT1", "VKB Direct Access"},
+                                                 {"SYSTEM NAME", "VANTO"},
+                                                 {"VERSION DATE", "01-JAN-2026"},
+                                                 {"COMPANY NAME", ""}}) {
     Chars<80> t;
     HBGETC(c.key, t);
     EXPECT_EQ(t.trimmed(), c.value) << c.key;

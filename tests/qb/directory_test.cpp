@@ -42,9 +42,9 @@ TEST_F(Directories, DefaultsAndTheirRoomInMemoryAndOnFile) {
   EXPECT_EQ(c.mxfld, 144);
   EXPECT_EQ(c.msdir, 16777216);
   EXPECT_EQ(qb::SlotWord(qb::Slot::kSZDDT, 1), 6366);
-  EXPECT_EQ(qb::W(qb::kNOPAG) - nopag, 4);           // 6366 + 2 x 4096 map words
-  EXPECT_EQ(qb::SlotWord(qb::Slot::kDBDIR, 1), 2);   // after the one header page
-  EXPECT_EQ(qb::SlotWord(qb::Slot::kLSTRC, 1), 4);   // three pages appended
+  EXPECT_EQ(qb::W(qb::kNOPAG) - nopag, 4);          // 6366 + 2 x 4096 map words
+  EXPECT_EQ(qb::SlotWord(qb::Slot::kDBDIR, 1), 2);  // after the one header page
+  EXPECT_EQ(qb::SlotWord(qb::Slot::kLSTRC, 1), 4);  // three pages appended
   EXPECT_EQ(HeaderWord(11, 28), 4);
   // Rounded address-space sizes.
   struct Case {
@@ -134,8 +134,8 @@ TEST_F(Directories, SelectionAndQueries) {
   struct Case {
     int slot, unit, iddir;
     const char* text;
-  } const slots[] = {{0, 0, 0, ""}, {1, 11, 1, "A directory"}, {2, 11, 2, "A directory"}, {3, 0, 0, ""},
-                     {34, 0, 0, ""}};
+  } const slots[] = {
+      {0, 0, 0, ""}, {1, 11, 1, "A directory"}, {2, 11, 2, "A directory"}, {3, 0, 0, ""}, {34, 0, 0, ""}};
   for (const Case& s : slots) {
     SCOPED_TRACE(s.slot);
     Chars<30> t("junk");
@@ -173,7 +173,10 @@ TEST_F(Directories, MisuseIsFatal) {
     const char* report;
   } const cases[] = {
       {"open twice",
-       [] { Create(0, 1, 4, 4, 4096); Create(0, 1, 4, 4, 4096); },
+       [] {
+         Create(0, 1, 4, 4, 4096);
+         Create(0, 1, 4, 4, 4096);
+       },
        "PROGRAMMING ERROR detected in QBIDRL\nDIRECTORY DBUNI =        0 and IDDIR =        1\nDIRECTORY is "
        "already OPEN"},
       {"close not open",

@@ -67,8 +67,9 @@ TEST_F(Dump, SmallDatabase) {
   std::vector<std::string> lines;
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   ASSERT_FALSE(lines.empty());
-  const char* order[] = {" FORTRAN PARAMETERS", " DIRECTORIES IN COMMON BLOCK", " DIRECTORY", " TABLES TABLE",
-                         " FIELDS TABLE", " RECORD ACCESS TABLE", " VIRTUAL DATA ARRAY", " NAME and DESCRIPTION"};
+  const char* order[] = {
+      " FORTRAN PARAMETERS", " DIRECTORIES IN COMMON BLOCK", " DIRECTORY",          " TABLES TABLE",
+      " FIELDS TABLE",       " RECORD ACCESS TABLE",         " VIRTUAL DATA ARRAY", " NAME and DESCRIPTION"};
   size_t at = 0;
   for (const char* section : order) {
     const size_t i = IndexOf(lines, section);
@@ -159,8 +160,8 @@ TEST_F(Dump, KeepsTheGivenUnitAsItWas) {
 TEST_F(Walks, AddressSpace) {
   Block(0, 8, 1, -1, -1);
   Block(8, 6, 1, 1, -1);
-  W(base_ + 8 + 5) = 999;  // its tail does not repeat its address
-  Block(14, 4, 1, 65, -1);  // too short: the walk ends here
+  W(base_ + 8 + 5) = 999;      // its tail does not repeat its address
+  Block(14, 4, 1, 65, -1);     // too short: the walk ends here
   W(base_ + 26) = 8 * 26 + 1;  // a block the walk never reaches
   W(base_ + 30) = 8;
   qb::Dir(qb::kDcSZDIR) = 40;
@@ -194,10 +195,8 @@ TEST_F(Walks, FreeList) {
   qb::Dir(qb::kDcNDDIR) = 2;
   lines = QbDumpLines(7);
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(lines[lines.size() - 2],
-            "       -1       -81       -81  ######               8        -1          ");
-  EXPECT_EQ(lines[lines.size() - 1],
-            "      -81        -1        -1  ######               6         7  TAIL-ADR");
+  EXPECT_EQ(lines[lines.size() - 2], "       -1       -81       -81  ######               8        -1          ");
+  EXPECT_EQ(lines[lines.size() - 1], "      -81        -1        -1  ######               6         7  TAIL-ADR");
 }
 
 }  // namespace

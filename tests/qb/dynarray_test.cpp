@@ -13,12 +13,15 @@ class DynArrayTest : public RecordsTest {
  protected:
   void SetUp() override {
     RecordsTest::SetUp();
-    OpenModel(0, JNEWRW, [&] {
-      QBTAB(tab, "OWN", JINIT, "owners");
-      QBFLDY(ints, "OWN.INTS", JIARD, "");
-      QBFLDY(reals, "OWN.REAS", JRARD, "");
-      QBFLDY(texts, "OWN.TXTS", JCARD, "");
-    }, 512 * 4096);
+    OpenModel(
+        0, JNEWRW,
+        [&] {
+          QBTAB(tab, "OWN", JINIT, "owners");
+          QBFLDY(ints, "OWN.INTS", JIARD, "");
+          QBFLDY(reals, "OWN.REAS", JRARD, "");
+          QBFLDY(texts, "OWN.TXTS", JCARD, "");
+        },
+        512 * 4096);
     int st = 0;
     QBNEWR(tab, rec, st);
     ASSERT_EQ(st, 0);
@@ -93,7 +96,7 @@ TEST_F(DynArrayTest, ShortAndMisplacedReadsAndWrites) {
     int delivered;        // values expected from position ipos on
   };
   const Case cases[] = {
-      {JGET, 3, 10, 8, "", 8},   // past the end: N is the number delivered
+      {JGET, 3, 10, 8, "", 8},  // past the end: N is the number delivered
       {JGET, 1, 12, 10, "", 10},
       {JGET, 11, 1, 0, "ERROR: JGET, IPOS is outside the array", 0},
       {JGET, -1, 1, 0, "ERROR: JGET, IPOS is outside the array", 0},

@@ -60,8 +60,8 @@ TEST_F(KeyIndexTest, SearchesOfEmptyAndFullIndexes) {
     SetInt(k.tab, r.back(), k.num, v);
   }
   const Case cases[] = {
-      {1, 5, 1, 1}, {2, 5, 3, 3}, {1, 4, 1, 0}, {2, 4, 1, 0}, {1, 10, 5, 0}, {2, 10, 5, 0}, {1, 6, 4, 0},
-      {2, 6, 4, 0}, {2, 9, 4, 4},
+      {1, 5, 1, 1},  {2, 5, 3, 3}, {1, 4, 1, 0}, {2, 4, 1, 0}, {1, 10, 5, 0},
+      {2, 10, 5, 0}, {1, 6, 4, 0}, {2, 6, 4, 0}, {2, 9, 4, 4},
   };
   for (const Case& c : cases) {
     const std::array<int32_t, 1> key{c.key};
@@ -116,8 +116,8 @@ TEST_F(KeyIndexTest, TextAndArrayKeysOrderWordByWord) {
 TEST_F(KeyIndexTest, RemovalShrinksTheTreeOnlyWhenTheRestFitsOneLevelLess) {
   Open(2);
   struct Case {
-    int records;     // before the removal
-    int removed;     // record number removed (1-based creation order)
+    int records;  // before the removal
+    int removed;  // record number removed (1-based creation order)
     int levelsBefore, levelsAfter, blocksAfter;
   };
   // b = 2: 3 records need 2 levels (root and two leaves); 2 records 1 level.
@@ -236,9 +236,8 @@ TEST_F(KeyIndexTest, FinderByNameTellsTheThreeOutcomes) {
     int ierr;
   };
   const Case cases[] = {
-      {"KEY.NUM", 1, {42}, "", 0},       {"KEY.NUM", 1, {41}, "", 1},
-      {"KEY.TXT", 0, {}, "ALPHA ", 0},   {"KEY.TXT", 0, {}, "ALPHB ", 1},
-      {"KEY.ARR", 2, {3, 4}, "FORWARD", 0}, {"KEY.ARR", 2, {3, 4}, "REVERSE", 0},
+      {"KEY.NUM", 1, {42}, "", 0},     {"KEY.NUM", 1, {41}, "", 1},          {"KEY.TXT", 0, {}, "ALPHA ", 0},
+      {"KEY.TXT", 0, {}, "ALPHB ", 1}, {"KEY.ARR", 2, {3, 4}, "FORWARD", 0}, {"KEY.ARR", 2, {3, 4}, "REVERSE", 0},
       {"KEY.XYZ", 1, {42}, "", 2},
   };
   for (const Case& c : cases) {

@@ -26,10 +26,13 @@ class KeySortTest : public RecordsTest {
       QBDBFO(unit, JNEW, Path("sort.MOD"), mxdir, ierr);
       ASSERT_EQ(ierr, 0);
     }
-    OpenModel(unit, JNEWRW, [&] {
-      QBTAB(tab, "SRT", JINIT, "");
-      QBFLD(key, "SRT.KEY", keyKind, keys, 100, lafld, keyKind == JCKEY ? 8 : JNONE, "");
-    }, msdir);
+    OpenModel(
+        unit, JNEWRW,
+        [&] {
+          QBTAB(tab, "SRT", JINIT, "");
+          QBFLD(key, "SRT.KEY", keyKind, keys, 100, lafld, keyKind == JCKEY ? 8 : JNONE, "");
+        },
+        msdir);
   }
   // Creates n records with random keys while the sorting is off.
   void Load(int n, int nw, int dir, uint32_t seed) {

@@ -113,7 +113,8 @@ TEST_F(ModelTest, RandomKeysChangesAndDeletionsSurviveSaveAndReopen) {
   QBDBFO(11, JNEW, file, mxdir, ierr);
   ASSERT_EQ(ierr, 0);
   Ids ids;
-  OpenModel(11, JNEWRW, [&] { Define(ids); }, 512 * 4096);
+  OpenModel(
+      11, JNEWRW, [&] { Define(ids); }, 512 * 4096);
 
   std::mt19937 rng(20261215);
   std::uniform_int_distribution<int> pick(0, 999999);
@@ -179,7 +180,8 @@ TEST_F(ModelTest, NewPagesAreWrittenOnce) {
   QBDBFO(11, JNEW, file, mxdir, ierr);
   ASSERT_EQ(ierr, 0);
   Ids ids;
-  OpenModel(11, JNEWRW, [&] { Define(ids); }, 512 * 4096);
+  OpenModel(
+      11, JNEWRW, [&] { Define(ids); }, 512 * 4096);
   const int64_t pagesBefore = (qb::Dir(qb::kDcSZDIR) + 4095) / 4096;
   const int64_t writesBefore = PageFileWriteCount();
   std::map<int32_t, Point> live;
@@ -232,8 +234,7 @@ class RandomModelTest : public ModelTest {
   // The (key, record) pairs of an index in position order must ascend in
   // key and be the pairs of `model`.
   template <typename Key, typename KeyOf>
-  void CheckAgainst(const std::multimap<Key, int32_t>& model, const std::vector<int32_t>& index, KeyOf keyOf,
-                    int op) {
+  void CheckAgainst(const std::multimap<Key, int32_t>& model, const std::vector<int32_t>& index, KeyOf keyOf, int op) {
     ASSERT_EQ(index.size(), model.size()) << "after operation " << op;
     std::vector<std::pair<Key, int32_t>> got;
     got.reserve(index.size());
@@ -252,9 +253,11 @@ class RandomModelTest : public ModelTest {
   void CheckAll(const Ids& ids, const Names& names, const Nums& nums, std::mt19937& rng, int op) {
     int n = 0;
     ASSERT_EQ(QBNREC(ids.tab, n), static_cast<int>(names.size()));
-    CheckAgainst(names, IndexOrder(ids.tab, ids.nam),
-                 [&](int32_t r) { return UnpackString(GetWords(ids.tab, r, ids.nam, 3), 10); }, op);
-    CheckAgainst(nums, IndexOrder(ids.tab, ids.num), [&](int32_t r) { return GetInt(ids.tab, r, ids.num); }, op);
+    CheckAgainst(
+        names, IndexOrder(ids.tab, ids.nam),
+        [&](int32_t r) { return UnpackString(GetWords(ids.tab, r, ids.nam, 3), 10); }, op);
+    CheckAgainst(
+        nums, IndexOrder(ids.tab, ids.num), [&](int32_t r) { return GetInt(ids.tab, r, ids.num); }, op);
     // Lookups of keys present and absent.
     for (int k = 0; k < 20; ++k) {
       char name[16];
@@ -301,13 +304,16 @@ TEST_F(RandomModelTest, HundredThousandOperationsMatchAMultimapThroughSaveAndReo
   QBDBFO(11, JNEW, file, mxdir, ierr);
   ASSERT_EQ(ierr, 0);
   Ids ids;
-  OpenModel(11, JNEWRW, [&] {
-    QBTAB(ids.tab, "PNT", JINIT, "points");
-    QBFLD(ids.nam, "PNT.NAM", JCKEY, ids.namKeys, 7, JNONE, 10, "name");
-    QBFLD(ids.num, "PNT.NUM", JIKEY, ids.numKeys, 16, JNONE, JNONE, "number");
-    int none = JNONE;
-    QBFLD(ids.val, "PNT.VAL", JIVAR, none, JNONE, JNONE, JNONE, "value");
-  }, 2048 * 4096);
+  OpenModel(
+      11, JNEWRW,
+      [&] {
+        QBTAB(ids.tab, "PNT", JINIT, "points");
+        QBFLD(ids.nam, "PNT.NAM", JCKEY, ids.namKeys, 7, JNONE, 10, "name");
+        QBFLD(ids.num, "PNT.NUM", JIKEY, ids.numKeys, 16, JNONE, JNONE, "number");
+        int none = JNONE;
+        QBFLD(ids.val, "PNT.VAL", JIVAR, none, JNONE, JNONE, JNONE, "value");
+      },
+      2048 * 4096);
 
   std::mt19937 rng(1612);
   Names names;

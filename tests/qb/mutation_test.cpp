@@ -53,8 +53,8 @@ TEST_F(Damage, SingleWordsOfTheControlData) {
     }
     const int64_t word =
         firstWord + (round < 10 ? special[round % std::size(special)] : static_cast<int64_t>(random() % words));
-    const int32_t value = round < 10 || random() % 2 == 0 ? values[1 + round % (std::size(values) - 1)]
-                                                          : static_cast<int32_t>(random());
+    const int32_t value =
+        round < 10 || random() % 2 == 0 ? values[1 + round % (std::size(values) - 1)] : static_cast<int32_t>(random());
     PutFileWord(file, word, value);
     int mxdir = 0;
     int ierr = 0;

@@ -96,8 +96,9 @@ TEST_F(QbTest, InitialisationErrorsAreFatal) {
         QbSetMessageSink(&ToStderr);
         QBINIT(33, 2, 4, 8, 5, 6, 6, 0);
       },
-      ::testing::ExitedWithCode(1), Rx("Number of bytes per INTEGER do not correspond\nInitialization value =    2 "
-                                       "and compiled value =    4"));
+      ::testing::ExitedWithCode(1),
+      Rx("Number of bytes per INTEGER do not correspond\nInitialization value =    2 "
+         "and compiled value =    4"));
   EXPECT_EXIT(
       {
         QbSetMessageSink(&ToStderr);
@@ -222,7 +223,7 @@ TEST_F(PageArea, ChangedGroupIsWrittenBackWhole) {
   }
   const int64_t group = FrameOfPage(0);
   EXPECT_LT(TmPag(group + 1), 0);  // the tail of a group
-  Load(9);  // one frame: the group's first frame is taken
+  Load(9);                         // one frame: the group's first frame is taken
   EXPECT_EQ(FrameOfPage(9), group);
   for (int k = 0; k < 3; ++k) EXPECT_EQ(OnDisc(k, 101), 7000 + k) << "page " << k;
   EXPECT_EQ(AlPag(group + 1), 0);
@@ -257,8 +258,19 @@ TEST_F(PageArea, FrameChoice) {
     std::function<void()> arrange;
     int expectedFrame;  // -1: no room
   } const cases[] = {
-      {"oldest wins", [&] { W(qb::kTIMEC) = 100; for (int p = 0; p < 8; ++p) stamp(p, 50 + p); stamp(5, 10); }, 7},
-      {"first of equal ages", [&] { W(qb::kTIMEC) = 100; for (int p = 0; p < 8; ++p) stamp(p, 40); }, 2},
+      {"oldest wins",
+       [&] {
+         W(qb::kTIMEC) = 100;
+         for (int p = 0; p < 8; ++p) stamp(p, 50 + p);
+         stamp(5, 10);
+       },
+       7},
+      {"first of equal ages",
+       [&] {
+         W(qb::kTIMEC) = 100;
+         for (int p = 0; p < 8; ++p) stamp(p, 40);
+       },
+       2},
       {"ages across the clock's restart",
        [&] {
          W(qb::kTIMEC) = 2;
@@ -397,9 +409,19 @@ TEST_F(WidePageArea, AFullAreaTakesTheOldestOfTheFramesAheadOfTheSearchStart) {
     int expectedFrame;
   } const cases[] = {
       {"the oldest in the window", [] {}, 20},
-      {"a fixed frame is passed over and the window reaches one further", [] { FxPag(20) = 1; FxPag(45) = 0; }, 12},
+      {"a fixed frame is passed over and the window reaches one further",
+       [] {
+         FxPag(20) = 1;
+         FxPag(45) = 0;
+       },
+       12},
       {"the window wraps", [] { W(qb::kRBPAG) = 40; }, 45},
-      {"a free frame is taken at once", [] { qb::AlPag(30) = 0; --W(qb::kNOPAG); }, 30},
+      {"a free frame is taken at once",
+       [] {
+         qb::AlPag(30) = 0;
+         --W(qb::kNOPAG);
+       },
+       30},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -419,10 +441,9 @@ TEST_F(QbTest, JConstants) {
     const char* name;
     int value;
   } const cases[] = {
-      {"JGET", 2},          {"JGET  ", 2},   {"JGET          ", 2}, {"jget", 0},       {"JGETX", 0},
-      {"JCOMON", 51},       {"JCOMON  ", 51}, {"JCOMONX", 0},       {"JNONE", -2},     {"JNOADR", -1},
-      {"JMXINT", 2147483647}, {"JCARD", 128}, {"JIVAR", 101},        {"JSCR", 58},      {" JGET", 0},
-      {"", 0},
+      {"JGET", 2},      {"JGET  ", 2},  {"JGET          ", 2}, {"jget", 0},    {"JGETX", 0},           {"JCOMON", 51},
+      {"JCOMON  ", 51}, {"JCOMONX", 0}, {"JNONE", -2},         {"JNOADR", -1}, {"JMXINT", 2147483647}, {"JCARD", 128},
+      {"JIVAR", 101},   {"JSCR", 58},   {" JGET", 0},          {"", 0},
   };
   for (const Case& c : cases) {
     int value = -99;

@@ -26,8 +26,9 @@ inline void MessageCapture(int kind, int, std::string_view text) {
   std::string_view line = PaddedTrim(text);
   const size_t at = line.find("ERROR");
   const size_t other = line.find("DEDYIF");
-  Messages().emplace_back(at != std::string_view::npos ? line.substr(at)
-                          : other != std::string_view::npos ? line.substr(other) : line);
+  Messages().emplace_back(at != std::string_view::npos      ? line.substr(at)
+                          : other != std::string_view::npos ? line.substr(other)
+                                                            : line);
 }
 
 class RecordsTest : public QbTest {

@@ -13,7 +13,8 @@ namespace {
 class RecordsBasicsTest : public RecordsTest {
  protected:
   void OpenMemory(int msdir = 16 * 4096) {
-    OpenModel(0, JNEWRW, [] {}, msdir);
+    OpenModel(
+        0, JNEWRW, [] {}, msdir);
   }
 };
 

@@ -139,13 +139,17 @@ TEST_F(Schema, MismatchesAgainstTheSavedDefinitions) {
     std::function<void()> define;
     std::vector<std::string> lines;  // the lines after the heading
   } const cases[] = {
-      {"field kind", [&] { Field("ONE.INT", JRVAR); },
+      {"field kind",
+       [&] { Field("ONE.INT", JRVAR); },
        {"Illegal value of KDFLD", "New value      115 =/      101 Old value", "IDFLD =        1"}},
-      {"array length", [&] { Field("ONE.ARR", JIARF, 5); },
+      {"array length",
+       [&] { Field("ONE.ARR", JIARF, 5); },
        {"Illegal value of LAFLD", "New value        5 =/        4 Old value", "IDFLD =        2"}},
-      {"text length", [&] { Field("ONE.TXT", JCVAF, JNONE, 16); },
+      {"text length",
+       [&] { Field("ONE.TXT", JCVAF, JNONE, 16); },
        {"Illegal value of LSFLD", "New value       16 =/       12 Old value", "IDFLD =        3"}},
-      {"name at a given slot", [&] { Field("ONE.XXX", JIVAR, JNONE, JNONE, 1); },
+      {"name at a given slot",
+       [&] { Field("ONE.XXX", JIVAR, JNONE, JNONE, 1); },
        {"Illegal value of NMFLD of IDFLD", "New value        0 =/        0 Old value", "IDFLD =        1"}},
       {"table initialisation",
        [&] {

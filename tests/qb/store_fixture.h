@@ -31,11 +31,14 @@ class StoreTest : public RecordsTest {
     int ierr = 0;
     QBDBFO(11, fresh ? JNEW : JOLD, Path("model.MOD"), mxdir, ierr);
     ASSERT_EQ(ierr, 0);
-    OpenModel(11, fresh ? JNEWRW : JOLDRW, [] {
-      int e = 0;
-      HBDADM(e);
-      HBDCTB(e);
-    }, 64 * 4096, 48, 144);
+    OpenModel(
+        11, fresh ? JNEWRW : JOLDRW,
+        [] {
+          int e = 0;
+          HBDADM(e);
+          HBDCTB(e);
+        },
+        64 * 4096, 48, 144);
     Chars<11> apn("KORVEL"), apv("1.0");
     Chars<72> ttl("NONE");
     int32_t dbv = 1;

@@ -88,8 +88,8 @@ TEST_F(StoreTest, ArraysReadAndWriteByPosition) {
     int nmax, ifirst, n;
     int wantN, wantErr, wantFirst;
   };
-  for (const ReadCase& c : std::vector<ReadCase>{{20, 4, 0, 7, 0, 4}, {5, 4, 0, 5, 2, 4}, {20, 11, 0, 0, 0, 0},
-                                                 {20, 0, 3, 3, 0, 1}}) {
+  for (const ReadCase& c :
+       std::vector<ReadCase>{{20, 4, 0, 7, 0, 4}, {5, 4, 0, 5, 2, 4}, {20, 11, 0, 0, 0, 0}, {20, 0, 3, 3, 0, 1}}) {
     std::vector<int32_t> out(20, 0);
     int n = c.n;
     HBGEIA("array", c.nmax, c.ifirst, n, out, ierr);

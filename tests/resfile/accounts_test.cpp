@@ -218,7 +218,8 @@ TEST_F(AccountTest, CdArraysGrowInRecordsOf1021) {
     std::vector<std::int64_t> head(3);
     std::int64_t at = first + k * 1024;
     ASSERT_EQ(IBRD02(E().cdIndex, 3, head, at), 3);
-    EXPECT_EQ(head, (std::vector<std::int64_t>{k * a + 1, first + (k - 1) * 1024, k == 3 ? 0 : first + (k + 1) * 1024}));
+    EXPECT_EQ(head,
+              (std::vector<std::int64_t>{k * a + 1, first + (k - 1) * 1024, k == 3 ? 0 : first + (k + 1) * 1024}));
   }
   // A second directory block for JJ = a^2 + 1.
   const std::int64_t masters = E().masterBlocks;
@@ -400,9 +401,36 @@ std::vector<unsigned char> OldNarrowFile() {
     std::memcpy(&w, c, 4);
     return w;
   };
-  std::vector<std::int32_t> w{2051, four("GRAM"), four("EK  "), 5, 4000, 1, 1, 0,
-                              2051, four("ALLO"), four("CATE"), 11, 2, 13, 3, 9, 2049, 4001, 2049, 0, 0, 0,
-                              2051, four("IEND"), four("    "), 5, 0, 0, 0, 0};
+  std::vector<std::int32_t> w{2051,
+                              four("GRAM"),
+                              four("EK  "),
+                              5,
+                              4000,
+                              1,
+                              1,
+                              0,
+                              2051,
+                              four("ALLO"),
+                              four("CATE"),
+                              11,
+                              2,
+                              13,
+                              3,
+                              9,
+                              2049,
+                              4001,
+                              2049,
+                              0,
+                              0,
+                              0,
+                              2051,
+                              four("IEND"),
+                              four("    "),
+                              5,
+                              0,
+                              0,
+                              0,
+                              0};
   w.resize(2048, 0);
   std::vector<unsigned char> bytes(w.size() * 4);
   std::memcpy(bytes.data(), w.data(), bytes.size());

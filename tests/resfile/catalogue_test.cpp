@@ -59,8 +59,9 @@ TEST_F(CatalogueTest, GeneratedNamesAndEntry) {
   EXPECT_EQ(status, 4);  // created empty
   const std::vector<std::string> lines = Take();
   ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], " Direct file opened: ZAV0007 (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :     7,    1024,       1,   "
-                      "137438952960,UNKNOWN");
+  EXPECT_EQ(lines[0],
+            " Direct file opened: ZAV0007 (IUINP,NWS,IUIDNT,MXPHYS,STATUS) :     7,    1024,       1,   "
+            "137438952960,UNKNOWN");
   EXPECT_EQ(lines[1], " File is native");
   // Entry E1 .. E7: length, position, unit, sector, organisation, counter, handle.
   EXPECT_EQ(E().E(1, kE1), 0);
@@ -237,8 +238,8 @@ TEST_F(CatalogueTest, BigEndianFileReadsBackEqualToNative) {
   // Texts: the native record unpacks as it is; the swapped one after CNVW02.
   EXPECT_EQ(CNVW02(1, std::span(native).subspan(5, 2)), 0);
   EXPECT_EQ(CNVW02(2, std::span(swapped).subspan(5, 4)), 4);
-  for (const auto& [words, count] : {std::pair{std::span(native).subspan(5, 2), 2},
-                                     std::pair{std::span(swapped).subspan(5, 4), 4}}) {
+  for (const auto& [words, count] :
+       {std::pair{std::span(native).subspan(5, 2), 2}, std::pair{std::span(swapped).subspan(5, 4), 4}}) {
     std::vector<std::int32_t> textWords(static_cast<std::size_t>(2 * count), 0);
     TextWordsOf(words, textWords);
     Chars<20> text;
@@ -256,11 +257,11 @@ TEST_F(CatalogueTest, SequentialUnitRecords) {
   ASSERT_EQ(Catalogue(1, "seq.dat", status, 1, 33), 0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(ReadBytes(Path("seq.dat.bak")), (std::vector<unsigned char>{1, 2, 3}));  // kept as the backup
-  EXPECT_EQ(Take(), (std::vector<std::string>{
-                        " Sequential file opened (CNAME,IU,NWS,STATUS) : seq.dat,   33,    1024,NEW",
-                        " File is native"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{" Sequential file opened (CNAME,IU,NWS,STATUS) : seq.dat,   33,    1024,NEW",
+                                      " File is native"}));
   EXPECT_EQ(E().E(1, kE1), 0);
-  E().E(1, kE4) = 3;  // records of three words
+  E().E(1, kE4) = 3;        // records of three words
   EXPECT_EQ(ITPB00(1), 0);  // a backspace right after the open stays at 1
   EXPECT_EQ(E().E(1, kE2), 1);
   const std::vector<std::int64_t> first{1, 2, 3}, second{4, 5, 6};

@@ -142,8 +142,7 @@ TEST_F(CioTest, SwapFlagReversesEachFourByteGroupOfWhatIsRead) {
   ASSERT_EQ(done, 1);
   unsigned char bytes[8];
   std::memcpy(bytes, word.data(), 8);
-  EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 8),
-            (std::vector<unsigned char>{4, 3, 2, 1, 8, 7, 6, 5}));
+  EXPECT_EQ(std::vector<unsigned char>(bytes, bytes + 8), (std::vector<unsigned char>{4, 3, 2, 1, 8, 7, 6, 5}));
   Close(fd);
   // The descriptor number used again starts native.
   const std::int64_t reused = Open(kCioRead, Path("bytes.bin"));

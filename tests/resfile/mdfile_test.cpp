@@ -61,8 +61,8 @@ TEST_F(MdFileTest, NewFileControlInformation) {
   ASSERT_GE(WriteBackModifiedBuffers(19), 0);  // the bytes as written, before the close records the length
   const std::vector<std::uint32_t> w = Singles("plate.vkb");
   const std::string name = Path("plate.vkb") + std::string(64 - Path("plate.vkb").size(), ' ');
-  std::vector<std::uint32_t> expected{2051, Four("GRAM"), Four("EK  "), 7, 0, 1, 2, 0, 0, 0,
-                                      2051, Four("FILE"), Four("NAME")};
+  std::vector<std::uint32_t> expected{2051, Four("GRAM"), Four("EK  "), 7,           0, 1, 2, 0, 0,
+                                      0,    2051,         Four("FILE"), Four("NAME")};
   // FILENAME: L = NWF + 1, then the name's text record (64 characters: 17 words).
   expected.push_back(18);
   expected.push_back(17 + 256 * 64);
@@ -105,9 +105,9 @@ TEST_F(MdFileTest, ReadOnlyFilesRefuseWrites) {
 
 TEST_F(MdFileTest, ResultsPacketMarksAResultsFile) {
   // GRAMEK, a RESULTS packet of L = 2, then IEND.
-  std::vector<std::uint32_t> w{2051, Four("GRAM"), Four("EK  "), 7, 0, 1, 2, 2000, 0, 0,
-                               2051, Four("RESU"), Four("LTS "), 2, 0,
-                               2051, Four("IEND"), Four("    "), 5, 0, 0, 0, 0};
+  std::vector<std::uint32_t> w{
+      2051, Four("GRAM"), Four("EK  "), 7, 0, 1, 2, 2000, 0, 0, 2051, Four("RESU"), Four("LTS "), 2, 0,
+      2051, Four("IEND"), Four("    "), 5, 0, 0, 0, 0};
   std::vector<unsigned char> bytes(8 * 1024 * 2, 0);
   std::memcpy(bytes.data(), w.data(), w.size() * 4);
   WriteBytes(Path("deck.vkb"), bytes);
@@ -149,10 +149,35 @@ class ExtendTest : public MdFileTest {
 
   void SetUp() override {
     MdFileTest::SetUp();
-    std::vector<std::uint32_t> base{2051, Four("GRAM"), Four("EK  "), 7, 0, 1, 2, kLimit, 0, 0,
-                                    2051, Four("EXTE"), Four("ND  "), 8, kLimit, 0, 0, 0,
-                                    3 + 256 * 7, Four("ext."), Four("vkb "),
-                                    2051, Four("IEND"), Four("    "), 5, 0, 0, 0, 0};
+    std::vector<std::uint32_t> base{2051,
+                                    Four("GRAM"),
+                                    Four("EK  "),
+                                    7,
+                                    0,
+                                    1,
+                                    2,
+                                    kLimit,
+                                    0,
+                                    0,
+                                    2051,
+                                    Four("EXTE"),
+                                    Four("ND  "),
+                                    8,
+                                    kLimit,
+                                    0,
+                                    0,
+                                    0,
+                                    3 + 256 * 7,
+                                    Four("ext."),
+                                    Four("vkb "),
+                                    2051,
+                                    Four("IEND"),
+                                    Four("    "),
+                                    5,
+                                    0,
+                                    0,
+                                    0,
+                                    0};
     WriteFile("deck.vkb", base, 1025, kLimit);
     std::vector<std::uint32_t> extension{2051, Four("GRAM"), Four("EK  "), 7, 0, 1, 2, 1524, 0, 0,
                                          2051, Four("IEND"), Four("    "), 5, 0, 0, 0, 0};

@@ -42,7 +42,8 @@ class PoolTest : public StorageTest {
     }
     return result;
   }
-  std::vector<std::int64_t> Read(std::int64_t indx, std::int64_t address, std::int64_t n, std::int64_t* result = nullptr) {
+  std::vector<std::int64_t> Read(std::int64_t indx, std::int64_t address, std::int64_t n,
+                                 std::int64_t* result = nullptr) {
     std::vector<std::int64_t> words(static_cast<std::size_t>(n), -77);
     std::int64_t ip = address + 1;
     const std::int64_t r = IBRD02(indx, n, words, ip);
@@ -84,7 +85,7 @@ TEST_P(RandomisedPoolTest, AgainstAModel) {
   std::int64_t hw = 0;
   auto length = [&](std::int64_t most) {
     const std::int64_t kind = static_cast<std::int64_t>(random() % 20);
-    std::int64_t n = kind < 12 ? 1 + static_cast<std::int64_t>(random() % 100)
+    std::int64_t n = kind < 12   ? 1 + static_cast<std::int64_t>(random() % 100)
                      : kind < 17 ? 100 + static_cast<std::int64_t>(random() % 1900)
                                  : 2000 + static_cast<std::int64_t>(random() % 38001);
     return std::max<std::int64_t>(1, std::min(n, most));
@@ -130,9 +131,9 @@ TEST_F(PoolTest, HighWaterBoundOfReads) {
   EXPECT_EQ(result, 101);
   Read(19, 0, 102, &result);
   EXPECT_EQ(result, -20);
-  EXPECT_EQ(Take(), (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM IBRD02 ***", "",
-                                              "     ERROR FLAG =-20", "",
-                                              "     INPUT ARGUMENTS : INDX=  19 NW=  102 IP=              1"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM IBRD02 ***", "", "     ERROR FLAG =-20", "",
+                                      "     INPUT ARGUMENTS : INDX=  19 NW=  102 IP=              1"}));
   // No words: nothing moves.
   std::int64_t ip = 5;
   std::vector<std::int64_t> none;

@@ -162,7 +162,8 @@ TEST_F(Built, RecordsByReferenceCutCountedAndChecked) {
 TEST_F(Built, ChainedRecordsComeWholeChainByChain) {
   // Two keys, chained: reference words 2 and 6; (1, 1) holds three records.
   ResultsFileSpec spec;
-  spec.groups = {{"BNDISPL", 52,
+  spec.groups = {{"BNDISPL",
+                  52,
                   {{1, 0, 0, 0, 1, 11}, {1, 0, 0, 0, 1, 12}, {2, 0, 0, 0, 1, 21}, {1, 0, 0, 0, 1, 13}},
                   HeaderForm::Automatic}};
   for (const int variant : {0, 1, 2, 3}) {
@@ -184,7 +185,8 @@ TEST_F(Built, ChainedRecordsComeWholeChainByChain) {
       GREC73("BNDISPL", nwg, out, 8, ierr);
       seen.emplace_back(ierr, ierr > 0 && ierr != 7303 ? out[6] : 0.0f);
     }
-    EXPECT_EQ(seen, (std::vector<std::pair<std::int32_t, float>>{{7351, 12.0f}, {7352, 13.0f}, {7352, 21.0f}, {7303, 0.0f}}));
+    EXPECT_EQ(seen,
+              (std::vector<std::pair<std::int32_t, float>>{{7351, 12.0f}, {7352, 13.0f}, {7352, 21.0f}, {7303, 0.0f}}));
     const std::array<std::int32_t, 2> second = {2, 1};
     GRES73("BNDISPL", nwg, second, 2, out, 8, ierr);
     EXPECT_EQ(ierr, 7352);
@@ -463,10 +465,11 @@ TEST_F(Built, ToolkitReadersOnABuiltModel) {
   ResultsFileSpec spec;
   // "GELREF1" values 3.. MATNO .. STREPONO, GEONO FIXNO ECCNO TRANSNO, then
   // the per-node lists of GEONO and TRANSNO; element 1 is of type 25.
-  spec.groups = {Hierarchy({{1, 0, 0, 2, 2, 3}, {0, 0, 1, 1, 4}, {1, 0, 1, 0}, {1, 0, 2, 0}}),
-                 {"GELREF1", 21, {{1, 7, 0, 0, 0, 0, 0, 0, -1, 5, 0, -1, 11, 12, 13, 21, 22, 23}}, HeaderForm::Automatic},
-                 {"GELMNT1", 31, {{101, 1, 25, 0, 1, 2, 3}}, HeaderForm::Automatic},
-                 {"RDSTRESS", 1, {{4, 3, 10.4f, 20.6f, 30}}, HeaderForm::Automatic}};
+  spec.groups = {
+      Hierarchy({{1, 0, 0, 2, 2, 3}, {0, 0, 1, 1, 4}, {1, 0, 1, 0}, {1, 0, 2, 0}}),
+      {"GELREF1", 21, {{1, 7, 0, 0, 0, 0, 0, 0, -1, 5, 0, -1, 11, 12, 13, 21, 22, 23}}, HeaderForm::Automatic},
+      {"GELMNT1", 31, {{101, 1, 25, 0, 1, 2, 3}}, HeaderForm::Automatic},
+      {"RDSTRESS", 1, {{4, 3, 10.4f, 20.6f, 30}}, HeaderForm::Automatic}};
   Select(spec);
   std::array<std::int32_t, 10> list{};
   std::int32_t n = 0, istat = 0;

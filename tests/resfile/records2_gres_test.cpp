@@ -219,8 +219,8 @@ TEST_F(Gres, StretchesOfARecord) {
     std::int32_t iprec, nrec, ierr, nwr;
     float first;
   };
-  for (const Case& c : std::vector<Case>{{4, 1, 7304, 1, 4.0f}, {9, 100, 0, 4, 9.0f}, {13, 100, 7332, 12, 12.0f},
-                                         {1, 100, 0, 12, 12.0f}}) {
+  for (const Case& c : std::vector<Case>{
+           {4, 1, 7304, 1, 4.0f}, {9, 100, 0, 4, 9.0f}, {13, 100, 7332, 12, 12.0f}, {1, 100, 0, 12, 12.0f}}) {
     std::int32_t nrec = c.nrec;
     GREM73("GELMNT1", nwr, one, 1, c.iprec, out, nrec, ierr);
     EXPECT_EQ(ierr, c.ierr) << c.iprec;

@@ -36,8 +36,8 @@ inline void AppendText(std::vector<float>& rec, std::string text, bool bigEndian
     unsigned char c[4];
     std::memcpy(c, &words[static_cast<std::size_t>(k)], 4);
     // The builder writes a single's value most significant byte first.
-    const std::uint32_t first = (std::uint32_t{c[0]} << 24) | (std::uint32_t{c[1]} << 16) |
-                                (std::uint32_t{c[2]} << 8) | std::uint32_t{c[3]};
+    const std::uint32_t first =
+        (std::uint32_t{c[0]} << 24) | (std::uint32_t{c[1]} << 16) | (std::uint32_t{c[2]} << 8) | std::uint32_t{c[3]};
     rec.push_back(std::bit_cast<float>(first));
     rec.push_back(std::bit_cast<float>(0x20202020u));
   }

@@ -16,9 +16,20 @@ TEST(ElementTypes, NodeCountsOfKnownGenericAndUnknownTypes) {
   struct Case {
     int type, nodes, ierr;
   };
-  for (const Case& c : std::vector<Case>{{100, 21, 0}, {101, 22, 0}, {102, 22, 0}, {103, 23, 0}, {163, 27, 0},
-                                         {20, 20, 0}, {70, -1, 0}, {22, 0, 0}, {99, 0, -1}, {164, 0, -1},
-                                         {0, 0, -1}, {-5, 0, -1}, {1, 0, -1}, {48, 0, -1}}) {
+  for (const Case& c : std::vector<Case>{{100, 21, 0},
+                                         {101, 22, 0},
+                                         {102, 22, 0},
+                                         {103, 23, 0},
+                                         {163, 27, 0},
+                                         {20, 20, 0},
+                                         {70, -1, 0},
+                                         {22, 0, 0},
+                                         {99, 0, -1},
+                                         {164, 0, -1},
+                                         {0, 0, -1},
+                                         {-5, 0, -1},
+                                         {1, 0, -1},
+                                         {48, 0, -1}}) {
     int n = 77;
     int ierr = 77;
     ELNNOD(c.type, n, ierr);
@@ -46,9 +57,9 @@ TEST(ElementTypes, EveryLineCountAndLineNodeMatchTheType) {
   // Every type's lines exist with 2 or 3 nodes within the type's nodes, and
   // the line counts are those of the per-type table.
   const std::vector<std::pair<int, int>> lines = {
-      {3, 3},   {6, 3},   {8, 6},   {9, 4},   {10, 1},  {15, 1},  {16, 1},  {17, 1},  {20, 24}, {21, 12},
-      {23, 1},  {24, 4},  {25, 3},  {26, 3},  {27, 3},  {28, 6},  {29, 6},  {30, 15}, {31, 6},  {32, 9},
-      {33, 6},  {34, 3},  {35, 6},  {36, 24}, {37, 24}, {38, 24}, {59, 3},  {60, 4},  {61, 6},  {163, 24}};
+      {3, 3},  {6, 3},  {8, 6},  {9, 4},   {10, 1},  {15, 1},  {16, 1}, {17, 1},  {20, 24}, {21, 12},
+      {23, 1}, {24, 4}, {25, 3}, {26, 3},  {27, 3},  {28, 6},  {29, 6}, {30, 15}, {31, 6},  {32, 9},
+      {33, 6}, {34, 3}, {35, 6}, {36, 24}, {37, 24}, {38, 24}, {59, 3}, {60, 4},  {61, 6},  {163, 24}};
   int total = 0;
   for (auto [type, count] : lines) {
     int nlin = 0;
@@ -106,8 +117,8 @@ TEST(ElementTypes, LineNumbersOutsideTheTypeAreRefused) {
     int type, j, ierr;
   };
   // J below 1 would read the lines of the type before; 41 to 44 have none.
-  for (const Case& c : std::vector<Case>{{3, 4, -3}, {3, 0, -3}, {3, -1, -3}, {20, 0, -3}, {41, 1, -3},
-                                         {44, 1, -3}, {2, 1, -2}, {1, 1, -1}}) {
+  for (const Case& c : std::vector<Case>{
+           {3, 4, -3}, {3, 0, -3}, {3, -1, -3}, {20, 0, -3}, {41, 1, -3}, {44, 1, -3}, {2, 1, -2}, {1, 1, -1}}) {
     int nn = 5;
     int ierr = 0;
     ELDRV1(c.type, c.j, nn, ierr);
@@ -161,8 +172,8 @@ TEST(ElementTypes, NumberOfSidesOfEveryKind) {
     int type, sides;
   };
   for (const Case& c : std::vector<Case>{{20, 6}, {21, 6}, {100, 6}, {163, 6}, {30, 5}, {32, 5}, {37, 5},
-                                         {31, 4}, {33, 4}, {38, 4}, {36, 6}, {56, 2}, {57, 2}, {58, 2},
-                                         {24, 1}, {41, 1}, {2, 0}, {11, 0}, {22, 0}, {70, 0}, {1, 0}}) {
+                                         {31, 4}, {33, 4}, {38, 4},  {36, 6},  {56, 2}, {57, 2}, {58, 2},
+                                         {24, 1}, {41, 1}, {2, 0},   {11, 0},  {22, 0}, {70, 0}, {1, 0}}) {
     int nside = -1;
     ELDIMK(c.type, nside);
     EXPECT_EQ(nside, c.sides) << c.type;

@@ -23,7 +23,13 @@ HierarchySource SourceOf(const std::map<int, Node>& tree) {
     const auto it = tree.find(ref);
     if (it == tree.end()) return 7306;
     const Node& n = it->second;
-    record = {0, static_cast<float>(ref), 0, 0, static_cast<float>(n.listed), 0, static_cast<float>(n.parent),
+    record = {0,
+              static_cast<float>(ref),
+              0,
+              0,
+              static_cast<float>(n.listed),
+              0,
+              static_cast<float>(n.parent),
               static_cast<float>(n.subs.size())};
     for (int s : n.subs) record.push_back(static_cast<float>(s));
     record[0] = static_cast<float>(record.size());
@@ -33,7 +39,7 @@ HierarchySource SourceOf(const std::map<int, Node>& tree) {
 
 // 1 -> (2, 0, 3); 2 -> (4); 3 -> (5, 6). Listed: 1, 4, 5, 6 (2 and 3 are not).
 const std::map<int, Node> kTree = {{1, {1, 0, {2, 0, 3}}}, {2, {0, 1, {4}}}, {3, {0, 1, {5, 6}}},
-                                   {4, {1, 2, {}}},        {5, {1, 3, {}}}, {6, {1, 3, {}}}};
+                                   {4, {1, 2, {}}},        {5, {1, 3, {}}},  {6, {1, 3, {}}}};
 
 class Walks : public Records2Test {};
 

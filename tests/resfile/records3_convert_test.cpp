@@ -38,15 +38,18 @@ class Conversion : public WriteRoad {
     auto line = [&](std::string_view name, std::vector<double> v) { out << ValueLine(name, v, 16) << '\n'; };
     for (int n = 1; n <= 150; ++n) {
       // GNODE: words 2..5 on the first line, one continuation line.
-      const std::vector<double> w{static_cast<double>(1000 + n), static_cast<double>(n), 6.0, 1.0, 1.0, 0.0, 1.0, 0.5 * n};
+      const std::vector<double> w{
+          static_cast<double>(1000 + n), static_cast<double>(n), 6.0, 1.0, 1.0, 0.0, 1.0, 0.5 * n};
       line("GNODE", {w[0], w[1], w[2], w[3]});
       line("", {w[4], w[5], w[6], w[7]});
       std::vector<float> mem{9.0f};
       for (double x : w) mem.push_back(static_cast<float>(x));
       expected.push_back({"GNODE", {n}, mem});
       line("GCOORD", {static_cast<double>(n), 0.25 * n, -1.5 * n, 1.0e-3 * n});
-      expected.push_back({"GCOORD", {n}, {5.0f, static_cast<float>(n), 0.25f * static_cast<float>(n),
-                                          -1.5f * static_cast<float>(n), static_cast<float>(1.0e-3 * n)}});
+      expected.push_back({"GCOORD",
+                          {n},
+                          {5.0f, static_cast<float>(n), 0.25f * static_cast<float>(n), -1.5f * static_cast<float>(n),
+                           static_cast<float>(1.0e-3 * n)}});
     }
     for (int i = 1; i <= 5; ++i) {
       for (int j = 1; j <= 10; ++j) {
@@ -68,8 +71,10 @@ class Conversion : public WriteRoad {
       const std::vector<double> w{1.0, 0.5, 0.0, 0.0, static_cast<double>(k), 1.5 * k};
       line("BNLOAD", {w[0], w[1], w[2], w[3]});
       line("", {w[4], w[5], 0.0, 0.0});
-      expected.push_back({"BNLOAD", {1, k}, {9.0f, 1.0f, 0.5f, 0.0f, 0.0f, static_cast<float>(k),
-                                             1.5f * static_cast<float>(k), 0.0f, 0.0f}});
+      expected.push_back(
+          {"BNLOAD",
+           {1, k},
+           {9.0f, 1.0f, 0.5f, 0.0f, 0.0f, static_cast<float>(k), 1.5f * static_cast<float>(k), 0.0f, 0.0f}});
     }
     out << FixedLine("IEND", std::vector<double>{0.0}) << '\n';
   }
@@ -106,7 +111,6 @@ TEST_F(Conversion, EveryRecordIsFoundByItsReferencesWithItsWords) {
     EXPECT_EQ(rec, e.words) << e.name << " " << e.refs[0];
   }
 }
-
 
 // The entry point a file opening uses: the file set defined, progress told,
 // the scratch file left ready for reading; a damaged file fails with its
@@ -156,7 +160,7 @@ TEST_F(Conversion, ConvertResultsFileLeavesTheScratchFileReadable) {
 // direct-access file.
 struct LongKind {
   bool formatted;
-  bool wide;          // "FORMAT24" first: double-precision values
+  bool wide;           // "FORMAT24" first: double-precision values
   std::int32_t block;  // unformatted: an "IRECSIZE" record of this size (0 none)
 };
 
@@ -276,12 +280,11 @@ TEST_P(LongRecords, CutRecordsArriveWholeInTheDirectAccessFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, LongRecords,
-                         ::testing::Values(LongKind{true, false, 0}, LongKind{true, true, 0},
-                                           LongKind{false, false, 0}, LongKind{false, true, 8}),
+                         ::testing::Values(LongKind{true, false, 0}, LongKind{true, true, 0}, LongKind{false, false, 0},
+                                           LongKind{false, true, 8}),
                          [](const auto& info) {
                            return std::string(info.param.formatted ? "Formatted" : "Unformatted") +
-                                  (info.param.wide ? "24" : "16") +
-                                  (info.param.block > 0 ? "Blocks" : "");
+                                  (info.param.wide ? "24" : "16") + (info.param.block > 0 ? "Blocks" : "");
                          });
 
 }  // namespace

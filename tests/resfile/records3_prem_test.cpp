@@ -51,8 +51,8 @@ TEST_F(Prem, RecordIsCreatedMovedLargerAndOverwrittenInPlace) {
   EXPECT_EQ(ierr, 0);
   const std::int64_t moved = Ints(table + 3, 1)[0];
   EXPECT_NE(moved, old);
-  EXPECT_EQ(Words(moved, 12), (std::vector<float>{12.0f, 1.0f, 3.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 90.0f, 91.0f,
-                                                  92.0f, 93.0f}));
+  EXPECT_EQ(Words(moved, 12),
+            (std::vector<float>{12.0f, 1.0f, 3.0f, 5.0f, 6.0f, 7.0f, 8.0f, 9.0f, 90.0f, 91.0f, 92.0f, 93.0f}));
   // Long enough: words 5 to 10 replaced in place, word 1 untouched.
   std::vector<float> mid{-5.0f, -6.0f, -7.0f, -8.0f, -9.0f, -10.0f};
   nwr = 10;

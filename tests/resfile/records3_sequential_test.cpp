@@ -118,11 +118,9 @@ TEST_F(Sequential, HandWrittenFormattedFileReadsBack) {
   WriteFile("hand.vkt",
             {"GNODE   " + F16("1.0E+00") + F16("1.0E+00") + F16("6.0E+00") + F16("0.0E+00"),
              "        " + F16("1.0E+00") + F16("1.0E+00") + F16("1.0E+00") + F16("0.0E+00"),
-             "TEXT    " + F16("0.0") + F16("0.0") + F16("2.0") + F16("72.0"), text1, text2,
-             "        " + F16("1.0"),
+             "TEXT    " + F16("0.0") + F16("0.0") + F16("2.0") + F16("72.0"), text1, text2, "        " + F16("1.0"),
              "NEWTYPE " + F16("-4.0") + F16("21.0") + F16("500.0") + F16("0.0"),
-             "NEWTYPE " + F16("3.0") + F16("1.5") + F16("0.0") + F16("0.0"),
-             "FORMAT24" + F16("2.00") + F16("24.16"),
+             "NEWTYPE " + F16("3.0") + F16("1.5") + F16("0.0") + F16("0.0"), "FORMAT24" + F16("2.00") + F16("24.16"),
              "GCOORD  " + std::string(24 - 7, ' ') + "4.0E+00" + std::string(24 - 7, ' ') + "1.0E+00" +
                  std::string(24 - 22, ' ') + "1.2345678901234567E+00" + std::string(24 - 3, ' ') + "0.5",
              "IEND    " + F16("0.00")});
@@ -166,7 +164,6 @@ TEST_F(Sequential, OverflowingFieldIsAReadError) {
   EXPECT_EQ(Next().ierr, -7326);
   EXPECT_TRUE(PrintedPart("     Overflow or Underflow occurred when reading formatted results file."));
 }
-
 
 // With the print switch at 4, a record written in two parts and read back
 // in two parts leaves the trace of every piece on the maintenance unit.
@@ -240,7 +237,8 @@ TEST_P(RoundTrip, RecordsWrittenReadBackWithCutRecordsContinued) {
     std::string chars(72, static_cast<char>('A' + line));
     std::int64_t nchar = 0, nw = 0;
     CNVT02(std::span<char>(chars.data(), chars.size()), nchar, item, nw, 1);
-    for (int w = 0; w < 19; ++w) text[static_cast<std::size_t>(5 + 19 * line + w)] = std::bit_cast<float>(item[static_cast<std::size_t>(w)]);
+    for (int w = 0; w < 19; ++w)
+      text[static_cast<std::size_t>(5 + 19 * line + w)] = std::bit_cast<float>(item[static_cast<std::size_t>(w)]);
   }
   ASSERT_EQ(PutRecord("MYCOUNT", counted), 0);
   ASSERT_EQ(PutRecord("GNODE", gnode), 0);
@@ -302,8 +300,7 @@ TEST_P(RoundTrip, CutCountedRecordIsContinuedByGREM73) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RoundTrip,
-                         ::testing::Values(Kind{true, false}, Kind{true, true}, Kind{false, false},
-                                           Kind{false, true}),
+                         ::testing::Values(Kind{true, false}, Kind{true, true}, Kind{false, false}, Kind{false, true}),
                          [](const auto& info) {
                            return std::string(info.param.formatted ? "Formatted" : "Unformatted") +
                                   (info.param.wide ? "24" : "16");

@@ -22,7 +22,8 @@ class RecordsTest : public StorageTest {
   // Starts the engine with NMDF MD-files and declares them to the layer.
   void Boot(std::int64_t nmdf = 3) {
     std::int64_t ncda = 30, nsf = 0, nwr = 0;
-    const std::vector<std::int64_t> mnws(static_cast<std::size_t>(nmdf), 1), units(static_cast<std::size_t>(nmdf), 0), cd{81, 82};
+    const std::vector<std::int64_t> mnws(static_cast<std::size_t>(nmdf), 1), units(static_cast<std::size_t>(nmdf), 0),
+        cd{81, 82};
     OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, cd, units, {});
     ASSERT_EQ(E().IERR(), 0);
     RecordLayerState& s = RecordsState();

@@ -52,8 +52,8 @@ TEST_F(SectorTest, ArgumentErrors) {
                                               "     Transfer address not at start of sector :        100"}));
   EXPECT_TRUE(Listed(" *** Transfer address not at start of sector :        100"));
   EXPECT_EQ(IOUT00(0, 1024, buffer, 0, 0), -1);
-  EXPECT_EQ(Take(), (std::vector<std::string>{" ** ERROR ** : Error detected in IOUT00 ",
-                                              "     INDU equal 0          0"}));
+  EXPECT_EQ(Take(),
+            (std::vector<std::string>{" ** ERROR ** : Error detected in IOUT00 ", "     INDU equal 0          0"}));
   EXPECT_EQ(IOUT00(5000000, 1024, buffer, 0, 0), -1);
   EXPECT_EQ(Take()[1], "     INDU beyond the work area    5000000");
   EXPECT_EQ(IOUT00(1, 0, buffer, 0, 0), 0);
@@ -73,8 +73,7 @@ TEST_F(SectorTest, FullDiscSetsTheEngineFlag) {
   ASSERT_EQ(lines.size(), 3u);
   EXPECT_EQ(lines[0], " *** ERROR ***  Error detected in IOUT00 ");
   EXPECT_EQ(lines[1].rfind("     Error status from direct access CIO write:   -1 File", 0), 0u) << lines[1];
-  EXPECT_NE(lines[1].find(" Pointer              0 Length      1024 Errno:        28"), std::string::npos)
-      << lines[1];
+  EXPECT_NE(lines[1].find(" Pointer              0 Length      1024 Errno:        28"), std::string::npos) << lines[1];
   EXPECT_TRUE(Listed(" *** Error status from direct access CIO write:"));
 
   // Another write error keeps its status and leaves the flag alone.

@@ -40,8 +40,7 @@ TEST_F(StartTest, RefusalTable) {
     std::int64_t expected;
   };
   const Case cases[] = {
-      {200, 0, 0, 0}, {201, 0, 0, -2}, {-1, 0, 0, -2}, {0, 99, 0, 0},
-      {0, 100, 0, -3}, {0, 0, 26, -4},  {0, 0, 25, 0},
+      {200, 0, 0, 0}, {201, 0, 0, -2}, {-1, 0, 0, -2}, {0, 99, 0, 0}, {0, 100, 0, -3}, {0, 0, 26, -4}, {0, 0, 25, 0},
   };
   for (const Case& c : cases) {
     ResfileStorageReset();
@@ -114,16 +113,16 @@ TEST_F(StartTest, RefusedStartPrintsTheErrorReturnAndTheArguments) {
   ASSERT_EQ(Start(0, 100, 0, nwr), -3);
   const std::vector<std::string> lines = Take();
   const std::vector<std::string> head(lines.begin(), lines.begin() + 8);
-  EXPECT_EQ(head, (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM OPEN00 ***", "",
-                                            "     ERROR FLAG = -3", "",
-                                            "     ENTERING OPEN00 : NCDA=   0 NMDF= 100 NSF=   0 NWR= 1024"}));
+  EXPECT_EQ(head, (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM OPEN00 ***", "", "     ERROR FLAG = -3",
+                                            "", "     ENTERING OPEN00 : NCDA=   0 NMDF= 100 NSF=   0 NWR= 1024"}));
   EXPECT_EQ(lines[8], "");
   EXPECT_EQ(lines[9], "      MNWS=");
-  EXPECT_EQ(lines[10], "     " + [] {
-    std::string s;
-    for (int i = 0; i < 20; ++i) s += "     1";
-    return s;
-  }());
+  EXPECT_EQ(
+      lines[10], "     " + [] {
+        std::string s;
+        for (int i = 0; i < 20; ++i) s += "     1";
+        return s;
+      }());
   EXPECT_EQ("     " + lines[11], lines[10]);
 }
 
@@ -169,9 +168,17 @@ TEST_F(StartTest, ParametersByName) {
   IDHS00("NWR", v, 3);
   EXPECT_EQ(Take(), (std::vector<std::string>{"", "     Option value not recognized :         3"}));
 
-  for (const auto& [name, value] : std::vector<std::pair<std::string, std::int64_t>>{
-           {"IW", kPrintUnit}, {"MAXSUB", 36}, {"NWORK", 1000000}, {"LENGT", 1000000}, {"NWS", 64},
-           {"DIRTRA", 16000}, {"NBYIN", 8}, {"NSPI", 2}, {"NIPRL", 1}, {"LMASY", 0}, {"IPSW05", 0}}) {
+  for (const auto& [name, value] : std::vector<std::pair<std::string, std::int64_t>>{{"IW", kPrintUnit},
+                                                                                     {"MAXSUB", 36},
+                                                                                     {"NWORK", 1000000},
+                                                                                     {"LENGT", 1000000},
+                                                                                     {"NWS", 64},
+                                                                                     {"DIRTRA", 16000},
+                                                                                     {"NBYIN", 8},
+                                                                                     {"NSPI", 2},
+                                                                                     {"NIPRL", 1},
+                                                                                     {"LMASY", 0},
+                                                                                     {"IPSW05", 0}}) {
     EXPECT_EQ(Param(name), value) << name;
   }
 }
@@ -182,9 +189,8 @@ TEST_F(StartTest, TraceOfTheParameterRoutine) {
   Take();
   v = 64;
   IDHS00("NWS", v, 1);
-  EXPECT_EQ(Take(), (std::vector<std::string>{
-                        "", "     Entering IDHS00: CPAR=NWS IPAR=        64 IOP=   1",
-                        "     Leaving IDHS00: CPAR=NWS IPAR=        64 IOP=   1"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"", "     Entering IDHS00: CPAR=NWS IPAR=        64 IOP=   1",
+                                              "     Leaving IDHS00: CPAR=NWS IPAR=        64 IOP=   1"}));
 }
 
 TEST_F(StartTest, VersionTextAndRoutine) {

@@ -173,10 +173,12 @@ TEST_F(StartStepsTest, SaveFiles) {
   EXPECT_EQ(E().Pk(19 * 4, kPkSequentialMark), -1);
   EXPECT_EQ(E().Pk(19 * 2, kPkBlock), 100);
   EXPECT_EQ(E().Pk(19 * 3, kPkBlock), 200);
-  EXPECT_TRUE(PrintedPart("     SAVE-FILE  2 OPENED ON UNIT -15 WITH INDEX  39 MAX LENGTH=********** WORDS AND "
-                          "BLOCKSIZE=   200 WORDS"));
-  EXPECT_TRUE(PrintedPart("     SAVE-FILE  3 OPENED ON UNIT  16 WITH INDEX  58 ON MAGNETIC TAPE WITH BLOCKSIZE=   "
-                          "300 WORDS"));
+  EXPECT_TRUE(
+      PrintedPart("     SAVE-FILE  2 OPENED ON UNIT -15 WITH INDEX  39 MAX LENGTH=********** WORDS AND "
+                  "BLOCKSIZE=   200 WORDS"));
+  EXPECT_TRUE(
+      PrintedPart("     SAVE-FILE  3 OPENED ON UNIT  16 WITH INDEX  58 ON MAGNETIC TAPE WITH BLOCKSIZE=   "
+                  "300 WORDS"));
   EXPECT_EQ(E().E(39, kE6), 0);  // the transfer status is reset
 }
 
@@ -201,7 +203,8 @@ TEST_F(StartStepsTest, CdFileBlockSizeMustMatchTheMdFiles) {
       "     **** ERROR **** BLOCKSIZE ON MD-FILES DO NOT CORRESPOND TO MASTER FILE AND CD-FILE BLOCKSIZE",
       "      OR MASTER FILE AND CD-FILE BLOCKSIZE DO NOT CORRESPOND"};
   for (const std::string& l : ErrorReturn("CDOP00", " -5", false)) expected.push_back(l);
-  expected.emplace_back("     MASTER-FILE AND CD-FILE OPENED ON UNITS   7 AND   8 FOR    3 CD-ARRAYS WITH BLOCKSIZE   1024");
+  expected.emplace_back(
+      "     MASTER-FILE AND CD-FILE OPENED ON UNITS   7 AND   8 FOR    3 CD-ARRAYS WITH BLOCKSIZE   1024");
   EXPECT_EQ(Take(), expected);
 }
 
@@ -225,10 +228,11 @@ TEST_F(StartStepsTest, CdFilesFirstSetTheBlockSize) {
   for (const std::string& l : lines) {
     if (l.rfind("     ", 0) == 0 && l.find("Direct file") == std::string::npos) traced.push_back(l);
   }
-  EXPECT_EQ(traced, (std::vector<std::string>{
-                        "     BLOCKSIZE CHANGED FROM   1024 TO  2048", "     CD-ARRAY INDX=      42",
-                        "     CD-ARRAY INDX=      46", "     CD-ARRAY INDX=      50",
-                        "     MASTER-FILE AND CD-FILE OPENED ON UNITS   7 AND   8 FOR    3 CD-ARRAYS WITH BLOCKSIZE   2048"}));
+  EXPECT_EQ(traced,
+            (std::vector<std::string>{
+                "     BLOCKSIZE CHANGED FROM   1024 TO  2048", "     CD-ARRAY INDX=      42",
+                "     CD-ARRAY INDX=      46", "     CD-ARRAY INDX=      50",
+                "     MASTER-FILE AND CD-FILE OPENED ON UNITS   7 AND   8 FOR    3 CD-ARRAYS WITH BLOCKSIZE   2048"}));
   EXPECT_EQ(lines.back(), "");
 }
 
@@ -318,11 +322,10 @@ TEST_F(StartStepsTest, BufferAreaTooSmall) {
   BUOP01();
   EXPECT_EQ(E().IERR(), -5);
   EXPECT_EQ(E().H(kHdNEXT), 99);
-  EXPECT_EQ(Take(), (std::vector<std::string>{
-                        "", "", "", " *** ERROR RETURN FROM BUOP01 *** ERROR FLAG = -5", "",
-                        "     Insufficient buffer area: LENGTH=  3000 NEXT=   99 LNGTBF= 1029",
-                        "     BUFFER AREA=    2901 BUFFER SIZE=  1024 NUMBER OF BUFFERS=    2", "",
-                        "     LEAVING BUOP01"}));
+  EXPECT_EQ(Take(), (std::vector<std::string>{"", "", "", " *** ERROR RETURN FROM BUOP01 *** ERROR FLAG = -5", "",
+                                              "     Insufficient buffer area: LENGTH=  3000 NEXT=   99 LNGTBF= 1029",
+                                              "     BUFFER AREA=    2901 BUFFER SIZE=  1024 NUMBER OF BUFFERS=    2",
+                                              "", "     LEAVING BUOP01"}));
 }
 
 TEST_F(StartStepsTest, BufferAreaWithoutAnyPacketStartsAtWordOne) {

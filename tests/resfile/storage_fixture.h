@@ -37,8 +37,7 @@ class StorageTest : public ::testing::Test {
   void SetUp() override {
     static std::atomic<int> counter{0};
     const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-    dir_ = fs::temp_directory_path() /
-           ("korvel_storage_" + std::to_string(stamp) + "_" + std::to_string(++counter));
+    dir_ = fs::temp_directory_path() / ("korvel_storage_" + std::to_string(stamp) + "_" + std::to_string(++counter));
     fs::create_directories(dir_);
     oldCwd_ = fs::current_path();
     fs::current_path(dir_);

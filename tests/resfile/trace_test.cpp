@@ -140,7 +140,8 @@ TEST_F(TraceTest, TransferPacketSlotsStayAboveTheBuffers) {
 
 TEST_F(TraceTest, TraceSwitchesAndLines) {
   const std::string header =
-      " TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF   IACCL LADASY";
+      " TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF   IACCL "
+      "LADASY";
   StorageEngine& e = E();
   e.trINDX = 19;
   e.trN = 4;

@@ -75,8 +75,7 @@ class KorvelRun : public ::testing::Test {
     WriteFile(In(folder, "input.txt"), input);
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder));
-    const std::string line =
-        "\"" + ProgramPath() + "\" " + options + " " + extra + " > out.txt 2> err.txt < input.txt";
+    const std::string line = "\"" + ProgramPath() + "\" " + options + " " + extra + " > out.txt 2> err.txt < input.txt";
 #ifdef _WIN32
     // cmd /c drops the outer pair of quotes of a line that starts with one.
     const int raw = std::system(("\"" + line + "\"").c_str());

@@ -406,7 +406,8 @@ TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
     const char* says;
   };
   std::string flipped = original;
-  for (int i = 0; i < 4; ++i) flipped[static_cast<std::size_t>(i)] = static_cast<char>(~flipped[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < 4; ++i)
+    flipped[static_cast<std::size_t>(i)] = static_cast<char>(~flipped[static_cast<std::size_t>(i)]);
   const Case cases[] = {
       {"truncated", original.substr(0, original.size() / 2), false, "its common data cannot be read"},
       {"one page", original.substr(0, 16384), false, "its common data cannot be read"},
@@ -443,13 +444,14 @@ TEST_F(KorvelRun, BatchRunShowsWhyInputWasRefusedAndEndsInErrorWithoutItsCommand
   EXPECT_EQ(r.code, 2) << r.out;
   // The reason is a warning on standard output; the error exit goes to the error stream.
   EXPECT_NE(r.out.find("Power: 0 is too small. It must be >= 1"), std::string::npos) << r.out;
-  EXPECT_TRUE(InOrder(r.err, {"Input file error. Please correct command.", "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"}))
+  EXPECT_TRUE(
+      InOrder(r.err, {"Input file error. Please correct command.", "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"}))
       << r.err;
 
   r = Run(folder, "T1", "OLD", "CREATE WAVE-SPREADING-FUNCTION ABCDEFGHIJK ' ' COSINE-POWER 2\nEXIT\n");
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"Name: ABCDEFGHIJK has been truncated to ABCDEFGH (8 characters)",
-                              "Your KORVEL session is terminated"}))
+  EXPECT_TRUE(InOrder(
+      r.out, {"Name: ABCDEFGHIJK has been truncated to ABCDEFGH (8 characters)", "Your KORVEL session is terminated"}))
       << r.out;
 
   r = Run(folder, "T1", "OLD", "", "/FORCED-EXIT=ON /COMMAND-FILE=nosuch.jnl");

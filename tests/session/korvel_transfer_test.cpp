@@ -34,20 +34,16 @@ TEST_F(Transfer, OpenAndTransferReportTheModelAndTheWaveDirectionsAndTheModelReo
   const std::string folder = FixtureFolder("one");
   const KorvelResult r = Run(folder, "T1", "NEW", std::string(kOpen) + kTransfer + "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(InOrder(r.out, {"Use command FILE TRANSFER in order to select", "First level superelement",
-                              "Transferring Geometry of Superelement PANEL",
-                              "Number of Materials Transferred...... : 2",
-                              "Number of Joints Transferred......... : 9",
-                              "Number of Elements Transferred....... : 5",
-                              "Set     DECK has      3 elements. All elements are transferred",
-                              "Set     EDGE has      3 joints.   All joints   are transferred",
-                              "Transfer of Superelement Geometry Completed",
-                              "Your current superelement is......... : PANEL",
-                              "Number of Loadcases Transferred...... : 8",
-                              "Number of wave directions found ..... : 2",
-                              "Number of wave frequencies found .... : 3",
-                              "Fatigue check type is set to ........ : STOCHASTIC",
-                              "Your current loadset is.............. : NONE"}));
+  EXPECT_TRUE(InOrder(
+      r.out,
+      {"Use command FILE TRANSFER in order to select", "First level superelement",
+       "Transferring Geometry of Superelement PANEL", "Number of Materials Transferred...... : 2",
+       "Number of Joints Transferred......... : 9", "Number of Elements Transferred....... : 5",
+       "Set     DECK has      3 elements. All elements are transferred",
+       "Set     EDGE has      3 joints.   All joints   are transferred", "Transfer of Superelement Geometry Completed",
+       "Your current superelement is......... : PANEL", "Number of Loadcases Transferred...... : 8",
+       "Number of wave directions found ..... : 2", "Number of wave frequencies found .... : 3",
+       "Fatigue check type is set to ........ : STOCHASTIC", "Your current loadset is.............. : NONE"}));
   EXPECT_EQ(r.out.find("An error occured"), std::string::npos) << r.out;
 
   // Reopened, the model names its superelement, and a second superelement
@@ -73,9 +69,8 @@ TEST_F(Transfer, SecondFileOpenIsRefused) {
 // refused command; the next commands come from the terminal.)
 TEST_F(Transfer, FailedOpenCanBeGivenAgain) {
   const std::string folder = FixtureFolder("retry");
-  const KorvelResult r = Run(folder, "T3", "NEW",
-                             "FILE OPEN ' ' 'MISSING' VKU\n", "",
-                             std::string(kOpen) + kTransfer + "FILE EXIT\n");
+  const KorvelResult r =
+      Run(folder, "T3", "NEW", "FILE OPEN ' ' 'MISSING' VKU\n", "", std::string(kOpen) + kTransfer + "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(InOrder(r.out, {"Results file cannot be found", "Use command FILE TRANSFER in order to select",
                               "Transfer of Superelement Geometry Completed"}));
@@ -108,7 +103,8 @@ TEST_F(Transfer, FailedTransferIsRolledBackAndCanBeGivenAgain) {
   ResultsFileSpec spec = NineNodeFixture();
   std::erase_if(spec.groups, [](const ResultsDataGroup& g) { return g.name == "GNODE"; });
   const std::string folder = FixtureFolder("nojoints", spec);
-  const KorvelResult r = Run(folder, "T5", "NEW", std::string(kOpen) + kTransfer, "", std::string(kTransfer) + "FILE EXIT\n");
+  const KorvelResult r =
+      Run(folder, "T5", "NEW", std::string(kOpen) + kTransfer, "", std::string(kTransfer) + "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const std::string failed = "Error......................No joints found";
   const std::string removed = "The superelement directory of the failed transfer was removed.";
@@ -152,7 +148,8 @@ std::string Masked(std::string bytes) {
     }
   }
   for (const char* ext : {".VKT", ".VKU"}) {
-    for (std::size_t at = bytes.find(ext); at != std::string::npos; at = bytes.find(ext, at)) bytes.replace(at, 4, ".VKB");
+    for (std::size_t at = bytes.find(ext); at != std::string::npos; at = bytes.find(ext, at))
+      bytes.replace(at, 4, ".VKB");
   }
   return bytes;
 }
@@ -185,8 +182,8 @@ TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
     ASSERT_TRUE(transfertest::WriteSequentialResults(NineNodeFixture(), In(folder, "PLATE." + ext), formatted));
     const KorvelResult r = Run(folder, "SAME", "NEW", "FILE OPEN ' ' 'PLATE' " + ext + "\n" + script);
     ASSERT_EQ(r.code, 0) << r.out << r.err;
-    EXPECT_TRUE(InOrder(r.out, {"Number of Loadcases Transferred...... : 8",
-                                "Fatigue check type is set to ........ : STOCHASTIC"}));
+    EXPECT_TRUE(InOrder(
+        r.out, {"Number of Loadcases Transferred...... : 8", "Fatigue check type is set to ........ : STOCHASTIC"}));
     const std::string got = Comparable(ReadFile(In(folder, "SAME.MOD")));
     ASSERT_EQ(got.size(), expected.size()) << ext;
     const auto diff = std::mismatch(got.begin(), got.end(), expected.begin());
@@ -195,7 +192,8 @@ TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
     EXPECT_EQ(o.code, 0) << o.out << o.err;
     EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("cannot be read"), std::string::npos) << o.out;
-    EXPECT_TRUE(diff.first == got.end()) << ext << ": model files differ from byte " << (diff.first - got.begin()) << ": "
+    EXPECT_TRUE(diff.first == got.end())
+        << ext << ": model files differ from byte " << (diff.first - got.begin()) << ": "
         << ::testing::PrintToString(got.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100)) << " vs "
         << ::testing::PrintToString(expected.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100));
   }

@@ -93,7 +93,8 @@ std::vector<std::string> Names(int tab, int iarec, int fld) {
   std::string all(static_cast<std::size_t>(8 * std::max(n, 0)), ' ');
   if (n > 0) DEDYAC(JGET, tab, iarec, fld, 1, n, std::span<char>(all), 8);
   std::vector<std::string> v;
-  for (int i = 0; i < n; ++i) v.emplace_back(PaddedTrim(std::string_view(all).substr(static_cast<std::size_t>(8 * i), 8)));
+  for (int i = 0; i < n; ++i)
+    v.emplace_back(PaddedTrim(std::string_view(all).substr(static_cast<std::size_t>(8 * i), 8)));
   return v;
 }
 
@@ -156,8 +157,8 @@ std::vector<std::string> Tables() {
   for (int i = 0; i < n; ++i) {
     const std::string name(PaddedTrim(std::string_view(names.data() + 8 * i, 8)));
     const Stored s = Read(name);
-    rows.push_back(name + "|" + s.type + "|" + s.text + "|" + s.inp + "|" + Numbers(s.par) + "|" + Numbers(s.hs) +
-                   "|" + Numbers(s.tz) + "|" + Numbers(s.prb) + "|" + Join(s.spc) + "|" + Join(s.spr));
+    rows.push_back(name + "|" + s.type + "|" + s.text + "|" + s.inp + "|" + Numbers(s.par) + "|" + Numbers(s.hs) + "|" +
+                   Numbers(s.tz) + "|" + Numbers(s.prb) + "|" + Join(s.spc) + "|" + Join(s.spr));
   }
   ZUFLNA("FUN.NAM", "WAV-SHA", 1000, n, names, 8);
   for (int i = 0; i < n; ++i) {
@@ -206,9 +207,9 @@ TEST_F(KorvelRun, CreatedWaveStatisticsAreStoredAsEnteredAndTheJournalReplaysThe
       "FILE EXIT\n";
   const KorvelResult a = Run(first, "T1", "NEW", commands, "");
   ASSERT_EQ(a.code, 0) << a.out << a.err;
-  EXPECT_TRUE(InOrder(a.out, {"Total probability of scatter diagram P1 is:", "0.98",
-                              "Total probability of all parameter scatter A1 is:", "1",
-                              "Your KORVEL session is terminated"}))
+  EXPECT_TRUE(
+      InOrder(a.out, {"Total probability of scatter diagram P1 is:", "0.98",
+                      "Total probability of all parameter scatter A1 is:", "1", "Your KORVEL session is terminated"}))
       << a.out;
 
   const std::string journal = ReadFile(In(first, "T1.JNL"));
@@ -291,15 +292,15 @@ TEST_F(KorvelRun, CreatedWaveStatisticsAreStoredAsEnteredAndTheJournalReplaysThe
 TEST_F(KorvelRun, ChangedWaveStatisticsKeepOrMoveTheirRecordAsTheirCellCountDoes) {
   const std::string folder = Folder("change");
   const std::string model = In(folder, "T1.MOD");
-  const std::string create =
-      "CREATE WAVE-STATISTICS 'S10' 'Ten' SCATTER-DIAGRAM PROBABILITY (" + TenCells() + " )\n"
-      "CREATE WAVE-STATISTICS 'O1' 'Counted' SCATTER-DIAGRAM OCCURENCE ( 1 5 3 2 6 1 )\n"
-      "CREATE WAVE-STATISTICS 'A1' 'Three' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY"
-      " ( 1 8 2 0.5 4 1 0.2  2 9 2 1 5 1 0.3  3 10 2 1.5 6 1 0.5 )\n"
-      "CREATE WAVE-STATISTICS 'A2' 'Two' ALL-PARAM-SCATTER OCHI-HUBBLE OCCURENCE"
-      " ( 1 8 2 0.5 4 1 1  2 9 2 1 5 1 3 )\n"
-      "CREATE WAVE-STATISTICS 'N1' 'Nordenstrom' NORDENSTROM ( 5 0.2 1 2 3.3 ) ;\n"
-      "FILE EXIT\n";
+  const std::string create = "CREATE WAVE-STATISTICS 'S10' 'Ten' SCATTER-DIAGRAM PROBABILITY (" + TenCells() +
+                             " )\n"
+                             "CREATE WAVE-STATISTICS 'O1' 'Counted' SCATTER-DIAGRAM OCCURENCE ( 1 5 3 2 6 1 )\n"
+                             "CREATE WAVE-STATISTICS 'A1' 'Three' ALL-PARAM-SCATTER OCHI-HUBBLE PROBABILITY"
+                             " ( 1 8 2 0.5 4 1 0.2  2 9 2 1 5 1 0.3  3 10 2 1.5 6 1 0.5 )\n"
+                             "CREATE WAVE-STATISTICS 'A2' 'Two' ALL-PARAM-SCATTER OCHI-HUBBLE OCCURENCE"
+                             " ( 1 8 2 0.5 4 1 1  2 9 2 1 5 1 3 )\n"
+                             "CREATE WAVE-STATISTICS 'N1' 'Nordenstrom' NORDENSTROM ( 5 0.2 1 2 3.3 ) ;\n"
+                             "FILE EXIT\n";
   ASSERT_EQ(Run(folder, "T1", "NEW", create, "").code, 0);
   AssignSpreading(model, "S10", "COS4");
   AssignSpreading(model, "N1", "COS2");
@@ -405,9 +406,10 @@ TEST_F(KorvelRun, DeletedWaveStatisticsAreGoneAndWhatNamedThemStays) {
 TEST_F(KorvelRun, RefusedWaveStatisticsCommandsSayWhyAndStoreNothing) {
   const std::string folder = Folder("refused");
   const std::string model = In(folder, "T1.MOD");
-  ASSERT_EQ(Run(folder, "T1", "NEW", "CREATE WAVE-STATISTICS 'P1' 'One' SCATTER-DIAGRAM PROBABILITY ( 1 5 1 )\nEXIT\n", "")
-                .code,
-            0);
+  ASSERT_EQ(
+      Run(folder, "T1", "NEW", "CREATE WAVE-STATISTICS 'P1' 'One' SCATTER-DIAGRAM PROBABILITY ( 1 5 1 )\nEXIT\n", "")
+          .code,
+      0);
   std::vector<std::string> before;
   {
     ModelFile m(model);

@@ -38,14 +38,16 @@ TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
             "panel\n"
             "wait\n"
             "facts facts.txt\n"
-            "shot main " + WindowsPath(shots + "/main.png") + "\n"
-            "type FILE EXIT\n");
+            "shot main " +
+                WindowsPath(shots + "/main.png") +
+                "\n"
+                "type FILE EXIT\n");
   WriteFile(In(folder, "input.txt"), "");
   const std::string previous = std::filesystem::current_path().string();
   ASSERT_TRUE(platform::ChangeDirectory(folder));
   platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
-  const std::string line = "\"\"" + ProgramPath() +
-                           "\" /PREFIX=\" \" /NAME=W1 /STATUS=NEW > out.txt 2> err.txt < input.txt\"";
+  const std::string line =
+      "\"\"" + ProgramPath() + "\" /PREFIX=\" \" /NAME=W1 /STATUS=NEW > out.txt 2> err.txt < input.txt\"";
   const int code = std::system(line.c_str());
   platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
   platform::ChangeDirectory(previous);
@@ -53,7 +55,9 @@ TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
   EXPECT_EQ(code, 0) << log << ReadFile(In(folder, "err.txt"));
   const std::string facts = "\n" + ReadFile(In(folder, "facts.txt"));
   EXPECT_EQ(Fact(facts, "visible"), "1");
-  EXPECT_EQ(Fact(facts, "menu").rfind("File|Assign|Change|Create|Define|Delete|Display|Print|Run|Select|Set|View", 0), 0u) << facts;
+  EXPECT_EQ(Fact(facts, "menu").rfind("File|Assign|Change|Create|Define|Delete|Display|Print|Run|Select|Set|View", 0),
+            0u)
+      << facts;
   EXPECT_NE(Fact(facts, "menu0").find("Exit"), std::string::npos) << facts;
   EXPECT_EQ(Fact(facts, "panel"), "1");
   EXPECT_NE(Fact(facts, "title").find("KORVEL"), std::string::npos) << facts;

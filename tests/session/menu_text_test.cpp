@@ -53,7 +53,8 @@ TextSummary ReadBuiltinText() {
         s.application = t.text;
       } else {
         s.templates.push_back(t.text);
-        if (i + 3 < tokens.size() && tokens[i + 2].kind == menu::Tok::kLBrace) s.templateTop[t.text] = tokens[i + 3].text;
+        if (i + 3 < tokens.size() && tokens[i + 2].kind == menu::Tok::kLBrace)
+          s.templateTop[t.text] = tokens[i + 3].text;
       }
     }
     if (t.kind == menu::Tok::kKeyword && i + 1 < tokens.size() && tokens[i + 1].kind == menu::Tok::kName) {
@@ -183,15 +184,30 @@ TEST_F(MenuTree, EveryIncludedTemplateFormsItsCodePrefix) {
     if (item->cbkFil) codes[Prefix(item) + "+Fil"] = *item->cbkFil;
     if (item->cbkPck) codes[Prefix(item) + "+Pck"] = *item->cbkPck;
   });
-  const std::map<std::string, std::string> samples{
-      {"Def+Dmp+Upd", "KVDUMP"},          {"Def+Dmp+Acc", "KVDUMP"},       {"Fil+Opn+Upd", "KVRESF"},
-      {"Fil+Opn+Acc", "KVRESF"},          {"Fil+Tra+Sup+Fil", "KVRESF"},   {"Fil+Tra+Acc", "KVRESF"},
-      {"Fil+Exit+Acc", "KVEXIT"},         {"Ass+Fat+Mem+Acc", "KVMSNC"},   {"Ass+Fat+Mem+Nam+Pck", "KVSELE"},
-      {"Ass+Fat+Mem+STy+Acc", "KVMSCF"},  {"Sel+Set+Nam+Upd", "KVSELE"},   {"Sel+Sel+Sel+Acc", "KVSELE"},
-      {"ViL+Upd", "KVVIEW"},              {"ViG+Rot+Up+Acc", "KVVIEW"},           {"Set+Cmp+Acc", "HBCSET"},
-      {"Set+Gra+Xax+Upd", "HBCSET"},      {"Set+Dis+Dev+Fil", "HBCSET"},   {"Pri+OvR+Acc", "KVPRIU"},
-      {"Sel+Fat+Det+Wei+Acc", "KVCLCOM"}, {"Ass+LCo+Fat+Sho+Upd", "KVDTRF"}, {"Ass+LCo+Mea+Qua+Com+Fil", "KVCLST"},
-      {"Cre+Loa+Nam+Acc", "KVDTRF"},      {"Run+Fat+Acc", "KVRUNC"},       {"Dis+Str+Acc", "KVDISP"}};
+  const std::map<std::string, std::string> samples{{"Def+Dmp+Upd", "KVDUMP"},
+                                                   {"Def+Dmp+Acc", "KVDUMP"},
+                                                   {"Fil+Opn+Upd", "KVRESF"},
+                                                   {"Fil+Opn+Acc", "KVRESF"},
+                                                   {"Fil+Tra+Sup+Fil", "KVRESF"},
+                                                   {"Fil+Tra+Acc", "KVRESF"},
+                                                   {"Fil+Exit+Acc", "KVEXIT"},
+                                                   {"Ass+Fat+Mem+Acc", "KVMSNC"},
+                                                   {"Ass+Fat+Mem+Nam+Pck", "KVSELE"},
+                                                   {"Ass+Fat+Mem+STy+Acc", "KVMSCF"},
+                                                   {"Sel+Set+Nam+Upd", "KVSELE"},
+                                                   {"Sel+Sel+Sel+Acc", "KVSELE"},
+                                                   {"ViL+Upd", "KVVIEW"},
+                                                   {"ViG+Rot+Up+Acc", "KVVIEW"},
+                                                   {"Set+Cmp+Acc", "HBCSET"},
+                                                   {"Set+Gra+Xax+Upd", "HBCSET"},
+                                                   {"Set+Dis+Dev+Fil", "HBCSET"},
+                                                   {"Pri+OvR+Acc", "KVPRIU"},
+                                                   {"Sel+Fat+Det+Wei+Acc", "KVCLCOM"},
+                                                   {"Ass+LCo+Fat+Sho+Upd", "KVDTRF"},
+                                                   {"Ass+LCo+Mea+Qua+Com+Fil", "KVCLST"},
+                                                   {"Cre+Loa+Nam+Acc", "KVDTRF"},
+                                                   {"Run+Fat+Acc", "KVRUNC"},
+                                                   {"Dis+Str+Acc", "KVDISP"}};
   for (const auto& [code, routine] : samples) {
     EXPECT_EQ(codes[code], routine) << code;
   }
@@ -263,15 +279,29 @@ TEST_F(MenuTree, ItemsOnlyForTheUnusedStateAreNeverOfferedInLineMode) {
     const StrList words = WxTtyAlternatives(item, std::string());
     offered[WxTtyNormalise(true, Label(item))].insert(words.begin(), words.end());
   });
-  const std::vector<std::pair<std::string, std::string>> commands{
-      {"FILE", "OPEN"},           {"FILE", "TRANSFER"},         {"FILE", "EXIT"},
-      {"PRINT", "SUPERELEMENTS"}, {"SELECT", "ELEMENTS"},       {"DEFINE", "STATIC-LOAD-CASE"},
-      {"RUN", "FATIGUE-CHECK"},   {"PRINT", "RUN-OVERVIEW"},    {"PRINT", "FATIGUE-RESULTS-DUMP"},
-      {"PRINT", "RUN"},           {"PRINT", "FATIGUE-CHECK-RESULTS"}, {"ASSIGN", "WELD-NORMAL-LINE"},
-      {"ASSIGN", "K-FACTORS"},    {"DISPLAY", "STRESS-TRANSFER-FUNCTION"}, {"DEFINE", "FATIGUE-RESULTS-DUMP"},
-      {"DEFINE", "LONG-TERM-PROBABILITY"}, {"DEFINE", "LONG-TERM-RETURN-PERIODS"},
-      {"CREATE", "WELD-NORMAL-LINE"}, {"RUN-OVERVIEW", "RUNS"}, {"RUN-OVERVIEW", "HOTSPOTS"},
-      {"RUN-OVERVIEW", "ELEMENTS"}, {"SET", "COMPANY-NAME"},   {"SET", "TITLE"}};
+  const std::vector<std::pair<std::string, std::string>> commands{{"FILE", "OPEN"},
+                                                                  {"FILE", "TRANSFER"},
+                                                                  {"FILE", "EXIT"},
+                                                                  {"PRINT", "SUPERELEMENTS"},
+                                                                  {"SELECT", "ELEMENTS"},
+                                                                  {"DEFINE", "STATIC-LOAD-CASE"},
+                                                                  {"RUN", "FATIGUE-CHECK"},
+                                                                  {"PRINT", "RUN-OVERVIEW"},
+                                                                  {"PRINT", "FATIGUE-RESULTS-DUMP"},
+                                                                  {"PRINT", "RUN"},
+                                                                  {"PRINT", "FATIGUE-CHECK-RESULTS"},
+                                                                  {"ASSIGN", "WELD-NORMAL-LINE"},
+                                                                  {"ASSIGN", "K-FACTORS"},
+                                                                  {"DISPLAY", "STRESS-TRANSFER-FUNCTION"},
+                                                                  {"DEFINE", "FATIGUE-RESULTS-DUMP"},
+                                                                  {"DEFINE", "LONG-TERM-PROBABILITY"},
+                                                                  {"DEFINE", "LONG-TERM-RETURN-PERIODS"},
+                                                                  {"CREATE", "WELD-NORMAL-LINE"},
+                                                                  {"RUN-OVERVIEW", "RUNS"},
+                                                                  {"RUN-OVERVIEW", "HOTSPOTS"},
+                                                                  {"RUN-OVERVIEW", "ELEMENTS"},
+                                                                  {"SET", "COMPANY-NAME"},
+                                                                  {"SET", "TITLE"}};
   for (const auto& [menu, word] : commands) {
     EXPECT_TRUE(offered[menu].contains(word)) << menu << " " << word;
   }

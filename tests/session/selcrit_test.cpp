@@ -60,10 +60,10 @@ class SelectionCriteriaTest : public FrameTest {
     const std::vector<Element> elements{
         {"101", 24, {"N1", "N2", "N5", "N4"}, {"STEEL", "STEEL", "STEEL"}, 1},
         {"102", 25, {"N2", "N3", "N5"}, {"ALUM"}, 1},
-        {"103", 24, {"N2", "N3", "N6", "N5"}, {"STEEL", "STEEL", "STEEL"}, 1},  // N6 is 2 above the plane
+        {"103", 24, {"N2", "N3", "N6", "N5"}, {"STEEL", "STEEL", "STEEL"}, 1},   // N6 is 2 above the plane
         {"104", 15, {"N3", "N7"}, {"STEEL"}, 1},                                 // a frame member
         {"105", 24, {"N1", "N2", "N5", "N4"}, {"STEEL", "STEEL", "STEEL"}, -1},  // deleted
-        {"106", 33, {"N1", "N2", "N4", "N6"}, {"STEEL", "STEEL", "STEEL"}, 1},  // a solid
+        {"106", 33, {"N1", "N2", "N4", "N6"}, {"STEEL", "STEEL", "STEEL"}, 1},   // a solid
     };
     std::map<std::string, int> uses;
     for (const Element& e : elements) {
@@ -265,7 +265,6 @@ TEST_F(SelectionCriteriaTest, NodeSelectsTheElementsConnectedToIt) {
   EXPECT_EQ(status, 1);
 }
 
-
 // The same model as the results file gives it: elements with their
 // internal node numbers, the nodes, and the thicknesses 0.02 (geometry 1)
 // and 0.03 (geometry 2).
@@ -275,9 +274,7 @@ class ResultsCriteriaTest : public SelectionCriteriaTest {
     SelectionCriteriaTest::SetUp();
     ResultsFileSpec spec;
     spec.superelement = 1;
-    auto ref = [](float element, float geometry) {
-      return std::vector<float>{element, 0, 0, 0, 0, 0, 0, 0, geometry};
-    };
+    auto ref = [](float element, float geometry) { return std::vector<float>{element, 0, 0, 0, 0, 0, 0, 0, geometry}; };
     spec.groups = {
         {"GELMNT1",
          31,
@@ -287,7 +284,9 @@ class ResultsCriteriaTest : public SelectionCriteriaTest {
           {104, 4, 15, 0, 3, 7},
           {105, 5, 24, 0, 1, 2, 5, 4},
           {106, 6, 33, 0, 1, 2, 4, 6}}},
-        {"GCOORD", 21, {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 0, 1, 0}, {5, 1, 1, 0}, {6, 2, 1, 2}, {7, 3, 0, 0}}},
+        {"GCOORD",
+         21,
+         {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 0, 1, 0}, {5, 1, 1, 0}, {6, 2, 1, 2}, {7, 3, 0, 0}}},
         {"GELREF1", 21, {ref(1, 1), ref(2, 1), ref(3, 2), ref(4, 1), ref(5, 1), ref(6, 1)}},
         {"GELTH", 21, {{1, 0.02f}, {2, 0.03f}}},
     };
@@ -306,10 +305,10 @@ TEST_F(ResultsCriteriaTest, BoxBoundsAreInclusiveAndTakeEveryLiveElement) {
     std::array<float, 6> bounds;
     Names selected;
   } cases[] = {
-      {{0, 1, 0, 1, 0, 0}, {"101"}},                 // nodes on the bounds are inside
-      {{0, 2, 0, 1, 0, 0}, {"101", "102"}},          // 103 and the solid reach z = 2
+      {{0, 1, 0, 1, 0, 0}, {"101"}},                              // nodes on the bounds are inside
+      {{0, 2, 0, 1, 0, 0}, {"101", "102"}},                       // 103 and the solid reach z = 2
       {{0, 3, 0, 1, 0, 2}, {"101", "102", "103", "104", "106"}},  // the frame member too
-      {{0.5f, 3, 0, 1, 0, 2}, {"102", "103", "104"}},  // the others have a node at x = 0
+      {{0.5f, 3, 0, 1, 0, 2}, {"102", "103", "104"}},             // the others have a node at x = 0
   };
   for (const Case& c : cases) {
     KVSVOL("Only", c.bounds, set_, 2, 0);

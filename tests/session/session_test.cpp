@@ -54,10 +54,11 @@ bool Logged(std::string_view text) {
 TEST(Registration, HoldsTheBuiltModulesVersionRoutinesAndCallbacksOnce) {
   ResetCallByNameState();
   KVREGS();
-  const std::vector<std::string> expected{
-      "VERSION_0", "VERSION_1", "VERSION_3", "VERSION_6", "VERSION_7", "VERSION_8", "VERSION_9", "VERSION_11",
-      "VERSION_12", "VERSION_13", "VERSION_14", "VERSION_15", "VERSION_16", "VERSION_17", "VERSION_18",
-      "KVSELF", "KVEXIT", "KVINIT", "KVRESF", "KVDTRF", "HBCSET", "ZUCASS", "ZUCCRE", "ZUCDEL", "ZUCLST"};
+  const std::vector<std::string> expected{"VERSION_0",  "VERSION_1",  "VERSION_3",  "VERSION_6",  "VERSION_7",
+                                          "VERSION_8",  "VERSION_9",  "VERSION_11", "VERSION_12", "VERSION_13",
+                                          "VERSION_14", "VERSION_15", "VERSION_16", "VERSION_17", "VERSION_18",
+                                          "KVSELF",     "KVEXIT",     "KVINIT",     "KVRESF",     "KVDTRF",
+                                          "HBCSET",     "ZUCASS",     "ZUCCRE",     "ZUCDEL",     "ZUCLST"};
   EXPECT_EQ(RtnNames(), expected);
   // Names of modules that are not built are not registered.
   for (const char* absent : {"VERSION_2", "VERSION_4", "VERSION_5", "VERSION_10", "KVRUNC"}) {
@@ -244,16 +245,12 @@ TEST_F(SessionTest, FinderLooksInTheSuperelementAndTheCommonData) {
     bool found;
   };
   const Case cases[] = {
-      {"MEM", "E1", 0, 2, true},
-      {"MEM", "NOSUCH", -2, 2, false},   // not searched further
-      {"SNC", "YTXC-I", 0, 1, true},     // only in the common data
-      {"SNC", "NOSUCH", -2, 2, false},
-      {"SEC", "HEB300", -1, 1, true},    // found there, marked not visible
-      {"MAT", "HEB300", -2, 2, false},   // materials only in the superelement
-      {"JNT", "E1", -2, 2, false},
-      {"TYP", "      24", 0, 2, true},   // found by a scan of the types
-      {"TYP", "28", -2, 2, false},
-      {"TYP", "2x", -2, 2, false},
+      {"MEM", "E1", 0, 2, true},       {"MEM", "NOSUCH", -2, 2, false},  // not searched further
+      {"SNC", "YTXC-I", 0, 1, true},                                     // only in the common data
+      {"SNC", "NOSUCH", -2, 2, false}, {"SEC", "HEB300", -1, 1, true},   // found there, marked not visible
+      {"MAT", "HEB300", -2, 2, false},                                   // materials only in the superelement
+      {"JNT", "E1", -2, 2, false},     {"TYP", "      24", 0, 2, true},  // found by a scan of the types
+      {"TYP", "28", -2, 2, false},     {"TYP", "2x", -2, 2, false},
   };
   for (const Case& c : cases) {
     int dir = -9, iarec = -9, status = -9;

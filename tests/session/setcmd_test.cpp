@@ -100,8 +100,8 @@ TEST_F(SetTest, DrawingShowsTheStoredAlternativesAndRefusesOutOfRangeOnes) {
   Alt("Size", "Absolute");
   Messages().clear();
   EXPECT_EQ(Run("Set+Dra+Upd"), 1);
-  EXPECT_EQ(GetAlt("Font"), "Simple");     // left as it was
-  EXPECT_EQ(GetAlt("Size"), "Absolute");   // later steps do not run
+  EXPECT_EQ(GetAlt("Font"), "Simple");    // left as it was
+  EXPECT_EQ(GetAlt("Size"), "Absolute");  // later steps do not run
   ASSERT_GE(Messages().size(), 7u);
   EXPECT_NE(Messages()[0].find("Alternative index out of range in HBPALT"), std::string::npos);
   const std::string& detail = Messages()[1];
@@ -144,28 +144,64 @@ TEST_F(SetTest, StoringFieldRoutinesReportTheirItemsStatus) {
     std::string expected;
   } cases[] = {
       {"alternative absent", [] {},
-       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] {
+         int ialt = 0, s = 0;
+         HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s);
+         return s;
+       },
        [] { return std::to_string(IKey("DISP DESTINA")); }, -1, "1"},
       {"alternative as a number", [] { Int("Dest", 2); },
-       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] {
+         int ialt = 0, s = 0;
+         HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s);
+         return s;
+       },
        [] { return std::to_string(IKey("DISP DESTINA")); }, 2, "1"},
       {"alternative not listed", [] { Alt("Dest", "Printer"); },
-       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] {
+         int ialt = 0, s = 0;
+         HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s);
+         return s;
+       },
        [] { return std::to_string(IKey("DISP DESTINA")); }, 3, "1"},
       {"alternative", [] { Alt("Dest", "fi"); },
-       [] { int ialt = 0, s = 0; HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s); return s; },
+       [] {
+         int ialt = 0, s = 0;
+         HBFDIC("Dest", "DISP DESTINA", 0, 2, kAlts, ialt, s);
+         return s;
+       },
        [] { return std::to_string(IKey("DISP DESTINA")); }, 0, "2"},
       {"toggle as a text", [] { Txt("Grid", "yes"); },
-       [] { int32_t v = 0; int s = 0; HBFDLC("Grid", "DRAW GRID", v, s); return s; },
+       [] {
+         int32_t v = 0;
+         int s = 0;
+         HBFDLC("Grid", "DRAW GRID", v, s);
+         return s;
+       },
        [] { return std::to_string(IKey("DRAW GRID")); }, 2, "0"},
       {"integer as a text", [] { Txt("Col", "many"); },
-       [] { int32_t v = 0; int s = 0; HBFDNC("Col", "GRA HIS COLU", v, s); return s; },
+       [] {
+         int32_t v = 0;
+         int s = 0;
+         HBFDNC("Col", "GRA HIS COLU", v, s);
+         return s;
+       },
        [] { return std::to_string(IKey("GRA HIS COLU")); }, 2, "10"},
       {"real absent", [] {},
-       [] { float v = 9; int s = 0; HBFDRC("Smm", "DRAW FONT MM", v, s); return v == 0 ? s : 99; },
+       [] {
+         float v = 9;
+         int s = 0;
+         HBFDRC("Smm", "DRAW FONT MM", v, s);
+         return v == 0 ? s : 99;
+       },
        [] { return std::to_string(RKey("DRAW FONT MM")); }, -1, "2.000000"},
       {"double as a text", [] { Txt("MSiz", "big"); },
-       [] { double v = 0; int s = 0; HBFDDC("MSiz", "GRA LIN M-SI", v, s); return s; },
+       [] {
+         double v = 0;
+         int s = 0;
+         HBFDDC("MSiz", "GRA LIN M-SI", v, s);
+         return s;
+       },
        [] { return std::to_string(DKey("GRA LIN M-SI")); }, 2, "1.000000"},
       {"text absent", [] {},
        [] {
@@ -177,7 +213,12 @@ TEST_F(SetTest, StoringFieldRoutinesReportTheirItemsStatus) {
        },
        [] { return TKey("COMPANY NAME"); }, -1, "ACME"},
       {"text as a number", [] { Int("Name", 4); },
-       [] { Chars<80> t; int s = 0; HBFDTC("Name", "COMPANY NAME", t.span(), s); return s; },
+       [] {
+         Chars<80> t;
+         int s = 0;
+         HBFDTC("Name", "COMPANY NAME", t.span(), s);
+         return s;
+       },
        [] { return TKey("COMPANY NAME"); }, 2, "ACME"},
   };
   for (const auto& c : cases) {

@@ -47,10 +47,8 @@ ResultsFileSpec NineNodeFixture() {
   }
   // Elements: external number, internal number, type, addition, nodes.
   const std::vector<std::vector<float>> gelmnt{
-      {11, 1, 24, 0, 1, 2, 5, 4},
-      {12, 2, 24, 0, 2, 3, 6, 5},
-      {13, 3, 24, 0, 4, 5, 8, 7},
-      {14, 4, 28, 0, 1, 2, 3, 6, 9, 8, 7, 4},
+      {11, 1, 24, 0, 1, 2, 5, 4}, {12, 2, 24, 0, 2, 3, 6, 5},
+      {13, 3, 24, 0, 4, 5, 8, 7}, {14, 4, 28, 0, 1, 2, 3, 6, 9, 8, 7, 4},
       {15, 5, 33, 0, 5, 6, 8, 9},
   };
   std::vector<std::vector<float>> gelref;

@@ -24,9 +24,9 @@
 namespace korvel {
 namespace {
 
+using envfattest::IssuedMessages;
 using frametest::Field;
 using frametest::Id;
-using envfattest::IssuedMessages;
 
 constexpr std::int32_t kEnginePrintUnit = 41;
 constexpr float kDeg = 0.017453292519943295f;
@@ -101,7 +101,7 @@ class TransferLoadsTest : public frametest::FrameTest {
 
   // --- record words of the results file (from word 2) ---
   static std::vector<float> ResRef(int irs, int type, int cpx, std::vector<Attr> attrs) {
-    std::vector<float> w{static_cast<float>(irs), 0, 0, static_cast<float>(type), static_cast<float>(cpx),
+    std::vector<float> w{static_cast<float>(irs),         0, 0, static_cast<float>(type), static_cast<float>(cpx),
                          static_cast<float>(attrs.size())};
     for (const Attr& a : attrs) w.insert(w.end(), {static_cast<float>(a.code), static_cast<float>(a.ident), a.value});
     return w;
@@ -235,7 +235,6 @@ class TransferLoadsTest : public frametest::FrameTest {
   bool booted_ = false;
 };
 
-
 // ----------------------------------------------------------------- KVCRES
 
 // Names, texts, attributes and combinations of the RES records: a case
@@ -244,7 +243,8 @@ class TransferLoadsTest : public frametest::FrameTest {
 TEST_F(TransferLoadsTest, LoadCasesBecomeResRecordsWithNamesAttributesAndCombinations) {
   Model();
   ResultsFileSpec spec;
-  spec.groups = {{"RDRESREF", 1,
+  spec.groups = {{"RDRESREF",
+                  1,
                   {ResRef(1, 2, 1, {{5, 1, 0.0f}, {7, 0, 0.8f}}), ResRef(7, 2, 1, {{5, 1, 0.0f}, {7, 0, 0.2f}}),
                    ResRef(9, 0, 0, {}), ResRef(12, 100, 1, {})}},
                  Texts({{1, {"HEAD", "Head sea, 0.8 rad/s"}}}),
@@ -307,9 +307,9 @@ TEST_F(TransferLoadsTest, LoadCasesBecomeResRecordsWithNamesAttributesAndCombina
 TEST_F(TransferLoadsTest, WaveDataRecordsFillTheAttributesFromEntryEleven) {
   Model();
   ResultsFileSpec spec;
-  spec.groups = {{"RDRESREF", 1,
-                  {ResRef(1, 2, 1, {{5, 1, 0.5f}, {7, 0, 9.0f}}), ResRef(2, 2, 1, {{5, 1, 0.5f}, {7, 0, 9.0f}})}},
-                 {"WDRESREF", 1, {WaveRef(1, {{2, 0, 0.6f}, {4, 0, 0.65f}})}}};
+  spec.groups = {
+      {"RDRESREF", 1, {ResRef(1, 2, 1, {{5, 1, 0.5f}, {7, 0, 9.0f}}), ResRef(2, 2, 1, {{5, 1, 0.5f}, {7, 0, 9.0f}})}},
+      {"WDRESREF", 1, {WaveRef(1, {{2, 0, 0.6f}, {4, 0, 0.65f}})}}};
   OpenResults(spec);
   int count = 0, status = -9;
   std::vector<int32_t> records;
@@ -386,7 +386,8 @@ TEST_F(TransferLoadsTest, BadRecordsEndTheTransferWithAReport) {
        {{"RDRESREF", 1, {ResRef(1, 2, 1, {}), ResRef(2, 100, 1, {})}}, {"RDRESCMB", 1, {shortCmb}}},
        1,
        "needs  1204 words but holds     7"},
-      {"combination without its record", {{"RDRESREF", 1, {ResRef(1, 2, 1, {}), ResRef(2, 100, 1, {})}}},
+      {"combination without its record",
+       {{"RDRESREF", 1, {ResRef(1, 2, 1, {}), ResRef(2, 100, 1, {})}}},
        1,
        "Routine KVCRES, Call to GRES73, Status =  7309"},
   };
@@ -526,7 +527,8 @@ TEST_F(TransferLoadsTest, DirectionToleranceAndKeys) {
     float second;
     std::vector<int32_t> keys;
   };
-  for (const Case& c : std::vector<Case>{{0.0001f, {36000}}, {0.001f, {36000, 36006}}, {-90.0f * kDeg, {36000, 27000}}}) {
+  for (const Case& c :
+       std::vector<Case>{{0.0001f, {36000}}, {0.001f, {36000, 36006}}, {-90.0f * kDeg, {36000, 27000}}}) {
     SCOPED_TRACE(c.second);
     Model();
     AddWave("A1", 0.0f, 0.5f);

@@ -81,10 +81,12 @@ std::vector<ResultsDataGroup> Nodes(int count = 9) {
   ResultsDataGroup gnode{"GNODE", 31, {}}, coord{"GCOORD", 21, {}};
   for (int i = 1; i <= count; ++i) {
     gnode.records.push_back({static_cast<float>(100 + i), static_cast<float>(i), 6, 0});
-    coord.records.push_back({static_cast<float>(i), static_cast<float>((i - 1) % 3), static_cast<float>((i - 1) / 3),
-                             2.0f});
+    coord.records.push_back(
+        {static_cast<float>(i), static_cast<float>((i - 1) % 3), static_cast<float>((i - 1) / 3), 2.0f});
   }
-  return {gnode, coord, {"BNBCD", 21, {{2, 6, 1, 1, 1, 0, 0, 0}}},
+  return {gnode,
+          coord,
+          {"BNBCD", 21, {{2, 6, 1, 1, 1, 0, 0, 0}}},
           Texts("TDNODE", {{5, "centre a", "Middle of the plate"}})};
 }
 
@@ -104,19 +106,17 @@ std::vector<ResultsDataGroup> Elements() {
   return {
       {"GELMNT1",
        31,
-       {Element(11, 1, 24, {1, 2, 5, 4}), Element(12, 2, 28, {1, 2, 3, 6, 9, 8, 7, 4}, 1),
-        Element(13, 3, 15, {1, 2}), Element(14, 4, 24, {2, 3, 6, 5}), Element(15, 5, 15, {5, 6}),
-        Element(16, 6, 24, {4, 5, 8, 99})}},
+       {Element(11, 1, 24, {1, 2, 5, 4}), Element(12, 2, 28, {1, 2, 3, 6, 9, 8, 7, 4}, 1), Element(13, 3, 15, {1, 2}),
+        Element(14, 4, 24, {2, 3, 6, 5}), Element(15, 5, 15, {5, 6}), Element(16, 6, 24, {4, 5, 8, 99})}},
       {"GELREF1",
        21,
        {Reference(1, 1, {0, 0, 0, 0}), Reference(2, 2, {1, 0, 3, 0}), Reference(3, 1, {0, 0, 0, 0}),
         // geometry list (1 a node), eccentricity list, transformation list
-        Reference(4, 2, {-1, 0, -1, -1}, {1, 1, 1, 1, 21, 22, 23, 24, 7, 8, 8, 8}),
-        Reference(5, 1, {0, 0, 0, 0}), Reference(6, 1, {0, 0, 0, 5})}},
+        Reference(4, 2, {-1, 0, -1, -1}, {1, 1, 1, 1, 21, 22, 23, 24, 7, 8, 8, 8}), Reference(5, 1, {0, 0, 0, 0}),
+        Reference(6, 1, {0, 0, 0, 5})}},
       {"RDPOINTS",
        12,
-       {Points(1, 4, 1, kCosines), Points(2, 2, 1, kCosines), Points(4, 4, 0, kCosines),
-        Points(6, 3, 1, kCosines)}},
+       {Points(1, 4, 1, kCosines), Points(2, 2, 1, kCosines), Points(4, 4, 0, kCosines), Points(6, 3, 1, kCosines)}},
       {"GELTH", 21, {{1, 0.012f}, {2, 0.010f}}},
       Texts("TDELEMNT", {{1, "PLATE-a", "Deck plate"}}),
   };
@@ -318,7 +318,7 @@ TEST_F(TransferModelTest, MaterialsTakeTheirRecordWordsPaddedToEight) {
     EXPECT_EQ(Int("MAT.VIS", iarec), 0);
   }
   EXPECT_EQ(Issued(), (std::vector<Message>{{0, {"Transferring Materials............... : Please wait"}},
-                                             {0, {"Number of Materials Transferred...... : 2", ""}}}));
+                                            {0, {"Number of Materials Transferred...... : 2", ""}}}));
 }
 
 TEST_F(TransferModelTest, NoMaterialsIsReportedButDoesNotStopTheTransfer) {
@@ -369,8 +369,9 @@ TEST_F(TransferModelTest, ASuperelementWithoutNodesIsIgnored) {
   int status = -9;
   KVCJNT(status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(Issued().back(), (Message{0, {"Error......................No joints found",
-                                          "Therefore..................Superelement ignored"}}));
+  EXPECT_EQ(
+      Issued().back(),
+      (Message{0, {"Error......................No joints found", "Therefore..................Superelement ignored"}}));
 }
 
 TEST_F(TransferModelTest, ANodeWithoutCoordinatesIsAReportedReadFailure) {
@@ -415,8 +416,8 @@ TEST_F(TransferModelTest, ElementsOfTreatedTypesBecomeMembers) {
 
   // Joints of the element and the element at its joints.
   EXPECT_EQ(Ints("MEM.JNT", named, 20),
-            (std::vector<int32_t>{FindJoint(1), FindJoint(2), FindJoint(5), FindJoint(4), -1, -1, -1, -1, -1, -1, -1,
-                                  -1, -1, -1, -1, -1, -1, -1, -1, -1}));
+            (std::vector<int32_t>{FindJoint(1), FindJoint(2), FindJoint(5), FindJoint(4), -1, -1, -1, -1, -1, -1,
+                                  -1,           -1,           -1,           -1,           -1, -1, -1, -1, -1, -1}));
   const std::vector<int32_t> atCentre = Ints("JNT.MEM", FindJoint(5));
   EXPECT_EQ(std::vector<int32_t>(atCentre.begin(), atCentre.begin() + 4),
             (std::vector<int32_t>{named, eccentric, openNode, -1}));
@@ -458,10 +459,8 @@ TEST_F(TransferModelTest, ElementsOfTreatedTypesBecomeMembers) {
            {"Elements not Treated by KORVEL....... :", "",
             "Elmnt Type Elmnt Type Elmnt Type Elmnt Type Elmnt Type Elmnt Type #EleAcc",
             "========== ========== ========== ========== ========== ========== =======",
-            Shown("     13 15       15 15" + std::string(45, ' ') + "       2"),
-            ""}},
-          {2, {"Result transformation not defined for", "the member: 14", "Using element transformation failed.",
-               ""}},
+            Shown("     13 15       15 15" + std::string(45, ' ') + "       2"), ""}},
+          {2, {"Result transformation not defined for", "the member: 14", "Using element transformation failed.", ""}},
           {0,
            {"Number of Elements Transferred....... : 4", "Number of Non Korvel Elements........ : 2", "",
             "Note! The Model has PLANE STRAIN Elements", ""}},
@@ -537,10 +536,11 @@ TEST_F(TransferModelTest, AnUnknownMaterialMakesTheElementTransferFail) {
   EXPECT_EQ(status, -1);
   EXPECT_EQ(Records("MEM.NAM"), 4);  // kept as transferred
   EXPECT_TRUE(Said("Material reference number 2 for element 12 is not found!!"));
-  EXPECT_EQ(Issued().back(), (Message{2, {"Erroneus material reference number for 2 elements read by Korvel.",
-                                          "Note that Korvel", "reads only the MISOSEL material",
-                                          "records on the VKB file, i.e.", "linear elastic isotropic",
-                                          "materials. NO OTHER material types", "can be applied in Korvel."}}));
+  EXPECT_EQ(Issued().back(),
+            (Message{2,
+                     {"Erroneus material reference number for 2 elements read by Korvel.", "Note that Korvel",
+                      "reads only the MISOSEL material", "records on the VKB file, i.e.", "linear elastic isotropic",
+                      "materials. NO OTHER material types", "can be applied in Korvel."}}));
 }
 
 TEST_F(TransferModelTest, AFileWithoutTreatedElementsTransfersNone) {
@@ -590,13 +590,12 @@ ResultsFileSpec WithSets(std::vector<std::vector<float>> parts) {
 
 TEST_F(TransferModelTest, NamedSetsOfElementsAndJoints) {
   Open(WithSets({
-      SetPart(1, 1, 2, {1, 3}),     // element 11 and the beam 13
-      SetPart(1, 2, 2, {4}),        // second part of the same set
-      SetPart(2, 1, 1, {1, 2, 3}),  // joints
-      SetPart(3, 1, 2, {3, 5}),     // beams only
-      SetPart(4, 1, 2, {1}),        // no name
-      SetPart(4, 2, 2, {2}),
-      SetPart(5, 1, 7, {1}),        // another set type
+      SetPart(1, 1, 2, {1, 3}),                      // element 11 and the beam 13
+      SetPart(1, 2, 2, {4}),                         // second part of the same set
+      SetPart(2, 1, 1, {1, 2, 3}),                   // joints
+      SetPart(3, 1, 2, {3, 5}),                      // beams only
+      SetPart(4, 1, 2, {1}),                         // no name
+      SetPart(4, 2, 2, {2}), SetPart(5, 1, 7, {1}),  // another set type
   }));
   Model();
   int status = -9;
@@ -645,16 +644,16 @@ TEST_F(TransferModelTest, NamedSetsOfElementsAndJoints) {
   DMFNAM("   BEAMS", Id("MEM.NAM").tab, set, found);
   EXPECT_FALSE(found);
 
-  EXPECT_EQ(Issued(), (std::vector<Message>{
-                          {0, {"Transferring Named Sets.............. : Please wait"}},
-                          {0, {"Set     DECK has      3 elements. 2 elements are transferred"}},
-                          {0, {"Set     EDGE has      3 joints.   All joints   are transferred"}},
-                          {0, {"Set    BEAMS has      2 elements. No  elements are transferred"}},
-                          {1, {"Missing name for set number 4, set will not be stored.", ""}},
-                          {1, {"Missing name for set number 4, set will not be stored.", ""}},
-                          {0, {"Number of Member Sets Transferred.... : 1", "Number of Joint Sets Transferred..... : 1",
-                               ""}},
-                      }));
+  EXPECT_EQ(Issued(),
+            (std::vector<Message>{
+                {0, {"Transferring Named Sets.............. : Please wait"}},
+                {0, {"Set     DECK has      3 elements. 2 elements are transferred"}},
+                {0, {"Set     EDGE has      3 joints.   All joints   are transferred"}},
+                {0, {"Set    BEAMS has      2 elements. No  elements are transferred"}},
+                {1, {"Missing name for set number 4, set will not be stored.", ""}},
+                {1, {"Missing name for set number 4, set will not be stored.", ""}},
+                {0, {"Number of Member Sets Transferred.... : 1", "Number of Joint Sets Transferred..... : 1", ""}},
+            }));
 }
 
 TEST_F(TransferModelTest, ASetMemberThatCannotBeReadIsReportedNotFatal) {
@@ -678,7 +677,7 @@ TEST_F(TransferModelTest, AFileWithoutSetsTransfersNone) {
   KVCSET(status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Issued(), (std::vector<Message>{{0, {"Transferring Named Sets.............. : Please wait"}},
-                                             {0, {"No Sets Transferred", ""}}}));
+                                            {0, {"No Sets Transferred", ""}}}));
 }
 
 }  // namespace

@@ -140,7 +140,8 @@ std::int64_t Header(Image& im, std::string_view name, std::int64_t code, std::in
   } else if (compatible) {
     w[3] = w[4] = used[0] * 1000000 + used[1] * 1000 + used[2];
   } else {
-    for (std::int64_t k = 0; k < nref; ++k) w[static_cast<std::size_t>(3 + 2 * k)] = w[static_cast<std::size_t>(4 + 2 * k)] = used[k];
+    for (std::int64_t k = 0; k < nref; ++k)
+      w[static_cast<std::size_t>(3 + 2 * k)] = w[static_cast<std::size_t>(4 + 2 * k)] = used[k];
   }
   std::int64_t p = at + nameSingles;
   for (std::int64_t v : w) {
@@ -227,7 +228,8 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
       }
       const std::vector<float>& rec = g.records[r];
       const std::int64_t at = chained ? im.Next() : im.Align();
-      for (std::size_t w = 0; w < rec.size(); ++w) im.Single(at + 1 + static_cast<std::int64_t>(w), std::bit_cast<std::uint32_t>(rec[w]));
+      for (std::size_t w = 0; w < rec.size(); ++w)
+        im.Single(at + 1 + static_cast<std::int64_t>(w), std::bit_cast<std::uint32_t>(rec[w]));
       std::int64_t length = static_cast<std::int64_t>(rec.size()) + 1;
       if (r < g.texts.size()) {
         for (const std::string& text : g.texts[r]) length += im.Text(at + length, text, false, true);
@@ -266,13 +268,14 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
       if (e >= 1 && e <= size && !(chained && table[static_cast<std::size_t>(e)] != 0))
         table[static_cast<std::size_t>(e)] = at;
     }
-    headers.push_back(Header(im, g.name, g.doublePrecision ? 200 + g.classCode : g.classCode, nref, g.form, used, table));
+    headers.push_back(
+        Header(im, g.name, g.doublePrecision ? 200 + g.classCode : g.classCode, nref, g.form, used, table));
   }
   std::vector<std::int64_t> directory(1, 0);
   directory.insert(directory.end(), headers.begin(), headers.end());
   const std::int64_t count = static_cast<std::int64_t>(headers.size());
-  const std::int64_t ptab = Header(im, "PTAB", 1, 1, HeaderForm::Automatic, std::array<std::int64_t, 3>{count, 0, 0}.data(),
-                                   directory);
+  const std::int64_t ptab =
+      Header(im, "PTAB", 1, 1, HeaderForm::Automatic, std::array<std::int64_t, 3>{count, 0, 0}.data(), directory);
   // The control sections' words.
   const std::int64_t engineWords = (im.Next() + 1) / 2 + 1;
   std::int64_t p = gramek + gramekName;

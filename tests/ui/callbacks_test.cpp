@@ -163,8 +163,8 @@ class WindowCallbackTest : public testing::RecordingUiTest {
     ok_->actTxt = "+Ok";
     ok_->cbkAcc = "KVACC";
     // One file per test: the tests may run side by side.
-    journal_ = ::testing::TempDir() + "callbacks_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jnl";
+    journal_ =
+        ::testing::TempDir() + "callbacks_" + ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".jnl";
     ASSERT_EQ(WxJnlOpenPath(journal_, true), 1);
   }
   void TearDown() override {
@@ -345,7 +345,10 @@ TEST_F(WindowCallbackTest, HelpWithoutTextOrRoutineReportsMinusOne) {
     int status;
     int result;
   } cases[] = {
-      {false, nullptr, 0, -1}, {true, nullptr, 0, -1}, {false, "KVACC", 0, 0}, {true, "KVACC", 3, 3},
+      {false, nullptr, 0, -1},
+      {true, nullptr, 0, -1},
+      {false, "KVACC", 0, 0},
+      {true, "KVACC", 3, 3},
   };
   for (const auto& c : cases) {
     name_->helpKey.clear();

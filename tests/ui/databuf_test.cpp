@@ -51,11 +51,19 @@ TEST_F(DataBufTest, StatusesAndMessagesOfFailedOperations) {
   const Case cases[] = {
       {"text put on an INT", [] { BfPutTxt("N", "x"); }, -2, "Key: N contains INT data, not TXT data\n"},
       {"get of a missing key", [] { BfGetDbl("missing"); }, -1, "Cannot find any data with key:\nmissing\n"},
-      {"vector get of a TXT", [] { std::vector<double> v; BfGetDvc("T", 0, 0, v); }, -2,
-       "Key: T contains TXT data, not DVC or DBL data\n"},
+      {"vector get of a TXT",
+       [] {
+         std::vector<double> v;
+         BfGetDvc("T", 0, 0, v);
+       },
+       -2, "Key: T contains TXT data, not DVC or DBL data\n"},
       {"index beyond a TXT", [] { BfGetTv1("T", 1); }, -3, "Illegal index: 1 for TXT Key: T\n"},
-      {"text cut into 4 characters", [] { Chars<4> f; BFGTXT("T  ", f); }, -4,
-       "T: \"abcdef\" truncated to 4 characters\n"},
+      {"text cut into 4 characters",
+       [] {
+         Chars<4> f;
+         BFGTXT("T  ", f);
+       },
+       -4, "T: \"abcdef\" truncated to 4 characters\n"},
   };
   for (const Case& c : cases) {
     testing::Shown().clear();

@@ -103,11 +103,8 @@ TEST_F(DebugTest, UpdateStoresTheSwitchTexts) {
     int header, xs, dump;
     const char *headerText, *xsText, *dumpText;
   } cases[] = {
-      {0, 0, 0, "Off", "Off", "Off"},
-      {1, 2, 1, "Error", "All", "From Wendix"},
-      {2, 1, 2, "All", "Error", "To Wendix"},
-      {7, -1, 4, "Off", "Off", "Off"},
-      {0, 0, 3, "Off", "Off", "All"},
+      {0, 0, 0, "Off", "Off", "Off"},  {1, 2, 1, "Error", "All", "From Wendix"}, {2, 1, 2, "All", "Error", "To Wendix"},
+      {7, -1, 4, "Off", "Off", "Off"}, {0, 0, 3, "Off", "Off", "All"},
   };
   for (const auto& c : cases) {
     WxDebug().callbackHeader = c.header;
@@ -128,10 +125,9 @@ TEST_F(DebugTest, AcceptAppliesTheDialogTexts) {
     const char *header, *xs, *dump;
     int wantHeader, wantXs, wantDump;
   } cases[] = {
-      {"Error", "All", "To Wendix", 1, 2, 2},
-      {"all", "Error", "From Wendix", 1, 1, 1},  // "all": header unchanged
-      {"All", "bogus", "Off", 2, 0, 0},          // unknown XS print text: Off
-      {"Off", "All", "ALL", 0, 2, 0},            // unknown dump text: Off
+      {"Error", "All", "To Wendix", 1, 2, 2}, {"all", "Error", "From Wendix", 1, 1, 1},  // "all": header unchanged
+      {"All", "bogus", "Off", 2, 0, 0},                                                  // unknown XS print text: Off
+      {"Off", "All", "ALL", 0, 2, 0},                                                    // unknown dump text: Off
       {"Off", "Off", "All", 0, 0, 3},
   };
   for (const auto& c : cases) {
@@ -162,8 +158,8 @@ TEST_F(DebugTest, AcceptWithoutDialogValuesReportsAndKeepsSwitches) {
   EXPECT_EQ(WxDebugXsPrint(), 1);
   EXPECT_EQ(WxDebugBufferDump(), 3);
   const std::string shown = AllShown();
-  for (const char* text : {"Cannot get Header value\n", "Cannot get XS print switch\n",
-                           "Cannot get data buffer dump switch\n"})
+  for (const char* text :
+       {"Cannot get Header value\n", "Cannot get XS print switch\n", "Cannot get data buffer dump switch\n"})
     EXPECT_NE(shown.find(text), std::string::npos) << shown;
   bool error = false;
   for (const auto& m : testing::Shown()) error = error || m.kind == 102;

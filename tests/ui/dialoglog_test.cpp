@@ -88,7 +88,6 @@ TEST_F(DialogLogTest, NoLogOrGraphicsLogsNothing) {
   }
 }
 
-
 // A dialog under the File menu with a radio box whose chosen button carries
 // a field of its own, and a button that opens a sub-dialog.
 class DialogLogShapesTest : public DialogLogBase {
@@ -132,12 +131,10 @@ TEST_F(DialogLogShapesTest, RadioChoicesAndSubDialogs) {
       // The radio box stores its marker and goes on with the chosen button
       // and what lies below it; the button to the sub-dialog is taken with
       // ";" so that the sub-dialog keeps its defaults.
-      {"outer dialog", false, "10:# 5:FILE 5:WAVES 0:- 5:IRREGULAR 3:3.5 7:; ",
-       "FILE WAVES IRREGULAR 3.5 ;\n"},
+      {"outer dialog", false, "10:# 5:FILE 5:WAVES 0:- 5:IRREGULAR 3:3.5 7:; ", "FILE WAVES IRREGULAR 3.5 ;\n"},
       // Accepting the sub-dialog logs the outer dialog up to the button
       // that opens it, then the sub-dialog's own values.
-      {"sub-dialog", true, "10:# 5:FILE 5:WAVES 0:- 5:IRREGULAR 3:3.5 3:100 ",
-       "FILE WAVES IRREGULAR 3.5 100\n"},
+      {"sub-dialog", true, "10:# 5:FILE 5:WAVES 0:- 5:IRREGULAR 3:3.5 3:100 ", "FILE WAVES IRREGULAR 3.5 100\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

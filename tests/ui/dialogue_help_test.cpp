@@ -220,8 +220,7 @@ TEST_F(DialogueHelpTest, ListingsNestThroughTransparentButtonsWithOrLines) {
     bool loop;
     const char* shown;
   } cases[] = {
-      {box, nullptr, false,
-       "\n     PLAIN   \n  or\n     <NUMERICAL VALUE>.\n  or\n     SWELL   WAVE    \n\n"},
+      {box, nullptr, false, "\n     PLAIN   \n  or\n     <NUMERICAL VALUE>.\n  or\n     SWELL   WAVE    \n\n"},
       // A word inside a nested listing leaves the field out.
       {box, "W", false, "\nThere is no item matching or starting with: W\n  or\n     WAVE   \n\n"},
       {box, nullptr, true,

@@ -234,8 +234,8 @@ TEST_F(HelpTest, OverallHelpShowsTheMenuBarSections) {
   WxMenuItemFree(bar);
 }
 
-void ProgramVersion(std::span<char> name, std::span<char> description, std::span<char> version,
-                    std::span<char> update, std::span<char> spare, std::span<char> date) {
+void ProgramVersion(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+                    std::span<char> spare, std::span<char> date) {
   PadInto(name, "VANTO PILOTAN");
   PadInto(description, " ");
   PadInto(version, "V2.1-03");
@@ -244,8 +244,8 @@ void ProgramVersion(std::span<char> name, std::span<char> description, std::span
   PadInto(date, "01-MAR-2011");
 }
 
-void LibraryVersion(std::span<char> name, std::span<char> description, std::span<char> version,
-                    std::span<char> update, std::span<char> spare, std::span<char> date) {
+void LibraryVersion(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> update,
+                    std::span<char> spare, std::span<char> date) {
   PadInto(name, "QBLIB");
   PadInto(description, " ");
   PadInto(version, "V1.4");

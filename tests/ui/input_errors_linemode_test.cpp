@@ -35,8 +35,9 @@ TEST_F(EdgesLineMode, GroupWalksTooLongToRunAreRefusedBeforeAnythingIsAdded) {
   };
   const Case cases[] = {
       // A step of 1e-300 once ran without end, filling the memory.
-      {"SET PROB GROUP 1 2 1e-300\n", "The group STEP value: 1e-300 will create more than 100000 values\n"
-                                       "Group FROM: 1    Group TO: 2\n"},
+      {"SET PROB GROUP 1 2 1e-300\n",
+       "The group STEP value: 1e-300 will create more than 100000 values\n"
+       "Group FROM: 1    Group TO: 2\n"},
       // Whole-number values take whole steps only.
       {"SET STEPS GROUP 1 2 1e-300\n", "The group STEP value: 1e-300 must be a whole number\n"},
       {"SET STEPS GROUP 1 10 2.5\n", "The group STEP value: 2.5 must be a whole number\n"},

@@ -31,21 +31,51 @@ TEST_F(ItemsTest, AcceptedAttributesPerType) {
     int accepted;
   };
   const Case cases[] = {
-      {kWxToolBar, kAttActTxt, 0},      {kWxToolBar, kAttIfFlag, 1},         {kWxSeparator, kAttIdent, 0},
-      {kWxSeparator, kAttPosLab, 1},    {kWxMenuBar, kAttSetState, 1},       {kWxMenuBar, kAttIdent, 0},
-      {kWxPullDown, kAttIfFlag, 1},     {kWxPullDown, kAttCbkAcc, 0},        {kWxMenuButton, kAttExit, 1},
-      {kWxMenuButton, kAttDelete, 0},   {kWxPushButton, kAttDelete, 1},      {kWxPushButton, kAttTip, 1},
-      {kWxRadioButton, kAttTransparent, 1}, {kWxRadioButton, kAttDelete, 0}, {kWxOptionButton, kAttDelete, 1},
-      {kWxOptionButton, kAttPrompt, 0}, {kWxDialogBox, kAttTopLabel, 1},     {kWxDialogBox, kAttCbkAcc, 0},
-      {kWxAttDialogBox, kAttIdent, 0},  {kWxAttDialogBox, kAttInit, 1},      {kWxFinalButtons, kAttPosInp, 1},
-      {kWxFinalButtons, kAttDefault, 0}, {kWxInputField, kAttLength, 1},     {kWxInputField, kAttHeight, 0},
-      {kWxLabel, kAttBitmap, 1},        {kWxLabel, kAttPrompt, 0},           {kWxListBox, kAttReturn, 1},
-      {kWxListBox, kAttLength, 0},      {kWxMListBox, kAttAction, 1},        {kWxMListBox, kAttReturn, 0},
-      {kWxPFListBox, kAttLength, 1},    {kWxPFListBox, kAttList, 0},         {kWxMatrix, kAttBounds, 1},
-      {kWxMatrix, kAttFilter, 0},       {kWxSelection, kAttLine, 1},         {kWxSelection, kAttDefault, 0},
-      {kWxToggleButton, kAttValue, 1},  {kWxToggleButton, kAttLoop, 0},      {kWxRadioBox, kAttLoop, 1},
-      {kWxRadioBox, kAttInit, 0},       {kWxOptionMenu, kAttLastAsDef, 1},   {kWxTextEdit, kAttUpperCase, 1},
-      {kWxTextEdit, kAttLoop, 0},       {kWxDefineList, kAttType, 1},        {kWxDefineList, kAttDefault, 0},
+      {kWxToolBar, kAttActTxt, 0},
+      {kWxToolBar, kAttIfFlag, 1},
+      {kWxSeparator, kAttIdent, 0},
+      {kWxSeparator, kAttPosLab, 1},
+      {kWxMenuBar, kAttSetState, 1},
+      {kWxMenuBar, kAttIdent, 0},
+      {kWxPullDown, kAttIfFlag, 1},
+      {kWxPullDown, kAttCbkAcc, 0},
+      {kWxMenuButton, kAttExit, 1},
+      {kWxMenuButton, kAttDelete, 0},
+      {kWxPushButton, kAttDelete, 1},
+      {kWxPushButton, kAttTip, 1},
+      {kWxRadioButton, kAttTransparent, 1},
+      {kWxRadioButton, kAttDelete, 0},
+      {kWxOptionButton, kAttDelete, 1},
+      {kWxOptionButton, kAttPrompt, 0},
+      {kWxDialogBox, kAttTopLabel, 1},
+      {kWxDialogBox, kAttCbkAcc, 0},
+      {kWxAttDialogBox, kAttIdent, 0},
+      {kWxAttDialogBox, kAttInit, 1},
+      {kWxFinalButtons, kAttPosInp, 1},
+      {kWxFinalButtons, kAttDefault, 0},
+      {kWxInputField, kAttLength, 1},
+      {kWxInputField, kAttHeight, 0},
+      {kWxLabel, kAttBitmap, 1},
+      {kWxLabel, kAttPrompt, 0},
+      {kWxListBox, kAttReturn, 1},
+      {kWxListBox, kAttLength, 0},
+      {kWxMListBox, kAttAction, 1},
+      {kWxMListBox, kAttReturn, 0},
+      {kWxPFListBox, kAttLength, 1},
+      {kWxPFListBox, kAttList, 0},
+      {kWxMatrix, kAttBounds, 1},
+      {kWxMatrix, kAttFilter, 0},
+      {kWxSelection, kAttLine, 1},
+      {kWxSelection, kAttDefault, 0},
+      {kWxToggleButton, kAttValue, 1},
+      {kWxToggleButton, kAttLoop, 0},
+      {kWxRadioBox, kAttLoop, 1},
+      {kWxRadioBox, kAttInit, 0},
+      {kWxOptionMenu, kAttLastAsDef, 1},
+      {kWxTextEdit, kAttUpperCase, 1},
+      {kWxTextEdit, kAttLoop, 0},
+      {kWxDefineList, kAttType, 1},
+      {kWxDefineList, kAttDefault, 0},
       {kWxDialogBox, kAttDelete, 0},
   };
   WxMenuItem* list = ListNew(root_);
@@ -125,14 +155,27 @@ TEST_F(ItemsTest, FieldTextToValueForEveryFieldType) {
   };
   const WxBounds percent{2, 3, 0.0, 100.0};
   const Case cases[] = {
-      {kWxInteger, "2.1e3", 1, {}},         {kWxInteger, "1.0", 1, {}},          {kWxInteger, "2147483648", 0, {}},
-      {kWxInteger, "1.5", 0, {}},           {kWxInteger, "-5", -1, percent},     {kWxInteger, "100", -2, percent},
-      {kWxInteger, "5", -1, WxBounds{1, 0, 5.0, 0.0}}, {kWxInteger, "5", 1, WxBounds{2, 0, 5.0, 0.0}},
-      {kWxReal, "1e39", 0, {}},             {kWxReal, "1.5", -101, {}},          {kWxDouble, "1e39", 1, {}},
-      {kWxDouble, "x", 0, {}},              {kWxName, "A-1_b", 1, {}},           {kWxName, "_A", 0, {}},
-      {kWxName, "AL*", -101, {}},           {kWxName, "B*", 0, {}},              {kWxName, std::string(90, 'N'), -3, {}},
-      {kWxFilename, "a b", 1, {}},          {kWxDirname, std::string(81, 'd'), -3, {}},
-      {kWxText, "alpha", -101, {}},         {kWxText, "free", 1, {}},
+      {kWxInteger, "2.1e3", 1, {}},
+      {kWxInteger, "1.0", 1, {}},
+      {kWxInteger, "2147483648", 0, {}},
+      {kWxInteger, "1.5", 0, {}},
+      {kWxInteger, "-5", -1, percent},
+      {kWxInteger, "100", -2, percent},
+      {kWxInteger, "5", -1, WxBounds{1, 0, 5.0, 0.0}},
+      {kWxInteger, "5", 1, WxBounds{2, 0, 5.0, 0.0}},
+      {kWxReal, "1e39", 0, {}},
+      {kWxReal, "1.5", -101, {}},
+      {kWxDouble, "1e39", 1, {}},
+      {kWxDouble, "x", 0, {}},
+      {kWxName, "A-1_b", 1, {}},
+      {kWxName, "_A", 0, {}},
+      {kWxName, "AL*", -101, {}},
+      {kWxName, "B*", 0, {}},
+      {kWxName, std::string(90, 'N'), -3, {}},
+      {kWxFilename, "a b", 1, {}},
+      {kWxDirname, std::string(81, 'd'), -3, {}},
+      {kWxText, "alpha", -101, {}},
+      {kWxText, "free", 1, {}},
   };
   for (const Case& c : cases) {
     auto* f = static_cast<WxInputField*>(FieldNew(main_, c.fieldType));
@@ -152,7 +195,8 @@ TEST_F(ItemsTest, FieldTextToValueForEveryFieldType) {
   FieldCheckValue(name, cut, -3);
   EXPECT_EQ(cut, "ABCD");
   uimsg::Show(1);
-  EXPECT_EQ(AllShown(), "Run: AL* matches the name of an existing Runs.\nRun: ABCDEF has been truncated to ABCD (4 characters)\n");
+  EXPECT_EQ(AllShown(),
+            "Run: AL* matches the name of an existing Runs.\nRun: ABCDEF has been truncated to ABCD (4 characters)\n");
 }
 
 TEST_F(ItemsTest, ChoiceItemsTravelThroughTheDataBuffer) {

@@ -37,10 +37,22 @@ void PutTexts(std::string_view key, std::string_view texts, int n, int len) {
   XSPTVC(key, texts, n, put, status, len);
 }
 
-void KVINIT(std::string_view action, int& status) { Record("KVINIT", action); status = 0; }
-void KVNOTE(std::string_view action, int& status) { Record("KVNOTE", action); status = 0; }
-void KVNEXT(std::string_view action, int& status) { Record("KVNEXT", action); status = 0; }
-void KVEXIT(std::string_view action, int& status) { Record("KVEXIT", action); status = 0; }
+void KVINIT(std::string_view action, int& status) {
+  Record("KVINIT", action);
+  status = 0;
+}
+void KVNOTE(std::string_view action, int& status) {
+  Record("KVNOTE", action);
+  status = 0;
+}
+void KVNEXT(std::string_view action, int& status) {
+  Record("KVNEXT", action);
+  status = 0;
+}
+void KVEXIT(std::string_view action, int& status) {
+  Record("KVEXIT", action);
+  status = 0;
+}
 void KVRUNC(std::string_view action, int& status) {
   Record("KVRUNC", action);
   int st = 0;

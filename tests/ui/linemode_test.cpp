@@ -125,9 +125,10 @@ TEST_F(LineModeRun, ParentProcessHearsEachPromptAndTheEndOfTheRun) {
   // The trace names the command, and its last step is the end event.
   const std::string trace = WithoutCr(ReadFile(folder_ + "/4711.dbg"));
   EXPECT_NE(trace.find("PrTlkReceiveCommand cmd: FILE COMMENT\n"), std::string::npos) << trace;
-  EXPECT_TRUE(trace.ends_with("PrTlkReceiveCommand exit\n"
-                              "PrTlkSendEvent start\n"
-                              "PrTlkSendEvent exit, process not opened\n"))
+  EXPECT_TRUE(
+      trace.ends_with("PrTlkReceiveCommand exit\n"
+                      "PrTlkSendEvent start\n"
+                      "PrTlkSendEvent exit, process not opened\n"))
       << trace;
   // Without the parent options nobody is told about prompts.
   const RunResult alone = Run("Q", "cmd.jnl", "FILE OPEN\n", "", "FILE COMMENT\n");
@@ -185,8 +186,8 @@ TEST_F(LineModeRun, StartUpAnswersRefuseNestedCommandsAndInputFiles) {
 TEST_F(LineModeRun, CommandInputFileControlsAndTheirMessages) {
   // Lines ending in CR LF, the last one without a line end.
   WriteFile(folder_ + "/sub.jnl", "FILE COMMENT\r\nFILE PRINT");
-  const RunResult r = Run("C", "cmd.jnl", "FILE OPEN\n", "",
-                          "@nosuch\n@sub 0\n@?\n@sub 1\n@?\n@ 1.5\n@..\n@..\n@sub\n@\n");
+  const RunResult r =
+      Run("C", "cmd.jnl", "FILE OPEN\n", "", "@nosuch\n@sub 0\n@?\n@sub 1\n@?\n@ 1.5\n@..\n@..\n@sub\n@\n");
   EXPECT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.calls,
             "KVINIT(Initiate+Acc)\n"

@@ -154,8 +154,8 @@ TEST_F(MatrixTest, ActionWordsSetTheDefaultAction) {
     int32_t required;
   };
   const std::vector<ActionCase> cases{
-      {{"ONLY"}, 1, 4, 0},        {{"EXCL"}, 1, 1, 0},   {{"INS", "REQ"}, 1, 3, 1},
-      {{"overwrite"}, 1, 5, 0},   {{"NONE"}, 1, 0, 1},   {{"INCLUDE", "BOGUS"}, 0, 2, 0},
+      {{"ONLY"}, 1, 4, 0},      {{"EXCL"}, 1, 1, 0}, {{"INS", "REQ"}, 1, 3, 1},
+      {{"overwrite"}, 1, 5, 0}, {{"NONE"}, 1, 0, 1}, {{"INCLUDE", "BOGUS"}, 0, 2, 0},
   };
   for (const ActionCase& c : cases) {
     SCOPED_TRACE(c.words.front());

@@ -127,7 +127,7 @@ TEST_F(MListTest, IndexAnswersAsThePlainPass) {
       {kWxDouble, {"0.1", "1e-1", "0.10000001", "-0"}},
   };
   const std::vector<std::string> probes{"AL", "ALPHA", "alp", "ALPH-B", "BETA", "G", "GA-R", "one",
-                                        "t",  "1",     "x1",  "1.0",    "0.1",  "0", "", "zz"};
+                                        "t",  "1",     "x1",  "1.0",    "0.1",  "0", "",     "zz"};
   for (const auto& [type, entries] : lists) {
     const StrVec vec(entries.begin(), entries.end());
     const WxEntryIndex index(vec, type);

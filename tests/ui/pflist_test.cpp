@@ -142,8 +142,7 @@ TEST_F(PFListTest, NamingARowListsTheNamesAndOffersThemAsAlternatives) {
   WxMsgClear();
   PFListBoxHelp(p);
   EXPECT_NE(WxMsgPending().find("Single precision numerical input"), std::string::npos);
-  EXPECT_NE(WxMsgPending().find("The largest acceptable single precision value is:   3.40282e+38"),
-            std::string::npos);
+  EXPECT_NE(WxMsgPending().find("The largest acceptable single precision value is:   3.40282e+38"), std::string::npos);
 }
 
 }  // namespace

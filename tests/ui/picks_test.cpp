@@ -147,7 +147,10 @@ TEST_F(PickTest, RoutineSeesThePickAndTheFieldTakesTheFirstHit) {
     const char* buttonText;
     const char* keyboardText;
   } cases[] = {
-      {1, 1, "Left", "None"}, {2, 2, "Middle", "Shift"}, {3, 3, "Right", "Ctrl"}, {7, 0, "Left", "None"},
+      {1, 1, "Left", "None"},
+      {2, 2, "Middle", "Shift"},
+      {3, 3, "Right", "Ctrl"},
+      {7, 0, "Left", "None"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.buttonText);

@@ -39,8 +39,8 @@ struct Chunk {
 struct FakePeer {
   std::vector<Chunk> sent;
   std::deque<Chunk> inbox;
-  bool autoAck = false;        // answer every header and data chunk as a receiver would
-  int expectData = 0;          // 1: the next chunk carries values, not a header
+  bool autoAck = false;  // answer every header and data chunk as a receiver would
+  int expectData = 0;    // 1: the next chunk carries values, not a header
   int32_t connectHandle = 7;
   bool disconnectWorks = true;
   std::vector<int32_t> disconnected;
@@ -66,8 +66,8 @@ void FakeConnect(StrArg, int32_t, int32_t& handle) { handle = g_peer->connectHan
 void FakeTransfer(const char* type, int32_t, void* data, int32_t count, int32_t& done, PrDirection d) {
   const std::size_t size = ElementSize(type) * static_cast<std::size_t>(count);
   if (d == PrDirection::kSend) {
-    Chunk c{type, std::vector<unsigned char>(static_cast<unsigned char*>(data),
-                                             static_cast<unsigned char*>(data) + size)};
+    Chunk c{type,
+            std::vector<unsigned char>(static_cast<unsigned char*>(data), static_cast<unsigned char*>(data) + size)};
     g_peer->sent.push_back(c);
     done = count;
     if (!g_peer->autoAck) return;
@@ -146,14 +146,10 @@ TEST_F(ProcTalkTest, TextAttributesMatchAbbreviationsInOrder) {
     const char* value;
     std::optional<std::string> PrTlkProcess::*field;
   } cases[] = {
-      {"model-n", " Hull ", &PrTlkProcess::modelName},
-      {"MODEL", "T1", &PrTlkProcess::modelPrefix},
-      {"model-s", "open", &PrTlkProcess::modelStatus},
-      {"par", "host1", &PrTlkProcess::parentNode},
-      {"node", "host2", &PrTlkProcess::node},
-      {"u", "ann", &PrTlkProcess::user},
-      {"pass", "pw", &PrTlkProcess::password},
-      {"COMMAND", "cmds.txt", &PrTlkProcess::commandInputFile},
+      {"model-n", " Hull ", &PrTlkProcess::modelName}, {"MODEL", "T1", &PrTlkProcess::modelPrefix},
+      {"model-s", "open", &PrTlkProcess::modelStatus}, {"par", "host1", &PrTlkProcess::parentNode},
+      {"node", "host2", &PrTlkProcess::node},          {"u", "ann", &PrTlkProcess::user},
+      {"pass", "pw", &PrTlkProcess::password},         {"COMMAND", "cmds.txt", &PrTlkProcess::commandInputFile},
   };
   for (const auto& c : cases) {
     PrTlkSetText(c.attribute, c.value);
@@ -407,14 +403,12 @@ TEST_F(ProcTalkTest, PeerInputIsBounded) {
   peer.inbox = {header, HeaderChunk(kPrTextLengthKind, 3), text, HeaderChunk(201, 0)};
   EXPECT_EQ(PrTlkReceiveEvent(201), 201);
   EXPECT_EQ(BfGetTxt(std::string(kPrKeyBytes - 1, 'K')), "abc");
-
 }
 
 TEST_F(ProcTalkTest, ReceiveCommandOverTheConnection) {
   Connect();
   Chunk text = {"b", {'E', 'X', 'I', 'T', '\0'}};
-  peer.inbox = {HeaderChunk(107, 1, "Commandtext"), HeaderChunk(kPrTextLengthKind, 5), text,
-                HeaderChunk(201, 0)};
+  peer.inbox = {HeaderChunk(107, 1, "Commandtext"), HeaderChunk(kPrTextLengthKind, 5), text, HeaderChunk(201, 0)};
   EXPECT_EQ(PrTlkReceiveCommand("ignored"), "EXIT");
 
   peer.inbox = {HeaderChunk(201, 0)};
@@ -444,15 +438,14 @@ TEST_F(ProcTalkTest, DebugFileTracesTheExchange) {
   PrTlkSetText("DEBUG-FILE", "");  // closes the trace
   std::string trace = testing::ReadFile(path);
   std::erase(trace, '\r');  // a text file on Windows
-  for (const char* expected : {"PrTlkSendEvent start\n", "PrBufSendData start\n",
-                               "Sending:       102 with        2 values and key \"v\"\n",
-                               "Sending:         2 values of type i\n",
-                               "Received:        0 with        2 values and key \"\"\n", "PrBufSendData exit\n",
-                               // a text travels as its bytes with the NUL
-                               "Sending:       109 with        4 values and key \"t\"\n",
-                               "Sending:         4 values of type b\n", "PrTlkSendEvent continued\n",
-                               "Sending:        11 with        0 values and key \"\"\n",
-                               "PrTlkSendEvent exit\n"}) {
+  for (const char* expected :
+       {"PrTlkSendEvent start\n", "PrBufSendData start\n", "Sending:       102 with        2 values and key \"v\"\n",
+        "Sending:         2 values of type i\n", "Received:        0 with        2 values and key \"\"\n",
+        "PrBufSendData exit\n",
+        // a text travels as its bytes with the NUL
+        "Sending:       109 with        4 values and key \"t\"\n", "Sending:         4 values of type b\n",
+        "PrTlkSendEvent continued\n", "Sending:        11 with        0 values and key \"\"\n",
+        "PrTlkSendEvent exit\n"}) {
     EXPECT_NE(trace.find(expected), std::string::npos) << expected << "\n--\n" << trace;
   }
 }

@@ -227,8 +227,8 @@ TEST_F(ProgModeTest, LimitsOfTheMachine) {
   EXPECT_EQ(Line(args + ")$"), "");
   EXPECT_EQ(err, "Too many arguments in function: max\n");
   // The table of symbols is full at 1000; a new name is refused.
-  for (int i = WxTtySymCount(kProgShow) + WxTtySymCount(kProgConst) + WxTtySymCount(kProgBltin) +
-               WxTtySymCount(kProgProc);
+  for (int i =
+           WxTtySymCount(kProgShow) + WxTtySymCount(kProgConst) + WxTtySymCount(kProgBltin) + WxTtySymCount(kProgProc);
        i < kProgSymbolsMax; ++i)
     ASSERT_EQ(WxTtySetVariable("v" + std::to_string(i), std::nullopt, i), 1);
   EXPECT_EQ(WxTtySetVariable("one_more", std::nullopt, 1), 0);

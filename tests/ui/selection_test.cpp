@@ -106,9 +106,9 @@ TEST_F(SelectionTest, HelpLines) {
   EXPECT_EQ(SelectionTtyHelp(3, true, true),
             (StrList{"EXCLUDE   <objects>  Exclude <objects> from the current selection.",
                      "<objects>            Exclude <objects> from the current selection."}));
-  EXPECT_EQ(SelectionTtyHelp(2, false, false),
-            (StrList{"Complement           Change the current selection to the complementary",
-                     "                     set."}));
+  EXPECT_EQ(
+      SelectionTtyHelp(2, false, false),
+      (StrList{"Complement           Change the current selection to the complementary", "                     set."}));
   EXPECT_EQ(SelectionTtyHelp(1, true, false), (StrList{"CLEAR                Clear the current selection."}));
 }
 

@@ -35,7 +35,8 @@ std::map<std::string, std::string> Facts(const std::string& text) {
     std::string line = text.substr(from, nl - from);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     const std::size_t eq = line.find('=');
-    if (eq != std::string::npos) facts[line.substr(0, eq)] += (facts.count(line.substr(0, eq)) ? "\n" : "") + line.substr(eq + 1);
+    if (eq != std::string::npos)
+      facts[line.substr(0, eq)] += (facts.count(line.substr(0, eq)) ? "\n" : "") + line.substr(eq + 1);
     from = nl + 1;
   }
   return facts;
@@ -180,7 +181,8 @@ TEST_F(WindowModeRun, StartupDialogCreatesANewModel) {
   EXPECT_EQ(r.code, 0) << r.log;
   EXPECT_EQ(r.facts.at("dialog.startup.visible"), "1");
   const std::string& controls = r.facts.at("dialog.startup.control");
-  for (const char* shown : {"Static:Prefix", "Static:Name", "Button:New", "Button:Old", "Button:  OK  ", "Button: Cancel "}) {
+  for (const char* shown :
+       {"Static:Prefix", "Static:Name", "Button:New", "Button:Old", "Button:  OK  ", "Button: Cancel "}) {
     EXPECT_NE(controls.find(shown), std::string::npos) << shown << " in " << controls;
   }
   EXPECT_EQ(r.calls, "KVINIT(Initiate+Acc)\nKVEXIT(Fil+Acc)\n");
@@ -222,20 +224,36 @@ TEST_F(WindowModeRun, EveryItemTypeTakesAndGivesItsValueThroughTheXsRoutines) {
                                     "window_items.mnu");
   EXPECT_EQ(r.code, 0) << r.log;
   const std::string& controls = r.facts.at("dialog.current.control");
-  for (const char* shown : {"Static:Settings", "Edit:HS1", "Edit:42", "Edit:2.5", "Edit:1200", "Edit:a.lis",
-                            "Edit:C:\\tmp\\", "Edit:My title", "Button:Verbose=off", "Button:Fast=off",
-                            "Button:Exact=on", "ComboBox:Screen|*File", "Edit:one|two|", "ListBox:RUN1|*RUN2|RUN10",
-                            "ListBox:*RUN1|RUN2|*RUN10", "ListBox:LC1   1.5|LC2   2.5|LC3   3.5",
+  for (const char* shown : {"Static:Settings",
+                            "Edit:HS1",
+                            "Edit:42",
+                            "Edit:2.5",
+                            "Edit:1200",
+                            "Edit:a.lis",
+                            "Edit:C:\\tmp\\",
+                            "Edit:My title",
+                            "Button:Verbose=off",
+                            "Button:Fast=off",
+                            "Button:Exact=on",
+                            "ComboBox:Screen|*File",
+                            "Edit:one|two|",
+                            "ListBox:RUN1|*RUN2|RUN10",
+                            "ListBox:*RUN1|RUN2|*RUN10",
+                            "ListBox:LC1   1.5|LC2   2.5|LC3   3.5",
                             "ListBox:0.0     0.25|90.0    0.5 |180.0   0.25",
-                            "Static:Values", "Static:Table", "Button:Insert before", "Static:Elements", "Button:More"}) {
+                            "Static:Values",
+                            "Static:Table",
+                            "Button:Insert before",
+                            "Static:Elements",
+                            "Button:More"}) {
     EXPECT_NE(controls.find(shown), std::string::npos) << shown << " in " << controls;
   }
   const struct {
     const char* ident;
     const char* value;
-  } back[] = {{"RUNNAME", "HS1"}, {"COUNT", "42"},         {"FACTOR", "2.5"},  {"LIMIT", "1200"},
-              {"FILE", "a.lis"},  {"DIR", "C:\\tmp\\"},    {"TITLE", "My title"}, {"VERB", "0"},
-              {"METHOD", "Exact"}, {"OUT", "File"},        {"RUN", "RUN2"},    {"SETS", "RUN1,RUN10"},
+  } back[] = {{"RUNNAME", "HS1"},      {"COUNT", "42"},      {"FACTOR", "2.5"},         {"LIMIT", "1200"},
+              {"FILE", "a.lis"},       {"DIR", "C:\\tmp\\"}, {"TITLE", "My title"},     {"VERB", "0"},
+              {"METHOD", "Exact"},     {"OUT", "File"},      {"RUN", "RUN2"},           {"SETS", "RUN1,RUN10"},
               {"VALS", "1.5,2.5,3.5"}, {"DIRS", "0,90,180"}, {"PROBS", "0.25,0.5,0.25"}};
   for (const auto& b : back) {
     const std::string key = std::string("xs.") + b.ident;

@@ -22,13 +22,62 @@ TEST_F(XsTest, BlankPaddedCallsReturnTheirStatuses) {
     int status;
   };
   const Case cases[] = {
-      {"text fits", [] { Chars<8> t; int s; XSGTXT("TITLE", t, s); return s; }, 0},
-      {"text cut", [] { Chars<4> t; int s; XSGTXT("TITLE", t, s); return s; }, -4},
-      {"missing key", [] { Chars<4> t; int s; XSGTXT("NONE", t, s); return s; }, 1},
-      {"wrong type", [] { double d; int s; XSGDBL("COUNT", d, s); return s; }, -2},
-      {"index out of range", [] { Chars<4> t; int s; XSGTV1("TITLE", 2, t, s); return s; }, -3},
-      {"integer", [] { int32_t v; int s; XSGINT("COUNT   ", v, s); return v == 5 ? s : 77; }, 0},
-      {"logical", [] { int32_t v; int s; XSGLOG("COUNT", v, s); return v == -1 ? s : 77; }, 0},
+      {"text fits",
+       [] {
+         Chars<8> t;
+         int s;
+         XSGTXT("TITLE", t, s);
+         return s;
+       },
+       0},
+      {"text cut",
+       [] {
+         Chars<4> t;
+         int s;
+         XSGTXT("TITLE", t, s);
+         return s;
+       },
+       -4},
+      {"missing key",
+       [] {
+         Chars<4> t;
+         int s;
+         XSGTXT("NONE", t, s);
+         return s;
+       },
+       1},
+      {"wrong type",
+       [] {
+         double d;
+         int s;
+         XSGDBL("COUNT", d, s);
+         return s;
+       },
+       -2},
+      {"index out of range",
+       [] {
+         Chars<4> t;
+         int s;
+         XSGTV1("TITLE", 2, t, s);
+         return s;
+       },
+       -3},
+      {"integer",
+       [] {
+         int32_t v;
+         int s;
+         XSGINT("COUNT   ", v, s);
+         return v == 5 ? s : 77;
+       },
+       0},
+      {"logical",
+       [] {
+         int32_t v;
+         int s;
+         XSGLOG("COUNT", v, s);
+         return v == -1 ? s : 77;
+       },
+       0},
   };
   for (const Case& c : cases) EXPECT_EQ(c.run(), c.status) << c.what;
 }
@@ -93,9 +142,17 @@ TEST_F(XsTest, TestOfActionCodesFlagsAndTypes) {
     int32_t expected;
   };
   const Case cases[] = {
-      {"acc", "Del+Hot+Acc   ", -1}, {"ACC", "Acc", -1},      {"acc", "Ac", 0},   {"UPD", "Del+Acc", 0},
-      {"HLP", "Del+Hlp", 0},          {"FLAG", "model", -1},  {"FLAG", "Run", 0}, {"UND", "X", -1},
-      {"IDENT", "X", -1},             {"IDENT", "Y", 0},      {"INT", "X", 0},
+      {"acc", "Del+Hot+Acc   ", -1},
+      {"ACC", "Acc", -1},
+      {"acc", "Ac", 0},
+      {"UPD", "Del+Acc", 0},
+      {"HLP", "Del+Hlp", 0},
+      {"FLAG", "model", -1},
+      {"FLAG", "Run", 0},
+      {"UND", "X", -1},
+      {"IDENT", "X", -1},
+      {"IDENT", "Y", 0},
+      {"INT", "X", 0},
   };
   for (const Case& c : cases) EXPECT_EQ(XSTEST(c.what, c.text), c.expected) << c.what << " " << c.text;
   XSPINT("X", 3, status);

@@ -50,7 +50,8 @@ bool Offered(const WxMenuItem* item) { return WxIfStateTrue(item) && item->graph
 std::string Conditions(const WxMenuItem* item) {
   std::string text;
   if (!item->ifFlag.empty()) text += "when flag " + Joined(item->ifFlag) + " is set";
-  if (!item->ifAppState.empty()) text += std::string(text.empty() ? "" : "; ") + "when state " + Joined(item->ifAppState);
+  if (!item->ifAppState.empty())
+    text += std::string(text.empty() ? "" : "; ") + "when state " + Joined(item->ifAppState);
   return text;
 }
 
@@ -89,14 +90,16 @@ void DialogRows(const WxMenuItem* parent, int depth, std::ostream& out) {
       for (const WxMenuItem* b = c->child; b != nullptr; b = b->next) {
         buttons += (buttons.empty() ? "" : ", ") + Trimmed(Label(b));
       }
-      out << "| " << std::string(depth * 2, ' ') << "(final buttons) | " << Cell(buttons) << " | | " << Callbacks(c) << " |\n";
+      out << "| " << std::string(depth * 2, ' ') << "(final buttons) | " << Cell(buttons) << " | | " << Callbacks(c)
+          << " |\n";
       continue;
     }
     if (c->type == kWxPushButton) {
       const auto* button = static_cast<const WxPushButton*>(c);
       std::string what = "push button";
       if (button->jump != nullptr) what += " opening \"" + Label(button->jump) + "\"";
-      out << "| " << std::string(depth * 2, ' ') << Cell(Trimmed(Label(c))) << " | " << what << " | | " << Callbacks(c) << " |\n";
+      out << "| " << std::string(depth * 2, ' ') << Cell(Trimmed(Label(c))) << " | " << what << " | | " << Callbacks(c)
+          << " |\n";
       continue;
     }
     std::string word = Word(c);
@@ -151,8 +154,7 @@ void Menu(const std::string& words, const WxMenuItem* menu, std::ostream& out) {
         if (words.empty()) out << "## " << here << "\n\n";
         Command(here, item, out);
         break;
-      default:
-        break;
+      default: break;
     }
   }
 }

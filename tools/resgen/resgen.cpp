@@ -115,7 +115,9 @@ class Writer {
   }
   // A text record: reference, then the name line and one text line.
   void Text(std::string_view type, int ref, std::string_view name, std::string_view text) {
-    const auto code = [](std::string_view t) { return 100.0f + static_cast<float>(std::min<std::size_t>(t.size(), 64)); };
+    const auto code = [](std::string_view t) {
+      return 100.0f + static_cast<float>(std::min<std::size_t>(t.size(), 64));
+    };
     std::vector<float> words{static_cast<float>(ref), code(name), code(text)};
     if (direct_) return Put(type, words, {std::string(name), std::string(text)});
     // Text items follow the words, each coded as the storage engine keeps
@@ -153,8 +155,9 @@ class Writer {
     return spec.groups.back();
   }
   void Fail(std::string_view type, std::int32_t ierr) {
-    if (ok) std::fprintf(stderr, "korvel_resgen: writing %.*s failed, status %d\n", static_cast<int>(type.size()),
-                         type.data(), ierr);
+    if (ok)
+      std::fprintf(stderr, "korvel_resgen: writing %.*s failed, status %d\n", static_cast<int>(type.size()),
+                   type.data(), ierr);
     ok = false;
   }
   bool direct_;
@@ -202,8 +205,13 @@ Model Panel(int nx, int ny, int stiffeners, int webRows) {
       std::vector<int> row(nx + 1);
       for (int i = 0; i <= nx; ++i) row[i] = node(lx * i / nx, ly * j / ny, web * r / webRows);
       for (int i = 0; i < nx; ++i) {
-        Model::Element e{{below[i], below[i + 1], row[i + 1], row[i]}, 2, 2, 2,
-                         lx * (i + 0.5) / nx, ly * j / ny, web * (r - 0.5) / webRows};
+        Model::Element e{{below[i], below[i + 1], row[i + 1], row[i]},
+                         2,
+                         2,
+                         2,
+                         lx * (i + 0.5) / nx,
+                         ly * j / ny,
+                         web * (r - 0.5) / webRows};
         e.stiffener = s;
         m.elements.push_back(e);
       }
@@ -222,7 +230,8 @@ Model Grid(int nx, int ny) {
     for (int i = 0; i < nx; ++i) {
       const int a = j * (nx + 1) + i + 1;
       const int c = (j + 1) * (nx + 1) + i + 2;
-      m.elements.push_back({{a, a + 1, c, c - 1}, 1 + (i + j) % 2, 1, 1 + (i % 2), 0.1 * (i + 0.5), 0.1 * (j + 0.5), 0});
+      m.elements.push_back(
+          {{a, a + 1, c, c - 1}, 1 + (i + j) % 2, 1, 1 + (i % 2), 0.1 * (i + 0.5), 0.1 * (j + 0.5), 0});
     }
   return m;
 }
@@ -303,8 +312,18 @@ bool Write(const Options& o, Writer& w) {
     const Model::Element& el = m.elements[e - 1];
     // One result point, the centroid, in the element's axes: x along the
     // panel, y across it (plate) or up the web, z the normal.
-    std::vector<float> points{1, static_cast<float>(e), 0, 0, 1, 10101, 1, 0, 0, static_cast<float>(el.xc),
-                              static_cast<float>(el.yc), static_cast<float>(el.zc)};
+    std::vector<float> points{1,
+                              static_cast<float>(e),
+                              0,
+                              0,
+                              1,
+                              10101,
+                              1,
+                              0,
+                              0,
+                              static_cast<float>(el.xc),
+                              static_cast<float>(el.yc),
+                              static_cast<float>(el.zc)};
     const std::array<float, 9> plate{1, 0, 0, 0, 1, 0, 0, 0, 1}, web{1, 0, 0, 0, 0, 1, 0, -1, 0};
     const auto& cosines = el.stiffener < 0 ? plate : web;
     points.insert(points.end(), cosines.begin(), cosines.end());
@@ -340,8 +359,8 @@ bool Write(const Options& o, Writer& w) {
     for (int f = 0; f < nfreq; ++f) {
       const int irs = d * nfreq + f + 1;
       const double omega = omegaOf(f);
-      w.Put("RDRESREF", {static_cast<float>(irs), static_cast<float>(irs), 0, 2, 1, 3, 5, 1,
-                         static_cast<float>(beta), 6, 0, 1.0f, 7, 0, static_cast<float>(omega)});
+      w.Put("RDRESREF", {static_cast<float>(irs), static_cast<float>(irs), 0, 2, 1, 3, 5, 1, static_cast<float>(beta),
+                         6, 0, 1.0f, 7, 0, static_cast<float>(omega)});
       char name[16], text[80];
       std::snprintf(name, sizeof name, "D%03dW%02d", d * 30, f + 1);
       std::snprintf(text, sizeof text, "Wave heading %d deg, omega %.2f rad/s", d * 30, omega);

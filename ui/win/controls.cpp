@@ -31,8 +31,6 @@ namespace {
 using win32::H;
 using win32::I;
 
-
-
 bool InDialog(WxMenuItem* item) { return WxMenuItemDialogBase(item) != nullptr; }
 WxMenuItem* DialogOf(WxMenuItem* item) { return WxMenuItemDialog(item); }
 
@@ -50,7 +48,6 @@ WxPoint PosLabOf(WxMenuItem* item) {
   WxMenuItemPosLab(item);
   return item->posLab.value_or(WxPoint{1.0f, 1.0f});
 }
-
 
 // The changed flag of input fields (set by typing, cleared on commit).
 std::set<WxMenuItem*>& Changed() {
@@ -356,7 +353,8 @@ void RadioBoxCreate(WxMenuItem* item) {
   if (box == nullptr || item->labelWindow != 0) return;
   item->labelWindow = WiCreateLabelStatic(item);
   if (item->labelWindow != 0) {
-    SetWindowLongA(H(item->labelWindow), GWL_STYLE, GetWindowLongA(H(item->labelWindow), GWL_STYLE) | WS_TABSTOP | WS_GROUP);
+    SetWindowLongA(H(item->labelWindow), GWL_STYLE,
+                   GetWindowLongA(H(item->labelWindow), GWL_STYLE) | WS_TABSTOP | WS_GROUP);
   }
   const WxPoint at = PosLabOf(item);
   if (!box->posInp) box->posInp = WxPoint{at.x + 2.0f, at.y + 1.0f};
@@ -472,7 +470,8 @@ void OptionGetFromWin(WxMenuItem* item) {
   if (item->window == 0) return;
   const OptionExtra& x = Options()[item];
   const int k = WiComboSelected(item->window);
-  WxMenuItem* chosen = k >= 0 && k < static_cast<int>(x.labels.size()) ? WxMenuItemFindLabel(item, x.labels[k], false) : nullptr;
+  WxMenuItem* chosen =
+      k >= 0 && k < static_cast<int>(x.labels.size()) ? WxMenuItemFindLabel(item, x.labels[k], false) : nullptr;
   WxMenuItemSetChoice(item, chosen);
 }
 
@@ -503,9 +502,9 @@ void OptionMenuCreate(WxMenuItem* item) {
   const int w = std::max(widest + 2, static_cast<int>(longest) * cell.charWidth);
   const int h = static_cast<int>(static_cast<float>(n) * cell.lineFactor * static_cast<float>(cell.charHeight)) + 6 +
                 cell.charHeight + 2;
-  item->window = WiNewControl(item, "combobox", "", WS_CHILD | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST | CBS_HASSTRINGS,
-                              WxPointX(*m->posInp), WxPointY(*m->posInp), w + GetSystemMetrics(SM_CXHSCROLL) + 6,
-                              h + 4 * cell.charHeight, false);
+  item->window = WiNewControl(
+      item, "combobox", "", WS_CHILD | WS_TABSTOP | WS_GROUP | CBS_DROPDOWNLIST | CBS_HASSTRINGS, WxPointX(*m->posInp),
+      WxPointY(*m->posInp), w + GetSystemMetrics(SM_CXHSCROLL) + 6, h + 4 * cell.charHeight, false);
   WxMenuItemCreateChildren(item);
   Options()[item].dynamic = dynamic;
   if (!(m->choice != nullptr && WxMenuItemIsActive(m->choice))) {
@@ -783,9 +782,7 @@ void FieldEvent(WxMenuItem* item) {
   auto* f = WxAs<WxInputField>(item);
   if (f == nullptr) return;
   switch (WiCurrentEventKind()) {
-    case kWiReturn:
-      FieldCommit(item, false);
-      break;
+    case kWiReturn: FieldCommit(item, false); break;
     case kWiTextChanged: {
       const std::optional<std::string> now = Trimmed(WiWindowText(item->window));
       const bool upper = f->upperCase != 0;
@@ -802,11 +799,8 @@ void FieldEvent(WxMenuItem* item) {
       if (item->cbkPck) WxPickSetItem(item, 0);
       WiSetClipboardTarget(item->window, item);
       break;
-    case kWiFocusLost:
-      FieldCommit(item, true);
-      break;
-    default:
-      break;
+    case kWiFocusLost: FieldCommit(item, true); break;
+    default: break;
   }
 }
 
@@ -847,8 +841,8 @@ void FieldBrowse(WxMenuItem* button) {
   std::string directory = PathDirPart(path.c_str()).value_or(prefix == nullptr ? CurrentFolder() : "");
   const std::string name = PathBaseName(path.c_str()).value_or("");
   const std::string title = f->topLabel ? *f->topLabel : FirstLabel(field);
-  const WiBrowseFilter filter = WiBrowseFilterOf(std::vector<std::string>(f->typeList.begin(), f->typeList.end()),
-                                                 f->upperCase != 0);
+  const WiBrowseFilter filter =
+      WiBrowseFilterOf(std::vector<std::string>(f->typeList.begin(), f->typeList.end()), f->upperCase != 0);
   WxMenuItem* dialog = DialogOf(field);
   const intptr_t owner = dialog != nullptr ? dialog->window : 0;
   std::optional<std::string> result;
@@ -899,7 +893,8 @@ void TextEditGetFromWin(WxMenuItem* item) {
   const int count = static_cast<int>(SendMessageA(H(item->window), EM_GETLINECOUNT, 0, 0));
   t->lines.clear();
   if (count < 1) return;
-  for (const auto& line : WiTextEditLines(WiWindowText(item->window), count)) t->lines.push_back(line.value_or(std::string()));
+  for (const auto& line : WiTextEditLines(WiWindowText(item->window), count))
+    t->lines.push_back(line.value_or(std::string()));
 }
 
 void TextEditFocus(WxMenuItem* item) {
@@ -914,12 +909,14 @@ void TextEditCreate(WxMenuItem* item) {
   const WxPoint lab = PosLabOf(item);
   if (!t->posInp) t->posInp = WxPoint{lab.x, lab.y + 0.85f};
   const WiCell& cell = WiCellSize();
-  DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
+  DWORD style =
+      WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN;
   if (t->width < t->length) style |= ES_AUTOHSCROLL;
   if (t->upperCase != 0) style |= ES_UPPERCASE;
-  item->window = WiNewControl(item, "edit", "", style, WxPointX(*t->posInp), WxPointY(*t->posInp),
-                              GetSystemMetrics(SM_CXVSCROLL) + 6 + t->width * cell.charWidth,
-                              static_cast<int>(static_cast<float>(t->height * cell.charHeight) * cell.lineFactor + 6.0f), false);
+  item->window =
+      WiNewControl(item, "edit", "", style, WxPointX(*t->posInp), WxPointY(*t->posInp),
+                   GetSystemMetrics(SM_CXVSCROLL) + 6 + t->width * cell.charWidth,
+                   static_cast<int>(static_cast<float>(t->height * cell.charHeight) * cell.lineFactor + 6.0f), false);
   WiOn(item, kWiFocusGained, TextEditFocus);
   WiOn(item, kWiF1, WiItemHelp);
   WiSubclassKeys(item, 1, kWiF1Keys);

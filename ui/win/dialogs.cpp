@@ -87,8 +87,7 @@ void WiSetDefaultControl(HWND dialog, HWND control) {
 INT_PTR CALLBACK WiDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (WiDispatchControlEvent(I(window), message, wParam, lParam) != 0) return 1;
   switch (message) {
-    case WM_INITDIALOG:
-      return 1;
+    case WM_INITDIALOG: return 1;
     case WM_CLOSE:
       if (WxMenuItem* d = WiDialogItemOfWindow(I(window))) WiDialogHide(d);
       return 1;
@@ -98,10 +97,8 @@ INT_PTR CALLBACK WiDialogProc(HWND window, UINT message, WPARAM wParam, LPARAM l
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return static_cast<INT_PTR>(WiControlColours(static_cast<intptr_t>(wParam)));
-    default:
-      return 0;
+    case WM_CTLCOLORSTATIC: return static_cast<INT_PTR>(WiControlColours(static_cast<intptr_t>(wParam)));
+    default: return 0;
   }
 }
 
@@ -114,7 +111,8 @@ void WiResetExtent(WxMenuItem* dialog) {
 void WiDialogFitContents(WxMenuItem* dialog) {
   RECT r;
   if (!GetWindowRect(H(dialog->window), &r)) return;
-  const WiRect fitted = WiDialogFitRect({r.left, r.top, r.right, r.bottom}, State().extent, WiCellSize(), WiDesktopRect());
+  const WiRect fitted =
+      WiDialogFitRect({r.left, r.top, r.right, r.bottom}, State().extent, WiCellSize(), WiDesktopRect());
   MoveWindow(H(dialog->window), fitted.left, fitted.top, fitted.Width(), fitted.Height(), TRUE);
 }
 
@@ -123,7 +121,6 @@ void WiDialogSetDefault(WxMenuItem* item, bool on) {
   if (d == nullptr || d->window == 0) return;
   WiSetDefaultControl(H(d->window), on ? H(d->windowWord) : nullptr);
 }
-
 
 void AttCreate(WxMenuItem* item) {
   WxMenuItem* dialog = WxMenuItemDialog(item->parent);
@@ -139,7 +136,8 @@ void WiItemSetDefault(WxMenuItem* item, bool on) {
   WxMenuItem* base = WxMenuItemDialogBase(item);
   if (auto* a = WxAs<WxAttDialogBox>(base)) {
     WxMenuItem* dialog = WxMenuItemDialog(item);
-    if (dialog != nullptr && dialog->window != 0) WiSetDefaultControl(H(dialog->window), on ? H(a->windowWord) : nullptr);
+    if (dialog != nullptr && dialog->window != 0)
+      WiSetDefaultControl(H(dialog->window), on ? H(a->windowWord) : nullptr);
     return;
   }
   WiDialogSetDefault(item, on);
@@ -176,8 +174,8 @@ void WiDialogCreate(WxMenuItem* dialog) {
   const std::string* title = d->topLabel ? &*d->topLabel : WxFirst(d->labels);
   WxMenuItem* root = WiRootItem();
   HWND owner = root != nullptr ? H(root->window) : nullptr;
-  HWND window = CreateDialogIndirectParamA(reinterpret_cast<HINSTANCE>(WiInstance()), WxDialogTemplate(), owner,
-                                           WiDialogProc, 0);
+  HWND window =
+      CreateDialogIndirectParamA(reinterpret_cast<HINSTANCE>(WiInstance()), WxDialogTemplate(), owner, WiDialogProc, 0);
   if (window == nullptr) return;
   d->window = I(window);
   WiDialogFont(d->window, "V");

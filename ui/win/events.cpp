@@ -17,7 +17,6 @@ namespace {
 
 using win32::H;
 
-
 struct Entry {
   intptr_t container = 0;
   WxMenuItem* item = nullptr;
@@ -88,9 +87,8 @@ LRESULT CALLBACK WiCtlKeyProc(HWND window, UINT message, WPARAM wParam, LPARAM l
 void WiSetHandler(WxMenuItem* container, WxMenuItem* item, int kind, WiHandler routine) {
   EventState& s = State();
   const intptr_t window = container != nullptr ? container->window : 0;
-  auto it = std::find_if(s.entries.begin(), s.entries.end(), [&](const Entry& e) {
-    return e.container == window && e.item == item && e.kind == kind;
-  });
+  auto it = std::find_if(s.entries.begin(), s.entries.end(),
+                         [&](const Entry& e) { return e.container == window && e.item == item && e.kind == kind; });
   if (routine == nullptr) {
     if (it != s.entries.end()) s.entries.erase(it);
     return;
@@ -131,8 +129,8 @@ void WiSubclassKeys(WxMenuItem* item, int count, const int* keys) {
   k.control = H(item->window);
   k.item = item;
   k.keys.assign(keys, keys + count);
-  k.previous = reinterpret_cast<WNDPROC>(
-      SetWindowLongPtrA(k.control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WiCtlKeyProc)));
+  k.previous =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(k.control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WiCtlKeyProc)));
   State().keys.push_back(std::move(k));
 }
 

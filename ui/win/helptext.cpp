@@ -122,10 +122,9 @@ void MatrixHelpText(WxMenuItem* item) {
   Lines({"   Exclude        Exclude the selected row(s). NOTE: You cannot get",
          "                  them back. There is no Undo facility here.",
          "   Include        Include the value in the input field(s) after the", "                  last row.",
-         "   Insert before  Insert the value in the input field(s) before the",
-         "                  first selected row.",
-         "   Overwrite      Overwrite the selected row with the value in the",
-         "                  input field(s).", "   Clear          Clear the contents of the matrix."});
+         "   Insert before  Insert the value in the input field(s) before the", "                  first selected row.",
+         "   Overwrite      Overwrite the selected row with the value in the", "                  input field(s).",
+         "   Clear          Clear the contents of the matrix."});
   NewLine();
   Lines({"Click on the scrollbar or drag it with the mouse to see hidden parts", "of the list."});
   NewLine();

@@ -45,8 +45,8 @@ void WiMenuEntryCreate(WxMenuItem* item) {
   const bool inBar = parent->type != kWxPullDown;
   const int t = item->type;
   const bool allowed = inBar ? (t == kWxPushButton || t == kWxMenuButton || t == kWxPullDown)
-                             : (t == kWxPushButton || t == kWxToggleButton || t == kWxMenuButton ||
-                                t == kWxPullDown || t == kWxSeparator);
+                             : (t == kWxPushButton || t == kWxToggleButton || t == kWxMenuButton || t == kWxPullDown ||
+                                t == kWxSeparator);
   if (!allowed) return;
   const int position = EntryPosition(item);
   UINT flags = MF_BYPOSITION;
@@ -76,16 +76,15 @@ void WiMenuEntryCreate(WxMenuItem* item) {
   }
 }
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 void WiMenuEntryRemove(WxMenuItem* item) {
   if (item->window == 0 || item->parent == nullptr || item->parent->window == 0) return;
   DeleteMenu(M(item->parent->window), static_cast<UINT>(EntryPosition(item)), MF_BYPOSITION);
   item->window = 0;
   WxMenuItem* dialog = item->child;
-  if (dialog != nullptr && !(WxMenuItemIsShown(dialog) && WxMenuItemIsSensitive(dialog))) WxRunOp(dialog->ops.hide, dialog);
+  if (dialog != nullptr && !(WxMenuItemIsShown(dialog) && WxMenuItemIsSensitive(dialog)))
+    WxRunOp(dialog->ops.hide, dialog);
 }
 
 void WiMenuEntryUpdate(WxMenuItem* item) {

@@ -369,7 +369,8 @@ std::vector<float> WiFinalButtonsX(float x0, const std::vector<int>& labelLength
 }
 
 float WiMatrixButtonY(float y0, int height, float lineFactor, int columns, bool labelled) {
-  return y0 + static_cast<float>(height) * lineFactor + static_cast<float>(columns) + 0.5f + (labelled ? lineFactor : 0.0f);
+  return y0 + static_cast<float>(height) * lineFactor + static_cast<float>(columns) + 0.5f +
+         (labelled ? lineFactor : 0.0f);
 }
 
 int WiListCreateWidth(int widthChars, int charWidth, int scrollWidth) {

@@ -423,7 +423,8 @@ void MatrixGetFromWin(WxMenuItem* item) {
     if (StrIsBlank(row)) continue;
     const StrVec fields = StrVecFromFixed(row, x.widths, kGap);
     for (int k = 0; k < m->columns; ++k) {
-      m->cells[static_cast<std::size_t>(k)].push_back(k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)] : "");
+      m->cells[static_cast<std::size_t>(k)].push_back(
+          k < static_cast<int>(fields.size()) ? fields[static_cast<std::size_t>(k)] : "");
     }
     ++m->rows;
   }
@@ -499,7 +500,8 @@ void MatrixAddRow(WxMenuItem* item) {
     MatrixGetFromWin(m);
     for (int k = 0; k < m->columns; ++k) {
       StrVec& col = m->cells[static_cast<std::size_t>(k)];
-      col.insert(col.begin() + std::min<std::ptrdiff_t>(p, static_cast<std::ptrdiff_t>(col.size())), values[static_cast<std::size_t>(k)]);
+      col.insert(col.begin() + std::min<std::ptrdiff_t>(p, static_cast<std::ptrdiff_t>(col.size())),
+                 values[static_cast<std::size_t>(k)]);
     }
     ++m->rows;
     MatrixPutToWin(m);
@@ -521,7 +523,8 @@ void MatrixOverwrite(WxMenuItem* item) {
   MatrixExtra& x = Matrices()[m];
   const int selected = WiListSelectedCount(m->window);
   if (selected != 1) {
-    WxMsgAdd(selected == 0 ? "Cannot Overwrite: No item is selected\n" : "Cannot Overwrite: More than one item is selected\n");
+    WxMsgAdd(selected == 0 ? "Cannot Overwrite: No item is selected\n"
+                           : "Cannot Overwrite: More than one item is selected\n");
     WxMsgShow(kWxMsgWarning, m->window);
     return;
   }
@@ -531,7 +534,8 @@ void MatrixOverwrite(WxMenuItem* item) {
   if (LongerThanColumns(x, values)) {
     x.rowsRead = false;
     MatrixGetFromWin(m);
-    for (int k = 0; k < m->columns; ++k) m->cells[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)] = values[static_cast<std::size_t>(k)];
+    for (int k = 0; k < m->columns; ++k)
+      m->cells[static_cast<std::size_t>(k)][static_cast<std::size_t>(r)] = values[static_cast<std::size_t>(k)];
     MatrixPutToWin(m);
   } else {
     const std::string row = StrVecToFixed(values, x.widths, kGap).value_or("");

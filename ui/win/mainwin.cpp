@@ -192,8 +192,8 @@ void CreateTool(int id, const char* base, const std::string& tip, bool visible) 
   ToolButton t{id, base};
   t.up = MakeToolBitmap(ToolWord(base), false);
   t.down = MakeToolBitmap(ToolWord(base), true);
-  t.window = CreateWindowExA(0, "button", "", WS_CHILD | WS_TABSTOP | BS_OWNERDRAW | (visible ? WS_VISIBLE : 0),
-                             0, 0, 0, 0, s.main, Id(id), s.instance, nullptr);
+  t.window = CreateWindowExA(0, "button", "", WS_CHILD | WS_TABSTOP | BS_OWNERDRAW | (visible ? WS_VISIBLE : 0), 0, 0,
+                             0, 0, s.main, Id(id), s.instance, nullptr);
   if (s.toolWidth == 0 && (t.up != nullptr || t.down != nullptr)) {
     BITMAP bm{};
     GetObjectA(t.up != nullptr ? t.up : t.down, sizeof bm, &bm);
@@ -215,8 +215,8 @@ void CreatePanelEdit() {
   if (s.prompt != nullptr) return;
   s.prompt = CreateWindowExA(0, "static", "#", WS_CHILD, 0, 0, 0, 0, s.main, Id(kPrompt), s.instance, nullptr);
   WiFixedFont(I(s.prompt), "C");
-  s.edit = CreateWindowExA(0, "edit", "", WS_CHILD | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL,
-                           0, 0, 0, 0, s.main, Id(kEdit), s.instance, nullptr);
+  s.edit = CreateWindowExA(0, "edit", "", WS_CHILD | WS_BORDER | ES_MULTILINE | ES_AUTOVSCROLL | ES_AUTOHSCROLL, 0, 0,
+                           0, 0, s.main, Id(kEdit), s.instance, nullptr);
   WiFixedFont(I(s.edit), "C");
 }
 
@@ -227,8 +227,8 @@ void CreatePanelButtons() {
                            0, 0, 0, 0, s.main, nullptr, s.instance, nullptr);
   WiFixedFont(I(s.list), "C");
   for (std::size_t i = 0; i < kCommands.size(); ++i) {
-    s.commands[i] = CreateWindowExA(0, "button", kCommands[i].label, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0,
-                                    0, 0, s.main, Id(kCommands[i].id), s.instance, nullptr);
+    s.commands[i] = CreateWindowExA(0, "button", kCommands[i].label, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
+                                    s.main, Id(kCommands[i].id), s.instance, nullptr);
     WiDialogFont(I(s.commands[i]), "V");
     MainTooltip(s.commands[i], kCommands[i].tip);
   }
@@ -277,7 +277,8 @@ LRESULT CALLBACK WiPickWinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
 void WiPickWinAttach(HWND window) {
   MainState& s = State();
   PickEntry e{window, nullptr, nullptr};
-  e.previous = reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WiPickWinProc)));
+  e.previous =
+      reinterpret_cast<WNDPROC>(SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(WiPickWinProc)));
   e.tip = H(WiTooltipNew(reinterpret_cast<intptr_t>(s.instance), I(window), 1, 0));
   TOOLINFOA ti{};
   ti.cbSize = sizeof ti;
@@ -442,20 +443,15 @@ LRESULT CALLBACK WiMainWinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   MainState& s = State();
   if (WiDispatchControlEvent(I(window), message, wParam, lParam) != 0) return 1;
   switch (message) {
-    case WM_CREATE:
-      s.grey = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
-      return 0;
-    case WM_DESTROY:
-      PostQuitMessage(0);
-      return 0;
+    case WM_CREATE: s.grey = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH)); return 0;
+    case WM_DESTROY: PostQuitMessage(0); return 0;
     case WM_SIZE:
       if (wParam == SIZE_RESTORED || wParam == SIZE_MAXIMIZED) WiLayoutMainWin();
       return 0;
     case WM_SETFOCUS:
       if (s.edit != nullptr) SetFocus(s.edit);
       return 0;
-    case WM_CLOSE:
-      WxQuit(0);
+    case WM_CLOSE: WxQuit(0);
     case WM_DRAWITEM:
       if (DrawTool(reinterpret_cast<const DRAWITEMSTRUCT*>(lParam)) != 0) return 1;
       break;
@@ -472,8 +468,7 @@ LRESULT CALLBACK WiMainWinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return static_cast<LRESULT>(WiControlColours(static_cast<intptr_t>(wParam)));
+    case WM_CTLCOLORSTATIC: return static_cast<LRESULT>(WiControlColours(static_cast<intptr_t>(wParam)));
     case WM_PARENTNOTIFY:
       if (LOWORD(wParam) == WM_LBUTTONDOWN) {
         const POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
@@ -489,16 +484,15 @@ LRESULT CALLBACK WiMainWinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_USER:
       if (s.graphics == nullptr && wParam != 0) Dock(reinterpret_cast<HWND>(wParam));
       return 0;
-    default:
-      break;
+    default: break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
 void MeasureFonts() {
   MainState& s = State();
-  s.measure = CreateWindowExA(0, "combobox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 1, 1, s.main,
-                              Id(WiNextControlId()), s.instance, nullptr);
+  s.measure = CreateWindowExA(0, "combobox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 1, 1, s.main, Id(WiNextControlId()),
+                              s.instance, nullptr);
   WiDialogFont(I(s.measure), "V");
   int wD = 8, hD = 16, wF = 8, hF = 16;
   WiCharSize(I(s.measure), wD, hD);
@@ -534,8 +528,8 @@ void MainWinContents(WxMenuItem* root) {
   }
   const std::optional<std::string>& module = WxVersion().module;
   if (!module || !StrEqualNoCase(*module, "STATUS")) {
-    const std::string tip = !module || module->empty() || *module == "VANTO PILOTAN" ? "VANTO Status Lists"
-                                                                                   : "Status List for " + *module;
+    const std::string tip =
+        !module || module->empty() || *module == "VANTO PILOTAN" ? "VANTO Status Lists" : "Status List for " + *module;
     CreateTool(kStatus, "STATUS", tip, true);
   }
   CreateTool(kJnlo, "JNLO", "Read command input file", true);
@@ -634,9 +628,8 @@ int WiStart(intptr_t instance, const std::string& programName) {
   RECT screen{0, 0, 1024, 768};
   GetWindowRect(GetDesktopWindow(), &screen);
   const WiRect place = WiMainWindowPlace(screen.right - screen.left);
-  s.main = CreateWindowExA(0, "WxMainWinClass", "Wendix Application", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
-                           place.left, place.top, place.Width(), place.Height(), nullptr, nullptr, s.instance,
-                           nullptr);
+  s.main = CreateWindowExA(0, "WxMainWinClass", "Wendix Application", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left,
+                           place.top, place.Width(), place.Height(), nullptr, nullptr, s.instance, nullptr);
   MeasureFonts();
   if (s.root != nullptr) s.root->window = I(s.main);
   if (s.root != nullptr && s.root->child != nullptr) s.root->child->window = I(s.main);
@@ -743,7 +736,10 @@ void WiLayoutMainWin() {
   RECT client;
   GetClientRect(s.main, &client);
   WiToolbarInput tb;
-  auto handle = [](int id) { ToolButton* t = Tool(id); return t != nullptr ? I(t->window) : intptr_t{0}; };
+  auto handle = [](int id) {
+    ToolButton* t = Tool(id);
+    return t != nullptr ? I(t->window) : intptr_t{0};
+  };
   tb.status = handle(kStatus);
   tb.ttyinp = handle(kTtyinp);
   tb.jnlo = handle(kJnlo);

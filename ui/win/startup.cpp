@@ -104,21 +104,18 @@ INT_PTR CALLBACK StartupDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
     }
     case WM_COMMAND:
     case WM_DRAWITEM:
-    case WM_KEYUP:
-      return WiDispatchControlEvent(I(window), message, wParam, lParam);
+    case WM_KEYUP: return WiDispatchControlEvent(I(window), message, wParam, lParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return static_cast<INT_PTR>(WiControlColours(static_cast<intptr_t>(wParam)));
+    case WM_CTLCOLORSTATIC: return static_cast<INT_PTR>(WiControlColours(static_cast<intptr_t>(wParam)));
     case WM_DESTROY:
       if (WiMainWindow() != 0) SetFocus(H(WiMainWindow()));
       return 0;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 

@@ -157,7 +157,8 @@ std::vector<unsigned char> Png(int width, int height, const std::vector<unsigned
     z.push_back(static_cast<unsigned char>(n >> 8));
     z.push_back(static_cast<unsigned char>(~n & 0xFF));
     z.push_back(static_cast<unsigned char>((~n >> 8) & 0xFF));
-    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(from), raw.begin() + static_cast<std::ptrdiff_t>(from + n));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(from),
+             raw.begin() + static_cast<std::ptrdiff_t>(from + n));
     from += n;
   } while (from < raw.size());
   Be32(z, (b << 16) | a);
@@ -298,9 +299,11 @@ void DialogFacts(WxMenuItem* dialog, const std::string& name, const std::string&
       const int n = static_cast<int>(SendMessageA(c, list ? LB_GETCOUNT : CB_GETCOUNT, 0, 0));
       const int sel = static_cast<int>(SendMessageA(c, list ? LB_GETCURSEL : CB_GETCURSEL, 0, 0));
       for (int i = 0; i < n; ++i) {
-        const int length = static_cast<int>(SendMessageA(c, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
+        const int length =
+            static_cast<int>(SendMessageA(c, list ? LB_GETTEXTLEN : CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0));
         std::string entry(static_cast<std::size_t>(std::max(length, 0)) + 1, '\0');
-        SendMessageA(c, list ? LB_GETTEXT : CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(entry.data()));
+        SendMessageA(c, list ? LB_GETTEXT : CB_GETLBTEXT, static_cast<WPARAM>(i),
+                     reinterpret_cast<LPARAM>(entry.data()));
         entry.resize(static_cast<std::size_t>(std::max(length, 0)));
         const bool on = list && (GetWindowLongA(c, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL)) != 0
                             ? SendMessageA(c, LB_GETSEL, static_cast<WPARAM>(i), 0) > 0
@@ -351,7 +354,8 @@ WxMenuItem* FindIn(WxMenuItem* dialog, const std::string& name, bool byIdent) {
 // input field of a prompted list.
 WxMenuItem* ItemNamed(const std::string& label) {
   const std::string suffix = "/field";
-  const bool field = label.size() > suffix.size() && label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0;
+  const bool field =
+      label.size() > suffix.size() && label.compare(label.size() - suffix.size(), suffix.size(), suffix) == 0;
   WxMenuItem* item = FindIn(CurrentDialog(), field ? label.substr(0, label.size() - suffix.size()) : label, false);
   return field && item != nullptr ? PFListBoxField(item) : item;
 }
@@ -381,7 +385,8 @@ HWND ControlNamed(const std::string& label) {
 
 void Click(HWND control, WORD code) {
   if (control == nullptr) return;
-  SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code), reinterpret_cast<LPARAM>(control));
+  SendMessageA(GetParent(control), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(control), code),
+               reinterpret_cast<LPARAM>(control));
 }
 
 void SetValue(const std::string& label, const std::string& value) {
@@ -389,18 +394,14 @@ void SetValue(const std::string& label, const std::string& value) {
   if (item == nullptr) return;
   HWND w = H(item->window);
   switch (item->type) {
-    case kWxInputField:
-      SetWindowTextA(w, value.c_str());
-      break;
+    case kWxInputField: SetWindowTextA(w, value.c_str()); break;
     case kWxTextEdit: {
       std::string text;
       for (char c : value) text += c == '|' ? std::string("\r\n") : std::string(1, c);
       SetWindowTextA(w, text.c_str());
       break;
     }
-    case kWxRadioButton:
-      Click(w, BN_CLICKED);
-      break;
+    case kWxRadioButton: Click(w, BN_CLICKED); break;
     case kWxToggleButton:
       SendMessageA(w, BM_SETCHECK, value == "ON" ? BST_CHECKED : BST_UNCHECKED, 0);
       Click(w, BN_CLICKED);
@@ -413,8 +414,7 @@ void SetValue(const std::string& label, const std::string& value) {
       SendMessageA(w, CB_SELECTSTRING, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(value.c_str()));
       Click(w, CBN_SELENDOK);
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -465,8 +465,8 @@ void XsPut(const std::string& rest) {
   AppendLine(State().log, "xsput " + ident + " status " + std::to_string(st));
   WxMenuItem* item = FindIn(CurrentDialog(), ident, true);
   if (item == nullptr) return;
-  WxRunOp(item->ops.vecAiToItem != nullptr && (kind == "tvc" || kind == "rvc" || kind == "ivc") && item->type != kWxMListBox &&
-                  item->type != kWxMatrix && item->type != kWxPFListBox
+  WxRunOp(item->ops.vecAiToItem != nullptr && (kind == "tvc" || kind == "rvc" || kind == "ivc") &&
+                  item->type != kWxMListBox && item->type != kWxMatrix && item->type != kWxPFListBox
               ? item->ops.vecAiToItem
               : item->ops.aiToItem,
           item);
@@ -511,7 +511,8 @@ std::string XsValue(const std::string& ident) {
     int32_t got = 0;
     XSGTVC(ident, texts, n, got, st, std::max(len, 1));
     for (int32_t i = 0; i < got; ++i) {
-      std::string t(texts.data() + static_cast<std::ptrdiff_t>(i) * std::max(len, 1), static_cast<std::size_t>(std::max(len, 1)));
+      std::string t(texts.data() + static_cast<std::ptrdiff_t>(i) * std::max(len, 1),
+                    static_cast<std::size_t>(std::max(len, 1)));
       t.erase(t.find_last_not_of(' ') + 1);
       out += (i > 0 ? "," : "") + t;
     }
@@ -669,7 +670,8 @@ void Step(const std::string& line) {
 BOOL CALLBACK FindBox(HWND window, LPARAM found) {
   char cls[16] = "";
   GetClassNameA(window, cls, sizeof cls);
-  if (std::string(cls) == "#32770" && IsWindowVisible(window) && WiDialogItemOfWindow(reinterpret_cast<intptr_t>(window)) == nullptr &&
+  if (std::string(cls) == "#32770" && IsWindowVisible(window) &&
+      WiDialogItemOfWindow(reinterpret_cast<intptr_t>(window)) == nullptr &&
       (WxJnlDbsDialog() == nullptr || H(WxJnlDbsDialog()->window) != window)) {
     *reinterpret_cast<HWND*>(found) = window;
     return FALSE;

@@ -120,12 +120,9 @@ LRESULT CALLBACK WiTextWinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSCROLLBAR:
-    case WM_CTLCOLORSTATIC:
-      return static_cast<LRESULT>(WiControlColours(static_cast<intptr_t>(wParam)));
-    case WM_INITDIALOG:
-      return 0;
-    default:
-      break;
+    case WM_CTLCOLORSTATIC: return static_cast<LRESULT>(WiControlColours(static_cast<intptr_t>(wParam)));
+    case WM_INITDIALOG: return 0;
+    default: break;
   }
   return DefWindowProcA(window, message, wParam, lParam);
 }
@@ -160,11 +157,10 @@ void witextw(WiTextWin* w) {
     r.right = r.left + w->columns * 8 + GetSystemMetrics(SM_CXVSCROLL) + 2 * GetSystemMetrics(SM_CXSIZEFRAME);
     r.bottom = r.top + w->rows * 14 + GetSystemMetrics(SM_CYCAPTION) + 2 * GetSystemMetrics(SM_CYSIZEFRAME);
   }
-  w->window = CreateWindowExA(0, "TextWClass", w->title.c_str(),
-                              WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX |
-                                  WS_MAXIMIZEBOX | WS_CLIPSIBLINGS,
-                              r.left, r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, s.instance,
-                              nullptr);
+  w->window = CreateWindowExA(
+      0, "TextWClass", w->title.c_str(),
+      WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_CLIPSIBLINGS, r.left,
+      r.top, r.right - r.left, r.bottom - r.top, nullptr, nullptr, s.instance, nullptr);
   if (w->window == nullptr) return;
   SendMessageA(w->window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(IconOf(w)));
   w->edit = CreateWindowExA(0, "edit", "",
@@ -177,9 +173,8 @@ void witextw(WiTextWin* w) {
   w->tip = H(WiTooltipNew(reinterpret_cast<intptr_t>(s.instance), I(w->window), 1, 0));
   for (std::size_t i = 0; i < w->labels.size() && i < kMaxButtons; ++i) {
     w->buttons[i] = CreateWindowExA(
-        0, "button", w->labels[i].c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10,
-        w->window, reinterpret_cast<HMENU>(static_cast<intptr_t>(kFirstButtonId + static_cast<int>(i))),
-        s.instance, nullptr);
+        0, "button", w->labels[i].c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 10, 10, w->window,
+        reinterpret_cast<HMENU>(static_cast<intptr_t>(kFirstButtonId + static_cast<int>(i))), s.instance, nullptr);
     WiDialogFont(I(w->buttons[i]), "V");
     if (w->tips[i]) WiTooltipAdd(I(w->tip), I(w->window), I(w->buttons[i]), *w->tips[i], false);
   }
@@ -201,8 +196,8 @@ void WiTextWinAddButton(const std::string& label, const char* tip, WiTextHandler
 }
 
 // An eleventh text window is refused: the table holds ten.
-WiTextWin* WiTextWinCreate(HWND owner, const std::string& name, const std::string& title, const char* icon,
-                           int columns, int rows, int textLimit) {
+WiTextWin* WiTextWinCreate(HWND owner, const std::string& name, const std::string& title, const char* icon, int columns,
+                           int rows, int textLimit) {
   TextWinState& s = State();
   if (s.windows.size() >= kMaxTextWindows) {
     s.pending.clear();
@@ -242,8 +237,7 @@ HDC WiDefaultPrinterDC() {
   const std::string device = platform::ProfileString("windows", "device", ",,,", 255);
   const std::size_t a = device.find(','), b = a == std::string::npos ? a : device.find(',', a + 1);
   if (a == std::string::npos || b == std::string::npos) return nullptr;
-  const std::string name = device.substr(0, a), driver = device.substr(a + 1, b - a - 1),
-                    port = device.substr(b + 1);
+  const std::string name = device.substr(0, a), driver = device.substr(a + 1, b - a - 1), port = device.substr(b + 1);
   if (name.empty() || driver.empty() || port.empty()) return nullptr;
   return CreateDCA(driver.c_str(), name.c_str(), port.c_str(), nullptr);
 }
@@ -316,8 +310,7 @@ bool StopPressed() {
   TextWinState& s = State();
   if (s.print == nullptr || s.print->window == nullptr) return s.stop;
   for (std::size_t i = 0; i < s.print->labels.size(); ++i) {
-    if (s.print->labels[i] == " Stop " && s.print->buttons[i] != nullptr &&
-        WiPeekMessages(I(s.print->buttons[i]))) {
+    if (s.print->labels[i] == " Stop " && s.print->buttons[i] != nullptr && WiPeekMessages(I(s.print->buttons[i]))) {
       s.stop = true;
     }
   }
@@ -329,8 +322,7 @@ HFONT MakeFont(const char* face, int points, bool fixed) {
   const int height = WiFontPixelHeight(points, GetDeviceCaps(dc, LOGPIXELSY));
   ReleaseDC(nullptr, dc);
   return CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
-                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (fixed ? FIXED_PITCH : VARIABLE_PITCH) | FF_DONTCARE,
-                     face);
+                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, (fixed ? FIXED_PITCH : VARIABLE_PITCH) | FF_DONTCARE, face);
 }
 
 }  // namespace
@@ -342,7 +334,8 @@ void WiDialogFont(intptr_t window, const char* kind) {
   HFONT font = nullptr;
   const std::string k = kind != nullptr ? kind : "V";
   if (k == "V") {
-    if (s.dialogFont == nullptr) s.dialogFont = MakeFont("MS Sans Serif", WiDialogFontPoints(WiDesktopRect().Height()), false);
+    if (s.dialogFont == nullptr)
+      s.dialogFont = MakeFont("MS Sans Serif", WiDialogFontPoints(WiDesktopRect().Height()), false);
     font = s.dialogFont;
   } else if (k == "S") {
     font = static_cast<HFONT>(GetStockObject(SYSTEM_FONT));
@@ -358,7 +351,8 @@ void WiFixedFont(intptr_t window, const char* kind) {
   const std::string k = kind != nullptr ? kind : "C";
   if (k == "C") {
     if (s.fixedFont == nullptr) {
-      s.fixedFont = MakeFont("Courier New", WiFixedFontPoints(WiDesktopRect().Height(), WiLargeFonts(window) == 1), true);
+      s.fixedFont =
+          MakeFont("Courier New", WiFixedFontPoints(WiDesktopRect().Height(), WiLargeFonts(window) == 1), true);
     }
     font = s.fixedFont;
   } else if (k == "S") {
@@ -425,9 +419,8 @@ intptr_t WiTooltipNew(intptr_t instance, intptr_t parent, int a, int b) {
   } else {
     style = a != 0 ? TTS_ALWAYSTIP : 0;
   }
-  HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT,
-                             CW_USEDEFAULT, CW_USEDEFAULT, H(parent), nullptr,
-                             reinterpret_cast<HINSTANCE>(instance), nullptr);
+  HWND tip = CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | style, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                             CW_USEDEFAULT, H(parent), nullptr, reinterpret_cast<HINSTANCE>(instance), nullptr);
   return I(tip);
 }
 
