@@ -26,43 +26,10 @@
 #include "qb/src/store.h"
 #include "session/kvsession.h"
 #include "tests/session/korvel_run.h"
+#include "tests/session/opened_model.h"
 
 namespace korvel::sessiontest {
 namespace {
-
-// A model file opened through the database library in this process, its
-// common directory selected; closed (and written back) at the end.
-class ModelFile {
- public:
-  explicit ModelFile(const std::string& path) {
-    QbResetForTests();
-    HbResetStore();
-    int stars = 5, highest = 2;
-    TIDMEL(0, stars, highest);
-    QBINIT(33, 4, 4, 8, 5, 6, 6, kKvPageArea);
-    int mxdir = 0;
-    QBDBFO(kUnit, JOLD, path, mxdir, status_);
-    if (status_ != 0) return;
-    Chars<80> text;
-    int mxtab = 0, mxfld = 0, msdir = 0;
-    QBDIRO(kUnit, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, status_);
-    if (status_ != 0) return;
-    int ierr = 0;
-    DEDIDT(ierr);
-    DEDYDT(ierr);
-  }
-  ~ModelFile() {
-    int ierr = 0;
-    if (status_ == 0) QBDBFS(kUnit, 1, ierr);
-    HbResetStore();
-    QbResetForTests();
-  }
-  int status() const { return status_; }
-
- private:
-  static constexpr int kUnit = 11;
-  int status_ = -999;
-};
 
 // One stored wave statistics, as the program wrote it.
 struct Stored {
@@ -171,7 +138,7 @@ std::vector<std::string> Tables() {
 // Writes SPREADING as the spreading of every sea state of NAME, as an
 // ASSIGN of a spreading function would.
 void AssignSpreading(const std::string& path, std::string_view name, const std::string& spreading) {
-  ModelFile model(path);
+  OpenedModel model(path);
   ASSERT_EQ(model.status(), 0);
   const Stored s = Read(name);
   ASSERT_NE(s.iarec, JNOADR);
@@ -220,7 +187,7 @@ TEST_F(KorvelRun, CreatedWaveStatisticsAreStoredAsEnteredAndTheJournalReplaysThe
   std::vector<std::string> tables[2];
   const std::string files[2] = {In(first, "T1.MOD"), In(second, "T2.MOD")};
   for (int i = 0; i < 2; ++i) {
-    ModelFile model(files[i]);
+    OpenedModel model(files[i]);
     ASSERT_EQ(model.status(), 0);
     tables[i] = Tables();
     if (i > 0) continue;
@@ -309,7 +276,7 @@ TEST_F(KorvelRun, ChangedWaveStatisticsKeepOrMoveTheirRecordAsTheirCellCountDoes
   WriteFile(In(replay, "T1.MOD"), ReadFile(model));
   int before10 = JNOADR, beforeN1 = JNOADR;
   {
-    ModelFile m(model);
+    OpenedModel m(model);
     ASSERT_EQ(m.status(), 0);
     before10 = Read("S10").iarec;
     beforeN1 = Read("N1").iarec;
@@ -340,12 +307,12 @@ TEST_F(KorvelRun, ChangedWaveStatisticsKeepOrMoveTheirRecordAsTheirCellCountDoes
   ASSERT_EQ(again.code, 0) << again.out << again.err;
   std::vector<std::string> replayed;
   {
-    ModelFile m(In(replay, "T1.MOD"));
+    OpenedModel m(In(replay, "T1.MOD"));
     ASSERT_EQ(m.status(), 0);
     replayed = Tables();
   }
 
-  ModelFile m(model);
+  OpenedModel m(model);
   ASSERT_EQ(m.status(), 0);
   EXPECT_EQ(Tables(), replayed);
   const Stored s10 = Read("S10");
@@ -392,7 +359,7 @@ TEST_F(KorvelRun, DeletedWaveStatisticsAreGoneAndWhatNamedThemStays) {
       "FILE EXIT\n";
   const KorvelResult r = Run(folder, "T1", "NEW", commands, "");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  ModelFile m(In(folder, "T1.MOD"));
+  OpenedModel m(In(folder, "T1.MOD"));
   ASSERT_EQ(m.status(), 0);
   EXPECT_EQ(ZuFindWst("P1"), JNOADR);
   EXPECT_EQ(ZuFindWst("A1"), JNOADR);
@@ -412,7 +379,7 @@ TEST_F(KorvelRun, RefusedWaveStatisticsCommandsSayWhyAndStoreNothing) {
       0);
   std::vector<std::string> before;
   {
-    ModelFile m(model);
+    OpenedModel m(model);
     ASSERT_EQ(m.status(), 0);
     before = Tables();
   }
@@ -441,7 +408,7 @@ TEST_F(KorvelRun, RefusedWaveStatisticsCommandsSayWhyAndStoreNothing) {
       at = out.find(line, at);
       ASSERT_NE(at, std::string::npos) << line << "\n" << out;
     }
-    ModelFile m(model);
+    OpenedModel m(model);
     ASSERT_EQ(m.status(), 0);
     EXPECT_EQ(Tables(), before);
   }
