@@ -23,6 +23,7 @@
 #include "session/dataset.h"
 #include "session/fileopen.h"
 #include "session/kvsession.h"
+#include "session/select.h"
 #include "session/setcmd.h"
 #include "ui/callbacks.h"
 #include "ui/menu.h"
@@ -58,7 +59,8 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVRESF", KVRESF}, {"KVDTRF", KVDTRF},
+    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVRESF", KVRESF},
+    {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF},
 };
 
 }  // namespace
