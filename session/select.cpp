@@ -444,8 +444,6 @@ void Accept(std::string_view ACTION, const Context& c, int& STATUS) {
 
 // ---- the current selection ------------------------------------------------
 
-bool Is(std::string_view name, std::string_view word) { return PaddedTrim(name) == PaddedTrim(word); }
-
 // Orders the set's elements by name and opens it at its first element.
 void SortAndOpen(int set, int dir, const YxField& name) {
   State().sortField = name.fld;
@@ -508,7 +506,8 @@ void KVESEL(std::string_view NAME, int& IEL) {
   c.dir = dir;
   c.setName = YxResolve("SET.NAM");
   c.memName = name;
-  if (PaddedLength(NAME) == 0 || Is(NAME, " CURRENT") || Is(NAME, " Current")) {
+  const std::string key = RightAdjusted(NAME);
+  if (PaddedLength(NAME) == 0 || key == " CURRENT" || key == " Current") {
     if (slot.set == 0) {
       const int set = FindElementSet(c, kDefault);
       if (set != JNOADR) slot.set = set;
@@ -525,13 +524,12 @@ void KVESEL(std::string_view NAME, int& IEL) {
     }
     return;
   }
-  if (Is(NAME, "     ALL") || Is(NAME, "     All")) {
+  if (key == "     ALL" || key == "     All") {
     slot.set = 0;
     slot.cursor = JNOADR;
     slot.mode = -1;
     return;
   }
-  const std::string key = RightAdjusted(NAME);
   int pos = 0, element = JNOADR;
   if (name.ok) QBKCH1(name.tab, name.fld, key, pos, element);
   if (element != JNOADR) {
