@@ -647,7 +647,7 @@ WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome
   } else if (item->type == kWxMatrix) {
     outcome = MatrixInput(item, token);
   } else if (item->type == kWxSelection) {
-    outcome = SelectionInput(item, token);
+    outcome = SelectionInput(item, token, &next);
   } else if (item->type == kWxTextEdit) {
     outcome = TextEditInput(item, token);
   } else {

@@ -169,6 +169,12 @@ bool Advance(WxMenuItem* cur, WxMenuItem* next, const WxTtyToken& token) {
   }
   WxMenuItem* last = next;
   WxMenuItem* n = WxTtyFirstItem(next);
+  if (n != nullptr && n->type == kWxSelection && next != n && WxMenuItemIsBelow(next, n)) {
+    // The fields of the selection's chosen object are complete: the
+    // selection runs its operation as when it takes its objects directly.
+    while (!s.stack.empty() && s.stack.back() != n && WxMenuItemIsBelow(s.stack.back(), n)) s.stack.pop_back();
+    return Advance(n, n, token);
+  }
   if (n != nullptr && n->type == kWxPushButton && InDialog(n) && !IsDialog(n->child)) {
     JnlNewlines(n);
     JnlReplace(n);

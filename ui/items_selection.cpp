@@ -239,7 +239,7 @@ void SelectionReset(WxMenuItem* item) {
   s->actionRun = 0;
 }
 
-int SelectionInput(WxMenuItem* item, WxTtyToken& t) {
+int SelectionInput(WxMenuItem* item, WxTtyToken& t, WxMenuItem** next) {
   WxSelection* s = Box(item);
   if (s == nullptr) return kOutRejected;
   SelectionApply(item);
@@ -342,10 +342,14 @@ int SelectionInput(WxMenuItem* item, WxTtyToken& t) {
     WxMsgAdd("Cannot understand: " + text + ".\n");
     return kOutRejected;
   }
-  WxTtyMenuItemInput(objects, t, outcome);
+  WxMenuItem* chosen = WxTtyMenuItemInput(objects, t, outcome);
   if (outcome == kOutRejected) return outcome;
   if (outcome != kOutAccepted) outcome = kOutChosen;
   if (s->current == 0) s->current = s->previous != 0 ? s->previous : kInclude;
+  if (next != nullptr && outcome == kOutChosen && chosen != nullptr && chosen != objects &&
+      chosen->type == kWxRadioButton && chosen->child != nullptr) {
+    *next = chosen;
+  }
   return outcome;
 }
 

@@ -35,7 +35,10 @@ void SelectionReset(WxMenuItem* item);
 // without objects) through its action button's accept step.
 void SelectionRun(WxMenuItem* item);
 
-int SelectionInput(WxMenuItem* item, WxTtyToken& token);
+// An object choice whose button holds fields of its own (a RadioButton
+// with items below it) gives that button in NEXT, so that its fields are
+// asked for before the operation runs; otherwise NEXT is left.
+int SelectionInput(WxMenuItem* item, WxTtyToken& token, WxMenuItem** next = nullptr);
 std::string SelectionPromptName(WxMenuItem* item);
 // The "?" listing: the offered actions, then the object item's listing.
 void SelectionPrompt(WxMenuItem* item, StrArg pattern);
