@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "qb/src/btree.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/objset.h"
@@ -102,6 +103,7 @@ TEST_F(Select, SelectionSurvivesExitAndReopeningAndTheJournalReplays) {
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const std::vector<std::string> counts{CountLine("DEFAULT", 4), CountLine("MINE", 10), CountLine("MINE", 9)};
   EXPECT_EQ(CountLines(r.out), counts) << r.out;
+  const std::string journal = ReadFile(In(folder, "SEL.JNL"));
 
   const KorvelResult o = Run(folder, "SEL", "OLD",
                              "SELECT ELEMENTS DEFAULT ONLY CURRENT\n"
@@ -113,7 +115,7 @@ TEST_F(Select, SelectionSurvivesExitAndReopeningAndTheJournalReplays) {
   // The journal of the first run, given to a fresh model, does the same.
   const std::string replay = Folder("replay");
   ASSERT_TRUE(BuildResultsFile(selecttest::StripFixture(), In(replay, "PLATE.VKB")));
-  WriteFile(In(replay, "first.jnl"), ReadFile(In(folder, "SEL.JNL")));
+  WriteFile(In(replay, "first.jnl"), journal);
   const KorvelResult p = Run(replay, "REP", "NEW", "", "/COMMAND-FILE=first.jnl /FORCED-EXIT=ON");
   ASSERT_EQ(p.code, 0) << p.out << p.err;
   EXPECT_EQ(CountLines(p.out), counts) << p.out;
@@ -131,9 +133,9 @@ TEST_F(Select, ComplementSetCountsTheRestOfTheElements) {
     int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
     QBDIRO(11, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
     ASSERT_EQ(ierr, 0);
-    DEDIDT(ierr);
-    DEDYDT(ierr);
+    // As the program opens the model's directory.
     DMINIT("RESTART");
+    D1BINI("RESTART");
     int memTab = 0, memNam = 0, setTab = 0, setNam = 0, kind = 0;
     QBGTID("MEM.NAM", memTab, memNam, kind, ierr);
     ASSERT_EQ(ierr, 0);
@@ -159,8 +161,8 @@ TEST_F(Select, ComplementSetCountsTheRestOfTheElements) {
     ASSERT_EQ(objects, 5);
     QBDIRC(11, 1, ierr);
   }
-  const KorvelResult o = Run(folder, "SEL", "OLD", std::string(kOpen) +
-                                                       "SELECT SET ELEMENTS 'MOST' ONLY CURRENT\n"
+  // The reopened model reconnects its results file.
+  const KorvelResult o = Run(folder, "SEL", "OLD", std::string("SELECT SET ELEMENTS 'MOST' ONLY CURRENT\n") +
                                                        "SELECT ELEMENTS DEFAULT ( INCLUDE SET MOST EXCLUDE GROUP 6 8 1 )\n"
                                                        "FILE EXIT\n");
   ASSERT_EQ(o.code, 0) << o.out << o.err;
