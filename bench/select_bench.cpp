@@ -1,0 +1,176 @@
+// A box selection of SELECT ELEMENTS over 10^5 elements: a results file of
+// a 400 x 250 grid of four-node shells (100,651 nodes) written by the
+// results-file builder, opened through the record layer, and a model
+// database holding one element record per shell and an element set. Each
+// iteration empties the set and selects the elements inside a box that
+// holds about a quarter of the grid (every element's nodes are read from
+// the results file).
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "foundation/utility/units.h"
+#include "qb/src/accessors.h"
+#include "qb/src/btree.h"
+#include "qb/src/directory.h"
+#include "qb/src/jcon.h"
+#include "qb/src/names.h"
+#include "qb/src/objset.h"
+#include "qb/src/qb.h"
+#include "qb/src/records.h"
+#include "qb/src/schema.h"
+#include "resfile/records/records.h"
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/storage.h"
+#include "session/selcrit.h"
+#include "tests/support/results_builder.h"
+
+namespace {
+
+using namespace korvel;
+
+constexpr int kNx = 400, kNy = 250;
+constexpr int kDbUnit = 11;
+constexpr std::int32_t kPrintUnit = 41;
+
+std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "korvel_bench_select"; }
+
+ResultsFileSpec Grid() {
+  ResultsFileSpec spec;
+  spec.superelement = 1;
+  std::vector<std::vector<float>> gnode, gcoord, gelmnt;
+  auto f = [](int v) { return static_cast<float>(v); };
+  auto node = [](int i, int j) { return j * (kNx + 1) + i + 1; };
+  for (int j = 0; j <= kNy; ++j) {
+    for (int i = 0; i <= kNx; ++i) {
+      const int k = node(i, j);
+      gnode.push_back({f(k), f(k), 6, 0});
+      gcoord.push_back({f(k), f(i), f(j), 0});
+    }
+  }
+  for (int j = 0; j < kNy; ++j) {
+    for (int i = 0; i < kNx; ++i) {
+      const int e = j * kNx + i + 1;
+      gelmnt.push_back({f(e), f(e), 24, 0, f(node(i, j)), f(node(i + 1, j)), f(node(i + 1, j + 1)), f(node(i, j + 1))});
+    }
+  }
+  spec.groups = {{"IDENT", 20, {{1, 1, 3}}}, {"GNODE", 31, gnode}, {"GCOORD", 21, gcoord}, {"GELMNT1", 31, gelmnt}};
+  return spec;
+}
+
+void Quiet(std::string_view, int) {}
+
+// The results file opened as FILE OPEN leaves it; the model database with
+// the element records and the set. SET receives the set's record.
+bool Prepare(int& set) {
+  static bool ready = false;
+  static int made = JNOADR;
+  if (ready) {
+    set = made;
+    return true;
+  }
+  std::filesystem::remove_all(Folder());
+  std::filesystem::create_directories(Folder());
+  const std::string results = (Folder() / "GRID.VKB").string();
+  if (!BuildResultsFile(Grid(), results)) return false;
+  int stars = 5, highest = 2;
+  TIDMEL(0, stars, highest);
+
+  ResfileStorageReset();
+  RecordsReset();
+  UnitOpenSpec unit;
+  unit.status = UnitStatus::Replace;
+  if (UnitOpen(kPrintUnit, (Folder() / "engine.prt").string(), unit) != 0) return false;
+  std::int64_t ncda = 0, nmdf = 3, nsf = 0, nwr = 0;
+  const std::vector<std::int64_t> mnws(3, 1), units(3, 0);
+  EngineState().P(kParIW) = kPrintUnit;
+  OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
+  if (EngineState().IERR() != 0) return false;
+  EngineState().P(kParIW) = kPrintUnit;
+  RecordLayerState& rs = RecordsState();
+  rs.mdFileCount = nmdf;
+  for (std::int64_t i = 1; i <= nmdf; ++i) rs.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);
+  Chars<20> status("READ");
+  OPEN73(1, "", results, "", status.span());
+  if (status.trimmed() != "RESULTS") return false;
+  std::int32_t isel = 0, rerr = 0;
+  CSEL73(isel, rerr);
+  if (rerr != 0) return false;
+
+  QbResetForTests();
+  QbSetMessageSink(&Quiet);
+  QBINIT(33, 4, 4, 8, 5, 6, 6, 8388608);
+  int mxdir = 4, ierr = 0;
+  QBDBFO(kDbUnit, JNEW, (Folder() / "GRID.MOD").string(), mxdir, ierr);
+  if (ierr != 0) return false;
+  Chars<80> text("Directory 1 for Common Data");
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  QBDIRO(kDbUnit, 1, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  DEDIDT(ierr);
+  DEDYDT(ierr);
+  int tab = 0, nam = 0, key = 0, con = 0, keys = 0, none = JNONE;
+  QBTAB(tab, "MEM", JINIT, "elements");
+  QBFLD(nam, "MEM.NAM", JCKEY, keys, 1000, JNONE, 8, "name");
+  QBFLD(con, "MEM.CON", JIARV, none, JNONE, JNONE, JNONE, "internal element numbers");
+  QBFLD(key, "MEM.KEY", JIVAR, none, JNONE, JNONE, JNONE, "session index");
+  DMINIT("INIT");
+  D1BINI("INIT");
+  QBDIRU(kDbUnit, 1, 0, 0, ierr);
+  DEDCID(ierr);
+  if (ierr != 0) return false;
+  for (int e = 1; e <= kNx * kNy; ++e) {
+    const std::vector<int32_t> sizes{1}, fields{con};
+    int iarec = JNOADR;
+    QBNEWV(tab, 1, sizes, fields, iarec, ierr);
+    if (ierr != 0) return false;
+    const std::string number = std::to_string(e);
+    Chars<8> name(std::string(8 - number.size(), ' ') + number);
+    int nc = 8, one = 1;
+    QBFC1(JPUT, tab, iarec, nam, name.span(), nc);
+    std::array<int32_t, 1> internal{e};
+    QBFIA1(JPUT, tab, iarec, con, internal, 1, one);
+    int32_t index = 1;
+    QBFI1(JPUT, tab, iarec, key, index);
+  }
+  int setName = 0, setTab = 0, kind = 0;
+  QBGTID("SET.NAM", setTab, setName, kind, ierr);
+  if (ierr != 0) return false;
+  DMNEWS(made);
+  Chars<8> name(" DEFAULT");
+  int nc = 8;
+  QBFC1(JPUT, setTab, made, setName, name.span(), nc);
+  DMADDT(made, 1, 0, tab);
+  ready = true;
+  set = made;
+  return true;
+}
+
+void BM_BoxSelection(benchmark::State& state) {
+  int set = JNOADR;
+  if (!Prepare(set)) {
+    state.SkipWithError("the benchmark model could not be made");
+    return;
+  }
+  int tab = 0, fld = 0, kind = 0, ierr = 0;
+  QBGTID("MEM.NAM", tab, fld, kind, ierr);
+  // x 0..200, y 0..125: 200 x 125 elements.
+  const std::array<float, 6> box{0, 200, 0, 125, -1, 1};
+  int count = 0;
+  for (auto _ : state) {
+    DMCLRT(set, 1, 0, tab);
+    KVSVOL("Include", box, set, 1, 0);
+    bool complement = false;
+    DMGTYP(set, 1, 0, tab, complement, count);
+  }
+  state.counters["selected"] = count;
+  state.counters["elements"] = kNx * kNy;
+}
+BENCHMARK(BM_BoxSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
