@@ -33,6 +33,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <time.h>
 
 #include "foundation/text/chars.h"
 #include "platform/rawfile.h"
@@ -169,7 +170,9 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
     auto t = Clock::now();
     const double cpu = platform::ProcessCpuSeconds();
     const int64_t in = PagesIn();
+    { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); std::fprintf(stderr, "TMPC0 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec); }
     CreateAll(m, w, recs);
+    { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); std::fprintf(stderr, "TMPC1 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec); }
     r.create = w.n / Seconds(t);
     r.createIn = PagesIn() - in;
     r.createCpu = w.n / std::max(platform::ProcessCpuSeconds() - cpu, 1e-9);

@@ -46,9 +46,9 @@ struct Unit {
   int64_t journalBytes = 0;                   // bytes written to the journal
   std::vector<bool> journaled;                // by page: saved in the journal since the commit (empty: none)
   // A read-only view of the file's first viewPages pages (nullptr: none),
-  // taken when a read asks for a page the file holds and the view does not,
-  // through a read handle of its own opened with the unit (so that the view
-  // is of the file the unit has, whatever happens to its name).
+  // taken through a read handle of its own opened with the unit (so that
+  // the view is of the file the unit has, whatever happens to its name).
+  // Nothing of this layer makes an open file shorter, which a view needs.
   int viewHandle = platform::kInvalidRawHandle;
   const void* view = nullptr;
   int64_t viewPages = 0;
