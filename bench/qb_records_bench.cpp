@@ -13,6 +13,7 @@
 //   keychange  min(N / 10, 10^4) records get new text and integer keys
 //   delete     as many records deleted
 //   save       the model written out and closed (seconds)
+// Each phase also shows the pages the project brought into its page area.
 // SQLite gets the same keys from the same generator: one table with an
 // integer and a text index, journal off, synchronous off, a 32 MiB cache and
 // an exclusive lock; each phase is one transaction of prepared statements.
@@ -32,6 +33,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <time.h>
 
 #include "foundation/text/chars.h"
 #include "platform/rawfile.h"
@@ -98,7 +100,13 @@ struct Work {
 struct Rates {
   double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, del = 0, save = 0;
   double createCpu = 0;  // keyed creation per second of processor time (a shared machine's waits left out)
+  // Pages the project brought into its page area in each phase (the
+  // page-fault counter of the control table).
+  int64_t pages = 0, frames = 0;  // pages of the model file and frames of the area after bulk creation
+  int64_t createIn = 0, bulkIn = 0, lookupIn = 0, readIn = 0, keychangeIn = 0, delIn = 0;
 };
+
+int64_t PagesIn() { return qb::Initialised() ? qb::W(qb::kFLPAG) : 0; }
 
 // --- the project ------------------------------------------------------------
 
@@ -161,17 +169,26 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
     const Model m = OpenModel(file, area);
     auto t = Clock::now();
     const double cpu = platform::ProcessCpuSeconds();
+    const int64_t in = PagesIn();
+    { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); std::fprintf(stderr, "TMPC0 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec); }
     CreateAll(m, w, recs);
+    { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); std::fprintf(stderr, "TMPC1 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec); }
     r.create = w.n / Seconds(t);
+    r.createIn = PagesIn() - in;
     r.createCpu = w.n / std::max(platform::ProcessCpuSeconds() - cpu, 1e-9);
     QBDBFS(kUnit, 1, ierr);
   }
   const Model m = OpenModel(file, area);
   auto t = Clock::now();
+  int64_t in = PagesIn();
   QbCreateMany(m.tab, [&] { CreateAll(m, w, recs); });
   r.bulk = w.n / Seconds(t);
+  r.bulkIn = PagesIn() - in;
+  r.pages = qb::SlotWord(qb::Slot::kLSTRC, qb::CurrentSlot());
+  r.frames = qb::Frames();
 
   t = Clock::now();
+  in = PagesIn();
   for (int i = 0; i < w.n; ++i) {
     int ipos = 0, a = 0, b = 0;
     QBKCH1(m.tab, m.nam, Name(w.ids[i]), ipos, a);
@@ -179,8 +196,10 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
     checksum += (a != JNOADR) + (b != JNOADR);
   }
   r.lookup = 2.0 * w.n / Seconds(t);
+  r.lookupIn = PagesIn() - in;
 
   t = Clock::now();
+  in = PagesIn();
   for (int i : w.readOrder) {
     std::array<int32_t, 1> num{};
     std::array<int32_t, 1> val{};
@@ -189,14 +208,19 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
     checksum += num[0] + val[0];
   }
   r.read = w.n / Seconds(t);
+  r.readIn = PagesIn() - in;
 
   t = Clock::now();
+  in = PagesIn();
   for (int k = 0; k < w.changes; ++k) SetKeys(m, recs[w.changed[k]], Name(w.newIds[k]), w.newIds[k]);
   r.keychange = w.changes / Seconds(t);
+  r.keychangeIn = PagesIn() - in;
 
   t = Clock::now();
+  in = PagesIn();
   for (int i : w.deleted) QBRECD(m.tab, recs[i]);
   r.del = static_cast<double>(w.deleted.size()) / Seconds(t);
+  r.delIn = PagesIn() - in;
 
   t = Clock::now();
   QBDBFS(kUnit, 1, ierr);
@@ -329,7 +353,9 @@ void BM_Records(benchmark::State& state) {
     state.counters["save_s"] = p.save;
     std::printf("\nN = %d, page area %lld words (%lld MiB)\n", n, static_cast<long long>(area),
                 static_cast<long long>(area / 262144));
-    std::printf("  %-10s %14s %14s %8s\n", "phase", "project/s", "SQLite/s", "ratio");
+    std::printf("  %lld pages in the model file after creation, %lld frames in the area\n", static_cast<long long>(p.pages),
+                static_cast<long long>(p.frames));
+    std::printf("  %-10s %14s %14s %8s %10s\n", "phase", "project/s", "SQLite/s", "ratio", "pages in");
 #ifdef KORVEL_HAVE_SQLITE
     const Rates s = RunSqlite(w, checksum);
     state.counters["sqlite_create_ratio"] = Ratio(p.create, s.create);
@@ -345,15 +371,21 @@ void BM_Records(benchmark::State& state) {
       const char* name;
       double project;
       double sqlite;
-    } rows[] = {{"create", p.create, s.create},          {"bulk", p.bulk, s.bulk},
-                {"lookup", p.lookup, s.lookup},          {"read", p.read, s.read},
-                {"keychange", p.keychange, s.keychange}, {"delete", p.del, s.del}};
+      int64_t pagesIn;
+    } rows[] = {{"create", p.create, s.create, p.createIn},
+                {"bulk", p.bulk, s.bulk, p.bulkIn},
+                {"lookup", p.lookup, s.lookup, p.lookupIn},
+                {"read", p.read, s.read, p.readIn},
+                {"keychange", p.keychange, s.keychange, p.keychangeIn},
+                {"delete", p.del, s.del, p.delIn}};
     for (const auto& row : rows) {
       if (row.project <= 0) continue;
+      const auto in = static_cast<long long>(row.pagesIn);
       if (row.sqlite > 0) {
-        std::printf("  %-10s %14.0f %14.0f %8.3f\n", row.name, row.project, row.sqlite, row.project / row.sqlite);
+        std::printf("  %-10s %14.0f %14.0f %8.3f %10lld\n", row.name, row.project, row.sqlite,
+                    row.project / row.sqlite, in);
       } else {
-        std::printf("  %-10s %14.0f %14s %8s\n", row.name, row.project, "-", "-");
+        std::printf("  %-10s %14.0f %14s %8s %10lld\n", row.name, row.project, "-", "-", in);
       }
     }
     std::printf("  %-10s %13.3fs %13.3fs\n", "save", p.save, s.save);

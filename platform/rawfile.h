@@ -87,6 +87,24 @@ bool RawRemove(const std::string& path, int& err);
 // with `err` set.
 bool RawRename(const std::string& from, const std::string& to, int& err);
 
+// ---- read-only views ----
+
+// Whether this system offers read-only views of files (not the Windows
+// build, which reads through its handles).
+bool RawViewsOffered();
+// A read-only view of the first `size` bytes of the file open on `handle`
+// (open for reading): a shared mapping, which the system keeps equal to the
+// file's contents (writes made through other handles included), so that a
+// read of a cached part of the file is a copy in memory instead of a system
+// call. nullptr with `err` set on failure. The file must not get shorter
+// than `size` while the view exists.
+const void* RawMapView(int handle, std::int64_t size, int& err);
+// Gives back a view of RawMapView of `size` bytes (nullptr: nothing).
+void RawUnmapView(const void* view, std::int64_t size);
+// Copies `size` bytes from `offset` of a view into `data`; reads through a
+// view count as reads for the fault seam (false, `err` set: nothing read).
+bool RawReadView(const void* view, void* data, std::size_t size, std::int64_t offset, int& err);
+
 // ---- fault seam (tests) ----
 
 // Makes the `n`-th write from now (1 the next one) fail with `err` and write

@@ -1,6 +1,7 @@
 // The fault seam of the raw file calls (see rawfile.h): shared by the POSIX
 // and Windows implementations, so both file layers fail in the same way.
 #include <cerrno>
+#include <cstring>
 
 #include "platform/rawfile.h"
 
@@ -57,5 +58,19 @@ int NextReadFault() {
 int NextRenameFault() { return Faults().renameError; }
 
 }  // namespace rawfile_detail
+
+bool RawReadView(const void* view, void* data, std::size_t size, std::int64_t offset, int& err) {
+  if (const int fault = rawfile_detail::NextReadFault(); fault != 0) {
+    err = fault;
+    return false;
+  }
+  if (view == nullptr || offset < 0) {
+    err = EINVAL;
+    return false;
+  }
+  std::memcpy(data, static_cast<const char*>(view) + offset, size);
+  err = 0;
+  return true;
+}
 
 }  // namespace korvel::platform

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +65,26 @@ bool RawClose(int handle, int& err) {
   const bool ok = ::close(handle) == 0;
   err = ok ? 0 : errno;
   return ok;
+}
+
+bool RawViewsOffered() { return true; }
+
+const void* RawMapView(int handle, std::int64_t size, int& err) {
+  err = 0;
+  if (size <= 0 || handle < 0) {
+    err = EINVAL;
+    return nullptr;
+  }
+  void* view = ::mmap(nullptr, static_cast<std::size_t>(size), PROT_READ, MAP_SHARED, handle, 0);
+  if (view == MAP_FAILED) {
+    err = errno;
+    return nullptr;
+  }
+  return view;
+}
+
+void RawUnmapView(const void* view, std::int64_t size) {
+  if (view != nullptr && size > 0) ::munmap(const_cast<void*>(view), static_cast<std::size_t>(size));
 }
 
 std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t offset, int& err) {

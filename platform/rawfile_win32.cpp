@@ -116,6 +116,16 @@ bool RawClose(int handle, int& err) {
   return ok;
 }
 
+// Views are not offered here: the page layer reads through its handle.
+bool RawViewsOffered() { return false; }
+
+const void* RawMapView(int /*handle*/, std::int64_t /*size*/, int& err) {
+  err = ENOSYS;
+  return nullptr;
+}
+
+void RawUnmapView(const void* /*view*/, std::int64_t /*size*/) {}
+
 std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t offset, int& err) {
   if (const int fault = rawfile_detail::NextReadFault(); fault != 0) {
     err = fault;

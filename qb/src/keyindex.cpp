@@ -552,6 +552,7 @@ struct KeyCopy {
   int n = 0;
   int nw = 0;
   int64_t lookups = 0;        // since the last change, while not valid
+  int64_t pagesIn = 0;        // pages those lookups brought into the page area
   std::vector<int32_t> keys;  // n x nw words, in the direction's word order
 };
 
@@ -567,6 +568,7 @@ KeyCopyState& Copies() {
 void Drop(KeyCopy& c) {
   c.valid = false;
   c.lookups = 0;
+  c.pagesIn = 0;
   c.keys.clear();
   c.keys.shrink_to_fit();
 }
@@ -640,6 +642,17 @@ inline int CompareCopied(const int32_t* key, const int32_t* k, int nw) {
   return 0;
 }
 
+// A copy is made after n / 16 lookups, or sooner once the lookups without
+// it have brought in about as many pages as making it costs: one pass over
+// the model's pages and a sort of the n entries (some n / 64 page reads'
+// worth). A table larger than the page area then pays for its copy within
+// a few thousand lookups instead of tens of thousands of paged searches.
+int64_t FillWorth(int n) {
+  const int d = qb::CurrentSlot();
+  const int64_t pages = d >= 1 ? std::max<int32_t>(qb::SlotWord(qb::Slot::kLSTRC, d), 0) : 0;
+  return pages + n / 64;
+}
+
 // Modes 1 and 2 of the search through the copy of the index's keys; false
 // when there is no copy to use (the caller searches the records).
 bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key, int& iarec, int& ipos) {
@@ -647,7 +660,7 @@ bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key
   KeyCopy& c = CopyOf(ix);
   if (!c.valid || c.n != n || c.nw != ix.nw) {
     if (c.valid) Drop(c);
-    if (++c.lookups < n / 16 || !Fill(ix, path, n, c)) return false;
+    if ((++c.lookups < n / 16 && c.pagesIn < FillWorth(n)) || !Fill(ix, path, n, c)) return false;
   }
   std::array<int32_t, kCopiedKeyWords> want{};
   for (int w = 0; w < ix.nw; ++w) want[w] = key[ix.reverse ? ix.nw - 1 - w : w];
@@ -747,7 +760,11 @@ void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<co
   qb::KeyBuffer key(NW, KEY);
   Path path(ix);
   if (DirectionSorted(ix) && CopiedFind(MODE, ix, path, N, key.data(), IAREC, IPOS)) return;
+  const int32_t pagesBefore = W(qb::kFLPAG);
   Find(MODE, ix, path, N, key.data(), IAREC, IPOS);
+  if ((MODE == 1 || MODE == 2) && N >= kCopyFrom && NW >= 1 && NW <= kCopiedKeyWords && W(qb::kFLPAG) > pagesBefore) {
+    CopyOf(ix).pagesIn += static_cast<int64_t>(W(qb::kFLPAG)) - pagesBefore;
+  }
 }
 
 void QBIKYP(int IDFLD, int DIR, int POS, int& FIRST, int& LAST, int64_t& BASE, int& BLOCK) {

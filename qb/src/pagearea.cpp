@@ -65,6 +65,9 @@ class AreaWords {
 
 struct PageAreaState {
   AreaWords words;                // words[0] is W(1)
+  // The directory page last mapped to each frame, as a hint that is
+  // checked against the frame map before it is trusted (-1: none known).
+  std::vector<int32_t> framePage;
   int32_t scratch = 0;            // target of an index outside the area
   bool reportingOutside = false;  // an outside index is being reported
 };
@@ -102,8 +105,18 @@ int64_t PageOfGroup(int64_t m) {
   const int64_t address = W(loc) < 0 ? -int64_t{W(loc)} : W(loc);
   const int64_t p = address / 8 / kPageWords;
   if (p >= 0 && p < npages && W(W(qb::kOFCMA) + p) == loc) return p;
+  // Record pages seldom start with a block of their own: the page last
+  // mapped to the frame is checked before the whole map is searched.
+  std::vector<int32_t>& hint = State().framePage;
+  if (m >= 0 && m < static_cast<int64_t>(hint.size())) {
+    const int64_t h = hint[static_cast<size_t>(m)];
+    if (h >= 0 && h < npages && W(W(qb::kOFCMA) + h) == loc) return h;
+  }
   for (int64_t q = 0; q < npages; ++q) {
-    if (W(W(qb::kOFCMA) + q) == loc) return q;
+    if (W(W(qb::kOFCMA) + q) == loc) {
+      if (m >= 0 && m < static_cast<int64_t>(hint.size())) hint[static_cast<size_t>(m)] = static_cast<int32_t>(q);
+      return q;
+    }
   }
   return -1;
 }
@@ -268,6 +281,14 @@ namespace qb {
 
 AreaWords gArea;
 
+void NoteFramePage(int64_t loc, int64_t page) {
+  std::vector<int32_t>& hint = State().framePage;
+  const int64_t m = FrameOf(loc);
+  if (m >= 0 && m < static_cast<int64_t>(hint.size()) && page >= 0 && page <= kMaxInt) {
+    hint[static_cast<size_t>(m)] = static_cast<int32_t>(page);
+  }
+}
+
 int32_t& OutsideWord(int64_t i) {
   assert(false && "page-area index outside the area");
   PageAreaState& s = State();
@@ -307,6 +328,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   PageAreaState& s = State();
   QbResetKeyCache();  // copies of the keys of the directories of a former area
   s.words.Assign(static_cast<size_t>(SIZIA));
+  s.framePage.assign(static_cast<size_t>(frames), -1);
   qb::gArea.words = s.words.data();
   qb::gArea.size = static_cast<int64_t>(s.words.size());
   const int n = static_cast<int>(frames);
@@ -451,6 +473,7 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
       return kUndefined;
     }
     W(W(qb::kOFCMA) + p) = static_cast<int32_t>(loc);
+    qb::NoteFramePage(loc, p);
     if (attempt == 1) return loc + o;
     const int32_t length = W(loc + o + 4);
     int needed = length < 1 ? 1 : (length - 1) / kPageWords + 1;
@@ -519,6 +542,7 @@ void QBISCD(int d) {
 void QbResetPageArea() {
   qb::gArea = qb::AreaWords{};
   State().words.Free();
+  State().framePage.clear();
 }
 
 }  // namespace korvel

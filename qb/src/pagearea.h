@@ -48,6 +48,15 @@ void QBPAGE(int JOP, int IAREC);
 // Makes slot d the current directory; d < 1 makes none current.
 void QBISCD(int d);
 
+// --- frame hints -------------------------------------------------------------------
+
+namespace qb {
+// Remembers that the frame holding page-area index LOC was given directory
+// page PAGE of the current directory (a hint for finding a frame's page when
+// it is taken over; checked against the frame map before use).
+void NoteFramePage(int64_t loc, int64_t page);
+}  // namespace qb
+
 // --- state -------------------------------------------------------------------------------
 
 // Drops the page area (tests; the library then needs QBINIT again).

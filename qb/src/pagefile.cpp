@@ -45,7 +45,53 @@ struct Unit {
   int journal = platform::kInvalidRawHandle;  // open journal handle, appended to
   int64_t journalBytes = 0;                   // bytes written to the journal
   std::vector<bool> journaled;                // by page: saved in the journal since the commit (empty: none)
+  // A read-only view of the file's first viewPages pages (nullptr: none),
+  // taken through a read handle of its own opened with the unit (so that
+  // the view is of the file the unit has, whatever happens to its name).
+  // Nothing of this layer makes an open file shorter, which a view needs.
+  int viewHandle = platform::kInvalidRawHandle;
+  const void* view = nullptr;
+  int64_t viewPages = 0;
+  // By page: read before since the unit was opened. A page read for the
+  // first time goes through the unit: the first touch of a view's page
+  // costs the system more than the read, so only a page read again (a page
+  // area smaller than the model takes pages back in) comes from the view.
+  std::vector<bool> readBefore;
 };
+
+// Pages of a file below which it is read through its handle alone, and
+// the growth (a quarter) after which a view is taken again.
+constexpr int64_t kViewFrom = 64;
+
+void DropView(Unit& u) {
+  platform::RawUnmapView(u.view, u.viewPages * kPageBytes);
+  u.view = nullptr;
+  u.viewPages = 0;
+}
+
+void CloseViews(Unit& u) {
+  DropView(u);
+  if (u.viewHandle != platform::kInvalidRawHandle) {
+    int err = 0;
+    platform::RawClose(u.viewHandle, err);
+    u.viewHandle = platform::kInvalidRawHandle;
+  }
+}
+
+// The view covers `page` after this, when views can be had: a file that
+// grew by a quarter since the last view is viewed anew, up to its end.
+void ViewFor(Unit& u, int64_t page) {
+  if (page <= u.viewPages || u.viewHandle == platform::kInvalidRawHandle || u.pages < kViewFrom) return;
+  if (u.pages < u.viewPages + u.viewPages / 4) return;
+  DropView(u);
+  int err = 0;
+  u.view = platform::RawMapView(u.viewHandle, u.pages * kPageBytes, err);
+  if (u.view == nullptr) {
+    CloseViews(u);  // read through the unit from now on
+    return;
+  }
+  u.viewPages = u.pages;
+}
 
 struct PageFileState {
   std::array<Unit, kMaxUnit + 1> units;
@@ -239,6 +285,11 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
     UnitClose(unit);
     return kIosOpenFailed;
   }
+  if (!fresh.scratch && platform::RawViewsOffered()) {
+    int err = 0;
+    const std::string viewed = UnitName(unit);
+    if (!viewed.empty()) fresh.viewHandle = platform::RawOpen(viewed, platform::kRawRead, err);
+  }
   fresh.open = true;
   fresh.pages = pages;
   fresh.committedPages = pages;
@@ -252,6 +303,7 @@ int PageFileClose(int unit, bool remove) {
   const std::string name = u.name;
   int ios = kIosOk;
   if (!remove && !u.scratch) ios = PageFileCommit(unit);
+  CloseViews(u);
   const int closed = UnitClose(unit, remove);
   if (ios == kIosOk) ios = closed;
   CloseJournal(u);
@@ -284,8 +336,23 @@ void SwapWords(std::span<int32_t, kPageWords> buf) {
 int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   if (page < 1) return kIosBadRecord;
-  if (page > State().units[unit].pages) return kIosEnd;
-  if (const int ios = UnitReadDirect(unit, page, std::as_writable_bytes(std::span(buf))); ios != 0) return ios;
+  Unit& u = State().units[unit];
+  if (page > u.pages) return kIosEnd;
+  bool again = false;
+  if (u.viewHandle != platform::kInvalidRawHandle) {
+    if (static_cast<int64_t>(u.readBefore.size()) <= page) u.readBefore.resize(static_cast<size_t>(u.pages) + 1, false);
+    again = u.readBefore[static_cast<size_t>(page)];
+    u.readBefore[static_cast<size_t>(page)] = true;
+    if (again) ViewFor(u, page);
+  }
+  if (again && page <= u.viewPages) {
+    // The page from the file's view: the same bytes as a read of the
+    // handle, without the system call.
+    int err = 0;
+    if (!platform::RawReadView(u.view, buf.data(), kPageBytes, (page - 1) * kPageBytes, err)) return kIosReadFailed;
+  } else if (const int ios = UnitReadDirect(unit, page, std::as_writable_bytes(std::span(buf))); ios != 0) {
+    return ios;
+  }
   if constexpr (std::endian::native != std::endian::little) SwapWords(buf);
   return kIosOk;
 }
@@ -346,6 +413,7 @@ void PageFileAbandon(int unit) {
   Unit& u = State().units[unit];
   // The handle goes without a flush of our own or a commit; a scratch file
   // is removed by its unit. The journal stays on disc.
+  CloseViews(u);
   UnitClose(unit);
   CloseJournal(u);
   u = Unit{};

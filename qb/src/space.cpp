@@ -96,6 +96,7 @@ void SplitPages(int32_t freeAddr, int64_t r) {
   if (frame < 1) return;
   const int32_t loc = frame + static_cast<int32_t>(r);
   W(W(qb::kOFCMA) + moved) = loc;
+  qb::NoteFramePage(loc, moved);
   const int64_t f = (loc - 1) / kPageWords;
   qb::TmPag(f) = W(qb::kTIMEC);
   qb::CdPag(f) = -1;
@@ -238,6 +239,7 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
     const int64_t page = h / kPageWords;
     W(W(qb::kOFDBA) + page) = first;
     W(W(qb::kOFCMA) + page) = static_cast<int32_t>(loc);
+    qb::NoteFramePage(loc, page);
   }
   if (LW <= kPageWords) {
     const int64_t g = (e / kPageWords + 1) * kPageWords - 1 - e;
