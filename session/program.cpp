@@ -20,6 +20,7 @@
 #include "qb/src/admin.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/objset.h"
+#include "session/assign.h"
 #include "session/dataset.h"
 #include "session/fileopen.h"
 #include "session/kvsession.h"
@@ -59,6 +60,7 @@ struct CallbackEntry {
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
     {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVRESF", KVRESF}, {"KVDTRF", KVDTRF},
+    {"KVMSCF", KVMSCF}, {"KVMSNC", KVMSNC},
 };
 
 }  // namespace
