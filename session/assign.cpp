@@ -364,6 +364,19 @@ void NoElement(std::string_view name) {
   MSGUSE(1);
 }
 
+void FillPositions(int& STATUS) {
+  const AssignState& s = State();
+  std::string texts;
+  for (const Chars<kLabelLength>& t : s.positions) texts += std::string(t.view());
+  int32_t nput = 0;
+  int xs = 0;
+  XSPTVC("SNarray", texts, static_cast<int32_t>(s.positions.size()), nput, xs, kLabelLength);
+  if (xs != 0) {
+    SayStatus("KVMSNC Error from Wendix  ISTAT:", xs);
+    STATUS = 1;
+  }
+}
+
 // Prefill of the S-N curve dialogs.
 void PrefillCurves(std::string_view code, int& STATUS) {
   AssignState& s = State();
@@ -404,19 +417,6 @@ void PrefillCurves(std::string_view code, int& STATUS) {
       SayStatus("KVMSNC Error from Wendix  ISTAT:", xs);
       STATUS = 1;
     }
-  }
-}
-
-void FillPositions(int& STATUS) {
-  const AssignState& s = State();
-  std::string texts;
-  for (const Chars<kLabelLength>& t : s.positions) texts += std::string(t.view());
-  int32_t nput = 0;
-  int xs = 0;
-  XSPTVC("SNarray", texts, static_cast<int32_t>(s.positions.size()), nput, xs, kLabelLength);
-  if (xs != 0) {
-    SayStatus("KVMSNC Error from Wendix  ISTAT:", xs);
-    STATUS = 1;
   }
 }
 

@@ -111,17 +111,112 @@ class KorvelKFactor : public KorvelRun {
   }
 };
 
-TEST_F(KorvelKFactor, Probe) {
-  const std::string folder = FixtureFolder("a");
-  const KorvelResult r = RunModel(folder, "ASSIGN K-FACTORS DECK 1 1.5 1 1 1\n");
-  std::cout << r.out << r.err;
-  const ModelTables t = ReadTables(In(folder, "M.MOD"));
-  for (const auto& [n, row] : t.elements)
-    std::cout << n << " " << row.kfc[0] << " " << row.kfc[1] << " " << row.kfc[2] << " " << row.fck << "\n";
-  for (const auto& [rec, c] : t.curves) {
-    std::cout << rec << ":";
-    for (auto& s : c) std::cout << " " << s;
-    std::cout << "\n";
+// MEM.KFC of the named elements; the others keep what they had.
+std::array<float, 3> Kfc(const ModelTables& t, const std::string& element) {
+  const auto it = t.elements.find(element);
+  return it == t.elements.end() ? std::array<float, 3>{-1, -1, -1} : it->second.kfc;
+}
+
+TEST_F(KorvelKFactor, FactorsGoToTheSelectedElementsAndTheirJournalReplays) {
+  const std::string first = FixtureFolder("first");
+  std::string journal;
+  const KorvelResult r = RunModel(first,
+                                  // A set: the shells 11 and 12 and the solid 15.
+                                  "ASSIGN K-FACTORS DECK 1 1.5 1 1 1\n"
+                                  // One factor of each stress type apart from 1.
+                                  "ASSIGN STRESS-TYPE-K-FACTORS 13 1.2 1 1 1 1 1 1.4 1 1 1 1 1 1.1 1 1\n"
+                                  "ASSIGN STRESS-TYPE-K-FACTORS 15 1.2 1 1 1 1 1 1.4 1 1 1 1 1 1.1 1 1\n"
+                                  // Every factor counts in the product.
+                                  "ASSIGN K-FACTORS 14 1 1 2 1.5 0.5\n",
+                                  &journal);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"K-factors assigned to 3 elements.", "K-factors assigned to element 13",
+                              "K-factors assigned to element 15", "K-factors assigned to element 14"}))
+      << r.out;
+  const ModelTables t = ReadTables(In(first, "M.MOD"));
+  using K = std::array<float, 3>;
+  EXPECT_EQ(Kfc(t, "11"), (K{1.5f, 1.5f, 1.5f}));
+  EXPECT_EQ(Kfc(t, "12"), (K{1.5f, 1.5f, 1.5f}));
+  EXPECT_EQ(Kfc(t, "13"), (K{1.2f, 1.4f, 1.1f}));  // a shell: per stress type
+  EXPECT_EQ(Kfc(t, "14"), (K{1.5f, 1.5f, 1.5f}));
+  EXPECT_EQ(Kfc(t, "15"), (K{1.2f, 1.2f, 1.2f}));  // the solid: the axial factor throughout
+
+  const std::string second = FixtureFolder("second");
+  const KorvelResult replay = Run(second, "M", "NEW", journal);
+  ASSERT_EQ(replay.code, 0) << replay.out << replay.err;
+  EXPECT_TRUE(ReadTables(In(second, "M.MOD")) == t);
+}
+
+// The five elements share the check-position record that the transfer
+// made. An S-N curve for the set DECK copies it once for the three; the
+// other two keep the shared record, unchanged.
+TEST_F(KorvelKFactor, CurveForASetCopiesTheSharedRecordOnceAndTheJournalReplays) {
+  const std::string first = FixtureFolder("first");
+  std::string journal;
+  const KorvelResult r = RunModel(first,
+                                  "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
+                                  // The curve is read from the list of the 2010 edition.
+                                  "ASSIGN SN-CURVE-SORTED DECK YTX RP-Q417-2010 YTX2010_D-AIR\n"
+                                  "ASSIGN SN-CURVE-SORTED 13 USER U1\n",
+                                  &journal);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"SN curve YTX2010_D-AIR assigned to 3 elements.", "SN curve U1 assigned to element. 13."}))
+      << r.out;
+  const ModelTables t = ReadTables(In(first, "M.MOD"));
+  ASSERT_EQ(t.elements.size(), 5u);
+  const int shared = t.elements.at("14").fck, deck = t.elements.at("11").fck, single = t.elements.at("13").fck;
+  EXPECT_EQ(t.elements.at("12").fck, deck);
+  EXPECT_EQ(t.elements.at("15").fck, deck);
+  EXPECT_NE(deck, shared);
+  EXPECT_NE(single, shared);
+  EXPECT_NE(single, deck);
+  // The transfer's two records (code check, fatigue check) and one copy for
+  // each assignment.
+  EXPECT_EQ(t.curves.size(), 4u);
+  using Curves = std::vector<std::string>;
+  EXPECT_EQ(t.curves.at(shared), (Curves(4, "YTXC-I")));
+  EXPECT_EQ(t.curves.at(deck), (Curves(4, "YTX2010_D-AIR")));
+  EXPECT_EQ(t.curves.at(single), (Curves(4, "U1")));
+
+  const std::string second = FixtureFolder("second");
+  const KorvelResult replay = Run(second, "M", "NEW", journal);
+  ASSERT_EQ(replay.code, 0) << replay.out << replay.err;
+  EXPECT_TRUE(ReadTables(In(second, "M.MOD")) == t);
+}
+
+// Refusals change nothing: an element that does
+// not exist, and a curve deleted after the dialog's list was filled.
+TEST_F(KorvelKFactor, UnknownElementAndDeletedCurveAreRefused) {
+  struct Case {
+    const char* name;
+    std::string commands;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases{
+      {"element", "ASSIGN K-FACTORS 99 2 1 1 1 1\n", {"Element 99 does not exist."}},
+      {"curve",
+       "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
+       "ASSIGN SN-CURVE-SORTED 13 USER U1\n"
+       "DELETE SN-CURVE U1\n"
+       "ASSIGN SN-CURVE-SORTED DECK USER U1\n",
+       {"SN curve U1 assigned to element. 13.", "SN-curve U1 deleted", "SN curve U1 does not exist."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = FixtureFolder(c.name);
+    const KorvelResult r = RunModel(folder, c.commands);
+    std::size_t at = 0;
+    for (const std::string& line : c.said) {
+      at = r.out.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << " in:\n" << r.out;
+      if (at == std::string::npos) break;
+    }
+    const ModelTables t = ReadTables(In(folder, "M.MOD"));
+    ASSERT_EQ(t.elements.size(), 5u);
+    for (const std::string deck : {"11", "12", "15"}) {
+      EXPECT_EQ(t.elements.at(deck).fck, t.elements.at("14").fck) << deck;
+      EXPECT_EQ(Kfc(t, deck), (std::array<float, 3>{0, 0, 0})) << deck;
+    }
   }
 }
 
