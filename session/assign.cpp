@@ -142,8 +142,8 @@ void FillFactors(bool stressType, int& STATUS) {
   for (int g = 0; g < groups; ++g) {
     const std::size_t base = stressType ? static_cast<std::size_t>(6 * (g + 1)) : 0;
     for (std::size_t k = 0; k < kFactorItems.size(); ++k) {
-      const std::string item = std::string(stressType ? kStressTypes[static_cast<std::size_t>(g)] : "") +
-                               std::string(kFactorItems[k]);
+      const std::string item =
+          std::string(stressType ? kStressTypes[static_cast<std::size_t>(g)] : "") + std::string(kFactorItems[k]);
       int xs = 0;
       XSPREA(item, scf[base + 1 + k], xs);
       if (xs != 0) {
@@ -523,7 +523,8 @@ void AssignCurve(std::string_view code, int& STATUS) {
     MSGUSE(0);
   } else {
     MSGPUT("The Element");
-    MSGADD(1, PaddedLength(s.curveElement.view()) == 0 ? std::string_view("selected") : Stripped(s.curveElement.view()));
+    MSGADD(1,
+           PaddedLength(s.curveElement.view()) == 0 ? std::string_view("selected") : Stripped(s.curveElement.view()));
     MSGADD(1, "has no Fatigue check positions.");
     MSGUSE(1);
     STATUS = 1;

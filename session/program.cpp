@@ -59,8 +59,8 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVRESF", KVRESF}, {"KVDTRF", KVDTRF},
-    {"KVMSCF", KVMSCF}, {"KVMSNC", KVMSNC},
+    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
+    {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVDTRF", KVDTRF},
 };
 
 }  // namespace

@@ -160,7 +160,8 @@ TEST_F(KorvelKFactor, CurveForASetCopiesTheSharedRecordOnceAndTheJournalReplays)
                                   "ASSIGN SN-CURVE-SORTED 13 USER U1\n",
                                   &journal);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(InOrder(r.out, {"SN curve YTX2010_D-AIR assigned to 3 elements.", "SN curve U1 assigned to element. 13."}))
+  EXPECT_TRUE(
+      InOrder(r.out, {"SN curve YTX2010_D-AIR assigned to 3 elements.", "SN curve U1 assigned to element. 13."}))
       << r.out;
   const ModelTables t = ReadTables(In(first, "M.MOD"));
   ASSERT_EQ(t.elements.size(), 5u);
