@@ -20,6 +20,7 @@
 #include "qb/src/admin.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/objset.h"
+#include "session/assign.h"
 #include "session/dataset.h"
 #include "session/fileopen.h"
 #include "session/kvsession.h"
@@ -59,8 +60,8 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVRESF", KVRESF},
-    {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF},
+    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
+    {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF},
 };
 
 }  // namespace
