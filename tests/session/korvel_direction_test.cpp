@@ -2,9 +2,10 @@
 // real program on a transferred model: a command file opens the nine-node
 // fixture, transfers it and assigns probabilities and wave statistics to
 // its wave directions; the FWD rows are read back from the model file, and
-// the journal replays to the same rows in another folder. A direction is
-// chosen by its key, round((360 + degrees) * 100), so a value within half a
-// hundredth of a degree finds it and one beyond does not.
+// the journal replays to the same rows in another folder. The dialogs take
+// only the angles their list shows (rounded to a hundredth of a degree); a
+// chosen angle finds its direction by the key round((360 + degrees) * 100),
+// or, for a direction at a half hundredth, by the angle the list shows.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -53,8 +54,8 @@ ResultsFileSpec FixtureWithSecondDirection(float angle) {
   return spec;
 }
 
-// The FWD rows of the open model in key order: key, angle in degrees
-// (rounded to a hundredth), probability and wave statistics.
+// The FWD rows of the open model in key order: key, angle in hundredths of
+// a degree (rounded), probability and wave statistics.
 std::vector<std::string> Directions() {
   int idtab = 0, dir = 0, ang = 0, prb = 0, sta = 0, kind = 0, ierr = 0;
   QBGTID("FWD.DIR", idtab, dir, kind, ierr);
