@@ -34,14 +34,15 @@ void Illegal(std::string_view routine, std::string_view action) {
 }
 
 struct FwdFields {
-  int tab = 0, dir = 0, prb = 0, sta = 0;
+  int tab = 0, dir = 0, ang = 0, prb = 0, sta = 0;
   bool ok = false;
 };
 
 FwdFields ResolveFwd() {
   FwdFields f;
   int kind = 0, bad = 0;
-  for (auto [name, id] : {std::pair{"FWD.DIR", &f.dir}, {"FWD.PRB", &f.prb}, {"FWD.STA", &f.sta}}) {
+  for (auto [name, id] :
+       {std::pair{"FWD.DIR", &f.dir}, {"FWD.ANG", &f.ang}, {"FWD.PRB", &f.prb}, {"FWD.STA", &f.sta}}) {
     int ierr = 0;
     QBGTID(name, f.tab, *id, kind, ierr);
     bad += ierr != 0 ? 1 : 0;
@@ -51,8 +52,13 @@ FwdFields ResolveFwd() {
 }
 
 // The FWD row of the direction chosen in "WavDir": the first row, in key
-// order, whose key is round((360 + angle) * 100). False on a buffer failure
-// (STATUS 1); IAREC JNOADR when no row has the key.
+// order, whose key is round((360 + angle) * 100). A direction at a half
+// hundredth of a degree is keyed by the transfer's own rounding, which may
+// differ by one from the key of the value the direction list shows for it
+// (16.875 degrees is listed as 16.87 and keyed 37688); when no key matches,
+// the first row listed as the chosen value is the direction, so that every
+// listed direction can be assigned. False on a buffer failure (STATUS 1);
+// IAREC JNOADR when no row has the key or is listed so.
 bool ChosenDirection(const FwdFields& f, int& IAREC, int& STATUS) {
   IAREC = JNOADR;
   float angle = 0.0f;
@@ -65,6 +71,7 @@ bool ChosenDirection(const FwdFields& f, int& IAREC, int& STATUS) {
   const int32_t key = ZuDirectionKey(angle, 360.0f, 0);
   int rows = 0;
   QBNREC(f.tab, rows);
+  int listed = JNOADR;
   for (int k = 1; k <= rows; ++k) {
     int iarec = JNOADR;
     QBADIX(f.tab, f.dir, JNONE, k, iarec);
@@ -74,7 +81,11 @@ bool ChosenDirection(const FwdFields& f, int& IAREC, int& STATUS) {
       IAREC = iarec;
       return true;
     }
+    float radians = 0.0f;
+    QBFR1(JGET, f.tab, iarec, f.ang, radians);
+    if (listed == JNOADR && ZuDirectionKey(ZuListedDegrees(radians), 360.0f, 0) == key) listed = iarec;
   }
+  IAREC = listed;
   return true;
 }
 

@@ -6,8 +6,10 @@
 // directory selected.
 //
 // A direction chosen in the dialog (degrees, as listed) is the FWD row
-// whose key equals round((360 + angle) * 100); a direction that is not
-// found is no error: nothing is shown or stored and STATUS stays 0.
+// whose key equals round((360 + angle) * 100), or else the row the list
+// shows as that angle (a direction at a half hundredth of a degree, whose
+// stored key was rounded the other way); a direction that is not found is
+// no error: nothing is shown or stored and STATUS stays 0.
 #pragma once
 
 #include <string_view>

@@ -364,6 +364,11 @@ int ZUMDIR(int NPT, int M, std::span<const float> A, std::span<const float> B, i
   return N;
 }
 
+float ZuListedDegrees(float RADIANS) {
+  const auto hundredths = static_cast<float>(std::lround(RADIANS * kHundredthsPerRadian));
+  return ZeroSmall(hundredths / 100.0f);
+}
+
 void ZUGDIR(int NMAX, int& N, std::span<float> ANG, int& STATUS) {
   STATUS = 0;
   N = 0;
@@ -380,8 +385,7 @@ void ZUGDIR(int NMAX, int& N, std::span<float> ANG, int& STATUS) {
     QBADIX(idtab, dir, JNONE, k, iarec);
     float radians = 0.0f;
     QBFR1(JGET, idtab, iarec, ang, radians);
-    const auto hundredths = static_cast<float>(std::lround(radians * kHundredthsPerRadian));
-    ANG[static_cast<std::size_t>(k - 1)] = ZeroSmall(hundredths / 100.0f);
+    ANG[static_cast<std::size_t>(k - 1)] = ZuListedDegrees(radians);
   }
   if (NMAX < rows) STATUS = rows - std::max(NMAX, 0);
 }

@@ -46,9 +46,13 @@ void ZUCOSW(int M, std::span<float> REL, int N, std::span<float> W, float& SUM);
 int ZUMDIR(int NPT, int M, std::span<const float> A, std::span<const float> B, int N, std::span<const float> ANG,
            float MAIN, float TOL, std::span<float> W, int& STATUS);
 
+// The angle in degrees that the direction lists show for an angle of
+// RADIANS: rounded to 0.01 (halves away from zero), exactly 0 below 0.001 in
+// magnitude.
+float ZuListedDegrees(float RADIANS);
+
 // The angles of the wave directions of FWD in degrees, in the order of their
-// keys, rounded to 0.01 (halves away from zero; exactly 0 below 0.001 in
-// magnitude). At most NMAX: N the number returned, STATUS the number left
+// keys, as ZuListedDegrees shows them. At most NMAX: N the number returned, STATUS the number left
 // out (0 when all fit). A model without FWD gives none.
 void ZUGDIR(int NMAX, int& N, std::span<float> ANG, int& STATUS);
 
