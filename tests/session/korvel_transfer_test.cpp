@@ -67,10 +67,10 @@ TEST_F(Transfer, ShellsWithoutResultPointsAreReported) {
   const std::string folder = FixtureFolder("nopoints", spec);
   const KorvelResult r = Run(folder, "T7", "NEW", std::string(kOpen) + kTransfer + "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(InOrder(r.out, {"Result transformation not defined for", "5 members.",
-                              "Using element transformation failed.", "KVCMEM: RDPOINTS missing on VKB-file.",
-                              "Number of Elements Transferred....... : 5",
-                              "Transfer of Superelement Geometry Completed"}))
+  EXPECT_TRUE(
+      InOrder(r.out, {"Result transformation not defined for", "5 members.", "Using element transformation failed.",
+                      "KVCMEM: RDPOINTS missing on VKB-file.", "Number of Elements Transferred....... : 5",
+                      "Transfer of Superelement Geometry Completed"}))
       << r.out;
 }
 
@@ -80,8 +80,8 @@ TEST_F(Transfer, BundledExampleTransfersEveryShellWithItsAxes) {
   const std::string folder = Folder("example");
   std::filesystem::copy_file(testing::ChildProgramPath(std::string(KORVEL_EXAMPLE_DIR) + "/PANEL.VKB"),
                              In(folder, "PANEL.VKB"));
-  const KorvelResult r = Run(folder, "T8", "NEW",
-                             "FILE OPEN ' ' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'WAVES' 'Example'\nFILE EXIT\n");
+  const KorvelResult r =
+      Run(folder, "T8", "NEW", "FILE OPEN ' ' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'WAVES' 'Example'\nFILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(InOrder(r.out, {"Number of Elements Transferred....... : 360",
                               "Set    PLATE has    200 elements. All elements are transferred",

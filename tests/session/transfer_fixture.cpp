@@ -67,8 +67,13 @@ ResultsFileSpec NineNodeFixture() {
       y += static_cast<float>((static_cast<int>(el[k]) - 1) / 3);
     }
     const float nodes = static_cast<float>(el.size() - 4);
-    rdpoints.push_back({1, static_cast<float>(e), 0, 0, 1, 10101, 1, 0, 0, x / nodes, y / nodes, 0,  //
-                        1, 0, 0, 0, 1, 0, 0, 0, 1});
+    // Words 2..13: the reference values (1, element), two spare words, one
+    // point, the grid code 1·10000 + 1·100 + 1, indicator 1, two spare
+    // words, the point's coordinates; then the nine cosines.
+    std::vector<float> points{1, static_cast<float>(e), 0, 0, 1, 10101, 1, 0, 0, x / nodes, y / nodes, 0};
+    const std::array<float, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    points.insert(points.end(), axes.begin(), axes.end());
+    rdpoints.push_back(points);
   }
   // Wave cases: result case, two spare words, load-case type 2, complex,
   // two attributes (direction code 5, frequency code 7).
