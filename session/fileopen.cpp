@@ -391,16 +391,8 @@ bool TransferModel(int dir) {
     RSSELD(1, sel);
     return false;
   }
-  const auto step = [&](const char* routine, auto&& call) {
-    if (ierr != 0) return;
-    s.lastRoutine = routine;
-    call();
-  };
-  step("DEDIDT", [&] { DEDIDT(ierr); });
-  step("DEDYDT", [&] { DEDYDT(ierr); });
-  step("KVIUST", [&] { KVIUST(ierr); });
-  step("QBDIRU", [&] { QBDIRU(unit, dir, 0, 0, ierr); });
-  step("DEDCID", [&] { DEDCID(ierr); });
+  static constexpr KvTableDefinition kModelTables[] = {{"KVIUST", KVIUST}};
+  KvDefineDirectoryTables(unit, dir, kModelTables, s.lastRoutine, ierr);
   if (ierr != 0) {
     failed(ierr);
     RollBack(unit, dir);
