@@ -157,6 +157,9 @@ bool ConvertSequential(int index, const std::string& path, bool formatted) {
   Chars<20> status("NEW");
   OPEN73(index, "", path, ".SCR", status);
   bool ok = PaddedTrim(status.view()) != "ERROR";
+  // The scratch file serves this session only: it is removed at the
+  // close, and a reopened model converts its file again.
+  if (ok) State().scratchFiles.push_back(path + ".SCR");
   if (ok) {
     ResultsConversion conversion;
     conversion.inputUnit = unit;
@@ -604,6 +607,21 @@ void KvReconnectResults(std::span<char> LOADSET, int& STATUS) {
     }
   }
   if (saved > 0) RSSELD(saved, sel);
+}
+
+void KvRemoveResultsScratch() {
+  KvFileOpenState& s = State();
+  if (s.scratchFiles.empty()) return;
+  int32_t ierr = 0;
+  CLOS73(0, ierr);
+  for (const std::string& file : s.scratchFiles) {
+    if (platform::PathExists(file) && !platform::RemoveFile(file)) {
+      MSGPUT("The scratch file $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$ could not be removed.");
+      MSGCHR(file);
+      MSGUSE(1);
+    }
+  }
+  s.scratchFiles.clear();
 }
 
 void ResetKvFileOpenState() { State() = KvFileOpenState{}; }

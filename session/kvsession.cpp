@@ -566,6 +566,7 @@ void KVCLOS() {
   int ierr = 0;
   QBDBFS(0, 0, ierr);
   s.modelOpen = false;
+  KvRemoveResultsScratch();
 }
 
 void KvWindup() {
@@ -588,6 +589,7 @@ void KvWindup() {
     s.modelOpen = false;
     UnitWriteLine(out, ierr == 0 ? " KORVEL FILES SAVED BY \"KORVEL:WINDUP\"" : " ***** ERROR WHEN SAVING MODEL FILE");
   }
+  KvRemoveResultsScratch();
   PRGEND("KORVEL");
 }
 

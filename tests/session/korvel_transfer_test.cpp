@@ -232,11 +232,17 @@ TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
     const std::string got = Comparable(ReadFile(In(folder, "SAME.MOD")));
     ASSERT_EQ(got.size(), expected.size()) << ext;
     const auto diff = std::mismatch(got.begin(), got.end(), expected.begin());
-    // Reopened, the model converts its sequential file again.
+    // The scratch file of the conversion serves the session only.
+    const std::string scratch = In(folder, "PLATE." + ext + ".SCR");
+    EXPECT_FALSE(std::filesystem::exists(scratch)) << ext;
+    // Reopened, the model converts its sequential file again, and again
+    // leaves no scratch file, nor a backup of one, behind.
     const KorvelResult o = Run(folder, "SAME", "OLD", "FILE EXIT\n");
     EXPECT_EQ(o.code, 0) << o.out << o.err;
     EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("cannot be read"), std::string::npos) << o.out;
+    EXPECT_FALSE(std::filesystem::exists(scratch)) << ext;
+    EXPECT_FALSE(std::filesystem::exists(scratch + ".bak")) << ext;
     EXPECT_TRUE(diff.first == got.end())
         << ext << ": model files differ from byte " << (diff.first - got.begin()) << ": "
         << ::testing::PrintToString(got.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100)) << " vs "
