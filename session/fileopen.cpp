@@ -106,25 +106,40 @@ bool ReadText(std::string_view item, std::span<char> text, std::string_view rout
   return true;
 }
 
+// A RIF record's results-file index, prefix and name (trimmed).
+struct RifEntry {
+  int32_t index = 0;
+  std::string prefix, name;
+};
+
+// The next (JALLNX) or previous (JALLPV) RIF record from IAREC (JNOADR:
+// the first or the last); false when there is none, or no RIF table.
+bool NextRif(int direction, int& iarec, RifEntry& entry) {
+  const YxField idx = YxResolve("RIF.IDX"), prf = YxResolve("RIF.PRF"), nam = YxResolve("RIF.NAM");
+  if (!idx.ok || !prf.ok || !nam.ok) return false;
+  QBADAD(idx.tab, direction, iarec);
+  if (iarec == JNOADR) return false;
+  Chars<80> prefix, name;
+  int len = 0;
+  QBFI1(JGET, idx.tab, iarec, idx.fld, entry.index);
+  QBFC1(JGET, prf.tab, iarec, prf.fld, prefix, len);
+  QBFC1(JGET, nam.tab, iarec, nam.fld, name, len);
+  entry.prefix = std::string(prefix.trimmed());
+  entry.name = std::string(name.trimmed());
+  return true;
+}
+
 // The RIF record of PREFIX and NAME, walking backwards from the last.
 int FindRif(std::string_view prefix, std::string_view name, int& index) {
-  const YxField idx = YxResolve("RIF.IDX"), prf = YxResolve("RIF.PRF"), nam = YxResolve("RIF.NAM");
-  if (!idx.ok || !prf.ok || !nam.ok) return JNOADR;
   int iarec = JNOADR;
-  for (;;) {
-    QBADAD(idx.tab, JALLPV, iarec);
-    if (iarec == JNOADR) return JNOADR;
-    Chars<80> p, n;
-    int len = 0;
-    QBFC1(JGET, prf.tab, iarec, prf.fld, p, len);
-    QBFC1(JGET, nam.tab, iarec, nam.fld, n, len);
-    if (p.trimmed() == PaddedTrim(prefix) && n.trimmed() == PaddedTrim(name)) {
-      int32_t value = 0;
-      QBFI1(JGET, idx.tab, iarec, idx.fld, value);
-      index = value;
+  RifEntry entry;
+  while (NextRif(JALLPV, iarec, entry)) {
+    if (entry.prefix == PaddedTrim(prefix) && entry.name == PaddedTrim(name)) {
+      index = entry.index;
       return iarec;
     }
   }
+  return JNOADR;
 }
 
 // A formatted (.VKT) or unformatted (.VKU) file brought into a scratch
@@ -142,6 +157,9 @@ bool ConvertSequential(int index, const std::string& path, bool formatted) {
   Chars<20> status("NEW");
   OPEN73(index, "", path, ".SCR", status);
   bool ok = PaddedTrim(status.view()) != "ERROR";
+  // The scratch file serves this session only: it is removed at the
+  // close, and a reopened model converts its file again.
+  if (ok) State().scratchFiles.push_back(path + ".SCR");
   if (ok) {
     ResultsConversion conversion;
     conversion.inputUnit = unit;
@@ -391,16 +409,8 @@ bool TransferModel(int dir) {
     RSSELD(1, sel);
     return false;
   }
-  const auto step = [&](const char* routine, auto&& call) {
-    if (ierr != 0) return;
-    s.lastRoutine = routine;
-    call();
-  };
-  step("DEDIDT", [&] { DEDIDT(ierr); });
-  step("DEDYDT", [&] { DEDYDT(ierr); });
-  step("KVIUST", [&] { KVIUST(ierr); });
-  step("QBDIRU", [&] { QBDIRU(unit, dir, 0, 0, ierr); });
-  step("DEDCID", [&] { DEDCID(ierr); });
+  static constexpr KvTableDefinition kModelTables[] = {{"KVIUST", KVIUST}};
+  KvDefineDirectoryTables(unit, dir, kModelTables, s.lastRoutine, ierr);
   if (ierr != 0) {
     failed(ierr);
     RollBack(unit, dir);
@@ -580,22 +590,15 @@ void KvReconnectResults(std::span<char> LOADSET, int& STATUS) {
   int saved = 0, sel = 0;
   RSCURD(saved);
   RSSELD(1, sel);
-  const YxField idx = YxResolve("RIF.IDX"), prf = YxResolve("RIF.PRF"), nam = YxResolve("RIF.NAM");
   int iarec = JNOADR;
-  if (idx.ok && prf.ok && nam.ok) QBADAD(idx.tab, JALLNX, iarec);
-  if (iarec != JNOADR) {
+  RifEntry rif;
+  if (NextRif(JALLNX, iarec, rif)) {
     KvFileOpenState& s = State();
-    int32_t index = 0;
-    Chars<80> prefix, name;
-    int len = 0;
-    QBFI1(JGET, idx.tab, iarec, idx.fld, index);
-    QBFC1(JGET, prf.tab, iarec, prf.fld, prefix, len);
-    QBFC1(JGET, nam.tab, iarec, nam.fld, name, len);
-    s.prefix = std::string(prefix.trimmed());
-    s.name = std::string(name.trimmed());
+    s.prefix = rif.prefix;
+    s.name = rif.name;
     s.extension = std::string(ext.trimmed());
-    if (OpenResults(index, s.prefix, s.name, s.extension) == "RESULTS") {
-      s.resultsIndex = index;
+    if (OpenResults(rif.index, s.prefix, s.name, s.extension) == "RESULTS") {
+      s.resultsIndex = rif.index;
     } else {
       MSGPUT("The results file $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$ of the model cannot be read;");
       MSGPUT("its load cases cannot be used in this session.");
@@ -604,6 +607,21 @@ void KvReconnectResults(std::span<char> LOADSET, int& STATUS) {
     }
   }
   if (saved > 0) RSSELD(saved, sel);
+}
+
+void KvRemoveResultsScratch() {
+  KvFileOpenState& s = State();
+  if (s.scratchFiles.empty()) return;
+  int32_t ierr = 0;
+  CLOS73(0, ierr);
+  for (const std::string& file : s.scratchFiles) {
+    if (platform::PathExists(file) && !platform::RemoveFile(file)) {
+      MSGPUT("The scratch file $$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$$ could not be removed.");
+      MSGCHR(file);
+      MSGUSE(1);
+    }
+  }
+  s.scratchFiles.clear();
 }
 
 void ResetKvFileOpenState() { State() = KvFileOpenState{}; }

@@ -47,6 +47,11 @@ void KVRERR(std::string_view ROUTINE, std::string_view CALLER, std::string_view 
 // that cannot be read is reported and leaves STATUS 0.
 void KvReconnectResults(std::span<char> LOADSET, int& STATUS);
 
+// Closes the results file set and removes the scratch direct-access files
+// that the conversion of a .VKT or .VKU file made in this run (the close of
+// the session); nothing when none was made.
+void KvRemoveResultsScratch();
+
 // What the callback holds for the program run (tests and the list callbacks).
 struct KvFileOpenState {
   std::string prefix, name, extension;
@@ -59,7 +64,8 @@ struct KvFileOpenState {
   std::string loadsetName, loadsetText;
   std::string lastRoutine;
   int savedDirectory = 0;
-  bool scratchConverted = false;  // the file came through the conversion road
+  bool scratchConverted = false;          // the file came through the conversion road
+  std::vector<std::string> scratchFiles;  // the scratch files made by conversions of this run
 };
 const KvFileOpenState& KvFileOpen();
 

@@ -152,6 +152,25 @@ void PutFirstPageBack(const std::string& path, const FirstPage& page) {
   }
 }
 
+}  // namespace
+
+void KvDefineDirectoryTables(int unit, int dir, std::span<const KvTableDefinition> tables, std::string& lastRoutine,
+                             int& ierr) {
+  ierr = 0;
+  const auto step = [&](const char* routine, auto&& call) {
+    if (ierr != 0) return;
+    lastRoutine = routine;
+    call();
+  };
+  step("DEDIDT", [&] { DEDIDT(ierr); });
+  step("DEDYDT", [&] { DEDYDT(ierr); });
+  for (const KvTableDefinition& t : tables) step(t.routine, [&] { t.define(ierr); });
+  step("QBDIRU", [&] { QBDIRU(unit, dir, 0, 0, ierr); });
+  step("DEDCID", [&] { DEDCID(ierr); });
+}
+
+namespace {
+
 // Closes down after a failed start: the print unit and the plot unit are
 // not closed when zeroed.
 int FailStart(int status, bool zeroPrint) {
@@ -178,18 +197,8 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
   QBDIRO(s.dbUnit, 1, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   if (ierr != 0) return ierr;
   s.modelOpen = true;
-  const auto step = [&](const char* routine, auto&& call) {
-    if (ierr != 0) return;
-    s.lastRoutine = routine;
-    call();
-  };
-  step("DEDIDT", [&] { DEDIDT(ierr); });
-  step("DEDYDT", [&] { DEDYDT(ierr); });
-  step("HBDADM", [&] { HBDADM(ierr); });
-  step("HBDCTB", [&] { HBDCTB(ierr); });
-  step("KVINTB", [&] { KVINTB(ierr); });
-  step("QBDIRU", [&] { QBDIRU(s.dbUnit, 1, 0, 0, ierr); });
-  step("DEDCID", [&] { DEDCID(ierr); });
+  static constexpr KvTableDefinition kCommonTables[] = {{"HBDADM", HBDADM}, {"HBDCTB", HBDCTB}, {"KVINTB", KVINTB}};
+  KvDefineDirectoryTables(s.dbUnit, 1, kCommonTables, s.lastRoutine, ierr);
   if (ierr != 0) return FailStart(ierr, true);
   Chars<11> apn = t.name, apv = t.version;
   Chars<72> ttl("NONE");
@@ -557,6 +566,7 @@ void KVCLOS() {
   int ierr = 0;
   QBDBFS(0, 0, ierr);
   s.modelOpen = false;
+  KvRemoveResultsScratch();
 }
 
 void KvWindup() {
@@ -579,6 +589,7 @@ void KvWindup() {
     s.modelOpen = false;
     UnitWriteLine(out, ierr == 0 ? " KORVEL FILES SAVED BY \"KORVEL:WINDUP\"" : " ***** ERROR WHEN SAVING MODEL FILE");
   }
+  KvRemoveResultsScratch();
   PRGEND("KORVEL");
 }
 

@@ -58,6 +58,20 @@ void KVINIT(std::string_view ACTION, int& STATUS);
 void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<char> routine, int& STATUS);
 // Defines the common tables of a new model file.
 void KVINTB(int& STATUS);
+
+// A table definition of a new directory: the routine's six-character name
+// (for the failure report) and the routine.
+struct KvTableDefinition {
+  const char* routine;
+  void (*define)(int& status);
+};
+// Defines the tables of directory DIR of the model file on UNIT, newly
+// created and current: the name registry and the dynamic-array tables,
+// then TABLES in order; then writes the directory back and registers the
+// field names. Stops at the first nonzero IERR; LASTROUTINE names the
+// routine called last, for the failure report.
+void KvDefineDirectoryTables(int unit, int dir, std::span<const KvTableDefinition> tables, std::string& lastRoutine,
+                             int& ierr);
 // Wave-data check of an old model: STATUS 0 when FWD or DWD has a record,
 // 1 (with a warning) otherwise.
 void KVDIRM(int& STATUS);

@@ -13,7 +13,10 @@
 #include "envfat/lists.h"
 #include "envfat/nint.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
+#include "frame/fields.h"
+#include "frame/resrecord.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
@@ -27,13 +30,11 @@
 #include "resfile/records/gtxt.h"
 #include "resfile/records/records.h"
 #include "session/base/records.h"
+#include "session/transfer_records.h"
 #include "ui/xs.h"
 
 namespace korvel {
 namespace {
-
-// Record words arrive as at most this many singles.
-constexpr int kRecordWords = 1100;
 
 // Attribute codes.
 constexpr int kTimeInstant = 2;
@@ -57,42 +58,22 @@ LoadsState& State() {
   return s;
 }
 
-struct Field {
-  int tab = 0, fld = 0;
-  bool ok = false;
-};
-Field Resolve(std::string_view name) {
-  Field f;
-  int kind = 0, ierr = 0;
-  QBGTID(name, f.tab, f.fld, kind, ierr);
-  f.ok = ierr == 0 && f.tab > 0 && f.fld > 0;
-  return f;
-}
-
-void PutText(const Field& f, int iarec, std::string_view text, int len) {
+void PutText(const YxField& f, int iarec, std::string_view text, int len) {
   if (!f.ok) return;
   std::string buf(text.substr(0, std::min<std::size_t>(text.size(), static_cast<std::size_t>(len))));
   buf.resize(static_cast<std::size_t>(len), ' ');
   int n = len;
   QBFC1(JPUT, f.tab, iarec, f.fld, std::span<char>(buf.data(), buf.size()), n);
 }
-void PutInt(const Field& f, int iarec, int32_t value) {
-  if (f.ok) QBFI1(JPUT, f.tab, iarec, f.fld, value);
-}
-void PutReal(const Field& f, int iarec, float value) {
+void PutReal(const YxField& f, int iarec, float value) {
   if (f.ok) QBFR1(JPUT, f.tab, iarec, f.fld, value);
 }
-int32_t GetInt(const Field& f, int iarec) {
-  int32_t v = 0;
-  if (f.ok) QBFI1(JGET, f.tab, iarec, f.fld, v);
-  return v;
-}
-void PutInts(const Field& f, int iarec, std::vector<int32_t> values) {
+void PutInts(const YxField& f, int iarec, std::vector<int32_t> values) {
   if (!f.ok || values.empty()) return;
   int n = static_cast<int>(values.size());
   QBFIA1(JPUT, f.tab, iarec, f.fld, values, n, n);
 }
-void PutReals(const Field& f, int iarec, std::vector<float> values) {
+void PutReals(const YxField& f, int iarec, std::vector<float> values) {
   if (!f.ok || values.empty()) return;
   int n = static_cast<int>(values.size());
   QBFRA1(JPUT, f.tab, iarec, f.fld, values, n, n);
@@ -108,23 +89,15 @@ void LineInt(std::string_view text, int value, int severity) {
   MSGUSE(severity);
 }
 
-// Word W (from 1) of a record as a whole number; 0 past the words delivered.
-int32_t WordInt(std::span<const float> rec, int nwg, int w) {
-  return w >= 1 && w <= nwg ? ZuNint(rec[static_cast<std::size_t>(w - 1)]) : 0;
-}
-float Word(std::span<const float> rec, int nwg, int w) {
-  return w >= 1 && w <= nwg ? rec[static_cast<std::size_t>(w - 1)] : 0.0f;
-}
-
 // ------------------------------------------------------------------ KVCRES
 
 struct ResFields {
-  Field nam, txt, rif, irs, cal, cpx, lim, fac, atr, idr, ref, cnb, cnm, cfc, cph;
+  YxField nam, txt, rif, irs, cal, cpx, lim, fac, atr, idr, ref, cnb, cnm, cfc, cph;
 };
 ResFields ResolveRes() {
-  return {Resolve("RES.NAM"), Resolve("RES.TXT"), Resolve("RES.RIF"), Resolve("RES.IRS"), Resolve("RES.CAL"),
-          Resolve("RES.CPX"), Resolve("RES.LIM"), Resolve("RES.FAC"), Resolve("RES.ATR"), Resolve("RES.IDR"),
-          Resolve("RES.REF"), Resolve("RES.CNB"), Resolve("RES.CNM"), Resolve("RES.CFC"), Resolve("RES.CPH")};
+  return {YxResolve("RES.NAM"), YxResolve("RES.TXT"), YxResolve("RES.RIF"), YxResolve("RES.IRS"), YxResolve("RES.CAL"),
+          YxResolve("RES.CPX"), YxResolve("RES.LIM"), YxResolve("RES.FAC"), YxResolve("RES.ATR"), YxResolve("RES.IDR"),
+          YxResolve("RES.REF"), YxResolve("RES.CNB"), YxResolve("RES.CNM"), YxResolve("RES.CFC"), YxResolve("RES.CPH")};
 }
 
 void ReadFailure(std::string_view routine, int status) {
@@ -161,6 +134,10 @@ KvWaveTables& KvWaveRunArea() { return State().tables; }
 bool KvWaveDataFlag() { return State().waveData; }
 void KvTransferLoadsReset() { State() = LoadsState{}; }
 
+namespace {
+[[maybe_unused]] const bool kRegisteredKvTransferLoadsReset = RegisterReset(KvTransferLoadsReset, ResetLayer::Session);
+}  // namespace
+
 void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
   LoadsState& s = State();
   STATUS = 0;
@@ -190,27 +167,27 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
   int timeInstants = 0, timeCases = 0;
   float startTime = 0.0f, timeStep = 0.0f;
   bool failed = false;
-  std::vector<float> rec(kRecordWords), wrec(kRecordWords), crec(kRecordWords);
+  std::vector<float> rec(kTransferRecordWords), wrec(kTransferRecordWords), crec(kTransferRecordWords);
   // Result-case number to RES record, for the basic cases of combinations
   // (the key index is not in order while the records are made).
   std::unordered_map<int32_t, int32_t> byNumber;
 
   auto transfer = [&] {
     GTYP73("RDRESREF", 0, ierr);
-    if (ierr == 7309) return;
+    if (ierr == kRecordNoTable) return;
     for (;;) {
       std::int32_t nwg = 0;
-      GREC73("RDRESREF", nwg, rec, kRecordWords, ierr);
-      if (ierr == 7303 || ierr == 7309) return;
+      GREC73("RDRESREF", nwg, rec, kTransferRecordWords, ierr);
+      if (ierr == kRecordEndOfGroup || ierr == kRecordNoTable) return;
       if (ierr != 0) {
         ReadFailure("GREC73", ierr);
         failed = true;
         return;
       }
-      const int32_t irs = WordInt(rec, nwg, 2);
-      const int32_t cal = WordInt(rec, nwg, 5);
-      const int32_t cpx = WordInt(rec, nwg, 6);
-      const int32_t n = std::max(0, WordInt(rec, nwg, 7));
+      const int32_t irs = YxWordInt(rec, nwg, 2);
+      const int32_t cal = YxWordInt(rec, nwg, 5);
+      const int32_t cpx = YxWordInt(rec, nwg, 6);
+      const int32_t n = std::max(0, YxWordInt(rec, nwg, 7));
       if (7 + 3 * n > nwg) {
         ShortRecord("RDRESREF", irs, 7 + 3 * n, nwg);
         failed = true;
@@ -231,11 +208,11 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
       const std::array<std::int32_t, 1> key{irs};
       GTXT73("TDRESREF", key, 1, tname, nname, 1, text, text.size(), nline, ierr);
       std::string name, description = "NONE";
-      if ((ierr == 0 || ierr == 7304) && nname == 1) {
+      if ((ierr == 0 || ierr == kRecordTextCut) && nname == 1) {
         name = std::string(PaddedTrim(std::string_view(tname.data(), tname.size())));
         const std::string_view d = nline >= 1 ? PaddedTrim(std::string_view(text.data(), text.size())) : "";
         if (!d.empty()) description = std::string(d);
-      } else if ((ierr == 0 || ierr == 7304) || ierr == 7305 || ierr == 7306 || ierr == 7309) {
+      } else if (ierr == 0 || ierr == kRecordTextCut || RecordMissing(ierr)) {
         char number[16];
         std::snprintf(number, sizeof number, "%8d", static_cast<int>(irs));
         name = number;
@@ -250,10 +227,10 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
       int32_t m = 0;
       std::int32_t nwd = 0;
       if (s.waveData) {
-        GRES73("WDRESREF", nwd, key, 1, wrec, kRecordWords, ierr);
+        GRES73("WDRESREF", nwd, key, 1, wrec, kTransferRecordWords, ierr);
         if (ierr == 0) {
           hasWave = true;
-          m = std::max(0, WordInt(wrec, nwd, 4));
+          m = std::max(0, YxWordInt(wrec, nwd, 4));
           if (4 + 3 * m > nwd) {
             ShortRecord("WDRESREF", irs, 4 + 3 * m, nwd);
             failed = true;
@@ -283,17 +260,17 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
       std::vector<int32_t> atr(static_cast<std::size_t>(entries), 0), idr(atr);
       std::vector<float> ref(static_cast<std::size_t>(entries), 0.0f);
       for (int k = 1; k <= n; ++k) {
-        atr[k - 1] = WordInt(rec, nwg, 5 + 3 * k);
-        idr[k - 1] = WordInt(rec, nwg, 6 + 3 * k);
-        ref[k - 1] = Word(rec, nwg, 7 + 3 * k);
+        atr[k - 1] = YxWordInt(rec, nwg, 5 + 3 * k);
+        idr[k - 1] = YxWordInt(rec, nwg, 6 + 3 * k);
+        ref[k - 1] = RecordWord(rec, nwg, 7 + 3 * k);
       }
       float waveFrequency = 0.0f;
       bool haveWaveFrequency = false;
       for (int k = 1; k <= m; ++k) {
         const int e = kWaveDataEntry - 1 + k - 1;
-        atr[e] = WordInt(wrec, nwd, 2 + 3 * k);
-        idr[e] = WordInt(wrec, nwd, 3 + 3 * k);
-        ref[e] = Word(wrec, nwd, 4 + 3 * k);
+        atr[e] = YxWordInt(wrec, nwd, 2 + 3 * k);
+        idr[e] = YxWordInt(wrec, nwd, 3 + 3 * k);
+        ref[e] = RecordWord(wrec, nwd, 4 + 3 * k);
         if (atr[e] == kTimeInstant && !haveWaveFrequency) {
           waveFrequency = ref[e];
           haveWaveFrequency = true;
@@ -331,10 +308,10 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
       byNumber.emplace(irs, iarec);
       PutText(f.nam, iarec, name, 8);
       PutText(f.txt, iarec, description, 72);
-      PutInt(f.rif, iarec, INDEX);
-      PutInt(f.irs, iarec, irs);
-      PutInt(f.cal, iarec, cal);
-      PutInt(f.cpx, iarec, cpx);
+      YxPutInt(f.rif, iarec, INDEX);
+      YxPutInt(f.irs, iarec, irs);
+      YxPutInt(f.cal, iarec, cal);
+      YxPutInt(f.cpx, iarec, cpx);
       PutText(f.lim, iarec, "NORMAL", 6);
       PutReal(f.fac, iarec, 1.0f);
       {
@@ -347,13 +324,13 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
       if (cal < 100) continue;
       // A combination: its basic cases, each already transferred.
       std::int32_t ncw = 0;
-      GRES73("RDRESCMB", ncw, key, 1, crec, kRecordWords, ierr);
+      GRES73("RDRESCMB", ncw, key, 1, crec, kTransferRecordWords, ierr);
       if (ierr != 0) {
         ReadFailure("GRES73", ierr);
         failed = true;
         return;
       }
-      const int32_t c = std::max(0, WordInt(crec, ncw, 4));
+      const int32_t c = std::max(0, YxWordInt(crec, ncw, 4));
       if (3 * c + 4 > ncw) {
         ShortRecord("RDRESCMB", irs, 3 * c + 4, ncw);
         failed = true;
@@ -362,9 +339,9 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
       std::vector<int32_t> basic(static_cast<std::size_t>(c), JNOADR);
       std::vector<float> factors(static_cast<std::size_t>(c)), phases(static_cast<std::size_t>(c));
       for (int k = 1; k <= c; ++k) {
-        const int32_t number = WordInt(crec, ncw, 2 + 3 * k);
-        factors[k - 1] = Word(crec, ncw, 3 + 3 * k);
-        phases[k - 1] = Word(crec, ncw, 4 + 3 * k);
+        const int32_t number = YxWordInt(crec, ncw, 2 + 3 * k);
+        factors[k - 1] = RecordWord(crec, ncw, 3 + 3 * k);
+        phases[k - 1] = RecordWord(crec, ncw, 4 + 3 * k);
         const auto it = byNumber.find(number);
         if (it != byNumber.end()) {
           basic[k - 1] = it->second;
@@ -376,7 +353,7 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
         MSGINT(number);
         MSGUSE(2);
       }
-      PutInt(f.cnb, iarec, c);
+      YxPutInt(f.cnb, iarec, c);
       if (c > 0) {
         int nc = c;
         if (f.cnm.ok) DEDYIA(JPUT, f.cnm.tab, iarec, f.cnm.fld, 1, nc, basic);
@@ -433,12 +410,12 @@ struct LoadCase {
   int32_t series = 0;  // identification of the direction attribute
 };
 
-LoadCase ReadCase(const Field& cpx, const Field& cal, const Field& atr, const Field& idr, const Field& ref, int iarec,
-                  bool waveData) {
+LoadCase ReadCase(const YxField& cpx, const YxField& cal, const YxField& atr, const YxField& idr, const YxField& ref,
+                  int iarec, bool waveData) {
   LoadCase c;
   c.iarec = iarec;
-  c.cpx = GetInt(cpx, iarec);
-  c.cal = GetInt(cal, iarec);
+  c.cpx = YxGetInt(cpx, iarec);
+  c.cal = YxGetInt(cal, iarec);
   std::vector<int32_t> codes(64), idents(64);
   std::vector<float> values(64);
   int na = 0, ni = 0, nr = 0;
@@ -551,8 +528,8 @@ void KVDIRL(int& STATUS) {
   }
   int st = 0;
   RSSELD(1, st);
-  const Field nam = Resolve("RES.NAM"), cpx = Resolve("RES.CPX"), cal = Resolve("RES.CAL"), atr = Resolve("RES.ATR"),
-              idr = Resolve("RES.IDR"), ref = Resolve("RES.REF");
+  const YxField nam = YxResolve("RES.NAM"), cpx = YxResolve("RES.CPX"), cal = YxResolve("RES.CAL"),
+                atr = YxResolve("RES.ATR"), idr = YxResolve("RES.IDR"), ref = YxResolve("RES.REF");
   int nres = 0;
   if (nam.ok) QBNREC(nam.tab, nres);
   if (st != 0 || nres == 0 || !atr.ok || !idr.ok || !ref.ok) {
@@ -650,7 +627,7 @@ void KVDIRL(int& STATUS) {
   }
 
   // Second pass, direction by direction.
-  const Field fwdDir = Resolve(stochastic ? "FWD.DIR" : "DWD.DIR");
+  const YxField fwdDir = YxResolve(stochastic ? "FWD.DIR" : "DWD.DIR");
   bool lastHadHeight = false;
   for (int d = 0; d < nd; ++d) {
     DirectionCases& dc = dirs[static_cast<std::size_t>(d)];
@@ -801,18 +778,18 @@ void KVDIRL(int& STATUS) {
     int iarec = JNOADR;
     st = -1;
     if (stochastic) {
-      const Field omg = Resolve("FWD.OMG"), res = Resolve("FWD.RES");
+      const YxField omg = YxResolve("FWD.OMG"), res = YxResolve("FWD.RES");
       if (fwdDir.ok && omg.ok && res.ok) {
         const std::array<int32_t, 2> sizes{2 * n, n}, fields{omg.fld, res.fld};
         QBNEWV(fwdDir.tab, 2, sizes, fields, iarec, st);
       }
       if (iarec != JNOADR) {
-        PutInt(fwdDir, iarec, key);
-        PutText(Resolve("FWD.TXT"), iarec, "NONE", 72);
-        PutReal(Resolve("FWD.ANG"), iarec, angles[static_cast<std::size_t>(d)]);
+        YxPutInt(fwdDir, iarec, key);
+        PutText(YxResolve("FWD.TXT"), iarec, "NONE", 72);
+        PutReal(YxResolve("FWD.ANG"), iarec, angles[static_cast<std::size_t>(d)]);
         PutInts(res, iarec, dc.records);
-        PutReal(Resolve("FWD.PRB"), iarec, 0.0f);
-        PutText(Resolve("FWD.STA"), iarec, "$NONE", 8);
+        PutReal(YxResolve("FWD.PRB"), iarec, 0.0f);
+        PutText(YxResolve("FWD.STA"), iarec, "$NONE", 8);
         std::vector<float> omega(dc.frequency);
         omega.insert(omega.end(), dc.second.begin(), dc.second.end());
         PutReals(omg, iarec, omega);
@@ -820,24 +797,24 @@ void KVDIRL(int& STATUS) {
       }
     } else {
       const int nh = static_cast<int>(dc.heights.size());
-      const Field res = Resolve("DWD.RES"), hgt = Resolve("DWD.HGT"), per = Resolve("DWD.PER"),
-                  occ = Resolve("DWD.OCC"), nsf = Resolve("DWD.NST"), daf = Resolve("DWD.DAF");
+      const YxField res = YxResolve("DWD.RES"), hgt = YxResolve("DWD.HGT"), per = YxResolve("DWD.PER"),
+                    occ = YxResolve("DWD.OCC"), nsf = YxResolve("DWD.NST"), daf = YxResolve("DWD.DAF");
       if (fwdDir.ok && res.ok && hgt.ok && per.ok && occ.ok && nsf.ok && daf.ok) {
         const std::array<int32_t, 6> sizes{n, nh, nh, nh, nh, nh},
             fields{res.fld, hgt.fld, per.fld, occ.fld, nsf.fld, daf.fld};
         QBNEWV(fwdDir.tab, 6, sizes, fields, iarec, st);
       }
       if (iarec != JNOADR) {
-        PutInt(fwdDir, iarec, key);
-        PutText(Resolve("DWD.TXT"), iarec, "NONE", 72);
-        PutReal(Resolve("DWD.ANG"), iarec, angles[static_cast<std::size_t>(d)]);
+        YxPutInt(fwdDir, iarec, key);
+        PutText(YxResolve("DWD.TXT"), iarec, "NONE", 72);
+        PutReal(YxResolve("DWD.ANG"), iarec, angles[static_cast<std::size_t>(d)]);
         PutInts(res, iarec, ordered);
-        PutText(Resolve("DWD.DIS"), iarec, "PIECEWISE", 72);
+        PutText(YxResolve("DWD.DIS"), iarec, "PIECEWISE", 72);
         PutReals(hgt, iarec, std::vector<float>(dc.heights.begin(), dc.heights.begin() + nh));
         PutReals(per, iarec, std::vector<float>(static_cast<std::size_t>(nh), 0.0f));
         PutReals(occ, iarec, std::vector<float>(static_cast<std::size_t>(nh), 0.0f));
         PutInts(nsf, iarec, nst);
-        const Field tim = Resolve("DWD.TIM");
+        const YxField tim = YxResolve("DWD.TIM");
         if (tim.ok) {
           int six = 6;
           QBFRA1(JPUT, tim.tab, iarec, tim.fld, dc.time, six, six);
@@ -913,7 +890,7 @@ void KVDIRL(int& STATUS) {
     run.secondOmega.assign(rows * static_cast<std::size_t>(nd), 0.0f);
     run.casesMet.assign(rows * static_cast<std::size_t>(nd), JNOADR);
     run.cases.assign(rows * static_cast<std::size_t>(nd), JNOADR);
-    const Field omg = Resolve("FWD.OMG"), res = Resolve("FWD.RES");
+    const YxField omg = YxResolve("FWD.OMG"), res = YxResolve("FWD.RES");
     for (int d = 0; d < nd; ++d) {
       DirectionCases& dc = dirs[static_cast<std::size_t>(d)];
       const int n = static_cast<int>(dc.records.size());

@@ -37,19 +37,10 @@
 #include "resfile/records/gtxt.h"
 #include "resfile/records/records.h"
 #include "session/base/records.h"
+#include "session/transfer_records.h"
 
 namespace korvel {
 namespace {
-
-// Room of the one record buffer every read reuses.
-constexpr int kRecordWords = 1100;
-
-// Record-layer conditions the transfer tests.
-constexpr int kEndOfGroup = 7303;
-constexpr int kTextCut = 7304;
-constexpr int kOutsideTable = 7305;
-constexpr int kEmptyRecord = 7306;
-constexpr int kNoTable = 7309;
 
 // Entries of a joint's element list, and the element's joint list.
 constexpr int kJointMembers = 80;
@@ -58,21 +49,16 @@ constexpr int kMemberJoints = 20;
 // The MAT.PRO values are at least this many.
 constexpr int kMinProperties = 8;
 
-bool Missing(int status) { return status == kOutsideTable || status == kEmptyRecord || status == kNoTable; }
+using Record = std::array<float, kTransferRecordWords>;
 
-using Record = std::array<float, kRecordWords>;
-
-float Word(const Record& r, int nw, int w) {
-  return w >= 1 && w <= nw && w <= kRecordWords ? r[static_cast<std::size_t>(w - 1)] : 0.0f;
-}
-int IntWord(const Record& r, int nw, int w) { return YxWordInt(r, std::min(nw, kRecordWords), w); }
+int IntWord(const Record& r, int nw, int w) { return YxWordInt(r, std::min(nw, kTransferRecordWords), w); }
 
 // The record of TYPE with the reference values REFS; the status.
 int Read(std::string_view type, std::initializer_list<int32_t> refs, Record& r, int& nw) {
   const std::vector<int32_t> iref(refs);
   int32_t n = 0, ierr = 0;
-  GRES73(type, n, iref, static_cast<int32_t>(iref.size()), r, kRecordWords, ierr);
-  nw = std::clamp<int>(n, 0, kRecordWords);
+  GRES73(type, n, iref, static_cast<int32_t>(iref.size()), r, kTransferRecordWords, ierr);
+  nw = std::clamp<int>(n, 0, kTransferRecordWords);
   return ierr;
 }
 
@@ -104,8 +90,8 @@ bool ReadText(std::string_view type, int ref, TextRecord& out, int& status) {
   Chars<72> text;
   GTXT73(type, iref, 1, name.span(), nname, 1, text.span(), 72, nline, ierr);
   status = ierr;
-  if (Missing(ierr)) return true;
-  if (ierr != 0 && ierr != kTextCut) return false;
+  if (RecordMissing(ierr)) return true;
+  if (ierr != 0 && ierr != kRecordTextCut) return false;
   status = 0;
   if (nname != 1) return true;
   out.name = name;
@@ -214,7 +200,7 @@ void KVCMAT(int& STATUS) {
 
   int32_t ierr = 0;
   GTYP73("MISOSEL", 0, ierr);
-  if (ierr != kNoTable && ierr != kEndOfGroup) {
+  if (ierr != kRecordNoTable && ierr != kRecordEndOfGroup) {
     const YxField nam = YxResolve("MAT.NAM"), idx = YxResolve("MAT.IDX"), txt = YxResolve("MAT.TXT"),
                   typ = YxResolve("MAT.TYP"), pro = YxResolve("MAT.PRO"), vis = YxResolve("MAT.VIS"),
                   key = YxResolve("MAT.KEY"), uts = YxResolve("MAT.UTS");
@@ -223,19 +209,19 @@ void KVCMAT(int& STATUS) {
       Record r{};
       for (;;) {
         int32_t nw = 0;
-        GREC73("MISOSEL", nw, r, kRecordWords, ierr);
-        if (ierr == kEndOfGroup) return;
+        GREC73("MISOSEL", nw, r, kTransferRecordWords, ierr);
+        if (ierr == kRecordEndOfGroup) return;
         if (ierr != 0) {
           ReportFailure("An error has occured during the transfer of materials", "KVCMAT", "GREC73", ierr);
           failed = true;
           return;
         }
-        nw = std::clamp<int32_t>(nw, 0, kRecordWords);
+        nw = std::clamp<int32_t>(nw, 0, kTransferRecordWords);
         // Words 3 to n, at least eight values: values past the record are
         // zero, never what an earlier record left in the buffer.
         std::vector<float> props(static_cast<std::size_t>(std::max(nw - 2, kMinProperties)), 0.0f);
-        for (int w = 3; w <= nw; ++w) props[static_cast<std::size_t>(w - 3)] = Word(r, nw, w);
-        const float e = Word(r, nw, 3);
+        for (int w = 3; w <= nw; ++w) props[static_cast<std::size_t>(w - 3)] = RecordWord(r, nw, w);
+        const float e = RecordWord(r, nw, 3);
         props[5] = e / 1050.0f;
         props[6] = 1.5f * e / 1050.0f;
         ++m.materials;
@@ -301,7 +287,7 @@ void KVCJNT(int& STATUS) {
       for (int i = 1; i <= n; ++i) {
         int nw = 0;
         int st = Read("GNODE", {i}, r, nw);
-        if (Missing(st)) continue;
+        if (RecordMissing(st)) continue;
         if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
         const int external = IntWord(r, nw, 2);
         ++count;
@@ -325,7 +311,7 @@ void KVCJNT(int& STATUS) {
 
         st = Read("GCOORD", {i}, r, nw);
         if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
-        std::array<float, 3> p{Word(r, nw, 3), Word(r, nw, 4), Word(r, nw, 5)};
+        std::array<float, 3> p{RecordWord(r, nw, 3), RecordWord(r, nw, 4), RecordWord(r, nw, 5)};
         PutReals(xyz, iarec, p);
         for (std::size_t k = 0; k < 3; ++k) {
           m.extent[2 * k] = std::min(m.extent[2 * k], p[k]);
@@ -336,10 +322,10 @@ void KVCJNT(int& STATUS) {
         PutInts(cho, iarec, none);
         PutInts(ch2, iarec, none);
         st = Read("BNBCD", {i}, r, nw);
-        if (Missing(st)) continue;
+        if (RecordMissing(st)) continue;
         if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
         std::array<float, 6> codes{};
-        for (int w = 4; w <= 9; ++w) codes[static_cast<std::size_t>(w - 4)] = Word(r, nw, w);
+        for (int w = 4; w <= 9; ++w) codes[static_cast<std::size_t>(w - 4)] = RecordWord(r, nw, w);
         PutReals(bco, iarec, codes);
       }
     };
@@ -531,7 +517,7 @@ int ReadResultPoints(const MemFields& f, int i, int memrec, Record& r, std::arra
   const long grid = static_cast<long>(code / 10000) * ((code % 10000) / 100) * (code % 100);
   const long first = 10 + grid + 3L * points;
   if (IntWord(r, nw, 8) >= 1 && first >= 1 && first + 8 <= nw) {
-    for (int k = 0; k < 9; ++k) cosines[static_cast<std::size_t>(k)] = Word(r, nw, static_cast<int>(first) + k);
+    for (int k = 0; k < 9; ++k) cosines[static_cast<std::size_t>(k)] = RecordWord(r, nw, static_cast<int>(first) + k);
     fromRecord = true;
   }
   return st;
@@ -615,7 +601,7 @@ void KVCMEM(int& STATUS) {
     for (int i = 1; i <= n; ++i) {
       int nw = 0;
       int st = Read("GELMNT1", {i}, r, nw);
-      if (Missing(st)) continue;
+      if (RecordMissing(st)) continue;
       if (!YxRecordDelivered(st)) return recordLayerFailure(st);
       const int external = IntWord(r, nw, 2);
       const int type = IntWord(r, nw, 4);
@@ -669,7 +655,7 @@ void KVCMEM(int& STATUS) {
       std::array<float, 12> cosines{};
       bool fromRecord = false;
       st = ReadResultPoints(f, i, memrec, r, cosines, fromRecord);
-      if (Missing(st)) {
+      if (RecordMissing(st)) {
         rdpointsMissing = true;
       } else if (!YxRecordDelivered(st)) {
         return recordLayerFailure(st);
@@ -800,13 +786,13 @@ void KVCSET(int& STATUS) {
     };
     for (;;) {
       int32_t nw = 0;
-      GREC73("GSETMEMB", nw, r, kRecordWords, ierr);
-      if (ierr == kEndOfGroup) break;
+      GREC73("GSETMEMB", nw, r, kTransferRecordWords, ierr);
+      if (ierr == kRecordEndOfGroup) break;
       if (ierr != 0) {
         failure(ierr);
         return;
       }
-      nw = std::clamp<int32_t>(nw, 0, kRecordWords);
+      nw = std::clamp<int32_t>(nw, 0, kTransferRecordWords);
       const int number = IntWord(r, nw, 2);
       if (number != current) {
         endSet();

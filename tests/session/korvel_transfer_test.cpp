@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <string_view>
 
 #include "tests/session/korvel_run.h"
@@ -45,6 +46,9 @@ TEST_F(Transfer, OpenAndTransferReportTheModelAndTheWaveDirectionsAndTheModelReo
        "Number of wave directions found ..... : 2", "Number of wave frequencies found .... : 3",
        "Fatigue check type is set to ........ : STOCHASTIC", "Your current loadset is.............. : NONE"}));
   EXPECT_EQ(r.out.find("An error occured"), std::string::npos) << r.out;
+  // Every element has its result point and axes on the file.
+  EXPECT_EQ(r.out.find("Result transformation not defined"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("RDPOINTS missing"), std::string::npos) << r.out;
 
   // Reopened, the model names its superelement, and a second superelement
   // is refused: the list is not even offered.
@@ -52,6 +56,41 @@ TEST_F(Transfer, OpenAndTransferReportTheModelAndTheWaveDirectionsAndTheModelReo
   EXPECT_TRUE(InOrder(o.out, {"Current Superelement is..... PANEL", "Current Loadset is ......... NONE"})) << o.out;
   EXPECT_EQ(o.out.find("This database contains no superelements"), std::string::npos);
   EXPECT_EQ(o.out.find("Transferring Geometry"), std::string::npos) << o.out;
+}
+
+// Without its result points a shell has no result axes: its geometry gives
+// none. The transfer names the elements and the missing records, and goes
+// on.
+TEST_F(Transfer, ShellsWithoutResultPointsAreReported) {
+  ResultsFileSpec spec = NineNodeFixture();
+  std::erase_if(spec.groups, [](const ResultsDataGroup& g) { return g.name == "RDPOINTS"; });
+  const std::string folder = FixtureFolder("nopoints", spec);
+  const KorvelResult r = Run(folder, "T7", "NEW", std::string(kOpen) + kTransfer + "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(
+      InOrder(r.out, {"Result transformation not defined for", "5 members.", "Using element transformation failed.",
+                      "KVCMEM: RDPOINTS missing on VKB-file.", "Number of Elements Transferred....... : 5",
+                      "Transfer of Superelement Geometry Completed"}))
+      << r.out;
+}
+
+// The bundled example, as the project's generator writes it: its shells
+// and webs all carry their result axes.
+TEST_F(Transfer, BundledExampleTransfersEveryShellWithItsAxes) {
+  const std::string folder = Folder("example");
+  std::filesystem::copy_file(testing::ChildProgramPath(std::string(KORVEL_EXAMPLE_DIR) + "/PANEL.VKB"),
+                             In(folder, "PANEL.VKB"));
+  const KorvelResult r =
+      Run(folder, "T8", "NEW", "FILE OPEN ' ' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'WAVES' 'Example'\nFILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"Number of Elements Transferred....... : 360",
+                              "Set    PLATE has    200 elements. All elements are transferred",
+                              "Set     WEBS has    160 elements. All elements are transferred",
+                              "Number of Loadcases Transferred...... : 242"}))
+      << r.out;
+  EXPECT_EQ(r.out.find("Result transformation not defined"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("RDPOINTS missing"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("An error occ"), std::string::npos) << r.out;
 }
 
 // A second file cannot be opened once one is connected: the Open dialog is
@@ -193,11 +232,17 @@ TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
     const std::string got = Comparable(ReadFile(In(folder, "SAME.MOD")));
     ASSERT_EQ(got.size(), expected.size()) << ext;
     const auto diff = std::mismatch(got.begin(), got.end(), expected.begin());
-    // Reopened, the model converts its sequential file again.
+    // The scratch file of the conversion serves the session only.
+    const std::string scratch = In(folder, "PLATE." + ext + ".SCR");
+    EXPECT_FALSE(std::filesystem::exists(scratch)) << ext;
+    // Reopened, the model converts its sequential file again, and again
+    // leaves no scratch file, nor a backup of one, behind.
     const KorvelResult o = Run(folder, "SAME", "OLD", "FILE EXIT\n");
     EXPECT_EQ(o.code, 0) << o.out << o.err;
     EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << o.out;
     EXPECT_EQ(o.out.find("cannot be read"), std::string::npos) << o.out;
+    EXPECT_FALSE(std::filesystem::exists(scratch)) << ext;
+    EXPECT_FALSE(std::filesystem::exists(scratch + ".bak")) << ext;
     EXPECT_TRUE(diff.first == got.end())
         << ext << ": model files differ from byte " << (diff.first - got.begin()) << ": "
         << ::testing::PrintToString(got.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100)) << " vs "

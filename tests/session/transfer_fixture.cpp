@@ -1,8 +1,10 @@
 // The nine-node transfer fixture and its sequential copies.
 #include "tests/session/transfer_fixture.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -51,9 +53,27 @@ ResultsFileSpec NineNodeFixture() {
       {13, 3, 24, 0, 4, 5, 8, 7}, {14, 4, 28, 0, 1, 2, 3, 6, 9, 8, 7, 4},
       {15, 5, 33, 0, 5, 6, 8, 9},
   };
-  std::vector<std::vector<float>> gelref;
+  std::vector<std::vector<float>> gelref, rdpoints;
   for (int e = 1; e <= 5; ++e) {
     gelref.push_back({static_cast<float>(e), e == 4 ? 2.0f : 1.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+    // One result point, the element's centroid, with transformation
+    // indicator 1 and the element's axes: the plate lies in z = 0, so they
+    // are the global ones. A shell's axes come only from here: its geometry
+    // gives none.
+    float x = 0, y = 0;
+    const std::vector<float>& el = gelmnt[static_cast<std::size_t>(e - 1)];
+    for (std::size_t k = 4; k < el.size(); ++k) {
+      x += static_cast<float>((static_cast<int>(el[k]) - 1) % 3);
+      y += static_cast<float>((static_cast<int>(el[k]) - 1) / 3);
+    }
+    const float nodes = static_cast<float>(el.size() - 4);
+    // Words 2..13: the reference values (1, element), two spare words, one
+    // point, the grid code 1·10000 + 1·100 + 1, indicator 1, two spare
+    // words, the point's coordinates; then the nine cosines.
+    std::vector<float> points{1, static_cast<float>(e), 0, 0, 1, 10101, 1, 0, 0, x / nodes, y / nodes, 0};
+    const std::array<float, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    points.insert(points.end(), axes.begin(), axes.end());
+    rdpoints.push_back(points);
   }
   // Wave cases: result case, two spare words, load-case type 2, complex,
   // two attributes (direction code 5, frequency code 7).
@@ -79,6 +99,8 @@ ResultsFileSpec NineNodeFixture() {
       Group("GCOORD", 21, gcoord),
       Group("GELMNT1", 31, gelmnt),
       Group("GELREF1", 21, gelref),
+      // Keyed by (1, element), as the element transfer reads them.
+      Group("RDPOINTS", 2, rdpoints),
       // Set 1: elements 1, 2 and 5; set 2: joints 1, 2, 3.
       Group("GSETMEMB", 3, {{1, 1, 2, 0, 1, 2, 5}, {2, 1, 1, 0, 1, 2, 3}}),
       deck,
@@ -110,9 +132,16 @@ bool WriteSequentialResults(const ResultsFileSpec& spec, const std::string& path
   for (const ResultsDataGroup& g : spec.groups) {
     if (!ok) break;
     if (FindRecordType(g.name) == 0) {
-      // A type outside the catalogue is declared by its number of
-      // reference values (the first at word 2).
-      const std::array<std::int32_t, 1> extent{static_cast<std::int32_t>(g.records.size())};
+      // A type outside the catalogue is declared by its extents: the
+      // number of records for one reference value, the largest of each
+      // reference value (words 2 and 3) for two.
+      std::vector<std::int32_t> extent{static_cast<std::int32_t>(g.records.size())};
+      if (g.classCode % 10 == 2) {
+        extent.assign(2, 0);
+        for (const std::vector<float>& words : g.records)
+          for (std::size_t k = 0; k < 2 && k < words.size(); ++k)
+            extent[k] = std::max(extent[k], static_cast<std::int32_t>(std::lround(words[k])));
+      }
       PTAB73(g.name, extent, g.classCode % 10, ierr);
       ok = ierr >= 0;
     }

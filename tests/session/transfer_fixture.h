@@ -1,6 +1,7 @@
 // A small results file of one superelement for the transfer tests: nine
 // nodes on a 3 x 3 grid in the plane z = 0; three 4-node shells (type 24),
-// one 8-node shell (type 28) around the grid and one solid (type 33); two
+// one 8-node shell (type 28) around the grid and one solid (type 33), each
+// with one result point (its centroid) and its axes in "RDPOINTS"; two
 // materials; an element set "DECK" and a joint set "EDGE"; six wave load
 // cases for the directions 0 and 45 degrees with the frequencies 0.8, 0.2
 // and 0.5 rad/s given in that order; a static case and a combination of

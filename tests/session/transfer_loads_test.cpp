@@ -14,11 +14,9 @@
 #include "envfat/defaults.h"
 #include "envfat/tables.h"
 #include "foundation/utility/units.h"
-#include "resfile/records/records.h"
-#include "resfile/storage/engine_state.h"
-#include "resfile/storage/storage.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/results_builder.h"
+#include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 
 namespace korvel {
@@ -28,7 +26,6 @@ using envfattest::IssuedMessages;
 using frametest::Field;
 using frametest::Id;
 
-constexpr std::int32_t kEnginePrintUnit = 41;
 constexpr float kDeg = 0.017453292519943295f;
 
 struct Attr {
@@ -40,16 +37,10 @@ class TransferLoadsTest : public frametest::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ResfileStorageReset();
-    RecordsReset();
     KvTransferLoadsReset();
   }
   void TearDown() override {
-    std::int32_t ierr = 0;
-    if (booted_) CLOS73(0, ierr);
-    RecordsReset();
-    ResfileStorageReset();
-    UnitClose(kEnginePrintUnit);
+    file_.Close();
     KvTransferLoadsReset();
     FrameTest::TearDown();
   }
@@ -78,25 +69,7 @@ class TransferLoadsTest : public frametest::FrameTest {
   void OpenResults(const ResultsFileSpec& spec) {
     const std::string path =
         RunFolderText() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_LOADS.VKB";
-    ASSERT_TRUE(BuildResultsFile(spec, path));
-    UnitOpenSpec unit;
-    unit.status = UnitStatus::Replace;
-    ASSERT_EQ(UnitOpen(kEnginePrintUnit, Path("engine.prt"), unit), 0);
-    std::int64_t ncda = 0, nmdf = 3, nsf = 0, nwr = 0;
-    const std::vector<std::int64_t> mnws(3, 1), units(3, 0);
-    EngineState().P(kParIW) = kEnginePrintUnit;
-    OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
-    ASSERT_EQ(EngineState().IERR(), 0);
-    RecordLayerState& s = RecordsState();
-    s.mdFileCount = nmdf;
-    for (std::int64_t i = 1; i <= nmdf; ++i) s.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);
-    booted_ = true;
-    Chars<20> status("READ");
-    OPEN73(1, "", path, "", status.span());
-    ASSERT_EQ(status.trimmed(), "RESULTS");
-    std::int32_t isel = 0, ierr = 0;
-    CSEL73(isel, ierr);
-    ASSERT_EQ(ierr, 0);
+    file_.Open(spec, path, Path("engine.prt"));
   }
 
   // --- record words of the results file (from word 2) ---
@@ -232,7 +205,7 @@ class TransferLoadsTest : public frametest::FrameTest {
     return "";
   }
 
-  bool booted_ = false;
+  OpenResultsFile file_;
 };
 
 // ----------------------------------------------------------------- KVCRES

@@ -16,19 +16,15 @@
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
-#include "resfile/records/records.h"
-#include "resfile/storage/engine_state.h"
-#include "resfile/storage/storage.h"
 #include "session/tables.h"
 #include "session/transfer_model.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/support/results_builder.h"
+#include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 
 namespace korvel::frametest {
 namespace {
-
-constexpr std::int32_t kEnginePrintUnit = 41;
 
 // ----------------------------------------------------------- record words
 
@@ -136,16 +132,10 @@ class TransferModelTest : public FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ResfileStorageReset();
-    RecordsReset();
     ResetKvModelState();
   }
   void TearDown() override {
-    std::int32_t ierr = 0;
-    if (booted_) CLOS73(0, ierr);
-    RecordsReset();
-    ResfileStorageReset();
-    UnitClose(kEnginePrintUnit);
+    file_.Close();
     ResetKvModelState();
     FrameTest::TearDown();
   }
@@ -157,26 +147,8 @@ class TransferModelTest : public FrameTest {
   void Open(const ResultsFileSpec& spec) {
     const std::string path =
         RunFolderText() + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_PLATE.VKB";
-    ASSERT_TRUE(BuildResultsFile(spec, path));
-    UnitOpenSpec unit;
-    unit.status = UnitStatus::Replace;
-    ASSERT_EQ(UnitOpen(kEnginePrintUnit, Path("engine.prt"), unit), 0);
-    std::int64_t ncda = 0, nmdf = 3, nsf = 0, nwr = 0;
-    const std::vector<std::int64_t> mnws(3, 1), units(3, 0);
-    EngineState().P(kParIW) = kEnginePrintUnit;
-    OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
-    ASSERT_EQ(EngineState().IERR(), 0);
-    EngineState().P(kParIW) = kEnginePrintUnit;
-    RecordLayerState& s = RecordsState();
-    s.mdFileCount = nmdf;
-    for (std::int64_t i = 1; i <= nmdf; ++i) s.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);
-    booted_ = true;
-    Chars<20> status("READ");
-    OPEN73(1, "", path, "", status.span());
-    ASSERT_EQ(status.trimmed(), "RESULTS");
-    std::int32_t isel = 0, ierr = 0;
-    CSEL73(isel, ierr);
-    ASSERT_EQ(ierr, 0);
+    file_.Open(spec, path, Path("engine.prt"));
+    if (::testing::Test::HasFatalFailure()) return;
 
     CommonData();
     std::array<int32_t, 200> elements{};
@@ -276,7 +248,7 @@ class TransferModelTest : public FrameTest {
     return false;
   }
 
-  bool booted_ = false;
+  OpenResultsFile file_;
 };
 
 using Message = std::pair<int, std::vector<std::string>>;
