@@ -79,9 +79,13 @@ bool ParseForm(std::string_view keyword, UnitForm& form, std::int64_t& recordLen
 }
 
 // Renames an existing file to its name with ".bak" appended; failures are
-// not reported (the open that follows decides).
-void BackUp(const std::string& fullName) {
+// not reported (the open that follows decides). When `unit` itself has that
+// file open, the unit lets go of it first: the open that follows would
+// disconnect it anyway, and Windows refuses to rename a file that is open,
+// so the backup would fail and the new file could not be created.
+void BackUp(std::int32_t unit, const std::string& fullName) {
   if (!FileExists(fullName)) return;
+  if (UnitOfFile(fullName) == unit) UnitClose(unit);
   int ignored = 0;
   RENFIL(fullName, fullName + ".bak", ignored);
 }
@@ -113,7 +117,7 @@ void OPNFIL(std::int32_t unit, std::string_view directory, std::string_view name
     spec.access = UnitAccess::Append;
   } else if (keyword == "NEW" || keyword == "PRINT") {
     spec.status = UnitStatus::New;
-    BackUp(fullName);
+    BackUp(unit, fullName);
   } else if (keyword == "SCRATCH") {
     spec.status = UnitStatus::Scratch;
   } else if (keyword == "UNKNOWN") {
@@ -166,7 +170,7 @@ void OPNDAF(std::int32_t unit, std::string_view directory, std::string_view name
     spec.status = UnitStatus::Scratch;
   } else if (keyword == "NEW") {
     spec.status = UnitStatus::New;
-    BackUp(fullName);
+    BackUp(unit, fullName);
   } else if (keyword == "OLD") {
     spec.status = UnitStatus::Old;
   } else if (keyword == "UNKNOWN") {

@@ -77,6 +77,46 @@ TEST_F(FilesTest, NewAndPrintBackUpAnExistingFileAndReplaceTheOldBackup) {
   EXPECT_EQ(ReadAll(dir_ / "RESULT.LIS.bak"), "FRESH\n");
 }
 
+// A unit opened NEW again on the file it still has open (a second run start
+// in one process opens its log again) keeps what it wrote as the backup and
+// starts an empty file. Windows refuses to rename an open file, so the unit
+// must let go of it before the backup is made.
+TEST_F(FilesTest, NewOnTheFileTheUnitHasOpenKeepsItAsTheBackup) {
+  int status = 77;
+  OPNPRT(10, prefix_, "RUN", ".MLG", "NEW", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(UnitWriteLine(10, "FIRST"), kIoOk);
+  OPNPRT(10, prefix_, "RUN", ".MLG", "NEW", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(UnitWriteLine(10, "SECOND"), kIoOk);
+  CLSFIL(10, status);
+  EXPECT_EQ(ReadAll(dir_ / "RUN.MLG.bak"), "FIRST\n");
+  EXPECT_EQ(ReadAll(dir_ / "RUN.MLG"), "SECOND\n");
+
+  // The same for a direct-access file.
+  std::vector<std::int32_t> record{1, 2, 3, 4};
+  OPNDAF(20, prefix_, "PAGES", ".MOD", 4, "NEW", "UNFORMATTED", status);
+  ASSERT_EQ(status, 0);
+  RWDAF("W", 20, 1, record, 4, status);
+  ASSERT_EQ(status, 0);
+  OPNDAF(20, prefix_, "PAGES", ".MOD", 4, "NEW", "UNFORMATTED", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(UnitRecordCount(20), 0);
+  CLSDAF(20, status);
+  EXPECT_EQ(ReadAll(dir_ / "PAGES.MOD.bak").size(), 16u);
+
+  // A unit with another file open leaves that one alone.
+  OPNPRT(11, prefix_, "OTHER", ".LIS", "NEW", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(UnitWriteLine(11, "KEPT"), kIoOk);
+  OPNPRT(12, prefix_, "RUN", ".MLG", "NEW", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_EQ(UnitWriteLine(11, "STILL OPEN"), kIoOk);
+  UnitCloseAll();
+  EXPECT_EQ(ReadAll(dir_ / "OTHER.LIS"), "KEPT\nSTILL OPEN\n");
+  EXPECT_EQ(ReadAll(dir_ / "RUN.MLG.bak"), "SECOND\n");
+}
+
 TEST_F(FilesTest, StatusAndFormKeywordsDecideTheOpen) {
   WriteFile(dir_ / "IN.TXT", "LINE 1\n");
   struct Case {

@@ -209,12 +209,6 @@ std::string Comparable(std::string bytes) {
 // into a direct-access scratch file; the model then transferred is the one
 // the .VKB gives, table for table and record for record.
 TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
-#ifdef _WIN32
-  // Writing the .VKT/.VKU fixture in the test process ends the Windows test
-  // program (exit 1) after the toolkit starts; until that is found, the
-  // comparison runs on Linux only.
-  GTEST_SKIP() << "sequential fixture writing stops the Windows test program";
-#endif
   const std::string vkb = FixtureFolder("vkb");
   const std::string script = std::string(kTransfer) + "FILE EXIT\n";
   const KorvelResult b = Run(vkb, "SAME", "NEW", std::string(kOpen) + script);

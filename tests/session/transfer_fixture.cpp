@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/utility/kvstore.h"
 #include "foundation/utility/units.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit.h"
@@ -117,8 +118,14 @@ bool WriteSequentialResults(const ResultsFileSpec& spec, const std::string& path
   RecordWritersReset();
   const std::array<int, 2> cd{43, 44};
   const std::array<int, 1> md{45};
+  // The toolkit starts a run of its own; "NOOPEN" keeps its message log out
+  // of the current folder (the messages go to standard output).
+  std::string noLog = "NOOPEN";
+  ENVVAL("PUT", "OUTNAME", noLog);
   int started = 0;
   VKTTOL(6, -1, 10, cd, 1, md, started);
+  std::string blank = " ";
+  ENVVAL("PUT", "OUTNAME", blank);
   UnitOpenSpec unit;
   unit.status = UnitStatus::Replace;
   unit.form = formatted ? UnitForm::Formatted : UnitForm::Unformatted;
