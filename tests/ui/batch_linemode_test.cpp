@@ -40,8 +40,8 @@ TEST_F(BatchLineMode, ACommandFileStoppedAtARefusedCommandEndsInError) {
       {"new try", "CHECK AGAIN 1\nFILE COMMENT\nFILE EXIT\n", "/FORCED-EXIT=ON", "", 2,
        "KVREFU(Chk+Agn+Acc)\nKVEXIT(Fil+Acc)\n", kForced},
       // Without FORCED-EXIT an empty console ends the run at once.
-      {"end of input", "CHECK REFUSED\nFILE COMMENT\nFILE EXIT\n", "", "", 2,
-       "KVREFU(Chk+Ref+Acc)\nKVEXIT(Fil+Acc)\n", kEndOfInput},
+      {"end of input", "CHECK REFUSED\nFILE COMMENT\nFILE EXIT\n", "", "", 2, "KVREFU(Chk+Ref+Acc)\nKVEXIT(Fil+Acc)\n",
+       kEndOfInput},
       // A refusal in a file the command file reads stops both.
       {"nested file", "@sub\nFILE COMMENT\nFILE EXIT\n", "/FORCED-EXIT=ON", "", 2,
        "KVREFU(Chk+Ref+Acc)\nKVEXIT(Fil+Acc)\n", kForced},
@@ -56,8 +56,8 @@ TEST_F(BatchLineMode, ACommandFileStoppedAtARefusedCommandEndsInError) {
       {"file from the console", "% the rest from the console\n", "", "@sub\n", 0,
        "KVREFU(Chk+Ref+Acc)\nKVEXIT(Fil+Acc)\n", kEndOfInput},
       // "@" alone halts the reading: no refusal.
-      {"@ alone", "FILE COMMENT\n@\nFILE COMMENT\n", "/FORCED-EXIT=ON", "", 0,
-       "KVNOTE(Fil+Com+Acc)\nKVEXIT(Fil+Acc)\n", kForced},
+      {"@ alone", "FILE COMMENT\n@\nFILE COMMENT\n", "/FORCED-EXIT=ON", "", 0, "KVNOTE(Fil+Com+Acc)\nKVEXIT(Fil+Acc)\n",
+       kForced},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
