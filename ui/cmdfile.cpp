@@ -33,7 +33,8 @@ struct FileState {
   std::deque<InputFile> files;  // newest first
   int linesToRead = 0;
   bool reading = false;
-  bool failed = false;  // the last "@" named a file that would not open or read
+  bool failed = false;   // the last "@" named a file that would not open or read
+  bool aborted = false;  // the last "@" ended without reading its files through
 };
 
 FileState& State() {
@@ -77,7 +78,13 @@ bool WxCmdFileOpen() { return !State().files.empty(); }
 
 bool WxCmdFileFailed() { return State().failed; }
 
-int WxTtyInputFile() {
+bool WxCmdFileAborted() { return State().aborted; }
+
+namespace {
+
+// One "@" run: the file named, then the open files until their end, a
+// line count, an "@" alone, an aborted command or an interrupt.
+int ReadInputFiles() {
   FileState& s = State();
   s.failed = false;
   WxTtyTokenPtr token = WxTtyQueueGet();
@@ -174,6 +181,15 @@ int WxTtyInputFile() {
   WxInterruptClear();
   WxTtyFileReset();
   return WxTtyAbortFlag() || s.failed ? 3 : 5;
+}
+
+}  // namespace
+
+int WxTtyInputFile() {
+  const int result = ReadInputFiles();
+  // A nested "@" records its own end first; the outermost run's end counts.
+  State().aborted = result != 5;
+  return result;
 }
 
 std::string WxTtyOpenFilesText() {

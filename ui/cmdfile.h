@@ -13,6 +13,9 @@ void WxTtyFileReset();
 bool WxCmdFileOpen();
 // Whether the last "@" named a file that could not be opened or read to its end.
 bool WxCmdFileFailed();
+// Whether the last "@" ended at a command that was refused or aborted (or an
+// argument that was not taken), so that its files were not read through.
+bool WxCmdFileAborted();
 // The "@?" listing.
 std::string WxTtyOpenFilesText();
 // "@..".

@@ -96,7 +96,7 @@ void Rejected(WxMenuItem* next) {
     WxMsgAdd("Forgot Exit at end of input file or\n");
     WxMsgAdd("FORCED-EXIT on command line?");
     WxMsgShow(kWxMsgError, WxMsgParent());
-    WxTtyForcedExit(kWxInputFileErrorExit, 2);
+    WxTtyForcedExit(kWxInputFileErrorExit, kWxExitInputError);
   }
   if (s.errors >= 2) {
     WxMsgAdd("You may use ? or ?? or HELP to get more help");
@@ -109,7 +109,7 @@ void Rejected(WxMenuItem* next) {
   if (s.errors > 1000) {
     WxMsgAdd("More than 1000 consecutive errors. Aborts execution.");
     WxMsgShow(kWxMsgError, WxMsgParent());
-    WxTtyForcedExit(" *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n", 2);
+    WxTtyForcedExit(" *     TO MANY ERRORS  --  FORCED EXIT OF PROGRAM  *\n", kWxExitInputError);
   }
   WxTtyQueueClear();
 }

@@ -43,6 +43,9 @@ std::vector<WxMenuItem*> WxTtyStackItems();
 // Ends a line-mode run that cannot go on: the line between two rows of
 // stars, then the program's exit with the code.
 inline constexpr const char* kWxInputFileErrorExit = " *     INPUT FILE ERROR -- FORCED EXIT OF PROGRAM  *\n";
+// The exit code of a line-mode run whose input was refused or not read
+// through.
+inline constexpr int kWxExitInputError = 2;
 [[noreturn]] void WxTtyForcedExit(const char* line, int code);
 void ResetInterpState();
 

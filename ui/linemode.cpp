@@ -43,6 +43,10 @@ struct LineModeState {
   bool exitDone = false;
   int exitCode = 0;  // the code of a quit in progress
   bool parentProcess = false;
+  // The command file of the command line stopped at a refused command: the
+  // run did not do all its work, so it ends with an error exit unless a line
+  // from the console has taken over since.
+  bool commandFileStopped = false;
 };
 
 LineModeState& State() {
@@ -98,6 +102,9 @@ void AbandonCommand() {
   WxTtyCommand(abort);
 }
 
+// The exit code of a run that ends without an error of its own.
+int EndCode() { return State().commandFileStopped ? kWxExitInputError : 0; }
+
 [[noreturn]] void EndOfInput() {
   AbandonCommand();
   WxMsgAdd("\n\n");
@@ -105,7 +112,7 @@ void AbandonCommand() {
   WxMsgAdd(" *     END OF INPUT  --  FORCED EXIT OF PROGRAM    *\n");
   WxMsgAdd(" ***************************************************\n");
   WxMsgShow(kWxMsgError, WxMsgParent());
-  WxQuit(0);
+  WxQuit(EndCode());
 }
 
 }  // namespace
@@ -318,9 +325,11 @@ void WxTtyReadLine(std::string prompt) {
     std::optional<std::string> line = ReadCommand(prompt);
     if (!line) {
       AbandonCommand();
-      WxQuit(0);
+      WxQuit(EndCode());
     }
     if (IsEndOfInput(line)) EndOfInput();
+    // The console has taken over from a command file that stopped.
+    s.commandFileStopped = false;
     if (s.interrupt != 0) {
       s.interrupt = 0;
       prompt = WxTtyDoLine(std::string(".."));
@@ -354,15 +363,16 @@ void WxTtyMainLoop() {
     // ends as an input-file error, so that the job that started it can tell.
     if (WxCmdFileFailed()) {
       if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
-        WxTtyForcedExit(kWxInputFileErrorExit, 2);
+        WxTtyForcedExit(kWxInputFileErrorExit, kWxExitInputError);
       }
     }
+    s.commandFileStopped = WxCmdFileAborted();
   }
   if (std::optional<std::string> forced = Option("FORCED-EXIT"); forced && StrEqualNoCase(*forced, "ON")) {
     AbandonCommand();
     WxMsgAdd("\nProgram exit requested from command line\n");
     WxMsgShow(kWxMsgInfo, WxMsgParent());
-    WxQuit(0);
+    WxQuit(EndCode());
   }
   WxTtyReadLine(WxTtyShowDefault());
 }

@@ -202,6 +202,17 @@ void KVSELE(std::string_view action, int& status) {
   status = 0;
 }
 
+// Refuses every accept: status 1, and with TRIES a new try asked for at
+// that many levels ("XS New Try").
+void KVREFU(std::string_view action, int& status) {
+  Record("KVREFU", action);
+  int32_t tries = 0;
+  int st = 0;
+  XSGINT("TRIES", tries, st);
+  if (st == 0) XSNTRY(tries);
+  status = 1;
+}
+
 }  // namespace
 }  // namespace korvel
 
@@ -230,6 +241,7 @@ int main(int argc, char** argv) {
   RtnRegister(Kind1Routine(KVPFLS), "KVPFLS", 1);
   RtnRegister(Kind1Routine(KVSELE), "KVSELE", 1);
   RtnRegister(Kind1Routine(KVNOTS), "KVNOTS", 1);
+  RtnRegister(Kind1Routine(KVREFU), "KVREFU", 1);
 #ifdef KORVEL_WINDOW_DRIVER
   WiRegisterWindowLayer();
 #endif

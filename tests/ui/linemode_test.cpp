@@ -221,7 +221,8 @@ TEST_F(LineModeRun, CommandInputFileControlsAndTheirMessages) {
 
 TEST_F(LineModeRun, AFileThatNamesItselfIsNotReadAgain) {
   const RunResult r = Run("S", "cmd.jnl", "FILE OPEN\n@cmd\nFILE PRINT\n");
-  EXPECT_EQ(r.code, 0) << r.err;
+  // The refused "@" stops the file: FILE PRINT is not run, and the run ends in error.
+  EXPECT_EQ(r.code, 2) << r.err;
   EXPECT_NE(r.out.find("cmd.jnl  is already in use as an input file\n"
                        "It is not possible to read recursively from the same file.\n"),
             std::string::npos)

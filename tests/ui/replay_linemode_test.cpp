@@ -51,6 +51,7 @@ TEST_F(Replay, SessionsWhoseJournalsOnceFailedToReplay) {
     const char* commands;
     const char* journal;  // the body the first run writes
     const char* calls;    // the accept calls of both runs
+    int code = 0;         // the exit code of the first run
   };
   const Case cases[] = {
       // ".." ended a loop at PICK in which no command had completed: the
@@ -67,9 +68,9 @@ TEST_F(Replay, SessionsWhoseJournalsOnceFailedToReplay) {
        "KVINIT(Initiate+Acc)\nKVNOTS(Pck+Not+Acc)\n  REMARK(a)\n"
        "KVMATR(Pck+Stp+Acc)\n  STEPS(4)\n  DIRS((none))\n  PROBS((none))\nKVEXIT(Fil+Acc)\n"},
       // LOOP inside parentheses is refused (a warning, which ends the
-      // reading of the file); it once repeated the rest of the input while
-      // the journal repeated "PICK NOTES ( )".
-      {"lists.mnu", "PICK NOTES ( LOOP\n;\nEXIT\n", "", "KVINIT(Initiate+Acc)\nKVEXIT(Fil+Acc)\n"},
+      // reading of the file, so the run ends in error); it once repeated
+      // the rest of the input while the journal repeated "PICK NOTES ( )".
+      {"lists.mnu", "PICK NOTES ( LOOP\n;\nEXIT\n", "", "KVINIT(Initiate+Acc)\nKVEXIT(Fil+Acc)\n", 2},
       // Refused, LOOP is ignored and the rest of its line goes on.
       {"lists.mnu", "PICK STEPS ( 1 LOOP 2 )\nFILE EXIT\n", "PICK STEPS ( INCLUDE 1 2 )\n",
        "KVINIT(Initiate+Acc)\nKVMATR(Pck+Stp+Acc)\n  STEPS(1 2)\n  DIRS((none))\n  PROBS((none))\n"
@@ -95,7 +96,7 @@ TEST_F(Replay, SessionsWhoseJournalsOnceFailedToReplay) {
     SCOPED_TRACE(c.commands);
     Use(c.menu);
     const RunResult first = Run("T", "cmd.jnl", c.commands);
-    ASSERT_EQ(first.code, 0) << first.err;
+    ASSERT_EQ(first.code, c.code) << first.err;
     EXPECT_EQ(Body(first.journal), c.journal);
     EXPECT_EQ(AcceptCalls(first.calls), c.calls);
     const RunResult replay = Run("T2", "T.jnl", "");
