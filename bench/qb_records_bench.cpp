@@ -170,9 +170,17 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
     auto t = Clock::now();
     const double cpu = platform::ProcessCpuSeconds();
     const int64_t in = PagesIn();
-    { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); std::fprintf(stderr, "TMPC0 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec); }
+    {
+      timespec ts;
+      clock_gettime(CLOCK_MONOTONIC, &ts);
+      std::fprintf(stderr, "TMPC0 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec);
+    }
     CreateAll(m, w, recs);
-    { timespec ts; clock_gettime(CLOCK_MONOTONIC, &ts); std::fprintf(stderr, "TMPC1 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec); }
+    {
+      timespec ts;
+      clock_gettime(CLOCK_MONOTONIC, &ts);
+      std::fprintf(stderr, "TMPC1 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec);
+    }
     r.create = w.n / Seconds(t);
     r.createIn = PagesIn() - in;
     r.createCpu = w.n / std::max(platform::ProcessCpuSeconds() - cpu, 1e-9);
@@ -353,8 +361,8 @@ void BM_Records(benchmark::State& state) {
     state.counters["save_s"] = p.save;
     std::printf("\nN = %d, page area %lld words (%lld MiB)\n", n, static_cast<long long>(area),
                 static_cast<long long>(area / 262144));
-    std::printf("  %lld pages in the model file after creation, %lld frames in the area\n", static_cast<long long>(p.pages),
-                static_cast<long long>(p.frames));
+    std::printf("  %lld pages in the model file after creation, %lld frames in the area\n",
+                static_cast<long long>(p.pages), static_cast<long long>(p.frames));
     std::printf("  %-10s %14s %14s %8s %10s\n", "phase", "project/s", "SQLite/s", "ratio", "pages in");
 #ifdef KORVEL_HAVE_SQLITE
     const Rates s = RunSqlite(w, checksum);
@@ -382,8 +390,8 @@ void BM_Records(benchmark::State& state) {
       if (row.project <= 0) continue;
       const auto in = static_cast<long long>(row.pagesIn);
       if (row.sqlite > 0) {
-        std::printf("  %-10s %14.0f %14.0f %8.3f %10lld\n", row.name, row.project, row.sqlite,
-                    row.project / row.sqlite, in);
+        std::printf("  %-10s %14.0f %14.0f %8.3f %10lld\n", row.name, row.project, row.sqlite, row.project / row.sqlite,
+                    in);
       } else {
         std::printf("  %-10s %14.0f %14s %8s %10lld\n", row.name, row.project, "-", "-", in);
       }

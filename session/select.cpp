@@ -33,10 +33,10 @@ constexpr std::string_view kDefault = " DEFAULT";
 constexpr int kMaxDirectorySlots = 256;
 
 struct SelectState {
-  int edited = 0;                // SET record last edited or named; 0 none yet
+  int edited = 0;                 // SET record last edited or named; 0 none yet
   Chars<kNameLength> editedName;  // its name
   Chars<20> option;
-  Chars<12> operation;             // kept from call to call
+  Chars<12> operation;            // kept from call to call
   std::array<float, 6> bounds{};  // LX, HX, LY, HY, LZ, HZ last read
   int count = 0;                  // elements of the edited set
   std::string checkKind = "ELEMENT";

@@ -64,7 +64,7 @@ class AreaWords {
 };
 
 struct PageAreaState {
-  AreaWords words;                // words[0] is W(1)
+  AreaWords words;  // words[0] is W(1)
   // The directory page last mapped to each frame, as a hint that is
   // checked against the frame map before it is trusted (-1: none known).
   std::vector<int32_t> framePage;

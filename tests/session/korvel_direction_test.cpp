@@ -123,8 +123,8 @@ TEST_F(KorvelDirection, ProbabilityAndStatisticsPerDirectionByCommandFileAndThei
   ASSERT_EQ(a.code, 0) << a.out << a.err;
   const std::string journal = ReadFile(In(first, "T1.JNL"));
   // The journal holds the values the dialog supplied for ";".
-  EXPECT_TRUE(InOrder(JournalBody(journal), {"ASSIGN WAVE-DIRECTION-PROBABILITY 90.0 0.5\n",
-                                             "ASSIGN WAVE-STATISTICS 90.0 YTX-WW\n"}))
+  EXPECT_TRUE(InOrder(JournalBody(journal),
+                      {"ASSIGN WAVE-DIRECTION-PROBABILITY 90.0 0.5\n", "ASSIGN WAVE-STATISTICS 90.0 YTX-WW\n"}))
       << journal;
   const std::vector<std::string> stored = StoredDirections(first, "T1");
   EXPECT_EQ(stored, (std::vector<std::string>{"36000 0 0.300000 YTX-WW", "45000 9000 0.500000 YTX-WW"})) << a.out;

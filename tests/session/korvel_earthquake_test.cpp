@@ -77,13 +77,14 @@ class KorvelEarthquake : public KorvelRun {
 // refusal ends the command file and deletes nothing.
 TEST_F(KorvelEarthquake, DampingFunctionsAreDeletedByNameAndTheirJournalReplays) {
   const std::string first = Folder("first");
-  const KorvelResult a = RunOffered(first, "T1",
-                                    "CREATE EARTHQUAKE-SPECTRUM 'ES1' 'Quake' ACCELERATION ( 1 10 2 20 )\n"
-                                    "CREATE EARTHQUAKE-DAMPING-FUNCTION 'DMP1' 'Const' CONSTANT 0.05\n"
-                                    "CREATE EARTHQUAKE-DAMPING-FUNCTION 'DMP2' 'Freq' FREQUENCY-DEPENDENT ( 2 0.2 1 0.1 )\n"
-                                    "ASSIGN EARTHQUAKE-DAMPING-FUNCTION Z DMP2\n"
-                                    "DELETE EARTHQUAKE-DAMPING-FUNCTION DMP2\n"
-                                    "DELETE EARTHQUAKE-DAMPING-FUNCTION ES1\n");
+  const KorvelResult a =
+      RunOffered(first, "T1",
+                 "CREATE EARTHQUAKE-SPECTRUM 'ES1' 'Quake' ACCELERATION ( 1 10 2 20 )\n"
+                 "CREATE EARTHQUAKE-DAMPING-FUNCTION 'DMP1' 'Const' CONSTANT 0.05\n"
+                 "CREATE EARTHQUAKE-DAMPING-FUNCTION 'DMP2' 'Freq' FREQUENCY-DEPENDENT ( 2 0.2 1 0.1 )\n"
+                 "ASSIGN EARTHQUAKE-DAMPING-FUNCTION Z DMP2\n"
+                 "DELETE EARTHQUAKE-DAMPING-FUNCTION DMP2\n"
+                 "DELETE EARTHQUAKE-DAMPING-FUNCTION ES1\n");
   EXPECT_NE(a.code, 0) << a.out;
   EXPECT_NE((a.out + a.err).find("Earthquake Damping Function: Cannot match: ES1"), std::string::npos)
       << a.out << a.err;

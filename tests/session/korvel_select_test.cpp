@@ -62,9 +62,9 @@ TEST_F(Select, GroupBoxAndPlaneOnTheStripFixture) {
                                   "SELECT ELEMENTS DEFAULT ONLY PLANE 1 2 3 0.01\n"
                                   "SELECT ELEMENTS DEFAULT ( ONLY ALL EXCLUDE GROUP 1 5 1 )\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_EQ(CountLines(r.out), (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 3),
-                                                         CountLine("DEFAULT", 2), CountLine("DEFAULT", 0),
-                                                         CountLine("DEFAULT", 100), CountLine("DEFAULT", 95)}))
+  EXPECT_EQ(CountLines(r.out),
+            (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 3), CountLine("DEFAULT", 2),
+                                      CountLine("DEFAULT", 0), CountLine("DEFAULT", 100), CountLine("DEFAULT", 95)}))
       << r.out;
   EXPECT_TRUE(InOrder(r.out, {CountLine("DEFAULT", 2), "Nodes does Not define a Plane.", CountLine("DEFAULT", 0)}));
   EXPECT_NE(r.out.find("Number of Elements in DEFAULT selection..............: 4"), std::string::npos);
@@ -162,9 +162,10 @@ TEST_F(Select, ComplementSetCountsTheRestOfTheElements) {
     QBDIRC(11, 1, ierr);
   }
   // The reopened model reconnects its results file.
-  const KorvelResult o = Run(folder, "SEL", "OLD", std::string("SELECT SET ELEMENTS 'MOST' ONLY CURRENT\n") +
-                                                       "SELECT ELEMENTS DEFAULT ( INCLUDE SET MOST EXCLUDE GROUP 6 8 1 )\n"
-                                                       "FILE EXIT\n");
+  const KorvelResult o = Run(folder, "SEL", "OLD",
+                             std::string("SELECT SET ELEMENTS 'MOST' ONLY CURRENT\n") +
+                                 "SELECT ELEMENTS DEFAULT ( INCLUDE SET MOST EXCLUDE GROUP 6 8 1 )\n"
+                                 "FILE EXIT\n");
   ASSERT_EQ(o.code, 0) << o.out << o.err;
   EXPECT_EQ(CountLines(o.out),
             (std::vector<std::string>{CountLine("MOST", 95), CountLine("DEFAULT", 95), CountLine("DEFAULT", 92)}))

@@ -142,11 +142,10 @@ TEST_F(SelectTest, GroupIsCountedAndReportedForTheDefaultSelection) {
   struct Case {
     int first, last, step, count;
   } cases[] = {
-      {1, 4, 1, 4},
-      {1, 9, 4, 3},      // 1, 5, 9
-      {10, 1, 1, 0},     // no candidate
-      {95, 120, 1, 6},   // 95..100; missing numbers are skipped
-      {1, 100, 0, 0},    // a step below 1 selects nothing (and does not loop)
+      {1, 4, 1, 4},    {1, 9, 4, 3},  // 1, 5, 9
+      {10, 1, 1, 0},                  // no candidate
+      {95, 120, 1, 6},                // 95..100; missing numbers are skipped
+      {1, 100, 0, 0},                 // a step below 1 selects nothing (and does not loop)
   };
   for (const Case& c : cases) {
     IssuedMessages().clear();
@@ -436,8 +435,9 @@ TEST_F(SelectWithoutModelTest, WarnsAndRefuses) {
   int status = -9;
   KVSELE("Sel+Sel+Sel+Include+Acc", status);
   EXPECT_EQ(status, 1);
-  EXPECT_EQ(AllLines(), (Names{"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
-                               "FILE OPEN and FILE TRANSFER to read .VKB file."}));
+  EXPECT_EQ(AllLines(),
+            (Names{"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
+                   "FILE OPEN and FILE TRANSFER to read .VKB file."}));
   EXPECT_EQ(IssuedMessages().front().severity, 2);
 }
 
