@@ -74,6 +74,7 @@ TEST_F(Transfer, ShellsWithoutResultPointsAreReported) {
       << r.out;
 }
 
+#ifdef KORVEL_EXAMPLE_DIR
 // The bundled example, as the project's generator writes it: its shells
 // and webs all carry their result axes.
 TEST_F(Transfer, BundledExampleTransfersEveryShellWithItsAxes) {
@@ -92,6 +93,7 @@ TEST_F(Transfer, BundledExampleTransfersEveryShellWithItsAxes) {
   EXPECT_EQ(r.out.find("RDPOINTS missing"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("An error occ"), std::string::npos) << r.out;
 }
+#endif
 
 // A second file cannot be opened once one is connected: the Open dialog is
 // disabled by the first success, and the command file stops there.

@@ -15,9 +15,10 @@
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "session/tables.h"
+#include "tests/frame/frame_fixture.h"
+#include "tests/session/transfer_directory.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
-#include "tests/frame/frame_fixture.h"
 #include "ui/xs.h"
 
 namespace korvel::frametest {
@@ -34,20 +35,8 @@ class SelectionCriteriaTest : public FrameTest {
     FrameTest::SetUp();
     XSRSET();
     CommonData();
-    std::vector<int32_t> marks(200, 0);
-    for (int t : {20, 21, 24, 25, 26, 28, 30, 31, 32, 33}) marks[static_cast<std::size_t>(t - 1)] = t;
-    int ierr = 0;
-    HBPUIA("KORVEL ELEMENTS", 200, marks, 1, ierr);
-    Chars<80> text("Superelement directory");
-    int mxtab = 96, mxfld = 288, msdir = 64 * 4096;
-    QBDIRO(11, 2, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    DEDIDT(ierr);
-    DEDYDT(ierr);
-    int status = 0;
-    KVIUST(status);
-    DEDCID(ierr);
-    ASSERT_EQ(ierr, 0);
+    DefineSuperelementDirectory();
+    if (::testing::Test::HasFatalFailure()) return;
 
     struct Element {
       const char* name;

@@ -18,6 +18,7 @@
 #include "session/transfer_model.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/session/strip_fixture.h"
+#include "tests/session/transfer_directory.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 #include "ui/xs.h"
@@ -52,21 +53,11 @@ class SelectTest : public FrameTest {
     const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
     file_.Open(selecttest::StripFixture(), RunFolderText() + name + ".VKB", RunFolderText() + name + ".prt");
     CommonData();
-    std::vector<int32_t> marks(200, 0);
-    for (int t : {20, 21, 24, 25, 26, 28, 30, 31, 32, 33}) marks[static_cast<std::size_t>(t - 1)] = t;
     int ierr = 0;
-    HBPUIA("KORVEL ELEMENTS", 200, marks, 1, ierr);
     HBDFIC("ELEMENTS SO FAR", 0, "RESET", ierr);
-    Chars<80> text("Superelement directory");
-    int mxtab = 96, mxfld = 288, msdir = 64 * 4096;
-    QBDIRO(11, 2, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    DEDIDT(ierr);
-    DEDYDT(ierr);
+    DefineSuperelementDirectory();
+    if (::testing::Test::HasFatalFailure()) return;
     int status = 0;
-    KVIUST(status);
-    DEDCID(ierr);
-    ASSERT_EQ(ierr, 0);
     for (void (*step)(int&) : {KVCMAT, KVCJNT, YXSPOS, KVCMEM, KVCSET}) {
       step(status);
       ASSERT_EQ(status, 0);

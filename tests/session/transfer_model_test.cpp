@@ -19,6 +19,7 @@
 #include "session/tables.h"
 #include "session/transfer_model.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/session/transfer_directory.h"
 #include "tests/support/results_builder.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
@@ -151,19 +152,8 @@ class TransferModelTest : public FrameTest {
     if (::testing::Test::HasFatalFailure()) return;
 
     CommonData();
-    std::array<int32_t, 200> elements{};
-    for (int32_t t : {20, 21, 24, 25, 26, 28, 30, 31, 32, 33}) elements[static_cast<std::size_t>(t - 1)] = t;
-    int st = 0;
-    HBPUIA("KORVEL ELEMENTS", 200, elements, JPUT, st);
-    Chars<80> text("Superelement directory");
-    int mxtab = 96, mxfld = 288, msdir = 64 * 4096;
-    QBDIRO(11, 2, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, st);
-    ASSERT_EQ(st, 0);
-    DEDIDT(st);
-    DEDYDT(st);
-    KVIUST(st);
-    DEDCID(st);
-    ASSERT_EQ(st, 0);
+    DefineSuperelementDirectory();
+    if (::testing::Test::HasFatalFailure()) return;
     IssuedMessages().clear();
   }
 
