@@ -12,30 +12,37 @@
 namespace korvel {
 namespace {
 
-// True when some directory slot holds directory 2 of the model file.
+// True when directory 2 is open on the file that holds the common data
+// (directory 1): the model part of the model file.
 bool SuperelementDirectoryOpen() {
-  const KvSessionState& s = KvSession();
-  if (!s.modelOpen || !qb::Initialised()) return false;
+  if (!qb::Initialised()) return false;
+  int commonUnit = 0, modelUnit = 0;
   for (int slot = 1; slot <= qb::Slots(); ++slot) {
     int unit = 0, dir = 0;
     Chars<80> text;
     QBTABQ(slot, unit, dir, text.span());
-    if (dir == 2 && unit == s.dbUnit) return true;
+    if (unit == 0) continue;
+    if (dir == 1) commonUnit = unit;
+    if (dir == 2) modelUnit = unit;
   }
-  return false;
+  return modelUnit != 0 && modelUnit == commonUnit;
 }
 
 }  // namespace
+
+void KvNoModelWarning() {
+  MSGPUT("WARNING - The database containing the VKB file");
+  MSGPUT("data has not been opened. Use commands");
+  MSGPUT("FILE OPEN and FILE TRANSFER to read .VKB file.");
+  MSGUSE(2);
+}
 
 void KvModelCheck(int& STATUS) {
   STATUS = 0;
   int saved = 0;
   RSCURD(saved);
   if (!SuperelementDirectoryOpen()) {
-    MSGPUT("WARNING - The database containing the VKB file");
-    MSGADD(1, "data has not been opened. Use commands");
-    MSGADD(1, "FILE OPEN and FILE TRANSFER to read .VKB file.");
-    MSGUSE(2);
+    KvNoModelWarning();
     STATUS = 1;
     return;
   }

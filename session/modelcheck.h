@@ -12,4 +12,8 @@ namespace korvel {
 // directory is the same afterwards.
 void KvModelCheck(int& STATUS);
 
+// The warning that the results file has not been read into the model, of
+// severity 2.
+void KvNoModelWarning();
+
 }  // namespace korvel

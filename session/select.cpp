@@ -21,6 +21,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
 #include "session/base/records.h"
+#include "session/modelcheck.h"
 #include "session/selcrit.h"
 #include "session/transfer_model.h"
 #include "ui/xs.h"
@@ -30,7 +31,6 @@ namespace {
 
 constexpr int kNameLength = 8;
 constexpr std::string_view kDefault = " DEFAULT";
-constexpr int kMaxDirectorySlots = 256;
 
 struct SelectState {
   int edited = 0;                 // SET record last edited or named; 0 none yet
@@ -72,28 +72,6 @@ void SayName(std::string_view line, std::string_view name, std::string_view afte
   MSGADD(1, LeftTrimmed(name));
   if (!after.empty()) MSGADD(1, after);
   MSGUSE(1);
-}
-
-// The model part of the database is open: directory 2 lies on the file of
-// the common data.
-bool ModelDirectoryOpen() {
-  int commonUnit = 0, modelUnit = 0;
-  for (int slot = 1; slot <= kMaxDirectorySlots; ++slot) {
-    int unit = 0, dir = 0;
-    Chars<80> text;
-    QBTABQ(slot, unit, dir, text.span());
-    if (unit == 0) continue;
-    if (dir == 1) commonUnit = unit;
-    if (dir == 2) modelUnit = unit;
-  }
-  return modelUnit != 0 && modelUnit == commonUnit;
-}
-
-void NoModelWarning() {
-  MSGPUT("WARNING - The database containing the VKB file");
-  MSGPUT("data has not been opened. Use commands");
-  MSGPUT("FILE OPEN and FILE TRANSFER to read .VKB file.");
-  MSGUSE(2);
 }
 
 // What one call works with: the directory it was entered in (which keys
@@ -458,21 +436,13 @@ void KVSELE(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   Context c;
   RSCURD(c.dir);
-  if (!ModelDirectoryOpen()) {
-    NoModelWarning();
-    STATUS = 1;
-    return;
-  }
-  int ierr = 0;
-  RSSELD(2, ierr);
-  YXNSUP(STATUS);
-  RSSELD(c.dir, ierr);
+  KvModelCheck(STATUS);
   if (STATUS != 0) return;
   c.setName = YxResolve("SET.NAM");
   c.memName = YxResolve("MEM.NAM");
   if (!c.memName.ok) {
     // Entered in a directory that holds no model (the common data).
-    NoModelWarning();
+    KvNoModelWarning();
     STATUS = 1;
     return;
   }
@@ -484,7 +454,7 @@ void KVSELE(std::string_view ACTION, int& STATUS) {
     Prefill(ACTION, c);
   } else if (Has(ACTION, "+Acc")) {
     if (!c.setName.ok) {
-      NoModelWarning();
+      KvNoModelWarning();
       STATUS = 1;
       return;
     }
