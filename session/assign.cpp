@@ -317,6 +317,17 @@ void Ints(int mode, const YxField& f, int iarec, std::vector<int32_t>& values) {
 
 // The check-position record IAREC: its number of positions is the room of
 // its values, at most ten.
+// Reads (HOW JGET) or writes (JPUT) the seven fields of record IAREC.
+void MoveFields(int how, const PosFields& p, int iarec, Positions& r) {
+  Reals(how, p.val(), iarec, r.val);
+  Texts(how, p.txt(), iarec, r.txt, r.n, kTextLength);
+  Texts(how, p.cod(), iarec, r.cod, r.n, kCodeLength);
+  Texts(how, p.snc(), iarec, r.snc, r.n, kCurveLength);
+  Ints(how, p.scf(), iarec, r.scf);
+  Ints(how, p.fpd(), iarec, r.fpd);
+  Reals(how, p.fsf(), iarec, r.fsf);
+}
+
 Positions ReadPositions(const PosFields& p, int iarec) {
   Positions r;
   if (!p.val().ok || iarec < 1) return r;
@@ -324,13 +335,7 @@ Positions ReadPositions(const PosFields& p, int iarec) {
   QBFLDL(p.tab(), iarec, p.val().fld, na, namax, ns, nsmax);
   r.Size(std::clamp(na, 0, kMaxPositions));
   if (r.n == 0) return r;
-  Reals(JGET, p.val(), iarec, r.val);
-  Texts(JGET, p.txt(), iarec, r.txt, r.n, kTextLength);
-  Texts(JGET, p.cod(), iarec, r.cod, r.n, kCodeLength);
-  Texts(JGET, p.snc(), iarec, r.snc, r.n, kCurveLength);
-  Ints(JGET, p.scf(), iarec, r.scf);
-  Ints(JGET, p.fpd(), iarec, r.fpd);
-  Reals(JGET, p.fsf(), iarec, r.fsf);
+  MoveFields(JGET, p, iarec, r);
   return r;
 }
 
@@ -348,13 +353,7 @@ int WritePositions(const PosFields& p, Positions& r, int& STATUS) {
     if (STATUS == 0) STATUS = -1;
     return JNOADR;
   }
-  Reals(JPUT, p.val(), iarec, r.val);
-  Texts(JPUT, p.txt(), iarec, r.txt, r.n, kTextLength);
-  Texts(JPUT, p.cod(), iarec, r.cod, r.n, kCodeLength);
-  Texts(JPUT, p.snc(), iarec, r.snc, r.n, kCurveLength);
-  Ints(JPUT, p.scf(), iarec, r.scf);
-  Ints(JPUT, p.fpd(), iarec, r.fpd);
-  Reals(JPUT, p.fsf(), iarec, r.fsf);
+  MoveFields(JPUT, p, iarec, r);
   return iarec;
 }
 

@@ -59,15 +59,7 @@ class KorvelEarthquake : public KorvelRun {
   // Runs a NEW model NAME in FOLDER from COMMANDS with the earthquake dialogs
   // and the Assign pull-down offered.
   KorvelResult RunOffered(const std::string& folder, const std::string& name, const std::string& commands) {
-    std::string text;
-    for (const char* const* line = kKorvelMenuText; *line != nullptr; ++line) {
-      std::string l = *line;
-      const bool earthquake = l.find("EquDmp") != std::string::npos || l.find("EquSpc") != std::string::npos;
-      if (earthquake && l.find("RefCopy") != std::string::npos) l = l.substr(0, l.find(" IfState \"NotUsed\""));
-      if (l.find("PullDownMenu \"Assign\"") != std::string::npos) l = l.substr(0, l.find(" IfFlag \"Model\""));
-      text += l + "\n";
-    }
-    WriteFile(In(folder, "korvel.mnu"), text);
+    OfferedMenu(folder);
     return Run(folder, name, "NEW", commands, "/FORCED-EXIT=ON /MENUFILE=korvel.mnu");
   }
 };

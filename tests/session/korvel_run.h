@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "session/program.h"
 #include "tests/ui/ui_test_env.h"
 
 #ifndef _WIN32
@@ -92,6 +93,23 @@ class KorvelRun : public ::testing::Test {
     r.out = WithoutCr(ReadFile(In(folder, "out.txt")));
     r.err = WithoutCr(ReadFile(In(folder, "err.txt")));
     return r;
+  }
+
+  // The built-in menu text with the hidden earthquake dialogs and the Assign
+  // pull-down offered (the latter waits for a transferred model otherwise),
+  // written into FOLDER as korvel.mnu for /MENUFILE=korvel.mnu.
+  static std::string OfferedMenu(const std::string& folder) {
+    std::string text;
+    for (const char* const* line = kKorvelMenuText; *line != nullptr; ++line) {
+      std::string l = *line;
+      const bool earthquake = l.find("EquDmp") != std::string::npos || l.find("EquSpc") != std::string::npos;
+      if (earthquake && l.find("RefCopy") != std::string::npos) l = l.substr(0, l.find(" IfState \"NotUsed\""));
+      if (l.find("PullDownMenu \"Assign\"") != std::string::npos) l = l.substr(0, l.find(" IfFlag \"Model\""));
+      text += l + "\n";
+    }
+    const std::string path = In(folder, "korvel.mnu");
+    WriteFile(path, text);
+    return path;
   }
 
   std::filesystem::path root_;
