@@ -11,7 +11,7 @@
 
 #include "envfat/defaults.h"
 #include "envfat/lists.h"
-#include "envfat/nint.h"
+#include "envfat/wavedirs.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
@@ -477,7 +477,9 @@ bool Skipped(const LoadCase& c, std::string_view type) {
   return false;
 }
 
-int DirectionKey(float angle) { return ZuNint(100.0f * (angle * kDegreesPerRadian)) + 36000; }
+// The key of a direction of ANGLE radians: its hundredths of a degree,
+// rounded, plus 36000, as the wave-direction commands find it.
+int32_t DirectionKey(float angle) { return ZuDirectionKey(angle * kDegreesPerRadian, 0.0f, 36000); }
 
 // The cases of one direction in the second pass.
 struct DirectionCases {
