@@ -596,8 +596,13 @@ void WriteEnvRecord(const WaveEnvironment& e, const Chars<8>& key, const Chars<8
     CreateFailed(-1, STATUS);
     return;
   }
-  for (int old = waveenv::FindByName(f.nam, key); old != JNOADR; old = waveenv::FindByName(f.nam, key))
+  int rows = 0;
+  QBNREC(f.nam.tab, rows);
+  for (int k = 0; k < rows; ++k) {
+    const int old = waveenv::FindByName(f.nam, key);
+    if (old == JNOADR) break;
     QBDELR(f.nam.tab, old);
+  }
 
   const int nd = e.NFWDIR, np = e.NSPRPR, nc = e.NSPCMB, ns = e.NSEAST;
   const std::array<int32_t, 12> sizes{nd, np, np, nc, nc, nc, ns, ns, ns, ns, ns, nd};

@@ -5,12 +5,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "envfat/gengamma.h"
 #include "envfat/grids.h"
 #include "fatigue/waveenv.h"
+#include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/padded.h"
+#include "foundation/utility/run.h"
 #include "tests/fatigue/waveenv_fixture.h"
 
 namespace korvel::waveenvtest {
@@ -250,3 +255,53 @@ TEST_F(WaveEnvSpreading, LongCrestedUserAndFallbackWeights) {
 
 }  // namespace
 }  // namespace korvel::waveenvtest
+
+namespace korvel {
+namespace {
+
+void StartChild() {
+  ResetRunState();
+  ResetMessagesState();
+  ResetHooksState();
+  Hooks().messageSink = [](int kind, int, std::string_view text) {
+    std::string_view line = PaddedTrim(text);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    if (kind == -1) std::fprintf(stderr, "LINE:%.*s>", static_cast<int>(line.size()), line.data());
+  };
+  Hooks().windup = [] {};
+  int nstars = 5;
+  int mstaru = 2;
+  TIDMEL(0, nstars, mstaru);
+}
+
+// The tables take any number of frequencies the caller has room for; a
+// table too small for them, or orders beyond the tables, end the run.
+TEST(GammaTablesDeathTest, OnlyTablesTooSmallStopTheProgram) {
+  static std::vector<double> omega(201, 1.0);
+  static std::vector<double> gfrq(8 * 200, 0.0);
+  static EnvGammaTable gcom, ginc;
+  KVGAMF(4, 200, 3, 5.0, 4.0, omega, 0.5, gcom, ginc, gfrq);
+  EXPECT_GT(gfrq[8 * 199], 0.0);
+  EXPECT_EXIT(
+      {
+        StartChild();
+        KVGAMF(4, 201, 2, 5.0, 4.0, omega, 0.5, gcom, ginc, gfrq);
+      },
+      ::testing::ExitedWithCode(1),
+      "KVGAMF.*LINE:TO MANY FREQUENCIES 201>LINE:WHILE ARRAY LIMITATION IS 200>LINE:REMEDY : CHANGE MXOMG IN KVGAMF>");
+  EXPECT_EXIT(
+      {
+        StartChild();
+        KVGAMF(5, 3, 2, 5.0, 4.0, omega, 0.5, gcom, ginc, gfrq);
+      },
+      ::testing::ExitedWithCode(1), "LINE:TO HIGH ORDER OF SPECTRAL MOMENTS  5>LINE:WHILE  ARRAY  LIMITATION  IS  4>");
+  EXPECT_EXIT(
+      {
+        StartChild();
+        KVGAMF(4, 3, 4, 5.0, 4.0, omega, 0.5, gcom, ginc, gfrq);
+      },
+      ::testing::ExitedWithCode(1), "LINE:TO HIGH ORDER OF INTERPOLATION  4>LINE:WHILE   ARRAY   LIMITATION  IS  3>");
+}
+
+}  // namespace
+}  // namespace korvel
