@@ -78,8 +78,34 @@ TEST_F(WaveEnvAssembly, ThreeDirectionsGiveTheHandCountedEnvironment) {
   EXPECT_FLOAT_EQ(e.OMGRID[100], 0.5f);
   EXPECT_EQ(e.OMEGAD, (std::vector<double>{0.0, 0.2f, 0.5f, 0.8f}));
   EXPECT_EQ(e.DIRRES, (std::vector<int32_t>{1, 2, 3, 1, 2, 3, 1, 2, 3}));
-  EXPECT_EQ(EnvRows(), 1);
   EXPECT_TRUE(IssuedMessages().empty()) << AllText();
+
+  // The ENV record as other readers of the model file see it.
+  ASSERT_EQ(EnvRows(), 1);
+  int nam = 0, nsz = 0, ktz = 0, wds = 0, prsField = 0;
+  const int tab = Tab("ENV.NAM", nam);
+  Tab("ENV.NSZ", nsz);
+  Tab("ENV.KTZ", ktz);
+  Tab("ENV.WDS", wds);
+  Tab("ENV.PRS", prsField);
+  int pos = 0, iarec = JNOADR;
+  QBKCH1(tab, nam, Chars<8>("      R1"), pos, iarec);
+  ASSERT_NE(iarec, JNOADR);
+  std::array<int32_t, 9> counts{};
+  int n = 0;
+  QBFIA1(JGET, tab, iarec, nsz, counts, 9, n);
+  EXPECT_EQ(counts, (std::array<int32_t, 9>{3, 2, 3, 201, 5, 5, 2, 3, 3}));
+  std::array<int32_t, 8> k{};
+  QBFIA1(JGET, tab, iarec, ktz, k, 8, n);
+  EXPECT_EQ(n, 5);
+  EXPECT_EQ(k, (std::array<int32_t, 8>{1, 1, 2, 1, 3}));
+  std::array<float, 8> p{};
+  QBFRA1(JGET, tab, iarec, prsField, p, 8, n);
+  EXPECT_EQ(std::vector<float>(p.begin(), p.begin() + 5), prs);
+  std::string names(24, ' ');
+  int nch = 8;
+  QBFCA1(JGET, tab, iarec, wds, std::span<char>(names), 3, n, nch, 8);
+  EXPECT_EQ(names, "S1      S2      NONE    ");
 }
 
 TEST_F(WaveEnvAssembly, GetAfterReopeningGivesTheArraysPutStored) {
