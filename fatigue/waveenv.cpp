@@ -251,12 +251,18 @@ void SizeDirections(WaveEnvironment& e) {
 }
 
 // Column I of DIRRES from the direction's result cases; false (after a
-// message) when the direction holds more than a run can.
+// message) when the direction holds more than a run can, or another number
+// than the first direction.
 bool ReadResultCases(const EnvTables& t, WaveEnvironment& e, int i, int iarec, int& STATUS) {
   std::vector<int32_t> res;
   const int nres = waveenv::ReadInts(t.fwdRes, iarec, res, kEnvMaxFrequencies);
   if (nres > kEnvMaxFrequencies) {
     TooManyFrequencies(nres, e.DIRDEG[static_cast<size_t>(i - 1)], STATUS);
+    return false;
+  }
+  // Every column of DIRRES holds NWFREQ result cases.
+  if (nres != e.NWFREQ) {
+    VaryingFrequencies(nres, e.DIRDEG[static_cast<size_t>(i - 1)], e.NWFREQ, STATUS);
     return false;
   }
   for (int f = 1; f <= std::min(nres, e.NWFREQ); ++f) e.dirres(f, i) = res[static_cast<size_t>(f - 1)];
