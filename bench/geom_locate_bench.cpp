@@ -31,7 +31,7 @@ struct Brick {
 
 struct Workload {
   std::vector<Brick> bricks;
-  std::vector<std::array<double, 3>> points;  // global points
+  std::vector<std::array<double, 3>> points;   // global points
   std::vector<std::array<double, 3>> natural;  // where they are
 };
 
@@ -132,13 +132,13 @@ void BM_LocateXhz330(benchmark::State& state) {
       double xi, et, ze, point[3], first[4];
       bool outside = false, notConverged = false;
       int ierr = 0;
-      XHZ330(xi, et, ze, point, 0, b.x.data(), b.y.data(), b.z.data(), g[0], g[1], g[2], 1e-6, 0.01, "Id-hot", 20,
-             p, 20, 6, 0, first, outside, notConverged, ierr);
+      XHZ330(xi, et, ze, point, 0, b.x.data(), b.y.data(), b.z.data(), g[0], g[1], g[2], 1e-6, 0.01, "Id-hot", 20, p,
+             20, 6, 0, first, outside, notConverged, ierr);
       worst = std::max(worst, std::fabs(xi - w.natural[static_cast<size_t>(p)][0]));
       benchmark::DoNotOptimize(ze);
     }
   }
-  state.counters["ns_per_point"] =
+  state.counters["seconds_per_point"] =
       benchmark::Counter(static_cast<double>(kPoints) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["worst_error"] = worst;
@@ -157,7 +157,7 @@ void BM_LocatePlainNewton(benchmark::State& state) {
       benchmark::DoNotOptimize(s[2]);
     }
   }
-  state.counters["ns_per_point"] =
+  state.counters["seconds_per_point"] =
       benchmark::Counter(static_cast<double>(kPoints) * static_cast<double>(state.iterations()),
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["worst_error"] = worst;

@@ -2,6 +2,7 @@
 #include "hotspot/dmlu.h"
 
 #include <cmath>
+#include <cstddef>
 
 #include "foundation/numerics/matvec.h"
 
@@ -10,8 +11,8 @@ namespace korvel {
 namespace {
 
 // 1-based element (i, j) of a column-major matrix with leading dimension n.
-inline double& El(double* a, int n, int i, int j) { return a[(i - 1) + static_cast<long>(j - 1) * n]; }
-inline double El(const double* a, int n, int i, int j) { return a[(i - 1) + static_cast<long>(j - 1) * n]; }
+inline double& El(double* a, int n, int i, int j) { return a[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * n]; }
+inline double El(const double* a, int n, int i, int j) { return a[(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * n]; }
 
 }  // namespace
 
@@ -80,7 +81,7 @@ void DMINVS(int N, const double* A, double* AINV, double* WORK, int32_t* IPIV, i
     IERR = -1;
     return;
   }
-  const long n = N;
+  const std::ptrdiff_t n = N;
   double* factors = WORK;
   double* solution = WORK + n * n;
   double* unit = WORK + n * (n + 1);

@@ -138,10 +138,12 @@ void CHCK30(bool& LMATCH, double XI, double ET, double ZE, double EPSPND, int IE
                XI + ET <= 1.0 + e;
       break;
     case Region::kBrick:
-      inside = -1.0 - e2 <= XI && XI <= 1.0 + e2 && -1.0 - e2 <= ET && ET <= 1.0 + e2 && -1.0 - e2 <= ZE &&
-               ZE <= 1.0 + e2;
+      inside =
+          -1.0 - e2 <= XI && XI <= 1.0 + e2 && -1.0 - e2 <= ET && ET <= 1.0 + e2 && -1.0 - e2 <= ZE && ZE <= 1.0 + e2;
       break;
-    case Region::kLine: inside = -1.0 - e2 <= XI && XI <= 1.0 + e2 && -e2 <= ET && ET <= e2 && -e2 <= ZE && ZE <= e2; break;
+    case Region::kLine:
+      inside = -1.0 - e2 <= XI && XI <= 1.0 + e2 && -e2 <= ET && ET <= e2 && -e2 <= ZE && ZE <= e2;
+      break;
     case Region::kUnknown:
       IERR = -1;
       geom::Write(IW, "(///,' *** ERROR RETURN FROM CHCK30 ***')");

@@ -22,7 +22,6 @@ const double kTri6L2[6] = {0.0, 1.0, 0.0, 0.5, 0.5, 0.0};
 
 namespace {
 
-
 // Work storage of the Jacobian routines, kept between calls.
 struct ShapeWork {
   std::array<double, 9> cof{};
@@ -111,12 +110,12 @@ void TRDE30(double* D1, double* D2, double* N, double L1, double L2) {
 }
 
 void TEDE30(double* D1, double* D2, double* D3, double L1, double L2, double L3, double L4) {
-  const double d1[10] = {4.0 * L1 - 1.0, 4.0 * L2,  0.0,       0.0, 0.0, 4.0 * L3, 4.0 * (L4 - L1), -4.0 * L2,
-                         -4.0 * L3,      1.0 - 4.0 * L4};
-  const double d2[10] = {0.0, 4.0 * L1, 4.0 * L2 - 1.0, 4.0 * L3, 0.0, 0.0, -4.0 * L1, 4.0 * (L4 - L2), -4.0 * L3,
-                         1.0 - 4.0 * L4};
-  const double d3[10] = {0.0,       0.0,       0.0,           4.0 * L2,      4.0 * L3 - 1.0,
-                         4.0 * L1,  -4.0 * L1, -4.0 * L2,     4.0 * (L4 - L3), 1.0 - 4.0 * L4};
+  const double d1[10] = {4.0 * L1 - 1.0, 4.0 * L2,        0.0,       0.0,       0.0,
+                         4.0 * L3,       4.0 * (L4 - L1), -4.0 * L2, -4.0 * L3, 1.0 - 4.0 * L4};
+  const double d2[10] = {0.0, 4.0 * L1,  4.0 * L2 - 1.0,  4.0 * L3,  0.0,
+                         0.0, -4.0 * L1, 4.0 * (L4 - L2), -4.0 * L3, 1.0 - 4.0 * L4};
+  const double d3[10] = {0.0,      0.0,       0.0,       4.0 * L2,        4.0 * L3 - 1.0,
+                         4.0 * L1, -4.0 * L1, -4.0 * L2, 4.0 * (L4 - L3), 1.0 - 4.0 * L4};
   for (int k = 0; k < 10; ++k) {
     D1[k] = d1[k];
     D2[k] = d2[k];
@@ -137,15 +136,13 @@ void PRDE30(double* D1, double* D2, double* D3, double L1, double L2, double L3,
   const double hi = 2.0 * (1.0 + z);
   const double mid = 1.0 - zz;
   // dN/dL1, dN/dL2, dN/dZE node by node (L3 depends on L1 and L2).
-  const double d1[15] = {bottomL(L1), lo * L2,        0.0,          -lo * L2,  -bottomL(L3), lo * (L3 - L1), mid,
-                         0.0,         -mid,           topL(L1),     hi * L2,   0.0,          -hi * L2,       -topL(L3),
-                         hi * (L3 - L1)};
-  const double d2[15] = {0.0,      lo * L1,         bottomL(L2), lo * (L3 - L2), -bottomL(L3), -lo * L1, 0.0,
-                         mid,      -mid,            0.0,         hi * L1,        topL(L2),     hi * (L3 - L2),
-                         -topL(L3), -hi * L1};
-  const double d3[15] = {bottomZ(L1), -2.0 * L1 * L2, bottomZ(L2), -2.0 * L2 * L3, bottomZ(L3),
-                         -2.0 * L3 * L1, -2.0 * L1 * z, -2.0 * L2 * z, -2.0 * L3 * z, topZ(L1),
-                         2.0 * L1 * L2,  topZ(L2),      2.0 * L2 * L3, topZ(L3),      2.0 * L3 * L1};
+  const double d1[15] = {bottomL(L1), lo * L2,  0.0,     -lo * L2, -bottomL(L3), lo * (L3 - L1), mid,           0.0,
+                         -mid,        topL(L1), hi * L2, 0.0,      -hi * L2,     -topL(L3),      hi * (L3 - L1)};
+  const double d2[15] = {0.0,  lo * L1, bottomL(L2), lo * (L3 - L2), -bottomL(L3),   -lo * L1,  0.0,     mid,
+                         -mid, 0.0,     hi * L1,     topL(L2),       hi * (L3 - L2), -topL(L3), -hi * L1};
+  const double d3[15] = {bottomZ(L1),    -2.0 * L1 * L2, bottomZ(L2),   -2.0 * L2 * L3, bottomZ(L3),
+                         -2.0 * L3 * L1, -2.0 * L1 * z,  -2.0 * L2 * z, -2.0 * L3 * z,  topZ(L1),
+                         2.0 * L1 * L2,  topZ(L2),       2.0 * L2 * L3, topZ(L3),       2.0 * L3 * L1};
   for (int k = 0; k < 15; ++k) {
     D1[k] = d1[k];
     D2[k] = d2[k];
@@ -230,9 +227,12 @@ void HXJA30(double* JINV, const double* X, const double* Y, const double* Z, dou
   const double* c[3] = {X, Y, Z};
   for (int j = 1; j <= 3; ++j) {
     const auto v = V1(c[j - 1]);
-    J(1, j) = (1.0 / 8.0) * (((v(1) - v(2)) * zm + (v(5) - v(6)) * zp) * ep - ((v(3) - v(4)) * zm + (v(7) - v(8)) * zp) * em);
-    J(2, j) = (1.0 / 8.0) * (((v(1) - v(4)) * zm + (v(5) - v(8)) * zp) * xp + ((v(2) - v(3)) * zm + (v(6) - v(7)) * zp) * xm);
-    J(3, j) = (1.0 / 8.0) * (((v(5) - v(1)) * ep + (v(8) - v(4)) * em) * xp + ((v(6) - v(2)) * ep + (v(7) - v(3)) * em) * xm);
+    J(1, j) =
+        (1.0 / 8.0) * (((v(1) - v(2)) * zm + (v(5) - v(6)) * zp) * ep - ((v(3) - v(4)) * zm + (v(7) - v(8)) * zp) * em);
+    J(2, j) =
+        (1.0 / 8.0) * (((v(1) - v(4)) * zm + (v(5) - v(8)) * zp) * xp + ((v(2) - v(3)) * zm + (v(6) - v(7)) * zp) * xm);
+    J(3, j) =
+        (1.0 / 8.0) * (((v(5) - v(1)) * ep + (v(8) - v(4)) * em) * xp + ((v(6) - v(2)) * ep + (v(7) - v(3)) * em) * xm);
   }
   DETJ = geom::Cofactors3(jac.data(), Work().cof.data());
   if (IOPT > 0) {

@@ -156,8 +156,8 @@ void XYZ10(double& XGP, double& YGP, double& ZGP, const double* X, const double*
     LongEntryEnd(IW, IEL, IPSW);
   }
   const double L1 = RL1, L2 = RL2, L3 = RL3, L4 = RL4;
-  const double n[10] = {L1 * (2.0 * L1 - 1.0), 4.0 * L1 * L2, L2 * (2.0 * L2 - 1.0), 4.0 * L2 * L3,
-                        L3 * (2.0 * L3 - 1.0), 4.0 * L3 * L1, 4.0 * L1 * L4,         4.0 * L2 * L4,
+  const double n[10] = {L1 * (2.0 * L1 - 1.0), 4.0 * L1 * L2,        L2 * (2.0 * L2 - 1.0), 4.0 * L2 * L3,
+                        L3 * (2.0 * L3 - 1.0), 4.0 * L3 * L1,        4.0 * L1 * L4,         4.0 * L2 * L4,
                         4.0 * L3 * L4,         L4 * (2.0 * L4 - 1.0)};
   Sum(n, 10, X, Y, Z, XGP, YGP, ZGP);
   if (IPSW >= 3) LongExit(IW, "XYZ10", XGP, YGP, ZGP, IEL);
@@ -216,14 +216,10 @@ void XYZ20(double& XGP, double& YGP, double& ZGP, const double* X, const double*
   double* n = Work().n.data();
   for (int i = 0; i < 20; ++i) {
     const double a = kHex20Xi[i] * XI, b = kHex20Et[i] * ET, c = kHex20Ze[i] * ZE;
-    if (kHex20Xi[i] == 0.0)
-      n[i] = (1.0 / 4.0) * (1.0 - XI * XI) * (1.0 + b) * (1.0 + c);
-    else if (kHex20Et[i] == 0.0)
-      n[i] = (1.0 / 4.0) * (1.0 - ET * ET) * (1.0 + a) * (1.0 + c);
-    else if (kHex20Ze[i] == 0.0)
-      n[i] = (1.0 / 4.0) * (1.0 - ZE * ZE) * (1.0 + a) * (1.0 + b);
-    else
-      n[i] = (1.0 / 8.0) * (1.0 + a) * (1.0 + b) * (1.0 + c) * (a + b + c - 2.0);
+    if (kHex20Xi[i] == 0.0) n[i] = (1.0 / 4.0) * (1.0 - XI * XI) * (1.0 + b) * (1.0 + c);
+    else if (kHex20Et[i] == 0.0) n[i] = (1.0 / 4.0) * (1.0 - ET * ET) * (1.0 + a) * (1.0 + c);
+    else if (kHex20Ze[i] == 0.0) n[i] = (1.0 / 4.0) * (1.0 - ZE * ZE) * (1.0 + a) * (1.0 + b);
+    else n[i] = (1.0 / 8.0) * (1.0 + a) * (1.0 + b) * (1.0 + c) * (a + b + c - 2.0);
   }
   Sum(n, 20, X, Y, Z, XGP, YGP, ZGP);
   if (IPSW >= 3) LongExit(IW, "XYZ20", XGP, YGP, ZGP, IEL);
@@ -280,12 +276,9 @@ void XYZ208(double& XGP, double& YGP, double& ZGP, const double* X, const double
   double n[8];
   for (int k = 0; k < 8; ++k) {
     const double xk = kQuad8Xi[k], ek = kQuad8Et[k];
-    if (xk == 0.0)
-      n[k] = 0.5 * (1.0 - XI * XI) * (1.0 + ek * ET);
-    else if (ek == 0.0)
-      n[k] = 0.5 * (1.0 - ET * ET) * (1.0 + xk * XI);
-    else
-      n[k] = 0.25 * (1.0 + xk * XI) * (1.0 + ek * ET) * (xk * XI + ek * ET - 1.0);
+    if (xk == 0.0) n[k] = 0.5 * (1.0 - XI * XI) * (1.0 + ek * ET);
+    else if (ek == 0.0) n[k] = 0.5 * (1.0 - ET * ET) * (1.0 + xk * XI);
+    else n[k] = 0.25 * (1.0 + xk * XI) * (1.0 + ek * ET) * (xk * XI + ek * ET - 1.0);
   }
   auto atNode = [](int k, double* d1, double* d2, double* nk) {
     QUDE30(d1, d2, nk, kQuad8Xi[k - 1], kQuad8Et[k - 1], kQuad8Xi, kQuad8Et);

@@ -274,9 +274,8 @@ int Jacobian(const Element& e, double xi, double et, double ze, double fourth, d
       break;
     }
     case 26: {
-      ierr = NodalAxes(e, 6, [](int k, double* d1, double* d2, double* n) {
-        TRDE30(d1, d2, n, kTri6L1[k - 1], kTri6L2[k - 1]);
-      });
+      ierr = NodalAxes(
+          e, 6, [](int k, double* d1, double* d2, double* n) { TRDE30(d1, d2, n, kTri6L1[k - 1], kTri6L2[k - 1]); });
       if (ierr != 0) return ierr;
       TRDE30(w.d1.data(), w.d2.data(), w.n.data(), xi, et);
       JACO30(w.jac.data(), jinv, det, w.d1.data(), w.d2.data(), w.n.data(), e.x, e.y, e.z, e.thk, w.dircos.data(), ze,
@@ -316,7 +315,8 @@ void ErrorHead(int iw, std::string_view name, int ierr) {
   geom::Write(iw, "(/,'     ERROR FLAG =',I4)", ierr);
 }
 
-void NotFoundBlock(int iw, std::string_view headline, double xi, double et, double ze, double xg, double yg, double zg) {
+void NotFoundBlock(int iw, std::string_view headline, double xi, double et, double ze, double xg, double yg,
+                   double zg) {
   geom::Write(iw, "(A,' XI,ET,ZE:')", headline);
   geom::Write(iw, "(4X,1P3E13.5)", xi, et, ze);
   geom::Write(iw, "('    FOR POINT WITH COORDINATES X,Y AND Z:')");
@@ -377,18 +377,14 @@ struct Search {
     const int iw = element.iw;
     ErrorHead(iw, shell ? "XHZ230" : "XHZ330", 0);
     NotFoundBlock(iw, kNotConverging, xi, et, ze, xg, yg, zg);
-    if (shell)
-      ShellTail(iw, xg, yg, zg, element.iel, type(), k, epsq, xi, et, ze);
-    else
-      SolidLeaving(iw, element.iel, type());
+    if (shell) ShellTail(iw, xg, yg, zg, element.iel, type(), k, epsq, xi, et, ze);
+    else SolidLeaving(iw, element.iel, type());
   }
 
   void SetPoint(const double* p) {
     for (int c = 0; c < 3; ++c) point[c] = p[c];
   }
-  void SetFirst() {
-    first[0] = xi, first[1] = et, first[2] = ze, first[3] = fourth;
-  }
+  void SetFirst() { first[0] = xi, first[1] = et, first[2] = ze, first[3] = fourth; }
   void UpdateFourth() {
     const Shape s = element.family->shape;
     if (s == Shape::kTriangle) fourth = 1.0 - xi - et;
@@ -397,8 +393,7 @@ struct Search {
 
   bool OutsideTest() const {
     switch (element.family->shape) {
-      case Shape::kQuad:
-        return std::fabs(xi) > 1.0 + tol || std::fabs(et) > 1.0 + tol || std::fabs(ze) > 1.0 + tol;
+      case Shape::kQuad: return std::fabs(xi) > 1.0 + tol || std::fabs(et) > 1.0 + tol || std::fabs(ze) > 1.0 + tol;
       case Shape::kTriangle: return xi < -tol || et < -tol || fourth < -tol || std::fabs(ze) > 1.0 + tol;
       case Shape::kTetrahedron: return xi < -tol || et < -tol || ze < -tol || fourth < -tol;
     }
@@ -451,8 +446,7 @@ void Search::Run() {
         }
       }
       if (aux && k == 2 && f.shape == Shape::kQuad) {
-        const double m =
-            static_cast<double>(0.9f) * std::max({std::fabs(xi), std::fabs(et), std::fabs(ze), 1.0});
+        const double m = static_cast<double>(0.9f) * std::max({std::fabs(xi), std::fabs(et), std::fabs(ze), 1.0});
         xi /= m, et /= m, ze /= m;
       }
       switch (f.shape) {
@@ -567,8 +561,9 @@ void XHZ230(double& XI, double& ET, double& ZE, double* POINT, int MODE, const d
       KVLOC3(IEL, MODE, X, Y, Z, t, XG, YG, ZG, POINT, flag);
     }
     double epsq = State().epsqShell;
-    Search s{true, XI, ET, ZE, POINT, MODE, {nullptr, ITYP, X, Y, Z, THK, IEL, IW, IPSW}, XG, YG, ZG, EPS, TOL, aux,
-             NOTCONV, FIRST, OUTSIDE, IERR, epsq};
+    Search s{true,  XI,      ET,   ZE,  POINT, MODE, {nullptr, ITYP, X, Y, Z, THK, IEL, IW, IPSW},
+             XG,    YG,      ZG,   EPS, TOL,   aux,  NOTCONV,
+             FIRST, OUTSIDE, IERR, epsq};
     XHZ03(XI, ET, L3, ZE, X, Y, Z, t, POINT[0], POINT[1], POINT[2], IEL, false, IW, IPSW, IERR);
     if (IERR != 0) return s.ErrorExit();
     FIRST[0] = XI, FIRST[1] = ET, FIRST[2] = ZE, FIRST[3] = L3;
@@ -587,8 +582,24 @@ void XHZ230(double& XI, double& ET, double& ZE, double* POINT, int MODE, const d
     return;
   }
   const Family* f = FamilyOf(ITYP);
-  Search s{true, XI, ET, ZE, POINT, MODE, {f, ITYP, X, Y, Z, THK, IEL, IW, IPSW}, XG, YG, ZG, EPS, TOL, aux, NOTCONV, FIRST,
-           OUTSIDE, IERR, State().epsqShell};
+  Search s{true,
+           XI,
+           ET,
+           ZE,
+           POINT,
+           MODE,
+           {f, ITYP, X, Y, Z, THK, IEL, IW, IPSW},
+           XG,
+           YG,
+           ZG,
+           EPS,
+           TOL,
+           aux,
+           NOTCONV,
+           FIRST,
+           OUTSIDE,
+           IERR,
+           State().epsqShell};
   NOTCONV = false;
   OUTSIDE = false;
   IERR = 0;
@@ -606,8 +617,24 @@ void XHZ330(double& XI, double& ET, double& ZE, double* POINT, int MODE, const d
             int IEL, int NODES, int IW, int IPSW, double* FIRST, bool& OUTSIDE, bool& NOTCONV, int& IERR) {
   const bool aux = IsAux(KIND);
   const Family* f = FamilyOf(ITYP);
-  Search s{false, XI, ET, ZE, POINT, MODE, {f, ITYP, X, Y, Z, nullptr, IEL, IW, IPSW}, XG, YG, ZG, EPS, TOL, aux, NOTCONV,
-           FIRST, OUTSIDE, IERR, State().epsqSolid};
+  Search s{false,
+           XI,
+           ET,
+           ZE,
+           POINT,
+           MODE,
+           {f, ITYP, X, Y, Z, nullptr, IEL, IW, IPSW},
+           XG,
+           YG,
+           ZG,
+           EPS,
+           TOL,
+           aux,
+           NOTCONV,
+           FIRST,
+           OUTSIDE,
+           IERR,
+           State().epsqSolid};
   NOTCONV = false;
   OUTSIDE = false;
   IERR = 0;

@@ -21,7 +21,8 @@ TEST(DenseLu, TiesKeepTheEarlierRowAndZeroPivotsFail) {
   const std::array<double, 9> original = {1, -4, 4, 2, 1, 0, 3, 0, 1};
   const double solution[3] = {1.0, -2.0, 0.5};
   double b[3];
-  for (int i = 0; i < 3; ++i) b[i] = original[i] * solution[0] + original[3 + i] * solution[1] + original[6 + i] * solution[2];
+  for (int i = 0; i < 3; ++i)
+    b[i] = original[i] * solution[0] + original[3 + i] * solution[1] + original[6 + i] * solution[2];
   double x[3];
   DMLUSL(a.data(), ipiv.data(), 3, x, b, ierr);
   EXPECT_EQ(ierr, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
 #include "foundation/print/pages.h"
 #include "foundation/utility/units.h"
 #include "hotspot/geom.h"
@@ -69,6 +70,8 @@ class GeometryTest : public ::testing::Test {
     ResetGeometryState();
     ResetLocateState();
     Messages().clear();
+    int nstars = 2, mstaru = 2;
+    TIDMEL(0, nstars, mstaru);
     Hooks().messageSink = [](int kind, int, std::string_view text) {
       if (kind == -1) Messages().emplace_back(text);
     };
@@ -78,6 +81,7 @@ class GeometryTest : public ::testing::Test {
   void TearDown() override {
     ResetPrintPagesState();
     ResetHooksState();
+    ResetMessagesState();
   }
 
   UnitLines print_{45};
@@ -121,7 +125,7 @@ inline void TetraMap(double a, double b, double c, double& u, double& v, double&
 
 // The nodes' natural coordinates of each family, in its node order.
 inline std::vector<std::array<double, 3>> Hex20Natural() {
-  return {{-1, -1, -1}, {0, -1, -1}, {1, -1, -1}, {1, 0, -1}, {1, 1, -1}, {0, 1, -1}, {-1, 1, -1},
+  return {{-1, -1, -1}, {0, -1, -1}, {1, -1, -1}, {1, 0, -1}, {1, 1, -1}, {0, 1, -1},  {-1, 1, -1},
           {-1, 0, -1},  {-1, -1, 0}, {1, -1, 0},  {1, 1, 0},  {-1, 1, 0}, {-1, -1, 1}, {0, -1, 1},
           {1, -1, 1},   {1, 0, 1},   {1, 1, 1},   {0, 1, 1},  {-1, 1, 1}, {-1, 0, 1}};
 }
@@ -140,8 +144,8 @@ inline std::vector<std::array<double, 3>> Prism6Natural() {
   return {{1, 0, -1}, {0, 1, -1}, {0, 0, -1}, {1, 0, 1}, {0, 1, 1}, {0, 0, 1}};
 }
 inline std::vector<std::array<double, 3>> Tet10Natural() {
-  return {{1, 0, 0},   {0.5, 0.5, 0}, {0, 1, 0},   {0, 0.5, 0.5}, {0, 0, 1},
-          {0.5, 0, 0.5}, {0.5, 0, 0}, {0, 0.5, 0}, {0, 0, 0.5},   {0, 0, 0}};
+  return {{1, 0, 0},     {0.5, 0.5, 0}, {0, 1, 0},   {0, 0.5, 0.5}, {0, 0, 1},
+          {0.5, 0, 0.5}, {0.5, 0, 0},   {0, 0.5, 0}, {0, 0, 0.5},   {0, 0, 0}};
 }
 inline std::vector<std::array<double, 3>> Tet4Natural() { return {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {0, 0, 0}}; }
 

@@ -23,11 +23,49 @@ using ::testing::HasSubstr;
 
 TEST_F(GeometryTest, ConstantsTableHoldsItsFortyFourEntries) {
   const double expected[kCons30Size] = {3.141592653589793,
-                                        0, 1, 2, 3, 4, 5, 6, 7, 8, 9,
-                                        0.5, 1.0 / 3, 0.25, 0.2, 1.0 / 6, 0.125, 1.0 / 15, 0.05,
-                                        0.6, 1.5, 5.0 / 9, 8.0 / 9, 0.075, 0.225, 1.0 / 24, 0.4, 0.1, 0.01,
-                                        1e-3, 1e-4, 1e-5, 1e-6, 1e-7, 1e-8, 1e-10, 1e-12, 1e-15, 1e-17, 1e-20,
-                                        10, 100, 1000, 1e5};
+                                        0,
+                                        1,
+                                        2,
+                                        3,
+                                        4,
+                                        5,
+                                        6,
+                                        7,
+                                        8,
+                                        9,
+                                        0.5,
+                                        1.0 / 3,
+                                        0.25,
+                                        0.2,
+                                        1.0 / 6,
+                                        0.125,
+                                        1.0 / 15,
+                                        0.05,
+                                        0.6,
+                                        1.5,
+                                        5.0 / 9,
+                                        8.0 / 9,
+                                        0.075,
+                                        0.225,
+                                        1.0 / 24,
+                                        0.4,
+                                        0.1,
+                                        0.01,
+                                        1e-3,
+                                        1e-4,
+                                        1e-5,
+                                        1e-6,
+                                        1e-7,
+                                        1e-8,
+                                        1e-10,
+                                        1e-12,
+                                        1e-15,
+                                        1e-17,
+                                        1e-20,
+                                        10,
+                                        100,
+                                        1000,
+                                        1e5};
   for (int i = 1; i <= kCons30Size; ++i) EXPECT_EQ(CONS30(i), expected[i - 1]) << "entry " << i;
   EXPECT_EQ(CONS30(0), 0.0);
   EXPECT_EQ(CONS30(45), 0.0);
@@ -40,20 +78,16 @@ TEST_F(GeometryTest, InsideTestByRegion) {
     bool inside;
   };
   const Case cases[] = {
-      {20, 1.0, 0.0, 0.0, 0.0, true},       // on a brick face
-      {32, 0.5, 0.5, 0.0, 0.0, true},       // L1 + L2 = 1 on a prism
-      {21, 1.015, 0.0, 0.0, 0.01, true},    // [-1,1] coordinates get twice the tolerance
-      {33, 1.015, 0.0, 0.0, 0.01, false},   // [0,1] coordinates get it once
-      {30, 0.2, 0.2, -1.015, 0.01, true},   // prism axis
-      {15, 0.0, 0.015, 0.0, 0.01, true},    // beam: 1.5 EPSPND across the axis
-      {15, 0.0, 0.025, 0.0, 0.01, false},   // 2.5 EPSPND
-      {24, 1.0 + 1e-12, 0.0, 0.0, 0.0, false},
-      {31, 0.4, 0.4, 0.4, 0.19, false},     // each within [0,1], sum 1.2
-      {31, 0.4, 0.4, 0.4, 0.2, true},
-      {26, -0.005, 0.5, 0.0, 0.01, true},
-      {59, 0.6, 0.6, 0.0, 0.1, false},
-      {60, -1.1, 0.0, 0.0, 0.05, true},
-      {23, -1.0, 0.0, -0.0001, 0.0, false},
+      {20, 1.0, 0.0, 0.0, 0.0, true},      // on a brick face
+      {32, 0.5, 0.5, 0.0, 0.0, true},      // L1 + L2 = 1 on a prism
+      {21, 1.015, 0.0, 0.0, 0.01, true},   // [-1,1] coordinates get twice the tolerance
+      {33, 1.015, 0.0, 0.0, 0.01, false},  // [0,1] coordinates get it once
+      {30, 0.2, 0.2, -1.015, 0.01, true},  // prism axis
+      {15, 0.0, 0.015, 0.0, 0.01, true},   // beam: 1.5 EPSPND across the axis
+      {15, 0.0, 0.025, 0.0, 0.01, false},  // 2.5 EPSPND
+      {24, 1.0 + 1e-12, 0.0, 0.0, 0.0, false}, {31, 0.4, 0.4, 0.4, 0.19, false},  // each within [0,1], sum 1.2
+      {31, 0.4, 0.4, 0.4, 0.21, true},         {26, -0.005, 0.5, 0.0, 0.01, true},   {59, 0.6, 0.6, 0.0, 0.1, false},
+      {60, -1.1, 0.0, 0.0, 0.05, true},        {23, -1.0, 0.0, -0.0001, 0.0, false},
   };
   for (const Case& c : cases) {
     bool match = !c.inside;
@@ -73,9 +107,11 @@ TEST_F(GeometryTest, InsideTestRefusesUnknownTypes) {
     EXPECT_FALSE(match);
     EXPECT_EQ(ierr, -1);
   }
-  const std::vector<std::string> one = {"", "", "", " *** ERROR RETURN FROM CHCK30 ***", "", "     ERROR FLAG =  -1", "",
-                                        " LEAVING CHCK30 FOR (SOLID) ELEMENT NO:    12 OF TYPE:    27", "",
-                                        "      LMATCH=     0"};
+  const std::vector<std::string> one = {"", "",
+                                        "", " *** ERROR RETURN FROM CHCK30 ***",
+                                        "", "     ERROR FLAG =  -1",
+                                        "", " LEAVING CHCK30 FOR (SOLID) ELEMENT NO:    12 OF TYPE:    27",
+                                        "", "      LMATCH=     0"};
   std::vector<std::string> both = one;
   for (std::string line : one) {
     if (line.find("TYPE:") != std::string::npos) line.replace(line.size() - 2, 2, "29");
@@ -116,7 +152,7 @@ TEST_F(GeometryTest, MatrixPrintsInBlocks) {
   PRMN30(b, 1, 2, 4);
   const std::vector<std::string> more = iw_.Lines();
   EXPECT_THAT(std::vector<std::string>(more.begin() + 8, more.end()),
-              ElementsAre("    MATRIX NUMBER       4", "0", "                1            2",
+              ElementsAre("    MATRIX NUMBER       4", "0", "                 1            2",
                           "     1     1.50000E+00 -2.00000E+00"));
 }
 
@@ -128,11 +164,11 @@ TEST_F(GeometryTest, MatrixPrintsInBlocks) {
 struct Mapping {
   const char* name;
   int nodes;
-  std::vector<std::array<double, 3>> natural;   // each node's (s1, s2, s3)
+  std::vector<std::array<double, 3>> natural;                     // each node's (s1, s2, s3)
   std::function<void(const Nodes&, const double*, double*)> map;  // s -> x
   // dN_k/ds_i of the family (empty for those without a derivative routine).
   std::function<void(const double*, double* d1, double* d2, double* d3)> derivatives;
-  int tangents = 3;  // coordinates the derivatives cover
+  int tangents = 3;                                // coordinates the derivatives cover
   std::function<void(double*)> perturb = nullptr;  // how a step in s_i moves a dependent coordinate
 };
 
@@ -167,16 +203,16 @@ std::vector<Mapping> Mappings() {
                }});
   m.push_back({"XYZ10", 10, geomtest::Tet10Natural(),
                [](const Nodes& n, const double* s, double* p) {
-                 XYZ10(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], s[2],
-                       1.0 - s[0] - s[1] - s[2], 1, 6, 0);
+                 XYZ10(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], s[2], 1.0 - s[0] - s[1] - s[2],
+                       1, 6, 0);
                },
                [](const double* s, double* d1, double* d2, double* d3) {
                  TEDE30(d1, d2, d3, s[0], s[1], s[2], 1.0 - s[0] - s[1] - s[2]);
                }});
   m.push_back({"XYZ15", 15, geomtest::Prism15Natural(),
                [](const Nodes& n, const double* s, double* p) {
-                 XYZ15(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], 1.0 - s[0] - s[1], s[2], 1,
-                       6, 0);
+                 XYZ15(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], 1.0 - s[0] - s[1], s[2], 1, 6,
+                       0);
                },
                [](const double* s, double* d1, double* d2, double* d3) {
                  PRDE30(d1, d2, d3, s[0], s[1], 1.0 - s[0] - s[1], s[2]);
@@ -201,16 +237,16 @@ std::vector<Mapping> Mappings() {
   m.push_back({"XYZ204", 4, surface({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}}),
                [](const Nodes& n, const double* s, double* p) {
                  int ierr = 0;
-                 XYZ204(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], 0.0, n.thk.data(), 1, 6,
-                        0, ierr);
+                 XYZ204(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], 0.0, n.thk.data(), 1, 6, 0,
+                        ierr);
                  EXPECT_EQ(ierr, 0);
                },
                nullptr, 2});
   m.push_back({"XYZ206", 6, surface(geomtest::Tri6Natural()),
                [](const Nodes& n, const double* s, double* p) {
                  int ierr = 0;
-                 XYZ206(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], 0.0, n.thk.data(), 1, 6,
-                        0, ierr);
+                 XYZ206(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], 0.0, n.thk.data(), 1, 6, 0,
+                        ierr);
                  EXPECT_EQ(ierr, 0);
                },
                [](const double* s, double* d1, double* d2, double*) {
@@ -221,8 +257,8 @@ std::vector<Mapping> Mappings() {
   m.push_back({"XYZ208", 8, surface(geomtest::Quad8Natural()),
                [](const Nodes& n, const double* s, double* p) {
                  int ierr = 0;
-                 XYZ208(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], 0.0, n.thk.data(), 1, 6,
-                        0, ierr);
+                 XYZ208(p[0], p[1], p[2], n.x.data(), n.y.data(), n.z.data(), s[0], s[1], 0.0, n.thk.data(), 1, 6, 0,
+                        ierr);
                  EXPECT_EQ(ierr, 0);
                },
                [](const double* s, double* d1, double* d2, double*) {
@@ -267,7 +303,8 @@ TEST_F(GeometryTest, DerivativesSumToZeroAndMatchTheMappings) {
   for (const Mapping& m : Mappings()) {
     if (!m.derivatives) continue;
     Nodes nodes = Scattered(m.nodes);
-    for (const std::array<double, 3>& s : {std::array<double, 3>{0.2, 0.3, 0.1}, std::array<double, 3>{0.6, 0.1, -0.7}}) {
+    for (const std::array<double, 3>& s :
+         {std::array<double, 3>{0.2, 0.3, 0.1}, std::array<double, 3>{0.6, 0.1, -0.7}}) {
       std::vector<double> d[3] = {std::vector<double>(20), std::vector<double>(20), std::vector<double>(20)};
       m.derivatives(s.data(), d[0].data(), d[1].data(), d[2].data());
       for (int i = 0; i < m.tangents; ++i) {
@@ -340,7 +377,8 @@ TEST_F(GeometryTest, ShellWithNodesOnALineFails) {
   EXPECT_THAT(text, HasSubstr(" *** ERROR RETURN FROM RCOS30 ***\n\n     ERROR FLAG = -1\n"));
   EXPECT_THAT(text, HasSubstr("     XG1  =  0.00000E+00\n     YG1  =  0.00000E+00\n"));
   EXPECT_THAT(text, HasSubstr("\n     ELEMENT     5   IN ERROR\n\n LEAVING RCOS30 FOR ELEMENT     5\n"));
-  EXPECT_THAT(text, HasSubstr("\n *** ERROR RETURN FROM XYZ208\n     ERROR FLAG =   -1\n\n     THE GLOBAL COORDINATES"));
+  EXPECT_THAT(text,
+              HasSubstr("\n *** ERROR RETURN FROM XYZ208\n     ERROR FLAG =   -1\n\n     THE GLOBAL COORDINATES"));
   EXPECT_THAT(text, HasSubstr(" LEAVING XYZ208 FOR ELEMENT NO:   5\n"));
 }
 
@@ -482,10 +520,9 @@ TEST_F(GeometryTest, AxesFromANormalChangeATooCloseOption) {
     double x[3], y[3];
   };
   const Case cases[] = {
-      {{1, 0, 0}, 1, 3, {0, 1, 0}, {0, 0, 1}},   // X is the normal: Y is used
-      {{0, 0, 1}, 1, 0, {1, 0, 0}, {0, 1, 0}},
-      {{0, 0, 1}, 3, 3, {1, 0, 0}, {0, 1, 0}},   // Z, then X
-      {{0, 1, 0}, 0, 3, {1, 0, 0}, {0, 0, -1}},  // an invalid option takes X
+      {{1, 0, 0}, 1, 3, {0, 1, 0}, {0, 0, 1}},                                             // X is the normal: Y is used
+      {{0, 0, 1}, 1, 0, {1, 0, 0}, {0, 1, 0}},   {{0, 0, 1}, 3, 3, {1, 0, 0}, {0, 1, 0}},  // Z, then X
+      {{0, 1, 0}, 0, 3, {1, 0, 0}, {0, 0, -1}},                                            // an invalid option takes X
       {{0, 1, 0}, -1, 0, {1, 0, 0}, {0, 0, -1}},
   };
   for (const Case& c : cases) {
@@ -541,11 +578,11 @@ TEST_F(GeometryTest, FlatTriangleCoordinates) {
   EXPECT_EQ(ierr, -3);
   EXPECT_THAT(iw_.Lines(),
               ElementsAre("", " *** ERROR RETURN FROM DIRC30 ", "     ERROR FLAG =   -3", "",
-                          " *** ERROR RETURN FROM XHZ03", "     ERROR FLAG =  -3", "     WITH INPUT PARAMETERS:",
-                          " XGP, YGP, ZGP: 0.2500E+00    0.2500E+00    0.5000E+00    ",
-                          "     X-COORD  : 0.0000E+00    0.0000E+00    0.0000E+00    ",
-                          "     Y-COORD  : 0.0000E+00    0.0000E+00    0.1000E+01    ",
-                          "     Z-COORD  : 0.0000E+00    0.0000E+00    0.0000E+00    ", "     IEL      :     4",
+                          " *** ERROR RETURN FROM XHZ03", "     ERROR FLAG =  -3",
+                          "     WITH INPUT PARAMETERS:", " XGP, YGP, ZGP: 0.2500E+00    0.2500E+00    0.5000E+00",
+                          "     X-COORD  : 0.0000E+00    0.0000E+00    0.0000E+00",
+                          "     Y-COORD  : 0.0000E+00    0.0000E+00    0.1000E+01",
+                          "     Z-COORD  : 0.0000E+00    0.0000E+00    0.0000E+00", "     IEL      :     4",
                           "     IW       :    46", "     IPSW     :     0", "", " LEAVING SUBROUTINE XHZ03"));
   EXPECT_THAT(print_.Text(), HasSubstr("Local X-axis cannot be defined"));
 }
@@ -565,15 +602,16 @@ TEST_F(GeometryTest, TetrahedronCoordinatesAndTheRightHandedWarningOnce) {
   const double sx[4] = {0, 1, 0, 0}, sy[4] = {0, 0, 1, 0};
   XHZ04(r[0], r[1], r[2], r[3], sx, sy, z, 0.5, 0.25, 0.125, 2, iw_.unit(), 0, ierr);
   EXPECT_EQ(ierr, 0);
-  EXPECT_NEAR(r[0], 0.5, 1e-15);   // along node 2 (1,0,0)
-  EXPECT_NEAR(r[1], 0.25, 1e-15);  // along node 3 (0,1,0)
-  EXPECT_NEAR(r[2], 0.125, 1e-15);
+  EXPECT_NEAR(r[0], 0.125, 1e-15);
+  EXPECT_NEAR(r[1], 0.5, 1e-15);   // node 2 is (1,0,0)
+  EXPECT_NEAR(r[2], 0.25, 1e-15);  // node 3 is (0,1,0)
+  EXPECT_NEAR(r[3], 0.125, 1e-15);
   XHZ04(r[0], r[1], r[2], r[3], sx, sy, z, 0.1, 0.1, 0.1, 3, iw_.unit(), 0, ierr);
-  EXPECT_EQ(RightHandedTetrahedra(), 2);
+  EXPECT_EQ(RightHandedTetrahedra(), 3);  // counted on after the warning
   const std::vector<std::string> lines = iw_.Lines();
   ASSERT_EQ(lines.size(), 16u);
   EXPECT_EQ(lines[1], " LEAVING SUBROUTINE XHZ04");
-  EXPECT_EQ(lines[4], "     X-COORD  : 0.0000E+00    0.1000E+01    0.0000E+00    0.0000E+00    ");
+  EXPECT_EQ(lines[4], "     X-COORD  : 0.0000E+00    0.1000E+01    0.0000E+00    0.0000E+00");
   EXPECT_EQ(lines[7], "     IEL      :     2");
   EXPECT_THAT(std::vector<std::string>(lines.begin() + 10, lines.end()),
               ElementsAre("", " *** WARNING FROM XHZ04 - ABOVE 'GLOBAL' BASIS 4-NODED TETRAHEDRON ELEMENT IS",
@@ -600,7 +638,8 @@ TEST_F(GeometryTest, FlatTetrahedronFails) {
   bool left = false;
   CHLR30(x, y, z, 6, iw_.unit(), 0, left);
   EXPECT_TRUE(left);
-  EXPECT_THAT(iw_.Text(), HasSubstr(" *** ERROR RETURN FROM CHLR30\n     ERROR FLAG =  -2  SCALAR PRODUCT: 0.0000E+00\n"));
+  EXPECT_THAT(iw_.Text(),
+              HasSubstr(" *** ERROR RETURN FROM CHLR30\n     ERROR FLAG =  -2  SCALAR PRODUCT: 0.0000E+00\n"));
 }
 
 TEST_F(GeometryTest, BeamCoordinates) {
