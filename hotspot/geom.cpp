@@ -19,7 +19,8 @@ namespace {
 struct GeometryState {
   std::array<double, kCons30Size> constants{};
   int matrixUnit = kStandardOutputUnit;
-  int rightHanded = 0;  // right-handed tetrahedra met by XHZ04; 2 once warned
+  int rightHanded = 0;     // right-handed tetrahedra met by XHZ04; 2 once warned
+  int formatFailures = 0;  // writes whose format or values the engine refused
 };
 
 GeometryState& State() {
@@ -193,6 +194,7 @@ void SetMatrixTraceUnit(int unit) { State().matrixUnit = unit; }
 void ResetGeometryState() {
   State().matrixUnit = kStandardOutputUnit;
   State().rightHanded = 0;
+  State().formatFailures = 0;
 }
 int RightHandedTetrahedra() { return State().rightHanded; }
 int MatrixTraceUnit() { return State().matrixUnit; }
@@ -200,13 +202,15 @@ int MatrixTraceUnit() { return State().matrixUnit; }
 namespace geom {
 
 int& RightHandedCount() { return State().rightHanded; }
+int FormatFailures() { return State().formatFailures; }
 
 void WriteList(int unit, std::string_view format, std::span<const FormatValue> values) {
   int status = 0;
   const Format compiled = Format::Compile(format, status);
   std::array<char, 4096> buffer{};
   std::size_t length = 0;
-  FormatWrite(compiled, buffer, values, length);
+  if (status == kFormatOk) status = FormatWrite(compiled, buffer, values, length);
+  if (status != kFormatOk) ++State().formatFailures;
   std::string_view text(buffer.data(), length);
   while (true) {
     const std::size_t end = text.find('\n');

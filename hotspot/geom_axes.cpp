@@ -2,6 +2,7 @@
 // elements and the handedness test of tetrahedra.
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 #include "foundation/print/pages.h"
 #include "hotspot/geom.h"

@@ -77,6 +77,10 @@ double Cofactors4(const double* a, double* cof);
 // The numerically-zero bound of determinants: 100 times the double epsilon.
 double ZeroBound();
 
+// Writes whose format text or values the format engine refused (a fault of
+// this library's own texts; none is expected).
+int FormatFailures();
+
 // The count of right-handed tetrahedra met by XHZ04 (module state).
 int& RightHandedCount();
 

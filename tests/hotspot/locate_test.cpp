@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hotspot/geom.h"
+#include "hotspot/geom_write.h"
 #include "tests/hotspot/geom_fixture.h"
 
 namespace korvel {
@@ -399,6 +400,49 @@ TEST_F(GeometryTest, AxesFromTwoVectors) {
   EXPECT_EQ(ierr, 0);
   // Rows: x along A, y in the plane of A and B, z = A x B.
   EXPECT_THAT(std::vector<float>(t, t + 9), ElementsAre(1, 0, 0, 0, 1, 0, 0, 0, 1));
+}
+
+TEST_F(GeometryTest, TracedSearchesWriteTheirTracesAndFindTheSamePoints) {
+  // With the highest print switch every routine of the library that the
+  // searches reach writes its trace; the results are those of an untraced
+  // search, and every trace line is one the format engine accepted.
+  SetMatrixTraceUnit(iw_.unit());
+  for (int type : {20, 21, 24, 25, 26, 28, 30, 31, 32, 33}) {
+    const Element e = Make(type);
+    const std::array<double, 3> s = Tetrahedral(type)  ? std::array<double, 3>{0.2, 0.3, 0.1}
+                                    : Triangular(type) ? std::array<double, 3>{0.2, 0.3, 0.4}
+                                                       : std::array<double, 3>{0.3, -0.2, 0.4};
+    double target[3];
+    e.map(e.nodes, s.data(), target);
+    const Found plain = Locate(e, target, 0, iw_.unit());
+    Found traced{};
+    const Nodes& n = e.nodes;
+    if (e.shell)
+      XHZ230(traced.s[0], traced.s[1], traced.s[2], traced.point, 0, n.x.data(), n.y.data(), n.z.data(), n.thk.data(),
+             target[0], target[1], target[2], kEps, kTol, "Id-hot", type, 7, n.count(), iw_.unit(), 9,
+             traced.notConverged, traced.first, traced.outside, traced.ierr);
+    else
+      XHZ330(traced.s[0], traced.s[1], traced.s[2], traced.point, 0, n.x.data(), n.y.data(), n.z.data(), target[0],
+             target[1], target[2], kEps, kTol, "Id-hot", type, 7, n.count(), iw_.unit(), 9, traced.first,
+             traced.outside, traced.notConverged, traced.ierr);
+    EXPECT_EQ(traced.ierr, 0) << type;
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(traced.s[i], plain.s[i], 1e-12) << type;
+  }
+  double xi, et, ze;
+  int ierr = 0;
+  const double bx[3] = {0, 2, 0}, by[3] = {0, 0, 0}, bz[3] = {0, 0, 1};
+  XHZ02(xi, et, ze, bx, by, bz, 1.0, 1.0, 1.0, 0.0, 0.25, 1, iw_.unit(), 9, ierr);
+  bool match = false;
+  CHCK30(match, 0.1, 0.1, 0.1, 0.01, 31, 1, iw_.unit(), 9, ierr);
+  EXPECT_EQ(geom::FormatFailures(), 0);
+  const std::string text = iw_.Text();
+  for (const char* head :
+       {" ENTERING XYZ20 FOR ELEMENT NO:   7", " ENTERING SUBROUTINE XYZ08",
+        "  *ENTERING*JACI31  FOR ELEMENT     7 :", " ENTERING SUBROUTINE TPJA30", " ENTERING SUBROUTINE TPDE30",
+        " ENTERING JACO30 FOR ELEMENT     7 :", " ENTERING RCOS30 FOR ELEMENT     7 :", " ENTERING SUBROUTINE XHZ03",
+        " ENTERING SUBROUTINE XHZ04", " ENTERING SUBROUTINE CHLR30", " LEAVING SUBROUTINE XHZ02",
+        "    MATRIX NUMBER       9", " LEAVING XYZ208 FOR ELEMENT NO:   7", " LEAVING SUBROUTINE XYZ06"})
+    EXPECT_THAT(text, HasSubstr(head));
 }
 
 TEST(CornerWeights, SnappedTrilinearWedgeAndTetrahedralWeights) {
