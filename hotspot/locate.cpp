@@ -554,6 +554,7 @@ void XHZ230(double& XI, double& ET, double& ZE, double* POINT, int MODE, const d
     IERR = 0;
     for (int i = 0; i < 4; ++i) FIRST[i] = 0.0;
     POINT[0] = XG, POINT[1] = YG, POINT[2] = ZG;
+    XI = ET = ZE = 0.0;
     double L3 = 1.0 - XI - ET;
     const double t = THK[0];
     if (MODE > 0) {
@@ -640,6 +641,7 @@ void XHZ330(double& XI, double& ET, double& ZE, double* POINT, int MODE, const d
   IERR = 0;
   for (int i = 0; i < 4; ++i) FIRST[i] = 0.0;
   if (ITYP == 33 && NODES == 4) {
+    XI = ET = ZE = 0.0;
     double L4 = 0.0;
     XHZ04(XI, ET, ZE, L4, X, Y, Z, XG, YG, ZG, IEL, IW, IPSW, IERR);
     if (IERR != 0) return s.ErrorExit();
