@@ -223,9 +223,11 @@ TEST_F(CheckStress, TwentySevenPointDefinitionIsReadWhole) {
 }
 
 TEST_F(CheckStress, DefinitionsThatCannotBeReadWriteNothing) {
-  for (int el : {77, 5}) {
+  // No such element, a definition longer than any reader takes, an
+  // alternative the element does not have.
+  for (const auto& [el, alt] : std::vector<std::array<int, 2>>{{77, 1}, {5, 1}, {3, 2}}) {
     hotspottest::Captured().clear();
-    const std::vector<float> stress = StressRecord(el, 1, 6, 1, 2, [](int, int, int) { return 1.0f; });
+    const std::vector<float> stress = StressRecord(el, alt, 6, 1, 2, [](int, int, int) { return 1.0f; });
     Glb(false, 1, 6, 0, {1, 2, 3, 4, 5, 6}, 2, "STRS-PNT", stress);
     EXPECT_TRUE(Said("ERROR IN S/R KVGLB WHEN READING STRESS POINT DEF.")) << el;
     EXPECT_EQ(type, 0);
