@@ -21,6 +21,7 @@ using hotspottest::FullGrid;
 using hotspottest::GridCoordinates;
 
 constexpr float kG = 0.57735f;
+using Point3 = std::array<float, 3>;
 const std::vector<float> kGauss = {-kG, kG}, kHalf = {-0.5f, 0.5f};
 
 // Rows of the rotation about z by DEG degrees.
@@ -55,11 +56,13 @@ ResultsFileSpec StressSpec() {
         Definition(1, 2, 2, 28, 2, 2, 2, FullGrid(kHalf, kHalf, kHalf)),
         Definition(1, 3, 3, 24, 2, 1, 1, FullGrid(kHalf, {0}, {0}), 1, {-1, 0, 0, 0, -1, 0, 0, 0, 1}),
         Definition(1, 4, 4, 21, 3, 3, 3, FullGrid(thirds, thirds, thirds), 27, rotations), tooLong,
-        Definition(1, 6, 1, 33, 2, 2, 2, tet), Definition(1, 7, 1, 23, 1, 1, 2, FullGrid({0}, {0}, kHalf))}});
+        Definition(1, 6, 1, 33, 2, 2, 2, tet), Definition(1, 7, 1, 23, 1, 1, 2, FullGrid({0}, {0}, kHalf)),
+        Definition(1, 8, 5, 21, 2, 2, 2, FullGrid(kHalf, {-0.25f, 0.25f}, {-0.125f, 0.125f}))}});
   spec.groups.push_back({"RDIELCOR",
                          21,
                          {GridCoordinates(1, kGauss, kGauss, kGauss), GridCoordinates(2, kHalf, kHalf, kHalf),
-                          GridCoordinates(3, kHalf, {0}, {0}), GridCoordinates(4, thirds, thirds, thirds)}});
+                          GridCoordinates(3, kHalf, {0}, {0}), GridCoordinates(4, thirds, thirds, thirds),
+                          GridCoordinates(5, kHalf, {-0.25f, 0.25f}, {-0.125f, 0.125f})}});
   return spec;
 }
 
@@ -320,6 +323,42 @@ TEST_F(CheckStress, ShellCornersAndSurfacesOfALinearField) {
     for (int n = 0; n < 8; ++n) {
       const float xi = e.grid[n % 2], eta = e.grid[(n / 2) % 2], zeta = n / 4 ? 1.0f : -1.0f;
       EXPECT_NEAR(out[static_cast<std::size_t>(n * 12)], Linear(xi, eta, zeta, 1, 1), 5e-5f);
+    }
+  }
+}
+
+// One brick, faces in turn: each face carries the points along its own
+// natural direction (the grid spans +-0.5 in K, +-0.25 in J, +-0.125 in I).
+TEST_F(CheckStress, BrickSurfacesAlongTheDirectionOfEachFace) {
+  const std::vector<float> k = kHalf, j = {-0.25f, 0.25f}, i = {-0.125f, 0.125f};
+  const std::vector<float> in = SixComponentRecord(8, 1, k, j, i);
+  std::vector<float> out(in.size() - 5);
+  std::array<std::int32_t, 8> list{};
+  int nlist = 0, status = -9;
+  struct Case {
+    int face;
+    std::function<Point3(int)> at;  // natural coordinates of the face value at point n (0-based)
+  };
+  const auto kFace = [&](int n) { return Point3{i[n % 2], j[(n / 2) % 2], n / 4 ? 1.0f : -1.0f}; };
+  const std::vector<Case> cases = {
+      {1, kFace},
+      {3,
+       [&](int n) {
+         return Point3{n % 2 ? 1.0f : -1.0f, j[(n / 2) % 2], k[n / 4]};
+       }},
+      {2,
+       [&](int n) {
+         return Point3{i[n % 2], (n / 2) % 2 ? 1.0f : -1.0f, k[n / 4]};
+       }},
+      {1, kFace},
+  };
+  for (const Case& c : cases) {
+    KVEXCO(12, 1, "SURF-PNT", c.face, static_cast<int>(in.size()), 8, in, list, nlist, out, status);
+    ASSERT_EQ(status, 0);
+    for (int n = 0; n < 8; ++n) {
+      const Point3 p = c.at(n);
+      EXPECT_NEAR(out[static_cast<std::size_t>(n * 12 + 2)], Linear(p[0], p[1], p[2], 2, 1), 5e-5f)
+          << "face " << c.face << " point " << n + 1;
     }
   }
 }
