@@ -311,16 +311,18 @@ bool Write(const Options& o, Writer& w) {
   for (int e = 1; e <= ne; ++e) {
     const Model::Element& el = m.elements[e - 1];
     // One result point, the centroid, in the element's axes: x along the
-    // panel, y across it (plate) or up the web, z the normal.
+    // panel, y across it (plate) or up the web, z the normal. The
+    // definition names its element type and numbers its one point 1, as
+    // the stress records count their points from 1.
     std::vector<float> points{1,
                               static_cast<float>(e),
                               0,
-                              0,
+                              24,
                               1,
                               10101,
                               1,
                               0,
-                              0,
+                              1,
                               static_cast<float>(el.xc),
                               static_cast<float>(el.yc),
                               static_cast<float>(el.zc)};
