@@ -77,7 +77,8 @@ void FillDeviceRecord(int32_t entry, int32_t d) {
   r.countA = DerivedCount(r.capability, 128);
   r.countB = DerivedCount(r.capability, 2048);
   k.deviceWindow[static_cast<std::size_t>(entry)] = 1;
-  for (int i = 0; i < 8; ++i) k.intensity[static_cast<std::size_t>(entry)][static_cast<std::size_t>(i + 1)] = kIntensityDefaults[i];
+  for (int i = 0; i < 8; ++i)
+    k.intensity[static_cast<std::size_t>(entry)][static_cast<std::size_t>(i + 1)] = kIntensityDefaults[i];
 }
 
 void ClearOptions() {
@@ -275,15 +276,17 @@ void DEVOPT(std::span<const int32_t> IOPT, int32_t NI, std::span<const float> RO
   // N < 0 element 1 into option -N.
   auto apply = [](int32_t n, std::size_t available, auto&& put) {
     if (n > 0) {
-      for (int32_t i = 1; i <= n && static_cast<std::size_t>(i) <= available; ++i) put(i, static_cast<std::size_t>(i - 1));
+      for (int32_t i = 1; i <= n && static_cast<std::size_t>(i) <= available; ++i)
+        put(i, static_cast<std::size_t>(i - 1));
     } else if (n < 0 && available > 0) {
       put(-n, 0);
     }
   };
   apply(NI, IOPT.size(), [&](int32_t o, std::size_t e) { k.optionInt[static_cast<std::size_t>(o)] = IOPT[e]; });
   apply(NR, ROPT.size(), [&](int32_t o, std::size_t e) { k.optionReal[static_cast<std::size_t>(o)] = ROPT[e]; });
-  apply(NT, TOPT.size(),
-        [&](int32_t o, std::size_t e) { k.optionText[static_cast<std::size_t>(o)] = std::string(TrimmedText(TOPT[e])); });
+  apply(NT, TOPT.size(), [&](int32_t o, std::size_t e) {
+    k.optionText[static_cast<std::size_t>(o)] = std::string(TrimmedText(TOPT[e]));
+  });
 }
 
 void DATDEV(std::span<int32_t> IOUT, int32_t NI, std::span<float> ROUT, int32_t NR) {

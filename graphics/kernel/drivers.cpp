@@ -23,8 +23,8 @@ struct SlotDefault {
 
 // Indexed by slot - 1.
 constexpr SlotDefault kSlots[kDeviceSlots] = {
-    {0, "MEMA"},  {1, ""},     {2, "SNAP"},  {3, "META"},  {4, "HP04"},  {5, "HP20"},  {6, "WPRN"},  {94, "GPPM"},
-    {8, "CMDF"},  {9, "HP09"}, {10, "TX63"}, {11, "HP21"}, {12, "TX62"}, {13, "CALC"}, {14, "KING"}, {15, "VERS"},
+    {0, "MEMA"},  {1, ""},      {2, "SNAP"},  {3, "META"},  {4, "HP04"},  {5, "HP20"},  {6, "WPRN"},  {94, "GPPM"},
+    {8, "CMDF"},  {9, "HP09"},  {10, "TX63"}, {11, "HP21"}, {12, "TX62"}, {13, "CALC"}, {14, "KING"}, {15, "VERS"},
     {16, "PRIN"}, {18, "HP18"}, {19, "CC81"}, {20, "TX14"}, {21, "TX14"}, {22, "TX44"}, {95, "SVGD"}, {33, "APOL"},
     {40, "C600"}, {41, "ALTK"}, {51, "HP48"}, {52, "RAMT"}, {53, "TX27"}, {54, "TX25"}, {55, "TD22"}, {57, "REGI"},
     {58, "TX42"}, {59, "TX43"}, {61, "IRGW"}, {62, "TX05"}, {63, "TDGO"}, {64, "REGI"}, {65, "WW32"}, {66, "WW32"},
@@ -73,9 +73,7 @@ void MemoryArrayInquiry() {
       k.params[5] = 0;
       k.params[6] = 0;
       break;
-    case 69:
-      k.params[1] = m.storing ? m.next - m.record : 0;
-      break;
+    case 69: k.params[1] = m.storing ? m.next - m.record : 0; break;
     default:
       // 64 (opening) and 65 (device data: the kernel's defaults stand).
       break;

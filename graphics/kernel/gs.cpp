@@ -179,9 +179,12 @@ int32_t GsWriteChars(int32_t descriptor, const int32_t* chars, int32_t n) {
       std::fwrite(chunk, 1, static_cast<std::size_t>(size), stdout);
       continue;
     }
+    // A refused write ends the transfer, so that no later chunk lands in
+    // the place of the lost one; the count written tells the caller.
     int err = 0;
-    if (platform::RawWriteAt(file->second.handle, chunk, static_cast<std::size_t>(size), file->second.position, err))
-      file->second.position += size;
+    if (!platform::RawWriteAt(file->second.handle, chunk, static_cast<std::size_t>(size), file->second.position, err))
+      return done;
+    file->second.position += size;
   }
   if (standard) std::fflush(stdout);
   return n;
@@ -211,10 +214,8 @@ int32_t GsOpenFile(const int32_t* name, int32_t n) {
   for (int32_t i = 0; i < std::min(n, int32_t{79}); ++i) path += static_cast<char>(name[i] & 0xFF);
   if (path.empty()) return -1;
   int err = 0;
-  const int handle = platform::RawOpen(NativePath(path),
-                                       platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
-                                           platform::kRawTruncate,
-                                       err);
+  const int handle = platform::RawOpen(
+      NativePath(path), platform::kRawRead | platform::kRawWrite | platform::kRawCreate | platform::kRawTruncate, err);
   if (handle == platform::kInvalidRawHandle) return -1;
   ServicesState& s = SState();
   int32_t descriptor = kFirstFileDescriptor;

@@ -45,8 +45,9 @@ void GsCopyWords(int32_t block, int32_t offset, int32_t* array, int32_t n, int32
 // ---- files and streams ----
 
 // Writes the low byte of each of the N words to DESCRIPTOR (0 is standard
-// output as 1 is) in writes of at most 80 bytes; returns N. N < 1 writes
-// nothing.
+// output as 1 is) in writes of at most 80 bytes; returns N, or the number
+// of characters written before a write to a file failed (the rest is not
+// written). N < 1 writes nothing.
 int32_t GsWriteChars(int32_t descriptor, const int32_t* chars, int32_t n);
 // Reads one line from DESCRIPTOR (1 is standard input as 0 is): stores each
 // character before the line feed (sign-extended) in one word, at most

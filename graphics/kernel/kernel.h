@@ -65,8 +65,8 @@ struct KernelState {
   // ---- entry and errors ----
   bool initialised = false;
   bool inputInitialised = false;
-  int32_t routine = 0;    // number of the running routine
-  int32_t callCount = 0;  // incremented by every entry check
+  int32_t routine = 0;        // number of the running routine
+  int32_t callCount = 0;      // incremented by every entry check
   GraphicsErrorRecord error;  // argument number under test lives in error.argument
 
   // ---- devices ----
@@ -78,23 +78,23 @@ struct KernelState {
   std::array<GraphicsDeviceRecord, kOpenDevices + 1> device{};
   std::array<int32_t, kOpenDevices + 1> deviceWindow{};
   std::array<std::array<int32_t, 9>, kOpenDevices + 1> intensity{};  // [entry][1..8]
-  std::array<int32_t, 21> optionInt{};                  // [1..20]
-  std::array<float, 21> optionReal{};                   // [1..20]
-  std::array<std::string, 11> optionText{};             // [1..10], at most 40 characters
+  std::array<int32_t, 21> optionInt{};                               // [1..20]
+  std::array<float, 21> optionReal{};                                // [1..20]
+  std::array<std::string, 11> optionText{};                          // [1..10], at most 40 characters
 
   // ---- driver interface ----
-  int32_t inquiry = 0;                       // parameter count * 256 + inquiry code
-  std::array<int32_t, 17> params{};          // [1..16]
-  int32_t wordCount = 0;                     // words in the pending run, word 0 included
+  int32_t inquiry = 0;                         // parameter count * 256 + inquiry code
+  std::array<int32_t, 17> params{};            // [1..16]
+  int32_t wordCount = 0;                       // words in the pending run, word 0 included
   std::array<int32_t, kCommandWords> words{};  // [0] command word, [1..] argument words
-  std::array<float, 41> reals{};             // [1..40]
+  std::array<float, 41> reals{};               // [1..40]
   int32_t executeStatus = 0;
 
   // ---- picture ----
-  int32_t segment = 0;       // open picture segment, 0 for none
+  int32_t segment = 0;         // open picture segment, 0 for none
   int32_t segmentReport = -1;  // -1 none open, 0 open, 1 reported once
-  int32_t storageKind = 0;   // 0 none, 1 picture buffer
-  int32_t bufferHead = 0;    // handle of the buffer registered last
+  int32_t storageKind = 0;     // 0 none, 1 picture buffer
+  int32_t bufferHead = 0;      // handle of the buffer registered last
   int32_t bufferCurrent = 0;
   int32_t bufferKind = 0;
   int32_t retain = 0;
@@ -126,7 +126,7 @@ struct KernelState {
 
   // ---- current point ----
   std::array<float, 3> userPoint{};
-  std::array<float, 4> point{};      // homogeneous
+  std::array<float, 4> point{};  // homogeneous
   std::array<float, 4> previous{};
   std::array<float, 4> clipA{}, clipB{};
 

@@ -33,11 +33,8 @@ void Answer(Recording& r) {
       k.params[5] = a.features;
       k.params[6] = a.capability;
       break;
-    case 69:
-      k.params[1] = a.usedLength;
-      break;
-    default:
-      break;
+    case 69: k.params[1] = a.usedLength; break;
+    default: break;
   }
 }
 

@@ -11,8 +11,8 @@
 namespace korvel {
 
 struct RecorderAnswers {
-  int32_t status = 0;         // inquiry 67: word 1
-  int32_t storageType = 0;    // inquiry 67: words 4, 5, 6
+  int32_t status = 0;       // inquiry 67: word 1
+  int32_t storageType = 0;  // inquiry 67: words 4, 5, 6
   int32_t features = 0;
   int32_t capability = 0;
   int32_t executeStatus = 0;  // after each run
@@ -22,9 +22,9 @@ struct RecorderAnswers {
 };
 
 struct RecordedCall {
-  int32_t code = 0;                 // driver function code
-  int32_t inquiry = 0;              // code 4: the inquiry word
-  std::vector<int32_t> words;       // code 2: word 0 and the argument words
+  int32_t code = 0;                  // driver function code
+  int32_t inquiry = 0;               // code 4: the inquiry word
+  std::vector<int32_t> words;        // code 2: word 0 and the argument words
   std::array<int32_t, 17> params{};  // code 4: parameter words as sent, [1..16]
 };
 

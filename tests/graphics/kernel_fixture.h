@@ -60,8 +60,7 @@ class KernelTest : public ::testing::Test {
 };
 
 // The seven report lines of an error record.
-inline std::vector<std::string> ReportLines(int message, int severity, int call, int routine, int argument,
-                                            int value) {
+inline std::vector<std::string> ReportLines(int message, int severity, int call, int routine, int argument, int value) {
   auto line = [](const char* label, int v) {
     char number[16];
     std::snprintf(number, sizeof number, "%10d", v);
@@ -70,6 +69,14 @@ inline std::vector<std::string> ReportLines(int message, int severity, int call,
   return {line("**VRAX ERROR   ", message), line("* SEVERITY     ", severity), line("* CALL NO.     ", call),
           line("* ROUTINE NO.  ", routine), line("* ARGUMENT NO. ", argument), line("* VALUE        ", value),
           line("**VRAX VERSION ", 9408)};
+}
+
+// LINES followed by what the foundation's wind-up writes when no program
+// installed its own: the fatal end reached the program's wind-up.
+inline std::vector<std::string> WithConsoleWindup(std::vector<std::string> lines) {
+  lines.push_back(" ***** WINDUP ROUTINE FOR KORVEL CALLED");
+  lines.push_back(" KORVEL FILES SAVED BY \"KORVEL:WINDUP\"");
+  return lines;
 }
 
 }  // namespace korvel::graphicstest

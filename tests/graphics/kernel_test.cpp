@@ -95,8 +95,9 @@ TEST_F(KernelTest, TablesHoldTheRoutinesAndTheMessageCatalogue) {
   for (int line = 1; line <= kCatalogueLines; ++line) EXPECT_LE(GraphicsCatalogueLine(line).size(), 63u);
   EXPECT_EQ(GraphicsCatalogueLine(1), "001 End of medium - buffer limit exceeded.");
   EXPECT_EQ(GraphicsMessageText(4), "No device.\nGraphical output generated but no device is \"current\".");
-  EXPECT_EQ(GraphicsMessageText(25), "Illegal command. Something is rotten in device independant\n"
-                                     "                 picture code.");
+  EXPECT_EQ(GraphicsMessageText(25),
+            "Illegal command. Something is rotten in device independant\n"
+            "                 picture code.");
   EXPECT_EQ(GraphicsMessageText(107), "Referenced Device Window does not exist.");
   EXPECT_EQ(GraphicsMessageText(43), "");
 }
