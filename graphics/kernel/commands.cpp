@@ -36,9 +36,16 @@ void G1STOR(int32_t code, int32_t arg1, int32_t arg2) {
   if (CState().storage != nullptr) CState().storage(code, arg1, arg2);
 }
 
+// Word 0 from its fields; unsigned, since an identifier of up to 2^28 - 1
+// fills the word up to bit 31.
+int32_t CommandWord(int32_t kind, int32_t sub, int32_t value) {
+  return static_cast<int32_t>(static_cast<uint32_t>(kind) + 16u * static_cast<uint32_t>(sub) +
+                              256u * static_cast<uint32_t>(value));
+}
+
 void G1CMDA(int32_t kind, int32_t sub, const int32_t* args, int32_t n) {
   KernelState& k = Kernel();
-  k.words[0] = kind + 16 * sub + (kind == 5 ? 0 : 256 * n);
+  k.words[0] = CommandWord(kind, sub, kind == 5 ? 0 : n);
   for (int32_t i = 1; i <= n; ++i) k.words[static_cast<std::size_t>(i)] = args[i - 1];
   k.wordCount = n + 1;
   G1EXEC();
@@ -46,14 +53,14 @@ void G1CMDA(int32_t kind, int32_t sub, const int32_t* args, int32_t n) {
 
 void G1CMD1(int32_t kind, int32_t sub) {
   KernelState& k = Kernel();
-  k.words[0] = kind + 16 * sub;
+  k.words[0] = CommandWord(kind, sub, 0);
   k.wordCount = 1;
   G1EXEC();
 }
 
 void G1CMDV(int32_t kind, int32_t sub, int32_t value) {
   KernelState& k = Kernel();
-  k.words[0] = kind + 16 * sub + 256 * value;
+  k.words[0] = CommandWord(kind, sub, value);
   k.wordCount = 1;
   G1EXEC();
 }

@@ -129,6 +129,12 @@ struct KernelState {
   std::array<float, 4> point{};  // homogeneous
   std::array<float, 4> previous{};
   std::array<float, 4> clipA{}, clipB{};
+  std::array<float, 4> work{};  // the point being output (w 1 absolute, 0 relative)
+  int32_t lineKind = 0;         // 0 pen move, 1 to 255 line type
+  int32_t primitiveKind = 0;    // 0 absolute, 1 relative, 2 and 3 text positions
+  int32_t clipResult = 0;
+  bool pendingMove = true;
+  int32_t lineTypeSent = 1;
 
   // ---- output attributes ----
   int32_t colourIndex = 1;
@@ -136,6 +142,7 @@ struct KernelState {
   float markerSize = 0.0f;
   bool markerSizeSet = false;
   int32_t lineType = 1;
+  std::array<int32_t, 2> circleData{1, 0};
 
   // ---- text ----
   int32_t escape = 42;
@@ -258,8 +265,45 @@ void DRNONE(std::string_view id, int32_t& code);
 void G1DMY1();
 void G1DMY5(int32_t tail, int32_t& key, int32_t& record, int32_t& first, int32_t& found);
 
+// ---- transformations (matrices row by row; points are row vectors) ----
+
+using GraphicsMatrix = std::array<float, 16>;
+// Sets the window (N 2 or 3 axes from A: min, max per axis).
+void G1WIND(int32_t n, const float* a);
+// Sets the viewport likewise.
+void G1VPRT(int32_t n, const float* a);
+// Enters the work matrix W into the current matrix by the modelling mode.
+void G1CONC(const GraphicsMatrix& w);
+// The current homogeneous point times the current matrix (zero components
+// skip their rows).
+void G1TPNT();
+// P times M into P (4 components, zero components skipped).
+void G2VMAT(std::array<float, 4>& p, const GraphicsMatrix& m);
+// Inverts M in place; STATUS 0, or -1 for a singular matrix.
+void G2MINV(GraphicsMatrix& m, int32_t& status);
+void G2IDMT(GraphicsMatrix& m);
+// D := B times A, so that p times D is p times B, then times A.
+void G2MMUL(const GraphicsMatrix& a, const GraphicsMatrix& b, GraphicsMatrix& d);
+// Outcode of a window point against the clip box: 1 x < xmin, 2 x > xmax,
+// 4 y < ymin, 8 y > ymax, 16 z < zmin, 32 z > zmax (z bits only for a window
+// that is not 2-D); a point on the box is inside.
+int32_t G2OUTC(const float* point);
+// Clips the segment clipA -> clipB (window coordinates; the homogeneous end
+// points HA, HB decide what lies behind the eye): 0 unchanged, 1 start
+// moved, 2 end moved, 3 both, 4 invisible.
+int32_t G1CLIP(std::array<float, 4>& ha, std::array<float, 4>& hb);
+
+// ---- lines ----
+
+// Outputs the work point with the line kind and primitive kind of the state.
+void G1LOUT();
+// Outcode of user point P reached as a displacement from the current point.
+int32_t G2RELC(const float* p);
+
 // ---- command words ----
 
+// Word 0 = class + 16 x sub-code + 256 x value (unsigned arithmetic).
+int32_t CommandWord(int32_t kind, int32_t sub, int32_t value);
 void G1CMDA(int32_t kind, int32_t sub, const int32_t* args, int32_t n);
 void G1CMD1(int32_t kind, int32_t sub);
 void G1CMDV(int32_t kind, int32_t sub, int32_t value);
