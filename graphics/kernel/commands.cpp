@@ -10,7 +10,6 @@ namespace {
 
 struct CommandState {
   GraphicsDriver pickDevice = nullptr;  // the hit device, once it is built
-  GraphicsStorage storage = nullptr;    // the picture-buffer routines
 };
 
 CommandState& CState() {
@@ -30,11 +29,6 @@ bool SegmentIsStored() {
 }  // namespace
 
 void G1SETP(GraphicsDriver pickDevice) { CState().pickDevice = pickDevice; }
-void G1SETS(GraphicsStorage storage) { CState().storage = storage; }
-
-void G1STOR(int32_t code, int32_t arg1, int32_t arg2) {
-  if (CState().storage != nullptr) CState().storage(code, arg1, arg2);
-}
 
 // Word 0 from its fields; unsigned, since an identifier of up to 2^28 - 1
 // fills the word up to bit 31.

@@ -316,10 +316,8 @@ void G1ENDP();
 
 // Hands a storage operation to the picture-buffer routines (1 begin a
 // record, 2 end it, 3 delete a segment, 4 delete every segment of a device).
-// Does nothing while no storage routine is installed.
+// ARG1 is the segment identifier (codes 1 and 3) or the device index (4).
 void G1STOR(int32_t code, int32_t arg1, int32_t arg2);
-using GraphicsStorage = void (*)(int32_t code, int32_t arg1, int32_t arg2);
-void G1SETS(GraphicsStorage storage);
 // The pick (hit) device that receives runs while its switches are on.
 void G1SETP(GraphicsDriver pickDevice);
 
