@@ -80,7 +80,9 @@ int32_t KeyOf(int32_t device, int32_t identifier) {
   return static_cast<int32_t>((static_cast<uint32_t>(device - 1) << 28) | static_cast<uint32_t>(identifier));
 }
 
-int32_t KeyOfHeader(int32_t header) { return static_cast<int32_t>(static_cast<uint32_t>(header) & ~(kVisible | kDetectable)); }
+int32_t KeyOfHeader(int32_t header) {
+  return static_cast<int32_t>(static_cast<uint32_t>(header) & ~(kVisible | kDetectable));
+}
 
 // A buffer whose check value is gone has been overwritten: fatal.
 bool Intact(Buffer& b) {
@@ -158,13 +160,15 @@ std::vector<Step> PathTo(Buffer& b, int32_t key) {
 int32_t Find(Buffer& b, int32_t key) {
   const std::vector<Step> path = PathTo(b, key);
   const Step leaf = path.back();
-  if (leaf.entry < b.node(leaf.node, kCount) && b.key(leaf.node, leaf.entry) == key) return b.value(leaf.node, leaf.entry);
+  if (leaf.entry < b.node(leaf.node, kCount) && b.key(leaf.node, leaf.entry) == key)
+    return b.value(leaf.node, leaf.entry);
   return 0;
 }
 
 void SetValue(Buffer& b, int32_t key, int32_t value) {
   const Step leaf = PathTo(b, key).back();
-  if (leaf.entry < b.node(leaf.node, kCount) && b.key(leaf.node, leaf.entry) == key) b.value(leaf.node, leaf.entry) = value;
+  if (leaf.entry < b.node(leaf.node, kCount) && b.key(leaf.node, leaf.entry) == key)
+    b.value(leaf.node, leaf.entry) = value;
 }
 
 void InsertAt(Buffer& b, int32_t o, int32_t e, int32_t key, int32_t value) {
@@ -431,18 +435,10 @@ void DeleteDevice(int32_t device) {
 void G1STOR(int32_t code, int32_t arg1, int32_t arg2) {
   (void)arg2;
   switch (code) {
-    case 2:
-      EndRecord();
-      return;
-    case 3:
-      DeleteSegment(arg1);
-      return;
-    case 4:
-      DeleteDevice(arg1);
-      return;
-    default:
-      BeginRecord(arg1);
-      return;
+    case 2: EndRecord(); return;
+    case 3: DeleteSegment(arg1); return;
+    case 4: DeleteDevice(arg1); return;
+    default: BeginRecord(arg1); return;
   }
 }
 
