@@ -115,6 +115,18 @@ TEST_F(KernelTest, DeviceNumberErrorsAreFatal) {
       {"not open", {72}, [] { SELDEV(90); }, ReportLines(13, 3, 2, 3, 1, 90)},
       {"out of range", {}, [] { NITDEV(10000); }, ReportLines(11, 3, 1, 1, 1, 10000)},
       {"no device", {}, [] { DATDEV({}, 0, {}, 0); }, ReportLines(4, 3, 1, 300, 0, 0)},
+      {"driver status",
+       {72},
+       [] {
+         RecorderAnswersOf(57).executeStatus = 7;
+         CLRDEV(72, 1);
+       },
+       // and once more for the clear of the wind-up, which goes on
+       [] {
+         std::vector<std::string> twice = ReportLines(23, 3, 2, 4, 2, 7);
+         for (const std::string& line : ReportLines(23, 3, 2, 4, 2, 7)) twice.push_back(line);
+         return twice;
+       }()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -133,6 +133,33 @@ TEST_F(KernelTest, SevereErrorClosesEveryDeviceThenRunsTheWindupAndExitsWithOne)
   EXPECT_EQ(Report(), ReportLines(11, 3, 3, 4, 2, 300));
 }
 
+// Both devices refuse every run from now on, then an argument is out of
+// range.
+void FailingDevicesThenOutOfRange() {
+  RecorderInstall(57);
+  RecorderInstall(58);
+  NITDEV(72);
+  NITDEV(90);
+  RecorderAnswersOf(57).executeStatus = 7;
+  RecorderAnswersOf(58).executeStatus = 7;
+  RecorderClear(57);
+  RecorderClear(58);
+  SetGraphicsExitHook(PrintRecordings);
+  SELDEV(10000);
+}
+
+TEST_F(KernelTest, ErrorsDuringTheWindupAreReportedAndTheWindupGoesOn) {
+  EXPECT_EXIT(FailingDevicesThenOutOfRange(), ::testing::ExitedWithCode(1),
+              "slot 57: run 65352 code 3\nslot 58: run 65352 code 3\n");
+  const std::vector<std::string> report = Report();
+  ASSERT_EQ(report.size(), 21u);
+  EXPECT_EQ(report[0], " **VRAX ERROR            11");
+  for (std::size_t at : {7u, 14u}) {
+    EXPECT_EQ(report[at], " **VRAX ERROR            23");
+    EXPECT_EQ(report[at + 5], " * VALUE                  7");
+  }
+}
+
 TEST_F(KernelTest, WindupWithoutDevicesOrInitialisationDoesNothing) {
   G1WNDP();
   EXPECT_FALSE(Kernel().initialised);
