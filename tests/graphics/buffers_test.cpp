@@ -3,6 +3,9 @@
 // and the retained-mode decisions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <set>
 #include <vector>
 
 #include "graphics/kernel/attributes.h"
@@ -190,6 +193,72 @@ TEST_F(KernelTest, NamedPartsNestTenDeepAndAreClosedAtTheEnd) {
   EXPECT_EQ(Report()[14], " **VRAX ERROR            16");
   EXPECT_EXIT(BGNNAM(4096), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(BGNPIC(268435456), ::testing::ExitedWithCode(1), "");
+}
+
+}  // namespace
+}  // namespace korvel::graphicstest
+
+namespace korvel::graphicstest {
+namespace {
+
+TEST_F(KernelTest, DirectoryStaysSearchableUnderRandomInsertsAndDeletes) {
+  NITDEV(0);
+  std::vector<int32_t> buffer(40000, 0);
+  NITBUF(buffer, 40000);
+  const int32_t address = GsLoc(buffer[0]);
+  std::mt19937 random(58);
+  std::vector<int32_t> ids(600);
+  for (std::size_t i = 0; i < ids.size(); ++i) ids[i] = static_cast<int32_t>(i * 7 + 3);
+  std::shuffle(ids.begin(), ids.end(), random);
+  for (int32_t id : ids) {
+    BGNPIC(id);
+    ENDPIC();
+  }
+  EXPECT_LT(buffer[40000 - 3], -25 * 53);  // at least 25 leaves: the tree has grown levels
+  std::set<int32_t> live(ids.begin(), ids.end());
+  std::shuffle(ids.begin(), ids.end(), random);
+  for (std::size_t i = 0; i < 450; ++i) {
+    G1STOR(3, ids[i], 0);
+    live.erase(ids[i]);
+    if (i % 50 != 0) continue;
+    const auto directory = GraphicsBufferDirectory(address);
+    ASSERT_EQ(directory.size(), live.size()) << i;
+    std::size_t k = 0;
+    for (int32_t id : live) EXPECT_EQ(directory[k++].first, id);
+  }
+  EXPECT_TRUE(Report().empty());
+  for (int32_t id : ids) {
+    const int32_t record = GraphicsFindSegment(1, id);
+    if (live.count(id) == 0) {
+      EXPECT_EQ(record, 0) << id;
+      continue;
+    }
+    ASSERT_NE(record, 0) << id;
+    EXPECT_EQ(buffer[static_cast<std::size_t>(record)] & 0x0FFFFFFF, id);
+  }
+  // New segments reuse the freed nodes and are found as well.
+  for (int32_t id = 5000; id < 5100; ++id) {
+    BGNPIC(id);
+    ENDPIC();
+  }
+  for (int32_t id = 5000; id < 5100; ++id) EXPECT_NE(GraphicsFindSegment(1, id), 0) << id;
+  EXPECT_EQ(GraphicsBufferDirectory(address).size(), live.size() + 100);
+}
+
+TEST_F(KernelTest, ReleasingAnotherBufferKeepsTheCurrentOne) {
+  NITDEV(0);
+  std::vector<int32_t> older(600), newer(600);
+  NITBUF(older, 600);
+  NITBUF(newer, 600);
+  EXPECT_EQ(older[0], 0);
+  EXPECT_EQ(newer[0], GsLoc(older[0]));
+  RLSBUF(older);
+  EXPECT_EQ(Kernel().bufferCurrent, GsLoc(newer[0]));
+  EXPECT_EQ(newer[0], 0);  // unlinked
+  BGNPIC(1);
+  ENDPIC();
+  EXPECT_EQ(GraphicsFindSegment(1, 1), 9);
+  EXPECT_TRUE(Report().empty());
 }
 
 }  // namespace
