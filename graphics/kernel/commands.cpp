@@ -1,0 +1,118 @@
+// Command words: building a run in the kernel's buffer, executing it on the
+// current device (and the pick device while it works), and the end of a
+// picture segment.
+#include "graphics/kernel/kernel.h"
+
+#include "foundation/state/reset.h"
+
+namespace korvel {
+namespace {
+
+struct CommandState {
+  GraphicsDriver pickDevice = nullptr;  // the hit device, once it is built
+};
+
+CommandState& CState() {
+  static CommandState state;
+  return state;
+}
+
+void ResetGraphicsCommandState() { CState() = CommandState{}; }
+
+bool SegmentIsStored() {
+  const KernelState& k = Kernel();
+  if (k.currentIndex <= 0) return false;
+  const int32_t type = k.device[static_cast<std::size_t>(k.currentIndex)].storageType;
+  return type == 1 || (type == 4 && k.retain == 1);
+}
+
+}  // namespace
+
+void G1SETP(GraphicsDriver pickDevice) { CState().pickDevice = pickDevice; }
+
+// Word 0 from its fields; unsigned, since an identifier of up to 2^28 - 1
+// fills the word up to bit 31.
+int32_t CommandWord(int32_t kind, int32_t sub, int32_t value) {
+  return static_cast<int32_t>(static_cast<uint32_t>(kind) + 16u * static_cast<uint32_t>(sub) +
+                              256u * static_cast<uint32_t>(value));
+}
+
+void G1CMDA(int32_t kind, int32_t sub, const int32_t* args, int32_t n) {
+  KernelState& k = Kernel();
+  k.words[0] = CommandWord(kind, sub, kind == 5 ? 0 : n);
+  for (int32_t i = 1; i <= n; ++i) k.words[static_cast<std::size_t>(i)] = args[i - 1];
+  k.wordCount = n + 1;
+  G1EXEC();
+}
+
+void G1CMD1(int32_t kind, int32_t sub) {
+  KernelState& k = Kernel();
+  k.words[0] = CommandWord(kind, sub, 0);
+  k.wordCount = 1;
+  G1EXEC();
+}
+
+void G1CMDV(int32_t kind, int32_t sub, int32_t value) {
+  KernelState& k = Kernel();
+  k.words[0] = CommandWord(kind, sub, value);
+  k.wordCount = 1;
+  G1EXEC();
+}
+
+void G1EXEC() {
+  KernelState& k = Kernel();
+  if (k.currentIndex <= 0) {
+    G1ERR(43, k.currentIndex);
+    return;
+  }
+  k.executeStatus = 0;
+  int32_t code = kDriverExecute;
+  if ((k.pickOnly || k.pickAndDriver) && CState().pickDevice != nullptr) {
+    CState().pickDevice(code);
+    if (Kernel().executeStatus == 0 && (Kernel().pickAlsoDevice || Kernel().pickAndDriver)) G1DRIV(kDriverExecute);
+  } else {
+    G1DRIV(kDriverExecute);
+  }
+  KernelState& s = Kernel();
+  const int32_t status = s.executeStatus;
+  if (status == 0) return;
+  if (status != 1 || s.bufferHead == 0) {
+    G1ERR(233, status);
+    return;
+  }
+  // The device's record is full: reported once for the segment; the picture
+  // goes on being drawn without being stored further.
+  if (s.segmentReport == 1) return;
+  s.segmentReport = 1;
+  G1ERR(13, s.segment);
+}
+
+void G1ENDP() {
+  KernelState& k = Kernel();
+  if (k.nameDepth > 0) {
+    const int32_t depth = k.nameDepth;
+    G1ERR(161, depth);
+    for (int32_t i = 0; i < depth; ++i) G1CMD1(3, 0);
+    Kernel().nameDepth = 0;
+  }
+  G1CMD1(10, 0);
+  if (SegmentIsStored()) {
+    Kernel().params[1] = 0;
+    G1INQ(1, 69);
+    if (Kernel().storageKind == 1) G1STOR(2, 0, 0);
+  }
+  KernelState& s = Kernel();
+  s.segment = 0;
+  s.segmentReport = -1;
+  s.segmentInt = {0, 0, 0, 1};
+  s.segmentReal = 0.5f;
+  s.openRecord = 0;
+  for (int i = 1; i <= 6; ++i) s.params[static_cast<std::size_t>(i)] = 0;
+  G1INQ(6, 66);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsCommandState, ResetLayer::Interface);
+}  // namespace
+
+}  // namespace korvel

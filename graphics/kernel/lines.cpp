@@ -1,0 +1,139 @@
+// Lines and markers: the line routines, the line output that turns one
+// point into pen-move, line-type and draw command words (moves are sent only
+// before the next visible draw, line types only on change), and markers.
+#include "graphics/kernel/attributes.h"
+#include "graphics/kernel/kernel.h"
+
+namespace korvel {
+namespace {
+
+void Divide(const std::array<float, 4>& h, std::array<float, 4>& out) {
+  for (std::size_t i = 0; i < 3; ++i) out[i] = h[3] == 1.0f ? h[i] : h[i] / h[3];
+  out[3] = 1.0f;
+}
+
+void SendPoint(int32_t sub, const std::array<float, 4>& p) {
+  const int32_t words[3] = {PutReal(p[0]), PutReal(p[1]), PutReal(p[2])};
+  G1CMDA(5, sub, words, 3);
+}
+
+// Common body of the line routines; the caller has set the work point, the
+// line kind and the argument number of the line type.
+void G1PRIM(int32_t routine, bool relative) {
+  KernelState& k = Kernel();
+  if (relative) {
+    for (std::size_t i = 0; i < 3; ++i) k.userPoint[i] += k.work[i];
+    k.work[3] = 0.0f;
+    k.primitiveKind = 1;
+  } else {
+    for (std::size_t i = 0; i < 3; ++i) k.userPoint[i] = k.work[i];
+    k.work[3] = 1.0f;
+    k.primitiveKind = 0;
+  }
+  const int32_t argument = k.error.argument;
+  if (!G1ENTR(routine, kNeedSegment)) return;
+  G1ARGN(argument);
+  G2ICHK(Kernel().lineKind, 0, 255);
+  G1LOUT();
+}
+
+}  // namespace
+
+void G1LOUT() {
+  KernelState& k = Kernel();
+  std::array<float, 4> p = k.work;
+  if (k.matrixActive) G2VMAT(p, k.matrix);
+  if (k.primitiveKind > 0) {
+    for (std::size_t i = 0; i < 4; ++i) p[i] += k.previous[i];
+  }
+  k.clipResult = 0;
+  if (k.lineKind == 0) {
+    k.previous = p;
+    k.pendingMove = true;
+    return;
+  }
+  Divide(p, k.clipB);
+  if (k.clipping || k.pendingMove) Divide(k.previous, k.clipA);
+  if (k.clipping) {
+    std::array<float, 4> start = k.previous;
+    k.clipResult = G1CLIP(start, p);
+    if (k.clipResult == 4) {
+      k.previous = p;
+      k.pendingMove = true;
+      return;
+    }
+  }
+  if (k.pendingMove || k.clipResult == 1 || k.clipResult == 3) SendPoint(1, Kernel().clipA);
+  KernelState& s = Kernel();
+  if (s.lineKind != s.lineTypeSent) {
+    s.lineTypeSent = s.lineKind;
+    G1CMDV(8, 1, s.lineKind);
+  }
+  const int32_t kind = Kernel().primitiveKind;
+  SendPoint(kind == 2 ? 5 : kind == 3 ? 9 : 3, Kernel().clipB);
+  KernelState& t = Kernel();
+  t.pendingMove = false;
+  if (kind == 3) return;
+  t.previous = p;
+  if (t.clipResult == 2 || t.clipResult == 3) t.pendingMove = true;
+}
+
+int32_t G2RELC(const float* point) {
+  const KernelState& k = Kernel();
+  std::array<float, 4> q{point[0] - k.userPoint[0], point[1] - k.userPoint[1], point[2] - k.userPoint[2], 0.0f};
+  if (k.matrixActive) G2VMAT(q, k.matrix);
+  for (std::size_t i = 0; i < 4; ++i) q[i] += k.previous[i];
+  if (q[3] == 1.0f) return G2OUTC(q.data());
+  for (std::size_t i = 0; i < 3; ++i) q[i] /= q[3];
+  if (k.windowDim != 2 && q[3] < 1e-6f) return 63;
+  return G2OUTC(q.data());
+}
+
+void LINE3(float X, float Y, float Z, int32_t LTYPE) {
+  KernelState& k = Kernel();
+  k.work = {X, Y, Z, 1.0f};
+  k.lineKind = LTYPE;
+  k.error.argument = 4;
+  G1PRIM(104, false);
+}
+
+void LINE(float X, float Y, int32_t LTYPE) {
+  KernelState& k = Kernel();
+  k.work = {X, Y, k.userPoint[2], 1.0f};
+  k.lineKind = LTYPE;
+  k.error.argument = 3;
+  G1PRIM(106, false);
+}
+
+void LINER(float DX, float DY, int32_t LTYPE) {
+  KernelState& k = Kernel();
+  k.work = {DX, DY, 0.0f, 0.0f};
+  k.lineKind = LTYPE;
+  k.error.argument = 3;
+  G1PRIM(107, true);
+}
+
+void MARKER(int32_t N) {
+  if (!G1ENTR(146, kNeedSegment)) return;
+  G1ARGN(1);
+  G2ICHK(N, 0, 255);
+  KernelState& k = Kernel();
+  std::array<float, 4> position{};
+  for (std::size_t i = 0; i < 3; ++i) position[i] = k.previous[i] / k.previous[3];
+  if (k.clipping) {
+    if (k.windowDim != 2 && k.previous[3] < 1e-6f) return;
+    if (G2OUTC(position.data()) != 0) return;
+  }
+  if (k.markerSizeSet) {
+    const int32_t size = PutReal(k.markerSize);
+    G1CMDA(4, 6, &size, 1);
+    Kernel().markerSizeSet = false;
+  }
+  if (Kernel().pendingMove) {
+    SendPoint(1, position);
+    Kernel().pendingMove = false;
+  }
+  G1CMDV(8, 0, N);
+}
+
+}  // namespace korvel
