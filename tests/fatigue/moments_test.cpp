@@ -227,12 +227,12 @@ TEST(StaticDynamicFactor, CycleAgainstTheStaticStress) {
   const float com = 0.6f, ten = 1.0f;
   for (const auto& dir : {unit, swap}) {
     for (const Case& c : {
-             Case{{0, 0, 0, 0, 0, 0}, 10.0f, 0.8f},       // zero static stress: the mean
-             Case{{0, 0, 0, 0, 0, 0}, 0.0f, 1.0f},        // nothing at all
-             Case{{10, 2, 0, 0, 0, 0}, 10.0f, 1.0f},      // s = +R: all in tension
-             Case{{-10, 3, 1, 0, 0, 0}, 10.0f, 0.6f},     // s = -R: all in compression
-             Case{{1, -2.5f, 0, 0, 0, 0}, 10.0f, 0.75f},  // s = -2.5: u = 2.5, l = 7.5
-             Case{{0, 0, -4, 0, 0, 0}, 4.0f, 0.6f},       // largest magnitude on the third axis
+             Case{{0, 0, 0, 0, 0, 0}, 10.0f, 0.8f},      // zero static stress: the mean
+             Case{{0, 0, 0, 0, 0, 0}, 0.0f, 1.0f},       // nothing at all
+             Case{{10, 2, 0, 0, 0, 0}, 10.0f, 1.0f},     // s = +R: all in tension
+             Case{{-10, 3, 1, 0, 0, 0}, 10.0f, 0.6f},    // s = -R: all in compression
+             Case{{1, -2.5f, 0, 0, 0, 0}, 10.0f, 0.7f},  // s = -2.5: u = 2.5, l = 7.5
+             Case{{0, 0, -4, 0, 0, 0}, 4.0f, 0.6f},      // largest magnitude on the third axis
          }) {
       float fac = -1.0f;
       KVSDFC(1, c.sta, c.r, dir, com, ten, DiagonalPrincipal, fac);
