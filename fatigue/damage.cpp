@@ -1,0 +1,265 @@
+// Closed-form narrow-band damage and Rayleigh statistics of one sea state.
+#include "fatigue/damage.h"
+
+#include <cmath>
+
+#include "envfat/zugamma.h"
+#include "foundation/messages/msg.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr double kSecondsPerYear = 3.1536e7;
+constexpr double kLn10 = 2.302585092994046;
+constexpr double kInvTwoPi = 0.15915494309189535;
+constexpr float kSlopeLimit = 1e-10f;
+constexpr float kEps = 1.1920929e-7f;
+constexpr float kPi = 3.1415927f;
+// The incomplete gamma values the damage keeps lie above exp(-85).
+constexpr double kSmallestKept = 1.2e-37;
+// ZUDGAM's largest argument.
+constexpr double kLargestGammaArgument = 34.0;
+
+void SlopeError() {
+  MSGPUT("Slope of SN-curve is negative or null");
+  MSGUSE(2);
+}
+
+void RangeError() {
+  MSGPUT("S at intersection of SN-curve segments is negative or null");
+  MSGUSE(2);
+}
+
+void GammaError(int ierr1, int ierr2) {
+  MSGPUT("Error in gamma function IERR1=$$$");
+  MSGINT(ierr1);
+  MSGPUT("or in incomplete gamma IERR2=$$$");
+  MSGINT(ierr2);
+  MSGUSE(2);
+}
+
+// Reports a failed incomplete gamma evaluation (status 1, 2 or above 5).
+void IncompleteGammaError(int status) {
+  int ierr1 = 0;
+  if (status == 1 || status == 2) {
+    MSGPUT("Argument in incomplete gamma function");
+    MSGPUT("is negative or zero");
+    MSGUSE(2);
+  } else if (status > 5) {
+    ierr1 = status - 5;
+  }
+  GammaError(ierr1, status);
+}
+
+}  // namespace
+
+void KvUpperGamma(double A, double X, double& GIC, int& STATUS) {
+  ZUDGIC(A, X, GIC, STATUS);
+  if (STATUS != 3 || A > kLargestGammaArgument) return;
+  // ZUDGIC gives up when |X - (A - 1) ln X| passes its exponent limit, which
+  // at small X happens for values near gamma(A). Lower A until it answers,
+  // then climb back by gamma(a + 1, X) = a gamma(a, X) + X**a exp(-X), whose
+  // terms are all positive.
+  double a = A;
+  double g = 0.0;
+  int status = 3;
+  while (status == 3) {
+    a -= 1.0;
+    if (a <= 0.0) return;  // no smaller argument answers: truly out of range
+    ZUDGIC(a, X, g, status);
+  }
+  if (status != 0) return;
+  const double lnx = std::log(X);
+  while (a < A - 0.5) {
+    g = a * g + std::exp(a * lnx - X);
+    a += 1.0;
+  }
+  if (!(g >= kSmallestKept) || !std::isfinite(g)) {
+    GIC = 0.0;
+    STATUS = 3;
+    return;
+  }
+  GIC = g;
+  STATUS = 0;
+}
+
+float KvWirschingLight(float M, float EPSB) {
+  if (M <= 0.0f) return 1.0f;
+  const float a = 0.926f - 0.033f * M;
+  const float b = 1.587f * M - 2.323f;
+  return a + (1.0f - a) * std::pow(1.0f - EPSB, b);
+}
+
+void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std::span<const float> PAR, bool WIDBAN,
+            float& D, int& STATUS) {
+  (void)SNNAME;
+  D = 0.0f;
+  const float tiny = 10.0f * kEps;
+  if (M0 <= tiny) {
+    STATUS = -1;
+    return;
+  }
+  STATUS = 0;
+  const double ts = kSecondsPerYear * static_cast<double>(T);
+  const float m[3] = {PAR[0], PAR[4], PAR[8]};
+  const float s[2] = {PAR[1], PAR[5]};
+  const double lna[3] = {kLn10 * PAR[3], kLn10 * PAR[7], kLn10 * PAR[9]};
+
+  const float q = 2.0f * std::sqrt(2.0f * M0);
+  const double lnq = std::log(static_cast<double>(q));
+  const double invq = 1.0 / static_cast<double>(q);
+
+  float lambda[3] = {1.0f, 1.0f, 1.0f};
+  if (WIDBAN) {
+    float epsb = 0.0f;
+    if (M0 * M4 > kEps) {
+      const float r = 1.0f - (M2 / M0) * (M2 / M4);
+      epsb = r >= 0.0f ? std::sqrt(r) : 0.0f;
+    }
+    for (int k = 0; k < 3; ++k) lambda[k] = KvWirschingLight(m[k], epsb);
+  }
+
+  // Number of segments and whether the last one ends at a cut-off.
+  int nseg = 3;
+  bool cutoff = false;
+  for (int i = 1; i <= 2; ++i) {
+    if (m[i] < kSlopeLimit) {
+      nseg = i;
+      cutoff = s[i - 1] != 0.0f;
+      break;
+    }
+  }
+
+  // Every segment in use needs a positive slope: a missing curve comes with
+  // zero parameters, which would count every cycle as a failure.
+  for (int k = 0; k < nseg; ++k) {
+    if (m[k] <= kSlopeLimit) {
+      SlopeError();
+      STATUS = -1;
+      return;
+    }
+  }
+  if (cutoff && nseg < 3 && m[nseg] < 0.0f) {
+    SlopeError();
+    STATUS = -1;
+    return;
+  }
+  // The stress ranges at the intersections in use and at the cut-off.
+  const int nends = cutoff ? nseg : nseg - 1;
+  for (int k = 0; k < nends; ++k) {
+    if (s[k] <= 0.0f) {
+      RangeError();
+      STATUS = -1;
+      return;
+    }
+  }
+
+  double x[2] = {0.0, 0.0};
+  double av[3];
+  for (int k = 0; k < 2; ++k) {
+    const double r = static_cast<double>(s[k]) * invq;
+    x[k] = r * r;
+  }
+  for (int k = 0; k < 3; ++k) av[k] = 1.0 + 0.5 * static_cast<double>(m[k]);
+  auto scale = [&](int k) {
+    return static_cast<double>(lambda[k]) * std::exp(static_cast<double>(m[k]) * lnq - lna[k]);
+  };
+
+  // Incomplete gamma with the failure reporting of the damage; false ends it.
+  int last = 0;
+  auto upper = [&](double a, double xv, double& value) {
+    int st = 0;
+    KvUpperGamma(a, xv, value, st);
+    if (st == 3) {
+      value = 0.0;
+    } else if (st != 0) {
+      IncompleteGammaError(st);
+      return false;
+    }
+    last = st;
+    return true;
+  };
+  auto fail = [&]() {
+    D = 0.0f;
+    STATUS = -1;
+  };
+
+  double sum = 0.0;
+  bool done = false;
+  if (!cutoff) {
+    // The last segment takes every range below the last intersection.
+    const int k = nseg - 1;
+    double gam = 0.0;
+    int gst = 0;
+    ZUDGAM(av[k], gam, gst);
+    if (gst != 0) {
+      GammaError(gst, 0);
+      fail();
+      return;
+    }
+    double g = gam;
+    if (nseg >= 2) {
+      double gic = 0.0;
+      if (!upper(av[k], x[k - 1], gic)) {
+        fail();
+        return;
+      }
+      g = gam - gic;
+      // Nothing above the intersection is within range: the higher segments
+      // add nothing.
+      if (last == 3) done = true;
+    } else {
+      done = true;
+    }
+    sum += scale(k) * g;
+  }
+  if (!done && (nseg == 3 || (nseg == 2 && cutoff))) {
+    double g2 = 0.0, g1 = 0.0;
+    if (!upper(av[1], x[1], g2) || !upper(av[1], x[0], g1)) {
+      fail();
+      return;
+    }
+    sum += scale(1) * (g2 - g1);
+  }
+  if (!done) {
+    double g = 0.0;
+    if (!upper(av[0], x[0], g)) {
+      fail();
+      return;
+    }
+    sum += scale(0) * g;
+  }
+
+  const double nu0 = std::sqrt(static_cast<double>(M2) / static_cast<double>(M0)) * kInvTwoPi;
+  D = static_cast<float>(nu0 * ts * sum);
+  STATUS = last == 3 ? 1 : 0;
+}
+
+void KVRAYL(std::string_view OPTION, float M0, float M2, float P, float T, int NLEV, std::span<const float> X,
+            std::span<float> R, float& N) {
+  if (M0 <= 1e-30f) return;
+  const float sigma = std::sqrt(M0);
+  const float tz = M2 > kEps ? 2.0f * kPi * std::sqrt(M0 / M2) : 0.0f;
+  const float n = tz > 1.0f ? 3.1536e7f * T / tz * P : 0.0f;
+  N = n;
+  const std::string_view option = OPTION.substr(0, 6);
+  if (option == "STRESS") {
+    R[0] = n > kEps ? std::sqrt(2.0f * M0 * std::log(n)) : 0.0f;
+  } else if (option == "PROBEX") {
+    for (int i = 0; i < NLEV; ++i) {
+      float r = 0.0f;
+      if (tz > 1e-30f && sigma > 1e-30f) {
+        const float u = X[i] / sigma;
+        r = n * std::exp(-0.5f * u * u);
+      }
+      R[i] = r;
+      if (r == 0.0f) {
+        for (int j = i + 1; j < NLEV; ++j) R[j] = 0.0f;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace korvel

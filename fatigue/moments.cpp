@@ -1,0 +1,327 @@
+// Response spectral moments of a check position and of a sea state.
+#include "fatigue/moments.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "envfat/grids.h"
+#include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr float kEps = 1.1920929e-7f;
+constexpr float kMomentLimit = 1.0e18f;
+
+// Scratch of the moment computation, kept between positions.
+struct MomentState {
+  std::vector<float> FRQWRK, GRDWRK, GRDRSP;
+  std::vector<double> INTFRQ, INTCOF, OMEGA;
+};
+
+MomentState& State() {
+  static MomentState state;
+  return state;
+}
+
+void ResetMomentsState() { State() = MomentState{}; }
+
+[[maybe_unused]] const bool kRegistered = RegisterReset(ResetMomentsState, ResetLayer::Interface);
+
+double Div(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
+
+[[noreturn]] void Stop(std::string_view l1, int v1, std::string_view l2, int v2, std::string_view l3,
+                       std::string_view routine) {
+  MSGPUT(l1);
+  MSGINT(v1);
+  MSGPUT(l2);
+  MSGINT(v2);
+  MSGPUT(l3);
+  MSGSYS(routine);
+}
+
+void CheckOrder(int P, std::string_view routine) {
+  if (P > 3) {
+    Stop(" TO HIGH ORDER OF INTERPOLATION $$", P, " WHILE   ARRAY   LIMITATION  IS $$", 3,
+         routine == "KVINTP" ? " REMEDY : CHANGE MXPOL IN KVINTP" : " REMEDY : CHANGE MXPOL IN KVSPCL", routine);
+  }
+}
+
+// Coefficients (constant, linear, quadratic) of the Lagrange parabola
+// through the nodes a, b, e; false when two nodes coincide.
+bool Parabola(std::span<const double> w, std::span<const double> h, int a, int b, int e, std::array<double, 3>& c) {
+  const int nodes[3] = {a, b, e};
+  c = {0.0, 0.0, 0.0};
+  for (int k = 0; k < 3; ++k) {
+    const int u = nodes[k], v = nodes[(k + 1) % 3], x = nodes[(k + 2) % 3];
+    const double d = (w[u] - w[v]) * (w[u] - w[x]);
+    if (d == 0.0) return false;
+    const double f = h[u] / d;
+    c[0] += f * w[v] * w[x];
+    c[1] -= f * (w[v] + w[x]);
+    c[2] += f;
+  }
+  return true;
+}
+
+// The straight line through the ends of interval i.
+std::array<double, 3> Line(std::span<const double> w, std::span<const double> h, int i) {
+  const double dw = w[i - 1] - w[i];
+  return {Div(w[i - 1] * h[i] - w[i] * h[i - 1], dw), Div(h[i - 1] - h[i], dw), 0.0};
+}
+
+}  // namespace
+
+void KVINTP(double NEXP, int P, int n, int MXOMG, std::span<double> OMEGA, std::span<const double> H,
+            std::span<double> C) {
+  if (n > MXOMG) {
+    Stop(" TO MANY FREQUENCIES $$$", n, " WHILE ARRAY LIMITATION IS $$$", MXOMG, " REMEDY : CHANGE MXOMG IN KVINTP",
+         "INTP");
+  }
+  CheckOrder(P, "KVINTP");
+  if (P <= 0) {
+    MSGPUT(" ORDER OF INTERPOLATION $$");
+    MSGINT(P);
+    MSGPUT(" <= 0 has no meaning ");
+    MSGSYS("KVINTP");
+  }
+  if (P == 3) {
+    MSGPUT(" QUBIC SPLINES IS NOT INCLUDED");
+    MSGSYS("KVINTP");
+  }
+  OMEGA[0] = 0.0;
+  std::fill(C.begin(), C.begin() + static_cast<std::ptrdiff_t>(KvIntpSize(n)), 0.0);
+  auto c = [&](int p, int i) -> double& { return C[static_cast<size_t>(p) + 4 * static_cast<size_t>(i)]; };
+  auto put = [&](int i, const std::array<double, 3>& v) {
+    for (int p = 0; p < 3; ++p) c(p, i) = v[p];
+  };
+  const std::span<const double> w(OMEGA.data(), static_cast<size_t>(n) + 1);
+  if (n < 1) return;
+
+  if (P == 1 || n == 1) {
+    // Straight lines; the first through the origin, the tail h(n) (w(n)/w)**N.
+    c(1, 1) = Div(H[1], w[1]);
+    for (int i = 2; i <= n; ++i) put(i, Line(w, H, i));
+    c(1, n + 1) = std::pow(w[n], NEXP) * H[n];
+  } else {
+    std::array<double, 3> a{}, b{};
+    // First interval: the parabola through 0, w(1), w(2) has no constant term.
+    if (Parabola(w, H, 0, 1, 2, a)) {
+      a[0] = 0.0;
+      put(1, a);
+    } else {
+      c(1, 1) = Div(H[1], w[1]);
+    }
+    // Interior intervals: the mean of the two parabolas that share them;
+    // one of them alone, or the line, where nodes coincide.
+    for (int i = 2; i <= n - 1; ++i) {
+      const bool first = Parabola(w, H, i - 2, i - 1, i, a);
+      const bool second = Parabola(w, H, i - 1, i, i + 1, b);
+      if (first && second) {
+        put(i, {0.5 * a[0] + 0.5 * b[0], 0.5 * a[1] + 0.5 * b[1], 0.5 * a[2] + 0.5 * b[2]});
+      } else if (first || second) {
+        put(i, first ? a : b);
+      } else {
+        put(i, Line(w, H, i));
+      }
+    }
+    put(n, Parabola(w, H, n - 2, n - 1, n, a) ? a : Line(w, H, n));
+    // Tail: b u + a u**2 in u = w**-N through u(n-1) and u(n).
+    const double u1 = std::pow(w[n - 1], -NEXP);
+    const double u2 = std::pow(w[n], -NEXP);
+    const double aa = Div(H[n] * u1 - H[n - 1] * u2, u1 * u2 * (u2 - u1));
+    c(2, n + 1) = aa;
+    c(1, n + 1) = Div(H[n] - aa * u2 * u2, u2);
+  }
+  // An interval of zero length has no polynomial.
+  for (int i = 1; i <= n; ++i)
+    if (w[i] == w[i - 1])
+      for (int p = 0; p <= P; ++p) c(p, i) = 0.0;
+  for (int i = 1; i <= n - 1; ++i)
+    for (int p = 0; p <= P; ++p) c(p, i) -= c(p, i + 1);
+}
+
+void KVSPCL(double& MOMENT, int Q, int MAXQ, double L, double N, int P, int NFREQ, int MXOMG, double A, double B,
+            std::span<const double> C, const EnvGammaTable& GCOM, const EnvGammaTable& GINC,
+            std::span<const double> GFRQ) {
+  if (Q < 0 || Q > MAXQ || Q > 4) {
+    MSGPUT(" REQUESTED SPECTRAL MOMENT CANNOT BE CALCULATED");
+    MSGPUT(" REQUESTED SPECTRAL MOMENT IS $$");
+    MSGINT(Q);
+    MSGSYS("KVSPCL");
+  }
+  if (NFREQ > MXOMG) {
+    Stop(" TO MANY FREQUENCIES $$$", NFREQ, " WHILE ARRAY LIMITATION IS $$$", MXOMG, " REMEDY : CHANGE MXOMG IN KVSPCL",
+         "KVSPCL");
+  }
+  CheckOrder(P, "KVSPCL");
+  const double s = std::pow(B, 1.0 / N);
+  auto c = [&](int p, int i) { return C[static_cast<size_t>(p) + 4 * static_cast<size_t>(i)]; };
+  double sum = 0.0;
+  for (int i = 1; i <= NFREQ; ++i) {
+    double sp = 1.0;
+    for (int p = 0; p <= P; ++p) {
+      const int j = Q + p + 1;
+      const double g = GFRQ[static_cast<size_t>(j - 1) + static_cast<size_t>(kEnvGammaRows) * (i - 1)];
+      const double cp = c(p, i);
+      if (cp != 0.0) sum += cp * sp * g;
+      sp *= s;
+    }
+  }
+  double bp = 1.0;
+  for (int p = 0; p <= P; ++p) {
+    const double cp = c(p, NFREQ + 1);
+    if (cp != 0.0) sum += cp * bp * (GCOM[Q][p] - GINC[Q][p]);
+    bp /= B;
+  }
+  MOMENT = A / N * std::pow(s, 1.0 + Q - L) * sum;
+}
+
+void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomentTables& OUT, int& STATUS) {
+  STATUS = 0;
+  WaveEnvironment& env = WaveEnv();
+  MomentState& st = State();
+  const int nf = env.NWFREQ;
+  const int ng = env.NSPGRD;
+  st.FRQWRK.assign(static_cast<size_t>(nf), 0.0f);
+  st.INTFRQ.assign(static_cast<size_t>(nf) + 1, 0.0);
+  st.INTCOF.assign(KvIntpSize(nf), 0.0);
+  st.GRDWRK.assign(static_cast<size_t>(ng), 0.0f);
+  st.GRDRSP.assign(static_cast<size_t>(ng), 0.0f);
+  st.OMEGA.assign(env.OMEGAD.begin(), env.OMEGAD.end());
+  st.OMEGA.resize(static_cast<size_t>(nf) + 1, 0.0);
+
+  auto mom = [&](int q, int k, int i) -> float& {
+    return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
+  };
+  int d = 0;
+  for (int i = 1; i <= env.NFWDIR; ++i) {
+    if (!XSPR && env.PRD[i - 1] < kEps) continue;
+    ++d;
+    for (int f = 1; f <= nf; ++f) {
+      const float a = IN.AMP[static_cast<size_t>(f - 1) + static_cast<size_t>(nf) * (d - 1)];
+      st.FRQWRK[f - 1] = a;
+      st.INTFRQ[f] = static_cast<double>(a) * static_cast<double>(a);
+    }
+    // With forward speed the moments weigh the encounter frequencies.
+    if (IN.FRQPAR) {
+      ZUGRDM(nf, IN.OMGTRN, IN.OMGENC.subspan(static_cast<size_t>(nf) * (i - 1), static_cast<size_t>(nf)), ng,
+             env.OMGRID, st.GRDWRK);
+    }
+    const std::span<const float> weight = IN.FRQPAR ? std::span<const float>(st.GRDWRK) : env.OMGRID;
+    for (int k = 1; k <= env.NSPCMB; ++k) {
+      const bool gamma = std::lround(env.SPNEXP[k - 1]) != 0;
+      if (!gamma || NUMERIC || IN.FRQPAR) {
+        ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID,
+               std::span<const float>(env.SPORDN).subspan(static_cast<size_t>(ng) * (k - 1), static_cast<size_t>(ng)),
+               st.GRDRSP);
+        float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hs = 0, tz = 0, eb = 0;
+        ZUGRDI(ng, env.OMGRID, weight, st.GRDRSP, m0, m1, m2, m4, hs, tz, eb);
+        mom(0, k, i) = std::max(m0, 0.0f);
+        mom(1, k, i) = std::max(m1, 0.0f);
+        mom(2, k, i) = std::max(m2, 0.0f);
+        mom(4, k, i) = std::max(m4, 0.0f);
+        std::copy(st.GRDRSP.begin(), st.GRDRSP.end(),
+                  OUT.GRDSPC.begin() + static_cast<std::ptrdiff_t>(ng) * ((k - 1) + env.NSPCMB * (i - 1)));
+        continue;
+      }
+      KVINTP(env.SPNEXP[k - 1], 2, nf, nf, st.OMEGA, st.INTFRQ, st.INTCOF);
+      static constexpr int kAll[4] = {0, 1, 2, 4};
+      static constexpr int kTwo[2] = {0, 2};
+      const std::span<const int> orders = ICOMP > 0 ? std::span<const int>(kTwo) : std::span<const int>(kAll);
+      for (const int q : orders) {
+        double moment = 0.0;
+        KVSPCL(moment, q, 4, env.SPLEXP[k - 1], env.SPNEXP[k - 1], 2, nf, nf, env.SPACOF[k - 1], env.SPBCOF[k - 1],
+               st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k));
+        mom(q, k, i) = static_cast<float>(std::max(moment, 0.0));
+      }
+    }
+  }
+}
+
+void KVSDFC(int IPRIN, std::span<const float, 6> STA, float R, std::span<const double, 9> DIRMAT, float COM, float TEN,
+            KvPrincipalValues PRINCIPAL, float& FAC) {
+  (void)IPRIN;
+  // S' = T sigma T**t in single precision, T the direction matrix (rows).
+  float t[3][3], sg[3][3], tmp[3][3], sp[3][3];
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) t[r][k] = static_cast<float>(DIRMAT[static_cast<size_t>(3 * r + k)]);
+  sg[0][0] = STA[0];
+  sg[1][1] = STA[1];
+  sg[2][2] = STA[2];
+  sg[0][1] = sg[1][0] = STA[3];
+  sg[0][2] = sg[2][0] = STA[4];
+  sg[1][2] = sg[2][1] = STA[5];
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) {
+      float v = 0.0f;
+      for (int j = 0; j < 3; ++j) v += t[r][j] * sg[j][k];
+      tmp[r][k] = v;
+    }
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k) {
+      float v = 0.0f;
+      for (int j = 0; j < 3; ++j) v += tmp[r][j] * t[k][j];
+      sp[r][k] = v;
+    }
+  const std::array<double, 6> tensor = {sp[0][0], sp[1][1], sp[2][2], sp[0][1], sp[2][0], sp[1][2]};
+  std::array<double, 3> p{};
+  PRINCIPAL(tensor, p);
+  const float p1 = static_cast<float>(p[0]), p2 = static_cast<float>(p[1]), p3 = static_cast<float>(p[2]);
+  float s = std::fabs(p1) < std::fabs(p2) ? p2 : p1;
+  if (std::fabs(p3) > std::fabs(p1) && std::fabs(p3) > std::fabs(p2)) s = p3;
+  const float u = std::max(s + R / 2.0f, 0.0f);
+  const float l = std::fabs(std::min(s - R / 2.0f, 0.0f));
+  FAC = u + l > 0.0f ? (TEN * u + COM * l) / (u + l) : 1.0f;
+}
+
+void KVSTDY(int ICOMP, int IPNT, int K, int IPRIN, std::span<const float> THKFAC, std::span<const float, 6> STA,
+            std::span<const double, 9> DIRMAT, std::span<const float> SPCMOM, std::span<const float> GRDSPC,
+            const KvStaticFactors& STATIC, KvPrincipalValues PRINCIPAL, std::span<float> GRDRSP, int& IDIR, float& M0,
+            float& M1, float& M2, float& M4, float& M0U, float& M2U, float& SCALE, float& FSD, int& STATUS) {
+  WaveEnvironment& env = WaveEnv();
+  M0 = M1 = M2 = M4 = 0.0f;
+  STATUS = 0;
+  const int ng = env.NSPGRD;
+  std::fill(GRDRSP.begin(), GRDRSP.begin() + ng, 0.0f);
+  const int main = env.KMW[K - 1];
+  IDIR = env.DIRPOS[main - 1];
+  if (env.PRD[main - 1] < kEps) return;
+
+  const float h = env.HSS[K - 1] * env.HSS[K - 1];
+  const int t = env.KTZ[K - 1];
+  const int g = env.KDI[K - 1];
+  float m0 = 0.0f, m1 = 0.0f, m2 = 0.0f, m4 = 0.0f;
+  for (int s = 1; s <= env.NFWDIR; ++s) {
+    const float w = env.sprwgt(s, g) * h;
+    if (w == 0.0f) continue;
+    const size_t base = 5 * (static_cast<size_t>(t - 1) + env.NSPCMB * static_cast<size_t>(s - 1));
+    m0 += SPCMOM[base] * w;
+    m1 += SPCMOM[base + 1] * w;
+    m2 += SPCMOM[base + 2] * w;
+    m4 += SPCMOM[base + 4] * w;
+    const size_t grid =
+        static_cast<size_t>(ng) * (static_cast<size_t>(t - 1) + env.NSPCMB * static_cast<size_t>(s - 1));
+    for (int f = 0; f < ng; ++f) GRDRSP[f] += GRDSPC[grid + f] * w;
+  }
+  float fac = 1.0f;
+  if (ICOMP == 0 && STATIC.on) {
+    const float r = 2.0f * std::sqrt(2.0f * m0 * std::log(10000.0f));
+    KVSDFC(IPRIN, STA, r, DIRMAT, STATIC.compression, STATIC.tension, PRINCIPAL, fac);
+  }
+  const float tf = THKFAC[IPNT - 1] * fac;
+  const float c = tf * tf;
+  M0U = m0;
+  M2U = m2;
+  SCALE = c;
+  FSD = fac;
+  M1 = m1 * c;
+  M4 = m4 * c;
+  M0 = std::min(m0 * c, kMomentLimit);
+  M2 = std::min(m2 * c, kMomentLimit);
+}
+
+}  // namespace korvel
