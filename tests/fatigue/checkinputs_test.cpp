@@ -282,6 +282,18 @@ TEST_F(CheckInputsTest, MissingMaterialStopsWithTheTwoLineMessage) {
   EXPECT_EQ(CurrentDirectory(), 2);
 }
 
+TEST_F(CheckInputsTest, UnservedRequestCodeStopsTheProgram) {
+  Model();
+  const int e1 = Element("E1", {1.0f}, {"STEEL"});
+  const std::vector<float> at{0.0f};
+  std::vector<float> props(kMaterialValues, 0.0f);
+  int nout = kMaterialValues, status = 0;
+  EXPECT_EXIT(KVTMRM("SEC", e1, "E1", 1, at, nout, props, status), ::testing::ExitedWithCode(1), "");
+  // Room for fewer columns than positions is the same kind of fault.
+  const std::vector<float> two{0.0f, 1.0f};
+  EXPECT_EXIT(KVTMRM("MAT", e1, "E1", 2, two, nout, props, status), ::testing::ExitedWithCode(1), "");
+}
+
 TEST_F(CheckInputsTest, CurveNameFromThePositionRecordOrTheDefault) {
   Model();
   Curve("CURVE-A", "USER", {3, 100, 7, 13, 0, 0, 0, 0, 0, 0}, {0.025f, 0.025f, 0.25f});

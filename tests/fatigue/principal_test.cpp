@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <random>
 #include <vector>
 
@@ -270,11 +271,11 @@ void ExpectDenseMaximum(const std::array<float, 12>& c, bool global) {
   EXPECT_EQ(index, 1);
   EXPECT_EQ(status, 0);
   EXPECT_FLOAT_EQ(sp[0], smax);
-  const double window = 10.0 * M_PI / 180.0;
+  const double window = 10.0 * std::numbers::pi / 180.0;
   double dense = 0.0;
   for (int i = 0; i < 3600; ++i) {
-    const double phi = i * 2.0 * M_PI / 3600.0;
-    const double gap = std::remainder(phi - double(phase), 2.0 * M_PI);
+    const double phi = i * 2.0 * std::numbers::pi / 3600.0;
+    const double gap = std::remainder(phi - double(phase), 2.0 * std::numbers::pi);
     if (global || std::fabs(gap) <= window) dense = std::max(dense, LargestPrincipalAt(c, phi));
   }
   EXPECT_NEAR(smax, dense, 5e-5 * dense);
