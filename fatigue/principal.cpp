@@ -1,0 +1,286 @@
+// Principal stresses by the trigonometric cubic, their directions from the
+// minors of (A - lambda*I), stress components over the phase angle and the
+// largest principal stress over the phase. No module state: every work copy
+// lives on the stack of the call.
+#include "fatigue/principal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace korvel {
+namespace {
+
+// Single-precision constants as the double values the computation compares
+// with, so the thresholds are those of the stored single constants.
+constexpr double kScaleFloor = static_cast<double>(1.0e-30f);
+constexpr double kSmallComponent = static_cast<double>(1.0e-8f);
+constexpr double kPivot = static_cast<double>(1.0e-12f);
+constexpr double kRepeatedRoot = static_cast<double>(1.0e-8f);
+constexpr double kPiSixth = 0.5235987755982988;
+constexpr double kPiThird = 1.0471975511965976;
+constexpr double kTwoOver27 = 0.07407407407407407;
+
+constexpr std::string_view kComponentCodes = "SeqSxxSyySzzSxySzxSyz";
+
+// Cyclic successor of an index 0..2.
+constexpr int Next(int i) { return i == 2 ? 0 : i + 1; }
+
+using Vec3 = std::array<double, 3>;
+
+Vec3 Cross(const Vec3& a, const Vec3& b) {
+  return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
+}
+
+Vec3 Normalised(const Vec3& v) {
+  const double len = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (!(len > 0.0)) return v;
+  return {v[0] / len, v[1] / len, v[2] / len};
+}
+
+// The direction of one principal value, from the matrix with its diagonal
+// already shifted by that value.
+Vec3 DirectionOf(const Matrix3& A, int j) {
+  const double minors[3] = {std::fabs(A[1][1] * A[2][2] - A[1][2] * A[2][1]),
+                            std::fabs(A[2][2] * A[0][0] - A[0][2] * A[2][0]),
+                            std::fabs(A[1][1] * A[0][0] - A[0][1] * A[1][0])};
+  int m = 0;
+  for (int i = 1; i < 3; ++i)
+    if (minors[i] > minors[m]) m = i;
+  Vec3 v{0.0, 0.0, 0.0};
+  if (minors[m] >= kPivot) {
+    const int p = Next(m);
+    const int q = Next(p);
+    const double det = A[p][p] * A[q][q] - A[q][p] * A[p][q];
+    v[m] = 1.0;
+    v[p] = (A[p][q] * A[q][m] - A[q][q] * A[p][m]) / det;
+    v[q] = (A[q][p] * A[p][m] - A[p][p] * A[q][m]) / det;
+    return Normalised(v);
+  }
+  // Rank at most 1: any vector orthogonal to the one independent row will
+  // do; start from an axis whose diagonal entry vanishes.
+  int c = j;
+  for (int k = 0, t = j; k < 3; ++k, t = Next(t)) {
+    if (std::fabs(A[t][t]) < kPivot) {
+      c = t;
+      break;
+    }
+  }
+  const int p = Next(c);
+  const int q = Next(p);
+  v[c] = 1.0;
+  if (std::fabs(A[q][q]) > kPivot) {
+    v[q] = -A[q][c] / A[q][q];
+  } else if (std::fabs(A[p][p]) > kPivot) {
+    v[p] = -A[p][c] / A[p][p];
+  }
+  return Normalised(v);
+}
+
+// Runs the levels of a phase search. EVAL(phi) evaluates one phase and
+// keeps it when it is the best so far; BEST_PHASE is read back before each
+// level after the first, so it must be where EVAL keeps the best phase.
+template <typename Eval>
+void SearchPhase(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS, const float& BEST_PHASE,
+                 Eval eval) {
+  const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
+  if (levels < 1) return;
+  for (int32_t i = 0; i < COUNTS[0]; ++i) eval(static_cast<double>(static_cast<float>(i) * STEPS[0]));
+  for (int k = 1; k < levels; ++k) {
+    if (COUNTS[k] == 0) return;
+    double phi = static_cast<double>(BEST_PHASE) - 0.5 * static_cast<double>(STEPS[k - 1]);
+    for (int32_t i = 0; i <= COUNTS[k]; ++i) {
+      eval(phi);
+      phi += static_cast<double>(STEPS[k]);
+    }
+  }
+}
+
+// The six instantaneous stresses of a complex stress vector at phase PHI.
+std::array<double, 6> AtPhase(std::span<const float> stress, double phi) {
+  const double c = std::cos(phi);
+  const double s = std::sin(phi);
+  std::array<double, 6> out{};
+  for (int i = 0; i < 6; ++i)
+    out[i] = static_cast<double>(stress[2 * i]) * c - static_cast<double>(stress[2 * i + 1]) * s;
+  return out;
+}
+
+double EquivalentStressOf(const std::array<double, 6>& s) {
+  const double d12 = s[0] - s[1], d23 = s[1] - s[2], d31 = s[2] - s[0];
+  return std::sqrt((d12 * d12 + d23 * d23 + d31 * d31 + 6.0 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5])) * 0.5);
+}
+
+// Position 1..7 of a component code, 0 when it is none of the seven.
+int ComponentPosition(std::string_view code) {
+  char three[3] = {' ', ' ', ' '};
+  for (size_t i = 0; i < 3 && i < code.size(); ++i) three[i] = code[i];
+  for (int i = 0; i < 7; ++i)
+    if (kComponentCodes.substr(static_cast<size_t>(3 * i), 3) == std::string_view(three, 3)) return i + 1;
+  return 0;
+}
+
+}  // namespace
+
+int KVEIGV(Matrix3& A, std::span<const double, 3> SP, Matrix3& V) {
+  const double diag[3] = {A[0][0], A[1][1], A[2][2]};
+  const int second = std::fabs(SP[0] - SP[1]) < kRepeatedRoot ? 2 : 1;
+  for (int j : {0, second}) {
+    for (int i = 0; i < 3; ++i) A[i][i] = diag[i] - SP[j];
+    V[j] = DirectionOf(A, j);
+  }
+  if (second == 1) {
+    V[2] = Normalised(Cross(V[0], V[1]));
+    return 3;
+  }
+  V[1] = Normalised(Cross(V[2], V[0]));
+  return 2;
+}
+
+void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3& T) {
+  double scale = 0.0;
+  for (double t : tensor) scale = std::max(scale, std::fabs(t));
+  if (scale < kScaleFloor) scale = 1.0;
+  double s[6];
+  for (int i = 0; i < 6; ++i) {
+    s[i] = tensor[i] / scale;
+    if (std::fabs(s[i]) < kSmallComponent) s[i] = 0.0;
+  }
+  const double sxx = s[0], syy = s[1], szz = s[2], sxy = s[3], szx = s[4], syz = s[5];
+  Matrix3 A{{{sxx, sxy, szx}, {sxy, syy, syz}, {szx, syz, szz}}};
+
+  const double I1 = sxx + syy + szz;
+  const double I2 = sxx * syy + sxx * szz + syy * szz - sxy * sxy - szx * szx - syz * syz;
+  const double I3 = sxx * (syy * szz - syz * syz) - syy * szx * szx - szz * sxy * sxy + 2.0 * sxy * szx * syz;
+  const double a = -I1;
+  const double p = (I2 - I1 * I1 / 3.0) / 3.0;
+  const double q = 0.5 * (a * a * a * kTwoOver27 - a * I2 / 3.0 - I3);
+  const double minusP3 = -(p * p * p);
+  double phi = kPiSixth;
+  if (!(minusP3 < kScaleFloor)) phi = std::acos(std::clamp(-q / std::sqrt(minusP3), -1.0, 1.0)) / 3.0;
+  const double r = -p >= 1.0e-30 ? 2.0 * std::sqrt(-p) : 0.0;
+  const double mean = I1 / 3.0;
+  const double la = r * std::cos(phi) + mean;
+  const double lb = -r * std::cos(phi + kPiThird) + mean;
+  const double lc = -r * std::cos(phi - kPiThird) + mean;
+
+  double hi = la, lo = lb;
+  if (lb > la) hi = lb, lo = la;
+  double sp[3];
+  if (lc > hi) {
+    sp[0] = lc, sp[1] = hi, sp[2] = lo;
+  } else if (lc > lo) {
+    sp[0] = hi, sp[1] = lc, sp[2] = lo;
+  } else {
+    sp[0] = hi, sp[1] = lo, sp[2] = lc;
+  }
+  KVEIGV(A, std::span<const double, 3>(sp, 3), T);
+  for (int i = 0; i < 3; ++i) SP[i] = sp[i] * scale;
+}
+
+PhaseSearchLevels StandardPhaseSearch() {
+  PhaseSearchLevels l;
+  l.NLEV = 5;
+  l.counts = {5, 3, 3, 4, 1};
+  l.steps[0] = 2.0f * 3.1415927f / 5.0f;
+  for (int k = 1; k < 4; ++k) l.steps[k] = l.steps[k - 1] / static_cast<float>(l.counts[k]);
+  l.steps[4] = l.steps[3] / 1.0f;
+  return l;
+}
+
+float EquivalentStress(std::span<const float, 6> s) {
+  const float d12 = s[0] - s[1], d23 = s[1] - s[2], d31 = s[2] - s[0];
+  return std::sqrt((d12 * d12 + d23 * d23 + d31 * d31 + 6.0f * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5])) * 0.5f);
+}
+
+void KVSCMP(int IDIR, int IFRQ, std::string_view CODE, int KIND, int NLEV, std::span<const int32_t> COUNTS,
+            bool STATIC_ON, std::span<const float> STEPS, std::span<const float> STRESS,
+            std::span<const float, 6> STATIC_STRESS, float& VALUE, float& PHASE, float& STATIC_VALUE, int& STATUS) {
+  VALUE = 0.0f;
+  PHASE = 0.0f;
+  STATIC_VALUE = 0.0f;
+  STATUS = 0;
+  const int pos = ComponentPosition(CODE);
+  if (pos == 0) return;
+  if (KIND == 0) {
+    if (STRESS.size() < 6) return;
+    const auto real = STRESS.first<6>();
+    VALUE = pos == 1 ? EquivalentStress(real) : real[static_cast<size_t>(pos - 2)];
+    if (STATIC_ON && IDIR * IFRQ == 1)
+      STATIC_VALUE = pos == 1 ? EquivalentStress(STATIC_STRESS) : STATIC_STRESS[static_cast<size_t>(pos - 2)];
+    return;
+  }
+  if (KIND != 1 || STRESS.size() < 12) return;
+  SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi) {
+    const std::array<double, 6> s = AtPhase(STRESS, phi);
+    const double v = pos == 1 ? EquivalentStressOf(s) : std::fabs(s[static_cast<size_t>(pos - 2)]);
+    if (v > static_cast<double>(VALUE)) {
+      VALUE = static_cast<float>(v);
+      PHASE = static_cast<float>(phi);
+    }
+  });
+}
+
+void KVWNPS(const Matrix3f& T, std::span<const float, 3> NORMAL, float SECTOR_DEG, int& INDEX) {
+  const float ct = std::fabs(std::cos(3.1415927f * SECTOR_DEG / 180.0f));
+  float c[3];
+  for (int j = 0; j < 3; ++j) {
+    const auto& e = T[static_cast<size_t>(j)];
+    const float len = std::sqrt(e[0] * e[0] + e[1] * e[1] + e[2] * e[2]);
+    c[j] = len > 0.0f ? std::fabs(e[0] * NORMAL[0] + e[1] * NORMAL[1] + e[2] * NORMAL[2]) / len : 0.0f;
+  }
+  const float cmax = std::max({c[0], c[1], c[2]});
+  INDEX = 1;
+  if (cmax < ct) {
+    for (int j = 0; j < 3; ++j) {
+      if (c[j] == cmax) {
+        INDEX = j + 1;
+        return;
+      }
+    }
+    return;
+  }
+  for (int j = 0; j < 3; ++j) {
+    if (c[j] >= ct) {
+      INDEX = j + 1;
+      return;
+    }
+  }
+}
+
+void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS,
+            float SECTOR_DEG, std::span<const float, 3> WELD_NORMAL, std::span<const float> STRESS, float& SMAX,
+            std::span<float, 3> SP, Matrix3& T, float& PHASE, int& INDEX, int& STATUS) {
+  SMAX = 0.0f;
+  STATUS = 0;
+  const auto evaluate = [&](const std::array<double, 6>& tensor, double phi) {
+    double sp[3];
+    Matrix3 t{};
+    KVPRIN(std::span<const double, 6>(tensor), std::span<double, 3>(sp, 3), t);
+    int index = 1;
+    if (WELD_FLAG != 0) {
+      Matrix3f tf{};
+      for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) tf[i][k] = static_cast<float>(t[i][k]);
+      KVWNPS(tf, WELD_NORMAL, SECTOR_DEG, index);
+    }
+    const double value = std::fabs(sp[index - 1]);
+    if (!(static_cast<double>(SMAX) < value)) return;
+    SMAX = static_cast<float>(value);
+    for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i]);
+    T = t;
+    PHASE = static_cast<float>(phi);
+    INDEX = index;
+  };
+  if (KIND == 0) {
+    if (STRESS.size() < 6) return;
+    std::array<double, 6> tensor{};
+    for (int i = 0; i < 6; ++i) tensor[i] = static_cast<double>(STRESS[i]);
+    evaluate(tensor, 0.0);
+    return;
+  }
+  if (KIND != 1 || STRESS.size() < 12) return;
+  SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi) { evaluate(AtPhase(STRESS, phi), phi); });
+}
+
+}  // namespace korvel
