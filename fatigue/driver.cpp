@@ -5,7 +5,9 @@
 #include <new>
 #include <string>
 
+#include "fatigue/deleterun.h"
 #include "fatigue/engine.h"
+#include "fatigue/runrecord.h"
 #include "fatigue/runcmd.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -82,11 +84,6 @@ int WaveEnvironmentStep() {
   // a run; it stores the run's ENV record.
   return NotAvailable("the wave environment of a run", "KVGENV");
 }
-int RunRecordStep() {
-  FatigueEngineState& s = FatigueState();
-  if (s.steps.runRecord != nullptr) return s.steps.runRecord();
-  return NotAvailable("the run record", "KVRREC");
-}
 int CapacityStep() {
   FatigueEngineState& s = FatigueState();
   if (s.steps.capacity != nullptr) return s.steps.capacity();
@@ -110,9 +107,8 @@ int CheckStep(bool hotspots) {
 
 // Removes what a refused run has stored so far.
 void DeleteRun(const Chars<8>& name) {
-  // KVDRUN of the run's name joins here with the deletion of a run's
-  // results.
-  (void)name;
+  int status = 0;
+  KVDRUN(name.view(), status);
 }
 
 // Ends a refused run.
@@ -348,7 +344,22 @@ void KVRUNF(int& STATUS) {
     });
     if (used) s.spectrumShapes[shapes++] = shape.description;
   }
-  if (RunRecordStep() != 0) {
+  RunIdentification run;
+  run.name = name.view();
+  run.text = text.view();
+  run.chkpos = checkPoints.view();
+  run.code = fatigueCheck.view();
+  run.ctype = checkType.view();
+  run.strmin = threshold;
+  run.method = s.dampingMethod;
+  for (std::size_t i = 0; i < 5; ++i) run.wspec[i] = s.spectrumShapes[i];
+  run.dlife = life;
+  run.crsys = crsys.view();
+  run.faillv = failure;
+  a.I(runint::kRunRecord) = JNOADR;
+  KVRREC("PUT", run);
+  if (a.I(runint::kRunRecord) < 1) {
+    Say({"The run record of the run could not be created."}, 2);
     Refuse(STATUS, name);
     return;
   }

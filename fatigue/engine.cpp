@@ -2,6 +2,7 @@
 // model is started, a superelement is transferred and the session ends.
 #include "fatigue/engine.h"
 
+#include "fatigue/resultdirs.h"
 #include "fatigue/runcmd.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
@@ -45,6 +46,7 @@ void ModelStarted(bool oldModel, int superelementDir) {
   s.fields.clear();
   KvRunAreasStart();
   if (oldModel && superelementDir > 0) {
+    KvOpenResultDirectories("OLD", superelementDir);
     RestoreLastRun();
     // The environment of the restored run (KVGENV "NON") is rebuilt here
     // once the wave environment of a run is part of the engine.
@@ -52,8 +54,8 @@ void ModelStarted(bool oldModel, int superelementDir) {
 }
 
 void SuperelementTransferred(int dir) {
-  (void)dir;
   FatigueState().fields.clear();
+  KvOpenResultDirectories("NEW", dir);
 }
 
 void NormalExit() {

@@ -24,7 +24,6 @@ namespace korvel {
 inline constexpr int kStepNotAvailable = -1000;
 struct FatigueRunSteps {
   int (*waveEnvironment)() = nullptr;   // KVGENV "PUT", report off
-  int (*runRecord)() = nullptr;         // KVRREC "PUT"
   int (*capacity)() = nullptr;          // KVRCAP "pre" with KVRSIZ
   int (*directionSummary)() = nullptr;  // KVWDSU
   int (*elementCheck)() = nullptr;      // KVFATC

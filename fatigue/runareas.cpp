@@ -202,7 +202,7 @@ const RunAreaRange* RunAreaRangeOf(RunArray array, int position) {
 void RunAreas::SetText(int p, std::string_view text) {
   const RunAreaRange* r = RunAreaRangeOf(Texts, p);
   const std::size_t width = r != nullptr ? static_cast<std::size_t>(r->width) : static_cast<std::size_t>(kRunTextWidth);
-  T(p) = std::string(text.substr(0, std::min(width, text.size())));
+  T(p) = std::string(PaddedTrim(text.substr(0, std::min(width, text.size()))));
 }
 
 void KVRESV(std::string_view MODE, int IAREC) {

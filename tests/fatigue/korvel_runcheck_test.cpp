@@ -227,6 +227,51 @@ TEST_F(KorvelRunCheck, AnAcceptedAttemptWritesTheRunKeys) {
   EXPECT_EQ(OpenedModel::Real("MAX FACTOR"), 0.0f);
 }
 
+// FILE TRANSFER makes the 29 result directories after the superelement's
+// (directory 2): FS1 to MM4 in 3 to 10, STA in 11, then M0 and M2 of each
+// component, Szx kept under YZ; reopening the model opens them again.
+TEST_F(KorvelRunCheck, TransferMakesTheResultDirectoriesAndReopeningFindsThem) {
+  const std::string folder = Folder("dirs");
+  const KorvelResult made = Run(folder, "EXA", "NEW", SetupCommands() + "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  const KorvelResult reopened = Run(folder, "EXA", "OLD", "FILE EXIT\n");
+  ASSERT_EQ(reopened.code, 0) << reopened.out;
+  EXPECT_EQ(reopened.out.find("An error occured"), std::string::npos) << reopened.out;
+  struct Expected {
+    int dir;
+    const char* text;
+    const char* field;
+  };
+  const std::vector<Expected> expected{
+      {3, "Stress results data I", "FS1.SMX"},
+      {4, "Stress results data II", "FS2.WBP"},
+      {5, "Part Cycles of Sea states", "PCS.PCS"},
+      {6, "Part Damages of Sea states", "PDS.PDS"},
+      {7, "Spectral moments M0", "MM0.MM0"},
+      {8, "Spectral moments M1", "MM1.MM1"},
+      {9, "Spectral moments M2", "MM2.MM2"},
+      {10, "Spectral moments M4", "MM4.MM4"},
+      {11, "Components of static stress", "STA.STR"},
+      {12, "Spectral moments M0 of component stress Sp1", "P10.P10"},
+      {13, "Spectral moments M2 of component stress Sp1", "P12.IDT"},
+      {24, "Spectral moments M0 of component stress Szx", "YZ0.YZ0"},
+      {26, "Spectral moments M0 of component stress Syz", "ZX0.FCC"},
+      {31, "Spectral moments M2 of component stress Sp3", "P32.NSZ"},
+  };
+  OpenedModel m(In(folder, "EXA.MOD"));
+  ASSERT_EQ(m.status(), 0);
+  for (const Expected& e : expected) {
+    Chars<80> text;
+    int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+    QBDIRO(11, e.dir, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0) << e.dir;
+    EXPECT_EQ(text.str(), e.text) << e.dir;
+    int tab = 0, fld = 0, kind = 0;
+    QBGTID(e.field, tab, fld, kind, ierr);
+    EXPECT_EQ(ierr, 0) << e.field;
+  }
+}
+
 #endif
 
 }  // namespace
