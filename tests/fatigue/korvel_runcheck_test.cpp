@@ -227,6 +227,50 @@ TEST_F(KorvelRunCheck, AnAcceptedAttemptWritesTheRunKeys) {
   EXPECT_EQ(OpenedModel::Real("MAX FACTOR"), 0.0f);
 }
 
+// Opening the model restores the run areas of the last run and File > Exit
+// saves them into it again: a stored setting survives the session, and the
+// record's size words are written.
+TEST_F(KorvelRunCheck, StartUpRestoresTheLastRunAndExitSavesIt) {
+  const std::string folder = Folder("areas");
+  ASSERT_EQ(Run(folder, "EXA", "NEW", SetupCommands() + "FILE EXIT\n").code, 0);
+  const std::string model = In(folder, "EXA.MOD");
+  AddRunAndHotSpot(model);
+  auto stored = [&](std::array<int32_t, 4>& sizes, int32_t& units) {
+    InModel(model, [&] {
+      int tab = 0;
+      const int irz = FieldOf("RUN.IRZ", tab), irs = FieldOf("RUN.IRS", tab), nam = FieldOf("RUN.NAM", tab);
+      int pos = 0, iarec = JNOADR, n = 0;
+      QBKCH1(tab, nam, "      R9", pos, iarec);
+      ASSERT_GT(iarec, 0);
+      QBFIA1(JGET, tab, iarec, irz, sizes, 4, n);
+      std::array<int32_t, 450> words{};
+      QBFIA1(JGET, tab, iarec, irs, words, 450, n);
+      units = words[436];  // position 437: exceedance levels of the dump prints
+    });
+  };
+  // The run as an earlier session saved it, with 77 exceedance levels.
+  InModel(model, [&] {
+    int tab = 0;
+    const int irz = FieldOf("RUN.IRZ", tab), irs = FieldOf("RUN.IRS", tab), nam = FieldOf("RUN.NAM", tab);
+    int pos = 0, iarec = JNOADR;
+    QBKCH1(tab, nam, "      R9", pos, iarec);
+    std::array<int32_t, 450> words{};
+    words[436] = 77;
+    int n = 450;
+    QBFIA1(JPUT, tab, iarec, irs, words, 450, n);
+    std::array<int32_t, 4> sizes{439, 0, 0, 0};
+    n = 4;
+    QBFIA1(JPUT, tab, iarec, irz, sizes, 4, n);
+  });
+  const KorvelResult r = Run(folder, "EXA", "OLD", "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::array<int32_t, 4> sizes{};
+  int32_t levels = 0;
+  stored(sizes, levels);
+  EXPECT_EQ(sizes, (std::array<int32_t, 4>{439, 44, 97, 90}));
+  EXPECT_EQ(levels, 77);
+}
+
 // FILE TRANSFER makes the 29 result directories after the superelement's
 // (directory 2): FS1 to MM4 in 3 to 10, STA in 11, then M0 and M2 of each
 // component, Szx kept under YZ; reopening the model opens them again.
