@@ -31,6 +31,9 @@ class FatigueTest : public frametest::FrameTest {
     ResetFatigueEngine();
     // The program's page area: the 29 result directories need it.
     QbResetForTests();
+    QbSetDumpFile(Path("qbdump.dmp"));
+    QbSetMessageSink(&qbtest::Capture);
+    QbSetMessageBox(&qbtest::BoxToStderr);
     QBINIT(33, 4, 4, 8, 5, 6, 6, kKvPageArea);
     KvSession().dbUnit = 11;
     BringModel(true);
