@@ -6,6 +6,7 @@
 // registry and, for what belongs to a model, whenever a model is started.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>

@@ -2,6 +2,7 @@
 #include "fatigue/runrecord.h"
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "fatigue/engine.h"
