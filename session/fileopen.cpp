@@ -3,6 +3,7 @@
 // cases transferred into a directory of its own; and the report of a failed
 // interface-file or dialog read.
 #include "session/fileopen.h"
+#include "session/engine_hooks.h"
 
 #include <algorithm>
 #include <array>
@@ -728,7 +729,10 @@ void KVRESF(std::string_view ACTION, int& STATUS) {
       }
       break;
     case Kind::ReadAll:
-      if (Open(STATUS) && Transfer(ACTION, STATUS)) Flag("SetAppFlag", "Model");
+      if (Open(STATUS) && Transfer(ACTION, STATUS)) {
+        Flag("SetAppFlag", "Model");
+        if (KvEngine().superelementTransferred != nullptr) KvEngine().superelementTransferred(s.savedDirectory);
+      }
       break;
     case Kind::ReadList:
       if (Open(STATUS)) List(STATUS);
@@ -738,6 +742,7 @@ void KVRESF(std::string_view ACTION, int& STATUS) {
     case Kind::Transfer:
       if (Transfer(ACTION, STATUS)) {
         Flag("SetAppFlag", "Model");
+        if (KvEngine().superelementTransferred != nullptr) KvEngine().superelementTransferred(s.savedDirectory);
         Flag("ClrAppFlag", "VkbTran");
       }
       break;

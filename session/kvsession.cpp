@@ -38,7 +38,9 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/store.h"
 #include "resfile/records/toolkit.h"
+#include "session/base/records.h"
 #include "session/defaults.h"
+#include "session/engine_hooks.h"
 #include "session/fileopen.h"
 #include "session/program.h"
 #include "session/tables.h"
@@ -435,6 +437,13 @@ void Accept(int& STATUS) {
   }
   if (STATUS != 0) return;
   STATUS = PrintAndGraphics(t);
+  // The fatigue engine takes up the model: its result directories and the
+  // run areas of the last run of an old model.
+  if (STATUS == 0 && KvEngine().modelStarted != nullptr) {
+    int dir = 0;
+    if (!run.newModel && s.superelement != "$NONE") RSCURD(dir);
+    KvEngine().modelStarted(!run.newModel, dir);
+  }
 }
 
 }  // namespace
@@ -541,7 +550,8 @@ void KVINIT(std::string_view ACTION, int& STATUS) {
 void KVEXIT(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   if (ACTION.find("Exit+Acc") == std::string_view::npos) return;
-  // Saving the run area of a run held joins here with the fatigue engine.
+  // The fatigue engine saves the run areas into the current run.
+  if (KvEngine().normalExit != nullptr) KvEngine().normalExit();
   KVCLOS();
   Message({" ", "Your KORVEL session is terminated", " "}, 0);
 }

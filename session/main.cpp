@@ -7,6 +7,17 @@
 #include "platform/files.h"
 #include "session/program.h"
 
+#ifdef KORVEL_FATIGUE_ENGINE
+namespace korvel {
+// The fatigue engine's hooks and callbacks (fatigue/engine.h, a layer above
+// the session's headers).
+void KvInstallFatigueEngine();
+}  // namespace korvel
+#define KORVEL_INSTALL_ENGINE() korvel::KvInstallFatigueEngine()
+#else
+#define KORVEL_INSTALL_ENGINE() ((void)0)
+#endif
+
 #ifdef _WIN32
 
 // The Windows entry. The handle types are opaque here; the window layer
@@ -15,6 +26,7 @@ struct HINSTANCE__;
 extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, char* commandLine, int) {
   korvel::platform::EnsureStandardStreams();
   if (previous == nullptr) korvel::KvSetInstance(instance);
+  KORVEL_INSTALL_ENGINE();
   return korvel::KorvelMain(commandLine, previous != nullptr);
 }
 
@@ -23,6 +35,7 @@ extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, c
 int main(int argc, char** argv) {
   korvel::platform::EnsureStandardStreams();
   const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
+  KORVEL_INSTALL_ENGINE();
   return korvel::KorvelMain(args.size() > 1 ? args[1].c_str() : nullptr);
 }
 

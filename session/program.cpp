@@ -22,6 +22,7 @@
 #include "qb/src/objset.h"
 #include "session/assign.h"
 #include "session/dataset.h"
+#include "session/engine_hooks.h"
 #include "session/fileopen.h"
 #include "session/kvsession.h"
 #include "session/select.h"
@@ -84,6 +85,7 @@ void KVREGS() {
   MSGDSU(2);
   for (const VersionEntry& v : kVersions) AIRGCB(1, v.routine, v.name);
   for (const CallbackEntry& c : kCallbacks) AIRGCB(1, c.routine, c.name);
+  if (KvEngine().registerCallbacks != nullptr) KvEngine().registerCallbacks();
   HBRCBK();
   AIRGCB(1, Kind1Routine(HBCSET), "HBCSET");
   ZUREGC();

@@ -1,0 +1,463 @@
+// The environment pre-check KVENVP and the run driver KVRUNF.
+#include <algorithm>
+#include <array>
+#include <initializer_list>
+#include <new>
+#include <string>
+
+#include "fatigue/deleterun.h"
+#include "fatigue/engine.h"
+#include "fatigue/runrecord.h"
+#include "fatigue/runcmd.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "frame/selection.h"
+#include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "session/base/records.h"
+#include "session/select.h"
+#include "session/transfer_loads.h"
+
+namespace korvel {
+namespace {
+
+constexpr float kDegrees = 57.295776f;
+constexpr int kMaxFrequencies = 240, kMaxSeaStates = 1000;
+
+// The spectrum shapes a run may use: code and description.
+struct SpectrumShape {
+  const char* code;
+  const char* description;
+};
+constexpr SpectrumShape kSpectrumShapes[] = {
+    {"PDPM", "Pierson Moskowitz"}, {"PDJO", "Jonswap"}, {"PDGM", "General Gamma"}, {"PDIS", "ISSC"},
+    {"PDOH", "Ochi Hubble"},
+};
+
+// The header label of each element type of the element families.
+struct TypeLabel {
+  int type;
+  const char* label;
+};
+constexpr TypeLabel kTypeLabels[] = {
+    {20, "20-nodes solid brick, IHEX20..............:"}, {21, "8-nodes solid brick, LHEX21...............:"},
+    {24, "4-nodes qudarilateral thin shell, FQUS24..:"}, {25, "3-nodes triangular thin shell, FTRS25.....:"},
+    {26, "6-nodes triangular thick shell, SCTS26....:"}, {28, "8-nodes qudarilateral thick shell, SCQS28.:"},
+    {30, "15-nodes solid triangular prism, IPRI30...:"}, {31, "10-nodes solid tetrahedron, ITET31........:"},
+    {32, "6-nodes solid triangular prism, TPRI32....:"}, {33, "4-nodes solid tetrahedron, ITETR33........:"},
+};
+
+void Say(std::initializer_list<std::string_view> texts, int severity) {
+  bool first = true;
+  for (std::string_view t : texts) {
+    if (first) {
+      MSGPUT(t);
+    } else {
+      MSGADD(1, t);
+    }
+    first = false;
+  }
+  MSGUSE(severity);
+}
+
+// A step of the run that this program does not have: the run stops with a
+// message naming it.
+int NotAvailable(std::string_view what, std::string_view routine) {
+  MSGPUT("Cannot perform a fatigue analysis:");
+  MSGADD(1, what);
+  MSGADD(1, std::string("(") + std::string(routine) + ")");
+  MSGADD(1, "is not available in this version of the program.");
+  MSGUSE(2);
+  return kStepNotAvailable;
+}
+
+// Each step of the run: the engine's routine where the program has it.
+int WaveEnvironmentStep() {
+  FatigueEngineState& s = FatigueState();
+  if (s.steps.waveEnvironment != nullptr) return s.steps.waveEnvironment();
+  // KVGENV "PUT" with REPORT false joins here with the wave environment of
+  // a run; it stores the run's ENV record.
+  return NotAvailable("the wave environment of a run", "KVGENV");
+}
+int CapacityStep() {
+  FatigueEngineState& s = FatigueState();
+  if (s.steps.capacity != nullptr) return s.steps.capacity();
+  // KVRCAP "pre" with the estimate of KVRSIZ joins here.
+  return NotAvailable("the database capacity check", "KVRCAP");
+}
+void DirectionSummaryStep() {
+  FatigueEngineState& s = FatigueState();
+  // KVWDSU only reports; a run goes on without it.
+  if (s.steps.directionSummary != nullptr) s.steps.directionSummary();
+}
+int CheckStep(bool hotspots) {
+  FatigueEngineState& s = FatigueState();
+  if (hotspots) {
+    if (s.steps.hotspotCheck != nullptr) return s.steps.hotspotCheck();
+    return NotAvailable("the hot-spot fatigue check", "KVFATH");
+  }
+  if (s.steps.elementCheck != nullptr) return s.steps.elementCheck();
+  return NotAvailable("the element fatigue check", "KVFATC");
+}
+
+// Removes what a refused run has stored so far.
+void DeleteRun(const Chars<8>& name) {
+  int status = 0;
+  KVDRUN(name.view(), status);
+}
+
+// Ends a refused run.
+void Refuse(int& STATUS, const Chars<8>& name) {
+  STATUS = 1;
+  DeleteRun(name);
+}
+
+int CountActiveHotSpots(int& all) {
+  all = 0;
+  int active = 0;
+  const YxField nme = FatigueField(2, "HOT.NME"), sta = FatigueField(2, "HOT.STA");
+  if (!nme.ok || !sta.ok) return 0;
+  int saved = 0, st = 0;
+  RSCURD(saved);
+  RSSELD(2, st);
+  if (st == 0) {
+    QBNREC(nme.tab, all);
+    for (int iarec = JNOADR;;) {
+      QBADAD(nme.tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      Chars<12> status;
+      int n = 12;
+      QBFC1(JGET, sta.tab, iarec, sta.fld, status.span(), n);
+      if (status == "ACTIVE") ++active;
+    }
+  }
+  if (saved > 0) RSSELD(saved, st);
+  return active;
+}
+
+// KVENVP over the FWD records of directory 1 (current).
+void CheckDirections(bool REPORT, int& STATUS) {
+  FatigueEngineState& s = FatigueState();
+  const YxField dir = YxResolve("FWD.DIR"), ang = YxResolve("FWD.ANG"), prb = YxResolve("FWD.PRB"),
+                sta = YxResolve("FWD.STA"), omg = YxResolve("FWD.OMG"), wnam = YxResolve("WST.NAM"),
+                wtyp = YxResolve("WST.TYP"), tzi = YxResolve("WST.TZI");
+  int count = 0;
+  if (dir.ok) QBNREC(dir.tab, count);
+  if (!dir.ok || !ang.ok || !prb.ok || !sta.ok || !omg.ok || count < 1) {
+    MSGPUT("No frequency wave directions found");
+    MSGPUT("Cannot perform a fatigue analysis");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  if (count != s.directionCountAllocated) {
+    try {
+      s.PDIRAN.assign(static_cast<std::size_t>(count + 1), 0.0f);
+      s.PDIRPR.assign(static_cast<std::size_t>(count + 1), 0.0f);
+      s.directionCountAllocated = count;
+    } catch (const std::bad_alloc&) {
+      s.PDIRAN.clear();
+      s.PDIRPR.clear();
+      s.directionCountAllocated = -1;
+      Say({" "}, 0);
+      Say({"Error in dynamic allocation of arrays. Subroutine", "Kvenvp"}, 2);
+      STATUS = 2;
+      return;
+    }
+  }
+  s.NFWDIR = count;
+  const KvWaveTables& waves = KvWaveRunArea();
+  const bool doubled = waves.frequencyDiffers || !waves.sameFrequencies;
+  int firstFrequencies = -1;
+  for (int iarec = JNOADR;;) {
+    QBADAD(dir.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    int32_t number = 0;
+    float angle = 0, probability = 0;
+    QBFI1(JGET, dir.tab, iarec, dir.fld, number);
+    QBFR1(JGET, ang.tab, iarec, ang.fld, angle);
+    QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
+    const float degrees = angle * kDegrees;
+    if (probability == 0.0f && REPORT) {
+      MSGPUT("Zero probability.");
+      MSGADD(1, "Fatigue check not performed for wave");
+      MSGADD(1, "direction");
+      MSGADR(1, degrees, "(F7.2)", 0);
+      MSGUSE(1);
+    }
+    std::array<float, kMaxFrequencies> omega{};
+    int n = 0;
+    QBFRA1(JGET, omg.tab, iarec, omg.fld, omega, kMaxFrequencies, n);
+    const int frequencies = doubled ? n / 2 : n;
+    if (firstFrequencies < 0) {
+      firstFrequencies = frequencies;
+    } else if (frequencies != firstFrequencies) {
+      MSGPUT("Number of wave frequencies must be the");
+      MSGADD(1, "same for all wave directions,");
+      MSGADD(1, "but is varying,");
+      MSGADI(1, frequencies);
+      MSGADD(1, "for direction");
+      MSGADR(1, degrees, "(F7.2)", 0);
+      MSGADD(1, "degrees and");
+      MSGADI(1, firstFrequencies);
+      MSGADD(1, "for previous");
+      MSGUSE(2);
+      STATUS = -1;
+      return;
+    }
+    Chars<8> statistics;
+    int nch = 8;
+    QBFC1(JGET, sta.tab, iarec, sta.fld, statistics.span(), nch);
+    if (probability == 0.0f) continue;
+    s.PDIRPR[static_cast<std::size_t>(s.NWADIR)] = probability;
+    s.PDIRAN[static_cast<std::size_t>(s.NWADIR)] = angle;
+    ++s.NWADIR;
+    if (statistics == "NONE" || statistics == "$NONE") {
+      if (REPORT) {
+        MSGPUT("Wave statistics have not been assigned to");
+        MSGADD(1, "wave direction");
+        MSGADR(1, degrees, "(F7.2)", 0);
+        MSGADD(1, "Cannot perform a fatigue analysis");
+        MSGUSE(2);
+      }
+      STATUS = -1;
+      return;
+    }
+    int pos = 0, wst = JNOADR;
+    if (wnam.ok) QBKCH1(wnam.tab, wnam.fld, statistics.view(), pos, wst);
+    if (wst == JNOADR) {
+      if (REPORT) {
+        MSGPUT("Wave statistics with name");
+        MSGADD(1, statistics.trimmed());
+        MSGADD(1, "does not exist, but is referred from");
+        MSGADD(1, "direction");
+        MSGADR(1, degrees, "(F7.2)", 0);
+        MSGADD(0, ". Cannot perform a fatigue analysis.");
+        MSGUSE(2);
+      }
+      STATUS = -1;
+      return;
+    }
+    Chars<72> type;
+    nch = 72;
+    if (wtyp.ok) QBFC1(JGET, wtyp.tab, wst, wtyp.fld, type.span(), nch);
+    const std::string_view head = type.view().substr(0, 4);
+    if (head != "SCAT" && head != "ISSC" && head != "ALL-") {
+      if (REPORT) {
+        MSGPUT("Wave statistics with name");
+        MSGADD(1, statistics.trimmed());
+        MSGADD(1, "is referred from direction");
+        MSGADR(1, degrees, "Pretty", 7);
+        MSGADD(1, "and is type");
+        MSGADD(1, type.trimmed());
+        MSGADD(1, "but must be SCATTER for fatigue.");
+        MSGPUT("Cannot perform a fatigue analysis.");
+        MSGUSE(2);
+      }
+      STATUS = -1;
+      return;
+    }
+    int cells = 0;
+    if (tzi.ok) DEDYLA(tzi.tab, wst, tzi.fld, cells);
+    s.NSEAST += std::clamp(cells, 0, kMaxSeaStates);
+  }
+  if (!REPORT) return;
+  if (s.NWADIR == 0) {
+    Say({"No wave directions with assigned probability."}, 2);
+    STATUS = -1;
+  }
+  if (s.NSEAST == 0) {
+    Say({"No wave statistics assigned."}, 2);
+    STATUS = -1;
+  }
+}
+
+}  // namespace
+
+void KVENVP(bool REPORT, int& STATUS) {
+  FatigueEngineState& s = FatigueState();
+  STATUS = 0;
+  s.NFWDIR = s.NWADIR = s.NSEAST = 0;
+  int saved = 0, st = 0;
+  RSCURD(saved);
+  RSSELD(1, st);
+  if (st == 0) {
+    CheckDirections(REPORT, STATUS);
+  } else {
+    STATUS = -1;
+  }
+  if (saved > 0) RSSELD(saved, st);
+}
+
+void KVRUNF(int& STATUS) {
+  FatigueEngineState& s = FatigueState();
+  RunAreas& a = s.areas;
+  Chars<8> name;
+  Chars<72> text, crsys;
+  Chars<16> checkType, fatigueCheck;
+  Chars<12> checkPoints;
+  float threshold = 0, life = 0, failure = 0;
+  HBGETC("RUN NAME", name.span());
+  HBGETC("RUN TEXT", text.span());
+  HBGERC("THRESHOLD", threshold);
+  HBGETC("CHECK TYPE", checkType.span());
+  HBGETC("FATIGUE CHECK", fatigueCheck.span());
+  HBGETC("FATIGUE CHECK POINTS", checkPoints.span());
+  HBGETC("COORD REF SYSTEM", crsys.span());
+  HBGERC("FATIGUE LIFE", life);
+  HBGERC("DAMAGE FAILURE CRITERION", failure);
+  if (failure < 0.0f) failure = 1.0f;
+  STRMOD(name.span(), "Right");
+
+  if (fatigueCheck != "STOCHASTIC") {
+    Say({"Cannot perform fatigue analysis by Korvel", "since fatigue check type has been set to",
+         fatigueCheck.trimmed()},
+        2);
+    Refuse(STATUS, name);
+    return;
+  }
+  Say({" "}, 0);
+  YSMREL();
+  int iel = 0;
+  KVESEL("        ", iel);
+  int32_t selected = 0;
+  HBGEIC("ELEMENTS SO FAR", selected);
+  int32_t rainflow = 0;
+  HBGEIC("RAINFLOW OPTION", rainflow);
+  s.dampingMethod = rainflow != 0 ? "Rainflow counting" : "Spectral moments";
+
+  if (WaveEnvironmentStep() != 0) {
+    Refuse(STATUS, name);
+    return;
+  }
+  // The run's spectrum-shape list: the shapes of its spectrum combinations.
+  s.spectrumShapes.fill(std::string());
+  std::size_t shapes = 0;
+  for (const SpectrumShape& shape : kSpectrumShapes) {
+    const bool used = std::any_of(s.spectrumCodes.begin(), s.spectrumCodes.end(), [&](const std::string& code) {
+      return code.substr(0, 4) == std::string_view(shape.code).substr(0, 4);
+    });
+    if (used) s.spectrumShapes[shapes++] = shape.description;
+  }
+  RunIdentification run;
+  run.name = name.view();
+  run.text = text.view();
+  run.chkpos = checkPoints.view();
+  run.code = fatigueCheck.view();
+  run.ctype = checkType.view();
+  run.strmin = threshold;
+  run.method = s.dampingMethod;
+  for (std::size_t i = 0; i < 5; ++i) run.wspec[i] = s.spectrumShapes[i];
+  run.dlife = life;
+  run.crsys = crsys.view();
+  run.faillv = failure;
+  a.I(runint::kRunRecord) = JNOADR;
+  KVRREC("PUT", run);
+  if (a.I(runint::kRunRecord) < 1) {
+    Say({"The run record of the run could not be created."}, 2);
+    Refuse(STATUS, name);
+    return;
+  }
+  const bool hotspots = checkPoints == "HOTSPOTS";
+  auto noElements = [&] {
+    Say({" "}, 0);
+    Say({"Cannot Execute Element Fatigue Check. No", "Elements have been selected !!!"}, 1);
+    Refuse(STATUS, name);
+  };
+  if (!hotspots && selected == 0) {
+    noElements();
+    return;
+  }
+  if (a.L(runlog::kSaveResults) && CapacityStep() != 0) {
+    Refuse(STATUS, name);
+    return;
+  }
+  if (s.NFWDIR == 1 && (s.COSUSE || s.SPRUSE)) {
+    MSGPUT(" ");
+    MSGPUT("WARNING! Wave spreading is used but only");
+    MSGADD(1, "ONE wave direction is available.");
+    MSGPUT("Apply results with care!");
+    MSGUSE(0);
+  } else if (s.NFWDIR > 1 && s.COSUSE && s.NFLGDR > 0) {
+    DirectionSummaryStep();
+  }
+  Say({"The type of fatigue check you selected is.......:", fatigueCheck.trimmed()}, 0);
+  if (hotspots) {
+    // A hot-spot run writes no viewer file as it goes.
+    a.L(5) = false;
+    a.L(13) = false;
+    for (int p = 15; p <= 18; ++p) a.I(p) = 0;
+    MSGPUT("The fatigue check is performed for selected");
+    MSGADD(0, ".....:");
+    MSGADD(1, checkPoints.trimmed());
+    MSGUSE(0);
+    int all = 0;
+    const int active = CountActiveHotSpots(all);
+    if (all < 1) {
+      Say({" "}, 0);
+      Say({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
+      Refuse(STATUS, name);
+      return;
+    }
+    a.SetText(runtxt::kRunKind, "HOTSPOT ");
+    if (active == 0) {
+      Say({" "}, 0);
+      Say({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
+      Refuse(STATUS, name);
+      return;
+    }
+    MSGPUT("The number of hotspots to be checked is");
+    MSGADD(0, ".........:");
+    MSGADI(1, active);
+    MSGUSE(0);
+  } else {
+    MSGPUT("The fatigue check is carried out for selected");
+    MSGADD(0, "...:");
+    MSGADD(1, "ELEMENTS");
+    MSGPUT("The Fatigue check points are located at");
+    const std::string_view kind = checkPoints.trimmed();
+    MSGADD(1, kind == "STRS-PNT"   ? "........: Element stress points"
+              : kind == "CORN-PNT" ? "........: Element corner points"
+              : kind == "SURF-PNT" ? "........: Element surface points"
+                                   : "........: Element mid-planes ");
+    MSGUSE(0);
+    a.SetText(runtxt::kRunKind, "ELEMENT ");
+    const int families = std::clamp(a.I(runint::kFamilyCount), 0, 10);
+    int total = 0;
+    for (int f = 0; f < families; ++f) total += a.I(runint::kFamilyCounts + f);
+    if (total != selected) HBCHIC("ELEMENTS SO FAR", total);
+    MSGPUT("The number of elements to be checked is");
+    MSGADD(0, ".........:");
+    MSGADI(1, total);
+    MSGUSE(0);
+    for (int f = 0; f < families; ++f) {
+      const int type = a.I(runint::kFamiliesPresentTypes + f);
+      for (const TypeLabel& l : kTypeLabels) {
+        if (l.type != type) continue;
+        MSGPUT(l.label);
+        MSGADI(1, a.I(runint::kFamilyCounts + f));
+      }
+    }
+    if (families > 0) MSGUSE(0);
+  }
+  MSGPUT(" ");
+  MSGPUT("Performing fatigue check........................:");
+  MSGADD(1, "Please Wait");
+  MSGUSE(0);
+  const int check = CheckStep(hotspots);
+  if (check == kStepNotAvailable) {
+    Refuse(STATUS, name);
+    return;
+  }
+  // A check that failed has reported why; its run record is kept and
+  // saved, and the run is not reported as completed.
+  KVRESV("PUT", a.I(runint::kRunRecord));
+  if (check != 0) STATUS = 1;
+}
+
+}  // namespace korvel

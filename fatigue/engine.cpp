@@ -1,0 +1,145 @@
+// The fatigue engine's context, its reset, and what the engine does when a
+// model is started, a superelement is transferred and the session ends.
+#include "fatigue/engine.h"
+
+#include "fatigue/resultdirs.h"
+#include "fatigue/runcmd.h"
+#include "foundation/state/reset.h"
+#include "foundation/text/chars.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "session/base/records.h"
+#include "session/engine_hooks.h"
+#include "session/kvsession.h"
+#include "ui/callbacks.h"
+
+namespace korvel {
+namespace {
+
+// Restores the run areas of the last RUN record in table order, which
+// becomes the current run.
+void RestoreLastRun() {
+  const YxField nam = FatigueField(2, "RUN.NAM");
+  if (!nam.ok) return;
+  int saved = 0, st = 0;
+  RSCURD(saved);
+  RSSELD(2, st);
+  int last = JNOADR;
+  if (st == 0) QBADAD(nam.tab, JALLPV, last);
+  if (saved > 0) RSSELD(saved, st);
+  if (last < 1) return;
+  KVRESV("GET", last);
+  RunAreas& a = FatigueState().areas;
+  RSSELD(2, st);
+  Chars<8> name;
+  int n = 8;
+  QBFC1(JGET, nam.tab, last, nam.fld, name.span(), n);
+  if (saved > 0) RSSELD(saved, st);
+  a.I(runint::kRunRecord) = last;
+  a.SetText(runtxt::kRunName, name.view());
+}
+
+void ModelStarted(bool oldModel, int superelementDir) {
+  FatigueEngineState& s = FatigueState();
+  s.fields.clear();
+  KvRunAreasStart();
+  if (oldModel && superelementDir > 0) {
+    KvOpenResultDirectories("OLD", superelementDir);
+    RestoreLastRun();
+    // The environment of the restored run (KVGENV "NON") is rebuilt here
+    // once the wave environment of a run is part of the engine.
+  }
+}
+
+void SuperelementTransferred(int dir) {
+  FatigueState().fields.clear();
+  KvOpenResultDirectories("NEW", dir);
+}
+
+void NormalExit() {
+  const int current = FatigueState().areas.I(runint::kRunRecord);
+  if (current > 0) KVRESV("PUT", current);
+}
+
+}  // namespace
+
+FatigueEngineState& FatigueState() {
+  static FatigueEngineState state;
+  return state;
+}
+
+void ResetFatigueEngine() { FatigueState() = FatigueEngineState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredFatigueReset = RegisterReset(ResetFatigueEngine, ResetLayer::Session);
+}  // namespace
+
+YxField FatigueField(int dir, std::string_view name) {
+  FatigueEngineState& s = FatigueState();
+  const std::string key = std::to_string(dir) + ":" + std::string(name);
+  if (auto it = s.fields.find(key); it != s.fields.end()) return it->second;
+  int saved = 0, st = 0;
+  RSCURD(saved);
+  if (saved != dir) RSSELD(dir, st);
+  YxField f;
+  if (st == 0) f = YxResolve(name);
+  if (saved != dir && saved > 0) RSSELD(saved, st);
+  if (f.ok) s.fields.emplace(key, f);
+  return f;
+}
+
+void KvRunAreasStart() {
+  RunAreas& a = FatigueState().areas;
+  a = RunAreas{};
+  const KvRunArea& run = KvSession().run;
+  a.I(runint::kVtfUnit) = run.vtfUnit1;
+  a.I(runint::kVtfUnit2) = run.vtfUnit2;
+  a.I(runint::kVtfDirection) = 1;
+  a.I(runint::kLongTermUnit) = run.longTermUnit;
+  a.I(runint::kStressRangeDumpUnit) = run.dumpUnit1;
+  a.I(runint::kDumpUnit) = run.dumpUnit2;
+  a.I(runint::kPageArea) = static_cast<int32_t>(run.pageArea);
+  a.I(runint::kPageSize) = run.pageLength;
+  a.I(runint::kProbabilityCount) = run.probabilityCount;
+  a.I(runint::kReturnPeriodCount) = run.returnPeriodCount;
+  for (int i = 0; i < 5; ++i) {
+    a.I(runint::kProbabilityExponents + i) = run.probabilityExponents[i];
+    a.R(runreal::kReturnPeriods + i) = run.returnPeriods[i];
+  }
+  a.I(runint::kLongTermComponents) = 1;
+  a.I(runint::kLongTermComponents + 1) = 1;
+  a.I(runint::kExceedanceLevels) = 10;
+  int32_t value = 0;
+  HBGEIC("EXCEEDENCE LEVELS", value);
+  a.I(runint::kDumpExceedanceLevels) = value;
+  value = 0;
+  HBGEIC("FIL PRT UNIT", value);
+  a.I(runint::kPrintUnit) = value;
+  a.R(runreal::kStaticScreening) = 0.5f;
+  a.L(runlog::kNewModel) = run.newModel;
+  a.L(runlog::kSaveResults) = run.tenthSwitch;
+  a.L(runlog::kProbabilityFit) = run.probabilityFit != 0;
+  a.L(runlog::kReturnPeriodFit) = run.returnPeriodFit != 0;
+  a.SetText(runtxt::kProgramName, run.programName);
+  a.SetText(runtxt::kProgramVersion, run.version);
+  a.SetText(runtxt::kProgramDate, run.date);
+  a.SetText(runtxt::kProgramText, run.description);
+  for (int c = 0; c < 10; ++c) a.SetText(runtxt::kComponentCodes + c, std::string_view(run.stressComponents[c], 3));
+  a.SetText(runtxt::kRunKind, "ELEMENT");
+  a.SetText(runtxt::kShellSide, "BOTH");
+  a.I(runint::kRunRecord) = JNOADR;
+}
+
+void KvRegisterFatigueCallbacks() { AIRGCB(1, Kind1Routine(KVRUNC), "KVRUNC"); }
+
+void KvInstallFatigueEngine() {
+  KvEngineHooks& h = KvEngine();
+  h.registerCallbacks = KvRegisterFatigueCallbacks;
+  h.modelStarted = ModelStarted;
+  h.superelementTransferred = SuperelementTransferred;
+  h.normalExit = NormalExit;
+}
+
+}  // namespace korvel

@@ -1,0 +1,84 @@
+// The fatigue engine's module state: the run areas, the wave-environment
+// counts and direction arrays of the run being set up, the state the RUN
+// FATIGUE-CHECK callback keeps between calls, the field identifiers it
+// resolves by name (valid for the open model only) and the save work
+// array. One context, reached through FatigueState(), cleared by the reset
+// registry and, for what belongs to a model, whenever a model is started.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "fatigue/runareas.h"
+#include "frame/fields.h"
+
+namespace korvel {
+
+// The steps of a run that later parts of the engine carry out. Each returns
+// 0 when it did its work; kStepNotAvailable when the program has no such
+// step (the run then stops as refused); any other value is a failure that
+// the step has reported.
+inline constexpr int kStepNotAvailable = -1000;
+struct FatigueRunSteps {
+  int (*waveEnvironment)() = nullptr;   // KVGENV "PUT", report off
+  int (*capacity)() = nullptr;          // KVRCAP "pre" with KVRSIZ
+  int (*directionSummary)() = nullptr;  // KVWDSU
+  int (*elementCheck)() = nullptr;      // KVFATC
+  int (*hotspotCheck)() = nullptr;      // KVFATH
+};
+
+struct FatigueEngineState {
+  RunAreas areas;
+
+  // Counts of the run's wave environment (not saved with the run areas).
+  int NFWDIR = 0, NWADIR = 0, NSEAST = 0, NSPCMB = 0, NFLGDR = 0;
+  bool COSUSE = false, SPRUSE = false;
+  // Angle (radians) and probability of each direction with probability,
+  // in FWD order; sized for one more than the FWD count of the last check.
+  std::vector<float> PDIRAN, PDIRPR;
+  int directionCountAllocated = -1;
+  // The spectrum codes of the run's spectrum combinations (first four
+  // characters compared) and the run's list of spectrum-shape descriptions.
+  std::vector<std::string> spectrumCodes;
+  std::array<std::string, 5> spectrumShapes;
+  std::string dampingMethod;
+
+  // The RUN FATIGUE-CHECK callback between calls.
+  int selectedElements = 0;          // "ELEMENTS SO FAR" at the last call
+  bool elementCheck = true;          // kind of the last accepted check
+  std::string lastRunCheck;          // RUN.CHK of the run named by "RUN NAME"
+  std::string lastElementSelection;  // selection of the last element check
+
+  // The save's work array, allocated on first use and kept.
+  std::vector<int32_t> saveWork;
+
+  // Field identifiers resolved by name, per directory and name.
+  std::unordered_map<std::string, YxField> fields;
+
+  FatigueRunSteps steps;
+};
+
+FatigueEngineState& FatigueState();
+// Back to the state at program start.
+void ResetFatigueEngine();
+
+// The field NAME resolved in directory DIR (made current for the lookup;
+// the caller's directory is current again afterwards). Kept once resolved;
+// an unresolved name is tried again on the next call.
+YxField FatigueField(int dir, std::string_view name);
+
+// Start values of the run areas: the built-in defaults and the session's
+// start-up settings (units, program texts, page sizes, long-term defaults).
+void KvRunAreasStart();
+
+// Installs the engine's session hooks and its callback registration.
+void KvInstallFatigueEngine();
+
+// Registers the engine's command callbacks by name (KVRUNC).
+void KvRegisterFatigueCallbacks();
+
+}  // namespace korvel

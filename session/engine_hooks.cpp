@@ -1,0 +1,10 @@
+#include "session/engine_hooks.h"
+
+namespace korvel {
+
+KvEngineHooks& KvEngine() {
+  static KvEngineHooks hooks;
+  return hooks;
+}
+
+}  // namespace korvel
