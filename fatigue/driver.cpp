@@ -9,6 +9,7 @@
 #include "fatigue/engine.h"
 #include "fatigue/runrecord.h"
 #include "fatigue/runcmd.h"
+#include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -77,12 +78,38 @@ int NotAvailable(std::string_view what, std::string_view routine) {
 }
 
 // Each step of the run: the engine's routine where the program has it.
-int WaveEnvironmentStep() {
+
+// The run's wave environment: KVGENV "PUT" with reporting off stores the
+// ENV record of the run NAME; the counts the driver reads are copied from it.
+int WaveEnvironmentStep(const Chars<8>& name) {
   FatigueEngineState& s = FatigueState();
   if (s.steps.waveEnvironment != nullptr) return s.steps.waveEnvironment();
-  // KVGENV "PUT" with REPORT false joins here with the wave environment of
-  // a run; it stores the run's ENV record.
-  return NotAvailable("the wave environment of a run", "KVGENV");
+  WaveEnvRun run;
+  run.runName = name.view();
+  // The frequency flags come from the load set read by FILE TRANSFER in this
+  // session; a model reopened without a transfer keeps the defaults (one
+  // frequency list shared by every direction).
+  const KvWaveTables& loads = KvWaveRunArea();
+  if (!loads.omega.empty()) {
+    run.samfrq = loads.sameFrequencies;
+    run.frqpar = loads.frequencyDiffers;
+    if (loads.referenceDirection > 0) run.irefdr = loads.referenceDirection;
+  }
+  run.precheck = KVENVP;
+  int status = 0;
+  KVGENV("PUT", false, run, status);
+  if (status != 0) return status;
+  const WaveEnvironment& e = WaveEnv();
+  s.NFWDIR = e.NFWDIR;
+  s.NWADIR = e.NWADIR;
+  s.NSEAST = e.NSEAST;
+  s.NSPCMB = e.NSPCMB;
+  s.NFLGDR = e.NFLGDR;
+  s.COSUSE = e.COSUSE;
+  s.SPRUSE = e.SPRUSE;
+  s.spectrumCodes.clear();
+  for (const Chars<8>& code : e.SPC) s.spectrumCodes.push_back(std::string(code.view()));
+  return 0;
 }
 int CapacityStep() {
   FatigueEngineState& s = FatigueState();
@@ -92,8 +119,14 @@ int CapacityStep() {
 }
 void DirectionSummaryStep() {
   FatigueEngineState& s = FatigueState();
-  // KVWDSU only reports; a run goes on without it.
-  if (s.steps.directionSummary != nullptr) s.steps.directionSummary();
+  // KVWDSU only reports; a run goes on whatever it says.
+  if (s.steps.directionSummary != nullptr) {
+    s.steps.directionSummary();
+    return;
+  }
+  const WaveEnvironment& e = WaveEnv();
+  int status = 0;
+  KVWDSU(e.NFWDIR, e.NWADIR, e.NSTADR, e.NCOSDR, e.NFLGDR, e.EVNSPC, status);
 }
 int CheckStep(bool hotspots) {
   FatigueEngineState& s = FatigueState();
@@ -331,7 +364,7 @@ void KVRUNF(int& STATUS) {
   HBGEIC("RAINFLOW OPTION", rainflow);
   s.dampingMethod = rainflow != 0 ? "Rainflow counting" : "Spectral moments";
 
-  if (WaveEnvironmentStep() != 0) {
+  if (WaveEnvironmentStep(name) != 0) {
     Refuse(STATUS, name);
     return;
   }

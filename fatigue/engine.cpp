@@ -4,6 +4,7 @@
 
 #include "fatigue/resultdirs.h"
 #include "fatigue/runcmd.h"
+#include "fatigue/waveenv.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
@@ -19,26 +20,27 @@ namespace korvel {
 namespace {
 
 // Restores the run areas of the last RUN record in table order, which
-// becomes the current run.
-void RestoreLastRun() {
+// becomes the current run; NAME is its stored (right-adjusted) name. False
+// when the model has no run.
+bool RestoreLastRun(Chars<8>& name) {
   const YxField nam = FatigueField(2, "RUN.NAM");
-  if (!nam.ok) return;
+  if (!nam.ok) return false;
   int saved = 0, st = 0;
   RSCURD(saved);
   RSSELD(2, st);
   int last = JNOADR;
   if (st == 0) QBADAD(nam.tab, JALLPV, last);
   if (saved > 0) RSSELD(saved, st);
-  if (last < 1) return;
+  if (last < 1) return false;
   KVRESV("GET", last);
   RunAreas& a = FatigueState().areas;
   RSSELD(2, st);
-  Chars<8> name;
   int n = 8;
   QBFC1(JGET, nam.tab, last, nam.fld, name.span(), n);
   if (saved > 0) RSSELD(saved, st);
   a.I(runint::kRunRecord) = last;
   a.SetText(runtxt::kRunName, name.view());
+  return true;
 }
 
 void ModelStarted(bool oldModel, int superelementDir) {
@@ -47,9 +49,16 @@ void ModelStarted(bool oldModel, int superelementDir) {
   KvRunAreasStart();
   if (oldModel && superelementDir > 0) {
     KvOpenResultDirectories("OLD", superelementDir);
-    RestoreLastRun();
-    // The environment of the restored run (KVGENV "NON") is rebuilt here
-    // once the wave environment of a run is part of the engine.
+    Chars<8> name;
+    if (RestoreLastRun(name)) {
+      // The wave environment of the restored run, built without storing it,
+      // for the prints and displays of its results. A model whose wave data
+      // cannot make one still opens; the message says why.
+      WaveEnvRun run;
+      run.runName = name.view();
+      int status = 0;
+      KVGENV("NON", false, run, status);
+    }
   }
 }
 
