@@ -546,16 +546,18 @@ constexpr int kCopyFrom = 2048;
 // Entries of a chunk of the working form: a chunk is split in two when it
 // outgrows kChunkMax, joined to a neighbour when it falls below kChunkMin,
 // and a fresh form is cut into chunks of kChunkFill.
-constexpr int kChunkMax = 1024;
-constexpr int kChunkMin = 128;
-constexpr int kChunkFill = 512;
+constexpr int kChunkMax = 512;
+constexpr int kChunkMin = 64;
+constexpr int kChunkFill = 256;
 
 // The entries of one direction of a key index in position order, each its
 // key words (in the direction's word order) followed by its record
 // address, cut into chunks so that an entry is put in or taken out by
 // moving the entries of one chunk. The leaves in the page area hold the
-// same entries from position 1 up to dirtyFrom - 1; from dirtyFrom on they
-// are written from here (Settle) before anything reads them.
+// same entries up to the first chunk changed since they were written
+// (dirty); from that chunk on they are written from here (Settle) before
+// anything reads them. The positions where chunks start are worked out
+// when asked for, from the last chunk changed on.
 struct KeyCopy {
   int slot = 0;
   int idtab = 0;
@@ -568,9 +570,26 @@ struct KeyCopy {
   int64_t lookups = 0;  // since the last change, while not valid
   int64_t pagesIn = 0;  // pages those lookups brought into the page area
   std::vector<std::vector<int32_t>> chunks;
-  std::vector<int64_t> start;  // entries before each chunk
+  std::vector<int64_t> start;  // entries before each chunk, known for the first `known` chunks
+  size_t known = 0;
   std::vector<int32_t> lasts;  // the key of each chunk's last entry, nw words each, side by side for the search
-  int64_t dirtyFrom = kBig;    // first position whose leaf may differ
+  size_t dirty = SIZE_MAX;     // first chunk whose entries the leaves may not hold
+
+  bool isDirty() const { return dirty < chunks.size(); }
+  void changed(size_t k) {
+    dirty = std::min(dirty, k);
+    known = std::min(known, k + 1);
+  }
+  // Entries before chunk k.
+  int64_t startOf(size_t k) {
+    if (k >= chunks.size()) return n;
+    if (known == 0) {
+      start[0] = 0;
+      known = 1;
+    }
+    for (; known <= k; ++known) start[known] = start[known - 1] + count(known - 1);
+    return start[k];
+  }
 
   int stride() const { return nw + 1; }
   int64_t count(size_t k) const { return static_cast<int64_t>(chunks[k].size()) / stride(); }
@@ -607,7 +626,8 @@ void Drop(KeyCopy& c) {
   c.lookups = 0;
   c.pagesIn = 0;
   c.n = 0;
-  c.dirtyFrom = kBig;
+  c.dirty = SIZE_MAX;
+  c.known = 0;
   c.chunks.clear();
   c.chunks.shrink_to_fit();
   c.start.clear();
@@ -649,12 +669,15 @@ std::array<int32_t, kCopiedKeyWords> DirectionOrder(const int32_t* key, int nw, 
   return out;
 }
 
-// A place in the copy: chunk, entry in it, and the entries before it.
+// A place in the copy: chunk and entry in it.
 struct Where {
   size_t chunk = 0;
   int64_t off = 0;
-  int64_t pos = 0;  // 0-based position
+  bool found = true;
 };
+
+// The 0-based position of place `w`.
+int64_t Pos(KeyCopy& c, const Where& w) { return c.chunks.empty() ? 0 : c.startOf(w.chunk) + w.off; }
 
 // Where the first entry not below KEY (UPPER false) or above it (UPPER
 // true) stands; the end of the last chunk when there is none.
@@ -673,7 +696,7 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
   }
   if (lo == c.chunks.size()) {
     if (lo == 0) return {};
-    return {lo - 1, c.count(lo - 1), c.n};
+    return {lo - 1, c.count(lo - 1)};
   }
   int64_t a = 0;
   int64_t len = c.count(lo);
@@ -687,21 +710,25 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
       len = half;
     }
   }
-  return {lo, a, c.start[lo] + a};
+  return {lo, a};
 }
 
 // The entry at 0-based position `pos` (< n).
-Where At(const KeyCopy& c, int64_t pos) {
+Where At(KeyCopy& c, int64_t pos) {
+  c.startOf(c.chunks.size() - 1);
   const auto it = std::upper_bound(c.start.begin(), c.start.end(), pos);
   const size_t k = static_cast<size_t>(it - c.start.begin()) - 1;
-  return {k, pos - c.start[k], pos};
+  return {k, pos - c.start[k]};
 }
 
-// The place of record `addr` among the entries equal to KEY; pos -1 when
-// it is not there.
+// The last entry.
+Where Last(const KeyCopy& c) { return {c.chunks.size() - 1, c.count(c.chunks.size() - 1) - 1}; }
+
+// The place of record `addr` among the entries equal to KEY; not found
+// when it is not there.
 Where FindEntry(const KeyCopy& c, const int32_t* key, int32_t addr) {
   Where w = Bound(c, key, false);
-  while (w.pos < c.n) {
+  while (w.chunk < c.chunks.size()) {
     if (w.off >= c.count(w.chunk)) {
       ++w.chunk;
       w.off = 0;
@@ -710,14 +737,9 @@ Where FindEntry(const KeyCopy& c, const int32_t* key, int32_t addr) {
     if (CompareCopied(key, c.entry(w.chunk, w.off), c.nw) != 0) break;
     if (c.addr(w.chunk, w.off) == addr) return w;
     ++w.off;
-    ++w.pos;
   }
-  w.pos = -1;
+  w.found = false;
   return w;
-}
-
-void Shift(KeyCopy& c, size_t from, int64_t by) {
-  for (size_t k = from; k < c.start.size(); ++k) c.start[k] += by;
 }
 
 // Puts the entry (KEY, ADDR) in at place `w`; DIRTY false when the leaf
@@ -727,6 +749,7 @@ void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
   if (c.chunks.empty()) {
     c.chunks.emplace_back();
     c.start.assign(1, 0);
+    c.known = 0;
     c.lasts.assign(static_cast<size_t>(c.nw), 0);
     w = {};
   }
@@ -735,9 +758,9 @@ void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
   const auto put = ch.insert(at, static_cast<size_t>(s), 0);
   std::copy_n(key, c.nw, put);
   put[c.nw] = addr;
-  Shift(c, w.chunk + 1, 1);
   ++c.n;
-  if (dirty) c.dirtyFrom = std::min<int64_t>(c.dirtyFrom, w.pos + 1);
+  c.known = std::min(c.known, w.chunk + 1);
+  if (dirty) c.changed(w.chunk);
   if (w.off + 1 == c.count(w.chunk)) c.setLast(w.chunk);
   if (c.count(w.chunk) > kChunkMax) {
     const int64_t half = c.count(w.chunk) / 2;
@@ -745,7 +768,7 @@ void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
                                c.chunks[w.chunk].end());
     c.chunks[w.chunk].resize(static_cast<size_t>(half * s));
     c.chunks.insert(c.chunks.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, std::move(upper));
-    c.start.insert(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, c.start[w.chunk] + half);
+    c.start.insert(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, 0);
     c.addLast(w.chunk);
   }
 }
@@ -758,22 +781,23 @@ void Join(KeyCopy& c, size_t k) {
   c.chunks.erase(c.chunks.begin() + static_cast<std::ptrdiff_t>(k) + 1);
   c.start.erase(c.start.begin() + static_cast<std::ptrdiff_t>(k) + 1);
   c.eraseLast(k);
+  c.changed(k);
 }
 
-// Takes out the entry at place `w` (pos >= 0).
+// Takes out the entry at place `w` (found).
 void Erase(KeyCopy& c, const Where& w) {
   const int s = c.stride();
   std::vector<int32_t>& ch = c.chunks[w.chunk];
   const auto at = ch.begin() + static_cast<std::ptrdiff_t>(w.off * s);
   ch.erase(at, at + s);
-  Shift(c, w.chunk + 1, -1);
   --c.n;
-  c.dirtyFrom = std::min<int64_t>(c.dirtyFrom, w.pos + 1);
+  c.changed(w.chunk);
   const int64_t left = c.count(w.chunk);
   if (left == 0) {
     c.chunks.erase(c.chunks.begin() + static_cast<std::ptrdiff_t>(w.chunk));
     c.start.erase(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk));
     c.eraseLast(w.chunk);
+    c.known = std::min(c.known, w.chunk);  // the start now at w.chunk was worked out before the entry went
     return;
   }
   if (w.off == left) c.setLast(w.chunk);
@@ -786,16 +810,16 @@ void Erase(KeyCopy& c, const Where& w) {
   }
 }
 
-// Writes the entries from dirtyFrom on into the leaves, each leaf once,
+// Writes the entries from the first chunk changed on into the leaves, each leaf once,
 // and marks their pages changed. A leaf that cannot be had (reported by
 // the walk) leaves the copy as it was.
 void Settle(const Index& ix, KeyCopy& c) {
-  if (!c.valid || c.dirtyFrom > c.n) return;
+  if (!c.valid || !c.isDirty()) return;
   Path path(ix);
   Leaf leaf;
-  int64_t pos = c.dirtyFrom;
+  Where w{c.dirty, 0};
+  int64_t pos = c.startOf(c.dirty) + 1;
   if (!path.Get(pos, leaf)) return;
-  Where w = At(c, pos - 1);
   FixedFrame fixed;
   fixed.Hold(leaf);
   for (;;) {
@@ -813,7 +837,7 @@ void Settle(const Index& ix, KeyCopy& c) {
     if (!path.Step(1, leaf)) return;
     fixed.Hold(leaf);
   }
-  c.dirtyFrom = kBig;
+  c.dirty = SIZE_MAX;
 }
 
 // Settles the copy of `ix`'s direction when it has one.
@@ -838,7 +862,7 @@ void SettleCopies(Which which, bool drop) {
     KeyCopy& c = *p;
     if (c.slot != slot || !which(c)) continue;
     Index ix;
-    if (c.valid && c.dirtyFrom <= c.n && IndexOf(c, ix)) Settle(ix, c);
+    if (c.valid && c.isDirty() && IndexOf(c, ix)) Settle(ix, c);
     if (drop && (c.valid || c.lookups != 0)) Drop(c);
   }
 }
@@ -888,6 +912,7 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
     c.lasts.insert(c.lasts.end(), flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s),
                    flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s + ix.nw));
   }
+  c.known = c.chunks.size();
   c.n = n;
   c.valid = true;
   return true;
@@ -982,17 +1007,17 @@ bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key
   const std::array<int32_t, kCopiedKeyWords> want = DirectionOrder(key, ix.nw, ix.reverse);
   if (mode == 3) {
     const Where w = FindEntry(c, want.data(), iarec);
-    if (w.pos < 0) {
+    if (!w.found) {
       iarec = JNOADR;
       ipos = 0;
     } else {
-      ipos = static_cast<int>(w.pos + 1);
+      ipos = static_cast<int>(Pos(c, w) + 1);
     }
     return true;
   }
   // Mode 1: the first entry not below KEY; mode 2: the last one not above.
   Where w = Bound(c, want.data(), mode == 2);
-  int64_t at = w.pos;  // 0-based position of the equal entry to look at
+  int64_t at = Pos(c, w);  // 0-based position of the equal entry to look at
   if (mode == 2) {
     if (w.off > 0) {
       --w.off;
@@ -1047,8 +1072,7 @@ void KeyCacheDropSlot(int d) {
 void KeyCacheSettleSlot(int d) {
   const int previous = CurrentSlot();
   bool any = false;
-  for (const std::unique_ptr<KeyCopy>& c : Copies().copies)
-    any = any || (c->slot == d && c->valid && c->dirtyFrom <= c->n);
+  for (const std::unique_ptr<KeyCopy>& c : Copies().copies) any = any || (c->slot == d && c->valid && c->isDirty());
   if (!any || d < 1) return;
   if (previous != d) QBISCD(d);
   SettleCopies([](const KeyCopy&) { return true; }, false);
@@ -1145,14 +1169,15 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
       const std::array<int32_t, kCopiedKeyWords> from = DirectionOrder(oldKey.data(), NW, ix.reverse);
       const std::array<int32_t, kCopiedKeyWords> to = DirectionOrder(newKey.data(), NW, ix.reverse);
       const Where at = FindEntry(*c, from.data(), IAREC);
-      if (at.pos < 0) {
+      if (!at.found) {
         Report(-2, "QBIKYX", {});
         break;
       }
       if (UNIQUE) {
         const Where eq = Bound(*c, to.data(), true);
-        if (eq.pos > 0) {
-          const Where last = At(*c, eq.pos - 1);
+        const int64_t after = Pos(*c, eq);
+        if (after > 0) {
+          const Where last = At(*c, after - 1);
           if (CompareCopied(to.data(), c->entry(last.chunk, last.off), NW) == 0) break;
         }
       }
@@ -1218,11 +1243,11 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
       if (KeyCopy* c = MOVE ? ForChange(ix, N) : InStep(ix, N)) {
         // The entry leaves the copy; the leaves from its place on are
         // written from the copy later, the last one gets no entry below.
-        Where at = At(*c, int64_t{N} - 1);
+        Where at = Last(*c);
         if (MOVE) {
           const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(key.data(), ix.nw, ix.reverse);
           at = FindEntry(*c, k.data(), IAREC);
-          if (at.pos < 0) {
+          if (!at.found) {
             Report(-2, "QBIKYD", {});
             return;
           }
@@ -1462,7 +1487,7 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     }
     const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(&W(rp + plan.ix.iofld), plan.ix.nw, plan.ix.reverse);
     Where end;
-    if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1), c->n};
+    if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1)};
     Insert(*c, end, k.data(), IAREC, false);
   }
   QBPAGE(JPRDT, IAREC);
