@@ -702,6 +702,10 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
   int64_t len = c.count(lo);
   while (len > 0) {
     const int64_t half = len / 2;
+    // Both entries the next step may compare with are asked for ahead:
+    // the chunk is seldom in the cache.
+    __builtin_prefetch(c.entry(lo, a + half / 2));
+    __builtin_prefetch(c.entry(lo, std::min(a + half + 1 + (len - half - 1) / 2, c.count(lo) - 1)));
     const int r = CompareCopied(key, c.entry(lo, a + half), nw);
     if (upper ? r >= 0 : r > 0) {
       a += half + 1;
@@ -990,16 +994,13 @@ void LeafChange(const Index& ix) {
 // up to date).
 bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key, int& iarec, int& ipos) {
   KeyCopy* cp = FindCopy(ix, false);
-  if (cp != nullptr && cp->valid && (cp->n != n || cp->nw != ix.nw)) Settle(ix, *cp);
-  if (cp != nullptr && cp->valid && cp->n == n && cp->nw == ix.nw) {
-    // a copy in step with the index: used for every mode
-  } else {
+  // A copy in step with the index answers every mode; one out of step (a
+  // search of other than all the entries) has its leaves written first.
+  if (cp == nullptr || !cp->valid || cp->n != n || cp->nw != ix.nw) {
+    if (cp != nullptr && cp->valid) Settle(ix, *cp);
     if ((mode != 1 && mode != 2) || !Copyable(ix, n)) return false;
     KeyCopy& c = CopyOf(ix);
-    if (c.valid) {
-      Settle(ix, c);
-      Drop(c);
-    }
+    if (c.valid) Drop(c);
     if ((++c.lookups < n / 16 && c.pagesIn < FillWorth(n)) || !Fill(ix, path, n, c)) return false;
     cp = &c;
   }
