@@ -5,20 +5,28 @@
 // integer key and an integer value, in a model file with a page area of AREA
 // words (8,388,608 is the 32 MiB the program starts the library with).
 // Phases, each reported in operations per second:
-//   create     records made one by one with the indexes kept sorted (up to
-//              10^5 records; each entry shifts the entries after its place)
+//   create     records made one by one with the indexes kept sorted
 //   bulk       the same records through QbCreateMany (sorting off, one sort)
 //   lookup     every record looked up by its text key and by its integer key
 //   read       two fields of every record read by its address, in random order
 //   keychange  min(N / 10, 10^4) records get new text and integer keys
 //   delete     as many records deleted
 //   save       the model written out and closed (seconds)
-// Each phase also shows the pages the project brought into its page area.
+// The phases that change the model end with a save that keeps the directory
+// open; "+commit/s" counts it in, as SQLite's figure counts its COMMIT, and
+// the ratio to SQLite is taken on it. Each phase also shows the pages the
+// project brought into its page area and the pages it wrote to the model
+// file and its journal (both with its commit), and those written per record.
 // SQLite gets the same keys from the same generator: one table with an
-// integer and a text index, journal off, synchronous off, a 32 MiB cache and
-// an exclusive lock; each phase is one transaction of prepared statements.
-// The ratio columns are project / SQLite in operations per second (above 1:
-// the project is faster).
+// integer and a text index, journal off, synchronous off, a cache as large
+// as the page area and an exclusive lock; each phase is one transaction of
+// prepared statements. The ratio columns are project / SQLite in operations
+// per second (above 1: the project is faster).
+//
+// Arguments (before Google Benchmark's own): --records=N[,N...] (default
+// 10000,100000) and --area-mib=M[,M...] (default 32); every size runs in
+// every area. The files go to a folder of the run's own under the
+// temporary folder (TMPDIR), removed at the end.
 //
 // BM_PageTransfers: 4,096 pages written and read back through the page layer
 // of the database files, against the raw positioned reads and writes of the
@@ -29,11 +37,12 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
-#include <time.h>
 
 #include "foundation/text/chars.h"
 #include "platform/rawfile.h"
@@ -55,7 +64,29 @@ constexpr int kUnit = 41;
 
 double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-std::string TempFile(const char* name) { return (std::filesystem::temp_directory_path() / name).string(); }
+// The run's own folder under the temporary folder.
+std::filesystem::path& RunFolder() {
+  static std::filesystem::path folder;
+  return folder;
+}
+
+std::string TempFile(const char* name) {
+  if (RunFolder().empty()) {
+    std::random_device rd;
+    const auto tick = static_cast<unsigned long long>(Clock::now().time_since_epoch().count());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::filesystem::path p =
+          std::filesystem::temp_directory_path() /
+          ("korvel_qb_bench_" + std::to_string(tick % 1000000007ULL) + "_" + std::to_string(rd()));
+      std::error_code ec;
+      if (std::filesystem::create_directory(p, ec)) {
+        RunFolder() = p;
+        break;
+      }
+    }
+  }
+  return (RunFolder() / name).string();
+}
 
 void RemoveFile(const std::string& file) {
   std::error_code ec;
@@ -100,6 +131,11 @@ struct Work {
 struct Rates {
   double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, del = 0, save = 0;
   double createCpu = 0;  // keyed creation per second of processor time (a shared machine's waits left out)
+  double keychangeCpu = 0, delCpu = 0;
+  // The same with the phase's commit counted in.
+  double createC = 0, bulkC = 0, keychangeC = 0, delC = 0;
+  // Pages written to the model file in each phase, its commit included.
+  int64_t createOut = 0, bulkOut = 0, keychangeOut = 0, delOut = 0;
   // Pages the project brought into its page area in each phase (the
   // page-fault counter of the control table).
   int64_t pages = 0, frames = 0;  // pages of the model file and frames of the area after bulk creation
@@ -160,43 +196,54 @@ void CreateAll(const Model& m, const Work& w, std::vector<int>& recs) {
   }
 }
 
+// Saves the directory and keeps it open and current.
+void Commit() {
+  int unit = kUnit;
+  int iddir = 1;
+  int ierr = 0;
+  QBDIRS(unit, iddir, 2, ierr);
+}
+
+// Times one phase that changes the model: `ops` operations, then a commit.
+struct Phase {
+  Clock::time_point t0 = Clock::now();
+  double cpu0 = platform::ProcessCpuSeconds();
+  int64_t in0 = PagesIn();
+  int64_t out0 = PageFileWriteCount();
+  void End(double ops, double& rate, double& rateCpu, double& withCommit, int64_t& in, int64_t& out) const {
+    rate = ops / Seconds(t0);
+    rateCpu = ops / std::max(platform::ProcessCpuSeconds() - cpu0, 1e-9);
+    Commit();
+    withCommit = ops / Seconds(t0);
+    in = PagesIn() - in0;
+    out = PageFileWriteCount() - out0;
+  }
+};
+
 Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
   Rates r;
   const std::string file = TempFile("korvel_bench_records.MOD");
   std::vector<int> recs;
   int ierr = 0;
-  if (w.n <= 100000) {
+  {
     const Model m = OpenModel(file, area);
-    auto t = Clock::now();
-    const double cpu = platform::ProcessCpuSeconds();
-    const int64_t in = PagesIn();
-    {
-      timespec ts;
-      clock_gettime(CLOCK_MONOTONIC, &ts);
-      std::fprintf(stderr, "TMPC0 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec);
-    }
+    const Phase phase;
     CreateAll(m, w, recs);
-    {
-      timespec ts;
-      clock_gettime(CLOCK_MONOTONIC, &ts);
-      std::fprintf(stderr, "TMPC1 %ld.%09ld\n", ts.tv_sec, ts.tv_nsec);
-    }
-    r.create = w.n / Seconds(t);
-    r.createIn = PagesIn() - in;
-    r.createCpu = w.n / std::max(platform::ProcessCpuSeconds() - cpu, 1e-9);
+    phase.End(w.n, r.create, r.createCpu, r.createC, r.createIn, r.createOut);
     QBDBFS(kUnit, 1, ierr);
   }
   const Model m = OpenModel(file, area);
-  auto t = Clock::now();
-  int64_t in = PagesIn();
-  QbCreateMany(m.tab, [&] { CreateAll(m, w, recs); });
-  r.bulk = w.n / Seconds(t);
-  r.bulkIn = PagesIn() - in;
+  {
+    const Phase phase;
+    QbCreateMany(m.tab, [&] { CreateAll(m, w, recs); });
+    double cpu = 0;
+    phase.End(w.n, r.bulk, cpu, r.bulkC, r.bulkIn, r.bulkOut);
+  }
   r.pages = qb::SlotWord(qb::Slot::kLSTRC, qb::CurrentSlot());
   r.frames = qb::Frames();
 
-  t = Clock::now();
-  in = PagesIn();
+  auto t = Clock::now();
+  int64_t in = PagesIn();
   for (int i = 0; i < w.n; ++i) {
     int ipos = 0, a = 0, b = 0;
     QBKCH1(m.tab, m.nam, Name(w.ids[i]), ipos, a);
@@ -218,17 +265,16 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
   r.read = w.n / Seconds(t);
   r.readIn = PagesIn() - in;
 
-  t = Clock::now();
-  in = PagesIn();
-  for (int k = 0; k < w.changes; ++k) SetKeys(m, recs[w.changed[k]], Name(w.newIds[k]), w.newIds[k]);
-  r.keychange = w.changes / Seconds(t);
-  r.keychangeIn = PagesIn() - in;
-
-  t = Clock::now();
-  in = PagesIn();
-  for (int i : w.deleted) QBRECD(m.tab, recs[i]);
-  r.del = static_cast<double>(w.deleted.size()) / Seconds(t);
-  r.delIn = PagesIn() - in;
+  {
+    const Phase phase;
+    for (int k = 0; k < w.changes; ++k) SetKeys(m, recs[w.changed[k]], Name(w.newIds[k]), w.newIds[k]);
+    phase.End(w.changes, r.keychange, r.keychangeCpu, r.keychangeC, r.keychangeIn, r.keychangeOut);
+  }
+  {
+    const Phase phase;
+    for (int i : w.deleted) QBRECD(m.tab, recs[i]);
+    phase.End(static_cast<double>(w.deleted.size()), r.del, r.delCpu, r.delC, r.delIn, r.delOut);
+  }
 
   t = Clock::now();
   QBDBFS(kUnit, 1, ierr);
@@ -260,15 +306,16 @@ void StepReset(sqlite3_stmt* s) {
   sqlite3_reset(s);
 }
 
-Rates RunSqlite(const Work& w, int64_t& checksum) {
+Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
   Rates r;
   const std::string file = TempFile("korvel_bench_records.sqlite");
   RemoveFile(file);
   Sql q;
   sqlite3_open(file.c_str(), &q.db);
-  q.Exec(
-      "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-32768;"
-      " PRAGMA locking_mode=EXCLUSIVE;");
+  // The cache as large as the project's page area (a negative size is in KiB).
+  const std::string pragmas = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-" +
+                              std::to_string(area * 4 / 1024) + "; PRAGMA locking_mode=EXCLUSIVE;";
+  q.Exec(pragmas.c_str());
   q.Exec(
       "CREATE TABLE pnt(id INTEGER PRIMARY KEY, nam TEXT, num INTEGER, val INTEGER);"
       " CREATE INDEX pnt_nam ON pnt(nam); CREATE INDEX pnt_num ON pnt(num);");
@@ -363,53 +410,81 @@ void BM_Records(benchmark::State& state) {
                 static_cast<long long>(area / 262144));
     std::printf("  %lld pages in the model file after creation, %lld frames in the area\n",
                 static_cast<long long>(p.pages), static_cast<long long>(p.frames));
-    std::printf("  %-10s %14s %14s %8s %10s\n", "phase", "project/s", "SQLite/s", "ratio", "pages in");
+    std::printf("  %-10s %12s %12s %12s %8s %9s %9s %9s\n", "phase", "project/s", "+commit/s", "SQLite/s", "ratio",
+                "pages in", "written", "per rec");
 #ifdef KORVEL_HAVE_SQLITE
-    const Rates s = RunSqlite(w, checksum);
-    state.counters["sqlite_create_ratio"] = Ratio(p.create, s.create);
-    state.counters["sqlite_bulk_ratio"] = Ratio(p.bulk, s.bulk);
+    const Rates s = RunSqlite(w, area, checksum);
+    state.counters["sqlite_create_ratio"] = Ratio(p.createC, s.create);
+    state.counters["sqlite_bulk_ratio"] = Ratio(p.bulkC, s.bulk);
     state.counters["sqlite_lookup_ratio"] = Ratio(p.lookup, s.lookup);
     state.counters["sqlite_read_ratio"] = Ratio(p.read, s.read);
-    state.counters["sqlite_keychange_ratio"] = Ratio(p.keychange, s.keychange);
-    state.counters["sqlite_delete_ratio"] = Ratio(p.del, s.del);
+    state.counters["sqlite_keychange_ratio"] = Ratio(p.keychangeC, s.keychange);
+    state.counters["sqlite_delete_ratio"] = Ratio(p.delC, s.del);
 #else
     const Rates s;
 #endif
+    const double changes = w.changes;
+    const double deleted = static_cast<double>(w.deleted.size());
     const struct {
       const char* name;
       double project;
+      double withCommit;  // 0: the phase changes nothing
       double sqlite;
       int64_t pagesIn;
-    } rows[] = {{"create", p.create, s.create, p.createIn},
-                {"bulk", p.bulk, s.bulk, p.bulkIn},
-                {"lookup", p.lookup, s.lookup, p.lookupIn},
-                {"read", p.read, s.read, p.readIn},
-                {"keychange", p.keychange, s.keychange, p.keychangeIn},
-                {"delete", p.del, s.del, p.delIn}};
+      int64_t written;
+      double ops;
+    } rows[] = {{"create", p.create, p.createC, s.create, p.createIn, p.createOut, double(n)},
+                {"bulk", p.bulk, p.bulkC, s.bulk, p.bulkIn, p.bulkOut, double(n)},
+                {"lookup", p.lookup, 0, s.lookup, p.lookupIn, 0, 2.0 * n},
+                {"read", p.read, 0, s.read, p.readIn, 0, double(n)},
+                {"keychange", p.keychange, p.keychangeC, s.keychange, p.keychangeIn, p.keychangeOut, changes},
+                {"delete", p.del, p.delC, s.del, p.delIn, p.delOut, deleted}};
     for (const auto& row : rows) {
       if (row.project <= 0) continue;
-      const auto in = static_cast<long long>(row.pagesIn);
-      if (row.sqlite > 0) {
-        std::printf("  %-10s %14.0f %14.0f %8.3f %10lld\n", row.name, row.project, row.sqlite, row.project / row.sqlite,
-                    in);
-      } else {
-        std::printf("  %-10s %14.0f %14s %8s %10lld\n", row.name, row.project, "-", "-", in);
+      const double mine = row.withCommit > 0 ? row.withCommit : row.project;
+      char commit[32] = "-";
+      char written[32] = "-";
+      char perRecord[32] = "-";
+      if (row.withCommit > 0) {
+        std::snprintf(commit, sizeof commit, "%.0f", row.withCommit);
+        std::snprintf(written, sizeof written, "%lld", static_cast<long long>(row.written));
+        std::snprintf(perRecord, sizeof perRecord, "%.4f", row.ops > 0 ? row.written / row.ops : 0.0);
       }
+      char sqlite[32] = "-";
+      char ratio[32] = "-";
+      if (row.sqlite > 0) {
+        std::snprintf(sqlite, sizeof sqlite, "%.0f", row.sqlite);
+        std::snprintf(ratio, sizeof ratio, "%.3f", mine / row.sqlite);
+      }
+      std::printf("  %-10s %12.0f %12s %12s %8s %9lld %9s %9s\n", row.name, row.project, commit, sqlite, ratio,
+                  static_cast<long long>(row.pagesIn), written, perRecord);
     }
-    std::printf("  %-10s %13.3fs %13.3fs\n", "save", p.save, s.save);
-    if (p.createCpu > 0) {
-      std::printf("  create: %.1f us a record (%.1f us of processor time)\n", 1e6 / p.create, 1e6 / p.createCpu);
-    }
+    std::printf("  %-10s %11.3fs %12s %11.3fs\n", "save", p.save, "", s.save);
+    std::printf("  us a record, processor time: create %.2f, keychange %.2f, delete %.2f\n", 1e6 / p.createCpu,
+                1e6 / p.keychangeCpu, 1e6 / p.delCpu);
+    std::fflush(stdout);
   }
   benchmark::DoNotOptimize(checksum);
 }
-BENCHMARK(BM_Records)
-    ->Args({10000, 8388608})
-    ->Args({100000, 8388608})
-    ->Args({1000000, 8388608})
-    ->Args({1000000, 67108864})
-    ->Iterations(1)
-    ->Unit(benchmark::kSecond);
+
+// The sizes and areas of the run, from the command line.
+std::vector<int64_t> ListArgument(int& argc, char** argv, const std::string& name, std::vector<int64_t> fallback) {
+  const std::string flag = "--" + name + "=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(flag, 0) != 0) continue;
+    std::vector<int64_t> out;
+    std::stringstream items(arg.substr(flag.size()));
+    for (std::string item; std::getline(items, item, ',');) {
+      const long long v = std::atoll(item.c_str());
+      if (v > 0) out.push_back(v);
+    }
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    return out.empty() ? fallback : out;
+  }
+  return fallback;
+}
 
 // --- page transfers ------------------------------------------------------------
 
@@ -466,3 +541,23 @@ void BM_PageTransfers(benchmark::State& state) {
 BENCHMARK(BM_PageTransfers)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<int64_t> sizes = ListArgument(argc, argv, "records", {10000, 100000});
+  const std::vector<int64_t> areas = ListArgument(argc, argv, "area-mib", {32});
+  for (const int64_t mib : areas) {
+    for (const int64_t n : sizes) {
+      benchmark::RegisterBenchmark("BM_Records", BM_Records)
+          ->Args({std::min<int64_t>(n, 100000000), mib * 262144})
+          ->Iterations(1)
+          ->Unit(benchmark::kSecond);
+    }
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  std::error_code ec;
+  if (!RunFolder().empty()) std::filesystem::remove_all(RunFolder(), ec);
+  return 0;
+}

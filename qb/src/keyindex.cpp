@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -535,13 +536,28 @@ void Gather(const Index& ix, std::vector<int32_t>& freed, int& status) {
   for (const std::vector<int32_t>& level : old) freed.insert(freed.end(), level.begin(), level.end());
 }
 
-// --- key copies (see keycache.h) ----------------------------------------------
+// --- working forms (see keycache.h) -------------------------------------------
 
 // Keys of up to this many words are copied (texts of up to 16 characters).
 constexpr int kCopiedKeyWords = 4;
-// Indexes smaller than this are searched in the records alone.
+// Indexes smaller than this are searched and changed in the leaves and
+// records alone.
 constexpr int kCopyFrom = 2048;
+// Entries of a chunk of the working form: a chunk is split in two when it
+// outgrows kChunkMax, joined to a neighbour when it falls below kChunkMin,
+// and a fresh form is cut into chunks of kChunkFill.
+constexpr int kChunkMax = 512;
+constexpr int kChunkMin = 64;
+constexpr int kChunkFill = 256;
 
+// The entries of one direction of a key index in position order, each its
+// key words (in the direction's word order) followed by its record
+// address, cut into chunks so that an entry is put in or taken out by
+// moving the entries of one chunk. The leaves in the page area hold the
+// same entries up to the first chunk changed since they were written
+// (dirty); from that chunk on they are written from here (Settle) before
+// anything reads them. The positions where chunks start are worked out
+// when asked for, from the last chunk changed on.
 struct KeyCopy {
   int slot = 0;
   int idtab = 0;
@@ -551,13 +567,53 @@ struct KeyCopy {
   bool valid = false;
   int n = 0;
   int nw = 0;
-  int64_t lookups = 0;        // since the last change, while not valid
-  int64_t pagesIn = 0;        // pages those lookups brought into the page area
-  std::vector<int32_t> keys;  // n x nw words, in the direction's word order
+  int64_t lookups = 0;  // since the last change, while not valid
+  int64_t pagesIn = 0;  // pages those lookups brought into the page area
+  std::vector<std::vector<int32_t>> chunks;
+  std::vector<int64_t> start;  // entries before each chunk, known for the first `known` chunks
+  size_t known = 0;
+  std::vector<int32_t> lasts;  // the key of each chunk's last entry, nw words each, side by side for the search
+  size_t dirty = SIZE_MAX;     // first chunk whose entries the leaves may not hold
+
+  bool isDirty() const { return dirty < chunks.size(); }
+  void changed(size_t k) {
+    dirty = std::min(dirty, k);
+    known = std::min(known, k + 1);
+  }
+  // Entries before chunk k.
+  int64_t startOf(size_t k) {
+    if (k >= chunks.size()) return n;
+    if (known == 0) {
+      start[0] = 0;
+      known = 1;
+    }
+    for (; known <= k; ++known) start[known] = start[known - 1] + count(known - 1);
+    return start[k];
+  }
+
+  int stride() const { return nw + 1; }
+  int64_t count(size_t k) const { return static_cast<int64_t>(chunks[k].size()) / stride(); }
+  const int32_t* entry(size_t k, int64_t off) const { return chunks[k].data() + off * stride(); }
+  const int32_t* lastKey(size_t k) const { return lasts.data() + k * static_cast<size_t>(nw); }
+  // Takes the last key of chunk k into `lasts`.
+  void setLast(size_t k) {
+    std::copy_n(entry(k, count(k) - 1), nw, lasts.begin() + static_cast<std::ptrdiff_t>(k * static_cast<size_t>(nw)));
+  }
+  void addLast(size_t k) {
+    lasts.insert(lasts.begin() + static_cast<std::ptrdiff_t>(k * static_cast<size_t>(nw)), static_cast<size_t>(nw), 0);
+    setLast(k);
+  }
+  void eraseLast(size_t k) {
+    const auto at = lasts.begin() + static_cast<std::ptrdiff_t>(k * static_cast<size_t>(nw));
+    lasts.erase(at, at + nw);
+  }
+  int32_t addr(size_t k, int64_t off) const { return entry(k, off)[nw]; }
 };
 
 struct KeyCopyState {
-  std::vector<KeyCopy> copies;
+  // Held by pointer: a copy stays where it is while others are added.
+  std::vector<std::unique_ptr<KeyCopy>> copies;
+  int copyFrom = kCopyFrom;  // the least entries of an index with a copy
 };
 
 KeyCopyState& Copies() {
@@ -569,28 +625,257 @@ void Drop(KeyCopy& c) {
   c.valid = false;
   c.lookups = 0;
   c.pagesIn = 0;
-  c.keys.clear();
-  c.keys.shrink_to_fit();
+  c.n = 0;
+  c.dirty = SIZE_MAX;
+  c.known = 0;
+  c.chunks.clear();
+  c.chunks.shrink_to_fit();
+  c.start.clear();
+  c.start.shrink_to_fit();
+  c.lasts.clear();
+  c.lasts.shrink_to_fit();
 }
 
-KeyCopy& CopyOf(const Index& ix) {
+// The copy of the direction of `ix` in the current directory, made empty
+// when there is none yet; nullptr when there is none and `make` is false.
+KeyCopy* FindCopy(const Index& ix, bool make) {
   const int slot = qb::CurrentSlot();
-  for (KeyCopy& c : Copies().copies) {
-    if (c.slot == slot && c.idfld == ix.idfld && c.reverse == ix.reverse && c.idtab == ix.idtab) return c;
+  for (const std::unique_ptr<KeyCopy>& c : Copies().copies) {
+    if (c->slot == slot && c->idfld == ix.idfld && c->reverse == ix.reverse && c->iktab == ix.iktab) return c.get();
   }
-  KeyCopy& c = Copies().copies.emplace_back();
+  if (!make) return nullptr;
+  KeyCopy& c = *Copies().copies.emplace_back(std::make_unique<KeyCopy>());
   c.slot = slot;
   c.idtab = ix.idtab;
   c.idfld = ix.idfld;
   c.iktab = ix.iktab;
   c.reverse = ix.reverse;
-  return c;
+  return &c;
+}
+KeyCopy& CopyOf(const Index& ix) { return *FindCopy(ix, true); }
+
+// KEY in the direction's word order against copied key k.
+inline int CompareCopied(const int32_t* key, const int32_t* k, int nw) {
+  for (int w = 0; w < nw; ++w) {
+    if (key[w] != k[w]) return key[w] < k[w] ? -1 : 1;
+  }
+  return 0;
+}
+
+// A key in the record's word order turned into the direction's.
+std::array<int32_t, kCopiedKeyWords> DirectionOrder(const int32_t* key, int nw, bool reverse) {
+  std::array<int32_t, kCopiedKeyWords> out{};
+  for (int w = 0; w < nw && w < kCopiedKeyWords; ++w) out[w] = key[reverse ? nw - 1 - w : w];
+  return out;
+}
+
+// A place in the copy: chunk and entry in it.
+struct Where {
+  size_t chunk = 0;
+  int64_t off = 0;
+  bool found = true;
+};
+
+// The 0-based position of place `w`.
+int64_t Pos(KeyCopy& c, const Where& w) { return c.chunks.empty() ? 0 : c.startOf(w.chunk) + w.off; }
+
+// Where the first entry not below KEY (UPPER false) or above it (UPPER
+// true) stands; the end of the last chunk when there is none.
+Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
+  const int nw = c.nw;
+  size_t lo = 0;
+  size_t hi = c.chunks.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    const int r = CompareCopied(key, c.lastKey(mid), nw);
+    if (upper ? r >= 0 : r > 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  if (lo == c.chunks.size()) {
+    if (lo == 0) return {};
+    return {lo - 1, c.count(lo - 1)};
+  }
+  int64_t a = 0;
+  int64_t len = c.count(lo);
+  while (len > 0) {
+    const int64_t half = len / 2;
+    // Both entries the next step may compare with are asked for ahead:
+    // the chunk is seldom in the cache.
+    __builtin_prefetch(c.entry(lo, a + half / 2));
+    __builtin_prefetch(c.entry(lo, std::min(a + half + 1 + (len - half - 1) / 2, c.count(lo) - 1)));
+    const int r = CompareCopied(key, c.entry(lo, a + half), nw);
+    if (upper ? r >= 0 : r > 0) {
+      a += half + 1;
+      len -= half + 1;
+    } else {
+      len = half;
+    }
+  }
+  return {lo, a};
+}
+
+// The entry at 0-based position `pos` (< n).
+Where At(KeyCopy& c, int64_t pos) {
+  c.startOf(c.chunks.size() - 1);
+  const auto it = std::upper_bound(c.start.begin(), c.start.end(), pos);
+  const size_t k = static_cast<size_t>(it - c.start.begin()) - 1;
+  return {k, pos - c.start[k]};
+}
+
+// The last entry.
+Where Last(const KeyCopy& c) { return {c.chunks.size() - 1, c.count(c.chunks.size() - 1) - 1}; }
+
+// The place of record `addr` among the entries equal to KEY; not found
+// when it is not there.
+Where FindEntry(const KeyCopy& c, const int32_t* key, int32_t addr) {
+  Where w = Bound(c, key, false);
+  while (w.chunk < c.chunks.size()) {
+    if (w.off >= c.count(w.chunk)) {
+      ++w.chunk;
+      w.off = 0;
+      continue;
+    }
+    if (CompareCopied(key, c.entry(w.chunk, w.off), c.nw) != 0) break;
+    if (c.addr(w.chunk, w.off) == addr) return w;
+    ++w.off;
+  }
+  w.found = false;
+  return w;
+}
+
+// Puts the entry (KEY, ADDR) in at place `w`; DIRTY false when the leaf
+// already holds it there (an entry made at the end).
+void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
+  const int s = c.stride();
+  if (c.chunks.empty()) {
+    c.chunks.emplace_back();
+    c.start.assign(1, 0);
+    c.known = 0;
+    c.lasts.assign(static_cast<size_t>(c.nw), 0);
+    w = {};
+  }
+  std::vector<int32_t>& ch = c.chunks[w.chunk];
+  const auto at = ch.begin() + static_cast<std::ptrdiff_t>(w.off * s);
+  const auto put = ch.insert(at, static_cast<size_t>(s), 0);
+  std::copy_n(key, c.nw, put);
+  put[c.nw] = addr;
+  ++c.n;
+  c.known = std::min(c.known, w.chunk + 1);
+  if (dirty) c.changed(w.chunk);
+  if (w.off + 1 == c.count(w.chunk)) c.setLast(w.chunk);
+  if (c.count(w.chunk) > kChunkMax) {
+    const int64_t half = c.count(w.chunk) / 2;
+    std::vector<int32_t> upper(c.chunks[w.chunk].begin() + static_cast<std::ptrdiff_t>(half * s),
+                               c.chunks[w.chunk].end());
+    c.chunks[w.chunk].resize(static_cast<size_t>(half * s));
+    c.chunks.insert(c.chunks.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, std::move(upper));
+    c.start.insert(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, 0);
+    c.addLast(w.chunk);
+  }
+}
+
+// Joins chunk k + 1 to chunk k.
+void Join(KeyCopy& c, size_t k) {
+  std::vector<int32_t>& a = c.chunks[k];
+  const std::vector<int32_t>& b = c.chunks[k + 1];
+  a.insert(a.end(), b.begin(), b.end());
+  c.chunks.erase(c.chunks.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+  c.start.erase(c.start.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+  c.eraseLast(k);
+  c.changed(k);
+}
+
+// Takes out the entry at place `w` (found).
+void Erase(KeyCopy& c, const Where& w) {
+  const int s = c.stride();
+  std::vector<int32_t>& ch = c.chunks[w.chunk];
+  const auto at = ch.begin() + static_cast<std::ptrdiff_t>(w.off * s);
+  ch.erase(at, at + s);
+  --c.n;
+  c.changed(w.chunk);
+  const int64_t left = c.count(w.chunk);
+  if (left == 0) {
+    c.chunks.erase(c.chunks.begin() + static_cast<std::ptrdiff_t>(w.chunk));
+    c.start.erase(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk));
+    c.eraseLast(w.chunk);
+    c.known = std::min(c.known, w.chunk);  // the start now at w.chunk was worked out before the entry went
+    return;
+  }
+  if (w.off == left) c.setLast(w.chunk);
+  if (left < kChunkMin) {
+    if (w.chunk + 1 < c.chunks.size() && left + c.count(w.chunk + 1) <= kChunkMax) {
+      Join(c, w.chunk);
+    } else if (w.chunk > 0 && left + c.count(w.chunk - 1) <= kChunkMax) {
+      Join(c, w.chunk - 1);
+    }
+  }
+}
+
+// Writes the entries from the first chunk changed on into the leaves, each leaf once,
+// and marks their pages changed. A leaf that cannot be had (reported by
+// the walk) leaves the copy as it was.
+void Settle(const Index& ix, KeyCopy& c) {
+  if (!c.valid || !c.isDirty()) return;
+  Path path(ix);
+  Leaf leaf;
+  Where w{c.dirty, 0};
+  int64_t pos = c.startOf(c.dirty) + 1;
+  if (!path.Get(pos, leaf)) return;
+  FixedFrame fixed;
+  fixed.Hold(leaf);
+  for (;;) {
+    const int64_t end = std::min<int64_t>(leaf.last, c.n);
+    int32_t* e = &W(leaf.base + leaf.first);
+    for (; pos <= end; ++pos) {
+      if (w.off >= c.count(w.chunk)) {
+        ++w.chunk;
+        w.off = 0;
+      }
+      e[pos - leaf.first] = c.addr(w.chunk, w.off);
+      ++w.off;
+    }
+    if (pos > c.n) break;
+    if (!path.Step(1, leaf)) return;
+    fixed.Hold(leaf);
+  }
+  c.dirty = SIZE_MAX;
+}
+
+// Settles the copy of `ix`'s direction when it has one.
+void SettleCopy(const Index& ix) {
+  KeyCopy* c = FindCopy(ix, false);
+  if (c != nullptr) Settle(ix, *c);
+}
+
+// The index a copy belongs to, in the current directory.
+bool IndexOf(const KeyCopy& c, Index& ix) {
+  if (!Open(c.idfld, c.reverse ? JREVER : JFORWD, ix, "QBIKYP")) return false;
+  ix.idtab = c.idtab;
+  return true;
+}
+
+// Settles the copies of the current directory that match `which`, then
+// drops those for which `drop` holds.
+template <typename Which>
+void SettleCopies(Which which, bool drop) {
+  const int slot = qb::CurrentSlot();
+  for (const std::unique_ptr<KeyCopy>& p : Copies().copies) {
+    KeyCopy& c = *p;
+    if (c.slot != slot || !which(c)) continue;
+    Index ix;
+    if (c.valid && c.isDirty() && IndexOf(c, ix)) Settle(ix, c);
+    if (drop && (c.valid || c.lookups != 0)) Drop(c);
+  }
 }
 
 // Copies the keys of the n entries in position order; false (nothing kept)
-// when an entry or its record cannot be had. The records are read in the
-// order of their addresses, so that a table larger than the page area is
-// read page after page instead of one page per key.
+// when an entry or its record cannot be had. The leaves are up to date
+// (there is no valid copy). The records are read in the order of their
+// addresses, so that a table larger than the page area is read page after
+// page instead of one page per key.
 bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
   // Address and position of every entry, leaf by leaf.
   std::vector<uint64_t> entries(static_cast<size_t>(n));
@@ -606,7 +891,8 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
     }
   }
   std::sort(entries.begin(), entries.end());
-  c.keys.assign(static_cast<size_t>(n) * static_cast<size_t>(ix.nw), 0);
+  const int s = ix.nw + 1;
+  std::vector<int32_t> flat(static_cast<size_t>(n) * static_cast<size_t>(s), 0);
   for (const uint64_t entry : entries) {
     const auto addr = static_cast<int32_t>(entry >> 32);
     const int64_t pos = static_cast<int64_t>(entry & 0xFFFFFFFFu);
@@ -616,11 +902,22 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
       return false;
     }
     const int32_t* k = &W(p + ix.iofld);
-    int32_t* out = c.keys.data() + pos * ix.nw;
+    int32_t* out = flat.data() + pos * s;
     for (int w = 0; w < ix.nw; ++w) out[w] = k[ix.reverse ? ix.nw - 1 - w : w];
+    out[ix.nw] = addr;
   }
-  c.n = n;
+  Drop(c);
   c.nw = ix.nw;
+  for (int64_t first = 0; first < n; first += kChunkFill) {
+    const int64_t last = std::min<int64_t>(first + kChunkFill, n);
+    c.start.push_back(first);
+    c.chunks.emplace_back(flat.begin() + static_cast<std::ptrdiff_t>(first * s),
+                          flat.begin() + static_cast<std::ptrdiff_t>(last * s));
+    c.lasts.insert(c.lasts.end(), flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s),
+                   flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s + ix.nw));
+  }
+  c.known = c.chunks.size();
+  c.n = n;
   c.valid = true;
   return true;
 }
@@ -634,76 +931,126 @@ bool Resident(int32_t addr) {
   return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
 }
 
-// KEY in the direction's word order against copied key k.
-inline int CompareCopied(const int32_t* key, const int32_t* k, int nw) {
-  for (int w = 0; w < nw; ++w) {
-    if (key[w] != k[w]) return key[w] < k[w] ? -1 : 1;
-  }
-  return 0;
-}
-
-// A copy is made after n / 16 lookups, or sooner once the lookups without
-// it have brought in about as many pages as making it costs: one pass over
-// the model's pages and a sort of the n entries (some n / 64 page reads'
-// worth). A table larger than the page area then pays for its copy within
-// a few thousand lookups instead of tens of thousands of paged searches.
+// A copy is made for lookups after n / 16 of them, or sooner once the
+// lookups without it have brought in about as many pages as making it
+// costs: one pass over the model's pages and a sort of the n entries (some
+// n / 64 page reads' worth). A table larger than the page area then pays
+// for its copy within a few thousand lookups instead of tens of thousands
+// of paged searches.
 int64_t FillWorth(int n) {
   const int d = qb::CurrentSlot();
   const int64_t pages = d >= 1 ? std::max<int32_t>(qb::SlotWord(qb::Slot::kLSTRC, d), 0) : 0;
   return pages + n / 64;
 }
 
-// Modes 1 and 2 of the search through the copy of the index's keys; false
-// when there is no copy to use (the caller searches the records).
+bool Copyable(const Index& ix, int n) { return n >= Copies().copyFrom && ix.nw >= 1 && ix.nw <= kCopiedKeyWords; }
+
+// The valid copy of a sorted direction with n entries, for a change: made
+// at once when the index is large enough (a change without it moves some
+// n / 2 entries and reads a record for every compare, about what making
+// the copy costs). A copy that disagrees with n is settled and dropped;
+// nullptr when the change goes to the leaves.
+KeyCopy* ForChange(const Index& ix, int n) {
+  KeyCopy* c = FindCopy(ix, Copyable(ix, n));
+  if (c == nullptr) return nullptr;
+  if (c->valid && (c->n != n || c->nw != ix.nw)) {
+    Settle(ix, *c);
+    Drop(*c);
+  }
+  if (c->valid) return c;
+  c->lookups = 0;
+  c->pagesIn = 0;
+  if (!Copyable(ix, n)) return nullptr;
+  Path path(ix);
+  return Fill(ix, path, n, *c) ? c : nullptr;
+}
+
+// The valid copy of a direction with n entries, when there is one (none
+// is made); a copy that disagrees with n is settled and dropped.
+KeyCopy* InStep(const Index& ix, int n) {
+  KeyCopy* c = FindCopy(ix, false);
+  if (c == nullptr || !c->valid) return nullptr;
+  if (c->n == n && c->nw == ix.nw) return c;
+  Settle(ix, *c);
+  Drop(*c);
+  return nullptr;
+}
+
+// A change made to the leaves of a direction without a copy: the lookups
+// counted towards one start again.
+void LeafChange(const Index& ix) {
+  KeyCopy* c = FindCopy(ix, false);
+  if (c == nullptr) return;
+  if (c->valid) {
+    Settle(ix, *c);
+    Drop(*c);
+  }
+  c->lookups = 0;
+  c->pagesIn = 0;
+}
+
+// The search through the copy of the index's keys; false when there is no
+// copy to use (the caller searches the leaves and records, which are then
+// up to date).
 bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key, int& iarec, int& ipos) {
-  if ((mode != 1 && mode != 2) || n < kCopyFrom || ix.nw > kCopiedKeyWords || ix.nw < 1) return false;
-  KeyCopy& c = CopyOf(ix);
-  if (!c.valid || c.n != n || c.nw != ix.nw) {
+  KeyCopy* cp = FindCopy(ix, false);
+  // A copy in step with the index answers every mode; one out of step (a
+  // search of other than all the entries) has its leaves written first.
+  if (cp == nullptr || !cp->valid || cp->n != n || cp->nw != ix.nw) {
+    if (cp != nullptr && cp->valid) Settle(ix, *cp);
+    if ((mode != 1 && mode != 2) || !Copyable(ix, n)) return false;
+    KeyCopy& c = CopyOf(ix);
     if (c.valid) Drop(c);
     if ((++c.lookups < n / 16 && c.pagesIn < FillWorth(n)) || !Fill(ix, path, n, c)) return false;
+    cp = &c;
   }
-  std::array<int32_t, kCopiedKeyWords> want{};
-  for (int w = 0; w < ix.nw; ++w) want[w] = key[ix.reverse ? ix.nw - 1 - w : w];
-  const int nw = ix.nw;
-  const int32_t* keys = c.keys.data();
-  // The first position whose key is not below KEY (mode 1) or above it
-  // (mode 2), as a count of the positions before it.
-  int64_t lo = 0;
-  int64_t len = n;
-  while (len > 0) {
-    const int64_t half = len / 2;
-    const int r = CompareCopied(want.data(), keys + (lo + half) * nw, nw);
-    if (mode == 1 ? r > 0 : r >= 0) {
-      lo += half + 1;
-      len -= half + 1;
+  KeyCopy& c = *cp;
+  const std::array<int32_t, kCopiedKeyWords> want = DirectionOrder(key, ix.nw, ix.reverse);
+  if (mode == 3) {
+    const Where w = FindEntry(c, want.data(), iarec);
+    if (!w.found) {
+      iarec = JNOADR;
+      ipos = 0;
     } else {
-      len = half;
+      ipos = static_cast<int>(Pos(c, w) + 1);
     }
+    return true;
   }
-  const int64_t at = mode == 1 ? lo + 1 : lo;  // the equal position to look at
-  const bool found = at >= 1 && at <= n && CompareCopied(want.data(), keys + (at - 1) * nw, nw) == 0;
+  // Mode 1: the first entry not below KEY; mode 2: the last one not above.
+  Where w = Bound(c, want.data(), mode == 2);
+  int64_t at = Pos(c, w);  // 0-based position of the equal entry to look at
+  if (mode == 2) {
+    if (w.off > 0) {
+      --w.off;
+    } else if (w.chunk > 0) {
+      --w.chunk;
+      w.off = c.count(w.chunk) - 1;
+    }
+    --at;
+  } else if (w.chunk < c.chunks.size() && w.off >= c.count(w.chunk)) {
+    ++w.chunk;
+    w.off = 0;
+  }
+  const bool found = at >= 0 && at < n && CompareCopied(want.data(), c.entry(w.chunk, w.off), ix.nw) == 0;
   if (!found) {
     iarec = JNOADR;
-    ipos = static_cast<int>(lo + 1);
+    ipos = static_cast<int>(mode == 2 ? at + 2 : at + 1);
     return true;
   }
   // The record found must hold the key the copy has for it: checked when
   // its page is in the page area (a lookup does not bring a page in for
   // the check alone).
-  const int32_t addr = path.Entry(at);
-  if (addr == JNOADR) {
-    Drop(c);
-    return false;
-  }
+  const int32_t addr = c.addr(w.chunk, w.off);
   if (Resident(addr)) {
     const int64_t p = path.Record(addr);
-    if (p == kUndefined || qb::CompareKeys(key, &W(p + ix.iofld), nw, ix.reverse) != 0) {
+    if (p == kUndefined || qb::CompareKeys(key, &W(p + ix.iofld), ix.nw, ix.reverse) != 0) {
+      Settle(ix, c);
       Drop(c);
       return false;
     }
   }
   iarec = addr;
-  ipos = static_cast<int>(at);
+  ipos = static_cast<int>(at + 1);
   return true;
 }
 
@@ -714,20 +1061,33 @@ void Changed(const Index& ix) { qb::KeyCacheChanged(ix.iktab); }
 namespace qb {
 
 void KeyCacheChanged(int iktab) {
-  const int slot = CurrentSlot();
-  for (KeyCopy& c : Copies().copies) {
-    if (c.slot == slot && c.iktab == iktab && (c.valid || c.lookups != 0)) Drop(c);
-  }
+  SettleCopies([iktab](const KeyCopy& c) { return c.iktab == iktab; }, true);
 }
 
 void KeyCacheDropSlot(int d) {
-  std::vector<KeyCopy>& all = Copies().copies;
-  all.erase(std::remove_if(all.begin(), all.end(), [d](const KeyCopy& c) { return c.slot == d; }), all.end());
+  std::vector<std::unique_ptr<KeyCopy>>& all = Copies().copies;
+  all.erase(std::remove_if(all.begin(), all.end(), [d](const std::unique_ptr<KeyCopy>& c) { return c->slot == d; }),
+            all.end());
+}
+
+void KeyCacheSettleSlot(int d) {
+  const int previous = CurrentSlot();
+  bool any = false;
+  for (const std::unique_ptr<KeyCopy>& c : Copies().copies) any = any || (c->slot == d && c->valid && c->isDirty());
+  if (!any || d < 1) return;
+  if (previous != d) QBISCD(d);
+  SettleCopies([](const KeyCopy&) { return true; }, false);
+  if (previous != d) QBISCD(previous);
 }
 
 }  // namespace qb
 
 void QbResetKeyCache() { Copies() = KeyCopyState{}; }
+
+void QbSetKeyCopyFrom(int n) {
+  QbResetKeyCache();
+  Copies().copyFrom = n < 1 ? kCopyFrom : n;
+}
 
 void QbGatherIndexBlocks(int IDTAB, int& STATUS) {
   STATUS = 0;
@@ -736,6 +1096,7 @@ void QbGatherIndexBlocks(int IDTAB, int& STATUS) {
   for (const int f : qb::KeyFields(IDTAB)) {
     for (Index ix : Directions(f, "QBIKYA")) {
       ix.idtab = IDTAB;
+      SettleCopy(ix);
       Gather(ix, freed, STATUS);
       if (STATUS != 0) break;
     }
@@ -762,7 +1123,8 @@ void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<co
   if (DirectionSorted(ix) && CopiedFind(MODE, ix, path, N, key.data(), IAREC, IPOS)) return;
   const int32_t pagesBefore = W(qb::kFLPAG);
   Find(MODE, ix, path, N, key.data(), IAREC, IPOS);
-  if ((MODE == 1 || MODE == 2) && N >= kCopyFrom && NW >= 1 && NW <= kCopiedKeyWords && W(qb::kFLPAG) > pagesBefore) {
+  if ((MODE == 1 || MODE == 2) && N >= Copies().copyFrom && NW >= 1 && NW <= kCopiedKeyWords &&
+      W(qb::kFLPAG) > pagesBefore) {
     CopyOf(ix).pagesIn += static_cast<int64_t>(W(qb::kFLPAG)) - pagesBefore;
   }
 }
@@ -770,6 +1132,7 @@ void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<co
 void QBIKYP(int IDFLD, int DIR, int POS, int& FIRST, int& LAST, int64_t& BASE, int& BLOCK) {
   Index ix;
   if (!Open(IDFLD, DIR, ix, "QBIKYP")) return;
+  SettleCopy(ix);
   Path path(ix);
   Leaf leaf;
   if (!path.Get(POS, leaf)) return;
@@ -798,14 +1161,32 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
   for (int k = 0; k < NW; ++k) oldKey.data()[k] = W(OLDLOC + k);
   qb::KeyBuffer newKey(NW, NEWKEY);
   const int n = Rca(IDTAB, qb::kStNOREC);
-  if (qb::HaveDirectory() && IDFLD >= 1 && IDFLD <= qb::Dir(qb::kDcMXFLD)) {
-    qb::KeyCacheChanged(Fld(IDFLD, qb::kFdIKTAB));
-  }
   QBPAGE(JPF, IAREC);
   for (Index ix : Directions(IDFLD, "QBIKYX")) {
     ix.idtab = IDTAB;
     ix.nw = NW;
     if (!DirectionSorted(ix)) continue;
+    if (KeyCopy* c = ForChange(ix, n)) {
+      const std::array<int32_t, kCopiedKeyWords> from = DirectionOrder(oldKey.data(), NW, ix.reverse);
+      const std::array<int32_t, kCopiedKeyWords> to = DirectionOrder(newKey.data(), NW, ix.reverse);
+      const Where at = FindEntry(*c, from.data(), IAREC);
+      if (!at.found) {
+        Report(-2, "QBIKYX", {});
+        break;
+      }
+      if (UNIQUE) {
+        const Where eq = Bound(*c, to.data(), true);
+        const int64_t after = Pos(*c, eq);
+        if (after > 0) {
+          const Where last = At(*c, after - 1);
+          if (CompareCopied(to.data(), c->entry(last.chunk, last.off), NW) == 0) break;
+        }
+      }
+      Erase(*c, at);
+      Insert(*c, Bound(*c, to.data(), true), to.data(), IAREC, true);
+      continue;
+    }
+    LeafChange(ix);
     Path path(ix);
     int addr = IAREC;
     int p = 0;
@@ -838,7 +1219,6 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
     const Directions dirs(f, "QBIKYD");
     if (dirs.empty()) return;
     const Index& first = dirs.front();
-    Changed(first);
     const int b = first.b;
     const int l = first.levels;
     const int r = N % b;
@@ -861,16 +1241,32 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
     }
     for (Index ix : dirs) {
       ix.idtab = IDTAB;
-      if (MOVE) {
-        int addr = IAREC;
-        int p = 0;
-        Path path(ix);
-        Find(3, ix, path, N, key.data(), addr, p);
-        if (p < 1) {
-          Report(-2, "QBIKYD", {});
-          return;
+      if (KeyCopy* c = MOVE ? ForChange(ix, N) : InStep(ix, N)) {
+        // The entry leaves the copy; the leaves from its place on are
+        // written from the copy later, the last one gets no entry below.
+        Where at = Last(*c);
+        if (MOVE) {
+          const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(key.data(), ix.nw, ix.reverse);
+          at = FindEntry(*c, k.data(), IAREC);
+          if (!at.found) {
+            Report(-2, "QBIKYD", {});
+            return;
+          }
         }
-        if (p < N) Move(ix, path, p, N);
+        Erase(*c, at);
+      } else {
+        LeafChange(ix);
+        if (MOVE) {
+          int addr = IAREC;
+          int p = 0;
+          Path path(ix);
+          Find(3, ix, path, N, key.data(), addr, p);
+          if (p < 1) {
+            Report(-2, "QBIKYD", {});
+            return;
+          }
+          if (p < N) Move(ix, path, p, N);
+        }
       }
       if (r != 1) {
         SetEntry(ix, N, JNOADR);
@@ -946,6 +1342,8 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     Index ix;
     bool grows = false;
     int newLevels = 0;
+    KeyCopy* copy = nullptr;  // the direction's copy in step with it, which takes the entry too
+    bool entered = false;
     std::array<int32_t, kMaxLevels + 1> blocks{};  // a new leaf and every level above it at most
     size_t nblocks = 0;
     size_t size() const { return nblocks; }
@@ -1013,7 +1411,8 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   }
   for (Plan& plan : allPlans()) {
     Index& ix = plan.ix;
-    Changed(ix);
+    plan.copy = InStep(ix, n - 1);
+    if (plan.copy == nullptr) LeafChange(ix);
     size_t next = 0;
     if (n % ix.b == 1) {
       if (plan.grows) {
@@ -1041,6 +1440,7 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     }
     ix.levels = plan.newLevels;
     SetEntry(ix, n, IAREC);
+    plan.entered = true;
   }
   for (const Plan& plan : allPlans()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
   // First key values, each sorting after (or equal to) every existing key.
@@ -1054,7 +1454,13 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     const int32_t* last = nullptr;
     int32_t lastAddr = JNOADR;
     Path path(ix);
-    if (n > 1) last = KeyAt(ix, path, n - 1, lastAddr);
+    const KeyCopy* copy = FindCopy(ix, false);
+    if (n > 1 && copy != nullptr && copy->valid && copy->n == n - 1 && copy->nw == ix.nw && copy->n > 0) {
+      const size_t k = copy->chunks.size() - 1;
+      last = copy->entry(k, copy->count(k) - 1);
+    } else if (n > 1) {
+      last = KeyAt(ix, path, n - 1, lastAddr);
+    }
     if (kind == JIKEY || kind == JAKEY) {
       value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
     } else if (kind == JCKEY) {
@@ -1068,6 +1474,22 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     const int64_t rp = qb::Locate(IAREC);
     if (!qb::InArea(rp)) continue;
     for (int k = 0; k < ix.nw; ++k) W(rp + ix.iofld + k) = value[k];
+  }
+  // The copies take the new entry at their end, where the leaf has it
+  // already, with the first key just given.
+  const int64_t rp = qb::Locate(IAREC);
+  for (const Plan& plan : allPlans()) {
+    KeyCopy* c = plan.copy;
+    if (c == nullptr) continue;
+    if (!plan.entered || !qb::InArea(rp) || c->n != n - 1) {
+      Settle(plan.ix, *c);
+      Drop(*c);
+      continue;
+    }
+    const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(&W(rp + plan.ix.iofld), plan.ix.nw, plan.ix.reverse);
+    Where end;
+    if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1)};
+    Insert(*c, end, k.data(), IAREC, false);
   }
   QBPAGE(JPRDT, IAREC);
 }

@@ -1,0 +1,349 @@
+// Key indexes changed through their copies in memory: the leaves written
+// from a copy must be the leaves the entry moves would have made, through
+// commits, unsaved closes, reopens and a save cut short at any write.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/rawfile.h"
+#include "qb/src/keycache.h"
+#include "tests/qb/records_fixture.h"
+
+namespace korvel::qbtest {
+namespace {
+
+constexpr int kUnit = 11;
+constexpr int kLeavesOnly = 1 << 30;  // no index is this large: every change goes to the leaves
+
+struct Ids {
+  int tab = 0, nam = 0, num = 0, val = 0, namKeys = 0, numKeys = 0;
+};
+
+// What the model holds, kept alongside: every live record's keys.
+struct Model {
+  std::multimap<std::string, int32_t> names;
+  std::multimap<int32_t, int32_t> nums;
+  std::map<int32_t, std::pair<std::string, int32_t>> live;
+  std::vector<int32_t> addrs;  // the live records, in the order the random choices see them
+};
+
+class KeyCopies : public RecordsTest {
+ protected:
+  // Opens directory 1 of the file on kUnit (new or old) with small index
+  // blocks, so that the trees have several levels.
+  void Open(int status) {
+    OpenModel(
+        kUnit, status,
+        [&] {
+          QBTAB(ids_.tab, "PNT", JINIT, "points");
+          QBFLD(ids_.nam, "PNT.NAM", JCKEY, ids_.namKeys, 7, JNONE, 10, "name");
+          QBFLD(ids_.num, "PNT.NUM", JIKEY, ids_.numKeys, 16, JNONE, JNONE, "number");
+          int none = JNONE;
+          QBFLD(ids_.val, "PNT.VAL", JIVAR, none, JNONE, JNONE, JNONE, "value");
+        },
+        2048 * 4096);
+  }
+
+  // A fresh library (as a new run) with copies from `copyFrom` entries on,
+  // and the file opened.
+  void NewRun(const std::string& file, int fileStatus, int dirStatus, int copyFrom) {
+    QbResetForTests();
+    QBINIT(33, 4, 4, 8, 5, 6, 6, 64 * 4096);
+    QbSetMessageSink(&Capture);
+    QbSetKeyCopyFrom(copyFrom);
+    int mxdir = 4;
+    int ierr = 0;
+    QBDBFO(kUnit, fileStatus, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    Open(dirStatus);
+  }
+
+  static void Save(int mode, int& ierr) {
+    int unit = kUnit;
+    int iddir = 1;
+    QBDIRS(unit, iddir, mode, ierr);
+  }
+
+  void NewKeys(std::mt19937& rng, std::string& name, int32_t& num) {
+    char text[16];
+    std::snprintf(text, sizeof text, "P%09d", static_cast<int>(rng() % 3000));  // many duplicates
+    name = text;
+    num = static_cast<int32_t>(rng() % 3000) - 1500;
+  }
+
+  static void Forget(Model& m, int32_t r) {
+    const auto& [name, num] = m.live.at(r);
+    for (auto [lo, hi] = m.names.equal_range(name); lo != hi; ++lo) {
+      if (lo->second == r) {
+        m.names.erase(lo);
+        break;
+      }
+    }
+    for (auto [lo, hi] = m.nums.equal_range(num); lo != hi; ++lo) {
+      if (lo->second == r) {
+        m.nums.erase(lo);
+        break;
+      }
+    }
+  }
+
+  // `count` random creations (half), key changes (three in ten) and
+  // deletions; every fifth step also looks a key up, and the positions and
+  // records the lookups give are added to `seen`.
+  void RandomOps(Model& m, std::mt19937& rng, int count, std::vector<int>* seen = nullptr) {
+    for (int op = 0; op < count && !HasFatalFailure(); ++op) {
+      const unsigned what = rng() % 10;
+      if (m.addrs.empty() || what < 5) {
+        int r = JNOADR;
+        int st = 0;
+        QBRECN(ids_.tab, r, st);
+        ASSERT_EQ(st, 0);
+        std::string name;
+        int32_t num = 0;
+        NewKeys(rng, name, num);
+        SetText(ids_.tab, r, ids_.nam, name);
+        SetInt(ids_.tab, r, ids_.num, num);
+        SetInt(ids_.tab, r, ids_.val, r / 8);
+        m.live[r] = {name, num};
+        m.names.emplace(name, r);
+        m.nums.emplace(num, r);
+        m.addrs.push_back(r);
+      } else if (what < 8) {
+        const int32_t r = m.addrs[rng() % m.addrs.size()];
+        Forget(m, r);
+        auto& [name, num] = m.live[r];
+        std::string newName;
+        int32_t newNum = 0;
+        NewKeys(rng, newName, newNum);
+        if (what != 6) {
+          SetText(ids_.tab, r, ids_.nam, newName);
+          name = newName;
+        }
+        if (what != 5) {
+          SetInt(ids_.tab, r, ids_.num, newNum);
+          num = newNum;
+        }
+        m.names.emplace(name, r);
+        m.nums.emplace(num, r);
+      } else {
+        const size_t k = rng() % m.addrs.size();
+        const int32_t r = m.addrs[k];
+        m.addrs[k] = m.addrs.back();
+        m.addrs.pop_back();
+        Forget(m, r);
+        m.live.erase(r);
+        QBRECD(ids_.tab, r);
+        ASSERT_FALSE(QBRECX(r, ids_.tab));
+      }
+      if (op % 5 == 0) {
+        char text[16];
+        std::snprintf(text, sizeof text, "P%09d", static_cast<int>(rng() % 3000));
+        int ipos = 0;
+        int found = JNOADR;
+        QBKCH1(ids_.tab, ids_.nam, text, ipos, found);
+        int npos = 0;
+        int nfound = JNOADR;
+        QBKIN1(ids_.tab, ids_.num, static_cast<int32_t>(rng() % 3000) - 1500, npos, nfound);
+        if (seen != nullptr) seen->insert(seen->end(), {ipos, found, npos, nfound});
+      }
+    }
+  }
+
+  // Both indexes hold exactly the model's (key, record) pairs in key
+  // order, and every key is found.
+  void Check(const Model& m, const char* when) {
+    SCOPED_TRACE(when);
+    int n = 0;
+    ASSERT_EQ(QBNREC(ids_.tab, n), static_cast<int>(m.live.size()));
+    std::vector<std::pair<std::string, int32_t>> names;
+    for (const int32_t r : IndexOrder(ids_.tab, ids_.nam)) {
+      ASSERT_TRUE(m.live.count(r)) << r;
+      names.emplace_back(qb::UnpackString(GetWords(ids_.tab, r, ids_.nam, 3), 10), r);
+      ASSERT_EQ(names.back().first, m.live.at(r).first);
+      if (names.size() >= 2) {
+        ASSERT_LE(names[names.size() - 2].first, names.back().first);
+      }
+    }
+    std::vector<std::pair<int32_t, int32_t>> nums;
+    for (const int32_t r : IndexOrder(ids_.tab, ids_.num)) {
+      ASSERT_TRUE(m.live.count(r)) << r;
+      nums.emplace_back(GetInt(ids_.tab, r, ids_.num), r);
+      ASSERT_EQ(nums.back().first, m.live.at(r).second);
+      if (nums.size() >= 2) {
+        ASSERT_LE(nums[nums.size() - 2].first, nums.back().first);
+      }
+    }
+    std::sort(names.begin(), names.end());
+    std::sort(nums.begin(), nums.end());
+    using NamePairs = std::vector<std::pair<std::string, int32_t>>;
+    using NumPairs = std::vector<std::pair<int32_t, int32_t>>;
+    NamePairs wantNames(m.names.begin(), m.names.end());
+    NumPairs wantNums(m.nums.begin(), m.nums.end());
+    std::sort(wantNames.begin(), wantNames.end());
+    std::sort(wantNums.begin(), wantNums.end());
+    ASSERT_EQ(names, wantNames);
+    ASSERT_EQ(nums, wantNums);
+    for (const auto& [r, keys] : m.live) {
+      int ipos = 0;
+      int found = JNOADR;
+      QBKCH1(ids_.tab, ids_.nam, keys.first, ipos, found);
+      ASSERT_NE(found, JNOADR) << keys.first;
+      ASSERT_EQ(m.live.at(found).first, keys.first);
+      QBKIN1(ids_.tab, ids_.num, keys.second, ipos, found);
+      ASSERT_NE(found, JNOADR) << keys.second;
+      ASSERT_EQ(m.live.at(found).second, keys.second);
+      ASSERT_EQ(GetInt(ids_.tab, r, ids_.val), r / 8);
+    }
+  }
+
+  std::vector<int32_t> Order(int idfld) const { return IndexOrder(ids_.tab, idfld); }
+
+  Ids ids_;
+};
+
+// The same random work done once with every change in the leaves (the way
+// a file is written without copies) and once through copies gives the
+// same entries in the same places, equal keys included, and the same
+// lookup answers; each file then opens the other way and takes more work
+// alike.
+TEST_F(KeyCopies, GiveTheLeavesTheEntryMovesWouldGive) {
+  struct Run {
+    std::string file;
+    int copyFrom;
+    Model model;
+    std::vector<int> seen;
+    std::vector<int32_t> names, nums;
+  };
+  std::vector<Run> runs = {{Path("leaves.MOD"), kLeavesOnly, {}, {}, {}, {}}, {Path("copies.MOD"), 64, {}, {}, {}, {}}};
+  for (Run& run : runs) {
+    SCOPED_TRACE(run.file);
+    NewRun(run.file, JNEW, JNEWRW, run.copyFrom);
+    std::mt19937 rng(4242);
+    RandomOps(run.model, rng, 12000, &run.seen);
+    ASSERT_FALSE(HasFatalFailure());
+    run.names = Order(ids_.nam);
+    run.nums = Order(ids_.num);
+    int ierr = 0;
+    QBDBFS(kUnit, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  EXPECT_EQ(runs[0].seen, runs[1].seen);
+  EXPECT_EQ(runs[0].names, runs[1].names);
+  EXPECT_EQ(runs[0].nums, runs[1].nums);
+  // Each file in the other way: it reads the same, and more work on it
+  // again leaves the same entries.
+  for (size_t k = 0; k < runs.size(); ++k) {
+    Run& run = runs[k];
+    SCOPED_TRACE(run.file);
+    NewRun(run.file, JOLD, JOLDRW, runs[1 - k].copyFrom);
+    ASSERT_EQ(Order(ids_.nam), run.names);
+    Check(run.model, "reopened the other way");
+    ASSERT_FALSE(HasFatalFailure());
+    std::mt19937 rng(77);
+    run.seen.clear();
+    RandomOps(run.model, rng, 4000, &run.seen);
+    run.names = Order(ids_.nam);
+    run.nums = Order(ids_.num);
+    int ierr = 0;
+    QBDBFS(kUnit, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  EXPECT_EQ(runs[0].seen, runs[1].seen);
+  EXPECT_EQ(runs[0].names, runs[1].names);
+  EXPECT_EQ(runs[0].nums, runs[1].nums);
+}
+
+// Random work with saves, closes without a save (the directory comes back
+// as last saved) and reopens in a new run, the model checked after each.
+TEST_F(KeyCopies, SurviveSavesUnsavedClosesAndReopens) {
+  const std::string file = Path("random.MOD");
+  NewRun(file, JNEW, JNEWRW, 256);
+  std::mt19937 rng(1612);
+  Model m;
+  Model saved = m;
+  for (int round = 1; round <= 24 && !HasFatalFailure(); ++round) {
+    SCOPED_TRACE(round);
+    RandomOps(m, rng, 1500);
+    ASSERT_FALSE(HasFatalFailure());
+    int ierr = 0;
+    switch (round % 4) {
+      case 0:  // close without a save: back to the last save
+        Save(3, ierr);
+        ASSERT_EQ(ierr, 0);
+        Open(JOLDRW);
+        m = saved;
+        Check(m, "after an unsaved close");
+        break;
+      case 1:
+      case 2:  // save and go on
+        Save(2, ierr);
+        ASSERT_EQ(ierr, 0);
+        saved = m;
+        Check(m, "after a save");
+        break;
+      default:  // save, end the run, open the file in a new one
+        QBDBFS(kUnit, 1, ierr);
+        ASSERT_EQ(ierr, 0);
+        saved = m;
+        NewRun(file, JOLD, JOLDRW, 256);
+        Check(m, "after a reopen");
+        break;
+    }
+  }
+}
+
+// A save whose every write in turn is the last one made (the run is cut
+// off there) leaves the file as last saved; the save that completes leaves
+// every change made through the copies.
+TEST_F(KeyCopies, SaveCutOffAtAnyWriteLeavesTheLastSave) {
+  const std::string base = Path("base.MOD");
+  const std::string work = Path("work.MOD");
+  NewRun(base, JNEW, JNEWRW, 256);
+  std::mt19937 rng(9);
+  Model before;
+  RandomOps(before, rng, 3000);
+  ASSERT_FALSE(HasFatalFailure());
+  int ierr = 0;
+  QBDBFS(kUnit, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  int cut = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 2000);
+    QbResetForTests();
+    std::error_code ec;
+    std::filesystem::remove(work + ".jnl", ec);
+    std::filesystem::copy_file(base, work, std::filesystem::copy_options::overwrite_existing, ec);
+    ASSERT_FALSE(ec);
+    NewRun(work, JOLD, JOLDRW, 256);
+    Model after = before;
+    std::mt19937 again(10);
+    RandomOps(after, again, 600);
+    ASSERT_FALSE(HasFatalFailure());
+    platform::RawFailNthWrite(n, EIO);
+    Save(2, ierr);
+    platform::RawFailNthWrite(0, 0);
+    if (ierr == 0) {
+      // Every write has been cut once: the whole save goes through.
+      NewRun(work, JOLD, JOLDRW, 256);
+      Check(after, "after the save that went through");
+      break;
+    }
+    ++cut;
+    NewRun(work, JOLD, JOLDRW, 256);
+    Check(before, "after a save cut off");
+    ASSERT_FALSE(HasFatalFailure());
+  }
+  EXPECT_GE(cut, 10) << "the save writes the changed leaves and records";
+}
+
+}  // namespace
+}  // namespace korvel::qbtest
