@@ -83,7 +83,7 @@ void StartupFailure(int status) {
 
 // What the database library's status of the file's open means for the
 // user, for the line that names the model file.
-std::string_view OpenProblem(int status, bool exists) {
+std::string OpenProblem(int status, bool exists) {
   if (!exists) return "the file does not exist";
   switch (status) {
     case -16: return "it is not a KORVEL model file, or its header is damaged";
@@ -91,7 +91,10 @@ std::string_view OpenProblem(int status, bool exists) {
     case -18: return "it was written for another word length";
     default: break;
   }
-  if (status > 0) return "it cannot be read or written (see the message above)";
+  if (status > 0) {
+    return "it cannot be opened for reading and writing (system error " + std::to_string(status) +
+           "): the program writes to every model it opens, so check that the file and its folder may be written to";
+  }
   return "it is damaged or cannot be opened (see the messages above)";
 }
 
@@ -418,12 +421,19 @@ void Accept(int& STATUS) {
   static const bool registered = std::atexit(NameFileAtExit) == 0;
   (void)registered;
   s.opening = true;
+  // A NEW model over an existing file keeps the old file as one backup.
+  const bool replacing = run.newModel && FileExists(s.modelFile);
   QBDBFO(s.dbUnit, run.newModel ? JNEW : JOLD, s.modelFile, mxdir, ierr);
   if (ierr != 0 && ierr != -19) {
     s.opening = false;
     FileFailure(run.newModel ? "created" : "opened", OpenProblem(ierr, run.newModel || FileExists(s.modelFile)));
     STATUS = FailStart(ierr, true);
     return;
+  }
+  if (replacing) {
+    MSGPUT("The model file " + s.modelFile + " existed already: the old model is kept as");
+    MSGPUT(s.modelFile + ".bak (an older .bak is replaced), and a new model is made.");
+    MSGUSE(0);
   }
   STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);
   s.opening = false;

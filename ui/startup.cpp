@@ -9,6 +9,7 @@
 
 #include "foundation/messages/hooks.h"
 #include "foundation/text/chars.h"
+#include "foundation/text/str.h"
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
 #include "ui/aivalue.h"
@@ -324,7 +325,7 @@ int WxInit(int argc, char** argv) {
   WxMsgInit(s.programName, s.lineMode ? 0 : 1);
   WxMsgSetHook(WxJnlHook);
   if (onlyLineMode) {
-    std::string program = s.programName.substr(s.programName.find_last_of("/\\") + 1);
+    std::string program = StrLowerDup(s.programName.substr(s.programName.find_last_of("/\\") + 1)).value_or("");
     if (program.empty()) program = "korvel";
     WxMsgAdd(
         "This build has no window mode: the program runs in line mode. Start it as\n"

@@ -72,9 +72,16 @@ TEST_F(Select, GroupBoxAndPlaneOnTheStripFixture) {
 
 TEST_F(Select, GroupOnTheNineNodeFixtureAndTheExample) {
   const std::string folder = FixtureFolder("nine", transfertest::NineNodeFixture());
-  const KorvelResult r = NewModel(folder, "SELECT ELEMENTS DEFAULT INCLUDE GROUP 11 14 1\n");
+  // A group up to the largest number walks the model's 100 elements, not
+  // the number range, and keeps the step from its first number.
+  const KorvelResult r = NewModel(folder,
+                                  "SELECT ELEMENTS DEFAULT INCLUDE GROUP 11 14 1\n"
+                                  "SELECT ELEMENTS DEFAULT ONLY GROUP 1 2147483647 1\n"
+                                  "SELECT ELEMENTS DEFAULT ONLY GROUP 95 2147483647 3\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_EQ(CountLines(r.out), (std::vector<std::string>{CountLine("DEFAULT", 4)})) << r.out;
+  EXPECT_EQ(CountLines(r.out),
+            (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 100), CountLine("DEFAULT", 2)}))
+      << r.out;
 
 #ifdef KORVEL_EXAMPLE_DIR
   // The example's elements are numbered from 5001; nodes 1001..1003 lie on
