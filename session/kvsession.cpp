@@ -42,6 +42,7 @@
 #include "session/fileopen.h"
 #include "session/program.h"
 #include "session/tables.h"
+#include "ui/callbacks.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -354,7 +355,9 @@ int PrintAndGraphics(const ProgramTexts& t) {
   if (status != 0) return FailStart(status, false);
   s.graphicsDevice = std::string(PaddedTrim(std::string_view(names.data(), 15)));
   MSGPUT("Current Graphics Device : $$$$$$$$$$$$$$$");
-  MSGCHR(std::string_view(names.data(), 15));
+  // Line mode shows nothing on a screen: it names no display device
+  // (the stored choice stays for window mode).
+  MSGCHR(WxWindowMode() ? std::string_view(names.data(), 15) : std::string_view("NONE (LINEMODE)"));
   MSGPUT(" ");
   MSGUSE(0);
   // The drawing module and its two displays join here with that module;

@@ -34,8 +34,8 @@ struct FileState {
   std::deque<InputFile> files;  // newest first
   int linesToRead = 0;
   bool reading = false;
-  bool failed = false;   // the last "@" named a file that would not open or read
-  bool aborted = false;  // the last "@" ended without reading its files through
+  bool failed = false;        // the last "@" named a file that would not open or read
+  bool aborted = false;       // the last "@" ended without reading its files through
   bool refusalShown = false;  // the refused line of this reading run was named
 };
 

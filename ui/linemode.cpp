@@ -124,9 +124,7 @@ void WxTtySetParentProcess(bool parent) { State().parentProcess = parent; }
 bool WxTtyParentProcess() { return State().parentProcess; }
 bool WxTtyStartupStage() { return State().startupAnswers; }
 void WxTtySetTerminal(bool terminal) { State().terminal = terminal; }
-bool WxTtyTypedAtTerminal() {
-  return State().terminal && !State().parentProcess && !WxTtyReadingFile();
-}
+bool WxTtyAtTerminal() { return State().terminal && !State().parentProcess; }
 
 void WxTtyInit(WxMenuItem* root, const std::string& programName) {
   State().root = root;

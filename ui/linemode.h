@@ -35,11 +35,11 @@ void WxTtyCheckValid();
 [[noreturn]] void WxExit(int code = 0);
 [[noreturn]] void WxQuit(int code = 0);
 bool WxTtyStartupStage();
-// Whether the line under way was typed by a person at a terminal: standard
-// input is a terminal, no parent process hands the lines on and no command
-// file is being read. A refused input then leaves the command where it was
-// instead of ending the run.
-bool WxTtyTypedAtTerminal();
+// Whether a person at a terminal gives the lines: standard input is a
+// terminal and no parent process hands the lines on. A refused input then
+// leaves the command where it was instead of ending the run (a command file
+// read from there stops at the refused line, and the prompt comes back).
+bool WxTtyAtTerminal();
 // Sets whether standard input counts as a terminal (taken from the system
 // by WxTtyMainLoop).
 void WxTtySetTerminal(bool terminal);

@@ -329,7 +329,9 @@ int WxInit(int argc, char** argv) {
     if (program.empty()) program = "korvel";
     WxMsgAdd(
         "This build has no window mode: the program runs in line mode. Start it as\n"
-        "    " + program + " /INTERFACE=LINE /NAME=<model> /STATUS=NEW|OLD [/COMMAND-FILE=<file>]\n"
+        "    " +
+        program +
+        " /INTERFACE=LINE /NAME=<model> /STATUS=NEW|OLD [/COMMAND-FILE=<file>]\n"
         "(the questions that follow ask for what is not given). The commands are listed\n"
         "in docs/commands.md; type ? at any prompt for the words possible there.\n");
     WxMsgShow(kWxMsgInfo, WxMsgParent());

@@ -42,9 +42,7 @@ void WxSetWindowModeLayer(const WxWindowLayer* layer, void (*prepare)()) {
   State().prepare = prepare;
 }
 
-bool WxWindowModeAvailable() {
-  return State().windowMode != nullptr || State().layer.mainLoop != kHeadless.mainLoop;
-}
+bool WxWindowModeAvailable() { return State().windowMode != nullptr || State().layer.mainLoop != kHeadless.mainLoop; }
 
 void WxInstallWindowModeLayer() {
   LayerState& s = State();

@@ -21,8 +21,8 @@ namespace {
 TEST_F(KorvelRun, ACommandFileStopsAtItsRefusedLineAndNamesIt) {
   struct Case {
     const char* name;
-    std::string refused;             // the second line of the file
-    std::vector<std::string> said;   // in this order, before the line is named
+    std::string refused;            // the second line of the file
+    std::vector<std::string> said;  // in this order, before the line is named
   };
   const std::vector<Case> cases{
       {"word", "FOO", {"FOO does not match"}},
@@ -34,8 +34,8 @@ TEST_F(KorvelRun, ACommandFileStopsAtItsRefusedLineAndNamesIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = Folder(std::string("f") + std::to_string(&c - cases.data()));
-    const KorvelResult r = Run(folder, "T1", "NEW",
-                               "SET COMPANY-NAME 'First'\n" + c.refused + "\nSET COMPANY-NAME 'Later'\nFILE EXIT\n");
+    const KorvelResult r =
+        Run(folder, "T1", "NEW", "SET COMPANY-NAME 'First'\n" + c.refused + "\nSET COMPANY-NAME 'Later'\nFILE EXIT\n");
     EXPECT_NE(r.code, 0) << r.out << r.err;
     const std::string all = r.out + r.err;
     std::vector<std::string> expected = c.said;
@@ -63,19 +63,31 @@ TEST_F(KorvelRun, MeaninglessValuesAreRefusedWithTheirRange) {
     std::vector<std::string> said;
   };
   const std::vector<Case> cases{
-      {"slope", "", "CREATE SN-CURVE 'M1' USER 'Neg' -3 100 7 DEFAULT-TAIL",
+      {"slope",
+       "",
+       "CREATE SN-CURVE 'M1' USER 'Neg' -3 100 7 DEFAULT-TAIL",
        {"The slope m0 = -3.00 is out of range: it must be 1 or more", "SN-curve M1 is NOT created"}},
-      {"thickness", kCurve, "ASSIGN THICKNESS-CORRECTION U1 STANDARD-T-CURVE -25",
+      {"thickness",
+       kCurve,
+       "ASSIGN THICKNESS-CORRECTION U1 STANDARD-T-CURVE -25",
        {"The reference thickness = -25.0 is out of range: it must be above 0",
         "The thickness correction of SN-curve U1 is NOT assigned"}},
-      {"gamma", "", "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP -3.3 0.07 0.09 ALL",
+      {"gamma",
+       "",
+       "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP -3.3 0.07 0.09 ALL",
        {"The peak enhancement factor gamma = -3.30 is out of range: it must be above 0",
         "The Jonswap spectrum is NOT assigned"}},
-      {"gamma zero", "", "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP 0 0.07 0.09 ALL",
+      {"gamma zero",
+       "",
+       "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP 0 0.07 0.09 ALL",
        {"The peak enhancement factor gamma = 0.00 is out of range"}},
-      {"width", "", "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP 3.3 0 0.09 ALL",
+      {"width",
+       "",
+       "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP 3.3 0 0.09 ALL",
        {"The peak width sigma A = 0.00 is out of range: it must be above 0"}},
-      {"probabilities", "", "CREATE WAVE-STATISTICS 'P0' 'None' SCATTER-DIAGRAM PROBABILITY ( 1 5 0 2 5 0 )",
+      {"probabilities",
+       "",
+       "CREATE WAVE-STATISTICS 'P0' 'None' SCATTER-DIAGRAM PROBABILITY ( 1 5 0 2 5 0 )",
        {"The total probability = 0.00 is out of range: it must be above 0. The", "scatter diagram is not stored"}},
   };
   for (const Case& c : cases) {

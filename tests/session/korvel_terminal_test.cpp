@@ -92,9 +92,9 @@ TEST_F(KorvelTerminal, RefusedLinesAreReportedAndTheSessionGoesOnToANormalEnd) {
   Type("FILE EXIT", "terminated");
   EXPECT_EQ(ExitCode(), 0) << Output();
   const std::string out = Output();
-  EXPECT_TRUE(InOrder(out, {"FOO does not match", "The input was refused", "-30 does not match",
-                            "Line 2 of the command file two.jnl was refused:\n    FOO\n",
-                            "The rest of the file was not run"}));
+  EXPECT_TRUE(
+      InOrder(out, {"FOO does not match", "The input was refused", "-30 does not match",
+                    "Line 2 of the command file two.jnl was refused:\n    FOO\n", "The rest of the file was not run"}));
   EXPECT_EQ(out.find("FORCED EXIT"), std::string::npos) << out;
   // The right commands are applied and journalled, the refused ones are not.
   const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
