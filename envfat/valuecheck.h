@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/messages/msg.h"
+#include "foundation/text/str.h"
 
 namespace korvel {
 
@@ -13,8 +14,7 @@ namespace korvel {
 // message; the caller adds what was not done and issues it.
 inline void ZuPutOutOfRange(std::string_view what, float value, std::string_view range) {
   MSGPUT(what);
-  MSGADD(1, "= $$$$$$G$$$ is out of range:");
-  MSGREA(value);
+  MSGADD(1, "= " + StrFromFloat(value) + " is out of range:");
   MSGADD(1, range);
 }
 

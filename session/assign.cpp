@@ -396,10 +396,8 @@ void PrefillCurves(std::string_view code, int& STATUS) {
   if (code != "Ass+Fat+Mem+SNG+Upd") {
     bool reported = false;
     int iadr = FirstElement(s.curveElement.view(), reported);
-    if (iadr == JNOADR) {
-      NoElement(s.curveElement.view(), reported);
-      return;
-    }
+    // The refresh shows nothing for an empty list: the accept says it.
+    if (iadr == JNOADR) return;
     const YxField fck = YxResolve("MEM.FCK");
     const PosFields p;
     const Positions r = ReadPositions(p, YxGetInt(fck, iadr, JNOADR));

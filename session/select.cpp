@@ -523,9 +523,7 @@ void KVESEL(std::string_view NAME, int& IEL) {
     slot.mode = -1;
     return;
   }
-  MSGPUT("Element $$$$$$$$ does not exist.");
-  MSGCHR(key);
-  MSGUSE(1);
+  SayName("Element", key, "does not exist.");
   slot.set = -1;
   IEL = -1;
 }

@@ -201,7 +201,8 @@ TEST_F(KorvelKFactor, UnknownElementAndDeletedCurveAreRefused) {
        "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
        "SELECT ELEMENTS DEFAULT EXCLUDE ALL\n"
        "ASSIGN SN-CURVE-SORTED CURRENT USER U1\n",
-       {"The current selection of elements is empty: select elements with\nSELECT ELEMENTS first"},
+       {"The current selection of elements is empty: select elements with",
+        "SELECT ELEMENTS first, or give an element or set name."},
        "does not exist"},
       {"curve",
        "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"

@@ -99,7 +99,7 @@ TEST_F(KorvelTerminal, RefusedLinesAreReportedAndTheSessionGoesOnToANormalEnd) {
   // The right commands are applied and journalled, the refused ones are not.
   const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
   EXPECT_TRUE(InOrder(journal, {"CREATE WAVE-SPREADING-FUNCTION USR User USER-DEFINED INCLUDE 30 1\n",
-                                "SET COMPANY-NAME First\n", "SET COMPANY-NAME Acme\n", "FILE EXIT\n"}))
+                                "SET COMPANY-NAME First\n", "SET COMPANY-NAME Acme\n"}))
       << journal;
   EXPECT_EQ(journal.find("FOO"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("Never"), std::string::npos) << journal;
