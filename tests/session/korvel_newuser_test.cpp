@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
 #include "tests/session/korvel_run.h"
 #include "tests/session/opened_model.h"
 
@@ -118,6 +122,21 @@ TEST_F(KorvelRun, NewModelOverAnOldOneSaysWhereTheOldOneIsKept) {
 }
 
 #ifndef _WIN32
+// A model file that may not be written is refused with the reason and what
+// to check, not with a pointer to a message that is not there.
+TEST_F(KorvelRun, AReadOnlyModelSaysWhyItCannotBeOpened) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write to a read-only file: no refusal to show";
+  const std::string folder = Folder("readonly");
+  ASSERT_EQ(Run(folder, "T1", "NEW", "FILE EXIT\n", "").code, 0);
+  std::filesystem::permissions(In(folder, "T1.MOD"), std::filesystem::perms::owner_read);
+  const KorvelResult r = Run(folder, "T1", "OLD");
+  std::filesystem::permissions(In(folder, "T1.MOD"), std::filesystem::perms::owner_all);
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"The model file T1.MOD cannot be opened:", "it cannot be opened for reading and writing",
+                              "check that the file and its folder may be written to"}));
+  EXPECT_EQ(r.out.find("see the message above"), std::string::npos) << r.out;
+}
+
 // Without options the Linux build, which has line mode only, starts in
 // line mode, says how the program is started and asks for the model.
 TEST_F(KorvelRun, WithoutOptionsTheProgramSaysHowToStartItAndAsks) {
