@@ -93,15 +93,20 @@ std::string OpenProblem(int status, bool exists) {
     default: break;
   }
   if (status > 0) {
-    return "it cannot be opened for reading and writing (system error " + std::to_string(status) +
-           "): the program writes to every model it opens, so check that the file and its folder may be written to";
+    return "it cannot be opened for reading and writing (status " + std::to_string(status) +
+           ").\nThe program writes to every model it opens: check that the file\nand its folder may be written to.";
   }
   return "it is damaged or cannot be opened (see the messages above)";
 }
 
 void FileFailure(std::string_view action, std::string_view problem) {
   MSGPUT("The model file " + KvSession().modelFile + " cannot be " + std::string(action) + ":");
-  MSGPUT(problem);
+  // One message line per line of the problem.
+  for (std::size_t from = 0; from <= problem.size();) {
+    const std::size_t end = std::min(problem.find('\n', from), problem.size());
+    MSGPUT(problem.substr(from, end - from));
+    from = end + 1;
+  }
   MSGUSE(0);
 }
 

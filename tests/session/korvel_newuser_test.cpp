@@ -133,7 +133,7 @@ TEST_F(KorvelRun, AReadOnlyModelSaysWhyItCannotBeOpened) {
   std::filesystem::permissions(In(folder, "T1.MOD"), std::filesystem::perms::owner_all);
   EXPECT_NE(r.code, 0) << r.out;
   EXPECT_TRUE(InOrder(r.out, {"The model file T1.MOD cannot be opened:", "it cannot be opened for reading and writing",
-                              "check that the file and its folder may be written to"}));
+                              "check that the file", "and its folder may be written to."}));
   EXPECT_EQ(r.out.find("see the message above"), std::string::npos) << r.out;
 }
 
