@@ -23,8 +23,10 @@ class KorvelTerminal : public KorvelRun {
       GTEST_SKIP() << "tmux is not installed (scripts/test installs it): the terminal tests need it";
     }
     KorvelRun::SetUp();
-    // A tmux server of the test's own, named after its folder.
-    socket_ = "korvel-" + root_.filename().string();
+    // A tmux server of the test's own: its socket in the test's folder
+    // where the path is short enough for a socket, else named after it.
+    const std::string path = (root_ / "tmux.sock").string();
+    socket_ = path.size() < 100 ? "-S '" + path + "'" : "-L korvel-" + root_.filename().string();
 #endif
   }
   void TearDown() override {
@@ -32,7 +34,7 @@ class KorvelTerminal : public KorvelRun {
     KorvelRun::TearDown();
   }
 
-  int Tmux(const std::string& arguments) const { return std::system(("tmux -L " + socket_ + " " + arguments).c_str()); }
+  int Tmux(const std::string& arguments) const { return std::system(("tmux " + socket_ + " " + arguments).c_str()); }
 
   // Starts korvel in line mode in FOLDER on a NEW model T1 with standard
   // input at the tmux terminal; standard output and error go to out.txt,
