@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "envfat/sncurve.h"
+#include "envfat/valuecheck.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -100,6 +101,27 @@ bool Failed(int& STATUS) {
   if (STATUS == 0) return false;
   STATUS = 1;
   return true;
+}
+
+// The thicknesses of a correction lie above 0 and its exponent between 0
+// and 1 (a standard T curve fixes the exponent); each value out of range
+// adds its line to the message. False when one is out of range.
+bool ThicknessInRange(const std::array<float, 3>& thi, bool standard) {
+  bool ok = true;
+  if (thi[0] <= 0.0f) {
+    ZuPutOutOfRange("The reference thickness", thi[0], "it must be above 0");
+    ok = false;
+  }
+  if (standard) return ok;
+  if (thi[1] <= 0.0f) {
+    ZuPutOutOfRange("The cut-off thickness", thi[1], "it must be above 0");
+    ok = false;
+  }
+  if (thi[2] <= 0.0f || thi[2] >= 1.0f) {
+    ZuPutOutOfRange("The thickness exponent", thi[2], "it must lie between 0 and 1");
+    ok = false;
+  }
+  return ok;
 }
 
 void Illegal(std::string_view routine, std::string_view action) {
@@ -357,6 +379,12 @@ void Accept(bool create, int& STATUS) {
     MSGREA(value);
     ++failed;
   };
+  // The slope of the first segment: below 1 no fatigue damage follows
+  // from the curve (a negative slope would make small stresses the worst).
+  if (m0 < 1.0f) {
+    ZuPutOutOfRange("The slope m0", m0, "it must be 1 or more");
+    ++failed;
+  }
   const float logK0 = s0;
   if (stochastic && logK0 <= 0.0f) fail("Non-consistent value of  log(K0) = $$$$$$G$$$", "", logK0);
   if (type == "LOGA") {
@@ -519,6 +547,14 @@ void ZUASNT(std::string_view ACTION, int& STATUS) {
       if (STATUS == 0) XSGREA("Exponent", thi[2], STATUS);
     }
     if (Failed(STATUS)) return;
+    if (c != "None" && !ThicknessInRange(thi, c == "Standard T curve")) {
+      MSGPUT("The thickness correction of SN-curve");
+      MSGADD(1, PaddedTrim(name.view()));
+      MSGADD(1, "is NOT assigned");
+      MSGUSE(2);
+      STATUS = 1;
+      return;
+    }
     ZUTSNC("PUT", name.view(), thi, STATUS);
     if (Failed(STATUS)) return;
     MSGPUT(c == "None" ? "No thickness correction" : "Thickness correction");

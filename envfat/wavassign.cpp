@@ -9,6 +9,7 @@
 
 #include "envfat/funtab.h"
 #include "envfat/nint.h"
+#include "envfat/valuecheck.h"
 #include "envfat/wavedirs.h"
 #include "envfat/wavestat.h"
 #include "foundation/messages/msg.h"
@@ -260,6 +261,24 @@ void AssignShape(int& STATUS) {
     if (Failed(STATUS)) return;
   }
   if (p == 2 && !GetBounds(b, STATUS)) return;
+  if (s == 2) {
+    // The JONSWAP spectrum takes the logarithm of the peak factor and
+    // divides by the squares of the peak widths.
+    bool ok = true;
+    constexpr std::array<std::string_view, 3> kWhat{"The peak enhancement factor gamma", "The peak width sigma A",
+                                                    "The peak width sigma B"};
+    for (size_t k = 0; k < 3; ++k) {
+      if (v[k] > 0.0f) continue;
+      ZuPutOutOfRange(kWhat[k], v[k], "it must be above 0");
+      ok = false;
+    }
+    if (!ok) {
+      MSGPUT("The Jonswap spectrum is NOT assigned");
+      MSGUSE(2);
+      STATUS = 1;
+      return;
+    }
+  }
   // The statistics is looked for first, so that no shape function is made
   // for one that was deleted meanwhile.
   const int iarec = ZuFindWst(name.view());

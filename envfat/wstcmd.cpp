@@ -7,6 +7,7 @@
 
 #include "envfat/funtab.h"
 #include "envfat/nint.h"
+#include "envfat/valuecheck.h"
 #include "envfat/wavestat.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
@@ -282,6 +283,14 @@ bool GetCells(std::span<const std::string_view> idents, bool occurrences, std::s
     MSGADD(1, "is: $$$$$$G$$$");
     MSGREA(c.total);
     MSGUSE(0);
+    // Probabilities that add up to nothing describe no sea at all.
+    if (c.n > 0 && !(c.total > 0.0f)) {
+      ZuPutOutOfRange("The total probability", c.total, "it must be above 0. The");
+      MSGPUT("scatter diagram is not stored");
+      MSGUSE(2);
+      STATUS = 1;
+      return false;
+    }
   }
   if (c.n == 0) {
     ReportNoCells();

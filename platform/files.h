@@ -65,4 +65,8 @@ std::optional<std::string> RawArguments();
 // Windows, where the runtime keeps its own standard handles.
 void EnsureStandardStreams();
 
+// Whether standard input is a terminal (a console on Windows): a person
+// types the lines, rather than a file or another program handing them on.
+bool StandardInputIsTerminal();
+
 }  // namespace korvel::platform

@@ -78,4 +78,6 @@ void EnsureStandardStreams() {
   }
 }
 
+bool StandardInputIsTerminal() { return isatty(STDIN_FILENO) != 0; }
+
 }  // namespace korvel::platform

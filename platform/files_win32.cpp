@@ -105,4 +105,10 @@ std::optional<std::string> RawArguments() {
 
 void EnsureStandardStreams() {}
 
+bool StandardInputIsTerminal() {
+  DWORD mode = 0;
+  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
+  return in != INVALID_HANDLE_VALUE && in != nullptr && GetConsoleMode(in, &mode) != 0;
+}
+
 }  // namespace korvel::platform

@@ -26,6 +26,7 @@
 #include "resfile/records/gres.h"
 #include "session/base/records.h"
 #include "session/modelcheck.h"
+#include "session/select.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -113,14 +114,33 @@ Chars<kNameLength> StoredName(const YxField& nam, int iarec) {
 
 // Starts the element selection of NAME: the first element's record, or -1
 // when nothing is selected (the selection is then released again).
-int FirstElement(std::string_view name) {
-  int ierr = 0;
-  YSMLST(name, ierr);
-  if (ierr < 0) return JNOADR;
+int FirstElement(std::string_view name, bool& reported) {
+  // The session's own list opener: it names an element or set that does
+  // not exist itself, in the words of this program.
+  int iel = 0;
+  KVESEL(name, iel);
+  reported = iel < 0;
+  if (reported) return JNOADR;
   int iadr = JNOADR;
   YSMKEY(iadr);
   if (iadr == JNOADR) YSMREL();
   return iadr;
+}
+
+// The element list NAME gave no element: says so, unless the list opener
+// has said what was missing already (REPORTED).
+void NoElement(std::string_view name, bool reported) {
+  if (reported) return;
+  const std::string_view given = Stripped(name);
+  if (given.empty() || given == "Current" || given == "CURRENT") {
+    MSGPUT("The current selection of elements is empty: select elements with");
+    MSGPUT("SELECT ELEMENTS first, or give an element or set name.");
+  } else {
+    MSGPUT("Set $$$$$$$$ holds no elements: include elements in it with SELECT ELEMENTS");
+    MSGCHR(given);
+    MSGPUT("first, or give another element or set name.");
+  }
+  MSGUSE(1);
 }
 
 // ---------------------------------------------------------------- K-factors
@@ -186,17 +206,10 @@ void AssignFactors(bool stressType, int& STATUS) {
   }
   const Chars<kNameLength> name = ElementName();
   State().factorElement = name.view();
-  int iadr = FirstElement(name.view());
+  bool reported = false;
+  int iadr = FirstElement(name.view(), reported);
   if (iadr == JNOADR) {
-    if (PaddedLength(name.view()) == 0) {
-      MSGPUT("Element");
-      MSGADD(1, "selected does not exist");
-    } else {
-      MSGPUT("Element");
-      MSGADD(1, Stripped(name.view()));
-      MSGADD(1, "does not exist.");
-    }
-    MSGUSE(1);
+    NoElement(name.view(), reported);
     STATUS = 1;
     return;
   }
@@ -357,12 +370,6 @@ int WritePositions(const PosFields& p, Positions& r, int& STATUS) {
   return iarec;
 }
 
-void NoElement(std::string_view name) {
-  MSGPUT("Element $$$$$$$$ does not exist.");
-  MSGCHR(PaddedLength(name) == 0 ? std::string_view("selected") : name);
-  MSGUSE(1);
-}
-
 void FillPositions(int& STATUS) {
   const AssignState& s = State();
   std::string texts;
@@ -387,11 +394,10 @@ void PrefillCurves(std::string_view code, int& STATUS) {
     s.curveElement = ElementName().view();
   }
   if (code != "Ass+Fat+Mem+SNG+Upd") {
-    int iadr = FirstElement(s.curveElement.view());
-    if (iadr == JNOADR) {
-      NoElement(s.curveElement.view());
-      return;
-    }
+    bool reported = false;
+    int iadr = FirstElement(s.curveElement.view(), reported);
+    // The refresh shows nothing for an empty list: the accept says it.
+    if (iadr == JNOADR) return;
     const YxField fck = YxResolve("MEM.FCK");
     const PosFields p;
     const Positions r = ReadPositions(p, YxGetInt(fck, iadr, JNOADR));
@@ -465,9 +471,10 @@ void AssignCurve(std::string_view code, int& STATUS) {
   }
   AssignState& s = State();
   s.curveElement = ElementName().view();
-  int iadr = FirstElement(s.curveElement.view());
+  bool reported = false;
+  int iadr = FirstElement(s.curveElement.view(), reported);
   if (iadr == JNOADR) {
-    NoElement(s.curveElement.view());
+    NoElement(s.curveElement.view(), reported);
     STATUS = 1;
     return;
   }

@@ -44,6 +44,7 @@
 #include "session/fileopen.h"
 #include "session/program.h"
 #include "session/tables.h"
+#include "ui/callbacks.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -85,7 +86,7 @@ void StartupFailure(int status) {
 
 // What the database library's status of the file's open means for the
 // user, for the line that names the model file.
-std::string_view OpenProblem(int status, bool exists) {
+std::string OpenProblem(int status, bool exists) {
   if (!exists) return "the file does not exist";
   switch (status) {
     case -16: return "it is not a KORVEL model file, or its header is damaged";
@@ -93,13 +94,21 @@ std::string_view OpenProblem(int status, bool exists) {
     case -18: return "it was written for another word length";
     default: break;
   }
-  if (status > 0) return "it cannot be read or written (see the message above)";
+  if (status > 0) {
+    return "it cannot be opened for reading and writing (status " + std::to_string(status) +
+           ").\nThe program writes to every model it opens: check that the file\nand its folder may be written to.";
+  }
   return "it is damaged or cannot be opened (see the messages above)";
 }
 
 void FileFailure(std::string_view action, std::string_view problem) {
   MSGPUT("The model file " + KvSession().modelFile + " cannot be " + std::string(action) + ":");
-  MSGPUT(problem);
+  // One message line per line of the problem.
+  for (std::size_t from = 0; from <= problem.size();) {
+    const std::size_t end = std::min(problem.find('\n', from), problem.size());
+    MSGPUT(problem.substr(from, end - from));
+    from = end + 1;
+  }
   MSGUSE(0);
 }
 
@@ -353,7 +362,9 @@ int PrintAndGraphics(const ProgramTexts& t) {
   if (status != 0) return FailStart(status, false);
   s.graphicsDevice = std::string(PaddedTrim(std::string_view(names.data(), 15)));
   MSGPUT("Current Graphics Device : $$$$$$$$$$$$$$$");
-  MSGCHR(std::string_view(names.data(), 15));
+  // Line mode shows nothing on a screen: it names no display device
+  // (the stored choice stays for window mode).
+  MSGCHR(WxWindowMode() ? std::string_view(names.data(), 15) : std::string_view("NONE (LINEMODE)"));
   MSGPUT(" ");
   MSGUSE(0);
   // The drawing module and its two displays join here with that module;
@@ -420,12 +431,19 @@ void Accept(int& STATUS) {
   static const bool registered = std::atexit(NameFileAtExit) == 0;
   (void)registered;
   s.opening = true;
+  // A NEW model over an existing file keeps the old file as one backup.
+  const bool replacing = run.newModel && FileExists(s.modelFile);
   QBDBFO(s.dbUnit, run.newModel ? JNEW : JOLD, s.modelFile, mxdir, ierr);
   if (ierr != 0 && ierr != -19) {
     s.opening = false;
     FileFailure(run.newModel ? "created" : "opened", OpenProblem(ierr, run.newModel || FileExists(s.modelFile)));
     STATUS = FailStart(ierr, true);
     return;
+  }
+  if (replacing) {
+    MSGPUT("The model file " + s.modelFile + " existed already: the old model is kept as");
+    MSGPUT(s.modelFile + ".bak (an older .bak is replaced), and a new model is made.");
+    MSGUSE(0);
   }
   STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);
   s.opening = false;

@@ -9,6 +9,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
+#include "foundation/text/str.h"
 #include "frame/fields.h"
 #include "frame/selection.h"
 #include "frame/superelements.h"
@@ -298,13 +299,20 @@ void ByGroup(std::string_view op, const Context& c) {
   XSGINT("LastM", last, xs);
   XSGINT("StepM", step, xs);
   // The dialog bounds the step to positive values; a command file may not.
-  if (step < 1) return;
-  const int64_t candidates = (static_cast<int64_t>(last) + step - first) / step;
-  for (int64_t k = 0; k < candidates; ++k) {
-    const int64_t number = first + k * step;
-    int pos = 0, element = JNOADR;
-    QBKCH1(c.memName.tab, c.memName.fld, RightAdjusted(std::to_string(number)), pos, element);
-    if (element != JNOADR) Change(op, c, element);
+  if (step < 1 || last < first) return;
+  // The model's elements are walked and each is tested against the group,
+  // so that the work grows with the model and not with the number range.
+  for (int element = JNOADR;;) {
+    QBADAD(c.memName.tab, JALLNX, element);
+    if (element == JNOADR) break;
+    Chars<kNameLength> name;
+    int n = kNameLength;
+    QBFC1(JGET, c.memName.tab, element, c.memName.fld, name.span(), n);
+    // Names of numbered elements are their numbers, right-adjusted.
+    int number = 0;
+    if (!StrToInt(std::string(LeftTrimmed(name.view())), number)) continue;
+    if (number < first || number > last || (static_cast<int64_t>(number) - first) % step != 0) continue;
+    Change(op, c, element);
   }
 }
 
@@ -515,9 +523,7 @@ void KVESEL(std::string_view NAME, int& IEL) {
     slot.mode = -1;
     return;
   }
-  MSGPUT("Element $$$$$$$$ does not exist.");
-  MSGCHR(key);
-  MSGUSE(1);
+  SayName("Element", key, "does not exist.");
   slot.set = -1;
   IEL = -1;
 }

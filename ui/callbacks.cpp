@@ -4,6 +4,7 @@
 #include "foundation/state/reset.h"
 
 #include <algorithm>
+#include <set>
 #include <vector>
 
 #include "foundation/callbyname/callbyname.h"
@@ -44,6 +45,7 @@ struct CallbackState {
   std::vector<WxMenuItem*> updating;  // dialogs whose update is running
   int32_t jnlOverwrite = 0;
   bool replaceActive = false;
+  std::set<std::string> missingSaid;  // fill and help routines said to be missing
 };
 
 CallbackState& State() {
@@ -310,7 +312,14 @@ bool WxJournalActionFlag() { return State().journalAction; }
 bool WxValueCheckFlag() { return State().valueCheck; }
 void WxSetValueCheckFlag(bool check) { State().valueCheck = check; }
 
-int WxCbkCall(const std::optional<std::string>& routine, const std::string& action) {
+namespace {
+
+// Calls the routine by name. A routine that is not installed is a command
+// that is not built: that is an error (status 1, so that nothing counts as
+// done) when the routine is to do the item's work; a fill or help routine
+// only adds to a dialog that works without it, so its absence is said once
+// per routine and the call counts as done.
+int CallRoutine(const std::optional<std::string>& routine, const std::string& action, bool required) {
   const int trace = WxDebug().callbackHeader;
   const std::string name = routine.value_or("(NULL)");
   if (trace == 2) {
@@ -322,8 +331,14 @@ int WxCbkCall(const std::optional<std::string>& routine, const std::string& acti
   State().inCallback = true;
   if (routine) missing = RtnCallByName(*routine, action.c_str(), &status);
   State().inCallback = false;
-  if (missing != 0) {
+  if (missing != 0 && required) {
     WxMsgAdd("Unknown: " + name + "(" + action + "). Not installed.\n");
+    WxMsgAdd("This command is not built yet: nothing was done.\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    status = 1;
+  } else if (missing != 0 && State().missingSaid.insert(name).second) {
+    WxMsgAdd("Unknown: " + name + "(" + action + "). Not installed.\n");
+    WxMsgAdd("Its list or help is not built yet; the command works without it.\n");
     WxMsgShow(kWxMsgWarning, WxMsgParent());
   }
   if (trace >= 1 && status != 0) {
@@ -332,6 +347,12 @@ int WxCbkCall(const std::optional<std::string>& routine, const std::string& acti
   }
   WxPrintEnd();
   return status;
+}
+
+}  // namespace
+
+int WxCbkCall(const std::optional<std::string>& routine, const std::string& action) {
+  return CallRoutine(routine, action, true);
 }
 
 std::optional<std::string> WxCbkActionTxt(WxMenuItem* item, int kind) {
@@ -563,7 +584,7 @@ int WxCbkFill(int lineMode, WxMenuItem* item) {
   const bool isList = item->type == kWxListBox || item->type == kWxPFListBox;
   if (isList && ident != nullptr) WxAiPutUndefined(*ident);
   const std::optional<std::string> action = WxCbkActionTxt(item, kCbkFill);
-  const int status = WxCbkCall(item->cbkFil, action.value_or(""));
+  const int status = CallRoutine(item->cbkFil, action.value_or(""), false);
   WxAiSelect();
   if (status != 0) {
     ArrowCursor();
@@ -594,7 +615,7 @@ int WxCbkHelp(int lineMode, WxMenuItem* item) {
   if (lineMode == 0) WxCbkTransfer(0, item);
   WxCbkTransfer(1, item);
   const std::optional<std::string> action = WxCbkActionTxt(item, kCbkHelp);
-  const int status = WxCbkCall(item->cbkHlp, action.value_or(""));
+  const int status = CallRoutine(item->cbkHlp, action.value_or(""), false);
   ArrowCursor();
   if (status == -1) EndProgram(1);
   return status;

@@ -27,14 +27,16 @@ struct InputFile {
   std::string name;
   int line = 1;
   bool active = false;
+  std::string last;  // the line handled last, without its line end
 };
 
 struct FileState {
   std::deque<InputFile> files;  // newest first
   int linesToRead = 0;
   bool reading = false;
-  bool failed = false;   // the last "@" named a file that would not open or read
-  bool aborted = false;  // the last "@" ended without reading its files through
+  bool failed = false;        // the last "@" named a file that would not open or read
+  bool aborted = false;       // the last "@" ended without reading its files through
+  bool refusalShown = false;  // the refused line of this reading run was named
 };
 
 FileState& State() {
@@ -125,7 +127,7 @@ int ReadInputFiles() {
         return 3;
       }
       Show("Reading from file: " + name + "\n", kWxMsgInfo);
-      s.files.push_front(InputFile{std::move(stream), name, 1, true});
+      s.files.push_front(InputFile{std::move(stream), name, 1, true, {}});
     }
     token = WxTtyQueueGet();
   }
@@ -160,6 +162,11 @@ int ReadInputFiles() {
         WxTtyInputError();
         continue;
       }
+      s.files.front().last = *line;
+      while (!s.files.front().last.empty() &&
+             (s.files.front().last.back() == '\n' || s.files.front().last.back() == '\r')) {
+        s.files.front().last.pop_back();
+      }
       if (line->size() > 1 && line->back() == '\n' && (*line)[line->size() - 2] != '\r') {
         line->insert(line->size() - 1, "\r");
       }
@@ -178,6 +185,7 @@ int ReadInputFiles() {
     CloseNewest(true);
     if (s.files.empty() || !s.files.front().active) stop = true;
   }
+  if (WxTtyAbortFlag()) WxTtyReportRefusedLine();
   WxInterruptClear();
   WxTtyFileReset();
   return WxTtyAbortFlag() || s.failed ? 3 : 5;
@@ -185,7 +193,19 @@ int ReadInputFiles() {
 
 }  // namespace
 
+void WxTtyReportRefusedLine() {
+  FileState& s = State();
+  if (!s.reading || s.files.empty() || s.refusalShown) return;
+  s.refusalShown = true;
+  const InputFile& f = s.files.front();
+  Show("Line " + std::to_string(f.line - 1) + " of the command file " + f.name + " was refused:\n    " + f.last +
+           "\nThe rest of the file was not run. Correct the line and read the file again.\n",
+       kWxMsgError);
+}
+
 int WxTtyInputFile() {
+  // A new reading run names its own refused line.
+  if (!State().reading) State().refusalShown = false;
   const int result = ReadInputFiles();
   // A nested "@" records its own end first; the outermost run's end counts.
   State().aborted = result != 5;

@@ -16,6 +16,10 @@ bool WxCmdFileFailed();
 // Whether the last "@" ended at a command that was refused or aborted (or an
 // argument that was not taken), so that its files were not read through.
 bool WxCmdFileAborted();
+// While a command file is read: names the line of the newest file that was
+// just refused or aborted, and says that the rest of the file is not run
+// (once per reading run).
+void WxTtyReportRefusedLine();
 // The "@?" listing.
 std::string WxTtyOpenFilesText();
 // "@..".

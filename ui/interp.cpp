@@ -90,13 +90,27 @@ void Rejected(WxMenuItem* next) {
     return;
   }
   ++s.errors;
-  if (!WxWindowMode()) {
-    // A rejected input ends a line-mode run; it is an error exit.
+  if (!WxWindowMode() && !WxTtyAtTerminal()) {
+    // A rejected input ends a line-mode run that reads its lines from a
+    // file or another program; it is an error exit. A command file names
+    // the line it stopped at first.
+    WxTtyReportRefusedLine();
     WxMsgAdd("Input file error. Please correct command.\n");
     WxMsgAdd("Forgot Exit at end of input file or\n");
     WxMsgAdd("FORCED-EXIT on command line?");
     WxMsgShow(kWxMsgError, WxMsgParent());
     WxTtyForcedExit(kWxInputFileErrorExit, kWxExitInputError);
+  }
+  if (!WxWindowMode()) {
+    // At a terminal: the refusal is shown, the command stays where it was
+    // and the prompt comes back, so that the person can type the input
+    // again (a command file read from there stops at its line).
+    WxTtyReportRefusedLine();
+    if (!WxMsgPending().empty()) WxMsgShow(kWxMsgError, WxMsgParent());
+    if (s.errors == 1 && !WxTtyReadingFile()) {
+      WxMsgAdd("The input was refused; type it again, or ? for the possible words.\n");
+      WxMsgShow(kWxMsgInfo, WxMsgParent());
+    }
   }
   if (s.errors >= 2) {
     WxMsgAdd("You may use ? or ?? or HELP to get more help");

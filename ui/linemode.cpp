@@ -7,6 +7,7 @@
 
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
+#include "platform/files.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/cmdfile.h"
@@ -47,6 +48,7 @@ struct LineModeState {
   // run did not do all its work, so it ends with an error exit unless a line
   // from the console has taken over since.
   bool commandFileStopped = false;
+  bool terminal = false;  // standard input is a terminal
 };
 
 LineModeState& State() {
@@ -121,6 +123,8 @@ const char* WxTtyEndOfInputMarker() { return kEndOfInput; }
 void WxTtySetParentProcess(bool parent) { State().parentProcess = parent; }
 bool WxTtyParentProcess() { return State().parentProcess; }
 bool WxTtyStartupStage() { return State().startupAnswers; }
+void WxTtySetTerminal(bool terminal) { State().terminal = terminal; }
+bool WxTtyAtTerminal() { return State().terminal && !State().parentProcess; }
 
 void WxTtyInit(WxMenuItem* root, const std::string& programName) {
   State().root = root;
@@ -345,6 +349,7 @@ void WxTtyReadLine(std::string prompt) {
 
 void WxTtyMainLoop() {
   LineModeState& s = State();
+  s.terminal = platform::StandardInputIsTerminal();
   if (WxMenuItem* startup = WxJnlDbsDialog()) {
     // Start-up answers that are not accepted are an error exit.
     if (WxTtyStartupArgs(startup) == 0) WxExit(WxJnlDbsValuesGiven() ? 3 : 0);

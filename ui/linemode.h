@@ -35,6 +35,14 @@ void WxTtyCheckValid();
 [[noreturn]] void WxExit(int code = 0);
 [[noreturn]] void WxQuit(int code = 0);
 bool WxTtyStartupStage();
+// Whether a person at a terminal gives the lines: standard input is a
+// terminal and no parent process hands the lines on. A refused input then
+// leaves the command where it was instead of ending the run (a command file
+// read from there stops at the refused line, and the prompt comes back).
+bool WxTtyAtTerminal();
+// Sets whether standard input counts as a terminal (taken from the system
+// by WxTtyMainLoop).
+void WxTtySetTerminal(bool terminal);
 // Whether a parent process was named on the command line (set by WxInit):
 // the read loop then hands each prompt to the peer "Parent", and the exit
 // tells the parent that the program ends.

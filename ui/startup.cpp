@@ -9,6 +9,7 @@
 
 #include "foundation/messages/hooks.h"
 #include "foundation/text/chars.h"
+#include "foundation/text/str.h"
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
 #include "ui/aivalue.h"
@@ -305,6 +306,10 @@ int WxInit(int argc, char** argv) {
     s.lineMode = true;
   }
   if (OptionSet("PARENT-NETADDR")) s.lineMode = true;
+  // Without a window mode the program starts in line mode and says how
+  // it is started (once the message channel is up).
+  const bool onlyLineMode = !s.lineMode && !WxWindowModeAvailable();
+  if (onlyLineMode) s.lineMode = true;
   WxSetWindowMode(!s.lineMode);
   if (!s.lineMode) WxInstallWindowModeLayer();
   WxTtySetParentProcess(false);
@@ -319,6 +324,18 @@ int WxInit(int argc, char** argv) {
   WxMsgInstallSinks();
   WxMsgInit(s.programName, s.lineMode ? 0 : 1);
   WxMsgSetHook(WxJnlHook);
+  if (onlyLineMode) {
+    std::string program = StrLowerDup(s.programName.substr(s.programName.find_last_of("/\\") + 1)).value_or("");
+    if (program.empty()) program = "korvel";
+    WxMsgAdd(
+        "This build has no window mode: the program runs in line mode. Start it as\n"
+        "    " +
+        program +
+        " /INTERFACE=LINE /NAME=<model> /STATUS=NEW|OLD [/COMMAND-FILE=<file>]\n"
+        "(the questions that follow ask for what is not given). The commands are listed\n"
+        "in docs/commands.md; type ? at any prompt for the words possible there.\n");
+    WxMsgShow(kWxMsgInfo, WxMsgParent());
+  }
   WxPrintInstallHooks();
   WxNumberFormatsInit();
   WxHelpFileStartup(Option("HELPFILE"), s.programName);

@@ -42,6 +42,8 @@ void WxSetWindowModeLayer(const WxWindowLayer* layer, void (*prepare)()) {
   State().prepare = prepare;
 }
 
+bool WxWindowModeAvailable() { return State().windowMode != nullptr || State().layer.mainLoop != kHeadless.mainLoop; }
+
 void WxInstallWindowModeLayer() {
   LayerState& s = State();
   if (s.windowMode == nullptr) return;

@@ -66,5 +66,9 @@ const WxWindowLayer& WxHeadlessLayer();
 // it selects window mode, before anything is shown or built.
 void WxSetWindowModeLayer(const WxWindowLayer* layer, void (*prepare)());
 void WxInstallWindowModeLayer();
+// Whether the build has a window mode: a window-mode layer is registered,
+// or a layer with its own message loop is installed. Without one (the
+// Linux build) the program can run in line mode only.
+bool WxWindowModeAvailable();
 
 }  // namespace korvel

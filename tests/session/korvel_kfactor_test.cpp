@@ -185,16 +185,25 @@ TEST_F(KorvelKFactor, CurveForASetCopiesTheSharedRecordOnceAndTheJournalReplays)
   EXPECT_TRUE(ReadTables(In(second, "M.MOD")) == t);
 }
 
-// Refusals change nothing: an element that does
-// not exist, and a curve deleted after the dialog's list was filled.
+// Refusals change nothing: an element that does not exist (said once, in
+// this program's words), an empty current selection (said as such, with
+// what to do), and a curve deleted after the dialog's list was filled.
 TEST_F(KorvelKFactor, UnknownElementAndDeletedCurveAreRefused) {
   struct Case {
     const char* name;
     std::string commands;
     std::vector<std::string> said;
+    std::string unsaid = "Member 99";
   };
   const std::vector<Case> cases{
       {"element", "ASSIGN K-FACTORS 99 2 1 1 1 1\n", {"Element 99 does not exist."}},
+      {"empty",
+       "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
+       "SELECT ELEMENTS DEFAULT EXCLUDE ALL\n"
+       "ASSIGN SN-CURVE-SORTED CURRENT USER U1\n",
+       {"The current selection of elements is empty: select elements with",
+        "SELECT ELEMENTS first, or give an element or set name."},
+       "does not exist"},
       {"curve",
        "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n"
        "ASSIGN SN-CURVE-SORTED 13 USER U1\n"
@@ -212,6 +221,7 @@ TEST_F(KorvelKFactor, UnknownElementAndDeletedCurveAreRefused) {
       EXPECT_NE(at, std::string::npos) << line << " in:\n" << r.out;
       if (at == std::string::npos) break;
     }
+    EXPECT_EQ(r.out.find(c.unsaid), std::string::npos) << r.out;
     const ModelTables t = ReadTables(In(folder, "M.MOD"));
     ASSERT_EQ(t.elements.size(), 5u);
     for (const std::string deck : {"11", "12", "15"}) {

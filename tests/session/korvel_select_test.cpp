@@ -72,9 +72,21 @@ TEST_F(Select, GroupBoxAndPlaneOnTheStripFixture) {
 
 TEST_F(Select, GroupOnTheNineNodeFixtureAndTheExample) {
   const std::string folder = FixtureFolder("nine", transfertest::NineNodeFixture());
-  const KorvelResult r = NewModel(folder, "SELECT ELEMENTS DEFAULT INCLUDE GROUP 11 14 1\n");
+  // A group up to the largest number walks the model's five elements 11
+  // to 15, not the number range, and keeps the step from its first number.
+  const KorvelResult r = NewModel(folder,
+                                  "SELECT ELEMENTS DEFAULT INCLUDE GROUP 11 14 1\n"
+                                  "SELECT ELEMENTS DEFAULT ONLY GROUP 1 2147483647 1\n"
+                                  "SELECT ELEMENTS DEFAULT ONLY GROUP 12 2147483647 3\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_EQ(CountLines(r.out), (std::vector<std::string>{CountLine("DEFAULT", 4)})) << r.out;
+  EXPECT_EQ(CountLines(r.out),
+            (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 5), CountLine("DEFAULT", 2)}))
+      << r.out;
+  // The dialog's lists whose routine is not built yet are said to be
+  // missing once in the run, not at every use.
+  const std::size_t said = r.out.find("Unknown: KVCLST(");
+  ASSERT_NE(said, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Unknown: KVCLST(", said + 1), std::string::npos) << r.out;
 
 #ifdef KORVEL_EXAMPLE_DIR
   // The example's elements are numbered from 5001; nodes 1001..1003 lie on
@@ -85,10 +97,12 @@ TEST_F(Select, GroupOnTheNineNodeFixtureAndTheExample) {
                                "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
                                "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
                                "SELECT ELEMENTS DEFAULT ONLY PLANE 1001 1002 1003 0.01\n"
+                               "SELECT ELEMENTS DEFAULT ONLY GROUP 1 2147483647 1\n"
                                "FILE EXIT\n";
   const KorvelResult e = Run(example, "EXA", "NEW", commands);
   ASSERT_EQ(e.code, 0) << e.out << e.err;
-  EXPECT_TRUE(InOrder(e.out, {CountLine("DEFAULT", 4), "Nodes does Not define a Plane.", CountLine("DEFAULT", 0)}))
+  EXPECT_TRUE(InOrder(e.out, {CountLine("DEFAULT", 4), "Nodes does Not define a Plane.", CountLine("DEFAULT", 0),
+                              CountLine("DEFAULT", 360)}))
       << e.out;
 #endif
 }

@@ -37,7 +37,7 @@ TEST_F(KorvelRun, NewModelStartsInLineModeAndExits) {
   EXPECT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(InOrder(r.out, {"| Initializing the KORVEL model file       |", "Initialization completed correctly",
                               "NEW journal file created", "Please proceed as follows:",
-                              "Current Graphics Device : WINDOWS", "Your KORVEL session is terminated"}));
+                              "Current Graphics Device : NONE (LINEMODE)", "Your KORVEL session is terminated"}));
   EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.MOD")));
   EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.JNL")));
 }
@@ -132,7 +132,7 @@ TEST_F(KorvelRun, OldModelReopensWithAWarningAndEverySessionIsMarkedClosed) {
   // A model never transferred has no wave data: a warning, and the
   // session goes on.
   EXPECT_TRUE(InOrder(r.out, {"OLD journal file opened", "Reading OLD file. No Wave Data found.",
-                              "This database contains no superelements", "Current Graphics Device : WINDOWS",
+                              "This database contains no superelements", "Current Graphics Device : NONE (LINEMODE)",
                               "Your KORVEL session is terminated"}));
   OpenedModel model(In(folder, "T1.MOD"));
   ASSERT_EQ(model.status(), 0);

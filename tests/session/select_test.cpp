@@ -366,7 +366,7 @@ TEST_F(SelectTest, CurrentAndNamedSelectionsForIteration) {
   int iel = 0;
   KVESEL("NOSUCH", iel);
   EXPECT_EQ(iel, -1);
-  EXPECT_EQ(AllLines(), (Names{"Element   NOSUCH does not exist."}));
+  EXPECT_EQ(AllLines(), (Names{"Element NOSUCH does not exist."}));
   IssuedMessages().clear();
   KVESEL(" ", iel);
   EXPECT_EQ(iel, -1);

@@ -62,13 +62,25 @@ TEST_F(CallbackTest, ActionCodeJoinsTheWordsFromTheTopDown) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "WxCbkActionTxt called with unknown callback type\n");
 }
 
-TEST_F(CallbackTest, UnknownRoutineWarnsAndCountsAsSuccess) {
-  ::testing::internal::CaptureStdout();
-  EXPECT_EQ(WxCbkCall(std::string("NOBODY"), "Del+Hot+Upd"), 0);
-  EXPECT_EQ(WxCbkCall(std::nullopt, "Del+Hot+Upd"), 0);
-  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+TEST_F(CallbackTest, UnknownRoutineIsAnErrorForItsWorkAndSaidOnceForItsList) {
+  // The routine that does the item's work fails, every time it is asked for.
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(WxCbkCall(std::string("NOBODY"), "Del+Hot+Upd"), 1);
+  EXPECT_EQ(WxCbkCall(std::nullopt, "Del+Hot+Upd"), 1);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
             "Unknown: NOBODY(Del+Hot+Upd). Not installed.\n"
-            "Unknown: (NULL)(Del+Hot+Upd). Not installed.\n");
+            "This command is not built yet: nothing was done.\n"
+            "Unknown: (NULL)(Del+Hot+Upd). Not installed.\n"
+            "This command is not built yet: nothing was done.\n");
+  // A fill routine that is missing leaves the list empty: said once, and
+  // the fill counts as done.
+  button_->cbkFil = "NOFILL";
+  ::testing::internal::CaptureStdout();
+  EXPECT_EQ(WxCbkFill(1, button_), 0);
+  EXPECT_EQ(WxCbkFill(1, button_), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(),
+            "Unknown: NOFILL(Del+Hot+Fil). Not installed.\n"
+            "Its list or help is not built yet; the command works without it.\n");
 }
 
 TEST_F(CallbackTest, TraceReportsAFailingStatus) {

@@ -89,6 +89,7 @@ class StartupTest : public testing::RecordingUiTest {
   }
   void TearDown() override {
     platform::ChangeDirectory(previous_);
+    WxSetWindowModeLayer(nullptr, nullptr);
     ResetStartup();
     ResetInterface();
     RecordingUiTest::TearDown();
@@ -111,6 +112,11 @@ class StartupTest : public testing::RecordingUiTest {
     for (const auto& [name, value] : stored) ClStoreValue(name.c_str(), kOptionText, 0, 0.0, value.c_str());
     argument_ = program;
     char* argv[] = {argument_.data(), nullptr};
+    // A build with a window mode registers its layer; the one installed
+    // stands in for it here.
+    static WxWindowLayer windowLayer;
+    windowLayer = WxWin();
+    WxSetWindowModeLayer(windowModeBuilt_ ? &windowLayer : nullptr, nullptr);
     EXPECT_EQ(WxInit(1, argv), result);
     firstArgument_ = argv[0];
   }
@@ -121,6 +127,7 @@ class StartupTest : public testing::RecordingUiTest {
   std::string previous_;
   std::string argument_;
   std::string firstArgument_;
+  bool windowModeBuilt_ = true;
 };
 
 // ---- Mode and parent peer ---------------------------------------------------
@@ -421,6 +428,31 @@ TEST_F(StartupTest, WindowModeAnswersWithTheStartOfTheMainWindow) {
     EXPECT_EQ(Recorded().started, c.started);
     EXPECT_EQ(firstArgument_, "Korvel");
   }
+}
+
+// A build without a window mode (the Linux one) starts in line mode
+// when no interface is asked for, and says how the program is started.
+TEST_F(StartupTest, WithoutAWindowModeTheProgramStartsInLineModeAndSaysHow) {
+  windowModeBuilt_ = false;
+  for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"/INTERFACE=WINDOWS"}}) {
+    ResetStartup();
+    ResetInterface();
+    ::testing::internal::CaptureStdout();
+    Init(options);
+    const std::string out = ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(WxLineMode());
+    EXPECT_FALSE(WxWindowMode());
+    EXPECT_NE(out.find("This build has no window mode: the program runs in line mode. Start it as\n"
+                       "    korvel_program /INTERFACE=LINE /NAME=<model> /STATUS=NEW|OLD [/COMMAND-FILE=<file>]"),
+              std::string::npos)
+        << out;
+  }
+  // Asked for line mode, it says nothing of it.
+  ResetStartup();
+  ResetInterface();
+  ::testing::internal::CaptureStdout();
+  Init({"/INTERFACE=LINE"});
+  EXPECT_EQ(::testing::internal::GetCapturedStdout().find("no window mode"), std::string::npos);
 }
 
 TEST_F(StartupTest, AfterAWindowModeInitTheEventLoopIsEntered) {

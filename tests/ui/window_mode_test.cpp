@@ -46,6 +46,21 @@ class WindowModeRun : public testing::LineModeRun {
  protected:
   WindowModeRun() : LineModeRun("window.mnu") {}
 
+  // The screenshots of the run are kept in the build tree, a folder per
+  // test under tests/window_mode/, after the run's own folder is removed.
+  void TearDown() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::filesystem::path kept = std::filesystem::path(KORVEL_TEST_BUILD) / "window_mode" / info->name();
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_, ec)) {
+      if (entry.path().extension() != ".png") continue;
+      std::filesystem::create_directories(kept, ec);
+      std::filesystem::copy_file(entry.path(), kept / entry.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing, ec);
+    }
+    LineModeRun::TearDown();
+  }
+
   struct WindowResult {
     int code = -1;
     std::string journal, calls, log;

@@ -6,9 +6,14 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
+#include "foundation/callbyname/callbyname.h"
+#include "session/program.h"
 #include "ui/items.h"
 #include "ui/menu.h"
 #include "ui/states.h"
@@ -42,6 +47,30 @@ std::string Joined(const StrList& list) {
   std::string text;
   for (const std::string& s : list) text += (text.empty() ? "" : ", ") + s;
   return text;
+}
+
+// The commands whose routines are not installed in the program, with the
+// missing routine: they answer that they are not built yet.
+std::vector<std::pair<std::string, std::string>>& NotBuilt() {
+  static std::vector<std::pair<std::string, std::string>> list;
+  return list;
+}
+
+// The first routine of the command's own work (its update and accept, and
+// those of its dialog's final buttons) that the program does not have.
+std::optional<std::string> MissingRoutine(const WxMenuItem* item) {
+  std::vector<const WxMenuItem*> items{item};
+  if (item->type == kWxDialogBox) {
+    for (const WxMenuItem* c = item->child; c != nullptr; c = c->next) {
+      if (c->type == kWxFinalButtons) items.push_back(c);
+    }
+  }
+  for (const WxMenuItem* i : items) {
+    for (const std::optional<std::string>* r : {&i->cbkUpd, &i->cbkAcc}) {
+      if (*r && RtnFindEntry(**r) == nullptr) return **r;
+    }
+  }
+  return std::nullopt;
 }
 
 // Items a line-mode user never meets in the state the program starts in.
@@ -126,6 +155,10 @@ void Command(const std::string& words, const WxMenuItem* item, std::ostream& out
   out << ".";
   const std::string calls = Callbacks(item);
   if (!calls.empty()) out << " Calls " << calls << ".";
+  if (const std::optional<std::string> missing = MissingRoutine(item)) {
+    out << " **Not built yet**: `" << *missing << "` is not installed, so the command answers with an error.";
+    NotBuilt().emplace_back(words, *missing);
+  }
   out << "\n\n";
   if (item->type == kWxDialogBox && item->child != nullptr) {
     out << "| Word | Kind | Ident | Calls |\n|---|---|---|---|\n";
@@ -139,7 +172,8 @@ void Menu(const std::string& words, const WxMenuItem* menu, std::ostream& out) {
     const WxMenuItem* item = c;
     // A dialog on a menu stands below a push button without a label of its own.
     if (item->type == kWxPushButton && item->labels.empty() && item->child != nullptr) item = item->child;
-    if (!Offered(c) || !Offered(item)) continue;
+    // Items without a word (a separator of the menu bar) are no command.
+    if (!Offered(c) || !Offered(item) || Word(item).empty()) continue;
     const std::string here = (words.empty() ? "" : words + " ") + Word(item);
     switch (item->type) {
       case kWxPullDown: {
@@ -168,6 +202,8 @@ int main(int argc, char** argv) {
     std::cerr << "usage: korvel_menudoc <menu description> <output file>\n";
     return 2;
   }
+  // The routines the program registers tell which commands are built.
+  KVREGS();
   WxMenuItem* root = WxRootNew();
   WxMenuItem* main = WxMainWindowNew(root);
   WxMenuItem* bar = WxMenuParseFile(main, argv[1]);
@@ -184,6 +220,16 @@ int main(int argc, char** argv) {
          "Commands enabled by a flag appear only once the flag is set: `VkbOpen` by a new model, "
          "`VkbTran` by FILE OPEN, `Model` by FILE TRANSFER.\n\n";
   Menu("", bar, out);
+  out << "## Commands not built yet\n\n";
+  if (NotBuilt().empty()) {
+    out << "Every command is built.\n";
+  } else {
+    out << "These " << NotBuilt().size()
+        << " commands are in the menus but their routines are not in the program yet: each answers "
+           "\"Not installed\" with an error (a non-zero exit in a command file) and nothing is journalled.\n\n"
+           "| Command | Missing routine |\n|---|---|\n";
+    for (const auto& [command, routine] : NotBuilt()) out << "| " << command << " | `" << routine << "` |\n";
+  }
   WxMenuItemFree(root);
   std::ofstream file(argv[2], std::ios::binary);
   file << out.str();

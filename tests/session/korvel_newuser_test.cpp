@@ -1,0 +1,159 @@
+// What a new user meets first, through the real program: a command file
+// that stops at a refused line says which line it was; a command that is not
+// built fails; values that make a computation meaningless are refused with
+// their range; a NEW model over an old one says where the old one went;
+// the program started without options says how to start it.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#ifndef _WIN32
+#include <unistd.h>
+#endif
+
+#include "tests/session/korvel_run.h"
+#include "tests/session/opened_model.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+// A command file stops at its first refused line, ends with a non-zero
+// exit, and names the line; nothing after it runs or is journalled.
+TEST_F(KorvelRun, ACommandFileStopsAtItsRefusedLineAndNamesIt) {
+  struct Case {
+    const char* name;
+    std::string refused;            // the second line of the file
+    std::vector<std::string> said;  // in this order, before the line is named
+  };
+  const std::vector<Case> cases{
+      {"word", "FOO", {"FOO does not match"}},
+      // A routine the program does not have is an error, not a success.
+      {"not built", "FILE PLOT", {"Not installed.", "This command is not built yet: nothing was done."}},
+      // A value the routine refuses stops the file as well.
+      {"value", "CREATE SN-CURVE 'M1' USER 'Neg' -3 100 7 DEFAULT-TAIL", {"is out of range"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = Folder(std::string("f") + std::to_string(&c - cases.data()));
+    const KorvelResult r =
+        Run(folder, "T1", "NEW", "SET COMPANY-NAME 'First'\n" + c.refused + "\nSET COMPANY-NAME 'Later'\nFILE EXIT\n");
+    EXPECT_NE(r.code, 0) << r.out << r.err;
+    const std::string all = r.out + r.err;
+    std::vector<std::string> expected = c.said;
+    expected.push_back("Line 2 of the command file cmd.jnl was refused:\n    " + c.refused + "\n");
+    expected.push_back("The rest of the file was not run.");
+    for (const std::string& text : expected) EXPECT_NE(all.find(text), std::string::npos) << text << " in:\n" << all;
+    const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+    EXPECT_NE(journal.find("SET COMPANY-NAME First\n"), std::string::npos) << journal;
+    EXPECT_EQ(journal.find(c.refused.substr(0, 8)), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("Later"), std::string::npos) << journal;
+    OpenedModel model(In(folder, "T1.MOD"));
+    ASSERT_EQ(model.status(), 0);
+    EXPECT_EQ(OpenedModel::Text("COMPANY NAME"), "First");
+  }
+}
+
+// Each value is refused with the quantity, the value and its range, and
+// nothing is stored: the S-N slope, the thickness correction, the JONSWAP
+// peak factor and widths, and probabilities that add up to nothing.
+TEST_F(KorvelRun, MeaninglessValuesAreRefusedWithTheirRange) {
+  constexpr const char* kCurve = "CREATE SN-CURVE 'U1' USER 'Test' 3 100 7 DEFAULT-TAIL\n";
+  struct Case {
+    const char* name;
+    std::string setup, refused;
+    std::vector<std::string> said;
+  };
+  const std::vector<Case> cases{
+      {"slope",
+       "",
+       "CREATE SN-CURVE 'M1' USER 'Neg' -3 100 7 DEFAULT-TAIL",
+       {"The slope m0 = -3.0 is out of range: it must be 1 or more", "SN-curve M1 is NOT created"}},
+      {"thickness",
+       kCurve,
+       "ASSIGN THICKNESS-CORRECTION U1 STANDARD-T-CURVE -25",
+       {"The reference thickness = -25.0 is out of range: it must be above 0",
+        "The thickness correction of SN-curve U1 is NOT assigned"}},
+      {"gamma",
+       "",
+       "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP -3.3 0.07 0.09 ALL",
+       {"The peak enhancement factor gamma = -3.3 is out of range: it must be",
+        "The Jonswap spectrum is NOT assigned"}},
+      {"gamma zero",
+       "",
+       "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP 0 0.07 0.09 ALL",
+       {"The peak enhancement factor gamma = 0.0 is out of range"}},
+      {"width",
+       "",
+       "ASSIGN WAVE-SPECTRUM-SHAPE YTX-NA JONSWAP 3.3 0 0.09 ALL",
+       {"The peak width sigma A = 0.0 is out of range: it must be above 0"}},
+      {"probabilities",
+       "",
+       "CREATE WAVE-STATISTICS 'P0' 'None' SCATTER-DIAGRAM PROBABILITY ( 1 5 0 2 5 0 )",
+       {"The total probability = 0.0 is out of range: it must be above 0. The", "scatter diagram is not stored"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = Folder(std::string("v") + std::to_string(&c - cases.data()));
+    OfferedMenu(folder);
+    const KorvelResult r =
+        Run(folder, "T1", "NEW", c.setup + c.refused + "\nFILE EXIT\n", "/FORCED-EXIT=ON /MENUFILE=korvel.mnu");
+    EXPECT_NE(r.code, 0) << r.out << r.err;
+    const std::string all = r.out + r.err;
+    for (const std::string& text : c.said) EXPECT_NE(all.find(text), std::string::npos) << text << " in:\n" << all;
+    EXPECT_NE(all.find("The rest of the file was not run."), std::string::npos) << all;
+  }
+}
+
+// A NEW model over an existing file keeps the old one as NAME.MOD.bak and
+// says so.
+TEST_F(KorvelRun, NewModelOverAnOldOneSaysWhereTheOldOneIsKept) {
+  const std::string folder = Folder("again");
+  const KorvelResult first = Run(folder, "T1", "NEW", "SET COMPANY-NAME 'Old'\nFILE EXIT\n", "");
+  ASSERT_EQ(first.code, 0);
+  EXPECT_EQ(first.out.find(".bak"), std::string::npos) << first.out;
+  const KorvelResult r = Run(folder, "T1", "NEW");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"The model file T1.MOD existed already: the old model is kept as",
+                              "T1.MOD.bak (an older .bak is replaced), and a new model is made."}));
+  EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.MOD.bak")));
+}
+
+#ifndef _WIN32
+// A model file that may not be written is refused with the reason and what
+// to check, not with a pointer to a message that is not there.
+TEST_F(KorvelRun, AReadOnlyModelSaysWhyItCannotBeOpened) {
+  if (geteuid() == 0) GTEST_SKIP() << "the superuser may write to a read-only file: no refusal to show";
+  const std::string folder = Folder("readonly");
+  ASSERT_EQ(Run(folder, "T1", "NEW", "FILE EXIT\n", "").code, 0);
+  std::filesystem::permissions(In(folder, "T1.MOD"), std::filesystem::perms::owner_read);
+  const KorvelResult r = Run(folder, "T1", "OLD");
+  std::filesystem::permissions(In(folder, "T1.MOD"), std::filesystem::perms::owner_all);
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"The model file T1.MOD cannot be opened:", "it cannot be opened for reading and writing",
+                              "check that the file", "and its folder may be written to."}));
+  EXPECT_EQ(r.out.find("see the message above"), std::string::npos) << r.out;
+}
+
+// Without options the Linux build, which has line mode only, starts in
+// line mode, says how the program is started and asks for the model.
+TEST_F(KorvelRun, WithoutOptionsTheProgramSaysHowToStartItAndAsks) {
+  const std::string folder = Folder("bare");
+  const std::string previous = std::filesystem::current_path().string();
+  ASSERT_TRUE(platform::ChangeDirectory(folder));
+  const int raw = std::system(("\"" + ProgramPath() + "\" > out.txt 2> err.txt < /dev/null").c_str());
+  platform::ChangeDirectory(previous);
+  const std::string out = ReadFile(In(folder, "out.txt"));
+  EXPECT_TRUE(WIFEXITED(raw)) << out;
+  EXPECT_NE(out.find("This build has no window mode: the program runs in line mode."), std::string::npos) << out;
+  EXPECT_NE(out.find("/INTERFACE=LINE /NAME=<model> /STATUS=NEW|OLD [/COMMAND-FILE=<file>]"), std::string::npos);
+  EXPECT_NE(out.find("docs/commands.md"), std::string::npos);
+  EXPECT_NE(out.find("Database File Prefix?"), std::string::npos) << out;
+  EXPECT_EQ(ReadFile(In(folder, "err.txt")).find("STARTUP ERROR"), std::string::npos);
+}
+#endif
+
+}  // namespace
+}  // namespace korvel::sessiontest

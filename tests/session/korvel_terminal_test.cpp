@@ -1,0 +1,114 @@
+// Line mode at a terminal: the program runs in a tmux session, so that its
+// standard input is a terminal, and the test types lines into it as a
+// person would. A refused line is reported and the prompt comes back; the
+// session goes on and ends normally.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "tests/session/korvel_run.h"
+#include "tests/session/opened_model.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+class KorvelTerminal : public KorvelRun {
+ protected:
+  void SetUp() override {
+#ifdef _WIN32
+    GTEST_SKIP() << "tmux is not available in the Windows build: the terminal tests run natively only";
+#else
+    if (std::system("tmux -V > /dev/null 2>&1") != 0) {
+      GTEST_SKIP() << "tmux is not installed (scripts/test installs it): the terminal tests need it";
+    }
+    KorvelRun::SetUp();
+    // A tmux server of the test's own: its socket in the test's folder
+    // where the path is short enough for a socket, else named after it.
+    const std::string path = (root_ / "tmux.sock").string();
+    socket_ = path.size() < 100 ? "-S '" + path + "'" : "-L korvel-" + root_.filename().string();
+#endif
+  }
+  void TearDown() override {
+    if (!socket_.empty()) Tmux("kill-server > /dev/null 2>&1");
+    KorvelRun::TearDown();
+  }
+
+  int Tmux(const std::string& arguments) const { return std::system(("tmux " + socket_ + " " + arguments).c_str()); }
+
+  // Starts korvel in line mode in FOLDER on a NEW model T1 with standard
+  // input at the tmux terminal; standard output and error go to out.txt,
+  // the exit code to rc.txt.
+  void Start(const std::string& folder) {
+    folder_ = folder;
+    const std::string command = "cd '" + folder + "' && '" + ProgramPath() +
+                                "' /INTERFACE=LINE '/PREFIX= ' /NAME=T1 /STATUS=NEW > out.txt 2>&1; echo $? > rc.txt";
+    ASSERT_EQ(Tmux("new-session -d -x 200 -y 50 \"" + command + "\""), 0);
+    ASSERT_TRUE(WaitFor("Current Graphics Device")) << Output();
+  }
+
+  std::string Output() const { return WithoutCr(ReadFile(In(folder_, "out.txt"))); }
+
+  // Waits until TEXT stands in the output after what was there before the
+  // last line was typed (a generous bound: the program answers at once).
+  bool WaitFor(const std::string& text, std::size_t from = 0) const {
+    for (int i = 0; i < 600; ++i) {
+      if (Output().find(text, from) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+
+  // Types LINE and Enter, then waits for TEXT in what the program answers.
+  void Type(const std::string& line, const std::string& answer) {
+    const std::size_t before = Output().size();
+    ASSERT_EQ(Tmux("send-keys -t 0 -l \"" + line + "\""), 0);
+    ASSERT_EQ(Tmux("send-keys -t 0 Enter"), 0);
+    ASSERT_TRUE(WaitFor(answer, before)) << "after typing " << line << ":\n" << Output().substr(before);
+  }
+
+  // The exit code the program ended with, or -1 when it did not end.
+  int ExitCode() const {
+    for (int i = 0; i < 600; ++i) {
+      const std::string rc = ReadFile(In(folder_, "rc.txt"));
+      if (!rc.empty() && rc.back() == '\n') return std::atoi(rc.c_str());
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return -1;
+  }
+
+  std::string socket_, folder_;
+};
+
+TEST_F(KorvelTerminal, RefusedLinesAreReportedAndTheSessionGoesOnToANormalEnd) {
+  const std::string folder = Folder("t");
+  // A command file read from the terminal stops at its refused line and
+  // says so; the prompt comes back.
+  WriteFile(In(folder, "two.jnl"), "SET COMPANY-NAME 'First'\nFOO\nSET COMPANY-NAME 'Never'\n");
+  Start(folder);
+  Type("FOO", "The input was refused");
+  // A matrix typed without "(" takes one row; the next row is refused.
+  Type("CREATE WAVE-SPREADING-FUNCTION 'USR' 'User' USER-DEFINED 30 1 -30 2 0 3", "-30");
+  Type("@ two.jnl", "The rest of the file was not run");
+  Type("SET COMPANY-NAME 'Acme'", "#");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  const std::string out = Output();
+  EXPECT_TRUE(
+      InOrder(out, {"FOO does not match", "The input was refused", "-30 does not match",
+                    "Line 2 of the command file two.jnl was refused:\n    FOO\n", "The rest of the file was not run"}));
+  EXPECT_EQ(out.find("FORCED EXIT"), std::string::npos) << out;
+  // The right commands are applied and journalled, the refused ones are not.
+  const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+  EXPECT_TRUE(InOrder(journal, {"CREATE WAVE-SPREADING-FUNCTION USR User USER-DEFINED INCLUDE 30 1\n",
+                                "SET COMPANY-NAME First\n", "SET COMPANY-NAME Acme\n"}))
+      << journal;
+  EXPECT_EQ(journal.find("FOO"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("Never"), std::string::npos) << journal;
+  OpenedModel model(In(folder, "T1.MOD"));
+  ASSERT_EQ(model.status(), 0);
+  EXPECT_EQ(OpenedModel::Text("COMPANY NAME"), "Acme");
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
