@@ -14,6 +14,9 @@
 
 #include "foundation/callbyname/callbyname.h"
 #include "session/program.h"
+#ifdef KORVEL_FATIGUE_ENGINE
+#include "fatigue/engine.h"
+#endif
 #include "ui/items.h"
 #include "ui/menu.h"
 #include "ui/states.h"
@@ -203,6 +206,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The routines the program registers tell which commands are built.
+#ifdef KORVEL_FATIGUE_ENGINE
+  // The fatigue engine registers its callbacks through the session's hooks,
+  // as the program's entry installs it.
+  KvInstallFatigueEngine();
+#endif
   KVREGS();
   WxMenuItem* root = WxRootNew();
   WxMenuItem* main = WxMainWindowNew(root);
