@@ -429,6 +429,10 @@ void KVSMEL(std::string_view KIND, double TOL, std::span<const double, 3> POINT,
       }
       CLOSE[13] = el.type;
     }
+    // The solver brings an outside point back onto the element, so the
+    // coordinates alone would always test inside: its outside flag decides
+    // too (the plain location has no outside test).
+    if (ISURF != -2 && outside) match = false;
     if (match && ierr == 0) {
       if (!LIST.empty() && static_cast<std::size_t>(LIST[0]) + 1 < LIST.size()) {
         ++LIST[0];
