@@ -3,11 +3,13 @@
 // input inquiries with what the test sets.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
 
 #include "graphics/kernel/kernel.h"
+#include "graphics/kernel/recorder.h"
 #include "graphics/kernel/vrax.h"
 
 namespace korvel::graphicstest {
