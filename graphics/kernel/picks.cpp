@@ -186,8 +186,16 @@ bool HitTest(int32_t buffer, int32_t record, int32_t last, void* context) {
         }
         break;
       }
-      case 7: {
-        if (reader.Read((value + 1) / 2, items) != 0) return false;
+      case 7:
+      case 11: {
+        // Text and colour runs are skipped; a count longer than any run the
+        // kernel sends is damage and ends the search without a hit.
+        const int32_t n = kind == 7 ? (value + 1) / 2 : value;
+        if (n > kCommandWords - 1) {
+          s.stop = true;
+          return true;
+        }
+        if (reader.Read(n, items) != 0) return false;
         break;
       }
       case 8:
@@ -209,9 +217,6 @@ bool HitTest(int32_t buffer, int32_t record, int32_t last, void* context) {
           }
           fill = value;
         }
-        break;
-      case 11:
-        if (reader.Read(value, items) != 0) return false;
         break;
       case 12: break;
       default: s.stop = true; return true;

@@ -194,5 +194,27 @@ TEST_F(PickTest, SmphitFindsADrawnPolylineAndPolygonWhenTheScreenLeavesItToTheKe
   }
 }
 
+TEST_F(PickTest, AStoredWordTheSearchDoesNotExpectEndsItWithoutAHit) {
+  auto line = [] {
+    Point(1, 0.1f, 0.5f);
+    Point(3, 0.9f, 0.5f);
+  };
+  Segment(2, line);
+  Segment(3, line);
+  const int32_t record = GraphicsFindSegment(1, 2);
+  ASSERT_GT(record, 0);
+  int32_t& first = buffer_[static_cast<std::size_t>(record - 1 + 6)];
+  const int32_t kept = first;
+  // The first item of segment 2 (its name) becomes a class-6 word, then a
+  // colour run longer than any run: either ends the whole walk, so segment
+  // 3 behind it is not reached either.
+  for (const int32_t item : {6 + 16, 11 + 32 + 256 * 200}) {
+    first = (kept & ~65535) | item;
+    EXPECT_EQ(Hit(0.5f, 0.5f, 0.01f), 0) << item;
+  }
+  first = kept;
+  EXPECT_EQ(Hit(0.5f, 0.5f, 0.01f), 2);
+}
+
 }  // namespace
 }  // namespace korvel::graphicstest
