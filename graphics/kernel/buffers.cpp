@@ -314,7 +314,23 @@ Located Locate(int32_t key) {
 
 // Tells the current device about a stored record: FLAG 0 announce, -1
 // withdraw, 1 old position before a move, 2 new position after it.
+// While a record is announced, a device of storage type 4 hears only through
+// the hit device, which acts on the delete and attribute words itself.
+GraphicsRouting& SavedRouting() {
+  static GraphicsRouting saved;
+  return saved;
+}
+
+bool CurrentIsHitStored() {
+  const KernelState& k = Kernel();
+  return k.currentIndex > 0 && k.device[static_cast<std::size_t>(k.currentIndex)].storageType == 4;
+}
+
 void Announce(int32_t buffer, int32_t record, int32_t flag) {
+  if (flag >= 0) {
+    SavedRouting() = GraphicsRoutingNow();
+    if (CurrentIsHitStored()) G1RHIT();
+  }
   int32_t* first = GsWord(buffer);
   KernelState& k = Kernel();
   k.params[1] = first == nullptr ? 0 : GsLoc(first[record - 1]);
@@ -322,6 +338,7 @@ void Announce(int32_t buffer, int32_t record, int32_t flag) {
   k.params[3] = buffer;
   k.params[4] = record;
   G1INQ(4, 68);
+  if (flag == -1) GraphicsRestoreRouting(SavedRouting());
 }
 
 void DeleteRecord(Buffer& b, int32_t record) {
@@ -394,6 +411,7 @@ void BeginRecord(int32_t identifier) {
   s.params[4] = 2;
   s.params[5] = b.address();
   s.params[6] = record;
+  if (CurrentIsHitStored()) G1RHIT();
 }
 
 void EndRecord() {
@@ -409,6 +427,7 @@ void EndRecord() {
   b(4) = allotted - used;
   b(b(2)) = b(4);
   Kernel().openRecord = 0;
+  G1RDRV();
 }
 
 void DeleteSegment(int32_t identifier) {
@@ -421,16 +440,58 @@ void DeleteSegment(int32_t identifier) {
   DeleteRecord(b, found.record);
 }
 
+// Deletes every stored segment of DEVICE (index 1 to 4), buffer by buffer,
+// walking the device's key range through the next-entry operation. The
+// device itself is being cleared or released, so nothing is announced.
 void DeleteDevice(int32_t device) {
+  const int32_t end = KeyOf(device + 1, 0);
   for (int32_t a : BufferList()) {
     Buffer b(a);
-    int32_t key = KeyOf(device, 0), record = 0, first = 1, found = 0;
-    G1DMY5(b.tail(), key, record, first, found);
-    if (found == 0) continue;
+    if (!Intact(b)) return;
+    int32_t key = KeyOf(device, 0), record = 0, first = 1;
+    for (;;) {
+      int32_t found = 0;
+      G1DMY5(b(b.tail() + 3), key, record, first, found);
+      if (found == 0 || key >= end) break;
+      b(5) += b(record);
+      b(record + 1) = 0;
+      Remove(b, key);
+    }
   }
 }
 
+// The first entry of B's directory with a key above KEY (not below it when
+// INCLUSIVE), following the leaves' sibling links.
+bool NextEntry(Buffer& b, bool inclusive, int32_t& key, int32_t& record) {
+  const Step leaf = PathTo(b, key).back();
+  int32_t o = leaf.node, e = leaf.entry;
+  if (!inclusive && e < b.node(o, kCount) && b.key(o, e) == key) ++e;
+  for (int guard = 0; o != 0 && guard < b.length(); ++guard) {
+    if (e < b.node(o, kCount)) {
+      key = b.key(o, e);
+      record = b.value(o, e);
+      return true;
+    }
+    o = b.node(o, kNext);
+    e = 0;
+  }
+  return false;
+}
+
 }  // namespace
+
+// The next directory entry after KEY in the buffer whose tail lies at word
+// TAIL (its fourth tail word): on the first call (FIRST 1) the entry at KEY
+// itself counts. FOUND is 1 with KEY and RECORD set, else left alone.
+void G1DMY5(int32_t tail, int32_t& key, int32_t& record, int32_t& first, int32_t& found) {
+  for (int32_t a : BufferList()) {
+    Buffer b(a);
+    if (!b.valid() || b(b.tail() + 3) != tail) continue;
+    if (NextEntry(b, first != 0, key, record)) found = 1;
+    first = 0;
+    return;
+  }
+}
 
 void G1STOR(int32_t code, int32_t arg1, int32_t arg2) {
   (void)arg2;

@@ -9,7 +9,7 @@ namespace korvel {
 namespace {
 
 struct CommandState {
-  GraphicsDriver pickDevice = nullptr;  // the hit device, once it is built
+  GraphicsDriver pickDevice = nullptr;  // nullptr: the kernel's hit device
 };
 
 CommandState& CState() {
@@ -29,6 +29,22 @@ bool SegmentIsStored() {
 }  // namespace
 
 void G1SETP(GraphicsDriver pickDevice) { CState().pickDevice = pickDevice; }
+
+GraphicsRouting GraphicsRoutingNow() {
+  const KernelState& k = Kernel();
+  return {k.pickOnly, k.pickAndDriver, k.pickAlsoDevice};
+}
+
+void GraphicsRestoreRouting(const GraphicsRouting& routing) {
+  KernelState& k = Kernel();
+  k.pickOnly = routing.pickOnly;
+  k.pickAndDriver = routing.pickAndDriver;
+  k.pickAlsoDevice = routing.pickAlsoDevice;
+}
+
+void G1RHIT() { GraphicsRestoreRouting({true, false, false}); }
+
+void G1RDRV() { GraphicsRestoreRouting({false, false, true}); }
 
 // Word 0 from its fields; unsigned, since an identifier of up to 2^28 - 1
 // fills the word up to bit 31.
@@ -67,8 +83,9 @@ void G1EXEC() {
   }
   k.executeStatus = 0;
   int32_t code = kDriverExecute;
-  if ((k.pickOnly || k.pickAndDriver) && CState().pickDevice != nullptr) {
-    CState().pickDevice(code);
+  if (k.pickOnly || k.pickAndDriver) {
+    GraphicsDriver pick = CState().pickDevice != nullptr ? CState().pickDevice : HitDeviceDriver;
+    pick(code);
     if (Kernel().executeStatus == 0 && (Kernel().pickAlsoDevice || Kernel().pickAndDriver)) G1DRIV(kDriverExecute);
   } else {
     G1DRIV(kDriverExecute);

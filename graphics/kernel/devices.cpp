@@ -143,6 +143,12 @@ void G1INQ(int32_t count, int32_t code) {
     G1ERR(43, k.currentIndex);
     return;
   }
+  // The storing inquiries reach the hit device as well, except while it is
+  // replaying a record itself.
+  if (code >= 66 && code <= 69 && !k.pickReplay) {
+    G1HITD(kDriverInquiry);
+    Kernel().inquiry = count * 256 + code;
+  }
   G1DRIV(kDriverInquiry);
 }
 

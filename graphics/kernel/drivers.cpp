@@ -162,8 +162,6 @@ void DRNONE(std::string_view id, int32_t& code) {
 
 void G1DMY1() {}
 
-void G1DMY5(int32_t, int32_t&, int32_t&, int32_t&, int32_t&) {}
-
 namespace {
 [[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsDriverState, ResetLayer::Interface);
 }  // namespace

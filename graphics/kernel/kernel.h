@@ -318,7 +318,69 @@ void G1ENDP();
 // record, 2 end it, 3 delete a segment, 4 delete every segment of a device).
 // ARG1 is the segment identifier (codes 1 and 3) or the device index (4).
 void G1STOR(int32_t code, int32_t arg1, int32_t arg2);
-// The pick (hit) device that receives runs while its switches are on.
+// The pick (hit) device that receives runs while its switches are on; the
+// kernel's own hit device unless a test puts another in its place
+// (nullptr: the hit device).
 void G1SETP(GraphicsDriver pickDevice);
+
+// Output routing of the command runs (G1EXEC).
+struct GraphicsRouting {
+  bool pickOnly = false;
+  bool pickAndDriver = false;
+  bool pickAlsoDevice = true;
+};
+GraphicsRouting GraphicsRoutingNow();
+void GraphicsRestoreRouting(const GraphicsRouting& routing);
+// Sends the runs to the hit device alone (a retained segment being recorded
+// on a device of storage type 4), and back to the driver alone.
+void G1RHIT();
+void G1RDRV();
+
+// ---- the hit device ----
+
+// The hit device's entry: 2 execute the pending run (record it, or act on a
+// delete or a segment attribute), 4 the storing inquiries 66, 68 and 69.
+void G1HITD(int32_t code);
+void HitDeviceDriver(int32_t& code);
+// Fixed-point positions: normalised device coordinates times this scale.
+inline constexpr int32_t kHitScale = 8192;
+// Walks the stored segments of the current device in priority order: MODE 1
+// the visible ones (for redrawing), 3 the visible and detectable ones (for
+// picking); WINDOW a device window, or -1 for every window. VISIT gets the
+// buffer address, the record index and the index of the record's last word;
+// it answers true to stop the walk.
+using HitVisit = bool (*)(int32_t buffer, int32_t record, int32_t last, void* context);
+void G1HWLK(int32_t mode, int32_t window, HitVisit visit, void* context);
+// Reads the 16-bit items of a stored record from word 6 on.
+class HitItemReader {
+ public:
+  HitItemReader(int32_t buffer, int32_t record, int32_t last);
+  // N items into OUT: 0 read, -1 the record ended at the request's last item
+  // (or before its first when N is 1), 1 the record ended earlier (damage).
+  int32_t Read(int32_t n, int32_t* out);
+  int32_t Word(int32_t j) const;  // word J of the record (0 the length word)
+ private:
+  int32_t* words_ = nullptr;  // the record's word 0
+  int32_t next_ = 6;          // word that holds the next item
+  int32_t end_ = 0;           // last word of the items
+  bool high_ = false;         // the next item is the high half
+};
+
+// ---- graphic input ----
+
+// Entry check of the input routines: the kernel's entry check (a device
+// must be current), then TOOL against the tools of input CLASS (0 to 6);
+// code 113 for a tool outside them. MODE 1 request and sample input.
+bool G1INPE(int32_t routine, int32_t tool, int32_t kind, int32_t mode);
+// The driver's tool code of TOOL: 256 x (TOOL div 100) + TOOL mod 100.
+inline int32_t GraphicsToolCode(int32_t tool) { return 256 * (tool / 100) + tool % 100; }
+
+// ---- the pick search ----
+
+// The hit report of the current device's stored segments under a pick at
+// (X, Y) with aperture WIDTH x HEIGHT (normalised device coordinates),
+// searching device window WINDOW (-1 every window): the segment identifier,
+// its names from the outermost inwards, zeros; 10 zeros for no hit.
+std::array<int32_t, 10> G1HITS(float x, float y, float width, float height, int32_t window);
 
 }  // namespace korvel

@@ -55,4 +55,16 @@ void SELDWI(int32_t WINDOW);
 // descriptor (negative when it cannot be created).
 int32_t NITTTY(int32_t KIND, std::string_view NAME);
 
+// ---- graphic input (always from the current device) ----
+
+// Waits for a position from locator tool TOOL (201 to 299). When the
+// driver's wait runs out, the position of the previous locator request
+// (0, 0 before the first) is returned.
+void REQLOC(int32_t TOOL, float& X, float& Y);
+// Asks hit tool TOOL (3) for what lies under the pick position: at most N
+// (1 to 10) words into NAMES, the segment identifier first and then its
+// names from the outermost inwards; COUNT the words given, 0 for no hit
+// (NAMES then untouched).
+void SMPHIT(int32_t TOOL, int32_t N, std::span<int32_t> NAMES, int32_t& COUNT);
+
 }  // namespace korvel

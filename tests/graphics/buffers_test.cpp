@@ -164,7 +164,9 @@ TEST_F(KernelTest, RetainedModeDecidesStorageOnHitDevices) {
   EXPECT_EQ(GraphicsFindSegment(1, 1), 0);
   RETAIN(1);
   BGNPIC(2);
-  const RecordedCall& begin = RecorderCalls(slot)[RecorderCalls(slot).size() - 2];
+  // The begin-segment word goes to the hit device alone: the begin of
+  // storing is the last the device heard.
+  const RecordedCall& begin = RecorderCalls(slot).back();
   EXPECT_EQ(begin.inquiry, 6 * 256 + 66);
   EXPECT_EQ(begin.params[4], 2);
   EXPECT_EQ(begin.params[6], 9);

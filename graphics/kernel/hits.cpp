@@ -1,0 +1,529 @@
+// The hit device: records the command words of a retained segment on a
+// device of storage type 4 into its picture-buffer record as 16-bit items,
+// draws a stored segment on the device from its record (when the segment
+// ends and when it is erased), and walks a device's stored segments in
+// priority order for redrawing and for the pick search.
+//
+// Record words: 0 length, 1 header, 2 the device window current when the
+// segment began, 3 priority, 4 and 5 the x and y offsets (fixed point), then
+// the items, two per word (the first in bits 0 to 15).
+//
+// Fixed point is normalised device coordinates times 8,192. A point that
+// lies left of or below the viewport (possible with clipping off) is stored
+// at 0: the items are unsigned, so a negative value would come back as a
+// far-off large one.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "foundation/state/reset.h"
+#include "graphics/kernel/gs.h"
+#include "graphics/kernel/kernel.h"
+
+namespace korvel {
+namespace {
+
+constexpr uint32_t kVisible = 1u << 30;
+constexpr uint32_t kDetectable = 1u << 31;
+constexpr int32_t kLongForm = 1024;
+constexpr int32_t kHalf = 16384;
+constexpr int32_t kMaxFixed = kHalf * kHalf - 1;  // the long form's reach
+constexpr int32_t kShown = 1;                     // storing state after the show
+
+struct HitState {
+  // recording
+  int32_t buffer = 0;   // address of the picture buffer
+  int32_t record = 0;   // record index in the buffer
+  int32_t last = 0;     // last word the record may use
+  int32_t written = 0;  // last word written
+  int32_t mode = 0;     // 2 recording, 0 not
+  int32_t segment = 0;  // identifier being recorded
+  int32_t storing = 0;  // minus the mode at the beginning; kShown once shown
+  bool high = false;    // the next item goes into the high half of WRITTEN
+  bool full = false;    // an item did not fit: nothing more is stored
+  int32_t used = 0;     // used length of the last ended record
+  // the announced record
+  int32_t announcedBuffer = 0;
+  int32_t announcedRecord = 0;
+  // fixed-point mapping
+  bool scaleValid = false;
+  float scale[2] = {kHitScale, kHitScale};
+  float offset[2] = {0.0f, 0.0f};
+};
+
+HitState& HState() {
+  static HitState state;
+  return state;
+}
+
+void ResetGraphicsHitState() { HState() = HitState{}; }
+
+int32_t* Words(int32_t buffer) { return GsWord(buffer); }
+
+// Word INDEX (1-based) of the buffer at BUFFER.
+int32_t& At(int32_t buffer, int32_t index) { return Words(buffer)[index - 1]; }
+
+int32_t Kind(int32_t word) { return word & 15; }
+int32_t Sub(int32_t word) { return (word >> 4) & 15; }
+int32_t Value(int32_t word) { return static_cast<int32_t>(static_cast<uint32_t>(word) >> 8); }
+
+void ComputeScale() {
+  HitState& h = HState();
+  const KernelState& k = Kernel();
+  for (int a = 0; a < 2; ++a) {
+    const float width = k.winWidth[static_cast<std::size_t>(a)];
+    const float s = width == 0.0f ? 0.0f : k.vpWidth[static_cast<std::size_t>(a)] / width * kHitScale;
+    h.scale[a] = s;
+    h.offset[a] =
+        k.vpCentre[static_cast<std::size_t>(a)] * kHitScale - k.winCentre[static_cast<std::size_t>(a)] * s + 0.5f;
+  }
+  h.scaleValid = true;
+}
+
+int32_t Fixed(int axis, float coordinate) {
+  HitState& h = HState();
+  if (!h.scaleValid) ComputeScale();
+  const double f = std::trunc(static_cast<double>(coordinate) * h.scale[axis] + h.offset[axis]);
+  if (!(f > 0.0)) return 0;
+  return f >= kMaxFixed ? kMaxFixed : static_cast<int32_t>(f);
+}
+
+int32_t FixedValue(int32_t word) {
+  const double f = std::trunc(static_cast<double>(GetReal(word)) * kHitScale);
+  return static_cast<int32_t>(std::clamp(f, 0.0, 65535.0));
+}
+
+bool Recording() { return HState().mode == 2 && HState().buffer != 0 && !HState().full; }
+
+// Puts the ITEMS into the record; false (and the reply end of medium) when
+// they do not fit.
+bool Store(const std::vector<int32_t>& items) {
+  HitState& h = HState();
+  for (int32_t item : items) {
+    const int32_t v = item & 65535;
+    if (!h.high) {
+      if (h.written + 1 > h.last) {
+        h.full = true;
+        Kernel().executeStatus = 1;
+        return false;
+      }
+      ++h.written;
+      At(h.buffer, h.written) = v;
+      h.high = true;
+    } else {
+      At(h.buffer, h.written) |= static_cast<int32_t>(static_cast<uint32_t>(v) << 16);
+      h.high = false;
+    }
+  }
+  return true;
+}
+
+void StoreRun() {
+  const KernelState& k = Kernel();
+  const int32_t w = k.words[0];
+  const int32_t kind = Kind(w), sub = Sub(w);
+  std::vector<int32_t> items;
+  switch (kind) {
+    case 3: items = {w}; break;
+    case 4:
+      if (sub == 4 || sub == 7) items = {w, FixedValue(k.words[1]), FixedValue(k.words[2])};
+      if (sub == 6) items = {w, FixedValue(k.words[1])};
+      break;
+    case 5: {
+      if (sub > 9) break;
+      const int32_t x = Fixed(0, GetReal(k.words[1])), y = Fixed(1, GetReal(k.words[2]));
+      if (x < 32768 && y < 32768) {
+        items = {w, x, y};
+      } else {
+        items = {w + kLongForm, x / kHalf, x % kHalf, y / kHalf, y % kHalf};
+      }
+      break;
+    }
+    case 7:
+      if (sub == 1) items.assign(k.words.begin(), k.words.begin() + std::clamp(k.wordCount, int32_t{1}, kCommandWords));
+      break;
+    case 8: items = {w}; break;
+    case 11:
+      if (sub != 1) items.assign(k.words.begin(), k.words.begin() + std::clamp(k.wordCount, int32_t{1}, kCommandWords));
+      break;
+    case 12:
+      if (sub <= 3) items = {w};
+      break;
+    default: break;
+  }
+  if (!items.empty()) Store(items);
+}
+
+// ---- sending to the driver ----
+
+void Send(std::initializer_list<int32_t> words) {
+  KernelState& k = Kernel();
+  std::size_t i = 0;
+  for (int32_t w : words) k.words[i++] = w;
+  k.wordCount = static_cast<int32_t>(i);
+  k.executeStatus = 0;
+  G1DRIV(kDriverExecute);
+}
+
+void SendWord(int32_t kind, int32_t sub, int32_t value) { Send({CommandWord(kind, sub, value)}); }
+
+void SendSix(int32_t sub, const std::array<float, 3>& width, const std::array<float, 3>& centre) {
+  Send({CommandWord(4, sub, 6), PutReal(width[0]), PutReal(centre[0]), PutReal(width[1]), PutReal(centre[1]),
+        PutReal(width[2]), PutReal(centre[2])});
+}
+
+int32_t CurrentWindow() {
+  const KernelState& k = Kernel();
+  return k.currentIndex > 0 ? k.deviceWindow[static_cast<std::size_t>(k.currentIndex)] : 1;
+}
+
+// Last word of the items of a record: for the record being recorded the last
+// word written so far.
+int32_t LastWord(int32_t buffer, int32_t record) {
+  const HitState& h = HState();
+  if (buffer == h.buffer && record == h.record && h.mode == 2) return h.written;
+  return record + At(buffer, record) - 1;
+}
+
+// Replays a record to the driver.
+void Replay(int32_t buffer, int32_t record, int32_t last) {
+  KernelState& k0 = Kernel();
+  const bool replaying = k0.pickReplay;
+  k0.pickReplay = true;
+  HitItemReader reader(buffer, record, last);
+  const float offset[2] = {static_cast<float>(reader.Word(4)), static_cast<float>(reader.Word(5))};
+  if (Kernel().segment == 0 && Kernel().viewportDim != 0) SendSix(9, Kernel().vpWidth, Kernel().vpCentre);
+  if (Kernel().windowDim != 0) SendSix(11, Kernel().winWidth, Kernel().winCentre);
+  SendWord(13, 1, 0);
+  float factor[2], origin[2];
+  for (int a = 0; a < 2; ++a) {
+    const KernelState& k = Kernel();
+    const float vp = k.vpWidth[static_cast<std::size_t>(a)];
+    factor[a] = vp == 0.0f ? 0.0f : k.winWidth[static_cast<std::size_t>(a)] / vp / kHitScale;
+    origin[a] =
+        k.winCentre[static_cast<std::size_t>(a)] - k.vpCentre[static_cast<std::size_t>(a)] * kHitScale * factor[a];
+  }
+  int32_t damaged = 0;
+  for (;;) {
+    int32_t w = 0;
+    const int32_t r = reader.Read(1, &w);
+    if (r != 0 || w == 0) break;
+    const int32_t kind = Kind(w), sub = Sub(w);
+    int32_t items[160] = {};
+    int32_t status = 0;
+    switch (kind) {
+      case 3: break;
+      case 4: {
+        const int32_t n = (sub == 4 || sub == 7) ? 2 : (sub == 6 ? 1 : 0);
+        status = reader.Read(n, items);
+        if (status != 0) break;
+        KernelState& k = Kernel();
+        k.words[0] = w;
+        for (int32_t i = 0; i < n; ++i)
+          k.words[static_cast<std::size_t>(i + 1)] = PutReal(static_cast<float>(items[i]) / kHitScale);
+        k.wordCount = n + 1;
+        G1DRIV(kDriverExecute);
+        break;
+      }
+      case 5: {
+        int32_t x = 0, y = 0;
+        if ((w & kLongForm) != 0) {
+          status = reader.Read(4, items);
+          x = items[0] * kHalf + items[1];
+          y = items[2] * kHalf + items[3];
+          w -= kLongForm;
+        } else {
+          status = reader.Read(2, items);
+          x = items[0];
+          y = items[1];
+        }
+        if (status != 0) break;
+        const float px = (static_cast<float>(x) + offset[0]) * factor[0] + origin[0];
+        const float py = (static_cast<float>(y) + offset[1]) * factor[1] + origin[1];
+        Send({w, PutReal(px), PutReal(py), PutReal(0.0f)});
+        break;
+      }
+      case 7:
+      case 11: {
+        const int32_t n = kind == 7 ? (Value(w) + 1) / 2 : Value(w);
+        if (n > kCommandWords - 1) {
+          status = 1;
+          break;
+        }
+        status = reader.Read(n, items);
+        if (status != 0) break;
+        KernelState& k = Kernel();
+        k.words[0] = w;
+        for (int32_t i = 0; i < n; ++i) k.words[static_cast<std::size_t>(i + 1)] = items[i];
+        k.wordCount = n + 1;
+        G1DRIV(kDriverExecute);
+        break;
+      }
+      case 8:
+      case 12: SendWord(kind, sub, Value(w)); break;
+      default: status = 1; break;
+    }
+    if (status == -1) break;  // the record ended
+    if (status != 0) {
+      damaged = status;
+      break;
+    }
+  }
+  Kernel().pickReplay = replaying;
+  if (damaged != 0) G1ERR(233, damaged);
+}
+
+bool ReplayVisit(int32_t buffer, int32_t record, int32_t last, void*) {
+  Replay(buffer, record, last);
+  return false;
+}
+
+// Draws (ERASE false) or erases the announced record on the driver.
+void Show(bool erase) {
+  HitState& h = HState();
+  const int32_t buffer = h.announcedBuffer, record = h.announcedRecord;
+  if (buffer == 0 || record == 0 || Words(buffer) == nullptr) return;
+  if (buffer == h.buffer && record == h.record && h.mode == 2) h.storing = kShown;
+  const int32_t header = At(buffer, record + 1);
+  const int32_t identifier = static_cast<int32_t>(static_cast<uint32_t>(header) & 0x0FFFFFFFu);
+  const bool other = Kernel().segment != 0 && Kernel().segment != identifier;
+  const bool replaying = Kernel().pickReplay;
+  Kernel().pickReplay = true;
+  if (other) SendWord(13, 2, 1);
+  const int32_t window = At(buffer, record + 2), current = CurrentWindow();
+  if (window != current) SendWord(2, 3, window);
+  const int32_t last = LastWord(buffer, record);
+  if (!erase) {
+    Replay(buffer, record, last);
+  } else if ((Kernel().device[static_cast<std::size_t>(Kernel().currentIndex)].features & 32) != 0) {
+    SendWord(13, 3, 1);
+    Replay(buffer, record, last);
+    SendWord(13, 3, 0);
+  } else {
+    SendWord(13, 0, window);
+    G1HWLK(1, window, ReplayVisit, nullptr);
+  }
+  if (window != current) SendWord(2, 3, current);
+  if (other) SendWord(13, 2, 0);
+  G1INQ(0, 71);
+  Kernel().pickReplay = replaying;
+}
+
+void BeginSegment(int32_t identifier) {
+  HitState& h = HState();
+  h.scaleValid = false;
+  ComputeScale();
+  if (h.mode != 2 || h.buffer == 0) return;
+  h.segment = identifier;
+  h.storing = -h.mode;
+  h.full = false;
+  h.high = false;
+  const int32_t words[4] = {CurrentWindow(), 0, 0, 0};
+  if (h.record + 5 > h.last) {
+    h.full = true;
+    Kernel().executeStatus = 1;
+    return;
+  }
+  for (int i = 0; i < 4; ++i) At(h.buffer, h.record + 2 + i) = words[i];
+  h.written = h.record + 5;
+}
+
+void EndSegment() {
+  HitState& h = HState();
+  if (h.mode == 2 && h.buffer != 0 && h.segment != 0) {
+    // A record that overflowed keeps its header only and is not drawn.
+    h.used = h.full ? 0 : h.written + 1 - h.record;
+    if (h.storing == -2 && !h.full) {
+      h.announcedBuffer = h.buffer;
+      h.announcedRecord = h.record;
+      Show(false);
+    }
+  } else {
+    h.used = 0;
+  }
+  h.segment = 0;
+  h.mode = 0;
+  h.buffer = 0;
+  h.record = 0;
+}
+
+void Execute() {
+  KernelState& k = Kernel();
+  const int32_t w = k.words[0];
+  const int32_t kind = Kind(w);
+  switch (kind) {
+    case 0:
+    case 1:
+    case 2:
+    case 13: return;
+    case 10:
+      if (Value(w) != 0 || Sub(w) != 0) {
+        BeginSegment(static_cast<int32_t>(static_cast<uint32_t>(w) >> 4));
+      } else {
+        EndSegment();
+      }
+      return;
+    case 9: {
+      HitState& h = HState();
+      if (h.announcedBuffer == 0 || Words(h.announcedBuffer) == nullptr) return;
+      int32_t& header = At(h.announcedBuffer, h.announcedRecord + 1);
+      if ((static_cast<uint32_t>(header) & kVisible) == 0) return;
+      header = static_cast<int32_t>(static_cast<uint32_t>(header) & ~(kVisible | kDetectable));
+      Show(true);
+      return;
+    }
+    case 14: {
+      const int32_t code = k.words[1] & 255;
+      if (code % 2 == 1) Show(((k.words[1] >> 8) / code) == 0);
+      return;
+    }
+    case 4: {
+      const int32_t sub = Sub(w);
+      if (!Recording()) return;
+      if (sub == 10 || sub == 11) {
+        ComputeScale();
+        return;
+      }
+      if (sub == 8 || sub == 9) {
+        HState().scaleValid = false;
+        return;
+      }
+      StoreRun();
+      return;
+    }
+    default:
+      if (Recording()) StoreRun();
+      return;
+  }
+}
+
+void Inquiry() {
+  KernelState& k = Kernel();
+  HitState& h = HState();
+  switch (k.inquiry % 128) {
+    case 66: {
+      const bool hitStored = k.currentIndex > 0 && k.device[static_cast<std::size_t>(k.currentIndex)].storageType == 4;
+      const int32_t mode = k.params[4] & 7;
+      if (!hitStored || mode == 0 || k.params[5] == 0) {
+        h.mode = 0;
+        if (!hitStored) h.buffer = 0;
+        return;
+      }
+      h.buffer = k.params[5];
+      h.record = k.params[6];
+      h.last = h.record + k.params[2] - 1;
+      h.written = h.record + 1;
+      h.mode = mode;
+      h.full = false;
+      return;
+    }
+    case 68:
+      h.announcedBuffer = k.params[3];
+      h.announcedRecord = k.params[4];
+      return;
+    case 69: k.params[1] = h.used; return;
+    default: return;
+  }
+}
+
+struct Candidate {
+  int32_t priority;
+  int32_t buffer;
+  int32_t record;
+  int32_t last;
+};
+
+}  // namespace
+
+void G1HITD(int32_t code) {
+  if (code == kDriverExecute) Execute();
+  if (code == kDriverInquiry) Inquiry();
+}
+
+void HitDeviceDriver(int32_t& code) { G1HITD(code); }
+
+HitItemReader::HitItemReader(int32_t buffer, int32_t record, int32_t last) {
+  int32_t* first = GsWord(buffer);
+  if (first == nullptr) return;
+  words_ = first + (record - 1);
+  end_ = last - record;
+}
+
+int32_t HitItemReader::Word(int32_t j) const { return words_ == nullptr ? 0 : words_[j]; }
+
+int32_t HitItemReader::Read(int32_t n, int32_t* out) {
+  for (int32_t i = 0; i < n; ++i) {
+    if (words_ == nullptr || next_ > end_) return i == n - 1 ? -1 : 1;
+    const uint32_t word = static_cast<uint32_t>(words_[next_]);
+    if (!high_) {
+      out[i] = static_cast<int32_t>(word & 65535u);
+      high_ = true;
+    } else {
+      out[i] = static_cast<int32_t>(word >> 16);
+      high_ = false;
+      ++next_;
+    }
+  }
+  return 0;
+}
+
+void G1HWLK(int32_t mode, int32_t window, HitVisit visit, void* context) {
+  KernelState& k = Kernel();
+  if (k.currentIndex <= 0) return;
+  const uint32_t bits = mode == 3 ? (kVisible | kDetectable) : kVisible;
+  const int32_t device = k.currentIndex;
+  const int32_t low = static_cast<int32_t>(static_cast<uint32_t>(device - 1) << 28);
+  const int32_t high = static_cast<int32_t>(static_cast<uint32_t>(device) << 28);
+  std::vector<int32_t> buffers;
+  for (int32_t a = k.bufferHead; a != 0 && buffers.size() < 10;) {
+    int32_t* w = GsWord(a);
+    if (w == nullptr) break;
+    if (w[w[2] - 1] != 12345) {
+      G1ERR(194, a);
+      return;
+    }
+    buffers.push_back(a);
+    a = w[0];
+  }
+  const HitState& h = HState();
+  std::vector<Candidate> found;
+  for (int32_t a : buffers) {
+    int32_t* w = GsWord(a);
+    const int32_t tail = w[w[2] - 2];
+    int32_t key = low, record = 0, first = 1;
+    for (int guard = 0; guard < w[2]; ++guard) {
+      int32_t hit = 0;
+      G1DMY5(tail, key, record, first, hit);
+      if (hit == 0 || key >= high) break;
+      if (record < 9 || record + 5 >= w[2]) continue;
+      const uint32_t header = static_cast<uint32_t>(At(a, record + 1));
+      if ((header & bits) != bits) continue;
+      if (window != -1 && At(a, record + 2) != window) continue;
+      const bool recording = a == h.buffer && record == h.record && h.mode == 2;
+      if (recording && !(mode == 1 && h.storing == kShown)) continue;
+      const int32_t priority = At(a, record + 3);
+      found.push_back({mode == 1 ? priority : 32767 - priority, a, record, LastWord(a, record)});
+    }
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const Candidate& x, const Candidate& y) { return x.priority < y.priority; });
+  const int32_t current = CurrentWindow();
+  int32_t selected = current;
+  for (const Candidate& c : found) {
+    if (window == -1) {
+      const int32_t own = At(c.buffer, c.record + 2);
+      if (own != selected) {
+        SendWord(2, 3, own);
+        selected = own;
+      }
+    }
+    if (visit(c.buffer, c.record, c.last, context)) break;
+  }
+  if (selected != current) SendWord(2, 3, current);
+}
+
+namespace {
+[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsHitState, ResetLayer::Interface);
+}  // namespace
+
+}  // namespace korvel
