@@ -327,8 +327,12 @@ TEST_F(KernelTest, KernelPatternFourColoursVerticalStripesAnchoredAtPixelZero) {
 }
 
 TEST_F(KernelTest, LongKernelRunGoesInChunksOf117Pixels) {
-  const int32_t slot = Device(32 | 2, 0.001f);
-  const std::array<float, 4> x{0.1f, 0.4f, 0.4f, 0.1f}, y{0.1f, 0.1f, 0.1015f, 0.1015f};
+  // 1024 pixels per unit and vertices on exact pixel positions: one row
+  // (100) of pixels 100 to 399.
+  constexpr float kPixel = 1.0f / 1024.0f;
+  const int32_t slot = Device(32 | 2, kPixel);
+  const std::array<float, 4> x{100 * kPixel, 400 * kPixel, 400 * kPixel, 100 * kPixel};
+  const std::array<float, 4> y{100.5f * kPixel, 100.5f * kPixel, 101.5f * kPixel, 101.5f * kPixel};
   POLY(x, y, 4, 3);
   const std::vector<Command> pixels = KernelRuns(Commands(slot));
   ASSERT_EQ(pixels.size(), 3u);  // one row of 300 pixels
