@@ -241,6 +241,24 @@ TEST_F(KernelTest, KernelHatchOfIndexFiveOnASquareStartsAtTheUpperLeft) {
   EXPECT_TRUE(HatchLines(Commands(slot)).empty());
 }
 
+TEST_F(KernelTest, ClippedHatchUnderATransformationStaysInsideTheWindow) {
+  WINDW(0, 1, 0, 1);
+  const int32_t slot = Device(0);
+  CLICTL(1);
+  XLAT3(-0.5f, 0, 0);
+  Square(0.5f, 1.5f, 6);  // in the window: x from 0 to 1 (cut at 1), y from 0.5 to 1 (cut)
+  const std::vector<HatchLine> lines = HatchLines(Commands(slot));
+  ASSERT_GE(lines.size(), 40u);
+  for (const HatchLine& l : lines) {
+    for (float v : {l.x1, l.x2, l.y1, l.y2}) {
+      EXPECT_GE(v, -1e-5f);
+      EXPECT_LE(v, 1.0f + 1e-5f);
+    }
+    EXPECT_GE(l.y1, 0.5f - 1e-5f);
+    EXPECT_NEAR(std::fabs(l.x2 - l.x1), 1.0f, 1e-5f);  // from x = 0 to the window edge
+  }
+}
+
 TEST_F(KernelTest, DeviceHatchGetsEachDefinitionOncePerOpening) {
   const int32_t slot = Device(16);
   const int32_t angles[] = {235, 157, 78, 0, 274, 196, 117, 39};
