@@ -85,6 +85,25 @@ TEST_F(KernelTest, DeviceFilledPolygonSendsItsClosedOutlineBetweenFillStylesAtTh
   EXPECT_EQ(runs.back(), Command{Word(8, 11, 0)});
 }
 
+TEST_F(KernelTest, ThreeDimensionalPolygonKeepsTheZOfEachVertexAndIsClippedInDepth) {
+  const int32_t slot = Device(0);
+  const std::array<float, 3> x{0.1f, 0.5f, 0.5f}, y{0.1f, 0.1f, 0.5f}, z{0.2f, 0.4f, 0.6f};
+  POLY3(x, y, z, 3, 1);
+  EXPECT_EQ(Commands(slot), (std::vector<Command>{{Word(8, 11, 1)},
+                                                  Point(1, 0.1f, 0.1f, 0.2f),
+                                                  Point(3, 0.5f, 0.1f, 0.4f),
+                                                  Point(3, 0.5f, 0.5f, 0.6f),
+                                                  Point(3, 0.1f, 0.1f, 0.2f),
+                                                  {Word(8, 11, 0)}}));
+  // The window of three axes also clips in z: a polygon lying on its
+  // front face is outside.
+  RecorderClear(slot);
+  CLICTL(1);
+  const std::array<float, 3> flat{0, 0, 0};
+  POLY3(x, y, flat, 3, 1);
+  EXPECT_EQ(Commands(slot), (std::vector<Command>{{Word(8, 11, 1)}, {Word(8, 11, 0)}}));
+}
+
 TEST_F(KernelTest, ClippedPolygonRunsAlongTheWindowAndRepeatsItsFirstVertex) {
   WINDW(0, 10, 0, 10);
   const int32_t slot = Device(0);
