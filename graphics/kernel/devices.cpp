@@ -6,6 +6,7 @@
 
 #include "graphics/kernel/gs.h"
 #include "graphics/kernel/kernel.h"
+#include "graphics/kernel/poly.h"
 
 namespace korvel {
 namespace {
@@ -202,6 +203,7 @@ void NITDEV(int32_t N) {
     return;
   }
   FillDeviceRecord(entry, d);
+  G1FCLR(entry);  // a device that opens has received no fill definitions
   if (status != 0) G1ERR(status, N);
   ClearOptions();
 }
