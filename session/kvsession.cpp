@@ -42,6 +42,7 @@
 #include "session/fileopen.h"
 #include "session/program.h"
 #include "session/tables.h"
+#include "ui/linemode.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -271,6 +272,9 @@ int OldModel(const ProgramTexts& t) {
     Message({"This database contains no superelements", "Please use the commands: FILE OPEN and FILE TRANSFER", " "},
             0);
     s.loadset.assign(16, ' ');
+    // A results file can be opened and transferred, as in a new model.
+    int32_t put = 0, flagStatus = 0;
+    XSPTVC("SetAppFlag", "VkbOpen ", 1, put, flagStatus, 8);
     return 0;
   }
   // The transferred superelement: its load set's results file selected
@@ -543,6 +547,11 @@ void KVEXIT(std::string_view ACTION, int& STATUS) {
   if (ACTION.find("Exit+Acc") == std::string_view::npos) return;
   // Saving the run area of a run held joins here with the fatigue engine.
   KVCLOS();
+  if (KvSession().saveFailed) {
+    // The model was not saved: the run ends in error, not as a normal exit.
+    STATUS = 1;
+    WxExit(1);
+  }
   Message({" ", "Your KORVEL session is terminated", " "}, 0);
 }
 
@@ -565,6 +574,12 @@ void KVCLOS() {
   }
   int ierr = 0;
   QBDBFS(0, 0, ierr);
+  if (ierr != 0 && s.modelOpen) {
+    s.saveFailed = true;
+    MSGPUT("The model file " + s.modelFile + " cannot be saved: a write to it failed (the disc may be full).");
+    MSGPUT("It opens as it was before this session; the changes of this session are lost.");
+    MSGUSE(3);
+  }
   s.modelOpen = false;
   KvRemoveResultsScratch();
 }
