@@ -45,6 +45,12 @@ std::optional<std::string> GetEnvironment(const std::string& name);
 // Sets the variable, or removes it when value is none; false on failure.
 bool SetEnvironment(const std::string& name, const std::optional<std::string>& value);
 
+// The folder TMPDIR names for scratch files, none when it is unset or empty.
+// On Windows a TMPDIR that names no folder (a path of another system, for
+// instance) gives the system's temporary folder instead, with a warning on
+// the error stream the first time.
+std::optional<std::string> ScratchFolderSetting();
+
 // System folders (Windows only; none on POSIX) --------------------------------
 
 std::optional<std::string> SystemDirectory();

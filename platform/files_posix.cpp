@@ -59,6 +59,12 @@ std::optional<std::string> GetEnvironment(const std::string& name) {
   return std::string(value);
 }
 
+std::optional<std::string> ScratchFolderSetting() {
+  std::optional<std::string> dir = GetEnvironment("TMPDIR");
+  if (dir && dir->empty()) dir.reset();
+  return dir;
+}
+
 bool SetEnvironment(const std::string& name, const std::optional<std::string>& value) {
   if (name.empty()) return false;
   if (!value) return unsetenv(name.c_str()) == 0;

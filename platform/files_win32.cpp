@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <cstdio>
+
 #include <windows.h>
 
 namespace korvel::platform {
@@ -64,6 +66,23 @@ std::optional<std::string> ExecutablePath() {
     if (buffer.size() >= 32768) return std::nullopt;
     buffer.resize(buffer.size() * 2);
   }
+}
+
+std::optional<std::string> ScratchFolderSetting() {
+  std::optional<std::string> dir = GetEnvironment("TMPDIR");
+  if (!dir || dir->empty()) return std::nullopt;
+  if (IsDirectory(*dir)) return dir;
+  char buffer[MAX_PATH + 1] = {};
+  const DWORD n = GetTempPathA(sizeof buffer, buffer);
+  std::string system = n > 0 && n <= MAX_PATH ? std::string(buffer, n) : std::string(".");
+  while (system.size() > 1 && (system.back() == '\\' || system.back() == '/')) system.pop_back();
+  static bool warned = false;
+  if (!warned) {
+    warned = true;
+    const std::string line = "Warning: TMPDIR (" + *dir + ") is not a folder; scratch files go to " + system + "\n";
+    std::fputs(line.c_str(), stderr);
+  }
+  return system;
 }
 
 std::optional<std::string> GetEnvironment(const std::string& name) {

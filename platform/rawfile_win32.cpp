@@ -2,6 +2,7 @@
 // seeks, and a positioned transfer as one seek plus one read or write (each
 // user owns its handle, so no seek state is shared).
 #include "platform/rawfile.h"
+#include "platform/files.h"
 
 #include <windows.h>
 
@@ -81,9 +82,8 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
 int RawOpenScratch(std::string& name, int& err) {
   static unsigned counter = 0;
   std::string base;
-  const char* dir = std::getenv("TMPDIR");
-  if (dir && *dir) {
-    base = dir;
+  if (const std::optional<std::string> dir = ScratchFolderSetting(); dir) {
+    base = *dir;
   } else {
     char buffer[MAX_PATH + 1] = {};
     const DWORD n = ::GetTempPathA(sizeof buffer, buffer);

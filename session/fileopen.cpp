@@ -144,20 +144,27 @@ int FindRif(std::string_view prefix, std::string_view name, int& index) {
 }
 
 // A formatted (.VKT) or unformatted (.VKU) file brought into a scratch
-// direct-access file on MD-file INDEX, which then becomes the input. False
-// when the file cannot be read or converted; the sequential unit is closed
-// either way.
-bool ConvertSequential(int index, const std::string& path, bool formatted) {
+// direct-access file on MD-file INDEX, which then becomes the input:
+// "RESULTS"; "EMPTY" when the file holds no record; "DAMAGED" (reported)
+// when it cannot be read or converted. The sequential unit is closed either
+// way.
+std::string ConvertSequential(int index, const std::string& path, bool formatted) {
   const int32_t unit = UnitFindFree();
-  if (unit <= 0) return false;
+  if (unit <= 0) return "EMPTY";
   UnitOpenSpec spec;
   spec.status = UnitStatus::Old;
   spec.form = formatted ? UnitForm::Formatted : UnitForm::Unformatted;
   spec.readOnly = true;
-  if (UnitOpen(unit, path, spec) != 0) return false;
+  if (UnitOpen(unit, path, spec) != 0) {
+    MSGPUT("The results file cannot be opened:");
+    MSGADD(1, path);
+    MSGUSE(3);
+    return "DAMAGED";
+  }
   Chars<20> status("NEW");
   OPEN73(index, "", path, ".SCR", status);
   bool ok = PaddedTrim(status.view()) != "ERROR";
+  bool damaged = false;
   // The scratch file serves this session only: it is removed at the
   // close, and a reopened model converts its file again.
   if (ok) State().scratchFiles.push_back(path + ".SCR");
@@ -169,14 +176,32 @@ bool ConvertSequential(int index, const std::string& path, bool formatted) {
     const ConversionOutcome outcome = ConvertResultsFile(conversion);
     ok = outcome.status >= 0 && outcome.records > 0;
     if (outcome.status < 0) {
-      MSGPUT("The results file cannot be converted:");
+      damaged = true;
+      MSGPUT("The results file is damaged and cannot be converted:");
       MSGADD(1, path);
       MSGPUT(outcome.message.empty() ? std::string(" ") : outcome.message);
-      MSGUSE(2);
+      MSGUSE(3);
     }
   }
   UnitClose(unit);
-  return ok;
+  return ok ? "RESULTS" : damaged ? "DAMAGED" : "EMPTY";
+}
+
+// A direct-access results file just opened as the input: its first
+// superelement selected, so that a file that is empty, cut short or not a
+// results file at all is refused at the open with what is wrong, not
+// accepted and then failed by the transfer. True when it can be used.
+bool DirectResultsUsable(const std::string& path) {
+  int32_t top = 0, ierr = 0;
+  CSEL73(top, ierr);
+  if (ierr == 0) return true;
+  Chars<60> text;
+  GERR73(ierr, text.span());
+  MSGPUT("The results file cannot be used: it is damaged or holds no results.");
+  MSGADD(1, path);
+  MSGPUT(std::string(text.trimmed()));
+  MSGUSE(3);
+  return false;
 }
 
 // Opens the file of the dialog's prefix, name and extension as the
@@ -187,11 +212,19 @@ std::string OpenResults(int index, const std::string& prefix, const std::string&
     std::string path = std::string(PaddedTrim(prefix)) + std::string(PaddedTrim(name)) + ext;
     if (!platform::PathExists(path)) return "ERROR";
     State().scratchConverted = true;
-    return ConvertSequential(index, path, ext == ".VKT") ? "RESULTS" : "EMPTY";
+    return ConvertSequential(index, path, ext == ".VKT");
   }
+  const std::string path = std::string(PaddedTrim(prefix)) + std::string(PaddedTrim(name)) + ext;
+  if (!platform::PathExists(path)) return "ERROR";
   Chars<20> status("READ");
   OPEN73(index, prefix, name, ext, status);
-  return std::string(PaddedTrim(status.view()));
+  const std::string opened(PaddedTrim(status.view()));
+  if (opened == "ERROR") {
+    Message({"The results file cannot be opened as a direct-access results file:", path}, 3);
+    return "DAMAGED";
+  }
+  if (opened == "RESULTS" && !DirectResultsUsable(path)) return "DAMAGED";
+  return opened;
 }
 
 // Step 2: the Open dialog shows the file last named.
@@ -257,6 +290,10 @@ bool Open(int& STATUS) {
   const std::string status = OpenResults(index, s.prefix, s.name, s.extension);
   if (status == "ERROR") {
     Message({"Results file cannot be found", " "}, 3);
+    STATUS = 1;
+    return false;
+  }
+  if (status == "DAMAGED") {
     STATUS = 1;
     return false;
   }

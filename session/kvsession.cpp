@@ -45,6 +45,7 @@
 #include "session/program.h"
 #include "session/tables.h"
 #include "ui/callbacks.h"
+#include "ui/linemode.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -282,6 +283,9 @@ int OldModel(const ProgramTexts& t) {
     Message({"This database contains no superelements", "Please use the commands: FILE OPEN and FILE TRANSFER", " "},
             0);
     s.loadset.assign(16, ' ');
+    // A results file can be opened and transferred, as in a new model.
+    int32_t put = 0, flagStatus = 0;
+    XSPTVC("SetAppFlag", "VkbOpen ", 1, put, flagStatus, 8);
     return 0;
   }
   // The transferred superelement: its load set's results file selected
@@ -571,6 +575,11 @@ void KVEXIT(std::string_view ACTION, int& STATUS) {
   // The fatigue engine saves the run areas into the current run.
   if (KvEngine().normalExit != nullptr) KvEngine().normalExit();
   KVCLOS();
+  if (KvSession().saveFailed) {
+    // The model was not saved: the run ends in error, not as a normal exit.
+    STATUS = 1;
+    WxExit(1);
+  }
   Message({" ", "Your KORVEL session is terminated", " "}, 0);
 }
 
@@ -593,6 +602,12 @@ void KVCLOS() {
   }
   int ierr = 0;
   QBDBFS(0, 0, ierr);
+  if (ierr != 0 && s.modelOpen) {
+    s.saveFailed = true;
+    MSGPUT("The model file " + s.modelFile + " cannot be saved: a write to it failed (the disc may be full).");
+    MSGPUT("It opens as it was before this session; the changes of this session are lost.");
+    MSGUSE(3);
+  }
   s.modelOpen = false;
   KvRemoveResultsScratch();
 }

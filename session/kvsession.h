@@ -44,6 +44,7 @@ struct KvSessionState {
   std::string graphicsDevice;
   bool modelOpen = false;     // the model file is open on the database unit
   bool adminEntered = false;  // this session has its administration record
+  bool saveFailed = false;    // the end-of-run save of the model file failed
   bool opening = false;       // the model file is being created or opened
 };
 

@@ -247,8 +247,8 @@ void SCRNAM(std::span<char> name) {
   auto& st = State();
   if (!st.scratchName) {
     std::string dir;
-    if (const char* tmp = std::getenv("TMPDIR"); tmp != nullptr) {
-      dir = std::string(PaddedTrim(std::string_view(tmp).substr(0, std::min<std::size_t>(std::strlen(tmp), 80))));
+    if (const std::optional<std::string> tmp = platform::ScratchFolderSetting(); tmp) {
+      dir = std::string(PaddedTrim(std::string_view(*tmp).substr(0, std::min<std::size_t>(tmp->size(), 80))));
     }
     if (!dir.empty()) dir += '\\';
     Chars<20> user;

@@ -615,6 +615,15 @@ std::int64_t UnitRecordCount(std::int32_t unit) {
   return u->size / u->recordLength;
 }
 
+std::int64_t UnitFileSize(std::int32_t unit) {
+  Unit* u = Find(unit);
+  if (u == nullptr || u->handle == platform::kInvalidRawHandle) return -1;
+  int err = 0;
+  const std::int64_t size = platform::RawSize(u->handle, err);
+  if (size >= 0) u->size = std::max(u->size, size);
+  return u->size;
+}
+
 void UnitsFailNthWrite(int n) { platform::RawFailNthWrite(n, ENOSPC); }
 
 void ResetUnitsState() {

@@ -180,6 +180,10 @@ std::int64_t UnitRecordLength(std::int32_t unit);
 // length), or -1 when the unit is not open for direct access.
 std::int64_t UnitRecordCount(std::int32_t unit);
 
+// Bytes in the file on the unit now, or -1 when the unit is not connected to
+// a file (a standard stream or not open).
+std::int64_t UnitFileSize(std::int32_t unit);
+
 // ---- paths ----
 
 // `path` with '/' and '\' both turned into this system's separator.

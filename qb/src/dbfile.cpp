@@ -363,6 +363,11 @@ void QBDBFS(int DBUNI, int STATUS, int& IERR) {
     // directories are closed unsaved too, since their save would commit the
     // pages the failed save had written already.
     std::array<bool, 100> failed{};
+    // The saves of all directories of a file are one commit: until the file
+    // is closed its journal stays, so that a run stopped part-way through
+    // the save opens at the state before it, never with some directories
+    // saved and others not.
+    for (int unit = 1; unit <= 99; ++unit) PageFileHoldCommits(unit, true);
     if (PageAreaUsable()) {
       for (int d = 1; d <= qb::Slots(); ++d) {
         if (qb::SlotWord(qb::Slot::kIDDIR, d) == 0) continue;
@@ -387,7 +392,10 @@ void QBDBFS(int DBUNI, int STATUS, int& IERR) {
         continue;
       }
       const int ierr = CountCloseAndClose(unit);
-      if (ierr != 0 && IERR == 0) IERR = ierr;
+      if (ierr == 0) continue;
+      if (IERR == 0) IERR = ierr;
+      // Nothing of a save that did not complete is committed.
+      PageFileAbandon(unit);
     }
     return;
   }

@@ -45,6 +45,7 @@ struct Unit {
   int journal = platform::kInvalidRawHandle;  // open journal handle, appended to
   int64_t journalBytes = 0;                   // bytes written to the journal
   std::vector<bool> journaled;                // by page: saved in the journal since the commit (empty: none)
+  bool commitsHeld = false;                   // PageFileCommit only flushes (PageFileHoldCommits)
   // A read-only view of the file's first viewPages pages (nullptr: none),
   // taken through a read handle of its own opened with the unit (so that
   // the view is of the file the unit has, whatever happens to its name).
@@ -302,6 +303,7 @@ int PageFileClose(int unit, bool remove) {
   Unit& u = State().units[unit];
   const std::string name = u.name;
   int ios = kIosOk;
+  u.commitsHeld = false;
   if (!remove && !u.scratch) ios = PageFileCommit(unit);
   CloseViews(u);
   const int closed = UnitClose(unit, remove);
@@ -389,6 +391,7 @@ int PageFileCommit(int unit) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   Unit& u = State().units[unit];
   if (const int ios = UnitFlush(unit); ios != 0) return ios;
+  if (u.commitsHeld) return kIosOk;
   const bool hadJournal = u.journalOpen || u.journal != platform::kInvalidRawHandle;
   CloseJournal(u);
   if (hadJournal) {
@@ -399,6 +402,10 @@ int PageFileCommit(int unit) {
   u.journaled.clear();
   u.committedPages = u.pages;
   return kIosOk;
+}
+
+void PageFileHoldCommits(int unit, bool hold) {
+  if (PageFileIsOpen(unit)) State().units[unit].commitsHeld = hold;
 }
 
 void PageFileFailWrite(int64_t n) {

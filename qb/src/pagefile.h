@@ -72,6 +72,11 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
 
 // Makes everything written so far the state the file opens at.
 int PageFileCommit(int unit);
+// While the commit points of `unit` are held, PageFileCommit only flushes:
+// the journal stays, so that a save made of several commit points (one per
+// directory) opens either before it or, after the commit that follows the
+// hold, after it. `hold` false ends the hold and commits nothing itself.
+void PageFileHoldCommits(int unit, bool hold);
 
 // --- testing ---------------------------------------------------------------
 

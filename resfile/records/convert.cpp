@@ -63,8 +63,7 @@ std::int32_t ContinueRecord(const std::string& name, std::span<float> RECORD, st
   std::span<float> work = RECORD;
   if (PaddedTrim(in.FTYPE.view()) == "UNFORMATTED" && piece > room) {
     // A piece beyond any sensible record is damage, not a record.
-    constexpr std::int64_t kLargestPiece = std::int64_t{1} << 26;
-    if (piece > kLargestPiece) {
+    if (piece > kLargestRecord) {
       WriterLine(IWLine("     Record is too long to fit in record array. IDGR: ").T(name).I(piece, 12).str());
       return -7304;
     }

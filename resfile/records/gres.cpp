@@ -221,6 +221,16 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
   }
   const GroupView g = ViewOf(s, idgr);
   NREC = 0;
+  // The used extents of a table on the file lie within its allocated ones,
+  // so that the runs counted never overlap and never pass the table: a
+  // damaged length is refused before any entry is read.
+  const bool onFile = g.NWALL > 0;
+  if (onFile && (g.NWTAB > g.NWALL || (NREF >= 2 && g.NWTAB2 > g.NWALL2) || (NREF == 3 && g.NWTAB3 > g.NWALL3))) {
+    IERR = -7337;
+    WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
+    WriteIW(IWLine("     Pointer table is empty or corrupted, IDGR:").T(name));
+    return;
+  }
   std::int64_t total = 0;
   bool ok = true;
   if (NREF == 0) {

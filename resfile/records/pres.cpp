@@ -192,6 +192,14 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
       return Closing(c);
     }
   }
+  for (int k = 0; k < c.nref && k < 3; ++k) {
+    // Extents are 4-byte values: a reference beyond them is never placed.
+    if (c.ref[k] > ReferenceLimit()) {
+      IERR = -7335;
+      WriterLine(IWLine("     Maximum reference value exceeded. IDGR: ").T(c.name).I(c.ref[k], 12).str());
+      return Closing(c);
+    }
+  }
   if (c.nref == 0 && s.IPRSW > 1) WriterLine("     PRES73, IDGR: " + c.name);
   if (c.nref > 0 && s.IPRSW > 3) {
     WriterLine(IWLine("     PRES73, IDGR: ").T(c.name).I(c.ref[0], 8).I(c.ref[1], 8).I(c.ref[2], 8).str());

@@ -24,6 +24,10 @@ namespace {
 
 constexpr std::int64_t kMaxEntries = 2147300000;
 constexpr std::int64_t kPiece = 300;
+// Entries any table may have while a sequential file is converted, however
+// small the file, and the entries each byte of that file can account for.
+constexpr std::int64_t kFreeEntries = std::int64_t{1} << 20;
+constexpr std::int64_t kEntriesPerByte = 16;
 
 bool EngineFailed() { return EngineState().IERR() < 0; }
 
@@ -208,6 +212,20 @@ void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
   if (s.IPRSW >= 4) WriterLine(IWLine("     Unknown data group type, IDGR: ").T(name).str());
 }
 
+std::int64_t ReferenceLimit() {
+  RecordLayerState& s = RecordsState();
+  std::int64_t limit = kMaxEntries;
+  if (s.IINP > 0) {
+    const FileSlot& in = s.Slot(s.IINP);
+    const std::string_view kind = in.FTYPE.trimmed();
+    if ((kind == "FORMATTED" || kind == "UNFORMATTED") && in.IFILE > 0) {
+      const std::int64_t bytes = UnitFileSize(static_cast<std::int32_t>(in.IFILE));
+      if (bytes >= 0) limit = std::min(limit, std::max(kFreeEntries, kEntriesPerByte * bytes));
+    }
+  }
+  return limit;
+}
+
 void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int32_t NTAB, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
   const std::string kind(OutputKind());
@@ -300,16 +318,20 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
                    .str());
     return;
   }
-  if (nref >= 2) {
-    // The product of the extents, refused before it can overflow.
-    const std::int64_t a = std::max<std::int64_t>(e1, 1), b = std::max<std::int64_t>(e2, 1);
+  {
+    // The product of the extents, refused before it can overflow and when
+    // more than the file being converted can account for.
+    const std::int64_t limit = ReferenceLimit();
+    const std::int64_t a = std::max<std::int64_t>(e1, 1);
+    const std::int64_t b = nref >= 2 ? std::max<std::int64_t>(e2, 1) : 1;
     const std::int64_t c = nref == 3 ? std::max<std::int64_t>(e3, 1) : 1;
-    const bool over = a > kMaxEntries / b || a * b > kMaxEntries / c;
+    const bool over = a > limit / b || a * b > limit / c;
     if (over) {
       IERR = -7335;
       FlagLine(IERR);
       IWLine line("     Maximum reference value exceeded. IDGR: ");
-      line.T(name).T(" NTAB:").I(NTAB, 4).T(" ITAB:").I(e1, 8).I(e2, 8);
+      line.T(name).T(" NTAB:").I(NTAB, 4).T(" ITAB:").I(e1, 8);
+      if (nref >= 2) line.I(e2, 8);
       if (nref == 3) line.I(e3, 8);
       WriterLine(line.str());
       return;

@@ -231,6 +231,23 @@ std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, st
   return done;
 }
 
+// True when a record or declaration of `words` words read from the file
+// can be one: within the record layer's largest record and no longer than
+// the file could hold (a value takes at least a byte in either form; the
+// first line's four values are already read).
+bool LengthFits(const In& in, std::int64_t words) {
+  if (words < 0 || words > kLargestRecord) return false;
+  const std::int64_t bytes = UnitFileSize(in.unit);
+  return bytes < 0 || words <= bytes + 8;
+}
+
+// A length word that no record can have: the file is damaged there.
+void BadLength(In& in, std::string_view name, double value) {
+  in.IERR = in.formatted ? -7326 : -7327;
+  WriterLine(IWLine("     Record length outside the file. IDGR: ").T(name).E(value, 16, 8).str());
+  WriterLine(IWLine(" *** ERROR RETURN FROM ").T(in.routine).T(", ERROR FLAG =").I(in.IERR, 6).str());
+}
+
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
 // How a run of continuation lines ended.
@@ -301,6 +318,7 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
     NWG = static_cast<std::int32_t>(NW);
     if (NW < 0) {
       // A pointer-table declaration for the output file.
+      if (NW < -kLargestRecord || !LengthFits(in, -NW)) return BadLength(in, name, v[0]);
       const std::int64_t N = -NW;
       std::int32_t code = 0;
       std::array<std::int32_t, 3> itab{};
@@ -435,12 +453,16 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
     if (bnwalo || bewalo) {
       for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
       const std::int64_t w4 = RoundWord(v[2]), w5 = RoundWord(v[3]);
+      // Each count on its own within a record, so that the product cannot
+      // overflow before it is checked.
+      if (!LengthFits(in, w4) || !LengthFits(in, w5)) return BadLength(in, name, v[3]);
       NW = bnwalo ? 5 + w5 * (w4 + 1) : 6 + w5 * (3 * w4 + 4);
       Put(RECORD, 1, static_cast<double>(NW));
       firstWord = 6;
     } else {
       for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
     }
+    if (!LengthFits(in, NW)) return BadLength(in, name, static_cast<double>(NW));
     const std::int64_t body = std::max<std::int64_t>(0, NW - firstWord + 1);
     const std::int64_t got = ReadCounted(in, RECORD, firstWord, body, limit, bnwalo || bewalo);
     if (got < 0) return;

@@ -32,6 +32,17 @@ WriterState& Writers();
 // chunk release at close, header areas from the allocation account).
 void InstallWriterHooks();
 
+// The longest record (in words) a sequential file may announce: a length
+// beyond it is damage, never a record.
+inline constexpr std::int64_t kLargestRecord = std::int64_t{1} << 26;
+
+// The most entries a pointer table may reach (the product of its extents,
+// or a one-key reference value): the record layer's own limit and, while a
+// formatted or unformatted file is being converted, what that file's size
+// can account for, so that a damaged reference value cannot make a table
+// grow far past what was read.
+std::int64_t ReferenceLimit();
+
 // The 8-character type name of a caller's text (blank padded).
 std::string TypeName8(std::string_view name);
 

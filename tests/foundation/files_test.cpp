@@ -315,10 +315,25 @@ TEST_F(FilesTest, ScratchNameUsesTheWholeProcessId) {
   SCRNAM(name);
   EXPECT_EQ(name.trimmed(), who + pid);
 
-  SetEnv("TMPDIR", "/var/tmp");
+  // A folder that exists on every system the tests run on.
+  const std::string folder = std::filesystem::temp_directory_path().string();
+  SetEnv("TMPDIR", folder.c_str());
   ResetFilesState();
   SCRNAM(name);
-  EXPECT_EQ(name.trimmed(), "/var/tmp\\" + who + pid);
+  EXPECT_EQ(name.trimmed(), folder + "\\" + who + pid);
+#ifdef _WIN32
+  // On Windows a TMPDIR that names no folder (a Unix path, say) gives the
+  // system's temporary folder.
+  SetEnv("TMPDIR", "/no/such/folder");
+  ResetFilesState();
+  Chars<80> fallback;
+  SCRNAM(fallback);
+  EXPECT_EQ(fallback.trimmed().find("/no/such/folder"), std::string_view::npos) << fallback.trimmed();
+  EXPECT_NE(fallback.trimmed().find(who + pid), std::string_view::npos);
+  SetEnv("TMPDIR", folder.c_str());
+  ResetFilesState();
+  SCRNAM(name);
+#endif
   // Made once: a later change of TMPDIR does not change it.
   SetEnv("TMPDIR", "/elsewhere");
   Chars<80> again;

@@ -370,6 +370,69 @@ TEST_F(Directories, EndOfRunSaveStopsAtTheFirstFailedDirectoryOfAFile) {
   EXPECT_GE(failures, 2);
 }
 
+// The end-of-run save of a file is one commit over all its directories: a
+// run that stops at any write of the save (the write fails and nothing is
+// closed) opens with every directory as it was before the run; a save that
+// completes opens with every directory changed. A superelement directory
+// can never be saved without the common directory that names it, nor the
+// other way round.
+TEST_F(Directories, EndOfRunSaveOfAllDirectoriesIsOneCommit) {
+  const std::string file = Path("atomic.MOD");
+  const auto start = [] {
+    QbResetForTests();
+    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+    QbSetMessageSink(&Capture);
+  };
+  const auto changed = [&](int iddir) {
+    OpenDirectory(11, JOLDRW, iddir);
+    bool found = false;
+    for (int t = 1; t <= 8; ++t) {
+      found = found || (qb::Tab(t, qb::kTbICODE) != 0 &&
+                        qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 3) == "NEW");
+    }
+    return found;
+  };
+  int stopped = 0;
+  for (int n = 1;; ++n) {
+    SCOPED_TRACE(n);
+    ASSERT_LT(n, 200);
+    start();
+    MakeModel(file);
+    int mxdir = 0;
+    int ierr = 0;
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenDirectory(11, JNEWRW, 2);
+    QBDBFS(11, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int iddir : {1, 2}) {
+      OpenDirectory(11, JOLDRW, iddir);
+      int idtab = 0;
+      QBTAB(idtab, "NEW", JINIT, "a table added in this run");
+    }
+    PageFileFailWrite(n);
+    QBDBFS(0, 0, ierr);
+    PageFileFailWrite(0);
+    const bool completed = ierr == 0;
+    // The run ends here: nothing more is written or closed.
+    PageFileAbandonAll();
+    start();
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    const bool one = changed(1);
+    const bool two = changed(2);
+    EXPECT_EQ(one, two) << "one directory saved without the other";
+    EXPECT_EQ(one, completed);
+    int dbuni = 0;
+    QBDBFS(dbuni, 0, ierr);
+    if (completed) break;
+    ++stopped;
+  }
+  EXPECT_GE(stopped, 4);
+}
+
 TEST_F(Directories, DamagedEntryIsRefused) {
   const std::string file = Path("damaged.MOD");
   MakeModel(file);

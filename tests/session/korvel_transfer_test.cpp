@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "resfile/records/writer_internal.h"
 #include "tests/session/korvel_run.h"
 #include "tests/session/transfer_fixture.h"
 
@@ -244,6 +245,88 @@ TEST_F(Transfer, SequentialFormsGiveTheSameModelAsTheDirectAccessFile) {
         << ::testing::PrintToString(got.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100)) << " vs "
         << ::testing::PrintToString(expected.substr(static_cast<std::size_t>(diff.first - got.begin()) - 40, 100));
   }
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
+
+namespace korvel::sessiontest {
+namespace {
+
+class Refused : public Transfer {};
+
+// A direct-access results file that is empty, cut short or random bytes is
+// refused by FILE OPEN with what is wrong; it is never accepted and then
+// failed by the transfer. The model file is not changed by the refusal.
+TEST_F(Refused, BadDirectAccessFilesAreRefusedAtTheOpen) {
+  const std::vector<unsigned char> whole = ResultsFileImage(NineNodeFixture());
+  std::string random(4096, '\0');
+  std::uint32_t x = 12345;
+  for (char& c : random) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", ""},
+      {"cut", std::string(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2))},
+      {"random", random},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = Folder(c.name);
+    WriteFile(In(folder, "PLATE.VKB"), c.bytes);
+    const KorvelResult r = Run(folder, "T1", "NEW", std::string(kOpen) + kTransfer + "FILE EXIT\n");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("The results file cannot be"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Use command FILE TRANSFER in order to select"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("representative"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Transferring Geometry"), std::string::npos) << r.out;
+  }
+}
+
+// A formatted or unformatted file that is cut short or holds random bytes
+// is reported as damaged, not as empty.
+TEST_F(Refused, DamagedSequentialFilesAreReportedAsDamaged) {
+  std::string random(2000, '\0');
+  std::uint32_t x = 777;
+  for (char& c : random) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  struct Case {
+    const char* name;
+    const char* format;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      // A text record that announces three lines and ends with the file.
+      {"cuttext", "VKT", ValueLine("TEXT", std::vector<double>{0.0, 0.0, 3.0, 72.0}, 16) + "\n"},
+      {"hugeref", "VKT", ValueLine("GNODE", std::vector<double>{1.0, 2.0e9, 0.0, 0.0}, 16) + "\n"},
+      {"randomt", "VKT", random},
+      {"randomu", "VKU", random},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = Folder(c.name);
+    WriteFile(In(folder, std::string("PLATE.") + c.format), c.bytes);
+    const KorvelResult r = Run(folder, "T1", "NEW", std::string("FILE OPEN ' ' 'PLATE' ") + c.format + "\nFILE EXIT\n");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find("The results file is damaged"), std::string::npos)
+        << r.out.substr(r.out.size() > 1500 ? r.out.size() - 1500 : 0);
+    EXPECT_EQ(r.out.find("Results file is empty"), std::string::npos) << r.out;
+  }
+}
+
+// An old model without a superelement offers FILE OPEN and FILE TRANSFER,
+// as a new one does.
+TEST_F(Refused, OldModelWithoutSuperelementOpensAndTransfers) {
+  const std::string folder = FixtureFolder("later");
+  ASSERT_EQ(Run(folder, "T7", "NEW", "FILE EXIT\n").code, 0);
+  const KorvelResult r = Run(folder, "T7", "OLD", std::string(kOpen) + kTransfer + "FILE EXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"This database contains no superelements", "Use command FILE TRANSFER in order to select",
+                              "Transfer of Superelement Geometry Completed"}))
+      << r.out;
+  const KorvelResult o = Run(folder, "T7", "OLD", "FILE EXIT\n");
+  EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << o.out;
 }
 
 }  // namespace
