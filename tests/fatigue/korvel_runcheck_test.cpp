@@ -140,10 +140,10 @@ TEST_F(KorvelRunCheck, RefusedAttemptsFailLeaveNoRunAndAReplayedModelRefusesAlik
   }
 
   const std::vector<Attempt> attempts{
-      {"a new run stops where the wave environment is missing",
+      {"a new run builds its wave environment and stops where the capacity check is missing",
        "base",
        "RUN FATIGUE-CHECK 'R1' 'First run' ELEMENT-FATIGUE-CHECK YES",
-       {"the wave environment of a run (KVGENV)", "is not available", "Run attempt R1 failed!!."}},
+       {"the database capacity check (KVRCAP)", "is not available", "Run attempt R1 failed!!."}},
       {"an existing name typed left-adjusted",
        "base",
        "RUN FATIGUE-CHECK 'R9' 'Again' ELEMENT-FATIGUE-CHECK YES",
