@@ -53,19 +53,6 @@ constexpr TypeLabel kTypeLabels[] = {
     {32, "6-nodes solid triangular prism, TPRI32....:"}, {33, "4-nodes solid tetrahedron, ITETR33........:"},
 };
 
-void Say(std::initializer_list<std::string_view> texts, int severity) {
-  bool first = true;
-  for (std::string_view t : texts) {
-    if (first) {
-      MSGPUT(t);
-    } else {
-      MSGADD(1, t);
-    }
-    first = false;
-  }
-  MSGUSE(severity);
-}
-
 // A step of the run that this program does not have: the run stops with a
 // message naming it.
 int NotAvailable(std::string_view what, std::string_view routine) {
@@ -150,29 +137,6 @@ void Refuse(int& STATUS, const Chars<8>& name) {
   DeleteRun(name);
 }
 
-int CountActiveHotSpots(int& all) {
-  all = 0;
-  int active = 0;
-  const YxField nme = FatigueField(2, "HOT.NME"), sta = FatigueField(2, "HOT.STA");
-  if (!nme.ok || !sta.ok) return 0;
-  int saved = 0, st = 0;
-  RSCURD(saved);
-  RSSELD(2, st);
-  if (st == 0) {
-    QBNREC(nme.tab, all);
-    for (int iarec = JNOADR;;) {
-      QBADAD(nme.tab, JALLNX, iarec);
-      if (iarec == JNOADR) break;
-      Chars<12> status;
-      int n = 12;
-      QBFC1(JGET, sta.tab, iarec, sta.fld, status.span(), n);
-      if (status == "ACTIVE") ++active;
-    }
-  }
-  if (saved > 0) RSSELD(saved, st);
-  return active;
-}
-
 // KVENVP over the FWD records of directory 1 (current).
 void CheckDirections(bool REPORT, int& STATUS) {
   FatigueEngineState& s = FatigueState();
@@ -197,8 +161,8 @@ void CheckDirections(bool REPORT, int& STATUS) {
       s.PDIRAN.clear();
       s.PDIRPR.clear();
       s.directionCountAllocated = -1;
-      Say({" "}, 0);
-      Say({"Error in dynamic allocation of arrays. Subroutine", "Kvenvp"}, 2);
+      FatigueSay({" "}, 0);
+      FatigueSay({"Error in dynamic allocation of arrays. Subroutine", "Kvenvp"}, 2);
       STATUS = 2;
       return;
     }
@@ -301,11 +265,11 @@ void CheckDirections(bool REPORT, int& STATUS) {
   }
   if (!REPORT) return;
   if (s.NWADIR == 0) {
-    Say({"No wave directions with assigned probability."}, 2);
+    FatigueSay({"No wave directions with assigned probability."}, 2);
     STATUS = -1;
   }
   if (s.NSEAST == 0) {
-    Say({"No wave statistics assigned."}, 2);
+    FatigueSay({"No wave statistics assigned."}, 2);
     STATUS = -1;
   }
 }
@@ -348,13 +312,13 @@ void KVRUNF(int& STATUS) {
   STRMOD(name.span(), "Right");
 
   if (fatigueCheck != "STOCHASTIC") {
-    Say({"Cannot perform fatigue analysis by Korvel", "since fatigue check type has been set to",
-         fatigueCheck.trimmed()},
-        2);
+    FatigueSay({"Cannot perform fatigue analysis by Korvel", "since fatigue check type has been set to",
+                fatigueCheck.trimmed()},
+               2);
     Refuse(STATUS, name);
     return;
   }
-  Say({" "}, 0);
+  FatigueSay({" "}, 0);
   YSMREL();
   int iel = 0;
   KVESEL("        ", iel);
@@ -392,14 +356,14 @@ void KVRUNF(int& STATUS) {
   a.I(runint::kRunRecord) = JNOADR;
   KVRREC("PUT", run);
   if (a.I(runint::kRunRecord) < 1) {
-    Say({"The run record of the run could not be created."}, 2);
+    FatigueSay({"The run record of the run could not be created."}, 2);
     Refuse(STATUS, name);
     return;
   }
   const bool hotspots = checkPoints == "HOTSPOTS";
   auto noElements = [&] {
-    Say({" "}, 0);
-    Say({"Cannot Execute Element Fatigue Check. No", "Elements have been selected !!!"}, 1);
+    FatigueSay({" "}, 0);
+    FatigueSay({"Cannot Execute Element Fatigue Check. No", "Elements have been selected !!!"}, 1);
     Refuse(STATUS, name);
   };
   if (!hotspots && selected == 0) {
@@ -419,7 +383,7 @@ void KVRUNF(int& STATUS) {
   } else if (s.NFWDIR > 1 && s.COSUSE && s.NFLGDR > 0) {
     DirectionSummaryStep();
   }
-  Say({"The type of fatigue check you selected is.......:", fatigueCheck.trimmed()}, 0);
+  FatigueSay({"The type of fatigue check you selected is.......:", fatigueCheck.trimmed()}, 0);
   if (hotspots) {
     // A hot-spot run writes no viewer file as it goes.
     a.L(5) = false;
@@ -430,17 +394,18 @@ void KVRUNF(int& STATUS) {
     MSGADD(1, checkPoints.trimmed());
     MSGUSE(0);
     int all = 0;
-    const int active = CountActiveHotSpots(all);
+    int active = 0;
+    FatigueCountHotSpots(all, active);
     if (all < 1) {
-      Say({" "}, 0);
-      Say({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
+      FatigueSay({" "}, 0);
+      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
       Refuse(STATUS, name);
       return;
     }
     a.SetText(runtxt::kRunKind, "HOTSPOT ");
     if (active == 0) {
-      Say({" "}, 0);
-      Say({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
+      FatigueSay({" "}, 0);
+      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
       Refuse(STATUS, name);
       return;
     }

@@ -5,6 +5,7 @@
 #include "fatigue/resultdirs.h"
 #include "fatigue/runcmd.h"
 #include "fatigue/waveenv.h"
+#include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
@@ -97,6 +98,41 @@ YxField FatigueField(int dir, std::string_view name) {
   if (saved != dir && saved > 0) RSSELD(saved, st);
   if (f.ok) s.fields.emplace(key, f);
   return f;
+}
+
+void FatigueSay(std::initializer_list<std::string_view> texts, int severity) {
+  bool first = true;
+  for (std::string_view t : texts) {
+    if (first) {
+      MSGPUT(t);
+    } else {
+      MSGADD(1, t);
+    }
+    first = false;
+  }
+  MSGUSE(severity);
+}
+
+void FatigueCountHotSpots(int& all, int& active) {
+  all = -1;
+  active = 0;
+  const YxField nme = FatigueField(2, "HOT.NME"), sta = FatigueField(2, "HOT.STA");
+  if (!nme.ok || !sta.ok) return;
+  int saved = 0, st = 0;
+  RSCURD(saved);
+  RSSELD(2, st);
+  if (st == 0) {
+    QBNREC(nme.tab, all);
+    for (int iarec = JNOADR;;) {
+      QBADAD(nme.tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      Chars<12> status;
+      int n = 12;
+      QBFC1(JGET, sta.tab, iarec, sta.fld, status.span(), n);
+      if (status == "ACTIVE") ++active;
+    }
+  }
+  if (saved > 0) RSSELD(saved, st);
 }
 
 void KvRunAreasStart() {

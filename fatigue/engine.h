@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -70,6 +71,15 @@ void ResetFatigueEngine();
 // the caller's directory is current again afterwards). Kept once resolved;
 // an unresolved name is tried again on the next call.
 YxField FatigueField(int dir, std::string_view name);
+
+// One message: the first text starts the line, each further text follows
+// after one blank; issued with SEVERITY.
+void FatigueSay(std::initializer_list<std::string_view> texts, int severity);
+
+// Numbers of HOT records and of those whose HOT.STA is "ACTIVE"; ALL is -1
+// when the hot-spot fields do not resolve. The caller's directory is current
+// again afterwards.
+void FatigueCountHotSpots(int& all, int& active);
 
 // Start values of the run areas: the built-in defaults and the session's
 // start-up settings (units, program texts, page sizes, long-term defaults).

@@ -29,21 +29,6 @@
 namespace korvel {
 namespace {
 
-// One message: the first text starts the line, each further text follows
-// after one blank.
-void Say(std::initializer_list<std::string_view> texts, int severity) {
-  bool first = true;
-  for (std::string_view t : texts) {
-    if (first) {
-      MSGPUT(t);
-    } else {
-      MSGADD(1, t);
-    }
-    first = false;
-  }
-  MSGUSE(severity);
-}
-
 std::string LeftTrimmed(std::string_view name) {
   Chars<8> text(name);
   YXLADJ(text.span());
@@ -75,30 +60,6 @@ std::string RunCheck(int iarec) {
   if (st == 0) QBFC1(JGET, chk.tab, iarec, chk.fld, text.span(), n);
   if (saved > 0) RSSELD(saved, st);
   return text.str();
-}
-
-// Numbers of HOT records and of those whose HOT.STA is "ACTIVE"; -1 when
-// the hot-spot fields do not resolve.
-void CountHotSpots(int& all, int& active) {
-  all = -1;
-  active = 0;
-  const YxField nme = FatigueField(2, "HOT.NME"), sta = FatigueField(2, "HOT.STA");
-  if (!nme.ok || !sta.ok) return;
-  int saved = 0, st = 0;
-  RSCURD(saved);
-  RSSELD(2, st);
-  if (st == 0) {
-    QBNREC(nme.tab, all);
-    for (int iarec = JNOADR;;) {
-      QBADAD(nme.tab, JALLNX, iarec);
-      if (iarec == JNOADR) break;
-      Chars<12> status;
-      int n = 12;
-      QBFC1(JGET, sta.tab, iarec, sta.fld, status.span(), n);
-      if (status == "ACTIVE") ++active;
-    }
-  }
-  if (saved > 0) RSSELD(saved, st);
 }
 
 // The members of the current element selection stored as the named object
@@ -172,14 +133,14 @@ void TooLong(const Chars<8>& name, const Chars<72>& text, int status) {
 bool ReadOk(int status, const Chars<8>& name, const Chars<72>& text) {
   if (status == 0) return true;
   if (status == 1) {
-    Say({"Run Name must be specified"}, 1);
+    FatigueSay({"Run Name must be specified"}, 1);
   } else if (status == -4) {
     TooLong(name, text, status);
   } else {
     Chars<12> st;
     int n = 0;
     ITOCHR(status, "Left", st.span(), 12, n);
-    Say({"KVRUNC Error from Wendix, STATUS:", st.trimmed()}, 3);
+    FatigueSay({"KVRUNC Error from Wendix, STATUS:", st.trimmed()}, 3);
   }
   return false;
 }
@@ -205,10 +166,10 @@ bool Accept(Chars<8>& name) {
   STRMOD(name.span(), "Right");
   // Left- and right-adjusted names are one name.
   if (FindRun(name) != JNOADR) {
-    Say({" "}, 0);
-    Say({"The run name", LeftTrimmed(name.view()), "already exists and cannot be used!",
-         "To see names of executed runs, use command:", "PRINT RUN or PRINT RUN-OVERVIEW RUNS"},
-        1);
+    FatigueSay({" "}, 0);
+    FatigueSay({"The run name", LeftTrimmed(name.view()), "already exists and cannot be used!",
+                "To see names of executed runs, use command:", "PRINT RUN or PRINT RUN-OVERVIEW RUNS"},
+               1);
     return false;
   }
   XSGTXT("Txt", text.span(), st);
@@ -226,7 +187,7 @@ bool Accept(Chars<8>& name) {
     int32_t selected = 0;
     HBGEIC("ELEMENTS SO FAR", selected);
     if (selected == 0) {
-      Say({"Cannot Execute Element Fatigue Check.", "No Elements have been selected !!!"}, 1);
+      FatigueSay({"Cannot Execute Element Fatigue Check.", "No Elements have been selected !!!"}, 1);
       return false;
     }
     XSGALT("SavResEle", answer.span(), st);
@@ -236,13 +197,13 @@ bool Accept(Chars<8>& name) {
     a.SetText(runtxt::kRunKind, "HOTSPOT ");
     KvSetRunCheckKind("HOTSPOT");
     int all = 0, active = 0;
-    CountHotSpots(all, active);
+    FatigueCountHotSpots(all, active);
     if (all < 1) {
-      Say({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
+      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
       return false;
     }
     if (active == 0) {
-      Say({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
+      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
       return false;
     }
     s.elementCheck = false;
@@ -315,7 +276,7 @@ void KVRUNC(std::string_view ACTION, int& STATUS) {
   const bool update = ActionIs(ACTION, "Run+Fat+Upd");
   if (ActionIs(ACTION, "Run+Acc")) return;
   if (!accept && !update) {
-    Say({"KVRUNC Action not implemented:", ActionText(ACTION)}, 1);
+    FatigueSay({"KVRUNC Action not implemented:", ActionText(ACTION)}, 1);
     return;
   }
   int saved = 0, st = 0;
