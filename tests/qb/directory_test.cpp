@@ -11,7 +11,47 @@
 namespace korvel::qbtest {
 namespace {
 
-using Directories = QbTest;
+class Directories : public QbTest {
+ protected:
+  // A new run of the program: the engine started afresh.
+  static void StartRun() {
+    QbResetForTests();
+    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
+    QbSetMessageSink(&Capture);
+  }
+  // Whether directory IDDIR of the open file holds the table "NEW" that
+  // RunAddingATableToEachDirectory adds.
+  bool HoldsTheRunsTable(int iddir) {
+    OpenDirectory(11, JOLDRW, iddir);
+    bool found = false;
+    for (int t = 1; t <= 8; ++t) {
+      found = found || (qb::Tab(t, qb::kTbICODE) != 0 &&
+                        qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 3) == "NEW");
+    }
+    return found;
+  }
+  // Makes FILE with a second directory, then opens it for a run that adds
+  // the table "NEW" to directories 1 and 2, up to its end-of-run save.
+  // SLOT[d] is the slot of directory d.
+  void RunAddingATableToEachDirectory(const std::string& file, int& mxdir, std::array<int, 3>& slot) {
+    StartRun();
+    MakeModel(file);
+    int ierr = 0;
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenDirectory(11, JNEWRW, 2);
+    QBDBFS(11, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+    QBDBFO(11, JOLD, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    for (int iddir : {1, 2}) {
+      OpenDirectory(11, JOLDRW, iddir);
+      slot[iddir] = qb::CurrentSlot();
+      int idtab = 0;
+      QBTAB(idtab, "NEW", JINIT, "a table added in this run");
+    }
+  }
+};
 
 struct Created {
   int mxtab, mxfld, msdir, ierr;
@@ -315,55 +355,25 @@ TEST_F(Directories, FailedSaveLeavesTheLastGoodState) {
 // failed one changed and every other one as it was.
 TEST_F(Directories, EndOfRunSaveStopsAtTheFirstFailedDirectoryOfAFile) {
   const std::string file = Path("two.MOD");
-  const auto start = [] {
-    QbResetForTests();
-    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
-    QbSetMessageSink(&Capture);
-  };
-  // Whether directory `iddir` of the file holds the table made in the run.
-  const auto changed = [&](int iddir) {
-    OpenDirectory(11, JOLDRW, iddir);
-    bool found = false;
-    for (int t = 1; t <= 8; ++t) {
-      found = found || (qb::Tab(t, qb::kTbICODE) != 0 &&
-                        qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 3) == "NEW");
-    }
-    return found;
-  };
   int failures = 0;
   for (int n = 1;; ++n) {
     SCOPED_TRACE(n);
     ASSERT_LT(n, 200);
-    start();
-    MakeModel(file);
     int mxdir = 0;
     int ierr = 0;
-    QBDBFO(11, JOLD, file, mxdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    OpenDirectory(11, JNEWRW, 2);
-    QBDBFS(11, 1, ierr);
-    ASSERT_EQ(ierr, 0);
-    // The run adds a table to each directory and ends.
-    QBDBFO(11, JOLD, file, mxdir, ierr);
-    ASSERT_EQ(ierr, 0);
     std::array<int, 3> slot{};
-    for (int iddir : {1, 2}) {
-      OpenDirectory(11, JOLDRW, iddir);
-      slot[iddir] = qb::CurrentSlot();
-      int idtab = 0;
-      QBTAB(idtab, "NEW", JINIT, "a table added in this run");
-    }
+    ASSERT_NO_FATAL_FAILURE(RunAddingATableToEachDirectory(file, mxdir, slot));
     PageFileFailWrite(n);
     QBDBFS(0, 0, ierr);
     PageFileFailWrite(0);
     if (ierr == 0) break;
     ++failures;
     const int first = slot[1] < slot[2] ? 1 : 2;  // saved first
-    start();
+    StartRun();
     QBDBFO(11, JOLD, file, mxdir, ierr);
     ASSERT_EQ(ierr, 0);
-    const bool firstChanged = changed(first);
-    const bool secondChanged = changed(3 - first);
+    const bool firstChanged = HoldsTheRunsTable(first);
+    const bool secondChanged = HoldsTheRunsTable(3 - first);
     // (A failure after both saves, at the closing count, leaves both saved.)
     EXPECT_TRUE(!secondChanged || firstChanged) << "a directory saved after a failed save of its file";
   }
@@ -378,51 +388,25 @@ TEST_F(Directories, EndOfRunSaveStopsAtTheFirstFailedDirectoryOfAFile) {
 // other way round.
 TEST_F(Directories, EndOfRunSaveOfAllDirectoriesIsOneCommit) {
   const std::string file = Path("atomic.MOD");
-  const auto start = [] {
-    QbResetForTests();
-    QBINIT(33, 4, 4, 8, 5, 6, 6, 0);
-    QbSetMessageSink(&Capture);
-  };
-  const auto changed = [&](int iddir) {
-    OpenDirectory(11, JOLDRW, iddir);
-    bool found = false;
-    for (int t = 1; t <= 8; ++t) {
-      found = found || (qb::Tab(t, qb::kTbICODE) != 0 &&
-                        qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 3) == "NEW");
-    }
-    return found;
-  };
   int stopped = 0;
   for (int n = 1;; ++n) {
     SCOPED_TRACE(n);
     ASSERT_LT(n, 200);
-    start();
-    MakeModel(file);
     int mxdir = 0;
     int ierr = 0;
-    QBDBFO(11, JOLD, file, mxdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    OpenDirectory(11, JNEWRW, 2);
-    QBDBFS(11, 1, ierr);
-    ASSERT_EQ(ierr, 0);
-    QBDBFO(11, JOLD, file, mxdir, ierr);
-    ASSERT_EQ(ierr, 0);
-    for (int iddir : {1, 2}) {
-      OpenDirectory(11, JOLDRW, iddir);
-      int idtab = 0;
-      QBTAB(idtab, "NEW", JINIT, "a table added in this run");
-    }
+    std::array<int, 3> slot{};
+    ASSERT_NO_FATAL_FAILURE(RunAddingATableToEachDirectory(file, mxdir, slot));
     PageFileFailWrite(n);
     QBDBFS(0, 0, ierr);
     PageFileFailWrite(0);
     const bool completed = ierr == 0;
     // The run ends here: nothing more is written or closed.
     PageFileAbandonAll();
-    start();
+    StartRun();
     QBDBFO(11, JOLD, file, mxdir, ierr);
     ASSERT_EQ(ierr, 0);
-    const bool one = changed(1);
-    const bool two = changed(2);
+    const bool one = HoldsTheRunsTable(1);
+    const bool two = HoldsTheRunsTable(2);
     EXPECT_EQ(one, two) << "one directory saved without the other";
     EXPECT_EQ(one, completed);
     int dbuni = 0;
