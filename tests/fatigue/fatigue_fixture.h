@@ -16,6 +16,7 @@
 #include "qb/src/records.h"
 #include "tests/fatigue/flat_text.h"
 #include "tests/frame/frame_fixture.h"
+#include "tests/session/transfer_directory.h"
 #include "session/kvsession.h"
 #include "session/tables.h"
 
@@ -53,18 +54,7 @@ class FatigueTest : public frametest::FrameTest {
     ASSERT_EQ(st, 0);
     // The superelement directory as the transfer makes it, large enough
     // for big element lists.
-    std::array<int32_t, 200> types{};
-    for (int32_t t : {20, 21, 24, 25, 26, 28, 30, 31, 32, 33}) types[static_cast<std::size_t>(t - 1)] = t;
-    HBPUIA("KORVEL ELEMENTS", 200, types, JPUT, st);
-    Chars<80> text("Superelement directory");
-    int mxtab = 96, mxfld = 288, msdir = 4096 * 4096;
-    QBDIRO(11, 2, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, st);
-    ASSERT_EQ(st, 0);
-    DEDIDT(st);
-    DEDYDT(st);
-    KVIUST(st);
-    DEDCID(st);
-    ASSERT_EQ(st, 0);
+    DefineSuperelementDirectory(4096 * 4096);
   }
   void TearDown() override {
     ResetFatigueEngine();
