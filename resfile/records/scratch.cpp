@@ -10,7 +10,6 @@ namespace korvel {
 
 namespace {
 
-constexpr int kNotOpened = -2;
 constexpr int kFree = 0;
 constexpr int kHeld = 1;
 constexpr int kInternal = 2;
