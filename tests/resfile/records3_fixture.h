@@ -40,13 +40,18 @@ class WriteRoad : public Records2Test {
     FDEF73(in, "DEFAULT", out, "GRAMEK", 0, ierr);
     ASSERT_EQ(ierr, 0);
   }
+  // The engine's files closed and the engine started afresh, as a new run
+  // would (a file still open cannot be made again on Windows).
+  void RestartWriting() {
+    ResfileStorageReset();
+    EngineState().P(kParIW) = kPrintUnit;
+    StartWriting();
+  }
   // A file built by the test builder (which runs the engine on its own),
   // then the engine started again.
   void BuildThenRestart(const ResultsFileSpec& spec, const std::string& name) {
     ASSERT_TRUE(BuildResultsFile(spec, Path(name)));
-    ResfileStorageReset();
-    EngineState().P(kParIW) = kPrintUnit;
-    StartWriting();
+    RestartWriting();
   }
   void TearDown() override {
     RecordsReset();

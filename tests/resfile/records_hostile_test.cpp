@@ -73,14 +73,14 @@ TEST_F(Hostile, ReferenceValuesBeyondWhatTheFileJustifiesAreRefused) {
   };
   for (const Case& c : {Case{2.0e9, -7335}, Case{2.0e7, -7335}, Case{3.0e9, -7335}, Case{100000.0, 0}}) {
     SCOPED_TRACE(c.reference);
-    StartWriting();
+    RestartWriting();
     const ConversionOutcome f = Convert(Formatted("ref.vkt", {Line("GNODE", {1.0, c.reference, 0.0, 0.0})}), true);
     EXPECT_EQ(f.status, c.status);
     if (c.status != 0) {
       EXPECT_EQ(f.message, "Maximum reference value exceeded.");
       EXPECT_TRUE(PrintedPart("Maximum reference value exceeded. IDGR: GNODE"));
     }
-    StartWriting();
+    RestartWriting();
     const float r = static_cast<float>(c.reference);
     const ConversionOutcome u =
         Convert(Unformatted("ref.vku", {{"GNODE", {1.0f, r, 0.0f, 0.0f}}, {"IEND", {0.0f, 0.0f, 0.0f, 0.0f}}}), false);
@@ -93,7 +93,7 @@ TEST_F(Hostile, ReferenceValuesBeyondWhatTheFileJustifiesAreRefused) {
 TEST_F(Hostile, DeclaredExtentsBeyondTheFileAreRefused) {
   for (const std::vector<double>& decl :
        {std::vector<double>{-4.0, 1.0, 5.0e8, 0.0}, std::vector<double>{-5.0, 2.0, 4.0e4, 4.0e4}}) {
-    StartWriting();
+    RestartWriting();
     const ConversionOutcome f = Convert(Formatted("decl.vkt", {Line("MYELEM", decl)}), true);
     EXPECT_EQ(f.status, -7335) << decl[2];
   }
@@ -112,18 +112,18 @@ TEST_F(Hostile, RecordLengthsTheFileCannotHoldAreDamage) {
   };
   for (const std::vector<double>& v : lines) {
     SCOPED_TRACE(v[0]);
-    StartWriting();
+    RestartWriting();
     EXPECT_EQ(Convert(Formatted("len.vkt", {Line("MYELEM", v)}), true).status, -7326);
     EXPECT_TRUE(PrintedPart("Record length outside the file. IDGR: MYELEM"));
-    StartWriting();
+    RestartWriting();
     const std::array<float, 4> w{static_cast<float>(v[0]), 1.0f, 2.0f, 3.0f};
     EXPECT_EQ(Convert(Unformatted("len.vku", {{"MYELEM", w}}), false).status, -7327);
   }
   // A wave-load body's counts whose product would overflow.
-  StartWriting();
+  RestartWriting();
   EXPECT_EQ(Convert(Formatted("wave.vkt", {Line("BNWALO", {1.0, 1.0, 3.0e18, 3.0e18})}), true).status, -7326);
   // A record the file does hold is still read.
-  StartWriting();
+  RestartWriting();
   const ConversionOutcome ok =
       Convert(Formatted("fine.vkt", {Line("MYELEM", {-4.0, 1.0, 4.0, 0.0}), Line("MYELEM", {6.0, 1.0, 3.0, 4.0}),
                                      Line("", {5.0, 6.0, 0.0, 0.0})}),
