@@ -321,7 +321,10 @@ TEST_F(KeyCopies, SaveCutOffAtAnyWriteLeavesTheLastSave) {
     QbResetForTests();
     std::error_code ec;
     std::filesystem::remove(work + ".jnl", ec);
-    std::filesystem::copy_file(base, work, std::filesystem::copy_options::overwrite_existing, ec);
+    // Removed first: the Windows build's copy_file does not replace an
+    // existing file.
+    std::filesystem::remove(work, ec);
+    std::filesystem::copy_file(base, work, ec);
     ASSERT_FALSE(ec);
     NewRun(work, JOLD, JOLDRW, 256);
     Model after = before;
