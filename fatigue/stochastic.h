@@ -1,0 +1,25 @@
+// The stochastic fatigue of one element: from the complex stresses of every
+// wave load case to the usage factor of each check position (KVSTOM).
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace korvel {
+
+// Computes the stochastic fatigue of every check position of the current
+// element (run areas) of element type ITYP. SNNAME the element's S-N curve
+// (16 characters), SNPAR 10 S-N parameters per position, THFAC the stress
+// factor of the plate-thickness correction per check position, KFAC the
+// axial, bending and shear K-factors, ISURF the shell surface code of
+// KVFPNT. Out: IPOS the stress-point number of each position's check point,
+// LTDATA the long-term data per position (while the viewer file is written
+// during the run), DMGSEA/CYCSEA the usage and cycles of the worst sea
+// state, ISEA its number and IPSEA the stress point where it occurs. The
+// per-check-point totals land in the work arrays. STATUS 0 on success.
+void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
+            std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA,
+            float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS);
+
+}  // namespace korvel
