@@ -10,4 +10,10 @@ void KVDMPR(std::string_view, int, int& ISTAT) {
   ISTAT = 1;
 }
 
+void KVPDMP(int& ISTAT) {
+  MSGPUT("The dump print of stored fatigue results (KVPDMP) is not available in this version of the program.");
+  MSGUSE(2);
+  ISTAT = 1;
+}
+
 }  // namespace korvel

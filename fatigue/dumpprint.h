@@ -11,4 +11,8 @@ namespace korvel {
 // when a dump file cannot be closed or opened.
 void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT);
 
+// The dump print of the stored results of the run named in the run areas,
+// after a run whose results were saved. ISTAT 0 on success.
+void KVPDMP(int& ISTAT);
+
 }  // namespace korvel
