@@ -124,7 +124,8 @@ void EndOfRun(UseAccumulators& acc, std::string_view runName) {
     } else {
       // The dump was printed element by element during the run.
       int st = 0;
-      if (a.L(runlog::kStressRangeDump) || a.L(runlog::kStressRangeDump2)) CLSFIL(a.I(runint::kStressRangeDumpUnit), st);
+      if (a.L(runlog::kStressRangeDump) || a.L(runlog::kStressRangeDump2))
+        CLSFIL(a.I(runint::kStressRangeDumpUnit), st);
       if (a.L(runlog::kDumpAny)) CLSFIL(a.I(runint::kDumpUnit), st);
       FatigueSay({" "}, 0);
       FatigueSay({"Dump print of fatigue results for run", runName, "completed"}, 0);
@@ -275,9 +276,8 @@ int KVFATC() {
     // 12, 13. K-factors.
     const std::array<float, 3> kfac = KFactors(iarec);
     a.L(runlog::kEqualKFactors) = kfac[0] == kfac[1] && kfac[1] == kfac[2];
-    if (curve.view().substr(0, 9) == "YTX2020_T" && std::any_of(kfac.begin(), kfac.end(), [](float k) {
-          return k > 10.0f;
-        })) {
+    if (curve.view().substr(0, 9) == "YTX2020_T" &&
+        std::any_of(kfac.begin(), kfac.end(), [](float k) { return k > 10.0f; })) {
       for (int p = 0; p < npos; ++p) triples[static_cast<std::size_t>(p * kThicknessTriple + 2)] = 0.30f;
     }
 

@@ -433,8 +433,9 @@ void KVMEMG(int IAREC, int& NPOS, int& ITYP, std::span<int32_t> ICON) {
   }
   NPOS = npos;
   ITYP = type;
-  const std::size_t fill = std::min<std::size_t>(ICON.size(), static_cast<std::size_t>(std::max(npos, 0)));
-  std::fill(ICON.begin(), ICON.begin() + static_cast<std::ptrdiff_t>(fill), buffer[0]);
+  // Every entry the caller has room for: the check driver replaces NPOS by
+  // the result-point count of the element type, which may be larger.
+  std::fill(ICON.begin(), ICON.end(), buffer[0]);
 }
 
 void KVMNAM(int IAREC, Chars<8>& NAME) {

@@ -167,6 +167,11 @@ void KVUSEW(const UseRecordInput& in, UseAccumulators& acc) {
   std::array<float, 10> t = in.thickness;
   PutReals(Use("THC"), iarec, t);
   PutReal(Use("SSU"), iarec, in.seaUsage);
+  // The normalised keys are computed at the end of a run that failed; until
+  // then (and for good in a run that passed) they are 0, not what the new
+  // record happened to hold.
+  PutInt(Use("INT"), iarec, 0);
+  PutInt(Use("SSI"), iarec, 0);
   PutReal(Use("SSC"), iarec, in.seaCycles);
   PutInt(Use("SSM"), iarec, in.seaState);
   PutInt(Use("SSP"), iarec, in.seaPosition);
@@ -292,8 +297,9 @@ void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& 
       }
     }
     if (failures == 0) {
-      if (hotspots) Line("|  $$$$$$$$   |  $$$$$$$$ | $.$$$$$$$$$ | $$$$$$$$$$  |", {worst.name, worst.point},
-                         worst.usage, {conclusion});
+      if (hotspots)
+        Line("|  $$$$$$$$   |  $$$$$$$$ | $.$$$$$$$$$ | $$$$$$$$$$  |", {worst.name, worst.point}, worst.usage,
+             {conclusion});
       else Line("|  $$$$$$$$   | $.$$$$$$$$$ |  $$$$$$$$$$   |", {worst.name}, worst.usage, {conclusion});
     }
   }

@@ -14,15 +14,15 @@ namespace korvel {
 struct UseRecordInput {
   std::string_view kind = "MEMBER";  // "JOINT" also writes USE.JNT
   std::string_view joint = "$NONE";
-  std::string_view element;           // element name (8 stored)
+  std::string_view element;  // element name (8 stored)
   std::string_view resultCase = "$NONE";
-  float usage = 0, cycles = 0;        // worst check point
-  int position = 1;                   // its result-point number
+  float usage = 0, cycles = 0;  // worst check point
+  int position = 1;             // its result-point number
   std::array<float, 3> weibull{};
-  std::string_view checkPoints;       // check-point kind (8 stored)
+  std::string_view checkPoints;  // check-point kind (8 stored)
   int surface = 0;
   int runRecord = 0;
-  std::string_view snCurve;           // 16 stored
+  std::string_view snCurve;  // 16 stored
   std::array<float, 3> kFactors{};
   std::array<float, 10> thickness{};  // thickness factor per check point
   int hotRecord = -1, hotNumber = 0, point = 1;

@@ -127,21 +127,32 @@ class ElementCheckTest : public FatigueTest {
     SelectDirectory(2);
     SmallEnvironment();
     int ierr = 0;
-    HBDFTC("FATIGUE CHECK POINTS", "STRS-PNT", "RESET", ierr);
-    HBDFTC("RUN NAME", "      R1", "RESET", ierr);
-    HBDFTC("CHECK TYPE", "FATIGUE", "RESET", ierr);
-    HBDFRC("DAMAGE FAILURE CRITERION", 1.0f, "RESET", ierr);
-    HBDFRC("MAX FACTOR", 0.0f, "RESET", ierr);
-    HBDFRC("MAX SEA USAGE FACTOR", 0.0f, "RESET", ierr);
-    HBDFRC("FATIGUE LIFE", 20.0f, "RESET", ierr);
-    HBDFRC("UNIT LEN FACTOR", 1.0f, "RESET", ierr);
-    HBDFIC("EXCEEDENCE LEVELS", 10, "RESET", ierr);
-    HBDFIC("ELEMENTS SO FAR", 3, "RESET", ierr);
+    HBDFTC("FATIGUE CHECK POINTS", "STRS-PNT", "KEEP", ierr);
+    HBCHTC("FATIGUE CHECK POINTS", "STRS-PNT");
+    HBDFTC("RUN NAME", "      R1", "KEEP", ierr);
+    HBCHTC("RUN NAME", "      R1");
+    HBDFTC("CHECK TYPE", "FATIGUE", "KEEP", ierr);
+    HBCHTC("CHECK TYPE", "FATIGUE");
+    HBDFRC("DAMAGE FAILURE CRITERION", 1.0f, "KEEP", ierr);
+    HBCHRC("DAMAGE FAILURE CRITERION", 1.0f);
+    HBDFRC("MAX FACTOR", 0.0f, "KEEP", ierr);
+    HBCHRC("MAX FACTOR", 0.0f);
+    HBDFRC("MAX SEA USAGE FACTOR", 0.0f, "KEEP", ierr);
+    HBCHRC("MAX SEA USAGE FACTOR", 0.0f);
+    HBDFRC("FATIGUE LIFE", 20.0f, "KEEP", ierr);
+    HBCHRC("FATIGUE LIFE", 20.0f);
+    HBDFRC("UNIT LEN FACTOR", 1.0f, "KEEP", ierr);
+    HBCHRC("UNIT LEN FACTOR", 1.0f);
+    HBDFIC("EXCEEDENCE LEVELS", 10, "KEEP", ierr);
+    HBCHIC("EXCEEDENCE LEVELS", 10);
+    HBDFIC("ELEMENTS SO FAR", 3, "KEEP", ierr);
+    HBCHIC("ELEMENTS SO FAR", 3);
     std::array<float, 24> scf{};
     for (int i = 0; i < 24; ++i) scf[static_cast<std::size_t>(i)] = 1.0f + static_cast<float>(i + 1) / 100.0f;
     HBPURA("SHELL SCF", 24, scf, 1, ierr);
     ASSERT_EQ(ierr, 0);
-    HBDFTC("DEFAULT SN CURVE", "USER-C", "RESET", ierr);
+    HBDFTC("DEFAULT SN CURVE", "USER-C", "KEEP", ierr);
+    HBCHTC("DEFAULT SN CURVE", "USER-C");
     Material("STEEL", 2.1e11f);
     // m1 3, log A1 12: an ordinary curve; thickness: reference 0.025,
     // cut-off 0.03, exponent 0.25.
@@ -208,8 +219,7 @@ class ElementCheckTest : public FatigueTest {
 
   // An element NAME of TYPE with internal element number CON and K-factors
   // KFC; CURVE its own S-N curve (blank: the default curve).
-  static int Element(std::string_view name, int type, int con, std::array<float, 3> kfc,
-                     std::string_view curve = "") {
+  static int Element(std::string_view name, int type, int con, std::array<float, 3> kfc, std::string_view curve = "") {
     const int fck = curve.empty() ? 0 : Positions(curve);
     std::vector<int32_t> sizes, fields;
     for (const char* f : {"MEM.CON", "MEM.SEC", "MEM.LEN", "MEM.MAT", "MEM.COS"}) {
@@ -434,7 +444,7 @@ TEST_F(ShellCheckTest, ThicknessFactorsFollowThePlateThickness) {
   Run({e1, e2, e3, e4, e5});
   envfattest::IssuedMessages().clear();
   EXPECT_EQ(KVFATC(), 0) << Issued();
-  EXPECT_EQ(Stand().called, (std::vector<std::string>{"201", "202", "204", "205"}));
+  EXPECT_EQ(Stand().called, (std::vector<std::string>{"201", "202", "204", "205"})) << Issued();
   EXPECT_NE(Flat(Issued()).find("is not checked: its plate thickness could not be read."), std::string::npos)
       << Issued();
   const struct {
@@ -519,7 +529,9 @@ TEST_F(ResultRecordTest, StoredRecordsReadBackAfterReopening) {
   SelectDirectory(2);
 
   Reopen();
-  KvOpenResultDirectories("OLD", 2);
+  int st = 0;
+  KVDSRS("OLD", 2, st);
+  ASSERT_EQ(st, 0);
   SmallEnvironment();
   SelectDirectory(2);
   // A reader with arrays for one check point: the stored three set the
@@ -532,9 +544,14 @@ TEST_F(ResultRecordTest, StoredRecordsReadBackAfterReopening) {
   ASSERT_EQ(status, 0) << Issued();
   EXPECT_EQ(w.sizes.NPT, 3);
   EXPECT_EQ(w.WSTSEA.values, stored.WSTSEA.values);
-  for (auto [got, want] : {std::pair{&w.TFAMP, &stored.TFAMP}, {&w.WEIBPT, &stored.WEIBPT},
-                           {&w.CYCSEA, &stored.CYCSEA}, {&w.DMGSEA, &stored.DMGSEA}, {&w.MOMM0, &stored.MOMM0},
-                           {&w.MOMM1, &stored.MOMM1}, {&w.MOMM2, &stored.MOMM2}, {&w.MOMM4, &stored.MOMM4}})
+  for (auto [got, want] : {std::pair{&w.TFAMP, &stored.TFAMP},
+                           {&w.WEIBPT, &stored.WEIBPT},
+                           {&w.CYCSEA, &stored.CYCSEA},
+                           {&w.DMGSEA, &stored.DMGSEA},
+                           {&w.MOMM0, &stored.MOMM0},
+                           {&w.MOMM1, &stored.MOMM1},
+                           {&w.MOMM2, &stored.MOMM2},
+                           {&w.MOMM4, &stored.MOMM4}})
     EXPECT_EQ(got->values, want->values);
   // Every sea state belongs to the one direction with probability: its sums
   // are the totals.
@@ -562,8 +579,7 @@ TEST_F(ResultRecordTest, StoredRecordsReadBackAfterReopening) {
   KVDSPG("GET", status);
   EXPECT_EQ(status, -1);
   EXPECT_EQ(w.TFAMP.values, stored.TFAMP.values);
-  EXPECT_NE(Flat(Issued()).find("Could not get fatigue results data from database. directory 5."),
-            std::string::npos)
+  EXPECT_NE(Flat(Issued()).find("Could not get fatigue results data from database. directory 5."), std::string::npos)
       << Issued();
   // Any other mode does nothing.
   KVDSPG("NON", status);
@@ -690,10 +706,10 @@ TEST_F(WorstResultsTest, FailuresAreListedFromTheHighestOfTheRunOnly) {
   const int run = Run({});
   HBCHRC("MAX FACTOR", 0.0f);
   UseAccumulators acc;
-  Use(run, "E1", 1.0f, acc);   // at the criterion: counted here, passes in the table
+  Use(run, "E1", 1.0f, acc);  // at the criterion: counted here, passes in the table
   Use(run, "E2", 2.5f, acc);
   Use(other, "X2", 8.0f, before);  // a record of another run between the run's own
-  Use(run, "E3", -1.0f, acc);  // Euler stress exceeded
+  Use(run, "E3", -1.0f, acc);      // Euler stress exceeded
   Use(run, "E4", 1.25f, acc);
   EXPECT_EQ(acc.failures, 3);
   envfattest::IssuedMessages().clear();
