@@ -12,6 +12,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "envfat/newmodel.h"
@@ -469,6 +470,32 @@ TEST_F(ShellCheckTest, ThicknessFactorsFollowThePlateThickness) {
   }
 }
 
+// With results saved, the records stored for each element are keyed by the
+// run, the element record and the element number the check sets.
+TEST_F(ElementCheckTest, SavedResultsOfEachElementReadBack) {
+  const int e1 = Element("301", 20, 1, {1.0f, 1.0f, 1.0f});
+  const int e2 = Element("302", 20, 2, {1.0f, 1.0f, 1.0f});
+  Stand().damages = {{"301", {0.5f, 0.25f}}, {"302", {0.0f, 0.75f}}};
+  Stand().store = true;
+  const int run = Run({e1, e2}, true);
+  EXPECT_EQ(KVFATC(), 0) << Issued();
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  for (const auto& [element, number, damage] : {std::tuple{e1, 301, 0.5f}, std::tuple{e2, 302, 0.0f}}) {
+    SCOPED_TRACE(number);
+    a.I(runint::kRunRecord) = run;
+    a.I(runint::kCheckedRecord) = element;
+    a.I(runint::kCheckedNumber) = number;
+    std::fill(w.DMGSEA.values.begin(), w.DMGSEA.values.end(), -1.0f);
+    int status = -9;
+    KVDSPG("GET", status);
+    ASSERT_EQ(status, 0) << Issued();
+    EXPECT_EQ(w.DMGSEA(1, 1), damage);
+    EXPECT_EQ(w.DMGSEA(3, 1), damage / 3.0f);
+    EXPECT_EQ(w.CYCSEA(2, 8), 208.0f);
+  }
+}
+
 // --- result records ---------------------------------------------------------------
 
 class ResultRecordTest : public ElementCheckTest {
@@ -581,9 +608,45 @@ TEST_F(ResultRecordTest, StoredRecordsReadBackAfterReopening) {
   EXPECT_EQ(w.TFAMP.values, stored.TFAMP.values);
   EXPECT_NE(Flat(Issued()).find("Could not get fatigue results data from database. directory 5."), std::string::npos)
       << Issued();
+  // The reduced reader stops at the same record, with its own message.
+  FatigueState().areas.SetText(runtxt::kRunName, "      R1");
+  envfattest::IssuedMessages().clear();
+  KVDSPD("GET", status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(Flat(Issued()).find("Data not saved or error in address parameters. Run name = R1"), std::string::npos)
+      << Issued();
   // Any other mode does nothing.
   KVDSPG("NON", status);
   EXPECT_EQ(status, 0);
+}
+
+// A load case's RES record is read in the common data; the caller's
+// directory is current again, and record -1 reads nothing.
+TEST_F(ResultRecordTest, LoadCaseReader) {
+  SelectDirectory(1);
+  const frametest::Field nam = Id("RES.NAM");
+  int iarec = JNOADR, st = 0;
+  const std::vector<int32_t> sizes{0, 0, 0}, fields{Id("RES.ATR").fld, Id("RES.IDR").fld, Id("RES.REF").fld};
+  QBRECV(nam.tab, 3, sizes, fields, iarec, st);
+  ASSERT_EQ(st, 0);
+  Chars<8> name("LC7");
+  int nch = 8;
+  QBFC1(JPUT, nam.tab, iarec, nam.fld, name.span(), nch);
+  int32_t cal = 3, cpx = 1, irs = 7;
+  QBFI1(JPUT, nam.tab, iarec, Id("RES.CAL").fld, cal);
+  QBFI1(JPUT, nam.tab, iarec, Id("RES.CPX").fld, cpx);
+  QBFI1(JPUT, nam.tab, iarec, Id("RES.IRS").fld, irs);
+  SelectDirectory(2);
+  int ical = 0, icpx = 0, jrs = 0, status = -9;
+  Chars<8> got;
+  KVRESG(iarec, ical, icpx, jrs, got, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ((std::array<int, 3>{ical, icpx, jrs}), (std::array<int, 3>{3, 1, 7}));
+  EXPECT_EQ(got, "LC7");
+  EXPECT_EQ(frametest::CurrentDirectory(), 2);
+  KVRESG(-1, ical, icpx, jrs, got, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(frametest::CurrentDirectory(), 2);
 }
 
 // The space of FS1 and PCS is tested before any record of the element is
