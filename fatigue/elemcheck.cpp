@@ -184,7 +184,7 @@ int KVFATC() {
     MSGADD(1, "the viewer-file output (KVVTFF, KVLTPE)");
     MSGADD(1, "is not available in this version of the program.");
     MSGUSE(2);
-    return 1;
+    return kStepNotAvailable;
   }
   a.L(runlog::kVtfDuringRun) = false;
 

@@ -9,8 +9,9 @@ namespace korvel {
 // Checks every element of the current run (run areas: RUN record, element
 // count, switches). Returns 0 when the check ran to its end (a capacity
 // refusal ends the loop early but still completes the run), otherwise a
-// non-zero status after a reported failure; 1 when the run asks for what
-// the program does not have (a viewer file written by the run).
+// non-zero status after a reported failure; kStepNotAvailable (engine.h)
+// when the run asks for what the program does not have (a viewer file
+// written by the run): the run is then refused with status 1.
 int KVFATC();
 
 // Sets the sizes the work arrays are made from to the current wave

@@ -20,6 +20,7 @@
 #include "fatigue/resultdirs.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
+#include "fatigue/runcmd.h"
 #include "fatigue/userec.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
@@ -412,7 +413,7 @@ TEST_F(ElementCheckTest, AViewerFileOfTheRunIsRefused) {
   Run({e1});
   FatigueState().areas.L(runlog::kVtfRequested) = true;
   envfattest::IssuedMessages().clear();
-  EXPECT_EQ(KVFATC(), 1);
+  EXPECT_EQ(KVFATC(), kStepNotAvailable);
   EXPECT_NE(Flat(Issued()).find("is not available in this version of the program."), std::string::npos) << Issued();
   EXPECT_TRUE(Stand().called.empty());
   EXPECT_TRUE(UseRows().empty());
@@ -494,6 +495,38 @@ TEST_F(ElementCheckTest, SavedResultsOfEachElementReadBack) {
     EXPECT_EQ(w.DMGSEA(3, 1), damage / 3.0f);
     EXPECT_EQ(w.CYCSEA(2, 8), 208.0f);
   }
+}
+
+// The run driver checks the elements of a run with this check: the run
+// completes, its RUN record stays and every element has its USE record.
+TEST_F(ElementCheckTest, TheRunDriverRunsTheElementCheck) {
+  Element("401", 20, 1, {1.0f, 1.0f, 1.0f});
+  Element("402", 20, 2, {1.0f, 1.0f, 1.0f});
+  Stand().damages = {{"401", {0.5f}}, {"402", {2.0f}}};
+  FatigueState().steps.waveEnvironment = [] {
+    SmallEnvironment();
+    return 0;
+  };
+  FatigueState().steps.capacity = [] { return 0; };
+  int st = 0;
+  HBDFTC("FATIGUE CHECK", "STOCHASTIC", "KEEP", st);
+  HBCHTC("FATIGUE CHECK", "STOCHASTIC");
+  for (const char* key : {"RUN TEXT", "COORD REF SYSTEM"}) HBDFTC(key, "X", "KEEP", st);
+  HBDFRC("THRESHOLD", 0.0f, "KEEP", st);
+  HBDFIC("RAINFLOW OPTION", 0, "KEEP", st);
+  HBCHIC("ELEMENTS SO FAR", 2);
+  FatigueState().areas.SetText(runtxt::kShellSide, "TOP");
+  envfattest::IssuedMessages().clear();
+  int status = 0;
+  KVRUNF(status);
+  EXPECT_EQ(status, 0) << Issued();
+  EXPECT_EQ(Stand().called, (std::vector<std::string>{"401", "402"})) << Issued();
+  const std::vector<UseRow> rows = UseRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[1].rea, 2.0f);
+  EXPECT_EQ(rows[0].run, FatigueState().areas.I(runint::kRunRecord));
+  EXPECT_EQ(Failures(rows[0].run), 1);
+  EXPECT_TRUE(HasLine(Row("402", "    2.00000", "**Fail**"))) << Issued();
 }
 
 // --- result records ---------------------------------------------------------------
