@@ -112,8 +112,8 @@ Shown Read(int iarec, bool hotspots) {
   int records = 0;
   if (nme.ok) QBNREC(nme.tab, records);
   if (records > 0 && hot > 0 && QBRECX(hot, nme.tab)) {
-    Chars<8> name;
-    int nc = 8;
+    Chars<12> name;
+    int nc = 12;
     QBFC1(JGET, nme.tab, hot, nme.fld, name.span(), nc);
     STRMOD(name.span(), "Left");
     s.name = std::string(name.view());

@@ -854,5 +854,68 @@ TEST_F(WorstResultsTest, WideUsageFactorsAndEmptyTables) {
   EXPECT_EQ(table[8], Row("E2", "        5.0", "**Fail**"));
 }
 
+// The check-point kind stored with a USE record: the mid-plane kinds of a
+// solid element are its stress points.
+TEST_F(WorstResultsTest, CheckPointKindOfSolidsAndShells) {
+  const int run = Run({});
+  const struct {
+    const char* kind;
+    int category;
+    const char* stored;
+  } cases[] = {{"MEMBRANE", 5, "STRS-PNT"},
+               {"MID-PLAN", 5, "STRS-PNT"},
+               {"MEMBRANE", 2, "MEMBRANE"},
+               {"SURF-PNT", 5, "SURF-PNT"},
+               {"CORN-PNT", 2, "CORN-PNT"}};
+  UseAccumulators acc;
+  for (const auto& c : cases) {
+    UseRecordInput in;
+    in.element = "E1";
+    in.checkPoints = c.kind;
+    in.category = c.category;
+    in.runRecord = run;
+    KVUSEW(in, acc);
+  }
+  const std::vector<UseRow> rows = UseRows();
+  ASSERT_EQ(rows.size(), std::size(cases));
+  for (std::size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i].fcp, cases[i].stored) << cases[i].kind;
+}
+
+// A hot-spot run lists its points by hot-spot name and point text; the worst
+// kept for a run without failures is the first hot spot point itself.
+TEST_F(WorstResultsTest, HotSpotTable) {
+  const int run = Run({});
+  const frametest::Field nme = Id("HOT.NME");
+  int hot = JNOADR, st = 0;
+  QBRECN(nme.tab, hot, st);
+  ASSERT_EQ(st, 0);
+  Chars<12> name("HS7");
+  int nc = 12;
+  QBFC1(JPUT, nme.tab, hot, nme.fld, name.span(), nc);
+  UseAccumulators acc;
+  for (const auto& [point, u] : {std::pair{2, 2.5f}, {1, 1.5f}, {3, 0.5f}}) {
+    UseRecordInput in;
+    in.element = "7";
+    in.usage = u;
+    in.checkPoints = "HOTSPOTS";
+    in.runRecord = run;
+    in.hotRecord = hot;
+    in.hotNumber = 7;
+    in.point = point;
+    KVUSEW(in, acc);
+  }
+  EXPECT_EQ(UseRows()[0].htp, 20007);
+  envfattest::IssuedMessages().clear();
+  KVRWST("HOTSPOTS", run, acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
+  const std::vector<std::string> table = Table();
+  ASSERT_GE(table.size(), 10u) << Issued();
+  EXPECT_EQ(table[0], "|       H I G H E S T  U S A G E  F A C T O R S       |");
+  EXPECT_EQ(table[7], "|  HS7        |  Intp1t/2  |   2.50000 |  **Fail**    |");
+  EXPECT_EQ(table[8], "|  HS7        |  Hotspot   |   1.50000 |  **Fail**    |");
+  EXPECT_EQ(table[9], "-------------------------------------------------------");
+  EXPECT_FALSE(HasLine("All hotspots in the check have passed without fatigue failure"));
+  EXPECT_EQ(Failures(run), 2);
+}
+
 }  // namespace
 }  // namespace korvel::fatiguetest
