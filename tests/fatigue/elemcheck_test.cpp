@@ -322,6 +322,10 @@ class ElementCheckTest : public FatigueTest {
     }
     return rows;
   }
+  static void SetFailures(int run, int32_t n) {
+    const frametest::Field nfl = Id("RUN.NFL");
+    QBFI1(JPUT, nfl.tab, run, nfl.fld, n);
+  }
   static int32_t Failures(int run) {
     int32_t n = -1;
     const frametest::Field nfl = Id("RUN.NFL");
@@ -772,6 +776,7 @@ TEST_F(WorstResultsTest, PassingRunShowsTheWorstElementOnly) {
   Use(run, "E1", 0.25f, acc);
   Use(run, "E2", 0.5f, acc);
   EXPECT_EQ(acc.failures, 0);
+  SetFailures(run, 7);
   envfattest::IssuedMessages().clear();
   KVRWST("MEMBER", run, acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
   const std::vector<std::string> expected{
@@ -834,6 +839,7 @@ TEST_F(WorstResultsTest, FailuresAreListedFromTheHighestOfTheRunOnly) {
 TEST_F(WorstResultsTest, WideUsageFactorsAndEmptyTables) {
   // No USE record at all: the zero-damage note, and RUN.NFL is left alone.
   int run = Run({});
+  SetFailures(run, 7);
   float maxu = 0, maxsu = 0;
   envfattest::IssuedMessages().clear();
   KVRWST("MEMBER", run, 0, 0, maxu, maxsu, false);
@@ -842,7 +848,7 @@ TEST_F(WorstResultsTest, WideUsageFactorsAndEmptyTables) {
                       "Wave/SN/Scf data are correct?"),
             std::string::npos)
       << Issued();
-  EXPECT_EQ(Failures(run), 0);
+  EXPECT_EQ(Failures(run), 7);
 
   UseAccumulators acc;
   Use(run, "E1", 123456.7f, acc);
