@@ -62,7 +62,8 @@
 //      p = rho g (E exp(-i (kx X + ky Y)) - zeta - theta X - phi Y),
 //      zeta = E S(kx h) S(ky b),
 //      theta = -3 i E J(kx h) S(ky b) / h,  phi = -3 i E S(kx h) J(ky b) / b.
-//    p is taken at each result point's own position.
+//    p (positive pressing the bottom inward, upwards) is taken at each
+//    result point's own position.
 // 3. Hull-girder stress at height z: sigma_h(z) = M (z_na - z) / I.
 // 4. Stiffener bending, the stiffener with one spacing of plate (s = 0.48 m,
 //    14 mm) and its web (300 mm x 12 mm) a beam clamped at the floors
