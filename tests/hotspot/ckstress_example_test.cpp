@@ -20,6 +20,11 @@
 #include "hotspot/hsstress.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
+#include "resfile/records/scratch.h"
+#include "resfile/records/writer.h"
+#include "resfile/storage/engine_state.h"
+#include "resfile/storage/storage.h"
+#include "foundation/utility/units.h"
 #include "tests/hotspot/ckstress_fixture.h"
 
 namespace korvel {
@@ -274,10 +279,10 @@ TEST_F(ExampleStresses, PeakStressesPerMetreOfWaveAmplitude) {
 }
 
 // The stress path of the fatigue check reads every element's stresses at
-// all ten result points for every load case: no record, point or
-// definition is missing, and as the result points lie on the surfaces at
-// the corners, the corner values are the file's values.
-TEST_F(ExampleStresses, EveryElementHasItsCheckPointStressesInEveryLoadCase) {
+// all ten result points for every load case of the open results file: no
+// record, point or definition is missing, and as the result points lie on
+// the surfaces at the corners, the corner values are the file's values.
+void CheckEveryElementsCornerStresses() {
   const std::vector<std::int32_t> map = {1, 2, 4};
   const int nfield = 5 + 6 * 2 * kPoints;
   std::vector<float> sext(nfield), sscf(nfield), slt(nfield), t(9 * kPoints), out(nfield), hout(12);
@@ -285,8 +290,9 @@ TEST_F(ExampleStresses, EveryElementHasItsCheckPointStressesInEveryLoadCase) {
   int read = 0;
   for (int e = 1; e <= kShells; ++e) {
     for (int irs = 1; irs <= kHeadings * kFrequencies; ++irs) {
+      std::vector<float> r(210, 0.0f);
       std::int32_t nwg = 0, ierr = 0;
-      const std::vector<float> r = Record(irs, e, nwg, ierr);
+      GRES73("RVSTRESS", nwg, std::array<std::int32_t, 2>{irs, e}, 2, r, 210, ierr);
       ASSERT_EQ(ierr, 0) << irs << " " << e;
       ASSERT_EQ(nwg, kRecordWords);
       int type = 0;
@@ -314,6 +320,63 @@ TEST_F(ExampleStresses, EveryElementHasItsCheckPointStressesInEveryLoadCase) {
   EXPECT_EQ(read, kShells * kHeadings * kFrequencies);
   EXPECT_TRUE(hotspottest::Captured().empty()) << hotspottest::Captured().front();
 }
+
+TEST_F(ExampleStresses, EveryElementHasItsCheckPointStressesInEveryLoadCase) { CheckEveryElementsCornerStresses(); }
+
+// The demo opens the unformatted file, which FILE OPEN converts: the
+// converted file gives the same.
+class ConvertedExample : public hotspottest::ResultsFileTest {
+ protected:
+  void SetUp() override {
+    ResultsFileTest::SetUp();
+    // The engine started with control-data arrays, which the conversion's
+    // scratch tables need.
+    UnitOpenSpec print;
+    print.status = UnitStatus::Replace;
+    ASSERT_EQ(UnitOpen(OpenResultsFile::kEnginePrintUnit, RunFolderText() + "converted.prt", print), 0);
+    EngineState().P(kParIW) = OpenResultsFile::kEnginePrintUnit;
+    std::int64_t ncda = 20, nmdf = 1, nsf = 0, nwr = 0;
+    const std::vector<std::int64_t> mnws(1, 1), units(1, 0), cd{81, 82};
+    OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, cd, units, {});
+    ASSERT_EQ(EngineState().IERR(), 0);
+    EngineState().P(kParIW) = OpenResultsFile::kEnginePrintUnit;
+    ScratchSlotsStart(static_cast<int>(EngineState().cdArrays));
+    RecordsState().mdFileCount = nmdf;
+    RecordsState().mdFileUnits[1] = -11;
+    unit_ = UnitFindFree();
+    ASSERT_GT(unit_, 0);
+    UnitOpenSpec spec;
+    spec.status = UnitStatus::Old;
+    spec.form = UnitForm::Unformatted;
+    spec.readOnly = true;
+    ASSERT_EQ(UnitOpen(unit_, std::string(KORVEL_EXAMPLE_DIR) + "/PANEL.VKU", spec), 0);
+    Chars<64> name(RunFolderText() + "PANEL.SCR");
+    Chars<8> fresh("NEW");
+    std::int64_t nws = 1;
+    MAOP02(1, nws, 8, name.span(), fresh.span());
+    ASSERT_EQ(EngineState().IERR(), 0);
+    ResultsConversion conversion;
+    conversion.inputUnit = unit_;
+    conversion.formatted = false;
+    conversion.scratchFile = 1;
+    const ConversionOutcome outcome = ConvertResultsFile(conversion);
+    ASSERT_EQ(outcome.status, 0) << outcome.message;
+    // The scratch file is the input now, its tables complete: no
+    // superelement to select.
+  }
+  void TearDown() override {
+    std::int32_t ierr = 0;
+    CLOS73(0, ierr);
+    if (unit_ > 0) UnitClose(unit_);
+    ScratchReset();
+    RecordWritersReset();
+    ResultsFileTest::TearDown();
+    UnitClose(OpenResultsFile::kEnginePrintUnit);
+  }
+  std::int32_t unit_ = 0;
+};
+
+TEST_F(ConvertedExample, EveryElementHasItsCheckPointStressesInEveryLoadCase) { CheckEveryElementsCornerStresses(); }
 
 // The K-factors act on the membrane and bending parts of the two surfaces:
 // axial 2 on the mean of a point pair, bending 1 on their half difference,
