@@ -564,8 +564,9 @@ TEST_F(ExampleStresses, NarrowBandUsageFactorsOfThePlateAreBelievable) {
   distinct.erase(std::unique(distinct.begin(), distinct.end(),
                              [](double a, double b) { return std::abs(a - b) <= 1e-4 * std::abs(b); }),
                  distinct.end());
-  std::printf("plate usage factors: highest %.4f (element %d), lowest %.4f (element %d), %zu distinct\n", *hi,
-              static_cast<int>(hi - usage.begin()), *lo, static_cast<int>(lo - usage.begin()), distinct.size());
+  std::printf("plate usage factors: highest %.4f (element %d), lowest %.4f (element %d), %d distinct\n", *hi,
+              static_cast<int>(hi - usage.begin()), *lo, static_cast<int>(lo - usage.begin()),
+              static_cast<int>(distinct.size()));
   EXPECT_GT(*hi, 0.05);
   EXPECT_LT(*hi, 5.0);
   EXPECT_GT(*hi, 1.2 * *lo);
