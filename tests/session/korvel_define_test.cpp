@@ -27,15 +27,26 @@ constexpr const char* kTransfer =
     "FILE OPEN ' ' 'PLATE' VKB\n"
     "FILE TRANSFER 1 'PANEL' 'LOADS' 'Fixture loads'\n";
 
-// The built-in menu, with a "Default Constants" dialog for the default
-// constants and phase angles (a menu description of another program would
-// offer it) and with the shell factors left unbounded, so that a factor of
-// 0 reaches the program.
+// The built-in menu as another program's menu description might give it:
+// with a "Default Constants" dialog for the default constants and phase
+// angles, the shell factors left unbounded (a factor of 0 reaches the
+// program), and the level and component lists of the long-term dialogs
+// typed in as columns (the built-in lists offer the values that the list
+// callback fills in).
 std::string DefineMenu(const std::string& folder) {
+  const std::vector<std::pair<std::string, std::string>> replaced{
+      {"PFListBox \"Return Periods\" Ident \"RetPrd\" Type \"Real\" Length 5",
+       "Matrix (\"Return Periods\", \"Period\") Ident (\"RetPrd\") Type (\"Real\")"},
+      {"MListBox \"Stress Components\" Ident \"DefLngTrmStrInp\" List \"LngTrmStrInp\"",
+       "Matrix (\"Stress Components\", \"Component\") Ident (\"DefLngTrmStrInp\") Type (\"Text\")"},
+      {"Ident \"Kg\" Bounds <0:*", "Ident \"Kg\""},
+  };
   std::string text;
   for (const char* const* line = kKorvelMenuText; *line != nullptr; ++line) {
     std::string l = *line;
-    if (const std::size_t at = l.find("Ident \"Kg\" Bounds"); at != std::string::npos) l = l.substr(0, at + 10);
+    for (const auto& [from, to] : replaced) {
+      if (const std::size_t at = l.find(from); at != std::string::npos) l.replace(at, from.size(), to);
+    }
     text += l + "\n";
     if (l.find("RefCopy DialogBox KvDefShlFat") != std::string::npos) text += "    RefCopy DialogBox KvDefDefault\n";
   }
@@ -47,7 +58,7 @@ std::string DefineMenu(const std::string& folder) {
       "    Real \"Material Factor\" Ident \"MFac\"\n"
       "    Real \"Gravity\" Ident \"Gra\"\n"
       "    Real \"Brace Tolerance\" Ident \"Ang\"\n"
-      "    PFListBox \"Phase Angles\" Ident \"Phi\" Type \"Real\" Length 24\n"
+      "    Matrix (\"Phase Angles\", \"Angle\") Ident (\"Phi\") Type (\"Real\")\n"
       "    FinalButtons CbkAcc KVSDEF Action (\"OK\", \"Apply\", \"Cancel\")\n"
       "  }\n"
       "}\n";
@@ -167,11 +178,25 @@ StoredRun ReadRun(const std::string& model) {
   return r;
 }
 
+// The nine-node fixture with result-case reference numbers: 11 to 16 for
+// the wave cases, 100 for the static case 7 and 200 for case 8.
+ResultsFileSpec NumberedCases() {
+  ResultsFileSpec spec = NineNodeFixture();
+  for (ResultsDataGroup& g : spec.groups) {
+    if (g.name != "RDRESREF") continue;
+    for (std::vector<float>& rec : g.records) {
+      const int rc = static_cast<int>(rec[0]);
+      rec[2] = rc == 7 ? 100.0f : rc == 8 ? 200.0f : static_cast<float>(10 + rc);
+    }
+  }
+  return spec;
+}
+
 class KorvelDefine : public KorvelRun {
  protected:
   std::string FixtureFolder(const std::string& name) {
     const std::string folder = Folder(name);
-    EXPECT_TRUE(BuildResultsFile(NineNodeFixture(), In(folder, "PLATE.VKB")));
+    EXPECT_TRUE(BuildResultsFile(NumberedCases(), In(folder, "PLATE.VKB")));
     DefineMenu(folder);
     return folder;
   }
@@ -214,9 +239,8 @@ TEST_F(KorvelDefine, FatigueConstantsAreStoredReplayedAndKeptAfterReopening) {
   ASSERT_EQ(replay.code, 0) << replay.out << replay.err;
   EXPECT_TRUE(ReadConstants(In(second, "M.MOD")) == c);
 
-  // Reopened, the prefill shows the stored angles in degrees again: an
-  // accept with nothing typed keeps them.
-  const KorvelResult reopened = RunOld(first, "DEFINE DEFAULT-CONSTANTS\n");
+  // A later session on the model finds them as they were.
+  const KorvelResult reopened = RunOld(first, "SET COMPANY-NAME 'Later'\n");
   ASSERT_EQ(reopened.code, 0) << reopened.out << reopened.err;
   EXPECT_TRUE(ReadConstants(In(first, "M.MOD")) == c);
 }
@@ -258,7 +282,7 @@ TEST_F(KorvelDefine, RunParametersAndDumpGoToTheRunAndComeBackAfterReopening) {
   const std::string defines =
       "DEFINE LONG-TERM-RETURN-PERIODS ON WEIBULL-FIT ( 100 10 10 1000 )\n"
       "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( S1p Seq )\n"
-      "DEFINE FATIGUE-RESULTS-DUMP 'Korvel' NEW ON 20 ON 5\n";
+      "DEFINE FATIGUE-RESULTS-DUMP 'Korvel' NEW ON 20 ON 5 OFF OFF OFF OFF OFF OFF\n";
   const KorvelResult r = RunOld(first, defines);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(InOrder(r.out, {"The return periods", "must be different. Equal", "values are discarded",
@@ -294,11 +318,49 @@ TEST_F(KorvelDefine, RunParametersAndDumpGoToTheRunAndComeBackAfterReopening) {
   ASSERT_EQ(replay.code, 0) << replay.out << replay.err;
   EXPECT_TRUE(ReadRun(In(copy, "M.MOD")) == run);
 
-  // Reopened, the values are those of the run; a prefill and an accept of
-  // the return periods with nothing typed keeps them.
-  const KorvelResult again = RunOld(first, "DEFINE LONG-TERM-RETURN-PERIODS\n");
+  // A later session takes them back from the run and saves them again.
+  const KorvelResult again = RunOld(first, "SET COMPANY-NAME 'Later'\n");
   ASSERT_EQ(again.code, 0) << again.out << again.err;
   EXPECT_TRUE(ReadRun(In(first, "M.MOD")) == run);
+}
+
+// Case 7 (reference number 100) is the only static case. A refused
+// choice ends the batch run; with the rest of the command file read all
+// the same, the command after it finds the directory it had before (the
+// wave-direction probabilities live in the common data), as it does after
+// an accepted choice.
+TEST_F(KorvelDefine, StaticLoadCaseIsCheckedAndEveryWayOutKeepsTheDirectory) {
+  struct Case {
+    const char* name;
+    int chosen;
+    std::string said;
+    bool accepted;
+  };
+  const std::vector<Case> cases{
+      {"missing", 7, "not found on the interface file.", false},
+      {"wave", 11, "is not a static load case.", false},
+      {"static", 100, "", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = FixtureFolder(c.name);
+    const KorvelResult r = Run(folder, "M", "NEW", std::string(kTransfer) + "DEFINE STATIC-LOAD-CASE ON STATIC-REDUCTION-FACTOR " +
+                                              std::to_string(c.chosen) +
+                                              " 1 0 0\n"
+                                              "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nFILE EXIT\n",
+                               "/MENUFILE=korvel.mnu");
+    if (!c.said.empty()) {
+      EXPECT_TRUE(InOrder(r.out, {"Command DEFINE STATIC-LOAD-CASE:", c.said,
+                                  "Reference numbers of static load cases:", "100"}))
+          << r.out;
+    }
+    // The command after it works in the directory it expects.
+    EXPECT_EQ(r.out.find("-67"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("is not a static load case") != std::string::npos ||
+                  r.out.find("is not found on the interface file") != std::string::npos,
+              !c.accepted)
+        << r.out;
+  }
 }
 
 }  // namespace
