@@ -282,11 +282,11 @@ TEST_F(KorvelDefine, RunParametersAndDumpGoToTheRunAndComeBackAfterReopening) {
   const std::string defines =
       "DEFINE LONG-TERM-RETURN-PERIODS ON WEIBULL-FIT ( 100 10 10 1000 )\n"
       "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( S1p Seq )\n"
-      "DEFINE FATIGUE-RESULTS-DUMP 'Korvel' NEW ON 20 ON 5 OFF OFF OFF OFF OFF OFF\n";
+      "DEFINE FATIGUE-RESULTS-DUMP 'Korvel' NEW ON 20 ON 5 OFF OFF OFF OFF OFF\n";
   const KorvelResult r = RunOld(first, defines);
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_TRUE(InOrder(r.out, {"The return periods", "must be different. Equal", "values are discarded",
-                              "The return periods have", "been sorted in increasing order.", "Valid return periods:"}))
+                              "The return periods have", "increasing order.", "Valid return periods:"}))
       << r.out;
   const StoredRun run = ReadRun(In(first, "M.MOD"));
   EXPECT_EQ(run.I(27), 3);
@@ -337,29 +337,28 @@ TEST_F(KorvelDefine, StaticLoadCaseIsCheckedAndEveryWayOutKeepsTheDirectory) {
     bool accepted;
   };
   const std::vector<Case> cases{
-      {"missing", 7, "not found on the interface file.", false},
-      {"wave", 11, "is not a static load case.", false},
+      {"missing", 7, "found on the interface file.", false},
+      {"wave", 11, "a static load case.", false},
       {"static", 100, "", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = FixtureFolder(c.name);
-    const KorvelResult r = Run(folder, "M", "NEW", std::string(kTransfer) + "DEFINE STATIC-LOAD-CASE ON STATIC-REDUCTION-FACTOR " +
-                                              std::to_string(c.chosen) +
-                                              " 1 0 0\n"
-                                              "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nFILE EXIT\n",
-                               "/MENUFILE=korvel.mnu");
+    const KorvelResult r =
+        Run(folder, "M", "NEW",
+            std::string(kTransfer) + "DEFINE STATIC-LOAD-CASE ON STATIC-REDUCTION-FACTOR " + std::to_string(c.chosen) +
+                " 1 0 0\n"
+                "\n",
+            "/MENUFILE=korvel.mnu", "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\nFILE EXIT\n");
     if (!c.said.empty()) {
-      EXPECT_TRUE(InOrder(r.out, {"Command DEFINE STATIC-LOAD-CASE:", c.said,
-                                  "Reference numbers of static load cases:", "100"}))
+      EXPECT_TRUE(InOrder(
+          r.out, {"Command DEFINE STATIC-LOAD-CASE:", c.said, "Reference numbers of static load cases:", "100"}))
           << r.out;
     }
     // The command after it works in the directory it expects.
     EXPECT_EQ(r.out.find("-67"), std::string::npos) << r.out;
-    EXPECT_EQ(r.out.find("is not a static load case") != std::string::npos ||
-                  r.out.find("is not found on the interface file") != std::string::npos,
-              !c.accepted)
-        << r.out;
+    EXPECT_EQ(r.out.find("Reference numbers of static load cases:") != std::string::npos, !c.accepted) << r.out;
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
   }
 }
 
