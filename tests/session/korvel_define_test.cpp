@@ -192,6 +192,25 @@ ResultsFileSpec NumberedCases() {
   return spec;
 }
 
+// The probability of the wave direction 0 (key 36000) in the common data.
+float DirectionZeroProbability(const std::string& model) {
+  OpenedModel m(model);
+  EXPECT_EQ(m.status(), 0);
+  int tab = 0;
+  const int dir = FieldOf("FWD.DIR", tab), prb = FieldOf("FWD.PRB", tab);
+  for (int iarec = JNOADR;;) {
+    QBADAD(tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    int32_t key = 0;
+    QBFI1(JGET, tab, iarec, dir, key);
+    if (key != 36000) continue;
+    float p = -1.0f;
+    QBFR1(JGET, tab, iarec, prb, p);
+    return p;
+  }
+  return -1.0f;
+}
+
 class KorvelDefine : public KorvelRun {
  protected:
   std::string FixtureFolder(const std::string& name) {
@@ -245,7 +264,7 @@ TEST_F(KorvelDefine, FatigueConstantsAreStoredReplayedAndKeptAfterReopening) {
   EXPECT_TRUE(ReadConstants(In(first, "M.MOD")) == c);
 }
 
-TEST_F(KorvelDefine, ShellConstantsRefuseAnUnknownCurveOrAccumulateRun) {
+TEST_F(KorvelDefine, ShellConstantsRefuseAnUnknownCurveAfterStoringTheValuesBeforeIt) {
   struct Case {
     const char* name;
     std::string command;
@@ -359,6 +378,7 @@ TEST_F(KorvelDefine, StaticLoadCaseIsCheckedAndEveryWayOutKeepsTheDirectory) {
     EXPECT_EQ(r.out.find("-67"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("Reference numbers of static load cases:") != std::string::npos, !c.accepted) << r.out;
     EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_FLOAT_EQ(DirectionZeroProbability(In(folder, "M.MOD")), 0.5f);
   }
 }
 
