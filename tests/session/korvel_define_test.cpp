@@ -37,6 +37,8 @@ std::string DefineMenu(const std::string& folder) {
   const std::vector<std::pair<std::string, std::string>> replaced{
       {"PFListBox \"Return Periods\" Ident \"RetPrd\" Type \"Real\" Length 5",
        "Matrix (\"Return Periods\", \"Period\") Ident (\"RetPrd\") Type (\"Real\")"},
+      {"PFListBox \"Probability Exponents\" Ident \"Prob\" Type \"Integer\" Length 5",
+       "Matrix (\"Probability Exponents\", \"Exponent\") Ident (\"Prob\") Type (\"Integer\")"},
       {"MListBox \"Stress Components\" Ident \"DefLngTrmStrInp\" List \"LngTrmStrInp\"",
        "Matrix (\"Stress Components\", \"Component\") Ident (\"DefLngTrmStrInp\") Type (\"Text\")"},
       {"Ident \"Kg\" Bounds <0:*", "Ident \"Kg\""},
@@ -337,18 +339,26 @@ TEST_F(KorvelDefine, RunParametersAndDumpGoToTheRunAndComeBackAfterReopening) {
   ASSERT_EQ(replay.code, 0) << replay.out << replay.err;
   EXPECT_TRUE(ReadRun(In(copy, "M.MOD")) == run);
 
-  // A later session takes them back from the run and saves them again.
-  const KorvelResult again = RunOld(first, "SET COMPANY-NAME 'Later'\n");
+  // A later session takes them back from the run. Accepting the dump with
+  // both level options off keeps the number of levels that the dialog
+  // showed (one less than the key) instead of counting one more each time.
+  const KorvelResult again = RunOld(first, "DEFINE FATIGUE-RESULTS-DUMP 'Korvel' NEW OFF OFF OFF OFF OFF OFF OFF\n");
   ASSERT_EQ(again.code, 0) << again.out << again.err;
-  EXPECT_TRUE(ReadRun(In(first, "M.MOD")) == run);
+  const StoredRun later = ReadRun(In(first, "M.MOD"));
+  EXPECT_EQ(later.I(437), 21);
+  EXPECT_FALSE(later.L(64));
+  EXPECT_FALSE(later.L(74));
+  EXPECT_EQ(later.I(27), 3);
+  EXPECT_FLOAT_EQ(later.R(7), 1000.0f);
+  EXPECT_EQ(later.Text(49), "Sp1");
+  OpenedModel m(In(first, "M.MOD"));
+  EXPECT_EQ(OpenedModel::Int("EXCEEDENCE LEVELS"), 21);
 }
 
-// Case 7 (reference number 100) is the only static case. A refused
-// choice ends the batch run; with the rest of the command file read all
-// the same, the command after it finds the directory it had before (the
-// wave-direction probabilities live in the common data), as it does after
-// an accepted choice.
-TEST_F(KorvelDefine, StaticLoadCaseIsCheckedAndEveryWayOutKeepsTheDirectory) {
+// Case 7 (reference number 100) is the only static case: another number
+// is refused with the list of static cases, which ends the batch run. The
+// command typed after it still stores into the common data.
+TEST_F(KorvelDefine, StaticLoadCaseIsCheckedAgainstTheResultsFile) {
   struct Case {
     const char* name;
     int chosen;
@@ -379,6 +389,33 @@ TEST_F(KorvelDefine, StaticLoadCaseIsCheckedAndEveryWayOutKeepsTheDirectory) {
     EXPECT_EQ(r.out.find("Reference numbers of static load cases:") != std::string::npos, !c.accepted) << r.out;
     EXPECT_EQ(r.code, 0) << r.out << r.err;
     EXPECT_FLOAT_EQ(DirectionZeroProbability(In(folder, "M.MOD")), 0.5f);
+  }
+}
+
+// The cleaning of the level lists, as the next run finds them.
+TEST_F(KorvelDefine, LevelListsKeepFiveDistinctAscendingPositiveValues) {
+  struct Case {
+    const char* name;
+    std::string command;
+    int countPosition;
+    int count;
+    std::vector<float> periods;  // the return periods stored
+  };
+  const std::vector<Case> cases{
+      // Sorted to 0, 2, 4: the first is not positive, so none counts.
+      {"exponents", "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( 4 0 2 )\n", 26, 0, {}},
+      {"seven", "DEFINE LONG-TERM-RETURN-PERIODS ON NUMERICAL-FIT ( 7 6 5 4 3 2 1 )\n", 27, 5, {3, 4, 5, 6, 7}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string folder = FixtureFolder(c.name);
+    ASSERT_EQ(RunNew(folder, kTransfer).code, 0);
+    AddRun(In(folder, "M.MOD"));
+    const KorvelResult r = RunOld(folder, c.command);
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    const StoredRun run = ReadRun(In(folder, "M.MOD"));
+    EXPECT_EQ(run.I(c.countPosition), c.count);
+    for (std::size_t i = 0; i < c.periods.size(); ++i) EXPECT_FLOAT_EQ(run.R(5 + static_cast<int>(i)), c.periods[i]);
   }
 }
 
