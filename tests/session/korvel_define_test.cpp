@@ -419,5 +419,31 @@ TEST_F(KorvelDefine, LevelListsKeepFiveDistinctAscendingPositiveValues) {
   }
 }
 
+#ifdef KORVEL_EXAMPLE_DIR
+// A run after DEFINE on the bundled example takes the new settings and
+// saves them with its RUN record.
+TEST_F(KorvelDefine, ARunAfterDefineSavesTheNewSettingsWithItsRecord) {
+  const std::string folder = Folder("example");
+  DefineMenu(folder);
+  const KorvelResult r = RunNew(folder, std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                            "/' 'PANEL' VKB\n"
+                                            "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+                                            "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
+                                            "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+                                            "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+                                            "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+                                            "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
+                                            "DEFINE WEIBULL-PARAMETERS ON\n"
+                                            "DEFINE LONG-TERM-RETURN-PERIODS ON WEIBULL-FIT ( 100 10 10 1000 )\n"
+                                            "RUN FATIGUE-CHECK 'R1' 'After define' ELEMENT-FATIGUE-CHECK NO\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const StoredRun run = ReadRun(In(folder, "M.MOD"));
+  EXPECT_EQ(run.I(1), 1);  // the Weibull-parameter print of the run
+  EXPECT_EQ(run.I(27), 3);
+  EXPECT_FLOAT_EQ(run.R(5), 10.0f);
+  EXPECT_FLOAT_EQ(run.R(7), 1000.0f);
+}
+#endif
+
 }  // namespace
 }  // namespace korvel::sessiontest
