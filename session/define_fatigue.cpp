@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "envfat/lists.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
