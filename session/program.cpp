@@ -22,6 +22,7 @@
 #include "qb/src/objset.h"
 #include "session/assign.h"
 #include "session/dataset.h"
+#include "session/define.h"
 #include "session/engine_hooks.h"
 #include "session/fileopen.h"
 #include "session/kvsession.h"
@@ -63,6 +64,7 @@ struct CallbackEntry {
 const CallbackEntry kCallbacks[] = {
     {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
     {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF},
+    {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
 };
 
 }  // namespace
