@@ -15,4 +15,23 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT);
 // after a run whose results were saved. ISTAT 0 on success.
 void KVPDMP(int& ISTAT);
 
+// Scale A and shape B of the Weibull distribution of stress ranges through
+// the exceedance levels K and J (EXCLEV, EXCSUM of the work arrays, NTOT
+// cycles in all). A = B = 0 when the two points give no distribution.
+void KVEXLV(int K, int J, float NTOT, float& A, float& B);
+
+// The stress range SRANGE at the probability of exceedance P among the N
+// exceedance levels (probabilities in EXCSEA, counts in EXCSUM), with its
+// number of exceedances NEXC; K and J the adjacent levels used.
+void KVSRNG(int N, float P, float NTOT, int& K, int& J, float& SRANGE, float& NEXC);
+
+// Closes the run's dump files (the units the dump options opened) and
+// forgets the run they were headed for, so that the next check of a run,
+// of the same name or not, opens and heads them again. STATUS the first
+// failing close, else 0.
+void KvCloseDumpFiles(int& STATUS);
+
+// Forgets the kept run name (reset).
+void ResetDumpPrintState();
+
 }  // namespace korvel
