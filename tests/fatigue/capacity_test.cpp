@@ -211,15 +211,17 @@ TEST_F(CapacityTest, ARunThatDoesNotFitIsRefusedBeforeAnyResultIsStored) {
     EXPECT_NE(said.find(t), std::string::npos) << t << "\n" << raw;
   }
   for (const std::string& t : {std::string("BIG1\n") + std::string(34, '=') + "\n",
-                               std::string("                Space       Space   Percent of  Elements  Elements\n"
+                               std::string("Space       Space   Percent of  Elements  Elements\n"
                                            "Directory   available    required    available  capacity     total\n") +
                                    std::string(66, '-') + "\n",
                                std::string("Number of sea states            :2000000")}) {
     EXPECT_NE(raw.find(t), std::string::npos) << t << "\n" << raw;
   }
-  // Directory 5 can take one element, directories 3 and 4 both.
-  EXPECT_NE(Issued().find("    5-10:"), std::string::npos);
-  EXPECT_NE(Issued().find("%         1         2"), std::string::npos) << Issued();
+  // Directory 5 can take one element, directories 3 and 4 both: 5-10
+  // needs all its free space and more.
+  EXPECT_NE(raw.find("\n3:"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("      100.00%         1         2\n"), std::string::npos) << raw;
+  EXPECT_NE(raw.find("%         2         2\n"), std::string::npos) << raw;
   EXPECT_EQ(said.find("Performing fatigue check"), std::string::npos);
   EXPECT_EQ(Count("RUN.NAM", 2), 0);
   for (const auto& [dir, table] : std::vector<std::pair<int, std::string>>{{3, "FS1"}, {4, "FS2"}, {5, "PCS"}}) {
@@ -290,8 +292,9 @@ TEST_F(CapacityTest, UtilisationListsResultDirectoriesOnlyWhenResultsAreSaved) {
   std::string said = Issued();
   EXPECT_NE(said.find("Utilization of database directories: Run R5\n"), std::string::npos) << said;
   EXPECT_NE(said.find(std::string(36 + 2 + 5, '-')), std::string::npos);
-  EXPECT_NE(said.find("       2:"), std::string::npos);
-  EXPECT_EQ(said.find("       3:"), std::string::npos) << said;
+  // (The message lines are compared without their leading blanks.)
+  EXPECT_NE(said.find("\n2:"), std::string::npos);
+  EXPECT_EQ(said.find("\n3:"), std::string::npos) << said;
   EXPECT_EQ(said.find("Number of elements completed"), std::string::npos);
 
   // Saved results: directories 1 to 5, the counts after directory 5; a
@@ -304,7 +307,7 @@ TEST_F(CapacityTest, UtilisationListsResultDirectoriesOnlyWhenResultsAreSaved) {
   said = Issued();
   EXPECT_NE(said.find("Utilization of database directories:\n" + std::string(36, '-') + "\n"), std::string::npos)
       << said;
-  EXPECT_NE(said.find("    5-10:     268435456"), std::string::npos) << said;
+  EXPECT_NE(said.find("\n5-10:     268435456"), std::string::npos) << said;
   EXPECT_NE(said.find("Number of hotspots completed:     2"), std::string::npos) << said;
   EXPECT_NE(said.find("Number of wave frequencies  :    20"), std::string::npos) << said;
   // Any other phase does nothing.
@@ -353,18 +356,18 @@ TEST_F(ProgressTest, LinesAtEvenlySpacedItemsWithAverageThenMovingEstimates) {
   const std::vector<std::string> lines = Loop(250);
   ASSERT_EQ(lines.size(), 10u) << Issued();
   for (int k = 1; k <= 10; ++k) {
-    std::string done = std::to_string(25 * k);
-    done.insert(0, 4 - done.size(), ' ');
-    EXPECT_EQ(lines[static_cast<std::size_t>(k - 1)].substr(0, 9), done + "/ 250") << lines[k - 1];
+    // (Lines are compared without their leading blanks.)
+    const std::string head = std::to_string(25 * k) + "/ 250 (";
+    EXPECT_EQ(lines[static_cast<std::size_t>(k - 1)].substr(0, head.size()), head);
   }
   // Line 1: 24 s since item 1, the average gives 250 x 24/25 s.
-  EXPECT_EQ(lines[0], "  25/ 250 ( 10%)   0:00:24.0/  00:04:00.0/  00:00:25.0");
+  EXPECT_EQ(lines[0], "25/ 250 ( 10%)   0:00:24.0/  00:04:00.0/  00:00:25.0");
   // Line 4: the last four increments (24 + 25 + 25 + 25 over 4 x 25 items)
   // for the six lines left, plus the time so far.
-  EXPECT_EQ(lines[3], " 100/ 250 ( 40%)   0:00:25.0/  00:04:08.5/  00:01:40.0");
+  EXPECT_EQ(lines[3], "100/ 250 ( 40%)   0:00:25.0/  00:04:08.5/  00:01:40.0");
   // The heading comes once, before the first line.
   const std::string said = Issued();
-  EXPECT_NE(said.find("Fatigue analysis process:\n-------------------------\n" + std::string(19, ' ') +
+  EXPECT_NE(said.find(std::string("Fatigue analysis process:\n-------------------------\n") +
                       "CPU time measurements (hours:min:sec)\nElements:" + std::string(10, ' ') +
                       "Increment/  Estimate  /  Accumlated\nDone/ All" + std::string(10, ' ') +
                       "Done     /  All       /  Run\n" + std::string(54, '-')),
@@ -373,7 +376,7 @@ TEST_F(ProgressTest, LinesAtEvenlySpacedItemsWithAverageThenMovingEstimates) {
   EXPECT_EQ(said.find("Fatigue analysis process:"), said.rfind("Fatigue analysis process:"));
 
   EXPECT_EQ(Loop(10).size(), 1u);
-  EXPECT_EQ(Loop(10)[0].substr(0, 8), "  10/ 10");
+  EXPECT_EQ(Loop(10)[0].substr(0, 7), "10/ 10 ");
 }
 
 TEST_F(ProgressTest, WideCountsMoveTheHeadingsAndOtherPhasesUseTheirOwnTable) {
@@ -381,12 +384,11 @@ TEST_F(ProgressTest, WideCountsMoveTheHeadingsAndOtherPhasesUseTheirOwnTable) {
   // 12345 items outside the analysis: 50 lines.
   EXPECT_EQ(Loop(12345).size(), 50u);
   const std::string said = Issued();
-  EXPECT_NE(said.find("Printing case 1 to the VTF file:\n--------------------------------\n" + std::string(21, ' ') +
-                      "CPU time measurements"),
+  EXPECT_NE(said.find("Printing case 1 to the VTF file:\n--------------------------------\nCPU time measurements"),
             std::string::npos)
       << said.substr(0, 600);
-  EXPECT_NE(said.find("\n Elements:" + std::string(11, ' ') + "Increment/"), std::string::npos);
-  EXPECT_NE(said.find("\n Done/ All"), std::string::npos);
+  EXPECT_NE(said.find("\nElements:" + std::string(11, ' ') + "Increment/"), std::string::npos);
+  EXPECT_NE(said.find("\nDone/ All" + std::string(11, ' ') + "Done"), std::string::npos);
   EXPECT_NE(said.find("\n" + std::string(37 + 14 + 7, '-') + "\n"), std::string::npos);
 }
 

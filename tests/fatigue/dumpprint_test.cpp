@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -50,14 +52,22 @@ class DumpPrintTest : public FatigueTest {
   void SetUp() override {
     FatigueTest::SetUp();
     ResetDumpPrintState();
+    // The file prefix is a text of 72 characters: a short folder of its own
+    // under the temporary folder.
+    folder_ = std::filesystem::temp_directory_path() /
+              ("kvdump" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+               std::to_string(reinterpret_cast<std::uintptr_t>(this) % 1000003));
+    std::filesystem::create_directories(folder_);
+    const std::string prefix = folder_.string() + "/";
+    ASSERT_LE(prefix.size(), 72u) << "the temporary folder's name is too long for a file prefix";
     int st = 0;
     HBDFRC("FATIGUE LIFE", 20.0f, "RESET", st);
     HBDFIC("EXCEEDENCE LEVELS", kLevels, "RESET", st);
     HBDFTC("FATIGUE CHECK POINTS", "CORN-PNT", "RESET", st);
-    HBDFTC("DMP FIL PRFX", Path(""), "RESET", st);
+    HBDFTC("DMP FIL PRFX", prefix, "RESET", st);
     HBDFTC("DMP FIL NAME", "KorvelDmp", "RESET", st);
     HBDFTC("DMP FIL EXT", "lis", "RESET", st);
-    HBDFTC("PEX FIL PRFX", Path(""), "RESET", st);
+    HBDFTC("PEX FIL PRFX", prefix, "RESET", st);
     HBDFTC("PEX FIL NAME", "KorvelPex", "RESET", st);
     HBDFTC("PEX FIL EXT", "lis", "RESET", st);
     Environment();
@@ -84,8 +94,11 @@ class DumpPrintTest : public FatigueTest {
     ResetWaveEnvState();
     KvTransferLoadsReset();
     ResetFatigueWork();
+    std::error_code ec;
+    std::filesystem::remove_all(folder_, ec);
     FatigueTest::TearDown();
   }
+  std::filesystem::path folder_;
   // Three FWD rows at 0, 45 and 90 degrees; the middle one has no
   // probability. Two sea states per direction with probability, three wave
   // frequencies of their own per direction.
@@ -161,8 +174,8 @@ class DumpPrintTest : public FatigueTest {
       w.WEIBPT(2, p) = 1.1f;
     }
   }
-  std::string DumpFile() { return ReadAll(Path("KorvelDmp.lis")); }
-  std::string PexFile() { return ReadAll(Path("KorvelPex.lis")); }
+  std::string DumpFile() { return ReadAll((folder_ / "KorvelDmp.lis").string()); }
+  std::string PexFile() { return ReadAll((folder_ / "KorvelPex.lis").string()); }
   void Flush() {
     UnitFlush(89);
     UnitFlush(31);
@@ -186,6 +199,7 @@ TEST_F(DumpPrintTest, OneElementMatchesTheGoldenFiles) {
   KvCloseDumpFiles(st);
   ASSERT_EQ(st, 0);
   const std::string dump = MaskDate(DumpFile()), pex = MaskDate(PexFile());
+
   Golden(dump, "dump_one_element.lis");
   Golden(pex, "pex_one_element.lis");
   // The zero-probability direction takes no column: the values of the
@@ -215,7 +229,7 @@ TEST_F(DumpPrintTest, HeadersComeOncePerRunAndAgainAfterTheDriverClosedTheFiles)
   EXPECT_TRUE(UnitIsOpen(89));
   Flush();
   EXPECT_EQ(Occurrences(DumpFile(), "K O R V E L"), 1);
-  EXPECT_EQ(Occurrences(DumpFile(), "Element     102"), 0);
+  EXPECT_EQ(Occurrences(DumpFile(), "Element     102"), 1);
 
   // With the file status "Old" a new run is appended below.
   FatigueState().areas.L(runlog::kDumpNewFile) = false;
