@@ -199,15 +199,19 @@ void KVRCPA(int D, int FIRST, int LEN, std::span<const int> MINFREE, std::array<
 
 namespace {
 
-// Database directory of capacity directory d (1 to 5).
+// Database directory of capacity directory d (1 to 5): the common data 1,
+// the superelement data 2, and the FS1, FS2 and PCS directories the run
+// areas name (3, 4 and 5 after superelement directory 2 when they name
+// none, as in run areas restored from a record that did not keep them).
 int DatabaseDirectory(int d) {
   RunAreas& a = FatigueState().areas;
+  const int fs1 = a.I(runint::kDirFs1) > 2 ? a.I(runint::kDirFs1) : 3;
   switch (d) {
     case 1: return 1;
-    case 2: return a.I(runint::kDirFs1) > 1 ? a.I(runint::kDirFs1) - 1 : 2;
-    case 3: return a.I(runint::kDirFs1);
-    case 4: return a.I(runint::kDirFs2);
-    default: return a.I(runint::kDirPcs);
+    case 2: return fs1 - 1;
+    case 3: return fs1;
+    case 4: return a.I(runint::kDirFs2) > 2 ? a.I(runint::kDirFs2) : fs1 + 1;
+    default: return a.I(runint::kDirPcs) > 2 ? a.I(runint::kDirPcs) : fs1 + 2;
   }
 }
 
