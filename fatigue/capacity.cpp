@@ -665,16 +665,18 @@ int LinesFor(bool analysis, int all) {
 // hours (3 with at least two digits, else 2).
 std::string Clock(float t, bool wideHours) {
   // Whole tenths of a second first, so that the tenths never show as 10.
-  const long long tenths = std::llround(static_cast<double>(t) * 10.0);
+  const long long tenths = std::max(0LL, std::llround(static_cast<double>(t) * 10.0));
   const long long whole = tenths / 10;
   const long long h = whole / 3600, m = (whole - 3600 * h) / 60, sec = whole - 3600 * h - 60 * m;
-  char buf[64];
-  if (wideHours) {
-    std::snprintf(buf, sizeof buf, "%3.2lld:%02lld:%02lld.%lld", h, m, sec, tenths % 10);
-  } else {
-    std::snprintf(buf, sizeof buf, "%2lld:%02lld:%02lld.%lld", h, m, sec, tenths % 10);
-  }
-  return buf;
+  auto digits = [](long long v, std::size_t at_least) {
+    std::string d = std::to_string(v);
+    if (d.size() < at_least) d.insert(0, at_least - d.size(), '0');
+    return d;
+  };
+  std::string hours = digits(h, wideHours ? 2 : 1);
+  const std::size_t width = wideHours ? 3 : 2;
+  if (hours.size() < width) hours.insert(0, width - hours.size(), ' ');
+  return hours + ":" + digits(m, 2) + ":" + digits(sec, 2) + "." + std::to_string(tenths % 10);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "fatigue/checkinputs.h"
 #include "fatigue/damage.h"
 #include "fatigue/engine.h"
+#include "fatigue/longterm.h"
 #include "fatigue/runareas.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
@@ -548,21 +549,9 @@ void KVEXLV(int K, int J, float NTOT, float& A, float& B) {
   if (K < 0 || J < 0 || K > top || J > top || !(NTOT > 0.0f)) return;
   const float xK = 2.0f * w.EXCLEV(K), xJ = 2.0f * w.EXCLEV(J);
   const float QK = w.EXCSUM(K) / NTOT, QJ = w.EXCSUM(J) / NTOT;
-  if (!(xK > 0.0f && xJ > 0.0f && QK > 0.0f && QJ > 0.0f)) return;
-  // Two points on a Weibull line need probabilities below 1, and the line
-  // through them exists only when the two points differ in both ln(-ln Q)
-  // (which is 0 at Q = 1/e) and in the level: r = 1 or a zero ln(-ln Q_K)
-  // has no solution.
-  if (!(QK < 1.0f && QJ < 1.0f)) return;
-  const float yK = std::log(-std::log(QK)), yJ = std::log(-std::log(QJ));
-  if (yK == 0.0f) return;
-  const float r = yJ / yK;
-  if (r == 1.0f || !std::isfinite(r)) return;
-  const float lnA = (r * std::log(xK) - std::log(xJ)) / (r - 1.0f);
-  const float den = std::log(xJ) - lnA;
-  if (den == 0.0f || !std::isfinite(lnA)) return;
-  A = std::exp(lnA);
-  B = yJ / den;
+  // No distribution (A = B = 0) where the two points give no Weibull line,
+  // among them Q = 1/e and equal probabilities (r = 1).
+  KvWeibullThroughTwoPoints(xK, QK, xJ, QJ, A, B);
 }
 
 void KVSRNG(int N, float P, float NTOT, int& K, int& J, float& SRANGE, float& NEXC) {

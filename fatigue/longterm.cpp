@@ -153,22 +153,9 @@ void Fit(const Distribution& D, float& A, float& B) {
   B = par[1];
 }
 
-// The Weibull line through two (level, probability) points; false when it
-// does not exist: a probability not strictly between 0 and 1, a point at
-// Q = 1/e (ln(-ln Q) = 0) or two points with the same ratio (r = 1).
+// The local Weibull fit of the pair (K, J) of the numerical method.
 bool LocalFit(float aK, float aJ, double QK, double QJ, float& A, float& B) {
-  if (!(aK > 0.0f && aJ > 0.0f && QK > 0.0 && QJ > 0.0 && QK < 1.0 && QJ < 1.0)) return false;
-  const float yK = std::log(-std::log(static_cast<float>(QK)));
-  const float yJ = std::log(-std::log(static_cast<float>(QJ)));
-  if (yJ == 0.0f || !std::isfinite(yK) || !std::isfinite(yJ)) return false;
-  const float r = yK / yJ;
-  if (r == 1.0f) return false;
-  const float lnA = (r * std::log(aJ) - std::log(aK)) / (r - 1.0f);
-  const float den = std::log(aK) - lnA;
-  if (den == 0.0f || !std::isfinite(lnA)) return false;
-  A = std::exp(lnA);
-  B = yK / den;
-  return std::isfinite(A) && std::isfinite(B);
+  return KvWeibullThroughTwoPoints(aJ, QJ, aK, QK, A, B);
 }
 
 // The numerical evaluation at probability p (0 < p <= 1): EXACT the level
@@ -210,7 +197,24 @@ float StaticOf(int p) {
 
 }  // namespace
 
-// ---- the fit and the window check ------------------------------------------
+// ---- two points, the fit and the window check -------------------------------
+
+bool KvWeibullThroughTwoPoints(float X1, double Q1, float X2, double Q2, float& A, float& B) {
+  if (!(X1 > 0.0f && X2 > 0.0f && Q1 > 0.0 && Q2 > 0.0 && Q1 < 1.0 && Q2 < 1.0)) return false;
+  const float y1 = std::log(-std::log(static_cast<float>(Q1)));
+  const float y2 = std::log(-std::log(static_cast<float>(Q2)));
+  if (y1 == 0.0f || !std::isfinite(y1) || !std::isfinite(y2)) return false;
+  const float r = y2 / y1;
+  if (r == 1.0f) return false;
+  const float lnA = (r * std::log(X1) - std::log(X2)) / (r - 1.0f);
+  const float den = std::log(X2) - lnA;
+  if (den == 0.0f || !std::isfinite(lnA)) return false;
+  const float a = std::exp(lnA), b = y2 / den;
+  if (!std::isfinite(a) || !std::isfinite(b)) return false;
+  A = a;
+  B = b;
+  return true;
+}
 
 void FITLTD(std::span<const float> RSPLEV, std::span<const double> QLONG, int NRSP, float XLIMIT, int ISWLTD,
             std::span<float, 4> PAR) {

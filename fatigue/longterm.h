@@ -10,6 +10,13 @@
 
 namespace korvel {
 
+// The Weibull distribution Q(x) = exp(-(x/A)^B) through the points (X1, Q1)
+// and (X2, Q2). False (A and B unchanged) when no such line exists: a
+// level not above 0, a probability not strictly between 0 and 1, a point at
+// Q = 1/e where ln(-ln Q) is 0, or two points with the same ratio of
+// ln(-ln Q) (r = 1).
+bool KvWeibullThroughTwoPoints(float X1, double Q1, float X2, double Q2, float& A, float& B);
+
 // Weighted least-squares Weibull fit of NRSP (level, probability of
 // exceedance) points: ISWLTD 1 gives PAR = scale, shape, residual; 2 gives
 // scale, XLIMIT, shape, residual. Fewer than 3 usable points: 1, 1, 0.

@@ -201,6 +201,36 @@ TEST_F(LongTermTest, ViewerParametersPerPositionAndTheirSelection) {
   EXPECT_NEAR(values[0], std::sqrt(8.0f) * std::sqrt(-std::log(1.0e-8f)), 0.03f * values[0]);
 }
 
+TEST(WeibullFit, TwoPointsGiveTheirLineOrNoneWithoutDividingByZero) {
+  auto q = [](float x) { return std::exp(-std::pow(static_cast<double>(x) / 3.0, 1.5)); };
+  const double e1 = std::exp(-1.0);
+  const struct {
+    float x1;
+    double q1;
+    float x2;
+    double q2;
+    bool line;
+  } cases[] = {
+      {1.0f, q(1.0f), 4.0f, q(4.0f), true},  {4.0f, q(4.0f), 1.0f, q(1.0f), true},
+      {1.0f, e1, 4.0f, q(4.0f), false},  // ln(-ln Q1) = 0
+      {1.0f, q(1.0f), 4.0f, e1, false},  // ln(-ln Q2) = 0: no shape
+      {1.0f, 0.5, 4.0f, 0.5, false},     // r = 1
+      {1.0f, 1.0, 4.0f, q(4.0f), false},     {1.0f, 0.0, 4.0f, q(4.0f), false},
+      {0.0f, q(1.0f), 4.0f, q(4.0f), false},
+  };
+  for (const auto& c : cases) {
+    float A = -1.0f, B = -1.0f;
+    EXPECT_EQ(KvWeibullThroughTwoPoints(c.x1, c.q1, c.x2, c.q2, A, B), c.line) << c.x1 << " " << c.q1 << " " << c.q2;
+    if (c.line) {
+      EXPECT_NEAR(A, 3.0f, 1e-4f);
+      EXPECT_NEAR(B, 1.5f, 1e-4f);
+    } else {
+      EXPECT_EQ(A, -1.0f);
+      EXPECT_EQ(B, -1.0f);
+    }
+  }
+}
+
 TEST(WeibullFit, RecoversExactPointsAndIgnoresUnusableOnes) {
   // Points on Q = exp(-(x/3)^1.5) and one at probability 1 (no point).
   std::vector<float> x{1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
