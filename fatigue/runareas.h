@@ -51,31 +51,6 @@ inline constexpr int kFamilyNames = 7, kLtVtfCodes = 69, kComponentCodes = 79;
 inline constexpr int kRunKind = 30, kRunName = 31, kCheckedName = 32, kRunPhase = 33, kShellSide = 35;
 }  // namespace runtxt
 
-// Positions of the capacity checks and the progress report.
-namespace runint {
-inline constexpr int kCheckedRecord = 385, kCheckedNumber = 386, kHotSpotPoint = 388;
-inline constexpr int kCompleted = 387, kCheckPointCount = 389, kCheckPointCount2 = 390, kCapacityMark = 394;
-// The check-point count at the previous progress check, a copy of the
-// completed count, the used space of directories 1 to 5 at the previous
-// check and the progress records (used, required, free, total) of
-// directories 1 to 5.
-inline constexpr int kPreviousCheckPoints = 346, kCompletedCopy = 347, kPreviousUsed = 348, kProgress = 353;
-}  // namespace runint
-namespace runreal {
-// Times of the progress report: the previous line's clock, CPU and channel
-// time, the current ones, the accumulated CPU time of the lines, the CPU
-// time per item and the estimated CPU time of the whole loop.
-inline constexpr int kLineTimes = 14, kNowTimes = 17, kLineCpuSum = 20, kCpuPerItem = 21, kCpuEstimate = 22;
-}  // namespace runreal
-namespace runlog {
-// The long-term print's mode (probability levels or return periods) and the
-// static stresses added to the long-term values.
-inline constexpr int kLtPrintProbability = 49, kLtPrintReturnPeriod = 50, kLtAddStatic = 90;
-// The dump print: new-file choice and the selections of the dump dialog.
-inline constexpr int kDumpNewFile = 27, kDumpProExc = 64, kDumpHstf = 65, kDumpMrs = 66, kDumpDamSea = 67;
-inline constexpr int kDumpDamHot = 68, kDumpDamDir = 69, kDumpSrd = 73, kDumpStrRan = 74, kDumpAny = 75;
-}  // namespace runlog
-
 // One range of positions of the map.
 enum class RunArray { Ints, Reals, Logicals, Texts };
 enum class RunSlotUse {

@@ -58,8 +58,8 @@ class LongTermTest : public FatigueTest {
     a.R(runreal::kReturnPeriods + 1) = 100.0f;
     a.L(runlog::kProbabilityFit) = true;
     a.L(runlog::kReturnPeriodFit) = true;
-    a.L(runlog::kLtPrintProbability) = true;
-    a.L(runlog::kLtPrintReturnPeriod) = false;
+    a.L(ltslot::kPrintProbability) = true;
+    a.L(ltslot::kPrintReturnPeriod) = false;
     HBDFRC("FATIGUE LIFE", 20.0f, "RESET", st);
   }
   void TearDown() override {
@@ -117,8 +117,8 @@ TEST_F(LongTermTest, ProbabilityLevelsGiveTheRayleighAmplitudesAndReturnPeriods)
 
 TEST_F(LongTermTest, ReturnPeriodsGiveAPositiveProbabilityLevel) {
   RunAreas& a = FatigueState().areas;
-  a.L(runlog::kLtPrintProbability) = false;
-  a.L(runlog::kLtPrintReturnPeriod) = true;
+  a.L(ltslot::kPrintProbability) = false;
+  a.L(ltslot::kPrintReturnPeriod) = true;
   const Values v = Print(1);
   const float A = std::sqrt(2.0f * kM0), TZ = 1.0f / F0();
   const float periods[] = {1.0f, 100.0f};
@@ -142,7 +142,7 @@ TEST_F(LongTermTest, ReturnPeriodsGiveAPositiveProbabilityLevel) {
 
 TEST_F(LongTermTest, StaticStressesShiftTheRangeAndLargeRatiosReportZero) {
   RunAreas& a = FatigueState().areas;
-  a.L(runlog::kLtAddStatic) = true;
+  a.L(ltslot::kAddStatic) = true;
   FatigueWork().STSCMP(1) = 50.0f;
   Values v = Print(1);
   EXPECT_FLOAT_EQ(v.smax[0], 50.0f + v.amp[0]);
