@@ -27,6 +27,7 @@
 #include "foundation/utility/units.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "session/base/records.h"
 #include "session/transfer_loads.h"
@@ -663,10 +664,11 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
     static constexpr std::array<const char*, 3> kFields{"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
     static constexpr std::array<const char*, 3> kNames{"Hot ", "t/2 ", "3t/2"};
     const YxField f = FatigueField(2, kFields[static_cast<std::size_t>(point - 1)]);
-    if (f.ok) {
+    const int record = a.I(dumpslot::kCheckedRecord);
+    if (f.ok && record > 0 && QBRECX(record, f.tab)) {
       Chars<8> text;
       int n = 8;
-      QBFC1(JGET, f.tab, a.I(dumpslot::kCheckedRecord), f.fld, text.span(), n);
+      QBFC1(JGET, f.tab, record, f.fld, text.span(), n);
       int32_t number = 0;
       ReadIntField(text.trimmed(), number);
       it.element = number;

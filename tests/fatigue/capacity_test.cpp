@@ -199,10 +199,22 @@ TEST_F(CapacityTest, ARunThatDoesNotFitIsRefusedBeforeAnyResultIsStored) {
     Environment(1, 1, 1, 2000000);
     return 0;
   };
+  // The used space of the result directories before the run.
+  auto used = [] {
+    std::vector<int> u;
+    for (int dir = 3; dir <= 5; ++dir) {
+      int total = 0, inUse = 0, free = 0, st = 0;
+      KVDIRO(dir, total, inUse, free, st);
+      u.push_back(inUse);
+    }
+    return u;
+  };
+  const std::vector<int> before = used();
   envfattest::IssuedMessages().clear();
   int status = 0;
   KVRUNF(status);
   EXPECT_EQ(status, 1);
+  EXPECT_EQ(used(), before);
   const std::string said = Flat(Issued()), raw = Issued();
   for (const char* t :
        {"STOP OF EXECUTION !!!! Run: BIG1", "Capacity of the data base is too small for saving results of all elements",

@@ -240,6 +240,25 @@ TEST_F(DumpPrintTest, HeadersComeOncePerRunAndAgainAfterTheDriverClosedTheFiles)
   EXPECT_EQ(Occurrences(DumpFile(), "RUN      : R2"), 1);
 }
 
+TEST_F(DumpPrintTest, AHotSpotPointPrintsItsPositionNameAndAShortName) {
+  RunAreas& a = FatigueState().areas;
+  a.SetText(runtxt::kCheckedName, "HOTSPOTNAME1");
+  a.I(dumpslot::kHotSpotPoint) = 2;
+  a.I(dumpslot::kCheckPoints) = 1;
+  int st = -1;
+  KVDMPR("HOTSPOTS", 0, st);
+  EXPECT_EQ(st, 0);
+  Flush();
+  const std::string dump = DumpFile(), pex = PexFile();
+  EXPECT_NE(dump.find("H O T S P O T S"), std::string::npos);
+  EXPECT_NE(dump.find("HOTSPOT STRESSES ARE USED"), std::string::npos);
+  EXPECT_NE(dump.find(" *************** HOTSPOT: HOTSPOTNAME1 POSITION: t/2  ****************\n"), std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find(" Hotspot: HOTSPOTN  Position: t/2   Element: "), std::string::npos) << dump;
+  EXPECT_NE(pex.find(" HOTSPOTNAME1         3                    5"), std::string::npos) << pex;
+  EXPECT_NE(pex.find(" HOTSPOTNAME1 t/2     0.00     1"), std::string::npos) << pex;
+}
+
 TEST_F(DumpPrintTest, NoOptionOnWarnsAndWritesNothing) {
   RunAreas& a = FatigueState().areas;
   for (int l : {dumpslot::kProExc, dumpslot::kStrRan, dumpslot::kAny}) a.L(l) = false;
