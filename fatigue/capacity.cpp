@@ -236,7 +236,7 @@ std::vector<int32_t> RunElements() {
   std::vector<int32_t> list;
   const int n = a.I(runint::kElementsInRun);
   const YxField mem = FatigueField(2, "RUN.MEM");
-  if (n > 0 && mem.ok) {
+  if (n > 0 && mem.ok && QBRECX(a.I(runint::kRunRecord), mem.tab)) {
     list.assign(static_cast<std::size_t>(n), 0);
     int got = n;
     DEDYIA(JGET, mem.tab, a.I(runint::kRunRecord), mem.fld, 1, got, list);
@@ -323,7 +323,8 @@ void KVRSIZ(int N, std::span<SpaceEstimate> REC, int& STATUS) {
     const std::vector<int32_t> elements = RunElements();
     int item = 0;
     for (int32_t iarec : elements) {
-      if (iarec <= 0) continue;
+      // An entry that is no element (a deleted one) holds no results.
+      if (iarec <= 0 || (nsp.ok && !QBRECX(iarec, nsp.tab))) continue;
       ++item;
       int32_t count = 0, type = 0;
       if (nsp.ok) QBFI1(JGET, nsp.tab, iarec, nsp.fld, count);
