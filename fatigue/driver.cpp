@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fatigue/deleterun.h"
+#include "fatigue/capacity.h"
 #include "fatigue/elemcheck.h"
 #include "fatigue/engine.h"
 #include "fatigue/runrecord.h"
@@ -102,8 +103,11 @@ int WaveEnvironmentStep(const Chars<8>& name) {
 int CapacityStep() {
   FatigueEngineState& s = FatigueState();
   if (s.steps.capacity != nullptr) return s.steps.capacity();
-  // KVRCAP "pre" with the estimate of KVRSIZ joins here.
-  return NotAvailable("the database capacity check", "KVRCAP");
+  // The estimate of the run's result space; a run that will not fit has
+  // had its stop report.
+  int status = 0;
+  KVRCAP("pre", status);
+  return status;
 }
 void DirectionSummaryStep() {
   FatigueEngineState& s = FatigueState();

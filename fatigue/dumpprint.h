@@ -6,6 +6,15 @@
 
 namespace korvel {
 
+// Positions of the run areas the dump print uses: the element or hot spot
+// being checked (integers) and the dump options (logicals).
+namespace dumpslot {
+inline constexpr int kCheckedRecord = 385, kCheckedNumber = 386, kHotSpotPoint = 388, kCheckPoints = 389;
+inline constexpr int kCheckPoints2 = 390;
+inline constexpr int kNewFile = 27, kProExc = 64, kHstf = 65, kMrs = 66, kDamSea = 67, kDamHot = 68, kDamDir = 69;
+inline constexpr int kSrd = 73, kStrRan = 74, kAny = 75;
+}  // namespace dumpslot
+
 // The dump of the current element or hot-spot point of check-point kind
 // CHKPT and element type ITYP, written while the run goes. ISTAT non-zero
 // when a dump file cannot be closed or opened.
@@ -14,5 +23,24 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT);
 // The dump print of the stored results of the run named in the run areas,
 // after a run whose results were saved. ISTAT 0 on success.
 void KVPDMP(int& ISTAT);
+
+// Scale A and shape B of the Weibull distribution of stress ranges through
+// the exceedance levels K and J (EXCLEV, EXCSUM of the work arrays, NTOT
+// cycles in all). A = B = 0 when the two points give no distribution.
+void KVEXLV(int K, int J, float NTOT, float& A, float& B);
+
+// The stress range SRANGE at the probability of exceedance P among the N
+// exceedance levels (probabilities in EXCSEA, counts in EXCSUM), with its
+// number of exceedances NEXC; K and J the adjacent levels used.
+void KVSRNG(int N, float P, float NTOT, int& K, int& J, float& SRANGE, float& NEXC);
+
+// Closes the run's dump files (the units the dump options opened) and
+// forgets the run they were headed for, so that the next check of a run,
+// of the same name or not, opens and heads them again. STATUS the first
+// failing close, else 0.
+void KvCloseDumpFiles(int& STATUS);
+
+// Forgets the kept run name (reset).
+void ResetDumpPrintState();
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #include <new>
 #include <string>
 
+#include "fatigue/capacity.h"
 #include "fatigue/engine.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
@@ -241,8 +242,11 @@ bool Accept(Chars<8>& name) {
 
   int status = 0;
   KVRUNF(status);
-  // The capacity report after the run (KVRCAP "pos") joins here with the
-  // capacity checks of the engine.
+  if (status == 0) {
+    // The utilisation of the database directories after the run.
+    int st = 0;
+    KVRCAP("pos", st);
+  }
   return status == 0;
 }
 
