@@ -10,6 +10,7 @@
 #include "fatigue/longterm.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
+#include "tests/envfat/envfat_fixture.h"
 #include "tests/fatigue/fatigue_fixture.h"
 
 namespace korvel::fatiguetest {
@@ -201,7 +202,9 @@ TEST_F(LongTermTest, ViewerParametersPerPositionAndTheirSelection) {
   EXPECT_NEAR(values[0], std::sqrt(8.0f) * std::sqrt(-std::log(1.0e-8f)), 0.03f * values[0]);
 }
 
-TEST(WeibullFit, TwoPointsGiveTheirLineOrNoneWithoutDividingByZero) {
+class WeibullFit : public envfattest::EnvfatTest {};
+
+TEST_F(WeibullFit, TwoPointsGiveTheirLineOrNoneWithoutDividingByZero) {
   auto q = [](float x) { return std::exp(-std::pow(static_cast<double>(x) / 3.0, 1.5)); };
   const double e1 = std::exp(-1.0);
   const struct {
@@ -231,7 +234,7 @@ TEST(WeibullFit, TwoPointsGiveTheirLineOrNoneWithoutDividingByZero) {
   }
 }
 
-TEST(WeibullFit, RecoversExactPointsAndIgnoresUnusableOnes) {
+TEST_F(WeibullFit, RecoversExactPointsAndIgnoresUnusableOnes) {
   // Points on Q = exp(-(x/3)^1.5) and one at probability 1 (no point).
   std::vector<float> x{1.0f, 2.0f, 3.0f, 4.0f, 5.0f};
   std::vector<double> q;
