@@ -468,17 +468,17 @@ int Pre(int n) {
   KVRSIZ(kCapacityDirectories, s.estimates, status);
   int fit = n;
   for (int d = 3; d <= 5; ++d) fit = std::min(fit, s.estimates[static_cast<std::size_t>(d - 1)].fit);
-  a.I(capslot::kCapacityMark) = KvCapacityMark(fit);
+  a.I(runint::kCapacityMark) = KvCapacityMark(fit);
   if (status > 0) PreStopReport(RunName(), n);
   return status;
 }
 
 int Run(int n) {
   RunAreas& a = FatigueState().areas;
-  const int completed = a.I(capslot::kCompleted);
-  const bool atMark = completed == a.I(capslot::kCapacityMark);
-  const int current = a.I(capslot::kCheckPoints);
-  int& previous = a.I(capslot::kPreviousCheckPoints);
+  const int completed = a.I(runint::kCompleted);
+  const bool atMark = completed == a.I(runint::kCapacityMark);
+  const int current = a.I(runint::kCheckPoints);
+  int& previous = a.I(runint::kPreviousCheckPoints);
   if (atMark) previous = current;
   int runRecords = 0;
   const YxField nam = FatigueField(2, "RUN.NAM");
@@ -494,14 +494,14 @@ int Run(int n) {
     int total = 0, used = 0, free = 0, st = 0;
     KVDIRO(DatabaseDirectory(d), total, used, free, st);
     if (st != 0) return st;
-    const int rec = capslot::kProgress + 4 * (d - 1);
+    const int rec = runint::kProgress + 4 * (d - 1);
     int64_t growth = 0;
     if (atMark) {
       for (int k = 0; k < 4; ++k) a.I(rec + k) = 0;
     } else {
-      growth = int64_t{used} - a.I(capslot::kPreviousUsed + d - 1);
+      growth = int64_t{used} - a.I(runint::kPreviousUsed + d - 1);
     }
-    a.I(capslot::kPreviousUsed + d - 1) = used;
+    a.I(runint::kPreviousUsed + d - 1) = used;
     int64_t required = growth;
     if (d == 2) {
       required = growth + runRecords + completed + 543;
@@ -538,7 +538,7 @@ int Run(int n) {
   MSGPUT(Repeat('-', 33 + 24));
   MSGUSE(0);
   for (int d = 1; d <= kCapacityDirectories; ++d) {
-    const int rec = capslot::kProgress + 4 * (d - 1);
+    const int rec = runint::kProgress + 4 * (d - 1);
     MSGPUT("    " + std::string(kLabels[static_cast<std::size_t>(d)]) + ":" + Right(a.I(rec + 3), 12) +
            Right(a.I(rec), 12) + Right(a.I(rec + 2), 12) + Right(a.I(rec + 1), 12));
     MSGUSE(0);
@@ -578,8 +578,8 @@ int Utilisation(bool afterRun, int n) {
     MSGPUT("    " + std::string(kLabels[static_cast<std::size_t>(d)]) + ":" + Right(total, 14) + Right(used, 12) +
            Right(free, 12) + Fixed2(usage, 9) + "%");
     if (d == kCapacityDirectories) {
-      const int completed = a.I(capslot::kCompleted);
-      a.I(capslot::kCompletedCopy) = completed;
+      const int completed = a.I(runint::kCompleted);
+      a.I(runint::kCompletedCopy) = completed;
       MSGPUT(" ");
       if (hot) {
         MSGPUT("Number of hotspots completed:" + Right(completed / 3, 6));
@@ -696,28 +696,28 @@ void KVPTIM(int CASE, int DONE, int ALL) {
     p.nextLine = Nint(p.S);
     p.lastIncrements = {};
     p.w = static_cast<int>(std::to_string(ALL).size());
-    a.R(capslot::kLineCpuSum) = 0.0f;
+    a.R(runreal::kLineCpuSum) = 0.0f;
     // The loop's first increment counts from its first item.
-    TIMR00(a.R(capslot::kLineTimes), a.R(capslot::kLineTimes + 1), a.R(capslot::kLineTimes + 2), 0);
+    TIMR00(a.R(runreal::kLineTimes), a.R(runreal::kLineTimes + 1), a.R(runreal::kLineTimes + 2), 0);
   }
   if (DONE != p.nextLine) return;
   p.nextLine = p.k + 1 == p.R ? ALL : Nint(static_cast<float>(p.k + 1) * p.S);
   const int percent = Nint(static_cast<float>(DONE) * 100.0f / static_cast<float>(ALL));
-  float clock = a.R(capslot::kLineTimes), cpu = a.R(capslot::kLineTimes + 1), chan = a.R(capslot::kLineTimes + 2);
+  float clock = a.R(runreal::kLineTimes), cpu = a.R(runreal::kLineTimes + 1), chan = a.R(runreal::kLineTimes + 2);
   TIMR00(clock, cpu, chan, 1);
   const float increment = cpu;
   float nowClock = 0.0f, nowCpu = 0.0f, nowChan = 0.0f;
   TIMR00(nowClock, nowCpu, nowChan, 0);
-  a.R(capslot::kNowTimes) = nowClock;
-  a.R(capslot::kNowTimes + 1) = nowCpu;
-  a.R(capslot::kNowTimes + 2) = nowChan;
+  a.R(runreal::kNowTimes) = nowClock;
+  a.R(runreal::kNowTimes + 1) = nowCpu;
+  a.R(runreal::kNowTimes + 2) = nowChan;
   const float used = nowCpu - a.R(runreal::kCpuReference);
   std::rotate(p.lastIncrements.begin(), p.lastIncrements.begin() + 1, p.lastIncrements.end());
   p.lastIncrements.back() = increment;
-  a.R(capslot::kLineCpuSum) += increment;
+  a.R(runreal::kLineCpuSum) += increment;
   float perItem = 0.0f, estimate = 0.0f;
   if (p.k <= 3) {
-    perItem = a.R(capslot::kLineCpuSum) / static_cast<float>(DONE);
+    perItem = a.R(runreal::kLineCpuSum) / static_cast<float>(DONE);
     estimate = static_cast<float>(ALL) * perItem;
   } else {
     float last4 = 0.0f;
@@ -725,8 +725,8 @@ void KVPTIM(int CASE, int DONE, int ALL) {
     perItem = last4 / (4.0f * p.S);
     estimate = static_cast<float>(p.R - p.k) * perItem * p.S + used;
   }
-  a.R(capslot::kCpuPerItem) = perItem;
-  a.R(capslot::kCpuEstimate) = estimate;
+  a.R(runreal::kCpuPerItem) = perItem;
+  a.R(runreal::kCpuEstimate) = estimate;
 
   if (p.k == 1) {
     const int m = std::max(p.w - 4, 0);
@@ -747,9 +747,9 @@ void KVPTIM(int CASE, int DONE, int ALL) {
   MSGPUT(Right(DONE, std::max(p.w, 4)) + "/ " + std::to_string(ALL) + " (" + Right(percent, 3) + "%)  " +
          Clock(increment, false) + "/ " + Clock(estimate, true) + "/ " + Clock(used, true));
   MSGUSE(0);
-  a.R(capslot::kLineTimes) = nowClock;
-  a.R(capslot::kLineTimes + 1) = nowCpu;
-  a.R(capslot::kLineTimes + 2) = nowChan;
+  a.R(runreal::kLineTimes) = nowClock;
+  a.R(runreal::kLineTimes + 1) = nowCpu;
+  a.R(runreal::kLineTimes + 2) = nowChan;
   p.k += 1;
 }
 

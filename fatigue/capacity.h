@@ -9,21 +9,6 @@
 
 namespace korvel {
 
-// Positions of the run areas the capacity checks and the progress report
-// use: integers, then (the times) reals.
-namespace capslot {
-inline constexpr int kCompleted = 387, kCheckPoints = 389, kCapacityMark = 394;
-// The check-point count at the previous progress check, a copy of the
-// completed count, the used space of directories 1 to 5 at the previous
-// check and the progress records (used, required, free, total) of
-// directories 1 to 5.
-inline constexpr int kPreviousCheckPoints = 346, kCompletedCopy = 347, kPreviousUsed = 348, kProgress = 353;
-// The previous progress line's clock, CPU and channel times, the current
-// ones, the accumulated CPU time of the lines, the CPU time per item and
-// the estimated CPU time of the whole loop.
-inline constexpr int kLineTimes = 14, kNowTimes = 17, kLineCpuSum = 20, kCpuPerItem = 21, kCpuEstimate = 22;
-}  // namespace capslot
-
 // PHASE "pre" (estimate before a run), "run" (before the next item), "pos"
 // (after a run) or "del" (after a deletion). STATUS 0, or as each phase says:
 // "pre" 1 when the results will not fit, "run" the number of directories

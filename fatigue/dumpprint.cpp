@@ -102,16 +102,16 @@ struct Options {
 
 Options ReadOptions(RunAreas& a) {
   Options o;
-  o.proExc = a.L(dumpslot::kProExc);
-  o.hstf = a.L(dumpslot::kHstf);
-  o.mrs = a.L(dumpslot::kMrs);
-  o.damSea = a.L(dumpslot::kDamSea);
-  o.damHot = a.L(dumpslot::kDamHot);
-  o.damDir = a.L(dumpslot::kDamDir);
-  o.srd = a.L(dumpslot::kSrd);
-  o.strRan = a.L(dumpslot::kStrRan);
-  o.any = a.L(dumpslot::kAny);
-  o.newFile = a.L(dumpslot::kNewFile);
+  o.proExc = a.L(runlog::kDumpProExc);
+  o.hstf = a.L(runlog::kDumpHstf);
+  o.mrs = a.L(runlog::kDumpMrs);
+  o.damSea = a.L(runlog::kDumpDamSea);
+  o.damHot = a.L(runlog::kDumpDamHot);
+  o.damDir = a.L(runlog::kDumpDamDir);
+  o.srd = a.L(runlog::kDumpSrd);
+  o.strRan = a.L(runlog::kDumpStrRan);
+  o.any = a.L(runlog::kDumpAny);
+  o.newFile = a.L(runlog::kDumpNewFile);
   return o;
 }
 
@@ -660,11 +660,11 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
 
   it.name = A(a.T(runtxt::kCheckedName), 12);
   if (it.hot) {
-    const int point = std::clamp(a.I(dumpslot::kHotSpotPoint), 1, 3);
+    const int point = std::clamp(a.I(runint::kHotSpotPoint), 1, 3);
     static constexpr std::array<const char*, 3> kFields{"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
     static constexpr std::array<const char*, 3> kNames{"Hot ", "t/2 ", "3t/2"};
     const YxField f = FatigueField(2, kFields[static_cast<std::size_t>(point - 1)]);
-    const int record = a.I(dumpslot::kCheckedRecord);
+    const int record = a.I(runint::kCheckedRecord);
     if (f.ok && record > 0 && QBRECX(record, f.tab)) {
       Chars<8> text;
       int n = 8;
@@ -674,16 +674,16 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
       it.element = number;
     }
     it.posName = kNames[static_cast<std::size_t>(point - 1)];
-    it.npt = std::max(a.I(dumpslot::kCheckPoints), 0);
+    it.npt = std::max(a.I(runint::kCheckPoints), 0);
     it.points.assign(static_cast<std::size_t>(it.npt), 1);
   } else {
-    it.element = a.I(dumpslot::kCheckedNumber);
+    it.element = a.I(runint::kCheckedNumber);
     int surface = 0, nres = 0, npt = 0;
     std::vector<int32_t> points(64, 0);
     KVFPNT(CHKPT, ITYP, surface, a.T(runtxt::kShellSide), nres, npt, points);
     npt = std::clamp(npt, 0, static_cast<int>(points.size()));
-    a.I(dumpslot::kCheckPoints) = npt;
-    a.I(dumpslot::kCheckPoints2) = npt;
+    a.I(runint::kCheckPoints) = npt;
+    a.I(runint::kCheckPoints2) = npt;
     it.npt = npt;
     it.points.assign(points.begin(), points.begin() + npt);
   }

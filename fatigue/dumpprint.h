@@ -8,13 +8,6 @@ namespace korvel {
 
 // Positions of the run areas the dump print uses: the element or hot spot
 // being checked (integers) and the dump options (logicals).
-namespace dumpslot {
-inline constexpr int kCheckedRecord = 385, kCheckedNumber = 386, kHotSpotPoint = 388, kCheckPoints = 389;
-inline constexpr int kCheckPoints2 = 390;
-inline constexpr int kNewFile = 27, kProExc = 64, kHstf = 65, kMrs = 66, kDamSea = 67, kDamHot = 68, kDamDir = 69;
-inline constexpr int kSrd = 73, kStrRan = 74, kAny = 75;
-}  // namespace dumpslot
-
 // The dump of the current element or hot-spot point of check-point kind
 // CHKPT and element type ITYP, written while the run goes. ISTAT non-zero
 // when a dump file cannot be closed or opened.

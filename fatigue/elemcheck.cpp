@@ -124,9 +124,7 @@ void EndOfRun(UseAccumulators& acc, std::string_view runName) {
     } else {
       // The dump was printed element by element during the run.
       int st = 0;
-      if (a.L(runlog::kStressRangeDump) || a.L(runlog::kStressRangeDump2))
-        CLSFIL(a.I(runint::kStressRangeDumpUnit), st);
-      if (a.L(runlog::kDumpAny)) CLSFIL(a.I(runint::kDumpUnit), st);
+      KvCloseDumpFiles(st);
       FatigueSay({" "}, 0);
       FatigueSay({"Dump print of fatigue results for run", runName, "completed"}, 0);
     }

@@ -51,15 +51,32 @@ inline constexpr int kFamilyNames = 7, kLtVtfCodes = 69, kComponentCodes = 79;
 inline constexpr int kRunKind = 30, kRunName = 31, kCheckedName = 32, kRunPhase = 33, kShellSide = 35;
 }  // namespace runtxt
 
-// Positions of the element check and its result records.
+// Positions of the element check, its result records, the capacity checks,
+// the progress report and the dump.
 namespace runint {
 inline constexpr int kPcsUsage = 337, kFs1Usage = 343;
 inline constexpr int kCheckedRecord = 385, kCheckedNumber = 386, kCompleted = 387, kHotSpotPoint = 388;
 inline constexpr int kCheckPoints = 389, kCheckPoints2 = 390, kWorstPoint = 392, kCapacityMark = 394;
+// The check-point count at the previous progress check, a copy of the
+// completed count, the used space of directories 1 to 5 at the previous
+// check and the progress records (used, required, free, total) of
+// directories 1 to 5.
+inline constexpr int kPreviousCheckPoints = 346, kCompletedCopy = 347, kPreviousUsed = 348, kProgress = 353;
 }  // namespace runint
+namespace runreal {
+// The previous progress line's clock, CPU and channel times, the current
+// ones, the accumulated CPU time of the lines, the CPU time per item and
+// the estimated CPU time of the whole loop.
+inline constexpr int kLineTimes = 14, kNowTimes = 17, kLineCpuSum = 20, kCpuPerItem = 21, kCpuEstimate = 22;
+}  // namespace runreal
 namespace runlog {
 inline constexpr int kVtfRequested = 5, kDumpOutside = 6, kVtfOutside = 7, kVtfDuringRun = 13;
-inline constexpr int kStressRangeDump = 64, kStressRangeDump2 = 74, kDumpAny = 75, kEqualKFactors = 95;
+inline constexpr int kEqualKFactors = 95;
+// The dump print options: a new file, probability of exceedance, hot-spot
+// transfer functions, response spectra, damage per sea state, per hot spot
+// and per direction, stress-range distribution, stress ranges, any option.
+inline constexpr int kDumpNewFile = 27, kDumpProExc = 64, kDumpHstf = 65, kDumpMrs = 66, kDumpDamSea = 67;
+inline constexpr int kDumpDamHot = 68, kDumpDamDir = 69, kDumpSrd = 73, kDumpStrRan = 74, kDumpAny = 75;
 }  // namespace runlog
 // One range of positions of the map.
 enum class RunArray { Ints, Reals, Logicals, Texts };

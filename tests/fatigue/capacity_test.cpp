@@ -174,7 +174,7 @@ TEST_F(CapacityTest, ARunThatFitsSetsTheMarkAndReportsNothing) {
   KVRCAP("pre", status);
   EXPECT_EQ(status, 0);
   // All three fit: the mark is 3 - 1.
-  EXPECT_EQ(FatigueState().areas.I(capslot::kCapacityMark), 2);
+  EXPECT_EQ(FatigueState().areas.I(runint::kCapacityMark), 2);
   EXPECT_EQ(Issued().find("STOP OF EXECUTION"), std::string::npos) << Issued();
 }
 
@@ -246,36 +246,36 @@ TEST_F(CapacityTest, TheProgressCheckScalesGrowthByWholeCheckPointRatios) {
   Environment(1, 1, 4, 6);
   Run("R1", elements);
   RunAreas& a = FatigueState().areas;
-  a.I(capslot::kCapacityMark) = 2;
-  a.I(capslot::kCompleted) = 2;
-  a.I(capslot::kCheckPoints) = 8;
+  a.I(runint::kCapacityMark) = 2;
+  a.I(runint::kCompleted) = 2;
+  a.I(runint::kCheckPoints) = 8;
   int status = -1;
   // At the mark the growth is 0: nothing is full while space is left.
   KVRCAP("run", status);
   EXPECT_EQ(status, 0);
-  const int progress = capslot::kProgress;
+  const int progress = runint::kProgress;
   EXPECT_EQ(a.I(progress + 4 * 2 + 1), 0);        // directory 3 requires nothing
   EXPECT_EQ(a.I(progress + 4 + 1), 1 + 2 + 543);  // directory 2: RUN records + completed + 543
 
   // Directory 3 grows by 1000 units; the next element has 7 check points
   // after 8: 7 / 8 = 0 in whole numbers, so nothing is required.
-  a.I(capslot::kPreviousUsed + 2) -= 1000;
-  a.I(capslot::kCompleted) = 3;
-  a.I(capslot::kCheckPoints) = 7;
+  a.I(runint::kPreviousUsed + 2) -= 1000;
+  a.I(runint::kCompleted) = 3;
+  a.I(runint::kCheckPoints) = 7;
   KVRCAP("run", status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(a.I(progress + 4 * 2 + 1), 0);
   // The same growth with 14 after 7 points: twice the growth.
-  a.I(capslot::kPreviousUsed + 2) -= 1000;
-  a.I(capslot::kCompleted) = 4;
-  a.I(capslot::kCheckPoints) = 14;
+  a.I(runint::kPreviousUsed + 2) -= 1000;
+  a.I(runint::kCompleted) = 4;
+  a.I(runint::kCheckPoints) = 14;
   KVRCAP("run", status);
   EXPECT_EQ(a.I(progress + 4 * 2 + 1), 2000);
 
   // A growth beyond the free space of directory 3 stops the run.
   envfattest::IssuedMessages().clear();
-  a.I(capslot::kPreviousUsed + 2) -= 300000000;
-  a.I(capslot::kCompleted) = 5;
+  a.I(runint::kPreviousUsed + 2) -= 300000000;
+  a.I(runint::kCompleted) = 5;
   KVRCAP("run", status);
   EXPECT_EQ(status, 1);
   const std::string said = Flat(Issued());
@@ -313,7 +313,7 @@ TEST_F(CapacityTest, UtilisationListsResultDirectoriesOnlyWhenResultsAreSaved) {
   // hot-spot run counts hot spots of three points each.
   a.L(runlog::kSaveResults) = true;
   a.SetText(runtxt::kRunKind, "HOTSPOT");
-  a.I(capslot::kCompleted) = 7;
+  a.I(runint::kCompleted) = 7;
   envfattest::IssuedMessages().clear();
   KVRCAP("del", status);
   said = Issued();

@@ -77,13 +77,13 @@ class DumpPrintTest : public FatigueTest {
     a.SetText(runtxt::kRunKind, "ELEMENT");
     a.SetText(runtxt::kCheckedName, "101");
     a.SetText(runtxt::kShellSide, "BOTTOM");
-    a.I(dumpslot::kCheckedNumber) = 101;
+    a.I(runint::kCheckedNumber) = 101;
     a.I(runint::kDumpUnit) = 89;
     a.I(runint::kStressRangeDumpUnit) = 31;
     a.I(runint::kDumpExceedanceLevels) = 0;
     a.I(runint::kWeibullPrint) = 1;
-    for (int l : {dumpslot::kProExc, dumpslot::kHstf, dumpslot::kMrs, dumpslot::kDamSea, dumpslot::kDamHot,
-                  dumpslot::kDamDir, dumpslot::kSrd, dumpslot::kStrRan, dumpslot::kAny, dumpslot::kNewFile}) {
+    for (int l : {runlog::kDumpProExc, runlog::kDumpHstf, runlog::kDumpMrs, runlog::kDumpDamSea, runlog::kDumpDamHot,
+                  runlog::kDumpDamDir, runlog::kDumpSrd, runlog::kDumpStrRan, runlog::kDumpAny, runlog::kDumpNewFile}) {
       a.L(l) = true;
     }
   }
@@ -213,7 +213,7 @@ TEST_F(DumpPrintTest, HeadersComeOncePerRunAndAgainAfterTheDriverClosedTheFiles)
   int st = -1;
   KVDMPR("CORN-PNT", 25, st);
   FatigueState().areas.SetText(runtxt::kCheckedName, "102");
-  FatigueState().areas.I(dumpslot::kCheckedNumber) = 102;
+  FatigueState().areas.I(runint::kCheckedNumber) = 102;
   KVDMPR("CORN-PNT", 25, st);
   Flush();
   EXPECT_EQ(Occurrences(DumpFile(), "K O R V E L"), 1);
@@ -232,7 +232,7 @@ TEST_F(DumpPrintTest, HeadersComeOncePerRunAndAgainAfterTheDriverClosedTheFiles)
   EXPECT_EQ(Occurrences(DumpFile(), "Element     102"), 1);
 
   // With the file status "Old" a new run is appended below.
-  FatigueState().areas.L(dumpslot::kNewFile) = false;
+  FatigueState().areas.L(runlog::kDumpNewFile) = false;
   FatigueState().areas.SetText(runtxt::kRunName, "      R2");
   KVDMPR("CORN-PNT", 25, st);
   Flush();
@@ -243,8 +243,8 @@ TEST_F(DumpPrintTest, HeadersComeOncePerRunAndAgainAfterTheDriverClosedTheFiles)
 TEST_F(DumpPrintTest, AHotSpotPointPrintsItsPositionNameAndAShortName) {
   RunAreas& a = FatigueState().areas;
   a.SetText(runtxt::kCheckedName, "HOTSPOTNAME1");
-  a.I(dumpslot::kHotSpotPoint) = 2;
-  a.I(dumpslot::kCheckPoints) = 1;
+  a.I(runint::kHotSpotPoint) = 2;
+  a.I(runint::kCheckPoints) = 1;
   int st = -1;
   KVDMPR("HOTSPOTS", 0, st);
   EXPECT_EQ(st, 0);
@@ -261,7 +261,7 @@ TEST_F(DumpPrintTest, AHotSpotPointPrintsItsPositionNameAndAShortName) {
 
 TEST_F(DumpPrintTest, NoOptionOnWarnsAndWritesNothing) {
   RunAreas& a = FatigueState().areas;
-  for (int l : {dumpslot::kProExc, dumpslot::kStrRan, dumpslot::kAny}) a.L(l) = false;
+  for (int l : {runlog::kDumpProExc, runlog::kDumpStrRan, runlog::kDumpAny}) a.L(l) = false;
   envfattest::IssuedMessages().clear();
   int st = -1;
   KVDMPR("CORN-PNT", 25, st);
