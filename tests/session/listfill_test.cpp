@@ -213,7 +213,7 @@ class ListFillTest : public FrameTest {
   std::string LastMessage() const {
     if (IssuedMessages().empty()) return "";
     std::string all;
-    for (const std::string& l : IssuedMessages().back().lines) all += l + "\n";
+    for (const std::string& l : IssuedMessages().back().lines) all += (all.empty() ? "" : " ") + l;
     return all;
   }
 
@@ -221,6 +221,14 @@ class ListFillTest : public FrameTest {
 };
 
 TEST_F(ListFillTest, ElementTypesMaterialsAndThicknessesOfTheModel) {
+  EXPECT_EQ(Fill("ElTyp+Fil"), 0);
+  EXPECT_EQ(Texts("ElTyp", 8), (Names{"FQUS24", "SCQS28", "TETR33"}));
+  // A type the program does not handle is left out.
+  std::array<int32_t, 200> types{};
+  for (int32_t t : {24, 28}) types[static_cast<std::size_t>(t - 1)] = t;
+  int st = 0;
+  HBPUIA("KORVEL ELEMENTS", 200, types, JPUT, st);
+  ASSERT_EQ(st, 0);
   EXPECT_EQ(Fill("ElTyp+Fil"), 0);
   EXPECT_EQ(Texts("ElTyp", 8), (Names{"FQUS24", "SCQS28"}));
   EXPECT_EQ(Fill("ElMat+Fil"), 0);
@@ -233,8 +241,8 @@ TEST_F(ListFillTest, ElementTypesMaterialsAndThicknessesOfTheModel) {
 }
 
 TEST_F(ListFillTest, AttributeListIsClippedAtTheCapacityAndSaysSo) {
-  // Room for one text of 8 in a buffer with a guard after it: the second
-  // element type is dropped and reported, the guard left alone.
+  // Room for one text of 8 in a buffer with a guard after it: the other
+  // two element types are dropped and reported, the guard left alone.
   std::string texts(8 + 4, '#');
   std::vector<float> rval(1);
   std::vector<int32_t> ival(1);
@@ -244,7 +252,7 @@ TEST_F(ListFillTest, AttributeListIsClippedAtTheCapacityAndSaysSo) {
   EXPECT_EQ(nout, 1);
   EXPECT_EQ(texts, "FQUS24  ####");
   ASSERT_FALSE(IssuedMessages().empty());
-  EXPECT_NE(LastMessage().find("element types. 1 values ignored."), std::string::npos) << LastMessage();
+  EXPECT_NE(LastMessage().find("element types. 2 values ignored."), std::string::npos) << LastMessage();
 
   // A stated capacity above the arrays given is held to the arrays.
   std::vector<float> one(1, -1.0f);
@@ -377,7 +385,7 @@ TEST_F(ListFillTest, EngineListsAreRefusedWithoutTheEngine) {
   EXPECT_NE(LastMessage().find("needs the fatigue engine"), std::string::npos) << LastMessage();
   // The model's own lists still fill.
   EXPECT_EQ(Fill("ElTyp+Fil"), 0);
-  EXPECT_EQ(Texts("ElTyp", 8).size(), 2u);
+  EXPECT_EQ(Texts("ElTyp", 8).size(), 3u);
 }
 
 // The wave environment's lists through KVFENV directly.
