@@ -62,8 +62,8 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF}, {"KVMSNC", KVMSNC},
-    {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF}, {"KVCLST", KVCLST},
+    {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
+    {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF},
 };
 
 }  // namespace
