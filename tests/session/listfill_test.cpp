@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "envfat/tables.h"
 #include "qb/src/store.h"
+#include "session/base/records.h"
 #include "session/tables.h"
 #include "session/transfer_model.h"
 #include "tests/frame/frame_fixture.h"
@@ -386,6 +388,59 @@ TEST_F(ListFillTest, EngineListsAreRefusedWithoutTheEngine) {
   // The model's own lists still fill.
   EXPECT_EQ(Fill("ElTyp+Fil"), 0);
   EXPECT_EQ(Texts("ElTyp", 8).size(), 3u);
+}
+
+// The environment lists through the callback, over the wave directions the
+// load-case transfer leaves (0 and 45 degrees, no probability, no wave
+// statistics).
+TEST_F(ListFillTest, EnvironmentListNeedsStatisticsOnEveryDirectionWithProbability) {
+  int saved = 0, ierr = 0, status = 0;
+  RSCURD(saved);
+  // Two wave directions in the common data, as the load-case transfer
+  // leaves them.
+  RSSELD(1, ierr);
+  ZUDFWD(status);
+  ASSERT_EQ(status, 0);
+  DEDCID(ierr);
+  const Field prb = Id("FWD.PRB"), sta = Id("FWD.STA"), omg = Id("FWD.OMG"), res = Id("FWD.RES");
+  std::vector<int> fwd;
+  for (int k = 0; k < 2; ++k) {
+    const std::array<int32_t, 2> sizes{2, 1}, fields{omg.fld, res.fld};
+    int iarec = JNOADR;
+    QBNEWV(prb.tab, 2, sizes, fields, iarec, status);
+    ASSERT_EQ(status, 0);
+    fwd.push_back(iarec);
+  }
+  RSSELD(saved, ierr);
+  const auto set = [&](int k, float p, std::string_view statistics) {
+    RSSELD(1, ierr);
+    QBFR1(JPUT, prb.tab, fwd[static_cast<std::size_t>(k)], prb.fld, p);
+    Chars<8> t(statistics);
+    int n = 8;
+    QBFC1(JPUT, sta.tab, fwd[static_cast<std::size_t>(k)], sta.fld, t.span(), n);
+    RSSELD(saved, ierr);
+  };
+  RSSELD(saved, ierr);
+  Engine& e = E();
+  e.seaDirections = {1, 1, 2, 2, 3};
+  e.current = 2;
+  // The second direction has a probability but no statistics.
+  set(0, 0.5f, "WS1");
+  set(1, 0.5f, "$NONE");
+  EXPECT_EQ(Fill("SeaStates+Fil"), 0);
+  EXPECT_FALSE(Present("SeaStates"));
+  EXPECT_EQ(e.builds, 0);
+  // Every direction with probability has statistics: built and listed.
+  set(1, 0.0f, "NONE");
+  EXPECT_EQ(Fill("SeaStates+Fil"), 0);
+  EXPECT_EQ(e.builds, 1);
+  EXPECT_EQ(Ints("SeaStates"), (std::vector<int32_t>{3, 4}));
+  // A failed build is reported and writes nothing.
+  XSRSET();
+  KvListEngine().buildWaveEnvironment = [](std::string_view, bool) { return -1; };
+  EXPECT_EQ(Fill("SeaStates+Fil"), 0);
+  EXPECT_FALSE(Present("SeaStates"));
+  EXPECT_EQ(LastMessage(), "Error in Kvgenv called from Kvclst for sea states list");
 }
 
 // The wave environment's lists through KVFENV directly.
