@@ -66,6 +66,9 @@ struct Engine {
   int32_t current = 0;
   int builds = 0;
   KvStressDisplay display;
+  int runRecord = 0;
+  KvRunLongTerm loaded;
+  std::vector<std::string> components;
 };
 Engine& E() {
   static Engine e;
@@ -98,6 +101,13 @@ void InstallEngine() {
     return true;
   };
   h.stressDisplay = [] { return E().display; };
+  h.currentRunRecord = [] { return E().runRecord; };
+  h.applyRunLongTerm = [](const KvRunLongTerm& run) {
+    E().loaded = run;
+    E().components.clear();
+    for (int k = 0; k < run.components && k < 10; ++k) E().components.push_back(run.codes[static_cast<std::size_t>(k)]);
+  };
+  h.longTermComponents = [] { return E().components; };
 }
 
 class ListFillTest : public FrameTest {
@@ -175,12 +185,12 @@ class ListFillTest : public FrameTest {
 
   // A RUN record: NAME, its check kind, whether it kept its results and
   // whether it was computed with long-term stress.
-  static void AddRun(std::string_view name, std::string_view check, bool saved, bool longTerm) {
+  static int AddRun(std::string_view name, std::string_view check, bool saved, bool longTerm) {
     const Field nam = Id("RUN.NAM"), irs = Id("RUN.IRS"), chk = Id("RUN.CHK"), lrs = Id("RUN.LRS"), irz = Id("RUN.IRZ");
     const std::array<int32_t, 1> sizes{451}, fields{irs.fld};
     int iarec = JNOADR, st = 0;
     QBNEWV(nam.tab, 1, sizes, fields, iarec, st);
-    ASSERT_EQ(st, 0);
+    EXPECT_EQ(st, 0);
     Chars<8> n(name), c(check);
     int nc = 8;
     QBFC1(JPUT, nam.tab, iarec, nam.fld, n.span(), nc);
@@ -194,6 +204,7 @@ class ListFillTest : public FrameTest {
     std::array<int32_t, 4> z{451, 50, 100, 100};
     int nz = 4;
     QBFIA1(JPUT, irz.tab, iarec, irz.fld, z, 4, nz);
+    return iarec;
   }
 
   // A weld normal line ("WNL") or hot spot ("HOT") with its status.
@@ -319,6 +330,39 @@ TEST_F(ListFillTest, RunListsByKindLastStoredFirst) {
   XSRSET();
   EXPECT_EQ(Fill("Del+Run+Upd"), 0);
   EXPECT_EQ(Texts("ExeRuns", 8).size(), 4u);
+}
+
+// The long-term settings of the current run come from its RUN record: the
+// component count and block of RUN.IRS, the codes of RUN.TRS 69 onwards.
+TEST_F(ListFillTest, LongTermComponentsOfTheCurrentRun) {
+  const int run = AddRun("LT", "ELEMENT", true, true);
+  const Field irs = Id("RUN.IRS"), trs = Id("RUN.TRS");
+  std::vector<int32_t> ints(451, 0);
+  ints[2] = 2;    // two long-term components
+  ints[3] = 400;  // the block starts after position 400
+  for (int k = 0; k < 10; ++k) ints[static_cast<std::size_t>(400 + k)] = 10 + k;
+  int n = 451;
+  QBFIA1(JPUT, irs.tab, run, irs.fld, ints, 451, n);
+  std::string texts(100 * 72, ' ');
+  texts.replace(68 * 72, 3, "Sxx");
+  texts.replace(69 * 72, 3, "Seq");
+  int nt = 100, nch = 72;
+  QBFCA1(JPUT, trs.tab, run, trs.fld, texts, 100, nt, nch, 72);
+
+  // No current run: nothing is loaded and nothing written.
+  EXPECT_EQ(Fill("LngTrmStrVtfRun+Fil"), 0);
+  EXPECT_FALSE(Present("LngTrmStrVtfRun"));
+  E().runRecord = run;
+  EXPECT_EQ(Fill("LngTrmStrVtfRun+Fil"), 0);
+  EXPECT_EQ(E().loaded.components, 2);
+  EXPECT_EQ(E().loaded.block[0], 10);
+  EXPECT_EQ(E().loaded.block[9], 19);
+  EXPECT_EQ(Texts("LngTrmStrVtfRun", 3), (Names{"Sxx", "Seq"}));
+  // Another option than "GET" changes nothing.
+  E().loaded = KvRunLongTerm{};
+  int st = 0;
+  KVLRUN("PUT", st);
+  EXPECT_EQ(E().loaded.components, 0);
 }
 
 TEST_F(ListFillTest, ProbabilityDefaultsAreStoredAndShownOnce) {
