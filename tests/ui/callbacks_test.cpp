@@ -667,6 +667,12 @@ TEST_F(WindowCallbackTest, LineModeListBoxTakesTheEntriesARoutineLeavesUnderItsI
   g_positions = {"MID"};
   EXPECT_EQ(WxCbkUpdate(1, name_), 0);
   EXPECT_EQ(b->part.entries, (StrVec{"MID"}));
+  // A box with a fill routine of its own keeps what that fill gave it.
+  box->cbkFil = "KVFILLS";
+  g_positions = {"OTHER"};
+  EXPECT_EQ(WxCbkUpdate(1, name_), 0);
+  EXPECT_EQ(b->part.entries, (StrVec{"MID"}));
+  box->cbkFil.reset();
   // Window mode keeps its own way of showing them.
   WxSetWindowMode(true);
   g_positions = {"A", "B"};
