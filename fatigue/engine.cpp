@@ -185,6 +185,10 @@ void KvInstallFatigueEngine() {
   h.modelStarted = ModelStarted;
   h.superelementTransferred = SuperelementTransferred;
   h.normalExit = NormalExit;
+  h.runInt = [](int p) { return &FatigueState().areas.I(p); };
+  h.runReal = [](int p) { return &FatigueState().areas.R(p); };
+  h.runLogical = [](int p) { return &FatigueState().areas.L(p); };
+  h.runText = [](int p) { return &FatigueState().areas.T(p); };
 }
 
 }  // namespace korvel

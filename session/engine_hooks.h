@@ -4,6 +4,9 @@
 // until then, and a program without the engine runs as before.
 #pragma once
 
+#include <cstdint>
+#include <string>
+
 namespace korvel {
 
 struct KvEngineHooks {
@@ -18,6 +21,14 @@ struct KvEngineHooks {
   void (*superelementTransferred)(int dir) = nullptr;
   // File > Exit, before the model file is closed.
   void (*normalExit)() = nullptr;
+  // The run settings that the engine holds in its run areas, one value by
+  // its 1-based position in the stored layout of the run areas (integers,
+  // reals, logicals, texts). The DEFINE dialogs change them; the next run
+  // reads them and saves them with its RUN record.
+  int32_t* (*runInt)(int position) = nullptr;
+  float* (*runReal)(int position) = nullptr;
+  bool* (*runLogical)(int position) = nullptr;
+  std::string* (*runText)(int position) = nullptr;
 };
 
 // The one set of hooks of the program.

@@ -22,6 +22,7 @@
 #include "qb/src/objset.h"
 #include "session/assign.h"
 #include "session/dataset.h"
+#include "session/define.h"
 #include "session/engine_hooks.h"
 #include "session/fileopen.h"
 #include "session/kvsession.h"
@@ -64,6 +65,7 @@ struct CallbackEntry {
 const CallbackEntry kCallbacks[] = {
     {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
     {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF},
+    {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
 };
 
 }  // namespace
