@@ -17,8 +17,10 @@
 #include "qb/src/records.h"
 #include "resfile/records/gres.h"
 #include "session/base/records.h"
+#include "session/engine_hooks.h"
 #include "session/listfill.h"
 #include "session/modelcheck.h"
+#include "session/run_settings.h"
 #include "session/transfer_model.h"
 #include "ui/xs.h"
 
@@ -365,6 +367,54 @@ std::vector<std::string> LongTermParameters(bool probability, bool vtf) {
   return v;
 }
 
+// The probability exponents and return periods: through the list hooks
+// when installed, else in the engine's run areas (at most five of each).
+constexpr int kMaxSettings = 5;
+
+bool RunAreasHeld() { return KvEngine().runInt != nullptr && KvEngine().runReal != nullptr; }
+
+bool Exponents(std::vector<int32_t>& v) {
+  const KvListHooks& h = KvListEngine();
+  if (h.probabilityExponents != nullptr && h.setProbabilityExponents != nullptr) {
+    v = h.probabilityExponents();
+    return true;
+  }
+  if (!RunAreasHeld()) return false;
+  const int n = std::clamp<int>(RsInt(rsint::kProbabilityCount), 0, kMaxSettings);
+  v.clear();
+  for (int k = 0; k < n; ++k) v.push_back(RsInt(rsint::kProbabilityExponents + k));
+  return true;
+}
+
+void SetExponents(std::span<const int32_t> v) {
+  const KvListHooks& h = KvListEngine();
+  if (h.probabilityExponents != nullptr && h.setProbabilityExponents != nullptr) return h.setProbabilityExponents(v);
+  const int n = std::min<int>(static_cast<int>(v.size()), kMaxSettings);
+  RsInt(rsint::kProbabilityCount) = n;
+  for (int k = 0; k < n; ++k) RsInt(rsint::kProbabilityExponents + k) = v[static_cast<std::size_t>(k)];
+}
+
+bool Periods(std::vector<float>& v) {
+  const KvListHooks& h = KvListEngine();
+  if (h.returnPeriods != nullptr && h.setReturnPeriods != nullptr) {
+    v = h.returnPeriods();
+    return true;
+  }
+  if (!RunAreasHeld()) return false;
+  const int n = std::clamp<int>(RsInt(rsint::kReturnPeriodCount), 0, kMaxSettings);
+  v.clear();
+  for (int k = 0; k < n; ++k) v.push_back(RsReal(rsreal::kReturnPeriods + k));
+  return true;
+}
+
+void SetPeriods(std::span<const float> v) {
+  const KvListHooks& h = KvListEngine();
+  if (h.returnPeriods != nullptr && h.setReturnPeriods != nullptr) return h.setReturnPeriods(v);
+  const int n = std::min<int>(static_cast<int>(v.size()), kMaxSettings);
+  RsInt(rsint::kReturnPeriodCount) = n;
+  for (int k = 0; k < n; ++k) RsReal(rsreal::kReturnPeriods + k) = v[static_cast<std::size_t>(k)];
+}
+
 // The lists that need no model data; false for another code.
 bool FixedOrSettings(std::string_view ident, Call& c) {
   ListFillState& s = State();
@@ -380,12 +430,12 @@ bool FixedOrSettings(std::string_view ident, Call& c) {
     s.count = static_cast<int>(v.size());
     c.Texts(v, kKeyLength);
   } else if (ident == "UsrPrbExp") {
-    if (h.probabilityExponents == nullptr || h.setProbabilityExponents == nullptr) return Refuse(ident, c.STATUS), true;
-    std::vector<int32_t> v = h.probabilityExponents();
+    std::vector<int32_t> v;
+    if (!Exponents(v)) return Refuse(ident, c.STATUS), true;
     const bool defaults = v.empty();
     if (defaults) {
       v = {2, 4, 6, 7, 8};
-      h.setProbabilityExponents(v);
+      SetExponents(v);
     }
     s.count = static_cast<int>(v.size());
     c.Ints(v, s.count);
@@ -394,11 +444,11 @@ bool FixedOrSettings(std::string_view ident, Call& c) {
       prob.Ints(v, s.count);
     }
   } else if (ident == "UsrRtnPrd") {
-    if (h.returnPeriods == nullptr || h.setReturnPeriods == nullptr) return Refuse(ident, c.STATUS), true;
-    std::vector<float> v = h.returnPeriods();
+    std::vector<float> v;
+    if (!Periods(v)) return Refuse(ident, c.STATUS), true;
     if (v.empty()) {
       v = {0.5f, 1.0f, 5.0f, 10.0f, 100.0f};
-      h.setReturnPeriods(v);
+      SetPeriods(v);
     }
     s.count = static_cast<int>(v.size());
     c.Reals(v, s.count);

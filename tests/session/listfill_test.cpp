@@ -15,6 +15,7 @@
 #include "envfat/tables.h"
 #include "qb/src/store.h"
 #include "session/base/records.h"
+#include "session/engine_hooks.h"
 #include "session/tables.h"
 #include "session/transfer_model.h"
 #include "tests/frame/frame_fixture.h"
@@ -378,6 +379,34 @@ TEST_F(ListFillTest, ProbabilityDefaultsAreStoredAndShownOnce) {
   // Return periods: written under both keys every time.
   EXPECT_EQ(Fill("UsrRtnPrd+Fil"), 0);
   EXPECT_EQ(Reals("RetPrd"), (std::vector<float>{0.5f, 1.0f, 5.0f, 10.0f, 100.0f}));
+}
+
+// Without list hooks of their own the exponents and periods are the
+// engine's run areas: count at 26 (27), values from 28 (reals from 5).
+TEST_F(ListFillTest, ProbabilityDefaultsGoIntoTheRunAreas) {
+  static std::array<int32_t, 451> ints{};
+  static std::array<float, 51> reals{};
+  ints.fill(0);
+  reals.fill(0.0f);
+  KvListEngine().probabilityExponents = nullptr;
+  KvListEngine().returnPeriods = nullptr;
+  KvEngineHooks& e = KvEngine();
+  const KvEngineHooks before = e;
+  e.runInt = [](int p) { return &ints.at(static_cast<std::size_t>(p)); };
+  e.runReal = [](int p) { return &reals.at(static_cast<std::size_t>(p)); };
+  EXPECT_EQ(Fill("UsrPrbExp+Fil"), 0);
+  EXPECT_EQ(ints[26], 5);
+  EXPECT_EQ((std::vector<int32_t>(ints.begin() + 28, ints.begin() + 33)), (std::vector<int32_t>{2, 4, 6, 7, 8}));
+  EXPECT_EQ(Ints("Prob"), (std::vector<int32_t>{2, 4, 6, 7, 8}));
+  ints[26] = 2;
+  ints[28] = 3;
+  XSRSET();
+  EXPECT_EQ(Fill("UsrPrbExp+Fil"), 0);
+  EXPECT_EQ(Ints("UsrPrbExp"), (std::vector<int32_t>{3, 4}));
+  EXPECT_EQ(Fill("UsrRtnPrd+Fil"), 0);
+  EXPECT_EQ(ints[27], 5);
+  EXPECT_EQ(reals[9], 100.0f);
+  e = before;
 }
 
 TEST_F(ListFillTest, FixedParameterListsFollowTheStaticStressFlag) {
