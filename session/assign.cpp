@@ -585,6 +585,14 @@ void KVMSNC(std::string_view ACTION, int& STATUS) {
   if (IsAny(code, {"Ass+Fat+Mem+Upd", "Ass+Fat+Mem+Nam+Upd", "Ass+Fat+Mem+SNc+Upd", "Ass+Fat+Mem+SNG+Upd",
                    "Ass+Fat+Mem+Sho+Upd", "Ass+Fat+Mem+SNc+Sho+Upd", "Ass+Fat+Mem+SNG+Sho+Upd"})) {
     PrefillCurves(code, STATUS);
+    // No item asks for the position list's fill: the prefill writes it in
+    // place of the chosen position the interface left there, so that line
+    // mode offers the positions it found.
+    if (STATUS == 0) {
+      int xs = 0;
+      XSPUND("SNarray", xs);
+      FillPositions(STATUS);
+    }
   } else if (code == "Ass+Fat+Mem+Sel+Upd") {
     PutElementName("KVMSNC", " DEFAULT", STATUS);
   } else if (IsAny(code, {"Ass+Fat+Mem+Fil", "Ass+Fat+Mem+Nam+Fil", "Ass+Fat+Mem+SNc+Fil", "Ass+Fat+Mem+SNG+Fil",

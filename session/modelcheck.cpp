@@ -30,6 +30,8 @@ bool SuperelementDirectoryOpen() {
 
 }  // namespace
 
+bool KvModelDirectoryOpen() { return SuperelementDirectoryOpen(); }
+
 void KvNoModelWarning() {
   MSGPUT("WARNING - The database containing the VKB file");
   MSGPUT("data has not been opened. Use commands");

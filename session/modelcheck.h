@@ -12,6 +12,9 @@ namespace korvel {
 // directory is the same afterwards.
 void KvModelCheck(int& STATUS);
 
+// True when directory 2 is open on the model file (no message).
+bool KvModelDirectoryOpen();
+
 // The warning that the results file has not been read into the model, of
 // severity 2.
 void KvNoModelWarning();

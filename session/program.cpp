@@ -26,6 +26,7 @@
 #include "session/engine_hooks.h"
 #include "session/fileopen.h"
 #include "session/kvsession.h"
+#include "session/listfill.h"
 #include "session/select.h"
 #include "session/setcmd.h"
 #include "ui/callbacks.h"
@@ -62,7 +63,7 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
+    {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
     {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF},
     {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
 };

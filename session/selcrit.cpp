@@ -439,4 +439,11 @@ void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRE
   }
 }
 
+std::string_view KvElementTypeName(int type) {
+  for (const TypeName& n : kTypeNames) {
+    if (n.type == type) return n.name;
+  }
+  return {};
+}
+
 }  // namespace korvel

@@ -30,4 +30,8 @@ void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
 // same name. STATUS 0, 1 with a message, or the interface's status.
 void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS);
 
+// The six-character name of a handled element type ("FQUS24" for 24);
+// empty for any other type.
+std::string_view KvElementTypeName(int type);
+
 }  // namespace korvel

@@ -98,6 +98,21 @@ bool MarkOnlyType(int32_t type) {
 
 void ApplyPhase(int phase, WxMenuItem* item);
 
+// In line mode a list box that names neither a list nor a fill routine
+// takes its entries from the values a routine left under its Ident: when
+// the buffer holds other values than the selection the export put there,
+// they are the box's new entries, so that a typed value is checked against
+// them. (A box with a fill routine gets its entries from that fill.)
+void ReloadOwnEntries(WxMenuItem* x, const std::string& ident) {
+  auto* box = State().windowMode ? nullptr : WxAs<WxListBox>(x);
+  if (box == nullptr || !box->part.list.empty() || x->cbkFil || WxAiIsPresent(ident) == 0) return;
+  int status = 0;
+  const StrVec values = WxAiGetVecAsText(ident, box->part.fieldType, status);
+  if (status != 0) return;
+  if (values.size() == 1 && box->selection && values.front() == *box->selection) return;
+  WxRunOp(x->ops.vecAiToItem, x);
+}
+
 void PhaseOnItem(int phase, WxMenuItem* x) {
   const std::string* ident = WxFirst(x->ident);
   switch (phase) {
@@ -119,6 +134,7 @@ void PhaseOnItem(int phase, WxMenuItem* x) {
       break;
     case 2:
       if (ident == nullptr) break;
+      ReloadOwnEntries(x, *ident);
       if (!WxIfStateTrue(x) || !WxIfAppStateTrue(x) || !WxIfFlagTrue(x)) break;
       if (MarkOnlyType(x->type)) {
         WxValidateGet(x);

@@ -82,11 +82,8 @@ TEST_F(Select, GroupOnTheNineNodeFixtureAndTheExample) {
   EXPECT_EQ(CountLines(r.out),
             (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 5), CountLine("DEFAULT", 2)}))
       << r.out;
-  // The dialog's lists whose routine is not built yet are said to be
-  // missing once in the run, not at every use.
-  const std::size_t said = r.out.find("Unknown: KVCLST(");
-  ASSERT_NE(said, std::string::npos) << r.out;
-  EXPECT_EQ(r.out.find("Unknown: KVCLST(", said + 1), std::string::npos) << r.out;
+  // The dialog's lists have their fill routine: none is said to be missing.
+  EXPECT_EQ(r.out.find("Unknown: KVCLST("), std::string::npos) << r.out;
 
 #ifdef KORVEL_EXAMPLE_DIR
   // The example's elements are numbered from 5001; nodes 1001..1003 lie on

@@ -635,5 +635,50 @@ TEST_F(WindowCallbackTest, ALineModeValueIsActivatedWhenItsItemHasAnAcceptRoutin
     EXPECT_EQ(Acc().actions, c.calls);
   }
 }
+// An update routine that leaves a list of positions under the Ident of a
+// list box that names no list, in place of the chosen entry (or leaves the
+// key alone, when the list is empty).
+StrVec g_positions;
+void KvPositions(std::string_view, int& status) {
+  if (!g_positions.empty()) {
+    WxAiDelete("POSITIONS");
+    WxAiPutTvc("POSITIONS", g_positions);
+  }
+  status = 0;
+}
+
+TEST_F(WindowCallbackTest, LineModeListBoxTakesTheEntriesARoutineLeavesUnderItsIdent) {
+  RtnRegister(Kind1Routine(KvPositions), "KVPOS", 1);
+  WxMenuItem* box = ListBoxNew(dialog_);
+  box->labels = {"Positions"};
+  box->ident = {"POSITIONS"};
+  name_->cbkUpd = "KVPOS";
+  auto* b = WxAs<WxListBox>(box);
+  WxSetWindowMode(false);
+  g_positions = {"TOP", "BOTTOM"};
+  EXPECT_EQ(WxCbkUpdate(1, name_), 0);
+  EXPECT_EQ(b->part.entries, (StrVec{"TOP", "BOTTOM"}));
+  // A routine that leaves the chosen entry alone leaves the entries too.
+  b->selection = "BOTTOM";
+  g_positions.clear();
+  EXPECT_EQ(WxCbkUpdate(1, name_), 0);
+  EXPECT_EQ(b->part.entries, (StrVec{"TOP", "BOTTOM"}));
+  // New positions replace the old ones.
+  g_positions = {"MID"};
+  EXPECT_EQ(WxCbkUpdate(1, name_), 0);
+  EXPECT_EQ(b->part.entries, (StrVec{"MID"}));
+  // A box with a fill routine of its own keeps what that fill gave it.
+  box->cbkFil = "KVFILLS";
+  g_positions = {"OTHER"};
+  EXPECT_EQ(WxCbkUpdate(1, name_), 0);
+  EXPECT_EQ(b->part.entries, (StrVec{"MID"}));
+  box->cbkFil.reset();
+  // Window mode keeps its own way of showing them.
+  WxSetWindowMode(true);
+  g_positions = {"A", "B"};
+  EXPECT_EQ(WxCbkUpdate(0, name_), 0);
+  EXPECT_EQ(b->part.entries, (StrVec{"MID"}));
+}
+
 }  // namespace
 }  // namespace korvel

@@ -1,0 +1,501 @@
+// The element and hot-spot attribute lists (element types, materials, shell
+// thicknesses, S-N curves, weld normal lines, hot spots, the hot spots of
+// the current run, wave-direction texts), the stress-component names of the
+// transfer-function display and its stress-point list.
+#include <algorithm>
+#include <array>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "frame/fields.h"
+#include "frame/resrecord.h"
+#include "qb/src/accessors.h"
+#include "qb/src/checks.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/fieldname.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "resfile/records/eltypes.h"
+#include "resfile/records/gres.h"
+#include "session/base/records.h"
+#include "session/listfill.h"
+#include "session/selcrit.h"
+#include "ui/xs.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kMaxTypes = 200;
+constexpr int kTypeLength = 8, kCurveLength = 16, kEntryLength = 12, kMaterialLength = 8;
+constexpr int kElementWords = 1100, kGeometryWords = 500;
+constexpr int kShellCategory = 2;
+constexpr int kHotBlock = 5000;
+constexpr int kMaxStressPoints = 10;
+
+// ---- stress-component name sets ----
+
+constexpr std::array<std::string_view, 15> kNames15{"Sp1",    "Sp2",    "Sp3",    "Seq",    "SxxRe",
+                                                    "SxxIm",  "SyyRe",  "SyyIm",  "SxyRe",  "SxyIm",
+                                                    "PhaSp1", "PhaSeq", "PhaSxx", "PhaSyy", "PhaSxy"};
+constexpr std::array<std::string_view, 21> kNames21{
+    "Sp1",   "Sp2",   "Sp3",   "Seq",    "SxxRe",  "SxxIm",  "SyyRe",  "SyyIm",  "SxyRe",  "SxyIm", "SzxRe",
+    "SzxIm", "SyzRe", "SyzIm", "PhaSp1", "PhaSeq", "PhaSxx", "PhaSyy", "PhaSxy", "PhaSzx", "PhaSyz"};
+constexpr std::array<std::string_view, 24> kNames24{
+    "Sp1",   "Sp2",   "Sp3",   "Seq",   "SxxRe",  "SxxIm",  "SyyRe",  "SyyIm",  "SzzRe",  "SzzIm",  "SxyRe",  "SxyIm",
+    "SzxRe", "SzxIm", "SyzRe", "SyzIm", "PhaSp1", "PhaSeq", "PhaSxx", "PhaSyy", "PhaSzz", "PhaSxy", "PhaSzx", "PhaSyz"};
+
+struct AttrState {
+  std::span<const std::string_view> lastSet;  // the set used last; empty before any
+  int charactersCut = 0;
+};
+
+AttrState& State() {
+  static AttrState state;
+  return state;
+}
+
+// Selects directory 2 for the life of the object.
+class InModelDirectory {
+ public:
+  InModelDirectory() {
+    RSCURD(saved_);
+    int ierr = 0;
+    RSSELD(2, ierr);
+  }
+  ~InModelDirectory() {
+    int ierr = 0;
+    RSSELD(saved_, ierr);
+  }
+  InModelDirectory(const InModelDirectory&) = delete;
+  InModelDirectory& operator=(const InModelDirectory&) = delete;
+
+ private:
+  int saved_ = 0;
+};
+
+std::array<int32_t, kMaxTypes> HandledTypes() {
+  std::array<int32_t, kMaxTypes> marks{};
+  int n = 0, ierr = 0;
+  HBGEIA("KORVEL ELEMENTS", kMaxTypes, 1, n, marks, ierr);
+  if (ierr < 0) marks.fill(0);
+  return marks;
+}
+
+bool Handled(const std::array<int32_t, kMaxTypes>& marks, int type) {
+  return type >= 1 && type <= kMaxTypes && marks[static_cast<std::size_t>(type - 1)] == type;
+}
+
+std::string FirstText(const YxField& f, int iarec, int length) {
+  std::string t(static_cast<std::size_t>(length), ' ');
+  if (!f.ok || iarec < 1) return t;
+  std::array<char, 5 * kCurveLength> texts{};
+  texts.fill(' ');
+  int nval = 0, nch = 0;
+  QBFCA1(JGET, f.tab, iarec, f.fld, std::span<char>(texts.data(), 5 * static_cast<std::size_t>(length)), 5, nval, nch,
+         length);
+  if (nval >= 1) t.assign(texts.data(), static_cast<std::size_t>(length));
+  return t;
+}
+
+std::string Text(const YxField& f, int iarec, int length) {
+  std::string t(static_cast<std::size_t>(length), ' ');
+  if (!f.ok) return t;
+  int n = length;
+  QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), n);
+  return t;
+}
+
+template <typename F>
+void ForEachRecord(const YxField& f, F&& fn) {
+  if (!f.ok) return;
+  for (int iarec = JNOADR;;) {
+    QBADAD(f.tab, JALLNX, iarec);
+    if (iarec == JNOADR) return;
+    fn(iarec);
+  }
+}
+
+template <typename F>
+void ForEachLiveElement(F&& fn) {
+  const YxField key = YxResolve("MEM.KEY");
+  ForEachRecord(YxResolve("MEM.TYP"), [&](int iarec) {
+    if (key.ok && YxGetInt(key, iarec, 0) < 0) return;
+    fn(iarec);
+  });
+}
+
+// A whole list as the option gives it, before it is cut to the caller's
+// room.
+struct Built {
+  std::vector<std::string> texts;
+  std::vector<float> reals;
+  std::vector<int32_t> ints;
+  int status = 0;
+  bool textsOut = true;  // the texts are delivered (else the reals)
+};
+
+void AddNew(std::vector<std::string>& v, const std::string& t) {
+  if (std::find(v.begin(), v.end(), t) == v.end()) v.push_back(t);
+}
+
+void Types(Built& b) {
+  const auto marks = HandledTypes();
+  const YxField typ = YxResolve("MEM.TYP");
+  ForEachLiveElement([&](int iarec) {
+    const int t = YxGetInt(typ, iarec, 0);
+    if (!Handled(marks, t)) return;
+    Chars<kTypeLength> name;
+    name = KvElementTypeName(t);
+    AddNew(b.texts, std::string(name.view()));
+  });
+}
+
+void Materials(Built& b) {
+  const YxField mat = YxResolve("MEM.MAT");
+  ForEachLiveElement([&](int iarec) {
+    const std::string text = FirstText(mat, iarec, kMaterialLength);
+    const std::size_t first = std::min(text.find_first_not_of(' '), text.size());
+    int istat = 0;
+    const int32_t number = CHRTOI(std::string_view(text).substr(first), istat);
+    if (std::find(b.ints.begin(), b.ints.end(), number) == b.ints.end()) b.ints.push_back(number);
+  });
+  std::sort(b.ints.begin(), b.ints.end());
+  for (const int32_t n : b.ints) b.texts.push_back(std::to_string(n));
+}
+
+void Thicknesses(Built& b) {
+  b.textsOut = false;
+  const auto marks = HandledTypes();
+  std::int32_t count = 0, nref = 0, ierr = 0;
+  std::array<std::int32_t, 3> used{};
+  GNRC73("GELMNT1", count, used, nref, ierr);
+  if (ierr != 0 || count <= 0) return;
+  std::vector<float> element(kElementWords), ref(kElementWords), geometry(kGeometryWords);
+  for (int i = 1; i <= count; ++i) {
+    int nw = 0;
+    if (YxReadRecord("GELMNT1", i, element, nw) != 0) break;
+    const int type = YxWordInt(element, nw, 4);
+    if (!Handled(marks, type)) continue;
+    int category = 0, e = 0;
+    ELCATG(type, category, e);
+    if (e != 0 || category != kShellCategory) continue;
+    int nr = 0;
+    if (!YxRecordDelivered(YxReadRecord("GELREF1", YxWordInt(element, nw, 3), ref, nr))) continue;
+    int ng = 0;
+    if (!YxRecordDelivered(YxReadRecord("GELTH", YxWordInt(ref, nr, 10), geometry, ng)) || ng < 3) continue;
+    if (std::find(b.reals.begin(), b.reals.end(), geometry[2]) == b.reals.end()) b.reals.push_back(geometry[2]);
+  }
+  std::sort(b.reals.begin(), b.reals.end());
+}
+
+void Curves(Built& b) {
+  const YxField fck = YxResolve("MEM.FCK"), pos = YxResolve("POS.SNC"), snc = YxResolve("MEM.SNC");
+  ForEachLiveElement([&](int iarec) {
+    if (fck.ok) {
+      const int p = YxGetInt(fck, iarec, 0);
+      if (p < 1 || !pos.ok) return;
+      AddNew(b.texts, FirstText(pos, p, kCurveLength));
+    } else if (snc.ok) {
+      AddNew(b.texts, FirstText(snc, iarec, kCurveLength));
+    }
+  });
+}
+
+// Weld normal lines ("WNL") or hot spots ("HOT"), all or the active ones.
+void Entries(std::string_view table, bool activeOnly, std::string_view none, Built& b) {
+  const YxField nme = YxResolve(std::string(table) + ".NME"), sta = YxResolve(std::string(table) + ".STA");
+  int n = 0;
+  if (nme.ok) QBNREC(nme.tab, n);
+  if (n <= 0) {
+    b.status = 1;
+    return;
+  }
+  ForEachRecord(nme, [&](int iarec) {
+    if (activeOnly && PaddedTrim(Text(sta, iarec, kEntryLength)) != "ACTIVE") return;
+    b.texts.push_back(Text(nme, iarec, kEntryLength));
+  });
+  if (b.texts.empty()) b.texts.emplace_back(none);
+}
+
+void SetRunStates(bool hotspot) {
+  int xs = 0;
+  int32_t nput = 0;
+  Chars<12> set, clear;
+  set = hotspot ? "HotspotRun" : "ElementRun";
+  clear = hotspot ? "ElementRun" : "HotspotRun";
+  XSPTVC("SetAppState", set.view(), 1, nput, xs, 12);
+  XSPTVC("ClrAppState", clear.view(), 1, nput, xs, 12);
+}
+
+void RunHotspots(Built& b) {
+  const KvListHooks& h = KvListEngine();
+  if (h.currentRunName == nullptr || h.setCurrentRunName == nullptr || h.loadRun == nullptr) {
+    b.status = 1;
+    return;
+  }
+  const YxField nme = YxResolve("HOT.NME"), nam = YxResolve("RUN.NAM"), hot = YxResolve("RUN.HOT");
+  int nhot = 0;
+  if (nme.ok) QBNREC(nme.tab, nhot);
+  if (nhot <= 0 || !nam.ok) {
+    b.status = 1;
+    return;
+  }
+  int last = JNOADR;
+  QBADAD(nam.tab, JALLPV, last);
+  if (last == JNOADR) {
+    b.status = 1;
+    return;
+  }
+  if (PaddedTrim(h.currentRunName()).empty()) h.setCurrentRunName(Text(nam, last, 8));
+  std::string check;
+  int entries = 0;
+  const std::string name = h.currentRunName();
+  const bool loaded = h.loadRun(name, check, entries);
+  if (!loaded || PaddedTrim(check) != "HOTSPOT") {
+    SetRunStates(false);
+    return;
+  }
+  const int run = [&] {
+    Chars<8> want;
+    want = name;
+    int found = JNOADR;
+    ForEachRecord(nam, [&](int iarec) {
+      if (Text(nam, iarec, 8) == want.view()) found = iarec;
+    });
+    return found;
+  }();
+  if (run != JNOADR && hot.ok) {
+    std::vector<int32_t> block(kHotBlock);
+    int32_t before = 0;
+    for (int from = 1; from <= entries; from += kHotBlock) {
+      int n = std::min(kHotBlock, entries - from + 1);
+      DEDYIA(JGET, hot.tab, run, hot.fld, from, n, block);
+      for (int k = 0; k < n; ++k) {
+        const int32_t address = block[static_cast<std::size_t>(k)];
+        if (address < 1) break;
+        if (address == before) continue;
+        before = address;
+        const std::string t = Text(nme, address, kEntryLength);
+        AddNew(b.texts, t);
+      }
+    }
+  }
+  if (b.texts.empty()) b.texts.emplace_back(kEntryLength, ' ');
+  SetRunStates(true);
+}
+
+void DirectionTexts(int given, std::span<const float> rval, Built& b) {
+  b.texts.emplace_back("ALL");
+  const int n = std::clamp(given, 0, static_cast<int>(rval.size()));
+  for (int k = 0; k < n; ++k) {
+    Chars<8> t;
+    int lout = 0;
+    RTOCHR(rval[static_cast<std::size_t>(k)], "Left", "Pretty", 3, t.span(), 8, lout);
+    b.texts.emplace_back(t.view());
+  }
+}
+
+// Builds OPTION into B; false for an option that builds nothing.
+bool Build(std::string_view option, int given, std::span<const float> rval, Built& b) {
+  if (option == "WUS" || option == "WRS") {
+    DirectionTexts(given, rval, b);
+    return true;
+  }
+  const InModelDirectory in;
+  if (option == "Typ") Types(b);
+  else if (option == "Mat") Materials(b);
+  else if (option == "Thc") Thicknesses(b);
+  else if (option == "Snc") Curves(b);
+  else if (option == "Wnl" || option == "AWn") Entries("WNL", option == "Wnl", "NONE", b);
+  else if (option == "Hot" || option == "AHt") Entries("HOT", option == "Hot", "", b);
+  else if (option == "RHt") RunHotspots(b);
+  else return false;
+  return true;
+}
+
+void SayCut(std::string_view routine, std::string_view what, int ignored) {
+  MSGPUT("Message from subroutine " + std::string(routine) + ". Vector too");
+  MSGADD(1, "small to take all fill-in values of");
+  MSGADD(1, what);
+  MSGADI(1, ignored);
+  MSGADD(1, "values ignored.");
+  MSGUSE(2);
+}
+
+std::string_view WhatOf(std::string_view option) {
+  if (option == "Typ") return "element types.";
+  if (option == "Mat") return "materials.";
+  if (option == "Thc") return "thicknesses.";
+  if (option == "Snc") return "SN curves.";
+  if (option == "Wnl" || option == "AWn") return "weld normal lines.";
+  if (option == "WUS" || option == "WRS") return "wave directions.";
+  return "hotspots.";
+}
+
+}  // namespace
+
+void KVLATC(std::string_view OPTION, int NDIM, int& NOUT, std::span<char> TEXTS, int LTEXT, std::span<float> RVAL,
+            std::span<int32_t> IVAL, int& STATUS) {
+  STATUS = 0;
+  const int given = NOUT;
+  Built b;
+  try {
+    if (!Build(OPTION, given, RVAL, b)) return;
+  } catch (const std::bad_alloc&) {
+    STATUS = 2;
+    return;
+  }
+  const int width = std::max(LTEXT, 0);
+  const int textRoom = width == 0 ? 0 : static_cast<int>(TEXTS.size() / static_cast<std::size_t>(width));
+  const int room = std::max(NDIM, 0);
+  const auto slot = [&](int k) {
+    return TEXTS.subspan(static_cast<std::size_t>(k) * static_cast<std::size_t>(width),
+                         static_cast<std::size_t>(width));
+  };
+  // What the option clears before it fills: the texts, and the reals
+  // ("Thc") or the integers ("Mat").
+  const int texts = std::min(room, textRoom);
+  if (OPTION != "Thc")
+    std::fill_n(TEXTS.begin(), static_cast<std::size_t>(texts) * static_cast<std::size_t>(width), ' ');
+  if (OPTION == "Thc")
+    std::fill_n(RVAL.begin(), std::min<std::size_t>(static_cast<std::size_t>(room), RVAL.size()), 0.0f);
+  if (OPTION == "Mat") std::fill_n(IVAL.begin(), std::min<std::size_t>(static_cast<std::size_t>(room), IVAL.size()), 0);
+  STATUS = b.status;
+  int n = 0;
+  int all = 0;
+  if (b.textsOut) {
+    all = static_cast<int>(b.texts.size());
+    n = std::min(all, texts);
+    if (OPTION == "Mat") n = std::min(n, static_cast<int>(IVAL.size()));
+    for (int k = 0; k < n; ++k) {
+      PadInto(slot(k), b.texts[static_cast<std::size_t>(k)]);
+      if (OPTION == "Mat") IVAL[static_cast<std::size_t>(k)] = b.ints[static_cast<std::size_t>(k)];
+    }
+  } else {
+    all = static_cast<int>(b.reals.size());
+    n = std::min({all, room, static_cast<int>(RVAL.size())});
+    std::copy_n(b.reals.begin(), n, RVAL.begin());
+  }
+  NOUT = n;
+  if (all > n) SayCut("KVLATC", WhatOf(OPTION), all - n);
+}
+
+void KVLATT(std::string_view OPTION, int& NOUT, int& STATUS) {
+  NOUT = 0;
+  STATUS = 0;
+  Built b;
+  try {
+    if (OPTION == "WUS" || OPTION == "WRS" || !Build(OPTION, 0, {}, b)) return;
+  } catch (const std::bad_alloc&) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("Error in dynamic allocation of arrays. Subroutine");
+    MSGADD(1, "Kvclst");
+    MSGUSE(2);
+    STATUS = 2;
+    return;
+  }
+  STATUS = b.status;
+  NOUT = static_cast<int>(b.textsOut ? b.texts.size() : b.reals.size());
+}
+
+void KVFTXT(std::string_view OPTION, int LTXT, int MAXN, int& N, std::span<char> TEXTS, int& STATUS) {
+  if (OPTION != "Str") return;
+  STATUS = 0;
+  AttrState& s = State();
+  const KvStressDisplay d =
+      KvListEngine().stressDisplay != nullptr ? KvListEngine().stressDisplay() : KvStressDisplay{};
+  std::span<const std::string_view> set;
+  int n = N;
+  if (d.selectionState == 2) {
+    set = kNames24;
+  } else if (d.elementType == 0) {
+    set = s.lastSet;
+  } else if (d.fullSet) {
+    set = kNames24;
+  } else if (d.elementType == 24 || d.elementType == 25) {
+    set = kNames15;
+  } else if (d.elementType == 26 || d.elementType == 28) {
+    set = kNames21;
+  } else {
+    set = kNames24;
+  }
+  const int width = std::max(LTXT, 0);
+  const int room =
+      std::clamp(MAXN, 0, width == 0 ? 0 : static_cast<int>(TEXTS.size() / static_cast<std::size_t>(width)));
+  if (set.empty()) {
+    N = 0;
+    std::fill_n(TEXTS.begin(), static_cast<std::size_t>(room) * static_cast<std::size_t>(width), ' ');
+    return;
+  }
+  const bool usedLast = d.selectionState != 2 && d.elementType == 0;
+  s.lastSet = set;
+  if (!usedLast) n = static_cast<int>(set.size());
+  n = std::clamp(n, 0, static_cast<int>(set.size()));
+  const int cutNames = n > room ? n - room : 0;
+  if (cutNames > 0) {
+    STATUS = cutNames;
+    n = room;
+  }
+  const int copied = std::min(width, 8);
+  for (int k = 0; k < n; ++k) {
+    PadInto(
+        TEXTS.subspan(static_cast<std::size_t>(k) * static_cast<std::size_t>(width), static_cast<std::size_t>(width)),
+        set[static_cast<std::size_t>(k)].substr(0, static_cast<std::size_t>(copied)));
+  }
+  N = n;
+  if (cutNames > 0) {
+    MSGPUT(" ");
+    MSGUSE(1);
+    MSGPUT("Message from subroutine KVFTXT. Text vector too");
+    MSGADD(1, "small to take all fill-in values of");
+    MSGADD(1, "stress component names.");
+    MSGADI(1, cutNames);
+    MSGADD(1, "values ignored.");
+    MSGUSE(0);
+  }
+  s.charactersCut = width < 8 ? 8 - width : 0;
+  if (s.charactersCut > 0) {
+    MSGPUT(" ");
+    MSGUSE(1);
+    MSGPUT("Message from subroutine KVFTXT. Character");
+    MSGADD(1, "length of text vector too small to take");
+    MSGADD(1, "whole length of");
+    MSGADD(1, "stress component names.");
+    MSGADI(1, s.charactersCut);
+    MSGADD(1, "characters ignored.");
+    MSGUSE(0);
+    if (STATUS == 0) STATUS = s.charactersCut;
+  }
+}
+
+void KVLSPT(int& STATUS) {
+  STATUS = 0;
+  const int n = KvListEngine().stressPoints != nullptr ? KvListEngine().stressPoints() : 0;
+  int xs = 0;
+  if (n <= 0) {
+    XSPUND("ElStrPnt", xs);
+    return;
+  }
+  // The list holds the points 1 to 10; a larger count is cut and said.
+  std::array<int32_t, kMaxStressPoints> points{};
+  for (int k = 0; k < kMaxStressPoints; ++k) points[static_cast<std::size_t>(k)] = k + 1;
+  const int m = std::min(n, kMaxStressPoints);
+  int32_t nput = 0;
+  XSPIVC("ElStrPnt", points, m, nput, xs);
+  if (n > m) SayCut("KVLSPT", "stress points.", n - m);
+}
+
+void ResetListAttrState() { State() = AttrState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredReset = RegisterReset(ResetListAttrState, ResetLayer::Session);
+}  // namespace
+
+}  // namespace korvel

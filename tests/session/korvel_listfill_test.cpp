@@ -1,0 +1,166 @@
+// The filled dialog lists through the real program in line mode, on the
+// bundled example (360 four-node shells: the 200 plate shells 0.014 thick,
+// the 160 web shells 0.012): SELECT ELEMENTS by element type and by
+// thickness, and ASSIGN through the plain S-N curve dialog with its check
+// positions; a typed value is checked against the filled list, and each
+// run's journal replays to the same model.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qb/src/checks.h"
+#include "tests/session/korvel_run.h"
+#include "tests/session/opened_model.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+#ifdef KORVEL_EXAMPLE_DIR
+const std::string kTransfer = std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                              "/' 'PANEL' VKB\n"
+                              "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n";
+#endif
+
+std::vector<std::string> CountLines(const std::string& out) {
+  std::vector<std::string> lines;
+  for (std::size_t at = out.find("Number of Elements in "); at != std::string::npos;
+       at = out.find("Number of Elements in ", at + 1)) {
+    lines.push_back(out.substr(at, out.find('\n', at) - at));
+  }
+  return lines;
+}
+
+std::string Count(int n) { return "Number of Elements in DEFAULT selection..............: " + std::to_string(n); }
+
+int Field(std::string_view name, int& idtab) {
+  int fld = 0, kind = 0, ierr = 0;
+  QBGTID(name, idtab, fld, kind, ierr);
+  return ierr == 0 ? fld : 0;
+}
+
+// The S-N curves of each element's check positions, by element name.
+std::map<std::string, std::vector<std::string>> CurvesByElement(const std::string& path) {
+  std::map<std::string, std::vector<std::string>> out;
+  OpenedModel model(path);
+  EXPECT_EQ(model.status(), 0);
+  if (model.status() != 0) return out;
+  Chars<80> text;
+  int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+  QBDIRO(11, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  EXPECT_EQ(ierr, 0);
+  if (ierr != 0) return out;
+  int mem = 0, pos = 0;
+  const int nam = Field("MEM.NAM", mem), fck = Field("MEM.FCK", mem), snc = Field("POS.SNC", pos);
+  for (int iarec = JNOADR;;) {
+    QBADAD(mem, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    Chars<8> name;
+    int n = 8;
+    QBFC1(JGET, mem, iarec, nam, name.span(), n);
+    int32_t record = 0;
+    QBFI1(JGET, mem, iarec, fck, record);
+    std::vector<std::string> curves;
+    if (record > 0) {
+      int na = 0, namax = 0, ns = 0, nsmax = 0;
+      QBFLDL(pos, record, snc, na, namax, ns, nsmax);
+      std::string all(static_cast<std::size_t>(16 * std::max(na, 0)), ' ');
+      int nv = na, nc = 16;
+      if (na > 0) QBFCA1(JGET, pos, record, snc, std::span<char>(all), nv, nv, nc, 16);
+      for (int k = 0; k < na; ++k) curves.emplace_back(PaddedTrim(std::string_view(all).substr(16 * k, 16)));
+    }
+    std::string key(name.trimmed());
+    key.erase(0, key.find_first_not_of(' '));
+    out[key] = curves;
+  }
+  return out;
+}
+
+class KorvelLists : public KorvelRun {
+ protected:
+  // The journal of FOLDER's model M, given to a new model R in a folder of
+  // its own.
+  KorvelResult Replay(const std::string& folder, const std::string& name) {
+    const std::string replay = Folder(name);
+    WriteFile(In(replay, "first.jnl"), ReadFile(In(folder, "M.JNL")));
+    return Run(replay, "R", "NEW", "", "/COMMAND-FILE=first.jnl /FORCED-EXIT=ON");
+  }
+};
+
+#ifdef KORVEL_EXAMPLE_DIR
+
+TEST_F(KorvelLists, SelectionByElementTypeAndThicknessAndItsJournalReplay) {
+  const std::string folder = Folder("select");
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             kTransfer +
+                                 "SELECT ELEMENTS DEFAULT ONLY ELEMENT-TYPE FQUS24\n"
+                                 "SELECT ELEMENTS DEFAULT ONLY WITH-THICKNESS 0.014\n"
+                                 "SELECT ELEMENTS DEFAULT INCLUDE WITH-THICKNESS 0.012\n"
+                                 "SELECT ELEMENTS DEFAULT EXCLUDE WITH-THICKNESS 0.014\n"
+                                 "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::vector<std::string> counts{Count(360), Count(200), Count(360), Count(160)};
+  EXPECT_EQ(CountLines(r.out), counts) << r.out;
+  // The lists have their routine now: nothing is said to be missing.
+  EXPECT_EQ(r.out.find("Unknown: KVCLST("), std::string::npos) << r.out;
+  const std::string journal = ReadFile(In(folder, "M.JNL"));
+  EXPECT_NE(journal.find("SELECT ELEMENTS DEFAULT ONLY WITH-THICKNESS 0.014"), std::string::npos) << journal;
+
+  const KorvelResult p = Replay(folder, "replay");
+  ASSERT_EQ(p.code, 0) << p.out << p.err;
+  EXPECT_EQ(CountLines(p.out), counts) << p.out;
+}
+
+TEST_F(KorvelLists, ValuesOutsideTheFilledListAreRefused) {
+  struct Case {
+    std::string line, said;
+  } cases[] = {
+      // The example has no eight-node shells, and no shell 0.02 thick.
+      {"SELECT ELEMENTS DEFAULT ONLY ELEMENT-TYPE SCQS28\n", "Input: SCQS28 does not match alternative list"},
+      {"SELECT ELEMENTS DEFAULT ONLY WITH-THICKNESS 0.02\n", "Input: 0.02 does not match alternative list"},
+      {"ASSIGN SN-CURVE 5001 MIDDLE YTXC-II\n", "Input: MIDDLE does not match alternative list"},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    const KorvelResult r = Run(Folder("refused" + std::to_string(++k)), "M", "NEW", kTransfer + c.line + "FILE EXIT\n");
+    EXPECT_NE(r.code, 0) << c.line;
+    EXPECT_NE((r.out + r.err).find(c.said), std::string::npos) << c.line << r.out << r.err;
+    EXPECT_EQ(CountLines(r.out), std::vector<std::string>{}) << c.line;
+  }
+}
+
+TEST_F(KorvelLists, CurveThroughThePlainDialogWithItsCheckPositionsAndItsJournalReplay) {
+  const std::string folder = Folder("assign");
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             kTransfer +
+                                 "ASSIGN SN-CURVE 5001 BRACE-SIDE-1.0000 YTXC-II\n"
+                                 "ASSIGN SN-CURVE WEBS CHORD-SIDE-1.0000 YTXC-III\n"
+                                 "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"SN curve YTXC-II assigned to element. 5001.", "SN curve YTXC-III assigned to"}))
+      << r.out;
+  const auto curves = CurvesByElement(In(folder, "M.MOD"));
+  ASSERT_EQ(curves.size(), 360u);
+  // Element 5001 carries YTXC-II at every position; every web element
+  // YTXC-III; another plate element keeps the default.
+  ASSERT_FALSE(curves.at("5001").empty());
+  for (const std::string& c : curves.at("5001")) EXPECT_EQ(c, "YTXC-II");
+  int webs = 0, others = 0;
+  for (const auto& [name, list] : curves) {
+    if (list.empty() || name == "5001") continue;
+    if (list.front() == "YTXC-III") ++webs;
+    else if (list.front() == "YTXC-I") ++others;
+  }
+  EXPECT_EQ(webs, 160);
+  EXPECT_EQ(others, 199);
+
+  const KorvelResult p = Replay(folder, "replay");
+  ASSERT_EQ(p.code, 0) << p.out << p.err;
+  EXPECT_EQ(CurvesByElement(In(Folder("replay"), "R.MOD")), curves);
+}
+
+#endif
+
+}  // namespace
+}  // namespace korvel::sessiontest
