@@ -26,7 +26,7 @@ void Closing(std::int32_t IERR) { PrintIW(EngineLine(" *** ERROR RETURN FROM PHE
 
 void Corrupted(std::string_view name, std::int64_t idgr, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
-  IERR = -7337;
+  IERR = -kRecTableEmptyOrCorrupt;
   PrintIW(EngineLine("     Pointer table is empty or corrupted, IDGR:").T(name));
   static constexpr std::array<std::string_view, 8> kLabels{"         IATAB", "         IPTAB", "         NWTAB",
                                                            "         NWALL", "         IDSEQ", "         IFTAB",
@@ -35,16 +35,16 @@ void Corrupted(std::string_view name, std::int64_t idgr, std::int32_t& IERR) {
   Closing(IERR);
 }
 
-// After a write: 0, or -7319 / -7314 with their lines.
+// After a write: 0, or -kRecWritingNotAllowed / -kRecTableWriteFailed with their lines.
 void AfterWrite(std::int32_t& IERR) {
   StorageEngine& e = EngineState();
   if (e.IERR() >= 0) return;
   if (e.IERR() == -219) {
-    IERR = -7319;
+    IERR = -kRecWritingNotAllowed;
     PrintIW("     Writing is not allowed on this file.");
     e.IERR() = 0;
   } else {
-    IERR = -7314;
+    IERR = -kRecTableWriteFailed;
     PrintIW("     Error writing to pointer table.");
   }
   Closing(IERR);
@@ -79,7 +79,7 @@ void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::
   IERR = 0;
   const Chars<8> name(TYPNAM);
   if (OutputKind() != "GRAMEK") {
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     PrintIW("     Impossible file type.");
     return Closing(IERR);
   }
@@ -93,7 +93,7 @@ void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::
     Chars<8> stored;
     std::int64_t units = 0, extent = 0;
     if (!ReadTextItem(file, D(kIHDTAB), false, stored.span(), units, extent)) {
-      IERR = -7324;
+      IERR = -kRecTableReadFailed;
       PrintIW("     Error reading from to pointer table.");
       return Closing(IERR);
     }
@@ -102,7 +102,7 @@ void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::
     std::array<std::int64_t, 1> lw{};
     std::int64_t at = D(kIHDTAB) + N;
     if (!ReadIntegers(file, at, 1, lw)) {
-      IERR = -7324;
+      IERR = -kRecTableReadFailed;
       PrintIW("     Error reading from to pointer table.");
       return Closing(IERR);
     }
@@ -129,7 +129,7 @@ void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::
     const std::int64_t h = D(kIHDTAB);
     if (NREF <= 1) {
       if (L != 5) {
-        IERR = -7399;
+        IERR = -kRecUntextedFault;
         PrintIW("     Error in pointer table header on file.");
         e.IERR() = 0;
         return Closing(IERR);
@@ -169,12 +169,12 @@ void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::
   const std::int64_t area = HeaderArea(file, N + L + 1 + table);
   if (area <= 0 || e.IERR() < 0) {
     if (e.IERR() == -319) {
-      IERR = -7319;
+      IERR = -kRecWritingNotAllowed;
       PrintIW("     Writing is not allowed on this file.");
       e.IERR() = 0;
       return Closing(IERR);
     }
-    IERR = -7313;
+    IERR = -kRecTableAllocationFailed;
     PrintIW(EngineLine(" *** ERROR PHED73, FLAG=").I(IERR, 6).T(" ZAV ERROR FLAG=").I(e.IERR(), 6));
     PrintIW(EngineLine("     Error in allocation of pointer table.")
                 .I(IDGR, 8)

@@ -42,12 +42,12 @@ void Closing(const Call& c) {
   }
 }
 
-// A failed allocation or write: -7319 on a protected file (the engine's flag
+// A failed allocation or write: -kRecWritingNotAllowed on a protected file (the engine's flag
 // cleared), else `otherwise`.
 void Fail(Call& c, std::int32_t otherwise, std::string_view text) {
   StorageEngine& e = EngineState();
   if (e.IERR() == -319 || e.IERR() == -219) {
-    c.IERR = -7319;
+    c.IERR = -kRecWritingNotAllowed;
     e.IERR() = 0;
     WriterLine("     Writing is not allowed on this file.");
   } else {
@@ -59,7 +59,7 @@ void Fail(Call& c, std::int32_t otherwise, std::string_view text) {
 
 void Corrupted(Call& c) {
   RecordLayerState& s = RecordsState();
-  c.IERR = -7337;
+  c.IERR = -kRecTableEmptyOrCorrupt;
   WriterLine("     Pointer table is empty or corrupted, IDGR:" + c.name);
   static constexpr std::array<std::string_view, 8> kLabels{"IATAB", "IPTAB", "NWTAB", "NWALL",
                                                            "IDSEQ", "IFTAB", "NRTAB", "IPSEQ"};
@@ -121,7 +121,7 @@ bool Extend(Call& c, std::span<const std::int32_t> ext) {
     Closing(c);
     return false;
   }
-  c.IERR = 7305;
+  c.IERR = kRecReferenceOutsideTable;
   if (s.IPRSW > 0) WriterLine(IWLine("     Pointer table extended.").T(c.name).I(c.nref, 8).str());
   return true;
 }
@@ -146,15 +146,15 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
   if (kind == "FORMATTED" || kind == "UNFORMATTED") return PutSequential(TYPNAM, NW, RECORD, LREC, IERR);
   Call c{TypeName8(TYPNAM), 0, 0, 0, {0, 0, 0}, IERR};
   if (kind != "GRAMEK") {
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     WriterLine("     Impossible file type.");
     return Closing(c);
   }
   InstallWriterHooks();
   std::int32_t st = 0;
   PDGR73(c.name, c.idgr, c.nref, c.irec, st);
-  if (st == 7331 || st == 7309) {
-    if (st == 7331) c.nref = 1;
+  if (st == kRecUnknownGroupType || st == kRecNoPointerTable) {
+    if (st == kRecUnknownGroupType) c.nref = 1;
     const std::array<std::int32_t, 3> itab{-1, 0, 0};
     const std::int32_t ntab = c.irec < 2 ? c.nref : (c.irec == 4 ? 40 + c.nref : 10 * c.irec);
     std::int32_t pt = 0;
@@ -166,7 +166,7 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
     }
     PDGR73(c.name, c.idgr, c.nref, c.irec, st);
     if (EngineFailed() || c.idgr == 0) {
-      if (IERR == 0) IERR = -7334;
+      if (IERR == 0) IERR = -kRecTooManyTableHeaders;
       return Closing(c);
     }
   }
@@ -179,7 +179,7 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
     const std::size_t w = static_cast<std::size_t>(words[k] - 1);
     c.ref[k] = w < room ? RoundWord(RECORD[w]) : 0;
     if (c.ref[k] <= 0) {
-      IERR = -7336;
+      IERR = -kRecReferenceNotPositive;
       WriterLine(IWLine("     Reference is zero or negative. IDGR:")
                      .T(c.name)
                      .T("  NREF:")
@@ -195,7 +195,7 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
   for (int k = 0; k < c.nref && k < 3; ++k) {
     // Extents are 4-byte values: a reference beyond them is never placed.
     if (c.ref[k] > ReferenceLimit()) {
-      IERR = -7335;
+      IERR = -kRecReferenceTooLarge;
       WriterLine(IWLine("     Maximum reference value exceeded. IDGR: ").T(c.name).I(c.ref[k], 12).str());
       return Closing(c);
     }
@@ -218,7 +218,7 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
       ea = D(kIPTAB) + I1;
       if (I1 <= D(kNWTAB)) {
         if (!ReadEntryWord(idgr, ea, entry)) {
-          IERR = -7324;
+          IERR = -kRecTableReadFailed;
           WriterLine("     Error reading from pointer table.");
           return Closing(c);
         }
@@ -292,7 +292,7 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
     }
   }
   if (!entryKnown && !ReadEntryWord(idgr, ea, entry)) {
-    IERR = -7324;
+    IERR = -kRecTableReadFailed;
     WriterLine("     Error reading from pointer table.");
     return Closing(c);
   }
@@ -307,19 +307,21 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
     const std::int64_t L = std::max<std::int64_t>(1, MDIP02(file));
     std::int64_t f = file;
     const std::int64_t area = double_ ? IAMD03(f, allocated + 1) : IAMS03(f, L + allocated);
-    if (area <= 0 || EngineFailed()) return Fail(c, -7318, "     Error in allocation of result file record.");
+    if (area <= 0 || EngineFailed())
+      return Fail(c, -kRecRecordAllocationFailed, "     Error in allocation of result file record.");
     if (EngineState().IERR() > 0) EngineState().IERR() = 0;
     address = area + (double_ ? 1 : L);
     const std::int64_t perInteger = double_ ? 1 : L;
     if (entry <= 0) {
-      if (!WriteEntryWord(idgr, ea, address)) return Fail(c, -7314, "     Error writing to pointer table.");
+      if (!WriteEntryWord(idgr, ea, address))
+        return Fail(c, -kRecTableWriteFailed, "     Error writing to pointer table.");
     } else {
       std::int64_t last = entry;
       for (std::int64_t steps = 0;; ++steps) {
         std::array<std::int64_t, 1> link{};
         std::int64_t q = LinkWord(last, perInteger);
         MARI02(file, q, 1, link);
-        if (EngineFailed()) return Fail(c, -7324, "     Error reading from pointer table.");
+        if (EngineFailed()) return Fail(c, -kRecTableReadFailed, "     Error reading from pointer table.");
         if (link[0] <= 0) break;
         // A chain that does not move forward is damage; it ends here.
         if (link[0] == last || steps > (std::int64_t{1} << 40)) break;
@@ -329,15 +331,15 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
       D(kIPSEQ) = q;
       const std::array<std::int64_t, 1> v{address};
       MAWI02(file, q, 1, v);
-      if (EngineFailed()) return Fail(c, -7314, "     Error writing to pointer table.");
+      if (EngineFailed()) return Fail(c, -kRecTableWriteFailed, "     Error writing to pointer table.");
     }
     std::int64_t q = LinkWord(address, perInteger);
     const std::array<std::int64_t, 1> zero{0};
     MAWI02(file, q, 1, zero);
-    if (EngineFailed()) return Fail(c, -7314, "     Error writing to pointer table.");
+    if (EngineFailed()) return Fail(c, -kRecTableWriteFailed, "     Error writing to pointer table.");
   } else {
     if (entry > 0) {
-      IERR = 7307;
+      IERR = kRecAlreadyEstablished;
       if (s.IPRSW >= 0) {
         WriterLine(IWLine("     Record is already established. IDGR:")
                        .T(c.name)
@@ -364,18 +366,20 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
     } else {
       std::int64_t f = file;
       address = double_ ? IAMD03(f, allocated) : IAMS03(f, allocated);
-      if (address <= 0 || EngineFailed()) return Fail(c, -7318, "     Error in allocation of result file record.");
+      if (address <= 0 || EngineFailed())
+        return Fail(c, -kRecRecordAllocationFailed, "     Error in allocation of result file record.");
       if (EngineState().IERR() > 0) EngineState().IERR() = 0;
     }
-    if (!WriteEntryWord(idgr, ea, address)) return Fail(c, -7314, "     Error writing to pointer table.");
+    if (!WriteEntryWord(idgr, ea, address))
+      return Fail(c, -kRecTableWriteFailed, "     Error writing to pointer table.");
   }
   std::int64_t n = std::min<std::int64_t>(NW, LREC);
-  if (LREC < NW) IERR = 7304;
+  if (LREC < NW) IERR = kRecLongerThanBuffer;
   n = std::min<std::int64_t>(n, static_cast<std::int64_t>(room));
   // Never beyond the area: the words after it belong to other records.
   n = std::min(n, allocated);
   if (n > 0) WriteWords(file, double_, address, RECORD, n);
-  if (EngineFailed()) return Fail(c, -7315, "     Error writing to addressable results file.");
+  if (EngineFailed()) return Fail(c, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
 }
 
 }  // namespace korvel

@@ -81,12 +81,12 @@ void FlagLine(std::int32_t ierr, std::string_view tail = {}) {
   WriterLine(IWLine(" *** ERROR PTAB73, ERROR FLAG=").I(ierr, 6).T(tail).str());
 }
 
-// A negative engine flag after a write or release: -7319 for a protected
+// A negative engine flag after a write or release: -kRecWritingNotAllowed for a protected
 // file (the flag cleared), else `otherwise` with its line.
 void WriteFailure(std::int32_t& IERR, std::int32_t otherwise, std::string_view text) {
   StorageEngine& e = EngineState();
   if (e.IERR() == -219 || e.IERR() == -319) {
-    IERR = -7319;
+    IERR = -kRecWritingNotAllowed;
     WriterLine("     Writing is not allowed on this file.");
     e.IERR() = 0;
     return;
@@ -100,12 +100,12 @@ void AllocationFailure(std::int32_t& IERR, std::int64_t idgr) {
   StorageEngine& e = EngineState();
   RecordLayerState& s = RecordsState();
   if (e.IERR() == -319 || e.IERR() == -219) {
-    IERR = -7319;
+    IERR = -kRecWritingNotAllowed;
     WriterLine("     Writing is not allowed on this file.");
     e.IERR() = 0;
     return;
   }
-  IERR = -7313;
+  IERR = -kRecTableAllocationFailed;
   WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" ZAV ERROR FLAG=").I(e.IERR(), 6).str());
   WriterLine(IWLine("     Error in allocation of pointer table.")
                  .I(idgr, 8)
@@ -189,7 +189,7 @@ void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
         WriterLine(
             IWLine("     Predefined data group, IDGR: ").T(name).T("  NREF:").I(NREF, 2).T("  IREC:").I(IREC, 2).str());
       }
-      IERR = 7309;
+      IERR = kRecNoPointerTable;
     };
     if (const std::int32_t pos = FindRecordType(name); pos > 0) {
       const std::int32_t code = RecordTypeClass(pos);
@@ -208,7 +208,7 @@ void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
   }
   NREF = 0;
   IREC = 0;
-  IERR = 7331;
+  IERR = kRecUnknownGroupType;
   if (s.IPRSW >= 4) WriterLine(IWLine("     Unknown data group type, IDGR: ").T(name).str());
 }
 
@@ -242,12 +242,12 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
   const std::int64_t e1 = Extent(ITAB, 0), e2 = Extent(ITAB, 1), e3 = Extent(ITAB, 2);
   if (idgr == 0) {
     P = std::max<std::int64_t>(1, NTAB / 100);
-    if (st == 7331) {
+    if (st == kRecUnknownGroupType) {
       irec = (NTAB % 100) / 10;
       nref = NTAB % 10;
     }
     if (s.NGROUP >= kMaxDataGroups) {
-      IERR = -7334;
+      IERR = -kRecTooManyTableHeaders;
       WriterLine(IWLine(" *** ERROR PTAB73, ERROR FLAG=").I(IERR, 6).T(" NGROUP:").I(kMaxDataGroups + 1, 4).str());
       WriterLine("     Too many pointer tables. IDGR: " + name);
       return;
@@ -282,7 +282,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
       }
     }
     for (int w = 1; w <= kDescriptorWords; ++w) old[static_cast<std::size_t>(w)] = s.D(idgr, w);
-    IERR = 7310;
+    IERR = kRecPointerTableExists;
     if (s.IPRSW > 0) WriterLine(" Pointer table already exists. IDGR: " + name);
     const std::int64_t oldTab = old[kNWTAB], oldTab2 = old[kNWTAB2], oldTab3 = old[kNWTAB3];
     bool shrink = false, same = false;
@@ -294,7 +294,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
       same = e1 == old[kNWALL] && e2 == old[kNWALL2] && (nref == 2 || e3 == old[kNWALL3]);
     }
     if (shrink) {
-      IERR = 7333;
+      IERR = kRecTableReductionIgnored;
       if (s.IPRSW >= 0) {
         WriterLine("     WARNING PTAB73, IDGR: " + name);
         WriterLine("     Attempt to reduce pointer table size is ignored.");
@@ -309,7 +309,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
   }
   auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
   if (nref < 0 || nref > 3) {
-    IERR = -7312;
+    IERR = -kRecTableCreateFailed;
     WriterLine(IWLine(" *** ERROR PTAB73, FLAG=")
                    .I(IERR, 6)
                    .T(" Failure to create pointer table. IDGR: ")
@@ -327,7 +327,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
     const std::int64_t c = nref == 3 ? std::max<std::int64_t>(e3, 1) : 1;
     const bool over = a > limit / b || a * b > limit / c;
     if (over) {
-      IERR = -7335;
+      IERR = -kRecReferenceTooLarge;
       FlagLine(IERR);
       IWLine line("     Maximum reference value exceeded. IDGR: ");
       line.T(name).T(" NTAB:").I(NTAB, 4).T(" ITAB:").I(e1, 8);
@@ -350,7 +350,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
   if (growing && (nref <= 1 || irec != 1)) {
     const std::int64_t array = ScratchArray(name);
     if (array <= 0) {
-      IERR = -7311;
+      IERR = -kRecScratchNotLocated;
       WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" Scratch array not available.").str());
       return;
     }
@@ -403,7 +403,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
     if (phed < 0) {
       // A table that may not be widened on a protected file stays as it
       // was, so that its records still read.
-      if (rebuild && phed == -7319) {
+      if (rebuild && phed == -kRecWritingNotAllowed) {
         for (int w = 1; w <= kDescriptorWords; ++w) D(w) = old[static_cast<std::size_t>(w)];
       }
       return;
@@ -458,7 +458,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
       D(kNWTAB3) = old[kNWTAB3];
       D(kIDSEQ3) = old[kIDSEQ3];
     }
-    if (EngineFailed()) return WriteFailure(IERR, -7314, "     Error writing to pointer table.");
+    if (EngineFailed()) return WriteFailure(IERR, -kRecTableWriteFailed, "     Error writing to pointer table.");
     // The used extents carried over go into the new header.
     if (D(kIATAB) <= 0 && D(kIHDTAB) > 0) {
       std::int32_t upd = 0;
@@ -475,7 +475,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
       const std::int64_t n = oldPtab + size - old[kIHDTAB] + 1;
       if (oldArray > 0) RECD03(oldArray, old[kIHDTAB], n);
       else REMI03(oldFile, old[kIHDTAB], n);
-      if (EngineFailed()) return WriteFailure(IERR, -7322, "     Error releasing pointer table.");
+      if (EngineFailed()) return WriteFailure(IERR, -kRecTableReleaseFailed, "     Error releasing pointer table.");
       if (EngineState().IERR() > 0) EngineState().IERR() = 0;
     }
   }
@@ -483,7 +483,7 @@ void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int3
     std::int64_t at = D(kIDRTAB);
     const std::array<std::int64_t, 1> word{D(kIATAB) <= 0 ? D(kIHDTAB) : 0};
     MAWI02(file, at, 1, word);
-    if (EngineFailed()) return WriteFailure(IERR, -7314, "     Error writing to pointer table.");
+    if (EngineFailed()) return WriteFailure(IERR, -kRecTableWriteFailed, "     Error writing to pointer table.");
   }
 }
 

@@ -50,9 +50,9 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
   auto fail = [&](std::int32_t code) {
     IERR = code;
     ErrorHead(code);
-    if (code == -7324) WriterLine("     Error reading from pointer table.");
-    if (code == -7314) WriterLine("     Error writing to pointer table.");
-    if (code == -7313) {
+    if (code == -kRecTableReadFailed) WriterLine("     Error reading from pointer table.");
+    if (code == -kRecTableWriteFailed) WriterLine("     Error writing to pointer table.");
+    if (code == -kRecTableAllocationFailed) {
       WriterLine(IWLine("     Error in allocation of pointer table.")
                      .I(idgr, 8)
                      .I(D(kIATAB), 8)
@@ -60,7 +60,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
                      .I(D(kNWTAB), 8)
                      .str());
     }
-    if (code == -7399) {
+    if (code == -kRecUntextedFault) {
       WriterLine("     Error in chaining of records. IDGR:" + name);
       WriterLine(IWLine("                ")
                      .I(linkRead, 8)
@@ -94,7 +94,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
       if (!EngineFailed()) MAWI02(file, dst, k, piece);
       n -= k;
     }
-    if (EngineFailed()) return fail(-7314);
+    if (EngineFailed()) return fail(-kRecTableWriteFailed);
   } else if (nref <= 3) {
     const std::int64_t from = D(kIPTAB) + 1;
     const std::int64_t count = D(kIDSEQ);
@@ -104,7 +104,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
     D(kIFTAB) = file;
     D(kIHDTAB) = 0;
     D(kIPTAB) = 0;
-    if (nref == 3 && EngineFailed()) return fail(-7313);
+    if (nref == 3 && EngineFailed()) return fail(-kRecTableAllocationFailed);
     const std::int64_t array = D(kIATAB);
     D(kIATAB) = 0;
     PHED73(name, idgr, nref, IERR);
@@ -114,7 +114,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
       std::int64_t ip = D(kIPTAB);
       MDCI02(file, ip, n1 * n2 * n3 + 1, 0);
     }
-    if (EngineFailed() || D(kIPTAB) <= 0) return fail(-7313);
+    if (EngineFailed() || D(kIPTAB) <= 0) return fail(-kRecTableAllocationFailed);
     const std::int64_t table = D(kIPTAB);
     int words[3] = {2, nref == 2 && irec == 5 ? 6 : 3, 4};
     const int keyWords = std::max(nref, irec) + 1;
@@ -123,7 +123,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
     for (std::int64_t left = count; left > 0;) {
       const std::int64_t k = std::min(left, kPiece);
       NCDR01(source, src, k, std::span<std::int64_t>(list.data(), static_cast<std::size_t>(k)));
-      if (EngineFailed()) return fail(-7324);
+      if (EngineFailed()) return fail(-kRecTableReadFailed);
       left -= k;
       for (std::int64_t j = 0; j < k; ++j) {
         const std::int64_t ra = list[static_cast<std::size_t>(j)];
@@ -138,14 +138,14 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
           MARS02(file, at, keyWords, std::span<float>(single.data(), static_cast<std::size_t>(keyWords)));
           for (int w = 0; w < keyWords; ++w) key[static_cast<std::size_t>(w)] = single[static_cast<std::size_t>(w)];
         }
-        if (EngineFailed()) return fail(-7324);
+        if (EngineFailed()) return fail(-kRecTableReadFailed);
         for (int w = 0; w < nref; ++w) K[w] = RoundWord(key[static_cast<std::size_t>(words[w] - 1)]);
         const std::int64_t lim[3] = {n1, n2, n3};
         bool outside = false;
         for (int w = 0; w < nref; ++w) outside = outside || K[w] < 1 || K[w] > lim[w];
         if (outside) {
           // Such a key would address words outside the table.
-          IERR = -7305;
+          IERR = -kRecReferenceOutsideTable;
           WriterLine(IWLine("     Reference outside pointer table. IDGR:")
                          .T(name)
                          .I(K[0], 8)
@@ -159,12 +159,12 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
         std::array<std::int64_t, 1> entry{};
         std::int64_t p = ea;
         MARI02(file, p, 1, entry);
-        if (EngineFailed()) return fail(-7324);
+        if (EngineFailed()) return fail(-kRecTableReadFailed);
         if (entry[0] == 0) {
           p = ea;
           const std::array<std::int64_t, 1> v{ra};
           MAWI02(file, p, 1, v);
-          if (EngineFailed()) return fail(-7314);
+          if (EngineFailed()) return fail(-kRecTableWriteFailed);
           D(kIPSEQ) = ea;
         } else if (entry[0] > 0 && nref == 2 && irec == 5) {
           // Walk to the last record of the chain; a chain longer than the
@@ -176,7 +176,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
             std::int64_t q = linkAt;
             MARI02(file, q, 1, link);
             linkRead = link[0];
-            if (EngineFailed() || steps > count) return fail(-7399);
+            if (EngineFailed() || steps > count) return fail(-kRecUntextedFault);
             if (link[0] <= 0) break;
             last = link[0];
           }
@@ -186,10 +186,10 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
           MAWI02(file, q, 1, toNew);
           q = LinkWord(ra, perInteger);
           if (!EngineFailed()) MAWI02(file, q, 1, zero);
-          if (EngineFailed()) return fail(-7314);
+          if (EngineFailed()) return fail(-kRecTableWriteFailed);
           D(kIPSEQ) = first;
         } else if (entry[0] > 0) {
-          IERR = 7307;
+          IERR = kRecAlreadyEstablished;
           if (s.IPRSW > 0) {
             WriterLine(
                 IWLine("     Record is already established. IDGR:").T(name).I(nref, 8).I(K[0], 8).I(K[1], 8).str());
@@ -201,7 +201,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
         }
       }
     }
-    if (EngineFailed()) return fail(-7314);
+    if (EngineFailed()) return fail(-kRecTableWriteFailed);
     D(kIDSEQ) = 0;
   }
   // Give the scratch array back.
@@ -217,7 +217,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
     int status = 0;
     SCRREL(static_cast<int>(source), status);
     if (status < 0) {
-      IERR = -7311;
+      IERR = -kRecScratchNotLocated;
       WriterLine(IWLine(" *** ERROR PTCL73, FLAG=").I(IERR, 6).T(" Scratch array not available.").str());
       return;
     }

@@ -104,11 +104,12 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
   const std::int64_t file = slot.IFILE;
   auto readFailure = [&](std::int32_t flag, std::int64_t address) {
     IERR = flag;
-    PrintIW(flag == -7325 ? "     Error reading addressable result file." : "     Error reading pointer table.");
+    PrintIW(flag == -kRecAddressableReadFailed ? "     Error reading addressable result file."
+                                               : "     Error reading pointer table.");
     FilePointer(file, address);
     ErrorReturn(IERR);
   };
-  if (e.IERR() < 0) return readFailure(-7325, 1);
+  if (e.IERR() < 0) return readFailure(-kRecAddressableReadFailed, 1);
   if (ISEL == slot.ISELSE) return;
   slot.ISELSE = -1;
   DropSelection(s, file);
@@ -124,13 +125,13 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
       if (count >= kMaxSections) {
         iends = kMaxIend;
       } else {
-        return readFailure(-7325, address);
+        return readFailure(-kRecAddressableReadFailed, address);
       }
     }
     const std::string_view name = c.name.trimmed();
     if (s.IPRSW > 2 && count < kMaxSections) PrintIW(EngineLine("     CSEL73, Text: ").T(c.name.view()).T(" Record:"));
     if (iends >= kMaxIend) {
-      IERR = -7346;
+      IERR = -kRecResultsNotFound;
       e.IERR() = 0;
       if (s.IPRSW > 0) {
         PrintIW(EngineLine("     Superelement result data not found. IREF:").I(ISEL, 8));
@@ -163,7 +164,7 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
         break;
       }
     } else {
-      IERR = 7345;
+      IERR = kRecReferenceNotFound;
       e.IERR() = 0;
       if (s.IPRSW > 0) PrintIW(EngineLine("     Specified Reference not found. IREF:").I(ISEL, 8));
       if (ISEL != 1 || retried) return;
@@ -178,9 +179,9 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
 
   // The PTAB directory.
   Header dir;
-  if (!ReadHeader(file, ptab, dir)) return readFailure(-7324, ptab);
+  if (!ReadHeader(file, ptab, dir)) return readFailure(-kRecTableReadFailed, ptab);
   if (!(dir.name == "PTAB")) {
-    IERR = -7337;
+    IERR = -kRecTableEmptyOrCorrupt;
     DestroyedBlock(file, ptab, dir.words);
     return ErrorReturn(IERR);
   }
@@ -193,21 +194,21 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
     entries.resize(static_cast<std::size_t>(done + n));
     std::int64_t at = tableStart + done;
     if (!ReadIntegers(file, at, n, std::span<std::int64_t>(entries).subspan(static_cast<std::size_t>(done))))
-      return readFailure(-7324, tableStart + done);
+      return readFailure(-kRecTableReadFailed, tableStart + done);
     done += n;
   }
   for (std::int64_t k = 1; k <= used; ++k) {
     const std::int64_t where = entries[static_cast<std::size_t>(k)];
     if (where <= 0) continue;
     Header h;
-    if (!ReadHeader(file, where, h)) return readFailure(-7324, where);
+    if (!ReadHeader(file, where, h)) return readFailure(-kRecTableReadFailed, where);
     if (h.first == 0) {
-      IERR = 7337;
+      IERR = kRecTableEmptyOrCorrupt;
       DestroyedBlock(file, where, h.words);
       continue;
     }
     if (h.name.trimmed().empty() || h.L < 5 || h.L > 9) {
-      IERR = -7337;
+      IERR = -kRecTableEmptyOrCorrupt;
       DestroyedBlock(file, where, h.words);
       return ErrorReturn(IERR);
     }
@@ -221,7 +222,7 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
       if (same || free) i = j;
     }
     if (i == 0) {
-      IERR = -7334;
+      IERR = -kRecTooManyTableHeaders;
       PrintIW("     Maximum number of Pointer tables exceeded.");
       return ErrorReturn(IERR);
     }
