@@ -83,9 +83,9 @@ std::int64_t ReadAsyncFailure(StorageEngine& e, std::int64_t code, std::int64_t 
     e.IERR() = -7;
     PrintIW(EngineLine("     Unable to extend file size.")
                 .T(" Buffer index")
-                .I(e.W(b + 10), 8)
+                .I(e.Buf(b, kBfOwner), 8)
                 .T(" File address")
-                .I(e.W(b + 9), 15)
+                .I(e.Buf(b, kBfAddress), 15)
                 .T(" MRC")
                 .I(e.Pk(indx, kPkHighWater), 15));
     ReadError(-7, indx, nw, ip);
@@ -95,7 +95,7 @@ std::int64_t ReadAsyncFailure(StorageEngine& e, std::int64_t code, std::int64_t 
   PrintEmptyLines(1);
   PrintIW("     Error from finish of asyncronous transfer.");
   PrintIW(EngineLine("     IST=").I(status, 8).T(" IU=").I(e.Pk(indx, kPkCatalogue), 5).T(" L=").I(b, 8));
-  WritingToFileLine(e, indx, e.W(b + 9));
+  WritingToFileLine(e, indx, e.Buf(b, kBfAddress));
   ReadError(code, indx, nw, ip);
   return code;
 }
@@ -121,8 +121,8 @@ void OverlayModified(StorageEngine& e, std::int64_t indx, std::int64_t from, std
       b = -b;
       pos += n;
     }
-    const std::int64_t lad = e.W(b + 9);
-    if (e.W(b + 10) > 0) {
+    const std::int64_t lad = e.Buf(b, kBfAddress);
+    if (e.Buf(b, kBfOwner) > 0) {
       const std::int64_t offset = pos - lad;
       const std::int64_t m = std::min(nwr - offset, end - pos);
       CPYW02(BufferData(b).subspan(static_cast<std::size_t>(offset)),
@@ -206,8 +206,8 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
         ReadError(code, INDX, NW, IP);
         return code;
       }
-      e.W(b + 9) = lad;
-      e.W(b + 10) = -INDX;
+      e.Buf(b, kBfAddress) = lad;
+      e.Buf(b, kBfOwner) = -INDX;
       if (e.Switch(kParIPSWMD) != 0) BSTA02(0, -INDX, 1);
       EnterInHashTable(INDX, b);
       if (!ReadBlock(e, INDX, b, lad)) {
@@ -319,12 +319,12 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
           WriteError(-6, INDX, NW, IP, "");
           return -6;
         }
-        e.W(b + 9) = lad;
+        e.Buf(b, kBfAddress) = lad;
         EnterInHashTable(INDX, b);
         std::span<std::int64_t> data = BufferData(b);
         if (lad >= end) {
           std::fill(data.begin(), data.end(), e.IZERO);
-          e.W(b + 10) = INDX;
+          e.Buf(b, kBfOwner) = INDX;
           for (std::int64_t at = end; gap && at < lad; at += nwr) {
             const std::int64_t put = IOUT00(e.Pk(INDX, kPkCatalogue), nwr, data, at, INDX - kPacketLength + 1);
             if (put != nwr) {
@@ -346,7 +346,7 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
             hw = std::max(hw, at + nwr);
           }
         } else {
-          e.W(b + 10) = -INDX;
+          e.Buf(b, kBfOwner) = -INDX;
           if (!(r == 0 && rest >= nwr) && !ReadBlock(e, INDX, b, lad)) {
             DropBuffer(INDX, b);
             WriteError(-3, INDX, NW, IP, "");
@@ -355,8 +355,8 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
         }
       }
     }
-    if (e.Switch(kParIPSWMD) != 0) BSTA02(e.W(b + 10), INDX, 1);
-    e.W(b + 10) = INDX;
+    if (e.Switch(kParIPSWMD) != 0) BSTA02(e.Buf(b, kBfOwner), INDX, 1);
+    e.Buf(b, kBfOwner) = INDX;
     const std::int64_t m = std::min(nwr - r, rest);
     CPYW02(A.subspan(static_cast<std::size_t>(k)), BufferData(b).subspan(static_cast<std::size_t>(r)), m);
     StampUse(b);
@@ -369,7 +369,7 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
   const std::int64_t started = StartWriteBehind(INDX, behind);
   if (started < 0) {
     if (started == -7) e.IERR() = -7;
-    WriteErrorWith(-12, INDX, NW, IP, [&] { WritingToFileLine(e, INDX, e.W(behind + 9)); });
+    WriteErrorWith(-12, INDX, NW, IP, [&] { WritingToFileLine(e, INDX, e.Buf(behind, kBfAddress)); });
     return -12;
   }
   IP = ip0 + 1;
