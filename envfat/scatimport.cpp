@@ -25,6 +25,7 @@
 #include "resfile/records/grem.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/gtxt.h"
+#include "resfile/records/status.h"
 
 namespace korvel {
 
@@ -45,7 +46,7 @@ bool DirectionAngle(int32_t R, float& theta) {
   const std::array<int32_t, 1> key{R};
   int32_t nw = 0, ierr = 0;
   GRES73("WDRESREF", nw, key, 1, ref, kRefWords, ierr);
-  if (ierr != 0 && ierr != 7304) return false;
+  if (ierr != 0 && ierr != kRecLongerThanBuffer) return false;
   const int words = std::min<int>(nw, kRefWords);
   theta = 0.0f;
   const int entries = words >= 4 ? ZuNint(ref[3]) : 0;
@@ -136,7 +137,7 @@ int32_t ReadContinuations(int32_t i, int32_t n, int32_t m, std::vector<float>& b
     int32_t room = remaining, nwr = 0, ierr = 0;
     std::span<float> into(buf.data() + kHeadWords + have, static_cast<std::size_t>(remaining));
     GREM73("WSCATTER", nwr, key, 2, kHeadWords + 1, into, room, ierr);
-    if ((ierr != 0 && ierr != 7304) || nwr <= 0) break;
+    if ((ierr != 0 && ierr != kRecLongerThanBuffer) || nwr <= 0) break;
     const int32_t got = std::min(nwr, remaining);
     have += got;
     remaining -= got;
@@ -179,7 +180,7 @@ void ZURSCT(int& STATUS) {
     GREM73("WSCATTER", nwr, key, 2, 1, buf, room, ierr);
     // A first record longer than the buffer holds more rows than a wave
     // statistics keeps; its counts are refused below.
-    if (ierr != 0 && ierr != 7304) return;
+    if (ierr != 0 && ierr != kRecLongerThanBuffer) return;
     const int32_t delivered = std::min(nwr, kBufferWords);
     if (delivered < kHeadWords) {
       MSGPUT("The scatter diagram number $$$$ of the interface file has no");

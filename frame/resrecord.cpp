@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 
 namespace korvel {
 
@@ -16,7 +17,9 @@ int YxReadRecord(std::string_view TYPE, int REF, std::span<float> RECORD, int& N
   return ierr;
 }
 
-bool YxRecordDelivered(int status) { return status == 0 || status == 7351 || status == 7352; }
+bool YxRecordDelivered(int status) {
+  return status == 0 || status == kRecMoreWithSameId || status == kRecLastWithSameId;
+}
 
 int YxWordInt(std::span<const float> RECORD, int NW, int W) {
   if (W < 1 || W > NW || static_cast<std::size_t>(W) > RECORD.size()) return 0;

@@ -18,6 +18,7 @@
 #include "qb/src/names.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
 
 namespace korvel {
@@ -34,7 +35,7 @@ constexpr float kTiny = 1.0e-10f;
 
 int Rounded(float x) { return static_cast<int>(std::lround(x)); }
 
-bool Delivered(int status) { return status == 0 || status == 7351 || status == 7352; }
+bool Delivered(int status) { return status == 0 || status == kRecMoreWithSameId || status == kRecLastWithSameId; }
 
 bool KindIs(std::string_view kind, std::string_view name) {
   return PaddedTrim(kind.substr(0, std::min<std::size_t>(kind.size(), 8))) == name;
@@ -112,7 +113,7 @@ int ReadDefinition(int IELNO, int ISPALT, int room, std::vector<float>& record, 
   const std::array<std::int32_t, 2> iref = {ISPALT, IELNO};
   int status = 0;
   GRES73("RDPOINTS", nwg, iref, 2, record, room, status);
-  if (status == 7304) {
+  if (status == kRecLongerThanBuffer) {
     const int length = Rounded(record[0]);
     if (length > room && length <= kMaxDefinitionWords) {
       record.assign(static_cast<std::size_t>(length), 0.0f);
@@ -654,7 +655,7 @@ void KVCTRN(std::span<float, 16> T, std::span<float, 16> TINV, int& STATUS) {
   std::array<std::int32_t, 3> sizes{};
   int status = 0;
   GNRC73("RSUPTRAN", count, sizes, nref, status);
-  if (status == 7331 || status == 7309) return;
+  if (status == kRecUnknownGroupType || status == kRecNoPointerTable) return;
   if (status != 0) {
     STATUS = status;
     return;
@@ -664,7 +665,7 @@ void KVCTRN(std::span<float, 16> T, std::span<float, 16> TINV, int& STATUS) {
   std::int32_t nwg = 0;
   const std::array<std::int32_t, 1> iref = {1};
   GRES73("RSUPTRAN", nwg, iref, 1, record, 18, status);
-  if (status == 7304 && nwg >= 18) status = 0;
+  if (status == kRecLongerThanBuffer && nwg >= 18) status = 0;
   if (!Delivered(status)) {
     STATUS = status;
     return;

@@ -12,6 +12,7 @@
 #include "foundation/numerics/matvec.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 #include "resfile/records/toolkit.h"
 
 namespace korvel {
@@ -157,7 +158,7 @@ void ReportDefinitionRead(std::string_view group, int IELNO, int ISPALT, const i
 }
 
 // A record read counts as delivered only when it is whole and was found.
-bool Delivered(int status) { return status == 0 || status == 7351 || status == 7352; }
+bool Delivered(int status) { return status == 0 || status == kRecMoreWithSameId || status == kRecLastWithSameId; }
 
 }  // namespace
 

@@ -8,6 +8,7 @@
 #include "foundation/messages/msg.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 #include "session/fileopen.h"
 #include "ui/xs.h"
 
@@ -94,7 +95,7 @@ void KVHNCO(std::string_view ACTION, std::string_view MODE, int& ELEMENT, std::s
     std::int32_t count = 0, nref = 0, st = 0;
     std::array<std::int32_t, 3> sizes{};
     GNRC73("GELMNT1", count, sizes, nref, st);
-    if (st == 7309 || st == 7331) {
+    if (st == kRecNoPointerTable || st == kRecUnknownGroupType) {
       unusable();
       return;
     }
@@ -107,8 +108,8 @@ void KVHNCO(std::string_view ACTION, std::string_view MODE, int& ELEMENT, std::s
       std::int32_t nwg = 0;
       const std::array<std::int32_t, 1> iref = {iel};
       GRES73("GELMNT1", nwg, iref, 1, rec, 1100, st);
-      if (st == 7304) st = 0;
-      if (st == 7306) {
+      if (st == kRecLongerThanBuffer) st = 0;
+      if (st == kRecEmpty) {
         STATUS = st;
         return;
       }

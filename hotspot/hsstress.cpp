@@ -16,6 +16,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 #include "session/fileopen.h"
 
 namespace korvel {
@@ -215,8 +216,8 @@ void KVEXHO(int ICOUNT1, int ICOUNT2, int IHREC, int IHPNT, int IELNO, int NWPP,
     std::int32_t nwg = 0, st = 0;
     const std::array<std::int32_t, 1> iref = {IELNO};
     GRES73("GELMNT1", nwg, iref, 1, rec, 30, st);
-    if (st == 7304) st = 0;
-    if (st == 0 && nwg < 4) st = 7306;
+    if (st == kRecLongerThanBuffer) st = 0;
+    if (st == 0 && nwg < 4) st = kRecEmpty;
     if (st != 0) {
       KVRERR("GRES73", "KVEXHO", p.element, st);
       STATUS = st;

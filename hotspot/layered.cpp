@@ -15,6 +15,7 @@
 #include "hotspot/geom_write.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/matrix.h"
+#include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
 
 namespace korvel {
@@ -39,10 +40,10 @@ int ReadRecord(std::string_view name, int ref, std::vector<float>& buf, int& nwg
   std::int32_t got = 0, status = 0;
   const std::array<std::int32_t, 1> iref = {ref};
   GRES73(name, got, iref, 1, buf, kBufferWords, status);
-  if (status == 7304) status = 0;
-  if (status == 7351 || status == 7352) status = 0;
+  if (status == kRecLongerThanBuffer) status = 0;
+  if (status == kRecMoreWithSameId || status == kRecLastWithSameId) status = 0;
   nwg = std::min<int>(got, kBufferWords);
-  if (status == 0 && nwg < 1) status = 7306;
+  if (status == 0 && nwg < 1) status = kRecEmpty;
   return status;
 }
 
@@ -204,7 +205,7 @@ int LayerStack(int IEXT, int IINT, int ITYP, int IGEO, int ISUP, int NNOD, std::
     const int layer = layers[static_cast<std::size_t>(l - 1)];
     bool plate = true;
     status = ReadRecord("GSLPLATE", layer, buf, nwg);
-    if (status == 7305 || status == 7306) {
+    if (status == kRecReferenceOutsideTable || status == kRecEmpty) {
       plate = false;
       status = ReadRecord("GSLSTIFF", layer, buf, nwg);
       if (status != 0) return readFailed("GRES73", "GSLSTIFF", layer, l, status);
@@ -265,7 +266,7 @@ int LayerStack(int IEXT, int IINT, int ITYP, int IGEO, int ISUP, int NNOD, std::
       const std::array<std::int32_t, 1> keys = {section};
       std::int32_t found = 0, st = 0;
       VKTGRS("GBARM   ", 0, keys, 1, buf, kBufferWords, found, st);
-      if (st == 7304) st = 0;
+      if (st == kRecLongerThanBuffer) st = 0;
       if (st != 0) return readFailed("VKTGRS", "GBARM   ", section, l, st);
       t.fill(buf[2]);
     }

@@ -22,6 +22,7 @@
 #include "qb/src/records.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
 #include "session/base/records.h"
 
@@ -73,9 +74,9 @@ int Read(std::string_view name, int ref, std::vector<float>& buf, int room, int&
   const std::array<std::int32_t, 1> iref = {ref};
   if (static_cast<int>(buf.size()) < room) buf.resize(static_cast<std::size_t>(room));
   GRES73(name, got, iref, 1, buf, room, status);
-  if (status == 7304 || status == 7351 || status == 7352) status = 0;
+  if (status == kRecLongerThanBuffer || status == kRecMoreWithSameId || status == kRecLastWithSameId) status = 0;
   nwg = std::min(got, room);
-  if (status == 0 && nwg < 1) status = 7306;
+  if (status == 0 && nwg < 1) status = kRecEmpty;
   return status;
 }
 

@@ -14,7 +14,7 @@
 #include "qb/src/keycache.h"
 #include "qb/src/jcon.h"
 #include "qb/src/pagearea.h"
-#include "qb/src/records.h"
+#include "qb/src/recchain.h"
 #include "qb/src/records_internal.h"
 #include "qb/src/space.h"
 

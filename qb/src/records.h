@@ -80,14 +80,8 @@ bool QBRECX(int IAREC, int IDTAB);
 
 // --- internal ----------------------------------------------------------------------
 
-// Enters the block at LOC (LW words, address IAREC) as the table's last
-// record: header, trailer, chain and counts.
-void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW);
 // Sets every address field of the record to -1.
 void QBIRCI(int IDTAB, int IAREC);
-// Takes the block out of its table's chain and counts (not out of the key
-// indexes). A block of another table is error -76 (fatal).
-void QBIRCD(int IDTAB, int IAREC);
 // The first registry record of the fields of table IDTAB, -1 when none.
 int QBIRGF(int IDTAB);
 

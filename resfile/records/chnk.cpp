@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "resfile/records/header.h"
+#include "resfile/records/status.h"
 #include "resfile/records/toolkit_lines.h"
 #include "resfile/records/writer.h"
 #include "resfile/records/writer_internal.h"
@@ -20,12 +21,12 @@ bool Failed(std::string_view name, std::int64_t file, std::int64_t nw, std::int3
   StorageEngine& e = EngineState();
   if (e.IERR() >= 0) return false;
   if (e.IERR() == -319) {
-    IERR = -7319;
+    IERR = -kRecWritingNotAllowed;
     e.IERR() = 0;
     WriterLine("     Writing is not allowed on this file.");
     return true;
   }
-  IERR = -7318;
+  IERR = -kRecRecordAllocationFailed;
   WriterLine(IWLine(" *** ERROR CHNK73, FLAG=").I(IERR, 6).T(" ZAV ERROR FLAG=").I(e.IERR(), 6).str());
   WriterLine(IWLine("     Error in allocation of result file record.").T(TypeName8(name)).I(file, 8).I(nw, 8).str());
   return true;

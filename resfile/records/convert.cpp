@@ -24,8 +24,8 @@ namespace {
 std::int64_t Delivered(SequentialForm form, std::int32_t status, std::int32_t NWR, std::int32_t NREC,
                        std::int32_t IPREC) {
   if (form != SequentialForm::Lines) return NWR;
-  if (status == 7304) return NREC;
-  if (status == 7332) return 0;  // the record had no further line
+  if (status == kRecLongerThanBuffer) return NREC;
+  if (status == kRecPointerOutsideRecord) return 0;  // the record had no further line
   return std::max<std::int64_t>(0, NWR - (IPREC - 1));
 }
 
@@ -36,7 +36,7 @@ std::int64_t ReadRest(const std::string& name, SequentialForm form, std::int32_t
   std::int32_t nwr = 0, nrec = static_cast<std::int32_t>(work.size()), st = 0;
   GREM73(name, nwr, {}, 0, IPREC, work, nrec, st);
   if (st < 0) return st;
-  more = st == 7304;
+  more = st == kRecLongerThanBuffer;
   return Delivered(form, st, nwr, nrec, IPREC);
 }
 
@@ -51,7 +51,7 @@ std::int32_t ContinueRecord(const std::string& name, std::span<float> RECORD, st
     // GREC73 reads a text description whole: the lines beyond the array are
     // gone, so the record is refused rather than put in part.
     WriterLine(IWLine("     Record is too long to fit in record array. IDGR: ").T(name).I(room, 8).str());
-    return -7304;
+    return -kRecLongerThanBuffer;
   }
   // The pieces that follow in the file: an unformatted file's blocks of
   // IRECSZ values (a wave-load body is one record) must fit the work array.
@@ -65,7 +65,7 @@ std::int32_t ContinueRecord(const std::string& name, std::span<float> RECORD, st
     // A piece beyond any sensible record is damage, not a record.
     if (piece > kLargestRecord) {
       WriterLine(IWLine("     Record is too long to fit in record array. IDGR: ").T(name).I(piece, 12).str());
-      return -7304;
+      return -kRecLongerThanBuffer;
     }
     larger.assign(static_cast<std::size_t>(piece), 0.0f);
     work = larger;
@@ -103,7 +103,7 @@ std::int32_t ContinueRecord(const std::string& name, std::span<float> RECORD, st
   std::int32_t lrec = delivered, put = 0;
   PRES73(name, length, RECORD, lrec, put);
   if (put < 0) return put;
-  const bool skip = put == 7307;  // already in the output: the rest is read past
+  const bool skip = put == kRecAlreadyEstablished;  // already in the output: the rest is read past
   std::int32_t next = delivered + 1;
   for (bool more = true; more;) {
     more = false;
@@ -143,7 +143,7 @@ void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32
   IERR = 0;
   const std::string in(InputKind()), out(OutputKind());
   if ((in != "FORMATTED" && in != "UNFORMATTED") || out != "GRAMEK") {
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     WriterLine("     Impossible file type for operation. " + in + " " + out);
     return;
   }
@@ -152,9 +152,9 @@ void CopyResultsRecords(std::span<float> RECORD, std::int64_t& NCOPY, std::int32
     Chars<8> name;
     std::int32_t nwg = 0, lrec = room, st = 0;
     GREC73(name.span(), nwg, RECORD, lrec, st);
-    if (st == 7301 || st == 7302 || st == -7301) return;
-    if (st == 7354) continue;
-    if (st == 7304) {
+    if (st == kRecEndOfFile || st == kRecEndOfSuperelement || st == -kRecEndOfFile) return;
+    if (st == kRecPrecisionChanged) continue;
+    if (st == kRecLongerThanBuffer) {
       // GREC73 gave back the words that fit; the rest follows.
       const std::int32_t done = ContinueRecord(std::string(TypeName8(name.view())), RECORD, lrec);
       if (done < 0) {
@@ -189,10 +189,10 @@ ConversionOutcome ConvertResultsFile(const ResultsConversion& c) {
     outcome.message = std::string(text.trimmed());
     return outcome;
   };
-  if (c.inputUnit <= 0 || c.scratchFile <= 0) return failed(-7308);
+  if (c.inputUnit <= 0 || c.scratchFile <= 0) return failed(-kRecImpossibleFileType);
   std::int32_t in = c.inputUnit, out = c.scratchFile, ierr = 0;
   FDEF73(in, kind, out, "GRAMEK", c.printSwitch, ierr);
-  if (ierr < 0 || ierr == 7399) return failed(ierr < 0 ? ierr : -7399);
+  if (ierr < 0 || ierr == kRecUntextedFault) return failed(ierr < 0 ? ierr : -kRecUntextedFault);
   std::vector<float> work(static_cast<std::size_t>(std::max<std::int64_t>(c.workWords, 256)));
   CopyResultsRecords(work, outcome.records, ierr, c.progress, c.progressEvery);
   // The input's slot is given back whatever the outcome.

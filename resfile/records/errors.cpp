@@ -1,5 +1,5 @@
-// The record layer's error texts: one 60-character text per flag 7301 to
-// 7356, the same for +n and -n; every other flag has the "not defined" text
+// The record layer's error texts: one 60-character text per flag from
+// kRecEndOfFile to kRecDestroyed, the same for +n and -n; every other flag has the "not defined" text
 // with the flag written over columns 28 to 36.
 #include <array>
 #include <string>
@@ -79,8 +79,9 @@ constexpr std::array<std::string_view, 56> kErrorTexts{{
 void GERR73(std::int32_t IFLAG, std::span<char> TEXT) {
   const std::int64_t magnitude = IFLAG < 0 ? -static_cast<std::int64_t>(IFLAG) : IFLAG;
   const std::int64_t r = magnitude % 100;
-  Chars<60> text(magnitude - r == 7300 && r >= 1 && r <= 56 ? kErrorTexts[static_cast<std::size_t>(r - 1)]
-                                                            : kNotDefined);
+  Chars<60> text(magnitude - r == kRecFlagBase && r >= 1 && r <= kRecLastTextedFlag
+                     ? kErrorTexts[static_cast<std::size_t>(r - 1)]
+                     : kNotDefined);
   if (text.view().find('$') != std::string_view::npos) {
     const std::string number = EditInteger(IFLAG, 9);
     for (std::size_t i = 0; i < 9; ++i) text[27 + i] = number[i];

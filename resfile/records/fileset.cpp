@@ -27,8 +27,8 @@ namespace korvel {
 
 namespace {
 
-constexpr std::int32_t kNoResults = 7341;
-constexpr std::int32_t kNoSlot = 7399;
+constexpr std::int32_t kNoResults = kRecNoResultsDatabase;
+constexpr std::int32_t kNoSlot = kRecUntextedFault;
 
 bool KindIs(std::string_view kind, std::string_view wanted) { return PaddedTrim(kind) == wanted; }
 
@@ -58,7 +58,7 @@ void SetUpDataGroups(RecordLayerState& s) {
 void EmptyLine(std::int64_t file) { PrintIW(EngineLine("     MD-file:").I(file, 5).T(" is empty.")); }
 
 // Walks the control sections of MD-file FILE. On the input side the result
-// is 0 (a results database) or +7341; the output side only traces.
+// is 0 (a results database) or +kRecNoResultsDatabase; the output side only traces.
 std::int32_t WalkControlSections(std::int64_t file, bool inputSide) {
   RecordLayerState& s = RecordsState();
   StorageEngine& e = EngineState();
@@ -370,7 +370,7 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
         }
         if (s.releaseScratch != nullptr) IERR = s.releaseScratch(s.S(i, kIATAB));
         if (IERR < 0) {
-          IERR = -7311;
+          IERR = -kRecScratchNotLocated;
           PrintIW(EngineLine(" *** ERROR CLOS73, FLAG=").I(IERR, 6).T(" Scratch array not located."));
           return;
         }
@@ -393,7 +393,7 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
   if (s.IINP > 0 && s.Slot(s.IINP).IsFree()) s.IINP = 0;
   if (s.IOUT > 0 && s.Slot(s.IOUT).IsFree()) s.IOUT = 0;
   if (IERR < 0) {
-    IERR = -7349;
+    IERR = -kRecCloseFailed;
     PrintIW(EngineLine(" *** ERROR CLOS73, FLAG=").I(IERR, 6).T(" Error closing result file."));
     return;
   }

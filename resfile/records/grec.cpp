@@ -51,7 +51,7 @@ void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD,
   const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
   IERR = 0;
   if (PaddedTrim(InputKind()) != "GRAMEK") {
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     WriteIW(IWLine("     Impossible file type for operation. ").T(InputKind()));
     ClosingLine(IERR);
     return;
@@ -60,7 +60,7 @@ void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD,
   std::int32_t idgr = 0, nref = 0, irec = 0;
   LKDG73(name, idgr, nref, irec, IERR);
   if (idgr == 0) {
-    IERR = 7309;
+    IERR = kRecNoPointerTable;
     if (s.IPRSW > 0) WriteIW(IWLine("     Pointer table does not exist. IDGR: ").T(name));
     return;
   }
@@ -90,7 +90,7 @@ void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD,
         }
       } else {
         if (g.NWALL <= 0) {
-          IERR = 7321;
+          IERR = kRecTableTemporary;
           if (s.IPRSW > 0) WriteIW(IWLine("     Pointer table is temporary and not completed.").T(name));
           return;
         }
@@ -110,12 +110,12 @@ void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD,
       if (end) {
         s.D(idgr, kIDSEQ) = s.D(idgr, kIDSEQ2) = s.D(idgr, kIDSEQ3) = 0;
         s.D(idgr, kIPSEQ) = 0;
-        IERR = 7303;
+        IERR = kRecEndOfGroupType;
         if (s.IPRSW > 0) WriteIW(IWLine("     End of data group type.").T(name));
         return;
       }
       if (ReadEntry(g, address, entry) != 0) {
-        IERR = -7324;
+        IERR = -kRecTableReadFailed;
         WriteIW("     Error reading pointer table.");
         ClosingLine(IERR);
         return;
@@ -126,7 +126,7 @@ void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD,
   if (irec == 5) {
     std::int64_t link = 0;
     if (ReadChainLink(g, entry, link) != 0) {
-      IERR = -7325;
+      IERR = -kRecAddressableReadFailed;
       WriteIW(IWLine("     Error reading addressable results file.").T(name));
       ClosingLine(IERR);
       return;
@@ -135,18 +135,18 @@ void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD,
     // walk cannot loop.
     if (link <= entry) link = 0;
     s.D(idgr, kIPSEQ) = link;
-    IERR = link > 0 ? 7351 : 7352;
+    IERR = link > 0 ? kRecMoreWithSameId : kRecLastWithSameId;
   }
   const std::int32_t chainStatus = IERR;
   const int read = ReadRecordAt(g, entry, RECORD, LREC, NWG);
   if (read < 0) {
-    IERR = -7325;
+    IERR = -kRecAddressableReadFailed;
     WriteIW(IWLine("     Error reading addressable results file.").T(name).I(nref, 4));
     ClosingLine(IERR);
     return;
   }
   if (NWG <= 0) {
-    IERR = -7356;
+    IERR = -kRecDestroyed;
     WriteIW(IWLine("     Record is empty or destroyed.").T(" IDGR:").T(name));
     WriteIW(IWLine("     POINTER:").I(entry, 12).T(" NWG:").I(NWG, 8));
     WriteIW(IWLine("     NREF:")
@@ -158,7 +158,7 @@ void GREC73(std::string_view TYPNAM, std::int32_t& NWG, std::span<float> RECORD,
     ClosingLine(IERR);
     return;
   }
-  IERR = read == 7304 ? 7304 : chainStatus;
+  IERR = read == kRecLongerThanBuffer ? kRecLongerThanBuffer : chainStatus;
   if (FileIsSwapped(g.IFTAB)) TXCV73(name, static_cast<std::int32_t>(g.IFTAB), RECORD, NWG);
   if (s.IPRSW > 2) {
     IWLine line("                   ");

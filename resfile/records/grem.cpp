@@ -35,7 +35,7 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
     return GremSequential(name, NWR, IPREC, RECORD, NREC, IERR);
   }
   if (PaddedTrim(InputKind()) != "GRAMEK") {
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     WriteIW(IWLine("     Impossible file type for operation. ").T(InputKind()));
     ClosingLine(IERR);
     return;
@@ -48,14 +48,14 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
     WriteIW(line);
   }
   if (idgr == 0) {
-    IERR = 7309;
+    IERR = kRecNoPointerTable;
     if (s.IPRSW > 0) WriteIW(IWLine("     Pointer table does not exist, IDGR: ").T(name));
     return;
   }
   IERR = 0;
   // A start word below 1 would address the words before the record.
   if (IPREC < 1) {
-    IERR = -7332;
+    IERR = -kRecPointerOutsideRecord;
     WriteIW(IWLine("     Pointer is outside record size. ").T(name).I(IPREC, 8));
     ClosingLine(IERR);
     return;
@@ -70,13 +70,13 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
   g.NWALL2 = s.D(idgr, kNWALL2);
   g.NWALL3 = s.D(idgr, kNWALL3);
   if (NREF == 2 && g.NWALL <= 0) {
-    IERR = 7321;
+    IERR = kRecTableTemporary;
     if (s.IPRSW > 0) WriteIW(IWLine("     Pointer table is temporary and not completed.").T(name));
     return;
   }
   std::int64_t address = 0;
   if (NREF < 0 || NREF > 3 || EntryAddress(g, NREF, IREF, address) != 0) {
-    IERR = 7305;
+    IERR = kRecReferenceOutsideTable;
     if (s.IPRSW > 0) WriteIW(RefLine("     Reference outside pointer table.", name, NREF, IREF));
     return;
   }
@@ -88,19 +88,19 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
   }
   std::int64_t entry = 0;
   if (ReadEntry(g, address, entry) != 0) {
-    IERR = -7324;
+    IERR = -kRecTableReadFailed;
     WriteIW(IWLine("     Error reading from pointer table. IDGR: ").T(name));
     ClosingLine(IERR);
     return;
   }
   if (entry <= 0) {
-    IERR = 7306;
+    IERR = kRecEmpty;
     if (s.IPRSW > 0) WriteIW(RefLine("     Record does not exist.", name, NREF, IREF));
     return;
   }
   std::array<float, 1> head{};
   if (ReadWordsAt(g, entry, 1, head, 1) != 0) {
-    IERR = -7325;
+    IERR = -kRecAddressableReadFailed;
     WriteIW(IWLine("     Error reading from results file. IDGR: ").T(name).I(IPREC, 8).I(NREC, 8));
     ClosingLine(IERR);
     return;
@@ -109,7 +109,7 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
   const auto nwg = static_cast<std::int32_t>(std::lround(head[0]));
   if (nwg <= 0) {
     NWR = nwg;
-    IERR = -7356;
+    IERR = -kRecDestroyed;
     WriteIW(IWLine("     Record is empty or destroyed.").T(" IDGR:").T(name));
     WriteIW(IWLine("     POINTER:").I(entry, 12).T(" NWG:").I(nwg, 8));
     WriteIW(RefLine("     NREF:", name, NREF, IREF));
@@ -118,7 +118,7 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
   }
   if (IPREC > nwg) {
     NWR = nwg;
-    IERR = 7332;
+    IERR = kRecPointerOutsideRecord;
     if (s.IPRSW > 0) WriteIW(IWLine("     Pointer is outside record size. ").T(name).I(ref(0), 8).I(IPREC, 8));
     return;
   }
@@ -126,12 +126,12 @@ void GREM73(std::string_view TYPNAM, std::int32_t& NWR, std::span<const std::int
   const auto room =
       static_cast<std::int32_t>(std::min<std::size_t>(RECORD.size(), static_cast<std::size_t>(std::max(0, NREC))));
   if (n > room) {
-    IERR = 7304;
+    IERR = kRecLongerThanBuffer;
     n = room;
   }
   NWR = n;
   if (ReadWordsAt(g, entry, IPREC, RECORD, n) != 0) {
-    IERR = -7325;
+    IERR = -kRecAddressableReadFailed;
     WriteIW(IWLine("     Error reading from results file. IDGR: ").T(name).I(IPREC, 8).I(NREC, 8));
     ClosingLine(IERR);
     return;

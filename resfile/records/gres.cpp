@@ -52,7 +52,7 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
   RecordLayerState& s = RecordsState();
   const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
   if (!DirectInput()) {
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     WriteIW("     Impossible file type for operation.");
     ClosingLine("GRES73", IERR);
     return;
@@ -67,7 +67,7 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
   std::int32_t idgr = 0, nref = 0, irec = 0;
   LKDG73(name, idgr, nref, irec, IERR);
   if (idgr == 0) {
-    IERR = 7309;
+    IERR = kRecNoPointerTable;
     if (s.IPRSW > 0) WriteIW(IWLine("     Pointer table does not exist, IDGR:").T(name));
     return;
   }
@@ -83,7 +83,7 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
     // Missing reference values would be taken from whatever the caller's
     // array holds beyond them: refuse the read.
     if (NIREF < nref) {
-      IERR = -7338;
+      IERR = -kRecWrongReferenceCount;
       ClosingLine("GRES73", IERR);
       return;
     }
@@ -91,7 +91,7 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
   GroupView g = ViewOf(s, idgr);
   std::int64_t address = 0;
   if (EntryAddress(g, nref, IREF, address) != 0) {
-    IERR = 7305;
+    IERR = kRecReferenceOutsideTable;
     if (s.IPRSW > 0) {
       IWLine line("     Reference outside pointer table.");
       line.T(" IDGR:").T(name).T(" NREF:").I(nref, 6);
@@ -107,13 +107,13 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
   }
   std::int64_t entry = 0;
   if (ReadEntry(g, address, entry) != 0) {
-    IERR = -7324;
+    IERR = -kRecTableReadFailed;
     WriteIW("     Error reading from pointer table.");
     ClosingLine("GRES73", IERR);
     return;
   }
   if (entry <= 0) {
-    IERR = 7306;
+    IERR = kRecEmpty;
     if (s.IPRSW > 0) {
       IWLine line("     Record does not exist.");
       line.T(" IDGR:").T(name).T(" NREF:").I(nref, 6);
@@ -124,24 +124,24 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
   if (irec == 5) {
     std::int64_t link = 0;
     if (ReadChainLink(g, entry, link) != 0) {
-      IERR = -7325;
+      IERR = -kRecAddressableReadFailed;
       WriteIW("     Error reading from results file.");
       ClosingLine("GRES73", IERR);
       return;
     }
     s.D(idgr, kIPSEQ) = link;
-    IERR = link > 0 ? 7351 : 7352;
+    IERR = link > 0 ? kRecMoreWithSameId : kRecLastWithSameId;
   }
   const std::int32_t chainStatus = IERR;
   const int read = ReadRecordAt(g, entry, RECORD, LREC, NWG);
   if (read < 0) {
-    IERR = -7325;
+    IERR = -kRecAddressableReadFailed;
     WriteIW("     Error reading from results file.");
     ClosingLine("GRES73", IERR);
     return;
   }
   if (NWG > 0 && ReferencesMatch(nref, irec, RECORD, NWG, IREF)) {
-    IERR = read == 7304 ? 7304 : chainStatus;
+    IERR = read == kRecLongerThanBuffer ? kRecLongerThanBuffer : chainStatus;
     if (FileIsSwapped(g.IFTAB)) TXCV73(name, static_cast<std::int32_t>(g.IFTAB), RECORD, NWG);
     if (s.IPRSW > 2) {
       IWLine line("                   ");
@@ -151,7 +151,7 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
     }
     return;
   }
-  IERR = -7356;
+  IERR = -kRecDestroyed;
   WriteIW(IWLine("     Record is empty or destroyed.").T(" IDGR:").T(name));
   WriteIW(IWLine("     POINTER:").I(entry, 12).T(" NWG:").I(NWG, 8));
   IWLine refs("     NREF:");
@@ -199,20 +199,20 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
   const std::string_view name = TYPNAM.substr(0, std::min<std::size_t>(8, TYPNAM.size()));
   if (!DirectInput()) {
     NREC = 0;
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6).T(" Impossible file type for operation."));
     return;
   }
   std::int32_t idgr = 0, irec = 0;
   LKDG73(name, idgr, NREF, irec, IERR);
-  if (IERR == 7331) {
+  if (IERR == kRecUnknownGroupType) {
     if (s.IPRSW > 0) WriteIW(IWLine(" Unknown data group type ").T(name));
     NREC = 0;
     IREF[0] = 0;
     return;
   }
-  if (IERR == 7309 || idgr == 0) {
-    IERR = 7309;
+  if (IERR == kRecNoPointerTable || idgr == 0) {
+    IERR = kRecNoPointerTable;
     if (s.IPRSW > 0) WriteIW(IWLine(" No records of type ").T(name));
     NREC = 0;
     for (int k = 0; k < std::max<std::int32_t>(1, std::min<std::int32_t>(NREF, 3)); ++k)
@@ -226,7 +226,7 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
   // damaged length is refused before any entry is read.
   const bool onFile = g.NWALL > 0;
   if (onFile && (g.NWTAB > g.NWALL || (NREF >= 2 && g.NWTAB2 > g.NWALL2) || (NREF == 3 && g.NWTAB3 > g.NWALL3))) {
-    IERR = -7337;
+    IERR = -kRecTableEmptyOrCorrupt;
     WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
     WriteIW(IWLine("     Pointer table is empty or corrupted, IDGR:").T(name));
     return;
@@ -257,7 +257,7 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
     }
   }
   if (!ok) {
-    IERR = -7324;
+    IERR = -kRecTableReadFailed;
     WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
     WriteIW("     Error reading pointer table.");
     return;

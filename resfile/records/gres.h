@@ -11,12 +11,12 @@ namespace korvel {
 
 // Reads the record of TYPNAM with the NIREF reference values IREF into
 // RECORD (LREC words of room); NWG the words delivered, RECORD(1) the
-// record's length. IERR: 0; +7304 cut to LREC (RECORD(1) still the whole
-// length); +7305 a reference outside the table; +7306 no record; +7309 no
-// pointer table for the type; +7351 / +7352 a chained record with more
-// following / the last; -7308 the input is not a direct-access file; -7324
-// the pointer table or -7325 the record cannot be read; -7338 fewer
-// reference values given than the type has; -7356 an empty record or one
+// record's length. IERR: 0; +kRecLongerThanBuffer cut to LREC (RECORD(1) still the whole
+// length); +kRecReferenceOutsideTable a reference outside the table; +kRecEmpty no record; +kRecNoPointerTable no
+// pointer table for the type; +kRecMoreWithSameId / +kRecLastWithSameId a chained record with more
+// following / the last; -kRecImpossibleFileType the input is not a direct-access file; -kRecTableReadFailed
+// the pointer table or -kRecAddressableReadFailed the record cannot be read; -kRecWrongReferenceCount fewer
+// reference values given than the type has; -kRecDestroyed an empty record or one
 // whose delivered reference words differ from IREF. The reading cursor of
 // the data group is left on the record.
 void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int32_t> IREF, std::int32_t NIREF,
@@ -24,8 +24,8 @@ void GRES73(std::string_view TYPNAM, std::int32_t& NWG, std::span<const std::int
 
 // The number of records of TYPNAM (NREC), the used length of each key
 // (IREF(1..3)) and the type's number of reference values NREF. Chains are
-// counted record by record on two-key tables. IERR 0, +7309 (no table),
-// +7331 (unknown type), -7308, -7324.
+// counted record by record on two-key tables. IERR 0, +kRecNoPointerTable (no table),
+// +kRecUnknownGroupType (unknown type), -kRecImpossibleFileType, -kRecTableReadFailed.
 void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t, 3> IREF, std::int32_t& NREF,
             std::int32_t& IERR);
 

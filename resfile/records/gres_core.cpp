@@ -27,23 +27,23 @@ int EntryAddress(const GroupView& g, int NREF, std::span<const int> IREF, std::i
   const std::int64_t r2 = Ref(IREF, 1);
   const std::int64_t r3 = Ref(IREF, 2);
   if (NREF <= 1) {
-    if (g.NWTAB <= 0 || r1 < 1 || r1 > g.NWTAB) return 7305;
+    if (g.NWTAB <= 0 || r1 < 1 || r1 > g.NWTAB) return kRecReferenceOutsideTable;
     address = g.IPTAB + r1;
     return 0;
   }
-  if (g.NWALL <= 0 || r1 < 1 || r1 > g.NWALL || r2 < 1 || r2 > g.NWALL2) return 7305;
+  if (g.NWALL <= 0 || r1 < 1 || r1 > g.NWALL || r2 < 1 || r2 > g.NWALL2) return kRecReferenceOutsideTable;
   if (NREF == 2) {
     address = g.IPTAB + (r1 - 1) * g.NWALL2 + r2;
     return 0;
   }
-  if (r3 < 1 || r3 > g.NWALL3) return 7305;
+  if (r3 < 1 || r3 > g.NWALL3) return kRecReferenceOutsideTable;
   address = g.IPTAB + ((r1 - 1) * g.NWALL2 + r2 - 1) * g.NWALL3 + r3;
   return 0;
 }
 
 int ReadEntries(const GroupView& g, std::int64_t address, std::int64_t n, std::span<std::int64_t> entries) {
   if (n <= 0) return 0;
-  if (n > static_cast<std::int64_t>(entries.size())) return -7324;
+  if (n > static_cast<std::int64_t>(entries.size())) return -kRecTableReadFailed;
   std::int64_t ipt = address;
   bool ok = false;
   if (g.IATAB > 0) {
@@ -56,7 +56,7 @@ int ReadEntries(const GroupView& g, std::int64_t address, std::int64_t n, std::s
   }
   if (!ok) {
     ClearEngineFlag();
-    return -7324;
+    return -kRecTableReadFailed;
   }
   return 0;
 }
@@ -74,24 +74,24 @@ int ReadChainLink(const GroupView& g, std::int64_t entry, std::int64_t& link) {
   if (DoublePrecision(g) && SinglesPerInteger(g.IFTAB) == 1) {
     // A double word where integer words are single: read it as the double
     // word it is and take its bits.
-    if (entry < 2) return -7325;
+    if (entry < 2) return -kRecAddressableReadFailed;
     std::array<double, 1> word{};
     std::int64_t ipt = entry - 1;
     MARD02(g.IFTAB, ipt, 1, word);
     if (EngineFailed()) {
       ClearEngineFlag();
-      return -7325;
+      return -kRecAddressableReadFailed;
     }
     link = std::bit_cast<std::int64_t>(word[0]);
     return 0;
   }
   const std::int64_t perInteger = DoublePrecision(g) ? 1 : SinglesPerInteger(g.IFTAB);
-  if (perInteger < 1 || entry - 1 < perInteger) return -7325;
+  if (perInteger < 1 || entry - 1 < perInteger) return -kRecAddressableReadFailed;
   std::int64_t ipt = (entry - 1) / perInteger;
   std::array<std::int64_t, 1> word{};
   if (!ReadIntegers(g.IFTAB, ipt, 1, word)) {
     ClearEngineFlag();
-    return -7325;
+    return -kRecAddressableReadFailed;
   }
   link = word[0];
   return 0;
@@ -115,7 +115,7 @@ int ReadWordsAt(const GroupView& g, std::int64_t entry, std::int64_t IPREC, std:
   }
   if (EngineFailed()) {
     ClearEngineFlag();
-    return -7325;
+    return -kRecAddressableReadFailed;
   }
   return 0;
 }
@@ -130,7 +130,7 @@ int ReadRecordAt(const GroupView& g, std::int64_t entry, std::span<float> RECORD
   int status = 0;
   int n = static_cast<int>(nw);
   if (nw > room) {
-    status = 7304;
+    status = kRecLongerThanBuffer;
     n = room;
   }
   NWG = n;

@@ -31,28 +31,28 @@ inline constexpr int kConversionWords = 1088;  // double words converted at a ti
 inline bool DoublePrecision(const GroupView& g) { return g.NRTAB / 100 == 2; }
 
 // The entry address of the NREF reference values IREF (NREF 0 addressed as
-// one key, IREF(1) the sequence number). Returns 0, or +7305 when a value is
+// one key, IREF(1) the sequence number). Returns 0, or +kRecReferenceOutsideTable when a value is
 // outside the table (two and three keys also while NWALL is not above 0).
 int EntryAddress(const GroupView& g, int NREF, std::span<const int> IREF, std::int64_t& address);
 
 // The N consecutive pointer entries from `address` into ENTRIES: from the
 // control-data array IATAB when the table is still held there, else from
-// the MD-file IFTAB. Returns 0 or -7324 (the engine's flag cleared).
+// the MD-file IFTAB. Returns 0 or -kRecTableReadFailed (the engine's flag cleared).
 int ReadEntries(const GroupView& g, std::int64_t address, std::int64_t n, std::span<std::int64_t> entries);
 // The one pointer entry at `address`, as ReadEntries.
 int ReadEntry(const GroupView& g, std::int64_t address, std::int64_t& entry);
 
-// The chain link before the record at `entry`. Returns 0 or -7325.
+// The chain link before the record at `entry`. Returns 0 or -kRecAddressableReadFailed.
 int ReadChainLink(const GroupView& g, std::int64_t entry, std::int64_t& link);
 
 // Reads the record at `entry`: its length word NW, then min(NW, LREC) words
 // into RECORD (LREC limited to RECORD's size). NWG = words delivered, or NW
-// itself when NW <= 0 (nothing more read). Returns 0, +7304 when cut, or
-// -7325 on a storage-engine failure.
+// itself when NW <= 0 (nothing more read). Returns 0, +kRecLongerThanBuffer when cut, or
+// -kRecAddressableReadFailed on a storage-engine failure.
 int ReadRecordAt(const GroupView& g, std::int64_t entry, std::span<float> RECORD, int LREC, int& NWG);
 
 // Reads N words of the record at `entry` starting at record word IPREC into
-// RECORD(1..N). Returns 0 or -7325.
+// RECORD(1..N). Returns 0 or -kRecAddressableReadFailed.
 int ReadWordsAt(const GroupView& g, std::int64_t entry, std::int64_t IPREC, std::span<float> RECORD, int N);
 
 // The record words that hold the reference values for NREF and IREC

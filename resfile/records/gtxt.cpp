@@ -1,6 +1,6 @@
 // GTXT73 (see gtxt.h). The record is read cut to 1024 words; the text items
 // are decoded only from the words actually delivered, so a record cut short
-// or a header word claiming more words than there are ends in -7335 rather
+// or a header word claiming more words than there are ends in -kRecReferenceTooLarge rather
 // than a read past the buffer.
 #include "resfile/records/gtxt.h"
 
@@ -39,7 +39,7 @@ struct Decoder {
       nw = header % 256;
     }
     if (nw < 1 || ipb + nw - 1 > nwr || nw > static_cast<std::int64_t>(words.size())) {
-      IERR = -7335;
+      IERR = -kRecReferenceTooLarge;
       WriteIW(IWLine("     Error decoding Text record, IDGR:").T(name));
       WriteIW(IWLine("     IPB").I(ipb, 8).T(" NWR").I(nwr, 8).T(" TNAME"));
       WriteIW(IWLine("     ILINE").I(line, 8));
@@ -79,7 +79,7 @@ void GTXT73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::in
   NNAME = 0;
   NLINE = 0;
   if (PaddedTrim(InputKind()) != "GRAMEK") {
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     WriteIW(IWLine("     Impossible file type for operation.").T(InputKind()));
     ClosingLine(IERR);
     return;
@@ -98,16 +98,16 @@ void GTXT73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::in
     ClosingLine(IERR);
     return;
   }
-  if (IERR == 7305 || IERR == 7306 || IERR == 7309) return;
+  if (IERR == kRecReferenceOutsideTable || IERR == kRecEmpty || IERR == kRecNoPointerTable) return;
   std::int32_t idgr = 0, nref = 0, irec = 0;
   LKDG73(name, idgr, nref, irec, IERR);
   if (idgr == 0) {
-    IERR = 7309;
+    IERR = kRecNoPointerTable;
     if (s.IPRSW > 0) WriteIW(IWLine("     Pointer table does not exist, IDGR:").T(name));
     return;
   }
   if (irec != 4) {
-    IERR = -7339;
+    IERR = -kRecUnsupportedGroupType;
     WriteIW("     Impossible data group type.");
     ClosingLine(IERR);
     return;

@@ -14,10 +14,10 @@ namespace korvel {
 // decodes it: TNAME the name line (NNAME 1) when the record has one, TEXT
 // the text lines (MAXLIN elements of `lineLength` characters laid end to
 // end, each blank-padded or cut), NLINE of them. IERR: 0 (possibly cut to
-// the caller's arrays); +7305, +7306, +7309 no such record; -7339 the type is
-// not a text type; -7335 the record's words do not hold the announced
-// lines (decoding stops at the words delivered); -7308 the input is not a
-// direct-access file; other negative statuses of GRES73.
+// the caller's arrays); +kRecReferenceOutsideTable, +kRecEmpty, +kRecNoPointerTable no such record;
+// -kRecUnsupportedGroupType the type is not a text type; -kRecReferenceTooLarge the record's words do not hold the
+// announced lines (decoding stops at the words delivered); -kRecImpossibleFileType the input is not a direct-access
+// file; other negative statuses of GRES73.
 void GTXT73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::int32_t NIREF, std::span<char> TNAME,
             std::int32_t& NNAME, std::int32_t MAXLIN, std::span<char> TEXT, std::size_t lineLength, std::int32_t& NLINE,
             std::int32_t& IERR);

@@ -66,7 +66,7 @@ void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
     const std::int32_t code = RecordTypeClass(position);
     IREC = (code % 100) / 10;
     NREF = code % 10;
-    IERR = 7309;
+    IERR = kRecNoPointerTable;
     if (s.IPRSW >= 4) {
       PrintIW(EngineLine("     Predefined data group, IDGR: ")
                   .T(name.view())
@@ -77,7 +77,7 @@ void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
     }
     return;
   }
-  IERR = 7331;
+  IERR = kRecUnknownGroupType;
   if (s.IPRSW >= 4) PrintIW(EngineLine("     Unknown data group type, IDGR: ").T(name.view()));
 }
 
@@ -93,13 +93,13 @@ void GTYP73(std::string_view TYPNAM, std::int32_t IORD, std::int32_t& IERR) {
   LKDG73(TYPNAM, idgr, nref, irec, status);
   const Chars<8> name(TYPNAM);
   if (idgr == 0) {
-    IERR = 7309;
+    IERR = kRecNoPointerTable;
     if (s.IPRSW > 0) PrintIW(EngineLine("     Pointer table does not exist, IDGR:").T(name.view()));
     return;
   }
   if (order != 0) s.D(idgr, kIORTAB) = order;
   if (s.D(idgr, kNWTAB) == 0) {
-    IERR = 7303;
+    IERR = kRecEndOfGroupType;
     if (s.IPRSW > 0) PrintIW(EngineLine("     End of data group type.").T(name.view()));
     return;
   }

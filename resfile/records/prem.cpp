@@ -28,12 +28,12 @@ bool EngineFailed() { return EngineState().IERR() < 0; }
 
 void Closing(std::int32_t ierr) { WriterLine(IWLine(" *** ERROR RETURN FROM PREM73, ERROR FLAG =").I(ierr, 6).str()); }
 
-// A failed allocation or write: -7319 on a protected file (the engine's
+// A failed allocation or write: -kRecWritingNotAllowed on a protected file (the engine's
 // flag cleared), else `otherwise` with its line.
 void Fail(std::int32_t& IERR, std::int32_t otherwise, std::string_view text) {
   StorageEngine& e = EngineState();
   if (e.IERR() == -319 || e.IERR() == -219) {
-    IERR = -7319;
+    IERR = -kRecWritingNotAllowed;
     e.IERR() = 0;
     WriterLine("     Writing is not allowed on this file.");
   } else {
@@ -58,13 +58,13 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   std::int32_t idgr = 0, nref = 0, irec = 0, st = 0;
   PDGR73(name, idgr, nref, irec, st);
   if (idgr == 0) {
-    IERR = 7309;
+    IERR = kRecNoPointerTable;
     WriterLine("     Pointer table does not exist, IDGR:" + name);
     return;
   }
   if (IPREC < 1) {
     // A word before the record's first.
-    IERR = 7332;
+    IERR = kRecPointerOutsideRecord;
     if (s.IPRSW > 0)
       WriterLine(IWLine("     Pointer is outside record size. IDGR:").T(name).T(" IPREC:").I(IPREC, 8).str());
     return;
@@ -72,11 +72,11 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
   const std::int64_t r1 = Ref(IREF, 0), r2 = Ref(IREF, 1), r3 = Ref(IREF, 2);
   auto outside = [&] {
-    IERR = 7305;
+    IERR = kRecReferenceOutsideTable;
     if (s.IPRSW > 0) WriterLine(RefLine("     Reference outside pointer table.", name, NREF, IREF).str());
   };
   auto negative = [&] {
-    IERR = -7336;
+    IERR = -kRecReferenceNotPositive;
     WriterLine(IWLine("     Reference is zero or negative. IDGR:")
                    .T(name)
                    .T("  NREF:")
@@ -118,10 +118,10 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
       std::int32_t pt = 0;
       PTAB73(name, ext, NREF, pt);
       if (pt < 0 || EngineFailed()) {
-        IERR = pt < 0 ? pt : -7313;
+        IERR = pt < 0 ? pt : -kRecTableAllocationFailed;
         return Closing(IERR);
       }
-      IERR = 7305;
+      IERR = kRecReferenceOutsideTable;
       if (s.IPRSW > 0)
         WriterLine(IWLine("     Reference outside pointer table. IDGR:").T(name).T(" NIREF:").I(NREF, 4).str());
     }
@@ -153,13 +153,13 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   if (D(kIATAB) > 0) NCDR01(D(kIATAB), p, 1, word);
   else ReadIntegers(file, p, 1, word);  // as the file holds it, byte-swapped or not
   if (EngineFailed()) {
-    IERR = -7324;
+    IERR = -kRecTableReadFailed;
     WriterLine("     Error reading from pointer table.");
     return Closing(IERR);
   }
   std::int64_t entry = word[0];
   if (entry < 0) {
-    IERR = 7306;
+    IERR = kRecEmpty;
     if (s.IPRSW > 0) WriterLine(RefLine("     Record does not exist.", name, NREF, IREF).str());
     return;
   }
@@ -170,7 +170,7 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   if (entry > 0) {
     std::array<float, 1> head{};
     if (ReadWordsAt(g, entry, 1, head, 1) != 0) {
-      IERR = -7325;
+      IERR = -kRecAddressableReadFailed;
       WriterLine("     Error reading from results file.");
       return Closing(IERR);
     }
@@ -178,20 +178,21 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   }
   if (oldLength < NWR) {
     if (irec == 5) {
-      IERR = -7353;
+      IERR = -kRecTypeFiveNotExtendable;
       WriterLine("     Data group type 5. IDGR: " + name + " cannot be extended by PREM73");
       WriterLine(IWLine(std::string(24, ' ')).T("NWR: ").I(oldLength, 8).T(" NWG: ").I(NWR, 8).str());
       return Closing(IERR);
     }
     std::int64_t f = file;
     const std::int64_t area = double_ ? IAMD03(f, NWR) : IAMS03(f, NWR);
-    if (area <= 0 || EngineFailed()) return Fail(IERR, -7318, "     Error in allocation of result file record.");
+    if (area <= 0 || EngineFailed())
+      return Fail(IERR, -kRecRecordAllocationFailed, "     Error in allocation of result file record.");
     if (EngineState().IERR() > 0) EngineState().IERR() = 0;
     std::int64_t q = ea;
     const std::array<std::int64_t, 1> v{area};
     if (D(kIATAB) > 0) NCDW01(D(kIATAB), q, 1, v);
     else MAWI02(file, q, 1, v);
-    if (EngineFailed()) return Fail(IERR, -7314, "     Error writing to pointer table.");
+    if (EngineFailed()) return Fail(IERR, -kRecTableWriteFailed, "     Error writing to pointer table.");
     if (entry > 0 && oldLength > 0) {
       if (double_) REMD03(file, entry, oldLength);
       else REMS03(file, entry, oldLength);
@@ -200,7 +201,8 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
       const std::array<double, 1> length{static_cast<double>(NWR)};
       if (double_) MAWT02(file, at, 1, length);
       else MAWS02(file, at, 1, std::array<float, 1>{static_cast<float>(NWR)});
-      if (EngineFailed()) return Fail(IERR, -7315, "     Error writing to addressable results file.");
+      if (EngineFailed())
+        return Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
       std::array<double, kPiece> buffer{};
       std::array<float, kPiece> singles{};
       for (std::int64_t w = 2; w <= oldLength;) {
@@ -209,20 +211,21 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
         if (double_) MARD02(file, from, k, std::span<double>(buffer.data(), static_cast<std::size_t>(k)));
         else MARS02(file, from, k, std::span<float>(singles.data(), static_cast<std::size_t>(k)));
         if (EngineFailed()) {
-          IERR = -7325;
+          IERR = -kRecAddressableReadFailed;
           WriterLine("     Error reading from results file.");
           return Closing(IERR);
         }
         if (double_) MAWT02(file, to, k, std::span<const double>(buffer.data(), static_cast<std::size_t>(k)));
         else MAWS02(file, to, k, std::span<const float>(singles.data(), static_cast<std::size_t>(k)));
-        if (EngineFailed()) return Fail(IERR, -7315, "     Error writing to addressable results file.");
+        if (EngineFailed())
+          return Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
         w += k;
       }
     }
     entry = area;
   }
   if (NWR < IPREC) {
-    IERR = 7332;
+    IERR = kRecPointerOutsideRecord;
     if (s.IPRSW > 0) {
       WriterLine(RefLine("     Pointer is outside record size.", name, NREF, IREF).str());
       WriterLine(
@@ -232,7 +235,7 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
   }
   std::int64_t n = NWR - IPREC + 1;
   if (n > NREC) {
-    IERR = 7304;
+    IERR = kRecLongerThanBuffer;
     n = NREC;
   }
   n = std::min<std::int64_t>(n, static_cast<std::int64_t>(RECORD.size()));
@@ -249,7 +252,7 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
       done += k;
     }
   }
-  if (EngineFailed()) return Fail(IERR, -7315, "     Error writing to addressable results file.");
+  if (EngineFailed()) return Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
 }
 
 void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECORD, std::int32_t& NREC,
@@ -260,18 +263,18 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
   const std::int32_t unit = static_cast<std::int32_t>(slot.IFILE);
   const std::int64_t width = SlotWidth(slot);
   if (!formatted && PaddedTrim(name) == "IRECSIZE") {
-    IERR = -7339;
+    IERR = -kRecUnsupportedGroupType;
     WriterLine("     Impossible data group type. IDGR: " + name);
     return Closing(IERR);
   }
   std::int32_t idgr = 0, nref = 0, irec = 0;
   LKDG73(name, idgr, nref, irec, IERR);
-  if (IERR == 7309 || IERR == 7331) IERR = 0;
+  if (IERR == kRecNoPointerTable || IERR == kRecUnknownGroupType) IERR = 0;
   if (!formatted) slot.PNDTYP = "";
   if (width != 16 && width != 24) return;
   const std::int64_t room = std::min<std::int64_t>(NREC, static_cast<std::int64_t>(RECORD.size()));
   auto failure = [&](int status) {
-    IERR = formatted ? -7316 : -7317;
+    IERR = formatted ? -kRecFormattedWriteFailed : -kRecUnformattedWriteFailed;
     WriterLine(formatted ? "     Error writing to formatted results file."
                          : "     Error writing to unformatted results file.");
     WriterLine(IWLine().I(status, 6).str());
@@ -308,7 +311,7 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
       if (st != 0) return failure(st);
       P += nw;
       if (L < L2 && P + nw - 1 > room) {
-        IERR = 7304;
+        IERR = kRecLongerThanBuffer;
         NREC = static_cast<std::int32_t>(P - 1);
         in.pendingValues[2] = static_cast<float>(L + 1);
         in.pendingValues[3] = static_cast<float>(L2);
@@ -322,7 +325,7 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
     const std::int64_t block = slot.IRECSZ > 0 ? slot.IRECSZ : 4;
     std::int64_t n = NWR;
     if (NWR > room) {
-      IERR = 7304;
+      IERR = kRecLongerThanBuffer;
       n = (room / block) * block;
       NREC = static_cast<std::int32_t>(n);
     } else if (room < block) {
@@ -344,7 +347,7 @@ void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECO
   }
   std::int64_t n = NWR;
   if (NWR > room) {
-    IERR = 7304;
+    IERR = kRecLongerThanBuffer;
     n = (room / 4) * 4;
     NREC = static_cast<std::int32_t>(n);
   }
@@ -374,7 +377,7 @@ void PREM73(std::string_view TYPNAM, std::int32_t NWR, std::span<const std::int3
   const std::string name = TypeName8(TYPNAM);
   if (kind == "FORMATTED" || kind == "UNFORMATTED") return Sequential(name, NWR, RECORD, NREC, IERR);
   if (kind != "GRAMEK") {
-    IERR = -7308;
+    IERR = -kRecImpossibleFileType;
     WriterLine("     Impossible file type for operation." + kind);
     return Closing(IERR);
   }

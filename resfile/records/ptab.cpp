@@ -81,12 +81,12 @@ void FlagLine(std::int32_t ierr, std::string_view tail = {}) {
   WriterLine(IWLine(" *** ERROR PTAB73, ERROR FLAG=").I(ierr, 6).T(tail).str());
 }
 
-// A negative engine flag after a write or release: -7319 for a protected
+// A negative engine flag after a write or release: -kRecWritingNotAllowed for a protected
 // file (the flag cleared), else `otherwise` with its line.
 void WriteFailure(std::int32_t& IERR, std::int32_t otherwise, std::string_view text) {
   StorageEngine& e = EngineState();
   if (e.IERR() == -219 || e.IERR() == -319) {
-    IERR = -7319;
+    IERR = -kRecWritingNotAllowed;
     WriterLine("     Writing is not allowed on this file.");
     e.IERR() = 0;
     return;
@@ -100,12 +100,12 @@ void AllocationFailure(std::int32_t& IERR, std::int64_t idgr) {
   StorageEngine& e = EngineState();
   RecordLayerState& s = RecordsState();
   if (e.IERR() == -319 || e.IERR() == -219) {
-    IERR = -7319;
+    IERR = -kRecWritingNotAllowed;
     WriterLine("     Writing is not allowed on this file.");
     e.IERR() = 0;
     return;
   }
-  IERR = -7313;
+  IERR = -kRecTableAllocationFailed;
   WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" ZAV ERROR FLAG=").I(e.IERR(), 6).str());
   WriterLine(IWLine("     Error in allocation of pointer table.")
                  .I(idgr, 8)
@@ -189,7 +189,7 @@ void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
         WriterLine(
             IWLine("     Predefined data group, IDGR: ").T(name).T("  NREF:").I(NREF, 2).T("  IREC:").I(IREC, 2).str());
       }
-      IERR = 7309;
+      IERR = kRecNoPointerTable;
     };
     if (const std::int32_t pos = FindRecordType(name); pos > 0) {
       const std::int32_t code = RecordTypeClass(pos);
@@ -208,7 +208,7 @@ void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
   }
   NREF = 0;
   IREC = 0;
-  IERR = 7331;
+  IERR = kRecUnknownGroupType;
   if (s.IPRSW >= 4) WriterLine(IWLine("     Unknown data group type, IDGR: ").T(name).str());
 }
 
@@ -226,264 +226,353 @@ std::int64_t ReferenceLimit() {
   return limit;
 }
 
+namespace {
+
+// The pointer table PTAB73 defines: the request, the group's descriptor and,
+// for a table made again at another size, the old descriptor it comes from.
+struct TableJob {
+  RecordLayerState& s;
+  std::int32_t& IERR;
+  std::string name;
+  std::span<const std::int32_t> ITAB;
+  std::int32_t NTAB;
+  std::int32_t idgr = 0, nref = 0, irec = 0;
+  std::int64_t P = 1;
+  std::int64_t e1 = 0, e2 = 0, e3 = 0;
+  bool rebuild = false;
+  std::array<std::int64_t, kDescriptorWords + 1> old{};
+  std::int64_t file = 0;
+  bool growing = false;
+  std::int64_t& D(int w) { return s.D(idgr, w); }
+};
+
+// A type without a data group gets the next descriptor; false (IERR set)
+// when all are taken.
+bool StartNewGroup(TableJob& j, std::int32_t st) {
+  RecordLayerState& s = j.s;
+  j.P = std::max<std::int64_t>(1, j.NTAB / 100);
+  if (st == kRecUnknownGroupType) {
+    j.irec = (j.NTAB % 100) / 10;
+    j.nref = j.NTAB % 10;
+  }
+  if (s.NGROUP >= kMaxDataGroups) {
+    j.IERR = -kRecTooManyTableHeaders;
+    WriterLine(IWLine(" *** ERROR PTAB73, ERROR FLAG=").I(j.IERR, 6).T(" NGROUP:").I(kMaxDataGroups + 1, 4).str());
+    WriterLine("     Too many pointer tables. IDGR: " + j.name);
+    return false;
+  }
+  j.IERR = 0;
+  ++s.NGROUP;
+  s.ClearSlot(s.NGROUP);
+  s.Name(s.NGROUP) = j.name;
+  j.idgr = static_cast<std::int32_t>(DescriptorIndex(s.NGROUP));
+  if (s.IPRSW >= 3) {
+    WriterLine(IWLine("     Pointer table to be created. IDGR: ").T(j.name).T(" IND:").I(j.idgr, 8).str());
+    WriterLine(IWLine("     NTAB:")
+                   .I(j.NTAB, 8)
+                   .T(" NREF:")
+                   .I(j.nref, 8)
+                   .T(" IREC:")
+                   .I(j.irec, 8)
+                   .T(" ITAB:")
+                   .I(j.e1, 8)
+                   .I(j.e2, 8)
+                   .I(j.e3, 8)
+                   .str());
+  }
+  return true;
+}
+
+// A group with a table already: a growing table is completed first, the old
+// descriptor kept, and the table made again only at other extents (a
+// smaller one is refused with a warning); false when nothing more is done.
+bool ResizeExistingGroup(TableJob& j) {
+  RecordLayerState& s = j.s;
+  j.P = j.irec == 4 ? 1 : std::max<std::int64_t>(1, j.D(kNRTAB) / 100);
+  if (j.D(kNWALL) < 0) {
+    std::int32_t ierr = 0;
+    PTCL73(j.name, ierr);
+    if (ierr < 0) {
+      j.IERR = ierr;
+      return false;
+    }
+  }
+  for (int w = 1; w <= kDescriptorWords; ++w) j.old[static_cast<std::size_t>(w)] = j.D(w);
+  j.IERR = kRecPointerTableExists;
+  if (s.IPRSW > 0) WriterLine(" Pointer table already exists. IDGR: " + j.name);
+  const auto& old = j.old;
+  const std::int64_t oldTab = old[kNWTAB], oldTab2 = old[kNWTAB2], oldTab3 = old[kNWTAB3];
+  const std::int64_t e1 = j.e1, e2 = j.e2, e3 = j.e3;
+  bool shrink = false, same = false;
+  if (j.nref <= 1) {
+    shrink = e1 > 0 && e1 < oldTab;
+    same = e1 == old[kNWALL];
+  } else if (j.nref == 2 || j.nref == 3) {
+    shrink = (e1 > 0 && e1 < oldTab) || (e2 > 0 && e2 < oldTab2) || (j.nref == 3 && e3 > 0 && e3 < oldTab3);
+    same = e1 == old[kNWALL] && e2 == old[kNWALL2] && (j.nref == 2 || e3 == old[kNWALL3]);
+  }
+  if (shrink) {
+    j.IERR = kRecTableReductionIgnored;
+    if (s.IPRSW >= 0) {
+      WriterLine("     WARNING PTAB73, IDGR: " + j.name);
+      WriterLine("     Attempt to reduce pointer table size is ignored.");
+    }
+    return false;
+  }
+  if (same) {
+    if (s.IPRSW > 0) WriterLine("     Pointer table already has requested size. IDGR: " + j.name);
+    return false;
+  }
+  j.rebuild = true;
+  return true;
+}
+
+// The number of keys must be 0 to 3, and the product of the extents is
+// refused before it can overflow and when more than the file being
+// converted can account for; false (IERR set) otherwise.
+bool ExtentsAcceptable(TableJob& j) {
+  if (j.nref < 0 || j.nref > 3) {
+    j.IERR = -kRecTableCreateFailed;
+    WriterLine(IWLine(" *** ERROR PTAB73, FLAG=")
+                   .I(j.IERR, 6)
+                   .T(" Failure to create pointer table. IDGR: ")
+                   .T(j.name)
+                   .I(j.NTAB, 8)
+                   .str());
+    return false;
+  }
+  const std::int64_t limit = ReferenceLimit();
+  const std::int64_t a = std::max<std::int64_t>(j.e1, 1);
+  const std::int64_t b = j.nref >= 2 ? std::max<std::int64_t>(j.e2, 1) : 1;
+  const std::int64_t c = j.nref == 3 ? std::max<std::int64_t>(j.e3, 1) : 1;
+  if (a <= limit / b && a * b <= limit / c) return true;
+  j.IERR = -kRecReferenceTooLarge;
+  FlagLine(j.IERR);
+  IWLine line("     Maximum reference value exceeded. IDGR: ");
+  line.T(j.name).T(" NTAB:").I(j.NTAB, 4).T(" ITAB:").I(j.e1, 8);
+  if (j.nref >= 2) line.I(j.e2, 8);
+  if (j.nref == 3) line.I(j.e3, 8);
+  WriterLine(line.str());
+  return false;
+}
+
+// Clears the descriptor for the new table, keeping its directory entry and
+// selection, and sets file, class code and order.
+void ResetDescriptor(TableJob& j) {
+  const std::int64_t savedIDRTAB = j.D(kIDRTAB), savedISLTAB = j.D(kISLTAB);
+  for (int w = 1; w <= kDescriptorWords; ++w) j.D(w) = 0;
+  j.D(kIDRTAB) = savedIDRTAB;
+  j.D(kISLTAB) = savedISLTAB;
+  j.D(kIFTAB) = j.file;
+  j.D(kNRTAB) = 100 * j.P + 10 * j.irec + j.nref;
+  j.D(kIORTAB) = j.s.IORDEF;
+}
+
+// A growing table: the sequence list in a scratch array of its own.
+bool AllocateGrowingList(TableJob& j) {
+  const std::int64_t array = ScratchArray(j.name);
+  if (array <= 0) {
+    j.IERR = -kRecScratchNotLocated;
+    WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(j.IERR, 6).T(" Scratch array not available.").str());
+    return false;
+  }
+  j.D(kIATAB) = array;
+  j.D(kNWALL) = -1;
+  j.D(kIPTAB) = IACD03(array, 0);
+  if (j.nref <= 1 && !EngineFailed()) {
+    std::int64_t ip = j.D(kIPTAB);
+    const std::array<std::int64_t, 1> zero{0};
+    NCDW01(array, ip, 1, zero);
+  }
+  if (EngineFailed()) {
+    AllocationFailure(j.IERR, j.idgr);
+    return false;
+  }
+  return true;
+}
+
+// A growing table of directory records (record type 1 with keys): the fixed
+// table in the directory's own CD-array, cleared.
+bool AllocateDirectoryTable(TableJob& j) {
+  RecordLayerState& s = j.s;
+  j.D(kIATAB) = s.IPTCDA;
+  std::int64_t product = 0;
+  if (j.nref == 2) {
+    j.D(kNWALL) = 100000 * j.e1 + j.e2;
+    j.D(kIDSEQ) = 100000;
+    product = std::max<std::int64_t>(0, j.e1) * std::max<std::int64_t>(0, j.e2);
+  } else {
+    j.D(kNWALL) = j.e1;
+    j.D(kNWALL2) = j.e2;
+    j.D(kNWALL3) = j.e3;
+    product = std::max<std::int64_t>(0, j.e1) * std::max<std::int64_t>(0, j.e2) * std::max<std::int64_t>(0, j.e3);
+  }
+  j.D(kIPTAB) = IACD03(s.IPTCDA, product + 1);
+  std::int64_t ip = j.D(kIPTAB);
+  if (!EngineFailed()) CDAC01(s.IPTCDA, ip, product + 1, 0);
+  if (EngineFailed()) {
+    AllocationFailure(j.IERR, j.idgr);
+    return false;
+  }
+  return true;
+}
+
+// A table of fixed extents on the file: its header, the table cleared, and
+// for two-key groups of one precision the record chunks; false when the
+// table is not made (a protected file keeps the old table as it was).
+bool AllocateFixedTable(TableJob& j) {
+  j.D(kNWALL) = j.e1;
+  std::int64_t product = j.e1;
+  if (j.nref >= 2) {
+    j.D(kNWALL2) = j.e2;
+    product *= j.e2;
+    if (j.nref == 2) j.D(kIDSEQ) = 1;
+  }
+  if (j.nref == 3) {
+    j.D(kNWALL3) = j.e3;
+    product *= j.e3;
+  }
+  std::int32_t phed = 0;
+  PHED73(j.name, j.idgr, j.nref, phed);
+  if (phed != 0) j.IERR = phed;
+  if (phed >= 0 && !EngineFailed()) {
+    std::int64_t ip = j.D(kIPTAB);
+    MDCI02(j.file, ip, product + 1, 0);
+  }
+  if (EngineFailed()) {
+    AllocationFailure(j.IERR, j.idgr);
+    return false;
+  }
+  if (phed < 0) {
+    // A table that may not be widened on a protected file stays as it
+    // was, so that its records still read.
+    if (j.rebuild && phed == -kRecWritingNotAllowed) {
+      for (int w = 1; w <= kDescriptorWords; ++w) j.D(w) = j.old[static_cast<std::size_t>(w)];
+    }
+    return false;
+  }
+  if (j.nref == 2 && j.irec == 0 && j.P == 1) {
+    std::int64_t adr = j.D(kIPTAB);
+    std::int32_t chunk = 0;
+    CHNK73(j.name, j.ITAB, j.nref, j.file, adr, 0, chunk);
+    if (chunk < 0) j.IERR = chunk;
+  }
+  return true;
+}
+
+// Copies the old table's entries into the new one; the number of entry
+// words copied for a list.
+std::int64_t CopyOldEntries(TableJob& j) {
+  const auto& old = j.old;
+  const std::int64_t oldArray = old[kIATAB], oldFile = old[kIFTAB], oldPtab = old[kIPTAB];
+  const std::int64_t newArray = j.D(kIATAB), newPtab = j.D(kIPTAB);
+  std::int64_t copied = 0;
+  if (j.nref <= 1) {
+    copied = old[kNWTAB] + 1;
+    CopyWords(oldArray, oldFile, oldPtab, newArray, j.file, newPtab, copied);
+  } else if (j.D(kNWALL) > 0 && !j.growing) {
+    for (std::int64_t k1 = 1; k1 <= old[kNWTAB] && !EngineFailed(); ++k1) {
+      if (j.nref == 2) {
+        CopyWords(oldArray, oldFile, oldPtab + 1 + (k1 - 1) * old[kNWALL2], newArray, j.file,
+                  newPtab + 1 + (k1 - 1) * j.e2, old[kNWTAB2]);
+        continue;
+      }
+      for (std::int64_t k2 = 1; k2 <= old[kNWTAB2] && !EngineFailed(); ++k2) {
+        CopyWords(oldArray, oldFile, oldPtab + 1 + ((k1 - 1) * old[kNWALL2] + (k2 - 1)) * old[kNWALL3], newArray,
+                  j.file, newPtab + 1 + ((k1 - 1) * j.e2 + (k2 - 1)) * j.e3, old[kNWTAB3]);
+      }
+    }
+  } else if (j.growing && j.D(kNWALL) == -1) {
+    // The old table's entries become the new sequence list.
+    if (old[kNWALL] > 0) {
+      copied = old[kNWALL] * old[kNWALL2] * (j.nref == 3 ? old[kNWALL3] : 1) + 1;
+    } else {
+      copied = old[kNWTAB] + 1;
+    }
+    CopyWords(oldArray, oldFile, oldPtab, newArray, j.file, newPtab, copied);
+  }
+  return copied;
+}
+
+// A table made again: the old entries and used extents carried over, the
+// new header brought up to date, the old table's area given back; false
+// (IERR set) when that fails.
+bool CarryOverOldTable(TableJob& j) {
+  const auto& old = j.old;
+  const std::int64_t copied = CopyOldEntries(j);
+  j.D(kNWTAB) = old[kNWTAB];
+  j.D(kIDSEQ) = j.growing && j.nref >= 2 && j.D(kNWALL) == -1 ? std::max<std::int64_t>(0, copied - 1) : old[kIDSEQ];
+  j.D(kIORTAB) = old[kIORTAB];
+  if (j.nref >= 2) {
+    j.D(kNWTAB2) = old[kNWTAB2];
+    j.D(kIDSEQ2) = old[kIDSEQ2];
+  }
+  if (j.nref == 3) {
+    j.D(kNWTAB3) = old[kNWTAB3];
+    j.D(kIDSEQ3) = old[kIDSEQ3];
+  }
+  if (EngineFailed()) {
+    WriteFailure(j.IERR, -kRecTableWriteFailed, "     Error writing to pointer table.");
+    return false;
+  }
+  // The used extents carried over go into the new header.
+  if (j.D(kIATAB) <= 0 && j.D(kIHDTAB) > 0) {
+    std::int32_t upd = 0;
+    PHED73(j.name, j.idgr, j.nref, upd);
+    if (upd < 0) {
+      j.IERR = upd;
+      return false;
+    }
+  }
+  if (old[kNWALL] > 0 && old[kIHDTAB] > 0) {
+    std::int64_t size = old[kNWALL];
+    if (j.nref >= 2) size *= old[kNWALL2];
+    if (j.nref == 3) size *= old[kNWALL3];
+    const std::int64_t n = old[kIPTAB] + size - old[kIHDTAB] + 1;
+    if (old[kIATAB] > 0) RECD03(old[kIATAB], old[kIHDTAB], n);
+    else REMI03(old[kIFTAB], old[kIHDTAB], n);
+    if (EngineFailed()) {
+      WriteFailure(j.IERR, -kRecTableReleaseFailed, "     Error releasing pointer table.");
+      return false;
+    }
+    if (EngineState().IERR() > 0) EngineState().IERR() = 0;
+  }
+  return true;
+}
+
+}  // namespace
+
 void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int32_t NTAB, std::int32_t& IERR) {
-  RecordLayerState& s = RecordsState();
   const std::string kind(OutputKind());
   if (kind == "FORMATTED" || kind == "UNFORMATTED") return DeclareOnSequential(NAME, ITAB, NTAB);
   if (kind != "GRAMEK") return;
   InstallWriterHooks();
-  const std::string name = TypeName8(NAME);
-  std::int32_t idgr = 0, nref = 0, irec = 0, st = 0;
-  PDGR73(name, idgr, nref, irec, st);
-  std::int64_t P = 1;
-  bool rebuild = false;
-  // The old descriptor, the source of a rebuild.
-  std::array<std::int64_t, kDescriptorWords + 1> old{};
-  const std::int64_t e1 = Extent(ITAB, 0), e2 = Extent(ITAB, 1), e3 = Extent(ITAB, 2);
-  if (idgr == 0) {
-    P = std::max<std::int64_t>(1, NTAB / 100);
-    if (st == 7331) {
-      irec = (NTAB % 100) / 10;
-      nref = NTAB % 10;
-    }
-    if (s.NGROUP >= kMaxDataGroups) {
-      IERR = -7334;
-      WriterLine(IWLine(" *** ERROR PTAB73, ERROR FLAG=").I(IERR, 6).T(" NGROUP:").I(kMaxDataGroups + 1, 4).str());
-      WriterLine("     Too many pointer tables. IDGR: " + name);
-      return;
-    }
-    IERR = 0;
-    ++s.NGROUP;
-    s.ClearSlot(s.NGROUP);
-    s.Name(s.NGROUP) = name;
-    idgr = static_cast<std::int32_t>(DescriptorIndex(s.NGROUP));
-    if (s.IPRSW >= 3) {
-      WriterLine(IWLine("     Pointer table to be created. IDGR: ").T(name).T(" IND:").I(idgr, 8).str());
-      WriterLine(IWLine("     NTAB:")
-                     .I(NTAB, 8)
-                     .T(" NREF:")
-                     .I(nref, 8)
-                     .T(" IREC:")
-                     .I(irec, 8)
-                     .T(" ITAB:")
-                     .I(e1, 8)
-                     .I(e2, 8)
-                     .I(e3, 8)
-                     .str());
-    }
-  } else {
-    P = irec == 4 ? 1 : std::max<std::int64_t>(1, s.D(idgr, kNRTAB) / 100);
-    if (s.D(idgr, kNWALL) < 0) {
-      std::int32_t ierr = 0;
-      PTCL73(name, ierr);
-      if (ierr < 0) {
-        IERR = ierr;
-        return;
-      }
-    }
-    for (int w = 1; w <= kDescriptorWords; ++w) old[static_cast<std::size_t>(w)] = s.D(idgr, w);
-    IERR = 7310;
-    if (s.IPRSW > 0) WriterLine(" Pointer table already exists. IDGR: " + name);
-    const std::int64_t oldTab = old[kNWTAB], oldTab2 = old[kNWTAB2], oldTab3 = old[kNWTAB3];
-    bool shrink = false, same = false;
-    if (nref <= 1) {
-      shrink = e1 > 0 && e1 < oldTab;
-      same = e1 == old[kNWALL];
-    } else if (nref == 2 || nref == 3) {
-      shrink = (e1 > 0 && e1 < oldTab) || (e2 > 0 && e2 < oldTab2) || (nref == 3 && e3 > 0 && e3 < oldTab3);
-      same = e1 == old[kNWALL] && e2 == old[kNWALL2] && (nref == 2 || e3 == old[kNWALL3]);
-    }
-    if (shrink) {
-      IERR = 7333;
-      if (s.IPRSW >= 0) {
-        WriterLine("     WARNING PTAB73, IDGR: " + name);
-        WriterLine("     Attempt to reduce pointer table size is ignored.");
-      }
-      return;
-    }
-    if (same) {
-      if (s.IPRSW > 0) WriterLine("     Pointer table already has requested size. IDGR: " + name);
-      return;
-    }
-    rebuild = true;
+  TableJob j{RecordsState(), IERR, TypeName8(NAME), ITAB, NTAB};
+  std::int32_t st = 0;
+  PDGR73(j.name, j.idgr, j.nref, j.irec, st);
+  j.e1 = Extent(ITAB, 0);
+  j.e2 = Extent(ITAB, 1);
+  j.e3 = Extent(ITAB, 2);
+  const bool goOn = j.idgr == 0 ? StartNewGroup(j, st) : ResizeExistingGroup(j);
+  if (!goOn || !ExtentsAcceptable(j)) return;
+  j.file = OutputFile();
+  j.growing = j.nref <= 1 ? j.e1 <= 0 : (j.e1 <= 0 || j.e2 <= 0 || (j.nref == 3 && j.e3 <= 0));
+  ResetDescriptor(j);
+  bool made = false;
+  if (j.growing && (j.nref <= 1 || j.irec != 1)) made = AllocateGrowingList(j);
+  else if (j.growing) made = AllocateDirectoryTable(j);
+  else made = AllocateFixedTable(j);
+  if (!made) return;
+  if (j.s.IPRSW >= 2 && j.nref != 2) {
+    WriterLine(IWLine("     Pointer table created. IDGR: ").T(j.name).T(" IND:").I(j.idgr, 8).str());
+    WriterLine(IWLine("     NREF:").I(j.nref, 8).T("ITAB:").I(j.e1, 8).I(j.e2, 8).I(j.e3, 8).str());
   }
-  auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
-  if (nref < 0 || nref > 3) {
-    IERR = -7312;
-    WriterLine(IWLine(" *** ERROR PTAB73, FLAG=")
-                   .I(IERR, 6)
-                   .T(" Failure to create pointer table. IDGR: ")
-                   .T(name)
-                   .I(NTAB, 8)
-                   .str());
-    return;
-  }
-  {
-    // The product of the extents, refused before it can overflow and when
-    // more than the file being converted can account for.
-    const std::int64_t limit = ReferenceLimit();
-    const std::int64_t a = std::max<std::int64_t>(e1, 1);
-    const std::int64_t b = nref >= 2 ? std::max<std::int64_t>(e2, 1) : 1;
-    const std::int64_t c = nref == 3 ? std::max<std::int64_t>(e3, 1) : 1;
-    const bool over = a > limit / b || a * b > limit / c;
-    if (over) {
-      IERR = -7335;
-      FlagLine(IERR);
-      IWLine line("     Maximum reference value exceeded. IDGR: ");
-      line.T(name).T(" NTAB:").I(NTAB, 4).T(" ITAB:").I(e1, 8);
-      if (nref >= 2) line.I(e2, 8);
-      if (nref == 3) line.I(e3, 8);
-      WriterLine(line.str());
-      return;
-    }
-  }
-  const std::int64_t file = OutputFile();
-  const bool growing = nref <= 1 ? e1 <= 0 : (e1 <= 0 || e2 <= 0 || (nref == 3 && e3 <= 0));
-  const std::int64_t savedIDRTAB = D(kIDRTAB), savedISLTAB = D(kISLTAB);
-  for (int w = 1; w <= kDescriptorWords; ++w) D(w) = 0;
-  D(kIDRTAB) = savedIDRTAB;
-  D(kISLTAB) = savedISLTAB;
-  D(kIFTAB) = file;
-  D(kNRTAB) = 100 * P + 10 * irec + nref;
-  D(kIORTAB) = s.IORDEF;
-  std::int32_t phed = 0;
-  if (growing && (nref <= 1 || irec != 1)) {
-    const std::int64_t array = ScratchArray(name);
-    if (array <= 0) {
-      IERR = -7311;
-      WriterLine(IWLine(" *** ERROR PTAB73, FLAG=").I(IERR, 6).T(" Scratch array not available.").str());
-      return;
-    }
-    D(kIATAB) = array;
-    D(kNWALL) = -1;
-    D(kIPTAB) = IACD03(array, 0);
-    if (nref <= 1 && !EngineFailed()) {
-      std::int64_t ip = D(kIPTAB);
-      const std::array<std::int64_t, 1> zero{0};
-      NCDW01(array, ip, 1, zero);
-    }
-    if (EngineFailed()) return AllocationFailure(IERR, idgr);
-  } else if (growing) {
-    // The fixed directory table in the directory's own CD-array.
-    D(kIATAB) = s.IPTCDA;
-    std::int64_t product = 0;
-    if (nref == 2) {
-      D(kNWALL) = 100000 * e1 + e2;
-      D(kIDSEQ) = 100000;
-      product = std::max<std::int64_t>(0, e1) * std::max<std::int64_t>(0, e2);
-    } else {
-      D(kNWALL) = e1;
-      D(kNWALL2) = e2;
-      D(kNWALL3) = e3;
-      product = std::max<std::int64_t>(0, e1) * std::max<std::int64_t>(0, e2) * std::max<std::int64_t>(0, e3);
-    }
-    D(kIPTAB) = IACD03(s.IPTCDA, product + 1);
-    std::int64_t ip = D(kIPTAB);
-    if (!EngineFailed()) CDAC01(s.IPTCDA, ip, product + 1, 0);
-    if (EngineFailed()) return AllocationFailure(IERR, idgr);
-  } else {
-    D(kNWALL) = e1;
-    std::int64_t product = e1;
-    if (nref >= 2) {
-      D(kNWALL2) = e2;
-      product *= e2;
-      if (nref == 2) D(kIDSEQ) = 1;
-    }
-    if (nref == 3) {
-      D(kNWALL3) = e3;
-      product *= e3;
-    }
-    PHED73(name, idgr, nref, phed);
-    if (phed != 0) IERR = phed;
-    if (phed >= 0 && !EngineFailed()) {
-      std::int64_t ip = D(kIPTAB);
-      MDCI02(file, ip, product + 1, 0);
-    }
-    if (EngineFailed()) return AllocationFailure(IERR, idgr);
-    if (phed < 0) {
-      // A table that may not be widened on a protected file stays as it
-      // was, so that its records still read.
-      if (rebuild && phed == -7319) {
-        for (int w = 1; w <= kDescriptorWords; ++w) D(w) = old[static_cast<std::size_t>(w)];
-      }
-      return;
-    }
-    if (nref == 2 && irec == 0 && P == 1) {
-      std::int64_t adr = D(kIPTAB);
-      std::int32_t chunk = 0;
-      CHNK73(name, ITAB, nref, file, adr, 0, chunk);
-      if (chunk < 0) IERR = chunk;
-    }
-  }
-  if (s.IPRSW >= 2 && nref != 2) {
-    WriterLine(IWLine("     Pointer table created. IDGR: ").T(name).T(" IND:").I(idgr, 8).str());
-    WriterLine(IWLine("     NREF:").I(nref, 8).T("ITAB:").I(e1, 8).I(e2, 8).I(e3, 8).str());
-  }
-  if (rebuild) {
-    const std::int64_t oldArray = old[kIATAB], oldFile = old[kIFTAB], oldPtab = old[kIPTAB];
-    const std::int64_t newArray = D(kIATAB), newPtab = D(kIPTAB);
-    std::int64_t copied = 0;
-    if (nref <= 1) {
-      copied = old[kNWTAB] + 1;
-      CopyWords(oldArray, oldFile, oldPtab, newArray, file, newPtab, copied);
-    } else if (D(kNWALL) > 0 && !growing) {
-      for (std::int64_t k1 = 1; k1 <= old[kNWTAB] && !EngineFailed(); ++k1) {
-        if (nref == 2) {
-          CopyWords(oldArray, oldFile, oldPtab + 1 + (k1 - 1) * old[kNWALL2], newArray, file,
-                    newPtab + 1 + (k1 - 1) * e2, old[kNWTAB2]);
-          continue;
-        }
-        for (std::int64_t k2 = 1; k2 <= old[kNWTAB2] && !EngineFailed(); ++k2) {
-          CopyWords(oldArray, oldFile, oldPtab + 1 + ((k1 - 1) * old[kNWALL2] + (k2 - 1)) * old[kNWALL3], newArray,
-                    file, newPtab + 1 + ((k1 - 1) * e2 + (k2 - 1)) * e3, old[kNWTAB3]);
-        }
-      }
-    } else if (growing && D(kNWALL) == -1) {
-      // The old table's entries become the new sequence list.
-      if (old[kNWALL] > 0) {
-        copied = old[kNWALL] * old[kNWALL2] * (nref == 3 ? old[kNWALL3] : 1) + 1;
-      } else {
-        copied = old[kNWTAB] + 1;
-      }
-      CopyWords(oldArray, oldFile, oldPtab, newArray, file, newPtab, copied);
-    }
-    D(kNWTAB) = old[kNWTAB];
-    D(kIDSEQ) = growing && nref >= 2 && D(kNWALL) == -1 ? std::max<std::int64_t>(0, copied - 1) : old[kIDSEQ];
-    D(kIORTAB) = old[kIORTAB];
-    if (nref >= 2) {
-      D(kNWTAB2) = old[kNWTAB2];
-      D(kIDSEQ2) = old[kIDSEQ2];
-    }
-    if (nref == 3) {
-      D(kNWTAB3) = old[kNWTAB3];
-      D(kIDSEQ3) = old[kIDSEQ3];
-    }
-    if (EngineFailed()) return WriteFailure(IERR, -7314, "     Error writing to pointer table.");
-    // The used extents carried over go into the new header.
-    if (D(kIATAB) <= 0 && D(kIHDTAB) > 0) {
-      std::int32_t upd = 0;
-      PHED73(name, idgr, nref, upd);
-      if (upd < 0) {
-        IERR = upd;
-        return;
-      }
-    }
-    if (old[kNWALL] > 0 && old[kIHDTAB] > 0) {
-      std::int64_t size = old[kNWALL];
-      if (nref >= 2) size *= old[kNWALL2];
-      if (nref == 3) size *= old[kNWALL3];
-      const std::int64_t n = oldPtab + size - old[kIHDTAB] + 1;
-      if (oldArray > 0) RECD03(oldArray, old[kIHDTAB], n);
-      else REMI03(oldFile, old[kIHDTAB], n);
-      if (EngineFailed()) return WriteFailure(IERR, -7322, "     Error releasing pointer table.");
-      if (EngineState().IERR() > 0) EngineState().IERR() = 0;
-    }
-  }
-  if (PaddedTrim(name) != "PTAB" && D(kIDRTAB) > 0) {
-    std::int64_t at = D(kIDRTAB);
-    const std::array<std::int64_t, 1> word{D(kIATAB) <= 0 ? D(kIHDTAB) : 0};
-    MAWI02(file, at, 1, word);
-    if (EngineFailed()) return WriteFailure(IERR, -7314, "     Error writing to pointer table.");
+  if (j.rebuild && !CarryOverOldTable(j)) return;
+  if (PaddedTrim(j.name) != "PTAB" && j.D(kIDRTAB) > 0) {
+    std::int64_t at = j.D(kIDRTAB);
+    const std::array<std::int64_t, 1> word{j.D(kIATAB) <= 0 ? j.D(kIHDTAB) : 0};
+    MAWI02(j.file, at, 1, word);
+    if (EngineFailed()) return WriteFailure(IERR, -kRecTableWriteFailed, "     Error writing to pointer table.");
   }
 }
 

@@ -32,27 +32,30 @@ std::int64_t LinkWord(std::int64_t record, std::int64_t perInteger) { return (re
 
 }  // namespace
 
-void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
-  RecordLayerState& s = RecordsState();
-  StorageEngine& e = EngineState();
-  if (PaddedTrim(OutputKind()) != "GRAMEK") return;
-  const std::string name = TypeName8(TYPNAM);
+namespace {
+
+// The data group PTCL73 completes: its descriptor, the scratch array that
+// holds the table, the output file, and the values the error lines show.
+struct Completion {
+  RecordLayerState& s;
+  std::int32_t& IERR;
+  std::string name;
   std::int32_t idgr = 0, nref = 0, irec = 0;
-  PDGR73(name, idgr, nref, irec, IERR);
-  if (idgr == 0 || s.D(idgr, kNWALL) >= 0) return;
-  auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
-  const std::int64_t file = OutputFile();
-  const std::int64_t source = D(kIATAB);
-  const bool double_ = D(kNRTAB) / 100 == 2;
-  const std::int64_t perInteger = double_ ? 1 : std::max<std::int64_t>(1, MDIP02(file));
+  std::int64_t file = 0;
+  std::int64_t source = 0;  // the scratch array of the table
+  bool double_ = false;
+  std::int64_t perInteger = 1;
   std::int64_t K[3] = {0, 0, 0};
   std::int64_t linkRead = 0, linkAt = 0;
-  auto fail = [&](std::int32_t code) {
+  std::int64_t& D(int w) { return s.D(idgr, w); }
+
+  // Sets IERR to CODE and writes its lines; the completion stops there.
+  bool Fail(std::int32_t code) {
     IERR = code;
     ErrorHead(code);
-    if (code == -7324) WriterLine("     Error reading from pointer table.");
-    if (code == -7314) WriterLine("     Error writing to pointer table.");
-    if (code == -7313) {
+    if (code == -kRecTableReadFailed) WriterLine("     Error reading from pointer table.");
+    if (code == -kRecTableWriteFailed) WriterLine("     Error writing to pointer table.");
+    if (code == -kRecTableAllocationFailed) {
       WriterLine(IWLine("     Error in allocation of pointer table.")
                      .I(idgr, 8)
                      .I(D(kIATAB), 8)
@@ -60,7 +63,7 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
                      .I(D(kNWTAB), 8)
                      .str());
     }
-    if (code == -7399) {
+    if (code == -kRecUntextedFault) {
       WriterLine("     Error in chaining of records. IDGR:" + name);
       WriterLine(IWLine("                ")
                      .I(linkRead, 8)
@@ -73,162 +76,215 @@ void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
                      .I(D(kNWTAB2), 8)
                      .str());
     }
-    if (e.IERR() == -219) e.IERR() = 0;
-  };
-  if (nref <= 1) {
-    const std::int64_t from = D(kIPTAB);
-    D(kNWALL) = D(kNWTAB);
-    D(kIFTAB) = file;
-    D(kIHDTAB) = 0;
-    D(kIPTAB) = 0;
-    const std::int64_t array = D(kIATAB);
-    D(kIATAB) = 0;  // the header is written for a table on the file
-    PHED73(name, idgr, nref, IERR);
-    D(kIATAB) = array;
-    std::array<std::int64_t, kPiece> buffer{};
-    std::int64_t src = from, dst = D(kIPTAB);
-    for (std::int64_t n = D(kNWTAB) + 1; n > 0 && !EngineFailed() && dst > 0;) {
-      const std::int64_t k = std::min(n, kPiece);
-      std::span<std::int64_t> piece(buffer.data(), static_cast<std::size_t>(k));
-      NCDR01(source, src, k, piece);
-      if (!EngineFailed()) MAWI02(file, dst, k, piece);
-      n -= k;
-    }
-    if (EngineFailed()) return fail(-7314);
-  } else if (nref <= 3) {
-    const std::int64_t from = D(kIPTAB) + 1;
-    const std::int64_t count = D(kIDSEQ);
-    D(kNWALL) = D(kNWTAB);
-    D(kNWALL2) = D(kNWTAB2);
-    if (nref == 3) D(kNWALL3) = D(kNWTAB3);
-    D(kIFTAB) = file;
-    D(kIHDTAB) = 0;
-    D(kIPTAB) = 0;
-    if (nref == 3 && EngineFailed()) return fail(-7313);
-    const std::int64_t array = D(kIATAB);
-    D(kIATAB) = 0;
-    PHED73(name, idgr, nref, IERR);
-    D(kIATAB) = array;
-    const std::int64_t n1 = D(kNWTAB), n2 = D(kNWTAB2), n3 = nref == 3 ? D(kNWTAB3) : 1;
-    if (D(kIPTAB) > 0 && !EngineFailed()) {
-      std::int64_t ip = D(kIPTAB);
-      MDCI02(file, ip, n1 * n2 * n3 + 1, 0);
-    }
-    if (EngineFailed() || D(kIPTAB) <= 0) return fail(-7313);
-    const std::int64_t table = D(kIPTAB);
-    int words[3] = {2, nref == 2 && irec == 5 ? 6 : 3, 4};
-    const int keyWords = std::max(nref, irec) + 1;
-    std::array<std::int64_t, kPiece> list{};
-    std::int64_t src = from;
-    for (std::int64_t left = count; left > 0;) {
-      const std::int64_t k = std::min(left, kPiece);
-      NCDR01(source, src, k, std::span<std::int64_t>(list.data(), static_cast<std::size_t>(k)));
-      if (EngineFailed()) return fail(-7324);
-      left -= k;
-      for (std::int64_t j = 0; j < k; ++j) {
-        const std::int64_t ra = list[static_cast<std::size_t>(j)];
-        if (ra == 0) continue;
-        // The key words in the group's own precision.
-        std::array<double, 8> key{};
-        std::int64_t at = ra;
-        if (double_) {
-          MARD02(file, at, keyWords, std::span<double>(key.data(), static_cast<std::size_t>(keyWords)));
-        } else {
-          std::array<float, 8> single{};
-          MARS02(file, at, keyWords, std::span<float>(single.data(), static_cast<std::size_t>(keyWords)));
-          for (int w = 0; w < keyWords; ++w) key[static_cast<std::size_t>(w)] = single[static_cast<std::size_t>(w)];
-        }
-        if (EngineFailed()) return fail(-7324);
-        for (int w = 0; w < nref; ++w) K[w] = RoundWord(key[static_cast<std::size_t>(words[w] - 1)]);
-        const std::int64_t lim[3] = {n1, n2, n3};
-        bool outside = false;
-        for (int w = 0; w < nref; ++w) outside = outside || K[w] < 1 || K[w] > lim[w];
-        if (outside) {
-          // Such a key would address words outside the table.
-          IERR = -7305;
-          WriterLine(IWLine("     Reference outside pointer table. IDGR:")
-                         .T(name)
-                         .I(K[0], 8)
-                         .I(K[1], 8)
-                         .I(nref == 3 ? K[2] : 0, 8)
-                         .str());
-          continue;
-        }
-        const std::int64_t ea =
-            nref == 2 ? table + (K[0] - 1) * n2 + K[1] : table + ((K[0] - 1) * n2 + K[1] - 1) * n3 + K[2];
-        std::array<std::int64_t, 1> entry{};
-        std::int64_t p = ea;
-        MARI02(file, p, 1, entry);
-        if (EngineFailed()) return fail(-7324);
-        if (entry[0] == 0) {
-          p = ea;
-          const std::array<std::int64_t, 1> v{ra};
-          MAWI02(file, p, 1, v);
-          if (EngineFailed()) return fail(-7314);
-          D(kIPSEQ) = ea;
-        } else if (entry[0] > 0 && nref == 2 && irec == 5) {
-          // Walk to the last record of the chain; a chain longer than the
-          // records listed is circular.
-          std::int64_t last = entry[0];
-          for (std::int64_t steps = 0;; ++steps) {
-            std::array<std::int64_t, 1> link{};
-            linkAt = LinkWord(last, perInteger);
-            std::int64_t q = linkAt;
-            MARI02(file, q, 1, link);
-            linkRead = link[0];
-            if (EngineFailed() || steps > count) return fail(-7399);
-            if (link[0] <= 0) break;
-            last = link[0];
-          }
-          std::int64_t q = LinkWord(last, perInteger);
-          const std::int64_t first = q;
-          const std::array<std::int64_t, 1> toNew{ra}, zero{0};
-          MAWI02(file, q, 1, toNew);
-          q = LinkWord(ra, perInteger);
-          if (!EngineFailed()) MAWI02(file, q, 1, zero);
-          if (EngineFailed()) return fail(-7314);
-          D(kIPSEQ) = first;
-        } else if (entry[0] > 0) {
-          IERR = 7307;
-          if (s.IPRSW > 0) {
-            WriterLine(
-                IWLine("     Record is already established. IDGR:").T(name).I(nref, 8).I(K[0], 8).I(K[1], 8).str());
-            IWLine more("                    ");
-            if (nref == 3) more.I(K[2], 8);
-            more.I(idgr, 8).I(D(kIATAB), 8).I(D(kIFTAB), 8).I(ea, 8).I(entry[0], 8);
-            WriterLine(more.str());
-          }
-        }
-      }
-    }
-    if (EngineFailed()) return fail(-7314);
-    D(kIDSEQ) = 0;
+    if (EngineState().IERR() == -219) EngineState().IERR() = 0;
+    return false;
   }
-  // Give the scratch array back.
+};
+
+// Writes the header of the table on the file (PHED73 sees the table as one
+// on the file while it does).
+void WriteFileHeader(Completion& c) {
+  const std::int64_t array = c.D(kIATAB);
+  c.D(kIATAB) = 0;
+  PHED73(c.name, c.idgr, c.nref, c.IERR);
+  c.D(kIATAB) = array;
+}
+
+// A table of one key or none: the header, then the table copied from the
+// scratch array to the file as it is.
+bool MoveOneKeyTable(Completion& c) {
+  const std::int64_t from = c.D(kIPTAB);
+  c.D(kNWALL) = c.D(kNWTAB);
+  c.D(kIFTAB) = c.file;
+  c.D(kIHDTAB) = 0;
+  c.D(kIPTAB) = 0;
+  WriteFileHeader(c);
+  std::array<std::int64_t, kPiece> buffer{};
+  std::int64_t src = from, dst = c.D(kIPTAB);
+  for (std::int64_t n = c.D(kNWTAB) + 1; n > 0 && !EngineFailed() && dst > 0;) {
+    const std::int64_t k = std::min(n, kPiece);
+    std::span<std::int64_t> piece(buffer.data(), static_cast<std::size_t>(k));
+    NCDR01(c.source, src, k, piece);
+    if (!EngineFailed()) MAWI02(c.file, dst, k, piece);
+    n -= k;
+  }
+  if (EngineFailed()) return c.Fail(-kRecTableWriteFailed);
+  return true;
+}
+
+// Reads the key words of the record at RA (in the group's own precision)
+// into K; false when the file cannot be read.
+bool ReadRecordKeys(Completion& c, std::int64_t ra) {
+  const int words[3] = {2, c.nref == 2 && c.irec == 5 ? 6 : 3, 4};
+  const int keyWords = std::max(c.nref, c.irec) + 1;
+  std::array<double, 8> key{};
+  std::int64_t at = ra;
+  if (c.double_) {
+    MARD02(c.file, at, keyWords, std::span<double>(key.data(), static_cast<std::size_t>(keyWords)));
+  } else {
+    std::array<float, 8> single{};
+    MARS02(c.file, at, keyWords, std::span<float>(single.data(), static_cast<std::size_t>(keyWords)));
+    for (int w = 0; w < keyWords; ++w) key[static_cast<std::size_t>(w)] = single[static_cast<std::size_t>(w)];
+  }
+  if (EngineFailed()) return c.Fail(-kRecTableReadFailed);
+  for (int w = 0; w < c.nref; ++w) c.K[w] = RoundWord(key[static_cast<std::size_t>(words[w] - 1)]);
+  return true;
+}
+
+// Puts the new record RA at the end of the chain that starts at FIRST (two
+// keys, record type 5); a chain longer than the `count` records listed is
+// circular.
+bool AppendToChain(Completion& c, std::int64_t first, std::int64_t ra, std::int64_t count) {
+  std::int64_t last = first;
+  for (std::int64_t steps = 0;; ++steps) {
+    std::array<std::int64_t, 1> link{};
+    c.linkAt = LinkWord(last, c.perInteger);
+    std::int64_t q = c.linkAt;
+    MARI02(c.file, q, 1, link);
+    c.linkRead = link[0];
+    if (EngineFailed() || steps > count) return c.Fail(-kRecUntextedFault);
+    if (link[0] <= 0) break;
+    last = link[0];
+  }
+  std::int64_t q = LinkWord(last, c.perInteger);
+  const std::int64_t written = q;
+  const std::array<std::int64_t, 1> toNew{ra}, zero{0};
+  MAWI02(c.file, q, 1, toNew);
+  q = LinkWord(ra, c.perInteger);
+  if (!EngineFailed()) MAWI02(c.file, q, 1, zero);
+  if (EngineFailed()) return c.Fail(-kRecTableWriteFailed);
+  c.D(kIPSEQ) = written;
+  return true;
+}
+
+// Enters the record at RA in the table at TABLE (n1 x n2 x n3 entries) under
+// its keys: in an empty entry, at the end of its chain, or reported as
+// established already. A key outside the table leaves the record out.
+bool PlaceRecord(Completion& c, std::int64_t ra, std::int64_t table, const std::int64_t (&lim)[3], std::int64_t count) {
+  if (!ReadRecordKeys(c, ra)) return false;
+  const std::int64_t n2 = lim[1], n3 = lim[2];
+  bool outside = false;
+  for (int w = 0; w < c.nref; ++w) outside = outside || c.K[w] < 1 || c.K[w] > lim[w];
+  if (outside) {
+    // Such a key would address words outside the table.
+    c.IERR = -kRecReferenceOutsideTable;
+    WriterLine(IWLine("     Reference outside pointer table. IDGR:")
+                   .T(c.name)
+                   .I(c.K[0], 8)
+                   .I(c.K[1], 8)
+                   .I(c.nref == 3 ? c.K[2] : 0, 8)
+                   .str());
+    return true;
+  }
+  const std::int64_t ea =
+      c.nref == 2 ? table + (c.K[0] - 1) * n2 + c.K[1] : table + ((c.K[0] - 1) * n2 + c.K[1] - 1) * n3 + c.K[2];
+  std::array<std::int64_t, 1> entry{};
+  std::int64_t p = ea;
+  MARI02(c.file, p, 1, entry);
+  if (EngineFailed()) return c.Fail(-kRecTableReadFailed);
+  if (entry[0] == 0) {
+    p = ea;
+    const std::array<std::int64_t, 1> v{ra};
+    MAWI02(c.file, p, 1, v);
+    if (EngineFailed()) return c.Fail(-kRecTableWriteFailed);
+    c.D(kIPSEQ) = ea;
+  } else if (entry[0] > 0 && c.nref == 2 && c.irec == 5) {
+    return AppendToChain(c, entry[0], ra, count);
+  } else if (entry[0] > 0) {
+    c.IERR = kRecAlreadyEstablished;
+    if (c.s.IPRSW > 0) {
+      WriterLine(
+          IWLine("     Record is already established. IDGR:").T(c.name).I(c.nref, 8).I(c.K[0], 8).I(c.K[1], 8).str());
+      IWLine more("                    ");
+      if (c.nref == 3) more.I(c.K[2], 8);
+      more.I(c.idgr, 8).I(c.D(kIATAB), 8).I(c.D(kIFTAB), 8).I(ea, 8).I(entry[0], 8);
+      WriterLine(more.str());
+    }
+  }
+  return true;
+}
+
+// A table of two or three keys: the header and a cleared table on the file,
+// then every record the scratch array lists entered under its keys.
+bool MoveKeyedTable(Completion& c) {
+  const std::int64_t from = c.D(kIPTAB) + 1;
+  const std::int64_t count = c.D(kIDSEQ);
+  c.D(kNWALL) = c.D(kNWTAB);
+  c.D(kNWALL2) = c.D(kNWTAB2);
+  if (c.nref == 3) c.D(kNWALL3) = c.D(kNWTAB3);
+  c.D(kIFTAB) = c.file;
+  c.D(kIHDTAB) = 0;
+  c.D(kIPTAB) = 0;
+  if (c.nref == 3 && EngineFailed()) return c.Fail(-kRecTableAllocationFailed);
+  WriteFileHeader(c);
+  const std::int64_t lim[3] = {c.D(kNWTAB), c.D(kNWTAB2), c.nref == 3 ? c.D(kNWTAB3) : 1};
+  if (c.D(kIPTAB) > 0 && !EngineFailed()) {
+    std::int64_t ip = c.D(kIPTAB);
+    MDCI02(c.file, ip, lim[0] * lim[1] * lim[2] + 1, 0);
+  }
+  if (EngineFailed() || c.D(kIPTAB) <= 0) return c.Fail(-kRecTableAllocationFailed);
+  const std::int64_t table = c.D(kIPTAB);
+  std::array<std::int64_t, kPiece> list{};
+  std::int64_t src = from;
+  for (std::int64_t left = count; left > 0;) {
+    const std::int64_t k = std::min(left, kPiece);
+    NCDR01(c.source, src, k, std::span<std::int64_t>(list.data(), static_cast<std::size_t>(k)));
+    if (EngineFailed()) return c.Fail(-kRecTableReadFailed);
+    left -= k;
+    for (std::int64_t j = 0; j < k; ++j) {
+      const std::int64_t ra = list[static_cast<std::size_t>(j)];
+      if (ra != 0 && !PlaceRecord(c, ra, table, lim, count)) return false;
+    }
+  }
+  if (EngineFailed()) return c.Fail(-kRecTableWriteFailed);
+  c.D(kIDSEQ) = 0;
+  return true;
+}
+
+// Gives the scratch array back: to the layer's pool when it came from
+// there, else released; false (IERR set) when it cannot be found.
+bool GiveBackScratch(Completion& c) {
   bool pooled = false;
-  for (std::int64_t k = 1; k <= s.NSCRCD; ++k) {
-    if (s.ISCRCD[static_cast<std::size_t>(k)] == -source) {
-      s.ISCRCD[static_cast<std::size_t>(k)] = source;
-      s.ISCRDG[static_cast<std::size_t>(k)] = 0;
+  for (std::int64_t k = 1; k <= c.s.NSCRCD; ++k) {
+    if (c.s.ISCRCD[static_cast<std::size_t>(k)] == -c.source) {
+      c.s.ISCRCD[static_cast<std::size_t>(k)] = c.source;
+      c.s.ISCRDG[static_cast<std::size_t>(k)] = 0;
       pooled = true;
     }
   }
-  if (!pooled) {
-    int status = 0;
-    SCRREL(static_cast<int>(source), status);
-    if (status < 0) {
-      IERR = -7311;
-      WriterLine(IWLine(" *** ERROR PTCL73, FLAG=").I(IERR, 6).T(" Scratch array not available.").str());
-      return;
-    }
+  if (pooled) return true;
+  int status = 0;
+  SCRREL(static_cast<int>(c.source), status);
+  if (status >= 0) return true;
+  c.IERR = -kRecScratchNotLocated;
+  WriterLine(IWLine(" *** ERROR PTCL73, FLAG=").I(c.IERR, 6).T(" Scratch array not available.").str());
+  return false;
+}
+
+}  // namespace
+
+void PTCL73(std::string_view TYPNAM, std::int32_t& IERR) {
+  if (PaddedTrim(OutputKind()) != "GRAMEK") return;
+  Completion c{RecordsState(), IERR, TypeName8(TYPNAM)};
+  PDGR73(c.name, c.idgr, c.nref, c.irec, IERR);
+  if (c.idgr == 0 || c.D(kNWALL) >= 0) return;
+  c.file = OutputFile();
+  c.source = c.D(kIATAB);
+  c.double_ = c.D(kNRTAB) / 100 == 2;
+  c.perInteger = c.double_ ? 1 : std::max<std::int64_t>(1, MDIP02(c.file));
+  if (c.nref <= 1) {
+    if (!MoveOneKeyTable(c)) return;
+  } else if (c.nref <= 3) {
+    if (!MoveKeyedTable(c)) return;
   }
-  D(kIATAB) = 0;
-  if (name != "PTAB    " && D(kIDRTAB) > 0) {
-    std::int64_t at = D(kIDRTAB);
-    const std::array<std::int64_t, 1> v{D(kIHDTAB)};
-    MAWI02(file, at, 1, v);
+  if (!GiveBackScratch(c)) return;
+  c.D(kIATAB) = 0;
+  if (c.name != "PTAB    " && c.D(kIDRTAB) > 0) {
+    std::int64_t at = c.D(kIDRTAB);
+    const std::array<std::int64_t, 1> v{c.D(kIHDTAB)};
+    MAWI02(c.file, at, 1, v);
   }
-  if (s.IPRSW >= 2) WriterLine(IWLine("     Pointer table completed. IDGR: ").T(name).I(D(kNWTAB), 8).str());
+  if (c.s.IPRSW >= 2) WriterLine(IWLine("     Pointer table completed. IDGR: ").T(c.name).I(c.D(kNWTAB), 8).str());
 }
 
 }  // namespace korvel

@@ -4,8 +4,8 @@
 // define, close and select on a results file.
 //
 // Status convention: every routine returns its status in its last argument:
-// 0 success, +7301..+7399 a condition (end of data, no pointer table, ...),
-// -7301..-7399 an error; GERR73 gives the text of either sign. All lines go
+// 0 success, +kRecEndOfFile..+kRecUntextedFault a condition (end of data, no pointer table, ...),
+// -kRecEndOfFile..-kRecUntextedFault an error; GERR73 gives the text of either sign. All lines go
 // to the storage engine's print unit IW.
 //
 // Word units on an MD-file: a single word is 4 bytes; an integer word is one
@@ -26,6 +26,7 @@
 #include <string_view>
 
 #include "foundation/text/chars.h"
+#include "resfile/records/status.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -42,24 +43,24 @@ void OPEN73(std::int32_t MDFNO, std::string_view PREFIX, std::string_view NAME, 
             std::span<char> STATUS);
 // Defines the input and the output by number and kind ("GRAMEK",
 // "FORMATTED", "UNFORMATTED", "DEFAULT" keeps, "CURRENT" returns the slot's
-// number); a negative number releases that file's slot. IERR 0, +7341 a
-// direct-access input without a results database, +7399 all ten slots
+// number); a negative number releases that file's slot. IERR 0, +kRecNoResultsDatabase a
+// direct-access input without a results database, +kRecUntextedFault all ten slots
 // taken, or a negative flag of the table completion.
 void FDEF73(std::int32_t& INFILE, std::string_view INTYPE, std::int32_t& OUFILE, std::string_view OUTYPE,
             std::int32_t IPRINT, std::int32_t& IERR);
 // Releases the data groups, closes the direct-access files and formatted
-// units of the set; ISTOP < 0 then ends the run. IERR 0, -7311, -7349 (or
+// units of the set; ISTOP < 0 then ends the run. IERR 0, -kRecScratchNotLocated, -kRecCloseFailed (or
 // the +1 of a scratch array already free).
 void CLOS73(std::int32_t ISTOP, std::int32_t& IERR);
 
 // ---- catalogue, lookup, error texts ----
 
 // Descriptor index IDGR of TYPNAM on the input (then the output) file, or 0;
-// NREF and IREC the digits of its class code. IERR 0, +7309 (known type, no
-// table), +7331 (unknown type).
+// NREF and IREC the digits of its class code. IERR 0, +kRecNoPointerTable (known type, no
+// table), +kRecUnknownGroupType (unknown type).
 void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC, std::int32_t& IERR);
 // Starts reading data group TYPNAM from its first record; IORD (1, 2, 3)
-// when not 0 becomes the walk order. IERR 0, +7303, +7309.
+// when not 0 becomes the walk order. IERR 0, +kRecEndOfGroupType, +kRecNoPointerTable.
 void GTYP73(std::string_view TYPNAM, std::int32_t IORD, std::int32_t& IERR);
 // Puts the text words of a record read from byte-swapped MD-file IFILE back
 // in character order.
@@ -70,12 +71,13 @@ void GERR73(std::int32_t IFLAG, std::span<char> TEXT);
 // ---- descriptors, headers, superelements ----
 
 // Creates the header of data group IDGR on the output file, or brings its
-// used lengths up to date. IERR 0, -7308, -7313, -7314, -7319, -7324,
-// -7337, -7399.
+// used lengths up to date. IERR 0, -kRecImpossibleFileType, -kRecTableAllocationFailed, -kRecTableWriteFailed,
+// -kRecWritingNotAllowed, -kRecTableReadFailed, -kRecTableEmptyOrCorrupt, -kRecUntextedFault.
 void PHED73(std::string_view TYPNAM, std::int32_t IDGR, std::int32_t NREF, std::int32_t& IERR);
 // Selects superelement ISEL (0: the first on the file, returned in ISEL) of
-// the direct-access input and restores its data groups. IERR 0, +7337,
-// +7345, -7324, -7325, -7334, -7337, -7346.
+// the direct-access input and restores its data groups. IERR 0, +kRecTableEmptyOrCorrupt,
+// +kRecReferenceNotFound, -kRecTableReadFailed, -kRecAddressableReadFailed, -kRecTooManyTableHeaders,
+// -kRecTableEmptyOrCorrupt, -kRecResultsNotFound.
 void CSEL73(std::int32_t& ISEL, std::int32_t& IERR);
 
 // ---- the catalogue as data ----

@@ -95,53 +95,59 @@ void Dump(std::span<const std::int64_t> words) {
 
 }  // namespace
 
-void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
-  RecordLayerState& s = RecordsState();
-  StorageEngine& e = EngineState();
-  IERR = 0;
-  if (InputKind() != "GRAMEK") return;
-  FileSlot& slot = s.Slot(s.IINP);
-  const std::int64_t file = slot.IFILE;
-  auto readFailure = [&](std::int32_t flag, std::int64_t address) {
+namespace {
+
+// The selection CSEL73 makes on the input file.
+struct Selection {
+  RecordLayerState& s;
+  std::int32_t& ISEL;
+  std::int32_t& IERR;
+  FileSlot& slot;
+  std::int64_t file;
+
+  // A read that failed: IERR, its line, the file pointer and the closing line.
+  bool ReadFailure(std::int32_t flag, std::int64_t address) {
     IERR = flag;
-    PrintIW(flag == -7325 ? "     Error reading addressable result file." : "     Error reading pointer table.");
+    PrintIW(flag == -kRecAddressableReadFailed ? "     Error reading addressable result file."
+                                               : "     Error reading pointer table.");
     FilePointer(file, address);
     ErrorReturn(IERR);
-  };
-  if (e.IERR() < 0) return readFailure(-7325, 1);
-  if (ISEL == slot.ISELSE) return;
-  slot.ISELSE = -1;
-  DropSelection(s, file);
-  s.LSTDG = 0;
+    return false;
+  }
+};
 
-  // The RESULTS section of the superelement.
+// Walks the control sections of the file to the RESULTS section of the
+// superelement ISEL (the first one for 0; reference 1 not found is tried
+// again as 0) and gives its PTAB directory's address; false (IERR set) when
+// it is not there or the file cannot be read.
+bool FindResultsSection(Selection& sel, std::int64_t& ptab) {
+  RecordLayerState& s = sel.s;
+  StorageEngine& e = EngineState();
   std::int64_t width = 1, address = 1, iends = 1;
-  std::int64_t ptab = 0;
   bool retried = false;
   for (std::int64_t count = 0;; ++count) {
     ControlSection c;
-    if (count >= kMaxSections || !ReadControlSection(file, address, c)) {
-      if (count >= kMaxSections) {
-        iends = kMaxIend;
-      } else {
-        return readFailure(-7325, address);
-      }
+    if (count >= kMaxSections || !ReadControlSection(sel.file, address, c)) {
+      if (count < kMaxSections) return sel.ReadFailure(-kRecAddressableReadFailed, address);
+      iends = kMaxIend;
     }
     const std::string_view name = c.name.trimmed();
     if (s.IPRSW > 2 && count < kMaxSections) PrintIW(EngineLine("     CSEL73, Text: ").T(c.name.view()).T(" Record:"));
     if (iends >= kMaxIend) {
-      IERR = -7346;
+      sel.IERR = -kRecResultsNotFound;
       e.IERR() = 0;
       if (s.IPRSW > 0) {
-        PrintIW(EngineLine("     Superelement result data not found. IREF:").I(ISEL, 8));
+        PrintIW(EngineLine("     Superelement result data not found. IREF:").I(sel.ISEL, 8));
         PrintIW(EngineLine("     CSEL73, Text: ").T(c.name.view()));
       }
-      return ErrorReturn(IERR);
+      ErrorReturn(sel.IERR);
+      return false;
     }
     const bool valid = c.N >= 1 && c.N <= 100;
     if (valid && (name == "GRAMEK" || name == "SCRATCH")) {
       width = c.IntegerWidth();
-      if (name == "GRAMEK" && file >= 1 && file <= kMaxMdFiles) s.declaredWidth[static_cast<std::size_t>(file)] = width;
+      if (name == "GRAMEK" && sel.file >= 1 && sel.file <= kMaxMdFiles)
+        s.declaredWidth[static_cast<std::size_t>(sel.file)] = width;
     } else if (valid && name == "ALLOCATE") {
     } else if (valid && name == "IEXT") {
       address = c.Link(width);
@@ -156,18 +162,18 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
         for (std::size_t k = 0; k < 5; ++k) line.I(c.words[k], 8);
         PrintIW(line);
       }
-      if (ISEL == 0 || ISEL == c.words[1]) {
-        if (ISEL == 0) ISEL = static_cast<std::int32_t>(c.words[1]);
+      if (sel.ISEL == 0 || sel.ISEL == c.words[1]) {
+        if (sel.ISEL == 0) sel.ISEL = static_cast<std::int32_t>(c.words[1]);
         ptab = c.Wide(2, width);
-        slot.IPTADR = ptab;
-        break;
+        sel.slot.IPTADR = ptab;
+        return true;
       }
     } else {
-      IERR = 7345;
+      sel.IERR = kRecReferenceNotFound;
       e.IERR() = 0;
-      if (s.IPRSW > 0) PrintIW(EngineLine("     Specified Reference not found. IREF:").I(ISEL, 8));
-      if (ISEL != 1 || retried) return;
-      ISEL = 0;
+      if (s.IPRSW > 0) PrintIW(EngineLine("     Specified Reference not found. IREF:").I(sel.ISEL, 8));
+      if (sel.ISEL != 1 || retried) return false;
+      sel.ISEL = 0;
       retried = true;
       address = 1;
       iends = 1;
@@ -175,108 +181,159 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
     }
     address = c.Next();
   }
+}
 
-  // The PTAB directory.
+// Reads the PTAB directory at PTAB: its used-entry count and entries 0 to
+// used, and where its table starts; false (IERR set) when it is unreadable
+// or not a PTAB header.
+bool ReadDirectory(Selection& sel, std::int64_t ptab, std::vector<std::int64_t>& entries, std::int64_t& used,
+                   std::int64_t& tableStart) {
   Header dir;
-  if (!ReadHeader(file, ptab, dir)) return readFailure(-7324, ptab);
+  if (!ReadHeader(sel.file, ptab, dir)) return sel.ReadFailure(-kRecTableReadFailed, ptab);
   if (!(dir.name == "PTAB")) {
-    IERR = -7337;
-    DestroyedBlock(file, ptab, dir.words);
-    return ErrorReturn(IERR);
+    sel.IERR = -kRecTableEmptyOrCorrupt;
+    DestroyedBlock(sel.file, ptab, dir.words);
+    ErrorReturn(sel.IERR);
+    return false;
   }
-  if (s.IPRSW > 4) Dump(std::span<const std::int64_t>(dir.words).first(static_cast<std::size_t>(dir.L)));
-  const std::int64_t used = dir.words[3] % 8192;
-  const std::int64_t tableStart = ptab + dir.extent + dir.L;
-  std::vector<std::int64_t> entries;
+  if (sel.s.IPRSW > 4) Dump(std::span<const std::int64_t>(dir.words).first(static_cast<std::size_t>(dir.L)));
+  used = dir.words[3] % 8192;
+  tableStart = ptab + dir.extent + dir.L;
   for (std::int64_t done = 0; done < used + 1;) {
     const std::int64_t n = std::min(kDirectoryBlock, used + 1 - done);
     entries.resize(static_cast<std::size_t>(done + n));
     std::int64_t at = tableStart + done;
-    if (!ReadIntegers(file, at, n, std::span<std::int64_t>(entries).subspan(static_cast<std::size_t>(done))))
-      return readFailure(-7324, tableStart + done);
+    if (!ReadIntegers(sel.file, at, n, std::span<std::int64_t>(entries).subspan(static_cast<std::size_t>(done))))
+      return sel.ReadFailure(-kRecTableReadFailed, tableStart + done);
     done += n;
   }
+  return true;
+}
+
+// The descriptor slot for the data group NAME of the file: its own, else
+// one of the same name on the file or a free one; 0 when all are taken.
+std::int64_t SlotForGroup(Selection& sel, const Header& h) {
+  RecordLayerState& s = sel.s;
+  std::int32_t idgr = 0, nref = 0, irec = 0, status = 0;
+  LKDG73(h.name.view(), idgr, nref, irec, status);
+  sel.IERR = 0;
+  std::int64_t i = idgr > 0 && s.D(idgr, kIFTAB) == sel.file ? DescriptorSlot(idgr) : 0;
+  for (std::int64_t j = 1; i == 0 && j <= kMaxDataGroups; ++j) {
+    const bool same = s.Name(j) == h.name.view() && s.S(j, kIFTAB) == sel.file;
+    const bool free = s.Name(j).trimmed().empty() && s.S(j, kIFTAB) == 0;
+    if (same || free) i = j;
+  }
+  return i;
+}
+
+// The table lengths of the header in descriptor slot I: unpacked from the
+// compatible form (L = 5) or taken one per key from the expanded form.
+void SetTableLengths(RecordLayerState& s, std::int64_t i, const Header& h) {
+  const auto& w = h.words;  // w[0] = L, w[1] class, w[2] IPTAB, w[3], w[4] lengths
+  const std::int64_t keys = w[1] % 10;
+  if (h.L <= 5) {
+    s.S(i, kNWTAB2) = s.S(i, kNWTAB3) = s.S(i, kNWALL2) = s.S(i, kNWALL3) = 0;
+    if (keys == 2) {
+      s.S(i, kNWTAB) = w[3] / 100000;
+      s.S(i, kNWTAB2) = w[3] % 100000;
+      s.S(i, kNWALL) = w[4] / 100000;
+      s.S(i, kNWALL2) = w[4] % 100000;
+    } else if (keys == 3) {
+      s.S(i, kNWTAB) = w[3] / 1000000;
+      s.S(i, kNWTAB2) = (w[3] / 1000) % 1000;
+      s.S(i, kNWTAB3) = w[3] % 1000;
+      s.S(i, kNWALL) = w[4] / 1000000;
+      s.S(i, kNWALL2) = (w[4] / 1000) % 1000;
+      s.S(i, kNWALL3) = w[4] % 1000;
+    }
+    if ((keys == 2 || keys == 3) && s.IPRSW > 0) {
+      PrintIW(EngineLine("     Pointer table header ").T(h.name.view()).T(" expanded in memory."));
+    }
+  } else {
+    s.S(i, kNWTAB2) = w[5];
+    s.S(i, kNWALL2) = w[6];
+    s.S(i, kNWTAB3) = h.L >= 9 ? w[7] : 0;
+    s.S(i, kNWALL3) = h.L >= 9 ? w[8] : 0;
+    s.S(i, kIDSEQ2) = 0;
+    s.S(i, kIDSEQ3) = 0;
+    if (s.IPRSW > 2) PrintIW(EngineLine("     Expanded pointer table header ").T(h.name.view()).T(" read from file."));
+  }
+}
+
+// Restores the data group whose header is at WHERE (directory entry K) into
+// a descriptor of the layer; false (IERR set) when the header is damaged or
+// no descriptor is free. An emptied header is reported and skipped.
+bool RestoreDataGroup(Selection& sel, std::int64_t where, std::int64_t k, std::int64_t tableStart) {
+  RecordLayerState& s = sel.s;
+  Header h;
+  if (!ReadHeader(sel.file, where, h)) return sel.ReadFailure(-kRecTableReadFailed, where);
+  if (h.first == 0) {
+    sel.IERR = kRecTableEmptyOrCorrupt;
+    DestroyedBlock(sel.file, where, h.words);
+    return true;
+  }
+  if (h.name.trimmed().empty() || h.L < 5 || h.L > 9) {
+    sel.IERR = -kRecTableEmptyOrCorrupt;
+    DestroyedBlock(sel.file, where, h.words);
+    ErrorReturn(sel.IERR);
+    return false;
+  }
+  const std::int64_t i = SlotForGroup(sel, h);
+  if (i == 0) {
+    sel.IERR = -kRecTooManyTableHeaders;
+    PrintIW("     Maximum number of Pointer tables exceeded.");
+    ErrorReturn(sel.IERR);
+    return false;
+  }
+  s.NGROUP = std::max(s.NGROUP, i);
+  s.Name(i) = h.name.view();
+  if (s.IPRSW > 4) Dump(std::span<const std::int64_t>(h.words).first(static_cast<std::size_t>(h.L)));
+  const auto& w = h.words;
+  s.S(i, kIATAB) = 0;
+  s.S(i, kIPTAB) = w[2];
+  s.S(i, kNWTAB) = w[3];
+  s.S(i, kNWALL) = w[4];
+  s.S(i, kIDSEQ) = 0;
+  s.S(i, kIFTAB) = sel.file;
+  s.S(i, kNRTAB) = w[1];
+  s.S(i, kIPSEQ) = 0;
+  s.S(i, kIORTAB) = s.IORDEF;
+  s.S(i, kIHDTAB) = where;
+  s.S(i, kIDRTAB) = tableStart + k;
+  s.S(i, kISLTAB) = sel.ISEL;
+  SetTableLengths(s, i, h);
+  if (s.IPRSW > 2) {
+    PrintIW(EngineLine("     CSEL73, Data group restored, IDGR: ")
+                .T(h.name.view())
+                .I(DescriptorIndex(i), 8)
+                .I(s.S(i, kNRTAB), 8)
+                .I(s.S(i, kNWTAB), 8));
+  }
+  return true;
+}
+
+}  // namespace
+
+void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
+  RecordLayerState& s = RecordsState();
+  IERR = 0;
+  if (InputKind() != "GRAMEK") return;
+  FileSlot& slot = s.Slot(s.IINP);
+  Selection sel{s, ISEL, IERR, slot, slot.IFILE};
+  if (EngineState().IERR() < 0) {
+    sel.ReadFailure(-kRecAddressableReadFailed, 1);
+    return;
+  }
+  if (ISEL == slot.ISELSE) return;
+  slot.ISELSE = -1;
+  DropSelection(s, sel.file);
+  s.LSTDG = 0;
+  std::int64_t ptab = 0, used = 0, tableStart = 0;
+  std::vector<std::int64_t> entries;
+  if (!FindResultsSection(sel, ptab) || !ReadDirectory(sel, ptab, entries, used, tableStart)) return;
   for (std::int64_t k = 1; k <= used; ++k) {
     const std::int64_t where = entries[static_cast<std::size_t>(k)];
-    if (where <= 0) continue;
-    Header h;
-    if (!ReadHeader(file, where, h)) return readFailure(-7324, where);
-    if (h.first == 0) {
-      IERR = 7337;
-      DestroyedBlock(file, where, h.words);
-      continue;
-    }
-    if (h.name.trimmed().empty() || h.L < 5 || h.L > 9) {
-      IERR = -7337;
-      DestroyedBlock(file, where, h.words);
-      return ErrorReturn(IERR);
-    }
-    std::int32_t idgr = 0, nref = 0, irec = 0, status = 0;
-    LKDG73(h.name.view(), idgr, nref, irec, status);
-    IERR = 0;
-    std::int64_t i = idgr > 0 && s.D(idgr, kIFTAB) == file ? DescriptorSlot(idgr) : 0;
-    for (std::int64_t j = 1; i == 0 && j <= kMaxDataGroups; ++j) {
-      const bool same = s.Name(j) == h.name.view() && s.S(j, kIFTAB) == file;
-      const bool free = s.Name(j).trimmed().empty() && s.S(j, kIFTAB) == 0;
-      if (same || free) i = j;
-    }
-    if (i == 0) {
-      IERR = -7334;
-      PrintIW("     Maximum number of Pointer tables exceeded.");
-      return ErrorReturn(IERR);
-    }
-    s.NGROUP = std::max(s.NGROUP, i);
-    s.Name(i) = h.name.view();
-    if (s.IPRSW > 4) Dump(std::span<const std::int64_t>(h.words).first(static_cast<std::size_t>(h.L)));
-    const auto& w = h.words;  // w[0] = L, w[1] class, w[2] IPTAB, w[3], w[4] lengths
-    s.S(i, kIATAB) = 0;
-    s.S(i, kIPTAB) = w[2];
-    s.S(i, kNWTAB) = w[3];
-    s.S(i, kNWALL) = w[4];
-    s.S(i, kIDSEQ) = 0;
-    s.S(i, kIFTAB) = file;
-    s.S(i, kNRTAB) = w[1];
-    s.S(i, kIPSEQ) = 0;
-    s.S(i, kIORTAB) = s.IORDEF;
-    s.S(i, kIHDTAB) = where;
-    s.S(i, kIDRTAB) = tableStart + k;
-    s.S(i, kISLTAB) = ISEL;
-    const std::int64_t keys = w[1] % 10;
-    if (h.L <= 5) {
-      s.S(i, kNWTAB2) = s.S(i, kNWTAB3) = s.S(i, kNWALL2) = s.S(i, kNWALL3) = 0;
-      if (keys == 2) {
-        s.S(i, kNWTAB) = w[3] / 100000;
-        s.S(i, kNWTAB2) = w[3] % 100000;
-        s.S(i, kNWALL) = w[4] / 100000;
-        s.S(i, kNWALL2) = w[4] % 100000;
-      } else if (keys == 3) {
-        s.S(i, kNWTAB) = w[3] / 1000000;
-        s.S(i, kNWTAB2) = (w[3] / 1000) % 1000;
-        s.S(i, kNWTAB3) = w[3] % 1000;
-        s.S(i, kNWALL) = w[4] / 1000000;
-        s.S(i, kNWALL2) = (w[4] / 1000) % 1000;
-        s.S(i, kNWALL3) = w[4] % 1000;
-      }
-      if ((keys == 2 || keys == 3) && s.IPRSW > 0) {
-        PrintIW(EngineLine("     Pointer table header ").T(h.name.view()).T(" expanded in memory."));
-      }
-    } else {
-      s.S(i, kNWTAB2) = w[5];
-      s.S(i, kNWALL2) = w[6];
-      s.S(i, kNWTAB3) = h.L >= 9 ? w[7] : 0;
-      s.S(i, kNWALL3) = h.L >= 9 ? w[8] : 0;
-      s.S(i, kIDSEQ2) = 0;
-      s.S(i, kIDSEQ3) = 0;
-      if (s.IPRSW > 2)
-        PrintIW(EngineLine("     Expanded pointer table header ").T(h.name.view()).T(" read from file."));
-    }
-    if (s.IPRSW > 2) {
-      PrintIW(EngineLine("     CSEL73, Data group restored, IDGR: ")
-                  .T(h.name.view())
-                  .I(DescriptorIndex(i), 8)
-                  .I(s.S(i, kNRTAB), 8)
-                  .I(s.S(i, kNWTAB), 8));
-    }
+    if (where > 0 && !RestoreDataGroup(sel, where, k, tableStart)) return;
   }
   slot.ISELSE = ISEL;
 }

@@ -40,9 +40,9 @@ struct In {
 
   bool single() const { return width != 24; }
 
-  // A read failure: -7326 / -7327 with its lines. Returns false.
+  // A read failure: -kRecFormattedReadFailed / -kRecUnformattedReadFailed with its lines. Returns false.
   bool Failure(int status) {
-    IERR = formatted ? -7326 : -7327;
+    IERR = formatted ? -kRecFormattedReadFailed : -kRecUnformattedReadFailed;
     if (status == kOverflow) {
       WriterLine("     Overflow or Underflow occurred when reading formatted results file.");
       WriterLine(IWLine().I(status, 6).str());
@@ -243,7 +243,7 @@ bool LengthFits(const In& in, std::int64_t words) {
 
 // A length word that no record can have: the file is damaged there.
 void BadLength(In& in, std::string_view name, double value) {
-  in.IERR = in.formatted ? -7326 : -7327;
+  in.IERR = in.formatted ? -kRecFormattedReadFailed : -kRecUnformattedReadFailed;
   WriterLine(IWLine("     Record length outside the file. IDGR: ").T(name).E(value, 16, 8).str());
   WriterLine(IWLine(" *** ERROR RETURN FROM ").T(in.routine).T(", ERROR FLAG =").I(in.IERR, 6).str());
 }
@@ -305,7 +305,7 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
     PadInto(NAMEOUT, name);
     const std::string_view trimmed = PaddedTrim(name);
     if (trimmed == "ENDFILE") {
-      IERR = -7301;
+      IERR = -kRecEndOfFile;
       WriterLine("     End of result file data.");
       return;
     }
@@ -353,12 +353,12 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
     if (trimmed == "IEND") {
       const std::int64_t what = RoundWord(v[0]);
       if (what == 0 || what == 2 || what == 4) {
-        IERR = 7301;
+        IERR = kRecEndOfFile;
         if (s.IPRSW > 0) WriterLine("     End of result file data.");
         return;
       }
       if (what == 1) {
-        IERR = 7302;
+        IERR = kRecEndOfSuperelement;
         if (s.IPRSW > 0) WriterLine("     End of superelement results.");
         return;
       }
@@ -379,7 +379,7 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
       if (w == 24) {
         slot.valueWidth = 24;
         NWG = 0;
-        IERR = 7354;
+        IERR = kRecPrecisionChanged;
         return;
       }
     }
@@ -405,7 +405,7 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
         std::int64_t nw = PackText(RECORD, P, line, 72);
         P += nw;
         if (L < lines && P + nw - 1 > limit) {
-          IERR = 7304;
+          IERR = kRecLongerThanBuffer;
           slot.pendingValues[2] = static_cast<float>(L + 1);
           slot.pendingValues[3] = static_cast<float>(lines);
           break;
@@ -433,7 +433,7 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
       NWG = static_cast<std::int32_t>(P - 1);
       Put(RECORD, 1, static_cast<double>(NWG));
       if (NWG > limit) {
-        IERR = 7304;
+        IERR = kRecLongerThanBuffer;
         NWG = static_cast<std::int32_t>(limit);
       }
       return;
@@ -443,7 +443,7 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
       std::int64_t P = 6;
       const LinesEnd end = ReadLines(in, RECORD, P, limit, {});
       if (end == LinesEnd::Failed) return;
-      if (end == LinesEnd::Full) IERR = 7304;
+      if (end == LinesEnd::Full) IERR = kRecLongerThanBuffer;
       NWG = static_cast<std::int32_t>(P - 1);
       Put(RECORD, 1, static_cast<double>(NWG));
       return;
@@ -468,7 +468,7 @@ void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<flo
     if (got < 0) return;
     NWG = static_cast<std::int32_t>(std::max<std::int64_t>(std::min(NW, firstWord - 1 + got), 0));
     if (got < body) {
-      IERR = 7304;
+      IERR = kRecLongerThanBuffer;
       slot.pendingValues[0] = static_cast<float>(body - got);
     }
     return;
@@ -480,7 +480,7 @@ void GREC73(std::span<char> TYPNAM, std::int32_t& NWG, std::span<float> RECORD, 
   const std::string kind(InputKind());
   if (kind == "FORMATTED" || kind == "UNFORMATTED") {
     GetSequential({}, NWG, RECORD, LREC, IERR, TYPNAM);
-    if (IERR == 7304) LREC = NWG;
+    if (IERR == kRecLongerThanBuffer) LREC = NWG;
     return;
   }
   GREC73(std::string_view(TYPNAM.data(), TYPNAM.size()), NWG, RECORD, LREC, IERR);
@@ -519,7 +519,7 @@ void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPR
       P += nw;
       NWR += static_cast<std::int32_t>(nw);
       if (L < L2 && P + nw - 1 > room) {
-        IERR = 7304;
+        IERR = kRecLongerThanBuffer;
         NREC = static_cast<std::int32_t>(P - 1);
         slot.pendingValues[2] = static_cast<float>(L + 1);
         slot.pendingValues[3] = static_cast<float>(L2);
@@ -540,7 +540,7 @@ void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPR
     const bool whole = wave && !in.formatted;
     const std::int64_t piece = in.formatted ? 4 : whole ? R : (slot.IRECSZ > 0 ? slot.IRECSZ : 4);
     if (R > room && (in.formatted ? room < 4 : piece > room)) {
-      IERR = -7304;
+      IERR = -kRecLongerThanBuffer;
       if (s.IPRSW > 0) {
         WriterLine("     Record is too long to fit in record array.");
         WriterLine(IWLine("     IDGR: ").T(name).T(" NWR: ").I(R, 8).T(" NREC:").I(NREC, 8).str());
@@ -553,7 +553,7 @@ void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPR
     if (got < 0) return;
     NWR = static_cast<std::int32_t>(got);
     slot.pendingValues[0] = static_cast<float>(R - got);
-    if (got < R) IERR = 7304;
+    if (got < R) IERR = kRecLongerThanBuffer;
     if (s.IPRSW > 3) {
       IWLine line("                   ");
       line.T(name);
@@ -568,10 +568,10 @@ void GremSequential(std::string_view TYPNAM, std::int32_t& NWR, std::int32_t IPR
   if (end == LinesEnd::Failed) return;
   if (P > 1) NWR = static_cast<std::int32_t>(IPREC - 1 + (P - 1));
   if (end == LinesEnd::Full) {
-    IERR = 7304;
+    IERR = kRecLongerThanBuffer;
     NREC = static_cast<std::int32_t>(P - 1);
   } else if (P == 1) {
-    IERR = 7332;  // the record had no further line
+    IERR = kRecPointerOutsideRecord;  // the record had no further line
   }
 }
 

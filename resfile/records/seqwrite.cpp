@@ -32,7 +32,7 @@ struct Out {
 
   void Failure(int status) {
     failed = true;
-    IERR = formatted ? -7316 : -7317;
+    IERR = formatted ? -kRecFormattedWriteFailed : -kRecUnformattedWriteFailed;
     WriterLine(formatted ? "     Error writing to formatted results file."
                          : "     Error writing to unformatted results file.");
     WriterLine(IWLine().I(status, 6).str());
@@ -133,7 +133,7 @@ void PutSequential(std::string_view TYPNAM, std::int32_t NW, std::span<float> RE
         P += nw;
         if (stopRule && L < lines && P + nw - 1 > lrec) {
           LREC = static_cast<std::int32_t>(P - 1);
-          IERR = 7304;
+          IERR = kRecLongerThanBuffer;
           if (s.IINP > 0) {
             s.Slot(s.IINP).pendingValues[2] = static_cast<float>(L + 1);
             s.Slot(s.IINP).pendingValues[3] = static_cast<float>(lines);
@@ -164,14 +164,14 @@ void PutSequential(std::string_view TYPNAM, std::int32_t NW, std::span<float> RE
         p += k;
       }
       if (p - 1 < nwr) {
-        IERR = 7304;
+        IERR = kRecLongerThanBuffer;
         LREC = static_cast<std::int32_t>(p - 1);
       }
     } else {
       std::int64_t m = std::min<std::int64_t>(NW, lrec);
       if (nwr > lrec) {
         m = 4 * (m / 4);
-        IERR = 7304;
+        IERR = kRecLongerThanBuffer;
         LREC = static_cast<std::int32_t>(m);
       }
       if (m <= 4) {
@@ -206,7 +206,7 @@ void PutSequential(std::string_view TYPNAM, std::int32_t NW, std::span<float> RE
     std::int64_t m = std::min<std::int64_t>(NW, lrec);
     if (nwr > lrec) {
       m = 4 * (m / 4) + 1;
-      IERR = 7304;
+      IERR = kRecLongerThanBuffer;
       LREC = static_cast<std::int32_t>(m);
     }
     const std::vector<double> head = Values(RECORD, 2, std::min<std::int64_t>(5, std::max<std::int64_t>(m, 1)));

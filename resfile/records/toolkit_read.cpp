@@ -68,7 +68,7 @@ void GESLST(std::int32_t IHA, std::span<std::int32_t> LIST, std::int32_t MXLIST,
   int n = 0;
   ISTAT = WalkSuperelements(HierarchyReader(), IHA, room, n);
   NLIST = n;
-  if (ISTAT != 0 && ISTAT != 7304) {
+  if (ISTAT != 0 && ISTAT != kRecLongerThanBuffer) {
     NLIST = 0;
     MSGPUT("ERROR RETURN FROM GESLST, IHA = $$$$$$$ ");
     MSGINT(IHA);
@@ -83,7 +83,7 @@ void VKTHRC(std::int32_t IHA, std::int32_t IHSTART, std::int32_t IOPT, std::span
   const std::int32_t start = IHSTART == 0 ? IHA : IHSTART;
   int n = 0;
   ISTAT = WalkHierarchyPath(HierarchyReader(), start, IOPT, LIST, n);
-  if (ISTAT == 7304) ISTAT = 0;
+  if (ISTAT == kRecLongerThanBuffer) ISTAT = 0;
   NLIST = ISTAT == 0 ? n : 0;
 }
 
@@ -143,7 +143,7 @@ void VKTGF1(std::string_view OPTION, std::int32_t IELNO, std::int32_t MXVAL, std
     std::int32_t nwr = 0, nrec = 1, ierr = 0;
     const std::array<std::int32_t, 1> iref = {kept.element};
     GREM73("GELMNT1", nwr, iref, 1, 4, type, nrec, ierr);
-    if (ierr != 0 && ierr != 7304) {
+    if (ierr != 0 && ierr != kRecLongerThanBuffer) {
       ISTAT = -4;
       return;
     }
@@ -187,7 +187,7 @@ void VKTDPT(std::int32_t IELNO, std::int32_t ISPALT, float& V4, float& V5, float
     MSGUSE(2);
     return;
   }
-  if (ISTAT != 0 && ISTAT != 7304) return;
+  if (ISTAT != 0 && ISTAT != kRecLongerThanBuffer) return;
   record.resize(static_cast<std::size_t>(std::clamp(nwg, 0, kRecordBuffer)));
   int n1 = N1, n2 = N2, n3 = 0;
   const int status = DecodeStressPoints(record, V4, V5, V6, V9, n1, n2, n3, IPT, COORD);
@@ -220,7 +220,7 @@ void VKTGRS(std::string_view TYPNAM, std::int32_t NW, std::span<const std::int32
       return;
     }
   }
-  ISTAT = 7306;
+  ISTAT = kRecEmpty;
 }
 
 void VKTRRS(std::string_view TYPNAM, std::int32_t& IRES, std::int32_t MXVAL, std::span<std::int32_t> IVALS,

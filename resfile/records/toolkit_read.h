@@ -48,7 +48,7 @@ void VKTDPT(std::int32_t IELNO, std::int32_t ISPALT, float& V4, float& V5, float
 
 // The first record of TYPNAM whose values 2 to NKEY + 1 equal KEYS (NKEY 0
 // or less: the first record) into RECORD (LREC words); IFOUND its reference
-// value. ISTAT 0, +7306 no match, or the count's or a read's status.
+// value. ISTAT 0, +kRecEmpty no match, or the count's or a read's status.
 void VKTGRS(std::string_view TYPNAM, std::int32_t NW, std::span<const std::int32_t> KEYS, std::int32_t NKEY,
             std::span<float> RECORD, std::int32_t LREC, std::int32_t& IFOUND, std::int32_t& ISTAT);
 

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "resfile/records/stack.h"
+#include "resfile/records/status.h"
 
 namespace korvel {
 
@@ -21,7 +22,7 @@ int Value(const std::vector<float>& record, std::size_t k) {
   return k >= 1 && k <= record.size() ? static_cast<int>(std::lround(record[k - 1])) : 0;
 }
 
-bool Delivered(int status) { return status == 0 || status == 7304; }
+bool Delivered(int status) { return status == 0 || status == kRecLongerThanBuffer; }
 
 // Reads a record and checks its sub-element count against its words.
 int ReadNode(const HierarchySource& read, int ref, std::vector<float>& record) {

@@ -10,7 +10,7 @@
 namespace korvel {
 
 // Reads the "HIERARCH" record of reference `ref` into `record`, resized to
-// the words delivered; returns the read status (0 or +7304 delivered).
+// the words delivered; returns the read status (0 or +kRecLongerThanBuffer delivered).
 using HierarchySource = std::function<int(int ref, std::vector<float>& record)>;
 
 // Statuses of the walks beyond those of the read.

@@ -17,7 +17,7 @@ namespace korvel {
 
 // The data group of TYPNAM on the current output file: IDGR its descriptor
 // index (0 none), NREF and IREC the digits of its class. IERR 0 found,
-// +7309 a known type without a group on the output, +7331 unknown type.
+// +kRecNoPointerTable a known type without a group on the output, +kRecUnknownGroupType unknown type.
 // The last hit is cached.
 void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC, std::int32_t& IERR);
 
@@ -25,36 +25,41 @@ void PDGR73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
 // the extents ITAB (max(1, NREF) of them; 0 or less: not known yet, a
 // growing table) and the table code NTAB = 100 x precision + 10 x IREC +
 // NREF. On a formatted or unformatted output the declaration record is
-// written instead and IERR is left as it is. IERR 0, +7310, +7333, -7311,
-// -7312, -7313, -7314, -7319, -7322, -7334, -7335.
+// written instead and IERR is left as it is. IERR 0, +kRecPointerTableExists, +kRecTableReductionIgnored,
+// -kRecScratchNotLocated, -kRecTableCreateFailed, -kRecTableAllocationFailed, -kRecTableWriteFailed,
+// -kRecWritingNotAllowed, -kRecTableReleaseFailed, -kRecTooManyTableHeaders, -kRecReferenceTooLarge.
 void PTAB73(std::string_view NAME, std::span<const std::int32_t> ITAB, std::int32_t NTAB, std::int32_t& IERR);
 
 // Completes the growing pointer table of TYPNAM onto the output MD-file,
 // chaining records of equal keys in a chained group. IERR is not cleared
-// on entry. 0, +7307 duplicates left out, +7309 / +7331 no such group,
-// -7305 a record whose keys lie outside the used extents (left out),
-// -7311, -7313, -7314, -7324, -7399.
+// on entry. 0, +kRecAlreadyEstablished duplicates left out, +kRecNoPointerTable / +kRecUnknownGroupType no such group,
+// -kRecReferenceOutsideTable a record whose keys lie outside the used extents (left out),
+// -kRecScratchNotLocated, -kRecTableAllocationFailed, -kRecTableWriteFailed, -kRecTableReadFailed, -kRecUntextedFault.
 void PTCL73(std::string_view TYPNAM, std::int32_t& IERR);
 
 // An area of NW singles for a record of first reference IREF(1) on MD-file
 // IFILE from the block-sized chunks (IFILE 0: give every chunk's unused
-// tail back). NW 0 prepares the chunks only. IERR 0, -7318, -7319.
+// tail back). NW 0 prepares the chunks only. IERR 0, -kRecRecordAllocationFailed, -kRecWritingNotAllowed.
 void CHNK73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::int32_t NREF, std::int64_t IFILE,
             std::int64_t& IADR, std::int64_t NW, std::int32_t& IERR);
 
 // Puts the record RECORD (NW words, LREC of room) of TYPNAM on the output
 // file. Sequential outputs: LREC returns the words taken when the record was
-// cut. IERR 0, +7304 cut, +7305 table extended, +7307 already there (not
-// written), -7308, -7314, -7315, -7316, -7317, -7318, -7319, -7324, -7334,
-// -7336, -7337, or a negative status of the table routines.
+// cut. IERR 0, +kRecLongerThanBuffer cut, +kRecReferenceOutsideTable table extended, +kRecAlreadyEstablished already
+// there (not written), -kRecImpossibleFileType, -kRecTableWriteFailed, -kRecAddressableWriteFailed,
+// -kRecFormattedWriteFailed, -kRecUnformattedWriteFailed, -kRecRecordAllocationFailed, -kRecWritingNotAllowed,
+// -kRecTableReadFailed, -kRecTooManyTableHeaders, -kRecReferenceNotPositive, -kRecTableEmptyOrCorrupt, or a negative
+// status of the table routines.
 void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC, std::int32_t& IERR);
 
 // Writes words IPREC .. IPREC + NWR - 1 of the record of TYPNAM with the
 // reference values IREF from RECORD (NREC words of room) on the output file,
 // creating the record or moving it to a larger area when needed. On a
 // sequential output the words continue the record PRES73 cut. IERR 0,
-// +7304, +7305, +7306, +7309, +7332, -7308, -7314, -7315, -7316, -7317,
-// -7318, -7319, -7324, -7325, -7336, -7339, -7353.
+// +kRecLongerThanBuffer, +kRecReferenceOutsideTable, +kRecEmpty, +kRecNoPointerTable, +kRecPointerOutsideRecord,
+// -kRecImpossibleFileType, -kRecTableWriteFailed, -kRecAddressableWriteFailed, -kRecFormattedWriteFailed,
+// -kRecUnformattedWriteFailed, -kRecRecordAllocationFailed, -kRecWritingNotAllowed, -kRecTableReadFailed,
+// -kRecAddressableReadFailed, -kRecReferenceNotPositive, -kRecUnsupportedGroupType, -kRecTypeFiveNotExtendable.
 void PREM73(std::string_view TYPNAM, std::int32_t NWR, std::span<const std::int32_t> IREF, std::int32_t NREF,
             std::int32_t IPREC, std::span<float> RECORD, std::int32_t& NREC, std::int32_t& IERR);
 

@@ -38,10 +38,6 @@ namespace {
 
 constexpr std::int64_t kAccounts = 10;
 
-std::int64_t& Desc(StorageEngine& e, std::int64_t f, std::int64_t d) {
-  return e.Pk(f * kPacketLength, DescriptorOffset(d));
-}
-
 std::int64_t Nspi() {
   std::int64_t v = 0;
   IDHS00("NSPI", v, 2);
@@ -133,10 +129,10 @@ std::int64_t NWSI02(std::int64_t IFILE) {
     PrintIW(EngineLine("      IFILE=").I(IFILE, 5));
     return 0;
   }
-  if (Desc(e, IFILE, 15) == 0) return 0;
-  std::int64_t r = Desc(e, IFILE, 13) % 1000;
+  if (e.FilePk(IFILE, kPkLimit) == 0) return 0;
+  std::int64_t r = e.FilePk(IFILE, kPkFormat) % 1000;
   if (r <= 0) r = 1;
-  const std::int64_t v = Desc(e, IFILE, 14) / r;
+  const std::int64_t v = e.FilePk(IFILE, kPkBlock) / r;
   return v == 0 ? 1 : v;
 }
 
@@ -147,7 +143,7 @@ std::int64_t MDPR02(std::int64_t IFILE) {
     ErrorLines("MDPR02", -1);
     return 0;
   }
-  return Desc(e, IFILE, 13) % 1000;
+  return e.FilePk(IFILE, kPkFormat) % 1000;
 }
 
 // ---------------------------------------------------------------------------
@@ -405,11 +401,11 @@ void ALHD03() {
   if (e.IERR() < 0) return;
   const std::int64_t nspi = Nspi();
   for (std::int64_t i = 1; i <= e.H(kHdNMDF) && e.IERR() >= 0; ++i) {
-    if (Desc(e, i, 15) == 0 || Desc(e, i, 14) < 0) continue;
+    if (e.FilePk(i, kPkLimit) == 0 || e.FilePk(i, kPkBlock) < 0) continue;
     std::vector<std::int32_t> out;
     PutKey(out, "SCRATCH ");
-    out.insert(out.end(), {6, static_cast<std::int32_t>(Desc(e, i, 19)), static_cast<std::int32_t>(Desc(e, i, 13)),
-                           static_cast<std::int32_t>(nspi), 0, 0});
+    out.insert(out.end(), {6, static_cast<std::int32_t>(e.FilePk(i, kPkHighWater)),
+                           static_cast<std::int32_t>(e.FilePk(i, kPkFormat)), static_cast<std::int32_t>(nspi), 0, 0});
     if (W(i, 1) > 0) {
       std::array<std::int64_t, 10> rec{};
       std::int64_t pos = 10 * i + 1;
@@ -449,7 +445,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
       return false;
     }
     if (PaddedTrim(key) != "ALLOCATE") return false;
-    const std::int64_t perWord = Desc(e, IFILE, 13) / 1000;
+    const std::int64_t perWord = e.FilePk(IFILE, kPkFormat) / 1000;
     narrow = perWord == 1;
     std::int64_t at = IPT + ntw + 1;
     std::vector<std::int32_t> v(static_cast<std::size_t>(10 * std::max<std::int64_t>(perWord, 1)));
@@ -527,7 +523,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
     if (readStored(rec, narrow)) {
       if (rec[0] == 1) {
         SetW(IFILE, 6, MAXL + 1);
-        Desc(e, IFILE, 19) = W(IFILE, 5) - 1;
+        e.FilePk(IFILE, kPkHighWater) = W(IFILE, 5) - 1;
       } else if (rec[0] == 2) {
         rec[5] = std::abs(MAXL) + 1;
         store(rec);
@@ -738,7 +734,7 @@ std::int64_t Allocate(const Family& f, std::int64_t& IFILE, std::int64_t NW) {
   // A file open for reading only (its limit negative: opened "READ", or a
   // byte-swapped results file) takes no area, whatever its account says or
   // whether it has one.
-  if (Desc(e, i, 15) < 0) {
+  if (e.FilePk(i, kPkLimit) < 0) {
     IFILE = i;
     AllocationFailure(f, -319, ifileArg, NW, i, 0, 0);
     return leave(0);
@@ -977,7 +973,7 @@ void Release(const ReleaseFamily& f, std::int64_t IFILE, std::int64_t IP, std::i
     e.IERR() = -2;
     return finish();
   }
-  if (Desc(e, IFILE, 15) < 0) {
+  if (e.FilePk(IFILE, kPkLimit) < 0) {
     // Nothing of a file open for reading only goes back to its account.
     e.IERR() = -219;
     PrintEmptyLines(3);

@@ -66,13 +66,13 @@ void AskForExtendedArea(StorageEngine& e, std::int64_t slot) {
 }
 
 void LinkAtTail(StorageEngine& e, std::int64_t icp, std::int64_t p) {
-  e.W(p + 8) = icp;
-  e.W(p + 9) = 0;
-  e.W(p + 10) = 0;
-  e.W(p + 11) = 0;
-  e.W(p + 7) = e.W(icp + 7);
-  e.W(e.W(icp + 7) + 8) = p;
-  e.W(icp + 7) = p;
+  e.Buf(p, kBfForward) = icp;
+  e.Buf(p, kBfAddress) = 0;
+  e.Buf(p, kBfOwner) = 0;
+  e.Buf(p, kBfStamp) = 0;
+  e.Buf(p, kBfBackward) = e.Cp(icp, kCpFreeLast);
+  e.Buf(e.Cp(icp, kCpFreeLast), kBfForward) = p;
+  e.Cp(icp, kCpFreeLast) = p;
 }
 
 }  // namespace
@@ -101,8 +101,8 @@ void BUOP01() {
   e.EnsureWorkArea(lengt + 9);
   const std::int64_t icp = n + 2;
   e.H(kHdICP) = icp;
-  e.W(icp + 7) = icp;
-  e.W(icp + 8) = icp;
+  e.Cp(icp, kCpFreeLast) = icp;
+  e.Cp(icp, kCpFreeFirst) = icp;
   std::int64_t ne = e.extendedFirst > 0 ? (e.extendedLast - e.extendedFirst + 1) / slot : 0;
   if (ne < 0) ne = 0;
   const std::int64_t nb0 = (lengt - 3 * ne - (n + 3) - 199) / (nwr + 8);
@@ -139,9 +139,9 @@ void BUOP01() {
   std::int64_t q = 3 * (nb0 + ne);
   if (q % 2 == 0) ++q;
   const std::int64_t p = HashTableSize(q);
-  e.W(icp + 10) = p;
-  e.W(icp + 9) = e.extendedFirst;
-  for (std::int64_t s = 0; s < p; ++s) e.W(icp + 12 + s) = 0;
+  e.Cp(icp, kCpTableSize) = p;
+  e.Cp(icp, kCpFirstExtended) = e.extendedFirst;
+  for (std::int64_t s = 0; s < p; ++s) e.HashSlot(icp, s) = 0;
   if (trace) PrintIW(EngineLine("    ").T(" HASHING TABLE WITH ").I(p, 6).T(" ENTRIES AT INDEX").I(icp, 5));
 
   e.H(kHdNEXT) = n + 5 + p;

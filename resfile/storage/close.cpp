@@ -24,8 +24,6 @@ std::vector<std::int32_t> AccountSingles(std::span<const std::int64_t> record, s
 
 namespace {
 
-std::int64_t& Desc(StorageEngine& e, std::int64_t m, std::int64_t d) { return e.Pk(m, DescriptorOffset(d)); }
-
 void MaclErrorReturn(StorageEngine& e) {
   PrintEmptyLines(3);
   PrintIW(" *** ERROR RETURN FROM MACL02 ***");
@@ -41,11 +39,11 @@ void UpdateControl(StorageEngine& e, std::int64_t i, bool walk) {
   const std::int64_t m = i * kPacketLength;
   auto writeLength = [&](std::int64_t a, std::int64_t n, std::int64_t v) {
     if (v == 1) {
-      const std::array<std::int32_t, 1> w{static_cast<std::int32_t>(nspi * Desc(e, m, 19))};
+      const std::array<std::int32_t, 1> w{static_cast<std::int32_t>(nspi * e.Pk(m, kPkHighWater))};
       std::int64_t at = a + 1;
       MAWS02(i, at, 1, std::span<const std::int32_t>(w));
     } else if (v == 2 && n > 4) {
-      const std::int64_t mrc = Desc(e, m, 19);
+      const std::int64_t mrc = e.Pk(m, kPkHighWater);
       const std::array<std::int32_t, 2> w{static_cast<std::int32_t>(mrc & 0xFFFFFFFF),
                                           static_cast<std::int32_t>(mrc >> 32)};
       std::int64_t at = a + 4;
@@ -95,7 +93,7 @@ void UpdateControl(StorageEngine& e, std::int64_t i, bool walk) {
     } else if (k == "ALLOCATE") {
       // The account of a file is kept in the units of the file-control
       // packet before it, whose factor is in the descriptor.
-      copyAccount(Desc(e, m, 13) / 1000 == 1 ? 1 : 2);
+      copyAccount(e.Pk(m, kPkFormat) / 1000 == 1 ? 1 : 2);
       return;
     } else if (k == "FILENAME" || k == "UNKNOWN ") {
       p = a + n;
@@ -114,7 +112,7 @@ std::vector<std::int64_t> AllBuffers(StorageEngine& e) {
   const std::int64_t nwr = e.H(kHdNWR);
   const std::int64_t slot = nwr + 5;
   const std::int64_t n = icp - 2;
-  const std::int64_t p = e.W(icp + 10);
+  const std::int64_t p = e.Cp(icp, kCpTableSize);
   const std::int64_t nbuf = e.H(kHdNBUF);
   const std::int64_t main = MainBuffersInPool();
   for (std::int64_t b = 1; b <= main; ++b) out.push_back(n + 7 + p + (b - 1) * slot);
@@ -126,37 +124,37 @@ std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
 // Completes the pending transfer of the file at m (HCHK02's rule).
 bool FinishPendingOf(StorageEngine& e, std::int64_t m, std::int64_t& status) {
-  const std::int64_t b = -Desc(e, m, 12);
-  const std::int64_t id = Desc(e, m, 16);
+  const std::int64_t b = -e.Pk(m, kPkPending);
+  const std::int64_t id = e.Pk(m, kPkCatalogue);
   status = ICHK00(id, m - 18);
   if (status >= 0) status = IWAT00(id);
   if (status < 0) return false;
-  Desc(e, m, 12) = 0;
-  e.W(b + 10) = -m;
-  if (e.W(b + 7) < 0 && e.W(b + 8) < 0) {
-    const std::int64_t nx = -e.W(b + 8);
-    e.W(b + 8) = nx;
-    e.W(b + 7) = e.W(nx + 7);
-    e.W(e.W(nx + 7) + 8) = b;
-    e.W(nx + 7) = b;
+  e.Pk(m, kPkPending) = 0;
+  e.Buf(b, kBfOwner) = -m;
+  if (e.Buf(b, kBfBackward) < 0 && e.Buf(b, kBfForward) < 0) {
+    const std::int64_t nx = -e.Buf(b, kBfForward);
+    e.Buf(b, kBfForward) = nx;
+    e.Buf(b, kBfBackward) = e.Buf(nx, kBfBackward);
+    e.Buf(e.Buf(nx, kBfBackward), kBfForward) = b;
+    e.Buf(nx, kBfBackward) = b;
   }
   return true;
 }
 
 void LinkFreeTail(StorageEngine& e, std::int64_t b) {
   const std::int64_t icp = e.H(kHdICP);
-  e.W(b + 8) = icp;
-  e.W(b + 7) = e.W(icp + 7);
-  e.W(e.W(icp + 7) + 8) = b;
-  e.W(icp + 7) = b;
+  e.Buf(b, kBfForward) = icp;
+  e.Buf(b, kBfBackward) = e.Cp(icp, kCpFreeLast);
+  e.Buf(e.Cp(icp, kCpFreeLast), kBfForward) = b;
+  e.Cp(icp, kCpFreeLast) = b;
 }
 
 // The single close of step 4; false after an error (IERR set).
 bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
   for (int guard = 0; guard < 100; ++guard) {
     const std::int64_t m = ifile * kPacketLength;
-    std::int64_t& kmax = Desc(e, m, 15);
-    std::int64_t& mrc = Desc(e, m, 19);
+    std::int64_t& kmax = e.Pk(m, kPkLimit);
+    std::int64_t& mrc = e.Pk(m, kPkHighWater);
     if (kmax == 0) {
       e.IERR() = 209;
       if (e.Switch(kParIPSWMD) >= 0) {
@@ -164,7 +162,7 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
                     .I(ifile, 5)
                     .T(" IS NOT OPEN.")
                     .T("     NIPREA")
-                    .I(Desc(e, m, 13), 4)
+                    .I(e.Pk(m, kPkFormat), 4)
                     .T(" MRC")
                     .I(mrc, 12)
                     .T(" KMAX")
@@ -174,8 +172,8 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
       mrc = 0;
       return true;
     }
-    if (kmax > 0 && mrc >= 6 && Desc(e, m, 14) >= 0) UpdateControl(e, ifile, false);
-    if (Desc(e, m, 12) < 0) {
+    if (kmax > 0 && mrc >= 6 && e.Pk(m, kPkBlock) >= 0) UpdateControl(e, ifile, false);
+    if (e.Pk(m, kPkPending) < 0) {
       std::int64_t status = 0;
       if (!FinishPendingOf(e, m, status)) {
         e.IERR() = -211;
@@ -187,16 +185,16 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
     const std::int64_t nwr = e.H(kHdNWR);
     const std::int64_t nbuf = e.H(kHdNBUF);
     const std::int64_t icp = e.H(kHdICP);
-    const std::int64_t nh = icp > 0 ? e.W(icp + 10) : 0;
+    const std::int64_t nh = icp > 0 ? e.Cp(icp, kCpTableSize) : 0;
     std::int64_t released = 0;
-    for (std::int64_t p = Desc(e, m, 18); p > m;) {
-      const std::int64_t next = e.W(p + 8);
-      if (e.W(p + 10) > 0) {
-        e.trIP = e.W(p + 9);
+    for (std::int64_t p = e.Pk(m, kPkNext); p > m;) {
+      const std::int64_t next = e.Buf(p, kBfForward);
+      if (e.Buf(p, kBfOwner) > 0) {
+        e.trIP = e.Buf(p, kBfAddress);
         e.trN = nwr;
         e.trLAD = p;
         if (e.Switch(kParIPSWMD) != 0) IOTR02(2);
-        const std::int64_t put = IOUT00(Desc(e, m, 16), nwr, BufferData(p), e.W(p + 9), m - 18);
+        const std::int64_t put = IOUT00(e.Pk(m, kPkCatalogue), nwr, BufferData(p), e.Buf(p, kBfAddress), m - 18);
         if (put != nwr) {
           e.IERR() = -2;
           PrintIW(EngineLine(" *** Error writing buffer to disk. IST:").I(put, 6));
@@ -204,10 +202,10 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
           return false;
         }
       }
-      e.W(e.W(p + 7) + 8) = e.W(p + 8);
-      e.W(e.W(p + 8) + 7) = e.W(p + 7);
+      e.Buf(e.Buf(p, kBfBackward), kBfForward) = e.Buf(p, kBfForward);
+      e.Buf(e.Buf(p, kBfForward), kBfBackward) = e.Buf(p, kBfBackward);
       LinkFreeTail(e, p);
-      std::int64_t& slot = e.W(icp + 12 + (e.W(p + 9) + m) % nh);
+      std::int64_t& slot = e.HashSlot(icp, (e.Buf(p, kBfAddress) + m) % nh);
       if (slot == p) {
         slot = 0;
       } else if (slot < 0) {
@@ -216,12 +214,12 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
         e.IERR() = -255;
         PrintIW(EngineLine(" MACL02 Undetected error in hashing table.")
                     .T("        Hash value        ")
-                    .I((e.W(p + 9) + m) % nh, 8));
+                    .I((e.Buf(p, kBfAddress) + m) % nh, 8));
         PrintIW(EngineLine("        Hash table index  ").I(icp, 8));
         PrintIW(EngineLine("        Hash table entry L").I(slot, 8));
         PrintIW(EngineLine("        Buffer index   LAD").I(p, 8));
-        PrintIW(EngineLine("        NRBUF=").I(e.W(p + 10), 8));
-        PrintIW(EngineLine("        Record address").I(e.W(p + 9), 12));
+        PrintIW(EngineLine("        NRBUF=").I(e.Buf(p, kBfOwner), 8));
+        PrintIW(EngineLine("        Record address").I(e.Buf(p, kBfAddress), 12));
         e.traceKind = 3;
         IOTR02(9);
         HCHK02();
@@ -229,9 +227,9 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
         MaclErrorReturn(e);
         return false;
       }
-      e.W(p + 9) = 0;
-      e.W(p + 10) = 0;
-      e.W(p + 11) = 0;
+      e.Buf(p, kBfAddress) = 0;
+      e.Buf(p, kBfOwner) = 0;
+      e.Buf(p, kBfStamp) = 0;
       if (++released > nbuf) {
         e.IERR() = -204;
         PrintIW(EngineLine("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:").I(released, 8));
@@ -240,11 +238,11 @@ bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
       }
       p = next;
     }
-    ICLO00(Desc(e, m, 16));
-    remembered = Desc(e, m, 14) < 0 ? 0 : (kmax < 0 ? -1 : mrc);
+    ICLO00(e.Pk(m, kPkCatalogue));
+    remembered = e.Pk(m, kPkBlock) < 0 ? 0 : (kmax < 0 ? -1 : mrc);
     kmax = 0;
     mrc = 0;
-    std::int64_t& ext = Desc(e, m, 9);
+    std::int64_t& ext = e.Pk(m, kPkExtension);
     if (ext <= 0) return true;
     ext = -ext;
     ifile = -ext / kPacketLength;
@@ -281,16 +279,14 @@ void CLOS02() {
     leave();
   };
   for (const std::int64_t p : AllBuffers(e)) {
-    if (e.W(p + 10) != 0) {
-      const std::int64_t m = Magnitude(e.W(p + 10));
-      if (e.Pk(m, DescriptorOffset(12)) < 0) {
+    if (e.Buf(p, kBfOwner) != 0) {
+      const std::int64_t m = Magnitude(e.Buf(p, kBfOwner));
+      if (e.Pk(m, kPkPending) < 0) {
         std::int64_t status = 0;
         if (!FinishPendingOf(e, m, status)) {
           e.IERR() = -12;
-          PrintIW(EngineLine("     ERROR RETURN FROM IWAT00: IST=")
-                      .I(status, 4)
-                      .T(" INDX=")
-                      .I(e.Pk(m, DescriptorOffset(16)), 10));
+          PrintIW(
+              EngineLine("     ERROR RETURN FROM IWAT00: IST=").I(status, 4).T(" INDX=").I(e.Pk(m, kPkCatalogue), 10));
           if (status == -7) {
             e.IERR() = -7;
             PrintEmptyLines(1);
@@ -299,33 +295,33 @@ void CLOS02() {
           return errorReturn();
         }
       }
-      if (e.W(p + 10) > 0) {
-        const std::int64_t indx = e.W(p + 10);
-        e.trIP = e.W(p + 9);
+      if (e.Buf(p, kBfOwner) > 0) {
+        const std::int64_t indx = e.Buf(p, kBfOwner);
+        e.trIP = e.Buf(p, kBfAddress);
         e.trINDX = indx;
         e.trLAD = p;
         if (e.Switch(kParIPSWMD) != 0) IOTR02(2);
-        const std::int64_t put = IOUT00(e.Pk(indx, kPkCatalogue), nwr, BufferData(p), e.W(p + 9), indx - 18);
+        const std::int64_t put = IOUT00(e.Pk(indx, kPkCatalogue), nwr, BufferData(p), e.Buf(p, kBfAddress), indx - 18);
         if (put != nwr) {
           e.IERR() = put == -7 ? -7 : -1;
           return errorReturn();
         }
       }
     }
-    if (e.W(p + 7) > 0 && e.W(p + 8) > 0) {
-      e.W(e.W(p + 7) + 8) = e.W(p + 8);
-      e.W(e.W(p + 8) + 7) = e.W(p + 7);
+    if (e.Buf(p, kBfBackward) > 0 && e.Buf(p, kBfForward) > 0) {
+      e.Buf(e.Buf(p, kBfBackward), kBfForward) = e.Buf(p, kBfForward);
+      e.Buf(e.Buf(p, kBfForward), kBfBackward) = e.Buf(p, kBfBackward);
     }
     LinkFreeTail(e, p);
-    e.W(p + 9) = 0;
-    e.W(p + 10) = 0;
-    e.W(p + 11) = 0;
+    e.Buf(p, kBfAddress) = 0;
+    e.Buf(p, kBfOwner) = 0;
+    e.Buf(p, kBfStamp) = 0;
     std::span<std::int64_t> data = BufferData(p);
     std::fill(data.begin(), data.end(), 0);
   }
   const std::int64_t icp = e.H(kHdICP);
   if (icp > 0) {
-    for (std::int64_t s = 0; s < e.W(icp + 10); ++s) e.W(icp + 12 + s) = 0;
+    for (std::int64_t s = 0; s < e.Cp(icp, kCpTableSize); ++s) e.HashSlot(icp, s) = 0;
   }
   leave();
 }
@@ -362,19 +358,19 @@ void MACL02(std::int64_t IFIL) {
   if (ifile == 0) {
     for (std::int64_t k = 1; k <= nmdf && e.IERR() >= 0; ++k) {
       const std::int64_t m = k * kPacketLength;
-      if (Desc(e, m, 15) > 0 && Desc(e, m, 14) >= 0 && Desc(e, m, 19) >= 6) UpdateControl(e, k, true);
+      if (e.Pk(m, kPkLimit) > 0 && e.Pk(m, kPkBlock) >= 0 && e.Pk(m, kPkHighWater) >= 6) UpdateControl(e, k, true);
     }
     const std::int64_t beforeFlush = e.IERR();
     CLOS02();
     if (beforeFlush < 0) e.IERR() = beforeFlush;
     for (std::int64_t k = 1; k <= nmdf; ++k) {
       const std::int64_t m = k * kPacketLength;
-      if (Desc(e, m, 15) != 0) {
-        remembered = Desc(e, m, 14) < 0 ? 0 : (Desc(e, m, 15) < 0 ? -1 : Desc(e, m, 19));
-        ICLO00(Desc(e, m, 16));
-        Desc(e, m, 15) = 0;
+      if (e.Pk(m, kPkLimit) != 0) {
+        remembered = e.Pk(m, kPkBlock) < 0 ? 0 : (e.Pk(m, kPkLimit) < 0 ? -1 : e.Pk(m, kPkHighWater));
+        ICLO00(e.Pk(m, kPkCatalogue));
+        e.Pk(m, kPkLimit) = 0;
       }
-      Desc(e, m, 19) = 0;
+      e.Pk(m, kPkHighWater) = 0;
     }
     if (e.H(kHdNCDF) == 2) {
       ICLO00(e.Pk(e.masterIndex, kPkCatalogue));

@@ -45,6 +45,27 @@ enum ParameterWord : std::int64_t {
 inline constexpr std::size_t kParameterWords = 52;
 
 // Header words of the work area (IBUF indices).
+// Words of a pool buffer B, at IBUF(B + word). A chain's anchor (a file's
+// packet, or the control packet for the free chain) has its two link words
+// at the same places, so the chain walks treat anchors and buffers alike.
+enum BufferWord : std::int64_t {
+  kBfBackward = 7,  // backward link, towards the least recently used end
+  kBfForward = 8,   // forward link, towards the most recently used end
+  kBfAddress = 9,   // LAD, the file address of the block held
+  kBfOwner = 10,    // 0 free, -INDX a clean block, +INDX a modified block of file INDX
+  kBfStamp = 11,    // use stamp
+  kBfData = 12,     // the first of the NWR data words
+};
+
+// Words of the control packet ICP, at IBUF(ICP + word).
+enum ControlPacketWord : std::int64_t {
+  kCpFreeLast = 7,       // the free chain's last buffer
+  kCpFreeFirst = 8,      // the free chain's first buffer
+  kCpFirstExtended = 9,  // the first buffer of the extended area, 0 for none
+  kCpTableSize = 10,     // P, the number of hashing-table slots
+  kCpHashTable = 12,     // slot 0 of the hashing table
+};
+
 enum WorkAreaHeader : std::int64_t {
   kHdLENGT = 1,
   kHdNEXT = 2,
@@ -156,6 +177,14 @@ struct StorageEngine {
   std::int64_t& A(std::int64_t k) { return W(k + 9); }
   // Word j of the packet at INDX.
   std::int64_t& Pk(std::int64_t indx, std::int64_t j) { return W(indx + j); }
+  // Word j of the packet of file F (MD-file, save file, master or CD-file).
+  std::int64_t& FilePk(std::int64_t f, PacketOffset j) { return Pk(f * kPacketLength, j); }
+  // Word w of the pool buffer (or chain anchor) at B.
+  std::int64_t& Buf(std::int64_t b, BufferWord w) { return W(b + w); }
+  // Word w of the control packet at ICP.
+  std::int64_t& Cp(std::int64_t icp, ControlPacketWord w) { return W(icp + w); }
+  // Slot s (0 the first) of the hashing table of the control packet at ICP.
+  std::int64_t& HashSlot(std::int64_t icp, std::int64_t s) { return W(icp + kCpHashTable + s); }
   // Catalogue entry word E_k of identifier x.
   std::int64_t& E(std::int64_t x, std::int64_t k) { return A(x + k - 1); }
 

@@ -29,7 +29,7 @@ std::int64_t AcrossExtensionChain(StorageEngine& e, std::int64_t indx, std::int6
   while (rest > 0) {
     const std::int64_t kmax = limit(file);
     if (address > kmax) {
-      const std::int64_t next = e.Pk(file, DescriptorOffset(9));
+      const std::int64_t next = e.Pk(file, kPkExtension);
       if (next <= 0 || kmax <= 0) return stop(kmax);
       address = address - kmax + nwr;
       file = next;

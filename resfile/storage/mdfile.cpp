@@ -37,10 +37,6 @@ namespace {
 
 constexpr std::int64_t kMaxPackets = 10000;  // a chain of IEXT links that loops stops here
 
-std::int64_t& Word(StorageEngine& e, std::int64_t ifile, std::int64_t d) {
-  return e.Pk(ifile * kPacketLength, DescriptorOffset(d));
-}
-
 void ErrorReport(StorageEngine& e, std::int64_t code) {
   e.IERR() = code;
   PrintEmptyLines(3);
@@ -73,8 +69,8 @@ bool Put(std::int64_t file, std::int64_t& p, const std::vector<std::int32_t>& wo
 }
 
 std::vector<std::int32_t> GramekPacket(StorageEngine& e, std::int64_t file, std::int64_t nspi, bool statusPacket) {
-  const std::int64_t r = Word(e, file, 13) % 1000;
-  const std::int64_t used = Word(e, file, 19);
+  const std::int64_t r = e.FilePk(file, kPkFormat) % 1000;
+  const std::int64_t used = e.FilePk(file, kPkHighWater);
   std::vector<std::int32_t> packet;
   if (nspi > 1) {
     packet = {static_cast<std::int32_t>(nspi + 5),
@@ -89,7 +85,7 @@ std::vector<std::int32_t> GramekPacket(StorageEngine& e, std::int64_t file, std:
   } else {
     packet = {5, static_cast<std::int32_t>(used), static_cast<std::int32_t>(r), static_cast<std::int32_t>(nspi), 0};
   }
-  Word(e, file, 13) = 1000 * nspi + r;
+  e.FilePk(file, kPkFormat) = 1000 * nspi + r;
   return packet;
 }
 
@@ -116,7 +112,7 @@ bool WriteControl(StorageEngine& e, std::int64_t file, std::string_view key, std
     if (!Put(file, p, filename)) return false;
   }
   if (iunit > 0) {
-    std::int64_t maxl = std::abs(Word(e, file, 15));
+    std::int64_t maxl = std::abs(e.FilePk(file, kPkLimit));
     ALMD03(file, e.H(kHdNWR), iunit, maxl, status, p);
     if (e.IERR() < 0) return false;
   }
@@ -154,13 +150,13 @@ bool FollowExtension(StorageEngine& e, std::int64_t file, std::int64_t& p, std::
   p += l - n;
   // A file that may only be read keeps that for its new limit.
   const std::int64_t limit = static_cast<std::uint32_t>(w[1]);
-  Word(e, file, 15) = Word(e, file, 15) < 0 ? -limit : limit;
+  e.FilePk(file, kPkLimit) = e.FilePk(file, kPkLimit) < 0 ? -limit : limit;
   std::array<char, 80> text{};
   std::int64_t nchar = 0, ntw = 0;
   CNVT02(std::span<char>(text), nchar, std::span<std::int32_t>(w).subspan(5, static_cast<std::size_t>(n - 5)), ntw, 2);
   const std::string name(text.data(), static_cast<std::size_t>(std::clamp<std::int64_t>(nchar, 0, 80)));
   PadInto(request.fname, name);
-  std::int64_t& link = Word(e, file, 9);
+  std::int64_t& link = e.FilePk(file, kPkExtension);
   if (link >= 0) {
     ErrorReport(e, -7);
     PrintIW("     Extension file control packet not defined.");
@@ -170,15 +166,15 @@ bool FollowExtension(StorageEngine& e, std::int64_t file, std::int64_t& p, std::
   const std::int64_t row = -link;
   link = row;
   const std::int64_t extension = row / kPacketLength;
-  const std::int64_t iunit = -Word(e, extension, 16);
-  if (Word(e, extension, 19) != 0) {
+  const std::int64_t iunit = -e.FilePk(extension, kPkCatalogue);
+  if (e.FilePk(extension, kPkHighWater) != 0) {
     PrintEmptyLines(1);
     PrintIW(EngineLine(" *** File is open, IFILE:").I(extension, 8));
     ErrorReport(e, -208);
     return false;
   }
   // The extension of a file that may only be read is opened for reading.
-  const bool readOnly = Word(e, file, 15) < 0;
+  const bool readOnly = e.FilePk(file, kPkLimit) < 0;
   PadInto(request.status, readOnly ? "READ" : "EXTEND");
   OpenFile(e, extension, iunit, request, false);
   if (e.IERR() < 0) return false;
@@ -196,7 +192,7 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
   // While the packets are read the whole first sector (or the recorded
   // length, when larger) is readable; the recorded length is set at the end.
   std::int64_t used = nwr;
-  Word(e, file, 19) = nwr;
+  e.FilePk(file, kPkHighWater) = nwr;
   std::int64_t p = 1;
   empty = false;
   for (std::int64_t count = 0; count < kMaxPackets; ++count) {
@@ -221,15 +217,15 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
       const std::int64_t free32 = static_cast<std::uint32_t>(w[1]);
       const std::int64_t r = w[2];
       used = free32;
-      Word(e, file, 13) = r;
+      e.FilePk(file, kPkFormat) = r;
       if (l == 3 && nspi != 0 && nspi != 1) {
         used = (free32 + 1) / nspi;
-        Word(e, file, 13) = 1000 + r;
+        e.FilePk(file, kPkFormat) = 1000 + r;
       } else if (l > 3) {
         const std::int64_t nspif = w[3];
         if (nspif == nspi) {
           if (l > 4 && nspif == 2) {
-            Word(e, file, 13) = 2000 + r;
+            e.FilePk(file, kPkFormat) = 2000 + r;
             used =
                 static_cast<std::int64_t>(static_cast<std::uint32_t>(w[4])) | (static_cast<std::int64_t>(w[5]) << 32);
           }
@@ -241,10 +237,10 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
           return false;
         } else {
           used = (free32 + 1) / nspi;
-          Word(e, file, 13) = 1000 + r;
+          e.FilePk(file, kPkFormat) = 1000 + r;
         }
       }
-      Word(e, file, 19) = std::max(used, nwr);
+      e.FilePk(file, kPkHighWater) = std::max(used, nwr);
       const std::string_view st = PaddedTrim(status);
       if ((st == "OLD" && (used <= p || used <= nwr)) || (st == "RESTART" && used <= p)) empty = true;
     } else if (k == "FILENAME") {
@@ -256,20 +252,20 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
       p += ntw + l;
     } else if (k == "ALLOCATE") {
       if (iunit > 0) {
-        std::int64_t maxl = std::abs(Word(e, file, 15));
+        std::int64_t maxl = std::abs(e.FilePk(file, kPkLimit));
         const std::int64_t before = maxl;
         const std::int64_t at = p;
         ALMD03(file, nwr, iunit, maxl, status, p);
         if (e.IERR() < 0) return false;
         if (p == at) p += ntw + l;
-        if (maxl != before) Word(e, file, 15) = Word(e, file, 15) < 0 ? -maxl : maxl;
+        if (maxl != before) e.FilePk(file, kPkLimit) = e.FilePk(file, kPkLimit) < 0 ? -maxl : maxl;
       } else {
         p += ntw + l;
       }
     } else if (k == "EXTEND") {
       // The file continues in its extension file, which is read next.
       p += ntw;
-      Word(e, file, 19) = used;
+      e.FilePk(file, kPkHighWater) = used;
       if (!FollowExtension(e, file, p, l, request)) return false;
       return true;
     } else if (k == "IEXT") {
@@ -278,7 +274,7 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
       if (l < 3 || l > 10) break;
       MARS02(file, p, l, std::span<std::int32_t>(w).first(static_cast<std::size_t>(l)));
       if (e.IERR() < 0) return false;
-      p = Word(e, file, 13) / 1000 > 1 && l > 3
+      p = e.FilePk(file, kPkFormat) / 1000 > 1 && l > 3
               ? (static_cast<std::int64_t>(static_cast<std::uint32_t>(w[2])) | (static_cast<std::int64_t>(w[3]) << 32))
               : w[2];
       if (p < 1) break;
@@ -286,7 +282,7 @@ bool ReadControl(StorageEngine& e, std::int64_t file, std::string_view status, s
       break;
     }
   }
-  Word(e, file, 19) = used;
+  e.FilePk(file, kPkHighWater) = used;
   return true;
 }
 
@@ -314,9 +310,9 @@ std::int64_t ReserveExtensionFile(std::int64_t IFILE, std::int64_t IEXT, std::in
   StorageEngine& e = EngineState();
   const std::int64_t nmdf = e.H(kHdNMDF);
   if (IFILE < 1 || IFILE > nmdf || IEXT < 1 || IEXT > nmdf || IEXT == IFILE) return -202;
-  if (Word(e, IEXT, 15) != 0 || Word(e, IEXT, 19) != 0) return -208;
-  Word(e, IFILE, 9) = -kPacketLength * IEXT;
-  Word(e, IEXT, 16) = -IUNIT;
+  if (e.FilePk(IEXT, kPkLimit) != 0 || e.FilePk(IEXT, kPkHighWater) != 0) return -208;
+  e.FilePk(IFILE, kPkExtension) = -kPacketLength * IEXT;
+  e.FilePk(IEXT, kPkCatalogue) = -IUNIT;
   return 0;
 }
 
@@ -344,7 +340,7 @@ void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t IUNIT, const Ope
   const std::span<char> STATUS = request.status;
   const std::string status(PaddedTrim(std::string_view(STATUS.data(), STATUS.size())));
   const std::int64_t code = StatusCode(status);
-  if (checkOpen && Word(e, file, 19) != 0 && Word(e, file, 15) != 0) {
+  if (checkOpen && e.FilePk(file, kPkHighWater) != 0 && e.FilePk(file, kPkLimit) != 0) {
     PrintEmptyLines(1);
     PrintIW(EngineLine(" *** File is open, IFILE:").I(file, 8));
     return ErrorReport(e, -208);
@@ -384,7 +380,7 @@ void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t IUNIT, const Ope
       nameLines();
     }
     PadInto(STATUS, "ERROR");
-    for (std::int64_t d = 13; d <= 19; ++d) Word(e, file, d) = 0;
+    for (std::int64_t j = kPkFormat; j <= kPkHighWater; ++j) e.Pk(file * kPacketLength, j) = 0;
     return;
   }
   if (e.Switch(kParIPSWMD) >= 0) {
@@ -404,20 +400,20 @@ void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t IUNIT, const Ope
   const std::int64_t nwsGiven = NWS;
   if (NWS > 1) NWS = block;
   if (NWS < 0) NWS = -block;
-  Word(e, file, 11) = -1;
-  if (Word(e, file, 13) == 0) Word(e, file, 13) = e.NIPRL;
-  Word(e, file, 14) = nwsGiven > 1 ? block : nwsGiven;
-  Word(e, file, 15) = maxLength;
-  Word(e, file, 16) = id;
-  Word(e, file, 17) = kPacketLength * file;
-  Word(e, file, 18) = kPacketLength * file;
-  Word(e, file, 19) = 0;
+  e.FilePk(file, kPkState) = -1;
+  if (e.FilePk(file, kPkFormat) == 0) e.FilePk(file, kPkFormat) = e.NIPRL;
+  e.FilePk(file, kPkBlock) = nwsGiven > 1 ? block : nwsGiven;
+  e.FilePk(file, kPkLimit) = maxLength;
+  e.FilePk(file, kPkCatalogue) = id;
+  e.FilePk(file, kPkPrevious) = kPacketLength * file;
+  e.FilePk(file, kPkNext) = kPacketLength * file;
+  e.FilePk(file, kPkHighWater) = 0;
   if (maxLength == kTapeLength) {
     PrintEmptyLines(1);
     PrintIW(" *** ADDRESSABLE FILE ON MAGNETIC TAPE ILLEGAL FOR STANDARD VERSION ***");
     return ErrorReport(e, -203);
   }
-  if (status == "READ" || code == 6 || catalogued == 6) Word(e, file, 15) = -std::abs(Word(e, file, 15));
+  if (status == "READ" || code == 6 || catalogued == 6) e.FilePk(file, kPkLimit) = -std::abs(e.FilePk(file, kPkLimit));
   if (catalogued == 6 && code == 2) {
     MSGPUT("Only Reading is allowed from existing file ");
     MSGUSE(2);

@@ -31,33 +31,33 @@ std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
 std::int64_t& SlotOf(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
   const std::int64_t icp = e.H(kHdICP);
-  const std::int64_t p = e.W(icp + 10);
-  return e.W(icp + 12 + (indx + lad) % p);
+  const std::int64_t p = e.Cp(icp, kCpTableSize);
+  return e.HashSlot(icp, (indx + lad) % p);
 }
 
 // Unlinks B from the chain it is on.
 void Unlink(StorageEngine& e, std::int64_t b) {
-  const std::int64_t back = e.W(b + 7), forward = e.W(b + 8);
-  e.W(back + 8) = forward;
-  e.W(forward + 7) = back;
+  const std::int64_t back = e.Buf(b, kBfBackward), forward = e.Buf(b, kBfForward);
+  e.Buf(back, kBfForward) = forward;
+  e.Buf(forward, kBfBackward) = back;
 }
 
 // Puts B at the most recently used end of the chain anchored at `anchor`.
 void LinkMostRecent(StorageEngine& e, std::int64_t anchor, std::int64_t b) {
-  const std::int64_t first = e.W(anchor + 8);
-  e.W(b + 8) = first;
-  e.W(b + 7) = anchor;
-  e.W(first + 7) = b;
-  e.W(anchor + 8) = b;
+  const std::int64_t first = e.Buf(anchor, kBfForward);
+  e.Buf(b, kBfForward) = first;
+  e.Buf(b, kBfBackward) = anchor;
+  e.Buf(first, kBfBackward) = b;
+  e.Buf(anchor, kBfForward) = b;
 }
 
 // Puts B at the least recently used end of the chain anchored at `anchor`.
 void LinkLeastRecent(StorageEngine& e, std::int64_t anchor, std::int64_t b) {
-  const std::int64_t last = e.W(anchor + 7);
-  e.W(b + 7) = last;
-  e.W(b + 8) = anchor;
-  e.W(last + 8) = b;
-  e.W(anchor + 7) = b;
+  const std::int64_t last = e.Buf(anchor, kBfBackward);
+  e.Buf(b, kBfBackward) = last;
+  e.Buf(b, kBfForward) = anchor;
+  e.Buf(last, kBfForward) = b;
+  e.Buf(anchor, kBfBackward) = b;
 }
 
 // Finishes the write-behind pending for file INDX; its status (0 or more on
@@ -70,8 +70,8 @@ std::int64_t FinishPending(StorageEngine& e, std::int64_t indx) {
   if (status < 0) return status;
   const std::int64_t a = Magnitude(e.Pk(indx, kPkPending));
   e.Pk(indx, kPkPending) = 0;
-  e.W(a + 10) = -indx;
-  if (e.W(a + 7) < 0 && e.W(a + 8) < 0) LinkLeastRecent(e, indx, a);
+  e.Buf(a, kBfOwner) = -indx;
+  if (e.Buf(a, kBfBackward) < 0 && e.Buf(a, kBfForward) < 0) LinkLeastRecent(e, indx, a);
   return status;
 }
 
@@ -81,9 +81,9 @@ void ReportFinishFailure(StorageEngine& e, std::string_view routine, std::int64_
   PrintIW(EngineLine("     ERROR FLAG =").I(status, 3));
   PrintIW(status == -7 ? "     Unable to extend file size." : "     Wrong status from asynchronous IO ");
   PrintIW(EngineLine("     Buffer index")
-              .I(e.W(b + 10), 8)
+              .I(e.Buf(b, kBfOwner), 8)
               .T(" File address")
-              .I(e.W(b + 9), 12)
+              .I(e.Buf(b, kBfAddress), 12)
               .T(" MRC")
               .I(e.Pk(indx, kPkHighWater), 12));
   if (status == -7) e.IERR() = -7;
@@ -110,15 +110,15 @@ std::int64_t WalkChain(StorageEngine& e, std::int64_t indx, std::int64_t ip, std
   const std::int64_t nbuf = e.H(kHdNBUF);
   const std::int64_t nwr = e.H(kHdNWR);
   std::int64_t candidate = 0, count = 0;
-  std::int64_t p = e.W(indx + 8);
-  for (; p > indx; p = e.W(p + 8)) {
+  std::int64_t p = e.Pk(indx, kPkNext);
+  for (; p > indx; p = e.Buf(p, kBfForward)) {
     if (++count > nbuf) {
       e.IERR() = -2;
       PrintIW(EngineLine("     ERROR RETURN FROM IBTS02 ERROR FLAG:").I(-2, 4));
       PrintIW(EngineLine("     Chain of buffers is linked in loop. N:").I(count, 8));
       return 0;
     }
-    const std::int64_t d = e.W(p + 9) - ip;
+    const std::int64_t d = e.Buf(p, kBfAddress) - ip;
     if (d >= n || nwr + d <= 0) continue;
     if (d <= 0) {
       if (slot == 0 || slot == -1) slot = p;  // repaired: the block is reachable directly again
@@ -150,7 +150,7 @@ void Count(StorageEngine& e, std::int64_t owner, std::int64_t n) {
 }
 
 std::span<std::int64_t> Data(StorageEngine& e, std::int64_t b) {
-  return {&e.W(b + 12), static_cast<std::size_t>(e.H(kHdNWR))};
+  return {&e.Buf(b, kBfData), static_cast<std::size_t>(e.H(kHdNWR))};
 }
 
 bool Excluded(StorageEngine& e, std::int64_t anchor) {
@@ -174,12 +174,12 @@ std::int64_t StealCandidate(StorageEngine& e) {
   // The first buffer of the main area starts as the candidate only when its
   // file may lose buffers.
   std::int64_t candidate = 0;
-  const std::int64_t owner = Magnitude(e.W(first + 10));
+  const std::int64_t owner = Magnitude(e.Buf(first, kBfOwner));
   if (owner != 0 && !Excluded(e, owner)) candidate = first;
   ForEachStealableChain(e, [&](std::int64_t anchor) {
-    const std::int64_t lru = e.W(anchor + 7);
+    const std::int64_t lru = e.Buf(anchor, kBfBackward);
     if (lru < first) return;
-    if (candidate == 0 || e.W(lru + 11) < e.W(candidate + 11)) candidate = lru;
+    if (candidate == 0 || e.Buf(lru, kBfStamp) < e.Buf(candidate, kBfStamp)) candidate = lru;
   });
   return candidate;
 }
@@ -192,11 +192,11 @@ void TraceTaken(std::string_view what, std::int64_t indx, std::int64_t b) {
               .T(" BUFFER: I=")
               .I(indx, 6)
               .T(" K=")
-              .I(e.W(b + 10), 6)
+              .I(e.Buf(b, kBfOwner), 6)
               .T(" LAD=")
               .I(b, 6)
-              .I(e.W(b + 8), 6)
-              .I(e.W(b + 7), 6));
+              .I(e.Buf(b, kBfForward), 6)
+              .I(e.Buf(b, kBfBackward), 6));
 }
 
 }  // namespace
@@ -218,7 +218,7 @@ void BSTA02(std::int64_t OLD, std::int64_t NEW, std::int64_t N) {
 std::int64_t IBTS02(std::int64_t INDX, std::int64_t IP, std::int64_t IDUM, std::int64_t& N) {
   StorageEngine& e = EngineState();
   const std::int64_t icp = e.H(kHdICP);
-  const std::int64_t p = icp > 0 ? e.W(icp + 10) : 0;
+  const std::int64_t p = icp > 0 ? e.Cp(icp, kCpTableSize) : 0;
   if (icp <= 0 || p <= 0) {
     PrintIW(EngineLine(" *** ERROR Hashing table is corrupted.").T(" IXHASH:").I(icp, 8).T(" NWHASH:").I(p, 8));
     return 0;
@@ -231,14 +231,15 @@ std::int64_t IBTS02(std::int64_t INDX, std::int64_t IP, std::int64_t IDUM, std::
   const std::int64_t r = IP % nwr;
   const std::int64_t lad = IP - r;
   std::int64_t& slot = SlotOf(e, INDX, lad);
-  if (slot > 0 && e.W(slot + 9) == lad && Magnitude(e.W(slot + 10)) == INDX) return Found(e, INDX, slot, N);
+  if (slot > 0 && e.Buf(slot, kBfAddress) == lad && Magnitude(e.Buf(slot, kBfOwner)) == INDX)
+    return Found(e, INDX, slot, N);
   if (slot < 0) return WalkChain(e, INDX, IP, N, slot);
   // Inside one block nothing more is probed; a longer range looks at the
   // slots of its following blocks.
   for (std::int64_t k = nwr; k < r + N; k += nwr) {
     const std::int64_t next = SlotOf(e, INDX, lad + k);
     if (next < 0) return WalkChain(e, INDX, IP, N, slot);
-    if (next > 0 && e.W(next + 9) == lad + k && Magnitude(e.W(next + 10)) == INDX) {
+    if (next > 0 && e.Buf(next, kBfAddress) == lad + k && Magnitude(e.Buf(next, kBfOwner)) == INDX) {
       N = lad + k - IP;
       return -next;
     }
@@ -250,8 +251,8 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
   StorageEngine& e = EngineState();
   const std::int64_t icp = e.H(kHdICP);
   std::int64_t b = IBSPEC;
-  if (b <= 0 && e.W(icp + 8) != icp) {
-    b = e.W(icp + 8);
+  if (b <= 0 && e.Cp(icp, kCpFreeFirst) != icp) {
+    b = e.Cp(icp, kCpFreeFirst);
     TraceTaken("FREE", INDX, b);
     Unlink(e, b);
     LinkMostRecent(e, INDX, b);
@@ -262,7 +263,7 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
     if (b <= 0) return -6;
     TraceTaken("STOLEN", INDX, b);
   }
-  std::int64_t f = Magnitude(e.W(b + 10));
+  std::int64_t f = Magnitude(e.Buf(b, kBfOwner));
   if (f > 0 && e.Pk(f, kPkPending) != 0) {
     const std::int64_t a = Magnitude(e.Pk(f, kPkPending));
     const std::int64_t status = FinishPending(e, f);
@@ -270,16 +271,17 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
       ReportFinishFailure(e, "IBGT02", status, a, f);
       return -Magnitude(status);
     }
-    if (a != b && e.W(a + 11) <= e.W(b + 11)) b = a;  // the finished buffer, older, goes instead
+    if (a != b && e.Buf(a, kBfStamp) <= e.Buf(b, kBfStamp)) b = a;  // the finished buffer, older, goes instead
   }
-  if (e.W(b + 7) > 0 && e.W(b + 8) > 0) Unlink(e, b);
-  e.W(b + 7) = 0;
-  e.W(b + 8) = 0;
-  const std::int64_t owner = e.W(b + 10);
+  if (e.Buf(b, kBfBackward) > 0 && e.Buf(b, kBfForward) > 0) Unlink(e, b);
+  e.Buf(b, kBfBackward) = 0;
+  e.Buf(b, kBfForward) = 0;
+  const std::int64_t owner = e.Buf(b, kBfOwner);
   f = Magnitude(owner);
   const std::int64_t nwr = e.H(kHdNWR);
   if (owner > 0) {
-    const std::int64_t written = IOUT00(e.Pk(f, kPkCatalogue), nwr, Data(e, b), e.W(b + 9), f - kPacketLength + 1);
+    const std::int64_t written =
+        IOUT00(e.Pk(f, kPkCatalogue), nwr, Data(e, b), e.Buf(b, kBfAddress), f - kPacketLength + 1);
     if (written != nwr) {
       PrintIW(EngineLine(" *** ERROR FROM IBGT02 ***")
                   .T(" ERROR WRITING BUFFER TO FILE")
@@ -292,28 +294,32 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
     }
   }
   if (owner != 0) {
-    std::int64_t& slot = SlotOf(e, f, e.W(b + 9));
+    std::int64_t& slot = SlotOf(e, f, e.Buf(b, kBfAddress));
     if (slot == b) {
       slot = 0;
     } else if (slot < 0) {
       ++slot;
     } else {
-      PrintIW(EngineLine(" IBGT02 Undetected error in hashing table.").I(slot, 6).I(b, 6).I(f, 6).I(e.W(b + 9), 6));
+      PrintIW(EngineLine(" IBGT02 Undetected error in hashing table.")
+                  .I(slot, 6)
+                  .I(b, 6)
+                  .I(f, 6)
+                  .I(e.Buf(b, kBfAddress), 6));
       HCHK02();
       return -255;
     }
     if (e.Switch(kParIPSWMD) != 0) BSTA02(owner, 0, 1);
   }
-  e.W(b + 9) = 0;
-  e.W(b + 10) = 0;
-  e.W(b + 11) = 0;
+  e.Buf(b, kBfAddress) = 0;
+  e.Buf(b, kBfOwner) = 0;
+  e.Buf(b, kBfStamp) = 0;
   LinkMostRecent(e, INDX, b);
   return b;
 }
 
 void EnterInHashTable(std::int64_t indx, std::int64_t b) {
   StorageEngine& e = EngineState();
-  std::int64_t& slot = SlotOf(e, indx, e.W(b + 9));
+  std::int64_t& slot = SlotOf(e, indx, e.Buf(b, kBfAddress));
   if (slot == 0) {
     slot = b;
   } else if (slot > 0) {
@@ -325,7 +331,7 @@ void EnterInHashTable(std::int64_t indx, std::int64_t b) {
 
 bool DropBuffer(std::int64_t indx, std::int64_t b) {
   StorageEngine& e = EngineState();
-  std::int64_t& slot = SlotOf(e, indx, e.W(b + 9));
+  std::int64_t& slot = SlotOf(e, indx, e.Buf(b, kBfAddress));
   if (slot == b) {
     slot = 0;
   } else if (slot < 0) {
@@ -333,10 +339,10 @@ bool DropBuffer(std::int64_t indx, std::int64_t b) {
   } else {
     return false;
   }
-  if (e.Switch(kParIPSWMD) != 0) BSTA02(e.W(b + 10), 0, 1);
-  e.W(b + 9) = 0;
-  e.W(b + 10) = 0;
-  e.W(b + 11) = 0;
+  if (e.Switch(kParIPSWMD) != 0) BSTA02(e.Buf(b, kBfOwner), 0, 1);
+  e.Buf(b, kBfAddress) = 0;
+  e.Buf(b, kBfOwner) = 0;
+  e.Buf(b, kBfStamp) = 0;
   Unlink(e, b);
   LinkLeastRecent(e, e.H(kHdICP), b);  // the free chain's far end: taken last
   return true;
@@ -344,7 +350,7 @@ bool DropBuffer(std::int64_t indx, std::int64_t b) {
 
 void StampUse(std::int64_t b) {
   StorageEngine& e = EngineState();
-  e.W(b + 11) = e.useCounter++;
+  e.Buf(b, kBfStamp) = e.useCounter++;
 }
 
 std::span<std::int64_t> BufferData(std::int64_t b) { return Data(EngineState(), b); }
@@ -361,16 +367,16 @@ std::int64_t StartWriteBehind(std::int64_t indx, std::int64_t& buffer) {
   if ((e.LASY & 1) == 0 || indx > e.H(kHdNMDF) * kPacketLength || e.Pk(indx, kPkPending) != 0) return 0;
   // The least recently used buffer, when the chain holds another one and
   // this one is modified.
-  const std::int64_t b = e.W(indx + 7);
-  if (b <= indx || e.W(b + 7) == indx || e.W(b + 10) <= 0) return 0;
+  const std::int64_t b = e.Pk(indx, kPkPrevious);
+  if (b <= indx || e.Buf(b, kBfBackward) == indx || e.Buf(b, kBfOwner) <= 0) return 0;
   Unlink(e, b);
-  e.W(b + 7) = -indx;
-  e.W(b + 8) = -indx;
+  e.Buf(b, kBfBackward) = -indx;
+  e.Buf(b, kBfForward) = -indx;
   e.Pk(indx, kPkPending) = -b;
   const std::int64_t catalogue = e.Pk(indx, kPkCatalogue);
   const std::int64_t nwr = e.H(kHdNWR);
   IBEG00(catalogue);
-  const std::int64_t written = IOUT00(catalogue, nwr, Data(e, b), e.W(b + 9), indx - kPacketLength + 1);
+  const std::int64_t written = IOUT00(catalogue, nwr, Data(e, b), e.Buf(b, kBfAddress), indx - kPacketLength + 1);
   if (written == nwr) return 0;
   // Not started: the block stays modified at the least recently used end,
   // to be written when the buffer is given up or the file is closed.
@@ -385,10 +391,11 @@ std::int64_t WriteBackModifiedBuffers(std::int64_t indx) {
   StorageEngine& e = EngineState();
   const std::int64_t nwr = e.H(kHdNWR);
   std::int64_t count = 0;
-  for (std::int64_t p = e.W(indx + 8); p > indx; p = e.W(p + 8)) {
-    if (e.W(p + 10) <= 0) continue;
-    if (IOUT00(e.Pk(indx, kPkCatalogue), nwr, Data(e, p), e.W(p + 9), indx - kPacketLength + 1) != nwr) return -1;
-    e.W(p + 10) = -indx;
+  for (std::int64_t p = e.Pk(indx, kPkNext); p > indx; p = e.Buf(p, kBfForward)) {
+    if (e.Buf(p, kBfOwner) <= 0) continue;
+    if (IOUT00(e.Pk(indx, kPkCatalogue), nwr, Data(e, p), e.Buf(p, kBfAddress), indx - kPacketLength + 1) != nwr)
+      return -1;
+    e.Buf(p, kBfOwner) = -indx;
     ++count;
   }
   return count;
@@ -405,7 +412,7 @@ std::int64_t MainBuffersInPool() {
   // The set-up laid the main buffers out after the hashing table, up to 199
   // words below the top of the work area.
   const std::int64_t slot = e.H(kHdNWR) + 5;
-  const std::int64_t laidOut = (e.H(kHdLENGT) - (icp + 3 + e.W(icp + 10)) - 199) / slot;
+  const std::int64_t laidOut = (e.H(kHdLENGT) - (icp + 3 + e.Cp(icp, kCpTableSize)) - 199) / slot;
   return std::min(e.H(kHdNBUF), laidOut - e.packetBuffers);
 }
 
@@ -447,18 +454,18 @@ std::int64_t TPKT02(std::int64_t INDX) {
     const std::int64_t mainBuffers = MainBuffersInPool();
     const std::int64_t floor = first + mainBuffers * slot + 7;  // after the last main buffer's words
     for (std::int64_t s = lengt; s - 9 >= floor; s -= kPacketLength) {
-      if (e.W(s + 1) != 0 || e.W(s + 7) != 0 || e.W(s + 8) != 0) continue;
+      if (e.Pk(s, kPkState) != 0 || e.Pk(s, kPkPrevious) != 0 || e.Pk(s, kPkNext) != 0) continue;
       for (std::int64_t j = 9; j >= -9; --j) e.W(s + j) = e.W(INDX + j);
-      e.W(s + 7) = INDX;
-      e.W(s + 8) = e.W(INDX + 8);
-      e.W(s + 1) = 0;
+      e.Pk(s, kPkPrevious) = INDX;
+      e.Pk(s, kPkNext) = e.Pk(INDX, kPkNext);
+      e.Pk(s, kPkState) = 0;
       return s;
     }
     // The pool keeps three buffers at least, and a file excluded from
     // stealing keeps its buffers here too.
     if (mainBuffers < 1 || e.H(kHdNBUF) <= 3) return 0;
     const std::int64_t top = first + (mainBuffers - 1) * slot;
-    const std::int64_t owner = Magnitude(e.W(top + 10));
+    const std::int64_t owner = Magnitude(e.Buf(top, kBfOwner));
     if (owner != 0 && Excluded(e, owner)) return 0;
     if (!LeavePool(e, INDX, top)) return 0;
   }

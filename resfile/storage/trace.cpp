@@ -1,12 +1,11 @@
 // The buffer-chain check and the transfer trace of the buffer pool.
 //
-// Pool layout (indices of the engine word table A, h the hash block, m the
-// row index of a file): a buffer p has A(p - 2) previous link, A(p - 1) next
-// link, A(p) record address, A(p + 1) owner (+m changed, -m unchanged, 0
-// free), A(p + 2) spare, then the data words. A(h) first extended buffer,
-// A(h + 1) NH, A(h + 3 + s) hash slot s: 0 empty, p > 0 one buffer, -n n
-// buffers sharing the slot. A file chain is headed by the file's descriptor
-// (links at descriptor words 17 and 18) and ends at a link not above m.
+// The pool's words are read through the engine's named accessors (the
+// buffer words kBf..., the control packet's kCp... and the hashing table of
+// engine_state.h). A hashing-table slot holds 0 when empty, p > 0 for one
+// buffer, -n for n buffers sharing the slot. A file chain is headed by the
+// file's packet (its links at kPkPrevious and kPkNext) and ends at a link not
+// above the file's packet index m.
 #include <array>
 #include <string_view>
 
@@ -19,7 +18,6 @@ namespace korvel {
 namespace {
 
 // Descriptor word d (1 to 19) of the file at row index m.
-std::int64_t& Descriptor(StorageEngine& e, std::int64_t m, std::int64_t d) { return e.Pk(m, DescriptorOffset(d)); }
 
 std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
@@ -39,8 +37,8 @@ void ErrorReturn(StorageEngine& e, std::int64_t lastWords) {
 
 // Completes the pending transfer of the file at m; false on failure.
 bool FinishPending(StorageEngine& e, std::int64_t m) {
-  const std::int64_t b = -Descriptor(e, m, 12);
-  const std::int64_t id = Descriptor(e, m, 16);
+  const std::int64_t b = -e.Pk(m, kPkPending);
+  const std::int64_t id = e.Pk(m, kPkCatalogue);
   std::int64_t status = ICHK00(id, m - 18);
   if (status >= 0) status = IWAT00(id);
   if (status < 0) {
@@ -48,14 +46,14 @@ bool FinishPending(StorageEngine& e, std::int64_t m) {
     PrintIW(EngineLine(" *** Error from finish of asyncronous transfer. IST:").I(status, 6));
     return false;
   }
-  Descriptor(e, m, 12) = 0;
-  e.A(b + 1) = -m;
-  if (e.A(b - 2) < 0 && e.A(b - 1) < 0) {
-    const std::int64_t n = -e.A(b - 1);
-    e.A(b - 1) = n;
-    e.A(b - 2) = e.A(n - 2);
-    e.A(e.A(n - 2) - 1) = b;
-    e.A(n - 2) = b;
+  e.Pk(m, kPkPending) = 0;
+  e.Buf(b, kBfOwner) = -m;
+  if (e.Buf(b, kBfBackward) < 0 && e.Buf(b, kBfForward) < 0) {
+    const std::int64_t n = -e.Buf(b, kBfForward);
+    e.Buf(b, kBfForward) = n;
+    e.Buf(b, kBfBackward) = e.Buf(n, kBfBackward);
+    e.Buf(e.Buf(n, kBfBackward), kBfForward) = b;
+    e.Buf(n, kBfBackward) = b;
   }
   return true;
 }
@@ -65,7 +63,7 @@ void PrintHashTable(StorageEngine& e, std::int64_t h, std::int64_t nh) {
   EngineLine line("     ");
   int onLine = 0;
   for (std::int64_t s = 0; s < nh; ++s) {
-    line.I(e.A(h + 3 + s), 10);
+    line.I(e.HashSlot(h, s), 10);
     if (++onLine == 10) {
       PrintIW(line);
       line = EngineLine("     ");
@@ -78,9 +76,9 @@ void PrintHashTable(StorageEngine& e, std::int64_t h, std::int64_t nh) {
 // Walks the chain of the file at m; false (with IERR set) on an error.
 bool WalkChain(StorageEngine& e, std::int64_t m, std::int64_t h, std::int64_t nh, std::int64_t nbuf) {
   std::int64_t count = 0;
-  for (std::int64_t p = Descriptor(e, m, 18); p > m; p = e.A(p - 1)) {
-    const std::int64_t s = nh > 0 ? (e.A(p) + m) % nh : -1;
-    std::int64_t* slot = s >= 0 ? &e.A(h + 3 + s) : nullptr;
+  for (std::int64_t p = e.Pk(m, kPkNext); p > m; p = e.Buf(p, kBfForward)) {
+    const std::int64_t s = nh > 0 ? (e.Buf(p, kBfAddress) + m) % nh : -1;
+    std::int64_t* slot = s >= 0 ? &e.HashSlot(h, s) : nullptr;
     const std::int64_t value = slot != nullptr ? *slot : 0;
     if (slot != nullptr && value == -1) {
       *slot = p;  // the one buffer left for that slot becomes directly reachable
@@ -91,8 +89,8 @@ bool WalkChain(StorageEngine& e, std::int64_t m, std::int64_t h, std::int64_t nh
       PrintIW(EngineLine().X(8).T("Hash table index  ").I(h, 8));
       PrintIW(EngineLine().X(8).T("Hash table entry L").I(value, 8));
       PrintIW(EngineLine().X(8).T("Buffer index   LAD").I(p, 8));
-      PrintIW(EngineLine().X(8).T("NRBUF             ").I(e.A(p + 1), 8));
-      PrintIW(EngineLine().X(8).T("Record Address").I(e.A(p), 12));
+      PrintIW(EngineLine().X(8).T("NRBUF             ").I(e.Buf(p, kBfOwner), 8));
+      PrintIW(EngineLine().X(8).T("Record Address").I(e.Buf(p, kBfAddress), 12));
       e.traceKind = 3;
       e.trLAD = p;
       IOTR02(9);
@@ -114,18 +112,25 @@ bool WalkChain(StorageEngine& e, std::int64_t m, std::int64_t h, std::int64_t nh
 void HCHK02() {
   StorageEngine& e = EngineState();
   const std::int64_t h = e.H(kHdICP);
-  const std::int64_t nh = e.A(h + 1);
+  const std::int64_t nh = e.Cp(h, kCpTableSize);
   const std::int64_t nbuf = e.H(kHdNBUF);
   std::int64_t active = 0, previous = 0, collisions = 0, empty = 0;
   for (std::int64_t s = 0; s < nh; ++s) {
-    const std::int64_t slot = e.A(h + 3 + s);
+    const std::int64_t slot = e.HashSlot(h, s);
     if (slot > 0) {
       ++active;
-      const std::int64_t ic = (Magnitude(e.A(slot + 1)) + e.A(slot)) % nh;
+      const std::int64_t ic = (Magnitude(e.Buf(slot, kBfOwner)) + e.Buf(slot, kBfAddress)) % nh;
       if (ic != s) {
         PrintIW(" ERROR  HCHK02 Hash table entry is wrong.");
         PrintIW(EngineLine().X(8).T("IC =").I(ic, 6).T(" is not equal to  IH =").I(s, 6));
-        PrintIW(EngineLine().X(8).T("LAD=").I(slot, 8).T(" NRBUF=").I(e.A(slot + 1), 8).T(" IBUF=").I(e.A(slot), 12));
+        PrintIW(EngineLine()
+                    .X(8)
+                    .T("LAD=")
+                    .I(slot, 8)
+                    .T(" NRBUF=")
+                    .I(e.Buf(slot, kBfOwner), 8)
+                    .T(" IBUF=")
+                    .I(e.Buf(slot, kBfAddress), 12));
       }
     } else if (slot == -1) {
       ++previous;
@@ -158,9 +163,9 @@ void HCHK02() {
   std::int64_t lastWords = 0;
   for (std::size_t r = 0; r < count; ++r) {
     const std::int64_t m = rows[r];
-    if ((Descriptor(e, m, 19) == 0 && Descriptor(e, m, 15) == 0) || Descriptor(e, m, 14) < 0) continue;
-    lastWords = Descriptor(e, m, 19);
-    if (Descriptor(e, m, 12) < 0 && !FinishPending(e, m)) return ErrorReturn(e, lastWords);
+    if ((e.Pk(m, kPkHighWater) == 0 && e.Pk(m, kPkLimit) == 0) || e.Pk(m, kPkBlock) < 0) continue;
+    lastWords = e.Pk(m, kPkHighWater);
+    if (e.Pk(m, kPkPending) < 0 && !FinishPending(e, m)) return ErrorReturn(e, lastWords);
     if (!WalkChain(e, m, h, nh, nbuf)) return ErrorReturn(e, lastWords);
   }
   PrintLeaving(e, lastWords);
@@ -185,34 +190,41 @@ void IOTR02(std::int64_t OP) {
   }
   // A row index below the first descriptor names no file; its words print as 0.
   const std::int64_t m = e.trINDX;
-  auto word = [&](std::int64_t d) -> std::int64_t { return m >= kPacketLength ? Descriptor(e, m, d) : 0; };
+  auto word = [&](PacketOffset j) -> std::int64_t { return m >= kPacketLength ? e.Pk(m, j) : 0; };
   PrintIW(EngineLine(" ")
               .T(text)
               .I(OP, 3)
-              .I(word(16), 5)
+              .I(word(kPkCatalogue), 5)
               .I(m, 5)
               .I(e.trN, 5)
               .I(e.trIP, 8)
               .I(e.trIA, 5)
               .I(e.trLAD, 7)
               .I(e.trIST, 8)
-              .I(word(19), 10)
+              .I(word(kPkHighWater), 10)
               .X(8)
-              .I(word(17), 8)
-              .I(word(18), 8)
+              .I(word(kPkPrevious), 8)
+              .I(word(kPkNext), 8)
               .X(8)
-              .I(word(12), 5));
+              .I(word(kPkPending), 5));
 
   if (errorTrace || cd > 3 || md > 3) {
     const std::int64_t first = e.H(kHdNEXT);
     const std::int64_t limit = e.H(kHdNBUF) + 1;
     std::int64_t listed = 0;
-    for (std::int64_t x = e.trLAD; x > 0 && x >= first && listed <= limit; x = e.A(x - 1), ++listed) {
+    for (std::int64_t x = e.trLAD; x > 0 && x >= first && listed <= limit; x = e.Buf(x, kBfForward), ++listed) {
       EngineLine line;
-      line.X(61).I(x, 8).I(e.A(x - 2), 8).I(e.A(x - 1), 8).I(e.A(x), 8).I(e.A(x + 1), 5).I(e.A(x + 2), 8);
-      if (Magnitude(e.A(x + 1)) > kPacketLength * e.H(kHdNMDF)) line.I(e.A(x + 3), 8).I(e.A(x + 4), 8).I(e.A(x + 5), 8);
+      line.X(61)
+          .I(x, 8)
+          .I(e.Buf(x, kBfBackward), 8)
+          .I(e.Buf(x, kBfForward), 8)
+          .I(e.Buf(x, kBfAddress), 8)
+          .I(e.Buf(x, kBfOwner), 5)
+          .I(e.Buf(x, kBfStamp), 8);
+      if (Magnitude(e.Buf(x, kBfOwner)) > kPacketLength * e.H(kHdNMDF))
+        line.I(e.Buf(x, kBfData), 8).I(e.W(x + kBfData + 1), 8).I(e.W(x + kBfData + 2), 8);
       PrintIW(line);
-      if (e.A(x - 1) <= 0) break;
+      if (e.Buf(x, kBfForward) <= 0) break;
     }
   }
   ++e.traceLines;

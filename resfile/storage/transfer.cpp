@@ -83,9 +83,9 @@ std::int64_t ReadAsyncFailure(StorageEngine& e, std::int64_t code, std::int64_t 
     e.IERR() = -7;
     PrintIW(EngineLine("     Unable to extend file size.")
                 .T(" Buffer index")
-                .I(e.W(b + 10), 8)
+                .I(e.Buf(b, kBfOwner), 8)
                 .T(" File address")
-                .I(e.W(b + 9), 15)
+                .I(e.Buf(b, kBfAddress), 15)
                 .T(" MRC")
                 .I(e.Pk(indx, kPkHighWater), 15));
     ReadError(-7, indx, nw, ip);
@@ -95,7 +95,7 @@ std::int64_t ReadAsyncFailure(StorageEngine& e, std::int64_t code, std::int64_t 
   PrintEmptyLines(1);
   PrintIW("     Error from finish of asyncronous transfer.");
   PrintIW(EngineLine("     IST=").I(status, 8).T(" IU=").I(e.Pk(indx, kPkCatalogue), 5).T(" L=").I(b, 8));
-  WritingToFileLine(e, indx, e.W(b + 9));
+  WritingToFileLine(e, indx, e.Buf(b, kBfAddress));
   ReadError(code, indx, nw, ip);
   return code;
 }
@@ -121,8 +121,8 @@ void OverlayModified(StorageEngine& e, std::int64_t indx, std::int64_t from, std
       b = -b;
       pos += n;
     }
-    const std::int64_t lad = e.W(b + 9);
-    if (e.W(b + 10) > 0) {
+    const std::int64_t lad = e.Buf(b, kBfAddress);
+    if (e.Buf(b, kBfOwner) > 0) {
       const std::int64_t offset = pos - lad;
       const std::int64_t m = std::min(nwr - offset, end - pos);
       CPYW02(BufferData(b).subspan(static_cast<std::size_t>(offset)),
@@ -206,8 +206,8 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
         ReadError(code, INDX, NW, IP);
         return code;
       }
-      e.W(b + 9) = lad;
-      e.W(b + 10) = -INDX;
+      e.Buf(b, kBfAddress) = lad;
+      e.Buf(b, kBfOwner) = -INDX;
       if (e.Switch(kParIPSWMD) != 0) BSTA02(0, -INDX, 1);
       EnterInHashTable(INDX, b);
       if (!ReadBlock(e, INDX, b, lad)) {
@@ -230,6 +230,192 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
   return NW;
 }
 
+namespace {
+
+// Where IBWT02 stands in its caller's words: NW words of A from address IP
+// (kept as given for the error lines), the next word ip0 (0-based) and the
+// k words done, `rest` to go, and the file's high-water mark.
+struct WriteCursor {
+  std::int64_t INDX, NW, IP;
+  std::span<const std::int64_t> A;
+  std::int64_t ip0, k, rest;
+  std::int64_t& hw;
+  // Moves the cursor past m words written.
+  void Advance(std::int64_t m) {
+    k += m;
+    ip0 += m;
+    rest -= m;
+    hw = std::max(hw, ip0);
+  }
+};
+
+// A write status outside the storage engine's error codes: the words went
+// straight to the file and the loop goes on with the next block.
+constexpr std::int64_t kWrittenDirect = 1;
+
+// Finishes the write-behind in transit (it may hold the block wanted); 0, or
+// -11 with its lines.
+std::int64_t FinishTransit(StorageEngine& e, const WriteCursor& c, std::int64_t lad) {
+  const std::int64_t status = FinishWriteBehind(c.INDX);
+  if (status >= 0) return 0;
+  WriteError(-11, c.INDX, c.NW, c.IP,
+             EngineLine("     Error from finish of asyncronous transfer. ")
+                 .T("IST=")
+                 .I(status, 8)
+                 .T(" INDF=")
+                 .I(e.Pk(c.INDX, kPkCatalogue), 5)
+                 .T(" L=")
+                 .I(lad, 10)
+                 .str());
+  return -11;
+}
+
+// Drops the pool's copies of the blocks a direct write of d words replaces;
+// the first block's buffer when it is in the pool (found > 0), 0 when none
+// is, or -255 for a broken hashing table.
+std::int64_t DropReplacedCopies(const WriteCursor& c, std::int64_t lad, std::int64_t d, std::int64_t r,
+                                std::int64_t& found) {
+  for (;;) {
+    std::int64_t range = d + r;
+    found = IBTS02(c.INDX, lad, 0, range);
+    if (found >= 0) return 0;
+    if (!DropBuffer(c.INDX, -found)) {
+      WriteError(-255, c.INDX, c.NW, c.IP, "     Undetected error in hashing table.");
+      return -255;
+    }
+  }
+}
+
+// Writes d words from the cursor straight to the file; 0, or -7 / -1 with
+// their lines.
+std::int64_t PutDirect(StorageEngine& e, const WriteCursor& c, std::int64_t d) {
+  std::int64_t done = 0;
+  while (done < d) {
+    const std::int64_t put =
+        IOUT00(e.Pk(c.INDX, kPkCatalogue), d - done, c.A.subspan(static_cast<std::size_t>(c.k + done)), c.ip0 + done,
+               c.INDX - kPacketLength + 1);
+    if (put <= 0) {
+      const std::int64_t code = put == -7 ? -7 : -1;
+      if (code == -7) e.IERR() = -7;
+      WriteError(code, c.INDX, c.NW, c.IP,
+                 EngineLine("     Error from direct transfer. ")
+                     .T("IST=")
+                     .I(put, 8)
+                     .T(" INDF=")
+                     .I(e.Pk(c.INDX, kPkCatalogue), 5)
+                     .T(" IP=")
+                     .I(c.ip0 + done, 12)
+                     .T(" NO=")
+                     .I(d - done, 8)
+                     .str());
+      return code;
+    }
+    done += std::min(put, d - done);
+  }
+  return 0;
+}
+
+// The whole blocks from the cursor go straight to the file unless the first
+// of them is in the pool: kWrittenDirect, 0 with `b` the pool's buffer, or a
+// negative error.
+std::int64_t WriteWholeBlocks(StorageEngine& e, WriteCursor& c, std::int64_t lad, std::int64_t r, std::int64_t& b) {
+  const std::int64_t nwr = e.H(kHdNWR);
+  const std::int64_t d = ((c.rest + r) / nwr) * nwr - r;
+  std::int64_t found = 0;
+  if (const std::int64_t status = DropReplacedCopies(c, lad, d, r, found); status < 0) return status;
+  if (found != 0) {
+    b = found;  // the first block is in the pool: written there
+    return 0;
+  }
+  if (const std::int64_t status = PutDirect(e, c, d); status < 0) return status;
+  c.Advance(d);
+  return kWrittenDirect;
+}
+
+// Writes the cleared blocks between the file's end and LAD (with the gap
+// rule of LZERO); 0, or -7 / -2 with their lines.
+std::int64_t ClearGap(StorageEngine& e, WriteCursor& c, std::span<std::int64_t> data, std::int64_t end,
+                      std::int64_t lad) {
+  const std::int64_t nwr = e.H(kHdNWR);
+  for (std::int64_t at = end; at < lad; at += nwr) {
+    const std::int64_t put = IOUT00(e.Pk(c.INDX, kPkCatalogue), nwr, data, at, c.INDX - kPacketLength + 1);
+    if (put != nwr) {
+      const std::int64_t code = put == -7 ? -7 : -2;
+      if (code == -7) e.IERR() = -7;
+      WriteError(code, c.INDX, c.NW, c.IP,
+                 EngineLine("     Error clearing a block on file. ")
+                     .T("IST=")
+                     .I(put, 8)
+                     .T(" INDF=")
+                     .I(e.Pk(c.INDX, kPkCatalogue), 5)
+                     .T(" L=")
+                     .I(at, 10)
+                     .T(" NWR=")
+                     .I(nwr, 8)
+                     .str());
+      return code;
+    }
+    c.hw = std::max(c.hw, at + nwr);
+  }
+  return 0;
+}
+
+// Gives the block at LAD a buffer of the pool: cleared beyond the file's
+// end (the gap written first when asked), else read from the file unless
+// the write covers it whole. 0 with `b` the buffer, or a negative error.
+std::int64_t TakeBlockBuffer(StorageEngine& e, WriteCursor& c, std::int64_t lad, std::int64_t r, std::int64_t end,
+                             bool gap, std::int64_t& b) {
+  const std::int64_t nwr = e.H(kHdNWR);
+  b = IBGT02(c.INDX, lad, 0, 0);
+  if (b < 0) {
+    WriteError(-6, c.INDX, c.NW, c.IP, "");
+    return -6;
+  }
+  e.Buf(b, kBfAddress) = lad;
+  EnterInHashTable(c.INDX, b);
+  std::span<std::int64_t> data = BufferData(b);
+  if (lad >= end) {
+    std::fill(data.begin(), data.end(), e.IZERO);
+    e.Buf(b, kBfOwner) = c.INDX;
+    return gap ? ClearGap(e, c, data, end, lad) : 0;
+  }
+  e.Buf(b, kBfOwner) = -c.INDX;
+  if (!(r == 0 && c.rest >= nwr) && !ReadBlock(e, c.INDX, b, lad)) {
+    DropBuffer(c.INDX, b);
+    WriteError(-3, c.INDX, c.NW, c.IP, "");
+    return -3;
+  }
+  return 0;
+}
+
+// A block not in the pool: written straight to the file when the write is
+// aligned for it (kWrittenDirect), else given a buffer (0 with `b`); or a
+// negative error.
+std::int64_t BlockNotInPool(StorageEngine& e, WriteCursor& c, std::int64_t lad, std::int64_t r, std::int64_t& b) {
+  if (c.hw < 0) {
+    WriteError(-9, c.INDX, c.NW, c.IP, "");
+    return -9;
+  }
+  const std::int64_t nwr = e.H(kHdNWR);
+  const std::int64_t end = c.hw > 0 ? ((c.hw - 1) / nwr) * nwr + nwr : 0;
+  const bool gap = (e.LZERO & 1) != 0 && lad > end;
+  if (!gap && AlignedForDirect(e, c.INDX, c.ip0, r, c.rest)) return WriteWholeBlocks(e, c, lad, r, b);
+  return TakeBlockBuffer(e, c, lad, r, end, gap, b);
+}
+
+// Copies the cursor's next words into buffer B from word r on and marks
+// the block modified.
+void CopyIntoBuffer(StorageEngine& e, WriteCursor& c, std::int64_t b, std::int64_t r) {
+  if (e.Switch(kParIPSWMD) != 0) BSTA02(e.Buf(b, kBfOwner), c.INDX, 1);
+  e.Buf(b, kBfOwner) = c.INDX;
+  const std::int64_t m = std::min(e.H(kHdNWR) - r, c.rest);
+  CPYW02(c.A.subspan(static_cast<std::size_t>(c.k)), BufferData(b).subspan(static_cast<std::size_t>(r)), m);
+  StampUse(b);
+  c.Advance(m);
+}
+
+}  // namespace
+
 std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP) {
   StorageEngine& e = EngineState();
   TraceCall(e, 1, INDX, NW, IP);
@@ -238,141 +424,31 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
     WriteError(-4, INDX, NW, IP, "");
     return -4;
   }
-  std::int64_t ip0 = IP - 1, k = 0, rest = NW;
-  std::int64_t& hw = e.Pk(INDX, kPkHighWater);
-  while (rest > 0) {
-    const std::int64_t r = ip0 % nwr;
-    const std::int64_t lad = ip0 - r;
-    std::int64_t n = rest + r;
+  WriteCursor c{INDX, NW, IP, A, IP - 1, 0, NW, e.Pk(INDX, kPkHighWater)};
+  while (c.rest > 0) {
+    const std::int64_t r = c.ip0 % nwr;
+    const std::int64_t lad = c.ip0 - r;
+    std::int64_t n = c.rest + r;
     std::int64_t b = IBTS02(INDX, lad, 0, n);
     if (b <= 0 && e.Pk(INDX, kPkPending) != 0) {
-      // The block in transit may be the one wanted: finish it, search again.
-      const std::int64_t status = FinishWriteBehind(INDX);
-      if (status < 0) {
-        WriteError(-11, INDX, NW, IP,
-                   EngineLine("     Error from finish of asyncronous transfer. ")
-                       .T("IST=")
-                       .I(status, 8)
-                       .T(" INDF=")
-                       .I(e.Pk(INDX, kPkCatalogue), 5)
-                       .T(" L=")
-                       .I(lad, 10)
-                       .str());
-        return -11;
-      }
-      continue;
+      if (const std::int64_t status = FinishTransit(e, c, lad); status < 0) return status;
+      continue;  // the block in transit may be the one wanted: search again
     }
     if (b <= 0) {
-      if (hw < 0) {
-        WriteError(-9, INDX, NW, IP, "");
-        return -9;
-      }
-      const std::int64_t end = hw > 0 ? ((hw - 1) / nwr) * nwr + nwr : 0;
-      const bool gap = (e.LZERO & 1) != 0 && lad > end;
-      if (!gap && AlignedForDirect(e, INDX, ip0, r, rest)) {
-        const std::int64_t d = ((rest + r) / nwr) * nwr - r;
-        // Drop the pool's copies of the blocks the direct write replaces.
-        std::int64_t found = 0;
-        for (;;) {
-          std::int64_t range = d + r;
-          found = IBTS02(INDX, lad, 0, range);
-          if (found >= 0) break;
-          if (!DropBuffer(INDX, -found)) {
-            WriteError(-255, INDX, NW, IP, "     Undetected error in hashing table.");
-            return -255;
-          }
-        }
-        if (found == 0) {
-          std::int64_t done = 0;
-          while (done < d) {
-            const std::int64_t put =
-                IOUT00(e.Pk(INDX, kPkCatalogue), d - done, A.subspan(static_cast<std::size_t>(k + done)), ip0 + done,
-                       INDX - kPacketLength + 1);
-            if (put <= 0) {
-              const std::int64_t code = put == -7 ? -7 : -1;
-              if (code == -7) e.IERR() = -7;
-              WriteError(code, INDX, NW, IP,
-                         EngineLine("     Error from direct transfer. ")
-                             .T("IST=")
-                             .I(put, 8)
-                             .T(" INDF=")
-                             .I(e.Pk(INDX, kPkCatalogue), 5)
-                             .T(" IP=")
-                             .I(ip0 + done, 12)
-                             .T(" NO=")
-                             .I(d - done, 8)
-                             .str());
-              return code;
-            }
-            done += std::min(put, d - done);
-          }
-          k += d;
-          ip0 += d;
-          rest -= d;
-          hw = std::max(hw, ip0);
-          continue;
-        }
-        b = found;  // the first block is in the pool: written there
-      } else {
-        b = IBGT02(INDX, lad, 0, 0);
-        if (b < 0) {
-          WriteError(-6, INDX, NW, IP, "");
-          return -6;
-        }
-        e.W(b + 9) = lad;
-        EnterInHashTable(INDX, b);
-        std::span<std::int64_t> data = BufferData(b);
-        if (lad >= end) {
-          std::fill(data.begin(), data.end(), e.IZERO);
-          e.W(b + 10) = INDX;
-          for (std::int64_t at = end; gap && at < lad; at += nwr) {
-            const std::int64_t put = IOUT00(e.Pk(INDX, kPkCatalogue), nwr, data, at, INDX - kPacketLength + 1);
-            if (put != nwr) {
-              const std::int64_t code = put == -7 ? -7 : -2;
-              if (code == -7) e.IERR() = -7;
-              WriteError(code, INDX, NW, IP,
-                         EngineLine("     Error clearing a block on file. ")
-                             .T("IST=")
-                             .I(put, 8)
-                             .T(" INDF=")
-                             .I(e.Pk(INDX, kPkCatalogue), 5)
-                             .T(" L=")
-                             .I(at, 10)
-                             .T(" NWR=")
-                             .I(nwr, 8)
-                             .str());
-              return code;
-            }
-            hw = std::max(hw, at + nwr);
-          }
-        } else {
-          e.W(b + 10) = -INDX;
-          if (!(r == 0 && rest >= nwr) && !ReadBlock(e, INDX, b, lad)) {
-            DropBuffer(INDX, b);
-            WriteError(-3, INDX, NW, IP, "");
-            return -3;
-          }
-        }
-      }
+      const std::int64_t status = BlockNotInPool(e, c, lad, r, b);
+      if (status < 0) return status;
+      if (status == kWrittenDirect) continue;
     }
-    if (e.Switch(kParIPSWMD) != 0) BSTA02(e.W(b + 10), INDX, 1);
-    e.W(b + 10) = INDX;
-    const std::int64_t m = std::min(nwr - r, rest);
-    CPYW02(A.subspan(static_cast<std::size_t>(k)), BufferData(b).subspan(static_cast<std::size_t>(r)), m);
-    StampUse(b);
-    k += m;
-    ip0 += m;
-    rest -= m;
-    hw = std::max(hw, ip0);
+    CopyIntoBuffer(e, c, b, r);
   }
   std::int64_t behind = 0;
   const std::int64_t started = StartWriteBehind(INDX, behind);
   if (started < 0) {
     if (started == -7) e.IERR() = -7;
-    WriteErrorWith(-12, INDX, NW, IP, [&] { WritingToFileLine(e, INDX, e.W(behind + 9)); });
+    WriteErrorWith(-12, INDX, NW, IP, [&] { WritingToFileLine(e, INDX, e.Buf(behind, kBfAddress)); });
     return -12;
   }
-  IP = ip0 + 1;
+  IP = c.ip0 + 1;
   return NW;
 }
 

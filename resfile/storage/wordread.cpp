@@ -21,10 +21,6 @@ namespace korvel {
 
 namespace {
 
-std::int64_t& Word(StorageEngine& e, std::int64_t ifile, std::int64_t d) {
-  return e.Pk(ifile * kPacketLength, DescriptorOffset(d));
-}
-
 struct ReadCall {
   std::string_view name;
   std::int64_t ifile, ipt, nw;
@@ -71,15 +67,15 @@ std::string OwnLine(std::int64_t status, std::int64_t detail) {
 std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t ipw, std::int64_t n,
                              std::span<std::int64_t> out, std::int64_t& detail, std::int64_t& sectorEnd) {
   const std::int64_t indx = ifile * kPacketLength;
-  const std::int64_t mode = Word(e, ifile, 14);
+  const std::int64_t mode = e.FilePk(ifile, kPkBlock);
   if (mode > 0) {
-    if (ipw + n - 1 <= Word(e, ifile, 19)) {
+    if (ipw + n - 1 <= e.FilePk(ifile, kPkHighWater)) {
       std::int64_t ip = ipw;
       return IBRD02(indx, n, out.first(static_cast<std::size_t>(n)), ip) > 0 ? 0 : -1;
     }
-    auto limit = [&](std::int64_t file) { return std::abs(e.Pk(file, DescriptorOffset(15))); };
+    auto limit = [&](std::int64_t file) { return std::abs(e.Pk(file, kPkLimit)); };
     auto room = [&](std::int64_t file, std::int64_t address) {
-      return e.Pk(file, DescriptorOffset(19)) - address + 1;  // up to the file's written data
+      return e.Pk(file, kPkHighWater) - address + 1;  // up to the file's written data
     };
     auto stop = [](std::int64_t) -> std::int64_t { return -3; };
     auto move = [&](std::int64_t file, std::int64_t address, std::int64_t k, std::int64_t take) {
@@ -89,8 +85,8 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
     return AcrossExtensionChain(e, indx, ipw, n, limit, room, stop, move);
   }
   if (mode == 0) {
-    if (ipw + n - 1 > Word(e, ifile, 19)) return -3;
-    const std::int64_t from = Word(e, ifile, 17) + ipw;
+    if (ipw + n - 1 > e.FilePk(ifile, kPkHighWater)) return -3;
+    const std::int64_t from = e.FilePk(ifile, kPkPrevious) + ipw;
     if (from < 1 || from - 1 + n > static_cast<std::int64_t>(e.memoryArea.size())) return -3;
     WCPY00(std::span<const std::int64_t>(e.memoryArea).subspan(static_cast<std::size_t>(from - 1)), out, n);
     return 0;
@@ -103,8 +99,8 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
   e.trIP = ipw;
   e.traceKind = 5;
   if (e.Switch(kParIPSWMD) != 0) IOTR02(5);
-  const std::int64_t id = Word(e, ifile, 16);
-  std::int64_t& pending = Word(e, ifile, 11);
+  const std::int64_t id = e.FilePk(ifile, kPkCatalogue);
+  std::int64_t& pending = e.FilePk(ifile, kPkState);
   std::int64_t address = ipw, k = 0, rest = n;
   while (rest > 0) {
     if (pending > 0 && (e.LMASY & 1) == 0) {
@@ -116,7 +112,7 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
       pending = 0;
     }
     pending = rest;
-    if (address + rest - 1 > Word(e, ifile, 19)) return -3;
+    if (address + rest - 1 > e.FilePk(ifile, kPkHighWater)) return -3;
     const std::int64_t moved =
         IINP00(id, rest, out.subspan(static_cast<std::size_t>(k)), address - 1, indx - kPacketLength + 1);
     if (moved <= 0) {
@@ -161,12 +157,12 @@ void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::sp
   const std::span<const std::byte> bytes = std::as_bytes(words);
   const auto skip = static_cast<std::size_t>(((c.ipt - 1) % nspi) * 4);
   std::memcpy(out.data(), bytes.data() + skip, static_cast<std::size_t>(c.nw) * 4);
-  IPT = Word(e, c.ifile, 14) < 0 ? (sectorEnd - 1) * nspi + 1 : c.ipt + c.nw;
+  IPT = e.FilePk(c.ifile, kPkBlock) < 0 ? (sectorEnd - 1) * nspi + 1 : c.ipt + c.nw;
 }
 
 // Integers or doubles: R engine words each.
 void ReadWide(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
-  const std::int64_t r = std::max<std::int64_t>(Word(e, c.ifile, 13) % 1000, 1);
+  const std::int64_t r = std::max<std::int64_t>(e.FilePk(c.ifile, kPkFormat) % 1000, 1);
   const std::int64_t ipw = (c.ipt - 1) * r + 1;
   if (ipw <= 0) return Fail(e, c, -2, OwnLine(-2, 0), c.name != "MARD02");
   const std::int64_t n = c.nw * r;
@@ -181,7 +177,7 @@ void ReadWide(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<
   for (std::int64_t i = 0; i < c.nw; ++i) {
     std::memcpy(out.data() + 8 * i, &words[static_cast<std::size_t>(i * r)], 8);
   }
-  IPT = Word(e, c.ifile, 14) < 0 ? (sectorEnd - 1) / r + 1 : c.ipt + c.nw;
+  IPT = e.FilePk(c.ifile, kPkBlock) < 0 ? (sectorEnd - 1) / r + 1 : c.ipt + c.nw;
 }
 
 // The frame of every typed read: nothing after an earlier error, the
@@ -256,7 +252,7 @@ std::int64_t MDIP02(std::int64_t IFILE) {
     PrintErrorReturn("MDIP02", -1);
     return 0;
   }
-  return Word(e, IFILE, 13) / 1000;
+  return e.FilePk(IFILE, kPkFormat) / 1000;
 }
 
 }  // namespace korvel

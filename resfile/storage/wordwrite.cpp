@@ -18,10 +18,6 @@ namespace korvel {
 
 namespace {
 
-std::int64_t& Word(StorageEngine& e, std::int64_t ifile, std::int64_t d) {
-  return e.Pk(ifile * kPacketLength, DescriptorOffset(d));
-}
-
 std::int64_t LimitStatus(std::int64_t kmax) { return kmax > 0 ? -4 : (kmax == 0 ? -218 : -219); }
 
 struct WriteCall {
@@ -47,7 +43,7 @@ std::string OwnLine(std::int64_t status, std::int64_t ifile, std::int64_t detail
 void Fail(StorageEngine& e, const WriteCall& c, std::int64_t status, std::int64_t detail) {
   e.IERR() = status;
   const std::string own = OwnLine(status, c.ifile, detail);
-  const std::int64_t mrc = c.ifile >= 1 && c.ifile <= e.H(kHdNMDF) ? Word(e, c.ifile, 19) : 0;
+  const std::int64_t mrc = c.ifile >= 1 && c.ifile <= e.H(kHdNMDF) ? e.FilePk(c.ifile, kPkHighWater) : 0;
   if (!c.wide) {
     PrintEmptyLines(3);
     PrintIW(" *** ERROR RETURN FROM MAWS02 ***");
@@ -81,11 +77,11 @@ void Fail(StorageEngine& e, const WriteCall& c, std::int64_t status, std::int64_
                 .T("IST=")
                 .I(detail, 8)
                 .T(" INDF=")
-                .I(Word(e, c.ifile, 16), 5)
+                .I(e.FilePk(c.ifile, kPkCatalogue), 5)
                 .T(" MRC=")
                 .I(mrc, 12)
                 .T("KMAX=")
-                .I(Word(e, c.ifile, 15), 12));
+                .I(e.FilePk(c.ifile, kPkLimit), 12));
   }
   if (status == -219 && c.name == "MAWT02") {
     NOOP00();
@@ -111,8 +107,8 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
                               std::span<const std::int64_t> words, bool chain, std::int64_t& detail,
                               std::int64_t& sectorEnd) {
   const std::int64_t indx = c.ifile * kPacketLength;
-  const std::int64_t mode = Word(e, c.ifile, 14);
-  const std::int64_t kmax = Word(e, c.ifile, 15);
+  const std::int64_t mode = e.FilePk(c.ifile, kPkBlock);
+  const std::int64_t kmax = e.FilePk(c.ifile, kPkLimit);
   auto limit = [&](std::int64_t k) { return c.name == "MAWI02" ? -4 : LimitStatus(k); };
   if (mode > 0) {
     if (ipw + n - 1 <= kmax) {
@@ -121,7 +117,7 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
       return r > 0 ? 0 : (c.wide && r == -7 ? -7 : -1);
     }
     if (!chain) return limit(kmax);
-    auto fileLimit = [&](std::int64_t file) { return e.Pk(file, DescriptorOffset(15)); };
+    auto fileLimit = [&](std::int64_t file) { return e.Pk(file, kPkLimit); };
     auto room = [&](std::int64_t file, std::int64_t address) { return fileLimit(file) - address + 1; };
     auto move = [&](std::int64_t file, std::int64_t address, std::int64_t k, std::int64_t take) {
       std::int64_t ip = address;
@@ -131,13 +127,13 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
   }
   if (ipw + n - 1 > kmax) return limit(kmax);
   if (mode == 0) {
-    const std::int64_t from = Word(e, c.ifile, 17) + ipw;
+    const std::int64_t from = e.FilePk(c.ifile, kPkPrevious) + ipw;
     if (from < 1) return -2;
     if (static_cast<std::int64_t>(e.memoryArea.size()) < from - 1 + n) {
       e.memoryArea.resize(static_cast<std::size_t>(from - 1 + n), 0);
     }
     WCPY00(words, std::span<std::int64_t>(e.memoryArea).subspan(static_cast<std::size_t>(from - 1)), n);
-    Word(e, c.ifile, 19) = std::max(Word(e, c.ifile, 19), ipw + n - 1);
+    e.FilePk(c.ifile, kPkHighWater) = std::max(e.FilePk(c.ifile, kPkHighWater), ipw + n - 1);
     return 0;
   }
   const std::int64_t sector = -mode;
@@ -147,8 +143,8 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
   e.trIP = ipw;
   e.traceKind = 4;
   if (e.Switch(kParIPSWMD) != 0) IOTR02(5);
-  const std::int64_t id = Word(e, c.ifile, 16);
-  std::int64_t& pending = Word(e, c.ifile, 11);
+  const std::int64_t id = e.FilePk(c.ifile, kPkCatalogue);
+  std::int64_t& pending = e.FilePk(c.ifile, kPkState);
   std::int64_t address = ipw, k = 0, rest = n;
   while (rest > 0) {
     if (pending > 0 && (e.LMASY & 1) == 0) {
@@ -170,7 +166,7 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
     address += done;
     k += done;
     rest -= done;
-    Word(e, c.ifile, 19) = std::max(Word(e, c.ifile, 19), address - 1);
+    e.FilePk(c.ifile, kPkHighWater) = std::max(e.FilePk(c.ifile, kPkHighWater), address - 1);
   }
   sectorEnd = ((ipw + n - 2) / sector) * sector + sector + 1;
   return 0;
@@ -184,14 +180,14 @@ bool ArgumentsValid(StorageEngine& e, const WriteCall& c, std::size_t given) {
 // The engine word at address IPW as it is on the file (0 beyond the written
 // data, and in direct mode, where only whole sectors move).
 std::int64_t ExistingWord(StorageEngine& e, std::int64_t ifile, std::int64_t ipw) {
-  if (ipw > Word(e, ifile, 19)) return 0;
-  const std::int64_t mode = Word(e, ifile, 14);
+  if (ipw > e.FilePk(ifile, kPkHighWater)) return 0;
+  const std::int64_t mode = e.FilePk(ifile, kPkBlock);
   if (mode == 0) {
-    const std::int64_t at = Word(e, ifile, 17) + ipw - 1;
+    const std::int64_t at = e.FilePk(ifile, kPkPrevious) + ipw - 1;
     return at >= 0 && at < static_cast<std::int64_t>(e.memoryArea.size()) ? e.memoryArea[static_cast<std::size_t>(at)]
                                                                           : 0;
   }
-  if (mode < 0 || ipw > Word(e, ifile, 15)) return 0;
+  if (mode < 0 || ipw > e.FilePk(ifile, kPkLimit)) return 0;
   std::int64_t word = 0, ip = ipw;
   IBRD02(ifile * kPacketLength, 1, std::span<std::int64_t>(&word, 1), ip);
   return word;
@@ -206,7 +202,7 @@ void WriteSingles(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::s
   }
   if (!ArgumentsValid(e, c, A.size() / 4)) return Fail(e, c, -2, 0);
   if (NW == 0) return;
-  if (Word(e, IFILE, 15) < 0) {
+  if (e.FilePk(IFILE, kPkLimit) < 0) {
     e.IERR() = -219;
     PrintIW(" *** ERROR RETURN FROM MAWS02 ***");
     PrintIW(EngineLine("     ERROR FLAG =").I(-219, 5));
@@ -231,7 +227,7 @@ void WriteSingles(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::s
   std::int64_t detail = 0, sectorEnd = 0;
   const std::int64_t status = WriteEngineWords(e, c, ipw, n, words, true, detail, sectorEnd);
   if (status != 0) return Fail(e, c, status, detail);
-  IPT = Word(e, IFILE, 14) < 0 ? (sectorEnd - 1) * nspi + 1 : IPT + NW;
+  IPT = e.FilePk(IFILE, kPkBlock) < 0 ? (sectorEnd - 1) * nspi + 1 : IPT + NW;
   if (e.Switch(kParIPSWMD) > 0) PrintIW(EngineLine("     LEAVING MAWS02 : IPT=").I(IPT, 15));
 }
 
@@ -252,8 +248,8 @@ void WriteWide(std::string_view name, std::int64_t IFILE, std::int64_t& IPT, std
   if (NW == 0) return;
   // Write protection comes first, as in MAWS02: a file open for reading only
   // refuses the write as such, not as a write beyond its limit.
-  if (Word(e, IFILE, 15) < 0) return Fail(e, c, -219, 0);
-  const std::int64_t code = Word(e, IFILE, 13);
+  if (e.FilePk(IFILE, kPkLimit) < 0) return Fail(e, c, -219, 0);
+  const std::int64_t code = e.FilePk(IFILE, kPkFormat);
   const std::int64_t nspif = code / 1000, r = code % 1000;
   std::int64_t nspi = 0;
   IDHS00("NSPI", nspi, 2);
@@ -290,7 +286,7 @@ void WriteWide(std::string_view name, std::int64_t IFILE, std::int64_t& IPT, std
   std::int64_t detail = 0, sectorEnd = 0;
   const std::int64_t status = WriteEngineWords(e, c, ipw, n, words, false, detail, sectorEnd);
   if (status != 0) return Fail(e, c, status, detail);
-  IPT = Word(e, IFILE, 14) < 0 ? (sectorEnd - 1) / r + 1 : IPT + NW;
+  IPT = e.FilePk(IFILE, kPkBlock) < 0 ? (sectorEnd - 1) / r + 1 : IPT + NW;
   if (e.Switch(kParIPSWMD) >= 2) PrintIW(EngineLine("     LEAVING ").T(name).T(" : IPT=").I(IPT, 12));
 }
 

@@ -128,7 +128,7 @@ HBITMAP LoadNamed(const std::string& name) {
 
 // A bitmap button: the insensitive picture in both states while the button
 // is not sensitive (when it has one), else the up and down pictures.
-void PushButtonDraw(WxMenuItem* item) {
+void WiPushButtonDraw(WxMenuItem* item) {
   auto it = Bitmaps().find(item);
   if (it == Bitmaps().end()) return;
   const ButtonBitmaps& b = it->second;
@@ -139,7 +139,7 @@ void PushButtonDraw(WxMenuItem* item) {
   WiSetEventResult(WiPaintOwnerButton(request, dim ? off : up, dim ? off : down));
 }
 
-void PushButtonCreate(WxMenuItem* item) {
+void WiPushButtonCreate(WxMenuItem* item) {
   if (item->window != 0) return;
   WxMenuItem* parent = item->parent;
   const bool inToolBar = parent != nullptr && parent->type == kWxToolBar;
@@ -197,7 +197,7 @@ void PushButtonCreate(WxMenuItem* item) {
     WiSetHandler(container, item, kWiClick, WiPushButtonActivate);
     WiSetHandler(container, item, kWiF1, WiItemHelp);
     WiSubclassKeys(item, 1, kWiF1Keys);
-    if (style & BS_OWNERDRAW) WiSetHandler(container, item, kWiOwnerDraw, PushButtonDraw);
+    if (style & BS_OWNERDRAW) WiSetHandler(container, item, kWiOwnerDraw, WiPushButtonDraw);
     if (item->tip) {
       // Tips of dialog buttons go on the dialog's tooltip control, made on first use.
       static std::map<intptr_t, intptr_t> tips;
@@ -373,7 +373,7 @@ void RadioBoxCreate(WxMenuItem* item) {
 void RadioBoxUpdate(WxMenuItem* item) { UpdateWithChildren(item, item->labelWindow); }
 void RadioBoxHide(WxMenuItem* item) { HideWithChildren(item, item->labelWindow); }
 
-void RadioSelect(WxMenuItem* button) {
+void WiRadioSelect(WxMenuItem* button) {
   WxRadioBox* box = BoxOf(button);
   if (box == nullptr || button->window == 0) return;
   if (box->choice == button && WiCheckGet(button->window) != 0) return;
@@ -388,8 +388,8 @@ void RadioSelect(WxMenuItem* button) {
   if (button->init == 0) WiDialogUpdate(DialogOf(button));
 }
 
-void RadioActivate(WxMenuItem* button) {
-  RadioSelect(button);
+void WiRadioActivate(WxMenuItem* button) {
+  WiRadioSelect(button);
   if (WxDialogActivate(0, button) != 0) return;
   if (WxMenuItem* jump = WxMenuItemGetJump(button)) WiDialogOpen(jump);
   WiChooseEnclosingRadio(button);
@@ -413,7 +413,7 @@ void RadioButtonCreate(WxMenuItem* item) {
   const WiCell& cell = WiCellSize();
   item->window = WiNewControl(item, "button", text, WS_CHILD | BS_RADIOBUTTON, WxPointX(at), WxPointY(at),
                               TextWidth(text) + 3 * cell.charWidth, cell.charHeight, false);
-  WiOn(item, kWiClick, RadioActivate);
+  WiOn(item, kWiClick, WiRadioActivate);
   WiOn(item, kWiF1, WiItemHelp);
   WiSubclassKeys(item, 1, kWiF1Keys);
 }
@@ -439,7 +439,7 @@ void RadioButtonHide(WxMenuItem* item) { HideWithChildren(item, item->window); }
 
 // ---- Option menus -------------------------------------------------------------------
 
-void OptionActivate(WxMenuItem* button);
+void WiOptionActivate(WxMenuItem* button);
 
 void OptionPutToWin(WxMenuItem* item) {
   auto* m = WxAs<WxOptionMenu>(item);
@@ -475,9 +475,9 @@ void OptionGetFromWin(WxMenuItem* item) {
   WxMenuItemSetChoice(item, chosen);
 }
 
-void OptionSelect(WxMenuItem* item) {
+void WiOptionMenuSelect(WxMenuItem* item) {
   OptionGetFromWin(item);
-  if (WxMenuItem* chosen = WxMenuItemGetChoice(item)) OptionActivate(chosen);
+  if (WxMenuItem* chosen = WxMenuItemGetChoice(item)) WiOptionActivate(chosen);
 }
 
 void OptionMenuCreate(WxMenuItem* item) {
@@ -514,7 +514,7 @@ void OptionMenuCreate(WxMenuItem* item) {
     WxMenuItemSetChoice(item, chosen);
   }
   if (m->choice != nullptr) OptionPutToWin(item);
-  WiOn(item, kWiSelectionChanged, OptionSelect);
+  WiOn(item, kWiSelectionChanged, WiOptionMenuSelect);
   WiOn(item, kWiF1, WiItemHelp);
   WiSubclassKeys(item, 1, kWiF1Keys);
 }
@@ -540,7 +540,7 @@ void OptionButtonUpdate(WxMenuItem* item) {
   }
 }
 
-void OptionActivate(WxMenuItem* button) {
+void WiOptionActivate(WxMenuItem* button) {
   if (button->parent != nullptr) WxMenuItemSetChoice(button->parent, button);
   if (WxDialogActivate(0, button) != 0) return;
   if (WxMenuItem* c = button->child) {
@@ -568,7 +568,7 @@ std::set<WxMenuItem*>& SelectionUsed() {
   return used;
 }
 
-void SelectionAction(WxMenuItem* button) {
+void WiSelectionAction(WxMenuItem* button) {
   WxMenuItem* selection = button->parent;
   const int code = SelectionKeyword(FirstLabel(button));
   const int before = WxLastActivationStatus();
@@ -616,7 +616,7 @@ void SelectionCreate(WxMenuItem* item) {
   WiOn(help, kWiClick, WiItemHelp);
   for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
     if (c->type != kWxPushButton || SelectionKeyword(FirstLabel(c)) <= 0) continue;
-    WiOn(c, kWiClick, SelectionAction);
+    WiOn(c, kWiClick, WiSelectionAction);
     if (SelectionKeyword(FirstLabel(c)) == 4) WiDialogRememberControl(c);
   }
 }
@@ -667,7 +667,7 @@ bool InListOrMatrix(WxMenuItem* field) {
   return field->parent != nullptr && (field->parent->type == kWxMatrix || field->parent->type == kWxPFListBox);
 }
 
-void FieldBrowse(WxMenuItem* button);
+void WiFieldBrowse(WxMenuItem* button);
 std::string CurrentFolder();
 
 void FieldCreate(WxMenuItem* item) {
@@ -709,7 +709,7 @@ void FieldCreate(WxMenuItem* item) {
     button->tip = f->fieldType == kWxFilename ? "Browse for file" : "Browse for directory";
     button->noLog = 1;
     WxRunOp(button->ops.create, button);
-    WiOn(button, kWiClick, FieldBrowse);
+    WiOn(button, kWiClick, WiFieldBrowse);
     extra.browse = button;
   }
 }
@@ -759,7 +759,7 @@ bool SameText(const std::optional<std::string>& a, const std::optional<std::stri
   return upper ? StrEqualNoCase(*a, *b) : *a == *b;
 }
 
-void FieldCommit(WxMenuItem* item, bool leaving) {
+void WiFieldCommit(WxMenuItem* item, bool leaving) {
   auto* f = WxAs<WxInputField>(item);
   if (f == nullptr || Changed().count(item) == 0) return;
   std::optional<std::string> text = WiWindowText(item->window);
@@ -778,11 +778,11 @@ void FieldCommit(WxMenuItem* item, bool leaving) {
   Changed().erase(item);
 }
 
-void FieldEvent(WxMenuItem* item) {
+void WiFieldEvent(WxMenuItem* item) {
   auto* f = WxAs<WxInputField>(item);
   if (f == nullptr) return;
   switch (WiCurrentEventKind()) {
-    case kWiReturn: FieldCommit(item, false); break;
+    case kWiReturn: WiFieldCommit(item, false); break;
     case kWiTextChanged: {
       const std::optional<std::string> now = Trimmed(WiWindowText(item->window));
       const bool upper = f->upperCase != 0;
@@ -799,7 +799,7 @@ void FieldEvent(WxMenuItem* item) {
       if (item->cbkPck) WxPickSetItem(item, 0);
       WiSetClipboardTarget(item->window, item);
       break;
-    case kWiFocusLost: FieldCommit(item, true); break;
+    case kWiFocusLost: WiFieldCommit(item, true); break;
     default: break;
   }
 }
@@ -830,7 +830,7 @@ bool IsCurrentDirectoryOf(const std::string& path) {
   return StrEqualNoCase(*dir, here);
 }
 
-void FieldBrowse(WxMenuItem* button) {
+void WiFieldBrowse(WxMenuItem* button) {
   WxMenuItem* field = button->parent;
   auto* f = field != nullptr ? WxAs<WxInputField>(field) : nullptr;
   if (f == nullptr) return;
@@ -947,7 +947,7 @@ intptr_t WiNewControl(WxMenuItem* item, const char* cls, const std::string& text
 }
 
 void WiFieldSetHandlers(WxMenuItem* field) {
-  for (int kind : {kWiFocusGained, kWiTextChanged, kWiFocusLost, kWiReturn}) WiOn(field, kind, FieldEvent);
+  for (int kind : {kWiFocusGained, kWiTextChanged, kWiFocusLost, kWiReturn}) WiOn(field, kind, WiFieldEvent);
   WiOn(field, kWiF1, WiItemHelp);
   WiSubclassKeys(field, 2, kWiReturnF1Keys);
 }
@@ -979,7 +979,7 @@ void WiChooseEnclosingRadio(WxMenuItem* item) {
   for (WxMenuItem* p = item != nullptr ? item->parent : nullptr; p != nullptr; p = p->parent) {
     if (p->type == kWxDialogBox || p->type == kWxAttDialogBox) return;
     if (p->type == kWxRadioButton) {
-      if (p->window != 0 && WiCheckGet(p->window) == 0) RadioSelect(p);
+      if (p->window != 0 && WiCheckGet(p->window) == 0) WiRadioSelect(p);
       return;
     }
   }
@@ -988,7 +988,7 @@ void WiChooseEnclosingRadio(WxMenuItem* item) {
 void WiControlSlots(WxMenuItem* item) {
   // Per type: create, update, hide, getFromWin, putToWin, fillWin.
   static const WiTypeOps slots[] = {
-      {kWxPushButton, {PushButtonCreate, PushButtonUpdate, PushButtonHide}},
+      {kWxPushButton, {WiPushButtonCreate, PushButtonUpdate, PushButtonHide}},
       {kWxToggleButton, {ToggleCreate, ToggleUpdate, ToggleHide, ToggleGetFromWin, TogglePutToWin}},
       {kWxFinalButtons, {FinalCreate, FinalUpdate, WxMenuItemHideChildren}},
       {kWxRadioBox, {RadioBoxCreate, RadioBoxUpdate, RadioBoxHide, RadioGetFromWin, RadioPutToWin}},

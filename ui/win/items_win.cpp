@@ -156,14 +156,14 @@ void EntryHide(WxMenuItem* item) {
 
 void Nothing(WxMenuItem*) {}
 
-bool IsMenuCommandItem(WxMenuItem* item, intptr_t id) {
+bool WiIsMenuCommandItem(WxMenuItem* item, intptr_t id) {
   return item->window == id && item->type != kWxDialogBox && IsEntryType(item);
 }
 
 WxMenuItem* FindEntry(WxMenuItem* item, intptr_t id) {
   for (WxMenuItem* c = item->child; c != nullptr; c = c->next) {
     if (c->type == kWxDialogBox) continue;
-    if (IsMenuCommandItem(c, id)) return c;
+    if (WiIsMenuCommandItem(c, id)) return c;
     if (WxMenuItem* found = FindEntry(c, id)) return found;
   }
   return nullptr;

@@ -39,9 +39,9 @@ void CreateOwnField(WxMenuItem* field, WiHandler focus, WiHandler ret) {
   WiOn(field, kWiReturn, ret);
 }
 
-void MaskEvent(WxMenuItem* mask);
+void WiMaskEvent(WxMenuItem* mask);
 
-void ListCreate(WxMenuItem* item, WxListPart& part) {
+void WiListCreate(WxMenuItem* item, WxListPart& part) {
   if (part.noLabel == 0) item->labelWindow = WiCreateLabelStatic(item);
   WxMenuItemPosLab(item);
   float x = item->posLab ? item->posLab->x : 1.0f, y = item->posLab ? item->posLab->y : 1.0f;
@@ -49,7 +49,7 @@ void ListCreate(WxMenuItem* item, WxListPart& part) {
     part.mask->posLab = WxPoint{x, y + 0.92f};
     if (auto* f = WxAs<WxInputField>(part.mask)) f->posInp = WxPoint{x + 6.5f, y + 0.92f};
     WxRunOp(part.mask->ops.create, part.mask);
-    for (int kind : {kWiFocusGained, kWiFocusLost, kWiReturn}) WiOn(part.mask, kind, MaskEvent);
+    for (int kind : {kWiFocusGained, kWiFocusLost, kWiReturn}) WiOn(part.mask, kind, WiMaskEvent);
     y += 1.0f;
   }
   if (!part.posInp) {
@@ -67,7 +67,7 @@ void ListCreate(WxMenuItem* item, WxListPart& part) {
   WiSubclassKeys(item, 1, kWiF1Keys);
 }
 
-void ListFill(WxMenuItem* item, WxListPart& part) {
+void WiListFill(WxMenuItem* item, WxListPart& part) {
   if (item->window == 0) return;
   WiListEmpty(item->window);
   std::size_t longest = 0;
@@ -94,13 +94,13 @@ void ListFill(WxMenuItem* item, WxListPart& part) {
   }
 }
 
-void ListReadAll(WxMenuItem* item, WxListPart& part) {
+void WiListReadAll(WxMenuItem* item, WxListPart& part) {
   part.entries.clear();
   const int n = WiListCount(item->window);
   for (int i = 0; i < n; ++i) part.entries.push_back(WiListEntry(item->window, i).value_or(""));
 }
 
-void ListShow(WxMenuItem* item, WxListPart& part) {
+void WiListShow(WxMenuItem* item, WxListPart& part) {
   if (!WxMenuItemIsShown(item) || item->window == 0) return;
   const bool sensitive = WxMenuItemIsSensitive(item);
   WiShowControl(item->labelWindow, sensitive);
@@ -108,17 +108,17 @@ void ListShow(WxMenuItem* item, WxListPart& part) {
   if (part.mask != nullptr) WxRunOp(part.mask->ops.update, part.mask);
 }
 
-void ListHide(WxMenuItem* item, WxListPart& part) {
+void WiListHide(WxMenuItem* item, WxListPart& part) {
   WiHideControl(item->labelWindow);
   WiHideControl(item->window);
   if (part.mask != nullptr) WxRunOp(part.mask->ops.hide, part.mask);
 }
 
-void ListMaskPut(WxListPart& part) {
+void WiListMaskPut(WxListPart& part) {
   if (part.mask != nullptr && WxWindowMode()) WxRunOp(part.mask->ops.putToWin, part.mask);
 }
 
-void MaskEvent(WxMenuItem* mask) {
+void WiMaskEvent(WxMenuItem* mask) {
   WxMenuItem* list = mask->parent;
   WxListPart* part = list != nullptr ? WxListPartOf(list) : nullptr;
   if (part == nullptr || (list->type != kWxListBox && list->type != kWxMListBox)) return;
@@ -145,7 +145,7 @@ void ListBoxFillWin(WxMenuItem* item) {
   auto* l = WxAs<WxListBox>(item);
   if (l == nullptr || item->window == 0) return;
   const bool present = l->selection && StrVecFind(*l->selection, l->part.entries) >= 0;
-  ListFill(item, l->part);
+  WiListFill(item, l->part);
   if (!present) {
     l->selection.reset();
     if (!l->part.entries.empty() && item->lastAsDef != 0) l->selection = l->part.entries.front();
@@ -163,7 +163,7 @@ void ListBoxPutToWin(WxMenuItem* item) {
   if (l == nullptr || item->window == 0) return;
   if (l->part.mask != nullptr) ListBoxFillWin(item);
   WiListSelectText(item->window, l->selection);
-  ListMaskPut(l->part);
+  WiListMaskPut(l->part);
 }
 
 void ListBoxGetFromWin(WxMenuItem* item) {
@@ -173,13 +173,13 @@ void ListBoxGetFromWin(WxMenuItem* item) {
   if (k >= 0) l->selection = WiListEntry(item->window, k);
 }
 
-void ListBoxSelect(WxMenuItem* item) {
+void WiListBoxSelect(WxMenuItem* item) {
   if (WiListSelected(item->window) < 0) return;
   WxSetRefusedValue(false);
   if (WxDialogActivate(0, item) == 0) WiChooseEnclosingRadio(item);
 }
 
-void ListBoxDouble(WxMenuItem* item) {
+void WiListBoxDouble(WxMenuItem* item) {
   auto* l = WxAs<WxListBox>(item);
   if (l == nullptr || WiListCount(item->window) == 0) return;
   if (item->init != 0 && l->ret == 0) return;
@@ -189,15 +189,15 @@ void ListBoxDouble(WxMenuItem* item) {
 void ListBoxCreate(WxMenuItem* item) {
   auto* l = WxAs<WxListBox>(item);
   if (l == nullptr || item->window != 0) return;
-  ListCreate(item, l->part);
+  WiListCreate(item, l->part);
   ListBoxPutToWin(item);
-  WiOn(item, kWiSelectionChanged, ListBoxSelect);
-  WiOn(item, kWiDoubleClick, ListBoxDouble);
+  WiOn(item, kWiSelectionChanged, WiListBoxSelect);
+  WiOn(item, kWiDoubleClick, WiListBoxDouble);
 }
 
 // ---- MListBox -----------------------------------------------------------------------
 
-void MListShowSelection(WxMenuItem* item) {
+void WiMListBoxShowSelection(WxMenuItem* item) {
   auto* m = WxAs<WxMListBox>(item);
   if (m == nullptr || item->window == 0) return;
   MListBoxFind(item);
@@ -216,8 +216,8 @@ void MListShowSelection(WxMenuItem* item) {
 void MListFillWin(WxMenuItem* item) {
   auto* m = WxAs<WxMListBox>(item);
   if (m == nullptr || item->window == 0) return;
-  ListFill(item, m->part);
-  MListShowSelection(item);
+  WiListFill(item, m->part);
+  WiMListBoxShowSelection(item);
 }
 
 void MListPutToWin(WxMenuItem* item) {
@@ -225,7 +225,7 @@ void MListPutToWin(WxMenuItem* item) {
   if (m == nullptr || item->window == 0) return;
   // The shown selection follows the chosen values also without a mask.
   MListFillWin(item);
-  ListMaskPut(m->part);
+  WiListMaskPut(m->part);
 }
 
 void MListGetFromWin(WxMenuItem* item) {
@@ -235,7 +235,7 @@ void MListGetFromWin(WxMenuItem* item) {
   MListBoxFind(item);
 }
 
-void MListSelect(WxMenuItem* item) {
+void WiMListBoxSelect(WxMenuItem* item) {
   auto* m = WxAs<WxMListBox>(item);
   if (m == nullptr) return;
   const StrVec now = WiListSelectedTexts(item->window);
@@ -252,9 +252,9 @@ void MListDouble(WxMenuItem* item) {
 void MListCreate(WxMenuItem* item) {
   auto* m = WxAs<WxMListBox>(item);
   if (m == nullptr || item->window != 0) return;
-  ListCreate(item, m->part);
+  WiListCreate(item, m->part);
   if (!item->defaults.empty() && item->appDef == 0) m->chosen.assign(item->defaults.begin(), item->defaults.end());
-  WiOn(item, kWiSelectionChanged, MListSelect);
+  WiOn(item, kWiSelectionChanged, WiMListBoxSelect);
   WiOn(item, kWiDoubleClick, MListDouble);
 }
 
@@ -264,15 +264,15 @@ void ListUpdate(WxMenuItem* item) {
   WxListPart* part = WxListPartOf(item);
   if (part == nullptr) return;
   if (!WxMenuItemIsShown(item)) {
-    ListHide(item, *part);
+    WiListHide(item, *part);
     return;
   }
-  if (item->type == kWxMListBox) MListShowSelection(item);
-  ListShow(item, *part);
+  if (item->type == kWxMListBox) WiMListBoxShowSelection(item);
+  WiListShow(item, *part);
 }
 
 void ListHideItem(WxMenuItem* item) {
-  if (WxListPart* part = WxListPartOf(item)) ListHide(item, *part);
+  if (WxListPart* part = WxListPartOf(item)) WiListHide(item, *part);
 }
 
 // ---- PFListBox ----------------------------------------------------------------------
@@ -298,13 +298,13 @@ void PfFillWin(WxMenuItem* item) {
     const std::string row[] = {p->names[i], p->values[i]};
     p->part.entries.push_back(StrVecToFixed(row, widths, kGap).value_or(""));
   }
-  ListFill(item, p->part);
+  WiListFill(item, p->part);
 }
 
 void PfGetFromWin(WxMenuItem* item) {
   auto* p = WxAs<WxPFListBox>(item);
   if (p == nullptr || item->window == 0) return;
-  ListReadAll(item, p->part);
+  WiListReadAll(item, p->part);
   if (p->part.entries.size() != p->values.size()) return;
   const PfWidths& w = PfColumns()[item];
   const int widths[] = {w.prompt, w.value};
@@ -319,7 +319,7 @@ void PfPutToWin(WxMenuItem* item) {
   if (p != nullptr && !p->names.empty() && p->names.size() == p->values.size()) PfFillWin(item);
 }
 
-void PfPick(WxMenuItem* item) {
+void WiPFListBoxPick(WxMenuItem* item) {
   WxMenuItem* field = PFListBoxField(item);
   const int r = WiListSelected(item->window);
   if (field == nullptr || r < 0) return;
@@ -330,7 +330,7 @@ void PfPick(WxMenuItem* item) {
   WxRunOp(field->ops.putToWin, field);
 }
 
-void PfStore(WxMenuItem* field) {
+void WiPFListBoxStore(WxMenuItem* field) {
   WxMenuItem* item = field->parent;
   auto* p = item != nullptr ? WxAs<WxPFListBox>(item) : nullptr;
   auto* f = WxAs<WxInputField>(field);
@@ -364,17 +364,17 @@ void PfCreate(WxMenuItem* item) {
   auto* p = WxAs<WxPFListBox>(item);
   if (p == nullptr || item->window != 0) return;
   PFListBoxBuild(item);
-  ListCreate(item, p->part);
+  WiListCreate(item, p->part);
   WiOn(item, kWiSelectionChanged, WiChooseEnclosingRadio);
-  WiOn(item, kWiDoubleClick, PfPick);
-  CreateOwnField(PFListBoxField(item), PfFieldFocus, PfStore);
+  WiOn(item, kWiDoubleClick, WiPFListBoxPick);
+  CreateOwnField(PFListBoxField(item), PfFieldFocus, WiPFListBoxStore);
 }
 
 void PfHide(WxMenuItem* item) {
   auto* p = WxAs<WxPFListBox>(item);
   if (p == nullptr) return;
   if (WxMenuItem* field = PFListBoxField(item)) WxRunOp(field->ops.hide, field);
-  ListHide(item, p->part);
+  WiListHide(item, p->part);
 }
 
 // The input field takes the list's sensitivity state.
@@ -383,7 +383,7 @@ void PfUpdate(WxMenuItem* item) {
   if (p == nullptr) return;
   WxMenuItemCopyState(PFListBoxField(item), item);
   if (WxMenuItemIsShown(item)) {
-    ListShow(item, p->part);
+    WiListShow(item, p->part);
   } else {
     PfHide(item);
   }
@@ -415,7 +415,7 @@ void MatrixGetFromWin(WxMenuItem* item) {
   if (m == nullptr || item->window == 0) return;
   MatrixExtra& x = Matrices()[item];
   if (x.rowsRead) return;
-  ListReadAll(item, m->part);
+  WiListReadAll(item, m->part);
   m->cells.assign(static_cast<std::size_t>(m->columns), StrVec());
   x.widths.resize(static_cast<std::size_t>(m->columns), 6);
   m->rows = 0;
@@ -448,7 +448,7 @@ void MatrixPutToWin(WxMenuItem* item) {
     }
     m->part.entries.push_back(StrVecToFixed(row, x.widths, kGap).value_or(""));
   }
-  ListFill(item, m->part);
+  WiListFill(item, m->part);
 }
 
 // The column values; false when one is empty or blank.
@@ -483,7 +483,7 @@ bool LongerThanColumns(const MatrixExtra& x, const StrVec& values) {
   return values.size() > x.widths.size();
 }
 
-void MatrixAddRow(WxMenuItem* item) {
+void WiMatrixAddRow(WxMenuItem* item) {
   WxMatrix* m = MatrixOf(item);
   if (m == nullptr) return;
   MatrixExtra& x = Matrices()[m];
@@ -517,7 +517,7 @@ void MatrixAddRow(WxMenuItem* item) {
   ClearColumns(m);
 }
 
-void MatrixOverwrite(WxMenuItem* item) {
+void WiMatrixOverwrite(WxMenuItem* item) {
   WxMatrix* m = MatrixOf(item);
   if (m == nullptr) return;
   MatrixExtra& x = Matrices()[m];
@@ -553,7 +553,7 @@ void MatrixOverwrite(WxMenuItem* item) {
   ClearColumns(m);
 }
 
-void MatrixExclude(WxMenuItem* item) {
+void WiMatrixExclude(WxMenuItem* item) {
   WxMatrix* m = MatrixOf(item);
   if (m == nullptr) return;
   Matrices()[m].lastAction = 2;
@@ -564,7 +564,7 @@ void MatrixExclude(WxMenuItem* item) {
   }
 }
 
-void MatrixClear(WxMenuItem* item) {
+void WiMatrixClear(WxMenuItem* item) {
   WxMatrix* m = MatrixOf(item);
   if (m == nullptr) return;
   WiListEmpty(m->window);
@@ -583,18 +583,18 @@ void RowButton(WxMenuItem* button, int action, void (*operation)(WxMenuItem*)) {
   operation(m);
   WiChooseEnclosingRadio(m);
 }
-void ButtonInclude(WxMenuItem* b) { RowButton(b, 2, MatrixAddRow); }
-void ButtonInsert(WxMenuItem* b) { RowButton(b, 3, MatrixAddRow); }
-void ButtonOverwrite(WxMenuItem* b) { RowButton(b, 5, MatrixOverwrite); }
-void ButtonExclude(WxMenuItem* b) { RowButton(b, 0, MatrixExclude); }
-void ButtonClear(WxMenuItem* b) { RowButton(b, 0, MatrixClear); }
+void ButtonInclude(WxMenuItem* b) { RowButton(b, 2, WiMatrixAddRow); }
+void ButtonInsert(WxMenuItem* b) { RowButton(b, 3, WiMatrixAddRow); }
+void ButtonOverwrite(WxMenuItem* b) { RowButton(b, 5, WiMatrixOverwrite); }
+void ButtonExclude(WxMenuItem* b) { RowButton(b, 0, WiMatrixExclude); }
+void ButtonClear(WxMenuItem* b) { RowButton(b, 0, WiMatrixClear); }
 
-void MatrixSelect(WxMenuItem* item) {
+void WiMatrixSelect(WxMenuItem* item) {
   Matrices()[item].rowsRead = false;
   WiChooseEnclosingRadio(item);
 }
 
-void MatrixPick(WxMenuItem* item) {
+void WiMatrixPick(WxMenuItem* item) {
   auto* m = WxAs<WxMatrix>(item);
   MatrixExtra& x = Matrices()[item];
   const int r = WiListNextSelected(item->window, 0);
@@ -610,7 +610,7 @@ void MatrixPick(WxMenuItem* item) {
   x.rowsRead = false;
 }
 
-void MatrixFieldFocus(WxMenuItem* field) {
+void WiMatrixFieldFocus(WxMenuItem* field) {
   WxMatrix* m = MatrixOf(field);
   MatrixExtra& x = Matrices()[m];
   x.rowsRead = false;
@@ -623,7 +623,7 @@ void MatrixFieldFocus(WxMenuItem* field) {
   }
 }
 
-void MatrixFieldReturn(WxMenuItem* field) {
+void WiMatrixFieldReturn(WxMenuItem* field) {
   WxMatrix* m = MatrixOf(field);
   if (m == nullptr) return;
   MatrixExtra& x = Matrices()[m];
@@ -644,10 +644,10 @@ void MatrixFieldReturn(WxMenuItem* field) {
   int next = column + 1;
   if (column == m->columns - 1) {
     if (m->action == 5) {
-      MatrixOverwrite(m);
+      WiMatrixOverwrite(m);
     } else {
       x.lastAction = x.lastAction == 5 ? 2 : x.lastAction;
-      MatrixAddRow(m);
+      WiMatrixAddRow(m);
     }
     next = 0;
   }
@@ -666,9 +666,9 @@ void MatrixCreate(WxMenuItem* item) {
   MatrixBuild(item);
   MatrixExtra& x = Matrices()[item];
   x.rowsRead = false;
-  ListCreate(item, m->part);
-  WiOn(item, kWiSelectionChanged, MatrixSelect);
-  WiOn(item, kWiDoubleClick, MatrixPick);
+  WiListCreate(item, m->part);
+  WiOn(item, kWiSelectionChanged, WiMatrixSelect);
+  WiOn(item, kWiDoubleClick, WiMatrixPick);
   const WxPoint at = item->posLab.value_or(WxPoint{1.0f, 1.0f});
   const float y = WiMatrixButtonY(at.y, m->part.height, WiCellSize().lineFactor, m->columns, item->labelWindow != 0);
   const struct {
@@ -703,7 +703,7 @@ void MatrixCreate(WxMenuItem* item) {
     WxRunOp(b->ops.create, b);
     WiOn(b, kWiClick, rows[i].click);
   }
-  for (int k = 0; k < m->columns; ++k) CreateOwnField(MatrixField(item, k), MatrixFieldFocus, MatrixFieldReturn);
+  for (int k = 0; k < m->columns; ++k) CreateOwnField(MatrixField(item, k), WiMatrixFieldFocus, WiMatrixFieldReturn);
 }
 
 void MatrixUpdate(WxMenuItem* item) {
@@ -717,7 +717,7 @@ void MatrixUpdate(WxMenuItem* item) {
   x.rowsRead = false;
   for (WxMenuItem* b : x.buttons) WxMenuItemCopyState(b, item);
   for (int k = 0; k < m->columns; ++k) WxMenuItemCopyState(MatrixField(item, k), item);
-  ListShow(item, m->part);
+  WiListShow(item, m->part);
 }
 
 void MatrixHide(WxMenuItem* item) {
@@ -731,7 +731,7 @@ void MatrixHide(WxMenuItem* item) {
     WxMenuItem* f = MatrixField(item, k);
     if (f != nullptr) WxRunOp(f->ops.hide, f);
   }
-  ListHide(item, m->part);
+  WiListHide(item, m->part);
 }
 
 }  // namespace

@@ -181,7 +181,7 @@ const char* ToolWord(const char* base) {
   return "Pst";
 }
 
-void MainTooltip(HWND control, const std::string& text) {
+void WiMainTooltip(HWND control, const std::string& text) {
   MainState& s = State();
   if (s.tooltip == nullptr) s.tooltip = H(WiTooltipNew(reinterpret_cast<intptr_t>(s.instance), I(s.main), 1, 0));
   WiTooltipAdd(I(s.tooltip), I(s.main), I(control), text, false);
@@ -200,7 +200,7 @@ void CreateTool(int id, const char* base, const std::string& tip, bool visible) 
     s.toolWidth = bm.bmWidth;
     s.toolHeight = bm.bmHeight;
   }
-  MainTooltip(t.window, tip);
+  WiMainTooltip(t.window, tip);
   s.tools.push_back(t);
 }
 
@@ -210,7 +210,7 @@ int DrawTool(const DRAWITEMSTRUCT* d) {
   return WiPaintOwnerButton(d, reinterpret_cast<intptr_t>(t->up), reinterpret_cast<intptr_t>(t->down));
 }
 
-void CreatePanelEdit() {
+void WiCmdPanelCreateEdit() {
   MainState& s = State();
   if (s.prompt != nullptr) return;
   s.prompt = CreateWindowExA(0, "static", "#", WS_CHILD, 0, 0, 0, 0, s.main, Id(kPrompt), s.instance, nullptr);
@@ -220,7 +220,7 @@ void CreatePanelEdit() {
   WiFixedFont(I(s.edit), "C");
 }
 
-void CreatePanelButtons() {
+void WiCmdPanelCreateButtons() {
   MainState& s = State();
   if (s.list != nullptr) return;
   s.list = CreateWindowExA(0, "listbox", "Wendix ListBox", WS_CHILD | WS_BORDER | WS_VSCROLL | WS_HSCROLL | LBS_NOTIFY,
@@ -230,7 +230,7 @@ void CreatePanelButtons() {
     s.commands[i] = CreateWindowExA(0, "button", kCommands[i].label, WS_CHILD | WS_TABSTOP | BS_PUSHBUTTON, 0, 0, 0, 0,
                                     s.main, Id(kCommands[i].id), s.instance, nullptr);
     WiDialogFont(I(s.commands[i]), "V");
-    MainTooltip(s.commands[i], kCommands[i].tip);
+    WiMainTooltip(s.commands[i], kCommands[i].tip);
   }
 }
 
@@ -335,8 +335,8 @@ void TogglePanel() {
   } else {
     s.panelShown = true;
   }
-  CreatePanelEdit();
-  CreatePanelButtons();
+  WiCmdPanelCreateEdit();
+  WiCmdPanelCreateButtons();
   WiCmdPanelRefresh(DefaultPrompt());
   WiLayoutMainWin();
   UpdateWindow(s.main);
@@ -489,7 +489,7 @@ LRESULT CALLBACK WiMainWinProc(HWND window, UINT message, WPARAM wParam, LPARAM 
   return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void MeasureFonts() {
+void WiMeasureFonts() {
   MainState& s = State();
   s.measure = CreateWindowExA(0, "combobox", "", WS_CHILD | CBS_DROPDOWNLIST, 0, 0, 1, 1, s.main, Id(WiNextControlId()),
                               s.instance, nullptr);
@@ -508,7 +508,7 @@ void MeasureFonts() {
   WxSetCharacterCell(s.cell.charWidth, s.cell.charHeight);
 }
 
-void MainWinContents(WxMenuItem* root) {
+void WiMainWinContents(WxMenuItem* root) {
   MainState& s = State();
   if (s.contentsBuilt) return;
   s.contentsBuilt = true;
@@ -551,15 +551,15 @@ void MainWinContents(WxMenuItem* root) {
                              0, 0, 0, 0, s.main, nullptr, s.instance, nullptr);
   WiFixedFont(I(s.output), "C");
   if (s.oldWindows) {
-    CreatePanelEdit();
-    CreatePanelButtons();
+    WiCmdPanelCreateEdit();
+    WiCmdPanelCreateButtons();
     s.panelShown = true;
     WiCmdPanelRefresh(DefaultPrompt());
   }
   WiLayoutMainWin();
 }
 
-void RunStartupCommands() {
+void WiRunStartupCommands() {
   int status = 0;
   const std::optional<std::string> file = ClGetStr("COMMAND-FILE", status);
   if (WxStartApplication() != 0) WxExit(1);
@@ -630,7 +630,7 @@ int WiStart(intptr_t instance, const std::string& programName) {
   const WiRect place = WiMainWindowPlace(screen.right - screen.left);
   s.main = CreateWindowExA(0, "WxMainWinClass", "Wendix Application", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left,
                            place.top, place.Width(), place.Height(), nullptr, nullptr, s.instance, nullptr);
-  MeasureFonts();
+  WiMeasureFonts();
   if (s.root != nullptr) s.root->window = I(s.main);
   if (s.root != nullptr && s.root->child != nullptr) s.root->child->window = I(s.main);
   ClPutInt("HWND", static_cast<int32_t>(I(s.main)));
@@ -644,7 +644,7 @@ int WiStart(intptr_t instance, const std::string& programName) {
 
 int WiMainLoop() {
   MainState& s = State();
-  MainWinContents(s.root);
+  WiMainWinContents(s.root);
   SetWindowTextA(s.main, ProgramTitle().c_str());
   WiTextWinArrange();
   ShowWindow(s.main, SW_SHOWNORMAL);
@@ -653,7 +653,7 @@ int WiMainLoop() {
   WxJnlDbsSetInProgress(true);
   StartupDatabase();
   WxJnlDbsSetInProgress(false);
-  RunStartupCommands();
+  WiRunStartupCommands();
   MSG msg;
   while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
     if (WiIsDialogMessage(&msg)) continue;
@@ -846,8 +846,8 @@ void WiCmdLineSubmit(int refresh, const std::string& line) {
   if (refresh != 0) {
     if (!s.panelShown && InCommand()) {
       s.panelShown = true;
-      CreatePanelEdit();
-      CreatePanelButtons();
+      WiCmdPanelCreateEdit();
+      WiCmdPanelCreateButtons();
       WiCmdPanelRefresh(prompt);
       WiLayoutMainWin();
     } else if (s.panelShown) {

@@ -17,7 +17,7 @@ namespace {
 HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
 LRESULT Send(intptr_t w, UINT m, WPARAM a = 0, LPARAM b = 0) { return SendMessageA(H(w), m, a, b); }
 
-int CALLBACK DirDialogInit(HWND window, UINT message, LPARAM, LPARAM data) {
+int CALLBACK WiDirDialogInit(HWND window, UINT message, LPARAM, LPARAM data) {
   if (message == BFFM_INITIALIZED && data != 0) SendMessageA(window, BFFM_SETSELECTIONA, FALSE, data);
   return 0;
 }
@@ -63,7 +63,7 @@ std::string WiDirDialog(intptr_t owner, const std::string& title, const std::str
   info.pszDisplayName = display;
   info.lpszTitle = title.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS;
-  info.lpfn = DirDialogInit;
+  info.lpfn = WiDirDialogInit;
   info.lParam = path.empty() ? 0 : reinterpret_cast<LPARAM>(path.c_str());
   LPITEMIDLIST chosen = SHBrowseForFolderA(&info);
   std::string result;

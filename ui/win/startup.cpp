@@ -64,7 +64,7 @@ void FindButtons(WxMenuItem* dialog) {
   }
 }
 
-void StartupButton(WxMenuItem* button) {
+void WiStartupButton(WxMenuItem* button) {
   StartupState& s = State();
   WxMenuItem* dialog = WxJnlDbsDialog();
   if (button == s.ok) {
@@ -79,7 +79,7 @@ void StartupButton(WxMenuItem* button) {
   }
 }
 
-INT_PTR CALLBACK StartupDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK WiStartupDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   WxMenuItem* dialog = WxJnlDbsDialog();
   switch (message) {
     case WM_INITDIALOG: {
@@ -88,8 +88,8 @@ INT_PTR CALLBACK StartupDlgProc(HWND window, UINT message, WPARAM wParam, LPARAM
       WiDialogFont(dialog->window, "V");
       WxMenuItemCreateChildren(dialog);
       StartupState& s = State();
-      if (s.ok != nullptr) WiSetHandler(dialog, s.ok, 1, StartupButton);
-      if (s.cancel != nullptr) WiSetHandler(dialog, s.cancel, 1, StartupButton);
+      if (s.ok != nullptr) WiSetHandler(dialog, s.ok, 1, WiStartupButton);
+      if (s.cancel != nullptr) WiSetHandler(dialog, s.cancel, 1, WiStartupButton);
       WiDialogResetExtent(dialog);
       WxMenuItemUpdateChildren(dialog);
       WiDialogFit(dialog);
@@ -139,11 +139,11 @@ int WxCreateJnlDbs() {
     if (!WxJnlDbsValuesGiven()) {
       WiSetStartupRunning(true);
       DialogBoxIndirectParamA(reinterpret_cast<HINSTANCE>(WiInstance()), StartupTemplate(), H(WiMainWindow()),
-                              StartupDlgProc, 0);
+                              WiStartupDlgProc, 0);
       WiSetStartupRunning(false);
       dialog->window = 0;
     } else {
-      StartupButton(s.ok);
+      WiStartupButton(s.ok);
       failed = WxLastActivationStatus() != 0;
     }
   }

@@ -63,7 +63,7 @@ TextWinState& State() {
   return state;
 }
 
-WiTextWin* Find(HWND window) {
+WiTextWin* WiTextWinFind(HWND window) {
   for (auto& w : State().windows) {
     if (w->window == window) return w.get();
   }
@@ -92,7 +92,7 @@ void Layout(WiTextWin* w) {
 }
 
 LRESULT CALLBACK WiTextWinProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  WiTextWin* w = Find(window);
+  WiTextWin* w = WiTextWinFind(window);
   switch (message) {
     case WM_COMMAND:
       if (w != nullptr) {
@@ -281,7 +281,7 @@ void WiHardcopy(WiTextWin* w, const std::string& text) {
   DeleteDC(dc);
 }
 
-std::string EditSelection(HWND edit) {
+std::string WiEditSelection(HWND edit) {
   DWORD from = 0, to = 0;
   SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
   const std::string all = WiWindowText(I(edit));
@@ -302,7 +302,7 @@ void PrintAllHandler(WiTextWin* w) {
 }
 void PrintSelectedHandler(WiTextWin* w) {
   if (w->edit == nullptr) return;
-  const std::string text = EditSelection(w->edit);
+  const std::string text = WiEditSelection(w->edit);
   if (!text.empty()) WiHardcopy(w, text);
 }
 
