@@ -132,10 +132,11 @@ struct Triple {
 
 KvWaveTables& KvWaveRunArea() { return State().tables; }
 bool KvWaveDataFlag() { return State().waveData; }
-void KvTransferLoadsReset() { State() = LoadsState{}; }
+void ResetKvTransferLoadsState() { State() = LoadsState{}; }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredKvTransferLoadsReset = RegisterReset(KvTransferLoadsReset, ResetLayer::Session);
+[[maybe_unused]] const bool kRegisteredKvTransferLoadsReset =
+    RegisterReset(ResetKvTransferLoadsState, ResetLayer::Session);
 }  // namespace
 
 void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {

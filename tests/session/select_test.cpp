@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/state/reset.h"
 #include "frame/selection.h"
 #include "qb/src/objset.h"
 #include "qb/src/store.h"
@@ -50,7 +51,12 @@ class SelectTest : public FrameTest {
     ResetKvModelState();
     ResetKvSelectState();
     XSRSET();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    OpenStripModel("");
+  }
+  // A new model over a results file of the strip fixture, transferred;
+  // SUFFIX tells the results files of two models of one test apart.
+  void OpenStripModel(const std::string& suffix) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
     file_.Open(selecttest::StripFixture(), RunFolderText() + name + ".VKB", RunFolderText() + name + ".prt");
     CommonData();
     int ierr = 0;
@@ -276,6 +282,21 @@ TEST_F(SelectTest, IntersectionIsRefusedWithoutStoppingTheProgram) {
   Text("SelNam", "FIRST5");
   EXPECT_EQ(Accept("Set", "Sel+Set+Sel+Intersect+Acc"), 1);
   EXPECT_EQ(Delivered("NEWSET", -1), Names{});
+}
+
+// The program opens another model: the selection made in the first is not
+// carried into the second, where its set would name a record of the first.
+TEST_F(SelectTest, AnotherModelStartsWithNothingOfTheFirst) {
+  ASSERT_EQ(Group(3, 8, 1, "Sel+Sel+Sel+Only+Acc"), 0);
+  ASSERT_EQ(Delivered(), Numbers({3, 4, 5, 6, 7, 8}));
+  file_.Close();
+  Close();
+  ResetModelState();
+  OpenStripModel("B");
+  // No selection in the new model: every element, not the first model's set.
+  EXPECT_EQ(Delivered().size(), 100u);
+  EXPECT_EQ(Group(1, 2, 1, "Sel+Sel+Sel+Include+Acc"), 0);
+  EXPECT_EQ(Delivered(), Numbers({1, 2}));
 }
 
 // A set kept as the complement of its objects counts the results file's
