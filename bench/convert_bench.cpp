@@ -30,10 +30,10 @@ std::string TempPath(const std::string& name) {
 
 // The engine and the file set at the start of a run, MD-file 1 (`vkb`) new.
 bool StartRun(const std::string& vkb) {
-  korvel::ResfileStorageReset();
-  korvel::RecordsReset();
-  korvel::RecordWritersReset();
-  korvel::ScratchReset();
+  korvel::ResetStorageEngineState();
+  korvel::ResetRecordLayerState();
+  korvel::ResetRecordWritersState();
+  korvel::ResetScratchState();
   korvel::UnitOpenSpec print;
   print.status = korvel::UnitStatus::Replace;
   if (korvel::UnitOpen(kPrintUnit, TempPath("engine.prt"), print) != 0) return false;

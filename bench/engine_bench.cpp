@@ -31,7 +31,7 @@ struct Fixture {
 
   Fixture() {
     path = (std::filesystem::temp_directory_path() / "korvel_engine_bench.vkb").string();
-    ResfileStorageReset();
+    ResetStorageEngineState();
     std::int64_t ncda = 0, nsf = 0, nwr = 0;
     const std::vector<std::int64_t> mnws{1}, units{0};
     OPEN00(ncda, 1, nsf, nwr, {}, mnws, {}, units, {});
@@ -46,7 +46,7 @@ struct Fixture {
       IBWT02(kIndx, kNwr, block, ip);
     }
     MACL02(0);
-    ResfileStorageReset();
+    ResetStorageEngineState();
     OPEN00(ncda, 1, nsf, nwr, {}, mnws, {}, units, {});
     Chars<8> old("OLD");
     nws = 1;
@@ -66,7 +66,7 @@ struct Fixture {
     int err = 0;
     platform::RawClose(handle, err);
     MACL02(0);
-    ResfileStorageReset();
+    ResetStorageEngineState();
     platform::RawRemove(path, err);
   }
 };

@@ -29,7 +29,7 @@
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 #include "session/selcrit.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace {
 
@@ -82,8 +82,8 @@ bool Prepare(int& set) {
   int stars = 5, highest = 2;
   TIDMEL(0, stars, highest);
 
-  ResfileStorageReset();
-  RecordsReset();
+  ResetStorageEngineState();
+  ResetRecordLayerState();
   UnitOpenSpec unit;
   unit.status = UnitStatus::Replace;
   if (UnitOpen(kPrintUnit, (Folder() / "engine.prt").string(), unit) != 0) return false;

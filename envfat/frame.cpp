@@ -18,6 +18,7 @@
 #include "qb/src/store.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -256,12 +257,10 @@ void ZUCCRE(std::string_view ACTION, int& STATUS) { Dispatcher("ZUCCRE", kCreate
 
 void ZUCDEL(std::string_view ACTION, int& STATUS) { Dispatcher("ZUCDEL", kDelete, ACTION, STATUS, &NoOwnCodes); }
 
-void ZunlibReset() {
-  State() = FrameState{};
-  ZuSnCurveReset();
-  ZuWstCommandReset();
-  ZuSnCommandReset();
-  ZuSpreadingReset();
-}
+void ResetZuFrameState() { State() = FrameState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetZuFrameState = RegisterReset(ResetZuFrameState, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

@@ -46,8 +46,9 @@ void ZUCASS(std::string_view ACTION, int& STATUS);
 void ZUCCRE(std::string_view ACTION, int& STATUS);
 void ZUCDEL(std::string_view ACTION, int& STATUS);
 
-// Forgets the module's state: the adopted directory, the bracket and the
-// stochastic switch (tests, or a new model database in the same run).
-void ZunlibReset();
+// Forgets the adopted directory and the bracket. The library's other
+// modules register their own resets: ResetLayerState(ResetLayer::Environment)
+// clears them all.
+void ResetZuFrameState();
 
 }  // namespace korvel

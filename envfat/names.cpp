@@ -48,7 +48,7 @@ constexpr std::array<Group, 10> kGroups{{
 
 // A list of names of LEN characters, one after another.
 struct NameList {
-  explicit NameList(int len) : len(len), text(static_cast<size_t>(kMaxList * len), ' ') {}
+  explicit NameList(int length) : len(length), text(static_cast<size_t>(kMaxList * length), ' ') {}
   int len;
   int n = 0;
   std::string text;

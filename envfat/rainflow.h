@@ -131,6 +131,6 @@ void RainflowFailNthAllocation(int n);
 
 // Puts the module back into its state at program start: a counting stack of
 // 1000 reals, the seam off. (The random generator has its own reset.)
-void RainflowReset();
+void ResetRainflowState();
 
 }  // namespace korvel

@@ -18,6 +18,7 @@
 #include "envfat/rainflow.h"
 #include "envfat/rainflow_internal.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace rainflow {
@@ -287,11 +288,15 @@ void rfcdam(std::span<const float> X, int N, float DT, int NBR, BranchList BR, f
 
 void RainflowFailNthAllocation(int n) { rainflow::State().fail_countdown = n < 0 ? 0 : n; }
 
-void RainflowReset() {
+void ResetRainflowState() {
   rainflow::RainflowState& s = rainflow::State();
   s.fail_countdown = 0;
   s.stack.release();
   for (rainflow::WorkArray& array : s.work) array.release();
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetRainflowState = RegisterReset(ResetRainflowState, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

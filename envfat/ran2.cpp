@@ -6,6 +6,7 @@
 
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -72,6 +73,10 @@ float RAN2(std::int32_t& IDUM) {
 
 std::int32_t Ran2LastInteger() { return State().iy; }
 
-void Ran2Reset() { State() = Ran2State{}; }
+void ResetRan2State() { State() = Ran2State{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetRan2State = RegisterReset(ResetRan2State, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

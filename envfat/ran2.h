@@ -30,6 +30,6 @@ inline constexpr float kRan2Scale = 1.4005112e-6f;
 std::int32_t Ran2LastInteger();
 
 // Puts the generator back into its state at program start (not initialised).
-void Ran2Reset();
+void ResetRan2State();
 
 }  // namespace korvel

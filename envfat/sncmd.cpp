@@ -20,6 +20,7 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "ui/xs.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -567,6 +568,11 @@ void ZUASNT(std::string_view ACTION, int& STATUS) {
   }
 }
 
-void ZuSnCommandReset() { Copy() = WorkingCopy{}; }
+void ResetSnCommandState() { Copy() = WorkingCopy{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetSnCommandState =
+    RegisterReset(ResetSnCommandState, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

@@ -16,6 +16,6 @@ void ZUDLSN(std::string_view ACTION, int& STATUS);
 void ZUASNT(std::string_view ACTION, int& STATUS);
 
 // Forgets the working copy of the CREATE and CHANGE dialogs.
-void ZuSnCommandReset();
+void ResetSnCommandState();
 
 }  // namespace korvel

@@ -12,6 +12,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -187,6 +188,10 @@ void ZUSTSW(std::string_view ACTION, int& FLAG) {
   State().stochastic = FLAG != 0 ? 1 : 0;
 }
 
-void ZuSnCurveReset() { State() = SnCurveState{}; }
+void ResetSnCurveState() { State() = SnCurveState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetSnCurveState = RegisterReset(ResetSnCurveState, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

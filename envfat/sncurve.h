@@ -52,6 +52,6 @@ void ZUTHCK(std::string_view NAME, int& FLAG);
 void ZUSTSW(std::string_view ACTION, int& FLAG);
 
 // Puts the stochastic switch back to 1 (a new run in tests).
-void ZuSnCurveReset();
+void ResetSnCurveState();
 
 }  // namespace korvel

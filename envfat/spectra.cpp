@@ -16,6 +16,7 @@
 #include "envfat/spectra_work.h"
 #include "envfat/twopeak.h"
 #include "foundation/numerics/quadrature.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -228,9 +229,13 @@ void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> S
 
 int ZuJonswapIntegralCount() { return JonswapState().computations; }
 
-void ZuSpectraReset() {
+void ResetSpectraState() {
   JonswapState() = JonswapIntegrals{};
   SpectraWork() = SpectraWorkLists{};
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetSpectraState = RegisterReset(ResetSpectraState, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

@@ -35,6 +35,6 @@ void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> S
 int ZuJonswapIntegralCount();
 
 // Forgets the JONSWAP integrals, their key and the count (tests).
-void ZuSpectraReset();
+void ResetSpectraState();
 
 }  // namespace korvel

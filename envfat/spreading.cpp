@@ -19,6 +19,7 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "ui/xs.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -267,6 +268,11 @@ void ZUDLSP(std::string_view ACTION, int& STATUS) {
   }
 }
 
-void ZuSpreadingReset() { JustDeleted() = false; }
+void ResetSpreadingState() { JustDeleted() = false; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetSpreadingState =
+    RegisterReset(ResetSpreadingState, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

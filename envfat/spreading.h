@@ -15,6 +15,6 @@ void ZUCWSF(std::string_view ACTION, int& STATUS);
 void ZUDLSP(std::string_view ACTION, int& STATUS);
 
 // Clears the just-deleted flag of ZUDLSP.
-void ZuSpreadingReset();
+void ResetSpreadingState();
 
 }  // namespace korvel

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "qb/src/store.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -99,6 +100,10 @@ void ZUABSA(int MODE, float DEPTH, int N, std::span<float> LIST, std::span<float
   if (N % 2 == 1) LIST[N / 2] = ZUABSC(MODE, LIST[N / 2], DEPTH);
 }
 
-void ZuAbscissaReset() { State() = AbscissaState{}; }
+void ResetAbscissaState() { State() = AbscissaState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetAbscissaState = RegisterReset(ResetAbscissaState, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

@@ -34,6 +34,6 @@ void ZUABSA(int MODE, float DEPTH, int N, std::span<float> LIST, std::span<float
 
 // Forgets the gravity read by ZUABSC, so that the next call reads the
 // setting again (another model opened, tests).
-void ZuAbscissaReset();
+void ResetAbscissaState();
 
 }  // namespace korvel

@@ -19,6 +19,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "ui/xs.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -867,6 +868,11 @@ void ZUDLWS(std::string_view ACTION, int& STATUS) {
   }
 }
 
-void ZuWstCommandReset() { State() = WstCommandState{}; }
+void ResetWstCommandState() { State() = WstCommandState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetWstCommandState =
+    RegisterReset(ResetWstCommandState, ResetLayer::Environment);
+}  // namespace
 
 }  // namespace korvel

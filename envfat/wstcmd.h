@@ -16,6 +16,6 @@ void ZUDLWS(std::string_view ACTION, int& STATUS);
 
 // Forgets the remembered selections of the CHANGE dialog and the deletion
 // flag of the DELETE dialog.
-void ZuWstCommandReset();
+void ResetWstCommandState();
 
 }  // namespace korvel

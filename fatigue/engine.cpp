@@ -80,10 +80,10 @@ FatigueEngineState& FatigueState() {
   return state;
 }
 
-void ResetFatigueEngine() { FatigueState() = FatigueEngineState{}; }
+void ResetFatigueEngineState() { FatigueState() = FatigueEngineState{}; }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredFatigueReset = RegisterReset(ResetFatigueEngine, ResetLayer::Session);
+[[maybe_unused]] const bool kRegisteredFatigueReset = RegisterReset(ResetFatigueEngineState, ResetLayer::Session);
 }  // namespace
 
 YxField FatigueField(int dir, std::string_view name) {

@@ -77,7 +77,7 @@ struct FatigueEngineState {
 
 FatigueEngineState& FatigueState();
 // Back to the state at program start.
-void ResetFatigueEngine();
+void ResetFatigueEngineState();
 
 // The field NAME resolved in directory DIR (made current for the lookup;
 // the caller's directory is current again afterwards). Kept once resolved;

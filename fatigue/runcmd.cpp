@@ -129,8 +129,8 @@ void TooLong(const Chars<8>& name, const Chars<72>& text, int status) {
   MSGUSE(2);
 }
 
-// A read of the interface's data buffer for steps 11 and 13: false (and
-// reported) when it failed.
+// A read of the run name or the description from the interface's data
+// buffer: false (and reported) when it failed.
 bool ReadOk(int status, const Chars<8>& name, const Chars<72>& text) {
   if (status == 0) return true;
   if (status == 1) {
@@ -146,8 +146,9 @@ bool ReadOk(int status, const Chars<8>& name, const Chars<72>& text) {
   return false;
 }
 
-// Steps 10 to 25 of an accepted run. True when the run completed; NAME is
-// the run name as far as it was read.
+// An accepted run: the dialog read, the run areas filled and the check
+// run. True when the run completed; NAME is the run name as far as it was
+// read.
 bool Accept(Chars<8>& name) {
   FatigueEngineState& s = FatigueState();
   RunAreas& a = s.areas;
@@ -250,7 +251,7 @@ bool Accept(Chars<8>& name) {
   return status == 0;
 }
 
-// Steps 7 to 9: the dialog from the settings.
+// Fills the dialog from the settings.
 int Update() {
   FatigueEngineState& s = FatigueState();
   Chars<8> name;
@@ -281,6 +282,7 @@ void KVRUNC(std::string_view ACTION, int& STATUS) {
   if (ActionIs(ACTION, "Run+Acc")) return;
   if (!accept && !update) {
     FatigueSay({"KVRUNC Action not implemented:", ActionText(ACTION)}, 1);
+    STATUS = 1;
     return;
   }
   int saved = 0, st = 0;

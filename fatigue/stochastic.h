@@ -19,7 +19,7 @@ namespace korvel {
 // state, ISEA its number and IPSEA the stress point where it occurs. The
 // per-check-point totals land in the work arrays. STATUS 0 on success.
 void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
-            std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA,
-            float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS);
+            std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA, float& DMGSEA,
+            float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS);
 
 }  // namespace korvel

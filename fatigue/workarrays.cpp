@@ -135,10 +135,10 @@ FatigueWorkArrays& FatigueWork() {
   return arrays;
 }
 
-void ResetFatigueWork() { FatigueWork() = FatigueWorkArrays{}; }
+void ResetFatigueWorkState() { FatigueWork() = FatigueWorkArrays{}; }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredWorkReset = RegisterReset(ResetFatigueWork, ResetLayer::Session);
+[[maybe_unused]] const bool kRegisteredWorkReset = RegisterReset(ResetFatigueWorkState, ResetLayer::Session);
 }  // namespace
 
 void SetWorkAllocationHook(WorkAllocationHook hook) { Hook() = hook; }

@@ -60,7 +60,7 @@ struct FatigueWorkArrays {
 };
 
 FatigueWorkArrays& FatigueWork();
-void ResetFatigueWork();
+void ResetFatigueWorkState();
 
 // Called before every array is made with its number of elements; false
 // makes the allocation fail (tests count and fail allocations through it).

@@ -13,6 +13,7 @@
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
 #include "session/base/records.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -137,7 +138,11 @@ YsSlot& YsMemberSlot() { return State().member; }
 YsSlot& YsJointSlot() { return State().joint; }
 YsSlot& YsLoadCaseSlot() { return State().loadCase; }
 
-void YsSelectionReset() { State() = SelectionState{}; }
+void ResetYsSelectionState() { State() = SelectionState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetYsSelectionState = RegisterReset(ResetYsSelectionState, ResetLayer::Frame);
+}  // namespace
 
 // ----------------------------------------------------------------- members
 

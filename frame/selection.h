@@ -55,6 +55,6 @@ void YSKLCB(int IDIR, int IDIR2, int ITAB, int IREC, int IFLD, std::span<int32_t
 void YsSortKey(int DIR, int DIR2, int TYPE, int OBJ, void* DATA, std::span<int32_t> KEYS);
 
 // Clears the three slots (a new model file, tests).
-void YsSelectionReset();
+void ResetYsSelectionState();
 
 }  // namespace korvel

@@ -10,6 +10,7 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "session/base/records.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -79,5 +80,12 @@ void YXCDWD(int& NDIR, int& STATUS) {
   }
   RSSELD(saved, ierr);
 }
+
+void ResetRunDirectionsState() { YxRunDirectionArrays() = YxRunDirections{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetRunDirectionsState =
+    RegisterReset(ResetRunDirectionsState, ResetLayer::Frame);
+}  // namespace
 
 }  // namespace korvel

@@ -23,6 +23,7 @@ struct YxRunDirections {
   std::array<std::array<int32_t, kYxMaxCases>, kYxMaxDirections> cases{};
 };
 YxRunDirections& YxRunDirectionArrays();
+void ResetRunDirectionsState();
 
 // NDIR = the number of deterministic wave directions (DWD records). STATUS
 // -1 with a message when there are none or their occurrences sum to zero

@@ -71,10 +71,13 @@ void SayStatus(std::string_view line, int status) {
   MSGUSE(2);
 }
 
-void NotImplemented(std::string_view routine, std::string_view ACTION) {
+// An action code the callback does not know: reported and refused, so that
+// a command file stops here.
+void NotImplemented(std::string_view routine, std::string_view ACTION, int& STATUS) {
   MSGPUT(std::string(routine) + " Action not implemented:");
   MSGADD(1, PaddedTrim(ACTION));
   MSGUSE(1);
+  STATUS = 1;
 }
 
 // NAME without leading and trailing blanks.
@@ -573,7 +576,7 @@ void KVMSCF(std::string_view ACTION, int& STATUS) {
   } else if (code == "Ass+Fat+Mem+STy+Acc") {
     AssignFactors(true, STATUS);
   } else {
-    NotImplemented("KVMSCF", ACTION);
+    NotImplemented("KVMSCF", ACTION, STATUS);
   }
 }
 
@@ -601,7 +604,7 @@ void KVMSNC(std::string_view ACTION, int& STATUS) {
   } else if (IsAny(code, {"Ass+Fat+Mem+Acc", "Ass+Fat+Mem+SNc+Acc", "Ass+Fat+Mem+SNG+Acc"})) {
     AssignCurve(code, STATUS);
   } else {
-    NotImplemented("KVMSNC", ACTION);
+    NotImplemented("KVMSNC", ACTION, STATUS);
   }
 }
 

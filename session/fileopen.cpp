@@ -227,7 +227,8 @@ std::string OpenResults(int index, const std::string& prefix, const std::string&
   return opened;
 }
 
-// Step 2: the Open dialog shows the file last named.
+// The Open dialog shows the prefix and name of the results file last
+// named; with a file already connected, the dialog is refused.
 void Prefill(int& STATUS) {
   Chars<72> prefix, name;
   HBGETC("FIL RIF PRFX", prefix);
@@ -247,7 +248,10 @@ void Prefill(int& STATUS) {
   }
 }
 
-// Steps 3 to 8. True when the file is connected (newly or already).
+// Reads the dialog, keeps the file's prefix, name and extension in the
+// store, and connects the results file: a file already open is kept, a
+// second file, a missing, damaged or empty file, or one without results is
+// refused. True when the file is connected (newly or already).
 bool Open(int& STATUS) {
   KvFileOpenState& s = State();
   Chars<72> prefix, name, format;
@@ -319,7 +323,9 @@ bool Open(int& STATUS) {
   return true;
 }
 
-// Steps 9 to 12.
+// Lists the superelements of the connected results file for the Transfer
+// dialog; refused when a superelement is already in the model or no file
+// is connected.
 bool List(int& STATUS) {
   KvFileOpenState& s = State();
   if (s.savedDirectory >= 2) {
@@ -427,7 +433,9 @@ void RollBack(int unit, int dir) {
   QBDIRC(unit, 1, sel);
 }
 
-// Steps 16.3 to 16.5 for directory DIR: false after a failure (reported).
+// Opens the superelement's directory DIR, defines its tables and transfers
+// the model into it; a failure is reported, the directory rolled back, and
+// false returned.
 bool TransferModel(int dir) {
   KvFileOpenState& s = State();
   int32_t unit = 0;
@@ -463,7 +471,9 @@ bool TransferModel(int dir) {
   return true;
 }
 
-// Steps 13 to 19. True when at least one superelement was stored.
+// Reads the Transfer dialog, takes the superelement(s) chosen and stores
+// each in a directory of its own with its load cases. True when at least
+// one superelement was stored.
 bool Transfer(std::string_view ACTION, int& STATUS) {
   KvFileOpenState& s = State();
   Chars<72> text;

@@ -194,7 +194,8 @@ int FailStart(int status, bool zeroPrint) {
   return -1;
 }
 
-// Steps 8N to 20N: a new model file.
+// A new model file: the banner, the common directory and its tables, the
+// administration record and the installation defaults.
 int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts& t) {
   KvSessionState& s = KvSession();
   Message({" ", "============================================", "|                                          |",
@@ -245,7 +246,9 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
   return 0;
 }
 
-// Steps 8O to 19O: an old model file.
+// An old model file: its common directory and dictionaries opened, the
+// administration record entered, and the superelement and load set it
+// last used taken up.
 int OldModel(const ProgramTexts& t) {
   KvSessionState& s = KvSession();
   Message({" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "}, 0);
@@ -318,7 +321,7 @@ int OldModel(const ProgramTexts& t) {
   return 0;
 }
 
-// Steps 21 to 25: print devices and the graphics device.
+// Opens the print file and the print devices, then the graphics device.
 int PrintAndGraphics(const ProgramTexts& t) {
   KvSessionState& s = KvSession();
   INIOPT();
@@ -548,7 +551,18 @@ void KVDIRM(int& STATUS) {
   }
 }
 
+namespace {
+// Opening a model: one still open is closed as at the end of a session, and
+// every module that holds a model's state starts afresh, so that nothing of
+// a model opened before in this run is left.
+void StartModelAfresh() {
+  if (KvSession().modelOpen) KVCLOS();
+  ResetModelState();
+}
+}  // namespace
+
 void KVINIT(std::string_view ACTION, int& STATUS) {
+  if (ActionIs(ACTION, "Initiate+Acc")) StartModelAfresh();
   KvSessionState& s = KvSession();
   STATUS = 0;
   s.lastRoutine.clear();

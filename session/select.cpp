@@ -1,6 +1,7 @@
 // SELECT ELEMENTS and the current element selection.
 #include "session/select.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -235,16 +236,9 @@ std::string_view OperationOf(std::string_view ACTION) {
 }
 
 // Joins (Include) or subtracts (Exclude) the element set OTHER from the
-// edited set. Intersection is refused.
-void Combine(std::string_view op, const Context& c, int other, int& STATUS) {
+// edited set. Intersection never reaches here: Accept refuses it first.
+void Combine(std::string_view op, const Context& c, int other) {
   const int set = State().edited;
-  if (op == "Intersection") {
-    // Intersection of two sets is not provided by the set module: refuse
-    // the request instead of stopping the program.
-    Say("Set intersection not implemented", 1);
-    STATUS = 1;
-    return;
-  }
   if (other == set) {
     // A set joined with itself stays; subtracted from itself it empties.
     if (op == "Exclude") DMCLRT(set, c.dir, 0, c.memName.tab);
@@ -273,7 +267,7 @@ void ByElement(std::string_view op, const Context& c, int& STATUS) {
     STATUS = 1;
     return;
   }
-  Combine(op, c, set, STATUS);
+  Combine(op, c, set);
 }
 
 void BySet(std::string_view op, const Context& c, int& STATUS) {
@@ -289,7 +283,7 @@ void BySet(std::string_view op, const Context& c, int& STATUS) {
     STATUS = 1;
     return;
   }
-  Combine(op, c, set, STATUS);
+  Combine(op, c, set);
 }
 
 void ByGroup(std::string_view op, const Context& c) {
@@ -326,6 +320,14 @@ void ByBox(std::string_view op, const Context& c) {
     if (xs == 0) b[k] = v;
   }
   KVSVOL(op, b, State().edited, c.dir, 0);
+}
+
+// An option this program does not offer: reported and refused.
+void RefuseOption(std::string_view option, int& STATUS) {
+  MSGPUT("KVSELE Option not implemented:");
+  MSGADD(1, option);
+  MSGUSE(1);
+  STATUS = 1;
 }
 
 // Applies the option to the edited set; false for an option that is not
@@ -365,14 +367,36 @@ bool ApplyOption(std::string_view option, std::string_view op, const Context& c,
   } else if (option == "With SN Curve") {
     KVMTYP("Snc", op, set, c.dir, 0, STATUS);
   } else {
-    // Among them the frame-structure module's pick, window, line and
-    // section selections, which this program does not offer.
-    MSGPUT("KVSELE Option not implemented:");
-    MSGADD(1, option);
-    MSGUSE(1);
+    // Accept refuses an option outside kServedOptions before it changes
+    // anything; this keeps the refusal should the two lists part.
+    RefuseOption(option, STATUS);
     return false;
   }
   return true;
+}
+
+// The options ApplyOption serves. The frame-structure module's pick, window,
+// line and section selections are not offered by this program.
+constexpr std::array<std::string_view, 13> kServedOptions{
+    "All",          "Element",           "Current",        "Set",          "Group",         "Plane",
+    "Volume",       "Connected to Node", "Connected node", "Element Type", "With Material", "With Thickness",
+    "With SN Curve"};
+
+// True, with the report and STATUS 1, when the request cannot be served: an
+// option that is not offered, or an intersection, which the set module does
+// not provide. Checked before the edited set is made or emptied, so that a
+// refused request leaves the model as it was.
+bool RefusedRequest(std::string_view option, std::string_view op, int& STATUS) {
+  if (std::find(kServedOptions.begin(), kServedOptions.end(), option) == kServedOptions.end()) {
+    RefuseOption(option, STATUS);
+    return true;
+  }
+  if (op == "Intersection") {
+    Say("Set intersection not implemented", 1);
+    STATUS = 1;
+    return true;
+  }
+  return false;
 }
 
 void Accept(std::string_view ACTION, const Context& c, int& STATUS) {
@@ -392,6 +416,7 @@ void Accept(std::string_view ACTION, const Context& c, int& STATUS) {
   }
   const std::string name = Has(ACTION, "+Set") ? ReadName("SetNam", kDefault) : std::string(kDefault);
   const std::string_view option = s.option.trimmed();
+  if (RefusedRequest(option, op, STATUS)) return;
   int set = FindElementSet(c, name);
   if (set == JNOADR) {
     DMNEWS(set);
@@ -471,6 +496,7 @@ void KVSELE(std::string_view ACTION, int& STATUS) {
     MSGPUT("KVSELE Action not implemented:");
     MSGADD(1, ACTION);
     MSGUSE(1);
+    STATUS = 1;
   }
 }
 

@@ -132,10 +132,300 @@ struct Triple {
 
 KvWaveTables& KvWaveRunArea() { return State().tables; }
 bool KvWaveDataFlag() { return State().waveData; }
-void KvTransferLoadsReset() { State() = LoadsState{}; }
+void ResetKvTransferLoadsState() { State() = LoadsState{}; }
 
 namespace {
-[[maybe_unused]] const bool kRegisteredKvTransferLoadsReset = RegisterReset(KvTransferLoadsReset, ResetLayer::Session);
+[[maybe_unused]] const bool kRegisteredKvTransferLoadsReset =
+    RegisterReset(ResetKvTransferLoadsState, ResetLayer::Session);
+}  // namespace
+
+namespace {
+
+// What the transfer of the result cases counts over the whole file.
+struct CaseTransfer {
+  int loadCases = 0, modeShapes = 0;
+  int timeInstants = 0, timeCases = 0;
+  float startTime = 0.0f, timeStep = 0.0f;
+  bool failed = false;
+  // Result-case number to RES record, for the basic cases of combinations
+  // (the key index is not in order while the records are made).
+  std::unordered_map<int32_t, int32_t> byNumber;
+};
+
+// The attribute entries of one case: its triples, then from entry 11 its
+// wave-data triples.
+struct CaseAttributes {
+  std::vector<int32_t> atr, idr;
+  std::vector<float> ref;
+  int written = 0, entries = 0;
+};
+
+// The name and description of result case IRS from TDRESREF: the case
+// number, right-adjusted, when it has no name. False after a read failure
+// (reported).
+bool CaseName(int32_t irs, std::string& name, std::string& description) {
+  std::array<char, 72> tname{}, text{};
+  std::fill(tname.begin(), tname.end(), ' ');
+  std::fill(text.begin(), text.end(), ' ');
+  std::int32_t nname = 0, nline = 0, ierr = 0;
+  const std::array<std::int32_t, 1> key{irs};
+  GTXT73("TDRESREF", key, 1, tname, nname, 1, text, text.size(), nline, ierr);
+  description = "NONE";
+  if ((ierr == 0 || ierr == kRecordTextCut) && nname == 1) {
+    name = std::string(PaddedTrim(std::string_view(tname.data(), tname.size())));
+    const std::string_view d = nline >= 1 ? PaddedTrim(std::string_view(text.data(), text.size())) : "";
+    if (!d.empty()) description = std::string(d);
+    return true;
+  }
+  if (ierr == 0 || ierr == kRecordTextCut || RecordMissing(ierr)) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%8d", static_cast<int>(irs));
+    name = number;
+    return true;
+  }
+  ReadFailure("GTXT73", ierr);
+  return false;
+}
+
+// The case's own wave data (WDRESREF) into WREC: HASWAVE and its triple
+// count M. False after a read failure or a short record (reported).
+bool CaseWaveData(int32_t irs, std::vector<float>& wrec, std::int32_t& nwd, bool& hasWave, int32_t& m) {
+  hasWave = false;
+  m = 0;
+  nwd = 0;
+  if (!State().waveData) return true;
+  std::int32_t ierr = 0;
+  const std::array<std::int32_t, 1> key{irs};
+  GRES73("WDRESREF", nwd, key, 1, wrec, kTransferRecordWords, ierr);
+  if (ierr == 0) {
+    hasWave = true;
+    m = std::max(0, YxWordInt(wrec, nwd, 4));
+    if (4 + 3 * m > nwd) {
+      ShortRecord("WDRESREF", irs, 4 + 3 * m, nwd);
+      return false;
+    }
+  } else if (ierr < 0) {
+    ReadFailure("GRES73", ierr);
+    return false;
+  }
+  return true;
+}
+
+// The attribute entries of a case of N triples in REC and M wave-data
+// triples in WREC. A wave frequency entry of the case takes the first time
+// instant of its wave data.
+CaseAttributes Attributes(const std::vector<float>& rec, std::int32_t nwg, int32_t n, bool hasWave,
+                          const std::vector<float>& wrec, std::int32_t nwd, int32_t m) {
+  CaseAttributes a;
+  a.written = hasWave ? kWaveDataEntry - 1 + m : n;
+  a.entries = std::max(kKvAttributeEntries, a.written);
+  a.atr.assign(static_cast<std::size_t>(a.entries), 0);
+  a.idr = a.atr;
+  a.ref.assign(static_cast<std::size_t>(a.entries), 0.0f);
+  for (int k = 1; k <= n; ++k) {
+    a.atr[k - 1] = YxWordInt(rec, nwg, 5 + 3 * k);
+    a.idr[k - 1] = YxWordInt(rec, nwg, 6 + 3 * k);
+    a.ref[k - 1] = RecordWord(rec, nwg, 7 + 3 * k);
+  }
+  float waveFrequency = 0.0f;
+  bool haveWaveFrequency = false;
+  for (int k = 1; k <= m; ++k) {
+    const int e = kWaveDataEntry - 1 + k - 1;
+    a.atr[e] = YxWordInt(wrec, nwd, 2 + 3 * k);
+    a.idr[e] = YxWordInt(wrec, nwd, 3 + 3 * k);
+    a.ref[e] = RecordWord(wrec, nwd, 4 + 3 * k);
+    if (a.atr[e] == kTimeInstant && !haveWaveFrequency) {
+      waveFrequency = a.ref[e];
+      haveWaveFrequency = true;
+    }
+  }
+  if (haveWaveFrequency) {
+    for (int k = 0; k < n; ++k) {
+      if (a.atr[k] == kWaveFrequency) a.ref[k] = waveFrequency;
+    }
+  }
+  return a;
+}
+
+// Counts the case's time instants into the file's: the first gives the
+// start time, the second the time step.
+void CountTimeInstants(const CaseAttributes& a, int32_t n, CaseTransfer& t) {
+  for (int k = 0; k < n; ++k) {
+    if (a.atr[k] != kTimeInstant) continue;
+    ++t.timeInstants;
+    if (t.timeInstants == 1) {
+      t.startTime = a.ref[k];
+      t.timeCases = 1;
+    } else if (t.timeInstants == 2) {
+      t.timeStep = a.ref[k] - t.startTime;
+    }
+  }
+}
+
+// A new RES record of the case with its texts, numbers and attributes;
+// JNOADR after a failure (reported).
+int StoreCase(const ResFields& f, int INDEX, int32_t irs, int32_t cal, int32_t cpx, const std::string& name,
+              const std::string& description, CaseAttributes& a) {
+  int iarec = JNOADR, st = 0;
+  const std::array<int32_t, 3> sizes{a.entries, a.entries, a.entries};
+  const std::array<int32_t, 3> fields{f.atr.fld, f.idr.fld, f.ref.fld};
+  QBNEWV(f.nam.tab, 3, sizes, fields, iarec, st);
+  if (iarec == JNOADR) {
+    ReadFailure("QBNEWV", st);
+    return JNOADR;
+  }
+  PutText(f.nam, iarec, name, 8);
+  PutText(f.txt, iarec, description, 72);
+  YxPutInt(f.rif, iarec, INDEX);
+  YxPutInt(f.irs, iarec, irs);
+  YxPutInt(f.cal, iarec, cal);
+  YxPutInt(f.cpx, iarec, cpx);
+  PutText(f.lim, iarec, "NORMAL", 6);
+  PutReal(f.fac, iarec, 1.0f);
+  int na = a.written, ni = a.written;
+  QBFIA2(JPUT, f.atr.tab, iarec, f.atr.fld, a.atr, a.entries, na, f.idr.fld, a.idr, a.entries, ni);
+  int nr = a.written;
+  QBFRA1(JPUT, f.ref.tab, iarec, f.ref.fld, a.ref, a.entries, nr);
+  return iarec;
+}
+
+// The basic cases of combination IRS (RDRESCMB), each already transferred,
+// with their factors and phases, stored with record IAREC. False after a
+// read failure or a short record (reported); a basic case not found is
+// reported and left out.
+bool StoreCombination(const ResFields& f, int32_t irs, int iarec, const CaseTransfer& t, std::vector<float>& crec) {
+  std::int32_t ncw = 0, ierr = 0;
+  const std::array<std::int32_t, 1> key{irs};
+  GRES73("RDRESCMB", ncw, key, 1, crec, kTransferRecordWords, ierr);
+  if (ierr != 0) {
+    ReadFailure("GRES73", ierr);
+    return false;
+  }
+  const int32_t c = std::max(0, YxWordInt(crec, ncw, 4));
+  if (3 * c + 4 > ncw) {
+    ShortRecord("RDRESCMB", irs, 3 * c + 4, ncw);
+    return false;
+  }
+  std::vector<int32_t> basic(static_cast<std::size_t>(c), JNOADR);
+  std::vector<float> factors(static_cast<std::size_t>(c)), phases(static_cast<std::size_t>(c));
+  for (int k = 1; k <= c; ++k) {
+    const int32_t number = YxWordInt(crec, ncw, 2 + 3 * k);
+    factors[k - 1] = RecordWord(crec, ncw, 3 + 3 * k);
+    phases[k - 1] = RecordWord(crec, ncw, 4 + 3 * k);
+    const auto it = t.byNumber.find(number);
+    if (it != t.byNumber.end()) {
+      basic[k - 1] = it->second;
+      continue;
+    }
+    MSGPUT("Error in load combination from Results file.");
+    MSGPUT("Combination: $$$$$$$$  Resultcase: $$$$$$$$ ");
+    MSGINT(irs);
+    MSGINT(number);
+    MSGUSE(2);
+  }
+  YxPutInt(f.cnb, iarec, c);
+  if (c > 0) {
+    int nc = c;
+    if (f.cnm.ok) DEDYIA(JPUT, f.cnm.tab, iarec, f.cnm.fld, 1, nc, basic);
+    nc = c;
+    if (f.cfc.ok) DEDYAR(JPUT, f.cfc.tab, iarec, f.cfc.fld, 1, nc, factors);
+    nc = c;
+    if (f.cph.ok) DEDYAR(JPUT, f.cph.tab, iarec, f.cph.fld, 1, nc, phases);
+  }
+  return true;
+}
+
+// Transfers the RDRESREF records one by one until the group ends; sets
+// T.failed and stops at the first failure.
+void TransferCases(const ResFields& f, int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, CaseTransfer& t) {
+  std::vector<float> rec(kTransferRecordWords), wrec(kTransferRecordWords), crec(kTransferRecordWords);
+  std::int32_t ierr = 0;
+  GTYP73("RDRESREF", 0, ierr);
+  if (ierr == kRecordNoTable) return;
+  for (;;) {
+    std::int32_t nwg = 0;
+    GREC73("RDRESREF", nwg, rec, kTransferRecordWords, ierr);
+    if (ierr == kRecordEndOfGroup || ierr == kRecordNoTable) return;
+    if (ierr != 0) {
+      ReadFailure("GREC73", ierr);
+      t.failed = true;
+      return;
+    }
+    const int32_t irs = YxWordInt(rec, nwg, 2);
+    const int32_t cal = YxWordInt(rec, nwg, 5);
+    const int32_t cpx = YxWordInt(rec, nwg, 6);
+    const int32_t n = std::max(0, YxWordInt(rec, nwg, 7));
+    if (7 + 3 * n > nwg) {
+      ShortRecord("RDRESREF", irs, 7 + 3 * n, nwg);
+      t.failed = true;
+      return;
+    }
+    ++COUNT;
+    if (cal == 1) {
+      ++t.modeShapes;
+    } else {
+      ++t.loadCases;
+    }
+    std::string name, description;
+    bool hasWave = false;
+    int32_t m = 0;
+    std::int32_t nwd = 0;
+    if (!CaseName(irs, name, description) || !CaseWaveData(irs, wrec, nwd, hasWave, m)) {
+      t.failed = true;
+      return;
+    }
+    if (hasWave && n > kWaveDataEntry - 1) {
+      MSGPUT(" ");
+      MSGPUT("Result case $$$$$$$$ has $$$$$ attributes besides its wave");
+      MSGINT(irs);
+      MSGINT(n);
+      MSGPUT("data; at most 10 can be kept with it.");
+      MSGUSE(2);
+      t.failed = true;
+      return;
+    }
+    CaseAttributes a = Attributes(rec, nwg, n, hasWave, wrec, nwd, m);
+    CountTimeInstants(a, n, t);
+    const int iarec = StoreCase(f, INDEX, irs, cal, cpx, name, description, a);
+    if (iarec == JNOADR) {
+      --COUNT;
+      t.failed = true;
+      return;
+    }
+    RECORDS.push_back(iarec);
+    t.byNumber.emplace(irs, iarec);
+    if (cal >= 100 && !StoreCombination(f, irs, iarec, t, crec)) {
+      t.failed = true;
+      return;
+    }
+  }
+}
+
+// The counts of the transfer, and the fatigue check settings of a file
+// with time instants (a time history) or without (automatic).
+void ReportCasesAndSettings(const CaseTransfer& t, int COUNT, int& STATUS) {
+  LineInt("Number of Loadcases Transferred...... :", t.loadCases, 0);
+  if (t.modeShapes > 0) LineInt("Number of Modeshapes Transferred..... :", t.modeShapes, 0);
+  Line(" ", 0);
+  if (COUNT == 0) STATUS = 1;
+
+  HBCHIC(kRainflowTimeStepsKey, t.timeInstants);
+  HBCHIC("TIME HISTORY LOAD CASES", t.timeCases);
+  std::int32_t nput = 0;
+  int st = 0;
+  if (t.timeInstants == 0) {
+    XSPTVC("SetAppState", "AUTO", 1, nput, st, 4);
+    return;
+  }
+  HBCHTC("FATIGUE CHECK", "TIME HISTORY");
+  HBCHIC("RAINFLOW OPTION", 1);
+  HBCHIC("RAINFLOW NOF STEPS", t.timeInstants);
+  HBCHRC("RAINFLOW TIME STEPS", t.timeStep);
+  HBCHIC("DAMAGE FACTORS OPTION", 0);
+  HBCHIC("FATIGUE TIME OPTION", 1);
+  XSPTVC("SetAppState", "TIME", 1, nput, st, 4);
+}
+
 }  // namespace
 
 void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
@@ -163,238 +453,18 @@ void KVCRES(int INDEX, int& COUNT, std::vector<int32_t>& RECORDS, int& STATUS) {
     return;
   }
 
-  int loadCases = 0, modeShapes = 0;
-  int timeInstants = 0, timeCases = 0;
-  float startTime = 0.0f, timeStep = 0.0f;
-  bool failed = false;
-  std::vector<float> rec(kTransferRecordWords), wrec(kTransferRecordWords), crec(kTransferRecordWords);
-  // Result-case number to RES record, for the basic cases of combinations
-  // (the key index is not in order while the records are made).
-  std::unordered_map<int32_t, int32_t> byNumber;
-
-  auto transfer = [&] {
-    GTYP73("RDRESREF", 0, ierr);
-    if (ierr == kRecordNoTable) return;
-    for (;;) {
-      std::int32_t nwg = 0;
-      GREC73("RDRESREF", nwg, rec, kTransferRecordWords, ierr);
-      if (ierr == kRecordEndOfGroup || ierr == kRecordNoTable) return;
-      if (ierr != 0) {
-        ReadFailure("GREC73", ierr);
-        failed = true;
-        return;
-      }
-      const int32_t irs = YxWordInt(rec, nwg, 2);
-      const int32_t cal = YxWordInt(rec, nwg, 5);
-      const int32_t cpx = YxWordInt(rec, nwg, 6);
-      const int32_t n = std::max(0, YxWordInt(rec, nwg, 7));
-      if (7 + 3 * n > nwg) {
-        ShortRecord("RDRESREF", irs, 7 + 3 * n, nwg);
-        failed = true;
-        return;
-      }
-      ++COUNT;
-      if (cal == 1) {
-        ++modeShapes;
-      } else {
-        ++loadCases;
-      }
-
-      // Name and description.
-      std::array<char, 72> tname{}, text{};
-      std::fill(tname.begin(), tname.end(), ' ');
-      std::fill(text.begin(), text.end(), ' ');
-      std::int32_t nname = 0, nline = 0;
-      const std::array<std::int32_t, 1> key{irs};
-      GTXT73("TDRESREF", key, 1, tname, nname, 1, text, text.size(), nline, ierr);
-      std::string name, description = "NONE";
-      if ((ierr == 0 || ierr == kRecordTextCut) && nname == 1) {
-        name = std::string(PaddedTrim(std::string_view(tname.data(), tname.size())));
-        const std::string_view d = nline >= 1 ? PaddedTrim(std::string_view(text.data(), text.size())) : "";
-        if (!d.empty()) description = std::string(d);
-      } else if (ierr == 0 || ierr == kRecordTextCut || RecordMissing(ierr)) {
-        char number[16];
-        std::snprintf(number, sizeof number, "%8d", static_cast<int>(irs));
-        name = number;
-      } else {
-        ReadFailure("GTXT73", ierr);
-        failed = true;
-        return;
-      }
-
-      // The case's own wave data.
-      bool hasWave = false;
-      int32_t m = 0;
-      std::int32_t nwd = 0;
-      if (s.waveData) {
-        GRES73("WDRESREF", nwd, key, 1, wrec, kTransferRecordWords, ierr);
-        if (ierr == 0) {
-          hasWave = true;
-          m = std::max(0, YxWordInt(wrec, nwd, 4));
-          if (4 + 3 * m > nwd) {
-            ShortRecord("WDRESREF", irs, 4 + 3 * m, nwd);
-            failed = true;
-            return;
-          }
-        } else if (ierr < 0) {
-          ReadFailure("GRES73", ierr);
-          failed = true;
-          return;
-        }
-      }
-      if (hasWave && n > kWaveDataEntry - 1) {
-        MSGPUT(" ");
-        MSGPUT("Result case $$$$$$$$ has $$$$$ attributes besides its wave");
-        MSGINT(irs);
-        MSGINT(n);
-        MSGPUT("data; at most 10 can be kept with it.");
-        MSGUSE(2);
-        failed = true;
-        return;
-      }
-
-      // The attribute entries: the case's triples, then from entry 11 its
-      // wave-data triples.
-      const int written = hasWave ? kWaveDataEntry - 1 + m : n;
-      const int entries = std::max(kKvAttributeEntries, written);
-      std::vector<int32_t> atr(static_cast<std::size_t>(entries), 0), idr(atr);
-      std::vector<float> ref(static_cast<std::size_t>(entries), 0.0f);
-      for (int k = 1; k <= n; ++k) {
-        atr[k - 1] = YxWordInt(rec, nwg, 5 + 3 * k);
-        idr[k - 1] = YxWordInt(rec, nwg, 6 + 3 * k);
-        ref[k - 1] = RecordWord(rec, nwg, 7 + 3 * k);
-      }
-      float waveFrequency = 0.0f;
-      bool haveWaveFrequency = false;
-      for (int k = 1; k <= m; ++k) {
-        const int e = kWaveDataEntry - 1 + k - 1;
-        atr[e] = YxWordInt(wrec, nwd, 2 + 3 * k);
-        idr[e] = YxWordInt(wrec, nwd, 3 + 3 * k);
-        ref[e] = RecordWord(wrec, nwd, 4 + 3 * k);
-        if (atr[e] == kTimeInstant && !haveWaveFrequency) {
-          waveFrequency = ref[e];
-          haveWaveFrequency = true;
-        }
-      }
-      if (haveWaveFrequency) {
-        for (int k = 0; k < n; ++k) {
-          if (atr[k] == kWaveFrequency) ref[k] = waveFrequency;
-        }
-      }
-
-      // Time instants over the whole file.
-      for (int k = 0; k < n; ++k) {
-        if (atr[k] != kTimeInstant) continue;
-        ++timeInstants;
-        if (timeInstants == 1) {
-          startTime = ref[k];
-          timeCases = 1;
-        } else if (timeInstants == 2) {
-          timeStep = ref[k] - startTime;
-        }
-      }
-
-      int iarec = JNOADR, st = 0;
-      const std::array<int32_t, 3> sizes{entries, entries, entries};
-      const std::array<int32_t, 3> fields{f.atr.fld, f.idr.fld, f.ref.fld};
-      QBNEWV(f.nam.tab, 3, sizes, fields, iarec, st);
-      if (iarec == JNOADR) {
-        ReadFailure("QBNEWV", st);
-        --COUNT;
-        failed = true;
-        return;
-      }
-      RECORDS.push_back(iarec);
-      byNumber.emplace(irs, iarec);
-      PutText(f.nam, iarec, name, 8);
-      PutText(f.txt, iarec, description, 72);
-      YxPutInt(f.rif, iarec, INDEX);
-      YxPutInt(f.irs, iarec, irs);
-      YxPutInt(f.cal, iarec, cal);
-      YxPutInt(f.cpx, iarec, cpx);
-      PutText(f.lim, iarec, "NORMAL", 6);
-      PutReal(f.fac, iarec, 1.0f);
-      {
-        int na = written, ni = written;
-        QBFIA2(JPUT, f.atr.tab, iarec, f.atr.fld, atr, entries, na, f.idr.fld, idr, entries, ni);
-        int nr = written;
-        QBFRA1(JPUT, f.ref.tab, iarec, f.ref.fld, ref, entries, nr);
-      }
-
-      if (cal < 100) continue;
-      // A combination: its basic cases, each already transferred.
-      std::int32_t ncw = 0;
-      GRES73("RDRESCMB", ncw, key, 1, crec, kTransferRecordWords, ierr);
-      if (ierr != 0) {
-        ReadFailure("GRES73", ierr);
-        failed = true;
-        return;
-      }
-      const int32_t c = std::max(0, YxWordInt(crec, ncw, 4));
-      if (3 * c + 4 > ncw) {
-        ShortRecord("RDRESCMB", irs, 3 * c + 4, ncw);
-        failed = true;
-        return;
-      }
-      std::vector<int32_t> basic(static_cast<std::size_t>(c), JNOADR);
-      std::vector<float> factors(static_cast<std::size_t>(c)), phases(static_cast<std::size_t>(c));
-      for (int k = 1; k <= c; ++k) {
-        const int32_t number = YxWordInt(crec, ncw, 2 + 3 * k);
-        factors[k - 1] = RecordWord(crec, ncw, 3 + 3 * k);
-        phases[k - 1] = RecordWord(crec, ncw, 4 + 3 * k);
-        const auto it = byNumber.find(number);
-        if (it != byNumber.end()) {
-          basic[k - 1] = it->second;
-          continue;
-        }
-        MSGPUT("Error in load combination from Results file.");
-        MSGPUT("Combination: $$$$$$$$  Resultcase: $$$$$$$$ ");
-        MSGINT(irs);
-        MSGINT(number);
-        MSGUSE(2);
-      }
-      YxPutInt(f.cnb, iarec, c);
-      if (c > 0) {
-        int nc = c;
-        if (f.cnm.ok) DEDYIA(JPUT, f.cnm.tab, iarec, f.cnm.fld, 1, nc, basic);
-        nc = c;
-        if (f.cfc.ok) DEDYAR(JPUT, f.cfc.tab, iarec, f.cfc.fld, 1, nc, factors);
-        nc = c;
-        if (f.cph.ok) DEDYAR(JPUT, f.cph.tab, iarec, f.cph.fld, 1, nc, phases);
-      }
-    }
-  };
+  CaseTransfer t;
   if (f.nam.ok) {
-    QbCreateMany(f.nam.tab, transfer);
+    QbCreateMany(f.nam.tab, [&] { TransferCases(f, INDEX, COUNT, RECORDS, t); });
   } else {
     ReadFailure("QBGTID", -1);
-    failed = true;
+    t.failed = true;
   }
-  if (failed) {
+  if (t.failed) {
     STATUS = 1;
     return;
   }
-
-  LineInt("Number of Loadcases Transferred...... :", loadCases, 0);
-  if (modeShapes > 0) LineInt("Number of Modeshapes Transferred..... :", modeShapes, 0);
-  Line(" ", 0);
-  if (COUNT == 0) STATUS = 1;
-
-  HBCHIC(kRainflowTimeStepsKey, timeInstants);
-  HBCHIC("TIME HISTORY LOAD CASES", timeCases);
-  std::int32_t nput = 0;
-  int st = 0;
-  if (timeInstants == 0) {
-    XSPTVC("SetAppState", "AUTO", 1, nput, st, 4);
-    return;
-  }
-  HBCHTC("FATIGUE CHECK", "TIME HISTORY");
-  HBCHIC("RAINFLOW OPTION", 1);
-  HBCHIC("RAINFLOW NOF STEPS", timeInstants);
-  HBCHRC("RAINFLOW TIME STEPS", timeStep);
-  HBCHIC("DAMAGE FACTORS OPTION", 0);
-  HBCHIC("FATIGUE TIME OPTION", 1);
-  XSPTVC("SetAppState", "TIME", 1, nput, st, 4);
+  ReportCasesAndSettings(t, COUNT, STATUS);
 }
 
 // ------------------------------------------------------------------ KVDIRL

@@ -74,6 +74,6 @@ KvWaveTables& KvWaveRunArea();
 bool KvWaveDataFlag();
 
 // Back to the state at program start (tests, a model opened anew).
-void KvTransferLoadsReset();
+void ResetKvTransferLoadsState();
 
 }  // namespace korvel

@@ -552,161 +552,213 @@ void ReportErroneousMaterials(int count) {
   MSGUSE(2);
 }
 
-}  // namespace
+// What the transfer of the elements counts as it goes, for its reports.
+struct MemberTransfer {
+  UntreatedReport untreated;
+  int count = 0, erroneous = 0, noTransformation = 0;
+  Chars<8> noTransformationName;  // the first element without a transformation
+  bool rdpointsMissing = false;
+  bool failed = false;
+};
 
-void KVCMEM(int& STATUS) {
-  STATUS = 0;
-  KvModelState& m = KvModel();
+// The element types the program treats, from the store's "KORVEL ELEMENTS".
+struct TreatedTypes {
+  std::array<int32_t, 200> types{};
+  int count = 0;
+  bool Has(int type) const {
+    return type >= 1 && type <= std::min(count, 200) && types[static_cast<std::size_t>(type - 1)] == type;
+  }
+};
+
+TreatedTypes ReadTreatedTypes() {
+  TreatedTypes t;
+  int ierr = 0;
+  HBGEIA("KORVEL ELEMENTS", 200, 1, t.count, t.types, ierr);
+  return t;
+}
+
+// The session's element lists emptied before a transfer.
+void ClearElementLists(KvModelState& m) {
   m.types.clear();
   m.materialNumbers.clear();
   m.elementTypes = 0;
   m.planeStrain = false;
   m.elementRecords.clear();
   if (m.sessionIndex < 1) m.sessionIndex = 1;
+}
 
-  std::array<int32_t, 200> treated{};
-  int ntreated = 0, ierr = 0;
-  HBGEIA("KORVEL ELEMENTS", 200, 1, ntreated, treated, ierr);
-  auto isTreated = [&](int type) {
-    return type >= 1 && type <= std::min(ntreated, 200) && treated[static_cast<std::size_t>(type - 1)] == type;
-  };
+// The number of thickness records (GELTH) of the results file.
+int ThicknessRecords() {
+  int32_t nrec = 0, nref = 0, st = 0;
+  std::array<int32_t, 3> used{};
+  GNRC73("GELTH", nrec, used, nref, st);
+  return st == 0 ? nrec : 0;
+}
+
+void RecordLayerFailure(MemberTransfer& t, int st, int& STATUS) {
+  MSGPUT("KVCMEM Error from RADEZED:");
+  MSGADI(1, st);
+  STATUS = -1;
+  t.failed = true;
+}
+
+// The element's direction cosines: from its result points, else from the
+// element's own transformation; the last three words are zero.
+bool ElementCosines(const MemFields& f, int i, int memrec, Record& r, const Chars<8>& name, MemberTransfer& t,
+                    std::array<float, 12>& cosines, int& STATUS) {
+  bool fromRecord = false;
+  const int st = ReadResultPoints(f, i, memrec, r, cosines, fromRecord);
+  if (RecordMissing(st)) {
+    t.rdpointsMissing = true;
+  } else if (!YxRecordDelivered(st)) {
+    RecordLayerFailure(t, st, STATUS);
+    return false;
+  }
+  if (!fromRecord) {
+    std::array<float, 12> transformation{};
+    int est = 0;
+    YXELEM(i, transformation, est);
+    if (est == 0) {
+      std::copy_n(transformation.begin(), 9, cosines.begin());
+      t.rdpointsMissing = false;
+    } else {
+      if (t.noTransformation == 0) t.noTransformationName = name;
+      ++t.noTransformation;
+    }
+  }
+  for (std::size_t k = 9; k < 12; ++k) cosines[k] = 0.0f;
+  return true;
+}
+
+// Transfers element record I (GELMNT1, its text, GELREF1 and its result
+// points) to a new member record, reading through R. False when the
+// transfer must stop.
+bool TransferElement(int i, const MemFields& f, const std::array<int, 2>& positions, const TreatedTypes& treated,
+                     Record& r, KvModelState& m, MemberTransfer& t, int& STATUS) {
+  int nw = 0;
+  int st = Read("GELMNT1", {i}, r, nw);
+  if (RecordMissing(st)) return true;
+  if (!YxRecordDelivered(st)) {
+    RecordLayerFailure(t, st, STATUS);
+    return false;
+  }
+  const int external = IntWord(r, nw, 2);
+  const int type = IntWord(r, nw, 4);
+  if (!treated.Has(type)) {
+    t.untreated.Add(external, type);
+    return true;
+  }
+  AddDistinct(m.types, type);
+  int nnod = 0, eerr = 0;
+  ELNNOD(type, nnod, eerr);
+  // The nodes the record holds, at most the room of MEM.JNT.
+  nnod = std::clamp(std::min(nnod, nw - 5), 0, kMemberJoints);
+  std::array<int32_t, kMemberJoints> nodes{};
+  for (int k = 0; k < nnod; ++k) nodes[static_cast<std::size_t>(k)] = IntWord(r, nw, 6 + k);
+  if (IntWord(r, nw, 5) == 1) m.planeStrain = true;
+
+  TextRecord text;
+  if (!ReadText("TDELEMNT", i, text, st)) {
+    RecordLayerFailure(t, st, STATUS);
+    return false;
+  }
+  if (!text.named) text.name = NumberName(external);
+
+  int memrec = JNOADR;
+  const std::array<int32_t, 5> sizes{3, 3, 3, 3, 12};
+  const std::array<int32_t, 5> fields{f.con.fld, f.sec.fld, f.len.fld, f.mat.fld, f.cos.fld};
+  QBRECV(f.nam.tab, 5, sizes, fields, memrec, st);
+  if (st != 0 || memrec == JNOADR) {
+    MSGPUT("KVCMEM: Error from QBRECV:");
+    MSGADI(1, st);
+    STATUS = -1;
+    t.failed = true;
+    return false;
+  }
+  ++t.count;
+  m.elementRecords[static_cast<std::size_t>(i)] = memrec;
+  PutText(f.nam, memrec, text.name);
+  PutText(f.txt, memrec, text.text);
+  YxPutInt(f.typ, memrec, type);
+  YxPutInt(f.key, memrec, m.sessionIndex);
+  std::array<int32_t, 3> con{i, i, i};
+  PutInts(f.con, memrec, con);
+
+  if (nnod > 0 && f.jntInt.ok) LinkJoints(f, memrec, std::span(nodes).first(static_cast<std::size_t>(nnod)));
+
+  st = Read("GELREF1", {i}, r, nw);
+  if (!YxRecordDelivered(st)) {
+    RecordLayerFailure(t, st, STATUS);
+    return false;
+  }
+  const int material = IntWord(r, nw, 3);
+  if (!WriteMaterial(f, memrec, material, text.name)) ++t.erroneous;
+  AddDistinct(m.materialNumbers, material);
+
+  WriteOptions(f, memrec, r, nw, nnod);
+
+  std::array<float, 12> cosines{};
+  if (!ElementCosines(f, i, memrec, r, text.name, t, cosines, STATUS)) return false;
+  PutReals(f.cos, memrec, cosines);
+  if (nnod > 0) {
+    YxPutInt(f.chk, memrec, positions[0]);
+    YxPutInt(f.fck, memrec, positions[1]);
+  }
+  return true;
+}
+
+// The reports at the end of a transfer that did not fail: elements without
+// a transformation, missing result points, and the counts.
+void ReportMemberTransfer(const KvModelState& m, const MemberTransfer& t, int& STATUS) {
+  if (t.noTransformation > 0) ReportNoTransformation(t.noTransformation, t.noTransformationName);
+  if (t.rdpointsMissing) {
+    MSGPUT("KVCMEM: RDPOINTS missing on VKB-file.");
+    MSGPUT("Please read TALMERING status list.");
+    MSGUSE(2);
+  }
+  if (t.count == 0) {
+    Issue("No Elements Transferred");
+    STATUS = 1;
+    return;
+  }
+  PutCount("Number of Elements Transferred....... :", t.count);
+  if (t.untreated.count() > 0) PutCount("Number of Non Korvel Elements........ :", t.untreated.count());
+  if (m.planeStrain) {
+    MSGPUT(" ");
+    MSGPUT("Note! The Model has PLANE STRAIN Elements");
+  }
+  MSGPUT(" ");
+  MSGUSE(0);
+}
+
+}  // namespace
+
+void KVCMEM(int& STATUS) {
+  STATUS = 0;
+  KvModelState& m = KvModel();
+  ClearElementLists(m);
+  const TreatedTypes treated = ReadTreatedTypes();
   Issue("Transferring Members................. : Please wait");
   const MemFields f;
   const std::array<int, 2> positions = CheckPositions(f);
+  m.thicknesses = ThicknessRecords();
   int status = 0;
-  {
-    int32_t nrec = 0, nref = 0, st = 0;
-    std::array<int32_t, 3> used{};
-    GNRC73("GELTH", nrec, used, nref, st);
-    m.thicknesses = st == 0 ? nrec : 0;
-  }
   const int n = RecordSpan("GELMNT1", status);
   m.elementRecords.assign(static_cast<std::size_t>(n + 1), JNOADR);
 
-  UntreatedReport untreated;
-  int count = 0, erroneous = 0, noTransformation = 0;
-  Chars<8> noTransformationName;
-  bool rdpointsMissing = false;
-  bool failed = false;
-
-  auto recordLayerFailure = [&](int st) {
-    MSGPUT("KVCMEM Error from RADEZED:");
-    MSGADI(1, st);
-    STATUS = -1;
-    failed = true;
-  };
-
+  MemberTransfer t;
   auto load = [&] {
     Record r{};
     for (int i = 1; i <= n; ++i) {
-      int nw = 0;
-      int st = Read("GELMNT1", {i}, r, nw);
-      if (RecordMissing(st)) continue;
-      if (!YxRecordDelivered(st)) return recordLayerFailure(st);
-      const int external = IntWord(r, nw, 2);
-      const int type = IntWord(r, nw, 4);
-      if (!isTreated(type)) {
-        untreated.Add(external, type);
-        continue;
-      }
-      AddDistinct(m.types, type);
-      int nnod = 0, eerr = 0;
-      ELNNOD(type, nnod, eerr);
-      // The nodes the record holds, at most the room of MEM.JNT.
-      nnod = std::clamp(std::min(nnod, nw - 5), 0, kMemberJoints);
-      std::array<int32_t, kMemberJoints> nodes{};
-      for (int k = 0; k < nnod; ++k) nodes[static_cast<std::size_t>(k)] = IntWord(r, nw, 6 + k);
-      if (IntWord(r, nw, 5) == 1) m.planeStrain = true;
-
-      TextRecord text;
-      if (!ReadText("TDELEMNT", i, text, st)) return recordLayerFailure(st);
-      if (!text.named) text.name = NumberName(external);
-
-      int memrec = JNOADR;
-      const std::array<int32_t, 5> sizes{3, 3, 3, 3, 12};
-      const std::array<int32_t, 5> fields{f.con.fld, f.sec.fld, f.len.fld, f.mat.fld, f.cos.fld};
-      QBRECV(f.nam.tab, 5, sizes, fields, memrec, st);
-      if (st != 0 || memrec == JNOADR) {
-        MSGPUT("KVCMEM: Error from QBRECV:");
-        MSGADI(1, st);
-        STATUS = -1;
-        failed = true;
-        return;
-      }
-      ++count;
-      m.elementRecords[static_cast<std::size_t>(i)] = memrec;
-      PutText(f.nam, memrec, text.name);
-      PutText(f.txt, memrec, text.text);
-      YxPutInt(f.typ, memrec, type);
-      YxPutInt(f.key, memrec, m.sessionIndex);
-      std::array<int32_t, 3> con{i, i, i};
-      PutInts(f.con, memrec, con);
-
-      if (nnod > 0 && f.jntInt.ok) LinkJoints(f, memrec, std::span(nodes).first(static_cast<std::size_t>(nnod)));
-
-      st = Read("GELREF1", {i}, r, nw);
-      if (!YxRecordDelivered(st)) return recordLayerFailure(st);
-      const int material = IntWord(r, nw, 3);
-      if (!WriteMaterial(f, memrec, material, text.name)) ++erroneous;
-      AddDistinct(m.materialNumbers, material);
-
-      WriteOptions(f, memrec, r, nw, nnod);
-
-      std::array<float, 12> cosines{};
-      bool fromRecord = false;
-      st = ReadResultPoints(f, i, memrec, r, cosines, fromRecord);
-      if (RecordMissing(st)) {
-        rdpointsMissing = true;
-      } else if (!YxRecordDelivered(st)) {
-        return recordLayerFailure(st);
-      }
-      if (!fromRecord) {
-        std::array<float, 12> t{};
-        int est = 0;
-        YXELEM(i, t, est);
-        if (est == 0) {
-          std::copy_n(t.begin(), 9, cosines.begin());
-          rdpointsMissing = false;
-        } else {
-          if (noTransformation == 0) noTransformationName = text.name;
-          ++noTransformation;
-        }
-      }
-      for (std::size_t k = 9; k < 12; ++k) cosines[k] = 0.0f;
-      PutReals(f.cos, memrec, cosines);
-      if (nnod > 0) {
-        YxPutInt(f.chk, memrec, positions[0]);
-        YxPutInt(f.fck, memrec, positions[1]);
-      }
+      if (!TransferElement(i, f, positions, treated, r, m, t, STATUS)) return;
     }
-    untreated.Finish();
+    t.untreated.Finish();
   };
   if (n > 0 && f.nam.ok) QbCreateMany(f.nam.tab, load);
   m.elementTypes = static_cast<int>(m.types.size());
-
-  if (!failed) {
-    if (noTransformation > 0) ReportNoTransformation(noTransformation, noTransformationName);
-    if (rdpointsMissing) {
-      MSGPUT("KVCMEM: RDPOINTS missing on VKB-file.");
-      MSGPUT("Please read TALMERING status list.");
-      MSGUSE(2);
-    }
-    if (count == 0) {
-      Issue("No Elements Transferred");
-      STATUS = 1;
-    } else {
-      PutCount("Number of Elements Transferred....... :", count);
-      if (untreated.count() > 0) PutCount("Number of Non Korvel Elements........ :", untreated.count());
-      if (m.planeStrain) {
-        MSGPUT(" ");
-        MSGPUT("Note! The Model has PLANE STRAIN Elements");
-      }
-      MSGPUT(" ");
-      MSGUSE(0);
-    }
-  }
-  if (erroneous > 0) {
-    ReportErroneousMaterials(erroneous);
+  if (!t.failed) ReportMemberTransfer(m, t, STATUS);
+  if (t.erroneous > 0) {
+    ReportErroneousMaterials(t.erroneous);
     STATUS = -1;
   }
 }

@@ -165,8 +165,10 @@ bool DefaultIsEnd() {
   return d && StrEqualNoCase(*d, *cur->loopText);
 }
 
-// Step 8 onwards: advance from next. Returns true when the token should be
-// repeated (";").
+// Moves the interpreter on from NEXT, the item the token chose: runs a
+// selection's operation, pushes the item, and accepts a dialog's push
+// button once its fields are complete. Returns true when the token should
+// be repeated (";").
 bool Advance(WxMenuItem* cur, WxMenuItem* next, const WxTtyToken& token) {
   InterpState& s = State();
   if (next->type == kWxSelection) {

@@ -173,7 +173,11 @@ void MSGLOG(std::string_view TEXT) {
   while (!text.empty()) {
     const std::size_t lf = text.find('\n');
     const std::string_view piece = text.substr(0, lf);
-    UnitWriteLine(s.logUnit, " " + std::string(piece));
+    // Built by appending: GCC 12 warns (-Wrestrict, a false alarm) of the
+    // inlined copy in `" " + std::string(piece)` in optimised builds.
+    std::string line(1, ' ');
+    line.append(piece);
+    UnitWriteLine(s.logUnit, line);
     if (lf == std::string_view::npos) break;
     text.remove_prefix(lf + 1);
   }

@@ -19,11 +19,12 @@ std::vector<Registration>& Registered() {
   return routines;
 }
 
-void Run(bool all, ResetLayer layer) {
+template <typename Chosen>
+void Run(Chosen chosen) {
   // A copy: a reset that registers another routine does not disturb the walk.
   const std::vector<Registration> routines = Registered();
   for (const Registration& r : routines) {
-    if (all || r.layer == layer) r.routine();
+    if (chosen(r.layer)) r.routine();
   }
 }
 
@@ -37,9 +38,20 @@ bool RegisterReset(ResetRoutine routine, ResetLayer layer) {
   return true;
 }
 
-void ResetAllState() { Run(true, ResetLayer::Foundation); }
+void ResetAllState() {
+  Run([](ResetLayer) { return true; });
+}
 
-void ResetLayerState(ResetLayer layer) { Run(false, layer); }
+void ResetLayerState(ResetLayer layer) {
+  Run([layer](ResetLayer l) { return l == layer; });
+}
+
+void ResetModelState() {
+  Run([](ResetLayer l) {
+    return l == ResetLayer::Session || l == ResetLayer::Results || l == ResetLayer::Environment ||
+           l == ResetLayer::Frame;
+  });
+}
 
 std::size_t RegisteredResetCount() { return Registered().size(); }
 

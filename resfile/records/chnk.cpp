@@ -10,6 +10,7 @@
 #include "resfile/records/writer_internal.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -54,10 +55,15 @@ bool MakeChunk(std::int64_t c, std::int64_t file, std::string_view name, std::in
 
 }  // namespace
 
-void RecordWritersReset() {
+void ResetRecordWritersState() {
   Writers() = WriterState();
   SetHeaderAllocator(nullptr);
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetRecordWritersState =
+    RegisterReset(ResetRecordWritersState, ResetLayer::Results);
+}  // namespace
 
 void CHNK73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::int32_t /*NREF*/, std::int64_t IFILE,
             std::int64_t& IADR, std::int64_t NW, std::int32_t& IERR) {

@@ -190,7 +190,7 @@ struct RecordLayerState {
 
 RecordLayerState& RecordsState();
 // Back to the state of a fresh program run (also clears the MD-file table).
-void RecordsReset();
+void ResetRecordLayerState();
 
 // The input / output slot's file number and kind ("" when none).
 std::int64_t InputFile();

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "foundation/text/chars.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -136,6 +137,10 @@ ScratchSlot ScratchSlotOf(int slot) {
   return Table().slots[static_cast<std::size_t>(slot)];
 }
 
-void ScratchReset() { Table() = SlotTable(); }
+void ResetScratchState() { Table() = SlotTable(); }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetScratchState = RegisterReset(ResetScratchState, ResetLayer::Results);
+}  // namespace
 
 }  // namespace korvel

@@ -44,6 +44,6 @@ struct ScratchSlot {
 ScratchSlot ScratchSlotOf(int slot);
 
 // Back to the state of a fresh run: every slot not opened.
-void ScratchReset();
+void ResetScratchState();
 
 }  // namespace korvel

@@ -10,6 +10,7 @@
 #include "resfile/storage/cio.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -26,10 +27,15 @@ RecordLayerState& RecordsState() {
   return *state;
 }
 
-void RecordsReset() {
+void ResetRecordLayerState() {
   RecordsState() = RecordLayerState();
-  RecordWritersReset();
+  ResetRecordWritersState();
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetRecordLayerState =
+    RegisterReset(ResetRecordLayerState, ResetLayer::Results);
+}  // namespace
 
 void RecordLayerState::ClearSlot(std::int64_t i) {
   for (int w = 1; w <= kDescriptorWords; ++w) S(i, w) = 0;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "resfile/records/toolkit_lines.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -132,6 +133,10 @@ void SetTimerSources(TimerSource clockSeconds, TimerSource cpuSeconds) {
   t.cpuSource = cpuSeconds ? cpuSeconds : SystemCpuSeconds;
 }
 
-void TimingReset() { Timing() = TimingState(); }
+void ResetTimingState() { Timing() = TimingState(); }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetTimingState = RegisterReset(ResetTimingState, ResetLayer::Results);
+}  // namespace
 
 }  // namespace korvel

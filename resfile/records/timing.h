@@ -21,6 +21,6 @@ void TIMR00(float& CLOCK, float& CPU, float& CHAN, int MODE);
 using TimerSource = double (*)();
 void SetTimerSources(TimerSource clockSeconds, TimerSource cpuSeconds);
 // Forgets the readings and the day offset; restores the system sources.
-void TimingReset();
+void ResetTimingState();
 
 }  // namespace korvel

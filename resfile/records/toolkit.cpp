@@ -132,10 +132,10 @@ void VKTFIL(std::span<float, 16> A) {
   }
 }
 
-void ToolkitReset() {
-  ScratchReset();
+void ResetToolkitState() {
+  ResetScratchState();
   IPINIT();
-  ToolkitReadReset();
+  ResetToolkitReadState();
 }
 
 }  // namespace korvel

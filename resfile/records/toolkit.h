@@ -53,7 +53,7 @@ struct ToolkitVersion {
 ToolkitVersion ToolkitVersionTexts();
 
 // Back to the state of a fresh run (slot table, stack, the kept element
-// record; the MD-file table goes with RecordsReset).
-void ToolkitReset();
+// record; the MD-file table goes with ResetRecordLayerState).
+void ResetToolkitState();
 
 }  // namespace korvel

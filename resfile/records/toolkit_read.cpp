@@ -14,6 +14,7 @@
 #include "resfile/records/records.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/toolkit_walks.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -251,6 +252,11 @@ void VKTRRS(std::string_view TYPNAM, std::int32_t& IRES, std::int32_t MXVAL, std
   for (int k = 0; k < NVALS; ++k) IVALS[static_cast<std::size_t>(k)] = Rounded(record[static_cast<std::size_t>(k + 3)]);
 }
 
-void ToolkitReadReset() { Kept() = ElementRecord(); }
+void ResetToolkitReadState() { Kept() = ElementRecord(); }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetToolkitReadState =
+    RegisterReset(ResetToolkitReadState, ResetLayer::Results);
+}  // namespace
 
 }  // namespace korvel

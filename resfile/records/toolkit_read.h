@@ -61,6 +61,6 @@ void VKTRRS(std::string_view TYPNAM, std::int32_t& IRES, std::int32_t MXVAL, std
             std::int32_t& NVALS, std::int32_t& ISTAT);
 
 // Forgets the kept element record.
-void ToolkitReadReset();
+void ResetToolkitReadState();
 
 }  // namespace korvel

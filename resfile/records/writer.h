@@ -98,6 +98,6 @@ struct ConversionOutcome {
 ConversionOutcome ConvertResultsFile(const ResultsConversion& conversion);
 
 // Back to a fresh run: no cached lookup, no chunks.
-void RecordWritersReset();
+void ResetRecordWritersState();
 
 }  // namespace korvel

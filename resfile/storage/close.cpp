@@ -149,7 +149,9 @@ void LinkFreeTail(StorageEngine& e, std::int64_t b) {
   e.Cp(icp, kCpFreeLast) = b;
 }
 
-// The single close of step 4; false after an error (IERR set).
+// Closes the one MD-file IFILE: its control record brought up to date, a
+// pending transfer finished and its changed buffers written. False after an
+// error (IERR set).
 bool CloseOne(StorageEngine& e, std::int64_t ifile, std::int64_t& remembered) {
   for (int guard = 0; guard < 100; ++guard) {
     const std::int64_t m = ifile * kPacketLength;

@@ -16,6 +16,7 @@
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/storage.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -58,13 +59,18 @@ void StorageEngine::ClearArea() {
 void CioCloseAll();          // cio.cpp
 void CatalogueCloseUnits();  // catalogue.cpp
 
-void ResfileStorageReset() {
+void ResetStorageEngineState() {
   CioCloseAll();
   CatalogueCloseUnits();
   StorageEngine& e = EngineState();
   e = StorageEngine();
   SetInitialValues(e);
 }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredResetStorageEngineState =
+    RegisterReset(ResetStorageEngineState, ResetLayer::Results);
+}  // namespace
 
 // ---------------------------------------------------------------------------
 // Counter, flag, hook, version

@@ -12,7 +12,7 @@
 //     reach extended buffers by index like the main ones;
 //   - named parameters of the second and third blocks, the transfer
 //     variables of the trace, the CD control words and the byte-order modes.
-// One accessor, EngineState(), reaches it; ResfileStorageReset() puts it back
+// One accessor, EngineState(), reaches it; ResetStorageEngineState() puts it back
 // to the state of a fresh program run.
 #pragma once
 

@@ -342,6 +342,6 @@ void MLGW00(std::string_view LINE, std::int64_t N);
 
 // Puts the whole engine back to the state of a fresh program run (tests, or
 // a new results file set in the same run).
-void ResfileStorageReset();
+void ResetStorageEngineState();
 
 }  // namespace korvel

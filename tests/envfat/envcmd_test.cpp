@@ -23,6 +23,7 @@
 #include "qb/src/names.h"
 #include "tests/envfat/wst_fixture.h"
 #include "ui/xs.h"
+#include "foundation/state/reset.h"
 
 namespace korvel::envtest {
 namespace {
@@ -510,7 +511,7 @@ TEST_F(EnvCommandTest, StochasticCurveKeepsItsMeanAndThicknessSurvivesReopening)
   ASSERT_EQ(Call(&ZUCASS, "Ass+SNT+Acc"), 0);
   EXPECT_TRUE(Said("Thickness correction assigned to SN-curve ST1"));
   Close();
-  ZunlibReset();
+  ResetLayerState(ResetLayer::Environment);
   korvel::testing::ResetInterface();
   BringModel(false);
   XSRSET();

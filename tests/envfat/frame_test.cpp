@@ -12,6 +12,7 @@
 #include "tests/envfat/env_fixture.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/xs.h"
+#include "foundation/state/reset.h"
 
 namespace korvel::envtest {
 namespace {
@@ -50,14 +51,14 @@ class FrameTest : public EnvTest {
   void SetUp() override {
     EnvTest::SetUp();
     korvel::testing::ResetInterface();
-    ZunlibReset();
+    ResetLayerState(ResetLayer::Environment);
     BringModel(true);
     int st = 0;
     ZUDEFS(st);
     ASSERT_EQ(st, 0);
   }
   void TearDown() override {
-    ZunlibReset();
+    ResetLayerState(ResetLayer::Environment);
     korvel::testing::ResetInterface();
     Close();
     EnvTest::TearDown();
@@ -142,7 +143,7 @@ TEST_F(FrameTest, BracketBeforeTheStoreIsInstalledIsAFatalStop) {
       {
         Hooks().messageSink = &ToStderr;
         HbResetStore();
-        ZunlibReset();
+        ResetLayerState(ResetLayer::Environment);
         int st = 0;
         ZUSDIR("ZU", st);
       },

@@ -110,12 +110,12 @@ class RainflowTest : public envfattest::EnvfatTest {
  protected:
   void SetUp() override {
     EnvfatTest::SetUp();
-    RainflowReset();
-    Ran2Reset();
+    ResetRainflowState();
+    ResetRan2State();
   }
   void TearDown() override {
-    RainflowReset();
-    Ran2Reset();
+    ResetRainflowState();
+    ResetRan2State();
     EnvfatTest::TearDown();
   }
 };
@@ -212,7 +212,7 @@ TEST_F(RainflowTest, PhasesRepeatForAPositiveSeedAndLieInOneTurn) {
   }
   // The first phase is the first draw after the table was filled from -K
   // and the congruential value restarted from K itself.
-  Ran2Reset();
+  ResetRan2State();
   std::int32_t t = -123456;
   RAN2(t);
   std::int32_t k = 123456;
@@ -229,14 +229,14 @@ TEST_F(RainflowTest, SeedsAtTheLimitsGiveValidPhases) {
   rfcphs(0, 50, b);
   EXPECT_NE(a, b);
   for (int seed : {-200000, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), 1999999999}) {
-    Ran2Reset();
+    ResetRan2State();
     rfcphs(seed, 50, a);
     for (float p : a) {
       EXPECT_GE(p, 0.0f) << seed;
       EXPECT_LT(p, 6.2831855f) << seed;
     }
   }
-  Ran2Reset();
+  ResetRan2State();
   std::int32_t idum = 1000000;
   const float r = RAN2(idum);
   EXPECT_GE(r, 0.0f);
@@ -542,7 +542,7 @@ TEST_F(RainflowTest, AllocationFailuresAreReportedWithStatusOne) {
       {6, "/rfcdam/ ERROR IN MEMORY ALLOCATION", 0.0f},
   };
   for (const Case& c : cases) {
-    RainflowReset();
+    ResetRainflowState();
     IssuedMessages().clear();
     RainflowFailNthAllocation(c.fail);
     const Damage d = Simulate(s, w, 123456, 10, 0.2f, 1, br);

@@ -18,7 +18,7 @@
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 #include "tests/envfat/wst_fixture.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace korvel::envtest {
 namespace {
@@ -30,8 +30,8 @@ class ScatterImportTest : public WstTest {
   void TearDown() override {
     int ierr = 0;
     if (opened_) CLOS73(0, ierr);
-    RecordsReset();
-    ResfileStorageReset();
+    ResetRecordLayerState();
+    ResetStorageEngineState();
     WstTest::TearDown();
   }
 

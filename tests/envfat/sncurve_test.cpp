@@ -101,7 +101,7 @@ TEST(SnThickness, StandardCurvesAreKnownByTheirExactNames) {
 }
 
 TEST(SnStochastic, SwitchStartsOnAndFollowsThePutValue) {
-  ZuSnCurveReset();
+  ResetSnCurveState();
   int flag = 0;
   ZUSTSW("GET", flag);
   EXPECT_EQ(flag, 1);
@@ -114,7 +114,7 @@ TEST(SnStochastic, SwitchStartsOnAndFollowsThePutValue) {
   flag = 0;
   ZUSTSW("GET", flag);
   EXPECT_EQ(flag, 1);
-  ZuSnCurveReset();
+  ResetSnCurveState();
 }
 
 class SnRowTest : public EnvTest {

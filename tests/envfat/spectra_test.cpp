@@ -62,8 +62,8 @@ struct Call {
 
 class Spectra : public ::testing::Test {
  protected:
-  void SetUp() override { ZuSpectraReset(); }
-  void TearDown() override { ZuSpectraReset(); }
+  void SetUp() override { ResetSpectraState(); }
+  void TearDown() override { ResetSpectraState(); }
 };
 
 TEST_F(Spectra, PiersonMoskowitzAtItsPeakAndBelowTheCut) {

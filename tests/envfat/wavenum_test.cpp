@@ -62,14 +62,14 @@ class Abscissa : public qbtest::StoreTest {
  protected:
   void SetUp() override {
     qbtest::StoreTest::SetUp();
-    ZuAbscissaReset();
+    ResetAbscissaState();
     Bring(true);
     int ierr = 0;
     HBDFRC("GRAVITY", 9.81f, "RESET", ierr);
     ASSERT_EQ(ierr, 0);
   }
   void TearDown() override {
-    ZuAbscissaReset();
+    ResetAbscissaState();
     qbtest::StoreTest::TearDown();
   }
 };
@@ -90,7 +90,7 @@ TEST_F(Abscissa, GravityIsReadOncePerRun) {
   EXPECT_FLOAT_EQ(ZUABSC(3, 1.0f, 0.0f), 6.2831855f * 9.81f);
   HBCHRC("GRAVITY", 10.0f);
   EXPECT_FLOAT_EQ(ZUABSC(3, 1.0f, 0.0f), 6.2831855f * 9.81f);
-  ZuAbscissaReset();  // another model: read again
+  ResetAbscissaState();  // another model: read again
   EXPECT_FLOAT_EQ(ZUABSC(3, 1.0f, 0.0f), 6.2831855f * 10.0f);
 }
 

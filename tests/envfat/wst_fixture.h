@@ -14,6 +14,7 @@
 #include "qb/src/jcon.h"
 #include "tests/envfat/env_fixture.h"
 #include "tests/ui/ui_test_env.h"
+#include "foundation/state/reset.h"
 
 namespace korvel::envtest {
 
@@ -22,11 +23,11 @@ class WstTest : public EnvTest {
   void SetUp() override {
     EnvTest::SetUp();
     korvel::testing::ResetInterface();
-    ZunlibReset();
+    ResetLayerState(ResetLayer::Environment);
     BringModel(true);
   }
   void TearDown() override {
-    ZunlibReset();
+    ResetLayerState(ResetLayer::Environment);
     korvel::testing::ResetInterface();
     Close();
     EnvTest::TearDown();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "envfat/funtab.h"
+#include "foundation/state/reset.h"
 #include "tests/envfat/wst_fixture.h"
 #include "ui/xs.h"
 
@@ -150,6 +151,26 @@ TEST_F(WstCommandTest, RefusalsLeaveNothingStored) {
   EXPECT_EQ(Create("Cre+WSt+Sca+Upd"), 1);
   EXPECT_TRUE(Said("Callback to S/R ZUCWST is illegal. Action code:"));
   EXPECT_EQ(Create("Cha+WSt+Upd"), 0);
+}
+
+// The statistics chosen for CHANGE in one model are not the choice in the
+// next model the program opens: the CHANGE there is refused and writes
+// nothing, where a choice kept over would name a record of the first model.
+TEST_F(WstCommandTest, ChoiceOfTheFirstModelIsGoneInTheNext) {
+  ScatterDialog("FIRST", "Probability");
+  Reals("ProHs", {1.0f, 2.0f});
+  Reals("ProTz", {5.0f, 6.0f});
+  Reals("Prob", {0.5f, 0.5f});
+  ASSERT_EQ(Create("Cre+WSt+Sca+Acc"), 0);
+  ASSERT_EQ(Choose("FIRST"), 0);
+  Close();
+  ResetModelState();
+  BringModel(true);
+  Text("Name", "FIRST");
+  Alt("Type", "Scatter Diagram");
+  Text("Descr", "Changed");
+  EXPECT_EQ(Create("Cha+WSt+Acc"), 1);
+  EXPECT_EQ(ZuFindWst("FIRST"), JNOADR);
 }
 
 TEST_F(WstCommandTest, ChangeThatGrowsTheDiagramMovesItToANewRecord) {

@@ -29,7 +29,7 @@ class FatigueTest : public frametest::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    ResetFatigueEngine();
+    ResetFatigueEngineState();
     // The program's page area: the 29 result directories need it.
     QbResetForTests();
     QbSetDumpFile(Path("qbdump.dmp"));
@@ -57,7 +57,7 @@ class FatigueTest : public frametest::FrameTest {
     DefineSuperelementDirectory(4096 * 4096);
   }
   void TearDown() override {
-    ResetFatigueEngine();
+    ResetFatigueEngineState();
     ResetKvSessionState();
     FrameTest::TearDown();
   }
@@ -93,7 +93,7 @@ class FatigueTest : public frametest::FrameTest {
   // model does, directory 2 current.
   void Reopen() {
     Close();
-    ResetFatigueEngine();
+    ResetFatigueEngineState();
     BringModel(false);
     Chars<80> text;
     int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;

@@ -75,6 +75,8 @@ TEST_F(RunCallbackTest, UpdateFillsTheDialogFromTheSettingsAndTheNamedRun) {
   EXPECT_EQ(Alternative("FatChckTyp"), "Hotspot Fatigue Check");
 }
 
+// The menu's own Accept does nothing and succeeds; an unknown code is refused
+// and changes nothing.
 TEST_F(RunCallbackTest, OtherActionCodesDoNothing) {
   HBCHRC("MAX FACTOR", 3.5f);
   int status = -9;
@@ -82,7 +84,7 @@ TEST_F(RunCallbackTest, OtherActionCodesDoNothing) {
   EXPECT_EQ(status, 0);
   envfattest::IssuedMessages().clear();
   KVRUNC("Run+Fat+Hlp", status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
   EXPECT_NE(Flat(Issued()).find("KVRUNC Action not implemented: Run+Fat+Hlp"), std::string::npos) << Issued();
   float value = -1;
   HBGERC("MAX FACTOR", value);

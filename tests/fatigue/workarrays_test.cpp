@@ -28,7 +28,7 @@ class WorkArraysTest : public FatigueTest {
  protected:
   void SetUp() override {
     FatigueTest::SetUp();
-    ResetFatigueWork();
+    ResetFatigueWorkState();
     Allocations() = 0;
     FailAt() = -1;
     SetWorkAllocationHook(Counting);
@@ -44,7 +44,7 @@ class WorkArraysTest : public FatigueTest {
   }
   void TearDown() override {
     SetWorkAllocationHook(nullptr);
-    ResetFatigueWork();
+    ResetFatigueWorkState();
     FatigueTest::TearDown();
   }
   // Allocations made by one call of KVALL2 and KVALL4 for NPT check

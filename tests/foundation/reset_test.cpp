@@ -29,6 +29,22 @@ TEST(ResetRegistryTest, AllReachesEveryLayerAndALayerOnlyItsOwn) {
   EXPECT_EQ(interfaceResets, 2);
 }
 
+int modelResets = 0;
+void CountModel() { ++modelResets; }
+
+// Opening a model resets the layers that hold a model's state and leaves the
+// foundation, the database library and the interface alone.
+TEST(ResetRegistryTest, ModelResetLeavesTheLayersThatRunTheProgram) {
+  RegisterReset(CountFoundation, ResetLayer::Foundation);
+  RegisterReset(CountInterface, ResetLayer::Interface);
+  RegisterReset(CountModel, ResetLayer::Environment);
+  foundationResets = interfaceResets = modelResets = 0;
+  ResetModelState();
+  EXPECT_EQ(foundationResets, 0);
+  EXPECT_EQ(interfaceResets, 0);
+  EXPECT_EQ(modelResets, 1);
+}
+
 TEST(ResetRegistryTest, ResetAllClearsAModuleThatRegisteredItself) {
   ASSERT_EQ(ClPutInt("WINDOW", 7), 0);
   ASSERT_EQ(ClIsSet("WINDOW"), 1);

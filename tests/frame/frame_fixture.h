@@ -26,6 +26,7 @@
 #include "qb/src/store.h"
 #include "tests/envfat/envfat_fixture.h"
 #include "tests/qb/store_fixture.h"
+#include "foundation/state/reset.h"
 
 namespace korvel::frametest {
 
@@ -62,10 +63,10 @@ class FrameTest : public qbtest::StoreTest {
     qbtest::StoreTest::SetUp();
     IssuedMessages().clear();
     Hooks().messageSink = envfattest::RecordMessage;
-    YsSelectionReset();
+    ResetLayerState(ResetLayer::Frame);
   }
   void TearDown() override {
-    YsSelectionReset();
+    ResetLayerState(ResetLayer::Frame);
     qbtest::StoreTest::TearDown();
   }
 

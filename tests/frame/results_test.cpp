@@ -16,7 +16,7 @@
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
 #include "tests/frame/frame_fixture.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 

@@ -60,10 +60,10 @@ inline void Quiet(int, int, std::string_view) {}
 // its lines on a print file of the run.
 inline bool Start() {
   Hooks().messageSink = &Quiet;
-  ResfileStorageReset();
-  RecordsReset();
-  RecordWritersReset();
-  ScratchReset();
+  ResetStorageEngineState();
+  ResetRecordLayerState();
+  ResetRecordWritersState();
+  ResetScratchState();
   UnitOpenSpec print;
   print.status = UnitStatus::Replace;
   if (UnitOpen(kPrintUnit, PathOf("engine.prt"), print) != 0) return false;
@@ -91,10 +91,10 @@ inline void Stop() {
   std::int32_t ierr = 0;
   CLOS73(0, ierr);
   UnitClose(kInputUnit);
-  RecordsReset();
-  RecordWritersReset();
-  ScratchReset();
-  ResfileStorageReset();
+  ResetRecordLayerState();
+  ResetRecordWritersState();
+  ResetScratchState();
+  ResetStorageEngineState();
   UnitClose(kPrintUnit);
   UnitClose(kListUnit);
 }

@@ -11,7 +11,7 @@
 
 #include "foundation/utility/units.h"
 #include "resfile/records/writer_internal.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace {
 

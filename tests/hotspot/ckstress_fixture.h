@@ -13,7 +13,7 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/messages/msg.h"
 #include "hotspot/ckstress.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 

@@ -27,7 +27,7 @@ class AccountTest : public StorageTest {
     ASSERT_EQ(E().IERR(), 0);
   }
   void Restart() {
-    ResfileStorageReset();
+    ResetStorageEngineState();
     E().P(kParIW) = kPrintUnit;
     Boot();
   }

@@ -28,7 +28,7 @@ class MdFileTest : public StorageTest {
   void Restart() {
     MACL02(0);
     ASSERT_GE(E().IERR(), 0);
-    ResfileStorageReset();
+    ResetStorageEngineState();
     E().P(kParIW) = kPrintUnit;
     Boot();
   }

@@ -158,7 +158,7 @@ TEST_F(PoolTest, GapBlocksAreWrittenAsZeros) {
   EXPECT_EQ(Read(19, 5 * 64, 2), (std::vector<std::int64_t>{42, 9}));
 
   // Without LZERO only the new block is started from IZERO.
-  ResfileStorageReset();
+  ResetStorageEngineState();
   E().P(kParIW) = kPrintUnit;
   fs::remove(Path("md1.bin"));
   Start(64, 20000, 16000);

@@ -27,7 +27,7 @@
 #include "resfile/records/toolkit_read.h"
 #include "resfile/records/toolkit_walks.h"
 #include "resfile/records/writer.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace korvel::records2test {
 namespace {
@@ -36,10 +36,10 @@ class Built : public Records2Test {
  protected:
   void SetUp() override {
     Records2Test::SetUp();
-    RecordsReset();
+    ResetRecordLayerState();
   }
   void TearDown() override {
-    RecordsReset();
+    ResetRecordLayerState();
     Records2Test::TearDown();
   }
   // Starts the engine with three MD-files (and NCDA CD-arrays on two CD
@@ -76,10 +76,10 @@ class Built : public Records2Test {
   // The engine and the record layer back at a fresh run, lines still on the
   // test's print unit.
   void Restart() {
-    ResfileStorageReset();
+    ResetStorageEngineState();
     EngineState().P(kParIW) = kPrintUnit;
-    RecordsReset();
-    RecordWritersReset();
+    ResetRecordLayerState();
+    ResetRecordWritersState();
   }
   static std::int32_t Idgr(std::string_view type) {
     std::int32_t idgr = 0, nref = 0, irec = 0, ierr = 0;

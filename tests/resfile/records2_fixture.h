@@ -32,12 +32,12 @@ class Records2Test : public storagetest::StorageTest {
     int nstars = 5;
     int mstaru = 2;
     TIDMEL(0, nstars, mstaru);
-    ToolkitReset();
-    TimingReset();
+    ResetToolkitState();
+    ResetTimingState();
   }
   void TearDown() override {
-    ToolkitReset();
-    TimingReset();
+    ResetToolkitState();
+    ResetTimingState();
     ResetHooksState();
     ResetMessagesState();
     StorageTest::TearDown();

@@ -25,7 +25,7 @@ class Gres : public Records2Test {
  protected:
   void SetUp() override {
     Records2Test::SetUp();
-    RecordsReset();
+    ResetRecordLayerState();
     std::int64_t ncda = 0, nmdf = 1, nsf = 0, nwr = 0;
     const std::vector<std::int64_t> mnws(1, 1), units(1, 0);
     OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
@@ -43,7 +43,7 @@ class Gres : public Records2Test {
     Take();
   }
   void TearDown() override {
-    RecordsReset();
+    ResetRecordLayerState();
     Records2Test::TearDown();
   }
   // A data group: class code, table at integer word `table`, key lengths.

@@ -227,10 +227,10 @@ class ToolkitStart : public Records2Test {
  protected:
   void SetUp() override {
     Records2Test::SetUp();
-    RecordsReset();
+    ResetRecordLayerState();
   }
   void TearDown() override {
-    RecordsReset();
+    ResetRecordLayerState();
     Records2Test::TearDown();
   }
   int HostNumber() {
@@ -312,7 +312,7 @@ TEST_F(ToolkitStart, DeclaresTheMdFilesToTheFileSet) {
   std::int32_t ierr = 0;
   CLOS73(0, ierr);
   EXPECT_EQ(ierr, 0);
-  RecordsReset();
+  ResetRecordLayerState();
 }
 
 TEST(TetrahedronExtrapolation, UndoesTheGaussPointInterpolation) {

@@ -14,7 +14,7 @@
 #include "resfile/records/records.h"
 #include "resfile/records/scratch.h"
 #include "resfile/records/writer.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace korvel::records3test {
 
@@ -28,8 +28,8 @@ class WriteRoad : public Records2Test {
   }
   // The engine started afresh, MD-file 1 made and defined as the output.
   void StartWriting() {
-    RecordsReset();
-    RecordWritersReset();
+    ResetRecordLayerState();
+    ResetRecordWritersState();
     std::int64_t ncda = 20, nmdf = 2, nsf = 0, nwr = 0;
     const std::vector<std::int64_t> mnws(2, 1), units(2, 0), cd{81, 82};
     OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, cd, units, {});
@@ -43,7 +43,7 @@ class WriteRoad : public Records2Test {
   // The engine's files closed and the engine started afresh, as a new run
   // would (a file still open cannot be made again on Windows).
   void RestartWriting() {
-    ResfileStorageReset();
+    ResetStorageEngineState();
     EngineState().P(kParIW) = kPrintUnit;
     StartWriting();
   }
@@ -54,9 +54,9 @@ class WriteRoad : public Records2Test {
     RestartWriting();
   }
   void TearDown() override {
-    RecordsReset();
-    RecordWritersReset();
-    ScratchReset();
+    ResetRecordLayerState();
+    ResetRecordWritersState();
+    ResetScratchState();
     Records2Test::TearDown();
   }
   void OpenMd(std::int64_t number, const std::string& name, const char* status) {

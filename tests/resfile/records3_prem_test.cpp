@@ -7,7 +7,7 @@
 #include "records3_fixture.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/gres.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace korvel::records3test {
 namespace {

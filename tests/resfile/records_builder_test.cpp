@@ -50,8 +50,8 @@ TEST_F(RecordsBuilderTest, DoublePrecisionGroupsAreRestoredAndRead) {
     EXPECT_EQ(record[4], 5.0f);
     std::int32_t closed = 0;
     CLOS73(0, closed);
-    ResfileStorageReset();
-    RecordsReset();
+    ResetStorageEngineState();
+    ResetRecordLayerState();
     E().P(kParIW) = kPrintUnit;
   }
 }
@@ -101,8 +101,8 @@ TEST_F(RecordsBuilderTest, ChainedRecordsAreLinkedInOrder) {
     EXPECT_EQ(record[2], 20.0f);
     std::int32_t closed = 0;
     CLOS73(0, closed);
-    ResfileStorageReset();
-    RecordsReset();
+    ResetStorageEngineState();
+    ResetRecordLayerState();
     E().P(kParIW) = kPrintUnit;
   }
 }
@@ -130,8 +130,8 @@ TEST_F(RecordsBuilderTest, TextRecordsReadTheSameFromEitherByteOrder) {
     EXPECT_EQ(std::string(lines.data(), 16), "Top of leg      ");
     std::int32_t closed = 0;
     CLOS73(0, closed);
-    ResfileStorageReset();
-    RecordsReset();
+    ResetStorageEngineState();
+    ResetRecordLayerState();
     E().P(kParIW) = kPrintUnit;
   }
 }

@@ -204,8 +204,8 @@ TEST_P(RecordsSelectTest, FilesOfAnyLengthAreReadToTheEnd) {
     EXPECT_EQ(record[2], float(records));
     EXPECT_EQ(record[4], float(-records));
     CLOS73(0, ierr);
-    ResfileStorageReset();
-    RecordsReset();
+    ResetStorageEngineState();
+    ResetRecordLayerState();
     E().P(kParIW) = kPrintUnit;
   }
 }

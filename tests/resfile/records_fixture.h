@@ -5,7 +5,7 @@
 #include "resfile/records/header.h"
 #include "resfile/records/records.h"
 #include "tests/resfile/storage_fixture.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace korvel::storagetest {
 
@@ -13,10 +13,10 @@ class RecordsTest : public StorageTest {
  protected:
   void SetUp() override {
     StorageTest::SetUp();
-    RecordsReset();
+    ResetRecordLayerState();
   }
   void TearDown() override {
-    RecordsReset();
+    ResetRecordLayerState();
     StorageTest::TearDown();
   }
   // Starts the engine with NMDF MD-files and declares them to the layer.

@@ -43,7 +43,7 @@ TEST_F(StartTest, RefusalTable) {
       {200, 0, 0, 0}, {201, 0, 0, -2}, {-1, 0, 0, -2}, {0, 99, 0, 0}, {0, 100, 0, -3}, {0, 0, 26, -4}, {0, 0, 25, 0},
   };
   for (const Case& c : cases) {
-    ResfileStorageReset();
+    ResetStorageEngineState();
     E().P(kParIW) = kPrintUnit;
     std::int64_t nwr = 0;
     EXPECT_EQ(Start(c.ncda, c.nmdf, c.nsf, nwr), c.expected) << c.ncda << " " << c.nmdf << " " << c.nsf;
@@ -210,7 +210,7 @@ TEST_F(StartTest, CounterAndFlag) {
   EXPECT_EQ(GINI00(), 2);
   SREI00(-1);
   EXPECT_EQ(GREI00(), -1);
-  ResfileStorageReset();
+  ResetStorageEngineState();
   EXPECT_EQ(GINI00(), 0);
   EXPECT_EQ(GREI00(), 0);
 }

@@ -111,7 +111,7 @@ TEST_F(StartStepsTest, BlockSizeChangesOnceThenDiffers) {
   EXPECT_EQ(E().H(kHdNWR), 2048);
 
   // A direct-transfer file keeps its own block size in word 4, negated.
-  ResfileStorageReset();
+  ResetStorageEngineState();
   E().P(kParIW) = kPrintUnit;
   UseFakes({{512}});
   Md({7}, {-512});
@@ -133,7 +133,7 @@ TEST_F(StartStepsTest, MdFileErrors) {
       {{1024, kTapeLength}, 1, -3, "     *** ADDRESSABLE FILE ON MAGNETIC TAPE ILLEGAL FOR STANDARD VERSION ***"},
   };
   for (const Case& c : cases) {
-    ResfileStorageReset();
+    ResetStorageEngineState();
     E().P(kParIW) = kPrintUnit;
     UseFakes({c.file});
     std::int64_t quiet = -1;
@@ -147,7 +147,7 @@ TEST_F(StartStepsTest, MdFileErrors) {
     EXPECT_EQ(Take(), expected) << c.code;
   }
   // Too small an area for three buffers.
-  ResfileStorageReset();
+  ResetStorageEngineState();
   E().P(kParIW) = kPrintUnit;
   std::int64_t small = 3000;
   IDHS00("LENGT", small, 1);
@@ -243,7 +243,7 @@ TEST_F(StartStepsTest, CdFileErrors) {
   CDOP00(ncda, nwr, std::vector<std::int64_t>{7, 8});
   EXPECT_EQ(E().IERR(), -3);
   // A magnetic tape.
-  ResfileStorageReset();
+  ResetStorageEngineState();
   E().P(kParIW) = kPrintUnit;
   UseFakes({{1024}, {1024, kTapeLength}});
   ncda = 2;
@@ -261,7 +261,7 @@ TEST_F(StartStepsTest, CdStorageInMemory) {
   EXPECT_EQ(E().W(e + 8), 1);
   EXPECT_EQ(E().cdEntries, 1);
 
-  ResfileStorageReset();
+  ResetStorageEngineState();
   E().P(kParIW) = kPrintUnit;
   ncda = 2;
   CDOP00(ncda, nwr, std::vector<std::int64_t>{-1, 0});

@@ -24,6 +24,7 @@
 #include "platform/rawfile.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
+#include "foundation/state/reset.h"
 
 namespace korvel::storagetest {
 
@@ -46,7 +47,7 @@ class StorageTest : public ::testing::Test {
     ResetUnitsState();
     ResetFilesState();
     SetInstallationSettings({});
-    ResfileStorageReset();
+    ResetLayerState(ResetLayer::Results);
     UnitOpenSpec spec;
     spec.status = UnitStatus::Replace;
     ASSERT_EQ(UnitOpen(kPrintUnit, PrintFile(), spec), 0);
@@ -59,7 +60,7 @@ class StorageTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    ResfileStorageReset();
+    ResetLayerState(ResetLayer::Results);
     ResetPrintState();
     ResetUnitsState();
     ResetFilesState();

@@ -132,6 +132,23 @@ TEST_F(Select, SelectionSurvivesExitAndReopeningAndTheJournalReplays) {
   EXPECT_EQ(CountLines(p.out), counts) << p.out;
 }
 
+// A command file stops at a selection it cannot serve: the run ends in
+// error, the commands after it are not run, and the model keeps the
+// selection it had.
+TEST_F(Select, UnservedSelectionStopsTheCommandFileAndChangesNothing) {
+  const std::string folder = FixtureFolder("unserved", selecttest::StripFixture());
+  ASSERT_EQ(NewModel(folder, "SELECT ELEMENTS DEFAULT INCLUDE GROUP 1 4 1\n").code, 0);
+  const KorvelResult r = Run(folder, "SEL", "OLD",
+                             "SELECT ELEMENTS DEFAULT ONLY PICK\n"
+                             "SELECT ELEMENTS DEFAULT ONLY ALL\n"
+                             "FILE EXIT\n");
+  EXPECT_NE(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(CountLines(r.out), std::vector<std::string>{}) << r.out;
+  const KorvelResult o = Run(folder, "SEL", "OLD", "SELECT ELEMENTS DEFAULT ONLY CURRENT\nFILE EXIT\n");
+  ASSERT_EQ(o.code, 0) << o.out << o.err;
+  EXPECT_EQ(CountLines(o.out), (std::vector<std::string>{CountLine("DEFAULT", 4)})) << o.out;
+}
+
 // A set the model file keeps as the complement of 5 of the 100 elements
 // counts 95.
 TEST_F(Select, ComplementSetCountsTheRestOfTheElements) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/state/reset.h"
 #include "frame/selection.h"
 #include "qb/src/objset.h"
 #include "qb/src/store.h"
@@ -50,7 +51,12 @@ class SelectTest : public FrameTest {
     ResetKvModelState();
     ResetKvSelectState();
     XSRSET();
-    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    OpenStripModel("");
+  }
+  // A new model over a results file of the strip fixture, transferred;
+  // SUFFIX tells the results files of two models of one test apart.
+  void OpenStripModel(const std::string& suffix) {
+    const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
     file_.Open(selecttest::StripFixture(), RunFolderText() + name + ".VKB", RunFolderText() + name + ".prt");
     CommonData();
     int ierr = 0;
@@ -256,8 +262,8 @@ TEST_F(SelectTest, NamedSetsAreJoinedSubtractedAndListedWithoutDefault) {
   EXPECT_EQ(Delivered("MYSET"), Numbers({6}));
 }
 
-// The intersection of two sets is refused as user input: the program goes
-// on and the set is unchanged; with the other options it changes nothing.
+// The intersection is refused as user input, whatever the option: the
+// program goes on and the set is unchanged.
 TEST_F(SelectTest, IntersectionIsRefusedWithoutStoppingTheProgram) {
   Group(3, 8, 1, "Sel+Sel+Sel+Only+Acc");
   for (const char* option : {"Set", "Element"}) {
@@ -269,8 +275,28 @@ TEST_F(SelectTest, IntersectionIsRefusedWithoutStoppingTheProgram) {
     EXPECT_EQ(IssuedMessages().front().severity, 1);
     EXPECT_EQ(Delivered(), Numbers({3, 4, 5, 6, 7, 8}));
   }
-  EXPECT_EQ(Group(1, 100, 1, "Sel+Sel+Sel+Intersect+Acc"), 0);
-  EXPECT_EQ(SoFar(), 6);
+  EXPECT_EQ(Group(1, 100, 1, "Sel+Sel+Sel+Intersect+Acc"), 1);
+  EXPECT_EQ(Delivered(), Numbers({3, 4, 5, 6, 7, 8}));
+  // Refused before a new set is made: the name stays unknown.
+  Text("SetNam", "NEWSET");
+  Text("SelNam", "FIRST5");
+  EXPECT_EQ(Accept("Set", "Sel+Set+Sel+Intersect+Acc"), 1);
+  EXPECT_EQ(Delivered("NEWSET", -1), Names{});
+}
+
+// The program opens another model: the selection made in the first is not
+// carried into the second, where its set would name a record of the first.
+TEST_F(SelectTest, AnotherModelStartsWithNothingOfTheFirst) {
+  ASSERT_EQ(Group(3, 8, 1, "Sel+Sel+Sel+Only+Acc"), 0);
+  ASSERT_EQ(Delivered(), Numbers({3, 4, 5, 6, 7, 8}));
+  file_.Close();
+  Close();
+  ResetModelState();
+  OpenStripModel("B");
+  // No selection in the new model: every element, not the first model's set.
+  EXPECT_EQ(Delivered().size(), 100u);
+  EXPECT_EQ(Group(1, 2, 1, "Sel+Sel+Sel+Include+Acc"), 0);
+  EXPECT_EQ(Delivered(), Numbers({1, 2}));
 }
 
 // A set kept as the complement of its objects counts the results file's
@@ -343,12 +369,14 @@ TEST_F(SelectTest, CriteriaThroughTheDialog) {
   EXPECT_EQ(Accept("Connected to Node", "Sel+Sel+Sel+Only+Acc"), 0);
   EXPECT_EQ(Delivered(), Numbers({99, 100}));  // name order: "      99" before "     100"
 
+  // An option that is not offered is refused before Only empties the set.
   IssuedMessages().clear();
-  EXPECT_EQ(Accept("Graphic Pick", "Sel+Sel+Sel+Only+Acc"), 0);
+  EXPECT_EQ(Accept("Graphic Pick", "Sel+Sel+Sel+Only+Acc"), 1);
   EXPECT_EQ(AllLinesOf(1), (Names{"KVSELE Option not implemented: Graphic Pick"}));
+  EXPECT_EQ(Delivered(), Numbers({99, 100}));
   int status = -9;
   KVSELE("Sel+Sel+Sel+Xyz", status);
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(status, 1);
   EXPECT_EQ(AllLinesOf(1).back(), "KVSELE Action not implemented: Sel+Sel+Sel+Xyz");
 }
 

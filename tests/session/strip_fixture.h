@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace korvel::selecttest {
 

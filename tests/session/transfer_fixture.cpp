@@ -15,6 +15,7 @@
 #include "resfile/records/toolkit.h"
 #include "resfile/records/writer.h"
 #include "resfile/storage/storage.h"
+#include "foundation/state/reset.h"
 
 namespace korvel::transfertest {
 namespace {
@@ -114,8 +115,7 @@ ResultsFileSpec NineNodeFixture() {
 
 bool WriteSequentialResults(const ResultsFileSpec& spec, const std::string& path, bool formatted) {
   constexpr std::int32_t kUnit = 41;
-  RecordsReset();
-  RecordWritersReset();
+  ResetLayerState(ResetLayer::Results);
   const std::array<int, 2> cd{43, 44};
   const std::array<int, 1> md{45};
   // The toolkit starts a run of its own; "NOOPEN" keeps its message log out
@@ -178,9 +178,7 @@ bool WriteSequentialResults(const ResultsFileSpec& spec, const std::string& path
   UnitClose(kUnit);
   std::int32_t closed = 0;
   CLOS73(0, closed);
-  ResfileStorageReset();
-  RecordsReset();
-  RecordWritersReset();
+  ResetLayerState(ResetLayer::Results);
   return ok;
 }
 

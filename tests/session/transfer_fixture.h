@@ -10,7 +10,7 @@
 
 #include <string>
 
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace korvel::transfertest {
 

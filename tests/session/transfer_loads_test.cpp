@@ -15,7 +15,7 @@
 #include "envfat/tables.h"
 #include "foundation/utility/units.h"
 #include "tests/frame/frame_fixture.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 
@@ -37,11 +37,11 @@ class TransferLoadsTest : public frametest::FrameTest {
  protected:
   void SetUp() override {
     FrameTest::SetUp();
-    KvTransferLoadsReset();
+    ResetKvTransferLoadsState();
   }
   void TearDown() override {
     file_.Close();
-    KvTransferLoadsReset();
+    ResetKvTransferLoadsState();
     FrameTest::TearDown();
   }
 

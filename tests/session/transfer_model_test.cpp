@@ -20,7 +20,7 @@
 #include "session/transfer_model.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/session/transfer_directory.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
 

@@ -15,7 +15,8 @@
 #include "resfile/records/records.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -23,10 +24,7 @@ class OpenResultsFile {
  public:
   static constexpr std::int32_t kEnginePrintUnit = 41;
 
-  OpenResultsFile() {
-    ResfileStorageReset();
-    RecordsReset();
-  }
+  OpenResultsFile() { ResetLayerState(ResetLayer::Results); }
   ~OpenResultsFile() { Close(); }
   OpenResultsFile(const OpenResultsFile&) = delete;
   OpenResultsFile& operator=(const OpenResultsFile&) = delete;
@@ -65,8 +63,7 @@ class OpenResultsFile {
     std::int32_t ierr = 0;
     if (booted_) CLOS73(0, ierr);
     booted_ = false;
-    RecordsReset();
-    ResfileStorageReset();
+    ResetLayerState(ResetLayer::Results);
     UnitClose(kEnginePrintUnit);
   }
 

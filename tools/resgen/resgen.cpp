@@ -129,7 +129,7 @@
 #include "resfile/records/writer.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 namespace {
 
@@ -587,10 +587,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  korvel::ResfileStorageReset();
-  korvel::RecordsReset();
-  korvel::RecordWritersReset();
-  korvel::ScratchReset();
+  korvel::ResetStorageEngineState();
+  korvel::ResetRecordLayerState();
+  korvel::ResetRecordWritersState();
+  korvel::ResetScratchState();
   korvel::UnitOpenSpec print;
   print.status = korvel::UnitStatus::Replace;
   if (korvel::UnitOpen(kPrintUnit, o.path + ".prt", print) != 0) return 1;

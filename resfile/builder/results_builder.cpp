@@ -1,6 +1,6 @@
 // The results-file builder: lays the file out in singles (4-byte words) in
 // memory in the variant's byte order, then writes it through the engine.
-#include "tests/support/results_builder.h"
+#include "resfile/builder/results_builder.h"
 
 #include <algorithm>
 #include <array>
@@ -304,7 +304,7 @@ std::vector<unsigned char> ResultsFileImage(const ResultsFileSpec& spec) {
 bool BuildResultsFile(const ResultsFileSpec& spec, const std::string& path) {
   const std::vector<unsigned char> bytes = ResultsFileImage(spec);
   const std::int64_t iw = EngineState().IW();
-  ResfileStorageReset();
+  ResetStorageEngineState();
   StorageEngine& e = EngineState();
   e.P(kParIW) = iw;
   for (std::int64_t sw : {kParIPSWMD, kParIPSWAL, kParIPSWCD, kParIPSWSA}) e.P(sw) = -1;
@@ -327,7 +327,7 @@ bool BuildResultsFile(const ResultsFileSpec& spec, const std::string& path) {
     }
     ok = e.IERR() == 0 && WriteBackModifiedBuffers(19) >= 0;
   }
-  ResfileStorageReset();
+  ResetStorageEngineState();
   EngineState().P(kParIW) = iw;
   return ok;
 }

@@ -1,4 +1,5 @@
-// A results-file builder for the tests: writes through the storage engine a
+// A results-file builder for the tests and the example generator: writes
+// through the storage engine a
 // direct-access results file (.VKB) of one superelement from a small
 // description, the way a finite-element program leaves it: the GRAMEK,
 // RESULTS and IEND control sections, the PTAB directory, a pointer-table
