@@ -74,11 +74,14 @@ int WordInt(std::span<const float> rec, int k) {
   return k >= 0 && static_cast<size_t>(k) < rec.size() ? static_cast<int>(std::lround(rec[static_cast<size_t>(k)])) : 0;
 }
 
-bool ReadResultCase(int seq, std::vector<float>& rec) {
+constexpr int kOutsideTable = 7305, kNoRecord = 7306;
+
+// The "RDRESREF" record of result case IRS; the record layer's status.
+int ReadResultCase(int irs, std::vector<float>& rec) {
   rec.assign(kRecordWords, 0.0f);
   int32_t nwg = 0, ierr = 0;
-  GRES73("RDRESREF", nwg, std::array<int32_t, 1>{seq}, 1, rec, kRecordWords, ierr);
-  return ierr == 0;
+  GRES73("RDRESREF", nwg, std::array<int32_t, 1>{irs}, 1, rec, kRecordWords, ierr);
+  return ierr;
 }
 
 // A result case of the file is real when its complex flag is 0.
@@ -150,10 +153,15 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
     STATUS = 1;
     return back();
   }
+  // The result cases are keyed by their numbers; numbers the file skips
+  // hold no record.
   std::vector<float> ref;
   int found = 0;
-  for (int i = 1; i <= nrec; ++i) {
-    if (!ReadResultCase(i, ref)) {
+  const int last = std::max<int>(nrec, iref[0]);
+  for (int i = 1; i <= last; ++i) {
+    const int rst = ReadResultCase(i, ref);
+    if (rst == kNoRecord || rst == kOutsideTable) continue;
+    if (rst != 0) {
       MSGPUT("Error reading result case information from");
       MSGADD(1, "RDRESREF cards in subroutine Kvstar.");
       MSGPUT(" ");
@@ -161,7 +169,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
       STATUS = 1;
       return back();
     }
-    if (WordInt(ref, 2) == a.I(sa::kStaticCase)) {
+    if (WordInt(ref, 1) == a.I(sa::kStaticCase)) {
       found = i;
       break;
     }
@@ -178,14 +186,14 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   std::vector<float> sum, term;
   std::vector<float> cmb(kRecordWords, 0.0f);
   int32_t ncw = 0, cerr = 0;
-  GRES73("RDRESCMB", ncw, std::array<int32_t, 1>{found}, 1, cmb, kRecordWords, cerr);
+  GRES73("RDRESCMB", ncw, std::array<int32_t, 1>{resultCase}, 1, cmb, kRecordWords, cerr);
   if (cerr == 0) {
     const int terms = std::clamp(WordInt(cmb, 3), 0, (kRecordWords - 4) / 3);
     std::vector<float> tref;
     for (int k = 0; k < terms; ++k) {
       const int rc = WordInt(cmb, 4 + 3 * k);
       const float factor = cmb[static_cast<size_t>(5 + 3 * k)];
-      if (!ReadResultCase(rc, tref) || !RealCase(tref)) continue;
+      if (ReadResultCase(rc, tref) != 0 || !RealCase(tref)) continue;
       if (KvReadStressRecord(WordInt(tref, 1), IELNO, term) != 0) continue;
       const size_t words = static_cast<size_t>(std::clamp(WordInt(term, 0), 0, static_cast<int>(term.size())));
       if (sum.empty()) {
@@ -200,7 +208,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   if (sum.size() < 6) {
     MSGPUT("Error when reading RVSTRESS record for");
     MSGADD(1, "load case");
-    MSGADI(1, found);
+    MSGADI(1, resultCase);
     MSGADD(1, "(external load case");
     MSGADI(1, external);
     MSGADD(0, "). Static stresses is not included in");
@@ -221,7 +229,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   if (vst != 0 || ncodes < 1) {
     MSGPUT("Error when reading RVSTRESS record for");
     MSGADD(1, "load case");
-    MSGADI(1, found);
+    MSGADI(1, resultCase);
     MSGADD(1, "(external load case");
     MSGADI(1, external);
     MSGADD(0, "). Static stresses is not included in");

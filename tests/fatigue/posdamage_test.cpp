@@ -11,96 +11,15 @@
 #include <cmath>
 #include <vector>
 
-#include "envfat/gengamma.h"
-#include "envfat/grids.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
-#include "tests/envfat/envfat_fixture.h"
+#include "tests/fatigue/fatigue_fixture.h"
+#include "tests/fatigue/pm_environment.h"
 
 namespace korvel {
 namespace {
 
-constexpr int kGrid = 201;
-constexpr double kPi = 3.14159265358979323846;
-
-// Pierson-Moskowitz spectrum of significant height HS and zero up-crossing
-// period TZ: A w**-5 exp(-B w**-4) with m0 = HS**2/16 and Tz = 2 pi sqrt(m0/m2).
-double PiersonMoskowitz(double w, double hs, double tz) {
-  const double wz4 = std::pow(2.0 * kPi / tz, 4.0);
-  return hs * hs / (4.0 * kPi) * wz4 * std::pow(w, -5.0) * std::exp(-wz4 / kPi * std::pow(w, -4.0));
-}
-
-// Moment of order Q of |H|**2 S over [0.1, 2.5] by Simpson's rule on a
-// fine grid.
-double ReferenceMoment(int q, double hs, double tz, double (*h2)(double)) {
-  const int n = 40000;
-  const double a = 0.1, b = 2.5, step = (b - a) / n;
-  double sum = 0.0;
-  for (int i = 0; i <= n; ++i) {
-    const double w = a + i * step;
-    const double wt = i == 0 || i == n ? 1.0 : (i % 2 == 1 ? 4.0 : 2.0);
-    sum += wt * std::pow(w, q) * h2(w) * PiersonMoskowitz(w, 1.0, tz);
-  }
-  return sum * step / 3.0 * hs * hs;
-}
-
-// One wave direction with NSEA sea states of the PM spectrum (TZ) on
-// frequencies and grid alike from 0.1 to 2.5 rad/s, integrated numerically.
-void SetUpEnvironment(int nf, float tz, std::vector<float> heights, std::vector<float> probabilities) {
-  ResetWaveEnvState();
-  WaveEnvironment& e = WaveEnv();
-  const int nsea = static_cast<int>(heights.size());
-  e.NFWDIR = e.NWADIR = 1;
-  e.NWFREQ = nf;
-  e.NSPGRD = kGrid;
-  e.NSPCMB = 1;
-  e.NSPRPR = 1;
-  e.NSEAST = e.NSSTAB = nsea;
-  e.SAMSTA = false;
-  e.PRD = {1.0f};
-  e.DIRPOS = {1};
-  e.OMEGA.resize(nf);
-  ZULINS(2.5f, 0.1f, e.OMEGA, nf);
-  e.OMEGAD.assign(1, 0.0);
-  for (float w : e.OMEGA) e.OMEGAD.push_back(w);
-  e.OMGRID.resize(kGrid);
-  ZULINS(2.5f, 0.1f, e.OMGRID, kGrid);
-  e.SPLEXP = {5.0};
-  e.SPNEXP = {0.0};  // integrated on the grid
-  e.SPACOF = {0.0};
-  e.SPBCOF = {0.0};
-  e.SPORDN.resize(kGrid);
-  for (int g = 0; g < kGrid; ++g) e.SPORDN[g] = static_cast<float>(PiersonMoskowitz(e.OMGRID[g], 1.0, tz));
-  e.GAMCOM.resize(1);
-  e.GAMINC.resize(1);
-  e.GAMFRQ.assign(static_cast<size_t>(kEnvGammaRows) * nf, 0.0);
-  e.SPRWGT = {1.0f};
-  e.KTZ.assign(nsea, 1);
-  e.KDI.assign(nsea, 1);
-  e.KMW.assign(nsea, 1);
-  e.HSS = heights;
-  e.PRS = probabilities;
-
-  FatigueWorkArrays& w = FatigueWork();
-  w.sizes = {nf, 1, 1, nsea, kGrid, 1, 1};
-  int st = 0;
-  KVALL1(0, st);
-  ASSERT_EQ(st, 0);
-  KVALL2(st);
-  ASSERT_EQ(st, 0);
-  KVALL4(st);
-  ASSERT_EQ(st, 0);
-  KVALL5(1, st);
-  ASSERT_EQ(st, 0);
-}
-
-// The narrow-band damage of one segment over T years: nu0 T (2 sqrt(2 m0))**m
-// gamma(1 + m/2) / A.
-double NarrowBand(double m0, double m2, double years, double m, double logA) {
-  const double nu0 = std::sqrt(m2 / m0) / (2.0 * kPi);
-  return nu0 * 3.1536e7 * years * std::pow(2.0 * std::sqrt(2.0 * m0), m) * std::tgamma(1.0 + m / 2.0) /
-         std::pow(10.0, logA);
-}
+using namespace fatiguetest;
 
 struct Computed {
   float usage = 0, cycles = 0;
@@ -132,7 +51,7 @@ Computed Position(const std::vector<float>& amp, KvPositionRun run, const std::a
 // m = 3, log A = 12.164, no second segment.
 constexpr std::array<float, 10> kOneSlope{3.0f, 0.0f, 0.0f, 12.164f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
 
-class PositionDamageTest : public envfattest::EnvfatTest {};
+class PositionDamageTest : public fatiguetest::FatigueTest {};
 
 TEST_F(PositionDamageTest, UsageFactorOfOneSeaStateAgreesWithTheNarrowBandFormula) {
   const float tz = 8.0f, hs = 4.0f, amp = 25.0f;
@@ -208,7 +127,7 @@ TEST_F(PositionDamageTest, AWeibullFitIsRefusedAndNothingIsTaken) {
   EXPECT_EQ(c.status, 1);
   EXPECT_EQ(c.usage, 0.0f);
   bool said = false;
-  for (const auto& m : envfattest::IssuedMessages())
+  for (const auto& m : frametest::IssuedMessages())
     for (const auto& l : m.lines) said = said || l.find("KVLTFP") != std::string::npos;
   EXPECT_TRUE(said);
 }

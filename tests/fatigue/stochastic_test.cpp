@@ -1,0 +1,220 @@
+// The stochastic fatigue of an element from a small results file: the
+// usage factor of a shell whose stress transfer function is constant
+// against the narrow-band formula, an element whose stresses are missing
+// for one load case, a stress record longer than the first read's room, and
+// the static stresses of a load combination.
+#include "fatigue/stochastic.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fatigue/engine.h"
+#include "fatigue/static.h"
+#include "fatigue/stochastic_areas.h"
+#include "fatigue/waveenv.h"
+#include "fatigue/workarrays.h"
+#include "qb/src/store.h"
+#include "tests/fatigue/fatigue_fixture.h"
+#include "tests/fatigue/pm_environment.h"
+#include "tests/hotspot/ckstress_fixture.h"
+#include "tests/support/results_open.h"
+
+namespace korvel {
+namespace {
+
+using namespace fatiguetest;
+using hotspottest::Definition;
+using hotspottest::FullGrid;
+using hotspottest::GridCoordinates;
+namespace sa = stocharea;
+
+constexpr float kAmplitude = 25.0f;  // |Sxx| of every wave load case
+const std::vector<float> kHalf = {-0.5f, 0.5f}, kThirds = {-0.77f, 0.0f, 0.77f};
+
+// Words 2.. of an RVSTRESS record of result case IRS and element EL with
+// NPT points of six components, NVAL values each: VALUE(component, value).
+std::vector<float> Stress(int irs, int el, int npt, int nval, const std::array<float, 12>& value) {
+  std::vector<float> w = {static_cast<float>(irs), static_cast<float>(el), 1, 9};
+  for (int p = 0; p < npt; ++p)
+    for (int k = 0; k < 6 * nval; ++k) w.push_back(value[static_cast<size_t>(k)]);
+  return w;
+}
+
+std::array<float, 12> Wave(int f) {
+  const float phase = 0.3f * static_cast<float>(f);
+  return {kAmplitude * std::cos(phase), kAmplitude * std::sin(phase), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+}
+
+// Elements 1 and 2: thick quadrilateral shells of 8 points (2 lacks the
+// stresses of load case 2); element 3 a brick of 27 points, whose complex
+// records (329 words) are longer than the first read's room. Cases 1 to 3
+// are the wave cases; 101 and 102 real static cases, 103 their combination
+// (and a complex term that must be left out), 104 complex.
+ResultsFileSpec Spec() {
+  ResultsFileSpec spec;
+  spec.groups.push_back({"RDPOINTS",
+                         2,
+                         {Definition(1, 1, 2, 28, 2, 2, 2, FullGrid(kHalf, kHalf, kHalf)),
+                          Definition(1, 2, 2, 28, 2, 2, 2, FullGrid(kHalf, kHalf, kHalf)),
+                          Definition(1, 3, 4, 21, 3, 3, 3, FullGrid(kThirds, kThirds, kThirds))}});
+  spec.groups.push_back(
+      {"RDIELCOR", 21, {GridCoordinates(2, kHalf, kHalf, kHalf), GridCoordinates(4, kThirds, kThirds, kThirds)}});
+  spec.groups.push_back({"RDSTRESS", 1, {{9, 6, 1, 2, 3, 4, 5, 6}}});
+  ResultsDataGroup stress{"RVSTRESS", 2, {}};
+  for (int f = 1; f <= 3; ++f) {
+    stress.records.push_back(Stress(f, 1, 8, 2, Wave(f)));
+    if (f != 2) stress.records.push_back(Stress(f, 2, 8, 2, Wave(f)));
+    stress.records.push_back(Stress(f, 3, 27, 2, Wave(f)));
+  }
+  stress.records.push_back(Stress(101, 1, 8, 1, {10, 2, 0, 0, 0, 0}));
+  stress.records.push_back(Stress(102, 1, 8, 1, {-4, 6, 0, 0, 0, 0}));
+  stress.records.push_back(Stress(104, 1, 8, 1, {1000, 1000, 0, 0, 0, 0}));
+  spec.groups.push_back(stress);
+  auto ref = [](int irs, int type, int cpx) {
+    return std::vector<float>{static_cast<float>(irs), 0, 0, static_cast<float>(type), static_cast<float>(cpx), 0};
+  };
+  spec.groups.push_back(
+      {"RDRESREF",
+       1,
+       {ref(1, 2, 1), ref(2, 2, 1), ref(3, 2, 1), ref(101, 0, 0), ref(102, 0, 0), ref(103, 100, 0), ref(104, 2, 1)}});
+  spec.groups.push_back({"RDRESCMB", 1, {{103, 0, 3, 101, 1.35f, 0.0f, 102, 0.9f, 0.0f, 104, 5.0f, 0.0f}}});
+  return spec;
+}
+
+// The load-case record of a wave case is its result-case number here.
+void LoadCase(int IAREC, int& ICPX, int& IRS, int& ISTAT) {
+  ICPX = 1;
+  IRS = IAREC;
+  ISTAT = 0;
+}
+int InternalNumber(int IAREC) { return IAREC; }
+
+class StochasticTest : public FatigueTest {
+ protected:
+  void SetUp() override {
+    FatigueTest::SetUp();
+    file_.Open(Spec(), Path("PANEL.VKB"), Path("engine.prt"));
+    int ierr = 0;
+    HBDFTC("FATIGUE CHECK POINTS", "STRS-PNT", "RESET", ierr);
+    HBDFRC("FATIGUE LIFE", 20.0f, "RESET", ierr);
+    HBDFRC("STRESS SCALING FACTOR", 1.0f, "RESET", ierr);
+    HBDFIC("RAINFLOW OPTION", 0, "RESET", ierr);
+    ResetStochasticState();
+    SetStochasticReaders({&LoadCase, &InternalNumber});
+    SetUpEnvironment(3, 8.0f, {4.0f}, {1.0f}, 8);
+    WaveEnvironment& e = WaveEnv();
+    e.DIRRES = {1, 2, 3};
+    RunAreas& a = FatigueState().areas;
+    a.SetText(sa::kShellSide, "BOTH");
+    a.I(sa::kCompleted) = 1;
+    a.I(sa::kExceedanceLevels) = 10;
+  }
+  void TearDown() override {
+    SetStochasticReaders({});
+    ResetStochasticState();
+    file_.Close();
+    FatigueTest::TearDown();
+  }
+
+  struct Result {
+    int status = -9;
+    float usage = 0, cycles = 0;
+    int sea = 0, point = 0;
+  };
+  Result Element(int el, int type) {
+    RunAreas& a = FatigueState().areas;
+    a.I(sa::kCheckedRecord) = el;
+    a.SetText(sa::kCheckedName, std::to_string(el));
+    std::vector<float> sn;
+    for (int p = 0; p < 8; ++p) sn.insert(sn.end(), {3.0f, 0.0f, 0.0f, 12.164f, 0, 0, 0, 0, 0, 0});
+    const std::vector<float> thk(8, 1.0f);
+    std::array<int32_t, 8> ipos{};
+    Result r;
+    KVSTOM(type, "TEST-CURVE", sn, thk, std::array<float, 3>{1, 1, 1}, 0, ipos, {}, r.usage, r.cycles, r.sea, r.point,
+           r.status);
+    return r;
+  }
+  OpenResultsFile file_;
+};
+
+TEST_F(StochasticTest, ConstantTransferFunctionGivesTheNarrowBandUsageFactor) {
+  const Result r = Element(1, 28);
+  ASSERT_EQ(r.status, 0) << Issued();
+  FatigueWorkArrays& w = FatigueWork();
+  EXPECT_EQ(FatigueState().areas.I(sa::kCheckPoints), 8);
+  for (int j = 1; j <= 8; ++j)
+    for (int f = 1; f <= 3; ++f) EXPECT_NEAR(w.TFAMP(f, 1, j), kAmplitude, 1e-4f * kAmplitude) << j << " " << f;
+  auto h2 = [](double) { return static_cast<double>(kAmplitude) * kAmplitude; };
+  const double m0 = ReferenceMoment(0, 4.0, 8.0, h2), m2 = ReferenceMoment(2, 4.0, 8.0, h2);
+  const double usage = NarrowBand(m0, m2, 20.0, 3.0, 12.164);
+  for (int j = 1; j <= 8; ++j) EXPECT_NEAR(w.DMGTOT(j), usage, 1e-3 * usage) << j;
+  EXPECT_NEAR(r.usage, usage, 1e-3 * usage);
+  EXPECT_EQ(r.sea, 1);
+  EXPECT_EQ(r.point, 1);  // equal damages: the first position stays the worst
+}
+
+TEST_F(StochasticTest, MissingStressesEndTheElementWithClearedTotals) {
+  ASSERT_EQ(Element(1, 28).status, 0);
+  ASSERT_GT(FatigueWork().DMGTOT(1), 0.0f);
+  frametest::IssuedMessages().clear();
+  const Result r = Element(2, 28);
+  EXPECT_NE(r.status, 0);
+  for (int j = 1; j <= 8; ++j) EXPECT_EQ(FatigueWork().DMGTOT(j), 0.0f) << j;
+  EXPECT_EQ(r.usage, 0.0f);
+  const std::string said = Issued();
+  EXPECT_NE(said.find("Error in KVSTOM"), std::string::npos) << said;
+  EXPECT_NE(said.find("The stresses of element 2 for result case 2 cannot be read"), std::string::npos) << said;
+}
+
+TEST_F(StochasticTest, RecordsLongerThanTheFirstRoomAreReadWhole) {
+  const Result r = Element(3, 21);
+  ASSERT_EQ(r.status, 0) << Issued();
+  for (int j = 1; j <= 8; ++j) EXPECT_GT(FatigueWork().TFAMP(2, 1, j), 0.0f) << j;
+  // The same values as the shell, as every point carries the same stress.
+  EXPECT_NEAR(FatigueWork().TFAMP(2, 1, 8), kAmplitude, 1e-4f * kAmplitude);
+}
+
+TEST_F(StochasticTest, StaticStressesOfACombinationAndOfCasesNotInTheFile) {
+  RunAreas& a = FatigueState().areas;
+  a.I(sa::kCheckPoints) = 8;
+  a.R(sa::kStaticFactor) = 2.0f;
+  const std::array<int32_t, 8> points{1, 2, 3, 4, 5, 6, 7, 8};
+  struct Case {
+    int loadCase;
+    float sxx, syy;  // expected, or NAN when the static stresses go off
+  };
+  // 103 = 1.35 x 101 + 0.9 x 102 (the complex term of 104 left out), times
+  // the static load factor 2; 101 alone; 104 is complex, 555 not there.
+  const std::vector<Case> cases = {
+      {103, 2 * (1.35f * 10 + 0.9f * -4), 2 * (1.35f * 2 + 0.9f * 6)}, {101, 20, 4}, {104, NAN, NAN}, {555, NAN, NAN}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.loadCase);
+    frametest::IssuedMessages().clear();
+    a.L(sa::kStaticStress) = true;
+    a.I(sa::kStaticCase) = c.loadCase;
+    std::array<float, 60> sta{}, stc{};
+    sta.fill(-1.0f);
+    int status = -9;
+    KVSTAR(1, 28, 8, 2, 1, 0, std::array<float, 3>{1, 1, 1}, points, sta, stc, status);
+    if (std::isnan(c.sxx)) {
+      EXPECT_EQ(status, 1);
+      EXPECT_FALSE(a.L(sa::kStaticStress));
+      EXPECT_TRUE(frametest::IssuedMessages().empty()) << Issued();
+      EXPECT_EQ(sta[0], -1.0f);
+      continue;
+    }
+    ASSERT_EQ(status, 0) << Issued();
+    for (int p = 0; p < 8; ++p) {
+      EXPECT_NEAR(sta[static_cast<size_t>(6 * p)], c.sxx, 1e-4f) << p;
+      EXPECT_NEAR(sta[static_cast<size_t>(6 * p + 1)], c.syy, 1e-4f) << p;
+      EXPECT_EQ(sta[static_cast<size_t>(6 * p + 3)], 0.0f) << p;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel
