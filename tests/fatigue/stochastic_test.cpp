@@ -14,6 +14,7 @@
 
 #include "fatigue/engine.h"
 #include "fatigue/static.h"
+#include "fatigue/stresscs.h"
 #include "fatigue/stochastic_areas.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
@@ -213,6 +214,84 @@ TEST_F(StochasticTest, StaticStressesOfACombinationAndOfCasesNotInTheFile) {
       EXPECT_NEAR(sta[static_cast<size_t>(6 * p + 1)], c.syy, 1e-4f) << p;
       EXPECT_EQ(sta[static_cast<size_t>(6 * p + 3)], 0.0f) << p;
     }
+  }
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// Weld normal lines looked up through the element's MEM record: no line, an
+// active line (its direction normalised), an inactive one, and a line in
+// the superelement system turned into the point's own system.
+class WeldLineTest : public fatiguetest::FatigueTest {
+ protected:
+  static int Line(std::string_view status, std::array<float, 3> cos, float angle, std::string_view ref) {
+    const frametest::Field sta = frametest::Id("WNL.STA");
+    int iarec = JNOADR, st = 0;
+    QBRECN(sta.tab, iarec, st);
+    EXPECT_EQ(st, 0);
+    Chars<12> s(status);
+    Chars<72> r(ref);
+    int n = 12;
+    QBFC1(JPUT, sta.tab, iarec, sta.fld, s.span(), n);
+    n = 72;
+    QBFC1(JPUT, sta.tab, iarec, frametest::Id("WNL.REF").fld, r.span(), n);
+    n = 3;
+    QBFRA1(JPUT, sta.tab, iarec, frametest::Id("WNL.COS").fld, cos, 3, n);
+    QBFR1(JPUT, sta.tab, iarec, frametest::Id("WNL.ANG").fld, angle);
+    return iarec;
+  }
+  static void Element(std::string_view name, int line) {
+    const frametest::Field nam = frametest::Id("MEM.NAM");
+    int iarec = JNOADR, st = 0;
+    // The variable fields as the transfer makes them.
+    const std::array<int32_t, 5> sizes{3, 3, 3, 3, 12};
+    std::array<int32_t, 5> fields{};
+    const char* names[] = {"MEM.CON", "MEM.SEC", "MEM.LEN", "MEM.MAT", "MEM.COS"};
+    for (size_t k = 0; k < 5; ++k) fields[k] = frametest::Id(names[k]).fld;
+    QBRECV(nam.tab, 5, sizes, fields, iarec, st);
+    EXPECT_EQ(st, 0);
+    Chars<8> key(name);
+    int n = 8;
+    QBFC1(JPUT, nam.tab, iarec, nam.fld, key.span(), n);
+    int32_t l = line;
+    QBFI1(JPUT, nam.tab, iarec, frametest::Id("MEM.WNL").fld, l);
+  }
+};
+
+TEST_F(WeldLineTest, LinesOfElementsFromTheDatabase) {
+  frametest::SelectDirectory(2);
+  Element("11", 0);
+  Element("12", Line("ACTIVE", {0, 0, 2}, 30, "CurEle"));
+  Element("13", Line("INACTIVE", {0, 0, 1}, 30, "CurEle"));
+  Element("14", Line("ACTIVE", {3, 0, 0}, 45, "1.LevSup"));
+  // Two points: the first in the superelement's axes, the second turned a
+  // quarter turn about z (rows: local x = global y, local y = -global x).
+  const std::vector<float> mats = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, -1, 0, 0, 0, 0, 1};
+  struct Case {
+    const char* element;
+    int flag;
+    float angle;
+    std::array<float, 6> dirs;
+  };
+  const std::vector<Case> cases = {
+      {"11", 0, 0, {}}, {"12", 1, 30, {0, 0, 1, 0, 0, 1}}, {"13", 0, 0, {}}, {"14", 1, 45, {1, 0, 0, 0, -1, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.element);
+    int flag = -1;
+    float angle = 0.0f;
+    std::array<float, 30> dirs{};
+    dirs.fill(9.0f);
+    KVSCSY(2, "STRS-PNT    ", c.element, "", mats, flag, angle, dirs, 12, 8, 12);
+    EXPECT_EQ(flag, c.flag);
+    if (c.flag == 1) {
+      EXPECT_EQ(angle, c.angle);
+    }
+    for (int k = 0; k < 6; ++k) EXPECT_NEAR(dirs[static_cast<size_t>(k)], c.dirs[static_cast<size_t>(k)], 1e-6f) << k;
+    EXPECT_EQ(dirs[29], 0.0f);
   }
 }
 
