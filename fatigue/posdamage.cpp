@@ -27,11 +27,18 @@ void Principal(std::span<const double, 6> tensor, std::span<double, 3> SP) {
   KVPRIN(tensor, SP, t);
 }
 
-// The moment tables of the run's work arrays, and the amplitudes of one
-// column of TFAMP or TFCMP.
-KvMomentTables Tables() {
+// The moment tables of the run's work arrays (the grid spectra only when
+// the rainflow damage needs them), and the amplitudes of one column of
+// TFAMP or TFCMP.
+KvMomentTables Tables(bool grid) {
   FatigueWorkArrays& w = FatigueWork();
-  return {w.SPCMOM.values, w.GRDSPC.values};
+  return {w.SPCMOM.values, grid ? std::span<float>(w.GRDSPC.values) : std::span<float>()};
+}
+
+// Column J of a work array of extents (NSEAST or NWADIR (+1), NPT, ...).
+template <typename T>
+T* Col(WorkArray<T>& a, int j) {
+  return a.values.data() + a.Offset({a.lower[0], j, a.lower[2], a.lower[3]});
 }
 
 std::span<const float> Column(WorkArray<float>& a, int j, int c) {
@@ -60,7 +67,7 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
 
   KvMomentInput in = FREQ;
   in.AMP = Column(w.TFAMP, j, 1);
-  KvMomentTables tables = Tables();
+  KvMomentTables tables = Tables(RUN.rainflow);
   KVSMOM(0, RUN.XSPR, RUN.rainflow, in, tables, STATUS);
 
   w.DMGTOT(j) = 0.0f;
@@ -72,29 +79,35 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
   IPOS[static_cast<size_t>(j - 1)] = 1;
   double dtot = 0.0, ctot = 0.0;
 
-  std::span<float> grdrsp(w.GRDRSP.values);
+  // The sea state's response spectrum on the grid is needed by rainflow only.
+  const std::span<float> grdrsp = RUN.rainflow ? std::span<float>(w.GRDRSP.values) : std::span<float>();
+  float *mom0 = Col(w.MOMM0, j), *mom1 = Col(w.MOMM1, j), *mom2 = Col(w.MOMM2, j), *mom4 = Col(w.MOMM4, j);
+  float *dsea = Col(w.DMGSEA, j), *csea = Col(w.CYCSEA, j), *ddir = Col(w.DMGDIR, j), *cdir = Col(w.CYCDIR, j);
+  float* smax = Col(w.SMAXDR, j);
+  int32_t* wsea = Col(w.WSTSEA, j);
   for (int s = 1; s <= env.NSEAST; ++s) {
     int kd = 0, st = 0;
     float m0 = 0, m1 = 0, m2 = 0, m4 = 0, m0u = 0, m2u = 0, c = 1.0f, fsd = 1.0f;
     KVSTDY(0, j, s, POS.IPRIN, POS.THKFAC, POS.STA, POS.DIRMAT, tables.SPCMOM, tables.GRDSPC, RUN.statics, Principal,
            grdrsp, kd, m0, m1, m2, m4, m0u, m2u, c, fsd, st);
-    w.MOMM0(s, j) = m0;
-    w.MOMM1(s, j) = m1;
-    w.MOMM2(s, j) = m2;
-    w.MOMM4(s, j) = m4;
+    mom0[s - 1] = m0;
+    mom1[s - 1] = m1;
+    mom2[s - 1] = m2;
+    mom4[s - 1] = m4;
     const float tz = m2 > kEps ? 2.0f * kPi * std::sqrt(m0 / m2) : 0.0f;
-    for (int g = 0; g < env.NSPGRD; ++g) grdrsp[static_cast<size_t>(g)] *= c;
+    if (!grdrsp.empty())
+      for (int g = 0; g < env.NSPGRD; ++g) grdrsp[static_cast<size_t>(g)] *= c;
 
     const float prob = env.PRS[static_cast<size_t>(s - 1)];
     if (prob > 0.0f) {
-      const float smax = LargestStress(m0, m2, prob, RUN.T);
-      if (smax >= w.SMAXDR(nwadir + 1, j)) {
-        w.SMAXDR(nwadir + 1, j) = smax;
-        w.WSTSEA(nwadir + 1, j) = s;
+      const float largest = LargestStress(m0, m2, prob, RUN.T);
+      if (largest >= smax[nwadir]) {
+        smax[nwadir] = largest;
+        wsea[nwadir] = s;
       }
-      if (kd >= 1 && kd <= nwadir && smax >= w.SMAXDR(kd, j)) {
-        w.SMAXDR(kd, j) = smax;
-        w.WSTSEA(kd, j) = s;
+      if (kd >= 1 && kd <= nwadir && largest >= smax[kd - 1]) {
+        smax[kd - 1] = largest;
+        wsea[kd - 1] = s;
       }
     }
 
@@ -129,11 +142,11 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
     }
     const float sdam = dmg * prob;
     const float scyc = tz > 1.0f ? tsec / tz * prob : 0.0f;
-    w.DMGSEA(s, j) += sdam;
-    w.CYCSEA(s, j) += scyc;
+    dsea[s - 1] += sdam;
+    csea[s - 1] += scyc;
     if (kd >= 1 && kd <= nwadir) {
-      w.DMGDIR(kd, j) += sdam;
-      w.CYCDIR(kd, j) += scyc;
+      ddir[kd - 1] += sdam;
+      cdir[kd - 1] += scyc;
     }
     dtot += sdam;
     ctot += scyc;
@@ -180,9 +193,9 @@ void KvComponentStatistics(int C, const KvPosition& POS, const KvMomentInput& FR
   const int j = POS.J, nwadir = env.NWADIR;
   KvMomentInput in = FREQ;
   in.AMP = Column(w.TFCMP, j, C);
-  KvMomentTables tables = Tables();
+  KvMomentTables tables = Tables(false);
   KVSMOM(C, RUN.XSPR, RUN.rainflow, in, tables, STATUS);
-  std::span<float> grdrsp(w.GRDRSP.values);
+  const std::span<float> grdrsp;
   for (int s = 1; s <= env.NSEAST; ++s) {
     int kd = 0, st = 0;
     float m0 = 0, m1 = 0, m2 = 0, m4 = 0, m0u = 0, m2u = 0, c = 1.0f, fsd = 1.0f;
