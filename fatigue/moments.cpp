@@ -249,8 +249,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
         // Moments without grid spectra: |H|**2 on the grid once for the
         // direction, summed against the kernels of every combination.
         if (!squared) {
-          st.ONES.assign(static_cast<size_t>(ng), 1.0f);
-          st.H2.assign(static_cast<size_t>(ng), 0.0f);
+          if (st.ONES.size() != static_cast<size_t>(ng)) st.ONES.assign(static_cast<size_t>(ng), 1.0f);
+          st.H2.resize(static_cast<size_t>(ng));
           ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
           const std::vector<float>& kern = Kernels(st, env);
           const size_t width = 4 * static_cast<size_t>(env.NSPCMB);
