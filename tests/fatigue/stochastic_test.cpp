@@ -74,14 +74,18 @@ ResultsFileSpec Spec() {
   stress.records.push_back(Stress(101, 1, 8, 1, {10, 2, 0, 0, 0, 0}));
   stress.records.push_back(Stress(102, 1, 8, 1, {-4, 6, 0, 0, 0, 0}));
   stress.records.push_back(Stress(104, 1, 8, 1, {1000, 1000, 0, 0, 0, 0}));
+  // 105: Sxx 10 on the bottom points 1..4, 30 on the top points 5..8.
+  std::vector<float> layered = Stress(105, 1, 8, 1, {10, 0, 0, 0, 0, 0});
+  for (int p = 4; p < 8; ++p) layered[static_cast<size_t>(4 + 6 * p)] = 30;
+  stress.records.push_back(layered);
   spec.groups.push_back(stress);
   auto ref = [](int irs, int type, int cpx) {
     return std::vector<float>{static_cast<float>(irs), 0, 0, static_cast<float>(type), static_cast<float>(cpx), 0};
   };
-  spec.groups.push_back(
-      {"RDRESREF",
-       1,
-       {ref(1, 2, 1), ref(2, 2, 1), ref(3, 2, 1), ref(101, 0, 0), ref(102, 0, 0), ref(103, 100, 0), ref(104, 2, 1)}});
+  spec.groups.push_back({"RDRESREF",
+                         1,
+                         {ref(1, 2, 1), ref(2, 2, 1), ref(3, 2, 1), ref(101, 0, 0), ref(102, 0, 0), ref(103, 100, 0),
+                          ref(104, 2, 1), ref(105, 0, 0)}});
   spec.groups.push_back({"RDRESCMB", 1, {{103, 0, 3, 101, 1.35f, 0.0f, 102, 0.9f, 0.0f, 104, 5.0f, 0.0f}}});
   return spec;
 }
@@ -215,6 +219,18 @@ TEST_F(StochasticTest, StaticStressesOfACombinationAndOfCasesNotInTheFile) {
       EXPECT_EQ(sta[static_cast<size_t>(6 * p + 3)], 0.0f) << p;
     }
   }
+
+  // The membrane stress of a shell position is the mean of its bottom
+  // point and the top point above it.
+  HBCHTC("FATIGUE CHECK POINTS", "MEMBRANE");
+  a.L(sa::kStaticStress) = true;
+  a.I(sa::kStaticCase) = 105;
+  a.I(sa::kCheckPoints) = 4;
+  std::array<float, 60> sta{}, stc{};
+  int status = -9;
+  KVSTAR(1, 28, 8, 2, 1, 0, std::array<float, 3>{1, 1, 1}, points, sta, stc, status);
+  ASSERT_EQ(status, 0) << Issued();
+  for (int p = 0; p < 4; ++p) EXPECT_NEAR(sta[static_cast<size_t>(6 * p)], 2 * 20.0f, 1e-4f) << p;
 }
 
 }  // namespace
