@@ -6,6 +6,7 @@
 #include <string>
 
 #include "fatigue/deleterun.h"
+#include "fatigue/elemcheck.h"
 #include "fatigue/engine.h"
 #include "fatigue/runrecord.h"
 #include "fatigue/runcmd.h"
@@ -122,7 +123,7 @@ int CheckStep(bool hotspots) {
     return NotAvailable("the hot-spot fatigue check", "KVFATH");
   }
   if (s.steps.elementCheck != nullptr) return s.steps.elementCheck();
-  return NotAvailable("the element fatigue check", "KVFATC");
+  return KVFATC();
 }
 
 // Removes what a refused run has stored so far.

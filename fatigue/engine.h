@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,11 @@ struct FatigueRunSteps {
   int (*directionSummary)() = nullptr;  // KVWDSU
   int (*elementCheck)() = nullptr;      // KVFATC
   int (*hotspotCheck)() = nullptr;      // KVFATH
+  // The stochastic computation of one element inside KVFATC (KVSTOM's
+  // arguments); nullptr calls KVSTOM.
+  void (*stochastic)(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
+                     std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA,
+                     float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS) = nullptr;
 };
 
 struct FatigueEngineState {
@@ -61,6 +67,12 @@ struct FatigueEngineState {
   std::unordered_map<std::string, YxField> fields;
 
   FatigueRunSteps steps;
+
+  // The element check and the result records of a run.
+  std::vector<int32_t> elementList;  // RUN.MEM of the run being checked
+  int64_t workProduct = -1;          // NPT x NWADIR x NSEAST x NWFREQ at the last KVALL2
+  bool fs1Tested = false;            // FS1 capacity tested in this program run
+  bool pcsTested = false;            // PCS capacity tested in this program run
 };
 
 FatigueEngineState& FatigueState();

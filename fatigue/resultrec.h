@@ -17,8 +17,8 @@ namespace korvel {
 void KVDSPG(std::string_view MODE, int& ISTAT);
 // The reduced reader of FS1, FS2, PCS and PDS ("GET" only).
 void KVDSPD(std::string_view MODE, int& ISTAT);
-// MEM.NSP, MEM.TYP and, for every position, the first MEM.CON value of
-// element record IAREC.
+// MEM.NSP, MEM.TYP and, in every entry of ICON, the first MEM.CON value
+// (the internal element number) of element record IAREC.
 void KVMEMG(int IAREC, int& NPOS, int& ITYP, std::span<int32_t> ICON);
 // MEM.NAM of element record IAREC.
 void KVMNAM(int IAREC, Chars<8>& NAME);

@@ -51,6 +51,16 @@ inline constexpr int kFamilyNames = 7, kLtVtfCodes = 69, kComponentCodes = 79;
 inline constexpr int kRunKind = 30, kRunName = 31, kCheckedName = 32, kRunPhase = 33, kShellSide = 35;
 }  // namespace runtxt
 
+// Positions of the element check and its result records.
+namespace runint {
+inline constexpr int kPcsUsage = 337, kFs1Usage = 343;
+inline constexpr int kCheckedRecord = 385, kCheckedNumber = 386, kCompleted = 387, kHotSpotPoint = 388;
+inline constexpr int kCheckPoints = 389, kCheckPoints2 = 390, kWorstPoint = 392, kCapacityMark = 394;
+}  // namespace runint
+namespace runlog {
+inline constexpr int kVtfRequested = 5, kDumpOutside = 6, kVtfOutside = 7, kVtfDuringRun = 13;
+inline constexpr int kStressRangeDump = 64, kStressRangeDump2 = 74, kDumpAny = 75, kEqualKFactors = 95;
+}  // namespace runlog
 // One range of positions of the map.
 enum class RunArray { Ints, Reals, Logicals, Texts };
 enum class RunSlotUse {

@@ -151,7 +151,7 @@ struct KernelState {
   float boxWidth = 0.7f, boxHeight = 0.5f;
   float charSin = 0.0f, charCos = 1.0f, charAngle = 0.0f, slant = 0.0f;
   int32_t softwareChars = 1;
-  int32_t justH = 0, justV = 0;
+  float justH = 0.0f, justV = 0.0f;
   bool justChanged = false;
   int32_t precision = 2;
   int32_t language = 2;

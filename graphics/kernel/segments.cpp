@@ -52,6 +52,7 @@ void BGNPIC(int32_t ID) {
   s.segmentReport = 0;
   s.lineTypeSent = 1;
   s.markerSizeSet = true;
+  s.fontChanged = s.boxChanged = s.justChanged = true;
   s.pendingMove = true;
   s.colourIndex = 1;
   s.userPoint = {0.0f, 0.0f, 0.0f};

@@ -1,0 +1,383 @@
+// KVFATC: the element loop of a fatigue run.
+#include "fatigue/elemcheck.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "fatigue/capacity.h"
+#include "fatigue/checkinputs.h"
+#include "fatigue/dumpprint.h"
+#include "fatigue/engine.h"
+#include "fatigue/resultrec.h"
+#include "fatigue/runareas.h"
+#include "fatigue/stochastic.h"
+#include "fatigue/userec.h"
+#include "fatigue/waveenv.h"
+#include "fatigue/workarrays.h"
+#include "envfat/sncurve.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "foundation/utility/files.h"
+#include "frame/selection.h"
+#include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/jcon.h"
+#include "qb/src/store.h"
+#include "resfile/records/eltypes.h"
+#include "session/base/records.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kShellCategory = 2;
+// Room for the per-position values of an element: the largest result-point
+// count of the element types the check handles.
+constexpr int kMaxPositions = 32;
+// Long-term values per position handed out by the stochastic step.
+constexpr int kLongTermValues = 16;
+
+// Makes directory 2 current while the check runs; the caller's directory
+// is current again on every way out, and the member selection is released.
+class CheckScope {
+ public:
+  CheckScope() {
+    RSCURD(saved_);
+    if (saved_ != 2) RSSELD(2, status_);
+  }
+  ~CheckScope() {
+    YSMREL();
+    int st = 0;
+    if (saved_ != 2 && saved_ > 0) RSSELD(saved_, st);
+  }
+  bool ok() const { return status_ == 0; }
+
+ private:
+  int saved_ = 0, status_ = 0;
+};
+
+// The stochastic step: the test seam, or KVSTOM.
+void Stochastic(int type, std::string_view curve, std::span<const float> params, std::span<const float> thfac,
+                std::span<const float, 3> kfac, int isurf, std::span<int32_t> ipos, std::span<float> ltdata,
+                float& dmgsea, float& cycsea, int& isea, int& ipsea, int& status) {
+  auto* seam = FatigueState().steps.stochastic;
+  if (seam != nullptr) seam(type, curve, params, thfac, kfac, isurf, ipos, ltdata, dmgsea, cycsea, isea, ipsea, status);
+  else KVSTOM(type, curve, params, thfac, kfac, isurf, ipos, ltdata, dmgsea, cycsea, isea, ipsea, status);
+}
+
+// The element list of the run: RUN.MEM of its RUN record (directory 2
+// current), at most as many values as the record holds.
+bool ReadElementList(int runRecord, int count, std::vector<int32_t>& list) {
+  const YxField mem = FatigueField(2, "RUN.MEM");
+  int stored = 0;
+  if (mem.ok && runRecord > 0) DEDYLA(mem.tab, runRecord, mem.fld, stored);
+  const int n = std::clamp(std::min(count, stored), 0, stored);
+  try {
+    if (static_cast<int>(list.size()) != n) list.assign(static_cast<std::size_t>(n), 0);
+  } catch (const std::bad_alloc&) {
+    list.clear();
+    FatigueSay({" "}, 0);
+    FatigueSay({"Error in dynamic allocation of arrays. Subroutine", "Kvfatc"}, 2);
+    return false;
+  }
+  if (n > 0) {
+    int got = n;
+    DEDYIA(JGET, mem.tab, runRecord, mem.fld, 1, got, list);
+  }
+  return true;
+}
+
+// The three K-factors of the element: MEM.KFC, or values 7, 13 and 19 of
+// "SHELL SCF" when none of them is positive.
+std::array<float, 3> KFactors(int iarec) {
+  std::array<float, 3> k{};
+  const YxField kfc = FatigueField(2, "MEM.KFC");
+  if (kfc.ok) {
+    int n = 0;
+    QBFRA1(JGET, kfc.tab, iarec, kfc.fld, k, 3, n);
+  }
+  if (k[0] <= 0.0f && k[1] <= 0.0f && k[2] <= 0.0f) {
+    std::array<float, 24> scf{};
+    int n = 0, ierr = 0;
+    HBGERA("SHELL SCF", 24, 1, n, scf, ierr);
+    k = {scf[6], scf[12], scf[18]};
+  }
+  return k;
+}
+
+// The end of the run: the sorted worst results and the dump.
+void EndOfRun(UseAccumulators& acc, std::string_view runName) {
+  RunAreas& a = FatigueState().areas;
+  a.SetText(runtxt::kRunPhase, "POS");
+  FatigueSay({" "}, 0);
+  FatigueSay({"Fatigue check completed - Sorting Results.......: Please Wait"}, 0);
+  KVRWST("MEMBER", a.I(runint::kRunRecord), acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
+
+  if (a.L(runlog::kDumpRequested) && !a.L(runlog::kDumpOutside)) {
+    if (a.L(runlog::kSaveResults)) {
+      int st = 0;
+      KVPDMP(st);
+    } else {
+      // The dump was printed element by element during the run.
+      int st = 0;
+      if (a.L(runlog::kStressRangeDump) || a.L(runlog::kStressRangeDump2))
+        CLSFIL(a.I(runint::kStressRangeDumpUnit), st);
+      if (a.L(runlog::kDumpAny)) CLSFIL(a.I(runint::kDumpUnit), st);
+      FatigueSay({" "}, 0);
+      FatigueSay({"Dump print of fatigue results for run", runName, "completed"}, 0);
+    }
+    a.L(runlog::kDumpRequested) = false;
+  }
+}
+
+}  // namespace
+
+void KvWorkSizesFromEnvironment(int NPT) {
+  const WaveEnvironment& e = WaveEnv();
+  WorkSizes& w = FatigueWork().sizes;
+  w.NWFREQ = e.NWFREQ;
+  w.NWADIR = e.NWADIR;
+  w.NFWDIR = e.NFWDIR;
+  w.NSEAST = e.NSEAST;
+  w.NSPGRD = e.NSPGRD;
+  w.NSPCMB = e.NSPCMB;
+  w.NPT = NPT;
+}
+
+int KVFATC() {
+  FatigueEngineState& s = FatigueState();
+  RunAreas& a = s.areas;
+  CheckScope scope;
+  if (!scope.ok()) return 1;
+
+  // 1. Start values of the run.
+  for (int p = 14; p <= 37; ++p) a.R(p) = 0.0f;
+  a.I(runint::kCompleted) = 0;
+  a.R(runreal::kStaticScreening) = 0.5f;
+  UseAccumulators acc;
+  int progress = 0;
+
+  // 2. Settings.
+  if (a.I(runint::kExceedanceLevels) == 0) {
+    int32_t levels = 0;
+    HBGEIC("EXCEEDENCE LEVELS", levels);
+    a.I(runint::kExceedanceLevels) = levels;
+  }
+  Chars<12> kind;
+  Chars<8> runName;
+  float life = 0, unitLength = 1.0f;
+  int32_t soFar = 0;
+  HBGETC("FATIGUE CHECK POINTS", kind.span());
+  HBGETC("RUN NAME", runName.span());
+  STRMOD(runName.span(), "Left");
+  HBGERC("FATIGUE LIFE", life);
+  HBGEIC("ELEMENTS SO FAR", soFar);
+
+  // A viewer file written by the run needs the viewer-file writer, which
+  // this program does not have.
+  if (a.L(runlog::kVtfRequested) && !a.L(runlog::kVtfOutside)) {
+    MSGPUT("Cannot write the viewer file of the run:");
+    MSGADD(1, "the viewer-file output (KVVTFF, KVLTPE)");
+    MSGADD(1, "is not available in this version of the program.");
+    MSGUSE(2);
+    return kStepNotAvailable;
+  }
+  a.L(runlog::kVtfDuringRun) = false;
+
+  // 3. Work arrays of the run.
+  KvWorkSizesFromEnvironment(FatigueWork().sizes.NPT);
+  int st = 0;
+  KVALL1(a.I(runint::kExceedanceLevels), st);
+  if (st != 0) return st;
+
+  // 6. The element list.
+  a.SetText(runtxt::kRunPhase, "ANA");
+  const int runRecord = a.I(runint::kRunRecord);
+  if (!ReadElementList(runRecord, a.I(runint::kElementsInRun), s.elementList)) return 1;
+
+  FatigueWorkArrays& w = FatigueWork();
+  const int nlt = a.I(runint::kLongTermComponents);
+  bool first = true;
+  for (const int32_t iarec : s.elementList) {
+    if (iarec <= 0) continue;
+    // 7. The element.
+    a.I(runint::kCheckedRecord) = iarec;
+    Chars<8> name;
+    KVMNAM(iarec, name);
+    Chars<12> name12(name.view());
+    STRMOD(name12.span(), "Left");
+    a.SetText(runtxt::kCheckedName, name12.view());
+    int ist = 0;
+    a.I(runint::kCheckedNumber) = CHRTOI(name12.trimmed(), ist);
+    int npos = 0, type = 0;
+    std::array<int32_t, kMaxPositions> icon{};
+    KVMEMG(iarec, npos, type, icon);
+    int category = 0, ierr = 0;
+    ELCATG(type, category, ierr);
+
+    // 8. Check points.
+    int isurf = 0, nres = 0, npt = 0;
+    std::array<int32_t, kMaxCheckPoints> points{};
+    KVFPNT(kind.view(), type, isurf, a.T(runtxt::kShellSide), nres, npt, points);
+    if (npt < 1 || nres < 1 || nres > kMaxPositions) {
+      MSGPUT("Element");
+      MSGADD(1, name12.trimmed());
+      MSGADD(1, "of type");
+      MSGADI(1, type);
+      MSGADD(1, "has no fatigue check points and is not checked.");
+      MSGUSE(1);
+      continue;
+    }
+    npos = nres;
+    a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = npt;
+
+    // 9. Database capacity.
+    if (a.L(runlog::kSaveResults) && a.I(runint::kCompleted) >= a.I(runint::kCapacityMark)) {
+      int cap = 0;
+      KVRCAP("run", cap);
+      if (cap > 0) break;
+    }
+
+    // 10. Work arrays of the element.
+    w.sizes.NPT = npt;
+    const int64_t product = int64_t{npt} * w.sizes.NWADIR * w.sizes.NSEAST * w.sizes.NWFREQ;
+    if (first || product != s.workProduct) {
+      KVALL2(st);
+      if (st == 0) KVALL4(st);
+      if (st != 0) return st;
+      s.workProduct = product;
+    }
+    first = false;
+    KVALL5(nlt > 0 ? nlt : 1, st);
+    if (st != 0) return st;
+
+    // 11. Material and S-N curves of every position.
+    const std::vector<float> along(static_cast<std::size_t>(npos), 0.0f);
+    std::vector<float> props(static_cast<std::size_t>(npos * kMaterialValues), 0.0f);
+    int nout = kMaterialValues;
+    KVTMRM("MAT", iarec, name12.view(), npos, along, nout, props, st);
+    if (st != 0) return st;
+    std::vector<Chars<16>> curves(static_cast<std::size_t>(npos));
+    std::vector<float> params(static_cast<std::size_t>(npos * kSnParameters), 0.0f);
+    std::vector<float> triples(static_cast<std::size_t>(npos * kThicknessTriple), 0.0f);
+    KVSNCV(iarec, npos, props, kSnParameters, curves, params, triples, st);
+    if (st != 0) return st;
+    // A curve that was not found gives zero parameters, which would give a
+    // damage of 1 per cycle: the element is not checked.
+    int slope = 0;
+    KvSnSlopeCheck(name12.trimmed(), npos, curves, params, kSnParameters, slope);
+    if (slope != 0) continue;
+    const Chars<16> curve = curves[0];
+
+    // 12, 13. K-factors.
+    const std::array<float, 3> kfac = KFactors(iarec);
+    a.L(runlog::kEqualKFactors) = kfac[0] == kfac[1] && kfac[1] == kfac[2];
+    if (curve.view().substr(0, 9) == "YTX2020_T" &&
+        std::any_of(kfac.begin(), kfac.end(), [](float k) { return k > 10.0f; })) {
+      for (int p = 0; p < npos; ++p) triples[static_cast<std::size_t>(p * kThicknessTriple + 2)] = 0.30f;
+    }
+
+    // 14, 15. Thickness factors of the check points.
+    HBGERC("UNIT LEN FACTOR", unitLength);
+    std::array<float, 10> thfac{};
+    std::fill(thfac.begin(), thfac.end(), 1.0f);
+    bool thicknessRead = true;
+    if (category == kShellCategory) {
+      for (int j = 1; j <= npt && thicknessRead; ++j) {
+        float thick = 0;
+        int tst = 0;
+        KVELTH(icon[static_cast<std::size_t>(j - 1)], thick, tst);
+        // Without its plate thickness the element cannot be corrected for
+        // it: it is not checked (no earlier thickness is used).
+        if (tst != 0) {
+          thicknessRead = false;
+          break;
+        }
+        int library = 0;
+        ZUTHCK(curve.view(), library);
+        const std::span<float> triple(triples.data() + static_cast<std::ptrdiff_t>((j - 1) * kThicknessTriple), 3);
+        if (library != 0 || SnLibraryCurveSwitch()) {
+          triple[0] *= unitLength;
+          triple[1] *= unitLength;
+        }
+        float factor = 1.0f;
+        int zst = 0;
+        ZUTHCH(triple, thick, factor, zst);
+        if (zst < 0) return zst;
+        thfac[static_cast<std::size_t>(j - 1)] = factor;
+      }
+    }
+    if (!thicknessRead) {
+      MSGPUT("Element");
+      MSGADD(1, name12.trimmed());
+      MSGADD(1, "is not checked: its plate thickness could not be read.");
+      MSGUSE(1);
+      continue;
+    }
+
+    // 16, 17. The stochastic computation.
+    ++a.I(runint::kCompleted);
+    a.I(runint::kHotSpotPoint) = 1;
+    std::array<int32_t, kMaxPositions> ipos{};
+    std::vector<float> ltdata(static_cast<std::size_t>(npos * kLongTermValues), 0.0f);
+    float dmgsea = 0, cycsea = 0;
+    int isea = 0, ipsea = 0;
+    Stochastic(type, curve.view(), params, thfac, kfac, isurf, std::span<int32_t>(ipos.data(), npos), ltdata, dmgsea,
+               cycsea, isea, ipsea, st);
+    if (st != 0) return st;
+
+    // 18. The worst check point; ties keep the earlier point.
+    float worst = 0.0f, cycles = 0.0f;
+    int position = 1;
+    std::array<float, 3> weibull{};
+    a.I(runint::kWorstPoint) = 1;
+    for (int j = 1; j <= npt; ++j) {
+      if (w.DMGTOT(j) > worst) {
+        worst = w.DMGTOT(j);
+        cycles = w.CYCTOT(j);
+        position = kind == "HOTSPOTS" ? a.I(runint::kHotSpotPoint) : points[static_cast<std::size_t>(j - 1)];
+        weibull = {w.WEIBPT(1, j), w.WEIBPT(2, j), w.WEIBPT(3, j)};
+        a.I(runint::kWorstPoint) = j;
+      }
+    }
+
+    // 19. The USE record.
+    UseRecordInput use;
+    use.element = name.view();
+    use.usage = worst;
+    use.cycles = cycles;
+    use.position = position;
+    use.weibull = weibull;
+    use.checkPoints = kind.view();
+    use.surface = isurf;
+    use.runRecord = runRecord;
+    use.snCurve = curve.view();
+    use.kFactors = kfac;
+    use.thickness = thfac;
+    use.hotRecord = -1;
+    use.hotNumber = 0;
+    use.point = a.I(runint::kHotSpotPoint);
+    use.category = category;
+    use.seaUsage = dmgsea;
+    use.seaCycles = cycsea;
+    use.seaState = isea;
+    use.seaPosition = ipsea;
+    KVUSEW(use, acc);
+
+    // 20. Progress.
+    if (PaddedTrim(a.T(runtxt::kRunKind)) == "ELEMENT" && soFar >= 10) {
+      ++progress;
+      KVPTIM(1, progress, soFar);
+    }
+  }
+
+  // 21 to 23.
+  EndOfRun(acc, runName.trimmed());
+  return 0;
+}
+
+}  // namespace korvel

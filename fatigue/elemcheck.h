@@ -1,0 +1,21 @@
+// The element fatigue check of a run (KVFATC): the element loop that gathers
+// each element's inputs, runs its stochastic computation, writes its USE
+// record, and at the end sorts the run's worst results and completes the
+// dump.
+#pragma once
+
+namespace korvel {
+
+// Checks every element of the current run (run areas: RUN record, element
+// count, switches). Returns 0 when the check ran to its end (a capacity
+// refusal ends the loop early but still completes the run), otherwise a
+// non-zero status after a reported failure; kStepNotAvailable (engine.h)
+// when the run asks for what the program does not have (a viewer file
+// written by the run): the run is then refused with status 1.
+int KVFATC();
+
+// Sets the sizes the work arrays are made from to the current wave
+// environment's counts and NPT check points.
+void KvWorkSizesFromEnvironment(int NPT);
+
+}  // namespace korvel

@@ -1,0 +1,349 @@
+// USE records of a run and the table of its highest usage factors.
+#include "fatigue/userec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+#include <string>
+
+#include "fatigue/engine.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/fieldname.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keysort.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "session/base/records.h"
+
+namespace korvel {
+namespace {
+
+// Makes directory 2 current for the lifetime of the object.
+class InModelDirectory {
+ public:
+  InModelDirectory() {
+    RSCURD(saved_);
+    if (saved_ != 2) RSSELD(2, status_);
+  }
+  ~InModelDirectory() {
+    int st = 0;
+    if (saved_ != 2 && saved_ > 0) RSSELD(saved_, st);
+  }
+  bool ok() const { return status_ == 0; }
+
+ private:
+  int saved_ = 0, status_ = 0;
+};
+
+YxField Use(std::string_view letters) { return FatigueField(2, "USE." + std::string(letters)); }
+
+template <std::size_t N>
+void PutText(const YxField& f, int iarec, std::string_view text) {
+  Chars<N> t(text);
+  int n = static_cast<int>(N);
+  QBFC1(JPUT, f.tab, iarec, f.fld, t.span(), n);
+}
+void PutReal(const YxField& f, int iarec, float v) { QBFR1(JPUT, f.tab, iarec, f.fld, v); }
+void PutInt(const YxField& f, int iarec, int32_t v) { QBFI1(JPUT, f.tab, iarec, f.fld, v); }
+void PutReals(const YxField& f, int iarec, std::span<float> v) {
+  int n = static_cast<int>(v.size());
+  QBFRA1(JPUT, f.tab, iarec, f.fld, v, n, n);
+}
+
+// The normalised key of VALUE against MAX: |trunc(value / max x 1e9)| in
+// single precision, held within the integer range.
+int32_t NormalisedKey(float value, float max) {
+  if (max == 0.0f) return 0;
+  const float scaled = std::trunc(value / max * 1.0e9f);
+  const float magnitude = std::fabs(scaled);
+  if (!(magnitude < 2147483647.0f)) return 2147483647;
+  return static_cast<int32_t>(magnitude);
+}
+
+// The point text of a USE.HTP value.
+std::string_view PointText(int32_t htp) {
+  switch (htp / 10000) {
+    case 1: return "Hotspot ";
+    case 2: return "Intp1t/2";
+    case 3: return "Intp3t/2";
+    default: return "";
+  }
+}
+
+// One line of the table: the fields of PATTERN filled with the texts and
+// the value in order.
+void Line(std::string_view pattern, std::initializer_list<std::string_view> before, float value,
+          std::initializer_list<std::string_view> after) {
+  MSGPUT(pattern);
+  for (std::string_view t : before) MSGCHR(t);
+  MSGREA(value);
+  for (std::string_view t : after) MSGCHR(t);
+  MSGUSE(0);
+}
+
+// What the table shows of one USE record.
+struct Shown {
+  std::string name, point;
+  float usage = 0;
+};
+
+Shown Read(int iarec, bool hotspots) {
+  Shown s;
+  Chars<8> mem;
+  int n = 8;
+  const YxField fm = Use("MEM"), fr = Use("REA");
+  QBFC1(JGET, fm.tab, iarec, fm.fld, mem.span(), n);
+  QBFR1(JGET, fr.tab, iarec, fr.fld, s.usage);
+  Chars<8> left(mem.view());
+  STRMOD(left.span(), "Left");
+  s.name = std::string(left.view());
+  if (!hotspots) return s;
+  int32_t hot = -1, htp = 0;
+  const YxField fh = Use("HOT"), fp = Use("HTP");
+  QBFI1(JGET, fh.tab, iarec, fh.fld, hot);
+  QBFI1(JGET, fp.tab, iarec, fp.fld, htp);
+  s.point = std::string(PointText(htp));
+  const YxField nme = FatigueField(2, "HOT.NME");
+  int records = 0;
+  if (nme.ok) QBNREC(nme.tab, records);
+  if (records > 0 && hot > 0 && QBRECX(hot, nme.tab)) {
+    Chars<12> name;
+    int nc = 12;
+    QBFC1(JGET, nme.tab, hot, nme.fld, name.span(), nc);
+    STRMOD(name.span(), "Left");
+    s.name = std::string(name.view());
+  }
+  return s;
+}
+
+}  // namespace
+
+void KVUSEW(const UseRecordInput& in, UseAccumulators& acc) {
+  InModelDirectory dir;
+  const YxField rea = Use("REA");
+  if (!dir.ok() || !rea.ok) return;
+  int iarec = JNOADR, st = 0;
+  QBRECN(rea.tab, iarec, st);
+  if (st != 0 || iarec < 1) return;
+  float criterion = 0;
+  HBGERC("DAMAGE FAILURE CRITERION", criterion);
+  if (std::fabs(in.usage) > acc.maxUsage) {
+    acc.maxUsage = std::fabs(in.usage);
+    acc.worstRecord = iarec;
+    float stored = 0;
+    HBGERC("MAX FACTOR", stored);
+    if (acc.maxUsage > stored) HBCHRC("MAX FACTOR", acc.maxUsage);
+  }
+  if (in.usage >= criterion) ++acc.failures;
+  if (std::fabs(in.seaUsage) > acc.maxSeaUsage) {
+    acc.maxSeaUsage = std::fabs(in.seaUsage);
+    float stored = 0;
+    HBGERC("MAX SEA USAGE FACTOR", stored);
+    if (acc.maxSeaUsage > stored) HBCHRC("MAX SEA USAGE FACTOR", acc.maxSeaUsage);
+  }
+  if (PaddedTrim(in.kind) == "JOINT") PutText<8>(Use("JNT"), iarec, in.joint);
+  PutText<8>(Use("MEM"), iarec, in.element);
+  PutText<8>(Use("RES"), iarec, in.resultCase);
+  PutReal(rea, iarec, in.usage);
+  PutReal(Use("CYC"), iarec, in.cycles);
+  PutInt(Use("POS"), iarec, in.position);
+  std::array<float, 3> weibull = in.weibull;
+  PutReals(Use("WBU"), iarec, weibull);
+  Chars<8> kind(in.checkPoints.substr(0, std::min<std::size_t>(8, in.checkPoints.size())));
+  if ((kind == "MID-PLAN" || kind == "MEMBRANE") && in.category == 5) kind = Chars<8>("STRS-PNT");
+  PutText<8>(Use("FCP"), iarec, kind.view());
+  PutInt(Use("SRF"), iarec, in.surface);
+  PutInt(Use("RUN"), iarec, in.runRecord);
+  PutInt(Use("HOT"), iarec, in.hotRecord);
+  PutInt(Use("HTP"), iarec, in.point * 10000 + in.hotNumber);
+  PutText<16>(Use("SNC"), iarec, in.snCurve);
+  std::array<float, 3> k = in.kFactors;
+  PutReals(Use("SCF"), iarec, k);
+  std::array<float, 10> t = in.thickness;
+  PutReals(Use("THC"), iarec, t);
+  PutReal(Use("SSU"), iarec, in.seaUsage);
+  // The normalised keys are computed at the end of a run that failed; until
+  // then (and for good in a run that passed) they are 0, not what the new
+  // record happened to hold.
+  PutInt(Use("INT"), iarec, 0);
+  PutInt(Use("SSI"), iarec, 0);
+  PutReal(Use("SSC"), iarec, in.seaCycles);
+  PutInt(Use("SSM"), iarec, in.seaState);
+  PutInt(Use("SSP"), iarec, in.seaPosition);
+}
+
+void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& MAXU, float& MAXSU, bool QUIET) {
+  InModelDirectory dir;
+  const bool hotspots = PaddedTrim(KIND) == "HOTSPOTS";
+  Chars<8> runName;
+  Chars<16> checkType;
+  HBGETC("RUN NAME", runName.span());
+  HBGETC("CHECK TYPE", checkType.span());
+  float mf = 0, ms = 0, dfc = 0;
+  HBGERC("MAX FACTOR", mf);
+  if (mf > MAXU) MAXU = mf;
+  HBGERC("MAX SEA USAGE FACTOR", ms);
+  if (ms > MAXSU) MAXSU = ms;
+  HBGERC("DAMAGE FAILURE CRITERION", dfc);
+
+  const YxField ikey = Use("INT"), run = Use("RUN"), ssu = Use("SSU"), ssi = Use("SSI"), rea = Use("REA");
+  if (!dir.ok() || !ikey.ok || !run.ok) return;
+  int n = 0;
+  QBNREC(ikey.tab, n);
+  if (MAXU == 0.0f) MAXU = 100.0f;
+
+  if (hotspots) {
+    MSGPUT(" ");
+    MSGPUT("-------------------------------------------------------");
+    MSGPUT("|       H I G H E S T  U S A G E  F A C T O R S       |");
+    MSGPUT("|-----------------------------------------------------|");
+    MSGPUT("|  **FAIL** = Usage Factor > $$.$$$                   |");
+    MSGPUT("|.....................................................|");
+    MSGPUT("|  Hotspot       Point         Usage     Conclusion   |");
+    MSGPUT("|  Name                        Factor                 |");
+    MSGPUT("|-----------------------------------------------------|");
+  } else {
+    MSGPUT(" ");
+    MSGPUT("--------------------------------------------");
+    MSGPUT("|  H I G H E S T  U S A G E  F A C T O R S  |");
+    MSGPUT("|-------------------------------------------|");
+    MSGPUT("|  **FAIL** = Usage Factor > $$.$$$         |");
+    MSGPUT("|...........................................|");
+    MSGPUT("|  Member          Usage       Conclusion   |");
+    MSGPUT("|                  Factor                   |");
+    MSGPUT("|-------------------------------------------|");
+  }
+  MSGREA(dfc);
+  MSGUSE(0);
+
+  const YxField msg = FatigueField(2, "RUN.MSG"), nfl = FatigueField(2, "RUN.NFL");
+  bool storeCount = true;
+  int failures = 0;
+  if (n == 0) {
+    MSGPUT(" ");
+    MSGPUT(hotspots ? "Each hotspot checked has zero damage and fatigue lifes are  "
+                    : "Each element checked has zero damage and fatigue lifes are  ");
+    MSGPUT("infinite. Are you sure your Wave/SN/Scf data are correct?");
+    MSGUSE(0);
+    QBSORT(ikey.tab, ikey.fld, JNONE, JSTON);
+    storeCount = false;
+  } else {
+    Shown worst;
+    std::string_view conclusion = "  Pass  ";
+    if (dfc > mf) {
+      if (IAMAX > 0) worst = Read(IAMAX, hotspots);
+      worst.usage = mf;
+    } else {
+      // The run's own records get their keys, wherever they stand in the
+      // table: runs deleted and made again leave records of several runs
+      // interleaved.
+      QBSORT(ikey.tab, ikey.fld, JNONE, JSTOFF);
+      for (int iarec = JNOADR;;) {
+        QBADAD(ikey.tab, JALLPV, iarec);
+        if (iarec == JNOADR) break;
+        int32_t owner = 0;
+        QBFI1(JGET, run.tab, iarec, run.fld, owner);
+        if (owner != RUNREC) continue;
+        float u = 0, su = 0;
+        QBFR1(JGET, rea.tab, iarec, rea.fld, u);
+        QBFR1(JGET, ssu.tab, iarec, ssu.fld, su);
+        if (u < 0.0f) u = -2.0f * MAXU;
+        int32_t key = NormalisedKey(u, MAXU), seaKey = NormalisedKey(su, MAXSU);
+        QBFI1(JPUT, ikey.tab, iarec, ikey.fld, key);
+        QBFI1(JPUT, ssi.tab, iarec, ssi.fld, seaKey);
+      }
+      QBSORT(ikey.tab, ikey.fld, JNONE, JSTON);
+      bool kept = false;
+      for (int k = n; k >= 1; --k) {
+        int iarec = JNOADR;
+        QBADIX(ikey.tab, ikey.fld, JNONE, k, iarec);
+        if (iarec < 1) continue;
+        int32_t owner = 0;
+        QBFI1(JGET, run.tab, iarec, run.fld, owner);
+        if (owner != RUNREC) continue;
+        const Shown s = Read(iarec, hotspots);
+        const std::string_view c = s.usage > dfc ? "**Fail**" : "  Pass  ";
+        if (s.usage > dfc) {
+          ++failures;
+          if (hotspots) {
+            Line(mf > 9999.99f ? "|  $$$$$$$$   |  $$$$$$$$  |$$$$$$$$.$ |  $$$$$$$$$$  |"
+                               : "|  $$$$$$$$   |  $$$$$$$$  |$$$$.$$$$$ |  $$$$$$$$$$  |",
+                 {s.name, s.point}, s.usage, {c});
+          } else {
+            Line(mf > 99999.99f ? "|  $$$$$$$$   | $$$$$$$$$.$ |  $$$$$$$$$$   |"
+                                : "|  $$$$$$$$   | $$$$$.$$$$$ |  $$$$$$$$$$   |",
+                 {s.name}, s.usage, {c});
+          }
+        }
+        if (s.usage < 0.0f) {
+          ++failures;
+          MSGPUT(hotspots ? "   |  $$$$$$$$   |  $$$$$$$$  |** Euler stress exceeded *|"
+                          : "|  $$$$$$$$   | ** Euler stress exceeded ** |");
+          MSGCHR(s.name);
+          if (hotspots) MSGCHR(s.point);
+          MSGUSE(0);
+        }
+        const bool candidate = !hotspots || s.point == PointText(10000);
+        if (!kept && candidate) {
+          kept = true;
+          worst = s;
+          conclusion = c;
+        }
+      }
+    }
+    if (failures == 0) {
+      if (hotspots)
+        Line("|  $$$$$$$$   |  $$$$$$$$ | $.$$$$$$$$$ | $$$$$$$$$$  |", {worst.name, worst.point}, worst.usage,
+             {conclusion});
+      else Line("|  $$$$$$$$   | $.$$$$$$$$$ |  $$$$$$$$$$   |", {worst.name}, worst.usage, {conclusion});
+    }
+  }
+  if (n != 0) {
+    MSGPUT(hotspots ? "-------------------------------------------------------"
+                    : "---------------------------------------------");
+    MSGUSE(0);
+    if (failures == 0) {
+      MSGPUT(" ");
+      MSGPUT(hotspots ? "All hotspots in the check have passed" : "All elements in the check have passed");
+      MSGADD(1, "without fatigue failure");
+      MSGUSE(0);
+    }
+  }
+  if (storeCount && !QUIET && nfl.ok && RUNREC > 0) {
+    int32_t count = failures;
+    QBFI1(JPUT, nfl.tab, RUNREC, nfl.fld, count);
+  }
+  if (msg.ok && RUNREC > 0) {
+    int lines = 0;
+    DEDYLA(msg.tab, RUNREC, msg.fld, lines);
+    for (int i = 1; i <= lines; ++i) {
+      Chars<60> text;
+      int got = 1;
+      DEDYAC(JGET, msg.tab, RUNREC, msg.fld, i, got, text.span(), 60);
+      if (got < 1) break;
+      if (i == 1) MSGPUT(" ");
+      MSGPUT(text.view());
+      MSGUSE(0);
+    }
+  }
+  if (QUIET) return;
+  Chars<8> name(runName.view());
+  STRMOD(name.span(), "Left");
+  MSGPUT(" ");
+  MSGPUT("To print the results from the run");
+  MSGADD(1, name.trimmed());
+  MSGADD(0, ", use command:");
+  MSGUSE(0);
+  MSGPUT("PRINT FATIGUE-CHECK-RESULTS");
+  MSGADD(1, name.trimmed());
+  MSGADD(1, "and");
+  MSGADD(1, "select sorting method.");
+  MSGUSE(0);
+}
+
+}  // namespace korvel
