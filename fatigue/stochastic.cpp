@@ -63,7 +63,6 @@ struct StochasticState {
   // Buffers, grown to the largest record met.
   std::vector<float> record, sext, sscf, slt, tmat, out, hout, cout, chout;
   std::vector<double> omgenc;
-  KvStochasticReaders readers;
 };
 
 StochasticState& State() {
@@ -71,13 +70,15 @@ StochasticState& State() {
   return s;
 }
 
-void DefaultLoadCase(int IAREC, int& ICPX, int& IRS, int& ISTAT) {
+// The result number and complex switch of a load-case record.
+void LoadCase(int IAREC, int& ICPX, int& IRS, int& ISTAT) {
   int ical = 0;
   Chars<8> name;
   KVRESG(IAREC, ical, ICPX, IRS, name, ISTAT);
 }
 
-int DefaultInternalNumber(int IAREC) {
+// The internal element number (MEM.CON) of an element record.
+int InternalNumber(int IAREC) {
   int npos = 0, type = 0;
   std::array<int32_t, 27> icon{};
   KVMEMG(IAREC, npos, type, icon);
@@ -170,8 +171,6 @@ void ClearElement(int npt, float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA) 
 
 }  // namespace
 
-void SetStochasticReaders(const KvStochasticReaders& readers) { State().readers = readers; }
-
 void ResetStochasticState() { State() = StochasticState{}; }
 
 namespace {
@@ -186,8 +185,6 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   RunAreas& a = FatigueState().areas;
   FatigueWorkArrays& w = FatigueWork();
   WaveEnvironment& env = WaveEnv();
-  auto loadCase = s.readers.loadCase != nullptr ? s.readers.loadCase : DefaultLoadCase;
-  auto internalNumber = s.readers.internalNumber != nullptr ? s.readers.internalNumber : DefaultInternalNumber;
   const std::string element = Trimmed(a.T(sa::kCheckedName)).substr(0, 8);
 
   // 1. Rainflow option, read for every element.
@@ -221,7 +218,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   run.element = element;
 
   const int record = a.I(sa::kCheckedRecord);
-  int ielno = record > 0 ? internalNumber(record) : 0;
+  int ielno = record > 0 ? InternalNumber(record) : 0;
   if (ielno <= 0) ielno = a.I(sa::kCheckedNumber);
   if (ielno <= 0) ielno = 1;
 
@@ -285,7 +282,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
     ++kd;
     for (int f = 1; f <= env.NWFREQ; ++f) {
       int cx = 0, irs = 0, lst = 0;
-      loadCase(env.dirres(f, i), cx, irs, lst);
+      LoadCase(env.dirres(f, i), cx, irs, lst);
       const int ierr = lst != 0 ? lst : KvReadStressRecord(irs, ielno, s.record);
       if (ierr != 0) {
         Chars<72> text;

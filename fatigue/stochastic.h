@@ -27,16 +27,6 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
             std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA, float& DMGSEA,
             float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS);
 
-// What KVSTOM reads of the model besides the results file: the result
-// number and complex switch of a load-case record (RES), and the internal
-// element number (MEM.CON) of an element record. The defaults read them
-// through KVRESG and KVMEMG; members left null keep the defaults.
-struct KvStochasticReaders {
-  void (*loadCase)(int IAREC, int& ICPX, int& IRS, int& ISTAT) = nullptr;
-  int (*internalNumber)(int IAREC) = nullptr;
-};
-void SetStochasticReaders(const KvStochasticReaders& readers);
-
 // Forgets the kept check-point layout, stress definition and run constants
 // (registered in the reset registry).
 void ResetStochasticState();

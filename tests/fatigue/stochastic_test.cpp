@@ -90,13 +90,48 @@ ResultsFileSpec Spec() {
   return spec;
 }
 
-// The load-case record of a wave case is its result-case number here.
-void LoadCase(int IAREC, int& ICPX, int& IRS, int& ISTAT) {
-  ICPX = 1;
-  IRS = IAREC;
-  ISTAT = 0;
+// A RES record of the common data for wave case IRS (complex).
+int LoadCaseRecord(int irs) {
+  frametest::SelectDirectory(1);
+  const frametest::Field nam = frametest::Id("RES.NAM");
+  int iarec = JNOADR, st = 0;
+  const std::vector<int32_t> sizes{0, 0, 0},
+      fields{frametest::Id("RES.ATR").fld, frametest::Id("RES.IDR").fld, frametest::Id("RES.REF").fld};
+  QBRECV(nam.tab, 3, sizes, fields, iarec, st);
+  EXPECT_EQ(st, 0);
+  Chars<8> name("W" + std::to_string(irs));
+  int nch = 8;
+  QBFC1(JPUT, nam.tab, iarec, nam.fld, name.span(), nch);
+  int32_t cal = 2, cpx = 1, number = irs;
+  QBFI1(JPUT, nam.tab, iarec, frametest::Id("RES.CAL").fld, cal);
+  QBFI1(JPUT, nam.tab, iarec, frametest::Id("RES.CPX").fld, cpx);
+  QBFI1(JPUT, nam.tab, iarec, frametest::Id("RES.IRS").fld, number);
+  frametest::SelectDirectory(2);
+  return iarec;
 }
-int InternalNumber(int IAREC) { return IAREC; }
+
+// A MEM record of element EL (internal number EL, 8 positions of type TYPE).
+int ElementRecord(int el, int type) {
+  frametest::SelectDirectory(2);
+  const frametest::Field nam = frametest::Id("MEM.NAM");
+  const std::array<int32_t, 5> sizes{3, 3, 3, 3, 12};
+  std::array<int32_t, 5> fields{};
+  const char* names[] = {"MEM.CON", "MEM.SEC", "MEM.LEN", "MEM.MAT", "MEM.COS"};
+  for (size_t k = 0; k < 5; ++k) fields[k] = frametest::Id(names[k]).fld;
+  int iarec = JNOADR, st = 0;
+  QBRECV(nam.tab, 5, sizes, fields, iarec, st);
+  EXPECT_EQ(st, 0);
+  Chars<8> key(std::to_string(5000 + el));
+  int n = 8;
+  QBFC1(JPUT, nam.tab, iarec, nam.fld, key.span(), n);
+  std::array<int32_t, 3> con{el, el, el};
+  n = 3;
+  QBFIA1(JPUT, nam.tab, iarec, frametest::Id("MEM.CON").fld, con, 3, n);
+  int32_t nsp = 8, typ = type;
+  QBFI1(JPUT, nam.tab, iarec, frametest::Id("MEM.NSP").fld, nsp);
+  QBFI1(JPUT, nam.tab, iarec, frametest::Id("MEM.TYP").fld, typ);
+  return iarec;
+}
 
 class StochasticTest : public FatigueTest {
  protected:
@@ -109,17 +144,16 @@ class StochasticTest : public FatigueTest {
     HBDFRC("STRESS SCALING FACTOR", 1.0f, "RESET", ierr);
     HBDFIC("RAINFLOW OPTION", 0, "RESET", ierr);
     ResetStochasticState();
-    SetStochasticReaders({&LoadCase, &InternalNumber});
     SetUpEnvironment(3, 8.0f, {4.0f}, {1.0f}, 8);
     WaveEnvironment& e = WaveEnv();
-    e.DIRRES = {1, 2, 3};
+    e.DIRRES = {LoadCaseRecord(1), LoadCaseRecord(2), LoadCaseRecord(3)};
+    records_ = {ElementRecord(1, 28), ElementRecord(2, 28), ElementRecord(3, 21)};
     RunAreas& a = FatigueState().areas;
     a.SetText(sa::kShellSide, "BOTH");
     a.I(sa::kCompleted) = 1;
     a.I(sa::kExceedanceLevels) = 10;
   }
   void TearDown() override {
-    SetStochasticReaders({});
     ResetStochasticState();
     file_.Close();
     FatigueTest::TearDown();
@@ -132,7 +166,7 @@ class StochasticTest : public FatigueTest {
   };
   Result Element(int el, int type) {
     RunAreas& a = FatigueState().areas;
-    a.I(sa::kCheckedRecord) = el;
+    a.I(sa::kCheckedRecord) = records_[static_cast<size_t>(el - 1)];
     a.SetText(sa::kCheckedName, std::to_string(el));
     std::vector<float> sn;
     for (int p = 0; p < 8; ++p) sn.insert(sn.end(), {3.0f, 0.0f, 0.0f, 12.164f, 0, 0, 0, 0, 0, 0});
@@ -144,6 +178,7 @@ class StochasticTest : public FatigueTest {
     return r;
   }
   OpenResultsFile file_;
+  std::array<int, 3> records_{};
 };
 
 TEST_F(StochasticTest, ConstantTransferFunctionGivesTheNarrowBandUsageFactor) {
