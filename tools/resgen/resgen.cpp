@@ -10,52 +10,105 @@
 //                                      elements and nodes, 240 load cases,
 //                                      no stress records
 //
-// The example is a stiffened bottom panel of a ship's midship section: a
+// The example is a stiffened bottom panel of a ship's midship region: a
 // plate of 4.0 m x 2.4 m (20 x 10 four-node shells of type 24, 14 mm,
 // material 1, mild steel) with four longitudinal flat-bar stiffeners 0.48 m
 // apart (webs 300 mm high, 2 x 20 shells each, 12 mm, material 2,
-// high-tensile steel): 360 shells and 399 nodes. Named sets: "PLATE" and "WEBS". Load
-// cases: 240 wave cases (12 headings 0, 30, ..., 330 degrees x 20 angular
-// frequencies 0.2 .. 1.34 rad/s, unit wave amplitude, complex stresses),
-// one static case (still water) and one combination (static + the head-sea
-// case nearest the peak).
+// high-tensile steel): 360 shells and 399 nodes. Named sets: "PLATE" and
+// "WEBS". Load cases: 240 wave cases (12 headings 0, 30, ..., 330 degrees x
+// 20 angular frequencies 0.20, 0.26, ..., 1.34 rad/s, unit wave amplitude,
+// complex stresses), one static case (still water, real stresses) and one
+// combination (still water + the head-sea case of 0.56 rad/s).
 //
-// Transfer functions. The panel lies in the bottom of a box-like hull of
-// length L = 120 m, breadth B = 20 m, draught T = 7 m, depth D = 11 m, with
-// the panel's centre at x0 = 10 m forward of midship, y0 = 4 m off the
-// centre line. With deep-water wave number k = omega^2 / g and heading beta
-// (0 = following sea along +x):
-//   - hull-girder vertical bending moment per unit wave amplitude
-//       M(omega, beta) = 0.1 rho g B L^2 sqrt(|cos beta| + 0.05) f(x),
-//       f(x) = j1(x) / 0.436, j1(x) = (sin x - x cos x) / x^2 (the
-//       spherical Bessel function of order one, largest 0.436 at x = 2.08),
-//       x = k L |cos beta| / 2 + k B |sin beta| / 2,
-//     which vanishes for long waves (the hull rides them) and for short
-//     ones (the pressure cancels along the length), peaking where the wave
-//     length is near the ship length; its phase is that of the wave at
-//     midship plus 90 degrees;
-//   - the longitudinal stress of a point at height z above the keel is
-//     M (z_na - z) / I, with the neutral axis at z_na = 0.45 D and the
-//     section's moment of inertia I = 0.3 B D^2 t_eq (t_eq = 0.02 m);
-//   - the local dynamic pressure on the bottom, p = rho g exp(-k T) with the
-//     wave's phase at the element centre, exp(-i k (x cos beta + y sin
-//     beta)), bends the plate between stiffeners (transverse stress
-//     +-p s^2 / (2 t^2), s the stiffener spacing, the sign of the outer
-//     surface) and the stiffeners between floors (longitudinal stress
-//     p s l^2 / (12 W) at the floors and half of it, of opposite sign, at
-//     mid span, l = 4.0 m, W the stiffener's section modulus with plate).
-// The static case is the still-water bending moment (hogging, 0.6 of the
-// largest wave moment) with the hydrostatic pressure rho g T; real stresses.
+// Every stress of the file can be recomputed by hand from what follows.
+// Stresses are in N/m^2 per metre of wave amplitude; a complex value
+// c = re + i im stands for re cos(omega t) - im sin(omega t).
+//
+// Constants: rho = 1025 kg/m^3, g = 9.81 m/s^2, Poisson's ratio nu = 0.3.
+// Hull: length L = 120 m, breadth B = 20 m, draught T = 7 m, depth D = 11 m,
+// block coefficient Cb = 0.70; h = L/2, b = B/2. Ship axes: X forward from
+// midship, Y to port from the centre line, z up from the keel.
+// Panel axes: x = 0 .. 4 m along the stiffeners (the floors, the stiffeners'
+// supports, at x = 0 and 4 m), y = 0 .. 2.4 m across, z up from the plate's
+// mid-plane (the keel); X = 8 + x, Y = 2.8 + y (the panel's centre 10 m
+// forward of midship and 4 m off the centre line). Stiffeners (webs) stand at
+// y = 0.48, 0.96, 1.44, 1.92 m; the panel's edges y = 0 and 2.4 m are
+// stiffener lines of the neighbouring panels.
+//
+// Section of the hull girder, from the classification societies' common
+// minimum longitudinal strength standard (IACS Unified Requirement S7, the
+// minimum midship section modulus W = 0.9 Cw L^2 B (Cb + 0.7) cm^3 with the
+// wave coefficient Cw = 10.75 - ((300 - L)/100)^1.5 of Unified Requirement
+// S11): Cw = 8.3350, W = 3.0246 m^3 at the bottom, neutral axis at
+// z_na = 0.45 D = 4.95 m, moment of inertia I = W z_na = 14.972 m^4.
+//
+// Wave: heading beta (0 = following sea, the waves running along +X, 90 =
+// from starboard, running along +Y), wave number k = omega^2 / g,
+// kx = k cos beta, ky = k sin beta, depth decay E = exp(-k T), elevation
+// exp(-i (kx X + ky Y)) at (X, Y). S(u) = sin(u)/u (1 at 0) and
+// J(u) = (sin u - u cos u)/u^2 (0 at 0).
+//
+// 1. Wave bending moment at midship (sagging positive), the quasi-static
+//    balance of a box-shaped hull on the wave with the pressure taken at the
+//    draught (the Smith correction E) and scaled by the block coefficient,
+//    as the rule wave bending moment of Unified Requirement S11 is:
+//      M = Cb rho g B h^2 E S(ky b) G(|kx| h),
+//      G(u) = sin(u)/(2u) + (cos(u) - 1)/u^2   (0 at u = 0; -0.2026 at pi, -0.2082 at its extreme u = 3.505),
+//    real; it vanishes in long waves (the hull rides them) and in beam seas
+//    and is largest, hogging, near a wave as long as the ship.
+// 2. Net bottom pressure at (X, Y): the incident pressure at the draught
+//    less the hydrostatic change of the hull's quasi-static heave, pitch and
+//    roll (the least-squares plane of the wave over the water plane):
+//      p = rho g (E exp(-i (kx X + ky Y)) - zeta - theta X - phi Y),
+//      zeta = E S(kx h) S(ky b),
+//      theta = -3 i E J(kx h) S(ky b) / h,  phi = -3 i E S(kx h) J(ky b) / b.
+//    p (positive pressing the bottom inward, upwards) is taken at each
+//    result point's own position.
+// 3. Hull-girder stress at height z: sigma_h(z) = M (z_na - z) / I.
+// 4. Stiffener bending, the stiffener with one spacing of plate (s = 0.48 m,
+//    14 mm) and its web (300 mm x 12 mm) a beam clamped at the floors
+//    (span l = 4 m) under the line load p s: xi = x / l,
+//      M_s = p s l^2 / 12 (6 xi - 6 xi^2 - 1)   (-1/12 at the floors, 1/24 at mid span),
+//      neutral axis z_s = A_w (h_w / 2) / (A_p + A_w) = 0.052326 m,
+//      A_p = s t_p = 6.72e-3 m^2, A_w = h_w t_w = 3.6e-3 m^2,
+//      I_s = A_p z_s^2 + s t_p^3 / 12 + t_w h_w^3 / 12 + A_w (h_w/2 - z_s)^2 = 7.9854e-5 m^4,
+//      sigma_s(z) = M_s (z - z_s) / I_s.
+// 5. Plate bending between stiffeners, a strip of span s clamped at the
+//    stiffeners: eta = (y mod s) / s, m_p = p s^2 / 12 (6 eta - 6 eta^2 - 1),
+//    sigma_b = 6 m_p / t_p^2 on the top (inner) surface, -sigma_b on the
+//    bottom (outer, wetted) surface.
+// Stresses in the element's axes at a result point (x, y, z):
+//   plate (z = 0; f = -1 bottom surface, +1 top):
+//     sigma-x = sigma_h(0) + sigma_s(0) + nu f sigma_b,  sigma-y = f sigma_b,  tau-xy = 0;
+//   web (x along the panel, y up the web; z the point's height; the two
+//   surfaces alike, the web being loaded in its plane):
+//     sigma-x = sigma_h(z) + sigma_s(z),  sigma-y = 0,
+//     tau-xy = p s l (1/2 - xi) / (h_w t_w)   (the stiffener's shear force dM_s/dx over the web).
+//   Membrane part: sigma_h and sigma_s (and the web's shear); bending part:
+//   the plate's f sigma_b terms.
+// The static case: the hogging still-water moment M = -1.5e8 N m and the
+// hydrostatic pressure p = rho g T on the bottom in the same formulas.
+//
+// Result points: ten per shell, as the fatigue check of type 24 reads them:
+// on the bottom surface (the -normal side) corner node 1, corner node 2, the
+// centre, corner node 4, corner node 3 (natural coordinates (-1,-1), (1,-1),
+// (0,0), (-1,1), (1,1)), then the same five on the top surface; the centres
+// (points 3 and 8) are never check points.
 //
 // Records written: IDENT; MISOSEL (two materials); GELTH (two
-// thicknesses); GNODE, GCOORD per node; GELMNT1, GELREF1, RDPOINTS (the
-// centroid as result point with the element's direction cosines) per element;
-// GSETMEMB and TDSETNAM per set; RDRESREF and TDRESREF per load case;
-// RDRESCMB for the combination; RVSTRESS per load case and element:
-// words 2 result case, 3 internal element number, 4 number of points (1,
-// the centroid), 5 number of components (3: sigma-x, sigma-y, tau-xy in the
-// element's axes, x along the panel), then per component its real and
-// imaginary part (N/m^2 per metre of wave amplitude).
+// thicknesses); GNODE, GCOORD per node; RDIELCOR (reference 1: the grid's
+// natural coordinates, K -1 1, J -1 0 1, I -1 0 1); RDSTRESS (reference 1:
+// the components 1, 2, 4 = sigma-x, sigma-y, tau-xy); per element GELMNT1,
+// GELREF1 and RDPOINTS (alternative 1: type 24, ten points on a 2 x 3 x 3
+// grid, 20303, K outer, I inner, the centre of each layer's middle row and
+// the corners filled, each point with its global position, the surface
+// t/2 off the mid-plane; one transformation, the element's direction
+// cosines by rows); GSETMEMB and TDSETNAM per set; RDRESREF and TDRESREF per
+// load case; RDRESCMB for the combination; RVSTRESS per load case and
+// element: words 2 result case, 3 internal element number, 4 stress point
+// alternative (1), 5 stress component definition (1), then per point 1..10
+// per component sigma-x, sigma-y, tau-xy its real and imaginary part (the
+// static case: its real value only).
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -236,52 +289,139 @@ Model Grid(int nx, int ny) {
   return m;
 }
 
-// Hull and panel particulars of the transfer functions.
-constexpr double kL = 120.0, kB = 20.0, kT = 7.0, kD = 11.0;
-constexpr double kX0 = 10.0, kY0 = 4.0;
-constexpr double kZna = 0.45 * kD, kInertia = 0.3 * kB * kD * kD * 0.02;
-constexpr double kSpacing = 2.4 / 5.0, kSpan = 4.0, kPlateT = 0.014;
-constexpr double kWebT = 0.012, kWebH = 0.3;
-// Section modulus of a flat bar with its plate flange, roughly.
-constexpr double kStiffW = kWebT * kWebH * kWebH / 6.0 * 1.8;
+// Hull, panel and stiffener particulars of the transfer functions (the
+// header of this file states every one of them and every formula).
+constexpr double kL = 120.0, kB = 20.0, kT = 7.0, kD = 11.0, kCb = 0.70;
+constexpr double kX0 = 10.0, kY0 = 4.0;         // panel centre, from midship and the centre line
+constexpr double kPanelX = 4.0, kPanelY = 2.4;  // panel size
+constexpr double kSpacing = 0.48, kSpan = 4.0;  // stiffener spacing, span between floors
+constexpr double kPlateT = 0.014, kWebT = 0.012, kWebH = 0.3;
+constexpr double kPoisson = 0.3;
+constexpr double kStillWaterMoment = -1.5e8;  // N m, hogging
+constexpr int kPoints = 10;                   // result points of a four-node shell
 
-// Normalised bending-moment shape: zero for long and short waves, 1 at its
-// peak (x near 2.08).
-double MomentShape(double x) {
-  if (x < 1e-6) return 0.0;
-  const double j1 = (std::sin(x) - x * std::cos(x)) / (x * x);
-  return j1 / 0.436;
+// Wave coefficient and the section modulus of the bottom (m^3), the neutral
+// axis height and the moment of inertia of the midship section.
+double WaveCoefficient() { return 10.75 - std::pow((300.0 - kL) / 100.0, 1.5); }
+double BottomModulus() { return 0.9 * WaveCoefficient() * kL * kL * kB * (kCb + 0.7) * 1e-6; }
+constexpr double kZna = 0.45 * kD;
+double Inertia() { return BottomModulus() * kZna; }
+
+// The stiffener with its plate flange of one spacing: neutral axis height
+// above the plate's mid-plane and moment of inertia.
+struct StiffenerSection {
+  double zs, inertia;
+};
+StiffenerSection Stiffener() {
+  const double ap = kSpacing * kPlateT, aw = kWebH * kWebT;
+  const double zs = aw * 0.5 * kWebH / (ap + aw);
+  const double inertia = ap * zs * zs + kSpacing * kPlateT * kPlateT * kPlateT / 12.0 +
+                         kWebT * kWebH * kWebH * kWebH / 12.0 + aw * (0.5 * kWebH - zs) * (0.5 * kWebH - zs);
+  return {zs, inertia};
 }
 
+// sin(u)/u and (sin u - u cos u)/u^2, with their limits at u = 0.
+double Sinc(double u) { return std::fabs(u) < 1e-8 ? 1.0 : std::sin(u) / u; }
+double J1(double u) { return std::fabs(u) < 1e-4 ? u / 3.0 : (std::sin(u) - u * std::cos(u)) / (u * u); }
+
+// Vertical bending moment at midship per metre of wave amplitude (sagging
+// positive): the net load of the box, the incident wave less what the
+// hull's heave takes, taken about midship over the forward half.
 double Moment(double omega, double beta) {
-  const double k = omega * omega / kG;
-  const double x = 0.5 * k * (kL * std::fabs(std::cos(beta)) + kB * std::fabs(std::sin(beta)));
-  return 0.1 * kRho * kG * kB * kL * kL * std::sqrt(std::fabs(std::cos(beta)) + 0.05) * MomentShape(x);
+  const double k = omega * omega / kG, h = 0.5 * kL;
+  const double u = std::fabs(k * std::cos(beta)) * h;
+  const double shape = u < 1e-4 ? -u * u / 24.0 : std::sin(u) / (2.0 * u) + (std::cos(u) - 1.0) / (u * u);
+  return kCb * kRho * kG * kB * h * h * std::exp(-k * kT) * Sinc(k * std::sin(beta) * 0.5 * kB) * shape;
 }
 
-// Complex stresses (sigma-x, sigma-y, tau-xy) of element E per metre of wave
-// amplitude.
-std::array<std::complex<double>, 3> WaveStress(const Model::Element& e, double omega, double beta) {
-  const double k = omega * omega / kG;
+// Net wave pressure on the bottom at ship coordinates (X, Y) per metre of
+// wave amplitude: the incident pressure at the draught less the change of
+// hydrostatic pressure of the hull's heave, pitch and roll.
+std::complex<double> Pressure(double omega, double beta, double X, double Y) {
   const std::complex<double> i(0.0, 1.0);
-  const double x = kX0 + e.xc - 2.0, y = kY0 + e.yc - 1.2, z = e.zc;
-  const std::complex<double> hull = Moment(omega, beta) * (kZna - z) / kInertia * std::exp(i * (kPi / 2));
-  const double p = kRho * kG * std::exp(-k * kT);
-  const std::complex<double> phase = std::exp(-i * k * (x * std::cos(beta) + y * std::sin(beta)));
-  // Position along the span between floors: 0 at a floor, 0.5 at mid span.
-  const double u = std::fmod(e.xc, kSpan) / kSpan;
-  const double spanShape = 1.0 - 6.0 * u * (1.0 - u);  // 1 at the floors, -0.5 at mid span
-  std::array<std::complex<double>, 3> s{};
-  if (e.stiffener < 0) {
-    const double local = p * kSpacing * kSpacing / (2.0 * kPlateT * kPlateT);
-    s[0] = hull + 0.3 * local * phase;
-    s[1] = local * phase;
-    s[2] = 0.05 * local * phase * std::sin(2.0 * beta);
-  } else {
-    const double local = p * kSpacing * kSpan * kSpan / (12.0 * kStiffW) * spanShape * (1.0 - z / kWebH);
-    s[0] = hull + local * phase;
-    s[1] = 0.1 * local * phase;
-    s[2] = 0.02 * hull;
+  const double k = omega * omega / kG, h = 0.5 * kL, b = 0.5 * kB;
+  const double kx = k * std::cos(beta), ky = k * std::sin(beta), decay = std::exp(-k * kT);
+  const double heave = decay * Sinc(kx * h) * Sinc(ky * b);
+  const std::complex<double> pitch = -3.0 * i * decay * J1(kx * h) * Sinc(ky * b) / h;
+  const std::complex<double> roll = -3.0 * i * decay * Sinc(kx * h) * J1(ky * b) / b;
+  return kRho * kG * (decay * std::exp(-i * (kx * X + ky * Y)) - heave - pitch * X - roll * Y);
+}
+
+// A result point: panel coordinates (x along the stiffeners, y across, z
+// up from the plate's mid-plane) and its surface (-1 the bottom of the
+// shell, +1 the top).
+struct Point {
+  double x, y, z;
+  int surface;
+};
+
+// sigma-x, sigma-y, tau-xy at point P of a plate (PLATE) or web shell under
+// the midship moment M and the net bottom pressure Pr at the point.
+template <typename V>
+std::array<V, 3> PointStress(bool plate, const Point& P, V M, V Pr) {
+  const StiffenerSection st = Stiffener();
+  const double xi = P.x / kSpan;
+  const double spanShape = 6.0 * xi - 6.0 * xi * xi - 1.0;  // -1 at the floors, 0.5 at mid span
+  const V hull = M * (kZna - P.z) / Inertia();
+  const V stiffMoment = Pr * kSpacing * kSpan * kSpan / 12.0 * spanShape;
+  const V stiff = stiffMoment * (P.z - st.zs) / st.inertia;
+  if (plate) {
+    const double eta = std::fmod(P.y, kSpacing) / kSpacing;
+    const V plateMoment = Pr * kSpacing * kSpacing / 12.0 * (6.0 * eta - 6.0 * eta * eta - 1.0);
+    const V bending = 6.0 * plateMoment / (kPlateT * kPlateT) * static_cast<double>(P.surface);
+    return {hull + stiff + kPoisson * bending, bending, V(0.0)};
+  }
+  const V shear = Pr * kSpacing * kSpan * (0.5 - xi) / (kWebH * kWebT);
+  return {hull + stiff, V(0.0), shear};
+}
+
+// The ten result points of shell E: on the bottom surface, then on the top,
+// corner node 1, corner node 2, the centre, corner node 4, corner node 3
+// (natural coordinates (-1,-1), (1,-1), (0,0), (-1,1), (1,1)); global
+// positions, and the panel coordinates the stresses are evaluated at.
+struct ResultPoints {
+  std::array<std::array<double, 3>, kPoints> xyz;
+  std::array<Point, kPoints> panel;
+};
+ResultPoints PointsOf(const Model& m, const Model::Element& e) {
+  const bool plate = e.stiffener < 0;
+  const double t = plate ? kPlateT : kWebT;
+  // The shell's normal: +z for the plate, -y for a web (x along the
+  // panel, y up the web).
+  const std::array<double, 3> normal = plate ? std::array<double, 3>{0, 0, 1} : std::array<double, 3>{0, -1, 0};
+  std::array<std::array<double, 3>, 5> mid{};
+  const std::array<int, 5> corner = {0, 1, -1, 3, 2};
+  for (int q = 0; q < 5; ++q) {
+    if (corner[static_cast<std::size_t>(q)] < 0) {
+      mid[static_cast<std::size_t>(q)] = {e.xc, e.yc, e.zc};
+    } else {
+      const Model::Node& n = m.nodes[static_cast<std::size_t>(e.nodes[corner[static_cast<std::size_t>(q)]] - 1)];
+      mid[static_cast<std::size_t>(q)] = {n.x, n.y, n.z};
+    }
+  }
+  ResultPoints r{};
+  for (int p = 0; p < kPoints; ++p) {
+    const int surface = p < 5 ? -1 : 1;
+    const auto& c = mid[static_cast<std::size_t>(p % 5)];
+    for (int a = 0; a < 3; ++a)
+      r.xyz[static_cast<std::size_t>(p)][static_cast<std::size_t>(a)] =
+          c[static_cast<std::size_t>(a)] + 0.5 * t * surface * normal[static_cast<std::size_t>(a)];
+    r.panel[static_cast<std::size_t>(p)] = {c[0], c[1], c[2], surface};
+  }
+  return r;
+}
+
+// Complex stresses (sigma-x, sigma-y, tau-xy at each result point) of
+// element E per metre of wave amplitude.
+std::array<std::array<std::complex<double>, 3>, kPoints> WaveStress(const Model& m, const Model::Element& e,
+                                                                    double omega, double beta) {
+  const ResultPoints r = PointsOf(m, e);
+  const std::complex<double> M = Moment(omega, beta);
+  std::array<std::array<std::complex<double>, 3>, kPoints> s{};
+  for (int p = 0; p < kPoints; ++p) {
+    const Point& P = r.panel[static_cast<std::size_t>(p)];
+    const std::complex<double> pr = Pressure(omega, beta, kX0 - 0.5 * kPanelX + P.x, kY0 - 0.5 * kPanelY + P.y);
+    s[static_cast<std::size_t>(p)] = PointStress(e.stiffener < 0, P, M, pr);
   }
   return s;
 }
@@ -307,25 +447,34 @@ bool Write(const Options& o, Writer& w) {
     w.Put("GNODE", {static_cast<float>(1000 + n), static_cast<float>(n), 6, 0});
     w.Put("GCOORD", {static_cast<float>(n), static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)});
   }
+  // The natural coordinates of the result-point grid, shared by every
+  // shell: through the thickness (K) -1 and 1, in the plane (J and I) -1,
+  // 0 and 1; and the one stress component list (sigma-x, sigma-y, tau-xy).
+  w.Table("RDIELCOR", {1}, 1);
+  w.Put("RDIELCOR", {1, 0, -1, 1, -1, 0, 1, -1, 0, 1});
+  w.Table("RDSTRESS", {1}, 1);
+  w.Put("RDSTRESS", {1, 3, 1, 2, 4});
   w.Table("RDPOINTS", {1, ne}, 2);
   for (int e = 1; e <= ne; ++e) {
     const Model::Element& el = m.elements[e - 1];
-    // One result point, the centroid, in the element's axes: x along the
-    // panel, y across it (plate) or up the web, z the normal. The
-    // definition names its element type and numbers its one point 1, as
-    // the stress records count their points from 1.
-    std::vector<float> points{1,
-                              static_cast<float>(e),
-                              0,
-                              24,
-                              1,
-                              10101,
-                              1,
-                              0,
-                              1,
-                              static_cast<float>(el.xc),
-                              static_cast<float>(el.yc),
-                              static_cast<float>(el.zc)};
+    // Ten result points on a 2 x 3 x 3 grid (K outer, I inner; -1 an empty
+    // position): the corners and the centre of the bottom surface, then of
+    // the top, each with its global position; then the one transformation
+    // into the element's axes (x along the panel, y across it or up the
+    // web, z the normal), row by row.
+    std::vector<float> points{1, static_cast<float>(e), 1, 24, kPoints, 20303, 1, 0};
+    const ResultPoints rp = PointsOf(m, el);
+    const std::array<int, 9> layer = {1, -1, 2, -1, 3, -1, 4, -1, 5};
+    for (int k = 0; k < 2; ++k)
+      for (int n : layer) {
+        if (n < 0) {
+          points.push_back(-1);
+          continue;
+        }
+        const int p = k * 5 + n;
+        points.push_back(static_cast<float>(p));
+        for (double c : rp.xyz[static_cast<std::size_t>(p - 1)]) points.push_back(static_cast<float>(c));
+      }
     const std::array<float, 9> plate{1, 0, 0, 0, 1, 0, 0, 0, 1}, web{1, 0, 0, 0, 0, 1, 0, -1, 0};
     const auto& cosines = el.stiffener < 0 ? plate : web;
     points.insert(points.end(), cosines.begin(), cosines.end());
@@ -369,9 +518,11 @@ bool Write(const Options& o, Writer& w) {
       w.Text("TDRESREF", irs, name, text);
       if (o.bench) continue;
       for (int e = 1; e <= ne; ++e) {
-        const auto s = WaveStress(m.elements[e - 1], omega, beta);
-        std::vector<float> words{static_cast<float>(irs), static_cast<float>(e), 1, 3};
-        for (const auto& c : s) words.insert(words.end(), {static_cast<float>(c.real()), static_cast<float>(c.imag())});
+        const auto s = WaveStress(m, m.elements[e - 1], omega, beta);
+        std::vector<float> words{static_cast<float>(irs), static_cast<float>(e), 1, 1};
+        for (const auto& point : s)
+          for (const auto& c : point)
+            words.insert(words.end(), {static_cast<float>(c.real()), static_cast<float>(c.imag())});
         w.Put("RVSTRESS", words);
       }
       if (!w.ok) return false;
@@ -380,15 +531,16 @@ bool Write(const Options& o, Writer& w) {
   w.Put("RDRESREF", {static_cast<float>(staticCase), static_cast<float>(staticCase), 0, 0, 0, 0});
   w.Text("TDRESREF", staticCase, "STILLWAT", "Still-water bending and hydrostatic pressure");
   if (!o.bench) {
-    const double mStill = -0.6 * Moment(omegaOf(6), kPi);
-    const double p = kRho * kG * kT;
+    // A real load case: one value per component.
+    const double pStill = kRho * kG * kT;
     for (int e = 1; e <= ne; ++e) {
       const Model::Element& el = m.elements[e - 1];
-      const double hull = mStill * (kZna - el.zc) / kInertia;
-      const double local = el.stiffener < 0 ? p * kSpacing * kSpacing / (2 * kPlateT * kPlateT)
-                                            : p * kSpacing * kSpan * kSpan / (12 * kStiffW);
-      w.Put("RVSTRESS", {static_cast<float>(staticCase), static_cast<float>(e), 1, 3,
-                         static_cast<float>(hull + 0.3 * local), 0, static_cast<float>(local), 0, 0, 0});
+      const ResultPoints rp = PointsOf(m, el);
+      std::vector<float> words{static_cast<float>(staticCase), static_cast<float>(e), 1, 1};
+      for (const Point& P : rp.panel)
+        for (double c : PointStress(el.stiffener < 0, P, kStillWaterMoment, pStill))
+          words.push_back(static_cast<float>(c));
+      w.Put("RVSTRESS", words);
     }
   }
   // The combination: still water and the head-sea case of the seventh
