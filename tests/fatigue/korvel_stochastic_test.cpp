@@ -5,7 +5,9 @@
 // and reopening the model.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "foundation/text/chars.h"
@@ -22,9 +24,9 @@ namespace {
 
 #ifdef KORVEL_EXAMPLE_DIR
 
-std::string Commands() {
-  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
-         "/' 'PANEL' VKB\n"
+std::string Commands(const std::string& open = std::string("'") + KORVEL_EXAMPLE_DIR + "/' 'PANEL' VKB") {
+  return "FILE OPEN " + open +
+         "\n"
          "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
          "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
          "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
@@ -96,6 +98,39 @@ TEST_F(KorvelStochastic, ARunCompletesAndItsUsageFactorsReplayAndPersist) {
   const KorvelResult reopened = Run(first, "EXA", "OLD", "FILE EXIT\n");
   ASSERT_EQ(reopened.code, 0) << reopened.out << reopened.err;
   EXPECT_EQ(UsageFactors(In(first, "EXA.MOD")), usage);
+}
+
+// The formatted example without the stresses of internal element 2 (5002)
+// for result case 1: a record starts with its name in the first eight
+// columns, its continuation lines with blanks there.
+void WriteWithoutOneStressRecord(const std::string& path) {
+  std::ifstream in(std::string(KORVEL_EXAMPLE_DIR) + "/PANEL.VKT");
+  std::ofstream out(path);
+  std::string line;
+  bool skipping = false;
+  while (std::getline(in, line)) {
+    if (line.compare(0, 8, "        ") != 0) {
+      skipping = false;
+      if (line.compare(0, 8, "RVSTRESS") == 0) {
+        std::istringstream words(line.substr(8));
+        double length = 0, irs = 0, element = 0;
+        words >> length >> irs >> element;
+        skipping = length > 0 && irs == 1 && element == 2;
+      }
+    }
+    if (!skipping) out << line << '\n';
+  }
+}
+
+TEST_F(KorvelStochastic, AnElementWithoutItsStressesEndsTheRunWithItsName) {
+  const std::string folder = Folder("missing");
+  WriteWithoutOneStressRecord(In(folder, "PANEL.VKT"));
+  const KorvelResult run = Run(folder, "EXA", "NEW", Commands("'./' 'PANEL' VKT") + "FILE EXIT\n");
+  EXPECT_NE(run.out.find("The stresses of element 5002 for result case 1"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Run attempt E1 failed!!."), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Run E1 completed."), std::string::npos) << run.out;
+  // No usage factor of the element that was not checked.
+  EXPECT_EQ(UsageFactors(In(folder, "EXA.MOD")).count("5002"), 0u);
 }
 
 #endif  // KORVEL_EXAMPLE_DIR
