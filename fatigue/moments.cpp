@@ -20,6 +20,11 @@ constexpr float kMomentLimit = 1.0e18f;
 struct MomentState {
   std::vector<float> FRQWRK, GRDWRK, GRDRSP;
   std::vector<double> INTFRQ, INTCOF, OMEGA;
+  // The trapezoidal moment kernels of the run's spectra on the grid,
+  // KERNEL[(g NSPCMB + (k-1)) 4 + q] = S_k(g) x trapezoid weight x w_g**q
+  // (q 0, 1, 2, 4 as 0..3), the grid and spectra they were made from, and
+  // the sums of one direction.
+  std::vector<float> KERNEL, kernelGrid, kernelSpectra, H2, ONES, SUMS;
 };
 
 MomentState& State() {
@@ -180,6 +185,31 @@ void KVSPCL(double& MOMENT, int Q, int MAXQ, double L, double N, int P, int NFRE
   MOMENT = A / N * std::pow(s, 1.0 + Q - L) * sum;
 }
 
+// The kernels of the run's spectra, made again only when the grid or a
+// spectrum changed: KERNEL[(g NSPCMB + (k-1)) 4 + q], so that one pass over
+// the grid sums every combination and order at once.
+const std::vector<float>& Kernels(MomentState& st, const WaveEnvironment& env) {
+  const int ng = env.NSPGRD, nk = env.NSPCMB;
+  if (!st.KERNEL.empty() && st.kernelGrid == env.OMGRID && st.kernelSpectra == env.SPORDN) return st.KERNEL;
+  st.kernelGrid = env.OMGRID;
+  st.kernelSpectra = env.SPORDN;
+  std::vector<float> trap(static_cast<size_t>(ng), 0.0f);
+  for (int g = 0; g + 1 < ng; ++g) {
+    const float d = std::fabs(env.OMGRID[g + 1] - env.OMGRID[g]) * 0.5f;
+    trap[g] += d;
+    trap[g + 1] += d;
+  }
+  st.KERNEL.assign(static_cast<size_t>(ng) * 4 * nk, 0.0f);
+  for (int g = 0; g < ng; ++g)
+    for (int k = 0; k < nk; ++k) {
+      const float w = env.OMGRID[g], w2 = w * w;
+      const float base = env.SPORDN[static_cast<size_t>(g) + static_cast<size_t>(ng) * k] * trap[g];
+      const float powers[4] = {1.0f, w, w2, w2 * w2};
+      for (int q = 0; q < 4; ++q) st.KERNEL[(static_cast<size_t>(g) * nk + k) * 4 + q] = base * powers[q];
+    }
+  return st.KERNEL;
+}
+
 void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomentTables& OUT, int& STATUS) {
   STATUS = 0;
   WaveEnvironment& env = WaveEnv();
@@ -212,8 +242,33 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
              env.OMGRID, st.GRDWRK);
     }
     const std::span<const float> weight = IN.FRQPAR ? std::span<const float>(st.GRDWRK) : env.OMGRID;
+    bool squared = false;
     for (int k = 1; k <= env.NSPCMB; ++k) {
       const bool gamma = std::lround(env.SPNEXP[k - 1]) != 0;
+      if ((!gamma || NUMERIC) && OUT.GRDSPC.empty() && !IN.FRQPAR) {
+        // Moments without grid spectra: |H|**2 on the grid once for the
+        // direction, summed against the kernels of every combination.
+        if (!squared) {
+          if (st.ONES.size() != static_cast<size_t>(ng)) st.ONES.assign(static_cast<size_t>(ng), 1.0f);
+          st.H2.resize(static_cast<size_t>(ng));
+          ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
+          const std::vector<float>& kern = Kernels(st, env);
+          const size_t width = 4 * static_cast<size_t>(env.NSPCMB);
+          st.SUMS.assign(width, 0.0f);
+          for (int g = 0; g < ng; ++g) {
+            const float h = st.H2[g];
+            const float* kg = kern.data() + static_cast<size_t>(g) * width;
+            for (size_t x = 0; x < width; ++x) st.SUMS[x] += h * kg[x];
+          }
+          squared = true;
+        }
+        const float* m = st.SUMS.data() + 4 * static_cast<size_t>(k - 1);
+        mom(0, k, i) = std::max(m[0], 0.0f);
+        mom(1, k, i) = std::max(m[1], 0.0f);
+        mom(2, k, i) = std::max(m[2], 0.0f);
+        mom(4, k, i) = std::max(m[3], 0.0f);
+        continue;
+      }
       if (!gamma || NUMERIC || IN.FRQPAR) {
         ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID,
                std::span<const float>(env.SPORDN).subspan(static_cast<size_t>(ng) * (k - 1), static_cast<size_t>(ng)),
@@ -286,7 +341,10 @@ void KVSTDY(int ICOMP, int IPNT, int K, int IPRIN, std::span<const float> THKFAC
   M0 = M1 = M2 = M4 = 0.0f;
   STATUS = 0;
   const int ng = env.NSPGRD;
-  std::fill(GRDRSP.begin(), GRDRSP.begin() + ng, 0.0f);
+  // An empty GRDRSP asks for the moments alone: the closed-form damage
+  // needs no grid spectrum, and forming it is most of the work.
+  const bool grid = !GRDRSP.empty();
+  if (grid) std::fill(GRDRSP.begin(), GRDRSP.begin() + ng, 0.0f);
   const int main = env.KMW[K - 1];
   IDIR = env.DIRPOS[main - 1];
   if (env.PRD[main - 1] < kEps) return;
@@ -303,9 +361,9 @@ void KVSTDY(int ICOMP, int IPNT, int K, int IPRIN, std::span<const float> THKFAC
     m1 += SPCMOM[base + 1] * w;
     m2 += SPCMOM[base + 2] * w;
     m4 += SPCMOM[base + 4] * w;
-    const size_t grid =
-        static_cast<size_t>(ng) * (static_cast<size_t>(t - 1) + env.NSPCMB * static_cast<size_t>(s - 1));
-    for (int f = 0; f < ng; ++f) GRDRSP[f] += GRDSPC[grid + f] * w;
+    if (!grid) continue;
+    const size_t at = static_cast<size_t>(ng) * (static_cast<size_t>(t - 1) + env.NSPCMB * static_cast<size_t>(s - 1));
+    for (int f = 0; f < ng; ++f) GRDRSP[f] += GRDSPC[at + f] * w;
   }
   float fac = 1.0f;
   if (ICOMP == 0 && STATIC.on) {

@@ -66,7 +66,8 @@ struct KvMomentTables {
 // NUMERIC integrates every combination numerically. With forward speed
 // (FRQPAR) every combination is integrated numerically with the encounter
 // frequencies as moment weights, as the closed form holds in wave
-// frequencies only. Negative moments are stored as 0. STATUS 0.
+// frequencies only. Negative moments are stored as 0. An empty OUT.GRDSPC
+// asks for the moments alone (no grid spectra are formed). STATUS 0.
 void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomentTables& OUT, int& STATUS);
 
 // The static stress definition of the run.
@@ -91,7 +92,7 @@ void KVSDFC(int IPRIN, std::span<const float, 6> STA, float R, std::span<const d
 // Moments of sea state K (1-based) of WaveEnv() from the direction moments
 // SPCMOM and grid spectra GRDSPC (as KVSMOM writes them), for check point
 // IPNT (1-based into THKFAC). GRDRSP receives the unscaled response spectrum
-// of the sea state (NSPGRD). IDIR = DIRPOS of the main direction. M0 .. M4
+// of the sea state (NSPGRD); an empty GRDRSP forms none. IDIR = DIRPOS of the main direction. M0 .. M4
 // are scaled by (thickness factor times static/dynamic factor)**2, M0 and M2
 // limited to 1e18; M0U, M2U the unscaled moments, SCALE the factor, FSD the
 // static/dynamic factor (formed for ICOMP 0 with the switch on). A main

@@ -1,16 +1,479 @@
+// The stochastic fatigue of one element: phase 1 turns the complex stresses
+// of every wave load case into the transfer-function amplitudes of the
+// fatigue stress (and of the long-term stress components) at each check
+// position; phase 2 turns those into moments, damage and statistics per
+// position.
 #include "fatigue/stochastic.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "fatigue/checkinputs.h"
+#include "fatigue/dumpprint.h"
+#include "fatigue/engine.h"
+#include "fatigue/posdamage.h"
+#include "fatigue/principal.h"
+#include "fatigue/resultrec.h"
+#include "fatigue/runareas.h"
+#include "fatigue/static.h"
+#include "fatigue/stochastic_areas.h"
+#include "fatigue/stresscs.h"
+#include "fatigue/waveenv.h"
+#include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
+#include "foundation/text/chars.h"
+#include "hotspot/ckstress.h"
+#include "hotspot/hsstress.h"
+#include "qb/src/store.h"
+#include "resfile/records/eltypes.h"
+#include "resfile/records/records.h"
+#include "resfile/records/toolkit_read.h"
+#include "session/transfer_loads.h"
 
 namespace korvel {
+namespace {
 
-void KVSTOM(int, std::string_view, std::span<const float>, std::span<const float>, std::span<const float, 3>, int,
-            std::span<int32_t>, std::span<float>, float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS) {
-  DMGSEA = CYCSEA = 0.0f;
-  ISEA = IPSEA = 0;
-  MSGPUT("The stochastic fatigue of an element (KVSTOM) is not available in this version of the program.");
+namespace sa = stocharea;
+
+constexpr float kEps = 1.1920929e-7f;
+// Room for the stress-point matrices: one per point number.
+constexpr int kMaxStressPoints = 27;
+
+struct StochasticState {
+  // Run constants, set at the first element of a run.
+  float T = 0.0f;
+  float scaling = 1.0f;
+  Chars<12> kind;
+  bool XSPR = false;
+  PhaseSearchLevels search;
+  // The check-point layout of the last call.
+  int lastType = -1;
+  Chars<12> lastKind;
+  Chars<8> lastSurface;
+  int NSP = 0, NPT = 0;
+  std::array<int32_t, kMaxCheckPoints> points{};
+  // The stress definition read last.
+  int lastDefinition = -1;
+  int NCD = 0;
+  std::array<int32_t, 20> map{};
+  // Buffers, grown to the largest record met.
+  std::vector<float> record, sext, sscf, slt, tmat, out, hout, cout, chout;
+  std::vector<double> omgenc;
+};
+
+StochasticState& State() {
+  static StochasticState s;
+  return s;
+}
+
+// The result number and complex switch of a load-case record.
+void LoadCase(int IAREC, int& ICPX, int& IRS, int& ISTAT) {
+  int ical = 0;
+  Chars<8> name;
+  KVRESG(IAREC, ical, ICPX, IRS, name, ISTAT);
+}
+
+// The internal element number (MEM.CON) of an element record.
+int InternalNumber(int IAREC) {
+  int npos = 0, type = 0;
+  std::array<int32_t, 27> icon{};
+  KVMEMG(IAREC, npos, type, icon);
+  return npos > 0 ? icon[0] : 0;
+}
+
+std::string Trimmed(std::string_view text) { return std::string(PaddedTrim(text)); }
+
+// The run constants of the first element: design life, stress scaling,
+// check-point kind, the spreading switch and the phase search.
+void RunConstants(StochasticState& s) {
+  HBGERC("FATIGUE LIFE", s.T);
+  HBGETC("FATIGUE CHECK POINTS", s.kind.span());
+  HBGERC("STRESS SCALING FACTOR", s.scaling);
+  if (s.scaling == 0.0f) s.scaling = 1.0f;
+  WaveEnvironment& env = WaveEnv();
+  s.XSPR = false;
+  for (int i = 1; i <= env.NFWDIR; ++i)
+    for (int j = 1; j <= env.NSPRPR; ++j)
+      if (i != j && env.sprwgt(i, j) != 0.0f) s.XSPR = true;
+  s.search = StandardPhaseSearch();
+}
+
+// The component range of the element: [first, last], empty when last < first.
+void ComponentRange(int& first, int& last) {
+  RunAreas& a = FatigueState().areas;
+  first = 1;
+  last = 0;
+  if (!a.L(sa::kLongTerm)) return;
+  const int nc = std::clamp(a.I(sa::kLongTermCount), 0, 10);
+  if (a.L(sa::kVtfDuringRun)) {
+    const std::string code = Trimmed(a.T(sa::kVtfCodes)).substr(0, 3);
+    for (int c = 1; c <= nc; ++c) {
+      if (Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3) == code) {
+        first = last = c;
+        return;
+      }
+    }
+    return;
+  }
+  if (a.L(sa::kSaveResults)) last = nc;
+}
+
+// The moment frequencies of the run's directions.
+KvMomentInput Frequencies(StochasticState& s) {
+  WaveEnvironment& env = WaveEnv();
+  const KvWaveTables& loads = KvWaveRunArea();
+  KvMomentInput in;
+  in.OMGTRN = env.OMEGA;
+  const size_t nf = static_cast<size_t>(env.NWFREQ), nd = static_cast<size_t>(env.NFWDIR);
+  s.omgenc.assign(nf * nd, 0.0);
+  const bool known = !loads.omega.empty();
+  in.FRQPAR = known && loads.frequencyDiffers;
+  in.SAMFRQ = !known || loads.sameFrequencies;
+  const size_t rows = static_cast<size_t>(std::max(loads.rows, 0));
+  for (size_t i = 0; i < nd; ++i)
+    for (size_t f = 0; f < nf; ++f) {
+      const size_t at = f + rows * i;
+      s.omgenc[f + nf * i] =
+          in.FRQPAR && rows >= nf && at < loads.secondOmega.size() ? loads.secondOmega[at] : env.OMEGA[f];
+    }
+  in.OMGENC = s.omgenc;
+  return in;
+}
+
+void Grow(std::vector<float>& v, size_t n) {
+  if (v.size() < n) v.assign(n, 0.0f);
+}
+
+// Refuses a part of the run that this version does not have.
+void NotAvailable(std::string_view what, std::string_view routine, int& STATUS) {
+  MSGPUT(std::string("The ") + std::string(what));
+  MSGADD(1, "(" + std::string(routine) + ")");
+  MSGADD(1, "is not available in this version of the program.");
   MSGUSE(2);
   STATUS = 1;
+}
+
+// Clears what the element's computation leaves behind, so that a failed
+// element shows no other element's results.
+void ClearElement(int npt, float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA) {
+  FatigueWorkArrays& w = FatigueWork();
+  DMGSEA = CYCSEA = 0.0f;
+  ISEA = IPSEA = 0;
+  for (int j = 1; j <= npt; ++j) {
+    if (static_cast<size_t>(j) <= w.DMGTOT.size()) w.DMGTOT(j) = 0.0f;
+    if (static_cast<size_t>(j) <= w.CYCTOT.size()) w.CYCTOT(j) = 0.0f;
+  }
+}
+
+}  // namespace
+
+void ResetStochasticState() { State() = StochasticState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredStochasticReset = RegisterReset(ResetStochasticState, ResetLayer::Session);
+}  // namespace
+
+void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
+            std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA, float& DMGSEA,
+            float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS) {
+  (void)LTDATA;
+  StochasticState& s = State();
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& env = WaveEnv();
+  const std::string element = Trimmed(a.T(sa::kCheckedName)).substr(0, 8);
+
+  // 1. Rainflow option, read for every element.
+  KvPositionRun run;
+  int32_t rainflow = 0;
+  HBGEIC("RAINFLOW OPTION", rainflow);
+  run.rainflow = rainflow != 0;
+  if (run.rainflow) {
+    HBGERC("RAINFLOW TIME STEPS", run.dt);
+    HBGEIC("RAINFLOW NOF STEPS", run.nexp);
+    HBGEIC("RAINFLOW SEED", run.seed);
+  }
+  int icat = 0, cerr = 0;
+  ELCATG(ITYP, icat, cerr);
+  STATUS = 0;
+  DMGSEA = CYCSEA = 0.0f;
+  ISEA = IPSEA = 0;
+
+  // The viewer file written during the run needs the long-term data of the
+  // viewer writer, which this version does not have.
+  if (a.L(sa::kVtfDuringRun)) return NotAvailable("viewer file of the long-term results", "KVVTFR", STATUS);
+
+  int cfirst = 1, clast = 0;
+  ComponentRange(cfirst, clast);
+  if (a.I(sa::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
+  run.T = s.T;
+  run.XSPR = s.XSPR;
+  run.wideBand = a.L(sa::kWideBand);
+  run.statics = {a.L(sa::kStaticStress), a.R(sa::kCompressionWeight), a.R(sa::kTensionWeight)};
+  run.weibull = a.I(sa::kWeibull);
+  run.element = element;
+
+  const int record = a.I(sa::kCheckedRecord);
+  int ielno = record > 0 ? InternalNumber(record) : 0;
+  if (ielno <= 0) ielno = a.I(sa::kCheckedNumber);
+  if (ielno <= 0) ielno = 1;
+
+  // 7. Exceedance levels, while none are held.
+  if (a.I(sa::kExceedanceLevels) == 0) {
+    int32_t levels = 0;
+    HBGEIC("EXCEEDENCE LEVELS", levels);
+    a.I(sa::kExceedanceLevels) = levels;
+  }
+
+  // 8. The check points, when the layout changed.
+  Chars<8> surface(a.T(sa::kShellSide));
+  if (ITYP != s.lastType || !(s.kind == s.lastKind.view()) || !(surface == s.lastSurface.view())) {
+    int isurf = ISURF;
+    s.points.fill(0);
+    KVFPNT(s.kind.view(), ITYP, isurf, surface.view(), s.NSP, s.NPT, s.points);
+    s.lastType = ITYP;
+    s.lastKind = s.kind.view();
+    s.lastSurface = surface.view();
+  }
+  const int npt = std::clamp(s.NPT, 0, std::min<int>(kMaxCheckPoints, w.sizes.NPT > 0 ? w.sizes.NPT : kMaxCheckPoints));
+  a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = npt;
+  const int nwadir = env.NWADIR;
+
+  // 6. Clear the element's arrays.
+  for (int j = 1; j <= npt; ++j) {
+    for (int d = 1; d <= nwadir; ++d) w.DMGDIR(d, j) = w.CYCDIR(d, j) = 0.0f;
+    for (int d = 1; d <= nwadir + 1; ++d) w.SMAXDR(d, j) = 0.0f;
+    for (int k = 1; k <= env.NSEAST; ++k) w.DMGSEA(k, j) = w.CYCSEA(k, j) = 0.0f;
+  }
+  std::fill(w.WSTSCM.values.begin(), w.WSTSCM.values.end(), 1);
+  std::fill(w.SMAXCM.values.begin(), w.SMAXCM.values.end(), 0.0f);
+
+  // 9. Static stresses.
+  std::array<float, 6 * kStaticPositions> sta{}, stc{};
+  std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
+  if (a.L(sa::kStaticStress)) {
+    int sst = 0;
+    KVSTAR(ielno, ITYP, s.NSP, icat, 1, ISURF, KFAC, std::span<const int32_t>(s.points.data(), npt), sta, stc, sst);
+    run.statics.on = a.L(sa::kStaticStress);
+  }
+
+  // Phase 1: the transfer functions.
+  const bool components = (a.L(sa::kVtfDuringRun) || a.L(sa::kSaveResults)) && a.L(sa::kLongTerm) &&
+                          a.I(sa::kLongTermCount) > 0 && clast >= cfirst;
+  const bool midPlane = icat == 2 && (s.kind == "MID-PLAN" || s.kind == "MEMBRANE");
+  int weldFlag = 0;
+  float sector = 0.0f;
+  std::array<float, 30> weldDirs{};
+  // The principal axes of each position's largest fatigue-stress amplitude
+  // over all load cases, for its static/dynamic factor.
+  std::array<std::array<double, 9>, kMaxCheckPoints> dirmat{};
+  std::array<float, kMaxCheckPoints> dirAmp{};
+  std::array<int, kMaxCheckPoints> dirIndex{};
+  for (auto& m : dirmat) m = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  dirIndex.fill(1);
+
+  int kd = 0;
+  for (int i = 1; i <= env.NFWDIR; ++i) {
+    if (!s.XSPR && env.PRD[static_cast<size_t>(i - 1)] < kEps) continue;
+    ++kd;
+    for (int f = 1; f <= env.NWFREQ; ++f) {
+      int cx = 0, irs = 0, lst = 0;
+      LoadCase(env.dirres(f, i), cx, irs, lst);
+      const int ierr = lst != 0 ? lst : KvReadStressRecord(irs, ielno, s.record);
+      if (ierr != 0) {
+        Chars<72> text;
+        if (lst == 0) GERR73(ierr, text.span());
+        MSGPUT("Error in KVSTOM");
+        MSGADD(1, lst == 0 ? text.trimmed() : "the load case of the wave direction cannot be read.");
+        MSGPUT("The stresses of element");
+        MSGADD(1, element);
+        MSGADD(1, "for result case");
+        MSGADI(1, irs);
+        MSGADD(1, "cannot be read; the element is not checked.");
+        MSGUSE(2);
+        ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
+        STATUS = 2;
+        return;
+      }
+      cx = cx != 0 ? 1 : 0;
+      std::vector<float>& rec = s.record;
+      const int definition = static_cast<int>(std::lround(rec[4]));
+      if (definition != s.lastDefinition) {
+        std::array<int32_t, 20> codes{};
+        int32_t ref = definition, ncd = 0, vst = 0;
+        VKTRRS("RDSTRESS", ref, 20, codes, ncd, vst);
+        s.NCD = std::clamp<int32_t>(vst == 0 ? ncd : 0, 0, 20);
+        std::array<int, 20> icodes{}, slots{};
+        for (int c = 0; c < s.NCD; ++c) icodes[static_cast<size_t>(c)] = codes[static_cast<size_t>(c)];
+        int kept = 0, ist = 0;
+        IXLOW7(icodes, s.NCD, kept, slots, ist);
+        for (int c = 0; c < 20; ++c) s.map[static_cast<size_t>(c)] = c < s.NCD ? slots[static_cast<size_t>(c)] : -1;
+        s.lastDefinition = s.NCD > 0 ? definition : -1;
+      }
+      if (s.NCD < 1) {
+        MSGPUT("Error in KVSTOM: the stress components of element");
+        MSGADD(1, element);
+        MSGADD(1, "(RDSTRESS");
+        MSGADI(1, definition);
+        MSGADD(0, ") cannot be read; the element is not checked.");
+        MSGUSE(2);
+        ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
+        STATUS = 2;
+        return;
+      }
+      const int lp = 6 * (cx + 1), ls = s.NCD * (cx + 1);
+      const int words = std::clamp(static_cast<int>(std::lround(rec[0])), 5, static_cast<int>(rec.size()));
+      const int nfield = (words - 5) * lp / ls + 5;
+      for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
+
+      const size_t room = static_cast<size_t>(std::max(nfield, 5 + lp * kMaxStressPoints)) + 1;
+      Grow(s.sext, room);
+      Grow(s.sscf, room);
+      Grow(s.slt, room);
+      Grow(s.out, room);
+      Grow(s.cout, room);
+      Grow(s.tmat, 9 * (kMaxStressPoints + 1));
+      Grow(s.hout, 12);
+      Grow(s.chout, 12);
+      a.I(sa::kHotSpotPoint) = 1;
+      int type = 0;
+      KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
+            static_cast<int>(s.record.size()), nfield, s.kind.view().substr(0, 8), 1, 0, KFAC, rec, s.sext, s.sscf,
+            s.slt, s.tmat);
+      int face = ISURF, est = 0;
+      KVEXTR(kd, f, lp, cx, s.kind.view().substr(0, 8), 0, face, 1, nfield, s.sext, s.out, s.hout, est);
+      if (components) {
+        int cface = ISURF;
+        KVEXTR(kd, f, lp, cx, s.kind.view().substr(0, 8), 0, cface, 1, nfield, s.slt, s.cout, s.chout, est);
+      }
+      if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) {
+        // The point matrices of the stress path are held by columns; the
+        // weld normal routine takes rows.
+        std::vector<float> rows(9 * static_cast<size_t>(std::max(s.NSP, 1)), 0.0f);
+        for (int p = 0; p < s.NSP && p < kMaxStressPoints; ++p)
+          for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+              rows[static_cast<size_t>(9 * p + 3 * r + c)] = s.tmat[static_cast<size_t>(9 * p + 3 * c + r)];
+        weldFlag = 0;
+        KVSCSY(std::min(s.NSP, 10), s.kind.view(), element, "", rows, weldFlag, sector, weldDirs, 12, 8, 12);
+      }
+
+      // 17. Each check position.
+      const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
+      for (int j = 1; j <= npt; ++j) {
+        const int p = s.points[static_cast<size_t>(j - 1)];
+        auto vector = [&](std::span<const float> block, std::array<float, 12>& v) {
+          std::array<float, 12> second{};
+          int zst = 0;
+          auto at = [&](int point) {
+            const size_t off = static_cast<size_t>(std::max(point - 1, 0) * lp);
+            return off + static_cast<size_t>(lp) <= block.size() ? block.subspan(off, static_cast<size_t>(lp))
+                                                                 : std::span<const float>();
+          };
+          const std::span<const float> first = at(p);
+          if (first.empty()) return;
+          ZERWRK(first, 6, 6, six, cx, 6, v, zst);
+          if (midPlane) {
+            const std::span<const float> other = at(p + s.NSP / 2);
+            if (other.empty()) return;
+            ZERWRK(other, 6, 6, six, cx, 6, second, zst);
+            for (int k = 0; k < lp; ++k)
+              v[static_cast<size_t>(k)] = 0.5f * (v[static_cast<size_t>(k)] + second[static_cast<size_t>(k)]);
+          }
+        };
+        std::array<float, 12> v{};
+        vector(s.out, v);
+        std::array<float, 3> normal{};
+        if (weldFlag != 0 && p >= 1 && p <= 10)
+          for (int k = 0; k < 3; ++k) normal[static_cast<size_t>(k)] = weldDirs[static_cast<size_t>(3 * (p - 1) + k)];
+        float amp = 0.0f, phase = 0.0f;
+        std::array<float, 3> sp{};
+        Matrix3 t{};
+        int index = 1, pst = 0;
+        const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
+        KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase,
+               index, pst);
+        w.TFAMP(f, kd, j) = amp;
+        if (amp > dirAmp[static_cast<size_t>(j - 1)]) {
+          dirAmp[static_cast<size_t>(j - 1)] = amp;
+          for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c)
+              dirmat[static_cast<size_t>(j - 1)][static_cast<size_t>(3 * r + c)] =
+                  t[static_cast<size_t>(r)][static_cast<size_t>(c)];
+          dirIndex[static_cast<size_t>(j - 1)] = index;
+        }
+        if (!components) continue;
+        std::array<float, 12> cv{};
+        vector(s.cout, cv);
+        float camp = 0.0f, cphase = 0.0f;
+        std::array<float, 3> csp{};
+        Matrix3 ct{};
+        int cindex = 1;
+        const std::span<const float> cvs(cv.data(), static_cast<size_t>(lp));
+        KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, cvs, camp, csp, ct, cphase,
+               cindex, pst);
+        for (int c = cfirst; c <= clast; ++c) {
+          const int code = a.I(sa::kLongTermNumbers + c - 1);
+          float value = 0.0f;
+          if (code == 1) value = csp[0];
+          else if (code == 9) value = csp[1];
+          else if (code == 10) value = csp[2];
+          else if (code >= 2 && code <= 8) {
+            std::array<float, 6> cst{};
+            for (int k = 0; k < 6; ++k) cst[static_cast<size_t>(k)] = stc[static_cast<size_t>(6 * (j - 1) + k)];
+            float ph = 0.0f, stv = 0.0f;
+            int kst = 0;
+            const std::string code3 = Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3);
+            KVSCMP(kd, f, code3, cx, s.search.NLEV, s.search.counts, run.statics.on, s.search.steps, cvs, cst, value,
+                   ph, stv, kst);
+          }
+          w.TFCMP(f, kd, j, c) = value;
+        }
+      }
+    }
+  }
+
+  // Phase 2: the statistics of every position.
+  const KvMomentInput freq = Frequencies(s);
+  KvWorstSeaState worst;
+  for (int j = 1; j <= npt; ++j) {
+    const int p = s.points[static_cast<size_t>(j - 1)];
+    const std::span<const float, 6> stj(sta.data() + 6 * (j - 1), 6);
+    const KvPosition pos{j,
+                         p,
+                         SNNAME,
+                         SNPAR.subspan(static_cast<size_t>(kSnParameters * (j - 1)), kSnParameters),
+                         THFAC,
+                         stj,
+                         std::span<const double, 9>(dirmat[static_cast<size_t>(j - 1)]),
+                         dirIndex[static_cast<size_t>(j - 1)]};
+    KvPositionDamage(pos, freq, run, IPOS, worst, STATUS);
+    if (STATUS != 0) {
+      ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
+      return;
+    }
+    if (components) {
+      for (int c = cfirst; c <= clast; ++c) {
+        int cst = 0;
+        KvComponentStatistics(c, pos, freq, run, cst);
+      }
+    }
+  }
+  DMGSEA = worst.usage;
+  CYCSEA = worst.cycles;
+  ISEA = worst.sea;
+  IPSEA = worst.point;
+
+  // 19. Store the element's results; 20. the dump print of the run.
+  if (a.L(sa::kSaveResults)) {
+    int rst = 0;
+    KVDSPG("PUT", rst);
+  }
+  if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR(s.kind.view(), ITYP, STATUS);
 }
 
 }  // namespace korvel

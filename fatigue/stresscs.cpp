@@ -3,6 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "fatigue/engine.h"
+#include "foundation/text/chars.h"
+#include "hotspot/ckstress.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
 
 namespace korvel {
 
@@ -49,6 +57,57 @@ void KvWeldNormalDirections(int N, std::string_view KIND, const KvWeldNormalLine
     }
     for (int i = 0; i < 3; ++i) DIRS[static_cast<size_t>(3 * p + i)] = out[i];
   }
+}
+
+void KVSCSY(int N, std::string_view KIND, std::string_view ELNAME, std::string_view HSNAME,
+            std::span<const float> POINTMAT, int& FLAG, float& ANGLE, std::span<float> DIRS, int LENK, int LENE,
+            int LENH) {
+  FLAG = 0;
+  std::fill(DIRS.begin(), DIRS.begin() + std::min<std::ptrdiff_t>(30, static_cast<std::ptrdiff_t>(DIRS.size())), 0.0f);
+  const std::string_view kind = KIND.substr(0, std::min<size_t>(KIND.size(), static_cast<size_t>(std::max(LENK, 0))));
+  const bool hotspot = Trim(kind) == "HOTSPOTS";
+  // The owner's record and its line address, in the current directory.
+  const std::string owner = hotspot ? "HOT.NME" : "MEM.NAM";
+  const std::string link = hotspot ? "HOT.WNL" : "MEM.WNL";
+  const YxField key = YxResolve(owner), wnl = YxResolve(link);
+  if (!key.ok || !wnl.ok) return;
+  const std::string_view name = hotspot ? HSNAME.substr(0, std::min<size_t>(HSNAME.size(), static_cast<size_t>(LENH)))
+                                        : ELNAME.substr(0, std::min<size_t>(ELNAME.size(), static_cast<size_t>(LENE)));
+  const int record = YxFindKey(key, name, hotspot ? 12 : 8);
+  if (record <= 0) return;
+  int32_t line = 0;
+  QBFI1(JGET, wnl.tab, record, wnl.fld, line);
+  if (line <= 0) return;
+  const YxField sta = YxResolve("WNL.STA"), cos = YxResolve("WNL.COS"), ang = YxResolve("WNL.ANG"),
+                ref = YxResolve("WNL.REF");
+  if (!sta.ok || !cos.ok || !ang.ok || !ref.ok) return;
+  Chars<12> status;
+  Chars<72> reference;
+  std::array<float, 3> d{};
+  float angle = 0.0f;
+  int n = 12;
+  QBFC1(JGET, sta.tab, line, sta.fld, status.span(), n);
+  n = 72;
+  QBFC1(JGET, ref.tab, line, ref.fld, reference.span(), n);
+  n = 3;
+  QBFRA1(JGET, cos.tab, line, cos.fld, d, 3, n);
+  QBFR1(JGET, ang.tab, line, ang.fld, angle);
+  ANGLE = angle;
+
+  std::array<float, 16> trn{}, inv{};
+  for (int i = 0; i < 4; ++i) trn[static_cast<size_t>(5 * i)] = 1.0f;
+  if (Trim(reference.view()) == "HiLevSup") {
+    // KVCTRN gives the matrix by columns; the weld routine takes rows.
+    std::array<float, 16> cols{};
+    int st = 0;
+    KVCTRN(cols, inv, st);
+    if (st == 0) {
+      for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) trn[static_cast<size_t>(4 * r + c)] = cols[static_cast<size_t>(4 * c + r)];
+    }
+  }
+  const KvWeldNormalLine wl{status.view(), d, angle, reference.view()};
+  KvWeldNormalDirections(N, kind, wl, trn, POINTMAT, FLAG, ANGLE, DIRS);
 }
 
 }  // namespace korvel

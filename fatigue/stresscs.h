@@ -36,4 +36,16 @@ void KvWeldNormalDirections(int N, std::string_view KIND, const KvWeldNormalLine
                             std::span<const float, 16> SETRN, std::span<const float> POINTMAT, int& FLAG, float& ANGLE,
                             std::span<float> DIRS);
 
+// The weld normal line assigned to element ELNAME (MEM.NAM, 8 characters)
+// or, for the kind "HOTSPOTS", to hot spot HSNAME (HOT.NME, 12 characters),
+// read from the tables of the current directory and applied to its N check
+// points by KvWeldNormalDirections (POINTMAT the point matrices of the
+// stress path, nine values a point). No owner record, no line (an address
+// of 0 or less) or a line that cannot be read gives FLAG 0 and zero
+// directions. The superelement transformation for "HiLevSup" comes from
+// the results file (KVCTRN). LENK, LENE and LENH are the text lengths.
+void KVSCSY(int N, std::string_view KIND, std::string_view ELNAME, std::string_view HSNAME,
+            std::span<const float> POINTMAT, int& FLAG, float& ANGLE, std::span<float> DIRS, int LENK, int LENE,
+            int LENH);
+
 }  // namespace korvel

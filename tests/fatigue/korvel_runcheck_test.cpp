@@ -218,15 +218,16 @@ TEST_F(KorvelRunCheck, AnAcceptedAttemptWritesTheRunKeys) {
   const std::string folder = Folder("keys");
   const KorvelResult r =
       Run(folder, "EXA", "NEW", SetupCommands() + "RUN FATIGUE-CHECK 'k1' 'Keys kept' ELEMENT-FATIGUE-CHECK NO\n");
-  EXPECT_NE(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"Run attempt K1 failed!!."}));
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Run K1 completed."}));
   OpenedModel m(In(folder, "EXA.MOD"));
   ASSERT_EQ(m.status(), 0);
   EXPECT_EQ(OpenedModel::Text("RUN NAME"), "      K1");
   EXPECT_EQ(OpenedModel::Text("RUN TEXT"), "Keys kept");
   EXPECT_EQ(OpenedModel::Text("CHECK TYPE"), "FATIGUE");
   EXPECT_EQ(OpenedModel::Text("FATIGUE CHECK POINTS"), "STRS-PNT");
-  EXPECT_EQ(OpenedModel::Real("MAX FACTOR"), 0.0f);
+  // The run's largest usage factor.
+  EXPECT_GT(OpenedModel::Real("MAX FACTOR"), 0.0f);
 }
 
 // Opening the model restores the run areas of the last run and File > Exit
