@@ -148,6 +148,12 @@ void ResultPrint(std::string_view action, int& STATUS) {
     Chars<8> current(areas.T(runtxt::kRunName));
     name = current;
     STRMOD(name.span(), "Right");
+    if (name.trimmed().empty()) {
+      // No current run: the run stored last.
+      int last = JNOADR, n = 8;
+      QBADAD(nam.tab, JALLPV, last);
+      if (last > 0) QBFC1(JGET, nam.tab, last, nam.fld, name.span(), n);
+    }
   }
   int pos = 0, iarec = JNOADR;
   QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
