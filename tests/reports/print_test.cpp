@@ -17,7 +17,9 @@
 #include "fatigue/userec.h"
 #include "foundation/print/print.h"
 #include "qb/src/store.h"
+#include "reports/printcb.h"
 #include "reports/results.h"
+#include "session/base/records.h"
 #include "tests/fatigue/fatigue_fixture.h"
 
 namespace korvel {
@@ -296,6 +298,41 @@ TEST_F(ResultsPrintTest, RunWithoutResults) {
   EXPECT_NE(Issued().find("Run R2: No results exist since no elements are available."), std::string::npos) << Issued();
   if (std::getenv("KORVEL_SHOW_PRINT") != nullptr)
     for (const auto& e : std::filesystem::directory_iterator(Path(""))) std::cerr << e.path() << "\n";
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// The callback selects the caller's directory again on every return, also
+// on its refusals.
+TEST_F(ResultsPrintTest, CallbackKeepsTheDirectoryOnEveryReturn) {
+  const struct {
+    std::string_view action;
+    int status;
+    std::string_view says;
+  } cases[] = {
+      {"Pri+Fcf+Acc", 1, "Run name list is empty"},
+      {"Pri+Xyz+Sho+Upd", 1, "Callback to S/R KVPRIU is illegal. Action code: Pri+Xyz+Sho+Upd"},
+      {"Pri+OvR+Acc", 1, "not available"},
+      {"Pri+Run+Acc", 1, "not available"},
+      {"Pri+Fcf+Upd", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.action));
+    SelectDirectory(1);
+    int status = -5;
+    KVPRIU(c.action, status);
+    EXPECT_EQ(status, c.status);
+    int dir = 0;
+    RSCURD(dir);
+    EXPECT_EQ(dir, 1);
+    if (!c.says.empty()) {
+      EXPECT_NE(Issued().find(c.says), std::string::npos) << Issued();
+    }
+  }
 }
 
 }  // namespace
