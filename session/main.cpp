@@ -17,6 +17,16 @@ void KvInstallFatigueEngine();
 #else
 #define KORVEL_INSTALL_ENGINE() ((void)0)
 #endif
+#ifdef KORVEL_RESULT_REPORTS
+namespace korvel {
+// The result reports' callbacks (reports/printcb.h), installed after the
+// engine's.
+void KvInstallResultReports();
+}  // namespace korvel
+#define KORVEL_INSTALL_REPORTS() korvel::KvInstallResultReports()
+#else
+#define KORVEL_INSTALL_REPORTS() ((void)0)
+#endif
 
 #ifdef _WIN32
 
@@ -27,6 +37,7 @@ extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, c
   korvel::platform::EnsureStandardStreams();
   if (previous == nullptr) korvel::KvSetInstance(instance);
   KORVEL_INSTALL_ENGINE();
+  KORVEL_INSTALL_REPORTS();
   return korvel::KorvelMain(commandLine, previous != nullptr);
 }
 
@@ -36,6 +47,7 @@ int main(int argc, char** argv) {
   korvel::platform::EnsureStandardStreams();
   const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
   KORVEL_INSTALL_ENGINE();
+  KORVEL_INSTALL_REPORTS();
   return korvel::KorvelMain(args.size() > 1 ? args[1].c_str() : nullptr);
 }
 

@@ -14,6 +14,9 @@
 
 #include "foundation/callbyname/callbyname.h"
 #include "session/program.h"
+#ifdef KORVEL_RESULT_REPORTS
+#include "reports/printcb.h"
+#endif
 #ifdef KORVEL_FATIGUE_ENGINE
 #include "fatigue/engine.h"
 #endif
@@ -210,6 +213,10 @@ int main(int argc, char** argv) {
   // The fatigue engine registers its callbacks through the session's hooks,
   // as the program's entry installs it.
   KvInstallFatigueEngine();
+#endif
+#ifdef KORVEL_RESULT_REPORTS
+  // The result reports register KVPRIU after the engine's callbacks.
+  KvInstallResultReports();
 #endif
   KVREGS();
   WxMenuItem* root = WxRootNew();

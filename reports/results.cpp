@@ -1,0 +1,747 @@
+// The fatigue-check results print: driver, heading lines and element rows.
+#include "reports/results.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "fatigue/engine.h"
+#include "fatigue/resultrec.h"
+#include "fatigue/runareas.h"
+#include "fatigue/checkinputs.h"
+#include "fatigue/waveenv.h"
+#include "foundation/messages/msg.h"
+#include "foundation/print/print.h"
+#include "foundation/state/reset.h"
+#include "foundation/text/padded.h"
+#include "hotspot/ckstress.h"
+#include "qb/src/accessors.h"
+#include "qb/src/fieldname.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/keysort.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "resfile/records/eltypes.h"
+
+namespace korvel {
+namespace {
+
+constexpr std::string_view kTable = "FATIGUE ";
+
+struct ResultsPrintState {
+  std::vector<int32_t> records;  // USE record addresses of the element rows
+  int memCount = -1;             // MEM records the list was sized for
+};
+ResultsPrintState& State() {
+  static ResultsPrintState s;
+  return s;
+}
+
+bool Same(std::string_view a, std::string_view b) { return PaddedTrim(a) == PaddedTrim(b); }
+YxField F(std::string_view name) { return FatigueField(2, name); }
+
+int32_t GetInt(const YxField& f, int iarec) {
+  int32_t v = 0;
+  if (f.ok) QBFI1(JGET, f.tab, iarec, f.fld, v);
+  return v;
+}
+float GetReal(const YxField& f, int iarec) {
+  float v = 0;
+  if (f.ok) QBFR1(JGET, f.tab, iarec, f.fld, v);
+  return v;
+}
+template <std::size_t N>
+Chars<N> GetText(const YxField& f, int iarec) {
+  Chars<N> t;
+  int n = static_cast<int>(N);
+  if (f.ok) QBFC1(JGET, f.tab, iarec, f.fld, t.span(), n);
+  return t;
+}
+std::array<float, 3> GetReals3(const YxField& f, int iarec) {
+  std::array<float, 3> v{};
+  int n = 0;
+  if (f.ok) QBFRA1(JGET, f.tab, iarec, f.fld, std::span<float>(v), 3, n);
+  return v;
+}
+
+// A line to the table's device and, unless NOMSG, as an information
+// message of its own that starts with one blank.
+void Say(int tab, std::string_view line, bool message = true) {
+  int st = 0;
+  PTWLIN(tab, line.empty() ? " " : line, st);
+  if (!message) return;
+  MSGPUT(" " + std::string(line));
+  MSGUSE(0);
+}
+void Advance(int tab) {
+  int st = 0;
+  PTNLIN(tab, 1, 1, st);
+}
+
+std::string Trimmed(std::string_view s) {
+  const std::size_t b = s.find_first_not_of(' ');
+  if (b == std::string_view::npos) return {};
+  return std::string(PaddedTrim(s.substr(b)));
+}
+
+// A number text without its trailing zeros, keeping one digit after the
+// decimal point.
+std::string TrimNumber(std::string s) {
+  s = Trimmed(s);
+  const std::size_t dot = s.find('.');
+  if (dot == std::string::npos || s.find_first_of("Ee") != std::string::npos) return s;
+  while (s.size() > dot + 2 && s.back() == '0') s.pop_back();
+  return s;
+}
+std::string Fixed(float v, std::string_view form) {
+  Chars<24> t;
+  int lout = 0;
+  RTOCHR(v, "Left", form, 0, t.span(), 24, lout);
+  return TrimNumber(std::string(t.view()));
+}
+std::string Int(int32_t v) {
+  Chars<12> t;
+  int lout = 0;
+  ITOCHR(v, "Left", t.span(), 12, lout);
+  return Trimmed(t.view());
+}
+std::string Cut(std::string s, std::size_t n) {
+  if (s.size() > n) s.resize(n);
+  return s;
+}
+
+void NoResults(int tab, std::string_view run, bool hot) {
+  Advance(tab);
+  MSGPUT(" ");
+  MSGUSE(0);
+  int st = 0;
+  PTWLIN(tab, " ", st);
+  const std::string name(PaddedTrim(run));
+  if (hot) {
+    Say(tab, "** Run " + name + ": No results exist since no hotspots are available.");
+    Say(tab, "   Command PRINT RUN-OVERVIEW RUNS prints overview of executed runs.");
+    Say(tab, "   Command PRINT RUN-OVERVIEW HOTSPOTS prints overview of the hotspots.");
+  } else {
+    Say(tab, "** Run " + name + ": No results exist since no elements are available.");
+    Say(tab, "   Command PRINT RUN-OVERVIEW RUNS prints overview of executed runs.");
+    Say(tab, "  Command PRINT RUN-OVERVIEW ELEMENTS prints overview of selected elements.");
+  }
+}
+
+void Mismatch(int tab, std::string_view run, bool hotPass) {
+  Advance(tab);
+  MSGPUT(" ");
+  MSGUSE(0);
+  int st = 0;
+  PTWLIN(tab, " ", st);
+  const std::string name(PaddedTrim(run));
+  if (hotPass) {
+    Say(tab, "* Run " + name + ": Element results are selected for print, but the run");
+    Say(tab, "  performs hotspot check. Hotspot results are printed!");
+  } else {
+    Say(tab, "* Run " + name + ": Hotspot results are selected for print, but the run");
+    Say(tab, "  performs element check. Element results are printed!");
+  }
+  Say(tab, "  Command PRINT RUN-OVERVIEW RUNS prints overview of executed runs.");
+}
+
+std::string_view PlaceText(std::string_view fcp, bool portrait) {
+  struct P {
+    std::string_view kind, portrait, other;
+  };
+  static constexpr P kPlaces[] = {{"STRS-PNT", "StrsPt", "StrsPnt"},
+                                  {"CORN-PNT", "CornPt", "CornPnt"},
+                                  {"SURF-PNT", "SurfPt", "SurfPnt"},
+                                  {"MID-PLAN", "MidPln", "MidPlane"},
+                                  {"MEMBRANE", "Membrn", "Membrane"}};
+  for (const P& p : kPlaces)
+    if (Same(fcp, p.kind)) return portrait ? p.portrait : p.other;
+  return "";
+}
+
+std::string_view TypeText(int type) {
+  switch (type) {
+    case 20: return "IHEX20";
+    case 21: return "LHEX21";
+    case 24: return "FQUS24";
+    case 25: return "FTRS25";
+    case 26: return "SCTS26";
+    case 28: return "SCQS28";
+    case 30: return "IPRI30";
+    case 31: return "ITET31";
+    case 32: return "TPRI32";
+    case 33: return "TETR33";
+    default: return "";
+  }
+}
+
+std::string SpectrumText(std::string_view code) {
+  const std::string_view c = PaddedTrim(code).substr(0, std::min<std::size_t>(4, PaddedTrim(code).size()));
+  if (c == "PDPM") return "PM";
+  if (c == "PDJO") return "Jonswap";
+  if (c == "PDGM") return "GenGamma";
+  if (c == "PDIS") return "ISSC";
+  if (c == "PDOH") return "OchiHubb";
+  return std::string(PaddedTrim(code));
+}
+
+// The values of one USE record and its element.
+struct Row {
+  std::string name, status, position, place, type, node, side, thickness, sn, snPortrait;
+  float usage = 0, life = 0, cycles = 0;
+  std::array<float, 3> xyz{};
+  std::array<std::string, 3> kfac;
+  std::array<float, 3> weibull{};
+  std::string seaState, direction, height, period, statistics, spectrum, spreading;
+};
+
+}  // namespace
+
+void ResetResultsPrint() { State() = ResultsPrintState{}; }
+[[maybe_unused]] const bool kRegisteredResultsReset = RegisterReset(ResetResultsPrint, ResetLayer::Session);
+
+// ---------------------------------------------------------------- KVPRHD
+
+void KVPRHD(const ResultsPrintRequest& R, bool HOTRES, int NLMAX, int& NL, std::span<Chars<44>> HEADLN) {
+  for (int i = 0; i < NLMAX && i < static_cast<int>(HEADLN.size()); ++i) HEADLN[static_cast<std::size_t>(i)] = "";
+  Chars<16> superelement;
+  HBGETC("SUPERELEMENT", superelement.span());
+  Chars<8> run(Trimmed(R.runName.view()));
+  std::vector<std::string> lines;
+  lines.push_back(std::string(R.chkmth.view().substr(0, 12)) +
+                  (HOTRES ? "   HOTSPOT fatigue check results" : "   ELEMENT fatigue check results"));
+  lines.push_back("Run: " + std::string(run.view()) + "  Superelement " + std::string(superelement.view()));
+  if (R.prior == "MWL")
+    lines.push_back(HOTRES ? "Priority.....: Worst Hotspot Usage Factor" : "Priority.....: Worst Usage Factor");
+  else if (R.prior == "WSS") lines.push_back("Priority.....: Worst Sea State");
+  else if (R.prior == "FEL")
+    lines.push_back(HOTRES ? "Priority.....: Selected Hotspots" : "Priority.....: Selected Elements");
+  auto number = [](float v) {
+    Chars<6> t;
+    int lout = 0;
+    RTOCHR(v, "R", "(F6.2)", 0, t.span(), 6, lout);
+    return std::string(t.view());
+  };
+  if (R.range == "ABOVE" || R.range == "BELOW") {
+    std::string l = R.range == "ABOVE" ? "Usage factor : Above" : "Usage factor : Below";
+    l.resize(20, ' ');
+    lines.push_back(l + number(R.ufrang[0]));
+  } else if (R.range == "BETWEEN") {
+    std::string l = "Usage factor : Between        and";
+    l.resize(22, ' ');
+    l += number(R.ufrang[0]);
+    l.resize(33, ' ');
+    lines.push_back(l + number(R.ufrang[1]));
+  }
+  {
+    Chars<6> t;
+    int lout = 0;
+    RTOCHR(R.deslif, "Left", "(F6.1)", 0, t.span(), 6, lout);
+    std::string l = "Design Fatigue Life: " + Trimmed(t.view());
+    l.resize(28, ' ');
+    lines.push_back(l + "Years");
+  }
+  NL = 0;
+  for (const std::string& l : lines) {
+    if (NL >= NLMAX || NL >= static_cast<int>(HEADLN.size())) break;
+    HEADLN[static_cast<std::size_t>(NL++)] = Chars<44>(l);
+  }
+}
+
+// ---------------------------------------------------------------- KVPRTB
+
+void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
+  ISTAT = 0;
+  std::array<std::string, 2> kinds{"HOT", "ELM"};
+  bool hotres = false, elmres = false;
+  Chars<8> hotfcp, elmfcp, lastFcp;
+  int icateg = 2;
+  int tab = 0;
+  int st = 0;
+  const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), urun = F("USE.RUN"), uhot = F("USE.HOT"),
+                mnam = F("MEM.NAM"), mtyp = F("MEM.TYP"), hsta = F("HOT.STA"), hnme = F("HOT.NME");
+  R.runName = Chars<8>(Trimmed(R.runName.view()));
+  auto noResults = [&](bool hot) {
+    NoResults(tab, R.runName.view(), hot);
+    PTDTAB(kTable, st);
+  };
+  int nuse = 0;
+  if (uint.ok) QBNREC(uint.tab, nuse);
+  if (nuse == 0) return noResults(false);
+  int nhot = 0;
+  if (hnme.ok) QBNREC(hnme.tab, nhot);
+  const int run = FatigueState().areas.I(runint::kRunRecord);
+  const bool stored = Same(R.prior.view(), "FEL");
+  if (stored) QBSORT(uint.tab, uint.fld, JNONE, JSTOFF);
+  else QBSORT(uint.tab, uint.fld, JNONE, JSTON);
+  int iarec = JNOADR;
+  bool any = false;
+  for (int i = 1; i <= nuse; ++i) {
+    if (stored) QBADAD(uint.tab, JALLNX, iarec);
+    else QBADIX(uint.tab, uint.fld, JNONE, nuse + 1 - i, iarec);
+    if (iarec < 1) {
+      QBSORT(uint.tab, uint.fld, JNONE, JSTOFF);
+      return noResults(Same(lastFcp.view(), "HOTSPOTS"));
+    }
+    if (GetInt(urun, iarec) != run) continue;
+    any = true;
+    lastFcp = GetText<8>(ufcp, iarec);
+    const Chars<8> element = GetText<8>(umem, iarec);
+    int pos = 0, mrec = JNOADR;
+    if (mnam.ok) QBKCH1(mnam.tab, mnam.fld, element.view(), pos, mrec);
+    if (mrec > 0) {
+      int ierr = 0;
+      ELCATG(GetInt(mtyp, mrec), icateg, ierr);
+    } else {
+      icateg = 2;
+    }
+    if (!Same(lastFcp.view(), "HOTSPOTS")) {
+      elmfcp = lastFcp;
+      elmres = true;
+    } else {
+      if (nhot == 0) {
+        QBSORT(uint.tab, uint.fld, JNONE, JSTOFF);
+        return noResults(true);
+      }
+      const int hrec = GetInt(uhot, iarec);
+      if (hrec > 0 && hsta.ok && QBRECX(hrec, hsta.tab) && GetText<12>(hsta, hrec) == "ACTIVE") {
+        hotres = true;
+        hotfcp = "HOTSPOTS";
+      }
+    }
+    if (hotres && elmres) break;
+  }
+  QBSORT(uint.tab, uint.fld, JNONE, JSTOFF);
+  if (!any || (!hotres && !elmres)) return noResults(Same(lastFcp.view(), "HOTSPOTS"));
+  int passes = 1;
+  if (hotres && elmres) passes = 2;
+  else if (elmres) kinds[0] = "ELM";
+  int32_t orient = 2;
+  HBGEIC("PRINT ORIENT", orient);
+  for (int k = 0; k < passes; ++k) {
+    PTBEGN();
+    bool exists = false;
+    PTBTAB(kTable, 3, tab, exists, st);
+    while (exists) {
+      PTDTAB(kTable, st);
+      PTBTAB(kTable, 3, tab, exists, st);
+    }
+    const bool elm = kinds[static_cast<std::size_t>(k)] == "ELM";
+    const Chars<8> chkknd = elm ? elmfcp : hotfcp;
+    std::array<Chars<44>, 5> head;
+    int nl = 0;
+    KVPRHD(R, !elm, 5, nl, head);
+    for (int l = 0; l < nl; ++l) PTTHDR(tab, head[static_cast<std::size_t>(l)].view(), st);
+    SlotDescription slots;
+    if (orient == 3) KVPRFU(tab, icateg, R.prior.view(), R.format.span(), chkknd.view(), kMaxSlots, R.uflim, slots);
+    else if (orient == 2)
+      KVPRSU(tab, icateg, R.prior.view(), R.format.view(), chkknd.view(), kMaxSlots, R.uflim, slots);
+    else KVPRWS(tab, icateg, R.prior.view(), R.format.view(), chkknd.view(), kMaxSlots, R.uflim, slots);
+    PTEREC(tab, st);
+    PTETAB(tab, st);
+    PTATAB(kTable, tab, st);
+    MSGPUT(elm ? "Element fatigue results printed for run" : "Hotspot fatigue results printed for run");
+    MSGADD(1, R.runName.trimmed());
+    MSGUSE(0);
+    PTNOME(tab, st);
+    if (PTABRT()) {
+      ISTAT = -1;
+      PTDTAB(kTable, st);
+      return;
+    }
+    if (kinds[static_cast<std::size_t>(k)] != R.objkind.trimmed()) Mismatch(tab, R.runName.view(), !elm);
+    if (elm) {
+      KVPREL(tab, R, slots, ISTAT);
+    } else {
+      // The hot-spot rows are not part of this program yet: say so and
+      // leave a status the caller reports.
+      MSGPUT("KVPRHT The print of hot-spot results is not available.");
+      MSGUSE(2);
+      ISTAT = 1;
+    }
+    PTDTAB(kTable, st);
+  }
+  PTDTAB(kTable, st);
+}
+
+// ---------------------------------------------------------------- KVPREL
+
+void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
+  ISTAT = 0;
+  int nprint = 0, nfail = 0, st = 0;
+  Chars<6> limit;
+  int lout = 0;
+  RTOCHR(R.uflim, "Left", "Pretty", 3, limit.span(), 6, lout);
+  int32_t orient = 2;
+  HBGEIC("PRINT ORIENT", orient);
+  const bool portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
+  const bool wss = R.prior == "WSS", full = R.format == "FULL";
+  const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), ussi = F("USE.SSI"), urun = F("USE.RUN"),
+                urea = F("USE.REA"), ussu = F("USE.SSU"), ucyc = F("USE.CYC"), ussc = F("USE.SSC"), upos = F("USE.POS"),
+                usnc = F("USE.SNC"), uscf = F("USE.SCF"), uwbu = F("USE.WBU"), ussm = F("USE.SSM"), usrf = F("USE.SRF"),
+                mnam = F("MEM.NAM");
+  int nuse = 0, nmem = 0;
+  if (uint.ok) QBNREC(uint.tab, nuse);
+  if (nuse == 0) {
+    Advance(ITAB);
+    Say(ITAB, "The USE table contains no records", false);
+    return;
+  }
+  if (mnam.ok) QBNREC(mnam.tab, nmem);
+  if (nmem == 0) {
+    Advance(ITAB);
+    Say(ITAB, "The MEMBER table contains no records", false);
+    return;
+  }
+  ResultsPrintState& s = State();
+  if (s.memCount != nmem) {
+    s.records.clear();
+    try {
+      s.records.reserve(static_cast<std::size_t>(nmem));
+    } catch (const std::bad_alloc&) {
+      ISTAT = -6;
+      MSGPUT(" ");
+      MSGUSE(0);
+      MSGPUT("Error in dynamic allocation of arrays. Subroutine");
+      MSGADD(1, "Kvprel");
+      MSGUSE(2);
+      return;
+    }
+    s.memCount = nmem;
+  }
+  s.records.clear();
+  const int run = FatigueState().areas.I(runint::kRunRecord);
+  const YxField order = wss ? ussi : uint;
+  const bool stored = R.prior == "FEL";
+  QBSORT(order.tab, order.fld, JNONE, stored ? JSTOFF : JSTON);
+  int iarec = JNOADR;
+  for (int i = 1; i <= nuse; ++i) {
+    if (stored) QBADAD(order.tab, JALLNX, iarec);
+    else QBADIX(order.tab, order.fld, JNONE, nuse + 1 - i, iarec);
+    if (iarec < 1) break;
+    if (GetInt(urun, iarec) != run) continue;
+    int pos = 0, mrec = JNOADR;
+    QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, iarec).view(), pos, mrec);
+    if (mrec > 0 && s.records.size() < static_cast<std::size_t>(nmem)) s.records.push_back(iarec);
+  }
+  QBSORT(order.tab, order.fld, JNONE, JSTOFF);
+  if (s.records.empty()) {
+    Advance(ITAB);
+    MSGPUT(" ");
+    MSGUSE(0);
+    PTWLIN(ITAB, " ", st);
+    const std::string name = Trimmed(R.runName.view());
+    Say(ITAB, "** Run " + name + ": No results exist since no elements are available.");
+    Say(ITAB, "   Command PRINT RUN-OVERVIEW RUNS prints overview of executed runs");
+    Say(ITAB, "   Command PRINT RUN-OVERVIEW ELEMENTS prints overview of selected elements");
+    return;
+  }
+
+  // Information lines.
+  PTWLIN(ITAB, " ", st);
+  PTWLIN(ITAB,
+         Same(R.crdsys.view(), "HIGHEST-SUPERELEMENT") ? "Coordinate reference system    : Highest superelement"
+                                                       : "Coordinate reference system    : Current superelement",
+         st);
+  PTWLIN(ITAB, "Status on failure              : *FAIL when UsageFactor > " + std::string(limit.view()), st);
+  {
+    Chars<10> t;
+    RTOCHR(R.deslif, "Left", "Pretty", 3, t.span(), 10, lout);
+    PTWLIN(ITAB, "Design fatigue life            : " + std::string(t.trimmed()) + " years", st);
+  }
+  const WaveEnvironment& env = WaveEnv();
+  const bool sameStatistics =
+      std::all_of(env.WDS.begin(), env.WDS.end(), [&](const Chars<8>& w) { return w == env.WDS.front().view(); });
+  if (sameStatistics) {
+    PTWLIN(ITAB,
+           "Fatigue calculation based on   : " + std::string(R.calmth.view().substr(0, 17)) +
+               "of maximum principal stresses",
+           st);
+    if (R.calmth == "Spectral moments") {
+      bool first = true;
+      for (const Chars<20>& w : R.wavspc) {
+        if (w.trimmed().empty()) continue;
+        PTWLIN(ITAB, (first ? "Wave spectrum                  : " : std::string(33, ' ')) + std::string(w.trimmed()),
+               st);
+        first = false;
+      }
+    }
+  }
+  RunAreas& areas = FatigueState().areas;
+  const int iweipr = areas.I(runint::kWeibullPrint);
+  if (iweipr == 2 && areas.I(runint::kProbabilityCount) > 0) {
+    std::string l = "Stress range probability levels: Exponents";
+    const int n = std::min(areas.I(runint::kProbabilityCount), 10);
+    for (int k = 0; k < n; ++k) l += " " + Int(areas.I(runint::kProbabilityExponents + k));
+    PTWLIN(ITAB, l, st);
+  }
+  PTWLIN(ITAB, " ", st);
+  int mode = 1;
+  PTNPAG(ITAB, mode, st);
+
+  std::array<float, 3> shellScf{};
+  {
+    int n = 0, ierr = 0;
+    HBGERA("SHELL SCF", 3, 1, n, shellScf, ierr);
+  }
+  Chars<16> defaultCurve;
+  HBGETC("DEFAULT SN CURVE", defaultCurve.span());
+
+  for (const int rec : s.records) {
+    if (rec < 1) break;
+    if (GetInt(urun, rec) != run) continue;
+    Row row;
+    row.usage = wss ? GetReal(ussu, rec) : GetReal(urea, rec);
+    const float value = row.usage;
+    if (R.range == "ABOVE" && R.ufrang[0] > value) continue;
+    if (R.range == "BELOW" && value > R.ufrang[0]) continue;
+    if (R.range == "BETWEEN" && (R.ufrang[0] > value || value > R.ufrang[1])) continue;
+    ++nprint;
+    row.status = value <= R.uflim ? " PASS" : "*FAIL";
+    if (value > R.uflim) ++nfail;
+    row.name = Trimmed(GetText<8>(umem, rec).view());
+    row.life = R.deslif / (std::fabs(value) <= 0.001f ? 0.001f : value);
+    row.cycles = wss ? GetReal(ussc, rec) : GetReal(ucyc, rec);
+    const int32_t position = GetInt(upos, rec);
+    row.position = Int(position);
+    const Chars<8> fcp = GetText<8>(ufcp, rec);
+    row.place = PlaceText(fcp.view(), portrait);
+    // The element.
+    int mpos = 0, mrec = JNOADR;
+    QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, rec).view(), mpos, mrec);
+    int npos = 0, type = 0, category = 0, ierr = 0;
+    std::array<int32_t, 27> icon{};
+    if (mrec > 0) KVMEMG(mrec, npos, type, icon);
+    ELCATG(type, category, ierr);
+    row.type = TypeText(type);
+    std::array<float, 81> xyz{};
+    std::array<int32_t, 27> nodes{};
+    std::array<int32_t, 10> list{};
+    int count = 0, cst = 0;
+    KVCPOS(icon[0], fcp.view(), GetInt(usrf, rec),
+           Same(R.crdsys.view(), "HIGHEST-SUPERELEMENT") ? "HIGHEST-SUPERELEMENT" : "CURRENT-SUPERELEMENT", xyz, nodes,
+           list, count, cst);
+    if (cst == 0 && position >= 1 && position <= count && position <= 27) {
+      for (int c = 0; c < 3; ++c)
+        row.xyz[static_cast<std::size_t>(c)] = xyz[static_cast<std::size_t>(3 * (position - 1) + c)];
+      if (Same(fcp.view(), "CORN-PNT")) row.node = Int(nodes[static_cast<std::size_t>(position - 1)]);
+    }
+    if (category == 2) {
+      if (Same(fcp.view(), "MID-PLAN") || Same(fcp.view(), "MEMBRANE")) row.side = "MidPlane";
+      else row.side = position <= npos / 2 ? "-zSide" : "+zSide";
+      float thick = 0;
+      int tst = 0;
+      KVELTH(icon[0], thick, tst);
+      if (tst == 0) {
+        std::string t = Fixed(thick, "(F11.5)");
+        if (landscape && thick < 1.0f && !t.empty() && t[0] == '0') t.erase(0, 1);
+        row.thickness = Cut(t, landscape ? 7 : 8);
+      }
+    }
+    Chars<16> curve = usnc.ok ? GetText<16>(usnc, rec) : defaultCurve;
+    row.sn = std::string(curve.trimmed());
+    row.snPortrait =
+        " " + ((row.sn.size() > 11 && !(row.sn.size() >= 8 && row.sn[7] == '_')) ? row.sn.substr(0, 11) : row.sn);
+    std::array<float, 3> k = GetReals3(uscf, rec);
+    if (k[0] <= 0 && k[1] <= 0 && k[2] <= 0) k = shellScf;
+    for (int c = 0; c < 3; ++c) {
+      const std::string t = Fixed(k[static_cast<std::size_t>(c)], "(F9.5)");
+      row.kfac[static_cast<std::size_t>(c)] = wide ? Cut(t, 8) : Cut(" " + t, 9);
+    }
+    row.weibull = GetReals3(uwbu, rec);
+    if (wss) {
+      const int ss = GetInt(ussm, rec);
+      row.seaState = Int(ss);
+      const auto u = static_cast<std::size_t>(ss - 1);
+      if (ss >= 1 && u < env.HSS.size() && u < env.KTZ.size() && u < env.KDI.size() && u < env.KMW.size()) {
+        const auto c = static_cast<std::size_t>(env.KTZ[u] - 1), p = static_cast<std::size_t>(env.KDI[u] - 1),
+                   d = static_cast<std::size_t>(env.KMW[u] - 1);
+        if (p < env.ANG.size()) row.direction = Cut(Fixed(env.ANG[p] * 57.295776f, "(F10.4)"), landscape ? 5 : 6);
+        row.height = Cut(Fixed(env.HSS[u], "(F10.3)"), 6);
+        if (c < env.TZC.size()) row.period = Cut(Fixed(env.TZC[c], "(F10.3)"), 6);
+        if (d < env.WDS.size()) row.statistics = std::string(env.WDS[d].trimmed());
+        if (c < env.SPC.size()) row.spectrum = SpectrumText(env.SPC[c].view());
+        if (p < env.SPR.size()) row.spreading = std::string(env.SPR[p].trimmed());
+      }
+      if (!wide) {
+        row.statistics = " " + row.statistics;
+        row.spectrum = " " + row.spectrum;
+        row.spreading = " " + row.spreading;
+      }
+    }
+
+    auto text = [&](int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); };
+    auto real = [&](int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); };
+    const bool corner = Same(fcp.view(), "CORN-PNT"), shell = category == 2;
+    if (wide) {
+      int seq = 0;
+      text(1, ++seq, row.name);
+      if (!wss) {
+        text(1, ++seq, row.status);
+        real(1, ++seq, row.usage);
+        real(1, ++seq, row.life);
+        real(1, ++seq, row.cycles);
+      } else {
+        text(1, ++seq, Cut(row.seaState, 5));
+        text(1, ++seq, row.direction);
+        text(1, ++seq, row.height);
+        text(1, ++seq, row.period);
+        real(1, ++seq, row.usage);
+        real(1, ++seq, row.life);
+        real(1, ++seq, row.cycles);
+        text(1, ++seq, Cut(row.statistics, 9));
+        text(1, ++seq, Cut(row.spectrum, 9));
+        text(1, ++seq, Cut(row.spreading, 9));
+      }
+      text(1, ++seq, row.type);
+      text(1, ++seq, Cut(row.position, 7));
+      text(1, ++seq, row.place);
+      if (corner) text(1, ++seq, row.node);
+      text(1, ++seq, row.side);
+      text(1, ++seq, row.thickness);
+      text(1, ++seq, row.sn);
+      for (float c : row.xyz) real(1, ++seq, c);
+      for (const std::string& c : row.kfac) text(1, ++seq, c);
+      if (iweipr % 2 == 1)
+        for (float w : row.weibull) real(1, ++seq, w);
+    } else {
+      // Fixed fields.
+      if (portrait) {
+        text(1, 1, row.name);
+        if (wss) {
+          text(1, 2, Cut(row.seaState, 4));
+          real(1, 3, row.usage);
+        } else {
+          text(1, 2, row.status);
+          real(1, 3, row.usage);
+        }
+        text(1, 4, row.position);
+        text(1, 5, row.place);
+        if (full) {
+          if (corner) text(2, 4, row.node);
+          else if (shell) text(2, 4, row.side);
+          if (corner && shell) text(3, 4, row.side);
+          text(2, 5, row.type);
+          if (shell) text(3, 5, row.thickness);
+          if (wss) {
+            text(2, 2, row.direction);
+            text(3, 2, row.height);
+            text(4, 2, row.period);
+          }
+        }
+      } else {
+        text(1, 1, row.name);
+        const int o = wss ? 1 : 0;
+        if (wss) {
+          text(1, 2, Cut(row.seaState, 4));
+          text(1, 3, row.height);
+          real(1, 4, row.usage);
+        } else {
+          text(1, 2, row.status);
+          real(1, 3, row.usage);
+        }
+        text(1, 4 + o, row.position);
+        text(1, 5 + o, row.place);
+        text(1, 6 + o, row.sn);
+        if (full) {
+          if (wss) {
+            text(2, 2, row.direction);
+            text(2, 3, row.period);
+          }
+          if (corner) text(2, 4 + o, row.node);
+          text(2, 5 + o, row.type);
+          if (shell) text(2, 6 + o, row.thickness);
+        }
+      }
+      // Value slots.
+      std::array<float, kMaxSlots + 1> val{};
+      std::array<std::string, kMaxSlots + 1> txt;
+      for (int k2 = 1; k2 <= kMaxSlots; ++k2) val[static_cast<std::size_t>(k2)] = static_cast<float>(k2);
+      auto putReal = [&](int k2, float v) { val[static_cast<std::size_t>(k2)] = v; };
+      auto putText = [&](int k2, std::string t) { txt[static_cast<std::size_t>(k2)] = std::move(t); };
+      const bool weib = iweipr == 1;
+      if (portrait) {
+        putReal(1, row.life);
+        putReal(2, row.cycles);
+        putText(3, row.snPortrait);
+        for (int c = 0; c < 3; ++c) putReal(4 + c, row.xyz[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < 3; ++c) putText(7 + c, row.kfac[static_cast<std::size_t>(c)]);
+        const int w0 = wss ? 13 : 10;
+        if (wss) {
+          putText(10, row.statistics);
+          putText(11, row.spectrum);
+          putText(12, row.spreading);
+        }
+        if (weib)
+          for (int c = 0; c < 3; ++c) putReal(w0 + c, row.weibull[static_cast<std::size_t>(c)]);
+      } else if (!wss) {
+        putReal(1, row.life);
+        putReal(2, row.cycles);
+        for (int c = 0; c < 3; ++c) putReal(3 + c, row.xyz[static_cast<std::size_t>(c)]);
+        if (!weib && iweipr == 0) {
+          for (int c = 0; c < 3; ++c) putText(7 + c, row.kfac[static_cast<std::size_t>(c)]);
+        } else {
+          if (weib) putReal(6, row.weibull[2]);
+          for (int c = 0; c < 3; ++c) putText(8 + c, row.kfac[static_cast<std::size_t>(c)]);
+          if (weib) {
+            putReal(11, row.weibull[0]);
+            putReal(12, row.weibull[1]);
+          }
+        }
+      } else {
+        putReal(1, row.life);
+        putReal(2, row.cycles);
+        putText(3, row.statistics);
+        putText(4, row.spectrum);
+        putText(5, row.spreading);
+        if (weib) putReal(6, row.weibull[2]);
+        for (int c = 0; c < 3; ++c) putReal(7 + c, row.xyz[static_cast<std::size_t>(c)]);
+        for (int c = 0; c < 3; ++c) putText(10 + c, row.kfac[static_cast<std::size_t>(c)]);
+        if (weib) {
+          putReal(17, row.weibull[0]);
+          putReal(18, row.weibull[1]);
+        }
+      }
+      for (int k2 = 1; k2 <= SLOTS.nslot && k2 <= kMaxSlots; ++k2) {
+        const auto& fld = SLOTS.field[static_cast<std::size_t>(k2)];
+        if (fld[1] == 0) continue;
+        const char kind = SLOTS.kind[static_cast<std::size_t>(k2)];
+        const float v = val[static_cast<std::size_t>(k2)];
+        if (kind == 'C') {
+          const long j = std::lround(v);
+          if (j >= 1 && j <= kMaxSlots) text(fld[0], fld[1], Cut(txt[static_cast<std::size_t>(j)], 17));
+        } else if (kind == 'I') {
+          PTPIVA(ITAB, fld[0], fld[1], static_cast<int32_t>(std::lround(v)), st);
+        } else {
+          real(fld[0], fld[1], v);
+        }
+      }
+    }
+    PTNLIN(ITAB, 1, 1, st);
+    if (PTABRT()) return;
+    PTPEND(ITAB, st);
+    if (PTABRT()) return;
+  }
+  ISTAT = st;
+
+  if (nprint == 0) {
+    Advance(ITAB);
+    Say(ITAB, "No elements have usage factor within defined range for print-out", false);
+    return;
+  }
+  auto countLine = [&](std::string l, int n) {
+    l.resize(29, ' ');
+    PTWLIN(ITAB, l + Int(n), st);
+  };
+  countLine("Number of elements printed : ", nprint);
+  countLine("Number of elements failed  : ", nfail);
+  const ReportWidths& w = ReportRecordWidths();
+  int width = portrait ? std::min(w.LRECPT, 79) : wide ? std::min(w.LRECWL, 1024) : std::min(w.LRECLS, 131);
+  PTWLIN(ITAB, std::string(static_cast<std::size_t>(std::max(width, 1)), '*'), st);
+}
+
+}  // namespace korvel
