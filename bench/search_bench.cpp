@@ -66,8 +66,8 @@ bool OpenModel(const std::string& args, const std::string& name) {
   if (std::system(command.c_str()) != 0) return false;
   std::int32_t ierr = 0;
   CLOS73(0, ierr);
-  RecordsReset();
-  ResfileStorageReset();
+  ResetRecordLayerState();
+  ResetStorageEngineState();
   UnitClose(41);
   UnitOpenSpec spec;
   spec.status = UnitStatus::Replace;

@@ -344,7 +344,7 @@ class ProgressTest : public FatigueTest {
     FatigueState().areas.R(runreal::kCpuReference) = 0.0f;
   }
   void TearDown() override {
-    TimingReset();
+    ResetTimingState();
     FatigueTest::TearDown();
   }
   // The progress lines of a loop of ALL items taking one second each.

@@ -92,8 +92,8 @@ class DumpPrintTest : public FatigueTest {
     KvCloseDumpFiles(st);
     ResetDumpPrintState();
     ResetWaveEnvState();
-    KvTransferLoadsReset();
-    ResetFatigueWork();
+    ResetKvTransferLoadsState();
+    ResetFatigueWorkState();
     std::error_code ec;
     std::filesystem::remove_all(folder_, ec);
     FatigueTest::TearDown();

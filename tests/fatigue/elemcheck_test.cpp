@@ -120,7 +120,7 @@ class ElementCheckTest : public FatigueTest {
   void SetUp() override {
     FatigueTest::SetUp();
     Stand() = StandIn{};
-    ResetFatigueWork();
+    ResetFatigueWorkState();
     ResetCheckInputsState();
     ResetWaveEnvState();
     FatigueState().steps.stochastic = StandInStep;
@@ -165,7 +165,7 @@ class ElementCheckTest : public FatigueTest {
   }
   void TearDown() override {
     FatigueState().steps.stochastic = nullptr;
-    ResetFatigueWork();
+    ResetFatigueWorkState();
     ResetWaveEnvState();
     FatigueTest::TearDown();
   }

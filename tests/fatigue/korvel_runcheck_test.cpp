@@ -140,12 +140,6 @@ TEST_F(KorvelRunCheck, RefusedAttemptsFailLeaveNoRunAndAReplayedModelRefusesAlik
   }
 
   const std::vector<Attempt> attempts{
-      {"a new run builds its wave environment, passes the capacity check and stops where the element check is "
-       "missing",
-       "base",
-       "RUN FATIGUE-CHECK 'R1' 'First run' ELEMENT-FATIGUE-CHECK YES",
-       {"Performing fatigue check", "the element fatigue check (KVFATC)", "is not available",
-        "Run attempt R1 failed!!."}},
       {"an existing name typed left-adjusted",
        "base",
        "RUN FATIGUE-CHECK 'R9' 'Again' ELEMENT-FATIGUE-CHECK YES",

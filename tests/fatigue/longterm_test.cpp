@@ -65,7 +65,7 @@ class LongTermTest : public FatigueTest {
   }
   void TearDown() override {
     ResetWaveEnvState();
-    ResetFatigueWork();
+    ResetFatigueWorkState();
     FatigueTest::TearDown();
   }
   struct Values {

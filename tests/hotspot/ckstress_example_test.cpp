@@ -368,8 +368,8 @@ class ConvertedExample : public hotspottest::ResultsFileTest {
     std::int32_t ierr = 0;
     CLOS73(0, ierr);
     if (unit_ > 0) UnitClose(unit_);
-    ScratchReset();
-    RecordWritersReset();
+    ResetScratchState();
+    ResetRecordWritersState();
     ResultsFileTest::TearDown();
     UnitClose(OpenResultsFile::kEnginePrintUnit);
   }

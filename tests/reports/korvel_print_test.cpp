@@ -64,7 +64,7 @@ std::vector<std::string> AddRun(const std::string& model) {
   QBDIRO(11, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   EXPECT_EQ(ierr, 0);
   KvSession().dbUnit = 11;
-  ResetFatigueEngine();
+  ResetFatigueEngineState();
   int tab = 0;
   const int irs = FieldOf("RUN.IRS", tab);
   const std::array<int32_t, 1> lengths{451}, fields{irs};
@@ -105,7 +105,7 @@ std::vector<std::string> AddRun(const std::string& model) {
   }
   float maxu = acc.maxUsage, maxsu = acc.maxSeaUsage;
   KVRWST("MEMBER", run, acc.failures, acc.worstRecord, maxu, maxsu, true);
-  ResetFatigueEngine();
+  ResetFatigueEngineState();
   // The names as the print shows them, left-adjusted.
   for (std::string& n : names) {
     n.erase(0, n.find_first_not_of(' '));

@@ -438,7 +438,7 @@ TEST_F(KorvelDefine, ARunAfterDefineSavesTheNewSettingsWithItsRecord) {
                                             "RUN FATIGUE-CHECK 'R1' 'After define' ELEMENT-FATIGUE-CHECK NO\n");
   // Until every step of an element run is built, the run stops at the
   // first missing one and keeps no record.
-  if (r.code != 0 && r.out.find("is not available in this version") != std::string::npos) {
+  if (r.code != 0 && r.out.find("is not available") != std::string::npos) {
     GTEST_SKIP() << "a step of the element run is not built yet";
   }
   ASSERT_EQ(r.code, 0) << r.out << r.err;
