@@ -63,9 +63,9 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
-    {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF},
-    {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
+    {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT},
+    {"KVMSCF", KVMSCF}, {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE},
+    {"KVDTRF", KVDTRF}, {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
 };
 
 }  // namespace
