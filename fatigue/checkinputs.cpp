@@ -20,6 +20,7 @@
 #include "qb/src/names.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 #include "session/base/records.h"
 
 namespace korvel {
@@ -337,7 +338,7 @@ void KvSnSlopeCheck(std::string_view ELNAME, int NPOS, std::span<const Chars<16>
 void KVELTH(int IELNO, float& THICK, int& STATUS) {
   STATUS = 0;
   constexpr int32_t kRoom = 1100;
-  constexpr int32_t kEmptyRecord = 7356;
+  constexpr int32_t kEmptyRecord = kRecDestroyed;
   std::vector<float> rec(kRoom, 0.0f);
   int32_t nwg = 0, ierr = 0;
   const std::array<int32_t, 1> ref{IELNO};

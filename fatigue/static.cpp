@@ -19,6 +19,7 @@
 #include "hotspot/hsstress.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
 #include "session/base/records.h"
 
@@ -74,7 +75,7 @@ int WordInt(std::span<const float> rec, int k) {
   return k >= 0 && static_cast<size_t>(k) < rec.size() ? static_cast<int>(std::lround(rec[static_cast<size_t>(k)])) : 0;
 }
 
-constexpr int kOutsideTable = 7305, kNoRecord = 7306;
+constexpr int kOutsideTable = kRecReferenceOutsideTable, kNoRecord = kRecEmpty;
 
 // The "RDRESREF" record of result case IRS; the record layer's status.
 int ReadResultCase(int irs, std::vector<float>& rec) {
@@ -115,7 +116,7 @@ int KvReadStressRecord(int IRS, int IELNO, std::vector<float>& RECORD) {
   const std::array<int32_t, 2> key{IRS, IELNO};
   int32_t nwg = 0, ierr = 0;
   GRES73("RVSTRESS", nwg, key, 2, RECORD, static_cast<int32_t>(RECORD.size()), ierr);
-  if (ierr == 7304) {
+  if (ierr == kRecLongerThanBuffer) {
     // Cut: make room for the whole record as its length word gives it.
     const int length = WordInt(RECORD, 0);
     if (length < 6 || length > kMaxStressWords) return ierr;

@@ -17,6 +17,7 @@
 #include "hotspot/search.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/status.h"
 #include "session/fileopen.h"
 #include "ui/xs.h"
 
@@ -166,7 +167,7 @@ int ReadRecord(std::string_view type, int ref, std::vector<float>& buf, int& wor
   std::int32_t got = 0, status = 0;
   const std::array<std::int32_t, 1> iref = {ref};
   GRES73(type, got, iref, 1, buf, static_cast<std::int32_t>(buf.size()), status);
-  if (status == 7304) status = 0;
+  if (status == kRecLongerThanBuffer) status = 0;
   words = std::min<int>(got, static_cast<int>(buf.size()));
   return status;
 }
@@ -533,7 +534,7 @@ bool Check::NodeInput() {
   int words = 0;
   st = ReadRecord("GCOORD", inode, buf, words);
   if (st != 0) return Fail("GRES73", "GCOORD", st);
-  if (words < 5) return Fail("GRES73", "GCOORD", 7306);
+  if (words < 5) return Fail("GRES73", "GCOORD", kRecEmpty);
   for (std::size_t i = 0; i < 3; ++i) xyz[i] = buf[2 + i];
   if (surface == -1) {
     Found f;

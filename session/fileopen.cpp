@@ -28,6 +28,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "resfile/records/records.h"
+#include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
 #include "resfile/records/writer.h"
 #include "session/base/records.h"
@@ -537,14 +538,14 @@ bool Transfer(std::string_view ACTION, int& STATUS) {
     int32_t hie = entry >= 0 ? s.hierarchy[static_cast<std::size_t>(entry)] : k;
     int32_t ierr = 0;
     if (entry < 0) {
-      ierr = 7345;
+      ierr = kRecReferenceNotFound;
     } else if (!s.scratchConverted) {
       // SUP keeps the listed identifier; CSEL73 turns 0 into the number
       // of the superelement it selected.
       int32_t selected = hie;
       CSEL73(selected, ierr);
     }
-    if (ierr == 7345) {
+    if (ierr == kRecReferenceNotFound) {
       MSGPUT("Selected Superelement with key");
       MSGADI(1, k);
       MSGADD(1, "does not exist in VKB file");
@@ -816,25 +817,27 @@ void KVRERR(std::string_view ROUTINE, std::string_view CALLER, std::string_view 
     }
   } else if (routine == "GRES73") {
     switch (STATUS) {
-      case 7304: text = "Record is too long to fit in record array, only part of record was retrieved"; break;
-      case 7305: text = "Reference outside pointer table"; break;
-      case 7306: text = "Record is empty or not established"; break;
-      case -7308: text = "Impossible file type of operation"; break;
-      case 7309: text = "Pointer table is not established"; break;
-      case -7324: text = "Error reading from pointer table"; break;
-      case 7338: text = "Wrong number of Reference  value"; break;
-      case 7351: text = "More records with same identification"; break;
-      case 7352: text = "Last record with this identification"; break;
-      case -7356: text = "Record is empty or destroyed"; break;
+      case kRecLongerThanBuffer:
+        text = "Record is too long to fit in record array, only part of record was retrieved";
+        break;
+      case kRecReferenceOutsideTable: text = "Reference outside pointer table"; break;
+      case kRecEmpty: text = "Record is empty or not established"; break;
+      case -kRecImpossibleFileType: text = "Impossible file type of operation"; break;
+      case kRecNoPointerTable: text = "Pointer table is not established"; break;
+      case -kRecTableReadFailed: text = "Error reading from pointer table"; break;
+      case kRecWrongReferenceCount: text = "Wrong number of Reference  value"; break;
+      case kRecMoreWithSameId: text = "More records with same identification"; break;
+      case kRecLastWithSameId: text = "Last record with this identification"; break;
+      case -kRecDestroyed: text = "Record is empty or destroyed"; break;
       default: break;
     }
     warning = STATUS > 0 && !text.empty();
   } else if (routine == "GNRC73") {
     switch (STATUS) {
-      case 7309: text = "No record of this type"; break;
-      case 7331: text = "Unknown data group type"; break;
-      case -7308: text = "Impossible file for operation"; break;
-      case -7324: text = "Error reaqding pointer table"; break;
+      case kRecNoPointerTable: text = "No record of this type"; break;
+      case kRecUnknownGroupType: text = "Unknown data group type"; break;
+      case -kRecImpossibleFileType: text = "Impossible file for operation"; break;
+      case -kRecTableReadFailed: text = "Error reaqding pointer table"; break;
       default: break;
     }
     warning = STATUS > 0 && !text.empty();

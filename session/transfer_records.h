@@ -12,11 +12,11 @@ namespace korvel {
 inline constexpr int kTransferRecordWords = 1100;
 
 // Record-layer conditions the transfers test.
-inline constexpr int kRecordEndOfGroup = 7303;    // no further record of the group
-inline constexpr int kRecordTextCut = 7304;       // a text record cut to the room given
-inline constexpr int kRecordOutsideTable = 7305;  // reference outside the pointer table
-inline constexpr int kRecordEmpty = 7306;         // no record for the reference
-inline constexpr int kRecordNoTable = 7309;       // no records of the type on the file
+inline constexpr int kRecordEndOfGroup = kRecEndOfGroupType;           // no further record of the group
+inline constexpr int kRecordTextCut = kRecLongerThanBuffer;            // a text record cut to the room given
+inline constexpr int kRecordOutsideTable = kRecReferenceOutsideTable;  // reference outside the pointer table
+inline constexpr int kRecordEmpty = kRecEmpty;                         // no record for the reference
+inline constexpr int kRecordNoTable = kRecNoPointerTable;              // no records of the type on the file
 
 // True for the statuses of a record that is simply not on the file.
 inline bool RecordMissing(int status) {
