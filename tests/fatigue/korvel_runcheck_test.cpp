@@ -33,37 +33,6 @@ std::string SetupCommands() {
          "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
 }
 
-// Opens MODEL in this process with its superelement directory current and
-// calls FN.
-void InModel(const std::string& model, const std::function<void()>& fn) {
-  OpenedModel m(model);
-  ASSERT_EQ(m.status(), 0);
-  Chars<80> text;
-  int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
-  QBDIRO(11, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
-  ASSERT_EQ(ierr, 0);
-  fn();
-  int dir = 1;
-  QBDIRC(11, 1, ierr);
-  HBSDIR("INSTALL", dir);
-}
-
-int FieldOf(std::string_view name, int& tab) {
-  int fld = 0, kind = 0, ierr = 0;
-  QBGTID(name, tab, fld, kind, ierr);
-  EXPECT_EQ(ierr, 0) << name;
-  return fld;
-}
-
-void PutText(std::string_view field, int iarec, std::string_view value, int len) {
-  int tab = 0;
-  const int fld = FieldOf(field, tab);
-  std::string text(value);
-  text.resize(static_cast<std::size_t>(len), ' ');
-  int n = len;
-  QBFC1(JPUT, tab, iarec, fld, std::span<char>(text.data(), text.size()), n);
-}
-
 // A stored fatigue run R9 and one inactive hot spot, as earlier sessions
 // would have left them.
 void AddRunAndHotSpot(const std::string& model) {

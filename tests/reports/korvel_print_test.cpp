@@ -32,21 +32,6 @@ std::string SetupCommands() {
          "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n";
 }
 
-int FieldOf(std::string_view name, int& tab) {
-  int fld = 0, kind = 0, ierr = 0;
-  QBGTID(name, tab, fld, kind, ierr);
-  EXPECT_EQ(ierr, 0) << name;
-  return fld;
-}
-
-void PutText(std::string_view field, int iarec, std::string_view value, int len) {
-  int tab = 0;
-  const int fld = FieldOf(field, tab);
-  std::string text(value);
-  text.resize(static_cast<std::size_t>(len), ' ');
-  int n = len;
-  QBFC1(JPUT, tab, iarec, fld, std::span<char>(text.data(), text.size()), n);
-}
 void PutReal(std::string_view field, int iarec, float v) {
   int tab = 0;
   const int fld = FieldOf(field, tab);

@@ -112,27 +112,6 @@ struct StoredRun {
   bool L(int p) const { return logicals.at(static_cast<std::size_t>(p - 1)) != 1; }
 };
 
-int FieldOf(std::string_view name, int& tab) {
-  int fld = 0, kind = 0, ierr = 0;
-  QBGTID(name, tab, fld, kind, ierr);
-  EXPECT_EQ(ierr, 0) << name;
-  return fld;
-}
-
-// Runs FN in MODEL with its superelement directory current.
-void InModel(const std::string& model, const std::function<void()>& fn) {
-  OpenedModel m(model);
-  ASSERT_EQ(m.status(), 0);
-  Chars<80> text;
-  int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
-  QBDIRO(11, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
-  ASSERT_EQ(ierr, 0);
-  fn();
-  QBDIRC(11, 2, ierr);
-  int dir = 1;
-  HBSDIR("INSTALL", dir);
-}
-
 // A fatigue run R9 as an earlier session would have left it: the run
 // settings of a session are saved into the current run at exit and taken
 // back from the last run when the model is opened again.
