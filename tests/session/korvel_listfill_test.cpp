@@ -21,7 +21,6 @@ namespace {
 const std::string kTransfer = std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
                               "/' 'PANEL' VKB\n"
                               "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n";
-#endif
 
 std::vector<std::string> CountLines(const std::string& out) {
   std::vector<std::string> lines;
@@ -87,8 +86,6 @@ class KorvelLists : public KorvelRun {
     return Run(replay, "R", "NEW", "", "/COMMAND-FILE=first.jnl /FORCED-EXIT=ON");
   }
 };
-
-#ifdef KORVEL_EXAMPLE_DIR
 
 TEST_F(KorvelLists, SelectionByElementTypeAndThicknessAndItsJournalReplay) {
   const std::string folder = Folder("select");
