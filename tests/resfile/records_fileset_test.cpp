@@ -364,7 +364,10 @@ class RecordsHeaderTest : public RecordsTest {
   }
 };
 
-TEST_F(RecordsHeaderTest, CompatibleUpToItsLimitsThenExpanded) {
+// Each limit is tried on a fresh file: a second header would follow the
+// first table's two thousand million words, and on Windows extending a file
+// that far writes every zero of it to the disk.
+TEST_F(RecordsHeaderTest, CompatibleUpToItsLimits) {
   RecordsState().IPRSW = 1;
   ASSERT_EQ(Make(2, 21473, 99999, 0), 0);
   std::vector<std::int64_t> w = HeaderWords(5);
@@ -372,8 +375,12 @@ TEST_F(RecordsHeaderTest, CompatibleUpToItsLimitsThenExpanded) {
   EXPECT_EQ(w[1], 22);
   EXPECT_EQ(w[4], 21473LL * 100000 + 99999);
   EXPECT_TRUE(Printed("     Pointer table for BSELL    in compatible form on file."));
+}
+
+TEST_F(RecordsHeaderTest, ExpandedPastTheCompatibleLimits) {
+  RecordsState().IPRSW = 1;
   ASSERT_EQ(Make(2, 21474, 99999, 0), 0);
-  w = HeaderWords(7);
+  std::vector<std::int64_t> w = HeaderWords(7);
   EXPECT_EQ(w[0], 7);
   EXPECT_EQ(w[4], 21474);
   EXPECT_EQ(w[6], 99999);
