@@ -27,6 +27,15 @@ void KvInstallResultReports();
 #else
 #define KORVEL_INSTALL_REPORTS() ((void)0)
 #endif
+#ifdef KORVEL_HOTSPOT_COMMANDS
+namespace korvel {
+// The hot-spot commands' callbacks (hotspot/commands/), installed last.
+void KvInstallHotspotCommands();
+}  // namespace korvel
+#define KORVEL_INSTALL_HOTSPOT_COMMANDS() korvel::KvInstallHotspotCommands()
+#else
+#define KORVEL_INSTALL_HOTSPOT_COMMANDS() ((void)0)
+#endif
 
 #ifdef _WIN32
 
@@ -38,6 +47,7 @@ extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, c
   if (previous == nullptr) korvel::KvSetInstance(instance);
   KORVEL_INSTALL_ENGINE();
   KORVEL_INSTALL_REPORTS();
+  KORVEL_INSTALL_HOTSPOT_COMMANDS();
   return korvel::KorvelMain(commandLine, previous != nullptr);
 }
 
@@ -48,6 +58,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
   KORVEL_INSTALL_ENGINE();
   KORVEL_INSTALL_REPORTS();
+  KORVEL_INSTALL_HOTSPOT_COMMANDS();
   return korvel::KorvelMain(args.size() > 1 ? args[1].c_str() : nullptr);
 }
 
