@@ -5,6 +5,10 @@
 // empties the data buffer, exports its control variables, moves dialog
 // values into the buffer, calls, imports the variables and refreshes.
 // STATUS 0 success, 1 stop the current step, -1 end the program.
+//
+// Two-way with the line-mode dialogue (dialogue.h): the dialogue calls the
+// help and action-text routines here, and the journal step of an accept
+// asks the dialogue which item a button leads to.
 #pragma once
 
 #include <optional>

@@ -2,6 +2,11 @@
 // which item is asked next, the prompt and default, matching an input
 // against the alternatives (abbreviation per hyphenated part, wildcards,
 // exact match first), help listings and the value items' input routines.
+//
+// Two-way with the callbacks (callbacks.h): the dialogue asks them for an
+// item's help and action text (the concluding button of a dialog is the one
+// with the shortest action), and their journal step asks the dialogue
+// whether a button leads to an item that takes input.
 #pragma once
 
 #include <optional>

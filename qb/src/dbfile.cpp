@@ -7,9 +7,7 @@
 
 #include "foundation/text/chars.h"
 #include "qb/src/directory.h"
-#include "qb/src/errors.h"
 #include "qb/src/jcon.h"
-#include "qb/src/pagearea.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
 

@@ -31,6 +31,10 @@
 // control data (0 while undefined), its length in words, the largest size
 // of the address space, and the 80-character description in 20 words.
 // Header and table take floor((23 MXDIR + 27) / 4096) + 1 pages.
+//
+// Two-way with the directories (directory.h): opening and saving a file
+// selects its directories, and the directories read and write their pages
+// through the word-range transfers here.
 #pragma once
 
 #include <cstdint>

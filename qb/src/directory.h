@@ -10,6 +10,10 @@
 //   then the file page map and the frame map, npm + 1 words each
 //   (npm = floor((MSDIR - 1) / 4096)). The control data and the file page
 //   map are saved from page DBDIR of the file on; the frame map never.
+//
+// Two-way with the database file (dbfile.h): the directories read and write
+// their pages through the file's word-range transfers, and opening and
+// saving a file selects its directories.
 #pragma once
 
 #include <span>

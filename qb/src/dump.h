@@ -3,6 +3,11 @@
 // tables, fields, record access table, address-space blocks, free list and
 // names). Written before every fatal error, when frames run out, and on
 // request by section. Every line starts with a blank (carriage control).
+//
+// Two-way with the page area (pagearea.h) and the error reports
+// (errors.h): the dump reads pages through the page area and names I/O
+// statuses by the error reports' texts, and both write a full dump before a
+// fatal end.
 #pragma once
 
 #include <string>

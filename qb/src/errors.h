@@ -5,6 +5,10 @@
 // parameters. Information and description errors are issued and the caller
 // goes on; the fatal kinds write a full dump, save and close every database
 // file and end the program with code 1.
+//
+// Two-way with the dump (dump.h): a fatal report writes a full dump, whose
+// lines name I/O statuses with QBIIOS. The database files (dbfile.h),
+// which a fatal report closes, do not call back.
 #pragma once
 
 #include <cstdint>

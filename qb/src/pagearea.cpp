@@ -12,7 +12,6 @@
 #include "platform/bigmem.h"
 #include "qb/src/dbfile.h"
 #include "qb/src/dump.h"
-#include "qb/src/errors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keycache.h"
 #include "qb/src/pagefile.h"

@@ -5,6 +5,9 @@
 // changed pages left alone as long that the frame search reaches next, in
 // file order (those stay resident, unchanged). See qbint.h for the control
 // table layout.
+//
+// Two-way with the dump (dump.h): the dump reads pages through the page
+// area, and the page area writes a full dump when its frames run out.
 #pragma once
 
 #include <cstdint>
