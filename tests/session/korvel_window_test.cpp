@@ -1,8 +1,10 @@
 // The real program in window mode (Windows build, under Wine with a virtual
 // display): it starts with its main window and the menu bar of the built-in
 // menu, and "FILE EXIT" typed into the command-line panel ends it with exit
-// code 0 and the journal written. The window layer's test hook drives the
-// run; the picture of the main window stays in the build folder.
+// code 0 and the journal written. The window layer's test interpreter
+// drives the run, in the build of the program that links it in (the shipped
+// program does not); the picture of the main window stays in the build
+// folder.
 #ifdef _WIN32
 
 #include <gtest/gtest.h>
@@ -18,6 +20,24 @@ namespace korvel::sessiontest {
 namespace {
 
 std::string WindowsPath(const std::string& path) { return korvel::testing::ChildProgramPath(path); }
+
+// The program with the window test interpreter linked in.
+std::string WindowProgramPath() { return WindowsPath(KORVEL_WINDOW_PROGRAM); }
+
+// The test interpreter is test code: the shipped program holds none of it
+// (not the environment variable that starts it, nor its script words),
+// while the test build does, which shows that the words looked for are the
+// interpreter's own.
+TEST(ShippedProgram, HoldsNoWindowTestInterpreter) {
+  const std::string shipped = ReadFile(ProgramPath());
+  const std::string tested = ReadFile(WindowProgramPath());
+  ASSERT_GT(shipped.size(), 100000u) << ProgramPath();
+  ASSERT_GT(tested.size(), 100000u) << WindowProgramPath();
+  for (const char* word : {"KORVEL_WINTEST", "script ran out without an exit"}) {
+    EXPECT_EQ(shipped.find(word), std::string::npos) << word;
+    EXPECT_NE(tested.find(word), std::string::npos) << word;
+  }
+}
 
 std::string Fact(const std::string& facts, const std::string& name) {
   const std::size_t at = facts.find("\n" + name + "=");
@@ -47,7 +67,7 @@ TEST_F(KorvelRun, WindowModeShowsTheMenuBarAndEndsOnFileExitTypedIntoThePanel) {
   ASSERT_TRUE(platform::ChangeDirectory(folder));
   platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
   const std::string line =
-      "\"\"" + ProgramPath() + "\" /PREFIX=\" \" /NAME=W1 /STATUS=NEW > out.txt 2> err.txt < input.txt\"";
+      "\"\"" + WindowProgramPath() + "\" /PREFIX=\" \" /NAME=W1 /STATUS=NEW > out.txt 2> err.txt < input.txt\"";
   const int code = std::system(line.c_str());
   platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);
   platform::ChangeDirectory(previous);
@@ -86,7 +106,7 @@ TEST_F(KorvelRun, WindowModeSetDialogsStoreTheirValuesAndTheJournalReplaysThem) 
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder));
     platform::SetEnvironment("KORVEL_WINTEST", WindowsPath(In(folder, "script.txt")));
-    const std::string line = "\"\"" + ProgramPath() + "\" /PREFIX=\" \" /NAME=" + name + " /STATUS=" + status +
+    const std::string line = "\"\"" + WindowProgramPath() + "\" /PREFIX=\" \" /NAME=" + name + " /STATUS=" + status +
                              " > out.txt 2> err.txt < input.txt\"";
     const int code = std::system(line.c_str());
     platform::SetEnvironment("KORVEL_WINTEST", std::nullopt);

@@ -642,6 +642,11 @@ int WiStart(intptr_t instance, const std::string& programName) {
   return 1;
 }
 
+WiTestHooks& WiTestHookTable() {
+  static WiTestHooks hooks;
+  return hooks;
+}
+
 int WiMainLoop() {
   MainState& s = State();
   WiMainWinContents(s.root);
@@ -649,7 +654,7 @@ int WiMainLoop() {
   WiTextWinArrange();
   ShowWindow(s.main, SW_SHOWNORMAL);
   UpdateWindow(s.main);
-  WiTestHookStart();
+  if (WiTestHookTable().start != nullptr) WiTestHookTable().start();
   WxJnlDbsSetInProgress(true);
   StartupDatabase();
   WxJnlDbsSetInProgress(false);
@@ -687,7 +692,7 @@ int WiMessageBox(int kind, intptr_t owner, const std::string& text) {
   }
   if (owner == 0) return 1;
   if (kind == kWxMsgError) WiShowMainWindow();
-  if (WiTestHookActive() && WiTestHookBox(kind, text)) return 1;
+  if (WiTestHookTable().box != nullptr && WiTestHookTable().box(kind, text)) return 1;
   MessageBoxA(owner == 1 ? nullptr : H(owner), text.c_str(), "", style);
   return 1;
 }

@@ -1,4 +1,6 @@
-// Test hook of the window layer. When the environment variable
+// Test interpreter of the window layer, linked only into the programs that
+// tests run (korvel_wintest and the window driver of the interface tests),
+// never into the shipped program. When the environment variable
 // KORVEL_WINTEST names a script, the main loop runs its lines one at a time
 // on a timer of the main window, driving the program through window
 // messages as a user would (typing into the command-line panel, pressing
@@ -714,11 +716,22 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
   }
 }
 
-}  // namespace
-
-void WiTestHookStart() {
+bool HookActive() {
   HookState& s = State();
-  if (!WiTestHookActive()) return;
+  if (!s.checked) {
+    s.checked = true;
+    const std::optional<std::string> script = platform::GetEnvironment("KORVEL_WINTEST");
+    if (script && !script->empty()) {
+      s.active = true;
+      s.log = *script + ".log";
+    }
+  }
+  return s.active;
+}
+
+void HookStart() {
+  HookState& s = State();
+  if (!HookActive()) return;
   const std::optional<std::string> script = platform::GetEnvironment("KORVEL_WINTEST");
   const int32_t unit = UnitFindFree();
   UnitOpenSpec spec;
@@ -734,22 +747,20 @@ void WiTestHookStart() {
   SetTimer(H(WiMainWindow()), kTimer, kTick, Tick);
 }
 
-bool WiTestHookActive() {
-  HookState& s = State();
-  if (!s.checked) {
-    s.checked = true;
-    const std::optional<std::string> script = platform::GetEnvironment("KORVEL_WINTEST");
-    if (script && !script->empty()) {
-      s.active = true;
-      s.log = *script + ".log";
-    }
-  }
-  return s.active;
-}
-
-bool WiTestHookBox(int kind, const std::string& text) {
+// Message boxes are logged while a script runs; false when the script asked
+// for the box to be shown (its picture is then taken and the box closed).
+bool HookBox(int kind, const std::string& text) {
+  if (!HookActive()) return false;
   AppendLine(State().log, "box " + std::to_string(kind) + " " + OneLine(text));
   return State().boxFile.empty();
 }
+
+// Linking this file in is what turns the interpreter on.
+[[maybe_unused]] const bool kHooksSet = [] {
+  WiTestHookTable() = WiTestHooks{HookStart, HookBox};
+  return true;
+}();
+
+}  // namespace
 
 }  // namespace korvel

@@ -217,13 +217,17 @@ void WiComboEmpty(intptr_t combo);
 int WiComboSelected(intptr_t combo);
 void WiComboSelect(intptr_t combo, int index);
 
-// ---- Test hook (testhook.cpp) ----
-// Started by the main loop when the environment names a script; true while
-// it runs (message boxes are then logged instead of shown).
-void WiTestHookStart();
-bool WiTestHookActive();
-// Logs a message box; false when the script asked for the box to be shown
-// (its picture is then taken and the box closed by the hook).
-bool WiTestHookBox(int kind, const std::string& text);
+// ---- Window test interpreter (testhook.cpp) ----
+// Only the programs that tests run link the interpreter in; it fills these
+// hooks when it is linked, and the shipped program leaves them empty.
+struct WiTestHooks {
+  // Called by the main loop once the main window shows: starts the script
+  // that the environment names, if any.
+  void (*start)() = nullptr;
+  // Called before a message box is shown: true when the box was logged and
+  // is not to be shown (a script is running and did not ask for its picture).
+  bool (*box)(int kind, const std::string& text) = nullptr;
+};
+WiTestHooks& WiTestHookTable();
 
 }  // namespace korvel
