@@ -245,8 +245,8 @@ bool Accept(Chars<8>& name) {
   KVRUNF(status);
   if (status == 0) {
     // The utilisation of the database directories after the run.
-    int st = 0;
-    KVRCAP("pos", st);
+    int capStatus = 0;
+    KVRCAP("pos", capStatus);
   }
   return status == 0;
 }

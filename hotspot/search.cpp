@@ -490,8 +490,8 @@ void KVHXYZ(int IELNO, std::span<const double, 4> XI, std::span<double, 3> XYZ, 
     case 28: XYZ208(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], el.thk.data(), e, iw, 0, ierr); break;
     case 26: XYZ206(x, y, z, X, Y, Z, XI[0], XI[1], XI[3], el.thk.data(), e, iw, 0, ierr); break;
     case 25: {
-      double l1 = XI[0], l2 = XI[1], l3 = XI[2], zeta = XI[3];
-      XHZ03(l1, l2, l3, zeta, X, Y, Z, el.thk[0], x, y, z, e, true, iw, 0, ierr);
+      double l1 = XI[0], l2 = XI[1], l3h = XI[2], zeta = XI[3];
+      XHZ03(l1, l2, l3h, zeta, X, Y, Z, el.thk[0], x, y, z, e, true, iw, 0, ierr);
       break;
     }
     default: return;

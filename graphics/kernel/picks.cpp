@@ -243,10 +243,10 @@ std::array<int32_t, 10> G1HITS(float x, float y, float width, float height, int3
   const int32_t current = k.currentIndex > 0 ? k.deviceWindow[static_cast<std::size_t>(k.currentIndex)] : 1;
   const bool other = window != -1 && window != current;
   auto select = [](int32_t w) {
-    KernelState& s = Kernel();
-    s.words[0] = CommandWord(2, 3, w);
-    s.wordCount = 1;
-    s.executeStatus = 0;
+    KernelState& kernel = Kernel();
+    kernel.words[0] = CommandWord(2, 3, w);
+    kernel.wordCount = 1;
+    kernel.executeStatus = 0;
     G1DRIV(kDriverExecute);
   };
   if (other) select(window);

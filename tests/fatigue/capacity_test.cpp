@@ -203,8 +203,8 @@ TEST_F(CapacityTest, ARunThatDoesNotFitIsRefusedBeforeAnyResultIsStored) {
   auto used = [] {
     std::vector<int> u;
     for (int dir = 3; dir <= 5; ++dir) {
-      int total = 0, inUse = 0, free = 0, st = 0;
-      KVDIRO(dir, total, inUse, free, st);
+      int total = 0, inUse = 0, free = 0, dirStatus = 0;
+      KVDIRO(dir, total, inUse, free, dirStatus);
       u.push_back(inUse);
     }
     return u;

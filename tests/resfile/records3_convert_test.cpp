@@ -282,9 +282,9 @@ TEST_P(LongRecords, CutRecordsArriveWholeInTheDirectAccessFile) {
 INSTANTIATE_TEST_SUITE_P(Kinds, LongRecords,
                          ::testing::Values(LongKind{true, false, 0}, LongKind{true, true, 0}, LongKind{false, false, 0},
                                            LongKind{false, true, 8}),
-                         [](const auto& info) {
-                           return std::string(info.param.formatted ? "Formatted" : "Unformatted") +
-                                  (info.param.wide ? "24" : "16") + (info.param.block > 0 ? "Blocks" : "");
+                         [](const auto& kind) {
+                           return std::string(kind.param.formatted ? "Formatted" : "Unformatted") +
+                                  (kind.param.wide ? "24" : "16") + (kind.param.block > 0 ? "Blocks" : "");
                          });
 
 }  // namespace

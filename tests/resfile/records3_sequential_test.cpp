@@ -301,9 +301,9 @@ TEST_P(RoundTrip, CutCountedRecordIsContinuedByGREM73) {
 
 INSTANTIATE_TEST_SUITE_P(Kinds, RoundTrip,
                          ::testing::Values(Kind{true, false}, Kind{true, true}, Kind{false, false}, Kind{false, true}),
-                         [](const auto& info) {
-                           return std::string(info.param.formatted ? "Formatted" : "Unformatted") +
-                                  (info.param.wide ? "24" : "16");
+                         [](const auto& kind) {
+                           return std::string(kind.param.formatted ? "Formatted" : "Unformatted") +
+                                  (kind.param.wide ? "24" : "16");
                          });
 
 }  // namespace

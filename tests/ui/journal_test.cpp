@@ -174,10 +174,10 @@ TEST_F(JournalTest, DropRulesStopAtTheirMarks) {
       {true, -2, "5:DELETE "},
       {true, 2, "5:DELETE 10:# "},
   };
-  for (const auto& c : cases) {
-    c.nested ? nestedStore() : loopStore();
-    WxJnlDrop(c.n);
-    EXPECT_EQ(WxJnlStoreDump(), c.left) << c.nested << " " << c.n;
+  for (const auto& row : cases) {
+    row.nested ? nestedStore() : loopStore();
+    WxJnlDrop(row.n);
+    EXPECT_EQ(WxJnlStoreDump(), row.left) << row.nested << " " << row.n;
   }
   WxMenuItemFree(a);
   WxMenuItemFree(b);
