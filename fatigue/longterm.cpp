@@ -16,6 +16,7 @@
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "qb/src/store.h"
+#include "respstat/lsfit.h"
 
 namespace korvel {
 namespace {
@@ -269,32 +270,18 @@ void FITLTD(std::span<const float> RSPLEV, std::span<const double> QLONG, int NR
     return;
   }
   // Weighted least-squares line Y = slope X + intercept.
-  float sw = 0.0f, sx = 0.0f, sy = 0.0f, sxx = 0.0f, sxy = 0.0f;
-  for (std::size_t k = 0; k < X.size(); ++k) {
-    sw += W[k];
-    sx += W[k] * X[k];
-    sy += W[k] * Y[k];
-    sxx += W[k] * X[k] * X[k];
-    sxy += W[k] * X[k] * Y[k];
-  }
-  const float det = sw * sxx - sx * sx;
-  float slope = 0.0f, intercept = 0.0f;
-  if (std::fabs(det) <= kEps * std::fabs(sw * sxx)) {
+  float slope = 0.0f, intercept = 0.0f, S = 0.0f;
+  int ierr = 0;
+  LSFIT(X, Y, W, 1, static_cast<int>(X.size()), slope, intercept, S, ierr);
+  if (ierr == 1 || slope == 0.0f) {
     MSGPUT("ERROR IN S/R FITLTD: LEAST SQUARES FIT OF");
     MSGPUT("WEIBULL DISTRIBUTION HAS FAILED");
     MSGUSE(5);
-    // No line: no distribution, rather than the undefined scale of a zero
-    // slope.
+    // No line: no distribution (all parameters 0), rather than the
+    // undefined scale exp(-intercept / 0).
     return;
   }
-  slope = (sw * sxy - sx * sy) / det;
-  intercept = (sxx * sy - sx * sxy) / det;
-  float S = 0.0f;
-  for (std::size_t k = 0; k < X.size(); ++k) {
-    const float r = Y[k] - (slope * X[k] + intercept);
-    S += W[k] * r * r;
-  }
-  const float A = slope != 0.0f ? std::exp(-intercept / slope) : 0.0f;
+  const float A = std::exp(-intercept / slope);
   if (ISWLTD == 1) {
     PAR[0] = A;
     PAR[1] = slope;
