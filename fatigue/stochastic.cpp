@@ -18,6 +18,7 @@
 #include "fatigue/principal.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
+#include "fatigue/slt.h"
 #include "fatigue/static.h"
 #include "fatigue/stochastic_areas.h"
 #include "fatigue/stresscs.h"
@@ -472,6 +473,8 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   if (a.L(sa::kSaveResults)) {
     int rst = 0;
     KVDSPG("PUT", rst);
+    // The long-term data of the element's stress components beside them.
+    if (rst == 0) KVDSLT("PUT", 0, rst);
   }
   if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR(s.kind.view(), ITYP, STATUS);
 }
