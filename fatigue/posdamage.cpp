@@ -100,8 +100,8 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
       for (int g = 0; g < env.NSPGRD; ++g) grdrsp[static_cast<size_t>(g)] *= c;
 
     const float prob = env.PRS[static_cast<size_t>(s - 1)];
-    if (prob > 0.0f) {
-      const float largest = LargestStress(m0, m2, prob, RUN.T);
+    if (prob > 0.0f || RUN.zeroProbabilityCompetes) {
+      const float largest = prob > 0.0f ? LargestStress(m0, m2, prob, RUN.T) : 0.0f;
       if (largest >= smax[nwadir]) {
         smax[nwadir] = largest;
         wsea[nwadir] = s;

@@ -33,6 +33,9 @@ struct KvPositionRun {
   int weibull = 0;                      // the run's Weibull switch: 1 asks for the fit
   std::string_view element;             // element name for messages (8)
   std::string_view routine = "KVSTOM";  // the element routine, for messages
+  // A sea state without probability takes part in the search for the
+  // largest stress with 0 (hot-spot points).
+  bool zeroProbabilityCompetes = false;
 };
 
 // The worst sea state of an element over its positions so far.
