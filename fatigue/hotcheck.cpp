@@ -144,8 +144,15 @@ void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
     Chars<12> element = Text12(elh.tab, s.current, field);
     STRMOD(element.span(), "Left");
     a.SetText(runtxt::kCheckedName, element.view());
+    // Element names are stored right-adjusted in 8 characters; a name
+    // stored left-adjusted is found too.
     int pos = 0, rec = JNOADR;
-    QBKCH1(mem.tab, mem.fld, Chars<8>(element.trimmed()).view(), pos, rec);
+    const std::string_view bare = element.trimmed();
+    if (bare.size() <= 8) {
+      const std::string right = std::string(8 - bare.size(), ' ') + std::string(bare);
+      QBKCH1(mem.tab, mem.fld, right, pos, rec);
+      if (rec <= 0) QBKCH1(mem.tab, mem.fld, Chars<8>(bare).view(), pos, rec);
+    }
     if (rec > 0) {
       IAREC = rec;
       return back();
