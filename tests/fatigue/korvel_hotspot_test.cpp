@@ -80,6 +80,41 @@ void AddHotSpots(const std::string& model, const std::vector<Spot>& spots) {
   });
 }
 
+struct Use {
+  std::string element;
+  int hot = 0, point = 0, surface = 0;
+  float usage = 0;
+};
+// The USE records of the model in table order.
+std::vector<Use> Uses(const std::string& model) {
+  std::vector<Use> uses;
+  InModel(model, [&] {
+    int tab = 0;
+    const int ele = FieldOf("USE.MEM", tab), hot = FieldOf("USE.HOT", tab), pos = FieldOf("USE.POS", tab),
+              fac = FieldOf("USE.REA", tab), srf = FieldOf("USE.SRF", tab);
+    for (int iarec = JNOADR;;) {
+      QBADAD(tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      Use u;
+      Chars<8> name;
+      int n = 8;
+      QBFC1(JGET, tab, iarec, ele, name.span(), n);
+      const std::string_view stored = PaddedTrim(name.view());
+      u.element = std::string(stored.substr(std::min(stored.find_first_not_of(' '), stored.size())));
+      int32_t h = 0, p = 0, f = 0;
+      QBFI1(JGET, tab, iarec, hot, h);
+      QBFI1(JGET, tab, iarec, pos, p);
+      QBFI1(JGET, tab, iarec, srf, f);
+      QBFR1(JGET, tab, iarec, fac, u.usage);
+      u.hot = h;
+      u.point = p;
+      u.surface = f;
+      uses.push_back(u);
+    }
+  });
+  return uses;
+}
+
 class KorvelHotSpotRun : public KorvelRun {};
 
 TEST_F(KorvelHotSpotRun, ActiveHotSpotsAreCheckedPointByPointAndNamedAmongTheHighestUsage) {
@@ -109,34 +144,7 @@ TEST_F(KorvelHotSpotRun, ActiveHotSpotsAreCheckedPointByPointAndNamedAmongTheHig
   // Six USE records: t/2, 3t/2 and the hot spot of HS1, then of HS2, each
   // with a usage factor; the hot spot's own lies beyond its read-out
   // points' when they rise towards it.
-  struct Use {
-    std::string element;
-    int hot = 0, point = 0;
-    float usage = 0;
-  };
-  std::vector<Use> uses;
-  InModel(model, [&] {
-    int tab = 0;
-    const int ele = FieldOf("USE.MEM", tab), hot = FieldOf("USE.HOT", tab), pos = FieldOf("USE.POS", tab),
-              fac = FieldOf("USE.REA", tab);
-    for (int iarec = JNOADR;;) {
-      QBADAD(tab, JALLNX, iarec);
-      if (iarec == JNOADR) break;
-      Use u;
-      Chars<8> name;
-      int n = 8;
-      QBFC1(JGET, tab, iarec, ele, name.span(), n);
-      const std::string_view stored = PaddedTrim(name.view());
-      u.element = std::string(stored.substr(std::min(stored.find_first_not_of(' '), stored.size())));
-      int32_t h = 0, p = 0;
-      QBFI1(JGET, tab, iarec, hot, h);
-      QBFI1(JGET, tab, iarec, pos, p);
-      QBFR1(JGET, tab, iarec, fac, u.usage);
-      u.hot = h;
-      u.point = p;
-      uses.push_back(u);
-    }
-  });
+  const std::vector<Use> uses = Uses(model);
   ASSERT_EQ(uses.size(), 6u);
   const std::array<int, 6> points{2, 3, 1, 2, 3, 1};
   const std::array<const char*, 6> elements{"5001", "5001", "5001", "5041", "5042", "5041"};
@@ -145,6 +153,7 @@ TEST_F(KorvelHotSpotRun, ActiveHotSpotsAreCheckedPointByPointAndNamedAmongTheHig
     EXPECT_EQ(uses[k].element, elements[k]) << k;
     EXPECT_GT(uses[k].usage, 0.0f) << k;
     EXPECT_EQ(uses[k].hot, uses[k < 3 ? 0 : 3].hot) << k;
+    EXPECT_EQ(uses[k].surface, 2) << k;  // the surface code of a four-node shell
   }
   EXPECT_NE(uses[0].hot, uses[3].hot);
   // The hot spot lies beyond its t/2 point, away from the 3t/2 point: its
@@ -154,6 +163,54 @@ TEST_F(KorvelHotSpotRun, ActiveHotSpotsAreCheckedPointByPointAndNamedAmongTheHig
     EXPECT_GE((h - t2) * (t2 - t32), 0.0f) << k << ": " << t2 << " " << t32 << " " << h;
     EXPECT_NE(h, t2) << k;
   }
+}
+
+// A hot spot whose point names an element that is not in the model is
+// reported and skipped; a hot spot whose read-out point lies on an element
+// type the check does not handle gets no USE record for that point and is
+// not extrapolated from what an earlier hot spot left; the others are
+// checked as usual.
+TEST_F(KorvelHotSpotRun, HotSpotsWithoutBothReadOutPointsAreReportedAndSkipped) {
+  const std::string folder = Folder("skips");
+  const KorvelResult made = Run(folder, "EXA", "NEW", SetupCommands() + "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  const std::string model = In(folder, "EXA.MOD");
+  AddHotSpots(model, {{"HS1", "ACTIVE", 0.05, 0.12}, {"HSM", "ACTIVE", 0.45, 0.12}, {"HST", "ACTIVE", 0.185, 0.60}});
+  InModel(model, [] {
+    int tab = 0;
+    // HSM's 3t/2 point names an element the model does not have.
+    const int nme = FieldOf("HOT.NME", tab);
+    int pos = 0, hsm = JNOADR;
+    QBKCH1(tab, nme, "HSM         ", pos, hsm);
+    ASSERT_GT(hsm, 0);
+    PutText("HOT.ELJ", hsm, "9999", 12);
+    // HST's 3t/2 point lies in element 5042, made of a type no check handles.
+    const int nam = FieldOf("MEM.NAM", tab);
+    int mem = JNOADR;
+    QBKCH1(tab, nam, "    5042", pos, mem);
+    ASSERT_GT(mem, 0);
+    int ttab = 0;
+    const int typ = FieldOf("MEM.TYP", ttab);
+    int32_t t = 199;
+    QBFI1(JPUT, ttab, mem, typ, t);
+  });
+  const KorvelResult r =
+      Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'H2' 'Skips' HOTSPOT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::string flat = fatiguetest::Flat(r.out);
+  EXPECT_NE(flat.find("Hot spot HSM is not checked: the element 9999 of its point at 3t/2 is not in the model."),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(flat.find("Hot spot HST is not checked: its read-out points at t/2 and 3t/2 were not both computed."),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(flat.find("Run H2 completed."), std::string::npos) << r.out;
+  // HS1 whole; HSM its t/2 point only; HST its t/2 point only.
+  const std::vector<Use> uses = Uses(model);
+  std::vector<std::pair<std::string, int>> got;
+  for (const Use& u : uses) got.emplace_back(u.element, u.point);
+  EXPECT_EQ(
+      got, (std::vector<std::pair<std::string, int>>{{"5001", 2}, {"5001", 3}, {"5001", 1}, {"5003", 2}, {"5041", 2}}));
 }
 
 #endif  // KORVEL_EXAMPLE_DIR
