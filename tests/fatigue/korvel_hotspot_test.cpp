@@ -17,6 +17,7 @@
 #include "tests/session/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
+#include "session/base/records.h"
 
 namespace korvel::sessiontest {
 namespace {
@@ -156,6 +157,50 @@ TEST_F(KorvelHotSpotRun, ActiveHotSpotsAreCheckedPointByPointAndNamedAmongTheHig
     EXPECT_EQ(uses[k].surface, 2) << k;  // the surface code of a four-node shell
   }
   EXPECT_NE(uses[0].hot, uses[3].hot);
+
+  // The stored transfer functions of HS1's three points (FS2.SPM, one value
+  // per frequency and direction): the hot spot's is the amplitude of the
+  // complex vector extrapolated with factor 1.5 (21 mm over 14 mm) from t/2
+  // (a) and 3t/2 (b). That is never below 1.5 |a| - 0.5 |b|, and, as the
+  // example's stresses along the plate are in phase, equal to it.
+  std::array<std::vector<float>, 3> spm;
+  InModel(model, [&] {
+    int tab = 0;
+    const int nam = FieldOf("RUN.NAM", tab);
+    int pos = 0, run = JNOADR;
+    QBKCH1(tab, nam, "      H1", pos, run);
+    ASSERT_GT(run, 0);
+    Chars<80> text;
+    int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+    QBDIRO(11, 4, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    int ftab = 0;
+    const int idt = FieldOf("FS2.IDT", ftab), sp = FieldOf("FS2.SPM", ftab);
+    for (int k = 1; k <= 3; ++k) {
+      const std::array<int32_t, 3> key{run, uses[0].hot, k};
+      int at = 0, rec = JNOADR;
+      QBKIA1(ftab, idt, JNONE, key, 3, at, rec);
+      ASSERT_GT(rec, 0) << k;
+      std::vector<float>& v = spm[static_cast<std::size_t>(k - 1)];
+      v.assign(2000, 0.0f);
+      int n = 0;
+      QBFRA1(JGET, ftab, rec, sp, v, 2000, n);
+      v.resize(static_cast<std::size_t>(std::max(n, 0)));
+    }
+    QBDIRC(11, 4, ierr);
+    int d2 = 2, st = 0;
+    RSSELD(d2, st);
+  });
+  ASSERT_FALSE(spm[0].empty());
+  ASSERT_EQ(spm[0].size(), spm[1].size());
+  ASSERT_EQ(spm[0].size(), spm[2].size());
+  for (std::size_t i = 0; i < spm[0].size(); ++i) {
+    const float h = spm[0][i], a = spm[1][i], b = spm[2][i];
+    const float linear = 1.5f * a - 0.5f * b;
+    EXPECT_GE(h, linear - 1e-3f * std::max(a, 1.0f)) << i;
+    EXPECT_NEAR(h, linear, 0.01f * std::max(a, 1.0f)) << i;
+  }
+  EXPECT_NE(spm[0], spm[1]);
   // The hot spot lies beyond its t/2 point, away from the 3t/2 point: its
   // extrapolated stress, and so its usage, is beyond the t/2 point's too.
   for (std::size_t k : {0u, 3u}) {
