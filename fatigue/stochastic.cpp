@@ -149,6 +149,35 @@ void Grow(std::vector<float>& v, size_t n) {
   if (v.size() < n) v.assign(n, 0.0f);
 }
 
+// The buffers of one load case's stress path, ROOM words each.
+void GrowBuffers(StochasticState& s, size_t room) {
+  Grow(s.sext, room);
+  Grow(s.sscf, room);
+  Grow(s.slt, room);
+  Grow(s.out, room);
+  Grow(s.cout, room);
+  Grow(s.tmat, 9 * (kMaxStressPoints + 1));
+  Grow(s.hout, 12);
+  Grow(s.chout, 12);
+}
+
+// The stress components of the stress definition DEFINITION (its
+// "RDSTRESS" record) and their slots among the six tensor components,
+// read when the definition changes; NCD 0 when it cannot be read.
+void StressDefinition(StochasticState& s, int definition) {
+  if (definition == s.lastDefinition) return;
+  std::array<int32_t, 20> codes{};
+  int32_t ref = definition, ncd = 0, vst = 0;
+  VKTRRS("RDSTRESS", ref, 20, codes, ncd, vst);
+  s.NCD = std::clamp<int32_t>(vst == 0 ? ncd : 0, 0, 20);
+  std::array<int, 20> icodes{}, slots{};
+  for (int c = 0; c < s.NCD; ++c) icodes[static_cast<size_t>(c)] = codes[static_cast<size_t>(c)];
+  int kept = 0, ist = 0;
+  IXLOW7(icodes, s.NCD, kept, slots, ist);
+  for (int c = 0; c < 20; ++c) s.map[static_cast<size_t>(c)] = c < s.NCD ? slots[static_cast<size_t>(c)] : -1;
+  s.lastDefinition = s.NCD > 0 ? definition : -1;
+}
+
 // Refuses a part of the run that this version does not have.
 void NotAvailable(std::string_view what, std::string_view routine, int& STATUS) {
   MSGPUT(std::string("The ") + std::string(what));
@@ -303,18 +332,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
       cx = cx != 0 ? 1 : 0;
       std::vector<float>& rec = s.record;
       const int definition = static_cast<int>(std::lround(rec[4]));
-      if (definition != s.lastDefinition) {
-        std::array<int32_t, 20> codes{};
-        int32_t ref = definition, ncd = 0, vst = 0;
-        VKTRRS("RDSTRESS", ref, 20, codes, ncd, vst);
-        s.NCD = std::clamp<int32_t>(vst == 0 ? ncd : 0, 0, 20);
-        std::array<int, 20> icodes{}, slots{};
-        for (int c = 0; c < s.NCD; ++c) icodes[static_cast<size_t>(c)] = codes[static_cast<size_t>(c)];
-        int kept = 0, ist = 0;
-        IXLOW7(icodes, s.NCD, kept, slots, ist);
-        for (int c = 0; c < 20; ++c) s.map[static_cast<size_t>(c)] = c < s.NCD ? slots[static_cast<size_t>(c)] : -1;
-        s.lastDefinition = s.NCD > 0 ? definition : -1;
-      }
+      StressDefinition(s, definition);
       if (s.NCD < 1) {
         MSGPUT("Error in KVSTOM: the stress components of element");
         MSGADD(1, element);
@@ -332,14 +350,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
       for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
 
       const size_t room = static_cast<size_t>(std::max(nfield, 5 + lp * kMaxStressPoints)) + 1;
-      Grow(s.sext, room);
-      Grow(s.sscf, room);
-      Grow(s.slt, room);
-      Grow(s.out, room);
-      Grow(s.cout, room);
-      Grow(s.tmat, 9 * (kMaxStressPoints + 1));
-      Grow(s.hout, 12);
-      Grow(s.chout, 12);
+      GrowBuffers(s, room);
       a.I(sa::kHotSpotPoint) = 1;
       int type = 0;
       KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
@@ -655,18 +666,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
         cx = cx != 0 ? 1 : 0;
         std::vector<float>& rec = s.record;
         const int definition = static_cast<int>(std::lround(rec[4]));
-        if (definition != s.lastDefinition) {
-          std::array<int32_t, 20> codes{};
-          int32_t ref = definition, ncd = 0, vst = 0;
-          VKTRRS("RDSTRESS", ref, 20, codes, ncd, vst);
-          s.NCD = std::clamp<int32_t>(vst == 0 ? ncd : 0, 0, 20);
-          std::array<int, 20> icodes{}, slots{};
-          for (int c = 0; c < s.NCD; ++c) icodes[static_cast<size_t>(c)] = codes[static_cast<size_t>(c)];
-          int kept = 0, ist = 0;
-          IXLOW7(icodes, s.NCD, kept, slots, ist);
-          for (int c = 0; c < 20; ++c) s.map[static_cast<size_t>(c)] = c < s.NCD ? slots[static_cast<size_t>(c)] : -1;
-          s.lastDefinition = s.NCD > 0 ? definition : -1;
-        }
+        StressDefinition(s, definition);
         if (s.NCD < 1) {
           MSGPUT("Error in KVSTOC: the stress components of hot spot");
           MSGADD(1, name);
@@ -679,14 +679,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
         const int nfield = (words - 5) * lp / ls + 5;
         for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
         const size_t room = static_cast<size_t>(std::max(nfield, 5 + lp * kMaxStressPoints)) + 1;
-        Grow(s.sext, room);
-        Grow(s.sscf, room);
-        Grow(s.slt, room);
-        Grow(s.out, room);
-        Grow(s.cout, room);
-        Grow(s.tmat, 9 * (kMaxStressPoints + 1));
-        Grow(s.hout, 12);
-        Grow(s.chout, 12);
+        GrowBuffers(s, room);
         int type = 0;
         KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
               static_cast<int>(s.record.size()), nfield, "HOTSPOTS", K, hot, KFAC, rec, s.sext, s.sscf, s.slt, s.tmat);
