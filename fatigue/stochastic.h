@@ -19,9 +19,10 @@ namespace korvel {
 // state, ISEA its number and IPSEA the stress point where it occurs. The
 // per-check-point totals land in the work arrays. STATUS 0 on success; 1
 // when the rainflow computation failed or a part of the run that is not
-// available was asked for (the viewer file during the run); 2 when the element's stresses could not be read (the
-// message names the element; its totals are cleared and nothing of it is stored); otherwise the status of the dump
-// print.
+// available was asked for (the viewer file during the run); 2 when the
+// element's stresses could not be read (the message names the element; its
+// totals are cleared and nothing of it is stored); otherwise the status of
+// the dump print.
 void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
             std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA, float& DMGSEA,
             float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS);
