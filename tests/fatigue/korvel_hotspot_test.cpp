@@ -220,7 +220,10 @@ TEST_F(KorvelHotSpotRun, HotSpotsWithoutBothReadOutPointsAreReportedAndSkipped) 
   const KorvelResult made = Run(folder, "EXA", "NEW", SetupCommands() + "FILE EXIT\n");
   ASSERT_EQ(made.code, 0) << made.out << made.err;
   const std::string model = In(folder, "EXA.MOD");
-  AddHotSpots(model, {{"HS1", "ACTIVE", 0.05, 0.12}, {"HSM", "ACTIVE", 0.45, 0.12}, {"HST", "ACTIVE", 0.185, 0.60}});
+  AddHotSpots(model, {{"HS1", "ACTIVE", 0.05, 0.12},
+                      {"HSM", "ACTIVE", 0.45, 0.12},
+                      {"HST", "ACTIVE", 0.185, 0.60},
+                      {"HSN", "ACTIVE", 0.05, 0.80}});
   InModel(model, [] {
     int tab = 0;
     // HSM's 3t/2 point names an element the model does not have.
@@ -238,6 +241,15 @@ TEST_F(KorvelHotSpotRun, HotSpotsWithoutBothReadOutPointsAreReportedAndSkipped) 
     const int typ = FieldOf("MEM.TYP", ttab);
     int32_t t = 199;
     QBFI1(JPUT, ttab, mem, typ, t);
+    // HSN lies in element 5061, given more result points than a point's
+    // per-position blocks hold.
+    int big = JNOADR;
+    QBKCH1(tab, nam, "    5061", pos, big);
+    ASSERT_GT(big, 0);
+    int ntab = 0;
+    const int nsp = FieldOf("MEM.NSP", ntab);
+    int32_t eleven = 11;
+    QBFI1(JPUT, ntab, big, nsp, eleven);
   });
   const KorvelResult r =
       Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'H2' 'Skips' HOTSPOT-FATIGUE-CHECK YES\nFILE EXIT\n");
@@ -249,8 +261,14 @@ TEST_F(KorvelHotSpotRun, HotSpotsWithoutBothReadOutPointsAreReportedAndSkipped) 
   EXPECT_NE(flat.find("Hot spot HST is not checked: its read-out points at t/2 and 3t/2 were not both computed."),
             std::string::npos)
       << r.out;
+  for (int k : {2, 3, 1}) {
+    EXPECT_NE(flat.find("Hot spot HSN point " + std::to_string(k) +
+                        " is not checked: its element 5061 has 11 positions, at most 10 can be checked."),
+              std::string::npos)
+        << r.out;
+  }
   EXPECT_NE(flat.find("Run H2 completed."), std::string::npos) << r.out;
-  // HS1 whole; HSM its t/2 point only; HST its t/2 point only.
+  // HS1 whole; HSM its t/2 point only; HST its t/2 point only; HSN none.
   const std::vector<Use> uses = Uses(model);
   std::vector<std::pair<std::string, int>> got;
   for (const Use& u : uses) got.emplace_back(u.element, u.point);
