@@ -244,10 +244,12 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   const size_t room = static_cast<size_t>(std::max(nfield, 5 + 6 * 27)) + 1;
   std::vector<float> sext(room), sscf(room), slt(room), tmat(9 * 28), out(room), hout(12);
   int type = 0;
-  KVGLB(true, type, 1, 1, ncodes, 0, std::span<const int32_t>(map.data(), static_cast<size_t>(ncodes)), kRecordWords,
-        nfield, kind, IHPNT, 0, KFAC, sum, sext, sscf, slt, tmat);
-
   const bool hotspots = kind == "HOTSPOTS";
+  // A hot-spot point is located through its hot spot, the run's current record.
+  const int hotRecord = hotspots ? a.I(sa::kCheckedRecord) : 0;
+  KVGLB(true, type, 1, 1, ncodes, 0, std::span<const int32_t>(map.data(), static_cast<size_t>(ncodes)), kRecordWords,
+        nfield, kind, IHPNT, hotRecord, KFAC, sum, sext, sscf, slt, tmat);
+
   const bool mean = ICAT == 2 && (kind == "MID-PLAN" || kind == "MEMBRANE");
   const int npos = std::clamp(a.I(sa::kCheckPoints), 0, kStaticPositions);
   const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
@@ -255,7 +257,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
     int face = ISURF, est = 0;
     std::fill(out.begin(), out.end(), 0.0f);
     std::fill(hout.begin(), hout.end(), 0.0f);
-    KVEXTR(1, 1, 6, 0, kind, 0, face, IHPNT, nfield, set, out, hout, est);
+    KVEXTR(1, 1, 6, 0, kind, hotRecord, face, IHPNT, nfield, set, out, hout, est);
     for (int j = 1; j <= npos && static_cast<size_t>(j) <= IPNT.size(); ++j) {
       std::array<float, 6> v{};
       const int c = IPNT[static_cast<size_t>(j - 1)];
