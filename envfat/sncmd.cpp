@@ -271,96 +271,120 @@ void Confirm(std::string_view name, bool create) {
   MSGUSE(0);
 }
 
-void Accept(bool create, int& STATUS) {
-  const Snc f = Resolve();
-  WorkingCopy& w = Copy();
+// The curve as the create or change dialog gives it.
+struct DialogCurve {
   Chars<16> name;
-  XSGTXT("Name", name.span(), STATUS);
-  if (Failed(STATUS)) return;
-  Chars<72> alternative;
-  XSGALT("Curvtype", alternative.span(), STATUS);
-  if (Failed(STATUS)) return;
-  const std::string type(PaddedTrim(Upper(alternative.view())));
-  const int existing = Find(f, name.view());
-  std::string existingType;
-  if (existing != JNOADR) {
-    Chars<72> t;
-    int nch = 72;
-    QBFC1(JGET, f.tab, existing, f.typ, t.span(), nch);
-    existingType = std::string(PaddedTrim(t.view()));
-  }
-  if (create && (existingType == "USER" || existingType == "LOGA" || existingType == "STOCHASTIC")) {
-    MSGPUT("SN curve");
-    MSGADD(1, PaddedTrim(name.view()));
-    MSGADD(1, "exists. Names must be unique.");
-    MSGADD(1, "SN curve is NOT created.");
-    MSGUSE(2);
-    STATUS = 1;
-    return;
-  }
+  // The curve type, upper case and trimmed.
+  std::string type;
+  Chars<72> descr;
+  Chars<20> second, third;
+  std::array<float, 10> par{};
+  float sd = 0.0f;
+};
+
+// The type of the stored curve at EXISTING, trimmed ("" without one).
+std::string StoredType(const Snc& f, int existing) {
+  if (existing == JNOADR) return {};
+  Chars<72> t;
+  int nch = 72;
+  QBFC1(JGET, f.tab, existing, f.typ, t.span(), nch);
+  return std::string(PaddedTrim(t.view()));
+}
+
+// A created curve needs a name no curve of the model has. True when the
+// create is refused.
+bool RefuseTakenName(bool create, const std::string& storedType, std::string_view name, int& STATUS) {
+  if (!create || (storedType != "USER" && storedType != "LOGA" && storedType != "STOCHASTIC")) return false;
+  MSGPUT("SN curve");
+  MSGADD(1, PaddedTrim(name));
+  MSGADD(1, "exists. Names must be unique.");
+  MSGADD(1, "SN curve is NOT created.");
+  MSGUSE(2);
+  STATUS = 1;
+  return true;
+}
+
+// Stochastic and uncertainty curves only while the stochastic switch is on.
+// True when the curve is refused.
+bool RefuseStochasticWhenOff(const std::string& type, int& STATUS) {
   int sw = 0;
   ZUSTSW("GET", sw);
-  if ((type == "STOCHASTIC" || type == "UNCERTAINTY") && sw == 0) {
-    MSGPUT("Stochastic curves are currently not allowed");
-    MSGUSE(2);
-    XSNTRY(1);
+  if ((type != "STOCHASTIC" && type != "UNCERTAINTY") || sw != 0) return false;
+  MSGPUT("Stochastic curves are currently not allowed");
+  MSGUSE(2);
+  XSNTRY(1);
+  STATUS = 1;
+  return true;
+}
+
+// An uncertainty makes the stored curve stochastic with the standard
+// deviation of the dialog; nothing else of the curve changes.
+void AcceptUncertainty(const Snc& f, int existing, Chars<16>& name, bool create, int& STATUS) {
+  float sd = 0.0f;
+  XSGREA("USdlK0", sd, STATUS);
+  if (Failed(STATUS)) return;
+  if (existing == JNOADR) {
     STATUS = 1;
     return;
   }
-  if (type == "UNCERTAINTY") {
-    float sd = 0.0f;
-    XSGREA("USdlK0", sd, STATUS);
-    if (Failed(STATUS)) return;
-    if (existing == JNOADR) {
-      STATUS = 1;
-      return;
-    }
-    Chars<72> stochastic("STOCHASTIC");
-    int nch = 72;
-    QBFC1(JPUT, f.tab, existing, f.typ, stochastic.span(), nch);
-    if (f.hasSlk) QBFR1(JPUT, f.tab, existing, f.slk, sd);
-    Confirm(name.view(), create);
-    if (!create) RTNCTX("SNMCSN", name.span());
-    return;
-  }
-  const bool stochastic = type == "STOCHASTIC";
-  Chars<72> descr;
+  Chars<72> stochastic("STOCHASTIC");
+  int nch = 72;
+  QBFC1(JPUT, f.tab, existing, f.typ, stochastic.span(), nch);
+  if (f.hasSlk) QBFR1(JPUT, f.tab, existing, f.slk, sd);
+  Confirm(name.view(), create);
+  if (!create) RTNCTX("SNMCSN", name.span());
+}
+
+// The description and the choices of the second and third segment, from
+// the items of the curve's type. False when a choice cannot be read.
+bool ReadDescriptionAndTails(DialogCurve& c, int& STATUS) {
+  const bool stochastic = c.type == "STOCHASTIC";
   int st = 0;
   // Each curve type has a description item of its own in the dialog, so
   // that the items of the types not chosen cannot stand in for it; a LogA
   // description falls back on "Descr" in a dialog without "ADescr".
-  const std::string_view descrIdent = stochastic ? "SDescr" : type == "LOGA" && Held("ADescr") ? "ADescr" : "Descr";
-  XSGTXT(descrIdent, descr.span(), st);
-  if (st != 0) descr = "";
-  const std::string p = Prefix(type);
-  Chars<20> second, third;
-  XSGALT(p + "Dir2segm", second.span(), STATUS);
-  if (Failed(STATUS)) return;
-  XSGALT(p + "Dir3segm", third.span(), STATUS);
-  if (Failed(STATUS)) return;
-  if (type.substr(0, std::min<size_t>(7, type.size())) == "LIBRARY") {
-    MSGPUT("Library curves may not be created by the user");
-    MSGUSE(2);
-    XSNTRY(1);
-    STATUS = 1;
-    return;
-  }
-  std::array<float, 10> par = w.par;
+  const std::string_view descrIdent = stochastic ? "SDescr" : c.type == "LOGA" && Held("ADescr") ? "ADescr" : "Descr";
+  XSGTXT(descrIdent, c.descr.span(), st);
+  if (st != 0) c.descr = "";
+  const std::string p = Prefix(c.type);
+  XSGALT(p + "Dir2segm", c.second.span(), STATUS);
+  if (Failed(STATUS)) return false;
+  XSGALT(p + "Dir3segm", c.third.span(), STATUS);
+  return !Failed(STATUS);
+}
+
+// Library curves come with the program. True when the curve is refused.
+bool RefuseLibraryType(const std::string& type, int& STATUS) {
+  if (type.substr(0, std::min<size_t>(7, type.size())) != "LIBRARY") return false;
+  MSGPUT("Library curves may not be created by the user");
+  MSGUSE(2);
+  XSNTRY(1);
+  STATUS = 1;
+  return true;
+}
+
+// The parameters the dialog shows for the curve's type, over those of the
+// working copy; a horizontal third segment takes its logN1 from its item.
+void ReadParameters(DialogCurve& c) {
+  const bool stochastic = c.type == "STOCHASTIC";
+  const std::string p = Prefix(c.type);
+  c.par = Copy().par;
   for (int k : kShown) {
     const std::string ident = k == 1 && stochastic ? "SlogK0" : p + std::string(kParNames[static_cast<size_t>(k)]);
-    if (Held(ident)) par[static_cast<size_t>(k)] = GetOrZero(ident);
+    if (Held(ident)) c.par[static_cast<size_t>(k)] = GetOrZero(ident);
   }
-  if (PaddedTrim(third.view()) == "Horisontal tail") par[6] = GetOrZero(p + "logN1h");
-  const float sd = stochastic ? GetOrZero("SSdlK0") : 0.0f;
-  float& m0 = par[0];
-  float& s0 = par[1];
-  float& logN0 = par[2];
-  float& logA0 = par[3];
-  float& m1 = par[4];
-  float& logN1 = par[6];
-  float& m2 = par[8];
-  const std::string_view sec = PaddedTrim(second.view());
-  const std::string_view thr = PaddedTrim(third.view());
+  if (PaddedTrim(c.third.view()) == "Horisontal tail") c.par[6] = GetOrZero(p + "logN1h");
+  c.sd = stochastic ? GetOrZero("SSdlK0") : 0.0f;
+}
+
+// The slopes and logN1 that the tail choices fix.
+void ApplyTailChoices(DialogCurve& c) {
+  float& m0 = c.par[0];
+  float& m1 = c.par[4];
+  float& logN1 = c.par[6];
+  float& m2 = c.par[8];
+  const std::string_view sec = PaddedTrim(c.second.view());
+  const std::string_view thr = PaddedTrim(c.third.view());
   if (sec == "Default tail") {
     m1 = 2.0f * m0 - 1.0f, logN1 = 0.0f, m2 = 0.0f;
   } else if (sec == "Aligned with first") {
@@ -372,7 +396,20 @@ void Accept(bool create, int& STATUS) {
   } else if (thr == "Horisontal tail") {
     m2 = 0.0f;
   }
-  // Every failed check adds its line to one message.
+}
+
+// Checks the parameters; every failed check adds its line to one message.
+// A LogA curve gets its S0 from logA0 on the way, which the S0 check then
+// tries. The number of failed checks.
+int CountInconsistentParameters(DialogCurve& c, float logK0) {
+  const bool stochastic = c.type == "STOCHASTIC";
+  const float m0 = c.par[0];
+  float& s0 = c.par[1];
+  const float logN0 = c.par[2];
+  const float logA0 = c.par[3];
+  const float m1 = c.par[4];
+  const float logN1 = c.par[6];
+  const float m2 = c.par[8];
   int failed = 0;
   auto fail = [&](std::string_view line, std::string_view what, float value) {
     MSGPUT(line);
@@ -386,68 +423,125 @@ void Accept(bool create, int& STATUS) {
     ZuPutOutOfRange("The slope m0", m0, "it must be 1 or more");
     ++failed;
   }
-  const float logK0 = s0;
   if (stochastic && logK0 <= 0.0f) fail("Non-consistent value of  log(K0) = $$$$$$G$$$", "", logK0);
-  if (type == "LOGA") {
+  if (c.type == "LOGA") {
     if (logA0 <= 0.0f) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$", "logA0", logA0);
     if (logA0 > 0.0f && m0 > 0.0f) s0 = std::pow(10.0f, (logA0 - logN0) / m0);
   }
-  if ((type == "USER" || type == "LOGA") && s0 <= 0.0f) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$", "S0", s0);
+  if ((c.type == "USER" || c.type == "LOGA") && s0 <= 0.0f) {
+    fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$", "S0", s0);
+  }
   if (logN0 <= 0.0f) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$", "logN0", logN0);
   if (logN1 > 0.0f && logN1 <= logN0) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= logN0", "logN1", logN1);
   if (m1 > 0.0f && m1 < m0) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= m0", "M1", m1);
   if (m2 > 0.0f && m2 < m1) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= m1", "M2", m2);
-  if (failed > 0) {
-    MSGPUT("SN-curve");
-    MSGADD(1, PaddedTrim(name.view()));
-    MSGADD(1, create ? "is NOT created" : "is NOT modified");
-    MSGUSE(2);
-    STATUS = 1;
-    return;
-  }
-  if (stochastic) {
-    logA0 = logK0 - 2.0f * sd;
+  return failed;
+}
+
+void RefuseInconsistent(std::string_view name, bool create, int& STATUS) {
+  MSGPUT("SN-curve");
+  MSGADD(1, PaddedTrim(name));
+  MSGADD(1, create ? "is NOT created" : "is NOT modified");
+  MSGUSE(2);
+  STATUS = 1;
+}
+
+// logA0 (or S0 of a stochastic curve) and the parameters of the second and
+// third segment that follow from the given ones.
+void DeriveSegmentParameters(DialogCurve& c, float logK0) {
+  std::array<float, 10>& par = c.par;
+  const float m0 = par[0];
+  float& s0 = par[1];
+  const float logN0 = par[2];
+  float& logA0 = par[3];
+  const float m1 = par[4];
+  const float logN1 = par[6];
+  const float m2 = par[8];
+  if (c.type == "STOCHASTIC") {
+    logA0 = logK0 - 2.0f * c.sd;
     s0 = std::pow(10.0f, (logA0 - logN0) / m0);
-  } else if (type != "LOGA") {
+  } else if (c.type != "LOGA") {
     logA0 = m0 * std::log10(s0) + logN0;
   }
   const float lgS0 = s0 > 0.0f ? std::log10(s0) : 0.0f;
   par[7] = m1 > 0.0f && s0 > 0.0f ? logA0 + (m1 - m0) * lgS0 : 0.0f;
   par[5] = logN1 > 0.0f && s0 > 0.0f && m1 > 0.0f ? std::pow(10.0f, lgS0 - (logN1 - logN0) / m1) : 0.0f;
   par[9] = m2 > 0.0f && par[5] > 0.0f ? par[7] + (m2 - m1) * std::log10(par[5]) : 0.0f;
-  if ((!create && existing == JNOADR) || (create && existing != JNOADR)) {
-    STATUS = 1;
-    return;
-  }
+}
+
+// The accepted curve becomes the working copy.
+void TakeIntoWorkingCopy(const DialogCurve& c, bool create, float logK0) {
+  WorkingCopy& w = Copy();
   // A create starts from a fresh copy: a curve loaded in the change dialog
   // lends it neither its thickness correction nor its name.
   if (create) w.thi = {};
-  w.name = name.view();
-  w.text = descr.view();
-  w.type = type;
-  w.second = second.view();
-  w.third = third.view();
-  w.par = par;
-  w.sd = sd;
-  w.meanLogK0 = stochastic ? logK0 : w.meanLogK0;
+  w.name = c.name.view();
+  w.text = c.descr.view();
+  w.type = c.type;
+  w.second = c.second.view();
+  w.third = c.third.view();
+  w.par = c.par;
+  w.sd = c.sd;
+  w.meanLogK0 = c.type == "STOCHASTIC" ? logK0 : w.meanLogK0;
+}
+
+// Writes the working copy into the curve at EXISTING, or into a new row for
+// a create. False (with the message) when no row can be made.
+bool StoreWorkingCopy(const Snc& f, bool create, int existing, std::string_view name, int& STATUS) {
   int iarec = existing;
   if (create) {
     int status = 0;
     QBRECN(f.tab, iarec, status);
     if (status != 0) {
       MSGPUT("Cannot establish SN-curve");
-      MSGADD(1, PaddedTrim(name.view()));
+      MSGADD(1, PaddedTrim(name));
       MSGADD(1, "status");
       MSGADI(1, status);
       MSGUSE(2);
       STATUS = 1;
-      return;
+      return false;
     }
   }
   WriteRow(f, iarec, create);
-  if (f.hasSlk) QBFR1(JPUT, f.tab, iarec, f.slk, w.sd);
-  Confirm(name.view(), create);
-  if (!create) RTNCTX("SNMCSN", name.span());
+  if (f.hasSlk) QBFR1(JPUT, f.tab, iarec, f.slk, Copy().sd);
+  return true;
+}
+
+void Accept(bool create, int& STATUS) {
+  const Snc f = Resolve();
+  DialogCurve c;
+  XSGTXT("Name", c.name.span(), STATUS);
+  if (Failed(STATUS)) return;
+  Chars<72> alternative;
+  XSGALT("Curvtype", alternative.span(), STATUS);
+  if (Failed(STATUS)) return;
+  c.type = std::string(PaddedTrim(Upper(alternative.view())));
+  const int existing = Find(f, c.name.view());
+  if (RefuseTakenName(create, StoredType(f, existing), c.name.view(), STATUS)) return;
+  if (RefuseStochasticWhenOff(c.type, STATUS)) return;
+  if (c.type == "UNCERTAINTY") {
+    AcceptUncertainty(f, existing, c.name, create, STATUS);
+    return;
+  }
+  if (!ReadDescriptionAndTails(c, STATUS)) return;
+  if (RefuseLibraryType(c.type, STATUS)) return;
+  ReadParameters(c);
+  ApplyTailChoices(c);
+  // A stochastic curve's dialog gives log(K0) in the place of S0.
+  const float logK0 = c.par[1];
+  if (CountInconsistentParameters(c, logK0) > 0) {
+    RefuseInconsistent(c.name.view(), create, STATUS);
+    return;
+  }
+  DeriveSegmentParameters(c, logK0);
+  if ((!create && existing == JNOADR) || (create && existing != JNOADR)) {
+    STATUS = 1;
+    return;
+  }
+  TakeIntoWorkingCopy(c, create, logK0);
+  if (!StoreWorkingCopy(f, create, existing, c.name.view(), STATUS)) return;
+  Confirm(c.name.view(), create);
+  if (!create) RTNCTX("SNMCSN", c.name.span());
 }
 
 std::string_view Classify(const std::array<float, 3>& thi) {
