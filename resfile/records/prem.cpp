@@ -52,182 +52,264 @@ IWLine RefLine(std::string_view head, const std::string& name, std::int32_t NREF
   return line;
 }
 
-void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int32_t> IREF, std::int32_t NREF,
-            std::int32_t IPREC, std::span<float> RECORD, std::int32_t NREC, std::int32_t& IERR) {
-  RecordLayerState& s = RecordsState();
-  std::int32_t idgr = 0, nref = 0, irec = 0, st = 0;
-  PDGR73(name, idgr, nref, irec, st);
-  if (idgr == 0) {
+// One write of the direct branch: the data group, its references and the
+// descriptor words of its pointer table.
+struct DirectWrite {
+  const std::string& name;
+  std::int32_t NREF = 0;
+  std::span<const std::int32_t> IREF;
+  std::int32_t idgr = 0;
+  std::int32_t irec = 0;
+  std::int64_t& D(int w) const { return RecordsState().D(idgr, w); }
+  std::int64_t r(std::size_t k) const { return Ref(IREF, k); }
+};
+
+// The data group by name, and the first word asked for inside a record.
+// False (IERR set) when the group has no pointer table or the word lies
+// before the record's first.
+bool FindGroup(DirectWrite& w, std::int32_t IPREC, std::int32_t& IERR) {
+  std::int32_t nref = 0, st = 0;
+  PDGR73(w.name, w.idgr, nref, w.irec, st);
+  if (w.idgr == 0) {
     IERR = kRecNoPointerTable;
-    WriterLine("     Pointer table does not exist, IDGR:" + name);
-    return;
+    WriterLine("     Pointer table does not exist, IDGR:" + w.name);
+    return false;
   }
   if (IPREC < 1) {
-    // A word before the record's first.
     IERR = kRecPointerOutsideRecord;
-    if (s.IPRSW > 0)
-      WriterLine(IWLine("     Pointer is outside record size. IDGR:").T(name).T(" IPREC:").I(IPREC, 8).str());
-    return;
+    if (RecordsState().IPRSW > 0)
+      WriterLine(IWLine("     Pointer is outside record size. IDGR:").T(w.name).T(" IPREC:").I(IPREC, 8).str());
+    return false;
   }
-  auto D = [&](int w) -> std::int64_t& { return s.D(idgr, w); };
-  const std::int64_t r1 = Ref(IREF, 0), r2 = Ref(IREF, 1), r3 = Ref(IREF, 2);
-  auto outside = [&] {
+  return true;
+}
+
+bool ReferenceOutside(const DirectWrite& w, std::int32_t& IERR) {
+  IERR = kRecReferenceOutsideTable;
+  if (RecordsState().IPRSW > 0)
+    WriterLine(RefLine("     Reference outside pointer table.", w.name, w.NREF, w.IREF).str());
+  return false;
+}
+
+bool ReferenceNotPositive(const DirectWrite& w, std::int32_t& IERR) {
+  IERR = -kRecReferenceNotPositive;
+  WriterLine(IWLine("     Reference is zero or negative. IDGR:")
+                 .T(w.name)
+                 .T("  NREF:")
+                 .I(w.NREF, 8)
+                 .T("  IREF:")
+                 .I(w.r(0), 8)
+                 .I(w.r(1), 8)
+                 .I(w.r(2), 8)
+                 .str());
+  Closing(IERR);
+  return false;
+}
+
+// A two-way table grows to hold references past its allocation (IERR then
+// says the reference was outside, and the write goes on), and its used
+// extent to take them in. False (IERR set) when the table cannot grow.
+bool GrowTwoWayTable(const DirectWrite& w, std::int32_t& IERR) {
+  const std::int64_t r1 = w.r(0), r2 = w.r(1);
+  if (r1 > w.D(kNWALL) || r2 > w.D(kNWALL2)) {
+    const std::array<std::int32_t, 2> ext{static_cast<std::int32_t>(std::max(r1, w.D(kNWALL))),
+                                          static_cast<std::int32_t>(std::max(r2, w.D(kNWALL2)))};
+    std::int32_t pt = 0;
+    PTAB73(w.name, ext, w.NREF, pt);
+    if (pt < 0 || EngineFailed()) {
+      IERR = pt < 0 ? pt : -kRecTableAllocationFailed;
+      Closing(IERR);
+      return false;
+    }
     IERR = kRecReferenceOutsideTable;
-    if (s.IPRSW > 0) WriterLine(RefLine("     Reference outside pointer table.", name, NREF, IREF).str());
-  };
-  auto negative = [&] {
-    IERR = -kRecReferenceNotPositive;
-    WriterLine(IWLine("     Reference is zero or negative. IDGR:")
-                   .T(name)
-                   .T("  NREF:")
-                   .I(NREF, 8)
-                   .T("  IREF:")
-                   .I(r1, 8)
-                   .I(r2, 8)
-                   .I(r3, 8)
-                   .str());
-    Closing(IERR);
-  };
-  std::int64_t ea = 0;
-  if (D(kNWALL) == -1) {
-    if (NREF == 1) {
-      if (D(kNWTAB) == 0 || r1 < 1 || r1 > D(kNWTAB)) return outside();
-      ea = D(kIPTAB) + r1;
-      D(kIDSEQ) = r1;
-    } else if (NREF <= 0) {
-      ea = D(kIPTAB) + D(kIDSEQ);
-    } else {
-      ea = D(kIPSEQ);
-    }
-  } else if (D(kNWALL) == 0) {
-    return outside();
-  } else if (NREF <= 1) {
-    if (D(kNWTAB) == 0 || r1 > D(kNWTAB)) return outside();
-    if (r1 < 0 || (NREF == 1 && r1 == 0)) return negative();
-    if (r1 == 0) {
-      ea = D(kIPTAB) + D(kIDSEQ);
-    } else {
-      ea = D(kIPTAB) + r1;
-      D(kIDSEQ) = r1;
-    }
-  } else if (NREF == 2) {
-    if (r1 <= 0 || r2 <= 0) return negative();
-    if (r1 > D(kNWALL) || r2 > D(kNWALL2)) {
-      const std::array<std::int32_t, 2> ext{static_cast<std::int32_t>(std::max(r1, D(kNWALL))),
-                                            static_cast<std::int32_t>(std::max(r2, D(kNWALL2)))};
-      std::int32_t pt = 0;
-      PTAB73(name, ext, NREF, pt);
-      if (pt < 0 || EngineFailed()) {
-        IERR = pt < 0 ? pt : -kRecTableAllocationFailed;
-        return Closing(IERR);
-      }
-      IERR = kRecReferenceOutsideTable;
-      if (s.IPRSW > 0)
-        WriterLine(IWLine("     Reference outside pointer table. IDGR:").T(name).T(" NIREF:").I(NREF, 4).str());
-    }
-    if (r1 > D(kNWTAB) || r2 > D(kNWTAB2)) {
-      D(kNWTAB) = std::max(D(kNWTAB), r1);
-      D(kNWTAB2) = std::max(D(kNWTAB2), r2);
-      std::int32_t ph = 0;
-      PHED73(name, idgr, NREF, ph);
-      if (ph < 0) {
-        IERR = ph;
-        return Closing(IERR);
-      }
-    }
-    ea = D(kIPTAB) + (r1 - 1) * D(kNWALL2) + r2;
-    D(kIDSEQ) = r1;
-    D(kIDSEQ2) = r2;
-  } else {
-    if (r1 <= 0 || r2 <= 0 || r3 <= 0) return negative();
-    if (r1 > D(kNWALL) || r2 > D(kNWALL2) || r3 > D(kNWALL3)) return outside();
-    ea = D(kIPTAB) + ((r1 - 1) * D(kNWALL2) + r2 - 1) * D(kNWALL3) + r3;
-    D(kIDSEQ) = r1;
-    D(kIDSEQ2) = r2;
-    D(kIDSEQ3) = r3;
+    if (RecordsState().IPRSW > 0)
+      WriterLine(IWLine("     Reference outside pointer table. IDGR:").T(w.name).T(" NIREF:").I(w.NREF, 4).str());
   }
-  const std::int64_t file = D(kIFTAB);
-  const bool double_ = D(kNRTAB) / 100 == 2;
+  if (r1 > w.D(kNWTAB) || r2 > w.D(kNWTAB2)) {
+    w.D(kNWTAB) = std::max(w.D(kNWTAB), r1);
+    w.D(kNWTAB2) = std::max(w.D(kNWTAB2), r2);
+    std::int32_t ph = 0;
+    PHED73(w.name, w.idgr, w.NREF, ph);
+    if (ph < 0) {
+      IERR = ph;
+      Closing(IERR);
+      return false;
+    }
+  }
+  return true;
+}
+
+// The address of the record's entry in the pointer table, from the
+// references (a sequential table counts on from its last entry); the
+// current references are kept. False (IERR set) when the references do not
+// fit the table.
+bool EntryAddress(const DirectWrite& w, std::int64_t& ea, std::int32_t& IERR) {
+  const std::int64_t r1 = w.r(0), r2 = w.r(1), r3 = w.r(2);
+  if (w.D(kNWALL) == -1) {
+    if (w.NREF == 1) {
+      if (w.D(kNWTAB) == 0 || r1 < 1 || r1 > w.D(kNWTAB)) return ReferenceOutside(w, IERR);
+      ea = w.D(kIPTAB) + r1;
+      w.D(kIDSEQ) = r1;
+    } else if (w.NREF <= 0) {
+      ea = w.D(kIPTAB) + w.D(kIDSEQ);
+    } else {
+      ea = w.D(kIPSEQ);
+    }
+  } else if (w.D(kNWALL) == 0) {
+    return ReferenceOutside(w, IERR);
+  } else if (w.NREF <= 1) {
+    if (w.D(kNWTAB) == 0 || r1 > w.D(kNWTAB)) return ReferenceOutside(w, IERR);
+    if (r1 < 0 || (w.NREF == 1 && r1 == 0)) return ReferenceNotPositive(w, IERR);
+    if (r1 == 0) {
+      ea = w.D(kIPTAB) + w.D(kIDSEQ);
+    } else {
+      ea = w.D(kIPTAB) + r1;
+      w.D(kIDSEQ) = r1;
+    }
+  } else if (w.NREF == 2) {
+    if (r1 <= 0 || r2 <= 0) return ReferenceNotPositive(w, IERR);
+    if (!GrowTwoWayTable(w, IERR)) return false;
+    ea = w.D(kIPTAB) + (r1 - 1) * w.D(kNWALL2) + r2;
+    w.D(kIDSEQ) = r1;
+    w.D(kIDSEQ2) = r2;
+  } else {
+    if (r1 <= 0 || r2 <= 0 || r3 <= 0) return ReferenceNotPositive(w, IERR);
+    if (r1 > w.D(kNWALL) || r2 > w.D(kNWALL2) || r3 > w.D(kNWALL3)) return ReferenceOutside(w, IERR);
+    ea = w.D(kIPTAB) + ((r1 - 1) * w.D(kNWALL2) + r2 - 1) * w.D(kNWALL3) + r3;
+    w.D(kIDSEQ) = r1;
+    w.D(kIDSEQ2) = r2;
+    w.D(kIDSEQ3) = r3;
+  }
+  return true;
+}
+
+// The record's address from its pointer-table entry (0 when the record is
+// not made yet). False (IERR set) when the entry cannot be read or marks the
+// record as not existing.
+bool ReadEntry(const DirectWrite& w, std::int64_t ea, std::int64_t& entry, std::int32_t& IERR) {
   std::array<std::int64_t, 1> word{};
   std::int64_t p = ea;
-  if (D(kIATAB) > 0) NCDR01(D(kIATAB), p, 1, word);
-  else ReadIntegers(file, p, 1, word);  // as the file holds it, byte-swapped or not
+  if (w.D(kIATAB) > 0) NCDR01(w.D(kIATAB), p, 1, word);
+  else ReadIntegers(w.D(kIFTAB), p, 1, word);  // as the file holds it, byte-swapped or not
   if (EngineFailed()) {
     IERR = -kRecTableReadFailed;
     WriterLine("     Error reading from pointer table.");
-    return Closing(IERR);
+    Closing(IERR);
+    return false;
   }
-  std::int64_t entry = word[0];
+  entry = word[0];
   if (entry < 0) {
     IERR = kRecEmpty;
-    if (s.IPRSW > 0) WriterLine(RefLine("     Record does not exist.", name, NREF, IREF).str());
-    return;
+    if (RecordsState().IPRSW > 0) WriterLine(RefLine("     Record does not exist.", w.name, w.NREF, w.IREF).str());
+    return false;
   }
+  return true;
+}
+
+// The length the record at ENTRY has (0 for a record not made yet). False
+// (IERR set) when it cannot be read.
+bool ReadRecordLength(const DirectWrite& w, std::int64_t entry, std::int64_t& length, std::int32_t& IERR) {
+  length = 0;
+  if (entry <= 0) return true;
   GroupView g;
-  g.IFTAB = file;
-  g.NRTAB = D(kNRTAB);
-  std::int64_t oldLength = 0;
-  if (entry > 0) {
-    std::array<float, 1> head{};
-    if (ReadWordsAt(g, entry, 1, head, 1) != 0) {
+  g.IFTAB = w.D(kIFTAB);
+  g.NRTAB = w.D(kNRTAB);
+  std::array<float, 1> head{};
+  if (ReadWordsAt(g, entry, 1, head, 1) != 0) {
+    IERR = -kRecAddressableReadFailed;
+    WriterLine("     Error reading from results file.");
+    Closing(IERR);
+    return false;
+  }
+  length = RoundWord(head[0]);
+  return true;
+}
+
+// The words after the length word of the old record into the new area,
+// piece by piece. False (IERR set) on a failed read or write.
+bool CopyRecordWords(std::int64_t file, bool double_, std::int64_t entry, std::int64_t area, std::int64_t oldLength,
+                     std::int32_t& IERR) {
+  std::array<double, kPiece> buffer{};
+  std::array<float, kPiece> singles{};
+  for (std::int64_t w = 2; w <= oldLength;) {
+    const std::int64_t k = std::min(kPiece, oldLength - w + 1);
+    std::int64_t from = entry + w - 1, to = area + w - 1;
+    if (double_) MARD02(file, from, k, std::span<double>(buffer.data(), static_cast<std::size_t>(k)));
+    else MARS02(file, from, k, std::span<float>(singles.data(), static_cast<std::size_t>(k)));
+    if (EngineFailed()) {
       IERR = -kRecAddressableReadFailed;
       WriterLine("     Error reading from results file.");
-      return Closing(IERR);
+      Closing(IERR);
+      return false;
     }
-    oldLength = RoundWord(head[0]);
+    if (double_) MAWT02(file, to, k, std::span<const double>(buffer.data(), static_cast<std::size_t>(k)));
+    else MAWS02(file, to, k, std::span<const float>(singles.data(), static_cast<std::size_t>(k)));
+    if (EngineFailed()) {
+      Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
+      return false;
+    }
+    w += k;
   }
-  if (oldLength < NWR) {
-    if (irec == 5) {
-      IERR = -kRecTypeFiveNotExtendable;
-      WriterLine("     Data group type 5. IDGR: " + name + " cannot be extended by PREM73");
-      WriterLine(IWLine(std::string(24, ' ')).T("NWR: ").I(oldLength, 8).T(" NWG: ").I(NWR, 8).str());
-      return Closing(IERR);
-    }
-    std::int64_t f = file;
-    const std::int64_t area = double_ ? IAMD03(f, NWR) : IAMS03(f, NWR);
-    if (area <= 0 || EngineFailed())
-      return Fail(IERR, -kRecRecordAllocationFailed, "     Error in allocation of result file record.");
+  return true;
+}
+
+// A record shorter than NWR words moves to a new area of NWR words, which
+// its pointer-table entry then names: the old area is freed, the new one
+// gets the new length and the old words. ENTRY becomes the new area. False
+// (IERR set) when the record cannot move (type 5 records never do).
+bool MoveToLargerArea(const DirectWrite& w, std::int64_t ea, std::int64_t& entry, std::int64_t oldLength,
+                      std::int32_t NWR, std::int32_t& IERR) {
+  if (w.irec == 5) {
+    IERR = -kRecTypeFiveNotExtendable;
+    WriterLine("     Data group type 5. IDGR: " + w.name + " cannot be extended by PREM73");
+    WriterLine(IWLine(std::string(24, ' ')).T("NWR: ").I(oldLength, 8).T(" NWG: ").I(NWR, 8).str());
+    Closing(IERR);
+    return false;
+  }
+  const std::int64_t file = w.D(kIFTAB);
+  const bool double_ = w.D(kNRTAB) / 100 == 2;
+  std::int64_t f = file;
+  const std::int64_t area = double_ ? IAMD03(f, NWR) : IAMS03(f, NWR);
+  if (area <= 0 || EngineFailed()) {
+    Fail(IERR, -kRecRecordAllocationFailed, "     Error in allocation of result file record.");
+    return false;
+  }
+  if (EngineState().IERR() > 0) EngineState().IERR() = 0;
+  std::int64_t q = ea;
+  const std::array<std::int64_t, 1> v{area};
+  if (w.D(kIATAB) > 0) NCDW01(w.D(kIATAB), q, 1, v);
+  else MAWI02(file, q, 1, v);
+  if (EngineFailed()) {
+    Fail(IERR, -kRecTableWriteFailed, "     Error writing to pointer table.");
+    return false;
+  }
+  if (entry > 0 && oldLength > 0) {
+    if (double_) REMD03(file, entry, oldLength);
+    else REMS03(file, entry, oldLength);
     if (EngineState().IERR() > 0) EngineState().IERR() = 0;
-    std::int64_t q = ea;
-    const std::array<std::int64_t, 1> v{area};
-    if (D(kIATAB) > 0) NCDW01(D(kIATAB), q, 1, v);
-    else MAWI02(file, q, 1, v);
-    if (EngineFailed()) return Fail(IERR, -kRecTableWriteFailed, "     Error writing to pointer table.");
-    if (entry > 0 && oldLength > 0) {
-      if (double_) REMD03(file, entry, oldLength);
-      else REMS03(file, entry, oldLength);
-      if (EngineState().IERR() > 0) EngineState().IERR() = 0;
-      std::int64_t at = area;
-      const std::array<double, 1> length{static_cast<double>(NWR)};
-      if (double_) MAWT02(file, at, 1, length);
-      else MAWS02(file, at, 1, std::array<float, 1>{static_cast<float>(NWR)});
-      if (EngineFailed())
-        return Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
-      std::array<double, kPiece> buffer{};
-      std::array<float, kPiece> singles{};
-      for (std::int64_t w = 2; w <= oldLength;) {
-        const std::int64_t k = std::min(kPiece, oldLength - w + 1);
-        std::int64_t from = entry + w - 1, to = area + w - 1;
-        if (double_) MARD02(file, from, k, std::span<double>(buffer.data(), static_cast<std::size_t>(k)));
-        else MARS02(file, from, k, std::span<float>(singles.data(), static_cast<std::size_t>(k)));
-        if (EngineFailed()) {
-          IERR = -kRecAddressableReadFailed;
-          WriterLine("     Error reading from results file.");
-          return Closing(IERR);
-        }
-        if (double_) MAWT02(file, to, k, std::span<const double>(buffer.data(), static_cast<std::size_t>(k)));
-        else MAWS02(file, to, k, std::span<const float>(singles.data(), static_cast<std::size_t>(k)));
-        if (EngineFailed())
-          return Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
-        w += k;
-      }
+    std::int64_t at = area;
+    const std::array<double, 1> length{static_cast<double>(NWR)};
+    if (double_) MAWT02(file, at, 1, length);
+    else MAWS02(file, at, 1, std::array<float, 1>{static_cast<float>(NWR)});
+    if (EngineFailed()) {
+      Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
+      return false;
     }
-    entry = area;
+    if (!CopyRecordWords(file, double_, entry, area, oldLength, IERR)) return false;
   }
+  entry = area;
+  return true;
+}
+
+// The words of RECORD from word IPREC of the record on (at most NREC and
+// no further than the record's NWR words; a double-precision file gets
+// them widened).
+void WriteStretch(const DirectWrite& w, std::int64_t entry, std::int32_t NWR, std::int32_t IPREC,
+                  std::span<float> RECORD, std::int32_t NREC, std::int32_t& IERR) {
   if (NWR < IPREC) {
     IERR = kRecPointerOutsideRecord;
-    if (s.IPRSW > 0) {
-      WriterLine(RefLine("     Pointer is outside record size.", name, NREF, IREF).str());
+    if (RecordsState().IPRSW > 0) {
+      WriterLine(RefLine("     Pointer is outside record size.", w.name, w.NREF, w.IREF).str());
       WriterLine(
           IWLine(std::string(36, ' ')).T(" IPREC:").I(IPREC, 8).T(" NREC:").I(NREC, 8).T(" NWR: ").I(NWR, 8).str());
     }
@@ -239,8 +321,9 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
     n = NREC;
   }
   n = std::min<std::int64_t>(n, static_cast<std::int64_t>(RECORD.size()));
+  const std::int64_t file = w.D(kIFTAB);
   std::int64_t at = entry + IPREC - 1;
-  if (!double_) {
+  if (w.D(kNRTAB) / 100 != 2) {
     if (n > 0) MAWS02(file, at, n, std::span<const float>(RECORD.first(static_cast<std::size_t>(n))));
   } else {
     std::array<double, kConversionWords> area{};
@@ -252,7 +335,19 @@ void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int3
       done += k;
     }
   }
-  if (EngineFailed()) return Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
+  if (EngineFailed()) Fail(IERR, -kRecAddressableWriteFailed, "     Error writing to addressable results file.");
+}
+
+void Direct(const std::string& name, std::int32_t NWR, std::span<const std::int32_t> IREF, std::int32_t NREF,
+            std::int32_t IPREC, std::span<float> RECORD, std::int32_t NREC, std::int32_t& IERR) {
+  DirectWrite w{name, NREF, IREF};
+  if (!FindGroup(w, IPREC, IERR)) return;
+  std::int64_t ea = 0, entry = 0, oldLength = 0;
+  if (!EntryAddress(w, ea, IERR)) return;
+  if (!ReadEntry(w, ea, entry, IERR)) return;
+  if (!ReadRecordLength(w, entry, oldLength, IERR)) return;
+  if (oldLength < NWR && !MoveToLargerArea(w, ea, entry, oldLength, NWR, IERR)) return;
+  WriteStretch(w, entry, NWR, IPREC, RECORD, NREC, IERR);
 }
 
 void Sequential(const std::string& name, std::int32_t NWR, std::span<float> RECORD, std::int32_t& NREC,
