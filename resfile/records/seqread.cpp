@@ -281,197 +281,267 @@ LinesEnd ReadLines(In& in, std::span<float> RECORD, std::int64_t& P, std::int64_
   }
 }
 
+// What GetSequential does after a record of the file was taken.
+enum class Taken {
+  kDelivered,   // a record (or an end, or a failure) for the caller
+  kReadOn,      // a special record or declaration: the next one is read
+  kNotSpecial,  // not a special record: read as a data record
+};
+
+// The next record's name and first four values: those kept pending from the
+// look-ahead, else the next line ("ENDFILE " at the end of the file). False
+// when the read failed.
+bool ReadRecordHead(In& in, std::string& name, std::array<double, 4>& v) {
+  FileSlot& slot = in.slot;
+  if (!PaddedTrim(slot.PNDTYP.view()).empty()) {
+    name = TypeName8(slot.PNDTYP.view());
+    slot.PNDTYP = "";
+    for (std::size_t k = 0; k < 4; ++k) v[k] = slot.pendingValues[k];
+    return true;
+  }
+  const int st = in.Line(name, v);
+  if (st == 1) return false;
+  if (st == -1) name = "ENDFILE ";
+  return true;
+}
+
+void TraceRecordHead(const std::string& name, const std::array<double, 4>& v) {
+  RecordLayerState& s = RecordsState();
+  if (s.IPRSW > 1) WriterLine("     GREC73, IDGR: " + name);
+  if (s.IPRSW > 2) {
+    WriterLine(IWLine("                   ").T(name).E(v[0], 16, 8).E(v[1], 16, 8).E(v[2], 16, 8).E(v[3], 16, 8).str());
+  }
+}
+
+// A negative length declares a pointer table of -NW words for the output
+// file, which is made there (a declaration of more than four words goes on
+// in lines of the first line's layout or in one unformatted record).
+Taken DeclarePointerTable(In& in, const std::string& name, const std::array<double, 4>& v, std::int64_t NW) {
+  RecordLayerState& s = RecordsState();
+  if (NW < -kLargestRecord || !LengthFits(in, -NW)) return BadLength(in, name, v[0]), Taken::kDelivered;
+  const std::int64_t N = -NW;
+  std::int32_t code = 0;
+  std::array<std::int32_t, 3> itab{};
+  if (N <= 3) {
+    code = static_cast<std::int32_t>(N - 1);
+    itab = {static_cast<std::int32_t>(RoundWord(v[1])), static_cast<std::int32_t>(RoundWord(v[2])), 0};
+  } else {
+    std::vector<float> rest(static_cast<std::size_t>(N), 0.0f);
+    for (std::size_t k = 0; k < 4; ++k) rest[k] = static_cast<float>(v[k]);
+    in.width = in.formatted ? in.lineWidth : 16;
+    if (N > 4 && ReadCounted(in, rest, 5, N - 4, N, !in.formatted) < 0) return Taken::kDelivered;
+    code = static_cast<std::int32_t>(RoundWord(rest[1]));
+    itab = {static_cast<std::int32_t>(RoundWord(rest[2])), static_cast<std::int32_t>(RoundWord(rest[3])),
+            N >= 5 ? static_cast<std::int32_t>(RoundWord(rest[4])) : 0};
+    // A value of 24 after the extents marks a double-precision type.
+    const std::int64_t at = code % 10 + 3;
+    if (code / 100 < 2 && at <= N && RoundWord(rest[static_cast<std::size_t>(at - 1)]) == 24) code += 200;
+  }
+  if (s.IOUT > 0) s.Slot(s.IOUT).valueWidth = in.slot.valueWidth;
+  std::int32_t st = 0;
+  const std::int32_t nref = std::max(1, code % 10);
+  PTAB73(name, std::span<const std::int32_t>(itab).first(static_cast<std::size_t>(std::min(nref, 3))), code, st);
+  if (st < 0) {
+    in.IERR = st;
+    WriterLine(IWLine(" *** ERROR RETURN FROM GREC73, ERROR FLAG =").I(in.IERR, 6).str());
+    return Taken::kDelivered;
+  }
+  return Taken::kReadOn;
+}
+
+// "IEND": the end of the data or of a superelement's results, else a record
+// of its four values.
+void DeliverEndRecord(In& in, const std::array<double, 4>& v, std::span<float> RECORD, std::int32_t& NWG) {
+  RecordLayerState& s = RecordsState();
+  const std::int64_t what = RoundWord(v[0]);
+  if (what == 0 || what == 2 || what == 4) {
+    in.IERR = kRecEndOfFile;
+    if (s.IPRSW > 0) WriterLine("     End of result file data.");
+    return;
+  }
+  if (what == 1) {
+    in.IERR = kRecEndOfSuperelement;
+    if (s.IPRSW > 0) WriterLine("     End of superelement results.");
+    return;
+  }
+  for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
+  NWG = 4;
+}
+
+// The special records that set how the file goes on: "IRECSIZE" (the block
+// of unformatted records), "FORMAT16" and "FORMAT24" (the value width; a
+// change to 24 is delivered to the caller) and a blank name (ignored).
+Taken TakeLayoutRecord(In& in, const std::string& name, const std::array<double, 4>& v, std::int32_t& NWG) {
+  FileSlot& slot = in.slot;
+  const std::string_view trimmed = PaddedTrim(name);
+  if (trimmed == "IRECSIZE") {
+    slot.IRECSZ = RoundWord(v[1]);
+    return Taken::kReadOn;
+  }
+  if (StartsWith(trimmed, "FORMAT")) {
+    const std::int64_t w = trimmed == "FORMAT16" ? 16 : trimmed == "FORMAT24" ? 24 : static_cast<std::int64_t>(v[1]);
+    if (w <= 16) {
+      slot.valueWidth = 16;
+      return Taken::kReadOn;
+    }
+    if (w == 24) {
+      slot.valueWidth = 24;
+      NWG = 0;
+      in.IERR = kRecPrecisionChanged;
+      return Taken::kDelivered;
+    }
+  }
+  if (trimmed.empty()) {
+    WriterLine("     Unsupported data type ignored." + name);
+    return Taken::kReadOn;
+  }
+  return Taken::kNotSpecial;
+}
+
+// "TEXT" and "DATE": lines of 72 characters after the head, packed 19 words
+// a line; a record longer than RECORD keeps the line to go on from.
+void ReadTextRecord(In& in, const std::array<double, 4>& v, std::span<float> RECORD, std::int64_t limit,
+                    std::int32_t& NWG) {
+  for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
+  Put(RECORD, 1, 5.0);
+  const std::int64_t lines = RoundWord(v[2]);
+  std::int64_t P = 6;
+  for (std::int64_t L = 1; L <= lines; ++L) {
+    std::string line;
+    const int st = in.Text(line, 0);
+    if (st != 0) return static_cast<void>(in.Failure(st == -1 ? kIoReadError : st));
+    if (RecordsState().IPRSW > 0) WriterLine("     " + line);
+    std::int64_t nw = PackText(RECORD, P, line, 72);
+    P += nw;
+    if (L < lines && P + nw - 1 > limit) {
+      in.IERR = kRecLongerThanBuffer;
+      in.slot.pendingValues[2] = static_cast<float>(L + 1);
+      in.slot.pendingValues[3] = static_cast<float>(lines);
+      break;
+    }
+  }
+  NWG = static_cast<std::int32_t>(P - 1);
+  // The record's length: 19 words a line of 72 characters.
+  Put(RECORD, 1, static_cast<double>(5 + 19 * std::max<std::int64_t>(lines, 0)));
+}
+
+// A record of type 4: its two codes give the count (hundreds) and the
+// length (the rest) of the text lines that follow.
+void ReadCodedTextRecord(In& in, const std::array<double, 4>& v, std::span<float> RECORD, std::int64_t limit,
+                         std::int32_t& NWG) {
+  for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
+  std::int64_t P = 5;
+  for (const double codeValue : {v[2], v[3]}) {
+    const std::int64_t code = RoundWord(codeValue);
+    // Lines beyond the 64-character work line are cut to it.
+    const std::size_t chars = static_cast<std::size_t>(std::clamp<std::int64_t>(code % 100, 0, 64));
+    for (std::int64_t L = 1; L <= code / 100; ++L) {
+      std::string line;
+      const int st = in.Text(line, 8);
+      if (st != 0) return static_cast<void>(in.Failure(st == -1 ? kIoReadError : st));
+      P += PackText(RECORD, P, line, chars);
+    }
+  }
+  NWG = static_cast<std::int32_t>(P - 1);
+  Put(RECORD, 1, static_cast<double>(NWG));
+  if (NWG > limit) {
+    in.IERR = kRecLongerThanBuffer;
+    NWG = static_cast<std::int32_t>(limit);
+  }
+}
+
+// A record of type 2, 3 or 5: continuation lines up to the next named line.
+void ReadLineRecord(In& in, const std::array<double, 4>& v, std::span<float> RECORD, std::int64_t limit,
+                    std::int32_t& NWG) {
+  for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
+  std::int64_t P = 6;
+  const LinesEnd end = ReadLines(in, RECORD, P, limit, {});
+  if (end == LinesEnd::Failed) return;
+  if (end == LinesEnd::Full) in.IERR = kRecLongerThanBuffer;
+  NWG = static_cast<std::int32_t>(P - 1);
+  Put(RECORD, 1, static_cast<double>(NWG));
+}
+
+// A record that counts its words: NW from its first value, or for the
+// "BNWALO" and "BEWALO1" records from their two counts (their words then
+// start one later). A record longer than RECORD keeps the words left.
+void ReadCountedRecord(In& in, const std::string& name, const std::array<double, 4>& v, std::int64_t NW,
+                       std::span<float> RECORD, std::int64_t limit, std::int32_t& NWG) {
+  const std::string_view trimmed = PaddedTrim(name);
+  const bool bnwalo = trimmed == "BNWALO", bewalo = trimmed == "BEWALO1";
+  std::int64_t firstWord = 5;
+  if (bnwalo || bewalo) {
+    for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
+    const std::int64_t w4 = RoundWord(v[2]), w5 = RoundWord(v[3]);
+    // Each count on its own within a record, so that the product cannot
+    // overflow before it is checked.
+    if (!LengthFits(in, w4) || !LengthFits(in, w5)) return BadLength(in, name, v[3]);
+    NW = bnwalo ? 5 + w5 * (w4 + 1) : 6 + w5 * (3 * w4 + 4);
+    Put(RECORD, 1, static_cast<double>(NW));
+    firstWord = 6;
+  } else {
+    for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
+  }
+  if (!LengthFits(in, NW)) return BadLength(in, name, static_cast<double>(NW));
+  const std::int64_t body = std::max<std::int64_t>(0, NW - firstWord + 1);
+  const std::int64_t got = ReadCounted(in, RECORD, firstWord, body, limit, bnwalo || bewalo);
+  if (got < 0) return;
+  NWG = static_cast<std::int32_t>(std::max<std::int64_t>(std::min(NW, firstWord - 1 + got), 0));
+  if (got < body) {
+    in.IERR = kRecLongerThanBuffer;
+    in.slot.pendingValues[0] = static_cast<float>(body - got);
+  }
+}
+
+// A data record in the form its type has (looked up among the data groups;
+// IERR takes the look-up's status).
+void ReadDataRecord(In& in, const std::string& name, const std::array<double, 4>& v, std::int64_t NW,
+                    std::span<float> RECORD, std::int64_t limit, std::int32_t& NWG) {
+  const std::string_view trimmed = PaddedTrim(name);
+  const bool text = trimmed == "TEXT" || trimmed == "DATE";
+  const bool counts = trimmed == "BNWALO" || trimmed == "BEWALO1";
+  std::int32_t idgr = 0, nref = 0, irec = 0, look = 0;
+  LKDG73(name, idgr, nref, irec, look);
+  in.IERR = look;
+  if (text) return ReadTextRecord(in, v, RECORD, limit, NWG);
+  if (!counts && irec == 4) return ReadCodedTextRecord(in, v, RECORD, limit, NWG);
+  if (!counts && (irec == 2 || irec == 3 || irec == 5)) return ReadLineRecord(in, v, RECORD, limit, NWG);
+  ReadCountedRecord(in, name, v, NW, RECORD, limit, NWG);
+}
+
+// One record of the file: the end of the file, a declaration, a special
+// record or a data record.
+Taken TakeRecord(In& in, std::int32_t& NWG, std::span<float> RECORD, std::int64_t limit, std::span<char> NAMEOUT) {
+  std::string name;
+  std::array<double, 4> v{};
+  if (!ReadRecordHead(in, name, v)) return Taken::kDelivered;
+  PadInto(NAMEOUT, name);
+  const std::string_view trimmed = PaddedTrim(name);
+  if (trimmed == "ENDFILE") {
+    in.IERR = -kRecEndOfFile;
+    WriterLine("     End of result file data.");
+    return Taken::kDelivered;
+  }
+  TraceRecordHead(name, v);
+  const std::int64_t NW = RoundWord(v[0]);
+  NWG = static_cast<std::int32_t>(NW);
+  if (NW < 0) return DeclarePointerTable(in, name, v, NW);
+  if (trimmed == "IEND") return DeliverEndRecord(in, v, RECORD, NWG), Taken::kDelivered;
+  const Taken layout = TakeLayoutRecord(in, name, v, NWG);
+  if (layout != Taken::kNotSpecial) return layout;
+  ReadDataRecord(in, name, v, NW, RECORD, limit, NWG);
+  return Taken::kDelivered;
+}
+
 }  // namespace
 
 void GetSequential(std::string_view /*TYPNAM*/, std::int32_t& NWG, std::span<float> RECORD, std::int32_t LREC,
                    std::int32_t& IERR, std::span<char> NAMEOUT) {
-  RecordLayerState& s = RecordsState();
   const std::int64_t limit = std::min<std::int64_t>(LREC, static_cast<std::int64_t>(RECORD.size()));
   for (;;) {
     IERR = 0;
     In in = Input(IERR, "GREC73");
-    FileSlot& slot = in.slot;
-    std::string name;
-    std::array<double, 4> v{};
-    if (!PaddedTrim(slot.PNDTYP.view()).empty()) {
-      name = TypeName8(slot.PNDTYP.view());
-      slot.PNDTYP = "";
-      for (std::size_t k = 0; k < 4; ++k) v[k] = slot.pendingValues[k];
-    } else {
-      const int st = in.Line(name, v);
-      if (st == 1) return;
-      if (st == -1) name = "ENDFILE ";
-    }
-    PadInto(NAMEOUT, name);
-    const std::string_view trimmed = PaddedTrim(name);
-    if (trimmed == "ENDFILE") {
-      IERR = -kRecEndOfFile;
-      WriterLine("     End of result file data.");
-      return;
-    }
-    if (s.IPRSW > 1) WriterLine("     GREC73, IDGR: " + name);
-    if (s.IPRSW > 2) {
-      WriterLine(
-          IWLine("                   ").T(name).E(v[0], 16, 8).E(v[1], 16, 8).E(v[2], 16, 8).E(v[3], 16, 8).str());
-    }
-    std::int64_t NW = RoundWord(v[0]);
-    NWG = static_cast<std::int32_t>(NW);
-    if (NW < 0) {
-      // A pointer-table declaration for the output file.
-      if (NW < -kLargestRecord || !LengthFits(in, -NW)) return BadLength(in, name, v[0]);
-      const std::int64_t N = -NW;
-      std::int32_t code = 0;
-      std::array<std::int32_t, 3> itab{};
-      if (N <= 3) {
-        code = static_cast<std::int32_t>(N - 1);
-        itab = {static_cast<std::int32_t>(RoundWord(v[1])), static_cast<std::int32_t>(RoundWord(v[2])), 0};
-      } else {
-        std::vector<float> rest(static_cast<std::size_t>(N), 0.0f);
-        for (std::size_t k = 0; k < 4; ++k) rest[k] = static_cast<float>(v[k]);
-        // The rest of the declaration: lines in the first line's layout, or
-        // one unformatted record of 4-byte values.
-        in.width = in.formatted ? in.lineWidth : 16;
-        if (N > 4 && ReadCounted(in, rest, 5, N - 4, N, !in.formatted) < 0) return;
-        code = static_cast<std::int32_t>(RoundWord(rest[1]));
-        itab = {static_cast<std::int32_t>(RoundWord(rest[2])), static_cast<std::int32_t>(RoundWord(rest[3])),
-                N >= 5 ? static_cast<std::int32_t>(RoundWord(rest[4])) : 0};
-        // A value of 24 after the extents marks a double-precision type.
-        const std::int64_t at = code % 10 + 3;
-        if (code / 100 < 2 && at <= N && RoundWord(rest[static_cast<std::size_t>(at - 1)]) == 24) code += 200;
-      }
-      if (s.IOUT > 0) s.Slot(s.IOUT).valueWidth = slot.valueWidth;
-      std::int32_t st = 0;
-      const std::int32_t nref = std::max(1, code % 10);
-      PTAB73(name, std::span<const std::int32_t>(itab).first(static_cast<std::size_t>(std::min(nref, 3))), code, st);
-      if (st < 0) {
-        IERR = st;
-        WriterLine(IWLine(" *** ERROR RETURN FROM GREC73, ERROR FLAG =").I(IERR, 6).str());
-        return;
-      }
-      continue;
-    }
-    if (trimmed == "IEND") {
-      const std::int64_t what = RoundWord(v[0]);
-      if (what == 0 || what == 2 || what == 4) {
-        IERR = kRecEndOfFile;
-        if (s.IPRSW > 0) WriterLine("     End of result file data.");
-        return;
-      }
-      if (what == 1) {
-        IERR = kRecEndOfSuperelement;
-        if (s.IPRSW > 0) WriterLine("     End of superelement results.");
-        return;
-      }
-      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
-      NWG = 4;
-      return;
-    }
-    if (trimmed == "IRECSIZE") {
-      slot.IRECSZ = RoundWord(v[1]);
-      continue;
-    }
-    if (StartsWith(trimmed, "FORMAT")) {
-      const std::int64_t w = trimmed == "FORMAT16" ? 16 : trimmed == "FORMAT24" ? 24 : static_cast<std::int64_t>(v[1]);
-      if (w <= 16) {
-        slot.valueWidth = 16;
-        continue;
-      }
-      if (w == 24) {
-        slot.valueWidth = 24;
-        NWG = 0;
-        IERR = kRecPrecisionChanged;
-        return;
-      }
-    }
-    if (trimmed.empty()) {
-      WriterLine("     Unsupported data type ignored." + name);
-      continue;
-    }
-    const bool text = trimmed == "TEXT" || trimmed == "DATE";
-    const bool bnwalo = trimmed == "BNWALO", bewalo = trimmed == "BEWALO1";
-    std::int32_t idgr = 0, nref = 0, irec = 0, look = 0;
-    LKDG73(name, idgr, nref, irec, look);
-    IERR = look;
-    if (text) {
-      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
-      Put(RECORD, 1, 5.0);
-      const std::int64_t lines = RoundWord(v[2]);
-      std::int64_t P = 6;
-      for (std::int64_t L = 1; L <= lines; ++L) {
-        std::string line;
-        const int st = in.Text(line, 0);
-        if (st != 0) return static_cast<void>(in.Failure(st == -1 ? kIoReadError : st));
-        if (s.IPRSW > 0) WriterLine("     " + line);
-        std::int64_t nw = PackText(RECORD, P, line, 72);
-        P += nw;
-        if (L < lines && P + nw - 1 > limit) {
-          IERR = kRecLongerThanBuffer;
-          slot.pendingValues[2] = static_cast<float>(L + 1);
-          slot.pendingValues[3] = static_cast<float>(lines);
-          break;
-        }
-      }
-      NWG = static_cast<std::int32_t>(P - 1);
-      // The record's length: 19 words a line of 72 characters.
-      Put(RECORD, 1, static_cast<double>(5 + 19 * std::max<std::int64_t>(lines, 0)));
-      return;
-    }
-    if (!bnwalo && !bewalo && irec == 4) {
-      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
-      std::int64_t P = 5;
-      for (const double codeValue : {v[2], v[3]}) {
-        const std::int64_t code = RoundWord(codeValue);
-        // Lines beyond the 64-character work line are cut to it.
-        const std::size_t chars = static_cast<std::size_t>(std::clamp<std::int64_t>(code % 100, 0, 64));
-        for (std::int64_t L = 1; L <= code / 100; ++L) {
-          std::string line;
-          const int st = in.Text(line, 8);
-          if (st != 0) return static_cast<void>(in.Failure(st == -1 ? kIoReadError : st));
-          P += PackText(RECORD, P, line, chars);
-        }
-      }
-      NWG = static_cast<std::int32_t>(P - 1);
-      Put(RECORD, 1, static_cast<double>(NWG));
-      if (NWG > limit) {
-        IERR = kRecLongerThanBuffer;
-        NWG = static_cast<std::int32_t>(limit);
-      }
-      return;
-    }
-    if (!bnwalo && !bewalo && (irec == 2 || irec == 3 || irec == 5)) {
-      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
-      std::int64_t P = 6;
-      const LinesEnd end = ReadLines(in, RECORD, P, limit, {});
-      if (end == LinesEnd::Failed) return;
-      if (end == LinesEnd::Full) IERR = kRecLongerThanBuffer;
-      NWG = static_cast<std::int32_t>(P - 1);
-      Put(RECORD, 1, static_cast<double>(NWG));
-      return;
-    }
-    // Counted form.
-    std::int64_t firstWord = 5;
-    if (bnwalo || bewalo) {
-      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 2, v[static_cast<std::size_t>(k)]);
-      const std::int64_t w4 = RoundWord(v[2]), w5 = RoundWord(v[3]);
-      // Each count on its own within a record, so that the product cannot
-      // overflow before it is checked.
-      if (!LengthFits(in, w4) || !LengthFits(in, w5)) return BadLength(in, name, v[3]);
-      NW = bnwalo ? 5 + w5 * (w4 + 1) : 6 + w5 * (3 * w4 + 4);
-      Put(RECORD, 1, static_cast<double>(NW));
-      firstWord = 6;
-    } else {
-      for (std::int64_t k = 0; k < 4; ++k) Put(RECORD, k + 1, v[static_cast<std::size_t>(k)]);
-    }
-    if (!LengthFits(in, NW)) return BadLength(in, name, static_cast<double>(NW));
-    const std::int64_t body = std::max<std::int64_t>(0, NW - firstWord + 1);
-    const std::int64_t got = ReadCounted(in, RECORD, firstWord, body, limit, bnwalo || bewalo);
-    if (got < 0) return;
-    NWG = static_cast<std::int32_t>(std::max<std::int64_t>(std::min(NW, firstWord - 1 + got), 0));
-    if (got < body) {
-      IERR = kRecLongerThanBuffer;
-      slot.pendingValues[0] = static_cast<float>(body - got);
-    }
-    return;
+    if (TakeRecord(in, NWG, RECORD, limit, NAMEOUT) == Taken::kDelivered) return;
   }
 }
 
