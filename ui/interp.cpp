@@ -373,8 +373,198 @@ std::vector<WxMenuItem*> WxTtyStackItems() {
   return items;
 }
 
+namespace {
+
+// The item under input, and the selection around it, may withdraw their
+// pending parts before an abort or a step back; "<<<" may be used up or
+// turned into another token there. True when the token was used up.
+bool WithdrawPendingParts(WxMenuItem* cur, WxTtyToken& token) {
+  if (token.kind != kTokAbort && token.kind != kTokBack) return false;
+  const int32_t kind = token.kind;
+  int ignored = 0;
+  if (TakesWithdrawal(cur)) WxTtyMenuItemInput(cur, token, ignored);
+  WxMenuItem* selection = WxMenuItemSelection(cur);
+  if (token.kind == kind && selection != nullptr && selection != cur) {
+    WxTtyMenuItemInput(selection, token, ignored);
+  }
+  return token.kind == kTokEnd;
+}
+
+// An abort ends every loop on the stack in the journal and returns to the
+// top command level.
+void AbortToTopLevel(WxMenuItem* cur) {
+  InterpState& s = State();
+  for (auto it = s.stack.rbegin(); it != s.stack.rend(); ++it) {
+    WxMenuItem* x = *it;
+    if (!x->loopText) continue;
+    if (x != cur) WxJnlDrop(0);
+    WxJnlStore(kJnlEnd, "END", x);
+    WxJnlWrite(kLoopEndWrite, 1);
+    WxJnlDrop(0);
+    x->loopText.reset();
+  }
+  WxJnlDrop(0);
+  WxJnlDrop(-2);
+  WxTtyPopN(-1);
+  WxTtyArmPick();
+}
+
+// A comment goes to the journal ("%%" lines are the journal's own).
+void TakeComment(WxMenuItem* cur, const WxTtyToken& token) {
+  InterpState& s = State();
+  s.errors = 0;
+  const std::string raw = token.raw.value_or("");
+  if (raw.rfind("%%", 0) == 0) return;
+  WxJnlComment(raw);
+  if (cur == s.base) WxJnlWrite(0, 1);
+}
+
+// "#" starts a command from the top level inside the current one.
+void StartNestedCommand() {
+  InterpState& s = State();
+  s.errors = 0;
+  WxTtyPush(s.base);
+  WxJnlStore(kJnlHash, "#", s.base);
+  WxPickRestore(1);
+}
+
+void StartLoop(WxMenuItem* cur) {
+  InterpState& s = State();
+  s.errors = 0;
+  if (cur == s.base) {
+    WxMsgAdd("It is not possible to start a LOOP at the top command level\n");
+  } else if (cur->loopText) {
+    WxMsgAdd("Repeated use of LOOP ignored\n");
+  } else if (WxMenuItemInSelection(cur)) {
+    WxMsgAdd("LOOP cannot be used inside a selection.\n");
+  } else if (InputUnderWay(cur)) {
+    WxMsgAdd("LOOP cannot be used while an input is under way here.\n");
+  } else {
+    cur->loopText = "End";
+    WxJnlStore(kJnlLoop, "LOOP", cur);
+    return;
+  }
+  WxMsgShow(kWxMsgWarning, WxMsgParent());
+  s.abort = true;
+}
+
+void EndLoop(WxMenuItem* cur) {
+  InterpState& s = State();
+  s.errors = 0;
+  if (cur->loopText) {
+    WxJnlStore(kJnlEnd, "END", cur);
+    WxJnlWrite(kLoopEndWrite, 1);
+    WxJnlDrop(0);
+    cur->loopText.reset();
+    WxTtyPopN(0);
+    return;
+  }
+  WxMsgAdd("No loop is in effect");
+  if (const std::string* l = WxFirst(cur->labels)) WxMsgAdd(" at: " + *l);
+  WxMsgAdd("\n");
+  WxMsgShow(kWxMsgWarning, WxMsgParent());
+  s.abort = true;
+}
+
+// The tokens that act by themselves, whatever item is under input (abort,
+// step back, comments, "#", loops, help, the command files). False when the
+// token is input for the item.
+bool TakeControlToken(WxMenuItem* cur, WxTtyToken& token) {
+  switch (token.kind) {
+    case kTokAbort: AbortToTopLevel(cur); return true;
+    case kTokBack: WxTtyAbort(0); return true;
+    case kTokComment:
+    case kTokExpression: TakeComment(cur, token); return true;
+    case kTokHash: StartNestedCommand(); return true;
+    case kTokLoop: StartLoop(cur); return true;
+    case kTokEndLoop: EndLoop(cur); return true;
+    case kTokSpecificHelp: WxTtyHelpItem(cur, token.value); return true;
+    case kTokHelp: WxTtyHelpList(cur, token.value); return true;
+    case kTokPrevious: WxJnlEcho(); return true;
+    case kTokFiles: ShowFiles(); return true;
+    case kTokCloseFile: WxTtyCloseNewestFile(); return true;
+    case kTokInputFile:
+      if (WxTtyInputFile() != kOutAccepted) State().abort = true;
+      WxTtyStopReading();
+      return true;
+    default: return false;
+  }
+}
+
+// Whether the token goes on through the items after a step.
+enum class NextStep { kDone, kAgain };
+
+// A first alternative stands for a choice of the first valid one; false
+// (the command aborted) when the item has none.
+bool ChooseFirstValid(WxMenuItem* cur, WxMenuItem*& next) {
+  next = WxTtyFirstValid(cur);
+  if (next != nullptr) return true;
+  WxMsgAdd("Error in " + WxMenuItemTypeName(cur->type) +
+           " item with label: " + (WxFirst(cur->labels) ? *WxFirst(cur->labels) : std::string()) +
+           "\nCannot find a valid alternative. The command is aborted.\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxTtyAbort(0);
+  return false;
+}
+
+// The token as input of the item under input, and the move to the item that
+// comes next.
+NextStep TakeItemInput(WxMenuItem* cur, WxTtyToken& token) {
+  InterpState& s = State();
+  int outcome = 0;
+  WxMenuItem* next = WxTtyMenuItemInput(cur, token, outcome);
+  // A selection that took objects for its operation stays the item.
+  if (cur->type == kWxSelection && next == cur && outcome == kOutChosen) outcome = kOutAccepted;
+  if (outcome == kOutRejected) {
+    s.abort = true;
+    Rejected(next);
+    return NextStep::kDone;
+  }
+  s.errors = 0;
+  if (outcome == kOutLoopEnd) {
+    WxJnlDrop(0);
+    WxTtyPopN(0);
+    return token.kind == kTokSemicolon && DefaultIsEnd() ? NextStep::kAgain : NextStep::kDone;
+  }
+  if (token.raw) WxJnlStore(token.kind == kTokQuoted ? kJnlValue : token.kind, token.raw, cur);
+  if (outcome == kOutNothing) return Repeat(token) ? NextStep::kAgain : NextStep::kDone;
+  if (outcome == kOutFirstAlternative) {
+    if (!ChooseFirstValid(cur, next)) return NextStep::kDone;
+    outcome = kOutChosen;
+  }
+  if (outcome == kOutChosen) {
+    if (WxTtyAccept(next) != 0) return NextStep::kDone;
+    if (!IsLeaf(next)) {
+      JnlNewlines(next);
+      WxTtyPush(next);
+      return Repeat(token) ? NextStep::kAgain : NextStep::kDone;
+    }
+    JnlNewlines(next);
+    JnlReplace(next);
+  } else if (outcome == kOutAccepted && next == cur && InDialog(next) && (next->cbkAcc || next->init != 0) &&
+             token.kind != kTokAbort && token.kind != kTokBack) {
+    // A value taken by a dialog's field is accepted as the window side
+    // accepts it: the field's own accept routine runs, and a field with
+    // Init brings the dialog up to date (a name picked in a CHANGE
+    // dialog loads its object).
+    if (WxTtyAccept(next) != 0) return NextStep::kDone;
+  }
+  return Advance(cur, next, token) ? NextStep::kAgain : NextStep::kDone;
+}
+
 // The most steps one token may take through the items of a command.
 constexpr int kCommandStepLimit = 100000;
+
+// A token that the items keep handing back to each other would run for
+// ever; the command is stopped and the user told so.
+void StopEndlessCommand() {
+  WxMsgAdd("The command is aborted: its input did not come to an end after " + std::to_string(kCommandStepLimit) +
+           " steps.\n");
+  WxMsgShow(kWxMsgError, WxMsgParent());
+  WxTtyAbort(0);
+}
+
+}  // namespace
 
 void WxTtyCommand(WxTtyToken& token) {
   InterpState& s = State();
@@ -383,156 +573,11 @@ void WxTtyCommand(WxTtyToken& token) {
   for (int guard = 0; guard < kCommandStepLimit; ++guard) {
     WxMenuItem* cur = WxTtyCurInput();
     if (token.kind == kTokSemicolon && !WxTtyDefaultText(cur)) return;
-    if (token.kind == kTokAbort || token.kind == kTokBack) {
-      // The item under input, and the selection around it, may withdraw
-      // their pending parts first; "<<<" may be used up or turned into
-      // another token there.
-      const int32_t kind = token.kind;
-      int ignored = 0;
-      if (TakesWithdrawal(cur)) WxTtyMenuItemInput(cur, token, ignored);
-      WxMenuItem* selection = WxMenuItemSelection(cur);
-      if (token.kind == kind && selection != nullptr && selection != cur) {
-        WxTtyMenuItemInput(selection, token, ignored);
-      }
-      if (token.kind == kTokEnd) return;
-    }
-    switch (token.kind) {
-      case kTokAbort: {
-        for (auto it = s.stack.rbegin(); it != s.stack.rend(); ++it) {
-          WxMenuItem* x = *it;
-          if (!x->loopText) continue;
-          if (x != cur) WxJnlDrop(0);
-          WxJnlStore(kJnlEnd, "END", x);
-          WxJnlWrite(kLoopEndWrite, 1);
-          WxJnlDrop(0);
-          x->loopText.reset();
-        }
-        WxJnlDrop(0);
-        WxJnlDrop(-2);
-        WxTtyPopN(-1);
-        WxTtyArmPick();
-        return;
-      }
-      case kTokBack: WxTtyAbort(0); return;
-      case kTokComment:
-      case kTokExpression: {
-        s.errors = 0;
-        const std::string raw = token.raw.value_or("");
-        if (raw.rfind("%%", 0) == 0) return;
-        WxJnlComment(raw);
-        if (cur == s.base) WxJnlWrite(0, 1);
-        return;
-      }
-      case kTokHash:
-        s.errors = 0;
-        WxTtyPush(s.base);
-        WxJnlStore(kJnlHash, "#", s.base);
-        WxPickRestore(1);
-        return;
-      case kTokLoop:
-        s.errors = 0;
-        if (cur == s.base) {
-          WxMsgAdd("It is not possible to start a LOOP at the top command level\n");
-        } else if (cur->loopText) {
-          WxMsgAdd("Repeated use of LOOP ignored\n");
-        } else if (WxMenuItemInSelection(cur)) {
-          WxMsgAdd("LOOP cannot be used inside a selection.\n");
-        } else if (InputUnderWay(cur)) {
-          WxMsgAdd("LOOP cannot be used while an input is under way here.\n");
-        } else {
-          cur->loopText = "End";
-          WxJnlStore(kJnlLoop, "LOOP", cur);
-          return;
-        }
-        WxMsgShow(kWxMsgWarning, WxMsgParent());
-        s.abort = true;
-        return;
-      case kTokEndLoop:
-        s.errors = 0;
-        if (cur->loopText) {
-          WxJnlStore(kJnlEnd, "END", cur);
-          WxJnlWrite(kLoopEndWrite, 1);
-          WxJnlDrop(0);
-          cur->loopText.reset();
-          WxTtyPopN(0);
-          return;
-        }
-        WxMsgAdd("No loop is in effect");
-        if (const std::string* l = WxFirst(cur->labels)) WxMsgAdd(" at: " + *l);
-        WxMsgAdd("\n");
-        WxMsgShow(kWxMsgWarning, WxMsgParent());
-        s.abort = true;
-        return;
-      case kTokSpecificHelp: WxTtyHelpItem(cur, token.value); return;
-      case kTokHelp: WxTtyHelpList(cur, token.value); return;
-      case kTokPrevious: WxJnlEcho(); return;
-      case kTokFiles: ShowFiles(); return;
-      case kTokCloseFile: WxTtyCloseNewestFile(); return;
-      case kTokInputFile:
-        if (WxTtyInputFile() != kOutAccepted) s.abort = true;
-        WxTtyStopReading();
-        return;
-      default: break;
-    }
-    int outcome = 0;
-    WxMenuItem* next = WxTtyMenuItemInput(cur, token, outcome);
-    // A selection that took objects for its operation stays the item.
-    if (cur->type == kWxSelection && next == cur && outcome == kOutChosen) outcome = kOutAccepted;
-    if (outcome == kOutRejected) {
-      s.abort = true;
-      Rejected(next);
-      return;
-    }
-    s.errors = 0;
-    if (outcome == kOutLoopEnd) {
-      WxJnlDrop(0);
-      WxTtyPopN(0);
-      if (token.kind == kTokSemicolon && DefaultIsEnd()) continue;
-      return;
-    }
-    if (token.raw) WxJnlStore(token.kind == kTokQuoted ? kJnlValue : token.kind, token.raw, cur);
-    if (outcome == kOutNothing) {
-      if (Repeat(token)) continue;
-      return;
-    }
-    if (outcome == kOutFirstAlternative) {
-      next = WxTtyFirstValid(cur);
-      if (next == nullptr) {
-        WxMsgAdd("Error in " + WxMenuItemTypeName(cur->type) +
-                 " item with label: " + (WxFirst(cur->labels) ? *WxFirst(cur->labels) : std::string()) +
-                 "\nCannot find a valid alternative. The command is aborted.\n");
-        WxMsgShow(kWxMsgError, WxMsgParent());
-        WxTtyAbort(0);
-        return;
-      }
-      outcome = kOutChosen;
-    }
-    if (outcome == kOutChosen) {
-      if (WxTtyAccept(next) != 0) return;
-      if (!IsLeaf(next)) {
-        JnlNewlines(next);
-        WxTtyPush(next);
-        if (Repeat(token)) continue;
-        return;
-      }
-      JnlNewlines(next);
-      JnlReplace(next);
-    } else if (outcome == kOutAccepted && next == cur && InDialog(next) && (next->cbkAcc || next->init != 0) &&
-               token.kind != kTokAbort && token.kind != kTokBack) {
-      // A value taken by a dialog's field is accepted as the window side
-      // accepts it: the field's own accept routine runs, and a field with
-      // Init brings the dialog up to date (a name picked in a CHANGE
-      // dialog loads its object).
-      if (WxTtyAccept(next) != 0) return;
-    }
-    if (!Advance(cur, next, token)) return;
+    if (WithdrawPendingParts(cur, token)) return;
+    if (TakeControlToken(cur, token)) return;
+    if (TakeItemInput(cur, token) == NextStep::kDone) return;
   }
-  // A token that the items keep handing back to each other would run for
-  // ever; the command is stopped and the user told so.
-  WxMsgAdd("The command is aborted: its input did not come to an end after " + std::to_string(kCommandStepLimit) +
-           " steps.\n");
-  WxMsgShow(kWxMsgError, WxMsgParent());
-  WxTtyAbort(0);
+  StopEndlessCommand();
 }
 
 void ResetInterpState() { State() = InterpState{}; }
