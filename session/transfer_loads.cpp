@@ -562,42 +562,62 @@ struct DirectionCases {
   int32_t fwd = JNOADR;
 };
 
-}  // namespace
+// One listing of the wave directions: the check type, the load cases of
+// the results and, direction by direction, the cases of each.
+struct DirectionListing {
+  explicit DirectionListing(KvWaveTables& tables) : run(tables) {}
+  KvWaveTables& run;
+  bool waveData = false;
+  std::string type;
+  int32_t seriesSteps = 0, seriesCount = 0;
+  // The results file current before the listing, selected again after it.
+  int saved = 0;
+  std::vector<LoadCase> cases;
+  std::vector<float> angles;
+  bool timeMet = false;
+  bool stochastic = false;
+  // Whether the last case taken for a deterministic or time-history
+  // direction had a wave height (carried from one direction to the next).
+  bool lastHadHeight = false;
+  std::vector<DirectionCases> dirs;
+  int directions() const { return static_cast<int>(angles.size()); }
+};
 
-void KVDIRL(int& STATUS) {
-  STATUS = 0;
-  KvWaveTables& run = State().tables;
-  const bool waveData = State().waveData;
-  run.complexStochastic = run.deterministicHeights = run.longTimeSeries = false;
-
+// The check type and the time-series settings of the model.
+void ReadCheckSettings(DirectionListing& l) {
   Chars<16> typeText;
   HBGETC("FATIGUE CHECK", typeText);
-  std::string type(typeText.trimmed());
-  int32_t seriesSteps = 0, seriesCount = 0;
-  HBGEIC(kRainflowTimeStepsKey, seriesSteps);
-  HBGEIC("TIME HISTORY LOAD CASES", seriesCount);
-  int saved = 0;
-  RSCURD(saved);
+  l.type = std::string(typeText.trimmed());
+  HBGEIC(kRainflowTimeStepsKey, l.seriesSteps);
+  HBGEIC("TIME HISTORY LOAD CASES", l.seriesCount);
+  RSCURD(l.saved);
+}
 
-  auto finish = [&] {
-    int st = 0;
-    RSSELD(saved, st);
-    if (st != 0) STATUS = 1;
-    if (STATUS != 0) {
-      type = "NONE";
-      Line("You may NOT perform a fatigue analysis", 1);
-    }
-    HBCHTC("FATIGUE CHECK", type);
-    MSGPUT("Fatigue check type is set to ........ :");
-    MSGADD(1, type);
-    MSGUSE(0);
-  };
-
-  if (type == "NONE") {
-    STATUS = 1;
-    finish();
-    return;
+// Selects the results file of before again and stores the check type; a
+// failed listing sets it to "NONE".
+void FinishListing(DirectionListing& l, int& STATUS) {
+  int st = 0;
+  RSSELD(l.saved, st);
+  if (st != 0) STATUS = 1;
+  if (STATUS != 0) {
+    l.type = "NONE";
+    Line("You may NOT perform a fatigue analysis", 1);
   }
+  HBCHTC("FATIGUE CHECK", l.type);
+  MSGPUT("Fatigue check type is set to ........ :");
+  MSGADD(1, l.type);
+  MSGUSE(0);
+}
+
+void NoMemory(int& STATUS, bool blankLine) {
+  Line("/KVGENV/ ERROR IN MEMORY ALLOCATION", 2);
+  if (blankLine) Line(" ", 2);
+  STATUS = -6;
+}
+
+// The load cases of the first results file. False (STATUS set) when it has
+// none.
+bool ReadLoadCases(DirectionListing& l, int& STATUS) {
   int st = 0;
   RSSELD(1, st);
   const YxField nam = YxResolve("RES.NAM"), cpx = YxResolve("RES.CPX"), cal = YxResolve("RES.CAL"),
@@ -607,386 +627,488 @@ void KVDIRL(int& STATUS) {
   if (st != 0 || nres == 0 || !atr.ok || !idr.ok || !ref.ok) {
     Line("No results exists in database", 1);
     STATUS = 1;
-    finish();
-    return;
+    return false;
   }
-
-  std::vector<LoadCase> cases;
   try {
-    cases.reserve(static_cast<std::size_t>(nres));
+    l.cases.reserve(static_cast<std::size_t>(nres));
     for (int k = 1; k <= nres; ++k) {
       int iarec = JNOADR;
       QBADIX(nam.tab, nam.fld, JNONE, k, iarec);
-      if (iarec != JNOADR) cases.push_back(ReadCase(cpx, cal, atr, idr, ref, iarec, waveData));
+      if (iarec != JNOADR) l.cases.push_back(ReadCase(cpx, cal, atr, idr, ref, iarec, l.waveData));
     }
   } catch (const std::bad_alloc&) {
-    Line("/KVGENV/ ERROR IN MEMORY ALLOCATION", 2);
-    STATUS = -6;
-    finish();
-    return;
+    NoMemory(STATUS, false);
+    return false;
   }
+  return true;
+}
 
-  // First pass: the directions and the check type.
-  std::vector<float> angles;
+void TooManyDirections(int& STATUS) {
+  MSGPUT("Maximum number of wave directions");
+  MSGADD(1, "exceeded ..... :");
+  MSGADI(1, kKvMaxWaveDirections);
+  MSGUSE(1);
+  STATUS = 1;
+}
+
+// The first pass over the cases: the distinct directions, and the check
+// type that "AUTO" stands for (frequencies make it stochastic, wave heights
+// deterministic, a long time series a time history). False (STATUS set)
+// when the directions do not fit the tables or there are none.
+bool FindDirectionsAndType(DirectionListing& l, int& STATUS) {
   int32_t seriesId = 0;
   int seriesLength = 0;
-  bool timeMet = false;
-  for (const LoadCase& c : cases) {
-    if (!c.hasDirection || Skipped(c, type)) continue;
-    if (ZUFTOL(c.angle, angles, static_cast<int>(angles.size()), kDirectionTolerance) < 0) {
-      if (static_cast<int>(angles.size()) >= kKvMaxWaveDirections) {
-        // The direction tables hold no more: refuse rather than drop cases.
-        MSGPUT("Maximum number of wave directions");
-        MSGADD(1, "exceeded ..... :");
-        MSGADI(1, kKvMaxWaveDirections);
-        MSGUSE(1);
-        STATUS = 1;
-        finish();
-        return;
-      }
-      angles.push_back(c.angle);
+  for (const LoadCase& c : l.cases) {
+    if (!c.hasDirection || Skipped(c, l.type)) continue;
+    if (ZUFTOL(c.angle, l.angles, l.directions(), kDirectionTolerance) < 0) {
+      // The direction tables hold no more: refuse rather than drop cases.
+      if (l.directions() >= kKvMaxWaveDirections) return TooManyDirections(STATUS), false;
+      l.angles.push_back(c.angle);
     }
-    if (type == "AUTO" && c.hasFrequency) type = "STOCHASTIC";
-    if (type == "AUTO" && c.hasHeight) type = "DETERMINISTIC";
+    if (l.type == "AUTO" && c.hasFrequency) l.type = "STOCHASTIC";
+    if (l.type == "AUTO" && c.hasHeight) l.type = "DETERMINISTIC";
     if (c.hasTime) {
-      timeMet = true;
+      l.timeMet = true;
       if (seriesLength > 0 && c.series == seriesId) {
         ++seriesLength;
       } else {
         seriesId = c.series;
         seriesLength = 1;
       }
-      if (seriesLength > kKvLongTimeSeries && (type == "AUTO" || type == "DETERMINISTIC")) type = "TIME HISTORY";
+      if (seriesLength > kKvLongTimeSeries && (l.type == "AUTO" || l.type == "DETERMINISTIC")) {
+        l.type = "TIME HISTORY";
+      }
     }
-    if (c.hasFrequency && c.cpx == 1) run.complexStochastic = true;
+    if (c.hasFrequency && c.cpx == 1) l.run.complexStochastic = true;
   }
-  const int nd = static_cast<int>(angles.size());
-  if (nd == 0) {
+  if (l.directions() == 0) {
     STATUS = 1;
-    finish();
-    return;
+    return false;
   }
-  LineInt("Number of wave directions found ..... :", nd, 0);
+  return true;
+}
+
+void ReportDirectionsFound(const DirectionListing& l) {
+  LineInt("Number of wave directions found ..... :", l.directions(), 0);
   MSGPUT("Maximum number of wave directions ... :");
   MSGADI(1, kKvMaxWaveDirections);
-  if (type == "TIME HISTORY") {
+  if (l.type == "TIME HISTORY") {
     MSGPUT("Number of time series found ......... : $$$$$");
-    MSGINT(seriesCount);
+    MSGINT(l.seriesCount);
     MSGPUT("Time steps of longest time series ....: $$$$$");
-    MSGINT(seriesSteps);
+    MSGINT(l.seriesSteps);
   }
   MSGUSE(0);
-  const bool stochastic = type == "STOCHASTIC";
-  if (!stochastic && type != "DETERMINISTIC" && type != "TIME HISTORY") {
-    MSGPUT("No wave frequencies/wave heights/");
-    MSGADD(1, "time instants associated with results");
+}
+
+// The cases must carry what the check type needs. False (STATUS set) when
+// the type found has none.
+bool CheckTypeHasData(DirectionListing& l, int& STATUS) {
+  l.stochastic = l.type == "STOCHASTIC";
+  if (l.stochastic || l.type == "DETERMINISTIC" || l.type == "TIME HISTORY") return true;
+  MSGPUT("No wave frequencies/wave heights/");
+  MSGADD(1, "time instants associated with results");
+  MSGUSE(1);
+  STATUS = 1;
+  return false;
+}
+
+bool AllocateDirections(DirectionListing& l, int& STATUS) {
+  try {
+    l.dirs.resize(static_cast<std::size_t>(l.directions()));
+    if (l.timeMet) l.run.timeTable.assign(static_cast<std::size_t>(6 * l.directions()), 0.0f);
+  } catch (const std::bad_alloc&) {
+    NoMemory(STATUS, true);
+    return false;
+  }
+  return true;
+}
+
+// The time series met in one direction: its last series gives the
+// direction's row of the time table (start, last, step, count, series,
+// direction).
+struct SeriesTrack {
+  int32_t series = 0;
+  int count = 0;
+  float start = 0.0f, last = 0.0f, step = 0.0f;
+
+  void WriteRow(DirectionCases& dc, int d) const {
+    dc.time = {start, last, step, static_cast<float>(count), static_cast<float>(series), static_cast<float>(d + 1)};
+  }
+  // A time instant of a case: the series goes on, or another begins.
+  void Take(const LoadCase& c, DirectionCases& dc, int d, KvWaveTables& run) {
+    if (count > 0 && c.series == series) {
+      ++count;
+      if (count == 2) step = c.time - start;
+      last = c.time;
+    } else {
+      if (count > 0) WriteRow(dc, d);
+      series = c.series;
+      count = 1;
+      start = last = c.time;
+      step = 0.0f;
+    }
+    if (count > kKvLongTimeSeries) run.longTimeSeries = true;
+  }
+};
+
+// A frequency case of a stochastic direction. False (STATUS set) when the
+// direction holds no more.
+bool TakeFrequencyCase(DirectionListing& l, DirectionCases& dc, const LoadCase& c, float deg, int& STATUS) {
+  if (static_cast<int>(dc.records.size()) >= kKvMaxWaveFrequencies) {
+    MSGPUT("Max number of frequencies exceeded for");
+    MSGADD(1, "direction :");
+    MSGADR(1, deg, "Pretty", 3);
+    MSGPUT("Maximum number of wave frequencies is");
+    MSGADD(1, ".......... :");
+    MSGADI(1, kKvMaxWaveFrequencies);
+    MSGUSE(2);
+    STATUS = 1;
+    return false;
+  }
+  dc.frequency.push_back(c.frequency);
+  dc.second.push_back(c.second);
+  dc.records.push_back(c.iarec);
+  l.run.frequencyDiffers = std::fabs(c.second - c.frequency) > 0.0f;
+  return true;
+}
+
+// The index of the wave height H among the direction's heights (equal
+// within a thousandth), a new one when it is not there; -1 (STATUS set)
+// when the direction holds no more heights.
+int HeightIndex(DirectionCases& dc, float h, float deg, int& STATUS) {
+  for (std::size_t k = 0; k < dc.heights.size(); ++k) {
+    if (std::fabs(h - dc.heights[k]) <= 0.001f * std::fabs(h)) return static_cast<int>(k);
+  }
+  if (static_cast<int>(dc.heights.size()) >= kKvMaxWaveHeights) {
+    MSGPUT("Max number of of waves exceeded for");
+    MSGADD(1, "direction .. :");
+    MSGADR(1, deg, "Pretty", 3);
+    MSGPUT("Maximum number of wave heights is");
+    MSGADD(1, ".............. :");
+    MSGADI(1, kKvMaxWaveHeights);
     MSGUSE(1);
     STATUS = 1;
-    finish();
+    return -1;
+  }
+  dc.heights.push_back(h);
+  dc.heightCases.emplace_back();
+  return static_cast<int>(dc.heights.size()) - 1;
+}
+
+void TooManySteps(float h, float deg, int& STATUS) {
+  MSGPUT("Max number of steps exceeded for wave");
+  MSGADD(1, "heigth ... :");
+  MSGADR(1, h, "Pretty", 3);
+  MSGPUT("                              and");
+  MSGADD(1, "direction .... :");
+  MSGADR(1, deg, "Pretty", 3);
+  MSGPUT("Maximum number of steps is");
+  MSGADD(1, "..................... :");
+  MSGADI(1, kKvMaxWaveSteps);
+  MSGUSE(2);
+  STATUS = 1;
+}
+
+// A wave-height or time-instant case of a deterministic or time-history
+// direction, filed under its wave height. False (STATUS set) when the
+// direction holds no more.
+bool TakeHeightCase(DirectionListing& l, DirectionCases& dc, const LoadCase& c, float deg, int d, SeriesTrack& track,
+                    int& STATUS) {
+  l.lastHadHeight = c.hasHeight;
+  const float h = c.hasHeight ? c.height : 0.0f;
+  const int at = HeightIndex(dc, h, deg, STATUS);
+  if (at < 0) return false;
+  std::vector<int32_t>& steps = dc.heightCases[static_cast<std::size_t>(at)];
+  // A time series is longer than the steps of individual waves by
+  // nature; the step limit holds for the deterministic check.
+  if (l.type == "DETERMINISTIC" && static_cast<int>(steps.size()) >= kKvMaxWaveSteps) {
+    TooManySteps(h, deg, STATUS);
+    return false;
+  }
+  steps.push_back(c.iarec);
+  dc.records.push_back(c.iarec);
+  if (c.hasTime) track.Take(c, dc, d, l.run);
+  return true;
+}
+
+// The second pass for direction D: its cases of the check type. False
+// (STATUS set) when a limit of the tables is passed.
+bool GatherDirectionCases(DirectionListing& l, int d, int& STATUS) {
+  DirectionCases& dc = l.dirs[static_cast<std::size_t>(d)];
+  const float deg = l.angles[static_cast<std::size_t>(d)] * kDegreesPerRadian;
+  SeriesTrack track;
+  for (const LoadCase& c : l.cases) {
+    if (!c.hasDirection || Skipped(c, l.type)) continue;
+    if (ZUFTOL(c.angle, l.angles, l.directions(), kDirectionTolerance) != d + 1) continue;
+    if (l.stochastic) {
+      if (!c.hasFrequency) continue;
+      if (!TakeFrequencyCase(l, dc, c, deg, STATUS)) return false;
+      continue;
+    }
+    if (l.type == "DETERMINISTIC" ? !c.hasHeight : !c.hasTime) continue;
+    if (!TakeHeightCase(l, dc, c, deg, d, track, STATUS)) return false;
+  }
+  if (track.count > 0) track.WriteRow(dc, d);
+  if (l.stochastic && dc.records.empty()) {
+    Line(" ", 0);
+    MSGPUT("Error reading Results Interface File:");
+    MSGADD(1, "No results found for wave direction");
+    MSGADI(1, d + 1);
+    MSGUSE(2);
+    STATUS = 1;
+  }
+  return true;
+}
+
+// The cases of a deterministic or time-history direction in ascending
+// order of wave height, with the number of cases of each height.
+void OrderByHeight(DirectionListing& l, int d, std::vector<int32_t>& ordered, std::vector<int32_t>& nst) {
+  DirectionCases& dc = l.dirs[static_cast<std::size_t>(d)];
+  const int n = static_cast<int>(dc.records.size());
+  const int nh = static_cast<int>(dc.heights.size());
+  std::vector<float> periods(static_cast<std::size_t>(nh), 0.0f), occurrences(periods);
+  std::vector<int32_t> idx(static_cast<std::size_t>(nh));
+  ZUISRT(2, nh, std::span<float>(dc.heights), std::span<float>(periods), std::span<float>(occurrences),
+         std::span<int32_t>(idx));
+  for (int k = 0; k < nh; ++k) {
+    const std::vector<int32_t>& hc = dc.heightCases[static_cast<std::size_t>(idx[k] - 1)];
+    ordered.insert(ordered.end(), hc.begin(), hc.end());
+    nst.push_back(static_cast<int32_t>(hc.size()));
+  }
+  if (l.lastHadHeight && nh > 0 && dc.heights[0] > 0.0f) l.run.deterministicHeights = true;
+  if (static_cast<int>(ordered.size()) != n) {
+    MSGPUT("Result list of direction $$ holds $$$$$ cases of $$$$$");
+    MSGINT(d + 1);
+    MSGINT(static_cast<int>(ordered.size()));
+    MSGINT(n);
+    MSGSYS("KVDIRL");
+  }
+}
+
+// A frequency-direction record for a stochastic direction; JNOADR when it
+// cannot be made (ST the status of the attempt).
+int WriteFrequencyDirection(DirectionListing& l, int d, const YxField& fwdDir, int key, int& st) {
+  DirectionCases& dc = l.dirs[static_cast<std::size_t>(d)];
+  const int n = static_cast<int>(dc.records.size());
+  int iarec = JNOADR;
+  const YxField omg = YxResolve("FWD.OMG"), res = YxResolve("FWD.RES");
+  if (fwdDir.ok && omg.ok && res.ok) {
+    const std::array<int32_t, 2> sizes{2 * n, n}, fields{omg.fld, res.fld};
+    QBNEWV(fwdDir.tab, 2, sizes, fields, iarec, st);
+  }
+  if (iarec == JNOADR) return iarec;
+  YxPutInt(fwdDir, iarec, key);
+  PutText(YxResolve("FWD.TXT"), iarec, "NONE", 72);
+  PutReal(YxResolve("FWD.ANG"), iarec, l.angles[static_cast<std::size_t>(d)]);
+  PutInts(res, iarec, dc.records);
+  PutReal(YxResolve("FWD.PRB"), iarec, 0.0f);
+  PutText(YxResolve("FWD.STA"), iarec, "$NONE", 8);
+  std::vector<float> omega(dc.frequency);
+  omega.insert(omega.end(), dc.second.begin(), dc.second.end());
+  PutReals(omg, iarec, omega);
+  dc.fwd = iarec;
+  return iarec;
+}
+
+// A wave-height direction record for a deterministic or time-history
+// direction, with its cases in height order (ORDERED, NST the cases of
+// each height) and its row of the time table;
+// JNOADR when it cannot be made (ST the status of the attempt).
+int WriteHeightDirection(DirectionListing& l, int d, const YxField& fwdDir, int key,
+                         const std::vector<int32_t>& ordered, const std::vector<int32_t>& nst, int& st) {
+  DirectionCases& dc = l.dirs[static_cast<std::size_t>(d)];
+  const int n = static_cast<int>(dc.records.size());
+  const int nh = static_cast<int>(dc.heights.size());
+  int iarec = JNOADR;
+  const YxField res = YxResolve("DWD.RES"), hgt = YxResolve("DWD.HGT"), per = YxResolve("DWD.PER"),
+                occ = YxResolve("DWD.OCC"), nsf = YxResolve("DWD.NST"), daf = YxResolve("DWD.DAF");
+  if (fwdDir.ok && res.ok && hgt.ok && per.ok && occ.ok && nsf.ok && daf.ok) {
+    const std::array<int32_t, 6> sizes{n, nh, nh, nh, nh, nh},
+        fields{res.fld, hgt.fld, per.fld, occ.fld, nsf.fld, daf.fld};
+    QBNEWV(fwdDir.tab, 6, sizes, fields, iarec, st);
+  }
+  if (iarec == JNOADR) return iarec;
+  YxPutInt(fwdDir, iarec, key);
+  PutText(YxResolve("DWD.TXT"), iarec, "NONE", 72);
+  PutReal(YxResolve("DWD.ANG"), iarec, l.angles[static_cast<std::size_t>(d)]);
+  PutInts(res, iarec, ordered);
+  PutText(YxResolve("DWD.DIS"), iarec, "PIECEWISE", 72);
+  PutReals(hgt, iarec, std::vector<float>(dc.heights.begin(), dc.heights.begin() + nh));
+  PutReals(per, iarec, std::vector<float>(static_cast<std::size_t>(nh), 0.0f));
+  PutReals(occ, iarec, std::vector<float>(static_cast<std::size_t>(nh), 0.0f));
+  PutInts(nsf, iarec, nst);
+  const YxField tim = YxResolve("DWD.TIM");
+  if (tim.ok) {
+    int six = 6;
+    QBFRA1(JPUT, tim.tab, iarec, tim.fld, dc.time, six, six);
+  }
+  if (l.timeMet) std::copy(dc.time.begin(), dc.time.end(), l.run.timeTable.begin() + 6 * d);
+  return iarec;
+}
+
+// The record of direction D under its direction key; a key already taken
+// or a record that cannot be made is a system error.
+void WriteDirectionRecord(DirectionListing& l, int d, const YxField& fwdDir, const std::vector<int32_t>& ordered,
+                          const std::vector<int32_t>& nst) {
+  const float deg = l.angles[static_cast<std::size_t>(d)] * kDegreesPerRadian;
+  const int key = DirectionKey(l.angles[static_cast<std::size_t>(d)]);
+  int pos = 0, found = JNOADR;
+  if (fwdDir.ok) QBKIN1(fwdDir.tab, fwdDir.fld, key, pos, found);
+  if (found != JNOADR) {
+    MSGPUT("Wave direction");
+    MSGADR(1, deg, "Pretty", 3);
+    MSGADD(1, "already exists");
+    MSGUSE(2);
+    MSGPUT("Duplicate wave direction key $$$$$$");
+    MSGINT(key);
+    MSGSYS("KVDIRL");
+  }
+  int st = -1;
+  const int iarec = l.stochastic ? WriteFrequencyDirection(l, d, fwdDir, key, st)
+                                 : WriteHeightDirection(l, d, fwdDir, key, ordered, nst, st);
+  if (iarec == JNOADR) {
+    MSGPUT("Cannot establish wave direction");
+    MSGADR(1, deg, "Pretty", 3);
+    MSGADD(1, "status");
+    MSGADI(1, st);
+    MSGUSE(2);
+    MSGSYS("KVDIRL");
+  }
+}
+
+// The direction whose frequencies order the wave-frequency list: the first,
+// unless the directions' frequencies differ (not with wave data), then the
+// first at 90 degrees or more.
+void ChooseReferenceDirection(DirectionListing& l) {
+  KvWaveTables& run = l.run;
+  run.referenceDirection = 1;
+  run.sameFrequencies = true;
+  if (l.waveData || l.directions() <= 1) return;
+  const DirectionCases& first = l.dirs.front();
+  for (const DirectionCases& dc : l.dirs) {
+    bool equal = dc.frequency.size() == first.frequency.size();
+    for (std::size_t k = 0; equal && k < dc.frequency.size(); ++k) {
+      equal = std::fabs(dc.frequency[k] - first.frequency[k]) <= kFrequencyTolerance;
+    }
+    if (!equal) run.sameFrequencies = false;
+  }
+  if (run.sameFrequencies) return;
+  for (int d = 0; d < l.directions(); ++d) {
+    if (l.angles[static_cast<std::size_t>(d)] * kDegreesPerRadian + kDirectionTolerance >= 90.0f) {
+      run.referenceDirection = d + 1;
+      break;
+    }
+  }
+}
+
+// The reference direction's frequencies in ascending order and the grid of
+// frequencies evenly over their range.
+void MakeFrequencyGrid(DirectionListing& l) {
+  KvWaveTables& run = l.run;
+  const DirectionCases& rd = l.dirs[static_cast<std::size_t>(run.referenceDirection - 1)];
+  run.omega = rd.frequency;
+  std::vector<int32_t> perm(run.omega.size());
+  ZUSORT(1, static_cast<int>(run.omega.size()), run.omega, perm);
+  run.omegaDouble.assign(run.omega.begin(), run.omega.end());
+  if (run.omega.empty()) {
+    run.grid.fill(0.0f);
     return;
   }
-
-  std::vector<DirectionCases> dirs;
-  try {
-    dirs.resize(static_cast<std::size_t>(nd));
-    if (timeMet) run.timeTable.assign(static_cast<std::size_t>(6 * nd), 0.0f);
-  } catch (const std::bad_alloc&) {
-    Line("/KVGENV/ ERROR IN MEMORY ALLOCATION", 2);
-    Line(" ", 2);
-    STATUS = -6;
-    finish();
-    return;
+  const float lo = run.omega.front(), hi = run.omega.back();
+  for (int k = 0; k < kKvFrequencyGridPoints; ++k) {
+    run.grid[static_cast<std::size_t>(k)] = lo + static_cast<float>(k) * (hi - lo) / 200.0f;
   }
+  run.grid.back() = hi;
+}
 
-  // Second pass, direction by direction.
-  const YxField fwdDir = YxResolve(stochastic ? "FWD.DIR" : "DWD.DIR");
-  bool lastHadHeight = false;
+// Every direction in ascending order of its frequencies, in the tables of
+// the run and in its record (equal values keep the order they were met in).
+void SortDirectionsByFrequency(DirectionListing& l) {
+  KvWaveTables& run = l.run;
+  const int nd = l.directions();
+  std::size_t rows = 0;
+  for (const DirectionCases& dc : l.dirs) rows = std::max(rows, dc.records.size());
+  run.rows = static_cast<int>(rows);
+  run.angles = l.angles;
+  run.secondOmega.assign(rows * static_cast<std::size_t>(nd), 0.0f);
+  run.casesMet.assign(rows * static_cast<std::size_t>(nd), JNOADR);
+  run.cases.assign(rows * static_cast<std::size_t>(nd), JNOADR);
+  const YxField omg = YxResolve("FWD.OMG"), res = YxResolve("FWD.RES");
   for (int d = 0; d < nd; ++d) {
-    DirectionCases& dc = dirs[static_cast<std::size_t>(d)];
-    const float deg = angles[static_cast<std::size_t>(d)] * kDegreesPerRadian;
-    int32_t series = 0;
-    int timeCount = 0;
-    float timeStart = 0.0f, timeLast = 0.0f, timeStep = 0.0f;
-    auto writeRow = [&] {
-      dc.time = {timeStart,
-                 timeLast,
-                 timeStep,
-                 static_cast<float>(timeCount),
-                 static_cast<float>(series),
-                 static_cast<float>(d + 1)};
-    };
-    for (const LoadCase& c : cases) {
-      if (!c.hasDirection || Skipped(c, type)) continue;
-      if (ZUFTOL(c.angle, angles, nd, kDirectionTolerance) != d + 1) continue;
-      if (stochastic) {
-        if (!c.hasFrequency) continue;
-        if (static_cast<int>(dc.records.size()) >= kKvMaxWaveFrequencies) {
-          MSGPUT("Max number of frequencies exceeded for");
-          MSGADD(1, "direction :");
-          MSGADR(1, deg, "Pretty", 3);
-          MSGPUT("Maximum number of wave frequencies is");
-          MSGADD(1, ".......... :");
-          MSGADI(1, kKvMaxWaveFrequencies);
-          MSGUSE(2);
-          STATUS = 1;
-          finish();
-          return;
-        }
-        dc.frequency.push_back(c.frequency);
-        dc.second.push_back(c.second);
-        dc.records.push_back(c.iarec);
-        run.frequencyDiffers = std::fabs(c.second - c.frequency) > 0.0f;
-        continue;
-      }
-      if (type == "DETERMINISTIC" ? !c.hasHeight : !c.hasTime) continue;
-      lastHadHeight = c.hasHeight;
-      const float h = c.hasHeight ? c.height : 0.0f;
-      int at = -1;
-      for (std::size_t k = 0; k < dc.heights.size(); ++k) {
-        if (std::fabs(h - dc.heights[k]) <= 0.001f * std::fabs(h)) {
-          at = static_cast<int>(k);
-          break;
-        }
-      }
-      if (at < 0) {
-        if (static_cast<int>(dc.heights.size()) >= kKvMaxWaveHeights) {
-          MSGPUT("Max number of of waves exceeded for");
-          MSGADD(1, "direction .. :");
-          MSGADR(1, deg, "Pretty", 3);
-          MSGPUT("Maximum number of wave heights is");
-          MSGADD(1, ".............. :");
-          MSGADI(1, kKvMaxWaveHeights);
-          MSGUSE(1);
-          STATUS = 1;
-          finish();
-          return;
-        }
-        dc.heights.push_back(h);
-        dc.heightCases.emplace_back();
-        at = static_cast<int>(dc.heights.size()) - 1;
-      }
-      std::vector<int32_t>& steps = dc.heightCases[static_cast<std::size_t>(at)];
-      // A time series is longer than the steps of individual waves by
-      // nature; the step limit holds for the deterministic check.
-      if (type == "DETERMINISTIC" && static_cast<int>(steps.size()) >= kKvMaxWaveSteps) {
-        MSGPUT("Max number of steps exceeded for wave");
-        MSGADD(1, "heigth ... :");
-        MSGADR(1, h, "Pretty", 3);
-        MSGPUT("                              and");
-        MSGADD(1, "direction .... :");
-        MSGADR(1, deg, "Pretty", 3);
-        MSGPUT("Maximum number of steps is");
-        MSGADD(1, "..................... :");
-        MSGADI(1, kKvMaxWaveSteps);
-        MSGUSE(2);
-        STATUS = 1;
-        finish();
-        return;
-      }
-      steps.push_back(c.iarec);
-      dc.records.push_back(c.iarec);
-      if (c.hasTime) {
-        if (timeCount > 0 && c.series == series) {
-          ++timeCount;
-          if (timeCount == 2) timeStep = c.time - timeStart;
-          timeLast = c.time;
-        } else {
-          if (timeCount > 0) writeRow();
-          series = c.series;
-          timeCount = 1;
-          timeStart = timeLast = c.time;
-          timeStep = 0.0f;
-        }
-        if (timeCount > kKvLongTimeSeries) run.longTimeSeries = true;
-      }
-    }
-    if (timeCount > 0) writeRow();
-
+    DirectionCases& dc = l.dirs[static_cast<std::size_t>(d)];
     const int n = static_cast<int>(dc.records.size());
-    if (stochastic && n == 0) {
-      Line(" ", 0);
-      MSGPUT("Error reading Results Interface File:");
-      MSGADD(1, "No results found for wave direction");
-      MSGADI(1, d + 1);
-      MSGUSE(2);
-      STATUS = 1;
+    std::vector<float> sorted(dc.frequency);
+    std::vector<int32_t> p(static_cast<std::size_t>(n));
+    ZUSORT(1, n, sorted, p);
+    std::vector<float> omega(sorted);
+    std::vector<int32_t> records(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) {
+      const std::size_t from = static_cast<std::size_t>(p[k] - 1);
+      records[k] = dc.records[from];
+      omega.push_back(dc.second[from]);
+      const std::size_t cell = static_cast<std::size_t>(k) * nd + d;
+      run.casesMet[cell] = dc.records[static_cast<std::size_t>(k)];
+      run.cases[cell] = records[k];
+      run.secondOmega[cell] = dc.second[from];
     }
-    std::vector<int32_t> nst;
-    std::vector<int32_t> ordered;
-    if (!stochastic) {
-      const int nh = static_cast<int>(dc.heights.size());
-      std::vector<float> periods(static_cast<std::size_t>(nh), 0.0f), occurrences(periods);
-      std::vector<int32_t> idx(static_cast<std::size_t>(nh));
-      ZUISRT(2, nh, std::span<float>(dc.heights), std::span<float>(periods), std::span<float>(occurrences),
-             std::span<int32_t>(idx));
-      for (int k = 0; k < nh; ++k) {
-        const std::vector<int32_t>& hc = dc.heightCases[static_cast<std::size_t>(idx[k] - 1)];
-        ordered.insert(ordered.end(), hc.begin(), hc.end());
-        nst.push_back(static_cast<int32_t>(hc.size()));
-      }
-      if (lastHadHeight && nh > 0 && dc.heights[0] > 0.0f) run.deterministicHeights = true;
-      if (static_cast<int>(ordered.size()) != n) {
-        MSGPUT("Result list of direction $$ holds $$$$$ cases of $$$$$");
-        MSGINT(d + 1);
-        MSGINT(static_cast<int>(ordered.size()));
-        MSGINT(n);
-        MSGSYS("KVDIRL");
-      }
-    }
-
-    // The direction's record.
-    const int key = DirectionKey(angles[static_cast<std::size_t>(d)]);
-    int pos = 0, found = JNOADR;
-    if (fwdDir.ok) QBKIN1(fwdDir.tab, fwdDir.fld, key, pos, found);
-    if (found != JNOADR) {
-      MSGPUT("Wave direction");
-      MSGADR(1, deg, "Pretty", 3);
-      MSGADD(1, "already exists");
-      MSGUSE(2);
-      MSGPUT("Duplicate wave direction key $$$$$$");
-      MSGINT(key);
-      MSGSYS("KVDIRL");
-    }
-    int iarec = JNOADR;
-    st = -1;
-    if (stochastic) {
-      const YxField omg = YxResolve("FWD.OMG"), res = YxResolve("FWD.RES");
-      if (fwdDir.ok && omg.ok && res.ok) {
-        const std::array<int32_t, 2> sizes{2 * n, n}, fields{omg.fld, res.fld};
-        QBNEWV(fwdDir.tab, 2, sizes, fields, iarec, st);
-      }
-      if (iarec != JNOADR) {
-        YxPutInt(fwdDir, iarec, key);
-        PutText(YxResolve("FWD.TXT"), iarec, "NONE", 72);
-        PutReal(YxResolve("FWD.ANG"), iarec, angles[static_cast<std::size_t>(d)]);
-        PutInts(res, iarec, dc.records);
-        PutReal(YxResolve("FWD.PRB"), iarec, 0.0f);
-        PutText(YxResolve("FWD.STA"), iarec, "$NONE", 8);
-        std::vector<float> omega(dc.frequency);
-        omega.insert(omega.end(), dc.second.begin(), dc.second.end());
-        PutReals(omg, iarec, omega);
-        dc.fwd = iarec;
-      }
-    } else {
-      const int nh = static_cast<int>(dc.heights.size());
-      const YxField res = YxResolve("DWD.RES"), hgt = YxResolve("DWD.HGT"), per = YxResolve("DWD.PER"),
-                    occ = YxResolve("DWD.OCC"), nsf = YxResolve("DWD.NST"), daf = YxResolve("DWD.DAF");
-      if (fwdDir.ok && res.ok && hgt.ok && per.ok && occ.ok && nsf.ok && daf.ok) {
-        const std::array<int32_t, 6> sizes{n, nh, nh, nh, nh, nh},
-            fields{res.fld, hgt.fld, per.fld, occ.fld, nsf.fld, daf.fld};
-        QBNEWV(fwdDir.tab, 6, sizes, fields, iarec, st);
-      }
-      if (iarec != JNOADR) {
-        YxPutInt(fwdDir, iarec, key);
-        PutText(YxResolve("DWD.TXT"), iarec, "NONE", 72);
-        PutReal(YxResolve("DWD.ANG"), iarec, angles[static_cast<std::size_t>(d)]);
-        PutInts(res, iarec, ordered);
-        PutText(YxResolve("DWD.DIS"), iarec, "PIECEWISE", 72);
-        PutReals(hgt, iarec, std::vector<float>(dc.heights.begin(), dc.heights.begin() + nh));
-        PutReals(per, iarec, std::vector<float>(static_cast<std::size_t>(nh), 0.0f));
-        PutReals(occ, iarec, std::vector<float>(static_cast<std::size_t>(nh), 0.0f));
-        PutInts(nsf, iarec, nst);
-        const YxField tim = YxResolve("DWD.TIM");
-        if (tim.ok) {
-          int six = 6;
-          QBFRA1(JPUT, tim.tab, iarec, tim.fld, dc.time, six, six);
-        }
-        if (timeMet) {
-          std::copy(dc.time.begin(), dc.time.end(), run.timeTable.begin() + 6 * d);
-        }
-      }
-    }
-    if (iarec == JNOADR) {
-      MSGPUT("Cannot establish wave direction");
-      MSGADR(1, deg, "Pretty", 3);
-      MSGADD(1, "status");
-      MSGADI(1, st);
-      MSGUSE(2);
-      MSGSYS("KVDIRL");
+    if (dc.fwd != JNOADR && n > 0) {
+      PutInts(res, dc.fwd, records);
+      PutReals(omg, dc.fwd, omega);
     }
   }
+}
 
-  const int nf = static_cast<int>(dirs.back().records.size());
-  run.directions = nd;
-  run.frequencies = stochastic ? nf : 0;
+// The run's sizes, and for a stochastic check its frequency tables.
+void CompleteRunTables(DirectionListing& l) {
+  KvWaveTables& run = l.run;
+  const int nf = static_cast<int>(l.dirs.back().records.size());
+  run.directions = l.directions();
+  run.frequencies = l.stochastic ? nf : 0;
   run.gridPoints = kKvFrequencyGridPoints;
-  if (stochastic) {
-    LineInt("Number of wave frequencies found .... :", nf, 0);
-    MSGPUT("Maximum number of wave frequencies .. :");
-    MSGADI(1, kKvMaxWaveFrequencies);
-    MSGUSE(0);
+  if (!l.stochastic) return;
+  LineInt("Number of wave frequencies found .... :", nf, 0);
+  MSGPUT("Maximum number of wave frequencies .. :");
+  MSGADI(1, kKvMaxWaveFrequencies);
+  MSGUSE(0);
+  ChooseReferenceDirection(l);
+  MakeFrequencyGrid(l);
+  SortDirectionsByFrequency(l);
+}
 
-    // The reference direction orders the wave-frequency list.
-    run.referenceDirection = 1;
-    run.sameFrequencies = true;
-    if (!waveData && nd > 1) {
-      const DirectionCases& first = dirs.front();
-      for (const DirectionCases& dc : dirs) {
-        bool equal = dc.frequency.size() == first.frequency.size();
-        for (std::size_t k = 0; equal && k < dc.frequency.size(); ++k) {
-          equal = std::fabs(dc.frequency[k] - first.frequency[k]) <= kFrequencyTolerance;
-        }
-        if (!equal) run.sameFrequencies = false;
-      }
-      if (!run.sameFrequencies) {
-        for (int d = 0; d < nd; ++d) {
-          if (angles[static_cast<std::size_t>(d)] * kDegreesPerRadian + kDirectionTolerance >= 90.0f) {
-            run.referenceDirection = d + 1;
-            break;
-          }
-        }
-      }
-    }
-    const DirectionCases& rd = dirs[static_cast<std::size_t>(run.referenceDirection - 1)];
-    run.omega = rd.frequency;
-    std::vector<int32_t> perm(run.omega.size());
-    ZUSORT(1, static_cast<int>(run.omega.size()), run.omega, perm);
-    run.omegaDouble.assign(run.omega.begin(), run.omega.end());
-    if (!run.omega.empty()) {
-      const float lo = run.omega.front(), hi = run.omega.back();
-      for (int k = 0; k < kKvFrequencyGridPoints; ++k) {
-        run.grid[static_cast<std::size_t>(k)] = lo + static_cast<float>(k) * (hi - lo) / 200.0f;
-      }
-      run.grid.back() = hi;
-    } else {
-      run.grid.fill(0.0f);
-    }
-
-    // Every direction in ascending order of its frequencies: the reference
-    // direction's permutation for a direction with the same frequencies
-    // (equal values keep the order they were met in).
-    std::size_t rows = 0;
-    for (const DirectionCases& dc : dirs) rows = std::max(rows, dc.records.size());
-    run.rows = static_cast<int>(rows);
-    run.angles = angles;
-    run.secondOmega.assign(rows * static_cast<std::size_t>(nd), 0.0f);
-    run.casesMet.assign(rows * static_cast<std::size_t>(nd), JNOADR);
-    run.cases.assign(rows * static_cast<std::size_t>(nd), JNOADR);
-    const YxField omg = YxResolve("FWD.OMG"), res = YxResolve("FWD.RES");
-    for (int d = 0; d < nd; ++d) {
-      DirectionCases& dc = dirs[static_cast<std::size_t>(d)];
-      const int n = static_cast<int>(dc.records.size());
-      std::vector<float> sorted(dc.frequency);
-      std::vector<int32_t> p(static_cast<std::size_t>(n));
-      ZUSORT(1, n, sorted, p);
-      std::vector<float> omega(sorted);
-      std::vector<int32_t> records(static_cast<std::size_t>(n));
-      for (int k = 0; k < n; ++k) {
-        const std::size_t from = static_cast<std::size_t>(p[k] - 1);
-        records[k] = dc.records[from];
-        omega.push_back(dc.second[from]);
-        const std::size_t cell = static_cast<std::size_t>(k) * nd + d;
-        run.casesMet[cell] = dc.records[static_cast<std::size_t>(k)];
-        run.cases[cell] = records[k];
-        run.secondOmega[cell] = dc.second[from];
-      }
-      if (dc.fwd != JNOADR && n > 0) {
-        PutInts(res, dc.fwd, records);
-        PutReals(omg, dc.fwd, omega);
-      }
-    }
+// The listing up to the tables of the run; false when it stopped (STATUS
+// says why).
+bool ListDirections(DirectionListing& l, int& STATUS) {
+  if (l.type == "NONE") {
+    STATUS = 1;
+    return false;
   }
-  finish();
+  if (!ReadLoadCases(l, STATUS)) return false;
+  if (!FindDirectionsAndType(l, STATUS)) return false;
+  ReportDirectionsFound(l);
+  if (!CheckTypeHasData(l, STATUS)) return false;
+  if (!AllocateDirections(l, STATUS)) return false;
+  const YxField fwdDir = YxResolve(l.stochastic ? "FWD.DIR" : "DWD.DIR");
+  for (int d = 0; d < l.directions(); ++d) {
+    if (!GatherDirectionCases(l, d, STATUS)) return false;
+    std::vector<int32_t> ordered, nst;
+    if (!l.stochastic) OrderByHeight(l, d, ordered, nst);
+    WriteDirectionRecord(l, d, fwdDir, ordered, nst);
+  }
+  CompleteRunTables(l);
+  return true;
+}
+
+}  // namespace
+
+void KVDIRL(int& STATUS) {
+  STATUS = 0;
+  DirectionListing l(State().tables);
+  l.waveData = State().waveData;
+  l.run.complexStochastic = l.run.deterministicHeights = l.run.longTimeSeries = false;
+  ReadCheckSettings(l);
+  ListDirections(l, STATUS);
+  FinishListing(l, STATUS);
 }
 
 }  // namespace korvel
