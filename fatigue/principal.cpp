@@ -137,18 +137,25 @@ int KVEIGV(Matrix3& A, std::span<const double, 3> SP, Matrix3& V) {
   return 2;
 }
 
-void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3& T) {
+namespace {
+
+// The scaled work copy of a tensor (components below 1e-8 of the largest
+// set to 0) and its scale.
+double Scaled(std::span<const double, 6> tensor, double s[6]) {
   double scale = 0.0;
   for (double t : tensor) scale = std::max(scale, std::fabs(t));
   if (scale < kScaleFloor) scale = 1.0;
-  double s[6];
   for (int i = 0; i < 6; ++i) {
     s[i] = tensor[i] / scale;
     if (std::fabs(s[i]) < kSmallComponent) s[i] = 0.0;
   }
-  const double sxx = s[0], syy = s[1], szz = s[2], sxy = s[3], szx = s[4], syz = s[5];
-  Matrix3 A{{{sxx, sxy, szx}, {sxy, syy, syz}, {szx, syz, szz}}};
+  return scale;
+}
 
+// The principal values (descending) of the scaled tensor S by the
+// trigonometric solution of the characteristic cubic.
+void CubicRoots(const double s[6], double sp[3]) {
+  const double sxx = s[0], syy = s[1], szz = s[2], sxy = s[3], szx = s[4], syz = s[5];
   const double I1 = sxx + syy + szz;
   const double I2 = sxx * syy + sxx * szz + syy * szz - sxy * sxy - szx * szx - syz * syz;
   const double I3 = sxx * (syy * szz - syz * syz) - syy * szx * szx - szz * sxy * sxy + 2.0 * sxy * szx * syz;
@@ -166,7 +173,6 @@ void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3&
 
   double hi = la, lo = lb;
   if (lb > la) hi = lb, lo = la;
-  double sp[3];
   if (lc > hi) {
     sp[0] = lc, sp[1] = hi, sp[2] = lo;
   } else if (lc > lo) {
@@ -174,6 +180,33 @@ void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3&
   } else {
     sp[0] = hi, sp[1] = lo, sp[2] = lc;
   }
+}
+
+// The largest principal value of a tensor, for comparing instants of the
+// phase search: a plane stress (no Szz, Szx, Syz after the scaling) has the
+// roots of its 2x2 part and 0, the rest come from the cubic. Equal to
+// KVPRIN's SP(1) up to the rounding of either formula.
+double LargestPrincipal(std::span<const double, 6> tensor) {
+  double s[6];
+  const double scale = Scaled(tensor, s);
+  if (s[2] == 0.0 && s[4] == 0.0 && s[5] == 0.0) {
+    const double half = 0.5 * (s[0] - s[1]);
+    const double top = 0.5 * (s[0] + s[1]) + std::sqrt(half * half + s[3] * s[3]);
+    return std::max(top, 0.0) * scale;
+  }
+  double sp[3];
+  CubicRoots(s, sp);
+  return sp[0] * scale;
+}
+
+}  // namespace
+
+void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3& T) {
+  double s[6];
+  const double scale = Scaled(tensor, s);
+  double sp[3];
+  CubicRoots(s, sp);
+  Matrix3 A{{{s[0], s[3], s[4]}, {s[3], s[1], s[5]}, {s[4], s[5], s[2]}}};
   KVEIGV(A, std::span<const double, 3>(sp, 3), T);
   for (int i = 0; i < 3; ++i) SP[i] = sp[i] * scale;
 }
@@ -253,34 +286,77 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
             std::span<float, 3> SP, Matrix3& T, float& PHASE, int& INDEX, int& STATUS) {
   SMAX = 0.0f;
   STATUS = 0;
-  const auto evaluate = [&](const std::array<double, 6>& tensor, double phi) {
+  // Stores the instant TENSOR at PHI as the best one.
+  const auto keep = [&](const std::array<double, 6>& tensor, double phi, const double* known, const Matrix3* t) {
     double sp[3];
-    Matrix3 t{};
-    KVPRIN(std::span<const double, 6>(tensor), std::span<double, 3>(sp, 3), t);
-    int index = 1;
-    if (WELD_FLAG != 0) {
+    Matrix3 full{};
+    if (t == nullptr) {
+      KVPRIN(std::span<const double, 6>(tensor), std::span<double, 3>(sp, 3), full);
+      t = &full;
+      known = sp;
+    }
+    for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(known[i]);
+    T = *t;
+    PHASE = static_cast<float>(phi);
+  };
+  if (WELD_FLAG != 0) {
+    // The stress is chosen by its direction: every instant needs the axes.
+    const auto evaluate = [&](const std::array<double, 6>& tensor, double phi) {
+      double sp[3];
+      Matrix3 t{};
+      KVPRIN(std::span<const double, 6>(tensor), std::span<double, 3>(sp, 3), t);
       Matrix3f tf{};
       for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 3; ++k) tf[i][k] = static_cast<float>(t[i][k]);
+      int index = 1;
       KVWNPS(tf, WELD_NORMAL, SECTOR_DEG, index);
+      const double value = std::fabs(sp[index - 1]);
+      if (!(static_cast<double>(SMAX) < value)) return;
+      SMAX = static_cast<float>(value);
+      keep(tensor, phi, sp, &t);
+      INDEX = index;
+    };
+    if (KIND == 0) {
+      if (STRESS.size() < 6) return;
+      std::array<double, 6> tensor{};
+      for (int i = 0; i < 6; ++i) tensor[i] = static_cast<double>(STRESS[i]);
+      evaluate(tensor, 0.0);
+      return;
     }
-    const double value = std::fabs(sp[index - 1]);
+    if (KIND != 1 || STRESS.size() < 12) return;
+    SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi) { evaluate(AtPhase(STRESS, phi), phi); });
+    return;
+  }
+
+  // Principal stress 1: the search compares values only; the directions
+  // are formed once, at the chosen instant.
+  std::array<double, 6> best{};
+  double bestPhi = 0.0;
+  bool found = false;
+  float phase = PHASE;
+  const auto consider = [&](const std::array<double, 6>& tensor, double phi) {
+    const double value = std::fabs(LargestPrincipal(std::span<const double, 6>(tensor)));
     if (!(static_cast<double>(SMAX) < value)) return;
     SMAX = static_cast<float>(value);
-    for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i]);
-    T = t;
-    PHASE = static_cast<float>(phi);
-    INDEX = index;
+    best = tensor;
+    bestPhi = phi;
+    phase = static_cast<float>(phi);
+    found = true;
   };
   if (KIND == 0) {
     if (STRESS.size() < 6) return;
     std::array<double, 6> tensor{};
     for (int i = 0; i < 6; ++i) tensor[i] = static_cast<double>(STRESS[i]);
-    evaluate(tensor, 0.0);
-    return;
+    consider(tensor, 0.0);
+  } else {
+    if (KIND != 1 || STRESS.size() < 12) return;
+    SearchPhase(NLEV, COUNTS, STEPS, phase, [&](double phi) { consider(AtPhase(STRESS, phi), phi); });
   }
-  if (KIND != 1 || STRESS.size() < 12) return;
-  SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi) { evaluate(AtPhase(STRESS, phi), phi); });
+  if (!found) return;
+  keep(best, bestPhi, nullptr, nullptr);
+  // The magnitude of the stored instant, by the same formula as its SP.
+  SMAX = std::fabs(SP[0]);
+  INDEX = 1;
 }
 
 }  // namespace korvel
