@@ -255,10 +255,25 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
           const std::vector<float>& kern = Kernels(st, env);
           const size_t width = 4 * static_cast<size_t>(env.NSPCMB);
           st.SUMS.assign(width, 0.0f);
+          // Four orders of one combination at a time, each sum still taken
+          // over the grid in order: the four independent lanes let the
+          // compiler use vector instructions without changing a result.
+          float* sums = st.SUMS.data();
+          const float* h2 = st.H2.data();
           for (int g = 0; g < ng; ++g) {
-            const float h = st.H2[g];
+            const float h = h2[g];
             const float* kg = kern.data() + static_cast<size_t>(g) * width;
-            for (size_t x = 0; x < width; ++x) st.SUMS[x] += h * kg[x];
+            for (size_t x = 0; x < width; x += 4) {
+              float lane[4] = {sums[x], sums[x + 1], sums[x + 2], sums[x + 3]};
+              lane[0] += h * kg[x];
+              lane[1] += h * kg[x + 1];
+              lane[2] += h * kg[x + 2];
+              lane[3] += h * kg[x + 3];
+              sums[x] = lane[0];
+              sums[x + 1] = lane[1];
+              sums[x + 2] = lane[2];
+              sums[x + 3] = lane[3];
+            }
           }
           squared = true;
         }
