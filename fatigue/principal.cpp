@@ -1,12 +1,16 @@
 // Principal stresses by the trigonometric cubic, their directions from the
 // minors of (A - lambda*I), stress components over the phase angle and the
-// largest principal stress over the phase. No module state: every work copy
+// largest principal stress over the phase. The one module state is the
+// table of cosines and sines of the phase search used last; every work copy
 // lives on the stack of the call.
 #include "fatigue/principal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -77,29 +81,92 @@ Vec3 DirectionOf(const Matrix3& A, int j) {
   return Normalised(v);
 }
 
-// Runs the levels of a phase search. EVAL(phi) evaluates one phase and
-// keeps it when it is the best so far; BEST_PHASE is read back before each
-// level after the first, so it must be where EVAL keeps the best phase.
+// The cosines and sines a phase search needs again at every call: those of
+// the first level's phases and of each further level's step and half the
+// previous step, for the levels used last.
+struct PhaseTables {
+  bool valid = false;
+  int levels = 0;
+  std::array<int32_t, 5> counts{};
+  std::array<float, 5> steps{};
+  std::vector<double> c0, s0;  // first level, one per phase
+  std::array<double, 5> cstep{}, sstep{};
+};
+
+// The first level is tabled up to this many phases; longer ones are
+// evaluated directly.
+constexpr int32_t kTabledPhases = 720;
+
+PhaseTables& Tables() {
+  static PhaseTables tables;
+  return tables;
+}
+
+void ResetPrincipalState() { Tables() = PhaseTables{}; }
+
+[[maybe_unused]] const bool kRegistered = RegisterReset(ResetPrincipalState, ResetLayer::Interface);
+
+const PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<const float> STEPS) {
+  PhaseTables& t = Tables();
+  bool same = t.valid && t.levels == levels;
+  for (int k = 0; same && k < levels; ++k) same = t.counts[k] == COUNTS[k] && t.steps[k] == STEPS[k];
+  if (same) return t;
+  t = PhaseTables{};
+  t.valid = true;
+  t.levels = levels;
+  for (int k = 0; k < levels; ++k) {
+    t.counts[k] = COUNTS[k];
+    t.steps[k] = STEPS[k];
+    t.cstep[k] = std::cos(static_cast<double>(STEPS[k]));
+    t.sstep[k] = std::sin(static_cast<double>(STEPS[k]));
+  }
+  const int32_t n = std::clamp<int32_t>(COUNTS[0], 0, kTabledPhases);
+  for (int32_t i = 0; i < n; ++i) {
+    const double phi = static_cast<double>(static_cast<float>(i) * STEPS[0]);
+    t.c0.push_back(std::cos(phi));
+    t.s0.push_back(std::sin(phi));
+  }
+  return t;
+}
+
+// Runs the levels of a phase search. EVAL(phi, cos phi, sin phi) evaluates
+// one phase and keeps it when it is the best so far; BEST_PHASE is read
+// back before each level after the first, so it must be where EVAL keeps
+// the best phase. Within a level the cosine and sine advance by the
+// rotation of one step, so a level costs one cosine and sine.
 template <typename Eval>
 void SearchPhase(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS, const float& BEST_PHASE,
                  Eval eval) {
   const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
   if (levels < 1) return;
-  for (int32_t i = 0; i < COUNTS[0]; ++i) eval(static_cast<double>(static_cast<float>(i) * STEPS[0]));
+  const PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
+  for (int32_t i = 0; i < COUNTS[0]; ++i) {
+    const double phi = static_cast<double>(static_cast<float>(i) * STEPS[0]);
+    if (i < static_cast<int32_t>(t.c0.size())) {
+      eval(phi, t.c0[static_cast<size_t>(i)], t.s0[static_cast<size_t>(i)]);
+    } else {
+      eval(phi, std::cos(phi), std::sin(phi));
+    }
+  }
   for (int k = 1; k < levels; ++k) {
     if (COUNTS[k] == 0) return;
     double phi = static_cast<double>(BEST_PHASE) - 0.5 * static_cast<double>(STEPS[k - 1]);
+    const double step = static_cast<double>(STEPS[k]);
+    const double cs = k < 5 ? t.cstep[k] : std::cos(step), ss = k < 5 ? t.sstep[k] : std::sin(step);
+    double c = std::cos(phi), s = std::sin(phi);
     for (int32_t i = 0; i <= COUNTS[k]; ++i) {
-      eval(phi);
-      phi += static_cast<double>(STEPS[k]);
+      eval(phi, c, s);
+      phi += step;
+      const double cn = c * cs - s * ss;
+      s = s * cs + c * ss;
+      c = cn;
     }
   }
 }
 
-// The six instantaneous stresses of a complex stress vector at phase PHI.
-std::array<double, 6> AtPhase(std::span<const float> stress, double phi) {
-  const double c = std::cos(phi);
-  const double s = std::sin(phi);
+// The six instantaneous stresses of a complex stress vector at the phase
+// of cosine C and sine S.
+std::array<double, 6> AtPhase(std::span<const float> stress, double c, double s) {
   std::array<double, 6> out{};
   for (int i = 0; i < 6; ++i)
     out[i] = static_cast<double>(stress[2 * i]) * c - static_cast<double>(stress[2 * i + 1]) * s;
@@ -187,16 +254,21 @@ void CubicRoots(const double s[6], double sp[3]) {
 // roots of its 2x2 part and 0, the rest come from the cubic. Equal to
 // KVPRIN's SP(1) up to the rounding of either formula.
 double LargestPrincipal(std::span<const double, 6> tensor) {
-  double s[6];
-  const double scale = Scaled(tensor, s);
-  if (s[2] == 0.0 && s[4] == 0.0 && s[5] == 0.0) {
-    const double half = 0.5 * (s[0] - s[1]);
-    const double top = 0.5 * (s[0] + s[1]) + std::sqrt(half * half + s[3] * s[3]);
-    return std::max(top, 0.0) * scale;
+  double scale = 0.0;
+  for (double t : tensor) scale = std::max(scale, std::fabs(t));
+  const double small = kSmallComponent * (scale < kScaleFloor ? 1.0 : scale);
+  if (std::fabs(tensor[2]) < small && std::fabs(tensor[4]) < small && std::fabs(tensor[5]) < small) {
+    const auto kept = [&](double v) { return std::fabs(v) < small ? 0.0 : v; };
+    const double sxx = kept(tensor[0]), syy = kept(tensor[1]), sxy = kept(tensor[3]);
+    const double half = 0.5 * (sxx - syy);
+    const double top = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
+    return std::max(top, 0.0);
   }
+  double s[6];
+  const double scaled = Scaled(tensor, s);
   double sp[3];
   CubicRoots(s, sp);
-  return sp[0] * scale;
+  return sp[0] * scaled;
 }
 
 }  // namespace
@@ -244,8 +316,8 @@ void KVSCMP(int IDIR, int IFRQ, std::string_view CODE, int KIND, int NLEV, std::
     return;
   }
   if (KIND != 1 || STRESS.size() < 12) return;
-  SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi) {
-    const std::array<double, 6> s = AtPhase(STRESS, phi);
+  SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi, double c, double sn) {
+    const std::array<double, 6> s = AtPhase(STRESS, c, sn);
     const double v = pos == 1 ? EquivalentStressOf(s) : std::fabs(s[static_cast<size_t>(pos - 2)]);
     if (v > static_cast<double>(VALUE)) {
       VALUE = static_cast<float>(v);
@@ -324,7 +396,8 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
       return;
     }
     if (KIND != 1 || STRESS.size() < 12) return;
-    SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi) { evaluate(AtPhase(STRESS, phi), phi); });
+    SearchPhase(NLEV, COUNTS, STEPS, PHASE,
+                [&](double phi, double c, double sn) { evaluate(AtPhase(STRESS, c, sn), phi); });
     return;
   }
 
@@ -350,7 +423,8 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
     consider(tensor, 0.0);
   } else {
     if (KIND != 1 || STRESS.size() < 12) return;
-    SearchPhase(NLEV, COUNTS, STEPS, phase, [&](double phi) { consider(AtPhase(STRESS, phi), phi); });
+    SearchPhase(NLEV, COUNTS, STEPS, phase,
+                [&](double phi, double c, double sn) { consider(AtPhase(STRESS, c, sn), phi); });
   }
   if (!found) return;
   keep(best, bestPhi, nullptr, nullptr);
