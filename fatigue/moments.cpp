@@ -260,6 +260,7 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   auto mom = [&](int q, int k, int i) -> float& {
     return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
   };
+  const std::vector<float>* kernels = nullptr;
   int d = 0;
   for (int i = 1; i <= env.NFWDIR; ++i) {
     if (!XSPR && env.PRD[i - 1] < kEps) continue;
@@ -287,7 +288,10 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
           if (st.ONES.size() != static_cast<size_t>(ng)) st.ONES.assign(static_cast<size_t>(ng), 1.0f);
           st.H2.resize(static_cast<size_t>(ng));
           ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
-          const std::vector<float>& kern = Kernels(st, env);
+          // The kernels are checked against the grid and spectra once per
+          // call, not once per direction: the check reads every spectrum.
+          if (kernels == nullptr) kernels = &Kernels(st, env);
+          const std::vector<float>& kern = *kernels;
           const size_t width = 4 * static_cast<size_t>(env.NSPCMB);
           st.SUMS.assign(width, 0.0f);
           // Four orders of one combination at a time, each sum still taken
