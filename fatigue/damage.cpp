@@ -130,6 +130,7 @@ void ResetDamageState() { State() = DamageState{}; }
 
 const CurveConstants& CurveOf(std::span<const float> PAR) {
   CurveConstants& c = State().curve;
+  if (c.valid && PAR.size() >= c.par.size() && std::memcmp(PAR.data(), c.par.data(), sizeof(c.par)) == 0) return c;
   std::array<float, 10> par{};
   for (size_t i = 0; i < par.size() && i < PAR.size(); ++i) par[i] = PAR[i];
   if (c.valid && std::memcmp(par.data(), c.par.data(), sizeof(par)) == 0) return c;
@@ -281,7 +282,6 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
 void KVRAYL(std::string_view OPTION, float M0, float M2, float P, float T, int NLEV, std::span<const float> X,
             std::span<float> R, float& N) {
   if (M0 <= 1e-30f) return;
-  const float sigma = std::sqrt(M0);
   const float tz = M2 > kEps ? 2.0f * kPi * std::sqrt(M0 / M2) : 0.0f;
   const float n = tz > 1.0f ? 3.1536e7f * T / tz * P : 0.0f;
   N = n;
@@ -289,6 +289,7 @@ void KVRAYL(std::string_view OPTION, float M0, float M2, float P, float T, int N
   if (option == "STRESS") {
     R[0] = n > kEps ? std::sqrt(2.0f * M0 * std::log(n)) : 0.0f;
   } else if (option == "PROBEX") {
+    const float sigma = std::sqrt(M0);
     for (int i = 0; i < NLEV; ++i) {
       float r = 0.0f;
       if (tz > 1e-30f && sigma > 1e-30f) {
