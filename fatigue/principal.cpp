@@ -82,8 +82,8 @@ Vec3 DirectionOf(const Matrix3& A, int j) {
 }
 
 // The cosines and sines a phase search needs again at every call: those of
-// the first level's phases and of each further level's step and half the
-// previous step, for the levels used last.
+// the first level's phases and of each level's step, for the levels used
+// last.
 struct PhaseTables {
   bool valid = false;
   int levels = 0;
