@@ -403,59 +403,93 @@ ProgramRun Korvel(const std::filesystem::path& folder, const char* status, const
   return r;
 }
 
+// One sequence: the model made afresh, a program run that only opens and
+// closes it, ten fatigue checks, and the open and close once more. Empty
+// when something failed (the reason in ERROR).
+struct Sequence {
+  std::vector<ProgramRun> runs;
+  std::vector<std::uintmax_t> sizes;
+  double open = 0.0;  // the smaller processor seconds of the two open/close runs
+};
+
+bool TenRunSequence(const std::filesystem::path& folder, Sequence& seq, std::string& error) {
+  namespace fs = std::filesystem;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const ProgramRun made = Korvel(folder, "NEW",
+                                 std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                     "/' 'PANEL' VKB\n"
+                                     "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+                                     "SELECT ELEMENTS DEFAULT INCLUDE ALL\n"
+                                     "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+                                     "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+                                     "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+                                     "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
+                                     "FILE EXIT\n");
+  if (made.code != 0) {
+    error = "the example model could not be made";
+    return false;
+  }
+  const ProgramRun base = Korvel(folder, "OLD", "FILE EXIT\n");
+  for (int k = 1; k <= 10; ++k) {
+    const std::string name = "R" + std::to_string(k);
+    seq.runs.push_back(
+        Korvel(folder, "OLD", "RUN FATIGUE-CHECK '" + name + "' 'Ten runs' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n"));
+    seq.sizes.push_back(fs::file_size(folder / "EXA.MOD"));
+    if (seq.runs.back().code != 0 || seq.runs.back().out.find("Run " + name + " completed.") == std::string::npos) {
+      error = "run " + name + " did not complete";
+      return false;
+    }
+  }
+  const ProgramRun after = Korvel(folder, "OLD", "FILE EXIT\n");
+  seq.open = std::min(base.cpu, after.cpu);
+  fs::remove_all(folder);
+  return true;
+}
+
 void BM_TenRuns(benchmark::State& state) {
   namespace fs = std::filesystem;
   const char* tmp = std::getenv("TMPDIR");
   const fs::path folder =
       fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_fatigue_bench_ten";
+  // Three sequences; each run's cost is the least of its three, as a shared
+  // machine only ever adds to a processor time.
+  constexpr int kSequences = 3;
   for (auto _ : state) {
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    const ProgramRun made = Korvel(folder, "NEW",
-                                   std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
-                                       "/' 'PANEL' VKB\n"
-                                       "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
-                                       "SELECT ELEMENTS DEFAULT INCLUDE ALL\n"
-                                       "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
-                                       "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
-                                       "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
-                                       "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
-                                       "FILE EXIT\n");
-    if (made.code != 0) {
-      state.SkipWithError("the example model could not be made");
-      return;
-    }
-    // A program run that opens and closes the model: what every run pays
-    // besides its fatigue check.
-    const ProgramRun base = Korvel(folder, "OLD", "FILE EXIT\n");
-    std::vector<ProgramRun> runs;
-    std::vector<std::uintmax_t> sizes;
-    for (int k = 1; k <= 10; ++k) {
-      const std::string name = "R" + std::to_string(k);
-      runs.push_back(
-          Korvel(folder, "OLD", "RUN FATIGUE-CHECK '" + name + "' 'Ten runs' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n"));
-      sizes.push_back(fs::file_size(folder / "EXA.MOD"));
-      if (runs.back().code != 0 || runs.back().out.find("Run " + name + " completed.") == std::string::npos) {
-        state.SkipWithError(("run " + name + " did not complete").c_str());
+    std::vector<Sequence> seqs(kSequences);
+    for (Sequence& seq : seqs) {
+      std::string error;
+      if (!TenRunSequence(folder, seq, error)) {
+        state.SkipWithError(error.c_str());
         return;
       }
     }
-    const ProgramRun baseAfter = Korvel(folder, "OLD", "FILE EXIT\n");
-    const double open = 0.5 * (base.cpu + baseAfter.cpu);
-    std::printf("\nten fatigue checks of the bundled example's 360 shells, one program run each:\n");
-    std::printf("  open and close only: %.3f and %.3f processor s (before and after the runs)\n", base.cpu,
-                baseAfter.cpu);
-    std::printf("  run   elapsed s   processor s   less open/close   model MB\n");
-    for (size_t k = 0; k < runs.size(); ++k)
-      std::printf("  R%-3zu %9.3f   %11.3f   %15.3f   %8.2f\n", k + 1, runs[k].wall, runs[k].cpu, runs[k].cpu - open,
-                  static_cast<double>(sizes[k]) / 1048576.0);
-    const double first = runs.front().cpu - open, tenth = runs.back().cpu - open;
-    std::printf("  tenth / first (processor, less open/close): %.2f; whole program runs: %.2f\n", tenth / first,
-                runs.back().cpu / runs.front().cpu);
+    double open = seqs[0].open;
+    for (const Sequence& seq : seqs) open = std::min(open, seq.open);
+    std::vector<double> least(10), wall(10);
+    for (size_t k = 0; k < 10; ++k) {
+      least[k] = seqs[0].runs[k].cpu;
+      wall[k] = seqs[0].runs[k].wall;
+      for (const Sequence& seq : seqs) {
+        least[k] = std::min(least[k], seq.runs[k].cpu);
+        wall[k] = std::min(wall[k], seq.runs[k].wall);
+      }
+    }
+    std::printf("\nten fatigue checks of the bundled example's 360 shells, one program run each, %d sequences:\n",
+                kSequences);
+    std::printf("  open and close only: %.3f processor s (the least of %d)\n", open, 2 * kSequences);
+    std::printf("  run   elapsed s   processor s   less open/close   model MB   (least of the sequences)\n");
+    for (size_t k = 0; k < 10; ++k)
+      std::printf("  R%-3zu %9.3f   %11.3f   %15.3f   %8.2f\n", k + 1, wall[k], least[k], least[k] - open,
+                  static_cast<double>(seqs[0].sizes[k]) / 1048576.0);
+    const double first = least.front() - open, tenth = least.back() - open;
+    const double early = (least[0] + least[1] + least[2]) / 3.0 - open,
+                 late = (least[7] + least[8] + least[9]) / 3.0 - open;
+    std::printf("  tenth / first (processor, less open/close): %.2f; runs 8-10 / runs 1-3: %.2f\n", tenth / first,
+                late / early);
     state.counters["first_s"] = first;
     state.counters["tenth_s"] = tenth;
     state.counters["tenth_over_first"] = tenth / first;
-    fs::remove_all(folder);
   }
 }
 BENCHMARK(BM_TenRuns)->Iterations(1)->Unit(benchmark::kSecond);
