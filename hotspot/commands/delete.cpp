@@ -70,7 +70,7 @@ std::vector<std::string> RunsOfHotSpot(int hot) {
     KVNREC(list.tab, run, list.fld, n);
     if (n < 1) continue;
     std::vector<int32_t> hots(static_cast<std::size_t>(n));
-    int got = 0;
+    int got = n;
     QBFIA1(JGET, list.tab, run, list.fld, std::span<int32_t>(hots), n, got);
     for (int32_t h : hots)
       if (h == hot) {

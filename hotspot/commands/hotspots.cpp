@@ -284,10 +284,12 @@ void HotUpdate() {
   s.common = hscmd::GetInt(hscmd::Field("HOT.TRN"), hot);
   std::array<int32_t, 4> alt{};
   int n = 0;
+  n = 4;
   if (const YxField f = hscmd::Field("HOT.ALT"); f.ok) QBFIA1(JGET, f.tab, hot, f.fld, alt, 4, n);
   if (const YxField f = hscmd::Field("HOT.IAS"); f.ok) {
     std::string names(6 * 18, ' ');
-    int nch = 0;
+    int nch = 18;
+    n = 6;
     QBFCA1(JGET, f.tab, hot, f.fld, names, 6, n, nch, 18);
     for (std::size_t i = 0; i < 6; ++i) s.states[i] = HotState(std::string_view(names).substr(18 * i, 18));
   }
@@ -298,7 +300,9 @@ void HotUpdate() {
     const HotPointFields& f = kHotFields[p];
     pt.node = hscmd::GetInt(hscmd::Field(f.nd), hot);
     pt.eltext = Chars<12>(hscmd::GetText(hscmd::Field(f.el), hot, 12));
+    n = 3;
     if (const YxField c = hscmd::Field(f.co); c.ok) QBFDA1(JGET, c.tab, hot, c.fld, pt.xyz, 3, n);
+    n = 4;
     if (const YxField c = hscmd::Field(f.xi); c.ok) QBFDA1(JGET, c.tab, hot, c.fld, pt.xn, 4, n);
     pt.alternative = alt[p];
     Chars<12> left = pt.eltext;
@@ -312,6 +316,7 @@ void HotUpdate() {
   }
   LocatedPoint& aux = s.points[3];
   aux.node = hscmd::GetInt(hscmd::Field("HOT.NDA"), hot);
+  n = 3;
   if (const YxField c = hscmd::Field("HOT.COA"); c.ok) QBFDA1(JGET, c.tab, hot, c.fld, aux.xyz, 3, n);
   aux.alternative = alt[3];
 
@@ -576,7 +581,9 @@ bool StoreHotSpot(int& STATUS, bool& reported) {
     int n = 0;
     std::array<double, 3> xyz = pt.xyz;
     std::array<double, 4> xn = pt.xn;
+    n = 3;
     if (const YxField c = hscmd::Field(f.co); c.ok) QBFDA1(JPUT, c.tab, hot, c.fld, xyz, 3, n);
+    n = 4;
     if (const YxField c = hscmd::Field(f.xi); c.ok) QBFDA1(JPUT, c.tab, hot, c.fld, xn, 4, n);
     hscmd::PutInt(hscmd::Field(f.su), hot, pt.surface);
   }
@@ -584,14 +591,17 @@ bool StoreHotSpot(int& STATUS, bool& reported) {
   hscmd::PutInt(hscmd::Field("HOT.NDA"), hot, aux.alternative == 0 ? -1 : aux.node);
   std::array<double, 3> axyz = aux.alternative == 0 ? std::array<double, 3>{} : aux.xyz;
   int n = 0;
+  n = 3;
   if (const YxField c = hscmd::Field("HOT.COA"); c.ok) QBFDA1(JPUT, c.tab, hot, c.fld, axyz, 3, n);
   std::array<int32_t, 4> alt = {s.points[0].alternative, s.points[1].alternative, s.points[2].alternative,
                                 aux.alternative};
+  n = 4;
   if (const YxField c = hscmd::Field("HOT.ALT"); c.ok) QBFIA1(JPUT, c.tab, hot, c.fld, alt, 4, n);
   if (const YxField c = hscmd::Field("HOT.IAS"); c.ok) {
     std::string names;
     for (const HotState& h : s.states) names += std::string(h.view());
-    int nch = 0;
+    int nch = 18;
+    n = 6;
     QBFCA1(JPUT, c.tab, hot, c.fld, names, 6, n, nch, 18);
   }
   PutInt("AllHot", 1);

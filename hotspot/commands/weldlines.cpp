@@ -91,7 +91,9 @@ void PrintLine(int line) {
   std::array<float, 6> crd{};
   float angle = 0;
   int n = 0;
+  n = 4;
   if (const YxField f = hscmd::Field("WNL.NOD"); f.ok) QBFIA1(JGET, f.tab, line, f.fld, nod, 4, n);
+  n = 6;
   if (const YxField f = hscmd::Field("WNL.CRD"); f.ok) QBFRA1(JGET, f.tab, line, f.fld, crd, 6, n);
   if (const YxField f = hscmd::Field("WNL.ANG"); f.ok) QBFR1(JGET, f.tab, line, f.fld, angle);
   const std::string ref = hscmd::GetText(hscmd::Field("WNL.REF"), line, 72).substr(0, 8);
@@ -146,7 +148,9 @@ void CreateUpdate() {
     std::array<float, 6> crd{};
     float angle = 45;
     int n = 0;
+    n = 4;
     if (const YxField f = hscmd::Field("WNL.NOD"); f.ok) QBFIA1(JGET, f.tab, line, f.fld, nod, 4, n);
+    n = 6;
     if (const YxField f = hscmd::Field("WNL.CRD"); f.ok) QBFRA1(JGET, f.tab, line, f.fld, crd, 6, n);
     if (const YxField f = hscmd::Field("WNL.ANG"); f.ok) QBFR1(JGET, f.tab, line, f.fld, angle);
     const bool byNodes = nod[0] != 0 || nod[1] != 0;
@@ -455,8 +459,11 @@ void CreateAccept(std::string_view action, int& STATUS) {
   hscmd::PutText(sta, iarec, "ACTIVE", 12);
   hscmd::PutText(hscmd::Field("WNL.TXT"), iarec, s.description.view(), 132);
   int n = 0;
+  n = 4;
   if (const YxField f = hscmd::Field("WNL.NOD"); f.ok) QBFIA1(JPUT, f.tab, iarec, f.fld, g.nod, 4, n);
+  n = 6;
   if (const YxField f = hscmd::Field("WNL.CRD"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, g.crd, 6, n);
+  n = 3;
   if (const YxField f = hscmd::Field("WNL.COS"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, cosines, 3, n);
   if (const YxField f = hscmd::Field("WNL.ANG"); f.ok) QBFR1(JPUT, f.tab, iarec, f.fld, angle);
   hscmd::PutText(hscmd::Field("WNL.REF"), iarec, g.ref, 72);
