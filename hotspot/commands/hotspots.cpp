@@ -12,6 +12,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
+#include "frame/selection.h"
 #include "frame/text.h"
 #include "hotspot/commands/common.h"
 #include "hotspot/hscheck.h"
@@ -399,6 +400,19 @@ int AlternativeCode(std::string_view input) {
   return 0;
 }
 
+// The current element selection opened for one search of a point (the
+// search steps through it to its end) and released afterwards.
+class SelectionOpen {
+ public:
+  SelectionOpen() {
+    int ierr = 0;
+    YSMLST(" CURRENT", ierr);
+  }
+  ~SelectionOpen() { YSMREL(); }
+  SelectionOpen(const SelectionOpen&) = delete;
+  SelectionOpen& operator=(const SelectionOpen&) = delete;
+};
+
 // Locates one of H, I, J with SURFACE; for element coordinates without a
 // known element kind the element's kind is looked up first.
 int LocateOne(std::size_t p, int surface, int& readStatus) {
@@ -413,6 +427,7 @@ int LocateOne(std::size_t p, int surface, int& readStatus) {
   pt.node = -1;
   pt.surface = surface;
   const std::string_view kind = s.kinds[p].trimmed().empty() ? std::string_view("Quadri") : s.kinds[p].trimmed();
+  const SelectionOpen open;
   KVHPNT(kKeys[p].id, input, pt.node, surface, kind, pt.eltext, pt.element, pt.ielno, pt.xyz, pt.xn, pt.status);
   return pt.status;
 }
@@ -502,6 +517,7 @@ bool LocateAll(int& STATUS, bool highest) {
     aux.alternative = input == "Node" ? 1 : input == "Coordinates" ? 2 : 0;
     aux.node = -1;
     const std::string_view kind = s.kinds[0].trimmed().empty() ? std::string_view("Quadri") : s.kinds[0].trimmed();
+    const SelectionOpen open;
     KVHPNT("Id-aux", input, aux.node, -1, kind, aux.eltext, aux.element, aux.ielno, aux.xyz, aux.xn, aux.status);
   }
   bool bad = readStatus == 1;

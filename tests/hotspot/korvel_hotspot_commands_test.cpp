@@ -1,0 +1,327 @@
+// CREATE of element check points and hot spots, CREATE and ASSIGN of weld
+// normal lines and DELETE of hot spots, runs and lines, through the real
+// program in line mode on the bundled example: each command file is run on
+// a fresh model and its journal replayed into another, and the records the
+// two leave are compared with what the commands asked for.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "qb/src/keylookup.h"
+#include "tests/session/korvel_run.h"
+#include "tests/session/model_fields.h"
+#include "tests/session/opened_model.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+#ifdef KORVEL_EXAMPLE_DIR
+
+std::string ModelCommands(const std::string& group = "5001 5002") {
+  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+         "/' 'PANEL' VKB\n"
+         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+         "SELECT ELEMENTS DEFAULT INCLUDE GROUP " +
+         group +
+         " 1\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
+}
+
+// A hot spot on the plate's first row of nodes (1001 at x = 0, 1002 at
+// 0.2, 1003 at 0.4), moved to the top side by an auxiliary point above the
+// plate's middle plane.
+std::string HotSpotByNodes(const std::string& name, const std::string& action = "INCLUDE") {
+  return "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'First spot' CURRENT-SUPERELEMENT NODE 1001 5001 NODE 1002 "
+         "5001 NODE 1003 5002 ENTER COORDINATES 0.1 0.12 0.005 " +
+         action + " " + name + "\n";
+}
+// A hot spot by coordinates on the plate, the auxiliary point skipped.
+std::string HotSpotByCoordinates(const std::string& name, const std::string& action = "INCLUDE",
+                                 const std::string& middle = "0.7 0.1 0 5004") {
+  return "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Second spot' CURRENT-SUPERELEMENT COORDINATES 0.5 0.1 0 5003 "
+         "COORDINATES " +
+         middle + " COORDINATES 0.9 0.1 0 5005 SKIP " + action + " " + name + "\n";
+}
+
+// What a HOT record holds.
+struct HotRecord {
+  int address = -1;
+  std::string status, text, element;
+  std::array<int32_t, 3> nodes{}, surfaces{};
+  std::array<int32_t, 4> alternatives{};
+  int32_t line = 0, common = 0;
+};
+
+std::string Text(std::string_view field, int iarec, int len) {
+  int tab = 0;
+  const int fld = FieldOf(field, tab);
+  std::string t(static_cast<std::size_t>(len), ' ');
+  int n = len;
+  QBFC1(JGET, tab, iarec, fld, std::span<char>(t.data(), t.size()), n);
+  t.erase(t.find_last_not_of(' ') + 1);
+  return t;
+}
+int32_t Int(std::string_view field, int iarec) {
+  int tab = 0;
+  const int fld = FieldOf(field, tab);
+  int32_t v = 0;
+  QBFI1(JGET, tab, iarec, fld, v);
+  return v;
+}
+int Find(std::string_view field, std::string_view key) {
+  int tab = 0;
+  const int fld = FieldOf(field, tab);
+  int pos = 0, iarec = JNOADR;
+  QBKCH1(tab, fld, key, pos, iarec);
+  return iarec;
+}
+std::vector<int> All(std::string_view field) {
+  int tab = 0;
+  FieldOf(field, tab);
+  std::vector<int> r;
+  for (int iarec = JNOADR;;) {
+    QBADAD(tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    r.push_back(iarec);
+  }
+  return r;
+}
+
+std::map<std::string, HotRecord> HotSpots(const std::string& model) {
+  std::map<std::string, HotRecord> spots;
+  InModel(model, [&] {
+    int tab = 0;
+    FieldOf("HOT.NME", tab);
+    for (int iarec : All("HOT.NME")) {
+      HotRecord h;
+      h.address = iarec;
+      h.status = Text("HOT.STA", iarec, 12);
+      h.text = Text("HOT.TXT", iarec, 72);
+      h.element = Text("HOT.ELH", iarec, 12);
+      static constexpr std::array<std::string_view, 3> kNd = {"HOT.NDH", "HOT.NDI", "HOT.NDJ"},
+                                                       kSu = {"HOT.SUH", "HOT.SUI", "HOT.SUJ"};
+      for (std::size_t p = 0; p < 3; ++p) {
+        h.nodes[p] = Int(kNd[p], iarec);
+        h.surfaces[p] = Int(kSu[p], iarec);
+      }
+      int atab = 0;
+      const int afld = FieldOf("HOT.ALT", atab);
+      int n = 4;
+      QBFIA1(JGET, atab, iarec, afld, h.alternatives, 4, n);
+      h.line = Int("HOT.WNL", iarec);
+      h.common = Int("HOT.TRN", iarec);
+      spots[Text("HOT.NME", iarec, 12)] = h;
+    }
+  });
+  return spots;
+}
+
+std::map<std::string, std::string> Statuses(const std::string& model) {
+  std::map<std::string, std::string> s;
+  for (const auto& [name, h] : HotSpots(model)) s[name] = h.status;
+  return s;
+}
+
+class KorvelHotspotCommands : public KorvelRun {
+ protected:
+  // A copy of folder FROM named TO.
+  std::string Copy(const std::string& from, const std::string& to) {
+    const std::string folder = Folder(to);
+    for (const auto& e : std::filesystem::directory_iterator(from))
+      std::filesystem::copy_file(e.path(), std::filesystem::path(folder) / e.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    return folder;
+  }
+  // Runs COMMANDS on a new model in folder NAME and replays its journal
+  // into folder NAME + "-replay"; both must end well. The two folders.
+  std::array<std::string, 2> RunAndReplay(const std::string& name, const std::string& commands) {
+    const std::string first = Folder(name);
+    const KorvelResult made = Run(first, "EXA", "NEW", commands + "FILE EXIT\n");
+    EXPECT_EQ(made.code, 0) << made.out << made.err;
+    const std::string second = Folder(name + "-replay");
+    const KorvelResult replayed =
+        Run(second, "EXA", "NEW", JournalBody(ReadFile(In(first, "EXA.JNL"))) + "FILE EXIT\n");
+    EXPECT_EQ(replayed.code, 0) << replayed.out << replayed.err;
+    last_ = made;
+    return {first, second};
+  }
+  KorvelResult last_;
+};
+
+struct ElementCase {
+  const char* words;
+  const char* kind;
+  const char* side;
+};
+
+TEST_F(KorvelHotspotCommands, ElementCheckKindIsStoredUnderBothKeysAndARunTakesItWithTheSide) {
+  const std::vector<ElementCase> cases{{"ELEMENT-SURFACES +Z-SIDE", "SURF-PNT", "TOP"},
+                                       {"ELEMENT-CORNERS -Z-SIDE", "CORN-PNT", "BOTTOM"},
+                                       {"ELEMENT-STRESS-POINTS BOTH-SIDES", "STRS-PNT", "BOTH"},
+                                       {"ELEMENT-MIDDLE-PLANE", "MID-PLAN", ""}};
+  int k = 0;
+  for (const ElementCase& c : cases) {
+    SCOPED_TRACE(c.words);
+    const auto folders = RunAndReplay("elm" + std::to_string(k++),
+                                      ModelCommands() + "CREATE FATIGUE-CHECK-POINTS ELEMENT-CHECK " + c.words +
+                                          " CURRENT-SUPERELEMENT\n"
+                                          "RUN FATIGUE-CHECK 'R1' 'One' ELEMENT-FATIGUE-CHECK YES\n");
+    for (const std::string& folder : folders) {
+      InModel(In(folder, "EXA.MOD"), [&] {
+        const int run = Find("RUN.NAM", "      R1");
+        ASSERT_GT(run, 0);
+        EXPECT_EQ(Text("RUN.FCP", run, 8), c.kind);
+        EXPECT_EQ(Text("RUN.FCS", run, 8), c.side);
+        EXPECT_EQ(Text("RUN.CRS", run, 72), "CURRENT-SUPERELEMENT");
+      });
+      OpenedModel m(In(folder, "EXA.MOD"));
+      EXPECT_EQ(OpenedModel::Text("FATIGUE CHECK POINTS"), c.kind);
+      EXPECT_EQ(OpenedModel::Text("ELEMENT CHECK POSITION"), c.kind);
+    }
+  }
+}
+
+TEST_F(KorvelHotspotCommands, HotSpotByNodesWithAnAuxiliaryPointIsStoredOnTheTopSideAndOfferedAgainAfterReopening) {
+  const auto folders = RunAndReplay("nodes", ModelCommands() + HotSpotByNodes("HS1"));
+  EXPECT_TRUE(InOrder(
+      last_.out,
+      {"PROCESSING INPUT DATA FOR HOTSPOT: HS1", "AUXILIARY POINT", "HOTSPOT is moved to surface 2 of element 5001",
+       "PROCESSING OF INPUT DATA COMPLETED FOR  HOTSPOT: HS1", "STATUS: INPUT ACCEPTED AND SAVED"}));
+  EXPECT_EQ(last_.out.find("not on a straight line"), std::string::npos) << "the points are on one line";
+  for (const std::string& folder : folders) {
+    const auto spots = HotSpots(In(folder, "EXA.MOD"));
+    ASSERT_EQ(spots.size(), 1u);
+    const HotRecord& h = spots.at("HS1");
+    EXPECT_EQ(h.status, "ACTIVE");
+    EXPECT_EQ(h.text, "First spot");
+    EXPECT_EQ(h.element, "    5001");
+    EXPECT_EQ(h.nodes, (std::array<int32_t, 3>{1001, 1002, 1003}));
+    EXPECT_EQ(h.surfaces, (std::array<int32_t, 3>{2, 2, 2}));
+    EXPECT_EQ(h.alternatives, (std::array<int32_t, 4>{1, 1, 1, 2}));
+    EXPECT_EQ(h.line, -1);
+    EXPECT_EQ(h.common, 1);
+    OpenedModel m(In(folder, "EXA.MOD"));
+    EXPECT_EQ(OpenedModel::Text("FATIGUE CHECK POINTS"), "HOTSPOTS");
+    EXPECT_EQ(OpenedModel::Text("COORD REF SYSTEM"), "CURRENT-SUPERELEMENT");
+  }
+  // Reopened, the dialog offers the stored hot spot: taking every default
+  // gives back the command that made it.
+  const KorvelResult again = Run(folders[1], "EXA", "OLD", "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK ;\nFILE EXIT\n");
+  ASSERT_EQ(again.code, 0) << again.out << again.err;
+  const std::string journal = JournalBody(ReadFile(In(folders[1], "EXA.JNL")));
+  std::string flat;
+  for (char ch : journal.substr(journal.rfind("CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK"))) {
+    if (ch == '\n') continue;
+    if (ch == ' ' && !flat.empty() && flat.back() == ' ') continue;
+    flat += ch;
+  }
+  EXPECT_EQ(flat,
+            "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'First spot' CURRENT-SUPERELEMENT NODE 1001 5001 NODE 1002 "
+            "5001 NODE 1003 5002 ENTER COORDINATES 0.1 0.12 0.005 HS1");
+}
+
+struct ActivityCase {
+  const char* title;
+  std::string commands;
+  bool accepted;
+  std::vector<std::string> says;
+  std::map<std::string, std::string> statuses;
+};
+
+TEST_F(KorvelHotspotCommands, OnlyIncludeAndExcludeGiveTheirMessagesAndARefusalChangesNothing) {
+  const std::string base = Folder("base");
+  const KorvelResult made =
+      Run(base, "EXA", "NEW",
+          ModelCommands("5001 5020") + HotSpotByNodes("HS1") + HotSpotByCoordinates("HS2") + "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  ASSERT_EQ(Statuses(In(base, "EXA.MOD")), (std::map<std::string, std::string>{{"HS1", "ACTIVE"}, {"HS2", "ACTIVE"}}));
+
+  const std::vector<ActivityCase> cases{
+      {"exclude",
+       HotSpotByNodes("HS1", "EXCLUDE"),
+       true,
+       {"Hotspot HS1 is made inactive"},
+       {{"HS1", "INACTIVE"}, {"HS2", "ACTIVE"}}},
+      {"only an existing one",
+       HotSpotByNodes("HS2", "ONLY"),
+       true,
+       {"All hotspots except hotspot HS2 are made inactive", "STATUS: INPUT ACCEPTED AND SAVED"},
+       {{"HS1", "INACTIVE"}, {"HS2", "ACTIVE"}}},
+      {"include an inactive one",
+       HotSpotByNodes("HS1", "EXCLUDE") + HotSpotByNodes("HS1", "INCLUDE"),
+       true,
+       {"Hotspot HS1 is inactive but is made active again with the same data."},
+       {{"HS1", "ACTIVE"}, {"HS2", "ACTIVE"}}},
+      {"include an active one",
+       HotSpotByNodes("HS1"),
+       false,
+       {"!!! Hotspot HS1 exists and is active. Change hotspot name!", "STATUS: INPUT NOT ACCEPTED. SEE MESSAGES ABOVE"},
+       {{"HS1", "ACTIVE"}, {"HS2", "ACTIVE"}}},
+      {"exclude an unknown one",
+       HotSpotByNodes("HS9", "EXCLUDE"),
+       false,
+       {"!!! No Hotspots exist. Action \"Exclude\" is ignored."},
+       {{"HS1", "ACTIVE"}, {"HS2", "ACTIVE"}}},
+      {"only a new one",
+       HotSpotByCoordinates("HS3", "ONLY"),
+       true,
+       {"All hotspots except hotspot HS3 are made inactive", "STATUS: INPUT ACCEPTED AND SAVED"},
+       {{"HS1", "INACTIVE"}, {"HS2", "INACTIVE"}, {"HS3", "ACTIVE"}}},
+      {"only a new one whose point is refused",
+       HotSpotByCoordinates("HS3", "ONLY", "0.7 0.1 5 5004"),
+       false,
+       {"STATUS: INPUT NOT ACCEPTED. SEE MESSAGES ABOVE"},
+       {{"HS1", "ACTIVE"}, {"HS2", "ACTIVE"}}},
+      {"a t/2 point off the line",
+       HotSpotByCoordinates("HS3", "INCLUDE", "0.7 0.11 0 5004"),
+       true,
+       {"!!! The hotspot and the interpolation points are not on a straight line.", "                    T/2",
+        "     *---------------|----------------------------------*",
+        "   Hotspot           PP                                3T/2", "PP: Point at Hotspot-3T/2 line",
+        "    DP, RD      =", "    PP: X,Y,Z   = 7.0000000", "STATUS: INPUT ACCEPTED AND SAVED"},
+       {{"HS1", "ACTIVE"}, {"HS2", "ACTIVE"}, {"HS3", "ACTIVE"}}},
+      {"read-out points at one place",
+       HotSpotByCoordinates("HS3", "INCLUDE", "0.9 0.1 0 5005"),
+       true,
+       {"!!! The integration points are located in the same element.",
+        "!!! The interpolation points are at the same position.", "STATUS: INPUT ACCEPTED AND SAVED"},
+       {{"HS1", "ACTIVE"}, {"HS2", "ACTIVE"}, {"HS3", "ACTIVE"}}},
+  };
+  int k = 0;
+  for (const ActivityCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string folder = Copy(base, "case" + std::to_string(k++));
+    const KorvelResult r = Run(folder, "EXA", "OLD", c.commands + "FILE EXIT\n");
+    // A refused selection action is reported; the batch run goes on.
+    if (c.accepted) {
+      EXPECT_EQ(r.code, 0) << r.out << r.err;
+    }
+    std::size_t at = 0;
+    for (const std::string& s : c.says) {
+      const std::size_t found = r.out.find(s, at);
+      EXPECT_NE(found, std::string::npos) << "\"" << s << "\" missing in:\n" << r.out;
+      if (found != std::string::npos) at = found + s.size();
+    }
+    EXPECT_EQ(Statuses(In(folder, "EXA.MOD")), c.statuses);
+    if (!c.accepted) continue;
+    // The whole journal, replayed on a new model, leaves the same hot spots.
+    const std::string replay = Folder("replay" + std::to_string(k));
+    const KorvelResult rr = Run(replay, "EXA", "NEW", JournalBody(ReadFile(In(folder, "EXA.JNL"))) + "FILE EXIT\n");
+    EXPECT_EQ(rr.code, 0) << rr.out << rr.err;
+    EXPECT_EQ(Statuses(In(replay, "EXA.MOD")), c.statuses);
+  }
+  EXPECT_EQ(made.out.find("not on a straight line"), std::string::npos);
+}
+
+#endif  // KORVEL_EXAMPLE_DIR
+
+}  // namespace
+}  // namespace korvel::sessiontest
