@@ -1,6 +1,7 @@
 // KVDELU: DELETE of hot spots, runs and weld normal lines.
 #include "hotspot/commands/delete.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "frame/text.h"
 #include "hotspot/commands/common.h"
 #include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
@@ -71,7 +73,8 @@ std::vector<std::string> RunsOfHotSpot(int hot) {
     if (n < 1) continue;
     std::vector<int32_t> hots(static_cast<std::size_t>(n));
     int got = n;
-    QBFIA1(JGET, list.tab, run, list.fld, std::span<int32_t>(hots), n, got);
+    DEDYIA(JGET, list.tab, run, list.fld, 1, got, std::span<int32_t>(hots));
+    hots.resize(static_cast<std::size_t>(std::clamp(got, 0, n)));
     for (int32_t h : hots)
       if (h == hot) {
         runs.push_back(hscmd::Trimmed(hscmd::GetText(nam, run, 8)));

@@ -5,6 +5,7 @@
 // two leave are compared with what the commands asked for.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <functional>
@@ -12,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "fatigue/runareas.h"
+#include "qb/src/dynarray.h"
 #include "qb/src/keylookup.h"
 #include "tests/session/korvel_run.h"
 #include "tests/session/model_fields.h"
@@ -319,6 +322,187 @@ TEST_F(KorvelHotspotCommands, OnlyIncludeAndExcludeGiveTheirMessagesAndARefusalC
     EXPECT_EQ(Statuses(In(replay, "EXA.MOD")), c.statuses);
   }
   EXPECT_EQ(made.out.find("not on a straight line"), std::string::npos);
+}
+
+// What a WNL record holds.
+struct LineRecord {
+  int address = -1;
+  std::string status, reference, set;
+  std::array<int32_t, 4> nodes{};
+  std::array<float, 3> cosines{};
+  float angle = -1;
+};
+
+std::map<std::string, LineRecord> Lines(const std::string& model) {
+  std::map<std::string, LineRecord> lines;
+  InModel(model, [&] {
+    for (int iarec : All("WNL.NME")) {
+      LineRecord l;
+      l.address = iarec;
+      l.status = Text("WNL.STA", iarec, 12);
+      l.reference = Text("WNL.REF", iarec, 72);
+      l.set = Text("WNL.SET", iarec, 12);
+      int tab = 0, n = 4;
+      int fld = FieldOf("WNL.NOD", tab);
+      QBFIA1(JGET, tab, iarec, fld, l.nodes, 4, n);
+      fld = FieldOf("WNL.COS", tab);
+      n = 3;
+      QBFRA1(JGET, tab, iarec, fld, l.cosines, 3, n);
+      fld = FieldOf("WNL.ANG", tab);
+      QBFR1(JGET, tab, iarec, fld, l.angle);
+      lines[Text("WNL.NME", iarec, 12)] = l;
+    }
+  });
+  return lines;
+}
+
+// The elements (by name) whose MEM.WNL is LINE.
+std::vector<std::string> ElementsOf(const std::string& model, int line) {
+  std::vector<std::string> names;
+  InModel(model, [&] {
+    for (int iarec : All("MEM.NAM"))
+      if (Int("MEM.WNL", iarec) == line) names.push_back(Text("MEM.NAM", iarec, 8));
+  });
+  return names;
+}
+
+TEST_F(KorvelHotspotCommands, WeldNormalLinesAreCreatedAssignedAndDeletedWithTheirAssignments) {
+  const std::string lines =
+      "CREATE WELD-NORMAL-LINE 'By points' COORDINATES CURRENT-SUPERELEMENT 0 0 0 2e-5 0 0 -10 INCLUDE WL1\n"
+      "CREATE WELD-NORMAL-LINE 'By nodes' NODES 1001 1002 120 INCLUDE WL2\n"
+      "CREATE WELD-NORMAL-LINE 'Too short' COORDINATES CURRENT-SUPERELEMENT 0 0 0 5e-6 0 0 45 INCLUDE WL3\n"
+      "CREATE WELD-NORMAL-LINE 'Unknown node' NODES 1001 9999 45 INCLUDE WL4\n"
+      "ASSIGN WELD-NORMAL-LINE ON WL1 ELEMENT DEFAULT\n";
+  const auto folders = RunAndReplay(
+      "lines", ModelCommands("5001 5025") + HotSpotByNodes("LONGNAME0001") + HotSpotByNodes("LONGNAME0002") + lines);
+  EXPECT_TRUE(InOrder(last_.out, {"!! The points defining the line are equal. Enter coordinates of two.",
+                                  "different points.", "!! Node 9999 is not found in the model. Input ignored.",
+                                  "WL1 line assigned to 25 elements in element set DEFAULT"}));
+  for (const std::string& folder : folders) {
+    const auto l = Lines(In(folder, "EXA.MOD"));
+    ASSERT_EQ(l.size(), 2u) << "the refused lines are not stored";
+    EXPECT_EQ(l.at("WL1").angle, 0.0f);
+    EXPECT_EQ(l.at("WL1").cosines, (std::array<float, 3>{1, 0, 0}));
+    EXPECT_EQ(l.at("WL1").nodes, (std::array<int32_t, 4>{0, 0, 0, 0}));
+    EXPECT_EQ(l.at("WL1").set, "DEFAULT");
+    EXPECT_EQ(l.at("WL2").angle, 90.0f);
+    EXPECT_EQ(l.at("WL2").nodes, (std::array<int32_t, 4>{1001, 1002, 1, 2}));
+    EXPECT_EQ(l.at("WL2").reference, "1.LevSup");
+    EXPECT_EQ(l.at("WL2").status, "ACTIVE");
+    EXPECT_EQ(ElementsOf(In(folder, "EXA.MOD"), l.at("WL1").address).size(), 25u);
+  }
+
+  // Later commands on the model: a reassignment, an unknown line, hot spots
+  // whose names share their first 8 characters, and the deletions.
+  const std::string folder = Copy(folders[0], "later");
+  const auto before = Lines(In(folder, "EXA.MOD"));
+  const int wl1 = before.at("WL1").address, wl2 = before.at("WL2").address;
+  KorvelResult r = Run(folder, "EXA", "OLD",
+                       "ASSIGN WELD-NORMAL-LINE ON WL1 ELEMENT 5100\n"
+                       "ASSIGN WELD-NORMAL-LINE ON WL2 HOTSPOT INCLUDE LONGNAME0002\n"
+                       "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(
+      InOrder(r.out, {"Assigment of WL1 to element 5100", "Weld Normal Line WL2 assigned to hotspot LONGNAME0002"}));
+  EXPECT_EQ(ElementsOf(In(folder, "EXA.MOD"), wl1), (std::vector<std::string>{"    5100"}));
+  auto spots = HotSpots(In(folder, "EXA.MOD"));
+  EXPECT_EQ(spots.at("LONGNAME0001").line, -1) << "a name is compared on all its characters";
+  EXPECT_EQ(spots.at("LONGNAME0002").line, wl2);
+
+  r = Run(folder, "EXA", "OLD",
+          "DELETE WELD-NORMAL-LINE DELETE-LINE ( INCLUDE WL2 )\n"
+          "DELETE WELD-NORMAL-LINE DELETE-ASSIGNMENT ELEMENT 5100\n"
+          "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"Weld Normal Line WL2 and its assignments deleted.",
+                              "The assignment of Weld Normal Line to element 5100 is deleted."}));
+  spots = HotSpots(In(folder, "EXA.MOD"));
+  EXPECT_EQ(spots.at("LONGNAME0002").line, 0);
+  EXPECT_TRUE(ElementsOf(In(folder, "EXA.MOD"), wl1).empty());
+  EXPECT_EQ(Lines(In(folder, "EXA.MOD")).size(), 1u);
+}
+
+// USE records of hot spots and a run that lists one hot spot, as a hot-spot
+// run would leave them: two records for each of the first two hot spots and
+// one for the third.
+void AddHotSpotResults(const std::string& model) {
+  InModel(model, [] {
+    std::map<std::string, int> hot;
+    for (int iarec : All("HOT.NME")) hot[Text("HOT.NME", iarec, 12)] = iarec;
+    int use = 0;
+    const int useHot = FieldOf("USE.HOT", use);
+    for (const char* name : {"HS1", "HS1", "HS2", "HS2", "HS3"}) {
+      int iarec = JNOADR, st = 0;
+      QBRECN(use, iarec, st);
+      ASSERT_EQ(st, 0);
+      int32_t v = hot.at(name);
+      QBFI1(JPUT, use, iarec, useHot, v);
+    }
+    int run = 0;
+    const int irs = FieldOf("RUN.IRS", run), list = FieldOf("RUN.HOT", run);
+    const std::array<int32_t, 1> lengths{451}, fields{irs};
+    int iarec = JNOADR, st = 0;
+    QBNEWV(run, 1, lengths, fields, iarec, st);
+    ASSERT_EQ(st, 0);
+    PutText("RUN.NAM", iarec, "      RH", 8);
+    PutText("RUN.TYP", iarec, "FATIGUE", 16);
+    PutText("RUN.CHK", iarec, "HOTSPOT", 8);
+    std::array<int32_t, 1> spots{hot.at("HS1")};
+    int n = 1;
+    DEDYIF(run, list, iarec, JIARD);
+    DEDYIA(JAPP, run, iarec, list, 1, n, spots);
+  });
+}
+
+TEST_F(KorvelHotspotCommands, DeletingHotSpotsAndRunsRemovesOnlyWhatBelongsToThem) {
+  const std::string base = Folder("base");
+  KorvelResult r = Run(base, "EXA", "NEW",
+                       ModelCommands() + HotSpotByNodes("HS1") + HotSpotByNodes("HS2") + HotSpotByNodes("HS3") +
+                           "RUN FATIGUE-CHECK 'R1' 'One' ELEMENT-FATIGUE-CHECK YES\n"
+                           "RUN FATIGUE-CHECK 'R2' 'Two' ELEMENT-FATIGUE-CHECK YES\n"
+                           "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  AddHotSpotResults(In(base, "EXA.MOD"));
+  const auto spots = HotSpots(In(base, "EXA.MOD"));
+  const int hs3 = spots.at("HS3").address;
+  std::size_t usesOfR1 = 0;
+  InModel(In(base, "EXA.MOD"), [&] {
+    const int r1 = Find("RUN.NAM", "      R1");
+    for (int iarec : All("USE.RUN"))
+      if (Int("USE.RUN", iarec) == r1) ++usesOfR1;
+    int tab = 0;
+    const int fld = FieldOf("RUN.HOT", tab);
+    int n = 0;
+    KVNREC(tab, Find("RUN.NAM", "      RH"), fld, n);
+    EXPECT_EQ(n, 1) << "the hot-spot run lists one hot spot";
+  });
+  ASSERT_GT(usesOfR1, 0u);
+
+  r = Run(base, "EXA", "OLD", "DELETE HOTSPOT ( INCLUDE HS1 HS2 )\nDELETE RUN R2\nFILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"!!! Hotspot HS1 was checked in run: RH", "Hotspot HS1 deleted.", "Hotspot HS2 deleted.",
+                              "Run R2 deleted", "Utilization of database directories:"}));
+  EXPECT_EQ(r.out.find("Hotspot HS2 was checked"), std::string::npos);
+  std::vector<int32_t> owners;
+  std::vector<std::string> runs;
+  InModel(In(base, "EXA.MOD"), [&] {
+    for (int iarec : All("USE.HOT")) owners.push_back(Int("USE.HOT", iarec));
+    for (int iarec : All("RUN.NAM")) runs.push_back(Text("RUN.NAM", iarec, 8));
+  });
+  EXPECT_EQ(std::count(owners.begin(), owners.end(), hs3), 1);
+  EXPECT_EQ(std::count(owners.begin(), owners.end(), spots.at("HS1").address), 0);
+  EXPECT_EQ(std::count(owners.begin(), owners.end(), spots.at("HS2").address), 0);
+  EXPECT_EQ(owners.size(), usesOfR1 + 1) << "the records of run R1 stay";
+  EXPECT_EQ(HotSpots(In(base, "EXA.MOD")).size(), 1u);
+  EXPECT_EQ(runs, (std::vector<std::string>{"      R1", "      RH"}));
+
+  // The journal of the deletions replays on a copy of the model as it was.
+  const std::string journal = JournalBody(ReadFile(In(base, "EXA.JNL")));
+  EXPECT_NE(journal.find("DELETE HOTSPOT ( INCLUDE HS1 HS2 )"), std::string::npos) << journal;
+
+  r = Run(base, "EXA", "OLD", "DELETE WELD-NORMAL-LINE DELETE-ASSIGNMENT ALL\nFILE EXIT\n");
+  EXPECT_NE(r.code, 0);
+  EXPECT_TRUE(InOrder(r.out, {"No Weld Normal Lines exist."}));
 }
 
 #endif  // KORVEL_EXAMPLE_DIR
