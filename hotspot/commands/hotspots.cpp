@@ -559,22 +559,27 @@ bool LocateAll(int& STATUS, bool highest) {
   return true;
 }
 
-// Writes the new hot spot into a new HOT record; false after a refusal.
-bool StoreHotSpot(int& STATUS, bool& reported) {
-  HotSpotCommandState& s = State();
-  // The description is read before the record is made, so that a failed
-  // read leaves no empty record behind.
+// The description of a new hot spot; false (STATUS 1, reported) when the
+// interface cannot give it. Read before anything is stored, so that a
+// failed read leaves no empty record behind.
+bool ReadDescription(int& STATUS) {
   Chars<72> text;
   int st = 0;
   XSGTXT("HotTxt", text.span(), st);
   if (st < 0 && st != -4) {
     hscmd::WendixError("YCPRIU", st);
     STATUS = 1;
-    reported = false;
     return false;
   }
   if (st == 1) text = Chars<72>("");
-  s.text = text;
+  State().text = text;
+  return true;
+}
+
+// Writes the new hot spot into a new HOT record; false after a refusal.
+bool StoreHotSpot(int& STATUS) {
+  HotSpotCommandState& s = State();
+  int st = 0;
   const YxField nme = hscmd::Field("HOT.NME");
   int hot = JNOADR;
   if (nme.ok) QBRECN(nme.tab, hot, st);
@@ -701,6 +706,7 @@ void HotAccept(std::string_view word, int& STATUS) {
     FinalReport(STATUS, name.view());
     return;
   }
+  if (!ReadDescription(STATUS)) return;
   // A new hot spot: its points are checked before "Only" changes any other
   // hot spot, so that a refused input leaves the others as they were.
   if (!LocateAll(STATUS, highest)) {
@@ -711,11 +717,7 @@ void HotAccept(std::string_view word, int& STATUS) {
     ActivateOnly(JNOADR);
     Say({"All hotspots except hotspot", name.trimmed(), "are made inactive"}, 0);
   }
-  bool reported = true;
-  if (!StoreHotSpot(STATUS, reported)) {
-    if (reported) FinalReport(STATUS, name.view());
-    return;
-  }
+  StoreHotSpot(STATUS);
   FinalReport(STATUS, name.view());
 }
 

@@ -22,10 +22,10 @@ TEST(HotSpotLine, NearestPointOnTheLineAndItsPlace) {
     std::array<double, 3> pp;
   };
   const std::vector<Case> cases{
-      {{1, 0, 0}, {0, 0, 0}, {2, 0, 0}, 0.5, 0.0, {1, 0, 0}},     // on the line, between
-      {{1, 0.3, 0}, {0, 0, 0}, {2, 0, 0}, 0.5, 0.3, {1, 0, 0}},   // beside it
-      {{3, 1, 0}, {0, 0, 0}, {2, 0, 0}, 1.5, 1.0, {3, 0, 0}},     // beyond B: not limited to 0..1
-      {{-1, 0, 2}, {0, 0, 0}, {2, 0, 0}, -0.5, 2.0, {-1, 0, 0}},  // before A
+      {{1, 0, 0}, {0, 0, 0}, {2, 0, 0}, 0.5, 0.0, {1, 0, 0}},              // on the line, between
+      {{1, 0.3, 0}, {0, 0, 0}, {2, 0, 0}, 0.5, 0.3, {1, 0, 0}},            // beside it
+      {{3, 1, 0}, {0, 0, 0}, {2, 0, 0}, 1.5, 1.0, {3, 0, 0}},              // beyond B: not limited to 0..1
+      {{-1, 0, 2}, {0, 0, 0}, {2, 0, 0}, -0.5, 2.0, {-1, 0, 0}},           // before A
       {{1, 1, 1}, {4, 4, 4}, {4, 4, 4}, 0.0, std::sqrt(27.0), {4, 4, 4}},  // A = B
   };
   for (const Case& c : cases) {

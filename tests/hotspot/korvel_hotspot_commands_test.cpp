@@ -15,7 +15,12 @@
 
 #include "fatigue/runareas.h"
 #include "qb/src/dynarray.h"
+#include "foundation/messages/hooks.h"
+#include "hotspot/commands/hotspots.h"
+#include "hotspot/commands/weldlines.h"
 #include "qb/src/keylookup.h"
+#include "tests/hotspot/ckstress_fixture.h"
+#include "ui/xs.h"
 #include "tests/session/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
@@ -503,6 +508,54 @@ TEST_F(KorvelHotspotCommands, DeletingHotSpotsAndRunsRemovesOnlyWhatBelongsToThe
   r = Run(base, "EXA", "OLD", "DELETE WELD-NORMAL-LINE DELETE-ASSIGNMENT ALL\nFILE EXIT\n");
   EXPECT_NE(r.code, 0);
   EXPECT_TRUE(InOrder(r.out, {"No Weld Normal Lines exist."}));
+}
+
+// Refusals that the line-mode dialogs cannot send (the interface offers
+// only listed line names and text items), made by calling the callbacks in
+// this process on a model the program left.
+TEST_F(KorvelHotspotCommands, RefusedInputInsideTheCallbacksStoresAndAssignsNothing) {
+  const std::string folder = Folder("model");
+  const KorvelResult made = Run(folder, "EXA", "NEW",
+                                ModelCommands("5001 5025") + HotSpotByNodes("HS1") +
+                                    "CREATE WELD-NORMAL-LINE 'By nodes' NODES 1001 1002 45 INCLUDE WL1\n"
+                                    "ASSIGN WELD-NORMAL-LINE ON WL1 ELEMENT DEFAULT\nFILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  const int wl1 = Lines(In(folder, "EXA.MOD")).at("WL1").address;
+  InModel(In(folder, "EXA.MOD"), [&] {
+    hotspottest::Captured().clear();
+    Hooks().messageSink = &hotspottest::Capture;
+    XSRSET();
+    int st = 0;
+    // An unknown line: nothing is written into the elements.
+    XSPALT("WldnSwt", "On", st);
+    XSPTXT("WnlNam", "WLX", st);
+    XSPALT("EleHotSpc", "Element", st);
+    XSPTXT("MemNam", " DEFAULT", st);
+    int status = 0;
+    KVWLDA("Ass+Wld+Nrml+Acc", status);
+    EXPECT_EQ(status, 1);
+    int assigned = 0, other = 0;
+    for (int iarec : All("MEM.NAM")) {
+      const int32_t line = Int("MEM.WNL", iarec);
+      if (line == wl1) ++assigned;
+      else if (line > 0) ++other;
+    }
+    EXPECT_EQ(assigned, 25);
+    EXPECT_EQ(other, 0);
+    // A description the interface cannot give as text: no record is made.
+    XSPTXT("HotNam", "HSX", st);
+    XSPINT("HotTxt", 5, st);
+    XSPALT("Refsys", "Current superelement", st);
+    KVHOTS("Cre+Hot+Include+Acc", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(All("HOT.NME").size(), 1u);
+    Hooks().messageSink = nullptr;
+    XSRSET();
+  });
+  std::string said;
+  for (const std::string& l : hotspottest::Captured()) said += l + "\n";
+  EXPECT_TRUE(InOrder(said, {"The weld normal line WLX does not exits. Input ignored. Nothing is", "assigned.",
+                             "PROCESSING INPUT DATA FOR HOTSPOT: HSX", "YCPRIU Error from Wendix  STATUS:"}));
 }
 
 #endif  // KORVEL_EXAMPLE_DIR
