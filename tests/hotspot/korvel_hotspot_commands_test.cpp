@@ -414,6 +414,25 @@ TEST_F(KorvelHotspotCommands, WeldNormalLinesAreCreatedAssignedAndDeletedWithThe
   EXPECT_EQ(spots.at("LONGNAME0001").line, -1) << "a name is compared on all its characters";
   EXPECT_EQ(spots.at("LONGNAME0002").line, wl2);
 
+  // The activity actions of an existing line, and "Only" with a new line
+  // whose input is refused, which leaves the other lines active.
+  r = Run(folder, "EXA", "OLD",
+          "CREATE WELD-NORMAL-LINE 'Again' NODES 1001 1003 30 EXCLUDE WL2\n"
+          "CREATE WELD-NORMAL-LINE 'Again' NODES 1001 1003 30 INCLUDE WL2\n"
+          "CREATE WELD-NORMAL-LINE 'New' NODES 1001 9999 30 ONLY WL5\n"
+          "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(
+      InOrder(r.out, {"!! WN line WL2 is made inactive.", "!! WN line WL2 is made active again with original",
+                      "Text: By nodes", "Pnt    Node  X-coordinate  Y-coordinate  Z-coordinate CoordRef SectorAngl",
+                      " 1     1001  0.000000E+00  0.000000E+00  0.000000E+00 1.LevSup 90", " 2     1002  2.000000E-01",
+                      "!! Node 9999 is not found in the model.", "STATUS: INPUT NOT ACCEPTED. SEE MESSAGES ABOVE"}));
+  const auto after = Lines(In(folder, "EXA.MOD"));
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_EQ(after.at("WL1").status, "ACTIVE");
+  EXPECT_EQ(after.at("WL2").status, "ACTIVE");
+  EXPECT_EQ(after.at("WL2").nodes, (std::array<int32_t, 4>{1001, 1002, 1, 2})) << "the stored line is kept";
+
   r = Run(folder, "EXA", "OLD",
           "DELETE WELD-NORMAL-LINE DELETE-LINE ( INCLUDE WL2 )\n"
           "DELETE WELD-NORMAL-LINE DELETE-ASSIGNMENT ELEMENT 5100\n"
@@ -501,9 +520,18 @@ TEST_F(KorvelHotspotCommands, DeletingHotSpotsAndRunsRemovesOnlyWhatBelongsToThe
   EXPECT_EQ(HotSpots(In(base, "EXA.MOD")).size(), 1u);
   EXPECT_EQ(runs, (std::vector<std::string>{"      R1", "      RH"}));
 
-  // The journal of the deletions replays on a copy of the model as it was.
+  // The journal, deletions included, replays on a new model.
   const std::string journal = JournalBody(ReadFile(In(base, "EXA.JNL")));
   EXPECT_NE(journal.find("DELETE HOTSPOT ( INCLUDE HS1 HS2 )"), std::string::npos) << journal;
+  const std::string replay = Folder("replay");
+  const KorvelResult rr = Run(replay, "EXA", "NEW", journal + "FILE EXIT\n");
+  ASSERT_EQ(rr.code, 0) << rr.out << rr.err;
+  EXPECT_EQ(Statuses(In(replay, "EXA.MOD")), (std::map<std::string, std::string>{{"HS3", "ACTIVE"}}));
+  InModel(In(replay, "EXA.MOD"), [&] {
+    std::vector<std::string> left;
+    for (int iarec : All("RUN.NAM")) left.push_back(Text("RUN.NAM", iarec, 8));
+    EXPECT_EQ(left, (std::vector<std::string>{"      R1"}));
+  });
 
   r = Run(base, "EXA", "OLD", "DELETE WELD-NORMAL-LINE DELETE-ASSIGNMENT ALL\nFILE EXIT\n");
   EXPECT_NE(r.code, 0);
