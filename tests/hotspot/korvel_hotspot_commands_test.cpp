@@ -236,6 +236,28 @@ TEST_F(KorvelHotspotCommands, HotSpotByNodesWithAnAuxiliaryPointIsStoredOnTheTop
             "5001 NODE 1003 5002 ENTER COORDINATES 0.1 0.12 0.005 HS1");
 }
 
+TEST_F(KorvelHotspotCommands, AHotSpotGivenByElementCoordinatesKeepsTheElementsApplicationStates) {
+  const auto folders = RunAndReplay(
+      "natural", ModelCommands("5001 5020") +
+                     "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Natural' CURRENT-SUPERELEMENT ELEMENT-COORDINATES "
+                     "5003 0.5 0 0 COORDINATES 0.7 0.1 0 5004 COORDINATES 0.9 0.1 0 5005 SKIP INCLUDE HN1\n");
+  EXPECT_TRUE(InOrder(last_.out, {"IE: Element no. = 5003", "STATUS: INPUT ACCEPTED AND SAVED"}));
+  for (const std::string& folder : folders) {
+    const auto spots = HotSpots(In(folder, "EXA.MOD"));
+    ASSERT_EQ(spots.count("HN1"), 1u);
+    EXPECT_EQ(spots.at("HN1").alternatives, (std::array<int32_t, 4>{3, 2, 2, 0}));
+    EXPECT_EQ(spots.at("HN1").surfaces, (std::array<int32_t, 3>{0, 0, 0})) << "no auxiliary point: no move";
+    std::string states(6 * 18, ' ');
+    InModel(In(folder, "EXA.MOD"), [&] {
+      int tab = 0;
+      const int fld = FieldOf("HOT.IAS", tab);
+      int n = 6, nch = 18;
+      QBFCA1(JGET, tab, spots.at("HN1").address, fld, states, 6, n, nch, 18);
+    });
+    EXPECT_EQ(states.substr(0, 36), "Hot-Quadri        Hot-FQUS24        ");
+  }
+}
+
 struct ActivityCase {
   const char* title;
   std::string commands;
