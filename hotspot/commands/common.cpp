@@ -13,6 +13,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "session/base/records.h"
+#include "session/kvsession.h"
 #include "session/modelcheck.h"
 
 namespace korvel::hscmd {
@@ -125,6 +126,8 @@ void SetCheckSide(std::string_view side, bool both) {
 
 void SetBothSides(bool both) { FatigueState().areas.L(kBothSides) = both; }
 
-bool NewModel() { return FatigueState().areas.L(runlog::kNewModel); }
+// The session's own switch: the copy in the run areas is restored from the
+// last run of a reopened model and tells about the session that made it.
+bool NewModel() { return KvSession().run.newModel; }
 
 }  // namespace korvel::hscmd

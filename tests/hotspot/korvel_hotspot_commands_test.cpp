@@ -138,6 +138,21 @@ std::map<std::string, std::string> Statuses(const std::string& model) {
   return s;
 }
 
+// The last command of JOURNAL that starts with PREFIX, on one line with
+// single blanks.
+std::string LastCommand(const std::string& journal, const std::string& prefix) {
+  const std::size_t at = journal.rfind(prefix);
+  if (at == std::string::npos) return "";
+  std::string flat;
+  for (char ch : journal.substr(at)) {
+    if (ch == '\n') ch = ' ';
+    if (ch == ' ' && !flat.empty() && flat.back() == ' ') continue;
+    flat += ch;
+  }
+  while (!flat.empty() && flat.back() == ' ') flat.pop_back();
+  return flat;
+}
+
 class KorvelHotspotCommands : public KorvelRun {
  protected:
   // A copy of folder FROM named TO.
@@ -194,6 +209,14 @@ TEST_F(KorvelHotspotCommands, ElementCheckKindIsStoredUnderBothKeysAndARunTakesI
       EXPECT_EQ(OpenedModel::Text("FATIGUE CHECK POINTS"), c.kind);
       EXPECT_EQ(OpenedModel::Text("ELEMENT CHECK POSITION"), c.kind);
     }
+    // Reopened, the dialog is preset from the run: its defaults are the
+    // choices made.
+    const KorvelResult again =
+        Run(folders[1], "EXA", "OLD", "CREATE FATIGUE-CHECK-POINTS ELEMENT-CHECK ;\nFILE EXIT\n");
+    ASSERT_EQ(again.code, 0) << again.out << again.err;
+    EXPECT_EQ(
+        LastCommand(JournalBody(ReadFile(In(folders[1], "EXA.JNL"))), "CREATE FATIGUE-CHECK-POINTS ELEMENT-CHECK"),
+        std::string("CREATE FATIGUE-CHECK-POINTS ELEMENT-CHECK ") + c.words + " CURRENT-SUPERELEMENT");
   }
 }
 
@@ -224,13 +247,8 @@ TEST_F(KorvelHotspotCommands, HotSpotByNodesWithAnAuxiliaryPointIsStoredOnTheTop
   // gives back the command that made it.
   const KorvelResult again = Run(folders[1], "EXA", "OLD", "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK ;\nFILE EXIT\n");
   ASSERT_EQ(again.code, 0) << again.out << again.err;
-  const std::string journal = JournalBody(ReadFile(In(folders[1], "EXA.JNL")));
-  std::string flat;
-  for (char ch : journal.substr(journal.rfind("CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK"))) {
-    if (ch == '\n') continue;
-    if (ch == ' ' && !flat.empty() && flat.back() == ' ') continue;
-    flat += ch;
-  }
+  const std::string flat =
+      LastCommand(JournalBody(ReadFile(In(folders[1], "EXA.JNL"))), "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK");
   EXPECT_EQ(flat,
             "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'First spot' CURRENT-SUPERELEMENT NODE 1001 5001 NODE 1002 "
             "5001 NODE 1003 5002 ENTER COORDINATES 0.1 0.12 0.005 HS1");
