@@ -472,6 +472,11 @@ TEST_F(KorvelHotspotCommands, WeldNormalLinesAreCreatedAssignedAndDeletedWithThe
   EXPECT_EQ(after.at("WL1").status, "ACTIVE");
   EXPECT_EQ(after.at("WL2").status, "ACTIVE");
   EXPECT_EQ(after.at("WL2").nodes, (std::array<int32_t, 4>{1001, 1002, 1, 2})) << "the stored line is kept";
+  // Reopened, the dialog offers the newest line.
+  r = Run(folder, "EXA", "OLD", "CREATE WELD-NORMAL-LINE ;\nFILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(LastCommand(JournalBody(ReadFile(In(folder, "EXA.JNL"))), "CREATE WELD-NORMAL-LINE"),
+            "CREATE WELD-NORMAL-LINE 'By nodes' NODES 1001 1002 90.0 WL2");
 
   r = Run(folder, "EXA", "OLD",
           "DELETE WELD-NORMAL-LINE DELETE-LINE ( INCLUDE WL2 )\n"
