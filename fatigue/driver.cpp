@@ -8,7 +8,9 @@
 #include "fatigue/deleterun.h"
 #include "fatigue/capacity.h"
 #include "fatigue/elemcheck.h"
+#include "fatigue/hotcheck.h"
 #include "fatigue/engine.h"
+#include "fatigue/listhooks.h"
 #include "fatigue/runrecord.h"
 #include "fatigue/runcmd.h"
 #include "fatigue/waveenv.h"
@@ -55,17 +57,6 @@ constexpr TypeLabel kTypeLabels[] = {
     {32, "6-nodes solid triangular prism, TPRI32....:"}, {33, "4-nodes solid tetrahedron, ITETR33........:"},
 };
 
-// A step of the run that this program does not have: the run stops with a
-// message naming it.
-int NotAvailable(std::string_view what, std::string_view routine) {
-  MSGPUT("Cannot perform a fatigue analysis:");
-  MSGADD(1, what);
-  MSGADD(1, std::string("(") + std::string(routine) + ")");
-  MSGADD(1, "is not available in this version of the program.");
-  MSGUSE(2);
-  return kStepNotAvailable;
-}
-
 // Each step of the run: the engine's routine where the program has it.
 
 // The run's wave environment: KVGENV "PUT" with reporting off stores the
@@ -73,17 +64,7 @@ int NotAvailable(std::string_view what, std::string_view routine) {
 int WaveEnvironmentStep(const Chars<8>& name) {
   FatigueEngineState& s = FatigueState();
   if (s.steps.waveEnvironment != nullptr) return s.steps.waveEnvironment();
-  WaveEnvRun run;
-  run.runName = name.view();
-  // The frequency flags come from the load set read by FILE TRANSFER in this
-  // session; a model reopened without a transfer keeps the defaults (one
-  // frequency list shared by every direction).
-  const KvWaveTables& loads = KvWaveRunArea();
-  if (!loads.omega.empty()) {
-    run.samfrq = loads.sameFrequencies;
-    run.frqpar = loads.frequencyDiffers;
-    if (loads.referenceDirection > 0) run.irefdr = loads.referenceDirection;
-  }
+  WaveEnvRun run = KvWaveEnvRunFor(name);
   run.precheck = KVENVP;
   int status = 0;
   KVGENV("PUT", false, run, status);
@@ -124,7 +105,7 @@ int CheckStep(bool hotspots) {
   FatigueEngineState& s = FatigueState();
   if (hotspots) {
     if (s.steps.hotspotCheck != nullptr) return s.steps.hotspotCheck();
-    return NotAvailable("the hot-spot fatigue check", "KVFATH");
+    return KVFATH();
   }
   if (s.steps.elementCheck != nullptr) return s.steps.elementCheck();
   return KVFATC();
