@@ -109,18 +109,20 @@ std::array<float, 3> KFactors(int iarec) {
   return k;
 }
 
-// The end of the run: the sorted worst results and the dump.
-void EndOfRun(UseAccumulators& acc, std::string_view runName) {
+// The end of the run: the sorted worst results and the dump. Returns the
+// status of the dump print of stored results (0 when none is printed), so
+// that a failed dump fails the run.
+int EndOfRun(UseAccumulators& acc, std::string_view runName) {
   RunAreas& a = FatigueState().areas;
   a.SetText(runtxt::kRunPhase, "POS");
   FatigueSay({" "}, 0);
   FatigueSay({"Fatigue check completed - Sorting Results.......: Please Wait"}, 0);
   KVRWST("MEMBER", a.I(runint::kRunRecord), acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
 
+  int status = 0;
   if (a.L(runlog::kDumpRequested) && !a.L(runlog::kDumpOutside)) {
     if (a.L(runlog::kSaveResults)) {
-      int st = 0;
-      KVPDMP(st);
+      KVPDMP(status);
     } else {
       // The dump was printed element by element during the run.
       int st = 0;
@@ -130,6 +132,7 @@ void EndOfRun(UseAccumulators& acc, std::string_view runName) {
     }
     a.L(runlog::kDumpRequested) = false;
   }
+  return status;
 }
 
 }  // namespace
@@ -374,8 +377,7 @@ int KVFATC() {
   }
 
   // 21 to 23.
-  EndOfRun(acc, runName.trimmed());
-  return 0;
+  return EndOfRun(acc, runName.trimmed());
 }
 
 }  // namespace korvel
