@@ -1092,7 +1092,8 @@ void KVPDMP(int& ISTAT) {
     items = wanted;
   }
 
-  // 8. The level arrays.
+  // 8. The level arrays, per direction of the run's environment.
+  KvWorkSizesFromEnvironment(FatigueWork().sizes.NPT);
   KVALL3(levels, st);
   if (st != 0) {
     ISTAT = st;

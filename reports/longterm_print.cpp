@@ -487,14 +487,10 @@ bool ReadSelections(int& STATUS) {
 
   // 11. Heading texts: the angles of positive probability, then "All".
   s.headings.clear();
-  std::vector<float> angles(static_cast<std::size_t>(std::max(e.NWADIR, 0) + 1), 0.0f);
-  std::vector<int32_t> ivals(angles.size(), 0);
-  int nout = 0, nign = 0;
-  KVFENV("WaR", static_cast<int>(angles.size()), nout, angles, ivals, nign);
-  for (int k = 0; k < nout && k < static_cast<int>(angles.size()); ++k) {
+  for (const Direction& d : positive) {
     Chars<8> t;
     int lout = 0;
-    RTOCHR(angles[static_cast<std::size_t>(k)], "Left", "Pretty", 3, t.span(), 8, lout);
+    RTOCHR(d.degrees, "Left", "Pretty", 3, t.span(), 8, lout);
     s.headings.emplace_back(t.view());
   }
   s.headings.emplace_back("All");
