@@ -267,16 +267,7 @@ void DirectionStep(int& STATUS) {
   XSGREA("PriAddVtfWavDir", wanted, st);
   if (st < 0) return InterfaceError(st, STATUS);
   const WaveEnvironment& e = WaveEnv();
-  int index = -1;
-  for (int d = 1; d <= e.NWADIR && d <= static_cast<int>(e.PDIRAN.size()); ++d) {
-    const float angle = Degrees(e.PDIRAN[static_cast<std::size_t>(d - 1)]);
-    if (std::fabs(angle - wanted) < 0.0001f) {
-      const bool analysed = d <= static_cast<int>(e.PDIRPR.size()) && e.PDIRPR[static_cast<std::size_t>(d - 1)] != 0.0f;
-      index = analysed ? d : -2;
-      c.direction = angle;
-      break;
-    }
-  }
+  const int index = AddRunDirectionIndex(wanted, c.direction);
   if (index < 1 || index > e.NWADIR) {
     ReportSay({" "}, 0);
     Chars<16> shown;
@@ -409,6 +400,19 @@ void Accept(int& STATUS) {
 }
 
 }  // namespace
+
+int AddRunDirectionIndex(float DEGREES, float& ANGLE) {
+  const WaveEnvironment& e = WaveEnv();
+  for (int d = 1; d <= e.NWADIR && d <= static_cast<int>(e.PDIRAN.size()); ++d) {
+    const float angle = Degrees(e.PDIRAN[static_cast<std::size_t>(d - 1)]);
+    if (std::fabs(angle - DEGREES) < 0.0001f) {
+      ANGLE = angle;
+      const bool analysed = d <= static_cast<int>(e.PDIRPR.size()) && e.PDIRPR[static_cast<std::size_t>(d - 1)] != 0.0f;
+      return analysed ? d : -2;
+    }
+  }
+  return -1;
+}
 
 void KVPRAD(std::string_view ACTION, int& STATUS) {
   STATUS = 0;

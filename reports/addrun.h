@@ -43,6 +43,11 @@ struct AddRunChoices {
   Chars<72> vtfFile;
 };
 AddRunChoices& AddRun();
+
+// The direction of the current wave environment at DEGREES (angles rounded
+// to hundredths of a degree, matched within 0.0001): its index, -2 when its
+// probability is 0, -1 when none matches; ANGLE its angle in degrees.
+int AddRunDirectionIndex(float DEGREES, float& ANGLE);
 void ResetAddRun();
 
 }  // namespace korvel
