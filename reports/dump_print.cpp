@@ -178,8 +178,9 @@ void ResetDumpPrintDialog() { State() = DumpDialogState{}; }
 void KVDUMR(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const ReportDirectoryKept kept;
+  // The run table lives in directory 2, which stays current until the
+  // caller's directory is selected again on return.
   if (!ReportModelReady(STATUS)) return;
-  kept.Restore();
   const std::string action(ActionText(ACTION));
   RunAreas& a = FatigueState().areas;
   if (ActionContains(action, "+Upd")) {
