@@ -1011,7 +1011,15 @@ void KVPDMP(int& ISTAT) {
 
   // 6. The files.
   PrintFiles files(o, a.I(runint::kDumpUnit), a.I(runint::kStressRangeDumpUnit));
-  if (!files.Open(chkpos, chkpos == "HOTSPOTS", run, when, ISTAT)) return;
+  if (!files.Open(chkpos, chkpos == "HOTSPOTS", run, when, ISTAT)) {
+    MSGPUT("Dump print of fatigue results for run");
+    MSGADD(1, run);
+    MSGADD(0, ": the dump files cannot be opened. IOSTAT =");
+    MSGADI(1, ISTAT);
+    MSGUSE(2);
+    if (ISTAT == 0) ISTAT = 1;
+    return;
+  }
 
   // 7. The requested items: elements of the named selection, or hot spots.
   std::vector<int32_t> items;

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -148,6 +149,21 @@ TEST_F(KorvelLongTermDump, OldFilesThatDoNotExistAreStartedNew) {
   EXPECT_EQ(dump.find("- DAMAGES"), std::string::npos);
   EXPECT_NE(pex.find("- PROBABILITIES OF EXCEEDENCES"), std::string::npos);
   EXPECT_EQ(pex.find("Stress range       Exceedence\n"), std::string::npos) << "stress ranges were not asked for";
+}
+
+// A dump print at the end of a run whose files cannot be opened fails the
+// run, and the batch run with it.
+TEST_F(KorvelLongTermDump, AFailedDumpAtTheEndOfARunFailsTheRun) {
+  const std::string folder = MadeRun();
+  const KorvelResult r = Run(folder, "EXA", "OLD",
+                             "DEFINE FATIGUE-RESULTS-DUMP 'nodir/Korvel' NEW OFF ON 5 OFF OFF OFF OFF OFF\n"
+                             "RUN FATIGUE-CHECK 'R3' 'Dumped' ELEMENT-FATIGUE-CHECK YES\n"
+                             "FILE EXIT\n");
+  EXPECT_NE(r.code, 0);
+  const std::string said = std::regex_replace(r.out, std::regex("\\s+"), " ");
+  EXPECT_NE(said.find("Dump print of fatigue results for run R3: the dump files cannot be opened."), std::string::npos)
+      << r.out;
+  EXPECT_NE(said.find("Run attempt R3 failed"), std::string::npos) << r.out;
 }
 
 // ---- the long-term print in this process on the run's model ----------------------
