@@ -532,7 +532,13 @@ bool OpenLtr(bool append) {
   // The unit is closed (and so flushed) before every open, also for an
   // append: the file then continues where the previous print ended.
   CLSUNI(kLtrUnit, st);
-  if (st != 0) return false;
+  if (st != 0) {
+    Chars<12> io;
+    int lout = 0;
+    ITOCHR(st, "Left", io.span(), 12, lout);
+    ReportSay({"Print long term response: the LTR file on unit 37 cannot be closed.", "IOSTAT =", io.trimmed()}, 2);
+    return false;
+  }
   OPNFIL(kLtrUnit, "", name.trimmed(), extension, append ? "APPEND" : "NEW", "FORMATTED", st);
   if (st != 0) OPNFIL(kLtrUnit, "", name.trimmed(), extension, "UNKNOWN", "FORMATTED", st);
   if (st != 0) {
@@ -959,14 +965,19 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
           KVALL2(st);
           if (st == 0) KVALL4(st);
           if (st == 0) KVALL7(npt, st);
-          if (st != 0) return;
+          if (st != 0) {
+            ReportSay({"Print long term response: the work arrays of element", nm, "cannot be allocated."}, 2);
+            STATUS = 1;
+            return;
+          }
           lastProduct = product;
         }
         a.I(runint::kCheckedRecord) = element;
         a.I(runint::kCheckedNumber) = cst == 0 ? number : 0;
         int gst = 0;
         KVDSPG("GET", gst);
-        RSSELD(2, gst == 0 ? gst : gst);
+        int sst = 0;
+        RSSELD(2, sst);
         if (gst != 0) return;
         std::vector<std::vector<Values>> vals(static_cast<std::size_t>(std::max(npt, 1)),
                                               std::vector<Values>(static_cast<std::size_t>(d2 - d1 + 1)));
@@ -1112,8 +1123,14 @@ void Accept(bool hotPrinter, int& STATUS) {
     return;
   }
   s.printing = true;
-  if (!OpenLtr(append)) return;
+  // A file that cannot be had refuses the print (the message is given).
+  if (!OpenLtr(append)) {
+    STATUS = 1;
+    return;
+  }
   PrintElements(runs, STATUS);
+  // What was written stays readable whatever ended the print.
+  UnitFlush(kLtrUnit);
 }
 
 void Printer(std::string_view ACTION, bool hotPrinter, int& STATUS) {

@@ -278,7 +278,7 @@ TEST_F(LongTermPrintTest, OldAppendsAndAMissingFileIsOpenedUnknown) {
   EXPECT_EQ(headers, 2) << "the second print appends to the first";
 }
 
-TEST_F(LongTermPrintTest, RefusesIllegalComponentsAndParametersVerbatim) {
+TEST_F(LongTermPrintTest, RefusesIllegalComponentsParametersAndFilesVerbatim) {
   const std::string folder = MadeRun();
   WithRun(folder, [&] {
     struct Case {
@@ -305,6 +305,13 @@ TEST_F(LongTermPrintTest, RefusesIllegalComponentsAndParametersVerbatim) {
       EXPECT_NE(joined.find(c.message), std::string::npos) << joined;
     }
     EXPECT_FALSE(std::filesystem::exists("Refused.lis")) << "a refused print opens no file";
+    // A file that can be opened neither new nor as it is refuses the print.
+    envfattest::IssuedMessages().clear();
+    Dialog("nodir/Ltr", "New", {"Sp1"}, {"ALL"}, {"Max Stress"});
+    int status = 0;
+    KVDLTR("Pri+Ltr+Ele+Acc", status);
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(Issued().find("Error return from OPENSQ when opening"), std::string::npos) << Issued();
   });
 }
 
