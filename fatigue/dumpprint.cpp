@@ -752,32 +752,36 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
 
 // ---- the dump print of stored results ----------------------------------------
 
-namespace {
+namespace {}  // namespace
 
 // Moves the first level up to the amplitude expected to be exceeded once
 // in the life when more than one exceedance of it is expected. The two-point
 // construction needs ln(ln N) away from 0 and below the count: N above e
 // and P(1) below N, and a shape from the fit of levels 1 and 2.
-void RefitFirstLevel(FatigueWorkArrays& w, const Item& it, float NTOT) {
-  if (it.L < 2 || !(w.EXCSUM(1) > 1.0f)) return;
+bool KvRefitFirstLevel(int NLEV, float NTOT) {
+  FatigueWorkArrays& w = FatigueWork();
+  if (NLEV < 2 || static_cast<int>(w.EXCLEV.size()) < 3 || !(w.EXCSUM(1) > 1.0f)) return false;
   const double N = NTOT, P1 = w.EXCSUM(1);
-  if (!(N > 2.718281828459045) || !(P1 < N)) return;
+  if (!(N > 2.718281828459045) || !(P1 < N)) return false;
   float Afit = 0.0f, k = 0.0f;
   KVEXLV(1, 2, NTOT, Afit, k);
-  if (!(k > 0.0f)) return;
+  if (!(k > 0.0f)) return false;
   const double h = std::log(N) / std::log(N / P1);
   const double sa = 2.0 * w.EXCLEV(1), Qa = P1 / N;
   const double sb = sa * std::pow(h, 1.0 / k);
   const double q = std::log(-std::log(Qa)) / std::log(std::log(N));
-  if (!(sa > 0.0) || q == 1.0) return;
+  if (!(sa > 0.0) || q == 1.0) return false;
   const double A = std::exp((q * std::log(sb) - std::log(sa)) / (q - 1.0));
   const double B = std::log(-std::log(Qa)) / (std::log(sa) - std::log(A));
-  if (!std::isfinite(A) || !std::isfinite(B) || B == 0.0) return;
+  if (!std::isfinite(A) || !std::isfinite(B) || B == 0.0) return false;
   const double moved = w.EXCLEV(1) * std::pow(h, 1.0 / B);
-  if (!std::isfinite(moved)) return;
+  if (!std::isfinite(moved)) return false;
   w.EXCLEV(1) = static_cast<float>(moved);
   w.EXCSUM(1) = 1.0f;
+  return true;
 }
+
+namespace {
 
 // The head of one entry in the exceedance file.
 void EntryHead(Out& out, const Item& it) {
@@ -927,7 +931,7 @@ void PrintEntry(PrintFiles& files, const Options& o, RunAreas& a, const Item& it
     bool zeroWorst = false;
     if (o.pex()) ExceedanceLevels(w, e, cut, p, NTOT, &zeroWorst);
     B2(o.mrs ? &dump : nullptr, e, w, cut, p, o.pex(), NTOT);
-    if (o.pex()) RefitFirstLevel(w, cut, NTOT);
+    if (o.pex()) KvRefitFirstLevel(cut.L, NTOT);
     if (o.damSea) B3(dump, e, w, cut, p);
     if (o.damDir) B4(dump, e, w, cut, p);
     if (o.pex() && zeroWorst) {

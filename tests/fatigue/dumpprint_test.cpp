@@ -342,6 +342,35 @@ TEST_F(ExceedanceHelpers, TwoLevelsGiveTheirWeibullDistributionUnlessTheyCannot)
   EXPECT_EQ(A, 0.0f);
 }
 
+// The first level moves up to one expected exceedance only where the
+// two-point construction has a meaning.
+TEST_F(ExceedanceHelpers, FirstLevelRefitIsGuarded) {
+  FatigueWorkArrays& w = FatigueWork();
+  const float level = w.EXCLEV(1), count = w.EXCSUM(1);
+  ASSERT_GT(count, 1.0f);
+  struct Case {
+    const char* name;
+    float ntot, p1;
+    bool moves;
+  };
+  for (const Case& c :
+       {Case{"more than one exceedance", kNtot, count, true}, Case{"at most one exceedance", kNtot, 1.0f, false},
+        Case{"cycles not above e", 2.7f, 2.0f, false}, Case{"every cycle exceeds", 50.0f, 50.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    w.EXCLEV(1) = level;
+    w.EXCSUM(1) = c.p1;
+    EXPECT_EQ(KvRefitFirstLevel(kLevels, c.ntot), c.moves);
+    EXPECT_TRUE(std::isfinite(w.EXCLEV(1)));
+    if (c.moves) {
+      EXPECT_GT(w.EXCLEV(1), level);
+      EXPECT_EQ(w.EXCSUM(1), 1.0f);
+    } else {
+      EXPECT_EQ(w.EXCLEV(1), level);
+      EXPECT_EQ(w.EXCSUM(1), c.p1);
+    }
+  }
+}
+
 TEST_F(ExceedanceHelpers, StressRangeAtAProbabilityMatchesHandValues) {
   FatigueWorkArrays& w = FatigueWork();
   auto interpolated = [&](int K, int J, float P) {
