@@ -73,6 +73,9 @@ struct FatigueEngineState {
   int64_t workProduct = -1;          // NPT x NWADIR x NSEAST x NWFREQ at the last KVALL2
   bool fs1Tested = false;            // FS1 capacity tested in this program run
   bool pcsTested = false;            // PCS capacity tested in this program run
+
+  // The long-term stress components of the run the lists loaded last.
+  std::vector<std::string> runLongTermComponents;
 };
 
 FatigueEngineState& FatigueState();
@@ -83,6 +86,10 @@ void ResetFatigueEngineState();
 // the caller's directory is current again afterwards). Kept once resolved;
 // an unresolved name is tried again on the next call.
 YxField FatigueField(int dir, std::string_view name);
+
+// Puts TEXTS into the message buffer as one message, joined by one blank
+// each (wrapped by the message module), without issuing it.
+void FatigueLine(std::initializer_list<std::string_view> texts);
 
 // One message: the first text starts the line, each further text follows
 // after one blank; issued with SEVERITY.

@@ -206,7 +206,8 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   } else if (KvReadStressRecord(resultCase, IELNO, term) == 0) {
     sum = term;
   }
-  if (sum.size() < 6) {
+  // The static case is left out of the check, with what could not be read.
+  auto unreadable = [&] {
     MSGPUT("Error when reading RVSTRESS record for");
     MSGADD(1, "load case");
     MSGADI(1, resultCase);
@@ -217,6 +218,9 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
     MSGUSE(2);
     STATUS = 1;
     return back();
+  };
+  if (sum.size() < 6) {
+    return unreadable();
   }
   const float factor = a.R(sa::kStaticFactor);
   const int length = std::clamp(WordInt(sum, 0), 5, static_cast<int>(sum.size()));
@@ -228,16 +232,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   VKTRRS("RDSTRESS", rdref, 20, codes, ncodes, vst);
   ncodes = std::clamp<int32_t>(ncodes, 0, 20);
   if (vst != 0 || ncodes < 1) {
-    MSGPUT("Error when reading RVSTRESS record for");
-    MSGADD(1, "load case");
-    MSGADI(1, resultCase);
-    MSGADD(1, "(external load case");
-    MSGADI(1, external);
-    MSGADD(0, "). Static stresses is not included in");
-    MSGADD(1, "fatigue evaluation");
-    MSGUSE(2);
-    STATUS = 1;
-    return back();
+    return unreadable();
   }
   std::array<int, 20> icodes{}, slots{};
   for (int c = 0; c < ncodes; ++c) icodes[static_cast<size_t>(c)] = codes[static_cast<size_t>(c)];
