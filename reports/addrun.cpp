@@ -416,19 +416,20 @@ int AddRunDirectionIndex(float DEGREES, float& ANGLE) {
 
 void KVPRAD(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
-  const ReportDirectoryKept kept;
+  const ScopedDirectory kept;
   if (!ReportModelReady(STATUS)) return;
-  kept.Restore();
+  int back = 0;
+  if (kept.saved() > 0) RSSELD(kept.saved(), back);
   const std::string action(ActionText(ACTION));
   if (ActionIs(action, "Pri+Add+Upd")) {
     States("SetAppState", Eighteen({"PrintAddRes", "PrintAddEle", "PrintAddHot"}), 3);
   } else if (ActionIs(action, "Pri+Add+Run+Upd")) {
-    const ReportDirectoryKept inRunDirectory;
+    const ScopedDirectory inRunDirectory;
     int st = 0;
     RSSELD(2, st);
     Apply(STATUS);
   } else if (ActionContains(action, "+Acc")) {
-    const ReportDirectoryKept inRunDirectory;
+    const ScopedDirectory inRunDirectory;
     int st = 0;
     RSSELD(2, st);
     Accept(STATUS);

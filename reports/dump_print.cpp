@@ -177,7 +177,7 @@ void ResetDumpPrintDialog() { State() = DumpDialogState{}; }
 
 void KVDUMR(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
-  const ReportDirectoryKept kept;
+  const ScopedDirectory kept;
   // The run table lives in directory 2, which stays current until the
   // caller's directory is selected again on return.
   if (!ReportModelReady(STATUS)) return;

@@ -1134,7 +1134,7 @@ void Accept(bool hotPrinter, int& STATUS) {
 }
 
 void Printer(std::string_view ACTION, bool hotPrinter, int& STATUS) {
-  const ReportDirectoryKept kept;
+  const ScopedDirectory kept;
   const std::string action(ActionText(ACTION));
   if (!PrinterEntry(action, hotPrinter, STATUS)) return;
   if (ActionContains(action, "+Upd")) PrinterUpdate(action, hotPrinter, STATUS);
@@ -1148,7 +1148,7 @@ void KVDLE(std::string_view ACTION, int& STATUS) { Printer(ACTION, false, STATUS
 
 void KVDLTR(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
-  const ReportDirectoryKept kept;
+  const ScopedDirectory kept;
   const std::string action(ActionText(ACTION));
   if (!ReportModelReady(STATUS)) return;
   RunAreas& a = Areas();

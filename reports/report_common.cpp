@@ -32,13 +32,6 @@ std::string LeftTrimmed(std::string_view text) {
   return f == std::string_view::npos ? std::string() : std::string(text.substr(f));
 }
 
-ReportDirectoryKept::ReportDirectoryKept() { RSCURD(saved_); }
-ReportDirectoryKept::~ReportDirectoryKept() { Restore(); }
-void ReportDirectoryKept::Restore() const {
-  int st = 0;
-  if (saved_ > 0) RSSELD(saved_, st);
-}
-
 bool ReportModelReady(int& STATUS) {
   int st = 0;
   RSSELD(2, st);

@@ -1,6 +1,6 @@
 // Small helpers the PRINT dialog callbacks of the long-term, dump and
-// added-run prints share: messages of several pieces, the caller's database
-// directory kept, and the check that the model holds results-file data.
+// added-run prints share: messages of several pieces and the check that the
+// model holds results-file data.
 #pragma once
 
 #include <initializer_list>
@@ -17,21 +17,6 @@ void ReportSay(std::initializer_list<std::string_view> texts, int severity, std:
 
 // TEXT without leading and trailing blanks.
 std::string LeftTrimmed(std::string_view text);
-
-// The database directory current at construction, selected again by
-// Restore() and on destruction, so that no return leaves another directory
-// current for the callbacks that follow.
-class ReportDirectoryKept {
- public:
-  ReportDirectoryKept();
-  ~ReportDirectoryKept();
-  ReportDirectoryKept(const ReportDirectoryKept&) = delete;
-  ReportDirectoryKept& operator=(const ReportDirectoryKept&) = delete;
-  void Restore() const;
-
- private:
-  int saved_ = 0;
-};
 
 // True when directory 2 of the model holds transferred results-file data and
 // superelements exist (directory 2 is then current); otherwise the warning
