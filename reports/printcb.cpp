@@ -24,6 +24,7 @@
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "reports/dump_print.h"
 #include "reports/results.h"
 #include "session/base/records.h"
 #include "session/engine_hooks.h"
@@ -477,6 +478,7 @@ void KvInstallResultReports() {
   KvEngineHooks& h = KvEngine();
   if (h.registerCallbacks != RegisterReportCallbacks) gPreviousRegistration = h.registerCallbacks;
   h.registerCallbacks = RegisterReportCallbacks;
+  KvInstallDumpAndLongTermPrints();
 }
 
 }  // namespace korvel
