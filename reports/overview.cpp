@@ -496,7 +496,12 @@ void WeldLinesSection(const Overview& o) {
   };
   Line h1, h2;
   h1.At(15, "NodePnt1").At(65, "Sector");
-  h2.At(1, "Name").At(15, "NodePnt2").At(25, "XYZ-CoordPnt1").At(40, "XYZ-CoordPnt2").At(55, "CoordRef").At(65, "Angle");
+  h2.At(1, "Name")
+      .At(15, "NodePnt2")
+      .At(25, "XYZ-CoordPnt1")
+      .At(40, "XYZ-CoordPnt2")
+      .At(55, "CoordRef")
+      .At(65, "Angle");
   csvCols(h1);
   csvCols(h2);
   Put(o, h1.Text());
@@ -806,12 +811,9 @@ void Begin(const Overview& o, const std::array<int, 11>& flags, int& tab) {
   }
   std::vector<std::string_view> head;
   if (flags[ovflag::kAll - 1] & 1) {
-    head = {"Overview of current selections of:",
-            "-  Executed Runs",
-            "-  Hotspots, Elements and Element Sets",
-            "-  Weld Normal Lines and K-factors of Elements",
-            "-  Long Term Probability Data",
-            "----------------------------------------------"};
+    head = {"Overview of current selections of:",     "-  Executed Runs",
+            "-  Hotspots, Elements and Element Sets", "-  Weld Normal Lines and K-factors of Elements",
+            "-  Long Term Probability Data",          "----------------------------------------------"};
   } else {
     struct H {
       int entry;

@@ -124,8 +124,7 @@ void KVPRRN(int& STATUS) {
         1);
     return;
   }
-  if (Put(tab, "Current selection of executed Runs") || Put(tab, "**********************************") ||
-      Put(tab, " "))
+  if (Put(tab, "Current selection of executed Runs") || Put(tab, "**********************************") || Put(tab, " "))
     return;
   QBSORT(nam.tab, nam.fld, JNONE, JSTON);
   for (int index = 1; index <= nrun; ++index) {

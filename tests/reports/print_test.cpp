@@ -316,8 +316,8 @@ TEST_F(ResultsPrintTest, CallbackKeepsTheDirectoryOnEveryReturn) {
   } cases[] = {
       {"Pri+Fcf+Acc", 1, "Run name list is empty"},
       {"Pri+Xyz+Sho+Upd", 1, "Callback to S/R KVPRIU is illegal. Action code: Pri+Xyz+Sho+Upd"},
-      {"Pri+OvR+Acc", 1, "not available"},
-      {"Pri+Run+Acc", 1, "not available"},
+      {"Pri+OvR+Acc", 0, "Print Run Overview Runs finished"},
+      {"Pri+Run+Acc", 0, "Print Run finished"},
       {"Pri+Fcf+Upd", 0, ""},
   };
   for (const auto& c : cases) {
