@@ -199,6 +199,46 @@ struct Row {
   std::string seaState, direction, height, period, statistics, spectrum, spreading;
 };
 
+// The values of the worst sea state SS of a row.
+void SeaStateValues(Row& row, int ss, bool landscape, bool wide) {
+  const WaveEnvironment& env = WaveEnv();
+  row.seaState = Int(ss);
+  const auto u = static_cast<std::size_t>(ss - 1);
+  if (ss >= 1 && u < env.HSS.size() && u < env.KTZ.size() && u < env.KDI.size() && u < env.KMW.size()) {
+    const auto c = static_cast<std::size_t>(env.KTZ[u] - 1), p = static_cast<std::size_t>(env.KDI[u] - 1),
+               d = static_cast<std::size_t>(env.KMW[u] - 1);
+    if (p < env.ANG.size()) row.direction = Cut(Fixed(env.ANG[p] * 57.295776f, "(F10.4)"), landscape ? 5 : 6);
+    row.height = Cut(Fixed(env.HSS[u], "(F10.3)"), 6);
+    if (c < env.TZC.size()) row.period = Cut(Fixed(env.TZC[c], "(F10.3)"), 6);
+    if (d < env.WDS.size()) row.statistics = std::string(env.WDS[d].trimmed());
+    if (c < env.SPC.size()) row.spectrum = SpectrumText(env.SPC[c].view());
+    if (p < env.SPR.size()) row.spreading = std::string(env.SPR[p].trimmed());
+  }
+  if (!wide) {
+    row.statistics = " " + row.statistics;
+    row.spectrum = " " + row.spectrum;
+    row.spreading = " " + row.spreading;
+  }
+}
+
+// The K-factor texts of a row: the record's factors, or the default shell
+// factors when it has none.
+void KFactorTexts(Row& row, std::array<float, 3> k, const std::array<float, 3>& shellScf, bool wide) {
+  if (k[0] <= 0 && k[1] <= 0 && k[2] <= 0) k = shellScf;
+  for (int c = 0; c < 3; ++c) {
+    const std::string t = Fixed(k[static_cast<std::size_t>(c)], "(F9.5)");
+    row.kfac[static_cast<std::size_t>(c)] = wide ? Cut(t, 8) : Cut(" " + t, 9);
+  }
+}
+
+// The usage-factor filter of the print: bounds pass.
+bool InRange(const ResultsPrintRequest& R, float value) {
+  if (R.range == "ABOVE") return value >= R.ufrang[0];
+  if (R.range == "BELOW") return value <= R.ufrang[0];
+  if (R.range == "BETWEEN") return R.ufrang[0] <= value && value <= R.ufrang[1];
+  return true;
+}
+
 }  // namespace
 
 void ResetResultsPrint() { State() = ResultsPrintState{}; }
@@ -497,9 +537,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     Row row;
     row.usage = wss ? GetReal(ussu, rec) : GetReal(urea, rec);
     const float value = row.usage;
-    if (R.range == "ABOVE" && R.ufrang[0] > value) continue;
-    if (R.range == "BELOW" && value > R.ufrang[0]) continue;
-    if (R.range == "BETWEEN" && (R.ufrang[0] > value || value > R.ufrang[1])) continue;
+    if (!InRange(R, value)) continue;
     ++nprint;
     row.status = value <= R.uflim ? " PASS" : "*FAIL";
     if (value > R.uflim) ++nfail;
@@ -546,33 +584,9 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     row.sn = std::string(curve.trimmed());
     row.snPortrait =
         " " + ((row.sn.size() > 11 && !(row.sn.size() >= 8 && row.sn[7] == '_')) ? row.sn.substr(0, 11) : row.sn);
-    std::array<float, 3> k = GetReals3(uscf, rec);
-    if (k[0] <= 0 && k[1] <= 0 && k[2] <= 0) k = shellScf;
-    for (int c = 0; c < 3; ++c) {
-      const std::string t = Fixed(k[static_cast<std::size_t>(c)], "(F9.5)");
-      row.kfac[static_cast<std::size_t>(c)] = wide ? Cut(t, 8) : Cut(" " + t, 9);
-    }
+    KFactorTexts(row, GetReals3(uscf, rec), shellScf, wide);
     row.weibull = GetReals3(uwbu, rec);
-    if (wss) {
-      const int ss = GetInt(ussm, rec);
-      row.seaState = Int(ss);
-      const auto u = static_cast<std::size_t>(ss - 1);
-      if (ss >= 1 && u < env.HSS.size() && u < env.KTZ.size() && u < env.KDI.size() && u < env.KMW.size()) {
-        const auto c = static_cast<std::size_t>(env.KTZ[u] - 1), p = static_cast<std::size_t>(env.KDI[u] - 1),
-                   d = static_cast<std::size_t>(env.KMW[u] - 1);
-        if (p < env.ANG.size()) row.direction = Cut(Fixed(env.ANG[p] * 57.295776f, "(F10.4)"), landscape ? 5 : 6);
-        row.height = Cut(Fixed(env.HSS[u], "(F10.3)"), 6);
-        if (c < env.TZC.size()) row.period = Cut(Fixed(env.TZC[c], "(F10.3)"), 6);
-        if (d < env.WDS.size()) row.statistics = std::string(env.WDS[d].trimmed());
-        if (c < env.SPC.size()) row.spectrum = SpectrumText(env.SPC[c].view());
-        if (p < env.SPR.size()) row.spreading = std::string(env.SPR[p].trimmed());
-      }
-      if (!wide) {
-        row.statistics = " " + row.statistics;
-        row.spectrum = " " + row.spectrum;
-        row.spreading = " " + row.spreading;
-      }
-    }
+    if (wss) SeaStateValues(row, GetInt(ussm, rec), landscape, wide);
 
     auto text = [&](int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); };
     auto real = [&](int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); };
