@@ -710,11 +710,21 @@ std::string SpreadingOf(const WaveEnvironment& e, float angle) {
   return "NONE";
 }
 
+// A real in the "Pretty" form with 7 significant digits, left-adjusted in
+// WIDTH columns; a value whose form is longer (a small probability with its
+// exponent) is written with fewer digits rather than cut.
+std::string Fitted(float v, std::size_t width) {
+  std::string t = reports::Pretty(v, 7);
+  if (t.size() <= width) return t;
+  const std::string form = "(1PE" + std::to_string(width) + "." + std::to_string(width - 6) + ")";
+  return Trimmed(reports::RealRight(v, form, static_cast<int>(width)));
+}
+
 void DirectionRow(const Overview& o, std::string_view first, int number, float angle, float probability,
                   std::string_view statistics, const WaveEnvironment& e, bool all) {
   Line l;
   l.At(1, first, 8).At(10, reports::IntText(number), 2);
-  l.At(14, reports::Pretty(angle * kEnvDegrees, 7), 8).At(23, reports::Pretty(probability, 7), 8);
+  l.At(14, Fitted(angle * kEnvDegrees, 8), 8).At(23, Fitted(probability, 8), 8);
   if (probability > 0 || all) {
     l.At(35, statistics, 8).At(47, SpreadingOf(e, angle), 8);
     const auto [lo, hi] = SeaStates(e, angle);

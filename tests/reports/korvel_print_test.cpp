@@ -198,7 +198,12 @@ TEST_F(KorvelPrint, NamedRunLayoutFilterAndReplay) {
 // file and to the screen.
 TEST_F(KorvelPrint, RunsAndOverview) {
   const std::string folder = Folder("ovw");
-  const KorvelResult made = Run(folder, "EXA", "NEW", SetupCommands() + "FILE EXIT\n");
+  // Two of the file's directions carry waves; 30 degrees lies between them
+  // without probability.
+  const std::string waves =
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.5\nASSIGN WAVE-STATISTICS 0.0 YTX-NA\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 60.0 0.5\nASSIGN WAVE-STATISTICS 60.0 YTX-NA\n";
+  const KorvelResult made = Run(folder, "EXA", "NEW", SetupCommands() + waves + "FILE EXIT\n");
   ASSERT_EQ(made.code, 0) << made.out << made.err;
   AddRun(In(folder, "EXA.MOD"), "R8", {3.0f, 0.1f, 0.2f});
   AddRun(In(folder, "EXA.MOD"), "R7");
@@ -214,6 +219,11 @@ TEST_F(KorvelPrint, RunsAndOverview) {
                                            "Current selection of Weld Normal (WN) lines:",
                                            "K-factors (SCFs) of the elements",
                                            "Current setting of wave direction data",
+                                           "Current  1   0.0      0.5         YTX-NA      NONE         1 - 156",
+                                           "         2   30.0     0.0\n",
+                                           "         3   60.0     0.5         YTX-NA      NONE       157 - 312",
+                                           "R7       1   0.0      0.5         YTX-NA      NONE         1 - 156",
+                                           "         2   60.0     0.5         YTX-NA      NONE       157 - 312",
                                            "Long Term Probability Data of Executed Runs:",
                                            "Material Data of current selection of elements"};
   for (const std::string dest : {"FILE", "SCREEN"}) {
