@@ -3,6 +3,7 @@
 // filters at their bounds, the fail counters and the frame texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
