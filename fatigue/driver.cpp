@@ -9,6 +9,7 @@
 #include "fatigue/capacity.h"
 #include "fatigue/elemcheck.h"
 #include "fatigue/engine.h"
+#include "fatigue/listhooks.h"
 #include "fatigue/runrecord.h"
 #include "fatigue/runcmd.h"
 #include "fatigue/waveenv.h"
@@ -73,17 +74,7 @@ int NotAvailable(std::string_view what, std::string_view routine) {
 int WaveEnvironmentStep(const Chars<8>& name) {
   FatigueEngineState& s = FatigueState();
   if (s.steps.waveEnvironment != nullptr) return s.steps.waveEnvironment();
-  WaveEnvRun run;
-  run.runName = name.view();
-  // The frequency flags come from the load set read by FILE TRANSFER in this
-  // session; a model reopened without a transfer keeps the defaults (one
-  // frequency list shared by every direction).
-  const KvWaveTables& loads = KvWaveRunArea();
-  if (!loads.omega.empty()) {
-    run.samfrq = loads.sameFrequencies;
-    run.frqpar = loads.frequencyDiffers;
-    if (loads.referenceDirection > 0) run.irefdr = loads.referenceDirection;
-  }
+  WaveEnvRun run = KvWaveEnvRunFor(name);
   run.precheck = KVENVP;
   int status = 0;
   KVGENV("PUT", false, run, status);

@@ -2,6 +2,7 @@
 // model is started, a superelement is transferred and the session ends.
 #include "fatigue/engine.h"
 
+#include "fatigue/listhooks.h"
 #include "fatigue/resultdirs.h"
 #include "fatigue/runcmd.h"
 #include "fatigue/waveenv.h"
@@ -55,10 +56,8 @@ void ModelStarted(bool oldModel, int superelementDir) {
       // The wave environment of the restored run, built without storing it,
       // for the prints and displays of its results. A model whose wave data
       // cannot make one still opens; the message says why.
-      WaveEnvRun run;
-      run.runName = name.view();
       int status = 0;
-      KVGENV("NON", false, run, status);
+      KVGENV("NON", false, KvWaveEnvRunFor(name), status);
     }
   }
 }
@@ -189,6 +188,7 @@ void KvInstallFatigueEngine() {
   h.runReal = [](int p) { return &FatigueState().areas.R(p); };
   h.runLogical = [](int p) { return &FatigueState().areas.L(p); };
   h.runText = [](int p) { return &FatigueState().areas.T(p); };
+  KvInstallListHooks();
 }
 
 }  // namespace korvel

@@ -73,6 +73,9 @@ struct FatigueEngineState {
   int64_t workProduct = -1;          // NPT x NWADIR x NSEAST x NWFREQ at the last KVALL2
   bool fs1Tested = false;            // FS1 capacity tested in this program run
   bool pcsTested = false;            // PCS capacity tested in this program run
+
+  // The long-term stress components of the run the lists loaded last.
+  std::vector<std::string> runLongTermComponents;
 };
 
 FatigueEngineState& FatigueState();

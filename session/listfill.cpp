@@ -468,7 +468,8 @@ bool FixedOrSettings(std::string_view ident, Call& c) {
       int st = 0;
       KVLRUN("GET", st);
     }
-    const std::vector<std::string> v = h.longTermComponents();
+    const bool ofRun = ident != "LngTrmStrUse" && h.runLongTermComponents != nullptr;
+    const std::vector<std::string> v = ofRun ? h.runLongTermComponents() : h.longTermComponents();
     if (v.empty()) return true;
     s.count = static_cast<int>(v.size());
     c.Texts(v, 3);

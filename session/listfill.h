@@ -74,8 +74,11 @@ struct KvListHooks {
   void (*setReturnPeriods)(std::span<const float> values) = nullptr;
   // The 30-character text of the long-term stress input codes.
   void (*setLongTermInput)(std::string_view codes) = nullptr;
-  // The 3-character codes of the long-term stress components in use.
+  // The 3-character codes of the defined long-term stress components, and
+  // those of the run that applyRunLongTerm loaded last (null: the defined
+  // ones serve for both).
   std::vector<std::string> (*longTermComponents)() = nullptr;
+  std::vector<std::string> (*runLongTermComponents)() = nullptr;
   // The static-stress flag and the long-term flag of the VTF output.
   bool (*staticStress)() = nullptr;
   bool (*longTermVtf)() = nullptr;

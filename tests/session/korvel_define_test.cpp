@@ -399,6 +399,38 @@ TEST_F(KorvelDefine, LevelListsKeepFiveDistinctAscendingPositiveValues) {
   }
 }
 
+// The shipped menu offers the long-term components from the list that the
+// engine fills: the dialog takes codes of the list, in the list's own
+// spelling, and names the others.
+TEST_F(KorvelDefine, TheShippedLongTermStressDialogTakesItsComponentsFromTheFilledList) {
+  const std::string folder = FixtureFolder("shipped");
+  ASSERT_EQ(RunNew(folder, kTransfer).code, 0);
+  AddRun(In(folder, "M.MOD"));
+  const KorvelResult r =
+      Run(folder, "M", "OLD", "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 Sxx Sp3 )\nFILE EXIT\n",
+          "/FORCED-EXIT=ON");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("refused"), std::string::npos) << r.out;
+  const StoredRun run = ReadRun(In(folder, "M.MOD"));
+  EXPECT_EQ(run.I(405), 3);
+  EXPECT_EQ(run.I(406), 1);
+  EXPECT_EQ(run.I(407), 3);
+  EXPECT_EQ(run.I(408), 10);
+  EXPECT_EQ(run.Text(51), "Sp3");
+
+  // A code the list does not hold is named and left out; the others are
+  // taken.
+  const KorvelResult bad =
+      Run(folder, "M", "OLD", "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sqq Seq )\nFILE EXIT\n",
+          "/FORCED-EXIT=ON");
+  ASSERT_EQ(bad.code, 0) << bad.out << bad.err;
+  EXPECT_NE(bad.out.find("Stress Components: Cannot match: Sqq"), std::string::npos) << bad.out;
+  const StoredRun later = ReadRun(In(folder, "M.MOD"));
+  EXPECT_EQ(later.I(405), 1);
+  EXPECT_EQ(later.I(406), 2);
+  EXPECT_EQ(later.Text(49), "Seq");
+}
+
 #ifdef KORVEL_EXAMPLE_DIR
 // A run after DEFINE on the bundled example takes the new settings and
 // saves them with its RUN record.
