@@ -383,3 +383,26 @@ TEST_F(OverviewTest, KFactors) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// A destination whose device the print module does not have: the reason,
+// nothing printed, and the closing steps all the same.
+TEST_F(OverviewTest, MissingDeviceIsReported) {
+  SetInt("PRINT DESTIN", 1);  // the fixture defines no screen device
+  std::array<int, 11> flags{};
+  flags[ovflag::kRuns - 1] = -1;
+  KVPROW("Pri+OvR+Acc", "MWL", flags);
+  for (int f : flags) EXPECT_EQ(f, 0);
+  const std::string said = Said();
+  EXPECT_NE(said.find("Error return from subroutine PTGOUN called in KVPROW. Failed to get print device unit number. "
+                      "Input device name = SCREEN Error message:"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("Print Run Overview Runs finished"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Current selection of executed Runs"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvel
