@@ -26,6 +26,7 @@
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "reports/fields.h"
 #include "resfile/records/eltypes.h"
 
 namespace korvel {
@@ -43,31 +44,13 @@ ResultsPrintState& State() {
 }
 
 bool Same(std::string_view a, std::string_view b) { return PaddedTrim(a) == PaddedTrim(b); }
-YxField F(std::string_view name) { return FatigueField(2, name); }
-
-int32_t GetInt(const YxField& f, int iarec) {
-  int32_t v = 0;
-  if (f.ok) QBFI1(JGET, f.tab, iarec, f.fld, v);
-  return v;
-}
-float GetReal(const YxField& f, int iarec) {
-  float v = 0;
-  if (f.ok) QBFR1(JGET, f.tab, iarec, f.fld, v);
-  return v;
-}
-template <std::size_t N>
-Chars<N> GetText(const YxField& f, int iarec) {
-  Chars<N> t;
-  int n = static_cast<int>(N);
-  if (f.ok) QBFC1(JGET, f.tab, iarec, f.fld, t.span(), n);
-  return t;
-}
-std::array<float, 3> GetReals3(const YxField& f, int iarec) {
-  std::array<float, 3> v{};
-  int n = 0;
-  if (f.ok) QBFRA1(JGET, f.tab, iarec, f.fld, std::span<float>(v), 3, n);
-  return v;
-}
+using reports::F;
+using reports::GetInt;
+using reports::GetReal;
+using reports::GetText;
+using reports::Trimmed;
+std::array<float, 3> GetReals3(const YxField& f, int iarec) { return reports::GetReals<3>(f, iarec); }
+std::array<double, 3> GetDoubles3(const YxField& f, int iarec) { return reports::GetDoubles<3>(f, iarec); }
 
 // A line to the table's device and, unless NOMSG, as an information
 // message of its own that starts with one blank.
@@ -81,12 +64,6 @@ void Say(int tab, std::string_view line, bool message = true) {
 void Advance(int tab) {
   int st = 0;
   PTNLIN(tab, 1, 1, st);
-}
-
-std::string Trimmed(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(PaddedTrim(s.substr(b)));
 }
 
 // A number text without its trailing zeros, keeping one digit after the
@@ -104,12 +81,7 @@ std::string Fixed(float v, std::string_view form) {
   RTOCHR(v, "Left", form, 0, t.span(), 24, lout);
   return TrimNumber(std::string(t.view()));
 }
-std::string Int(int32_t v) {
-  Chars<12> t;
-  int lout = 0;
-  ITOCHR(v, "Left", t.span(), 12, lout);
-  return Trimmed(t.view());
-}
+std::string Int(int32_t v) { return reports::IntText(v); }
 std::string Cut(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);
   return s;
@@ -777,13 +749,6 @@ std::array<double, 3> IntoHighest(const std::array<double, 3>& p) {
   std::array<double, 4> r{};
   KVMXVC(4, tinv.data(), v.data(), r.data());
   return {r[0], r[1], r[2]};
-}
-
-std::array<double, 3> GetDoubles3(const YxField& f, int iarec) {
-  std::array<double, 3> v{};
-  int n = 0;
-  if (f.ok) QBFDA1(JGET, f.tab, iarec, f.fld, std::span<double>(v), 3, n);
-  return v;
 }
 
 }  // namespace
