@@ -13,6 +13,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/fields.h"
+#include "hotspot/search.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 
@@ -64,6 +65,18 @@ inline int Count(const YxField& f) {
   int n = 0;
   if (f.ok) QBNREC(f.tab, n);
   return n;
+}
+
+// A point of the current superelement in the top level's frame: the
+// inverse of the superelement transformation applied to (x, y, z, 1).
+inline std::array<double, 3> IntoHighest(const std::array<double, 3>& p) {
+  std::array<double, 16> t{}, tinv{};
+  int st = 0;
+  KVCTRN(t, tinv, st);
+  const std::array<double, 4> v{p[0], p[1], p[2], 1.0};
+  std::array<double, 4> r{};
+  KVMXVC(4, tinv.data(), v.data(), r.data());
+  return {r[0], r[1], r[2]};
 }
 
 // TEXT without leading and trailing blanks.

@@ -276,17 +276,6 @@ void LongTermSection(const Overview& o) {
 
 // ------------------------------------------------------------- hot spots
 
-// The superelement transformation's inverse applied to a point.
-std::array<double, 3> ToHighest(const std::array<double, 3>& p) {
-  std::array<double, 16> t{}, tinv{};
-  int st = 0;
-  KVCTRN(t, tinv, st);
-  const std::array<double, 4> v{p[0], p[1], p[2], 1.0};
-  std::array<double, 4> r{};
-  KVMXVC(4, tinv.data(), v.data(), r.data());
-  return {r[0], r[1], r[2]};
-}
-
 void HotSpotsSection(const Overview& o) {
   Title(o, "Current selection of Hotspots", '*');
   if (o.nhot == 0) {
@@ -333,7 +322,7 @@ void HotSpotsSection(const Overview& o) {
       if (p == 0) p0 = stored;
       const double d = std::sqrt((stored[0] - p0[0]) * (stored[0] - p0[0]) + (stored[1] - p0[1]) * (stored[1] - p0[1]) +
                                  (stored[2] - p0[2]) * (stored[2] - p0[2]));
-      const std::array<double, 3> xyz = highest ? ToHighest(stored) : stored;
+      const std::array<double, 3> xyz = highest ? reports::IntoHighest(stored) : stored;
       Line row;
       row.At(1, p == 0 ? "HotS" : p == 1 ? "t1/2" : "t3/2");
       for (std::size_t c = 0; c < 3; ++c) row.At(6 + 13 * c, reports::DoubleRight(xyz[c], "(1PE12.5)", 12));

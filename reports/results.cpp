@@ -740,17 +740,6 @@ HotRowsState& HotState() {
   return s;
 }
 
-// The superelement transformation's inverse applied to a point.
-std::array<double, 3> IntoHighest(const std::array<double, 3>& p) {
-  std::array<double, 16> t{}, tinv{};
-  int st = 0;
-  KVCTRN(t, tinv, st);
-  const std::array<double, 4> v{p[0], p[1], p[2], 1.0};
-  std::array<double, 4> r{};
-  KVMXVC(4, tinv.data(), v.data(), r.data());
-  return {r[0], r[1], r[2]};
-}
-
 }  // namespace
 
 void ResetHotRows() { HotState() = HotRowsState{}; }
@@ -951,7 +940,7 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
       std::array<double, 3> xyz = GetDoubles3(hco[p], hrec);
       const double distance = std::sqrt((xyz[0] - p0[0]) * (xyz[0] - p0[0]) + (xyz[1] - p0[1]) * (xyz[1] - p0[1]) +
                                         (xyz[2] - p0[2]) * (xyz[2] - p0[2]));
-      if (highest) xyz = IntoHighest(xyz);
+      if (highest) xyz = reports::IntoHighest(xyz);
       for (std::size_t c = 0; c < 3; ++c) row.xyz[c] = static_cast<float>(xyz[c]);
       const int32_t node = GetInt(hnd[p], hrec), surface = GetInt(hsu[p], hrec);
       if (node > 0) row.node = Int(node);
