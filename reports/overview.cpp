@@ -19,6 +19,7 @@
 #include "hotspot/search.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/keysort.h"
+#include "qb/src/objset.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
@@ -360,26 +361,27 @@ void SetsSection(const Overview& o) {
     const Chars<8> name = GetText<8>(snam, s);
     const std::string_view v = name.view();
     if (v == "        " || v == " CURRENT" || v == " Current" || v == "     ALL" || v == "     All") return;
-    // The set's elements, in the order of their upper-cased names.
-    YSMREL();
-    int iel = 0;
-    KVESEL(v, iel);
-    if (iel != 0) {
-      YSMREL();
-      return;
-    }
-    std::vector<std::string> names;
+    // Only a set that its name finds, and that is this very record.
     const YxField mnam = F("MEM.NAM");
-    for (int iadr = 0;;) {
-      YSMKEY(iadr);
-      if (iadr < 1) break;
-      names.emplace_back(GetText<8>(mnam, iadr).view());
+    int set = 0;
+    bool found = false;
+    if (mnam.ok) DMFNAM(v, mnam.tab, set, found);
+    if (!found || set != s) return;
+    // The set's elements, in the order of their upper-cased names.
+    std::vector<std::string> names;
+    DMOPEN(set);
+    DMFRST(set, mnam.tab);
+    for (int guard = 0; guard <= o.nmem; ++guard) {
+      int dir = 0, dir2 = 0, type = 0, obj = -1;
+      DMNEXT(set, dir, dir2, type, obj);
+      if (obj < 1) break;
+      names.emplace_back(GetText<8>(mnam, obj).view());
     }
-    YSMREL();
-    auto upper = [](std::string s) {
-      for (char& c : s)
+    DMCLOS(set);
+    auto upper = [](std::string t) {
+      for (char& c : t)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-      return s;
+      return t;
     };
     std::stable_sort(names.begin(), names.end(),
                      [&](const std::string& a, const std::string& b) { return upper(a) < upper(b); });

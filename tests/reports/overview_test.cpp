@@ -406,3 +406,32 @@ TEST_F(OverviewTest, MissingDeviceIsReported) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// Named sets: each with its elements in name order, an empty one with its
+// notice, " DEFAULT" like any other, the special names never.
+TEST_F(OverviewTest, NamedSets) {
+  const int s3 = Element("S3", 24, 3, 4), s1 = Element("S1", 24, 1, 4), s2 = Element("S2", 24, 2, 4);
+  AddSet("    PLAT", "MEM.NAM", {s3, s1, s2});
+  AddSet("   EMPTY", "MEM.NAM", {});
+  AddSet(" DEFAULT", "MEM.NAM", {s2});
+  AddSet("     ALL", "MEM.NAM", {s1});
+  AddSet(" CURRENT", "MEM.NAM", {s1});
+  const std::vector<std::string> lines = PrintOverview(ovflag::kSets, 2);
+  const int plat = Find(lines, "Elements of set PLAT:");
+  ASSERT_GE(plat, 0);
+  EXPECT_EQ(lines[static_cast<std::size_t>(plat + 1)], std::string(21, '-'));
+  EXPECT_EQ(lines[static_cast<std::size_t>(plat + 2)], "S1 S2 S3");
+  EXPECT_EQ(lines[static_cast<std::size_t>(plat + 3)], "Number of elements in set = 3");
+  const int empty = Find(lines, "Elements of set EMPTY:");
+  ASSERT_GE(empty, 0);
+  EXPECT_EQ(lines[static_cast<std::size_t>(empty + 2)], "No elements in set");
+  EXPECT_TRUE(Has(lines, "Elements of set DEFAULT:"));
+  EXPECT_FALSE(Has(lines, "Elements of set ALL:"));
+  EXPECT_FALSE(Has(lines, "Elements of set CURRENT:"));
+}
+
+}  // namespace
+}  // namespace korvel
