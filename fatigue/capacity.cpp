@@ -363,17 +363,7 @@ std::string Fixed2(float value, int width) {
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), c); }
 
 // A line of texts joined by one blank each (wrapped by the message module).
-void Line(std::initializer_list<std::string_view> texts) {
-  bool first = true;
-  for (std::string_view t : texts) {
-    if (first) {
-      MSGPUT(t);
-    } else {
-      MSGADD(1, t);
-    }
-    first = false;
-  }
-}
+void Line(std::initializer_list<std::string_view> texts) { FatigueLine(texts); }
 
 bool HotspotRun() { return PaddedTrim(FatigueState().areas.T(runtxt::kRunKind)) == "HOTSPOT"; }
 

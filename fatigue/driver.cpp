@@ -8,6 +8,7 @@
 #include "fatigue/deleterun.h"
 #include "fatigue/capacity.h"
 #include "fatigue/elemcheck.h"
+#include "fatigue/hotcheck.h"
 #include "fatigue/engine.h"
 #include "fatigue/listhooks.h"
 #include "fatigue/runrecord.h"
@@ -55,17 +56,6 @@ constexpr TypeLabel kTypeLabels[] = {
     {30, "15-nodes solid triangular prism, IPRI30...:"}, {31, "10-nodes solid tetrahedron, ITET31........:"},
     {32, "6-nodes solid triangular prism, TPRI32....:"}, {33, "4-nodes solid tetrahedron, ITETR33........:"},
 };
-
-// A step of the run that this program does not have: the run stops with a
-// message naming it.
-int NotAvailable(std::string_view what, std::string_view routine) {
-  MSGPUT("Cannot perform a fatigue analysis:");
-  MSGADD(1, what);
-  MSGADD(1, std::string("(") + std::string(routine) + ")");
-  MSGADD(1, "is not available in this version of the program.");
-  MSGUSE(2);
-  return kStepNotAvailable;
-}
 
 // Each step of the run: the engine's routine where the program has it.
 
@@ -115,7 +105,7 @@ int CheckStep(bool hotspots) {
   FatigueEngineState& s = FatigueState();
   if (hotspots) {
     if (s.steps.hotspotCheck != nullptr) return s.steps.hotspotCheck();
-    return NotAvailable("the hot-spot fatigue check", "KVFATH");
+    return KVFATH();
   }
   if (s.steps.elementCheck != nullptr) return s.steps.elementCheck();
   return KVFATC();

@@ -91,9 +91,9 @@ bool ReadElementList(int runRecord, int count, std::vector<int32_t>& list) {
   return true;
 }
 
-// The three K-factors of the element: MEM.KFC, or values 7, 13 and 19 of
-// "SHELL SCF" when none of them is positive.
-std::array<float, 3> KFactors(int iarec) {
+}  // namespace
+
+std::array<float, 3> KvElementKFactors(int iarec) {
   std::array<float, 3> k{};
   const YxField kfc = FatigueField(2, "MEM.KFC");
   if (kfc.ok) {
@@ -110,12 +110,12 @@ std::array<float, 3> KFactors(int iarec) {
 }
 
 // The end of the run: the sorted worst results and the dump.
-void EndOfRun(UseAccumulators& acc, std::string_view runName) {
+void KvEndOfCheck(std::string_view kind, UseAccumulators& acc, std::string_view runName) {
   RunAreas& a = FatigueState().areas;
   a.SetText(runtxt::kRunPhase, "POS");
   FatigueSay({" "}, 0);
   FatigueSay({"Fatigue check completed - Sorting Results.......: Please Wait"}, 0);
-  KVRWST("MEMBER", a.I(runint::kRunRecord), acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
+  KVRWST(kind, a.I(runint::kRunRecord), acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
 
   if (a.L(runlog::kDumpRequested) && !a.L(runlog::kDumpOutside)) {
     if (a.L(runlog::kSaveResults)) {
@@ -131,8 +131,6 @@ void EndOfRun(UseAccumulators& acc, std::string_view runName) {
     a.L(runlog::kDumpRequested) = false;
   }
 }
-
-}  // namespace
 
 void KvWorkSizesFromEnvironment(int NPT) {
   const WaveEnvironment& e = WaveEnv();
@@ -272,7 +270,7 @@ int KVFATC() {
     const Chars<16> curve = curves[0];
 
     // 12, 13. K-factors.
-    const std::array<float, 3> kfac = KFactors(iarec);
+    const std::array<float, 3> kfac = KvElementKFactors(iarec);
     a.L(runlog::kEqualKFactors) = kfac[0] == kfac[1] && kfac[1] == kfac[2];
     if (curve.view().substr(0, 9) == "YTX2020_T" &&
         std::any_of(kfac.begin(), kfac.end(), [](float k) { return k > 10.0f; })) {
@@ -374,7 +372,7 @@ int KVFATC() {
   }
 
   // 21 to 23.
-  EndOfRun(acc, runName.trimmed());
+  KvEndOfCheck("MEMBER", acc, runName.trimmed());
   return 0;
 }
 

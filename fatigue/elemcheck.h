@@ -4,7 +4,12 @@
 // dump.
 #pragma once
 
+#include <array>
+#include <string_view>
+
 namespace korvel {
+
+struct UseAccumulators;
 
 // Checks every element of the current run (run areas: RUN record, element
 // count, switches). Returns 0 when the check ran to its end (a capacity
@@ -17,5 +22,13 @@ int KVFATC();
 // Sets the sizes the work arrays are made from to the current wave
 // environment's counts and NPT check points.
 void KvWorkSizesFromEnvironment(int NPT);
+
+// The three K-factors of element record IAREC: MEM.KFC, or values 7, 13
+// and 19 of "SHELL SCF" when none of them is positive.
+std::array<float, 3> KvElementKFactors(int IAREC);
+
+// The end of a check of KIND ("MEMBER" or "HOTSPOTS"): the sorted worst
+// results and the dump of the run RUNNAME.
+void KvEndOfCheck(std::string_view KIND, UseAccumulators& ACC, std::string_view RUNNAME);
 
 }  // namespace korvel

@@ -99,7 +99,7 @@ YxField FatigueField(int dir, std::string_view name) {
   return f;
 }
 
-void FatigueSay(std::initializer_list<std::string_view> texts, int severity) {
+void FatigueLine(std::initializer_list<std::string_view> texts) {
   bool first = true;
   for (std::string_view t : texts) {
     if (first) {
@@ -109,6 +109,10 @@ void FatigueSay(std::initializer_list<std::string_view> texts, int severity) {
     }
     first = false;
   }
+}
+
+void FatigueSay(std::initializer_list<std::string_view> texts, int severity) {
+  FatigueLine(texts);
   MSGUSE(severity);
 }
 

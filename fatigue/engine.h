@@ -87,6 +87,10 @@ void ResetFatigueEngineState();
 // an unresolved name is tried again on the next call.
 YxField FatigueField(int dir, std::string_view name);
 
+// Puts TEXTS into the message buffer as one message, joined by one blank
+// each (wrapped by the message module), without issuing it.
+void FatigueLine(std::initializer_list<std::string_view> texts);
+
 // One message: the first text starts the line, each further text follows
 // after one blank; issued with SEVERITY.
 void FatigueSay(std::initializer_list<std::string_view> texts, int severity);

@@ -16,6 +16,7 @@
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "qb/src/store.h"
+#include "respstat/lsfit.h"
 
 namespace korvel {
 namespace {
@@ -24,6 +25,8 @@ constexpr float kEps = 1.1920929e-7f;
 constexpr float kTiny = FLT_MIN;
 constexpr float kYear = 3.1536e7f;
 constexpr float kInvTwoPi = 0.15915494f;
+// Seconds per year over 2 pi, the one constant of the run's own fit.
+constexpr float kYearOverTwoPi = 5019110.0f;
 constexpr float kWindowHigh = 1.0e-8f;
 constexpr int kRescalings = 5;
 
@@ -46,6 +49,13 @@ bool InArray(const WorkArray<float>& a, int s, int p) {
   return a.allocated && s >= 1 && s <= a.extent[0] && p >= 1 && p <= a.extent[1];
 }
 
+// Expected cycles of a sea state of probability P over T years. The run's
+// own fit (RUNFIT) takes the year over 2 pi as one constant.
+float LifeCycles(float T, float P, float m0, float m2, bool runFit) {
+  if (runFit) return P * T * kYearOverTwoPi * std::sqrt(m2 / m0);
+  return T * kYear * P * (std::sqrt(m2 / m0) * kInvTwoPi);
+}
+
 // The long-term distribution of one position in one direction.
 struct Distribution {
   int N = 0;
@@ -58,7 +68,7 @@ struct Distribution {
 // state over its cycles in the life; false when there is no distribution
 // (also when that sea state gives no more than one cycle, where no real
 // top amplitude exists).
-bool TopAmplitude(const MomentSet& set, int d, int p, float T, float& amax) {
+bool TopAmplitude(const MomentSet& set, int d, int p, float T, float& amax, bool runFit = false) {
   const WaveEnvironment& e = WaveEnv();
   const WorkArray<int32_t>& worst = *set.worst;
   if (!worst.allocated || d < 1 || d > worst.extent[0] || p < 1 || p > worst.extent[1]) return false;
@@ -67,8 +77,7 @@ bool TopAmplitude(const MomentSet& set, int d, int p, float T, float& amax) {
   const float P = e.PRS[static_cast<std::size_t>(k - 1)];
   const float m0 = (*set.m0)(k, p), m2 = (*set.m2)(k, p);
   if (!(P > 0.0f) || !(m0 > kEps)) return false;
-  const float f0 = std::sqrt(m2 / m0) * kInvTwoPi;
-  const float n = T * kYear * P * f0;
+  const float n = LifeCycles(T, P, m0, m2, runFit);
   if (!(n > 1.0f)) return false;
   amax = std::sqrt(2.0f * m0 * std::log(n));
   return std::isfinite(amax) && amax > 0.0f;
@@ -77,7 +86,7 @@ bool TopAmplitude(const MomentSet& set, int d, int p, float T, float& amax) {
 // Exceedance counts, probabilities, total cycles and the mean zero-crossing
 // period of the selected sea states for the levels D.a; false when no
 // cycles are counted.
-bool Counts(const MomentSet& set, int d, int p, float T, Distribution& D) {
+bool Counts(const MomentSet& set, int d, int p, float T, Distribution& D, bool runFit = false) {
   const WaveEnvironment& e = WaveEnv();
   std::fill(D.E.begin(), D.E.end(), 0.0f);
   D.ntot = 0.0f;
@@ -92,7 +101,7 @@ bool Counts(const MomentSet& set, int d, int p, float T, Distribution& D) {
     if (!(m0 > kEps)) continue;
     const float sigma = std::sqrt(m0);
     const float f0 = std::sqrt(m2 / m0) * kInvTwoPi;
-    const float n = T * kYear * P * f0;
+    const float n = LifeCycles(T, P, m0, m2, runFit);
     D.ntot += n;
     rate += static_cast<double>(P * f0);
     for (int j = 0; j < D.N; ++j) {
@@ -269,32 +278,18 @@ void FITLTD(std::span<const float> RSPLEV, std::span<const double> QLONG, int NR
     return;
   }
   // Weighted least-squares line Y = slope X + intercept.
-  float sw = 0.0f, sx = 0.0f, sy = 0.0f, sxx = 0.0f, sxy = 0.0f;
-  for (std::size_t k = 0; k < X.size(); ++k) {
-    sw += W[k];
-    sx += W[k] * X[k];
-    sy += W[k] * Y[k];
-    sxx += W[k] * X[k] * X[k];
-    sxy += W[k] * X[k] * Y[k];
-  }
-  const float det = sw * sxx - sx * sx;
-  float slope = 0.0f, intercept = 0.0f;
-  if (std::fabs(det) <= kEps * std::fabs(sw * sxx)) {
+  float slope = 0.0f, intercept = 0.0f, S = 0.0f;
+  int ierr = 0;
+  LSFIT(X, Y, W, 1, static_cast<int>(X.size()), slope, intercept, S, ierr);
+  if (ierr == 1 || slope == 0.0f) {
     MSGPUT("ERROR IN S/R FITLTD: LEAST SQUARES FIT OF");
     MSGPUT("WEIBULL DISTRIBUTION HAS FAILED");
     MSGUSE(5);
-    // No line: no distribution, rather than the undefined scale of a zero
-    // slope.
+    // No line: no distribution (all parameters 0), rather than the
+    // undefined scale exp(-intercept / 0).
     return;
   }
-  slope = (sw * sxy - sx * sy) / det;
-  intercept = (sxx * sy - sx * sxy) / det;
-  float S = 0.0f;
-  for (std::size_t k = 0; k < X.size(); ++k) {
-    const float r = Y[k] - (slope * X[k] + intercept);
-    S += W[k] * r * r;
-  }
-  const float A = slope != 0.0f ? std::exp(-intercept / slope) : 0.0f;
+  const float A = std::exp(-intercept / slope);
   if (ISWLTD == 1) {
     PAR[0] = A;
     PAR[1] = slope;
@@ -359,6 +354,37 @@ void KVCHPR(std::span<const float> RSPLEV, std::span<const double> QLONG, int NR
   }
   SCALE = r * SCALE / RSPLEV[static_cast<std::size_t>(n - 1)];
   CONT = true;
+}
+
+// ---- the run's own fit ----------------------------------------------------
+
+void KVLTFP(int IPOS, float TLIFE, float& A, float& B, float& RTOP, int& IERR) {
+  IERR = 0;
+  A = B = RTOP = 0.0f;
+  constexpr int kLevels = 10;
+  const MomentSet set = RunSet();
+  const int all = WaveEnv().NWADIR + 1;
+  // No distribution (the worst sea state has no probability, no variance,
+  // or gives no more than one cycle over the life, where ln n is not
+  // positive): zeros, never the NaN of a negative logarithm.
+  float amax = 0.0f;
+  if (!TopAmplitude(set, all, IPOS, TLIFE, amax, true)) return;
+  Distribution D;
+  D.N = kLevels;
+  D.a.assign(kLevels, 0.0f);
+  D.E.assign(kLevels, 0.0f);
+  D.Q.assign(kLevels, 0.0);
+  for (int j = 1; j <= kLevels; ++j) D.a[static_cast<std::size_t>(j - 1)] = static_cast<float>(j) * amax / kLevels;
+  if (!Counts(set, all, IPOS, TLIFE, D, true)) return;
+  std::vector<float> ranges(kLevels);
+  for (int j = 0; j < kLevels; ++j) ranges[static_cast<std::size_t>(j)] = 2.0f * D.a[static_cast<std::size_t>(j)];
+  std::array<float, 4> par{};
+  FITLTD(ranges, D.Q, kLevels, 0.0f, 1, par);
+  // A failed fit leaves zeros: no distribution, as above.
+  if (!(par[0] > 0.0f) || !std::isfinite(par[0]) || !std::isfinite(par[1])) return;
+  A = par[0];
+  B = par[1];
+  RTOP = ranges[kLevels - 1];
 }
 
 // ---- the long-term print ---------------------------------------------------

@@ -35,6 +35,12 @@ void FITLTD(std::span<const float> RSPLEV, std::span<const double> QLONG, int NR
 void KVCHPR(std::span<const float> RSPLEV, std::span<const double> QLONG, int NRSP, float& XLIMIT, int& ISWLTD,
             float PLOW, float PHIGH, float& SCALE, bool& CONT, bool& IERR);
 
+// The Weibull scale A and shape B of the long-term distribution of stress
+// ranges at position IPOS of the run moment set over TLIFE years, from ten
+// levels up to twice the most probable largest amplitude of the worst sea
+// state (RTOP). No distribution (or a failed fit): A = B = RTOP = 0. IERR 0.
+void KVLTFP(int IPOS, float TLIFE, float& A, float& B, float& RTOP, int& IERR);
+
 // The long-term values of position IPOS in direction IDIR (the number of
 // directions plus one for all) of the run moment set (ICOMP 0) or of the
 // loaded component set (ICOMP above 0), at the print's probability levels

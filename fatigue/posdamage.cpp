@@ -9,6 +9,7 @@
 #include "envfat/rainflow.h"
 #include "envfat/sncurve.h"
 #include "fatigue/damage.h"
+#include "fatigue/longterm.h"
 #include "fatigue/principal.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
@@ -99,8 +100,8 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
       for (int g = 0; g < env.NSPGRD; ++g) grdrsp[static_cast<size_t>(g)] *= c;
 
     const float prob = env.PRS[static_cast<size_t>(s - 1)];
-    if (prob > 0.0f) {
-      const float largest = LargestStress(m0, m2, prob, RUN.T);
+    if (prob > 0.0f || RUN.zeroProbabilityCompetes) {
+      const float largest = prob > 0.0f ? LargestStress(m0, m2, prob, RUN.T) : 0.0f;
       if (largest >= smax[nwadir]) {
         smax[nwadir] = largest;
         wsea[nwadir] = s;
@@ -170,20 +171,20 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
     }
   }
 
-  if (RUN.weibull == 1) {
-    // The long-term Weibull fit is not part of this version: refuse rather
-    // than store parameters that were never fitted.
-    MSGPUT("The Weibull fit of the long-term stress distribution (KVLTFP) is not available in this version of the");
-    MSGADD(1, "program. Element");
-    MSGADD(1, RUN.element);
-    MSGUSE(2);
-    STATUS = 1;
-    return;
-  }
   w.DMGTOT(j) = static_cast<float>(dtot);
   IPOS[static_cast<size_t>(j - 1)] = p;
   w.CYCTOT(j) = static_cast<float>(ctot);
   for (int k = 1; k <= 3; ++k) w.WEIBPT(k, j) = 0.0f;
+  // The long-term Weibull distribution of the stress ranges, when the run
+  // asks for it: scale, shape and the top range of the fit.
+  if (RUN.weibull == 1) {
+    float A = 0.0f, B = 0.0f, rtop = 0.0f;
+    int ierr = 0;
+    KVLTFP(j, RUN.T, A, B, rtop, ierr);
+    w.WEIBPT(1, j) = A;
+    w.WEIBPT(2, j) = B;
+    w.WEIBPT(3, j) = rtop;
+  }
 }
 
 void KvComponentStatistics(int C, const KvPosition& POS, const KvMomentInput& FREQ, const KvPositionRun& RUN,

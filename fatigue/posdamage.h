@@ -33,6 +33,9 @@ struct KvPositionRun {
   int weibull = 0;                      // the run's Weibull switch: 1 asks for the fit
   std::string_view element;             // element name for messages (8)
   std::string_view routine = "KVSTOM";  // the element routine, for messages
+  // A sea state without probability takes part in the search for the
+  // largest stress with 0 (hot-spot points).
+  bool zeroProbabilityCompetes = false;
 };
 
 // The worst sea state of an element over its positions so far.
@@ -59,8 +62,9 @@ struct KvPosition {
 // frequencies (its AMP is ignored: the position's TFAMP column is used).
 // Writes MOMM0..MOMM4, DMGSEA, CYCSEA, DMGDIR, CYCDIR, SMAXDR, WSTSEA,
 // DMGTOT, CYCTOT and WEIBPT of position J, IPOS(J) = P, and keeps WORST.
-// STATUS 0; 1 when the rainflow computation failed or the Weibull fit was
-// asked for (neither stored; a message has been issued).
+// WEIBPT holds the long-term Weibull fit (KVLTFP) when the run's Weibull
+// switch is 1, else zeros. STATUS 0; 1 when the rainflow computation failed
+// (nothing stored; a message has been issued).
 void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const KvPositionRun& RUN,
                       std::span<int32_t> IPOS, KvWorstSeaState& WORST, int& STATUS);
 

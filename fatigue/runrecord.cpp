@@ -42,26 +42,6 @@ int FamilyOf(int type) {
   return 0;
 }
 
-// Saves the current directory and selects directory 2 for the lifetime of
-// the object.
-class InRunDirectory {
- public:
-  InRunDirectory() {
-    RSCURD(saved_);
-    RSSELD(2, status_);
-  }
-  ~InRunDirectory() {
-    int st = 0;
-    if (saved_ > 0) RSSELD(saved_, st);
-  }
-  InRunDirectory(const InRunDirectory&) = delete;
-  InRunDirectory& operator=(const InRunDirectory&) = delete;
-  bool ok() const { return status_ == 0; }
-
- private:
-  int saved_ = 0, status_ = 0;
-};
-
 void PutText(const YxField& f, int iarec, std::string_view text, int len) {
   if (!f.ok) return;
   std::vector<char> t(static_cast<std::size_t>(len), ' ');
@@ -224,7 +204,7 @@ void Get(RunIdentification& run) {
 std::span<const ElementFamily> ElementFamilies() { return kFamilies; }
 
 void KVRREC(std::string_view MODE, RunIdentification& RUN) {
-  InRunDirectory dir;
+  ScopedDirectory dir(2);
   if (!dir.ok()) return;
   if (PaddedTrim(MODE) == "PUT") {
     Put(RUN);
@@ -235,7 +215,7 @@ void KVRREC(std::string_view MODE, RunIdentification& RUN) {
 
 void KVRMEM(int& STATUS) {
   STATUS = 0;
-  InRunDirectory dir;
+  ScopedDirectory dir(2);
   RunAreas& a = FatigueState().areas;
   const YxField typ = F("MEM.TYP");
   if (!dir.ok() || !typ.ok) return;
@@ -323,7 +303,7 @@ void KVRLST(std::string_view KIND, int IAREC, std::span<const int32_t> LIST, int
                       : kind == "LCS" ? "RUN.LCS"
                                       : nullptr;
   if (field == nullptr || N < 1 || IAREC < 1) return;
-  InRunDirectory dir;
+  ScopedDirectory dir(2);
   const YxField f = F(field);
   if (!dir.ok() || !f.ok) return;
   std::vector<int32_t> values(LIST.begin(), LIST.begin() + std::min<std::ptrdiff_t>(N, std::ssize(LIST)));

@@ -206,7 +206,8 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   } else if (KvReadStressRecord(resultCase, IELNO, term) == 0) {
     sum = term;
   }
-  if (sum.size() < 6) {
+  // The static case is left out of the check, with what could not be read.
+  auto unreadable = [&] {
     MSGPUT("Error when reading RVSTRESS record for");
     MSGADD(1, "load case");
     MSGADI(1, resultCase);
@@ -217,6 +218,9 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
     MSGUSE(2);
     STATUS = 1;
     return back();
+  };
+  if (sum.size() < 6) {
+    return unreadable();
   }
   const float factor = a.R(sa::kStaticFactor);
   const int length = std::clamp(WordInt(sum, 0), 5, static_cast<int>(sum.size()));
@@ -228,16 +232,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   VKTRRS("RDSTRESS", rdref, 20, codes, ncodes, vst);
   ncodes = std::clamp<int32_t>(ncodes, 0, 20);
   if (vst != 0 || ncodes < 1) {
-    MSGPUT("Error when reading RVSTRESS record for");
-    MSGADD(1, "load case");
-    MSGADI(1, resultCase);
-    MSGADD(1, "(external load case");
-    MSGADI(1, external);
-    MSGADD(0, "). Static stresses is not included in");
-    MSGADD(1, "fatigue evaluation");
-    MSGUSE(2);
-    STATUS = 1;
-    return back();
+    return unreadable();
   }
   std::array<int, 20> icodes{}, slots{};
   for (int c = 0; c < ncodes; ++c) icodes[static_cast<size_t>(c)] = codes[static_cast<size_t>(c)];
@@ -249,10 +244,12 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   const size_t room = static_cast<size_t>(std::max(nfield, 5 + 6 * 27)) + 1;
   std::vector<float> sext(room), sscf(room), slt(room), tmat(9 * 28), out(room), hout(12);
   int type = 0;
-  KVGLB(true, type, 1, 1, ncodes, 0, std::span<const int32_t>(map.data(), static_cast<size_t>(ncodes)), kRecordWords,
-        nfield, kind, IHPNT, 0, KFAC, sum, sext, sscf, slt, tmat);
-
   const bool hotspots = kind == "HOTSPOTS";
+  // A hot-spot point is located through its hot spot, the run's current record.
+  const int hotRecord = hotspots ? a.I(sa::kCheckedRecord) : 0;
+  KVGLB(true, type, 1, 1, ncodes, 0, std::span<const int32_t>(map.data(), static_cast<size_t>(ncodes)), kRecordWords,
+        nfield, kind, IHPNT, hotRecord, KFAC, sum, sext, sscf, slt, tmat);
+
   const bool mean = ICAT == 2 && (kind == "MID-PLAN" || kind == "MEMBRANE");
   const int npos = std::clamp(a.I(sa::kCheckPoints), 0, kStaticPositions);
   const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
@@ -260,7 +257,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
     int face = ISURF, est = 0;
     std::fill(out.begin(), out.end(), 0.0f);
     std::fill(hout.begin(), hout.end(), 0.0f);
-    KVEXTR(1, 1, 6, 0, kind, 0, face, IHPNT, nfield, set, out, hout, est);
+    KVEXTR(1, 1, 6, 0, kind, hotRecord, face, IHPNT, nfield, set, out, hout, est);
     for (int j = 1; j <= npos && static_cast<size_t>(j) <= IPNT.size(); ++j) {
       std::array<float, 6> v{};
       const int c = IPNT[static_cast<size_t>(j - 1)];

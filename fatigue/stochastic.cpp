@@ -18,6 +18,7 @@
 #include "fatigue/principal.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
+#include "fatigue/slt.h"
 #include "fatigue/static.h"
 #include "fatigue/stochastic_areas.h"
 #include "fatigue/stresscs.h"
@@ -146,6 +147,35 @@ KvMomentInput Frequencies(StochasticState& s) {
 
 void Grow(std::vector<float>& v, size_t n) {
   if (v.size() < n) v.assign(n, 0.0f);
+}
+
+// The buffers of one load case's stress path, ROOM words each.
+void GrowBuffers(StochasticState& s, size_t room) {
+  Grow(s.sext, room);
+  Grow(s.sscf, room);
+  Grow(s.slt, room);
+  Grow(s.out, room);
+  Grow(s.cout, room);
+  Grow(s.tmat, 9 * (kMaxStressPoints + 1));
+  Grow(s.hout, 12);
+  Grow(s.chout, 12);
+}
+
+// The stress components of the stress definition DEFINITION (its
+// "RDSTRESS" record) and their slots among the six tensor components,
+// read when the definition changes; NCD 0 when it cannot be read.
+void StressDefinition(StochasticState& s, int definition) {
+  if (definition == s.lastDefinition) return;
+  std::array<int32_t, 20> codes{};
+  int32_t ref = definition, ncd = 0, vst = 0;
+  VKTRRS("RDSTRESS", ref, 20, codes, ncd, vst);
+  s.NCD = std::clamp<int32_t>(vst == 0 ? ncd : 0, 0, 20);
+  std::array<int, 20> icodes{}, slots{};
+  for (int c = 0; c < s.NCD; ++c) icodes[static_cast<size_t>(c)] = codes[static_cast<size_t>(c)];
+  int kept = 0, ist = 0;
+  IXLOW7(icodes, s.NCD, kept, slots, ist);
+  for (int c = 0; c < 20; ++c) s.map[static_cast<size_t>(c)] = c < s.NCD ? slots[static_cast<size_t>(c)] : -1;
+  s.lastDefinition = s.NCD > 0 ? definition : -1;
 }
 
 // Refuses a part of the run that this version does not have.
@@ -302,18 +332,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
       cx = cx != 0 ? 1 : 0;
       std::vector<float>& rec = s.record;
       const int definition = static_cast<int>(std::lround(rec[4]));
-      if (definition != s.lastDefinition) {
-        std::array<int32_t, 20> codes{};
-        int32_t ref = definition, ncd = 0, vst = 0;
-        VKTRRS("RDSTRESS", ref, 20, codes, ncd, vst);
-        s.NCD = std::clamp<int32_t>(vst == 0 ? ncd : 0, 0, 20);
-        std::array<int, 20> icodes{}, slots{};
-        for (int c = 0; c < s.NCD; ++c) icodes[static_cast<size_t>(c)] = codes[static_cast<size_t>(c)];
-        int kept = 0, ist = 0;
-        IXLOW7(icodes, s.NCD, kept, slots, ist);
-        for (int c = 0; c < 20; ++c) s.map[static_cast<size_t>(c)] = c < s.NCD ? slots[static_cast<size_t>(c)] : -1;
-        s.lastDefinition = s.NCD > 0 ? definition : -1;
-      }
+      StressDefinition(s, definition);
       if (s.NCD < 1) {
         MSGPUT("Error in KVSTOM: the stress components of element");
         MSGADD(1, element);
@@ -331,14 +350,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
       for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
 
       const size_t room = static_cast<size_t>(std::max(nfield, 5 + lp * kMaxStressPoints)) + 1;
-      Grow(s.sext, room);
-      Grow(s.sscf, room);
-      Grow(s.slt, room);
-      Grow(s.out, room);
-      Grow(s.cout, room);
-      Grow(s.tmat, 9 * (kMaxStressPoints + 1));
-      Grow(s.hout, 12);
-      Grow(s.chout, 12);
+      GrowBuffers(s, room);
       a.I(sa::kHotSpotPoint) = 1;
       int type = 0;
       KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
@@ -472,8 +484,357 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   if (a.L(sa::kSaveResults)) {
     int rst = 0;
     KVDSPG("PUT", rst);
+    // The long-term data of the element's stress components beside them.
+    if (rst == 0) KVDSLT("PUT", 0, rst);
   }
   if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR(s.kind.view(), ITYP, STATUS);
+}
+
+}  // namespace korvel
+
+// ---- one point of a hot spot ---------------------------------------------------
+
+namespace korvel {
+namespace {
+
+// What the calls for the read-out points of a hot spot leave for the call
+// for the hot spot itself.
+struct HotSpotCarry {
+  int element = 0;            // MEM record of the current point's element
+  int t2For = 0, t32For = 0;  // hot-spot record whose point was computed
+  std::array<float, 6> staT2{}, staT32{}, stcT2{}, stcT32{};
+  // The principal axes of the largest extrapolated amplitude.
+  std::array<double, 9> dirmat{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  int dirIndex = 1;
+};
+HotSpotCarry& Carry() {
+  static HotSpotCarry c;
+  return c;
+}
+void ResetHotSpotCarry() { Carry() = HotSpotCarry{}; }
+[[maybe_unused]] const bool kRegisteredCarryReset = RegisterReset(ResetHotSpotCarry, ResetLayer::Session);
+
+int SurfaceCode(int type) {
+  switch (type) {
+    case 20: return 6;
+    case 21: return 1;
+    case 30:
+    case 32: return 5;
+    default: return 2;
+  }
+}
+
+}  // namespace
+
+void KvHotSpotPointElement(int IAREC) { Carry().element = IAREC; }
+
+bool KvHotSpotReadOutsReady(int IHREC) {
+  const HotSpotCarry& c = Carry();
+  return IHREC > 0 && c.t2For == IHREC && c.t32For == IHREC;
+}
+
+void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
+            std::span<const float, 3> KFAC, int& ISURF, std::span<int32_t> IPOS, float& DMGSEA, float& CYCSEA,
+            int& ISEA, int& IPSEA, int& STATUS) {
+  StochasticState& s = State();
+  HotSpotCarry& carry = Carry();
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& env = WaveEnv();
+  const std::string name = Trimmed(a.T(sa::kCheckedName));
+  const int K = a.I(sa::kHotSpotPoint);
+  const int hot = a.I(sa::kCheckedRecord);
+  constexpr int j = 1;
+
+  KvPositionRun run;
+  int32_t rainflow = 0;
+  HBGEIC("RAINFLOW OPTION", rainflow);
+  run.rainflow = rainflow != 0;
+  if (run.rainflow) {
+    HBGERC("RAINFLOW TIME STEPS", run.dt);
+    HBGEIC("RAINFLOW NOF STEPS", run.nexp);
+    HBGEIC("RAINFLOW SEED", run.seed);
+  }
+  int icat = 0, cerr = 0;
+  ELCATG(ITYP, icat, cerr);
+  STATUS = 0;
+  // A hot-spot run writes no viewer file as it goes.
+  a.L(sa::kVtfDuringRun) = false;
+  ISURF = SurfaceCode(ITYP);
+  DMGSEA = CYCSEA = 0.0f;
+  ISEA = IPSEA = 0;
+  if (K == 2) carry.t2For = carry.t32For = 0;
+  if (K == 3) carry.t32For = 0;
+  if (K == 1 && !KvHotSpotReadOutsReady(hot)) {
+    // The driver asks first; a hot spot without both read-out points has
+    // nothing to extrapolate from.
+    MSGPUT("Hot spot");
+    MSGADD(1, name);
+    MSGADD(1, "is not checked: its read-out points were not both computed.");
+    MSGUSE(1);
+    return;
+  }
+
+  int cfirst = 1, clast = 0;
+  ComponentRange(cfirst, clast);
+  if (!(a.L(sa::kLongTerm) && a.L(sa::kSaveResults))) clast = 0;
+  if (a.I(sa::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
+  run.T = s.T;
+  run.XSPR = s.XSPR;
+  run.wideBand = a.L(sa::kWideBand);
+  run.statics = {a.L(sa::kStaticStress), a.R(sa::kCompressionWeight), a.R(sa::kTensionWeight)};
+  run.weibull = a.I(sa::kWeibull);
+  run.element = name;
+  run.routine = "KVSTOC";
+  run.zeroProbabilityCompetes = true;
+
+  int ielno = carry.element > 0 ? InternalNumber(carry.element) : 0;
+  if (ielno <= 0) ielno = 1;
+
+  if (a.I(sa::kExceedanceLevels) == 0) {
+    int32_t levels = 0;
+    HBGEIC("EXCEEDENCE LEVELS", levels);
+    a.I(sa::kExceedanceLevels) = levels;
+  }
+  a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = 1;
+  const int nwadir = env.NWADIR;
+  for (int d = 1; d <= nwadir; ++d) w.DMGDIR(d, j) = w.CYCDIR(d, j) = 0.0f;
+  for (int d = 1; d <= nwadir + 1; ++d) w.SMAXDR(d, j) = 0.0f;
+  for (int k = 1; k <= env.NSEAST; ++k) w.DMGSEA(k, j) = w.CYCSEA(k, j) = 0.0f;
+  for (int k = 1; k <= 3; ++k) w.WEIBPT(k, j) = 0.0f;
+  std::fill(w.WSTSCM.values.begin(), w.WSTSCM.values.end(), 1);
+  std::fill(w.SMAXCM.values.begin(), w.SMAXCM.values.end(), 0.0f);
+
+  // Static stresses: the read-out points' own, kept for the hot spot, which
+  // takes them extrapolated.
+  std::array<float, 6 * kStaticPositions> sta{}, stc{};
+  std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
+  if (a.L(sa::kStaticStress)) {
+    if (K == 2 || K == 3) {
+      int sst = 0;
+      const std::array<int32_t, 1> point{1};
+      KVSTAR(ielno, ITYP, 1, icat, K, ISURF, KFAC, point, sta, stc, sst);
+      std::array<float, 6>& keep = K == 2 ? carry.staT2 : carry.staT32;
+      std::array<float, 6>& keepc = K == 2 ? carry.stcT2 : carry.stcT32;
+      std::copy(sta.begin(), sta.begin() + 6, keep.begin());
+      std::copy(stc.begin(), stc.begin() + 6, keepc.begin());
+    } else {
+      KVHCOR(hot, 6, carry.staT2, carry.staT32, std::span<float>(sta.data(), 6));
+      if (clast >= cfirst) {
+        KVHCOR(hot, 6, carry.stcT2, carry.stcT32, std::span<float>(stc.data(), 6));
+        int cst = 0;
+        KVSTCO(stc, cst);
+      }
+    }
+  }
+
+  std::array<double, 9> dirmat{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  int dirIndex = 1;
+  float dirAmp = 0.0f;
+  const bool components = clast >= cfirst && a.I(sa::kLongTermCount) > 0;
+  if (K == 1) {
+    // The hot spot's transfer functions: the amplitudes of the extrapolated
+    // complex vectors that the 3t/2 call formed.
+    for (int i = 1; i <= env.NFWDIR; ++i)
+      for (int f = 1; f <= env.NWFREQ; ++f) {
+        w.TFAMP(f, i, j) = w.HSPWK3(f, i);
+        for (int c = cfirst; c <= clast; ++c) w.TFCMP(f, i, j, c) = w.HSPWK4(f, i, c);
+      }
+    dirmat = carry.dirmat;
+    dirIndex = carry.dirIndex;
+  } else {
+    int weldFlag = 0;
+    float sector = 0.0f;
+    std::array<float, 30> weldDirs{};
+    float hotAmp = 0.0f;
+    int kd = 0;
+    for (int i = 1; i <= env.NFWDIR; ++i) {
+      if (!s.XSPR && env.PRD[static_cast<size_t>(i - 1)] < kEps) continue;
+      ++kd;
+      for (int f = 1; f <= env.NWFREQ; ++f) {
+        int cx = 0, irs = 0, lst = 0;
+        LoadCase(env.dirres(f, i), cx, irs, lst);
+        const int ierr = lst != 0 ? lst : KvReadStressRecord(irs, ielno, s.record);
+        if (ierr != 0) {
+          Chars<72> text;
+          if (lst == 0) GERR73(ierr, text.span());
+          MSGPUT("Error in KVSTOC");
+          MSGADD(1, lst == 0 ? text.trimmed() : "the load case of the wave direction cannot be read.");
+          MSGUSE(2);
+          return;
+        }
+        cx = cx != 0 ? 1 : 0;
+        std::vector<float>& rec = s.record;
+        const int definition = static_cast<int>(std::lround(rec[4]));
+        StressDefinition(s, definition);
+        if (s.NCD < 1) {
+          MSGPUT("Error in KVSTOC: the stress components of hot spot");
+          MSGADD(1, name);
+          MSGADD(1, "cannot be read.");
+          MSGUSE(2);
+          return;
+        }
+        const int lp = 6 * (cx + 1), ls = s.NCD * (cx + 1);
+        const int words = std::clamp(static_cast<int>(std::lround(rec[0])), 5, static_cast<int>(rec.size()));
+        const int nfield = (words - 5) * lp / ls + 5;
+        for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
+        const size_t room = static_cast<size_t>(std::max(nfield, 5 + lp * kMaxStressPoints)) + 1;
+        GrowBuffers(s, room);
+        int type = 0;
+        KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
+              static_cast<int>(s.record.size()), nfield, "HOTSPOTS", K, hot, KFAC, rec, s.sext, s.sscf, s.slt, s.tmat);
+        int face = ISURF, est = 0;
+        std::fill(s.hout.begin(), s.hout.end(), 0.0f);
+        KVEXTR(kd, f, lp, cx, "HOTSPOTS", hot, face, K, nfield, s.sext, s.out, s.hout, est);
+        if (components) {
+          int cface = ISURF;
+          std::fill(s.chout.begin(), s.chout.end(), 0.0f);
+          KVEXTR(kd, f, lp, cx, "HOTSPOTS", hot, cface, K, nfield, s.slt, s.cout, s.chout, est);
+        }
+        if (est != 0) {
+          MSGPUT("Error from KVSTOC : $$$$$$$$$$");
+          MSGINT(est);
+          MSGUSE(2);
+          return;
+        }
+        if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) {
+          std::vector<float> rows(9, 0.0f);
+          for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) rows[static_cast<size_t>(3 * r + c)] = s.tmat[static_cast<size_t>(3 * c + r)];
+          weldFlag = 0;
+          KVSCSY(1, "HOTSPOTS", name, "", rows, weldFlag, sector, weldDirs, 12, 8, 12);
+        }
+        const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
+        std::array<float, 12> v{}, cv{};
+        int zst = 0;
+        ZERWRK(std::span<const float>(s.hout.data(), static_cast<size_t>(lp)), 6, 6, six, cx, 6, v, zst);
+        if (components)
+          ZERWRK(std::span<const float>(s.chout.data(), static_cast<size_t>(lp)), 6, 6, six, cx, 6, cv, zst);
+        std::array<float, 3> normal{};
+        if (weldFlag != 0)
+          for (int k = 0; k < 3; ++k) normal[static_cast<size_t>(k)] = weldDirs[static_cast<size_t>(k)];
+        const std::array<float, 6> stj{sta[0], sta[1], sta[2], sta[3], sta[4], sta[5]};
+        const std::array<float, 6> stcj{stc[0], stc[1], stc[2], stc[3], stc[4], stc[5]};
+        // Amplitude and component values of one complex vector V (and its
+        // component vector CV).
+        auto evaluate = [&](const std::array<float, 12>& pv, const std::array<float, 12>& pcv, float& amp,
+                            std::array<double, 9>* axes, int* index, auto&& store) {
+          float phase = 0.0f;
+          std::array<float, 3> sp{};
+          Matrix3 t{};
+          int idx = 1, pst = 0;
+          const std::span<const float> pvs(pv.data(), static_cast<size_t>(lp));
+          KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pvs, amp, sp, t, phase,
+                 idx, pst);
+          if (axes != nullptr) {
+            for (int r = 0; r < 3; ++r)
+              for (int c = 0; c < 3; ++c)
+                (*axes)[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
+            *index = idx;
+          }
+          if (!components) return;
+          float camp = 0.0f, cphase = 0.0f;
+          std::array<float, 3> csp{};
+          Matrix3 ct{};
+          int cindex = 1;
+          const std::span<const float> pcvs(pcv.data(), static_cast<size_t>(lp));
+          KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pcvs, camp, csp, ct,
+                 cphase, cindex, pst);
+          for (int c = cfirst; c <= clast; ++c) {
+            const int code = a.I(sa::kLongTermNumbers + c - 1);
+            float value = 0.0f;
+            if (code == 1) value = csp[0];
+            else if (code == 9) value = csp[1];
+            else if (code == 10) value = csp[2];
+            else if (code >= 2 && code <= 8) {
+              float ph = 0.0f, stv = 0.0f;
+              int kst = 0;
+              const std::string code3 = Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3);
+              KVSCMP(kd, f, code3, cx, s.search.NLEV, s.search.counts, run.statics.on, s.search.steps,
+                     code == 2 ? pvs : pcvs, code == 2 ? stj : stcj, value, ph, stv, kst);
+            }
+            store(c, value);
+          }
+        };
+        if (K == 2) {
+          for (int k = 0; k < 12; ++k) {
+            w.HSPWK1(k + 1, f, kd) = v[static_cast<size_t>(k)];
+            w.HSPWK2(k + 1, f, kd) = cv[static_cast<size_t>(k)];
+          }
+        }
+        float amp = 0.0f;
+        std::array<double, 9> axes{};
+        int index = 1;
+        evaluate(v, cv, amp, &axes, &index, [&](int c, float value) { w.TFCMP(f, kd, j, c) = value; });
+        w.TFAMP(f, kd, j) = amp;
+        if (amp > dirAmp) {
+          dirAmp = amp;
+          dirmat = axes;
+          dirIndex = index;
+        }
+        if (K == 3) {
+          // The hot spot: the complex vectors extrapolated from t/2 and 3t/2.
+          std::array<float, 12> t2{}, t2c{}, hv{}, hcv{};
+          for (int k = 0; k < 12; ++k) {
+            t2[static_cast<size_t>(k)] = w.HSPWK1(k + 1, f, kd);
+            t2c[static_cast<size_t>(k)] = w.HSPWK2(k + 1, f, kd);
+          }
+          int hst = 0;
+          KVHCRD(hot, t2, v, hv, hst);
+          if (components) KVHCRD(hot, t2c, cv, hcv, hst);
+          float hamp = 0.0f;
+          std::array<double, 9> haxes{};
+          int hindex = 1;
+          evaluate(hv, hcv, hamp, &haxes, &hindex, [&](int c, float value) { w.HSPWK4(f, kd, c) = value; });
+          w.HSPWK3(f, kd) = hamp;
+          if (hamp > hotAmp) {
+            hotAmp = hamp;
+            carry.dirmat = haxes;
+            carry.dirIndex = hindex;
+          }
+        }
+      }
+    }
+  }
+
+  // The statistics of the single position, with the frequencies of the
+  // waves: the forward-speed frequency parameter is not used for a hot-spot
+  // point, and only here (the run's own value stays for element runs).
+  KvMomentInput freq = Frequencies(s);
+  freq.FRQPAR = false;
+  KvWorstSeaState worst;
+  const std::span<const float, 6> stj(sta.data(), 6);
+  const KvPosition pos{j,
+                       1,
+                       SNNAME,
+                       SNPAR.first(static_cast<size_t>(kSnParameters)),
+                       THFAC,
+                       stj,
+                       std::span<const double, 9>(dirmat),
+                       dirIndex};
+  KvPositionDamage(pos, freq, run, IPOS, worst, STATUS);
+  if (STATUS != 0) {
+    ClearElement(1, DMGSEA, CYCSEA, ISEA, IPSEA);
+    return;
+  }
+  IPOS[0] = j;
+  for (int c = cfirst; c <= clast && components; ++c) {
+    int cst = 0;
+    KvComponentStatistics(c, pos, freq, run, cst);
+  }
+  DMGSEA = worst.usage;
+  CYCSEA = worst.cycles;
+  ISEA = worst.sea;
+  IPSEA = worst.point;
+  if (K == 2) carry.t2For = hot;
+  if (K == 3 && carry.t2For == hot) carry.t32For = hot;
+
+  if (a.L(sa::kSaveResults)) {
+    int rst = 0;
+    KVDSPG("PUT", rst);
+    if (rst == 0) KVDSLT("PUT", 0, rst);
+  }
+  if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR("HOTSPOTS", ITYP, STATUS);
 }
 
 }  // namespace korvel

@@ -23,23 +23,6 @@
 namespace korvel {
 namespace {
 
-// Makes directory 2 current for the lifetime of the object.
-class InModelDirectory {
- public:
-  InModelDirectory() {
-    RSCURD(saved_);
-    if (saved_ != 2) RSSELD(2, status_);
-  }
-  ~InModelDirectory() {
-    int st = 0;
-    if (saved_ != 2 && saved_ > 0) RSSELD(saved_, st);
-  }
-  bool ok() const { return status_ == 0; }
-
- private:
-  int saved_ = 0, status_ = 0;
-};
-
 YxField Use(std::string_view letters) { return FatigueField(2, "USE." + std::string(letters)); }
 
 template <std::size_t N>
@@ -124,7 +107,7 @@ Shown Read(int iarec, bool hotspots) {
 }  // namespace
 
 void KVUSEW(const UseRecordInput& in, UseAccumulators& acc) {
-  InModelDirectory dir;
+  ScopedDirectory dir(2);
   const YxField rea = Use("REA");
   if (!dir.ok() || !rea.ok) return;
   int iarec = JNOADR, st = 0;
@@ -178,7 +161,7 @@ void KVUSEW(const UseRecordInput& in, UseAccumulators& acc) {
 }
 
 void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& MAXU, float& MAXSU, bool QUIET) {
-  InModelDirectory dir;
+  ScopedDirectory dir(2);
   const bool hotspots = PaddedTrim(KIND) == "HOTSPOTS";
   Chars<8> runName;
   Chars<16> checkType;

@@ -58,21 +58,6 @@ Mode ModeOf(std::string_view text) {
   return Mode::kNon;
 }
 
-// Selects the directory that was current on entry again when it goes.
-class DirectoryKeeper {
- public:
-  DirectoryKeeper() { RSCURD(saved_); }
-  ~DirectoryKeeper() {
-    int st = 0;
-    if (saved_ > 0) RSSELD(saved_, st);
-  }
-  DirectoryKeeper(const DirectoryKeeper&) = delete;
-  DirectoryKeeper& operator=(const DirectoryKeeper&) = delete;
-
- private:
-  int saved_ = 0;
-};
-
 constexpr std::string_view kCannot = "Cannot perform a fatigue analysis.";
 
 void Fail(int& STATUS) { STATUS = -1; }
@@ -820,7 +805,7 @@ void ResetWaveEnvState() { State() = WaveEnvState{}; }
 
 void KVGENV(std::string_view MODE, bool REPORT, const WaveEnvRun& RUN, int& STATUS) {
   STATUS = 0;
-  DirectoryKeeper keep;
+  ScopedDirectory keep;
   try {
     Assemble(MODE, REPORT, RUN, STATUS);
   } catch (const std::bad_alloc&) {

@@ -60,25 +60,6 @@ AttrState& State() {
   return state;
 }
 
-// Selects directory 2 for the life of the object.
-class InModelDirectory {
- public:
-  InModelDirectory() {
-    RSCURD(saved_);
-    int ierr = 0;
-    RSSELD(2, ierr);
-  }
-  ~InModelDirectory() {
-    int ierr = 0;
-    RSSELD(saved_, ierr);
-  }
-  InModelDirectory(const InModelDirectory&) = delete;
-  InModelDirectory& operator=(const InModelDirectory&) = delete;
-
- private:
-  int saved_ = 0;
-};
-
 std::array<int32_t, kMaxTypes> HandledTypes() {
   std::array<int32_t, kMaxTypes> marks{};
   int n = 0, ierr = 0;
@@ -307,7 +288,7 @@ bool Build(std::string_view option, int given, std::span<const float> rval, Buil
     DirectionTexts(given, rval, b);
     return true;
   }
-  const InModelDirectory in;
+  const ScopedDirectory in(2);
   if (option == "Typ") Types(b);
   else if (option == "Mat") Materials(b);
   else if (option == "Thc") Thicknesses(b);

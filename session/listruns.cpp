@@ -27,26 +27,6 @@ constexpr int kLongTermElement = 91;   // RUN.LRS: 0 when computed with long-ter
 constexpr int kTextWidth = 72;         // RUN.TRS texts
 constexpr int kFirstCode = 69, kCodeCount = 10;
 
-// Selects directory 2 for the life of the object and the caller's
-// directory again afterwards, on every return.
-class InModelDirectory {
- public:
-  InModelDirectory() {
-    RSCURD(saved_);
-    int ierr = 0;
-    RSSELD(2, ierr);
-  }
-  ~InModelDirectory() {
-    int ierr = 0;
-    RSSELD(saved_, ierr);
-  }
-  InModelDirectory(const InModelDirectory&) = delete;
-  InModelDirectory& operator=(const InModelDirectory&) = delete;
-
- private:
-  int saved_ = 0;
-};
-
 struct Kind {
   bool known = false, saved = false, longTerm = false;
   std::string_view check;  // "ELEMENT", "HOTSPOT" or any
@@ -134,7 +114,7 @@ std::vector<std::string> RunsOf(const RunFields& f, const Kind& kind) {
 
 void KVLRNC(std::string_view KIND, int NDIM, int& NOUT, std::span<char> NAMES, int LTEXT, int& STATUS) {
   STATUS = 0;
-  const InModelDirectory in;
+  const ScopedDirectory in(2);
   RunFields f;
   if ((STATUS = Resolve(f)) != 0) return;
   const int width = std::max(LTEXT, 0);
@@ -166,7 +146,7 @@ void KVLRNC(std::string_view KIND, int NDIM, int& NOUT, std::span<char> NAMES, i
 void KVLRNS(std::string_view KIND, int& NRUN, int& STATUS) {
   STATUS = 0;
   NRUN = 0;
-  const InModelDirectory in;
+  const ScopedDirectory in(2);
   RunFields f;
   if ((STATUS = Resolve(f)) != 0) return;
   int nrec = 0;
@@ -179,7 +159,7 @@ void KVLRUN(std::string_view OPTION, int& STATUS) {
   if (OPTION != "GET") return;
   const KvListHooks& h = KvListEngine();
   if (h.currentRunRecord == nullptr || h.applyRunLongTerm == nullptr) return;
-  const InModelDirectory in;
+  const ScopedDirectory in(2);
   const YxField irz = YxResolve("RUN.IRZ"), irs = YxResolve("RUN.IRS"), rrs = YxResolve("RUN.RRS"),
                 lrs = YxResolve("RUN.LRS"), trs = YxResolve("RUN.TRS");
   if (!irz.ok || !irs.ok || !rrs.ok || !lrs.ok || !trs.ok) return;

@@ -23,4 +23,26 @@ void RSCURD(int& IDDIR);
 // select it again on every way out.
 void RSSELD(int IDDIR, int& ISTAT);
 
+// Keeps the current directory for the life of the object and selects it
+// again when the object goes, on every way out. Given a directory, selects
+// that one first (ok() false when it could not be selected).
+class ScopedDirectory {
+ public:
+  ScopedDirectory() { RSCURD(saved_); }
+  explicit ScopedDirectory(int dir) : ScopedDirectory() {
+    if (saved_ != dir) RSSELD(dir, status_);
+  }
+  ~ScopedDirectory() {
+    int st = 0;
+    if (saved_ > 0) RSSELD(saved_, st);
+  }
+  ScopedDirectory(const ScopedDirectory&) = delete;
+  ScopedDirectory& operator=(const ScopedDirectory&) = delete;
+  bool ok() const { return status_ == 0; }
+  int saved() const { return saved_; }
+
+ private:
+  int saved_ = 0, status_ = 0;
+};
+
 }  // namespace korvel

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "fatigue/engine.h"
@@ -202,6 +203,46 @@ TEST_F(LongTermTest, ViewerParametersPerPositionAndTheirSelection) {
   EXPECT_NEAR(values[0], std::sqrt(8.0f) * std::sqrt(-std::log(1.0e-8f)), 0.03f * values[0]);
 }
 
+TEST_F(LongTermTest, RunFitOfOneSeaStateIsTheRayleighRangeDistribution) {
+  // Ranges of a Rayleigh amplitude with variance m0: Weibull with shape 2
+  // and scale 2 sqrt(2 m0), for any life.
+  for (int p = 1; p <= 2; ++p) {
+    const float m0 = FatigueWork().MOMM0(1, p);
+    float A = -1, B = -1, rtop = -1;
+    int ierr = -1;
+    KVLTFP(p, 20.0f, A, B, rtop, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_NEAR(B, 2.0f, 1e-3f) << p;
+    EXPECT_NEAR(A, 2.0f * std::sqrt(2.0f * m0), 1e-3f * A) << p;
+    const float n = 20.0f * 5019110.0f * std::sqrt(1.0f / m0);
+    EXPECT_NEAR(rtop, 2.0f * std::sqrt(2.0f * m0 * std::log(n)), 1e-4f * rtop) << p;
+  }
+}
+
+TEST_F(LongTermTest, RunFitWithoutADistributionGivesZerosNeverNaN) {
+  FatigueWorkArrays& w = FatigueWork();
+  const struct {
+    const char* what;
+    float prs, m0, life;
+  } cases[] = {
+      {"worst sea state without probability", 0.0f, 4.0f, 20.0f},
+      {"worst sea state without variance", 1.0f, 0.0f, 20.0f},
+      // Less than one cycle over the life: ln n is negative.
+      {"less than one cycle", 1.0f, 4.0f, 1.0e-8f},
+  };
+  for (const auto& c : cases) {
+    WaveEnv().PRS = {c.prs};
+    w.MOMM0(1, 1) = c.m0;
+    float A = -1, B = -1, rtop = -1;
+    int ierr = -1;
+    KVLTFP(1, c.life, A, B, rtop, ierr);
+    EXPECT_EQ(ierr, 0) << c.what;
+    EXPECT_EQ(A, 0.0f) << c.what;
+    EXPECT_EQ(B, 0.0f) << c.what;
+    EXPECT_EQ(rtop, 0.0f) << c.what;
+  }
+}
+
 class WeibullFit : public envfattest::EnvfatTest {};
 
 TEST_F(WeibullFit, TwoPointsGiveTheirLineOrNoneWithoutDividingByZero) {
@@ -249,6 +290,112 @@ TEST_F(WeibullFit, RecoversExactPointsAndIgnoresUnusableOnes) {
   FITLTD(x, q, 5, 0.0f, 1, par);  // two points left: the dummy distribution
   EXPECT_EQ(par[0], 1.0f);
   EXPECT_EQ(par[1], 1.0f);
+}
+
+TEST_F(WeibullFit, AgreesWithAnIndependentFitWeightedByTheSquaredLevelIndex) {
+  // Points near but not on a Weibull line; level 3 is unusable (Q = 0), so
+  // the weights keep the levels' own indices. The line in Weibull
+  // coordinates is fitted here in double precision by the normal equations.
+  const std::vector<float> x{1.0f, 2.0f, 3.0f, 4.0f, 5.0f, 6.0f};
+  std::vector<double> q{0.9, 0.6, 0.0, 0.12, 0.03, 0.004};
+  double sw = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
+  std::vector<double> X, Y, W;
+  for (int i = 1; i <= 6; ++i) {
+    if (q[static_cast<size_t>(i - 1)] <= 0.0) continue;
+    X.push_back(std::log(x[static_cast<size_t>(i - 1)]));
+    Y.push_back(std::log(-std::log(q[static_cast<size_t>(i - 1)])));
+    W.push_back(static_cast<double>(i * i) / 91.0);
+  }
+  for (size_t k = 0; k < X.size(); ++k) {
+    sw += W[k];
+    sx += W[k] * X[k];
+    sy += W[k] * Y[k];
+    sxx += W[k] * X[k] * X[k];
+    sxy += W[k] * X[k] * Y[k];
+  }
+  const double slope = (sw * sxy - sx * sy) / (sw * sxx - sx * sx);
+  const double icept = (sy - slope * sx) / sw;
+  double res = 0;
+  for (size_t k = 0; k < X.size(); ++k) res += W[k] * std::pow(Y[k] - slope * X[k] - icept, 2);
+  std::array<float, 4> par{};
+  FITLTD(x, q, 6, 0.0f, 1, par);
+  EXPECT_NEAR(par[1], slope, 1e-4 * slope);
+  EXPECT_NEAR(par[0], std::exp(-icept / slope), 1e-4 * par[0]);
+  EXPECT_NEAR(par[2], std::sqrt(res / sw), 1e-3);
+  // The three-parameter form with a location of 0 holds the same line.
+  std::array<float, 4> par3{};
+  FITLTD(x, q, 6, 0.0f, 2, par3);
+  EXPECT_EQ(par3[0], par[0]);
+  EXPECT_EQ(par3[1], 0.0f);
+  EXPECT_EQ(par3[2], par[1]);
+  EXPECT_EQ(par3[3], par[2]);
+}
+
+TEST_F(WeibullFit, AFailedLineGivesNoDistributionRatherThanAnUndefinedScale) {
+  // Three points at one level: no line through them.
+  const std::vector<float> x{2.0f, 2.0f, 2.0f};
+  const std::vector<double> q{0.5, 0.1, 0.01};
+  std::array<float, 4> par{9, 9, 9, 9};
+  FITLTD(x, q, 3, 0.0f, 1, par);
+  for (float v : par) EXPECT_EQ(v, 0.0f);
+  std::vector<std::string> first;
+  for (const auto& m : envfattest::IssuedMessages()) first.push_back(m.lines.empty() ? "" : m.lines[0]);
+  EXPECT_EQ(first, (std::vector<std::string>{"ERROR FROM S/R LSFIT: FAILURE DUE",
+                                             "ERROR IN S/R FITLTD: LEAST SQUARES FIT OF"}));
+}
+
+TEST_F(WeibullFit, WindowCheckAcceptsOrRescalesTheTopLevel) {
+  // Amplitudes of a Rayleigh distribution Q = exp(-x^2 / 2) at levels
+  // 1..5 * TOP / 5.
+  auto levels = [](float top, std::vector<float>& x, std::vector<double>& q) {
+    x.clear();
+    q.clear();
+    for (int j = 1; j <= 5; ++j) {
+      x.push_back(top * static_cast<float>(j) / 5.0f);
+      q.push_back(std::exp(-0.5 * x.back() * x.back()));
+    }
+  };
+  const struct {
+    float top;
+    bool cont;
+  } cases[] = {{6.2f, false}, {6.7f, false}, {4.0f, true}, {9.0f, true}};  // Q(top) 4.4e-9, 1.7e-10, 3e-4, 2.6e-18
+  for (const auto& c : cases) {
+    std::vector<float> x;
+    std::vector<double> q;
+    levels(c.top, x, q);
+    float xlimit = 5.0f, scale = 1.0f;
+    int isw = 0;
+    bool cont = !c.cont, ierr = true;
+    KVCHPR(x, q, 5, xlimit, isw, 1.0e-10f, 1.0e-8f, scale, cont, ierr);
+    EXPECT_EQ(cont, c.cont) << c.top;
+    EXPECT_FALSE(ierr);
+    EXPECT_EQ(isw, 1);
+    EXPECT_EQ(xlimit, 0.0f);
+    if (!c.cont) {
+      EXPECT_EQ(scale, 1.0f);
+      continue;
+    }
+    // The proposed top level lies at the window's middle probability.
+    const double target = std::sqrt(-2.0 * std::log(0.5 * (1.0e-10 + 1.0e-8)));
+    if (c.top < 5.0f) {
+      EXPECT_NEAR(scale * c.top, 1.5f * c.top, 1e-4f);  // beyond the last point
+    } else {
+      EXPECT_NEAR(scale * c.top, target, 0.05 * target);
+    }
+  }
+  EXPECT_TRUE(envfattest::IssuedMessages().empty());
+  // Probabilities all 1: no legal pair, message, scale 1.
+  std::vector<float> x{1, 2, 3};
+  std::vector<double> ones{1, 1, 1};
+  float xlimit = 0, scale = 3.0f;
+  int isw = 0;
+  bool cont = true, ierr = false;
+  KVCHPR(x, ones, 3, xlimit, isw, 1.0e-10f, 1.0e-8f, scale, cont, ierr);
+  EXPECT_TRUE(ierr);
+  EXPECT_FALSE(cont);
+  EXPECT_EQ(scale, 1.0f);
+  ASSERT_EQ(envfattest::IssuedMessages().size(), 1u);
+  EXPECT_EQ(envfattest::IssuedMessages()[0].lines[0], "ERROR IN INPUT TO S/R KVCHPR, NO LEGAL PAIRS");
 }
 
 }  // namespace

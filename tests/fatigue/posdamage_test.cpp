@@ -116,20 +116,25 @@ TEST_F(PositionDamageTest, RainflowIsReproducibleAndNearTheNarrowBandDamage) {
   EXPECT_NEAR(first.usage, nb.usage, 0.1f * nb.usage);
 }
 
-TEST_F(PositionDamageTest, AWeibullFitIsRefusedAndNothingIsTaken) {
+TEST_F(PositionDamageTest, TheWeibullSwitchStoresTheRangeDistributionOfTheOneSeaState) {
+  // One sea state: the long-term amplitudes are Rayleigh, so the ranges are
+  // Weibull with shape 2 and scale 2 sqrt(2 m0).
   SetUpEnvironment(20, 8.0f, {4.0f}, {1.0f});
   KvPositionRun run;
   run.T = 1.0f;
+  const Computed off = Position(std::vector<float>(20, 10.0f), run, kOneSlope);
+  ASSERT_EQ(off.status, 0);
+  FatigueWorkArrays& w = FatigueWork();
+  EXPECT_EQ(w.WEIBPT(1, 1), 0.0f);
   run.weibull = 1;
-  run.element = "5001";
-  FatigueWork().DMGTOT(1) = 0.0f;
-  const Computed c = Position(std::vector<float>(20, 10.0f), run, kOneSlope);
-  EXPECT_EQ(c.status, 1);
-  EXPECT_EQ(c.usage, 0.0f);
-  bool said = false;
-  for (const auto& m : frametest::IssuedMessages())
-    for (const auto& l : m.lines) said = said || l.find("KVLTFP") != std::string::npos;
-  EXPECT_TRUE(said);
+  const Computed on = Position(std::vector<float>(20, 10.0f), run, kOneSlope);
+  ASSERT_EQ(on.status, 0);
+  EXPECT_EQ(on.usage, off.usage);
+  const float m0 = w.MOMM0(1, 1), m2 = w.MOMM2(1, 1);
+  EXPECT_NEAR(w.WEIBPT(2, 1), 2.0f, 1e-3f);
+  EXPECT_NEAR(w.WEIBPT(1, 1), 2.0f * std::sqrt(2.0f * m0), 1e-3f * w.WEIBPT(1, 1));
+  const float n = 5019110.0f * std::sqrt(m2 / m0);
+  EXPECT_NEAR(w.WEIBPT(3, 1), 2.0f * std::sqrt(2.0f * m0 * std::log(n)), 1e-4f * w.WEIBPT(3, 1));
 }
 
 }  // namespace

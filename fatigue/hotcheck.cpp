@@ -1,0 +1,384 @@
+// The hot-spot fatigue check of a run.
+#include "fatigue/hotcheck.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "envfat/sncurve.h"
+#include "fatigue/capacity.h"
+#include "fatigue/checkinputs.h"
+#include "fatigue/elemcheck.h"
+#include "fatigue/engine.h"
+#include "fatigue/resultrec.h"
+#include "fatigue/runareas.h"
+#include "fatigue/runrecord.h"
+#include "fatigue/stochastic.h"
+#include "fatigue/userec.h"
+#include "fatigue/workarrays.h"
+#include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
+#include "foundation/text/padded.h"
+#include "frame/selection.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "resfile/records/eltypes.h"
+#include "session/base/records.h"
+
+namespace korvel {
+namespace {
+
+constexpr int kShellCategory = 2;
+// The per-position blocks of a point (thickness factors in USE.THC, static
+// stresses) hold this many positions.
+constexpr int kMaxPointPositions = 10;
+constexpr int kMaxTypes = 200;
+constexpr std::size_t kBatch = 1000;
+
+struct HotStepState {
+  int current = -1;  // current HOT record
+};
+HotStepState& Step() {
+  static HotStepState s;
+  return s;
+}
+
+Chars<12> Text12(int tab, int iarec, int fld) {
+  Chars<12> t;
+  int n = 12;
+  QBFC1(JGET, tab, iarec, fld, t.span(), n);
+  return t;
+}
+
+void Warn(std::initializer_list<std::string_view> lines, int severity) {
+  bool first = true;
+  for (std::string_view l : lines) {
+    if (first) MSGPUT(l);
+    else MSGADD(1, l);
+    first = false;
+  }
+  MSGUSE(severity);
+}
+
+}  // namespace
+
+void ResetHotSpotCheckState() { Step() = HotStepState{}; }
+
+namespace {
+[[maybe_unused]] const bool kRegisteredHotCheckReset = RegisterReset(ResetHotSpotCheckState, ResetLayer::Session);
+}  // namespace
+
+void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
+  RunAreas& a = FatigueState().areas;
+  HotStepState& s = Step();
+  int saved = 0, st = 0;
+  RSCURD(saved);
+  RSSELD(2, st);
+  auto back = [&] {
+    int s2 = 0;
+    if (saved > 0) RSSELD(saved, s2);
+  };
+  const YxField nme = FatigueField(2, "HOT.NME"), sta = FatigueField(2, "HOT.STA"), elh = FatigueField(2, "HOT.ELH"),
+                eli = FatigueField(2, "HOT.ELI"), elj = FatigueField(2, "HOT.ELJ"), mem = FatigueField(2, "MEM.NAM");
+  int count = 0;
+  if (st == 0 && nme.ok) QBNREC(nme.tab, count);
+  if (count < 1 || !sta.ok || !elh.ok || !eli.ok || !elj.ok || !mem.ok) {
+    FatigueSay({" "}, 0);
+    FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "NO Hotpots are present!!!"}, 1);
+    STATUS = -1;
+    IAREC = -1;
+    return back();
+  }
+  if (IAREC == -1) {
+    int active = 0;
+    for (int r = JNOADR;;) {
+      QBADAD(nme.tab, JALLNX, r);
+      if (r == JNOADR) break;
+      if (Text12(sta.tab, r, sta.fld) == "ACTIVE") ++active;
+    }
+    if (active == 0) {
+      FatigueSay({" "}, 0);
+      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "NO Hotpots are active!!!"}, 1);
+      STATUS = -1;
+      return back();
+    }
+    s.current = -1;
+    a.I(runint::kHotSpotPoint) = 1;
+    NCOUNT = 0;
+  }
+  for (;;) {
+    int& phase = a.I(runint::kHotSpotPoint);
+    phase = phase + 1;
+    int field = eli.fld;
+    const char* which = "at t/2";
+    if (phase == 2 || phase > 4 || phase < 2) {
+      phase = 2;
+      int r = s.current;
+      for (;;) {
+        QBADAD(nme.tab, JALLNX, r);
+        if (r == JNOADR || !(Text12(sta.tab, r, sta.fld) == "INACTIVE")) break;
+      }
+      IAHOT = r == JNOADR ? -1 : r;
+      if (r == JNOADR) {
+        IAREC = -1;
+        phase = 1;
+        NCOUNT = 0;
+        s.current = -1;
+        return back();
+      }
+      s.current = r;
+      ++NCOUNT;
+    } else if (phase == 3) {
+      field = elj.fld;
+      which = "at 3t/2";
+    } else {
+      phase = 1;
+      field = elh.fld;
+      which = "of the hot spot";
+    }
+    NAME = Text12(nme.tab, s.current, nme.fld).view();
+    Chars<12> element = Text12(elh.tab, s.current, field);
+    STRMOD(element.span(), "Left");
+    a.SetText(runtxt::kCheckedName, element.view());
+    // Element names are stored right-adjusted in 8 characters; a name
+    // stored left-adjusted is found too.
+    int pos = 0, rec = JNOADR;
+    const std::string_view bare = element.trimmed();
+    if (bare.size() <= 8) {
+      const std::string right = std::string(8 - bare.size(), ' ') + std::string(bare);
+      QBKCH1(mem.tab, mem.fld, right, pos, rec);
+      if (rec <= 0) QBKCH1(mem.tab, mem.fld, Chars<8>(bare).view(), pos, rec);
+    }
+    if (rec > 0) {
+      IAREC = rec;
+      return back();
+    }
+    // The element of this point is not in the model: the hot spot cannot
+    // be checked, the others still are.
+    Warn({"Hot spot", NAME.trimmed(), "is not checked: the element", element.trimmed(), "of its point", which,
+          "is not in the model."},
+         1);
+    phase = 1;
+  }
+}
+
+int KVFATH() {
+  FatigueEngineState& fs = FatigueState();
+  RunAreas& a = fs.areas;
+  int saved = 0, sst = 0;
+  RSCURD(saved);
+  if (saved != 2) RSSELD(2, sst);
+  struct Scope {
+    int saved;
+    ~Scope() {
+      YSMREL();
+      int st = 0;
+      if (saved != 2 && saved > 0) RSSELD(saved, st);
+    }
+  } scope{saved};
+  if (sst != 0) return 1;
+
+  // Start values of the run, as the element check.
+  for (int p = 14; p <= 37; ++p) a.R(p) = 0.0f;
+  a.I(runint::kCompleted) = 0;
+  a.R(runreal::kStaticScreening) = 0.5f;
+  UseAccumulators acc;
+  if (a.I(runint::kExceedanceLevels) == 0) {
+    int32_t levels = 0;
+    HBGEIC("EXCEEDENCE LEVELS", levels);
+    a.I(runint::kExceedanceLevels) = levels;
+  }
+  Chars<12> kind;
+  Chars<8> runName;
+  float unitLength = 1.0f;
+  HBGETC("FATIGUE CHECK POINTS", kind.span());
+  HBGETC("RUN NAME", runName.span());
+  STRMOD(runName.span(), "Left");
+  std::array<int32_t, kMaxTypes> supported{};
+  {
+    int n = 0, ierr = 0;
+    HBGEIA("KORVEL ELEMENTS", kMaxTypes, 1, n, supported, ierr);
+    if (ierr < 0) supported.fill(0);
+  }
+  auto isSupported = [&](int t) { return t >= 1 && t <= kMaxTypes && supported[static_cast<std::size_t>(t - 1)] == t; };
+
+  KvWorkSizesFromEnvironment(1);
+  int st = 0;
+  KVALL1(a.I(runint::kExceedanceLevels), st);
+  if (st != 0) return st;
+  a.I(runint::kHotSpotPoint) = 1;
+  a.SetText(runtxt::kRunPhase, "ANA");
+  YSMREL();
+  {
+    int ierr = 0;
+    YSMLST(" ", ierr);
+  }
+
+  FatigueWorkArrays& w = FatigueWork();
+  const int runRecord = a.I(runint::kRunRecord);
+  const int nlt = a.I(runint::kLongTermComponents);
+  std::vector<int32_t> batch;
+  batch.reserve(kBatch);
+  int checked = 0;
+  bool first = true;
+  int iarec = -1, iahot = -1, ncount = 0, hst = 0;
+  Chars<12> hotName;
+  KVHACT(iarec, hotName, iahot, ncount, hst);
+  for (; iarec != -1; KVHACT(iarec, hotName, iahot, ncount, hst)) {
+    if (hst < 0) return hst;
+    const int K = a.I(runint::kHotSpotPoint);
+    a.I(runint::kCheckedRecord) = iahot;
+    Chars<12> name12(hotName.view());
+    STRMOD(name12.span(), "Left");
+    a.SetText(runtxt::kCheckedName, name12.view());
+    a.I(runint::kCheckedNumber) = K;
+
+    int npos = 0, type = 0;
+    std::array<int32_t, kMaxPointPositions + 30> icon{};
+    KVMEMG(iarec, npos, type, icon);
+    if (!isSupported(type)) continue;
+    Chars<8> element;
+    KVMNAM(iarec, element);
+    int category = 0, ierr = 0;
+    ELCATG(type, category, ierr);
+    if (npos < 1 || npos > kMaxPointPositions) {
+      // The per-position blocks of a point hold at most ten positions.
+      Warn({"Hot spot", name12.trimmed(), "point", std::to_string(K), "is not checked: its element", element.trimmed(),
+            "has", std::to_string(npos), "positions, at most", std::to_string(kMaxPointPositions), "can be checked."},
+           1);
+      continue;
+    }
+    if (K == 1 && !KvHotSpotReadOutsReady(iahot)) {
+      Warn({"Hot spot", name12.trimmed(), "is not checked: its read-out points at t/2 and 3t/2 were not both",
+            "computed."},
+           1);
+      continue;
+    }
+    a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = 1;
+
+    if (a.L(runlog::kSaveResults) && a.I(runint::kCompleted) >= a.I(runint::kCapacityMark)) {
+      int cap = 0;
+      KVRCAP("run", cap);
+      if (cap > 0) break;
+    }
+    if (first) {
+      w.sizes.NPT = 1;
+      KVALL2(st);
+      if (st == 0) KVALL4(st);
+      if (st == 0) KVALL5(nlt > 0 ? nlt : 1, st);
+      if (st == 0) KVALL6(nlt > 0 ? nlt : 1, st);
+      if (st != 0) return st;
+      first = false;
+    }
+
+    const std::vector<float> along(static_cast<std::size_t>(npos), 0.0f);
+    std::vector<float> props(static_cast<std::size_t>(npos * kMaterialValues), 0.0f);
+    int nout = kMaterialValues;
+    Chars<12> elname12(element.view());
+    KVTMRM("MAT", iarec, elname12.view(), npos, along, nout, props, st);
+    if (st != 0) return st;
+    std::vector<Chars<16>> curves(static_cast<std::size_t>(npos));
+    std::vector<float> params(static_cast<std::size_t>(npos * kSnParameters), 0.0f);
+    std::vector<float> triples(static_cast<std::size_t>(npos * kThicknessTriple), 0.0f);
+    KVSNCV(iarec, npos, props, kSnParameters, curves, params, triples, st);
+    if (st != 0) return st;
+    int slope = 0;
+    KvSnSlopeCheck(element.trimmed(), npos, curves, params, kSnParameters, slope);
+    if (slope != 0) continue;
+    const Chars<16> curve = curves[0];
+    const std::array<float, 3> kfac = KvElementKFactors(iarec);
+    a.L(runlog::kEqualKFactors) = kfac[0] == kfac[1] && kfac[1] == kfac[2];
+    if (curve.view().substr(0, 9) == "YTX2020_T" &&
+        std::any_of(kfac.begin(), kfac.end(), [](float k) { return k > 10.0f; })) {
+      for (int p = 0; p < npos; ++p) triples[static_cast<std::size_t>(p * kThicknessTriple + 2)] = 0.30f;
+    }
+
+    // Thickness factors of all the element's positions.
+    HBGERC("UNIT LEN FACTOR", unitLength);
+    std::vector<float> thfac(static_cast<std::size_t>(npos), 1.0f);
+    bool thicknessRead = true;
+    if (category == kShellCategory) {
+      for (int j = 1; j <= npos; ++j) {
+        float thick = 0;
+        int tst = 0;
+        KVELTH(icon[static_cast<std::size_t>(j - 1)], thick, tst);
+        if (tst != 0) {
+          thicknessRead = false;
+          break;
+        }
+        int library = 0;
+        ZUTHCK(curve.view(), library);
+        const std::span<float> triple(triples.data() + static_cast<std::ptrdiff_t>((j - 1) * kThicknessTriple), 3);
+        if (library != 0 || SnLibraryCurveSwitch()) {
+          triple[0] *= unitLength;
+          triple[1] *= unitLength;
+        }
+        float factor = 1.0f;
+        int zst = 0;
+        ZUTHCH(triple, thick, factor, zst);
+        if (zst < 0) return zst;
+        thfac[static_cast<std::size_t>(j - 1)] = factor;
+      }
+    }
+    if (!thicknessRead) {
+      Warn({"Hot spot", name12.trimmed(), "point", std::to_string(K),
+            "is not checked: the plate thickness of its element could not be read."},
+           1);
+      continue;
+    }
+
+    ++a.I(runint::kCompleted);
+    KvHotSpotPointElement(iarec);
+    std::array<int32_t, kMaxPointPositions> ipos{};
+    float dmgsea = 0, cycsea = 0;
+    int isea = 0, ipsea = 0, isurf = 0;
+    KVSTOC(type, curve.view(), params, thfac, kfac, isurf, ipos, dmgsea, cycsea, isea, ipsea, st);
+    if (st != 0) return st;
+
+    // The single check point is the worst; its position is the point number.
+    a.I(runint::kWorstPoint) = 1;
+    UseRecordInput use;
+    use.element = element.view();
+    use.usage = w.DMGTOT(1) > 0.0f ? w.DMGTOT(1) : 0.0f;
+    use.cycles = w.DMGTOT(1) > 0.0f ? w.CYCTOT(1) : 0.0f;
+    use.position = K;
+    if (w.DMGTOT(1) > 0.0f) use.weibull = {w.WEIBPT(1, 1), w.WEIBPT(2, 1), w.WEIBPT(3, 1)};
+    use.checkPoints = kind.view();
+    use.surface = isurf;
+    use.runRecord = runRecord;
+    use.snCurve = curve.view();
+    use.kFactors = kfac;
+    use.thickness.fill(0.0f);
+    std::copy(thfac.begin(), thfac.end(), use.thickness.begin());
+    use.hotRecord = iahot;
+    use.hotNumber = ncount;
+    use.point = K;
+    use.category = category;
+    use.seaUsage = dmgsea;
+    use.seaCycles = cycsea;
+    use.seaState = isea;
+    use.seaPosition = ipsea;
+    KVUSEW(use, acc);
+    ++checked;
+    batch.push_back(iahot);
+    if (batch.size() == kBatch) {
+      KVRLST("HOT", runRecord, batch, static_cast<int>(batch.size()));
+      batch.clear();
+    }
+  }
+
+  a.SetText(runtxt::kRunPhase, "POS");
+  if (!batch.empty()) {
+    KVRLST("HOT", runRecord, batch, static_cast<int>(batch.size()));
+    batch.clear();
+  }
+  a.I(runint::kHotSpotsInRun) = checked;
+  KvEndOfCheck("HOTSPOTS", acc, runName.trimmed());
+  return 0;
+}
+
+}  // namespace korvel

@@ -1,0 +1,34 @@
+// The long-term records of a checked element or hot-spot point (KVDSLT):
+// per long-term stress component of the run, the moments m0 and m2 per sea
+// state and check point in the component's two moment tables, and its
+// static stress and worst sea states in the STA table.
+#pragma once
+
+#include <string_view>
+
+#include "foundation/text/chars.h"
+
+namespace korvel {
+
+// "PUT" stores the long-term data of the current element or point from the
+// per-component work arrays (IARG non-zero: no STA record for a run without
+// long-term components); "GET" loads component ICOMP = IARG of the viewer
+// file's stress components into the component set (component number 0:
+// the run's own moments into the run set). Any other MODE does nothing.
+// ISTAT 0; -1 a record is missing or the stored data does not fit (GET);
+// -6 no memory for the saved settings; the database's status when a record
+// cannot be created (PUT).
+void KVDSLT(std::string_view MODE, int IARG, int& ISTAT);
+
+// What the last "GET" of a component with its own tables set: the viewer
+// component is a long-term component, and its code.
+struct KvLongTermViewerComponent {
+  bool isLongTerm = false;
+  Chars<3> code;
+};
+KvLongTermViewerComponent& KvViewerComponent();
+
+// Forgets the kept field state, capacity marks and saved-settings buffer.
+void ResetLongTermRecordState();
+
+}  // namespace korvel
