@@ -550,6 +550,10 @@ constexpr int kCopyFrom = 2048;
 constexpr int kChunkMax = 512;
 constexpr int kChunkMin = 64;
 constexpr int kChunkFill = 256;
+// Entries a chunk has room for when it is made: a chunk of kChunkFill takes
+// this many puts before its vector must grow (a new room for every first
+// put after a fresh form was most of a change's cost).
+constexpr int kChunkRoom = kChunkFill + kChunkFill / 2;
 
 // The entries of one direction of a key index in position order, each its
 // key words (in the direction's word order) followed by its record
@@ -769,8 +773,9 @@ void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
   if (w.off + 1 == c.count(w.chunk)) c.setLast(w.chunk);
   if (c.count(w.chunk) > kChunkMax) {
     const int64_t half = c.count(w.chunk) / 2;
-    std::vector<int32_t> upper(c.chunks[w.chunk].begin() + static_cast<std::ptrdiff_t>(half * s),
-                               c.chunks[w.chunk].end());
+    std::vector<int32_t> upper;
+    upper.reserve(static_cast<size_t>(kChunkRoom * s));
+    upper.assign(c.chunks[w.chunk].begin() + static_cast<std::ptrdiff_t>(half * s), c.chunks[w.chunk].end());
     c.chunks[w.chunk].resize(static_cast<size_t>(half * s));
     c.chunks.insert(c.chunks.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, std::move(upper));
     c.start.insert(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, 0);
@@ -912,8 +917,10 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
   for (int64_t first = 0; first < n; first += kChunkFill) {
     const int64_t last = std::min<int64_t>(first + kChunkFill, n);
     c.start.push_back(first);
-    c.chunks.emplace_back(flat.begin() + static_cast<std::ptrdiff_t>(first * s),
-                          flat.begin() + static_cast<std::ptrdiff_t>(last * s));
+    std::vector<int32_t>& chunk = c.chunks.emplace_back();
+    chunk.reserve(static_cast<size_t>(kChunkRoom * s));
+    chunk.assign(flat.begin() + static_cast<std::ptrdiff_t>(first * s),
+                 flat.begin() + static_cast<std::ptrdiff_t>(last * s));
     c.lasts.insert(c.lasts.end(), flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s),
                    flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s + ix.nw));
   }
