@@ -290,7 +290,8 @@ int SaveCurrent(int d) {
   const int dbdir = SlotWord(Slot::kDBDIR, d);
   const int szddt = SlotWord(Slot::kSZDDT, d);
   const int npm = Npm(SlotWord(Slot::kMSDIR, d));
-  qb::KeyCacheSettleSlot(d);  // leaves held in the key copies go out with the rest
+  // Leaves held in the key copies go out with the rest.
+  if (!qb::KeyCacheSettleSlot(d)) return kIosWriteFailed;
   if (int ierr = WriteChangedGroups(d, unit); ierr != 0) return ierr;
   qb::StampInto(c + qb::kDcWTIME);
   if (int ierr = TransferControl(true, unit, dbdir, c, int64_t{szddt} + npm + 1); ierr != 0) return ierr;

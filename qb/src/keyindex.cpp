@@ -93,6 +93,28 @@ struct Leaf {
 
 constexpr int kMaxLevels = 32;  // b >= 2 and N < 2^31
 
+// Whether the page of record address `addr` of the current directory is in
+// the page area (nothing is brought in).
+bool Resident(int32_t addr) {
+  const int d = qb::CurrentSlot();
+  if (addr < 1 || d < 1) return false;
+  const int64_t page = int64_t{addr} / 8 / qb::kPage;
+  return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
+}
+
+// While a save writes the leaves out from the key copies, a block whose
+// page could not be brought in (the page area failed to write out a frame
+// for it) is a failed transfer, not an addressing error: the walk stops
+// without a report and the save reports the failed write.
+struct SaveWalk {
+  bool active = false;
+  bool failed = false;
+};
+SaveWalk& Saving() {
+  static SaveWalk walk;
+  return walk;
+}
+
 // The blocks from the root down to the last leaf reached, each resolved and
 // checked once: a run of positions or a binary search reaches the next leaf
 // from the deepest block that covers it. The resolved indexes are trusted
@@ -195,6 +217,10 @@ class Path {
   [[gnu::always_inline]] int64_t BlockAt(int32_t addr) {
     const int64_t p = locator_.Live(addr, ix_.iktab);
     if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix_.b + 6) [[unlikely]] {
+      if (p == kUndefined && Saving().active && !Resident(addr)) {
+        Saving().failed = true;
+        return kUndefined;
+      }
       Report(-3, "QBIKYP", {addr, 0});
       return kUndefined;
     }
@@ -930,15 +956,6 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
   return true;
 }
 
-// Whether the page of record address `addr` of the current directory is in
-// the page area (nothing is brought in).
-bool Resident(int32_t addr) {
-  const int d = qb::CurrentSlot();
-  if (addr < 1 || d < 1) return false;
-  const int64_t page = int64_t{addr} / 8 / qb::kPage;
-  return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
-}
-
 // A copy is made for lookups after n / 16 of them, or sooner once the
 // lookups without it have brought in about as many pages as making it
 // costs: one pass over the model's pages and a sort of the n entries (some
@@ -1286,14 +1303,18 @@ void KeyCacheDropSlot(int d) {
             all.end());
 }
 
-void KeyCacheSettleSlot(int d) {
+bool KeyCacheSettleSlot(int d) {
   const int previous = CurrentSlot();
   bool any = false;
   for (const std::unique_ptr<KeyCopy>& c : Copies().copies) any = any || (c->slot == d && c->valid && c->isDirty());
-  if (!any || d < 1) return;
+  if (!any || d < 1) return true;
   if (previous != d) QBISCD(d);
+  Saving() = SaveWalk{true, false};
   SettleCopies([](const KeyCopy&) { return true; }, false);
+  const bool written = !Saving().failed;
+  Saving() = SaveWalk{};
   if (previous != d) QBISCD(previous);
+  return written;
 }
 
 }  // namespace qb

@@ -592,17 +592,17 @@ void CommitModelTest::Run() {
 
 TEST_F(CommitModelTest, CommitsRollbacksReopensAndKilledCommitsMatchTheModel) { Run(); }
 
-// The same in a page area of eight frames, where changed pages go out to the
-// file before their commit. Known fault, not yet mended: with the key copies
-// on, a commit, close and reopen after such rounds finds an index block
-// address out of place (the same rounds pass with the copies off), so a
-// write made while the copies were in use does not reach the file.
+// The same in a page area of eight frames: changed pages go out to the file
+// before their commit (a rollback has them to restore), and the commit's own
+// writing of the leaves from the key copies brings pages in, so that a kill
+// at one of its first writes fails the leaves' page-in (the save must report
+// it, not stop the program on an addressing error).
 class CommitModelSmallAreaTest : public CommitModelTest {
  protected:
   int64_t AreaWords() const override { return 8 * 4096; }
 };
 
-TEST_F(CommitModelSmallAreaTest, DISABLED_PagesWrittenBeforeTheCommitMatchTheModel) { Run(); }
+TEST_F(CommitModelSmallAreaTest, PagesWrittenBeforeTheCommitMatchTheModel) { Run(); }
 
 }  // namespace
 }  // namespace korvel::qbtest
