@@ -409,8 +409,8 @@ TEST_F(RandomModelTest, HundredThousandOperationsMatchAMultimapThroughSaveAndReo
 
 // Rounds of random creations, key changes and deletions through the key
 // copies (made here from 32 entries on), each round ended by a commit, a
-// rollback (the directory closed unsaved, then opened again) or a close and
-// a reopen of the file, against an in-memory model of the committed and the
+// rollback (the directory closed unsaved and opened again, or the run ended
+// without a save) or a close and a reopen of the file, against an in-memory model of the committed and the
 // pending records. In some rounds the commit is killed at each of its writes
 // in turn (the run ends there without closing anything): the file must then
 // open at the last commit.
@@ -564,8 +564,17 @@ void CommitModelTest::Run() {
     ApplyRound(round, pending);
     Check(pending, round);
     switch (round % 3) {
-      case 0:  // rollback: the run ends without a save, and the next one opens the file
-        Open(JOLD, true);
+      case 0:
+        if (round % 4 == 1) {  // rollback: the run ends without a save, and the next one opens the file
+          Open(JOLD, true);
+        } else {  // rollback: the directory is closed unsaved and opened again in the same run
+          int unit = 11;
+          int iddir = 1;
+          QBDIRS(unit, iddir, 3, ierr);
+          ASSERT_EQ(ierr, 0);
+          OpenModel(
+              11, JOLDRW, [&] { Define(); }, 2048 * 4096);
+        }
         break;
       case 1:  // commit
         Commit(ierr);
@@ -593,7 +602,7 @@ void CommitModelTest::Run() {
 TEST_F(CommitModelTest, CommitsRollbacksReopensAndKilledCommitsMatchTheModel) { Run(); }
 
 // The same in a page area of eight frames: changed pages go out to the file
-// before their commit (a rollback has them to restore), and the commit's own
+// before their commit (a directory closed unsaved must give them back), and the commit's own
 // writing of the leaves from the key copies brings pages in, so that a kill
 // at one of its first writes fails the leaves' page-in (the save must report
 // it, not stop the program on an addressing error).
