@@ -72,6 +72,11 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
 
 // Makes everything written so far the state the file opens at.
 int PageFileCommit(int unit);
+// Copies back from the journal the committed contents of those of `pages`
+// that were overwritten since the last commit point (a directory closed
+// without a save gives back the pages the page area wrote out for it); the
+// pages stay in the journal. kIosOk when there is nothing to copy back.
+int PageFileRestore(int unit, std::span<const int64_t> pages);
 // While the commit points of `unit` are held, PageFileCommit only flushes:
 // the journal stays, so that a save made of several commit points (one per
 // directory) opens either before it or, after the commit that follows the
