@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/rawfile.h"
 #include "resfile/records/writer_internal.h"
 #include "tests/session/korvel_run.h"
 #include "tests/session/transfer_fixture.h"
@@ -327,6 +328,100 @@ TEST_F(Refused, OldModelWithoutSuperelementOpensAndTransfers) {
       << r.out;
   const KorvelResult o = Run(folder, "T7", "OLD", "FILE EXIT\n");
   EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << o.out;
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
+
+namespace korvel::sessiontest {
+namespace {
+
+// Runs of the program with file faults set through the environment (the
+// file layer's seam, in builds with the tests).
+class FileFaults : public Transfer {
+ protected:
+  KorvelResult RunWithFaults(const std::string& faults, const std::string& folder, const std::string& status,
+                             const std::string& commands) {
+    platform::SetEnvironment("KORVEL_TEST_FAULTS", faults);
+    KorvelResult r = Run(folder, "T1", status, commands);
+    platform::SetEnvironment("KORVEL_TEST_FAULTS", std::nullopt);
+    return r;
+  }
+  // The number of file writes of a run without faults.
+  int CountWrites(const std::string& folder, const std::string& status, const std::string& commands) {
+    const KorvelResult r = RunWithFaults("count", folder, status, commands);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    const std::size_t at = r.err.find("raw file writes: ");
+    return at == std::string::npos ? 0 : std::atoi(r.err.c_str() + at + 17);
+  }
+  // The writes tried of a run of `writes`: each of the first 40 (the start,
+  // the open of the model and of the results file), then about 60 spread
+  // over the rest, and each of the last 30 (the end of the save).
+  static std::vector<int> WritesToTry(int writes) {
+    std::vector<int> n;
+    const int step = std::max(1, (writes - 70) / 60);
+    for (int i = 1; i <= writes; i += i < 40 || i > writes - 30 ? 1 : step) n.push_back(i);
+    return n;
+  }
+  // The model file and what the program keeps beside it, put back as saved.
+  void PutBack(const std::string& folder, const std::string& model) {
+    std::error_code ec;
+    std::filesystem::remove(In(folder, "T1.MOD.jnl"), ec);
+    WriteFile(In(folder, "T1.MOD"), model);
+  }
+};
+
+// A full disc at any write of a transfer and of the end-of-run save: the
+// user is told, the run ends in error, and the model file is as it was
+// before the session (it opens, with no superelement).
+TEST_F(FileFaults, FullDiscAtEveryWriteOfTransferAndSaveIsAnErrorAndKeepsTheModel) {
+  const std::string folder = FixtureFolder("full");
+  ASSERT_EQ(Run(folder, "T1", "NEW", "FILE EXIT\n").code, 0);
+  const std::string before = ReadFile(In(folder, "T1.MOD"));
+  const std::string session = std::string(kOpen) + kTransfer + "FILE EXIT\n";
+  const int writes = CountWrites(folder, "OLD", session);
+  ASSERT_GT(writes, 0);
+  for (const int n : WritesToTry(writes)) {
+    SCOPED_TRACE("no space from write " + std::to_string(n) + " of " + std::to_string(writes));
+    PutBack(folder, before);
+    const KorvelResult r = RunWithFaults("nospace-from=" + std::to_string(n), folder, "OLD", session);
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("PROGRAMMING ERROR"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("NOT IMPLEMENTED"), std::string::npos) << r.out;
+    EXPECT_TRUE(ReadFile(In(folder, "T1.MOD")) == before) << r.out;
+    if (HasFailure()) break;
+  }
+  PutBack(folder, before);
+  const KorvelResult o = Run(folder, "T1", "OLD", "FILE EXIT\n");
+  EXPECT_EQ(o.code, 0) << o.out;
+  EXPECT_NE(o.out.find("This database contains no superelements"), std::string::npos) << o.out;
+}
+
+// A first session killed at any write leaves a model that either opens or
+// says what happened and how to go on, never a superelement it cannot find.
+TEST_F(FileFaults, KilledFirstSessionReopensOrSaysHowToGoOn) {
+  const std::string folder = FixtureFolder("killed");
+  const std::string session = std::string(kOpen) + kTransfer + "FILE EXIT\n";
+  const int writes = CountWrites(folder, "NEW", session);
+  ASSERT_GT(writes, 0);
+  for (const int n : WritesToTry(writes)) {
+    SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(writes));
+    for (const char* file : {"T1.MOD", "T1.MOD.jnl", "T1.JNL"}) {
+      std::error_code ec;
+      std::filesystem::remove(In(folder, file), ec);
+    }
+    const KorvelResult k = RunWithFaults("kill-at=" + std::to_string(n), folder, "NEW", session);
+    ASSERT_EQ(k.code, platform::kRawKilledExitCode) << k.out;
+    if (!std::filesystem::exists(In(folder, "T1.MOD"))) continue;
+    const KorvelResult o = Run(folder, "T1", "OLD", "FILE EXIT\n");
+    EXPECT_EQ(o.out.find("I Cannot Find Superelement"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("PROGRAMMING ERROR"), std::string::npos) << o.out;
+    if (o.code != 0) {
+      EXPECT_NE(o.out.find("holds no completed session"), std::string::npos) << o.out;
+      EXPECT_NE(o.out.find("/STATUS=NEW"), std::string::npos) << o.out;
+    }
+    if (HasFailure()) break;
+  }
 }
 
 }  // namespace
