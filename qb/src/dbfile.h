@@ -88,5 +88,7 @@ void QBIPTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<c
 // Forgets every open database file without writing (tests: an interrupted
 // run). Files stay as they are on disc.
 void QbAbandonFiles();
+// Forgets the headers of files opened OLD that wait for their first write.
+void ResetPendingHeaders();
 
 }  // namespace korvel
