@@ -447,6 +447,10 @@ void Accept(int& STATUS) {
     STATUS = FailStart(ierr, true);
     return;
   }
+  // The whole session is one commit of the model file, made by the
+  // end-of-run save: a session stopped part-way or a save that fails leaves
+  // the model as it was before the session.
+  QbHoldCommits(s.dbUnit, true);
   if (replacing) {
     MSGPUT("The model file " + s.modelFile + " existed already: the old model is kept as");
     MSGPUT(s.modelFile + ".bak (an older .bak is replaced), and a new model is made.");

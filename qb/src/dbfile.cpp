@@ -504,6 +504,8 @@ void QbAbandonFiles() {
   PageFileAbandonAll();
 }
 
+void QbHoldCommits(int DBUNI, bool hold) { PageFileHoldCommits(DBUNI, hold); }
+
 void ResetPendingHeaders() { Pending() = PendingHeaders{}; }
 
 }  // namespace korvel

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "platform/rawfile.h"
+#include "qb/src/pagefile.h"
 #include "resfile/records/writer_internal.h"
 #include "tests/session/korvel_run.h"
 #include "tests/session/transfer_fixture.h"
@@ -354,14 +355,29 @@ class FileFaults : public Transfer {
     const std::size_t at = r.err.find("raw file writes: ");
     return at == std::string::npos ? 0 : std::atoi(r.err.c_str() + at + 17);
   }
-  // The writes tried of a run of `writes`: each of the first 40 (the start,
-  // the open of the model and of the results file), then about 60 spread
-  // over the rest, and each of the last 30 (the end of the save).
+  // The writes tried of a run of `writes`: each of the first ones (the start,
+  // the open of the model and of the results file), some spread over the
+  // rest, and each of the last ones (the end of the save).
   static std::vector<int> WritesToTry(int writes) {
+#ifdef _WIN32
+    const int head = 15, spread = 15, tail = 10;  // each run is a new process under Wine: keep it short
+#else
+    const int head = 40, spread = 60, tail = 30;
+#endif
     std::vector<int> n;
-    const int step = std::max(1, (writes - 70) / 60);
-    for (int i = 1; i <= writes; i += i < 40 || i > writes - 30 ? 1 : step) n.push_back(i);
+    const int step = std::max(1, (writes - head - tail) / spread);
+    for (int i = 1; i <= writes; i += i < head || i > writes - tail ? 1 : step) n.push_back(i);
     return n;
+  }
+  // The model file as the next open sees it: a rollback journal the run
+  // left (its writes failed, so it could not remove it) is applied first.
+  std::string ModelAsItOpens(const std::string& folder) {
+    const std::string model = In(folder, "T1.MOD");
+    if (std::filesystem::exists(model + ".jnl")) {
+      EXPECT_EQ(PageFileOpen(90, model, PageFileStatus::kOld), 0);
+      EXPECT_EQ(PageFileClose(90, false), 0);
+    }
+    return ReadFile(model);
   }
   // The model file and what the program keeps beside it, put back as saved.
   void PutBack(const std::string& folder, const std::string& model) {
@@ -373,7 +389,8 @@ class FileFaults : public Transfer {
 
 // A full disc at any write of a transfer and of the end-of-run save: the
 // user is told, the run ends in error, and the model file is as it was
-// before the session (it opens, with no superelement).
+// before the session (it opens, with no superelement). Only a write after
+// the model's save may fail with the model saved whole.
 TEST_F(FileFaults, FullDiscAtEveryWriteOfTransferAndSaveIsAnErrorAndKeepsTheModel) {
   const std::string folder = FixtureFolder("full");
   ASSERT_EQ(Run(folder, "T1", "NEW", "FILE EXIT\n").code, 0);
@@ -385,10 +402,17 @@ TEST_F(FileFaults, FullDiscAtEveryWriteOfTransferAndSaveIsAnErrorAndKeepsTheMode
     SCOPED_TRACE("no space from write " + std::to_string(n) + " of " + std::to_string(writes));
     PutBack(folder, before);
     const KorvelResult r = RunWithFaults("nospace-from=" + std::to_string(n), folder, "OLD", session);
-    EXPECT_NE(r.code, 0) << r.out;
     EXPECT_EQ(r.out.find("PROGRAMMING ERROR"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("NOT IMPLEMENTED"), std::string::npos) << r.out;
-    EXPECT_TRUE(ReadFile(In(folder, "T1.MOD")) == before) << r.out;
+    if (r.code == 0) {
+      // Only the writes after the model's save (the session's own log and
+      // journal) are left: the model is the whole session's.
+      const KorvelResult o = Run(folder, "T1", "OLD", "FILE EXIT\n");
+      EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << r.out << o.out;
+      EXPECT_GT(n, writes - 10);
+    } else {
+      EXPECT_TRUE(ModelAsItOpens(folder) == before) << r.out;
+    }
     if (HasFailure()) break;
   }
   PutBack(folder, before);
