@@ -254,6 +254,22 @@ int OldModel(const ProgramTexts& t) {
   Message({" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "}, 0);
   Chars<80> text;
   int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+  // A file without its common directory was made by a first session that
+  // was stopped before its end-of-run save: nothing of that session is in it.
+  int dbdir = 0, w2 = 0, w3 = 0;
+  QBIDTE(1, s.dbUnit, 1, text.span(), dbdir, w2, w3, ierr);
+  if (ierr == 0 && dbdir < 1) {
+    FileFailure("opened",
+                "it holds no completed session: the session that made it was stopped before its end,\n"
+                "so nothing of that session was saved.\n"
+                "Make the model again with /STATUS=NEW (the file is replaced; it is kept as " +
+                    s.modelFile + ".bak).");
+    s.printUnit = 0;
+    s.plotUnit = 0;
+    KVCLOS();
+    return -1;
+  }
+  ierr = 0;
   s.lastRoutine = "QBDIRO";
   QBDIRO(s.dbUnit, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   if (ierr != 0) {
