@@ -126,44 +126,6 @@ void NameFileAtExit() {
   std::fflush(stdout);
 }
 
-// The first page of an old model file as it was before the database opened
-// it: opening counts the open in the header, so a file that then turns out
-// to be unusable gets its page back and is left as it was.
-struct FirstPage {
-  bool held = false;
-  std::array<std::byte, 4 * kKvPageLength> bytes{};
-};
-
-FirstPage KeepFirstPage(const std::string& path) {
-  FirstPage page;
-  const int32_t unit = UnitFindFree();
-  UnitOpenSpec spec;
-  spec.status = UnitStatus::Old;
-  spec.access = UnitAccess::Direct;
-  spec.form = UnitForm::Unformatted;
-  spec.recordLength = static_cast<int64_t>(page.bytes.size());
-  spec.readOnly = true;
-  if (unit > 0 && UnitOpen(unit, path, spec) == 0) {
-    page.held = UnitReadDirect(unit, 1, page.bytes) == 0;
-    UnitClose(unit);
-  }
-  return page;
-}
-
-void PutFirstPageBack(const std::string& path, const FirstPage& page) {
-  if (!page.held) return;
-  const int32_t unit = UnitFindFree();
-  UnitOpenSpec spec;
-  spec.status = UnitStatus::Old;
-  spec.access = UnitAccess::Direct;
-  spec.form = UnitForm::Unformatted;
-  spec.recordLength = static_cast<int64_t>(page.bytes.size());
-  if (unit > 0 && UnitOpen(unit, path, spec) == 0) {
-    UnitWriteDirect(unit, 1, page.bytes);
-    UnitClose(unit);
-  }
-}
-
 }  // namespace
 
 void KvDefineDirectoryTables(int unit, int dir, std::span<const KvTableDefinition> tables, std::string& lastRoutine,
@@ -260,9 +222,9 @@ int OldModel(const ProgramTexts& t) {
   QBIDTE(1, s.dbUnit, 1, text.span(), dbdir, w2, w3, ierr);
   if (ierr == 0 && dbdir < 1) {
     FileFailure("opened",
-                "it holds no completed session: the session that made it was stopped before its end,\n"
-                "so nothing of that session was saved.\n"
-                "Make the model again with /STATUS=NEW (the file is replaced; it is kept as " +
+                "it holds no completed session: the session that made it was stopped\n"
+                "before its end, so nothing of it was saved. Make the model again with\n"
+                "/STATUS=NEW (the file is replaced and kept as " +
                     s.modelFile + ".bak).");
     s.printUnit = 0;
     s.plotUnit = 0;
@@ -450,7 +412,6 @@ void Accept(int& STATUS) {
 
   int mxdir = kMaxDirectories, ierr = 0;
   s.lastRoutine = "QBDBFO";
-  const FirstPage page = run.newModel ? FirstPage{} : KeepFirstPage(s.modelFile);
   static const bool registered = std::atexit(NameFileAtExit) == 0;
   (void)registered;
   s.opening = true;
@@ -475,10 +436,9 @@ void Accept(int& STATUS) {
   STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);
   s.opening = false;
   if (STATUS != 0 && !run.newModel && !s.modelOpen) {
-    // No directory of the file could be opened: nothing of it was changed
-    // but the open count.
+    // No directory of the file could be opened: the database wrote nothing
+    // to it (the open is counted with the first write).
     if (UnitIsOpen(s.dbUnit)) QBIFCL(s.dbUnit, kKvPageLength, 0, "keep", ierr);
-    PutFirstPageBack(s.modelFile, page);
   }
   if (STATUS != 0) return;
   STATUS = PrintAndGraphics(t);

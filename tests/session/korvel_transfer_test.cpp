@@ -443,6 +443,11 @@ TEST_F(FileFaults, KilledFirstSessionReopensOrSaysHowToGoOn) {
     if (o.code != 0) {
       EXPECT_NE(o.out.find("holds no completed session"), std::string::npos) << o.out;
       EXPECT_NE(o.out.find("/STATUS=NEW"), std::string::npos) << o.out;
+      // The refused open wrote nothing: a second one finds the same file.
+      const std::string refused = ReadFile(In(folder, "T1.MOD"));
+      const KorvelResult again = Run(folder, "T1", "OLD", "FILE EXIT\n");
+      EXPECT_NE(again.out.find("holds no completed session"), std::string::npos) << again.out;
+      EXPECT_TRUE(ReadFile(In(folder, "T1.MOD")) == refused);
     }
     if (HasFailure()) break;
   }
