@@ -31,6 +31,7 @@
 #include "qb/src/directory.h"
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
+#include "qb/src/pagefile.h"
 #include "qb/src/btree.h"
 #include "qb/src/objset.h"
 #include "qb/src/pagearea.h"
@@ -93,6 +94,7 @@ std::string OpenProblem(int status, bool exists) {
     case -16: return "it is not a KORVEL model file, or its header is damaged";
     case -17: return "it was written by a version of the database that is too old";
     case -18: return "it was written for another word length";
+    case kIosBadRecord: return "it is damaged: it ends inside a page (it was cut short)";
     default: break;
   }
   if (status > 0) {
@@ -448,6 +450,14 @@ void Accept(int& STATUS) {
     int dir = 0;
     if (!run.newModel && s.superelement != "$NONE") RSCURD(dir);
     KvEngine().modelStarted(!run.newModel, dir);
+    if (s.modelDamaged) {
+      // Nothing is saved over a damaged model: it stays as it is.
+      FileFailure("opened", "it is damaged: a directory of it cannot be read (see the messages above).");
+      QbRollBackFiles();
+      s.modelOpen = false;
+      STATUS = -1;
+      WxExit(1);
+    }
   }
 }
 

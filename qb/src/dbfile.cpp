@@ -504,6 +504,11 @@ void QbAbandonFiles() {
   PageFileAbandonAll();
 }
 
+void QbRollBackFiles() {
+  Pending() = PendingHeaders{};
+  PageFileRollBackAll();
+}
+
 void QbHoldCommits(int DBUNI, bool hold) { PageFileHoldCommits(DBUNI, hold); }
 
 void ResetPendingHeaders() { Pending() = PendingHeaders{}; }

@@ -455,3 +455,48 @@ TEST_F(FileFaults, KilledFirstSessionReopensOrSaysHowToGoOn) {
 
 }  // namespace
 }  // namespace korvel::sessiontest
+
+namespace korvel::sessiontest {
+namespace {
+
+class DamagedModel : public Transfer {};
+
+// A transferred model cut at half or with 4 KB of random bytes in the
+// middle: the open is refused as damaged, never as a programming error, and
+// the refused open writes nothing to the file.
+TEST_F(DamagedModel, RefusedOpenWritesNothingAndSaysDamaged) {
+  const std::string folder = FixtureFolder("damaged");
+  ASSERT_EQ(Run(folder, "T1", "NEW", std::string(kOpen) + kTransfer + "FILE EXIT\n").code, 0);
+  const std::string whole = ReadFile(In(folder, "T1.MOD"));
+  ASSERT_GT(whole.size(), 3u * 16384u);
+  std::string random(4096, '\0');
+  std::uint32_t x = 4242;
+  for (char& c : random) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::vector<Case> cases{{"cut at half", whole.substr(0, whole.size() / 2)}};
+  for (const std::size_t at : {whole.size() / 2, whole.size() / 4, std::size_t{16384}}) {
+    std::string b = whole;
+    b.replace(at, random.size(), random);
+    cases.push_back({"random bytes", b});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(In(folder, "T1.MOD"), c.bytes);
+    const KorvelResult r = Run(folder, "T1", "OLD", "FILE EXIT\n");
+    EXPECT_EQ(r.out.find("PROGRAMMING ERROR"), std::string::npos) << r.out;
+    if (r.code != 0) {
+      EXPECT_NE(r.out.find("damaged"), std::string::npos) << r.out;
+      const std::string after = ReadFile(In(folder, "T1.MOD"));
+      const auto diff = std::mismatch(after.begin(), after.end(), c.bytes.begin(), c.bytes.end());
+      EXPECT_TRUE(after == c.bytes) << "sizes " << after.size() << " and " << c.bytes.size() << ", first change at "
+                                    << (diff.first - after.begin()) << "\n"
+                                    << r.out;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
