@@ -282,9 +282,15 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
   }
   if (ios != 0) return ios;
   const int64_t pages = UnitRecordCount(unit);
+  // A database file is whole pages: one cut inside a page is damaged, and
+  // is refused before anything is written to it.
   if (pages < 0) {
     UnitClose(unit);
     return kIosOpenFailed;
+  }
+  if (status == PageFileStatus::kOld && UnitFileSize(unit) != pages * kPageBytes) {
+    UnitClose(unit);
+    return kIosBadRecord;
   }
   if (!fresh.scratch && platform::RawViewsOffered()) {
     int err = 0;
@@ -457,6 +463,17 @@ void PageFileAbandon(int unit) {
 
 void PageFileAbandonAll() {
   for (int unit = 1; unit <= kMaxUnit; ++unit) PageFileAbandon(unit);
+  State().failAt = 0;
+}
+
+void PageFileRollBackAll() {
+  for (int unit = 1; unit <= kMaxUnit; ++unit) {
+    if (!PageFileIsOpen(unit)) continue;
+    const std::string name = State().units[unit].name;
+    const bool scratch = State().units[unit].scratch;
+    PageFileAbandon(unit);
+    if (!scratch) RollBack(unit, name);
+  }
   State().failAt = 0;
 }
 

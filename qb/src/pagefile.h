@@ -99,5 +99,9 @@ void PageFileAbandonAll();
 void PageFileAbandon(int unit);
 // Closes and commits every open unit (the end of a run).
 void PageFileCloseAll();
+// PageFileAbandonAll, then each file is put back at its last commit point
+// from its journal at once (as its next open would), so that a run that
+// gives a file up leaves it as it was at that point.
+void PageFileRollBackAll();
 
 }  // namespace korvel
