@@ -12,27 +12,42 @@
 // (bench/fatigue_peer.py, run by /usr/bin/python3), computes the same
 // closed-form usage factors from the same transfer functions; the benchmark
 // prints the time ratio and the largest relative difference of the usage
-// factors. Counters: seconds per element, per check point and sea state,
-// the share of the phase search and of the statistics, peak memory.
+// factors. Times are taken both as elapsed and as processor seconds (the
+// peer's processor seconds summed over the threads of its array library),
+// as a shared machine makes the elapsed ones vary. Printed: seconds per
+// element and per check point and sea state, where the time goes (the
+// bench's own making of the stresses, the phase search, the moments, the
+// sea states), peak memory.
+//
+// Ten runs: with the program and the bundled example at hand, the panel is
+// transferred once, then ten fatigue checks of all its elements run one
+// after the other, each in its own program run on the same model; the
+// processor seconds of each, less those of a program run that opens and
+// closes the model only, and the ratio tenth/first show whether a run
+// grows dearer with the runs and results already stored.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #if defined(__unix__)
 #include <sys/resource.h>
+#include <sys/wait.h>
 #endif
 
 #include "envfat/scatter_data.h"
+#include "fatigue/moments.h"
 #include "fatigue/posdamage.h"
 #include "fatigue/principal.h"
 #include "fatigue/waveenv.h"
@@ -156,20 +171,44 @@ std::array<float, 12> PointStress(int el, int p, int d, int f) {
   return s;
 }
 
+// Elapsed and processor seconds of the parts of the check.
+struct Clock {
+  std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+  std::clock_t cpu = std::clock();
+};
+
+struct Seconds {
+  double wall = 0.0, cpu = 0.0;
+  void Add(const Clock& from, const Clock& to) {
+    wall += std::chrono::duration<double>(to.wall - from.wall).count();
+    cpu += static_cast<double>(to.cpu - from.cpu) / CLOCKS_PER_SEC;
+  }
+};
+
 struct Timing {
-  double phase1 = 0.0, phase2 = 0.0;
+  Seconds stresses;  // the bench's own making of the complex stresses
+  Seconds phase;     // the phase search (transfer functions)
+  Seconds stats;     // the statistics of the positions (moments, sea states, damage)
+  Seconds moments;   // the moments alone, timed in a separate pass (not in the totals)
 };
 
 // One element: the transfer functions of its check points, then their
 // statistics; USAGE receives the usage factor of every point.
-void Element(int el, const PhaseSearchLevels& search, std::vector<float>& tf, std::vector<float>& usage,
-             Timing& timing) {
+void Element(int el, const PhaseSearchLevels& search, std::vector<std::array<float, 12>>& stress,
+             std::vector<float>& tf, std::vector<float>& usage, Timing& timing) {
   FatigueWorkArrays& w = FatigueWork();
-  const auto t0 = std::chrono::steady_clock::now();
+  const Clock t0;
+  for (int j = 1; j <= kPoints; ++j)
+    for (int d = 1; d <= kDirections; ++d)
+      for (int f = 1; f <= kFrequencies; ++f)
+        stress[static_cast<size_t>((j - 1) * kDirections * kFrequencies + (d - 1) * kFrequencies + f - 1)] =
+            PointStress(el, j, d, f);
+  const Clock t1;
   for (int j = 1; j <= kPoints; ++j)
     for (int d = 1; d <= kDirections; ++d)
       for (int f = 1; f <= kFrequencies; ++f) {
-        const std::array<float, 12> v = PointStress(el, j, d, f);
+        const std::array<float, 12>& v =
+            stress[static_cast<size_t>((j - 1) * kDirections * kFrequencies + (d - 1) * kFrequencies + f - 1)];
         float amp = 0.0f, phase = 0.0f;
         std::array<float, 3> sp{};
         Matrix3 t{};
@@ -178,7 +217,7 @@ void Element(int el, const PhaseSearchLevels& search, std::vector<float>& tf, st
                index, st);
         w.TFAMP(f, d, j) = amp;
       }
-  const auto t1 = std::chrono::steady_clock::now();
+  const Clock t2;
   KvPositionRun run;
   run.T = kLife;
   run.element = "BENCH";
@@ -196,9 +235,21 @@ void Element(int el, const PhaseSearchLevels& search, std::vector<float>& tf, st
     KvPositionDamage(pos, freq, run, ipos, worst, st);
     usage.push_back(w.DMGTOT(j));
   }
-  const auto t2 = std::chrono::steady_clock::now();
-  timing.phase1 += std::chrono::duration<double>(t1 - t0).count();
-  timing.phase2 += std::chrono::duration<double>(t2 - t1).count();
+  const Clock t3;
+  // The moments alone, once more, for the share of the statistics they take.
+  for (int j = 1; j <= kPoints; ++j) {
+    KvMomentInput in = freq;
+    in.AMP = std::span<const float>(w.TFAMP.values)
+                 .subspan(w.TFAMP.Offset({1, 1, j, 1}), static_cast<size_t>(kFrequencies) * kDirections);
+    KvMomentTables tables{w.SPCMOM.values, std::span<float>()};
+    int st = 0;
+    KVSMOM(0, false, false, in, tables, st);
+  }
+  const Clock t4;
+  timing.stresses.Add(t0, t1);
+  timing.phase.Add(t1, t2);
+  timing.stats.Add(t2, t3);
+  timing.moments.Add(t3, t4);
   const size_t n = static_cast<size_t>(kFrequencies) * kDirections * kPoints;
   tf.insert(tf.end(), w.TFAMP.values.begin(), w.TFAMP.values.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -221,7 +272,7 @@ void Write(const std::filesystem::path& path, const std::vector<T>& v) {
 
 // Runs the numpy peer on the transfer functions TF; returns its seconds of
 // computation and fills its usage factors (empty when it could not run).
-double Peer(const std::vector<float>& tf, int elements, std::vector<double>& usage) {
+Seconds Peer(const std::vector<float>& tf, int elements, std::vector<double>& usage) {
   namespace fs = std::filesystem;
   const char* tmp = std::getenv("TMPDIR");
   const fs::path dir = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) /
@@ -242,13 +293,13 @@ double Peer(const std::vector<float>& tf, int elements, std::vector<double>& usa
       << kDirections << " " << kFrequencies << " " << kGrid << " " << 14 << " " << kLife << " " << kCurve[0] << " "
       << kCurve[3];
   usage.clear();
-  if (std::system(cmd.str().c_str()) != 0) return 0.0;
+  if (std::system(cmd.str().c_str()) != 0) return {};
   std::ifstream in(dir / "usage.f64", std::ios::binary);
   usage.resize(static_cast<size_t>(elements) * kPoints);
   in.read(reinterpret_cast<char*>(usage.data()), static_cast<std::streamsize>(usage.size() * sizeof(double)));
   std::ifstream secs(dir / "seconds.txt");
-  double s = 0.0;
-  secs >> s;
+  Seconds s;
+  secs >> s.wall >> s.cpu;
   fs::remove_all(dir);
   return s;
 }
@@ -258,42 +309,191 @@ void BM_FatigueRun(benchmark::State& state) {
   Environment();
   const PhaseSearchLevels search = StandardPhaseSearch();
   std::vector<float> tf, usage;
+  std::vector<std::array<float, 12>> stress(static_cast<size_t>(kPoints) * kDirections * kFrequencies);
+  tf.reserve(static_cast<size_t>(elements) * kPoints * kDirections * kFrequencies);
+  usage.reserve(static_cast<size_t>(elements) * kPoints);
   Timing timing;
-  int runs = 0;
   for (auto _ : state) {
     tf.clear();
     usage.clear();
     timing = {};
-    for (int el = 1; el <= elements; ++el) Element(el, search, tf, usage, timing);
-    ++runs;
+    for (int el = 1; el <= elements; ++el) Element(el, search, stress, tf, usage, timing);
   }
-  const double perRun = (timing.phase1 + timing.phase2);
   const double seaStates = static_cast<double>(WaveEnv().NSEAST);
-  state.counters["s_per_element"] = perRun / elements;
-  state.counters["s_per_point_seastate"] = timing.phase2 / (elements * kPoints * seaStates);
-  state.counters["phase_search_share"] = timing.phase1 / perRun;
-  state.counters["statistics_share"] = timing.phase2 / perRun;
+  const double checkCpu = timing.phase.cpu + timing.stats.cpu, checkWall = timing.phase.wall + timing.stats.wall;
+  const double pointSeaStates = static_cast<double>(elements) * kPoints * seaStates;
+  state.counters["s_per_element"] = checkCpu / elements;
+  state.counters["s_per_point_seastate"] = timing.stats.cpu / pointSeaStates;
+  state.counters["phase_search_share"] = timing.phase.cpu / checkCpu;
+  state.counters["statistics_share"] = timing.stats.cpu / checkCpu;
   state.counters["sea_states"] = seaStates;
   state.counters["peak_MB"] = PeakMegabytes();
 
+  std::printf("\nfatigue_bench %d shells (%d check points, %.0f sea states):\n", elements, elements * kPoints,
+              seaStates);
+  std::printf("  where the time goes            elapsed s   processor s   share of the check\n");
+  const auto line = [&](const char* what, const Seconds& s, bool share) {
+    if (share) {
+      std::printf("  %-30s %9.3f   %11.3f   %5.1f %%\n", what, s.wall, s.cpu, 100.0 * s.cpu / checkCpu);
+    } else {
+      std::printf("  %-30s %9.3f   %11.3f\n", what, s.wall, s.cpu);
+    }
+  };
+  line("stresses (the bench's own)", timing.stresses, false);
+  line("phase search (KVPHAS)", timing.phase, true);
+  line("statistics (KvPositionDamage)", timing.stats, true);
+  Seconds seas{timing.stats.wall - timing.moments.wall, timing.stats.cpu - timing.moments.cpu};
+  line("  of which moments (KVSMOM)", timing.moments, true);
+  line("  of which the sea states", seas, true);
+  line("whole check", Seconds{checkWall, checkCpu}, true);
+  std::printf("  processor s per element %.3e, per check point and sea state (statistics) %.3e, peak %.1f MB\n",
+              checkCpu / elements, timing.stats.cpu / pointSeaStates, PeakMegabytes());
+
   std::vector<double> peer;
-  const double peerSeconds = Peer(tf, elements, peer);
-  if (peer.size() == usage.size() && peerSeconds > 0.0) {
+  const Seconds peerSeconds = Peer(tf, elements, peer);
+  if (peer.size() == usage.size() && peerSeconds.wall > 0.0) {
     double worst = 0.0;
     for (size_t i = 0; i < usage.size(); ++i)
       worst = std::max(worst, std::fabs(usage[i] - peer[i]) / std::max(std::fabs(peer[i]), 1e-300));
-    state.counters["peer_s"] = peerSeconds;
-    state.counters["ratio_peer_over_engine_statistics"] = peerSeconds / timing.phase2;
+    state.counters["peer_s"] = peerSeconds.wall;
+    state.counters["ratio_peer_over_engine_statistics"] = peerSeconds.cpu / timing.stats.cpu;
     state.counters["max_rel_diff"] = worst;
-    std::printf(
-        "fatigue_bench %d shells: engine statistics %.3f s (whole check %.3f s), numpy peer %.3f s, "
-        "peer/engine %.2f, largest relative difference of usage factors %.2e\n",
-        elements, timing.phase2, perRun, peerSeconds, peerSeconds / timing.phase2, worst);
+    std::printf("  numpy peer (the statistics from the same transfer functions): %.3f s elapsed, %.3f processor s\n",
+                peerSeconds.wall, peerSeconds.cpu);
+    std::printf("  peer / engine statistics: %.2f processor, %.2f elapsed; peer / whole engine check: %.2f processor\n",
+                peerSeconds.cpu / timing.stats.cpu, peerSeconds.wall / timing.stats.wall, peerSeconds.cpu / checkCpu);
+    std::printf("  largest relative difference of the usage factors: %.2e\n", worst);
   } else {
     state.counters["peer_s"] = 0.0;
-    std::printf("fatigue_bench %d shells: the numpy peer did not run\n", elements);
+    std::printf("  the numpy peer did not run\n");
   }
 }
 BENCHMARK(BM_FatigueRun)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+
+#if defined(KORVEL_PROGRAM) && defined(KORVEL_EXAMPLE_DIR) && defined(__unix__)
+
+struct ProgramRun {
+  double wall = 0.0, cpu = 0.0;  // elapsed and processor seconds of the program run
+  int code = -1;
+  std::string out;
+};
+
+// Runs the program in line mode in FOLDER on the model EXA with STATUS and
+// the command file COMMANDS.
+ProgramRun Korvel(const std::filesystem::path& folder, const char* status, const std::string& commands) {
+  std::ofstream(folder / "cmd.jnl") << commands;
+  std::ofstream(folder / "input.txt").flush();
+  const std::string line = "cd '" + folder.string() + "' && '" + KORVEL_PROGRAM +
+                           "' /INTERFACE=LINE /PREFIX=\" \" /NAME=EXA /STATUS=" + status +
+                           " /COMMAND-FILE=cmd.jnl /FORCED-EXIT=ON > out.txt 2> err.txt < input.txt";
+  rusage before{}, after{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const auto start = std::chrono::steady_clock::now();
+  const int raw = std::system(line.c_str());
+  ProgramRun r;
+  r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  getrusage(RUSAGE_CHILDREN, &after);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  r.cpu = seconds(after.ru_utime) - seconds(before.ru_utime) + seconds(after.ru_stime) - seconds(before.ru_stime);
+  r.code = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream in(folder / "out.txt");
+  std::ostringstream text;
+  text << in.rdbuf();
+  r.out = text.str();
+  return r;
+}
+
+// One sequence: the model made afresh, a program run that only opens and
+// closes it, ten fatigue checks, and the open and close once more. Empty
+// when something failed (the reason in ERROR).
+struct Sequence {
+  std::vector<ProgramRun> runs;
+  std::vector<std::uintmax_t> sizes;
+  double open = 0.0;  // the smaller processor seconds of the two open/close runs
+};
+
+bool TenRunSequence(const std::filesystem::path& folder, Sequence& seq, std::string& error) {
+  namespace fs = std::filesystem;
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  const ProgramRun made = Korvel(folder, "NEW",
+                                 std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                     "/' 'PANEL' VKB\n"
+                                     "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+                                     "SELECT ELEMENTS DEFAULT INCLUDE ALL\n"
+                                     "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+                                     "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+                                     "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+                                     "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
+                                     "FILE EXIT\n");
+  if (made.code != 0) {
+    error = "the example model could not be made";
+    return false;
+  }
+  const ProgramRun base = Korvel(folder, "OLD", "FILE EXIT\n");
+  for (int k = 1; k <= 10; ++k) {
+    const std::string name = "R" + std::to_string(k);
+    seq.runs.push_back(
+        Korvel(folder, "OLD", "RUN FATIGUE-CHECK '" + name + "' 'Ten runs' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n"));
+    seq.sizes.push_back(fs::file_size(folder / "EXA.MOD"));
+    if (seq.runs.back().code != 0 || seq.runs.back().out.find("Run " + name + " completed.") == std::string::npos) {
+      error = "run " + name + " did not complete";
+      return false;
+    }
+  }
+  const ProgramRun after = Korvel(folder, "OLD", "FILE EXIT\n");
+  seq.open = std::min(base.cpu, after.cpu);
+  fs::remove_all(folder);
+  return true;
+}
+
+void BM_TenRuns(benchmark::State& state) {
+  namespace fs = std::filesystem;
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path folder =
+      fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_fatigue_bench_ten";
+  // Three sequences; each run's cost is the least of its three, as a shared
+  // machine only ever adds to a processor time.
+  constexpr int kSequences = 3;
+  for (auto _ : state) {
+    std::vector<Sequence> seqs(kSequences);
+    for (Sequence& seq : seqs) {
+      std::string error;
+      if (!TenRunSequence(folder, seq, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+      }
+    }
+    double open = seqs[0].open;
+    for (const Sequence& seq : seqs) open = std::min(open, seq.open);
+    std::vector<double> least(10), wall(10);
+    for (size_t k = 0; k < 10; ++k) {
+      least[k] = seqs[0].runs[k].cpu;
+      wall[k] = seqs[0].runs[k].wall;
+      for (const Sequence& seq : seqs) {
+        least[k] = std::min(least[k], seq.runs[k].cpu);
+        wall[k] = std::min(wall[k], seq.runs[k].wall);
+      }
+    }
+    std::printf("\nten fatigue checks of the bundled example's 360 shells, one program run each, %d sequences:\n",
+                kSequences);
+    std::printf("  open and close only: %.3f processor s (the least of %d)\n", open, 2 * kSequences);
+    std::printf("  run   elapsed s   processor s   less open/close   model MB   (least of the sequences)\n");
+    for (size_t k = 0; k < 10; ++k)
+      std::printf("  R%-3zu %9.3f   %11.3f   %15.3f   %8.2f\n", k + 1, wall[k], least[k], least[k] - open,
+                  static_cast<double>(seqs[0].sizes[k]) / 1048576.0);
+    const double first = least.front() - open, tenth = least.back() - open;
+    const double early = (least[0] + least[1] + least[2]) / 3.0 - open,
+                 late = (least[7] + least[8] + least[9]) / 3.0 - open;
+    std::printf("  tenth / first (processor, less open/close): %.2f; runs 8-10 / runs 1-3: %.2f\n", tenth / first,
+                late / early);
+    state.counters["first_s"] = first;
+    state.counters["tenth_s"] = tenth;
+    state.counters["tenth_over_first"] = tenth / first;
+  }
+}
+BENCHMARK(BM_TenRuns)->Iterations(1)->Unit(benchmark::kSecond);
+
+#endif
 
 }  // namespace

@@ -6,7 +6,9 @@ Arguments: folder, number of check points, headings, frequencies, grid
 points, spectrum classes, design life (years), inverse slope m, log10 A.
 Reads the engine's arrays from the folder (float32 / int32, first index
 fastest), writes usage.f64 and the seconds of the computation to
-seconds.txt (reading and writing the files not counted).
+seconds.txt (reading and writing the files not counted): the elapsed
+seconds, then the processor seconds of every thread of the process (the
+array library may use several).
 """
 import math
 import sys
@@ -34,6 +36,7 @@ def main():
     kdi = load("kdi.i32", np.int32) - 1
 
     start = time.perf_counter()
+    start_cpu = time.process_time()
     # Linear interpolation of the amplitudes onto the grid as a matrix.
     interp = np.zeros((ng, nf))
     j = np.clip(np.searchsorted(omega, grid, side="right") - 1, 0, nf - 2)
@@ -65,9 +68,10 @@ def main():
         dmg = np.where(ok, const * np.sqrt(m2 / safe) * safe ** (m / 2.0), 0.0)
         usage[a:a + chunk] = dmg @ prs
     seconds = time.perf_counter() - start
+    seconds_cpu = time.process_time() - start_cpu
     usage.tofile(f"{folder}/usage.f64")
     with open(f"{folder}/seconds.txt", "w") as out:
-        out.write(f"{seconds:.6f}\n")
+        out.write(f"{seconds:.6f} {seconds_cpu:.6f}\n")
 
 
 if __name__ == "__main__":

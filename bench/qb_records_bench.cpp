@@ -21,7 +21,12 @@
 // integer and a text index, journal off, synchronous off, a cache as large
 // as the page area and an exclusive lock; each phase is one transaction of
 // prepared statements. The ratio columns are project / SQLite in operations
-// per second (above 1: the project is faster).
+// per second (above 1: the project is faster). The two commits differ in
+// what they promise: the project's saves copy each page's committed contents
+// to its rollback journal before overwriting it and flush the file, while
+// SQLite runs here without a journal and without syncs, so a phase that
+// changes many pages pays for the project's journal in its "+commit" figure.
+// "us a record" is processor time, which a loaded machine changes least.
 //
 // Arguments (before Google Benchmark's own): --records=N[,N...] (default
 // 10000,100000) and --area-mib=M[,M...] (default 32); every size runs in

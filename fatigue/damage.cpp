@@ -1,10 +1,13 @@
 // Closed-form narrow-band damage and Rayleigh statistics of one sea state.
 #include "fatigue/damage.h"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 
 #include "envfat/zugamma.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -91,6 +94,76 @@ float KvWirschingLight(float M, float EPSB) {
   return a + (1.0f - a) * std::pow(1.0f - EPSB, b);
 }
 
+namespace {
+
+// What the damage needs of an S-N curve apart from the sea state: its
+// segments, the checks of its parameters and the complete gamma function of
+// the last segment, made once per curve instead of once per sea state.
+struct CurveConstants {
+  std::array<float, 10> par{};
+  bool valid = false;
+  int error = 0;  // 1 a slope that is not positive, 2 a range that is not
+  int nseg = 3;
+  bool cutoff = false;
+  float m[3] = {0.0f, 0.0f, 0.0f};
+  float s[2] = {0.0f, 0.0f};
+  double lna[3] = {0.0, 0.0, 0.0};
+  double av[3] = {0.0, 0.0, 0.0};
+  double gam = 0.0;  // gamma(av(nseg)) without a cut-off
+  int gst = 0;       // its status
+};
+
+// The constants of the curve used last: a run checks position after
+// position against one curve, sea state after sea state.
+struct DamageState {
+  CurveConstants curve;
+};
+
+DamageState& State() {
+  static DamageState state;
+  return state;
+}
+
+void ResetDamageState() { State() = DamageState{}; }
+
+[[maybe_unused]] const bool kRegistered = RegisterReset(ResetDamageState, ResetLayer::Interface);
+
+const CurveConstants& CurveOf(std::span<const float> PAR) {
+  CurveConstants& c = State().curve;
+  if (c.valid && PAR.size() >= c.par.size() && std::memcmp(PAR.data(), c.par.data(), sizeof(c.par)) == 0) return c;
+  std::array<float, 10> par{};
+  for (size_t i = 0; i < par.size() && i < PAR.size(); ++i) par[i] = PAR[i];
+  if (c.valid && std::memcmp(par.data(), c.par.data(), sizeof(par)) == 0) return c;
+  c = CurveConstants{};
+  c.par = par;
+  c.valid = true;
+  c.m[0] = par[0], c.m[1] = par[4], c.m[2] = par[8];
+  c.s[0] = par[1], c.s[1] = par[5];
+  c.lna[0] = kLn10 * par[3], c.lna[1] = kLn10 * par[7], c.lna[2] = kLn10 * par[9];
+  // Number of segments and whether the last one ends at a cut-off.
+  for (int i = 1; i <= 2; ++i) {
+    if (c.m[i] < kSlopeLimit) {
+      c.nseg = i;
+      c.cutoff = c.s[i - 1] != 0.0f;
+      break;
+    }
+  }
+  // Every segment in use needs a positive slope: a missing curve comes with
+  // zero parameters, which would count every cycle as a failure.
+  for (int k = 0; k < c.nseg; ++k)
+    if (c.m[k] <= kSlopeLimit) c.error = 1;
+  if (c.error == 0 && c.cutoff && c.nseg < 3 && c.m[c.nseg] < 0.0f) c.error = 1;
+  // The stress ranges at the intersections in use and at the cut-off.
+  const int nends = c.cutoff ? c.nseg : c.nseg - 1;
+  for (int k = 0; c.error == 0 && k < nends; ++k)
+    if (c.s[k] <= 0.0f) c.error = 2;
+  for (int k = 0; k < 3; ++k) c.av[k] = 1.0 + 0.5 * static_cast<double>(c.m[k]);
+  if (c.error == 0 && !c.cutoff) ZUDGAM(c.av[c.nseg - 1], c.gam, c.gst);
+  return c;
+}
+
+}  // namespace
+
 void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std::span<const float> PAR, bool WIDBAN,
             float& D, int& STATUS) {
   (void)SNNAME;
@@ -101,10 +174,20 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
     return;
   }
   STATUS = 0;
+  const CurveConstants& curve = CurveOf(PAR);
+  if (curve.error != 0) {
+    if (curve.error == 1) SlopeError();
+    else RangeError();
+    STATUS = -1;
+    return;
+  }
   const double ts = kSecondsPerYear * static_cast<double>(T);
-  const float m[3] = {PAR[0], PAR[4], PAR[8]};
-  const float s[2] = {PAR[1], PAR[5]};
-  const double lna[3] = {kLn10 * PAR[3], kLn10 * PAR[7], kLn10 * PAR[9]};
+  const float* m = curve.m;
+  const float* s = curve.s;
+  const double* lna = curve.lna;
+  const double* av = curve.av;
+  const int nseg = curve.nseg;
+  const bool cutoff = curve.cutoff;
 
   const float q = 2.0f * std::sqrt(2.0f * M0);
   const double lnq = std::log(static_cast<double>(q));
@@ -120,48 +203,11 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
     for (int k = 0; k < 3; ++k) lambda[k] = KvWirschingLight(m[k], epsb);
   }
 
-  // Number of segments and whether the last one ends at a cut-off.
-  int nseg = 3;
-  bool cutoff = false;
-  for (int i = 1; i <= 2; ++i) {
-    if (m[i] < kSlopeLimit) {
-      nseg = i;
-      cutoff = s[i - 1] != 0.0f;
-      break;
-    }
-  }
-
-  // Every segment in use needs a positive slope: a missing curve comes with
-  // zero parameters, which would count every cycle as a failure.
-  for (int k = 0; k < nseg; ++k) {
-    if (m[k] <= kSlopeLimit) {
-      SlopeError();
-      STATUS = -1;
-      return;
-    }
-  }
-  if (cutoff && nseg < 3 && m[nseg] < 0.0f) {
-    SlopeError();
-    STATUS = -1;
-    return;
-  }
-  // The stress ranges at the intersections in use and at the cut-off.
-  const int nends = cutoff ? nseg : nseg - 1;
-  for (int k = 0; k < nends; ++k) {
-    if (s[k] <= 0.0f) {
-      RangeError();
-      STATUS = -1;
-      return;
-    }
-  }
-
   double x[2] = {0.0, 0.0};
-  double av[3];
   for (int k = 0; k < 2; ++k) {
     const double r = static_cast<double>(s[k]) * invq;
     x[k] = r * r;
   }
-  for (int k = 0; k < 3; ++k) av[k] = 1.0 + 0.5 * static_cast<double>(m[k]);
   auto scale = [&](int k) {
     return static_cast<double>(lambda[k]) * std::exp(static_cast<double>(m[k]) * lnq - lna[k]);
   };
@@ -190,22 +236,19 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
   if (!cutoff) {
     // The last segment takes every range below the last intersection.
     const int k = nseg - 1;
-    double gam = 0.0;
-    int gst = 0;
-    ZUDGAM(av[k], gam, gst);
-    if (gst != 0) {
-      GammaError(gst, 0);
+    if (curve.gst != 0) {
+      GammaError(curve.gst, 0);
       fail();
       return;
     }
-    double g = gam;
+    double g = curve.gam;
     if (nseg >= 2) {
       double gic = 0.0;
       if (!upper(av[k], x[k - 1], gic)) {
         fail();
         return;
       }
-      g = gam - gic;
+      g = curve.gam - gic;
       // Nothing above the intersection is within range: the higher segments
       // add nothing.
       if (last == 3) done = true;
@@ -239,7 +282,6 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
 void KVRAYL(std::string_view OPTION, float M0, float M2, float P, float T, int NLEV, std::span<const float> X,
             std::span<float> R, float& N) {
   if (M0 <= 1e-30f) return;
-  const float sigma = std::sqrt(M0);
   const float tz = M2 > kEps ? 2.0f * kPi * std::sqrt(M0 / M2) : 0.0f;
   const float n = tz > 1.0f ? 3.1536e7f * T / tz * P : 0.0f;
   N = n;
@@ -247,6 +289,7 @@ void KVRAYL(std::string_view OPTION, float M0, float M2, float P, float T, int N
   if (option == "STRESS") {
     R[0] = n > kEps ? std::sqrt(2.0f * M0 * std::log(n)) : 0.0f;
   } else if (option == "PROBEX") {
+    const float sigma = std::sqrt(M0);
     for (int i = 0; i < NLEV; ++i) {
       float r = 0.0f;
       if (tz > 1e-30f && sigma > 1e-30f) {

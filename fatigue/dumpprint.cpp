@@ -8,13 +8,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "fatigue/checkinputs.h"
 #include "fatigue/damage.h"
+#include "fatigue/elemcheck.h"
 #include "fatigue/engine.h"
 #include "fatigue/longterm.h"
+#include "fatigue/resultrec.h"
+#include "fatigue/runrecord.h"
 #include "fatigue/runareas.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
@@ -22,15 +26,21 @@
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/format.h"
+#include "foundation/text/padded.h"
+#include "frame/selection.h"
+#include "frame/text.h"
 #include "foundation/utility/dates.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
 #include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "session/base/records.h"
+#include "session/select.h"
 #include "session/transfer_loads.h"
+#include "ui/xs.h"
 
 namespace korvel {
 namespace {
@@ -202,6 +212,10 @@ struct Item {
   std::vector<int32_t> points;  // result-point number per position
   float T = 0.0f;
   int L = 0;
+  // The print of stored results (the dump print command and the end of a
+  // run with saved results): damage tables guarded at 1e-20, exceedance
+  // rows from level 0, the refit of the first level.
+  bool stored = false;
 };
 
 // The direction column of TFAMP for the j-th direction with probability:
@@ -308,7 +322,10 @@ void B1(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
 }
 
 // The exceedance set-up of position p: levels from the worst sea state.
-void ExceedanceLevels(FatigueWorkArrays& w, const WaveEnvironment& e, const Item& it, int p, float& NTOT) {
+// ZEROWORST tells that the worst sea state has no probability, which leaves
+// every level at 0.
+void ExceedanceLevels(FatigueWorkArrays& w, const WaveEnvironment& e, const Item& it, int p, float& NTOT,
+                      bool* zeroWorst = nullptr) {
   const int L = it.L;
   for (int j = 0; j <= L; ++j) {
     w.EXCSEA(j) = 0.0f;
@@ -325,6 +342,8 @@ void ExceedanceLevels(FatigueWorkArrays& w, const WaveEnvironment& e, const Item
     // A worst sea state without a largest stress gives levels of 0, never
     // those of the position printed before.
     smax = w.EXCSEA(0);
+  } else if (zeroWorst != nullptr) {
+    *zeroWorst = true;
   }
   const int NL = L - 1;
   for (int j = 1; j <= NL; ++j) w.EXCLEV(j) = static_cast<float>(NL - j + 1) * smax / static_cast<float>(NL);
@@ -346,15 +365,16 @@ void B2(Out* out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
               "     resTz" + "  resTz/T1" + "    resEps");
   }
   std::vector<float> R(static_cast<std::size_t>(it.L + 1), 0.0f);
+  const float tiny = it.stored ? 1.0e-20f : kEps;
   for (int s = 1; s <= e.NSEAST; ++s) {
     const int row = e.KMW[static_cast<std::size_t>(s - 1)];
-    if (row < 1 || row > e.NFWDIR || e.PRD[static_cast<std::size_t>(row - 1)] < kEps) continue;
+    if (row < 1 || row > e.NFWDIR || e.PRD[static_cast<std::size_t>(row - 1)] < tiny) continue;
     const float m0 = w.MOMM0(s, p), m1 = w.MOMM1(s, p), m2 = w.MOMM2(s, p), m4 = w.MOMM4(s, p);
     if (out != nullptr) {
-      const float tz = m2 > kEps ? 2.0f * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
-      const float ratio = m0 * m2 > kEps ? m1 / std::sqrt(m0 * m2) : 0.0f;
+      const float tz = m2 > tiny ? 6.2831855f * std::sqrt(m0 / m2) : 0.0f;
+      const float ratio = m0 * m2 > tiny ? m1 / std::sqrt(m0 * m2) : 0.0f;
       float eps = 0.0f;
-      if (m0 * m4 > kEps) {
+      if (m0 * m4 > tiny) {
         const float radicand = 1.0f - m2 * m2 / (m0 * m4);
         if (radicand >= 0.0f) eps = std::sqrt(radicand);
       }
@@ -382,6 +402,11 @@ void B3(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
   out.Line(" " + Rule('-', 19));
   IdentificationLine(out, it, p);
   const float D = w.DMGTOT(p);
+  if (it.stored && !(D > 1.0e-20f)) {
+    out.Line(" Damage is less than 1.E-12 for this position");
+    out.Empty();
+    return;
+  }
   if (!(D > kEps)) {
     out.Line(" Damage is zero for this position");
     out.Empty();
@@ -429,6 +454,11 @@ void B4(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
   out.Line(" " + Rule('-', 20));
   IdentificationLine(out, it, p);
   const float D = w.DMGTOT(p);
+  if (it.stored && !(D > 1.0e-20f)) {
+    out.Line(" Damage is less than 1.E-12 for this position");
+    out.Empty();
+    return;
+  }
   if (!(D > kEps)) {
     out.Line(" Damage is zero for this position");
     out.Empty();
@@ -450,7 +480,7 @@ std::string RowHead(const Item& it, int p) {
 
 // The "All" rows of B6 and B7, LAST the values of the last column.
 void AllRows(Out& out, const Item& it, FatigueWorkArrays& w, int p, const std::vector<float>& last) {
-  for (int j = 1; j <= it.L; ++j) {
+  for (int j = it.stored ? 0 : 1; j <= it.L; ++j) {
     out.Line(RowHead(it, p) + (it.hot ? Blanks(2) : Blanks(3)) + "   All" + I(j, 6) + PE(2.0f * w.EXCLEV(j), 17, 8) +
              PE(last[static_cast<std::size_t>(j)], 17, 8));
   }
@@ -467,7 +497,7 @@ void B6(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
     if (d < 1 || d > e.NWADIR || d == last) continue;
     last = d;
     const float angle = e.PDIRAN[static_cast<std::size_t>(d - 1)] * kDegrees;
-    for (int j = 1; j <= it.L; ++j) {
+    for (int j = it.stored ? 0 : 1; j <= it.L; ++j) {
       out.Line(RowHead(it, p) + (it.hot ? F(angle, 8, 2) : F(angle, 9, 2)) + I(j, 6) + PE(2.0f * w.EXCLEV(j), 17, 8) +
                PE(w.EXCDIR(j, d), 17, 8));
     }
@@ -475,7 +505,7 @@ void B6(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
   out.Line(Blanks(55) + "Accumulated");
   out.Line(Blanks(37) + "Stress range" + Blanks(7) + "exceedence");
   std::vector<float> sums(static_cast<std::size_t>(it.L + 1), 0.0f);
-  for (int j = 1; j <= it.L; ++j) sums[static_cast<std::size_t>(j)] = w.EXCSUM(j);
+  for (int j = it.stored ? 0 : 1; j <= it.L; ++j) sums[static_cast<std::size_t>(j)] = w.EXCSUM(j);
   AllRows(out, it, w, p, sums);
 }
 
@@ -484,7 +514,7 @@ void B7(Out& out, FatigueWorkArrays& w, const Item& it, int p, float NTOT) {
   out.Line(Blanks(56) + "Exceedence");
   out.Line(" " + Blanks(6) + Blanks(2) + Blanks(2) + Blanks(26) + "Stress range" + Blanks(6) + "probability");
   std::vector<float> q(static_cast<std::size_t>(it.L + 1), 0.0f);
-  for (int j = 1; j <= it.L; ++j) {
+  for (int j = it.stored ? 0 : 1; j <= it.L; ++j) {
     w.EXCSEA(j) = NTOT < 1.0e-6f ? 0.0f : w.EXCSUM(j) / NTOT;
     q[static_cast<std::size_t>(j)] = w.EXCSEA(j);
   }
@@ -720,10 +750,434 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
   restore();
 }
 
-void KVPDMP(int& ISTAT) {
-  MSGPUT("The dump print of stored fatigue results (KVPDMP) is not available in this version of the program.");
+// ---- the dump print of stored results ----------------------------------------
+
+namespace {}  // namespace
+
+// Moves the first level up to the amplitude expected to be exceeded once
+// in the life when more than one exceedance of it is expected. The two-point
+// construction needs ln(ln N) away from 0 and below the count: N above e
+// and P(1) below N, and a shape from the fit of levels 1 and 2.
+bool KvRefitFirstLevel(int NLEV, float NTOT) {
+  FatigueWorkArrays& w = FatigueWork();
+  if (NLEV < 2 || static_cast<int>(w.EXCLEV.size()) < 3 || !(w.EXCSUM(1) > 1.0f)) return false;
+  const double N = NTOT, P1 = w.EXCSUM(1);
+  if (!(N > 2.718281828459045) || !(P1 < N)) return false;
+  float Afit = 0.0f, k = 0.0f;
+  KVEXLV(1, 2, NTOT, Afit, k);
+  if (!(k > 0.0f)) return false;
+  const double h = std::log(N) / std::log(N / P1);
+  const double sa = 2.0 * w.EXCLEV(1), Qa = P1 / N;
+  const double sb = sa * std::pow(h, 1.0 / k);
+  const double q = std::log(-std::log(Qa)) / std::log(std::log(N));
+  if (!(sa > 0.0) || q == 1.0) return false;
+  const double A = std::exp((q * std::log(sb) - std::log(sa)) / (q - 1.0));
+  const double B = std::log(-std::log(Qa)) / (std::log(sa) - std::log(A));
+  if (!std::isfinite(A) || !std::isfinite(B) || B == 0.0) return false;
+  const double moved = w.EXCLEV(1) * std::pow(h, 1.0 / B);
+  if (!std::isfinite(moved)) return false;
+  w.EXCLEV(1) = static_cast<float>(moved);
+  w.EXCSUM(1) = 1.0f;
+  return true;
+}
+
+namespace {
+
+// The head of one entry in the exceedance file.
+void EntryHead(Out& out, const Item& it) {
+  out.Empty();
+  out.Empty();
+  out.Line(std::string(" ") + (it.hot ? "Hotspot      Positions    " : "Element      Positions    ") +
+           "Exceedence levels   Design fatigue life");
+  out.Line(" " + A(it.name, 12) + (it.hot ? Blanks(9) + "3" : Blanks(4) + I(it.npt, 6)) + Blanks(17) + I(it.L, 4) +
+           Blanks(10) + F(it.T, 6, 2) + " Years");
+  out.Line(" " + Rule('-', 65));
+}
+
+// The files of one dump print: open from their head on and closed on every
+// way out of the print, so that no later print or run finds them open.
+class PrintFiles {
+ public:
+  PrintFiles(const Options& o, int dumpUnit, int pexUnit) : o_(o), dump_(dumpUnit), pex_(pexUnit) {}
+  ~PrintFiles() {
+    int st = 0;
+    Close(st);
+  }
+  bool Open(std::string_view kind, bool hot, const std::string& run, const std::string& when, int& ISTAT) {
+    if (o_.any) {
+      if (!OpenFile(dump_, "DMP", "KorvelDmp", o_.newFile, ISTAT)) return false;
+      dumpOpen_ = true;
+      Out out(dump_);
+      out.Empty();
+      FileHeader(out, true, o_, kind, hot, run, when);
+    }
+    if (o_.pex()) {
+      if (!OpenFile(pex_, "PEX", "KorvelPex", o_.newFile, ISTAT)) return false;
+      pexOpen_ = true;
+      Out out(pex_);
+      out.Empty();
+      FileHeader(out, false, o_, kind, hot, run, when);
+    }
+    return true;
+  }
+  void Close(int& status) {
+    status = 0;
+    int st = 0;
+    if (pexOpen_) {
+      CLSFIL(pex_, st);
+      if (status == 0) status = st;
+    }
+    if (dumpOpen_) {
+      CLSFIL(dump_, st);
+      if (status == 0) status = st;
+    }
+    pexOpen_ = dumpOpen_ = false;
+  }
+  bool dumpOpen() const { return dumpOpen_; }
+  bool pexOpen() const { return pexOpen_; }
+
+ private:
+  Options o_;
+  int dump_, pex_;
+  bool dumpOpen_ = false, pexOpen_ = false;
+};
+
+void Blank() {
+  MSGPUT(" ");
+  MSGUSE(0);
+}
+
+void AllocationError(int& ISTAT) {
+  Blank();
+  MSGPUT("Error in dynamic allocation of arraysin KVPDMP.");
   MSGUSE(2);
   ISTAT = 1;
+}
+
+// Text of field NAME of record IAREC (directory 2), cut or padded to N.
+std::string TextOf(std::string_view name, int iarec, int n) {
+  const YxField f = FatigueField(2, name);
+  std::string t(static_cast<std::size_t>(n), ' ');
+  if (f.ok && iarec > 0) {
+    int len = n;
+    QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
+  }
+  return t;
+}
+int IntOf(std::string_view name, int iarec) {
+  const YxField f = FatigueField(2, name);
+  int v = 0;
+  if (f.ok && iarec > 0) QBFI1(JGET, f.tab, iarec, f.fld, v);
+  return v;
+}
+int NumberOf(std::string_view text) {
+  int st = 0;
+  const int32_t n = CHRTOI(LeftTrim(text), st);
+  return st == 0 ? n : 0;
+}
+
+// The record addresses of the run's list field LIST (RUN.MEM or RUN.HOT),
+// at most COUNT; false when the list cannot be had.
+bool EntryList(std::string_view list, int runRecord, int count, std::vector<int32_t>& out) {
+  const YxField f = FatigueField(2, list);
+  int stored = 0;
+  if (f.ok && runRecord > 0) DEDYLA(f.tab, runRecord, f.fld, stored);
+  const int n = std::clamp(std::min(count, stored), 0, std::max(stored, 0));
+  try {
+    out.assign(static_cast<std::size_t>(n), 0);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  if (n > 0) {
+    int got = n;
+    DEDYIA(JGET, f.tab, runRecord, f.fld, 1, got, out);
+  }
+  return true;
+}
+
+// The work arrays for the entry's sizes, allocated again when their product
+// changed; false after a failing allocation (ISTAT set).
+bool SizeWork(int npt, long long& lastProduct, int& ISTAT) {
+  const WaveEnvironment& e = WaveEnv();
+  const long long product = static_cast<long long>(e.NWADIR) * e.NSEAST * e.NWFREQ * npt;
+  if (product == lastProduct) return true;
+  KvWorkSizesFromEnvironment(npt);
+  int st = 0;
+  KVALL2(st);
+  if (st == 0) KVALL4(st);
+  if (st != 0) {
+    ISTAT = st;
+    return false;
+  }
+  lastProduct = product;
+  return true;
+}
+
+// The sections of every position of entry IT.
+void PrintEntry(PrintFiles& files, const Options& o, RunAreas& a, const Item& it) {
+  FatigueWorkArrays& w = FatigueWork();
+  const WaveEnvironment& e = WaveEnv();
+  Item cut = it;
+  cut.L = std::min(it.L, static_cast<int>(w.EXCLEV.size()) - 1);
+  const int dumpUnit = a.I(runint::kDumpUnit), pexUnit = a.I(runint::kStressRangeDumpUnit);
+  Out dump(dumpUnit), pex(pexUnit);
+  if (files.pexOpen()) EntryHead(pex, cut);
+  const KvWaveTables& loads = KvWaveRunArea();
+  const bool ownFrequencies = !loads.omega.empty() && (loads.frequencyDiffers || !loads.sameFrequencies);
+  for (int p = 1; p <= cut.npt; ++p) {
+    if (o.hstf && p == 1 && ownFrequencies) B0(dump, e);
+    if (o.hstf) B1(dump, e, w, cut, p);
+    float NTOT = 0.0f;
+    bool zeroWorst = false;
+    if (o.pex()) ExceedanceLevels(w, e, cut, p, NTOT, &zeroWorst);
+    B2(o.mrs ? &dump : nullptr, e, w, cut, p, o.pex(), NTOT);
+    if (o.pex()) KvRefitFirstLevel(cut.L, NTOT);
+    if (o.damSea) B3(dump, e, w, cut, p);
+    if (o.damDir) B4(dump, e, w, cut, p);
+    if (o.pex() && zeroWorst) {
+      pex.Empty();
+      pex.Line(" The worst sea state of this position has probability 0: Smax = 0, all stress ranges are 0");
+    }
+    if (o.strRan) B6(pex, e, w, cut, p);
+    if (o.proExc) B7(pex, w, cut, p, NTOT);
+    if (o.proExc && o.srd) B8(pex, w, a, cut, p, NTOT);
+    if (o.damHot) B5(dump, w, cut, p);
+  }
+}
+
+void NotAnalysed(PrintFiles& files, RunAreas& a, const std::string& run, bool hot, const std::string& name) {
+  Blank();
+  MSGPUT("Dump Print of Fatigue Results for run");
+  MSGADD(1, run + ":");
+  if (hot) MSGPUT("Input hotspot");
+  else MSGADD(1, "Input element");
+  MSGADD(1, name);
+  MSGADD(1, hot ? "is not among hotspots analysed in" : "is not among elements analysed in");
+  MSGADD(1, "requested run. No dump print for this");
+  MSGADD(1, hot ? "hotspot." : "element.");
+  MSGUSE(0);
+  const std::string line =
+      A(std::string(hot ? " Hotspot " : " Element ") + name + " is not analysed in run " + run, 72);
+  if (files.pexOpen()) UnitWriteLine(a.I(runint::kStressRangeDumpUnit), line);
+  if (files.dumpOpen()) UnitWriteLine(a.I(runint::kDumpUnit), line);
+}
+
+}  // namespace
+
+void KVPDMP(int& ISTAT) {
+  ISTAT = 0;
+  RunAreas& a = FatigueState().areas;
+  int st = 0;
+  RSSELD(2, st);
+  const std::string run = LeftTrim(a.T(runtxt::kRunName));
+  const Options o = ReadOptions(a);
+  if (!o.proExc && !o.strRan && !o.any) {
+    Blank();
+    MSGPUT("Dump Print of Fatigue Results for run");
+    MSGADD(1, run + ":");
+    MSGPUT("No print options turned on. Use command");
+    MSGADD(1, "DEFINE FATIGUE-RESULTS-DUMP");
+    MSGUSE(1);
+    return;
+  }
+
+  // The run: its wave environment, record and entry list.
+  WaveEnvRun env;
+  env.runName = Chars<8>(a.T(runtxt::kRunName).substr(0, 8));
+  STRMOD(env.runName.span(), "Right");
+  KVGENV("GET", false, env, st);
+  if (st != 0) {
+    ISTAT = st;
+    return;
+  }
+  RSSELD(2, st);
+  RunIdentification rid;
+  rid.name = env.runName;
+  KVRREC("GET", rid);
+  RSSELD(2, st);
+  const bool hotRun = PaddedTrim(a.T(runtxt::kRunKind)) == "HOTSPOT";
+  const std::string chkpos(PaddedTrim(rid.chkpos.view().substr(0, 8)));
+  int& levels = a.I(runint::kDumpExceedanceLevels);
+  if (levels == 0) HBGEIC("EXCEEDENCE LEVELS", levels);
+  const int runRecord = a.I(runint::kRunRecord);
+  const int count = hotRun ? a.I(runint::kHotSpotsInRun) : a.I(runint::kElementsInRun);
+  if (count < 1) {
+    MSGPUT("Dump print of fatigue results for run");
+    MSGADD(1, run);
+    MSGADD(0, hotRun || chkpos == "HOTSPOTS" ? ": The run has no hotspots, results can not be"
+                                             : ": The run has no elements, results can not be");
+    MSGADD(1, "printed");
+    MSGUSE(1);
+    ISTAT = -1;
+    return;
+  }
+  const std::string when = DateTime();
+
+  // The files.
+  PrintFiles files(o, a.I(runint::kDumpUnit), a.I(runint::kStressRangeDumpUnit));
+  if (!files.Open(chkpos, chkpos == "HOTSPOTS", run, when, ISTAT)) {
+    MSGPUT("Dump print of fatigue results for run");
+    MSGADD(1, run);
+    MSGADD(0, ": the dump files cannot be opened. IOSTAT =");
+    MSGADI(1, ISTAT);
+    MSGUSE(2);
+    if (ISTAT == 0) ISTAT = 1;
+    return;
+  }
+
+  // The requested items: elements of the named selection, or hot spots.
+  std::vector<int32_t> items;
+  std::vector<std::string> hotNames;
+  if (!hotRun) {
+    Chars<8> name;
+    int gst = 0;
+    YGRTXT("MemNam", name.span(), gst);
+    int iel = 0;
+    YSMREL();
+    KVESEL(name.view(), iel);
+    if (iel < 0) {
+      Blank();
+      const std::string n(PaddedTrim(name.view()));
+      const std::string trimmed = LeftTrim(n);
+      if (trimmed.empty()) MSGPUT("Element selected does not exists.");
+      else if (trimmed == "DEFAULT") MSGPUT("Current element selection is empty.");
+      else {
+        MSGPUT("Element");
+        MSGADD(1, trimmed);
+        MSGADD(1, "does not exists.");
+      }
+      MSGUSE(1);
+      ISTAT = 1;
+      return;
+    }
+    for (int iadr = 0;;) {
+      YSMKEY(iadr);
+      if (iadr <= 0) break;
+      items.push_back(iadr);
+    }
+    YSMREL();
+    RSSELD(2, st);
+  } else {
+    const YxField nme = FatigueField(2, "HOT.NME");
+    for (int iarec = JNOADR; nme.ok;) {
+      QBADAD(nme.tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      items.push_back(iarec);
+    }
+    if (items.empty()) {
+      MSGPUT("Dump print of fatigue results for run");
+      MSGADD(1, run);
+      MSGADD(0, ": No hotspots in hotspot tables,");
+      MSGADD(1, "results can not be printed");
+      MSGUSE(1);
+      ISTAT = 1;
+      return;
+    }
+    std::vector<int32_t> wanted;
+    if (a.L(runlog::kDumpRequested)) {
+      wanted = items;
+    } else if (a.L(runlog::kDumpOutside)) {
+      std::vector<char> buf(items.size() * 12, ' ');
+      int n = 0, gst = 0;
+      XSGTVC("PriDmpHotNam", buf, static_cast<int32_t>(items.size()), n, gst, 12);
+      if (gst < 0 && gst != -3) n = 0;
+      if (n < 1) {
+        MSGPUT("No hotspots have been selected.");
+        MSGADD(1, "Input ignored.");
+        MSGUSE(1);
+        ISTAT = 1;
+        return;
+      }
+      for (int k = 0; k < n; ++k) {
+        const std::string want = LeftTrim(std::string_view(buf.data() + 12 * k, 12));
+        bool known = false;
+        for (int32_t r : items) {
+          if (LeftTrim(TextOf("HOT.NME", r, 12)) == want) {
+            wanted.push_back(r);
+            known = true;
+            break;
+          }
+        }
+        if (!known) hotNames.push_back(want);
+      }
+    }
+    items = wanted;
+  }
+
+  // The level arrays, per direction of the run's environment.
+  KvWorkSizesFromEnvironment(FatigueWork().sizes.NPT);
+  KVALL3(levels, st);
+  if (st != 0) {
+    ISTAT = st;
+    return;
+  }
+
+  // Every item, each entry of the run that is the item.
+  float life = rid.dlife;
+  if (!(life > 0.0f)) HBGERC("FATIGUE LIFE", life);
+  long long lastProduct = -1;
+  for (int32_t item : items) {
+    std::vector<int32_t> entries;
+    if (!EntryList(hotRun ? "RUN.HOT" : "RUN.MEM", runRecord, count, entries)) return AllocationError(ISTAT);
+    Item it;
+    it.stored = true;
+    it.hot = hotRun;
+    it.T = life;
+    it.L = std::max(levels, 0);
+    const std::string label =
+        hotRun ? std::string(PaddedTrim(TextOf("HOT.NME", item, 12))) : LeftTrim(TextOf("MEM.NAM", item, 8));
+    int point = 0;
+    bool found = false;
+    for (int32_t entry : entries) {
+      if (entry != item) continue;
+      found = true;
+      if (hotRun) {
+        point = point % 3 + 1;
+        static constexpr std::array<const char*, 3> kFields{"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+        static constexpr std::array<const char*, 3> kLabels{"Hot ", "t/2 ", "3t/2"};
+        it.name = A(TextOf("HOT.NME", item, 12), 12);
+        it.element = NumberOf(TextOf(kFields[static_cast<std::size_t>(point - 1)], item, 8));
+        it.posName = kLabels[static_cast<std::size_t>(point - 1)];
+        it.npt = 1;
+        it.points.assign(1, 1);
+        a.I(runint::kHotSpotPoint) = point;
+        a.I(runint::kCheckedNumber) = point;
+      } else {
+        it.name = A(LeftTrim(TextOf("MEM.NAM", item, 8)), 12);
+        it.element = NumberOf(it.name);
+        int surface = 0, nres = 0, npt = 0;
+        std::vector<int32_t> points(64, 0);
+        KVFPNT(chkpos, IntOf("MEM.TYP", item), surface, a.T(runtxt::kShellSide), nres, npt, points);
+        npt = std::clamp(npt, 0, static_cast<int>(points.size()));
+        it.npt = npt;
+        it.points.assign(points.begin(), points.begin() + npt);
+        a.I(runint::kCheckedNumber) = it.element;
+      }
+      a.I(runint::kCheckedRecord) = item;
+      a.SetText(runtxt::kCheckedName, it.name);
+      a.I(runint::kCheckPoints) = it.npt;
+      a.I(runint::kCheckPoints2) = it.npt;
+      if (!SizeWork(it.npt, lastProduct, ISTAT)) return;
+      if (a.L(runlog::kSaveResults) || a.L(runlog::kDumpOutside)) {
+        int gst = 0;
+        KVDSPG("GET", gst);
+        RSSELD(2, st);
+        if (gst != 0) continue;
+      }
+      PrintEntry(files, o, a, it);
+    }
+    if (!found) NotAnalysed(files, a, run, hotRun, label);
+  }
+  for (const std::string& n : hotNames) NotAnalysed(files, a, run, true, n);
+
+  // Close the files and report.
+  files.Close(st);
+  if (st != 0 && ISTAT == 0) ISTAT = st;
+  Blank();
+  MSGPUT("Dump print of fatigue results for run");
+  MSGADD(1, run);
+  MSGADD(1, "completed");
+  MSGUSE(0);
 }
 
 }  // namespace korvel

@@ -27,6 +27,14 @@ void KVEXLV(int K, int J, float NTOT, float& A, float& B);
 // number of exceedances NEXC; K and J the adjacent levels used.
 void KVSRNG(int N, float P, float NTOT, int& K, int& J, float& SRANGE, float& NEXC);
 
+// Moves the first exceedance level (EXCLEV(1), EXCSUM(1) of the work
+// arrays, levels 0 to NLEV) up to the amplitude expected to be exceeded once
+// in NTOT cycles when more than one exceedance of it is expected; true when
+// it moved. Nothing moves where the construction has no meaning: NTOT not
+// above e, EXCSUM(1) not below NTOT, or no Weibull shape through levels 1
+// and 2.
+bool KvRefitFirstLevel(int NLEV, float NTOT);
+
 // Closes the run's dump files (the units the dump options opened) and
 // forgets the run they were headed for, so that the next check of a run,
 // of the same name or not, opens and heads them again. STATUS the first

@@ -109,18 +109,17 @@ std::array<float, 3> KvElementKFactors(int iarec) {
   return k;
 }
 
-// The end of the run: the sorted worst results and the dump.
-void KvEndOfCheck(std::string_view kind, UseAccumulators& acc, std::string_view runName) {
+int KvEndOfCheck(std::string_view kind, UseAccumulators& acc, std::string_view runName) {
   RunAreas& a = FatigueState().areas;
   a.SetText(runtxt::kRunPhase, "POS");
   FatigueSay({" "}, 0);
   FatigueSay({"Fatigue check completed - Sorting Results.......: Please Wait"}, 0);
   KVRWST(kind, a.I(runint::kRunRecord), acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
 
+  int status = 0;
   if (a.L(runlog::kDumpRequested) && !a.L(runlog::kDumpOutside)) {
     if (a.L(runlog::kSaveResults)) {
-      int st = 0;
-      KVPDMP(st);
+      KVPDMP(status);
     } else {
       // The dump was printed element by element during the run.
       int st = 0;
@@ -130,6 +129,7 @@ void KvEndOfCheck(std::string_view kind, UseAccumulators& acc, std::string_view 
     }
     a.L(runlog::kDumpRequested) = false;
   }
+  return status;
 }
 
 void KvWorkSizesFromEnvironment(int NPT) {
@@ -371,9 +371,8 @@ int KVFATC() {
     }
   }
 
-  // 21 to 23.
-  KvEndOfCheck("MEMBER", acc, runName.trimmed());
-  return 0;
+  // The sorted worst results and the dump.
+  return KvEndOfCheck("MEMBER", acc, runName.trimmed());
 }
 
 }  // namespace korvel

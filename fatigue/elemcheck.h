@@ -28,7 +28,9 @@ void KvWorkSizesFromEnvironment(int NPT);
 std::array<float, 3> KvElementKFactors(int IAREC);
 
 // The end of a check of KIND ("MEMBER" or "HOTSPOTS"): the sorted worst
-// results and the dump of the run RUNNAME.
-void KvEndOfCheck(std::string_view KIND, UseAccumulators& ACC, std::string_view RUNNAME);
+// results and the dump of the run RUNNAME. Returns the status of the dump
+// print of stored results (0 when none is printed), so that a failed dump
+// fails the run.
+int KvEndOfCheck(std::string_view KIND, UseAccumulators& ACC, std::string_view RUNNAME);
 
 }  // namespace korvel

@@ -377,8 +377,7 @@ int KVFATH() {
     batch.clear();
   }
   a.I(runint::kHotSpotsInRun) = checked;
-  KvEndOfCheck("HOTSPOTS", acc, runName.trimmed());
-  return 0;
+  return KvEndOfCheck("HOTSPOTS", acc, runName.trimmed());
 }
 
 }  // namespace korvel

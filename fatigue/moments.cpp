@@ -25,6 +25,15 @@ struct MomentState {
   // (q 0, 1, 2, 4 as 0..3), the grid and spectra they were made from, and
   // the sums of one direction.
   std::vector<float> KERNEL, kernelGrid, kernelSpectra, H2, ONES, SUMS;
+  // The powers of the closed-form moments of each combination, made again
+  // only when the combination's spectrum parameters change.
+  struct Powers {
+    bool valid = false;
+    double A = 0.0, B = 0.0, L = 0.0, N = 0.0;
+    double s = 0.0;                  // B**(1/N)
+    std::array<double, 5> factor{};  // A / N s**(1 + q - L), q = 0..4
+  };
+  std::vector<Powers> POWERS;
 };
 
 MomentState& State() {
@@ -78,6 +87,32 @@ std::array<double, 3> Line(std::span<const double> w, std::span<const double> h,
   return {Div(w[i - 1] * h[i] - w[i] * h[i - 1], dw), Div(h[i - 1] - h[i], dw), 0.0};
 }
 
+// The sum of the coefficients C (KVINTP, order P, NFREQ frequencies)
+// against the gamma tables, for the moment of order Q: the moment is
+// A / N s**(1 + Q - L) times the sum, s = B**(1/N).
+double GammaSum(int Q, int P, int NFREQ, double s, double B, std::span<const double> C, const EnvGammaTable& GCOM,
+                const EnvGammaTable& GINC, std::span<const double> GFRQ) {
+  auto c = [&](int p, int i) { return C[static_cast<size_t>(p) + 4 * static_cast<size_t>(i)]; };
+  double sum = 0.0;
+  for (int i = 1; i <= NFREQ; ++i) {
+    double sp = 1.0;
+    for (int p = 0; p <= P; ++p) {
+      const int j = Q + p + 1;
+      const double g = GFRQ[static_cast<size_t>(j - 1) + static_cast<size_t>(kEnvGammaRows) * (i - 1)];
+      const double cp = c(p, i);
+      if (cp != 0.0) sum += cp * sp * g;
+      sp *= s;
+    }
+  }
+  double bp = 1.0;
+  for (int p = 0; p <= P; ++p) {
+    const double cp = c(p, NFREQ + 1);
+    if (cp != 0.0) sum += cp * bp * (GCOM[Q][p] - GINC[Q][p]);
+    bp /= B;
+  }
+  return sum;
+}
+
 }  // namespace
 
 void KVINTP(double NEXP, int P, int n, int MXOMG, std::span<double> OMEGA, std::span<const double> H,
@@ -112,18 +147,19 @@ void KVINTP(double NEXP, int P, int n, int MXOMG, std::span<double> OMEGA, std::
     for (int i = 2; i <= n; ++i) put(i, Line(w, H, i));
     c(1, n + 1) = std::pow(w[n], NEXP) * H[n];
   } else {
+    // The parabola through nodes i-2, i-1, i is shared by intervals i-1
+    // and i: each is formed once and carried to the next interval.
     std::array<double, 3> a{}, b{};
+    bool first = Parabola(w, H, 0, 1, 2, a);
     // First interval: the parabola through 0, w(1), w(2) has no constant term.
-    if (Parabola(w, H, 0, 1, 2, a)) {
-      a[0] = 0.0;
-      put(1, a);
+    if (first) {
+      put(1, {0.0, a[1], a[2]});
     } else {
       c(1, 1) = Div(H[1], w[1]);
     }
     // Interior intervals: the mean of the two parabolas that share them;
     // one of them alone, or the line, where nodes coincide.
     for (int i = 2; i <= n - 1; ++i) {
-      const bool first = Parabola(w, H, i - 2, i - 1, i, a);
       const bool second = Parabola(w, H, i - 1, i, i + 1, b);
       if (first && second) {
         put(i, {0.5 * a[0] + 0.5 * b[0], 0.5 * a[1] + 0.5 * b[1], 0.5 * a[2] + 0.5 * b[2]});
@@ -132,8 +168,10 @@ void KVINTP(double NEXP, int P, int n, int MXOMG, std::span<double> OMEGA, std::
       } else {
         put(i, Line(w, H, i));
       }
+      first = second;
+      a = b;
     }
-    put(n, Parabola(w, H, n - 2, n - 1, n, a) ? a : Line(w, H, n));
+    put(n, first ? a : Line(w, H, n));
     // Tail: b u + a u**2 in u = w**-N through u(n-1) and u(n).
     const double u1 = std::pow(w[n - 1], -NEXP);
     const double u2 = std::pow(w[n], -NEXP);
@@ -164,25 +202,7 @@ void KVSPCL(double& MOMENT, int Q, int MAXQ, double L, double N, int P, int NFRE
   }
   CheckOrder(P, "KVSPCL");
   const double s = std::pow(B, 1.0 / N);
-  auto c = [&](int p, int i) { return C[static_cast<size_t>(p) + 4 * static_cast<size_t>(i)]; };
-  double sum = 0.0;
-  for (int i = 1; i <= NFREQ; ++i) {
-    double sp = 1.0;
-    for (int p = 0; p <= P; ++p) {
-      const int j = Q + p + 1;
-      const double g = GFRQ[static_cast<size_t>(j - 1) + static_cast<size_t>(kEnvGammaRows) * (i - 1)];
-      const double cp = c(p, i);
-      if (cp != 0.0) sum += cp * sp * g;
-      sp *= s;
-    }
-  }
-  double bp = 1.0;
-  for (int p = 0; p <= P; ++p) {
-    const double cp = c(p, NFREQ + 1);
-    if (cp != 0.0) sum += cp * bp * (GCOM[Q][p] - GINC[Q][p]);
-    bp /= B;
-  }
-  MOMENT = A / N * std::pow(s, 1.0 + Q - L) * sum;
+  MOMENT = A / N * std::pow(s, 1.0 + Q - L) * GammaSum(Q, P, NFREQ, s, B, C, GCOM, GINC, GFRQ);
 }
 
 // The kernels of the run's spectra, made again only when the grid or a
@@ -210,6 +230,19 @@ const std::vector<float>& Kernels(MomentState& st, const WaveEnvironment& env) {
   return st.KERNEL;
 }
 
+// The powers of the closed-form moments of combination K (1-based).
+const MomentState::Powers& PowersOf(MomentState& st, int k, const WaveEnvironment& env) {
+  if (st.POWERS.size() < static_cast<size_t>(env.NSPCMB)) st.POWERS.resize(static_cast<size_t>(env.NSPCMB));
+  MomentState::Powers& p = st.POWERS[static_cast<size_t>(k - 1)];
+  const double A = env.SPACOF[k - 1], B = env.SPBCOF[k - 1], L = env.SPLEXP[k - 1], N = env.SPNEXP[k - 1];
+  if (p.valid && p.A == A && p.B == B && p.L == L && p.N == N) return p;
+  p.valid = true;
+  p.A = A, p.B = B, p.L = L, p.N = N;
+  p.s = std::pow(B, 1.0 / N);
+  for (int q = 0; q <= 4; ++q) p.factor[static_cast<size_t>(q)] = A / N * std::pow(p.s, 1.0 + q - L);
+  return p;
+}
+
 void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomentTables& OUT, int& STATUS) {
   STATUS = 0;
   WaveEnvironment& env = WaveEnv();
@@ -227,6 +260,7 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   auto mom = [&](int q, int k, int i) -> float& {
     return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
   };
+  const std::vector<float>* kernels = nullptr;
   int d = 0;
   for (int i = 1; i <= env.NFWDIR; ++i) {
     if (!XSPR && env.PRD[i - 1] < kEps) continue;
@@ -243,6 +277,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
     }
     const std::span<const float> weight = IN.FRQPAR ? std::span<const float>(st.GRDWRK) : env.OMGRID;
     bool squared = false;
+    bool coefficients = false;
+    double coefficientExponent = 0.0;
     for (int k = 1; k <= env.NSPCMB; ++k) {
       const bool gamma = std::lround(env.SPNEXP[k - 1]) != 0;
       if ((!gamma || NUMERIC) && OUT.GRDSPC.empty() && !IN.FRQPAR) {
@@ -252,13 +288,31 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
           if (st.ONES.size() != static_cast<size_t>(ng)) st.ONES.assign(static_cast<size_t>(ng), 1.0f);
           st.H2.resize(static_cast<size_t>(ng));
           ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
-          const std::vector<float>& kern = Kernels(st, env);
+          // The kernels are checked against the grid and spectra once per
+          // call, not once per direction: the check reads every spectrum.
+          if (kernels == nullptr) kernels = &Kernels(st, env);
+          const std::vector<float>& kern = *kernels;
           const size_t width = 4 * static_cast<size_t>(env.NSPCMB);
           st.SUMS.assign(width, 0.0f);
+          // Four orders of one combination at a time, each sum still taken
+          // over the grid in order: the four independent lanes let the
+          // compiler use vector instructions without changing a result.
+          float* sums = st.SUMS.data();
+          const float* h2 = st.H2.data();
           for (int g = 0; g < ng; ++g) {
-            const float h = st.H2[g];
+            const float h = h2[g];
             const float* kg = kern.data() + static_cast<size_t>(g) * width;
-            for (size_t x = 0; x < width; ++x) st.SUMS[x] += h * kg[x];
+            for (size_t x = 0; x < width; x += 4) {
+              float lane[4] = {sums[x], sums[x + 1], sums[x + 2], sums[x + 3]};
+              lane[0] += h * kg[x];
+              lane[1] += h * kg[x + 1];
+              lane[2] += h * kg[x + 2];
+              lane[3] += h * kg[x + 3];
+              sums[x] = lane[0];
+              sums[x + 1] = lane[1];
+              sums[x + 2] = lane[2];
+              sums[x + 3] = lane[3];
+            }
           }
           squared = true;
         }
@@ -283,14 +337,23 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
                   OUT.GRDSPC.begin() + static_cast<std::ptrdiff_t>(ng) * ((k - 1) + env.NSPCMB * (i - 1)));
         continue;
       }
-      KVINTP(env.SPNEXP[k - 1], 2, nf, nf, st.OMEGA, st.INTFRQ, st.INTCOF);
+      // The coefficients depend on the direction's amplitudes and the
+      // spectrum's exponent N only: combinations of one N share them.
+      if (!coefficients || env.SPNEXP[k - 1] != coefficientExponent) {
+        KVINTP(env.SPNEXP[k - 1], 2, nf, nf, st.OMEGA, st.INTFRQ, st.INTCOF);
+        coefficients = true;
+        coefficientExponent = env.SPNEXP[k - 1];
+      }
+      const MomentState::Powers& pw = PowersOf(st, k, env);
       static constexpr int kAll[4] = {0, 1, 2, 4};
       static constexpr int kTwo[2] = {0, 2};
       const std::span<const int> orders = ICOMP > 0 ? std::span<const int>(kTwo) : std::span<const int>(kAll);
       for (const int q : orders) {
-        double moment = 0.0;
-        KVSPCL(moment, q, 4, env.SPLEXP[k - 1], env.SPNEXP[k - 1], 2, nf, nf, env.SPACOF[k - 1], env.SPBCOF[k - 1],
-               st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k));
+        // As KVSPCL, whose checks the fixed orders and order of
+        // interpolation here always pass.
+        const double moment =
+            pw.factor[static_cast<size_t>(q)] *
+            GammaSum(q, 2, nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k));
         mom(q, k, i) = static_cast<float>(std::max(moment, 0.0));
       }
     }

@@ -1,12 +1,16 @@
 // Principal stresses by the trigonometric cubic, their directions from the
 // minors of (A - lambda*I), stress components over the phase angle and the
-// largest principal stress over the phase. No module state: every work copy
+// largest principal stress over the phase. The one module state is the
+// table of cosines and sines of the phase search used last; every work copy
 // lives on the stack of the call.
 #include "fatigue/principal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -77,29 +81,92 @@ Vec3 DirectionOf(const Matrix3& A, int j) {
   return Normalised(v);
 }
 
-// Runs the levels of a phase search. EVAL(phi) evaluates one phase and
-// keeps it when it is the best so far; BEST_PHASE is read back before each
-// level after the first, so it must be where EVAL keeps the best phase.
+// The cosines and sines a phase search needs again at every call: those of
+// the first level's phases and of each level's step, for the levels used
+// last.
+struct PhaseTables {
+  bool valid = false;
+  int levels = 0;
+  std::array<int32_t, 5> counts{};
+  std::array<float, 5> steps{};
+  std::vector<double> c0, s0;  // first level, one per phase
+  std::array<double, 5> cstep{}, sstep{};
+};
+
+// The first level is tabled up to this many phases; longer ones are
+// evaluated directly.
+constexpr int32_t kTabledPhases = 720;
+
+PhaseTables& Tables() {
+  static PhaseTables tables;
+  return tables;
+}
+
+void ResetPrincipalState() { Tables() = PhaseTables{}; }
+
+[[maybe_unused]] const bool kRegistered = RegisterReset(ResetPrincipalState, ResetLayer::Interface);
+
+const PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<const float> STEPS) {
+  PhaseTables& t = Tables();
+  bool same = t.valid && t.levels == levels;
+  for (int k = 0; same && k < levels; ++k) same = t.counts[k] == COUNTS[k] && t.steps[k] == STEPS[k];
+  if (same) return t;
+  t = PhaseTables{};
+  t.valid = true;
+  t.levels = levels;
+  for (int k = 0; k < levels; ++k) {
+    t.counts[k] = COUNTS[k];
+    t.steps[k] = STEPS[k];
+    t.cstep[k] = std::cos(static_cast<double>(STEPS[k]));
+    t.sstep[k] = std::sin(static_cast<double>(STEPS[k]));
+  }
+  const int32_t n = std::clamp<int32_t>(COUNTS[0], 0, kTabledPhases);
+  for (int32_t i = 0; i < n; ++i) {
+    const double phi = static_cast<double>(static_cast<float>(i) * STEPS[0]);
+    t.c0.push_back(std::cos(phi));
+    t.s0.push_back(std::sin(phi));
+  }
+  return t;
+}
+
+// Runs the levels of a phase search. EVAL(phi, cos phi, sin phi) evaluates
+// one phase and keeps it when it is the best so far; BEST_PHASE is read
+// back before each level after the first, so it must be where EVAL keeps
+// the best phase. Within a level the cosine and sine advance by the
+// rotation of one step, so a level costs one cosine and sine.
 template <typename Eval>
 void SearchPhase(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS, const float& BEST_PHASE,
                  Eval eval) {
   const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
   if (levels < 1) return;
-  for (int32_t i = 0; i < COUNTS[0]; ++i) eval(static_cast<double>(static_cast<float>(i) * STEPS[0]));
+  const PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
+  for (int32_t i = 0; i < COUNTS[0]; ++i) {
+    const double phi = static_cast<double>(static_cast<float>(i) * STEPS[0]);
+    if (i < static_cast<int32_t>(t.c0.size())) {
+      eval(phi, t.c0[static_cast<size_t>(i)], t.s0[static_cast<size_t>(i)]);
+    } else {
+      eval(phi, std::cos(phi), std::sin(phi));
+    }
+  }
   for (int k = 1; k < levels; ++k) {
     if (COUNTS[k] == 0) return;
     double phi = static_cast<double>(BEST_PHASE) - 0.5 * static_cast<double>(STEPS[k - 1]);
+    const double step = static_cast<double>(STEPS[k]);
+    const double cs = k < 5 ? t.cstep[k] : std::cos(step), ss = k < 5 ? t.sstep[k] : std::sin(step);
+    double c = std::cos(phi), s = std::sin(phi);
     for (int32_t i = 0; i <= COUNTS[k]; ++i) {
-      eval(phi);
-      phi += static_cast<double>(STEPS[k]);
+      eval(phi, c, s);
+      phi += step;
+      const double cn = c * cs - s * ss;
+      s = s * cs + c * ss;
+      c = cn;
     }
   }
 }
 
-// The six instantaneous stresses of a complex stress vector at phase PHI.
-std::array<double, 6> AtPhase(std::span<const float> stress, double phi) {
-  const double c = std::cos(phi);
-  const double s = std::sin(phi);
+// The six instantaneous stresses of a complex stress vector at the phase
+// of cosine C and sine S.
+std::array<double, 6> AtPhase(std::span<const float> stress, double c, double s) {
   std::array<double, 6> out{};
   for (int i = 0; i < 6; ++i)
     out[i] = static_cast<double>(stress[2 * i]) * c - static_cast<double>(stress[2 * i + 1]) * s;
@@ -137,18 +204,25 @@ int KVEIGV(Matrix3& A, std::span<const double, 3> SP, Matrix3& V) {
   return 2;
 }
 
-void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3& T) {
+namespace {
+
+// The scaled work copy of a tensor (components below 1e-8 of the largest
+// set to 0) and its scale.
+double Scaled(std::span<const double, 6> tensor, double s[6]) {
   double scale = 0.0;
   for (double t : tensor) scale = std::max(scale, std::fabs(t));
   if (scale < kScaleFloor) scale = 1.0;
-  double s[6];
   for (int i = 0; i < 6; ++i) {
     s[i] = tensor[i] / scale;
     if (std::fabs(s[i]) < kSmallComponent) s[i] = 0.0;
   }
-  const double sxx = s[0], syy = s[1], szz = s[2], sxy = s[3], szx = s[4], syz = s[5];
-  Matrix3 A{{{sxx, sxy, szx}, {sxy, syy, syz}, {szx, syz, szz}}};
+  return scale;
+}
 
+// The principal values (descending) of the scaled tensor S by the
+// trigonometric solution of the characteristic cubic.
+void CubicRoots(const double s[6], double sp[3]) {
+  const double sxx = s[0], syy = s[1], szz = s[2], sxy = s[3], szx = s[4], syz = s[5];
   const double I1 = sxx + syy + szz;
   const double I2 = sxx * syy + sxx * szz + syy * szz - sxy * sxy - szx * szx - syz * syz;
   const double I3 = sxx * (syy * szz - syz * syz) - syy * szx * szx - szz * sxy * sxy + 2.0 * sxy * szx * syz;
@@ -166,7 +240,6 @@ void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3&
 
   double hi = la, lo = lb;
   if (lb > la) hi = lb, lo = la;
-  double sp[3];
   if (lc > hi) {
     sp[0] = lc, sp[1] = hi, sp[2] = lo;
   } else if (lc > lo) {
@@ -174,6 +247,38 @@ void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3&
   } else {
     sp[0] = hi, sp[1] = lo, sp[2] = lc;
   }
+}
+
+// The largest principal value of a tensor, for comparing instants of the
+// phase search: a plane stress (no Szz, Szx, Syz after the scaling) has the
+// roots of its 2x2 part and 0, the rest come from the cubic. Equal to
+// KVPRIN's SP(1) up to the rounding of either formula.
+double LargestPrincipal(std::span<const double, 6> tensor) {
+  double scale = 0.0;
+  for (double t : tensor) scale = std::max(scale, std::fabs(t));
+  const double small = kSmallComponent * (scale < kScaleFloor ? 1.0 : scale);
+  if (std::fabs(tensor[2]) < small && std::fabs(tensor[4]) < small && std::fabs(tensor[5]) < small) {
+    const auto kept = [&](double v) { return std::fabs(v) < small ? 0.0 : v; };
+    const double sxx = kept(tensor[0]), syy = kept(tensor[1]), sxy = kept(tensor[3]);
+    const double half = 0.5 * (sxx - syy);
+    const double top = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
+    return std::max(top, 0.0);
+  }
+  double s[6];
+  const double scaled = Scaled(tensor, s);
+  double sp[3];
+  CubicRoots(s, sp);
+  return sp[0] * scaled;
+}
+
+}  // namespace
+
+void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3& T) {
+  double s[6];
+  const double scale = Scaled(tensor, s);
+  double sp[3];
+  CubicRoots(s, sp);
+  Matrix3 A{{{s[0], s[3], s[4]}, {s[3], s[1], s[5]}, {s[4], s[5], s[2]}}};
   KVEIGV(A, std::span<const double, 3>(sp, 3), T);
   for (int i = 0; i < 3; ++i) SP[i] = sp[i] * scale;
 }
@@ -211,8 +316,8 @@ void KVSCMP(int IDIR, int IFRQ, std::string_view CODE, int KIND, int NLEV, std::
     return;
   }
   if (KIND != 1 || STRESS.size() < 12) return;
-  SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi) {
-    const std::array<double, 6> s = AtPhase(STRESS, phi);
+  SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi, double c, double sn) {
+    const std::array<double, 6> s = AtPhase(STRESS, c, sn);
     const double v = pos == 1 ? EquivalentStressOf(s) : std::fabs(s[static_cast<size_t>(pos - 2)]);
     if (v > static_cast<double>(VALUE)) {
       VALUE = static_cast<float>(v);
@@ -253,34 +358,79 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
             std::span<float, 3> SP, Matrix3& T, float& PHASE, int& INDEX, int& STATUS) {
   SMAX = 0.0f;
   STATUS = 0;
-  const auto evaluate = [&](const std::array<double, 6>& tensor, double phi) {
+  // Stores the instant TENSOR at PHI as the best one.
+  const auto keep = [&](const std::array<double, 6>& tensor, double phi, const double* known, const Matrix3* t) {
     double sp[3];
-    Matrix3 t{};
-    KVPRIN(std::span<const double, 6>(tensor), std::span<double, 3>(sp, 3), t);
-    int index = 1;
-    if (WELD_FLAG != 0) {
+    Matrix3 full{};
+    if (t == nullptr) {
+      KVPRIN(std::span<const double, 6>(tensor), std::span<double, 3>(sp, 3), full);
+      t = &full;
+      known = sp;
+    }
+    for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(known[i]);
+    T = *t;
+    PHASE = static_cast<float>(phi);
+  };
+  if (WELD_FLAG != 0) {
+    // The stress is chosen by its direction: every instant needs the axes.
+    const auto evaluate = [&](const std::array<double, 6>& tensor, double phi) {
+      double sp[3];
+      Matrix3 t{};
+      KVPRIN(std::span<const double, 6>(tensor), std::span<double, 3>(sp, 3), t);
       Matrix3f tf{};
       for (int i = 0; i < 3; ++i)
         for (int k = 0; k < 3; ++k) tf[i][k] = static_cast<float>(t[i][k]);
+      int index = 1;
       KVWNPS(tf, WELD_NORMAL, SECTOR_DEG, index);
+      const double value = std::fabs(sp[index - 1]);
+      if (!(static_cast<double>(SMAX) < value)) return;
+      SMAX = static_cast<float>(value);
+      keep(tensor, phi, sp, &t);
+      INDEX = index;
+    };
+    if (KIND == 0) {
+      if (STRESS.size() < 6) return;
+      std::array<double, 6> tensor{};
+      for (int i = 0; i < 6; ++i) tensor[i] = static_cast<double>(STRESS[i]);
+      evaluate(tensor, 0.0);
+      return;
     }
-    const double value = std::fabs(sp[index - 1]);
+    if (KIND != 1 || STRESS.size() < 12) return;
+    SearchPhase(NLEV, COUNTS, STEPS, PHASE,
+                [&](double phi, double c, double sn) { evaluate(AtPhase(STRESS, c, sn), phi); });
+    return;
+  }
+
+  // Principal stress 1: the search compares values only; the directions
+  // are formed once, at the chosen instant.
+  std::array<double, 6> best{};
+  double bestPhi = 0.0;
+  bool found = false;
+  float phase = PHASE;
+  const auto consider = [&](const std::array<double, 6>& tensor, double phi) {
+    const double value = std::fabs(LargestPrincipal(std::span<const double, 6>(tensor)));
     if (!(static_cast<double>(SMAX) < value)) return;
     SMAX = static_cast<float>(value);
-    for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i]);
-    T = t;
-    PHASE = static_cast<float>(phi);
-    INDEX = index;
+    best = tensor;
+    bestPhi = phi;
+    phase = static_cast<float>(phi);
+    found = true;
   };
   if (KIND == 0) {
     if (STRESS.size() < 6) return;
     std::array<double, 6> tensor{};
     for (int i = 0; i < 6; ++i) tensor[i] = static_cast<double>(STRESS[i]);
-    evaluate(tensor, 0.0);
-    return;
+    consider(tensor, 0.0);
+  } else {
+    if (KIND != 1 || STRESS.size() < 12) return;
+    SearchPhase(NLEV, COUNTS, STEPS, phase,
+                [&](double phi, double c, double sn) { consider(AtPhase(STRESS, c, sn), phi); });
   }
-  if (KIND != 1 || STRESS.size() < 12) return;
-  SearchPhase(NLEV, COUNTS, STEPS, PHASE, [&](double phi) { evaluate(AtPhase(STRESS, phi), phi); });
+  if (!found) return;
+  keep(best, bestPhi, nullptr, nullptr);
+  // The magnitude of the stored instant, by the same formula as its SP.
+  SMAX = std::fabs(SP[0]);
+  INDEX = 1;
 }
 
 }  // namespace korvel

@@ -88,6 +88,14 @@ int OpenOrCreate(bool old, int dir, std::string_view text, int mxtab, const char
 
 bool IsOld(std::string_view mode) { return PaddedTrim(mode) == "OLD"; }
 
+// True when directory DIR is written on the model file.
+bool OnFile(int dir) {
+  Chars<80> text;
+  int dbdir = 0, w2 = 0, w3 = 0, ierr = 0;
+  QBIDTE(1, KvSession().dbUnit, dir, text.span(), dbdir, w2, w3, ierr);
+  return ierr == 0 && dbdir >= 1;
+}
+
 }  // namespace
 
 void KVDFS1(int& ISTAT) {
@@ -274,11 +282,14 @@ void KVDIRO(int IDIR, int& TOTAL, int& USED, int& FREE, int& ISTAT) {
 void KvOpenResultDirectories(std::string_view MODE, int IBASE) {
   int st = 0;
   if (IsOld(MODE)) {
-    KVDSRS("OLD", IBASE, st);
-    if (st != 0) KVDSRS("NEW", IBASE, st);
-    if (st == 0) {
-      KVDMXX("OLD", st);
-      if (st != 0) KVDMXX("NEW", st);
+    // Directories a model does not have yet are made; those it has are
+    // opened, and one that cannot be read marks the model damaged (making
+    // it anew would meet the directories already open).
+    KVDSRS(OnFile(IBASE) ? "OLD" : "NEW", IBASE, st);
+    if (st == 0) KVDMXX(OnFile(FatigueState().areas.I(runint::kDirComponentBase)) ? "OLD" : "NEW", st);
+    if (st != 0) {
+      KvSession().modelDamaged = true;
+      return;
     }
   } else {
     KVDSRS("NEW", IBASE, st);

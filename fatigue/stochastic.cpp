@@ -217,7 +217,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   WaveEnvironment& env = WaveEnv();
   const std::string element = Trimmed(a.T(sa::kCheckedName)).substr(0, 8);
 
-  // 1. Rainflow option, read for every element.
+  // Rainflow option, read for every element.
   KvPositionRun run;
   int32_t rainflow = 0;
   HBGEIC("RAINFLOW OPTION", rainflow);
@@ -252,14 +252,14 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   if (ielno <= 0) ielno = a.I(sa::kCheckedNumber);
   if (ielno <= 0) ielno = 1;
 
-  // 7. Exceedance levels, while none are held.
+  // Exceedance levels, while none are held.
   if (a.I(sa::kExceedanceLevels) == 0) {
     int32_t levels = 0;
     HBGEIC("EXCEEDENCE LEVELS", levels);
     a.I(sa::kExceedanceLevels) = levels;
   }
 
-  // 8. The check points, when the layout changed.
+  // The check points, when the layout changed.
   Chars<8> surface(a.T(sa::kShellSide));
   if (ITYP != s.lastType || !(s.kind == s.lastKind.view()) || !(surface == s.lastSurface.view())) {
     int isurf = ISURF;
@@ -273,7 +273,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = npt;
   const int nwadir = env.NWADIR;
 
-  // 6. Clear the element's arrays.
+  // Clear the element's arrays.
   for (int j = 1; j <= npt; ++j) {
     for (int d = 1; d <= nwadir; ++d) w.DMGDIR(d, j) = w.CYCDIR(d, j) = 0.0f;
     for (int d = 1; d <= nwadir + 1; ++d) w.SMAXDR(d, j) = 0.0f;
@@ -282,7 +282,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   std::fill(w.WSTSCM.values.begin(), w.WSTSCM.values.end(), 1);
   std::fill(w.SMAXCM.values.begin(), w.SMAXCM.values.end(), 0.0f);
 
-  // 9. Static stresses.
+  // Static stresses.
   std::array<float, 6 * kStaticPositions> sta{}, stc{};
   std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
   if (a.L(sa::kStaticStress)) {
@@ -374,7 +374,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
         KVSCSY(std::min(s.NSP, 10), s.kind.view(), element, "", rows, weldFlag, sector, weldDirs, 12, 8, 12);
       }
 
-      // 17. Each check position.
+      // Each check position.
       const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
       for (int j = 1; j <= npt; ++j) {
         const int p = s.points[static_cast<size_t>(j - 1)];
@@ -480,7 +480,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   ISEA = worst.sea;
   IPSEA = worst.point;
 
-  // 19. Store the element's results; 20. the dump print of the run.
+  // Store the element's results, and the dump print of the run.
   if (a.L(sa::kSaveResults)) {
     int rst = 0;
     KVDSPG("PUT", rst);

@@ -119,6 +119,15 @@ void RawFailRenames(int err);
 void RawSetDiscFull(bool full);
 // Switches every fault off.
 void RawFaultsReset();
+// The exit code of a process ended by the seam's kill.
+inline constexpr int kRawKilledExitCode = 86;
+// The faults named by the environment variable KORVEL_TEST_FAULTS, so that a
+// test can set them for a whole program run: "nospace-from=N" (the N-th
+// write and every later one fail with ENOSPC), "kill-at=N" (the process
+// ends at once, without writing, at the N-th write), "count" (the number of
+// writes is told on standard error at exit), separated by commas. Only in
+// builds with the tests; elsewhere it does nothing.
+void RawFaultsFromEnvironment();
 
 namespace rawfile_detail {
 // The seam's verdict on the next write, read or rename: 0 to go ahead, else the

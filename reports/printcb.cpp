@@ -24,7 +24,10 @@
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "reports/dump_print.h"
+#include "reports/overview.h"
 #include "reports/results.h"
+#include "reports/runprint.h"
 #include "session/base/records.h"
 #include "session/engine_hooks.h"
 #include "ui/callbacks.h"
@@ -91,21 +94,21 @@ bool IsShowCode(std::string_view a) {
   return std::find(std::begin(kShowCodes), std::end(kShowCodes), a) != std::end(kShowCodes);
 }
 
-// The overview sections of the run overview are printed by the overview
-// frame, which this program does not have yet.
+// The run overview: one section, all of them, or the section a dialog's
+// "Show" button asks for.
 void OverviewPrint(std::string_view action, int& STATUS) {
-  std::array<bool, 12> flags{};
+  std::array<int, 11> flags{};
   const std::string_view word = action.size() >= 7 ? action.substr(4, 3) : std::string_view();
   for (const Overview& o : kOverviews)
-    if (word == o.code) flags[static_cast<std::size_t>(o.flag)] = true;
+    if (word == o.code) flags[static_cast<std::size_t>(o.flag - 1)] = -1;
   if (ActionContains(action, "Sho")) {
-    if (ActionContains(action, "Hot")) flags[2] = true;
-    else if (ActionContains(action, "Wld")) flags[5] = true;
-    else if (ActionContains(action, "Dmp")) flags[3] = true;
-    else if (ActionContains(action, "Fat+Mem")) flags[6] = true;
+    if (ActionContains(action, "Hot")) flags[ovflag::kHotSpots - 1] = -1;
+    else if (ActionContains(action, "Wld")) flags[ovflag::kWeldLines - 1] = -1;
+    else if (ActionContains(action, "Dmp")) flags[ovflag::kElements - 1] = -1;
+    else if (ActionContains(action, "Fat+Mem")) flags[ovflag::kKFactors - 1] = -1;
   }
-  Say({"KVPROW The run overview print is not available."}, 1);
-  STATUS = 1;
+  KVPROW(action, PrintCallback().priority.view(), flags);
+  STATUS = 0;
 }
 
 template <std::size_t N>
@@ -419,11 +422,8 @@ void DialogUpdate(std::string_view action, int& STATUS) {
   }
 }
 
-// The list of runs, which this program does not print yet.
-void KVPRRU(int& STATUS) {
-  Say({"KVPRRU The print of the run list is not available."}, 1);
-  STATUS = 1;
-}
+// The list of runs.
+void KVPRRU(int& STATUS) { KVPRRN(STATUS); }
 
 void (*gPreviousRegistration)() = nullptr;
 void RegisterReportCallbacks() {
@@ -477,6 +477,7 @@ void KvInstallResultReports() {
   KvEngineHooks& h = KvEngine();
   if (h.registerCallbacks != RegisterReportCallbacks) gPreviousRegistration = h.registerCallbacks;
   h.registerCallbacks = RegisterReportCallbacks;
+  KvInstallDumpAndLongTermPrints();
 }
 
 }  // namespace korvel

@@ -18,6 +18,7 @@
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
 #include "hotspot/ckstress.h"
+#include "hotspot/search.h"
 #include "qb/src/accessors.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
@@ -25,6 +26,7 @@
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "reports/fields.h"
 #include "resfile/records/eltypes.h"
 
 namespace korvel {
@@ -42,31 +44,13 @@ ResultsPrintState& State() {
 }
 
 bool Same(std::string_view a, std::string_view b) { return PaddedTrim(a) == PaddedTrim(b); }
-YxField F(std::string_view name) { return FatigueField(2, name); }
-
-int32_t GetInt(const YxField& f, int iarec) {
-  int32_t v = 0;
-  if (f.ok) QBFI1(JGET, f.tab, iarec, f.fld, v);
-  return v;
-}
-float GetReal(const YxField& f, int iarec) {
-  float v = 0;
-  if (f.ok) QBFR1(JGET, f.tab, iarec, f.fld, v);
-  return v;
-}
-template <std::size_t N>
-Chars<N> GetText(const YxField& f, int iarec) {
-  Chars<N> t;
-  int n = static_cast<int>(N);
-  if (f.ok) QBFC1(JGET, f.tab, iarec, f.fld, t.span(), n);
-  return t;
-}
-std::array<float, 3> GetReals3(const YxField& f, int iarec) {
-  std::array<float, 3> v{};
-  int n = 0;
-  if (f.ok) QBFRA1(JGET, f.tab, iarec, f.fld, std::span<float>(v), 3, n);
-  return v;
-}
+using reports::F;
+using reports::GetInt;
+using reports::GetReal;
+using reports::GetText;
+using reports::Trimmed;
+std::array<float, 3> GetReals3(const YxField& f, int iarec) { return reports::GetReals<3>(f, iarec); }
+std::array<double, 3> GetDoubles3(const YxField& f, int iarec) { return reports::GetDoubles<3>(f, iarec); }
 
 // A line to the table's device and, unless NOMSG, as an information
 // message of its own that starts with one blank.
@@ -80,12 +64,6 @@ void Say(int tab, std::string_view line, bool message = true) {
 void Advance(int tab) {
   int st = 0;
   PTNLIN(tab, 1, 1, st);
-}
-
-std::string Trimmed(std::string_view s) {
-  const std::size_t b = s.find_first_not_of(' ');
-  if (b == std::string_view::npos) return {};
-  return std::string(PaddedTrim(s.substr(b)));
 }
 
 // A number text without its trailing zeros, keeping one digit after the
@@ -103,12 +81,7 @@ std::string Fixed(float v, std::string_view form) {
   RTOCHR(v, "Left", form, 0, t.span(), 24, lout);
   return TrimNumber(std::string(t.view()));
 }
-std::string Int(int32_t v) {
-  Chars<12> t;
-  int lout = 0;
-  ITOCHR(v, "Left", t.span(), 12, lout);
-  return Trimmed(t.view());
-}
+std::string Int(int32_t v) { return reports::IntText(v); }
 std::string Cut(std::string s, std::size_t n) {
   if (s.size() > n) s.resize(n);
   return s;
@@ -198,6 +171,46 @@ struct Row {
   std::array<float, 3> weibull{};
   std::string seaState, direction, height, period, statistics, spectrum, spreading;
 };
+
+// The values of the worst sea state SS of a row.
+void SeaStateValues(Row& row, int ss, bool landscape, bool wide) {
+  const WaveEnvironment& env = WaveEnv();
+  row.seaState = Int(ss);
+  const auto u = static_cast<std::size_t>(ss - 1);
+  if (ss >= 1 && u < env.HSS.size() && u < env.KTZ.size() && u < env.KDI.size() && u < env.KMW.size()) {
+    const auto c = static_cast<std::size_t>(env.KTZ[u] - 1), p = static_cast<std::size_t>(env.KDI[u] - 1),
+               d = static_cast<std::size_t>(env.KMW[u] - 1);
+    if (p < env.ANG.size()) row.direction = Cut(Fixed(env.ANG[p] * 57.295776f, "(F10.4)"), landscape ? 5 : 6);
+    row.height = Cut(Fixed(env.HSS[u], "(F10.3)"), 6);
+    if (c < env.TZC.size()) row.period = Cut(Fixed(env.TZC[c], "(F10.3)"), 6);
+    if (d < env.WDS.size()) row.statistics = std::string(env.WDS[d].trimmed());
+    if (c < env.SPC.size()) row.spectrum = SpectrumText(env.SPC[c].view());
+    if (p < env.SPR.size()) row.spreading = std::string(env.SPR[p].trimmed());
+  }
+  if (!wide) {
+    row.statistics = " " + row.statistics;
+    row.spectrum = " " + row.spectrum;
+    row.spreading = " " + row.spreading;
+  }
+}
+
+// The K-factor texts of a row: the record's factors, or the default shell
+// factors when it has none.
+void KFactorTexts(Row& row, std::array<float, 3> k, const std::array<float, 3>& shellScf, bool wide) {
+  if (k[0] <= 0 && k[1] <= 0 && k[2] <= 0) k = shellScf;
+  for (int c = 0; c < 3; ++c) {
+    const std::string t = Fixed(k[static_cast<std::size_t>(c)], "(F9.5)");
+    row.kfac[static_cast<std::size_t>(c)] = wide ? Cut(t, 8) : Cut(" " + t, 9);
+  }
+}
+
+// The usage-factor filter of the print: bounds pass.
+bool InRange(const ResultsPrintRequest& R, float value) {
+  if (R.range == "ABOVE") return value >= R.ufrang[0];
+  if (R.range == "BELOW") return value <= R.ufrang[0];
+  if (R.range == "BETWEEN") return R.ufrang[0] <= value && value <= R.ufrang[1];
+  return true;
+}
 
 }  // namespace
 
@@ -357,11 +370,7 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
     if (elm) {
       KVPREL(tab, R, slots, ISTAT);
     } else {
-      // The hot-spot rows are not part of this program yet: say so and
-      // leave a status the caller reports.
-      MSGPUT("KVPRHT The print of hot-spot results is not available.");
-      MSGUSE(2);
-      ISTAT = 1;
+      KVPRHT(tab, R, slots, ISTAT);
     }
     PTDTAB(kTable, st);
   }
@@ -497,9 +506,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     Row row;
     row.usage = wss ? GetReal(ussu, rec) : GetReal(urea, rec);
     const float value = row.usage;
-    if (R.range == "ABOVE" && R.ufrang[0] > value) continue;
-    if (R.range == "BELOW" && value > R.ufrang[0]) continue;
-    if (R.range == "BETWEEN" && (R.ufrang[0] > value || value > R.ufrang[1])) continue;
+    if (!InRange(R, value)) continue;
     ++nprint;
     row.status = value <= R.uflim ? " PASS" : "*FAIL";
     if (value > R.uflim) ++nfail;
@@ -546,33 +553,9 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     row.sn = std::string(curve.trimmed());
     row.snPortrait =
         " " + ((row.sn.size() > 11 && !(row.sn.size() >= 8 && row.sn[7] == '_')) ? row.sn.substr(0, 11) : row.sn);
-    std::array<float, 3> k = GetReals3(uscf, rec);
-    if (k[0] <= 0 && k[1] <= 0 && k[2] <= 0) k = shellScf;
-    for (int c = 0; c < 3; ++c) {
-      const std::string t = Fixed(k[static_cast<std::size_t>(c)], "(F9.5)");
-      row.kfac[static_cast<std::size_t>(c)] = wide ? Cut(t, 8) : Cut(" " + t, 9);
-    }
+    KFactorTexts(row, GetReals3(uscf, rec), shellScf, wide);
     row.weibull = GetReals3(uwbu, rec);
-    if (wss) {
-      const int ss = GetInt(ussm, rec);
-      row.seaState = Int(ss);
-      const auto u = static_cast<std::size_t>(ss - 1);
-      if (ss >= 1 && u < env.HSS.size() && u < env.KTZ.size() && u < env.KDI.size() && u < env.KMW.size()) {
-        const auto c = static_cast<std::size_t>(env.KTZ[u] - 1), p = static_cast<std::size_t>(env.KDI[u] - 1),
-                   d = static_cast<std::size_t>(env.KMW[u] - 1);
-        if (p < env.ANG.size()) row.direction = Cut(Fixed(env.ANG[p] * 57.295776f, "(F10.4)"), landscape ? 5 : 6);
-        row.height = Cut(Fixed(env.HSS[u], "(F10.3)"), 6);
-        if (c < env.TZC.size()) row.period = Cut(Fixed(env.TZC[c], "(F10.3)"), 6);
-        if (d < env.WDS.size()) row.statistics = std::string(env.WDS[d].trimmed());
-        if (c < env.SPC.size()) row.spectrum = SpectrumText(env.SPC[c].view());
-        if (p < env.SPR.size()) row.spreading = std::string(env.SPR[p].trimmed());
-      }
-      if (!wide) {
-        row.statistics = " " + row.statistics;
-        row.spectrum = " " + row.spectrum;
-        row.spreading = " " + row.spreading;
-      }
-    }
+    if (wss) SeaStateValues(row, GetInt(ussm, rec), landscape, wide);
 
     auto text = [&](int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); };
     auto real = [&](int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); };
@@ -739,6 +722,412 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   };
   countLine("Number of elements printed : ", nprint);
   countLine("Number of elements failed  : ", nfail);
+  const ReportWidths& w = ReportRecordWidths();
+  int width = portrait ? std::min(w.LRECPT, 79) : wide ? std::min(w.LRECWL, 1024) : std::min(w.LRECLS, 131);
+  PTWLIN(ITAB, std::string(static_cast<std::size_t>(std::max(width, 1)), '*'), st);
+}
+
+// ---------------------------------------------------------------- KVPRHT
+
+namespace {
+
+struct HotRowsState {
+  std::vector<int32_t> codes, records;  // listed hot-spot codes and the USE record that listed them
+  int hotCount = -1;                    // HOT records the lists were sized for
+};
+HotRowsState& HotState() {
+  static HotRowsState s;
+  return s;
+}
+
+}  // namespace
+
+void ResetHotRows() { HotState() = HotRowsState{}; }
+[[maybe_unused]] const bool kRegisteredHotRowsReset = RegisterReset(ResetHotRows, ResetLayer::Session);
+
+void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
+  ISTAT = 0;
+  int nprint = 0, nfailh = 0, nfaili = 0, st = 0;
+  Chars<6> limit;
+  int lout = 0;
+  RTOCHR(R.uflim, "Left", "Pretty", 3, limit.span(), 6, lout);
+  int32_t orient = 2;
+  HBGEIC("PRINT ORIENT", orient);
+  const bool portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
+  const bool wss = R.prior == "WSS", full = R.format == "FULL";
+  const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), ussi = F("USE.SSI"), urun = F("USE.RUN"),
+                urea = F("USE.REA"), ussu = F("USE.SSU"), ucyc = F("USE.CYC"), ussc = F("USE.SSC"), usnc = F("USE.SNC"),
+                uscf = F("USE.SCF"), uwbu = F("USE.WBU"), ussm = F("USE.SSM"), uhot = F("USE.HOT"), uhtp = F("USE.HTP"),
+                mnam = F("MEM.NAM"), hnme = F("HOT.NME"), htxt = F("HOT.TXT"), href = F("HOT.REF");
+  const std::array<YxField, 3> hel = {F("HOT.ELH"), F("HOT.ELI"), F("HOT.ELJ")},
+                               hco = {F("HOT.COH"), F("HOT.COI"), F("HOT.COJ")},
+                               hsu = {F("HOT.SUH"), F("HOT.SUI"), F("HOT.SUJ")},
+                               hnd = {F("HOT.NDH"), F("HOT.NDI"), F("HOT.NDJ")};
+  int nuse = 0, nhot = 0;
+  if (uint.ok) QBNREC(uint.tab, nuse);
+  if (nuse == 0) {
+    Advance(ITAB);
+    Say(ITAB, "The USE table contains no records", false);
+    return;
+  }
+  if (hnme.ok) QBNREC(hnme.tab, nhot);
+  bool anyHot = false;
+  QBSORT(uint.tab, uint.fld, JNONE, JSTON);
+  for (int k = nuse; k >= 1 && !anyHot; --k) {
+    int rec = JNOADR;
+    QBADIX(uint.tab, uint.fld, JNONE, k, rec);
+    if (rec > 0 && Same(GetText<8>(ufcp, rec).view(), "HOTSPOTS")) anyHot = true;
+  }
+  QBSORT(uint.tab, uint.fld, JNONE, JSTOFF);
+  if (!anyHot || nhot == 0) {
+    Advance(ITAB);
+    Say(ITAB, "The HOTSPOT table contains no records");
+    return;
+  }
+  HotRowsState& s = HotState();
+  if (s.hotCount != nhot) {
+    s.codes.clear();
+    s.records.clear();
+    try {
+      s.codes.reserve(static_cast<std::size_t>(nhot));
+      s.records.reserve(static_cast<std::size_t>(nhot));
+    } catch (const std::bad_alloc&) {
+      ISTAT = -6;
+      MSGPUT(" ");
+      MSGUSE(0);
+      MSGPUT("Error in dynamic allocation of arrays. Subroutine");
+      MSGADD(1, "Kvprht");
+      MSGUSE(2);
+      return;
+    }
+    s.hotCount = nhot;
+  }
+  s.codes.clear();
+  s.records.clear();
+
+  // The run's hot-spot records in the order of the priority.
+  const int run = FatigueState().areas.I(runint::kRunRecord);
+  const YxField order = wss ? ussi : uint;
+  const bool stored = R.prior == "FEL";
+  std::vector<int32_t> ordered;
+  QBSORT(order.tab, order.fld, JNONE, stored ? JSTOFF : JSTON);
+  int iarec = JNOADR;
+  for (int i = 1; i <= nuse; ++i) {
+    if (stored) QBADAD(order.tab, JALLNX, iarec);
+    else QBADIX(order.tab, order.fld, JNONE, nuse + 1 - i, iarec);
+    if (iarec < 1) break;
+    if (GetInt(urun, iarec) != run || !Same(GetText<8>(ufcp, iarec).view(), "HOTSPOTS")) continue;
+    const int hrec = GetInt(uhot, iarec);
+    if (hrec < 1 || !QBRECX(hrec, hnme.tab)) continue;
+    ordered.push_back(iarec);
+    const int32_t htp = GetInt(uhtp, iarec);
+    if (R.sorths == 2) {
+      const int32_t code = 10000 + htp % 10000;
+      if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end()) continue;
+      if (s.codes.size() >= static_cast<std::size_t>(nhot)) continue;
+      s.codes.push_back(code);
+      s.records.push_back(iarec);
+    } else if (htp / 10000 == 1 && s.codes.size() < static_cast<std::size_t>(nhot)) {
+      s.codes.push_back(htp);
+      s.records.push_back(iarec);
+    }
+  }
+  QBSORT(order.tab, order.fld, JNONE, JSTOFF);
+  if (s.codes.empty()) {
+    Advance(ITAB);
+    MSGPUT(" ");
+    MSGUSE(0);
+    PTWLIN(ITAB, " ", st);
+    const std::string name = Trimmed(R.runName.view());
+    Say(ITAB, "** Run " + name + ": No results exist since no hotspots are available.");
+    Say(ITAB, "   Command PRINT RUN-OVERVIEW RUNS prints overview of executed runs");
+    Say(ITAB, "   Command PRINT RUN-OVERVIEW HOTSPOTS prints overview of thehotspots");
+    return;
+  }
+
+  // Information lines.
+  Chars<10> life;
+  RTOCHR(R.deslif, "Left", "Pretty", 3, life.span(), 10, lout);
+  PTWLIN(ITAB, " ", st);
+  for (const int32_t rec : s.records) {
+    const int hrec = GetInt(uhot, rec);
+    PTWLIN(ITAB, "Hotspot name                 : " + Trimmed(GetText<12>(hnme, hrec).view()), st);
+    PTWLIN(ITAB,
+           "Description of hotspot       : " + std::string(PaddedTrim(GetText<72>(htxt, hrec).view().substr(0, 48))),
+           st);
+    PTWLIN(ITAB,
+           Same(GetText<72>(href, hrec).view(), "HIGHEST-SUPERELEMENT")
+               ? "Coordinate reference system  : Highest superelement"
+               : "Coordinate reference system  : Current superelement",
+           st);
+  }
+  PTWLIN(ITAB, " ", st);
+  PTWLIN(ITAB, "Status on failure            : *FAIL* when UsageFactor > " + std::string(limit.view()), st);
+  PTWLIN(ITAB, "Design fatigue life          : " + std::string(life.trimmed()) + " years", st);
+  const WaveEnvironment& env = WaveEnv();
+  const bool sameStatistics =
+      std::all_of(env.WDS.begin(), env.WDS.end(), [&](const Chars<8>& w) { return w == env.WDS.front().view(); });
+  if (sameStatistics) {
+    PTWLIN(ITAB,
+           "Fatigue calculation based on : " + std::string(R.calmth.view().substr(0, 17)) +
+               "of maximum principal stresses",
+           st);
+    if (R.calmth == "Spectral moments") {
+      int n = 0;
+      for (const Chars<20>& w : R.wavspc) {
+        if (w.trimmed().empty() || n == 4) continue;
+        PTWLIN(ITAB, (n++ == 0 ? "Wave spectrum                : " : std::string(31, ' ')) + std::string(w.trimmed()),
+               st);
+      }
+    }
+  }
+  PTWLIN(ITAB, " ", st);
+  int mode = 1;
+  PTNPAG(ITAB, mode, st);
+
+  std::array<float, 3> shellScf{};
+  {
+    int n = 0, ierr = 0;
+    HBGERA("SHELL SCF", 3, 1, n, shellScf, ierr);
+  }
+  Chars<16> defaultCurve;
+  HBGETC("DEFAULT SN CURVE", defaultCurve.span());
+  const int iweipr = FatigueState().areas.I(runint::kWeibullPrint);
+  auto text = [&](int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); };
+  auto real = [&](int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); };
+
+  for (const int32_t listed : s.codes) {
+    const int32_t n = listed % 10000;
+    // The first record of each of the three points in the order of the
+    // priority.
+    std::array<int32_t, 3> recs{0, 0, 0};
+    for (const int32_t rec : ordered) {
+      const int32_t htp = GetInt(uhtp, rec);
+      if (htp % 10000 != n) continue;
+      const int32_t p = htp / 10000;
+      if (p >= 1 && p <= 3 && recs[static_cast<std::size_t>(p - 1)] == 0) recs[static_cast<std::size_t>(p - 1)] = rec;
+    }
+    if (recs[0] == 0) break;
+    std::array<float, 3> usage{};
+    for (std::size_t p = 0; p < 3; ++p)
+      if (recs[p] > 0) usage[p] = wss ? GetReal(ussu, recs[p]) : GetReal(urea, recs[p]);
+    bool hotPasses = false;
+    for (std::size_t p = 0; p < 3; ++p) {
+      if (recs[p] == 0) continue;
+      const float f = usage[p];
+      if (R.range == "ABOVE") hotPasses |= f >= R.ufrang[0];
+      else if (R.range == "BELOW") hotPasses |= f < R.ufrang[0];
+      else if (R.range == "BETWEEN") hotPasses |= R.ufrang[0] <= f && f <= R.ufrang[1];
+      else hotPasses = true;
+    }
+    const int hrec = GetInt(uhot, recs[0]);
+    const Chars<72> crdsys = GetText<72>(href, hrec);
+    const bool highest = Same(crdsys.view(), "HIGHEST-SUPERELEMENT");
+    const std::array<double, 3> p0 = GetDoubles3(hco[0], hrec);
+    for (std::size_t p = 0; p < 3; ++p) {
+      const int rec = recs[p];
+      if (rec == 0) continue;
+      const bool passes = R.sorths == 2 ? hotPasses : InRange(R, usage[p]);
+      if (!passes) continue;
+      Row row;
+      row.usage = usage[p];
+      if (p == 0) ++nprint;
+      row.status = row.usage > R.uflim ? "*FAIL" : " PASS";
+      if (row.usage > R.uflim) ++(p == 0 ? nfailh : nfaili);
+      const std::string hotName = Trimmed(GetText<12>(hnme, hrec).view());
+      const std::string pointText = p == 0 ? "HotS" : p == 1 ? "t1/2" : "t3/2";
+      row.name = Cut(Trimmed(GetText<12>(hel[p], hrec).view()), 8);
+      std::array<double, 3> xyz = GetDoubles3(hco[p], hrec);
+      const double distance = std::sqrt((xyz[0] - p0[0]) * (xyz[0] - p0[0]) + (xyz[1] - p0[1]) * (xyz[1] - p0[1]) +
+                                        (xyz[2] - p0[2]) * (xyz[2] - p0[2]));
+      if (highest) xyz = reports::IntoHighest(xyz);
+      for (std::size_t c = 0; c < 3; ++c) row.xyz[c] = static_cast<float>(xyz[c]);
+      const int32_t node = GetInt(hnd[p], hrec), surface = GetInt(hsu[p], hrec);
+      if (node > 0) row.node = Int(node);
+      // The element of the point's record.
+      int mpos = 0, mrec = JNOADR;
+      if (mnam.ok) QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, rec).view(), mpos, mrec);
+      int npos = 0, type = 0, category = 0, ierr = 0;
+      std::array<int32_t, 27> icon{};
+      if (mrec > 0) KVMEMG(mrec, npos, type, icon);
+      ELCATG(type, category, ierr);
+      row.type = TypeText(type);
+      if (surface >= 0) {
+        if (category == 2)
+          row.side = surface == 0 ? "MidPlane" : surface == 1 ? "-zSide" : surface == 2 ? "+zSide" : "";
+        else if (surface != 0) row.side = Cut(Int(surface), 3);
+      }
+      if (category == 2 && mrec > 0) {
+        float thick = 0;
+        int tst = 0;
+        KVELTH(icon[0], thick, tst);
+        if (tst == 0) row.thickness = Cut(Fixed(thick, "(F11.5)"), portrait ? 8 : 11);
+      }
+      row.life = R.deslif / (std::fabs(row.usage) <= 0.001f ? 0.001f : row.usage);
+      row.cycles = wss ? GetReal(ussc, rec) : GetReal(ucyc, rec);
+      const Chars<16> curve = usnc.ok ? GetText<16>(usnc, rec) : defaultCurve;
+      row.sn = std::string(curve.trimmed());
+      row.snPortrait = " " + row.sn;
+      KFactorTexts(row, GetReals3(uscf, rec), shellScf, wide);
+      row.weibull = GetReals3(uwbu, rec);
+      if (wss) SeaStateValues(row, GetInt(ussm, rec), landscape, wide);
+      const std::string refsys = highest ? " TopLevSup" : " CurrSupEl";
+
+      if (wide) {
+        int seq = 0;
+        text(1, ++seq, Cut(hotName, 8));
+        text(1, ++seq, pointText);
+        if (!wss) {
+          text(1, ++seq, row.status);
+          real(1, ++seq, row.usage);
+          real(1, ++seq, row.life);
+          real(1, ++seq, row.cycles);
+        } else {
+          text(1, ++seq, Cut(row.seaState, 5));
+          text(1, ++seq, row.direction);
+          text(1, ++seq, row.height);
+          text(1, ++seq, row.period);
+          real(1, ++seq, row.usage);
+          real(1, ++seq, row.life);
+          real(1, ++seq, row.cycles);
+          text(1, ++seq, Cut(row.statistics, 9));
+          text(1, ++seq, Cut(row.spectrum, 9));
+          text(1, ++seq, Cut(row.spreading, 9));
+        }
+        text(1, ++seq, row.name);
+        text(1, ++seq, row.node);
+        text(1, ++seq, row.side);
+        text(1, ++seq, row.type);
+        text(1, ++seq, Cut(row.thickness, 8));
+        text(1, ++seq, row.sn);
+        for (float c : row.xyz) real(1, ++seq, c);
+        real(1, ++seq, static_cast<float>(distance));
+        text(1, ++seq, Cut(refsys, 9));
+        for (const std::string& c : row.kfac) text(1, ++seq, c);
+        if (iweipr % 2 == 1)
+          for (float w : row.weibull) real(1, ++seq, w);
+      } else {
+        text(1, 1, Cut(hotName, 8));
+        text(1, 2, pointText);
+        if (portrait) {
+          if (wss) text(1, 3, Cut(row.seaState, 6));
+          else text(1, 3, row.status);
+          real(1, 4, row.usage);
+          text(1, 5, row.name);
+          if (full) {
+            text(2, 2, row.node);
+            text(2, 5, row.type);
+            text(3, 5, row.side);
+            if (wss) {
+              text(2, 3, row.direction);
+              text(3, 3, row.height);
+              text(4, 3, row.period);
+            }
+          }
+        } else {
+          if (wss) {
+            text(1, 3, Cut(row.seaState, 5));
+            text(1, 4, row.height);
+            real(1, 5, row.usage);
+            text(1, 6, row.name);
+          } else {
+            text(1, 3, row.status);
+            real(1, 4, row.usage);
+            text(1, 5, row.name);
+          }
+          if (full) {
+            text(2, 2, row.node);
+            if (wss) {
+              text(2, 3, row.direction);
+              text(2, 4, row.period);
+              text(2, 6, row.type);
+            } else {
+              text(2, 5, row.type);
+            }
+          }
+        }
+        // Value slots, in the order of the layout's slot table.
+        enum V {
+          Life,
+          Cycles,
+          Sn,
+          X,
+          Y,
+          Z,
+          Ax,
+          Be,
+          Sh,
+          Thick,
+          Ref,
+          Dist,
+          Stat,
+          Spec,
+          Spread,
+          Scale,
+          Shape,
+          Range,
+          None
+        };
+        std::vector<V> slots;
+        const bool weib = iweipr == 1;
+        if (portrait) {
+          slots = {Life, Cycles, Sn, X, Y, Z, Ax, Be, Sh, Thick, Ref, Dist};
+          if (wss) slots.insert(slots.end(), {Stat, Spec, Spread});
+          if (weib) slots.insert(slots.end(), {Scale, Shape, Range});
+        } else if (!wss) {
+          slots = {Sn, Life, Cycles, X, Y, Z, Dist, Thick, Ax, Be, Sh};
+          if (weib) slots.insert(slots.end(), {Scale, Shape, Range});
+        } else {
+          slots = {Sn, Life, Cycles, Stat, Spec, Spread, Dist, Thick, X, Y, Z, Ax, Be, Sh};
+          if (weib) slots.insert(slots.end(), {None, None, None, None, Scale, Shape, Range});
+        }
+        for (int k = 1; k <= SLOTS.nslot && k <= kMaxSlots && k <= static_cast<int>(slots.size()); ++k) {
+          const auto& fld = SLOTS.field[static_cast<std::size_t>(k)];
+          if (fld[1] == 0) continue;
+          const V v = slots[static_cast<std::size_t>(k - 1)];
+          switch (v) {
+            case Life: real(fld[0], fld[1], row.life); break;
+            case Cycles: real(fld[0], fld[1], row.cycles); break;
+            case Sn: text(fld[0], fld[1], Cut(portrait ? row.snPortrait : row.sn, 17)); break;
+            case X:
+            case Y:
+            case Z: real(fld[0], fld[1], row.xyz[static_cast<std::size_t>(v - X)]); break;
+            case Ax:
+            case Be:
+            case Sh: text(fld[0], fld[1], row.kfac[static_cast<std::size_t>(v - Ax)]); break;
+            case Thick: text(fld[0], fld[1], " " + row.thickness); break;
+            case Ref: text(fld[0], fld[1], refsys); break;
+            case Dist: real(fld[0], fld[1], static_cast<float>(distance)); break;
+            case Stat: text(fld[0], fld[1], row.statistics); break;
+            case Spec: text(fld[0], fld[1], row.spectrum); break;
+            case Spread: text(fld[0], fld[1], row.spreading); break;
+            case Scale: real(fld[0], fld[1], row.weibull[0]); break;
+            case Shape: real(fld[0], fld[1], row.weibull[1]); break;
+            case Range: real(fld[0], fld[1], row.weibull[2]); break;
+            case None: break;
+          }
+        }
+      }
+      PTNLIN(ITAB, 1, 1, st);
+      if (PTABRT()) return;
+      PTPEND(ITAB, st);
+      if (PTABRT()) return;
+    }
+  }
+  ISTAT = st;
+
+  if (nprint == 0) {
+    Advance(ITAB);
+    Say(ITAB, "No hotspots have usage factor within defined range for print-out", false);
+    return;
+  }
+  auto countLine = [&](std::string l, int n) {
+    l.resize(39, ' ');
+    PTWLIN(ITAB, l + Cut(Int(n), 6), st);
+  };
+  countLine("Number of hotspots printed           : ", nprint);
+  countLine("Number of hotspots failed            : ", nfailh);
+  countLine("Number of interpolation points failed: ", nfaili);
   const ReportWidths& w = ReportRecordWidths();
   int width = portrait ? std::min(w.LRECPT, 79) : wide ? std::min(w.LRECWL, 1024) : std::min(w.LRECLS, 131);
   PTWLIN(ITAB, std::string(static_cast<std::size_t>(std::max(width, 1)), '*'), st);

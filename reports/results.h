@@ -33,14 +33,19 @@ struct ResultsPrintRequest {
 void KVPRHD(const ResultsPrintRequest& R, bool HOTRES, int NLMAX, int& NL, std::span<Chars<44>> HEADLN);
 
 // Prints the run's results (the current run of the run areas). ISTAT 0,
-// -1 stopped at a page prompt, else the last status of a row printer (1
-// for the hot-spot rows, which this program does not print).
+// -1 stopped at a page prompt, else the last status of a row printer.
 void KVPRTB(ResultsPrintRequest& R, int& ISTAT);
 
 // The element rows of table ITAB for the slots the layout described.
 void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT);
 
+// The hot-spot rows: three records per hot spot (the hot spot and its
+// read-out points at t/2 and 3t/2), listed by the hot spot's own point
+// (R.sorths 1) or by the first of its three points (2).
+void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT);
+
 // Back to the state at program start.
 void ResetResultsPrint();
+void ResetHotRows();
 
 }  // namespace korvel

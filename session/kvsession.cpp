@@ -31,6 +31,7 @@
 #include "qb/src/directory.h"
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
+#include "qb/src/pagefile.h"
 #include "qb/src/btree.h"
 #include "qb/src/objset.h"
 #include "qb/src/pagearea.h"
@@ -93,6 +94,7 @@ std::string OpenProblem(int status, bool exists) {
     case -16: return "it is not a KORVEL model file, or its header is damaged";
     case -17: return "it was written by a version of the database that is too old";
     case -18: return "it was written for another word length";
+    case kIosBadRecord: return "it is damaged: it ends inside a page (it was cut short)";
     default: break;
   }
   if (status > 0) {
@@ -124,44 +126,6 @@ void NameFileAtExit() {
                                : "\n The model file " + s.modelFile + " could not be opened: it is damaged.\n";
   std::fputs(line.c_str(), stdout);
   std::fflush(stdout);
-}
-
-// The first page of an old model file as it was before the database opened
-// it: opening counts the open in the header, so a file that then turns out
-// to be unusable gets its page back and is left as it was.
-struct FirstPage {
-  bool held = false;
-  std::array<std::byte, 4 * kKvPageLength> bytes{};
-};
-
-FirstPage KeepFirstPage(const std::string& path) {
-  FirstPage page;
-  const int32_t unit = UnitFindFree();
-  UnitOpenSpec spec;
-  spec.status = UnitStatus::Old;
-  spec.access = UnitAccess::Direct;
-  spec.form = UnitForm::Unformatted;
-  spec.recordLength = static_cast<int64_t>(page.bytes.size());
-  spec.readOnly = true;
-  if (unit > 0 && UnitOpen(unit, path, spec) == 0) {
-    page.held = UnitReadDirect(unit, 1, page.bytes) == 0;
-    UnitClose(unit);
-  }
-  return page;
-}
-
-void PutFirstPageBack(const std::string& path, const FirstPage& page) {
-  if (!page.held) return;
-  const int32_t unit = UnitFindFree();
-  UnitOpenSpec spec;
-  spec.status = UnitStatus::Old;
-  spec.access = UnitAccess::Direct;
-  spec.form = UnitForm::Unformatted;
-  spec.recordLength = static_cast<int64_t>(page.bytes.size());
-  if (unit > 0 && UnitOpen(unit, path, spec) == 0) {
-    UnitWriteDirect(unit, 1, page.bytes);
-    UnitClose(unit);
-  }
 }
 
 }  // namespace
@@ -254,6 +218,22 @@ int OldModel(const ProgramTexts& t) {
   Message({" ", "Accsessing an OLD database..... Please wait", " ", "OLD journal file opened", " "}, 0);
   Chars<80> text;
   int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+  // A file without its common directory was made by a first session that
+  // was stopped before its end-of-run save: nothing of that session is in it.
+  int dbdir = 0, w2 = 0, w3 = 0;
+  QBIDTE(1, s.dbUnit, 1, text.span(), dbdir, w2, w3, ierr);
+  if (ierr == 0 && dbdir < 1) {
+    FileFailure("opened",
+                "it holds no completed session: the session that made it was stopped\n"
+                "before its end, so nothing of it was saved. Make the model again with\n"
+                "/STATUS=NEW (the file is replaced and kept as " +
+                    s.modelFile + ".bak).");
+    s.printUnit = 0;
+    s.plotUnit = 0;
+    KVCLOS();
+    return -1;
+  }
+  ierr = 0;
   s.lastRoutine = "QBDIRO";
   QBDIRO(s.dbUnit, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   if (ierr != 0) {
@@ -434,7 +414,6 @@ void Accept(int& STATUS) {
 
   int mxdir = kMaxDirectories, ierr = 0;
   s.lastRoutine = "QBDBFO";
-  const FirstPage page = run.newModel ? FirstPage{} : KeepFirstPage(s.modelFile);
   static const bool registered = std::atexit(NameFileAtExit) == 0;
   (void)registered;
   s.opening = true;
@@ -447,6 +426,10 @@ void Accept(int& STATUS) {
     STATUS = FailStart(ierr, true);
     return;
   }
+  // The whole session is one commit of the model file, made by the
+  // end-of-run save: a session stopped part-way or a save that fails leaves
+  // the model as it was before the session.
+  QbHoldCommits(s.dbUnit, true);
   if (replacing) {
     MSGPUT("The model file " + s.modelFile + " existed already: the old model is kept as");
     MSGPUT(s.modelFile + ".bak (an older .bak is replaced), and a new model is made.");
@@ -455,10 +438,9 @@ void Accept(int& STATUS) {
   STATUS = run.newModel ? NewModel(prefix, model, t) : OldModel(t);
   s.opening = false;
   if (STATUS != 0 && !run.newModel && !s.modelOpen) {
-    // No directory of the file could be opened: nothing of it was changed
-    // but the open count.
+    // No directory of the file could be opened: the database wrote nothing
+    // to it (the open is counted with the first write).
     if (UnitIsOpen(s.dbUnit)) QBIFCL(s.dbUnit, kKvPageLength, 0, "keep", ierr);
-    PutFirstPageBack(s.modelFile, page);
   }
   if (STATUS != 0) return;
   STATUS = PrintAndGraphics(t);
@@ -468,6 +450,14 @@ void Accept(int& STATUS) {
     int dir = 0;
     if (!run.newModel && s.superelement != "$NONE") RSCURD(dir);
     KvEngine().modelStarted(!run.newModel, dir);
+    if (s.modelDamaged) {
+      // Nothing is saved over a damaged model: it stays as it is.
+      FileFailure("opened", "it is damaged: a directory of it cannot be read (see the messages above).");
+      QbRollBackFiles();
+      s.modelOpen = false;
+      STATUS = -1;
+      WxExit(1);
+    }
   }
 }
 

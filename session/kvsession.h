@@ -45,6 +45,7 @@ struct KvSessionState {
   bool modelOpen = false;     // the model file is open on the database unit
   bool adminEntered = false;  // this session has its administration record
   bool saveFailed = false;    // the end-of-run save of the model file failed
+  bool modelDamaged = false;  // a directory of the model file could not be read at the start
   bool opening = false;       // the model file is being created or opened
 };
 

@@ -5,6 +5,7 @@
 
 #include "foundation/utility/options.h"
 #include "platform/files.h"
+#include "platform/rawfile.h"
 #include "session/program.h"
 
 #ifdef KORVEL_FATIGUE_ENGINE
@@ -44,6 +45,7 @@ void KvInstallHotspotCommands();
 struct HINSTANCE__;
 extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, char* commandLine, int) {
   korvel::platform::EnsureStandardStreams();
+  korvel::platform::RawFaultsFromEnvironment();
   if (previous == nullptr) korvel::KvSetInstance(instance);
   KORVEL_INSTALL_ENGINE();
   KORVEL_INSTALL_REPORTS();
@@ -55,6 +57,7 @@ extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, c
 
 int main(int argc, char** argv) {
   korvel::platform::EnsureStandardStreams();
+  korvel::platform::RawFaultsFromEnvironment();
   const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
   KORVEL_INSTALL_ENGINE();
   KORVEL_INSTALL_REPORTS();

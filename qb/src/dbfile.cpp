@@ -2,9 +2,12 @@
 // and word-range transfers (see dbfile.h for the layout).
 #include "qb/src/dbfile.h"
 
+#include <algorithm>
 #include <array>
+#include <span>
 #include <vector>
 
+#include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "qb/src/directory.h"
 #include "qb/src/jcon.h"
@@ -51,7 +54,48 @@ Header NewHeader(int mxdir, int pages) {
   return h;
 }
 
+// The header of a file opened OLD, its open counted, not yet written: it is
+// written before the first write to the file, so that an open refused later
+// (a directory that cannot be read) and a run that writes nothing leave the
+// file as it was, byte for byte.
+struct PendingHeaders {
+  std::array<bool, 100> pending{};
+  std::array<Header, 100> header{};
+};
+
+PendingHeaders& Pending() {
+  static PendingHeaders state;
+  return state;
+}
+
+bool HasPending(int unit) { return unit >= 1 && unit <= 99 && Pending().pending[unit]; }
+
+void DropPending(int unit) {
+  if (unit >= 1 && unit <= 99) Pending().pending[unit] = false;
+}
+
+int WriteHeader(int unit, const Header& h);
+
+// Writes the pending header of `unit`, if any, ahead of a write to it.
+int WritePending(int unit) {
+  if (!HasPending(unit)) return 0;
+  Pending().pending[unit] = false;
+  return WriteHeader(unit, Pending().header[unit]);
+}
+
+// A read of page 1 of a file with a pending header sees that header.
+int OverlayPending(int unit, int64_t page, std::span<int32_t> words, int ios) {
+  if (ios == 0 && page == 1 && HasPending(unit) && words.size() >= kHeaderWords) {
+    std::copy(Pending().header[unit].begin(), Pending().header[unit].end(), words.begin());
+  }
+  return ios;
+}
+
 int ReadHeader(int unit, Header& h) {
+  if (HasPending(unit)) {
+    h = Pending().header[unit];
+    return 0;
+  }
   int ierr = 0;
   QBIGTW(unit, kPageWords, 1, 1, 1, kHeaderWords, h, ierr);
   return ierr;
@@ -106,8 +150,14 @@ int OpenExisting(int unit, std::string_view name, int& mxdir) {
     h[27] = static_cast<int32_t>(last);
   }
   if (h[4] < qb::kMaxInt) ++h[4];
-  if (const int ios = WriteHeader(unit, h); ios != 0) return refuse(ios);
-  PageFileCommit(unit);
+  if (unit >= 1 && unit <= 99) {
+    Pending().header[unit] = h;
+    Pending().pending[unit] = true;
+  } else if (const int ios = WriteHeader(unit, h); ios != 0) {
+    return refuse(ios);
+  } else {
+    PageFileCommit(unit);
+  }
   mxdir = h[26];
   return 0;
 }
@@ -130,6 +180,13 @@ int CreateNew(int unit, int status, std::string_view name, int mxdir) {
 
 // Counts the close of the file in its header and closes it (keep).
 int CountCloseAndClose(int unit) {
+  if (HasPending(unit)) {
+    // Nothing was written since the open: neither count is written.
+    DropPending(unit);
+    int ierr = 0;
+    QBIFCL(unit, kPageWords, 0, "keep", ierr);
+    return ierr;
+  }
   Header h{};
   int ierr = ReadHeader(unit, h);
   if (ierr == 0) {
@@ -153,8 +210,11 @@ int OpenSlotOf(int unit) {
 }
 
 int Transfer(bool write, int unit, int64_t page, std::span<int32_t, kPageWords> buf) {
-  if (write) return PageFileWrite(unit, page, buf);
-  return PageFileRead(unit, page, buf);
+  if (write) {
+    if (const int ios = WritePending(unit); ios != 0) return ios;
+    return PageFileWrite(unit, page, buf);
+  }
+  return OverlayPending(unit, page, buf, PageFileRead(unit, page, buf));
 }
 
 void TransferPages(bool write, int unit, int lrec, int first, int count, int64_t istart, int& ierr) {
@@ -179,6 +239,10 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
     ierr = kIosBadRecord;
     return;
   }
+  if (write) {
+    ierr = WritePending(unit);
+    if (ierr != 0) return;
+  }
   const int64_t b = (int64_t{page0} - 1) * lrec;
   const int64_t firstPage = FloorDiv(k1 + b - ioff, lrec) + 1;
   const int64_t lastPage = FloorDiv(k2 + b - ioff, lrec) + 1;
@@ -190,7 +254,7 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
       if (ierr != 0) return;
       continue;
     }
-    ierr = PageFileRead(unit, p, scratch);
+    ierr = OverlayPending(unit, p, scratch, PageFileRead(unit, p, scratch));
     if (ierr == kIosEnd && write) {
       scratch.fill(0);  // a page beyond the end is written fresh
       ierr = 0;
@@ -226,6 +290,7 @@ void QBIFOP(int unit, std::string_view status, int LREC, std::string_view NAME, 
 
 void QBIFCL(int unit, int LREC, int unused, std::string_view status, int& IERR) {
   const bool remove = PaddedTrim(status) == "delete" || PaddedTrim(status) == "DELETE";
+  DropPending(unit);
   const int ios = PageFileClose(unit, remove);
   IERR = 0;
   if (ios != 0) {
@@ -235,7 +300,11 @@ void QBIFCL(int unit, int LREC, int unused, std::string_view status, int& IERR) 
 }
 
 void QBIFA1(int unit, int LREC, int FIRST, int COUNT, int& IERR) {
-  IERR = 0;
+  IERR = COUNT > 0 ? WritePending(unit) : 0;
+  if (IERR != 0) {
+    Report(-12, "QBIFA1", {IERR}, UnitText(unit));
+    return;
+  }
   const Page zeros{};
   for (int i = 0; i < COUNT; ++i) {
     IERR = PageFileWrite(unit, int64_t{FIRST} + i, zeros);
@@ -386,6 +455,7 @@ void QBDBFS(int DBUNI, int STATUS, int& IERR) {
     for (int unit = 1; unit <= 99; ++unit) {
       if (!PageFileIsOpen(unit)) continue;
       if (failed[unit]) {
+        DropPending(unit);
         PageFileAbandon(unit);
         continue;
       }
@@ -393,6 +463,7 @@ void QBDBFS(int DBUNI, int STATUS, int& IERR) {
       if (ierr == 0) continue;
       if (IERR == 0) IERR = ierr;
       // Nothing of a save that did not complete is committed.
+      DropPending(unit);
       PageFileAbandon(unit);
     }
     return;
@@ -426,6 +497,24 @@ void QBDBFS(int DBUNI, int STATUS, int& IERR) {
   IERR = CountCloseAndClose(DBUNI);
 }
 
-void QbAbandonFiles() { PageFileAbandonAll(); }
+void QbAbandonFiles() {
+  Pending() = PendingHeaders{};
+  PageFileAbandonAll();
+}
+
+void QbRollBackFiles() {
+  Pending() = PendingHeaders{};
+  PageFileRollBackAll();
+}
+
+void QbHoldCommits(int DBUNI, bool hold) { PageFileHoldCommits(DBUNI, hold); }
+
+void ResetPendingHeaders() { Pending() = PendingHeaders{}; }
 
 }  // namespace korvel
+
+// Registered with the reset registry as a database-layer reset.
+namespace {
+[[maybe_unused]] const bool kRegisteredPendingHeaders =
+    korvel::RegisterReset(korvel::ResetPendingHeaders, korvel::ResetLayer::Database);
+}  // namespace

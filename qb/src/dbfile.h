@@ -92,5 +92,14 @@ void QBIPTW(int unit, int LREC, int PAGE0, int IOFF, int K1, int K2, std::span<c
 // Forgets every open database file without writing (tests: an interrupted
 // run). Files stay as they are on disc.
 void QbAbandonFiles();
+// QbAbandonFiles, with every file put back at once at its last commit.
+void QbRollBackFiles();
+// Holds (or lets go) the commits of database file DBUNI until it is closed:
+// every change of a run then reaches the file in one commit at its close,
+// and a run that ends early or fails to save leaves the file as it was
+// before the run.
+void QbHoldCommits(int DBUNI, bool hold);
+// Forgets the headers of files opened OLD that wait for their first write.
+void ResetPendingHeaders();
 
 }  // namespace korvel

@@ -284,13 +284,26 @@ int WriteChangedGroups(int d, int unit) {
   return 0;
 }
 
+// A directory closed without a save: the pages of it that the page area
+// wrote out since the last commit point get their committed contents back,
+// so that the file holds the directory as last saved.
+int RestoreUnsavedPages(int d, int unit) {
+  std::vector<int64_t> pages;
+  for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) {
+    const int32_t filePage = W(W(qb::kOFDBA) + p);
+    if (filePage >= 1) pages.push_back(filePage);
+  }
+  return PageFileRestore(unit, pages);
+}
+
 int SaveCurrent(int d) {
   const int unit = SlotWord(Slot::kUNDIR, d);
   const int64_t c = SlotWord(Slot::kCMDIR, d);
   const int dbdir = SlotWord(Slot::kDBDIR, d);
   const int szddt = SlotWord(Slot::kSZDDT, d);
   const int npm = Npm(SlotWord(Slot::kMSDIR, d));
-  qb::KeyCacheSettleSlot(d);  // leaves held in the key copies go out with the rest
+  // Leaves held in the key copies go out with the rest.
+  if (!qb::KeyCacheSettleSlot(d)) return kIosWriteFailed;
   if (int ierr = WriteChangedGroups(d, unit); ierr != 0) return ierr;
   qb::StampInto(c + qb::kDcWTIME);
   if (int ierr = TransferControl(true, unit, dbdir, c, int64_t{szddt} + npm + 1); ierr != 0) return ierr;
@@ -470,6 +483,7 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   const bool save = MODE <= 2 && unit > 0;
   const bool close = MODE != 2;
   if (save && (IERR = SaveCurrent(d)) != 0) return;
+  if (close && !save && unit > 0 && (IERR = RestoreUnsavedPages(d, unit)) != 0) return;
   if (close) {
     qb::KeyCacheDropSlot(d);
     for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) W(W(qb::kOFCMA) + p) = kUndefined;

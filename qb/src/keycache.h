@@ -24,8 +24,10 @@ void KeyCacheChanged(int iktab);
 void KeyCacheDropSlot(int d);
 // Brings the leaves of every index of the directory of slot D up to date
 // with its copies (before its changed pages are written to the file); the
-// copies stay.
-void KeyCacheSettleSlot(int d);
+// copies stay. False when a leaf's page could not be brought in because the
+// page area failed to write a frame out: the save must stop there (the
+// copies stay valid and are written out again by the next save).
+bool KeyCacheSettleSlot(int d);
 
 }  // namespace korvel::qb
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -91,6 +92,28 @@ struct Leaf {
 };
 
 constexpr int kMaxLevels = 32;  // b >= 2 and N < 2^31
+
+// Whether the page of record address `addr` of the current directory is in
+// the page area (nothing is brought in).
+bool Resident(int32_t addr) {
+  const int d = qb::CurrentSlot();
+  if (addr < 1 || d < 1) return false;
+  const int64_t page = int64_t{addr} / 8 / qb::kPage;
+  return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
+}
+
+// While a save writes the leaves out from the key copies, a block whose
+// page could not be brought in (the page area failed to write out a frame
+// for it) is a failed transfer, not an addressing error: the walk stops
+// without a report and the save reports the failed write.
+struct SaveWalk {
+  bool active = false;
+  bool failed = false;
+};
+SaveWalk& Saving() {
+  static SaveWalk walk;
+  return walk;
+}
 
 // The blocks from the root down to the last leaf reached, each resolved and
 // checked once: a run of positions or a binary search reaches the next leaf
@@ -194,6 +217,10 @@ class Path {
   [[gnu::always_inline]] int64_t BlockAt(int32_t addr) {
     const int64_t p = locator_.Live(addr, ix_.iktab);
     if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix_.b + 6) [[unlikely]] {
+      if (p == kUndefined && Saving().active && !Resident(addr)) {
+        Saving().failed = true;
+        return kUndefined;
+      }
       Report(-3, "QBIKYP", {addr, 0});
       return kUndefined;
     }
@@ -549,6 +576,10 @@ constexpr int kCopyFrom = 2048;
 constexpr int kChunkMax = 512;
 constexpr int kChunkMin = 64;
 constexpr int kChunkFill = 256;
+// Entries a chunk has room for when it is made: a chunk of kChunkFill takes
+// this many puts before its vector must grow (a new room for every first
+// put after a fresh form was most of a change's cost).
+constexpr int kChunkRoom = kChunkFill + kChunkFill / 2;
 
 // The entries of one direction of a key index in position order, each its
 // key words (in the direction's word order) followed by its record
@@ -768,8 +799,9 @@ void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
   if (w.off + 1 == c.count(w.chunk)) c.setLast(w.chunk);
   if (c.count(w.chunk) > kChunkMax) {
     const int64_t half = c.count(w.chunk) / 2;
-    std::vector<int32_t> upper(c.chunks[w.chunk].begin() + static_cast<std::ptrdiff_t>(half * s),
-                               c.chunks[w.chunk].end());
+    std::vector<int32_t> upper;
+    upper.reserve(static_cast<size_t>(kChunkRoom * s));
+    upper.assign(c.chunks[w.chunk].begin() + static_cast<std::ptrdiff_t>(half * s), c.chunks[w.chunk].end());
     c.chunks[w.chunk].resize(static_cast<size_t>(half * s));
     c.chunks.insert(c.chunks.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, std::move(upper));
     c.start.insert(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, 0);
@@ -911,8 +943,10 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
   for (int64_t first = 0; first < n; first += kChunkFill) {
     const int64_t last = std::min<int64_t>(first + kChunkFill, n);
     c.start.push_back(first);
-    c.chunks.emplace_back(flat.begin() + static_cast<std::ptrdiff_t>(first * s),
-                          flat.begin() + static_cast<std::ptrdiff_t>(last * s));
+    std::vector<int32_t>& chunk = c.chunks.emplace_back();
+    chunk.reserve(static_cast<size_t>(kChunkRoom * s));
+    chunk.assign(flat.begin() + static_cast<std::ptrdiff_t>(first * s),
+                 flat.begin() + static_cast<std::ptrdiff_t>(last * s));
     c.lasts.insert(c.lasts.end(), flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s),
                    flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s + ix.nw));
   }
@@ -920,15 +954,6 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
   c.n = n;
   c.valid = true;
   return true;
-}
-
-// Whether the page of record address `addr` of the current directory is in
-// the page area (nothing is brought in).
-bool Resident(int32_t addr) {
-  const int d = qb::CurrentSlot();
-  if (addr < 1 || d < 1) return false;
-  const int64_t page = int64_t{addr} / 8 / qb::kPage;
-  return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
 }
 
 // A copy is made for lookups after n / 16 of them, or sooner once the
@@ -1056,6 +1081,214 @@ bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key
 
 void Changed(const Index& ix) { qb::KeyCacheChanged(ix.iktab); }
 
+// --- entry of a new record (QBIKYA) ---------------------------------------------
+
+// A list that holds its first N items in place: a new record's entry runs
+// once for every record made and takes no allocation for the usual few key
+// fields and directions.
+template <typename T, size_t N>
+class InlineList {
+ public:
+  void push_back(const T& v) {
+    if (heap_.empty() && size_ < N) {
+      small_[size_++] = v;
+      return;
+    }
+    if (heap_.empty()) heap_.assign(small_.begin(), small_.begin() + static_cast<std::ptrdiff_t>(size_));
+    heap_.push_back(v);
+    ++size_;
+  }
+  std::span<T> items() { return heap_.empty() ? std::span<T>(small_.data(), size_) : std::span<T>(heap_); }
+  bool empty() const { return size_ == 0; }
+
+ private:
+  std::array<T, N> small_{};
+  std::vector<T> heap_;
+  size_t size_ = 0;
+};
+
+using KeyFieldList = InlineList<int, 16>;
+
+// The key fields of table `idtab` in chain order, at most its NOKEY of
+// them; a field of another table or a looping chain ends the walk.
+KeyFieldList NewRecordKeyFields(int idtab) {
+  KeyFieldList fields;
+  const int nokey = Tab(idtab, qb::kTbNOKEY);
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  int f = Tab(idtab, qb::kTbIFKEY);
+  int found = 0;
+  for (int steps = 0; f >= 1 && f <= mxfld && steps < mxfld && found < nokey; ++steps) {
+    if (Fld(f, qb::kFdIDTBF) != idtab) break;
+    if (qb::IsKeyKind(Fld(f, qb::kFdKDFLD))) {
+      fields.push_back(f);
+      ++found;
+    }
+    f = Fld(f, qb::kFdINFLD);
+  }
+  return fields;
+}
+
+// What one direction needs for the new last entry: whether the tree grows a
+// level, and the new blocks (a new leaf and every level above it at most),
+// taken before anything changes so that a full directory leaves the indexes
+// as they were.
+struct EntryPlan {
+  Index ix;
+  bool grows = false;
+  int newLevels = 0;
+  KeyCopy* copy = nullptr;  // the direction's copy in step with it, which takes the entry too
+  bool entered = false;
+  std::array<int32_t, kMaxLevels + 1> blocks{};
+  size_t nblocks = 0;
+  std::span<const int32_t> taken() const { return {blocks.data(), nblocks}; }
+};
+
+using EntryPlans = InlineList<EntryPlan, 8>;
+
+// The blocks direction `ix` must take for entry n: none unless entry n
+// opens a new leaf; then one a level from the leaf up to the first block
+// that exists, or a whole new path under a new root when the tree grows.
+int BlocksNeeded(const Index& ix, int n, const EntryPlan& plan) {
+  if (n % ix.b != 1 && ix.b != 1) return 0;
+  if (plan.grows) return plan.newLevels;
+  int32_t node = Root(ix);
+  for (int j = ix.levels - 1; j >= 1; --j) {
+    const int64_t p = Block(ix, node);
+    if (p == kUndefined) return 0;
+    const int64_t digit = ((int64_t{n} - 1) / Power(ix.b, j)) % ix.b;
+    node = qb::IndexEntry(p, digit);
+    if (node == JNOADR) return j;
+  }
+  return 0;
+}
+
+// Plans every direction of `fields` for entry n of table `idtab`, taking
+// their blocks; STATUS the failing status when a block cannot be had (the
+// plans made so far hold the blocks to give back).
+void PlanEntries(std::span<const int> fields, int idtab, int n, EntryPlans& plans, int& status) {
+  for (int f : fields) {
+    for (const Index& ix : Directions(f, "QBIKYA")) {
+      EntryPlan plan;
+      plan.ix = ix;
+      plan.ix.idtab = idtab;
+      plan.grows = ix.levels == 0 || Power(ix.b, ix.levels) < n;
+      plan.newLevels = plan.grows ? ix.levels + 1 : ix.levels;
+      const int needed = BlocksNeeded(ix, n, plan);
+      for (int k = 0; k < needed && k <= kMaxLevels && status == 0; ++k) {
+        const int32_t blk = NewIndexBlock(plan.ix, status);
+        if (status == 0) plan.blocks[plan.nblocks++] = blk;
+      }
+      plans.push_back(plan);
+      if (status != 0) return;
+    }
+  }
+}
+
+void GiveBackBlocks(std::span<EntryPlan> plans) {
+  for (const EntryPlan& plan : plans) {
+    for (int32_t blk : plan.taken()) FreeIndexBlock(plan.ix, blk);
+  }
+}
+
+// Enters record `iarec` as entry n of the plan's direction: a grown tree
+// gets its new root over the old one, the new blocks are linked in down to
+// the last leaf, and the entry is set. False when a block of the tree
+// cannot be had (the entry is not made).
+bool EnterAtEnd(EntryPlan& plan, int n, int iarec) {
+  Index& ix = plan.ix;
+  plan.copy = InStep(ix, n - 1);
+  if (plan.copy == nullptr) LeafChange(ix);
+  size_t next = 0;
+  if (n % ix.b == 1) {
+    if (plan.grows) {
+      const int32_t top = plan.blocks[next++];
+      const int64_t p = Block(ix, top);
+      if (p == kUndefined) return false;
+      qb::IndexEntry(p, 0) = Root(ix);
+      QBPAGE(JPDT, top);
+      Root(ix) = top;
+    }
+    int32_t node = Root(ix);
+    for (int j = plan.newLevels - 1; j >= 1; --j) {
+      const int64_t p = Block(ix, node);
+      if (p == kUndefined) break;
+      const int64_t digit = ((int64_t{n} - 1) / Power(ix.b, j)) % ix.b;
+      int32_t child = qb::IndexEntry(p, digit);
+      if (child == JNOADR && next < plan.nblocks) {
+        child = plan.blocks[next++];
+        qb::IndexEntry(Block(ix, node), digit) = child;
+        QBPAGE(JPDT, node);
+      }
+      node = child;
+    }
+  }
+  ix.levels = plan.newLevels;
+  SetEntry(ix, n, iarec);
+  plan.entered = true;
+  return true;
+}
+
+// The first value of key field `f` for the new last record n, sorting after
+// (or equal to) every existing key: the last integer key plus one, the
+// highest text (or the last key when that sorts higher), or the largest
+// integers.
+void FirstKeyValue(const Index& ix, int f, int n, std::span<int32_t> value) {
+  const int32_t* last = nullptr;
+  const KeyCopy* copy = FindCopy(ix, false);
+  if (n > 1 && copy != nullptr && copy->valid && copy->n == n - 1 && copy->nw == ix.nw && copy->n > 0) {
+    const size_t k = copy->chunks.size() - 1;
+    last = copy->entry(k, copy->count(k) - 1);
+  } else if (n > 1) {
+    Path path(ix);
+    int32_t lastAddr = JNOADR;
+    last = KeyAt(ix, path, n - 1, lastAddr);
+  }
+  const int kind = Fld(f, qb::kFdKDFLD);
+  if (kind == JIKEY || kind == JAKEY) {
+    value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
+  } else if (kind == JCKEY) {
+    std::fill(value.begin(), value.end(), 0x7E7E7E7E);
+    if (last != nullptr && qb::CompareKeys(last, value.data(), ix.nw, false) > 0)
+      std::copy_n(last, ix.nw, value.begin());
+  } else {
+    std::fill(value.begin(), value.end(), JMXINT);
+  }
+}
+
+// Gives the key fields of the new record `iarec` their first values.
+void GiveFirstKeys(std::span<const int> fields, int idtab, int iarec, int n) {
+  for (int f : fields) {
+    Index ix;
+    if (!Open(f, JFORWD, ix, "QBIKYA")) continue;
+    ix.idtab = idtab;
+    qb::KeyBuffer key(ix.nw);
+    FirstKeyValue(ix, f, n, key.span());
+    const int64_t rp = qb::Locate(iarec);
+    if (!qb::InArea(rp)) continue;
+    for (int k = 0; k < ix.nw; ++k) W(rp + ix.iofld + k) = key.data()[k];
+  }
+}
+
+// The copies take the new entry at their end, where the leaf has it
+// already, with the first key just given; a copy whose direction did not
+// take the entry is settled and dropped.
+void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n) {
+  const int64_t rp = qb::Locate(iarec);
+  for (const EntryPlan& plan : plans) {
+    KeyCopy* c = plan.copy;
+    if (c == nullptr) continue;
+    if (!plan.entered || !qb::InArea(rp) || c->n != n - 1) {
+      Settle(plan.ix, *c);
+      Drop(*c);
+      continue;
+    }
+    const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(&W(rp + plan.ix.iofld), plan.ix.nw, plan.ix.reverse);
+    Where end;
+    if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1)};
+    Insert(*c, end, k.data(), iarec, false);
+  }
+}
+
 }  // namespace
 
 namespace qb {
@@ -1070,14 +1303,18 @@ void KeyCacheDropSlot(int d) {
             all.end());
 }
 
-void KeyCacheSettleSlot(int d) {
+bool KeyCacheSettleSlot(int d) {
   const int previous = CurrentSlot();
   bool any = false;
   for (const std::unique_ptr<KeyCopy>& c : Copies().copies) any = any || (c->slot == d && c->valid && c->isDirty());
-  if (!any || d < 1) return;
+  if (!any || d < 1) return true;
   if (previous != d) QBISCD(d);
+  Saving() = SaveWalk{true, false};
   SettleCopies([](const KeyCopy&) { return true; }, false);
+  const bool written = !Saving().failed;
+  Saving() = SaveWalk{};
   if (previous != d) QBISCD(previous);
+  return written;
 }
 
 }  // namespace qb
@@ -1307,190 +1544,23 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
 
 void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   STATUS = 0;
-  // The key fields in chain order, held without an allocation for the
-  // usual few (this runs once for every record made).
-  constexpr size_t kInlineFields = 16;
-  std::array<int, kInlineFields> inlineFields{};
-  std::vector<int> moreFields;
-  size_t nfields = 0;
-  {
-    const int nokey = Tab(IDTAB, qb::kTbNOKEY);
-    const int mxfld = qb::Dir(qb::kDcMXFLD);
-    int f = Tab(IDTAB, qb::kTbIFKEY);
-    for (int steps = 0; f >= 1 && f <= mxfld && steps < mxfld && static_cast<int>(nfields) < nokey; ++steps) {
-      if (Fld(f, qb::kFdIDTBF) != IDTAB) break;
-      if (qb::IsKeyKind(Fld(f, qb::kFdKDFLD))) {
-        if (nfields < kInlineFields) {
-          inlineFields[nfields] = f;
-        } else {
-          if (moreFields.empty()) moreFields.assign(inlineFields.begin(), inlineFields.end());
-          moreFields.push_back(f);
-        }
-        ++nfields;
-      }
-      f = Fld(f, qb::kFdINFLD);
-    }
-  }
-  if (nfields == 0) return;
-  const std::span<const int> fields =
-      moreFields.empty() ? std::span<const int>(inlineFields.data(), nfields) : std::span<const int>(moreFields);
+  KeyFieldList fields = NewRecordKeyFields(IDTAB);
+  if (fields.empty()) return;
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
-  // The blocks every direction needs are taken before anything changes, so
-  // a full directory leaves the indexes as they were.
-  struct Plan {
-    Index ix;
-    bool grows = false;
-    int newLevels = 0;
-    KeyCopy* copy = nullptr;  // the direction's copy in step with it, which takes the entry too
-    bool entered = false;
-    std::array<int32_t, kMaxLevels + 1> blocks{};  // a new leaf and every level above it at most
-    size_t nblocks = 0;
-    size_t size() const { return nblocks; }
-    void push_back(int32_t blk) { blocks[nblocks++] = blk; }
-    const int32_t* begin() const { return blocks.data(); }
-    const int32_t* end() const { return blocks.data() + nblocks; }
-  };
-  // One plan a direction: held inline for the usual few, on the heap past them.
-  constexpr size_t kInlinePlans = 8;
-  std::array<Plan, kInlinePlans> inlinePlans{};
-  std::vector<Plan> morePlans;
-  size_t nplans = 0;
-  const auto addPlan = [&](const Plan& plan) {
-    if (nplans < kInlinePlans) {
-      inlinePlans[nplans] = plan;
-    } else {
-      if (morePlans.empty()) morePlans.assign(inlinePlans.begin(), inlinePlans.end());
-      morePlans.push_back(plan);
-    }
-    ++nplans;
-  };
-  const auto allPlans = [&]() -> std::span<Plan> {
-    return morePlans.empty() ? std::span<Plan>(inlinePlans.data(), nplans) : std::span<Plan>(morePlans);
-  };
-  for (int f : fields) {
-    for (const Index& ix : Directions(f, "QBIKYA")) {
-      Plan plan;
-      plan.ix = ix;
-      plan.ix.idtab = IDTAB;
-      plan.grows = ix.levels == 0 || Power(ix.b, ix.levels) < n;
-      plan.newLevels = plan.grows ? ix.levels + 1 : ix.levels;
-      int needed = 0;
-      if (n % ix.b == 1 || ix.b == 1) {
-        if (plan.grows) {
-          needed = plan.newLevels;
-        } else {
-          int32_t node = Root(ix);
-          for (int j = ix.levels - 1; j >= 1; --j) {
-            const int64_t p = Block(ix, node);
-            if (p == kUndefined) break;
-            const int64_t digit = ((int64_t{n} - 1) / Power(ix.b, j)) % ix.b;
-            node = qb::IndexEntry(p, digit);
-            if (node == JNOADR) {
-              needed = j;
-              break;
-            }
-          }
-        }
-      }
-      for (int k = 0; k < needed && k <= kMaxLevels && STATUS == 0; ++k) {
-        const int32_t blk = NewIndexBlock(plan.ix, STATUS);
-        if (STATUS == 0) plan.push_back(blk);
-      }
-      addPlan(plan);
-      if (STATUS != 0) break;
-    }
-    if (STATUS != 0) break;
-  }
+  EntryPlans plans;
+  PlanEntries(fields.items(), IDTAB, n, plans, STATUS);
   if (STATUS != 0) {
-    for (Plan& plan : allPlans()) {
-      for (int32_t blk : plan) FreeIndexBlock(plan.ix, blk);
-    }
+    GiveBackBlocks(plans.items());
     QBPAGE(JPRT, IAREC);
     return;
   }
-  for (Plan& plan : allPlans()) {
-    Index& ix = plan.ix;
-    plan.copy = InStep(ix, n - 1);
-    if (plan.copy == nullptr) LeafChange(ix);
-    size_t next = 0;
-    if (n % ix.b == 1) {
-      if (plan.grows) {
-        const int32_t top = plan.blocks[next++];
-        const int64_t p = Block(ix, top);
-        if (p == kUndefined) break;
-        qb::IndexEntry(p, 0) = Root(ix);
-        QBPAGE(JPDT, top);
-        Root(ix) = top;
-      }
-      int32_t node = Root(ix);
-      for (int j = plan.newLevels - 1; j >= 1; --j) {
-        const int64_t p = Block(ix, node);
-        if (p == kUndefined) break;
-        const int64_t digit = ((int64_t{n} - 1) / Power(ix.b, j)) % ix.b;
-        int32_t child = qb::IndexEntry(p, digit);
-        if (child == JNOADR && next < plan.size()) {
-          child = plan.blocks[next++];
-          const int64_t q = Block(ix, node);
-          qb::IndexEntry(q, digit) = child;
-          QBPAGE(JPDT, node);
-        }
-        node = child;
-      }
-    }
-    ix.levels = plan.newLevels;
-    SetEntry(ix, n, IAREC);
-    plan.entered = true;
+  for (EntryPlan& plan : plans.items()) {
+    if (!EnterAtEnd(plan, n, IAREC)) break;
   }
-  for (const Plan& plan : allPlans()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
-  // First key values, each sorting after (or equal to) every existing key.
-  for (int f : fields) {
-    Index ix;
-    if (!Open(f, JFORWD, ix, "QBIKYA")) continue;
-    ix.idtab = IDTAB;
-    qb::KeyBuffer key(ix.nw);
-    const std::span<int32_t> value = key.span();
-    const int kind = Fld(f, qb::kFdKDFLD);
-    const int32_t* last = nullptr;
-    int32_t lastAddr = JNOADR;
-    Path path(ix);
-    const KeyCopy* copy = FindCopy(ix, false);
-    if (n > 1 && copy != nullptr && copy->valid && copy->n == n - 1 && copy->nw == ix.nw && copy->n > 0) {
-      const size_t k = copy->chunks.size() - 1;
-      last = copy->entry(k, copy->count(k) - 1);
-    } else if (n > 1) {
-      last = KeyAt(ix, path, n - 1, lastAddr);
-    }
-    if (kind == JIKEY || kind == JAKEY) {
-      value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
-    } else if (kind == JCKEY) {
-      std::fill(value.begin(), value.end(), 0x7E7E7E7E);
-      if (last != nullptr && qb::CompareKeys(last, value.data(), ix.nw, false) > 0) {
-        std::copy_n(last, ix.nw, value.begin());
-      }
-    } else {
-      std::fill(value.begin(), value.end(), JMXINT);
-    }
-    const int64_t rp = qb::Locate(IAREC);
-    if (!qb::InArea(rp)) continue;
-    for (int k = 0; k < ix.nw; ++k) W(rp + ix.iofld + k) = value[k];
-  }
-  // The copies take the new entry at their end, where the leaf has it
-  // already, with the first key just given.
-  const int64_t rp = qb::Locate(IAREC);
-  for (const Plan& plan : allPlans()) {
-    KeyCopy* c = plan.copy;
-    if (c == nullptr) continue;
-    if (!plan.entered || !qb::InArea(rp) || c->n != n - 1) {
-      Settle(plan.ix, *c);
-      Drop(*c);
-      continue;
-    }
-    const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(&W(rp + plan.ix.iofld), plan.ix.nw, plan.ix.reverse);
-    Where end;
-    if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1)};
-    Insert(*c, end, k.data(), IAREC, false);
-  }
+  for (const EntryPlan& plan : plans.items()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
+  GiveFirstKeys(fields.items(), IDTAB, IAREC, n);
+  AppendToCopies(plans.items(), IAREC, n);
   QBPAGE(JPRDT, IAREC);
 }
 

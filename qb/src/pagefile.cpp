@@ -282,9 +282,15 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
   }
   if (ios != 0) return ios;
   const int64_t pages = UnitRecordCount(unit);
+  // A database file is whole pages: one cut inside a page is damaged, and
+  // is refused before anything is written to it.
   if (pages < 0) {
     UnitClose(unit);
     return kIosOpenFailed;
+  }
+  if (status == PageFileStatus::kOld && UnitFileSize(unit) != pages * kPageBytes) {
+    UnitClose(unit);
+    return kIosBadRecord;
   }
   if (!fresh.scratch && platform::RawViewsOffered()) {
     int err = 0;
@@ -404,6 +410,35 @@ int PageFileCommit(int unit) {
   return kIosOk;
 }
 
+int PageFileRestore(int unit, std::span<const int64_t> pages) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  Unit& u = State().units[unit];
+  if (u.journal == platform::kInvalidRawHandle || !u.journalOpen || u.journaled.empty()) return kIosOk;
+  std::vector<bool> wanted(u.journaled.size(), false);
+  bool any = false;
+  for (const int64_t page : pages) {
+    if (page < 1 || page >= static_cast<int64_t>(u.journaled.size()) || !u.journaled[static_cast<size_t>(page)]) {
+      continue;
+    }
+    wanted[static_cast<size_t>(page)] = true;
+    any = true;
+  }
+  if (!any) return kIosOk;
+  std::vector<unsigned char> rec(4 * kJournalRecordWords);
+  for (int64_t at = 4 * kJournalHeaderWords; at + static_cast<int64_t>(rec.size()) <= u.journalBytes;
+       at += static_cast<int64_t>(rec.size())) {
+    if (!ReadExactly(u.journal, rec.data(), rec.size(), at)) return kIosJournal;
+    if (Checksum(rec.data()) != ReadUint32LE(rec.data() + 4 * (kJournalRecordWords - 1))) return kIosJournal;
+    const int64_t page = ReadUint32LE(rec.data());
+    if (page < 1 || page >= static_cast<int64_t>(wanted.size()) || !wanted[static_cast<size_t>(page)]) continue;
+    if (!WriteAllowed()) return kIosWriteFailed;
+    if (const int ios = UnitWriteDirect(unit, page, std::as_bytes(std::span(rec)).subspan(4, kPageBytes)); ios != 0) {
+      return ios;
+    }
+  }
+  return kIosOk;
+}
+
 void PageFileHoldCommits(int unit, bool hold) {
   if (PageFileIsOpen(unit)) State().units[unit].commitsHeld = hold;
 }
@@ -428,6 +463,17 @@ void PageFileAbandon(int unit) {
 
 void PageFileAbandonAll() {
   for (int unit = 1; unit <= kMaxUnit; ++unit) PageFileAbandon(unit);
+  State().failAt = 0;
+}
+
+void PageFileRollBackAll() {
+  for (int unit = 1; unit <= kMaxUnit; ++unit) {
+    if (!PageFileIsOpen(unit)) continue;
+    const std::string name = State().units[unit].name;
+    const bool scratch = State().units[unit].scratch;
+    PageFileAbandon(unit);
+    if (!scratch) RollBack(unit, name);
+  }
   State().failAt = 0;
 }
 

@@ -72,6 +72,11 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
 
 // Makes everything written so far the state the file opens at.
 int PageFileCommit(int unit);
+// Copies back from the journal the committed contents of those of `pages`
+// that were overwritten since the last commit point (a directory closed
+// without a save gives back the pages the page area wrote out for it); the
+// pages stay in the journal. kIosOk when there is nothing to copy back.
+int PageFileRestore(int unit, std::span<const int64_t> pages);
 // While the commit points of `unit` are held, PageFileCommit only flushes:
 // the journal stays, so that a save made of several commit points (one per
 // directory) opens either before it or, after the commit that follows the
@@ -94,5 +99,9 @@ void PageFileAbandonAll();
 void PageFileAbandon(int unit);
 // Closes and commits every open unit (the end of a run).
 void PageFileCloseAll();
+// PageFileAbandonAll, then each file is put back at its last commit point
+// from its journal at once (as its next open would), so that a run that
+// gives a file up leaves it as it was at that point.
+void PageFileRollBackAll();
 
 }  // namespace korvel

@@ -69,7 +69,15 @@ void PrintEmptyLines(int count) {
 
 void ReportToLogAndPrint(std::string_view line) {
   MLGW00(line, static_cast<std::int64_t>(line.size()));
-  WRLINE(line);
+  PrintErrorLine(line);
+}
+
+void PrintErrorLine(std::string_view line) {
+  if (PrintPagesReady()) {
+    WRLINE(line);
+  } else {
+    PrintIW(line);
+  }
 }
 
 void PrintErrorReturn(std::string_view routine, std::int64_t flag, int width, bool blankBeforeFlag) {

@@ -52,5 +52,9 @@ void PrintEmptyLines(int count);
 // The I/O error lines of the catalogue and the sector transfers: the line
 // goes to the library message log as it is and to the print unit (WRLINE).
 void ReportToLogAndPrint(std::string_view line);
+// One line of an error report on the print unit (WRLINE); before the print
+// file is open, on unit IW, so that a write that fails early (a full disc
+// at the first scratch write) is reported rather than stopping the run.
+void PrintErrorLine(std::string_view line);
 
 }  // namespace korvel

@@ -296,13 +296,13 @@ std::int64_t DAOP00(std::string_view FNAME, std::int64_t ISTAT) {
   if (res >= 0) return 0;
   const std::string line = " *** ERROR ***, DAOP00 has detected CIO Rename  error:";
   MLGW00(line, static_cast<std::int64_t>(line.size()));
-  WRLINE(line);
+  PrintErrorLine(line);
   std::array<char, 256> text{};
   ERRTXT(static_cast<int>(err), text);
   std::string reason(text.data(), std::find(text.begin(), text.end(), '\0'));
   reason = " " + std::string(PaddedTrim(reason));
   MLGW00(reason, static_cast<std::int64_t>(reason.size()));
-  WRLINE(reason);
+  PrintErrorLine(reason);
   return -205;
 }
 
@@ -355,7 +355,7 @@ void OpenFile(StorageEngine& e, std::int64_t file, std::int64_t IUNIT, const Ope
   if (status == "NEW") {
     const std::int64_t renamed = DAOP00(name, 1);
     if (renamed < 0) {
-      WRLINE(EngineLine("     RENAME failed, IER = ").I(renamed, 10).str());
+      PrintErrorLine(EngineLine("     RENAME failed, IER = ").I(renamed, 10).str());
       return ErrorReport(e, -205);
     }
   }

@@ -45,7 +45,7 @@ void LogAndPrint(const std::string& line) {
   MLGW00(line, static_cast<std::int64_t>(line.size()));
   std::string printed = line;
   printed.replace(0, std::min<std::size_t>(5, printed.size()), " *** ");
-  WRLINE(printed);
+  PrintErrorLine(printed);
 }
 
 // The error print of the argument checks.
@@ -70,7 +70,7 @@ std::int64_t TransferError(bool write, std::int64_t status, std::int64_t handle,
   LogAndPrint(line.str());
   const std::string reason = SystemErrorText(err);
   MLGW00(reason, static_cast<std::int64_t>(reason.size()));
-  WRLINE(reason);
+  PrintErrorLine(reason);
   if (err == ENOSPC) {
     EngineState().IERR() = -7;
     return -7;
@@ -136,7 +136,7 @@ std::int64_t SequentialFailure(std::string_view action, std::string_view statusT
   LogAndPrint(line);
   const std::string reason = IoStatusText(iostat);
   MLGW00(reason, static_cast<std::int64_t>(reason.size()));
-  WRLINE(reason);
+  PrintErrorLine(reason);
   return iostat > 0 ? -iostat : iostat;
 }
 

@@ -62,16 +62,16 @@ void WritingToFileLine(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
   std::int64_t nbyin = 8;
   IDHS00("NBYIN", nbyin, 2);
   const double size = static_cast<double>(((lad + nwr) / 1024) * nbyin) / 1048576.0;
-  WRLINE(EngineLine(" *** Error writing to file")
-             .I(indx / kPacketLength, 2)
-             .T(" at pointer")
-             .I(lad, 20)
-             .T(" length")
-             .I(nwr, 10)
-             .T(" file size")
-             .F(size, 8, 3)
-             .T("GB")
-             .str());
+  PrintErrorLine(EngineLine(" *** Error writing to file")
+                     .I(indx / kPacketLength, 2)
+                     .T(" at pointer")
+                     .I(lad, 20)
+                     .T(" length")
+                     .I(nwr, 10)
+                     .T(" file size")
+                     .F(size, 8, 3)
+                     .T("GB")
+                     .str());
 }
 
 // A write-behind of the read's file that could not be finished (-11) or

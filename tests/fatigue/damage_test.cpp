@@ -210,6 +210,30 @@ TEST_F(DamageTest, CurvesThatCannotBeUsedAreRejectedWithAMessage) {
   }
 }
 
+// The damage keeps what it made of the curve it used last: a rejected curve
+// is rejected with its message at every call, and a curve used again after
+// others gives the damage it gave the first time.
+TEST_F(DamageTest, CurvesInTurnKeepTheirOwnResultsAndMessages) {
+  const Par good = OneSlope(3.0f, 12.0f), other = OneSlope(5.0f, 15.0f), bad = OneSlope(-3.0f, 12.0f);
+  float first = 0.0f, d = 0.0f;
+  int status = 9;
+  KVDAMD(1.0f, 1.0f, 1.0f, 1.0f, "X", good, false, first, status);
+  ASSERT_EQ(status, 0);
+  for (int k = 0; k < 2; ++k) {
+    IssuedMessages().clear();
+    d = 5.0f;
+    KVDAMD(1.0f, 1.0f, 1.0f, 1.0f, "X", bad, false, d, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(d, 0.0f);
+    EXPECT_EQ(IssuedMessages().size(), 1u) << "call " << k;
+  }
+  KVDAMD(1.0f, 1.0f, 1.0f, 1.0f, "X", other, false, d, status);
+  EXPECT_NE(d, first);
+  KVDAMD(1.0f, 1.0f, 1.0f, 1.0f, "X", good, false, d, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(d, first);
+}
+
 TEST_F(DamageTest, GammaFailureReportsBothStatuses) {
   float d = 5.0f;
   int status = 9;

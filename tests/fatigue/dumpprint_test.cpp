@@ -274,6 +274,32 @@ TEST_F(DumpPrintTest, NoOptionOnWarnsAndWritesNothing) {
   EXPECT_FALSE(UnitIsOpen(31));
 }
 
+// The moments row of a sea state: resTz = 2 pi sqrt(m0/m2), resTz/T1 =
+// m1/sqrt(m0 m2), resEps = sqrt(1 - m2^2/(m0 m4)), each 0 where its
+// denominator vanishes.
+TEST_F(DumpPrintTest, MomentsRowsGiveTheirPeriodsAndBandWidth) {
+  FatigueWorkArrays& w = FatigueWork();
+  w.MOMM0(1, 1) = 1.0f;
+  w.MOMM1(1, 1) = 0.5f;
+  w.MOMM2(1, 1) = 1.0f;
+  w.MOMM4(1, 1) = 2.0f;
+  w.MOMM0(2, 1) = 1.0f;
+  w.MOMM1(2, 1) = 0.5f;
+  w.MOMM2(2, 1) = 0.0f;
+  w.MOMM4(2, 1) = 0.0f;
+  int st = -1;
+  KVDMPR("CORN-PNT", 25, st);
+  ASSERT_EQ(st, 0);
+  Flush();
+  const std::string dump = DumpFile();
+  EXPECT_NE(dump.find("   1   1 1.000E+00 5.000E-01 1.000E+00 2.000E+00 6.283E+00 5.000E-01 7.071E-01\n"),
+            std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find("   2   1 1.000E+00 5.000E-01 0.000E+00 0.000E+00 0.000E+00 0.000E+00 0.000E+00\n"),
+            std::string::npos)
+      << dump;
+}
+
 // ---- the exceedance helpers -----------------------------------------------
 
 // Levels 10, 8, 6, 4, 2, 0 with counts of the Weibull distribution of
@@ -314,6 +340,35 @@ TEST_F(ExceedanceHelpers, TwoLevelsGiveTheirWeibullDistributionUnlessTheyCannot)
   EXPECT_TRUE(std::isfinite(B));
   KVEXLV(1, 2, 0.0f, A, B);
   EXPECT_EQ(A, 0.0f);
+}
+
+// The first level moves up to one expected exceedance only where the
+// two-point construction has a meaning.
+TEST_F(ExceedanceHelpers, FirstLevelRefitIsGuarded) {
+  FatigueWorkArrays& w = FatigueWork();
+  const float level = w.EXCLEV(1), count = w.EXCSUM(1);
+  ASSERT_GT(count, 1.0f);
+  struct Case {
+    const char* name;
+    float ntot, p1;
+    bool moves;
+  };
+  for (const Case& c :
+       {Case{"more than one exceedance", kNtot, count, true}, Case{"at most one exceedance", kNtot, 1.0f, false},
+        Case{"cycles not above e", 2.7f, 2.0f, false}, Case{"every cycle exceeds", 50.0f, 50.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    w.EXCLEV(1) = level;
+    w.EXCSUM(1) = c.p1;
+    EXPECT_EQ(KvRefitFirstLevel(kLevels, c.ntot), c.moves);
+    EXPECT_TRUE(std::isfinite(w.EXCLEV(1)));
+    if (c.moves) {
+      EXPECT_GT(w.EXCLEV(1), level);
+      EXPECT_EQ(w.EXCSUM(1), 1.0f);
+    } else {
+      EXPECT_EQ(w.EXCLEV(1), level);
+      EXPECT_EQ(w.EXCSUM(1), c.p1);
+    }
+  }
 }
 
 TEST_F(ExceedanceHelpers, StressRangeAtAProbabilityMatchesHandValues) {

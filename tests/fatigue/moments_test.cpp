@@ -104,6 +104,61 @@ TEST_F(MomentsTest, ClosedFormAgreesWithTrapezoidalMoments) {
   }
 }
 
+// Combinations of one run share the polynomial coefficients of their
+// exponent N and keep the powers of their own spectra: each gives the
+// moments it gives alone, whatever the combinations before it.
+TEST_F(MomentsTest, EachCombinationGivesItsMomentsAlone) {
+  struct Spectrum {
+    float tz;
+    double L, N;
+  };
+  const std::vector<Spectrum> spectra = {{6.0f, 5.0, 4.0}, {6.0f, 6.0, 3.0}, {10.0f, 5.0, 4.0}, {9.0f, 6.0, 3.0}};
+  const int nf = 30, nk = static_cast<int>(spectra.size());
+  SetUpEnvironment(nf, 6.0f);
+  const std::vector<float> amp = Bump(nf, 10.0f);
+  std::vector<std::array<float, 5>> alone;
+  for (const Spectrum& sp : spectra) {
+    SetUpEnvironment(nf, sp.tz);
+    WaveEnvironment& e = WaveEnv();
+    e.SPLEXP = {sp.L};
+    e.SPNEXP = {sp.N};
+    ZUGGCO(sp.tz, sp.L, sp.N, e.SPACOF[0], e.SPBCOF[0]);
+    KVGAMF(4, nf, 2, sp.L, sp.N, e.OMEGAD, e.SPBCOF[0], e.GAMCOM[0], e.GAMINC[0], e.gamfrqSlice(1));
+    const Moments m = Compute(0, false, amp);
+    alone.push_back({m.spcmom[0], m.spcmom[1], m.spcmom[2], m.spcmom[3], m.spcmom[4]});
+    EXPECT_GT(alone.back()[0], 0.0f);
+  }
+  SetUpEnvironment(nf, 6.0f);
+  WaveEnvironment& e = WaveEnv();
+  e.NSPCMB = nk;
+  e.SPLEXP.assign(nk, 0.0);
+  e.SPNEXP.assign(nk, 0.0);
+  e.SPACOF.assign(nk, 0.0);
+  e.SPBCOF.assign(nk, 0.0);
+  e.GAMCOM.resize(nk);
+  e.GAMINC.resize(nk);
+  e.GAMFRQ.assign(static_cast<size_t>(kEnvGammaRows) * nf * nk, 0.0);
+  e.SPORDN.assign(static_cast<size_t>(kGrid) * nk, 0.0f);
+  for (int k = 0; k < nk; ++k) {
+    const Spectrum& sp = spectra[static_cast<size_t>(k)];
+    e.SPLEXP[k] = sp.L;
+    e.SPNEXP[k] = sp.N;
+    ZUGGCO(sp.tz, sp.L, sp.N, e.SPACOF[k], e.SPBCOF[k]);
+    KVGAMF(4, nf, 2, sp.L, sp.N, e.OMEGAD, e.SPBCOF[k], e.GAMCOM[k], e.GAMINC[k], e.gamfrqSlice(k + 1));
+  }
+  std::vector<float> spcmom(5 * static_cast<size_t>(nk), -7.0f);
+  KvMomentInput in;
+  in.AMP = amp;
+  in.OMGTRN = e.OMEGA;
+  KvMomentTables out{spcmom, std::span<float>()};
+  int status = 9;
+  KVSMOM(0, false, false, in, out, status);
+  for (int k = 0; k < nk; ++k)
+    for (const int q : {0, 1, 2, 4})
+      EXPECT_EQ(spcmom[static_cast<size_t>(5 * k + q)], alone[static_cast<size_t>(k)][static_cast<size_t>(q)])
+          << "combination " << k + 1 << " order " << q;
+}
+
 TEST_F(MomentsTest, ZeroTransferFunctionAndComponentOrders) {
   SetUpEnvironment(20, 8.0f);
   const std::vector<float> zero(20, 0.0f);

@@ -316,6 +316,53 @@ TEST(PrincipalOverPhase, AgreesWithDenseSampling) {
   }
 }
 
+// A plane stress (no Szz, Szx, Syz) is searched by the roots of its 2x2
+// part; the instant kept must still be the full solution's: SP and the
+// directions those of the tensor at PHASE, principal stress 1 never below
+// the zero root.
+TEST(PrincipalOverPhase, PlaneStressKeepsTheFullSolutionOfItsInstant) {
+  std::mt19937 gen(45);
+  std::uniform_real_distribution<float> u(-1000.0f, 1000.0f);
+  std::vector<std::array<float, 12>> cases = {
+      {100, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},       // equal biaxial in phase: repeated roots
+      {0, 0, 0, 0, 0, 0, 80, 30, 0, 0, 0, 0},         // pure shear
+      {-300, 40, -200, 10, 0, 0, 20, 0, 0, 0, 0, 0},  // compressive in phase
+      {100, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0},       // a rotating uniaxial stress
+  };
+  for (int n = 0; n < 40; ++n) {
+    std::array<float, 12> c{};
+    for (int i : {0, 1, 2, 3, 6, 7}) c[static_cast<size_t>(i)] = u(gen);
+    cases.push_back(c);
+  }
+  const PhaseSearchLevels l = StandardPhaseSearch();
+  for (size_t n = 0; n < cases.size() && !HasFailure(); ++n) {
+    SCOPED_TRACE(n);
+    const std::array<float, 12>& c = cases[n];
+    ExpectDenseMaximum(c, false);
+    float smax = 0.0f, phase = 0.0f, sp[3];
+    Matrix3 t{};
+    int index = 0, status = -1;
+    KVPHAS(0, 1, l.NLEV, l.counts, l.steps, 0.0f, std::array<float, 3>{}, c, smax, sp, t, phase, index, status);
+    std::array<double, 6> at{};
+    for (int i = 0; i < 6; ++i)
+      at[i] = double(c[2 * i]) * std::cos(double(phase)) - double(c[2 * i + 1]) * std::sin(double(phase));
+    double ref[3];
+    Matrix3 tref{};
+    KVPRIN(at, ref, tref);
+    const double scale = std::max(std::fabs(ref[0]), std::fabs(ref[2]));
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(sp[i], ref[i], 1e-5 * scale) << i;
+    EXPECT_GE(sp[0], 0.0f);
+    // The directions of the distinct roots agree up to sign.
+    if (ref[0] - ref[1] > 1e-3 * scale && ref[1] - ref[2] > 1e-3 * scale) {
+      for (int r = 0; r < 3; ++r) {
+        double dot = 0.0;
+        for (int k = 0; k < 3; ++k) dot += t[r][k] * tref[r][k];
+        EXPECT_NEAR(std::fabs(dot), 1.0, 1e-6) << r;
+      }
+    }
+  }
+}
+
 TEST(PrincipalOverPhase, WeldNormalPicksTheStressAlongIt) {
   const PhaseSearchLevels l = StandardPhaseSearch();
   // Uniaxial harmonic Sxx starting in compression.

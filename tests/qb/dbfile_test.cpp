@@ -44,7 +44,8 @@ TEST_F(DatabaseFile, ReopenCountsOpensAndCloses) {
     QBDBFO(11, JOLD, file, mxdir, ierr);
     ASSERT_EQ(ierr, 0);
     EXPECT_EQ(mxdir, 4);
-    EXPECT_EQ(FileWords(file)[5], round);  // the open is counted at once
+    // The open is counted with the first write: an open alone writes nothing.
+    EXPECT_EQ(FileWords(file)[5], round - 1);
     OpenDirectory(11, JOLDRW);
     QBDBFS(11, 1, ierr);
     ASSERT_EQ(ierr, 0);
@@ -65,6 +66,9 @@ TEST_F(DatabaseFile, UncleanEndIsReportedAndPagesRecounted) {
   int ierr = 0;
   QBDBFO(11, JOLD, file, mxdir, ierr);
   ASSERT_EQ(ierr, 0);
+  OpenDirectory(11, JOLDRW);
+  QBDBFS(11, 2, ierr);  // a save: the open is counted and committed
+  ASSERT_EQ(ierr, 0);
   QbResetForTests();
   AppendZeroPages(file, 2);
   for (int run = 1; run <= 2; ++run) {
@@ -81,6 +85,9 @@ TEST_F(DatabaseFile, UncleanEndIsReportedAndPagesRecounted) {
     EXPECT_EQ(Lines()[2], "                  has previously NOT BEEN CLOSED properly");
     EXPECT_EQ(Lines()[4], "                  No. times opened = " + std::string(run == 1 ? "     2" : "     3") +
                               " and closed =      1");
+    // The recount and the open reach the file with its first write.
+    OpenDirectory(11, JOLDRW);
+    QBDBFS(11, 2, ierr);
     const std::vector<int32_t> w = FileWords(file);
     EXPECT_EQ(w[28], lastPage + 2);
     EXPECT_EQ(w[5], run + 2);

@@ -230,3 +230,56 @@ TEST_F(DynArrayTest, DamagedChainIsReportedAndLeftAlone) {
 
 }  // namespace
 }  // namespace korvel::qbtest
+
+namespace korvel::qbtest {
+namespace {
+
+// Every word of a chunk record and of the descriptor damaged in turn, as a
+// damaged model file holds them: reads, overwrites and appends report the
+// array as damaged or work on what is there, and never reach outside the
+// page area (which stops the run).
+TEST_F(DynArrayTest, DamagedChunkAndDescriptorWordsStayInsideThePageArea) {
+  std::vector<int32_t> v = Ints(3);
+  int n = 3;
+  DEDYIA(JAPP, tab, rec, ints, 1, n, v);
+  const std::vector<int32_t> d = GetWords(tab, rec, ints, 6);
+  const int64_t r = qb::LiveBlock(d[1], 0);
+  ASSERT_NE(r, qb::kUndefined);
+  const int32_t lw = qb::Blk(r, qb::kBkLW);
+  const int32_t bad[] = {0, -1, 2, 7, 1 << 20, 2147483647, -2147483647, static_cast<int32_t>(qb::gArea.size)};
+  for (int32_t k = 0; k < lw; ++k) {
+    for (const int32_t value : bad) {
+      SCOPED_TRACE("word " + std::to_string(k) + " = " + std::to_string(value));
+      const int32_t kept = qb::W(r + k);
+      qb::W(r + k) = value;
+      std::vector<int32_t> out(3, 0);
+      n = 3;
+      DEDYIA(JGET, tab, rec, ints, 1, n, out);
+      n = 1;
+      DEDYIA(JPUT, tab, rec, ints, 2, n, v);
+      qb::W(r + k) = kept;
+    }
+  }
+  for (int k = 0; k < 6; ++k) {
+    for (const int32_t value : bad) {
+      SCOPED_TRACE("descriptor word " + std::to_string(k) + " = " + std::to_string(value));
+      std::vector<int32_t> damaged = d;
+      damaged[static_cast<size_t>(k)] = value;
+      SetWords(tab, rec, ints, damaged);
+      std::vector<int32_t> out(3, 0);
+      n = 3;
+      DEDYIA(JGET, tab, rec, ints, 1, n, out);
+      n = 1;
+      DEDYIA(JAPP, tab, rec, ints, 1, n, v);
+      SetWords(tab, rec, ints, d);
+    }
+  }
+  std::vector<int32_t> out(3, 0);
+  n = 3;
+  DEDYIA(JGET, tab, rec, ints, 1, n, out);
+  EXPECT_EQ(n, 3);
+  for (const std::string& line : Lines()) EXPECT_EQ(line.find("QBPAGE"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace korvel::qbtest

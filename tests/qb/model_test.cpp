@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -12,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/rawfile.h"
+#include "qb/src/keycache.h"
 #include "qb/src/pagefile.h"
 #include "tests/qb/records_fixture.h"
 
@@ -402,6 +406,212 @@ TEST_F(RandomModelTest, HundredThousandOperationsMatchAMultimapThroughSaveAndReo
   QBDBFS(11, 1, ierr);
   EXPECT_EQ(ierr, 0);
 }
+
+// Rounds of random creations, key changes and deletions through the key
+// copies (made here from 32 entries on), each round ended by a commit, a
+// rollback (the directory closed unsaved and opened again, or the run ended
+// without a save) or a close and a reopen of the file, against an in-memory model of the committed and the
+// pending records. In some rounds the commit is killed at each of its writes
+// in turn (the run ends there without closing anything): the file must then
+// open at the last commit.
+class CommitModelTest : public RandomModelTest {
+ protected:
+  using Live = std::map<int32_t, Point>;
+  static constexpr int kCopyFrom = 32;
+
+  int64_t AreaWords() const override { return 64 * 4096; }
+
+  void SetUp() override {
+    RandomModelTest::SetUp();
+    QbSetKeyCopyFrom(kCopyFrom);
+    file_ = Path("commits.MOD");
+  }
+
+  void Define() {
+    QBTAB(ids_.tab, "PNT", JINIT, "points");
+    QBFLD(ids_.nam, "PNT.NAM", JCKEY, ids_.namKeys, 7, JNONE, 10, "name");
+    QBFLD(ids_.num, "PNT.NUM", JIKEY, ids_.numKeys, 16, JNONE, JNONE, "number");
+    int none = JNONE;
+    QBFLD(ids_.val, "PNT.VAL", JIVAR, none, JNONE, JNONE, JNONE, "value");
+    // Large records: the table spans many more pages than the area has frames.
+    QBFLD(pad_, "PNT.PAD", JIARF, none, JNONE, 200, JNONE, "padding");
+  }
+
+  // Opens the file (JNEW or JOLD) and its directory, in a fresh page area
+  // when `fresh` (a new run after a kill).
+  void Open(int status, bool fresh) {
+    if (fresh) {
+      QbResetForTests();
+      QBINIT(33, 4, 4, 8, 5, 6, 6, AreaWords());
+      QbSetMessageSink(std::getenv("QB_TRACE") ? &ToStderr : &Capture);
+      QbSetKeyCopyFrom(kCopyFrom);
+    }
+    int mxdir = 4;
+    int ierr = 0;
+    QBDBFO(11, status, file_, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenModel(
+        11, status == JNEW ? JNEWRW : JOLDRW, [&] { Define(); }, 2048 * 4096);
+  }
+
+  void Commit(int& ierr) {
+    int unit = 11;
+    int iddir = 1;
+    QBDIRS(unit, iddir, 2, ierr);
+  }
+
+  // The operations of round `round`, the same every time the round is run
+  // on the same committed records.
+  void ApplyRound(int round, Live& live) {
+    std::mt19937 rng(static_cast<unsigned>(7919 * round + 17));
+    for (int op = 0; op < 120; ++op) {
+      const unsigned what = rng() % 10;
+      if (live.empty() || what < 4) {
+        int r = JNOADR;
+        int st = 0;
+        QBRECN(ids_.tab, r, st);
+        ASSERT_EQ(st, 0);
+        Point p{Name(rng), Num(rng)};
+        SetText(ids_.tab, r, ids_.nam, p.name);
+        SetInt(ids_.tab, r, ids_.num, p.num);
+        SetInt(ids_.tab, r, ids_.val, r / 8);
+        live[r] = p;
+        continue;
+      }
+      auto it = std::next(live.begin(), static_cast<std::ptrdiff_t>(rng() % live.size()));
+      const int32_t r = it->first;
+      if (what < 8) {
+        if (what != 5) it->second.name = Name(rng);
+        if (what != 6) it->second.num = Num(rng);
+        SetText(ids_.tab, r, ids_.nam, it->second.name);
+        SetInt(ids_.tab, r, ids_.num, it->second.num);
+      } else {
+        live.erase(it);
+        QBRECD(ids_.tab, r);
+      }
+    }
+  }
+
+  // The directory holds exactly `live`: both indexes in key order with the
+  // model's (key, record) pairs, lookups, data and space.
+  void Check(const Live& live, int round) {
+    SCOPED_TRACE(round);
+    Names names;
+    Nums nums;
+    for (const auto& [r, p] : live) {
+      names.emplace(p.name, r);
+      nums.emplace(p.num, r);
+    }
+    std::mt19937 rng(static_cast<unsigned>(round));
+    CheckAll(ids_, names, nums, rng, round);
+    CheckData(ids_, live);
+    CheckSpace();
+  }
+
+  void Run();
+
+  static std::string Name(std::mt19937& rng) {
+    char name[16];
+    std::snprintf(name, sizeof name, "P%09d", static_cast<int>(rng() % 30000));
+    return name;
+  }
+  static int32_t Num(std::mt19937& rng) { return static_cast<int32_t>(rng() % 30000) - 15000; }
+
+  std::string file_;
+  Ids ids_;
+  int pad_ = 0;
+};
+
+void CommitModelTest::Run() {
+  Open(JNEW, false);
+  Live committed;
+  int ierr = 0;
+  int kills = 0;
+  for (int round = 1; round <= 24; ++round) {
+    SCOPED_TRACE(round);
+    if (round % 6 == 0) {
+      // The commit of this round is killed at each of its writes in turn;
+      // every run starts from a copy of the file as last committed.
+      QBDBFS(11, 1, ierr);
+      ASSERT_EQ(ierr, 0);
+      const std::string saved = Path("committed.MOD");
+      std::filesystem::copy_file(file_, saved, std::filesystem::copy_options::overwrite_existing);
+      for (int n = 1;; ++n) {
+        ASSERT_LT(n, 500);
+        QbResetForTests();
+        std::filesystem::copy_file(saved, file_, std::filesystem::copy_options::overwrite_existing);
+        Open(JOLD, true);
+        Live pending = committed;
+        ApplyRound(round, pending);
+        platform::RawFailNthWrite(n, EIO);
+        Commit(ierr);
+        platform::RawFailNthWrite(0, 0);
+        if (ierr == 0) {
+          committed = pending;
+          break;
+        }
+        ++kills;
+        Open(JOLD, true);
+        Check(committed, round);
+        if (HasFailure()) return;
+        QBDBFS(11, 1, ierr);
+        ASSERT_EQ(ierr, 0);
+      }
+      Check(committed, round);
+      continue;
+    }
+    Live pending = committed;
+    ApplyRound(round, pending);
+    Check(pending, round);
+    switch (round % 3) {
+      case 0:
+        if (round % 4 == 1) {  // rollback: the run ends without a save, and the next one opens the file
+          Open(JOLD, true);
+        } else {  // rollback: the directory is closed unsaved and opened again in the same run
+          int unit = 11;
+          int iddir = 1;
+          QBDIRS(unit, iddir, 3, ierr);
+          ASSERT_EQ(ierr, 0);
+          OpenModel(
+              11, JOLDRW, [&] { Define(); }, 2048 * 4096);
+        }
+        break;
+      case 1:  // commit
+        Commit(ierr);
+        ASSERT_EQ(ierr, 0);
+        committed = pending;
+        break;
+      default:  // commit, close and reopen
+        Commit(ierr);
+        ASSERT_EQ(ierr, 0);
+        committed = pending;
+        QBDBFS(11, 1, ierr);
+        ASSERT_EQ(ierr, 0);
+        Open(JOLD, true);
+        break;
+    }
+    Check(committed, round);
+    if (HasFailure()) return;
+  }
+  EXPECT_GE(kills, 12) << "the killed commits had too few writes";
+  EXPECT_GE(committed.size(), 2u * kCopyFrom) << "the indexes grew too little to be held in copies";
+  QBDBFS(11, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+TEST_F(CommitModelTest, CommitsRollbacksReopensAndKilledCommitsMatchTheModel) { Run(); }
+
+// The same in a page area of eight frames: changed pages go out to the file
+// before their commit (a directory closed unsaved must give them back), and the commit's own
+// writing of the leaves from the key copies brings pages in, so that a kill
+// at one of its first writes fails the leaves' page-in (the save must report
+// it, not stop the program on an addressing error).
+class CommitModelSmallAreaTest : public CommitModelTest {
+ protected:
+  int64_t AreaWords() const override { return 8 * 4096; }
+};
+
+TEST_F(CommitModelSmallAreaTest, PagesWrittenBeforeTheCommitMatchTheModel) { Run(); }
 
 }  // namespace
 }  // namespace korvel::qbtest

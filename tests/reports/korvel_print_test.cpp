@@ -6,7 +6,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <array>
 #include <functional>
+#include <string_view>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -39,9 +41,10 @@ void PutReal(std::string_view field, int iarec, float v) {
   QBFR1(JPUT, tab, iarec, fld, v);
 }
 
-// A fatigue run R7 of the first three elements of the model with the
-// usage factors 0.4, 1.0 and 2.5; returns their names.
-std::vector<std::string> AddRun(const std::string& model) {
+// A fatigue run NAME of the first three elements of the model with the
+// usage factors USAGE (0.4, 1.0 and 2.5 unless given); returns their names.
+std::vector<std::string> AddRun(const std::string& model, std::string_view runName = "R7",
+                                std::array<float, 3> usage = {0.4f, 1.0f, 2.5f}) {
   std::vector<std::string> names;
   OpenedModel m(model);
   EXPECT_EQ(m.status(), 0);
@@ -57,7 +60,8 @@ std::vector<std::string> AddRun(const std::string& model) {
   int run = JNOADR, st = 0;
   QBNEWV(tab, 1, lengths, fields, run, st);
   EXPECT_EQ(st, 0);
-  PutText("RUN.NAM", run, "      R7", 8);
+  PutText("RUN.NAM", run, std::string(8 - runName.size(), ' ') + std::string(runName), 8);
+  PutText("RUN.TXT", run, "Run " + std::string(runName) + " of the bundled example", 72);
   PutText("RUN.TYP", run, "FATIGUE", 16);
   PutText("RUN.CHK", run, "ELEMENT", 8);
   PutText("RUN.FCP", run, "STRS-PNT", 8);
@@ -76,7 +80,6 @@ std::vector<std::string> AddRun(const std::string& model) {
     names.emplace_back(name.view());
   }
   EXPECT_EQ(names.size(), 3u);
-  const float usage[3] = {0.4f, 1.0f, 2.5f};
   UseAccumulators acc;
   for (std::size_t k = 0; k < names.size(); ++k) {
     UseRecordInput in;
@@ -121,11 +124,13 @@ TEST_F(KorvelPrint, FileAndCsv) {
   // One program run per destination.
   const KorvelResult printed =
       Run(folder, "EXA", "OLD",
-          "SET PRINT FILE WIDEANDLONG 60 24 '" + folder + "/' 'RES'\nPRINT FATIGUE-CHECK-RESULTS\nFILE EXIT\n");
+          "SET PRINT FILE WIDEANDLONG 60 24 '" + folder +
+              "/' 'RES'\nPRINT FATIGUE-CHECK-RESULTS 'R7' FULL ELEMENT WORST-USAGE-FACTOR ALL\nFILE EXIT\n");
   EXPECT_EQ(printed.code, 0) << printed.out << printed.err;
   const KorvelResult csvRun =
       Run(folder, "EXA", "OLD",
-          "SET PRINT CSV-FILE WIDEANDLONG 60 24 '" + folder + "/' 'RES'\nPRINT FATIGUE-CHECK-RESULTS\nFILE EXIT\n");
+          "SET PRINT CSV-FILE WIDEANDLONG 60 24 '" + folder +
+              "/' 'RES'\nPRINT FATIGUE-CHECK-RESULTS 'R7' FULL ELEMENT WORST-USAGE-FACTOR ALL\nFILE EXIT\n");
   EXPECT_EQ(csvRun.code, 0) << csvRun.out << csvRun.err;
   const std::string lis = Text(In(folder, "RES.LIS"));
   const std::string csv = Text(In(folder, "RES.csv"));
@@ -142,12 +147,101 @@ TEST_F(KorvelPrint, FileAndCsv) {
   EXPECT_NE(printed.out.find("Element fatigue results printed for run R7"), std::string::npos) << printed.out;
 }
 
-// Without runs the print is refused and the batch run fails.
+// Without runs the run list offers nothing and the batch run fails.
 TEST_F(KorvelPrint, NoRunsIsRefused) {
   const std::string folder = Folder("none");
-  const KorvelResult r = Run(folder, "EXA", "NEW", SetupCommands() + "PRINT FATIGUE-CHECK-RESULTS\nFILE EXIT\n");
+  const KorvelResult r =
+      Run(folder, "EXA", "NEW",
+          SetupCommands() + "PRINT FATIGUE-CHECK-RESULTS 'R7' FULL ELEMENT WORST-USAGE-FACTOR ALL\nFILE EXIT\n");
   EXPECT_NE(r.code, 0);
-  EXPECT_NE(r.out.find("Run name list is empty"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("There is nothing to select."), std::string::npos) << r.err;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+// A named run of two, in the portrait summary layout with a filter; the
+// journal of that program run prints the same again.
+TEST_F(KorvelPrint, NamedRunLayoutFilterAndReplay) {
+  const std::string folder = Folder("named");
+  const KorvelResult made = Run(folder, "EXA", "NEW", SetupCommands() + "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  const std::vector<std::string> names = AddRun(In(folder, "EXA.MOD"));
+  AddRun(In(folder, "EXA.MOD"), "R8", {3.0f, 0.1f, 0.2f});
+  const std::string commands = "SET PRINT FILE PORTRAIT 60 24 '" + folder +
+                               "/' 'RES'\nPRINT FATIGUE-CHECK-RESULTS 'R7' SUMMARY ELEMENT WORST-USAGE-FACTOR ABOVE "
+                               "1.0\nFILE EXIT\n";
+  const KorvelResult printed = Run(folder, "EXA", "OLD", commands);
+  ASSERT_EQ(printed.code, 0) << printed.out << printed.err;
+  const std::string lis = Text(In(folder, "RES.LIS"));
+  EXPECT_NE(lis.find("Run: R7"), std::string::npos);
+  EXPECT_NE(lis.find("Usage factor : Above  1.00"), std::string::npos) << lis;
+  EXPECT_NE(lis.find("Number of elements printed : 2"), std::string::npos) << lis;
+  EXPECT_EQ(lis.find(" " + names[0] + " "), std::string::npos);  // 0.4 is below the filter
+  EXPECT_EQ(lis.find("3.00E+00"), std::string::npos);            // R8 is not printed
+  const std::string journal = ReadFile(In(folder, "EXA.JNL"));
+  ASSERT_NE(JournalBody(journal).find("PRINT FATIGUE-CHECK-RESULTS"), std::string::npos) << journal;
+  std::filesystem::remove(In(folder, "RES.LIS"));
+  // The journal keeps every program run on the model: replay the last.
+  const std::string last = journal.substr(journal.rfind("%% Opened"));
+  const KorvelResult replayed = Run(folder, "EXA", "OLD", JournalBody(last) + "FILE EXIT\n");
+  ASSERT_EQ(replayed.code, 0) << replayed.err << journal;
+  const std::string again = Text(In(folder, "RES.LIS"));
+  EXPECT_NE(again.find("Number of elements printed : 2"), std::string::npos) << again;
+  EXPECT_EQ(Occurrences(again, "*FAIL"), Occurrences(lis, "*FAIL"));
+}
+
+// PRINT RUN and the overview of all sections after two runs, to the print
+// file and to the screen.
+TEST_F(KorvelPrint, RunsAndOverview) {
+  const std::string folder = Folder("ovw");
+  // Two of the file's directions carry waves; 30 degrees lies between them
+  // without probability.
+  const std::string waves =
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 0.0 0.5\nASSIGN WAVE-STATISTICS 0.0 YTX-NA\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 60.0 0.5\nASSIGN WAVE-STATISTICS 60.0 YTX-NA\n";
+  const KorvelResult made = Run(folder, "EXA", "NEW", SetupCommands() + waves + "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  AddRun(In(folder, "EXA.MOD"), "R8", {3.0f, 0.1f, 0.2f});
+  AddRun(In(folder, "EXA.MOD"), "R7");
+  const std::vector<std::string> wanted = {"Run Name : R7",
+                                           "Run Text : Run R7 of the bundled example",
+                                           "Run Type : ELEMENT FATIGUE CHECK",
+                                           "Run Name : R8",
+                                           "Current selection of executed Runs",
+                                           "R7        ELEMENTS  Yes     Run R7 of the bundled example",
+                                           "Current selection of Hotspots",
+                                           "Current selection of elements",
+                                           "Current selection of named element sets",
+                                           "Elements of set PLATE:\n",
+                                           "Number of elements in set = 200",
+                                           "* No elements have been selected",
+                                           "Current selection of Weld Normal (WN) lines:",
+                                           "K-factors (SCFs) of the elements",
+                                           "Current setting of wave direction data",
+                                           "Current  1   0.0      0.5         YTX-NA      NONE         1 - 156",
+                                           "         2   30.0     0.0\n",
+                                           "         3   60.0     0.5         YTX-NA      NONE       157 - 312",
+                                           "R7       1   0.0      0.5         YTX-NA      NONE         1 - 156",
+                                           "         2   60.0     0.5         YTX-NA      NONE       157 - 312",
+                                           "Long Term Probability Data of Executed Runs:",
+                                           "Material Data of current selection of elements"};
+  for (const std::string dest : {"FILE", "SCREEN"}) {
+    SCOPED_TRACE(dest);
+    const KorvelResult r = Run(folder, "EXA", "OLD",
+                               "SET PRINT " + dest + " PORTRAIT 60 200 '" + folder +
+                                   "/' 'OVW'\nPRINT RUN\nPRINT RUN-OVERVIEW ALL\nFILE EXIT\n");
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    const std::string printed = dest == "FILE" ? Text(In(folder, "OVW.LIS")) : r.out;
+    for (const std::string& w : wanted) EXPECT_NE(printed.find(w), std::string::npos) << w;
+    // R7 before R8: the order of the names, not of the runs.
+    EXPECT_LT(printed.find("Run Name : R7"), printed.find("Run Name : R8"));
+    EXPECT_NE(r.out.find("Print Run finished"), std::string::npos);
+    EXPECT_NE(r.out.find("Print Run Overview All finished"), std::string::npos);
+  }
 }
 
 #endif

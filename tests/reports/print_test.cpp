@@ -20,21 +20,19 @@
 #include "reports/printcb.h"
 #include "reports/results.h"
 #include "session/base/records.h"
-#include "tests/fatigue/fatigue_fixture.h"
+#include "tests/reports/report_fixture.h"
 
 namespace korvel {
 namespace {
 
-using fatiguetest::FatigueTest;
 using frametest::Id;
 using frametest::SelectDirectory;
 
-class ResultsPrintTest : public FatigueTest {
+class ResultsPrintTest : public reporttest::ReportTest {
  protected:
   void SetUp() override {
-    FatigueTest::SetUp();
+    ReportTest::SetUp();
     ResetResultsPrint();
-    SelectDirectory(2);
     int ierr = 0;
     HBDFRC("DAMAGE FAILURE CRITERION", 1.0f, "KEEP", ierr);
     HBCHRC("DAMAGE FAILURE CRITERION", 1.0f);
@@ -44,41 +42,10 @@ class ResultsPrintTest : public FatigueTest {
     HBCHRC("MAX SEA USAGE FACTOR", 0.0f);
     HBDFTC("DEFAULT SN CURVE", "USER-C", "KEEP", ierr);
     HBCHTC("DEFAULT SN CURVE", "USER-C");
-    int st = 0;
-    PTINIT(0, st);
-    PTPROG("KORVEL", "KORVEL", "Spectral fatigue analysis", "2.0-01", " ", " ", "15-DEC-2026", 0, {}, st);
-    int device = 0;
-    PTDDEV("FILE", 47, 0, device, st);
-    PTSDEV("FILE", device, st);
   }
   void TearDown() override {
     ResetResultsPrint();
-    ResetPrintState();
-    FatigueTest::TearDown();
-  }
-
-  // An element NAME of TYPE with internal element number CON.
-  static int Element(std::string_view name, int type, int con, int nsp) {
-    std::vector<int32_t> sizes, fields;
-    for (const char* f : {"MEM.CON", "MEM.SEC", "MEM.LEN", "MEM.MAT", "MEM.COS"}) {
-      fields.push_back(Id(f).fld);
-      const std::string_view v(f);
-      sizes.push_back(v == "MEM.CON" || v == "MEM.LEN" || v == "MEM.MAT" ? 1 : 0);
-    }
-    const frametest::Field len = Id("MEM.LEN");
-    int iarec = JNOADR, ierr = 0;
-    QBRECV(len.tab, static_cast<int>(fields.size()), sizes, fields, iarec, ierr);
-    EXPECT_EQ(ierr, 0);
-    std::array<int32_t, 1> c{con};
-    int n = 1;
-    QBFIA1(JPUT, len.tab, iarec, Id("MEM.CON").fld, c, n, n);
-    Chars<8> key(name);
-    int nch = 8;
-    QBFC1(JPUT, len.tab, iarec, Id("MEM.NAM").fld, key.span(), nch);
-    int32_t t = type, p = nsp;
-    QBFI1(JPUT, len.tab, iarec, Id("MEM.TYP").fld, t);
-    QBFI1(JPUT, len.tab, iarec, Id("MEM.NSP").fld, p);
-    return iarec;
+    ReportTest::TearDown();
   }
 
   struct Use {
@@ -176,23 +143,6 @@ class ResultsPrintTest : public FatigueTest {
     return lines;
   }
 
-  // A folder of its own under TMPDIR with a short name: the print module
-  // keeps file prefixes of at most 80 characters.
-  static std::string Short() {
-    static const std::string dir = [] {
-      std::filesystem::path p =
-          std::filesystem::temp_directory_path() / ("kvrep" + std::to_string(std::random_device{}() % 1000000));
-      std::filesystem::create_directories(p);
-      return p.string() + "/";
-    }();
-    return dir;
-  }
-
-  static bool Has(const std::vector<std::string>& lines, std::string_view text) {
-    for (const std::string& l : lines)
-      if (l.find(text) != std::string::npos) return true;
-    return false;
-  }
   static int Count(const std::vector<std::string>& lines, std::string_view text) {
     int n = 0;
     for (const std::string& l : lines)
@@ -316,8 +266,8 @@ TEST_F(ResultsPrintTest, CallbackKeepsTheDirectoryOnEveryReturn) {
   } cases[] = {
       {"Pri+Fcf+Acc", 1, "Run name list is empty"},
       {"Pri+Xyz+Sho+Upd", 1, "Callback to S/R KVPRIU is illegal. Action code: Pri+Xyz+Sho+Upd"},
-      {"Pri+OvR+Acc", 1, "not available"},
-      {"Pri+Run+Acc", 1, "not available"},
+      {"Pri+OvR+Acc", 0, "Print Run Overview Runs finished"},
+      {"Pri+Run+Acc", 0, "Print Run finished"},
       {"Pri+Fcf+Upd", 0, ""},
   };
   for (const auto& c : cases) {

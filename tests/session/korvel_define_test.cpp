@@ -448,11 +448,6 @@ TEST_F(KorvelDefine, ARunAfterDefineSavesTheNewSettingsWithItsRecord) {
                                             "DEFINE WEIBULL-PARAMETERS ON\n"
                                             "DEFINE LONG-TERM-RETURN-PERIODS ON WEIBULL-FIT ( 100 10 10 1000 )\n"
                                             "RUN FATIGUE-CHECK 'R1' 'After define' ELEMENT-FATIGUE-CHECK NO\n");
-  // Until every step of an element run is built, the run stops at the
-  // first missing one and keeps no record.
-  if (r.code != 0 && r.out.find("is not available") != std::string::npos) {
-    GTEST_SKIP() << "a step of the element run is not built yet";
-  }
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const StoredRun run = ReadRun(In(folder, "M.MOD"));
   EXPECT_EQ(run.I(1), 1);  // the Weibull-parameter print of the run

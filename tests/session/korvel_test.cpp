@@ -342,10 +342,10 @@ TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
   for (int i = 0; i < 4; ++i)
     flipped[static_cast<std::size_t>(i)] = static_cast<char>(~flipped[static_cast<std::size_t>(i)]);
   const Case cases[] = {
-      {"truncated", original.substr(0, original.size() / 2), false, "its common data cannot be read"},
+      {"truncated", original.substr(0, original.size() / 2), false, "it ends inside a page"},
       {"one page", original.substr(0, 16384), false, "its common data cannot be read"},
       {"header flipped", flipped, false, "it is not a KORVEL model file"},
-      {"short", original.substr(0, 100), false, "cannot be opened"},
+      {"short", original.substr(0, 100), false, "it ends inside a page"},
       {"empty", "", false, "cannot be opened"},
       {"missing", "", true, "the file does not exist"},
   };

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/rawfile.h"
+#include "qb/src/pagefile.h"
 #include "resfile/records/writer_internal.h"
 #include "tests/session/korvel_run.h"
 #include "tests/session/transfer_fixture.h"
@@ -327,6 +329,173 @@ TEST_F(Refused, OldModelWithoutSuperelementOpensAndTransfers) {
       << r.out;
   const KorvelResult o = Run(folder, "T7", "OLD", "FILE EXIT\n");
   EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << o.out;
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
+
+namespace korvel::sessiontest {
+namespace {
+
+// Runs of the program with file faults set through the environment (the
+// file layer's seam, in builds with the tests).
+class FileFaults : public Transfer {
+ protected:
+  KorvelResult RunWithFaults(const std::string& faults, const std::string& folder, const std::string& status,
+                             const std::string& commands) {
+    platform::SetEnvironment("KORVEL_TEST_FAULTS", faults);
+    KorvelResult r = Run(folder, "T1", status, commands);
+    platform::SetEnvironment("KORVEL_TEST_FAULTS", std::nullopt);
+    return r;
+  }
+  // The number of file writes of a run without faults.
+  int CountWrites(const std::string& folder, const std::string& status, const std::string& commands) {
+    const KorvelResult r = RunWithFaults("count", folder, status, commands);
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    const std::size_t at = r.err.find("raw file writes: ");
+    return at == std::string::npos ? 0 : std::atoi(r.err.c_str() + at + 17);
+  }
+  // The writes tried of a run of `writes`: each of the first ones (the start,
+  // the open of the model and of the results file), some spread over the
+  // rest, and each of the last ones (the end of the save).
+  static std::vector<int> WritesToTry(int writes) {
+#ifdef _WIN32
+    const int head = 15, spread = 15, tail = 10;  // each run is a new process under Wine: keep it short
+#else
+    const int head = 40, spread = 60, tail = 30;
+#endif
+    std::vector<int> n;
+    const int step = std::max(1, (writes - head - tail) / spread);
+    for (int i = 1; i <= writes; i += i < head || i > writes - tail ? 1 : step) n.push_back(i);
+    return n;
+  }
+  // The model file as the next open sees it: a rollback journal the run
+  // left (its writes failed, so it could not remove it) is applied first.
+  std::string ModelAsItOpens(const std::string& folder) {
+    const std::string model = In(folder, "T1.MOD");
+    if (std::filesystem::exists(model + ".jnl")) {
+      EXPECT_EQ(PageFileOpen(90, model, PageFileStatus::kOld), 0);
+      EXPECT_EQ(PageFileClose(90, false), 0);
+    }
+    return ReadFile(model);
+  }
+  // The model file and what the program keeps beside it, put back as saved.
+  void PutBack(const std::string& folder, const std::string& model) {
+    std::error_code ec;
+    std::filesystem::remove(In(folder, "T1.MOD.jnl"), ec);
+    WriteFile(In(folder, "T1.MOD"), model);
+  }
+};
+
+// A full disc at any write of a transfer and of the end-of-run save: the
+// user is told, the run ends in error, and the model file is as it was
+// before the session (it opens, with no superelement). Only a write after
+// the model's save may fail with the model saved whole.
+TEST_F(FileFaults, FullDiscAtEveryWriteOfTransferAndSaveIsAnErrorAndKeepsTheModel) {
+  const std::string folder = FixtureFolder("full");
+  ASSERT_EQ(Run(folder, "T1", "NEW", "FILE EXIT\n").code, 0);
+  const std::string before = ReadFile(In(folder, "T1.MOD"));
+  const std::string session = std::string(kOpen) + kTransfer + "FILE EXIT\n";
+  const int writes = CountWrites(folder, "OLD", session);
+  ASSERT_GT(writes, 0);
+  for (const int n : WritesToTry(writes)) {
+    SCOPED_TRACE("no space from write " + std::to_string(n) + " of " + std::to_string(writes));
+    PutBack(folder, before);
+    const KorvelResult r = RunWithFaults("nospace-from=" + std::to_string(n), folder, "OLD", session);
+    EXPECT_EQ(r.out.find("PROGRAMMING ERROR"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("NOT IMPLEMENTED"), std::string::npos) << r.out;
+    if (r.code == 0) {
+      // Only the writes after the model's save (the session's own log and
+      // journal) are left: the model is the whole session's.
+      const KorvelResult o = Run(folder, "T1", "OLD", "FILE EXIT\n");
+      EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << r.out << o.out;
+      EXPECT_GT(n, writes - 10);
+    } else {
+      EXPECT_TRUE(ModelAsItOpens(folder) == before) << r.out;
+    }
+    if (HasFailure()) break;
+  }
+  PutBack(folder, before);
+  const KorvelResult o = Run(folder, "T1", "OLD", "FILE EXIT\n");
+  EXPECT_EQ(o.code, 0) << o.out;
+  EXPECT_NE(o.out.find("This database contains no superelements"), std::string::npos) << o.out;
+}
+
+// A first session killed at any write leaves a model that either opens or
+// says what happened and how to go on, never a superelement it cannot find.
+TEST_F(FileFaults, KilledFirstSessionReopensOrSaysHowToGoOn) {
+  const std::string folder = FixtureFolder("killed");
+  const std::string session = std::string(kOpen) + kTransfer + "FILE EXIT\n";
+  const int writes = CountWrites(folder, "NEW", session);
+  ASSERT_GT(writes, 0);
+  for (const int n : WritesToTry(writes)) {
+    SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(writes));
+    for (const char* file : {"T1.MOD", "T1.MOD.jnl", "T1.JNL"}) {
+      std::error_code ec;
+      std::filesystem::remove(In(folder, file), ec);
+    }
+    const KorvelResult k = RunWithFaults("kill-at=" + std::to_string(n), folder, "NEW", session);
+    ASSERT_EQ(k.code, platform::kRawKilledExitCode) << k.out;
+    if (!std::filesystem::exists(In(folder, "T1.MOD"))) continue;
+    const KorvelResult o = Run(folder, "T1", "OLD", "FILE EXIT\n");
+    EXPECT_EQ(o.out.find("I Cannot Find Superelement"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("PROGRAMMING ERROR"), std::string::npos) << o.out;
+    if (o.code != 0) {
+      EXPECT_NE(o.out.find("holds no completed session"), std::string::npos) << o.out;
+      EXPECT_NE(o.out.find("/STATUS=NEW"), std::string::npos) << o.out;
+      // The refused open wrote nothing: a second one finds the same file.
+      const std::string refused = ReadFile(In(folder, "T1.MOD"));
+      const KorvelResult again = Run(folder, "T1", "OLD", "FILE EXIT\n");
+      EXPECT_NE(again.out.find("holds no completed session"), std::string::npos) << again.out;
+      EXPECT_TRUE(ReadFile(In(folder, "T1.MOD")) == refused);
+    }
+    if (HasFailure()) break;
+  }
+}
+
+}  // namespace
+}  // namespace korvel::sessiontest
+
+namespace korvel::sessiontest {
+namespace {
+
+class DamagedModel : public Transfer {};
+
+// A transferred model cut at half or with 4 KB of random bytes in the
+// middle: the open is refused as damaged, never as a programming error, and
+// the refused open writes nothing to the file.
+TEST_F(DamagedModel, RefusedOpenWritesNothingAndSaysDamaged) {
+  const std::string folder = FixtureFolder("damaged");
+  ASSERT_EQ(Run(folder, "T1", "NEW", std::string(kOpen) + kTransfer + "FILE EXIT\n").code, 0);
+  const std::string whole = ReadFile(In(folder, "T1.MOD"));
+  ASSERT_GT(whole.size(), 3u * 16384u);
+  std::string random(4096, '\0');
+  std::uint32_t x = 4242;
+  for (char& c : random) c = static_cast<char>((x = x * 1103515245u + 12345u) >> 24);
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  std::vector<Case> cases{{"cut at half", whole.substr(0, whole.size() / 2)}};
+  for (const std::size_t at : {whole.size() / 2, whole.size() / 4, std::size_t{16384}}) {
+    std::string b = whole;
+    b.replace(at, random.size(), random);
+    cases.push_back({"random bytes", b});
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(In(folder, "T1.MOD"), c.bytes);
+    const KorvelResult r = Run(folder, "T1", "OLD", "FILE EXIT\n");
+    EXPECT_EQ(r.out.find("PROGRAMMING ERROR"), std::string::npos) << r.out;
+    if (r.code != 0) {
+      EXPECT_NE(r.out.find("damaged"), std::string::npos) << r.out;
+      const std::string after = ReadFile(In(folder, "T1.MOD"));
+      const auto diff = std::mismatch(after.begin(), after.end(), c.bytes.begin(), c.bytes.end());
+      EXPECT_TRUE(after == c.bytes) << "sizes " << after.size() << " and " << c.bytes.size() << ", first change at "
+                                    << (diff.first - after.begin()) << "\n"
+                                    << r.out;
+    }
+  }
 }
 
 }  // namespace

@@ -1,0 +1,415 @@
+// KVDELU: DELETE of hot spots, runs and weld normal lines.
+#include "hotspot/commands/delete.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fatigue/capacity.h"
+#include "fatigue/deleterun.h"
+#include "fatigue/runareas.h"
+#include "foundation/callbyname/action.h"
+#include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
+#include "foundation/text/padded.h"
+#include "frame/selection.h"
+#include "frame/text.h"
+#include "hotspot/commands/common.h"
+#include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/records.h"
+#include "reports/printcb.h"
+#include "session/base/records.h"
+#include "session/listfill.h"
+#include "ui/xs.h"
+
+namespace korvel {
+namespace {
+
+using hscmd::BlankLine;
+using hscmd::Say;
+
+struct DeleteState {
+  bool firstWeld = true;
+};
+DeleteState& State() {
+  static DeleteState s;
+  return s;
+}
+
+std::vector<int> Records(const YxField& f) {
+  std::vector<int> all;
+  if (!f.ok) return all;
+  for (int r = JNOADR;;) {
+    QBADAD(f.tab, JALLNX, r);
+    if (r == JNOADR) break;
+    all.push_back(r);
+  }
+  return all;
+}
+
+// Up to N names of LEN characters from the multiple selection KEY; the
+// interface's status in STATUS.
+std::vector<std::string> Chosen(std::string_view key, int n, int len, int& status) {
+  std::string buffer(static_cast<std::size_t>(n * len), ' ');
+  int32_t got = 0;
+  XSGTVC(key, std::span<char>(buffer.data(), buffer.size()), n, got, status, len);
+  std::vector<std::string> names;
+  for (int i = 0; i < got && i < n; ++i)
+    names.push_back(buffer.substr(static_cast<std::size_t>(i * len), static_cast<std::size_t>(len)));
+  return names;
+}
+
+// The names of the runs whose list of checked hot spots holds HOT.
+std::vector<std::string> RunsOfHotSpot(int hot) {
+  std::vector<std::string> runs;
+  const YxField list = hscmd::Field("RUN.HOT"), nam = hscmd::Field("RUN.NAM");
+  if (!list.ok) return runs;
+  for (int run : Records(list)) {
+    int n = 0;
+    KVNREC(list.tab, run, list.fld, n);
+    if (n < 1) continue;
+    std::vector<int32_t> hots(static_cast<std::size_t>(n));
+    int got = n;
+    DEDYIA(JGET, list.tab, run, list.fld, 1, got, std::span<int32_t>(hots));
+    hots.resize(static_cast<std::size_t>(std::clamp(got, 0, n)));
+    for (int32_t h : hots)
+      if (h == hot) {
+        runs.push_back(hscmd::Trimmed(hscmd::GetText(nam, run, 8)));
+        break;
+      }
+  }
+  return runs;
+}
+
+void DeleteHotSpots(int& STATUS) {
+  int n = 0, st = 0;
+  KVLATT("AHt", n, st);
+  if (n == 0) {
+    Say({"Delete Hotspot:", "Hotspot name list is empty"}, 2);
+    STATUS = 1;
+    return;
+  }
+  const std::vector<std::string> names = Chosen("HotNam", n, 12, st);
+  if ((st < 0 && st != -3 && st != -5) || names.empty()) {
+    Say({"Delete Hotspot: Erroneous input.", "Have you selected a Hotspot from list?"}, 2);
+    STATUS = 1;
+    return;
+  }
+  const YxField useHot = hscmd::Field("USE.HOT");
+  for (const std::string& chosen : names) {
+    const std::string name(hscmd::HotKey(chosen).trimmed());
+    const int hot = hscmd::FindHotSpot(chosen);
+    if (hot < 1) {
+      MSGPUT("Hotspot");
+      MSGADD(1, name);
+      MSGADD(1, "you are going to delete is not");
+      MSGADD(1, "found.");
+      MSGPUT("Use Show button or command");
+      MSGADD(1, "PRINT RUN-OVERVIEW HOTSPOTS to");
+      MSGADD(1, "see current available hotspots.");
+      MSGUSE(1);
+      continue;
+    }
+    // Runs keep the addresses of the hot spots they checked: say which
+    // runs lose this one, as their lists then point at no hot spot.
+    const std::vector<std::string> runs = RunsOfHotSpot(hot);
+    if (!runs.empty()) {
+      MSGPUT("!!! Hotspot");
+      MSGADD(1, name);
+      MSGADD(1, "was checked in run:");
+      for (const std::string& r : runs) MSGADD(1, r);
+      MSGPUT("    Results of these runs no longer show the hotspot.");
+      MSGUSE(1);
+    }
+    if (useHot.ok) {
+      std::vector<int> doomed;
+      for (int r : Records(useHot))
+        if (hscmd::GetInt(useHot, r) == hot) doomed.push_back(r);
+      for (int r : doomed) QBDELR(useHot.tab, r);
+    }
+    const YxField nme = hscmd::Field("HOT.NME");
+    QBDELR(nme.tab, hot);
+    XSPINT("AllHot", 1, st);
+    XSPINT("HotLst", 1, st);
+    Say({"Hotspot", name, "deleted."}, 0);
+  }
+}
+
+void DeleteRuns(int& STATUS) {
+  int n = 0, st = 0;
+  KVLRNS("Exe", n, st);
+  if (n == 0) {
+    Say({"Delete executed Run:", "Run name list is empty"}, 2);
+    STATUS = 1;
+    return;
+  }
+  const std::vector<std::string> names = Chosen("RunNam", n, 8, st);
+  if ((st < 0 && st != -3 && st != -5) || names.empty()) {
+    Say({"Delete Run: Erroneous input.", "Have you selected a Run Name from list?"}, 2);
+    STATUS = 1;
+    return;
+  }
+  for (const std::string& chosen : names) {
+    Chars<8> key(chosen);
+    STRMOD(key.span(), "RIGHT");
+    const std::string shown = hscmd::Trimmed(key.view());
+    const YxField nam = hscmd::Field("RUN.NAM");
+    int pos = 0, run = JNOADR;
+    if (nam.ok) QBKCH1(nam.tab, nam.fld, key.view(), pos, run);
+    if (run < 1) {
+      BlankLine();
+      MSGPUT("Run");
+      MSGADD(1, shown);
+      MSGADD(1, "you are going to delete is not");
+      MSGADD(1, "found. Please try again.");
+      MSGPUT("If in doubt use command : PRINT RUN");
+      MSGADD(1, "or PRINT RUN-OVERVIEW RUNS to see");
+      MSGADD(1, "all existing runs");
+      MSGUSE(1);
+      continue;
+    }
+    int dst = 0;
+    KVDRUN(key.view(), dst);
+    XSPINT("ExeRuns", 1, st);
+    Say({"Run", shown, "deleted"}, 0);
+    KVRCAP("del", dst);
+    RSSELD(2, dst);
+  }
+}
+
+void WeldUpdate(int& STATUS) {
+  DeleteState& s = State();
+  Chars<8> name(" Current");
+  int st = 0;
+  if (!s.firstWeld) {
+    YGRTXT("MemNam", name.span(), st);
+    if (name.trimmed().empty()) name = Chars<8>(" Current");
+  }
+  s.firstWeld = false;
+  XSPTXT("MemNam", name.view(), st);
+  if (st != 0) {
+    hscmd::WendixError("KVDELU", st);
+    STATUS = 1;
+  }
+  const YxField nme = hscmd::Field("WNL.NME");
+  int n = 0;
+  if (nme.ok) QBNREC(nme.tab, n);
+  if (n == 0) {
+    Say({"No Weld Normal Lines exist."}, 1);
+    STATUS = 1;
+  }
+}
+
+void ClearLinks(std::string_view field, int line) {
+  const YxField f = hscmd::Field(field);
+  for (int r : Records(f))
+    if (line == 0 || hscmd::GetInt(f, r) == line) hscmd::PutInt(f, r, 0);
+}
+
+void DeleteLines(int& STATUS) {
+  int n = 0, st = 0;
+  KVLATT("AWn", n, st);
+  if (n == 0) {
+    Say({"Delete Weld Normal Line:", "Name list is empty"}, 2);
+    STATUS = 1;
+    return;
+  }
+  const std::vector<std::string> names = Chosen("WNLNam", n, 12, st);
+  if ((st != 0 && st != -3 && st != -5) || names.empty()) {
+    Say({"Delete Weld Normal Line:", "No name selected or erroneous name"}, 2);
+    STATUS = 1;
+    return;
+  }
+  const YxField nme = hscmd::Field("WNL.NME");
+  for (const std::string& chosen : names) {
+    const Chars<12> key = hscmd::HotKey(chosen);
+    int pos = 0, line = JNOADR;
+    if (nme.ok) QBKCH1(nme.tab, nme.fld, key.view(), pos, line);
+    if (line < 1) {
+      BlankLine();
+      MSGPUT("Weld Normal Line");
+      MSGADD(1, key.trimmed());
+      MSGADD(1, "you are going to delete is not");
+      MSGADD(1, "found.");
+      MSGPUT("Use Show button or command PRINT");
+      MSGADD(1, "RUN-OVERVIEW WELD-NORMAL-LINES");
+      MSGADD(1, "to see current available WN");
+      MSGADD(1, "lines.");
+      MSGUSE(1);
+      continue;
+    }
+    QBDELR(nme.tab, line);
+    XSPINT("AllWNLine", 1, st);
+    XSPINT("WNLine", 1, st);
+    Say({"Weld Normal Line", key.trimmed(), "and its assignments deleted."}, 0);
+    ClearLinks("MEM.WNL", line);
+    ClearLinks("HOT.WNL", line);
+  }
+}
+
+void DeleteElementAssignments(int& STATUS) {
+  Chars<8> name;
+  int st = 0;
+  YGRTXT("MemNam", name.span(), st);
+  int ierr = 0;
+  YSMLST(name.view(), ierr);
+  std::vector<int> members;
+  if (ierr >= 0) {
+    for (int iadr = 0;;) {
+      YSMKEY(iadr);
+      if (iadr < 1) break;
+      members.push_back(iadr);
+    }
+  }
+  YSMREL();
+  Chars<8> left = name;
+  YXLADJ(left.span());
+  if (members.empty()) {
+    STATUS = 1;
+    BlankLine();
+    if (left.trimmed().empty()) Say({"Element selected does not exists."}, 1);
+    else if (left == "DEFAULT") Say({"Current element selection is empty."}, 1);
+    else Say({"Element", left.trimmed(), "does not exists."}, 1);
+    return;
+  }
+  const YxField wnl = hscmd::Field("MEM.WNL");
+  for (int m : members) hscmd::PutInt(wnl, m, 0);
+  if (members.size() == 1) {
+    Say({"The assignment of Weld Normal Line", "to element",
+         hscmd::Trimmed(hscmd::GetText(hscmd::Field("MEM.NAM"), members[0], 8)), "is deleted.",
+         "Use 'Show' button to see", "current assignments."},
+        0);
+  } else {
+    Say({"The assigments of Weld Normal Line", "to current selection of", hscmd::Int(static_cast<int>(members.size())),
+         "elements are deleted.", "Use 'Show' button to see", "current assignments."},
+        0);
+  }
+}
+
+void DeleteHotSpotAssignments(int& STATUS) {
+  const YxField nme = hscmd::Field("HOT.NME"), wnl = hscmd::Field("HOT.WNL");
+  const std::vector<int> hots = Records(nme);
+  if (hots.empty()) {
+    BlankLine();
+    Say({"No hotspot is created. Input", "ignored."}, 1);
+    return;
+  }
+  int st = 0;
+  const std::vector<std::string> names = Chosen("HotNam", static_cast<int>(hots.size()), 12, st);
+  if (st < 0 && st != -3 && st != -5) {
+    hscmd::WendixError("KVDELU", st);
+    STATUS = 1;
+    return;
+  }
+  if (names.empty()) {
+    BlankLine();
+    MSGPUT("Delete Weld Normal Line: Empty list");
+    MSGPUT(" erroneous name");
+    MSGUSE(1);
+    return;
+  }
+  int cleared = 0;
+  std::string last;
+  for (const std::string& chosen : names) {
+    // All 12 characters of the name are compared.
+    const int hot = hscmd::FindHotSpot(chosen);
+    if (hot < 1) {
+      BlankLine();
+      Say({"Hotspot", hscmd::HotKey(chosen).trimmed(), "does not exists. Input name", "ignored."}, 1);
+      continue;
+    }
+    hscmd::PutInt(wnl, hot, 0);
+    ++cleared;
+    last = hscmd::Trimmed(hscmd::GetText(nme, hot, 12));
+  }
+  if (cleared == 1) {
+    Say({"The assignment of Weld Normal", "Line to hotspot", last, "is deleted.", "Use 'Show' button to see",
+         "current assignments."},
+        0);
+  } else if (cleared > 1) {
+    Say({"The assigments of Weld Normal", "Line to", hscmd::Int(cleared), "selected hotspots are deleted.",
+         "Use 'Show' button to see", "current assignments."},
+        0);
+  }
+}
+
+void DeleteAssignments(int& STATUS) {
+  Chars<16> kind;
+  int st = 0;
+  XSGALT("DelAssEleHot", kind.span(), st);
+  if (st < 0) {
+    hscmd::WendixError("KVDELU", st);
+    STATUS = 1;
+    return;
+  }
+  if (kind == "All") {
+    hscmd::SetWeldNormalSwitch(false);
+    ClearLinks("MEM.WNL", 0);
+    ClearLinks("HOT.WNL", 0);
+    Say({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",
+         "Use 'Show' button to check current", "assignments."},
+        0);
+  } else if (kind == "Element") {
+    DeleteElementAssignments(STATUS);
+  } else if (kind == "Hotspot") {
+    DeleteHotSpotAssignments(STATUS);
+  }
+}
+
+void WeldAccept(int& STATUS) {
+  Chars<20> alt;
+  int st = 0;
+  XSGALT("DelWnlAlt", alt.span(), st);
+  if (st < 0) {
+    hscmd::WendixError("KVDELU", st);
+    STATUS = 1;
+    return;
+  }
+  if (alt == "Delete Line") DeleteLines(STATUS);
+  else if (alt == "Delete Assignment") DeleteAssignments(STATUS);
+}
+
+}  // namespace
+
+void ResetDeleteCommands() { State() = DeleteState{}; }
+[[maybe_unused]] const bool kRegisteredDeleteReset = RegisterReset(ResetDeleteCommands, ResetLayer::Session);
+
+void KVDELU(std::string_view ACTION, int& STATUS) {
+  STATUS = 0;
+  const hscmd::DirectoryKept kept;
+  hscmd::EnterModel(STATUS);
+  if (STATUS != 0) return;
+  const std::string action(ActionText(ACTION));
+  if (action == "Del+Hot+Upd" || action == "Del+Run+Upd" || action == "Del+Wld+Mem+Upd" ||
+      action == "Del+Hot+Lst+Upd" || action == "Del+Run+Lst+Upd" || action == "Del+Wld+Lst+Upd") {
+    return;
+  }
+  if (action == "Del+Hot+Sho+Upd" || action == "Del+Wld+Sho+Upd") {
+    KVPRIU(ACTION, STATUS);
+  } else if (action == "Del+Hot+Acc") {
+    DeleteHotSpots(STATUS);
+  } else if (action == "Del+Run+Acc") {
+    DeleteRuns(STATUS);
+  } else if (action == "Del+Wld+Upd") {
+    WeldUpdate(STATUS);
+  } else if (action == "Del+Wld+Sel+Upd") {
+    int st = 0;
+    XSPTXT("MemNam", " DEFAULT", st);
+    if (st != 0) {
+      Say({"KVDELU Error from QB"}, 2);
+      STATUS = 1;
+    }
+  } else if (action == "Del+Wld+Acc") {
+    WeldAccept(STATUS);
+  } else {
+    MSGPUT("Callback to KVDELU is illegal. Action code:");
+    MSGPUT(action);
+    MSGUSE(3);
+    STATUS = 1;
+  }
+}
+
+}  // namespace korvel

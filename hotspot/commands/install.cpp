@@ -1,0 +1,32 @@
+// The hot-spot commands' part of the program start: their callbacks are
+// registered by name after those already registered.
+#include "foundation/callbyname/callbyname.h"
+#include "hotspot/commands/delete.h"
+#include "hotspot/commands/hotspots.h"
+#include "hotspot/commands/weldlines.h"
+#include "session/engine_hooks.h"
+#include "ui/callbacks.h"
+
+namespace korvel {
+namespace {
+
+void (*gPrevious)() = nullptr;
+
+void RegisterHotspotCommands() {
+  if (gPrevious != nullptr) gPrevious();
+  AIRGCB(1, Kind1Routine(KVHOTS), "KVHOTS");
+  AIRGCB(1, Kind1Routine(KVWLDC), "KVWLDC");
+  AIRGCB(1, Kind1Routine(KVWLDA), "KVWLDA");
+  AIRGCB(1, Kind1Routine(KVDELU), "KVDELU");
+}
+
+}  // namespace
+
+void KvInstallHotspotCommands();
+void KvInstallHotspotCommands() {
+  KvEngineHooks& h = KvEngine();
+  if (h.registerCallbacks != RegisterHotspotCommands) gPrevious = h.registerCallbacks;
+  h.registerCallbacks = RegisterHotspotCommands;
+}
+
+}  // namespace korvel

@@ -1,0 +1,49 @@
+// Helpers shared by the PRINT dialog callbacks.
+#include "reports/report_common.h"
+
+#include "foundation/messages/msg.h"
+#include "foundation/text/padded.h"
+#include "frame/superelements.h"
+#include "session/base/records.h"
+
+namespace korvel {
+
+void ReportSay(std::initializer_list<std::string_view> texts, int severity, std::string_view tail,
+               std::string_view newLine) {
+  bool first = true;
+  for (std::string_view t : texts) {
+    if (first) MSGPUT(t);
+    else MSGADD(1, t);
+    first = false;
+  }
+  if (!tail.empty()) {
+    if (first) MSGPUT(tail);
+    else MSGADD(0, tail);
+    first = false;
+  }
+  if (!newLine.empty()) MSGPUT(newLine);
+  else if (first) MSGPUT(" ");
+  MSGUSE(severity);
+}
+
+std::string LeftTrimmed(std::string_view text) {
+  text = PaddedTrim(text);
+  const std::size_t f = text.find_first_not_of(' ');
+  return f == std::string_view::npos ? std::string() : std::string(text.substr(f));
+}
+
+bool ReportModelReady(int& STATUS) {
+  int st = 0;
+  RSSELD(2, st);
+  if (st != 0) {
+    ReportSay({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
+               "FILE OPEN and FILE TRANSFER to read .VKB file."},
+              2);
+    STATUS = 1;
+    return false;
+  }
+  YXNSUP(STATUS);
+  return STATUS == 0;
+}
+
+}  // namespace korvel

@@ -1,0 +1,26 @@
+// Small helpers the PRINT dialog callbacks of the long-term, dump and
+// added-run prints share: messages of several pieces and the check that the
+// model holds results-file data.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+namespace korvel {
+
+// One message: the first text starts the line, each further text follows
+// after one blank, TAIL follows without a blank and NEWLINE starts a line of
+// its own; issued with SEVERITY.
+void ReportSay(std::initializer_list<std::string_view> texts, int severity, std::string_view tail = {},
+               std::string_view newLine = {});
+
+// TEXT without leading and trailing blanks.
+std::string LeftTrimmed(std::string_view text);
+
+// True when directory 2 of the model holds transferred results-file data and
+// superelements exist (directory 2 is then current); otherwise the warning
+// has been issued and STATUS is 1.
+bool ReportModelReady(int& STATUS);
+
+}  // namespace korvel
