@@ -109,7 +109,7 @@ std::string Name(int i) {
 // The work both engines do: keys, the records whose keys change, the
 // records deleted and the order of the reads.
 struct Work {
-  explicit Work(int n) : n(n), changes(std::min(n / 10, 10000)) {
+  explicit Work(int count) : n(count), changes(std::min(count / 10, 10000)) {
     std::mt19937 rng(7);
     for (int i = 0; i < n; ++i) ids.push_back(static_cast<int>(rng() % 1000000000));
     for (int i = 0; i < n; ++i) readOrder.push_back(i);
