@@ -362,9 +362,6 @@ std::string Fixed2(float value, int width) {
 }
 std::string Repeat(char c, int n) { return std::string(static_cast<std::size_t>(std::max(n, 0)), c); }
 
-// A line of texts joined by one blank each (wrapped by the message module).
-void Line(std::initializer_list<std::string_view> texts) { FatigueLine(texts); }
-
 bool HotspotRun() { return PaddedTrim(FatigueState().areas.T(runtxt::kRunKind)) == "HOTSPOT"; }
 
 // The run name left-adjusted and trimmed.
@@ -388,7 +385,7 @@ int RunItems() {
 
 void StopHeading(const std::string& name) {
   MSGPUT(" ");
-  Line({"STOP OF EXECUTION !!!!   Run:", name});
+  MsgLine({"STOP OF EXECUTION !!!!   Run:", name});
   MSGPUT(Repeat('=', 29 + static_cast<int>(name.size()) + 1));
 }
 
@@ -397,15 +394,15 @@ void PreStopReport(const std::string& name, int n) {
   const bool hot = HotspotRun();
   StopHeading(name);
   if (hot) {
-    Line({"Capacity of the data base is too small", "for saving results of all hotspots",
-          "included in the run. Reduce problem", "size and split the fatigue check into", "smaller runs."});
+    MsgLine({"Capacity of the data base is too small", "for saving results of all hotspots",
+             "included in the run. Reduce problem", "size and split the fatigue check into", "smaller runs."});
   } else {
-    Line({"Capacity of the data base is too small", "for saving results of all elements",
-          "included in the run. Reduce problem", "size and split the fatigue check into", "smaller runs."});
-    Line({"Dir. 3- 4 exceed 100% ==> Reduce the", "number of elements."});
-    Line({"Dir. 5-10 exceed 100% ==> Reduce the", "number of elements or sea states."});
-    Line({"The number of sea states is reduced by", "reducing the number of scatter diagram",
-          "points or wave directions of the run."});
+    MsgLine({"Capacity of the data base is too small", "for saving results of all elements",
+             "included in the run. Reduce problem", "size and split the fatigue check into", "smaller runs."});
+    MsgLine({"Dir. 3- 4 exceed 100% ==> Reduce the", "number of elements."});
+    MsgLine({"Dir. 5-10 exceed 100% ==> Reduce the", "number of elements or sea states."});
+    MsgLine({"The number of sea states is reduced by", "reducing the number of scatter diagram",
+             "points or wave directions of the run."});
   }
   MSGUSE(0);
   MSGPUT(" ");
@@ -514,14 +511,14 @@ int Run(int n) {
   const bool hot = HotspotRun();
   StopHeading(RunName());
   if (hot) {
-    Line({"Capacity of the data base is too", "small for saving results of all", "hotspot to be analysed. Reduce",
-          "problem size and split the", "fatigue check into smaller runs."});
+    MsgLine({"Capacity of the data base is too", "small for saving results of all", "hotspot to be analysed. Reduce",
+             "problem size and split the", "fatigue check into smaller runs."});
   } else {
-    Line({"Capacity of the data base is too", "small for saving results of next", "element to be analysed. Reduce",
-          "problem size and split the", "fatigue check into smaller runs."});
+    MsgLine({"Capacity of the data base is too", "small for saving results of next", "element to be analysed. Reduce",
+             "problem size and split the", "fatigue check into smaller runs."});
   }
   MSGPUT(" ");
-  Line({"Utilization of database. Required", "saving space for Next Element:"});
+  MsgLine({"Utilization of database. Required", "saving space for Next Element:"});
   MSGPUT(Repeat('-', 34 + 30));
   MSGPUT(std::string("                Space       Space") + "       " + "Space       Space");
   MSGPUT(std::string("Directory   available        used") + "       " + " free    required");
@@ -553,7 +550,7 @@ int Utilisation(bool afterRun, int n) {
     if (d == 1) {
       MSGPUT(" ");
       if (afterRun) {
-        Line({"Utilization of database directories:", "Run", name});
+        MsgLine({"Utilization of database directories:", "Run", name});
         MSGPUT(Repeat('-', 36 + static_cast<int>(name.size()) + 5));
       } else {
         MSGPUT("Utilization of database directories:");
@@ -725,7 +722,7 @@ void KVPTIM(int CASE, int DONE, int ALL) {
       MSGPUT("Fatigue analysis process:");
       MSGPUT("-------------------------");
     } else {
-      Line({"Printing case", std::to_string(CASE), "to the VTF file:"});
+      MsgLine({"Printing case", std::to_string(CASE), "to the VTF file:"});
       MSGPUT("--------------------------------");
     }
     MSGPUT(Repeat(' ', 2 * m + 19) + "CPU time measurements (hours:min:sec)");

@@ -147,8 +147,8 @@ void CheckDirections(bool REPORT, int& STATUS) {
       s.PDIRAN.clear();
       s.PDIRPR.clear();
       s.directionCountAllocated = -1;
-      FatigueSay({" "}, 0);
-      FatigueSay({"Error in dynamic allocation of arrays. Subroutine", "Kvenvp"}, 2);
+      MsgSay({" "}, 0);
+      MsgSay({"Error in dynamic allocation of arrays. Subroutine", "Kvenvp"}, 2);
       STATUS = 2;
       return;
     }
@@ -251,11 +251,11 @@ void CheckDirections(bool REPORT, int& STATUS) {
   }
   if (!REPORT) return;
   if (s.NWADIR == 0) {
-    FatigueSay({"No wave directions with assigned probability."}, 2);
+    MsgSay({"No wave directions with assigned probability."}, 2);
     STATUS = -1;
   }
   if (s.NSEAST == 0) {
-    FatigueSay({"No wave statistics assigned."}, 2);
+    MsgSay({"No wave statistics assigned."}, 2);
     STATUS = -1;
   }
 }
@@ -298,13 +298,13 @@ void KVRUNF(int& STATUS) {
   STRMOD(name.span(), "Right");
 
   if (fatigueCheck != "STOCHASTIC") {
-    FatigueSay({"Cannot perform fatigue analysis by Korvel", "since fatigue check type has been set to",
-                fatigueCheck.trimmed()},
-               2);
+    MsgSay({"Cannot perform fatigue analysis by Korvel", "since fatigue check type has been set to",
+            fatigueCheck.trimmed()},
+           2);
     Refuse(STATUS, name);
     return;
   }
-  FatigueSay({" "}, 0);
+  MsgSay({" "}, 0);
   YSMREL();
   int iel = 0;
   KVESEL("        ", iel);
@@ -342,14 +342,14 @@ void KVRUNF(int& STATUS) {
   a.I(runint::kRunRecord) = JNOADR;
   KVRREC("PUT", run);
   if (a.I(runint::kRunRecord) < 1) {
-    FatigueSay({"The run record of the run could not be created."}, 2);
+    MsgSay({"The run record of the run could not be created."}, 2);
     Refuse(STATUS, name);
     return;
   }
   const bool hotspots = checkPoints == "HOTSPOTS";
   auto noElements = [&] {
-    FatigueSay({" "}, 0);
-    FatigueSay({"Cannot Execute Element Fatigue Check. No", "Elements have been selected !!!"}, 1);
+    MsgSay({" "}, 0);
+    MsgSay({"Cannot Execute Element Fatigue Check. No", "Elements have been selected !!!"}, 1);
     Refuse(STATUS, name);
   };
   if (!hotspots && selected == 0) {
@@ -369,7 +369,7 @@ void KVRUNF(int& STATUS) {
   } else if (s.NFWDIR > 1 && s.COSUSE && s.NFLGDR > 0) {
     DirectionSummaryStep();
   }
-  FatigueSay({"The type of fatigue check you selected is.......:", fatigueCheck.trimmed()}, 0);
+  MsgSay({"The type of fatigue check you selected is.......:", fatigueCheck.trimmed()}, 0);
   if (hotspots) {
     // A hot-spot run writes no viewer file as it goes.
     a.L(5) = false;
@@ -383,15 +383,15 @@ void KVRUNF(int& STATUS) {
     int active = 0;
     FatigueCountHotSpots(all, active);
     if (all < 1) {
-      FatigueSay({" "}, 0);
-      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
+      MsgSay({" "}, 0);
+      MsgSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
       Refuse(STATUS, name);
       return;
     }
     a.SetText(runtxt::kRunKind, "HOTSPOT ");
     if (active == 0) {
-      FatigueSay({" "}, 0);
-      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
+      MsgSay({" "}, 0);
+      MsgSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
       Refuse(STATUS, name);
       return;
     }

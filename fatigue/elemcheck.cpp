@@ -80,8 +80,8 @@ bool ReadElementList(int runRecord, int count, std::vector<int32_t>& list) {
     if (static_cast<int>(list.size()) != n) list.assign(static_cast<std::size_t>(n), 0);
   } catch (const std::bad_alloc&) {
     list.clear();
-    FatigueSay({" "}, 0);
-    FatigueSay({"Error in dynamic allocation of arrays. Subroutine", "Kvfatc"}, 2);
+    MsgSay({" "}, 0);
+    MsgSay({"Error in dynamic allocation of arrays. Subroutine", "Kvfatc"}, 2);
     return false;
   }
   if (n > 0) {
@@ -112,8 +112,8 @@ std::array<float, 3> KvElementKFactors(int iarec) {
 int KvEndOfCheck(std::string_view kind, UseAccumulators& acc, std::string_view runName) {
   RunAreas& a = FatigueState().areas;
   a.SetText(runtxt::kRunPhase, "POS");
-  FatigueSay({" "}, 0);
-  FatigueSay({"Fatigue check completed - Sorting Results.......: Please Wait"}, 0);
+  MsgSay({" "}, 0);
+  MsgSay({"Fatigue check completed - Sorting Results.......: Please Wait"}, 0);
   KVRWST(kind, a.I(runint::kRunRecord), acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
 
   int status = 0;
@@ -124,8 +124,8 @@ int KvEndOfCheck(std::string_view kind, UseAccumulators& acc, std::string_view r
       // The dump was printed element by element during the run.
       int st = 0;
       KvCloseDumpFiles(st);
-      FatigueSay({" "}, 0);
-      FatigueSay({"Dump print of fatigue results for run", runName, "completed"}, 0);
+      MsgSay({" "}, 0);
+      MsgSay({"Dump print of fatigue results for run", runName, "completed"}, 0);
     }
     a.L(runlog::kDumpRequested) = false;
   }

@@ -99,23 +99,6 @@ YxField FatigueField(int dir, std::string_view name) {
   return f;
 }
 
-void FatigueLine(std::initializer_list<std::string_view> texts) {
-  bool first = true;
-  for (std::string_view t : texts) {
-    if (first) {
-      MSGPUT(t);
-    } else {
-      MSGADD(1, t);
-    }
-    first = false;
-  }
-}
-
-void FatigueSay(std::initializer_list<std::string_view> texts, int severity) {
-  FatigueLine(texts);
-  MSGUSE(severity);
-}
-
 void FatigueCountHotSpots(int& all, int& active) {
   all = -1;
   active = 0;

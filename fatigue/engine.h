@@ -87,14 +87,6 @@ void ResetFatigueEngineState();
 // an unresolved name is tried again on the next call.
 YxField FatigueField(int dir, std::string_view name);
 
-// Puts TEXTS into the message buffer as one message, joined by one blank
-// each (wrapped by the message module), without issuing it.
-void FatigueLine(std::initializer_list<std::string_view> texts);
-
-// One message: the first text starts the line, each further text follows
-// after one blank; issued with SEVERITY.
-void FatigueSay(std::initializer_list<std::string_view> texts, int severity);
-
 // Numbers of HOT records and of those whose HOT.STA is "ACTIVE"; ALL is -1
 // when the hot-spot fields do not resolve. The caller's directory is current
 // again afterwards.

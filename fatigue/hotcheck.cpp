@@ -87,8 +87,8 @@ void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
   int count = 0;
   if (st == 0 && nme.ok) QBNREC(nme.tab, count);
   if (count < 1 || !sta.ok || !elh.ok || !eli.ok || !elj.ok || !mem.ok) {
-    FatigueSay({" "}, 0);
-    FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "NO Hotpots are present!!!"}, 1);
+    MsgSay({" "}, 0);
+    MsgSay({"Cannot Execute Hotspot Fatigue Check.", "NO Hotpots are present!!!"}, 1);
     STATUS = -1;
     IAREC = -1;
     return back();
@@ -101,8 +101,8 @@ void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
       if (Text12(sta.tab, r, sta.fld) == "ACTIVE") ++active;
     }
     if (active == 0) {
-      FatigueSay({" "}, 0);
-      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "NO Hotpots are active!!!"}, 1);
+      MsgSay({" "}, 0);
+      MsgSay({"Cannot Execute Hotspot Fatigue Check.", "NO Hotpots are active!!!"}, 1);
       STATUS = -1;
       return back();
     }

@@ -134,14 +134,14 @@ void TooLong(const Chars<8>& name, const Chars<72>& text, int status) {
 bool ReadOk(int status, const Chars<8>& name, const Chars<72>& text) {
   if (status == 0) return true;
   if (status == 1) {
-    FatigueSay({"Run Name must be specified"}, 1);
+    MsgSay({"Run Name must be specified"}, 1);
   } else if (status == -4) {
     TooLong(name, text, status);
   } else {
     Chars<12> st;
     int n = 0;
     ITOCHR(status, "Left", st.span(), 12, n);
-    FatigueSay({"KVRUNC Error from Wendix, STATUS:", st.trimmed()}, 3);
+    MsgSay({"KVRUNC Error from Wendix, STATUS:", st.trimmed()}, 3);
   }
   return false;
 }
@@ -168,10 +168,10 @@ bool Accept(Chars<8>& name) {
   STRMOD(name.span(), "Right");
   // Left- and right-adjusted names are one name.
   if (FindRun(name) != JNOADR) {
-    FatigueSay({" "}, 0);
-    FatigueSay({"The run name", LeftTrimmed(name.view()), "already exists and cannot be used!",
-                "To see names of executed runs, use command:", "PRINT RUN or PRINT RUN-OVERVIEW RUNS"},
-               1);
+    MsgSay({" "}, 0);
+    MsgSay({"The run name", LeftTrimmed(name.view()), "already exists and cannot be used!",
+            "To see names of executed runs, use command:", "PRINT RUN or PRINT RUN-OVERVIEW RUNS"},
+           1);
     return false;
   }
   XSGTXT("Txt", text.span(), st);
@@ -189,7 +189,7 @@ bool Accept(Chars<8>& name) {
     int32_t selected = 0;
     HBGEIC("ELEMENTS SO FAR", selected);
     if (selected == 0) {
-      FatigueSay({"Cannot Execute Element Fatigue Check.", "No Elements have been selected !!!"}, 1);
+      MsgSay({"Cannot Execute Element Fatigue Check.", "No Elements have been selected !!!"}, 1);
       return false;
     }
     XSGALT("SavResEle", answer.span(), st);
@@ -201,11 +201,11 @@ bool Accept(Chars<8>& name) {
     int all = 0, active = 0;
     FatigueCountHotSpots(all, active);
     if (all < 1) {
-      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
+      MsgSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
       return false;
     }
     if (active == 0) {
-      FatigueSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
+      MsgSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
       return false;
     }
     s.elementCheck = false;
@@ -281,7 +281,7 @@ void KVRUNC(std::string_view ACTION, int& STATUS) {
   const bool update = ActionIs(ACTION, "Run+Fat+Upd");
   if (ActionIs(ACTION, "Run+Acc")) return;
   if (!accept && !update) {
-    FatigueSay({"KVRUNC Action not implemented:", ActionText(ACTION)}, 1);
+    MsgSay({"KVRUNC Action not implemented:", ActionText(ACTION)}, 1);
     STATUS = 1;
     return;
   }

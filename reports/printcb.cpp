@@ -57,21 +57,11 @@ class DirectoryKept {
   int saved_ = 0;
 };
 
-void Say(std::initializer_list<std::string_view> texts, int severity) {
-  bool first = true;
-  for (std::string_view t : texts) {
-    if (first) MSGPUT(t);
-    else MSGADD(1, t);
-    first = false;
-  }
-  MSGUSE(severity);
-}
-
 void InterfaceError(int status) {
   Chars<72> t;
   int lout = 0;
   ITOCHR(status, "Left", t.span(), 72, lout);
-  Say({"KVPRIU Error from Wendix  STATUS:", t.trimmed()}, 2);
+  MsgSay({"KVPRIU Error from Wendix  STATUS:", t.trimmed()}, 2);
 }
 
 // The overview codes and their section flags.
@@ -132,7 +122,7 @@ void ResultPrint(std::string_view action, int& STATUS) {
   int nrun = 0;
   QBNREC(nam.tab, nrun);
   if (nrun == 0) {
-    Say({"Print of fatigue check results:", "Run name list is empty"}, 2);
+    MsgSay({"Print of fatigue check results:", "Run name list is empty"}, 2);
     STATUS = 1;
     return;
   }
@@ -223,9 +213,9 @@ void ResultPrint(std::string_view action, int& STATUS) {
     if (ActionIs(action, "Pri+Ucf+Acc")) {
       MSGPUT(" ");
       MSGUSE(0);
-      Say({"You have requested a print of", run.ctype.trimmed(),
-           "check results. Please use command:", "PRINT FATIGUE-CHECK-RESULTS."},
-          0);
+      MsgSay({"You have requested a print of", run.ctype.trimmed(),
+              "check results. Please use command:", "PRINT FATIGUE-CHECK-RESULTS."},
+             0);
       STATUS = 1;
       return;
     }
@@ -341,7 +331,7 @@ void DialogUpdate(std::string_view action, int& STATUS) {
   if (name.trimmed().empty()) {
     QBADAD(nam.tab, JALLPV, iarec);
     if (iarec < 1) {
-      Say({"No Fatigue Check Results exist."}, 1);
+      MsgSay({"No Fatigue Check Results exist."}, 1);
       return;
     }
     int n = 8;
@@ -396,7 +386,7 @@ void DialogUpdate(std::string_view action, int& STATUS) {
   try {
     ints.assign(kRunInts + 1, 0);
   } catch (const std::bad_alloc&) {
-    Say({"/KVSLT/ ERROR IN MEMORY ALLOCATION"}, 2);
+    MsgSay({"/KVSLT/ ERROR IN MEMORY ALLOCATION"}, 2);
     MSGPUT(" ");
     MSGUSE(2);
     STATUS = 1;
@@ -441,9 +431,9 @@ void KVPRIU(std::string_view ACTION, int& STATUS) {
   // The results file must have been transferred: directory 2 exists.
   RSSELD(2, st);
   if (st != 0) {
-    Say({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
-         "FILE OPEN and FILE TRANSFER to read .VKB file."},
-        2);
+    MsgSay({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
+            "FILE OPEN and FILE TRANSFER to read .VKB file."},
+           2);
     STATUS = 1;
     return;
   }
@@ -466,9 +456,9 @@ void KVPRIU(std::string_view ACTION, int& STATUS) {
     OverviewPrint(action, STATUS);
   } else if (action.substr(0, std::min<std::size_t>(7, action.size())) == "Pri+Run") {
     KVPRRU(STATUS);
-    if (STATUS == 0) Say({"Print Run finished"}, 0);
+    if (STATUS == 0) MsgSay({"Print Run finished"}, 0);
   } else {
-    Say({"Callback to S/R KVPRIU is illegal. Action code:", action}, 3);
+    MsgSay({"Callback to S/R KVPRIU is illegal. Action code:", action}, 3);
     STATUS = 1;
   }
 }

@@ -28,16 +28,6 @@ constexpr int kPartResultsSaved = 10;
 // Most saved logicals read from a run record.
 constexpr int kMaxLogicals = 100;
 
-void Say(std::initializer_list<std::string_view> texts, int severity) {
-  bool first = true;
-  for (std::string_view t : texts) {
-    if (first) MSGPUT(t);
-    else MSGADD(1, t);
-    first = false;
-  }
-  MSGUSE(severity);
-}
-
 // A free line of at most 72 characters; true when the user stopped the
 // output.
 bool Put(int tab, std::string_view line) {
@@ -81,9 +71,9 @@ void KVPRRN(int& STATUS) {
   RSCURD(saved);
   RSSELD(2, st);
   if (st != 0) {
-    Say({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
-         "FILE OPEN and FILE TRANSFER to read .VKB file."},
-        2);
+    MsgSay({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
+            "FILE OPEN and FILE TRANSFER to read .VKB file."},
+           2);
     if (saved > 0) RSSELD(saved, st);
     STATUS = 1;
     return;
@@ -119,9 +109,9 @@ void KVPRRN(int& STATUS) {
     Put(tab, "* No runs are executed or all runs are deleted.");
     MSGPUT(" ");
     MSGUSE(0);
-    Say({"No Runs exist. To perform a fatigue check,", "use command: RUN FATIGUE-CHECK and then select",
-         "the type of check to be executed."},
-        1);
+    MsgSay({"No Runs exist. To perform a fatigue check,", "use command: RUN FATIGUE-CHECK and then select",
+            "the type of check to be executed."},
+           1);
     return;
   }
   if (Put(tab, "Current selection of executed Runs") || Put(tab, "**********************************") || Put(tab, " "))

@@ -30,21 +30,6 @@ constexpr int kMaxComponents = 10;
 constexpr std::string_view kCodes = "Sp1SeqSxxSyySzzSxySzxSyzSp2Sp3";
 constexpr std::string_view kAlternativeCodes = "S1pSqeSxxSyySzzSyxSzxSyzS2pS3p";
 
-// One message line: the first text starts it, each further one follows
-// after a blank.
-void Say(std::initializer_list<std::string_view> texts, int severity) {
-  bool first = true;
-  for (std::string_view t : texts) {
-    if (first) {
-      MSGPUT(t);
-    } else {
-      MSGADD(1, t);
-    }
-    first = false;
-  }
-  MSGUSE(severity);
-}
-
 // The chosen alternative of IDENT; empty when it cannot be read.
 std::string Alternative(std::string_view ident) {
   Chars<32> text;
@@ -249,7 +234,7 @@ void AcceptLevels(const LevelKind& k, int& STATUS) {
     return;
   }
   if (xs == 1) {
-    Say({k.title, "No values have been specified."}, 0);
+    MsgSay({k.title, "No values have been specified."}, 0);
     StoreLevels(k, {});
     ModeFlag(k) = false;
     RsLog(rslog::kLongTerm) = false;
@@ -286,7 +271,7 @@ void AcceptLevels(const LevelKind& k, int& STATUS) {
     if (!seen) {
       distinct.push_back(v);
     } else if (!dropped) {
-      Say({k.title, k.different, "must be different. Equal", "values are discarded"}, 0);
+      MsgSay({k.title, k.different, "must be different. Equal", "values are discarded"}, 0);
       dropped = said = true;
     }
   }
@@ -301,7 +286,7 @@ void AcceptLevels(const LevelKind& k, int& STATUS) {
     }
   }
   if (exchanged) {
-    Say({k.title, k.sorted, "been sorted in increasing order."}, 0);
+    MsgSay({k.title, k.sorted, "been sorted in increasing order."}, 0);
     said = true;
   }
   // Only the leading positive values count.
@@ -380,7 +365,7 @@ void AcceptStress() {
   int xs = 0;
   XSGTVC("DefLngTrmStrInp", texts, kMaxComponents, got, xs, 3);
   if ((xs != 0 && xs != -3) || got < 1) {
-    Say({"Define Long Term Stress:", "No stress component is selected.", "Default component Sp1 is applied."}, 0);
+    MsgSay({"Define Long Term Stress:", "No stress component is selected.", "Default component Sp1 is applied."}, 0);
     RsInt(rsint::kComponentCount) = 1;
     RsInt(rsint::kComponentCount + 1) = 1;
     RsSetText(rstxt::kComponentCodes, "Sp1");
@@ -418,8 +403,8 @@ void CheckStatic(int chosen, int& STATUS) {
   std::array<int32_t, 3> iref{};
   GNRC73("RDRESREF", nrec, iref, nref, ierr);
   if (nrec <= 0 || ierr != 0) {
-    Say({" "}, 0);
-    Say({"No RDRESREF cards found on the interface", " file."}, 2);
+    MsgSay({" "}, 0);
+    MsgSay({"No RDRESREF cards found on the interface", " file."}, 2);
     RsLog(rslog::kStatic) = false;
     STATUS = 1;
     return;
@@ -433,8 +418,8 @@ void CheckStatic(int chosen, int& STATUS) {
   for (int i = 1; i <= nrec; ++i) {
     int nw = 0;
     if (!YxRecordDelivered(YxReadRecord("RDRESREF", i, rec, nw))) {
-      Say({" "}, 0);
-      Say({"Error reading result case", "information from RDRESREF cards in", "subroutine Kvdfpa."}, 2);
+      MsgSay({" "}, 0);
+      MsgSay({"Error reading result case", "information from RDRESREF cards in", "subroutine Kvdfpa."}, 2);
       RsLog(rslog::kStatic) = false;
       STATUS = 1;
       return;
@@ -447,8 +432,8 @@ void CheckStatic(int chosen, int& STATUS) {
   }
   if (statics.empty()) {
     RsLog(rslog::kStatic) = false;
-    Say({" "}, 0);
-    Say({"Command DEFINE STATIC-LOAD-CASE:", "The interface file does not contain", "static load cases."}, 1);
+    MsgSay({" "}, 0);
+    MsgSay({"Command DEFINE STATIC-LOAD-CASE:", "The interface file does not contain", "static load cases."}, 1);
     STATUS = 1;
     return;
   }

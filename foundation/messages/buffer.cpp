@@ -258,6 +258,23 @@ void MSGADD(int NBLANK, std::string_view TEXT) {
   MSGPUT(text.substr(static_cast<std::size_t>(cut)));
 }
 
+void MsgLine(std::initializer_list<std::string_view> texts) {
+  bool first = true;
+  for (std::string_view t : texts) {
+    if (first) {
+      MSGPUT(t);
+    } else {
+      MSGADD(1, t);
+    }
+    first = false;
+  }
+}
+
+void MsgSay(std::initializer_list<std::string_view> texts, int severity) {
+  MsgLine(texts);
+  MSGUSE(severity);
+}
+
 void MSGADI(int NBLANK, int32_t IVAL) {
   MSGICK(1);
   char text[32];

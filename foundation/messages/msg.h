@@ -16,6 +16,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string_view>
 
@@ -98,6 +99,12 @@ void MsgAddInt(int nblank, int value);
 // kind: 0 information (below IWAR), 1 warning (below IERR), 2 error, 110
 // question, plus 100 for a box. A message of a suppressed level is dropped.
 void MSGUSE(int ISEV);
+
+// One message of TEXTS: the first text starts it, each further text follows
+// after one blank (wrapped as MSGADD wraps). MsgLine leaves it in the
+// buffer; MsgSay issues it with SEVERITY.
+void MsgLine(std::initializer_list<std::string_view> texts);
+void MsgSay(std::initializer_list<std::string_view> texts, int severity);
 
 // Level suppression: "OFF" raises the counters of severities 0 to LEVEL,
 // "ON" lowers them again (an unbalanced "ON" is reported), "RESET" clears

@@ -23,16 +23,6 @@ namespace {
 constexpr int kBothSides = 44;
 }  // namespace
 
-void Say(std::initializer_list<std::string_view> texts, int severity) {
-  bool first = true;
-  for (std::string_view t : texts) {
-    if (first) MSGPUT(t);
-    else MSGADD(1, t);
-    first = false;
-  }
-  MSGUSE(severity);
-}
-
 void BlankLine() {
   MSGPUT(" ");
   MSGUSE(0);

@@ -13,9 +13,6 @@
 
 namespace korvel::hscmd {
 
-// One message: the first text starts the line, each further one is
-// appended after one blank (wrapped at a blank when the line is full).
-void Say(std::initializer_list<std::string_view> texts, int severity);
 // A one-blank line issued by itself (severity 0).
 void BlankLine();
 // ROUTINE + "Error from Wendix  STATUS:" with the status in an 8-wide

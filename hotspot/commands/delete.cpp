@@ -29,7 +29,6 @@ namespace korvel {
 namespace {
 
 using hscmd::BlankLine;
-using hscmd::Say;
 
 struct DeleteState {
   bool firstWeld = true;
@@ -88,13 +87,13 @@ void DeleteHotSpots(int& STATUS) {
   int n = 0, st = 0;
   KVLATT("AHt", n, st);
   if (n == 0) {
-    Say({"Delete Hotspot:", "Hotspot name list is empty"}, 2);
+    MsgSay({"Delete Hotspot:", "Hotspot name list is empty"}, 2);
     STATUS = 1;
     return;
   }
   const std::vector<std::string> names = Chosen("HotNam", n, 12, st);
   if ((st < 0 && st != -3 && st != -5) || names.empty()) {
-    Say({"Delete Hotspot: Erroneous input.", "Have you selected a Hotspot from list?"}, 2);
+    MsgSay({"Delete Hotspot: Erroneous input.", "Have you selected a Hotspot from list?"}, 2);
     STATUS = 1;
     return;
   }
@@ -134,7 +133,7 @@ void DeleteHotSpots(int& STATUS) {
     QBDELR(nme.tab, hot);
     XSPINT("AllHot", 1, st);
     XSPINT("HotLst", 1, st);
-    Say({"Hotspot", name, "deleted."}, 0);
+    MsgSay({"Hotspot", name, "deleted."}, 0);
   }
 }
 
@@ -142,13 +141,13 @@ void DeleteRuns(int& STATUS) {
   int n = 0, st = 0;
   KVLRNS("Exe", n, st);
   if (n == 0) {
-    Say({"Delete executed Run:", "Run name list is empty"}, 2);
+    MsgSay({"Delete executed Run:", "Run name list is empty"}, 2);
     STATUS = 1;
     return;
   }
   const std::vector<std::string> names = Chosen("RunNam", n, 8, st);
   if ((st < 0 && st != -3 && st != -5) || names.empty()) {
-    Say({"Delete Run: Erroneous input.", "Have you selected a Run Name from list?"}, 2);
+    MsgSay({"Delete Run: Erroneous input.", "Have you selected a Run Name from list?"}, 2);
     STATUS = 1;
     return;
   }
@@ -174,7 +173,7 @@ void DeleteRuns(int& STATUS) {
     int dst = 0;
     KVDRUN(key.view(), dst);
     XSPINT("ExeRuns", 1, st);
-    Say({"Run", shown, "deleted"}, 0);
+    MsgSay({"Run", shown, "deleted"}, 0);
     KVRCAP("del", dst);
     RSSELD(2, dst);
   }
@@ -198,7 +197,7 @@ void WeldUpdate(int& STATUS) {
   int n = 0;
   if (nme.ok) QBNREC(nme.tab, n);
   if (n == 0) {
-    Say({"No Weld Normal Lines exist."}, 1);
+    MsgSay({"No Weld Normal Lines exist."}, 1);
     STATUS = 1;
   }
 }
@@ -213,13 +212,13 @@ void DeleteLines(int& STATUS) {
   int n = 0, st = 0;
   KVLATT("AWn", n, st);
   if (n == 0) {
-    Say({"Delete Weld Normal Line:", "Name list is empty"}, 2);
+    MsgSay({"Delete Weld Normal Line:", "Name list is empty"}, 2);
     STATUS = 1;
     return;
   }
   const std::vector<std::string> names = Chosen("WNLNam", n, 12, st);
   if ((st != 0 && st != -3 && st != -5) || names.empty()) {
-    Say({"Delete Weld Normal Line:", "No name selected or erroneous name"}, 2);
+    MsgSay({"Delete Weld Normal Line:", "No name selected or erroneous name"}, 2);
     STATUS = 1;
     return;
   }
@@ -244,7 +243,7 @@ void DeleteLines(int& STATUS) {
     QBDELR(nme.tab, line);
     XSPINT("AllWNLine", 1, st);
     XSPINT("WNLine", 1, st);
-    Say({"Weld Normal Line", key.trimmed(), "and its assignments deleted."}, 0);
+    MsgSay({"Weld Normal Line", key.trimmed(), "and its assignments deleted."}, 0);
     ClearLinks("MEM.WNL", line);
     ClearLinks("HOT.WNL", line);
   }
@@ -270,20 +269,21 @@ void DeleteElementAssignments(int& STATUS) {
   if (members.empty()) {
     STATUS = 1;
     BlankLine();
-    if (left.trimmed().empty()) Say({"Element selected does not exists."}, 1);
-    else if (left == "DEFAULT") Say({"Current element selection is empty."}, 1);
-    else Say({"Element", left.trimmed(), "does not exists."}, 1);
+    if (left.trimmed().empty()) MsgSay({"Element selected does not exists."}, 1);
+    else if (left == "DEFAULT") MsgSay({"Current element selection is empty."}, 1);
+    else MsgSay({"Element", left.trimmed(), "does not exists."}, 1);
     return;
   }
   const YxField wnl = hscmd::Field("MEM.WNL");
   for (int m : members) hscmd::PutInt(wnl, m, 0);
   if (members.size() == 1) {
-    Say({"The assignment of Weld Normal Line", "to element",
-         hscmd::Trimmed(hscmd::GetText(hscmd::Field("MEM.NAM"), members[0], 8)), "is deleted.",
-         "Use 'Show' button to see", "current assignments."},
-        0);
+    MsgSay({"The assignment of Weld Normal Line", "to element",
+            hscmd::Trimmed(hscmd::GetText(hscmd::Field("MEM.NAM"), members[0], 8)), "is deleted.",
+            "Use 'Show' button to see", "current assignments."},
+           0);
   } else {
-    Say({"The assigments of Weld Normal Line", "to current selection of", hscmd::Int(static_cast<int>(members.size())),
+    MsgSay(
+        {"The assigments of Weld Normal Line", "to current selection of", hscmd::Int(static_cast<int>(members.size())),
          "elements are deleted.", "Use 'Show' button to see", "current assignments."},
         0);
   }
@@ -294,7 +294,7 @@ void DeleteHotSpotAssignments(int& STATUS) {
   const std::vector<int> hots = Records(nme);
   if (hots.empty()) {
     BlankLine();
-    Say({"No hotspot is created. Input", "ignored."}, 1);
+    MsgSay({"No hotspot is created. Input", "ignored."}, 1);
     return;
   }
   int st = 0;
@@ -318,7 +318,7 @@ void DeleteHotSpotAssignments(int& STATUS) {
     const int hot = hscmd::FindHotSpot(chosen);
     if (hot < 1) {
       BlankLine();
-      Say({"Hotspot", hscmd::HotKey(chosen).trimmed(), "does not exists. Input name", "ignored."}, 1);
+      MsgSay({"Hotspot", hscmd::HotKey(chosen).trimmed(), "does not exists. Input name", "ignored."}, 1);
       continue;
     }
     hscmd::PutInt(wnl, hot, 0);
@@ -326,13 +326,13 @@ void DeleteHotSpotAssignments(int& STATUS) {
     last = hscmd::Trimmed(hscmd::GetText(nme, hot, 12));
   }
   if (cleared == 1) {
-    Say({"The assignment of Weld Normal", "Line to hotspot", last, "is deleted.", "Use 'Show' button to see",
-         "current assignments."},
-        0);
+    MsgSay({"The assignment of Weld Normal", "Line to hotspot", last, "is deleted.", "Use 'Show' button to see",
+            "current assignments."},
+           0);
   } else if (cleared > 1) {
-    Say({"The assigments of Weld Normal", "Line to", hscmd::Int(cleared), "selected hotspots are deleted.",
-         "Use 'Show' button to see", "current assignments."},
-        0);
+    MsgSay({"The assigments of Weld Normal", "Line to", hscmd::Int(cleared), "selected hotspots are deleted.",
+            "Use 'Show' button to see", "current assignments."},
+           0);
   }
 }
 
@@ -349,9 +349,9 @@ void DeleteAssignments(int& STATUS) {
     hscmd::SetWeldNormalSwitch(false);
     ClearLinks("MEM.WNL", 0);
     ClearLinks("HOT.WNL", 0);
-    Say({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",
-         "Use 'Show' button to check current", "assignments."},
-        0);
+    MsgSay({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",
+            "Use 'Show' button to check current", "assignments."},
+           0);
   } else if (kind == "Element") {
     DeleteElementAssignments(STATUS);
   } else if (kind == "Hotspot") {
@@ -399,7 +399,7 @@ void KVDELU(std::string_view ACTION, int& STATUS) {
     int st = 0;
     XSPTXT("MemNam", " DEFAULT", st);
     if (st != 0) {
-      Say({"KVDELU Error from QB"}, 2);
+      MsgSay({"KVDELU Error from QB"}, 2);
       STATUS = 1;
     }
   } else if (action == "Del+Wld+Acc") {

@@ -32,7 +32,6 @@
 namespace korvel {
 namespace {
 
-using hscmd::Say;
 
 // What the callback keeps from call to call: the last located points (H,
 // I, J and the auxiliary point), their element coordinate kinds, the
@@ -584,7 +583,7 @@ bool StoreHotSpot(int& STATUS) {
   int hot = JNOADR;
   if (nme.ok) QBRECN(nme.tab, hot, st);
   if (!nme.ok || st != 0 || hot < 1) {
-    Say({"!!! The hotspot could not be stored in the database.", "Nothing is saved."}, 2);
+    MsgSay({"!!! The hotspot could not be stored in the database.", "Nothing is saved."}, 2);
     STATUS = 1;
     return false;
   }
@@ -654,7 +653,7 @@ void HotAccept(std::string_view word, int& STATUS) {
     return;
   }
   if (st == 1 || name.trimmed().empty()) {
-    Say({"!!! No Hotspot name. Enter name."}, 0);
+    MsgSay({"!!! No Hotspot name. Enter name."}, 0);
     STATUS = 1;
     FinalReport(STATUS, "");
     return;
@@ -686,22 +685,22 @@ void HotAccept(std::string_view word, int& STATUS) {
   if (hot > 0) {
     if (word == "Exclude") {
       hscmd::PutText(sta, hot, "INACTIVE", 12);
-      Say({"Hotspot", name.trimmed(), "is made inactive"}, 0);
+      MsgSay({"Hotspot", name.trimmed(), "is made inactive"}, 0);
     } else if (word == "Only") {
       ActivateOnly(hot);
-      Say({"All hotspots except hotspot", name.trimmed(), "are made inactive"}, 0);
+      MsgSay({"All hotspots except hotspot", name.trimmed(), "are made inactive"}, 0);
     } else if (hscmd::Trimmed(hscmd::GetText(sta, hot, 12)) != "ACTIVE") {
       hscmd::PutText(sta, hot, "ACTIVE", 12);
-      Say({"Hotspot", name.trimmed(), "is inactive but is made active again", "with the same data."}, 0);
+      MsgSay({"Hotspot", name.trimmed(), "is inactive but is made active again", "with the same data."}, 0);
     } else {
-      Say({"!!! Hotspot", name.trimmed(), "exists and is active. Change hotspot", "name!"}, 0);
+      MsgSay({"!!! Hotspot", name.trimmed(), "exists and is active. Change hotspot", "name!"}, 0);
       STATUS = 1;
     }
     FinalReport(STATUS, name.view());
     return;
   }
   if (word == "Exclude") {
-    Say({"!!! No Hotspots exist. Action \"Exclude\"", "is ignored."}, 0);
+    MsgSay({"!!! No Hotspots exist. Action \"Exclude\"", "is ignored."}, 0);
     STATUS = 1;
     FinalReport(STATUS, name.view());
     return;
@@ -715,7 +714,7 @@ void HotAccept(std::string_view word, int& STATUS) {
   }
   if (word == "Only" && count > 0) {
     ActivateOnly(JNOADR);
-    Say({"All hotspots except hotspot", name.trimmed(), "are made inactive"}, 0);
+    MsgSay({"All hotspots except hotspot", name.trimmed(), "are made inactive"}, 0);
   }
   StoreHotSpot(STATUS);
   FinalReport(STATUS, name.view());

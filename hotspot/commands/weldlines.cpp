@@ -30,7 +30,6 @@ namespace korvel {
 namespace {
 
 using hscmd::BlankLine;
-using hscmd::Say;
 
 struct WeldLineState {
   Chars<132> description{"None"};
@@ -125,7 +124,7 @@ void Closing(int status) {
 
 void Refuse(std::initializer_list<std::string_view> texts, int& STATUS) {
   BlankLine();
-  Say(texts, 1);
+  MsgSay(texts, 1);
   STATUS = 1;
 }
 
@@ -368,20 +367,21 @@ void CreateAccept(std::string_view action, int& STATUS) {
   if (line > 0) {
     if (exclude) {
       hscmd::PutText(sta, line, "INACTIVE", 12);
-      Say({"!! WN line", name.trimmed(), "is made inactive.", "To delete line use DELETE command."}, 0);
+      MsgSay({"!! WN line", name.trimmed(), "is made inactive.", "To delete line use DELETE command."}, 0);
       BlankLine();
     } else if (only) {
       for (int r : Records(sta)) hscmd::PutText(sta, r, r == line ? "ACTIVE" : "INACTIVE", 12);
-      Say({"!! All WN lines except", name.trimmed(), "are made inactive.", "To delete lines use DELETE command."}, 0);
+      MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "To delete lines use DELETE command."},
+             0);
       BlankLine();
     } else if (include) {
       if (hscmd::Trimmed(hscmd::GetText(sta, line, 12)) == "ACTIVE") {
-        Say({"!! WN line", name.trimmed(), "exists. Change name!"}, 0);
+        MsgSay({"!! WN line", name.trimmed(), "exists. Change name!"}, 0);
         BlankLine();
         STATUS = 1;
       } else {
         hscmd::PutText(sta, line, "ACTIVE", 12);
-        Say({"!! WN line", name.trimmed(), "is made active again with original", "data:"}, 0);
+        MsgSay({"!! WN line", name.trimmed(), "is made active again with original", "data:"}, 0);
         BlankLine();
         PrintLine(line);
       }
@@ -405,9 +405,9 @@ void CreateAccept(std::string_view action, int& STATUS) {
   Chars<132> text;
   XSGTXT("WnlTxt", text.span(), st);
   if (st == -4) {
-    Say({"Text too long. Text is truncated."}, 2);
+    MsgSay({"Text too long. Text is truncated."}, 2);
   } else if (st != 0) {
-    Say({"Undefined or too long text.", "Text put to 'None'."}, 2);
+    MsgSay({"Undefined or too long text.", "Text put to 'None'."}, 2);
     text = Chars<132>("None");
   }
   s.description = text;
@@ -442,14 +442,14 @@ void CreateAccept(std::string_view action, int& STATUS) {
   // inactive, so that a refused line changes nothing.
   if (only && count > 0) {
     for (int r : Records(sta)) hscmd::PutText(sta, r, "INACTIVE", 12);
-    Say({"!! All WN lines except", name.trimmed(), "are made inactive.", "Delete lines by DELETE command."}, 0);
+    MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "Delete lines by DELETE command."}, 0);
     BlankLine();
   }
   int iarec = JNOADR;
   st = 0;
   if (nme.ok) QBRECN(nme.tab, iarec, st);
   if (!nme.ok || st != 0 || iarec < 1) {
-    Say({"!! The WN line could not be stored in the database.", "Nothing is saved."}, 2);
+    MsgSay({"!! The WN line could not be stored in the database.", "Nothing is saved."}, 2);
     STATUS = 1;
     Closing(STATUS);
     return;
@@ -499,9 +499,9 @@ void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
   YXLADJ(left.span());
   if (members.empty()) {
     BlankLine();
-    if (left.trimmed().empty()) Say({"Element selected does not exists."}, 1);
-    else if (left == "DEFAULT") Say({"Current element selection is empty."}, 1);
-    else Say({"Element", left.trimmed(), "does not exists."}, 1);
+    if (left.trimmed().empty()) MsgSay({"Element selected does not exists."}, 1);
+    else if (left == "DEFAULT") MsgSay({"Current element selection is empty."}, 1);
+    else MsgSay({"Element", left.trimmed(), "does not exists."}, 1);
     STATUS = 1;
     return;
   }
@@ -512,11 +512,11 @@ void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
   hscmd::SetWeldNormalSwitch(true);
   if (members.size() == 1) {
     const std::string mem = hscmd::Trimmed(hscmd::GetText(hscmd::Field("MEM.NAM"), members[0], 8));
-    Say({"Assigment of", lineName.trimmed(), "to element", mem}, 0);
+    MsgSay({"Assigment of", lineName.trimmed(), "to element", mem}, 0);
   } else {
-    Say({lineName.trimmed(), "line assigned to", hscmd::Int(static_cast<int>(members.size())),
-         "elements in element set", left.trimmed()},
-        0);
+    MsgSay({lineName.trimmed(), "line assigned to", hscmd::Int(static_cast<int>(members.size())),
+            "elements in element set", left.trimmed()},
+           0);
   }
 }
 
@@ -526,7 +526,7 @@ void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
   ClearLinks("HOT.WNL", line);
   if (hots.empty()) {
     BlankLine();
-    Say({"Assign Weld Normal Lines to hotspots:", "Hotspot table is empty. Input ignored"}, 1);
+    MsgSay({"Assign Weld Normal Lines to hotspots:", "Hotspot table is empty. Input ignored"}, 1);
     return;
   }
   std::string names(hots.size() * 12, ' ');
@@ -534,13 +534,13 @@ void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
   int st = 0;
   XSGTVC("HotNam", std::span<char>(names.data(), names.size()), static_cast<int32_t>(hots.size()), got, st, 12);
   if (st < 0 && st != -3 && st != -5) {
-    Say({"Assignment of Weld Normal Line:", "No name selected or erroneous name."}, 2);
+    MsgSay({"Assignment of Weld Normal Line:", "No name selected or erroneous name."}, 2);
     STATUS = 1;
     return;
   }
   if (st == 1 || got <= 0) {
     BlankLine();
-    Say({"Assign Weld Normal Lines to hotspots:", "No hotspots have been selected.", "Input ignored."}, 1);
+    MsgSay({"Assign Weld Normal Lines to hotspots:", "No hotspots have been selected.", "Input ignored."}, 1);
     return;
   }
   int assigned = 0;
@@ -552,9 +552,9 @@ void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
     const int hot = hscmd::FindHotSpot(chosen);
     if (hot < 1) {
       BlankLine();
-      Say({"Assign Weld Normal Lines to hotspots:", "Hotspot", hscmd::HotKey(chosen).trimmed(),
-           "does not exists. Input name ignored"},
-          1);
+      MsgSay({"Assign Weld Normal Lines to hotspots:", "Hotspot", hscmd::HotKey(chosen).trimmed(),
+              "does not exists. Input name ignored"},
+             1);
       continue;
     }
     hscmd::PutInt(hwnl, hot, line);
@@ -562,9 +562,9 @@ void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
     ++assigned;
     last = hscmd::Trimmed(hscmd::GetText(hnme, hot, 12));
   }
-  if (assigned == 1) Say({"Weld Normal Line", lineName.trimmed(), "assigned to hotspot", last}, 0);
+  if (assigned == 1) MsgSay({"Weld Normal Line", lineName.trimmed(), "assigned to hotspot", last}, 0);
   else if (assigned > 1)
-    Say({"Weld Normal Line", lineName.trimmed(), "assigned to", hscmd::Int(assigned), "hotspots."}, 0);
+    MsgSay({"Weld Normal Line", lineName.trimmed(), "assigned to", hscmd::Int(assigned), "hotspots."}, 0);
 }
 
 void AssignAccept(int& STATUS) {
@@ -585,14 +585,14 @@ void AssignAccept(int& STATUS) {
   int n = 0;
   KVLATT("Wnl", n, st);
   if (n == 0) {
-    Say({"Assign Weld Normal Line:", "Name list is empty"}, 2);
+    MsgSay({"Assign Weld Normal Line:", "Name list is empty"}, 2);
     STATUS = 1;
     return;
   }
   Chars<12> name;
   XSGTXT("WnlNam", name.span(), st);
   if (st != 0) {
-    Say({"Assignment of Weld Normal Line:", "No name selected or erroneous name."}, 2);
+    MsgSay({"Assignment of Weld Normal Line:", "No name selected or erroneous name."}, 2);
     STATUS = 1;
     return;
   }
@@ -601,7 +601,7 @@ void AssignAccept(int& STATUS) {
   if (line < 1) {
     // Nothing may be written with an unknown line: the call stops here.
     BlankLine();
-    Say({"The weld normal line", name.trimmed(), "does not exits. Input ignored.", "Nothing is assigned."}, 1);
+    MsgSay({"The weld normal line", name.trimmed(), "does not exits. Input ignored.", "Nothing is assigned."}, 1);
     STATUS = 1;
     return;
   }
@@ -657,13 +657,13 @@ void KVWLDA(std::string_view ACTION, int& STATUS) {
       s.firstAssign = false;
       XSPTXT("MemNam", name.view(), st);
       if (st != 0) {
-        Say({"KVWLDA Error from QB"}, 2);
+        MsgSay({"KVWLDA Error from QB"}, 2);
         STATUS = 1;
       }
     } else if (action.find("Sel+Upd") != std::string::npos) {
       XSPTXT("MemNam", " DEFAULT", st);
       if (st != 0) {
-        Say({"KVWLDA Error from QB"}, 2);
+        MsgSay({"KVWLDA Error from QB"}, 2);
         STATUS = 1;
       }
     }
@@ -673,7 +673,7 @@ void KVWLDA(std::string_view ACTION, int& STATUS) {
     AssignAccept(STATUS);
     return;
   }
-  Say({"KVWLDA Action not implemented:", action}, 1);
+  MsgSay({"KVWLDA Action not implemented:", action}, 1);
   STATUS = 1;
 }
 
