@@ -32,7 +32,6 @@
 namespace korvel {
 namespace {
 
-
 // What the callback keeps from call to call: the last located points (H,
 // I, J and the auxiliary point), their element coordinate kinds, the
 // application states of the last element-type look-up and the hot spot
