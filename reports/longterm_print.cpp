@@ -1093,8 +1093,9 @@ void Accept(bool hotPrinter, int& STATUS) {
       ReportSay({" "}, 0);
       ReportSay({"Print long term response:"}, 1);
       MSGPUT("Run");
+      const std::string runText(LeftTrimmed(r.view()));
       for (std::string_view t :
-           {std::string_view(LeftTrimmed(r.view())), std::string_view("is a Hotspot fatigue check run."),
+           {std::string_view(runText), std::string_view("is a Hotspot fatigue check run."),
             std::string_view("Print of long term responses of"), std::string_view("hotspots are not yet implemented.")})
         MSGADD(1, t);
       MSGUSE(1);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <bit>
 #include <cmath>
 #include <string>
@@ -161,6 +162,13 @@ bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, in
 // at the end of the chain; false after "ERROR: from QBRECV".
 bool NewChunk(const VarIds& v, int field, int k, int idtab, int iarec, int idfld, Descriptor& d, bool entries,
               int32_t& chunk) {
+  // A damaged descriptor may hold any count: one that cannot grow is
+  // refused before a chunk is made.
+  const int64_t grown = static_cast<int64_t>(d[4]) + (entries ? 1 : k);
+  if (d[4] < 0 || grown > INT32_MAX) {
+    Message("ERROR: damaged dynamic array descriptor");
+    return false;
+  }
   const std::array<int32_t, 4> ids{v.integer, v.real, v.dbl, v.chr};
   std::array<int32_t, 4> lengths{};
   for (int i = 0; i < 4; ++i) lengths[i] = ids[i] == field ? k : 0;
@@ -170,7 +178,7 @@ bool NewChunk(const VarIds& v, int field, int k, int idtab, int iarec, int idfld
     Message("ERROR: from QBRECV");
     return false;
   }
-  d[4] += entries ? 1 : k;
+  d[4] = static_cast<int32_t>(grown);
   if (d[1] == JNOADR) {
     d[1] = chunk;
   } else {
