@@ -80,8 +80,7 @@ class KorvelRunCheck : public KorvelRun {
   std::string Copy(const std::string& from, const std::string& to) {
     const std::string folder = Folder(to);
     for (const auto& e : std::filesystem::directory_iterator(from)) {
-      std::filesystem::copy_file(e.path(), std::filesystem::path(folder) / e.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
+      CopyOver(e.path(), std::filesystem::path(folder) / e.path().filename());
     }
     return folder;
   }

@@ -159,8 +159,7 @@ class KorvelHotspotCommands : public KorvelRun {
   std::string Copy(const std::string& from, const std::string& to) {
     const std::string folder = Folder(to);
     for (const auto& e : std::filesystem::directory_iterator(from))
-      std::filesystem::copy_file(e.path(), std::filesystem::path(folder) / e.path().filename(),
-                                 std::filesystem::copy_options::overwrite_existing);
+      CopyOver(e.path(), std::filesystem::path(folder) / e.path().filename());
     return folder;
   }
   // Runs COMMANDS on a new model in folder NAME and replays its journal

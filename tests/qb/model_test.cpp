@@ -535,11 +535,11 @@ void CommitModelTest::Run() {
       QBDBFS(11, 1, ierr);
       ASSERT_EQ(ierr, 0);
       const std::string saved = Path("committed.MOD");
-      std::filesystem::copy_file(file_, saved, std::filesystem::copy_options::overwrite_existing);
+      CopyOver(file_, saved);
       for (int n = 1;; ++n) {
         ASSERT_LT(n, 500);
         QbResetForTests();
-        std::filesystem::copy_file(saved, file_, std::filesystem::copy_options::overwrite_existing);
+        CopyOver(saved, file_);
         Open(JOLD, true);
         Live pending = committed;
         ApplyRound(round, pending);

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <random>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -21,6 +20,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/store.h"
 #include "tests/fatigue/fatigue_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace korvel::reporttest {
 
@@ -39,6 +39,10 @@ class ReportTest : public FatigueTest {
     int device = 0;
     PTDDEV("FILE", 47, 0, device, st);
     PTDDEV("CSVFILE", 48, 2, device, st);
+    // Both files go to the test's own folder also when a test prints
+    // without naming one.
+    PTDFIL("FILE", Short(), "ZEPHAX", st);
+    PTDFIL("CSVFILE", Short(), "ZEPHAX", st);
     PTSDEV("FILE", device, st);
   }
   void TearDown() override {
@@ -176,12 +180,11 @@ class ReportTest : public FatigueTest {
     return all;
   }
 
-  // A folder of its own under TMPDIR with a short name: the print module
-  // keeps file prefixes of at most 80 characters.
+  // A folder of its own in the run's scratch folder: the print module keeps
+  // file prefixes of at most 80 characters, which that folder's name keeps to.
   static std::string Short() {
     static const std::string dir = [] {
-      std::filesystem::path p =
-          std::filesystem::temp_directory_path() / ("kvrep" + std::to_string(std::random_device{}() % 1000000));
+      const std::filesystem::path p = RunFolder() / "rep";
       std::filesystem::create_directories(p);
       return p.string() + "/";
     }();

@@ -49,6 +49,16 @@ inline void WriteFile(const std::filesystem::path& path, std::string_view text) 
   out << text;
 }
 
+// Copies FROM to TO, replacing TO if it is there. The Windows build's
+// copy_file refuses an existing target even when told to overwrite it, so the
+// target is removed first. Throws std::filesystem::filesystem_error when the
+// copy fails.
+inline void CopyOver(const std::filesystem::path& from, const std::filesystem::path& to) {
+  std::error_code ec;
+  std::filesystem::remove(to, ec);
+  std::filesystem::copy_file(from, to);
+}
+
 namespace test_files_detail {
 
 inline long ProcessId() {
