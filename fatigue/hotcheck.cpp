@@ -22,6 +22,7 @@
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
 #include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
@@ -65,6 +66,27 @@ void Warn(std::initializer_list<std::string_view> lines, int severity) {
 }
 
 }  // namespace
+
+bool KvIsHotSpotRecord(int IAREC) {
+  const YxField nme = FatigueField(2, "HOT.NME");
+  return IAREC > 0 && nme.ok && QBRECX(IAREC, nme.tab);
+}
+
+std::vector<int32_t> KvRunHotSpots(int RUNRECORD) {
+  std::vector<int32_t> live;
+  const YxField list = FatigueField(2, "RUN.HOT");
+  int n = 0;
+  if (!list.ok || RUNRECORD < 1) return live;
+  KVNREC(list.tab, RUNRECORD, list.fld, n);
+  if (n < 1) return live;
+  std::vector<int32_t> all(static_cast<std::size_t>(n));
+  int got = n;
+  DEDYIA(JGET, list.tab, RUNRECORD, list.fld, 1, got, all);
+  all.resize(static_cast<std::size_t>(std::clamp(got, 0, n)));
+  for (int32_t h : all)
+    if (KvIsHotSpotRecord(h)) live.push_back(h);
+  return live;
+}
 
 void ResetHotSpotCheckState() { Step() = HotStepState{}; }
 

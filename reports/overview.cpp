@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fatigue/checkinputs.h"
+#include "fatigue/hotcheck.h"
 #include "fatigue/runareas.h"
 #include "fatigue/waveenv.h"
 #include "foundation/callbyname/action.h"
@@ -645,7 +646,7 @@ void KFactorsSection(const Overview& o) {
           const int32_t code = GetInt(uhtp, u);
           if (code <= 20000) {
             const int h = GetInt(uhot, u);
-            if (h > 0 && hnme.ok && QBRECX(h, hnme.tab)) point = Trimmed(GetText<12>(hnme, h).view());
+            if (KvIsHotSpotRecord(h) && hnme.ok) point = Trimmed(GetText<12>(hnme, h).view());
           } else {
             point = code <= 30000 ? "IntpPnt 1t/2" : "IntpPnt 3t/2";
           }

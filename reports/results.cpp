@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fatigue/engine.h"
+#include "fatigue/hotcheck.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
 #include "fatigue/checkinputs.h"
@@ -321,7 +322,7 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
         return noResults(true);
       }
       const int hrec = GetInt(uhot, iarec);
-      if (hrec > 0 && hsta.ok && QBRECX(hrec, hsta.tab) && GetText<12>(hsta, hrec) == "ACTIVE") {
+      if (KvIsHotSpotRecord(hrec) && hsta.ok && GetText<12>(hsta, hrec) == "ACTIVE") {
         hotres = true;
         hotfcp = "HOTSPOTS";
       }
@@ -818,7 +819,7 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     if (iarec < 1) break;
     if (GetInt(urun, iarec) != run || !Same(GetText<8>(ufcp, iarec).view(), "HOTSPOTS")) continue;
     const int hrec = GetInt(uhot, iarec);
-    if (hrec < 1 || !QBRECX(hrec, hnme.tab)) continue;
+    if (!KvIsHotSpotRecord(hrec)) continue;
     ordered.push_back(iarec);
     const int32_t htp = GetInt(uhtp, iarec);
     if (R.sorths == 2) {

@@ -7,7 +7,7 @@
 
 #include "fatigue/capacity.h"
 #include "fatigue/deleterun.h"
-#include "fatigue/runareas.h"
+#include "fatigue/hotcheck.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
@@ -16,7 +16,6 @@
 #include "frame/text.h"
 #include "hotspot/commands/common.h"
 #include "qb/src/accessors.h"
-#include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
@@ -64,21 +63,11 @@ std::vector<std::string> Chosen(std::string_view key, int n, int len, int& statu
 // The names of the runs whose list of checked hot spots holds HOT.
 std::vector<std::string> RunsOfHotSpot(int hot) {
   std::vector<std::string> runs;
-  const YxField list = hscmd::Field("RUN.HOT"), nam = hscmd::Field("RUN.NAM");
-  if (!list.ok) return runs;
-  for (int run : Records(list)) {
-    int n = 0;
-    KVNREC(list.tab, run, list.fld, n);
-    if (n < 1) continue;
-    std::vector<int32_t> hots(static_cast<std::size_t>(n));
-    int got = n;
-    DEDYIA(JGET, list.tab, run, list.fld, 1, got, std::span<int32_t>(hots));
-    hots.resize(static_cast<std::size_t>(std::clamp(got, 0, n)));
-    for (int32_t h : hots)
-      if (h == hot) {
-        runs.push_back(hscmd::Trimmed(hscmd::GetText(nam, run, 8)));
-        break;
-      }
+  const YxField nam = hscmd::Field("RUN.NAM");
+  for (int run : Records(nam)) {
+    const std::vector<int32_t> hots = KvRunHotSpots(run);
+    if (std::find(hots.begin(), hots.end(), hot) != hots.end())
+      runs.push_back(hscmd::Trimmed(hscmd::GetText(nam, run, 8)));
   }
   return runs;
 }
