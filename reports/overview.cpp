@@ -24,6 +24,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
+#include "reports/report_common.h"
 #include "session/base/records.h"
 #include "session/select.h"
 
@@ -804,14 +805,8 @@ void WaveDirectionsSection(const Overview& o) {
 // ------------------------------------------------------------- the frame
 
 void Begin(const Overview& o, const std::array<int, 11>& flags, int& tab) {
-  PTBEGN();
   int st = 0;
-  bool exists = false;
-  PTBTAB(kTable, 3, tab, exists, st);
-  while (exists) {
-    PTDTAB(kTable, st);
-    PTBTAB(kTable, 3, tab, exists, st);
-  }
+  tab = ReportFreshTable(kTable, st);
   std::vector<std::string_view> head;
   if (flags[ovflag::kAll - 1] & 1) {
     head = {"Overview of current selections of:",     "-  Executed Runs",

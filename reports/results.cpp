@@ -28,6 +28,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
+#include "reports/report_common.h"
 #include "resfile/records/eltypes.h"
 
 namespace korvel {
@@ -446,13 +447,7 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
   int32_t orient = 2;
   HBGEIC("PRINT ORIENT", orient);
   for (int k = 0; k < passes; ++k) {
-    PTBEGN();
-    bool exists = false;
-    PTBTAB(kTable, 3, tab, exists, st);
-    while (exists) {
-      PTDTAB(kTable, st);
-      PTBTAB(kTable, 3, tab, exists, st);
-    }
+    tab = ReportFreshTable(kTable, st);
     const bool elm = kinds[static_cast<std::size_t>(k)] == "ELM";
     const Chars<8> chkknd = elm ? elmfcp : hotfcp;
     std::array<Chars<44>, 5> head;
