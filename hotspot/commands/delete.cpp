@@ -37,16 +37,6 @@ DeleteState& State() {
   return s;
 }
 
-std::vector<int> Records(const YxField& f) {
-  std::vector<int> all;
-  if (!f.ok) return all;
-  for (int r = JNOADR;;) {
-    QBADAD(f.tab, JALLNX, r);
-    if (r == JNOADR) break;
-    all.push_back(r);
-  }
-  return all;
-}
 
 // Up to N names of LEN characters from the multiple selection KEY; the
 // interface's status in STATUS.
@@ -64,7 +54,7 @@ std::vector<std::string> Chosen(std::string_view key, int n, int len, int& statu
 std::vector<std::string> RunsOfHotSpot(int hot) {
   std::vector<std::string> runs;
   const YxField nam = hscmd::Field("RUN.NAM");
-  for (int run : Records(nam)) {
+  for (int run : hscmd::Records(nam)) {
     const std::vector<int32_t> hots = KvRunHotSpots(run);
     if (std::find(hots.begin(), hots.end(), hot) != hots.end())
       runs.push_back(hscmd::Trimmed(hscmd::GetText(nam, run, 8)));
@@ -114,7 +104,7 @@ void DeleteHotSpots(int& STATUS) {
     }
     if (useHot.ok) {
       std::vector<int> doomed;
-      for (int r : Records(useHot))
+      for (int r : hscmd::Records(useHot))
         if (hscmd::GetInt(useHot, r) == hot) doomed.push_back(r);
       for (int r : doomed) QBDELR(useHot.tab, r);
     }
@@ -191,11 +181,6 @@ void WeldUpdate(int& STATUS) {
   }
 }
 
-void ClearLinks(std::string_view field, int line) {
-  const YxField f = hscmd::Field(field);
-  for (int r : Records(f))
-    if (line == 0 || hscmd::GetInt(f, r) == line) hscmd::PutInt(f, r, 0);
-}
 
 void DeleteLines(int& STATUS) {
   int n = 0, st = 0;
@@ -233,34 +218,16 @@ void DeleteLines(int& STATUS) {
     XSPINT("AllWNLine", 1, st);
     XSPINT("WNLine", 1, st);
     MsgSay({"Weld Normal Line", key.trimmed(), "and its assignments deleted."}, 0);
-    ClearLinks("MEM.WNL", line);
-    ClearLinks("HOT.WNL", line);
+    hscmd::ClearLinks("MEM.WNL", line);
+    hscmd::ClearLinks("HOT.WNL", line);
   }
 }
 
 void DeleteElementAssignments(int& STATUS) {
-  Chars<8> name;
-  int st = 0;
-  YGRTXT("MemNam", name.span(), st);
-  int ierr = 0;
-  YSMLST(name.view(), ierr);
-  std::vector<int> members;
-  if (ierr >= 0) {
-    for (int iadr = 0;;) {
-      YSMKEY(iadr);
-      if (iadr < 1) break;
-      members.push_back(iadr);
-    }
-  }
-  YSMREL();
-  Chars<8> left = name;
-  YXLADJ(left.span());
+  Chars<8> left;
+  const std::vector<int> members = hscmd::SelectedMembers(left);
   if (members.empty()) {
     STATUS = 1;
-    BlankLine();
-    if (left.trimmed().empty()) MsgSay({"Element selected does not exists."}, 1);
-    else if (left == "DEFAULT") MsgSay({"Current element selection is empty."}, 1);
-    else MsgSay({"Element", left.trimmed(), "does not exists."}, 1);
     return;
   }
   const YxField wnl = hscmd::Field("MEM.WNL");
@@ -280,7 +247,7 @@ void DeleteElementAssignments(int& STATUS) {
 
 void DeleteHotSpotAssignments(int& STATUS) {
   const YxField nme = hscmd::Field("HOT.NME"), wnl = hscmd::Field("HOT.WNL");
-  const std::vector<int> hots = Records(nme);
+  const std::vector<int> hots = hscmd::Records(nme);
   if (hots.empty()) {
     BlankLine();
     MsgSay({"No hotspot is created. Input", "ignored."}, 1);
@@ -336,8 +303,8 @@ void DeleteAssignments(int& STATUS) {
   }
   if (kind == "All") {
     hscmd::SetWeldNormalSwitch(false);
-    ClearLinks("MEM.WNL", 0);
-    ClearLinks("HOT.WNL", 0);
+    hscmd::ClearLinks("MEM.WNL", 0);
+    hscmd::ClearLinks("HOT.WNL", 0);
     MsgSay({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",
             "Use 'Show' button to check current", "assignments."},
            0);
