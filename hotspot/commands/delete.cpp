@@ -37,7 +37,6 @@ DeleteState& State() {
   return s;
 }
 
-
 // Up to N names of LEN characters from the multiple selection KEY; the
 // interface's status in STATUS.
 std::vector<std::string> Chosen(std::string_view key, int n, int len, int& status) {
@@ -180,7 +179,6 @@ void WeldUpdate(int& STATUS) {
     STATUS = 1;
   }
 }
-
 
 void DeleteLines(int& STATUS) {
   int n = 0, st = 0;

@@ -52,7 +52,6 @@ int FindLine(std::string_view name) {
   return iarec;
 }
 
-
 // A real in the form 1PE13.6, right-adjusted in 13 columns.
 std::string E13(float v) {
   std::array<char, 13> t{};
@@ -463,7 +462,6 @@ void CreateAccept(std::string_view action, int& STATUS) {
 }
 
 // ---------------------------------------------------------------- assign
-
 
 void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
   Chars<8> left;
