@@ -33,7 +33,6 @@
 namespace korvel {
 namespace {
 
-constexpr int kShellCategory = 2;
 // The per-position blocks of a point (thickness factors in USE.THC, static
 // stresses) hold this many positions.
 constexpr int kMaxPointPositions = 10;
@@ -53,16 +52,6 @@ Chars<12> Text12(int tab, int iarec, int fld) {
   int n = 12;
   QBFC1(JGET, tab, iarec, fld, t.span(), n);
   return t;
-}
-
-void Warn(std::initializer_list<std::string_view> lines, int severity) {
-  bool first = true;
-  for (std::string_view l : lines) {
-    if (first) MSGPUT(l);
-    else MSGADD(1, l);
-    first = false;
-  }
-  MSGUSE(severity);
 }
 
 }  // namespace
@@ -181,9 +170,9 @@ void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
     }
     // The element of this point is not in the model: the hot spot cannot
     // be checked, the others still are.
-    Warn({"Hot spot", NAME.trimmed(), "is not checked: the element", element.trimmed(), "of its point", which,
-          "is not in the model."},
-         1);
+    MsgSay({"Hot spot", NAME.trimmed(), "is not checked: the element", element.trimmed(), "of its point", which,
+            "is not in the model."},
+           1);
     phase = 1;
   }
 }
@@ -251,15 +240,16 @@ int KVFATH() {
     ELCATG(type, category, ierr);
     if (npos < 1 || npos > kMaxPointPositions) {
       // The per-position blocks of a point hold at most ten positions.
-      Warn({"Hot spot", name12.trimmed(), "point", std::to_string(K), "is not checked: its element", element.trimmed(),
-            "has", std::to_string(npos), "positions, at most", std::to_string(kMaxPointPositions), "can be checked."},
-           1);
+      MsgSay(
+          {"Hot spot", name12.trimmed(), "point", std::to_string(K), "is not checked: its element", element.trimmed(),
+           "has", std::to_string(npos), "positions, at most", std::to_string(kMaxPointPositions), "can be checked."},
+          1);
       continue;
     }
     if (K == 1 && !KvHotSpotReadOutsReady(iahot)) {
-      Warn({"Hot spot", name12.trimmed(), "is not checked: its read-out points at t/2 and 3t/2 were not both",
-            "computed."},
-           1);
+      MsgSay({"Hot spot", name12.trimmed(), "is not checked: its read-out points at t/2 and 3t/2 were not both",
+              "computed."},
+             1);
       continue;
     }
     a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = 1;
@@ -289,9 +279,9 @@ int KVFATH() {
     st = KvThicknessFactors(category, std::span<const int32_t>(icon.data(), icon.size()), sn, thfac, thicknessRead);
     if (st != 0) return st;
     if (!thicknessRead) {
-      Warn({"Hot spot", name12.trimmed(), "point", std::to_string(K),
-            "is not checked: the plate thickness of its element could not be read."},
-           1);
+      MsgSay({"Hot spot", name12.trimmed(), "point", std::to_string(K),
+              "is not checked: the plate thickness of its element could not be read."},
+             1);
       continue;
     }
 
