@@ -608,7 +608,12 @@ TEST_F(KorvelHotspotCommands, ARunThatCheckedADeletedHotSpotPrintsAndRunsWithout
                               "The number of hotspots to be checked is.........: 1", "Run H2 completed."}))
       << r.out;
   const std::string printed = ReadFile(In(base, "OUT.LIS"));
-  EXPECT_NE(printed.find("HS2"), std::string::npos) << printed;
+  // Both result prints list the remaining hot spot alone, the overview too.
+  EXPECT_TRUE(InOrder(printed, {"Hotspot name                 : HS2", "HS2      HotS", "HS2      t3/2",
+                                "Number of hotspots printed           : 1", "Hotspot name                 : HS2",
+                                "Number of hotspots printed           : 1", "Current selection of Hotspots",
+                                "HS2           ACTIVE    Second spot"}))
+      << printed;
   EXPECT_EQ(printed.find("HS1"), std::string::npos) << printed;
   EXPECT_EQ(r.out.find("HS1", r.out.find("Hotspot HS1 deleted.") + 20), std::string::npos) << r.out;
   InModel(In(base, "EXA.MOD"), [&] {
