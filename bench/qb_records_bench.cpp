@@ -36,7 +36,8 @@
 // 10000,100000), --area-mib=M[,M...] (default 32), --changes=C (records
 // whose keys change, and as many deleted; default min(N / 10, 10^4); 0: N /
 // 10 at every size, so that every size changes the same share of its
-// pages) and --sqlite=journal|off (the peer's durability, above); every
+// pages) and --sqlite=journal|off|none (the peer's durability, above;
+// none runs the project alone); every
 // size runs in every area. The files go to a folder of the run's own under
 // the temporary folder (TMPDIR), removed at the end.
 //
@@ -159,6 +160,7 @@ int64_t PagesIn() { return qb::Initialised() ? qb::W(qb::kFLPAG) : 0; }
 // The peer's durability (see the top of the file) and the change count.
 struct Options {
   bool sqliteJournal = true;
+  bool sqlite = true;    // false: the project alone (--sqlite=none, for profiling)
   int64_t changes = -1;  // -1: min(N / 10, 10^4); 0: N / 10
 };
 Options& Opts() {
@@ -451,14 +453,15 @@ void BM_Records(benchmark::State& state) {
                 static_cast<long long>(p.pages), static_cast<long long>(p.frames), w.changes,
                 static_cast<int>(w.deleted.size()));
 #ifdef KORVEL_HAVE_SQLITE
-    std::printf("  SQLite peer: %s\n", Opts().sqliteJournal
+    std::printf("  SQLite peer: %s\n", !Opts().sqlite ? "not run"
+                                       : Opts().sqliteJournal
                                            ? "rollback journal, database file flushed once per commit (as the project)"
                                            : "no journal, no flush (less durability work than the project)");
 #endif
     std::printf("  %-10s %12s %12s %12s %8s %9s %9s %9s\n", "phase", "project/s", "+commit/s", "SQLite/s", "ratio",
                 "pages in", "written", "per rec");
 #ifdef KORVEL_HAVE_SQLITE
-    const Rates s = RunSqlite(w, area, checksum);
+    const Rates s = Opts().sqlite ? RunSqlite(w, area, checksum) : Rates{};
     state.counters["sqlite_create_ratio"] = Ratio(p.createC, s.create);
     state.counters["sqlite_bulk_ratio"] = Ratio(p.bulkC, s.bulk);
     state.counters["sqlite_lookup_ratio"] = Ratio(p.lookup, s.lookup);
@@ -605,7 +608,9 @@ int main(int argc, char** argv) {
   const std::vector<int64_t> sizes = ListArgument(argc, argv, "records", {10000, 100000});
   const std::vector<int64_t> areas = ListArgument(argc, argv, "area-mib", {32});
   Opts().changes = ListArgument(argc, argv, "changes", {-1}, true).front();
-  Opts().sqliteJournal = TextArgument(argc, argv, "sqlite", "journal").rfind("off", 0) != 0;
+  const std::string peer = TextArgument(argc, argv, "sqlite", "journal");
+  Opts().sqliteJournal = peer.rfind("off", 0) != 0;
+  Opts().sqlite = peer.rfind("none", 0) != 0;
   for (const int64_t mib : areas) {
     for (const int64_t n : sizes) {
       benchmark::RegisterBenchmark("BM_Records", BM_Records)
