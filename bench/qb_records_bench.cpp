@@ -10,6 +10,8 @@
 //   lookup     every record looked up by its text key and by its integer key
 //   read       two fields of every record read by its address, in random order
 //   keychange  min(N / 10, 10^4) records get new text and integer keys
+//   findchange the same records, each looked up by its text key and then
+//              given another one (a lookup right after each change)
 //   delete     as many records deleted
 //   save       the model written out and closed (seconds)
 // The phases that change the model end with a save that keeps the directory
@@ -74,6 +76,8 @@ using namespace korvel;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUnit = 41;
+// The names the findchange phase gives: above every generated key.
+constexpr int kThirdName = 1000000000;
 
 double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
@@ -142,17 +146,17 @@ struct Work {
 
 // Operations per second of each phase (0: not run).
 struct Rates {
-  double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, del = 0, save = 0;
+  double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, findchange = 0, del = 0, save = 0;
   double createCpu = 0;  // keyed creation per second of processor time (a shared machine's waits left out)
-  double keychangeCpu = 0, delCpu = 0;
+  double keychangeCpu = 0, findchangeCpu = 0, delCpu = 0;
   // The same with the phase's commit counted in.
-  double createC = 0, bulkC = 0, keychangeC = 0, delC = 0;
+  double createC = 0, bulkC = 0, keychangeC = 0, findchangeC = 0, delC = 0;
   // Pages written to the model file in each phase, its commit included.
-  int64_t createOut = 0, bulkOut = 0, keychangeOut = 0, delOut = 0;
+  int64_t createOut = 0, bulkOut = 0, keychangeOut = 0, findchangeOut = 0, delOut = 0;
   // Pages the project brought into its page area in each phase (the
   // page-fault counter of the control table).
   int64_t pages = 0, frames = 0;  // pages of the model file and frames of the area after bulk creation
-  int64_t createIn = 0, bulkIn = 0, lookupIn = 0, readIn = 0, keychangeIn = 0, delIn = 0;
+  int64_t createIn = 0, bulkIn = 0, lookupIn = 0, readIn = 0, keychangeIn = 0, findchangeIn = 0, delIn = 0;
 };
 
 int64_t PagesIn() { return qb::Initialised() ? qb::W(qb::kFLPAG) : 0; }
@@ -296,6 +300,20 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
   }
   {
     const Phase phase;
+    for (int k = 0; k < w.changes; ++k) {
+      int ipos = 0;
+      int found = JNOADR;
+      QBKCH1(m.tab, m.nam, Name(w.newIds[k]), ipos, found);
+      if (found == JNOADR) continue;
+      std::array<int32_t, 3> name{};
+      qb::PackText(name, Name(kThirdName + k));
+      qb::WriteFieldWords(m.tab, found, m.nam, name);
+      ++checksum;
+    }
+    phase.End(w.changes, r.findchange, r.findchangeCpu, r.findchangeC, r.findchangeIn, r.findchangeOut);
+  }
+  {
+    const Phase phase;
     for (int i : w.deleted) QBRECD(m.tab, recs[i]);
     phase.End(static_cast<double>(w.deleted.size()), r.del, r.delCpu, r.delC, r.delIn, r.delOut);
   }
@@ -409,6 +427,24 @@ Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
   FlushSqliteFile(file);
   r.keychange = w.changes / Seconds(t);
 
+  sqlite3_stmt* rename = q.Prepare("UPDATE pnt SET nam = ?1 WHERE id = ?2");
+  t = Clock::now();
+  q.Exec("BEGIN");
+  for (int k = 0; k < w.changes; ++k) {
+    BindName(byName, 1, Name(w.newIds[k]));
+    const bool found = sqlite3_step(byName) == SQLITE_ROW;
+    const int id = found ? sqlite3_column_int(byName, 0) : 0;
+    sqlite3_reset(byName);
+    if (!found) continue;
+    BindName(rename, 1, Name(kThirdName + k));
+    sqlite3_bind_int(rename, 2, id);
+    StepReset(rename);
+    ++checksum;
+  }
+  q.Exec("COMMIT");
+  FlushSqliteFile(file);
+  r.findchange = w.changes / Seconds(t);
+
   sqlite3_stmt* del = q.Prepare("DELETE FROM pnt WHERE id = ?1");
   t = Clock::now();
   q.Exec("BEGIN");
@@ -420,7 +456,7 @@ Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
   FlushSqliteFile(file);
   r.del = static_cast<double>(w.deleted.size()) / Seconds(t);
 
-  for (sqlite3_stmt* s : {ins, byName, byNum, read, upd, del}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {ins, byName, byNum, read, upd, rename, del}) sqlite3_finalize(s);
   t = Clock::now();
   sqlite3_close(q.db);
   r.save = Seconds(t);
@@ -467,6 +503,7 @@ void BM_Records(benchmark::State& state) {
     state.counters["sqlite_lookup_ratio"] = Ratio(p.lookup, s.lookup);
     state.counters["sqlite_read_ratio"] = Ratio(p.read, s.read);
     state.counters["sqlite_keychange_ratio"] = Ratio(p.keychangeC, s.keychange);
+    state.counters["sqlite_findchange_ratio"] = Ratio(p.findchangeC, s.findchange);
     state.counters["sqlite_delete_ratio"] = Ratio(p.delC, s.del);
 #else
     const Rates s;
@@ -486,6 +523,7 @@ void BM_Records(benchmark::State& state) {
                 {"lookup", p.lookup, 0, s.lookup, p.lookupIn, 0, 2.0 * n},
                 {"read", p.read, 0, s.read, p.readIn, 0, double(n)},
                 {"keychange", p.keychange, p.keychangeC, s.keychange, p.keychangeIn, p.keychangeOut, changes},
+                {"findchange", p.findchange, p.findchangeC, s.findchange, p.findchangeIn, p.findchangeOut, changes},
                 {"delete", p.del, p.delC, s.del, p.delIn, p.delOut, deleted}};
     for (const auto& row : rows) {
       if (row.project <= 0) continue;
@@ -508,8 +546,8 @@ void BM_Records(benchmark::State& state) {
                   static_cast<long long>(row.pagesIn), written, perRecord);
     }
     std::printf("  %-10s %11.3fs %12s %11.3fs\n", "save", p.save, "", s.save);
-    std::printf("  us a record, processor time: create %.2f, keychange %.2f, delete %.2f\n", 1e6 / p.createCpu,
-                1e6 / p.keychangeCpu, 1e6 / p.delCpu);
+    std::printf("  us a record, processor time: create %.2f, keychange %.2f, findchange %.2f, delete %.2f\n",
+                1e6 / p.createCpu, 1e6 / p.keychangeCpu, 1e6 / p.findchangeCpu, 1e6 / p.delCpu);
     std::fflush(stdout);
   }
   benchmark::DoNotOptimize(checksum);
