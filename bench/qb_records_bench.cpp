@@ -27,7 +27,9 @@
 // same durability work: the project's saves copy each page's committed
 // contents to its rollback journal before overwriting it and flush the
 // database file once per commit; SQLite runs with its rollback journal
-// (journal_mode DELETE) and synchronous OFF, and the benchmark flushes
+// (journal_mode DELETE; under the exclusive lock it keeps the journal file
+// between transactions and only invalidates it, where the project deletes
+// its journal at each commit) and synchronous OFF, and the benchmark flushes
 // SQLite's database file once after each COMMIT of a phase that changes it.
 // Neither flushes its journal. --sqlite=off runs SQLite without a journal
 // and without the flush (less work than the project does); the output says
