@@ -126,7 +126,7 @@ TEST_F(OverviewTest, PrintRunBlocks) {
   EXPECT_EQ(failed.substr(54), "2");
   EXPECT_EQ(lines[static_cast<std::size_t>(a + 5)].substr(0, 54),
             "Number of hotspots and interpolation points checked : ");
-  EXPECT_EQ(lines[static_cast<std::size_t>(a + 5)].substr(54), "0");  // no rows stored
+  EXPECT_EQ(lines[static_cast<std::size_t>(a + 5)].substr(54), "3");  // the hot spot and its two points
   EXPECT_EQ(lines[static_cast<std::size_t>(a + 6)].substr(54), "1");
   EXPECT_EQ(lines[static_cast<std::size_t>(z + 7)], std::string(53, '-'));
 }
