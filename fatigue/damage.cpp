@@ -173,6 +173,16 @@ const CurveConstants& CurveOf(std::span<const float> PAR) {
   return c;
 }
 
+// The damage of one segment without cut-off of integer slope (a curve with
+// a power) and no wide-band factor, M0 above 10 EPS.
+inline float Classical(const CurveConstants& curve, double ts, float M0, float M2) {
+  const double q = static_cast<double>(2.0f * std::sqrt(2.0f * M0));
+  double qm = q;
+  for (int k = 1; k < curve.power; ++k) qm *= q;
+  const double nu0 = std::sqrt(static_cast<double>(M2) / static_cast<double>(M0)) * kInvTwoPi;
+  return static_cast<float>(nu0 * ts * (curve.invA * qm * curve.gam));
+}
+
 // The damage of one sea state against the prepared curve (KVDAMD's body).
 void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4, bool WIDBAN, float& D, int& STATUS) {
   D = 0.0f;
@@ -202,10 +212,7 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
   // exp(m ln q - ln A) to the last digits of a double, without a logarithm
   // and an exponential per sea state.
   if (curve.power > 0 && !WIDBAN) {
-    const double qd = static_cast<double>(q);
-    double qm = qd;
-    for (int k = 1; k < curve.power; ++k) qm *= qd;
-    D = static_cast<float>(nu0 * ts * (curve.invA * qm * curve.gam));
+    D = Classical(curve, ts, M0, M2);
     return;
   }
   const double lnq = std::log(static_cast<double>(q));
@@ -313,7 +320,20 @@ void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M
                     std::span<const float> PAR, bool WIDBAN, std::span<float> D, std::span<int> STATUS) {
   const CurveConstants& curve = CurveOf(PAR);
   const double ts = kSecondsPerYear * static_cast<double>(T);
-  for (size_t i = 0; i < M0.size(); ++i) Damage(curve, ts, M0[i], M2[i], M4[i], WIDBAN, D[i], STATUS[i]);
+  const size_t n = M0.size();
+  if (curve.power > 0 && !WIDBAN) {
+    // The classical case of Damage as one loop without calls, so that the
+    // sea states go through it several at a time.
+    const float tiny = 10.0f * kEps;
+    for (size_t i = 0; i < n; ++i) {
+      const float m0 = M0[i] > tiny ? M0[i] : 1.0f;
+      const bool ok = M0[i] > tiny;
+      D[i] = ok ? Classical(curve, ts, m0, M2[i]) : 0.0f;
+      STATUS[i] = ok ? 0 : -1;
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) Damage(curve, ts, M0[i], M2[i], M4[i], WIDBAN, D[i], STATUS[i]);
 }
 
 void KVRAYL(std::string_view OPTION, float M0, float M2, float P, float T, int NLEV, std::span<const float> X,

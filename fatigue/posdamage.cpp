@@ -300,19 +300,21 @@ void Worst(const KvPosition& POS, KvWorstSeaState& WORST) {
   FatigueWorkArrays& w = FatigueWork();
   WaveEnvironment& env = WaveEnv();
   const int j = POS.J, p = POS.P, nwadir = env.NWADIR;
+  const float* dsea = Col(w.DMGSEA, j);
+  const float* csea = Col(w.CYCSEA, j);
   if (env.SAMSTA && nwadir > 0) {
     const int nsc = env.NSEAST / nwadir;
-    for (int cell = 1; cell <= nsc; ++cell) {
+    for (int cell = 0; cell < nsc; ++cell) {
       float sumd = 0.0f, sumc = 0.0f;
-      for (int d = 1; d <= nwadir; ++d) {
-        sumd += w.DMGSEA(cell + (d - 1) * nsc, j);
-        sumc += w.CYCSEA(cell + (d - 1) * nsc, j);
+      for (int d = 0; d < nwadir; ++d) {
+        sumd += dsea[cell + d * nsc];
+        sumc += csea[cell + d * nsc];
       }
-      if (sumd > WORST.usage) WORST = {sumd, sumc, cell, p};
+      if (sumd > WORST.usage) WORST = {sumd, sumc, cell + 1, p};
     }
   } else {
-    for (int s = 1; s <= env.NSEAST; ++s) {
-      if (w.DMGSEA(s, j) > WORST.usage) WORST = {w.DMGSEA(s, j), w.CYCSEA(s, j), s, p};
+    for (int s = 0; s < env.NSEAST; ++s) {
+      if (dsea[s] > WORST.usage) WORST = {dsea[s], csea[s], s + 1, p};
     }
   }
 }
