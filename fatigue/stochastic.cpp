@@ -239,9 +239,18 @@ void ExceedanceLevels() {
 void ClearPosition(int j) {
   FatigueWorkArrays& w = FatigueWork();
   WaveEnvironment& env = WaveEnv();
-  for (int d = 1; d <= env.NWADIR; ++d) w.DMGDIR(d, j) = w.CYCDIR(d, j) = 0.0f;
-  for (int d = 1; d <= env.NWADIR + 1; ++d) w.SMAXDR(d, j) = 0.0f;
-  for (int k = 1; k <= env.NSEAST; ++k) w.DMGSEA(k, j) = w.CYCSEA(k, j) = 0.0f;
+  // N values of column J of A from its first row on.
+  auto clear = [j](WorkArray<float>& a, int n) {
+    n = std::min(n, a.extent[0]);
+    if (n <= 0 || a.values.empty()) return;
+    const auto at = a.values.begin() + static_cast<std::ptrdiff_t>(a.Offset({a.lower[0], j, a.lower[2], a.lower[3]}));
+    std::fill(at, at + n, 0.0f);
+  };
+  clear(w.DMGDIR, env.NWADIR);
+  clear(w.CYCDIR, env.NWADIR);
+  clear(w.SMAXDR, env.NWADIR + 1);
+  clear(w.DMGSEA, env.NSEAST);
+  clear(w.CYCSEA, env.NSEAST);
 }
 
 void ClearComponentMaxima() {
