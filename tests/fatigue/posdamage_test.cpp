@@ -238,6 +238,26 @@ TEST_F(PositionDamageTest, TheSeaStatePassAgreesWithTheRoutinesCalledOneSeaState
   }
 }
 
+TEST_F(PositionDamageTest, AChangedSeaStateIsTakenAtTheNextPosition) {
+  // The sea-state pass keeps what it made of the wave environment: a new
+  // height or direction of a sea state with the same counts must be used.
+  SpreadEnvironment();
+  KvPositionRun run;
+  run.T = 1.0f;
+  const Computed before = Position(std::vector<float>(20, 10.0f), run, kOneSlope);
+  ASSERT_EQ(before.status, 0);
+  FatigueWorkArrays& w = FatigueWork();
+  const float m0 = w.MOMM0(1, 1), m0third = w.MOMM0(3, 1), d1 = w.DMGSEA(1, 1);
+  WaveEnv().HSS[0] *= 2.0f;
+  WaveEnv().KDI[2] = 1;
+  const Computed after = Position(std::vector<float>(20, 10.0f), run, kOneSlope);
+  ASSERT_EQ(after.status, 0);
+  EXPECT_FLOAT_EQ(w.MOMM0(1, 1), 4.0f * m0);
+  EXPECT_NE(w.MOMM0(3, 1), m0third);
+  // Twice the height: the damage of slope 3 grows by 2**3.
+  EXPECT_NEAR(w.DMGSEA(1, 1), 8.0f * d1, 1e-5f * 8.0f * d1);
+}
+
 TEST_F(PositionDamageTest, SeaStatesWithoutProbabilityAndTheWorstSeaState) {
   // Three sea states: the second without probability, the third the
   // highest and so the worst, the first the most probable.
