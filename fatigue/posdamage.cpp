@@ -380,12 +380,18 @@ void KvComponentStatistics(int C, const KvPosition& POS, const KvMomentInput& FR
   in.AMP = Column(w.TFCMP, j, C);
   KvMomentTables tables = Tables(false);
   KVSMOM(C, RUN.XSPR, RUN.rainflow, in, tables, STATUS);
-  const std::span<float> grdrsp;
+  // The unscaled moments m0 and m2 of every sea state, from the rows of the
+  // sea-state plan as KVSTDY sums them.
+  const SeaStatePlan& plan = PlanOf(env);
+  const float* spc = tables.SPCMOM.data();
   for (int s = 1; s <= env.NSEAST; ++s) {
-    int kd = 0, st = 0;
-    float m0 = 0, m1 = 0, m2 = 0, m4 = 0, m0u = 0, m2u = 0, c = 1.0f, fsd = 1.0f;
-    KVSTDY(C, j, s, POS.IPRIN, POS.THKFAC, POS.STA, POS.DIRMAT, tables.SPCMOM, tables.GRDSPC, RUN.statics, Principal,
-           grdrsp, kd, m0, m1, m2, m4, m0u, m2u, c, fsd, st);
+    float m0u = 0.0f, m2u = 0.0f;
+    for (int e = plan.first[static_cast<size_t>(s - 1)]; e < plan.first[static_cast<size_t>(s)]; ++e) {
+      const float* q = spc + plan.at[static_cast<size_t>(e)];
+      m0u += q[0] * plan.weight[static_cast<size_t>(e)];
+      m2u += q[2] * plan.weight[static_cast<size_t>(e)];
+    }
+    const int kd = plan.idir[static_cast<size_t>(s - 1)];
     w.CMPM0S(s, j, C) = m0u;
     w.CMPM2S(s, j, C) = m2u;
     const float smax = LargestStress(m0u, m2u, env.PRS[static_cast<size_t>(s - 1)], RUN.T);

@@ -238,6 +238,60 @@ TEST_F(PositionDamageTest, TheSeaStatePassAgreesWithTheRoutinesCalledOneSeaState
   }
 }
 
+TEST_F(PositionDamageTest, ComponentStatisticsAgreeWithTheSeaStateRoutines) {
+  SpreadEnvironment();
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& e = WaveEnv();
+  for (int d = 1; d <= 2; ++d)
+    for (int f = 1; f <= 20; ++f) w.TFCMP(f, d, 1, 1) = 3.0f + static_cast<float>(f * d) / 4.0f;
+  std::fill(w.SMAXCM.values.begin(), w.SMAXCM.values.end(), 0.0f);
+  std::fill(w.WSTSCM.values.begin(), w.WSTSCM.values.end(), 1);
+  const std::array<float, 1> thk{1.0f};
+  const std::array<float, 6> sta{};
+  const std::array<double, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const KvPosition pos{1, 5, "TEST-CURVE", kOneSlope, thk, sta, axes, 1};
+  KvPositionRun run;
+  run.T = 1.0f;
+  KvMomentInput freq;
+  freq.OMGTRN = e.OMEGA;
+  int status = -9;
+  KvComponentStatistics(1, pos, freq, run, status);
+  ASSERT_EQ(status, 0);
+  // The same from the routines, sea state by sea state; a sea state
+  // without probability still competes, with 0.
+  KvMomentInput in = freq;
+  in.AMP = std::span<const float>(w.TFCMP.values).subspan(w.TFCMP.Offset({1, 1, 1, 1}), 40);
+  std::vector<float> spcmom(w.SPCMOM.values.size());
+  KvMomentTables tables{spcmom, std::span<float>()};
+  KVSMOM(1, false, false, in, tables, status);
+  std::array<float, 3> smax{};
+  std::array<int32_t, 3> wst{1, 1, 1};
+  for (int s = 1; s <= 8; ++s) {
+    SCOPED_TRACE(s);
+    int kd = 0, st = 0;
+    float m0 = 0, m1 = 0, m2 = 0, m4 = 0, m0u = 0, m2u = 0, c = 1, fsd = 1;
+    KVSTDY(1, 1, s, 1, thk, sta, axes, spcmom, std::span<const float>(), run.statics, Principal, std::span<float>(), kd,
+           m0, m1, m2, m4, m0u, m2u, c, fsd, st);
+    EXPECT_EQ(w.CMPM0S(s, 1, 1), m0u);
+    EXPECT_EQ(w.CMPM2S(s, 1, 1), m2u);
+    float largest = 0.0f, n = 0.0f;
+    if (e.PRS[s - 1] > 0.0f && m0u > 1e-30f && m2u > 1.1920929e-7f) {
+      std::array<float, 1> x{}, r{};
+      KVRAYL("STRESS", m0u, m2u, e.PRS[s - 1], run.T, 1, x, r, n);
+      largest = r[0];
+    }
+    for (int slot : {3, kd})
+      if (slot >= 1 && largest >= smax[slot - 1]) {
+        smax[slot - 1] = largest;
+        wst[slot - 1] = s;
+      }
+  }
+  for (int d = 1; d <= 3; ++d) {
+    EXPECT_EQ(w.SMAXCM(d, 1, 1), smax[d - 1]);
+    EXPECT_EQ(w.WSTSCM(d, 1, 1), wst[d - 1]);
+  }
+}
+
 TEST_F(PositionDamageTest, AChangedSeaStateIsTakenAtTheNextPosition) {
   // The sea-state pass keeps what it made of the wave environment: a new
   // height or direction of a sea state with the same counts must be used.
