@@ -3,10 +3,12 @@
 // points, 12 wave headings x 20 frequencies of complex stresses turned into
 // fatigue-stress transfer functions by the phase search (KVPHAS), then per
 // check point the moments of every direction and spectrum class (KVSMOM),
-// the moments of every sea state of a full built-in scatter diagram with
-// cos**2 spreading (KVSTDY), the most probable largest stress (KVRAYL) and
-// the closed-form damage (KVDAMD) -- the per-position step the element
-// routine runs.
+// then the sea-state pass of KvPositionDamage over a full built-in scatter
+// diagram with cos**2 spreading: the moments of every sea state (as KVSTDY
+// gives them), the most probable largest stress (as KVRAYL) and the
+// closed-form damage (as KVDAMD) -- the per-position step the element
+// routine runs. The moments and the damage are also timed alone, in
+// separate passes, for their shares.
 //
 // In the same run the peer, vectorised array code in numpy
 // (bench/fatigue_peer.py, run by /usr/bin/python3), computes the same
