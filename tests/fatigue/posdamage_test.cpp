@@ -2,13 +2,16 @@
 // computed here on their own: the narrow-band usage factor of a constant
 // transfer function in a Pierson-Moskowitz sea, rainflow counting of a
 // narrow-band response, and the bookkeeping of sea states without
-// probability and of the worst sea state.
+// probability and of the worst sea state; and the sea-state pass against
+// the moment, Rayleigh and damage routines called one sea state at a time.
 #include "fatigue/posdamage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "fatigue/damage.h"
