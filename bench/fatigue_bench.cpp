@@ -3,10 +3,12 @@
 // points, 12 wave headings x 20 frequencies of complex stresses turned into
 // fatigue-stress transfer functions by the phase search (KVPHAS), then per
 // check point the moments of every direction and spectrum class (KVSMOM),
-// the moments of every sea state of a full built-in scatter diagram with
-// cos**2 spreading (KVSTDY), the most probable largest stress (KVRAYL) and
-// the closed-form damage (KVDAMD) -- the per-position step the element
-// routine runs.
+// then the sea-state pass of KvPositionDamage over a full built-in scatter
+// diagram with cos**2 spreading: the moments of every sea state (as KVSTDY
+// gives them), the most probable largest stress (as KVRAYL) and the
+// closed-form damage (as KVDAMD) -- the per-position step the element
+// routine runs. The moments and the damage are also timed alone, in
+// separate passes, for their shares.
 //
 // In the same run the peer, vectorised array code in numpy
 // (bench/fatigue_peer.py, run by /usr/bin/python3), computes the same
@@ -47,6 +49,7 @@
 #endif
 
 #include "envfat/scatter_data.h"
+#include "fatigue/damage.h"
 #include "fatigue/moments.h"
 #include "fatigue/posdamage.h"
 #include "fatigue/principal.h"
@@ -190,6 +193,7 @@ struct Timing {
   Seconds phase;     // the phase search (transfer functions)
   Seconds stats;     // the statistics of the positions (moments, sea states, damage)
   Seconds moments;   // the moments alone, timed in a separate pass (not in the totals)
+  Seconds damage;    // the closed-form damage of the sea states alone, likewise
 };
 
 // One element: the transfer functions of its check points, then their
@@ -229,7 +233,10 @@ void Element(int el, const PhaseSearchLevels& search, std::vector<std::array<flo
   std::array<int32_t, kPoints> ipos{};
   KvWorstSeaState worst;
   for (int j = 1; j <= kPoints; ++j) {
-    for (int s = 1; s <= WaveEnv().NSEAST; ++s) w.DMGSEA(s, j) = w.CYCSEA(s, j) = 0.0f;
+    const auto dsea = w.DMGSEA.values.begin() + static_cast<std::ptrdiff_t>(w.DMGSEA.Offset({1, j, 1, 1}));
+    const auto csea = w.CYCSEA.values.begin() + static_cast<std::ptrdiff_t>(w.CYCSEA.Offset({1, j, 1, 1}));
+    std::fill(dsea, dsea + WaveEnv().NSEAST, 0.0f);
+    std::fill(csea, csea + WaveEnv().NSEAST, 0.0f);
     const KvPosition pos{j, j, "BENCH", kCurve, thk, sta, axes, 1};
     int st = 0;
     KvPositionDamage(pos, freq, run, ipos, worst, st);
@@ -246,10 +253,27 @@ void Element(int el, const PhaseSearchLevels& search, std::vector<std::array<flo
     KVSMOM(0, false, false, in, tables, st);
   }
   const Clock t4;
+  // The closed-form damage of every sea state alone, once more, from the
+  // moments the statistics stored.
+  {
+    const size_t nsea = static_cast<size_t>(WaveEnv().NSEAST);
+    static std::vector<float> dmg;
+    static std::vector<int> dst;
+    dmg.resize(nsea);
+    dst.resize(nsea);
+    for (int j = 1; j <= kPoints; ++j) {
+      auto col = [&](WorkArray<float>& a) {
+        return std::span<const float>(a.values).subspan(a.Offset({1, j, 1, 1}), nsea);
+      };
+      KvDamageSeries(kLife, col(w.MOMM0), col(w.MOMM2), col(w.MOMM4), kCurve, false, dmg, dst);
+    }
+  }
+  const Clock t5;
   timing.stresses.Add(t0, t1);
   timing.phase.Add(t1, t2);
   timing.stats.Add(t2, t3);
   timing.moments.Add(t3, t4);
+  timing.damage.Add(t4, t5);
   const size_t n = static_cast<size_t>(kFrequencies) * kDirections * kPoints;
   tf.insert(tf.end(), w.TFAMP.values.begin(), w.TFAMP.values.begin() + static_cast<std::ptrdiff_t>(n));
 }
@@ -345,6 +369,7 @@ void BM_FatigueRun(benchmark::State& state) {
   Seconds seas{timing.stats.wall - timing.moments.wall, timing.stats.cpu - timing.moments.cpu};
   line("  of which moments (KVSMOM)", timing.moments, true);
   line("  of which the sea states", seas, true);
+  line("    of which damage (KVDAMD)", timing.damage, true);
   line("whole check", Seconds{checkWall, checkCpu}, true);
   std::printf("  processor s per element %.3e, per check point and sea state (statistics) %.3e, peak %.1f MB\n",
               checkCpu / elements, timing.stats.cpu / pointSeaStates, PeakMegabytes());

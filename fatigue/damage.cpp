@@ -18,7 +18,6 @@ constexpr double kLn10 = 2.302585092994046;
 constexpr double kInvTwoPi = 0.15915494309189535;
 constexpr float kSlopeLimit = 1e-10f;
 constexpr float kEps = 1.1920929e-7f;
-constexpr float kPi = 3.1415927f;
 // The incomplete gamma values the damage keeps lie above exp(-85).
 constexpr double kSmallestKept = 1.2e-37;
 // ZUDGAM's largest argument.
@@ -111,6 +110,10 @@ struct CurveConstants {
   double av[3] = {0.0, 0.0, 0.0};
   double gam = 0.0;  // gamma(av(nseg)) without a cut-off
   int gst = 0;       // its status
+  // One segment without cut-off of integer inverse slope m (1..12) and a
+  // representable 1/A: m, and 1/A; power 0 otherwise.
+  int power = 0;
+  double invA = 0.0;
 };
 
 // The constants of the curve used last: a run checks position after
@@ -159,14 +162,29 @@ const CurveConstants& CurveOf(std::span<const float> PAR) {
     if (c.s[k] <= 0.0f) c.error = 2;
   for (int k = 0; k < 3; ++k) c.av[k] = 1.0 + 0.5 * static_cast<double>(c.m[k]);
   if (c.error == 0 && !c.cutoff) ZUDGAM(c.av[c.nseg - 1], c.gam, c.gst);
+  if (c.error == 0 && c.gst == 0 && c.nseg == 1 && !c.cutoff && c.m[0] >= 1.0f && c.m[0] <= 12.0f &&
+      c.m[0] == std::floor(c.m[0])) {
+    const double inv = std::exp(-c.lna[0]);
+    if (std::isnormal(inv) && std::isfinite(1.0 / inv)) {
+      c.power = static_cast<int>(c.m[0]);
+      c.invA = inv;
+    }
+  }
   return c;
 }
 
-}  // namespace
+// The damage of one segment without cut-off of integer slope (a curve with
+// a power) and no wide-band factor, M0 above 10 EPS.
+inline float Classical(const CurveConstants& curve, double ts, float M0, float M2) {
+  const double q = static_cast<double>(2.0f * std::sqrt(2.0f * M0));
+  double qm = q;
+  for (int k = 1; k < curve.power; ++k) qm *= q;
+  const double nu0 = std::sqrt(static_cast<double>(M2) / static_cast<double>(M0)) * kInvTwoPi;
+  return static_cast<float>(nu0 * ts * (curve.invA * qm * curve.gam));
+}
 
-void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std::span<const float> PAR, bool WIDBAN,
-            float& D, int& STATUS) {
-  (void)SNNAME;
+// The damage of one sea state against the prepared curve (KVDAMD's body).
+void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4, bool WIDBAN, float& D, int& STATUS) {
   D = 0.0f;
   const float tiny = 10.0f * kEps;
   if (M0 <= tiny) {
@@ -174,14 +192,12 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
     return;
   }
   STATUS = 0;
-  const CurveConstants& curve = CurveOf(PAR);
   if (curve.error != 0) {
     if (curve.error == 1) SlopeError();
     else RangeError();
     STATUS = -1;
     return;
   }
-  const double ts = kSecondsPerYear * static_cast<double>(T);
   const float* m = curve.m;
   const float* s = curve.s;
   const double* lna = curve.lna;
@@ -190,6 +206,15 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
   const bool cutoff = curve.cutoff;
 
   const float q = 2.0f * std::sqrt(2.0f * M0);
+  const double nu0 = std::sqrt(static_cast<double>(M2) / static_cast<double>(M0)) * kInvTwoPi;
+  // The classical case, one segment without cut-off and no wide-band
+  // factor, with an integer slope: q**m / A by products, the same value as
+  // exp(m ln q - ln A) to the last digits of a double, without a logarithm
+  // and an exponential per sea state.
+  if (curve.power > 0 && !WIDBAN) {
+    D = Classical(curve, ts, M0, M2);
+    return;
+  }
   const double lnq = std::log(static_cast<double>(q));
   const double invq = 1.0 / static_cast<double>(q);
 
@@ -274,20 +299,52 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
     sum += scale(0) * g;
   }
 
-  const double nu0 = std::sqrt(static_cast<double>(M2) / static_cast<double>(M0)) * kInvTwoPi;
   D = static_cast<float>(nu0 * ts * sum);
   STATUS = last == 3 ? 1 : 0;
+}
+
+}  // namespace
+
+void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std::span<const float> PAR, bool WIDBAN,
+            float& D, int& STATUS) {
+  (void)SNNAME;
+  if (M0 <= 10.0f * kEps) {
+    D = 0.0f;
+    STATUS = -1;
+    return;
+  }
+  Damage(CurveOf(PAR), kSecondsPerYear * static_cast<double>(T), M0, M2, M4, WIDBAN, D, STATUS);
+}
+
+void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M2, std::span<const float> M4,
+                    std::span<const float> PAR, bool WIDBAN, std::span<float> D, std::span<int> STATUS) {
+  const CurveConstants& curve = CurveOf(PAR);
+  const double ts = kSecondsPerYear * static_cast<double>(T);
+  const size_t n = M0.size();
+  if (curve.power > 0 && !WIDBAN) {
+    // The classical case of Damage as one loop without calls, so that the
+    // sea states go through it several at a time.
+    const float tiny = 10.0f * kEps;
+    for (size_t i = 0; i < n; ++i) {
+      const float m0 = M0[i] > tiny ? M0[i] : 1.0f;
+      const bool ok = M0[i] > tiny;
+      D[i] = ok ? Classical(curve, ts, m0, M2[i]) : 0.0f;
+      STATUS[i] = ok ? 0 : -1;
+    }
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) Damage(curve, ts, M0[i], M2[i], M4[i], WIDBAN, D[i], STATUS[i]);
 }
 
 void KVRAYL(std::string_view OPTION, float M0, float M2, float P, float T, int NLEV, std::span<const float> X,
             std::span<float> R, float& N) {
   if (M0 <= 1e-30f) return;
-  const float tz = M2 > kEps ? 2.0f * kPi * std::sqrt(M0 / M2) : 0.0f;
-  const float n = tz > 1.0f ? 3.1536e7f * T / tz * P : 0.0f;
+  const float tz = KvZeroUpcrossingPeriod(M0, M2);
+  const float n = KvRayleighCycles(tz, P, T);
   N = n;
   const std::string_view option = OPTION.substr(0, 6);
   if (option == "STRESS") {
-    R[0] = n > kEps ? std::sqrt(2.0f * M0 * std::log(n)) : 0.0f;
+    R[0] = KvLargestAmplitude(M0, n);
   } else if (option == "PROBEX") {
     const float sigma = std::sqrt(M0);
     for (int i = 0; i < NLEV; ++i) {

@@ -8,6 +8,7 @@
 // expected numbers of exceedances of a list of levels.
 #pragma once
 
+#include <cmath>
 #include <span>
 #include <string_view>
 
@@ -27,6 +28,13 @@ namespace korvel {
 void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std::span<const float> PAR, bool WIDBAN,
             float& D, int& STATUS);
 
+// KVDAMD for a series of sea states against one S-N curve: D[i] and
+// STATUS[i] as KVDAMD(T, M0[i], M2[i], M4[i], ...) gives them, messages
+// included, with the curve prepared once. M2, M4, D and STATUS hold at
+// least M0.size() values.
+void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M2, std::span<const float> M4,
+                    std::span<const float> PAR, bool WIDBAN, std::span<float> D, std::span<int> STATUS);
+
 // The Wirsching-Light factor of inverse slope M for the bandwidth EPSB:
 // a + (1 - a)(1 - EPSB)**b, a = 0.926 - 0.033 M, b = 1.587 M - 2.323;
 // 1 when M is not positive.
@@ -38,6 +46,19 @@ float KvWirschingLight(float M, float EPSB);
 // to gamma(A)) is computed by the upward recurrence from a smaller A.
 // STATUS as ZUDGIC; 3 (GIC = 0) only when the value is truly out of range.
 void KvUpperGamma(double A, double X, double& GIC, int& STATUS);
+
+// The pieces of the Rayleigh statistics, single precision as KVRAYL forms
+// them: the zero up-crossing period 2 pi sqrt(M0/M2) (0 when M2 is at or
+// below EPS), the cycles 3.1536e7 T / TZ P in T years (0 when TZ is 1 s or
+// less) and the most probable largest amplitude sqrt(2 M0 ln N) of N cycles
+// (0 when N is at or below EPS).
+inline float KvZeroUpcrossingPeriod(float M0, float M2) {
+  return M2 > 1.1920929e-7f ? 2.0f * 3.1415927f * std::sqrt(M0 / M2) : 0.0f;
+}
+inline float KvRayleighCycles(float TZ, float P, float T) { return TZ > 1.0f ? 3.1536e7f * T / TZ * P : 0.0f; }
+inline float KvLargestAmplitude(float M0, float N) {
+  return N > 1.1920929e-7f ? std::sqrt(2.0f * M0 * std::log(N)) : 0.0f;
+}
 
 // Short-term Rayleigh statistics of a sea state with moments M0 and M2 and
 // probability P over T years. N = number of cycles (3.1536e7 T P / Tz, 0

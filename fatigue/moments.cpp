@@ -25,6 +25,7 @@ struct MomentState {
   // (q 0, 1, 2, 4 as 0..3), the grid and spectra they were made from, and
   // the sums of one direction.
   std::vector<float> KERNEL, kernelGrid, kernelSpectra, H2, ONES, SUMS;
+  size_t kernelWidth = 0;  // floats of one grid point's row, a whole number of blocks
   // The powers of the closed-form moments of each combination, made again
   // only when the combination's spectrum parameters change.
   struct Powers {
@@ -205,27 +206,36 @@ void KVSPCL(double& MOMENT, int Q, int MAXQ, double L, double N, int P, int NFRE
   MOMENT = A / N * std::pow(s, 1.0 + Q - L) * GammaSum(Q, P, NFREQ, s, B, C, GCOM, GINC, GFRQ);
 }
 
+// Floats of the moment sums taken together over the grid: the four orders
+// of seven combinations, seven vectors of four, few enough to stay in
+// registers while the grid is walked.
+constexpr size_t kSumBlock = 28;
+
 // The kernels of the run's spectra, made again only when the grid or a
-// spectrum changed: KERNEL[(g NSPCMB + (k-1)) 4 + q], so that one pass over
-// the grid sums every combination and order at once.
+// spectrum changed: KERNEL[g width + 4 (k-1) + q], each grid point's row
+// padded with zeros to a whole number of blocks, so that one pass over the
+// grid per block sums its combinations and orders at once.
 const std::vector<float>& Kernels(MomentState& st, const WaveEnvironment& env) {
   const int ng = env.NSPGRD, nk = env.NSPCMB;
   if (!st.KERNEL.empty() && st.kernelGrid == env.OMGRID && st.kernelSpectra == env.SPORDN) return st.KERNEL;
   st.kernelGrid = env.OMGRID;
   st.kernelSpectra = env.SPORDN;
+  const size_t width = (4 * static_cast<size_t>(nk) + kSumBlock - 1) / kSumBlock * kSumBlock;
+  st.kernelWidth = width;
   std::vector<float> trap(static_cast<size_t>(ng), 0.0f);
   for (int g = 0; g + 1 < ng; ++g) {
     const float d = std::fabs(env.OMGRID[g + 1] - env.OMGRID[g]) * 0.5f;
     trap[g] += d;
     trap[g + 1] += d;
   }
-  st.KERNEL.assign(static_cast<size_t>(ng) * 4 * nk, 0.0f);
+  st.KERNEL.assign(static_cast<size_t>(ng) * width, 0.0f);
   for (int g = 0; g < ng; ++g)
     for (int k = 0; k < nk; ++k) {
       const float w = env.OMGRID[g], w2 = w * w;
       const float base = env.SPORDN[static_cast<size_t>(g) + static_cast<size_t>(ng) * k] * trap[g];
       const float powers[4] = {1.0f, w, w2, w2 * w2};
-      for (int q = 0; q < 4; ++q) st.KERNEL[(static_cast<size_t>(g) * nk + k) * 4 + q] = base * powers[q];
+      for (int q = 0; q < 4; ++q)
+        st.KERNEL[static_cast<size_t>(g) * width + 4 * static_cast<size_t>(k) + q] = base * powers[q];
     }
   return st.KERNEL;
 }
@@ -292,27 +302,22 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
           // call, not once per direction: the check reads every spectrum.
           if (kernels == nullptr) kernels = &Kernels(st, env);
           const std::vector<float>& kern = *kernels;
-          const size_t width = 4 * static_cast<size_t>(env.NSPCMB);
+          const size_t width = st.kernelWidth;
           st.SUMS.assign(width, 0.0f);
-          // Four orders of one combination at a time, each sum still taken
-          // over the grid in order: the four independent lanes let the
-          // compiler use vector instructions without changing a result.
-          float* sums = st.SUMS.data();
+          // Each sum is taken over the grid in order, a block of them at a
+          // time in local accumulators: the same values as one sum after
+          // the other, with the block's additions independent of each
+          // other so that they go through vector instructions.
           const float* h2 = st.H2.data();
-          for (int g = 0; g < ng; ++g) {
-            const float h = h2[g];
-            const float* kg = kern.data() + static_cast<size_t>(g) * width;
-            for (size_t x = 0; x < width; x += 4) {
-              float lane[4] = {sums[x], sums[x + 1], sums[x + 2], sums[x + 3]};
-              lane[0] += h * kg[x];
-              lane[1] += h * kg[x + 1];
-              lane[2] += h * kg[x + 2];
-              lane[3] += h * kg[x + 3];
-              sums[x] = lane[0];
-              sums[x + 1] = lane[1];
-              sums[x + 2] = lane[2];
-              sums[x + 3] = lane[3];
+          for (size_t xb = 0; xb < width; xb += kSumBlock) {
+            float acc[kSumBlock] = {};
+            const float* kp = kern.data() + xb;
+            for (int g = 0; g < ng; ++g, kp += width) {
+              const float h = h2[g];
+#pragma GCC unroll 28
+              for (size_t l = 0; l < kSumBlock; ++l) acc[l] += h * kp[l];
             }
+            std::copy(acc, acc + kSumBlock, st.SUMS.begin() + static_cast<std::ptrdiff_t>(xb));
           }
           squared = true;
         }

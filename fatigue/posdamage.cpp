@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "envfat/rainflow.h"
 #include "envfat/sncurve.h"
@@ -14,14 +15,15 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
 
 constexpr float kEps = 1.1920929e-7f;
 constexpr float kVanishingVariance = 1.0e-30f;
-constexpr float kPi = 3.1415927f;
 constexpr float kYear = 3.1536e7f;
+constexpr float kMomentLimit = 1.0e18f;
 
 void Principal(std::span<const double, 6> tensor, std::span<double, 3> SP) {
   Matrix3 t{};
@@ -57,31 +59,180 @@ float LargestStress(float m0, float m2, float P, float T) {
   return w.EXCSEA.values[0];
 }
 
-}  // namespace
+// The sea states of the run as sparse rows over the direction moments:
+// row s lists, for every direction with a non-zero spreading weight of the
+// sea state's direction/spreading pair, the offset of the moments of the
+// sea state's spectrum combination in SPCMOM and the weight times Hs**2.
+// Sea states whose main direction has no probability have an empty row.
+// The plan depends on the wave environment only: it is made once and
+// checked against the environment at every position (the check reads only
+// the sea-state arrays, a few values per sea state), with the per-position
+// scratch arrays beside it, so that the sea-state pass allocates nothing.
+struct SeaStatePlan {
+  int nfwdir = -1, nspcmb = -1, nseast = -1, nsprpr = -1;
+  std::vector<int32_t> kmw, ktz, kdi, dirpos;
+  std::vector<float> hss, prd, sprwgt;
+  std::vector<int32_t> first;  // NSEAST + 1 row starts
+  std::vector<int32_t> at;     // SPCMOM offset of each entry
+  std::vector<float> weight;   // its weight
+  std::vector<int32_t> idir;   // direction number of the sea state (DIRPOS of its main direction)
+  // Per position: the scaled moments, the damage and its status.
+  std::vector<float> m0, m2, m4, dmg;
+  std::vector<int> dst;
+};
 
-void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const KvPositionRun& RUN,
-                      std::span<int32_t> IPOS, KvWorstSeaState& WORST, int& STATUS) {
+SeaStatePlan& Plan() {
+  static SeaStatePlan plan;
+  return plan;
+}
+
+void ResetPositionState() { Plan() = SeaStatePlan{}; }
+
+[[maybe_unused]] const bool kRegistered = RegisterReset(ResetPositionState, ResetLayer::Interface);
+
+bool PlanFits(const SeaStatePlan& p, const WaveEnvironment& env) {
+  return p.nfwdir == env.NFWDIR && p.nspcmb == env.NSPCMB && p.nseast == env.NSEAST && p.nsprpr == env.NSPRPR &&
+         p.kmw == env.KMW && p.ktz == env.KTZ && p.kdi == env.KDI && p.dirpos == env.DIRPOS && p.hss == env.HSS &&
+         p.prd == env.PRD && p.sprwgt == env.SPRWGT;
+}
+
+SeaStatePlan& PlanOf(const WaveEnvironment& env) {
+  SeaStatePlan& p = Plan();
+  if (PlanFits(p, env)) return p;
+  p.nfwdir = env.NFWDIR, p.nspcmb = env.NSPCMB, p.nseast = env.NSEAST, p.nsprpr = env.NSPRPR;
+  p.kmw = env.KMW, p.ktz = env.KTZ, p.kdi = env.KDI, p.dirpos = env.DIRPOS;
+  p.hss = env.HSS, p.prd = env.PRD, p.sprwgt = env.SPRWGT;
+  const size_t n = static_cast<size_t>(std::max(env.NSEAST, 0));
+  p.first.assign(1, 0);
+  p.at.clear();
+  p.weight.clear();
+  p.idir.assign(n, 0);
+  for (size_t s = 0; s < n; ++s) {
+    const int main = env.KMW[s];
+    p.idir[s] = env.DIRPOS[static_cast<size_t>(main - 1)];
+    if (env.PRD[static_cast<size_t>(main - 1)] >= kEps) {
+      // The sums of KVSTDY, in its order of directions.
+      const float h = env.HSS[s] * env.HSS[s];
+      const int t = env.KTZ[s], g = env.KDI[s];
+      for (int d = 1; d <= env.NFWDIR; ++d) {
+        const float w =
+            env.SPRWGT[static_cast<size_t>(d - 1) + static_cast<size_t>(env.NFWDIR) * static_cast<size_t>(g - 1)] * h;
+        if (w == 0.0f) continue;
+        p.at.push_back(5 * ((t - 1) + env.NSPCMB * (d - 1)));
+        p.weight.push_back(w);
+      }
+    }
+    p.first.push_back(static_cast<int32_t>(p.at.size()));
+  }
+  p.m0.assign(n, 0.0f);
+  p.m2.assign(n, 0.0f);
+  p.m4.assign(n, 0.0f);
+  p.dmg.assign(n, 0.0f);
+  p.dst.assign(n, 0);
+  return p;
+}
+
+// The sea-state loop of the closed-form damage over contiguous arrays: the
+// moments of every sea state from the plan's rows, then the damage of all
+// of them against the position's curve, then the largest stresses, cycles
+// and sums. The values are those of KVSTDY, KVDAMD and KVRAYL called sea
+// state by sea state.
+void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const float> SPCMOM, double& dtot,
+               double& ctot) {
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& env = WaveEnv();
+  SeaStatePlan& plan = PlanOf(env);
+  const int j = POS.J, nwadir = env.NWADIR, nsea = env.NSEAST;
+  const float tsec = kYear * RUN.T;
+  float *mom0 = Col(w.MOMM0, j), *mom1 = Col(w.MOMM1, j), *mom2 = Col(w.MOMM2, j), *mom4 = Col(w.MOMM4, j);
+  const float thk = POS.THKFAC[static_cast<size_t>(j - 1)];
+  const float* spc = SPCMOM.data();
+  const int32_t* first = plan.first.data();
+  const int32_t* at = plan.at.data();
+  const float* weight = plan.weight.data();
+  for (int s = 0; s < nsea; ++s) {
+    float m0 = 0.0f, m1 = 0.0f, m2 = 0.0f, m4 = 0.0f;
+    for (int e = first[s]; e < first[s + 1]; ++e) {
+      const float* q = spc + at[e];
+      const float wt = weight[e];
+      m0 += q[0] * wt;
+      m1 += q[1] * wt;
+      m2 += q[2] * wt;
+      m4 += q[4] * wt;
+    }
+    float fac = 1.0f;
+    // The static/dynamic factor scales moments that are there only.
+    if (RUN.statics.on && first[s + 1] > first[s]) {
+      const float r = 2.0f * std::sqrt(2.0f * m0 * std::log(10000.0f));
+      KVSDFC(POS.IPRIN, POS.STA, r, POS.DIRMAT, RUN.statics.compression, RUN.statics.tension, Principal, fac);
+    }
+    const float tf = thk * fac;
+    const float c = tf * tf;
+    const float M0 = std::min(m0 * c, kMomentLimit), M2 = std::min(m2 * c, kMomentLimit), M4 = m4 * c;
+    mom0[s] = M0;
+    mom1[s] = m1 * c;
+    mom2[s] = M2;
+    mom4[s] = M4;
+    plan.m0[static_cast<size_t>(s)] = M0;
+    plan.m2[static_cast<size_t>(s)] = M2;
+    plan.m4[static_cast<size_t>(s)] = M4;
+  }
+
+  KvDamageSeries(RUN.T, plan.m0, plan.m2, plan.m4, POS.SNPAR, RUN.wideBand, plan.dmg, plan.dst);
+
+  float *dsea = Col(w.DMGSEA, j), *csea = Col(w.CYCSEA, j), *ddir = Col(w.DMGDIR, j), *cdir = Col(w.CYCDIR, j);
+  float* smax = Col(w.SMAXDR, j);
+  int32_t* wsea = Col(w.WSTSEA, j);
+  const float* prs = env.PRS.data();
+  for (int s = 0; s < nsea; ++s) {
+    const int dst = plan.dst[static_cast<size_t>(s)];
+    if (dst != 0 && dst != 1 && dst != -1) {
+      MSGPUT("Error from KVDAMD : $$$$$");
+      MSGINT(dst);
+      MSGUSE(2);
+    }
+    const float m0 = plan.m0[static_cast<size_t>(s)], m2 = plan.m2[static_cast<size_t>(s)];
+    const float tz = KvZeroUpcrossingPeriod(m0, m2);
+    const float prob = prs[s];
+    const float n = KvRayleighCycles(tz, prob, RUN.T);
+    const int kd = plan.idir[static_cast<size_t>(s)];
+    if (prob > 0.0f || RUN.zeroProbabilityCompetes) {
+      // KVRAYL's most probable largest stress, asked only of a sea state
+      // with probability and a variance and a period.
+      const float largest = prob > 0.0f && m0 > kVanishingVariance && m2 > kEps ? KvLargestAmplitude(m0, n) : 0.0f;
+      if (largest >= smax[nwadir]) {
+        smax[nwadir] = largest;
+        wsea[nwadir] = s + 1;
+      }
+      if (kd >= 1 && kd <= nwadir && largest >= smax[kd - 1]) {
+        smax[kd - 1] = largest;
+        wsea[kd - 1] = s + 1;
+      }
+    }
+    const float sdam = plan.dmg[static_cast<size_t>(s)] * prob;
+    // The part cycles are the Rayleigh cycles of the sea state over the life.
+    const float scyc = tz > 1.0f ? tsec / tz * prob : 0.0f;
+    dsea[s] += sdam;
+    csea[s] += scyc;
+    if (kd >= 1 && kd <= nwadir) {
+      ddir[kd - 1] += sdam;
+      cdir[kd - 1] += scyc;
+    }
+    dtot += sdam;
+    ctot += scyc;
+  }
+}
+
+// The sea-state loop of the rainflow damage, sea state by sea state, as the
+// damage of each needs its response spectrum on the grid. STATUS 1 when the
+// rainflow computation failed (message issued).
+void SeaStatesByRainflow(const KvPosition& POS, const KvPositionRun& RUN, const KvMomentTables& tables, double& dtot,
+                         double& ctot, int& STATUS) {
   FatigueWorkArrays& w = FatigueWork();
   WaveEnvironment& env = WaveEnv();
   const int j = POS.J, p = POS.P, nwadir = env.NWADIR;
   const float tsec = kYear * RUN.T;
-
-  KvMomentInput in = FREQ;
-  in.AMP = Column(w.TFAMP, j, 1);
-  KvMomentTables tables = Tables(RUN.rainflow);
-  KVSMOM(0, RUN.XSPR, RUN.rainflow, in, tables, STATUS);
-
-  w.DMGTOT(j) = 0.0f;
-  w.CYCTOT(j) = 0.0f;
-  for (int d = 1; d <= nwadir + 1; ++d) {
-    w.SMAXDR(d, j) = 0.0f;
-    w.WSTSEA(d, j) = 1;
-  }
-  IPOS[static_cast<size_t>(j - 1)] = 1;
-  double dtot = 0.0, ctot = 0.0;
-
-  // The sea state's response spectrum on the grid is needed by rainflow only.
-  const std::span<float> grdrsp = RUN.rainflow ? std::span<float>(w.GRDRSP.values) : std::span<float>();
+  const std::span<float> grdrsp(w.GRDRSP.values);
   float *mom0 = Col(w.MOMM0, j), *mom1 = Col(w.MOMM1, j), *mom2 = Col(w.MOMM2, j), *mom4 = Col(w.MOMM4, j);
   float *dsea = Col(w.DMGSEA, j), *csea = Col(w.CYCSEA, j), *ddir = Col(w.DMGDIR, j), *cdir = Col(w.CYCDIR, j);
   float* smax = Col(w.SMAXDR, j);
@@ -95,7 +246,7 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
     mom1[s - 1] = m1;
     mom2[s - 1] = m2;
     mom4[s - 1] = m4;
-    const float tz = m2 > kEps ? 2.0f * kPi * std::sqrt(m0 / m2) : 0.0f;
+    const float tz = KvZeroUpcrossingPeriod(m0, m2);
     if (!grdrsp.empty())
       for (int g = 0; g < env.NSPGRD; ++g) grdrsp[static_cast<size_t>(g)] *= c;
 
@@ -113,34 +264,23 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
     }
 
     // Damage over the design life as if it were all spent in sea state s.
-    float dmg = 0.0f;
-    if (!RUN.rainflow) {
-      int dst = 0;
-      KVDAMD(RUN.T, m0, m2, m4, POS.SNNAME, POS.SNPAR, RUN.wideBand, dmg, dst);
-      if (dst != 0 && dst != 1 && dst != -1) {
-        MSGPUT("Error from KVDAMD : $$$$$");
-        MSGINT(dst);
-        MSGUSE(2);
-      }
-    } else {
-      std::array<float, kBranchListLength> branches{};
-      int nbr = 0, ncyc = 0, rst = 0;
-      ZUSNBR(POS.SNPAR, branches, nbr);
-      float rate = 0.0f;
-      fd_rfcdam(grdrsp.first(static_cast<size_t>(env.NSPGRD)), env.OMGRID, env.NSPGRD, RUN.seed, RUN.nexp, RUN.dt, nbr,
-                branches, 1.0f, rate, ncyc, 0, std::span<float>(), rst);
-      if (rst == 1) {
-        MSGPUT("Error fatigue checking element $$$$$$$$$$$$ position $$$");
-        MSGCHR(RUN.element.substr(0, std::min<size_t>(8, RUN.element.size())));
-        MSGINT(p);
-        MSGPUT("Error from " + std::string(RUN.routine) + " : $$$$$$$$$$");
-        MSGINT(rst);
-        MSGUSE(2);
-        STATUS = 1;
-        return;
-      }
-      dmg = tsec * rate;
+    std::array<float, kBranchListLength> branches{};
+    int nbr = 0, ncyc = 0, rst = 0;
+    ZUSNBR(POS.SNPAR, branches, nbr);
+    float rate = 0.0f;
+    fd_rfcdam(grdrsp.first(static_cast<size_t>(env.NSPGRD)), env.OMGRID, env.NSPGRD, RUN.seed, RUN.nexp, RUN.dt, nbr,
+              branches, 1.0f, rate, ncyc, 0, std::span<float>(), rst);
+    if (rst == 1) {
+      MSGPUT("Error fatigue checking element $$$$$$$$$$$$ position $$$");
+      MSGCHR(RUN.element.substr(0, std::min<size_t>(8, RUN.element.size())));
+      MSGINT(p);
+      MSGPUT("Error from " + std::string(RUN.routine) + " : $$$$$$$$$$");
+      MSGINT(rst);
+      MSGUSE(2);
+      STATUS = 1;
+      return;
     }
+    const float dmg = tsec * rate;
     const float sdam = dmg * prob;
     const float scyc = tz > 1.0f ? tsec / tz * prob : 0.0f;
     dsea[s - 1] += sdam;
@@ -152,25 +292,37 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
     dtot += sdam;
     ctot += scyc;
   }
+}
 
-  // The element's worst sea state: per scatter-diagram cell summed over the
-  // directions when they share one diagram, else per sea state.
+// The element's worst sea state: per scatter-diagram cell summed over the
+// directions when they share one diagram, else per sea state.
+void Worst(const KvPosition& POS, KvWorstSeaState& WORST) {
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& env = WaveEnv();
+  const int j = POS.J, p = POS.P, nwadir = env.NWADIR;
+  const float* dsea = Col(w.DMGSEA, j);
+  const float* csea = Col(w.CYCSEA, j);
   if (env.SAMSTA && nwadir > 0) {
     const int nsc = env.NSEAST / nwadir;
-    for (int cell = 1; cell <= nsc; ++cell) {
+    for (int cell = 0; cell < nsc; ++cell) {
       float sumd = 0.0f, sumc = 0.0f;
-      for (int d = 1; d <= nwadir; ++d) {
-        sumd += w.DMGSEA(cell + (d - 1) * nsc, j);
-        sumc += w.CYCSEA(cell + (d - 1) * nsc, j);
+      for (int d = 0; d < nwadir; ++d) {
+        sumd += dsea[cell + d * nsc];
+        sumc += csea[cell + d * nsc];
       }
-      if (sumd > WORST.usage) WORST = {sumd, sumc, cell, p};
+      if (sumd > WORST.usage) WORST = {sumd, sumc, cell + 1, p};
     }
   } else {
-    for (int s = 1; s <= env.NSEAST; ++s) {
-      if (w.DMGSEA(s, j) > WORST.usage) WORST = {w.DMGSEA(s, j), w.CYCSEA(s, j), s, p};
+    for (int s = 0; s < env.NSEAST; ++s) {
+      if (dsea[s] > WORST.usage) WORST = {dsea[s], csea[s], s + 1, p};
     }
   }
+}
 
+// The totals of the position, its stress point and its Weibull fit.
+void Finish(const KvPosition& POS, const KvPositionRun& RUN, std::span<int32_t> IPOS, double dtot, double ctot) {
+  FatigueWorkArrays& w = FatigueWork();
+  const int j = POS.J, p = POS.P;
   w.DMGTOT(j) = static_cast<float>(dtot);
   IPOS[static_cast<size_t>(j - 1)] = p;
   w.CYCTOT(j) = static_cast<float>(ctot);
@@ -187,6 +339,38 @@ void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const Kv
   }
 }
 
+}  // namespace
+
+void KvPositionDamage(const KvPosition& POS, const KvMomentInput& FREQ, const KvPositionRun& RUN,
+                      std::span<int32_t> IPOS, KvWorstSeaState& WORST, int& STATUS) {
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& env = WaveEnv();
+  const int j = POS.J, nwadir = env.NWADIR;
+
+  KvMomentInput in = FREQ;
+  in.AMP = Column(w.TFAMP, j, 1);
+  KvMomentTables tables = Tables(RUN.rainflow);
+  KVSMOM(0, RUN.XSPR, RUN.rainflow, in, tables, STATUS);
+
+  w.DMGTOT(j) = 0.0f;
+  w.CYCTOT(j) = 0.0f;
+  for (int d = 1; d <= nwadir + 1; ++d) {
+    w.SMAXDR(d, j) = 0.0f;
+    w.WSTSEA(d, j) = 1;
+  }
+  IPOS[static_cast<size_t>(j - 1)] = 1;
+  double dtot = 0.0, ctot = 0.0;
+
+  if (!RUN.rainflow) {
+    SeaStates(POS, RUN, tables.SPCMOM, dtot, ctot);
+  } else {
+    SeaStatesByRainflow(POS, RUN, tables, dtot, ctot, STATUS);
+    if (STATUS == 1) return;
+  }
+  Worst(POS, WORST);
+  Finish(POS, RUN, IPOS, dtot, ctot);
+}
+
 void KvComponentStatistics(int C, const KvPosition& POS, const KvMomentInput& FREQ, const KvPositionRun& RUN,
                            int& STATUS) {
   FatigueWorkArrays& w = FatigueWork();
@@ -196,12 +380,18 @@ void KvComponentStatistics(int C, const KvPosition& POS, const KvMomentInput& FR
   in.AMP = Column(w.TFCMP, j, C);
   KvMomentTables tables = Tables(false);
   KVSMOM(C, RUN.XSPR, RUN.rainflow, in, tables, STATUS);
-  const std::span<float> grdrsp;
+  // The unscaled moments m0 and m2 of every sea state, from the rows of the
+  // sea-state plan as KVSTDY sums them.
+  const SeaStatePlan& plan = PlanOf(env);
+  const float* spc = tables.SPCMOM.data();
   for (int s = 1; s <= env.NSEAST; ++s) {
-    int kd = 0, st = 0;
-    float m0 = 0, m1 = 0, m2 = 0, m4 = 0, m0u = 0, m2u = 0, c = 1.0f, fsd = 1.0f;
-    KVSTDY(C, j, s, POS.IPRIN, POS.THKFAC, POS.STA, POS.DIRMAT, tables.SPCMOM, tables.GRDSPC, RUN.statics, Principal,
-           grdrsp, kd, m0, m1, m2, m4, m0u, m2u, c, fsd, st);
+    float m0u = 0.0f, m2u = 0.0f;
+    for (int e = plan.first[static_cast<size_t>(s - 1)]; e < plan.first[static_cast<size_t>(s)]; ++e) {
+      const float* q = spc + plan.at[static_cast<size_t>(e)];
+      m0u += q[0] * plan.weight[static_cast<size_t>(e)];
+      m2u += q[2] * plan.weight[static_cast<size_t>(e)];
+    }
+    const int kd = plan.idir[static_cast<size_t>(s - 1)];
     w.CMPM0S(s, j, C) = m0u;
     w.CMPM2S(s, j, C) = m2u;
     const float smax = LargestStress(m0u, m2u, env.PRS[static_cast<size_t>(s - 1)], RUN.T);

@@ -199,6 +199,133 @@ void ClearElement(int npt, float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA) 
   }
 }
 
+// The rainflow option of the run, read for every element or point.
+void RainflowSettings(KvPositionRun& run) {
+  int32_t rainflow = 0;
+  HBGEIC("RAINFLOW OPTION", rainflow);
+  run.rainflow = rainflow != 0;
+  if (run.rainflow) {
+    HBGERC("RAINFLOW TIME STEPS", run.dt);
+    HBGEIC("RAINFLOW NOF STEPS", run.nexp);
+    HBGEIC("RAINFLOW SEED", run.seed);
+  }
+}
+
+// The run constants (read at the run's first element) and the switches of
+// the run that the per-position computation takes.
+void RunSettings(StochasticState& s, KvPositionRun& run, std::string_view name, std::string_view routine) {
+  RunAreas& a = FatigueState().areas;
+  if (a.I(sa::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
+  run.T = s.T;
+  run.XSPR = s.XSPR;
+  run.wideBand = a.L(sa::kWideBand);
+  run.statics = {a.L(sa::kStaticStress), a.R(sa::kCompressionWeight), a.R(sa::kTensionWeight)};
+  run.weibull = a.I(sa::kWeibull);
+  run.element = name;
+  run.routine = routine;
+}
+
+// The run's exceedance levels, while none are held.
+void ExceedanceLevels() {
+  RunAreas& a = FatigueState().areas;
+  if (a.I(sa::kExceedanceLevels) != 0) return;
+  int32_t levels = 0;
+  HBGEIC("EXCEEDENCE LEVELS", levels);
+  a.I(sa::kExceedanceLevels) = levels;
+}
+
+// Clears the sums of position J before its load cases, and the component
+// maxima of the element or point.
+void ClearPosition(int j) {
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& env = WaveEnv();
+  // N values of column J of A from its first row on.
+  auto clear = [j](WorkArray<float>& a, int n) {
+    n = std::min(n, a.extent[0]);
+    if (n <= 0 || a.values.empty()) return;
+    const auto at = a.values.begin() + static_cast<std::ptrdiff_t>(a.Offset({a.lower[0], j, a.lower[2], a.lower[3]}));
+    std::fill(at, at + n, 0.0f);
+  };
+  clear(w.DMGDIR, env.NWADIR);
+  clear(w.CYCDIR, env.NWADIR);
+  clear(w.SMAXDR, env.NWADIR + 1);
+  clear(w.DMGSEA, env.NSEAST);
+  clear(w.CYCSEA, env.NSEAST);
+}
+
+void ClearComponentMaxima() {
+  FatigueWorkArrays& w = FatigueWork();
+  std::fill(w.WSTSCM.values.begin(), w.WSTSCM.values.end(), 1);
+  std::fill(w.SMAXCM.values.begin(), w.SMAXCM.values.end(), 0.0f);
+}
+
+// One load case's stresses of the element IELNO: read (scaled) into the
+// record buffer with their stress definition, the buffers of the stress
+// path grown for them. The outcome, and for a loaded case its complex flag
+// CX (0 or 1), the words LP of a complex stress vector and the field length
+// NFIELD.
+enum class LoadRead { loaded, unreadable, noComponents };
+struct LoadedCase {
+  int cx = 0, irs = 0, lst = 0, ierr = 0, lp = 6, nfield = 5;
+};
+LoadRead ReadLoadCase(StochasticState& s, int IAREC, int ielno, LoadedCase& lc) {
+  LoadCase(IAREC, lc.cx, lc.irs, lc.lst);
+  lc.ierr = lc.lst != 0 ? lc.lst : KvReadStressRecord(lc.irs, ielno, s.record);
+  if (lc.ierr != 0) return LoadRead::unreadable;
+  lc.cx = lc.cx != 0 ? 1 : 0;
+  std::vector<float>& rec = s.record;
+  StressDefinition(s, static_cast<int>(std::lround(rec[4])));
+  if (s.NCD < 1) return LoadRead::noComponents;
+  lc.lp = 6 * (lc.cx + 1);
+  const int ls = s.NCD * (lc.cx + 1);
+  const int words = std::clamp(static_cast<int>(std::lround(rec[0])), 5, static_cast<int>(rec.size()));
+  lc.nfield = (words - 5) * lc.lp / ls + 5;
+  for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
+  GrowBuffers(s, static_cast<size_t>(std::max(lc.nfield, 5 + lc.lp * kMaxStressPoints)) + 1);
+  return LoadRead::loaded;
+}
+
+// The text of the record layer for a failed read, or of a load case that
+// cannot be read.
+std::string ReadFailure(const LoadedCase& lc) {
+  if (lc.lst != 0) return "the load case of the wave direction cannot be read.";
+  Chars<72> text;
+  GERR73(lc.ierr, text.span());
+  return std::string(text.trimmed());
+}
+
+// The value of long-term component C of a load case: a principal stress
+// (codes 1, 9, 10) of CSP, or the component of code 2 to 8 of the complex
+// vector VS about the static stress ST by KVSCMP.
+float ComponentValue(StochasticState& s, int c, int kd, int f, int cx, bool statics, const std::array<float, 3>& csp,
+                     std::span<const float> vs, std::span<const float, 6> st) {
+  RunAreas& a = FatigueState().areas;
+  const int code = a.I(sa::kLongTermNumbers + c - 1);
+  if (code == 1) return csp[0];
+  if (code == 9) return csp[1];
+  if (code == 10) return csp[2];
+  float value = 0.0f;
+  if (code >= 2 && code <= 8) {
+    float ph = 0.0f, stv = 0.0f;
+    int kst = 0;
+    const std::string code3 = Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3);
+    KVSCMP(kd, f, code3, cx, s.search.NLEV, s.search.counts, statics, s.search.steps, vs, st, value, ph, stv, kst);
+  }
+  return value;
+}
+
+// Stores the results of the element or point, or prints its dump.
+void StoreResults(std::string_view kind, int ITYP, int& STATUS) {
+  RunAreas& a = FatigueState().areas;
+  if (a.L(sa::kSaveResults)) {
+    int rst = 0;
+    KVDSPG("PUT", rst);
+    // The long-term data of the stress components beside them.
+    if (rst == 0) KVDSLT("PUT", 0, rst);
+  }
+  if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR(kind, ITYP, STATUS);
+}
+
 }  // namespace
 
 void ResetStochasticState() { State() = StochasticState{}; }
@@ -219,14 +346,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
 
   // Rainflow option, read for every element.
   KvPositionRun run;
-  int32_t rainflow = 0;
-  HBGEIC("RAINFLOW OPTION", rainflow);
-  run.rainflow = rainflow != 0;
-  if (run.rainflow) {
-    HBGERC("RAINFLOW TIME STEPS", run.dt);
-    HBGEIC("RAINFLOW NOF STEPS", run.nexp);
-    HBGEIC("RAINFLOW SEED", run.seed);
-  }
+  RainflowSettings(run);
   int icat = 0, cerr = 0;
   ELCATG(ITYP, icat, cerr);
   STATUS = 0;
@@ -239,25 +359,14 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
 
   int cfirst = 1, clast = 0;
   ComponentRange(cfirst, clast);
-  if (a.I(sa::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
-  run.T = s.T;
-  run.XSPR = s.XSPR;
-  run.wideBand = a.L(sa::kWideBand);
-  run.statics = {a.L(sa::kStaticStress), a.R(sa::kCompressionWeight), a.R(sa::kTensionWeight)};
-  run.weibull = a.I(sa::kWeibull);
-  run.element = element;
+  RunSettings(s, run, element, "KVSTOM");
 
   const int record = a.I(sa::kCheckedRecord);
   int ielno = record > 0 ? InternalNumber(record) : 0;
   if (ielno <= 0) ielno = a.I(sa::kCheckedNumber);
   if (ielno <= 0) ielno = 1;
 
-  // Exceedance levels, while none are held.
-  if (a.I(sa::kExceedanceLevels) == 0) {
-    int32_t levels = 0;
-    HBGEIC("EXCEEDENCE LEVELS", levels);
-    a.I(sa::kExceedanceLevels) = levels;
-  }
+  ExceedanceLevels();
 
   // The check points, when the layout changed.
   Chars<8> surface(a.T(sa::kShellSide));
@@ -271,16 +380,10 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   }
   const int npt = std::clamp(s.NPT, 0, std::min<int>(kMaxCheckPoints, w.sizes.NPT > 0 ? w.sizes.NPT : kMaxCheckPoints));
   a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = npt;
-  const int nwadir = env.NWADIR;
 
   // Clear the element's arrays.
-  for (int j = 1; j <= npt; ++j) {
-    for (int d = 1; d <= nwadir; ++d) w.DMGDIR(d, j) = w.CYCDIR(d, j) = 0.0f;
-    for (int d = 1; d <= nwadir + 1; ++d) w.SMAXDR(d, j) = 0.0f;
-    for (int k = 1; k <= env.NSEAST; ++k) w.DMGSEA(k, j) = w.CYCSEA(k, j) = 0.0f;
-  }
-  std::fill(w.WSTSCM.values.begin(), w.WSTSCM.values.end(), 1);
-  std::fill(w.SMAXCM.values.begin(), w.SMAXCM.values.end(), 0.0f);
+  for (int j = 1; j <= npt; ++j) ClearPosition(j);
+  ClearComponentMaxima();
 
   // Static stresses.
   std::array<float, 6 * kStaticPositions> sta{}, stc{};
@@ -311,46 +414,34 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
     if (!s.XSPR && env.PRD[static_cast<size_t>(i - 1)] < kEps) continue;
     ++kd;
     for (int f = 1; f <= env.NWFREQ; ++f) {
-      int cx = 0, irs = 0, lst = 0;
-      LoadCase(env.dirres(f, i), cx, irs, lst);
-      const int ierr = lst != 0 ? lst : KvReadStressRecord(irs, ielno, s.record);
-      if (ierr != 0) {
-        Chars<72> text;
-        if (lst == 0) GERR73(ierr, text.span());
+      LoadedCase lc;
+      const LoadRead read = ReadLoadCase(s, env.dirres(f, i), ielno, lc);
+      if (read == LoadRead::unreadable) {
         MSGPUT("Error in KVSTOM");
-        MSGADD(1, lst == 0 ? text.trimmed() : "the load case of the wave direction cannot be read.");
+        MSGADD(1, ReadFailure(lc));
         MSGPUT("The stresses of element");
         MSGADD(1, element);
         MSGADD(1, "for result case");
-        MSGADI(1, irs);
+        MSGADI(1, lc.irs);
         MSGADD(1, "cannot be read; the element is not checked.");
         MSGUSE(2);
         ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
         STATUS = 2;
         return;
       }
-      cx = cx != 0 ? 1 : 0;
       std::vector<float>& rec = s.record;
-      const int definition = static_cast<int>(std::lround(rec[4]));
-      StressDefinition(s, definition);
-      if (s.NCD < 1) {
+      if (read == LoadRead::noComponents) {
         MSGPUT("Error in KVSTOM: the stress components of element");
         MSGADD(1, element);
         MSGADD(1, "(RDSTRESS");
-        MSGADI(1, definition);
+        MSGADI(1, static_cast<int>(std::lround(rec[4])));
         MSGADD(0, ") cannot be read; the element is not checked.");
         MSGUSE(2);
         ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
         STATUS = 2;
         return;
       }
-      const int lp = 6 * (cx + 1), ls = s.NCD * (cx + 1);
-      const int words = std::clamp(static_cast<int>(std::lround(rec[0])), 5, static_cast<int>(rec.size()));
-      const int nfield = (words - 5) * lp / ls + 5;
-      for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
-
-      const size_t room = static_cast<size_t>(std::max(nfield, 5 + lp * kMaxStressPoints)) + 1;
-      GrowBuffers(s, room);
+      const int cx = lc.cx, lp = lc.lp, nfield = lc.nfield;
       a.I(sa::kHotSpotPoint) = 1;
       int type = 0;
       KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
@@ -428,23 +519,9 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
         const std::span<const float> cvs(cv.data(), static_cast<size_t>(lp));
         KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, cvs, camp, csp, ct, cphase,
                cindex, pst);
-        for (int c = cfirst; c <= clast; ++c) {
-          const int code = a.I(sa::kLongTermNumbers + c - 1);
-          float value = 0.0f;
-          if (code == 1) value = csp[0];
-          else if (code == 9) value = csp[1];
-          else if (code == 10) value = csp[2];
-          else if (code >= 2 && code <= 8) {
-            std::array<float, 6> cst{};
-            for (int k = 0; k < 6; ++k) cst[static_cast<size_t>(k)] = stc[static_cast<size_t>(6 * (j - 1) + k)];
-            float ph = 0.0f, stv = 0.0f;
-            int kst = 0;
-            const std::string code3 = Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3);
-            KVSCMP(kd, f, code3, cx, s.search.NLEV, s.search.counts, run.statics.on, s.search.steps, cvs, cst, value,
-                   ph, stv, kst);
-          }
-          w.TFCMP(f, kd, j, c) = value;
-        }
+        const std::span<const float, 6> cst(stc.data() + 6 * (j - 1), 6);
+        for (int c = cfirst; c <= clast; ++c)
+          w.TFCMP(f, kd, j, c) = ComponentValue(s, c, kd, f, cx, run.statics.on, csp, cvs, cst);
       }
     }
   }
@@ -481,13 +558,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   IPSEA = worst.point;
 
   // Store the element's results, and the dump print of the run.
-  if (a.L(sa::kSaveResults)) {
-    int rst = 0;
-    KVDSPG("PUT", rst);
-    // The long-term data of the element's stress components beside them.
-    if (rst == 0) KVDSLT("PUT", 0, rst);
-  }
-  if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR(s.kind.view(), ITYP, STATUS);
+  StoreResults(s.kind.view(), ITYP, STATUS);
 }
 
 }  // namespace korvel
@@ -547,14 +618,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   constexpr int j = 1;
 
   KvPositionRun run;
-  int32_t rainflow = 0;
-  HBGEIC("RAINFLOW OPTION", rainflow);
-  run.rainflow = rainflow != 0;
-  if (run.rainflow) {
-    HBGERC("RAINFLOW TIME STEPS", run.dt);
-    HBGEIC("RAINFLOW NOF STEPS", run.nexp);
-    HBGEIC("RAINFLOW SEED", run.seed);
-  }
+  RainflowSettings(run);
   int icat = 0, cerr = 0;
   ELCATG(ITYP, icat, cerr);
   STATUS = 0;
@@ -578,32 +642,17 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   int cfirst = 1, clast = 0;
   ComponentRange(cfirst, clast);
   if (!(a.L(sa::kLongTerm) && a.L(sa::kSaveResults))) clast = 0;
-  if (a.I(sa::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
-  run.T = s.T;
-  run.XSPR = s.XSPR;
-  run.wideBand = a.L(sa::kWideBand);
-  run.statics = {a.L(sa::kStaticStress), a.R(sa::kCompressionWeight), a.R(sa::kTensionWeight)};
-  run.weibull = a.I(sa::kWeibull);
-  run.element = name;
-  run.routine = "KVSTOC";
+  RunSettings(s, run, name, "KVSTOC");
   run.zeroProbabilityCompetes = true;
 
   int ielno = carry.element > 0 ? InternalNumber(carry.element) : 0;
   if (ielno <= 0) ielno = 1;
 
-  if (a.I(sa::kExceedanceLevels) == 0) {
-    int32_t levels = 0;
-    HBGEIC("EXCEEDENCE LEVELS", levels);
-    a.I(sa::kExceedanceLevels) = levels;
-  }
+  ExceedanceLevels();
   a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = 1;
-  const int nwadir = env.NWADIR;
-  for (int d = 1; d <= nwadir; ++d) w.DMGDIR(d, j) = w.CYCDIR(d, j) = 0.0f;
-  for (int d = 1; d <= nwadir + 1; ++d) w.SMAXDR(d, j) = 0.0f;
-  for (int k = 1; k <= env.NSEAST; ++k) w.DMGSEA(k, j) = w.CYCSEA(k, j) = 0.0f;
+  ClearPosition(j);
   for (int k = 1; k <= 3; ++k) w.WEIBPT(k, j) = 0.0f;
-  std::fill(w.WSTSCM.values.begin(), w.WSTSCM.values.end(), 1);
-  std::fill(w.SMAXCM.values.begin(), w.SMAXCM.values.end(), 0.0f);
+  ClearComponentMaxima();
 
   // Static stresses: the read-out points' own, kept for the hot spot, which
   // takes them extrapolated.
@@ -652,34 +701,23 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
       if (!s.XSPR && env.PRD[static_cast<size_t>(i - 1)] < kEps) continue;
       ++kd;
       for (int f = 1; f <= env.NWFREQ; ++f) {
-        int cx = 0, irs = 0, lst = 0;
-        LoadCase(env.dirres(f, i), cx, irs, lst);
-        const int ierr = lst != 0 ? lst : KvReadStressRecord(irs, ielno, s.record);
-        if (ierr != 0) {
-          Chars<72> text;
-          if (lst == 0) GERR73(ierr, text.span());
+        LoadedCase lc;
+        const LoadRead read = ReadLoadCase(s, env.dirres(f, i), ielno, lc);
+        if (read == LoadRead::unreadable) {
           MSGPUT("Error in KVSTOC");
-          MSGADD(1, lst == 0 ? text.trimmed() : "the load case of the wave direction cannot be read.");
+          MSGADD(1, ReadFailure(lc));
           MSGUSE(2);
           return;
         }
-        cx = cx != 0 ? 1 : 0;
-        std::vector<float>& rec = s.record;
-        const int definition = static_cast<int>(std::lround(rec[4]));
-        StressDefinition(s, definition);
-        if (s.NCD < 1) {
+        if (read == LoadRead::noComponents) {
           MSGPUT("Error in KVSTOC: the stress components of hot spot");
           MSGADD(1, name);
           MSGADD(1, "cannot be read.");
           MSGUSE(2);
           return;
         }
-        const int lp = 6 * (cx + 1), ls = s.NCD * (cx + 1);
-        const int words = std::clamp(static_cast<int>(std::lround(rec[0])), 5, static_cast<int>(rec.size()));
-        const int nfield = (words - 5) * lp / ls + 5;
-        for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
-        const size_t room = static_cast<size_t>(std::max(nfield, 5 + lp * kMaxStressPoints)) + 1;
-        GrowBuffers(s, room);
+        std::vector<float>& rec = s.record;
+        const int cx = lc.cx, lp = lc.lp, nfield = lc.nfield;
         int type = 0;
         KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
               static_cast<int>(s.record.size()), nfield, "HOTSPOTS", K, hot, KFAC, rec, s.sext, s.sscf, s.slt, s.tmat);
@@ -741,19 +779,10 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
           KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pcvs, camp, csp, ct,
                  cphase, cindex, pst);
           for (int c = cfirst; c <= clast; ++c) {
-            const int code = a.I(sa::kLongTermNumbers + c - 1);
-            float value = 0.0f;
-            if (code == 1) value = csp[0];
-            else if (code == 9) value = csp[1];
-            else if (code == 10) value = csp[2];
-            else if (code >= 2 && code <= 8) {
-              float ph = 0.0f, stv = 0.0f;
-              int kst = 0;
-              const std::string code3 = Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3);
-              KVSCMP(kd, f, code3, cx, s.search.NLEV, s.search.counts, run.statics.on, s.search.steps,
-                     code == 2 ? pvs : pcvs, code == 2 ? stj : stcj, value, ph, stv, kst);
-            }
-            store(c, value);
+            // Component 2 is taken of the fatigue stress's own vector.
+            const bool own = a.I(sa::kLongTermNumbers + c - 1) == 2;
+            store(c, ComponentValue(s, c, kd, f, cx, run.statics.on, csp, own ? pvs : pcvs,
+                                    std::span<const float, 6>(own ? stj : stcj)));
           }
         };
         if (K == 2) {
@@ -829,12 +858,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   if (K == 2) carry.t2For = hot;
   if (K == 3 && carry.t2For == hot) carry.t32For = hot;
 
-  if (a.L(sa::kSaveResults)) {
-    int rst = 0;
-    KVDSPG("PUT", rst);
-    if (rst == 0) KVDSLT("PUT", 0, rst);
-  }
-  if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR("HOTSPOTS", ITYP, STATUS);
+  StoreResults("HOTSPOTS", ITYP, STATUS);
 }
 
 }  // namespace korvel

@@ -2,15 +2,21 @@
 // computed here on their own: the narrow-band usage factor of a constant
 // transfer function in a Pierson-Moskowitz sea, rainflow counting of a
 // narrow-band response, and the bookkeeping of sea states without
-// probability and of the worst sea state.
+// probability and of the worst sea state; and the sea-state pass against
+// the moment, Rayleigh and damage routines called one sea state at a time.
 #include "fatigue/posdamage.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <span>
 #include <vector>
 
+#include "fatigue/damage.h"
+#include "fatigue/moments.h"
+#include "fatigue/principal.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "tests/fatigue/fatigue_fixture.h"
@@ -71,6 +77,242 @@ TEST_F(PositionDamageTest, UsageFactorOfOneSeaStateAgreesWithTheNarrowBandFormul
   EXPECT_FLOAT_EQ(c.worst.usage, c.usage);
   EXPECT_EQ(c.worst.sea, 1);
   EXPECT_EQ(c.worst.point, 3);
+}
+
+// Three wave directions, the second without probability, two spectrum
+// classes and two direction/spreading pairs with spreading into the
+// neighbours; eight sea states, among them one without probability and
+// two whose main direction has none.
+void SpreadEnvironment() {
+  SetUpEnvironment(20, 8.0f, {2.0f, 6.0f, 5.0f, 3.0f, 4.0f, 1.0f, 7.0f, 2.5f},
+                   {0.2f, 0.0f, 0.3f, 0.1f, 0.15f, 0.05f, 0.1f, 0.1f});
+  WaveEnvironment& e = WaveEnv();
+  e.NFWDIR = 3;
+  e.NWADIR = 2;
+  e.NSPCMB = 2;
+  e.NSPRPR = 2;
+  e.PRD = {0.5f, 0.0f, 0.5f};
+  e.DIRPOS = {1, 0, 2};
+  e.SPLEXP.assign(2, 5.0);
+  e.SPNEXP.assign(2, 0.0);
+  e.SPACOF.assign(2, 0.0);
+  e.SPBCOF.assign(2, 0.0);
+  e.GAMCOM.resize(2);
+  e.GAMINC.resize(2);
+  e.GAMFRQ.assign(static_cast<size_t>(kEnvGammaRows) * 20 * 2, 0.0);
+  e.SPORDN.resize(2 * kGrid);
+  for (int g = 0; g < kGrid; ++g) e.SPORDN[kGrid + g] = static_cast<float>(PiersonMoskowitz(e.OMGRID[g], 1.0, 11.0));
+  // sprwgt(direction, pair), first index fastest.
+  e.SPRWGT = {0.6f, 0.25f, 0.15f, 0.0f, 0.3f, 0.7f};
+  e.KTZ = {1, 2, 1, 2, 2, 1, 2, 1};
+  e.KDI = {1, 1, 2, 2, 1, 2, 1, 2};
+  e.KMW = {1, 1, 3, 3, 2, 1, 3, 2};
+  FatigueWorkArrays& w = FatigueWork();
+  w.sizes = {20, 2, 3, 8, kGrid, 2, 1};
+  int st = 0;
+  KVALL1(0, st);
+  KVALL2(st);
+  KVALL4(st);
+  KVALL5(1, st);
+  ASSERT_EQ(st, 0);
+  for (int d = 1; d <= 2; ++d)
+    for (int f = 1; f <= 20; ++f) w.TFAMP(f, d, 1) = 8.0f + 1.5f * static_cast<float>(f) / static_cast<float>(d);
+}
+
+void Principal(std::span<const double, 6> tensor, std::span<double, 3> SP) {
+  Matrix3 t{};
+  KVPRIN(tensor, SP, t);
+}
+
+// The results of the position as the routines give them called one sea
+// state at a time.
+struct Reference {
+  std::vector<float> m0, m1, m2, m4, dmg, cyc, smax;
+  std::vector<int32_t> wst;
+  double usage = 0.0, cycles = 0.0;
+};
+
+Reference OneAtATime(const KvPosition& pos, const KvPositionRun& run) {
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& e = WaveEnv();
+  KvMomentInput in;
+  in.OMGTRN = e.OMEGA;
+  in.AMP = std::span<const float>(w.TFAMP.values).first(40);
+  KvMomentTables tables{w.SPCMOM.values, std::span<float>()};
+  int st = 0;
+  KVSMOM(0, false, false, in, tables, st);
+  Reference r;
+  r.smax.assign(3, 0.0f);
+  r.wst.assign(3, 1);
+  for (int s = 1; s <= e.NSEAST; ++s) {
+    int kd = 0;
+    float m0 = 0, m1 = 0, m2 = 0, m4 = 0, m0u = 0, m2u = 0, c = 1, fsd = 1;
+    KVSTDY(0, 1, s, 1, pos.THKFAC, pos.STA, pos.DIRMAT, tables.SPCMOM, tables.GRDSPC, run.statics, Principal,
+           std::span<float>(), kd, m0, m1, m2, m4, m0u, m2u, c, fsd, st);
+    r.m0.push_back(m0);
+    r.m1.push_back(m1);
+    r.m2.push_back(m2);
+    r.m4.push_back(m4);
+    const float p = e.PRS[s - 1];
+    float largest = 0.0f, n = 0.0f;
+    if (p > 0.0f && m0 > 1e-30f && m2 > 1.1920929e-7f) {
+      std::array<float, 1> x{}, res{};
+      KVRAYL("STRESS", m0, m2, p, run.T, 1, x, res, n);
+      largest = res[0];
+    }
+    if (p > 0.0f) {
+      for (int slot : {3, kd}) {
+        if (slot >= 1 && largest >= r.smax[slot - 1]) {
+          r.smax[slot - 1] = largest;
+          r.wst[slot - 1] = s;
+        }
+      }
+    }
+    float d = 0.0f;
+    KVDAMD(run.T, m0, m2, m4, pos.SNNAME, pos.SNPAR, run.wideBand, d, st);
+    const float tz = m2 > 1.1920929e-7f ? 2.0f * 3.1415927f * std::sqrt(m0 / m2) : 0.0f;
+    r.dmg.push_back(d * p);
+    r.cyc.push_back(tz > 1.0f ? 3.1536e7f * run.T / tz * p : 0.0f);
+    r.usage += r.dmg.back();
+    r.cycles += r.cyc.back();
+  }
+  return r;
+}
+
+TEST_F(PositionDamageTest, TheSeaStatePassAgreesWithTheRoutinesCalledOneSeaStateAtATime) {
+  SpreadEnvironment();
+  // Curves: one integer slope, a non-integer slope, two slopes with a
+  // cut-off under the wide-band correction; with and without static stress.
+  const std::array<float, 10> halfSlope{3.5f, 0.0f, 0.0f, 13.0f, 0, 0, 0, 0, 0, 0};
+  const std::array<float, 10> twoSlopes{3.0f, 30.0f, 7.0f, 11.5f, 5.0f, 8.0f, 0.0f, 14.0f, 0.0f, 0.0f};
+  struct Case {
+    const char* what;
+    std::array<float, 10> sn;
+    bool wide, statics;
+  };
+  const Case cases[] = {{"one slope", kOneSlope, false, false},
+                        {"slope 3.5 with static stress", halfSlope, false, true},
+                        {"two slopes, cut-off, wide band", twoSlopes, true, false},
+                        {"one slope, wide band, static stress", kOneSlope, true, true}};
+  const std::array<float, 1> thk{1.2f};
+  const std::array<float, 6> sta{40.0f, -15.0f, 0.0f, 5.0f, 0.0f, 0.0f};
+  const std::array<double, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KvPositionRun run;
+    run.T = 20.0f;
+    run.wideBand = c.wide;
+    run.statics = {c.statics, 0.6f, 1.0f};
+    const KvPosition pos{1, 5, "TEST-CURVE", c.sn, thk, sta, axes, 1};
+    const Reference ref = OneAtATime(pos, run);
+    FatigueWorkArrays& w = FatigueWork();
+    for (int s = 1; s <= 8; ++s) w.DMGSEA(s, 1) = w.CYCSEA(s, 1) = 0.0f;
+    for (int d = 1; d <= 2; ++d) w.DMGDIR(d, 1) = w.CYCDIR(d, 1) = 0.0f;
+    KvMomentInput freq;
+    freq.OMGTRN = WaveEnv().OMEGA;
+    std::array<int32_t, 1> ipos{0};
+    KvWorstSeaState worst;
+    int status = -9;
+    KvPositionDamage(pos, freq, run, ipos, worst, status);
+    ASSERT_EQ(status, 0);
+    double dirsum = 0.0;
+    for (int s = 1; s <= 8; ++s) {
+      SCOPED_TRACE(s);
+      EXPECT_EQ(w.MOMM0(s, 1), ref.m0[s - 1]);
+      EXPECT_EQ(w.MOMM1(s, 1), ref.m1[s - 1]);
+      EXPECT_EQ(w.MOMM2(s, 1), ref.m2[s - 1]);
+      EXPECT_EQ(w.MOMM4(s, 1), ref.m4[s - 1]);
+      EXPECT_EQ(w.DMGSEA(s, 1), ref.dmg[s - 1]);
+      EXPECT_EQ(w.CYCSEA(s, 1), ref.cyc[s - 1]);
+    }
+    for (int d = 1; d <= 3; ++d) {
+      EXPECT_EQ(w.SMAXDR(d, 1), ref.smax[d - 1]);
+      EXPECT_EQ(w.WSTSEA(d, 1), ref.wst[d - 1]);
+    }
+    for (int d = 1; d <= 2; ++d) dirsum += w.DMGDIR(d, 1);
+    // Sea states 5 and 8 have a main direction without probability: no
+    // moments, no damage, and in no direction's sum.
+    EXPECT_EQ(w.MOMM0(5, 1), 0.0f);
+    EXPECT_EQ(w.DMGSEA(8, 1), 0.0f);
+    EXPECT_EQ(w.DMGTOT(1), static_cast<float>(ref.usage));
+    EXPECT_EQ(w.CYCTOT(1), static_cast<float>(ref.cycles));
+    EXPECT_NEAR(dirsum, ref.usage, 1e-6 * ref.usage);
+    EXPECT_GT(ref.usage, 0.0);
+  }
+}
+
+TEST_F(PositionDamageTest, ComponentStatisticsAgreeWithTheSeaStateRoutines) {
+  SpreadEnvironment();
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& e = WaveEnv();
+  for (int d = 1; d <= 2; ++d)
+    for (int f = 1; f <= 20; ++f) w.TFCMP(f, d, 1, 1) = 3.0f + static_cast<float>(f * d) / 4.0f;
+  std::fill(w.SMAXCM.values.begin(), w.SMAXCM.values.end(), 0.0f);
+  std::fill(w.WSTSCM.values.begin(), w.WSTSCM.values.end(), 1);
+  const std::array<float, 1> thk{1.0f};
+  const std::array<float, 6> sta{};
+  const std::array<double, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const KvPosition pos{1, 5, "TEST-CURVE", kOneSlope, thk, sta, axes, 1};
+  KvPositionRun run;
+  run.T = 1.0f;
+  KvMomentInput freq;
+  freq.OMGTRN = e.OMEGA;
+  int status = -9;
+  KvComponentStatistics(1, pos, freq, run, status);
+  ASSERT_EQ(status, 0);
+  // The same from the routines, sea state by sea state; a sea state
+  // without probability still competes, with 0.
+  KvMomentInput in = freq;
+  in.AMP = std::span<const float>(w.TFCMP.values).subspan(w.TFCMP.Offset({1, 1, 1, 1}), 40);
+  std::vector<float> spcmom(w.SPCMOM.values.size());
+  KvMomentTables tables{spcmom, std::span<float>()};
+  KVSMOM(1, false, false, in, tables, status);
+  std::array<float, 3> smax{};
+  std::array<int32_t, 3> wst{1, 1, 1};
+  for (int s = 1; s <= 8; ++s) {
+    SCOPED_TRACE(s);
+    int kd = 0, st = 0;
+    float m0 = 0, m1 = 0, m2 = 0, m4 = 0, m0u = 0, m2u = 0, c = 1, fsd = 1;
+    KVSTDY(1, 1, s, 1, thk, sta, axes, spcmom, std::span<const float>(), run.statics, Principal, std::span<float>(), kd,
+           m0, m1, m2, m4, m0u, m2u, c, fsd, st);
+    EXPECT_EQ(w.CMPM0S(s, 1, 1), m0u);
+    EXPECT_EQ(w.CMPM2S(s, 1, 1), m2u);
+    float largest = 0.0f, n = 0.0f;
+    if (e.PRS[s - 1] > 0.0f && m0u > 1e-30f && m2u > 1.1920929e-7f) {
+      std::array<float, 1> x{}, r{};
+      KVRAYL("STRESS", m0u, m2u, e.PRS[s - 1], run.T, 1, x, r, n);
+      largest = r[0];
+    }
+    for (int slot : {3, kd})
+      if (slot >= 1 && largest >= smax[slot - 1]) {
+        smax[slot - 1] = largest;
+        wst[slot - 1] = s;
+      }
+  }
+  for (int d = 1; d <= 3; ++d) {
+    EXPECT_EQ(w.SMAXCM(d, 1, 1), smax[d - 1]);
+    EXPECT_EQ(w.WSTSCM(d, 1, 1), wst[d - 1]);
+  }
+}
+
+TEST_F(PositionDamageTest, AChangedSeaStateIsTakenAtTheNextPosition) {
+  // The sea-state pass keeps what it made of the wave environment: a new
+  // height or direction of a sea state with the same counts must be used.
+  SpreadEnvironment();
+  KvPositionRun run;
+  run.T = 1.0f;
+  const Computed before = Position(std::vector<float>(20, 10.0f), run, kOneSlope);
+  ASSERT_EQ(before.status, 0);
+  FatigueWorkArrays& w = FatigueWork();
+  const float m0 = w.MOMM0(1, 1), m0third = w.MOMM0(3, 1), d1 = w.DMGSEA(1, 1);
+  WaveEnv().HSS[0] *= 2.0f;
+  WaveEnv().KDI[2] = 1;
+  const Computed after = Position(std::vector<float>(20, 10.0f), run, kOneSlope);
+  ASSERT_EQ(after.status, 0);
+  EXPECT_FLOAT_EQ(w.MOMM0(1, 1), 4.0f * m0);
+  EXPECT_NE(w.MOMM0(3, 1), m0third);
+  // Twice the height: the damage of slope 3 grows by 2**3.
+  EXPECT_NEAR(w.DMGSEA(1, 1), 8.0f * d1, 1e-5f * 8.0f * d1);
 }
 
 TEST_F(PositionDamageTest, SeaStatesWithoutProbabilityAndTheWorstSeaState) {
