@@ -425,6 +425,19 @@ void Get(int ICOMP, int& ISTAT) {
 
 KvLongTermViewerComponent& KvViewerComponent() { return State().viewer; }
 
+std::vector<std::string> KvStoredLongTermCodes(int iarun) {
+  const ScopedDirectory kept(2);
+  ComponentLists l;
+  int st = 0;
+  if (iarun <= 0 || !StoredLists(iarun, l, st)) return {};
+  std::vector<std::string> codes;
+  for (int k = 0; k < l.N; ++k) {
+    const std::string_view c = PaddedTrim(l.L1[static_cast<std::size_t>(k)]);
+    if (!c.empty()) codes.emplace_back(c);
+  }
+  return codes;
+}
+
 void ResetLongTermRecordState() { State() = SltState{}; }
 
 namespace {

@@ -4,7 +4,9 @@
 // static stress and worst sea states in the STA table.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text/chars.h"
 
@@ -27,6 +29,11 @@ struct KvLongTermViewerComponent {
   Chars<3> code;
 };
 KvLongTermViewerComponent& KvViewerComponent();
+
+// The long-term stress components that the stored run at RUN record IARUN
+// computed (its saved component list), trimmed; empty when the record or its
+// saved settings cannot be read. The caller's directory stays current.
+std::vector<std::string> KvStoredLongTermCodes(int iarun);
 
 // Forgets the kept field state, capacity marks and saved-settings buffer.
 void ResetLongTermRecordState();

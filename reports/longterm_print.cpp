@@ -104,27 +104,6 @@ void NewTry(int status) {
 
 // ---- run records -----------------------------------------------------------------
 
-int FindRun(const Chars<8>& name) {
-  const YxField nam = FatigueField(2, "RUN.NAM");
-  int pos = 0, iarec = JNOADR;
-  if (nam.ok) QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
-  return iarec;
-}
-int LastRun() {
-  const YxField nam = FatigueField(2, "RUN.NAM");
-  int iarec = JNOADR;
-  if (nam.ok) QBADAD(nam.tab, JALLPV, iarec);
-  return iarec;
-}
-std::string TextOf(std::string_view field, int iarec, int n) {
-  const YxField f = FatigueField(2, field);
-  std::string t(static_cast<std::size_t>(n), ' ');
-  if (f.ok && iarec > 0) {
-    int len = n;
-    QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
-  }
-  return t;
-}
 float RealOf(std::string_view field, int iarec) {
   const YxField f = FatigueField(2, field);
   float v = 0.0f;
@@ -254,7 +233,7 @@ std::string HotInputRule() {
 bool RunKindUpdate() {
   LongTermPrintState& s = LongTermPrint();
   const int iarec = Areas().I(runint::kRunRecord);
-  if (iarec > 0) s.runKind = Chars<8>(TextOf("RUN.FCP", iarec, 8));
+  if (iarec > 0) s.runKind = Chars<8>(ReportText("RUN.FCP", iarec, 8));
   const bool hot = s.runKind == "HOTSPOTS";
   PutAlt("PriLtr", hot ? "Hotspot" : "Element");
   Flags("SetAppFlag", {hot ? "HotRun" : "EleRun"});
@@ -283,14 +262,14 @@ bool DialogUpdate(int& STATUS) {
   Chars<8> name = ChosenRun(nrun);
   int iarec = JNOADR;
   if (name.trimmed().empty()) {
-    iarec = LastRun();
+    iarec = ReportLastRun();
     if (iarec <= 0) {
       STATUS = 1;
       return false;
     }
-    name = Chars<8>(TextOf("RUN.NAM", iarec, 8));
+    name = Chars<8>(ReportText("RUN.NAM", iarec, 8));
   } else {
-    iarec = FindRun(name);
+    iarec = ReportFindRun(name);
   }
   a.I(runint::kRunRecord) = iarec;
   s.runName = name;
@@ -322,12 +301,12 @@ void PrinterUpdate(std::string_view action, bool hotPrinter, int& STATUS) {
     if (nrun < 1) return;
     Chars<8> name = ChosenRun(nrun);
     if (name.trimmed().empty()) {
-      const int last = LastRun();
+      const int last = ReportLastRun();
       if (last <= 0) {
         STATUS = 1;
         return;
       }
-      name = Chars<8>(TextOf("RUN.NAM", last, 8));
+      name = Chars<8>(ReportText("RUN.NAM", last, 8));
     }
     s.runName = name;
   }
@@ -882,11 +861,11 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
   }
   std::string runText;
   for (const Chars<8>& name : runs) {
-    const int iarec = FindRun(name);
+    const int iarec = ReportFindRun(name);
     if (iarec <= 0) continue;
     runText = LeftTrimmed(name.view());
-    const std::string fcp(PaddedTrim(TextOf("RUN.FCP", iarec, 8)));
-    const Chars<8> fcs(TextOf("RUN.FCS", iarec, 8));
+    const std::string fcp(PaddedTrim(ReportText("RUN.FCP", iarec, 8)));
+    const Chars<8> fcs(ReportText("RUN.FCS", iarec, 8));
     s.fatiguePointText = PointText(fcp).empty() ? s.fatiguePointText : PointText(fcp);
     a.R(runreal::kDesignLife) = RealOf("RUN.DFL", iarec);
     const std::vector<int32_t> elements = IntsOf("RUN.MEM", iarec, 1 << 28);
@@ -937,7 +916,7 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
       Header(f, runText, code, false);
       long long lastProduct = -1;
       for (int32_t element : elements) {
-        const std::string nm = LeftTrimmed(TextOf("MEM.NAM", element, 8));
+        const std::string nm = LeftTrimmed(ReportText("MEM.NAM", element, 8));
         Chars<8> elname(nm);
         int cst = 0;
         const int number = CHRTOI(nm, cst);
@@ -1077,7 +1056,7 @@ void Accept(bool hotPrinter, int& STATUS) {
   for (const std::string& n : names) {
     Chars<8> r(n);
     STRMOD(r.span(), "Right");
-    const int iarec = FindRun(r);
+    const int iarec = ReportFindRun(r);
     a.I(runint::kRunRecord) = iarec;
     if (iarec <= 0) {
       ReportSay({" "}, 0);
@@ -1087,7 +1066,7 @@ void Accept(bool hotPrinter, int& STATUS) {
       STATUS = 1;
       return;
     }
-    const std::string chk(PaddedTrim(TextOf("RUN.CHK", iarec, 8)));
+    const std::string chk(PaddedTrim(ReportText("RUN.CHK", iarec, 8)));
     a.SetText(runtxt::kRunKind, chk);
     if (!hotPrinter && chk == "HOTSPOT") {
       ReportSay({" "}, 0);

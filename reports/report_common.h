@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "foundation/text/chars.h"
+
 namespace korvel {
 
 // One message: the first text starts the line, each further text follows
@@ -22,5 +24,16 @@ std::string LeftTrimmed(std::string_view text);
 // superelements exist (directory 2 is then current); otherwise the warning
 // has been issued and STATUS is 1.
 bool ReportModelReady(int& STATUS);
+
+// The RUN record of the run NAME (right-adjusted in 8 characters) in
+// directory 2; JNOADR when there is none.
+int ReportFindRun(const Chars<8>& name);
+
+// The last RUN record in directory 2; JNOADR when there is none.
+int ReportLastRun();
+
+// N characters of the text FIELD ("RUN.NAM" and the like, in directory 2)
+// of record IAREC; blanks when the field or the record is not there.
+std::string ReportText(std::string_view field, int iarec, int n);
 
 }  // namespace korvel
