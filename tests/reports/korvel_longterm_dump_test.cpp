@@ -31,6 +31,7 @@
 #include "tests/session/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
+#include "tests/support/test_files.h"
 #include "ui/xs.h"
 
 namespace korvel::sessiontest {
@@ -164,6 +165,47 @@ TEST_F(KorvelLongTermDump, AFailedDumpAtTheEndOfARunFailsTheRun) {
   EXPECT_NE(said.find("Dump print of fatigue results for run R3: the dump files cannot be opened."), std::string::npos)
       << r.out;
   EXPECT_NE(said.find("Run attempt R3 failed"), std::string::npos) << r.out;
+}
+
+// The long-term print through the program: the probability exponents typed
+// in a command file before the run, the print in a later session on the
+// reopened model (which takes the levels back from the run), and the
+// journal of that session, which prints the same file again.
+TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsReplay) {
+  const std::string folder = Folder("ltr");
+  std::string commands = RunCommands();
+  commands.insert(commands.find("RUN FATIGUE-CHECK"),
+                  "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( 4 3 )\n"
+                  "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 )\n");
+  const KorvelResult made = Run(folder, "EXA", "NEW", commands);
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  EXPECT_NE(made.out.find("Valid probability eponents: 3 4"), std::string::npos) << made.out;
+  EXPECT_NE(JournalBody(ReadFile(In(folder, "EXA.JNL"))).find("DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ("),
+            std::string::npos);
+
+  const std::string copy = Folder("ltr-copy");
+  for (const char* f : {"EXA.MOD", "EXA.JNL"}) CopyOver(In(folder, f), In(copy, f));
+  const KorvelResult r = Run(folder, "EXA", "OLD",
+                             "PRINT LONG-TERM-RESPONSE 'KorvelLtr' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS "
+                             "ALL Sp1 ( 'Max Stress' )\n"
+                             "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Print of long term response for run R1 completed."), std::string::npos) << r.out;
+  const std::string ltr = Masked(WithoutCr(ReadFile(In(folder, "KorvelLtr.lis"))));
+  for (const char* line : {"# Curve fitting method  : Weibull fit\n", "# Probability exponents : 3    4\n",
+                           "# Parameters printed    : MAX STRESS    (= static + stress ampitude)\n", "ELEMENT: 5001",
+                           "ELEMENT: 5002", "Parameter   Pnt Heading -Log(Q)=3  -Log(Q)=4 \n"}) {
+    EXPECT_NE(ltr.find(line), std::string::npos) << line << "\n" << ltr;
+  }
+  EXPECT_EQ(ltr.find("STRESS AMPLITUDE"), std::string::npos) << "one parameter was asked for";
+
+  // The session's journal, replayed on the model as it was, writes the same.
+  const std::string journal = ReadFile(In(folder, "EXA.JNL"));
+  const std::string last = journal.substr(journal.rfind("%% Opened"));
+  ASSERT_NE(JournalBody(last).find("PRINT LONG-TERM-RESPONSE"), std::string::npos) << last;
+  const KorvelResult replayed = Run(copy, "EXA", "OLD", JournalBody(last) + "FILE EXIT\n");
+  ASSERT_EQ(replayed.code, 0) << replayed.out << replayed.err;
+  EXPECT_EQ(Masked(WithoutCr(ReadFile(In(copy, "KorvelLtr.lis")))), ltr);
 }
 
 // ---- the long-term print in this process on the run's model ----------------------
