@@ -30,6 +30,16 @@ struct KvLongTermViewerComponent {
 };
 KvLongTermViewerComponent& KvViewerComponent();
 
+// Loads the long-term records of stress component CODE of the current
+// position (run record, position record and number of the run areas) as the
+// stored run computed them: the component's own moment tables into the
+// component set, or for component number 0 the run's moment tables into the
+// run set. Returns the component number, -1 when the run computed no
+// long-term results for CODE. ISTAT 0; -1 when a record is missing (with
+// the message) or the stored data does not fit, or the run's saved settings
+// cannot be read; -6 no memory for them.
+int KvLongTermComponentGet(std::string_view code, int& ISTAT);
+
 // The long-term stress components that the stored run at RUN record IARUN
 // computed (its saved component list), trimmed; empty when the record or its
 // saved settings cannot be read. The caller's directory stays current.

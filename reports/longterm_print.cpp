@@ -17,6 +17,7 @@
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
 #include "fatigue/runrecord.h"
+#include "fatigue/slt.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/callbyname/action.h"
@@ -904,15 +905,6 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
         STATUS = 1;
         return;
       }
-      // Only the maximum principal stress is stored with the run's results;
-      // the other components need the stored component tables.
-      if (code != "Sp1") {
-        ReportSay({"Print long term response: the long-term results of stress component", code,
-                   "are not stored by this program's runs; only Sp1 can be printed."},
-                  2);
-        STATUS = 1;
-        return;
-      }
       Header(f, runText, code, false);
       long long lastProduct = -1;
       for (int32_t element : elements) {
@@ -958,14 +950,33 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
         int sst = 0;
         RSSELD(2, sst);
         if (gst != 0) return;
+        // Sp1 is the run's own stress; another component is read from the
+        // long-term tables the run stored for it.
+        int icomp = 0;
+        if (code != "Sp1") {
+          int lst = 0;
+          const int c = KvLongTermComponentGet(code, lst);
+          RSSELD(2, sst);
+          // A missing record has been reported.
+          if (lst != 0) return;
+          if (c < 0) {
+            ReportSay({"Print long term response: Long term", "fatigue has not been calculated", "for stress component",
+                       code, "in run", runText, ". Results can not be printed."},
+                      2);
+            NewTry(1);
+            STATUS = 1;
+            return;
+          }
+          icomp = c == 0 ? 0 : CodeIndex(code);
+        }
         std::vector<std::vector<Values>> vals(static_cast<std::size_t>(std::max(npt, 1)),
                                               std::vector<Values>(static_cast<std::size_t>(d2 - d1 + 1)));
         for (int q = 1; q <= npt; ++q) {
           for (int d = d2; d >= d1; --d) {
             Values& v = vals[static_cast<std::size_t>(q - 1)][static_cast<std::size_t>(d - d1)];
             int lst = 0;
-            KVLTRD(0, allFlag, d, q, v.amp, v.exc, v.rtp, v.prb, v.smax, v.smin, v.wsc, v.wsh, v.sdf, v.atop, v.atopn,
-                   v.etop, v.ptop, v.rtop, v.a1, v.b1, lst);
+            KVLTRD(icomp, allFlag, d, q, v.amp, v.exc, v.rtp, v.prb, v.smax, v.smin, v.wsc, v.wsh, v.sdf, v.atop,
+                   v.atopn, v.etop, v.ptop, v.rtop, v.a1, v.b1, lst);
           }
         }
         if (npt < 1) continue;

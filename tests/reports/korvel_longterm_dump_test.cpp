@@ -168,15 +168,16 @@ TEST_F(KorvelLongTermDump, AFailedDumpAtTheEndOfARunFailsTheRun) {
 }
 
 // The long-term print through the program: the probability exponents typed
-// in a command file before the run, the print in a later session on the
-// reopened model (which takes the levels back from the run), and the
-// journal of that session, which prints the same file again.
+// in a command file before the run, the prints of the maximum principal and
+// the equivalent stress in a later session on the reopened model (which
+// takes the levels back from the run), the journal of that session, which
+// prints the same files again, and a component the run did not compute.
 TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsReplay) {
   const std::string folder = Folder("ltr");
   std::string commands = RunCommands();
   commands.insert(commands.find("RUN FATIGUE-CHECK"),
                   "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( 4 3 )\n"
-                  "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 )\n");
+                  "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 Seq )\n");
   const KorvelResult made = Run(folder, "EXA", "NEW", commands);
   ASSERT_EQ(made.code, 0) << made.out << made.err;
   EXPECT_NE(made.out.find("Valid probability eponents: 3 4"), std::string::npos) << made.out;
@@ -188,6 +189,8 @@ TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsRep
   const KorvelResult r = Run(folder, "EXA", "OLD",
                              "PRINT LONG-TERM-RESPONSE 'KorvelLtr' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS "
                              "ALL Sp1 ( 'Max Stress' )\n"
+                             "PRINT LONG-TERM-RESPONSE 'Seq' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS "
+                             "ALL Seq ( 'Max Stress' )\n"
                              "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Print of long term response for run R1 completed."), std::string::npos) << r.out;
@@ -198,6 +201,17 @@ TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsRep
     EXPECT_NE(ltr.find(line), std::string::npos) << line << "\n" << ltr;
   }
   EXPECT_EQ(ltr.find("STRESS AMPLITUDE"), std::string::npos) << "one parameter was asked for";
+  // The equivalent stress comes from its own stored tables: the same layout
+  // with other values.
+  const std::string seq = Masked(WithoutCr(ReadFile(In(folder, "Seq.lis"))));
+  EXPECT_NE(seq.find("# Stress component      : Seq - Equivalent stress\n"), std::string::npos) << seq;
+  const auto table = [](const std::string& text) {
+    const std::size_t at = text.find("ELEMENT: 5001");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("ELEMENT: 5002") - at);
+  };
+  ASSERT_NE(table(seq), "");
+  EXPECT_NE(table(seq), table(ltr));
+  EXPECT_EQ(Numbers(table(seq)).size(), Numbers(table(ltr)).size());
 
   // The session's journal, replayed on the model as it was, writes the same.
   const std::string journal = ReadFile(In(folder, "EXA.JNL"));
@@ -206,6 +220,15 @@ TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsRep
   const KorvelResult replayed = Run(copy, "EXA", "OLD", JournalBody(last) + "FILE EXIT\n");
   ASSERT_EQ(replayed.code, 0) << replayed.out << replayed.err;
   EXPECT_EQ(Masked(WithoutCr(ReadFile(In(copy, "KorvelLtr.lis")))), ltr);
+  EXPECT_EQ(Masked(WithoutCr(ReadFile(In(copy, "Seq.lis")))), seq);
+
+  // The dialog offers the components the run computed, and no other.
+  const KorvelResult refused =
+      Run(copy, "EXA", "OLD",
+          "PRINT LONG-TERM-RESPONSE 'Syy' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL Syy ( 'Max Stress' )\n"
+          "FILE EXIT\n");
+  EXPECT_NE(refused.code, 0);
+  EXPECT_NE(refused.err.find("Input: Syy does not match alternative list"), std::string::npos) << refused.err;
 }
 
 // ---- the long-term print in this process on the run's model ----------------------
@@ -347,6 +370,17 @@ TEST_F(LongTermPrintTest, RefusesIllegalComponentsParametersAndFilesVerbatim) {
       EXPECT_NE(joined.find(c.message), std::string::npos) << joined;
     }
     EXPECT_FALSE(std::filesystem::exists("Refused.lis")) << "a refused print opens no file";
+    // The run stored no long-term tables of the equivalent stress.
+    envfattest::IssuedMessages().clear();
+    Dialog("NotComputed", "New", {"Seq"}, {"ALL"}, {"Max Stress"});
+    int notComputed = 0;
+    KVDLTR("Pri+Ltr+Ele+Acc", notComputed);
+    EXPECT_EQ(notComputed, 1);
+    EXPECT_NE(std::regex_replace(Issued(), std::regex("\\s+"), " ")
+                  .find("Long term fatigue has not been calculated for stress component Seq in run R1 . Results can "
+                        "not be printed."),
+              std::string::npos)
+        << Issued();
     // A file that can be opened neither new nor as it is refuses the print.
     envfattest::IssuedMessages().clear();
     Dialog("nodir/Ltr", "New", {"Sp1"}, {"ALL"}, {"Max Stress"});
