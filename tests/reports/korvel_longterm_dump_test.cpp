@@ -31,7 +31,6 @@
 #include "tests/session/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
-#include "tests/support/test_files.h"
 #include "ui/xs.h"
 
 namespace korvel::sessiontest {
@@ -170,8 +169,9 @@ TEST_F(KorvelLongTermDump, AFailedDumpAtTheEndOfARunFailsTheRun) {
 // The long-term print through the program: the probability exponents typed
 // in a command file before the run, the prints of the maximum principal and
 // the equivalent stress in a later session on the reopened model (which
-// takes the levels back from the run), the journal of that session, which
-// prints the same files again, and a component the run did not compute.
+// takes the levels back from the run), the journals of both sessions, which
+// make the same model and print the same files again, and a component the
+// run did not compute.
 TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsReplay) {
   const std::string folder = Folder("ltr");
   std::string commands = RunCommands();
@@ -184,8 +184,12 @@ TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsRep
   EXPECT_NE(JournalBody(ReadFile(In(folder, "EXA.JNL"))).find("DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ("),
             std::string::npos);
 
+  // The model again from the first session's journal.
   const std::string copy = Folder("ltr-copy");
-  for (const char* f : {"EXA.MOD", "EXA.JNL"}) CopyOver(In(folder, f), In(copy, f));
+  const std::string first = JournalBody(ReadFile(In(folder, "EXA.JNL")));
+  const KorvelResult again = Run(copy, "EXA", "NEW", first + "FILE EXIT\n");
+  ASSERT_EQ(again.code, 0) << first << again.out << again.err;
+  EXPECT_NE(again.out.find("Valid probability eponents: 3 4"), std::string::npos) << again.out;
   const KorvelResult r = Run(folder, "EXA", "OLD",
                              "PRINT LONG-TERM-RESPONSE 'KorvelLtr' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS "
                              "ALL Sp1 ( 'Max Stress' )\n"
