@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fatigue/engine.h"
@@ -21,6 +23,9 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/utility/units.h"
 #include "platform/files.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/dump_print.h"
 #include "reports/longterm_print.h"
@@ -79,6 +84,27 @@ float ReportedUsage(const std::string& out, const std::string& element) {
   return std::regex_search(out, m, row) ? std::stof(m[1]) : -1.0f;
 }
 
+// The usage factor and the cycles that the run stored in the USE record of
+// ELEMENT; -1 when there is none.
+std::pair<float, float> StoredUsage(const std::string& model, const std::string& element) {
+  std::pair<float, float> u{-1.0f, -1.0f};
+  InModel(model, [&] {
+    int tab = 0;
+    const int mem = FieldOf("USE.MEM", tab), rea = FieldOf("USE.REA", tab), cyc = FieldOf("USE.CYC", tab);
+    for (int iarec = JNOADR;;) {
+      QBADAD(tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, tab, iarec, mem, std::span<char>(name), n);
+      if (std::regex_replace(name, std::regex(" "), "") != element) continue;
+      QBFR1(JGET, tab, iarec, rea, u.first);
+      QBFR1(JGET, tab, iarec, cyc, u.second);
+    }
+  });
+  return u;
+}
+
 class KorvelLongTermDump : public KorvelRun {
  protected:
   // The folder of a model with the stored run R1 (made once per test).
@@ -113,14 +139,17 @@ TEST_F(KorvelLongTermDump, DumpPrintWritesBothFilesWithTheRunsDamages) {
 
   // The damage per position: its largest value is the element's usage
   // factor of the run (design fatigue factor 1).
-  float worst = 0.0f;
+  float worst = 0.0f, worstCycles = 0.0f;
   int positions = 0;
   std::istringstream lines(dump);
   std::string line, previous;
   while (std::getline(lines, line)) {
     if (previous == "       Damage       Cycles") {
       const std::vector<float> v = Numbers(line);
-      if (!v.empty()) worst = std::max(worst, v[0]);
+      if (v.size() >= 2 && v[0] > worst) {
+        worst = v[0];
+        worstCycles = v[1];
+      }
       ++positions;
     }
     previous = line;
@@ -129,6 +158,10 @@ TEST_F(KorvelLongTermDump, DumpPrintWritesBothFilesWithTheRunsDamages) {
   ASSERT_GT(usage, 0.0f) << run_.out;
   EXPECT_GT(positions, 0);
   EXPECT_NEAR(worst, usage, 1.0e-4f * usage);
+  // ... and the usage factor and cycles of its USE record.
+  const auto [stored, cycles] = StoredUsage(In(folder, "EXA.MOD"), "5001");
+  EXPECT_NEAR(worst, stored, 1.0e-5f * stored);
+  EXPECT_NEAR(worstCycles, cycles, 1.0e-5f * cycles);
   // The exceedance file: one entry head of element 5001 with its levels
   // 0 to 6 and the first level moved to one exceedance in the life.
   EXPECT_NE(pex.find(" 5001                 8                    6           20.00 Years"), std::string::npos);
