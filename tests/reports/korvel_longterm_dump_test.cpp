@@ -209,7 +209,7 @@ TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsRep
   const std::string folder = Folder("ltr");
   std::string commands = RunCommands();
   commands.insert(commands.find("RUN FATIGUE-CHECK"),
-                  "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( 4 3 )\n"
+                  "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 4 3 )\n"
                   "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 Seq )\n");
   const KorvelResult made = Run(folder, "EXA", "NEW", commands);
   ASSERT_EQ(made.code, 0) << made.out << made.err;
@@ -224,15 +224,18 @@ TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsRep
   ASSERT_EQ(again.code, 0) << first << again.out << again.err;
   EXPECT_NE(again.out.find("Valid probability eponents: 3 4"), std::string::npos) << again.out;
   const KorvelResult r = Run(folder, "EXA", "OLD",
+                             "DEFINE LONG-TERM-PROBABILITY ON NUMERICAL-FIT 10 ;\n"
                              "PRINT LONG-TERM-RESPONSE 'KorvelLtr' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS "
                              "ALL Sp1 ( 'Max Stress' )\n"
                              "PRINT LONG-TERM-RESPONSE 'Seq' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS "
                              "ALL Seq ( 'Max Stress' )\n"
                              "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
+  // The dialog shows the levels of the reopened model: ";" keeps them.
+  EXPECT_NE(r.out.find("Valid probability eponents: 3 4"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Print of long term response for run R1 completed."), std::string::npos) << r.out;
   const std::string ltr = Masked(WithoutCr(ReadFile(In(folder, "KorvelLtr.lis"))));
-  for (const char* line : {"# Curve fitting method  : Weibull fit\n", "# Probability exponents : 3    4\n",
+  for (const char* line : {"# Curve fitting method  : Numerical fit\n", "# Probability exponents : 3    4\n",
                            "# Parameters printed    : MAX STRESS    (= static + stress ampitude)\n", "ELEMENT: 5001",
                            "ELEMENT: 5002", "Parameter   Pnt Heading -Log(Q)=3  -Log(Q)=4 \n"}) {
     EXPECT_NE(ltr.find(line), std::string::npos) << line << "\n" << ltr;
