@@ -5,6 +5,7 @@
 
 #include "fatigue/engine.h"
 #include "foundation/messages/msg.h"
+#include "foundation/print/print.h"
 #include "foundation/text/padded.h"
 #include "frame/superelements.h"
 #include "qb/src/accessors.h"
@@ -75,6 +76,18 @@ std::string ReportText(std::string_view field, int iarec, int n) {
     QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
   }
   return t;
+}
+
+int ReportFreshTable(std::string_view NAME, int& STATUS) {
+  PTBEGN();
+  int table = 0;
+  bool exists = false;
+  PTBTAB(NAME, 3, table, exists, STATUS);
+  while (exists) {
+    PTDTAB(NAME, STATUS);
+    PTBTAB(NAME, 3, table, exists, STATUS);
+  }
+  return table;
 }
 
 }  // namespace korvel

@@ -1,6 +1,6 @@
-// Small helpers the PRINT dialog callbacks of the long-term, dump and
-// added-run prints share: messages of several pieces and the check that the
-// model holds results-file data.
+// Small helpers the PRINT dialog callbacks share: messages of several
+// pieces, the check that the model holds results-file data, the look-up of
+// runs and the start of a fresh print table.
 #pragma once
 
 #include <initializer_list>
@@ -35,5 +35,10 @@ int ReportLastRun();
 // N characters of the text FIELD ("RUN.NAM" and the like, in directory 2)
 // of record IAREC; blanks when the field or the record is not there.
 std::string ReportText(std::string_view field, int iarec, int n);
+
+// Begins a print and a new table NAME (mode 3), after deleting the tables
+// of that name an earlier print left; returns the table's number, STATUS
+// the print module's status of the last step.
+int ReportFreshTable(std::string_view NAME, int& STATUS);
 
 }  // namespace korvel
