@@ -846,6 +846,16 @@ void MaxLevelTable(Ltr& f, const Position& pos, const std::vector<std::vector<Va
   }
 }
 
+// Refuses the print of component CODE that run RUNTEXT did not compute
+// long-term results for; the dialog stays open.
+void NotCalculated(const std::string& code, const std::string& runText, int& STATUS) {
+  ReportSay({"Print long term response: Long term", "fatigue has not been calculated", "for stress component", code,
+             "in run", runText, ". Results can not be printed."},
+            2);
+  NewTry(1);
+  STATUS = 1;
+}
+
 // The print for element runs; STATUS 1 when the print is refused by the
 // long-term definition.
 void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
@@ -897,14 +907,7 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
         const int c = a.I(kRunComponentCount + 1 + i);
         calculated = calculated || c == CodeIndex(code) || c == 1;
       }
-      if (!calculated) {
-        ReportSay({"Print long term response: Long term", "fatigue has not been calculated", "for stress component",
-                   code, "in run", runText, ". Results can not be printed."},
-                  2);
-        NewTry(1);
-        STATUS = 1;
-        return;
-      }
+      if (!calculated) return NotCalculated(code, runText, STATUS);
       Header(f, runText, code, false);
       long long lastProduct = -1;
       for (int32_t element : elements) {
@@ -959,14 +962,7 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
           RSSELD(2, sst);
           // A missing record has been reported.
           if (lst != 0) return;
-          if (c < 0) {
-            ReportSay({"Print long term response: Long term", "fatigue has not been calculated", "for stress component",
-                       code, "in run", runText, ". Results can not be printed."},
-                      2);
-            NewTry(1);
-            STATUS = 1;
-            return;
-          }
+          if (c < 0) return NotCalculated(code, runText, STATUS);
           icomp = c == 0 ? 0 : CodeIndex(code);
         }
         std::vector<std::vector<Values>> vals(static_cast<std::size_t>(std::max(npt, 1)),
