@@ -10,6 +10,7 @@
 #include "fatigue/listhooks.h"
 #include "fatigue/runareas.h"
 #include "fatigue/runrecord.h"
+#include "fatigue/slt.h"
 #include "fatigue/waveenv.h"
 #include "foundation/text/chars.h"
 #include "session/listfill.h"
@@ -107,6 +108,10 @@ void ApplyRunLongTerm(const KvRunLongTerm& run) {
   v.clear();
   const int n = std::clamp(run.components, 0, kMaxLongTermComponents);
   for (int k = 0; k < n; ++k) v.push_back(run.codes[static_cast<std::size_t>(k)]);
+  // A run saved without a viewer-file component group still offers the
+  // components it computed long-term results for, so that its long-term
+  // response can be printed.
+  if (v.empty()) v = KvStoredLongTermCodes(Areas().I(runint::kRunRecord));
 }
 
 std::string CurrentRunName() { return Areas().T(runtxt::kRunName); }

@@ -91,38 +91,9 @@ bool HasRoom(Table t, int estimate) {
   if (req <= free) return true;
 
   const bool fs1 = t == kFs1;
-  MSGPUT(" ");
-  MSGPUT("Exceeding capasity of database directory");
-  MSGADI(1, Dir(t));
-  MSGADD(1, fs1 ? "(Stress results data I):" : "(Part Cycles of Sea States):");
-  if (ElementRun()) {
-    MSGPUT("Processing element");
-    MSGADI(1, a.I(runint::kCompleted));
-    MSGADD(1, "of total");
-    MSGADI(1, a.I(runint::kElementsInRun));
-    MSGADD(1, "elements.");
-  } else {
-    MSGPUT("Processing hotspot");
-    MSGADD(1, PaddedTrim(a.T(runtxt::kCheckedName)));
-    MSGADD(0, ".");
-  }
-  MSGPUT("Required record size");
-  MSGADI(1, req);
-  MSGADD(1, "exceeds free space");
-  MSGADI(1, free);
-  MSGADD(1, "on directory");
-  MSGPUT("Too big problem to save all data. Reduce");
-  MSGADD(1, fs1 ? "assiged parameters below." : "assigned parameters below.");
   const Counts c = RunCounts();
-  MSGPUT("Elements =");
-  MSGADI(1, a.I(runint::kElementsInRun));
-  MSGADD(0, ". Wave directions =");
-  MSGADI(1, c.nwadir);
-  if (!fs1) {
-    MSGADD(0, ". Scatter points =");
-    MSGADI(1, c.nwadir > 0 ? c.nseast / c.nwadir : 0);
-  }
-  MSGUSE(0);
+  KvSayNoRoom(Dir(t), fs1 ? "(Stress results data I):" : "(Part Cycles of Sea States):", fs1 ? "assiged" : "assigned",
+              req, free, c.nwadir, fs1 ? -1 : c.nseast);
   return false;
 }
 
@@ -471,6 +442,42 @@ void KVRESG(int IAREC, int& ICAL, int& ICPX, int& IRS, Chars<8>& NAME, int& ISTA
   ISTAT = 0;
   if (saved > 0) RSSELD(saved, ISTAT);
   if (IAREC == -1) ISTAT = -1;
+}
+
+void KvSayNoRoom(int dir, std::string_view data, std::string_view assigned, int required, int free, int nwadir,
+                 int nseast) {
+  RunAreas& a = FatigueState().areas;
+  MSGPUT(" ");
+  MSGPUT("Exceeding capasity of database directory");
+  MSGADI(1, dir);
+  MSGADD(1, data);
+  if (ElementRun()) {
+    MSGPUT("Processing element");
+    MSGADI(1, a.I(runint::kCompleted));
+    MSGADD(1, "of total");
+    MSGADI(1, a.I(runint::kElementsInRun));
+    MSGADD(1, "elements.");
+  } else {
+    MSGPUT("Processing hotspot");
+    MSGADD(1, PaddedTrim(a.T(runtxt::kCheckedName)));
+    MSGADD(0, ".");
+  }
+  MSGPUT("Required record size");
+  MSGADI(1, required);
+  MSGADD(1, "exceeds free space");
+  MSGADI(1, free);
+  MSGADD(1, "on directory");
+  MSGPUT("Too big problem to save all data. Reduce");
+  MSGADD(1, std::string(assigned) + " parameters below.");
+  MSGPUT("Elements =");
+  MSGADI(1, a.I(runint::kElementsInRun));
+  MSGADD(0, ". Wave directions =");
+  MSGADI(1, nwadir);
+  if (nseast >= 0) {
+    MSGADD(0, ". Scatter points =");
+    MSGADI(1, nwadir > 0 ? nseast / nwadir : 0);
+  }
+  MSGUSE(0);
 }
 
 }  // namespace korvel

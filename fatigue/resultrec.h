@@ -26,4 +26,12 @@ void KVMNAM(int IAREC, Chars<8>& NAME);
 // (directory 1); the caller's directory is current again afterwards.
 void KVRESG(int IAREC, int& ICAL, int& ICPX, int& IRS, Chars<8>& NAME, int& ISTAT);
 
+// The message of a result directory DIR without room for the next record
+// of DATA (the directory's contents in parentheses): the element or hot
+// spot being processed, REQUIRED against FREE, and the counts to reduce
+// (ASSIGNED is the word before "parameters below."; the scatter points are
+// left out when NSEAST is negative).
+void KvSayNoRoom(int dir, std::string_view data, std::string_view assigned, int required, int free, int nwadir,
+                 int nseast);
+
 }  // namespace korvel

@@ -12,6 +12,7 @@
 #include "fatigue/checkinputs.h"
 #include "fatigue/engine.h"
 #include "fatigue/resultdirs.h"
+#include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
 #include "fatigue/stochastic_areas.h"
 #include "fatigue/workarrays.h"
@@ -107,7 +108,6 @@ std::span<T> Slice(WorkArray<T>& a, std::size_t dim, int k, int length) {
 // The space test of the M0 directory of component C before its records.
 bool HasRoom(int c, int lsea) {
   SltState& s = State();
-  RunAreas& a = FatigueState().areas;
   const int dir = Base() + 2 * c - 1;
   int total = 0, used = 0, free = 0, st = 0;
   KVDIRO(dir, total, used, free, st);
@@ -117,35 +117,7 @@ bool HasRoom(int c, int lsea) {
   const int req = std::max(used - previous, 0);
   if (req <= free) return true;
   const Sizes n = RunSizes();
-  MSGPUT(" ");
-  MSGPUT("Exceeding capasity of database directory");
-  MSGADI(1, 2 * c - 1);
-  MSGADD(1, "(Component stress spectral moment M0):");
-  if (PaddedTrim(a.T(runtxt::kRunKind)) == "ELEMENT") {
-    MSGPUT("Processing element");
-    MSGADI(1, a.I(runint::kCompleted));
-    MSGADD(1, "of total");
-    MSGADI(1, a.I(runint::kElementsInRun));
-    MSGADD(1, "elements.");
-  } else {
-    MSGPUT("Processing hotspot");
-    MSGADD(1, PaddedTrim(a.T(runtxt::kCheckedName)));
-    MSGADD(0, ".");
-  }
-  MSGPUT("Required record size");
-  MSGADI(1, req);
-  MSGADD(1, "exceeds free space");
-  MSGADI(1, free);
-  MSGADD(1, "on directory");
-  MSGPUT("Too big problem to save all data. Reduce");
-  MSGADD(1, "assigned parameters below.");
-  MSGPUT("Elements =");
-  MSGADI(1, a.I(runint::kElementsInRun));
-  MSGADD(0, ". Wave directions =");
-  MSGADI(1, n.nwadir);
-  MSGADD(0, ". Scatter points =");
-  MSGADI(1, n.nwadir > 0 ? n.nseast / n.nwadir : 0);
-  MSGUSE(0);
+  KvSayNoRoom(2 * c - 1, "(Component stress spectral moment M0):", "assigned", req, free, n.nwadir, n.nseast);
   return false;
 }
 
@@ -345,9 +317,10 @@ bool StoredLists(int iarun, ComponentLists& l, int& ISTAT) {
   return true;
 }
 
+int Load(const ComponentLists& l, int k, const std::string& code, int& ISTAT, int& where);
+
 void Get(int ICOMP, int& ISTAT) {
   RunAreas& a = FatigueState().areas;
-  FatigueWorkArrays& w = FatigueWork();
   ComponentLists l;
   if (a.L(runlog::kVtfOutside)) {
     const int iarun = a.I(runint::kRunRecord);
@@ -370,17 +343,33 @@ void Get(int ICOMP, int& ISTAT) {
     MSGUSE(2);
     return;
   }
+  int where = 0;
+  Load(l, k, code, ISTAT, where);
+}
+
+// Loads the records of component K of the lists L (code CODE) of the
+// current position: its own tables for a component number above 0, the
+// run's moment tables for 0. Returns the component number, or -1 when it
+// has no records. A missing record sets ISTAT -1 and WHERE to its directory.
+int Load(const ComponentLists& l, int k, const std::string& code, int& ISTAT, int& where) {
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
   const int c = l.COMP[static_cast<std::size_t>(k - 1)];
-  if (c < 0) return;
+  if (c < 0) return -1;
   const std::array<int32_t, 4> key4 = Key(k);
   const std::span<const int32_t> key3(key4.data(), 3);
   const Sizes n = RunSizes();
-  auto missing = [&]() { ISTAT = -1; };
+  auto missing = [&](int dir) {
+    ISTAT = -1;
+    where = dir;
+    return c;
+  };
   auto tooSmall = [&]() {
     MSGPUT("KVDSLT: the work arrays cannot hold the stored long-term data;");
     MSGADD(1, "nothing more is read.");
     MSGUSE(2);
     ISTAT = -1;
+    return c;
   };
   if (c > 10) return tooSmall();
   WorkArray<float>& m0 = c == 0 ? w.MOMM0 : w.CMPM0V;
@@ -391,7 +380,7 @@ void Get(int ICOMP, int& ISTAT) {
   const std::span<const int32_t> mkey = c == 0 ? key3 : std::span<const int32_t>(key4);
 
   const int r0 = Find(m0dir, m0tab, mkey);
-  if (r0 <= 0) return missing();
+  if (r0 <= 0) return missing(m0dir);
   const int nsz = StoredSize(m0dir, m0tab, r0);
   if (nsz < 1 || nsz > kMaxCheckPoints) return tooSmall();
   const int lsea = n.nseast * nsz, lsmx = (n.nwadir + 1) * nsz;
@@ -401,10 +390,10 @@ void Get(int ICOMP, int& ISTAT) {
   }
   if (!ReadInto(m0dir, m0tab + "." + m0tab, r0, m0, lsea)) return tooSmall();
   const int r2 = Find(m2dir, m2tab, mkey);
-  if (r2 <= 0) return missing();
+  if (r2 <= 0) return missing(m2dir);
   if (!ReadInto(m2dir, m2tab + "." + m2tab, r2, m2, lsea)) return tooSmall();
   const int rs = Find(Base(), "STA", key4);
-  if (rs <= 0) return missing();
+  if (rs <= 0) return missing(Base());
   const YxField fcc = FatigueField(Base(), "STA.FCC");
   Chars<8> kind;
   int nch = 8;
@@ -413,17 +402,47 @@ void Get(int ICOMP, int& ISTAT) {
   if (!ReadInto(Base(), "STA.STR", rs, w.STSCMP, nsz)) return tooSmall();
   if (c >= 1) {
     if (!ReadInto(Base(), "STA.SMX", rs, w.WSTCMP, lsmx)) return tooSmall();
-    return;
+    return c;
   }
   const int dfs1 = a.I(runint::kDirFs1);
   const int rf = Find(dfs1, "FS1", key3);
-  if (rf <= 0) return missing();
+  if (rf <= 0) return missing(dfs1);
   if (!ReadInto(dfs1, "FS1.SMX", rf, w.WSTCMP, lsmx)) return tooSmall();
+  return c;
 }
 
 }  // namespace
 
 KvLongTermViewerComponent& KvViewerComponent() { return State().viewer; }
+
+int KvLongTermComponentGet(std::string_view code, int& ISTAT) {
+  ISTAT = 0;
+  int where = 0;
+  const ScopedDirectory kept;
+  ComponentLists l;
+  if (!StoredLists(FatigueState().areas.I(runint::kRunRecord), l, ISTAT)) {
+    if (ISTAT == 0) ISTAT = -1;
+    return -1;
+  }
+  const std::string wanted = Code(code);
+  for (int k = 1; k <= l.N; ++k) {
+    if (l.L1[static_cast<std::size_t>(k - 1)] == wanted) return Load(l, k, wanted, ISTAT, where);
+  }
+  return -1;
+}
+
+std::vector<std::string> KvStoredLongTermCodes(int iarun) {
+  const ScopedDirectory kept(2);
+  ComponentLists l;
+  int st = 0;
+  if (iarun <= 0 || !StoredLists(iarun, l, st)) return {};
+  std::vector<std::string> codes;
+  for (int k = 0; k < l.N; ++k) {
+    const std::string_view c = PaddedTrim(l.L1[static_cast<std::size_t>(k)]);
+    if (!c.empty()) codes.emplace_back(c);
+  }
+  return codes;
+}
 
 void ResetLongTermRecordState() { State() = SltState{}; }
 

@@ -4,7 +4,9 @@
 // static stress and worst sea states in the STA table.
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text/chars.h"
 
@@ -27,6 +29,21 @@ struct KvLongTermViewerComponent {
   Chars<3> code;
 };
 KvLongTermViewerComponent& KvViewerComponent();
+
+// Loads the long-term records of stress component CODE of the current
+// position (run record, position record and number of the run areas) as the
+// stored run computed them: the component's own moment tables into the
+// component set, or for component number 0 the run's moment tables into the
+// run set. Returns the component number, -1 when the run computed no
+// long-term results for CODE. ISTAT 0; -1 when a record is missing (with
+// the message) or the stored data does not fit, or the run's saved settings
+// cannot be read; -6 no memory for them.
+int KvLongTermComponentGet(std::string_view code, int& ISTAT);
+
+// The long-term stress components that the stored run at RUN record IARUN
+// computed (its saved component list), trimmed; empty when the record or its
+// saved settings cannot be read. The caller's directory stays current.
+std::vector<std::string> KvStoredLongTermCodes(int iarun);
 
 // Forgets the kept field state, capacity marks and saved-settings buffer.
 void ResetLongTermRecordState();

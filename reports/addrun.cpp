@@ -70,21 +70,6 @@ Chars<8> RunNameOf(std::string_view entry) {
   STRMOD(name.span(), "Right");
   return name;
 }
-int FindRun(const Chars<8>& name) {
-  const YxField nam = FatigueField(2, "RUN.NAM");
-  int pos = 0, iarec = JNOADR;
-  if (nam.ok) QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
-  return iarec;
-}
-std::string TextOf(std::string_view field, int iarec, int n) {
-  const YxField f = FatigueField(2, field);
-  std::string t(static_cast<std::size_t>(n), ' ');
-  if (f.ok && iarec > 0) {
-    int len = n;
-    QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
-  }
-  return t;
-}
 
 bool IsElement(std::string_view kind) { return kind == "Element"; }
 
@@ -108,7 +93,7 @@ void Apply(int& STATUS) {
   const YxField dfl = FatigueField(2, "RUN.DFL");
   float sum = 0.0f;
   for (const std::string& r : runs) {
-    const int iarec = FindRun(RunNameOf(r));
+    const int iarec = ReportFindRun(RunNameOf(r));
     float life = 0.0f;
     if (iarec > 0 && dfl.ok) QBFR1(JGET, dfl.tab, iarec, dfl.fld, life);
     sum += life;
@@ -147,13 +132,13 @@ bool Collect(bool ele, const std::vector<std::string>& runs, const std::vector<f
   std::string refPos, refRun;
   for (std::size_t k = 0; k < runs.size(); ++k) {
     const std::string entry = LeftTrimmed(runs[k]);
-    const int iarec = FindRun(RunNameOf(runs[k]));
+    const int iarec = ReportFindRun(RunNameOf(runs[k]));
     if (iarec <= 0) {
       ReportSay({"The Run name", entry, "you have given does not exist.", "Run name is ignored."}, 1);
       continue;
     }
-    const std::string chk(PaddedTrim(TextOf("RUN.CHK", iarec, 8)));
-    const std::string fcp(PaddedTrim(TextOf("RUN.FCP", iarec, 8)));
+    const std::string chk(PaddedTrim(ReportText("RUN.CHK", iarec, 8)));
+    const std::string fcp(PaddedTrim(ReportText("RUN.FCP", iarec, 8)));
     if (chk != (ele ? "ELEMENT" : "HOTSPOT")) {
       MSGPUT(head);
       MSGPUT("Run");

@@ -73,12 +73,6 @@ void StatesFor(std::string_view kind) {
   }
 }
 
-int LastRun() {
-  const YxField nam = FatigueField(2, "RUN.NAM");
-  int iarec = JNOADR;
-  if (nam.ok) QBADAD(nam.tab, JALLPV, iarec);
-  return iarec;
-}
 std::string NameOf(int iarec) {
   const YxField nam = FatigueField(2, "RUN.NAM");
   Chars<8> name;
@@ -87,12 +81,6 @@ std::string NameOf(int iarec) {
     QBFC1(JGET, nam.tab, iarec, nam.fld, name.span(), n);
   }
   return std::string(name.view());
-}
-int FindRun(const Chars<8>& name) {
-  const YxField nam = FatigueField(2, "RUN.NAM");
-  int pos = 0, iarec = JNOADR;
-  if (nam.ok) QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
-  return iarec;
 }
 
 void ListUpdate(int& STATUS) {
@@ -104,14 +92,14 @@ void ListUpdate(int& STATUS) {
   YGRTXT("PriDmpRunNam", name.span(), st);
   int iarec = JNOADR;
   if (name.trimmed().empty()) {
-    iarec = LastRun();
+    iarec = ReportLastRun();
     if (iarec <= 0) {
       ReportSay({"No Fatigue Check Results exist."}, 1);
       return;
     }
     name = NameOf(iarec);
   } else {
-    iarec = FindRun(name);
+    iarec = ReportFindRun(name);
   }
   a.I(runint::kRunRecord) = iarec;
   a.SetText(runtxt::kRunName, name.view());
@@ -148,7 +136,7 @@ void Accept(int& STATUS) {
   }
   Chars<8> name;
   YGRTXT("PriDmpRunNam", name.span(), st);
-  const int iarec = FindRun(name);
+  const int iarec = ReportFindRun(name);
   a.I(runint::kRunRecord) = iarec;
   if (iarec <= 0) {
     ReportSay({" "}, 0);
@@ -184,7 +172,7 @@ void KVDUMR(std::string_view ACTION, int& STATUS) {
   const std::string action(ActionText(ACTION));
   RunAreas& a = FatigueState().areas;
   if (ActionContains(action, "+Upd")) {
-    const int last = LastRun();
+    const int last = ReportLastRun();
     a.I(runint::kRunRecord) = last;
     if (last <= 0) return;
     if (ActionIs(action, "Pri+Dmp+Lst+Upd")) ListUpdate(STATUS);

@@ -17,6 +17,7 @@
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
 #include "fatigue/runrecord.h"
+#include "fatigue/slt.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/callbyname/action.h"
@@ -104,27 +105,6 @@ void NewTry(int status) {
 
 // ---- run records -----------------------------------------------------------------
 
-int FindRun(const Chars<8>& name) {
-  const YxField nam = FatigueField(2, "RUN.NAM");
-  int pos = 0, iarec = JNOADR;
-  if (nam.ok) QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
-  return iarec;
-}
-int LastRun() {
-  const YxField nam = FatigueField(2, "RUN.NAM");
-  int iarec = JNOADR;
-  if (nam.ok) QBADAD(nam.tab, JALLPV, iarec);
-  return iarec;
-}
-std::string TextOf(std::string_view field, int iarec, int n) {
-  const YxField f = FatigueField(2, field);
-  std::string t(static_cast<std::size_t>(n), ' ');
-  if (f.ok && iarec > 0) {
-    int len = n;
-    QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
-  }
-  return t;
-}
 float RealOf(std::string_view field, int iarec) {
   const YxField f = FatigueField(2, field);
   float v = 0.0f;
@@ -254,7 +234,7 @@ std::string HotInputRule() {
 bool RunKindUpdate() {
   LongTermPrintState& s = LongTermPrint();
   const int iarec = Areas().I(runint::kRunRecord);
-  if (iarec > 0) s.runKind = Chars<8>(TextOf("RUN.FCP", iarec, 8));
+  if (iarec > 0) s.runKind = Chars<8>(ReportText("RUN.FCP", iarec, 8));
   const bool hot = s.runKind == "HOTSPOTS";
   PutAlt("PriLtr", hot ? "Hotspot" : "Element");
   Flags("SetAppFlag", {hot ? "HotRun" : "EleRun"});
@@ -283,14 +263,14 @@ bool DialogUpdate(int& STATUS) {
   Chars<8> name = ChosenRun(nrun);
   int iarec = JNOADR;
   if (name.trimmed().empty()) {
-    iarec = LastRun();
+    iarec = ReportLastRun();
     if (iarec <= 0) {
       STATUS = 1;
       return false;
     }
-    name = Chars<8>(TextOf("RUN.NAM", iarec, 8));
+    name = Chars<8>(ReportText("RUN.NAM", iarec, 8));
   } else {
-    iarec = FindRun(name);
+    iarec = ReportFindRun(name);
   }
   a.I(runint::kRunRecord) = iarec;
   s.runName = name;
@@ -322,12 +302,12 @@ void PrinterUpdate(std::string_view action, bool hotPrinter, int& STATUS) {
     if (nrun < 1) return;
     Chars<8> name = ChosenRun(nrun);
     if (name.trimmed().empty()) {
-      const int last = LastRun();
+      const int last = ReportLastRun();
       if (last <= 0) {
         STATUS = 1;
         return;
       }
-      name = Chars<8>(TextOf("RUN.NAM", last, 8));
+      name = Chars<8>(ReportText("RUN.NAM", last, 8));
     }
     s.runName = name;
   }
@@ -866,6 +846,16 @@ void MaxLevelTable(Ltr& f, const Position& pos, const std::vector<std::vector<Va
   }
 }
 
+// Refuses the print of component CODE that run RUNTEXT did not compute
+// long-term results for; the dialog stays open.
+void NotCalculated(const std::string& code, const std::string& runText, int& STATUS) {
+  ReportSay({"Print long term response: Long term", "fatigue has not been calculated", "for stress component", code,
+             "in run", runText, ". Results can not be printed."},
+            2);
+  NewTry(1);
+  STATUS = 1;
+}
+
 // The print for element runs; STATUS 1 when the print is refused by the
 // long-term definition.
 void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
@@ -882,11 +872,11 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
   }
   std::string runText;
   for (const Chars<8>& name : runs) {
-    const int iarec = FindRun(name);
+    const int iarec = ReportFindRun(name);
     if (iarec <= 0) continue;
     runText = LeftTrimmed(name.view());
-    const std::string fcp(PaddedTrim(TextOf("RUN.FCP", iarec, 8)));
-    const Chars<8> fcs(TextOf("RUN.FCS", iarec, 8));
+    const std::string fcp(PaddedTrim(ReportText("RUN.FCP", iarec, 8)));
+    const Chars<8> fcs(ReportText("RUN.FCS", iarec, 8));
     s.fatiguePointText = PointText(fcp).empty() ? s.fatiguePointText : PointText(fcp);
     a.R(runreal::kDesignLife) = RealOf("RUN.DFL", iarec);
     const std::vector<int32_t> elements = IntsOf("RUN.MEM", iarec, 1 << 28);
@@ -917,27 +907,11 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
         const int c = a.I(kRunComponentCount + 1 + i);
         calculated = calculated || c == CodeIndex(code) || c == 1;
       }
-      if (!calculated) {
-        ReportSay({"Print long term response: Long term", "fatigue has not been calculated", "for stress component",
-                   code, "in run", runText, ". Results can not be printed."},
-                  2);
-        NewTry(1);
-        STATUS = 1;
-        return;
-      }
-      // Only the maximum principal stress is stored with the run's results;
-      // the other components need the stored component tables.
-      if (code != "Sp1") {
-        ReportSay({"Print long term response: the long-term results of stress component", code,
-                   "are not stored by this program's runs; only Sp1 can be printed."},
-                  2);
-        STATUS = 1;
-        return;
-      }
+      if (!calculated) return NotCalculated(code, runText, STATUS);
       Header(f, runText, code, false);
       long long lastProduct = -1;
       for (int32_t element : elements) {
-        const std::string nm = LeftTrimmed(TextOf("MEM.NAM", element, 8));
+        const std::string nm = LeftTrimmed(ReportText("MEM.NAM", element, 8));
         Chars<8> elname(nm);
         int cst = 0;
         const int number = CHRTOI(nm, cst);
@@ -979,14 +953,26 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
         int sst = 0;
         RSSELD(2, sst);
         if (gst != 0) return;
+        // Sp1 is the run's own stress; another component is read from the
+        // long-term tables the run stored for it.
+        int icomp = 0;
+        if (code != "Sp1") {
+          int lst = 0;
+          const int c = KvLongTermComponentGet(code, lst);
+          RSSELD(2, sst);
+          // A missing record has been reported.
+          if (lst != 0) return;
+          if (c < 0) return NotCalculated(code, runText, STATUS);
+          icomp = c == 0 ? 0 : CodeIndex(code);
+        }
         std::vector<std::vector<Values>> vals(static_cast<std::size_t>(std::max(npt, 1)),
                                               std::vector<Values>(static_cast<std::size_t>(d2 - d1 + 1)));
         for (int q = 1; q <= npt; ++q) {
           for (int d = d2; d >= d1; --d) {
             Values& v = vals[static_cast<std::size_t>(q - 1)][static_cast<std::size_t>(d - d1)];
             int lst = 0;
-            KVLTRD(0, allFlag, d, q, v.amp, v.exc, v.rtp, v.prb, v.smax, v.smin, v.wsc, v.wsh, v.sdf, v.atop, v.atopn,
-                   v.etop, v.ptop, v.rtop, v.a1, v.b1, lst);
+            KVLTRD(icomp, allFlag, d, q, v.amp, v.exc, v.rtp, v.prb, v.smax, v.smin, v.wsc, v.wsh, v.sdf, v.atop,
+                   v.atopn, v.etop, v.ptop, v.rtop, v.a1, v.b1, lst);
           }
         }
         if (npt < 1) continue;
@@ -1077,7 +1063,7 @@ void Accept(bool hotPrinter, int& STATUS) {
   for (const std::string& n : names) {
     Chars<8> r(n);
     STRMOD(r.span(), "Right");
-    const int iarec = FindRun(r);
+    const int iarec = ReportFindRun(r);
     a.I(runint::kRunRecord) = iarec;
     if (iarec <= 0) {
       ReportSay({" "}, 0);
@@ -1087,7 +1073,7 @@ void Accept(bool hotPrinter, int& STATUS) {
       STATUS = 1;
       return;
     }
-    const std::string chk(PaddedTrim(TextOf("RUN.CHK", iarec, 8)));
+    const std::string chk(PaddedTrim(ReportText("RUN.CHK", iarec, 8)));
     a.SetText(runtxt::kRunKind, chk);
     if (!hotPrinter && chk == "HOTSPOT") {
       ReportSay({" "}, 0);

@@ -44,19 +44,6 @@ void ResetPrintCallback() { PrintCallback() = PrintCallbackState{}; }
 
 namespace {
 
-// The database directory of the caller, selected again on every return.
-class DirectoryKept {
- public:
-  DirectoryKept() { RSCURD(saved_); }
-  ~DirectoryKept() {
-    int st = 0;
-    if (saved_ > 0) RSSELD(saved_, st);
-  }
-
- private:
-  int saved_ = 0;
-};
-
 void InterfaceError(int status) {
   Chars<72> t;
   int lout = 0;
@@ -425,7 +412,7 @@ void RegisterReportCallbacks() {
 
 void KVPRIU(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
-  const DirectoryKept kept;
+  const ScopedDirectory kept;
   const std::string action(PaddedTrim(ActionText(ACTION)));
   int dir = 0, st = 0;
   // The results file must have been transferred: directory 2 exists.

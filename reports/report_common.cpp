@@ -1,10 +1,17 @@
 // Helpers shared by the PRINT dialog callbacks.
 #include "reports/report_common.h"
 
+#include <span>
+
+#include "fatigue/engine.h"
 #include "foundation/messages/msg.h"
 #include "foundation/print/print.h"
 #include "foundation/text/padded.h"
 #include "frame/superelements.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/records.h"
 #include "session/base/records.h"
 
 namespace korvel {
@@ -45,6 +52,30 @@ bool ReportModelReady(int& STATUS) {
   }
   YXNSUP(STATUS);
   return STATUS == 0;
+}
+
+int ReportFindRun(const Chars<8>& name) {
+  const YxField nam = FatigueField(2, "RUN.NAM");
+  int pos = 0, iarec = JNOADR;
+  if (nam.ok) QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
+  return iarec;
+}
+
+int ReportLastRun() {
+  const YxField nam = FatigueField(2, "RUN.NAM");
+  int iarec = JNOADR;
+  if (nam.ok) QBADAD(nam.tab, JALLPV, iarec);
+  return iarec;
+}
+
+std::string ReportText(std::string_view field, int iarec, int n) {
+  const YxField f = FatigueField(2, field);
+  std::string t(static_cast<std::size_t>(n), ' ');
+  if (f.ok && iarec > 0) {
+    int len = n;
+    QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
+  }
+  return t;
 }
 
 int ReportFreshTable(std::string_view NAME, int& STATUS) {

@@ -1,11 +1,13 @@
 // Small helpers the PRINT dialog callbacks share: messages of several
-// pieces, the check that the model holds results-file data and the start
-// of a fresh print table.
+// pieces, the check that the model holds results-file data, the look-up of
+// runs and the start of a fresh print table.
 #pragma once
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
+
+#include "foundation/text/chars.h"
 
 namespace korvel {
 
@@ -22,6 +24,17 @@ std::string LeftTrimmed(std::string_view text);
 // superelements exist (directory 2 is then current); otherwise the warning
 // has been issued and STATUS is 1.
 bool ReportModelReady(int& STATUS);
+
+// The RUN record of the run NAME (right-adjusted in 8 characters) in
+// directory 2; JNOADR when there is none.
+int ReportFindRun(const Chars<8>& name);
+
+// The last RUN record in directory 2; JNOADR when there is none.
+int ReportLastRun();
+
+// N characters of the text FIELD ("RUN.NAM" and the like, in directory 2)
+// of record IAREC; blanks when the field or the record is not there.
+std::string ReportText(std::string_view field, int iarec, int n);
 
 // Begins a print and a new table NAME (mode 3), after deleting the tables
 // of that name an earlier print left; returns the table's number, STATUS

@@ -23,8 +23,10 @@ namespace {
 constexpr int kNameLength = 8;
 constexpr int kScratchLogicals = 100;  // RUN.LRS elements read for the saved test
 constexpr int kSavedElement = 10;      // RUN.LRS: 1 when the run kept no results
-constexpr int kLongTermElement = 91;   // RUN.LRS: 0 when computed with long-term stress
-constexpr int kTextWidth = 72;         // RUN.TRS texts
+// RUN.LRS: 0 when the run was computed with long-term stress (the switch
+// that DEFINE LONG-TERM-STRESS sets; 91 holds the stress-concentration one).
+constexpr int kLongTermElement = 82;
+constexpr int kTextWidth = 72;  // RUN.TRS texts
 constexpr int kFirstCode = 69, kCodeCount = 10;
 
 struct Kind {

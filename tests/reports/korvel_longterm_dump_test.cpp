@@ -12,8 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <span>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fatigue/engine.h"
@@ -21,6 +23,9 @@
 #include "foundation/messages/hooks.h"
 #include "foundation/utility/units.h"
 #include "platform/files.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/dump_print.h"
 #include "reports/longterm_print.h"
@@ -79,6 +84,27 @@ float ReportedUsage(const std::string& out, const std::string& element) {
   return std::regex_search(out, m, row) ? std::stof(m[1]) : -1.0f;
 }
 
+// The usage factor and the cycles that the run stored in the USE record of
+// ELEMENT; -1 when there is none.
+std::pair<float, float> StoredUsage(const std::string& model, const std::string& element) {
+  std::pair<float, float> u{-1.0f, -1.0f};
+  InModel(model, [&] {
+    int tab = 0;
+    const int mem = FieldOf("USE.MEM", tab), rea = FieldOf("USE.REA", tab), cyc = FieldOf("USE.CYC", tab);
+    for (int iarec = JNOADR;;) {
+      QBADAD(tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, tab, iarec, mem, std::span<char>(name), n);
+      if (std::regex_replace(name, std::regex(" "), "") != element) continue;
+      QBFR1(JGET, tab, iarec, rea, u.first);
+      QBFR1(JGET, tab, iarec, cyc, u.second);
+    }
+  });
+  return u;
+}
+
 class KorvelLongTermDump : public KorvelRun {
  protected:
   // The folder of a model with the stored run R1 (made once per test).
@@ -113,14 +139,17 @@ TEST_F(KorvelLongTermDump, DumpPrintWritesBothFilesWithTheRunsDamages) {
 
   // The damage per position: its largest value is the element's usage
   // factor of the run (design fatigue factor 1).
-  float worst = 0.0f;
+  float worst = 0.0f, worstCycles = 0.0f;
   int positions = 0;
   std::istringstream lines(dump);
   std::string line, previous;
   while (std::getline(lines, line)) {
     if (previous == "       Damage       Cycles") {
       const std::vector<float> v = Numbers(line);
-      if (!v.empty()) worst = std::max(worst, v[0]);
+      if (v.size() >= 2 && v[0] > worst) {
+        worst = v[0];
+        worstCycles = v[1];
+      }
       ++positions;
     }
     previous = line;
@@ -129,6 +158,10 @@ TEST_F(KorvelLongTermDump, DumpPrintWritesBothFilesWithTheRunsDamages) {
   ASSERT_GT(usage, 0.0f) << run_.out;
   EXPECT_GT(positions, 0);
   EXPECT_NEAR(worst, usage, 1.0e-4f * usage);
+  // ... and the usage factor and cycles of its USE record.
+  const auto [stored, cycles] = StoredUsage(In(folder, "EXA.MOD"), "5001");
+  EXPECT_NEAR(worst, stored, 1.0e-5f * stored);
+  EXPECT_NEAR(worstCycles, cycles, 1.0e-5f * cycles);
   // The exceedance file: one entry head of element 5001 with its levels
   // 0 to 6 and the first level moved to one exceedance in the life.
   EXPECT_NE(pex.find(" 5001                 8                    6           20.00 Years"), std::string::npos);
@@ -164,6 +197,78 @@ TEST_F(KorvelLongTermDump, AFailedDumpAtTheEndOfARunFailsTheRun) {
   EXPECT_NE(said.find("Dump print of fatigue results for run R3: the dump files cannot be opened."), std::string::npos)
       << r.out;
   EXPECT_NE(said.find("Run attempt R3 failed"), std::string::npos) << r.out;
+}
+
+// The long-term print through the program: the probability exponents typed
+// in a command file before the run, the prints of the maximum principal and
+// the equivalent stress in a later session on the reopened model (which
+// takes the levels back from the run), the journals of both sessions, which
+// make the same model and print the same files again, and a component the
+// run did not compute.
+TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsReplay) {
+  const std::string folder = Folder("ltr");
+  std::string commands = RunCommands();
+  commands.insert(commands.find("RUN FATIGUE-CHECK"),
+                  "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 4 3 )\n"
+                  "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 Seq )\n");
+  const KorvelResult made = Run(folder, "EXA", "NEW", commands);
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  EXPECT_NE(made.out.find("Valid probability eponents: 3 4"), std::string::npos) << made.out;
+  EXPECT_NE(JournalBody(ReadFile(In(folder, "EXA.JNL"))).find("DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ("),
+            std::string::npos);
+
+  // The model again from the first session's journal.
+  const std::string copy = Folder("ltr-copy");
+  const std::string first = JournalBody(ReadFile(In(folder, "EXA.JNL")));
+  const KorvelResult again = Run(copy, "EXA", "NEW", first + "FILE EXIT\n");
+  ASSERT_EQ(again.code, 0) << first << again.out << again.err;
+  EXPECT_NE(again.out.find("Valid probability eponents: 3 4"), std::string::npos) << again.out;
+  const KorvelResult r = Run(folder, "EXA", "OLD",
+                             "DEFINE LONG-TERM-PROBABILITY ON NUMERICAL-FIT 10 ;\n"
+                             "PRINT LONG-TERM-RESPONSE 'KorvelLtr' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS "
+                             "ALL Sp1 ( 'Max Stress' )\n"
+                             "PRINT LONG-TERM-RESPONSE 'Seq' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS "
+                             "ALL Seq ( 'Max Stress' )\n"
+                             "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  // The dialog shows the levels of the reopened model: ";" keeps them.
+  EXPECT_NE(r.out.find("Valid probability eponents: 3 4"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Print of long term response for run R1 completed."), std::string::npos) << r.out;
+  const std::string ltr = Masked(WithoutCr(ReadFile(In(folder, "KorvelLtr.lis"))));
+  for (const char* line : {"# Curve fitting method  : Numerical fit\n", "# Probability exponents : 3    4\n",
+                           "# Parameters printed    : MAX STRESS    (= static + stress ampitude)\n", "ELEMENT: 5001",
+                           "ELEMENT: 5002", "Parameter   Pnt Heading -Log(Q)=3  -Log(Q)=4 \n"}) {
+    EXPECT_NE(ltr.find(line), std::string::npos) << line << "\n" << ltr;
+  }
+  EXPECT_EQ(ltr.find("STRESS AMPLITUDE"), std::string::npos) << "one parameter was asked for";
+  // The equivalent stress comes from its own stored tables: the same layout
+  // with other values.
+  const std::string seq = Masked(WithoutCr(ReadFile(In(folder, "Seq.lis"))));
+  EXPECT_NE(seq.find("# Stress component      : Seq - Equivalent stress\n"), std::string::npos) << seq;
+  const auto table = [](const std::string& text) {
+    const std::size_t at = text.find("ELEMENT: 5001");
+    return at == std::string::npos ? std::string() : text.substr(at, text.find("ELEMENT: 5002") - at);
+  };
+  ASSERT_NE(table(seq), "");
+  EXPECT_NE(table(seq), table(ltr));
+  EXPECT_EQ(Numbers(table(seq)).size(), Numbers(table(ltr)).size());
+
+  // The session's journal, replayed on the model as it was, writes the same.
+  const std::string journal = ReadFile(In(folder, "EXA.JNL"));
+  const std::string last = journal.substr(journal.rfind("%% Opened"));
+  ASSERT_NE(JournalBody(last).find("PRINT LONG-TERM-RESPONSE"), std::string::npos) << last;
+  const KorvelResult replayed = Run(copy, "EXA", "OLD", JournalBody(last) + "FILE EXIT\n");
+  ASSERT_EQ(replayed.code, 0) << replayed.out << replayed.err;
+  EXPECT_EQ(Masked(WithoutCr(ReadFile(In(copy, "KorvelLtr.lis")))), ltr);
+  EXPECT_EQ(Masked(WithoutCr(ReadFile(In(copy, "Seq.lis")))), seq);
+
+  // The dialog offers the components the run computed, and no other.
+  const KorvelResult refused =
+      Run(copy, "EXA", "OLD",
+          "PRINT LONG-TERM-RESPONSE 'Syy' NEW R1 ELEMENT ELEMENT-RESULTS PROBABILITY-LEVELS ALL Syy ( 'Max Stress' )\n"
+          "FILE EXIT\n");
+  EXPECT_NE(refused.code, 0);
+  EXPECT_NE(refused.err.find("Input: Syy does not match alternative list"), std::string::npos) << refused.err;
 }
 
 // ---- the long-term print in this process on the run's model ----------------------
@@ -305,6 +410,17 @@ TEST_F(LongTermPrintTest, RefusesIllegalComponentsParametersAndFilesVerbatim) {
       EXPECT_NE(joined.find(c.message), std::string::npos) << joined;
     }
     EXPECT_FALSE(std::filesystem::exists("Refused.lis")) << "a refused print opens no file";
+    // The run stored no long-term tables of the equivalent stress.
+    envfattest::IssuedMessages().clear();
+    Dialog("NotComputed", "New", {"Seq"}, {"ALL"}, {"Max Stress"});
+    int notComputed = 0;
+    KVDLTR("Pri+Ltr+Ele+Acc", notComputed);
+    EXPECT_EQ(notComputed, 1);
+    EXPECT_NE(std::regex_replace(Issued(), std::regex("\\s+"), " ")
+                  .find("Long term fatigue has not been calculated for stress component Seq in run R1 . Results can "
+                        "not be printed."),
+              std::string::npos)
+        << Issued();
     // A file that can be opened neither new nor as it is refuses the print.
     envfattest::IssuedMessages().clear();
     Dialog("nodir/Ltr", "New", {"Sp1"}, {"ALL"}, {"Max Stress"});

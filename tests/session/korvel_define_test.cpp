@@ -31,15 +31,11 @@ constexpr const char* kTransfer =
 // The built-in menu as another program's menu description might give it:
 // with a "Default Constants" dialog for the default constants and phase
 // angles, the shell factors left unbounded (a factor of 0 reaches the
-// program), and the level and component lists of the long-term dialogs
-// typed in as columns (the built-in lists offer the values that the list
-// callback fills in).
+// program), and the component list of the long-term stress dialog typed in
+// as a column (the built-in list offers the values that the list callback
+// fills in).
 std::string DefineMenu(const std::string& folder) {
   const std::vector<std::pair<std::string, std::string>> replaced{
-      {"PFListBox \"Return Periods\" Ident \"RetPrd\" Type \"Real\" Length 5",
-       "Matrix (\"Return Periods\", \"Period\") Ident (\"RetPrd\") Type (\"Real\")"},
-      {"PFListBox \"Probability Exponents\" Ident \"Prob\" Type \"Integer\" Length 5",
-       "Matrix (\"Probability Exponents\", \"Exponent\") Ident (\"Prob\") Type (\"Integer\")"},
       {"MListBox \"Stress Components\" Ident \"DefLngTrmStrInp\" List \"LngTrmStrInp\"",
        "Matrix (\"Stress Components\", \"Component\") Ident (\"DefLngTrmStrInp\") Type (\"Text\")"},
       {"Ident \"Kg\" Bounds <0:*", "Ident \"Kg\""},
@@ -281,7 +277,7 @@ TEST_F(KorvelDefine, RunParametersAndDumpGoToTheRunAndComeBackAfterReopening) {
   const std::string journalBefore = ReadFile(In(first, "M.JNL"));
 
   const std::string defines =
-      "DEFINE LONG-TERM-RETURN-PERIODS ON WEIBULL-FIT ( 100 10 10 1000 )\n"
+      "DEFINE LONG-TERM-RETURN-PERIODS ON WEIBULL-FIT ( ONLY 100 10 10 1000 )\n"
       "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( S1p Seq )\n"
       "DEFINE FATIGUE-RESULTS-DUMP 'Korvel' NEW ON 20 ON 5 OFF OFF OFF OFF OFF\n";
   const KorvelResult r = RunOld(first, defines);
@@ -383,8 +379,8 @@ TEST_F(KorvelDefine, LevelListsKeepFiveDistinctAscendingPositiveValues) {
   };
   const std::vector<Case> cases{
       // Sorted to 0, 2, 4: the first is not positive, so none counts.
-      {"exponents", "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( 4 0 2 )\n", 26, 0, {}},
-      {"seven", "DEFINE LONG-TERM-RETURN-PERIODS ON NUMERICAL-FIT ( 7 6 5 4 3 2 1 )\n", 27, 5, {3, 4, 5, 6, 7}},
+      {"exponents", "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 4 0 2 )\n", 26, 0, {}},
+      {"seven", "DEFINE LONG-TERM-RETURN-PERIODS ON NUMERICAL-FIT ( ONLY 7 6 5 4 3 2 1 )\n", 27, 5, {3, 4, 5, 6, 7}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -446,7 +442,7 @@ TEST_F(KorvelDefine, ARunAfterDefineSavesTheNewSettingsWithItsRecord) {
                                             "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
                                             "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
                                             "DEFINE WEIBULL-PARAMETERS ON\n"
-                                            "DEFINE LONG-TERM-RETURN-PERIODS ON WEIBULL-FIT ( 100 10 10 1000 )\n"
+                                            "DEFINE LONG-TERM-RETURN-PERIODS ON WEIBULL-FIT ( ONLY 100 10 10 1000 )\n"
                                             "RUN FATIGUE-CHECK 'R1' 'After define' ELEMENT-FATIGUE-CHECK NO\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   const StoredRun run = ReadRun(In(folder, "M.MOD"));

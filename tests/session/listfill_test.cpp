@@ -201,7 +201,7 @@ class ListFillTest : public FrameTest {
     std::array<int32_t, 100> logicals{};
     logicals.fill(1);
     logicals[9] = saved ? 0 : 1;
-    logicals[90] = longTerm ? 0 : 1;
+    logicals[81] = longTerm ? 0 : 1;
     int nl = 100;
     QBFIA1(JPUT, lrs.tab, iarec, lrs.fld, logicals, 100, nl);
     std::array<int32_t, 4> z{451, 50, 100, 100};
