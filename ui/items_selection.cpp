@@ -13,6 +13,7 @@
 #include "ui/dialogue.h"
 #include "ui/help.h"
 #include "ui/journal.h"
+#include "ui/linemode.h"
 #include "ui/states.h"
 
 namespace korvel {
@@ -137,9 +138,12 @@ void SelectionRun(WxMenuItem* item) {
       ShowHeld();
       if (s->parens != 0) State().listed = s;
     }
-  } else if (status == 1 && s->parens != 0) {
-    // The operation is withdrawn; the selection goes on.
-    WxJnlDrop(-1);
+  } else if (status == 1) {
+    // A refused operation counts as a refused command (a batch run ends in
+    // error) and is withdrawn from the journal: inside parentheses the
+    // selection goes on, a single operation was the whole command.
+    WxTtyNoteRefusal();
+    WxJnlDrop(s->parens != 0 ? -1 : 0);
   }
   if (onlyOrClear) s->previous = kInclude;
   EndOrPend(s);

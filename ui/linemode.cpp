@@ -7,6 +7,7 @@
 
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
+#include "foundation/utility/units.h"
 #include "platform/files.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
@@ -48,6 +49,10 @@ struct LineModeState {
   // run did not do all its work, so it ends with an error exit unless a line
   // from the console has taken over since.
   bool commandFileStopped = false;
+  // A routine refused a command (WxTtyNoteRefusal) of the command file, or
+  // of a line that no person at a terminal gave.
+  bool refusedInFile = false;
+  bool refusedOnConsole = false;
   bool terminal = false;  // standard input is a terminal
 };
 
@@ -105,7 +110,27 @@ void AbandonCommand() {
 }
 
 // The exit code of a run that ends without an error of its own.
-int EndCode() { return State().commandFileStopped ? kWxExitInputError : 0; }
+bool Refused() { return State().refusedInFile || State().refusedOnConsole; }
+int EndCode() { return State().commandFileStopped || Refused() ? kWxExitInputError : 0; }
+
+// The session's own files lost lines (a full disc): the journal would not
+// replay the whole session and the log misses what the user was told.
+// Reported on the console, as neither file can take the message.
+bool OwnFilesLostLines() {
+  bool lost = false;
+  if (WxJnlWriteFailed()) {
+    // The journal reported its failed write when it happened.
+    lost = true;
+  }
+  int in = 0, out = 0;
+  IOUNIT(2, in, out);
+  if (out > 0 && UnitWriteFailed(out)) {
+    WxMsgAdd("Cannot write to log file: " + UnitName(out) + "\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    lost = true;
+  }
+  return lost;
+}
 
 [[noreturn]] void EndOfInput() {
   AbandonCommand();
@@ -190,7 +215,28 @@ void WxExit(int code) {
     }
   }
   std::fflush(stdout);
-  PRGEXI(code != 0 ? code : s.exitCode);
+  int final = code != 0 ? code : s.exitCode;
+  if (final == 0 && Refused()) {
+    WxMsgAdd("A command of this run was refused (see the messages above): the run ends in error.\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    final = kWxExitInputError;
+  }
+  if (OwnFilesLostLines() && final == 0) {
+    WxMsgAdd("The session ends in error: its journal or log file is incomplete (the model file is saved).\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    final = 1;
+  }
+  std::fflush(stdout);
+  PRGEXI(final);
+}
+
+void WxTtyNoteRefusal() {
+  if (WxWindowMode()) return;
+  if (WxTtyReadingFile()) {
+    State().refusedInFile = true;
+  } else if (!WxTtyAtTerminal()) {
+    State().refusedOnConsole = true;
+  }
 }
 
 void WxQuit(int code) {
@@ -332,8 +378,10 @@ void WxTtyReadLine(std::string prompt) {
       WxQuit(EndCode());
     }
     if (IsEndOfInput(line)) EndOfInput();
-    // The console has taken over from a command file that stopped.
+    // The console has taken over from a command file that stopped or had a
+    // command refused: what it does decides.
     s.commandFileStopped = false;
+    s.refusedInFile = false;
     if (s.interrupt != 0) {
       s.interrupt = 0;
       prompt = WxTtyDoLine(std::string(".."));
