@@ -53,6 +53,7 @@ struct LineModeState {
   // of a line that no person at a terminal gave.
   bool refusedInFile = false;
   bool refusedOnConsole = false;
+  bool readingCommandFile = false;  // the command file of the command line runs
   bool terminal = false;  // standard input is a terminal
 };
 
@@ -231,11 +232,14 @@ void WxExit(int code) {
 }
 
 void WxTtyNoteRefusal() {
+  LineModeState& s = State();
   if (WxWindowMode()) return;
-  if (WxTtyReadingFile()) {
-    State().refusedInFile = true;
-  } else if (!WxTtyAtTerminal()) {
-    State().refusedOnConsole = true;
+  if (s.readingCommandFile) {
+    s.refusedInFile = true;
+  } else if (!WxTtyReadingFile() && !WxTtyAtTerminal()) {
+    // A file read from the console ends as a stopped one does: the
+    // console's own lines decide.
+    s.refusedOnConsole = true;
   }
 }
 
@@ -411,7 +415,9 @@ void WxTtyMainLoop() {
   for (const std::string& name : WxListFlagNames()) WxFillListOnce(WxFindDefineList(name));
   WxListApplyFlags();
   if (std::optional<std::string> file = Option("COMMAND-FILE")) {
+    s.readingCommandFile = true;
     s.firstPrompt = WxTtyDoLine("@" + std::string(StrQuoteIfBlank(*file, '\'').value_or(*file)));
+    s.readingCommandFile = false;
     // A batch run whose command file is missing or unreadable did not do its work: it
     // ends as an input-file error, so that the job that started it can tell.
     if (WxCmdFileFailed()) {

@@ -40,10 +40,12 @@ void WxTtyCheckValid();
 [[noreturn]] void WxQuit(int code = 0);
 // A routine refused a command (its status 1). A run then ends with the
 // input-error code, also when it goes on to its FILE EXIT: for a command of
-// a command file unless the console takes over afterwards (what the console
-// does decides, as for a command file stopped by a refusal), and for a line
-// of a console that is no terminal (a pipe, a parent process) always. At a
-// terminal the person has seen the refusal: it does not count.
+// the command file of the command line unless the console takes over
+// afterwards (what the console does decides, as for a command file stopped
+// by a refusal), and for a line of a console that is no terminal (a pipe, a
+// parent process) always. At a terminal the person has seen the refusal,
+// and a file read from the console ends as a stopped one does: neither
+// counts.
 void WxTtyNoteRefusal();
 bool WxTtyStartupStage();
 // Whether a person at a terminal gives the lines: standard input is a
