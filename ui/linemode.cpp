@@ -54,7 +54,7 @@ struct LineModeState {
   bool refusedInFile = false;
   bool refusedOnConsole = false;
   bool readingCommandFile = false;  // the command file of the command line runs
-  bool terminal = false;  // standard input is a terminal
+  bool terminal = false;            // standard input is a terminal
 };
 
 LineModeState& State() {
@@ -217,7 +217,7 @@ void WxExit(int code) {
   }
   std::fflush(stdout);
   int final = code != 0 ? code : s.exitCode;
-  if (final == 0 && Refused()) {
+  if (Refused() && (final == 0 || final == kWxExitInputError)) {
     WxMsgAdd("A command of this run was refused (see the messages above): the run ends in error.\n");
     WxMsgShow(kWxMsgError, WxMsgParent());
     final = kWxExitInputError;

@@ -149,6 +149,40 @@ TEST_F(Select, UnservedSelectionStopsTheCommandFileAndChangesNothing) {
   EXPECT_EQ(CountLines(o.out), (std::vector<std::string>{CountLine("DEFAULT", 4)})) << o.out;
 }
 
+// A selection operation the program refuses (an element the model does not
+// hold), alone or inside parentheses: the run goes on to its FILE EXIT but
+// ends in error, the journal holds only the operations done, and replayed on
+// a fresh model it leaves the same selections as the first run.
+TEST_F(Select, RefusedOperationEndsTheRunInErrorAndTheJournalReplaysWhatWasDone) {
+  const std::string folder = FixtureFolder("refused", selecttest::StripFixture());
+  const KorvelResult r = NewModel(folder,
+                                  "SELECT ELEMENTS DEFAULT INCLUDE GROUP 1 4 1\n"
+                                  "SELECT ELEMENTS DEFAULT INCLUDE ELEMENT 999\n"
+                                  "SELECT SET ELEMENTS 'MINE' ( ONLY GROUP 20 29 1 EXCLUDE ELEMENT 998 "
+                                  "EXCLUDE ELEMENT 25 )\n");
+  EXPECT_EQ(r.code, 2) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out + r.err, {"Element 999 does not exist", "Element 998 does not exist",
+                                      "Your KORVEL session is terminated", "A command of this run was refused"}));
+  const std::string journal = ReadFile(In(folder, "SEL.JNL"));
+  EXPECT_EQ(journal.find("999"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("998"), std::string::npos) << journal;
+
+  const std::string replay = Folder("replay");
+  ASSERT_TRUE(BuildResultsFile(selecttest::StripFixture(), In(replay, "PLATE.VKB")));
+  WriteFile(In(replay, "first.jnl"), journal);
+  const KorvelResult p = Run(replay, "SEL", "NEW", "", "/COMMAND-FILE=first.jnl /FORCED-EXIT=ON");
+  ASSERT_EQ(p.code, 0) << p.out << p.err;
+  const std::vector<std::string> kept{CountLine("DEFAULT", 4), CountLine("MINE", 9)};
+  for (const std::string& f : {folder, replay}) {
+    const KorvelResult o = Run(f, "SEL", "OLD",
+                               "SELECT ELEMENTS DEFAULT ONLY CURRENT\n"
+                               "SELECT SET ELEMENTS 'MINE' ONLY CURRENT\n"
+                               "FILE EXIT\n");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_EQ(CountLines(o.out), kept) << o.out;
+  }
+}
+
 // A set the model file keeps as the complement of 5 of the 100 elements
 // counts 95.
 TEST_F(Select, ComplementSetCountsTheRestOfTheElements) {
