@@ -139,11 +139,13 @@ void SelectionRun(WxMenuItem* item) {
       if (s->parens != 0) State().listed = s;
     }
   } else if (status == 1) {
-    // A refused operation counts as a refused command (a batch run ends in
-    // error) and is withdrawn from the journal: inside parentheses the
-    // selection goes on, a single operation was the whole command.
+    // A refused operation counts as a refused command: a batch run ends in
+    // error. Inside parentheses it is withdrawn and the selection goes on; a
+    // single operation stays in the journal, as its routine may have acted
+    // before it refused (an ONLY empties the selection first), so that the
+    // replay leaves the same selection.
     WxTtyNoteRefusal();
-    WxJnlDrop(s->parens != 0 ? -1 : 0);
+    if (s->parens != 0) WxJnlDrop(-1);
   }
   if (onlyOrClear) s->previous = kInclude;
   EndOrPend(s);

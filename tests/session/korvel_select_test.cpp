@@ -61,7 +61,8 @@ TEST_F(Select, GroupBoxAndPlaneOnTheStripFixture) {
                                   "SELECT ELEMENTS DEFAULT ONLY VOLUME 0 2.999 0 1 0 0\n"
                                   "SELECT ELEMENTS DEFAULT ONLY PLANE 1 2 3 0.01\n"
                                   "SELECT ELEMENTS DEFAULT ( ONLY ALL EXCLUDE GROUP 1 5 1 )\n");
-  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  // The plane of three nodes on one line is refused: the run ends in error.
+  ASSERT_EQ(r.code, 2) << r.out << r.err;
   EXPECT_EQ(CountLines(r.out),
             (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 3), CountLine("DEFAULT", 2),
                                       CountLine("DEFAULT", 0), CountLine("DEFAULT", 100), CountLine("DEFAULT", 95)}))
@@ -97,7 +98,7 @@ TEST_F(Select, GroupOnTheNineNodeFixtureAndTheExample) {
                                "SELECT ELEMENTS DEFAULT ONLY GROUP 1 2147483647 1\n"
                                "FILE EXIT\n";
   const KorvelResult e = Run(example, "EXA", "NEW", commands);
-  ASSERT_EQ(e.code, 0) << e.out << e.err;
+  ASSERT_EQ(e.code, 2) << e.out << e.err;  // the refused plane
   EXPECT_TRUE(InOrder(e.out, {CountLine("DEFAULT", 4), "Nodes does Not define a Plane.", CountLine("DEFAULT", 0),
                               CountLine("DEFAULT", 360)}))
       << e.out;
@@ -151,8 +152,9 @@ TEST_F(Select, UnservedSelectionStopsTheCommandFileAndChangesNothing) {
 
 // A selection operation the program refuses (an element the model does not
 // hold), alone or inside parentheses: the run goes on to its FILE EXIT but
-// ends in error, the journal holds only the operations done, and replayed on
-// a fresh model it leaves the same selections as the first run.
+// ends in error. The refused operation inside parentheses leaves the
+// journal; the single one stays (its routine may have acted), so the replay
+// on a fresh model refuses it again and leaves the same selections.
 TEST_F(Select, RefusedOperationEndsTheRunInErrorAndTheJournalReplaysWhatWasDone) {
   const std::string folder = FixtureFolder("refused", selecttest::StripFixture());
   const KorvelResult r = NewModel(folder,
@@ -164,14 +166,14 @@ TEST_F(Select, RefusedOperationEndsTheRunInErrorAndTheJournalReplaysWhatWasDone)
   EXPECT_TRUE(InOrder(r.out + r.err, {"Element 999 does not exist", "Element 998 does not exist",
                                       "Your KORVEL session is terminated", "A command of this run was refused"}));
   const std::string journal = ReadFile(In(folder, "SEL.JNL"));
-  EXPECT_EQ(journal.find("999"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("INCLUDE ELEMENT 999"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("998"), std::string::npos) << journal;
 
   const std::string replay = Folder("replay");
   ASSERT_TRUE(BuildResultsFile(selecttest::StripFixture(), In(replay, "PLATE.VKB")));
   WriteFile(In(replay, "first.jnl"), journal);
   const KorvelResult p = Run(replay, "SEL", "NEW", "", "/COMMAND-FILE=first.jnl /FORCED-EXIT=ON");
-  ASSERT_EQ(p.code, 0) << p.out << p.err;
+  EXPECT_EQ(p.code, 2) << p.out << p.err;
   const std::vector<std::string> kept{CountLine("DEFAULT", 4), CountLine("MINE", 9)};
   for (const std::string& f : {folder, replay}) {
     const KorvelResult o = Run(f, "SEL", "OLD",
