@@ -185,6 +185,50 @@ TEST_F(Select, RefusedOperationEndsTheRunInErrorAndTheJournalReplaysWhatWasDone)
   }
 }
 
+#ifdef KORVEL_EXAMPLE_DIR
+// A command given with "#" inside another one, between the DELETE of hot
+// spots and its list, and inside the parentheses of a selection, is
+// journalled apart, and the interrupted command whole: the journal replayed
+// on a fresh model deletes the same hot spot and leaves the same selection.
+TEST_F(Select, CommandsNestedInDeleteAndSelectionReplayToTheSameModel) {
+  const std::string spot =
+      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Spot' CURRENT-SUPERELEMENT NODE 1001 5001 NODE 1002 5001 NODE 1003 "
+      "5002 ENTER COORDINATES 0.1 0.12 0.005 INCLUDE ";
+  const std::string first = Folder("first");
+  const KorvelResult r = Run(first, "EXA", "NEW",
+                             std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                 "/' 'PANEL' VKB\n"
+                                 "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n" +
+                                 spot + "HS1\n" + spot +
+                                 "HS2\n"
+                                 "DELETE HOTSPOT # PRINT RUN-OVERVIEW HOTSPOTS\n"
+                                 "( INCLUDE HS1 )\n"
+                                 "SELECT ELEMENTS DEFAULT ( INCLUDE GROUP 5001 5004 1 # PRINT RUN-OVERVIEW HOTSPOTS\n"
+                                 "EXCLUDE ELEMENT 5002 )\n"
+                                 "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"Hotspot HS1 deleted.", CountLine("DEFAULT", 4), CountLine("DEFAULT", 3)})) << r.out;
+  const std::string journal = JournalBody(ReadFile(In(first, "EXA.JNL")));
+  EXPECT_TRUE(InOrder(
+      journal, {"# PRINT RUN-OVERVIEW HOTSPOTS", "DELETE HOTSPOT ( INCLUDE HS1 )", "# PRINT RUN-OVERVIEW HOTSPOTS",
+                "SELECT ELEMENTS DEFAULT ( INCLUDE GROUP", "EXCLUDE ELEMENT 5002 )"}))
+      << journal;
+  const std::string replay = Folder("replay");
+  const KorvelResult p = Run(replay, "EXA", "NEW", journal + "FILE EXIT\n");
+  ASSERT_EQ(p.code, 0) << p.out << p.err;
+  EXPECT_NE(p.out.find("Hotspot HS1 deleted."), std::string::npos) << p.out;
+  for (const std::string& f : {first, replay}) {
+    SCOPED_TRACE(f);
+    const KorvelResult o =
+        Run(f, "EXA", "OLD", "PRINT RUN-OVERVIEW HOTSPOTS\nSELECT ELEMENTS DEFAULT ONLY CURRENT\nFILE EXIT\n");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("Hotspot: HS2"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("Hotspot: HS1"), std::string::npos) << o.out;
+    EXPECT_EQ(CountLines(o.out), std::vector<std::string>{CountLine("DEFAULT", 3)}) << o.out;
+  }
+}
+#endif
+
 // A set the model file keeps as the complement of 5 of the 100 elements
 // counts 95.
 TEST_F(Select, ComplementSetCountsTheRestOfTheElements) {

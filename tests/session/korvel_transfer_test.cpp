@@ -149,7 +149,8 @@ TEST_F(Transfer, FailedTransferIsRolledBackAndCanBeGivenAgain) {
   const std::string folder = FixtureFolder("nojoints", spec);
   const KorvelResult r =
       Run(folder, "T5", "NEW", std::string(kOpen) + kTransfer, "", std::string(kTransfer) + "FILE EXIT\n");
-  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  // The transfer refused again on the console (no terminal) ends the run in error.
+  ASSERT_EQ(r.code, 2) << r.out << r.err;
   const std::string failed = "Error......................No joints found";
   const std::string removed = "The superelement directory of the failed transfer was removed.";
   EXPECT_TRUE(InOrder(r.out, {"Number of Materials Transferred...... : 2", failed, removed,
