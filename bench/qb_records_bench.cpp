@@ -10,6 +10,8 @@
 //   lookup     every record looked up by its text key and by its integer key
 //   read       two fields of every record read by its address, in random order
 //   keychange  min(N / 10, 10^4) records get new text and integer keys
+//   findchange the same records, each looked up by its text key and then
+//              given another one (a lookup right after each change)
 //   delete     as many records deleted
 //   save       the model written out and closed (seconds)
 // The phases that change the model end with a save that keeps the directory
@@ -18,20 +20,30 @@
 // project brought into its page area and the pages it wrote to the model
 // file and its journal (both with its commit), and those written per record.
 // SQLite gets the same keys from the same generator: one table with an
-// integer and a text index, journal off, synchronous off, a cache as large
-// as the page area and an exclusive lock; each phase is one transaction of
-// prepared statements. The ratio columns are project / SQLite in operations
-// per second (above 1: the project is faster). The two commits differ in
-// what they promise: the project's saves copy each page's committed contents
-// to its rollback journal before overwriting it and flush the file, while
-// SQLite runs here without a journal and without syncs, so a phase that
-// changes many pages pays for the project's journal in its "+commit" figure.
+// integer and a text index, a cache as large as the page area and an
+// exclusive lock; each phase is one transaction of prepared statements. The
+// ratio columns are project / SQLite in operations per second (above 1: the
+// project is faster). By default (--sqlite=journal) the two engines do the
+// same durability work: the project's saves copy each page's committed
+// contents to its rollback journal before overwriting it and flush the
+// database file once per commit; SQLite runs with its rollback journal
+// (journal_mode DELETE; under the exclusive lock it keeps the journal file
+// between transactions and only invalidates it, where the project deletes
+// its journal at each commit) and synchronous OFF, and the benchmark flushes
+// SQLite's database file once after each COMMIT of a phase that changes it.
+// Neither flushes its journal. --sqlite=off runs SQLite without a journal
+// and without the flush (less work than the project does); the output says
+// which peer ran.
 // "us a record" is processor time, which a loaded machine changes least.
 //
 // Arguments (before Google Benchmark's own): --records=N[,N...] (default
-// 10000,100000) and --area-mib=M[,M...] (default 32); every size runs in
-// every area. The files go to a folder of the run's own under the
-// temporary folder (TMPDIR), removed at the end.
+// 10000,100000), --area-mib=M[,M...] (default 32), --changes=C (records
+// whose keys change, and as many deleted; default min(N / 10, 10^4); 0: N /
+// 10 at every size, so that every size changes the same share of its
+// pages) and --sqlite=journal|off|none (the peer's durability, above;
+// none runs the project alone); every
+// size runs in every area. The files go to a folder of the run's own under
+// the temporary folder (TMPDIR), removed at the end.
 //
 // BM_PageTransfers: 4,096 pages written and read back through the page layer
 // of the database files, against the raw positioned reads and writes of the
@@ -66,6 +78,8 @@ using namespace korvel;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kUnit = 41;
+// The names the findchange phase gives: above every generated key.
+constexpr int kThirdName = 1000000000;
 
 double Seconds(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
@@ -109,7 +123,7 @@ std::string Name(int i) {
 // The work both engines do: keys, the records whose keys change, the
 // records deleted and the order of the reads.
 struct Work {
-  explicit Work(int count) : n(count), changes(std::min(count / 10, 10000)) {
+  Work(int count, int changeCount) : n(count), changes(std::min(changeCount, count / 2)) {
     std::mt19937 rng(7);
     for (int i = 0; i < n; ++i) ids.push_back(static_cast<int>(rng() % 1000000000));
     for (int i = 0; i < n; ++i) readOrder.push_back(i);
@@ -134,20 +148,31 @@ struct Work {
 
 // Operations per second of each phase (0: not run).
 struct Rates {
-  double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, del = 0, save = 0;
+  double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, findchange = 0, del = 0, save = 0;
   double createCpu = 0;  // keyed creation per second of processor time (a shared machine's waits left out)
-  double keychangeCpu = 0, delCpu = 0;
+  double keychangeCpu = 0, findchangeCpu = 0, delCpu = 0;
   // The same with the phase's commit counted in.
-  double createC = 0, bulkC = 0, keychangeC = 0, delC = 0;
+  double createC = 0, bulkC = 0, keychangeC = 0, findchangeC = 0, delC = 0;
   // Pages written to the model file in each phase, its commit included.
-  int64_t createOut = 0, bulkOut = 0, keychangeOut = 0, delOut = 0;
+  int64_t createOut = 0, bulkOut = 0, keychangeOut = 0, findchangeOut = 0, delOut = 0;
   // Pages the project brought into its page area in each phase (the
   // page-fault counter of the control table).
   int64_t pages = 0, frames = 0;  // pages of the model file and frames of the area after bulk creation
-  int64_t createIn = 0, bulkIn = 0, lookupIn = 0, readIn = 0, keychangeIn = 0, delIn = 0;
+  int64_t createIn = 0, bulkIn = 0, lookupIn = 0, readIn = 0, keychangeIn = 0, findchangeIn = 0, delIn = 0;
 };
 
 int64_t PagesIn() { return qb::Initialised() ? qb::W(qb::kFLPAG) : 0; }
+
+// The peer's durability (see the top of the file) and the change count.
+struct Options {
+  bool sqliteJournal = true;
+  bool sqlite = true;    // false: the project alone (--sqlite=none, for profiling)
+  int64_t changes = -1;  // -1: min(N / 10, 10^4); 0: N / 10
+};
+Options& Opts() {
+  static Options o;
+  return o;
+}
 
 // --- the project ------------------------------------------------------------
 
@@ -277,6 +302,20 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
   }
   {
     const Phase phase;
+    for (int k = 0; k < w.changes; ++k) {
+      int ipos = 0;
+      int found = JNOADR;
+      QBKCH1(m.tab, m.nam, Name(w.newIds[k]), ipos, found);
+      if (found == JNOADR) continue;
+      std::array<int32_t, 3> name{};
+      qb::PackText(name, Name(kThirdName + k));
+      qb::WriteFieldWords(m.tab, found, m.nam, name);
+      ++checksum;
+    }
+    phase.End(w.changes, r.findchange, r.findchangeCpu, r.findchangeC, r.findchangeIn, r.findchangeOut);
+  }
+  {
+    const Phase phase;
     for (int i : w.deleted) QBRECD(m.tab, recs[i]);
     phase.End(static_cast<double>(w.deleted.size()), r.del, r.delCpu, r.delC, r.delIn, r.delOut);
   }
@@ -311,6 +350,17 @@ void StepReset(sqlite3_stmt* s) {
   sqlite3_reset(s);
 }
 
+// Flushes SQLite's database file to the disc after a COMMIT, as the
+// project's commit flushes its own (with the journaled peer only).
+void FlushSqliteFile(const std::string& file) {
+  if (!Opts().sqliteJournal) return;
+  int err = 0;
+  const int h = platform::RawOpen(file, platform::kRawRead | platform::kRawWrite, err);
+  if (h == platform::kInvalidRawHandle) return;
+  platform::RawSync(h, err);
+  platform::RawClose(h, err);
+}
+
 Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
   Rates r;
   const std::string file = TempFile("korvel_bench_records.sqlite");
@@ -318,8 +368,10 @@ Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
   Sql q;
   sqlite3_open(file.c_str(), &q.db);
   // The cache as large as the project's page area (a negative size is in KiB).
-  const std::string pragmas = "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA cache_size=-" +
-                              std::to_string(area * 4 / 1024) + "; PRAGMA locking_mode=EXCLUSIVE;";
+  const std::string pragmas =
+      std::string(Opts().sqliteJournal ? "PRAGMA journal_mode=DELETE;" : "PRAGMA journal_mode=OFF;") +
+      " PRAGMA synchronous=OFF; PRAGMA cache_size=-" + std::to_string(area * 4 / 1024) +
+      "; PRAGMA locking_mode=EXCLUSIVE;";
   q.Exec(pragmas.c_str());
   q.Exec(
       "CREATE TABLE pnt(id INTEGER PRIMARY KEY, nam TEXT, num INTEGER, val INTEGER);"
@@ -335,6 +387,7 @@ Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
     StepReset(ins);
   }
   q.Exec("COMMIT");
+  FlushSqliteFile(file);
   r.create = r.bulk = w.n / Seconds(t);
 
   sqlite3_stmt* byName = q.Prepare("SELECT id FROM pnt WHERE nam = ?1");
@@ -373,7 +426,26 @@ Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
     StepReset(upd);
   }
   q.Exec("COMMIT");
+  FlushSqliteFile(file);
   r.keychange = w.changes / Seconds(t);
+
+  sqlite3_stmt* rename = q.Prepare("UPDATE pnt SET nam = ?1 WHERE id = ?2");
+  t = Clock::now();
+  q.Exec("BEGIN");
+  for (int k = 0; k < w.changes; ++k) {
+    BindName(byName, 1, Name(w.newIds[k]));
+    const bool found = sqlite3_step(byName) == SQLITE_ROW;
+    const int id = found ? sqlite3_column_int(byName, 0) : 0;
+    sqlite3_reset(byName);
+    if (!found) continue;
+    BindName(rename, 1, Name(kThirdName + k));
+    sqlite3_bind_int(rename, 2, id);
+    StepReset(rename);
+    ++checksum;
+  }
+  q.Exec("COMMIT");
+  FlushSqliteFile(file);
+  r.findchange = w.changes / Seconds(t);
 
   sqlite3_stmt* del = q.Prepare("DELETE FROM pnt WHERE id = ?1");
   t = Clock::now();
@@ -383,9 +455,10 @@ Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
     StepReset(del);
   }
   q.Exec("COMMIT");
+  FlushSqliteFile(file);
   r.del = static_cast<double>(w.deleted.size()) / Seconds(t);
 
-  for (sqlite3_stmt* s : {ins, byName, byNum, read, upd, del}) sqlite3_finalize(s);
+  for (sqlite3_stmt* s : {ins, byName, byNum, read, upd, rename, del}) sqlite3_finalize(s);
   t = Clock::now();
   sqlite3_close(q.db);
   r.save = Seconds(t);
@@ -399,7 +472,8 @@ double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
 void BM_Records(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int64_t area = state.range(1);
-  const Work w(n);
+  const int64_t asked = Opts().changes;
+  const Work w(n, static_cast<int>(asked < 0 ? std::min(n / 10, 10000) : asked == 0 ? n / 10 : asked));
   int64_t checksum = 0;
   for (auto _ : state) {
     const Rates p = RunProject(w, area, checksum);
@@ -413,17 +487,25 @@ void BM_Records(benchmark::State& state) {
     state.counters["save_s"] = p.save;
     std::printf("\nN = %d, page area %lld words (%lld MiB)\n", n, static_cast<long long>(area),
                 static_cast<long long>(area / 262144));
-    std::printf("  %lld pages in the model file after creation, %lld frames in the area\n",
-                static_cast<long long>(p.pages), static_cast<long long>(p.frames));
+    std::printf("  %lld pages in the model file after creation, %lld frames in the area; %d key changes, %d deletes\n",
+                static_cast<long long>(p.pages), static_cast<long long>(p.frames), w.changes,
+                static_cast<int>(w.deleted.size()));
+#ifdef KORVEL_HAVE_SQLITE
+    std::printf("  SQLite peer: %s\n", !Opts().sqlite ? "not run"
+                                       : Opts().sqliteJournal
+                                           ? "rollback journal, database file flushed once per commit (as the project)"
+                                           : "no journal, no flush (less durability work than the project)");
+#endif
     std::printf("  %-10s %12s %12s %12s %8s %9s %9s %9s\n", "phase", "project/s", "+commit/s", "SQLite/s", "ratio",
                 "pages in", "written", "per rec");
 #ifdef KORVEL_HAVE_SQLITE
-    const Rates s = RunSqlite(w, area, checksum);
+    const Rates s = Opts().sqlite ? RunSqlite(w, area, checksum) : Rates{};
     state.counters["sqlite_create_ratio"] = Ratio(p.createC, s.create);
     state.counters["sqlite_bulk_ratio"] = Ratio(p.bulkC, s.bulk);
     state.counters["sqlite_lookup_ratio"] = Ratio(p.lookup, s.lookup);
     state.counters["sqlite_read_ratio"] = Ratio(p.read, s.read);
     state.counters["sqlite_keychange_ratio"] = Ratio(p.keychangeC, s.keychange);
+    state.counters["sqlite_findchange_ratio"] = Ratio(p.findchangeC, s.findchange);
     state.counters["sqlite_delete_ratio"] = Ratio(p.delC, s.del);
 #else
     const Rates s;
@@ -443,6 +525,7 @@ void BM_Records(benchmark::State& state) {
                 {"lookup", p.lookup, 0, s.lookup, p.lookupIn, 0, 2.0 * n},
                 {"read", p.read, 0, s.read, p.readIn, 0, double(n)},
                 {"keychange", p.keychange, p.keychangeC, s.keychange, p.keychangeIn, p.keychangeOut, changes},
+                {"findchange", p.findchange, p.findchangeC, s.findchange, p.findchangeIn, p.findchangeOut, changes},
                 {"delete", p.del, p.delC, s.del, p.delIn, p.delOut, deleted}};
     for (const auto& row : rows) {
       if (row.project <= 0) continue;
@@ -465,15 +548,16 @@ void BM_Records(benchmark::State& state) {
                   static_cast<long long>(row.pagesIn), written, perRecord);
     }
     std::printf("  %-10s %11.3fs %12s %11.3fs\n", "save", p.save, "", s.save);
-    std::printf("  us a record, processor time: create %.2f, keychange %.2f, delete %.2f\n", 1e6 / p.createCpu,
-                1e6 / p.keychangeCpu, 1e6 / p.delCpu);
+    std::printf("  us a record, processor time: create %.2f, keychange %.2f, findchange %.2f, delete %.2f\n",
+                1e6 / p.createCpu, 1e6 / p.keychangeCpu, 1e6 / p.findchangeCpu, 1e6 / p.delCpu);
     std::fflush(stdout);
   }
   benchmark::DoNotOptimize(checksum);
 }
 
 // The sizes and areas of the run, from the command line.
-std::vector<int64_t> ListArgument(int& argc, char** argv, const std::string& name, std::vector<int64_t> fallback) {
+std::vector<int64_t> ListArgument(int& argc, char** argv, const std::string& name, std::vector<int64_t> fallback,
+                                  bool zeroAllowed = false) {
   const std::string flag = "--" + name + "=";
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -482,11 +566,24 @@ std::vector<int64_t> ListArgument(int& argc, char** argv, const std::string& nam
     std::stringstream items(arg.substr(flag.size()));
     for (std::string item; std::getline(items, item, ',');) {
       const long long v = std::atoll(item.c_str());
-      if (v > 0) out.push_back(v);
+      if (v > 0 || (zeroAllowed && v == 0 && !item.empty())) out.push_back(v);
     }
     for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
     --argc;
     return out.empty() ? fallback : out;
+  }
+  return fallback;
+}
+
+// The text of --NAME=TEXT, taken out of the arguments; FALLBACK without it.
+std::string TextArgument(int& argc, char** argv, const std::string& name, const std::string& fallback) {
+  const std::string flag = "--" + name + "=";
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg.rfind(flag, 0) != 0) continue;
+    for (int k = i; k + 1 < argc; ++k) argv[k] = argv[k + 1];
+    --argc;
+    return arg.substr(flag.size());
   }
   return fallback;
 }
@@ -550,6 +647,10 @@ BENCHMARK(BM_PageTransfers)->Iterations(1)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   const std::vector<int64_t> sizes = ListArgument(argc, argv, "records", {10000, 100000});
   const std::vector<int64_t> areas = ListArgument(argc, argv, "area-mib", {32});
+  Opts().changes = ListArgument(argc, argv, "changes", {-1}, true).front();
+  const std::string peer = TextArgument(argc, argv, "sqlite", "journal");
+  Opts().sqliteJournal = peer.rfind("off", 0) != 0;
+  Opts().sqlite = peer.rfind("none", 0) != 0;
   for (const int64_t mib : areas) {
     for (const int64_t n : sizes) {
       benchmark::RegisterBenchmark("BM_Records", BM_Records)

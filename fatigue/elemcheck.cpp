@@ -41,25 +41,6 @@ constexpr int kMaxPositions = 32;
 // Long-term values per position handed out by the stochastic step.
 constexpr int kLongTermValues = 16;
 
-// Makes directory 2 current while the check runs; the caller's directory
-// is current again on every way out, and the member selection is released.
-class CheckScope {
- public:
-  CheckScope() {
-    RSCURD(saved_);
-    if (saved_ != 2) RSSELD(2, status_);
-  }
-  ~CheckScope() {
-    YSMREL();
-    int st = 0;
-    if (saved_ != 2 && saved_ > 0) RSSELD(saved_, st);
-  }
-  bool ok() const { return status_ == 0; }
-
- private:
-  int saved_ = 0, status_ = 0;
-};
-
 // The stochastic step: the test seam, or KVSTOM.
 void Stochastic(int type, std::string_view curve, std::span<const float> params, std::span<const float> thfac,
                 std::span<const float, 3> kfac, int isurf, std::span<int32_t> ipos, std::span<float> ltdata,
@@ -92,6 +73,90 @@ bool ReadElementList(int runRecord, int count, std::vector<int32_t>& list) {
 }
 
 }  // namespace
+
+KvCheckScope::~KvCheckScope() { YSMREL(); }
+
+void KvStartOfCheck() {
+  RunAreas& a = FatigueState().areas;
+  for (int p = 14; p <= 37; ++p) a.R(p) = 0.0f;
+  a.I(runint::kCompleted) = 0;
+  a.R(runreal::kStaticScreening) = 0.5f;
+  if (a.I(runint::kExceedanceLevels) == 0) {
+    int32_t levels = 0;
+    HBGEIC("EXCEEDENCE LEVELS", levels);
+    a.I(runint::kExceedanceLevels) = levels;
+  }
+}
+
+bool KvCapacityStops() {
+  RunAreas& a = FatigueState().areas;
+  if (!a.L(runlog::kSaveResults) || a.I(runint::kCompleted) < a.I(runint::kCapacityMark)) return false;
+  int cap = 0;
+  KVRCAP("run", cap);
+  return cap > 0;
+}
+
+int KvPointSnData(int IAREC, const Chars<12>& NAME12, std::string_view SHOWN, int NPOS, KvPointSn& SN, bool& SKIP) {
+  SKIP = false;
+  const auto n = static_cast<std::size_t>(NPOS);
+  const std::vector<float> along(n, 0.0f);
+  std::vector<float> props(n * kMaterialValues, 0.0f);
+  int nout = kMaterialValues, st = 0;
+  KVTMRM("MAT", IAREC, NAME12.view(), NPOS, along, nout, props, st);
+  if (st != 0) return st;
+  SN.curves.assign(n, Chars<16>());
+  SN.params.assign(n * kSnParameters, 0.0f);
+  SN.triples.assign(n * kThicknessTriple, 0.0f);
+  KVSNCV(IAREC, NPOS, props, kSnParameters, SN.curves, SN.params, SN.triples, st);
+  if (st != 0) return st;
+  int slope = 0;
+  KvSnSlopeCheck(SHOWN, NPOS, SN.curves, SN.params, kSnParameters, slope);
+  if (slope != 0) {
+    SKIP = true;
+    return 0;
+  }
+  SN.curve = SN.curves[0];
+  SN.kfac = KvElementKFactors(IAREC);
+  FatigueState().areas.L(runlog::kEqualKFactors) = SN.kfac[0] == SN.kfac[1] && SN.kfac[1] == SN.kfac[2];
+  if (SN.curve.view().substr(0, 9) == "YTX2020_T" &&
+      std::any_of(SN.kfac.begin(), SN.kfac.end(), [](float k) { return k > 10.0f; })) {
+    for (std::size_t p = 0; p < n; ++p) SN.triples[p * kThicknessTriple + 2] = 0.30f;
+  }
+  return 0;
+}
+
+int KvThicknessFactors(int CATEGORY, std::span<const int32_t> ICON, KvPointSn& SN, std::span<float> THFAC, bool& READ) {
+  READ = true;
+  float unitLength = 1.0f;
+  HBGERC("UNIT LEN FACTOR", unitLength);
+  std::fill(THFAC.begin(), THFAC.end(), 1.0f);
+  if (CATEGORY != kShellCategory) return 0;
+  const std::size_t n = std::min({THFAC.size(), ICON.size(), SN.triples.size() / kThicknessTriple});
+  for (std::size_t j = 0; j < n; ++j) {
+    float thick = 0;
+    int tst = 0;
+    KVELTH(ICON[j], thick, tst);
+    // Without its plate thickness the point cannot be corrected for it: it
+    // is not checked (no earlier thickness is used).
+    if (tst != 0) {
+      READ = false;
+      return 0;
+    }
+    int library = 0;
+    ZUTHCK(SN.curve.view(), library);
+    const std::span<float> triple(SN.triples.data() + j * kThicknessTriple, 3);
+    if (library != 0 || SnLibraryCurveSwitch()) {
+      triple[0] *= unitLength;
+      triple[1] *= unitLength;
+    }
+    float factor = 1.0f;
+    int zst = 0;
+    ZUTHCH(triple, thick, factor, zst);
+    if (zst < 0) return zst;
+    THFAC[j] = factor;
+  }
+  return 0;
+}
 
 std::array<float, 3> KvElementKFactors(int iarec) {
   std::array<float, 3> k{};
@@ -147,25 +212,16 @@ void KvWorkSizesFromEnvironment(int NPT) {
 int KVFATC() {
   FatigueEngineState& s = FatigueState();
   RunAreas& a = s.areas;
-  CheckScope scope;
+  KvCheckScope scope;
   if (!scope.ok()) return 1;
 
-  // 1. Start values of the run.
-  for (int p = 14; p <= 37; ++p) a.R(p) = 0.0f;
-  a.I(runint::kCompleted) = 0;
-  a.R(runreal::kStaticScreening) = 0.5f;
+  // 1, 2. Start values and settings of the run.
+  KvStartOfCheck();
   UseAccumulators acc;
   int progress = 0;
-
-  // 2. Settings.
-  if (a.I(runint::kExceedanceLevels) == 0) {
-    int32_t levels = 0;
-    HBGEIC("EXCEEDENCE LEVELS", levels);
-    a.I(runint::kExceedanceLevels) = levels;
-  }
   Chars<12> kind;
   Chars<8> runName;
-  float life = 0, unitLength = 1.0f;
+  float life = 0;
   int32_t soFar = 0;
   HBGETC("FATIGUE CHECK POINTS", kind.span());
   HBGETC("RUN NAME", runName.span());
@@ -232,11 +288,7 @@ int KVFATC() {
     a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = npt;
 
     // 9. Database capacity.
-    if (a.L(runlog::kSaveResults) && a.I(runint::kCompleted) >= a.I(runint::kCapacityMark)) {
-      int cap = 0;
-      KVRCAP("run", cap);
-      if (cap > 0) break;
-    }
+    if (KvCapacityStops()) break;
 
     // 10. Work arrays of the element.
     w.sizes.NPT = npt;
@@ -251,62 +303,22 @@ int KVFATC() {
     KVALL5(nlt > 0 ? nlt : 1, st);
     if (st != 0) return st;
 
-    // 11. Material and S-N curves of every position.
-    const std::vector<float> along(static_cast<std::size_t>(npos), 0.0f);
-    std::vector<float> props(static_cast<std::size_t>(npos * kMaterialValues), 0.0f);
-    int nout = kMaterialValues;
-    KVTMRM("MAT", iarec, name12.view(), npos, along, nout, props, st);
+    // 11 to 13. Material, S-N curves of every position and K-factors.
+    KvPointSn sn;
+    bool skip = false;
+    st = KvPointSnData(iarec, name12, name12.trimmed(), npos, sn, skip);
     if (st != 0) return st;
-    std::vector<Chars<16>> curves(static_cast<std::size_t>(npos));
-    std::vector<float> params(static_cast<std::size_t>(npos * kSnParameters), 0.0f);
-    std::vector<float> triples(static_cast<std::size_t>(npos * kThicknessTriple), 0.0f);
-    KVSNCV(iarec, npos, props, kSnParameters, curves, params, triples, st);
-    if (st != 0) return st;
-    // A curve that was not found gives zero parameters, which would give a
-    // damage of 1 per cycle: the element is not checked.
-    int slope = 0;
-    KvSnSlopeCheck(name12.trimmed(), npos, curves, params, kSnParameters, slope);
-    if (slope != 0) continue;
-    const Chars<16> curve = curves[0];
-
-    // 12, 13. K-factors.
-    const std::array<float, 3> kfac = KvElementKFactors(iarec);
-    a.L(runlog::kEqualKFactors) = kfac[0] == kfac[1] && kfac[1] == kfac[2];
-    if (curve.view().substr(0, 9) == "YTX2020_T" &&
-        std::any_of(kfac.begin(), kfac.end(), [](float k) { return k > 10.0f; })) {
-      for (int p = 0; p < npos; ++p) triples[static_cast<std::size_t>(p * kThicknessTriple + 2)] = 0.30f;
-    }
+    if (skip) continue;
+    const Chars<16>& curve = sn.curve;
+    const std::array<float, 3>& kfac = sn.kfac;
 
     // 14, 15. Thickness factors of the check points.
-    HBGERC("UNIT LEN FACTOR", unitLength);
     std::array<float, 10> thfac{};
-    std::fill(thfac.begin(), thfac.end(), 1.0f);
+    thfac.fill(1.0f);
     bool thicknessRead = true;
-    if (category == kShellCategory) {
-      for (int j = 1; j <= npt && thicknessRead; ++j) {
-        float thick = 0;
-        int tst = 0;
-        KVELTH(icon[static_cast<std::size_t>(j - 1)], thick, tst);
-        // Without its plate thickness the element cannot be corrected for
-        // it: it is not checked (no earlier thickness is used).
-        if (tst != 0) {
-          thicknessRead = false;
-          break;
-        }
-        int library = 0;
-        ZUTHCK(curve.view(), library);
-        const std::span<float> triple(triples.data() + static_cast<std::ptrdiff_t>((j - 1) * kThicknessTriple), 3);
-        if (library != 0 || SnLibraryCurveSwitch()) {
-          triple[0] *= unitLength;
-          triple[1] *= unitLength;
-        }
-        float factor = 1.0f;
-        int zst = 0;
-        ZUTHCH(triple, thick, factor, zst);
-        if (zst < 0) return zst;
-        thfac[static_cast<std::size_t>(j - 1)] = factor;
-      }
-    }
+    st = KvThicknessFactors(category, std::span<const int32_t>(icon.data(), icon.size()), sn,
+                            std::span<float>(thfac.data(), static_cast<std::size_t>(std::min(npt, 10))), thicknessRead);
+    if (st != 0) return st;
     if (!thicknessRead) {
       MSGPUT("Element");
       MSGADD(1, name12.trimmed());
@@ -322,7 +334,7 @@ int KVFATC() {
     std::vector<float> ltdata(static_cast<std::size_t>(npos * kLongTermValues), 0.0f);
     float dmgsea = 0, cycsea = 0;
     int isea = 0, ipsea = 0;
-    Stochastic(type, curve.view(), params, thfac, kfac, isurf, std::span<int32_t>(ipos.data(), npos), ltdata, dmgsea,
+    Stochastic(type, curve.view(), sn.params, thfac, kfac, isurf, std::span<int32_t>(ipos.data(), npos), ltdata, dmgsea,
                cycsea, isea, ipsea, st);
     if (st != 0) return st;
 

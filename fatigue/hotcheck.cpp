@@ -22,6 +22,7 @@
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
 #include "qb/src/accessors.h"
+#include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
@@ -32,7 +33,6 @@
 namespace korvel {
 namespace {
 
-constexpr int kShellCategory = 2;
 // The per-position blocks of a point (thickness factors in USE.THC, static
 // stresses) hold this many positions.
 constexpr int kMaxPointPositions = 10;
@@ -54,17 +54,28 @@ Chars<12> Text12(int tab, int iarec, int fld) {
   return t;
 }
 
-void Warn(std::initializer_list<std::string_view> lines, int severity) {
-  bool first = true;
-  for (std::string_view l : lines) {
-    if (first) MSGPUT(l);
-    else MSGADD(1, l);
-    first = false;
-  }
-  MSGUSE(severity);
+}  // namespace
+
+bool KvIsHotSpotRecord(int IAREC) {
+  const YxField nme = FatigueField(2, "HOT.NME");
+  return IAREC > 0 && nme.ok && QBRECX(IAREC, nme.tab);
 }
 
-}  // namespace
+std::vector<int32_t> KvRunHotSpots(int RUNRECORD) {
+  std::vector<int32_t> live;
+  const YxField list = FatigueField(2, "RUN.HOT");
+  int n = 0;
+  if (!list.ok || RUNRECORD < 1) return live;
+  KVNREC(list.tab, RUNRECORD, list.fld, n);
+  if (n < 1) return live;
+  std::vector<int32_t> all(static_cast<std::size_t>(n));
+  int got = n;
+  DEDYIA(JGET, list.tab, RUNRECORD, list.fld, 1, got, all);
+  all.resize(static_cast<std::size_t>(std::clamp(got, 0, n)));
+  for (int32_t h : all)
+    if (KvIsHotSpotRecord(h)) live.push_back(h);
+  return live;
+}
 
 void ResetHotSpotCheckState() { Step() = HotStepState{}; }
 
@@ -159,9 +170,9 @@ void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
     }
     // The element of this point is not in the model: the hot spot cannot
     // be checked, the others still are.
-    Warn({"Hot spot", NAME.trimmed(), "is not checked: the element", element.trimmed(), "of its point", which,
-          "is not in the model."},
-         1);
+    MsgSay({"Hot spot", NAME.trimmed(), "is not checked: the element", element.trimmed(), "of its point", which,
+            "is not in the model."},
+           1);
     phase = 1;
   }
 }
@@ -169,32 +180,14 @@ void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
 int KVFATH() {
   FatigueEngineState& fs = FatigueState();
   RunAreas& a = fs.areas;
-  int saved = 0, sst = 0;
-  RSCURD(saved);
-  if (saved != 2) RSSELD(2, sst);
-  struct Scope {
-    int saved;
-    ~Scope() {
-      YSMREL();
-      int st = 0;
-      if (saved != 2 && saved > 0) RSSELD(saved, st);
-    }
-  } scope{saved};
-  if (sst != 0) return 1;
+  const KvCheckScope scope;
+  if (!scope.ok()) return 1;
 
   // Start values of the run, as the element check.
-  for (int p = 14; p <= 37; ++p) a.R(p) = 0.0f;
-  a.I(runint::kCompleted) = 0;
-  a.R(runreal::kStaticScreening) = 0.5f;
+  KvStartOfCheck();
   UseAccumulators acc;
-  if (a.I(runint::kExceedanceLevels) == 0) {
-    int32_t levels = 0;
-    HBGEIC("EXCEEDENCE LEVELS", levels);
-    a.I(runint::kExceedanceLevels) = levels;
-  }
   Chars<12> kind;
   Chars<8> runName;
-  float unitLength = 1.0f;
   HBGETC("FATIGUE CHECK POINTS", kind.span());
   HBGETC("RUN NAME", runName.span());
   STRMOD(runName.span(), "Left");
@@ -247,24 +240,21 @@ int KVFATH() {
     ELCATG(type, category, ierr);
     if (npos < 1 || npos > kMaxPointPositions) {
       // The per-position blocks of a point hold at most ten positions.
-      Warn({"Hot spot", name12.trimmed(), "point", std::to_string(K), "is not checked: its element", element.trimmed(),
-            "has", std::to_string(npos), "positions, at most", std::to_string(kMaxPointPositions), "can be checked."},
-           1);
+      MsgSay(
+          {"Hot spot", name12.trimmed(), "point", std::to_string(K), "is not checked: its element", element.trimmed(),
+           "has", std::to_string(npos), "positions, at most", std::to_string(kMaxPointPositions), "can be checked."},
+          1);
       continue;
     }
     if (K == 1 && !KvHotSpotReadOutsReady(iahot)) {
-      Warn({"Hot spot", name12.trimmed(), "is not checked: its read-out points at t/2 and 3t/2 were not both",
-            "computed."},
-           1);
+      MsgSay({"Hot spot", name12.trimmed(), "is not checked: its read-out points at t/2 and 3t/2 were not both",
+              "computed."},
+             1);
       continue;
     }
     a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = 1;
 
-    if (a.L(runlog::kSaveResults) && a.I(runint::kCompleted) >= a.I(runint::kCapacityMark)) {
-      int cap = 0;
-      KVRCAP("run", cap);
-      if (cap > 0) break;
-    }
+    if (KvCapacityStops()) break;
     if (first) {
       w.sizes.NPT = 1;
       KVALL2(st);
@@ -275,59 +265,23 @@ int KVFATH() {
       first = false;
     }
 
-    const std::vector<float> along(static_cast<std::size_t>(npos), 0.0f);
-    std::vector<float> props(static_cast<std::size_t>(npos * kMaterialValues), 0.0f);
-    int nout = kMaterialValues;
-    Chars<12> elname12(element.view());
-    KVTMRM("MAT", iarec, elname12.view(), npos, along, nout, props, st);
+    KvPointSn sn;
+    bool skip = false;
+    st = KvPointSnData(iarec, Chars<12>(element.view()), element.trimmed(), npos, sn, skip);
     if (st != 0) return st;
-    std::vector<Chars<16>> curves(static_cast<std::size_t>(npos));
-    std::vector<float> params(static_cast<std::size_t>(npos * kSnParameters), 0.0f);
-    std::vector<float> triples(static_cast<std::size_t>(npos * kThicknessTriple), 0.0f);
-    KVSNCV(iarec, npos, props, kSnParameters, curves, params, triples, st);
-    if (st != 0) return st;
-    int slope = 0;
-    KvSnSlopeCheck(element.trimmed(), npos, curves, params, kSnParameters, slope);
-    if (slope != 0) continue;
-    const Chars<16> curve = curves[0];
-    const std::array<float, 3> kfac = KvElementKFactors(iarec);
-    a.L(runlog::kEqualKFactors) = kfac[0] == kfac[1] && kfac[1] == kfac[2];
-    if (curve.view().substr(0, 9) == "YTX2020_T" &&
-        std::any_of(kfac.begin(), kfac.end(), [](float k) { return k > 10.0f; })) {
-      for (int p = 0; p < npos; ++p) triples[static_cast<std::size_t>(p * kThicknessTriple + 2)] = 0.30f;
-    }
+    if (skip) continue;
+    const Chars<16>& curve = sn.curve;
+    const std::array<float, 3>& kfac = sn.kfac;
 
     // Thickness factors of all the element's positions.
-    HBGERC("UNIT LEN FACTOR", unitLength);
     std::vector<float> thfac(static_cast<std::size_t>(npos), 1.0f);
     bool thicknessRead = true;
-    if (category == kShellCategory) {
-      for (int j = 1; j <= npos; ++j) {
-        float thick = 0;
-        int tst = 0;
-        KVELTH(icon[static_cast<std::size_t>(j - 1)], thick, tst);
-        if (tst != 0) {
-          thicknessRead = false;
-          break;
-        }
-        int library = 0;
-        ZUTHCK(curve.view(), library);
-        const std::span<float> triple(triples.data() + static_cast<std::ptrdiff_t>((j - 1) * kThicknessTriple), 3);
-        if (library != 0 || SnLibraryCurveSwitch()) {
-          triple[0] *= unitLength;
-          triple[1] *= unitLength;
-        }
-        float factor = 1.0f;
-        int zst = 0;
-        ZUTHCH(triple, thick, factor, zst);
-        if (zst < 0) return zst;
-        thfac[static_cast<std::size_t>(j - 1)] = factor;
-      }
-    }
+    st = KvThicknessFactors(category, std::span<const int32_t>(icon.data(), icon.size()), sn, thfac, thicknessRead);
+    if (st != 0) return st;
     if (!thicknessRead) {
-      Warn({"Hot spot", name12.trimmed(), "point", std::to_string(K),
-            "is not checked: the plate thickness of its element could not be read."},
-           1);
+      MsgSay({"Hot spot", name12.trimmed(), "point", std::to_string(K),
+              "is not checked: the plate thickness of its element could not be read."},
+             1);
       continue;
     }
 
@@ -336,7 +290,7 @@ int KVFATH() {
     std::array<int32_t, kMaxPointPositions> ipos{};
     float dmgsea = 0, cycsea = 0;
     int isea = 0, ipsea = 0, isurf = 0;
-    KVSTOC(type, curve.view(), params, thfac, kfac, isurf, ipos, dmgsea, cycsea, isea, ipsea, st);
+    KVSTOC(type, curve.view(), sn.params, thfac, kfac, isurf, ipos, dmgsea, cycsea, isea, ipsea, st);
     if (st != 0) return st;
 
     // The single check point is the worst; its position is the point number.

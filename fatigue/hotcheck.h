@@ -2,6 +2,9 @@
 // active hot spots (KVHACT) and the driver that checks each point (KVFATH).
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "foundation/text/chars.h"
 
 namespace korvel {
@@ -21,6 +24,17 @@ void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS);
 // the run (worst results, dump). 0 when the check ran to its end, otherwise
 // the status of a reported failure.
 int KVFATH();
+
+// True when IAREC is still a HOT record of directory 2. Runs (RUN.HOT) and
+// result records (USE.HOT) keep the addresses of the hot spots they
+// checked; a hot spot deleted since leaves them pointing at no hot spot,
+// and every reader passes such an address by.
+bool KvIsHotSpotRecord(int IAREC);
+
+// The entries of RUN.HOT of run record RUNRECORD that are still HOT
+// records, in stored order (a hot spot stands once for each of its checked
+// points); empty when the run has no list.
+std::vector<int32_t> KvRunHotSpots(int RUNRECORD);
 
 // Forgets the stepping state (registered in the reset registry).
 void ResetHotSpotCheckState();

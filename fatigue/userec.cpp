@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "fatigue/engine.h"
 #include "foundation/messages/msg.h"
@@ -102,6 +103,27 @@ Shown Read(int iarec, bool hotspots) {
     s.name = std::string(name.view());
   }
   return s;
+}
+
+// Stores in RUN.RWS of the run record the addresses of the run's USE
+// records in the order they were written, so that the run's print can say how
+// many elements or hot-spot points the run checked. A failed allocation of
+// the list leaves the list empty; the results themselves stay as they are.
+void StoreCheckedRecords(const YxField& run, int RUNREC) {
+  const YxField rws = FatigueField(2, "RUN.RWS");
+  if (!rws.ok || RUNREC < 1) return;
+  std::vector<int32_t> records;
+  for (int iarec = JNOADR;;) {
+    QBADAD(run.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    int32_t owner = 0;
+    QBFI1(JGET, run.tab, iarec, run.fld, owner);
+    if (owner == RUNREC) records.push_back(iarec);
+  }
+  DEDYDL(rws.tab, RUNREC, rws.fld);
+  if (records.empty()) return;
+  int n = static_cast<int>(records.size());
+  DEDYIA(JPUT, rws.tab, RUNREC, rws.fld, 1, n, records);
 }
 
 }  // namespace
@@ -297,6 +319,7 @@ void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& 
       MSGUSE(0);
     }
   }
+  StoreCheckedRecords(run, RUNREC);
   if (storeCount && !QUIET && nfl.ok && RUNREC > 0) {
     int32_t count = failures;
     QBFI1(JPUT, nfl.tab, RUNREC, nfl.fld, count);

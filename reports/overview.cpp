@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fatigue/checkinputs.h"
+#include "fatigue/hotcheck.h"
 #include "fatigue/runareas.h"
 #include "fatigue/waveenv.h"
 #include "foundation/callbyname/action.h"
@@ -23,6 +24,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
+#include "reports/report_common.h"
 #include "session/base/records.h"
 #include "session/select.h"
 
@@ -645,7 +647,7 @@ void KFactorsSection(const Overview& o) {
           const int32_t code = GetInt(uhtp, u);
           if (code <= 20000) {
             const int h = GetInt(uhot, u);
-            if (h > 0 && hnme.ok && QBRECX(h, hnme.tab)) point = Trimmed(GetText<12>(hnme, h).view());
+            if (KvIsHotSpotRecord(h) && hnme.ok) point = Trimmed(GetText<12>(hnme, h).view());
           } else {
             point = code <= 30000 ? "IntpPnt 1t/2" : "IntpPnt 3t/2";
           }
@@ -803,14 +805,8 @@ void WaveDirectionsSection(const Overview& o) {
 // ------------------------------------------------------------- the frame
 
 void Begin(const Overview& o, const std::array<int, 11>& flags, int& tab) {
-  PTBEGN();
   int st = 0;
-  bool exists = false;
-  PTBTAB(kTable, 3, tab, exists, st);
-  while (exists) {
-    PTDTAB(kTable, st);
-    PTBTAB(kTable, 3, tab, exists, st);
-  }
+  tab = ReportFreshTable(kTable, st);
   std::vector<std::string_view> head;
   if (flags[ovflag::kAll - 1] & 1) {
     head = {"Overview of current selections of:",     "-  Executed Runs",

@@ -2,6 +2,7 @@
 #include "reports/report_common.h"
 
 #include "foundation/messages/msg.h"
+#include "foundation/print/print.h"
 #include "foundation/text/padded.h"
 #include "frame/superelements.h"
 #include "session/base/records.h"
@@ -44,6 +45,18 @@ bool ReportModelReady(int& STATUS) {
   }
   YXNSUP(STATUS);
   return STATUS == 0;
+}
+
+int ReportFreshTable(std::string_view NAME, int& STATUS) {
+  PTBEGN();
+  int table = 0;
+  bool exists = false;
+  PTBTAB(NAME, 3, table, exists, STATUS);
+  while (exists) {
+    PTDTAB(NAME, STATUS);
+    PTBTAB(NAME, 3, table, exists, STATUS);
+  }
+  return table;
 }
 
 }  // namespace korvel

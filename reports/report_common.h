@@ -1,6 +1,6 @@
-// Small helpers the PRINT dialog callbacks of the long-term, dump and
-// added-run prints share: messages of several pieces and the check that the
-// model holds results-file data.
+// Small helpers the PRINT dialog callbacks share: messages of several
+// pieces, the check that the model holds results-file data and the start
+// of a fresh print table.
 #pragma once
 
 #include <initializer_list>
@@ -22,5 +22,10 @@ std::string LeftTrimmed(std::string_view text);
 // superelements exist (directory 2 is then current); otherwise the warning
 // has been issued and STATUS is 1.
 bool ReportModelReady(int& STATUS);
+
+// Begins a print and a new table NAME (mode 3), after deleting the tables
+// of that name an earlier print left; returns the table's number, STATUS
+// the print module's status of the last step.
+int ReportFreshTable(std::string_view NAME, int& STATUS);
 
 }  // namespace korvel

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fatigue/engine.h"
+#include "fatigue/hotcheck.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
 #include "fatigue/checkinputs.h"
@@ -27,6 +28,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
+#include "reports/report_common.h"
 #include "resfile/records/eltypes.h"
 
 namespace korvel {
@@ -212,6 +214,115 @@ bool InRange(const ResultsPrintRequest& R, float value) {
   return true;
 }
 
+// What element and hot-spot rows take alike from the USE records, and the
+// defaults they fall back on.
+struct UseRowSources {
+  YxField ucyc, ussc, usnc, uscf, uwbu, ussm;
+  std::array<float, 3> shellScf{};
+  Chars<16> defaultCurve;
+};
+UseRowSources RowSources() {
+  UseRowSources s{F("USE.CYC"), F("USE.SSC"), F("USE.SNC"), F("USE.SCF"), F("USE.WBU"), F("USE.SSM"), {}, {}};
+  int n = 0, ierr = 0;
+  HBGERA("SHELL SCF", 3, 1, n, s.shellScf, ierr);
+  HBGETC("DEFAULT SN CURVE", s.defaultCurve.span());
+  return s;
+}
+
+// The values of ROW that element and hot-spot rows take alike from USE
+// record REC: the life from the row's usage factor, the cycles, the S-N
+// curve, the K-factors, the Weibull parameters and, for WSS, the worst sea
+// state.
+void UseRowValues(Row& row, const UseRowSources& s, const ResultsPrintRequest& R, int rec, bool wss, bool landscape,
+                  bool wide) {
+  row.life = R.deslif / (std::fabs(row.usage) <= 0.001f ? 0.001f : row.usage);
+  row.cycles = wss ? GetReal(s.ussc, rec) : GetReal(s.ucyc, rec);
+  const Chars<16> curve = s.usnc.ok ? GetText<16>(s.usnc, rec) : s.defaultCurve;
+  row.sn = std::string(curve.trimmed());
+  row.snPortrait = " " + row.sn;
+  KFactorTexts(row, GetReals3(s.uscf, rec), s.shellScf, wide);
+  row.weibull = GetReals3(s.uwbu, rec);
+  if (wss) SeaStateValues(row, GetInt(s.ussm, rec), landscape, wide);
+}
+
+// The element of a USE record: its MEM record (JNOADR when the name is not
+// in the model), positions, type, category and internal element numbers.
+struct UseElement {
+  int mrec = JNOADR, npos = 0, type = 0, category = 0;
+  std::array<int32_t, 27> icon{};
+};
+UseElement ElementOf(const YxField& mnam, const Chars<8>& element) {
+  UseElement e;
+  int mpos = 0, ierr = 0;
+  if (mnam.ok) QBKCH1(mnam.tab, mnam.fld, element.view(), mpos, e.mrec);
+  if (e.mrec > 0) KVMEMG(e.mrec, e.npos, e.type, e.icon);
+  ELCATG(e.type, e.category, ierr);
+  return e;
+}
+
+// The cells of a wide row that follow its name: status, usage factor, life
+// and cycles, or for WSS the worst sea state with its values before them.
+void WideUsageCells(int ITAB, const Row& row, bool wss, int& seq, int& st) {
+  auto text = [&](std::string_view t) { PTPCVA(ITAB, 1, ++seq, t.empty() ? " " : t, st); };
+  auto real = [&](float v) { PTPRVA(ITAB, 1, ++seq, v, st); };
+  if (!wss) {
+    text(row.status);
+    real(row.usage);
+    real(row.life);
+    real(row.cycles);
+  } else {
+    text(Cut(row.seaState, 5));
+    text(row.direction);
+    text(row.height);
+    text(row.period);
+    real(row.usage);
+    real(row.life);
+    real(row.cycles);
+    text(Cut(row.statistics, 9));
+    text(Cut(row.spectrum, 9));
+    text(Cut(row.spreading, 9));
+  }
+}
+
+// The lines on how the fatigue was calculated, when every direction has
+// the same wave statistics: labels padded to WIDTH with their colon, at
+// most MOST wave spectra.
+void CalculationLines(int ITAB, const ResultsPrintRequest& R, std::size_t width, std::size_t most, int& st) {
+  const WaveEnvironment& env = WaveEnv();
+  const bool sameStatistics =
+      std::all_of(env.WDS.begin(), env.WDS.end(), [&](const Chars<8>& w) { return w == env.WDS.front().view(); });
+  if (!sameStatistics) return;
+  auto label = [&](std::string l) {
+    l.resize(width - 2, ' ');
+    return l + ": ";
+  };
+  PTWLIN(ITAB,
+         label("Fatigue calculation based on") + std::string(R.calmth.view().substr(0, 17)) +
+             "of maximum principal stresses",
+         st);
+  if (!(R.calmth == "Spectral moments")) return;
+  std::size_t n = 0;
+  for (const Chars<20>& w : R.wavspc) {
+    if (w.trimmed().empty() || n == most) continue;
+    PTWLIN(ITAB, (n++ == 0 ? label("Wave spectrum") : std::string(width, ' ')) + std::string(w.trimmed()), st);
+  }
+}
+
+// Ends the row in the table; false when the print was stopped.
+bool EndRow(int ITAB, int& st) {
+  PTNLIN(ITAB, 1, 1, st);
+  if (PTABRT()) return false;
+  PTPEND(ITAB, st);
+  return !PTABRT();
+}
+
+// The line of stars under the counts, as wide as the orientation's records.
+void StarLine(int ITAB, bool portrait, bool wide, int& st) {
+  const ReportWidths& w = ReportRecordWidths();
+  const int width = portrait ? std::min(w.LRECPT, 79) : wide ? std::min(w.LRECWL, 1024) : std::min(w.LRECLS, 131);
+  PTWLIN(ITAB, std::string(static_cast<std::size_t>(std::max(width, 1)), '*'), st);
+}
+
 }  // namespace
 
 void ResetResultsPrint() { State() = ResultsPrintState{}; }
@@ -321,7 +432,7 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
         return noResults(true);
       }
       const int hrec = GetInt(uhot, iarec);
-      if (hrec > 0 && hsta.ok && QBRECX(hrec, hsta.tab) && GetText<12>(hsta, hrec) == "ACTIVE") {
+      if (KvIsHotSpotRecord(hrec) && hsta.ok && GetText<12>(hsta, hrec) == "ACTIVE") {
         hotres = true;
         hotfcp = "HOTSPOTS";
       }
@@ -336,13 +447,7 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
   int32_t orient = 2;
   HBGEIC("PRINT ORIENT", orient);
   for (int k = 0; k < passes; ++k) {
-    PTBEGN();
-    bool exists = false;
-    PTBTAB(kTable, 3, tab, exists, st);
-    while (exists) {
-      PTDTAB(kTable, st);
-      PTBTAB(kTable, 3, tab, exists, st);
-    }
+    tab = ReportFreshTable(kTable, st);
     const bool elm = kinds[static_cast<std::size_t>(k)] == "ELM";
     const Chars<8> chkknd = elm ? elmfcp : hotfcp;
     std::array<Chars<44>, 5> head;
@@ -390,9 +495,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   const bool portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
   const bool wss = R.prior == "WSS", full = R.format == "FULL";
   const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), ussi = F("USE.SSI"), urun = F("USE.RUN"),
-                urea = F("USE.REA"), ussu = F("USE.SSU"), ucyc = F("USE.CYC"), ussc = F("USE.SSC"), upos = F("USE.POS"),
-                usnc = F("USE.SNC"), uscf = F("USE.SCF"), uwbu = F("USE.WBU"), ussm = F("USE.SSM"), usrf = F("USE.SRF"),
-                mnam = F("MEM.NAM");
+                urea = F("USE.REA"), ussu = F("USE.SSU"), upos = F("USE.POS"), usrf = F("USE.SRF"), mnam = F("MEM.NAM");
   int nuse = 0, nmem = 0;
   if (uint.ok) QBNREC(uint.tab, nuse);
   if (nuse == 0) {
@@ -462,24 +565,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     RTOCHR(R.deslif, "Left", "Pretty", 3, t.span(), 10, lout);
     PTWLIN(ITAB, "Design fatigue life            : " + std::string(t.trimmed()) + " years", st);
   }
-  const WaveEnvironment& env = WaveEnv();
-  const bool sameStatistics =
-      std::all_of(env.WDS.begin(), env.WDS.end(), [&](const Chars<8>& w) { return w == env.WDS.front().view(); });
-  if (sameStatistics) {
-    PTWLIN(ITAB,
-           "Fatigue calculation based on   : " + std::string(R.calmth.view().substr(0, 17)) +
-               "of maximum principal stresses",
-           st);
-    if (R.calmth == "Spectral moments") {
-      bool first = true;
-      for (const Chars<20>& w : R.wavspc) {
-        if (w.trimmed().empty()) continue;
-        PTWLIN(ITAB, (first ? "Wave spectrum                  : " : std::string(33, ' ')) + std::string(w.trimmed()),
-               st);
-        first = false;
-      }
-    }
-  }
+  CalculationLines(ITAB, R, 33, R.wavspc.size(), st);
   RunAreas& areas = FatigueState().areas;
   const int iweipr = areas.I(runint::kWeibullPrint);
   if (iweipr == 2 && areas.I(runint::kProbabilityCount) > 0) {
@@ -492,13 +578,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   int mode = 1;
   PTNPAG(ITAB, mode, st);
 
-  std::array<float, 3> shellScf{};
-  {
-    int n = 0, ierr = 0;
-    HBGERA("SHELL SCF", 3, 1, n, shellScf, ierr);
-  }
-  Chars<16> defaultCurve;
-  HBGETC("DEFAULT SN CURVE", defaultCurve.span());
+  const UseRowSources sources = RowSources();
 
   for (const int rec : s.records) {
     if (rec < 1) break;
@@ -511,20 +591,15 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     row.status = value <= R.uflim ? " PASS" : "*FAIL";
     if (value > R.uflim) ++nfail;
     row.name = Trimmed(GetText<8>(umem, rec).view());
-    row.life = R.deslif / (std::fabs(value) <= 0.001f ? 0.001f : value);
-    row.cycles = wss ? GetReal(ussc, rec) : GetReal(ucyc, rec);
     const int32_t position = GetInt(upos, rec);
     row.position = Int(position);
     const Chars<8> fcp = GetText<8>(ufcp, rec);
     row.place = PlaceText(fcp.view(), portrait);
     // The element.
-    int mpos = 0, mrec = JNOADR;
-    QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, rec).view(), mpos, mrec);
-    int npos = 0, type = 0, category = 0, ierr = 0;
-    std::array<int32_t, 27> icon{};
-    if (mrec > 0) KVMEMG(mrec, npos, type, icon);
-    ELCATG(type, category, ierr);
-    row.type = TypeText(type);
+    const UseElement e = ElementOf(mnam, GetText<8>(umem, rec));
+    const int npos = e.npos, category = e.category;
+    const std::array<int32_t, 27>& icon = e.icon;
+    row.type = TypeText(e.type);
     std::array<float, 81> xyz{};
     std::array<int32_t, 27> nodes{};
     std::array<int32_t, 10> list{};
@@ -549,13 +624,8 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
         row.thickness = Cut(t, landscape ? 7 : 8);
       }
     }
-    Chars<16> curve = usnc.ok ? GetText<16>(usnc, rec) : defaultCurve;
-    row.sn = std::string(curve.trimmed());
-    row.snPortrait =
-        " " + ((row.sn.size() > 11 && !(row.sn.size() >= 8 && row.sn[7] == '_')) ? row.sn.substr(0, 11) : row.sn);
-    KFactorTexts(row, GetReals3(uscf, rec), shellScf, wide);
-    row.weibull = GetReals3(uwbu, rec);
-    if (wss) SeaStateValues(row, GetInt(ussm, rec), landscape, wide);
+    UseRowValues(row, sources, R, rec, wss, landscape, wide);
+    if (row.sn.size() > 11 && !(row.sn.size() >= 8 && row.sn[7] == '_')) row.snPortrait = " " + row.sn.substr(0, 11);
 
     auto text = [&](int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); };
     auto real = [&](int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); };
@@ -563,23 +633,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     if (wide) {
       int seq = 0;
       text(1, ++seq, row.name);
-      if (!wss) {
-        text(1, ++seq, row.status);
-        real(1, ++seq, row.usage);
-        real(1, ++seq, row.life);
-        real(1, ++seq, row.cycles);
-      } else {
-        text(1, ++seq, Cut(row.seaState, 5));
-        text(1, ++seq, row.direction);
-        text(1, ++seq, row.height);
-        text(1, ++seq, row.period);
-        real(1, ++seq, row.usage);
-        real(1, ++seq, row.life);
-        real(1, ++seq, row.cycles);
-        text(1, ++seq, Cut(row.statistics, 9));
-        text(1, ++seq, Cut(row.spectrum, 9));
-        text(1, ++seq, Cut(row.spreading, 9));
-      }
+      WideUsageCells(ITAB, row, wss, seq, st);
       text(1, ++seq, row.type);
       text(1, ++seq, Cut(row.position, 7));
       text(1, ++seq, row.place);
@@ -704,10 +758,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
         }
       }
     }
-    PTNLIN(ITAB, 1, 1, st);
-    if (PTABRT()) return;
-    PTPEND(ITAB, st);
-    if (PTABRT()) return;
+    if (!EndRow(ITAB, st)) return;
   }
   ISTAT = st;
 
@@ -722,9 +773,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   };
   countLine("Number of elements printed : ", nprint);
   countLine("Number of elements failed  : ", nfail);
-  const ReportWidths& w = ReportRecordWidths();
-  int width = portrait ? std::min(w.LRECPT, 79) : wide ? std::min(w.LRECWL, 1024) : std::min(w.LRECLS, 131);
-  PTWLIN(ITAB, std::string(static_cast<std::size_t>(std::max(width, 1)), '*'), st);
+  StarLine(ITAB, portrait, wide, st);
 }
 
 // ---------------------------------------------------------------- KVPRHT
@@ -756,9 +805,8 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   const bool portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
   const bool wss = R.prior == "WSS", full = R.format == "FULL";
   const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), ussi = F("USE.SSI"), urun = F("USE.RUN"),
-                urea = F("USE.REA"), ussu = F("USE.SSU"), ucyc = F("USE.CYC"), ussc = F("USE.SSC"), usnc = F("USE.SNC"),
-                uscf = F("USE.SCF"), uwbu = F("USE.WBU"), ussm = F("USE.SSM"), uhot = F("USE.HOT"), uhtp = F("USE.HTP"),
-                mnam = F("MEM.NAM"), hnme = F("HOT.NME"), htxt = F("HOT.TXT"), href = F("HOT.REF");
+                urea = F("USE.REA"), ussu = F("USE.SSU"), uhot = F("USE.HOT"), uhtp = F("USE.HTP"), mnam = F("MEM.NAM"),
+                hnme = F("HOT.NME"), htxt = F("HOT.TXT"), href = F("HOT.REF");
   const std::array<YxField, 3> hel = {F("HOT.ELH"), F("HOT.ELI"), F("HOT.ELJ")},
                                hco = {F("HOT.COH"), F("HOT.COI"), F("HOT.COJ")},
                                hsu = {F("HOT.SUH"), F("HOT.SUI"), F("HOT.SUJ")},
@@ -818,7 +866,7 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
     if (iarec < 1) break;
     if (GetInt(urun, iarec) != run || !Same(GetText<8>(ufcp, iarec).view(), "HOTSPOTS")) continue;
     const int hrec = GetInt(uhot, iarec);
-    if (hrec < 1 || !QBRECX(hrec, hnme.tab)) continue;
+    if (!KvIsHotSpotRecord(hrec)) continue;
     ordered.push_back(iarec);
     const int32_t htp = GetInt(uhtp, iarec);
     if (R.sorths == 2) {
@@ -864,34 +912,12 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   PTWLIN(ITAB, " ", st);
   PTWLIN(ITAB, "Status on failure            : *FAIL* when UsageFactor > " + std::string(limit.view()), st);
   PTWLIN(ITAB, "Design fatigue life          : " + std::string(life.trimmed()) + " years", st);
-  const WaveEnvironment& env = WaveEnv();
-  const bool sameStatistics =
-      std::all_of(env.WDS.begin(), env.WDS.end(), [&](const Chars<8>& w) { return w == env.WDS.front().view(); });
-  if (sameStatistics) {
-    PTWLIN(ITAB,
-           "Fatigue calculation based on : " + std::string(R.calmth.view().substr(0, 17)) +
-               "of maximum principal stresses",
-           st);
-    if (R.calmth == "Spectral moments") {
-      int n = 0;
-      for (const Chars<20>& w : R.wavspc) {
-        if (w.trimmed().empty() || n == 4) continue;
-        PTWLIN(ITAB, (n++ == 0 ? "Wave spectrum                : " : std::string(31, ' ')) + std::string(w.trimmed()),
-               st);
-      }
-    }
-  }
+  CalculationLines(ITAB, R, 31, 4, st);
   PTWLIN(ITAB, " ", st);
   int mode = 1;
   PTNPAG(ITAB, mode, st);
 
-  std::array<float, 3> shellScf{};
-  {
-    int n = 0, ierr = 0;
-    HBGERA("SHELL SCF", 3, 1, n, shellScf, ierr);
-  }
-  Chars<16> defaultCurve;
-  HBGETC("DEFAULT SN CURVE", defaultCurve.span());
+  const UseRowSources sources = RowSources();
   const int iweipr = FatigueState().areas.I(runint::kWeibullPrint);
   auto text = [&](int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); };
   auto real = [&](int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); };
@@ -945,13 +971,10 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
       const int32_t node = GetInt(hnd[p], hrec), surface = GetInt(hsu[p], hrec);
       if (node > 0) row.node = Int(node);
       // The element of the point's record.
-      int mpos = 0, mrec = JNOADR;
-      if (mnam.ok) QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, rec).view(), mpos, mrec);
-      int npos = 0, type = 0, category = 0, ierr = 0;
-      std::array<int32_t, 27> icon{};
-      if (mrec > 0) KVMEMG(mrec, npos, type, icon);
-      ELCATG(type, category, ierr);
-      row.type = TypeText(type);
+      const UseElement e = ElementOf(mnam, GetText<8>(umem, rec));
+      const int category = e.category, mrec = e.mrec;
+      const std::array<int32_t, 27>& icon = e.icon;
+      row.type = TypeText(e.type);
       if (surface >= 0) {
         if (category == 2)
           row.side = surface == 0 ? "MidPlane" : surface == 1 ? "-zSide" : surface == 2 ? "+zSide" : "";
@@ -963,37 +986,14 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
         KVELTH(icon[0], thick, tst);
         if (tst == 0) row.thickness = Cut(Fixed(thick, "(F11.5)"), portrait ? 8 : 11);
       }
-      row.life = R.deslif / (std::fabs(row.usage) <= 0.001f ? 0.001f : row.usage);
-      row.cycles = wss ? GetReal(ussc, rec) : GetReal(ucyc, rec);
-      const Chars<16> curve = usnc.ok ? GetText<16>(usnc, rec) : defaultCurve;
-      row.sn = std::string(curve.trimmed());
-      row.snPortrait = " " + row.sn;
-      KFactorTexts(row, GetReals3(uscf, rec), shellScf, wide);
-      row.weibull = GetReals3(uwbu, rec);
-      if (wss) SeaStateValues(row, GetInt(ussm, rec), landscape, wide);
+      UseRowValues(row, sources, R, rec, wss, landscape, wide);
       const std::string refsys = highest ? " TopLevSup" : " CurrSupEl";
 
       if (wide) {
         int seq = 0;
         text(1, ++seq, Cut(hotName, 8));
         text(1, ++seq, pointText);
-        if (!wss) {
-          text(1, ++seq, row.status);
-          real(1, ++seq, row.usage);
-          real(1, ++seq, row.life);
-          real(1, ++seq, row.cycles);
-        } else {
-          text(1, ++seq, Cut(row.seaState, 5));
-          text(1, ++seq, row.direction);
-          text(1, ++seq, row.height);
-          text(1, ++seq, row.period);
-          real(1, ++seq, row.usage);
-          real(1, ++seq, row.life);
-          real(1, ++seq, row.cycles);
-          text(1, ++seq, Cut(row.statistics, 9));
-          text(1, ++seq, Cut(row.spectrum, 9));
-          text(1, ++seq, Cut(row.spreading, 9));
-        }
+        WideUsageCells(ITAB, row, wss, seq, st);
         text(1, ++seq, row.name);
         text(1, ++seq, row.node);
         text(1, ++seq, row.side);
@@ -1108,10 +1108,7 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
           }
         }
       }
-      PTNLIN(ITAB, 1, 1, st);
-      if (PTABRT()) return;
-      PTPEND(ITAB, st);
-      if (PTABRT()) return;
+      if (!EndRow(ITAB, st)) return;
     }
   }
   ISTAT = st;
@@ -1128,9 +1125,7 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   countLine("Number of hotspots printed           : ", nprint);
   countLine("Number of hotspots failed            : ", nfailh);
   countLine("Number of interpolation points failed: ", nfaili);
-  const ReportWidths& w = ReportRecordWidths();
-  int width = portrait ? std::min(w.LRECPT, 79) : wide ? std::min(w.LRECWL, 1024) : std::min(w.LRECLS, 131);
-  PTWLIN(ITAB, std::string(static_cast<std::size_t>(std::max(width, 1)), '*'), st);
+  StarLine(ITAB, portrait, wide, st);
 }
 
 }  // namespace korvel

@@ -15,6 +15,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
+#include "reports/report_common.h"
 #include "session/base/records.h"
 
 namespace korvel {
@@ -82,14 +83,7 @@ void KVPRRN(int& STATUS) {
   if (saved > 0) RSSELD(saved, st);
   if (STATUS != 0) return;
 
-  PTBEGN();
-  int tab = 0;
-  bool exists = false;
-  PTBTAB(kTable, 3, tab, exists, st);
-  while (exists) {
-    PTDTAB(kTable, st);
-    PTBTAB(kTable, 3, tab, exists, st);
-  }
+  int tab = ReportFreshTable(kTable, st);
   PTTHDR(tab, "Print of runs", st);
   PTBREC(tab, st);
   PTDFLD(tab, 1, 1, "Name", "Run name", "A", st);

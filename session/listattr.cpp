@@ -262,6 +262,8 @@ void RunHotspots(Built& b) {
         if (address < 1) break;
         if (address == before) continue;
         before = address;
+        // A hot spot deleted after the run leaves its address in the list.
+        if (!QBRECX(address, nme.tab)) continue;
         const std::string t = Text(nme, address, kEntryLength);
         AddNew(b.texts, t);
       }

@@ -8,6 +8,8 @@
 #include "fatigue/stochastic_areas.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/padded.h"
+#include "frame/selection.h"
+#include "frame/text.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -119,5 +121,48 @@ void SetBothSides(bool both) { FatigueState().areas.L(kBothSides) = both; }
 // The session's own switch: the copy in the run areas is restored from the
 // last run of a reopened model and tells about the session that made it.
 bool NewModel() { return KvSession().run.newModel; }
+
+std::vector<int> Records(const YxField& f) {
+  std::vector<int> all;
+  if (!f.ok) return all;
+  for (int r = JNOADR;;) {
+    QBADAD(f.tab, JALLNX, r);
+    if (r == JNOADR) break;
+    all.push_back(r);
+  }
+  return all;
+}
+
+void ClearLinks(std::string_view field, int line) {
+  const YxField f = Field(field);
+  for (int r : Records(f))
+    if (line == 0 || GetInt(f, r) == line) PutInt(f, r, 0);
+}
+
+std::vector<int> SelectedMembers(Chars<8>& left) {
+  Chars<8> name;
+  int st = 0;
+  YGRTXT("MemNam", name.span(), st);
+  int ierr = 0;
+  YSMLST(name.view(), ierr);
+  std::vector<int> members;
+  if (ierr >= 0) {
+    for (int iadr = 0;;) {
+      YSMKEY(iadr);
+      if (iadr < 1) break;
+      members.push_back(iadr);
+    }
+  }
+  YSMREL();
+  left = name;
+  YXLADJ(left.span());
+  if (members.empty()) {
+    BlankLine();
+    if (left.trimmed().empty()) MsgSay({"Element selected does not exists."}, 1);
+    else if (left == "DEFAULT") MsgSay({"Current element selection is empty."}, 1);
+    else MsgSay({"Element", left.trimmed(), "does not exists."}, 1);
+  }
+  return members;
+}
 
 }  // namespace korvel::hscmd

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
@@ -48,6 +49,19 @@ std::string GetText(const YxField& f, int iarec, int length);
 void PutText(const YxField& f, int iarec, std::string_view text, int length);
 int32_t GetInt(const YxField& f, int iarec);
 void PutInt(const YxField& f, int iarec, int32_t value);
+
+// Every record of the table of F in storage order; none when F is not
+// resolved.
+std::vector<int> Records(const YxField& f);
+// FIELD (a weld-normal-line assignment, MEM.WNL or HOT.WNL) := 0 in every
+// record that holds LINE, or in every record when LINE is 0.
+void ClearLinks(std::string_view field, int line);
+// The element records of the element or element set named in the dialog
+// item "MemNam" (read right-adjusted; "DEFAULT", blank or "Current" as the
+// selection module takes them), with the name left-adjusted in LEFT. When
+// the name yields no element: a blank line, the message that names what
+// was not found, and none.
+std::vector<int> SelectedMembers(Chars<8>& left);
 
 // A hot-spot name as HOT.NME keeps it: upper case, left-adjusted in 12.
 Chars<12> HotKey(std::string_view name);

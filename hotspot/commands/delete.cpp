@@ -7,7 +7,7 @@
 
 #include "fatigue/capacity.h"
 #include "fatigue/deleterun.h"
-#include "fatigue/runareas.h"
+#include "fatigue/hotcheck.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
@@ -16,7 +16,6 @@
 #include "frame/text.h"
 #include "hotspot/commands/common.h"
 #include "qb/src/accessors.h"
-#include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
@@ -38,17 +37,6 @@ DeleteState& State() {
   return s;
 }
 
-std::vector<int> Records(const YxField& f) {
-  std::vector<int> all;
-  if (!f.ok) return all;
-  for (int r = JNOADR;;) {
-    QBADAD(f.tab, JALLNX, r);
-    if (r == JNOADR) break;
-    all.push_back(r);
-  }
-  return all;
-}
-
 // Up to N names of LEN characters from the multiple selection KEY; the
 // interface's status in STATUS.
 std::vector<std::string> Chosen(std::string_view key, int n, int len, int& status) {
@@ -64,21 +52,11 @@ std::vector<std::string> Chosen(std::string_view key, int n, int len, int& statu
 // The names of the runs whose list of checked hot spots holds HOT.
 std::vector<std::string> RunsOfHotSpot(int hot) {
   std::vector<std::string> runs;
-  const YxField list = hscmd::Field("RUN.HOT"), nam = hscmd::Field("RUN.NAM");
-  if (!list.ok) return runs;
-  for (int run : Records(list)) {
-    int n = 0;
-    KVNREC(list.tab, run, list.fld, n);
-    if (n < 1) continue;
-    std::vector<int32_t> hots(static_cast<std::size_t>(n));
-    int got = n;
-    DEDYIA(JGET, list.tab, run, list.fld, 1, got, std::span<int32_t>(hots));
-    hots.resize(static_cast<std::size_t>(std::clamp(got, 0, n)));
-    for (int32_t h : hots)
-      if (h == hot) {
-        runs.push_back(hscmd::Trimmed(hscmd::GetText(nam, run, 8)));
-        break;
-      }
+  const YxField nam = hscmd::Field("RUN.NAM");
+  for (int run : hscmd::Records(nam)) {
+    const std::vector<int32_t> hots = KvRunHotSpots(run);
+    if (std::find(hots.begin(), hots.end(), hot) != hots.end())
+      runs.push_back(hscmd::Trimmed(hscmd::GetText(nam, run, 8)));
   }
   return runs;
 }
@@ -125,7 +103,7 @@ void DeleteHotSpots(int& STATUS) {
     }
     if (useHot.ok) {
       std::vector<int> doomed;
-      for (int r : Records(useHot))
+      for (int r : hscmd::Records(useHot))
         if (hscmd::GetInt(useHot, r) == hot) doomed.push_back(r);
       for (int r : doomed) QBDELR(useHot.tab, r);
     }
@@ -202,12 +180,6 @@ void WeldUpdate(int& STATUS) {
   }
 }
 
-void ClearLinks(std::string_view field, int line) {
-  const YxField f = hscmd::Field(field);
-  for (int r : Records(f))
-    if (line == 0 || hscmd::GetInt(f, r) == line) hscmd::PutInt(f, r, 0);
-}
-
 void DeleteLines(int& STATUS) {
   int n = 0, st = 0;
   KVLATT("AWn", n, st);
@@ -244,34 +216,16 @@ void DeleteLines(int& STATUS) {
     XSPINT("AllWNLine", 1, st);
     XSPINT("WNLine", 1, st);
     MsgSay({"Weld Normal Line", key.trimmed(), "and its assignments deleted."}, 0);
-    ClearLinks("MEM.WNL", line);
-    ClearLinks("HOT.WNL", line);
+    hscmd::ClearLinks("MEM.WNL", line);
+    hscmd::ClearLinks("HOT.WNL", line);
   }
 }
 
 void DeleteElementAssignments(int& STATUS) {
-  Chars<8> name;
-  int st = 0;
-  YGRTXT("MemNam", name.span(), st);
-  int ierr = 0;
-  YSMLST(name.view(), ierr);
-  std::vector<int> members;
-  if (ierr >= 0) {
-    for (int iadr = 0;;) {
-      YSMKEY(iadr);
-      if (iadr < 1) break;
-      members.push_back(iadr);
-    }
-  }
-  YSMREL();
-  Chars<8> left = name;
-  YXLADJ(left.span());
+  Chars<8> left;
+  const std::vector<int> members = hscmd::SelectedMembers(left);
   if (members.empty()) {
     STATUS = 1;
-    BlankLine();
-    if (left.trimmed().empty()) MsgSay({"Element selected does not exists."}, 1);
-    else if (left == "DEFAULT") MsgSay({"Current element selection is empty."}, 1);
-    else MsgSay({"Element", left.trimmed(), "does not exists."}, 1);
     return;
   }
   const YxField wnl = hscmd::Field("MEM.WNL");
@@ -291,7 +245,7 @@ void DeleteElementAssignments(int& STATUS) {
 
 void DeleteHotSpotAssignments(int& STATUS) {
   const YxField nme = hscmd::Field("HOT.NME"), wnl = hscmd::Field("HOT.WNL");
-  const std::vector<int> hots = Records(nme);
+  const std::vector<int> hots = hscmd::Records(nme);
   if (hots.empty()) {
     BlankLine();
     MsgSay({"No hotspot is created. Input", "ignored."}, 1);
@@ -347,8 +301,8 @@ void DeleteAssignments(int& STATUS) {
   }
   if (kind == "All") {
     hscmd::SetWeldNormalSwitch(false);
-    ClearLinks("MEM.WNL", 0);
-    ClearLinks("HOT.WNL", 0);
+    hscmd::ClearLinks("MEM.WNL", 0);
+    hscmd::ClearLinks("HOT.WNL", 0);
     MsgSay({"All assigments of Weld Normal Line to", "elements and hotspots are deleted.",
             "Use 'Show' button to check current", "assignments."},
            0);

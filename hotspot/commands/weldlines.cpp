@@ -52,17 +52,6 @@ int FindLine(std::string_view name) {
   return iarec;
 }
 
-std::vector<int> Records(const YxField& f) {
-  std::vector<int> all;
-  if (!f.ok) return all;
-  for (int r = JNOADR;;) {
-    QBADAD(f.tab, JALLNX, r);
-    if (r == JNOADR) break;
-    all.push_back(r);
-  }
-  return all;
-}
-
 // A real in the form 1PE13.6, right-adjusted in 13 columns.
 std::string E13(float v) {
   std::array<char, 13> t{};
@@ -370,7 +359,7 @@ void CreateAccept(std::string_view action, int& STATUS) {
       MsgSay({"!! WN line", name.trimmed(), "is made inactive.", "To delete line use DELETE command."}, 0);
       BlankLine();
     } else if (only) {
-      for (int r : Records(sta)) hscmd::PutText(sta, r, r == line ? "ACTIVE" : "INACTIVE", 12);
+      for (int r : hscmd::Records(sta)) hscmd::PutText(sta, r, r == line ? "ACTIVE" : "INACTIVE", 12);
       MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "To delete lines use DELETE command."},
              0);
       BlankLine();
@@ -441,7 +430,7 @@ void CreateAccept(std::string_view action, int& STATUS) {
   // The input is sound: only now does "Only" make the other lines
   // inactive, so that a refused line changes nothing.
   if (only && count > 0) {
-    for (int r : Records(sta)) hscmd::PutText(sta, r, "INACTIVE", 12);
+    for (int r : hscmd::Records(sta)) hscmd::PutText(sta, r, "INACTIVE", 12);
     MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "Delete lines by DELETE command."}, 0);
     BlankLine();
   }
@@ -474,39 +463,15 @@ void CreateAccept(std::string_view action, int& STATUS) {
 
 // ---------------------------------------------------------------- assign
 
-void ClearLinks(std::string_view field, int line) {
-  const YxField f = hscmd::Field(field);
-  for (int r : Records(f))
-    if (line == 0 || hscmd::GetInt(f, r) == line) hscmd::PutInt(f, r, 0);
-}
-
 void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
-  Chars<8> name;
-  int st = 0;
-  YGRTXT("MemNam", name.span(), st);
-  int ierr = 0;
-  YSMLST(name.view(), ierr);
-  std::vector<int> members;
-  if (ierr >= 0) {
-    for (int iadr = 0;;) {
-      YSMKEY(iadr);
-      if (iadr < 1) break;
-      members.push_back(iadr);
-    }
-  }
-  YSMREL();
-  Chars<8> left = name;
-  YXLADJ(left.span());
+  Chars<8> left;
+  const std::vector<int> members = hscmd::SelectedMembers(left);
   if (members.empty()) {
-    BlankLine();
-    if (left.trimmed().empty()) MsgSay({"Element selected does not exists."}, 1);
-    else if (left == "DEFAULT") MsgSay({"Current element selection is empty."}, 1);
-    else MsgSay({"Element", left.trimmed(), "does not exists."}, 1);
     STATUS = 1;
     return;
   }
   hscmd::PutText(hscmd::Field("WNL.SET"), line, left.view(), 12);
-  ClearLinks("MEM.WNL", line);
+  hscmd::ClearLinks("MEM.WNL", line);
   const YxField wnl = hscmd::Field("MEM.WNL");
   for (int m : members) hscmd::PutInt(wnl, m, line);
   hscmd::SetWeldNormalSwitch(true);
@@ -522,8 +487,8 @@ void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
 
 void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
   const YxField hnme = hscmd::Field("HOT.NME"), hwnl = hscmd::Field("HOT.WNL");
-  const std::vector<int> hots = Records(hnme);
-  ClearLinks("HOT.WNL", line);
+  const std::vector<int> hots = hscmd::Records(hnme);
+  hscmd::ClearLinks("HOT.WNL", line);
   if (hots.empty()) {
     BlankLine();
     MsgSay({"Assign Weld Normal Lines to hotspots:", "Hotspot table is empty. Input ignored"}, 1);
@@ -577,8 +542,8 @@ void AssignAccept(int& STATUS) {
   }
   if (sw == "Delete Assignments") {
     hscmd::SetWeldNormalSwitch(false);
-    ClearLinks("MEM.WNL", 0);
-    ClearLinks("HOT.WNL", 0);
+    hscmd::ClearLinks("MEM.WNL", 0);
+    hscmd::ClearLinks("HOT.WNL", 0);
     return;
   }
   if (sw != "On") return;

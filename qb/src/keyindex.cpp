@@ -573,9 +573,9 @@ constexpr int kCopyFrom = 2048;
 // Entries of a chunk of the working form: a chunk is split in two when it
 // outgrows kChunkMax, joined to a neighbour when it falls below kChunkMin,
 // and a fresh form is cut into chunks of kChunkFill.
-constexpr int kChunkMax = 512;
-constexpr int kChunkMin = 64;
-constexpr int kChunkFill = 256;
+constexpr int kChunkMax = 128;
+constexpr int kChunkMin = 16;
+constexpr int kChunkFill = 64;
 // Entries a chunk has room for when it is made: a chunk of kChunkFill takes
 // this many puts before its vector must grow (a new room for every first
 // put after a fresh form was most of a change's cost).
@@ -587,8 +587,11 @@ constexpr int kChunkRoom = kChunkFill + kChunkFill / 2;
 // moving the entries of one chunk. The leaves in the page area hold the
 // same entries up to the first chunk changed since they were written
 // (dirty); from that chunk on they are written from here (Settle) before
-// anything reads them. The positions where chunks start are worked out
-// when asked for, from the last chunk changed on.
+// anything reads them. The positions where chunks start come from a
+// Fenwick tree over the chunks' entry counts: an entry put in or taken out
+// adjusts it in log(chunks) steps, and a chunk split, joined or removed has
+// it built again when next asked (a linear pass, once per many entries), so
+// that a lookup's position after a change costs no walk over the chunks.
 struct KeyCopy {
   int slot = 0;
   int idtab = 0;
@@ -601,25 +604,53 @@ struct KeyCopy {
   int64_t lookups = 0;  // since the last change, while not valid
   int64_t pagesIn = 0;  // pages those lookups brought into the page area
   std::vector<std::vector<int32_t>> chunks;
-  std::vector<int64_t> start;  // entries before each chunk, known for the first `known` chunks
-  size_t known = 0;
+  std::vector<int64_t> tree;  // Fenwick tree of the chunks' entry counts, 1-based (valid when treeOk)
+  bool treeOk = false;
   std::vector<int32_t> lasts;  // the key of each chunk's last entry, nw words each, side by side for the search
   size_t dirty = SIZE_MAX;     // first chunk whose entries the leaves may not hold
 
   bool isDirty() const { return dirty < chunks.size(); }
-  void changed(size_t k) {
-    dirty = std::min(dirty, k);
-    known = std::min(known, k + 1);
+  void changed(size_t k) { dirty = std::min(dirty, k); }
+  // The chunks themselves changed (split, joined, removed, made).
+  void reshaped() { treeOk = false; }
+  void buildTree() {
+    const size_t m = chunks.size();
+    tree.assign(m + 1, 0);
+    for (size_t i = 1; i <= m; ++i) {
+      tree[i] += count(i - 1);
+      const size_t up = i + (i & (~i + 1));
+      if (up <= m) tree[up] += tree[i];
+    }
+    treeOk = true;
+  }
+  // Chunk k gained (+1) or lost (-1) an entry.
+  void counted(size_t k, int64_t delta) {
+    if (!treeOk) return;
+    for (size_t i = k + 1; i < tree.size(); i += i & (~i + 1)) tree[i] += delta;
   }
   // Entries before chunk k.
   int64_t startOf(size_t k) {
     if (k >= chunks.size()) return n;
-    if (known == 0) {
-      start[0] = 0;
-      known = 1;
+    if (!treeOk) buildTree();
+    int64_t sum = 0;
+    for (size_t i = k; i > 0; i -= i & (~i + 1)) sum += tree[i];
+    return sum;
+  }
+  // The chunk that holds 0-based position pos (< n) and the entries before it.
+  size_t chunkAt(int64_t pos, int64_t& before) {
+    if (!treeOk) buildTree();
+    const size_t m = chunks.size();
+    size_t step = 1;
+    while (step * 2 <= m) step *= 2;
+    size_t at = 0;
+    before = 0;
+    for (; step > 0; step /= 2) {
+      if (at + step <= m && before + tree[at + step] <= pos) {
+        at += step;
+        before += tree[at];
+      }
     }
-    for (; known <= k; ++known) start[known] = start[known - 1] + count(known - 1);
-    return start[k];
+    return at;
   }
 
   int stride() const { return nw + 1; }
@@ -658,11 +689,11 @@ void Drop(KeyCopy& c) {
   c.pagesIn = 0;
   c.n = 0;
   c.dirty = SIZE_MAX;
-  c.known = 0;
+  c.treeOk = false;
   c.chunks.clear();
   c.chunks.shrink_to_fit();
-  c.start.clear();
-  c.start.shrink_to_fit();
+  c.tree.clear();
+  c.tree.shrink_to_fit();
   c.lasts.clear();
   c.lasts.shrink_to_fit();
 }
@@ -750,10 +781,9 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
 
 // The entry at 0-based position `pos` (< n).
 Where At(KeyCopy& c, int64_t pos) {
-  c.startOf(c.chunks.size() - 1);
-  const auto it = std::upper_bound(c.start.begin(), c.start.end(), pos);
-  const size_t k = static_cast<size_t>(it - c.start.begin()) - 1;
-  return {k, pos - c.start[k]};
+  int64_t before = 0;
+  const size_t k = c.chunkAt(pos, before);
+  return {k, pos - before};
 }
 
 // The last entry.
@@ -783,8 +813,7 @@ void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
   const int s = c.stride();
   if (c.chunks.empty()) {
     c.chunks.emplace_back();
-    c.start.assign(1, 0);
-    c.known = 0;
+    c.reshaped();
     c.lasts.assign(static_cast<size_t>(c.nw), 0);
     w = {};
   }
@@ -794,7 +823,7 @@ void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
   std::copy_n(key, c.nw, put);
   put[c.nw] = addr;
   ++c.n;
-  c.known = std::min(c.known, w.chunk + 1);
+  c.counted(w.chunk, 1);
   if (dirty) c.changed(w.chunk);
   if (w.off + 1 == c.count(w.chunk)) c.setLast(w.chunk);
   if (c.count(w.chunk) > kChunkMax) {
@@ -804,7 +833,7 @@ void Insert(KeyCopy& c, Where w, const int32_t* key, int32_t addr, bool dirty) {
     upper.assign(c.chunks[w.chunk].begin() + static_cast<std::ptrdiff_t>(half * s), c.chunks[w.chunk].end());
     c.chunks[w.chunk].resize(static_cast<size_t>(half * s));
     c.chunks.insert(c.chunks.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, std::move(upper));
-    c.start.insert(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk) + 1, 0);
+    c.reshaped();
     c.addLast(w.chunk);
   }
 }
@@ -815,7 +844,7 @@ void Join(KeyCopy& c, size_t k) {
   const std::vector<int32_t>& b = c.chunks[k + 1];
   a.insert(a.end(), b.begin(), b.end());
   c.chunks.erase(c.chunks.begin() + static_cast<std::ptrdiff_t>(k) + 1);
-  c.start.erase(c.start.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+  c.reshaped();
   c.eraseLast(k);
   c.changed(k);
 }
@@ -828,12 +857,12 @@ void Erase(KeyCopy& c, const Where& w) {
   ch.erase(at, at + s);
   --c.n;
   c.changed(w.chunk);
+  c.counted(w.chunk, -1);
   const int64_t left = c.count(w.chunk);
   if (left == 0) {
     c.chunks.erase(c.chunks.begin() + static_cast<std::ptrdiff_t>(w.chunk));
-    c.start.erase(c.start.begin() + static_cast<std::ptrdiff_t>(w.chunk));
+    c.reshaped();
     c.eraseLast(w.chunk);
-    c.known = std::min(c.known, w.chunk);  // the start now at w.chunk was worked out before the entry went
     return;
   }
   if (w.off == left) c.setLast(w.chunk);
@@ -942,7 +971,6 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
   c.nw = ix.nw;
   for (int64_t first = 0; first < n; first += kChunkFill) {
     const int64_t last = std::min<int64_t>(first + kChunkFill, n);
-    c.start.push_back(first);
     std::vector<int32_t>& chunk = c.chunks.emplace_back();
     chunk.reserve(static_cast<size_t>(kChunkRoom * s));
     chunk.assign(flat.begin() + static_cast<std::ptrdiff_t>(first * s),
@@ -950,7 +978,7 @@ bool Fill(const Index& ix, Path& path, int n, KeyCopy& c) {
     c.lasts.insert(c.lasts.end(), flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s),
                    flat.begin() + static_cast<std::ptrdiff_t>((last - 1) * s + ix.nw));
   }
-  c.known = c.chunks.size();
+  c.reshaped();
   c.n = n;
   c.valid = true;
   return true;

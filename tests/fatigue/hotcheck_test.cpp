@@ -3,11 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/fatigue/flat_text.h"
@@ -118,6 +121,32 @@ TEST_F(HotSpotStepping, NoHotSpotsOrNoneActiveEndAtOnceWithTheirMessage) {
   EXPECT_EQ(iarec, -1);
   EXPECT_EQ(st, -1);
   EXPECT_NE(Issued().find("NO Hotpots are active!!!"), std::string::npos);
+}
+
+// A run keeps the addresses of the hot spots it checked, one for each
+// point; after a hot spot is deleted its entries, and any address that is
+// not a hot spot, are passed by.
+TEST_F(HotSpotStepping, TheHotSpotsOfARunAreThoseThatAreStillHotSpots) {
+  Element("11");
+  const int a = HotSpot("A", "ACTIVE", "11", "11", "11");
+  const int b = HotSpot("B", "ACTIVE", "11", "11", "11");
+  const int c = HotSpot("C", "ACTIVE", "11", "11", "11");
+  const int element = Element("12");
+  const frametest::Field irs = Id("RUN.IRS"), list = Id("RUN.HOT");
+  const std::array<int32_t, 1> lengths{451}, fields{irs.fld};
+  int run = JNOADR, st = 0;
+  QBNEWV(irs.tab, 1, lengths, fields, run, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(KvRunHotSpots(run).empty()) << "a run without a list";
+  DEDYIF(list.tab, list.fld, run, JIARD);
+  std::vector<int32_t> entries{a, a, a, b, b, b, c, c, c, element, -1, 0};
+  int n = static_cast<int>(entries.size());
+  DEDYIA(JAPP, list.tab, run, list.fld, 0, n, entries);
+  QBDELR(Id("HOT.NME").tab, b);
+
+  EXPECT_EQ(KvRunHotSpots(run), (std::vector<int32_t>{a, a, a, c, c, c}));
+  for (int address : {b, element, -1, 0, JNOADR}) EXPECT_FALSE(KvIsHotSpotRecord(address)) << address;
+  EXPECT_TRUE(KvIsHotSpotRecord(c));
 }
 
 }  // namespace

@@ -94,10 +94,14 @@ TEST_F(KorvelStochastic, ARunCompletesAndItsUsageFactorsReplayAndPersist) {
   ASSERT_EQ(replayed.code, 0) << replayed.out << replayed.err;
   EXPECT_EQ(UsageFactors(In(second, "EXA.MOD")), usage);
 
-  // Reopening the model after Exit keeps them.
-  const KorvelResult reopened = Run(first, "EXA", "OLD", "FILE EXIT\n");
+  // Reopening the model after Exit keeps them, and the print of the run
+  // counts the four elements it checked.
+  const KorvelResult reopened =
+      Run(first, "EXA", "OLD", "SET PRINT SCREEN PORTRAIT 60 200 '" + first + "/' 'RUN'\nPRINT RUN\nFILE EXIT\n");
   ASSERT_EQ(reopened.code, 0) << reopened.out << reopened.err;
   EXPECT_EQ(UsageFactors(In(first, "EXA.MOD")), usage);
+  EXPECT_NE(reopened.out.find("Number of elements checked ........................ : 4"), std::string::npos)
+      << reopened.out;
 }
 
 // The formatted example without the stresses of internal element 2 (5002)

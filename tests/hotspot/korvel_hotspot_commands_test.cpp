@@ -582,6 +582,49 @@ TEST_F(KorvelHotspotCommands, DeletingHotSpotsAndRunsRemovesOnlyWhatBelongsToThe
   EXPECT_TRUE(InOrder(r.out, {"No Weld Normal Lines exist."}));
 }
 
+// A real hot-spot run over two hot spots, then one of them deleted: the run
+// keeps the deleted hot spot's address in its list, and every print of the
+// run and its results, and the next check, pass it by.
+TEST_F(KorvelHotspotCommands, ARunThatCheckedADeletedHotSpotPrintsAndRunsWithoutIt) {
+  const std::string base = Folder("run");
+  KorvelResult r = Run(base, "EXA", "NEW",
+                       ModelCommands() + HotSpotByNodes("HS1") + HotSpotByCoordinates("HS2") +
+                           "RUN FATIGUE-CHECK 'H1' 'Hot' HOTSPOT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  ASSERT_NE(r.out.find("Run H1 completed."), std::string::npos) << r.out;
+
+  // Korvel runs in the model's folder, where the print file goes.
+  const std::string print = "SET PRINT FILE PORTRAIT 60 200 './' 'OUT'\n";
+  r = Run(base, "EXA", "OLD",
+          print +
+              "DELETE HOTSPOT ( INCLUDE HS1 )\nPRINT RUN\n"
+              "PRINT FATIGUE-CHECK-RESULTS 'H1' FULL HOTSPOT WORST-USAGE-FACTOR "
+              "HOTSPOTS-AND-INTERPOLATION-POINTS ALL\n"
+              "PRINT FATIGUE-CHECK-RESULTS 'H1' SUMMARY HOTSPOT SELECTED-HOTSPOTS HOTSPOTS ALL\n"
+              "PRINT RUN-OVERVIEW ALL\n"
+              "RUN FATIGUE-CHECK 'H2' 'Again' HOTSPOT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"!!! Hotspot HS1 was checked in run: H1", "Hotspot HS1 deleted.",
+                              "The number of hotspots to be checked is.........: 1", "Run H2 completed."}))
+      << r.out;
+  const std::string printed = ReadFile(In(base, "OUT.LIS"));
+  // Both result prints list the remaining hot spot alone, the overview too.
+  EXPECT_TRUE(InOrder(printed, {"Hotspot name                 : HS2", "HS2      HotS", "HS2      t3/2",
+                                "Number of hotspots printed           : 1", "Hotspot name                 : HS2",
+                                "Number of hotspots printed           : 1", "Current selection of Hotspots",
+                                "HS2           ACTIVE    Second spot"}))
+      << printed;
+  EXPECT_EQ(printed.find("HS1"), std::string::npos) << printed;
+  EXPECT_EQ(r.out.find("HS1", r.out.find("Hotspot HS1 deleted.") + 20), std::string::npos) << r.out;
+  InModel(In(base, "EXA.MOD"), [&] {
+    int tab = 0;
+    const int fld = FieldOf("RUN.HOT", tab);
+    int n = 0;
+    KVNREC(tab, Find("RUN.NAM", "      H2"), fld, n);
+    EXPECT_EQ(n, 3) << "the new run checks the three points of HS2 only";
+  });
+}
+
 // Refusals that the line-mode dialogs cannot send (the interface offers
 // only listed line names and text items), made by calling the callbacks in
 // this process on a model the program left.

@@ -9,12 +9,15 @@
 #include <filesystem>
 #include <map>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "platform/rawfile.h"
+#include "qb/src/checks.h"
 #include "qb/src/keycache.h"
+#include "qb/src/keyindex.h"
 #include "tests/qb/records_fixture.h"
 
 namespace korvel::qbtest {
@@ -259,6 +262,73 @@ TEST_F(KeyCopies, GiveTheLeavesTheEntryMovesWouldGive) {
   EXPECT_EQ(runs[0].seen, runs[1].seen);
   EXPECT_EQ(runs[0].names, runs[1].names);
   EXPECT_EQ(runs[0].nums, runs[1].nums);
+}
+
+// Key changes asked to keep keys unique: a key some record holds already
+// moves nothing, any other key moves the entry to its place. The copies
+// (whose positions come from the counts of their chunks) and the leaves
+// alone must give the same index.
+TEST_F(KeyCopies, UniqueKeyChangesLeaveTakenKeysAlone) {
+  std::vector<std::vector<int32_t>> orders;
+  for (const int copyFrom : {kLeavesOnly, 64}) {
+    SCOPED_TRACE(copyFrom);
+    NewRun(Path(copyFrom == 64 ? "unique_copies.MOD" : "unique_leaves.MOD"), JNEW, JNEWRW, copyFrom);
+    std::vector<int32_t> recs;
+    std::multiset<int32_t> keys;
+    for (int i = 0; i < 600; ++i) {
+      int r = JNOADR;
+      int st = 0;
+      QBRECN(ids_.tab, r, st);
+      ASSERT_EQ(st, 0);
+      SetInt(ids_.tab, r, ids_.num, 2 * i);
+      recs.push_back(r);
+      keys.insert(2 * i);
+    }
+    std::mt19937 rng(99);
+    int moved = 0;
+    for (int k = 0; k < 500; ++k) {
+      const int32_t r = recs[rng() % recs.size()];
+      const int32_t want = static_cast<int32_t>(rng() % 1300);
+      int64_t first = 0;
+      int64_t last = 0;
+      QBFLDA(ids_.tab, r, ids_.num, first, last);
+      const int32_t old = qb::W(first);
+      int st = -1;
+      QBIKYX(ids_.tab, r, first, ids_.num, 1, &want, true, st);
+      ASSERT_EQ(st, 0);
+      if (keys.count(want) != 0) continue;  // taken: the record keeps its key and its place
+      keys.erase(keys.find(old));
+      keys.insert(want);
+      qb::W(first) = want;
+      QBPAGE(JPDT, r);
+      ++moved;
+    }
+    EXPECT_GT(moved, 100);
+    // Every key in the index in turn, asked for by another record: taken,
+    // so the index stays exactly as it is (this reaches the first and last
+    // entry of every chunk of a copy).
+    const std::vector<int32_t> before = IndexOrder(ids_.tab, ids_.num);
+    for (const int32_t holder : before) {
+      const int32_t want = GetInt(ids_.tab, holder, ids_.num);
+      const int32_t r = recs[rng() % recs.size()];
+      int64_t first = 0;
+      int64_t last = 0;
+      QBFLDA(ids_.tab, r, ids_.num, first, last);
+      int st = -1;
+      QBIKYX(ids_.tab, r, first, ids_.num, 1, &want, true, st);
+      ASSERT_EQ(st, 0);
+    }
+    std::vector<int32_t> order = IndexOrder(ids_.tab, ids_.num);
+    EXPECT_EQ(order, before);
+    std::vector<int32_t> inOrder;
+    for (const int32_t r : order) inOrder.push_back(GetInt(ids_.tab, r, ids_.num));
+    EXPECT_EQ(inOrder, std::vector<int32_t>(keys.begin(), keys.end()));
+    orders.push_back(order);
+    int ierr = 0;
+    QBDBFS(kUnit, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  EXPECT_EQ(orders[0], orders[1]);
 }
 
 // Random work with saves, closes without a save (the directory comes back

@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "envfat/tables.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "session/base/records.h"
 #include "session/engine_hooks.h"
@@ -209,7 +211,7 @@ class ListFillTest : public FrameTest {
   }
 
   // A weld normal line ("WNL") or hot spot ("HOT") with its status.
-  static void AddEntry(std::string_view table, std::string_view name, std::string_view status) {
+  static int AddEntry(std::string_view table, std::string_view name, std::string_view status) {
     const Field nme = Id(std::string(table) + ".NME"), sta = Id(std::string(table) + ".STA");
     int iarec = JNOADR, st = 0;
     QBNEWR(nme.tab, iarec, st);
@@ -217,11 +219,13 @@ class ListFillTest : public FrameTest {
       // A variable-length table: every variable field empty.
       QBNEWV(nme.tab, 0, {}, {}, iarec, st);
     }
-    ASSERT_EQ(st, 0);
+    EXPECT_EQ(st, 0);
+    if (st != 0) return JNOADR;
     Chars<12> n(name), s(status);
     int nc = 12;
     QBFC1(JPUT, nme.tab, iarec, nme.fld, n.span(), nc);
     QBFC1(JPUT, sta.tab, iarec, sta.fld, s.span(), nc);
+    return iarec;
   }
 
   std::string LastMessage() const {
@@ -296,6 +300,34 @@ TEST_F(ListFillTest, WeldNormalLinesAndHotSpotsAllInactive) {
   EXPECT_EQ(n, 1);
   KVLATT("AHt", n, st);
   EXPECT_EQ(n, 1);
+}
+
+// The hot spots of a hot-spot run are the live entries of its list: a hot
+// spot deleted after the run is passed by, not read at its old address.
+TEST_F(ListFillTest, RunHotSpotsPassByADeletedHotSpot) {
+  const int h1 = AddEntry("HOT", "H1", "ACTIVE"), h2 = AddEntry("HOT", "H2", "ACTIVE");
+  const int run = AddRun("HR", "HOTSPOT", true, false);
+  ASSERT_GT(run, 0);
+  std::vector<int32_t> list{h1, h1, h1, h2, h2, h2};
+  const Field hot = Id("RUN.HOT");
+  int n = static_cast<int>(list.size());
+  DEDYIA(JPUT, hot.tab, run, hot.fld, 1, n, list);
+  ASSERT_EQ(n, 6);
+  KvListHooks& h = KvListEngine();
+  static std::string current;
+  current.clear();
+  h.currentRunName = [] { return current; };
+  h.setCurrentRunName = [](std::string_view name) { current = std::string(name); };
+  h.loadRun = [](std::string_view, std::string& check, int& entries) {
+    check = "HOTSPOT";
+    entries = 6;
+    return true;
+  };
+  EXPECT_EQ(Fill("RunHot+Fil"), 0);
+  EXPECT_EQ(Texts("RunHot", 30), (Names{"H1", "H2"}));
+  QBDELR(Id("HOT.NME").tab, h1);
+  EXPECT_EQ(Fill("RunHot+Fil"), 0);
+  EXPECT_EQ(Texts("RunHot", 30), (Names{"H2"}));
 }
 
 TEST_F(ListFillTest, RunListsByKindLastStoredFirst) {
