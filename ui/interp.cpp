@@ -320,6 +320,7 @@ int WxTtyAccept(WxMenuItem* item) {
   }
   const int status = WxDialogActivate(1, item);
   if (status == 0) return 0;
+  WxTtyNoteRefusal();
   int32_t count = 0;
   WxAiSelect();
   if (BfFindEntry("XS New Try") != nullptr) count = BfGetInt("XS New Try");

@@ -13,6 +13,7 @@
 #include "ui/dialogue.h"
 #include "ui/help.h"
 #include "ui/journal.h"
+#include "ui/linemode.h"
 #include "ui/states.h"
 
 namespace korvel {
@@ -137,9 +138,14 @@ void SelectionRun(WxMenuItem* item) {
       ShowHeld();
       if (s->parens != 0) State().listed = s;
     }
-  } else if (status == 1 && s->parens != 0) {
-    // The operation is withdrawn; the selection goes on.
-    WxJnlDrop(-1);
+  } else if (status == 1) {
+    // A refused operation counts as a refused command: a batch run ends in
+    // error. Inside parentheses it is withdrawn and the selection goes on; a
+    // single operation stays in the journal, as its routine may have acted
+    // before it refused (an ONLY empties the selection first), so that the
+    // replay leaves the same selection.
+    WxTtyNoteRefusal();
+    if (s->parens != 0) WxJnlDrop(-1);
   }
   if (onlyOrClear) s->previous = kInclude;
   EndOrPend(s);

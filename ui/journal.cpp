@@ -34,7 +34,7 @@ struct JournalState {
   // File.
   platform::TextFile file;
   std::optional<std::string> path;
-  bool writeFailed = false;  // reported once for each opening
+  bool writeFailed = false;  // reported once for each opening; kept after the close
   WxJnlFacts facts;
   // Store.
   std::list<Entry> store;
@@ -360,11 +360,17 @@ void WxJnlClose() {
   WriteHeaderLine("%% \n");
   WriteHeaderLine("%% Closed   : " + WxJnlDate() + "\n");
   WriteHeaderLine("%% \n");
-  s.file.Close();
+  int err = 0;
+  if (!s.file.Close(err) && !s.writeFailed) {
+    s.writeFailed = true;
+    WxMsgAdd("Cannot write to journal file: " + s.path.value_or("") + "\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+  }
   s.path.reset();
 }
 
 bool WxJnlIsOpen() { return State().file.IsOpen(); }
+bool WxJnlWriteFailed() { return State().writeFailed; }
 const std::optional<std::string>& WxJnlPath() { return State().path; }
 
 void WxJnlStore(int kind, StrArg text, WxMenuItem* owner) {

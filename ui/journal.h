@@ -48,6 +48,9 @@ void WxJnlReopen(const std::string& path, int overwrite);
 void WxJnlClose();
 void WxJnlHeader();
 bool WxJnlIsOpen();
+// True when a write to the journal opened last failed (also after its
+// close): the journal misses commands of the session.
+bool WxJnlWriteFailed();
 const std::optional<std::string>& WxJnlPath();
 // "15-DEC-2026  04:39:18".
 std::string WxJnlDate();

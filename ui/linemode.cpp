@@ -7,6 +7,7 @@
 
 #include "foundation/utility/options.h"
 #include "foundation/utility/run.h"
+#include "foundation/utility/units.h"
 #include "platform/files.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
@@ -48,7 +49,12 @@ struct LineModeState {
   // run did not do all its work, so it ends with an error exit unless a line
   // from the console has taken over since.
   bool commandFileStopped = false;
-  bool terminal = false;  // standard input is a terminal
+  // A routine refused a command (WxTtyNoteRefusal) of the command file, or
+  // of a line that no person at a terminal gave.
+  bool refusedInFile = false;
+  bool refusedOnConsole = false;
+  bool readingCommandFile = false;  // the command file of the command line runs
+  bool terminal = false;            // standard input is a terminal
 };
 
 LineModeState& State() {
@@ -105,7 +111,27 @@ void AbandonCommand() {
 }
 
 // The exit code of a run that ends without an error of its own.
-int EndCode() { return State().commandFileStopped ? kWxExitInputError : 0; }
+bool Refused() { return State().refusedInFile || State().refusedOnConsole; }
+int EndCode() { return State().commandFileStopped || Refused() ? kWxExitInputError : 0; }
+
+// The session's own files lost lines (a full disc): the journal would not
+// replay the whole session and the log misses what the user was told.
+// Reported on the console, as neither file can take the message.
+bool OwnFilesLostLines() {
+  bool lost = false;
+  if (WxJnlWriteFailed()) {
+    // The journal reported its failed write when it happened.
+    lost = true;
+  }
+  int in = 0, out = 0;
+  IOUNIT(2, in, out);
+  if (out > 0 && UnitWriteFailed(out)) {
+    WxMsgAdd("Cannot write to log file: " + UnitName(out) + "\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    lost = true;
+  }
+  return lost;
+}
 
 [[noreturn]] void EndOfInput() {
   AbandonCommand();
@@ -190,7 +216,31 @@ void WxExit(int code) {
     }
   }
   std::fflush(stdout);
-  PRGEXI(code != 0 ? code : s.exitCode);
+  int final = code != 0 ? code : s.exitCode;
+  if (Refused() && (final == 0 || final == kWxExitInputError)) {
+    WxMsgAdd("A command of this run was refused (see the messages above): the run ends in error.\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    final = kWxExitInputError;
+  }
+  if (OwnFilesLostLines() && final == 0) {
+    WxMsgAdd("The session ends in error: its journal or log file is incomplete (the model file is saved).\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+    final = 1;
+  }
+  std::fflush(stdout);
+  PRGEXI(final);
+}
+
+void WxTtyNoteRefusal() {
+  LineModeState& s = State();
+  if (WxWindowMode()) return;
+  if (s.readingCommandFile) {
+    s.refusedInFile = true;
+  } else if (!WxTtyReadingFile() && !WxTtyAtTerminal()) {
+    // A file read from the console ends as a stopped one does: the
+    // console's own lines decide.
+    s.refusedOnConsole = true;
+  }
 }
 
 void WxQuit(int code) {
@@ -332,8 +382,10 @@ void WxTtyReadLine(std::string prompt) {
       WxQuit(EndCode());
     }
     if (IsEndOfInput(line)) EndOfInput();
-    // The console has taken over from a command file that stopped.
+    // The console has taken over from a command file that stopped or had a
+    // command refused: what it does decides.
     s.commandFileStopped = false;
+    s.refusedInFile = false;
     if (s.interrupt != 0) {
       s.interrupt = 0;
       prompt = WxTtyDoLine(std::string(".."));
@@ -363,7 +415,9 @@ void WxTtyMainLoop() {
   for (const std::string& name : WxListFlagNames()) WxFillListOnce(WxFindDefineList(name));
   WxListApplyFlags();
   if (std::optional<std::string> file = Option("COMMAND-FILE")) {
+    s.readingCommandFile = true;
     s.firstPrompt = WxTtyDoLine("@" + std::string(StrQuoteIfBlank(*file, '\'').value_or(*file)));
+    s.readingCommandFile = false;
     // A batch run whose command file is missing or unreadable did not do its work: it
     // ends as an input-file error, so that the job that started it can tell.
     if (WxCmdFileFailed()) {

@@ -32,8 +32,21 @@ bool WxTtyLineTooLong(const std::string& line, std::size_t limit = kWxTtyMaxLine
 void WxTtyCheckValid();
 // Ends the program: closes the journal; exit code 0 for a normal end, the
 // given code for an error exit.
+// A normal end becomes an error exit when the run did not do all it was
+// told: a routine refused a command of a run that no person watches (see
+// WxTtyNoteRefusal), or a line of the journal or of the log could not be
+// written (code 1, with a message; the model file is saved all the same).
 [[noreturn]] void WxExit(int code = 0);
 [[noreturn]] void WxQuit(int code = 0);
+// A routine refused a command (its status 1). A run then ends with the
+// input-error code, also when it goes on to its FILE EXIT: for a command of
+// the command file of the command line unless the console takes over
+// afterwards (what the console does decides, as for a command file stopped
+// by a refusal), and for a line of a console that is no terminal (a pipe, a
+// parent process) always. At a terminal the person has seen the refusal,
+// and a file read from the console ends as a stopped one does: neither
+// counts.
+void WxTtyNoteRefusal();
 bool WxTtyStartupStage();
 // Whether a person at a terminal gives the lines: standard input is a
 // terminal and no parent process hands the lines on. A refused input then

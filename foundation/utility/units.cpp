@@ -45,6 +45,7 @@ struct Unit {
   std::int64_t recordLength = 0;  // bytes; 0 for none
   std::int64_t pos = 0;           // sequential position in bytes
   std::int64_t size = 0;          // file size as this unit has made it
+  bool writeFailed = false;       // a write since the open failed
 
   // Sequential read buffer: bytes [bufferStart, bufferStart + bufferLength).
   std::vector<char> buffer;
@@ -127,7 +128,10 @@ bool AccessRefused(int err) { return err == EACCES || err == EPERM || err == ERO
 // seam, which UnitsFailNthWrite drives).
 int WriteFileAt(Unit& u, const void* data, std::size_t size, std::int64_t offset) {
   int err = 0;
-  if (!platform::RawWriteAt(u.handle, data, size, offset, err)) return WriteErrorStatus(err);
+  if (!platform::RawWriteAt(u.handle, data, size, offset, err)) {
+    u.writeFailed = true;
+    return WriteErrorStatus(err);
+  }
   u.size = std::max(u.size, offset + static_cast<std::int64_t>(size));
   return kIoOk;
 }
@@ -142,7 +146,10 @@ int WriteSequentialRecord(Unit& u) {
   u.pos = start + static_cast<std::int64_t>(u.outgoing.size());
   if (u.pos < oldSize) {
     int err = 0;
-    if (!platform::RawTruncate(u.handle, u.pos, err)) return WriteErrorStatus(err);
+    if (!platform::RawTruncate(u.handle, u.pos, err)) {
+      u.writeFailed = true;
+      return WriteErrorStatus(err);
+    }
     u.size = u.pos;
   }
   return kIoOk;
@@ -329,6 +336,11 @@ int UnitClose(std::int32_t unit, bool deleteFile) {
   const bool closed = platform::RawClose(u->handle, err);
   if (deleteFile && !u->scratch) platform::RawRemove(u->name, err);
   return closed ? kIoOk : kIoCloseError;
+}
+
+bool UnitWriteFailed(std::int32_t unit) {
+  const Unit* u = Find(unit);
+  return u != nullptr && u->writeFailed;
 }
 
 void UnitCloseAll() {

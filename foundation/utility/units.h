@@ -96,6 +96,10 @@ int UnitClose(std::int32_t unit, bool deleteFile = false);
 // Closes every open unit (registered to run at process exit).
 void UnitCloseAll();
 
+// True when a write to the open `unit` has failed since it was opened (a
+// full disc): callers that go on after a failed line can tell at the end.
+bool UnitWriteFailed(std::int32_t unit);
+
 // ---- formatted sequential records ----
 
 // Writes one text line as the next record. Status 0; 26 unit not open; 31 a

@@ -61,7 +61,8 @@ TEST_F(Select, GroupBoxAndPlaneOnTheStripFixture) {
                                   "SELECT ELEMENTS DEFAULT ONLY VOLUME 0 2.999 0 1 0 0\n"
                                   "SELECT ELEMENTS DEFAULT ONLY PLANE 1 2 3 0.01\n"
                                   "SELECT ELEMENTS DEFAULT ( ONLY ALL EXCLUDE GROUP 1 5 1 )\n");
-  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  // The plane of three nodes on one line is refused: the run ends in error.
+  ASSERT_EQ(r.code, 2) << r.out << r.err;
   EXPECT_EQ(CountLines(r.out),
             (std::vector<std::string>{CountLine("DEFAULT", 4), CountLine("DEFAULT", 3), CountLine("DEFAULT", 2),
                                       CountLine("DEFAULT", 0), CountLine("DEFAULT", 100), CountLine("DEFAULT", 95)}))
@@ -97,7 +98,7 @@ TEST_F(Select, GroupOnTheNineNodeFixtureAndTheExample) {
                                "SELECT ELEMENTS DEFAULT ONLY GROUP 1 2147483647 1\n"
                                "FILE EXIT\n";
   const KorvelResult e = Run(example, "EXA", "NEW", commands);
-  ASSERT_EQ(e.code, 0) << e.out << e.err;
+  ASSERT_EQ(e.code, 2) << e.out << e.err;  // the refused plane
   EXPECT_TRUE(InOrder(e.out, {CountLine("DEFAULT", 4), "Nodes does Not define a Plane.", CountLine("DEFAULT", 0),
                               CountLine("DEFAULT", 360)}))
       << e.out;
@@ -148,6 +149,85 @@ TEST_F(Select, UnservedSelectionStopsTheCommandFileAndChangesNothing) {
   ASSERT_EQ(o.code, 0) << o.out << o.err;
   EXPECT_EQ(CountLines(o.out), (std::vector<std::string>{CountLine("DEFAULT", 4)})) << o.out;
 }
+
+// A selection operation the program refuses (an element the model does not
+// hold), alone or inside parentheses: the run goes on to its FILE EXIT but
+// ends in error. The refused operation inside parentheses leaves the
+// journal; the single one stays (its routine may have acted), so the replay
+// on a fresh model refuses it again and leaves the same selections.
+TEST_F(Select, RefusedOperationEndsTheRunInErrorAndTheJournalReplaysWhatWasDone) {
+  const std::string folder = FixtureFolder("refused", selecttest::StripFixture());
+  const KorvelResult r = NewModel(folder,
+                                  "SELECT ELEMENTS DEFAULT INCLUDE GROUP 1 4 1\n"
+                                  "SELECT ELEMENTS DEFAULT INCLUDE ELEMENT 999\n"
+                                  "SELECT SET ELEMENTS 'MINE' ( ONLY GROUP 20 29 1 EXCLUDE ELEMENT 998 "
+                                  "EXCLUDE ELEMENT 25 )\n");
+  EXPECT_EQ(r.code, 2) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out + r.err, {"Element 999 does not exist", "Element 998 does not exist",
+                                      "Your KORVEL session is terminated", "A command of this run was refused"}));
+  const std::string journal = ReadFile(In(folder, "SEL.JNL"));
+  EXPECT_NE(journal.find("INCLUDE ELEMENT 999"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("998"), std::string::npos) << journal;
+
+  const std::string replay = Folder("replay");
+  ASSERT_TRUE(BuildResultsFile(selecttest::StripFixture(), In(replay, "PLATE.VKB")));
+  WriteFile(In(replay, "first.jnl"), journal);
+  const KorvelResult p = Run(replay, "SEL", "NEW", "", "/COMMAND-FILE=first.jnl /FORCED-EXIT=ON");
+  EXPECT_EQ(p.code, 2) << p.out << p.err;
+  const std::vector<std::string> kept{CountLine("DEFAULT", 4), CountLine("MINE", 9)};
+  for (const std::string& f : {folder, replay}) {
+    const KorvelResult o = Run(f, "SEL", "OLD",
+                               "SELECT ELEMENTS DEFAULT ONLY CURRENT\n"
+                               "SELECT SET ELEMENTS 'MINE' ONLY CURRENT\n"
+                               "FILE EXIT\n");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_EQ(CountLines(o.out), kept) << o.out;
+  }
+}
+
+#ifdef KORVEL_EXAMPLE_DIR
+// A command given with "#" inside another one, between the DELETE of hot
+// spots and its list, and inside the parentheses of a selection, is
+// journalled apart, and the interrupted command whole: the journal replayed
+// on a fresh model deletes the same hot spot and leaves the same selection.
+TEST_F(Select, CommandsNestedInDeleteAndSelectionReplayToTheSameModel) {
+  const std::string spot =
+      "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Spot' CURRENT-SUPERELEMENT NODE 1001 5001 NODE 1002 5001 NODE 1003 "
+      "5002 ENTER COORDINATES 0.1 0.12 0.005 INCLUDE ";
+  const std::string first = Folder("first");
+  const KorvelResult r = Run(first, "EXA", "NEW",
+                             std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                 "/' 'PANEL' VKB\n"
+                                 "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n" +
+                                 spot + "HS1\n" + spot +
+                                 "HS2\n"
+                                 "DELETE HOTSPOT # PRINT RUN-OVERVIEW HOTSPOTS\n"
+                                 "( INCLUDE HS1 )\n"
+                                 "SELECT ELEMENTS DEFAULT ( INCLUDE GROUP 5001 5004 1 # PRINT RUN-OVERVIEW HOTSPOTS\n"
+                                 "EXCLUDE ELEMENT 5002 )\n"
+                                 "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"Hotspot HS1 deleted.", CountLine("DEFAULT", 4), CountLine("DEFAULT", 3)})) << r.out;
+  const std::string journal = JournalBody(ReadFile(In(first, "EXA.JNL")));
+  EXPECT_TRUE(InOrder(
+      journal, {"# PRINT RUN-OVERVIEW HOTSPOTS", "DELETE HOTSPOT ( INCLUDE HS1 )", "# PRINT RUN-OVERVIEW HOTSPOTS",
+                "SELECT ELEMENTS DEFAULT ( INCLUDE GROUP", "EXCLUDE ELEMENT 5002 )"}))
+      << journal;
+  const std::string replay = Folder("replay");
+  const KorvelResult p = Run(replay, "EXA", "NEW", journal + "FILE EXIT\n");
+  ASSERT_EQ(p.code, 0) << p.out << p.err;
+  EXPECT_NE(p.out.find("Hotspot HS1 deleted."), std::string::npos) << p.out;
+  for (const std::string& f : {first, replay}) {
+    SCOPED_TRACE(f);
+    const KorvelResult o =
+        Run(f, "EXA", "OLD", "PRINT RUN-OVERVIEW HOTSPOTS\nSELECT ELEMENTS DEFAULT ONLY CURRENT\nFILE EXIT\n");
+    EXPECT_EQ(o.code, 0) << o.out << o.err;
+    EXPECT_NE(o.out.find("Hotspot: HS2"), std::string::npos) << o.out;
+    EXPECT_EQ(o.out.find("Hotspot: HS1"), std::string::npos) << o.out;
+    EXPECT_EQ(CountLines(o.out), std::vector<std::string>{CountLine("DEFAULT", 3)}) << o.out;
+  }
+}
+#endif
 
 // A set the model file keeps as the complement of 5 of the 100 elements
 // counts 95.

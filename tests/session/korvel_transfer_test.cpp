@@ -149,7 +149,8 @@ TEST_F(Transfer, FailedTransferIsRolledBackAndCanBeGivenAgain) {
   const std::string folder = FixtureFolder("nojoints", spec);
   const KorvelResult r =
       Run(folder, "T5", "NEW", std::string(kOpen) + kTransfer, "", std::string(kTransfer) + "FILE EXIT\n");
-  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  // The transfer refused again on the console (no terminal) ends the run in error.
+  ASSERT_EQ(r.code, 2) << r.out << r.err;
   const std::string failed = "Error......................No joints found";
   const std::string removed = "The superelement directory of the failed transfer was removed.";
   EXPECT_TRUE(InOrder(r.out, {"Number of Materials Transferred...... : 2", failed, removed,
@@ -390,7 +391,9 @@ class FileFaults : public Transfer {
 // A full disc at any write of a transfer and of the end-of-run save: the
 // user is told, the run ends in error, and the model file is as it was
 // before the session (it opens, with no superelement). Only a write after
-// the model's save may fail with the model saved whole.
+// the model's save (the session's own log and journal) may fail with the
+// model saved whole: the run still ends in error and says which file is
+// incomplete.
 TEST_F(FileFaults, FullDiscAtEveryWriteOfTransferAndSaveIsAnErrorAndKeepsTheModel) {
   const std::string folder = FixtureFolder("full");
   ASSERT_EQ(Run(folder, "T1", "NEW", "FILE EXIT\n").code, 0);
@@ -404,9 +407,14 @@ TEST_F(FileFaults, FullDiscAtEveryWriteOfTransferAndSaveIsAnErrorAndKeepsTheMode
     const KorvelResult r = RunWithFaults("nospace-from=" + std::to_string(n), folder, "OLD", session);
     EXPECT_EQ(r.out.find("PROGRAMMING ERROR"), std::string::npos) << r.out;
     EXPECT_EQ(r.out.find("NOT IMPLEMENTED"), std::string::npos) << r.out;
-    if (r.code == 0) {
-      // Only the writes after the model's save (the session's own log and
-      // journal) are left: the model is the whole session's.
+    EXPECT_NE(r.code, 0) << r.out << r.err;
+    const std::string told = r.out + r.err;
+    if (told.find("its journal or log file is incomplete (the model file is saved)") != std::string::npos) {
+      // Only the writes after the model's save are left: the model is the
+      // whole session's.
+      EXPECT_TRUE(told.find("Cannot write to journal file: T1.JNL") != std::string::npos ||
+                  told.find("Cannot write to log file: ") != std::string::npos)
+          << told;
       const KorvelResult o = Run(folder, "T1", "OLD", "FILE EXIT\n");
       EXPECT_NE(o.out.find("Current Superelement is..... PANEL"), std::string::npos) << r.out << o.out;
       EXPECT_GT(n, writes - 10);

@@ -72,5 +72,48 @@ TEST_F(BatchLineMode, ACommandFileStoppedAtARefusedCommandEndsInError) {
   }
 }
 
+// A selection operation its routine refuses is a refused command: the run
+// goes on with the next operation or line and ends in error. Inside
+// parentheses the refused operation leaves the journal, which then replays
+// to the calls that succeeded.
+TEST_F(BatchLineMode, ARefusedSelectionOperationEndsTheRunInError) {
+  struct Case {
+    const char* name;
+    const char* commands;
+    const char* extra;
+    const char* input;
+    int code;
+    const char* journal;  // the body
+  };
+  const Case cases[] = {
+      {"single operation", "CHECK ELEMENTS bad\nCHECK ELEMENTS e1\nFILE EXIT\n", "/FORCED-EXIT=ON", "", 2,
+       "CHECK ELEMENTS bad\nCHECK ELEMENTS e1\n"},
+      {"inside parentheses", "CHECK ELEMENTS ( bad e1 )\nFILE EXIT\n", "/FORCED-EXIT=ON", "", 2,
+       "CHECK ELEMENTS ( e1 )\n"},
+      {"end of the file without exit", "CHECK ELEMENTS ( bad\n", "/FORCED-EXIT=ON", "", 2, "CHECK ELEMENTS ( )\n"},
+      // The console takes over after the refusal in the file: it decides.
+      {"console goes on", "CHECK ELEMENTS ( bad )\n", "", "FILE EXIT\n", 0, "CHECK ELEMENTS ( )\n"},
+      // A console that is no terminal counts as the file does.
+      {"refused on the console", "FILE COMMENT\n", "", "CHECK ELEMENTS ( bad )\nFILE EXIT\n", 2,
+       "FILE COMMENT\nCHECK ELEMENTS ( )\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RunResult r = Run("B", "cmd.jnl", c.commands, c.extra, c.input);
+    EXPECT_EQ(r.code, c.code) << r.out << r.err;
+    EXPECT_NE(r.calls.find("KVSELE(Chk+Ele+Include+Acc)\n  ELEM(bad)\n"), std::string::npos) << r.calls;
+    EXPECT_EQ(testing::Body(r.journal), c.journal);
+    if (c.code != 0) {
+      EXPECT_NE((r.out + r.err).find("A command of this run was refused"), std::string::npos) << r.out << r.err;
+    }
+  }
+  const RunResult first = Run("B", "cmd.jnl", "CHECK ELEMENTS ( bad e1 )\nFILE EXIT\n");
+  ASSERT_EQ(first.code, 2) << first.out << first.err;
+  const RunResult replay = Run("R", "B.jnl", "");
+  EXPECT_EQ(replay.code, 0) << replay.out << replay.err;
+  EXPECT_EQ(replay.calls,
+            std::string(kStart) + "KVSELE(Chk+Ele+Include+Acc)\n  ELEM(e1)\n  FIRST(-1)\nKVEXIT(Fil+Acc)\n");
+}
+
 }  // namespace
 }  // namespace korvel

@@ -185,10 +185,15 @@ void KVNOTS(std::string_view action, int& status) {
 }
 
 // One operation of the element selection; a listing leaves the names to
-// show with their selection marks.
+// show with their selection marks. The element "bad" is refused.
 void KVSELE(std::string_view action, int& status) {
   Record("KVSELE", action);
-  Record("  ELEM", Texts("ELEM"));
+  const std::string element = Texts("ELEM");
+  Record("  ELEM", element);
+  if (element == "bad") {
+    status = 1;
+    return;
+  }
   int32_t first = 0;
   int st = 0;
   XSGLOG("FirstSelectn", first, st);

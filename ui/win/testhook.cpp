@@ -12,6 +12,10 @@
 //   shot <window> <file>  a PNG picture of "main", "print" or a dialog's name
 //   facts <file>          what the windows show, as "name=value" lines
 //   wait                  one tick without action
+// A step whose window or control is not there yet (a dialog still opening,
+// the panel or the menu bar not yet made) waits for it, tick
+// by tick, up to a generous limit, so that a loaded machine only makes the
+// run slower; a step given up on is written to the log and skipped.
 //   menu <pull-down>/<entry>  chooses the menu command as a user does
 //   set <label>=<value>   (or "set <label> <word>") gives a control of the current dialog a value as
 //                         typing or clicking would ("|" ends a text-edit line)
@@ -67,6 +71,8 @@ HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
 constexpr UINT_PTR kTimer = 0x4B56;
 constexpr UINT kTick = 150;
 constexpr int kIdleTicks = 200;
+// The most ticks a step waits for its window or control (90 s).
+constexpr int kStepTicks = 600;
 
 struct HookState {
   bool active = false;
@@ -75,6 +81,7 @@ struct HookState {
   std::size_t next = 0;
   std::string log;
   int idle = 0;
+  int waited = 0;  // ticks the next step has waited for its target
   // A picture waits one tick after its window was raised.
   HWND shotWindow = nullptr;
   std::string shotFile;
@@ -669,6 +676,32 @@ void Step(const std::string& line) {
   }
 }
 
+bool Shown(HWND window) { return window != nullptr && IsWindowVisible(window) != FALSE; }
+
+// Whether the window or control the step acts on is there.
+bool TargetThere(const std::string& line) {
+  const std::size_t blank = line.find(' ');
+  const std::string word = line.substr(0, blank);
+  const std::string rest = blank == std::string::npos ? "" : line.substr(blank + 1);
+  HWND main = H(WiMainWindow());
+  if (word == "panel") return Shown(main) && GetDlgItem(main, 979) != nullptr;
+  if (word == "type") return Shown(H(WiCommandEdit()));
+  if (word == "menu") return Shown(main) && WxMenuBarItem() != nullptr;
+  if (word == "shot") return Shown(WindowNamed(rest.substr(0, rest.find(' '))));
+  if (word == "press" || word == "focus") return ControlNamed(rest) != nullptr;
+  if (word == "set") {
+    const std::size_t eq = rest.find('=');
+    const std::size_t b = eq != std::string::npos ? eq : rest.rfind(' ');
+    return b == std::string::npos || ItemNamed(rest.substr(0, b)) != nullptr;
+  }
+  if (word == "rows" || word == "key") {
+    const std::size_t b = rest.rfind(' ');
+    return b == std::string::npos || ControlNamed(rest.substr(0, b)) != nullptr;
+  }
+  if (word == "xsget" || (word == "dialog" && rest.rfind("current ", 0) == 0)) return CurrentDialog() != nullptr;
+  return true;
+}
+
 BOOL CALLBACK FindBox(HWND window, LPARAM found) {
   char cls[16] = "";
   GetClassNameA(window, cls, sizeof cls);
@@ -707,7 +740,16 @@ void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
     return;
   }
   if (s.next < s.lines.size()) {
-    Step(s.lines[s.next++]);
+    // A step waits for its target: under load a window can come later than
+    // the ticks of a "wait" allow for.
+    const std::string line = s.lines[s.next];
+    if (!TargetThere(line)) {
+      if (++s.waited < kStepTicks) return;
+      AppendLine(s.log, "gave up waiting for: " + line);
+    }
+    s.waited = 0;
+    ++s.next;
+    Step(line);
     return;
   }
   if (++s.idle > kIdleTicks) {
