@@ -163,15 +163,16 @@ class KorvelHotspotCommands : public KorvelRun {
     return folder;
   }
   // Runs COMMANDS on a new model in folder NAME and replays its journal
-  // into folder NAME + "-replay"; both must end well. The two folders.
-  std::array<std::string, 2> RunAndReplay(const std::string& name, const std::string& commands) {
+  // into folder NAME + "-replay"; both must end with CODE (2 when a command
+  // of the file is refused, which the journal keeps). The two folders.
+  std::array<std::string, 2> RunAndReplay(const std::string& name, const std::string& commands, int code = 0) {
     const std::string first = Folder(name);
     const KorvelResult made = Run(first, "EXA", "NEW", commands + "FILE EXIT\n");
-    EXPECT_EQ(made.code, 0) << made.out << made.err;
+    EXPECT_EQ(made.code, code) << made.out << made.err;
     const std::string second = Folder(name + "-replay");
     const KorvelResult replayed =
         Run(second, "EXA", "NEW", JournalBody(ReadFile(In(first, "EXA.JNL"))) + "FILE EXIT\n");
-    EXPECT_EQ(replayed.code, 0) << replayed.out << replayed.err;
+    EXPECT_EQ(replayed.code, code) << replayed.out << replayed.err;
     last_ = made;
     return {first, second};
   }
@@ -418,7 +419,7 @@ TEST_F(KorvelHotspotCommands, WeldNormalLinesAreCreatedAssignedAndDeletedWithThe
       "CREATE WELD-NORMAL-LINE 'Unknown node' NODES 1001 9999 45 INCLUDE WL4\n"
       "ASSIGN WELD-NORMAL-LINE ON WL1 ELEMENT DEFAULT\n";
   const auto folders = RunAndReplay(
-      "lines", ModelCommands("5001 5025") + HotSpotByNodes("LONGNAME0001") + HotSpotByNodes("LONGNAME0002") + lines);
+      "lines", ModelCommands("5001 5025") + HotSpotByNodes("LONGNAME0001") + HotSpotByNodes("LONGNAME0002") + lines, 2);
   EXPECT_TRUE(InOrder(last_.out, {"!! The points defining the line are equal. Enter coordinates of two.",
                                   "different points.", "!! Node 9999 is not found in the model. Input ignored.",
                                   "WL1 line assigned to 25 elements in element set DEFAULT"}));
@@ -460,7 +461,7 @@ TEST_F(KorvelHotspotCommands, WeldNormalLinesAreCreatedAssignedAndDeletedWithThe
           "CREATE WELD-NORMAL-LINE 'Again' NODES 1001 1003 30 INCLUDE WL2\n"
           "CREATE WELD-NORMAL-LINE 'New' NODES 1001 9999 30 ONLY WL5\n"
           "FILE EXIT\n");
-  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  ASSERT_EQ(r.code, 2) << r.out << r.err;  // the new line is refused
   EXPECT_TRUE(
       InOrder(r.out, {"!! WN line WL2 is made inactive.", "!! WN line WL2 is made active again with original",
                       "Text: By nodes", "Pnt    Node  X-coordinate  Y-coordinate  Z-coordinate CoordRef SectorAngl",
