@@ -854,16 +854,6 @@ void AllocationError(int& ISTAT) {
   ISTAT = 1;
 }
 
-// Text of field NAME of record IAREC (directory 2), cut or padded to N.
-std::string TextOf(std::string_view name, int iarec, int n) {
-  const YxField f = FatigueField(2, name);
-  std::string t(static_cast<std::size_t>(n), ' ');
-  if (f.ok && iarec > 0) {
-    int len = n;
-    QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
-  }
-  return t;
-}
 int IntOf(std::string_view name, int iarec) {
   const YxField f = FatigueField(2, name);
   int v = 0;
@@ -1092,7 +1082,7 @@ void KVPDMP(int& ISTAT) {
         const std::string want = LeftTrim(std::string_view(buf.data() + 12 * k, 12));
         bool known = false;
         for (int32_t r : items) {
-          if (LeftTrim(TextOf("HOT.NME", r, 12)) == want) {
+          if (LeftTrim(FatigueFieldText("HOT.NME", r, 12)) == want) {
             wanted.push_back(r);
             known = true;
             break;
@@ -1124,8 +1114,8 @@ void KVPDMP(int& ISTAT) {
     it.hot = hotRun;
     it.T = life;
     it.L = std::max(levels, 0);
-    const std::string label =
-        hotRun ? std::string(PaddedTrim(TextOf("HOT.NME", item, 12))) : LeftTrim(TextOf("MEM.NAM", item, 8));
+    const std::string label = hotRun ? std::string(PaddedTrim(FatigueFieldText("HOT.NME", item, 12)))
+                                     : LeftTrim(FatigueFieldText("MEM.NAM", item, 8));
     int point = 0;
     bool found = false;
     for (int32_t entry : entries) {
@@ -1135,15 +1125,15 @@ void KVPDMP(int& ISTAT) {
         point = point % 3 + 1;
         static constexpr std::array<const char*, 3> kFields{"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
         static constexpr std::array<const char*, 3> kLabels{"Hot ", "t/2 ", "3t/2"};
-        it.name = A(TextOf("HOT.NME", item, 12), 12);
-        it.element = NumberOf(TextOf(kFields[static_cast<std::size_t>(point - 1)], item, 8));
+        it.name = A(FatigueFieldText("HOT.NME", item, 12), 12);
+        it.element = NumberOf(FatigueFieldText(kFields[static_cast<std::size_t>(point - 1)], item, 8));
         it.posName = kLabels[static_cast<std::size_t>(point - 1)];
         it.npt = 1;
         it.points.assign(1, 1);
         a.I(runint::kHotSpotPoint) = point;
         a.I(runint::kCheckedNumber) = point;
       } else {
-        it.name = A(LeftTrim(TextOf("MEM.NAM", item, 8)), 12);
+        it.name = A(LeftTrim(FatigueFieldText("MEM.NAM", item, 8)), 12);
         it.element = NumberOf(it.name);
         int surface = 0, nres = 0, npt = 0;
         std::vector<int32_t> points(64, 0);

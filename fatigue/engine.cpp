@@ -99,6 +99,16 @@ YxField FatigueField(int dir, std::string_view name) {
   return f;
 }
 
+std::string FatigueFieldText(std::string_view name, int iarec, int n) {
+  const YxField f = FatigueField(2, name);
+  std::string t(static_cast<std::size_t>(n), ' ');
+  if (f.ok && iarec > 0) {
+    int len = n;
+    QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
+  }
+  return t;
+}
+
 void FatigueCountHotSpots(int& all, int& active) {
   all = -1;
   active = 0;

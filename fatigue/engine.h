@@ -86,6 +86,9 @@ void ResetFatigueEngineState();
 // the caller's directory is current again afterwards). Kept once resolved;
 // an unresolved name is tried again on the next call.
 YxField FatigueField(int dir, std::string_view name);
+// N characters of the text field NAME ("RUN.NAM" and the like, directory 2)
+// of record IAREC; blanks when the field or the record is not there.
+std::string FatigueFieldText(std::string_view name, int iarec, int n);
 
 // Numbers of HOT records and of those whose HOT.STA is "ACTIVE"; ALL is -1
 // when the hot-spot fields do not resolve. The caller's directory is current

@@ -137,8 +137,8 @@ bool Collect(bool ele, const std::vector<std::string>& runs, const std::vector<f
       ReportSay({"The Run name", entry, "you have given does not exist.", "Run name is ignored."}, 1);
       continue;
     }
-    const std::string chk(PaddedTrim(ReportText("RUN.CHK", iarec, 8)));
-    const std::string fcp(PaddedTrim(ReportText("RUN.FCP", iarec, 8)));
+    const std::string chk(PaddedTrim(FatigueFieldText("RUN.CHK", iarec, 8)));
+    const std::string fcp(PaddedTrim(FatigueFieldText("RUN.FCP", iarec, 8)));
     if (chk != (ele ? "ELEMENT" : "HOTSPOT")) {
       MSGPUT(head);
       MSGPUT("Run");

@@ -234,7 +234,7 @@ std::string HotInputRule() {
 bool RunKindUpdate() {
   LongTermPrintState& s = LongTermPrint();
   const int iarec = Areas().I(runint::kRunRecord);
-  if (iarec > 0) s.runKind = Chars<8>(ReportText("RUN.FCP", iarec, 8));
+  if (iarec > 0) s.runKind = Chars<8>(FatigueFieldText("RUN.FCP", iarec, 8));
   const bool hot = s.runKind == "HOTSPOTS";
   PutAlt("PriLtr", hot ? "Hotspot" : "Element");
   Flags("SetAppFlag", {hot ? "HotRun" : "EleRun"});
@@ -268,7 +268,7 @@ bool DialogUpdate(int& STATUS) {
       STATUS = 1;
       return false;
     }
-    name = Chars<8>(ReportText("RUN.NAM", iarec, 8));
+    name = Chars<8>(FatigueFieldText("RUN.NAM", iarec, 8));
   } else {
     iarec = ReportFindRun(name);
   }
@@ -307,7 +307,7 @@ void PrinterUpdate(std::string_view action, bool hotPrinter, int& STATUS) {
         STATUS = 1;
         return;
       }
-      name = Chars<8>(ReportText("RUN.NAM", last, 8));
+      name = Chars<8>(FatigueFieldText("RUN.NAM", last, 8));
     }
     s.runName = name;
   }
@@ -875,8 +875,8 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
     const int iarec = ReportFindRun(name);
     if (iarec <= 0) continue;
     runText = LeftTrimmed(name.view());
-    const std::string fcp(PaddedTrim(ReportText("RUN.FCP", iarec, 8)));
-    const Chars<8> fcs(ReportText("RUN.FCS", iarec, 8));
+    const std::string fcp(PaddedTrim(FatigueFieldText("RUN.FCP", iarec, 8)));
+    const Chars<8> fcs(FatigueFieldText("RUN.FCS", iarec, 8));
     s.fatiguePointText = PointText(fcp).empty() ? s.fatiguePointText : PointText(fcp);
     a.R(runreal::kDesignLife) = RealOf("RUN.DFL", iarec);
     const std::vector<int32_t> elements = IntsOf("RUN.MEM", iarec, 1 << 28);
@@ -911,7 +911,7 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
       Header(f, runText, code, false);
       long long lastProduct = -1;
       for (int32_t element : elements) {
-        const std::string nm = LeftTrimmed(ReportText("MEM.NAM", element, 8));
+        const std::string nm = LeftTrimmed(FatigueFieldText("MEM.NAM", element, 8));
         Chars<8> elname(nm);
         int cst = 0;
         const int number = CHRTOI(nm, cst);
@@ -1073,7 +1073,7 @@ void Accept(bool hotPrinter, int& STATUS) {
       STATUS = 1;
       return;
     }
-    const std::string chk(PaddedTrim(ReportText("RUN.CHK", iarec, 8)));
+    const std::string chk(PaddedTrim(FatigueFieldText("RUN.CHK", iarec, 8)));
     a.SetText(runtxt::kRunKind, chk);
     if (!hotPrinter && chk == "HOTSPOT") {
       ReportSay({" "}, 0);

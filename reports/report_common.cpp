@@ -68,16 +68,6 @@ int ReportLastRun() {
   return iarec;
 }
 
-std::string ReportText(std::string_view field, int iarec, int n) {
-  const YxField f = FatigueField(2, field);
-  std::string t(static_cast<std::size_t>(n), ' ');
-  if (f.ok && iarec > 0) {
-    int len = n;
-    QBFC1(JGET, f.tab, iarec, f.fld, std::span<char>(t), len);
-  }
-  return t;
-}
-
 int ReportFreshTable(std::string_view NAME, int& STATUS) {
   PTBEGN();
   int table = 0;

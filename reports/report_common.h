@@ -32,10 +32,6 @@ int ReportFindRun(const Chars<8>& name);
 // The last RUN record in directory 2; JNOADR when there is none.
 int ReportLastRun();
 
-// N characters of the text FIELD ("RUN.NAM" and the like, in directory 2)
-// of record IAREC; blanks when the field or the record is not there.
-std::string ReportText(std::string_view field, int iarec, int n);
-
 // Begins a print and a new table NAME (mode 3), after deleting the tables
 // of that name an earlier print left; returns the table's number, STATUS
 // the print module's status of the last step.
