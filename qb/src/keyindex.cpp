@@ -636,22 +636,6 @@ struct KeyCopy {
     for (size_t i = k; i > 0; i -= i & (~i + 1)) sum += tree[i];
     return sum;
   }
-  // The chunk that holds 0-based position pos (< n) and the entries before it.
-  size_t chunkAt(int64_t pos, int64_t& before) {
-    if (!treeOk) buildTree();
-    const size_t m = chunks.size();
-    size_t step = 1;
-    while (step * 2 <= m) step *= 2;
-    size_t at = 0;
-    before = 0;
-    for (; step > 0; step /= 2) {
-      if (at + step <= m && before + tree[at + step] <= pos) {
-        at += step;
-        before += tree[at];
-      }
-    }
-    return at;
-  }
 
   int stride() const { return nw + 1; }
   int64_t count(size_t k) const { return static_cast<int64_t>(chunks[k].size()) / stride(); }
@@ -747,7 +731,18 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
   const int nw = c.nw;
   size_t lo = 0;
   size_t hi = c.chunks.size();
+  bool near = false;
   while (lo < hi) {
+    // The chunk the search ends in is one of chunks lo..hi: once they are
+    // few, their headers are asked for while the last keys are still
+    // compared (the header array is seldom in the cache).
+    if (!near && hi - lo <= 8) {
+      near = true;
+      const char* from = reinterpret_cast<const char*>(c.chunks.data() + lo);
+      const char* to = reinterpret_cast<const char*>(c.chunks.data() + std::min(hi, c.chunks.size() - 1) + 1);
+      for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
+      __builtin_prefetch(to - 1);
+    }
     const size_t mid = (lo + hi) / 2;
     const int r = CompareCopied(key, c.lastKey(mid), nw);
     if (upper ? r >= 0 : r > 0) {
@@ -762,12 +757,17 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
   }
   int64_t a = 0;
   int64_t len = c.count(lo);
+  // The chunk is seldom in the cache: all of its lines are asked for at
+  // once, so that the steps of the search wait for one fetch rather than
+  // one each.
+  {
+    const char* from = reinterpret_cast<const char*>(c.chunks[lo].data());
+    const char* to = from + c.chunks[lo].size() * sizeof(int32_t);
+    for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
+    __builtin_prefetch(to - 1);
+  }
   while (len > 0) {
     const int64_t half = len / 2;
-    // Both entries the next step may compare with are asked for ahead:
-    // the chunk is seldom in the cache.
-    __builtin_prefetch(c.entry(lo, a + half / 2));
-    __builtin_prefetch(c.entry(lo, std::min(a + half + 1 + (len - half - 1) / 2, c.count(lo) - 1)));
     const int r = CompareCopied(key, c.entry(lo, a + half), nw);
     if (upper ? r >= 0 : r > 0) {
       a += half + 1;
@@ -777,13 +777,6 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
     }
   }
   return {lo, a};
-}
-
-// The entry at 0-based position `pos` (< n).
-Where At(KeyCopy& c, int64_t pos) {
-  int64_t before = 0;
-  const size_t k = c.chunkAt(pos, before);
-  return {k, pos - before};
 }
 
 // The last entry.
@@ -1439,16 +1432,27 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
         Report(-2, "QBIKYX", {});
         break;
       }
-      if (UNIQUE) {
-        const Where eq = Bound(*c, to.data(), true);
-        const int64_t after = Pos(*c, eq);
-        if (after > 0) {
-          const Where last = At(*c, after - 1);
-          if (CompareCopied(to.data(), c->entry(last.chunk, last.off), NW) == 0) break;
-        }
+      // The place after the entries equal to the new key: the entry just
+      // before it tells whether the key is taken, and it is where the
+      // entry goes once it has left its old place.
+      Where eq = Bound(*c, to.data(), true);
+      if (UNIQUE && !c->chunks.empty()) {
+        const int32_t* before = eq.off > 0     ? c->entry(eq.chunk, eq.off - 1)
+                                : eq.chunk > 0 ? c->lastKey(eq.chunk - 1)
+                                               : nullptr;
+        if (before != nullptr && CompareCopied(to.data(), before, NW) == 0) break;
       }
+      const size_t chunks = c->chunks.size();
       Erase(*c, at);
-      Insert(*c, Bound(*c, to.data(), true), to.data(), IAREC, true);
+      // Places are counted within their chunk: taking the entry out moves
+      // only those after it in its own chunk, unless chunks were joined or
+      // removed.
+      if (c->chunks.size() != chunks) {
+        eq = Bound(*c, to.data(), true);
+      } else if (at.chunk == eq.chunk && at.off < eq.off) {
+        --eq.off;
+      }
+      Insert(*c, eq, to.data(), IAREC, true);
       continue;
     }
     LeafChange(ix);
