@@ -731,18 +731,7 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
   const int nw = c.nw;
   size_t lo = 0;
   size_t hi = c.chunks.size();
-  bool near = false;
   while (lo < hi) {
-    // The chunk the search ends in is one of chunks lo..hi: once they are
-    // few, their headers are asked for while the last keys are still
-    // compared (the header array is seldom in the cache).
-    if (!near && hi - lo <= 8) {
-      near = true;
-      const char* from = reinterpret_cast<const char*>(c.chunks.data() + lo);
-      const char* to = reinterpret_cast<const char*>(c.chunks.data() + std::min(hi, c.chunks.size() - 1) + 1);
-      for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
-      __builtin_prefetch(to - 1);
-    }
     const size_t mid = (lo + hi) / 2;
     const int r = CompareCopied(key, c.lastKey(mid), nw);
     if (upper ? r >= 0 : r > 0) {
@@ -757,17 +746,12 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
   }
   int64_t a = 0;
   int64_t len = c.count(lo);
-  // The chunk is seldom in the cache: all of its lines are asked for at
-  // once, so that the steps of the search wait for one fetch rather than
-  // one each.
-  {
-    const char* from = reinterpret_cast<const char*>(c.chunks[lo].data());
-    const char* to = from + c.chunks[lo].size() * sizeof(int32_t);
-    for (const char* p = from; p < to; p += 64) __builtin_prefetch(p);
-    __builtin_prefetch(to - 1);
-  }
   while (len > 0) {
     const int64_t half = len / 2;
+    // Both entries the next step may compare with are asked for ahead:
+    // the chunk is seldom in the cache.
+    __builtin_prefetch(c.entry(lo, a + half / 2));
+    __builtin_prefetch(c.entry(lo, std::min(a + half + 1 + (len - half - 1) / 2, c.count(lo) - 1)));
     const int r = CompareCopied(key, c.entry(lo, a + half), nw);
     if (upper ? r >= 0 : r > 0) {
       a += half + 1;
