@@ -636,22 +636,6 @@ struct KeyCopy {
     for (size_t i = k; i > 0; i -= i & (~i + 1)) sum += tree[i];
     return sum;
   }
-  // The chunk that holds 0-based position pos (< n) and the entries before it.
-  size_t chunkAt(int64_t pos, int64_t& before) {
-    if (!treeOk) buildTree();
-    const size_t m = chunks.size();
-    size_t step = 1;
-    while (step * 2 <= m) step *= 2;
-    size_t at = 0;
-    before = 0;
-    for (; step > 0; step /= 2) {
-      if (at + step <= m && before + tree[at + step] <= pos) {
-        at += step;
-        before += tree[at];
-      }
-    }
-    return at;
-  }
 
   int stride() const { return nw + 1; }
   int64_t count(size_t k) const { return static_cast<int64_t>(chunks[k].size()) / stride(); }
@@ -777,13 +761,6 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
     }
   }
   return {lo, a};
-}
-
-// The entry at 0-based position `pos` (< n).
-Where At(KeyCopy& c, int64_t pos) {
-  int64_t before = 0;
-  const size_t k = c.chunkAt(pos, before);
-  return {k, pos - before};
 }
 
 // The last entry.
@@ -1439,16 +1416,27 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
         Report(-2, "QBIKYX", {});
         break;
       }
-      if (UNIQUE) {
-        const Where eq = Bound(*c, to.data(), true);
-        const int64_t after = Pos(*c, eq);
-        if (after > 0) {
-          const Where last = At(*c, after - 1);
-          if (CompareCopied(to.data(), c->entry(last.chunk, last.off), NW) == 0) break;
-        }
+      // The place after the entries equal to the new key: the entry just
+      // before it tells whether the key is taken, and it is where the
+      // entry goes once it has left its old place.
+      Where eq = Bound(*c, to.data(), true);
+      if (UNIQUE && !c->chunks.empty()) {
+        const int32_t* before = eq.off > 0     ? c->entry(eq.chunk, eq.off - 1)
+                                : eq.chunk > 0 ? c->lastKey(eq.chunk - 1)
+                                               : nullptr;
+        if (before != nullptr && CompareCopied(to.data(), before, NW) == 0) break;
       }
+      const size_t chunks = c->chunks.size();
       Erase(*c, at);
-      Insert(*c, Bound(*c, to.data(), true), to.data(), IAREC, true);
+      // Places are counted within their chunk: taking the entry out moves
+      // only those after it in its own chunk, unless chunks were joined or
+      // removed.
+      if (c->chunks.size() != chunks) {
+        eq = Bound(*c, to.data(), true);
+      } else if (at.chunk == eq.chunk && at.off < eq.off) {
+        --eq.off;
+      }
+      Insert(*c, eq, to.data(), IAREC, true);
       continue;
     }
     LeafChange(ix);
