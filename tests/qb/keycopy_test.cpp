@@ -331,6 +331,154 @@ TEST_F(KeyCopies, UniqueKeyChangesLeaveTakenKeysAlone) {
   EXPECT_EQ(orders[0], orders[1]);
 }
 
+// One key change: the record holding key `from` asks for key `to`.
+struct KeyChange {
+  int32_t from = 0;
+  int32_t to = 0;
+  bool unique = false;
+};
+
+// Keys 1000, 2000, ..., 320000 on 320 records: a copy made afresh cuts
+// them into five chunks of 64 entries, chunk k holding the keys
+// 1000 * (64 k + 1) to 1000 * (64 k + 64).
+constexpr int kEdgeRecords = 320;
+constexpr int32_t kStep = 1000;
+
+// `count` changes of the keys from `from` on (stepping `by`) to the keys
+// from `to` on (stepping by one).
+void Changes(std::vector<KeyChange>& out, int count, int32_t from, int32_t by, int32_t to) {
+  for (int j = 0; j < count; ++j) out.push_back({from + j * by, to + j, true});
+}
+
+// The second chunk drains until it joins the third; the change that joins
+// them puts its entry in the chunk after those two, whose place the
+// join moved.
+std::vector<KeyChange> JoiningChanges() {
+  std::vector<KeyChange> out;
+  Changes(out, 48, 65 * kStep, kStep, 400 * kStep);
+  out.push_back({113 * kStep, 193 * kStep + 500, true});
+  return out;
+}
+
+// The first and third chunks are filled to 124 entries from the top, so
+// that the second, drained, cannot join either and goes; its last change
+// puts the entry in the third chunk, which the removal moved down.
+std::vector<KeyChange> RemovingChanges() {
+  std::vector<KeyChange> out;
+  Changes(out, 60, 320 * kStep, -kStep, kStep + 1);
+  Changes(out, 60, 260 * kStep, -kStep, 129 * kStep + 1);
+  Changes(out, 63, 65 * kStep, kStep, 500 * kStep);
+  out.push_back({128 * kStep, 129 * kStep + 500, true});
+  return out;
+}
+
+// Key changes made through a copy of the index, at the edges of its
+// chunks: a new key whose place is the first entry of a chunk is taken
+// when the last key of the chunk before is equal; an entry that leaves an
+// earlier place of the chunk its new place is in moves that place back
+// one; a change whose removal joins or removes chunks finds its place
+// again. After every change the index order and the lookups (which go
+// through the copy) must be those of a sorted map.
+TEST_F(KeyCopies, KeyChangesAtChunkEdgesKeepOrderAndLookups) {
+  constexpr int32_t k = kStep;
+  struct Case {
+    const char* name;
+    std::vector<KeyChange> changes;
+  };
+  const std::vector<Case> cases = {
+      {"taken: the last key of the chunk before the place",
+       {{20 * k, 64 * k, true}, {200 * k, 64 * k, true}, {100 * k, 128 * k, true}, {300 * k, 256 * k, true}}},
+      {"taken: the first key, a key inside a chunk, the first key of a chunk",
+       {{5 * k, 1 * k, true}, {5 * k, 30 * k, true}, {5 * k, 65 * k, true}, {5 * k, 320 * k, true}}},
+      {"free keys at the edges of chunks and of the index",
+       {{200 * k, 64 * k + 500, true}, {10 * k, 500, true}, {30 * k, 999 * k, true}, {129 * k, 128 * k + 1, true}}},
+      {"the old entry earlier in the chunk of the new place",
+       {{10 * k, 30 * k + 500, true},
+        {1 * k, 63 * k + 500, true},
+        {129 * k, 191 * k + 500, false},
+        {66 * k, 67 * k + 500, false}}},
+      {"the old entry later in the chunk or in another chunk",
+       {{50 * k, 20 * k + 500, true},
+        {10 * k, 100 * k + 500, true},
+        {100 * k, 10 * k + 500, false},
+        {300 * k, 2 * k + 500, true}}},
+      {"a key changed to its own",
+       {{10 * k, 10 * k, true},
+        {10 * k, 10 * k, false},
+        {64 * k, 64 * k, false},
+        {65 * k, 65 * k, false},
+        {64 * k, 64 * k, true},
+        {1 * k, 1 * k, false},
+        {320 * k, 320 * k, false}}},
+      {"a change that joins two chunks", JoiningChanges()},
+      {"a change that removes a chunk", RemovingChanges()},
+  };
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewRun(Path("edges" + std::to_string(++run) + ".MOD"), JNEW, JNEWRW, kLeavesOnly);
+    ASSERT_FALSE(HasFatalFailure());
+    std::map<int32_t, int32_t> model;  // key -> record
+    for (int i = 1; i <= kEdgeRecords; ++i) {
+      int r = JNOADR;
+      int st = 0;
+      QBRECN(ids_.tab, r, st);
+      ASSERT_EQ(st, 0);
+      SetInt(ids_.tab, r, ids_.num, i * k);
+      model[i * k] = r;
+    }
+    // No copy exists yet: the first change makes one afresh.
+    QbSetKeyCopyFrom(2);
+    Lines().clear();
+    ASSERT_LT(c.changes.size(), 1000u);
+    for (size_t step = 0; step < c.changes.size(); ++step) {
+      const KeyChange& ch = c.changes[step];
+      SCOPED_TRACE(testing::Message() << "change " << step + 1 << ": " << ch.from << " to " << ch.to
+                                      << (ch.unique ? " (unique)" : ""));
+      ASSERT_TRUE(model.count(ch.from));
+      const int32_t r = model.at(ch.from);
+      const bool moves = !ch.unique || model.count(ch.to) == 0;
+      int64_t first = 0;
+      int64_t last = 0;
+      QBFLDA(ids_.tab, r, ids_.num, first, last);
+      int st = -1;
+      QBIKYX(ids_.tab, r, first, ids_.num, 1, &ch.to, ch.unique, st);
+      ASSERT_EQ(st, 0);
+      if (moves) {
+        model.erase(ch.from);
+        model[ch.to] = r;
+        qb::W(first) = ch.to;
+        QBPAGE(JPDT, r);
+      }
+      std::vector<int32_t> want;
+      for (const auto& [key, rec] : model) want.push_back(rec);
+      ASSERT_EQ(Order(ids_.num), want);
+      int rank = 0;
+      for (const auto& [key, rec] : model) {
+        int ipos = 0;
+        int found = JNOADR;
+        QBKIN1(ids_.tab, ids_.num, key, ipos, found);
+        ASSERT_EQ(found, rec) << key;
+        ASSERT_EQ(ipos, ++rank) << key;
+      }
+      // The keys of the change that no record holds are not found, and
+      // their place is after the keys below them.
+      for (const int32_t key : {ch.from, ch.to, ch.to + 1}) {
+        if (model.count(key) != 0) continue;
+        int ipos = 0;
+        int found = 0;
+        QBKIN1(ids_.tab, ids_.num, key, ipos, found);
+        ASSERT_EQ(found, JNOADR) << key;
+        ASSERT_EQ(ipos, std::distance(model.begin(), model.lower_bound(key)) + 1) << key;
+      }
+    }
+    EXPECT_TRUE(Lines().empty()) << Lines().front();
+    int ierr = 0;
+    QBDBFS(kUnit, 1, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+}
+
 // Random work with saves, closes without a save (the directory comes back
 // as last saved) and reopens in a new run, the model checked after each.
 TEST_F(KeyCopies, SurviveSavesUnsavedClosesAndReopens) {
