@@ -338,10 +338,10 @@ struct KeyChange {
   bool unique = false;
 };
 
-// Keys 1000, 2000, ..., 320000 on 320 records: a copy made afresh cuts
-// them into five chunks of 64 entries, chunk k holding the keys
+// Keys 1000, 2000, ..., 384000 on 384 records: a copy made afresh cuts
+// them into six chunks of 64 entries, chunk k holding the keys
 // 1000 * (64 k + 1) to 1000 * (64 k + 64).
-constexpr int kEdgeRecords = 320;
+constexpr int kEdgeRecords = 384;
 constexpr int32_t kStep = 1000;
 
 // `count` changes of the keys from `from` on (stepping `by`) to the keys
@@ -360,13 +360,13 @@ std::vector<KeyChange> JoiningChanges() {
   return out;
 }
 
-// The first and third chunks are filled to 124 entries from the top, so
-// that the second, drained, cannot join either and goes; its last change
-// puts the entry in the third chunk, which the removal moved down.
+// The first and third chunks are filled to their most entries from the
+// top, so that the second, drained, cannot join either and goes; its last
+// change puts the entry in the third chunk, which the removal moved down.
 std::vector<KeyChange> RemovingChanges() {
   std::vector<KeyChange> out;
-  Changes(out, 60, 320 * kStep, -kStep, kStep + 1);
-  Changes(out, 60, 260 * kStep, -kStep, 129 * kStep + 1);
+  Changes(out, 64, 384 * kStep, -kStep, kStep + 1);
+  Changes(out, 64, 320 * kStep, -kStep, 129 * kStep + 1);
   Changes(out, 63, 65 * kStep, kStep, 500 * kStep);
   out.push_back({128 * kStep, 129 * kStep + 500, true});
   return out;
@@ -388,8 +388,8 @@ TEST_F(KeyCopies, KeyChangesAtChunkEdgesKeepOrderAndLookups) {
   const std::vector<Case> cases = {
       {"taken: the last key of the chunk before the place",
        {{20 * k, 64 * k, true}, {200 * k, 64 * k, true}, {100 * k, 128 * k, true}, {300 * k, 256 * k, true}}},
-      {"taken: the first key, a key inside a chunk, the first key of a chunk",
-       {{5 * k, 1 * k, true}, {5 * k, 30 * k, true}, {5 * k, 65 * k, true}, {5 * k, 320 * k, true}}},
+      {"taken: the first key, a key inside a chunk, the first key of a chunk, the last key",
+       {{5 * k, 1 * k, true}, {5 * k, 30 * k, true}, {5 * k, 65 * k, true}, {5 * k, 384 * k, true}}},
       {"free keys at the edges of chunks and of the index",
        {{200 * k, 64 * k + 500, true}, {10 * k, 500, true}, {30 * k, 999 * k, true}, {129 * k, 128 * k + 1, true}}},
       {"the old entry earlier in the chunk of the new place",
@@ -413,18 +413,17 @@ TEST_F(KeyCopies, KeyChangesAtChunkEdgesKeepOrderAndLookups) {
       {"a change that joins two chunks", JoiningChanges()},
       {"a change that removes a chunk", RemovingChanges()},
   };
-  int run = 0;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    NewRun(Path("edges" + std::to_string(++run) + ".MOD"), JNEW, JNEWRW, kLeavesOnly);
-    ASSERT_FALSE(HasFatalFailure());
+  // One case on a file of its own; a case that fails stops there, and the
+  // next one still runs.
+  const auto run = [&](const Case& c, const std::string& file) {
+    ASSERT_NO_FATAL_FAILURE(NewRun(file, JNEW, JNEWRW, kLeavesOnly));
     std::map<int32_t, int32_t> model;  // key -> record
     for (int i = 1; i <= kEdgeRecords; ++i) {
       int r = JNOADR;
       int st = 0;
       QBRECN(ids_.tab, r, st);
       ASSERT_EQ(st, 0);
-      SetInt(ids_.tab, r, ids_.num, i * k);
+      ASSERT_NO_FATAL_FAILURE(SetInt(ids_.tab, r, ids_.num, i * k));
       model[i * k] = r;
     }
     // No copy exists yet: the first change makes one afresh.
@@ -476,6 +475,10 @@ TEST_F(KeyCopies, KeyChangesAtChunkEdgesKeepOrderAndLookups) {
     int ierr = 0;
     QBDBFS(kUnit, 1, ierr);
     ASSERT_EQ(ierr, 0);
+  };
+  for (size_t n = 0; n < cases.size(); ++n) {
+    SCOPED_TRACE(cases[n].name);
+    run(cases[n], Path("edges" + std::to_string(n + 1) + ".MOD"));
   }
 }
 
