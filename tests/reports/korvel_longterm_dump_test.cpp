@@ -4,7 +4,8 @@
 // an element that the run did not check, "Old" files that do not exist
 // yet), and the long-term print called on the same model in this process
 // (the LTR file against a golden file, the refusals of the dialog, the
-// matching of wave directions and the database directory left current).
+// matching of wave directions and the database directory left current), and
+// the hot-spot print on a hot-spot run of the same model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
