@@ -1,7 +1,6 @@
 // The long-term response print: the dialog's events (KVDLTR), the checks of
-// the selections and the LTR file (KVDLE for element runs; KVDLH for
-// hot-spot runs refuses the print, as the hot-spot long-term results are not
-// stored by this program's runs).
+// the selections and the LTR file (KVDLE for element runs, KVDLH for
+// hot-spot runs: three position blocks per active hot spot).
 #include "reports/longterm_print.h"
 
 #include <algorithm>
@@ -856,9 +855,98 @@ void NotCalculated(const std::string& code, const std::string& runText, int& STA
   STATUS = 1;
 }
 
-// The print for element runs; STATUS 1 when the print is refused by the
-// long-term definition.
-void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
+// Computes and writes the tables of one position: its fatigue records
+// (position record RECORD, third key value NUMBER, NPT points) and for
+// CODE the component's own stored tables; false ends the print (STATUS 1
+// when the print is refused, a missing record has been reported).
+bool PrintPosition(Ltr& f, const Position& pos, const std::string& code, const std::string& runText, int record,
+                   int number, int d1, int d2, int allFlag, bool weibull, int& STATUS) {
+  RunAreas& a = Areas();
+  const int npt = static_cast<int>(pos.points.size());
+  a.I(runint::kCheckedRecord) = record;
+  a.I(runint::kCheckedNumber) = number;
+  int gst = 0;
+  KVDSPG("GET", gst);
+  int sst = 0;
+  RSSELD(2, sst);
+  if (gst != 0) return false;
+  // Sp1 is the run's own stress; another component is read from the
+  // long-term tables the run stored for it.
+  int icomp = 0;
+  if (code != "Sp1") {
+    int lst = 0;
+    const int c = KvLongTermComponentGet(code, lst);
+    RSSELD(2, sst);
+    // A missing record has been reported.
+    if (lst != 0) return false;
+    if (c < 0) {
+      NotCalculated(code, runText, STATUS);
+      return false;
+    }
+    icomp = c == 0 ? 0 : CodeIndex(code);
+  }
+  std::vector<std::vector<Values>> vals(static_cast<std::size_t>(std::max(npt, 1)),
+                                        std::vector<Values>(static_cast<std::size_t>(d2 - d1 + 1)));
+  for (int q = 1; q <= npt; ++q) {
+    for (int d = d2; d >= d1; --d) {
+      Values& v = vals[static_cast<std::size_t>(q - 1)][static_cast<std::size_t>(d - d1)];
+      int lst = 0;
+      KVLTRD(icomp, allFlag, d, q, v.amp, v.exc, v.rtp, v.prb, v.smax, v.smin, v.wsc, v.wsh, v.sdf, v.atop, v.atopn,
+             v.etop, v.ptop, v.rtop, v.a1, v.b1, lst);
+    }
+  }
+  if (npt < 1) return true;
+  ParameterTable(f, pos, vals, d1, d2);
+  MaxLevelTable(f, pos, vals, d1, d2, weibull);
+  return true;
+}
+
+// The title block of hot-spot point P (1 the hot spot, 2 and 3 the read-out
+// points) at ELEMENT and NODE: the two colons stand in one column.
+void HotSpotTitle(Ltr& f, std::string_view name, int p, std::string_view element, int node) {
+  static constexpr std::array<const char*, 3> kLabels{"Hotspot", "Interpolation point t/2", "Interpolation point 3t/2"};
+  const std::string head = "HOTSPOT: " + std::string(name) + " - Position:";
+  const std::string l1 = head + kLabels[static_cast<std::size_t>(p - 1)];
+  std::string l2 = std::string(head.size() - 9, ' ') + "Location: at element " + std::string(element);
+  if (node >= 1) l2 += " at Node " + IntLeft(node);
+  f.Line(l1);
+  f.Line(l2);
+  f.Line(std::string(std::max(l1.size(), l2.size()), '='));
+  if (LongTermPrint().returnPeriods) {
+    std::string l4;
+    Put(l4, 25, "Return Periods in years:");
+    f.Width(l4, 48);
+  }
+}
+
+// The positions of one component of a hot-spot run: three blocks per
+// active hot spot of the run's list (which holds each hot spot once per
+// point); false ends the print.
+bool PrintHotSpots(Ltr& f, const std::vector<int32_t>& list, const std::string& code, const std::string& runText,
+                   int d1, int d2, int allFlag, bool weibull, int& STATUS) {
+  static constexpr std::array<const char*, 3> kElements{"HOT.ELH", "HOT.ELI", "HOT.ELJ"},
+      kNodes{"HOT.NDH", "HOT.NDI", "HOT.NDJ"};
+  Position pos;
+  pos.points = {1};
+  pos.hot = true;
+  for (std::size_t i = 0; i < list.size(); i += 3) {
+    const int hot = list[i];
+    const std::string name(PaddedTrim(LeftTrimmed(FatigueFieldText("HOT.NME", hot, 12))));
+    if (PaddedTrim(FatigueFieldText("HOT.STA", hot, 12)) != "ACTIVE") continue;
+    for (int p = 1; p <= 3; ++p) {
+      const std::string element(
+          PaddedTrim(LeftTrimmed(FatigueFieldText(kElements[static_cast<std::size_t>(p - 1)], hot, 12))));
+      HotSpotTitle(f, name, p, element, IntOf(kNodes[static_cast<std::size_t>(p - 1)], hot));
+      if (!PrintPosition(f, pos, code, runText, hot, p, d1, d2, allFlag, weibull, STATUS)) return false;
+    }
+  }
+  return true;
+}
+
+// The print of the runs: element runs (KVDLE) or the hot-spot runs among
+// them (KVDLH); STATUS 1 when the print is refused by the long-term
+// definition.
+void PrintRuns(const std::vector<Chars<8>>& runs, bool hotPrinter, int& STATUS) {
   LongTermPrintState& s = LongTermPrint();
   RunAreas& a = Areas();
   Ltr f;
@@ -870,18 +958,34 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
     const std::size_t k = static_cast<std::size_t>(s.directionChoice - 2);
     d1 = d2 = k < positive.size() ? positive[k].index : 1;
   }
+  if (hotPrinter) {
+    // One fatigue point per hot-spot point.
+    a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = 1;
+    KvWorkSizesFromEnvironment(1);
+    int st = 0;
+    KVALL2(st);
+    if (st == 0) KVALL4(st);
+    if (st == 0) KVALL7(1, st);
+    if (st != 0) {
+      ReportSay({"Print long term response: the work arrays of the hot-spot points cannot be allocated."}, 2);
+      STATUS = 1;
+      return;
+    }
+  }
   std::string runText;
   for (const Chars<8>& name : runs) {
     const int iarec = ReportFindRun(name);
     if (iarec <= 0) continue;
     runText = LeftTrimmed(name.view());
     const std::string fcp(PaddedTrim(FatigueFieldText("RUN.FCP", iarec, 8)));
+    if (hotPrinter && fcp != "HOTSPOTS") continue;
     const Chars<8> fcs(FatigueFieldText("RUN.FCS", iarec, 8));
     s.fatiguePointText = PointText(fcp).empty() ? s.fatiguePointText : PointText(fcp);
     a.R(runreal::kDesignLife) = RealOf("RUN.DFL", iarec);
-    const std::vector<int32_t> elements = IntsOf("RUN.MEM", iarec, 1 << 28);
-    if (elements.empty()) {
-      ReportSay({"Print of long term responses for run", runText}, 2, ": No elements found");
+    const std::vector<int32_t> list = IntsOf(hotPrinter ? "RUN.HOT" : "RUN.MEM", iarec, 1 << 28);
+    if (list.empty()) {
+      ReportSay({"Print of long term responses for run", runText}, 2,
+                hotPrinter ? ": No hotspots found" : ": No elements found");
       return;
     }
     a.I(runint::kRunRecord) = iarec;
@@ -908,9 +1012,13 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
         calculated = calculated || c == CodeIndex(code) || c == 1;
       }
       if (!calculated) return NotCalculated(code, runText, STATUS);
-      Header(f, runText, code, false);
+      Header(f, runText, code, hotPrinter);
+      if (hotPrinter) {
+        if (!PrintHotSpots(f, list, code, runText, d1, d2, allFlag, weibull, STATUS)) return;
+        continue;
+      }
       long long lastProduct = -1;
-      for (int32_t element : elements) {
+      for (int32_t element : list) {
         const std::string nm = LeftTrimmed(FatigueFieldText("MEM.NAM", element, 8));
         Chars<8> elname(nm);
         int cst = 0;
@@ -946,38 +1054,8 @@ void PrintElements(const std::vector<Chars<8>>& runs, int& STATUS) {
           }
           lastProduct = product;
         }
-        a.I(runint::kCheckedRecord) = element;
-        a.I(runint::kCheckedNumber) = cst == 0 ? number : 0;
-        int gst = 0;
-        KVDSPG("GET", gst);
-        int sst = 0;
-        RSSELD(2, sst);
-        if (gst != 0) return;
-        // Sp1 is the run's own stress; another component is read from the
-        // long-term tables the run stored for it.
-        int icomp = 0;
-        if (code != "Sp1") {
-          int lst = 0;
-          const int c = KvLongTermComponentGet(code, lst);
-          RSSELD(2, sst);
-          // A missing record has been reported.
-          if (lst != 0) return;
-          if (c < 0) return NotCalculated(code, runText, STATUS);
-          icomp = c == 0 ? 0 : CodeIndex(code);
-        }
-        std::vector<std::vector<Values>> vals(static_cast<std::size_t>(std::max(npt, 1)),
-                                              std::vector<Values>(static_cast<std::size_t>(d2 - d1 + 1)));
-        for (int q = 1; q <= npt; ++q) {
-          for (int d = d2; d >= d1; --d) {
-            Values& v = vals[static_cast<std::size_t>(q - 1)][static_cast<std::size_t>(d - d1)];
-            int lst = 0;
-            KVLTRD(icomp, allFlag, d, q, v.amp, v.exc, v.rtp, v.prb, v.smax, v.smin, v.wsc, v.wsh, v.sdf, v.atop,
-                   v.atopn, v.etop, v.ptop, v.rtop, v.a1, v.b1, lst);
-          }
-        }
-        if (npt < 1) continue;
-        ParameterTable(f, pos, vals, d1, d2);
-        MaxLevelTable(f, pos, vals, d1, d2, weibull);
+        if (!PrintPosition(f, pos, code, runText, element, cst == 0 ? number : 0, d1, d2, allFlag, weibull, STATUS))
+          return;
       }
     }
   }
@@ -1102,9 +1180,10 @@ void Accept(bool hotPrinter, int& STATUS) {
   KVRREC("GET", rid);
   RSSELD(2, st);
   if (!ReadSelections(STATUS)) return;
-  if (hotPrinter || s.hotspot) {
-    ReportSay({"Print long term response:", "the long-term results of hot spots are not stored by this program's runs;",
-               "no LTR file is written."},
+  if (!hotPrinter && s.hotspot) {
+    // Hot-spot results come from a hot-spot run through the hot-spot
+    // printer; an element run has none.
+    ReportSay({"Print long term response:", "the Hotspot choice prints hot-spot runs only;", "no LTR file is written."},
               2);
     STATUS = 1;
     return;
@@ -1115,7 +1194,7 @@ void Accept(bool hotPrinter, int& STATUS) {
     STATUS = 1;
     return;
   }
-  PrintElements(runs, STATUS);
+  PrintRuns(runs, hotPrinter, STATUS);
   // What was written stays readable whatever ended the print.
   UnitFlush(kLtrUnit);
 }

@@ -4,10 +4,12 @@
 // an element that the run did not check, "Old" files that do not exist
 // yet), and the long-term print called on the same model in this process
 // (the LTR file against a golden file, the refusals of the dialog, the
-// matching of wave directions and the database directory left current).
+// matching of wave directions and the database directory left current), and
+// the hot-spot print on a hot-spot run of the same model.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -271,6 +273,71 @@ TEST_F(KorvelLongTermDump, LongTermPrintByCommandFileOnTheReopenedModelAndItsRep
   EXPECT_NE(refused.err.find("Input: Syy does not match alternative list"), std::string::npos) << refused.err;
 }
 
+// Hot spots on the plate of the panel (z = 0, 14 mm thick): the hot spot at
+// (X, Y), its read-out points 7 mm and 21 mm further along x, each in the
+// element that holds it (the plate's elements 5001, 5002, ... are 0.2 m long
+// in x and 0.24 m wide in y).
+struct Spot {
+  const char* name;
+  const char* status;
+  double x, y;
+};
+void AddHotSpots(const std::string& model, const std::vector<Spot>& spots) {
+  InModel(model, [&] {
+    int hot = 0;
+    FieldOf("HOT.NME", hot);
+    const auto putInt = [](std::string_view field, int r, int32_t v) {
+      int tab = 0;
+      const int fld = FieldOf(field, tab);
+      QBFI1(JPUT, tab, r, fld, v);
+    };
+    for (const Spot& s : spots) {
+      int r = JNOADR, st = 0;
+      QBRECN(hot, r, st);
+      ASSERT_EQ(st, 0);
+      PutText("HOT.NME", r, s.name, 12);
+      PutText("HOT.STA", r, s.status, 12);
+      PutText("HOT.REF", r, "CURRENT-SUPERELEMENT", 72);
+      putInt("HOT.TRN", r, 0);
+      const std::array<double, 3> xs{s.x, s.x + 0.007, s.x + 0.021};
+      const std::array<const char*, 3> el{"HOT.ELH", "HOT.ELI", "HOT.ELJ"}, co{"HOT.COH", "HOT.COI", "HOT.COJ"},
+          su{"HOT.SUH", "HOT.SUI", "HOT.SUJ"}, nd{"HOT.NDH", "HOT.NDI", "HOT.NDJ"};
+      for (std::size_t p = 0; p < 3; ++p) {
+        const int i = static_cast<int>(xs[p] / 0.2), j = static_cast<int>(s.y / 0.24);
+        PutText(el[p], r, std::to_string(5001 + 20 * j + i), 12);
+        int tab = 0;
+        const int fld = FieldOf(co[p], tab);
+        std::array<double, 3> xyz{xs[p], s.y, 0.0};
+        int n = 3;
+        QBFDA1(JPUT, tab, r, fld, xyz, 3, n);
+        putInt(su[p], r, 0);
+        putInt(nd[p], r, -1);
+      }
+    }
+  });
+}
+
+// The "MaxStress" values of the "All" row of each position block of an LTR
+// file, by the block's first title line.
+std::vector<std::pair<std::string, std::vector<float>>> AllDirectionRows(const std::string& ltr) {
+  std::vector<std::pair<std::string, std::vector<float>>> rows;
+  std::istringstream in(ltr);
+  std::string title;
+  bool inTable = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("HOTSPOT: ", 0) == 0) {
+      title = line;
+      inTable = false;
+    }
+    if (line.rfind("MaxStress", 0) == 0) inTable = true;
+    if (inTable && line.find(" All ") != std::string::npos) {
+      rows.emplace_back(title, Numbers(line.substr(line.find(" All ") + 5)));
+      inTable = false;
+    }
+  }
+  return rows;
+}
+
 // ---- the long-term print in this process on the run's model ----------------------
 
 void Put(std::string_view key, std::string_view v) {
@@ -506,6 +573,90 @@ TEST_F(LongTermPrintTest, HotSpotRunsAreRefusedAndTheCallersDirectoryStaysCurren
     EXPECT_EQ(dir, 1);
     EXPECT_FALSE(std::filesystem::exists("Hot.lis"));
   });
+}
+
+TEST_F(LongTermPrintTest, HotSpotRunPrintsThreeBlocksPerActiveHotSpotFromItsOwnPoints) {
+  const std::string folder = Folder("ltrhot");
+  const std::string longTerm =
+      "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 4 3 )\n"
+      "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 Seq )\n";
+  std::string commands = RunCommands();
+  commands.insert(commands.find("RUN FATIGUE-CHECK"), longTerm);
+  const KorvelResult made = Run(folder, "EXA", "NEW", commands);
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  // HS2 spans two elements (its hot spot and t/2 point in 5041, its 3t/2
+  // point in 5042); HSX is inactive.
+  AddHotSpots(In(folder, "EXA.MOD"),
+              {{"HS1", "ACTIVE", 0.05, 0.12}, {"HSX", "INACTIVE", 0.45, 0.12}, {"HS2", "ACTIVE", 0.185, 0.60}});
+  const KorvelResult hot =
+      Run(folder, "EXA", "OLD", longTerm + "RUN FATIGUE-CHECK 'H1' 'Hot spots' HOTSPOT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  ASSERT_EQ(hot.code, 0) << hot.out << hot.err;
+
+  // The hot-spot printer, as the dialog's hot-spot accept calls it, for the
+  // two components the run computed.
+  for (const char* comp : {"Sp1", "Seq"}) {
+    WithRun(folder, [&] {
+      RunAreas& a = FatigueState().areas;
+      a.I(405) = 2;
+      a.I(406) = 1;
+      a.I(407) = 2;
+      XSRSET();
+      Put("PriLtrFilNam", std::string("Hot") + comp);
+      PutAlt("PriLtrFilApp", "New");
+      PutList("PriLtrRunNam", {"H1"}, 8);
+      PutAlt("PriLtr", "Hotspot");
+      PutAlt("PriLtrHotInp", "Probability Levels");
+      PutList("PriLtrHotPrbStrCmp", {comp}, 3);
+      PutList("PriLtrHotPrbWav", {"ALL"}, 8);
+      PutList("PriLtrHotPrbPar", {"Max Stress"}, 20);
+      int st = 0;
+      RSSELD(1, st);
+      int status = -1;
+      KVDLTR("Pri+Ltr+Hot+Acc", status);
+      EXPECT_EQ(status, 0) << Issued();
+      EXPECT_NE(Issued().find("Print of long term response for run H1 completed."), std::string::npos) << Issued();
+      int dir = 0;
+      RSCURD(dir);
+      EXPECT_EQ(dir, 1) << "the caller's directory is current again";
+    });
+  }
+  const std::string ltr = WithoutCr(ReadFile(In(folder, "HotSp1.lis")));
+  for (const char* line :
+       {"# Fatigue points        : At user specified hotspots\n", "# Results printed for   : Hotspot Results\n",
+        "HOTSPOT: HS1 - Position:Hotspot\n"
+        "               Location: at element 5001\n"
+        "========================================\n",
+        "HOTSPOT: HS1 - Position:Interpolation point t/2\n",
+        "HOTSPOT: HS2 - Position:Interpolation point 3t/2\n"
+        "               Location: at element 5042\n"}) {
+    EXPECT_NE(ltr.find(line), std::string::npos) << line << "\n" << ltr;
+  }
+  EXPECT_EQ(ltr.find("HSX"), std::string::npos) << "an inactive hot spot has no block";
+
+  // Each block reads its own point's records: the two read-out points
+  // differ, and the hot spot, extrapolated from them, lies beyond its t/2
+  // point, away from the 3t/2 point.
+  const auto rows = AllDirectionRows(ltr);
+  ASSERT_EQ(rows.size(), 6u) << ltr;
+  for (std::size_t k : {0u, 3u}) {
+    SCOPED_TRACE(rows[k].first);
+    EXPECT_NE(rows[k].first.find("Position:Hotspot"), std::string::npos);
+    ASSERT_EQ(rows[k].second.size(), 2u);
+    ASSERT_EQ(rows[k + 1].second.size(), 2u);
+    ASSERT_EQ(rows[k + 2].second.size(), 2u);
+    for (std::size_t m = 0; m < 2; ++m) {
+      const float h = rows[k].second[m], t2 = rows[k + 1].second[m], t32 = rows[k + 2].second[m];
+      EXPECT_GT(t2, 0.0f);
+      EXPECT_NE(t2, t32);
+      EXPECT_GE((h - t2) * (t2 - t32), 0.0f) << h << " " << t2 << " " << t32;
+      EXPECT_NE(h, t2);
+    }
+  }
+  // The equivalent stress is printed from the tables the run stored for
+  // it, with the same blocks.
+  const std::string seq = WithoutCr(ReadFile(In(folder, "HotSeq.lis")));
+  EXPECT_NE(seq.find("# Stress component      : Seq - Equivalent stress\n"), std::string::npos) << seq;
+  EXPECT_EQ(AllDirectionRows(seq).size(), 6u) << seq;
 }
 
 #endif
