@@ -240,13 +240,13 @@ int KVFATC() {
   }
   a.L(runlog::kVtfDuringRun) = false;
 
-  // 3. Work arrays of the run.
+  // Work arrays of the run.
   KvWorkSizesFromEnvironment(FatigueWork().sizes.NPT);
   int st = 0;
   KVALL1(a.I(runint::kExceedanceLevels), st);
   if (st != 0) return st;
 
-  // 6. The element list.
+  // The element list.
   a.SetText(runtxt::kRunPhase, "ANA");
   const int runRecord = a.I(runint::kRunRecord);
   if (!ReadElementList(runRecord, a.I(runint::kElementsInRun), s.elementList)) return 1;
@@ -256,7 +256,7 @@ int KVFATC() {
   bool first = true;
   for (const int32_t iarec : s.elementList) {
     if (iarec <= 0) continue;
-    // 7. The element.
+    // The element.
     a.I(runint::kCheckedRecord) = iarec;
     Chars<8> name;
     KVMNAM(iarec, name);
@@ -271,7 +271,7 @@ int KVFATC() {
     int category = 0, ierr = 0;
     ELCATG(type, category, ierr);
 
-    // 8. Check points.
+    // Check points.
     int isurf = 0, nres = 0, npt = 0;
     std::array<int32_t, kMaxCheckPoints> points{};
     KVFPNT(kind.view(), type, isurf, a.T(runtxt::kShellSide), nres, npt, points);
@@ -287,10 +287,10 @@ int KVFATC() {
     npos = nres;
     a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = npt;
 
-    // 9. Database capacity.
+    // Database capacity.
     if (KvCapacityStops()) break;
 
-    // 10. Work arrays of the element.
+    // Work arrays of the element.
     w.sizes.NPT = npt;
     const int64_t product = int64_t{npt} * w.sizes.NWADIR * w.sizes.NSEAST * w.sizes.NWFREQ;
     if (first || product != s.workProduct) {
@@ -338,7 +338,7 @@ int KVFATC() {
                cycsea, isea, ipsea, st);
     if (st != 0) return st;
 
-    // 18. The worst check point; ties keep the earlier point.
+    // The worst check point; ties keep the earlier point.
     float worst = 0.0f, cycles = 0.0f;
     int position = 1;
     std::array<float, 3> weibull{};
@@ -353,7 +353,7 @@ int KVFATC() {
       }
     }
 
-    // 19. The USE record.
+    // The USE record.
     UseRecordInput use;
     use.element = name.view();
     use.usage = worst;
@@ -376,7 +376,7 @@ int KVFATC() {
     use.seaPosition = ipsea;
     KVUSEW(use, acc);
 
-    // 20. Progress.
+    // Progress.
     if (PaddedTrim(a.T(runtxt::kRunKind)) == "ELEMENT" && soFar >= 10) {
       ++progress;
       KVPTIM(1, progress, soFar);

@@ -397,7 +397,7 @@ bool ReadSelections(int& STATUS) {
   a.L(ltslot::kPrintProbability) = s.probability;
   a.L(ltslot::kPrintReturnPeriod) = s.returnPeriods;
 
-  // 9. Stress components.
+  // Stress components.
   int st = 0;
   const std::vector<std::string> comps = ReadTexts("PriLtr" + K + I + "StrCmp" + R, 10, 3, st);
   if (comps.empty()) {
@@ -419,7 +419,7 @@ bool ReadSelections(int& STATUS) {
     s.components.emplace_back(n);
   }
 
-  // 10. Wave direction.
+  // Wave direction.
   const WaveEnvironment& e = WaveEnv();
   const std::vector<std::string> dirs = ReadTexts("PriLtr" + K + I + "Wav" + R, std::max(e.NWADIR, 0) + 1, 8, st);
   s.waveEntries.clear();
@@ -464,7 +464,7 @@ bool ReadSelections(int& STATUS) {
     s.directionText = "All";
   }
 
-  // 11. Heading texts: the angles of positive probability, then "All".
+  // Heading texts: the angles of positive probability, then "All".
   s.headings.clear();
   for (const Direction& d : positive) {
     Chars<8> t;
@@ -474,7 +474,7 @@ bool ReadSelections(int& STATUS) {
   }
   s.headings.emplace_back("All");
 
-  // 12. Parameters.
+  // Parameters.
   const std::vector<std::string> pars = ReadTexts("PriLtr" + K + I + "Par" + R, 10, 20, st);
   if (pars.empty()) {
     ReportSay({"Print long term response: No parameters", "selected"}, 2);
@@ -1169,7 +1169,7 @@ void Accept(bool hotPrinter, int& STATUS) {
     runs.push_back(r);
     s.runName = r;
   }
-  // 7. The wave environment of the long-term run.
+  // The wave environment of the long-term run.
   WaveEnvRun env;
   env.runName = s.runName;
   a.SetText(runtxt::kRunName, s.runName.view());
