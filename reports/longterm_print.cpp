@@ -252,7 +252,8 @@ void ElementInputs() {
   PutAlt(item, ElementInputRule(Alt(item)));
 }
 
-// Update steps of KVDLTR (6.1 to 6.8); false ends the call.
+// The dialog's update: the chosen (or last) run, the file name and state,
+// the run kind with its flags and input case; false ends the call.
 bool DialogUpdate(int& STATUS) {
   LongTermPrintState& s = LongTermPrint();
   RunAreas& a = Areas();
@@ -362,7 +363,8 @@ std::vector<Direction> PositiveDirections() {
   return out;
 }
 
-// Accept steps 8 to 12; false when the print is refused (STATUS set).
+// The accept's reading of the file, run, component, direction and parameter
+// choices; false when the print is refused (STATUS set).
 bool ReadSelections(int& STATUS) {
   LongTermPrintState& s = LongTermPrint();
   RunAreas& a = Areas();
@@ -499,7 +501,8 @@ bool ReadSelections(int& STATUS) {
   return true;
 }
 
-// Accept step 14: the LTR file on unit 37; false when it cannot be opened.
+// The accept's opening of the LTR file on unit 37; false when it cannot be
+// opened.
 bool OpenLtr(bool append) {
   LongTermPrintState& s = LongTermPrint();
   Chars<72> name;
@@ -1065,7 +1068,8 @@ void PrintRuns(const std::vector<Chars<8>>& runs, bool hotPrinter, int& STATUS) 
 
 // ---- the printers --------------------------------------------------------------------
 
-// Entry steps 1 to 7 of both printers; false ends the call.
+// What both printers do first: the run, its settings and its work arrays;
+// false ends the call.
 bool PrinterEntry(std::string_view action, bool hotPrinter, int& STATUS) {
   if (!ReportModelReady(STATUS)) return false;
   Chars<8> key;
