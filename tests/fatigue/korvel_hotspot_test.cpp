@@ -14,6 +14,7 @@
 #include "qb/src/objset.h"
 #include "foundation/text/padded.h"
 #include "tests/fatigue/flat_text.h"
+#include "tests/session/example_hotspots.h"
 #include "tests/session/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
@@ -32,53 +33,6 @@ std::string SetupCommands() {
          "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
          "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
          "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
-}
-
-void PutInt(std::string_view field, int iarec, int32_t value) {
-  int tab = 0;
-  const int fld = FieldOf(field, tab);
-  QBFI1(JPUT, tab, iarec, fld, value);
-}
-void PutXyz(std::string_view field, int iarec, std::array<double, 3> xyz) {
-  int tab = 0;
-  const int fld = FieldOf(field, tab);
-  int n = 3;
-  QBFDA1(JPUT, tab, iarec, fld, xyz, 3, n);
-}
-
-// A hot spot on the plate of the panel (z = 0, 14 mm thick): the hot spot H
-// at X, its read-out points 7 mm and 21 mm further along x, each in the
-// element (the plate's elements 5001, 5002, ... are 0.2 m long in x) that
-// holds it.
-struct Spot {
-  const char* name;
-  const char* status;
-  double x, y;
-};
-void AddHotSpots(const std::string& model, const std::vector<Spot>& spots) {
-  InModel(model, [&] {
-    int hot = 0;
-    FieldOf("HOT.NME", hot);
-    for (const Spot& s : spots) {
-      int r = JNOADR, st = 0;
-      QBRECN(hot, r, st);
-      ASSERT_EQ(st, 0);
-      PutText("HOT.NME", r, s.name, 12);
-      PutText("HOT.STA", r, s.status, 12);
-      PutText("HOT.REF", r, "CURRENT-SUPERELEMENT", 72);
-      PutInt("HOT.TRN", r, 0);
-      const std::array<double, 3> xs{s.x, s.x + 0.007, s.x + 0.021};
-      const std::array<const char*, 3> el{"HOT.ELH", "HOT.ELI", "HOT.ELJ"}, co{"HOT.COH", "HOT.COI", "HOT.COJ"},
-          su{"HOT.SUH", "HOT.SUI", "HOT.SUJ"}, nd{"HOT.NDH", "HOT.NDI", "HOT.NDJ"};
-      for (std::size_t p = 0; p < 3; ++p) {
-        const int i = static_cast<int>(xs[p] / 0.2), j = static_cast<int>(s.y / 0.24);
-        PutText(el[p], r, std::to_string(5001 + 20 * j + i), 12);
-        PutXyz(co[p], r, {xs[p], s.y, 0.0});
-        PutInt(su[p], r, 0);
-        PutInt(nd[p], r, -1);
-      }
-    }
-  });
 }
 
 struct Use {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dbfile.h"
