@@ -34,16 +34,21 @@
 // Neither flushes its journal. --sqlite=off runs SQLite without a journal
 // and without the flush (less work than the project does); the output says
 // which peer ran.
-// "us a record" is processor time, which a loaded machine changes least.
+// "us a record" is processor time, which a loaded machine changes least,
+// once without the phase's commit and once with it (the commit's work,
+// writing every page the phase changed, is what a record costs too). The
+// run ends with a table of the per-record costs with the commit at the
+// largest size against the smallest, area by area, and of the pages
+// written per record.
 //
 // Arguments (before Google Benchmark's own): --records=N[,N...] (default
-// 10000,100000), --area-mib=M[,M...] (default 32), --changes=C (records
-// whose keys change, and as many deleted; default min(N / 10, 10^4); 0: N /
-// 10 at every size, so that every size changes the same share of its
-// pages) and --sqlite=journal|off|none (the peer's durability, above;
-// none runs the project alone); every
-// size runs in every area. The files go to a folder of the run's own under
-// the temporary folder (TMPDIR), removed at the end.
+// 10000,100000,1000000), --area-mib=M[,M...] (default 32,256), --changes=C
+// (records whose keys change, and as many deleted; default 0: N / 10 at
+// every size, so that every size changes the same share of its records
+// and pages) and --sqlite=journal|off|none (the peer's durability, above;
+// none runs the project alone); every size runs in every area. The files
+// go to a folder of the run's own under the temporary folder (TMPDIR),
+// removed at the end.
 //
 // BM_PageTransfers: 4,096 pages written and read back through the page layer
 // of the database files, against the raw positioned reads and writes of the
@@ -151,6 +156,8 @@ struct Rates {
   double create = 0, bulk = 0, lookup = 0, read = 0, keychange = 0, findchange = 0, del = 0, save = 0;
   double createCpu = 0;  // keyed creation per second of processor time (a shared machine's waits left out)
   double keychangeCpu = 0, findchangeCpu = 0, delCpu = 0;
+  // The same with the processor time of the phase's commit.
+  double createCpuC = 0, keychangeCpuC = 0, findchangeCpuC = 0, delCpuC = 0;
   // The same with the phase's commit counted in.
   double createC = 0, bulkC = 0, keychangeC = 0, findchangeC = 0, delC = 0;
   // Pages written to the model file in each phase, its commit included.
@@ -166,8 +173,8 @@ int64_t PagesIn() { return qb::Initialised() ? qb::W(qb::kFLPAG) : 0; }
 // The peer's durability (see the top of the file) and the change count.
 struct Options {
   bool sqliteJournal = true;
-  bool sqlite = true;    // false: the project alone (--sqlite=none, for profiling)
-  int64_t changes = -1;  // -1: min(N / 10, 10^4); 0: N / 10
+  bool sqlite = true;   // false: the project alone (--sqlite=none, for profiling)
+  int64_t changes = 0;  // 0: N / 10
 };
 Options& Opts() {
   static Options o;
@@ -240,11 +247,13 @@ struct Phase {
   double cpu0 = platform::ProcessCpuSeconds();
   int64_t in0 = PagesIn();
   int64_t out0 = PageFileWriteCount();
-  void End(double ops, double& rate, double& rateCpu, double& withCommit, int64_t& in, int64_t& out) const {
+  void End(double ops, double& rate, double& rateCpu, double& withCommit, double& withCommitCpu, int64_t& in,
+           int64_t& out) const {
     rate = ops / Seconds(t0);
     rateCpu = ops / std::max(platform::ProcessCpuSeconds() - cpu0, 1e-9);
     Commit();
     withCommit = ops / Seconds(t0);
+    withCommitCpu = ops / std::max(platform::ProcessCpuSeconds() - cpu0, 1e-9);
     in = PagesIn() - in0;
     out = PageFileWriteCount() - out0;
   }
@@ -259,7 +268,7 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
     const Model m = OpenModel(file, area);
     const Phase phase;
     CreateAll(m, w, recs);
-    phase.End(w.n, r.create, r.createCpu, r.createC, r.createIn, r.createOut);
+    phase.End(w.n, r.create, r.createCpu, r.createC, r.createCpuC, r.createIn, r.createOut);
     QBDBFS(kUnit, 1, ierr);
   }
   const Model m = OpenModel(file, area);
@@ -267,7 +276,8 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
     const Phase phase;
     QbCreateMany(m.tab, [&] { CreateAll(m, w, recs); });
     double cpu = 0;
-    phase.End(w.n, r.bulk, cpu, r.bulkC, r.bulkIn, r.bulkOut);
+    double cpuC = 0;
+    phase.End(w.n, r.bulk, cpu, r.bulkC, cpuC, r.bulkIn, r.bulkOut);
   }
   r.pages = qb::SlotWord(qb::Slot::kLSTRC, qb::CurrentSlot());
   r.frames = qb::Frames();
@@ -298,7 +308,7 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
   {
     const Phase phase;
     for (int k = 0; k < w.changes; ++k) SetKeys(m, recs[w.changed[k]], Name(w.newIds[k]), w.newIds[k]);
-    phase.End(w.changes, r.keychange, r.keychangeCpu, r.keychangeC, r.keychangeIn, r.keychangeOut);
+    phase.End(w.changes, r.keychange, r.keychangeCpu, r.keychangeC, r.keychangeCpuC, r.keychangeIn, r.keychangeOut);
   }
   {
     const Phase phase;
@@ -312,12 +322,13 @@ Rates RunProject(const Work& w, int64_t area, int64_t& checksum) {
       qb::WriteFieldWords(m.tab, found, m.nam, name);
       ++checksum;
     }
-    phase.End(w.changes, r.findchange, r.findchangeCpu, r.findchangeC, r.findchangeIn, r.findchangeOut);
+    phase.End(w.changes, r.findchange, r.findchangeCpu, r.findchangeC, r.findchangeCpuC, r.findchangeIn,
+              r.findchangeOut);
   }
   {
     const Phase phase;
     for (int i : w.deleted) QBRECD(m.tab, recs[i]);
-    phase.End(static_cast<double>(w.deleted.size()), r.del, r.delCpu, r.delC, r.delIn, r.delOut);
+    phase.End(static_cast<double>(w.deleted.size()), r.del, r.delCpu, r.delC, r.delCpuC, r.delIn, r.delOut);
   }
 
   t = Clock::now();
@@ -469,11 +480,48 @@ Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
 
 double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
 
+// One size in one area, for the closing table: per phase (create,
+// keychange, findchange, delete) the processor microseconds a record with
+// the commit, the pages written a record and the ratio to SQLite.
+struct SizeFigures {
+  int n;
+  int64_t area;
+  std::array<double, 4> us, pages, sqlite;
+};
+std::vector<SizeFigures>& Summary() {
+  static std::vector<SizeFigures> all;
+  return all;
+}
+
+// Per area: each size's cost a record with the commit, relative to the
+// smallest size of that area, and its pages written a record.
+void PrintSummary() {
+  const std::vector<SizeFigures>& all = Summary();
+  if (all.empty()) return;
+  std::printf("\nPer record with the commit, processor time: us (x the smallest size), pages written, x SQLite\n");
+  std::printf("  %9s %5s  %-30s %-30s %-30s %-30s\n", "N", "MiB", "create", "keychange", "findchange", "delete");
+  for (const SizeFigures& f : all) {
+    const SizeFigures* base = nullptr;
+    for (const SizeFigures& g : all) {
+      if (g.area == f.area && (base == nullptr || g.n < base->n)) base = &g;
+    }
+    std::printf("  %9d %5lld ", f.n, static_cast<long long>(f.area / 262144));
+    for (size_t k = 0; k < 4; ++k) {
+      char cell[64];
+      std::snprintf(cell, sizeof cell, "%.2f (x%.2f) %.3f x%.2f", f.us[k], f.us[k] / base->us[k], f.pages[k],
+                    f.sqlite[k]);
+      std::printf(" %-30s", cell);
+    }
+    std::printf("\n");
+  }
+  std::fflush(stdout);
+}
+
 void BM_Records(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int64_t area = state.range(1);
   const int64_t asked = Opts().changes;
-  const Work w(n, static_cast<int>(asked < 0 ? std::min(n / 10, 10000) : asked == 0 ? n / 10 : asked));
+  const Work w(n, static_cast<int>(asked <= 0 ? n / 10 : asked));
   int64_t checksum = 0;
   for (auto _ : state) {
     const Rates p = RunProject(w, area, checksum);
@@ -550,6 +598,15 @@ void BM_Records(benchmark::State& state) {
     std::printf("  %-10s %11.3fs %12s %11.3fs\n", "save", p.save, "", s.save);
     std::printf("  us a record, processor time: create %.2f, keychange %.2f, findchange %.2f, delete %.2f\n",
                 1e6 / p.createCpu, 1e6 / p.keychangeCpu, 1e6 / p.findchangeCpu, 1e6 / p.delCpu);
+    std::printf("  the same with the commit:    create %.2f, keychange %.2f, findchange %.2f, delete %.2f\n",
+                1e6 / p.createCpuC, 1e6 / p.keychangeCpuC, 1e6 / p.findchangeCpuC, 1e6 / p.delCpuC);
+    Summary().push_back(
+        {n,
+         area,
+         {1e6 / p.createCpuC, 1e6 / p.keychangeCpuC, 1e6 / p.findchangeCpuC, 1e6 / p.delCpuC},
+         {p.createOut / double(n), p.keychangeOut / changes, p.findchangeOut / changes, p.delOut / deleted},
+         {Ratio(p.createC, s.create), Ratio(p.keychangeC, s.keychange), Ratio(p.findchangeC, s.findchange),
+          Ratio(p.delC, s.del)}});
     std::fflush(stdout);
   }
   benchmark::DoNotOptimize(checksum);
@@ -645,9 +702,9 @@ BENCHMARK(BM_PageTransfers)->Iterations(1)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<int64_t> sizes = ListArgument(argc, argv, "records", {10000, 100000});
-  const std::vector<int64_t> areas = ListArgument(argc, argv, "area-mib", {32});
-  Opts().changes = ListArgument(argc, argv, "changes", {-1}, true).front();
+  const std::vector<int64_t> sizes = ListArgument(argc, argv, "records", {10000, 100000, 1000000});
+  const std::vector<int64_t> areas = ListArgument(argc, argv, "area-mib", {32, 256});
+  Opts().changes = ListArgument(argc, argv, "changes", {0}, true).front();
   const std::string peer = TextArgument(argc, argv, "sqlite", "journal");
   Opts().sqliteJournal = peer.rfind("off", 0) != 0;
   Opts().sqlite = peer.rfind("none", 0) != 0;
@@ -663,6 +720,7 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  PrintSummary();
   std::error_code ec;
   if (!RunFolder().empty()) std::filesystem::remove_all(RunFolder(), ec);
   return 0;

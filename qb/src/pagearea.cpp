@@ -186,9 +186,13 @@ int WriteBack(int64_t m, int owner, int64_t page) {
   int n = 0;
   batch[n++] = {W(W(qb::kOFDBA) + page), m};
   const int64_t frames = qb::Frames();
-  // Only pages left alone about as long as frame m go along: a page in use
-  // by the operation under way may be changed again before it is marked.
-  const int64_t minAge = std::max<int64_t>(kWriteBehindAge, Age(m) / 2);
+  // Only pages left alone nearly as long as frame m go along: they are the
+  // next to be taken over. A page written much earlier than its turn is
+  // likely to be changed again before it is (under scattered changes to a
+  // model larger than the area, about half of them were), and is then
+  // written twice; the pages of a growing model, left alone in the order
+  // they were made, still go together.
+  const int64_t minAge = std::max<int64_t>(kWriteBehindAge, Age(m) - Age(m) / 8);
   int64_t i = m;
   for (int k = 1; k < kWriteBehind; ++k) {
     i = i + 1 == frames ? 0 : i + 1;
