@@ -24,16 +24,18 @@
 // exclusive lock; each phase is one transaction of prepared statements. The
 // ratio columns are project / SQLite in operations per second (above 1: the
 // project is faster). By default (--sqlite=journal) the two engines do the
-// same durability work: the project's saves copy each page's committed
-// contents to its rollback journal before overwriting it and flush the
-// database file once per commit; SQLite runs with its rollback journal
-// (journal_mode DELETE; under the exclusive lock it keeps the journal file
-// between transactions and only invalidates it, where the project deletes
-// its journal at each commit) and synchronous OFF, and the benchmark flushes
-// SQLite's database file once after each COMMIT of a phase that changes it.
-// Neither flushes its journal. --sqlite=off runs SQLite without a journal
-// and without the flush (less work than the project does); the output says
-// which peer ran.
+// same durability work: the project copies each page's committed contents
+// to its rollback journal and flushes the journal before the page is
+// overwritten (once for a batch of pages), and flushes the database file
+// once per commit; SQLite runs with its rollback journal (journal_mode
+// DELETE; under the exclusive lock it keeps the journal file between
+// transactions and only invalidates it, where the project deletes its
+// journal at each commit) and synchronous NORMAL, which flushes its journal
+// before the database is written and the database at the commit, and the
+// benchmark flushes SQLite's database file once more after each COMMIT of a
+// phase that changes it (nothing is left to write by then). --sqlite=off
+// runs SQLite without a journal and without any flush (less work than the
+// project does); the output says which peer ran.
 // "us a record" is processor time, which a loaded machine changes least,
 // once without the phase's commit and once with it (the commit's work,
 // writing every page the phase changed, is what a record costs too). The
@@ -381,8 +383,8 @@ Rates RunSqlite(const Work& w, int64_t area, int64_t& checksum) {
   // The cache as large as the project's page area (a negative size is in KiB).
   const std::string pragmas =
       std::string(Opts().sqliteJournal ? "PRAGMA journal_mode=DELETE;" : "PRAGMA journal_mode=OFF;") +
-      " PRAGMA synchronous=OFF; PRAGMA cache_size=-" + std::to_string(area * 4 / 1024) +
-      "; PRAGMA locking_mode=EXCLUSIVE;";
+      std::string(Opts().sqliteJournal ? " PRAGMA synchronous=NORMAL;" : " PRAGMA synchronous=OFF;") +
+      " PRAGMA cache_size=-" + std::to_string(area * 4 / 1024) + "; PRAGMA locking_mode=EXCLUSIVE;";
   q.Exec(pragmas.c_str());
   q.Exec(
       "CREATE TABLE pnt(id INTEGER PRIMARY KEY, nam TEXT, num INTEGER, val INTEGER);"
@@ -541,7 +543,8 @@ void BM_Records(benchmark::State& state) {
 #ifdef KORVEL_HAVE_SQLITE
     std::printf("  SQLite peer: %s\n", !Opts().sqlite ? "not run"
                                        : Opts().sqliteJournal
-                                           ? "rollback journal, database file flushed once per commit (as the project)"
+                                           ? "rollback journal flushed before the database is written, database "
+                                             "file flushed at each commit (as the project)"
                                            : "no journal, no flush (less durability work than the project)");
 #endif
     std::printf("  %-10s %12s %12s %12s %8s %9s %9s %9s\n", "phase", "project/s", "+commit/s", "SQLite/s", "ratio",

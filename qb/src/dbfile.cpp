@@ -224,6 +224,11 @@ void TransferPages(bool write, int unit, int lrec, int first, int count, int64_t
     ierr = kIosBadRecord;
     return;
   }
+  if (write) {
+    // The run's old contents go to the journal with one flush.
+    const int64_t from = first;
+    if ((ierr = PageFileJournalAhead(unit, {&from, 1}, {&count, 1})) != 0) return;
+  }
   for (int i = 0; i < count; ++i) {
     std::span<int32_t> words = qb::Words(istart + int64_t{i} * lrec, lrec);
     ierr = Transfer(write, unit, int64_t{first} + i, std::span<int32_t, kPageWords>(words.data(), kPageWords));
@@ -246,6 +251,10 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
   const int64_t b = (int64_t{page0} - 1) * lrec;
   const int64_t firstPage = FloorDiv(k1 + b - ioff, lrec) + 1;
   const int64_t lastPage = FloorDiv(k2 + b - ioff, lrec) + 1;
+  if (write) {
+    const int pages = static_cast<int>(std::min<int64_t>(lastPage - firstPage + 1, qb::kMaxInt));
+    if ((ierr = PageFileJournalAhead(unit, {&firstPage, 1}, {&pages, 1})) != 0) return;
+  }
   Page scratch{};
   for (int64_t p = firstPage; p <= lastPage; ++p) {
     const int64_t f = (p - 1) * lrec - b + ioff;

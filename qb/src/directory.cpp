@@ -275,6 +275,15 @@ int WriteChangedGroups(int d, int unit) {
     groups.push_back({W(W(qb::kOFDBA) + page), m, count});
   }
   std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.filePage < b.filePage; });
+  // The old contents of every page about to be overwritten go to the
+  // journal first, with one flush for all of them.
+  std::vector<int64_t> firsts;
+  std::vector<int> counts;
+  for (const Group& g : groups) {
+    firsts.push_back(g.filePage);
+    counts.push_back(g.count);
+  }
+  if (const int ierr = PageFileJournalAhead(unit, firsts, counts); ierr != 0) return ierr;
   for (const Group& g : groups) {
     int ierr = 0;
     QBIWRP(unit, kPageWords, g.filePage, g.count, kPageWords * g.frame + 1, ierr);

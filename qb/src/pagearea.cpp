@@ -208,6 +208,19 @@ int WriteBack(int64_t m, int owner, int64_t page) {
   }
   std::sort(batch.begin(), batch.begin() + n,
             [](const Pending& a, const Pending& b) { return a.filePage < b.filePage; });
+  // The batch's old contents go to the journal with one flush; a failure
+  // there is frame m's own (nothing of the batch is written).
+  std::array<int64_t, kWriteBehind> firsts;
+  std::array<int, kWriteBehind> ones;
+  for (int k = 0; k < n; ++k) {
+    firsts[static_cast<size_t>(k)] = batch[static_cast<size_t>(k)].filePage;
+    ones[static_cast<size_t>(k)] = 1;
+  }
+  if (const int ios =
+          PageFileJournalAhead(unit, {firsts.data(), static_cast<size_t>(n)}, {ones.data(), static_cast<size_t>(n)});
+      ios != 0) {
+    return ios;
+  }
   int result = 0;
   for (int k = 0; k < n; ++k) {
     int ios = 0;

@@ -16,6 +16,7 @@
 
 #include "foundation/state/reset.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cerrno>
@@ -44,6 +45,7 @@ struct Unit {
   bool journalOpen = false;                   // the journal holds its header
   int journal = platform::kInvalidRawHandle;  // open journal handle, appended to
   int64_t journalBytes = 0;                   // bytes written to the journal
+  int64_t journalFlushed = 0;                 // of those, bytes flushed to the disc
   std::vector<bool> journaled;                // by page: saved in the journal since the commit (empty: none)
   bool commitsHeld = false;                   // PageFileCommit only flushes (PageFileHoldCommits)
   // A read-only view of the file's first viewPages pages (nullptr: none),
@@ -97,7 +99,8 @@ void ViewFor(Unit& u, int64_t page) {
 struct PageFileState {
   std::array<Unit, kMaxUnit + 1> units;
   // Fault injection.
-  int64_t failAt = 0;  // write number that fails, 0 for none
+  std::vector<PageFileEvent>* trace = nullptr;  // PageFileTrace
+  int64_t failAt = 0;                            // write number that fails, 0 for none
   int64_t writes = 0;  // physical writes made
 };
 
@@ -144,6 +147,10 @@ bool ValidUnit(int unit) { return unit >= 1 && unit <= kMaxUnit; }
 
 // Every physical write passes here first: the place where a fault can be
 // injected.
+void Trace(PageFileEvent::Kind kind, int unit, int64_t page) {
+  if (State().trace != nullptr) State().trace->push_back({kind, unit, page});
+}
+
 bool WriteAllowed() {
   PageFileState& s = State();
   ++s.writes;
@@ -240,12 +247,25 @@ int JournalPage(int unit, Unit& u, int64_t page) {
     }
     u.journalOpen = true;
     u.journalBytes = static_cast<int64_t>(head.size());
+    u.journalFlushed = 0;
   }
   if (!WriteAllowed() || !platform::RawWriteAt(u.journal, rec.data(), rec.size(), u.journalBytes, err)) {
     return kIosWriteFailed;
   }
   u.journalBytes += static_cast<int64_t>(rec.size());
   u.journaled[static_cast<size_t>(page)] = true;
+  Trace(PageFileEvent::kJournalPage, unit, page);
+  return kIosOk;
+}
+
+// Flushes what the journal was given since its last flush: a page of the
+// file is overwritten only once its old contents are on the disc.
+int FlushJournal(int unit, Unit& u) {
+  if (u.journal == platform::kInvalidRawHandle || u.journalFlushed >= u.journalBytes) return kIosOk;
+  int err = 0;
+  if (!platform::RawSync(u.journal, err)) return kIosJournal;
+  u.journalFlushed = u.journalBytes;
+  Trace(PageFileEvent::kJournalFlush, unit, 0);
   return kIosOk;
 }
 
@@ -378,6 +398,9 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
     ++u.pages;
   }
   if (const int ios = JournalPage(unit, u, page); ios != kIosOk) return ios;
+  if (page <= u.committedPages) {
+    if (const int ios = FlushJournal(unit, u); ios != kIosOk) return ios;
+  }
   if (!WriteAllowed()) return kIosWriteFailed;
   int ios = 0;
   if constexpr (std::endian::native == std::endian::little) {
@@ -389,8 +412,21 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
     ios = UnitWriteDirect(unit, page, std::as_bytes(std::span(swapped)));
   }
   if (ios != 0) return ios;
+  Trace(PageFileEvent::kFilePage, unit, page);
   if (page > u.pages) u.pages = page;
   return kIosOk;
+}
+
+int PageFileJournalAhead(int unit, std::span<const int64_t> first, std::span<const int> count) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  Unit& u = State().units[unit];
+  for (size_t k = 0; k < first.size() && k < count.size(); ++k) {
+    for (int64_t page = std::max<int64_t>(first[k], 1); page < first[k] + count[k] && page <= u.committedPages;
+         ++page) {
+      if (const int ios = JournalPage(unit, u, page); ios != kIosOk) return ios;
+    }
+  }
+  return FlushJournal(unit, u);
 }
 
 int PageFileCommit(int unit) {
@@ -404,7 +440,9 @@ int PageFileCommit(int unit) {
     int err = 0;
     if (!platform::RawRemove(JournalPath(u.name), err) && err != ENOENT) return kIosJournal;
   }
+  Trace(PageFileEvent::kCommit, unit, 0);
   u.journalOpen = false;
+  u.journalFlushed = 0;
   u.journaled.clear();
   u.committedPages = u.pages;
   return kIosOk;
@@ -449,6 +487,8 @@ void PageFileFailWrite(int64_t n) {
 }
 
 int64_t PageFileWriteCount() { return State().writes; }
+
+void PageFileTrace(std::vector<PageFileEvent>* sink) { State().trace = sink; }
 
 void PageFileAbandon(int unit) {
   if (!PageFileIsOpen(unit)) return;

@@ -6,8 +6,11 @@
 //
 // Safe replacement: the first time a page that existed at the last commit
 // point is overwritten, its old contents are copied to a rollback journal
-// beside the file (file name + ".jnl") before the new contents are written.
-// A commit point (PageFileCommit) flushes the file and removes the journal.
+// beside the file (file name + ".jnl"), and the journal is flushed to the
+// disc, before the new contents are written: a run cut off by a power loss
+// as well as by a crash then finds the old contents of every page it had
+// overwritten. A commit point (PageFileCommit) flushes the file and removes
+// the journal.
 // Opening a file whose journal is still there (the program ended between
 // commit points) first copies the saved pages back and cuts the file to its
 // committed length, so the file always opens at its last committed state.
@@ -18,6 +21,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 #include <string>
 #include <string_view>
 
@@ -67,6 +71,11 @@ int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf);
 // Writes page `page`; a page beyond the end extends the file (a gap is filled
 // with zero pages).
 int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> buf);
+// Copies the committed contents of those of the FIRST(k) .. FIRST(k) +
+// COUNT(k) - 1 page runs that the journal does not hold yet into it and
+// flushes it once, so that the writes of the runs that follow find their
+// old contents safe without a flush each.
+int PageFileJournalAhead(int unit, std::span<const int64_t> first, std::span<const int> count);
 
 // --- commit points ---------------------------------------------------------
 
@@ -91,6 +100,17 @@ void PageFileHoldCommits(int unit, bool hold);
 void PageFileFailWrite(int64_t n);
 // Physical writes made since the last reset.
 int64_t PageFileWriteCount();
+// One step of the layer's write order: a page's old contents saved in the
+// journal, a flush of the journal, a page written to the file, a commit.
+struct PageFileEvent {
+  enum Kind { kJournalPage, kJournalFlush, kFilePage, kCommit } kind;
+  int unit;
+  int64_t page;  // 0 for flushes and commits
+  bool operator==(const PageFileEvent&) const = default;
+};
+// While SINK is set, every such step is appended to it (tests of the write
+// order); nullptr stops it.
+void PageFileTrace(std::vector<PageFileEvent>* sink);
 // Drops every open unit as an interrupted run would: handles are closed, no
 // commit is made, journals stay on disc.
 void PageFileAbandonAll();

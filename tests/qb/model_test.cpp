@@ -509,6 +509,7 @@ class CommitModelTest : public RandomModelTest {
   }
 
   void Run();
+  void CheckJournalOrder();
 
   static std::string Name(std::mt19937& rng) {
     char name[16];
@@ -612,6 +613,69 @@ class CommitModelSmallAreaTest : public CommitModelTest {
 };
 
 TEST_F(CommitModelSmallAreaTest, PagesWrittenBeforeTheCommitMatchTheModel) { Run(); }
+
+// A page that the file held at the last commit point is overwritten only
+// after its old contents are in the journal and the journal is flushed, so
+// that a power loss (which keeps only what was flushed) still leaves what a
+// rollback needs. In the small area pages are pushed out between commits,
+// each with its own flush; in the large one every page waits for the save,
+// whose pages go to the journal together with one flush.
+void CommitModelTest::CheckJournalOrder() {
+  Open(JNEW, false);
+  Live live;
+  int ierr = 0;
+  ApplyRound(1, live);
+  Commit(ierr);
+  ASSERT_EQ(ierr, 0);
+  int64_t committed = static_cast<int64_t>(std::filesystem::file_size(file_) / (4 * qb::kPage));
+  std::vector<PageFileEvent> trace;
+  PageFileTrace(&trace);
+  constexpr int kRounds = 5;
+  for (int round = 2; round <= kRounds + 1; ++round) {
+    ApplyRound(round, live);
+    Commit(ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  PageFileTrace(nullptr);
+  std::set<int64_t> saved;    // pages in the journal since the commit point
+  std::set<int64_t> flushed;  // of those, the ones a flush has made safe
+  int64_t highest = committed;
+  int flushes = 0;
+  int overwrites = 0;
+  for (const PageFileEvent& e : trace) {
+    switch (e.kind) {
+      case PageFileEvent::kJournalPage:
+        EXPECT_LE(e.page, committed) << "a page made since the commit point needs no old contents";
+        saved.insert(e.page);
+        break;
+      case PageFileEvent::kJournalFlush:
+        flushed.insert(saved.begin(), saved.end());
+        ++flushes;
+        break;
+      case PageFileEvent::kFilePage:
+        highest = std::max(highest, e.page);
+        if (e.page <= committed) {
+          ++overwrites;
+          EXPECT_TRUE(flushed.count(e.page)) << "page " << e.page << " overwritten before its journal was flushed";
+        }
+        break;
+      case PageFileEvent::kCommit:
+        committed = highest;
+        saved.clear();
+        flushed.clear();
+        break;
+    }
+  }
+  EXPECT_GT(overwrites, 20) << "the rounds overwrote too few committed pages to show the order";
+  // Each save: its changed pages, then the control data and the header.
+  if (AreaWords() > 8 * 4096) {
+    EXPECT_LE(flushes, 3 * kRounds) << overwrites << " overwrites";
+  }
+  Check(live, kRounds + 1);
+}
+
+TEST_F(CommitModelTest, PagesAreOverwrittenOnlyAfterTheirJournalIsFlushed) { CheckJournalOrder(); }
+TEST_F(CommitModelSmallAreaTest, PagesAreOverwrittenOnlyAfterTheirJournalIsFlushed) { CheckJournalOrder(); }
 
 }  // namespace
 }  // namespace korvel::qbtest
