@@ -100,8 +100,8 @@ struct PageFileState {
   std::array<Unit, kMaxUnit + 1> units;
   // Fault injection.
   std::vector<PageFileEvent>* trace = nullptr;  // PageFileTrace
-  int64_t failAt = 0;                            // write number that fails, 0 for none
-  int64_t writes = 0;  // physical writes made
+  int64_t failAt = 0;                           // write number that fails, 0 for none
+  int64_t writes = 0;                           // physical writes made
 };
 
 PageFileState& State() {
