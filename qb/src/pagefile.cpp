@@ -145,12 +145,13 @@ bool CutFile(const std::string& path, int64_t bytes) {
 
 bool ValidUnit(int unit) { return unit >= 1 && unit <= kMaxUnit; }
 
-// Every physical write passes here first: the place where a fault can be
-// injected.
+// A step of the write order, for a test that follows it (PageFileTrace).
 void Trace(PageFileEvent::Kind kind, int unit, int64_t page) {
   if (State().trace != nullptr) State().trace->push_back({kind, unit, page});
 }
 
+// Every physical write passes here first: the place where a fault can be
+// injected.
 bool WriteAllowed() {
   PageFileState& s = State();
   ++s.writes;
