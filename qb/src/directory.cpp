@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -250,8 +251,11 @@ void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir,
 
 // Writes every changed group of slot d (the current directory) to its file
 // pages in file order, and marks each group written unchanged. Returns the
-// first failing I/O status (the groups not written stay changed).
-int WriteChangedGroups(int d, int unit) {
+// first failing I/O status (the groups not written stay changed). The old
+// contents of the groups' pages, and of the page runs ALSOFIRST(k) ..
+// ALSOFIRST(k) + ALSOCOUNT(k) - 1 that the save writes after them, go to
+// the journal first with one flush for all of them.
+int WriteChangedGroups(int d, int unit, std::span<const int64_t> alsoFirst, std::span<const int> alsoCount) {
   const int64_t frames = qb::Frames();
   // The directory page whose group starts at each frame.
   std::vector<int64_t> pageOfFrame(static_cast<size_t>(frames), -1);
@@ -275,10 +279,8 @@ int WriteChangedGroups(int d, int unit) {
     groups.push_back({W(W(qb::kOFDBA) + page), m, count});
   }
   std::sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return a.filePage < b.filePage; });
-  // The old contents of every page about to be overwritten go to the
-  // journal first, with one flush for all of them.
-  std::vector<int64_t> firsts;
-  std::vector<int> counts;
+  std::vector<int64_t> firsts(alsoFirst.begin(), alsoFirst.end());
+  std::vector<int> counts(alsoCount.begin(), alsoCount.end());
   for (const Group& g : groups) {
     firsts.push_back(g.filePage);
     counts.push_back(g.count);
@@ -313,7 +315,11 @@ int SaveCurrent(int d) {
   const int npm = Npm(SlotWord(Slot::kMSDIR, d));
   // Leaves held in the key copies go out with the rest.
   if (!qb::KeyCacheSettleSlot(d)) return kIosWriteFailed;
-  if (int ierr = WriteChangedGroups(d, unit); ierr != 0) return ierr;
+  // After the groups: the control data and file page map from page DBDIR
+  // on, and the header page with the directory table.
+  const std::array<int64_t, 2> then{dbdir, 1};
+  const std::array<int, 2> pages{static_cast<int>((int64_t{szddt} + npm) / kPageWords) + 1, 1};
+  if (int ierr = WriteChangedGroups(d, unit, then, pages); ierr != 0) return ierr;
   qb::StampInto(c + qb::kDcWTIME);
   if (int ierr = TransferControl(true, unit, dbdir, c, int64_t{szddt} + npm + 1); ierr != 0) return ierr;
   Chars<80> text(SlotText(d));

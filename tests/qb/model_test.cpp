@@ -619,7 +619,8 @@ TEST_F(CommitModelSmallAreaTest, PagesWrittenBeforeTheCommitMatchTheModel) { Run
 // that a power loss (which keeps only what was flushed) still leaves what a
 // rollback needs. In the small area pages are pushed out between commits,
 // each with its own flush; in the large one every page waits for the save,
-// whose pages go to the journal together with one flush.
+// whose pages, control data and header go to the journal together with one
+// flush.
 void CommitModelTest::CheckJournalOrder() {
   Open(JNEW, false);
   Live live;
@@ -667,9 +668,10 @@ void CommitModelTest::CheckJournalOrder() {
     }
   }
   EXPECT_GT(overwrites, 20) << "the rounds overwrote too few committed pages to show the order";
-  // Each save: its changed pages, then the control data and the header.
+  // One flush a save: its changed pages, the control data and the header
+  // together.
   if (AreaWords() > 8 * 4096) {
-    EXPECT_LE(flushes, 3 * kRounds) << overwrites << " overwrites";
+    EXPECT_EQ(flushes, kRounds) << overwrites << " overwrites";
   }
   Check(live, kRounds + 1);
 }
