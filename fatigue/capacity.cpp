@@ -27,7 +27,7 @@
 #include "qb/src/qbint.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/select.h"
 
 namespace korvel {

@@ -21,7 +21,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 namespace {

@@ -24,7 +24,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/select.h"
 #include "session/transfer_loads.h"
 

@@ -37,7 +37,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/select.h"
 #include "session/transfer_loads.h"
 #include "ui/xs.h"

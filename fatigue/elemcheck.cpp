@@ -29,7 +29,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/text/chars.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 

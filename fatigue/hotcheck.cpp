@@ -28,7 +28,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 namespace {

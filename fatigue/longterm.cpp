@@ -16,7 +16,7 @@
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "qb/src/store.h"
-#include "respstat/lsfit.h"
+#include "foundation/numerics/lsfit.h"
 
 namespace korvel {
 namespace {

@@ -14,7 +14,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
 #include "qb/src/schema.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/kvsession.h"
 
 namespace korvel {

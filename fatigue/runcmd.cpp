@@ -22,7 +22,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "resfile/records/timing.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/kvsession.h"
 #include "session/select.h"
 #include "ui/xs.h"

@@ -21,7 +21,7 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 

@@ -28,7 +28,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 namespace {

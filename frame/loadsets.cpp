@@ -15,7 +15,7 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "resfile/records/records.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 namespace {

@@ -20,7 +20,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_read.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 namespace {

@@ -9,7 +9,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "foundation/state/reset.h"
 
 namespace korvel {

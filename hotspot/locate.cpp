@@ -10,7 +10,7 @@
 #include "foundation/numerics/luinverse.h"
 #include "foundation/numerics/matvec.h"
 #include "foundation/state/reset.h"
-#include "hotspot/dmlu.h"
+#include "foundation/numerics/dmlu.h"
 #include "hotspot/geom.h"
 #include "hotspot/geom_write.h"
 

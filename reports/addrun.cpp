@@ -9,7 +9,7 @@
 #include "fatigue/waveenv.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/paths_text.h"

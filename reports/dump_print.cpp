@@ -22,7 +22,7 @@
 #include "reports/longterm_print.h"
 #include "reports/printcb.h"
 #include "reports/report_common.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/listfill.h"
 #include "ui/callbacks.h"

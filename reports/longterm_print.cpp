@@ -36,7 +36,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/report_common.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/listfill.h"
 #include "ui/xs.h"
 

@@ -25,7 +25,7 @@
 #include "qb/src/store.h"
 #include "reports/fields.h"
 #include "reports/report_common.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/select.h"
 
 namespace korvel {

@@ -28,7 +28,7 @@
 #include "reports/overview.h"
 #include "reports/results.h"
 #include "reports/runprint.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"

@@ -16,7 +16,7 @@
 #include "qb/src/store.h"
 #include "reports/fields.h"
 #include "reports/report_common.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel {
 namespace {

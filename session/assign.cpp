@@ -24,7 +24,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/modelcheck.h"
 #include "session/select.h"
 #include "ui/xs.h"

@@ -15,7 +15,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "resfile/records/records.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "ui/xs.h"
 
 namespace korvel {

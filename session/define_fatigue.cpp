@@ -17,7 +17,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/store.h"
 #include "session/assign.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/define.h"
 #include "session/define_internal.h"
 #include "session/modelcheck.h"

@@ -15,7 +15,7 @@
 #include "foundation/text/chars.h"
 #include "frame/resrecord.h"
 #include "resfile/records/gres.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/define.h"
 #include "session/define_internal.h"
 #include "session/modelcheck.h"

@@ -31,7 +31,7 @@
 #include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
 #include "resfile/records/writer.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/kvsession.h"
 #include "session/tables.h"
 #include "session/transfer_loads.h"

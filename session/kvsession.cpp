@@ -39,7 +39,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/store.h"
 #include "resfile/records/toolkit.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/defaults.h"
 #include "session/engine_hooks.h"
 #include "session/fileopen.h"

@@ -23,7 +23,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/listfill.h"
 #include "session/selcrit.h"
 #include "ui/xs.h"

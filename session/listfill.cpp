@@ -16,7 +16,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "resfile/records/gres.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/listfill.h"
 #include "session/modelcheck.h"

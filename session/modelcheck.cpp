@@ -6,7 +6,7 @@
 #include "frame/superelements.h"
 #include "qb/src/checks.h"
 #include "qb/src/qbint.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/kvsession.h"
 
 namespace korvel {

@@ -20,7 +20,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "ui/xs.h"
 
 namespace korvel {

@@ -22,7 +22,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/modelcheck.h"
 #include "session/selcrit.h"
 #include "session/transfer_model.h"

@@ -29,7 +29,7 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/gtxt.h"
 #include "resfile/records/records.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/transfer_records.h"
 #include "ui/xs.h"
 

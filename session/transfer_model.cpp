@@ -36,7 +36,7 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/gtxt.h"
 #include "resfile/records/records.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/transfer_records.h"
 
 namespace korvel {

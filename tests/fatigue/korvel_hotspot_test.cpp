@@ -18,7 +18,7 @@
 #include "tests/session/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 namespace korvel::sessiontest {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "qb/src/records.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "tests/fatigue/flat_text.h"
 #include "tests/session/korvel_run.h"
 #include "tests/session/model_fields.h"

@@ -17,7 +17,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "tests/fatigue/fatigue_fixture.h"
 
 namespace korvel::fatiguetest {

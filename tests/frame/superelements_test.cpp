@@ -9,7 +9,7 @@
 #include "frame/axes.h"
 #include "frame/superelements.h"
 #include "frame/wavedirs.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "tests/frame/frame_fixture.h"
 
 namespace korvel::frametest {

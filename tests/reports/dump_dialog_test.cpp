@@ -10,7 +10,7 @@
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
 #include "reports/dump_print.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "ui/aivalue.h"
 #include "ui/xs.h"

@@ -31,7 +31,7 @@
 #include "qb/src/store.h"
 #include "reports/dump_print.h"
 #include "reports/longterm_print.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/kvsession.h"
 #include "tests/envfat/envfat_fixture.h"

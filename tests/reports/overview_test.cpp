@@ -12,7 +12,7 @@
 #include "reports/overview.h"
 #include "reports/printcb.h"
 #include "reports/runprint.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"

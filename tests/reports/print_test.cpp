@@ -19,7 +19,7 @@
 #include "qb/src/store.h"
 #include "reports/printcb.h"
 #include "reports/results.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "tests/reports/report_fixture.h"
 
 namespace korvel {

@@ -16,7 +16,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/tables.h"
 #include "session/transfer_model.h"

@@ -9,7 +9,7 @@
 #include "frame/superelements.h"
 #include "platform/files.h"
 #include "qb/src/names.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/kvsession.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/ui/ui_test_env.h"

@@ -21,7 +21,7 @@
 #include "envfat/newmodel.h"
 #include "session/kvsession.h"
 #include "session/program.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/tables.h"
 #include "tests/qb/store_fixture.h"
 #include "tests/ui/ui_test_env.h"

@@ -1,5 +1,5 @@
 // Helpers shared by the hot-spot and weld-normal-line command callbacks.
-#include "hotspot/commands/common.h"
+#include "hscommands/common.h"
 
 #include <array>
 
@@ -14,7 +14,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/kvsession.h"
 #include "session/modelcheck.h"
 

@@ -1,5 +1,5 @@
 // The dense double-precision LU kit.
-#include "hotspot/dmlu.h"
+#include "foundation/numerics/dmlu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The record finder by group and name and the directory save/reselect.
-#include "session/base/records.h"
+#include "modeldir/records.h"
 
 #include <algorithm>
 #include <array>

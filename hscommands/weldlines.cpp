@@ -1,5 +1,5 @@
 // KVWLDC and KVWLDA: CREATE and ASSIGN of weld normal lines.
-#include "hotspot/commands/weldlines.h"
+#include "hscommands/weldlines.h"
 
 #include <algorithm>
 #include <array>
@@ -13,7 +13,7 @@
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
 #include "frame/text.h"
-#include "hotspot/commands/common.h"
+#include "hscommands/common.h"
 #include "hotspot/search.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"

@@ -1,9 +1,9 @@
 // The hot-spot commands' part of the program start: their callbacks are
 // registered by name after those already registered.
 #include "foundation/callbyname/callbyname.h"
-#include "hotspot/commands/delete.h"
-#include "hotspot/commands/hotspots.h"
-#include "hotspot/commands/weldlines.h"
+#include "hscommands/delete.h"
+#include "hscommands/hotspots.h"
+#include "hscommands/weldlines.h"
 #include "session/engine_hooks.h"
 #include "ui/callbacks.h"
 

@@ -1,5 +1,5 @@
 // KVHOTS, KVHLIN and KVHSUR: CREATE of element check points and hot spots.
-#include "hotspot/commands/hotspots.h"
+#include "hscommands/hotspots.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +14,8 @@
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
 #include "frame/text.h"
-#include "hotspot/commands/common.h"
-#include "hotspot/hscheck.h"
+#include "hscommands/common.h"
+#include "hscommands/hscheck.h"
 #include "hotspot/hspoint.h"
 #include "hotspot/search.h"
 #include "qb/src/accessors.h"

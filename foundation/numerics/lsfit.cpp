@@ -1,5 +1,5 @@
 // Weighted least-squares straight line.
-#include "respstat/lsfit.h"
+#include "foundation/numerics/lsfit.h"
 
 #include <algorithm>
 #include <cmath>

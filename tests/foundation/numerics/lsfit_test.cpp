@@ -1,6 +1,6 @@
 // Weighted least-squares line: exact lines, the weights' pull, the residual
 // and the near-zero determinant.
-#include "respstat/lsfit.h"
+#include "foundation/numerics/lsfit.h"
 
 #include <gtest/gtest.h>
 

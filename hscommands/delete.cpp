@@ -1,5 +1,5 @@
 // KVDELU: DELETE of hot spots, runs and weld normal lines.
-#include "hotspot/commands/delete.h"
+#include "hscommands/delete.h"
 
 #include <algorithm>
 #include <string>
@@ -14,13 +14,13 @@
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
 #include "frame/text.h"
-#include "hotspot/commands/common.h"
+#include "hscommands/common.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "reports/printcb.h"
-#include "session/base/records.h"
+#include "modeldir/records.h"
 #include "session/listfill.h"
 #include "ui/xs.h"
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "hotspot/commands/hotspots.h"
+#include "hscommands/hotspots.h"
 #include "hotspot/search.h"
 #include "tests/hotspot/ckstress_fixture.h"
 #include "tests/hotspot/search_fixture.h"

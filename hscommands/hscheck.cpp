@@ -2,7 +2,7 @@
 // input kind, the element and node checks against the results file, the
 // search for the containing element and the messages that tell the user
 // what was found.
-#include "hotspot/hscheck.h"
+#include "hscommands/hscheck.h"
 
 #include <algorithm>
 #include <array>

@@ -2,7 +2,7 @@
 // bricks sharing a face: element coordinates in and out of range, element
 // number 0, points in one, two or no elements, nodes of the wrong element,
 // unknown nodes and elements, and the auxiliary point.
-#include "hotspot/hscheck.h"
+#include "hscommands/hscheck.h"
 
 #include <gtest/gtest.h>
 

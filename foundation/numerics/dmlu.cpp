@@ -1,5 +1,5 @@
 // The dense double-precision LU kit (see dmlu.h).
-#include "hotspot/dmlu.h"
+#include "foundation/numerics/dmlu.h"
 
 #include <cmath>
 #include <cstddef>
