@@ -20,6 +20,7 @@
 #include "foundation/utility/units.h"
 #include "session/transfer_loads.h"
 #include "tests/fatigue/fatigue_fixture.h"
+#include "tests/support/golden.h"
 
 namespace korvel::fatiguetest {
 namespace {
@@ -180,15 +181,9 @@ class DumpPrintTest : public FatigueTest {
     UnitFlush(89);
     UnitFlush(31);
   }
-  // Compares TEXT with the golden file NAME; with KORVEL_UPDATE_GOLDEN set
-  // the golden file is written instead.
+  // Compares TEXT with the golden file NAME of the dump print.
   static void Golden(const std::string& text, const std::string& name) {
-    const std::string path = std::string(KORVEL_FATIGUE_GOLDEN) + "/" + name;
-    if (std::getenv("KORVEL_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(path, std::ios::binary) << text;
-      return;
-    }
-    EXPECT_EQ(text, ReadAll(path)) << name;
+    korvel::testing::ExpectGolden(text, std::string(KORVEL_FATIGUE_GOLDEN) + "/" + name);
   }
 };
 

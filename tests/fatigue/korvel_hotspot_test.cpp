@@ -15,7 +15,7 @@
 #include "foundation/text/padded.h"
 #include "tests/fatigue/flat_text.h"
 #include "tests/session/example_hotspots.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
 #include "modeldir/records.h"

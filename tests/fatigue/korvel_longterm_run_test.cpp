@@ -10,7 +10,7 @@
 #include "qb/src/records.h"
 #include "modeldir/records.h"
 #include "tests/fatigue/flat_text.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
 

@@ -14,7 +14,7 @@
 #include "qb/src/names.h"
 #include "qb/src/objset.h"
 #include "tests/fatigue/flat_text.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
 

@@ -21,7 +21,7 @@
 #include "qb/src/keylookup.h"
 #include "tests/hotspot/ckstress_fixture.h"
 #include "ui/xs.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
 

@@ -13,6 +13,7 @@
 #include "fatigue/userec.h"
 #include "reports/results.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/golden.h"
 #include "tests/support/results_open.h"
 
 namespace korvel {
@@ -134,26 +135,15 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-// Every layout x priority against its golden file (KORVEL_WRITE_GOLDEN
-// writes them instead, to be checked by hand before they are kept).
+// Every layout x priority against its golden file.
 TEST_F(HotRowsTest, GoldenFiles) {
   Fixture();
-  const char* write = std::getenv("KORVEL_WRITE_GOLDEN");
   for (int orient : {1, 2, 3}) {
     for (std::string_view prior : {"MWL", "FEL", "WSS"}) {
       const std::string file = std::string(KORVEL_REPORTS_GOLDEN) + "/hotspots_" + std::to_string(orient) + "_" +
                                std::string(prior) + ".txt";
       SCOPED_TRACE(file);
-      const std::string got = Joined(Print(Request(prior, "FULL"), orient));
-      if (write != nullptr) {
-        std::ofstream(file) << got;
-        continue;
-      }
-      std::ifstream in(file);
-      ASSERT_TRUE(in.good()) << "missing golden file";
-      std::stringstream want;
-      want << in.rdbuf();
-      EXPECT_EQ(got, want.str());
+      korvel::testing::ExpectGolden(Joined(Print(Request(prior, "FULL"), orient)), file);
     }
   }
 }

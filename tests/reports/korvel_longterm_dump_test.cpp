@@ -36,7 +36,8 @@
 #include "session/kvsession.h"
 #include "tests/envfat/envfat_fixture.h"
 #include "tests/session/example_hotspots.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/golden.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
 #include "ui/xs.h"
@@ -384,8 +385,7 @@ TEST_F(LongTermPrintTest, ElementRunFileEqualsTheGoldenFile) {
   });
   const std::string got = Masked(WithoutCr(ReadFile(In(folder, "KorvelLtr.lis"))));
   const std::string golden = std::string(KORVEL_REPORTS_GOLDEN) + "/ltr_element_run.lis";
-  if (std::getenv("KORVEL_UPDATE_GOLDEN") != nullptr) WriteFile(golden, got);
-  EXPECT_EQ(got, WithoutCr(ReadFile(golden)));
+  korvel::testing::ExpectGolden(got, golden);
 }
 
 TEST_F(LongTermPrintTest, OldAppendsAndAMissingFileIsOpenedUnknown) {

@@ -20,7 +20,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "session/kvsession.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
 

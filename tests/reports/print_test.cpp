@@ -21,6 +21,7 @@
 #include "reports/results.h"
 #include "modeldir/records.h"
 #include "tests/reports/report_fixture.h"
+#include "tests/support/golden.h"
 
 namespace korvel {
 namespace {
@@ -157,28 +158,17 @@ std::string Joined(const std::vector<std::string>& lines) {
   return all;
 }
 
-// Every layout x priority x format against its golden file. With
-// KORVEL_WRITE_GOLDEN set the files are written instead (checked by hand
-// against the column tables before they are kept).
+// Every layout x priority x format against its golden file (checked by hand
+// against the column tables before they were kept).
 TEST_F(ResultsPrintTest, GoldenFiles) {
   Fixture();
-  const char* write = std::getenv("KORVEL_WRITE_GOLDEN");
   for (int orient : {1, 2, 3}) {
     for (std::string_view prior : {"MWL", "FEL", "WSS"}) {
       for (std::string_view format : {"FULL", "SUMMARY"}) {
         const std::string file = std::string(KORVEL_REPORTS_GOLDEN) + "/elements_" + std::to_string(orient) + "_" +
                                  std::string(prior) + "_" + std::string(format) + ".txt";
         SCOPED_TRACE(file);
-        const std::string got = Joined(Print(Request(prior, format), orient));
-        if (write != nullptr) {
-          std::ofstream(file) << got;
-          continue;
-        }
-        std::ifstream in(file);
-        ASSERT_TRUE(in.good()) << "missing golden file";
-        std::stringstream want;
-        want << in.rdbuf();
-        EXPECT_EQ(got, want.str());
+        korvel::testing::ExpectGolden(Joined(Print(Request(prior, format), orient)), file);
       }
     }
   }

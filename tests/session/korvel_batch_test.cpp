@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
 namespace {

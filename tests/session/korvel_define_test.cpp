@@ -14,7 +14,7 @@
 #include "qb/src/checks.h"
 #include "qb/src/directory.h"
 #include "qb/src/names.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/model_fields.h"
 #include "tests/session/opened_model.h"
 #include "tests/session/transfer_fixture.h"

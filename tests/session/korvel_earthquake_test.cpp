@@ -18,7 +18,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "session/program.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
 
 namespace korvel::sessiontest {

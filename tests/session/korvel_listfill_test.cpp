@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "qb/src/checks.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
 
 namespace korvel::sessiontest {

@@ -14,7 +14,7 @@
 #include <unistd.h>
 #endif
 
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
 
 namespace korvel::sessiontest {

@@ -12,7 +12,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/objset.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
 #include "tests/session/strip_fixture.h"
 #include "tests/session/transfer_fixture.h"

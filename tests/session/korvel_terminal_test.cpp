@@ -7,7 +7,7 @@
 #include <string>
 #include <thread>
 
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
 
 namespace korvel::sessiontest {

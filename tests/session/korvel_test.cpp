@@ -25,7 +25,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "session/kvsession.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
 
 namespace korvel::sessiontest {

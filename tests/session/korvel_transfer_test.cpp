@@ -13,7 +13,7 @@
 #include "platform/rawfile.h"
 #include "qb/src/pagefile.h"
 #include "resfile/records/writer_internal.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/transfer_fixture.h"
 
 namespace korvel::sessiontest {

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
 namespace {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "session/program.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/dialogue.h"
 #include "ui/menu.h"

@@ -1,0 +1,252 @@
+// Windows, viewports, the current transformation and its stack, the
+// inverse, and the clipping of segments.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <random>
+
+#include "graphics/kernel/picture.h"
+#include "graphics/kernel/transform.h"
+#include "tests/graphics/kernel/kernel_fixture.h"
+
+namespace korvel::graphicstest {
+namespace {
+
+std::array<float, 3> ToWindow(float x, float y, float z) {
+  std::array<float, 3> w{};
+  USRWIN(x, y, z, w[0], w[1], w[2]);
+  return w;
+}
+
+void ExpectNear(const std::array<float, 3>& got, const std::array<float, 3>& want) {
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], want[i], 1e-6f) << i;
+}
+
+TEST_F(KernelTest, ModellingModeDecidesWhetherANewTransformationActsFirstOrLast) {
+  IDEN();
+  XLAT3(1, 0, 0);
+  ROTAD(90, 3);
+  ExpectNear(ToWindow(1, 0, 0), {1, 1, 0});  // rotation first, then translation
+  IDEN();
+  MODTRN(1);
+  XLAT3(1, 0, 0);
+  ROTAD(90, 3);
+  ExpectNear(ToWindow(1, 0, 0), {0, 2, 0});
+  // With the matrix switched off points pass unchanged.
+  IDEN();
+  ExpectNear(ToWindow(3, 4, 5), {3, 4, 5});
+  // TRAN replaces whatever was there; SAVTRN gives it back.
+  std::array<float, 16> m{2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 1, 1, 1, 1};
+  TRAN(m);
+  ExpectNear(ToWindow(1, 1, 1), {3, 3, 3});
+  std::array<float, 16> saved{};
+  SAVTRN(saved);
+  EXPECT_EQ(saved, m);
+  SCAL(0.5f, 0);  // mode 1: acts last
+  ExpectNear(ToWindow(1, 1, 1), {1.5f, 1.5f, 1.5f});
+}
+
+TEST_F(KernelTest, ViewsBuildTheirMatrices) {
+  AXON(0, 1, 0);  // a view along the y axis takes the special case
+  std::array<float, 16> m{};
+  SAVTRN(m);
+  EXPECT_EQ(m, (std::array<float, 16>{1, 0, 0, 0, 0, 0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1}));
+  IDEN();
+  AXON(0, 0, 1);  // from the front: the identity
+  SAVTRN(m);
+  EXPECT_EQ(m, (std::array<float, 16>{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1}));
+  IDEN();
+  PERS(0, 0, 10);  // w = 1 - z / 10: a point halfway to the eye doubles
+  ExpectNear(ToWindow(1, 1, 5), {2, 2, 10});
+  IDEN();
+  EXPECT_EXIT(AXON(0, 0, 0), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(Report(), WithConsoleWindup(ReportLines(11, 3, 10, 38, 0, 0)));
+}
+
+TEST_F(KernelTest, WindowAndViewportSetTheirAxesAndTheCharacterSize) {
+  WINDW(0, 200, 0, 100);
+  EXPECT_FLOAT_EQ(Kernel().charWidth, 2.5f);
+  EXPECT_FLOAT_EQ(Kernel().charHeight, 2.5f);
+  EXPECT_FLOAT_EQ(Kernel().winCentre[0], 100.0f);
+  EXPECT_FLOAT_EQ(Kernel().tolerance, 200e-6f);
+  std::array<float, 6> w{};
+  DATWIN(w);
+  EXPECT_EQ(w, (std::array<float, 6>{0, 200, 0, 100, 0, 1}));
+
+  // A degenerate axis: a warning, and the axes from it on keep their values.
+  WINDW(5, 5, 0, 1);
+  EXPECT_EQ(Report(), ReportLines(15, 2, 3, 20, 1, 1));
+  DATWIN(w);
+  EXPECT_EQ(w[1], 200.0f);
+  WINDW(0, 10, 3, 3);
+  DATWIN(w);
+  EXPECT_EQ(w[1], 10.0f);
+  EXPECT_EQ(w[3], 100.0f);
+  EXPECT_EQ(Report().size(), 14u);
+  EXPECT_EQ(Report()[13 - 1], " * VALUE                  3");
+
+  // Window and normalised device coordinates, through a viewport.
+  WINDW(0, 200, 0, 100);
+  VPORT(0.5f, 1.0f, 0.0f, 0.5f);
+  float xn = 0, yn = 0, zn = 0, xw = 0, yw = 0, zw = 0;
+  WINNDC(100, 100, 0.5f, xn, yn, zn);
+  EXPECT_FLOAT_EQ(xn, 0.75f);
+  EXPECT_FLOAT_EQ(yn, 0.5f);
+  EXPECT_FLOAT_EQ(zn, 0.5f);
+  NDCWIN(xn, yn, zn, xw, yw, zw);
+  EXPECT_FLOAT_EQ(xw, 100.0f);
+  EXPECT_FLOAT_EQ(yw, 100.0f);
+}
+
+TEST_F(KernelTest, DefaultWindowAndViewportCoincide) {
+  for (float v : {0.0f, 0.25f, 1.0f}) {
+    float xn = 0, yn = 0, zn = 0;
+    WINNDC(v, v, v, xn, yn, zn);
+    EXPECT_FLOAT_EQ(xn, v);
+    EXPECT_FLOAT_EQ(yn, v);
+    EXPECT_FLOAT_EQ(zn, v);
+  }
+}
+
+TEST_F(KernelTest, WindowChangeInsideASegmentGoesToTheDevice) {
+  const int32_t slot = OpenRecorded(72);
+  WINDW(0, 4, 0, 2);
+  BGNPIC(3);
+  RecorderClear(slot);
+  WINDW(0, 2, 0, 8);
+  const std::vector<int32_t> words = RecorderWords(slot);
+  ASSERT_EQ(words.size(), 7u);
+  EXPECT_EQ(words[0], 4 + 11 * 16 + 6 * 256);
+  EXPECT_EQ(GetReal(words[1]), 2.0f);
+  EXPECT_EQ(GetReal(words[4]), 4.0f);
+  EXPECT_EQ(GetReal(words[6]), 0.5f);
+}
+
+TEST_F(KernelTest, StackKeepsTenLevelsAndWarnsBeyond) {
+  for (int level = 1; level <= 10; ++level) {
+    XLAT3(1, 0, 0);
+    BGNTRN();
+  }
+  XLAT3(1, 0, 0);  // 11 translations in all
+  BGNTRN();        // the eleventh push is refused
+  EXPECT_EQ(Report(), ReportLines(16, 2, 22, 35, 0, 10));
+  ENDTRN();  // level 10's matrix: 10 translations
+  ExpectNear(ToWindow(0, 0, 0), {10, 0, 0});
+  for (int level = 1; level < 10; ++level) ENDTRN();
+  ExpectNear(ToWindow(0, 0, 0), {1, 0, 0});
+  ENDTRN();
+  EXPECT_EQ(Report().size(), 14u);
+  EXPECT_EQ(Report()[12], " * VALUE                  0");
+  // The modelling mode comes back with its level.
+  MODTRN(1);
+  BGNTRN();
+  MODTRN(0);
+  ENDTRN();
+  EXPECT_EQ(Kernel().modellingMode, 1);
+}
+
+// An inverse by cofactors in double precision, independent of the kernel's.
+std::array<double, 16> CofactorInverse(const std::array<float, 16>& m) {
+  auto minor = [&](int r, int c) {
+    double s[3][3];
+    for (int i = 0, si = 0; i < 4; ++i) {
+      if (i == r) continue;
+      for (int j = 0, sj = 0; j < 4; ++j) {
+        if (j == c) continue;
+        s[si][sj++] = m[static_cast<std::size_t>(i * 4 + j)];
+      }
+      ++si;
+    }
+    return s[0][0] * (s[1][1] * s[2][2] - s[1][2] * s[2][1]) - s[0][1] * (s[1][0] * s[2][2] - s[1][2] * s[2][0]) +
+           s[0][2] * (s[1][0] * s[2][1] - s[1][1] * s[2][0]);
+  };
+  double det = 0;
+  for (int j = 0; j < 4; ++j) det += ((j % 2) ? -1 : 1) * m[static_cast<std::size_t>(j)] * minor(0, j);
+  std::array<double, 16> inv{};
+  for (int i = 0; i < 4; ++i) {
+    for (int j = 0; j < 4; ++j) inv[static_cast<std::size_t>(j * 4 + i)] = (((i + j) % 2) ? -1 : 1) * minor(i, j) / det;
+  }
+  return inv;
+}
+
+TEST_F(KernelTest, InverseAgreesWithAnIndependentOneAndRefusesSingularMatrices) {
+  std::mt19937 random(57);
+  std::uniform_real_distribution<float> value(-100.0f, 100.0f);
+  for (int trial = 0; trial < 200; ++trial) {
+    GraphicsMatrix m{};
+    for (float& v : m) v = value(random);
+    if (trial % 3 == 0) {
+      for (int i = 0; i < 4; ++i) m[static_cast<std::size_t>(i * 4 + 3)] = i == 3 ? 1.0f : 0.0f;  // affine
+    }
+    const std::array<double, 16> want = CofactorInverse(m);
+    double scale = 0;
+    for (double v : want) scale = std::max(scale, std::fabs(v));
+    GraphicsMatrix got = m;
+    int32_t status = 9;
+    G2MINV(got, status);
+    ASSERT_EQ(status, 0) << trial;
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(got[i], want[i], 1e-3 * scale) << trial << " " << i;
+  }
+  GraphicsMatrix singular{1, 2, 3, 4, 2, 4, 6, 8, 0, 0, 1, 0, 0, 0, 0, 1};
+  int32_t status = 0;
+  G2MINV(singular, status);
+  EXPECT_EQ(status, -1);
+}
+
+TEST_F(KernelTest, WindowToUserUsesTheInverseOfTheLastModeOneCall) {
+  float x = 0, y = 0, z = 0;
+  WINUSR(0, 3, 4, 5, x, y, z);  // before any inverse: the identity
+  EXPECT_EQ((std::array<float, 3>{x, y, z}), (std::array<float, 3>{3, 4, 5}));
+  XLAT3(1, 2, 3);
+  WINUSR(1, 1, 2, 3, x, y, z);
+  ExpectNear({x, y, z}, {0, 0, 0});
+  IDEN();
+  WINUSR(0, 1, 2, 3, x, y, z);  // still the inverse of the translation
+  ExpectNear({x, y, z}, {0, 0, 0});
+  SCAL(0, 1);
+  EXPECT_EXIT(WINUSR(1, 1, 1, 1, x, y, z), ::testing::ExitedWithCode(1), "");
+  EXPECT_EQ(Report()[0], " **VRAX ERROR            50");
+}
+
+TEST_F(KernelTest, OutcodesAndSegmentClipping) {
+  WINDW(0, 10, 0, 10);
+  const struct {
+    float p[3];
+    int32_t code;
+  } points[] = {{{0, 10, 5}, 0}, {{-1, 5, 0}, 1}, {{11, 5, 0}, 2}, {{5, -1, 0}, 4}, {{5, 11, 0}, 8}, {{11, 11, 7}, 10}};
+  for (const auto& p : points) EXPECT_EQ(G2OUTC(p.p), p.code) << p.p[0] << " " << p.p[1];
+  WINDW3(0, 10, 0, 10, 0, 1);
+  const float deep[3] = {5, 5, 2};
+  EXPECT_EQ(G2OUTC(deep), 32);
+
+  WINDW(0, 10, 0, 10);
+  struct Segment {
+    std::array<float, 4> a, b, clippedA, clippedB;
+    int32_t result;
+  };
+  const Segment segments[] = {
+      {{1, 1, 0, 1}, {9, 9, 0, 1}, {1, 1, 0, 1}, {9, 9, 0, 1}, 0},
+      {{-10, 5, 0, 1}, {5, 5, 0, 1}, {0, 5, 0, 1}, {5, 5, 0, 1}, 1},
+      {{5, 5, 0, 1}, {5, 20, 0, 1}, {5, 5, 0, 1}, {5, 10, 0, 1}, 2},
+      {{-5, 5, 0, 1}, {15, 5, 0, 1}, {0, 5, 0, 1}, {10, 5, 0, 1}, 3},
+      {{-5, -5, 0, 1}, {-1, 20, 0, 1}, {}, {}, 4},
+      {{11, 0, 0, 1}, {20, 20, 0, 1}, {}, {}, 4},
+  };
+  for (const Segment& s : segments) {
+    KernelState& k = Kernel();
+    k.clipA = s.a;
+    k.clipB = s.b;
+    std::array<float, 4> ha = s.a, hb = s.b;
+    const int32_t result = G1CLIP(ha, hb);
+    EXPECT_EQ(result, s.result) << s.a[0] << " " << s.b[0];
+    if (result == 4) continue;
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_FLOAT_EQ(Kernel().clipA[i], s.clippedA[i]);
+      EXPECT_FLOAT_EQ(Kernel().clipB[i], s.clippedB[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace korvel::graphicstest
