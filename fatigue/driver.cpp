@@ -15,6 +15,7 @@
 #include "fatigue/runcmd.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
@@ -31,7 +32,6 @@
 namespace korvel {
 namespace {
 
-constexpr float kDegrees = 57.295776f;
 constexpr int kMaxFrequencies = 240, kMaxSeaStates = 1000;
 
 // The spectrum shapes a run may use: code and description.
@@ -165,7 +165,7 @@ void CheckDirections(bool REPORT, int& STATUS) {
     QBFI1(JGET, dir.tab, iarec, dir.fld, number);
     QBFR1(JGET, ang.tab, iarec, ang.fld, angle);
     QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
-    const float degrees = angle * kDegrees;
+    const float degrees = angle * kSingleDegreesPerRadian;
     if (probability == 0.0f && REPORT) {
       MSGPUT("Zero probability.");
       MSGADD(1, "Fatigue check not performed for wave");

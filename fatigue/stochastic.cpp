@@ -25,6 +25,7 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "hotspot/ckstress.h"
@@ -40,7 +41,7 @@ namespace {
 
 namespace sa = stocharea;
 
-constexpr float kEps = 1.1920929e-7f;
+constexpr float kEps = kSingleEpsilon;
 // Room for the stress-point matrices: one per point number.
 constexpr int kMaxStressPoints = 27;
 

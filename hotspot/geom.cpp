@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/machine.h"
 #include "foundation/state/reset.h"
 #include "foundation/utility/units.h"
@@ -31,8 +32,9 @@ GeometryState& State() {
 [[maybe_unused]] const bool kRegistered = RegisterReset(ResetGeometryState, ResetLayer::Results);
 
 // The constants by index: pi, 0 to 9, fractions, tolerances and powers of ten.
+// clang-format off
 constexpr std::array<double, kCons30Size> kConstants = {
-    3.141592653589793,
+    kDoublePi,
     0.0,
     1.0,
     2.0,
@@ -77,6 +79,7 @@ constexpr std::array<double, kCons30Size> kConstants = {
     1000.0,
     1.0E5,
 };
+// clang-format on
 
 enum class Region { kTetrahedron, kTriangle, kBrick, kLine, kUnknown };
 

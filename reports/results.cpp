@@ -15,6 +15,7 @@
 #include "fatigue/checkinputs.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/print/print.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
@@ -182,7 +183,8 @@ void SeaStateValues(Row& row, int ss, bool landscape, bool wide) {
   if (ss >= 1 && u < env.HSS.size() && u < env.KTZ.size() && u < env.KDI.size() && u < env.KMW.size()) {
     const auto c = static_cast<std::size_t>(env.KTZ[u] - 1), p = static_cast<std::size_t>(env.KDI[u] - 1),
                d = static_cast<std::size_t>(env.KMW[u] - 1);
-    if (p < env.ANG.size()) row.direction = Cut(Fixed(env.ANG[p] * 57.295776f, "(F10.4)"), landscape ? 5 : 6);
+    if (p < env.ANG.size())
+      row.direction = Cut(Fixed(env.ANG[p] * kSingleDegreesPerRadian, "(F10.4)"), landscape ? 5 : 6);
     row.height = Cut(Fixed(env.HSS[u], "(F10.3)"), 6);
     if (c < env.TZC.size()) row.period = Cut(Fixed(env.TZC[c], "(F10.3)"), 6);
     if (d < env.WDS.size()) row.statistics = std::string(env.WDS[d].trimmed());
