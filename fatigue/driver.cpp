@@ -25,6 +25,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "session/base/records.h"
 #include "session/select.h"
 #include "session/transfer_loads.h"
@@ -50,11 +51,16 @@ struct TypeLabel {
   const char* label;
 };
 constexpr TypeLabel kTypeLabels[] = {
-    {20, "20-nodes solid brick, IHEX20..............:"}, {21, "8-nodes solid brick, LHEX21...............:"},
-    {24, "4-nodes qudarilateral thin shell, FQUS24..:"}, {25, "3-nodes triangular thin shell, FTRS25.....:"},
-    {26, "6-nodes triangular thick shell, SCTS26....:"}, {28, "8-nodes qudarilateral thick shell, SCQS28.:"},
-    {30, "15-nodes solid triangular prism, IPRI30...:"}, {31, "10-nodes solid tetrahedron, ITET31........:"},
-    {32, "6-nodes solid triangular prism, TPRI32....:"}, {33, "4-nodes solid tetrahedron, ITETR33........:"},
+    {kSolidBrick20, "20-nodes solid brick, IHEX20..............:"},
+    {kSolidBrick8, "8-nodes solid brick, LHEX21...............:"},
+    {kThinShellQuad4, "4-nodes qudarilateral thin shell, FQUS24..:"},
+    {kThinShellTriangle3, "3-nodes triangular thin shell, FTRS25.....:"},
+    {kThickShellTriangle6, "6-nodes triangular thick shell, SCTS26....:"},
+    {kThickShellQuad8, "8-nodes qudarilateral thick shell, SCQS28.:"},
+    {kSolidPrism15, "15-nodes solid triangular prism, IPRI30...:"},
+    {kSolidTetrahedron10, "10-nodes solid tetrahedron, ITET31........:"},
+    {kSolidPrism6, "6-nodes solid triangular prism, TPRI32....:"},
+    {kSolidTetrahedron4, "4-nodes solid tetrahedron, ITETR33........:"},
 };
 
 // Each step of the run: the engine's routine where the program has it.

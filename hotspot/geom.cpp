@@ -12,6 +12,7 @@
 #include "foundation/state/reset.h"
 #include "foundation/utility/units.h"
 #include "hotspot/geom_write.h"
+#include "resfile/records/element_type.h"
 
 namespace korvel {
 
@@ -85,19 +86,19 @@ enum class Region { kTetrahedron, kTriangle, kBrick, kLine, kUnknown };
 
 Region RegionOf(int type) {
   switch (type) {
-    case 31:
-    case 33: return Region::kTetrahedron;
-    case 25:
-    case 26:
-    case 30:
-    case 32:
-    case 34:
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: return Region::kTetrahedron;
+    case kThinShellTriangle3:
+    case kThickShellTriangle6:
+    case kSolidPrism15:
+    case kSolidPrism6:
+    case kLayeredShellTriangle6:
     case 59: return Region::kTriangle;
-    case 20:
-    case 21:
-    case 24:
-    case 28:
-    case 35:
+    case kSolidBrick20:
+    case kSolidBrick8:
+    case kThinShellQuad4:
+    case kThickShellQuad8:
+    case kLayeredShellQuad8:
     case 60: return Region::kBrick;
     case 15:
     case 22:

@@ -30,6 +30,7 @@
 #include "qb/src/store.h"
 #include "reports/fields.h"
 #include "reports/report_common.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 
 namespace korvel {
@@ -141,16 +142,16 @@ std::string_view PlaceText(std::string_view fcp, bool portrait) {
 
 std::string_view TypeText(int type) {
   switch (type) {
-    case 20: return "IHEX20";
-    case 21: return "LHEX21";
-    case 24: return "FQUS24";
-    case 25: return "FTRS25";
-    case 26: return "SCTS26";
-    case 28: return "SCQS28";
-    case 30: return "IPRI30";
-    case 31: return "ITET31";
-    case 32: return "TPRI32";
-    case 33: return "TETR33";
+    case kSolidBrick20: return "IHEX20";
+    case kSolidBrick8: return "LHEX21";
+    case kThinShellQuad4: return "FQUS24";
+    case kThinShellTriangle3: return "FTRS25";
+    case kThickShellTriangle6: return "SCTS26";
+    case kThickShellQuad8: return "SCQS28";
+    case kSolidPrism15: return "IPRI30";
+    case kSolidTetrahedron10: return "ITET31";
+    case kSolidPrism6: return "TPRI32";
+    case kSolidTetrahedron4: return "TETR33";
     default: return "";
   }
 }
