@@ -55,20 +55,20 @@
 #include "fatigue/principal.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
+#include "foundation/numerics/constants.h"
 
 namespace {
 
 using namespace korvel;
 
 constexpr int kDirections = 12, kFrequencies = 20, kGrid = 201, kPoints = 8;
-constexpr double kPi = 3.14159265358979323846;
 constexpr float kLife = 20.0f;
 // One-slope curve in N/m^2: m = 3, log10 A = 12.164 + 18.
 constexpr std::array<float, 10> kCurve{3.0f, 0.0f, 0.0f, 30.164f, 0, 0, 0, 0, 0, 0};
 
 double PiersonMoskowitz(double w, double tz) {
-  const double wz4 = std::pow(2.0 * kPi / tz, 4.0);
-  return 1.0 / (4.0 * kPi) * wz4 * std::pow(w, -5.0) * std::exp(-wz4 / kPi * std::pow(w, -4.0));
+  const double wz4 = std::pow(2.0 * kDoublePi / tz, 4.0);
+  return 1.0 / (4.0 * kDoublePi) * wz4 * std::pow(w, -5.0) * std::exp(-wz4 / kDoublePi * std::pow(w, -4.0));
 }
 
 void Shape(WorkArray<float>& a, std::array<int, 4> lower, std::array<int, 4> extent) {
@@ -117,7 +117,7 @@ void Environment() {
   for (int g = 1; g <= kDirections; ++g) {
     float sum = 0.0f;
     for (int s = 1; s <= kDirections; ++s) {
-      const double c = std::cos((s - g) * 2.0 * kPi / kDirections);
+      const double c = std::cos((s - g) * 2.0 * kDoublePi / kDirections);
       const float w = c > 1e-6 ? static_cast<float>(c * c) : 0.0f;
       e.sprwgt(s, g) = w;
       sum += w;
@@ -157,7 +157,7 @@ void Environment() {
 // a transverse plate-bending part, phases varying along the panel.
 std::array<float, 12> PointStress(int el, int p, int d, int f) {
   const double w = WaveEnv().OMEGA[static_cast<size_t>(f - 1)];
-  const double beta = (d - 1) * 2.0 * kPi / kDirections;
+  const double beta = (d - 1) * 2.0 * kDoublePi / kDirections;
   const double x = 0.2 * (el % 200) + 0.05 * p, y = 0.24 * (el / 200 % 50);
   const double k = w * w / 9.81;
   const double phase = -k * (x * std::cos(beta) + y * std::sin(beta));

@@ -12,6 +12,7 @@
 #include "envfat/grids.h"
 #include "envfat/moments.h"
 #include "envfat/spectra.h"
+#include "foundation/numerics/constants.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ std::vector<SeaState> Scatter() {
 // Spectrum of one sea state and its four moments.
 void SpectrumMoments(int shape, const std::vector<float>& w, std::vector<float>& spec, const SeaState& s, float gamma) {
   float hs = s.hs, tz = s.tz, alpha = 0, wp = 0;
-  if (shape == 3) wp = 6.2831855f / (1.3f * s.tz);  // peak period about 1.3 Tz
+  if (shape == 3) wp = korvel::kSingleTwoPi / (1.3f * s.tz);  // peak period about 1.3 Tz
   int status = 0;
   korvel::ZUSPEV(shape, kFrequencies, w, spec, hs, tz, alpha, wp, 0.0f, gamma, 0.07f, 0.09f, kGravity, status);
   float m0, m1, m2, m4, h, t, e;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/checks.h"
@@ -80,7 +81,8 @@ int DataRow(const Directions& d, int iarec, float dirdeg, float tol) {
   std::vector<float> dirs(static_cast<size_t>(n));
   DEDYAR(JGET, d.ctab, iarec, d.dir, 1, n, dirs);
   for (int i = 0; i < n; ++i) {
-    if (std::fabs(dirdeg - dirs[static_cast<size_t>(i)] * 57.295776f) <= tol) return rows[static_cast<size_t>(i)];
+    if (std::fabs(dirdeg - dirs[static_cast<size_t>(i)] * kSingleDegreesPerRadian) <= tol)
+      return rows[static_cast<size_t>(i)];
   }
   return JNOADR;
 }
@@ -154,7 +156,7 @@ void ZUPDWF(std::string_view NAME, int NFRQ, float DIRDEG, std::span<const float
   if (row == JNOADR) {
     QBNEWR(d.ftab, row, STATUS);
     if (STATUS != 0) return;
-    std::array<float, 1> angle{DIRDEG * 0.017453292f};
+    std::array<float, 1> angle{DIRDEG * kSingleRadiansPerDegree};
     std::array<int32_t, 1> address{row};
     int one = 1;
     DEDYAR(JAPP, d.ctab, iarec, d.dir, 1, one, angle);

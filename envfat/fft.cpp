@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/text/format.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
@@ -24,8 +25,6 @@ namespace korvel {
 namespace {
 
 using Cf = std::complex<float>;
-
-constexpr double kPi = 3.14159265358979323846;
 
 Cf Load(const float* p) { return {p[0], p[1]}; }
 
@@ -173,7 +172,7 @@ void FOURCT(float* DATA, std::int64_t N, std::int64_t STRIDE, int ISIGN) {
   constexpr std::int64_t kRun = 64;
   std::array<Cf, kRun> w{};
   for (std::int64_t half = 2; half < N; half *= 2) {
-    TwiddleWalk twiddle(ISIGN * kPi / static_cast<double>(half));
+    TwiddleWalk twiddle(ISIGN * kDoublePi / static_cast<double>(half));
     const std::int64_t step = 2 * half * STRIDE;
     const std::int64_t gap = half * STRIDE;
     for (std::int64_t k0 = 0; k0 < half; k0 += kRun) {
@@ -200,7 +199,7 @@ void FOURFX(float* DATA, std::int64_t M, int ISIGN, bool FORWARD) {
   const Cf i_unit(0.0f, 1.0f);
   auto at = [&](std::int64_t j) { return DATA + 2 * j; };
   // w^j = exp(s i 2 pi j / (2 M)) = exp(s i pi j / M).
-  TwiddleWalk twiddle(ISIGN * kPi / static_cast<double>(M));
+  TwiddleWalk twiddle(ISIGN * kDoublePi / static_cast<double>(M));
   if (FORWARD) {
     // Z_j = E_j + i O_j, E and O the transforms of the even and odd reals;
     // X_j = E_j + w^j O_j and X_(M-j) = conj(E_j - w^j O_j).

@@ -9,13 +9,13 @@
 
 #include "envfat/grids.h"
 #include "envfat/spectra_work.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/gamma.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr double kTwoPiDouble = 6.283185307179586;
 
 // A w**-L exp(-B w**-N), with the limit 0 at w = 0 and where w**-L alone
@@ -48,7 +48,7 @@ void ZUGGSP(int NFRQ, std::span<const float> FRQ, float HS, float TZ, float L, f
             int& STATUS) {
   const float g1 = static_cast<float>(DGAMIC((L - 1.0f) / N, 0.0));
   const float g3 = static_cast<float>(DGAMIC((L - 3.0f) / N, 0.0));
-  const float wz = kTwoPi / TZ;
+  const float wz = kSingleTwoPi / TZ;
   const float a = 0.0625f * (HS * HS) * N * std::pow(wz, L - 1.0f) * std::pow(g1, (L - 3.0f) / 2.0f) /
                   std::pow(g3, (L - 1.0f) / 2.0f);
   const float b = std::pow(wz, N) * std::pow(g1 / g3, N / 2.0f);
@@ -67,7 +67,7 @@ void ZUOHSP(int NFRQ, std::span<const float> FRQ, float H1, float T1, float L1, 
   // x = w / wj, cj = (4 lj + 1) / 4; its zeroth moment is Hj**2 / 16 and its
   // maximum lies at x = 1.
   auto peak = [n, FRQ](float h, float t, float lam, std::span<float> out, std::span<float> x) {
-    const float wj = kTwoPi / t;
+    const float wj = kSingleTwoPi / t;
     const double gam = DGAMIC(lam, 0.0);
     const double c = (4.0 * lam + 1.0) / 4.0;
     const double scale = static_cast<double>(h) * h / (4.0 * wj * gam) * std::pow(c, static_cast<double>(lam));
@@ -87,7 +87,7 @@ void ZUOHSP(int NFRQ, std::span<const float> FRQ, float H1, float T1, float L1, 
   const float m0 = m01 * w1 + m02 * w2;
   const float m2 = m21 * (w1 * w1 * w1) + m22 * (w2 * w2 * w2);
   HS = 4.0f * std::sqrt(m0);
-  TZ = m2 > 0.0f ? kTwoPi * std::sqrt(m0 / m2) : 0.0f;  // no spectrum, no period
+  TZ = m2 > 0.0f ? kSingleTwoPi * std::sqrt(m0 / m2) : 0.0f;  // no spectrum, no period
   for (int i = 0; i < n; ++i) SPEC[i] += second[i];
 }
 

@@ -7,6 +7,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/machine.h"
 
 namespace korvel {
@@ -108,7 +109,7 @@ void ZUGRDI(int N, std::span<const float> X, std::span<const float> W, std::span
   // A negative or undefined quantity (a zero divisor) gives 0, not NaN.
   auto root = [](float q) { return q > 0.0f ? std::sqrt(q) : 0.0f; };
   HS = 4.0f * root(M0);
-  TZ = 6.2831855f * root(M0 / M2);
+  TZ = kSingleTwoPi * root(M0 / M2);
   EPSB = root(1.0f - (M2 / M0) * (M2 / M4));
 }
 

@@ -18,12 +18,10 @@
 #include "envfat/rainflow_internal.h"
 #include "envfat/ran2.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 
 namespace korvel {
 namespace {
-
-// 2 pi as the single-precision value the grid and the phases are made with.
-constexpr float kTwoPi = 6.2831855f;
 
 // Longest history: N + 2 reals must be addressable by a 32-bit count.
 constexpr int kMaxStepExponent = 30;
@@ -83,8 +81,8 @@ float rfcuni(std::int32_t& K, float LO, float HI, int IFLAG) {
 
 void rfcphs(int ISEED, int NF, std::span<float> PH) {
   std::int32_t k = ISEED;
-  rfcuni(k, 0.0f, kTwoPi, 0);
-  for (int i = 0; i < NF; ++i) PH[static_cast<std::size_t>(i)] = rfcuni(k, 0.0f, kTwoPi, 1);
+  rfcuni(k, 0.0f, kSingleTwoPi, 0);
+  for (int i = 0; i < NF; ++i) PH[static_cast<std::size_t>(i)] = rfcuni(k, 0.0f, kSingleTwoPi, 1);
 }
 
 void rfcamp(int NF, std::span<const float> SV, std::span<const float> PH, float C, std::span<float> H) {
@@ -112,7 +110,7 @@ void rfcfft(std::span<float> DATA, int N, int IFLAG) {
 void RainflowSynthesis(std::span<const float> S, std::span<const float> W, int NPTS, int ISEED, int NEXP, float DT,
                        std::span<float> SV, std::span<float> PH, std::span<float> H) {
   const int n = 1 << NEXP;
-  const float delw = kTwoPi / (static_cast<float>(n) * DT);
+  const float delw = kSingleTwoPi / (static_cast<float>(n) * DT);
   const int nf = n / 2 + 1;
   for (int j = 0; j < nf; ++j) {
     const float w = static_cast<float>(j) * delw;

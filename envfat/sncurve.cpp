@@ -6,6 +6,7 @@
 
 #include "envfat/snlib_data.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
@@ -154,12 +155,11 @@ void ZUTSNC(std::string_view ACTION, std::string_view NAME, std::span<float> THI
 }
 
 void ZUTHCH(std::span<const float> THI, float T, float& FACTOR, int& STATUS) {
-  constexpr float kEpsilon = 1.1920929e-07f;  // 2^-23
   STATUS = 0;
   const float tref = THI[0], tcut = THI[1], k = THI[2];
   FACTOR = 1.0f;
-  if (tref <= kEpsilon) return;
-  if (T <= kEpsilon) {
+  if (tref <= kSingleEpsilon) return;
+  if (T <= kSingleEpsilon) {
     MSGPUT("SN curve with thickness correction, but no nominal thickness");
     MSGUSE(2);
     STATUS = 1;

@@ -15,6 +15,7 @@
 
 #include "envfat/spectra_work.h"
 #include "envfat/twopeak.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/quadrature.h"
 #include "foundation/state/reset.h"
 
@@ -27,7 +28,6 @@ SpectraWorkLists& SpectraWork() {
 
 namespace {
 
-constexpr float kTwoPi = 6.2831855f;
 constexpr int kGaussNodes = 60;
 
 struct JonswapIntegrals {
@@ -161,7 +161,7 @@ void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> S
   if (ISHAPE == 4) {
     // The Pierson-Moskowitz shape written with the mean period T1:
     // 0.11086766 and 0.44347063 are 0.3125 and 1.25 times 0.77177143**4.
-    const float w1 = kTwoPi / TZ;
+    const float w1 = kSingleTwoPi / TZ;
     WP = 0.77177143f * w1;
     const float a = 0.11086766f * (HS * HS) / w1;
     SinglePeak(NFRQ, FRQ, SPEC, w1, [a](float x, float) {
@@ -174,20 +174,20 @@ void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> S
     double m0n = 0.0, m2n = 0.0;
     ShapeIntegrals(GAMMA, SIGA, SIGB, m0n, m2n);
     if (ISHAPE == 2) {
-      WP = static_cast<float>(std::sqrt(m0n / m2n) * static_cast<double>(kTwoPi / TZ));
+      WP = static_cast<float>(std::sqrt(m0n / m2n) * static_cast<double>(kSingleTwoPi / TZ));
       const double q = static_cast<double>(9.869605f) * HS / (G * static_cast<double>(TZ) * TZ);  // pi**2
       ALPHA = static_cast<float>((m0n / (m2n * m2n)) * (q * q));
     } else {
       const double wp = WP;
       HS = static_cast<float>(4.0 * std::sqrt(ALPHA * m0n) * G / (wp * wp));
-      TZ = static_cast<float>(std::sqrt(m0n / m2n) * static_cast<double>(kTwoPi) / wp);
+      TZ = static_cast<float>(std::sqrt(m0n / m2n) * static_cast<double>(kSingleTwoPi) / wp);
     }
     Jonswap(NFRQ, FRQ, SPEC, ALPHA, WP, GAMMA, SIGA, SIGB, G);
     return;
   }
 
   // Two-peak codes.
-  const float tp = kTwoPi / WP;
+  const float tp = kSingleTwoPi / WP;
   std::span<float> second = SpectraWork().second(NFRQ);
   int st = 0;
   if (ISHAPE == 6) {

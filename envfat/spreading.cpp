@@ -11,6 +11,7 @@
 #include "envfat/nint.h"
 #include "envfat/wavestat.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
@@ -27,7 +28,6 @@ namespace {
 constexpr int kMaxNames = 1000;
 constexpr int kMaxDirections = 360;
 constexpr int kMaxRead = 201;
-constexpr float kPi = 3.1415927f;
 constexpr std::array<std::string_view, 2> kTypes{"Cosine Power", "User Defined"};
 
 bool& JustDeleted() {
@@ -94,7 +94,7 @@ void Load(int& STATUS) {
     int got = 0, st = 0;
     ZUGFUA(name.view(), got, dir, weight, st);
     const int n = std::clamp(ZuNint(par), 0, got);
-    for (int k = 0; k < n; ++k) dir[static_cast<size_t>(k)] *= 180.0f / kPi;
+    for (int k = 0; k < n; ++k) dir[static_cast<size_t>(k)] *= 180.0f / kSinglePi;
     int nput = 0;
     if (STATUS == 0) XSPRVC("Dir", dir, n, nput, STATUS);
     if (STATUS == 0) XSPRVC("Weight", weight, n, nput, STATUS);
@@ -194,7 +194,7 @@ void Accept(bool create, int& STATUS) {
   if (type == 2) {
     std::vector<int32_t> perm(static_cast<size_t>(n));
     ZUSRTF(1, n, dir, weight, perm);
-    for (int k = 0; k < n; ++k) dir[static_cast<size_t>(k)] *= kPi / 180.0f;
+    for (int k = 0; k < n; ++k) dir[static_cast<size_t>(k)] *= kSinglePi / 180.0f;
     int st = 0;
     ZUPFUA(name.view(), n, dir, weight, st);
     word = "WAV-SPR-USER";

@@ -12,13 +12,12 @@
 
 #include "envfat/grids.h"
 #include "envfat/spectra_work.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/gamma.h"
 
 namespace korvel {
 
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
 
 // Normalisation of the shape: M (N/M)**((N-1)/M) / gamma((N-1)/M).
 float ShapeNorm(float N, float M) {
@@ -65,7 +64,7 @@ void ZUTHPR(float HS, float TP, float G, float& H1, float& T1, float& GAM1, floa
     const float rs = SwellShare(p.eps_u);
     H1 = rs * HS;
     T1 = TP;
-    GAM1 = k * std::pow(kTwoPi * HS / (G * (p.tf * p.tf)), 0.857f) * (1.0f + 6.0f * p.eps_u);
+    GAM1 = k * std::pow(kSingleTwoPi * HS / (G * (p.tf * p.tf)), 0.857f) * (1.0f + 6.0f * p.eps_u);
     N1 = n;
     M1 = 4.0f;
     G01 = ShapeNorm(n, 4.0f);
@@ -83,7 +82,7 @@ void ZUTHPR(float HS, float TP, float G, float& H1, float& T1, float& GAM1, floa
   const float rw = WindShare(p.eps_l);
   H1 = rw * HS;
   T1 = TP;
-  GAM1 = k * std::pow(kTwoPi * H1 / (G * (TP * TP)), 0.857f);
+  GAM1 = k * std::pow(kSingleTwoPi * H1 / (G * (TP * TP)), 0.857f);
   N1 = n;
   M1 = 4.0f;
   G01 = ShapeNorm(n, 4.0f);
@@ -102,13 +101,13 @@ void ZUTHPA(float HS, float TP, float G, float& H1, float& T1, float& GAM1, floa
   if (TP > p.tf) {
     const float rs = SwellShare(p.eps_u);
     H1 = rs * HS;
-    GAM1 = 35.0f * std::pow(kTwoPi * HS / (G * (p.tf * p.tf)), 0.857f) * (1.0f + 6.0f * p.eps_u);
+    GAM1 = 35.0f * std::pow(kSingleTwoPi * HS / (G * (p.tf * p.tf)), 0.857f) * (1.0f + 6.0f * p.eps_u);
     H2 = Remainder(rs, HS);
     T2 = 6.6f * std::pow(H2, 0.33333334f);
   } else {
     const float rw = WindShare(p.eps_l);
     H1 = rw * HS;
-    GAM1 = 35.0f * std::pow(kTwoPi * H1 / (G * (TP * TP)), 0.857f);
+    GAM1 = 35.0f * std::pow(kSingleTwoPi * H1 / (G * (TP * TP)), 0.857f);
     H2 = Remainder(rw, HS);
     T2 = p.tf + 2.0f;
   }
@@ -122,13 +121,13 @@ void ZUTHSP(int FLAG, float H, float T, float GAM, float N, float M, float G0, i
             std::span<float> SPEC, int& STATUS) {
   STATUS = 0;
   float agam = GammaFactor(GAM);
-  float e = 0.0625f * (H * H) * T / kTwoPi;
+  float e = 0.0625f * (H * H) * T / kSingleTwoPi;
   if (FLAG % 2 == 0) agam = e = 1.0f;
   const float cf = e * agam * G0;
   const float lngam = std::log(GAM);
   const float nm = N / M;
   for (int i = 0; i < NFRQ; ++i) {
-    const float x = FRQ[i] * T / kTwoPi;
+    const float x = FRQ[i] * T / kSingleTwoPi;
     if (!(x > 0.0f)) continue;  // the shape tends to 0 at zero frequency
     const float sigma = x < 1.0f ? 0.07f : 0.09f;
     const float d = x - 1.0f;
@@ -140,7 +139,7 @@ void ZUTHSP(int FLAG, float H, float T, float GAM, float N, float M, float G0, i
 
 void ZUSPNM(int NFRQ, std::span<const float> FRQ, float H, float T, std::span<float> SPEC, float& TZ, int& STATUS) {
   STATUS = 0;
-  const float wp = kTwoPi / T;
+  const float wp = kSingleTwoPi / T;
   std::span<float> x = SpectraWork().normalised(NFRQ);
   for (int i = 0; i < NFRQ; ++i) x[i] = FRQ[i] / wp;
   float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hm = 0, tz = 0, epsb = 0;
@@ -166,14 +165,14 @@ void ZUTHPE(float G, float UNUSED, float HS, float TP, float& H1, float& T1, flo
   if (TP <= tf) {
     const float rw = WindShare(eps_l);
     H1 = rw * HS;
-    GAM1 = 35.0f * std::pow(kTwoPi * H1 / (G * (TP * TP)), 0.85714287f);
+    GAM1 = 35.0f * std::pow(kSingleTwoPi * H1 / (G * (TP * TP)), 0.85714287f);
     T2 = tf + 2.0f;
     H2 = Remainder(rw, HS);
     IWIND = 1;
   } else {
     const float rs = SwellShare(eps_u);
     H1 = rs * HS;
-    GAM1 = 35.0f * std::pow(kTwoPi * HS / (G * (tf * tf)), 0.85714287f) * (1.0f + 6.0f * eps_u);
+    GAM1 = 35.0f * std::pow(kSingleTwoPi * HS / (G * (tf * tf)), 0.85714287f) * (1.0f + 6.0f * eps_u);
     H2 = Remainder(rs, HS);
     T2 = 6.6f * std::cbrt(H2);
     IWIND = 0;
@@ -188,8 +187,8 @@ void ZUTHPK(int IUNIT, int IADD, float H, float T, float GAM, float F1, float DF
   if (IADD != 1) std::fill_n(SPEC.begin(), std::max(NFRQ, 0), 0.0f);
   float fp = 1.0f / T;
   if (IUNIT == 1) {
-    fp = kTwoPi * fp;
-    c1 = c1 / kTwoPi;
+    fp = kSingleTwoPi * fp;
+    c1 = c1 / kSingleTwoPi;
   }
   for (int i = 0; i < NFRQ; ++i) {
     const float f = F1 + static_cast<float>(i) * DF;
@@ -216,8 +215,8 @@ void ZUTHEQ(float G, int IUNIT, int NFRQ, float F1, float DF, std::span<float> S
   float c2 = 0.0625f * (h2 * h2) * t2 * 3.26f;
   float fp = 1.0f / t2;
   if (IUNIT == 1) {
-    c2 = c2 / kTwoPi;
-    fp = kTwoPi * fp;
+    c2 = c2 / kSingleTwoPi;
+    fp = kSingleTwoPi * fp;
   }
   for (int i = 0; i < NFRQ; ++i) {
     const float f = F1 + static_cast<float>(i) * DF;

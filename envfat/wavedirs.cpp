@@ -17,6 +17,7 @@
 #include "envfat/lists.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
@@ -31,9 +32,6 @@
 namespace korvel {
 namespace {
 
-constexpr float kHalfPi = 1.5707964f;
-constexpr float kTwoPi = 6.2831855f;
-constexpr float kDegreesPerRadian = 57.295776f;
 // Hundredths of a degree per radian (18000 / pi).
 constexpr float kHundredthsPerRadian = 5729.5776f;
 
@@ -65,7 +63,7 @@ void CorrespondenceError(int matches, int npt, float main) {
   MSGPUT("Only $$$$ of $$$$ matches for main direction $$$$$F$$$");
   MSGINT(matches);
   MSGINT(npt);
-  MSGREA(main * kDegreesPerRadian);
+  MSGREA(main * kSingleDegreesPerRadian);
   MSGUSE(2);
 }
 
@@ -150,7 +148,7 @@ int FillDirections(const DwdFields& f, int rows) {
     QBADIX(f.idtab, f.dir, JNONE, k, iarec);
     float radians = 0.0f;
     QBFR1(JGET, f.idtab, iarec, f.ang, radians);
-    const int32_t key = DirectionKey(radians * kDegreesPerRadian);
+    const int32_t key = DirectionKey(radians * kSingleDegreesPerRadian);
     angles.push_back(ZeroSmall(static_cast<float>(key) / 100.0f - 360.0f));
   }
   int nput = 0;
@@ -297,10 +295,10 @@ void ZUCOSW(int M, std::span<float> REL, int N, std::span<float> W, float& SUM) 
   SUM = 0.0f;
   if (N <= 0) return;
   const auto n = static_cast<std::size_t>(N);
-  for (std::size_t k = 0; k < n; ++k) REL[k] = std::clamp(REL[k], -kHalfPi, kHalfPi);
-  float lower = -kHalfPi;
+  for (std::size_t k = 0; k < n; ++k) REL[k] = std::clamp(REL[k], -kSingleHalfPi, kSingleHalfPi);
+  float lower = -kSingleHalfPi;
   for (std::size_t k = 0; k < n; ++k) {
-    const float upper = k + 1 == n ? kHalfPi : REL[k] + (REL[k + 1] - REL[k]) / 2.0f;
+    const float upper = k + 1 == n ? kSingleHalfPi : REL[k] + (REL[k + 1] - REL[k]) / 2.0f;
     W[k] = std::fabs(CosinePowerIntegral(M, upper) - CosinePowerIntegral(M, lower));
     SUM += W[k];
     lower = upper;
@@ -319,10 +317,10 @@ int ZUMDIR(int NPT, int M, std::span<const float> A, std::span<const float> B, i
   int front = 0;
   for (std::size_t k = 0; k < n; ++k) {
     float r = ANG[k] - MAIN;
-    if (r > 3.0f * kHalfPi - TOL) r -= kTwoPi;
-    else if (r < -kHalfPi - TOL) r += kTwoPi;
+    if (r > 3.0f * kSingleHalfPi - TOL) r -= kSingleTwoPi;
+    else if (r < -kSingleHalfPi - TOL) r += kSingleTwoPi;
     rel[k] = r;
-    if (r < kHalfPi + TOL) ++front;
+    if (r < kSingleHalfPi + TOL) ++front;
   }
 
   if (NPT == 1) {

@@ -9,13 +9,12 @@
 #include <utility>
 
 #include "qb/src/store.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 
 namespace korvel {
 
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
 
 struct AbscissaState {
   bool have_gravity = false;
@@ -70,7 +69,7 @@ float ZUABSC(int MODE, float W, float DEPTH) {
   const float g = Gravity();
   float result = W;
   if (MODE == kAbscissaPeriod) {
-    result = kTwoPi / W;
+    result = kSingleTwoPi / W;
   } else if (MODE == kAbscissaWaveLength) {
     float k = 0.0f;
     if (DEPTH <= 0.0f) {
@@ -79,7 +78,7 @@ float ZUABSC(int MODE, float W, float DEPTH) {
       int iter = 0;
       ZUWNUM(W, k, g, DEPTH, 0.0f, iter);
     }
-    result = kTwoPi / k;
+    result = kSingleTwoPi / k;
   }
   State().last = result;
   return result;

@@ -12,6 +12,7 @@
 #include "envfat/scatter_data.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
@@ -265,7 +266,7 @@ void ZUNORD(int M, int N, int KDIST, int NSD, float L, float V, float S, float G
     TZS[static_cast<size_t>(j)] = std::exp(exponent);
   }
   for (int j = 0; j < M; ++j)
-    HSL[static_cast<size_t>(j)] = TZS[static_cast<size_t>(j)] * TZS[static_cast<size_t>(j)] / 6.2831855f * S;
+    HSL[static_cast<size_t>(j)] = TZS[static_cast<size_t>(j)] * TZS[static_cast<size_t>(j)] / kSingleTwoPi * S;
 }
 
 void ZUPMOD(std::span<const float> TZS, float D, int M, std::span<const float> TV, int N, float AT, float BT, float V,
@@ -291,11 +292,10 @@ void ZUPMOD(std::span<const float> TZS, float D, int M, std::span<const float> T
     }
   }
   if (N < 2 || M < 1) return;
-  constexpr float kEps = 1.1920929E-7f;
   for (int j = 0; j < M; ++j) {
     for (int i = 1; i < N; ++i) {
       float& p = P[static_cast<size_t>(j) * kLd + static_cast<size_t>(i)];
-      if (std::abs(p - PCUT) <= kEps) p = 0.0f;
+      if (std::abs(p - PCUT) <= kSingleEpsilon) p = 0.0f;
     }
   }
 }

@@ -19,6 +19,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/timing.h"
 #include "frame/selection.h"
 #include "qb/src/accessors.h"
@@ -329,7 +330,10 @@ void KVRSIZ(int N, std::span<SpaceEstimate> REC, int& STATUS) {
       int32_t count = 0, type = 0;
       if (nsp.ok) QBFI1(JGET, nsp.tab, iarec, nsp.fld, count);
       if (typ.ok) QBFI1(JGET, typ.tab, iarec, typ.fld, type);
-      const int sp = (type == 24 || type == 25 || type == 30 || type == 32) ? count - 2 : count;
+      const int sp =
+          (type == kThinShellQuad4 || type == kThinShellTriangle3 || type == kSolidPrism15 || type == kSolidPrism6)
+              ? count - 2
+              : count;
       s.Q += 1;
       const int64_t n = std::max(sp, 0);
       place(3, int64_t{H(3)} + 4 * int64_t{P} + 3, (int64_t{NWADIR} + P) * n + n, item);

@@ -7,6 +7,7 @@
 
 #include "envfat/zugamma.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 
 namespace korvel {
@@ -17,7 +18,6 @@ constexpr double kSecondsPerYear = 3.1536e7;
 constexpr double kLn10 = 2.302585092994046;
 constexpr double kInvTwoPi = 0.15915494309189535;
 constexpr float kSlopeLimit = 1e-10f;
-constexpr float kEps = 1.1920929e-7f;
 // The incomplete gamma values the damage keeps lie above exp(-85).
 constexpr double kSmallestKept = 1.2e-37;
 // ZUDGAM's largest argument.
@@ -186,7 +186,7 @@ inline float Classical(const CurveConstants& curve, double ts, float M0, float M
 // The damage of one sea state against the prepared curve (KVDAMD's body).
 void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4, bool WIDBAN, float& D, int& STATUS) {
   D = 0.0f;
-  const float tiny = 10.0f * kEps;
+  const float tiny = 10.0f * kSingleEpsilon;
   if (M0 <= tiny) {
     STATUS = -1;
     return;
@@ -221,7 +221,7 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
   float lambda[3] = {1.0f, 1.0f, 1.0f};
   if (WIDBAN) {
     float epsb = 0.0f;
-    if (M0 * M4 > kEps) {
+    if (M0 * M4 > kSingleEpsilon) {
       const float r = 1.0f - (M2 / M0) * (M2 / M4);
       epsb = r >= 0.0f ? std::sqrt(r) : 0.0f;
     }
@@ -308,7 +308,7 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
 void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std::span<const float> PAR, bool WIDBAN,
             float& D, int& STATUS) {
   (void)SNNAME;
-  if (M0 <= 10.0f * kEps) {
+  if (M0 <= 10.0f * kSingleEpsilon) {
     D = 0.0f;
     STATUS = -1;
     return;
@@ -324,7 +324,7 @@ void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M
   if (curve.power > 0 && !WIDBAN) {
     // The classical case of Damage as one loop without calls, so that the
     // sea states go through it several at a time.
-    const float tiny = 10.0f * kEps;
+    const float tiny = 10.0f * kSingleEpsilon;
     for (size_t i = 0; i < n; ++i) {
       const float m0 = M0[i] > tiny ? M0[i] : 1.0f;
       const bool ok = M0[i] > tiny;

@@ -12,6 +12,7 @@
 #include <span>
 #include <string_view>
 
+#include "foundation/numerics/constants.h"
 namespace korvel {
 
 // Damage D over T years of a process with spectral moments M0, M2 and M4
@@ -53,11 +54,11 @@ void KvUpperGamma(double A, double X, double& GIC, int& STATUS);
 // less) and the most probable largest amplitude sqrt(2 M0 ln N) of N cycles
 // (0 when N is at or below EPS).
 inline float KvZeroUpcrossingPeriod(float M0, float M2) {
-  return M2 > 1.1920929e-7f ? 2.0f * 3.1415927f * std::sqrt(M0 / M2) : 0.0f;
+  return M2 > kSingleEpsilon ? 2.0f * kSinglePi * std::sqrt(M0 / M2) : 0.0f;
 }
 inline float KvRayleighCycles(float TZ, float P, float T) { return TZ > 1.0f ? 3.1536e7f * T / TZ * P : 0.0f; }
 inline float KvLargestAmplitude(float M0, float N) {
-  return N > 1.1920929e-7f ? std::sqrt(2.0f * M0 * std::log(N)) : 0.0f;
+  return N > kSingleEpsilon ? std::sqrt(2.0f * M0 * std::log(N)) : 0.0f;
 }
 
 // Short-term Rayleigh statistics of a sea state with moments M0 and M2 and

@@ -12,6 +12,7 @@
 #include "envfat/wavedirs.h"
 #include "fatigue/waveenv_internal.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/format.h"
 #include "foundation/text/padded.h"
 #include "qb/src/jcon.h"
@@ -20,9 +21,7 @@ namespace korvel {
 namespace {
 
 constexpr float kTol = kEnvDirectionTolerance;
-constexpr float kTwoPi = 6.2831855f;
 constexpr float kMinus90 = 4.712389f;  // -90 degrees as a positive angle
-constexpr float kPlus90 = 1.5707964f;
 
 bool EvenlySpaced(const std::vector<float>& a) {
   const size_t n = a.size();
@@ -32,7 +31,7 @@ bool EvenlySpaced(const std::vector<float>& a) {
     if (std::fabs(std::fabs(a[i] - a[i - 1]) - d) > kTol) return false;
   }
   float g = a[0] - a[n - 1];
-  if (g < 0.0f) g += kTwoPi;
+  if (g < 0.0f) g += kSingleTwoPi;
   return std::fabs(g - d) <= kTol;
 }
 
@@ -40,12 +39,12 @@ void Coverage(WaveEnvironment& e, int i) {
   const float ai = e.DIRRAD[static_cast<size_t>(i - 1)];
   for (int j = 1; j <= e.NFWDIR; ++j) {
     float r = e.DIRRAD[static_cast<size_t>(j - 1)] - ai;
-    if (r < 0.0f) r += kTwoPi;
+    if (r < 0.0f) r += kSingleTwoPi;
     if (std::fabs(r - kMinus90) < kTol) e.covrec(2, i) = 1;
-    if (std::fabs(r - kPlus90) < kTol) e.covrec(3, i) = 1;
-    if (kMinus90 - kTol <= r && r < kTwoPi) {
+    if (std::fabs(r - kSingleHalfPi) < kTol) e.covrec(3, i) = 1;
+    if (kMinus90 - kTol <= r && r < kSingleTwoPi) {
       ++e.covrec(4, i);
-    } else if (0.0f < r && r <= kPlus90 + kTol) {
+    } else if (0.0f < r && r <= kSingleHalfPi + kTol) {
       ++e.covrec(5, i);
     }
   }

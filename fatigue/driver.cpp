@@ -15,6 +15,7 @@
 #include "fatigue/runcmd.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
@@ -25,13 +26,13 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
+#include "resfile/records/element_type.h"
 #include "session/select.h"
 #include "session/transfer_loads.h"
 
 namespace korvel {
 namespace {
 
-constexpr float kDegrees = 57.295776f;
 constexpr int kMaxFrequencies = 240, kMaxSeaStates = 1000;
 
 // The spectrum shapes a run may use: code and description.
@@ -50,11 +51,16 @@ struct TypeLabel {
   const char* label;
 };
 constexpr TypeLabel kTypeLabels[] = {
-    {20, "20-nodes solid brick, IHEX20..............:"}, {21, "8-nodes solid brick, LHEX21...............:"},
-    {24, "4-nodes qudarilateral thin shell, FQUS24..:"}, {25, "3-nodes triangular thin shell, FTRS25.....:"},
-    {26, "6-nodes triangular thick shell, SCTS26....:"}, {28, "8-nodes qudarilateral thick shell, SCQS28.:"},
-    {30, "15-nodes solid triangular prism, IPRI30...:"}, {31, "10-nodes solid tetrahedron, ITET31........:"},
-    {32, "6-nodes solid triangular prism, TPRI32....:"}, {33, "4-nodes solid tetrahedron, ITETR33........:"},
+    {kSolidBrick20, "20-nodes solid brick, IHEX20..............:"},
+    {kSolidBrick8, "8-nodes solid brick, LHEX21...............:"},
+    {kThinShellQuad4, "4-nodes qudarilateral thin shell, FQUS24..:"},
+    {kThinShellTriangle3, "3-nodes triangular thin shell, FTRS25.....:"},
+    {kThickShellTriangle6, "6-nodes triangular thick shell, SCTS26....:"},
+    {kThickShellQuad8, "8-nodes qudarilateral thick shell, SCQS28.:"},
+    {kSolidPrism15, "15-nodes solid triangular prism, IPRI30...:"},
+    {kSolidTetrahedron10, "10-nodes solid tetrahedron, ITET31........:"},
+    {kSolidPrism6, "6-nodes solid triangular prism, TPRI32....:"},
+    {kSolidTetrahedron4, "4-nodes solid tetrahedron, ITETR33........:"},
 };
 
 // Each step of the run: the engine's routine where the program has it.
@@ -165,7 +171,7 @@ void CheckDirections(bool REPORT, int& STATUS) {
     QBFI1(JGET, dir.tab, iarec, dir.fld, number);
     QBFR1(JGET, ang.tab, iarec, ang.fld, angle);
     QBFR1(JGET, prb.tab, iarec, prb.fld, probability);
-    const float degrees = angle * kDegrees;
+    const float degrees = angle * kSingleDegreesPerRadian;
     if (probability == 0.0f && REPORT) {
       MSGPUT("Zero probability.");
       MSGADD(1, "Fatigue check not performed for wave");

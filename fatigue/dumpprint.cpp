@@ -23,6 +23,7 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/format.h"
@@ -44,9 +45,6 @@
 
 namespace korvel {
 namespace {
-
-constexpr float kEps = 1.1920929e-7f;
-constexpr float kDegrees = 57.2957763671875f;
 
 struct DumpPrintState {
   std::string lastRun;  // the run the open files are headed for
@@ -281,7 +279,8 @@ void B0(Out& out, const WaveEnvironment& e) {
   out.Line(" " + Rule('-', 19));
   out.Line(" Omega   Wave Direction");
   std::vector<std::string> angles;
-  for (int j = 1; j <= e.NWADIR; ++j) angles.push_back(F(e.PDIRAN[static_cast<std::size_t>(j - 1)] * kDegrees, 8, 2));
+  for (int j = 1; j <= e.NWADIR; ++j)
+    angles.push_back(F(e.PDIRAN[static_cast<std::size_t>(j - 1)] * kSingleDegreesPerRadian, 8, 2));
   ValueLines(out, Blanks(7), Blanks(7), angles, 12);
   out.Line(" Wave    Encounter Frequency");
   for (int i = 1; i <= e.NWFREQ; ++i) {
@@ -312,7 +311,8 @@ void B1(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
   IdentificationLine(out, it, p);
   out.Line(" Omega   Wave Direction");
   std::vector<std::string> angles;
-  for (int j = 1; j <= e.NWADIR; ++j) angles.push_back(F(e.PDIRAN[static_cast<std::size_t>(j - 1)] * kDegrees, 11, 3));
+  for (int j = 1; j <= e.NWADIR; ++j)
+    angles.push_back(F(e.PDIRAN[static_cast<std::size_t>(j - 1)] * kSingleDegreesPerRadian, 11, 3));
   ValueLines(out, Blanks(7), Blanks(7), angles, 6);
   for (int i = 1; i <= e.NWFREQ; ++i) {
     std::vector<std::string> v;
@@ -365,13 +365,13 @@ void B2(Out* out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
               "     resTz" + "  resTz/T1" + "    resEps");
   }
   std::vector<float> R(static_cast<std::size_t>(it.L + 1), 0.0f);
-  const float tiny = it.stored ? 1.0e-20f : kEps;
+  const float tiny = it.stored ? 1.0e-20f : kSingleEpsilon;
   for (int s = 1; s <= e.NSEAST; ++s) {
     const int row = e.KMW[static_cast<std::size_t>(s - 1)];
     if (row < 1 || row > e.NFWDIR || e.PRD[static_cast<std::size_t>(row - 1)] < tiny) continue;
     const float m0 = w.MOMM0(s, p), m1 = w.MOMM1(s, p), m2 = w.MOMM2(s, p), m4 = w.MOMM4(s, p);
     if (out != nullptr) {
-      const float tz = m2 > tiny ? 6.2831855f * std::sqrt(m0 / m2) : 0.0f;
+      const float tz = m2 > tiny ? kSingleTwoPi * std::sqrt(m0 / m2) : 0.0f;
       const float ratio = m0 * m2 > tiny ? m1 / std::sqrt(m0 * m2) : 0.0f;
       float eps = 0.0f;
       if (m0 * m4 > tiny) {
@@ -407,7 +407,7 @@ void B3(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
     out.Empty();
     return;
   }
-  if (!(D > kEps)) {
+  if (!(D > kSingleEpsilon)) {
     out.Line(" Damage is zero for this position");
     out.Empty();
     return;
@@ -442,7 +442,7 @@ void B3(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
     const int ktz = e.KTZ[static_cast<std::size_t>(s - 1)];
     out.Line(" " + I(s, 4) + I(row, 4) + PE(e.HSS[static_cast<std::size_t>(s - 1)], 10, 3) +
              PE(e.TZC[static_cast<std::size_t>(ktz - 1)], 10, 3) +
-             F(e.PDIRAN[static_cast<std::size_t>(d - 1)] * kDegrees, 10, 2) +
+             F(e.PDIRAN[static_cast<std::size_t>(d - 1)] * kSingleDegreesPerRadian, 10, 2) +
              E(e.PRS[static_cast<std::size_t>(s - 1)], 10, 3) + PE(w.DMGSEA(s, p), 10, 3) +
              PE(w.DMGSEA(s, p) / D, 10, 3) + PE(w.CYCSEA(s, p), 10, 3));
   }
@@ -459,14 +459,14 @@ void B4(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
     out.Empty();
     return;
   }
-  if (!(D > kEps)) {
+  if (!(D > kSingleEpsilon)) {
     out.Line(" Damage is zero for this position");
     out.Empty();
     return;
   }
   out.Line(std::string(" ") + "  Dir       Angle        Prob      Damage  " + "  Fraction      Cycles");
   for (int d = 1; d <= e.NWADIR; ++d) {
-    out.Line(" " + I(d, 5) + F(e.PDIRAN[static_cast<std::size_t>(d - 1)] * kDegrees, 12, 3) +
+    out.Line(" " + I(d, 5) + F(e.PDIRAN[static_cast<std::size_t>(d - 1)] * kSingleDegreesPerRadian, 12, 3) +
              E(e.PDIRPR[static_cast<std::size_t>(d - 1)], 12, 3) + PE(w.DMGDIR(d, p), 12, 3) +
              PE(w.DMGDIR(d, p) / D, 12, 3) + PE(w.CYCDIR(d, p), 12, 3));
   }
@@ -496,7 +496,7 @@ void B6(Out& out, const WaveEnvironment& e, FatigueWorkArrays& w, const Item& it
     const int d = e.DIRPOS[static_cast<std::size_t>(row - 1)];
     if (d < 1 || d > e.NWADIR || d == last) continue;
     last = d;
-    const float angle = e.PDIRAN[static_cast<std::size_t>(d - 1)] * kDegrees;
+    const float angle = e.PDIRAN[static_cast<std::size_t>(d - 1)] * kSingleDegreesPerRadian;
     for (int j = it.stored ? 0 : 1; j <= it.L; ++j) {
       out.Line(RowHead(it, p) + (it.hot ? F(angle, 8, 2) : F(angle, 9, 2)) + I(j, 6) + PE(2.0f * w.EXCLEV(j), 17, 8) +
                PE(w.EXCDIR(j, d), 17, 8));

@@ -15,13 +15,13 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "qb/src/store.h"
 #include "foundation/numerics/lsfit.h"
 
 namespace korvel {
 namespace {
 
-constexpr float kEps = 1.1920929e-7f;
 constexpr float kTiny = FLT_MIN;
 constexpr float kYear = 3.1536e7f;
 constexpr float kInvTwoPi = 0.15915494f;
@@ -76,7 +76,7 @@ bool TopAmplitude(const MomentSet& set, int d, int p, float T, float& amax, bool
   if (k < 1 || k > static_cast<int>(e.PRS.size()) || !InArray(*set.m0, k, p)) return false;
   const float P = e.PRS[static_cast<std::size_t>(k - 1)];
   const float m0 = (*set.m0)(k, p), m2 = (*set.m2)(k, p);
-  if (!(P > 0.0f) || !(m0 > kEps)) return false;
+  if (!(P > 0.0f) || !(m0 > kSingleEpsilon)) return false;
   const float n = LifeCycles(T, P, m0, m2, runFit);
   if (!(n > 1.0f)) return false;
   amax = std::sqrt(2.0f * m0 * std::log(n));
@@ -93,12 +93,13 @@ bool Counts(const MomentSet& set, int d, int p, float T, Distribution& D, bool r
   double rate = 0.0;
   for (int s = 1; s <= e.NSEAST && s <= static_cast<int>(e.KMW.size()); ++s) {
     const int row = e.KMW[static_cast<std::size_t>(s - 1)];
-    if (row < 1 || row > static_cast<int>(e.PRD.size()) || e.PRD[static_cast<std::size_t>(row - 1)] < kEps) continue;
+    if (row < 1 || row > static_cast<int>(e.PRD.size()) || e.PRD[static_cast<std::size_t>(row - 1)] < kSingleEpsilon)
+      continue;
     if (d >= 1 && d <= e.NWADIR && e.DIRPOS[static_cast<std::size_t>(row - 1)] != d) continue;
     const float P = e.PRS[static_cast<std::size_t>(s - 1)];
     if (!(P > 0.0f) || !InArray(*set.m0, s, p)) continue;
     const float m0 = (*set.m0)(s, p), m2 = (*set.m2)(s, p);
-    if (!(m0 > kEps)) continue;
+    if (!(m0 > kSingleEpsilon)) continue;
     const float sigma = std::sqrt(m0);
     const float f0 = std::sqrt(m2 / m0) * kInvTwoPi;
     const float n = LifeCycles(T, P, m0, m2, runFit);

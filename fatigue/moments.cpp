@@ -7,13 +7,13 @@
 
 #include "envfat/grids.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 
 namespace korvel {
 
 namespace {
 
-constexpr float kEps = 1.1920929e-7f;
 constexpr float kMomentLimit = 1.0e18f;
 
 // Scratch of the moment computation, kept between positions.
@@ -273,7 +273,7 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   const std::vector<float>* kernels = nullptr;
   int d = 0;
   for (int i = 1; i <= env.NFWDIR; ++i) {
-    if (!XSPR && env.PRD[i - 1] < kEps) continue;
+    if (!XSPR && env.PRD[i - 1] < kSingleEpsilon) continue;
     ++d;
     for (int f = 1; f <= nf; ++f) {
       const float a = IN.AMP[static_cast<size_t>(f - 1) + static_cast<size_t>(nf) * (d - 1)];
@@ -415,7 +415,7 @@ void KVSTDY(int ICOMP, int IPNT, int K, int IPRIN, std::span<const float> THKFAC
   if (grid) std::fill(GRDRSP.begin(), GRDRSP.begin() + ng, 0.0f);
   const int main = env.KMW[K - 1];
   IDIR = env.DIRPOS[main - 1];
-  if (env.PRD[main - 1] < kEps) return;
+  if (env.PRD[main - 1] < kSingleEpsilon) return;
 
   const float h = env.HSS[K - 1] * env.HSS[K - 1];
   const int t = env.KTZ[K - 1];

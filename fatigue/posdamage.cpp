@@ -15,12 +15,12 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
 
-constexpr float kEps = 1.1920929e-7f;
 constexpr float kVanishingVariance = 1.0e-30f;
 constexpr float kYear = 3.1536e7f;
 constexpr float kMomentLimit = 1.0e18f;
@@ -51,7 +51,7 @@ std::span<const float> Column(WorkArray<float>& a, int j, int c) {
 
 // The most probable largest stress of a sea state over the design life.
 float LargestStress(float m0, float m2, float P, float T) {
-  if (!(P > 0.0f && m0 > kVanishingVariance && m2 > kEps)) return 0.0f;
+  if (!(P > 0.0f && m0 > kVanishingVariance && m2 > kSingleEpsilon)) return 0.0f;
   FatigueWorkArrays& w = FatigueWork();
   float n = 0.0f;
   w.EXCSEA.values[0] = 0.0f;
@@ -110,7 +110,7 @@ SeaStatePlan& PlanOf(const WaveEnvironment& env) {
   for (size_t s = 0; s < n; ++s) {
     const int main = env.KMW[s];
     p.idir[s] = env.DIRPOS[static_cast<size_t>(main - 1)];
-    if (env.PRD[static_cast<size_t>(main - 1)] >= kEps) {
+    if (env.PRD[static_cast<size_t>(main - 1)] >= kSingleEpsilon) {
       // The sums of KVSTDY, in its order of directions.
       const float h = env.HSS[s] * env.HSS[s];
       const int t = env.KTZ[s], g = env.KDI[s];
@@ -199,7 +199,8 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
     if (prob > 0.0f || RUN.zeroProbabilityCompetes) {
       // KVRAYL's most probable largest stress, asked only of a sea state
       // with probability and a variance and a period.
-      const float largest = prob > 0.0f && m0 > kVanishingVariance && m2 > kEps ? KvLargestAmplitude(m0, n) : 0.0f;
+      const float largest =
+          prob > 0.0f && m0 > kVanishingVariance && m2 > kSingleEpsilon ? KvLargestAmplitude(m0, n) : 0.0f;
       if (largest >= smax[nwadir]) {
         smax[nwadir] = largest;
         wsea[nwadir] = s + 1;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 
 namespace korvel {
@@ -287,7 +288,7 @@ PhaseSearchLevels StandardPhaseSearch() {
   PhaseSearchLevels l;
   l.NLEV = 5;
   l.counts = {5, 3, 3, 4, 1};
-  l.steps[0] = 2.0f * 3.1415927f / 5.0f;
+  l.steps[0] = 2.0f * kSinglePi / 5.0f;
   for (int k = 1; k < 4; ++k) l.steps[k] = l.steps[k - 1] / static_cast<float>(l.counts[k]);
   l.steps[4] = l.steps[3] / 1.0f;
   return l;
@@ -327,7 +328,7 @@ void KVSCMP(int IDIR, int IFRQ, std::string_view CODE, int KIND, int NLEV, std::
 }
 
 void KVWNPS(const Matrix3f& T, std::span<const float, 3> NORMAL, float SECTOR_DEG, int& INDEX) {
-  const float ct = std::fabs(std::cos(3.1415927f * SECTOR_DEG / 180.0f));
+  const float ct = std::fabs(std::cos(kSinglePi * SECTOR_DEG / 180.0f));
   float c[3];
   for (int j = 0; j < 3; ++j) {
     const auto& e = T[static_cast<size_t>(j)];

@@ -14,6 +14,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "modeldir/records.h"
+#include "resfile/records/element_type.h"
 #include "session/transfer_model.h"
 
 namespace korvel {
@@ -22,16 +23,16 @@ namespace {
 constexpr int kBlock = 5000;
 
 constexpr ElementFamily kFamilies[] = {
-    {20, "%HEXAHEDRONS_20", {1, 3, 5, 7, 13, 15, 17, 19, 2, 4, 6, 8, 14, 16, 18, 20, 9, 10, 11, 12}},
-    {21, "%HEXAHEDRONS", {1, 2, 3, 4, 5, 6, 7, 8}},
-    {24, "%QUADS", {1, 2, 3, 4}},
-    {25, "%TRIANGLES", {1, 2, 3}},
-    {26, "%TRIANGLES_6", {1, 2, 3, 4, 5, 6}},
-    {28, "%QUADS_8", {1, 3, 5, 7, 2, 4, 6, 8}},
-    {30, "%PENTAHEDRONS_15", {1, 3, 5, 10, 12, 14, 2, 4, 6, 11, 13, 15, 7, 8, 9}},
-    {31, "%TETRAHEDRONS_10", {1, 3, 5, 10, 2, 4, 6, 7, 8, 9}},
-    {32, "%PENTAHEDRONS", {1, 2, 3, 4, 5, 6}},
-    {33, "%TETRAHEDRONS", {1, 2, 3, 4}},
+    {kSolidBrick20, "%HEXAHEDRONS_20", {1, 3, 5, 7, 13, 15, 17, 19, 2, 4, 6, 8, 14, 16, 18, 20, 9, 10, 11, 12}},
+    {kSolidBrick8, "%HEXAHEDRONS", {1, 2, 3, 4, 5, 6, 7, 8}},
+    {kThinShellQuad4, "%QUADS", {1, 2, 3, 4}},
+    {kThinShellTriangle3, "%TRIANGLES", {1, 2, 3}},
+    {kThickShellTriangle6, "%TRIANGLES_6", {1, 2, 3, 4, 5, 6}},
+    {kThickShellQuad8, "%QUADS_8", {1, 3, 5, 7, 2, 4, 6, 8}},
+    {kSolidPrism15, "%PENTAHEDRONS_15", {1, 3, 5, 10, 12, 14, 2, 4, 6, 11, 13, 15, 7, 8, 9}},
+    {kSolidTetrahedron10, "%TETRAHEDRONS_10", {1, 3, 5, 10, 2, 4, 6, 7, 8, 9}},
+    {kSolidPrism6, "%PENTAHEDRONS", {1, 2, 3, 4, 5, 6}},
+    {kSolidTetrahedron4, "%TETRAHEDRONS", {1, 2, 3, 4}},
 };
 
 // Family number (1 to 10) of element type TYPE, 0 for none.
@@ -247,7 +248,9 @@ void KVRMEM(int& STATUS) {
       a.L(runlog::kFamilyPresent + family - 1) = true;
       a.I(runint::kFamilyTypes + family - 1) = type;
       a.I(runint::kTypeFamily + type - 1) = family;
-      if (type == 24 || type == 25 || type == 26 || type == 28) a.L(runlog::kShells) = true;
+      if (type == kThinShellQuad4 || type == kThinShellTriangle3 || type == kThickShellTriangle6 ||
+          type == kThickShellQuad8)
+        a.L(runlog::kShells) = true;
     }
   }
   YSMREL();

@@ -25,11 +25,13 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/hsstress.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_read.h"
@@ -40,7 +42,7 @@ namespace {
 
 namespace sa = stocharea;
 
-constexpr float kEps = 1.1920929e-7f;
+constexpr float kEps = kSingleEpsilon;
 // Room for the stress-point matrices: one per point number.
 constexpr int kMaxStressPoints = 27;
 
@@ -587,10 +589,10 @@ void ResetHotSpotCarry() { Carry() = HotSpotCarry{}; }
 
 int SurfaceCode(int type) {
   switch (type) {
-    case 20: return 6;
-    case 21: return 1;
-    case 30:
-    case 32: return 5;
+    case kSolidBrick20: return 6;
+    case kSolidBrick8: return 1;
+    case kSolidPrism15:
+    case kSolidPrism6: return 5;
     default: return 2;
   }
 }

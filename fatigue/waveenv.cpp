@@ -258,7 +258,7 @@ void ReadAngle(const EnvTables& t, WaveEnvironment& e, int i, int iarec) {
   float ang = 0.0f;
   if (t.fwdAng.ok) QBFR1(JGET, t.fwdAng.tab, iarec, t.fwdAng.fld, ang);
   e.DIRRAD[static_cast<size_t>(i - 1)] = ang;
-  e.DIRDEG[static_cast<size_t>(i - 1)] = ang * kEnvDegrees;
+  e.DIRDEG[static_cast<size_t>(i - 1)] = ang * kSingleDegreesPerRadian;
 }
 
 // The direction's frequencies: OMEGA from the first NWFREQ values of its
@@ -783,7 +783,7 @@ void Assemble(std::string_view MODE, bool REPORT, const WaveEnvRun& RUN, int& ST
   if (e.NWFREQ > kEnvMaxFrequencies) {
     float ang = 0.0f;
     QBFR1(JGET, t.fwdAng.tab, rows.front(), t.fwdAng.fld, ang);
-    TooManyFrequencies(e.NWFREQ, ang * kEnvDegrees, STATUS);
+    TooManyFrequencies(e.NWFREQ, ang * kSingleDegreesPerRadian, STATUS);
     return;
   }
 

@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 
 namespace korvel {
@@ -37,7 +38,6 @@ inline constexpr int kEnvMaxSeaStates = 7500;                    // sea states o
 inline constexpr int kEnvMaxPairs = 72;                          // direction/spreading pairs
 inline constexpr int kEnvMaxUserPoints = 36;                     // points of a user spreading function
 inline constexpr float kEnvDirectionTolerance = 0.00017453292f;  // 0.01 degree, radians
-inline constexpr float kEnvDegrees = 57.295776f;
 
 // Gamma tables of one spectrum combination: index [m][p], moment order m
 // 0..4 and polynomial order p 0..3.

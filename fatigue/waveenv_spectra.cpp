@@ -195,7 +195,7 @@ void BuildSpreading(const EnvTables& t, WaveEnvironment& e, int q) {
     MSGPUT("Error discretising spreading function");
     MSGADD(1, Trimmed(name));
     MSGADD(1, "for wave dir");
-    MSGADR(1, theta * kEnvDegrees, "Pretty", 2);
+    MSGADR(1, theta * kSingleDegreesPerRadian, "Pretty", 2);
     MSGUSE(1);
   }
   for (int i = 1; i <= e.NFWDIR; ++i) e.sprwgt(i, q) = w[static_cast<size_t>(i - 1)];

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "frame/fields.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
@@ -59,7 +60,7 @@ void YXCDWD(int& NDIR, int& STATUS) {
     if (occurrences[0] < 0.1f) {
       MSGPUT("Number of individual waves have not been defined");
       MSGPUT("Fatigue analysis not performed for wave direction $$$$$F$$");
-      MSGREA(angle * 180.0f / 3.1415927f);
+      MSGREA(angle * 180.0f / kSinglePi);
       MSGUSE(1);
       occurrences[0] = 0.0f;
     }

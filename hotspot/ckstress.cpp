@@ -16,6 +16,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
@@ -45,16 +46,16 @@ enum class Family { None, Shell, Hexahedron, Prism, Tetrahedron };
 
 Family FamilyOf(int type) {
   switch (type) {
-    case 24:
-    case 25:
-    case 26:
-    case 28: return Family::Shell;
-    case 20:
-    case 21: return Family::Hexahedron;
-    case 30:
-    case 32: return Family::Prism;
-    case 31:
-    case 33: return Family::Tetrahedron;
+    case kThinShellQuad4:
+    case kThinShellTriangle3:
+    case kThickShellTriangle6:
+    case kThickShellQuad8: return Family::Shell;
+    case kSolidBrick20:
+    case kSolidBrick8: return Family::Hexahedron;
+    case kSolidPrism15:
+    case kSolidPrism6: return Family::Prism;
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: return Family::Tetrahedron;
     default: return Family::None;
   }
 }
@@ -392,7 +393,7 @@ void KVGLB(bool SCF, int& IELTYP, int ICOUNT1, int ICOUNT2, int NCOMP, int ICMPL
         }
       }
     }
-    if (g.type == 26 || g.type == 28) {
+    if (g.type == kThickShellTriangle6 || g.type == kThickShellQuad8) {
       // Transverse shear of thick shells by the check-point kind: none at
       // the surfaces, the parabolic peak at the mid-plane, the parabola at
       // a hot-spot point's thickness coordinate.
@@ -705,20 +706,20 @@ int CornerTable(int type, int noj, std::array<std::int32_t, 10>& table) {
     return static_cast<int>(nodes.size());
   };
   switch (type) {
-    case 20: return set({1, 3, 7, 5, 13, 15, 19, 17});
-    case 21: return set({3, 4, 2, 1, 7, 8, 6, 5});
-    case 24: return set({1, 2, 1, 4, 3, 1, 2, 1, 4, 3});
-    case 25: return set({1, 2, 1, 3, 1, 2, 1, 3});
-    case 26: return set({1, 2, 3, 1, 2, 3});
-    case 28: return set({1, 3, 7, 5, 1, 3, 7, 5});
-    case 30: return set({1, 3, 1, 5, 10, 12, 10, 14});
-    case 31: return set({1, 3, 5, 10});
-    case 32:
+    case kSolidBrick20: return set({1, 3, 7, 5, 13, 15, 19, 17});
+    case kSolidBrick8: return set({3, 4, 2, 1, 7, 8, 6, 5});
+    case kThinShellQuad4: return set({1, 2, 1, 4, 3, 1, 2, 1, 4, 3});
+    case kThinShellTriangle3: return set({1, 2, 1, 3, 1, 2, 1, 3});
+    case kThickShellTriangle6: return set({1, 2, 3, 1, 2, 3});
+    case kThickShellQuad8: return set({1, 3, 7, 5, 1, 3, 7, 5});
+    case kSolidPrism15: return set({1, 3, 1, 5, 10, 12, 10, 14});
+    case kSolidTetrahedron10: return set({1, 3, 5, 10});
+    case kSolidPrism6:
       if (noj == 3) return set({1, 2, 1, 3, 4, 5, 4, 6});
       if (noj == 2) return set({1, 2, 3, 4, 5, 6});
       if (noj == 1) return set({1, 4});
       return 0;
-    case 33: return set({1, 2, 3, 4});
+    case kSolidTetrahedron4: return set({1, 2, 3, 4});
     default: return 0;
   }
 }
@@ -793,7 +794,7 @@ void KVCPOS(int IELNO, std::string_view KIND, int IFACE, std::string_view REPSYS
   };
   const bool corners = KindIs(KIND, "CORN-PNT");
   const bool solidCorners = corners && cls == 5;
-  if (!solidCorners || type == 32) {
+  if (!solidCorners || type == kSolidPrism6) {
     if (!readDefinition()) return;
   }
   std::array<std::int32_t, 10> table{};
@@ -810,7 +811,7 @@ void KVCPOS(int IELNO, std::string_view KIND, int IFACE, std::string_view REPSYS
     const bool known = local >= 1 && local <= nnod;
     if (static_cast<std::size_t>(p) <= NODES.size())
       NODES[static_cast<std::size_t>(p - 1)] = known ? external[static_cast<std::size_t>(local)] : 0;
-    if (type == 24 || type == 25 || !corners || !known) continue;
+    if (type == kThinShellQuad4 || type == kThinShellTriangle3 || !corners || !known) continue;
     const std::array<std::int32_t, 1> cref = {internal[static_cast<std::size_t>(local)]};
     if (!ReadWords("GCOORD", cref, work, nwg, st) || nwg < 5) {
       STATUS = -1;
@@ -824,8 +825,8 @@ void KVCPOS(int IELNO, std::string_view KIND, int IFACE, std::string_view REPSYS
   if (!solidCorners) {
     COUNT = static_cast<int>(d.points.size());
     std::copy(d.xyz.begin(), d.xyz.end(), XYZ.begin());
-    if (type != 24 && type != 25) {
-      if (corners && (type == 26 || type == 28)) {
+    if (type != kThinShellQuad4 && type != kThinShellTriangle3) {
+      if (corners && (type == kThickShellTriangle6 || type == kThickShellQuad8)) {
         // Corner nodes moved to the two surfaces by the thickness that the
         // outer stress points span.
         std::vector<float> coords(100, 0.0f);
@@ -847,7 +848,7 @@ void KVCPOS(int IELNO, std::string_view KIND, int IFACE, std::string_view REPSYS
               xq = nodePositions[static_cast<std::size_t>(q - 1) * 3 + x] + dz;
             }
           }
-      } else if (KindIs(KIND, "SURF-PNT") && type != 31 && type != 33) {
+      } else if (KindIs(KIND, "SURF-PNT") && type != kSolidTetrahedron10 && type != kSolidTetrahedron4) {
         KVCOEX(IELNO, type, KIND, IFACE, d.ijk, d.nok, d.noj, d.noi, COUNT, XYZ, STATUS);
         if (STATUS != 0) return;
       }

@@ -10,6 +10,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/luinverse.h"
 #include "foundation/numerics/matvec.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
@@ -39,18 +40,18 @@ enum class Direction { I, J, K, None };
 // type IELTYP and face IFACE.
 Direction ThroughDirection(int IELTYP, int IFACE) {
   switch (IELTYP) {
-    case 20:
+    case kSolidBrick20:
       if (IFACE == 1 || IFACE == 2) return Direction::I;
       if (IFACE == 3 || IFACE == 4) return Direction::J;
       return Direction::K;
-    case 21:
+    case kSolidBrick8:
       if (IFACE == 3 || IFACE == 5) return Direction::I;
       if (IFACE == 2 || IFACE == 4) return Direction::J;
       return Direction::K;
-    case 30:
-    case 32: return IFACE == 4 || IFACE == 5 ? Direction::K : Direction::None;
-    case 31:
-    case 33: return Direction::None;
+    case kSolidPrism15:
+    case kSolidPrism6: return IFACE == 4 || IFACE == 5 ? Direction::K : Direction::None;
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: return Direction::None;
     default: return Direction::K;
   }
 }
@@ -174,9 +175,9 @@ int CornerCount(int IELTYP, int& STATUS) {
   if (ndim == 1) ncorn = 2;
   if (ndim == 2 && nnod == 8) ncorn = 4;
   if (ndim == 2 && nnod == 6) ncorn = 3;
-  if (IELTYP == 20 || IELTYP == 36 || IELTYP == 37 || IELTYP == 38) ncorn = 8;
-  if (IELTYP == 30) ncorn = 6;
-  if (IELTYP == 31) ncorn = 4;
+  if (IELTYP == kSolidBrick20 || IELTYP == 36 || IELTYP == 37 || IELTYP == 38) ncorn = 8;
+  if (IELTYP == kSolidPrism15) ncorn = 6;
+  if (IELTYP == kSolidTetrahedron10) ncorn = 4;
   if (ncorn < 1 || ncorn > kMaxCorners) {
     STATUS = -1;
     return 0;
@@ -367,11 +368,11 @@ void KVSPCN(int IELTYP, const StressPointGrid& IJK, int NOI, int NOJ, int NOK, s
       }
     }
   } else if (ndim == 3) {
-    if (IELTYP == 20 || IELTYP == 21 || IELTYP == 36 || IELTYP == 37 || IELTYP == 38) {
+    if (IELTYP == kSolidBrick20 || IELTYP == kSolidBrick8 || IELTYP == 36 || IELTYP == 37 || IELTYP == 38) {
       for (int k : {1, NOK}) at.insert(at.end(), {{k, 1, 1}, {k, 1, NOI}, {k, NOJ, 1}, {k, NOJ, NOI}});
-    } else if (IELTYP == 30 || IELTYP == 32) {
+    } else if (IELTYP == kSolidPrism15 || IELTYP == kSolidPrism6) {
       for (int k : {1, NOK}) at.insert(at.end(), {{k, 1, 1}, {k, 1, NOI}, {k, NOJ, i2}});
-    } else if (IELTYP == 31 || IELTYP == 33) {
+    } else if (IELTYP == kSolidTetrahedron10 || IELTYP == kSolidTetrahedron4) {
       at = {{1, 1, 1}, {1, 1, NOI}, {1, NOJ, i2}, {NOK, j2, i2}};
     } else {
       return;

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <string>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/machine.h"
 #include "foundation/state/reset.h"
 #include "foundation/utility/units.h"
 #include "hotspot/geom_write.h"
+#include "resfile/records/element_type.h"
 
 namespace korvel {
 
@@ -31,8 +33,9 @@ GeometryState& State() {
 [[maybe_unused]] const bool kRegistered = RegisterReset(ResetGeometryState, ResetLayer::Results);
 
 // The constants by index: pi, 0 to 9, fractions, tolerances and powers of ten.
+// clang-format off
 constexpr std::array<double, kCons30Size> kConstants = {
-    3.141592653589793,
+    kDoublePi,
     0.0,
     1.0,
     2.0,
@@ -77,24 +80,25 @@ constexpr std::array<double, kCons30Size> kConstants = {
     1000.0,
     1.0E5,
 };
+// clang-format on
 
 enum class Region { kTetrahedron, kTriangle, kBrick, kLine, kUnknown };
 
 Region RegionOf(int type) {
   switch (type) {
-    case 31:
-    case 33: return Region::kTetrahedron;
-    case 25:
-    case 26:
-    case 30:
-    case 32:
-    case 34:
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: return Region::kTetrahedron;
+    case kThinShellTriangle3:
+    case kThickShellTriangle6:
+    case kSolidPrism15:
+    case kSolidPrism6:
+    case kLayeredShellTriangle6:
     case 59: return Region::kTriangle;
-    case 20:
-    case 21:
-    case 24:
-    case 28:
-    case 35:
+    case kSolidBrick20:
+    case kSolidBrick8:
+    case kThinShellQuad4:
+    case kThickShellQuad8:
+    case kLayeredShellQuad8:
     case 60: return Region::kBrick;
     case 15:
     case 22:

@@ -7,6 +7,7 @@
 
 #include "foundation/messages/msg.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "session/fileopen.h"
@@ -25,16 +26,16 @@ struct TypeKind {
   int type;
   std::string_view name, kind;
 };
-constexpr std::array<TypeKind, 10> kTypes = {{{20, "IHEX20", "Quadri"},
-                                              {21, "LHEX21", "Quadri"},
-                                              {24, "FQUS24", "Quadri"},
-                                              {25, "FTRS25", "Triang"},
-                                              {26, "SCTS26", "Triang"},
-                                              {28, "SCQS28", "Quadri"},
-                                              {30, "IPRI30", "Triang"},
-                                              {31, "ITET31", "Tetra"},
-                                              {32, "TPRI32", "Triang"},
-                                              {33, "TETR33", "Tetra"}}};
+constexpr std::array<TypeKind, 10> kTypes = {{{kSolidBrick20, "IHEX20", "Quadri"},
+                                              {kSolidBrick8, "LHEX21", "Quadri"},
+                                              {kThinShellQuad4, "FQUS24", "Quadri"},
+                                              {kThinShellTriangle3, "FTRS25", "Triang"},
+                                              {kThickShellTriangle6, "SCTS26", "Triang"},
+                                              {kThickShellQuad8, "SCQS28", "Quadri"},
+                                              {kSolidPrism15, "IPRI30", "Triang"},
+                                              {kSolidTetrahedron10, "ITET31", "Tetra"},
+                                              {kSolidPrism6, "TPRI32", "Triang"},
+                                              {kSolidTetrahedron4, "TETR33", "Tetra"}}};
 
 std::string Join(std::string_view a, std::string_view b) {
   std::string s(a);

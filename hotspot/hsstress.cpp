@@ -15,6 +15,7 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "session/fileopen.h"
@@ -127,7 +128,8 @@ void NotPerformed(std::string_view name, int IELNO, int type, int& STATUS) {
 
 bool CopyKind(std::string_view kind, int type) {
   const std::string_view k = PaddedTrim(kind.substr(0, std::min<std::size_t>(kind.size(), 8)));
-  return k == "STRS-PNT" || k == "MID-PLAN" || k == "MEMBRANE" || (k == "SURF-PNT" && (type == 31 || type == 33));
+  return k == "STRS-PNT" || k == "MID-PLAN" || k == "MEMBRANE" ||
+         (k == "SURF-PNT" && (type == kSolidTetrahedron10 || type == kSolidTetrahedron4));
 }
 
 double Distance(const double* a, const double* b) {
@@ -151,16 +153,16 @@ void KVHINT(int IELTYP, int NWPP, int ICMPLX, int NLIST, std::span<const std::in
   STATUS = 0;
   int& ncorn = State().ncorn;
   switch (IELTYP) {
-    case 20:
-    case 21:
-    case 24:
-    case 28: ncorn = 8; break;
-    case 25:
-    case 26:
-    case 30:
-    case 32: ncorn = 6; break;
-    case 31:
-    case 33: ncorn = 4; break;
+    case kSolidBrick20:
+    case kSolidBrick8:
+    case kThinShellQuad4:
+    case kThickShellQuad8: ncorn = 8; break;
+    case kThinShellTriangle3:
+    case kThickShellTriangle6:
+    case kSolidPrism15:
+    case kSolidPrism6: ncorn = 6; break;
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: ncorn = 4; break;
     default: break;
   }
   const int nlist = std::min<int>(NLIST, static_cast<int>(LIST.size()));

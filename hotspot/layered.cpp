@@ -13,6 +13,7 @@
 #include "foundation/utility/run.h"
 #include "hotspot/geom.h"
 #include "hotspot/geom_write.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/matrix.h"
 #include "resfile/records/status.h"
@@ -156,7 +157,7 @@ int LayerStack(int IEXT, int IINT, int ITYP, int IGEO, int ISUP, int NNOD, std::
 
   // Nodal normals: the third local axis at every node.
   std::array<double, kMaxNodes * 9> dircos{};
-  const bool curved = ITYP == 34 || ITYP == 35;
+  const bool curved = ITYP == kLayeredShellTriangle6 || ITYP == kLayeredShellQuad8;
   if (curved) {
     int in = 0, iw = 0;
     IOUNIT(2, in, iw);
@@ -164,11 +165,11 @@ int LayerStack(int IEXT, int IINT, int ITYP, int IGEO, int ISUP, int NNOD, std::
     for (int k = 1; k <= NNOD; ++k) {
       std::array<double, kMaxNodes> d1{}, d2{}, n{};
       const auto kk = static_cast<std::size_t>(k - 1);
-      if (ITYP == 34 && NNOD == 6) TRDE30(d1.data(), d2.data(), n.data(), kTri6L1[kk], kTri6L2[kk]);
-      else if (ITYP == 35 && NNOD == 8)
+      if (ITYP == kLayeredShellTriangle6 && NNOD == 6) TRDE30(d1.data(), d2.data(), n.data(), kTri6L1[kk], kTri6L2[kk]);
+      else if (ITYP == kLayeredShellQuad8 && NNOD == 8)
         QUDE30(d1.data(), d2.data(), n.data(), kQuad8Xi[kk], kQuad8Et[kk], kQuad8Xi, kQuad8Et);
       int ierr = 0;
-      if ((ITYP == 34 && NNOD != 6) || (ITYP == 35 && NNOD != 8)) ierr = -1;
+      if ((ITYP == kLayeredShellTriangle6 && NNOD != 6) || (ITYP == kLayeredShellQuad8 && NNOD != 8)) ierr = -1;
       if (ierr == 0)
         RCOS30(x, x + 27, x + 54, d1.data(), d2.data(), n.data(), dircos.data(), IINT, k, NNOD, 0, iw, 0, ierr);
       if (ierr != 0) {

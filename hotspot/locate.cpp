@@ -13,6 +13,7 @@
 #include "foundation/numerics/dmlu.h"
 #include "hotspot/geom.h"
 #include "hotspot/geom_write.h"
+#include "resfile/records/element_type.h"
 
 namespace korvel {
 
@@ -127,12 +128,12 @@ void TetrahedronFace(int mode, double& l1, double& l2, double& l3, double& l4) {
 // shell) that MODE selects; a mode without an entry sets nothing.
 void ApplyFace(int type, int mode, double& xi, double& et, double& ze, double& fourth) {
   switch (type) {
-    case 24:
-    case 28:
+    case kThinShellQuad4:
+    case kThickShellQuad8:
       if (mode == 1) ze = -1.0;
       if (mode == 2) ze = 1.0;
       return;
-    case 20:
+    case kSolidBrick20:
       switch (mode) {
         case 1: xi = -1.0; break;
         case 2: xi = 1.0; break;
@@ -143,7 +144,7 @@ void ApplyFace(int type, int mode, double& xi, double& et, double& ze, double& f
         default: break;
       }
       return;
-    case 21:
+    case kSolidBrick8:
       switch (mode) {
         case 1: ze = 1.0; break;
         case 2: et = 1.0; break;
@@ -154,8 +155,8 @@ void ApplyFace(int type, int mode, double& xi, double& et, double& ze, double& f
         default: break;
       }
       return;
-    case 30:
-    case 32: {
+    case kSolidPrism15:
+    case kSolidPrism6: {
       double l[3] = {xi, et, fourth};
       int zero = 0;  // 1-3: that coordinate 0, rescaled
       int corner = 0;
@@ -176,8 +177,8 @@ void ApplyFace(int type, int mode, double& xi, double& et, double& ze, double& f
       xi = l[0], et = l[1], fourth = l[2], ze = z;
       return;
     }
-    case 31:
-    case 33: TetrahedronFace(mode, xi, et, ze, fourth); return;
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: TetrahedronFace(mode, xi, et, ze, fourth); return;
     default: return;
   }
 }
@@ -434,7 +435,7 @@ void Search::Run() {
       }
       if (phase == 1) {
         SetPoint(xc);
-        if (f.type == 26) {
+        if (f.type == kThickShellTriangle6) {
           if (1.0 - eps < std::fabs(ze) && std::fabs(ze) < 1.0 + eps) {
             SetPoint(xc);
             return;
@@ -548,7 +549,7 @@ void XHZ230(double& XI, double& ET, double& ZE, double* POINT, int MODE, const d
             std::string_view KIND, int ITYP, int IEL, int NODES, int IW, int IPSW, bool& NOTCONV, double* FIRST,
             bool& OUTSIDE, int& IERR) {
   const bool aux = IsAux(KIND);
-  if (ITYP == 25 && NODES == 3) {
+  if (ITYP == kThinShellTriangle3 && NODES == 3) {
     NOTCONV = false;
     OUTSIDE = false;
     IERR = 0;
@@ -640,7 +641,7 @@ void XHZ330(double& XI, double& ET, double& ZE, double* POINT, int MODE, const d
   OUTSIDE = false;
   IERR = 0;
   for (int i = 0; i < 4; ++i) FIRST[i] = 0.0;
-  if (ITYP == 33 && NODES == 4) {
+  if (ITYP == kSolidTetrahedron4 && NODES == 4) {
     XI = ET = ZE = 0.0;
     double L4 = 0.0;
     XHZ04(XI, ET, ZE, L4, X, Y, Z, XG, YG, ZG, IEL, IW, IPSW, IERR);
@@ -743,10 +744,10 @@ void KVCWGT(int ITYP, const double* COORDS, double* W) {
   for (int i = 0; i < 8; ++i) W[i] = 0.0;
   const double xi = COORDS[0], et = COORDS[1], ze = COORDS[2], fourth = COORDS[3];
   switch (ITYP) {
-    case 20:
-    case 21:
-    case 24:
-    case 28: {
+    case kSolidBrick20:
+    case kSolidBrick8:
+    case kThinShellQuad4:
+    case kThickShellQuad8: {
       // Row c of M is P at corner c; the weights are P^T M^-1.
       static const double kCorners[8][3] = {{-1, -1, -1}, {1, -1, -1}, {-1, 1, -1}, {1, 1, -1},
                                             {-1, -1, 1},  {1, -1, 1},  {-1, 1, 1},  {1, 1, 1}};
@@ -765,17 +766,17 @@ void KVCWGT(int ITYP, const double* COORDS, double* W) {
       DMMULT(1, 8, 8, p, minv.data(), W);
       break;
     }
-    case 25:
-    case 26:
-    case 30:
-    case 32: {
+    case kThinShellTriangle3:
+    case kThickShellTriangle6:
+    case kSolidPrism15:
+    case kSolidPrism6: {
       const double lo = (1.0 - ze) / 2.0, hi = (1.0 + ze) / 2.0;
       W[0] = xi * lo, W[1] = et * lo, W[2] = fourth * lo;
       W[3] = xi * hi, W[4] = et * hi, W[5] = fourth * hi;
       break;
     }
-    case 31:
-    case 33: W[0] = xi, W[1] = et, W[2] = ze, W[3] = fourth; break;
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: W[0] = xi, W[1] = et, W[2] = ze, W[3] = fourth; break;
     default: break;
   }
   for (int i = 0; i < 8; ++i) {

@@ -20,6 +20,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
@@ -50,21 +51,21 @@ int Rounded(float x) { return static_cast<int>(std::lround(x)); }
 
 bool Supported(int type) {
   switch (type) {
-    case 20:
-    case 21:
-    case 24:
-    case 25:
-    case 26:
-    case 28:
-    case 30:
-    case 31:
-    case 32:
-    case 33: return true;
+    case kSolidBrick20:
+    case kSolidBrick8:
+    case kThinShellQuad4:
+    case kThinShellTriangle3:
+    case kThickShellTriangle6:
+    case kThickShellQuad8:
+    case kSolidPrism15:
+    case kSolidTetrahedron10:
+    case kSolidPrism6:
+    case kSolidTetrahedron4: return true;
     default: return false;
   }
 }
 
-bool Tetrahedron(int type) { return type == 31 || type == 33; }
+bool Tetrahedron(int type) { return type == kSolidTetrahedron10 || type == kSolidTetrahedron4; }
 
 double Clean(double v) { return std::fabs(v) < 1e-6 ? 0.0 : v; }
 
@@ -480,16 +481,16 @@ void KVHXYZ(int IELNO, std::span<const double, 4> XI, std::span<double, 3> XYZ, 
   const int e = el.external;
   double l3 = 0;
   switch (el.type) {
-    case 20: XYZ20(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], e, iw, 0); break;
-    case 21: XYZ08(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], e, iw, 0); break;
-    case 30: XYZ15(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], XI[3], e, iw, 0); break;
-    case 31: XYZ10(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], XI[3], e, iw, 0); break;
-    case 32: XYZ06(x, y, z, X, Y, Z, XI[0], XI[1], l3, XI[3], e, iw, 0); break;
-    case 33: XYZ04(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], e, iw, 0); break;
-    case 24: XYZ204(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], el.thk.data(), e, iw, 0, ierr); break;
-    case 28: XYZ208(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], el.thk.data(), e, iw, 0, ierr); break;
-    case 26: XYZ206(x, y, z, X, Y, Z, XI[0], XI[1], XI[3], el.thk.data(), e, iw, 0, ierr); break;
-    case 25: {
+    case kSolidBrick20: XYZ20(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], e, iw, 0); break;
+    case kSolidBrick8: XYZ08(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], e, iw, 0); break;
+    case kSolidPrism15: XYZ15(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], XI[3], e, iw, 0); break;
+    case kSolidTetrahedron10: XYZ10(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], XI[3], e, iw, 0); break;
+    case kSolidPrism6: XYZ06(x, y, z, X, Y, Z, XI[0], XI[1], l3, XI[3], e, iw, 0); break;
+    case kSolidTetrahedron4: XYZ04(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], e, iw, 0); break;
+    case kThinShellQuad4: XYZ204(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], el.thk.data(), e, iw, 0, ierr); break;
+    case kThickShellQuad8: XYZ208(x, y, z, X, Y, Z, XI[0], XI[1], XI[2], el.thk.data(), e, iw, 0, ierr); break;
+    case kThickShellTriangle6: XYZ206(x, y, z, X, Y, Z, XI[0], XI[1], XI[3], el.thk.data(), e, iw, 0, ierr); break;
+    case kThinShellTriangle3: {
       double l1 = XI[0], l2 = XI[1], l3h = XI[2], zeta = XI[3];
       XHZ03(l1, l2, l3h, zeta, X, Y, Z, el.thk[0], x, y, z, e, true, iw, 0, ierr);
       break;

@@ -24,6 +24,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "reports/printcb.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
@@ -162,16 +163,16 @@ std::string Sci(double v) {
 // "Tetra", 0 none.
 int KindCode(int type) {
   switch (type) {
-    case 20:
-    case 21:
-    case 24:
-    case 28: return 6;
-    case 25:
-    case 26:
-    case 30:
-    case 32: return 5;
-    case 31:
-    case 33: return 4;
+    case kSolidBrick20:
+    case kSolidBrick8:
+    case kThinShellQuad4:
+    case kThickShellQuad8: return 6;
+    case kThinShellTriangle3:
+    case kThickShellTriangle6:
+    case kSolidPrism15:
+    case kSolidPrism6: return 5;
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: return 4;
     default: return 0;
   }
 }
@@ -825,14 +826,14 @@ void KVHSUR(int ELEMENT, int IELNO, std::span<const double, 3> XYZ, int& SURFACE
     return;
   }
   if (cls != 5) return;
-  if (type == 20 || type == 21) {
+  if (type == kSolidBrick20 || type == kSolidBrick8) {
     std::size_t axis = 2;
     const std::array<double, 3> c = {c1, c2, c3};
     if (std::fabs(c[1]) > std::fabs(c[axis])) axis = 1;
     if (std::fabs(c[0]) > std::fabs(c[axis])) axis = 0;
     static constexpr std::array<std::array<int, 6>, 2> kFaces = {{{1, 2, 3, 4, 5, 6}, {3, 5, 4, 2, 6, 1}}};
-    SURFACE = kFaces[type == 20 ? 0 : 1][2 * axis + (c[axis] > 0 ? 1 : 0)];
-  } else if (type == 30 || type == 32) {
+    SURFACE = kFaces[type == kSolidBrick20 ? 0 : 1][2 * axis + (c[axis] > 0 ? 1 : 0)];
+  } else if (type == kSolidPrism15 || type == kSolidPrism6) {
     const double l1 = c1, l2 = c2, l3 = c4, zeta = c3;
     if (!outside) {
       SURFACE = zeta < -t ? 4 : 5;
@@ -850,7 +851,7 @@ void KVHSUR(int ELEMENT, int IELNO, std::span<const double, 3> XYZ, int& SURFACE
     } else {
       SURFACE = 0;
     }
-  } else if (type == 31 || type == 33) {
+  } else if (type == kSolidTetrahedron10 || type == kSolidTetrahedron4) {
     SURFACE = 0;
   }
 }

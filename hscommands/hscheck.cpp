@@ -16,6 +16,7 @@
 #include "frame/text.h"
 #include "hotspot/search.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "session/fileopen.h"
@@ -88,12 +89,12 @@ enum class Family { Quadri, Triang, Tetra };
 
 Family FamilyOfType(int type) {
   switch (type) {
-    case 25:
-    case 26:
-    case 30:
-    case 32: return Family::Triang;
-    case 31:
-    case 33: return Family::Tetra;
+    case kThinShellTriangle3:
+    case kThickShellTriangle6:
+    case kSolidPrism15:
+    case kSolidPrism6: return Family::Triang;
+    case kSolidTetrahedron10:
+    case kSolidTetrahedron4: return Family::Tetra;
     default: return Family::Quadri;
   }
 }

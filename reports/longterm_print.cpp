@@ -21,6 +21,7 @@
 #include "fatigue/workarrays.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/format.h"
 #include "foundation/text/padded.h"
@@ -358,7 +359,7 @@ std::vector<Direction> PositiveDirections() {
   std::vector<Direction> out;
   for (int d = 1; d <= e.NWADIR && d <= static_cast<int>(e.PDIRAN.size()); ++d) {
     const float p = d <= static_cast<int>(e.PDIRPR.size()) ? e.PDIRPR[static_cast<std::size_t>(d - 1)] : 0.0f;
-    if (p > 0.0f) out.push_back({d, e.PDIRAN[static_cast<std::size_t>(d - 1)] * 57.295776f});
+    if (p > 0.0f) out.push_back({d, e.PDIRAN[static_cast<std::size_t>(d - 1)] * kSingleDegreesPerRadian});
   }
   return out;
 }

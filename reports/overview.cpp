@@ -718,7 +718,7 @@ void DirectionRow(const Overview& o, std::string_view first, int number, float a
                   std::string_view statistics, const WaveEnvironment& e, bool all) {
   Line l;
   l.At(1, first, 8).At(10, reports::IntText(number), 2);
-  l.At(14, Fitted(angle * kEnvDegrees, 8), 8).At(23, Fitted(probability, 8), 8);
+  l.At(14, Fitted(angle * kSingleDegreesPerRadian, 8), 8).At(23, Fitted(probability, 8), 8);
   if (probability > 0 || all) {
     l.At(35, statistics, 8).At(47, SpreadingOf(e, angle), 8);
     const auto [lo, hi] = SeaStates(e, angle);

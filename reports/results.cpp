@@ -15,6 +15,7 @@
 #include "fatigue/checkinputs.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/print/print.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
@@ -29,6 +30,7 @@
 #include "qb/src/store.h"
 #include "reports/fields.h"
 #include "reports/report_common.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 
 namespace korvel {
@@ -140,16 +142,16 @@ std::string_view PlaceText(std::string_view fcp, bool portrait) {
 
 std::string_view TypeText(int type) {
   switch (type) {
-    case 20: return "IHEX20";
-    case 21: return "LHEX21";
-    case 24: return "FQUS24";
-    case 25: return "FTRS25";
-    case 26: return "SCTS26";
-    case 28: return "SCQS28";
-    case 30: return "IPRI30";
-    case 31: return "ITET31";
-    case 32: return "TPRI32";
-    case 33: return "TETR33";
+    case kSolidBrick20: return "IHEX20";
+    case kSolidBrick8: return "LHEX21";
+    case kThinShellQuad4: return "FQUS24";
+    case kThinShellTriangle3: return "FTRS25";
+    case kThickShellTriangle6: return "SCTS26";
+    case kThickShellQuad8: return "SCQS28";
+    case kSolidPrism15: return "IPRI30";
+    case kSolidTetrahedron10: return "ITET31";
+    case kSolidPrism6: return "TPRI32";
+    case kSolidTetrahedron4: return "TETR33";
     default: return "";
   }
 }
@@ -182,7 +184,8 @@ void SeaStateValues(Row& row, int ss, bool landscape, bool wide) {
   if (ss >= 1 && u < env.HSS.size() && u < env.KTZ.size() && u < env.KDI.size() && u < env.KMW.size()) {
     const auto c = static_cast<std::size_t>(env.KTZ[u] - 1), p = static_cast<std::size_t>(env.KDI[u] - 1),
                d = static_cast<std::size_t>(env.KMW[u] - 1);
-    if (p < env.ANG.size()) row.direction = Cut(Fixed(env.ANG[p] * 57.295776f, "(F10.4)"), landscape ? 5 : 6);
+    if (p < env.ANG.size())
+      row.direction = Cut(Fixed(env.ANG[p] * kSingleDegreesPerRadian, "(F10.4)"), landscape ? 5 : 6);
     row.height = Cut(Fixed(env.HSS[u], "(F10.3)"), 6);
     if (c < env.TZC.size()) row.period = Cut(Fixed(env.TZC[c], "(F10.3)"), 6);
     if (d < env.WDS.size()) row.statistics = std::string(env.WDS[d].trimmed());

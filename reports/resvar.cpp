@@ -6,6 +6,7 @@
 
 #include "envfat/wavenum.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/print/print.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
@@ -155,7 +156,7 @@ void Rows(std::string_view NAME, float WDIR, float FROUDE, int axis, int orient,
     float amp = re, phase = 0.0f;
     if (c.complexFlag == 1) {
       amp = std::sqrt(re * re + im * im);
-      phase = amp > FLT_MIN ? std::atan2(im, re) * 180.0f / 3.1415927f : 0.0f;
+      phase = amp > FLT_MIN ? std::atan2(im, re) * 180.0f / kSinglePi : 0.0f;
     }
     const float period = ZUABSC(2, omega, c.waterDepth), length = ZUABSC(3, omega, c.waterDepth);
     if (axis == 4 && src.encounter != nullptr) omega = src.encounter(omega, FROUDE, WDIR);

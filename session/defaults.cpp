@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "envfat/newmodel.h"
+#include "foundation/numerics/constants.h"
 #include "qb/src/jcon.h"
 #include "qb/src/store.h"
 #include "session/kvsession.h"
@@ -144,7 +145,7 @@ void KVINCO(int& STATUS) {
 
   // 2 pi i / 24 in single precision: 0, pi/12, ..., 23 pi/12.
   std::array<float, 24> phases{};
-  const float twoPi = 2.0f * 3.1415927f;
+  const float twoPi = 2.0f * kSinglePi;
   for (int i = 0; i < 24; ++i) phases[static_cast<std::size_t>(i)] = twoPi * static_cast<float>(i) / 24.0f;
   HBPURA("PHASE ANGLES", 24, phases, JPUT, STATUS);
   const std::array<float, 4> waterPlane{};

@@ -10,6 +10,7 @@
 
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
@@ -81,14 +82,14 @@ void StoreRealItem(std::string_view ident, std::string_view key) {
 void PrefillDefaults() {
   PutReal("MFac", KeyReal("MATERIAL FACTOR"));
   PutReal("Gra", HBEXKY("RC", "GRAVITY") ? KeyReal("GRAVITY") : 0.0f);
-  PutReal("Ang", KeyReal("BRACE TOLERANCE") * 180.0f / 3.1415927f);
+  PutReal("Ang", KeyReal("BRACE TOLERANCE") * 180.0f / kSinglePi);
   std::array<float, kMaxPhases> phases{};
   int n = 0, ierr = 0;
   HBGERA("PHASE ANGLES", kMaxPhases, 1, n, phases, ierr);
   if (ierr < 0) n = 0;
   n = std::clamp(n, 0, kMaxPhases);
   State().phaseCount = n;
-  for (int i = 0; i < n; ++i) phases[static_cast<std::size_t>(i)] *= 57.295776f;
+  for (int i = 0; i < n; ++i) phases[static_cast<std::size_t>(i)] *= kSingleDegreesPerRadian;
   int32_t put = 0;
   int xs = 0;
   if (n > 0) {
@@ -103,7 +104,7 @@ void AcceptDefaults() {
   float g = HBEXKY("RC", "GRAVITY") ? KeyReal("GRAVITY") : 0.0f;
   if (GetReal("Gra", g)) KvStoreReal("GRAVITY", g);
   float angle = 0.0f;
-  if (GetReal("Ang", angle)) KvStoreReal("BRACE TOLERANCE", angle * 3.1415927f / 180.0f);
+  if (GetReal("Ang", angle)) KvStoreReal("BRACE TOLERANCE", angle * kSinglePi / 180.0f);
 
   FatigueConstantsState& s = State();
   if (s.phaseCount > 0) HBKYRA("PHASE ANGLES");
@@ -123,7 +124,7 @@ void AcceptDefaults() {
     const float v = sorted[static_cast<std::size_t>(i)];
     if (v - sorted[static_cast<std::size_t>(i - 1)] > 0.01f) kept.push_back(v);
   }
-  for (float& v : kept) v *= 0.017453292f;
+  for (float& v : kept) v *= kSingleRadiansPerDegree;
   int ierr = 0;
   HBPURA("PHASE ANGLES", static_cast<int>(kept.size()), kept, 1, ierr);
   s.phaseCount = static_cast<int>(kept.size());

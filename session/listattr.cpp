@@ -21,6 +21,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "modeldir/records.h"
@@ -402,9 +403,9 @@ void KVFTXT(std::string_view OPTION, int LTXT, int MAXN, int& N, std::span<char>
     set = s.lastSet;
   } else if (d.fullSet) {
     set = kNames24;
-  } else if (d.elementType == 24 || d.elementType == 25) {
+  } else if (d.elementType == kThinShellQuad4 || d.elementType == kThinShellTriangle3) {
     set = kNames15;
-  } else if (d.elementType == 26 || d.elementType == 28) {
+  } else if (d.elementType == kThickShellTriangle6 || d.elementType == kThickShellQuad8) {
     set = kNames21;
   } else {
     set = kNames24;

@@ -4,12 +4,11 @@
 #include <string>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "session/listfill.h"
 
 namespace korvel {
 namespace {
-
-constexpr float kDegrees = 57.295776f;
 
 void SayNoData(std::string_view first, std::initializer_list<std::string_view> parts) {
   MSGPUT(first);
@@ -64,7 +63,7 @@ void AllValues(bool directions, const KvListWaveEnvironment& env, int ndim, int&
   }
   for (int i = 0; i < m; ++i) {
     const float v = values[static_cast<std::size_t>(i)];
-    rval[static_cast<std::size_t>(i)] = directions ? v * kDegrees : v;
+    rval[static_cast<std::size_t>(i)] = directions ? v * kSingleDegreesPerRadian : v;
   }
   nout = m;
 }
@@ -85,7 +84,7 @@ void UsedDirections(const KvListWaveEnvironment& env, int ndim, int& nout, std::
   // The walk stops on reaching the room: the directions after it are ignored.
   for (int i = 1; i <= n; ++i) {
     if (!(env.probabilities[static_cast<std::size_t>(i - 1)] > 0.0f)) continue;
-    rval[static_cast<std::size_t>(nout++)] = env.angles[static_cast<std::size_t>(i - 1)] * kDegrees;
+    rval[static_cast<std::size_t>(nout++)] = env.angles[static_cast<std::size_t>(i - 1)] * kSingleDegreesPerRadian;
     if (nout == room) {
       nign = n - i;
       break;

@@ -18,6 +18,7 @@
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "modeldir/records.h"
@@ -173,16 +174,16 @@ struct TypeName {
   int type;
 };
 constexpr std::array<TypeName, 10> kTypeNames{{
-    {"IHEX20", 20},
-    {"LHEX21", 21},
-    {"FQUS24", 24},
-    {"FTRS25", 25},
-    {"SCTS26", 26},
-    {"SCQS28", 28},
-    {"IPRI30", 30},
-    {"ITET31", 31},
-    {"TPRI32", 32},
-    {"TETR33", 33},
+    {"IHEX20", kSolidBrick20},
+    {"LHEX21", kSolidBrick8},
+    {"FQUS24", kThinShellQuad4},
+    {"FTRS25", kThinShellTriangle3},
+    {"SCTS26", kThickShellTriangle6},
+    {"SCQS28", kThickShellQuad8},
+    {"IPRI30", kSolidPrism15},
+    {"ITET31", kSolidTetrahedron10},
+    {"TPRI32", kSolidPrism6},
+    {"TETR33", kSolidTetrahedron4},
 }};
 
 void ByType(const Target& t, int& STATUS) {

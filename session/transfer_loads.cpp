@@ -13,6 +13,7 @@
 #include "envfat/lists.h"
 #include "envfat/wavedirs.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
@@ -47,7 +48,6 @@ constexpr int kWaveDataEntry = 11;
 
 constexpr float kDirectionTolerance = 0.00017453292f;
 constexpr float kFrequencyTolerance = 1.0e-5f;
-constexpr float kDegreesPerRadian = 57.2957763671875f;
 
 struct LoadsState {
   bool waveData = false;
@@ -549,7 +549,7 @@ bool Skipped(const LoadCase& c, std::string_view type) {
 
 // The key of a direction of ANGLE radians: its hundredths of a degree,
 // rounded, plus 36000, as the wave-direction commands find it.
-int32_t DirectionKey(float angle) { return ZuDirectionKey(angle * kDegreesPerRadian, 0.0f, 36000); }
+int32_t DirectionKey(float angle) { return ZuDirectionKey(angle * kSingleDegreesPerRadian, 0.0f, 36000); }
 
 // The cases of one direction in the second pass.
 struct DirectionCases {
@@ -836,7 +836,7 @@ bool TakeHeightCase(DirectionListing& l, DirectionCases& dc, const LoadCase& c, 
 // (STATUS set) when a limit of the tables is passed.
 bool GatherDirectionCases(DirectionListing& l, int d, int& STATUS) {
   DirectionCases& dc = l.dirs[static_cast<std::size_t>(d)];
-  const float deg = l.angles[static_cast<std::size_t>(d)] * kDegreesPerRadian;
+  const float deg = l.angles[static_cast<std::size_t>(d)] * kSingleDegreesPerRadian;
   SeriesTrack track;
   for (const LoadCase& c : l.cases) {
     if (!c.hasDirection || Skipped(c, l.type)) continue;
@@ -951,7 +951,7 @@ int WriteHeightDirection(DirectionListing& l, int d, const YxField& fwdDir, int 
 // or a record that cannot be made is a system error.
 void WriteDirectionRecord(DirectionListing& l, int d, const YxField& fwdDir, const std::vector<int32_t>& ordered,
                           const std::vector<int32_t>& nst) {
-  const float deg = l.angles[static_cast<std::size_t>(d)] * kDegreesPerRadian;
+  const float deg = l.angles[static_cast<std::size_t>(d)] * kSingleDegreesPerRadian;
   const int key = DirectionKey(l.angles[static_cast<std::size_t>(d)]);
   int pos = 0, found = JNOADR;
   if (fwdDir.ok) QBKIN1(fwdDir.tab, fwdDir.fld, key, pos, found);
@@ -995,7 +995,7 @@ void ChooseReferenceDirection(DirectionListing& l) {
   }
   if (run.sameFrequencies) return;
   for (int d = 0; d < l.directions(); ++d) {
-    if (l.angles[static_cast<std::size_t>(d)] * kDegreesPerRadian + kDirectionTolerance >= 90.0f) {
+    if (l.angles[static_cast<std::size_t>(d)] * kSingleDegreesPerRadian + kDirectionTolerance >= 90.0f) {
       run.referenceDirection = d + 1;
       break;
     }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/gamma.h"
 #include "ui/channel.h"
 #include "ui/progmode.h"
@@ -203,7 +204,7 @@ const Builtin kFunctions[] = {
 };
 
 void WxProgInitBuiltins() {
-  WxTtySymInstall("pi", std::nullopt, kProgConst, 3.141592653589793);
+  WxTtySymInstall("pi", std::nullopt, kProgConst, kDoublePi);
   WxTtySymInstall("e", std::nullopt, kProgConst, 2.718281828459045);
   WxTtySymInstall("deg", "Radians*deg = Degrees", kProgConst, 57.29577951308232);
   WxTtySymInstall("goldr", "Golden ratio", kProgConst, 1.618033988749895);

@@ -15,6 +15,7 @@
 // for A close to a negative integer: about log10(1 / |h|) digits of the
 // bracket h are lost, and DGAMIC (h) and D9LGIT (h*) warn once h falls below
 // sqrt(eps). Elsewhere the results carry close to full double precision.
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/gamma.h"
 #include "foundation/state/reset.h"
 
@@ -31,7 +32,6 @@ namespace korvel {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846264338327950;
 constexpr double kLnSqrt2Pi = 0.91893853320467274178032973640562;       // ln sqrt(2 pi)
 constexpr double kLnSqrtPiOver2 = 0.225791352644727432363097614947441;  // ln sqrt(pi / 2)
 constexpr double kEuler = 0.57721566490153286060651209008240;
@@ -196,9 +196,9 @@ double DGAMMA(double X) {
   if (TooNearInteger(X, s.DXREL)) {
     Report("DGAMMA  ANSWER LT HALF PRECISION, X TOO NEAR NEGATIVE INTEGER", 1, 1);
   }
-  const double sinpiy = std::sin(kPi * y);
+  const double sinpiy = std::sin(kDoublePi * y);
   if (sinpiy == 0.0) Report("DGAMMA  X IS A NEGATIVE INTEGER", 4, 2);
-  return -kPi / (y * sinpiy * value);
+  return -kDoublePi / (y * sinpiy * value);
 }
 
 double DLNGAM(double X) {
@@ -213,7 +213,7 @@ double DLNGAM(double X) {
   if (y > s.XMAX) Report("DLNGAM  DABS(X) SO BIG DLNGAM OVERFLOWS", 2, 2);
   if (X > 0.0) return kLnSqrt2Pi + (X - 0.5) * std::log(X) - X + D9LGMC(y);
 
-  const double sinpiy = std::fabs(std::sin(kPi * y));
+  const double sinpiy = std::fabs(std::sin(kDoublePi * y));
   if (sinpiy == 0.0) Report("DLNGAM  X IS A NEGATIVE INTEGER", 3, 2);
   if (TooNearInteger(X, s.DXREL)) {
     Report("DLNGAM  ANSWER LT HALF PRECISION BECAUSE X TOO NEAR NEGATIVE INTEGER", 1, 1);

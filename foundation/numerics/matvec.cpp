@@ -7,19 +7,13 @@
 #include <cstddef>
 #include <utility>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/machine.h"
 #include "foundation/text/chars.h"
 
 namespace korvel {
 
 namespace {
-
-// Factors as stored: 57.2957764 is one unit in the last place below 180/pi
-// rounded to single precision; 0.0174532924 is pi/180 and 6.28318548 is 2 pi
-// in single precision.
-constexpr float kRadToDeg = 57.2957764f;
-constexpr float kDegToRad = 0.0174532924f;
-constexpr float kTwoPi = 6.28318548f;
 
 inline std::ptrdiff_t Pos(int i, int j, int ld) { return (i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld; }
 
@@ -144,14 +138,14 @@ float RVEXT2(int N, const float* X, int INC) {
 
 float ANGFAC(std::string_view CODE, float X) {
   const std::string_view code = PaddedTrim(CODE);
-  if (code == "R2D") return X * kRadToDeg;
-  if (code == "D2R") return X * kDegToRad;
+  if (code == "R2D") return X * kSingleDegreesPerRadian;
+  if (code == "D2R") return X * kSingleRadiansPerDegree;
   return 0.0f;
 }
 
 float PERFRQ(float X) {
   if (std::fabs(X) <= R1MACH(3)) return 0.0f;
-  return kTwoPi / X;
+  return kSingleTwoPi / X;
 }
 
 }  // namespace korvel

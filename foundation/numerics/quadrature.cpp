@@ -5,6 +5,7 @@
 // node a the last diagonal element becomes a + b(N-1)**2 d(N), with d the
 // solution of (J - a I) d = e(N); for two fixed nodes a, b both the last
 // diagonal and the last sub-diagonal element are solved for.
+#include "foundation/numerics/constants.h"
 #include "foundation/numerics/quadrature.h"
 
 #include <cassert>
@@ -17,8 +18,6 @@
 namespace korvel {
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 // 1-based element access, so the recurrences read as written.
 inline double& At(std::span<double> v, int k) { return v[static_cast<std::size_t>(k - 1)]; }
@@ -66,7 +65,7 @@ void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std:
       At(A, N) = 0.0;
       return;
     case 2:  // Chebyshev, first kind
-      MUZERO = kPi;
+      MUZERO = kDoublePi;
       for (int i = 1; i <= nm1; ++i) {
         At(A, i) = 0.0;
         At(B, i) = 0.5;
@@ -75,7 +74,7 @@ void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std:
       At(A, N) = 0.0;
       return;
     case 3:  // Chebyshev, second kind
-      MUZERO = kPi / 2.0;
+      MUZERO = kDoublePi / 2.0;
       for (int i = 1; i <= nm1; ++i) {
         At(A, i) = 0.0;
         At(B, i) = 0.5;
@@ -83,7 +82,7 @@ void CLASS(int KIND, int N, double ALPHA, double BETA, std::span<double> B, std:
       At(A, N) = 0.0;
       return;
     case 4:  // Hermite
-      MUZERO = std::sqrt(kPi);
+      MUZERO = std::sqrt(kDoublePi);
       for (int i = 1; i <= nm1; ++i) {
         At(A, i) = 0.0;
         At(B, i) = std::sqrt(i / 2.0);

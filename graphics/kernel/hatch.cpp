@@ -4,19 +4,17 @@
 // parallel lines.
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "graphics/kernel/poly.h"
 
 namespace korvel {
 namespace {
 
-constexpr float kPi = std::numbers::pi_v<float>;
-
 // Angles of indices 3 to 10.
-constexpr std::array<float, 8> kAngles{3 * kPi / 4, kPi / 2,     kPi / 4,     0.0f,
-                                       7 * kPi / 8, 5 * kPi / 8, 3 * kPi / 8, kPi / 8};
+constexpr std::array<float, 8> kAngles{3 * kSinglePi / 4, kSinglePi / 2,     kSinglePi / 4,     0.0f,
+                                       7 * kSinglePi / 8, 5 * kSinglePi / 8, 3 * kSinglePi / 8, kSinglePi / 8};
 
 const std::array<PatternEntry, 8> kPatterns{{
     {2, 2, {0, 1, 1, 0}},

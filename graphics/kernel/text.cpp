@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/transform.h"
@@ -141,7 +142,7 @@ void CROTA(float ANGLE) {
 
 void CROTAD(float DEGREES) {
   if (!G1ENTR(194, kNoRequirement)) return;
-  const float angle = DEGREES * 0.017453292f;
+  const float angle = DEGREES * kSingleRadiansPerDegree;
   KernelState& k = Kernel();
   k.charAngle = angle;
   k.charSin = std::sin(angle);

@@ -3,6 +3,7 @@
 // normalised device coordinates, and the clipping of segments against the
 // window box. Arithmetic is in single precision with the constants as given,
 // so that stored and truncated values come out the same everywhere.
+#include "foundation/numerics/constants.h"
 #include "graphics/kernel/transform.h"
 
 #include <cmath>
@@ -11,8 +12,6 @@
 
 namespace korvel {
 namespace {
-
-constexpr float kDegree = 0.017453292f;
 
 float& At(GraphicsMatrix& m, int row, int column) { return m[static_cast<std::size_t>((row - 1) * 4 + column - 1)]; }
 float At(const GraphicsMatrix& m, int row, int column) {
@@ -395,7 +394,7 @@ void ROTAD(float DEGREES, int32_t AXIS) {
   if (!G1ENTR(33, kNoRequirement)) return;
   G1ARGN(2);
   G2ICHK(AXIS, 1, 3);
-  Rotate(DEGREES * kDegree, AXIS);
+  Rotate(DEGREES * kSingleRadiansPerDegree, AXIS);
 }
 
 void SAVTRN(std::span<float, 16> M) {

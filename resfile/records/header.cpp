@@ -13,6 +13,7 @@
 #include <limits>
 
 #include "resfile/records/header.h"
+#include "resfile/records/pointer_header.h"
 #include "resfile/records/records.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
@@ -31,7 +32,7 @@ void Corrupted(std::string_view name, std::int64_t idgr, std::int32_t& IERR) {
   static constexpr std::array<std::string_view, 8> kLabels{"         IATAB", "         IPTAB", "         NWTAB",
                                                            "         NWALL", "         IDSEQ", "         IFTAB",
                                                            "         NRTAB", "         IPSEQ"};
-  for (int w = 0; w < 8; ++w) PrintIW(EngineLine(kLabels[static_cast<std::size_t>(w)]).I(s.D(idgr, w + 1), 10));
+  for (int w = 0; w < 8; ++w) PrintIW(EngineLine(kLabels[static_cast<std::size_t>(w)]).I(s.D(idgr, kIATAB + w), 10));
   Closing(IERR);
 }
 
@@ -138,9 +139,10 @@ HeaderAction ChooseHeaderAction(HeaderJob& j) {
 // compatible form (L = 5), or one word per key in the expanded form.
 void UpdateUsedLengths(HeaderJob& j, std::int32_t NREF, std::int32_t& IERR) {
   StorageEngine& e = EngineState();
-  const std::int64_t first = j.D(kIHDTAB) + j.N + 3;
+  const std::int64_t base = j.D(kIHDTAB) + j.N;
+  const std::int64_t first = base + kPhUsed;
   if (NREF <= 1) {
-    if (j.L != 5) {
+    if (j.L != kPhCompatibleLength) {
       IERR = -kRecUntextedFault;
       PrintIW("     Error in pointer table header on file.");
       e.IERR() = 0;
@@ -148,19 +150,19 @@ void UpdateUsedLengths(HeaderJob& j, std::int32_t NREF, std::int32_t& IERR) {
     }
     WriteOne(j.file, first, j.D(kNWTAB));
   } else if (NREF == 2) {
-    if (j.L == 5) {
+    if (j.L == kPhCompatibleLength) {
       WriteOne(j.file, first, j.D(kNWTAB) * 100000 + j.D(kNWTAB2));
     } else {
       WriteOne(j.file, first, j.D(kNWTAB));
-      if (e.IERR() >= 0) WriteOne(j.file, first + 2, j.D(kNWTAB2));
+      if (e.IERR() >= 0) WriteOne(j.file, base + kPhUsed2, j.D(kNWTAB2));
     }
   } else {
-    if (j.L == 5) {
+    if (j.L == kPhCompatibleLength) {
       WriteOne(j.file, first, j.D(kNWTAB) * 1000000 + j.D(kNWTAB2) * 1000 + j.D(kNWTAB3));
     } else {
       WriteOne(j.file, first, j.D(kNWTAB));
-      if (e.IERR() >= 0) WriteOne(j.file, first + 2, j.D(kNWTAB2));
-      if (e.IERR() >= 0) WriteOne(j.file, first + 4, j.D(kNWTAB3));
+      if (e.IERR() >= 0) WriteOne(j.file, base + kPhUsed2, j.D(kNWTAB2));
+      if (e.IERR() >= 0) WriteOne(j.file, base + kPhUsed3, j.D(kNWTAB3));
     }
   }
   AfterWrite(IERR);
@@ -191,7 +193,7 @@ bool AllocateHeaderArea(HeaderJob& j, std::int32_t NREF, std::int64_t table, std
   }
   j.D(kIHDTAB) = area;
   if (NREF <= 1) {
-    j.D(kIPTAB) = area + j.N + 5;
+    j.D(kIPTAB) = area + j.N + kPhCompatibleLength;
   } else if (j.D(kIPTAB) == 0) {
     j.D(kIPTAB) = area + j.N + j.L;
   }
@@ -200,36 +202,36 @@ bool AllocateHeaderArea(HeaderJob& j, std::int32_t NREF, std::int64_t table, std
 
 // The L integer words after the name: length word, class code, IPTAB, then
 // the used and allocated lengths, packed (compatible) or one per key.
-std::array<std::int64_t, 9> HeaderWords(HeaderJob& j, std::int32_t NREF, bool compatible, std::int64_t a1,
-                                        std::int64_t a2, std::int64_t a3) {
-  std::array<std::int64_t, 9> h{};
-  h[0] = j.L;
+std::array<std::int64_t, kPhMaxWords> HeaderWords(HeaderJob& j, std::int32_t NREF, bool compatible, std::int64_t a1,
+                                                  std::int64_t a2, std::int64_t a3) {
+  std::array<std::int64_t, kPhMaxWords> h{};
+  h[kPhLength] = j.L;
   const std::int64_t code = j.D(kNRTAB);
-  h[1] = code >= 100 && code <= 199 ? code - 100 : code;
-  h[2] = j.D(kIPTAB);
+  h[kPhClass] = code >= 100 && code <= 199 ? code - 100 : code;
+  h[kPhTable] = j.D(kIPTAB);
   if (NREF <= 1) {
-    h[3] = j.D(kNWTAB);
-    h[4] = a1;
+    h[kPhUsed] = j.D(kNWTAB);
+    h[kPhAllocated] = a1;
   } else if (compatible && NREF == 2) {
-    h[3] = j.D(kNWTAB) * 100000 + j.D(kNWTAB2);
-    h[4] = a1 * 100000 + a2;
+    h[kPhUsed] = j.D(kNWTAB) * 100000 + j.D(kNWTAB2);
+    h[kPhAllocated] = a1 * 100000 + a2;
   } else if (compatible) {
-    h[3] = j.D(kNWTAB) * 1000000 + j.D(kNWTAB2) * 1000 + j.D(kNWTAB3);
-    h[4] = a1 * 1000000 + a2 * 1000 + a3;
+    h[kPhUsed] = j.D(kNWTAB) * 1000000 + j.D(kNWTAB2) * 1000 + j.D(kNWTAB3);
+    h[kPhAllocated] = a1 * 1000000 + a2 * 1000 + a3;
   } else {
-    h[3] = j.D(kNWTAB);
-    h[4] = a1;
-    h[5] = j.D(kNWTAB2);
-    h[6] = a2;
-    h[7] = j.D(kNWTAB3);
-    h[8] = a3;
+    h[kPhUsed] = j.D(kNWTAB);
+    h[kPhAllocated] = a1;
+    h[kPhUsed2] = j.D(kNWTAB2);
+    h[kPhAllocated2] = a2;
+    h[kPhUsed3] = j.D(kNWTAB3);
+    h[kPhAllocated3] = a3;
   }
   return h;
 }
 
 // Writes the name units and the header words at IHDTAB: as singles and
 // integers on a 32-bit-integer file, as one run of integer words otherwise.
-void WriteHeader(HeaderJob& j, const std::array<std::int64_t, 9>& h, std::int32_t& IERR) {
+void WriteHeader(HeaderJob& j, const std::array<std::int64_t, kPhMaxWords>& h, std::int32_t& IERR) {
   StorageEngine& e = EngineState();
   std::array<std::int32_t, 6> units{};
   std::int64_t nchar = 0, nw = 0;
@@ -254,7 +256,8 @@ void WriteHeader(HeaderJob& j, const std::array<std::int64_t, 9>& h, std::int32_
 void CreateHeader(HeaderJob& j, std::int32_t NREF, std::int32_t& IERR) {
   const std::int64_t a1 = j.D(kNWALL), a2 = j.D(kNWALL2), a3 = j.D(kNWALL3);
   const bool compatible = CompatibleHeaderFits(NREF, a1, a2, a3, j.S);
-  j.L = NREF <= 1 ? 5 : (compatible ? 5 : (NREF == 2 ? 7 : 9));
+  j.L = NREF <= 1 ? kPhCompatibleLength
+                  : (compatible ? kPhCompatibleLength : (NREF == 2 ? kPhExpanded2Length : kPhExpanded3Length));
   if (NREF >= 2) {
     const bool show = NREF == 3 && !compatible ? j.s.IPRSW > -2 : j.s.IPRSW > 0;
     if (show) {

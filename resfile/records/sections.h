@@ -14,6 +14,12 @@ namespace korvel {
 // that loop): the walk gives up as on a file without results.
 inline constexpr std::int64_t kMaxSections = 100000;
 
+// Words of a RESULTS section after its length word: the superelement's
+// reference, then the address of its PTAB directory (low and high word on a
+// file of two singles per integer).
+inline constexpr std::size_t kResultsReference = 1;
+inline constexpr std::size_t kResultsDirectory = 2;
+
 struct ControlSection {
   Chars<8> name;
   std::int64_t address = 0;               // single address of the name

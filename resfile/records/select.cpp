@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "resfile/records/pointer_header.h"
 #include "resfile/records/records.h"
 #include "resfile/records/sections.h"
 #include "resfile/storage/engine_state.h"
@@ -28,7 +29,8 @@ void DestroyedBlock(std::int64_t file, std::int64_t address, std::span<const std
   PrintIW(" *** Pointer table header is empty or destroyed.");
   PrintIW(EngineLine("     File:").I(file, 4).T(" Pointer:").I(address, 12).T(" Text:").T(" "));
   EngineLine line("     Header:");
-  for (std::size_t k = 0; k < 5; ++k) line.I(k < words.size() ? words[k] : 0, 10);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(kPhCompatibleLength); ++k)
+    line.I(k < words.size() ? words[k] : 0, 10);
   PrintIW(line);
 }
 
@@ -58,9 +60,9 @@ void DropSelection(RecordLayerState& s, std::int64_t file) {
 
 struct Header {
   Chars<8> name;
-  std::int64_t extent = 0;              // integer words of the name block
-  std::int64_t first = 0;               // the first word as read (0: empty)
-  std::array<std::int64_t, 9> words{};  // from the length word on
+  std::int64_t extent = 0;                        // integer words of the name block
+  std::int64_t first = 0;                         // the first word as read (0: empty)
+  std::array<std::int64_t, kPhMaxWords> words{};  // from the length word on
   std::int64_t L = 0;
 };
 
@@ -81,8 +83,9 @@ bool ReadHeader(std::int64_t file, std::int64_t address, Header& h) {
   h.first = 1;
   at = address + h.extent;
   if (!ReadIntegers(file, at, 1, std::span<std::int64_t>(h.words).first(1))) return false;
-  h.L = h.words[0];
-  if (h.L < 5 || h.L > 9) return e.IERR() >= 0;  // a length out of range reads as the compatible form
+  h.L = h.words[kPhLength];
+  if (h.L < kPhCompatibleLength || h.L > kPhMaxWords)
+    return e.IERR() >= 0;  // a length out of range reads as the compatible form
   at = address + h.extent;
   return ReadIntegers(file, at, h.L, std::span<std::int64_t>(h.words).first(static_cast<std::size_t>(h.L)));
 }
@@ -162,9 +165,9 @@ bool FindResultsSection(Selection& sel, std::int64_t& ptab) {
         for (std::size_t k = 0; k < 5; ++k) line.I(c.words[k], 8);
         PrintIW(line);
       }
-      if (sel.ISEL == 0 || sel.ISEL == c.words[1]) {
-        if (sel.ISEL == 0) sel.ISEL = static_cast<std::int32_t>(c.words[1]);
-        ptab = c.Wide(2, width);
+      if (sel.ISEL == 0 || sel.ISEL == c.words[kResultsReference]) {
+        if (sel.ISEL == 0) sel.ISEL = static_cast<std::int32_t>(c.words[kResultsReference]);
+        ptab = c.Wide(kResultsDirectory, width);
         sel.slot.IPTADR = ptab;
         return true;
       }
@@ -197,7 +200,7 @@ bool ReadDirectory(Selection& sel, std::int64_t ptab, std::vector<std::int64_t>&
     return false;
   }
   if (sel.s.IPRSW > 4) Dump(std::span<const std::int64_t>(dir.words).first(static_cast<std::size_t>(dir.L)));
-  used = dir.words[3] % 8192;
+  used = dir.words[kPhUsed] % 8192;
   tableStart = ptab + dir.extent + dir.L;
   for (std::int64_t done = 0; done < used + 1;) {
     const std::int64_t n = std::min(kDirectoryBlock, used + 1 - done);
@@ -229,31 +232,31 @@ std::int64_t SlotForGroup(Selection& sel, const Header& h) {
 // The table lengths of the header in descriptor slot I: unpacked from the
 // compatible form (L = 5) or taken one per key from the expanded form.
 void SetTableLengths(RecordLayerState& s, std::int64_t i, const Header& h) {
-  const auto& w = h.words;  // w[0] = L, w[1] class, w[2] IPTAB, w[3], w[4] lengths
-  const std::int64_t keys = w[1] % 10;
-  if (h.L <= 5) {
+  const auto& w = h.words;
+  const std::int64_t keys = w[kPhClass] % 10;
+  if (h.L <= kPhCompatibleLength) {
     s.S(i, kNWTAB2) = s.S(i, kNWTAB3) = s.S(i, kNWALL2) = s.S(i, kNWALL3) = 0;
     if (keys == 2) {
-      s.S(i, kNWTAB) = w[3] / 100000;
-      s.S(i, kNWTAB2) = w[3] % 100000;
-      s.S(i, kNWALL) = w[4] / 100000;
-      s.S(i, kNWALL2) = w[4] % 100000;
+      s.S(i, kNWTAB) = w[kPhUsed] / 100000;
+      s.S(i, kNWTAB2) = w[kPhUsed] % 100000;
+      s.S(i, kNWALL) = w[kPhAllocated] / 100000;
+      s.S(i, kNWALL2) = w[kPhAllocated] % 100000;
     } else if (keys == 3) {
-      s.S(i, kNWTAB) = w[3] / 1000000;
-      s.S(i, kNWTAB2) = (w[3] / 1000) % 1000;
-      s.S(i, kNWTAB3) = w[3] % 1000;
-      s.S(i, kNWALL) = w[4] / 1000000;
-      s.S(i, kNWALL2) = (w[4] / 1000) % 1000;
-      s.S(i, kNWALL3) = w[4] % 1000;
+      s.S(i, kNWTAB) = w[kPhUsed] / 1000000;
+      s.S(i, kNWTAB2) = (w[kPhUsed] / 1000) % 1000;
+      s.S(i, kNWTAB3) = w[kPhUsed] % 1000;
+      s.S(i, kNWALL) = w[kPhAllocated] / 1000000;
+      s.S(i, kNWALL2) = (w[kPhAllocated] / 1000) % 1000;
+      s.S(i, kNWALL3) = w[kPhAllocated] % 1000;
     }
     if ((keys == 2 || keys == 3) && s.IPRSW > 0) {
       PrintIW(EngineLine("     Pointer table header ").T(h.name.view()).T(" expanded in memory."));
     }
   } else {
-    s.S(i, kNWTAB2) = w[5];
-    s.S(i, kNWALL2) = w[6];
-    s.S(i, kNWTAB3) = h.L >= 9 ? w[7] : 0;
-    s.S(i, kNWALL3) = h.L >= 9 ? w[8] : 0;
+    s.S(i, kNWTAB2) = w[kPhUsed2];
+    s.S(i, kNWALL2) = w[kPhAllocated2];
+    s.S(i, kNWTAB3) = h.L >= kPhExpanded3Length ? w[kPhUsed3] : 0;
+    s.S(i, kNWALL3) = h.L >= kPhExpanded3Length ? w[kPhAllocated3] : 0;
     s.S(i, kIDSEQ2) = 0;
     s.S(i, kIDSEQ3) = 0;
     if (s.IPRSW > 2) PrintIW(EngineLine("     Expanded pointer table header ").T(h.name.view()).T(" read from file."));
@@ -272,7 +275,7 @@ bool RestoreDataGroup(Selection& sel, std::int64_t where, std::int64_t k, std::i
     DestroyedBlock(sel.file, where, h.words);
     return true;
   }
-  if (h.name.trimmed().empty() || h.L < 5 || h.L > 9) {
+  if (h.name.trimmed().empty() || h.L < kPhCompatibleLength || h.L > kPhMaxWords) {
     sel.IERR = -kRecTableEmptyOrCorrupt;
     DestroyedBlock(sel.file, where, h.words);
     ErrorReturn(sel.IERR);
@@ -290,12 +293,12 @@ bool RestoreDataGroup(Selection& sel, std::int64_t where, std::int64_t k, std::i
   if (s.IPRSW > 4) Dump(std::span<const std::int64_t>(h.words).first(static_cast<std::size_t>(h.L)));
   const auto& w = h.words;
   s.S(i, kIATAB) = 0;
-  s.S(i, kIPTAB) = w[2];
-  s.S(i, kNWTAB) = w[3];
-  s.S(i, kNWALL) = w[4];
+  s.S(i, kIPTAB) = w[kPhTable];
+  s.S(i, kNWTAB) = w[kPhUsed];
+  s.S(i, kNWALL) = w[kPhAllocated];
   s.S(i, kIDSEQ) = 0;
   s.S(i, kIFTAB) = sel.file;
-  s.S(i, kNRTAB) = w[1];
+  s.S(i, kNRTAB) = w[kPhClass];
   s.S(i, kIPSEQ) = 0;
   s.S(i, kIORTAB) = s.IORDEF;
   s.S(i, kIHDTAB) = where;

@@ -38,6 +38,39 @@ namespace {
 
 constexpr std::int64_t kAccounts = 10;
 
+// Positions 1 .. 10 of CD-array 10: NWR, a (the words of a free-area block)
+// and T; T + kSpaceEnd holds the end of the account space.
+constexpr std::int64_t kPosNWR = 1;
+constexpr std::int64_t kPosBlockWords = 2;
+constexpr std::int64_t kPosTable = 10;
+constexpr std::int64_t kSpaceEnd = 9;
+
+// The account of an MD-file: ten words at 10 I + 1, word k (from 0) at
+// 10 I + 1 + k; the same order in the "ALLOCATE" record of the file header.
+// [IPSL1, IPSL2) is the current free area, IPL1 the top of the used space,
+// IPL2 its limit, IPLU the lowest word an area may take, IPRFI the first
+// free-area block.
+constexpr std::int64_t kAccountWords = 10;
+enum AccountWord : std::size_t { kKind, kISAV, kIPSL1, kIPSL2, kIPL1, kIPL2, kIPLU, kIPRFI };
+using Account = std::array<std::int64_t, kAccountWords>;
+
+// The kinds of account (word kKind).
+constexpr std::int64_t kNoAccount = 0;
+constexpr std::int64_t kAccountOnly = 1;
+constexpr std::int64_t kAccountInHeader = 2;
+constexpr std::int64_t kReadOnlyAccount = 3;
+
+// A free-area block: the next block, the number n of slots in use, then
+// the slots k = 1 .. n as (start, end) pairs.
+constexpr std::int64_t kBlockNext = 0;
+constexpr std::int64_t kBlockCount = 1;
+constexpr std::int64_t SlotStart(std::int64_t block, std::int64_t k) { return block + 2 * k; }
+constexpr std::int64_t SlotEnd(std::int64_t block, std::int64_t k) { return block + 2 * k + 1; }
+
+// The "ALLOCATE" record's key (three singles) and length word stand before
+// the account words.
+constexpr std::int64_t kAllocateKeyAndLength = 4;
+
 std::int64_t Nspi() {
   std::int64_t v = 0;
   IDHS00("NSPI", v, 2);
@@ -49,8 +82,24 @@ void SetAcc(std::int64_t pos, std::int64_t value) {
   const std::array<std::int64_t, 1> w{value};
   NCDW01(kAccounts, pos, 1, w);
 }
-std::int64_t W(std::int64_t file, std::int64_t k) { return Acc(10 * file + k); }
-void SetW(std::int64_t file, std::int64_t k, std::int64_t value) { SetAcc(10 * file + k, value); }
+std::int64_t AccountStart(std::int64_t file) { return kAccountWords * file + 1; }
+std::int64_t W(std::int64_t file, AccountWord k) { return Acc(AccountStart(file) + static_cast<std::int64_t>(k)); }
+void SetW(std::int64_t file, AccountWord k, std::int64_t value) {
+  SetAcc(AccountStart(file) + static_cast<std::int64_t>(k), value);
+}
+
+// A new account of KIND: its header address ISAV, its top and lowest usable
+// word after the first NWR words, the limit MAXL and its free-area block.
+Account NewAccount(std::int64_t kind, std::int64_t isav, std::int64_t nwr, std::int64_t maxl, std::int64_t block) {
+  Account rec{};
+  rec[kKind] = kind;
+  rec[kISAV] = isav;
+  rec[kIPL1] = nwr + 1;
+  rec[kIPL2] = maxl + 1;
+  rec[kIPLU] = nwr + 1;
+  rec[kIPRFI] = block;
+  return rec;
+}
 
 // Writes a run of words of CD-array 10 as chunks of 10.
 void WriteRun(std::int64_t pos, std::span<const std::int64_t> words) {
@@ -106,13 +155,13 @@ void AppendWide(std::vector<std::int32_t>& out, std::int64_t value) {
 std::vector<std::int32_t> AccountSingles(std::span<const std::int64_t> record, std::int64_t v, std::int64_t nspi) {
   std::vector<std::int32_t> out;
   if (v == 1) {
-    for (std::size_t k = 0; k < 10; ++k) {
+    for (std::size_t k = 0; k < kAccountWords; ++k) {
       std::int64_t w = record[k];
-      if (nspi == 2 && k >= 2 && k <= 6) w = (w - 1) * nspi + 1;
+      if (nspi == 2 && k >= kIPSL1 && k <= kIPLU) w = (w - 1) * nspi + 1;
       out.push_back(static_cast<std::int32_t>(w));
     }
   } else {
-    for (std::size_t k = 0; k < 10; ++k) AppendWide(out, record[k]);
+    for (std::size_t k = 0; k < kAccountWords; ++k) AppendWide(out, record[k]);
   }
   return out;
 }
@@ -158,32 +207,33 @@ void ALDP03(std::int64_t IFILE) {
     PrintIW("     Dump is prohibited by the error flag");
     return;
   }
-  std::array<std::int64_t, 10> rec{};
-  std::int64_t pos = 10 * IFILE + 1;
-  NCDR01(kAccounts, pos, 10, rec);
+  Account rec{};
+  std::int64_t pos = AccountStart(IFILE);
+  NCDR01(kAccounts, pos, kAccountWords, rec);
   if (e.IERR() < 0) return;
-  if (rec[0] <= 0) {
+  if (rec[kKind] <= kNoAccount) {
     PrintEmptyLines(1);
     PrintIW("     This is a Non-Allocation file");
     return;
   }
   PrintIW(EngineLine("     Main parameters:")
               .T(" ISAV=")
-              .I(rec[1], 6)
+              .I(rec[kISAV], 6)
               .T(" IPSL1=")
-              .I(rec[2], 15)
+              .I(rec[kIPSL1], 15)
               .T(" IPSL2=")
-              .I(rec[3], 15));
-  PrintIW(EngineLine().X(33).T(" IPL1 =").I(rec[4], 15).T(" IPL2 =").I(rec[5], 15));
-  PrintIW(EngineLine().X(21).T(" IPLU=").I(rec[6], 6).T(" IPRFI=").I(rec[7], 12));
+              .I(rec[kIPSL2], 15));
+  PrintIW(EngineLine().X(33).T(" IPL1 =").I(rec[kIPL1], 15).T(" IPL2 =").I(rec[kIPL2], 15));
+  PrintIW(EngineLine().X(21).T(" IPLU=").I(rec[kIPLU], 6).T(" IPRFI=").I(rec[kIPRFI], 12));
   PrintEmptyLines(1);
   PrintIW("     Internal free areas:   START      LENGTH    DISTANCE");
-  if (rec[3] > rec[2]) PrintIW(EngineLine().X(21).I(rec[2], 12).I(rec[3] - rec[2], 12));
+  if (rec[kIPSL2] > rec[kIPSL1]) PrintIW(EngineLine().X(21).I(rec[kIPSL1], 12).I(rec[kIPSL2] - rec[kIPSL1], 12));
   std::int64_t printed = 0, empty = 0, total = 0, previousEnd = 0;
-  for (std::int64_t b = rec[7], guard = 0; b > 0 && guard < 100000 && e.IERR() >= 0; b = Acc(b), ++guard) {
-    const std::int64_t n = Acc(b + 1);
+  for (std::int64_t b = rec[kIPRFI], guard = 0; b > 0 && guard < 100000 && e.IERR() >= 0;
+       b = Acc(b + kBlockNext), ++guard) {
+    const std::int64_t n = Acc(b + kBlockCount);
     for (std::int64_t k = 1; k <= n; ++k) {
-      const std::int64_t s = Acc(b + 2 * k), t = Acc(b + 2 * k + 1);
+      const std::int64_t s = Acc(SlotStart(b, k)), t = Acc(SlotEnd(b, k));
       if (s <= 0) {
         ++empty;
         continue;
@@ -210,13 +260,13 @@ namespace {
 // Clears slot k of the block at B (n slots in use), lowering n past the
 // trailing empty slots when k was the last.
 void ClearSlot(std::int64_t b, std::int64_t k, std::int64_t n) {
-  SetAcc(b + 2 * k, 0);
-  SetAcc(b + 2 * k + 1, 0);
+  SetAcc(SlotStart(b, k), 0);
+  SetAcc(SlotEnd(b, k), 0);
   if (k != n) return;
   do {
     --n;
-    SetAcc(b + 1, n);
-  } while (n > 0 && Acc(b + 2 * n + 1) == 0 && EngineState().IERR() >= 0);
+    SetAcc(b + kBlockCount, n);
+  } while (n > 0 && Acc(SlotEnd(b, n)) == 0 && EngineState().IERR() >= 0);
 }
 
 }  // namespace
@@ -224,28 +274,28 @@ void ClearSlot(std::int64_t b, std::int64_t k, std::int64_t n) {
 void ALFA03(std::int64_t IFILE, std::int64_t START, std::int64_t END) {
   StorageEngine& e = EngineState();
   if (e.IERR() < 0) return;
-  const std::int64_t a = Acc(2);
-  if (W(IFILE, 3) <= 0) {
-    SetW(IFILE, 3, START);
-    SetW(IFILE, 4, END);
+  const std::int64_t a = Acc(kPosBlockWords);
+  if (W(IFILE, kIPSL1) <= 0) {
+    SetW(IFILE, kIPSL1, START);
+    SetW(IFILE, kIPSL2, END);
     return;
   }
-  std::int64_t b = W(IFILE, 8), last = 0, slot = 0, chosen = 0;
+  std::int64_t b = W(IFILE, kIPRFI), last = 0, slot = 0, chosen = 0;
   for (std::int64_t guard = 0; b > 0 && guard < 100000 && e.IERR() >= 0; ++guard) {
-    const std::int64_t n = Acc(b + 1);
+    const std::int64_t n = Acc(b + kBlockCount);
     for (std::int64_t k = 1; k <= n && slot == 0; ++k) {
-      if (Acc(b + 2 * k) <= 0) slot = k;
+      if (Acc(SlotStart(b, k)) <= 0) slot = k;
     }
-    if (slot == 0 && 2 * n + 4 <= a) {
+    if (slot == 0 && SlotEnd(0, n + 1) < a) {  // slot n + 1 still inside the block
       slot = n + 1;
-      SetAcc(b + 1, slot);
+      SetAcc(b + kBlockCount, slot);
     }
     if (slot != 0) {
       chosen = b;
       break;
     }
     last = b;
-    b = Acc(b);
+    b = Acc(b + kBlockNext);
   }
   if (e.IERR() < 0) return;
   if (chosen == 0) {
@@ -253,39 +303,40 @@ void ALFA03(std::int64_t IFILE, std::int64_t START, std::int64_t END) {
     if (e.IERR() < 0) return;
     WriteZeros(nb, nb + a);
     if (last > 0) {
-      SetAcc(last, nb);
+      SetAcc(last + kBlockNext, nb);
     } else {
-      SetW(IFILE, 8, nb);
+      SetW(IFILE, kIPRFI, nb);
     }
-    SetAcc(nb, 0);
-    SetAcc(nb + 1, 1);
+    SetAcc(nb + kBlockNext, 0);
+    SetAcc(nb + kBlockCount, 1);
     chosen = nb;
     slot = 1;
   }
-  SetAcc(chosen + 2 * slot, START);
-  SetAcc(chosen + 2 * slot + 1, END);
+  SetAcc(SlotStart(chosen, slot), START);
+  SetAcc(SlotEnd(chosen, slot), END);
 }
 
 void ALFB03(std::int64_t IFILE) {
   StorageEngine& e = EngineState();
   if (e.IERR() < 0) return;
   std::int64_t best = 0, bestBlock = 0, bestSlot = 0, bestN = 0, bestEnd = 0;
-  for (std::int64_t b = W(IFILE, 8), guard = 0; b > 0 && guard < 100000 && e.IERR() >= 0; b = Acc(b), ++guard) {
-    const std::int64_t n = Acc(b + 1);
+  for (std::int64_t b = W(IFILE, kIPRFI), guard = 0; b > 0 && guard < 100000 && e.IERR() >= 0;
+       b = Acc(b + kBlockNext), ++guard) {
+    const std::int64_t n = Acc(b + kBlockCount);
     for (std::int64_t k = 1; k <= n; ++k) {
-      const std::int64_t s = Acc(b + 2 * k);
+      const std::int64_t s = Acc(SlotStart(b, k));
       if (s > best) {
         best = s;
         bestBlock = b;
         bestSlot = k;
         bestN = n;
-        bestEnd = Acc(b + 2 * k + 1);
+        bestEnd = Acc(SlotEnd(b, k));
       }
     }
   }
   if (bestBlock != 0) ClearSlot(bestBlock, bestSlot, bestN);
-  SetW(IFILE, 3, best > 0 ? best : 0);
-  SetW(IFILE, 4, best > 0 ? bestEnd : 0);
+  SetW(IFILE, kIPSL1, best > 0 ? best : 0);
+  SetW(IFILE, kIPSL2, best > 0 ? bestEnd : 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -297,28 +348,31 @@ void ALOP03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<con
   const std::int64_t m = e.H(kHdNMDF) > 0 ? e.H(kHdNMDF) : e.P(kParRequestedMDF);
   const std::int64_t ncda = e.P(kParNCDA);
   const std::int64_t a = NWR - 3;
-  const std::int64_t t = 10 * m + 11;
+  const std::int64_t t = AccountStart(m + 1);  // the position after the last account
   const std::int64_t u = (ncda + t - 2) / a;
   auto at = [](std::span<const std::int64_t> v, std::int64_t i) {
     return i >= 1 && i <= static_cast<std::int64_t>(v.size()) ? v[static_cast<std::size_t>(i - 1)] : 0;
   };
-  const std::array<std::int64_t, 10> header{NWR, a, 0, 0, 0, 0, 0, 0, 0, t};
-  WriteRun(1, header);
+  std::array<std::int64_t, kPosTable> header{};
+  header[kPosNWR - 1] = NWR;
+  header[kPosBlockWords - 1] = a;
+  header[kPosTable - 1] = t;
+  WriteRun(kPosNWR, header);
   std::int64_t p = (u + 1) * a + 1;
   const std::int64_t firstBlock = p;
   for (std::int64_t i = 1; i <= m; ++i) {
-    std::array<std::int64_t, 10> rec{};
+    Account rec{};
     if (at(MMDFU, i) > 0) {
-      rec = {1, 0, 0, 0, NWR + 1, at(MAXL, i) + 1, NWR + 1, p, 0, 0};
+      rec = NewAccount(kAccountOnly, 0, NWR, at(MAXL, i), p);
       p += a;
     }
-    WriteRun(10 * i + 1, rec);
+    WriteRun(AccountStart(i), rec);
   }
   const std::vector<std::int64_t> ones(static_cast<std::size_t>(ncda), 1);
   WriteRun(t, ones);
   WriteZeros(t + ncda, firstBlock);
   WriteZeros(firstBlock, p);
-  SetAcc(t + 9, p);
+  SetAcc(t + kSpaceEnd, p);
   if (e.IERR() < 0) {
     e.IERR() = -1;
     ErrorLines("ALOP03", -1);
@@ -334,8 +388,8 @@ void ALOP03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<con
 
 void ALRE03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<const std::int64_t> MAXL) {
   StorageEngine& e = EngineState();
-  if (e.IERR() < 0 || e.P(kParNCDA) < 10) return;
-  SetAcc(2, NWR - 3);
+  if (e.IERR() < 0 || e.P(kParNCDA) < kAccounts) return;
+  SetAcc(kPosBlockWords, NWR - 3);
   const std::int64_t m = e.H(kHdNMDF);
   for (std::int64_t i = 1; i <= m && i <= static_cast<std::int64_t>(MAXL.size()); ++i) {
     const std::int64_t unit = i <= static_cast<std::int64_t>(MMDFU.size()) ? MMDFU[static_cast<std::size_t>(i - 1)] : 0;
@@ -343,7 +397,7 @@ void ALRE03(std::int64_t NWR, std::span<const std::int64_t> MMDFU, std::span<con
     if (maxl <= 0 || unit <= 0) continue;
     std::int64_t p = MDPR02(i);
     if (p == 0) p = 1;
-    SetW(i, 6, maxl / p + 1);
+    SetW(i, kIPL2, maxl / p + 1);
   }
   if (e.IERR() < 0) {
     e.IERR() = -1;
@@ -364,11 +418,11 @@ namespace {
 std::vector<std::int32_t> AllocateRecord(std::span<const std::int64_t> rec, std::int64_t nspi) {
   std::vector<std::int32_t> out;
   PutKey(out, "ALLOCATE");
-  out.push_back(static_cast<std::int32_t>(10 * nspi + 1));
+  out.push_back(static_cast<std::int32_t>(kAccountWords * nspi + 1));
   if (nspi >= 2) {
-    for (std::size_t k = 0; k < 10; ++k) AppendWide(out, rec[k]);
+    for (std::size_t k = 0; k < kAccountWords; ++k) AppendWide(out, rec[k]);
   } else {
-    for (std::size_t k = 0; k < 10; ++k) out.push_back(static_cast<std::int32_t>(rec[k]));
+    for (std::size_t k = 0; k < kAccountWords; ++k) out.push_back(static_cast<std::int32_t>(rec[k]));
   }
   return out;
 }
@@ -386,10 +440,10 @@ void PutSingles(std::int64_t file, std::int64_t& p, const std::vector<std::int32
 
 // A new free-area block at the end of the account space.
 std::int64_t NewFreeBlock() {
-  const std::int64_t t = Acc(10);
-  const std::int64_t a = Acc(2);
-  const std::int64_t end = Acc(t + 9);
-  SetAcc(t + 9, end + a);
+  const std::int64_t t = Acc(kPosTable);
+  const std::int64_t a = Acc(kPosBlockWords);
+  const std::int64_t end = Acc(t + kSpaceEnd);
+  SetAcc(t + kSpaceEnd, end + a);
   WriteZeros(end, end + a);
   return end;
 }
@@ -406,10 +460,10 @@ void ALHD03() {
     PutKey(out, "SCRATCH ");
     out.insert(out.end(), {6, static_cast<std::int32_t>(e.FilePk(i, kPkHighWater)),
                            static_cast<std::int32_t>(e.FilePk(i, kPkFormat)), static_cast<std::int32_t>(nspi), 0, 0});
-    if (W(i, 1) > 0) {
-      std::array<std::int64_t, 10> rec{};
-      std::int64_t pos = 10 * i + 1;
-      NCDR01(kAccounts, pos, 10, rec);
+    if (W(i, kKind) > kNoAccount) {
+      Account rec{};
+      std::int64_t pos = AccountStart(i);
+      NCDR01(kAccounts, pos, kAccountWords, rec);
       const std::vector<std::int32_t> alloc = AllocateRecord(rec, nspi);
       out.insert(out.end(), alloc.begin(), alloc.end());
     }
@@ -427,7 +481,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
   const std::int64_t nspi = Nspi();
   const std::string status(PaddedTrim(STATUS));
   const bool restart = status == "RESTART";
-  auto store = [&](std::array<std::int64_t, 10>& rec) { WriteRun(10 * IFILE + 1, rec); };
+  auto store = [&](Account& rec) { WriteRun(AccountStart(IFILE), rec); };
   auto opened = [&] {
     if (e.Switch(kParIPSWAL) >= 0) {
       PrintIW(EngineLine("     MD-FILE")
@@ -437,7 +491,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
   };
   // Reads the stored account after the key record and L at IPT; false when
   // the record is no "ALLOCATE" record or cannot be read.
-  auto readStored = [&](std::array<std::int64_t, 10>& rec, bool& narrow) -> bool {
+  auto readStored = [&](Account& rec, bool& narrow) -> bool {
     std::int64_t ntw = 0, l = 0;
     const std::string key = ReadKey(IFILE, IPT, ntw, l);
     if (e.IERR() < 0) {
@@ -448,13 +502,13 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
     const std::int64_t perWord = e.FilePk(IFILE, kPkFormat) / 1000;
     narrow = perWord == 1;
     std::int64_t at = IPT + ntw + 1;
-    std::vector<std::int32_t> v(static_cast<std::size_t>(10 * std::max<std::int64_t>(perWord, 1)));
+    std::vector<std::int32_t> v(static_cast<std::size_t>(kAccountWords * std::max<std::int64_t>(perWord, 1)));
     MARS02(IFILE, at, static_cast<std::int64_t>(v.size()), v);
     if (e.IERR() < 0) {
       e.IERR() = 0;
       return false;
     }
-    for (std::size_t k = 0; k < 10; ++k) {
+    for (std::size_t k = 0; k < kAccountWords; ++k) {
       rec[k] = narrow ? static_cast<std::int64_t>(v[k])
                       : (static_cast<std::int64_t>(static_cast<std::uint32_t>(v[2 * k])) |
                          (static_cast<std::int64_t>(v[2 * k + 1]) << 32));
@@ -465,7 +519,7 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
 
   if (status == "SCRATCH" || status == "UNKNOWN" || status == "ANY") {
     if (IACC > 0) {
-      std::array<std::int64_t, 10> rec{1, 0, 0, 0, NWR + 1, MAXL + 1, NWR + 1, NewFreeBlock(), 0, 0};
+      Account rec = NewAccount(kAccountOnly, 0, NWR, MAXL, NewFreeBlock());
       PutSingles(IFILE, IPT, AllocateRecord(rec, nspi));
       store(rec);
     }
@@ -479,26 +533,26 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
       }
       // ISAV is the address of the account's first word, where the close
       // writes the words back (the key record and L stand before it).
-      std::array<std::int64_t, 10> rec{2, IPT + 4, 0, 0, NWR + 1, MAXL + 1, NWR + 1, NewFreeBlock(), 0, 0};
+      Account rec = NewAccount(kAccountInHeader, IPT + kAllocateKeyAndLength, NWR, MAXL, NewFreeBlock());
       PutSingles(IFILE, IPT, AllocateRecord(rec, nspi));
       store(rec);
     }
   } else if (status == "OLD" || status == "EXTEND") {
-    std::array<std::int64_t, 10> rec{};
+    Account rec{};
     bool narrow = false;
     if (readStored(rec, narrow)) {
       if (narrow && nspi == 2) {
-        rec[2] = rec[2] / nspi + 1;
-        rec[3] = (rec[3] + 1) / nspi;
-        rec[4] = rec[4] / nspi + 1;
-        rec[6] = (rec[6] + 1) / nspi;
-        MAXL = (rec[5] - 1) / nspi;
+        rec[kIPSL1] = rec[kIPSL1] / nspi + 1;
+        rec[kIPSL2] = (rec[kIPSL2] + 1) / nspi;
+        rec[kIPL1] = rec[kIPL1] / nspi + 1;
+        rec[kIPLU] = (rec[kIPLU] + 1) / nspi;
+        MAXL = (rec[kIPL2] - 1) / nspi;
       }
-      if (rec[0] == 1) {
+      if (rec[kKind] == kAccountOnly) {
         // The account in CD-array 10 stays as it is.
-      } else if (rec[0] == 2) {
-        rec[5] = std::abs(MAXL) + 1;
-        rec[7] = NewFreeBlock();
+      } else if (rec[kKind] == kAccountInHeader) {
+        rec[kIPL2] = std::abs(MAXL) + 1;
+        rec[kIPRFI] = NewFreeBlock();
         store(rec);
       } else {
         rec.fill(0);
@@ -509,23 +563,23 @@ void ALMD03(std::int64_t IFILE, std::int64_t NWR, std::int64_t IACC, std::int64_
       store(rec);
     }
   } else if (status == "READ") {
-    std::array<std::int64_t, 10> rec{};
+    Account rec{};
     bool narrow = false;
     if (readStored(rec, narrow)) {
-      if (narrow && nspi == 2) MAXL = rec[5] - 1;
-      rec[0] = 3;
-      rec[7] = 0;
+      if (narrow && nspi == 2) MAXL = rec[kIPL2] - 1;
+      rec[kKind] = kReadOnlyAccount;
+      rec[kIPRFI] = 0;
       store(rec);
     }
   } else if (restart) {
-    std::array<std::int64_t, 10> rec{};
+    Account rec{};
     bool narrow = false;
     if (readStored(rec, narrow)) {
-      if (rec[0] == 1) {
-        SetW(IFILE, 6, MAXL + 1);
-        e.FilePk(IFILE, kPkHighWater) = W(IFILE, 5) - 1;
-      } else if (rec[0] == 2) {
-        rec[5] = std::abs(MAXL) + 1;
+      if (rec[kKind] == kAccountOnly) {
+        SetW(IFILE, kIPL2, MAXL + 1);
+        e.FilePk(IFILE, kPkHighWater) = W(IFILE, kIPL1) - 1;
+      } else if (rec[kKind] == kAccountInHeader) {
+        rec[kIPL2] = std::abs(MAXL) + 1;
         store(rec);
       }
     }
@@ -608,40 +662,41 @@ std::int64_t Address(Kind kind, std::int64_t p, std::int64_t r, std::int64_t nsp
 // Takes NWI words from the current area or the free list of file I; the
 // engine word of the area, or 0 when neither serves.
 std::int64_t FromFreeAreas(std::int64_t i, std::int64_t nwi) {
-  const std::int64_t iplu = W(i, 7);
-  const std::int64_t a = W(i, 3), b = W(i, 4);
+  const std::int64_t iplu = W(i, kIPLU);
+  const std::int64_t a = W(i, kIPSL1), b = W(i, kIPSL2);
   if (b - nwi >= a) {
     std::int64_t p = 0;
     if (a >= iplu) {
       p = a;
-      SetW(i, 3, a + nwi);
+      SetW(i, kIPSL1, a + nwi);
     } else if (b - nwi >= iplu) {
       p = b - nwi;
-      SetW(i, 4, p);
+      SetW(i, kIPSL2, p);
     } else {
       return 0;
     }
-    if (W(i, 4) - W(i, 3) <= 0) ALFB03(i);
+    if (W(i, kIPSL2) - W(i, kIPSL1) <= 0) ALFB03(i);
     return p;
   }
   if (a <= iplu) return 0;
   StorageEngine& e = EngineState();
-  for (std::int64_t blk = W(i, 8), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0; blk = Acc(blk), ++guard) {
-    const std::int64_t n = Acc(blk + 1);
+  for (std::int64_t blk = W(i, kIPRFI), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0;
+       blk = Acc(blk + kBlockNext), ++guard) {
+    const std::int64_t n = Acc(blk + kBlockCount);
     for (std::int64_t k = 1; k <= n; ++k) {
-      const std::int64_t s = Acc(blk + 2 * k), t = Acc(blk + 2 * k + 1);
+      const std::int64_t s = Acc(SlotStart(blk, k)), t = Acc(SlotEnd(blk, k));
       if (s <= 0 || t - s < nwi) continue;
       std::int64_t p = 0;
       if (s >= iplu) {
         p = s;
-        SetAcc(blk + 2 * k, s + nwi);
+        SetAcc(SlotStart(blk, k), s + nwi);
       } else if (t - nwi >= iplu) {
         p = t - nwi;
-        SetAcc(blk + 2 * k + 1, p);
+        SetAcc(SlotEnd(blk, k), p);
       } else {
         continue;
       }
-      if (Acc(blk + 2 * k + 1) - Acc(blk + 2 * k) <= 0) ClearSlot(blk, k, n);
+      if (Acc(SlotEnd(blk, k)) - Acc(SlotStart(blk, k)) <= 0) ClearSlot(blk, k, n);
       return p;
     }
   }
@@ -650,22 +705,22 @@ std::int64_t FromFreeAreas(std::int64_t i, std::int64_t nwi) {
 
 // Takes NWI words at the top of file I below LIM; 0 when there is no room.
 std::int64_t FromTop(std::int64_t i, std::int64_t nwi, std::int64_t lim) {
-  const std::int64_t iplu = W(i, 7);
-  const std::int64_t t = W(i, 5);
+  const std::int64_t iplu = W(i, kIPLU);
+  const std::int64_t t = W(i, kIPL1);
   if (lim - nwi < t) return 0;
   std::int64_t p = 0;
   if (t >= iplu) {
     p = t;
   } else if (lim - nwi >= iplu) {
-    const std::int64_t a = W(i, 3), b = W(i, 4);
+    const std::int64_t a = W(i, kIPSL1), b = W(i, kIPSL2);
     if (a > 0) ALFA03(i, a, b);
-    SetW(i, 3, t);
-    SetW(i, 4, iplu);
+    SetW(i, kIPSL1, t);
+    SetW(i, kIPSL2, iplu);
     p = iplu;
   } else {
     return 0;
   }
-  SetW(i, 5, p + nwi);
+  SetW(i, kIPL1, p + nwi);
   return p;
 }
 
@@ -691,8 +746,8 @@ void AllocationFailure(const Family& f, std::int64_t flag, std::int64_t ifileArg
     WRLINE("");
     WRLINE(" *** Error in ZAV file area allocation.");
     WRLINE(line.str());
-    const bool accounted = e.P(kParNCDA) >= 10 && i >= 1 && i <= e.H(kHdNMDF);
-    if (accounted && (W(i, 7) > lim - nwi || W(i, 5) > lim - nwi)) {
+    const bool accounted = e.P(kParNCDA) >= kAccounts && i >= 1 && i <= e.H(kHdNMDF);
+    if (accounted && (W(i, kIPLU) > lim - nwi || W(i, kIPL1) > lim - nwi)) {
       WRLINE("     Previous allocation plus the present request will exceed");
     }
     const std::int64_t gb = e.NBYIN * ((((lim / 1024) + 1) / 1024) / 1024);
@@ -750,15 +805,15 @@ std::int64_t Allocate(const Family& f, std::int64_t& IFILE, std::int64_t NW) {
     AllocationFailure(f, flag, ifileArg, NW, i, nwi, lim);
     return leave(0);
   };
-  if (e.P(kParNCDA) < 10) return fail(-3, 0);
+  if (e.P(kParNCDA) < kAccounts) return fail(-3, 0);
   bool lastTry = false;
   for (;;) {
-    const std::int64_t kind = W(i, 1);
-    std::int64_t lim = W(i, 6);
+    const std::int64_t kind = W(i, kKind);
+    std::int64_t lim = W(i, kIPL2);
     std::int64_t p = 0;
-    if (kind > 0 && kind != 3) {
+    if (kind > kNoAccount && kind != kReadOnlyAccount) {
       if (e.Switch(kParIPSWAL) > dumpAbove) ALDP03(i);
-      if (ifileArg < 0 && !lastTry) lim = (W(i, 6) / 10) * 8;
+      if (ifileArg < 0 && !lastTry) lim = (W(i, kIPL2) / 10) * 8;
       if (!lastTry) p = FromFreeAreas(i, nwi);
       if (p == 0 && e.IERR() >= 0) p = FromTop(i, nwi, lim);
     }
@@ -770,7 +825,7 @@ std::int64_t Allocate(const Family& f, std::int64_t& IFILE, std::int64_t NW) {
     }
     if (e.IERR() < 0) return fail(-1, lim);
     if (lastTry) return fail(-3, lim);
-    if (ifileArg > 0) return fail(kind == 3 || W(i, 6) < 0 ? -319 : -3, lim);
+    if (ifileArg > 0) return fail(kind == kReadOnlyAccount || W(i, kIPL2) < 0 ? -319 : -3, lim);
     std::int64_t next = 0;
     for (std::int64_t j = i + 1; j <= m; ++j) {
       const std::int64_t gj = NWSI02(j);
@@ -785,10 +840,10 @@ std::int64_t Allocate(const Family& f, std::int64_t& IFILE, std::int64_t NW) {
       continue;
     }
     const std::int64_t first = -ifileArg;
-    const std::int64_t firstKind = W(first, 1);
-    if (firstKind <= 0 || firstKind == 3) {
+    const std::int64_t firstKind = W(first, kKind);
+    if (firstKind <= kNoAccount || firstKind == kReadOnlyAccount) {
       i = first;
-      return fail(firstKind == 3 || W(first, 6) < 0 ? -319 : -3, W(first, 6));
+      return fail(firstKind == kReadOnlyAccount || W(first, kIPL2) < 0 ? -319 : -3, W(first, kIPL2));
     }
     e.IERR() = 3;
     if (!(e.*f.warned)) {
@@ -843,27 +898,27 @@ EngineLine FlagLine(const ReleaseFamily& f, std::string_view label, std::int64_t
 // 1 when the area overlaps free space or the top, 0 released; account words
 // are changed as the release goes.
 std::int64_t ReleaseArea(std::int64_t ifile, std::int64_t start, std::int64_t end) {
-  const std::int64_t a = W(ifile, 3), b = W(ifile, 4);
+  const std::int64_t a = W(ifile, kIPSL1), b = W(ifile, kIPSL2);
   if (start > a) {
-    const std::int64_t t = W(ifile, 5);
+    const std::int64_t t = W(ifile, kIPL1);
     if (start < b) return 1;
     if (start == b) {
       if (end > t) return 1;
       if (end == t) {
-        SetW(ifile, 5, a);
+        SetW(ifile, kIPL1, a);
         ALFB03(ifile);
       } else {
-        SetW(ifile, 4, end);
+        SetW(ifile, kIPSL2, end);
       }
       return 0;
     }
     if (start >= t || end > t) return 1;
     if (end == t) {
-      SetW(ifile, 5, start);
+      SetW(ifile, kIPL1, start);
     } else {
       if (a > 0) ALFA03(ifile, a, b);
-      SetW(ifile, 3, start);
-      SetW(ifile, 4, end);
+      SetW(ifile, kIPSL1, start);
+      SetW(ifile, kIPSL2, end);
     }
     return 0;
   }
@@ -875,10 +930,11 @@ std::int64_t ReleaseArea(std::int64_t ifile, std::int64_t start, std::int64_t en
     absorbed = true;
   }
   StorageEngine& e = EngineState();
-  for (std::int64_t blk = W(ifile, 8), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0; blk = Acc(blk), ++guard) {
-    std::int64_t n = Acc(blk + 1);
+  for (std::int64_t blk = W(ifile, kIPRFI), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0;
+       blk = Acc(blk + kBlockNext), ++guard) {
+    std::int64_t n = Acc(blk + kBlockCount);
     for (std::int64_t k = 1; k <= n; ++k) {
-      const std::int64_t s = Acc(blk + 2 * k), t = Acc(blk + 2 * k + 1);
+      const std::int64_t s = Acc(SlotStart(blk, k)), t = Acc(SlotEnd(blk, k));
       if (s <= 0) continue;
       if ((s < start && start < t) || s == start || (start < s && s < end)) return 1;
       if (t == start && s < start) {
@@ -889,12 +945,12 @@ std::int64_t ReleaseArea(std::int64_t ifile, std::int64_t start, std::int64_t en
         continue;
       }
       ClearSlot(blk, k, n);
-      n = Acc(blk + 1);
+      n = Acc(blk + kBlockCount);
     }
   }
   if (absorbed) {
-    SetW(ifile, 3, start);
-    SetW(ifile, 4, end);
+    SetW(ifile, kIPSL1, start);
+    SetW(ifile, kIPSL2, end);
   } else {
     ALFA03(ifile, start, end);
   }
@@ -1004,10 +1060,10 @@ void Release(const ReleaseFamily& f, std::int64_t IFILE, std::int64_t IP, std::i
     return finish();
   }
   if (e.Switch(kParIPSWAL) > 3) ALDP03(IFILE);
-  const std::int64_t kind = W(IFILE, 1);
-  if (kind == 0 && f.kind == Kind::kDouble)
+  const std::int64_t kind = W(IFILE, kKind);
+  if (kind == kNoAccount && f.kind == Kind::kDouble)
     return fileWarning("Attempt to release area on file without allocation.", 2);
-  if (kind <= 0) {
+  if (kind <= kNoAccount) {
     if (e.IERR() >= 0) e.IERR() = -2;
     return finish();
   }

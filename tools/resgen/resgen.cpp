@@ -122,6 +122,7 @@
 #include <string_view>
 #include <vector>
 
+#include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/units.h"
 #include "resfile/records/records.h"
@@ -138,7 +139,6 @@ using korvel::PTAB73;
 
 constexpr std::int32_t kPrintUnit = 41;
 constexpr std::int32_t kOutputUnit = 42;
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kG = 9.81, kRho = 1025.0;
 
 // The writer: one record at a time, word 1 (the length) added. On the
@@ -506,7 +506,7 @@ bool Write(const Options& o, Writer& w) {
   if (!o.bench) w.Table("RVSTRESS", {ncases, ne}, 2);
   auto omegaOf = [](int f) { return 0.2 + 0.06 * f; };
   for (int d = 0; d < ndir; ++d) {
-    const double beta = d * 30.0 * kPi / 180.0;
+    const double beta = d * 30.0 * korvel::kDoublePi / 180.0;
     for (int f = 0; f < nfreq; ++f) {
       const int irs = d * nfreq + f + 1;
       const double omega = omegaOf(f);
