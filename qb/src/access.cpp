@@ -109,7 +109,7 @@ int32_t ReadLength(const Place& p) {
   return Fld(p.idfld, qb::kFdLAFLD);
 }
 
-void LengthError(int ierr, int32_t value, int32_t low, int32_t high, const Place& p) {
+void LengthError(QbStatus ierr, int32_t value, int32_t low, int32_t high, const Place& p) {
   Report(ierr, kName, {value, low, high, p.idtab, p.idfld});
 }
 
@@ -178,7 +178,7 @@ void MoveArray(bool put, int level, Place& p, const ValueSlots::Array<T>& a) {
       const bool var = IsVariable(p.kind);
       const int32_t high = var ? HeaderEntry(p, 0) : Fld(p.idfld, qb::kFdLAFLD);
       const int32_t low = var ? 0 : 1;
-      if (nval < low || nval > high) LengthError(-104, nval, low, high, p);
+      if (nval < low || nval > high) LengthError(QbStatus::kArrayLengthOutOfRange, nval, low, high, p);
     }
     if (IsVariable(p.kind)) SetLength(p, nval);
     if constexpr (std::is_same_v<T, int32_t>) {
@@ -210,7 +210,7 @@ void MoveText(bool put, int level, Place& p, const ValueSlots::Text& t) {
       const bool var = p.kind == JCVAV;
       const int32_t high = var ? HeaderEntry(p, 0) : lsfld;
       const int32_t low = var ? 0 : 1;
-      if (nchar < low || nchar > high) LengthError(-106, nchar, low, high, p);
+      if (nchar < low || nchar > high) LengthError(QbStatus::kTextLengthOutOfRange, nchar, low, high, p);
     }
     if (p.kind == JCVAV) SetLength(p, nchar);
     if (p.kind == JCKEY) {
@@ -241,10 +241,10 @@ void MoveTextArray(bool put, int level, Place& p, const ValueSlots::TextArray& t
     const int32_t nval = *t.nval;
     const bool var = p.kind == JCAVF;
     if (level >= 3) {
-      if (nchar < 1 || nchar > lsfld) LengthError(-106, nchar, 1, lsfld, p);
+      if (nchar < 1 || nchar > lsfld) LengthError(QbStatus::kTextLengthOutOfRange, nchar, 1, lsfld, p);
       const int32_t high = var ? HeaderEntry(p, 0) : Fld(p.idfld, qb::kFdLAFLD);
       const int32_t low = var ? 0 : 1;
-      if (nval < low || nval > high) LengthError(-104, nval, low, high, p);
+      if (nval < low || nval > high) LengthError(QbStatus::kArrayLengthOutOfRange, nval, low, high, p);
     }
     if (var) SetLength(p, nval);
     const int m = std::min(t.ndim, nval);
@@ -269,25 +269,25 @@ void MoveTextArray(bool put, int level, Place& p, const ValueSlots::TextArray& t
 void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>& FIELDS, const ValueSlots& SLOTS) {
   int level = qb::Initialised() ? W(qb::kICHCK) : 0;
   if (level < 1 || level > 5) {
-    Report(-2, kName, {});
+    Report(QbStatus::kUnexpectedBranch, kName, {});
     level = 5;
   }
   const int n = EntryFieldCount(ENTRY);
   if (level == 5) {
     const bool listed = JXXX == JPUT || JXXX == JGET;
     const bool insertion = (JXXX == JINS || JXXX == JREM) && (ENTRY == 10 || ENTRY == 20 || ENTRY == 40);
-    if (!listed && !insertion) Report(-102, kName, {ENTRY, JXXX});
+    if (!listed && !insertion) Report(QbStatus::kBadEntryValue, kName, {ENTRY, JXXX});
     int ierr = 0;
     QBICTB(1, IDTAB, ierr);
     for (int i = 1; i <= n; ++i) {
       const int idfld = FIELDS[static_cast<size_t>(i - 1)];
       if (idfld == JNONE) continue;
       const int mxfld = Dir(qb::kDcMXFLD);
-      if (idfld < 1 || idfld > mxfld) Report(-41, kName, {idfld, mxfld});
+      if (idfld < 1 || idfld > mxfld) Report(QbStatus::kFieldOutOfRange, kName, {idfld, mxfld});
       const int kind = Fld(idfld, qb::kFdKDFLD);
-      if (kind < 101 || kind > 127) Report(-44, kName, {});
-      if (FieldClassOf(kind) != PositionClass(ENTRY, i)) Report(-103, kName, {ENTRY, idfld});
-      if (Fld(idfld, qb::kFdIDTBF) != IDTAB) Report(-84, kName, {idfld, IDTAB});
+      if (kind < 101 || kind > 127) Report(QbStatus::kFieldBeforeTable, kName, {});
+      if (FieldClassOf(kind) != PositionClass(ENTRY, i)) Report(QbStatus::kWrongArgumentKind, kName, {ENTRY, idfld});
+      if (Fld(idfld, qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, kName, {idfld, IDTAB});
     }
   }
   if (level >= 4 && qb::Initialised() && qb::CurrentSlot() >= 1 && IDTAB >= 1 && IDTAB <= Dir(qb::kDcMXTAB)) {
@@ -340,7 +340,7 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
       case kClassDA: MoveArray(put, level, p, SLOTS.da[k]); break;
       case kClassC: MoveText(put, level, p, SLOTS.c[k]); break;
       case kClassCA: MoveTextArray(put, level, p, SLOTS.ca[k]); break;
-      default: Report(-110, kName, {cls, idfld}); break;
+      default: Report(QbStatus::kFieldKindNotImplemented, kName, {cls, idfld}); break;
     }
   }
 }

@@ -59,7 +59,7 @@ bool ValidTable(int idtab) { return HaveCurrent() && idtab >= 1 && idtab <= Dir(
 void LevelChecks(int idtab, int iarec, int idfld, bool count, std::string_view routine) {
   int level = W(qb::kICHCK);
   if (level < 1 || level > 5) {
-    Report(-2, routine, {});
+    Report(QbStatus::kUnexpectedBranch, routine, {});
     level = 5;
   }
   int ierr = 0;
@@ -76,14 +76,14 @@ void LevelChecks(int idtab, int iarec, int idfld, bool count, std::string_view r
 void QBICTB(int MODE, int IDTAB, int& IERR) {
   IERR = 0;
   if (!HaveCurrent()) {
-    IERR = -71;
-    Report(-71, "QBICTB", {});
+    IERR = QbCode(QbStatus::kNoCurrentDirectory);
+    Report(QbStatus::kNoCurrentDirectory, "QBICTB", {});
     return;
   }
   const int mxtab = Dir(qb::kDcMXTAB);
   if (IDTAB < 1 || IDTAB > mxtab) {
-    IERR = MODE == 1 ? -36 : -31;
-    Report(IERR, "QBICTB", {IDTAB, mxtab});
+    IERR = QbCode(MODE == 1 ? QbStatus::kTableOutOfRange : QbStatus::kDescTableOutOfRange);
+    Report(QbStatusFromCode(IERR), "QBICTB", {IDTAB, mxtab});
     return;
   }
   const bool used = Tab(IDTAB, qb::kTbICODE) != 0;
@@ -91,32 +91,32 @@ void QBICTB(int MODE, int IDTAB, int& IERR) {
     case 1:
     case 2:
       if (!used) {
-        IERR = MODE == 1 ? -37 : -33;
-        Report(IERR, "QBICTB", {IDTAB});
+        IERR = QbCode(MODE == 1 ? QbStatus::kTableUndefined : QbStatus::kDescTableUndefined);
+        Report(QbStatusFromCode(IERR), "QBICTB", {IDTAB});
       }
       return;
     case 3: return;
     case 4:
       if (used) {
-        IERR = -32;
-        Report(IERR, "QBICTB", {IDTAB});
+        IERR = QbCode(QbStatus::kTableAlreadyDefined);
+        Report(QbStatus::kTableAlreadyDefined, "QBICTB", {IDTAB});
       }
       return;
-    default: IERR = -2; Report(-2, "QBICTB", {});
+    default: IERR = QbCode(QbStatus::kUnexpectedBranch); Report(QbStatus::kUnexpectedBranch, "QBICTB", {});
   }
 }
 
 void QBICFL(int MODE, int IDFLD, int& IERR) {
   IERR = 0;
   if (!HaveCurrent()) {
-    IERR = -71;
-    Report(-71, "QBICFL", {});
+    IERR = QbCode(QbStatus::kNoCurrentDirectory);
+    Report(QbStatus::kNoCurrentDirectory, "QBICFL", {});
     return;
   }
   const int mxfld = Dir(qb::kDcMXFLD);
   if (IDFLD < 1 || IDFLD > mxfld) {
-    IERR = MODE == 1 ? -41 : -55;
-    Report(IERR, "QBICFL", {IDFLD, mxfld});
+    IERR = QbCode(MODE == 1 ? QbStatus::kFieldOutOfRange : QbStatus::kDescFieldOutOfRange);
+    Report(QbStatusFromCode(IERR), "QBICFL", {IDFLD, mxfld});
     return;
   }
   const bool used = Fld(IDFLD, qb::kFdKDFLD) != 0;
@@ -125,46 +125,46 @@ void QBICFL(int MODE, int IDFLD, int& IERR) {
     case 1:
     case 2:
       if (!used) {
-        IERR = MODE == 1 ? -42 : -57;
-        Report(IERR, "QBICFL", {IDFLD});
+        IERR = QbCode(MODE == 1 ? QbStatus::kFieldUndefined : QbStatus::kDescFieldUndefined);
+        Report(QbStatusFromCode(IERR), "QBICFL", {IDFLD});
       }
       return;
     case 3:
       if (noTable) {
-        IERR = -44;
-        Report(IERR, "QBICFL", {});
+        IERR = QbCode(QbStatus::kFieldBeforeTable);
+        Report(QbStatus::kFieldBeforeTable, "QBICFL", {});
       }
       return;
     case 4:
       if (used) {
-        IERR = -56;
-        Report(IERR, "QBICFL", {IDFLD});
+        IERR = QbCode(QbStatus::kFieldAlreadyDefined);
+        Report(QbStatus::kFieldAlreadyDefined, "QBICFL", {IDFLD});
       }
       if (noTable) {
-        IERR = -44;
-        Report(IERR, "QBICFL", {});
+        IERR = QbCode(QbStatus::kFieldBeforeTable);
+        Report(QbStatus::kFieldBeforeTable, "QBICFL", {});
       }
       return;
-    default: IERR = -2; Report(-2, "QBICFL", {});
+    default: IERR = QbCode(QbStatus::kUnexpectedBranch); Report(QbStatus::kUnexpectedBranch, "QBICFL", {});
   }
 }
 
 void QBICAD(int IDTAB, int IAREC, int& IERR) {
   IERR = 0;
   if (!HaveCurrent()) {
-    IERR = -71;
-    Report(-71, "QBICAD", {});
+    IERR = QbCode(QbStatus::kNoCurrentDirectory);
+    Report(QbStatus::kNoCurrentDirectory, "QBICAD", {});
     return;
   }
   const int64_t at = Resolve(IAREC);
   if (IAREC < 1 || !qb::InArea(at)) {
-    IERR = -75;
-    Report(-75, "QBICAD", {IDTAB, IAREC});
+    IERR = QbCode(QbStatus::kNoRecordAtAddress);
+    Report(QbStatus::kNoRecordAtAddress, "QBICAD", {IDTAB, IAREC});
     return;
   }
   if (W(at) == IAREC) return;
-  IERR = W(at) == -IAREC ? -74 : -75;
-  Report(IERR, "QBICAD", {IDTAB, IAREC});
+  IERR = QbCode(W(at) == -IAREC ? QbStatus::kRecordDeleted : QbStatus::kNoRecordAtAddress);
+  Report(QbStatusFromCode(IERR), "QBICAD", {IDTAB, IAREC});
 }
 
 void QBFLDA(int IDTAB, int IAREC, int IDFLD, int64_t& IFIRST, int64_t& ILAST) {
@@ -252,9 +252,9 @@ void QBFLDA(int IDTAB, int IAREC, int IDFLD, int64_t& IFIRST, int64_t& ILAST) {
     case 104:
     case 111:
     case 118:
-    case 122: Report(-110, "QBFLDA", {kind, IDFLD}); return;
+    case 122: Report(QbStatus::kFieldKindNotImplemented, "QBFLDA", {kind, IDFLD}); return;
     default:
-      Report(-2, "QBFLDA", {});
+      Report(QbStatus::kUnexpectedBranch, "QBFLDA", {});
       IFIRST = r + p;
       ILAST = IFIRST;
       break;
@@ -324,8 +324,8 @@ void QBFLDL(int IDTAB, int IAREC, int IDFLD, int& NA, int& NAMAX, int& NS, int& 
     case 104:
     case 111:
     case 118:
-    case 122: Report(-110, "QBFLDL", {kind, IDFLD}); return;
-    default: Report(-2, "QBFLDL", {}); return;
+    case 122: Report(QbStatus::kFieldKindNotImplemented, "QBFLDL", {kind, IDFLD}); return;
+    default: Report(QbStatus::kUnexpectedBranch, "QBFLDL", {}); return;
   }
 }
 

@@ -122,16 +122,16 @@ int OpenExisting(int unit, std::string_view name, int& mxdir) {
   };
   if (const int ios = ReadHeader(unit, h); ios != 0) return refuse(ios);
   if (h[0] != JCODEW) {
-    Report(-16, "QBDBFO", {}, name);
+    Report(QbStatus::kNotDatabaseFile, "QBDBFO", {}, name);
     return refuse(-16);
   }
   if (h[1] < qb::kOldestVersion) {
-    Report(-17, "QBDBFO", {h[1], JQBVNO}, name);
+    Report(QbStatus::kFileNeedsConversion, "QBDBFO", {h[1], JQBVNO}, name);
     return refuse(-17);
   }
   const std::array<int32_t, 6> required{JNBYIN, JNBYRE, JNBYDP, JNALLO, JNGBTS, JLNPAG};
   if (!std::equal(required.begin(), required.end(), h.begin() + 10)) {
-    Report(-18, "QBDBFO",
+    Report(QbStatus::kFileParameterMismatch, "QBDBFO",
            {h[10], h[11], h[12], h[13], h[14], h[15], required[0], required[1], required[2], required[3], required[4],
             required[5]},
            name);
@@ -139,11 +139,11 @@ int OpenExisting(int unit, std::string_view name, int& mxdir) {
   }
   // Counts and sizes read from the file are checked before they are used.
   if (h[26] < 0 || h[26] > kLongestDirTable || h[27] < HeaderPages(h[26]) || h[4] < 0 || h[5] < 0) {
-    Report(-16, "QBDBFO", {}, name);
+    Report(QbStatus::kNotDatabaseFile, "QBDBFO", {}, name);
     return refuse(-16);
   }
   if (h[4] != h[5]) {
-    Report(-19, "QBDBFO", {h[4], h[5]}, name);
+    Report(QbStatus::kFileNotClosed, "QBDBFO", {h[4], h[5]}, name);
     Page scratch{};
     int64_t last = h[27];
     while (last < qb::kMaxInt && PageFileRead(unit, last + 1, scratch) == kIosOk) ++last;
@@ -294,7 +294,7 @@ void QBIFOP(int unit, std::string_view status, int LREC, std::string_view NAME, 
                                               : PageFileStatus::kNew;
   IERR = PageFileOpen(unit, PaddedTrim(NAME), how);
   if (PageAreaUsable() && unit >= 1 && unit <= 99) W(int64_t{W(qb::kUnitTableStart)} + unit) = 0;
-  if (IERR != 0) Report(-11, "QBIFOP", {IERR}, NAME);
+  if (IERR != 0) Report(QbStatus::kFileOpenFailed, "QBIFOP", {IERR}, NAME);
 }
 
 void QBIFCL(int unit, int LREC, int unused, std::string_view status, int& IERR) {
@@ -304,21 +304,21 @@ void QBIFCL(int unit, int LREC, int unused, std::string_view status, int& IERR) 
   IERR = 0;
   if (ios != 0) {
     IERR = -1;
-    Report(-15, "QBIFCL", {ios}, UnitText(unit));
+    Report(QbStatus::kFileCloseFailed, "QBIFCL", {ios}, UnitText(unit));
   }
 }
 
 void QBIFA1(int unit, int LREC, int FIRST, int COUNT, int& IERR) {
   IERR = COUNT > 0 ? WritePending(unit) : 0;
   if (IERR != 0) {
-    Report(-12, "QBIFA1", {IERR}, UnitText(unit));
+    Report(QbStatus::kDiscAllocationFailed, "QBIFA1", {IERR}, UnitText(unit));
     return;
   }
   const Page zeros{};
   for (int i = 0; i < COUNT; ++i) {
     IERR = PageFileWrite(unit, int64_t{FIRST} + i, zeros);
     if (IERR != 0) {
-      Report(-12, "QBIFA1", {IERR}, UnitText(unit));
+      Report(QbStatus::kDiscAllocationFailed, "QBIFA1", {IERR}, UnitText(unit));
       return;
     }
   }
@@ -393,18 +393,18 @@ void QBIFAP(int unit, int COUNT, int FLAG, int& FIRST, int& IERR) {
 void QBDBFO(int DBUNI, int STATUS, std::string_view NAME, int& MXDIR, int& IERR) {
   if (DBUNI < 1) {
     IERR = -28;
-    Report(-28, "QBDBFO", {DBUNI});
+    Report(QbStatus::kUnitNotPositive, "QBDBFO", {DBUNI});
     return;
   }
   if (UnitConnectedToFile(DBUNI)) {
     IERR = -29;
-    Report(-29, "QBDBFO", {DBUNI});
+    Report(QbStatus::kUnitInUse, "QBDBFO", {DBUNI});
     return;
   }
   IERR = 0;
   if (STATUS == JNEW && MXDIR < 1) {
     IERR = -26;
-    Report(-26, "QBDBFO", {MXDIR});
+    Report(QbStatus::kEntryCountNotPositive, "QBDBFO", {MXDIR});
     return;
   }
   if (STATUS == JNEW || STATUS == JSCR) {
@@ -416,19 +416,19 @@ void QBDBFO(int DBUNI, int STATUS, std::string_view NAME, int& MXDIR, int& IERR)
     return;
   }
   IERR = -27;
-  Report(-27, "QBDBFO", {STATUS});
+  Report(QbStatus::kBadOpenStatus, "QBDBFO", {STATUS});
 }
 
 void QBDBFS(int DBUNI, int STATUS, int& IERR) {
   IERR = 0;
   if (DBUNI < 0 || (DBUNI == 0 && STATUS != 0)) {
     IERR = -28;
-    Report(-28, "QBDBFS", {DBUNI});
+    Report(QbStatus::kUnitNotPositive, "QBDBFS", {DBUNI});
     return;
   }
   if (STATUS < 0 || STATUS == 4 || STATUS > 5) {
     IERR = -27;
-    Report(-27, "QBDBFS", {STATUS});
+    Report(QbStatus::kBadOpenStatus, "QBDBFS", {STATUS});
     return;
   }
   if (DBUNI == 0) {
@@ -479,7 +479,7 @@ void QBDBFS(int DBUNI, int STATUS, int& IERR) {
   }
   if (OpenSlotOf(DBUNI) == 0) {
     IERR = -65;
-    Report(-65, "QBDBFS", {DBUNI});
+    Report(QbStatus::kNoDirectoryOnFile, "QBDBFS", {DBUNI});
     return;
   }
   if (STATUS == 2) {

@@ -170,7 +170,7 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   if (size < 1 || size > qb::kMaxDirectorySize || size % kPageWords != 0 || szddt < 39 + 31 + 30 ||
       szddt > qb::kMaxInt / 2 || dbdir < 1 || dbdir + (int64_t{szddt} + Npm(size)) / kPageWords > last) {
     ierr = kIosBadData;
-    Report(-13, "QBDIRO", {ierr}, file);
+    Report(QbStatus::kFileReadFailed, "QBDIRO", {ierr}, file);
     return;
   }
   const int npm = Npm(size);
@@ -180,7 +180,7 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   ierr = TransferControl(false, unit, dbdir, c, int64_t{szddt} + npm + 1);
   if (ierr == 0 && CheckControl(c, szddt, npm, last, size) != 0) {
     ierr = kIosBadData;
-    Report(-13, "QBDIRO", {ierr}, file);
+    Report(QbStatus::kFileReadFailed, "QBDIRO", {ierr}, file);
   }
   if (ierr != 0) {
     // The frames are given back, so a failed open leaves nothing behind.
@@ -367,7 +367,7 @@ void QBIDRL(int MODE, int DBUNI, int IDDIR, int& SLOT, int& IERR) {
   const int mcdir = qb::Slots();
   if (MODE != 0 && W(qb::kNODIR) >= mcdir) {
     IERR = -64;
-    Report(-64, "QBIDRL", {DBUNI, IDDIR, mcdir});
+    Report(QbStatus::kTooManyDirectories, "QBIDRL", {DBUNI, IDDIR, mcdir});
     return;
   }
   int used = 0;
@@ -392,12 +392,12 @@ void QBIDRL(int MODE, int DBUNI, int IDDIR, int& SLOT, int& IERR) {
       return;
     }
     IERR = -66;
-    Report(-66, "QBIDRL", {DBUNI, IDDIR});
+    Report(QbStatus::kDirectoryAlreadyOpen, "QBIDRL", {DBUNI, IDDIR});
     return;
   }
   if (MODE == 0) {
     IERR = -67;
-    Report(-67, "QBIDRL", {DBUNI, IDDIR});
+    Report(QbStatus::kDirectoryNotOpen, "QBIDRL", {DBUNI, IDDIR});
     return;
   }
   int offer = firstFree;
@@ -413,18 +413,18 @@ void QBIDRL(int MODE, int DBUNI, int IDDIR, int& SLOT, int& IERR) {
     if (IERR == -62) {
       int32_t mxdir = 0;
       ReadHeaderWord(DBUNI, 27, mxdir);
-      Report(-62, "QBIDRL", {DBUNI, IDDIR, IDDIR, mxdir});
+      Report(QbStatus::kDirectoryIdOutOfRange, "QBIDRL", {DBUNI, IDDIR, IDDIR, mxdir});
       return;
     }
     if (IERR != 0) return;
     if (dbdir < 1 && (MODE == JOLDRW || MODE == JOLDR)) {
       IERR = -63;
-      Report(-63, "QBIDRL", {DBUNI, IDDIR});
+      Report(QbStatus::kDirectoryNotDefined, "QBIDRL", {DBUNI, IDDIR});
       return;
     }
     if (dbdir >= 1 && MODE == JNEWRW) {
       IERR = -61;
-      Report(-61, "QBIDRL", {DBUNI, IDDIR});
+      Report(QbStatus::kDirectoryExists, "QBIDRL", {DBUNI, IDDIR});
       return;
     }
   }
@@ -434,16 +434,18 @@ void QBIDRL(int MODE, int DBUNI, int IDDIR, int& SLOT, int& IERR) {
 void QBDIRO(int DBUNI, int IDDIR, int STATUS, int XXUNI, int PARAM, std::span<char> TXDIR, int& MXTAB, int& MXFLD,
             int& MSDIR, int& IERR) {
   IERR = 0;
-  auto fail = [&](int ierr, std::initializer_list<int32_t> params) {
-    IERR = ierr;
+  auto fail = [&](QbStatus ierr, std::initializer_list<int32_t> params) {
+    IERR = QbCode(ierr);
     Report(ierr, "QBDIRO", params);
   };
-  if (DBUNI < 0) return fail(-28, {DBUNI});
-  if (STATUS < JNEWRW || STATUS > JOLDR || (DBUNI == 0 && STATUS != JNEWRW)) return fail(-27, {STATUS});
-  if (XXUNI < 0) return fail(-28, {XXUNI});
-  if (XXUNI > 0 && UnitConnectedToFile(XXUNI)) return fail(-29, {XXUNI});
-  if (PARAM != JCOMON && PARAM != JPARAM) return fail(-30, {PARAM});
-  if (STATUS == JNEWRW && MSDIR > qb::kMaxDirectorySize) return fail(-39, {MSDIR, JNBYIN, JNGBTS});
+  if (DBUNI < 0) return fail(QbStatus::kUnitNotPositive, {DBUNI});
+  if (STATUS < JNEWRW || STATUS > JOLDR || (DBUNI == 0 && STATUS != JNEWRW))
+    return fail(QbStatus::kBadOpenStatus, {STATUS});
+  if (XXUNI < 0) return fail(QbStatus::kUnitNotPositive, {XXUNI});
+  if (XXUNI > 0 && UnitConnectedToFile(XXUNI)) return fail(QbStatus::kUnitInUse, {XXUNI});
+  if (PARAM != JCOMON && PARAM != JPARAM) return fail(QbStatus::kBadParameterMode, {PARAM});
+  if (STATUS == JNEWRW && MSDIR > qb::kMaxDirectorySize)
+    return fail(QbStatus::kDirectorySizeTooLarge, {MSDIR, JNBYIN, JNGBTS});
   if (STATUS == JNEWRW) {
     CreateNew(DBUNI, IDDIR, XXUNI, PARAM, TXDIR, MXTAB, MXFLD, MSDIR, IERR);
   } else {
@@ -455,12 +457,12 @@ void QBDIRU(int DBUNI, int IDDIR, int STATUS, int unused, int& IERR) {
   IERR = 0;
   if (DBUNI < 0) {
     IERR = -28;
-    Report(-28, "QBDIRU", {DBUNI});
+    Report(QbStatus::kUnitNotPositive, "QBDIRU", {DBUNI});
     return;
   }
   if (STATUS != 0) {
     IERR = -27;
-    Report(-27, "QBDIRU", {STATUS});
+    Report(QbStatus::kBadOpenStatus, "QBDIRU", {STATUS});
     return;
   }
   int d = 0;
@@ -468,7 +470,7 @@ void QBDIRU(int DBUNI, int IDDIR, int STATUS, int unused, int& IERR) {
   if (IERR != 0) return;
   const int errors = SlotWord(Slot::kNEDIR, d);
   if (errors <= 0) return;
-  Report(-60, "QBDIRU", {errors, DBUNI, IDDIR});
+  Report(QbStatus::kDescriptionErrorsClosed, "QBDIRU", {errors, DBUNI, IDDIR});
   int unit = DBUNI;
   int iddir = IDDIR;
   QBDIRS(unit, iddir, 3, IERR);
@@ -479,12 +481,12 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   IERR = 0;
   if (MODE < 0 || MODE == 4 || MODE > 5) {
     IERR = -27;
-    Report(-27, "QBDIRS", {MODE});
+    Report(QbStatus::kBadOpenStatus, "QBDIRS", {MODE});
     return;
   }
   if (DBUNI < 0 || (DBUNI == 0 && MODE <= 2)) {
     IERR = -28;
-    Report(-28, "QBDIRS", {DBUNI});
+    Report(QbStatus::kUnitNotPositive, "QBDIRS", {DBUNI});
     return;
   }
   const int previous = qb::CurrentSlot();
@@ -548,7 +550,7 @@ void QBDIRQ(std::span<char> TXDIR, std::span<char> ITIME, std::span<char> CTIME,
             std::span<char> RTIME, int& MXTAB, int& MXFLD, int& MSDIR, int& SZDIR, int& SDDIR, int& NDDIR) {
   const int d = qb::Initialised() ? qb::CurrentSlot() : 0;
   if (d < 1) {
-    Report(-71, "QBDIRQ", {});
+    Report(QbStatus::kNoCurrentDirectory, "QBDIRQ", {});
     return;
   }
   qb::UnpackText(TXDIR, qb::Words(qb::SlotIndex(Slot::kTXDIR, d), qb::kTextWordsDir));

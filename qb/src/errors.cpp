@@ -35,133 +35,151 @@ constexpr std::string_view kIosLine = "\x02";
 constexpr std::string_view kIllegalLine = "\x03";
 
 struct ErrorText {
-  int number;
+  QbStatus status;
   std::array<std::string_view, 6> lines;
 };
 
 constexpr std::array<ErrorText, 89> kErrorTexts{{
-    {-2, {"Incorrect computed goto branching or", "other error which should not occur"}},
-    {-3, {"Addressing error  $$$$$$$$$$$$  $$$$$$$$$$$$"}},
-    {-4,
+    {QbStatus::kUnexpectedBranch, {"Incorrect computed goto branching or", "other error which should not occur"}},
+    {QbStatus::kAddressingError, {"Addressing error  $$$$$$$$$$$$  $$$$$$$$$$$$"}},
+    {QbStatus::kBadAllocationUnit,
      {"Illegal value of parameter JNALLO = $$$$", "JNALLO*JNBYIN is not divisible by JNBYRE and JNBYDP",
       "JNBYIN = $$$$    JNBYRE = $$$$    JNBYDP = $$$$"}},
-    {-6, {"JLNPAG has to be dividable by JLNFRC", "JLNPAG = $$$$$$$$ and JLNFRC = $$$$$$$$"}},
-    {-9,
+    {QbStatus::kPageNotWholeFractions,
+     {"JLNPAG has to be dividable by JLNFRC", "JLNPAG = $$$$$$$$ and JLNFRC = $$$$$$$$"}},
+    {QbStatus::kRecordExceedsDirectory,
      {"Failed to ALLOCATE space", "Requested RECORD size = $$$$$$$$$$$$ would exceed",
       "max. DIRECTORY size MSDIR = $$$$$$$$$$$$ integer words"}},
-    {-10,
+    {QbStatus::kNoFreePages,
      {"Failed to ALLOCATE space", "Insufficient contiguous FREE PAGES in QB COMMON block",
       "Size of requested area = $$$$$$$$$$$$ integer words"}},
-    {-11, {"Failed to OPEN DATABASE file", kTextLine, kIosLine}},
-    {-12, {"Failed to ALLOCATE DISC SPACE for DATABASE file", kTextLine, kIosLine}},
-    {-13, {"Failed to READ from DATABASE file", kTextLine, kIosLine}},
-    {-14, {"Failed to WRITE to DATABASE file", kTextLine, kIosLine}},
-    {-15, {"Failed to CLOSE DATABASE file", kTextLine, kIosLine}},
-    {-16, {"Failed to OPEN DATABASE file", kTextLine, "File is not a DATABASE file created by QB"}},
-    {-17,
+    {QbStatus::kFileOpenFailed, {"Failed to OPEN DATABASE file", kTextLine, kIosLine}},
+    {QbStatus::kDiscAllocationFailed, {"Failed to ALLOCATE DISC SPACE for DATABASE file", kTextLine, kIosLine}},
+    {QbStatus::kFileReadFailed, {"Failed to READ from DATABASE file", kTextLine, kIosLine}},
+    {QbStatus::kFileWriteFailed, {"Failed to WRITE to DATABASE file", kTextLine, kIosLine}},
+    {QbStatus::kFileCloseFailed, {"Failed to CLOSE DATABASE file", kTextLine, kIosLine}},
+    {QbStatus::kNotDatabaseFile,
+     {"Failed to OPEN DATABASE file", kTextLine, "File is not a DATABASE file created by QB"}},
+    {QbStatus::kFileNeedsConversion,
      {"Failed to OPEN DATABASE file", kTextLine, "DATABASE file has to be converted",
       "DATABASE file version = $$$$$$  QB version = $$$$$$"}},
-    {-18,
+    {QbStatus::kFileParameterMismatch,
      {"Failed to OPEN DATABASE file", kTextLine, "Illegal parameter value in DATABASE file",
       "Parameter:  NBYIN  NBYRE  NBYDP  NALLO  NGBTS  LNPAG", "DATABASE:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$",
       "Required:   $$$$$  $$$$$  $$$$$  $$$$$  $$$$$  $$$$$"}},
-    {-19,
+    {QbStatus::kFileNotClosed,
      {"DATABASE file", kTextLine, "has previously NOT BEEN CLOSED properly",
       "DATABASE file may be incorrect or incomplete", "No. times opened = $$$$$$ and closed = $$$$$$"}},
-    {-21, {"Number of bytes per INTEGER do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
-    {-22, {"Number of bytes per REAL do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
-    {-23,
+    {QbStatus::kIntegerBytesMismatch,
+     {"Number of bytes per INTEGER do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
+    {QbStatus::kRealBytesMismatch,
+     {"Number of bytes per REAL do not correspond", "Initialization value = $$$$ and compiled value = $$$$"}},
+    {QbStatus::kDoubleBytesMismatch,
      {"Number of bytes per DOUBLE PRECISION do not correspond",
       "Initialization value = $$$$ and compiled value = $$$$"}},
-    {-24, {"MCDIR = $$$$$$$$ has to be positive"}},
-    {-25,
+    {QbStatus::kSlotCountNotPositive, {"MCDIR = $$$$$$$$ has to be positive"}},
+    {QbStatus::kSlotCountTooLarge,
      {"MCDIR = $$$$$$$$ is too large", "Size of QB COMMON block control table = $$$$$$$$$$$$",
       "would exceeds size of QB COMMON block = $$$$$$$$$$$$"}},
-    {-26, {"MXDIR = $$$$$$$$ has to be positive"}},
-    {-27, {"Illegal value of xxSTAT = $$$$"}},
-    {-28, {"DBUNI = $$$$$$$$ has to be positive"}},
-    {-29, {"DBUNI = $$$$$$$$ is already in use"}},
-    {-30, {"Illegal value of PARAM = $$$$"}},
-    {-31, {"IDTAB = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
-    {-32, {"IDTAB = $$$$$$$$ has already been defined"}},
-    {-33, {"IDTAB = $$$$$$$$ is undefined"}},
-    {-34, {"Illegal value of INIST = $$$$$$$$", "IDTAB = $$$$$$$$"}},
-    {-35, {kIllegalLine, "New value $$$$$$$$ =/ $$$$$$$$ Old value", "IDTAB = $$$$$$$$"}},
-    {-36, {"IDTAB = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
-    {-37, {"IDTAB = $$$$$$$$ is undefined"}},
-    {-38, {"Illegal value of JSORT = $$$$$$$$"}},
-    {-39,
+    {QbStatus::kEntryCountNotPositive, {"MXDIR = $$$$$$$$ has to be positive"}},
+    {QbStatus::kBadOpenStatus, {"Illegal value of xxSTAT = $$$$"}},
+    {QbStatus::kUnitNotPositive, {"DBUNI = $$$$$$$$ has to be positive"}},
+    {QbStatus::kUnitInUse, {"DBUNI = $$$$$$$$ is already in use"}},
+    {QbStatus::kBadParameterMode, {"Illegal value of PARAM = $$$$"}},
+    {QbStatus::kDescTableOutOfRange, {"IDTAB = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
+    {QbStatus::kTableAlreadyDefined, {"IDTAB = $$$$$$$$ has already been defined"}},
+    {QbStatus::kDescTableUndefined, {"IDTAB = $$$$$$$$ is undefined"}},
+    {QbStatus::kBadInitialState, {"Illegal value of INIST = $$$$$$$$", "IDTAB = $$$$$$$$"}},
+    {QbStatus::kTableValueChanged, {kIllegalLine, "New value $$$$$$$$ =/ $$$$$$$$ Old value", "IDTAB = $$$$$$$$"}},
+    {QbStatus::kTableOutOfRange, {"IDTAB = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
+    {QbStatus::kTableUndefined, {"IDTAB = $$$$$$$$ is undefined"}},
+    {QbStatus::kBadSortOrder, {"Illegal value of JSORT = $$$$$$$$"}},
+    {QbStatus::kDirectorySizeTooLarge,
      {"Illegal value of MSDIR = $$$$$$$$$$$$", "is greater than 2**(8*JNBYIN-JNGBTS-1)",
       "JNBYIN = $$$$    JNGBTS = $$$$"}},
-    {-40, {"Record $$$$$$$$$$ Page $$$$$$$$ is not available"}},
-    {-41, {"IDFLD = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
-    {-42, {"IDFLD = $$$$$$$$ is undefined"}},
-    {-44, {"\"CALL QBTAB\" before \"CALL QBFLD\""}},
-    {-45, {"Illegal value of KDFLD = $$$$$$$$", "IDFLD = $$$$$$$$"}},
-    {-46, {"Illegal value of LBLCK = $$$$$$$$ < 2", "IDFLD = $$$$$$$$ is \"KEY\" or \"dynamic\" kind"}},
-    {-47, {"Illegal value of IKTAB = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"KEY\" or \"dynamic\" kind"}},
-    {-48, {"Illegal value of LBLCK = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"KEY\" or \"dynamic\" kind"}},
-    {-49, {"Illegal value of LAFLD = $$$$$$$$ < 1", "IDFLD = $$$$$$$$ is \"fixed length array\" kind"}},
-    {-50, {"Illegal value of LAFLD = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"fixed length array\" kind"}},
-    {-51, {"LSFLD = $$$$$$$$ is out of range 1 to $$$$$$$$", "IDFLD = $$$$$$$$ is \"character string KEY\" kind"}},
-    {-52, {"Illegal value of LSFLD = $$$$$$$$ < 1", "IDFLD = $$$$$$$$ is \"fixed length character\" kind"}},
-    {-53, {"Illegal value of LSFLD = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"fixed length character\" kind"}},
-    {-54, {kIllegalLine, "New value $$$$$$$$ =/ $$$$$$$$ Old value", "IDFLD = $$$$$$$$"}},
-    {-55, {"IDFLD = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
-    {-56, {"IDFLD = $$$$$$$$ has already been defined"}},
-    {-57, {"IDFLD = $$$$$$$$ is undefined"}},
-    {-59, {"Variable length FIELD must be last in TABLE", "Detected at IDFLD = $$$$$$$$"}},
-    {-60,
+    {QbStatus::kPageNotAvailable, {"Record $$$$$$$$$$ Page $$$$$$$$ is not available"}},
+    {QbStatus::kFieldOutOfRange, {"IDFLD = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
+    {QbStatus::kFieldUndefined, {"IDFLD = $$$$$$$$ is undefined"}},
+    {QbStatus::kFieldBeforeTable, {"\"CALL QBTAB\" before \"CALL QBFLD\""}},
+    {QbStatus::kBadFieldKind, {"Illegal value of KDFLD = $$$$$$$$", "IDFLD = $$$$$$$$"}},
+    {QbStatus::kKeyBlockTooSmall,
+     {"Illegal value of LBLCK = $$$$$$$$ < 2", "IDFLD = $$$$$$$$ is \"KEY\" or \"dynamic\" kind"}},
+    {QbStatus::kKeyTableNotNone,
+     {"Illegal value of IKTAB = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"KEY\" or \"dynamic\" kind"}},
+    {QbStatus::kKeyBlockNotNone,
+     {"Illegal value of LBLCK = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"KEY\" or \"dynamic\" kind"}},
+    {QbStatus::kArraySizeTooSmall,
+     {"Illegal value of LAFLD = $$$$$$$$ < 1", "IDFLD = $$$$$$$$ is \"fixed length array\" kind"}},
+    {QbStatus::kArraySizeNotNone,
+     {"Illegal value of LAFLD = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"fixed length array\" kind"}},
+    {QbStatus::kKeyTextSizeOutOfRange,
+     {"LSFLD = $$$$$$$$ is out of range 1 to $$$$$$$$", "IDFLD = $$$$$$$$ is \"character string KEY\" kind"}},
+    {QbStatus::kTextSizeTooSmall,
+     {"Illegal value of LSFLD = $$$$$$$$ < 1", "IDFLD = $$$$$$$$ is \"fixed length character\" kind"}},
+    {QbStatus::kTextSizeNotNone,
+     {"Illegal value of LSFLD = $$$$$$$$ =/ JNONE", "IDFLD = $$$$$$$$ is not \"fixed length character\" kind"}},
+    {QbStatus::kFieldValueChanged, {kIllegalLine, "New value $$$$$$$$ =/ $$$$$$$$ Old value", "IDFLD = $$$$$$$$"}},
+    {QbStatus::kDescFieldOutOfRange, {"IDFLD = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
+    {QbStatus::kFieldAlreadyDefined, {"IDFLD = $$$$$$$$ has already been defined"}},
+    {QbStatus::kDescFieldUndefined, {"IDFLD = $$$$$$$$ is undefined"}},
+    {QbStatus::kVariableFieldNotLast, {"Variable length FIELD must be last in TABLE", "Detected at IDFLD = $$$$$$$$"}},
+    {QbStatus::kDescriptionErrorsClosed,
      {"$$$$$$ TABLE and FIELD description errors detected", "DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$ CLOSED"}},
-    {-61, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY ALREADY defined on DATABASE file"}},
-    {-62, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "IDDIR = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
-    {-63, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY NOT defined on DATABASE file"}},
-    {-64,
+    {QbStatus::kDirectoryExists,
+     {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY ALREADY defined on DATABASE file"}},
+    {QbStatus::kDirectoryIdOutOfRange,
+     {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "IDDIR = $$$$$$$$ is out of range 1 to $$$$$$$$"}},
+    {QbStatus::kDirectoryNotDefined,
+     {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY NOT defined on DATABASE file"}},
+    {QbStatus::kTooManyDirectories,
      {"Creating DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$",
       "Too many DIRECTORIES in COMMON maximum is $$$$$$$$"}},
-    {-65, {"No DIRECTORY to be processed", "on DATABASE file DBUNI = $$$$$$$$"}},
-    {-66, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY is already OPEN"}},
-    {-67, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY is NOT OPEN"}},
-    {-69, {"Sorry - DIRECTORY copying not implemented"}},
-    {-71, {"No current DIRECTORY", "Use \"CALL QBDIRO\" or \"CALL QBDIRC\" first"}},
-    {-72, {"IAREC = $$$$$$$$$$$$$$$$ is out of range"}},
-    {-74, {"Attempt to access deleted RECORD", "IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$"}},
-    {-75, {"No RECORD with this address", "IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$"}},
-    {-76, {"IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$ mismatch", "RECORD at given address has IDTAB = $$$$$$$$"}},
-    {-81, {"Use \"CALL QBRECV\"", "IDTAB = $$$$$$$$ is \"variable length\" kind"}},
-    {-82, {"Use \"CALL QBRECN\"", "IDTAB = $$$$$$$$ is \"fixed length\" kind"}},
-    {-83, {"IDFLD = $$$$$$$$ is not \"variable length\" kind"}},
-    {-84, {"IDFLD = $$$$$$$$ does not belong to IDTAB = $$$$$$"}},
-    {-85, {"Illegal value of ASZFLD($$) = $$$$$$$$", "IDFLD = $$$$$$$$"}},
-    {-86, {"$$$$ is incorrect value of NVFLD - should be $$$$"}},
-    {-87, {"IDFLD = $$$$$$$$ is repeated", "in location $$ and $$ of AIDFLD array"}},
-    {-89, {"Illegal value of JDIRCT = $$$$$$$$"}},
-    {-90, {"Illegal value of JKSIGN = $$$$$$$$"}},
-    {-91, {"IXKEY = $$$$$$$$ is out of range 1 to $$$$$$$$", "IDTAB = $$$$$$$$"}},
-    {-92, {"IDFLD = $$$$$$$$ is not a KEY"}},
-    {-93, {"IDFLD = $$$$$$$$ is not an integer KEY"}},
-    {-94, {"IDFLD = $$$$$$$$ is not a character KEY"}},
-    {-95, {"IDFLD = $$$$$$$$ is not an integer array KEY"}},
-    {-96,
+    {QbStatus::kNoDirectoryOnFile, {"No DIRECTORY to be processed", "on DATABASE file DBUNI = $$$$$$$$"}},
+    {QbStatus::kDirectoryAlreadyOpen, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY is already OPEN"}},
+    {QbStatus::kDirectoryNotOpen, {"DIRECTORY DBUNI = $$$$$$$$ and IDDIR = $$$$$$$$", "DIRECTORY is NOT OPEN"}},
+    {QbStatus::kCopyNotImplemented, {"Sorry - DIRECTORY copying not implemented"}},
+    {QbStatus::kNoCurrentDirectory, {"No current DIRECTORY", "Use \"CALL QBDIRO\" or \"CALL QBDIRC\" first"}},
+    {QbStatus::kAddressOutOfRange, {"IAREC = $$$$$$$$$$$$$$$$ is out of range"}},
+    {QbStatus::kRecordDeleted, {"Attempt to access deleted RECORD", "IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$"}},
+    {QbStatus::kNoRecordAtAddress, {"No RECORD with this address", "IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$"}},
+    {QbStatus::kRecordTableMismatch,
+     {"IDTAB = $$$$$$$$ and IAREC = $$$$$$$$$$$$ mismatch", "RECORD at given address has IDTAB = $$$$$$$$"}},
+    {QbStatus::kTableIsVariable, {"Use \"CALL QBRECV\"", "IDTAB = $$$$$$$$ is \"variable length\" kind"}},
+    {QbStatus::kTableIsFixed, {"Use \"CALL QBRECN\"", "IDTAB = $$$$$$$$ is \"fixed length\" kind"}},
+    {QbStatus::kFieldNotVariable, {"IDFLD = $$$$$$$$ is not \"variable length\" kind"}},
+    {QbStatus::kFieldNotInTable, {"IDFLD = $$$$$$$$ does not belong to IDTAB = $$$$$$"}},
+    {QbStatus::kBadFieldSize, {"Illegal value of ASZFLD($$) = $$$$$$$$", "IDFLD = $$$$$$$$"}},
+    {QbStatus::kBadFieldCount, {"$$$$ is incorrect value of NVFLD - should be $$$$"}},
+    {QbStatus::kFieldRepeated, {"IDFLD = $$$$$$$$ is repeated", "in location $$ and $$ of AIDFLD array"}},
+    {QbStatus::kBadDirection, {"Illegal value of JDIRCT = $$$$$$$$"}},
+    {QbStatus::kBadKeySign, {"Illegal value of JKSIGN = $$$$$$$$"}},
+    {QbStatus::kKeyIndexOutOfRange, {"IXKEY = $$$$$$$$ is out of range 1 to $$$$$$$$", "IDTAB = $$$$$$$$"}},
+    {QbStatus::kFieldNotKey, {"IDFLD = $$$$$$$$ is not a KEY"}},
+    {QbStatus::kFieldNotIntegerKey, {"IDFLD = $$$$$$$$ is not an integer KEY"}},
+    {QbStatus::kFieldNotCharacterKey, {"IDFLD = $$$$$$$$ is not a character KEY"}},
+    {QbStatus::kFieldNotIntegerArrayKey, {"IDFLD = $$$$$$$$ is not an integer array KEY"}},
+    {QbStatus::kKeyTextTooShort,
      {"Length of used character KEY variable = $$$$$$$$", "is less than declared character KEY length = $$$$$$$$",
       "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
-    {-97,
+    {QbStatus::kKeyArrayTooShort,
      {"Length of used integer KEY array = $$$$$$$$ is", "less than declared integer KEY array length = $$$$$$$$",
       "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
-    {-98, {"KEY IDFLD = $$$$$$$$ is not sorted"}},
-    {-101, {"\"CALL QBXXXX\" is illegal"}},
-    {-102, {"Entry point $$$$", "Illegal value of JXXX = $$$$$$$$"}},
-    {-103, {"Argument of entry point = $$$$ is of wrong kind", "IDFLD = $$$$$$$$ cannot be accessed"}},
-    {-104,
+    {QbStatus::kKeyNotSorted, {"KEY IDFLD = $$$$$$$$ is not sorted"}},
+    {QbStatus::kIllegalCall, {"\"CALL QBXXXX\" is illegal"}},
+    {QbStatus::kBadEntryValue, {"Entry point $$$$", "Illegal value of JXXX = $$$$$$$$"}},
+    {QbStatus::kWrongArgumentKind,
+     {"Argument of entry point = $$$$ is of wrong kind", "IDFLD = $$$$$$$$ cannot be accessed"}},
+    {QbStatus::kArrayLengthOutOfRange,
      {"Illegal array length", "Input length = $$$$$$$$ is out of range $ to $$$$$$$$",
       "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
-    {-106,
+    {QbStatus::kTextLengthOutOfRange,
      {"Illegal character string length", "Input length = $$$$$$$$ is out of range $ to $$$$$$$$",
       "IDTAB = $$$$$$$$ and IDFLD = $$$$$$$$"}},
-    {-110, {"FIELD kind = $$$$$$$$ is not implemented", "IDFLD = $$$$$$$$ cannot be accessed"}},
+    {QbStatus::kFieldKindNotImplemented,
+     {"FIELD kind = $$$$$$$$ is not implemented", "IDFLD = $$$$$$$$ cannot be accessed"}},
 }};
 
-constexpr ErrorText kIllegalNumber{0, {"Illegal error number = $$$$"}};
+constexpr ErrorText kIllegalNumber{QbStatus{}, {"Illegal error number = $$$$"}};
 
 constexpr int LineCount(const ErrorText& e) {
   int n = 0;
@@ -171,16 +189,29 @@ constexpr int LineCount(const ErrorText& e) {
 
 constexpr bool NumbersDescend() {
   for (size_t i = 1; i < kErrorTexts.size(); ++i) {
-    if (kErrorTexts[i].number >= kErrorTexts[i - 1].number) return false;
+    if (QbCode(kErrorTexts[i].status) >= QbCode(kErrorTexts[i - 1].status)) return false;
   }
   return true;
 }
 static_assert(NumbersDescend(), "error texts are kept in order, each number once");
-static_assert(kErrorTexts.front().number == -2 && kErrorTexts.back().number == -110);
+static_assert(kErrorTexts.front().status == QbStatus::kUnexpectedBranch &&
+              kErrorTexts.back().status == QbStatus::kFieldKindNotImplemented);
+
+// The table and statuses.def name the same statuses in the same order: every
+// texted status has its entry, and no entry is keyed by a status the list
+// does not name.
+constexpr bool KeyedByTheStatusList() {
+  if (kErrorTexts.size() != kQbTextedStatuses.size()) return false;
+  for (size_t i = 0; i < kErrorTexts.size(); ++i) {
+    if (kErrorTexts[i].status != kQbTextedStatuses[i]) return false;
+  }
+  return true;
+}
+static_assert(KeyedByTheStatusList(), "one text for each status of statuses.def, in its order");
 
 const ErrorText* FindText(int ierr) {
   for (const ErrorText& e : kErrorTexts) {
-    if (e.number == ierr) return &e;
+    if (QbCode(e.status) == ierr) return &e;
   }
   return nullptr;
 }
@@ -223,7 +254,7 @@ struct ErrorState {
 };
 
 // The addressing error that marks damaged space in a directory.
-constexpr int kDamagedSpace = -3;
+constexpr int kDamagedSpace = QbCode(QbStatus::kAddressingError);
 
 ErrorState& State() {
   static ErrorState state;
@@ -312,7 +343,7 @@ QbErrorReport QbComposeError(int IERR, std::string_view routine, std::span<const
     } else if (t == kIosLine) {
       std::array<char, 61> ios{};
       const int status = PARAMS.empty() ? 0 : PARAMS[0];
-      if (IERR == -13 && status == -1) {
+      if (IERR == QbCode(QbStatus::kFileReadFailed) && status == -1) {
         PadInto(ios, "DATABASE file is empty or incomplete");
       } else {
         QBIIOS(status, ios);
@@ -399,8 +430,9 @@ namespace qb {
 
 void IssueLine(std::string_view line, int severity) { Issue(line, severity); }
 
-void Report(int ierr, std::string_view routine, std::initializer_list<int32_t> params, std::string_view text) {
-  QBERRT(ierr, routine, static_cast<int>(params.size()), std::span<const int32_t>(params.begin(), params.size()), text);
+void Report(QbStatus ierr, std::string_view routine, std::initializer_list<int32_t> params, std::string_view text) {
+  QBERRT(QbCode(ierr), routine, static_cast<int>(params.size()),
+         std::span<const int32_t>(params.begin(), params.size()), text);
 }
 
 }  // namespace qb

@@ -14,7 +14,7 @@ namespace korvel {
 void QBADIX(int IDTAB, int IDFLD, int JKSIGN, int IXKEY, int& IAREC) {
   int level = qb::Initialised() ? qb::W(qb::kICHCK) : 0;
   if (level < 1 || level > 5) {
-    qb::Report(-2, "QBADIX", {});
+    qb::Report(QbStatus::kUnexpectedBranch, "QBADIX", {});
     level = 5;
   }
   if (level == 5) {
@@ -22,11 +22,11 @@ void QBADIX(int IDTAB, int IDFLD, int JKSIGN, int IXKEY, int& IAREC) {
     QBICKY(IDTAB, IDFLD, 0, false, 0, ierr);
     const bool twoWay = qb::IsTwoWayKey(qb::Fld(IDFLD, qb::kFdKDFLD));
     const bool ok = twoWay ? (JKSIGN == JFORWD || JKSIGN == JREVER) : JKSIGN == JNONE;
-    if (!ok) qb::Report(-90, "QBADIX", {JKSIGN});
+    if (!ok) qb::Report(QbStatus::kBadKeySign, "QBADIX", {JKSIGN});
   }
   if (level >= 3) {
     const int nrec = qb::Rca(IDTAB, qb::kStNOREC);
-    if (IXKEY < 1 || IXKEY > nrec) qb::Report(-91, "QBADIX", {IXKEY, nrec, IDTAB});
+    if (IXKEY < 1 || IXKEY > nrec) qb::Report(QbStatus::kKeyIndexOutOfRange, "QBADIX", {IXKEY, nrec, IDTAB});
   }
   int first = 0;
   int last = 0;

@@ -55,7 +55,7 @@ int32_t& Root(const Index& ix) { return Rca(ix.iktab, ix.reverse ? qb::kStIATB2 
 // usable index is error -2.
 bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
   if (!qb::HaveDirectory() || idfld < 1 || idfld > qb::Dir(qb::kDcMXFLD) || !qb::IsKeyKind(Fld(idfld, qb::kFdKDFLD))) {
-    Report(-2, routine, {});
+    Report(QbStatus::kUnexpectedBranch, routine, {});
     return false;
   }
   ix.idfld = idfld;
@@ -67,7 +67,7 @@ bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
   ix.reverse = dir == JREVER;
   const int mxtab = qb::Dir(qb::kDcMXTAB);
   if (ix.iktab < 1 || ix.iktab > mxtab || ix.idtab < 1 || ix.idtab > mxtab || ix.b < 2) {
-    Report(-2, routine, {});
+    Report(QbStatus::kUnexpectedBranch, routine, {});
     return false;
   }
   ix.levels = Rca(ix.iktab, qb::kStNLEVL);
@@ -78,7 +78,7 @@ bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
 inline int64_t Block(const Index& ix, int32_t addr) {
   const int64_t p = qb::LiveBlock(addr, ix.iktab);
   if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix.b + 6) [[unlikely]] {
-    Report(-3, "QBIKYP", {addr, 0});
+    Report(QbStatus::kAddressingError, "QBIKYP", {addr, 0});
     return kUndefined;
   }
   return p;
@@ -134,7 +134,7 @@ class Path {
   bool Get(int64_t pos, Leaf& leaf) {
     const int levels = ix_.levels;
     if (levels < 1 || levels >= kMaxLevels || pos < 1 || pos > span_[0]) [[unlikely]] {
-      Report(-2, "QBIKYP", {});
+      Report(QbStatus::kUnexpectedBranch, "QBIKYP", {});
       return false;
     }
     const uint64_t epoch = qb::gArea.epoch;
@@ -221,7 +221,7 @@ class Path {
         Saving().failed = true;
         return kUndefined;
       }
-      Report(-3, "QBIKYP", {addr, 0});
+      Report(QbStatus::kAddressingError, "QBIKYP", {addr, 0});
       return kUndefined;
     }
     return p;
@@ -286,7 +286,7 @@ const int32_t* KeyAt(const Index& ix, Path& path, int64_t pos, int32_t& addr) {
   addr = path.Entry(pos);
   const int64_t p = path.Record(addr);
   if (p == kUndefined) [[unlikely]] {
-    Report(-3, "QBIFND", {addr, static_cast<int32_t>(pos)});
+    Report(QbStatus::kAddressingError, "QBIFND", {addr, static_cast<int32_t>(pos)});
     return nullptr;
   }
   return &W(p + ix.iofld);
@@ -320,7 +320,7 @@ void Find(int mode, const Index& ix, Path& path, int n, const int32_t* key, int&
     return;
   }
   if (!DirectionSorted(ix)) {
-    Report(-2, "QBIFND", {});
+    Report(QbStatus::kUnexpectedBranch, "QBIFND", {});
     return;
   }
   int32_t addr = JNOADR;
@@ -1413,7 +1413,7 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
       const std::array<int32_t, kCopiedKeyWords> to = DirectionOrder(newKey.data(), NW, ix.reverse);
       const Where at = FindEntry(*c, from.data(), IAREC);
       if (!at.found) {
-        Report(-2, "QBIKYX", {});
+        Report(QbStatus::kUnexpectedBranch, "QBIKYX", {});
         break;
       }
       // The place after the entries equal to the new key: the entry just
@@ -1445,7 +1445,7 @@ void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<c
     int p = 0;
     Find(3, ix, path, n, oldKey.data(), addr, p);
     if (p < 1) {
-      Report(-2, "QBIKYX", {});
+      Report(QbStatus::kUnexpectedBranch, "QBIKYX", {});
       break;
     }
     const int nn = p == n ? n - 1 : n;
@@ -1480,14 +1480,14 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
     const bool shrink = N == 1 || (l >= 2 && Power(b, l - 1) >= int64_t{N} - 1);
     const int mask = Rca(first.iktab, qb::kStISKEY);
     if (mask != (dirs.size() == 2 ? 3 : 1)) {
-      Report(-98, "QBIKYD", {f});
+      Report(QbStatus::kKeyNotSorted, "QBIKYD", {f});
       return;
     }
     qb::KeyBuffer key(first.nw);
     if (MOVE) {
       const int64_t rp = qb::LiveBlock(IAREC, IDTAB);
       if (rp == kUndefined) {
-        Report(-2, "QBIKYD", {});
+        Report(QbStatus::kUnexpectedBranch, "QBIKYD", {});
         return;
       }
       for (int k = 0; k < first.nw; ++k) key.data()[k] = W(rp + first.iofld + k);
@@ -1502,7 +1502,7 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
           const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(key.data(), ix.nw, ix.reverse);
           at = FindEntry(*c, k.data(), IAREC);
           if (!at.found) {
-            Report(-2, "QBIKYD", {});
+            Report(QbStatus::kUnexpectedBranch, "QBIKYD", {});
             return;
           }
         }
@@ -1515,7 +1515,7 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
           Path path(ix);
           Find(3, ix, path, N, key.data(), addr, p);
           if (p < 1) {
-            Report(-2, "QBIKYD", {});
+            Report(QbStatus::kUnexpectedBranch, "QBIKYD", {});
             return;
           }
           if (p < N) Move(ix, path, p, N);

@@ -38,33 +38,35 @@ void QBICKY(int IDTAB, int IDFLD, int CLASS, bool CHKSORT, int LEN, int& IERR) {
   if (IERR != 0) return;
   QBICFL(1, IDFLD, IERR);
   if (IERR != 0) return;
-  auto fail = [&](int e, std::initializer_list<int32_t> p) {
-    IERR = e;
+  auto fail = [&](QbStatus e, std::initializer_list<int32_t> p) {
+    IERR = QbCode(e);
     Report(e, R, p);
   };
-  if (Fld(IDFLD, qb::kFdIDTBF) != IDTAB) return fail(-84, {IDFLD, IDTAB});
+  if (Fld(IDFLD, qb::kFdIDTBF) != IDTAB) return fail(QbStatus::kFieldNotInTable, {IDFLD, IDTAB});
   const int kind = Fld(IDFLD, qb::kFdKDFLD);
   switch (CLASS) {
     case 1:
-      if (kind != JIKEY && kind != JAKEY) return fail(-93, {IDFLD});
+      if (kind != JIKEY && kind != JAKEY) return fail(QbStatus::kFieldNotIntegerKey, {IDFLD});
       break;
     case 2:
-      if (kind != JCKEY) return fail(-94, {IDFLD});
-      if (LEN < Fld(IDFLD, qb::kFdLSFLD)) return fail(-96, {LEN, Fld(IDFLD, qb::kFdLSFLD), IDTAB, IDFLD});
+      if (kind != JCKEY) return fail(QbStatus::kFieldNotCharacterKey, {IDFLD});
+      if (LEN < Fld(IDFLD, qb::kFdLSFLD))
+        return fail(QbStatus::kKeyTextTooShort, {LEN, Fld(IDFLD, qb::kFdLSFLD), IDTAB, IDFLD});
       break;
     case 3:
-      if (!IsArrayKey(kind)) return fail(-95, {IDFLD});
-      if (LEN < Fld(IDFLD, qb::kFdLAFLD)) return fail(-97, {LEN, Fld(IDFLD, qb::kFdLAFLD), IDTAB, IDFLD});
+      if (!IsArrayKey(kind)) return fail(QbStatus::kFieldNotIntegerArrayKey, {IDFLD});
+      if (LEN < Fld(IDFLD, qb::kFdLAFLD))
+        return fail(QbStatus::kKeyArrayTooShort, {LEN, Fld(IDFLD, qb::kFdLAFLD), IDTAB, IDFLD});
       break;
     case 0:
-      if (!qb::IsKeyKind(kind)) return fail(-92, {IDFLD});
+      if (!qb::IsKeyKind(kind)) return fail(QbStatus::kFieldNotKey, {IDFLD});
       break;
     default:
-      Report(-2, R, {});
-      if (!qb::IsKeyKind(kind)) return fail(-92, {IDFLD});
+      Report(QbStatus::kUnexpectedBranch, R, {});
+      if (!qb::IsKeyKind(kind)) return fail(QbStatus::kFieldNotKey, {IDFLD});
       break;
   }
-  if (CHKSORT && Rca(Fld(IDFLD, qb::kFdIKTAB), qb::kStISKEY) <= 0) fail(-98, {IDFLD});
+  if (CHKSORT && Rca(Fld(IDFLD, qb::kFdIKTAB), qb::kStISKEY) <= 0) fail(QbStatus::kKeyNotSorted, {IDFLD});
 }
 
 void QBKCH1(int IDTAB, int IDFLD, std::string_view KEY, int& IPOS, int& IAREC) {
@@ -95,7 +97,7 @@ void QBKIA1(int IDTAB, int IDFLD, int JKSIGN, std::span<const int32_t> KEY, int 
     QBICKY(IDTAB, IDFLD, 3, true, LEN, ierr);
     const bool twoWay = qb::IsTwoWayKey(Fld(IDFLD, qb::kFdKDFLD));
     const bool ok = twoWay ? (JKSIGN == JFORWD || JKSIGN == JREVER) : JKSIGN == JNONE;
-    if (!ok) Report(-90, "QBKIA1", {JKSIGN});
+    if (!ok) Report(QbStatus::kBadKeySign, "QBKIA1", {JKSIGN});
   }
   if (!UsableField(IDTAB, IDFLD)) return;
   const int nw = std::max(1, static_cast<int>(Fld(IDFLD, qb::kFdLAFLD)));

@@ -41,7 +41,7 @@ struct Stack {
   int size = 0;
   bool Push(Range r) {
     if (size == kStack) {
-      Report(-2, "QBIKYS", {});
+      Report(QbStatus::kUnexpectedBranch, "QBIKYS", {});
       return false;
     }
     items[size++] = r;
@@ -110,7 +110,7 @@ struct KeyReader {
   void Read(int32_t addr, int32_t* out) const {
     const int64_t p = qb::LiveBlock(addr, idtab);
     if (p == kUndefined) {
-      Report(-3, "QBIKYS", {addr, 0});
+      Report(QbStatus::kAddressingError, "QBIKYS", {addr, 0});
       return;
     }
     for (int k = 0; k < nw; ++k) out[k] = W(p + iofld + (reverse ? nw - 1 - k : k));
@@ -289,8 +289,8 @@ void QBSORT(int IDTAB, int IDFLD, int JDIR, int JSORT) {
     QBICKY(IDTAB, IDFLD, 0, false, 0, ierr);
     const bool twoWay = qb::IsTwoWayKey(Fld(IDFLD, qb::kFdKDFLD));
     const bool ok = twoWay ? (JDIR == JFORWD || JDIR == JREVER) : JDIR == JNONE;
-    if (!ok) Report(-90, "QBSORT", {JDIR});
-    if (JSORT != JSTOFF && JSORT != JSTON) Report(-38, "QBSORT", {JSORT});
+    if (!ok) Report(QbStatus::kBadKeySign, "QBSORT", {JDIR});
+    if (JSORT != JSTOFF && JSORT != JSTON) Report(QbStatus::kBadSortOrder, "QBSORT", {JSORT});
   }
   const int kind = Fld(IDFLD, qb::kFdKDFLD);
   if (!qb::IsKeyKind(kind)) return;

@@ -313,7 +313,7 @@ int32_t& OutsideWord(int64_t i) {
   if (!s.reportingOutside) {
     s.reportingOutside = true;
     const auto clamp = [](int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, -kMaxInt, kMaxInt)); };
-    Report(-3, "QBPAGE", {clamp(i), clamp(gArea.size)});
+    Report(QbStatus::kAddressingError, "QBPAGE", {clamp(i), clamp(gArea.size)});
     s.reportingOutside = false;
   }
   s.scratch = 0;
@@ -328,15 +328,15 @@ std::span<int32_t> Words(int64_t first, int64_t n) {
 }  // namespace qb
 
 void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, int IDUNI, int64_t SIZIA) {
-  if (NBYIN != JNBYIN) Report(-21, "QBINIT", {NBYIN, JNBYIN});
-  if (NBYRE != JNBYRE) Report(-22, "QBINIT", {NBYRE, JNBYRE});
-  if (NBYDP != JNBYDP) Report(-23, "QBINIT", {NBYDP, JNBYDP});
-  if (MCDIR < 1) Report(-24, "QBINIT", {MCDIR});
+  if (NBYIN != JNBYIN) Report(QbStatus::kIntegerBytesMismatch, "QBINIT", {NBYIN, JNBYIN});
+  if (NBYRE != JNBYRE) Report(QbStatus::kRealBytesMismatch, "QBINIT", {NBYRE, JNBYRE});
+  if (NBYDP != JNBYDP) Report(QbStatus::kDoubleBytesMismatch, "QBINIT", {NBYDP, JNBYDP});
+  if (MCDIR < 1) Report(QbStatus::kSlotCountNotPositive, "QBINIT", {MCDIR});
   if (SIZIA < 1) SIZIA = JSIZIA;
   const int64_t frames = SIZIA / kPageWords;
   const int64_t needed = 4 * frames + 31LL * MCDIR + 154;
   if (SIZIA < needed || SIZIA > qb::kMaxInt) {
-    Report(-25, "QBINIT",
+    Report(QbStatus::kSlotCountTooLarge, "QBINIT",
            {MCDIR, static_cast<int32_t>(std::min<int64_t>(needed, qb::kMaxInt)),
             static_cast<int32_t>(std::min<int64_t>(SIZIA, qb::kMaxInt))});
     return;
@@ -375,7 +375,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   int64_t loc = 0;
   int ierr = 0;
   QBIPAL(1, static_cast<int>((4 * frames + 31LL * m + 152) / kPageWords) + 1, -(m + 1), 1, 0, loc, ierr);
-  if (loc != 1 || ierr != 0) Report(-1, "QBINIT", {});
+  if (loc != 1 || ierr != 0) Report(QbStatus::kAreaSetupFailed, "QBINIT", {});
 }
 
 void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& IERR) {
@@ -387,7 +387,8 @@ void QBIPAL(int MODE, int N, int OWNER, int STATE, int PAGE, int64_t& LOC, int& 
     IERR = -10;
     if ((MODE & 1) != 0) {
       QbFullDump();
-      Report(-10, "QBIPAL", {static_cast<int32_t>(std::min<int64_t>(int64_t{N} * kPageWords, qb::kMaxInt))});
+      Report(QbStatus::kNoFreePages, "QBIPAL",
+             {static_cast<int32_t>(std::min<int64_t>(int64_t{N} * kPageWords, qb::kMaxInt))});
     }
     return;
   }
@@ -514,7 +515,7 @@ void QBPAGE(int JOP, int IAREC) {
   if (mapped < 1) {
     if (qb::Initialised() && W(qb::kICHCK) >= 3) {
       const int64_t position = mapped + (IAREC / 8) % kPageWords;
-      Report(-40, "QBPAGE", {IAREC, static_cast<int32_t>(position / kPageWords)});
+      Report(QbStatus::kPageNotAvailable, "QBPAGE", {IAREC, static_cast<int32_t>(position / kPageWords)});
     }
     return;
   }
@@ -530,7 +531,7 @@ void QBPAGE(int JOP, int IAREC) {
       break;
     case JPDT: CdPag(f) = -1; break;
     case JPT: break;
-    default: Report(-27, "QBPAGE", {JOP}); return;
+    default: Report(QbStatus::kBadOpenStatus, "QBPAGE", {JOP}); return;
   }
   AdvanceClock();
   TmPag(f) = W(qb::kTIMEC);

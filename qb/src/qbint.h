@@ -39,6 +39,8 @@
 #include <string>
 #include <string_view>
 
+#include "qb/src/statuses.h"
+
 namespace korvel::qb {
 
 inline constexpr int32_t kUndefined = -2147483647;  // a word without value
@@ -249,6 +251,6 @@ void StampInto(int64_t i);
 void IssueLine(std::string_view line, int severity);
 
 // Errors reported through QBERRT with a list of parameters.
-void Report(int ierr, std::string_view routine, std::initializer_list<int32_t> params, std::string_view text = {});
+void Report(QbStatus ierr, std::string_view routine, std::initializer_list<int32_t> params, std::string_view text = {});
 
 }  // namespace korvel::qb

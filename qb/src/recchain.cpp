@@ -26,7 +26,7 @@ void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
   if (last != JNOADR) {
     const int64_t lp = qb::LiveBlock(last, IDTAB);
     if (lp == kUndefined) {
-      Report(-3, "QBIRCA", {last, 0});
+      Report(QbStatus::kAddressingError, "QBIRCA", {last, 0});
       return;
     }
     qb::Blk(lp, qb::kBkNEXT) = IAREC;
@@ -42,11 +42,11 @@ void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
 void QBIRCD(int IDTAB, int IAREC) {
   const int64_t p = qb::LiveBlock(IAREC, 0);
   if (p == kUndefined) {
-    Report(-75, "QBIRCD", {IDTAB, IAREC});
+    Report(QbStatus::kNoRecordAtAddress, "QBIRCD", {IDTAB, IAREC});
     return;
   }
   if (qb::Blk(p, qb::kBkIDTAB) != IDTAB) {
-    Report(-76, "QBIRCD", {IDTAB, IAREC, qb::Blk(p, qb::kBkIDTAB)});
+    Report(QbStatus::kRecordTableMismatch, "QBIRCD", {IDTAB, IAREC, qb::Blk(p, qb::kBkIDTAB)});
     return;
   }
   QBPAGE(JPF, IAREC);
@@ -58,7 +58,7 @@ void QBIRCD(int IDTAB, int IAREC) {
   const bool nextOk = next == JNOADR || qb::LiveBlock(next, IDTAB) != kUndefined;
   if (!prevOk || !nextOk) {
     QBPAGE(JPRT, IAREC);
-    Report(-3, "QBIRCD", {prevOk ? next : prev, IAREC});
+    Report(QbStatus::kAddressingError, "QBIRCD", {prevOk ? next : prev, IAREC});
     return;
   }
   --Rca(IDTAB, qb::kStNOREC);

@@ -83,13 +83,13 @@ void ZeroData(int idtab, int iarec) {
 bool CheckTableForCreate(int idtab, bool variable) {
   if (Level() != 5) return qb::HaveDirectory() && idtab >= 1 && idtab <= qb::Dir(qb::kDcMXTAB);
   if (!qb::HaveDirectory()) {
-    Report(-71, variable ? "QBRECV" : "QBRECN", {});
+    Report(QbStatus::kNoCurrentDirectory, variable ? "QBRECV" : "QBRECN", {});
     return false;
   }
   const bool inRange = idtab >= 1 && idtab <= qb::Dir(qb::kDcMXTAB);
   const int32_t l = inRange ? Tab(idtab, qb::kTbILTAB) : 1;
-  if (inRange && !variable && l <= 0) Report(-81, "QBRECN", {idtab});
-  if (inRange && variable && l > 0) Report(-82, "QBRECV", {idtab});
+  if (inRange && !variable && l <= 0) Report(QbStatus::kTableIsVariable, "QBRECN", {idtab});
+  if (inRange && variable && l > 0) Report(QbStatus::kTableIsFixed, "QBRECV", {idtab});
   int ierr = 0;
   QBICTB(1, idtab, ierr);
   return ierr == 0;
@@ -184,7 +184,7 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   if (!CheckTableForCreate(IDTAB, true)) return;
   const int n = std::min<int>({NVFLD, static_cast<int>(ASZFLD.size()), static_cast<int>(AIDFLD.size())});
   if (n < NVFLD || NVFLD < 0) {
-    Report(-86, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
+    Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
     return;
   }
   if (Level() == 5) {
@@ -192,19 +192,19 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
       int ierr = 0;
       QBICFL(1, AIDFLD[i], ierr);
       const int kind = Fld(AIDFLD[i], qb::kFdKDFLD);
-      if (!IsVariableKind(kind)) Report(-83, R, {AIDFLD[i]});
-      if (Fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(-84, R, {AIDFLD[i], IDTAB});
+      if (!IsVariableKind(kind)) Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
+      if (Fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
     }
-    if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) Report(-86, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
+    if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
     for (int i = 0; i < n; ++i) {
       for (int j = i + 1; j < n; ++j) {
-        if (AIDFLD[i] == AIDFLD[j]) Report(-87, R, {AIDFLD[i], i + 1, j + 1});
+        if (AIDFLD[i] == AIDFLD[j]) Report(QbStatus::kFieldRepeated, R, {AIDFLD[i], i + 1, j + 1});
       }
     }
   }
   // A negative length would place descriptors outside the block.
   for (int i = 0; i < n; ++i) {
-    if (ASZFLD[i] < 0) Report(-85, R, {i + 1, ASZFLD[i], AIDFLD[i]});
+    if (ASZFLD[i] < 0) Report(QbStatus::kBadFieldSize, R, {i + 1, ASZFLD[i], AIDFLD[i]});
   }
   // Layout: each data area at the next multiple of 4 bytes (8 for double
   // precision) after the fixed part, in list order. The block is sized to
@@ -218,7 +218,7 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
     const int kind = Fld(f, qb::kFdKDFLD);
     const int64_t words = AddedWords(kind, ASZFLD[i], Fld(f, qb::kFdLSFLD));
     if (words < 0) {
-      Report(-2, R, {});
+      Report(QbStatus::kUnexpectedBranch, R, {});
       return;
     }
     const int unit = kind == JDARV ? 8 : 4;
@@ -231,7 +231,7 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   const int64_t lwLayout = (pos + 3) / 4 + 1;
   const int64_t lw64 = std::max(lwFormula, lwLayout);
   if (lw64 > qb::kMaxDirectorySize) {
-    Report(-9, "QBIDAL",
+    Report(QbStatus::kRecordExceedsDirectory, "QBIDAL",
            {static_cast<int32_t>(std::min<int64_t>(lw64, qb::kMaxInt)),
             qb::SlotWord(qb::Slot::kMSDIR, qb::CurrentSlot())});
     STATUS = -9;
@@ -288,18 +288,18 @@ void QBRECD(int IDTAB, int IAREC) {
   int ierr = 0;
   int level = Level();
   if (level < 1 || level > 5) {
-    Report(-2, "QBRECD", {});
+    Report(QbStatus::kUnexpectedBranch, "QBRECD", {});
     level = 5;
   }
   if (level == 5) QBICTB(1, IDTAB, ierr);
   if (level >= 2) QBICAD(IDTAB, IAREC, ierr);
   const int64_t p = qb::LiveBlock(IAREC, 0);
   if (p == kUndefined) {
-    Report(-75, "QBRECD", {IDTAB, IAREC});
+    Report(QbStatus::kNoRecordAtAddress, "QBRECD", {IDTAB, IAREC});
     return;
   }
   if (qb::Blk(p, qb::kBkIDTAB) != IDTAB) {
-    Report(-76, "QBRECD", {IDTAB, IAREC, qb::Blk(p, qb::kBkIDTAB)});
+    Report(QbStatus::kRecordTableMismatch, "QBRECD", {IDTAB, IAREC, qb::Blk(p, qb::kBkIDTAB)});
     return;
   }
   QBPAGE(JPF, IAREC);
@@ -320,13 +320,13 @@ void QBADAD(int IDTAB, int JDIRCT, int& IAREC) {
   int level = Level();
   int ierr = 0;
   if (level < 1 || level > 5) {
-    Report(-2, "QBADAD", {});
+    Report(QbStatus::kUnexpectedBranch, "QBADAD", {});
     level = 5;
   }
   if (level == 5) QBICTB(1, IDTAB, ierr);
   if (level >= 2 && IAREC != JNOADR) QBICAD(IDTAB, IAREC, ierr);
   if (JDIRCT != JALLNX && JDIRCT != JALLPV) {
-    Report(-89, "QBADAD", {JDIRCT});
+    Report(QbStatus::kBadDirection, "QBADAD", {JDIRCT});
     return;
   }
   const bool next = JDIRCT == JALLNX;

@@ -93,7 +93,7 @@ int AccessMode(int d) {
     case JOLDR: return 2;
     default: break;
   }
-  qb::Report(-2, "QBTAB ", {});
+  qb::Report(QbStatus::kUnexpectedBranch, "QBTAB ", {});
   return 0;
 }
 
@@ -104,9 +104,10 @@ void CountError(int ierr) {
 }
 
 // Reports a description error in the name of `routine` and counts it.
-void DescError(std::string_view routine, int ierr, std::initializer_list<int32_t> params, std::string_view text = {}) {
+void DescError(std::string_view routine, QbStatus ierr, std::initializer_list<int32_t> params,
+               std::string_view text = {}) {
   qb::Report(ierr, routine, params, text);
-  CountError(ierr);
+  CountError(QbCode(ierr));
 }
 
 std::string StoredName(int64_t index) { return qb::UnpackString(qb::Words(index, 4), 16); }
@@ -118,7 +119,7 @@ bool SameName(int64_t index, std::string_view name) { return PaddedTrim(StoredNa
 // range, the text of a name mismatch, the word that is 0 in a free slot and
 // the place of the packed name.
 struct SlotKind {
-  int rangeError;
+  QbStatus rangeError;
   const char* mismatch;
   int32_t (*code)(int id);
   int64_t (*nameIndex)(int id);
@@ -138,7 +139,7 @@ bool PickSlot(std::string_view R, const SlotKind& kind, bool byNumber, int max, 
     }
     anew = kind.code(id) == 0;
     if (!anew && !SameName(kind.nameIndex(id), NAME)) {
-      DescError(R, -54, {0, 0, id}, kind.mismatch);
+      DescError(R, QbStatus::kFieldValueChanged, {0, 0, id}, kind.mismatch);
       anew = true;
     }
     return true;
@@ -165,7 +166,7 @@ void PackInto(int64_t index, int words, std::string_view text) { qb::PackText(qb
 
 bool HaveCurrentDirectory(std::string_view routine) {
   if (qb::Initialised() && qb::CurrentSlot() >= 1) return true;
-  qb::Report(-71, routine, {});
+  qb::Report(QbStatus::kNoCurrentDirectory, routine, {});
   return false;
 }
 
@@ -232,12 +233,12 @@ void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) 
       int ierr = 0;
       QBICTB(AccessMode(d), IDTAB, ierr);
       CountError(ierr);
-      rangeReported = ierr == -31;
+      rangeReported = ierr == QbCode(QbStatus::kDescTableOutOfRange);
     }
-    if (INIST != JINIT && INIST != JNONE) DescError(R, -34, {INIST, IDTAB});
+    if (INIST != JINIT && INIST != JNONE) DescError(R, QbStatus::kBadInitialState, {INIST, IDTAB});
   }
   bool anew = false;
-  const SlotKind tables{-31, "NMTAB of IKTAB", [](int t) { return Tab(t, qb::kTbICODE); },
+  const SlotKind tables{QbStatus::kDescTableOutOfRange, "NMTAB of IKTAB", [](int t) { return Tab(t, qb::kTbICODE); },
                         [](int t) { return qb::TableIndex(t, qb::kTbNMTAB); }};
   if (!PickSlot(R, tables, param, mxtab, rangeReported, NAME, IDTAB, anew)) return;
   const int current = Dir(qb::kDcIDTBC);
@@ -260,8 +261,9 @@ void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) 
     Tab(IDTAB, qb::kTbICODE) = JAPPL;
     PackInto(qb::TableIndex(IDTAB, qb::kTbNMTAB), 4, NAME);
   } else {
-    if (Tab(IDTAB, qb::kTbINIST) != INIST) DescError(R, -34, {INIST, IDTAB});
-    if (Tab(IDTAB, qb::kTbICODE) != JAPPL) DescError(R, -35, {JAPPL, Tab(IDTAB, qb::kTbICODE), IDTAB}, "ICODE");
+    if (Tab(IDTAB, qb::kTbINIST) != INIST) DescError(R, QbStatus::kBadInitialState, {INIST, IDTAB});
+    if (Tab(IDTAB, qb::kTbICODE) != JAPPL)
+      DescError(R, QbStatus::kTableValueChanged, {JAPPL, Tab(IDTAB, qb::kTbICODE), IDTAB}, "ICODE");
   }
   PackInto(qb::TableIndex(IDTAB, qb::kTbTXTAB), 18, TEXT);
   if (anew) {
@@ -289,46 +291,48 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
       int ierr = 0;
       QBICFL(AccessMode(d), IDFLD, ierr);
       CountError(ierr);
-      reported44 = ierr == -44;
-      rangeReported = ierr == -55;
+      reported44 = ierr == QbCode(QbStatus::kFieldBeforeTable);
+      rangeReported = ierr == QbCode(QbStatus::kDescFieldOutOfRange);
     }
-    if (KDFLD < 101 || KDFLD > 127) DescError(R, -45, {KDFLD, IDFLD});
+    if (KDFLD < 101 || KDFLD > 127) DescError(R, QbStatus::kBadFieldKind, {KDFLD, IDFLD});
     if (keyed) {
       if (param) {
         int ierr = 0;
         QBICTB(AccessMode(d), IKTAB, ierr);
         CountError(ierr);
       }
-      if (LBLCK < 2) DescError(R, -46, {LBLCK, IDFLD});
+      if (LBLCK < 2) DescError(R, QbStatus::kKeyBlockTooSmall, {LBLCK, IDFLD});
     } else {
-      if (IKTAB != JNONE) DescError(R, -47, {IKTAB, IDFLD});
-      if (LBLCK != JNONE) DescError(R, -48, {LBLCK, IDFLD});
+      if (IKTAB != JNONE) DescError(R, QbStatus::kKeyTableNotNone, {IKTAB, IDFLD});
+      if (LBLCK != JNONE) DescError(R, QbStatus::kKeyBlockNotNone, {LBLCK, IDFLD});
     }
     if (NeedsLAFLD(KDFLD)) {
-      if (LAFLD < 1) DescError(R, -49, {LAFLD, IDFLD});
+      if (LAFLD < 1) DescError(R, QbStatus::kArraySizeTooSmall, {LAFLD, IDFLD});
     } else if (LAFLD != JNONE) {
-      DescError(R, -50, {LAFLD, IDFLD});
+      DescError(R, QbStatus::kArraySizeNotNone, {LAFLD, IDFLD});
     }
-    if (KDFLD == JCKEY && (LSFLD < 1 || LSFLD > JMXCKY)) DescError(R, -51, {LSFLD, JMXCKY, IDFLD});
+    if (KDFLD == JCKEY && (LSFLD < 1 || LSFLD > JMXCKY))
+      DescError(R, QbStatus::kKeyTextSizeOutOfRange, {LSFLD, JMXCKY, IDFLD});
     if (NeedsLSFLD(KDFLD)) {
-      if (LSFLD < 1) DescError(R, -52, {LSFLD, IDFLD});
+      if (LSFLD < 1) DescError(R, QbStatus::kTextSizeTooSmall, {LSFLD, IDFLD});
     } else if (LSFLD != JNONE) {
-      DescError(R, -53, {LSFLD, IDFLD});
+      DescError(R, QbStatus::kTextSizeNotNone, {LSFLD, IDFLD});
     }
   }
   const int ct = Dir(qb::kDcIDTBC);
   if (ct < 1 || ct > mxtab) {
-    if (!reported44) DescError(R, -44, {});
+    if (!reported44) DescError(R, QbStatus::kFieldBeforeTable, {});
     return;
   }
   bool anew = false;
-  const SlotKind fields{-55, "NMFLD of IDFLD", [](int f) { return Fld(f, qb::kFdKDFLD); },
+  const SlotKind fields{QbStatus::kDescFieldOutOfRange, "NMFLD of IDFLD", [](int f) { return Fld(f, qb::kFdKDFLD); },
                         [](int f) { return qb::FieldIndex(f, qb::kFdNMFLD); }};
   if (!PickSlot(R, fields, param, mxfld, rangeReported, NAME, IDFLD, anew)) return;
   const int f = IDFLD;
   if (Tab(ct, qb::kTbIFFLD) == 0) Tab(ct, qb::kTbIFFLD) = f;
   if (!anew) {
-    if (Fld(f, qb::kFdKDFLD) != KDFLD) DescError(R, -54, {KDFLD, Fld(f, qb::kFdKDFLD), f}, "KDFLD");
+    if (Fld(f, qb::kFdKDFLD) != KDFLD)
+      DescError(R, QbStatus::kFieldValueChanged, {KDFLD, Fld(f, qb::kFdKDFLD), f}, "KDFLD");
   } else {
     Fld(f, qb::kFdKDFLD) = KDFLD;
     const int p = Dir(qb::kDcIDFLC);
@@ -336,9 +340,11 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
   }
   Dir(qb::kDcIDFLC) = f;
   if (!anew) {
-    if (Fld(f, qb::kFdIDTBF) != ct) DescError(R, -54, {ct, Fld(f, qb::kFdIDTBF), f}, "IDTBC");
-    if (Fld(f, qb::kFdLAFLD) != LAFLD) DescError(R, -54, {LAFLD, Fld(f, qb::kFdLAFLD), f}, "LAFLD");
-    if (Fld(f, qb::kFdLSFLD) != LSFLD) DescError(R, -54, {LSFLD, Fld(f, qb::kFdLSFLD), f}, "LSFLD");
+    if (Fld(f, qb::kFdIDTBF) != ct) DescError(R, QbStatus::kFieldValueChanged, {ct, Fld(f, qb::kFdIDTBF), f}, "IDTBC");
+    if (Fld(f, qb::kFdLAFLD) != LAFLD)
+      DescError(R, QbStatus::kFieldValueChanged, {LAFLD, Fld(f, qb::kFdLAFLD), f}, "LAFLD");
+    if (Fld(f, qb::kFdLSFLD) != LSFLD)
+      DescError(R, QbStatus::kFieldValueChanged, {LSFLD, Fld(f, qb::kFdLSFLD), f}, "LSFLD");
   } else {
     Fld(f, qb::kFdIDTBF) = ct;
     Fld(f, qb::kFdLAFLD) = LAFLD;
@@ -348,19 +354,19 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
     if (!anew) {
       if (!param && IKTAB == 0) IKTAB = Fld(f, qb::kFdIKTAB);
       if (IKTAB >= 1 && IKTAB <= mxtab && !SameName(qb::TableIndex(IKTAB, qb::kTbNMTAB), NAME)) {
-        DescError(R, -54, {IKTAB, 0, f}, "NMTAB of IKTAB");
+        DescError(R, QbStatus::kFieldValueChanged, {IKTAB, 0, f}, "NMTAB of IKTAB");
       }
     } else if (param || IKTAB != 0) {
       if (IKTAB < 1 || IKTAB > mxtab) {
-        DescError(R, -31, {IKTAB, mxtab});
+        DescError(R, QbStatus::kDescTableOutOfRange, {IKTAB, mxtab});
         return;
       }
-      if (Tab(IKTAB, qb::kTbICODE) != 0) DescError(R, -32, {IKTAB});
+      if (Tab(IKTAB, qb::kTbICODE) != 0) DescError(R, QbStatus::kTableAlreadyDefined, {IKTAB});
     } else {
       int chosen = 0;
       for (int t = 1; t <= mxtab && chosen == 0; ++t) {
         if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), NAME)) {
-          DescError(R, -54, {t, 0, f}, "NMTAB of IKTAB");
+          DescError(R, QbStatus::kFieldValueChanged, {t, 0, f}, "NMTAB of IKTAB");
           chosen = t;
         }
       }
@@ -368,15 +374,17 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
         if (Tab(t, qb::kTbICODE) == 0) chosen = t;
       }
       if (chosen == 0) {
-        DescError(R, -31, {mxtab + 1, mxtab});
+        DescError(R, QbStatus::kDescTableOutOfRange, {mxtab + 1, mxtab});
         return;
       }
       IKTAB = chosen;
     }
   }
   if (!anew) {
-    if (Fld(f, qb::kFdIKTAB) != IKTAB) DescError(R, -54, {IKTAB, Fld(f, qb::kFdIKTAB), f}, "IKTAB");
-    if (Fld(f, qb::kFdLBLCK) != LBLCK) DescError(R, -54, {LBLCK, Fld(f, qb::kFdLBLCK), f}, "LBLCK");
+    if (Fld(f, qb::kFdIKTAB) != IKTAB)
+      DescError(R, QbStatus::kFieldValueChanged, {IKTAB, Fld(f, qb::kFdIKTAB), f}, "IKTAB");
+    if (Fld(f, qb::kFdLBLCK) != LBLCK)
+      DescError(R, QbStatus::kFieldValueChanged, {LBLCK, Fld(f, qb::kFdLBLCK), f}, "LBLCK");
     return;
   }
   Fld(f, qb::kFdIKTAB) = IKTAB;

@@ -31,7 +31,7 @@ int32_t& Head() { return Dir(qb::kDcIADEL); }
 int64_t FreeBlock(int32_t addr) {
   const int64_t p = addr > 0 ? Locate(addr) : kUndefined;
   if (!qb::InArea(p) || W(p) != -addr || qb::Blk(p, qb::kBkLW) < 6 || !qb::InArea(p + qb::Blk(p, qb::kBkLW) - 1)) {
-    Report(-3, "QBIDAL", {addr, 0});
+    Report(QbStatus::kAddressingError, "QBIDAL", {addr, 0});
     return kUndefined;
   }
   return p;
@@ -123,7 +123,7 @@ bool FromFreeList(int& lw, int64_t& loc, int& iarec) {
       const int32_t tag = qb::NextTag(qb::TagOf(addr));
       if (r >= Dir(qb::kDcSZMIN) && r >= lw) {
         if (r >= kPageWords && (r % kPageWords != 0 || qb::WordOf(addr) % kPageWords != 0)) {
-          Report(-3, "QBIDAL", {addr, static_cast<int32_t>(r)});
+          Report(QbStatus::kAddressingError, "QBIDAL", {addr, static_cast<int32_t>(r)});
           return true;
         }
         qb::Blk(p, qb::kBkLW) = static_cast<int32_t>(r);
@@ -169,7 +169,7 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
   IAREC = JNOADR;
   STATUS = 0;
   if (!qb::HaveDirectory()) {
-    Report(-71, "QBIDAL", {});
+    Report(QbStatus::kNoCurrentDirectory, "QBIDAL", {});
     STATUS = -71;
     return;
   }
@@ -181,7 +181,7 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
   const int d = qb::CurrentSlot();
   int64_t h = Dir(qb::kDcSZDIR);
   if (h % 2 != 0 || h < 0) {
-    Report(-3, "QBIDAL", {static_cast<int32_t>(h), 2});
+    Report(QbStatus::kAddressingError, "QBIDAL", {static_cast<int32_t>(h), 2});
     return;
   }
   int64_t e = h - 1 + LW;
@@ -193,7 +193,7 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
       const int32_t addr = static_cast<int32_t>(8 * h + 1);
       const int64_t p = Locate(addr);
       if (!qb::InArea(p) || rest < 6) {
-        Report(-3, "QBIDAL", {addr, rest});
+        Report(QbStatus::kAddressingError, "QBIDAL", {addr, rest});
         return;
       }
       W(p) = addr;
@@ -207,7 +207,7 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
     }
     const int32_t msdir = qb::SlotWord(qb::Slot::kMSDIR, d);
     if (msdir <= e) {
-      Report(-9, "QBIDAL", {LW, msdir});
+      Report(QbStatus::kRecordExceedsDirectory, "QBIDAL", {LW, msdir});
       STATUS = -9;
       return;
     }
@@ -264,7 +264,7 @@ void QBIDLB(int64_t LOC, int IAREC) {
   int64_t mlen = s;
   int merges = 0;
   auto fail = [&](int32_t v1, int32_t v2) {
-    Report(-3, R, {v1, v2});
+    Report(QbStatus::kAddressingError, R, {v1, v2});
     QBPAGE(JPRT, IAREC);
   };
   if (s <= kPageWords) {
