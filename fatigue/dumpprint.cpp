@@ -952,6 +952,173 @@ void NotAnalysed(PrintFiles& files, RunAreas& a, const std::string& run, bool ho
   if (files.dumpOpen()) UnitWriteLine(a.I(runint::kDumpUnit), line);
 }
 
+// What the dump of every item takes of the run: its name, check-point kind
+// and kind of run, its record and count of entries, the exceedance levels
+// and the design life.
+struct DumpRun {
+  std::string run, chkpos;
+  bool hotRun = false;
+  int runRecord = 0, count = 0;
+  const int& levels;  // the run area's, which the entries' reads may set
+  float life = 0.0f;
+};
+
+// The elements of the selection named in the dialog, as their records;
+// false, with the message and ISTAT 1, when the selection is unknown or
+// empty.
+bool SelectedElements(std::vector<int32_t>& items, int& ISTAT) {
+  int st = 0;
+  Chars<8> name;
+  int gst = 0;
+  YGRTXT("MemNam", name.span(), gst);
+  int iel = 0;
+  YSMREL();
+  KVESEL(name.view(), iel);
+  if (iel < 0) {
+    Blank();
+    const std::string n(PaddedTrim(name.view()));
+    const std::string trimmed = LeftTrim(n);
+    if (trimmed.empty()) MSGPUT("Element selected does not exists.");
+    else if (trimmed == "DEFAULT") MSGPUT("Current element selection is empty.");
+    else {
+      MSGPUT("Element");
+      MSGADD(1, trimmed);
+      MSGADD(1, "does not exists.");
+    }
+    MSGUSE(1);
+    ISTAT = 1;
+    return false;
+  }
+  for (int iadr = 0;;) {
+    YSMKEY(iadr);
+    if (iadr <= 0) break;
+    items.push_back(iadr);
+  }
+  YSMREL();
+  RSSELD(2, st);
+  return true;
+}
+
+// The hot spots to print: every hot spot of the tables when the run dumps
+// as it goes, else those named in the dialog; names not among them go to
+// HOTNAMES. False, with the message and ISTAT 1, when there are none.
+bool SelectedHotSpots(RunAreas& a, const std::string& run, std::vector<int32_t>& items,
+                      std::vector<std::string>& hotNames, int& ISTAT) {
+  const YxField nme = FatigueField(2, "HOT.NME");
+  for (int iarec = JNOADR; nme.ok;) {
+    QBADAD(nme.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    items.push_back(iarec);
+  }
+  if (items.empty()) {
+    MSGPUT("Dump print of fatigue results for run");
+    MSGADD(1, run);
+    MSGADD(0, ": No hotspots in hotspot tables,");
+    MSGADD(1, "results can not be printed");
+    MSGUSE(1);
+    ISTAT = 1;
+    return false;
+  }
+  std::vector<int32_t> wanted;
+  if (a.L(runlog::kDumpRequested)) {
+    wanted = items;
+  } else if (a.L(runlog::kDumpOutside)) {
+    std::vector<char> buf(items.size() * 12, ' ');
+    int n = 0, gst = 0;
+    XSGTVC("PriDmpHotNam", buf, static_cast<int32_t>(items.size()), n, gst, 12);
+    if (gst < 0 && gst != -3) n = 0;
+    if (n < 1) {
+      MSGPUT("No hotspots have been selected.");
+      MSGADD(1, "Input ignored.");
+      MSGUSE(1);
+      ISTAT = 1;
+      return false;
+    }
+    for (int k = 0; k < n; ++k) {
+      const std::string want = LeftTrim(std::string_view(buf.data() + 12 * k, 12));
+      bool known = false;
+      for (int32_t r : items) {
+        if (LeftTrim(FatigueFieldText("HOT.NME", r, 12)) == want) {
+          wanted.push_back(r);
+          known = true;
+          break;
+        }
+      }
+      if (!known) hotNames.push_back(want);
+    }
+  }
+  items = wanted;
+  return true;
+}
+
+// The dump of one item: each entry of the run that is the item is printed
+// with its stored results, or the item is reported as not analysed.
+// False, with ISTAT, when the work arrays cannot be sized.
+bool PrintItem(PrintFiles& files, const Options& o, RunAreas& a, const DumpRun& d, int32_t item, long long& lastProduct,
+               int& ISTAT) {
+  const std::string& run = d.run;
+  const std::string& chkpos = d.chkpos;
+  const bool hotRun = d.hotRun;
+  const int runRecord = d.runRecord, count = d.count;
+  const int& levels = d.levels;
+  const float life = d.life;
+  int st = 0;
+  std::vector<int32_t> entries;
+  if (!EntryList(hotRun ? "RUN.HOT" : "RUN.MEM", runRecord, count, entries)) {
+    AllocationError(ISTAT);
+    return false;
+  }
+  Item it;
+  it.stored = true;
+  it.hot = hotRun;
+  it.T = life;
+  it.L = std::max(levels, 0);
+  const std::string label = hotRun ? std::string(PaddedTrim(FatigueFieldText("HOT.NME", item, 12)))
+                                   : LeftTrim(FatigueFieldText("MEM.NAM", item, 8));
+  int point = 0;
+  bool found = false;
+  for (int32_t entry : entries) {
+    if (entry != item) continue;
+    found = true;
+    if (hotRun) {
+      point = point % 3 + 1;
+      static constexpr std::array<const char*, 3> kFields{"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+      static constexpr std::array<const char*, 3> kLabels{"Hot ", "t/2 ", "3t/2"};
+      it.name = A(FatigueFieldText("HOT.NME", item, 12), 12);
+      it.element = NumberOf(FatigueFieldText(kFields[static_cast<std::size_t>(point - 1)], item, 8));
+      it.posName = kLabels[static_cast<std::size_t>(point - 1)];
+      it.npt = 1;
+      it.points.assign(1, 1);
+      a.I(runint::kHotSpotPoint) = point;
+      a.I(runint::kCheckedNumber) = point;
+    } else {
+      it.name = A(LeftTrim(FatigueFieldText("MEM.NAM", item, 8)), 12);
+      it.element = NumberOf(it.name);
+      int surface = 0, nres = 0, npt = 0;
+      std::vector<int32_t> points(64, 0);
+      KVFPNT(chkpos, IntOf("MEM.TYP", item), surface, a.T(runtxt::kShellSide), nres, npt, points);
+      npt = std::clamp(npt, 0, static_cast<int>(points.size()));
+      it.npt = npt;
+      it.points.assign(points.begin(), points.begin() + npt);
+      a.I(runint::kCheckedNumber) = it.element;
+    }
+    a.I(runint::kCheckedRecord) = item;
+    a.SetText(runtxt::kCheckedName, it.name);
+    a.I(runint::kCheckPoints) = it.npt;
+    a.I(runint::kCheckPoints2) = it.npt;
+    if (!SizeWork(it.npt, lastProduct, ISTAT)) return false;
+    if (a.L(runlog::kSaveResults) || a.L(runlog::kDumpOutside)) {
+      int gst = 0;
+      KVDSPG("GET", gst);
+      RSSELD(2, st);
+      if (gst != 0) continue;
+    }
+    PrintEntry(files, o, a, it);
+  }
+  if (!found) NotAnalysed(files, a, run, hotRun, label);
+  return true;
+}
+
 }  // namespace
 
 void KVPDMP(int& ISTAT) {
@@ -1019,79 +1186,9 @@ void KVPDMP(int& ISTAT) {
   std::vector<int32_t> items;
   std::vector<std::string> hotNames;
   if (!hotRun) {
-    Chars<8> name;
-    int gst = 0;
-    YGRTXT("MemNam", name.span(), gst);
-    int iel = 0;
-    YSMREL();
-    KVESEL(name.view(), iel);
-    if (iel < 0) {
-      Blank();
-      const std::string n(PaddedTrim(name.view()));
-      const std::string trimmed = LeftTrim(n);
-      if (trimmed.empty()) MSGPUT("Element selected does not exists.");
-      else if (trimmed == "DEFAULT") MSGPUT("Current element selection is empty.");
-      else {
-        MSGPUT("Element");
-        MSGADD(1, trimmed);
-        MSGADD(1, "does not exists.");
-      }
-      MSGUSE(1);
-      ISTAT = 1;
-      return;
-    }
-    for (int iadr = 0;;) {
-      YSMKEY(iadr);
-      if (iadr <= 0) break;
-      items.push_back(iadr);
-    }
-    YSMREL();
-    RSSELD(2, st);
-  } else {
-    const YxField nme = FatigueField(2, "HOT.NME");
-    for (int iarec = JNOADR; nme.ok;) {
-      QBADAD(nme.tab, JALLNX, iarec);
-      if (iarec == JNOADR) break;
-      items.push_back(iarec);
-    }
-    if (items.empty()) {
-      MSGPUT("Dump print of fatigue results for run");
-      MSGADD(1, run);
-      MSGADD(0, ": No hotspots in hotspot tables,");
-      MSGADD(1, "results can not be printed");
-      MSGUSE(1);
-      ISTAT = 1;
-      return;
-    }
-    std::vector<int32_t> wanted;
-    if (a.L(runlog::kDumpRequested)) {
-      wanted = items;
-    } else if (a.L(runlog::kDumpOutside)) {
-      std::vector<char> buf(items.size() * 12, ' ');
-      int n = 0, gst = 0;
-      XSGTVC("PriDmpHotNam", buf, static_cast<int32_t>(items.size()), n, gst, 12);
-      if (gst < 0 && gst != -3) n = 0;
-      if (n < 1) {
-        MSGPUT("No hotspots have been selected.");
-        MSGADD(1, "Input ignored.");
-        MSGUSE(1);
-        ISTAT = 1;
-        return;
-      }
-      for (int k = 0; k < n; ++k) {
-        const std::string want = LeftTrim(std::string_view(buf.data() + 12 * k, 12));
-        bool known = false;
-        for (int32_t r : items) {
-          if (LeftTrim(FatigueFieldText("HOT.NME", r, 12)) == want) {
-            wanted.push_back(r);
-            known = true;
-            break;
-          }
-        }
-        if (!known) hotNames.push_back(want);
-      }
-    }
-    items = wanted;
+    if (!SelectedElements(items, ISTAT)) return;
+  } else if (!SelectedHotSpots(a, run, items, hotNames, ISTAT)) {
+    return;
   }
 
   // The level arrays, per direction of the run's environment.
@@ -1106,58 +1203,9 @@ void KVPDMP(int& ISTAT) {
   float life = rid.dlife;
   if (!(life > 0.0f)) HBGERC("FATIGUE LIFE", life);
   long long lastProduct = -1;
-  for (int32_t item : items) {
-    std::vector<int32_t> entries;
-    if (!EntryList(hotRun ? "RUN.HOT" : "RUN.MEM", runRecord, count, entries)) return AllocationError(ISTAT);
-    Item it;
-    it.stored = true;
-    it.hot = hotRun;
-    it.T = life;
-    it.L = std::max(levels, 0);
-    const std::string label = hotRun ? std::string(PaddedTrim(FatigueFieldText("HOT.NME", item, 12)))
-                                     : LeftTrim(FatigueFieldText("MEM.NAM", item, 8));
-    int point = 0;
-    bool found = false;
-    for (int32_t entry : entries) {
-      if (entry != item) continue;
-      found = true;
-      if (hotRun) {
-        point = point % 3 + 1;
-        static constexpr std::array<const char*, 3> kFields{"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
-        static constexpr std::array<const char*, 3> kLabels{"Hot ", "t/2 ", "3t/2"};
-        it.name = A(FatigueFieldText("HOT.NME", item, 12), 12);
-        it.element = NumberOf(FatigueFieldText(kFields[static_cast<std::size_t>(point - 1)], item, 8));
-        it.posName = kLabels[static_cast<std::size_t>(point - 1)];
-        it.npt = 1;
-        it.points.assign(1, 1);
-        a.I(runint::kHotSpotPoint) = point;
-        a.I(runint::kCheckedNumber) = point;
-      } else {
-        it.name = A(LeftTrim(FatigueFieldText("MEM.NAM", item, 8)), 12);
-        it.element = NumberOf(it.name);
-        int surface = 0, nres = 0, npt = 0;
-        std::vector<int32_t> points(64, 0);
-        KVFPNT(chkpos, IntOf("MEM.TYP", item), surface, a.T(runtxt::kShellSide), nres, npt, points);
-        npt = std::clamp(npt, 0, static_cast<int>(points.size()));
-        it.npt = npt;
-        it.points.assign(points.begin(), points.begin() + npt);
-        a.I(runint::kCheckedNumber) = it.element;
-      }
-      a.I(runint::kCheckedRecord) = item;
-      a.SetText(runtxt::kCheckedName, it.name);
-      a.I(runint::kCheckPoints) = it.npt;
-      a.I(runint::kCheckPoints2) = it.npt;
-      if (!SizeWork(it.npt, lastProduct, ISTAT)) return;
-      if (a.L(runlog::kSaveResults) || a.L(runlog::kDumpOutside)) {
-        int gst = 0;
-        KVDSPG("GET", gst);
-        RSSELD(2, st);
-        if (gst != 0) continue;
-      }
-      PrintEntry(files, o, a, it);
-    }
-    if (!found) NotAnalysed(files, a, run, hotRun, label);
-  }
+  const DumpRun d{run, chkpos, hotRun, runRecord, count, levels, life};
+  for (int32_t item : items)
+    if (!PrintItem(files, o, a, d, item, lastProduct, ISTAT)) return;
   for (const std::string& n : hotNames) NotAnalysed(files, a, run, true, n);
 
   // Close the files and report.

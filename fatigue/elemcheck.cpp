@@ -209,6 +209,216 @@ void KvWorkSizesFromEnvironment(int NPT) {
   w.NPT = NPT;
 }
 
+namespace {
+
+// What the check of every element takes from the start of the run.
+struct ElementRun {
+  Chars<12> kind;
+  int runRecord = 0, nlt = 0;
+  int32_t soFar = 0;
+  int progress = 0;
+  bool first = true;
+  UseAccumulators acc;
+};
+
+// The element under check: its names, positions, type and category, and
+// its check points.
+struct CheckedElement {
+  Chars<8> name;
+  Chars<12> name12;
+  int npos = 0, type = 0, category = 0;
+  std::array<int32_t, kMaxPositions> icon{};
+  int isurf = 0, nres = 0, npt = 0;
+  std::array<int32_t, kMaxCheckPoints> points{};
+};
+
+// Makes element IAREC the run's checked element: its record, name and
+// number in the run areas, its positions, type and category.
+void TakeElement(int32_t iarec, CheckedElement& e) {
+  RunAreas& a = FatigueState().areas;
+  a.I(runint::kCheckedRecord) = iarec;
+  Chars<8>& name = e.name;
+  KVMNAM(iarec, name);
+  Chars<12>& name12 = e.name12;
+  name12 = name.view();
+  STRMOD(name12.span(), "Left");
+  a.SetText(runtxt::kCheckedName, name12.view());
+  int ist = 0;
+  a.I(runint::kCheckedNumber) = CHRTOI(name12.trimmed(), ist);
+  KVMEMG(iarec, e.npos, e.type, e.icon);
+  int ierr = 0;
+  ELCATG(e.type, e.category, ierr);
+}
+
+// The check points of the element of the run's kind; false, with the
+// message, when it has none and is not checked.
+bool ElementCheckPoints(const Chars<12>& kind, CheckedElement& e) {
+  RunAreas& a = FatigueState().areas;
+  const int type = e.type;
+  int &nres = e.nres, &npt = e.npt;
+  KVFPNT(kind.view(), type, e.isurf, a.T(runtxt::kShellSide), nres, npt, e.points);
+  if (npt < 1 || nres < 1 || nres > kMaxPositions) {
+    MSGPUT("Element");
+    MSGADD(1, e.name12.trimmed());
+    MSGADD(1, "of type");
+    MSGADI(1, type);
+    MSGADD(1, "has no fatigue check points and is not checked.");
+    MSGUSE(1);
+    return false;
+  }
+  e.npos = nres;
+  a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = npt;
+  return true;
+}
+
+// The work arrays of an element of NPT check points, sized again when their
+// size changes, and the long-term arrays of the NLT components; the status
+// of the allocation.
+int ElementWorkArrays(FatigueEngineState& s, int npt, int nlt, bool& first) {
+  FatigueWorkArrays& w = FatigueWork();
+  int st = 0;
+  w.sizes.NPT = npt;
+  const int64_t product = int64_t{npt} * w.sizes.NWADIR * w.sizes.NSEAST * w.sizes.NWFREQ;
+  if (first || product != s.workProduct) {
+    KVALL2(st);
+    if (st == 0) KVALL4(st);
+    if (st != 0) return st;
+    s.workProduct = product;
+  }
+  first = false;
+  KVALL5(nlt > 0 ? nlt : 1, st);
+  return st;
+}
+
+// The worst check point of the element: its usage factor, cycles, position
+// and Weibull parameters; ties keep the earlier point.
+struct WorstPoint {
+  float worst = 0.0f, cycles = 0.0f;
+  int position = 1;
+  std::array<float, 3> weibull{};
+};
+WorstPoint WorstCheckPoint(const Chars<12>& kind, const CheckedElement& e) {
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  WorstPoint p;
+  float &worst = p.worst, &cycles = p.cycles;
+  int& position = p.position;
+  std::array<float, 3>& weibull = p.weibull;
+  a.I(runint::kWorstPoint) = 1;
+  for (int j = 1; j <= e.npt; ++j) {
+    if (w.DMGTOT(j) > worst) {
+      worst = w.DMGTOT(j);
+      cycles = w.CYCTOT(j);
+      position = kind == "HOTSPOTS" ? a.I(runint::kHotSpotPoint) : e.points[static_cast<std::size_t>(j - 1)];
+      weibull = {w.WEIBPT(1, j), w.WEIBPT(2, j), w.WEIBPT(3, j)};
+      a.I(runint::kWorstPoint) = j;
+    }
+  }
+  return p;
+}
+
+// The check of one element of the run (record IAREC): its check points,
+// work arrays, S-N curves, K-factors and thickness factors, the stochastic
+// computation and the USE record of its worst point. Returns 0 to go on
+// with the next element and a status to end the run with; STOP when the
+// database is full.
+int CheckElement(FatigueEngineState& s, ElementRun& run, int32_t iarec, bool& stop) {
+  RunAreas& a = s.areas;
+  const Chars<12>& kind = run.kind;
+  int st = 0;
+  // The element.
+  CheckedElement e;
+  TakeElement(iarec, e);
+  const Chars<8>& name = e.name;
+  const Chars<12>& name12 = e.name12;
+  const int type = e.type, category = e.category;
+
+  // Check points.
+  if (!ElementCheckPoints(kind, e)) return 0;
+  const int npt = e.npt, npos = e.npos;
+  int& isurf = e.isurf;
+
+  // Database capacity.
+  if (KvCapacityStops()) {
+    stop = true;
+    return 0;
+  }
+
+  // Work arrays of the element.
+  st = ElementWorkArrays(s, npt, run.nlt, run.first);
+  if (st != 0) return st;
+
+  // 11 to 13. Material, S-N curves of every position and K-factors.
+  KvPointSn sn;
+  bool skip = false;
+  st = KvPointSnData(iarec, name12, name12.trimmed(), npos, sn, skip);
+  if (st != 0) return st;
+  if (skip) return 0;
+  const Chars<16>& curve = sn.curve;
+  const std::array<float, 3>& kfac = sn.kfac;
+
+  // 14, 15. Thickness factors of the check points.
+  std::array<float, 10> thfac{};
+  thfac.fill(1.0f);
+  bool thicknessRead = true;
+  st = KvThicknessFactors(category, std::span<const int32_t>(e.icon.data(), e.icon.size()), sn,
+                          std::span<float>(thfac.data(), static_cast<std::size_t>(std::min(npt, 10))), thicknessRead);
+  if (st != 0) return st;
+  if (!thicknessRead) {
+    MSGPUT("Element");
+    MSGADD(1, name12.trimmed());
+    MSGADD(1, "is not checked: its plate thickness could not be read.");
+    MSGUSE(1);
+    return 0;
+  }
+
+  // 16, 17. The stochastic computation.
+  ++a.I(runint::kCompleted);
+  a.I(runint::kHotSpotPoint) = 1;
+  std::array<int32_t, kMaxPositions> ipos{};
+  std::vector<float> ltdata(static_cast<std::size_t>(npos * kLongTermValues), 0.0f);
+  float dmgsea = 0, cycsea = 0;
+  int isea = 0, ipsea = 0;
+  Stochastic(type, curve.view(), sn.params, thfac, kfac, isurf, std::span<int32_t>(ipos.data(), npos), ltdata, dmgsea,
+             cycsea, isea, ipsea, st);
+  if (st != 0) return st;
+
+  // The worst check point.
+  const WorstPoint p = WorstCheckPoint(kind, e);
+
+  // The USE record.
+  UseRecordInput use;
+  use.element = name.view();
+  use.usage = p.worst;
+  use.cycles = p.cycles;
+  use.position = p.position;
+  use.weibull = p.weibull;
+  use.checkPoints = kind.view();
+  use.surface = isurf;
+  use.runRecord = run.runRecord;
+  use.snCurve = curve.view();
+  use.kFactors = kfac;
+  use.thickness = thfac;
+  use.hotRecord = -1;
+  use.hotNumber = 0;
+  use.point = a.I(runint::kHotSpotPoint);
+  use.category = category;
+  use.seaUsage = dmgsea;
+  use.seaCycles = cycsea;
+  use.seaState = isea;
+  use.seaPosition = ipsea;
+  KVUSEW(use, run.acc);
+
+  // Progress.
+  if (PaddedTrim(a.T(runtxt::kRunKind)) == "ELEMENT" && run.soFar >= 10) {
+    ++run.progress;
+    KVPTIM(1, run.progress, run.soFar);
+  }
+  return 0;
+}
+
+}  // namespace
+
 int KVFATC() {
   FatigueEngineState& s = FatigueState();
   RunAreas& a = s.areas;
@@ -217,12 +427,11 @@ int KVFATC() {
 
   // 1, 2. Start values and settings of the run.
   KvStartOfCheck();
-  UseAccumulators acc;
-  int progress = 0;
-  Chars<12> kind;
+  ElementRun run;
+  Chars<12>& kind = run.kind;
   Chars<8> runName;
   float life = 0;
-  int32_t soFar = 0;
+  int32_t& soFar = run.soFar;
   HBGETC("FATIGUE CHECK POINTS", kind.span());
   HBGETC("RUN NAME", runName.span());
   STRMOD(runName.span(), "Left");
@@ -248,143 +457,20 @@ int KVFATC() {
 
   // The element list.
   a.SetText(runtxt::kRunPhase, "ANA");
-  const int runRecord = a.I(runint::kRunRecord);
+  const int runRecord = run.runRecord = a.I(runint::kRunRecord);
   if (!ReadElementList(runRecord, a.I(runint::kElementsInRun), s.elementList)) return 1;
 
-  FatigueWorkArrays& w = FatigueWork();
-  const int nlt = a.I(runint::kLongTermComponents);
-  bool first = true;
+  run.nlt = a.I(runint::kLongTermComponents);
   for (const int32_t iarec : s.elementList) {
     if (iarec <= 0) continue;
-    // The element.
-    a.I(runint::kCheckedRecord) = iarec;
-    Chars<8> name;
-    KVMNAM(iarec, name);
-    Chars<12> name12(name.view());
-    STRMOD(name12.span(), "Left");
-    a.SetText(runtxt::kCheckedName, name12.view());
-    int ist = 0;
-    a.I(runint::kCheckedNumber) = CHRTOI(name12.trimmed(), ist);
-    int npos = 0, type = 0;
-    std::array<int32_t, kMaxPositions> icon{};
-    KVMEMG(iarec, npos, type, icon);
-    int category = 0, ierr = 0;
-    ELCATG(type, category, ierr);
-
-    // Check points.
-    int isurf = 0, nres = 0, npt = 0;
-    std::array<int32_t, kMaxCheckPoints> points{};
-    KVFPNT(kind.view(), type, isurf, a.T(runtxt::kShellSide), nres, npt, points);
-    if (npt < 1 || nres < 1 || nres > kMaxPositions) {
-      MSGPUT("Element");
-      MSGADD(1, name12.trimmed());
-      MSGADD(1, "of type");
-      MSGADI(1, type);
-      MSGADD(1, "has no fatigue check points and is not checked.");
-      MSGUSE(1);
-      continue;
-    }
-    npos = nres;
-    a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = npt;
-
-    // Database capacity.
-    if (KvCapacityStops()) break;
-
-    // Work arrays of the element.
-    w.sizes.NPT = npt;
-    const int64_t product = int64_t{npt} * w.sizes.NWADIR * w.sizes.NSEAST * w.sizes.NWFREQ;
-    if (first || product != s.workProduct) {
-      KVALL2(st);
-      if (st == 0) KVALL4(st);
-      if (st != 0) return st;
-      s.workProduct = product;
-    }
-    first = false;
-    KVALL5(nlt > 0 ? nlt : 1, st);
+    bool stop = false;
+    st = CheckElement(s, run, iarec, stop);
     if (st != 0) return st;
-
-    // 11 to 13. Material, S-N curves of every position and K-factors.
-    KvPointSn sn;
-    bool skip = false;
-    st = KvPointSnData(iarec, name12, name12.trimmed(), npos, sn, skip);
-    if (st != 0) return st;
-    if (skip) continue;
-    const Chars<16>& curve = sn.curve;
-    const std::array<float, 3>& kfac = sn.kfac;
-
-    // 14, 15. Thickness factors of the check points.
-    std::array<float, 10> thfac{};
-    thfac.fill(1.0f);
-    bool thicknessRead = true;
-    st = KvThicknessFactors(category, std::span<const int32_t>(icon.data(), icon.size()), sn,
-                            std::span<float>(thfac.data(), static_cast<std::size_t>(std::min(npt, 10))), thicknessRead);
-    if (st != 0) return st;
-    if (!thicknessRead) {
-      MSGPUT("Element");
-      MSGADD(1, name12.trimmed());
-      MSGADD(1, "is not checked: its plate thickness could not be read.");
-      MSGUSE(1);
-      continue;
-    }
-
-    // 16, 17. The stochastic computation.
-    ++a.I(runint::kCompleted);
-    a.I(runint::kHotSpotPoint) = 1;
-    std::array<int32_t, kMaxPositions> ipos{};
-    std::vector<float> ltdata(static_cast<std::size_t>(npos * kLongTermValues), 0.0f);
-    float dmgsea = 0, cycsea = 0;
-    int isea = 0, ipsea = 0;
-    Stochastic(type, curve.view(), sn.params, thfac, kfac, isurf, std::span<int32_t>(ipos.data(), npos), ltdata, dmgsea,
-               cycsea, isea, ipsea, st);
-    if (st != 0) return st;
-
-    // The worst check point; ties keep the earlier point.
-    float worst = 0.0f, cycles = 0.0f;
-    int position = 1;
-    std::array<float, 3> weibull{};
-    a.I(runint::kWorstPoint) = 1;
-    for (int j = 1; j <= npt; ++j) {
-      if (w.DMGTOT(j) > worst) {
-        worst = w.DMGTOT(j);
-        cycles = w.CYCTOT(j);
-        position = kind == "HOTSPOTS" ? a.I(runint::kHotSpotPoint) : points[static_cast<std::size_t>(j - 1)];
-        weibull = {w.WEIBPT(1, j), w.WEIBPT(2, j), w.WEIBPT(3, j)};
-        a.I(runint::kWorstPoint) = j;
-      }
-    }
-
-    // The USE record.
-    UseRecordInput use;
-    use.element = name.view();
-    use.usage = worst;
-    use.cycles = cycles;
-    use.position = position;
-    use.weibull = weibull;
-    use.checkPoints = kind.view();
-    use.surface = isurf;
-    use.runRecord = runRecord;
-    use.snCurve = curve.view();
-    use.kFactors = kfac;
-    use.thickness = thfac;
-    use.hotRecord = -1;
-    use.hotNumber = 0;
-    use.point = a.I(runint::kHotSpotPoint);
-    use.category = category;
-    use.seaUsage = dmgsea;
-    use.seaCycles = cycsea;
-    use.seaState = isea;
-    use.seaPosition = ipsea;
-    KVUSEW(use, acc);
-
-    // Progress.
-    if (PaddedTrim(a.T(runtxt::kRunKind)) == "ELEMENT" && soFar >= 10) {
-      ++progress;
-      KVPTIM(1, progress, soFar);
-    }
+    if (stop) break;
   }
 
   // The sorted worst results and the dump.
-  return KvEndOfCheck("MEMBER", acc, runName.trimmed());
+  return KvEndOfCheck("MEMBER", run.acc, runName.trimmed());
 }
 
 }  // namespace korvel

@@ -177,6 +177,155 @@ void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
   }
 }
 
+namespace {
+
+// What the check of every hot-spot point takes from the start of the run.
+struct HotSpotRun {
+  Chars<12> kind;
+  std::array<int32_t, kMaxTypes> supported{};
+  int runRecord = 0, nlt = 0;
+  bool first = true;
+  UseAccumulators acc;
+  std::vector<int32_t> batch;  // checked hot spots not yet added to the run's list
+  int checked = 0;
+};
+
+// What the stochastic computation of a point gives for its USE record.
+struct PointResult {
+  float dmgsea = 0, cycsea = 0;
+  int isea = 0, ipsea = 0, isurf = 0;
+};
+
+// The USE record of point K of hot spot IAHOT (the NCOUNT-th of the run)
+// in ELEMENT: the single check point is the worst; its position is the
+// point number.
+void PointUseRecord(HotSpotRun& run, const Chars<8>& element, int K, int category, int iahot, int ncount,
+                    const KvPointSn& sn, const std::vector<float>& thfac, const PointResult& r) {
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  a.I(runint::kWorstPoint) = 1;
+  UseRecordInput use;
+  use.element = element.view();
+  use.usage = w.DMGTOT(1) > 0.0f ? w.DMGTOT(1) : 0.0f;
+  use.cycles = w.DMGTOT(1) > 0.0f ? w.CYCTOT(1) : 0.0f;
+  use.position = K;
+  if (w.DMGTOT(1) > 0.0f) use.weibull = {w.WEIBPT(1, 1), w.WEIBPT(2, 1), w.WEIBPT(3, 1)};
+  use.checkPoints = run.kind.view();
+  use.surface = r.isurf;
+  use.runRecord = run.runRecord;
+  use.snCurve = sn.curve.view();
+  use.kFactors = sn.kfac;
+  use.thickness.fill(0.0f);
+  std::copy(thfac.begin(), thfac.end(), use.thickness.begin());
+  use.hotRecord = iahot;
+  use.hotNumber = ncount;
+  use.point = K;
+  use.category = category;
+  use.seaUsage = r.dmgsea;
+  use.seaCycles = r.cycsea;
+  use.seaState = r.isea;
+  use.seaPosition = r.ipsea;
+  KVUSEW(use, run.acc);
+}
+
+// The check of one hot-spot point: element IAREC of point K of hot spot
+// IAHOT, named HOTNAME: its element, S-N curves, K-factors and thickness
+// factors, the stochastic computation and its USE record. Returns 0 to go
+// on with the next point and a status to end the run with; STOP when the
+// database is full.
+int CheckPoint(HotSpotRun& run, int iarec, const Chars<12>& hotName, int iahot, int ncount, bool& stop) {
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  int st = 0;
+  auto isSupported = [&](int t) {
+    return t >= 1 && t <= kMaxTypes && run.supported[static_cast<std::size_t>(t - 1)] == t;
+  };
+  const int K = a.I(runint::kHotSpotPoint);
+  a.I(runint::kCheckedRecord) = iahot;
+  Chars<12> name12(hotName.view());
+  STRMOD(name12.span(), "Left");
+  a.SetText(runtxt::kCheckedName, name12.view());
+  a.I(runint::kCheckedNumber) = K;
+
+  int npos = 0, type = 0;
+  std::array<int32_t, kMaxPointPositions + 30> icon{};
+  KVMEMG(iarec, npos, type, icon);
+  if (!isSupported(type)) return 0;
+  Chars<8> element;
+  KVMNAM(iarec, element);
+  int category = 0, ierr = 0;
+  ELCATG(type, category, ierr);
+  if (npos < 1 || npos > kMaxPointPositions) {
+    // The per-position blocks of a point hold at most ten positions.
+    MsgSay({"Hot spot", name12.trimmed(), "point", std::to_string(K), "is not checked: its element", element.trimmed(),
+            "has", std::to_string(npos), "positions, at most", std::to_string(kMaxPointPositions), "can be checked."},
+           1);
+    return 0;
+  }
+  if (K == 1 && !KvHotSpotReadOutsReady(iahot)) {
+    MsgSay({"Hot spot", name12.trimmed(), "is not checked: its read-out points at t/2 and 3t/2 were not both",
+            "computed."},
+           1);
+    return 0;
+  }
+  a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = 1;
+
+  if (KvCapacityStops()) {
+    stop = true;
+    return 0;
+  }
+  bool& first = run.first;
+  const int nlt = run.nlt;
+  if (first) {
+    w.sizes.NPT = 1;
+    KVALL2(st);
+    if (st == 0) KVALL4(st);
+    if (st == 0) KVALL5(nlt > 0 ? nlt : 1, st);
+    if (st == 0) KVALL6(nlt > 0 ? nlt : 1, st);
+    if (st != 0) return st;
+    first = false;
+  }
+
+  KvPointSn sn;
+  bool skip = false;
+  st = KvPointSnData(iarec, Chars<12>(element.view()), element.trimmed(), npos, sn, skip);
+  if (st != 0) return st;
+  if (skip) return 0;
+  const Chars<16>& curve = sn.curve;
+  const std::array<float, 3>& kfac = sn.kfac;
+
+  // Thickness factors of all the element's positions.
+  std::vector<float> thfac(static_cast<std::size_t>(npos), 1.0f);
+  bool thicknessRead = true;
+  st = KvThicknessFactors(category, std::span<const int32_t>(icon.data(), icon.size()), sn, thfac, thicknessRead);
+  if (st != 0) return st;
+  if (!thicknessRead) {
+    MsgSay({"Hot spot", name12.trimmed(), "point", std::to_string(K),
+            "is not checked: the plate thickness of its element could not be read."},
+           1);
+    return 0;
+  }
+
+  ++a.I(runint::kCompleted);
+  KvHotSpotPointElement(iarec);
+  std::array<int32_t, kMaxPointPositions> ipos{};
+  PointResult r;
+  KVSTOC(type, curve.view(), sn.params, thfac, kfac, r.isurf, ipos, r.dmgsea, r.cycsea, r.isea, r.ipsea, st);
+  if (st != 0) return st;
+
+  PointUseRecord(run, element, K, category, iahot, ncount, sn, thfac, r);
+  ++run.checked;
+  std::vector<int32_t>& batch = run.batch;
+  batch.push_back(iahot);
+  if (batch.size() == kBatch) {
+    KVRLST("HOT", run.runRecord, batch, static_cast<int>(batch.size()));
+    batch.clear();
+  }
+  return 0;
+}
+
+}  // namespace
+
 int KVFATH() {
   FatigueEngineState& fs = FatigueState();
   RunAreas& a = fs.areas;
@@ -185,19 +334,18 @@ int KVFATH() {
 
   // Start values of the run, as the element check.
   KvStartOfCheck();
-  UseAccumulators acc;
-  Chars<12> kind;
+  HotSpotRun run;
+  Chars<12>& kind = run.kind;
   Chars<8> runName;
   HBGETC("FATIGUE CHECK POINTS", kind.span());
   HBGETC("RUN NAME", runName.span());
   STRMOD(runName.span(), "Left");
-  std::array<int32_t, kMaxTypes> supported{};
+  std::array<int32_t, kMaxTypes>& supported = run.supported;
   {
     int n = 0, ierr = 0;
     HBGEIA("KORVEL ELEMENTS", kMaxTypes, 1, n, supported, ierr);
     if (ierr < 0) supported.fill(0);
   }
-  auto isSupported = [&](int t) { return t >= 1 && t <= kMaxTypes && supported[static_cast<std::size_t>(t - 1)] == t; };
 
   KvWorkSizesFromEnvironment(1);
   int st = 0;
@@ -211,118 +359,19 @@ int KVFATH() {
     YSMLST(" ", ierr);
   }
 
-  FatigueWorkArrays& w = FatigueWork();
-  const int runRecord = a.I(runint::kRunRecord);
-  const int nlt = a.I(runint::kLongTermComponents);
-  std::vector<int32_t> batch;
+  const int runRecord = run.runRecord = a.I(runint::kRunRecord);
+  run.nlt = a.I(runint::kLongTermComponents);
+  std::vector<int32_t>& batch = run.batch;
   batch.reserve(kBatch);
-  int checked = 0;
-  bool first = true;
   int iarec = -1, iahot = -1, ncount = 0, hst = 0;
   Chars<12> hotName;
   KVHACT(iarec, hotName, iahot, ncount, hst);
   for (; iarec != -1; KVHACT(iarec, hotName, iahot, ncount, hst)) {
     if (hst < 0) return hst;
-    const int K = a.I(runint::kHotSpotPoint);
-    a.I(runint::kCheckedRecord) = iahot;
-    Chars<12> name12(hotName.view());
-    STRMOD(name12.span(), "Left");
-    a.SetText(runtxt::kCheckedName, name12.view());
-    a.I(runint::kCheckedNumber) = K;
-
-    int npos = 0, type = 0;
-    std::array<int32_t, kMaxPointPositions + 30> icon{};
-    KVMEMG(iarec, npos, type, icon);
-    if (!isSupported(type)) continue;
-    Chars<8> element;
-    KVMNAM(iarec, element);
-    int category = 0, ierr = 0;
-    ELCATG(type, category, ierr);
-    if (npos < 1 || npos > kMaxPointPositions) {
-      // The per-position blocks of a point hold at most ten positions.
-      MsgSay(
-          {"Hot spot", name12.trimmed(), "point", std::to_string(K), "is not checked: its element", element.trimmed(),
-           "has", std::to_string(npos), "positions, at most", std::to_string(kMaxPointPositions), "can be checked."},
-          1);
-      continue;
-    }
-    if (K == 1 && !KvHotSpotReadOutsReady(iahot)) {
-      MsgSay({"Hot spot", name12.trimmed(), "is not checked: its read-out points at t/2 and 3t/2 were not both",
-              "computed."},
-             1);
-      continue;
-    }
-    a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = 1;
-
-    if (KvCapacityStops()) break;
-    if (first) {
-      w.sizes.NPT = 1;
-      KVALL2(st);
-      if (st == 0) KVALL4(st);
-      if (st == 0) KVALL5(nlt > 0 ? nlt : 1, st);
-      if (st == 0) KVALL6(nlt > 0 ? nlt : 1, st);
-      if (st != 0) return st;
-      first = false;
-    }
-
-    KvPointSn sn;
-    bool skip = false;
-    st = KvPointSnData(iarec, Chars<12>(element.view()), element.trimmed(), npos, sn, skip);
+    bool stop = false;
+    st = CheckPoint(run, iarec, hotName, iahot, ncount, stop);
     if (st != 0) return st;
-    if (skip) continue;
-    const Chars<16>& curve = sn.curve;
-    const std::array<float, 3>& kfac = sn.kfac;
-
-    // Thickness factors of all the element's positions.
-    std::vector<float> thfac(static_cast<std::size_t>(npos), 1.0f);
-    bool thicknessRead = true;
-    st = KvThicknessFactors(category, std::span<const int32_t>(icon.data(), icon.size()), sn, thfac, thicknessRead);
-    if (st != 0) return st;
-    if (!thicknessRead) {
-      MsgSay({"Hot spot", name12.trimmed(), "point", std::to_string(K),
-              "is not checked: the plate thickness of its element could not be read."},
-             1);
-      continue;
-    }
-
-    ++a.I(runint::kCompleted);
-    KvHotSpotPointElement(iarec);
-    std::array<int32_t, kMaxPointPositions> ipos{};
-    float dmgsea = 0, cycsea = 0;
-    int isea = 0, ipsea = 0, isurf = 0;
-    KVSTOC(type, curve.view(), sn.params, thfac, kfac, isurf, ipos, dmgsea, cycsea, isea, ipsea, st);
-    if (st != 0) return st;
-
-    // The single check point is the worst; its position is the point number.
-    a.I(runint::kWorstPoint) = 1;
-    UseRecordInput use;
-    use.element = element.view();
-    use.usage = w.DMGTOT(1) > 0.0f ? w.DMGTOT(1) : 0.0f;
-    use.cycles = w.DMGTOT(1) > 0.0f ? w.CYCTOT(1) : 0.0f;
-    use.position = K;
-    if (w.DMGTOT(1) > 0.0f) use.weibull = {w.WEIBPT(1, 1), w.WEIBPT(2, 1), w.WEIBPT(3, 1)};
-    use.checkPoints = kind.view();
-    use.surface = isurf;
-    use.runRecord = runRecord;
-    use.snCurve = curve.view();
-    use.kFactors = kfac;
-    use.thickness.fill(0.0f);
-    std::copy(thfac.begin(), thfac.end(), use.thickness.begin());
-    use.hotRecord = iahot;
-    use.hotNumber = ncount;
-    use.point = K;
-    use.category = category;
-    use.seaUsage = dmgsea;
-    use.seaCycles = cycsea;
-    use.seaState = isea;
-    use.seaPosition = ipsea;
-    KVUSEW(use, acc);
-    ++checked;
-    batch.push_back(iahot);
-    if (batch.size() == kBatch) {
-      KVRLST("HOT", runRecord, batch, static_cast<int>(batch.size()));
-      batch.clear();
-    }
+    if (stop) break;
   }
 
   a.SetText(runtxt::kRunPhase, "POS");
@@ -330,8 +379,8 @@ int KVFATH() {
     KVRLST("HOT", runRecord, batch, static_cast<int>(batch.size()));
     batch.clear();
   }
-  a.I(runint::kHotSpotsInRun) = checked;
-  return KvEndOfCheck("HOTSPOTS", acc, runName.trimmed());
+  a.I(runint::kHotSpotsInRun) = run.checked;
+  return KvEndOfCheck("HOTSPOTS", run.acc, runName.trimmed());
 }
 
 }  // namespace korvel

@@ -126,23 +126,13 @@ int KvReadStressRecord(int IRS, int IELNO, std::vector<float>& RECORD) {
   return ierr;
 }
 
-void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::span<const float, 3> KFAC,
-            std::span<const int32_t> IPNT, std::span<float> STA, std::span<float> STC, int& STATUS) {
-  (void)ITYP;
-  STATUS = 0;
-  RunAreas& a = FatigueState().areas;
-  Chars<12> kindText;
-  HBGETC("FATIGUE CHECK POINTS", kindText.span());
-  const std::string kind(kindText.view().substr(0, 8));
-  int saved = 0, st = 0;
-  RSCURD(saved);
-  RSSELD(2, st);
-  auto back = [&] {
-    int s2 = 0;
-    if (saved > 0) RSSELD(saved, s2);
-  };
-  if (!a.L(sa::kStaticStress)) return back();
+namespace {
 
+// The run's static load case among the RDRESREF records into REF; false,
+// with STATUS 1, when there are none, one cannot be read, or the case is
+// not there or not real (the run then checks without static stresses).
+bool FindStaticCase(std::vector<float>& ref, int& STATUS) {
+  RunAreas& a = FatigueState().areas;
   int32_t nrec = 0, nref = 0, ierr = 0;
   std::array<int32_t, 3> iref{};
   GNRC73("RDRESREF", nrec, iref, nref, ierr);
@@ -152,11 +142,10 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
     MSGPUT(" ");
     MSGUSE(2);
     STATUS = 1;
-    return back();
+    return false;
   }
   // The result cases are keyed by their numbers; numbers the file skips
   // hold no record.
-  std::vector<float> ref;
   int found = 0;
   const int last = std::max<int>(nrec, iref[0]);
   for (int i = 1; i <= last; ++i) {
@@ -168,7 +157,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
       MSGPUT(" ");
       MSGUSE(2);
       STATUS = 1;
-      return back();
+      return false;
     }
     if (WordInt(ref, 1) == a.I(sa::kStaticCase)) {
       found = i;
@@ -178,12 +167,15 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   if (found == 0 || !RealCase(ref)) {
     a.L(sa::kStaticStress) = false;
     STATUS = 1;
-    return back();
+    return false;
   }
-  const int external = WordInt(ref, 2), resultCase = WordInt(ref, 1);
+  return true;
+}
 
-  // The accumulated record: a combination of real cases term by term, else
-  // the case's own record.
+// The static stress record of element IELNO in RESULTCASE: a combination
+// of real cases term by term, else the case's own record; empty when none
+// can be read.
+std::vector<float> StaticRecord(int resultCase, int IELNO) {
   std::vector<float> sum, term;
   std::vector<float> cmb(kRecordWords, 0.0f);
   int32_t ncw = 0, cerr = 0;
@@ -206,6 +198,33 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   } else if (KvReadStressRecord(resultCase, IELNO, term) == 0) {
     sum = term;
   }
+  return sum;
+}
+
+}  // namespace
+
+void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::span<const float, 3> KFAC,
+            std::span<const int32_t> IPNT, std::span<float> STA, std::span<float> STC, int& STATUS) {
+  (void)ITYP;
+  STATUS = 0;
+  RunAreas& a = FatigueState().areas;
+  Chars<12> kindText;
+  HBGETC("FATIGUE CHECK POINTS", kindText.span());
+  const std::string kind(kindText.view().substr(0, 8));
+  int saved = 0, st = 0;
+  RSCURD(saved);
+  RSSELD(2, st);
+  auto back = [&] {
+    int s2 = 0;
+    if (saved > 0) RSSELD(saved, s2);
+  };
+  if (!a.L(sa::kStaticStress)) return back();
+
+  std::vector<float> ref;
+  if (!FindStaticCase(ref, STATUS)) return back();
+  const int external = WordInt(ref, 2), resultCase = WordInt(ref, 1);
+
+  std::vector<float> sum = StaticRecord(resultCase, IELNO);
   // The static case is left out of the check, with what could not be read.
   auto unreadable = [&] {
     MSGPUT("Error when reading RVSTRESS record for");

@@ -336,41 +336,74 @@ namespace {
 [[maybe_unused]] const bool kRegisteredStochasticReset = RegisterReset(ResetStochasticState, ResetLayer::Session);
 }  // namespace
 
-void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
-            std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA, float& DMGSEA,
-            float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS) {
-  (void)LTDATA;
-  StochasticState& s = State();
-  RunAreas& a = FatigueState().areas;
-  FatigueWorkArrays& w = FatigueWork();
-  WaveEnvironment& env = WaveEnv();
-  const std::string element = Trimmed(a.T(sa::kCheckedName)).substr(0, 8);
+namespace {
 
-  // Rainflow option, read for every element.
-  KvPositionRun run;
+// The start that an element and a hot-spot point share: the rainflow
+// option (read for every call), the element category of ITYP, and cleared
+// outputs.
+void StartCall(int ITYP, KvPositionRun& run, int& icat, float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA,
+               int& STATUS) {
   RainflowSettings(run);
-  int icat = 0, cerr = 0;
+  int cerr = 0;
   ELCATG(ITYP, icat, cerr);
   STATUS = 0;
   DMGSEA = CYCSEA = 0.0f;
   ISEA = IPSEA = 0;
+}
 
-  // The viewer file written during the run needs the long-term data of the
-  // viewer writer, which this version does not have.
-  if (a.L(sa::kVtfDuringRun)) return NotAvailable("viewer file of the long-term results", "KVVTFR", STATUS);
+// The outputs of the worst sea state of the element or point.
+void TakeWorst(const KvWorstSeaState& worst, float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA) {
+  DMGSEA = worst.usage;
+  CYCSEA = worst.cycles;
+  ISEA = worst.sea;
+  IPSEA = worst.point;
+}
 
-  int cfirst = 1, clast = 0;
-  ComponentRange(cfirst, clast);
-  RunSettings(s, run, element, "KVSTOM");
+// The weld-normal system of the stress path's first load case, when the
+// run asks for weld normals: its flag, the sector and the normal of each
+// point (three words a point).
+struct WeldNormals {
+  int weldFlag = 0;
+  float sector = 0.0f;
+  std::array<float, 30> weldDirs{};
+};
 
-  const int record = a.I(sa::kCheckedRecord);
-  int ielno = record > 0 ? InternalNumber(record) : 0;
-  if (ielno <= 0) ielno = a.I(sa::kCheckedNumber);
-  if (ielno <= 0) ielno = 1;
+// Finds the weld normals of the NSP points of the stress path of KIND for
+// element or hot spot NAME.
+void WeldNormalSystem(StochasticState& s, int NSP, std::string_view kind, std::string_view name, WeldNormals& weld) {
+  // The point matrices of the stress path are held by columns; the
+  // weld normal routine takes rows.
+  std::vector<float> rows(9 * static_cast<size_t>(std::max(NSP, 1)), 0.0f);
+  for (int p = 0; p < NSP && p < kMaxStressPoints; ++p)
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        rows[static_cast<size_t>(9 * p + 3 * r + c)] = s.tmat[static_cast<size_t>(9 * p + 3 * c + r)];
+  weld.weldFlag = 0;
+  KVSCSY(std::min(NSP, 10), kind, name, "", rows, weld.weldFlag, weld.sector, weld.weldDirs, 12, 8, 12);
+}
 
-  ExceedanceLevels();
+// What the steps of one element's computation share: the element, the
+// run's switches, the positions checked, the static stresses, and the
+// principal axes of each position's largest fatigue-stress amplitude over
+// all load cases, for its static/dynamic factor.
+struct ElementCall {
+  std::string element;
+  KvPositionRun run;
+  int icat = 0, cfirst = 1, clast = 0, ielno = 0, npt = 0;
+  bool components = false, midPlane = false;
+  std::array<float, 6 * kStaticPositions> sta{}, stc{};
+  WeldNormals weld;
+  std::array<std::array<double, 9>, kMaxCheckPoints> dirmat{};
+  std::array<float, kMaxCheckPoints> dirAmp{};
+  std::array<int, kMaxCheckPoints> dirIndex{};
+};
 
-  // The check points, when the layout changed.
+// The element's check points, found again when the element type, the kind
+// of check point or the shell side changed; the number of positions
+// checked.
+int ElementCheckPoints(StochasticState& s, int ITYP, int ISURF) {
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
   Chars<8> surface(a.T(sa::kShellSide));
   if (ITYP != s.lastType || !(s.kind == s.lastKind.view()) || !(surface == s.lastSurface.view())) {
     int isurf = ISURF;
@@ -382,34 +415,108 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   }
   const int npt = std::clamp(s.NPT, 0, std::min<int>(kMaxCheckPoints, w.sizes.NPT > 0 ? w.sizes.NPT : kMaxCheckPoints));
   a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = npt;
+  return npt;
+}
 
-  // Clear the element's arrays.
-  for (int j = 1; j <= npt; ++j) ClearPosition(j);
-  ClearComponentMaxima();
-
-  // Static stresses.
-  std::array<float, 6 * kStaticPositions> sta{}, stc{};
-  std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
-  if (a.L(sa::kStaticStress)) {
-    int sst = 0;
-    KVSTAR(ielno, ITYP, s.NSP, icat, 1, ISURF, KFAC, std::span<const int32_t>(s.points.data(), npt), sta, stc, sst);
-    run.statics.on = a.L(sa::kStaticStress);
+// The element's stresses of load case (KD, F) along the stress path: the
+// fatigue stress and, for the long-term components, the stress components
+// extrapolated to the points, and at the first load case the weld normals.
+void ElementStressPath(StochasticState& s, ElementCall& e, int kd, int f, const LoadedCase& lc, int ISURF,
+                       std::span<const float, 3> KFAC) {
+  RunAreas& a = FatigueState().areas;
+  std::vector<float>& rec = s.record;
+  const int cx = lc.cx, lp = lc.lp, nfield = lc.nfield;
+  a.I(sa::kHotSpotPoint) = 1;
+  int type = 0;
+  KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
+        static_cast<int>(s.record.size()), nfield, s.kind.view().substr(0, 8), 1, 0, KFAC, rec, s.sext, s.sscf, s.slt,
+        s.tmat);
+  int face = ISURF, est = 0;
+  KVEXTR(kd, f, lp, cx, s.kind.view().substr(0, 8), 0, face, 1, nfield, s.sext, s.out, s.hout, est);
+  if (e.components) {
+    int cface = ISURF;
+    KVEXTR(kd, f, lp, cx, s.kind.view().substr(0, 8), 0, cface, 1, nfield, s.slt, s.cout, s.chout, est);
   }
+  if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) WeldNormalSystem(s, s.NSP, s.kind.view(), e.element, e.weld);
+}
 
-  // Phase 1: the transfer functions.
-  const bool components = (a.L(sa::kVtfDuringRun) || a.L(sa::kSaveResults)) && a.L(sa::kLongTerm) &&
-                          a.I(sa::kLongTermCount) > 0 && clast >= cfirst;
-  const bool midPlane = icat == 2 && (s.kind == "MID-PLAN" || s.kind == "MEMBRANE");
-  int weldFlag = 0;
-  float sector = 0.0f;
-  std::array<float, 30> weldDirs{};
-  // The principal axes of each position's largest fatigue-stress amplitude
-  // over all load cases, for its static/dynamic factor.
-  std::array<std::array<double, 9>, kMaxCheckPoints> dirmat{};
-  std::array<float, kMaxCheckPoints> dirAmp{};
-  std::array<int, kMaxCheckPoints> dirIndex{};
-  for (auto& m : dirmat) m = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  dirIndex.fill(1);
+// The transfer-function amplitude of the fatigue stress at check position
+// J for load case (KD, F), the position's axes when it is its largest so
+// far, and the values of the long-term components.
+void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f, const LoadedCase& lc, int j) {
+  FatigueWorkArrays& w = FatigueWork();
+  const int cx = lc.cx, lp = lc.lp;
+  const int weldFlag = e.weld.weldFlag;
+  const float sector = e.weld.sector;
+  const std::array<float, 30>& weldDirs = e.weld.weldDirs;
+  const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
+  const int p = s.points[static_cast<size_t>(j - 1)];
+  // The complex stress vector of the position in BLOCK, the mean of both
+  // sides' for a mid-plane check.
+  auto vector = [&](std::span<const float> block, std::array<float, 12>& v) {
+    std::array<float, 12> second{};
+    int zst = 0;
+    auto at = [&](int point) {
+      const size_t off = static_cast<size_t>(std::max(point - 1, 0) * lp);
+      return off + static_cast<size_t>(lp) <= block.size() ? block.subspan(off, static_cast<size_t>(lp))
+                                                           : std::span<const float>();
+    };
+    const std::span<const float> first = at(p);
+    if (first.empty()) return;
+    ZERWRK(first, 6, 6, six, cx, 6, v, zst);
+    if (e.midPlane) {
+      const std::span<const float> other = at(p + s.NSP / 2);
+      if (other.empty()) return;
+      ZERWRK(other, 6, 6, six, cx, 6, second, zst);
+      for (int k = 0; k < lp; ++k)
+        v[static_cast<size_t>(k)] = 0.5f * (v[static_cast<size_t>(k)] + second[static_cast<size_t>(k)]);
+    }
+  };
+  std::array<float, 12> v{};
+  vector(s.out, v);
+  std::array<float, 3> normal{};
+  if (weldFlag != 0 && p >= 1 && p <= 10)
+    for (int k = 0; k < 3; ++k) normal[static_cast<size_t>(k)] = weldDirs[static_cast<size_t>(3 * (p - 1) + k)];
+  float amp = 0.0f, phase = 0.0f;
+  std::array<float, 3> sp{};
+  Matrix3 t{};
+  int index = 1, pst = 0;
+  const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
+  KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase, index,
+         pst);
+  w.TFAMP(f, kd, j) = amp;
+  if (amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
+    e.dirAmp[static_cast<size_t>(j - 1)] = amp;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        e.dirmat[static_cast<size_t>(j - 1)][static_cast<size_t>(3 * r + c)] =
+            t[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    e.dirIndex[static_cast<size_t>(j - 1)] = index;
+  }
+  if (!e.components) return;
+  std::array<float, 12> cv{};
+  vector(s.cout, cv);
+  float camp = 0.0f, cphase = 0.0f;
+  std::array<float, 3> csp{};
+  Matrix3 ct{};
+  int cindex = 1;
+  const std::span<const float> cvs(cv.data(), static_cast<size_t>(lp));
+  KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, cvs, camp, csp, ct, cphase,
+         cindex, pst);
+  const std::span<const float, 6> cst(e.stc.data() + 6 * (j - 1), 6);
+  for (int c = e.cfirst; c <= e.clast; ++c)
+    w.TFCMP(f, kd, j, c) = ComponentValue(s, c, kd, f, cx, e.run.statics.on, csp, cvs, cst);
+}
+
+// Phase 1: the transfer functions of every check position, load case by
+// load case over the wave directions (those with a probability, unless the
+// spreading mixes them) and frequencies. False, with the message, when a
+// load case cannot be read.
+bool ElementTransferFunctions(StochasticState& s, ElementCall& e, int ISURF, std::span<const float, 3> KFAC) {
+  WaveEnvironment& env = WaveEnv();
+  const std::string& element = e.element;
+  for (auto& m : e.dirmat) m = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  e.dirIndex.fill(1);
 
   int kd = 0;
   for (int i = 1; i <= env.NFWDIR; ++i) {
@@ -417,7 +524,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
     ++kd;
     for (int f = 1; f <= env.NWFREQ; ++f) {
       LoadedCase lc;
-      const LoadRead read = ReadLoadCase(s, env.dirres(f, i), ielno, lc);
+      const LoadRead read = ReadLoadCase(s, env.dirres(f, i), e.ielno, lc);
       if (read == LoadRead::unreadable) {
         MSGPUT("Error in KVSTOM");
         MSGADD(1, ReadFailure(lc));
@@ -427,9 +534,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
         MSGADI(1, lc.irs);
         MSGADD(1, "cannot be read; the element is not checked.");
         MSGUSE(2);
-        ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
-        STATUS = 2;
-        return;
+        return false;
       }
       std::vector<float>& rec = s.record;
       if (read == LoadRead::noComponents) {
@@ -439,93 +544,72 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
         MSGADI(1, static_cast<int>(std::lround(rec[4])));
         MSGADD(0, ") cannot be read; the element is not checked.");
         MSGUSE(2);
-        ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
-        STATUS = 2;
-        return;
+        return false;
       }
-      const int cx = lc.cx, lp = lc.lp, nfield = lc.nfield;
-      a.I(sa::kHotSpotPoint) = 1;
-      int type = 0;
-      KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
-            static_cast<int>(s.record.size()), nfield, s.kind.view().substr(0, 8), 1, 0, KFAC, rec, s.sext, s.sscf,
-            s.slt, s.tmat);
-      int face = ISURF, est = 0;
-      KVEXTR(kd, f, lp, cx, s.kind.view().substr(0, 8), 0, face, 1, nfield, s.sext, s.out, s.hout, est);
-      if (components) {
-        int cface = ISURF;
-        KVEXTR(kd, f, lp, cx, s.kind.view().substr(0, 8), 0, cface, 1, nfield, s.slt, s.cout, s.chout, est);
-      }
-      if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) {
-        // The point matrices of the stress path are held by columns; the
-        // weld normal routine takes rows.
-        std::vector<float> rows(9 * static_cast<size_t>(std::max(s.NSP, 1)), 0.0f);
-        for (int p = 0; p < s.NSP && p < kMaxStressPoints; ++p)
-          for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-              rows[static_cast<size_t>(9 * p + 3 * r + c)] = s.tmat[static_cast<size_t>(9 * p + 3 * c + r)];
-        weldFlag = 0;
-        KVSCSY(std::min(s.NSP, 10), s.kind.view(), element, "", rows, weldFlag, sector, weldDirs, 12, 8, 12);
-      }
-
+      ElementStressPath(s, e, kd, f, lc, ISURF, KFAC);
       // Each check position.
-      const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
-      for (int j = 1; j <= npt; ++j) {
-        const int p = s.points[static_cast<size_t>(j - 1)];
-        auto vector = [&](std::span<const float> block, std::array<float, 12>& v) {
-          std::array<float, 12> second{};
-          int zst = 0;
-          auto at = [&](int point) {
-            const size_t off = static_cast<size_t>(std::max(point - 1, 0) * lp);
-            return off + static_cast<size_t>(lp) <= block.size() ? block.subspan(off, static_cast<size_t>(lp))
-                                                                 : std::span<const float>();
-          };
-          const std::span<const float> first = at(p);
-          if (first.empty()) return;
-          ZERWRK(first, 6, 6, six, cx, 6, v, zst);
-          if (midPlane) {
-            const std::span<const float> other = at(p + s.NSP / 2);
-            if (other.empty()) return;
-            ZERWRK(other, 6, 6, six, cx, 6, second, zst);
-            for (int k = 0; k < lp; ++k)
-              v[static_cast<size_t>(k)] = 0.5f * (v[static_cast<size_t>(k)] + second[static_cast<size_t>(k)]);
-          }
-        };
-        std::array<float, 12> v{};
-        vector(s.out, v);
-        std::array<float, 3> normal{};
-        if (weldFlag != 0 && p >= 1 && p <= 10)
-          for (int k = 0; k < 3; ++k) normal[static_cast<size_t>(k)] = weldDirs[static_cast<size_t>(3 * (p - 1) + k)];
-        float amp = 0.0f, phase = 0.0f;
-        std::array<float, 3> sp{};
-        Matrix3 t{};
-        int index = 1, pst = 0;
-        const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
-        KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase,
-               index, pst);
-        w.TFAMP(f, kd, j) = amp;
-        if (amp > dirAmp[static_cast<size_t>(j - 1)]) {
-          dirAmp[static_cast<size_t>(j - 1)] = amp;
-          for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c)
-              dirmat[static_cast<size_t>(j - 1)][static_cast<size_t>(3 * r + c)] =
-                  t[static_cast<size_t>(r)][static_cast<size_t>(c)];
-          dirIndex[static_cast<size_t>(j - 1)] = index;
-        }
-        if (!components) continue;
-        std::array<float, 12> cv{};
-        vector(s.cout, cv);
-        float camp = 0.0f, cphase = 0.0f;
-        std::array<float, 3> csp{};
-        Matrix3 ct{};
-        int cindex = 1;
-        const std::span<const float> cvs(cv.data(), static_cast<size_t>(lp));
-        KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, cvs, camp, csp, ct, cphase,
-               cindex, pst);
-        const std::span<const float, 6> cst(stc.data() + 6 * (j - 1), 6);
-        for (int c = cfirst; c <= clast; ++c)
-          w.TFCMP(f, kd, j, c) = ComponentValue(s, c, kd, f, cx, run.statics.on, csp, cvs, cst);
-      }
+      for (int j = 1; j <= e.npt; ++j) PositionTransferFunction(s, e, kd, f, lc, j);
     }
+  }
+  return true;
+}
+
+}  // namespace
+
+void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
+            std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA, float& DMGSEA,
+            float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS) {
+  (void)LTDATA;
+  StochasticState& s = State();
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  ElementCall e;
+  e.element = Trimmed(a.T(sa::kCheckedName)).substr(0, 8);
+  const std::string& element = e.element;
+  KvPositionRun& run = e.run;
+  int& icat = e.icat;
+  StartCall(ITYP, run, icat, DMGSEA, CYCSEA, ISEA, IPSEA, STATUS);
+
+  // The viewer file written during the run needs the long-term data of the
+  // viewer writer, which this version does not have.
+  if (a.L(sa::kVtfDuringRun)) return NotAvailable("viewer file of the long-term results", "KVVTFR", STATUS);
+
+  int &cfirst = e.cfirst, &clast = e.clast;
+  ComponentRange(cfirst, clast);
+  RunSettings(s, run, element, "KVSTOM");
+
+  const int record = a.I(sa::kCheckedRecord);
+  int& ielno = e.ielno;
+  ielno = record > 0 ? InternalNumber(record) : 0;
+  if (ielno <= 0) ielno = a.I(sa::kCheckedNumber);
+  if (ielno <= 0) ielno = 1;
+
+  ExceedanceLevels();
+
+  // The check points, when the layout changed.
+  const int npt = e.npt = ElementCheckPoints(s, ITYP, ISURF);
+
+  // Clear the element's arrays.
+  for (int j = 1; j <= npt; ++j) ClearPosition(j);
+  ClearComponentMaxima();
+
+  // Static stresses.
+  std::array<float, 6 *kStaticPositions>&sta = e.sta, &stc = e.stc;
+  std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
+  if (a.L(sa::kStaticStress)) {
+    int sst = 0;
+    KVSTAR(ielno, ITYP, s.NSP, icat, 1, ISURF, KFAC, std::span<const int32_t>(s.points.data(), npt), sta, stc, sst);
+    run.statics.on = a.L(sa::kStaticStress);
+  }
+
+  // Phase 1: the transfer functions.
+  e.components = (a.L(sa::kVtfDuringRun) || a.L(sa::kSaveResults)) && a.L(sa::kLongTerm) &&
+                 a.I(sa::kLongTermCount) > 0 && clast >= cfirst;
+  e.midPlane = icat == 2 && (s.kind == "MID-PLAN" || s.kind == "MEMBRANE");
+  if (!ElementTransferFunctions(s, e, ISURF, KFAC)) {
+    ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
+    STATUS = 2;
+    return;
   }
 
   // Phase 2: the statistics of every position.
@@ -540,24 +624,21 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
                          SNPAR.subspan(static_cast<size_t>(kSnParameters * (j - 1)), kSnParameters),
                          THFAC,
                          stj,
-                         std::span<const double, 9>(dirmat[static_cast<size_t>(j - 1)]),
-                         dirIndex[static_cast<size_t>(j - 1)]};
+                         std::span<const double, 9>(e.dirmat[static_cast<size_t>(j - 1)]),
+                         e.dirIndex[static_cast<size_t>(j - 1)]};
     KvPositionDamage(pos, freq, run, IPOS, worst, STATUS);
     if (STATUS != 0) {
       ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
       return;
     }
-    if (components) {
+    if (e.components) {
       for (int c = cfirst; c <= clast; ++c) {
         int cst = 0;
         KvComponentStatistics(c, pos, freq, run, cst);
       }
     }
   }
-  DMGSEA = worst.usage;
-  CYCSEA = worst.cycles;
-  ISEA = worst.sea;
-  IPSEA = worst.point;
+  TakeWorst(worst, DMGSEA, CYCSEA, ISEA, IPSEA);
 
   // Store the element's results, and the dump print of the run.
   StoreResults(s.kind.view(), ITYP, STATUS);
@@ -606,6 +687,228 @@ bool KvHotSpotReadOutsReady(int IHREC) {
   return IHREC > 0 && c.t2For == IHREC && c.t32For == IHREC;
 }
 
+namespace {
+
+// What the steps of one hot-spot point's computation share: the hot spot,
+// which of its points the call computes (1 the hot spot, 2 the t/2 and 3
+// the 3t/2 read-out point), the run's switches, the static stresses, the
+// weld normals and the principal axes of the largest amplitude.
+struct HotSpotCall {
+  std::string name;
+  int K = 0, hot = 0;
+  KvPositionRun run;
+  int icat = 0, cfirst = 1, clast = 0, ielno = 0;
+  bool components = false;
+  std::array<float, 6 * kStaticPositions> sta{}, stc{};
+  WeldNormals weld;
+  std::array<double, 9> dirmat{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  int dirIndex = 1;
+  float dirAmp = 0.0f, hotAmp = 0.0f;
+};
+
+// Static stresses: the read-out points' own, kept for the hot spot, which
+// takes them extrapolated.
+void HotSpotStatics(HotSpotCall& h, int ITYP, int ISURF, std::span<const float, 3> KFAC) {
+  HotSpotCarry& carry = Carry();
+  const int K = h.K, hot = h.hot;
+  std::array<float, 6 *kStaticPositions>&sta = h.sta, &stc = h.stc;
+  if (K == 2 || K == 3) {
+    int sst = 0;
+    const std::array<int32_t, 1> point{1};
+    KVSTAR(h.ielno, ITYP, 1, h.icat, K, ISURF, KFAC, point, sta, stc, sst);
+    std::array<float, 6>& keep = K == 2 ? carry.staT2 : carry.staT32;
+    std::array<float, 6>& keepc = K == 2 ? carry.stcT2 : carry.stcT32;
+    std::copy(sta.begin(), sta.begin() + 6, keep.begin());
+    std::copy(stc.begin(), stc.begin() + 6, keepc.begin());
+  } else {
+    KVHCOR(hot, 6, carry.staT2, carry.staT32, std::span<float>(sta.data(), 6));
+    if (h.clast >= h.cfirst) {
+      KVHCOR(hot, 6, carry.stcT2, carry.stcT32, std::span<float>(stc.data(), 6));
+      int cst = 0;
+      KVSTCO(stc, cst);
+    }
+  }
+}
+
+// The hot spot's transfer functions: the amplitudes of the extrapolated
+// complex vectors that the 3t/2 call formed, with their axes.
+void ExtrapolatedTransferFunctions(HotSpotCall& h) {
+  HotSpotCarry& carry = Carry();
+  FatigueWorkArrays& w = FatigueWork();
+  WaveEnvironment& env = WaveEnv();
+  constexpr int j = 1;
+  for (int i = 1; i <= env.NFWDIR; ++i)
+    for (int f = 1; f <= env.NWFREQ; ++f) {
+      w.TFAMP(f, i, j) = w.HSPWK3(f, i);
+      for (int c = h.cfirst; c <= h.clast; ++c) w.TFCMP(f, i, j, c) = w.HSPWK4(f, i, c);
+    }
+  h.dirmat = carry.dirmat;
+  h.dirIndex = carry.dirIndex;
+}
+
+// The read-out point's stresses of load case (KD, F) extrapolated to the
+// point, and at the first load case the weld normal; false, with the
+// message, when the extrapolation fails.
+bool ReadOutStressPath(StochasticState& s, HotSpotCall& h, int kd, int f, const LoadedCase& lc, int ISURF,
+                       std::span<const float, 3> KFAC) {
+  RunAreas& a = FatigueState().areas;
+  const int K = h.K, hot = h.hot;
+  std::vector<float>& rec = s.record;
+  const int cx = lc.cx, lp = lc.lp, nfield = lc.nfield;
+  int type = 0;
+  KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
+        static_cast<int>(s.record.size()), nfield, "HOTSPOTS", K, hot, KFAC, rec, s.sext, s.sscf, s.slt, s.tmat);
+  int face = ISURF, est = 0;
+  std::fill(s.hout.begin(), s.hout.end(), 0.0f);
+  KVEXTR(kd, f, lp, cx, "HOTSPOTS", hot, face, K, nfield, s.sext, s.out, s.hout, est);
+  if (h.components) {
+    int cface = ISURF;
+    std::fill(s.chout.begin(), s.chout.end(), 0.0f);
+    KVEXTR(kd, f, lp, cx, "HOTSPOTS", hot, cface, K, nfield, s.slt, s.cout, s.chout, est);
+  }
+  if (est != 0) {
+    MSGPUT("Error from KVSTOC : $$$$$$$$$$");
+    MSGINT(est);
+    MSGUSE(2);
+    return false;
+  }
+  if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) WeldNormalSystem(s, 1, "HOTSPOTS", h.name, h.weld);
+  return true;
+}
+
+// The transfer-function amplitude and component values of the read-out
+// point for load case (KD, F); the t/2 point keeps its complex vectors, and
+// the 3t/2 point extrapolates the hot spot's from both and keeps their
+// amplitudes and axes for the hot spot's call.
+void ReadOutAmplitudes(StochasticState& s, HotSpotCall& h, int kd, int f, const LoadedCase& lc) {
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  HotSpotCarry& carry = Carry();
+  constexpr int j = 1;
+  const int K = h.K, hot = h.hot, cfirst = h.cfirst, clast = h.clast;
+  const bool components = h.components;
+  const int weldFlag = h.weld.weldFlag;
+  const float sector = h.weld.sector;
+  const std::array<float, 30>& weldDirs = h.weld.weldDirs;
+  const std::array<float, 6 *kStaticPositions>&sta = h.sta, &stc = h.stc;
+  const int cx = lc.cx, lp = lc.lp;
+  const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
+  std::array<float, 12> v{}, cv{};
+  int zst = 0;
+  ZERWRK(std::span<const float>(s.hout.data(), static_cast<size_t>(lp)), 6, 6, six, cx, 6, v, zst);
+  if (components) ZERWRK(std::span<const float>(s.chout.data(), static_cast<size_t>(lp)), 6, 6, six, cx, 6, cv, zst);
+  std::array<float, 3> normal{};
+  if (weldFlag != 0)
+    for (int k = 0; k < 3; ++k) normal[static_cast<size_t>(k)] = weldDirs[static_cast<size_t>(k)];
+  const std::array<float, 6> stj{sta[0], sta[1], sta[2], sta[3], sta[4], sta[5]};
+  const std::array<float, 6> stcj{stc[0], stc[1], stc[2], stc[3], stc[4], stc[5]};
+  // Amplitude and component values of one complex vector V (and its
+  // component vector CV).
+  auto evaluate = [&](const std::array<float, 12>& pv, const std::array<float, 12>& pcv, float& amp,
+                      std::array<double, 9>* axes, int* index, auto&& store) {
+    float phase = 0.0f;
+    std::array<float, 3> sp{};
+    Matrix3 t{};
+    int idx = 1, pst = 0;
+    const std::span<const float> pvs(pv.data(), static_cast<size_t>(lp));
+    KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pvs, amp, sp, t, phase, idx,
+           pst);
+    if (axes != nullptr) {
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+          (*axes)[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      *index = idx;
+    }
+    if (!components) return;
+    float camp = 0.0f, cphase = 0.0f;
+    std::array<float, 3> csp{};
+    Matrix3 ct{};
+    int cindex = 1;
+    const std::span<const float> pcvs(pcv.data(), static_cast<size_t>(lp));
+    KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pcvs, camp, csp, ct, cphase,
+           cindex, pst);
+    for (int c = cfirst; c <= clast; ++c) {
+      // Component 2 is taken of the fatigue stress's own vector.
+      const bool own = a.I(sa::kLongTermNumbers + c - 1) == 2;
+      store(c, ComponentValue(s, c, kd, f, cx, h.run.statics.on, csp, own ? pvs : pcvs,
+                              std::span<const float, 6>(own ? stj : stcj)));
+    }
+  };
+  if (K == 2) {
+    for (int k = 0; k < 12; ++k) {
+      w.HSPWK1(k + 1, f, kd) = v[static_cast<size_t>(k)];
+      w.HSPWK2(k + 1, f, kd) = cv[static_cast<size_t>(k)];
+    }
+  }
+  float amp = 0.0f;
+  std::array<double, 9> axes{};
+  int index = 1;
+  evaluate(v, cv, amp, &axes, &index, [&](int c, float value) { w.TFCMP(f, kd, j, c) = value; });
+  w.TFAMP(f, kd, j) = amp;
+  if (amp > h.dirAmp) {
+    h.dirAmp = amp;
+    h.dirmat = axes;
+    h.dirIndex = index;
+  }
+  if (K == 3) {
+    // The hot spot: the complex vectors extrapolated from t/2 and 3t/2.
+    std::array<float, 12> t2{}, t2c{}, hv{}, hcv{};
+    for (int k = 0; k < 12; ++k) {
+      t2[static_cast<size_t>(k)] = w.HSPWK1(k + 1, f, kd);
+      t2c[static_cast<size_t>(k)] = w.HSPWK2(k + 1, f, kd);
+    }
+    int hst = 0;
+    KVHCRD(hot, t2, v, hv, hst);
+    if (components) KVHCRD(hot, t2c, cv, hcv, hst);
+    float hamp = 0.0f;
+    std::array<double, 9> haxes{};
+    int hindex = 1;
+    evaluate(hv, hcv, hamp, &haxes, &hindex, [&](int c, float value) { w.HSPWK4(f, kd, c) = value; });
+    w.HSPWK3(f, kd) = hamp;
+    if (hamp > h.hotAmp) {
+      h.hotAmp = hamp;
+      carry.dirmat = haxes;
+      carry.dirIndex = hindex;
+    }
+  }
+}
+
+// Phase 1 of a read-out point: its transfer functions, load case by load
+// case over the wave directions (those with a probability, unless the
+// spreading mixes them) and frequencies. False, with the message, when a
+// load case cannot be read or extrapolated.
+bool ReadOutTransferFunctions(StochasticState& s, HotSpotCall& h, int ISURF, std::span<const float, 3> KFAC) {
+  WaveEnvironment& env = WaveEnv();
+  const std::string& name = h.name;
+  int kd = 0;
+  for (int i = 1; i <= env.NFWDIR; ++i) {
+    if (!s.XSPR && env.PRD[static_cast<size_t>(i - 1)] < kEps) continue;
+    ++kd;
+    for (int f = 1; f <= env.NWFREQ; ++f) {
+      LoadedCase lc;
+      const LoadRead read = ReadLoadCase(s, env.dirres(f, i), h.ielno, lc);
+      if (read == LoadRead::unreadable) {
+        MSGPUT("Error in KVSTOC");
+        MSGADD(1, ReadFailure(lc));
+        MSGUSE(2);
+        return false;
+      }
+      if (read == LoadRead::noComponents) {
+        MSGPUT("Error in KVSTOC: the stress components of hot spot");
+        MSGADD(1, name);
+        MSGADD(1, "cannot be read.");
+        MSGUSE(2);
+        return false;
+      }
+      if (!ReadOutStressPath(s, h, kd, f, lc, ISURF, KFAC)) return false;
+      ReadOutAmplitudes(s, h, kd, f, lc);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
             std::span<const float, 3> KFAC, int& ISURF, std::span<int32_t> IPOS, float& DMGSEA, float& CYCSEA,
             int& ISEA, int& IPSEA, int& STATUS) {
@@ -613,22 +916,18 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   HotSpotCarry& carry = Carry();
   RunAreas& a = FatigueState().areas;
   FatigueWorkArrays& w = FatigueWork();
-  WaveEnvironment& env = WaveEnv();
-  const std::string name = Trimmed(a.T(sa::kCheckedName));
-  const int K = a.I(sa::kHotSpotPoint);
-  const int hot = a.I(sa::kCheckedRecord);
+  HotSpotCall h;
+  h.name = Trimmed(a.T(sa::kCheckedName));
+  const std::string& name = h.name;
+  const int K = h.K = a.I(sa::kHotSpotPoint);
+  const int hot = h.hot = a.I(sa::kCheckedRecord);
   constexpr int j = 1;
 
-  KvPositionRun run;
-  RainflowSettings(run);
-  int icat = 0, cerr = 0;
-  ELCATG(ITYP, icat, cerr);
-  STATUS = 0;
+  KvPositionRun& run = h.run;
+  StartCall(ITYP, run, h.icat, DMGSEA, CYCSEA, ISEA, IPSEA, STATUS);
   // A hot-spot run writes no viewer file as it goes.
   a.L(sa::kVtfDuringRun) = false;
   ISURF = SurfaceCode(ITYP);
-  DMGSEA = CYCSEA = 0.0f;
-  ISEA = IPSEA = 0;
   if (K == 2) carry.t2For = carry.t32For = 0;
   if (K == 3) carry.t32For = 0;
   if (K == 1 && !KvHotSpotReadOutsReady(hot)) {
@@ -641,13 +940,14 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
     return;
   }
 
-  int cfirst = 1, clast = 0;
+  int &cfirst = h.cfirst, &clast = h.clast;
   ComponentRange(cfirst, clast);
   if (!(a.L(sa::kLongTerm) && a.L(sa::kSaveResults))) clast = 0;
   RunSettings(s, run, name, "KVSTOC");
   run.zeroProbabilityCompetes = true;
 
-  int ielno = carry.element > 0 ? InternalNumber(carry.element) : 0;
+  int& ielno = h.ielno;
+  ielno = carry.element > 0 ? InternalNumber(carry.element) : 0;
   if (ielno <= 0) ielno = 1;
 
   ExceedanceLevels();
@@ -656,177 +956,12 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   for (int k = 1; k <= 3; ++k) w.WEIBPT(k, j) = 0.0f;
   ClearComponentMaxima();
 
-  // Static stresses: the read-out points' own, kept for the hot spot, which
-  // takes them extrapolated.
-  std::array<float, 6 * kStaticPositions> sta{}, stc{};
   std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
-  if (a.L(sa::kStaticStress)) {
-    if (K == 2 || K == 3) {
-      int sst = 0;
-      const std::array<int32_t, 1> point{1};
-      KVSTAR(ielno, ITYP, 1, icat, K, ISURF, KFAC, point, sta, stc, sst);
-      std::array<float, 6>& keep = K == 2 ? carry.staT2 : carry.staT32;
-      std::array<float, 6>& keepc = K == 2 ? carry.stcT2 : carry.stcT32;
-      std::copy(sta.begin(), sta.begin() + 6, keep.begin());
-      std::copy(stc.begin(), stc.begin() + 6, keepc.begin());
-    } else {
-      KVHCOR(hot, 6, carry.staT2, carry.staT32, std::span<float>(sta.data(), 6));
-      if (clast >= cfirst) {
-        KVHCOR(hot, 6, carry.stcT2, carry.stcT32, std::span<float>(stc.data(), 6));
-        int cst = 0;
-        KVSTCO(stc, cst);
-      }
-    }
-  }
+  if (a.L(sa::kStaticStress)) HotSpotStatics(h, ITYP, ISURF, KFAC);
 
-  std::array<double, 9> dirmat{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  int dirIndex = 1;
-  float dirAmp = 0.0f;
-  const bool components = clast >= cfirst && a.I(sa::kLongTermCount) > 0;
-  if (K == 1) {
-    // The hot spot's transfer functions: the amplitudes of the extrapolated
-    // complex vectors that the 3t/2 call formed.
-    for (int i = 1; i <= env.NFWDIR; ++i)
-      for (int f = 1; f <= env.NWFREQ; ++f) {
-        w.TFAMP(f, i, j) = w.HSPWK3(f, i);
-        for (int c = cfirst; c <= clast; ++c) w.TFCMP(f, i, j, c) = w.HSPWK4(f, i, c);
-      }
-    dirmat = carry.dirmat;
-    dirIndex = carry.dirIndex;
-  } else {
-    int weldFlag = 0;
-    float sector = 0.0f;
-    std::array<float, 30> weldDirs{};
-    float hotAmp = 0.0f;
-    int kd = 0;
-    for (int i = 1; i <= env.NFWDIR; ++i) {
-      if (!s.XSPR && env.PRD[static_cast<size_t>(i - 1)] < kEps) continue;
-      ++kd;
-      for (int f = 1; f <= env.NWFREQ; ++f) {
-        LoadedCase lc;
-        const LoadRead read = ReadLoadCase(s, env.dirres(f, i), ielno, lc);
-        if (read == LoadRead::unreadable) {
-          MSGPUT("Error in KVSTOC");
-          MSGADD(1, ReadFailure(lc));
-          MSGUSE(2);
-          return;
-        }
-        if (read == LoadRead::noComponents) {
-          MSGPUT("Error in KVSTOC: the stress components of hot spot");
-          MSGADD(1, name);
-          MSGADD(1, "cannot be read.");
-          MSGUSE(2);
-          return;
-        }
-        std::vector<float>& rec = s.record;
-        const int cx = lc.cx, lp = lc.lp, nfield = lc.nfield;
-        int type = 0;
-        KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
-              static_cast<int>(s.record.size()), nfield, "HOTSPOTS", K, hot, KFAC, rec, s.sext, s.sscf, s.slt, s.tmat);
-        int face = ISURF, est = 0;
-        std::fill(s.hout.begin(), s.hout.end(), 0.0f);
-        KVEXTR(kd, f, lp, cx, "HOTSPOTS", hot, face, K, nfield, s.sext, s.out, s.hout, est);
-        if (components) {
-          int cface = ISURF;
-          std::fill(s.chout.begin(), s.chout.end(), 0.0f);
-          KVEXTR(kd, f, lp, cx, "HOTSPOTS", hot, cface, K, nfield, s.slt, s.cout, s.chout, est);
-        }
-        if (est != 0) {
-          MSGPUT("Error from KVSTOC : $$$$$$$$$$");
-          MSGINT(est);
-          MSGUSE(2);
-          return;
-        }
-        if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) {
-          std::vector<float> rows(9, 0.0f);
-          for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) rows[static_cast<size_t>(3 * r + c)] = s.tmat[static_cast<size_t>(3 * c + r)];
-          weldFlag = 0;
-          KVSCSY(1, "HOTSPOTS", name, "", rows, weldFlag, sector, weldDirs, 12, 8, 12);
-        }
-        const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
-        std::array<float, 12> v{}, cv{};
-        int zst = 0;
-        ZERWRK(std::span<const float>(s.hout.data(), static_cast<size_t>(lp)), 6, 6, six, cx, 6, v, zst);
-        if (components)
-          ZERWRK(std::span<const float>(s.chout.data(), static_cast<size_t>(lp)), 6, 6, six, cx, 6, cv, zst);
-        std::array<float, 3> normal{};
-        if (weldFlag != 0)
-          for (int k = 0; k < 3; ++k) normal[static_cast<size_t>(k)] = weldDirs[static_cast<size_t>(k)];
-        const std::array<float, 6> stj{sta[0], sta[1], sta[2], sta[3], sta[4], sta[5]};
-        const std::array<float, 6> stcj{stc[0], stc[1], stc[2], stc[3], stc[4], stc[5]};
-        // Amplitude and component values of one complex vector V (and its
-        // component vector CV).
-        auto evaluate = [&](const std::array<float, 12>& pv, const std::array<float, 12>& pcv, float& amp,
-                            std::array<double, 9>* axes, int* index, auto&& store) {
-          float phase = 0.0f;
-          std::array<float, 3> sp{};
-          Matrix3 t{};
-          int idx = 1, pst = 0;
-          const std::span<const float> pvs(pv.data(), static_cast<size_t>(lp));
-          KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pvs, amp, sp, t, phase,
-                 idx, pst);
-          if (axes != nullptr) {
-            for (int r = 0; r < 3; ++r)
-              for (int c = 0; c < 3; ++c)
-                (*axes)[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
-            *index = idx;
-          }
-          if (!components) return;
-          float camp = 0.0f, cphase = 0.0f;
-          std::array<float, 3> csp{};
-          Matrix3 ct{};
-          int cindex = 1;
-          const std::span<const float> pcvs(pcv.data(), static_cast<size_t>(lp));
-          KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pcvs, camp, csp, ct,
-                 cphase, cindex, pst);
-          for (int c = cfirst; c <= clast; ++c) {
-            // Component 2 is taken of the fatigue stress's own vector.
-            const bool own = a.I(sa::kLongTermNumbers + c - 1) == 2;
-            store(c, ComponentValue(s, c, kd, f, cx, run.statics.on, csp, own ? pvs : pcvs,
-                                    std::span<const float, 6>(own ? stj : stcj)));
-          }
-        };
-        if (K == 2) {
-          for (int k = 0; k < 12; ++k) {
-            w.HSPWK1(k + 1, f, kd) = v[static_cast<size_t>(k)];
-            w.HSPWK2(k + 1, f, kd) = cv[static_cast<size_t>(k)];
-          }
-        }
-        float amp = 0.0f;
-        std::array<double, 9> axes{};
-        int index = 1;
-        evaluate(v, cv, amp, &axes, &index, [&](int c, float value) { w.TFCMP(f, kd, j, c) = value; });
-        w.TFAMP(f, kd, j) = amp;
-        if (amp > dirAmp) {
-          dirAmp = amp;
-          dirmat = axes;
-          dirIndex = index;
-        }
-        if (K == 3) {
-          // The hot spot: the complex vectors extrapolated from t/2 and 3t/2.
-          std::array<float, 12> t2{}, t2c{}, hv{}, hcv{};
-          for (int k = 0; k < 12; ++k) {
-            t2[static_cast<size_t>(k)] = w.HSPWK1(k + 1, f, kd);
-            t2c[static_cast<size_t>(k)] = w.HSPWK2(k + 1, f, kd);
-          }
-          int hst = 0;
-          KVHCRD(hot, t2, v, hv, hst);
-          if (components) KVHCRD(hot, t2c, cv, hcv, hst);
-          float hamp = 0.0f;
-          std::array<double, 9> haxes{};
-          int hindex = 1;
-          evaluate(hv, hcv, hamp, &haxes, &hindex, [&](int c, float value) { w.HSPWK4(f, kd, c) = value; });
-          w.HSPWK3(f, kd) = hamp;
-          if (hamp > hotAmp) {
-            hotAmp = hamp;
-            carry.dirmat = haxes;
-            carry.dirIndex = hindex;
-          }
-        }
-      }
-    }
-  }
+  const bool components = h.components = clast >= cfirst && a.I(sa::kLongTermCount) > 0;
+  if (K == 1) ExtrapolatedTransferFunctions(h);
+  else if (!ReadOutTransferFunctions(s, h, ISURF, KFAC)) return;
 
   // The statistics of the single position, with the frequencies of the
   // waves: the forward-speed frequency parameter is not used for a hot-spot
@@ -834,15 +969,15 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   KvMomentInput freq = Frequencies(s);
   freq.FRQPAR = false;
   KvWorstSeaState worst;
-  const std::span<const float, 6> stj(sta.data(), 6);
+  const std::span<const float, 6> stj(h.sta.data(), 6);
   const KvPosition pos{j,
                        1,
                        SNNAME,
                        SNPAR.first(static_cast<size_t>(kSnParameters)),
                        THFAC,
                        stj,
-                       std::span<const double, 9>(dirmat),
-                       dirIndex};
+                       std::span<const double, 9>(h.dirmat),
+                       h.dirIndex};
   KvPositionDamage(pos, freq, run, IPOS, worst, STATUS);
   if (STATUS != 0) {
     ClearElement(1, DMGSEA, CYCSEA, ISEA, IPSEA);
@@ -853,10 +988,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
     int cst = 0;
     KvComponentStatistics(c, pos, freq, run, cst);
   }
-  DMGSEA = worst.usage;
-  CYCSEA = worst.cycles;
-  ISEA = worst.sea;
-  IPSEA = worst.point;
+  TakeWorst(worst, DMGSEA, CYCSEA, ISEA, IPSEA);
   if (K == 2) carry.t2For = hot;
   if (K == 3 && carry.t2For == hot) carry.t32For = hot;
 

@@ -182,26 +182,11 @@ void KVUSEW(const UseRecordInput& in, UseAccumulators& acc) {
   PutInt(Use("SSP"), iarec, in.seaPosition);
 }
 
-void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& MAXU, float& MAXSU, bool QUIET) {
-  ScopedDirectory dir(2);
-  const bool hotspots = PaddedTrim(KIND) == "HOTSPOTS";
-  Chars<8> runName;
-  Chars<16> checkType;
-  HBGETC("RUN NAME", runName.span());
-  HBGETC("CHECK TYPE", checkType.span());
-  float mf = 0, ms = 0, dfc = 0;
-  HBGERC("MAX FACTOR", mf);
-  if (mf > MAXU) MAXU = mf;
-  HBGERC("MAX SEA USAGE FACTOR", ms);
-  if (ms > MAXSU) MAXSU = ms;
-  HBGERC("DAMAGE FAILURE CRITERION", dfc);
+namespace {
 
-  const YxField ikey = Use("INT"), run = Use("RUN"), ssu = Use("SSU"), ssi = Use("SSI"), rea = Use("REA");
-  if (!dir.ok() || !ikey.ok || !run.ok) return;
-  int n = 0;
-  QBNREC(ikey.tab, n);
-  if (MAXU == 0.0f) MAXU = 100.0f;
-
+// The heading of the table of highest usage factors, with the failure
+// criterion DFC.
+void HighestUsageHeading(bool hotspots, float dfc) {
   if (hotspots) {
     MSGPUT(" ");
     MSGPUT("-------------------------------------------------------");
@@ -225,6 +210,130 @@ void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& 
   }
   MSGREA(dfc);
   MSGUSE(0);
+}
+
+// Gives the run's own USE records their normalised keys, wherever they
+// stand in the table: runs deleted and made again leave records of several
+// runs interleaved.
+void StoreNormalisedKeys(const YxField& ikey, const YxField& run, const YxField& rea, const YxField& ssu,
+                         const YxField& ssi, int RUNREC, float MAXU, float MAXSU) {
+  QBSORT(ikey.tab, ikey.fld, JNONE, JSTOFF);
+  for (int iarec = JNOADR;;) {
+    QBADAD(ikey.tab, JALLPV, iarec);
+    if (iarec == JNOADR) break;
+    int32_t owner = 0;
+    QBFI1(JGET, run.tab, iarec, run.fld, owner);
+    if (owner != RUNREC) continue;
+    float u = 0, su = 0;
+    QBFR1(JGET, rea.tab, iarec, rea.fld, u);
+    QBFR1(JGET, ssu.tab, iarec, ssu.fld, su);
+    if (u < 0.0f) u = -2.0f * MAXU;
+    int32_t key = NormalisedKey(u, MAXU), seaKey = NormalisedKey(su, MAXSU);
+    QBFI1(JPUT, ikey.tab, iarec, ikey.fld, key);
+    QBFI1(JPUT, ssi.tab, iarec, ssi.fld, seaKey);
+  }
+}
+
+// The lines of the run's failed records, from the highest key down, and
+// the record shown when none failed: the first, of a hot spot its own
+// point. Returns the number of failures.
+int FailureLines(const YxField& ikey, const YxField& run, int n, int RUNREC, bool hotspots, float mf, float dfc,
+                 Shown& worst, std::string_view& conclusion) {
+  int failures = 0;
+  bool kept = false;
+  for (int k = n; k >= 1; --k) {
+    int iarec = JNOADR;
+    QBADIX(ikey.tab, ikey.fld, JNONE, k, iarec);
+    if (iarec < 1) continue;
+    int32_t owner = 0;
+    QBFI1(JGET, run.tab, iarec, run.fld, owner);
+    if (owner != RUNREC) continue;
+    const Shown s = Read(iarec, hotspots);
+    const std::string_view c = s.usage > dfc ? "**Fail**" : "  Pass  ";
+    if (s.usage > dfc) {
+      ++failures;
+      if (hotspots) {
+        Line(mf > 9999.99f ? "|  $$$$$$$$   |  $$$$$$$$  |$$$$$$$$.$ |  $$$$$$$$$$  |"
+                           : "|  $$$$$$$$   |  $$$$$$$$  |$$$$.$$$$$ |  $$$$$$$$$$  |",
+             {s.name, s.point}, s.usage, {c});
+      } else {
+        Line(mf > 99999.99f ? "|  $$$$$$$$   | $$$$$$$$$.$ |  $$$$$$$$$$   |"
+                            : "|  $$$$$$$$   | $$$$$.$$$$$ |  $$$$$$$$$$   |",
+             {s.name}, s.usage, {c});
+      }
+    }
+    if (s.usage < 0.0f) {
+      ++failures;
+      MSGPUT(hotspots ? "   |  $$$$$$$$   |  $$$$$$$$  |** Euler stress exceeded *|"
+                      : "|  $$$$$$$$   | ** Euler stress exceeded ** |");
+      MSGCHR(s.name);
+      if (hotspots) MSGCHR(s.point);
+      MSGUSE(0);
+    }
+    const bool candidate = !hotspots || s.point == PointText(10000);
+    if (!kept && candidate) {
+      kept = true;
+      worst = s;
+      conclusion = c;
+    }
+  }
+  return failures;
+}
+
+// The run's messages (RUN.MSG lines) after the table.
+void RunMessages(const YxField& msg, int RUNREC) {
+  int lines = 0;
+  DEDYLA(msg.tab, RUNREC, msg.fld, lines);
+  for (int i = 1; i <= lines; ++i) {
+    Chars<60> text;
+    int got = 1;
+    DEDYAC(JGET, msg.tab, RUNREC, msg.fld, i, got, text.span(), 60);
+    if (got < 1) break;
+    if (i == 1) MSGPUT(" ");
+    MSGPUT(text.view());
+    MSGUSE(0);
+  }
+}
+
+// How the results of run RUNNAME are printed.
+void PrintHint(const Chars<8>& runName) {
+  Chars<8> name(runName.view());
+  STRMOD(name.span(), "Left");
+  MSGPUT(" ");
+  MSGPUT("To print the results from the run");
+  MSGADD(1, name.trimmed());
+  MSGADD(0, ", use command:");
+  MSGUSE(0);
+  MSGPUT("PRINT FATIGUE-CHECK-RESULTS");
+  MSGADD(1, name.trimmed());
+  MSGADD(1, "and");
+  MSGADD(1, "select sorting method.");
+  MSGUSE(0);
+}
+
+}  // namespace
+
+void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& MAXU, float& MAXSU, bool QUIET) {
+  ScopedDirectory dir(2);
+  const bool hotspots = PaddedTrim(KIND) == "HOTSPOTS";
+  Chars<8> runName;
+  Chars<16> checkType;
+  HBGETC("RUN NAME", runName.span());
+  HBGETC("CHECK TYPE", checkType.span());
+  float mf = 0, ms = 0, dfc = 0;
+  HBGERC("MAX FACTOR", mf);
+  if (mf > MAXU) MAXU = mf;
+  HBGERC("MAX SEA USAGE FACTOR", ms);
+  if (ms > MAXSU) MAXSU = ms;
+  HBGERC("DAMAGE FAILURE CRITERION", dfc);
+
+  const YxField ikey = Use("INT"), run = Use("RUN"), ssu = Use("SSU"), ssi = Use("SSI"), rea = Use("REA");
+  if (!dir.ok() || !ikey.ok || !run.ok) return;
+  int n = 0;
+  QBNREC(ikey.tab, n);
+  if (MAXU == 0.0f) MAXU = 100.0f;
+
+  HighestUsageHeading(hotspots, dfc);
 
   const YxField msg = FatigueField(2, "RUN.MSG"), nfl = FatigueField(2, "RUN.NFL");
   bool storeCount = true;
@@ -244,62 +353,9 @@ void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& 
       if (IAMAX > 0) worst = Read(IAMAX, hotspots);
       worst.usage = mf;
     } else {
-      // The run's own records get their keys, wherever they stand in the
-      // table: runs deleted and made again leave records of several runs
-      // interleaved.
-      QBSORT(ikey.tab, ikey.fld, JNONE, JSTOFF);
-      for (int iarec = JNOADR;;) {
-        QBADAD(ikey.tab, JALLPV, iarec);
-        if (iarec == JNOADR) break;
-        int32_t owner = 0;
-        QBFI1(JGET, run.tab, iarec, run.fld, owner);
-        if (owner != RUNREC) continue;
-        float u = 0, su = 0;
-        QBFR1(JGET, rea.tab, iarec, rea.fld, u);
-        QBFR1(JGET, ssu.tab, iarec, ssu.fld, su);
-        if (u < 0.0f) u = -2.0f * MAXU;
-        int32_t key = NormalisedKey(u, MAXU), seaKey = NormalisedKey(su, MAXSU);
-        QBFI1(JPUT, ikey.tab, iarec, ikey.fld, key);
-        QBFI1(JPUT, ssi.tab, iarec, ssi.fld, seaKey);
-      }
+      StoreNormalisedKeys(ikey, run, rea, ssu, ssi, RUNREC, MAXU, MAXSU);
       QBSORT(ikey.tab, ikey.fld, JNONE, JSTON);
-      bool kept = false;
-      for (int k = n; k >= 1; --k) {
-        int iarec = JNOADR;
-        QBADIX(ikey.tab, ikey.fld, JNONE, k, iarec);
-        if (iarec < 1) continue;
-        int32_t owner = 0;
-        QBFI1(JGET, run.tab, iarec, run.fld, owner);
-        if (owner != RUNREC) continue;
-        const Shown s = Read(iarec, hotspots);
-        const std::string_view c = s.usage > dfc ? "**Fail**" : "  Pass  ";
-        if (s.usage > dfc) {
-          ++failures;
-          if (hotspots) {
-            Line(mf > 9999.99f ? "|  $$$$$$$$   |  $$$$$$$$  |$$$$$$$$.$ |  $$$$$$$$$$  |"
-                               : "|  $$$$$$$$   |  $$$$$$$$  |$$$$.$$$$$ |  $$$$$$$$$$  |",
-                 {s.name, s.point}, s.usage, {c});
-          } else {
-            Line(mf > 99999.99f ? "|  $$$$$$$$   | $$$$$$$$$.$ |  $$$$$$$$$$   |"
-                                : "|  $$$$$$$$   | $$$$$.$$$$$ |  $$$$$$$$$$   |",
-                 {s.name}, s.usage, {c});
-          }
-        }
-        if (s.usage < 0.0f) {
-          ++failures;
-          MSGPUT(hotspots ? "   |  $$$$$$$$   |  $$$$$$$$  |** Euler stress exceeded *|"
-                          : "|  $$$$$$$$   | ** Euler stress exceeded ** |");
-          MSGCHR(s.name);
-          if (hotspots) MSGCHR(s.point);
-          MSGUSE(0);
-        }
-        const bool candidate = !hotspots || s.point == PointText(10000);
-        if (!kept && candidate) {
-          kept = true;
-          worst = s;
-          conclusion = c;
-        }
-      }
+      failures = FailureLines(ikey, run, n, RUNREC, hotspots, mf, dfc, worst, conclusion);
     }
     if (failures == 0) {
       if (hotspots)
@@ -324,32 +380,9 @@ void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& 
     int32_t count = failures;
     QBFI1(JPUT, nfl.tab, RUNREC, nfl.fld, count);
   }
-  if (msg.ok && RUNREC > 0) {
-    int lines = 0;
-    DEDYLA(msg.tab, RUNREC, msg.fld, lines);
-    for (int i = 1; i <= lines; ++i) {
-      Chars<60> text;
-      int got = 1;
-      DEDYAC(JGET, msg.tab, RUNREC, msg.fld, i, got, text.span(), 60);
-      if (got < 1) break;
-      if (i == 1) MSGPUT(" ");
-      MSGPUT(text.view());
-      MSGUSE(0);
-    }
-  }
+  if (msg.ok && RUNREC > 0) RunMessages(msg, RUNREC);
   if (QUIET) return;
-  Chars<8> name(runName.view());
-  STRMOD(name.span(), "Left");
-  MSGPUT(" ");
-  MSGPUT("To print the results from the run");
-  MSGADD(1, name.trimmed());
-  MSGADD(0, ", use command:");
-  MSGUSE(0);
-  MSGPUT("PRINT FATIGUE-CHECK-RESULTS");
-  MSGADD(1, name.trimmed());
-  MSGADD(1, "and");
-  MSGADD(1, "select sorting method.");
-  MSGUSE(0);
+  PrintHint(runName);
 }
 
 }  // namespace korvel

@@ -109,21 +109,29 @@ int CALERR(int STATUS, std::string_view CALLED, std::string_view CALLER, std::st
 
 namespace {
 
-// The layer stack proper; fills REP on a failure and returns its status.
-int LayerStack(int IEXT, int IINT, int ITYP, int IGEO, int ISUP, int NNOD, std::span<const double> XYZ, int& NECC,
-               std::span<double> THK, std::span<double> OFF, std::span<double> ECC, Report& rep) {
-  static std::vector<float> buf(kBufferWords);
+// The layer stack of one layered shell element, read from the global
+// model's records in steps: the nodal normals, the layer list, and per
+// layer its record, thicknesses and offsets. Each step returns 0, or the
+// status of its failure with REP filled for the report.
+struct LayerStackReader {
+  int IEXT, IINT, ITYP, IGEO, ISUP, NNOD;
+  Report& rep;
+  std::vector<float>& buf;
+  int nwg = 0;
   const std::string head4[4] = {"EXTERNAL ELEMENT NO.:", "INTERNAL ELEMENT NO.:", "ELEMENT TYPE:",
                                 "SUPERELEMENT REF. TO SUPEREL. IN GLOB. MODEL.:"};
-  auto fullHead = [&] {
+
+  // The report's labels and values of the element, all four or without the
+  // internal number.
+  void fullHead() {
     rep.labels.assign(head4, head4 + 4);
     rep.values = {IEXT, IINT, ITYP, ISUP};
-  };
-  auto shortHead = [&] {
+  }
+  void shortHead() {
     rep.labels = {head4[0], head4[2], head4[3]};
     rep.values = {IEXT, ITYP, ISUP};
-  };
-  auto readFailed = [&](std::string_view called, std::string_view record, int ref, int layer, int status) {
+  }
+  int readFailed(std::string_view called, std::string_view record, int ref, int layer, int status) {
     rep.called = called;
     rep.expl1 = "Could not find element record for layered shell element";
     rep.expl2 = "on Results File for global model.";
@@ -134,55 +142,49 @@ int LayerStack(int IEXT, int IINT, int ITYP, int IGEO, int ISUP, int NNOD, std::
     rep.values.push_back(layer);
     // A record that cannot be read is an error whatever the record layer's sign.
     return status > 0 ? -status : (status != 0 ? status : -1);
-  };
-  auto consistency = [&](std::string e1, std::string e2) {
+  }
+  int consistency(std::string e1, std::string e2) {
     rep.called = "";
     rep.expl1 = std::move(e1);
     rep.expl2 = std::move(e2);
     return -1;
-  };
-
-  if (NNOD < 1 || NNOD > kMaxNodes) {
-    rep.expl1 = "Number of nodes of layered shell element in global model";
-    rep.expl2 = "is outside 1 to 8.";
-    fullHead();
-    rep.labels.push_back("NO. OF ELEM. NODES:");
-    rep.values.push_back(NNOD);
-    return -1;
   }
-  const auto nn = static_cast<std::size_t>(NNOD);
-  std::array<double, kMaxNodes> zlo{}, zhi{};
-  zlo.fill(1e30);
-  zhi.fill(-1e30);
 
-  // Nodal normals: the third local axis at every node.
-  std::array<double, kMaxNodes * 9> dircos{};
-  const bool curved = ITYP == kLayeredShellTriangle6 || ITYP == kLayeredShellQuad8;
-  if (curved) {
-    int in = 0, iw = 0;
-    IOUNIT(2, in, iw);
-    const double* x = XYZ.data();
-    for (int k = 1; k <= NNOD; ++k) {
-      std::array<double, kMaxNodes> d1{}, d2{}, n{};
-      const auto kk = static_cast<std::size_t>(k - 1);
-      if (ITYP == kLayeredShellTriangle6 && NNOD == 6) TRDE30(d1.data(), d2.data(), n.data(), kTri6L1[kk], kTri6L2[kk]);
-      else if (ITYP == kLayeredShellQuad8 && NNOD == 8)
-        QUDE30(d1.data(), d2.data(), n.data(), kQuad8Xi[kk], kQuad8Et[kk], kQuad8Xi, kQuad8Et);
-      int ierr = 0;
-      if ((ITYP == kLayeredShellTriangle6 && NNOD != 6) || (ITYP == kLayeredShellQuad8 && NNOD != 8)) ierr = -1;
-      if (ierr == 0)
-        RCOS30(x, x + 27, x + 54, d1.data(), d2.data(), n.data(), dircos.data(), IINT, k, NNOD, 0, iw, 0, ierr);
-      if (ierr != 0) {
-        rep.called = "RCOS30";
-        rep.expl1 = "Not possible to calc. nodal direction cosines in nodal";
-        rep.expl2 = "surface of layered shell element in global model";
-        fullHead();
-        return ierr;
-      }
+  int NodalNormals(std::span<const double> XYZ, std::array<double, kMaxNodes * 9>& dircos);
+  int LayerList(std::vector<int>& layers);
+  int LayerReferences(int l, int layer, bool& plate, std::vector<int>& ecc, std::vector<int>& thick);
+  int Thicknesses(int l, bool plate, const std::vector<int>& thick, std::array<double, kMaxNodes>& t);
+  int Offsets(int l, int nlay, const std::vector<int>& ecc, std::array<double, kMaxNodes>& e);
+};
+
+// Nodal normals of a curved element: the third local axis at every node.
+int LayerStackReader::NodalNormals(std::span<const double> XYZ, std::array<double, kMaxNodes * 9>& dircos) {
+  int in = 0, iw = 0;
+  IOUNIT(2, in, iw);
+  const double* x = XYZ.data();
+  for (int k = 1; k <= NNOD; ++k) {
+    std::array<double, kMaxNodes> d1{}, d2{}, n{};
+    const auto kk = static_cast<std::size_t>(k - 1);
+    if (ITYP == kLayeredShellTriangle6 && NNOD == 6) TRDE30(d1.data(), d2.data(), n.data(), kTri6L1[kk], kTri6L2[kk]);
+    else if (ITYP == kLayeredShellQuad8 && NNOD == 8)
+      QUDE30(d1.data(), d2.data(), n.data(), kQuad8Xi[kk], kQuad8Et[kk], kQuad8Xi, kQuad8Et);
+    int ierr = 0;
+    if ((ITYP == kLayeredShellTriangle6 && NNOD != 6) || (ITYP == kLayeredShellQuad8 && NNOD != 8)) ierr = -1;
+    if (ierr == 0)
+      RCOS30(x, x + 27, x + 54, d1.data(), d2.data(), n.data(), dircos.data(), IINT, k, NNOD, 0, iw, 0, ierr);
+    if (ierr != 0) {
+      rep.called = "RCOS30";
+      rep.expl1 = "Not possible to calc. nodal direction cosines in nodal";
+      rep.expl2 = "surface of layered shell element in global model";
+      fullHead();
+      return ierr;
     }
   }
+  return 0;
+}
 
-  int nwg = 0;
+// The layer references of the element's GSLAYER record.
+int LayerStackReader::LayerList(std::vector<int>& layers) {
   int status = ReadRecord("GSLAYER ", IGEO, buf, nwg);
   if (status != 0) return readFailed("GRES73", "GSLAYER ", IGEO, 0, status);
   const int nlay = nwg >= 3 ? Rounded(buf[2]) : -1;
@@ -198,99 +200,155 @@ int LayerStack(int IEXT, int IINT, int ITYP, int IGEO, int ISUP, int NNOD, std::
   }
   // A record without layers, or shorter than its layer list, cannot give a stack.
   if (nlay < 1 || 3 + nlay > nwg) return readFailed("GRES73", "GSLAYER ", IGEO, 0, -1);
-  std::vector<int> layers(static_cast<std::size_t>(nlay));
+  layers.assign(static_cast<std::size_t>(nlay), 0);
   for (int l = 1; l <= nlay; ++l)
     layers[static_cast<std::size_t>(l - 1)] = Rounded(buf[static_cast<std::size_t>(2 + l)]);
+  return 0;
+}
+
+// The record of layer L (reference LAYER), a plate or else a stiffener, and
+// its eccentricity and thickness (or cross-section) references, checked
+// against the element's nodes.
+int LayerStackReader::LayerReferences(int l, int layer, bool& plate, std::vector<int>& ecc, std::vector<int>& thick) {
+  plate = true;
+  int status = ReadRecord("GSLPLATE", layer, buf, nwg);
+  if (status == kRecReferenceOutsideTable || status == kRecEmpty) {
+    plate = false;
+    status = ReadRecord("GSLSTIFF", layer, buf, nwg);
+    if (status != 0) return readFailed("GRES73", "GSLSTIFF", layer, l, status);
+  } else if (status != 0) {
+    return readFailed("GRES73", "GSLPLATE", layer, l, status);
+  }
+  const std::string_view record = plate ? "GSLPLATE" : "GSLSTIFF";
+  auto word = [&](int w) { return Rounded(buf[static_cast<std::size_t>(w - 1)]); };
+  if (nwg < 6) return readFailed("GRES73", record, layer, l, -1);
+  const int ne = word(5);
+  if (ne < 0 || 6 + ne > nwg) return readFailed("GRES73", record, layer, l, -1);
+  const int ncount = word(6 + ne);
+  auto layerHead = [&](std::string_view label, int value) {
+    shortHead();
+    rep.labels.insert(rep.labels.end(), {"LAYER NO.:", std::string(label), "NO. OF ELEM. NODES:"});
+    rep.values.insert(rep.values.end(), {l, value, NNOD});
+  };
+  if (plate) {
+    if (ncount != 1 && ncount != NNOD) {
+      consistency("No. of thickn. for a layer in a layered shell element in",
+                  "the global model is not 1 or number ofelem. nodes.");
+      layerHead("NO. OF THICKNESSES:", ncount);
+      return -1;
+    }
+  } else if (ncount != 1) {
+    consistency("Only one cross sect. allowed for stiffener of layered",
+                "shell elem. Problem in the global model Results File.");
+    fullHead();
+    rep.labels.insert(rep.labels.end(), {"LAYER NO.:", "NO. OF CROSS SECTIONS:"});
+    rep.values.insert(rep.values.end(), {l, ncount});
+    return -1;
+  }
+  if (ne != 1 && ne != NNOD) {
+    consistency("No. of eccentr. for a layer in a layered shell element in",
+                "the global model is not 1 or number ofelem. nodes.");
+    layerHead("NO. OF ECCENTRICITIES:", ne);
+    return -1;
+  }
+  if (6 + ne + ncount > nwg) return readFailed("GRES73", record, layer, l, -1);
+  ecc.assign(static_cast<std::size_t>(ne), 0);
+  thick.assign(static_cast<std::size_t>(ncount), 0);
+  for (int k = 1; k <= ne; ++k) ecc[static_cast<std::size_t>(k - 1)] = word(5 + k);
+  for (int k = 1; k <= ncount; ++k) thick[static_cast<std::size_t>(k - 1)] = word(6 + ne + k);
+  return 0;
+}
+
+// Thicknesses of layer L at the nodes: from its GELTH records for a plate,
+// one for all nodes or one each, or the height of a stiffener's section.
+int LayerStackReader::Thicknesses(int l, bool plate, const std::vector<int>& thick, std::array<double, kMaxNodes>& t) {
+  const int ncount = static_cast<int>(thick.size());
+  if (plate) {
+    for (int k = 1; k <= ncount; ++k) {
+      const int ref = thick[static_cast<std::size_t>(k - 1)];
+      int status = ReadRecord("GELTH   ", ref, buf, nwg);
+      if (status == 0 && nwg < 3) status = -1;
+      if (status != 0) return readFailed("GRES73", "GELTH   ", ref, l, status);
+      if (ncount == 1) t.fill(buf[2]);
+      else t[static_cast<std::size_t>(k - 1)] = buf[2];
+    }
+  } else {
+    const int section = thick[0];
+    const std::array<std::int32_t, 1> keys = {section};
+    std::int32_t found = 0, st = 0;
+    VKTGRS("GBARM   ", 0, keys, 1, buf, kBufferWords, found, st);
+    if (st == kRecLongerThanBuffer) st = 0;
+    if (st != 0) return readFailed("VKTGRS", "GBARM   ", section, l, st);
+    t.fill(buf[2]);
+  }
+  return 0;
+}
+
+// Offsets of layer L along the local z axis at the nodes, from its GECC
+// records, one for all nodes or one each; a layer without one has none.
+int LayerStackReader::Offsets(int l, int nlay, const std::vector<int>& ecc, std::array<double, kMaxNodes>& e) {
+  const int ne = static_cast<int>(ecc.size());
+  for (int k = 1; k <= ne; ++k) {
+    const int ref = ecc[static_cast<std::size_t>(k - 1)];
+    if (ref == 0) continue;
+    int status = ReadRecord("GECC    ", ref, buf, nwg);
+    if (status == 0 && nwg < 4) status = -1;
+    if (status != 0) return readFailed("GRES73", "GECC    ", ref, l, status);
+    const int kind = Rounded(buf[2]);
+    if (kind == 2) {
+      consistency("Eccentricities only in local Z-dir. impl. for layered",
+                  "shell elem. Problem in the global model Results File.");
+      fullHead();
+      rep.labels.insert(rep.labels.end(), {"NO. OF LAYERS:", "LAYER NO.:"});
+      rep.values.insert(rep.values.end(), {nlay, l});
+      return -1;
+    }
+    if (kind != 1) continue;
+    if (ne == 1) e.fill(buf[3]);
+    else e[static_cast<std::size_t>(k - 1)] = buf[3];
+  }
+  return 0;
+}
+
+// The layer stack proper: the lowest and highest faces of the layers at
+// every node give the thickness and the offset of the element; fills REP on
+// a failure and returns its status.
+int LayerStack(int IEXT, int IINT, int ITYP, int IGEO, int ISUP, int NNOD, std::span<const double> XYZ, int& NECC,
+               std::span<double> THK, std::span<double> OFF, std::span<double> ECC, Report& rep) {
+  static std::vector<float> buf(kBufferWords);
+  LayerStackReader r{IEXT, IINT, ITYP, IGEO, ISUP, NNOD, rep, buf};
+
+  if (NNOD < 1 || NNOD > kMaxNodes) {
+    rep.expl1 = "Number of nodes of layered shell element in global model";
+    rep.expl2 = "is outside 1 to 8.";
+    r.fullHead();
+    rep.labels.push_back("NO. OF ELEM. NODES:");
+    rep.values.push_back(NNOD);
+    return -1;
+  }
+  const auto nn = static_cast<std::size_t>(NNOD);
+  std::array<double, kMaxNodes> zlo{}, zhi{};
+  zlo.fill(1e30);
+  zhi.fill(-1e30);
+
+  std::array<double, kMaxNodes * 9> dircos{};
+  const bool curved = ITYP == kLayeredShellTriangle6 || ITYP == kLayeredShellQuad8;
+  if (curved)
+    if (const int ierr = r.NodalNormals(XYZ, dircos); ierr != 0) return ierr;
+
+  std::vector<int> layers;
+  if (const int status = r.LayerList(layers); status != 0) return status;
+  const int nlay = static_cast<int>(layers.size());
 
   for (int l = 1; l <= nlay; ++l) {
     const int layer = layers[static_cast<std::size_t>(l - 1)];
     bool plate = true;
-    status = ReadRecord("GSLPLATE", layer, buf, nwg);
-    if (status == kRecReferenceOutsideTable || status == kRecEmpty) {
-      plate = false;
-      status = ReadRecord("GSLSTIFF", layer, buf, nwg);
-      if (status != 0) return readFailed("GRES73", "GSLSTIFF", layer, l, status);
-    } else if (status != 0) {
-      return readFailed("GRES73", "GSLPLATE", layer, l, status);
-    }
-    const std::string_view record = plate ? "GSLPLATE" : "GSLSTIFF";
-    auto word = [&](int w) { return Rounded(buf[static_cast<std::size_t>(w - 1)]); };
-    if (nwg < 6) return readFailed("GRES73", record, layer, l, -1);
-    const int ne = word(5);
-    if (ne < 0 || 6 + ne > nwg) return readFailed("GRES73", record, layer, l, -1);
-    const int ncount = word(6 + ne);
-    auto layerHead = [&](std::string_view label, int value) {
-      shortHead();
-      rep.labels.insert(rep.labels.end(), {"LAYER NO.:", std::string(label), "NO. OF ELEM. NODES:"});
-      rep.values.insert(rep.values.end(), {l, value, NNOD});
-    };
-    if (plate) {
-      if (ncount != 1 && ncount != NNOD) {
-        consistency("No. of thickn. for a layer in a layered shell element in",
-                    "the global model is not 1 or number ofelem. nodes.");
-        layerHead("NO. OF THICKNESSES:", ncount);
-        return -1;
-      }
-    } else if (ncount != 1) {
-      consistency("Only one cross sect. allowed for stiffener of layered",
-                  "shell elem. Problem in the global model Results File.");
-      fullHead();
-      rep.labels.insert(rep.labels.end(), {"LAYER NO.:", "NO. OF CROSS SECTIONS:"});
-      rep.values.insert(rep.values.end(), {l, ncount});
-      return -1;
-    }
-    if (ne != 1 && ne != NNOD) {
-      consistency("No. of eccentr. for a layer in a layered shell element in",
-                  "the global model is not 1 or number ofelem. nodes.");
-      layerHead("NO. OF ECCENTRICITIES:", ne);
-      return -1;
-    }
-    if (6 + ne + ncount > nwg) return readFailed("GRES73", record, layer, l, -1);
-    std::vector<int> ecc(static_cast<std::size_t>(ne)), thick(static_cast<std::size_t>(ncount));
-    for (int k = 1; k <= ne; ++k) ecc[static_cast<std::size_t>(k - 1)] = word(5 + k);
-    for (int k = 1; k <= ncount; ++k) thick[static_cast<std::size_t>(k - 1)] = word(6 + ne + k);
+    std::vector<int> ecc, thick;
+    if (const int status = r.LayerReferences(l, layer, plate, ecc, thick); status != 0) return status;
     if (std::any_of(ecc.begin(), ecc.end(), [](int e) { return e != 0; })) NECC = NNOD;
-
-    // Thicknesses of the layer.
     std::array<double, kMaxNodes> t{}, e{};
-    if (plate) {
-      for (int k = 1; k <= ncount; ++k) {
-        const int ref = thick[static_cast<std::size_t>(k - 1)];
-        status = ReadRecord("GELTH   ", ref, buf, nwg);
-        if (status == 0 && nwg < 3) status = -1;
-        if (status != 0) return readFailed("GRES73", "GELTH   ", ref, l, status);
-        if (ncount == 1) t.fill(buf[2]);
-        else t[static_cast<std::size_t>(k - 1)] = buf[2];
-      }
-    } else {
-      const int section = thick[0];
-      const std::array<std::int32_t, 1> keys = {section};
-      std::int32_t found = 0, st = 0;
-      VKTGRS("GBARM   ", 0, keys, 1, buf, kBufferWords, found, st);
-      if (st == kRecLongerThanBuffer) st = 0;
-      if (st != 0) return readFailed("VKTGRS", "GBARM   ", section, l, st);
-      t.fill(buf[2]);
-    }
-    // Offsets along the local z axis.
-    for (int k = 1; k <= ne; ++k) {
-      const int ref = ecc[static_cast<std::size_t>(k - 1)];
-      if (ref == 0) continue;
-      status = ReadRecord("GECC    ", ref, buf, nwg);
-      if (status == 0 && nwg < 4) status = -1;
-      if (status != 0) return readFailed("GRES73", "GECC    ", ref, l, status);
-      const int kind = Rounded(buf[2]);
-      if (kind == 2) {
-        consistency("Eccentricities only in local Z-dir. impl. for layered",
-                    "shell elem. Problem in the global model Results File.");
-        fullHead();
-        rep.labels.insert(rep.labels.end(), {"NO. OF LAYERS:", "LAYER NO.:"});
-        rep.values.insert(rep.values.end(), {nlay, l});
-        return -1;
-      }
-      if (kind != 1) continue;
-      if (ne == 1) e.fill(buf[3]);
-      else e[static_cast<std::size_t>(k - 1)] = buf[3];
-    }
+    if (const int status = r.Thicknesses(l, plate, thick, t); status != 0) return status;
+    if (const int status = r.Offsets(l, nlay, ecc, e); status != 0) return status;
     for (std::size_t i = 0; i < nn; ++i) {
       zlo[i] = std::min(zlo[i], e[i] - t[i] / 2);
       zhi[i] = std::max(zhi[i], e[i] + t[i] / 2);

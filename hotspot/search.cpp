@@ -287,6 +287,94 @@ void KVNXEL(int& IADR, int& IELNO, int& STATUS) {
   if (saved > 0) RSSELD(saved, st);
 }
 
+namespace {
+
+// What the search does with a candidate element: check whether it holds
+// the point, go on with the next, end the search, or end it on an error.
+enum class Candidate { check, next, stop, fail };
+
+// Element IEL of superelement ISUP read for the search: its definition,
+// class, nodes and, for a shell, thicknesses. An element of a type the
+// search does not support turns a single-element search (SINGLE, MODE 1)
+// into a search of all elements.
+Candidate ReadCandidate(int iel, int isup, bool& single, int& MODE, std::vector<float>& elbuf, Element& el,
+                        int& STATUS) {
+  int st = 0;
+  if (!ReadDefinition(iel, elbuf, el, st)) {
+    MSGPUT("ERROR: Could not find element definition");
+    MSGPUT("       Superelement: $$$$$$, Ext.Element: $$$$$$");
+    MSGINT(isup);
+    MSGINT(State().lastExternal);
+    MSGPUT("       Internal Element no.: $$$$$$");
+    MSGINT(iel);
+    MSGUSE(2);
+    return Candidate::fail;
+  }
+  el.internal = iel;
+  State().lastExternal = el.external;
+  if (!Supported(el.type)) {
+    if (single) {
+      MSGPUT("* Selected element is an element type not supported by KORVEL.");
+      MSGPUT("  Element number: $$$$$,  Element type: $$$");
+      MSGINT(el.external);
+      MSGINT(el.type);
+      MSGPUT("  A search for elements containing the point is started.");
+      MSGUSE(0);
+      MODE = 0;
+      single = false;
+    }
+    return Candidate::next;
+  }
+  int ierr = 0;
+  ELCATG(el.type, el.cls, ierr);
+  if (ierr != 0) {
+    static constexpr std::array<std::string_view, 4> kLabels = {
+        "External Element no.:", "Internal Element no.:", "Element type:", "Super element:"};
+    const std::array<std::int32_t, 4> values = {el.external, el.internal, el.type, isup};
+    STAREP("ELBCLS", "KVSMEL", "Element class not found for element in global model", "", kLabels, values, 4, ierr);
+    return Candidate::fail;
+  }
+  ELNNOD(el.type, el.nodes, ierr);
+  if (el.nodes > kSearchMaxNodes) {
+    MSGPUT("RN to small: $$$$$, required size $$$$$");
+    MSGINT(kSearchMaxNodes);
+    MSGINT(el.nodes);
+    MSGUSE(2);
+    STATUS = -1;
+    return Candidate::fail;
+  }
+  if (ierr != 0 || el.nodes < 1 || !ReadNodes(elbuf, el)) return Candidate::fail;
+
+  const bool solid = el.cls == 5;
+  const bool shell = el.cls == 2 || el.cls == 3 || el.cls == 13;
+  if (!solid && !shell) return single ? Candidate::stop : Candidate::next;
+  if (shell && !ShellData(el, isup, "KVSMEL", true)) return Candidate::fail;
+  return Candidate::check;
+}
+
+// The bounding box of the element, widened by half its extent each way and
+// by the thickness of a shell: whether it holds POINT, and its extent D.
+bool InBoundingBox(const Element& el, bool solid, std::span<const double, 3> POINT, std::array<double, 3>& d) {
+  std::array<double, 3> lo{}, hi{};
+  lo.fill(static_cast<double>(1e30f));
+  hi.fill(static_cast<double>(-1e30f));
+  for (std::size_t i = 0; i < static_cast<std::size_t>(el.nodes); ++i)
+    for (std::size_t c = 0; c < 3; ++c) {
+      const double x = el.xyz[c * kNodeSlots + i];
+      const double t = solid ? 0.0 : el.thk[i];
+      lo[c] = std::min(lo[c], x - t);
+      hi[c] = std::max(hi[c], x + t);
+    }
+  bool inBox = true;
+  for (std::size_t c = 0; c < 3; ++c) {
+    d[c] = hi[c] - lo[c];
+    inBox = inBox && POINT[c] >= lo[c] - d[c] / 2 && POINT[c] <= hi[c] + d[c] / 2;
+  }
+  return inBox;
+}
+
+}  // namespace
+
 void KVSMEL(std::string_view KIND, double TOL, std::span<const double, 3> POINT, int IELNO, int& MODE, int ISURF,
             std::span<std::int32_t> LIST, std::span<double, 4> XN, std::span<double, 4> XIT, std::span<double, 3> EP,
             std::span<double, 8> W, ClosestElement& CLOSE, bool& OUTSIDE, bool& NOTCONV, int& STATUS) {
@@ -310,77 +398,14 @@ void KVSMEL(std::string_view KIND, double TOL, std::span<const double, 3> POINT,
       if (iel < 1) continue;
     }
     Element el;
-    int st = 0;
-    if (!ReadDefinition(iel, elbuf, el, st)) {
-      MSGPUT("ERROR: Could not find element definition");
-      MSGPUT("       Superelement: $$$$$$, Ext.Element: $$$$$$");
-      MSGINT(isup);
-      MSGINT(State().lastExternal);
-      MSGPUT("       Internal Element no.: $$$$$$");
-      MSGINT(iel);
-      MSGUSE(2);
-      return;
-    }
-    el.internal = iel;
-    State().lastExternal = el.external;
-    if (!Supported(el.type)) {
-      if (single) {
-        MSGPUT("* Selected element is an element type not supported by KORVEL.");
-        MSGPUT("  Element number: $$$$$,  Element type: $$$");
-        MSGINT(el.external);
-        MSGINT(el.type);
-        MSGPUT("  A search for elements containing the point is started.");
-        MSGUSE(0);
-        MODE = 0;
-        single = false;
-      }
-      continue;
-    }
-    int ierr = 0;
-    ELCATG(el.type, el.cls, ierr);
-    if (ierr != 0) {
-      static constexpr std::array<std::string_view, 4> kLabels = {
-          "External Element no.:", "Internal Element no.:", "Element type:", "Super element:"};
-      const std::array<std::int32_t, 4> values = {el.external, el.internal, el.type, isup};
-      STAREP("ELBCLS", "KVSMEL", "Element class not found for element in global model", "", kLabels, values, 4, ierr);
-      return;
-    }
-    ELNNOD(el.type, el.nodes, ierr);
-    if (el.nodes > kSearchMaxNodes) {
-      MSGPUT("RN to small: $$$$$, required size $$$$$");
-      MSGINT(kSearchMaxNodes);
-      MSGINT(el.nodes);
-      MSGUSE(2);
-      STATUS = -1;
-      return;
-    }
-    if (ierr != 0 || el.nodes < 1 || !ReadNodes(elbuf, el)) return;
-
+    const Candidate next = ReadCandidate(iel, isup, single, MODE, elbuf, el, STATUS);
+    if (next == Candidate::fail) return;
+    if (next == Candidate::next) continue;
+    if (next == Candidate::stop) break;
     const bool solid = el.cls == 5;
-    const bool shell = el.cls == 2 || el.cls == 3 || el.cls == 13;
-    if (!solid && !shell) {
-      if (single) break;
-      continue;
-    }
-    if (shell && !ShellData(el, isup, "KVSMEL", true)) return;
 
-    // Bounding box, widened by half its extent each way.
-    std::array<double, 3> lo{}, hi{};
-    lo.fill(static_cast<double>(1e30f));
-    hi.fill(static_cast<double>(-1e30f));
-    for (std::size_t i = 0; i < static_cast<std::size_t>(el.nodes); ++i)
-      for (std::size_t c = 0; c < 3; ++c) {
-        const double x = el.xyz[c * kNodeSlots + i];
-        const double t = solid ? 0.0 : el.thk[i];
-        lo[c] = std::min(lo[c], x - t);
-        hi[c] = std::max(hi[c], x + t);
-      }
     std::array<double, 3> d{};
-    bool inBox = true;
-    for (std::size_t c = 0; c < 3; ++c) {
-      d[c] = hi[c] - lo[c];
-      inBox = inBox && POINT[c] >= lo[c] - d[c] / 2 && POINT[c] <= hi[c] + d[c] / 2;
-    }
+    const bool inBox = InBoundingBox(el, solid, POINT, d);
     if (ISURF >= 0 && !inBox) {
       if (single) break;
       continue;
@@ -390,7 +415,7 @@ void KVSMEL(std::string_view KIND, double TOL, std::span<const double, 3> POINT,
     std::array<double, 3> pnt = {POINT[0], POINT[1], POINT[2]};
     std::array<double, 4> first{};
     bool outside = false, notconv = false;
-    ierr = 0;
+    int ierr = 0;
     if (solid)
       XHZ330(xi, et, ze, pnt.data(), ISURF, el.X(), el.Y(), el.Z(), POINT[0], POINT[1], POINT[2], 1e-6, TOL, KIND,
              el.type, el.internal, el.nodes, iw, 0, first.data(), outside, notconv, ierr);

@@ -344,6 +344,178 @@ void KVPRSU(int ITAB, int ICATEG, std::string_view PRIOR, std::string_view FORMA
 
 // ---------------------------------------------------------------- KVPRWS
 
+namespace {
+
+// The columns, the value slots and their widths of a landscape layout, and
+// its lines a row.
+struct LandscapeLayout {
+  std::vector<Column> cols;
+  std::vector<Slot> list;
+  std::vector<int> widths;
+  int lines = 2;
+};
+
+// The landscape layout of hot-spot rows, by usage factor or (WSS) worst
+// sea state; STATUS is the text of the status column.
+void HotSpotLandscape(bool wss, bool weibull, const std::string& status, LandscapeLayout& l, SlotDescription& SLOTS) {
+  std::vector<Column>& cols = l.cols;
+  std::vector<Slot>& list = l.list;
+  std::vector<int>& widths = l.widths;
+  int& lines = l.lines;
+  cols.push_back({8, {{1, "HotName", "A", 0, "Name of hotspot"}}});
+  cols.push_back({8,
+                  {{1, "FatP", "A", 0, "Fatigue Point: Hotspot, interpolation points (HotS, t/2, 3t/2)"},
+                   {2, "atNode", "A", 0, "Input node defining the point"}}});
+  if (wss) {
+    cols.push_back({5,
+                    {{1, "SeaSt", "A", 0, "Sea state number of worst sea state"},
+                     {2, "WaDir", "A", 0, "Wave direction of worst sea state"}}});
+    cols.push_back({5,
+                    {{1, "HsSea", "A", 0, "Significant wave height of worst sea state"},
+                     {2, "TSea", "A", 0, "Wave period of worst sea state"}}});
+    cols.push_back({9, {{1, "SeaUsgFac", "E", 3, "Usage factor (damage) of worst sea state"}}});
+    cols.push_back({8,
+                    {{1, "Element", "A", 0, "Name of element"},
+                     {2, "EleType", "A", 0, "Element type"},
+                     {3, "atSide", "A", 0, "Element surface (see manual)."}}});
+    list = {{"SNCurve", 'C', "SN curve name"},
+            {" SeaFaLife", 'E', "Fatigue life related to worst sea state damage (year)"},
+            {" SeaStrCyc", 'E', "Number of cycles related to worst sea state damage"},
+            {" WaveStati", 'C', "Wave Statistics"},
+            {" WaveSpect", 'C', "Wave Spectrum"},
+            {" WaveSprea", 'C', "Wave Spreading"},
+            {" DistToHot", 'E', "Distance of interpolation point to hotspot."},
+            {"ElThickn", 'C', "Thickness of element"},
+            {" X-coord.", 'E', "X coordinate of fatigue check point"},
+            {" Y-coord.", 'E', "Y coordinate of fatigue check point"},
+            {" Z-coord.", 'E', "Z coordinate of fatigue check point"},
+            {" AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"},
+            {" BendngScf", 'C', "Resulting Bending stress K-factor (SCF factor)"},
+            {" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"}};
+    if (weibull) {
+      for (int i = 0; i < 4; ++i) list.push_back({});
+      list.push_back({" WeiScaleQ", 'E', "Scale parameter of Weibull distribution"});
+      list.push_back({" WeiShapeH", 'E', "Shape parameter of Weibull distribution"});
+      list.push_back({" StrRange", 'E', "Maximum Stress Range of principal stress"});
+      lines = 3;
+    }
+    widths = {15, 9, 9, 9, 9, 9, 9};
+  } else {
+    cols.push_back({5, {{1, "Status", "A", 0, status}}});
+    cols.push_back({9, {{1, "UsageFac", "E", 3, "Accumulated damage (Usage factor)"}}});
+    cols.push_back({8, {{1, "Element", "A", 0, "Name of element"}, {2, "EleType", "A", 0, "Element type"}}});
+    list = {{"SNCurve", 'C', "SN curve name"},
+            {" FatigLife", 'E', "Design fatigue life/usage factor (year)"},
+            {" StrsCycle", 'E', "Total number of stress cycles"},
+            {" X-coord.", 'E', "X coordinate of fatigue check point"},
+            {" Y-coord.", 'E', "Y coordinate of fatigue check point"},
+            {" Z-coord.", 'E', "Z coordinate of fatigue check point"},
+            {" DistToHot", 'E', "Distance of interpolation point to hotspot."},
+            {"ElThickn", 'C', "Thickness of element"},
+            {" AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"},
+            {" BendngScf", 'C', "Resulting Bending stress K-factor (SCF factor)"},
+            {" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"}};
+    if (weibull) {
+      list.push_back({" WeiScaleQ", 'E', "Scale parameter of Weibull distribution"});
+      list.push_back({" WeiShapeH", 'E', "Shape parameter of Weibull distribution"});
+      list.push_back({" StrsRange", 'E', "Maximum Stress Range of principal stress"});
+    } else {
+      for (int i = 0; i < 3; ++i) list.push_back({});
+    }
+    widths = {16, 10, 10, 10, 10, 10, 10};
+  }
+  SLOTS.nslpl = 7;
+}
+
+// The landscape layout of element rows, by usage factor or (WSS) worst
+// sea state, with the node of a corner point; IWEIPR is the run's Weibull
+// print option.
+void ElementLandscape(bool wss, bool corner, int iweipr, const std::string& status, LandscapeLayout& l,
+                      SlotDescription& SLOTS) {
+  const bool weibull = iweipr == 1;
+  std::vector<Column>& cols = l.cols;
+  std::vector<Slot>& list = l.list;
+  std::vector<int>& widths = l.widths;
+  int& lines = l.lines;
+  const Fixed node = corner ? Fixed{2, "atNode", "A", 0, "Fatigue check at position of node"} : Fixed{};
+  auto nodeColumn = [&](std::vector<Column>& c) {
+    Column col{8, {{1, "ChkPnt", "A", 0, "Fatigue check point number of element"}}};
+    if (corner) col.fields.push_back(node);
+    c.push_back(col);
+    c.push_back({7,
+                 {{1, "ChkPlc", "A", 0, "Check at: Stress/surface/corner/mid-plane/or membrane points"},
+                  {2, "ElType", "A", 0, "Element type"}}});
+    c.push_back({16, {{1, "SNCurve", "A", 0, "SN curve name"}, {2, "ElThick", "A", 0, "Element thickness"}}});
+  };
+  cols.push_back({8, {{1, "Element", "A", 0, "Name of element"}}});
+  const Slot life{" FatigLife", 'E', "Design fatigue life/usage factor (year)"};
+  const Slot cyc{" StrsCycle", 'E', "Total number of stress cycles"};
+  const Slot x{" X-coord.", 'E', "X coordinate of fatigue check point"};
+  const Slot y{" Y-coord.", 'E', "Y coordinate of fatigue check point"};
+  const Slot z{" Z-coord.", 'E', "Z coordinate of fatigue check point"};
+  const Slot ax{" AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"};
+  const Slot be{" BendngScf", 'C', "Resulting Bending stress K-factor (SCF factor)"};
+  const Slot sh{" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"};
+  const Slot range{" StrsRange", 'E', "Maximum Stress Range of principal stress"};
+  const Slot scale{" WeibScale", 'E', "Scale parameter of Weibull distribution"};
+  const Slot shape{" WeibShape", 'E', "Shape parameter of Weibull distribution"};
+  if (wss) {
+    cols.push_back({5,
+                    {{1, "SeaSt", "A", 0, "Sea state number of worst sea state"},
+                     {2, "WDair", "A", 0, "Wave direction of worst sea state"}}});
+    cols.push_back({5,
+                    {{1, "HsSea", "A", 0, "Significant wave height of worst sea state"},
+                     {2, "TSea", "A", 0, "Wave period of worst sea state"}}});
+    cols.push_back({9, {{1, "SeaUsgFac", "E", 3, "Usage factor (damage) of worst sea state"}}});
+    nodeColumn(cols);
+    list = {{" SeaFaLife", 'E', "Fatigue life related to worst sea state damage (year)"},
+            {" SeaStrCyc", 'E', "Number of cycles related to worst sea state damage"},
+            {" WaveStat", 'C', "Wave Statistics"},
+            {" WaveSpec", 'C', "Wave Spectrum"},
+            {" WaveSprea", 'C', "Wave Spreading"},
+            weibull ? range : Slot{},
+            x,
+            y,
+            z,
+            ax,
+            be,
+            sh};
+    if (iweipr != 0) {
+      for (int i = 0; i < 4; ++i) list.push_back({});
+      list.push_back(weibull ? scale : Slot{});
+      list.push_back(weibull ? shape : Slot{});
+      lines = 3;
+    }
+    SLOTS.nslpl = 6;
+    widths.assign(6, 9);
+  } else {
+    cols.push_back({5, {{1, "Status", "A", 0, status}}});
+    cols.push_back({10, {{1, "UsageFactor", "E", 4, "Accumulated damage (Usage factor)"}}});
+    nodeColumn(cols);
+    if (iweipr == 0) {
+      list = {life, cyc, x, y, z, {}, ax, be, sh, {}};
+      SLOTS.nslpl = 5;
+    } else {
+      list = {life,
+              cyc,
+              x,
+              y,
+              z,
+              weibull ? range : Slot{},
+              {},
+              ax,
+              be,
+              sh,
+              weibull ? scale : Slot{},
+              weibull ? shape : Slot{}};
+      SLOTS.nslpl = 6;
+    }
+    widths.assign(static_cast<std::size_t>(SLOTS.nslpl), 10);
+  }
+}
+
+}  // namespace
+
 void KVPRWS(int ITAB, int, std::string_view PRIOR, std::string_view FORMAT, std::string_view CHKKND, int, float UFLIM,
             SlotDescription& SLOTS) {
   ClearSlots(SLOTS);
@@ -351,151 +523,13 @@ void KVPRWS(int ITAB, int, std::string_view PRIOR, std::string_view FORMAT, std:
   const bool hot = Same(CHKKND, "HOTSPOTS"), wss = Same(PRIOR, "WSS");
   const int iweipr = WeibullOption();
   const bool weibull = iweipr == 1, summary = Same(FORMAT, "SUMMARY"), corner = Same(CHKKND, "CORN-PNT");
-  std::vector<Column> cols;
-  std::vector<Slot> list;
-  std::vector<int> widths;
-  int lines = 2;
-  if (hot) {
-    cols.push_back({8, {{1, "HotName", "A", 0, "Name of hotspot"}}});
-    cols.push_back({8,
-                    {{1, "FatP", "A", 0, "Fatigue Point: Hotspot, interpolation points (HotS, t/2, 3t/2)"},
-                     {2, "atNode", "A", 0, "Input node defining the point"}}});
-    if (wss) {
-      cols.push_back({5,
-                      {{1, "SeaSt", "A", 0, "Sea state number of worst sea state"},
-                       {2, "WaDir", "A", 0, "Wave direction of worst sea state"}}});
-      cols.push_back({5,
-                      {{1, "HsSea", "A", 0, "Significant wave height of worst sea state"},
-                       {2, "TSea", "A", 0, "Wave period of worst sea state"}}});
-      cols.push_back({9, {{1, "SeaUsgFac", "E", 3, "Usage factor (damage) of worst sea state"}}});
-      cols.push_back({8,
-                      {{1, "Element", "A", 0, "Name of element"},
-                       {2, "EleType", "A", 0, "Element type"},
-                       {3, "atSide", "A", 0, "Element surface (see manual)."}}});
-      list = {{"SNCurve", 'C', "SN curve name"},
-              {" SeaFaLife", 'E', "Fatigue life related to worst sea state damage (year)"},
-              {" SeaStrCyc", 'E', "Number of cycles related to worst sea state damage"},
-              {" WaveStati", 'C', "Wave Statistics"},
-              {" WaveSpect", 'C', "Wave Spectrum"},
-              {" WaveSprea", 'C', "Wave Spreading"},
-              {" DistToHot", 'E', "Distance of interpolation point to hotspot."},
-              {"ElThickn", 'C', "Thickness of element"},
-              {" X-coord.", 'E', "X coordinate of fatigue check point"},
-              {" Y-coord.", 'E', "Y coordinate of fatigue check point"},
-              {" Z-coord.", 'E', "Z coordinate of fatigue check point"},
-              {" AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"},
-              {" BendngScf", 'C', "Resulting Bending stress K-factor (SCF factor)"},
-              {" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"}};
-      if (weibull) {
-        for (int i = 0; i < 4; ++i) list.push_back({});
-        list.push_back({" WeiScaleQ", 'E', "Scale parameter of Weibull distribution"});
-        list.push_back({" WeiShapeH", 'E', "Shape parameter of Weibull distribution"});
-        list.push_back({" StrRange", 'E', "Maximum Stress Range of principal stress"});
-        lines = 3;
-      }
-      widths = {15, 9, 9, 9, 9, 9, 9};
-    } else {
-      cols.push_back({5, {{1, "Status", "A", 0, status}}});
-      cols.push_back({9, {{1, "UsageFac", "E", 3, "Accumulated damage (Usage factor)"}}});
-      cols.push_back({8, {{1, "Element", "A", 0, "Name of element"}, {2, "EleType", "A", 0, "Element type"}}});
-      list = {{"SNCurve", 'C', "SN curve name"},
-              {" FatigLife", 'E', "Design fatigue life/usage factor (year)"},
-              {" StrsCycle", 'E', "Total number of stress cycles"},
-              {" X-coord.", 'E', "X coordinate of fatigue check point"},
-              {" Y-coord.", 'E', "Y coordinate of fatigue check point"},
-              {" Z-coord.", 'E', "Z coordinate of fatigue check point"},
-              {" DistToHot", 'E', "Distance of interpolation point to hotspot."},
-              {"ElThickn", 'C', "Thickness of element"},
-              {" AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"},
-              {" BendngScf", 'C', "Resulting Bending stress K-factor (SCF factor)"},
-              {" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"}};
-      if (weibull) {
-        list.push_back({" WeiScaleQ", 'E', "Scale parameter of Weibull distribution"});
-        list.push_back({" WeiShapeH", 'E', "Shape parameter of Weibull distribution"});
-        list.push_back({" StrsRange", 'E', "Maximum Stress Range of principal stress"});
-      } else {
-        for (int i = 0; i < 3; ++i) list.push_back({});
-      }
-      widths = {16, 10, 10, 10, 10, 10, 10};
-    }
-    SLOTS.nslpl = 7;
-  } else {
-    const Fixed node = corner ? Fixed{2, "atNode", "A", 0, "Fatigue check at position of node"} : Fixed{};
-    auto nodeColumn = [&](std::vector<Column>& c) {
-      Column col{8, {{1, "ChkPnt", "A", 0, "Fatigue check point number of element"}}};
-      if (corner) col.fields.push_back(node);
-      c.push_back(col);
-      c.push_back({7,
-                   {{1, "ChkPlc", "A", 0, "Check at: Stress/surface/corner/mid-plane/or membrane points"},
-                    {2, "ElType", "A", 0, "Element type"}}});
-      c.push_back({16, {{1, "SNCurve", "A", 0, "SN curve name"}, {2, "ElThick", "A", 0, "Element thickness"}}});
-    };
-    cols.push_back({8, {{1, "Element", "A", 0, "Name of element"}}});
-    const Slot life{" FatigLife", 'E', "Design fatigue life/usage factor (year)"};
-    const Slot cyc{" StrsCycle", 'E', "Total number of stress cycles"};
-    const Slot x{" X-coord.", 'E', "X coordinate of fatigue check point"};
-    const Slot y{" Y-coord.", 'E', "Y coordinate of fatigue check point"};
-    const Slot z{" Z-coord.", 'E', "Z coordinate of fatigue check point"};
-    const Slot ax{" AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"};
-    const Slot be{" BendngScf", 'C', "Resulting Bending stress K-factor (SCF factor)"};
-    const Slot sh{" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"};
-    const Slot range{" StrsRange", 'E', "Maximum Stress Range of principal stress"};
-    const Slot scale{" WeibScale", 'E', "Scale parameter of Weibull distribution"};
-    const Slot shape{" WeibShape", 'E', "Shape parameter of Weibull distribution"};
-    if (wss) {
-      cols.push_back({5,
-                      {{1, "SeaSt", "A", 0, "Sea state number of worst sea state"},
-                       {2, "WDair", "A", 0, "Wave direction of worst sea state"}}});
-      cols.push_back({5,
-                      {{1, "HsSea", "A", 0, "Significant wave height of worst sea state"},
-                       {2, "TSea", "A", 0, "Wave period of worst sea state"}}});
-      cols.push_back({9, {{1, "SeaUsgFac", "E", 3, "Usage factor (damage) of worst sea state"}}});
-      nodeColumn(cols);
-      list = {{" SeaFaLife", 'E', "Fatigue life related to worst sea state damage (year)"},
-              {" SeaStrCyc", 'E', "Number of cycles related to worst sea state damage"},
-              {" WaveStat", 'C', "Wave Statistics"},
-              {" WaveSpec", 'C', "Wave Spectrum"},
-              {" WaveSprea", 'C', "Wave Spreading"},
-              weibull ? range : Slot{},
-              x,
-              y,
-              z,
-              ax,
-              be,
-              sh};
-      if (iweipr != 0) {
-        for (int i = 0; i < 4; ++i) list.push_back({});
-        list.push_back(weibull ? scale : Slot{});
-        list.push_back(weibull ? shape : Slot{});
-        lines = 3;
-      }
-      SLOTS.nslpl = 6;
-      widths.assign(6, 9);
-    } else {
-      cols.push_back({5, {{1, "Status", "A", 0, status}}});
-      cols.push_back({10, {{1, "UsageFactor", "E", 4, "Accumulated damage (Usage factor)"}}});
-      nodeColumn(cols);
-      if (iweipr == 0) {
-        list = {life, cyc, x, y, z, {}, ax, be, sh, {}};
-        SLOTS.nslpl = 5;
-      } else {
-        list = {life,
-                cyc,
-                x,
-                y,
-                z,
-                weibull ? range : Slot{},
-                {},
-                ax,
-                be,
-                sh,
-                weibull ? scale : Slot{},
-                weibull ? shape : Slot{}};
-        SLOTS.nslpl = 6;
-      }
-      widths.assign(static_cast<std::size_t>(SLOTS.nslpl), 10);
-    }
-  }
+  LandscapeLayout l;
+  if (hot) HotSpotLandscape(wss, weibull, status, l, SLOTS);
+  else ElementLandscape(wss, corner, iweipr, status, l, SLOTS);
+  std::vector<Column>& cols = l.cols;
+  std::vector<Slot>& list = l.list;
+  std::vector<int>& widths = l.widths;
+  int& lines = l.lines;
   if (summary) lines = 1;
   SLOTS.nslot = lines * SLOTS.nslpl;
   ReportRecordWidths().LRECLS = LineOneWidth(cols, widths);

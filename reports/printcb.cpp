@@ -102,24 +102,23 @@ float ReadReal(std::string_view key, float dflt) {
   return st == 0 ? v : dflt;
 }
 
-// The result print of the chosen run.
-void ResultPrint(std::string_view action, int& STATUS) {
-  PrintCallbackState& s = PrintCallback();
-  const YxField nam = FatigueField(2, "RUN.NAM"), fcp = FatigueField(2, "RUN.FCP");
+// The run to print, as NAME and its RUN record IAREC: the one named in the
+// dialog, else the current run, else the run stored last. False, with the
+// message and STATUS 1, when there is no run or no run of that name.
+bool ChosenRun(const YxField& nam, Chars<8>& name, int& iarec, int& STATUS) {
   int nrun = 0;
   QBNREC(nam.tab, nrun);
   if (nrun == 0) {
     MsgSay({"Print of fatigue check results:", "Run name list is empty"}, 2);
     STATUS = 1;
-    return;
+    return false;
   }
-  Chars<8> name;
   int st = 0;
   YGRTXT("RunNam", name.span(), st);
   if (st < 0) {
     InterfaceError(st);
     STATUS = 1;
-    return;
+    return false;
   }
   RunAreas& areas = FatigueState().areas;
   // Without a run-name item (the command's line form) the current run is
@@ -135,7 +134,8 @@ void ResultPrint(std::string_view action, int& STATUS) {
       if (last > 0) QBFC1(JGET, nam.tab, last, nam.fld, name.span(), n);
     }
   }
-  int pos = 0, iarec = JNOADR;
+  int pos = 0;
+  iarec = JNOADR;
   QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
   if (iarec < 1) {
     MSGPUT(" ");
@@ -152,88 +152,95 @@ void ResultPrint(std::string_view action, int& STATUS) {
     MSGPUT(" ");
     MSGUSE(1);
     STATUS = 1;
-    return;
+    return false;
   }
-  areas.I(runint::kRunRecord) = iarec;
-  Chars<8> points;
-  int n = 8;
-  QBFC1(JGET, fcp.tab, iarec, fcp.fld, points.span(), n);
-  if (points == "HOTSPOTS") {
-    const YxField hot = FatigueField(2, "HOT.NME");
-    int nhot = 0;
-    if (hot.ok) QBNREC(hot.tab, nhot);
-    if (nhot == 0) {
-      Chars<8> left = name;
-      YXLADJ(left.span());
-      MSGPUT("Display of hotspot results for run");
-      MSGADD(1, left.trimmed());
-      MSGADD(0, ": Hotspot table is empty, results can not be");
-      MSGADD(1, "printed");
-      MSGUSE(2);
-      STATUS = 1;
-      return;
-    }
-  }
-  RunIdentification run;
-  run.name = name;
-  KVRREC("GET", run);
-  areas.I(runint::kRunRecord) = iarec;
-  areas.SetText(runtxt::kRunName, name.view());
-  WaveEnvRun env;
-  env.runName = name;
-  int est = 0;
-  KVGENV("GET", false, env, est);
+  return true;
+}
 
+// False, with the message and STATUS 1, when the run checks hot spots (its
+// check points POINTS) but the hot-spot table is empty.
+bool HotSpotsToPrint(const Chars<8>& points, const Chars<8>& name, int& STATUS) {
+  if (!(points == "HOTSPOTS")) return true;
+  const YxField hot = FatigueField(2, "HOT.NME");
+  int nhot = 0;
+  if (hot.ok) QBNREC(hot.tab, nhot);
+  if (nhot == 0) {
+    Chars<8> left = name;
+    YXLADJ(left.span());
+    MSGPUT("Display of hotspot results for run");
+    MSGADD(1, left.trimmed());
+    MSGADD(0, ": Hotspot table is empty, results can not be");
+    MSGADD(1, "printed");
+    MSGUSE(2);
+    STATUS = 1;
+    return false;
+  }
+  return true;
+}
+
+// The format of the print from the dialog, FULL without a format item;
+// false, with STATUS 1, when the dialog cannot be read.
+bool ReadFormat(PrintCallbackState& s, int& STATUS) {
   Chars<16> format;
-  st = ReadAlt("Format", format);
+  const int st = ReadAlt("Format", format);
   if (st < 0) {
     InterfaceError(st);
     STATUS = 1;
-    return;
+    return false;
   }
   if (format == "Full" || st == 1) s.format = "FULL";
   else if (format == "Summary") s.format = "SUMMARY";
   else s.format = Chars<7>(format.view());
+  return true;
+}
 
-  const bool fatigue = run.ctype == "FATIGUE";
-  if (fatigue) {
-    if (ActionIs(action, "Pri+Ucf+Acc")) {
-      MSGPUT(" ");
-      MSGUSE(0);
-      MsgSay({"You have requested a print of", run.ctype.trimmed(),
-              "check results. Please use command:", "PRINT FATIGUE-CHECK-RESULTS."},
-             0);
-      STATUS = 1;
-      return;
-    }
-    Chars<16> kind;
-    ReadAlt("Print", kind);
-    if (kind == "Element") s.kindWord = "ELEMENT";
-    else if (kind == "Hotspot") s.kindWord = "HOTSPOT";
-    if (points == "HOTSPOTS") {
-      s.kindWord = "HOTSPOT";
-      s.kindCode = "HOT";
-    } else {
-      s.kindWord = "ELEMENT";
-      s.kindCode = "ELM";
-    }
-    Chars<32> prio;
-    const int pst = ReadAlt(s.kindWord == "HOTSPOT" ? "HotPriority" : "ElmPriority", prio);
-    if (pst == 1 || prio == "Worst usage factor" || prio == "Worst Usage Factor") s.priority = "MWL";
-    else if (prio == "Selected elements" || prio == "Selected hotspots") s.priority = "FEL";
-    else if (prio == "Worst Sea State" || prio == "Worst sea state") s.priority = "WSS";
-    else {
-      MSGPUT(" ");
-      MSGUSE(0);
-      MSGPUT("You have requested a print of $$$$$$$ check results");
-      MSGCHR(run.ctype.trimmed());
-      MSGADD(1, "use option WORST-USAGE-FACTOR or SELECTED-ELEMENTS-OR-HOTSPOTS");
-      MSGUSE(0);
-      STATUS = 1;
-      return;
-    }
+// For a fatigue run: the kind of rows, which the run's check points POINTS
+// decide whatever the dialog says, and the priority of the rows. False,
+// with the message and STATUS 1, for the usage-factor print command or an
+// unknown priority.
+bool ReadKindAndPriority(std::string_view action, const RunIdentification& run, const Chars<8>& points,
+                         PrintCallbackState& s, int& STATUS) {
+  if (ActionIs(action, "Pri+Ucf+Acc")) {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MsgSay({"You have requested a print of", run.ctype.trimmed(),
+            "check results. Please use command:", "PRINT FATIGUE-CHECK-RESULTS."},
+           0);
+    STATUS = 1;
+    return false;
   }
-  // Range and limits.
+  Chars<16> kind;
+  ReadAlt("Print", kind);
+  if (kind == "Element") s.kindWord = "ELEMENT";
+  else if (kind == "Hotspot") s.kindWord = "HOTSPOT";
+  if (points == "HOTSPOTS") {
+    s.kindWord = "HOTSPOT";
+    s.kindCode = "HOT";
+  } else {
+    s.kindWord = "ELEMENT";
+    s.kindCode = "ELM";
+  }
+  Chars<32> prio;
+  const int pst = ReadAlt(s.kindWord == "HOTSPOT" ? "HotPriority" : "ElmPriority", prio);
+  if (pst == 1 || prio == "Worst usage factor" || prio == "Worst Usage Factor") s.priority = "MWL";
+  else if (prio == "Selected elements" || prio == "Selected hotspots") s.priority = "FEL";
+  else if (prio == "Worst Sea State" || prio == "Worst sea state") s.priority = "WSS";
+  else {
+    MSGPUT(" ");
+    MSGUSE(0);
+    MSGPUT("You have requested a print of $$$$$$$ check results");
+    MSGCHR(run.ctype.trimmed());
+    MSGADD(1, "use option WORST-USAGE-FACTOR or SELECTED-ELEMENTS-OR-HOTSPOTS");
+    MSGUSE(0);
+    STATUS = 1;
+    return false;
+  }
+  return true;
+}
+
+// The usage-factor range of the rows with its limits, and the sort of
+// hot-spot rows; false, with STATUS 1, when the dialog cannot be read.
+bool ReadRangeAndSort(PrintCallbackState& s, int& STATUS) {
   s.range = "ABOVE";
   Chars<16> range;
   const int rst = ReadAlt("Range", range);
@@ -254,15 +261,19 @@ void ResultPrint(std::string_view action, int& STATUS) {
   }
   s.sortOption = 1;
   Chars<40> sort;
-  st = ReadAlt("SortUF", sort);
+  const int st = ReadAlt("SortUF", sort);
   if (sort == "Hotspots and interpolation points") s.sortOption = 2;
   if (st < 0) {
     InterfaceError(st);
     STATUS = 1;
-    return;
+    return false;
   }
-  if (!fatigue || !(s.kindWord == "ELEMENT" || s.kindWord == "HOTSPOT")) return;
+  return true;
+}
 
+// The print of run NAME's results by KVPRTB, with what the dialog asked
+// for and the run record's own values; STATUS 1 when it fails.
+void PrintRunResults(PrintCallbackState& s, const RunIdentification& run, const Chars<8>& name, int& STATUS) {
   ResultsPrintRequest r;
   r.format = s.format;
   r.objkind = s.kindCode;
@@ -286,6 +297,38 @@ void ResultPrint(std::string_view action, int& STATUS) {
     MSGUSE(2);
     STATUS = 1;
   }
+}
+
+// The result print of the chosen run: the run, its record and wave
+// environment made current, then what the dialog asks for, then the print.
+void ResultPrint(std::string_view action, int& STATUS) {
+  PrintCallbackState& s = PrintCallback();
+  const YxField nam = FatigueField(2, "RUN.NAM"), fcp = FatigueField(2, "RUN.FCP");
+  Chars<8> name;
+  int iarec = JNOADR;
+  if (!ChosenRun(nam, name, iarec, STATUS)) return;
+  RunAreas& areas = FatigueState().areas;
+  areas.I(runint::kRunRecord) = iarec;
+  Chars<8> points;
+  int n = 8;
+  QBFC1(JGET, fcp.tab, iarec, fcp.fld, points.span(), n);
+  if (!HotSpotsToPrint(points, name, STATUS)) return;
+  RunIdentification run;
+  run.name = name;
+  KVRREC("GET", run);
+  areas.I(runint::kRunRecord) = iarec;
+  areas.SetText(runtxt::kRunName, name.view());
+  WaveEnvRun env;
+  env.runName = name;
+  int est = 0;
+  KVGENV("GET", false, env, est);
+
+  if (!ReadFormat(s, STATUS)) return;
+  const bool fatigue = run.ctype == "FATIGUE";
+  if (fatigue && !ReadKindAndPriority(action, run, points, s, STATUS)) return;
+  if (!ReadRangeAndSort(s, STATUS)) return;
+  if (!fatigue || !(s.kindWord == "ELEMENT" || s.kindWord == "HOTSPOT")) return;
+  PrintRunResults(s, run, name, STATUS);
 }
 
 // The update events of the print and display dialogs.

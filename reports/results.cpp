@@ -485,33 +485,126 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
   PTDTAB(kTable, st);
 }
 
-// ---------------------------------------------------------------- KVPREL
+// ---------------------------------------------------------------- rows of elements and hot spots
 
-void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
-  ISTAT = 0;
-  int nprint = 0, nfail = 0, st = 0;
+namespace {
+
+// What the element rows and the hot-spot rows of one print share: the
+// table, the request, the orientation and format of the print, the failure
+// limit as the information lines write it, and the table's running status
+// that every cell updates.
+struct RowPrint {
+  RowPrint(int tab, const ResultsPrintRequest& request);
+
+  // A text cell (a blank for an empty text) and a real cell of the row.
+  void text(int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); }
+  void real(int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); }
+  void NoRows(std::string_view what, std::string_view overview);
+
+  const int ITAB;
+  const ResultsPrintRequest& R;
+  int st = 0, lout = 0, nprint = 0;
   Chars<6> limit;
-  int lout = 0;
+  bool portrait = false, wide = false, landscape = false, wss = false, full = false;
+};
+
+RowPrint::RowPrint(int tab, const ResultsPrintRequest& request) : ITAB(tab), R(request) {
   RTOCHR(R.uflim, "Left", "Pretty", 3, limit.span(), 6, lout);
   int32_t orient = 2;
   HBGEIC("PRINT ORIENT", orient);
-  const bool portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
-  const bool wss = R.prior == "WSS", full = R.format == "FULL";
+  portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
+  wss = R.prior == "WSS", full = R.format == "FULL";
+}
+
+// The lines and messages that the run has no rows because it has no WHAT,
+// ending with the OVERVIEW command line that lists them.
+void RowPrint::NoRows(std::string_view what, std::string_view overview) {
+  Advance(ITAB);
+  MSGPUT(" ");
+  MSGUSE(0);
+  PTWLIN(ITAB, " ", st);
+  const std::string name = Trimmed(R.runName.view());
+  Say(ITAB, "** Run " + name + ": No results exist since no " + std::string(what) + " are available.");
+  Say(ITAB, "   Command PRINT RUN-OVERVIEW RUNS prints overview of executed runs");
+  Say(ITAB, overview);
+}
+
+// The messages of a row list that could not be sized in ROUTINE.
+void AllocationFailed(std::string_view routine) {
+  MSGPUT(" ");
+  MSGUSE(0);
+  MSGPUT("Error in dynamic allocation of arrays. Subroutine");
+  MSGADD(1, routine);
+  MSGUSE(2);
+}
+
+// Visits the first NUSE records of the USE table in the order of the
+// print's priority: as stored when STORED, else by the ORDER field from its
+// highest value down. The table is left unsorted.
+template <class Visit>
+void InPriorityOrder(const YxField& order, bool stored, int nuse, Visit visit) {
+  QBSORT(order.tab, order.fld, JNONE, stored ? JSTOFF : JSTON);
+  int iarec = JNOADR;
+  for (int i = 1; i <= nuse; ++i) {
+    if (stored) QBADAD(order.tab, JALLNX, iarec);
+    else QBADIX(order.tab, order.fld, JNONE, nuse + 1 - i, iarec);
+    if (iarec < 1) break;
+    visit(iarec);
+  }
+  QBSORT(order.tab, order.fld, JNONE, JSTOFF);
+}
+
+// The element rows of one print, in the steps KVPREL takes: the check that
+// the tables hold records, the run's USE records in the order of the
+// priority, the information lines, one row per record in the range, and the
+// counts under them.
+struct ElementRows : RowPrint {
+  ElementRows(int tab, const ResultsPrintRequest& request, const SlotDescription& slots)
+      : RowPrint(tab, request), SLOTS(slots) {}
+  bool TablesHoldRecords();
+  bool ListRecords(int& ISTAT);
+  void InformationLines();
+  bool PrintRows();
+  void Counts();
+
+ private:
+  // A row's values, and whether its point is a corner and its element a shell.
+  struct ElementRow : Row {
+    bool corner = false, shell = false;
+  };
+  ElementRow RowOf(int rec, float value, const UseRowSources& sources);
+  void WideRow(const ElementRow& row);
+  void FixedFields(const ElementRow& row);
+  void ValueSlots(const ElementRow& row);
+
+  const SlotDescription& SLOTS;
   const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), ussi = F("USE.SSI"), urun = F("USE.RUN"),
                 urea = F("USE.REA"), ussu = F("USE.SSU"), upos = F("USE.POS"), usrf = F("USE.SRF"), mnam = F("MEM.NAM");
-  int nuse = 0, nmem = 0;
+  int nuse = 0, nmem = 0, nfail = 0, run = 0, iweipr = 0;
+};
+
+// False, with the line that says so, when the USE or the MEMBER table holds
+// no records.
+bool ElementRows::TablesHoldRecords() {
   if (uint.ok) QBNREC(uint.tab, nuse);
   if (nuse == 0) {
     Advance(ITAB);
     Say(ITAB, "The USE table contains no records", false);
-    return;
+    return false;
   }
   if (mnam.ok) QBNREC(mnam.tab, nmem);
   if (nmem == 0) {
     Advance(ITAB);
     Say(ITAB, "The MEMBER table contains no records", false);
-    return;
+    return false;
   }
+  return true;
+}
+
+// Lists the run's USE records whose element is in the model, in the order
+// of the priority, at most one per MEMBER record; false, with ISTAT -6, when
+// the list cannot be sized.
+bool ElementRows::ListRecords(int& ISTAT) {
   ResultsPrintState& s = State();
   if (s.memCount != nmem) {
     s.records.clear();
@@ -519,44 +612,28 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
       s.records.reserve(static_cast<std::size_t>(nmem));
     } catch (const std::bad_alloc&) {
       ISTAT = -6;
-      MSGPUT(" ");
-      MSGUSE(0);
-      MSGPUT("Error in dynamic allocation of arrays. Subroutine");
-      MSGADD(1, "Kvprel");
-      MSGUSE(2);
-      return;
+      AllocationFailed("Kvprel");
+      return false;
     }
     s.memCount = nmem;
   }
   s.records.clear();
-  const int run = FatigueState().areas.I(runint::kRunRecord);
+  run = FatigueState().areas.I(runint::kRunRecord);
   const YxField order = wss ? ussi : uint;
   const bool stored = R.prior == "FEL";
-  QBSORT(order.tab, order.fld, JNONE, stored ? JSTOFF : JSTON);
-  int iarec = JNOADR;
-  for (int i = 1; i <= nuse; ++i) {
-    if (stored) QBADAD(order.tab, JALLNX, iarec);
-    else QBADIX(order.tab, order.fld, JNONE, nuse + 1 - i, iarec);
-    if (iarec < 1) break;
-    if (GetInt(urun, iarec) != run) continue;
+  InPriorityOrder(order, stored, nuse, [&](int iarec) {
+    if (GetInt(urun, iarec) != run) return;
     int pos = 0, mrec = JNOADR;
     QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, iarec).view(), pos, mrec);
     if (mrec > 0 && s.records.size() < static_cast<std::size_t>(nmem)) s.records.push_back(iarec);
-  }
-  QBSORT(order.tab, order.fld, JNONE, JSTOFF);
-  if (s.records.empty()) {
-    Advance(ITAB);
-    MSGPUT(" ");
-    MSGUSE(0);
-    PTWLIN(ITAB, " ", st);
-    const std::string name = Trimmed(R.runName.view());
-    Say(ITAB, "** Run " + name + ": No results exist since no elements are available.");
-    Say(ITAB, "   Command PRINT RUN-OVERVIEW RUNS prints overview of executed runs");
-    Say(ITAB, "   Command PRINT RUN-OVERVIEW ELEMENTS prints overview of selected elements");
-    return;
-  }
+  });
+  return true;
+}
 
-  // Information lines.
+// The lines above the rows: the coordinate system, the failure limit, the
+// design life, how the fatigue was calculated and the probability levels,
+// then a new page for the rows.
+void ElementRows::InformationLines() {
   PTWLIN(ITAB, " ", st);
   PTWLIN(ITAB,
          Same(R.crdsys.view(), "HIGHEST-SUPERELEMENT") ? "Coordinate reference system    : Highest superelement"
@@ -570,7 +647,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   }
   CalculationLines(ITAB, R, 33, R.wavspc.size(), st);
   RunAreas& areas = FatigueState().areas;
-  const int iweipr = areas.I(runint::kWeibullPrint);
+  iweipr = areas.I(runint::kWeibullPrint);
   if (iweipr == 2 && areas.I(runint::kProbabilityCount) > 0) {
     std::string l = "Stress range probability levels: Exponents";
     const int n = std::min(areas.I(runint::kProbabilityCount), 10);
@@ -580,191 +657,223 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   PTWLIN(ITAB, " ", st);
   int mode = 1;
   PTNPAG(ITAB, mode, st);
+}
 
+// One row per listed record of the run whose usage factor is in the print's
+// range, counting the rows printed and failed; false when the print was
+// stopped.
+bool ElementRows::PrintRows() {
   const UseRowSources sources = RowSources();
-
-  for (const int rec : s.records) {
+  for (const int rec : State().records) {
     if (rec < 1) break;
     if (GetInt(urun, rec) != run) continue;
-    Row row;
-    row.usage = wss ? GetReal(ussu, rec) : GetReal(urea, rec);
-    const float value = row.usage;
+    const float value = wss ? GetReal(ussu, rec) : GetReal(urea, rec);
     if (!InRange(R, value)) continue;
     ++nprint;
-    row.status = value <= R.uflim ? " PASS" : "*FAIL";
     if (value > R.uflim) ++nfail;
-    row.name = Trimmed(GetText<8>(umem, rec).view());
-    const int32_t position = GetInt(upos, rec);
-    row.position = Int(position);
-    const Chars<8> fcp = GetText<8>(ufcp, rec);
-    row.place = PlaceText(fcp.view(), portrait);
-    // The element.
-    const UseElement e = ElementOf(mnam, GetText<8>(umem, rec));
-    const int npos = e.npos, category = e.category;
-    const std::array<int32_t, 27>& icon = e.icon;
-    row.type = TypeText(e.type);
-    std::array<float, 81> xyz{};
-    std::array<int32_t, 27> nodes{};
-    std::array<int32_t, 10> list{};
-    int count = 0, cst = 0;
-    KVCPOS(icon[0], fcp.view(), GetInt(usrf, rec),
-           Same(R.crdsys.view(), "HIGHEST-SUPERELEMENT") ? "HIGHEST-SUPERELEMENT" : "CURRENT-SUPERELEMENT", xyz, nodes,
-           list, count, cst);
-    if (cst == 0 && position >= 1 && position <= count && position <= 27) {
-      for (int c = 0; c < 3; ++c)
-        row.xyz[static_cast<std::size_t>(c)] = xyz[static_cast<std::size_t>(3 * (position - 1) + c)];
-      if (Same(fcp.view(), "CORN-PNT")) row.node = Int(nodes[static_cast<std::size_t>(position - 1)]);
-    }
-    if (category == 2) {
-      if (Same(fcp.view(), "MID-PLAN") || Same(fcp.view(), "MEMBRANE")) row.side = "MidPlane";
-      else row.side = position <= npos / 2 ? "-zSide" : "+zSide";
-      float thick = 0;
-      int tst = 0;
-      KVELTH(icon[0], thick, tst);
-      if (tst == 0) {
-        std::string t = Fixed(thick, "(F11.5)");
-        if (landscape && thick < 1.0f && !t.empty() && t[0] == '0') t.erase(0, 1);
-        row.thickness = Cut(t, landscape ? 7 : 8);
-      }
-    }
-    UseRowValues(row, sources, R, rec, wss, landscape, wide);
-    if (row.sn.size() > 11 && !(row.sn.size() >= 8 && row.sn[7] == '_')) row.snPortrait = " " + row.sn.substr(0, 11);
-
-    auto text = [&](int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); };
-    auto real = [&](int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); };
-    const bool corner = Same(fcp.view(), "CORN-PNT"), shell = category == 2;
+    const ElementRow row = RowOf(rec, value, sources);
     if (wide) {
-      int seq = 0;
-      text(1, ++seq, row.name);
-      WideUsageCells(ITAB, row, wss, seq, st);
-      text(1, ++seq, row.type);
-      text(1, ++seq, Cut(row.position, 7));
-      text(1, ++seq, row.place);
-      if (corner) text(1, ++seq, row.node);
-      text(1, ++seq, row.side);
-      text(1, ++seq, row.thickness);
-      text(1, ++seq, row.sn);
-      for (float c : row.xyz) real(1, ++seq, c);
-      for (const std::string& c : row.kfac) text(1, ++seq, c);
-      if (iweipr % 2 == 1)
-        for (float w : row.weibull) real(1, ++seq, w);
+      WideRow(row);
     } else {
-      // Fixed fields.
-      if (portrait) {
-        text(1, 1, row.name);
-        if (wss) {
-          text(1, 2, Cut(row.seaState, 4));
-          real(1, 3, row.usage);
-        } else {
-          text(1, 2, row.status);
-          real(1, 3, row.usage);
-        }
-        text(1, 4, row.position);
-        text(1, 5, row.place);
-        if (full) {
-          if (corner) text(2, 4, row.node);
-          else if (shell) text(2, 4, row.side);
-          if (corner && shell) text(3, 4, row.side);
-          text(2, 5, row.type);
-          if (shell) text(3, 5, row.thickness);
-          if (wss) {
-            text(2, 2, row.direction);
-            text(3, 2, row.height);
-            text(4, 2, row.period);
-          }
-        }
-      } else {
-        text(1, 1, row.name);
-        const int o = wss ? 1 : 0;
-        if (wss) {
-          text(1, 2, Cut(row.seaState, 4));
-          text(1, 3, row.height);
-          real(1, 4, row.usage);
-        } else {
-          text(1, 2, row.status);
-          real(1, 3, row.usage);
-        }
-        text(1, 4 + o, row.position);
-        text(1, 5 + o, row.place);
-        text(1, 6 + o, row.sn);
-        if (full) {
-          if (wss) {
-            text(2, 2, row.direction);
-            text(2, 3, row.period);
-          }
-          if (corner) text(2, 4 + o, row.node);
-          text(2, 5 + o, row.type);
-          if (shell) text(2, 6 + o, row.thickness);
-        }
-      }
-      // Value slots.
-      std::array<float, kMaxSlots + 1> val{};
-      std::array<std::string, kMaxSlots + 1> txt;
-      for (int k2 = 1; k2 <= kMaxSlots; ++k2) val[static_cast<std::size_t>(k2)] = static_cast<float>(k2);
-      auto putReal = [&](int k2, float v) { val[static_cast<std::size_t>(k2)] = v; };
-      auto putText = [&](int k2, std::string t) { txt[static_cast<std::size_t>(k2)] = std::move(t); };
-      const bool weib = iweipr == 1;
-      if (portrait) {
-        putReal(1, row.life);
-        putReal(2, row.cycles);
-        putText(3, row.snPortrait);
-        for (int c = 0; c < 3; ++c) putReal(4 + c, row.xyz[static_cast<std::size_t>(c)]);
-        for (int c = 0; c < 3; ++c) putText(7 + c, row.kfac[static_cast<std::size_t>(c)]);
-        const int w0 = wss ? 13 : 10;
-        if (wss) {
-          putText(10, row.statistics);
-          putText(11, row.spectrum);
-          putText(12, row.spreading);
-        }
-        if (weib)
-          for (int c = 0; c < 3; ++c) putReal(w0 + c, row.weibull[static_cast<std::size_t>(c)]);
-      } else if (!wss) {
-        putReal(1, row.life);
-        putReal(2, row.cycles);
-        for (int c = 0; c < 3; ++c) putReal(3 + c, row.xyz[static_cast<std::size_t>(c)]);
-        if (!weib && iweipr == 0) {
-          for (int c = 0; c < 3; ++c) putText(7 + c, row.kfac[static_cast<std::size_t>(c)]);
-        } else {
-          if (weib) putReal(6, row.weibull[2]);
-          for (int c = 0; c < 3; ++c) putText(8 + c, row.kfac[static_cast<std::size_t>(c)]);
-          if (weib) {
-            putReal(11, row.weibull[0]);
-            putReal(12, row.weibull[1]);
-          }
-        }
-      } else {
-        putReal(1, row.life);
-        putReal(2, row.cycles);
-        putText(3, row.statistics);
-        putText(4, row.spectrum);
-        putText(5, row.spreading);
-        if (weib) putReal(6, row.weibull[2]);
-        for (int c = 0; c < 3; ++c) putReal(7 + c, row.xyz[static_cast<std::size_t>(c)]);
-        for (int c = 0; c < 3; ++c) putText(10 + c, row.kfac[static_cast<std::size_t>(c)]);
-        if (weib) {
-          putReal(17, row.weibull[0]);
-          putReal(18, row.weibull[1]);
-        }
-      }
-      for (int k2 = 1; k2 <= SLOTS.nslot && k2 <= kMaxSlots; ++k2) {
-        const auto& fld = SLOTS.field[static_cast<std::size_t>(k2)];
-        if (fld[1] == 0) continue;
-        const char kind = SLOTS.kind[static_cast<std::size_t>(k2)];
-        const float v = val[static_cast<std::size_t>(k2)];
-        if (kind == 'C') {
-          const long j = std::lround(v);
-          if (j >= 1 && j <= kMaxSlots) text(fld[0], fld[1], Cut(txt[static_cast<std::size_t>(j)], 17));
-        } else if (kind == 'I') {
-          PTPIVA(ITAB, fld[0], fld[1], static_cast<int32_t>(std::lround(v)), st);
-        } else {
-          real(fld[0], fld[1], v);
-        }
+      FixedFields(row);
+      ValueSlots(row);
+    }
+    if (!EndRow(ITAB, st)) return false;
+  }
+  return true;
+}
+
+// The values of the row of USE record REC with usage factor VALUE: the
+// element, its point, the point's coordinates and corner node, and for
+// shells the side and the thickness.
+ElementRows::ElementRow ElementRows::RowOf(int rec, float value, const UseRowSources& sources) {
+  ElementRow row;
+  row.usage = value;
+  row.status = value <= R.uflim ? " PASS" : "*FAIL";
+  row.name = Trimmed(GetText<8>(umem, rec).view());
+  const int32_t position = GetInt(upos, rec);
+  row.position = Int(position);
+  const Chars<8> fcp = GetText<8>(ufcp, rec);
+  row.place = PlaceText(fcp.view(), portrait);
+  // The element.
+  const UseElement e = ElementOf(mnam, GetText<8>(umem, rec));
+  const int npos = e.npos, category = e.category;
+  const std::array<int32_t, 27>& icon = e.icon;
+  row.type = TypeText(e.type);
+  std::array<float, 81> xyz{};
+  std::array<int32_t, 27> nodes{};
+  std::array<int32_t, 10> list{};
+  int count = 0, cst = 0;
+  KVCPOS(icon[0], fcp.view(), GetInt(usrf, rec),
+         Same(R.crdsys.view(), "HIGHEST-SUPERELEMENT") ? "HIGHEST-SUPERELEMENT" : "CURRENT-SUPERELEMENT", xyz, nodes,
+         list, count, cst);
+  if (cst == 0 && position >= 1 && position <= count && position <= 27) {
+    for (int c = 0; c < 3; ++c)
+      row.xyz[static_cast<std::size_t>(c)] = xyz[static_cast<std::size_t>(3 * (position - 1) + c)];
+    if (Same(fcp.view(), "CORN-PNT")) row.node = Int(nodes[static_cast<std::size_t>(position - 1)]);
+  }
+  if (category == 2) {
+    if (Same(fcp.view(), "MID-PLAN") || Same(fcp.view(), "MEMBRANE")) row.side = "MidPlane";
+    else row.side = position <= npos / 2 ? "-zSide" : "+zSide";
+    float thick = 0;
+    int tst = 0;
+    KVELTH(icon[0], thick, tst);
+    if (tst == 0) {
+      std::string t = Fixed(thick, "(F11.5)");
+      if (landscape && thick < 1.0f && !t.empty() && t[0] == '0') t.erase(0, 1);
+      row.thickness = Cut(t, landscape ? 7 : 8);
+    }
+  }
+  UseRowValues(row, sources, R, rec, wss, landscape, wide);
+  if (row.sn.size() > 11 && !(row.sn.size() >= 8 && row.sn[7] == '_')) row.snPortrait = " " + row.sn.substr(0, 11);
+  row.corner = Same(fcp.view(), "CORN-PNT");
+  row.shell = category == 2;
+  return row;
+}
+
+// A wide row: every value in one line, in the order of the wide layout.
+void ElementRows::WideRow(const ElementRow& row) {
+  int seq = 0;
+  text(1, ++seq, row.name);
+  WideUsageCells(ITAB, row, wss, seq, st);
+  text(1, ++seq, row.type);
+  text(1, ++seq, Cut(row.position, 7));
+  text(1, ++seq, row.place);
+  if (row.corner) text(1, ++seq, row.node);
+  text(1, ++seq, row.side);
+  text(1, ++seq, row.thickness);
+  text(1, ++seq, row.sn);
+  for (float c : row.xyz) real(1, ++seq, c);
+  for (const std::string& c : row.kfac) text(1, ++seq, c);
+  if (iweipr % 2 == 1)
+    for (float w : row.weibull) real(1, ++seq, w);
+}
+
+// The fixed fields of a portrait or landscape row: name, status or sea
+// state, usage factor, position and place, and with the FULL format the
+// lines under them.
+void ElementRows::FixedFields(const ElementRow& row) {
+  const bool corner = row.corner, shell = row.shell;
+  if (portrait) {
+    text(1, 1, row.name);
+    if (wss) {
+      text(1, 2, Cut(row.seaState, 4));
+      real(1, 3, row.usage);
+    } else {
+      text(1, 2, row.status);
+      real(1, 3, row.usage);
+    }
+    text(1, 4, row.position);
+    text(1, 5, row.place);
+    if (full) {
+      if (corner) text(2, 4, row.node);
+      else if (shell) text(2, 4, row.side);
+      if (corner && shell) text(3, 4, row.side);
+      text(2, 5, row.type);
+      if (shell) text(3, 5, row.thickness);
+      if (wss) {
+        text(2, 2, row.direction);
+        text(3, 2, row.height);
+        text(4, 2, row.period);
       }
     }
-    if (!EndRow(ITAB, st)) return;
+  } else {
+    text(1, 1, row.name);
+    const int o = wss ? 1 : 0;
+    if (wss) {
+      text(1, 2, Cut(row.seaState, 4));
+      text(1, 3, row.height);
+      real(1, 4, row.usage);
+    } else {
+      text(1, 2, row.status);
+      real(1, 3, row.usage);
+    }
+    text(1, 4 + o, row.position);
+    text(1, 5 + o, row.place);
+    text(1, 6 + o, row.sn);
+    if (full) {
+      if (wss) {
+        text(2, 2, row.direction);
+        text(2, 3, row.period);
+      }
+      if (corner) text(2, 4 + o, row.node);
+      text(2, 5 + o, row.type);
+      if (shell) text(2, 6 + o, row.thickness);
+    }
   }
-  ISTAT = st;
+}
 
+// The value slots of a portrait or landscape row: each slot number of the
+// orientation gets its value (a real, or an index into the texts), and the
+// layout's slot table says where and as what kind each slot is printed.
+void ElementRows::ValueSlots(const ElementRow& row) {
+  std::array<float, kMaxSlots + 1> val{};
+  std::array<std::string, kMaxSlots + 1> txt;
+  for (int k2 = 1; k2 <= kMaxSlots; ++k2) val[static_cast<std::size_t>(k2)] = static_cast<float>(k2);
+  auto putReal = [&](int k2, float v) { val[static_cast<std::size_t>(k2)] = v; };
+  auto putText = [&](int k2, std::string t) { txt[static_cast<std::size_t>(k2)] = std::move(t); };
+  const bool weib = iweipr == 1;
+  if (portrait) {
+    putReal(1, row.life);
+    putReal(2, row.cycles);
+    putText(3, row.snPortrait);
+    for (int c = 0; c < 3; ++c) putReal(4 + c, row.xyz[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < 3; ++c) putText(7 + c, row.kfac[static_cast<std::size_t>(c)]);
+    const int w0 = wss ? 13 : 10;
+    if (wss) {
+      putText(10, row.statistics);
+      putText(11, row.spectrum);
+      putText(12, row.spreading);
+    }
+    if (weib)
+      for (int c = 0; c < 3; ++c) putReal(w0 + c, row.weibull[static_cast<std::size_t>(c)]);
+  } else if (!wss) {
+    putReal(1, row.life);
+    putReal(2, row.cycles);
+    for (int c = 0; c < 3; ++c) putReal(3 + c, row.xyz[static_cast<std::size_t>(c)]);
+    if (!weib && iweipr == 0) {
+      for (int c = 0; c < 3; ++c) putText(7 + c, row.kfac[static_cast<std::size_t>(c)]);
+    } else {
+      if (weib) putReal(6, row.weibull[2]);
+      for (int c = 0; c < 3; ++c) putText(8 + c, row.kfac[static_cast<std::size_t>(c)]);
+      if (weib) {
+        putReal(11, row.weibull[0]);
+        putReal(12, row.weibull[1]);
+      }
+    }
+  } else {
+    putReal(1, row.life);
+    putReal(2, row.cycles);
+    putText(3, row.statistics);
+    putText(4, row.spectrum);
+    putText(5, row.spreading);
+    if (weib) putReal(6, row.weibull[2]);
+    for (int c = 0; c < 3; ++c) putReal(7 + c, row.xyz[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < 3; ++c) putText(10 + c, row.kfac[static_cast<std::size_t>(c)]);
+    if (weib) {
+      putReal(17, row.weibull[0]);
+      putReal(18, row.weibull[1]);
+    }
+  }
+  for (int k2 = 1; k2 <= SLOTS.nslot && k2 <= kMaxSlots; ++k2) {
+    const auto& fld = SLOTS.field[static_cast<std::size_t>(k2)];
+    if (fld[1] == 0) continue;
+    const char kind = SLOTS.kind[static_cast<std::size_t>(k2)];
+    const float v = val[static_cast<std::size_t>(k2)];
+    if (kind == 'C') {
+      const long j = std::lround(v);
+      if (j >= 1 && j <= kMaxSlots) text(fld[0], fld[1], Cut(txt[static_cast<std::size_t>(j)], 17));
+    } else if (kind == 'I') {
+      PTPIVA(ITAB, fld[0], fld[1], static_cast<int32_t>(std::lround(v)), st);
+    } else {
+      real(fld[0], fld[1], v);
+    }
+  }
+}
+
+// The counts of rows printed and failed under a line of stars, or the line
+// that no element is in the range.
+void ElementRows::Counts() {
   if (nprint == 0) {
     Advance(ITAB);
     Say(ITAB, "No elements have usage factor within defined range for print-out", false);
@@ -777,6 +886,24 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   countLine("Number of elements printed : ", nprint);
   countLine("Number of elements failed  : ", nfail);
   StarLine(ITAB, portrait, wide, st);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- KVPREL
+
+void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
+  ISTAT = 0;
+  ElementRows rows(ITAB, R, SLOTS);
+  if (!rows.TablesHoldRecords() || !rows.ListRecords(ISTAT)) return;
+  if (State().records.empty()) {
+    rows.NoRows("elements", "   Command PRINT RUN-OVERVIEW ELEMENTS prints overview of selected elements");
+    return;
+  }
+  rows.InformationLines();
+  if (!rows.PrintRows()) return;
+  ISTAT = rows.st;
+  rows.Counts();
 }
 
 // ---------------------------------------------------------------- KVPRHT
@@ -792,21 +919,35 @@ HotRowsState& HotState() {
   return s;
 }
 
-}  // namespace
+// The hot-spot rows of one print, in the steps KVPRHT takes: the check that
+// the tables hold hot-spot records, the run's hot-spot USE records in the
+// order of the priority with the hot spots they list, the information
+// lines, a row per point of each listed hot spot, and the counts.
+struct HotRows : RowPrint {
+  HotRows(int tab, const ResultsPrintRequest& request, const SlotDescription& slots)
+      : RowPrint(tab, request), SLOTS(slots) {}
+  bool TablesHoldRecords();
+  bool ListRecords(int& ISTAT);
+  void InformationLines();
+  bool PrintRows();
+  void Counts();
 
-void ResetHotRows() { HotState() = HotRowsState{}; }
-[[maybe_unused]] const bool kRegisteredHotRowsReset = RegisterReset(ResetHotRows, ResetLayer::Session);
+ private:
+  // A point's row: the row's values, the hot spot's name, which of its three
+  // points it is, the point's distance from the hot spot and its system.
+  struct HotRow : Row {
+    std::string hotName, pointText, refsys;
+    double distance = 0;
+  };
+  std::array<int32_t, 3> PointRecords(int32_t n) const;
+  bool AnyPointInRange(const std::array<int32_t, 3>& recs, const std::array<float, 3>& usage) const;
+  HotRow RowOf(int rec, int hrec, std::size_t p, float usage, bool highest, const std::array<double, 3>& p0,
+               const UseRowSources& sources);
+  void WideRow(const HotRow& row);
+  void FixedFields(const HotRow& row);
+  void ValueSlots(const HotRow& row);
 
-void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
-  ISTAT = 0;
-  int nprint = 0, nfailh = 0, nfaili = 0, st = 0;
-  Chars<6> limit;
-  int lout = 0;
-  RTOCHR(R.uflim, "Left", "Pretty", 3, limit.span(), 6, lout);
-  int32_t orient = 2;
-  HBGEIC("PRINT ORIENT", orient);
-  const bool portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
-  const bool wss = R.prior == "WSS", full = R.format == "FULL";
+  const SlotDescription& SLOTS;
   const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), ussi = F("USE.SSI"), urun = F("USE.RUN"),
                 urea = F("USE.REA"), ussu = F("USE.SSU"), uhot = F("USE.HOT"), uhtp = F("USE.HTP"), mnam = F("MEM.NAM"),
                 hnme = F("HOT.NME"), htxt = F("HOT.TXT"), href = F("HOT.REF");
@@ -814,12 +955,18 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
                                hco = {F("HOT.COH"), F("HOT.COI"), F("HOT.COJ")},
                                hsu = {F("HOT.SUH"), F("HOT.SUI"), F("HOT.SUJ")},
                                hnd = {F("HOT.NDH"), F("HOT.NDI"), F("HOT.NDJ")};
-  int nuse = 0, nhot = 0;
+  std::vector<int32_t> ordered;  // the run's hot-spot USE records in the order of the priority
+  int nuse = 0, nhot = 0, nfailh = 0, nfaili = 0, iweipr = 0;
+};
+
+// False, with the line that says so, when the USE table holds no records,
+// none of them of hot spots, or the HOTSPOT table none.
+bool HotRows::TablesHoldRecords() {
   if (uint.ok) QBNREC(uint.tab, nuse);
   if (nuse == 0) {
     Advance(ITAB);
     Say(ITAB, "The USE table contains no records", false);
-    return;
+    return false;
   }
   if (hnme.ok) QBNREC(hnme.tab, nhot);
   bool anyHot = false;
@@ -833,8 +980,16 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   if (!anyHot || nhot == 0) {
     Advance(ITAB);
     Say(ITAB, "The HOTSPOT table contains no records");
-    return;
+    return false;
   }
+  return true;
+}
+
+// Lists the run's hot-spot USE records in the order of the priority, and
+// the hot spots to print with the record that lists each: every hot spot
+// once when sorted by hot spot (SORTHS 2), else the record of each hot
+// spot's own point; false, with ISTAT -6, when the lists cannot be sized.
+bool HotRows::ListRecords(int& ISTAT) {
   HotRowsState& s = HotState();
   if (s.hotCount != nhot) {
     s.codes.clear();
@@ -844,63 +999,45 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
       s.records.reserve(static_cast<std::size_t>(nhot));
     } catch (const std::bad_alloc&) {
       ISTAT = -6;
-      MSGPUT(" ");
-      MSGUSE(0);
-      MSGPUT("Error in dynamic allocation of arrays. Subroutine");
-      MSGADD(1, "Kvprht");
-      MSGUSE(2);
-      return;
+      AllocationFailed("Kvprht");
+      return false;
     }
     s.hotCount = nhot;
   }
   s.codes.clear();
   s.records.clear();
 
-  // The run's hot-spot records in the order of the priority.
   const int run = FatigueState().areas.I(runint::kRunRecord);
   const YxField order = wss ? ussi : uint;
   const bool stored = R.prior == "FEL";
-  std::vector<int32_t> ordered;
-  QBSORT(order.tab, order.fld, JNONE, stored ? JSTOFF : JSTON);
-  int iarec = JNOADR;
-  for (int i = 1; i <= nuse; ++i) {
-    if (stored) QBADAD(order.tab, JALLNX, iarec);
-    else QBADIX(order.tab, order.fld, JNONE, nuse + 1 - i, iarec);
-    if (iarec < 1) break;
-    if (GetInt(urun, iarec) != run || !Same(GetText<8>(ufcp, iarec).view(), "HOTSPOTS")) continue;
+  InPriorityOrder(order, stored, nuse, [&](int iarec) {
+    if (GetInt(urun, iarec) != run || !Same(GetText<8>(ufcp, iarec).view(), "HOTSPOTS")) return;
     const int hrec = GetInt(uhot, iarec);
-    if (!KvIsHotSpotRecord(hrec)) continue;
+    if (!KvIsHotSpotRecord(hrec)) return;
     ordered.push_back(iarec);
     const int32_t htp = GetInt(uhtp, iarec);
     if (R.sorths == 2) {
       const int32_t code = 10000 + htp % 10000;
-      if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end()) continue;
-      if (s.codes.size() >= static_cast<std::size_t>(nhot)) continue;
+      if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end()) return;
+      if (s.codes.size() >= static_cast<std::size_t>(nhot)) return;
       s.codes.push_back(code);
       s.records.push_back(iarec);
     } else if (htp / 10000 == 1 && s.codes.size() < static_cast<std::size_t>(nhot)) {
       s.codes.push_back(htp);
       s.records.push_back(iarec);
     }
-  }
-  QBSORT(order.tab, order.fld, JNONE, JSTOFF);
-  if (s.codes.empty()) {
-    Advance(ITAB);
-    MSGPUT(" ");
-    MSGUSE(0);
-    PTWLIN(ITAB, " ", st);
-    const std::string name = Trimmed(R.runName.view());
-    Say(ITAB, "** Run " + name + ": No results exist since no hotspots are available.");
-    Say(ITAB, "   Command PRINT RUN-OVERVIEW RUNS prints overview of executed runs");
-    Say(ITAB, "   Command PRINT RUN-OVERVIEW HOTSPOTS prints overview of thehotspots");
-    return;
-  }
+  });
+  return true;
+}
 
-  // Information lines.
+// The lines above the rows: name, description and coordinate system of
+// each listed hot spot, the failure limit, the design life and how the
+// fatigue was calculated, then a new page for the rows.
+void HotRows::InformationLines() {
   Chars<10> life;
   RTOCHR(R.deslif, "Left", "Pretty", 3, life.span(), 10, lout);
   PTWLIN(ITAB, " ", st);
-  for (const int32_t rec : s.records) {
+  for (const int32_t rec : HotState().records) {
     const int hrec = GetInt(uhot, rec);
     PTWLIN(ITAB, "Hotspot name                 : " + Trimmed(GetText<12>(hnme, hrec).view()), st);
     PTWLIN(ITAB,
@@ -919,36 +1056,50 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   PTWLIN(ITAB, " ", st);
   int mode = 1;
   PTNPAG(ITAB, mode, st);
+}
 
+// The first record of each of the three points of hot spot N (the hot spot
+// and its two interpolation points) in the order of the priority; 0 for a
+// point without one.
+std::array<int32_t, 3> HotRows::PointRecords(int32_t n) const {
+  std::array<int32_t, 3> recs{0, 0, 0};
+  for (const int32_t rec : ordered) {
+    const int32_t htp = GetInt(uhtp, rec);
+    if (htp % 10000 != n) continue;
+    const int32_t p = htp / 10000;
+    if (p >= 1 && p <= 3 && recs[static_cast<std::size_t>(p - 1)] == 0) recs[static_cast<std::size_t>(p - 1)] = rec;
+  }
+  return recs;
+}
+
+// Whether the usage factor of any point of a hot spot is in the print's
+// range; when sorted by hot spot, that prints all its points.
+bool HotRows::AnyPointInRange(const std::array<int32_t, 3>& recs, const std::array<float, 3>& usage) const {
+  bool hotPasses = false;
+  for (std::size_t p = 0; p < 3; ++p) {
+    if (recs[p] == 0) continue;
+    const float f = usage[p];
+    if (R.range == "ABOVE") hotPasses |= f >= R.ufrang[0];
+    else if (R.range == "BELOW") hotPasses |= f < R.ufrang[0];
+    else if (R.range == "BETWEEN") hotPasses |= R.ufrang[0] <= f && f <= R.ufrang[1];
+    else hotPasses = true;
+  }
+  return hotPasses;
+}
+
+// For each listed hot spot, a row per point that passes the range,
+// counting the hot spots printed, the hot spots failed and the
+// interpolation points failed; false when the print was stopped.
+bool HotRows::PrintRows() {
   const UseRowSources sources = RowSources();
-  const int iweipr = FatigueState().areas.I(runint::kWeibullPrint);
-  auto text = [&](int line, int seq, std::string_view t) { PTPCVA(ITAB, line, seq, t.empty() ? " " : t, st); };
-  auto real = [&](int line, int seq, float v) { PTPRVA(ITAB, line, seq, v, st); };
-
-  for (const int32_t listed : s.codes) {
-    const int32_t n = listed % 10000;
-    // The first record of each of the three points in the order of the
-    // priority.
-    std::array<int32_t, 3> recs{0, 0, 0};
-    for (const int32_t rec : ordered) {
-      const int32_t htp = GetInt(uhtp, rec);
-      if (htp % 10000 != n) continue;
-      const int32_t p = htp / 10000;
-      if (p >= 1 && p <= 3 && recs[static_cast<std::size_t>(p - 1)] == 0) recs[static_cast<std::size_t>(p - 1)] = rec;
-    }
+  iweipr = FatigueState().areas.I(runint::kWeibullPrint);
+  for (const int32_t listed : HotState().codes) {
+    const std::array<int32_t, 3> recs = PointRecords(listed % 10000);
     if (recs[0] == 0) break;
     std::array<float, 3> usage{};
     for (std::size_t p = 0; p < 3; ++p)
       if (recs[p] > 0) usage[p] = wss ? GetReal(ussu, recs[p]) : GetReal(urea, recs[p]);
-    bool hotPasses = false;
-    for (std::size_t p = 0; p < 3; ++p) {
-      if (recs[p] == 0) continue;
-      const float f = usage[p];
-      if (R.range == "ABOVE") hotPasses |= f >= R.ufrang[0];
-      else if (R.range == "BELOW") hotPasses |= f < R.ufrang[0];
-      else if (R.range == "BETWEEN") hotPasses |= R.ufrang[0] <= f && f <= R.ufrang[1];
-      else hotPasses = true;
-    }
+    const bool hotPasses = AnyPointInRange(recs, usage);
     const int hrec = GetInt(uhot, recs[0]);
     const Chars<72> crdsys = GetText<72>(href, hrec);
     const bool highest = Same(crdsys.view(), "HIGHEST-SUPERELEMENT");
@@ -958,164 +1109,174 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
       if (rec == 0) continue;
       const bool passes = R.sorths == 2 ? hotPasses : InRange(R, usage[p]);
       if (!passes) continue;
-      Row row;
-      row.usage = usage[p];
       if (p == 0) ++nprint;
-      row.status = row.usage > R.uflim ? "*FAIL" : " PASS";
-      if (row.usage > R.uflim) ++(p == 0 ? nfailh : nfaili);
-      const std::string hotName = Trimmed(GetText<12>(hnme, hrec).view());
-      const std::string pointText = p == 0 ? "HotS" : p == 1 ? "t1/2" : "t3/2";
-      row.name = Cut(Trimmed(GetText<12>(hel[p], hrec).view()), 8);
-      std::array<double, 3> xyz = GetDoubles3(hco[p], hrec);
-      const double distance = std::sqrt((xyz[0] - p0[0]) * (xyz[0] - p0[0]) + (xyz[1] - p0[1]) * (xyz[1] - p0[1]) +
-                                        (xyz[2] - p0[2]) * (xyz[2] - p0[2]));
-      if (highest) xyz = reports::IntoHighest(xyz);
-      for (std::size_t c = 0; c < 3; ++c) row.xyz[c] = static_cast<float>(xyz[c]);
-      const int32_t node = GetInt(hnd[p], hrec), surface = GetInt(hsu[p], hrec);
-      if (node > 0) row.node = Int(node);
-      // The element of the point's record.
-      const UseElement e = ElementOf(mnam, GetText<8>(umem, rec));
-      const int category = e.category, mrec = e.mrec;
-      const std::array<int32_t, 27>& icon = e.icon;
-      row.type = TypeText(e.type);
-      if (surface >= 0) {
-        if (category == 2)
-          row.side = surface == 0 ? "MidPlane" : surface == 1 ? "-zSide" : surface == 2 ? "+zSide" : "";
-        else if (surface != 0) row.side = Cut(Int(surface), 3);
-      }
-      if (category == 2 && mrec > 0) {
-        float thick = 0;
-        int tst = 0;
-        KVELTH(icon[0], thick, tst);
-        if (tst == 0) row.thickness = Cut(Fixed(thick, "(F11.5)"), portrait ? 8 : 11);
-      }
-      UseRowValues(row, sources, R, rec, wss, landscape, wide);
-      const std::string refsys = highest ? " TopLevSup" : " CurrSupEl";
-
+      if (usage[p] > R.uflim) ++(p == 0 ? nfailh : nfaili);
+      const HotRow row = RowOf(rec, hrec, p, usage[p], highest, p0, sources);
       if (wide) {
-        int seq = 0;
-        text(1, ++seq, Cut(hotName, 8));
-        text(1, ++seq, pointText);
-        WideUsageCells(ITAB, row, wss, seq, st);
-        text(1, ++seq, row.name);
-        text(1, ++seq, row.node);
-        text(1, ++seq, row.side);
-        text(1, ++seq, row.type);
-        text(1, ++seq, Cut(row.thickness, 8));
-        text(1, ++seq, row.sn);
-        for (float c : row.xyz) real(1, ++seq, c);
-        real(1, ++seq, static_cast<float>(distance));
-        text(1, ++seq, Cut(refsys, 9));
-        for (const std::string& c : row.kfac) text(1, ++seq, c);
-        if (iweipr % 2 == 1)
-          for (float w : row.weibull) real(1, ++seq, w);
+        WideRow(row);
       } else {
-        text(1, 1, Cut(hotName, 8));
-        text(1, 2, pointText);
-        if (portrait) {
-          if (wss) text(1, 3, Cut(row.seaState, 6));
-          else text(1, 3, row.status);
-          real(1, 4, row.usage);
-          text(1, 5, row.name);
-          if (full) {
-            text(2, 2, row.node);
-            text(2, 5, row.type);
-            text(3, 5, row.side);
-            if (wss) {
-              text(2, 3, row.direction);
-              text(3, 3, row.height);
-              text(4, 3, row.period);
-            }
-          }
-        } else {
-          if (wss) {
-            text(1, 3, Cut(row.seaState, 5));
-            text(1, 4, row.height);
-            real(1, 5, row.usage);
-            text(1, 6, row.name);
-          } else {
-            text(1, 3, row.status);
-            real(1, 4, row.usage);
-            text(1, 5, row.name);
-          }
-          if (full) {
-            text(2, 2, row.node);
-            if (wss) {
-              text(2, 3, row.direction);
-              text(2, 4, row.period);
-              text(2, 6, row.type);
-            } else {
-              text(2, 5, row.type);
-            }
-          }
-        }
-        // Value slots, in the order of the layout's slot table.
-        enum V {
-          Life,
-          Cycles,
-          Sn,
-          X,
-          Y,
-          Z,
-          Ax,
-          Be,
-          Sh,
-          Thick,
-          Ref,
-          Dist,
-          Stat,
-          Spec,
-          Spread,
-          Scale,
-          Shape,
-          Range,
-          None
-        };
-        std::vector<V> slots;
-        const bool weib = iweipr == 1;
-        if (portrait) {
-          slots = {Life, Cycles, Sn, X, Y, Z, Ax, Be, Sh, Thick, Ref, Dist};
-          if (wss) slots.insert(slots.end(), {Stat, Spec, Spread});
-          if (weib) slots.insert(slots.end(), {Scale, Shape, Range});
-        } else if (!wss) {
-          slots = {Sn, Life, Cycles, X, Y, Z, Dist, Thick, Ax, Be, Sh};
-          if (weib) slots.insert(slots.end(), {Scale, Shape, Range});
-        } else {
-          slots = {Sn, Life, Cycles, Stat, Spec, Spread, Dist, Thick, X, Y, Z, Ax, Be, Sh};
-          if (weib) slots.insert(slots.end(), {None, None, None, None, Scale, Shape, Range});
-        }
-        for (int k = 1; k <= SLOTS.nslot && k <= kMaxSlots && k <= static_cast<int>(slots.size()); ++k) {
-          const auto& fld = SLOTS.field[static_cast<std::size_t>(k)];
-          if (fld[1] == 0) continue;
-          const V v = slots[static_cast<std::size_t>(k - 1)];
-          switch (v) {
-            case Life: real(fld[0], fld[1], row.life); break;
-            case Cycles: real(fld[0], fld[1], row.cycles); break;
-            case Sn: text(fld[0], fld[1], Cut(portrait ? row.snPortrait : row.sn, 17)); break;
-            case X:
-            case Y:
-            case Z: real(fld[0], fld[1], row.xyz[static_cast<std::size_t>(v - X)]); break;
-            case Ax:
-            case Be:
-            case Sh: text(fld[0], fld[1], row.kfac[static_cast<std::size_t>(v - Ax)]); break;
-            case Thick: text(fld[0], fld[1], " " + row.thickness); break;
-            case Ref: text(fld[0], fld[1], refsys); break;
-            case Dist: real(fld[0], fld[1], static_cast<float>(distance)); break;
-            case Stat: text(fld[0], fld[1], row.statistics); break;
-            case Spec: text(fld[0], fld[1], row.spectrum); break;
-            case Spread: text(fld[0], fld[1], row.spreading); break;
-            case Scale: real(fld[0], fld[1], row.weibull[0]); break;
-            case Shape: real(fld[0], fld[1], row.weibull[1]); break;
-            case Range: real(fld[0], fld[1], row.weibull[2]); break;
-            case None: break;
-          }
-        }
+        FixedFields(row);
+        ValueSlots(row);
       }
-      if (!EndRow(ITAB, st)) return;
+      if (!EndRow(ITAB, st)) return false;
     }
   }
-  ISTAT = st;
+  return true;
+}
 
+// The values of the row of point P of hot spot HREC from its USE record
+// REC: the point's element, node, coordinates (into the highest
+// superelement when HIGHEST) and distance from the hot spot at P0, its
+// side or surface and the shell thickness.
+HotRows::HotRow HotRows::RowOf(int rec, int hrec, std::size_t p, float usage, bool highest,
+                               const std::array<double, 3>& p0, const UseRowSources& sources) {
+  HotRow row;
+  row.usage = usage;
+  row.status = row.usage > R.uflim ? "*FAIL" : " PASS";
+  row.hotName = Trimmed(GetText<12>(hnme, hrec).view());
+  row.pointText = p == 0 ? "HotS" : p == 1 ? "t1/2" : "t3/2";
+  row.name = Cut(Trimmed(GetText<12>(hel[p], hrec).view()), 8);
+  std::array<double, 3> xyz = GetDoubles3(hco[p], hrec);
+  row.distance = std::sqrt((xyz[0] - p0[0]) * (xyz[0] - p0[0]) + (xyz[1] - p0[1]) * (xyz[1] - p0[1]) +
+                           (xyz[2] - p0[2]) * (xyz[2] - p0[2]));
+  if (highest) xyz = reports::IntoHighest(xyz);
+  for (std::size_t c = 0; c < 3; ++c) row.xyz[c] = static_cast<float>(xyz[c]);
+  const int32_t node = GetInt(hnd[p], hrec), surface = GetInt(hsu[p], hrec);
+  if (node > 0) row.node = Int(node);
+  // The element of the point's record.
+  const UseElement e = ElementOf(mnam, GetText<8>(umem, rec));
+  const int category = e.category, mrec = e.mrec;
+  const std::array<int32_t, 27>& icon = e.icon;
+  row.type = TypeText(e.type);
+  if (surface >= 0) {
+    if (category == 2) row.side = surface == 0 ? "MidPlane" : surface == 1 ? "-zSide" : surface == 2 ? "+zSide" : "";
+    else if (surface != 0) row.side = Cut(Int(surface), 3);
+  }
+  if (category == 2 && mrec > 0) {
+    float thick = 0;
+    int tst = 0;
+    KVELTH(icon[0], thick, tst);
+    if (tst == 0) row.thickness = Cut(Fixed(thick, "(F11.5)"), portrait ? 8 : 11);
+  }
+  UseRowValues(row, sources, R, rec, wss, landscape, wide);
+  row.refsys = highest ? " TopLevSup" : " CurrSupEl";
+  return row;
+}
+
+// A wide row: every value in one line, in the order of the wide layout.
+void HotRows::WideRow(const HotRow& row) {
+  int seq = 0;
+  text(1, ++seq, Cut(row.hotName, 8));
+  text(1, ++seq, row.pointText);
+  WideUsageCells(ITAB, row, wss, seq, st);
+  text(1, ++seq, row.name);
+  text(1, ++seq, row.node);
+  text(1, ++seq, row.side);
+  text(1, ++seq, row.type);
+  text(1, ++seq, Cut(row.thickness, 8));
+  text(1, ++seq, row.sn);
+  for (float c : row.xyz) real(1, ++seq, c);
+  real(1, ++seq, static_cast<float>(row.distance));
+  text(1, ++seq, Cut(row.refsys, 9));
+  for (const std::string& c : row.kfac) text(1, ++seq, c);
+  if (iweipr % 2 == 1)
+    for (float w : row.weibull) real(1, ++seq, w);
+}
+
+// The fixed fields of a portrait or landscape row: hot spot, point, status
+// or sea state, usage factor and element, and with the FULL format the
+// lines under them.
+void HotRows::FixedFields(const HotRow& row) {
+  text(1, 1, Cut(row.hotName, 8));
+  text(1, 2, row.pointText);
+  if (portrait) {
+    if (wss) text(1, 3, Cut(row.seaState, 6));
+    else text(1, 3, row.status);
+    real(1, 4, row.usage);
+    text(1, 5, row.name);
+    if (full) {
+      text(2, 2, row.node);
+      text(2, 5, row.type);
+      text(3, 5, row.side);
+      if (wss) {
+        text(2, 3, row.direction);
+        text(3, 3, row.height);
+        text(4, 3, row.period);
+      }
+    }
+  } else {
+    if (wss) {
+      text(1, 3, Cut(row.seaState, 5));
+      text(1, 4, row.height);
+      real(1, 5, row.usage);
+      text(1, 6, row.name);
+    } else {
+      text(1, 3, row.status);
+      real(1, 4, row.usage);
+      text(1, 5, row.name);
+    }
+    if (full) {
+      text(2, 2, row.node);
+      if (wss) {
+        text(2, 3, row.direction);
+        text(2, 4, row.period);
+        text(2, 6, row.type);
+      } else {
+        text(2, 5, row.type);
+      }
+    }
+  }
+}
+
+// The value slots of a portrait or landscape row, in the order of the
+// layout's slot table for the orientation.
+void HotRows::ValueSlots(const HotRow& row) {
+  enum V { Life, Cycles, Sn, X, Y, Z, Ax, Be, Sh, Thick, Ref, Dist, Stat, Spec, Spread, Scale, Shape, Range, None };
+  std::vector<V> slots;
+  const bool weib = iweipr == 1;
+  if (portrait) {
+    slots = {Life, Cycles, Sn, X, Y, Z, Ax, Be, Sh, Thick, Ref, Dist};
+    if (wss) slots.insert(slots.end(), {Stat, Spec, Spread});
+    if (weib) slots.insert(slots.end(), {Scale, Shape, Range});
+  } else if (!wss) {
+    slots = {Sn, Life, Cycles, X, Y, Z, Dist, Thick, Ax, Be, Sh};
+    if (weib) slots.insert(slots.end(), {Scale, Shape, Range});
+  } else {
+    slots = {Sn, Life, Cycles, Stat, Spec, Spread, Dist, Thick, X, Y, Z, Ax, Be, Sh};
+    if (weib) slots.insert(slots.end(), {None, None, None, None, Scale, Shape, Range});
+  }
+  for (int k = 1; k <= SLOTS.nslot && k <= kMaxSlots && k <= static_cast<int>(slots.size()); ++k) {
+    const auto& fld = SLOTS.field[static_cast<std::size_t>(k)];
+    if (fld[1] == 0) continue;
+    const V v = slots[static_cast<std::size_t>(k - 1)];
+    switch (v) {
+      case Life: real(fld[0], fld[1], row.life); break;
+      case Cycles: real(fld[0], fld[1], row.cycles); break;
+      case Sn: text(fld[0], fld[1], Cut(portrait ? row.snPortrait : row.sn, 17)); break;
+      case X:
+      case Y:
+      case Z: real(fld[0], fld[1], row.xyz[static_cast<std::size_t>(v - X)]); break;
+      case Ax:
+      case Be:
+      case Sh: text(fld[0], fld[1], row.kfac[static_cast<std::size_t>(v - Ax)]); break;
+      case Thick: text(fld[0], fld[1], " " + row.thickness); break;
+      case Ref: text(fld[0], fld[1], row.refsys); break;
+      case Dist: real(fld[0], fld[1], static_cast<float>(row.distance)); break;
+      case Stat: text(fld[0], fld[1], row.statistics); break;
+      case Spec: text(fld[0], fld[1], row.spectrum); break;
+      case Spread: text(fld[0], fld[1], row.spreading); break;
+      case Scale: real(fld[0], fld[1], row.weibull[0]); break;
+      case Shape: real(fld[0], fld[1], row.weibull[1]); break;
+      case Range: real(fld[0], fld[1], row.weibull[2]); break;
+      case None: break;
+    }
+  }
+}
+
+// The counts of hot spots printed and failed and of interpolation points
+// failed under a line of stars, or the line that no hot spot is in the
+// range.
+void HotRows::Counts() {
   if (nprint == 0) {
     Advance(ITAB);
     Say(ITAB, "No hotspots have usage factor within defined range for print-out", false);
@@ -1129,6 +1290,25 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   countLine("Number of hotspots failed            : ", nfailh);
   countLine("Number of interpolation points failed: ", nfaili);
   StarLine(ITAB, portrait, wide, st);
+}
+
+}  // namespace
+
+void ResetHotRows() { HotState() = HotRowsState{}; }
+[[maybe_unused]] const bool kRegisteredHotRowsReset = RegisterReset(ResetHotRows, ResetLayer::Session);
+
+void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
+  ISTAT = 0;
+  HotRows rows(ITAB, R, SLOTS);
+  if (!rows.TablesHoldRecords() || !rows.ListRecords(ISTAT)) return;
+  if (HotState().codes.empty()) {
+    rows.NoRows("hotspots", "   Command PRINT RUN-OVERVIEW HOTSPOTS prints overview of thehotspots");
+    return;
+  }
+  rows.InformationLines();
+  if (!rows.PrintRows()) return;
+  ISTAT = rows.st;
+  rows.Counts();
 }
 
 }  // namespace korvel

@@ -23,14 +23,17 @@ class Parser {
   Parser(std::string_view text, std::vector<EditItem>& items, std::string& lits)
       : s_(text), items_(items), lits_(lits) {}
 
+  // Compiles the whole format, "(" items ")", into items_ and the literal
+  // texts into lits_. REVERSION is the item where the format starts again
+  // when its data items run out (the last top-level group, else the start);
+  // HASDATA says whether any item takes a value.
   bool parse(std::size_t& reversion, bool& hasData) {
     skipBlanks();
     if (!eat('(')) return false;
-    int depth = 1;
-    std::size_t openStack[kMaxDepth + 1];
-    openStack[0] = 0;
-    std::size_t lastTopGroup = 0;
-    bool haveTopGroup = false;
+    depth_ = 1;
+    openStack_[0] = 0;
+    lastTopGroup_ = 0;
+    haveTopGroup_ = false;
     while (true) {
       skipBlanks();
       if (at_end()) return false;
@@ -41,13 +44,7 @@ class Parser {
       }
       if (c == ')') {
         ++i_;
-        --depth;
-        if (depth == 0) break;
-        EditItem close;
-        close.kind = EditKind::kGroupClose;
-        close.n = static_cast<std::int32_t>(openStack[depth]);
-        items_[openStack[depth]].n = static_cast<std::int32_t>(items_.size());
-        items_.push_back(close);
+        if (!closeGroup()) break;
         continue;
       }
       if (c == '/' || c == ':') {
@@ -62,25 +59,9 @@ class Parser {
         continue;
       }
       // Commas between items are optional, as the Fortran runtime allows.
-      // Optional signed number: a repeat count, a scale factor or an X count.
-      bool haveNum = false, neg = false;
+      bool haveNum = false;
       long num = 0;
-      if (c == '+' || c == '-') {
-        neg = c == '-';
-        ++i_;
-        skipBlanks();
-        if (!digit()) return false;
-      }
-      if (digit()) {
-        haveNum = true;
-        if (!number(num)) return false;
-        if (neg) num = -num;
-        skipBlanks();
-        if (at_end()) return false;
-        c = up(peek());
-      } else if (neg) {
-        return false;
-      }
+      if (!signedNumber(c, haveNum, num)) return false;
       if (c == 'P') {
         ++i_;
         if (!haveNum || num < -kMaxScale || num > kMaxScale) return false;
@@ -94,16 +75,7 @@ class Parser {
       const std::int32_t rep = haveNum ? static_cast<std::int32_t>(num) : 1;
       if (c == '(') {
         ++i_;
-        if (depth >= kMaxDepth) return false;
-        EditItem open;
-        open.kind = EditKind::kGroupOpen;
-        open.repeat = rep;
-        if (depth == 1) {
-          lastTopGroup = items_.size();
-          haveTopGroup = true;
-        }
-        openStack[depth++] = items_.size();
-        items_.push_back(open);
+        if (!openGroup(rep)) return false;
         continue;
       }
       if (c == '/') {  // r/ gives r record breaks
@@ -117,87 +89,156 @@ class Parser {
       ++i_;
       EditItem it;
       it.repeat = rep;
-      switch (c) {
-        case 'I':
-          it.kind = EditKind::kI;
-          if (!width(it.w, 0)) return false;
-          if (eatDot()) {
-            long m;
-            if (!number(m) || m > kMaxWidth) return false;
-            it.m = static_cast<std::int32_t>(m);
-          }
-          hasData = true;
-          break;
-        case 'F':
-        case 'E':
-        case 'D':
-        case 'G': {
-          it.kind = c == 'F' ? EditKind::kF : c == 'E' ? EditKind::kE : c == 'D' ? EditKind::kD : EditKind::kG;
-          if (!width(it.w, c == 'F' ? 0 : 1)) return false;
-          if (!eatDot()) return false;
-          long d;
-          if (!number(d) || d > kMaxWidth) return false;
-          it.d = static_cast<std::int32_t>(d);
-          if ((c == 'E' || c == 'G' || c == 'D') && peekUp() == 'E') {
-            ++i_;
-            long e;
-            if (!number(e) || e < 1 || e > 9) return false;
-            it.e = static_cast<std::int32_t>(e);
-          }
-          hasData = true;
-          break;
-        }
-        case 'A':
-          it.kind = EditKind::kA;
-          if (digit()) {
-            if (!width(it.w, 1)) return false;
-          }
-          hasData = true;
-          break;
-        case 'X':
-          it.kind = EditKind::kX;
-          if (haveNum && num < 1) return false;
-          it.repeat = 1;
-          it.n = rep;
-          break;
-        case 'T': {
-          char t = peekUp();
-          it.kind = EditKind::kT;
-          if (t == 'L' || t == 'R') {
-            it.kind = t == 'L' ? EditKind::kTL : EditKind::kTR;
-            ++i_;
-          }
-          long n;
-          if (haveNum || !number(n) || n < (it.kind == EditKind::kT ? 1 : 0) || n > kMaxRepeat) return false;
-          it.n = static_cast<std::int32_t>(n);
-          break;
-        }
-        case 'B': {
-          char t = peekUp();
-          if (haveNum || (t != 'N' && t != 'Z')) return false;
-          ++i_;
-          it.kind = t == 'N' ? EditKind::kBN : EditKind::kBZ;
-          break;
-        }
-        case 'S': {
-          if (haveNum) return false;
-          char t = peekUp();
-          it.kind = EditKind::kS;
-          if (t == 'P' || t == 'S') {
-            ++i_;
-            it.kind = t == 'P' ? EditKind::kSP : EditKind::kSS;
-          }
-          break;
-        }
-        default: return false;
-      }
+      if (!descriptor(c, haveNum, num, rep, it, hasData)) return false;
       items_.push_back(it);
     }
-    reversion = haveTopGroup ? lastTopGroup : 0;
+    reversion = haveTopGroup_ ? lastTopGroup_ : 0;
     return true;
   }
 
  private:
+  // The ")" of a group: false for the format's own, else the group's close
+  // item, linked both ways with its open item.
+  bool closeGroup() {
+    --depth_;
+    if (depth_ == 0) return false;
+    EditItem close;
+    close.kind = EditKind::kGroupClose;
+    close.n = static_cast<std::int32_t>(openStack_[depth_]);
+    items_[openStack_[depth_]].n = static_cast<std::int32_t>(items_.size());
+    items_.push_back(close);
+    return true;
+  }
+
+  // The "(" of a group repeated REP times, remembered as the reversion point
+  // when it is at the top level; false when groups nest too deep.
+  bool openGroup(std::int32_t rep) {
+    if (depth_ >= kMaxDepth) return false;
+    EditItem open;
+    open.kind = EditKind::kGroupOpen;
+    open.repeat = rep;
+    if (depth_ == 1) {
+      lastTopGroup_ = items_.size();
+      haveTopGroup_ = true;
+    }
+    openStack_[depth_++] = items_.size();
+    items_.push_back(open);
+    return true;
+  }
+
+  // An optional signed number before a descriptor: a repeat count, a scale
+  // factor or an X count. C becomes the character after it; false for a sign
+  // without digits.
+  bool signedNumber(char& c, bool& haveNum, long& num) {
+    bool neg = false;
+    if (c == '+' || c == '-') {
+      neg = c == '-';
+      ++i_;
+      skipBlanks();
+      if (!digit()) return false;
+    }
+    if (digit()) {
+      haveNum = true;
+      if (!number(num)) return false;
+      if (neg) num = -num;
+      skipBlanks();
+      if (at_end()) return false;
+      c = up(peek());
+    } else if (neg) {
+      return false;
+    }
+    return true;
+  }
+
+  // The descriptor of letter C (already passed) into IT, with the number
+  // NUM before it when HAVENUM and its repeat count REP; a data descriptor
+  // sets HASDATA.
+  bool descriptor(char c, bool haveNum, long num, std::int32_t rep, EditItem& it, bool& hasData) {
+    switch (c) {
+      case 'I':
+      case 'F':
+      case 'E':
+      case 'D':
+      case 'G':
+        if (!numeric(c, it)) return false;
+        hasData = true;
+        return true;
+      case 'A':
+        it.kind = EditKind::kA;
+        if (digit()) {
+          if (!width(it.w, 1)) return false;
+        }
+        hasData = true;
+        return true;
+      case 'X':
+        it.kind = EditKind::kX;
+        if (haveNum && num < 1) return false;
+        it.repeat = 1;
+        it.n = rep;
+        return true;
+      case 'T': return tab(haveNum, it);
+      case 'B': {
+        char t = peekUp();
+        if (haveNum || (t != 'N' && t != 'Z')) return false;
+        ++i_;
+        it.kind = t == 'N' ? EditKind::kBN : EditKind::kBZ;
+        return true;
+      }
+      case 'S': {
+        if (haveNum) return false;
+        char t = peekUp();
+        it.kind = EditKind::kS;
+        if (t == 'P' || t == 'S') {
+          ++i_;
+          it.kind = t == 'P' ? EditKind::kSP : EditKind::kSS;
+        }
+        return true;
+      }
+      default: return false;
+    }
+  }
+
+  // A numeric descriptor: Iw[.m], Fw.d, or Ew.d[Ee], Dw.d[Ee], Gw.d[Ee].
+  bool numeric(char c, EditItem& it) {
+    if (c == 'I') {
+      it.kind = EditKind::kI;
+      if (!width(it.w, 0)) return false;
+      if (eatDot()) {
+        long m;
+        if (!number(m) || m > kMaxWidth) return false;
+        it.m = static_cast<std::int32_t>(m);
+      }
+      return true;
+    }
+    it.kind = c == 'F' ? EditKind::kF : c == 'E' ? EditKind::kE : c == 'D' ? EditKind::kD : EditKind::kG;
+    if (!width(it.w, c == 'F' ? 0 : 1)) return false;
+    if (!eatDot()) return false;
+    long d;
+    if (!number(d) || d > kMaxWidth) return false;
+    it.d = static_cast<std::int32_t>(d);
+    if ((c == 'E' || c == 'G' || c == 'D') && peekUp() == 'E') {
+      ++i_;
+      long e;
+      if (!number(e) || e < 1 || e > 9) return false;
+      it.e = static_cast<std::int32_t>(e);
+    }
+    return true;
+  }
+
+  // A tab descriptor: Tn to column n, TLn and TRn n columns left or right.
+  bool tab(bool haveNum, EditItem& it) {
+    char t = peekUp();
+    it.kind = EditKind::kT;
+    if (t == 'L' || t == 'R') {
+      it.kind = t == 'L' ? EditKind::kTL : EditKind::kTR;
+      ++i_;
+    }
+    long n;
+    if (haveNum || !number(n) || n < (it.kind == EditKind::kT ? 1 : 0) || n > kMaxRepeat) return false;
+    it.n = static_cast<std::int32_t>(n);
+    return true;
+  }
+
   static char up(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
   bool at_end() const { return i_ >= s_.size(); }
   char peek() const { return s_[i_]; }
@@ -262,6 +303,12 @@ class Parser {
   std::size_t i_ = 0;
   std::vector<EditItem>& items_;
   std::string& lits_;
+  // The groups open while parsing: their depth and open items, and the
+  // last group opened at the top level.
+  int depth_ = 0;
+  std::size_t openStack_[kMaxDepth + 1] = {};
+  std::size_t lastTopGroup_ = 0;
+  bool haveTopGroup_ = false;
 };
 
 // ---------------------------------------------------------------------------
