@@ -19,7 +19,6 @@
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
-#include "resfile/records/timing.h"
 #include "frame/selection.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
@@ -27,7 +26,9 @@
 #include "qb/src/qbint.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "resfile/records/timing.h"
 #include "session/base/records.h"
+#include "session/run_positions.h"
 #include "session/select.h"
 
 namespace korvel {

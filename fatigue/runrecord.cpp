@@ -14,6 +14,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "session/base/records.h"
+#include "session/run_positions.h"
 #include "session/transfer_model.h"
 
 namespace korvel {

@@ -20,7 +20,6 @@
 #include "fatigue/runareas.h"
 #include "fatigue/slt.h"
 #include "fatigue/static.h"
-#include "fatigue/stochastic_areas.h"
 #include "fatigue/stresscs.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
@@ -33,12 +32,11 @@
 #include "resfile/records/eltypes.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_read.h"
+#include "session/run_positions.h"
 #include "session/transfer_loads.h"
 
 namespace korvel {
 namespace {
-
-namespace sa = stocharea;
 
 constexpr float kEps = 1.1920929e-7f;
 // Room for the stress-point matrices: one per point number.
@@ -108,19 +106,19 @@ void ComponentRange(int& first, int& last) {
   RunAreas& a = FatigueState().areas;
   first = 1;
   last = 0;
-  if (!a.L(sa::kLongTerm)) return;
-  const int nc = std::clamp(a.I(sa::kLongTermCount), 0, 10);
-  if (a.L(sa::kVtfDuringRun)) {
-    const std::string code = Trimmed(a.T(sa::kVtfCodes)).substr(0, 3);
+  if (!a.L(runlog::kLongTerm)) return;
+  const int nc = std::clamp(a.I(runint::kLongTermComponents), 0, 10);
+  if (a.L(runlog::kVtfDuringRun)) {
+    const std::string code = Trimmed(a.T(runtxt::kVtfCodes)).substr(0, 3);
     for (int c = 1; c <= nc; ++c) {
-      if (Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3) == code) {
+      if (Trimmed(a.T(runtxt::kLongTermCodes + c - 1)).substr(0, 3) == code) {
         first = last = c;
         return;
       }
     }
     return;
   }
-  if (a.L(sa::kSaveResults)) last = nc;
+  if (a.L(runlog::kSaveResults)) last = nc;
 }
 
 // The moment frequencies of the run's directions.
@@ -215,12 +213,12 @@ void RainflowSettings(KvPositionRun& run) {
 // the run that the per-position computation takes.
 void RunSettings(StochasticState& s, KvPositionRun& run, std::string_view name, std::string_view routine) {
   RunAreas& a = FatigueState().areas;
-  if (a.I(sa::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
+  if (a.I(runint::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
   run.T = s.T;
   run.XSPR = s.XSPR;
-  run.wideBand = a.L(sa::kWideBand);
-  run.statics = {a.L(sa::kStaticStress), a.R(sa::kCompressionWeight), a.R(sa::kTensionWeight)};
-  run.weibull = a.I(sa::kWeibull);
+  run.wideBand = a.L(runlog::kWideBand);
+  run.statics = {a.L(runlog::kStaticStress), a.R(runreal::kCompressionWeight), a.R(runreal::kTensionWeight)};
+  run.weibull = a.I(runint::kWeibullPrint);
   run.element = name;
   run.routine = routine;
 }
@@ -228,10 +226,10 @@ void RunSettings(StochasticState& s, KvPositionRun& run, std::string_view name, 
 // The run's exceedance levels, while none are held.
 void ExceedanceLevels() {
   RunAreas& a = FatigueState().areas;
-  if (a.I(sa::kExceedanceLevels) != 0) return;
+  if (a.I(runint::kExceedanceLevels) != 0) return;
   int32_t levels = 0;
   HBGEIC("EXCEEDENCE LEVELS", levels);
-  a.I(sa::kExceedanceLevels) = levels;
+  a.I(runint::kExceedanceLevels) = levels;
 }
 
 // Clears the sums of position J before its load cases, and the component
@@ -300,7 +298,7 @@ std::string ReadFailure(const LoadedCase& lc) {
 float ComponentValue(StochasticState& s, int c, int kd, int f, int cx, bool statics, const std::array<float, 3>& csp,
                      std::span<const float> vs, std::span<const float, 6> st) {
   RunAreas& a = FatigueState().areas;
-  const int code = a.I(sa::kLongTermNumbers + c - 1);
+  const int code = a.I(runint::kLongTermNumbers + c - 1);
   if (code == 1) return csp[0];
   if (code == 9) return csp[1];
   if (code == 10) return csp[2];
@@ -308,7 +306,7 @@ float ComponentValue(StochasticState& s, int c, int kd, int f, int cx, bool stat
   if (code >= 2 && code <= 8) {
     float ph = 0.0f, stv = 0.0f;
     int kst = 0;
-    const std::string code3 = Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3);
+    const std::string code3 = Trimmed(a.T(runtxt::kLongTermCodes + c - 1)).substr(0, 3);
     KVSCMP(kd, f, code3, cx, s.search.NLEV, s.search.counts, statics, s.search.steps, vs, st, value, ph, stv, kst);
   }
   return value;
@@ -317,13 +315,14 @@ float ComponentValue(StochasticState& s, int c, int kd, int f, int cx, bool stat
 // Stores the results of the element or point, or prints its dump.
 void StoreResults(std::string_view kind, int ITYP, int& STATUS) {
   RunAreas& a = FatigueState().areas;
-  if (a.L(sa::kSaveResults)) {
+  if (a.L(runlog::kSaveResults)) {
     int rst = 0;
     KVDSPG("PUT", rst);
     // The long-term data of the stress components beside them.
     if (rst == 0) KVDSLT("PUT", 0, rst);
   }
-  if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR(kind, ITYP, STATUS);
+  if (a.L(runlog::kDumpRequested) && !a.L(runlog::kDumpOutside) && !a.L(runlog::kSaveResults))
+    KVDMPR(kind, ITYP, STATUS);
 }
 
 }  // namespace
@@ -342,7 +341,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   RunAreas& a = FatigueState().areas;
   FatigueWorkArrays& w = FatigueWork();
   WaveEnvironment& env = WaveEnv();
-  const std::string element = Trimmed(a.T(sa::kCheckedName)).substr(0, 8);
+  const std::string element = Trimmed(a.T(runtxt::kCheckedName)).substr(0, 8);
 
   // Rainflow option, read for every element.
   KvPositionRun run;
@@ -355,21 +354,21 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
 
   // The viewer file written during the run needs the long-term data of the
   // viewer writer, which this version does not have.
-  if (a.L(sa::kVtfDuringRun)) return NotAvailable("viewer file of the long-term results", "KVVTFR", STATUS);
+  if (a.L(runlog::kVtfDuringRun)) return NotAvailable("viewer file of the long-term results", "KVVTFR", STATUS);
 
   int cfirst = 1, clast = 0;
   ComponentRange(cfirst, clast);
   RunSettings(s, run, element, "KVSTOM");
 
-  const int record = a.I(sa::kCheckedRecord);
+  const int record = a.I(runint::kCheckedRecord);
   int ielno = record > 0 ? InternalNumber(record) : 0;
-  if (ielno <= 0) ielno = a.I(sa::kCheckedNumber);
+  if (ielno <= 0) ielno = a.I(runint::kCheckedNumber);
   if (ielno <= 0) ielno = 1;
 
   ExceedanceLevels();
 
   // The check points, when the layout changed.
-  Chars<8> surface(a.T(sa::kShellSide));
+  Chars<8> surface(a.T(runtxt::kShellSide));
   if (ITYP != s.lastType || !(s.kind == s.lastKind.view()) || !(surface == s.lastSurface.view())) {
     int isurf = ISURF;
     s.points.fill(0);
@@ -379,7 +378,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
     s.lastSurface = surface.view();
   }
   const int npt = std::clamp(s.NPT, 0, std::min<int>(kMaxCheckPoints, w.sizes.NPT > 0 ? w.sizes.NPT : kMaxCheckPoints));
-  a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = npt;
+  a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = npt;
 
   // Clear the element's arrays.
   for (int j = 1; j <= npt; ++j) ClearPosition(j);
@@ -388,15 +387,15 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   // Static stresses.
   std::array<float, 6 * kStaticPositions> sta{}, stc{};
   std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
-  if (a.L(sa::kStaticStress)) {
+  if (a.L(runlog::kStaticStress)) {
     int sst = 0;
     KVSTAR(ielno, ITYP, s.NSP, icat, 1, ISURF, KFAC, std::span<const int32_t>(s.points.data(), npt), sta, stc, sst);
-    run.statics.on = a.L(sa::kStaticStress);
+    run.statics.on = a.L(runlog::kStaticStress);
   }
 
   // Phase 1: the transfer functions.
-  const bool components = (a.L(sa::kVtfDuringRun) || a.L(sa::kSaveResults)) && a.L(sa::kLongTerm) &&
-                          a.I(sa::kLongTermCount) > 0 && clast >= cfirst;
+  const bool components = (a.L(runlog::kVtfDuringRun) || a.L(runlog::kSaveResults)) && a.L(runlog::kLongTerm) &&
+                          a.I(runint::kLongTermComponents) > 0 && clast >= cfirst;
   const bool midPlane = icat == 2 && (s.kind == "MID-PLAN" || s.kind == "MEMBRANE");
   int weldFlag = 0;
   float sector = 0.0f;
@@ -442,7 +441,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
         return;
       }
       const int cx = lc.cx, lp = lc.lp, nfield = lc.nfield;
-      a.I(sa::kHotSpotPoint) = 1;
+      a.I(runint::kHotSpotPoint) = 1;
       int type = 0;
       KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
             static_cast<int>(s.record.size()), nfield, s.kind.view().substr(0, 8), 1, 0, KFAC, rec, s.sext, s.sscf,
@@ -453,7 +452,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
         int cface = ISURF;
         KVEXTR(kd, f, lp, cx, s.kind.view().substr(0, 8), 0, cface, 1, nfield, s.slt, s.cout, s.chout, est);
       }
-      if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) {
+      if (kd == 1 && f == 1 && a.L(runlog::kWeldNormals)) {
         // The point matrices of the stress path are held by columns; the
         // weld normal routine takes rows.
         std::vector<float> rows(9 * static_cast<size_t>(std::max(s.NSP, 1)), 0.0f);
@@ -612,9 +611,9 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   RunAreas& a = FatigueState().areas;
   FatigueWorkArrays& w = FatigueWork();
   WaveEnvironment& env = WaveEnv();
-  const std::string name = Trimmed(a.T(sa::kCheckedName));
-  const int K = a.I(sa::kHotSpotPoint);
-  const int hot = a.I(sa::kCheckedRecord);
+  const std::string name = Trimmed(a.T(runtxt::kCheckedName));
+  const int K = a.I(runint::kHotSpotPoint);
+  const int hot = a.I(runint::kCheckedRecord);
   constexpr int j = 1;
 
   KvPositionRun run;
@@ -623,7 +622,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   ELCATG(ITYP, icat, cerr);
   STATUS = 0;
   // A hot-spot run writes no viewer file as it goes.
-  a.L(sa::kVtfDuringRun) = false;
+  a.L(runlog::kVtfDuringRun) = false;
   ISURF = SurfaceCode(ITYP);
   DMGSEA = CYCSEA = 0.0f;
   ISEA = IPSEA = 0;
@@ -641,7 +640,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
 
   int cfirst = 1, clast = 0;
   ComponentRange(cfirst, clast);
-  if (!(a.L(sa::kLongTerm) && a.L(sa::kSaveResults))) clast = 0;
+  if (!(a.L(runlog::kLongTerm) && a.L(runlog::kSaveResults))) clast = 0;
   RunSettings(s, run, name, "KVSTOC");
   run.zeroProbabilityCompetes = true;
 
@@ -649,7 +648,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   if (ielno <= 0) ielno = 1;
 
   ExceedanceLevels();
-  a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = 1;
+  a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = 1;
   ClearPosition(j);
   for (int k = 1; k <= 3; ++k) w.WEIBPT(k, j) = 0.0f;
   ClearComponentMaxima();
@@ -658,7 +657,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   // takes them extrapolated.
   std::array<float, 6 * kStaticPositions> sta{}, stc{};
   std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
-  if (a.L(sa::kStaticStress)) {
+  if (a.L(runlog::kStaticStress)) {
     if (K == 2 || K == 3) {
       int sst = 0;
       const std::array<int32_t, 1> point{1};
@@ -680,7 +679,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   std::array<double, 9> dirmat{1, 0, 0, 0, 1, 0, 0, 0, 1};
   int dirIndex = 1;
   float dirAmp = 0.0f;
-  const bool components = clast >= cfirst && a.I(sa::kLongTermCount) > 0;
+  const bool components = clast >= cfirst && a.I(runint::kLongTermComponents) > 0;
   if (K == 1) {
     // The hot spot's transfer functions: the amplitudes of the extrapolated
     // complex vectors that the 3t/2 call formed.
@@ -735,7 +734,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
           MSGUSE(2);
           return;
         }
-        if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) {
+        if (kd == 1 && f == 1 && a.L(runlog::kWeldNormals)) {
           std::vector<float> rows(9, 0.0f);
           for (int r = 0; r < 3; ++r)
             for (int c = 0; c < 3; ++c) rows[static_cast<size_t>(3 * r + c)] = s.tmat[static_cast<size_t>(3 * c + r)];
@@ -780,7 +779,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
                  cphase, cindex, pst);
           for (int c = cfirst; c <= clast; ++c) {
             // Component 2 is taken of the fatigue stress's own vector.
-            const bool own = a.I(sa::kLongTermNumbers + c - 1) == 2;
+            const bool own = a.I(runint::kLongTermNumbers + c - 1) == 2;
             store(c, ComponentValue(s, c, kd, f, cx, run.statics.on, csp, own ? pvs : pcvs,
                                     std::span<const float, 6>(own ? stj : stcj)));
           }

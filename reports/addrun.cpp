@@ -9,7 +9,6 @@
 #include "fatigue/waveenv.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "session/base/records.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/paths_text.h"
@@ -18,6 +17,8 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/store.h"
 #include "reports/report_common.h"
+#include "session/base/records.h"
+#include "session/run_positions.h"
 #include "ui/xs.h"
 
 namespace korvel {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fatigue/checkinputs.h"
 #include "fatigue/engine.h"
 #include "fatigue/hotcheck.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
-#include "fatigue/checkinputs.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/print/print.h"
@@ -30,6 +30,7 @@
 #include "reports/fields.h"
 #include "reports/report_common.h"
 #include "resfile/records/eltypes.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {

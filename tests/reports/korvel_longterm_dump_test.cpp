@@ -34,6 +34,7 @@
 #include "session/base/records.h"
 #include "session/engine_hooks.h"
 #include "session/kvsession.h"
+#include "session/run_positions.h"
 #include "tests/envfat/envfat_fixture.h"
 #include "tests/session/example_hotspots.h"
 #include "tests/session/korvel_run.h"
