@@ -29,6 +29,8 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
+#include "resfile/records/timing.h"
+#include "session/run_positions.h"
 #include "session/select.h"
 
 namespace korvel {

@@ -15,6 +15,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {

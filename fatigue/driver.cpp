@@ -5,14 +5,14 @@
 #include <new>
 #include <string>
 
-#include "fatigue/deleterun.h"
 #include "fatigue/capacity.h"
+#include "fatigue/deleterun.h"
 #include "fatigue/elemcheck.h"
-#include "fatigue/hotcheck.h"
 #include "fatigue/engine.h"
+#include "fatigue/hotcheck.h"
 #include "fatigue/listhooks.h"
-#include "fatigue/runrecord.h"
 #include "fatigue/runcmd.h"
+#include "fatigue/runrecord.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
@@ -27,6 +27,7 @@
 #include "qb/src/store.h"
 #include "modeldir/records.h"
 #include "resfile/records/element_type.h"
+#include "session/run_positions.h"
 #include "session/select.h"
 #include "session/transfer_loads.h"
 
@@ -378,9 +379,9 @@ void KVRUNF(int& STATUS) {
   MsgSay({"The type of fatigue check you selected is.......:", fatigueCheck.trimmed()}, 0);
   if (hotspots) {
     // A hot-spot run writes no viewer file as it goes.
-    a.L(5) = false;
-    a.L(13) = false;
-    for (int p = 15; p <= 18; ++p) a.I(p) = 0;
+    a.L(runlog::kVtfRequested) = false;
+    a.L(runlog::kVtfDuringRun) = false;
+    for (int p = runint::kVtfRunWords; p < runint::kVtfRunWords + 4; ++p) a.I(p) = 0;
     MSGPUT("The fatigue check is performed for selected");
     MSGADD(0, ".....:");
     MSGADD(1, checkPoints.trimmed());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "envfat/sncurve.h"
 #include "fatigue/capacity.h"
 #include "fatigue/checkinputs.h"
 #include "fatigue/dumpprint.h"
@@ -18,7 +19,6 @@
 #include "fatigue/userec.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
-#include "envfat/sncurve.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -30,6 +30,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {
@@ -78,7 +79,7 @@ KvCheckScope::~KvCheckScope() { YSMREL(); }
 
 void KvStartOfCheck() {
   RunAreas& a = FatigueState().areas;
-  for (int p = 14; p <= 37; ++p) a.R(p) = 0.0f;
+  for (int p = runreal::kProgressTimes; p < runreal::kProgressTimes + 24; ++p) a.R(p) = 0.0f;
   a.I(runint::kCompleted) = 0;
   a.R(runreal::kStaticScreening) = 0.5f;
   if (a.I(runint::kExceedanceLevels) == 0) {

@@ -16,6 +16,7 @@
 #include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/kvsession.h"
+#include "session/run_positions.h"
 #include "ui/callbacks.h"
 
 namespace korvel {
@@ -167,7 +168,8 @@ void KvRunAreasStart() {
   a.SetText(runtxt::kProgramVersion, run.version);
   a.SetText(runtxt::kProgramDate, run.date);
   a.SetText(runtxt::kProgramText, run.description);
-  for (int c = 0; c < 10; ++c) a.SetText(runtxt::kComponentCodes + c, std::string_view(run.stressComponents[c], 3));
+  for (int c = 0; c < 10; ++c)
+    a.SetText(runtxt::kStressComponentCodes + c, std::string_view(run.stressComponents[c], 3));
   a.SetText(runtxt::kRunKind, "ELEMENT");
   a.SetText(runtxt::kShellSide, "BOTH");
   a.I(runint::kRunRecord) = JNOADR;

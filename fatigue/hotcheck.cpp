@@ -29,6 +29,7 @@
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {

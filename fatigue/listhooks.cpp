@@ -14,15 +14,14 @@
 #include "fatigue/waveenv.h"
 #include "foundation/text/chars.h"
 #include "session/listfill.h"
+#include "session/run_positions.h"
 #include "session/run_settings.h"
 #include "session/transfer_loads.h"
 
 namespace korvel {
 namespace {
 
-// Defined long-term stress components: their count and, from text 49 on,
-// their codes.
-constexpr int kDefinedComponentCodes = rstxt::kComponentCodes;
+// Most defined long-term stress components (codes from runtxt::kLongTermCodes).
 constexpr int kMaxLongTermComponents = 10;
 
 RunAreas& Areas() { return FatigueState().areas; }
@@ -86,7 +85,7 @@ void SetReturnPeriods(std::span<const float> values) {
 void SetLongTermInput(std::string_view codes) {
   for (int c = 0; c < 10; ++c) {
     const std::size_t at = static_cast<std::size_t>(3 * c);
-    Areas().SetText(runtxt::kComponentCodes + c, at < codes.size() ? codes.substr(at, 3) : std::string_view{});
+    Areas().SetText(runtxt::kStressComponentCodes + c, at < codes.size() ? codes.substr(at, 3) : std::string_view{});
   }
 }
 
@@ -94,7 +93,7 @@ std::vector<std::string> LongTermComponents() {
   RunAreas& a = Areas();
   const int n = std::clamp(a.I(runint::kLongTermComponents), 0, kMaxLongTermComponents);
   std::vector<std::string> v;
-  for (int k = 0; k < n; ++k) v.push_back(a.T(kDefinedComponentCodes + k));
+  for (int k = 0; k < n; ++k) v.push_back(a.T(runtxt::kLongTermCodes + k));
   return v;
 }
 
@@ -157,7 +156,7 @@ void KvInstallListHooks() {
   h.setLongTermInput = SetLongTermInput;
   h.longTermComponents = LongTermComponents;
   h.runLongTermComponents = [] { return RunComponents(); };
-  h.staticStress = [] { return Areas().L(rslog::kStatic); };
+  h.staticStress = [] { return Areas().L(runlog::kStatic); };
   h.currentRunRecord = [] { return Areas().I(runint::kRunRecord); };
   h.applyRunLongTerm = ApplyRunLongTerm;
   h.currentRunName = CurrentRunName;

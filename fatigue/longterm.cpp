@@ -18,6 +18,7 @@
 #include "foundation/numerics/constants.h"
 #include "qb/src/store.h"
 #include "foundation/numerics/lsfit.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {
@@ -399,7 +400,7 @@ void KVLTRD(int ICOMP, int /*IALL*/, int IDIR, int IPOS, std::span<float, 5> AMP
   RunAreas& a = FatigueState().areas;
   const float T = a.R(runreal::kDesignLife);
   const int N = std::clamp(a.I(runint::kExceedanceLevels), 0, 200);
-  const bool returnPeriods = a.L(ltslot::kPrintReturnPeriod) && !a.L(ltslot::kPrintProbability);
+  const bool returnPeriods = a.L(runlog::kPrintReturnPeriod) && !a.L(runlog::kPrintProbability);
   const int levels = std::clamp(returnPeriods ? a.I(runint::kReturnPeriodCount) : a.I(runint::kProbabilityCount), 0, 5);
   const MomentSet set = ICOMP > 0 ? ComponentSet() : RunSet();
 
@@ -466,7 +467,7 @@ void KVLTRD(int ICOMP, int /*IALL*/, int IDIR, int IPOS, std::span<float, 5> AMP
     }
   }
   const float s = StaticOf(IPOS);
-  const bool addStatic = a.L(ltslot::kAddStatic);
+  const bool addStatic = a.L(runlog::kIncludeStatic);
   for (int i = 0; i < levels; ++i) {
     const std::size_t k = static_cast<std::size_t>(i);
     SMAX[k] = addStatic ? s + AMP[k] : AMP[k];
@@ -568,7 +569,7 @@ void ViewerParameters(bool weibull, int NPOS, int MODE, int ICOL, std::span<floa
         }
       }
       const float s = StaticOf(p);
-      const bool addStatic = FatigueState().areas.L(ltslot::kAddStatic);
+      const bool addStatic = FatigueState().areas.L(runlog::kIncludeStatic);
       const float smax = addStatic ? s + amp : amp;
       const float smin = addStatic ? s - amp : -amp;
       Store(kScale, p, ICOL, A);

@@ -10,12 +10,6 @@
 
 namespace korvel {
 
-// Logical positions of the run areas the long-term print reads: its mode
-// (probability levels or return periods) and the static stresses added.
-namespace ltslot {
-inline constexpr int kPrintProbability = 49, kPrintReturnPeriod = 50, kAddStatic = 90;
-}  // namespace ltslot
-
 // The Weibull distribution Q(x) = exp(-(x/A)^B) through the points (X1, Q1)
 // and (X2, Q2). False (A and B unchanged) when no such line exists: a
 // level not above 0, a probability not strictly between 0 and 1, a point at

@@ -16,6 +16,7 @@
 #include "qb/src/schema.h"
 #include "modeldir/records.h"
 #include "session/kvsession.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {

@@ -22,6 +22,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {

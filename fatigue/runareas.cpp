@@ -14,6 +14,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {
@@ -141,17 +142,17 @@ void Save(const RunFields& f, int iarec) {
   std::vector<int32_t>& work = FatigueState().saveWork;
   std::fill(work.begin(), work.end(), 0);
   auto w = [&](int p) -> int32_t& { return work[static_cast<std::size_t>(p - 1)]; };
-  w(1) = a.I(runint::kWeibullPrint);
-  w(2) = a.I(runint::kElementsInRun);
+  w(runint::kSummaryWeibullPrint) = a.I(runint::kWeibullPrint);
+  w(runint::kSummaryItemCount) = a.I(runint::kElementsInRun);
   if (PaddedTrim(a.T(runtxt::kRunKind)) == "HOTSPOT") {
     int n = 0;
     KVNREC(f.hot.tab, a.I(runint::kRunRecord) > 0 ? a.I(runint::kRunRecord) : iarec, f.hot.fld, n);
     a.I(runint::kHotSpotsInRun) = n;
-    w(2) = n;
+    w(runint::kSummaryItemCount) = n;
   }
-  w(3) = a.I(runint::kLtVtfGroup);
-  w(4) = runint::kLtVtfGroup;
-  w(5) = a.L(runlog::kLtDialogSwitch) ? 0 : 1;
+  w(runint::kSummaryLtVtfGroup) = a.I(runint::kLtVtfGroup);
+  w(runint::kSummaryLtVtfGroupAt) = runint::kLtVtfGroup;
+  w(runint::kSummaryLtDialogOff) = a.L(runlog::kLtDialogSwitch) ? 0 : 1;
   ForEach(Ints, Saved, [&](int p, const RunAreaRange&) { w(p) = a.I(p); });
   int n = kRunInts;
   QBFIA1(JPUT, f.irs.tab, iarec, f.irs.fld, work, kRunInts, n);

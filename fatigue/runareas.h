@@ -12,74 +12,16 @@
 #include <string>
 #include <string_view>
 
+#include "session/run_positions.h"
+
 namespace korvel {
 
-// Sizes of the stored arrays and the numbers of positions used in them
-// (the four size words of RUN.IRZ).
-inline constexpr int kRunInts = 450, kRunReals = 50, kRunLogicals = 100, kRunTexts = 100, kRunTextWidth = 72;
+// The numbers of positions used in the stored arrays (the four size words
+// of RUN.IRZ); the sizes of the arrays and the named positions are those of
+// session/run_positions.h.
 inline constexpr int kRunIntsUsed = 439, kRunRealsUsed = 44, kRunLogicalsUsed = 97, kRunTextsUsed = 90;
 
-// Named positions that the engine itself reads or writes.
-namespace runint {
-inline constexpr int kVtfUnit = 11, kVtfUnit2 = 19, kVtfDirection = 22, kRunCount = 23, kWeibullPrint = 25;
-inline constexpr int kProbabilityCount = 26, kReturnPeriodCount = 27, kProbabilityExponents = 28;
-inline constexpr int kFamilyCount = 33, kFamilyTypes = 34, kFamiliesPresentTypes = 44, kFamilyNumbers = 54;
-inline constexpr int kTypeFamily = 64, kNodeOrder = 97, kFamilyCounts = 297;
-inline constexpr int kPageArea = 318, kPageSize = 323;
-inline constexpr int kDirPcs = 328, kDirPds = 329, kDirMm0 = 330, kDirMm1 = 331, kDirMm2 = 332, kDirMm4 = 333;
-inline constexpr int kDirFs1 = 334, kDirFs2 = 335, kDirLongTerm = 336;
-inline constexpr int kRunRecord = 382, kElementsInRun = 383, kHotSpotsInRun = 384, kBlocks = 391;
-inline constexpr int kRunCountLast = 393, kTotalElements = 396, kLongTermUnit = 400, kDirComponentBase = 401;
-inline constexpr int kLongTermComponents = 405, kLtVtfGroup = 418, kExceedanceLevels = 429;
-inline constexpr int kStressRangeDumpUnit = 432, kDumpUnit = 433, kDumpExceedanceLevels = 437, kPrintUnit = 438;
-}  // namespace runint
-namespace runreal {
-inline constexpr int kReturnPeriods = 5, kStartClock = 10, kStartCpu = 11, kStartChannel = 12, kCpuReference = 13;
-inline constexpr int kStaticScreening = 38, kDesignLife = 43;
-}  // namespace runreal
-namespace runlog {
-inline constexpr int kShells = 3, kDumpRequested = 4, kNewModel = 9, kSaveResults = 10, kLtDialogSwitch = 16;
-inline constexpr int kFamilyPresent = 29, kLongTermCompanion = 39;
-// The twentieth long-term print selection and the first dump print
-// selection ("DefWblPar"): each has its own slot.
-inline constexpr int kLtPrint20 = 63, kDumpSelection1 = 78;
-inline constexpr int kLongTerm = 85, kProbabilityFit = 88, kReturnPeriodFit = 89;
-}  // namespace runlog
-namespace runtxt {
-inline constexpr int kProgramName = 1, kProgramVersion = 2, kProgramDate = 3, kProgramText = 4;
-inline constexpr int kFamilyNames = 7, kLtVtfCodes = 69, kComponentCodes = 79;
-inline constexpr int kRunKind = 30, kRunName = 31, kCheckedName = 32, kRunPhase = 33, kShellSide = 35;
-}  // namespace runtxt
-
-// Positions of the element check, its result records, the capacity checks,
-// the progress report and the dump.
-namespace runint {
-inline constexpr int kPcsUsage = 337, kFs1Usage = 343;
-inline constexpr int kCheckedRecord = 385, kCheckedNumber = 386, kCompleted = 387, kHotSpotPoint = 388;
-inline constexpr int kCheckPoints = 389, kCheckPoints2 = 390, kWorstPoint = 392, kCapacityMark = 394;
-// The check-point count at the previous progress check, a copy of the
-// completed count, the used space of directories 1 to 5 at the previous
-// check and the progress records (used, required, free, total) of
-// directories 1 to 5.
-inline constexpr int kPreviousCheckPoints = 346, kCompletedCopy = 347, kPreviousUsed = 348, kProgress = 353;
-}  // namespace runint
-namespace runreal {
-// The previous progress line's clock, CPU and channel times, the current
-// ones, the accumulated CPU time of the lines, the CPU time per item and
-// the estimated CPU time of the whole loop.
-inline constexpr int kLineTimes = 14, kNowTimes = 17, kLineCpuSum = 20, kCpuPerItem = 21, kCpuEstimate = 22;
-}  // namespace runreal
-namespace runlog {
-inline constexpr int kVtfRequested = 5, kDumpOutside = 6, kVtfOutside = 7, kVtfDuringRun = 13;
-inline constexpr int kEqualKFactors = 95;
-// The dump print options: a new file, probability of exceedance, hot-spot
-// transfer functions, response spectra, damage per sea state, per hot spot
-// and per direction, stress-range distribution, stress ranges, any option.
-inline constexpr int kDumpNewFile = 27, kDumpProExc = 64, kDumpHstf = 65, kDumpMrs = 66, kDumpDamSea = 67;
-inline constexpr int kDumpDamHot = 68, kDumpDamDir = 69, kDumpSrd = 73, kDumpStrRan = 74, kDumpAny = 75;
-}  // namespace runlog
 // One range of positions of the map.
-enum class RunArray { Ints, Reals, Logicals, Texts };
 enum class RunSlotUse {
   Kept,         // saved by a save and restored by a restore
   SummaryOnly,  // written by the save for readers of the stored array, never restored

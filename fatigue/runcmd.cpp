@@ -24,6 +24,7 @@
 #include "resfile/records/timing.h"
 #include "modeldir/records.h"
 #include "session/kvsession.h"
+#include "session/run_positions.h"
 #include "session/select.h"
 #include "ui/xs.h"
 

@@ -15,6 +15,7 @@
 #include "qb/src/records.h"
 #include "modeldir/records.h"
 #include "resfile/records/element_type.h"
+#include "session/run_positions.h"
 #include "session/transfer_model.h"
 
 namespace korvel {

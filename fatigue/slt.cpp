@@ -14,7 +14,6 @@
 #include "fatigue/resultdirs.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
-#include "fatigue/stochastic_areas.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
@@ -25,11 +24,10 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {
-
-namespace sa = stocharea;
 
 struct SltState {
   // The first capacity test of each component number's M0 directory has
@@ -67,7 +65,7 @@ ComponentLists CurrentLists() {
   l.NB = std::clamp(a.I(runint::kLtVtfGroup), 0, 10);
   for (int k = 0; k < 10; ++k) {
     l.COMP[static_cast<std::size_t>(k)] = a.I(runint::kLongTermComponents + 1 + k);
-    l.L1[static_cast<std::size_t>(k)] = Code(a.T(sa::kLongTermCodes + k));
+    l.L1[static_cast<std::size_t>(k)] = Code(a.T(runtxt::kLongTermCodes + k));
     l.L3[static_cast<std::size_t>(k)] = Code(a.T(runtxt::kLtVtfCodes + k));
   }
   return l;
@@ -190,7 +188,7 @@ void Put(int IARG, int& ISTAT) {
   int k1 = 1, k2 = 0;
   if (a.L(runlog::kLongTerm)) {
     if (a.L(runlog::kVtfDuringRun)) {
-      const std::string code = Code(a.T(sa::kVtfCodes));
+      const std::string code = Code(a.T(runtxt::kVtfCodes));
       for (int k = 1; k <= l.N; ++k)
         if (l.L1[static_cast<std::size_t>(k - 1)] == code) {
           k1 = k2 = k;
@@ -311,7 +309,7 @@ bool StoredLists(int iarun, ComponentLists& l, int& ISTAT) {
   l.NB = std::clamp(s.savedInts[runint::kLtVtfGroup - 1], 0, 10);
   for (int k = 0; k < 10; ++k) {
     l.COMP[static_cast<std::size_t>(k)] = s.savedInts[static_cast<std::size_t>(runint::kLongTermComponents + k)];
-    l.L1[static_cast<std::size_t>(k)] = text(sa::kLongTermCodes + k);
+    l.L1[static_cast<std::size_t>(k)] = text(runtxt::kLongTermCodes + k);
     l.L3[static_cast<std::size_t>(k)] = text(runtxt::kLtVtfCodes + k);
   }
   return true;
@@ -329,7 +327,7 @@ void Get(int ICOMP, int& ISTAT) {
   } else {
     l = CurrentLists();
   }
-  const std::string code = ICOMP >= 1 && ICOMP <= 10 ? Code(a.T(sa::kVtfCodes + ICOMP - 1)) : std::string("   ");
+  const std::string code = ICOMP >= 1 && ICOMP <= 10 ? Code(a.T(runtxt::kVtfCodes + ICOMP - 1)) : std::string("   ");
   auto among = [&](const std::array<std::string, 10>& list, int count) {
     for (int k = 1; k <= count; ++k)
       if (list[static_cast<std::size_t>(k - 1)] == code) return k;

@@ -10,7 +10,7 @@
 #include "fatigue/engine.h"
 #include "fatigue/principal.h"
 #include "fatigue/runareas.h"
-#include "fatigue/stochastic_areas.h"
+#include "session/run_positions.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
@@ -66,8 +66,6 @@ void ZERWRK(std::span<const float> SOURCE, int C, int N, std::span<const int> SL
 namespace korvel {
 namespace {
 
-namespace sa = stocharea;
-
 constexpr int kRecordWords = 210;
 
 // Word K (from 0, the length word first) of a delivered record, rounded.
@@ -94,19 +92,19 @@ void ComponentRange(int& first, int& last) {
   RunAreas& a = FatigueState().areas;
   first = 1;
   last = 0;
-  if (!a.L(sa::kLongTerm)) return;
-  const int count = std::clamp(a.I(sa::kLongTermCount), 0, 10);
-  if (a.L(sa::kVtfDuringRun)) {
-    const std::string code(PaddedTrim(a.T(sa::kVtfCodes)));
+  if (!a.L(runlog::kLongTerm)) return;
+  const int count = std::clamp(a.I(runint::kLongTermComponents), 0, 10);
+  if (a.L(runlog::kVtfDuringRun)) {
+    const std::string code(PaddedTrim(a.T(runtxt::kVtfCodes)));
     for (int c = 1; c <= count; ++c) {
-      if (PaddedTrim(a.T(sa::kLongTermCodes + c - 1)) == code) {
+      if (PaddedTrim(a.T(runtxt::kLongTermCodes + c - 1)) == code) {
         first = last = c;
         return;
       }
     }
     return;
   }
-  if (a.L(sa::kSaveResults)) last = count;
+  if (a.L(runlog::kSaveResults)) last = count;
 }
 
 }  // namespace
@@ -159,13 +157,13 @@ bool FindStaticCase(std::vector<float>& ref, int& STATUS) {
       STATUS = 1;
       return false;
     }
-    if (WordInt(ref, 1) == a.I(sa::kStaticCase)) {
+    if (WordInt(ref, 1) == a.I(runint::kStaticCase)) {
       found = i;
       break;
     }
   }
   if (found == 0 || !RealCase(ref)) {
-    a.L(sa::kStaticStress) = false;
+    a.L(runlog::kStaticStress) = false;
     STATUS = 1;
     return false;
   }
@@ -218,7 +216,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
     int s2 = 0;
     if (saved > 0) RSSELD(saved, s2);
   };
-  if (!a.L(sa::kStaticStress)) return back();
+  if (!a.L(runlog::kStaticStress)) return back();
 
   std::vector<float> ref;
   if (!FindStaticCase(ref, STATUS)) return back();
@@ -241,7 +239,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   if (sum.size() < 6) {
     return unreadable();
   }
-  const float factor = a.R(sa::kStaticFactor);
+  const float factor = a.R(runreal::kStaticLoadFactor);
   const int length = std::clamp(WordInt(sum, 0), 5, static_cast<int>(sum.size()));
   for (int w = 5; w < length; ++w) sum[static_cast<size_t>(w)] *= factor;
 
@@ -265,12 +263,12 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   int type = 0;
   const bool hotspots = kind == "HOTSPOTS";
   // A hot-spot point is located through its hot spot, the run's current record.
-  const int hotRecord = hotspots ? a.I(sa::kCheckedRecord) : 0;
+  const int hotRecord = hotspots ? a.I(runint::kCheckedRecord) : 0;
   KVGLB(true, type, 1, 1, ncodes, 0, std::span<const int32_t>(map.data(), static_cast<size_t>(ncodes)), kRecordWords,
         nfield, kind, IHPNT, hotRecord, KFAC, sum, sext, sscf, slt, tmat);
 
   const bool mean = ICAT == 2 && (kind == "MID-PLAN" || kind == "MEMBRANE");
-  const int npos = std::clamp(a.I(sa::kCheckPoints), 0, kStaticPositions);
+  const int npos = std::clamp(a.I(runint::kCheckPoints), 0, kStaticPositions);
   const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
   auto place = [&](std::span<const float> set, std::span<float> target) {
     int face = ISURF, est = 0;
@@ -294,7 +292,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
     }
   };
   place(sext, STA);
-  if (a.L(sa::kLongTerm) && (a.L(sa::kVtfDuringRun) || a.L(sa::kSaveResults))) {
+  if (a.L(runlog::kLongTerm) && (a.L(runlog::kVtfDuringRun) || a.L(runlog::kSaveResults))) {
     place(slt, STC);
     int cst = 0;
     KVSTCO(STC, cst);
@@ -308,7 +306,7 @@ void KVSTCO(std::span<const float> STC, int& STATUS) {
   FatigueWorkArrays& w = FatigueWork();
   int first = 1, last = 0;
   ComponentRange(first, last);
-  const int npos = std::clamp(a.I(sa::kCheckPoints), 0, kStaticPositions);
+  const int npos = std::clamp(a.I(runint::kCheckPoints), 0, kStaticPositions);
   for (int p = 1; p <= npos; ++p) {
     std::array<double, 6> t{};
     std::array<float, 6> f{};
@@ -320,7 +318,7 @@ void KVSTCO(std::span<const float> STC, int& STATUS) {
     Matrix3 dirs{};
     KVPRIN(t, sp, dirs);
     for (int c = first; c <= last; ++c) {
-      const int code = a.I(sa::kLongTermNumbers + c - 1);
+      const int code = a.I(runint::kLongTermNumbers + c - 1);
       float v = 0.0f;
       if (code == 1) v = static_cast<float>(sp[0]);
       else if (code == 2) v = EquivalentStress(f);

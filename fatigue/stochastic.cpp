@@ -20,7 +20,7 @@
 #include "fatigue/runareas.h"
 #include "fatigue/slt.h"
 #include "fatigue/static.h"
-#include "fatigue/stochastic_areas.h"
+#include "session/run_positions.h"
 #include "fatigue/stresscs.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
@@ -39,8 +39,6 @@
 
 namespace korvel {
 namespace {
-
-namespace sa = stocharea;
 
 constexpr float kEps = kSingleEpsilon;
 // Room for the stress-point matrices: one per point number.
@@ -110,19 +108,19 @@ void ComponentRange(int& first, int& last) {
   RunAreas& a = FatigueState().areas;
   first = 1;
   last = 0;
-  if (!a.L(sa::kLongTerm)) return;
-  const int nc = std::clamp(a.I(sa::kLongTermCount), 0, 10);
-  if (a.L(sa::kVtfDuringRun)) {
-    const std::string code = Trimmed(a.T(sa::kVtfCodes)).substr(0, 3);
+  if (!a.L(runlog::kLongTerm)) return;
+  const int nc = std::clamp(a.I(runint::kLongTermComponents), 0, 10);
+  if (a.L(runlog::kVtfDuringRun)) {
+    const std::string code = Trimmed(a.T(runtxt::kVtfCodes)).substr(0, 3);
     for (int c = 1; c <= nc; ++c) {
-      if (Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3) == code) {
+      if (Trimmed(a.T(runtxt::kLongTermCodes + c - 1)).substr(0, 3) == code) {
         first = last = c;
         return;
       }
     }
     return;
   }
-  if (a.L(sa::kSaveResults)) last = nc;
+  if (a.L(runlog::kSaveResults)) last = nc;
 }
 
 // The moment frequencies of the run's directions.
@@ -217,12 +215,12 @@ void RainflowSettings(KvPositionRun& run) {
 // the run that the per-position computation takes.
 void RunSettings(StochasticState& s, KvPositionRun& run, std::string_view name, std::string_view routine) {
   RunAreas& a = FatigueState().areas;
-  if (a.I(sa::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
+  if (a.I(runint::kCompleted) <= 1 || s.T == 0.0f) RunConstants(s);
   run.T = s.T;
   run.XSPR = s.XSPR;
-  run.wideBand = a.L(sa::kWideBand);
-  run.statics = {a.L(sa::kStaticStress), a.R(sa::kCompressionWeight), a.R(sa::kTensionWeight)};
-  run.weibull = a.I(sa::kWeibull);
+  run.wideBand = a.L(runlog::kWideBand);
+  run.statics = {a.L(runlog::kStaticStress), a.R(runreal::kCompressionWeight), a.R(runreal::kTensionWeight)};
+  run.weibull = a.I(runint::kWeibullPrint);
   run.element = name;
   run.routine = routine;
 }
@@ -230,10 +228,10 @@ void RunSettings(StochasticState& s, KvPositionRun& run, std::string_view name, 
 // The run's exceedance levels, while none are held.
 void ExceedanceLevels() {
   RunAreas& a = FatigueState().areas;
-  if (a.I(sa::kExceedanceLevels) != 0) return;
+  if (a.I(runint::kExceedanceLevels) != 0) return;
   int32_t levels = 0;
   HBGEIC("EXCEEDENCE LEVELS", levels);
-  a.I(sa::kExceedanceLevels) = levels;
+  a.I(runint::kExceedanceLevels) = levels;
 }
 
 // Clears the sums of position J before its load cases, and the component
@@ -302,7 +300,7 @@ std::string ReadFailure(const LoadedCase& lc) {
 float ComponentValue(StochasticState& s, int c, int kd, int f, int cx, bool statics, const std::array<float, 3>& csp,
                      std::span<const float> vs, std::span<const float, 6> st) {
   RunAreas& a = FatigueState().areas;
-  const int code = a.I(sa::kLongTermNumbers + c - 1);
+  const int code = a.I(runint::kLongTermNumbers + c - 1);
   if (code == 1) return csp[0];
   if (code == 9) return csp[1];
   if (code == 10) return csp[2];
@@ -310,7 +308,7 @@ float ComponentValue(StochasticState& s, int c, int kd, int f, int cx, bool stat
   if (code >= 2 && code <= 8) {
     float ph = 0.0f, stv = 0.0f;
     int kst = 0;
-    const std::string code3 = Trimmed(a.T(sa::kLongTermCodes + c - 1)).substr(0, 3);
+    const std::string code3 = Trimmed(a.T(runtxt::kLongTermCodes + c - 1)).substr(0, 3);
     KVSCMP(kd, f, code3, cx, s.search.NLEV, s.search.counts, statics, s.search.steps, vs, st, value, ph, stv, kst);
   }
   return value;
@@ -319,13 +317,14 @@ float ComponentValue(StochasticState& s, int c, int kd, int f, int cx, bool stat
 // Stores the results of the element or point, or prints its dump.
 void StoreResults(std::string_view kind, int ITYP, int& STATUS) {
   RunAreas& a = FatigueState().areas;
-  if (a.L(sa::kSaveResults)) {
+  if (a.L(runlog::kSaveResults)) {
     int rst = 0;
     KVDSPG("PUT", rst);
     // The long-term data of the stress components beside them.
     if (rst == 0) KVDSLT("PUT", 0, rst);
   }
-  if (a.L(sa::kDumpRequested) && !a.L(sa::kDumpOutside) && !a.L(sa::kSaveResults)) KVDMPR(kind, ITYP, STATUS);
+  if (a.L(runlog::kDumpRequested) && !a.L(runlog::kDumpOutside) && !a.L(runlog::kSaveResults))
+    KVDMPR(kind, ITYP, STATUS);
 }
 
 }  // namespace
@@ -404,7 +403,7 @@ struct ElementCall {
 int ElementCheckPoints(StochasticState& s, int ITYP, int ISURF) {
   RunAreas& a = FatigueState().areas;
   FatigueWorkArrays& w = FatigueWork();
-  Chars<8> surface(a.T(sa::kShellSide));
+  Chars<8> surface(a.T(runtxt::kShellSide));
   if (ITYP != s.lastType || !(s.kind == s.lastKind.view()) || !(surface == s.lastSurface.view())) {
     int isurf = ISURF;
     s.points.fill(0);
@@ -414,7 +413,7 @@ int ElementCheckPoints(StochasticState& s, int ITYP, int ISURF) {
     s.lastSurface = surface.view();
   }
   const int npt = std::clamp(s.NPT, 0, std::min<int>(kMaxCheckPoints, w.sizes.NPT > 0 ? w.sizes.NPT : kMaxCheckPoints));
-  a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = npt;
+  a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = npt;
   return npt;
 }
 
@@ -426,7 +425,7 @@ void ElementStressPath(StochasticState& s, ElementCall& e, int kd, int f, const 
   RunAreas& a = FatigueState().areas;
   std::vector<float>& rec = s.record;
   const int cx = lc.cx, lp = lc.lp, nfield = lc.nfield;
-  a.I(sa::kHotSpotPoint) = 1;
+  a.I(runint::kHotSpotPoint) = 1;
   int type = 0;
   KVGLB(true, type, kd, f, s.NCD, cx, std::span<const int32_t>(s.map.data(), static_cast<size_t>(s.NCD)),
         static_cast<int>(s.record.size()), nfield, s.kind.view().substr(0, 8), 1, 0, KFAC, rec, s.sext, s.sscf, s.slt,
@@ -437,7 +436,7 @@ void ElementStressPath(StochasticState& s, ElementCall& e, int kd, int f, const 
     int cface = ISURF;
     KVEXTR(kd, f, lp, cx, s.kind.view().substr(0, 8), 0, cface, 1, nfield, s.slt, s.cout, s.chout, est);
   }
-  if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) WeldNormalSystem(s, s.NSP, s.kind.view(), e.element, e.weld);
+  if (kd == 1 && f == 1 && a.L(runlog::kWeldNormals)) WeldNormalSystem(s, s.NSP, s.kind.view(), e.element, e.weld);
 }
 
 // The transfer-function amplitude of the fatigue stress at check position
@@ -564,7 +563,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   RunAreas& a = FatigueState().areas;
   FatigueWorkArrays& w = FatigueWork();
   ElementCall e;
-  e.element = Trimmed(a.T(sa::kCheckedName)).substr(0, 8);
+  e.element = Trimmed(a.T(runtxt::kCheckedName)).substr(0, 8);
   const std::string& element = e.element;
   KvPositionRun& run = e.run;
   int& icat = e.icat;
@@ -572,16 +571,16 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
 
   // The viewer file written during the run needs the long-term data of the
   // viewer writer, which this version does not have.
-  if (a.L(sa::kVtfDuringRun)) return NotAvailable("viewer file of the long-term results", "KVVTFR", STATUS);
+  if (a.L(runlog::kVtfDuringRun)) return NotAvailable("viewer file of the long-term results", "KVVTFR", STATUS);
 
   int &cfirst = e.cfirst, &clast = e.clast;
   ComponentRange(cfirst, clast);
   RunSettings(s, run, element, "KVSTOM");
 
-  const int record = a.I(sa::kCheckedRecord);
+  const int record = a.I(runint::kCheckedRecord);
   int& ielno = e.ielno;
   ielno = record > 0 ? InternalNumber(record) : 0;
-  if (ielno <= 0) ielno = a.I(sa::kCheckedNumber);
+  if (ielno <= 0) ielno = a.I(runint::kCheckedNumber);
   if (ielno <= 0) ielno = 1;
 
   ExceedanceLevels();
@@ -596,15 +595,15 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   // Static stresses.
   std::array<float, 6 *kStaticPositions>&sta = e.sta, &stc = e.stc;
   std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
-  if (a.L(sa::kStaticStress)) {
+  if (a.L(runlog::kStaticStress)) {
     int sst = 0;
     KVSTAR(ielno, ITYP, s.NSP, icat, 1, ISURF, KFAC, std::span<const int32_t>(s.points.data(), npt), sta, stc, sst);
-    run.statics.on = a.L(sa::kStaticStress);
+    run.statics.on = a.L(runlog::kStaticStress);
   }
 
   // Phase 1: the transfer functions.
-  e.components = (a.L(sa::kVtfDuringRun) || a.L(sa::kSaveResults)) && a.L(sa::kLongTerm) &&
-                 a.I(sa::kLongTermCount) > 0 && clast >= cfirst;
+  e.components = (a.L(runlog::kVtfDuringRun) || a.L(runlog::kSaveResults)) && a.L(runlog::kLongTerm) &&
+                 a.I(runint::kLongTermComponents) > 0 && clast >= cfirst;
   e.midPlane = icat == 2 && (s.kind == "MID-PLAN" || s.kind == "MEMBRANE");
   if (!ElementTransferFunctions(s, e, ISURF, KFAC)) {
     ClearElement(npt, DMGSEA, CYCSEA, ISEA, IPSEA);
@@ -772,7 +771,7 @@ bool ReadOutStressPath(StochasticState& s, HotSpotCall& h, int kd, int f, const 
     MSGUSE(2);
     return false;
   }
-  if (kd == 1 && f == 1 && a.L(sa::kWeldNormals)) WeldNormalSystem(s, 1, "HOTSPOTS", h.name, h.weld);
+  if (kd == 1 && f == 1 && a.L(runlog::kWeldNormals)) WeldNormalSystem(s, 1, "HOTSPOTS", h.name, h.weld);
   return true;
 }
 
@@ -829,7 +828,7 @@ void ReadOutAmplitudes(StochasticState& s, HotSpotCall& h, int kd, int f, const 
            cindex, pst);
     for (int c = cfirst; c <= clast; ++c) {
       // Component 2 is taken of the fatigue stress's own vector.
-      const bool own = a.I(sa::kLongTermNumbers + c - 1) == 2;
+      const bool own = a.I(runint::kLongTermNumbers + c - 1) == 2;
       store(c, ComponentValue(s, c, kd, f, cx, h.run.statics.on, csp, own ? pvs : pcvs,
                               std::span<const float, 6>(own ? stj : stcj)));
     }
@@ -917,16 +916,16 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   RunAreas& a = FatigueState().areas;
   FatigueWorkArrays& w = FatigueWork();
   HotSpotCall h;
-  h.name = Trimmed(a.T(sa::kCheckedName));
+  h.name = Trimmed(a.T(runtxt::kCheckedName));
   const std::string& name = h.name;
-  const int K = h.K = a.I(sa::kHotSpotPoint);
-  const int hot = h.hot = a.I(sa::kCheckedRecord);
+  const int K = h.K = a.I(runint::kHotSpotPoint);
+  const int hot = h.hot = a.I(runint::kCheckedRecord);
   constexpr int j = 1;
 
   KvPositionRun& run = h.run;
   StartCall(ITYP, run, h.icat, DMGSEA, CYCSEA, ISEA, IPSEA, STATUS);
   // A hot-spot run writes no viewer file as it goes.
-  a.L(sa::kVtfDuringRun) = false;
+  a.L(runlog::kVtfDuringRun) = false;
   ISURF = SurfaceCode(ITYP);
   if (K == 2) carry.t2For = carry.t32For = 0;
   if (K == 3) carry.t32For = 0;
@@ -942,7 +941,7 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
 
   int &cfirst = h.cfirst, &clast = h.clast;
   ComponentRange(cfirst, clast);
-  if (!(a.L(sa::kLongTerm) && a.L(sa::kSaveResults))) clast = 0;
+  if (!(a.L(runlog::kLongTerm) && a.L(runlog::kSaveResults))) clast = 0;
   RunSettings(s, run, name, "KVSTOC");
   run.zeroProbabilityCompetes = true;
 
@@ -951,15 +950,15 @@ void KVSTOC(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   if (ielno <= 0) ielno = 1;
 
   ExceedanceLevels();
-  a.I(sa::kCheckPoints) = a.I(sa::kCheckPoints2) = 1;
+  a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = 1;
   ClearPosition(j);
   for (int k = 1; k <= 3; ++k) w.WEIBPT(k, j) = 0.0f;
   ClearComponentMaxima();
 
   std::fill(w.STACMP.values.begin(), w.STACMP.values.end(), 0.0f);
-  if (a.L(sa::kStaticStress)) HotSpotStatics(h, ITYP, ISURF, KFAC);
+  if (a.L(runlog::kStaticStress)) HotSpotStatics(h, ITYP, ISURF, KFAC);
 
-  const bool components = h.components = clast >= cfirst && a.I(sa::kLongTermCount) > 0;
+  const bool components = h.components = clast >= cfirst && a.I(runint::kLongTermComponents) > 0;
   if (K == 1) ExtrapolatedTransferFunctions(h);
   else if (!ReadOutTransferFunctions(s, h, ISURF, KFAC)) return;
 

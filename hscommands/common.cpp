@@ -5,7 +5,6 @@
 
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
-#include "fatigue/stochastic_areas.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
@@ -17,14 +16,9 @@
 #include "modeldir/records.h"
 #include "session/kvsession.h"
 #include "session/modelcheck.h"
+#include "session/run_positions.h"
 
 namespace korvel::hscmd {
-namespace {
-// The both-sides flag of the element check points: a logical of the run
-// settings next to the weld-normal-line switch.
-constexpr int kBothSides = 44;
-}  // namespace
-
 void BlankLine() {
   MSGPUT(" ");
   MSGUSE(0);
@@ -108,15 +102,15 @@ bool IsRecordOf(const YxField& f, int iarec) {
   }
 }
 
-void SetWeldNormalSwitch(bool on) { FatigueState().areas.L(stocharea::kWeldNormals) = on; }
+void SetWeldNormalSwitch(bool on) { FatigueState().areas.L(runlog::kWeldNormals) = on; }
 
 void SetCheckSide(std::string_view side, bool both) {
   RunAreas& a = FatigueState().areas;
   a.SetText(runtxt::kShellSide, side);
-  a.L(kBothSides) = both;
+  a.L(runlog::kBothSides) = both;
 }
 
-void SetBothSides(bool both) { FatigueState().areas.L(kBothSides) = both; }
+void SetBothSides(bool both) { FatigueState().areas.L(runlog::kBothSides) = both; }
 
 // The session's own switch: the copy in the run areas is restored from the
 // last run of a reopened model and tells about the session that made it.

@@ -18,6 +18,8 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/store.h"
 #include "reports/report_common.h"
+#include "session/base/records.h"
+#include "session/run_positions.h"
 #include "ui/xs.h"
 
 namespace korvel {

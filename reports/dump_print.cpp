@@ -25,6 +25,7 @@
 #include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/listfill.h"
+#include "session/run_positions.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 

@@ -9,6 +9,7 @@
 #include "foundation/print/print.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 

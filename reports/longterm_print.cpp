@@ -39,6 +39,7 @@
 #include "reports/report_common.h"
 #include "modeldir/records.h"
 #include "session/listfill.h"
+#include "session/run_positions.h"
 #include "ui/xs.h"
 
 namespace korvel {
@@ -52,10 +53,6 @@ void ResetLongTermPrint() { LongTermPrint() = LongTermPrintState{}; }
 
 namespace {
 
-// Run settings of the long-term definition and print.
-constexpr int kLongTermSwitch = 85, kProbabilitySwitch = 86, kReturnPeriodSwitch = 87;
-constexpr int kStaticSwitch = 90, kScfSwitch = 91, kGlobalSwitch = 92, kRestored41 = 41;
-constexpr int kRunComponentCount = 405;
 constexpr std::array<const char*, 10> kCodes{"Sp1", "Seq", "Sxx", "Syy", "Szz", "Sxy", "Szx", "Syz", "Sp2", "Sp3"};
 constexpr std::size_t kFull = 132;
 
@@ -197,14 +194,14 @@ Chars<8> ChosenRun(int nrun) {
 
 bool ProbabilityAvailable() {
   RunAreas& a = Areas();
-  if (!a.L(kProbabilitySwitch) || a.I(runint::kProbabilityCount) < 1) return false;
+  if (!a.L(runlog::kProbabilityMode) || a.I(runint::kProbabilityCount) < 1) return false;
   for (int i = 0; i < std::min(a.I(runint::kProbabilityCount), 5); ++i)
     if (a.I(runint::kProbabilityExponents + i) > 0) return true;
   return false;
 }
 bool ReturnPeriodsAvailable() {
   RunAreas& a = Areas();
-  if (!a.L(kReturnPeriodSwitch) || a.I(runint::kReturnPeriodCount) < 1) return false;
+  if (!a.L(runlog::kReturnPeriodMode) || a.I(runint::kReturnPeriodCount) < 1) return false;
   for (int i = 0; i < std::min(a.I(runint::kReturnPeriodCount), 5); ++i)
     if (a.R(runreal::kReturnPeriods + i) > 0.0f) return true;
   return false;
@@ -218,16 +215,16 @@ void PropertyMessage() {
 // The input-case rule of the element result kinds.
 std::string ElementInputRule(std::string_view v) {
   RunAreas& a = Areas();
-  const bool prb = a.L(kProbabilitySwitch), rtn = a.L(kReturnPeriodSwitch);
+  const bool prb = a.L(runlog::kProbabilityMode), rtn = a.L(runlog::kReturnPeriodMode);
   if (v == "Probability Levels") return !prb && rtn ? "Return Periods" : std::string(v);
   if (v == "Return Periods") return !rtn && prb ? "Probability Levels" : std::string(v);
   return prb ? "Probability Levels" : rtn ? "Return Periods" : "Probability Levels";
 }
 std::string HotInputRule() {
   RunAreas& a = Areas();
-  return a.L(kProbabilitySwitch)    ? "Probability Levels"
-         : a.L(kReturnPeriodSwitch) ? "Return Periods"
-                                    : "Probability Levels";
+  return a.L(runlog::kProbabilityMode)    ? "Probability Levels"
+         : a.L(runlog::kReturnPeriodMode) ? "Return Periods"
+                                          : "Probability Levels";
 }
 
 // Run kind, "PriLtr" and the flags "EleRun" and "HotRun".
@@ -325,9 +322,9 @@ void PrinterUpdate(std::string_view action, bool hotPrinter, int& STATUS) {
   const int iarec = a.I(runint::kRunRecord);
   if (iarec > 0) {
     const std::vector<int32_t> saved = SavedLogicals(iarec);
-    s.restored41 = saved.size() >= 41 && saved[40] == 0;
-    a.L(kRestored41) = s.restored41;
-    a.L(kStaticSwitch) = saved.size() >= 90 && saved[89] == 0;
+    s.restored41 = saved.size() >= runlog::kStaticStress && saved[runlog::kStaticStress - 1] == 0;
+    a.L(runlog::kStaticStress) = s.restored41;
+    a.L(runlog::kIncludeStatic) = saved.size() >= runlog::kIncludeStatic && saved[runlog::kIncludeStatic - 1] == 0;
   }
   const bool hot = RunKindUpdate();
   if (hot) PutAlt("PriLtrHotInp", HotInputRule());
@@ -397,8 +394,8 @@ bool ReadSelections(int& STATUS) {
     s.returnPeriods = true;
     I = "Rtn";
   }
-  a.L(ltslot::kPrintProbability) = s.probability;
-  a.L(ltslot::kPrintReturnPeriod) = s.returnPeriods;
+  a.L(runlog::kPrintProbability) = s.probability;
+  a.L(runlog::kPrintReturnPeriod) = s.returnPeriods;
 
   // Stress components.
   int st = 0;
@@ -659,7 +656,7 @@ void Header(Ltr& f, const std::string& runText, std::string_view code, bool hotP
   }
   const std::string c(code);
   const bool principal = c == "Sp1" || c == "Sp2" || c == "Sp3" || c == "Seq";
-  const bool global = a.L(kGlobalSwitch);
+  const bool global = a.L(runlog::kGlobalSystem);
   if (c == "Sp1") f.Line("# Stress component      : Sp1 - Maximum principal stress");
   else if (c == "Sp2") f.Line("# Stress component      : Sp2 - Intermediate principal stress");
   else if (c == "Sp3") f.Line("# Stress component      : Sp3 - Minimum principal stress");
@@ -667,7 +664,7 @@ void Header(Ltr& f, const std::string& runText, std::string_view code, bool hotP
   else
     f.Line("# Stress component      : " + c +
            (global ? " - in global (superelement) coordinate system" : " - in local (VKB file) coordinate system"));
-  if (!a.L(kStaticSwitch)) {
+  if (!a.L(runlog::kIncludeStatic)) {
     f.Line("# Static stress         : Not included");
   } else if (principal) {
     f.Line("# Static stress         : " + c + (hotPrinter ? " - Static included" : " - Static stress included"));
@@ -678,7 +675,7 @@ void Header(Ltr& f, const std::string& runText, std::string_view code, bool hotP
     f.Line("# Static stress         : " + c +
            (global ? " - static stress in global system included" : " - static stress in local system included"));
   }
-  f.Line(a.L(kScfSwitch) ? "# SCF factors           : Applied" : "# SCF factors           : Not applied");
+  f.Line(a.L(runlog::kStressScf) ? "# SCF factors           : Applied" : "# SCF factors           : Not applied");
   if (s.hotspot) {
     f.Line("# Results printed for   : Hotspot Results");
   } else if (s.elementResults) {
@@ -1001,7 +998,7 @@ void PrintRuns(const std::vector<Chars<8>>& runs, bool hotPrinter, int& STATUS) 
         continue;
       }
       // The long-term definition of the run.
-      if (!a.L(kLongTermSwitch) || s.components.empty()) {
+      if (!a.L(runlog::kLongTerm) || s.components.empty()) {
         ReportSay({"Print long term response: Long term", "fatigue option is turned off for run", runText,
                    ". Results can not be printed."},
                   2);
@@ -1010,9 +1007,9 @@ void PrintRuns(const std::vector<Chars<8>>& runs, bool hotPrinter, int& STATUS) 
         return;
       }
       bool calculated = false;
-      const int ncomp = std::clamp(a.I(kRunComponentCount), 0, 10);
+      const int ncomp = std::clamp(a.I(runint::kLongTermComponents), 0, 10);
       for (int i = 0; i < ncomp; ++i) {
-        const int c = a.I(kRunComponentCount + 1 + i);
+        const int c = a.I(runint::kLongTermComponents + 1 + i);
         calculated = calculated || c == CodeIndex(code) || c == 1;
       }
       if (!calculated) return NotCalculated(code, runText, STATUS);
@@ -1223,7 +1220,7 @@ void KVDLTR(std::string_view ACTION, int& STATUS) {
   const std::string action(ActionText(ACTION));
   if (!ReportModelReady(STATUS)) return;
   RunAreas& a = Areas();
-  if (!a.L(kLongTermSwitch)) {
+  if (!a.L(runlog::kLongTerm)) {
     PropertyMessage();
     Flags("ClrAppFlag", {"PriLtrPrb", "PriLtrRtn"});
   } else {

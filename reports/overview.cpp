@@ -26,6 +26,7 @@
 #include "reports/fields.h"
 #include "reports/report_common.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 #include "session/select.h"
 
 namespace korvel {
@@ -39,11 +40,8 @@ using reports::Line;
 using reports::Trimmed;
 
 constexpr std::string_view kTable = "FATIGUE ";
-// Saved logicals of a run read by the sections: part results saved, the
-// Weibull curve fit and the long-term probability switch.
-constexpr int kPartSaved = 10, kWeibullFit = 15, kLongTermSwitch = 82;
 // Most saved logicals read from a run record, whatever its size words say.
-constexpr int kMaxLogicals = 100;
+constexpr int kMaxLogicals = kRunLogicals;
 
 // What every section reads of the frame.
 struct Overview {
@@ -185,7 +183,7 @@ void RunsSection(const Overview& o) {
     const Chars<72> text = GetText<72>(txt, iarec);
     int n = 0;
     const auto logicals = SavedLogicals(iarec, kMaxLogicals, n);
-    const std::string saved = kPartSaved <= n && logicals[kPartSaved - 1] == 1 ? "No" : "Yes";
+    const std::string saved = runlog::kSaveResults <= n && logicals[runlog::kSaveResults - 1] == 1 ? "No" : "Yes";
     std::string check = "NONE";
     bool found = false;
     EachRecord(urun, o.nuse, [&](int u) {
@@ -245,9 +243,9 @@ void LongTermSection(const Overview& o) {
       YXLADJ(name.span());
       Line l;
       l.At(1, name.view());
-      if (SavedTrue(logicals, n, kLongTermSwitch)) {
+      if (SavedTrue(logicals, n, runlog::kLongTermStress)) {
         l.At(14, "On");
-        if (SavedTrue(logicals, n, kWeibullFit)) l.At(22, "Weibull").At(48, "Yes");
+        if (SavedTrue(logicals, n, runlog::kWeibullFit)) l.At(22, "Weibull").At(48, "Yes");
         else l.At(22, "Numerical").At(48, "No");
         int ne = 0;
         const auto e = reports::GetInts<5>(spe, iarec, ne);
@@ -260,11 +258,11 @@ void LongTermSection(const Overview& o) {
   }
   Title(o, "Current settings:", '-');
   RunAreas& a = FatigueState().areas;
-  if (!a.L(kLongTermSwitch)) {
+  if (!a.L(runlog::kLongTermStress)) {
     Put(o, "Status On/Off     : Off");
     return;
   }
-  const bool weibull = a.L(kWeibullFit);
+  const bool weibull = a.L(runlog::kWeibullFit);
   Put(o, "Status On/Off        : On");
   Put(o, weibull ? "Curve fit method     : Weibull" : "Curve fit method     : Numerical");
   std::array<int32_t, 5> e{};

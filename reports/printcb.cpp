@@ -30,6 +30,7 @@
 #include "reports/runprint.h"
 #include "modeldir/records.h"
 #include "session/engine_hooks.h"
+#include "session/run_positions.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "fatigue/checkinputs.h"
 #include "fatigue/engine.h"
 #include "fatigue/hotcheck.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
-#include "fatigue/checkinputs.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
@@ -32,6 +32,7 @@
 #include "reports/report_common.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {

@@ -17,6 +17,7 @@
 #include "reports/fields.h"
 #include "reports/report_common.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {
@@ -24,10 +25,8 @@ namespace {
 using reports::F;
 
 constexpr std::string_view kTable = "PRIRUN";
-// The saved logical telling whether part results were saved.
-constexpr int kPartResultsSaved = 10;
 // Most saved logicals read from a run record.
-constexpr int kMaxLogicals = 100;
+constexpr int kMaxLogicals = kRunLogicals;
 
 // A free line of at most 72 characters; true when the user stopped the
 // output.
@@ -126,7 +125,7 @@ void KVPRRN(int& STATUS) {
     // The saved logicals: at most as many as a run record holds.
     int nlog = 0;
     const std::array<int32_t, kMaxLogicals> logicals = reports::GetInts<kMaxLogicals>(lrs, iarec, nlog);
-    const bool partSaved = !(nlog >= kPartResultsSaved && logicals[kPartResultsSaved - 1] == 1);
+    const bool partSaved = !(nlog >= runlog::kSaveResults && logicals[runlog::kSaveResults - 1] == 1);
     int checked = 0;
     if (rws.ok) KVNREC(rws.tab, iarec, rws.fld, checked);
     const std::string type = hot ? "HOTSPOT FATIGUE CHECK    " : "ELEMENT FATIGUE CHECK    ";

@@ -16,6 +16,7 @@
 #include "session/define.h"
 #include "session/define_internal.h"
 #include "session/modelcheck.h"
+#include "session/run_positions.h"
 #include "session/run_settings.h"
 #include "ui/xs.h"
 
@@ -44,7 +45,7 @@ struct Toggle {
 };
 
 // The toggles and their settings; "DefWblPar" first.
-constexpr std::array<Toggle, 12> kToggles{{{"DefWblPar", rslog::kDumpWeibull, true},
+constexpr std::array<Toggle, 12> kToggles{{{"DefWblPar", runlog::kDumpSelection1, true},
                                            {"DefHSTF", 65, true},
                                            {"DefMRS", 66, true},
                                            {"DefDamSea", 67, true},
@@ -54,8 +55,8 @@ constexpr std::array<Toggle, 12> kToggles{{{"DefWblPar", rslog::kDumpWeibull, tr
                                            {"DefDamD", 71, true},
                                            {"DefDamH", 72, true},
                                            {"DefSRD", 73, true},
-                                           {"DefTimDam", rslog::kDumpTimeDamage, false},
-                                           {"DefTimStr", rslog::kDumpTimeStress, false}}};
+                                           {"DefTimDam", runlog::kDumpTimeDamage, false},
+                                           {"DefTimStr", runlog::kDumpTimeStress, false}}};
 
 std::string Alternative(std::string_view ident, int& xs) {
   Chars<16> text;
@@ -105,7 +106,7 @@ void Prefill(int& STATUS) {
   }
   const std::string name = KeyText("DMP FIL NAME");
   XSPTXT("DefDumpNam", name.substr(0, name.size() >= 3 ? name.size() - 3 : 0), xs);
-  XSPALT("DefDmpFil", RsLog(rslog::kNewDumpFile) ? "New" : "Old", xs);
+  XSPALT("DefDmpFil", RsLog(runlog::kDumpNewFile) ? "New" : "Old", xs);
   if (xs < 0) {
     KvWendixError("KVDUMP", xs);
     STATUS = 1;
@@ -130,24 +131,24 @@ void Accept(int& STATUS) {
   KvStoreText("PEX FIL NAME", exceedance);
   KvStoreText("DMP FIL EXT", dumpExt);
   KvStoreText("PEX FIL EXT", pexExt);
-  RsSetText(rstxt::kDumpFile, Joined(" ", dump, dumpExt));
-  RsSetText(rstxt::kExceedanceFile, Joined(" ", exceedance, pexExt));
+  RsSetText(runtxt::kDumpFile, Joined(" ", dump, dumpExt));
+  RsSetText(runtxt::kExceedanceFile, Joined(" ", exceedance, pexExt));
 
   int st = 0;
   const std::string file = Alternative("DefDmpFil", st);
-  if (st == 0) RsLog(rslog::kNewDumpFile) = file == "New";
+  if (st == 0) RsLog(runlog::kDumpNewFile) = file == "New";
 
-  RsLog(rslog::kDumpProbability) = false;
-  RsLog(rslog::kDumpStressRange) = false;
+  RsLog(runlog::kDumpProExc) = false;
+  RsLog(runlog::kDumpStrRan) = false;
   int status = 0;
   int32_t levels = 0;
   if (Alternative("DefProExc", st) == "On") {
-    RsLog(rslog::kDumpProbability) = true;
+    RsLog(runlog::kDumpProExc) = true;
     XSGINT("DefExcLev", levels, status);
     if (status == 0) s.exceedanceLevels = levels;
   }
   if (status >= 0 && Alternative("DefStrRan", st) == "On") {
-    RsLog(rslog::kDumpStressRange) = true;
+    RsLog(runlog::kDumpStrRan) = true;
     XSGINT("DefStrLev", levels, status);
     if (status == 0) s.stressLevels = levels;
   }
@@ -164,7 +165,7 @@ void Accept(int& STATUS) {
   }
   const int32_t stored = std::max(s.exceedanceLevels + 1, s.stressLevels + 1);
   KvStoreInt("EXCEEDENCE LEVELS", stored);
-  RsInt(rsint::kDumpExceedanceLevels) = stored;
+  RsInt(runint::kDumpExceedanceLevels) = stored;
 
   for (const Toggle& t : kToggles) {
     int32_t v = 0;
@@ -178,15 +179,15 @@ void Accept(int& STATUS) {
     // A toggle the dialog does not show for this check type is off.
     RsLog(t.position) = ts == 0 && (v & 1) != 0;
   }
-  if (!RsLog(rslog::kDumpProbability) && !RsLog(rslog::kDumpStressRange)) RsLog(rslog::kDumpWeibull) = false;
+  if (!RsLog(runlog::kDumpProExc) && !RsLog(runlog::kDumpStrRan)) RsLog(runlog::kDumpSelection1) = false;
 
-  bool any = RsLog(rslog::kDumpStressRange);
+  bool any = RsLog(runlog::kDumpStrRan);
   for (const Toggle& t : kToggles) any = any || (t.inDumpTest && RsLog(t.position));
   if (any) {
-    RsLog(rslog::kDumpOn) = true;
-    RsLog(rslog::kDumpRequested) = true;
+    RsLog(runlog::kDumpAny) = true;
+    RsLog(runlog::kDumpRequested) = true;
   } else {
-    RsLog(rslog::kDumpOn) = false;
+    RsLog(runlog::kDumpAny) = false;
   }
 }
 

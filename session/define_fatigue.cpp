@@ -22,6 +22,7 @@
 #include "session/define.h"
 #include "session/define_internal.h"
 #include "session/modelcheck.h"
+#include "session/run_positions.h"
 #include "session/run_settings.h"
 #include "ui/xs.h"
 
@@ -369,11 +370,11 @@ void KVSDEF(std::string_view ACTION, int& STATUS) {
     }
     int xs = 0;
     if (code == "Def+Pfi+Upd") {
-      XSPLOG("Pfi", RsLog(rslog::kPfi) ? -1 : 0, xs);
+      XSPLOG("Pfi", RsLog(runlog::kPfi) ? -1 : 0, xs);
     } else {
       int32_t v = 0;
       XSGLOG("Pfi", v, xs);
-      if (xs == 0) RsLog(rslog::kPfi) = (v & 1) != 0;
+      if (xs == 0) RsLog(runlog::kPfi) = (v & 1) != 0;
     }
   } else {
     MSGPUT("Callback to S/R KVSDEF is illegal.");

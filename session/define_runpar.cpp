@@ -19,6 +19,7 @@
 #include "session/define.h"
 #include "session/define_internal.h"
 #include "session/modelcheck.h"
+#include "session/run_positions.h"
 #include "session/run_settings.h"
 #include "ui/xs.h"
 
@@ -46,7 +47,7 @@ void PutAlternative(std::string_view ident, std::string_view text) {
 // The viewer-file dialogs show their long-term part only while long-term
 // response parameters are defined.
 void LongTermViewerFlags() {
-  const bool defined = RsLog(rslog::kLongTerm);
+  const bool defined = RsLog(runlog::kLongTerm);
   KvAppFlag("DefVtfLtr", defined);
   KvAppFlag("PriVtfLtr", defined);
 }
@@ -55,47 +56,47 @@ void LongTermViewerFlags() {
 
 void Prefill(std::string_view code) {
   if (code == "Def+Wei+Par+Upd") {
-    PutAlternative("WeiPar", OnOff(RsInt(rsint::kWeibull) == 1));
+    PutAlternative("WeiPar", OnOff(RsInt(runint::kWeibullPrint) == 1));
   } else if (code == "Def+LTP+Par+Upd") {
-    const bool on = RsLog(rslog::kProbabilityMode);
-    const int n = std::clamp<int>(RsInt(rsint::kProbabilityCount), 0, kMaxLevels);
+    const bool on = RsLog(runlog::kProbabilityMode);
+    const int n = std::clamp<int>(RsInt(runint::kProbabilityCount), 0, kMaxLevels);
     PutAlternative("LTPPar", OnOff(on));
     KvAppFlag("DefLtrPrb", on && n > 0);
     KvAppFlag("PriLtrPrb", on && n > 0);
     int xs = 0;
     if (n > 0) {
       std::array<int32_t, kMaxLevels> values{};
-      for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = RsInt(rsint::kProbabilityExponents + i);
+      for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = RsInt(runint::kProbabilityExponents + i);
       int32_t put = 0;
       XSPIVC("Prob", values, n, put, xs);
     } else {
       XSPUND("Prob", xs);
     }
-    PutAlternative("LTPFitMtd", RsLog(rslog::kProbabilityWeibullFit) ? "Weibull fit" : "Numerical fit");
+    PutAlternative("LTPFitMtd", RsLog(runlog::kProbabilityFit) ? "Weibull fit" : "Numerical fit");
   } else if (code == "Def+LTR+Par+Upd") {
-    const bool on = RsLog(rslog::kReturnPeriodMode);
-    const int n = std::clamp<int>(RsInt(rsint::kReturnPeriodCount), 0, kMaxLevels);
+    const bool on = RsLog(runlog::kReturnPeriodMode);
+    const int n = std::clamp<int>(RsInt(runint::kReturnPeriodCount), 0, kMaxLevels);
     PutAlternative("LTRPar", OnOff(on));
     KvAppFlag("DefLtrRtn", on && n > 0);
     KvAppFlag("PriLtrRtn", on && n > 0);
     if (n > 0) {
       std::array<float, kMaxLevels> values{};
-      for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = RsReal(rsreal::kReturnPeriods + i);
+      for (int i = 0; i < n; ++i) values[static_cast<std::size_t>(i)] = RsReal(runreal::kReturnPeriods + i);
       int32_t put = 0;
       int xs = 0;
       XSPRVC("RetPrd", values, n, put, xs);
     }
-    PutAlternative("LTRFitMtd", RsLog(rslog::kReturnPeriodWeibullFit) ? "Weibull fit" : "Numerical fit");
+    PutAlternative("LTRFitMtd", RsLog(runlog::kReturnPeriodFit) ? "Weibull fit" : "Numerical fit");
   } else if (code == "Def+LTS+Par+Upd") {
-    PutAlternative("LTSPar", OnOff(RsLog(rslog::kLongTermStress)));
-    PutAlternative("DefLngTrmStrScf", RsLog(rslog::kStressScf) ? "Scf Yes" : "Scf No");
-    PutAlternative("DefLngTrmStrSys", RsLog(rslog::kGlobalSystem) ? "Global" : "Local");
+    PutAlternative("LTSPar", OnOff(RsLog(runlog::kLongTermStress)));
+    PutAlternative("DefLngTrmStrScf", RsLog(runlog::kStressScf) ? "Scf Yes" : "Scf No");
+    PutAlternative("DefLngTrmStrSys", RsLog(runlog::kGlobalSystem) ? "Global" : "Local");
     PutAlternative("DefLngTrmStrSta",
-                   RsLog(rslog::kIncludeStatic) && RsLog(rslog::kStatic) ? "Static Yes" : "Static No");
+                   RsLog(runlog::kIncludeStatic) && RsLog(runlog::kStatic) ? "Static Yes" : "Static No");
   } else if (code == "Def+Wid+Ban+Upd") {
-    PutAlternative("WidBanCor", OnOff(RsLog(rslog::kWideBand)));
+    PutAlternative("WidBanCor", OnOff(RsLog(runlog::kWideBand)));
   } else if (code == "Def+Sta+Str+Upd") {
-    PutAlternative("StaStr", OnOff(RsLog(rslog::kStatic)));
+    PutAlternative("StaStr", OnOff(RsLog(runlog::kStatic)));
   }
 }
 
@@ -133,13 +134,13 @@ constexpr LevelKind kReturnPeriod{false,
                                   "DefLtrRtn",
                                   "PriLtrRtn"};
 
-bool& ModeFlag(const LevelKind& k) { return RsLog(k.probability ? rslog::kProbabilityMode : rslog::kReturnPeriodMode); }
+bool& ModeFlag(const LevelKind& k) {
+  return RsLog(k.probability ? runlog::kProbabilityMode : runlog::kReturnPeriodMode);
+}
 bool& OtherModeFlag(const LevelKind& k) {
-  return RsLog(k.probability ? rslog::kReturnPeriodMode : rslog::kProbabilityMode);
+  return RsLog(k.probability ? runlog::kReturnPeriodMode : runlog::kProbabilityMode);
 }
-bool& FitFlag(const LevelKind& k) {
-  return RsLog(k.probability ? rslog::kProbabilityWeibullFit : rslog::kReturnPeriodWeibullFit);
-}
+bool& FitFlag(const LevelKind& k) { return RsLog(k.probability ? runlog::kProbabilityFit : runlog::kReturnPeriodFit); }
 
 void AddValue(const LevelKind& k, float v) {
   if (k.probability) {
@@ -152,15 +153,15 @@ void AddValue(const LevelKind& k, float v) {
 void StoreLevels(const LevelKind& k, const std::vector<float>& values) {
   const int n = static_cast<int>(values.size());
   if (k.probability) {
-    RsInt(rsint::kProbabilityCount) = n;
+    RsInt(runint::kProbabilityCount) = n;
     for (int i = 0; i < kMaxLevels; ++i) {
-      RsInt(rsint::kProbabilityExponents + i) =
+      RsInt(runint::kProbabilityExponents + i) =
           i < n ? static_cast<int32_t>(std::lround(values[static_cast<std::size_t>(i)])) : 0;
     }
   } else {
-    RsInt(rsint::kReturnPeriodCount) = n;
+    RsInt(runint::kReturnPeriodCount) = n;
     for (int i = 0; i < kMaxLevels; ++i) {
-      RsReal(rsreal::kReturnPeriods + i) = i < n ? values[static_cast<std::size_t>(i)] : 0.0f;
+      RsReal(runreal::kReturnPeriods + i) = i < n ? values[static_cast<std::size_t>(i)] : 0.0f;
     }
   }
 }
@@ -185,8 +186,8 @@ void AcceptLevels(const LevelKind& k, int& STATUS) {
   const std::string onOff = Alternative(k.probability ? "LTPPar" : "LTRPar");
   if (onOff == "Off") {
     ModeFlag(k) = false;
-    RsLog(rslog::kLongTerm) = false;
-    if (!OtherModeFlag(k)) RsLog(rslog::kLongTermStatistics) = false;
+    RsLog(runlog::kLongTerm) = false;
+    if (!OtherModeFlag(k)) RsLog(runlog::kLongTermCompanion) = false;
     KvAppFlag(k.defFlag, false);
     KvAppFlag(k.priFlag, false);
     if (k.probability) LongTermViewerFlags();
@@ -194,8 +195,8 @@ void AcceptLevels(const LevelKind& k, int& STATUS) {
   }
   if (onOff != "On") return;
   ModeFlag(k) = true;
-  RsLog(rslog::kLongTerm) = true;
-  RsLog(rslog::kLongTermStatistics) = true;
+  RsLog(runlog::kLongTerm) = true;
+  RsLog(runlog::kLongTermCompanion) = true;
   KvAppFlag(k.defFlag, true);
   KvAppFlag(k.priFlag, true);
   if (k.probability) LongTermViewerFlags();
@@ -218,7 +219,7 @@ void AcceptLevels(const LevelKind& k, int& STATUS) {
       MSGUSE(0);
       levels = 10;
     }
-    RsInt(rsint::kExceedanceLevels) = levels;
+    RsInt(runint::kExceedanceLevels) = levels;
   }
 
   std::vector<float> input;
@@ -237,9 +238,9 @@ void AcceptLevels(const LevelKind& k, int& STATUS) {
     MsgSay({k.title, "No values have been specified."}, 0);
     StoreLevels(k, {});
     ModeFlag(k) = false;
-    RsLog(rslog::kLongTerm) = false;
+    RsLog(runlog::kLongTerm) = false;
     if (!OtherModeFlag(k)) {
-      RsLog(rslog::kLongTermStatistics) = false;
+      RsLog(runlog::kLongTermCompanion) = false;
       FitFlag(k) = false;
     }
     KvAppFlag(k.defFlag, false);
@@ -341,24 +342,24 @@ int ComponentNumber(std::string_view code) {
 void AcceptStress() {
   const std::string onOff = Alternative("LTSPar");
   if (onOff == "Off") {
-    RsLog(rslog::kLongTermStress) = false;
-    RsInt(rsint::kComponentCount) = 0;
+    RsLog(runlog::kLongTermStress) = false;
+    RsInt(runint::kLongTermComponents) = 0;
     return;
   }
   if (onOff != "On") return;
   const std::string scf = Alternative("DefLngTrmStrScf");
-  if (!scf.empty()) RsLog(rslog::kStressScf) = scf == "Scf Yes";
+  if (!scf.empty()) RsLog(runlog::kStressScf) = scf == "Scf Yes";
   const std::string sys = Alternative("DefLngTrmStrSys");
-  if (!sys.empty()) RsLog(rslog::kGlobalSystem) = sys == "Global";
+  if (!sys.empty()) RsLog(runlog::kGlobalSystem) = sys == "Global";
   const std::string sta = Alternative("DefLngTrmStrSta");
-  if (sta == "Static Yes" && !RsLog(rslog::kStatic)) {
+  if (sta == "Static Yes" && !RsLog(runlog::kStatic)) {
     // Static stresses can be added only while a static load case is defined.
-    RsLog(rslog::kIncludeStatic) = false;
+    RsLog(runlog::kIncludeStatic) = false;
     PutAlternative("DefLngTrmStrSta", "Static No");
   } else if (!sta.empty()) {
-    RsLog(rslog::kIncludeStatic) = sta == "Static Yes";
+    RsLog(runlog::kIncludeStatic) = sta == "Static Yes";
   }
-  RsLog(rslog::kLongTermStress) = true;
+  RsLog(runlog::kLongTermStress) = true;
 
   std::string texts(3 * kMaxComponents, ' ');
   int32_t got = 0;
@@ -366,20 +367,20 @@ void AcceptStress() {
   XSGTVC("DefLngTrmStrInp", texts, kMaxComponents, got, xs, 3);
   if ((xs != 0 && xs != -3) || got < 1) {
     MsgSay({"Define Long Term Stress:", "No stress component is selected.", "Default component Sp1 is applied."}, 0);
-    RsInt(rsint::kComponentCount) = 1;
-    RsInt(rsint::kComponentCount + 1) = 1;
-    RsSetText(rstxt::kComponentCodes, "Sp1");
+    RsInt(runint::kLongTermComponents) = 1;
+    RsInt(runint::kLongTermComponents + 1) = 1;
+    RsSetText(runtxt::kLongTermCodes, "Sp1");
     return;
   }
   const int n = std::min<int>(got, kMaxComponents);
-  RsInt(rsint::kComponentCount) = n;
+  RsInt(runint::kLongTermComponents) = n;
   for (int i = 0; i < n; ++i) {
     const std::string code = Capitalised(std::string_view(texts).substr(static_cast<std::size_t>(3 * i), 3));
     const int number = ComponentNumber(code);
     // A code that is none of the ten keeps what its position held.
     if (number == 0) continue;
-    RsInt(rsint::kComponentCount + 1 + i) = number;
-    RsSetText(rstxt::kComponentCodes + i, kCodes.substr(static_cast<std::size_t>(3 * (number - 1)), 3));
+    RsInt(runint::kLongTermComponents + 1 + i) = number;
+    RsSetText(runtxt::kLongTermCodes + i, kCodes.substr(static_cast<std::size_t>(3 * (number - 1)), 3));
   }
 }
 
@@ -405,7 +406,7 @@ void CheckStatic(int chosen, int& STATUS) {
   if (nrec <= 0 || ierr != 0) {
     MsgSay({" "}, 0);
     MsgSay({"No RDRESREF cards found on the interface", " file."}, 2);
-    RsLog(rslog::kStatic) = false;
+    RsLog(runlog::kStatic) = false;
     STATUS = 1;
     return;
   }
@@ -420,7 +421,7 @@ void CheckStatic(int chosen, int& STATUS) {
     if (!YxRecordDelivered(YxReadRecord("RDRESREF", i, rec, nw))) {
       MsgSay({" "}, 0);
       MsgSay({"Error reading result case", "information from RDRESREF cards in", "subroutine Kvdfpa."}, 2);
-      RsLog(rslog::kStatic) = false;
+      RsLog(runlog::kStatic) = false;
       STATUS = 1;
       return;
     }
@@ -431,7 +432,7 @@ void CheckStatic(int chosen, int& STATUS) {
     }
   }
   if (statics.empty()) {
-    RsLog(rslog::kStatic) = false;
+    RsLog(runlog::kStatic) = false;
     MsgSay({" "}, 0);
     MsgSay({"Command DEFINE STATIC-LOAD-CASE:", "The interface file does not contain", "static load cases."}, 1);
     STATUS = 1;
@@ -440,15 +441,15 @@ void CheckStatic(int chosen, int& STATUS) {
   const std::string number = std::to_string(chosen);
   const auto it = std::find_if(cases.begin(), cases.end(), [chosen](const Case& c) { return c.number == chosen; });
   if (it == cases.end()) {
-    RsLog(rslog::kStatic) = false;
+    RsLog(runlog::kStatic) = false;
     RefuseStatic(number, "is not found on the interface file.", statics);
     STATUS = 1;
   } else if (it->type != 0) {
-    RsLog(rslog::kStatic) = false;
+    RsLog(runlog::kStatic) = false;
     RefuseStatic(number, "is not a static load case.", statics);
     STATUS = 1;
   } else {
-    RsLog(rslog::kStatic) = true;
+    RsLog(runlog::kStatic) = true;
     KvAppFlag("StaLcOn", true);
   }
 }
@@ -456,36 +457,36 @@ void CheckStatic(int chosen, int& STATUS) {
 void AcceptStatic(int& STATUS) {
   const std::string onOff = Alternative("StaStr");
   if (onOff == "Off") {
-    RsLog(rslog::kStatic) = false;
-    RsLog(rslog::kStaticForRuns) = false;
+    RsLog(runlog::kStatic) = false;
+    RsLog(runlog::kStaticStress) = false;
     KvAppFlag("StaLcOn", false);
     return;
   }
   if (onOff != "On") return;
   const bool add = Alternative("StaApp") == "Add static and dynamic loads";
-  RsInt(rsint::kStaticMethod) = add ? 1 : 0;
+  RsInt(runint::kStaticMethod) = add ? 1 : 0;
   int32_t chosen = 0;
   int xs = 0;
   XSGINT(add ? "StaLcAdd" : "StaLc", chosen, xs);
   float factor = 1.0f;
   XSGREA(add ? "StaLoaFacAdd" : "StaLoaFac", factor, xs);
-  RsReal(rsreal::kStaticLoadFactor) = factor;
+  RsReal(runreal::kStaticLoadFactor) = factor;
   if (!add) {
     float limit = 0.0f;
     XSGREA("FacLimCom", limit, xs);
-    if (xs == 0) RsReal(rsreal::kFactorLimitCompression) = limit;
+    if (xs == 0) RsReal(runreal::kCompressionWeight) = limit;
     XSGREA("FacLimTen", limit, xs);
-    if (xs == 0) RsReal(rsreal::kFactorLimitTension) = limit;
+    if (xs == 0) RsReal(runreal::kTensionWeight) = limit;
   }
-  RsInt(rsint::kStaticCase) = chosen;
+  RsInt(runint::kStaticCase) = chosen;
   int saved = 0, st = 0;
   RSCURD(saved);
   RSSELD(2, st);
   CheckStatic(chosen, STATUS);
   // Every way out of the check gives the caller its directory back.
   if (saved > 0) RSSELD(saved, st);
-  if (!RsLog(rslog::kStatic)) KvAppFlag("StaLcOn", false);
-  RsLog(rslog::kStaticForRuns) = RsLog(rslog::kStatic);
+  if (!RsLog(runlog::kStatic)) KvAppFlag("StaLcOn", false);
+  RsLog(runlog::kStaticStress) = RsLog(runlog::kStatic);
 }
 
 constexpr std::array<std::string_view, 12> kActions{
@@ -514,10 +515,10 @@ void KVDFPA(std::string_view ACTION, int& STATUS) {
     Prefill(code);
   } else if (code == "Def+Wei+Par+Acc") {
     const std::string v = Alternative("WeiPar");
-    if (v == "On" || v == "Off") RsInt(rsint::kWeibull) = v == "On" ? 1 : 0;
+    if (v == "On" || v == "Off") RsInt(runint::kWeibullPrint) = v == "On" ? 1 : 0;
   } else if (code == "Def+Wid+Ban+Acc") {
     const std::string v = Alternative("WidBanCor");
-    if (v == "On" || v == "Off") RsLog(rslog::kWideBand) = v == "On";
+    if (v == "On" || v == "Off") RsLog(runlog::kWideBand) = v == "On";
   } else if (code == "Def+LTP+Par+Acc") {
     AcceptLevels(kProbability, STATUS);
   } else if (code == "Def+LTR+Par+Acc") {

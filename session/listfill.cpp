@@ -20,6 +20,7 @@
 #include "session/engine_hooks.h"
 #include "session/listfill.h"
 #include "session/modelcheck.h"
+#include "session/run_positions.h"
 #include "session/run_settings.h"
 #include "session/transfer_model.h"
 #include "ui/xs.h"
@@ -380,9 +381,9 @@ bool Exponents(std::vector<int32_t>& v) {
     return true;
   }
   if (!RunAreasHeld()) return false;
-  const int n = std::clamp<int>(RsInt(rsint::kProbabilityCount), 0, kMaxSettings);
+  const int n = std::clamp<int>(RsInt(runint::kProbabilityCount), 0, kMaxSettings);
   v.clear();
-  for (int k = 0; k < n; ++k) v.push_back(RsInt(rsint::kProbabilityExponents + k));
+  for (int k = 0; k < n; ++k) v.push_back(RsInt(runint::kProbabilityExponents + k));
   return true;
 }
 
@@ -390,8 +391,8 @@ void SetExponents(std::span<const int32_t> v) {
   const KvListHooks& h = KvListEngine();
   if (h.probabilityExponents != nullptr && h.setProbabilityExponents != nullptr) return h.setProbabilityExponents(v);
   const int n = std::min<int>(static_cast<int>(v.size()), kMaxSettings);
-  RsInt(rsint::kProbabilityCount) = n;
-  for (int k = 0; k < n; ++k) RsInt(rsint::kProbabilityExponents + k) = v[static_cast<std::size_t>(k)];
+  RsInt(runint::kProbabilityCount) = n;
+  for (int k = 0; k < n; ++k) RsInt(runint::kProbabilityExponents + k) = v[static_cast<std::size_t>(k)];
 }
 
 bool Periods(std::vector<float>& v) {
@@ -401,9 +402,9 @@ bool Periods(std::vector<float>& v) {
     return true;
   }
   if (!RunAreasHeld()) return false;
-  const int n = std::clamp<int>(RsInt(rsint::kReturnPeriodCount), 0, kMaxSettings);
+  const int n = std::clamp<int>(RsInt(runint::kReturnPeriodCount), 0, kMaxSettings);
   v.clear();
-  for (int k = 0; k < n; ++k) v.push_back(RsReal(rsreal::kReturnPeriods + k));
+  for (int k = 0; k < n; ++k) v.push_back(RsReal(runreal::kReturnPeriods + k));
   return true;
 }
 
@@ -411,8 +412,8 @@ void SetPeriods(std::span<const float> v) {
   const KvListHooks& h = KvListEngine();
   if (h.returnPeriods != nullptr && h.setReturnPeriods != nullptr) return h.setReturnPeriods(v);
   const int n = std::min<int>(static_cast<int>(v.size()), kMaxSettings);
-  RsInt(rsint::kReturnPeriodCount) = n;
-  for (int k = 0; k < n; ++k) RsReal(rsreal::kReturnPeriods + k) = v[static_cast<std::size_t>(k)];
+  RsInt(runint::kReturnPeriodCount) = n;
+  for (int k = 0; k < n; ++k) RsReal(runreal::kReturnPeriods + k) = v[static_cast<std::size_t>(k)];
 }
 
 // The lists that need no model data; false for another code.

@@ -16,18 +16,17 @@
 #include "qb/src/records.h"
 #include "modeldir/records.h"
 #include "session/listfill.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {
 
 constexpr int kNameLength = 8;
-constexpr int kScratchLogicals = 100;  // RUN.LRS elements read for the saved test
-constexpr int kSavedElement = 10;      // RUN.LRS: 1 when the run kept no results
-// RUN.LRS: 0 when the run was computed with long-term stress (the switch
-// that DEFINE LONG-TERM-STRESS sets; 91 holds the stress-concentration one).
-constexpr int kLongTermElement = 82;
-constexpr int kTextWidth = 72;  // RUN.TRS texts
-constexpr int kFirstCode = 69, kCodeCount = 10;
+constexpr int kScratchLogicals = kRunLogicals;  // RUN.LRS elements read for the saved test
+// RUN.LRS: runlog::kSaveResults is 1 when the run kept no results;
+// runlog::kLongTermStress is 0 when the run was computed with long-term
+// stress. The codes listed are those of the viewer file's long-term group.
+constexpr int kCodeCount = 10;
 
 struct Kind {
   bool known = false, saved = false, longTerm = false;
@@ -87,15 +86,15 @@ bool Taken(const RunFields& f, const Kind& kind, int iarec) {
   scratch.fill(1);
   int n = 0;
   QBFIA1(JGET, f.lrs.tab, iarec, f.lrs.fld, scratch, kScratchLogicals, n);
-  if (n < kSavedElement || scratch[kSavedElement - 1] == 1) return false;
+  if (n < runlog::kSaveResults || scratch[runlog::kSaveResults - 1] == 1) return false;
   if (!kind.longTerm) return true;
   std::array<int32_t, 4> sizes{};
   QBFIA1(JGET, f.irz.tab, iarec, f.irz.fld, sizes, 4, n);
   const int length = std::clamp(sizes[2], 0, 1 << 16);
-  if (length < kLongTermElement) return false;
+  if (length < runlog::kLongTermStress) return false;
   std::vector<int32_t> all(static_cast<std::size_t>(length), 1);
   QBFIA1(JGET, f.lrs.tab, iarec, f.lrs.fld, all, length, n);
-  return n >= kLongTermElement && all[kLongTermElement - 1] == 0;
+  return n >= runlog::kLongTermStress && all[runlog::kLongTermStress - 1] == 0;
 }
 
 // The names of the runs of KIND in stepping order.
@@ -189,8 +188,8 @@ void KVLRUN(std::string_view OPTION, int& STATUS) {
   }
   QBFIA1(JGET, irs.tab, iarec, irs.fld, std::span<int32_t>(ints).subspan(1), nints, n);
   const auto at = [&](int p) { return p >= 1 && p <= nints ? ints[static_cast<std::size_t>(p)] : 0; };
-  run.components = at(3);
-  const int p = at(4);
+  run.components = at(runint::kSummaryLtVtfGroup);
+  const int p = at(runint::kSummaryLtVtfGroupAt);
   for (int k = 0; k < 10; ++k) run.block[static_cast<std::size_t>(k)] = at(p + 1 + k);
 
   QBFLDL(rrs.tab, iarec, rrs.fld, na, namax, ns, nsmax);
@@ -205,13 +204,13 @@ void KVLRUN(std::string_view OPTION, int& STATUS) {
 
   QBFLDL(trs.tab, iarec, trs.fld, na, namax, ns, nsmax);
   const int ntxt = length(run.sizes[3], 0, na, 0);
-  std::string texts(static_cast<std::size_t>(ntxt) * kTextWidth, ' ');
+  std::string texts(static_cast<std::size_t>(ntxt) * kRunTextWidth, ' ');
   int nch = 0;
-  if (ntxt > 0) QBFCA1(JGET, trs.tab, iarec, trs.fld, texts, ntxt, n, nch, kTextWidth);
+  if (ntxt > 0) QBFCA1(JGET, trs.tab, iarec, trs.fld, texts, ntxt, n, nch, kRunTextWidth);
   for (int k = 0; k < kCodeCount; ++k) {
-    const int t = kFirstCode + k;
+    const int t = runtxt::kLtVtfCodes + k;
     run.codes[static_cast<std::size_t>(k)] =
-        t <= ntxt ? texts.substr(static_cast<std::size_t>(t - 1) * kTextWidth, 3) : std::string(3, ' ');
+        t <= ntxt ? texts.substr(static_cast<std::size_t>(t - 1) * kRunTextWidth, 3) : std::string(3, ' ');
   }
   h.applyRunLongTerm(run);
 }

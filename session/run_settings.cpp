@@ -3,6 +3,7 @@
 
 #include "foundation/messages/msg.h"
 #include "session/engine_hooks.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 
@@ -21,7 +22,7 @@ bool& RsLog(int position) { return *KvEngine().runLogical(position); }
 std::string& RsText(int position) { return *KvEngine().runText(position); }
 
 void RsSetText(int position, std::string_view text) {
-  RsText(position) = std::string(text.substr(0, static_cast<std::size_t>(rstxt::kTextWidth)));
+  RsText(position) = std::string(text.substr(0, static_cast<std::size_t>(kRunTextWidth)));
 }
 
 }  // namespace korvel

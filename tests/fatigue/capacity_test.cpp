@@ -16,6 +16,7 @@
 #include "fatigue/waveenv.h"
 #include "qb/src/dynarray.h"
 #include "resfile/records/timing.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 
 namespace korvel::fatiguetest {

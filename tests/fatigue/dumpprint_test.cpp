@@ -18,6 +18,7 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/utility/units.h"
+#include "session/run_positions.h"
 #include "session/transfer_loads.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/support/golden.h"

@@ -29,6 +29,7 @@
 #include "qb/src/fieldname.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/store.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/support/results_open.h"
 

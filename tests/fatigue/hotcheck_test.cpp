@@ -12,6 +12,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/fatigue/flat_text.h"
 

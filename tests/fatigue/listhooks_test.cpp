@@ -10,6 +10,7 @@
 #include "fatigue/listhooks.h"
 #include "fatigue/runareas.h"
 #include "session/listfill.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/waveenv_fixture.h"
 
 namespace korvel::waveenvtest {

@@ -11,6 +11,7 @@
 #include "fatigue/longterm.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
+#include "session/run_positions.h"
 #include "tests/envfat/envfat_fixture.h"
 #include "tests/fatigue/fatigue_fixture.h"
 
@@ -60,8 +61,8 @@ class LongTermTest : public FatigueTest {
     a.R(runreal::kReturnPeriods + 1) = 100.0f;
     a.L(runlog::kProbabilityFit) = true;
     a.L(runlog::kReturnPeriodFit) = true;
-    a.L(ltslot::kPrintProbability) = true;
-    a.L(ltslot::kPrintReturnPeriod) = false;
+    a.L(runlog::kPrintProbability) = true;
+    a.L(runlog::kPrintReturnPeriod) = false;
     HBDFRC("FATIGUE LIFE", 20.0f, "RESET", st);
   }
   void TearDown() override {
@@ -119,8 +120,8 @@ TEST_F(LongTermTest, ProbabilityLevelsGiveTheRayleighAmplitudesAndReturnPeriods)
 
 TEST_F(LongTermTest, ReturnPeriodsGiveAPositiveProbabilityLevel) {
   RunAreas& a = FatigueState().areas;
-  a.L(ltslot::kPrintProbability) = false;
-  a.L(ltslot::kPrintReturnPeriod) = true;
+  a.L(runlog::kPrintProbability) = false;
+  a.L(runlog::kPrintReturnPeriod) = true;
   const Values v = Print(1);
   const float A = std::sqrt(2.0f * kM0), TZ = 1.0f / F0();
   const float periods[] = {1.0f, 100.0f};
@@ -144,7 +145,7 @@ TEST_F(LongTermTest, ReturnPeriodsGiveAPositiveProbabilityLevel) {
 
 TEST_F(LongTermTest, StaticStressesShiftTheRangeAndLargeRatiosReportZero) {
   RunAreas& a = FatigueState().areas;
-  a.L(ltslot::kAddStatic) = true;
+  a.L(runlog::kIncludeStatic) = true;
   FatigueWork().STSCMP(1) = 50.0f;
   Values v = Print(1);
   EXPECT_FLOAT_EQ(v.smax[0], 50.0f + v.amp[0]);

@@ -7,6 +7,7 @@
 
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 
 namespace korvel::fatiguetest {
@@ -40,6 +41,26 @@ TEST(RunAreaLayout, CoversEachPositionOnceUpToTheSizeWords) {
   EXPECT_EQ(RunAreaRangeOf(RunArray::Texts, 69)->width, 3);
   EXPECT_EQ(RunAreaRangeOf(RunArray::Ints, 22)->use, RunSlotUse::SavedOnly);
   EXPECT_EQ(RunAreaRangeOf(RunArray::Ints, 440), nullptr);
+}
+
+// Every named position lies in a range of the stored map, inside the
+// positions the size words count: a name never points into a hole that a
+// save skips.
+TEST(RunAreaLayout, EveryNamedPositionIsInTheStoredMap) {
+  const auto used = [](RunArray a) {
+    switch (a) {
+      case RunArray::Ints: return kRunIntsUsed;
+      case RunArray::Reals: return kRunRealsUsed;
+      case RunArray::Logicals: return kRunLogicalsUsed;
+      case RunArray::Texts: return kRunTextsUsed;
+    }
+    return 0;
+  };
+  for (const RunPositionRow& r : kRunPositions) {
+    EXPECT_LE(r.position + r.count - 1, used(r.area)) << r.name;
+    for (int p = r.position; p < r.position + r.count; ++p)
+      EXPECT_NE(RunAreaRangeOf(r.area, p), nullptr) << r.name << " " << p;
+  }
 }
 
 // Distinct values in every position.

@@ -8,6 +8,7 @@
 #include "fatigue/runcmd.h"
 #include "session/defaults.h"
 #include "session/kvsession.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "ui/xs.h"
 

@@ -13,6 +13,7 @@
 #include "fatigue/runrecord.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/objset.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 
 namespace korvel::fatiguetest {

@@ -11,19 +11,17 @@
 #include "fatigue/resultdirs.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
-#include "fatigue/stochastic_areas.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 
 namespace korvel::fatiguetest {
 namespace {
-
-namespace sa = stocharea;
 
 constexpr int kNseast = 3, kNwadir = 2, kNpt = 2;
 
@@ -62,8 +60,8 @@ class LongTermRecordTest : public FatigueTest {
     a.I(runint::kLongTermComponents) = 2;
     a.I(runint::kLongTermComponents + 1) = 3;
     a.I(runint::kLongTermComponents + 2) = 1;
-    a.SetText(sa::kLongTermCodes, "Sxx");
-    a.SetText(sa::kLongTermCodes + 1, "Sp1");
+    a.SetText(runtxt::kLongTermCodes, "Sxx");
+    a.SetText(runtxt::kLongTermCodes + 1, "Sp1");
     FatigueWorkArrays& w = FatigueWork();
     for (int k = 1; k <= 2; ++k)
       for (int p = 1; p <= kNpt; ++p) {
@@ -120,8 +118,8 @@ TEST_F(LongTermRecordTest, ComponentsGoToTheirOwnTablesUnderTheirListPosition) {
 
   // The viewer file's component Sp1 loads the second component's data.
   RunAreas& a = FatigueState().areas;
-  a.SetText(sa::kVtfCodes, "Sxx");
-  a.SetText(sa::kVtfCodes + 1, "Sp1");
+  a.SetText(runtxt::kVtfCodes, "Sxx");
+  a.SetText(runtxt::kVtfCodes + 1, "Sp1");
   a.I(runint::kLtVtfGroup) = 2;
   a.SetText(runtxt::kLtVtfCodes, "Sxx");
   a.SetText(runtxt::kLtVtfCodes + 1, "Sp1");
@@ -181,7 +179,7 @@ TEST_F(LongTermRecordTest, WhichRecordsARunWrites) {
     a.I(runint::kLongTermComponents) = c.N;
     a.L(runlog::kSaveResults) = c.save;
     a.L(runlog::kVtfDuringRun) = c.vtf;
-    a.SetText(sa::kVtfCodes, "Sp1");
+    a.SetText(runtxt::kVtfCodes, "Sp1");
     KVDSLT("PUT", 0, st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(Records(Base() + 1, "P10") - p10 + Records(Base() + 5, "XX0") - xx0, c.components);

@@ -15,10 +15,10 @@
 #include "fatigue/engine.h"
 #include "fatigue/static.h"
 #include "fatigue/stresscs.h"
-#include "fatigue/stochastic_areas.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "qb/src/store.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/fatigue/pm_environment.h"
 #include "tests/hotspot/ckstress_fixture.h"
@@ -31,7 +31,6 @@ using namespace fatiguetest;
 using hotspottest::Definition;
 using hotspottest::FullGrid;
 using hotspottest::GridCoordinates;
-namespace sa = stocharea;
 
 constexpr float kAmplitude = 25.0f;  // |Sxx| of every wave load case
 const std::vector<float> kHalf = {-0.5f, 0.5f}, kThirds = {-0.77f, 0.0f, 0.77f};
@@ -149,9 +148,9 @@ class StochasticTest : public FatigueTest {
     e.DIRRES = {LoadCaseRecord(1), LoadCaseRecord(2), LoadCaseRecord(3)};
     records_ = {ElementRecord(1, 28), ElementRecord(2, 28), ElementRecord(3, 21)};
     RunAreas& a = FatigueState().areas;
-    a.SetText(sa::kShellSide, "BOTH");
-    a.I(sa::kCompleted) = 1;
-    a.I(sa::kExceedanceLevels) = 10;
+    a.SetText(runtxt::kShellSide, "BOTH");
+    a.I(runint::kCompleted) = 1;
+    a.I(runint::kExceedanceLevels) = 10;
   }
   void TearDown() override {
     ResetStochasticState();
@@ -166,8 +165,8 @@ class StochasticTest : public FatigueTest {
   };
   Result Element(int el, int type) {
     RunAreas& a = FatigueState().areas;
-    a.I(sa::kCheckedRecord) = records_[static_cast<size_t>(el - 1)];
-    a.SetText(sa::kCheckedName, std::to_string(el));
+    a.I(runint::kCheckedRecord) = records_[static_cast<size_t>(el - 1)];
+    a.SetText(runtxt::kCheckedName, std::to_string(el));
     std::vector<float> sn;
     for (int p = 0; p < 8; ++p) sn.insert(sn.end(), {3.0f, 0.0f, 0.0f, 12.164f, 0, 0, 0, 0, 0, 0});
     const std::vector<float> thk(8, 1.0f);
@@ -185,7 +184,7 @@ TEST_F(StochasticTest, ConstantTransferFunctionGivesTheNarrowBandUsageFactor) {
   const Result r = Element(1, 28);
   ASSERT_EQ(r.status, 0) << Issued();
   FatigueWorkArrays& w = FatigueWork();
-  EXPECT_EQ(FatigueState().areas.I(sa::kCheckPoints), 8);
+  EXPECT_EQ(FatigueState().areas.I(runint::kCheckPoints), 8);
   for (int j = 1; j <= 8; ++j)
     for (int f = 1; f <= 3; ++f) EXPECT_NEAR(w.TFAMP(f, 1, j), kAmplitude, 1e-4f * kAmplitude) << j << " " << f;
   auto h2 = [](double) { return static_cast<double>(kAmplitude) * kAmplitude; };
@@ -220,8 +219,8 @@ TEST_F(StochasticTest, RecordsLongerThanTheFirstRoomAreReadWhole) {
 
 TEST_F(StochasticTest, StaticStressesOfACombinationAndOfCasesNotInTheFile) {
   RunAreas& a = FatigueState().areas;
-  a.I(sa::kCheckPoints) = 8;
-  a.R(sa::kStaticFactor) = 2.0f;
+  a.I(runint::kCheckPoints) = 8;
+  a.R(runreal::kStaticLoadFactor) = 2.0f;
   const std::array<int32_t, 8> points{1, 2, 3, 4, 5, 6, 7, 8};
   struct Case {
     int loadCase;
@@ -234,15 +233,15 @@ TEST_F(StochasticTest, StaticStressesOfACombinationAndOfCasesNotInTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.loadCase);
     frametest::IssuedMessages().clear();
-    a.L(sa::kStaticStress) = true;
-    a.I(sa::kStaticCase) = c.loadCase;
+    a.L(runlog::kStaticStress) = true;
+    a.I(runint::kStaticCase) = c.loadCase;
     std::array<float, 60> sta{}, stc{};
     sta.fill(-1.0f);
     int status = -9;
     KVSTAR(1, 28, 8, 2, 1, 0, std::array<float, 3>{1, 1, 1}, points, sta, stc, status);
     if (std::isnan(c.sxx)) {
       EXPECT_EQ(status, 1);
-      EXPECT_FALSE(a.L(sa::kStaticStress));
+      EXPECT_FALSE(a.L(runlog::kStaticStress));
       EXPECT_TRUE(frametest::IssuedMessages().empty()) << Issued();
       EXPECT_EQ(sta[0], -1.0f);
       continue;
@@ -258,9 +257,9 @@ TEST_F(StochasticTest, StaticStressesOfACombinationAndOfCasesNotInTheFile) {
   // The membrane stress of a shell position is the mean of its bottom
   // point and the top point above it.
   HBCHTC("FATIGUE CHECK POINTS", "MEMBRANE");
-  a.L(sa::kStaticStress) = true;
-  a.I(sa::kStaticCase) = 105;
-  a.I(sa::kCheckPoints) = 4;
+  a.L(runlog::kStaticStress) = true;
+  a.I(runint::kStaticCase) = 105;
+  a.I(runint::kCheckPoints) = 4;
   std::array<float, 60> sta{}, stc{};
   int status = -9;
   KVSTAR(1, 28, 8, 2, 1, 0, std::array<float, 3>{1, 1, 1}, points, sta, stc, status);

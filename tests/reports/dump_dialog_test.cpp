@@ -11,6 +11,7 @@
 #include "fatigue/runareas.h"
 #include "reports/dump_print.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "ui/aivalue.h"
 #include "ui/xs.h"

@@ -12,6 +12,7 @@
 
 #include "fatigue/userec.h"
 #include "reports/results.h"
+#include "session/run_positions.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/results_open.h"

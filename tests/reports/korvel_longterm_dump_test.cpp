@@ -34,6 +34,7 @@
 #include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/kvsession.h"
+#include "session/run_positions.h"
 #include "tests/envfat/envfat_fixture.h"
 #include "tests/session/example_hotspots.h"
 #include "tests/support/golden.h"

@@ -13,6 +13,7 @@
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "reports/layouts.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 namespace {

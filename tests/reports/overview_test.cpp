@@ -13,6 +13,7 @@
 #include "reports/printcb.h"
 #include "reports/runprint.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"

@@ -20,6 +20,7 @@
 #include "reports/printcb.h"
 #include "reports/results.h"
 #include "modeldir/records.h"
+#include "session/run_positions.h"
 #include "tests/reports/report_fixture.h"
 #include "tests/support/golden.h"
 
