@@ -104,7 +104,9 @@ Family FamilyOfKind(std::string_view kind) {
   return Family::Quadri;
 }
 bool SupportedType(int type) {
-  static constexpr std::array<int, 10> kTypes = {20, 21, 24, 25, 26, 28, 30, 31, 32, 33};
+  static constexpr std::array<int, 10> kTypes = {
+      kSolidBrick20,    kSolidBrick8,  kThinShellQuad4,     kThinShellTriangle3, kThickShellTriangle6,
+      kThickShellQuad8, kSolidPrism15, kSolidTetrahedron10, kSolidPrism6,        kSolidTetrahedron4};
   return std::find(kTypes.begin(), kTypes.end(), type) != kTypes.end();
 }
 

@@ -22,6 +22,7 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "modeldir/records.h"
@@ -41,7 +42,9 @@ constexpr int kMaxPositions = 10;  // check positions of one record
 constexpr int kShellCategory = 2;
 
 // Element types whose elements get the default check positions.
-constexpr std::array<int, 10> kHandledTypes{20, 21, 24, 25, 26, 28, 30, 31, 32, 33};
+constexpr std::array<int, 10> kHandledTypes{
+    kSolidBrick20,    kSolidBrick8,  kThinShellQuad4,     kThinShellTriangle3, kThickShellTriangle6,
+    kThickShellQuad8, kSolidPrism15, kSolidTetrahedron10, kSolidPrism6,        kSolidTetrahedron4};
 
 struct AssignState {
   // K-factor dialogs: true until their items have been filled from the

@@ -9,6 +9,7 @@
 #include "foundation/numerics/constants.h"
 #include "qb/src/jcon.h"
 #include "qb/src/store.h"
+#include "resfile/records/element_type.h"
 #include "session/kvsession.h"
 #include "ui/xs.h"
 
@@ -117,7 +118,9 @@ constexpr IntKey kIntKeys[] = {
 };
 
 // The finite-element types on which fatigue check points can be placed.
-constexpr std::array<int32_t, 10> kHandledElements{20, 21, 24, 25, 26, 28, 30, 31, 32, 33};
+constexpr std::array<int32_t, 10> kHandledElements{
+    kSolidBrick20,    kSolidBrick8,  kThinShellQuad4,     kThinShellTriangle3, kThickShellTriangle6,
+    kThickShellQuad8, kSolidPrism15, kSolidTetrahedron10, kSolidPrism6,        kSolidTetrahedron4};
 
 // The long-term response settings a new model starts with.
 void LongTermDefaults(KvRunArea& run) {
