@@ -26,6 +26,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
 #include "reports/report_common.h"
@@ -224,8 +225,8 @@ struct UseRowSources {
 UseRowSources RowSources() {
   UseRowSources s{F("USE.CYC"), F("USE.SSC"), F("USE.SNC"), F("USE.SCF"), F("USE.WBU"), F("USE.SSM"), {}, {}};
   int n = 0, ierr = 0;
-  HBGERA("SHELL SCF", 3, 1, n, s.shellScf, ierr);
-  HBGETC("DEFAULT SN CURVE", s.defaultCurve.span());
+  settings::kShellScf.get(3, 1, n, s.shellScf, ierr);
+  settings::kDefaultSnCurve.get(s.defaultCurve.span());
   return s;
 }
 
@@ -333,7 +334,7 @@ void ResetResultsPrint() { State() = ResultsPrintState{}; }
 void KVPRHD(const ResultsPrintRequest& R, bool HOTRES, int NLMAX, int& NL, std::span<Chars<44>> HEADLN) {
   for (int i = 0; i < NLMAX && i < static_cast<int>(HEADLN.size()); ++i) HEADLN[static_cast<std::size_t>(i)] = "";
   Chars<16> superelement;
-  HBGETC("SUPERELEMENT", superelement.span());
+  settings::kSuperelement.get(superelement.span());
   Chars<8> run(Trimmed(R.runName.view()));
   std::vector<std::string> lines;
   lines.push_back(std::string(R.chkmth.view().substr(0, 12)) +
@@ -445,7 +446,7 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
   if (hotres && elmres) passes = 2;
   else if (elmres) kinds[0] = "ELM";
   int32_t orient = 2;
-  HBGEIC("PRINT ORIENT", orient);
+  settings::kPrintOrient.get(orient);
   for (int k = 0; k < passes; ++k) {
     tab = ReportFreshTable(kTable, st);
     const bool elm = kinds[static_cast<std::size_t>(k)] == "ELM";
@@ -491,7 +492,7 @@ void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   int lout = 0;
   RTOCHR(R.uflim, "Left", "Pretty", 3, limit.span(), 6, lout);
   int32_t orient = 2;
-  HBGEIC("PRINT ORIENT", orient);
+  settings::kPrintOrient.get(orient);
   const bool portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
   const bool wss = R.prior == "WSS", full = R.format == "FULL";
   const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), ussi = F("USE.SSI"), urun = F("USE.RUN"),
@@ -801,7 +802,7 @@ void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS
   int lout = 0;
   RTOCHR(R.uflim, "Left", "Pretty", 3, limit.span(), 6, lout);
   int32_t orient = 2;
-  HBGEIC("PRINT ORIENT", orient);
+  settings::kPrintOrient.get(orient);
   const bool portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
   const bool wss = R.prior == "WSS", full = R.format == "FULL";
   const YxField umem = F("USE.MEM"), ufcp = F("USE.FCP"), uint = F("USE.INT"), ussi = F("USE.SSI"), urun = F("USE.RUN"),
