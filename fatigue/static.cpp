@@ -10,6 +10,7 @@
 #include "fatigue/engine.h"
 #include "fatigue/principal.h"
 #include "fatigue/runareas.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/stochastic_areas.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
@@ -17,6 +18,7 @@
 #include "foundation/text/padded.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/hsstress.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
@@ -132,7 +134,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   STATUS = 0;
   RunAreas& a = FatigueState().areas;
   Chars<12> kindText;
-  HBGETC("FATIGUE CHECK POINTS", kindText.span());
+  KvRunSetting(settings::kFatigueCheckPoints, kindText.span());
   const std::string kind(kindText.view().substr(0, 8));
   int saved = 0, st = 0;
   RSCURD(saved);
