@@ -39,7 +39,7 @@ int CheckThatChangesTheStore() {
   settings::kFatigueLife.get(s.storedLife);
   KvRunSetting(settings::kFatigueCheckPoints, s.points.span());
   KvRunSetting(settings::kElementsSoFar, s.elements);
-  const RunAreas& a = FatigueState().areas;
+  RunAreas& a = FatigueState().areas;
   s.familyTotal = 0;
   for (int f = 0; f < a.I(runint::kFamilyCount); ++f) s.familyTotal += a.I(runint::kFamilyCounts + f);
   return 0;
