@@ -1,24 +1,39 @@
 #include "envfat/defaults.h"
 
 #include <array>
+#include <cstddef>
 
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
 namespace {
 
-constexpr std::array<EnvDefaultKey, 19> kKeys{{
-    {"DISPLAY ID Name", 'T', " ", 0, 0.0f},    {"SN CURVE SOCIETY", 'T', "YTX", 0, 0.0f},
-    {"SN CURVE GROUP", 'T', "Older", 0, 0.0f}, {"ABSCISSA AXIS", 'I', "", 1, 0.0f},
-    {"ORDINATE VALUES", 'I', "", 1, 0.0f},     {"RAINFLOW OPTION", 'I', "", 0, 0.0f},
-    {"RAINFLOW NOF STEPS", 'I', "", 14, 0.0f}, {"RAINFLOW SEED", 'I', "", 123456, 0.0f},
-    {kRainflowTimeStepsKey, 'I', "", 0, 0.0f}, {"TIME HISTORY LOAD CASES", 'I', "", 0, 0.0f},
-    {"RAINFLOW TIME STEPS", 'R', "", 0, 0.2f}, {"GRAVITY", 'R', "", 0, 9.81f},
-    {"WATER DENSITY", 'R', "", 0, 1025.0f},    {"TOLERANCE HS", 'R', "", 0, 0.01f},
-    {"TOLERANCE TZ", 'R', "", 0, 0.01f},       {"TOLERANCE FR", 'R', "", 0, 0.001f},
-    {"TOLER DIR DEG", 'R', "", 0, 0.005f},     {"TOLER FROUDE", 'R', "", 0, 0.0005f},
-    {"DISPLAY ID Space", 'R', "", 0, 1.0f},
-}};
+constexpr bool OwnedHere(const settings::SettingRow& row) { return row.owner == settings::SettingOwner::kEnvfat; }
+
+constexpr std::size_t kCount = [] {
+  std::size_t n = 0;
+  for (const settings::SettingRow& row : settings::kSettingRows) n += OwnedHere(row) ? 1 : 0;
+  return n;
+}();
+static_assert(kCount == 19);
+
+// The library's rows of settings.def, in their order.
+constexpr std::array<EnvDefaultKey, kCount> kKeys = [] {
+  std::array<EnvDefaultKey, kCount> out{};
+  std::size_t n = 0;
+  for (const settings::SettingRow& row : settings::kSettingRows) {
+    if (!OwnedHere(row)) continue;
+    const bool isInt = row.kind == settings::SettingKind::kInt, isReal = row.kind == settings::SettingKind::kReal;
+    out[n++] = EnvDefaultKey{row.key,
+                             isInt    ? 'I'
+                             : isReal ? 'R'
+                                      : 'T',
+                             row.text, isInt ? static_cast<int>(row.number) : 0,
+                             isReal ? static_cast<float>(row.number) : 0.0f};
+  }
+  return out;
+}();
 
 }  // namespace
 

@@ -7,6 +7,8 @@
 #include <span>
 #include <string_view>
 
+#include "qb/src/settings.h"
+
 namespace korvel {
 
 // One default key: its kind ('T' text, 'I' integer, 'R' real) and value.
@@ -18,12 +20,9 @@ struct EnvDefaultKey {
   float rvalue;
 };
 
-// The keyed store tells keys apart by their first 16 characters, so the
-// time-history step count ("RAINFLOW NOF STEPS TIME") would be one entry
-// with the rainflow step exponent "RAINFLOW NOF STEPS", and a transfer that
-// sets the one would overwrite the other. The step count is therefore kept
-// under a key of its own; every reader and writer of it uses this name.
-inline constexpr std::string_view kRainflowTimeStepsKey = "RAINFLOW TH STEPS";
+// The time-history step count's key (settings::kRainflowThSteps; settings.def
+// says why it is not "RAINFLOW NOF STEPS TIME").
+inline constexpr std::string_view kRainflowTimeStepsKey = settings::kRainflowThSteps.key;
 
 // The keys in the order ZUDEFS defines them.
 std::span<const EnvDefaultKey> EnvDefaultKeys();

@@ -21,6 +21,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
@@ -89,7 +90,7 @@ int DataRow(const Directions& d, int iarec, float dirdeg, float tol) {
 
 float Tolerance() {
   float tol = 0.005f;
-  HBGERC("TOLER DIR DEG", tol);
+  settings::kTolerDirDeg.get(tol);
   return tol;
 }
 

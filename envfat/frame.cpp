@@ -15,6 +15,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "qb/src/directory.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
@@ -181,16 +182,16 @@ bool DispatchByObject(std::span<const Dispatch> table, std::string_view ACTION, 
 // rainflow counting reads.
 void RainflowUpdate(int& STATUS) {
   int32_t option = 0;
-  HBGEIC("RAINFLOW OPTION", option);
+  settings::kRainflowOption.get(option);
   XSPALT("RFOpt", Chars<18>(option != 0 ? "On" : "Off"), STATUS);
   float step = 0.0f;
-  HBGERC("RAINFLOW TIME STEPS", step);
+  settings::kRainflowTimeSteps.get(step);
   XSPREA("TimStp", step, STATUS);
   int32_t exponent = 0;
-  HBGEIC("RAINFLOW NOF STEPS", exponent);
+  settings::kRainflowNofSteps.get(exponent);
   XSPINT("StpNum", exponent, STATUS);
   int32_t seed = 0;
-  HBGEIC("RAINFLOW SEED", seed);
+  settings::kRainflowSeed.get(seed);
   XSPINT("Seed", seed, STATUS);
 }
 
@@ -203,20 +204,20 @@ void RainflowAccept(int& STATUS) {
   XSGALT("RFOpt", alternative.span(), STATUS);
   if (STATUS != 0) return;
   const int32_t option = alternative == "Off" ? 0 : 1;
-  HBCHIC("RAINFLOW OPTION", option);
+  settings::kRainflowOption.set(option);
   if (option != 1) return;
   float step = 0.0f;
   XSGREA("TimStp", step, STATUS);
   if (STATUS != 0) return;
-  HBCHRC("RAINFLOW TIME STEPS", step);
+  settings::kRainflowTimeSteps.set(step);
   int32_t exponent = 0;
   XSGINT("StpNum", exponent, STATUS);
   if (STATUS != 0) return;
-  HBCHIC("RAINFLOW NOF STEPS", exponent);
+  settings::kRainflowNofSteps.set(exponent);
   int32_t seed = 0;
   XSGINT("Seed", seed, STATUS);
   if (STATUS != 0) return;
-  HBCHIC("RAINFLOW SEED", seed);
+  settings::kRainflowSeed.set(seed);
 }
 
 bool Rainflow(std::string_view ACTION, int& STATUS) {

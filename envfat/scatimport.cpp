@@ -21,6 +21,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/grem.h"
 #include "resfile/records/gres.h"
@@ -171,7 +172,7 @@ void AssignToDirection(int32_t key, std::string_view name) {
 void ZURSCT(int& STATUS) {
   STATUS = 0;
   float orient = 0.0f;
-  HBGERC("STRUCT ORIENT", orient);
+  settings::kStructOrient.get(orient);
   std::vector<float> buf(kBufferWords);
   for (int32_t i = 1;; ++i) {
     std::fill(buf.begin(), buf.end(), 0.0f);

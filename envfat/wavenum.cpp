@@ -8,6 +8,7 @@
 #include <cmath>
 #include <utility>
 
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/state/reset.h"
@@ -31,7 +32,7 @@ float Gravity() {
   AbscissaState& s = State();
   if (!s.have_gravity) {
     s.gravity = 9.81f;
-    HBGERC("GRAVITY", s.gravity);
+    settings::kGravity.get(s.gravity);
     s.have_gravity = true;
   }
   return s.gravity;

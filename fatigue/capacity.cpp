@@ -15,10 +15,12 @@
 #include "fatigue/engine.h"
 #include "fatigue/resultdirs.h"
 #include "fatigue/runareas.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
+#include "qb/src/settings.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/timing.h"
 #include "frame/selection.h"
@@ -385,7 +387,7 @@ int RunItems() {
     return std::max(all, 0);
   }
   int32_t n = 0;
-  HBGEIC("ELEMENTS SO FAR", n);
+  KvRunSetting(settings::kElementsSoFar, n);
   return n;
 }
 

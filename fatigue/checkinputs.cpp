@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "envfat/nint.h"
+#include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
@@ -18,6 +19,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
@@ -264,7 +266,7 @@ void KVSNCV(int IAREC, int NPOS, std::span<const float> PROPS, int NPAR, std::sp
   }
   Chars<16> name;
   if (useDefault) {
-    HBGETC("DEFAULT SN CURVE", name.span());
+    KvRunSetting(settings::kDefaultSnCurve, name.span());
   } else if (!list.empty()) {
     name = list.front();
   }

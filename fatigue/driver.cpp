@@ -13,19 +13,21 @@
 #include "fatigue/listhooks.h"
 #include "fatigue/runcmd.h"
 #include "fatigue/runrecord.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "modeldir/records.h"
 #include "resfile/records/element_type.h"
 #include "session/run_positions.h"
 #include "session/select.h"
@@ -267,6 +269,225 @@ void CheckDirections(bool REPORT, int& STATUS) {
   }
 }
 
+// The settings a run starts from, taken from the run's copy of the store.
+struct RunChoice {
+  Chars<8> name;
+  Chars<72> text, crsys;
+  Chars<16> checkType, fatigueCheck;
+  Chars<12> checkPoints;
+  float threshold = 0, life = 0, failure = 0;
+  int32_t selected = 0;
+};
+
+// Reads the run's identification, check and design settings from the
+// copy; a failure criterion below zero means 1.
+RunChoice ReadRunChoice() {
+  RunChoice c;
+  KvRunSetting(settings::kRunName, c.name.span());
+  KvRunSetting(settings::kRunText, c.text.span());
+  KvRunSetting(settings::kThreshold, c.threshold);
+  KvRunSetting(settings::kCheckType, c.checkType.span());
+  KvRunSetting(settings::kFatigueCheck, c.fatigueCheck.span());
+  KvRunSetting(settings::kFatigueCheckPoints, c.checkPoints.span());
+  KvRunSetting(settings::kCoordRefSystem, c.crsys.span());
+  KvRunSetting(settings::kFatigueLife, c.life);
+  KvRunSetting(settings::kDamageFailureCriterion, c.failure);
+  if (c.failure < 0.0f) c.failure = 1.0f;
+  STRMOD(c.name.span(), "Right");
+  return c;
+}
+
+// True when the run's check is stochastic; otherwise says why the run
+// cannot go on.
+bool StochasticCheckChosen(const RunChoice& c) {
+  if (c.fatigueCheck == "STOCHASTIC") return true;
+  MsgSay({"Cannot perform fatigue analysis by Korvel", "since fatigue check type has been set to",
+          c.fatigueCheck.trimmed()},
+         2);
+  return false;
+}
+
+// Selects the run's elements, takes the element count the selection left
+// into the copy, and names the damage method of the run.
+void SelectRunElements(RunChoice& c) {
+  FatigueEngineState& s = FatigueState();
+  MsgSay({" "}, 0);
+  YSMREL();
+  int iel = 0;
+  KVESEL("        ", iel);
+  KvRecopyRunSetting(settings::kElementsSoFar);
+  KvRunSetting(settings::kElementsSoFar, c.selected);
+  int32_t rainflow = 0;
+  KvRunSetting(settings::kRainflowOption, rainflow);
+  s.dampingMethod = rainflow != 0 ? "Rainflow counting" : "Spectral moments";
+}
+
+// The run's spectrum-shape list: the shapes of its spectrum combinations.
+void ListSpectrumShapes() {
+  FatigueEngineState& s = FatigueState();
+  s.spectrumShapes.fill(std::string());
+  std::size_t shapes = 0;
+  for (const SpectrumShape& shape : kSpectrumShapes) {
+    const bool used = std::any_of(s.spectrumCodes.begin(), s.spectrumCodes.end(), [&](const std::string& code) {
+      return code.substr(0, 4) == std::string_view(shape.code).substr(0, 4);
+    });
+    if (used) s.spectrumShapes[shapes++] = shape.description;
+  }
+}
+
+// Creates the run record from the run's settings; false (after a message)
+// when it could not be created.
+bool StoreRunRecord(const RunChoice& c) {
+  FatigueEngineState& s = FatigueState();
+  RunAreas& a = s.areas;
+  RunIdentification run;
+  run.name = c.name.view();
+  run.text = c.text.view();
+  run.chkpos = c.checkPoints.view();
+  run.code = c.fatigueCheck.view();
+  run.ctype = c.checkType.view();
+  run.strmin = c.threshold;
+  run.method = s.dampingMethod;
+  for (std::size_t i = 0; i < 5; ++i) run.wspec[i] = s.spectrumShapes[i];
+  run.dlife = c.life;
+  run.crsys = c.crsys.view();
+  run.faillv = c.failure;
+  a.I(runint::kRunRecord) = JNOADR;
+  KVRREC("PUT", run);
+  if (a.I(runint::kRunRecord) >= 1) return true;
+  MsgSay({"The run record of the run could not be created."}, 2);
+  return false;
+}
+
+// Warns of wave spreading over a single direction, or summarises the
+// directions of a spread run.
+void ReportWaveSpreading() {
+  FatigueEngineState& s = FatigueState();
+  if (s.NFWDIR == 1 && (s.COSUSE || s.SPRUSE)) {
+    MSGPUT(" ");
+    MSGPUT("WARNING! Wave spreading is used but only");
+    MSGADD(1, "ONE wave direction is available.");
+    MSGPUT("Apply results with care!");
+    MSGUSE(0);
+  } else if (s.NFWDIR > 1 && s.COSUSE && s.NFLGDR > 0) {
+    DirectionSummaryStep();
+  }
+}
+
+// Sets up a hot-spot run and reports its hot spots; false (after a
+// message) when there are none, or none active.
+bool PrepareHotSpotRun(const RunChoice& c) {
+  RunAreas& a = FatigueState().areas;
+  // A hot-spot run writes no viewer file as it goes.
+  a.L(runlog::kVtfRequested) = false;
+  a.L(runlog::kVtfDuringRun) = false;
+  for (int p = runint::kVtfRunWords; p < runint::kVtfRunWords + 4; ++p) a.I(p) = 0;
+  MSGPUT("The fatigue check is performed for selected");
+  MSGADD(0, ".....:");
+  MSGADD(1, c.checkPoints.trimmed());
+  MSGUSE(0);
+  int all = 0;
+  int active = 0;
+  FatigueCountHotSpots(all, active);
+  if (all < 1) {
+    MsgSay({" "}, 0);
+    MsgSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
+    return false;
+  }
+  a.SetText(runtxt::kRunKind, "HOTSPOT ");
+  if (active == 0) {
+    MsgSay({" "}, 0);
+    MsgSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
+    return false;
+  }
+  MSGPUT("The number of hotspots to be checked is");
+  MSGADD(0, ".........:");
+  MSGADI(1, active);
+  MSGUSE(0);
+  return true;
+}
+
+// Sets up an element run: reports where its check points lie and how many
+// elements of each family it checks, and corrects the stored element count
+// (in the store and the run's copy) to the families' total.
+void PrepareElementRun(const RunChoice& c) {
+  RunAreas& a = FatigueState().areas;
+  MSGPUT("The fatigue check is carried out for selected");
+  MSGADD(0, "...:");
+  MSGADD(1, "ELEMENTS");
+  MSGPUT("The Fatigue check points are located at");
+  const std::string_view kind = c.checkPoints.trimmed();
+  MSGADD(1, kind == "STRS-PNT"   ? "........: Element stress points"
+            : kind == "CORN-PNT" ? "........: Element corner points"
+            : kind == "SURF-PNT" ? "........: Element surface points"
+                                 : "........: Element mid-planes ");
+  MSGUSE(0);
+  a.SetText(runtxt::kRunKind, "ELEMENT ");
+  const int families = std::clamp(a.I(runint::kFamilyCount), 0, 10);
+  int total = 0;
+  for (int f = 0; f < families; ++f) total += a.I(runint::kFamilyCounts + f);
+  if (total != c.selected) KvChangeRunSetting(settings::kElementsSoFar, total);
+  MSGPUT("The number of elements to be checked is");
+  MSGADD(0, ".........:");
+  MSGADI(1, total);
+  MSGUSE(0);
+  for (int f = 0; f < families; ++f) {
+    const int type = a.I(runint::kFamiliesPresentTypes + f);
+    for (const TypeLabel& l : kTypeLabels) {
+      if (l.type != type) continue;
+      MSGPUT(l.label);
+      MSGADI(1, a.I(runint::kFamilyCounts + f));
+    }
+  }
+  if (families > 0) MSGUSE(0);
+}
+
+// Runs the check and saves the run areas into the run record; STATUS 1
+// when the check failed, and the run is refused when the program has no
+// such check.
+void PerformCheck(bool hotspots, const RunChoice& c, int& STATUS) {
+  MSGPUT(" ");
+  MSGPUT("Performing fatigue check........................:");
+  MSGADD(1, "Please Wait");
+  MSGUSE(0);
+  const int check = CheckStep(hotspots);
+  if (check == kStepNotAvailable) {
+    Refuse(STATUS, c.name);
+    return;
+  }
+  // A check that failed has reported why; its run record is kept and
+  // saved, and the run is not reported as completed.
+  KVRESV("PUT", FatigueState().areas.I(runint::kRunRecord));
+  if (check != 0) STATUS = 1;
+}
+
+// The run from its settings to the saved run areas, with the run's copy of
+// the settings in force.
+void RunWithCopy(int& STATUS) {
+  FatigueEngineState& s = FatigueState();
+  RunChoice c = ReadRunChoice();
+  if (!StochasticCheckChosen(c)) return Refuse(STATUS, c.name);
+  SelectRunElements(c);
+  if (WaveEnvironmentStep(c.name) != 0) return Refuse(STATUS, c.name);
+  ListSpectrumShapes();
+  if (!StoreRunRecord(c)) return Refuse(STATUS, c.name);
+  const bool hotspots = c.checkPoints == "HOTSPOTS";
+  if (!hotspots && c.selected == 0) {
+    MsgSay({" "}, 0);
+    MsgSay({"Cannot Execute Element Fatigue Check. No", "Elements have been selected !!!"}, 1);
+    return Refuse(STATUS, c.name);
+  }
+  if (s.areas.L(runlog::kSaveResults) && CapacityStep() != 0) return Refuse(STATUS, c.name);
+  ReportWaveSpreading();
+  MsgSay({"The type of fatigue check you selected is.......:", c.fatigueCheck.trimmed()}, 0);
+  if (hotspots) {
+    if (!PrepareHotSpotRun(c)) return Refuse(STATUS, c.name);
+  } else {
+    PrepareElementRun(c);
+  }
+  PerformCheck(hotspots, c, STATUS);
+}
+
 }  // namespace
 
 void KVENVP(bool REPORT, int& STATUS) {
@@ -285,170 +506,10 @@ void KVENVP(bool REPORT, int& STATUS) {
 }
 
 void KVRUNF(int& STATUS) {
-  FatigueEngineState& s = FatigueState();
-  RunAreas& a = s.areas;
-  Chars<8> name;
-  Chars<72> text, crsys;
-  Chars<16> checkType, fatigueCheck;
-  Chars<12> checkPoints;
-  float threshold = 0, life = 0, failure = 0;
-  HBGETC("RUN NAME", name.span());
-  HBGETC("RUN TEXT", text.span());
-  HBGERC("THRESHOLD", threshold);
-  HBGETC("CHECK TYPE", checkType.span());
-  HBGETC("FATIGUE CHECK", fatigueCheck.span());
-  HBGETC("FATIGUE CHECK POINTS", checkPoints.span());
-  HBGETC("COORD REF SYSTEM", crsys.span());
-  HBGERC("FATIGUE LIFE", life);
-  HBGERC("DAMAGE FAILURE CRITERION", failure);
-  if (failure < 0.0f) failure = 1.0f;
-  STRMOD(name.span(), "Right");
-
-  if (fatigueCheck != "STOCHASTIC") {
-    MsgSay({"Cannot perform fatigue analysis by Korvel", "since fatigue check type has been set to",
-            fatigueCheck.trimmed()},
-           2);
-    Refuse(STATUS, name);
-    return;
-  }
-  MsgSay({" "}, 0);
-  YSMREL();
-  int iel = 0;
-  KVESEL("        ", iel);
-  int32_t selected = 0;
-  HBGEIC("ELEMENTS SO FAR", selected);
-  int32_t rainflow = 0;
-  HBGEIC("RAINFLOW OPTION", rainflow);
-  s.dampingMethod = rainflow != 0 ? "Rainflow counting" : "Spectral moments";
-
-  if (WaveEnvironmentStep(name) != 0) {
-    Refuse(STATUS, name);
-    return;
-  }
-  // The run's spectrum-shape list: the shapes of its spectrum combinations.
-  s.spectrumShapes.fill(std::string());
-  std::size_t shapes = 0;
-  for (const SpectrumShape& shape : kSpectrumShapes) {
-    const bool used = std::any_of(s.spectrumCodes.begin(), s.spectrumCodes.end(), [&](const std::string& code) {
-      return code.substr(0, 4) == std::string_view(shape.code).substr(0, 4);
-    });
-    if (used) s.spectrumShapes[shapes++] = shape.description;
-  }
-  RunIdentification run;
-  run.name = name.view();
-  run.text = text.view();
-  run.chkpos = checkPoints.view();
-  run.code = fatigueCheck.view();
-  run.ctype = checkType.view();
-  run.strmin = threshold;
-  run.method = s.dampingMethod;
-  for (std::size_t i = 0; i < 5; ++i) run.wspec[i] = s.spectrumShapes[i];
-  run.dlife = life;
-  run.crsys = crsys.view();
-  run.faillv = failure;
-  a.I(runint::kRunRecord) = JNOADR;
-  KVRREC("PUT", run);
-  if (a.I(runint::kRunRecord) < 1) {
-    MsgSay({"The run record of the run could not be created."}, 2);
-    Refuse(STATUS, name);
-    return;
-  }
-  const bool hotspots = checkPoints == "HOTSPOTS";
-  auto noElements = [&] {
-    MsgSay({" "}, 0);
-    MsgSay({"Cannot Execute Element Fatigue Check. No", "Elements have been selected !!!"}, 1);
-    Refuse(STATUS, name);
-  };
-  if (!hotspots && selected == 0) {
-    noElements();
-    return;
-  }
-  if (a.L(runlog::kSaveResults) && CapacityStep() != 0) {
-    Refuse(STATUS, name);
-    return;
-  }
-  if (s.NFWDIR == 1 && (s.COSUSE || s.SPRUSE)) {
-    MSGPUT(" ");
-    MSGPUT("WARNING! Wave spreading is used but only");
-    MSGADD(1, "ONE wave direction is available.");
-    MSGPUT("Apply results with care!");
-    MSGUSE(0);
-  } else if (s.NFWDIR > 1 && s.COSUSE && s.NFLGDR > 0) {
-    DirectionSummaryStep();
-  }
-  MsgSay({"The type of fatigue check you selected is.......:", fatigueCheck.trimmed()}, 0);
-  if (hotspots) {
-    // A hot-spot run writes no viewer file as it goes.
-    a.L(runlog::kVtfRequested) = false;
-    a.L(runlog::kVtfDuringRun) = false;
-    for (int p = runint::kVtfRunWords; p < runint::kVtfRunWords + 4; ++p) a.I(p) = 0;
-    MSGPUT("The fatigue check is performed for selected");
-    MSGADD(0, ".....:");
-    MSGADD(1, checkPoints.trimmed());
-    MSGUSE(0);
-    int all = 0;
-    int active = 0;
-    FatigueCountHotSpots(all, active);
-    if (all < 1) {
-      MsgSay({" "}, 0);
-      MsgSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are present!!!"}, 1);
-      Refuse(STATUS, name);
-      return;
-    }
-    a.SetText(runtxt::kRunKind, "HOTSPOT ");
-    if (active == 0) {
-      MsgSay({" "}, 0);
-      MsgSay({"Cannot Execute Hotspot Fatigue Check.", "No Hotpots are active!!!"}, 1);
-      Refuse(STATUS, name);
-      return;
-    }
-    MSGPUT("The number of hotspots to be checked is");
-    MSGADD(0, ".........:");
-    MSGADI(1, active);
-    MSGUSE(0);
-  } else {
-    MSGPUT("The fatigue check is carried out for selected");
-    MSGADD(0, "...:");
-    MSGADD(1, "ELEMENTS");
-    MSGPUT("The Fatigue check points are located at");
-    const std::string_view kind = checkPoints.trimmed();
-    MSGADD(1, kind == "STRS-PNT"   ? "........: Element stress points"
-              : kind == "CORN-PNT" ? "........: Element corner points"
-              : kind == "SURF-PNT" ? "........: Element surface points"
-                                   : "........: Element mid-planes ");
-    MSGUSE(0);
-    a.SetText(runtxt::kRunKind, "ELEMENT ");
-    const int families = std::clamp(a.I(runint::kFamilyCount), 0, 10);
-    int total = 0;
-    for (int f = 0; f < families; ++f) total += a.I(runint::kFamilyCounts + f);
-    if (total != selected) HBCHIC("ELEMENTS SO FAR", total);
-    MSGPUT("The number of elements to be checked is");
-    MSGADD(0, ".........:");
-    MSGADI(1, total);
-    MSGUSE(0);
-    for (int f = 0; f < families; ++f) {
-      const int type = a.I(runint::kFamiliesPresentTypes + f);
-      for (const TypeLabel& l : kTypeLabels) {
-        if (l.type != type) continue;
-        MSGPUT(l.label);
-        MSGADI(1, a.I(runint::kFamilyCounts + f));
-      }
-    }
-    if (families > 0) MSGUSE(0);
-  }
-  MSGPUT(" ");
-  MSGPUT("Performing fatigue check........................:");
-  MSGADD(1, "Please Wait");
-  MSGUSE(0);
-  const int check = CheckStep(hotspots);
-  if (check == kStepNotAvailable) {
-    Refuse(STATUS, name);
-    return;
-  }
-  // A check that failed has reported why; its run record is kept and
-  // saved, and the run is not reported as completed.
-  KVRESV("PUT", a.I(runint::kRunRecord));
-  if (check != 0) STATUS = 1;
+  // The settings are read from the store once, here; every step of the run
+  // reads this copy, and the store is read again once the run is over.
+  RunSettingsScope copy;
+  RunWithCopy(STATUS);
 }
 
 }  // namespace korvel

@@ -20,6 +20,7 @@
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
 #include "fatigue/runrecord.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
@@ -37,6 +38,7 @@
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
 #include "session/run_positions.h"
@@ -132,9 +134,9 @@ std::string LeftTrim(std::string_view t) {
 
 // The full file name of KEY ("DMP" or "PEX") in three parts.
 void FileName(std::string_view key, std::string_view defaultName, Chars<72>& prefix, Chars<72>& name, Chars<11>& ext) {
-  HBGETC(std::string(key) + " FIL PRFX", prefix.span());
-  HBGETC(std::string(key) + " FIL NAME", name.span());
-  HBGETC(std::string(key) + " FIL EXT", ext.span());
+  KvRunSetting(settings::DumpFile(key).prefix, prefix.span());
+  KvRunSetting(settings::DumpFile(key).name, name.span());
+  KvRunSetting(settings::DumpFile(key).ext, ext.span());
   if (name.trimmed().empty()) name = defaultName;
   if (ext.trimmed().empty()) ext = "lis";
 }
@@ -650,7 +652,7 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
     if (saved > 0) RSSELD(saved, x);
   };
   Item it;
-  HBGERC("FATIGUE LIFE", it.T);
+  KvRunSetting(settings::kFatigueLife, it.T);
   const Options o = ReadOptions(a);
   const std::string run = LeftTrim(a.T(runtxt::kRunName));
   if (!o.proExc && !o.strRan && !o.any) {
@@ -665,7 +667,7 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
     return;
   }
   int& levels = a.I(runint::kDumpExceedanceLevels);
-  if (levels == 0) HBGEIC("EXCEEDENCE LEVELS", levels);
+  if (levels == 0) KvRunSetting(settings::kExceedenceLevels, levels);
   it.L = std::max(levels, 0);
   const std::string when = DateTime();
   it.hot = PaddedTrim(CHKPT) == "HOTSPOTS";
@@ -1156,7 +1158,7 @@ void KVPDMP(int& ISTAT) {
   const bool hotRun = PaddedTrim(a.T(runtxt::kRunKind)) == "HOTSPOT";
   const std::string chkpos(PaddedTrim(rid.chkpos.view().substr(0, 8)));
   int& levels = a.I(runint::kDumpExceedanceLevels);
-  if (levels == 0) HBGEIC("EXCEEDENCE LEVELS", levels);
+  if (levels == 0) KvRunSetting(settings::kExceedenceLevels, levels);
   const int runRecord = a.I(runint::kRunRecord);
   const int count = hotRun ? a.I(runint::kHotSpotsInRun) : a.I(runint::kElementsInRun);
   if (count < 1) {
@@ -1202,7 +1204,7 @@ void KVPDMP(int& ISTAT) {
 
   // Every item, each entry of the run that is the item.
   float life = rid.dlife;
-  if (!(life > 0.0f)) HBGERC("FATIGUE LIFE", life);
+  if (!(life > 0.0f)) KvRunSetting(settings::kFatigueLife, life);
   long long lastProduct = -1;
   const DumpRun d{run, chkpos, hotRun, runRecord, count, levels, life};
   for (int32_t item : items)

@@ -15,6 +15,7 @@
 #include "fatigue/engine.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/stochastic.h"
 #include "fatigue/userec.h"
 #include "fatigue/waveenv.h"
@@ -27,6 +28,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "modeldir/records.h"
@@ -84,7 +86,7 @@ void KvStartOfCheck() {
   a.R(runreal::kStaticScreening) = 0.5f;
   if (a.I(runint::kExceedanceLevels) == 0) {
     int32_t levels = 0;
-    HBGEIC("EXCEEDENCE LEVELS", levels);
+    KvRunSetting(settings::kExceedenceLevels, levels);
     a.I(runint::kExceedanceLevels) = levels;
   }
 }
@@ -129,7 +131,7 @@ int KvPointSnData(int IAREC, const Chars<12>& NAME12, std::string_view SHOWN, in
 int KvThicknessFactors(int CATEGORY, std::span<const int32_t> ICON, KvPointSn& SN, std::span<float> THFAC, bool& READ) {
   READ = true;
   float unitLength = 1.0f;
-  HBGERC("UNIT LEN FACTOR", unitLength);
+  KvRunSetting(settings::kUnitLenFactor, unitLength);
   std::fill(THFAC.begin(), THFAC.end(), 1.0f);
   if (CATEGORY != kShellCategory) return 0;
   const std::size_t n = std::min({THFAC.size(), ICON.size(), SN.triples.size() / kThicknessTriple});
@@ -169,7 +171,7 @@ std::array<float, 3> KvElementKFactors(int iarec) {
   if (k[0] <= 0.0f && k[1] <= 0.0f && k[2] <= 0.0f) {
     std::array<float, 24> scf{};
     int n = 0, ierr = 0;
-    HBGERA("SHELL SCF", 24, 1, n, scf, ierr);
+    settings::kShellScf.get(24, 1, n, scf, ierr);
     k = {scf[6], scf[12], scf[18]};
   }
   return k;
@@ -433,11 +435,11 @@ int KVFATC() {
   Chars<8> runName;
   float life = 0;
   int32_t& soFar = run.soFar;
-  HBGETC("FATIGUE CHECK POINTS", kind.span());
-  HBGETC("RUN NAME", runName.span());
+  KvRunSetting(settings::kFatigueCheckPoints, kind.span());
+  KvRunSetting(settings::kRunName, runName.span());
   STRMOD(runName.span(), "Left");
-  HBGERC("FATIGUE LIFE", life);
-  HBGEIC("ELEMENTS SO FAR", soFar);
+  KvRunSetting(settings::kFatigueLife, life);
+  KvRunSetting(settings::kElementsSoFar, soFar);
 
   // A viewer file written by the run needs the viewer-file writer, which
   // this program does not have.

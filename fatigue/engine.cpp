@@ -12,6 +12,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
 #include "session/engine_hooks.h"
@@ -154,10 +155,10 @@ void KvRunAreasStart() {
   a.I(runint::kLongTermComponents + 1) = 1;
   a.I(runint::kExceedanceLevels) = 10;
   int32_t value = 0;
-  HBGEIC("EXCEEDENCE LEVELS", value);
+  settings::kExceedenceLevels.get(value);
   a.I(runint::kDumpExceedanceLevels) = value;
   value = 0;
-  HBGEIC("FIL PRT UNIT", value);
+  settings::kFilPrtUnit.get(value);
   a.I(runint::kPrintUnit) = value;
   a.R(runreal::kStaticScreening) = 0.5f;
   a.L(runlog::kNewModel) = run.newModel;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fatigue/runareas.h"
+#include "fatigue/runsettings.h"
 #include "frame/fields.h"
 
 namespace korvel {
@@ -40,6 +41,8 @@ struct FatigueRunSteps {
 
 struct FatigueEngineState {
   RunAreas areas;
+  // The settings of the run going on, copied from the store at its start.
+  RunSettingsCopy runSettings;
 
   // Counts of the run's wave environment (not saved with the run areas).
   int NFWDIR = 0, NWADIR = 0, NSEAST = 0, NSPCMB = 0, NFLGDR = 0;

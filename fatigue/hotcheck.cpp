@@ -14,6 +14,7 @@
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
 #include "fatigue/runrecord.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/stochastic.h"
 #include "fatigue/userec.h"
 #include "fatigue/workarrays.h"
@@ -26,6 +27,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "modeldir/records.h"
@@ -338,13 +340,13 @@ int KVFATH() {
   HotSpotRun run;
   Chars<12>& kind = run.kind;
   Chars<8> runName;
-  HBGETC("FATIGUE CHECK POINTS", kind.span());
-  HBGETC("RUN NAME", runName.span());
+  KvRunSetting(settings::kFatigueCheckPoints, kind.span());
+  KvRunSetting(settings::kRunName, runName.span());
   STRMOD(runName.span(), "Left");
   std::array<int32_t, kMaxTypes>& supported = run.supported;
   {
     int n = 0, ierr = 0;
-    HBGEIA("KORVEL ELEMENTS", kMaxTypes, 1, n, supported, ierr);
+    settings::kKorvelElements.get(kMaxTypes, 1, n, supported, ierr);
     if (ierr < 0) supported.fill(0);
   }
 

@@ -12,10 +12,12 @@
 
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "foundation/numerics/lsfit.h"
 #include "session/run_positions.h"
@@ -516,7 +518,7 @@ void ViewerParameters(bool weibull, int NPOS, int MODE, int ICOL, std::span<floa
   if (MODE <= 1) {
     IERR = 0;
     float T = 0.0f;
-    HBGERC("FATIGUE LIFE", T);
+    KvRunSetting(settings::kFatigueLife, T);
     const int N = std::clamp(FatigueState().areas.I(runint::kExceedanceLevels), 0, 200);
     const int d = c.direction <= 1 ? e.NWADIR + 1 : c.direction - 1;
     const MomentSet set = ComponentSet();

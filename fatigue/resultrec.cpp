@@ -11,6 +11,7 @@
 #include "fatigue/engine.h"
 #include "fatigue/resultdirs.h"
 #include "fatigue/runareas.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
@@ -20,6 +21,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
 #include "session/run_positions.h"
@@ -235,7 +237,7 @@ int Find(Table t, bool reduced) {
     MSGADD(1, FatigueState().areas.T(runtxt::kRunName));
   } else {
     Chars<8> name;
-    HBGETC("RUN NAME", name.span());
+    KvRunSetting(settings::kRunName, name.span());
     MSGPUT("Data not saved or error in input address");
     MSGADD(1, "parameters.");
     MSGPUT("Address parameters: Run name =");

@@ -6,12 +6,14 @@
 #include <new>
 
 #include "fatigue/engine.h"
+#include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
 #include "session/run_positions.h"
@@ -159,7 +161,7 @@ void Save(const RunFields& f, int iarec) {
 
   std::array<float, kRunReals> reals{};
   float life = a.R(runreal::kDesignLife);
-  HBGERC("FATIGUE LIFE", life);
+  KvRunSetting(settings::kFatigueLife, life);
   a.R(runreal::kDesignLife) = life;
   ForEach(Reals, Saved, [&](int p, const RunAreaRange&) { reals[static_cast<std::size_t>(p - 1)] = a.R(p); });
   a.sizes[2] = kRunRealsUsed;

@@ -20,6 +20,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/timing.h"
 #include "modeldir/records.h"
@@ -179,7 +180,7 @@ bool Accept(Chars<8>& name) {
   if (!ReadOk(st, name, text)) return false;
 
   Chars<12> checkPoints;
-  HBGETC("ELEMENT CHECK POSITION", checkPoints.span());
+  settings::kElementCheckPosition.get(checkPoints.span());
   Chars<24> kind;
   XSGALT("FatChckTyp", kind.span(), st);
   Chars<4> answer;
@@ -188,7 +189,7 @@ bool Accept(Chars<8>& name) {
     KvSetRunCheckKind("ELEMENT");
     s.elementCheck = true;
     int32_t selected = 0;
-    HBGEIC("ELEMENTS SO FAR", selected);
+    settings::kElementsSoFar.get(selected);
     if (selected == 0) {
       MsgSay({"Cannot Execute Element Fatigue Check.", "No Elements have been selected !!!"}, 1);
       return false;
@@ -213,7 +214,7 @@ bool Accept(Chars<8>& name) {
     XSGALT("SavResHot", answer.span(), st);
     a.L(runlog::kSaveResults) = answer == "Yes";
   }
-  HBCHTC("FATIGUE CHECK POINTS", checkPoints.view());
+  settings::kFatigueCheckPoints.set(checkPoints.view());
 
   int env = 0;
   KVENVP(true, env);
@@ -235,12 +236,12 @@ bool Accept(Chars<8>& name) {
     s.lastElementSelection = "        ";
     StoreRunSelection(name);
   }
-  HBCHTC("CHECK TYPE", "FATIGUE");
+  settings::kCheckType.set("FATIGUE");
   STRMOD(name.span(), "Right");
-  HBCHTC("RUN NAME", name.view());
+  settings::kRunName.set(name.view());
   a.SetText(runtxt::kRunName, name.view());
-  HBCHTC("RUN TEXT", text.view());
-  HBCHRC("THRESHOLD", 0.0f);
+  settings::kRunText.set(text.view());
+  settings::kThreshold.set(0.0f);
 
   int status = 0;
   KVRUNF(status);
@@ -257,8 +258,8 @@ int Update() {
   FatigueEngineState& s = FatigueState();
   Chars<8> name;
   Chars<72> text;
-  HBGETC("RUN NAME", name.span());
-  HBGETC("RUN TEXT", text.span());
+  settings::kRunName.get(name.span());
+  settings::kRunText.get(text.span());
   YXLADJ(name.span());
   int status = 0, st = 0;
   XSPTXT("Run", name.view(), st);
@@ -308,12 +309,12 @@ void KVRUNC(std::string_view ACTION, int& STATUS) {
       if (accept) STATUS = 1;
     } else {
       int32_t selected = 0;
-      HBGEIC("ELEMENTS SO FAR", selected);
+      settings::kElementsSoFar.get(selected);
       s.selectedElements = selected;
-      HBCHRC("MAX FACTOR", 0.0f);
-      HBCHRC("MAX SEA USAGE FACTOR", 0.0f);
+      settings::kMaxFactor.set(0.0f);
+      settings::kMaxSeaUsageFactor.set(0.0f);
       Chars<8> last;
-      HBGETC("RUN NAME", last.span());
+      settings::kRunName.get(last.span());
       STRMOD(last.span(), "Right");
       // A name not in RUN leaves the check kind read before.
       if (const int iarec = FindRun(last); iarec != JNOADR) s.lastRunCheck = RunCheck(iarec);

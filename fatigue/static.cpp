@@ -1,27 +1,23 @@
 // Slot routines for the components of result records, and the static
 // stresses of an element.
 #include "fatigue/static.h"
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <string>
-
 #include "fatigue/engine.h"
 #include "fatigue/principal.h"
 #include "fatigue/runareas.h"
-#include "session/run_positions.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/hsstress.h"
+#include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
-#include "modeldir/records.h"
+#include "session/run_positions.h"
 
 namespace korvel {
 
@@ -207,7 +203,7 @@ void KVSTAR(int IELNO, int ITYP, int NPT, int ICAT, int IHPNT, int ISURF, std::s
   STATUS = 0;
   RunAreas& a = FatigueState().areas;
   Chars<12> kindText;
-  HBGETC("FATIGUE CHECK POINTS", kindText.span());
+  KvRunSetting(settings::kFatigueCheckPoints, kindText.span());
   const std::string kind(kindText.view().substr(0, 8));
   int saved = 0, st = 0;
   RSCURD(saved);

@@ -18,6 +18,7 @@
 #include "fatigue/principal.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
+#include "fatigue/runsettings.h"
 #include "fatigue/slt.h"
 #include "fatigue/static.h"
 #include "session/run_positions.h"
@@ -30,6 +31,7 @@
 #include "foundation/text/chars.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/hsstress.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
@@ -91,9 +93,9 @@ std::string Trimmed(std::string_view text) { return std::string(PaddedTrim(text)
 // The run constants of the first element: design life, stress scaling,
 // check-point kind, the spreading switch and the phase search.
 void RunConstants(StochasticState& s) {
-  HBGERC("FATIGUE LIFE", s.T);
-  HBGETC("FATIGUE CHECK POINTS", s.kind.span());
-  HBGERC("STRESS SCALING FACTOR", s.scaling);
+  KvRunSetting(settings::kFatigueLife, s.T);
+  KvRunSetting(settings::kFatigueCheckPoints, s.kind.span());
+  KvRunSetting(settings::kStressScalingFactor, s.scaling);
   if (s.scaling == 0.0f) s.scaling = 1.0f;
   WaveEnvironment& env = WaveEnv();
   s.XSPR = false;
@@ -202,12 +204,12 @@ void ClearElement(int npt, float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA) 
 // The rainflow option of the run, read for every element or point.
 void RainflowSettings(KvPositionRun& run) {
   int32_t rainflow = 0;
-  HBGEIC("RAINFLOW OPTION", rainflow);
+  KvRunSetting(settings::kRainflowOption, rainflow);
   run.rainflow = rainflow != 0;
   if (run.rainflow) {
-    HBGERC("RAINFLOW TIME STEPS", run.dt);
-    HBGEIC("RAINFLOW NOF STEPS", run.nexp);
-    HBGEIC("RAINFLOW SEED", run.seed);
+    KvRunSetting(settings::kRainflowTimeSteps, run.dt);
+    KvRunSetting(settings::kRainflowNofSteps, run.nexp);
+    KvRunSetting(settings::kRainflowSeed, run.seed);
   }
 }
 
@@ -230,7 +232,7 @@ void ExceedanceLevels() {
   RunAreas& a = FatigueState().areas;
   if (a.I(runint::kExceedanceLevels) != 0) return;
   int32_t levels = 0;
-  HBGEIC("EXCEEDENCE LEVELS", levels);
+  KvRunSetting(settings::kExceedenceLevels, levels);
   a.I(runint::kExceedanceLevels) = levels;
 }
 

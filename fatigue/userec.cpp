@@ -1,25 +1,19 @@
 // USE records of a run and the table of its highest usage factors.
 #include "fatigue/userec.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdlib>
-#include <span>
-#include <string>
-#include <vector>
-
 #include "fatigue/engine.h"
+#include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "modeldir/records.h"
 
 namespace korvel {
 namespace {
@@ -136,20 +130,20 @@ void KVUSEW(const UseRecordInput& in, UseAccumulators& acc) {
   QBRECN(rea.tab, iarec, st);
   if (st != 0 || iarec < 1) return;
   float criterion = 0;
-  HBGERC("DAMAGE FAILURE CRITERION", criterion);
+  KvRunSetting(settings::kDamageFailureCriterion, criterion);
   if (std::fabs(in.usage) > acc.maxUsage) {
     acc.maxUsage = std::fabs(in.usage);
     acc.worstRecord = iarec;
     float stored = 0;
-    HBGERC("MAX FACTOR", stored);
-    if (acc.maxUsage > stored) HBCHRC("MAX FACTOR", acc.maxUsage);
+    settings::kMaxFactor.get(stored);
+    if (acc.maxUsage > stored) settings::kMaxFactor.set(acc.maxUsage);
   }
   if (in.usage >= criterion) ++acc.failures;
   if (std::fabs(in.seaUsage) > acc.maxSeaUsage) {
     acc.maxSeaUsage = std::fabs(in.seaUsage);
     float stored = 0;
-    HBGERC("MAX SEA USAGE FACTOR", stored);
-    if (acc.maxSeaUsage > stored) HBCHRC("MAX SEA USAGE FACTOR", acc.maxSeaUsage);
+    settings::kMaxSeaUsageFactor.get(stored);
+    if (acc.maxSeaUsage > stored) settings::kMaxSeaUsageFactor.set(acc.maxSeaUsage);
   }
   if (PaddedTrim(in.kind) == "JOINT") PutText<8>(Use("JNT"), iarec, in.joint);
   PutText<8>(Use("MEM"), iarec, in.element);
@@ -318,14 +312,14 @@ void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& 
   const bool hotspots = PaddedTrim(KIND) == "HOTSPOTS";
   Chars<8> runName;
   Chars<16> checkType;
-  HBGETC("RUN NAME", runName.span());
-  HBGETC("CHECK TYPE", checkType.span());
+  KvRunSetting(settings::kRunName, runName.span());
+  KvRunSetting(settings::kCheckType, checkType.span());
   float mf = 0, ms = 0, dfc = 0;
-  HBGERC("MAX FACTOR", mf);
+  settings::kMaxFactor.get(mf);
   if (mf > MAXU) MAXU = mf;
-  HBGERC("MAX SEA USAGE FACTOR", ms);
+  settings::kMaxSeaUsageFactor.get(ms);
   if (ms > MAXSU) MAXSU = ms;
-  HBGERC("DAMAGE FAILURE CRITERION", dfc);
+  KvRunSetting(settings::kDamageFailureCriterion, dfc);
 
   const YxField ikey = Use("INT"), run = Use("RUN"), ssu = Use("SSU"), ssi = Use("SSI"), rea = Use("REA");
   if (!dir.ok() || !ikey.ok || !run.ok) return;

@@ -19,6 +19,7 @@
 #include <new>
 #include <string>
 
+#include "fatigue/runsettings.h"
 #include "fatigue/waveenv_internal.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
@@ -27,6 +28,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "modeldir/records.h"
 
@@ -409,7 +411,7 @@ bool IsBuiltinScatter(std::string_view name) {
 // The sea states of one direction with probability P.
 bool AddSeaStates(WaveEnvironment& e, const Cells& c, std::string_view name, int i, float p, int& STATUS) {
   float unitLength = 1.0f;
-  HBGERC("UNIT LEN FACTOR", unitLength);
+  KvRunSetting(settings::kUnitLenFactor, unitLength);
   const float scale = IsBuiltinScatter(name) ? unitLength : 1.0f;
   const float angle = e.DIRRAD[static_cast<size_t>(i - 1)];
   for (int j = 0; j < c.n; ++j) {

@@ -7,9 +7,11 @@
 #include <variant>
 
 #include "fatigue/engine.h"
+#include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
@@ -147,7 +149,7 @@ void KVALL1(int NEXLEV, int& STATUS) {
   FatigueWorkArrays& w = FatigueWork();
   const WorkSizes& n = Sizes();
   Chars<12> points;
-  HBGETC("FATIGUE CHECK POINTS", points.span());
+  KvRunSetting(settings::kFatigueCheckPoints, points.span());
   const int k = points == "HOTSPOTS" ? 2 : 1;
   Allocate(1,
            {{0, {NEXLEV, n.NWADIR}, Exceedance(NEXLEV)},

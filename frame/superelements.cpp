@@ -17,6 +17,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_read.h"
@@ -199,7 +200,7 @@ void SUPDIR(std::string_view ACTION, std::string_view NAME, int& DDS, int& STATU
   DDS = YxGetInt(YxResolve("SUP.DDS"), iarec);
   const std::string_view action = ACTION.substr(0, std::min<std::size_t>(ACTION.size(), 3));
   if (action == "SET") {
-    HBCHTC("SUPERELEMENT", NAME);
+    settings::kSuperelement.set(NAME);
     RSSELD(DDS, ierr);
     return;
   }
@@ -222,7 +223,7 @@ void SUPHIE(std::string_view NAME, int& HIE, int& STATUS) {
   RSCURD(saved);
   RSSELD(1, ierr);
   Chars<80> name(NAME);
-  if (PaddedLength(NAME) == 0) HBGETC("SUPERELEMENT", name);
+  if (PaddedLength(NAME) == 0) settings::kSuperelement.get(name);
   const int iarec = FindSup(name.view().substr(0, 16));
   if (iarec == JNOADR) {
     STATUS = 1;

@@ -14,6 +14,7 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "qb/src/schema.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
@@ -233,14 +234,14 @@ void YxSposRecords(int& STATUS, int& IREC1, int& IREC2) {
              16);
     PutTexts(tab, IREC2, h[2].fld, Chars<16>("C1  B1  B2  C2  "), 4, 4);
     Chars<16> curve;
-    HBGETC("DEFAULT SN CURVE", curve);
+    settings::kDefaultSnCurve.get(curve);
     Chars<64> curves;
     for (std::size_t k = 0; k < 4; ++k) std::copy_n(curve.data(), 16, curves.data() + 16 * k);
     PutTexts(tab, IREC2, h[3].fld, curves, 4, 16);
     PutInts(tab, IREC2, h[4].fld, std::array<int32_t, 4>{-1, -1, -1, -1});
     PutInts(tab, IREC2, h[5].fld, std::array<int32_t, 4>{-1, -1, -1, -1});
     float sf = 1.0f;
-    HBGERC("DEFAULT FATIGUE SF", sf);
+    settings::kDefaultFatigueSf.get(sf);
     PutReals(tab, IREC2, h[6].fld, std::array<float, 4>{sf, sf, sf, sf});
   }
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/gres.h"
@@ -65,7 +66,7 @@ void KVHNCO(std::string_view ACTION, std::string_view MODE, int& ELEMENT, std::s
   if (ACTION.size() < 11 || ACTION.substr(7, 4) != "+Ele") return;
   std::array<std::int32_t, 200> enabled{};
   int n = 0, ierr = 0;
-  HBGEIA("KORVEL ELEMENTS", 200, 1, n, enabled, ierr);
+  settings::kKorvelElements.get(200, 1, n, enabled, ierr);
   if (ierr < 0) enabled.fill(0);
 
   std::size_t point = 0;

@@ -14,6 +14,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/gres.h"
@@ -212,7 +213,7 @@ void KVEXHO(int ICOUNT1, int ICOUNT2, int IHREC, int IHPNT, int IELNO, int NWPP,
       NotPerformed("KVEXHO", IELNO, 0, STATUS);
       return;
     }
-    HBCHTC("COORD REF SYSTEM", ref);
+    settings::kCoordRefSystem.set(ref);
     IFACE = p.surface;
     std::array<float, 30> rec{};
     std::int32_t nwg = 0, st = 0;

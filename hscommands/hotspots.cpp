@@ -22,6 +22,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/printcb.h"
 #include "resfile/records/element_type.h"
@@ -226,10 +227,10 @@ void ElementAccept() {
     else if (side == "-z side") hscmd::SetCheckSide("BOTTOM", false);
     else hscmd::SetCheckSide("BOTH", true);
   }
-  HBCHTC("FATIGUE CHECK POINTS", kind);
-  HBCHTC("ELEMENT CHECK POSITION", kind);
+  settings::kFatigueCheckPoints.set(kind);
+  settings::kElementCheckPosition.set(kind);
   const bool highest = SameWords(Alternative("Refsys", st), "Top level superelement");
-  HBCHTC("COORD REF SYSTEM", highest ? "HIGHEST-SUPERELEMENT" : "CURRENT-SUPERELEMENT");
+  settings::kCoordRefSystem.set(highest ? "HIGHEST-SUPERELEMENT" : "CURRENT-SUPERELEMENT");
 }
 
 // ---------------------------------------------------------------- hotspot dialog update
@@ -642,7 +643,7 @@ void ActivateOnly(int keep) {
 
 void HotAccept(std::string_view word, int& STATUS) {
   HotSpotCommandState& s = State();
-  HBCHTC("FATIGUE CHECK POINTS", "HOTSPOTS");
+  settings::kFatigueCheckPoints.set("HOTSPOTS");
   hscmd::SetBothSides(false);
   Chars<12> name;
   int st = 0;
@@ -663,14 +664,14 @@ void HotAccept(std::string_view word, int& STATUS) {
   s.common = 1;
   const std::string trans = Alternative("Trans", st);
   if (trans == "No") s.common = 0;
-  HBCHIC("COMMON REF SYSTEM", s.common);
+  settings::kCommonRefSystem.set(s.common);
   const bool highest = SameWords(Alternative("Refsys", st), "Top level superelement");
   s.reference = Chars<72>(highest ? "HIGHEST-SUPERELEMENT" : "CURRENT-SUPERELEMENT");
   if (highest) {
     int tst = 0;
     KVCTRN(s.t, s.tinv, tst);
   }
-  HBCHTC("COORD REF SYSTEM", s.reference.trimmed());
+  settings::kCoordRefSystem.set(s.reference.trimmed());
 
   MSGPUT("  ");
   MSGPUT("PROCESSING INPUT DATA FOR HOTSPOT:");

@@ -15,6 +15,7 @@
 #include "foundation/text/padded.h"
 #include "frame/text.h"
 #include "hotspot/search.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/gres.h"
@@ -716,7 +717,7 @@ void KVHPNT(std::string_view POINT, std::string_view INPUT, int& NODE, int ISURF
     return;
   }
   std::array<char, 20> system{};
-  HBGETC("COORD REF SYSTEM", system);
+  settings::kCoordRefSystem.get(system);
   const std::string_view sys(system.data(), system.size());
   HotPointState& state = State();
   if (!state.haveTransform) {

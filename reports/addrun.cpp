@@ -10,6 +10,7 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
 #include "modeldir/records.h"
+#include "qb/src/settings.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/paths_text.h"
@@ -107,7 +108,7 @@ void Apply(int& STATUS) {
   if (st != 0) return;
   if (ele) {
     Chars<72> name;
-    HBGETC("VTF FIL NAME USAGE FACTOR", name.span());
+    settings::kVtfFilNameUsageFactor.get(name.span());
     XSPTXT("PriAddVtfNam", name.view(), st);
     States("ClrAppState", Eighteen({"PrintAddHot"}), 1);
     States("SetAppState", Eighteen({"PrintAddRes", "PrintAddEle"}), 2);
@@ -303,12 +304,12 @@ void VtfChoice(int& STATUS) {
   XSGTXT("PriAddVtfNam", name.span(), st);
   if (st < 0) return InterfaceError(st, STATUS);
   Chars<11> ext;
-  HBGETC("VTF FIL EXT", ext.span());
+  settings::kVtfFilExt.get(ext.span());
   const std::string extension = "." + std::string(ext.trimmed());
-  HBCHTC("VTF FIL PRFX", " ");
-  HBCHTC("VTF FIL NAME", name.view());
-  HBCHTC("VTF FIL EXT ", ext.view());
-  HBCHTC("VTF FIL NAME USAGE FACTOR", name.view());
+  settings::kVtfFilPrfx.set(" ");
+  settings::kVtfFilName.set(name.view());
+  settings::kVtfFilExt.set(ext.view());
+  settings::kVtfFilNameUsageFactor.set(name.view());
   CONCA3("", name.trimmed(), extension, c.vtfFile.span());
   Chars<40> v;
   XSGALT("PriAddVtfRes", v.span(), st);

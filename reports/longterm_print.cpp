@@ -35,6 +35,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/report_common.h"
 #include "modeldir/records.h"
@@ -273,7 +274,7 @@ bool DialogUpdate(int& STATUS) {
   a.I(runint::kRunRecord) = iarec;
   s.runName = name;
   Chars<72> file;
-  HBGETC("LTR FIL NAME", file.span());
+  settings::kLtrFilName.get(file.span());
   if (file.trimmed().empty()) file = "Korvel";
   XSPTXT("PriLtrFilNam", file.view(), st);
   if (st != 0) {
@@ -310,7 +311,7 @@ void PrinterUpdate(std::string_view action, bool hotPrinter, int& STATUS) {
     s.runName = name;
   }
   Chars<72> file;
-  HBGETC("LTR FIL NAME", file.span());
+  settings::kLtrFilName.get(file.span());
   XSPTXT("PriLtrFilNam", file.view(), st);
   if (st != 0) {
     ReportSay({"No file name entered  or", "erroneous name."}, 2);
@@ -505,8 +506,8 @@ bool OpenLtr(bool append) {
   LongTermPrintState& s = LongTermPrint();
   Chars<72> name;
   Chars<11> ext;
-  HBGETC("LTR FIL NAME", name.span());
-  HBGETC("LTR FIL EXT", ext.span());
+  settings::kLtrFilName.get(name.span());
+  settings::kLtrFilExt.get(ext.span());
   const std::string extension = "." + std::string(ext.trimmed());
   int st = 0;
   // The unit is closed (and so flushed) before every open, also for an
@@ -1071,7 +1072,7 @@ void PrintRuns(const std::vector<Chars<8>>& runs, bool hotPrinter, int& STATUS) 
 bool PrinterEntry(std::string_view action, bool hotPrinter, int& STATUS) {
   if (!ReportModelReady(STATUS)) return false;
   Chars<8> key;
-  HBGETC("RUN NAME", key.span());
+  settings::kRunName.get(key.span());
   const std::string runName = LeftTrimmed(key.view());
   if (Count("RUN.NAM") < 1) {
     ReportSay({"Print of long term responses:", "Run name list is empty"}, 2);
@@ -1118,10 +1119,10 @@ void Accept(bool hotPrinter, int& STATUS) {
     return;
   }
   Chars<11> ext;
-  HBGETC("LTR FIL EXT", ext.span());
-  HBCHTC("LTR FIL PRFX", " ");
-  HBCHTC("LTR FIL NAME", name.trimmed().empty() ? std::string_view(" ") : name.trimmed());
-  HBCHTC("LTR FIL EXT ", ext.trimmed().empty() ? std::string_view(" ") : ext.trimmed());
+  settings::kLtrFilExt.get(ext.span());
+  settings::kLtrFilPrfx.set(" ");
+  settings::kLtrFilName.set(name.trimmed().empty() ? std::string_view(" ") : name.trimmed());
+  settings::kLtrFilExt.set(ext.trimmed().empty() ? std::string_view(" ") : ext.trimmed());
   CONCA3("", name.trimmed(), "." + std::string(ext.trimmed()), s.fileName.span());
   const bool append = Alt("PriLtrFilApp") != "New";
   s.append = append;

@@ -22,6 +22,7 @@
 #include "qb/src/keysort.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
 #include "reports/report_common.h"
@@ -600,7 +601,7 @@ void KFactorsSection(const Overview& o) {
   Title(o, "K-factors (SCFs) of the elements", '*', 2);
   std::array<float, 24> scf{};
   int n = 0, ierr = 0;
-  HBGERA("SHELL SCF", 24, 1, n, scf, ierr);
+  settings::kShellScf.get(24, 1, n, scf, ierr);
   const std::array<float, 3> defaults{scf[6], scf[12], scf[18]};
   Put(o, "Default values applies for elements which have no assigned K-factors.");
   Put(o, "Only SHELL elements may have stress type dependent K-factors.");
@@ -866,11 +867,11 @@ void KVPROW(std::string_view ACTION, std::string_view PRIOR, std::array<int, 11>
   YSMREL();
   int iel = 0;
   KVESEL("", iel);
-  HBGEIC("ELEMENTS SO FAR", o.elements);
+  settings::kElementsSoFar.get(o.elements);
   YSMREL();
   int32_t orient = 2, dest = 1;
-  HBGEIC("PRINT ORIENT", orient);
-  HBGEIC("PRINT DESTIN", dest);
+  settings::kPrintOrient.get(orient);
+  settings::kPrintDestin.get(dest);
   o.orient = orient;
   o.dest = dest;
   const std::string_view device = DeviceName(dest);

@@ -23,6 +23,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/dump_print.h"
 #include "reports/overview.h"
@@ -393,7 +394,7 @@ void DialogUpdate(std::string_view action, int& STATUS) {
       found = true;
     }
   }
-  if (!found) HBGETC("FATIGUE CHECK POINTS", points.span());
+  if (!found) settings::kFatigueCheckPoints.get(points.span());
   const bool hot = points == "HOTSPOTS";
   auto flags = [&](std::string_view key, std::initializer_list<std::string_view> texts) {
     std::string v;

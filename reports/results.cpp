@@ -1,13 +1,5 @@
 // The fatigue-check results print: driver, heading lines and element rows.
 #include "reports/results.h"
-
-#include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <new>
-#include <string>
-#include <vector>
-
 #include "fatigue/checkinputs.h"
 #include "fatigue/engine.h"
 #include "fatigue/hotcheck.h"
@@ -17,7 +9,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/print/print.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/search.h"
@@ -27,6 +19,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
 #include "reports/report_common.h"
@@ -228,8 +221,8 @@ struct UseRowSources {
 UseRowSources RowSources() {
   UseRowSources s{F("USE.CYC"), F("USE.SSC"), F("USE.SNC"), F("USE.SCF"), F("USE.WBU"), F("USE.SSM"), {}, {}};
   int n = 0, ierr = 0;
-  HBGERA("SHELL SCF", 3, 1, n, s.shellScf, ierr);
-  HBGETC("DEFAULT SN CURVE", s.defaultCurve.span());
+  settings::kShellScf.get(3, 1, n, s.shellScf, ierr);
+  settings::kDefaultSnCurve.get(s.defaultCurve.span());
   return s;
 }
 
@@ -337,7 +330,7 @@ void ResetResultsPrint() { State() = ResultsPrintState{}; }
 void KVPRHD(const ResultsPrintRequest& R, bool HOTRES, int NLMAX, int& NL, std::span<Chars<44>> HEADLN) {
   for (int i = 0; i < NLMAX && i < static_cast<int>(HEADLN.size()); ++i) HEADLN[static_cast<std::size_t>(i)] = "";
   Chars<16> superelement;
-  HBGETC("SUPERELEMENT", superelement.span());
+  settings::kSuperelement.get(superelement.span());
   Chars<8> run(Trimmed(R.runName.view()));
   std::vector<std::string> lines;
   lines.push_back(std::string(R.chkmth.view().substr(0, 12)) +
@@ -449,7 +442,7 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
   if (hotres && elmres) passes = 2;
   else if (elmres) kinds[0] = "ELM";
   int32_t orient = 2;
-  HBGEIC("PRINT ORIENT", orient);
+  settings::kPrintOrient.get(orient);
   for (int k = 0; k < passes; ++k) {
     tab = ReportFreshTable(kTable, st);
     const bool elm = kinds[static_cast<std::size_t>(k)] == "ELM";
@@ -512,7 +505,7 @@ struct RowPrint {
 RowPrint::RowPrint(int tab, const ResultsPrintRequest& request) : ITAB(tab), R(request) {
   RTOCHR(R.uflim, "Left", "Pretty", 3, limit.span(), 6, lout);
   int32_t orient = 2;
-  HBGEIC("PRINT ORIENT", orient);
+  settings::kPrintOrient.get(orient);
   portrait = orient == 2, wide = orient == 3, landscape = !portrait && !wide;
   wss = R.prior == "WSS", full = R.format == "FULL";
 }

@@ -10,6 +10,7 @@
 #include "foundation/print/print.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 
 namespace korvel {
@@ -54,12 +55,12 @@ void Define(int seq, const FieldDef& f) {
 
 int Axis() {
   int32_t axis = 3;
-  HBGEIC("ABSCISSA AXIS", axis);
+  settings::kAbscissaAxis.get(axis);
   return axis;
 }
 int Orientation() {
   int32_t o = 2;
-  HBGEIC("PRINT ORIENT", o);
+  settings::kPrintOrient.get(o);
   return o;
 }
 
@@ -112,10 +113,10 @@ void DefineTable(int axis, int orient, int& ISTAT) {
     return;
   }
   int32_t multiple = 0;
-  HBGEIC("MULTIPLE BODY", multiple);
+  settings::kMultipleBody.get(multiple);
   if (multiple > 0) {
     Chars<8> body;
-    HBGETC("BODY NAME", body.span());
+    settings::kBodyName.get(body.span());
     PTWLIN(s.table, "Current body: " + std::string(body.view()), st);
     PTWLIN(s.table, " ", st);
     if (PTABRT()) {

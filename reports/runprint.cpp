@@ -13,6 +13,7 @@
 #include "qb/src/fieldname.h"
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/fields.h"
 #include "reports/report_common.h"
@@ -59,7 +60,7 @@ Chars<8> CheckPoints(int iarec) {
     }
   }
   Chars<8> points;
-  HBGETC("FATIGUE CHECK POINTS", points.span());
+  settings::kFatigueCheckPoints.get(points.span());
   return points;
 }
 

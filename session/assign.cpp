@@ -21,6 +21,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
@@ -160,7 +161,7 @@ void FillFactors(bool stressType, int& STATUS) {
   if (!first) return;
   std::array<float, 24> scf{};
   int n = 0, ierr = 0;
-  HBGERA("SHELL SCF", 24, 1, n, scf, ierr);
+  settings::kShellScf.get(24, 1, n, scf, ierr);
   // Each group of six is the product followed by the five factors: the
   // first group serves the K-factors dialog, the next three the axial,
   // bending and shear items.
@@ -421,7 +422,7 @@ void PrefillCurves(std::string_view code, int& STATUS) {
     s.oneElement = met == 1;
   }
   if (opened) {
-    if (PaddedLength(s.curveShown.view()) == 0) HBGETC("DEFAULT SN CURVE", s.curveShown.span());
+    if (PaddedLength(s.curveShown.view()) == 0) settings::kDefaultSnCurve.get(s.curveShown.span());
     int xs = 0;
     XSPTXT("SNcurve", s.curveShown.view(), xs);
     if (xs != 0) {
@@ -629,12 +630,12 @@ void KVPOSA(int& STATUS) {
   r.txt = "CHORD-SIDE      BRACE-SIDE      BRACE-SIDE      CHORD-SIDE      ";
   r.cod = "C1  B1  B2  C2  ";
   Chars<kCurveLength> curve;
-  HBGETC("DEFAULT SN CURVE", curve.span());
+  settings::kDefaultSnCurve.get(curve.span());
   for (int k = 0; k < 4; ++k) {
     std::copy_n(curve.data(), kCurveLength, r.snc.begin() + static_cast<std::ptrdiff_t>(k * kCurveLength));
   }
   float sf = 1.0f;
-  HBGERC("DEFAULT FATIGUE SF", sf);
+  settings::kDefaultFatigueSf.get(sf);
   r.fsf.assign(4, sf);
   const int record = WritePositions(p, r, STATUS);
   if (record == JNOADR) return;

@@ -13,6 +13,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/records.h"
 #include "modeldir/records.h"
@@ -62,11 +63,11 @@ std::string CurrentName(int dir) {
 }
 
 void StoreBodyName(std::string_view name) {
-  if (HBEXKY("TC", "BODY NAME")) {
-    HBCHTC("BODY NAME", name);
+  if (settings::kBodyName.exists()) {
+    settings::kBodyName.set(name);
   } else {
     int ierr = 0;
-    HBDFTC("BODY NAME", name, "     ", ierr);
+    settings::kBodyName.define(name, "     ", ierr);
   }
 }
 

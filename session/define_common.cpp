@@ -4,6 +4,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/define.h"
 #include "session/define_internal.h"
@@ -30,30 +31,30 @@ void KvWendixError(std::string_view routine, int status) {
   MSGUSE(2);
 }
 
-void KvStoreInt(std::string_view key, int32_t value) {
-  if (HBEXKY("IC", key)) {
-    HBCHIC(key, value);
+void KvStoreInt(const settings::IntSetting& key, int32_t value) {
+  if (key.exists()) {
+    key.set(value);
   } else {
     int ierr = 0;
-    HBDFIC(key, value, " ", ierr);
+    key.define(value, " ", ierr);
   }
 }
 
-void KvStoreReal(std::string_view key, float value) {
-  if (HBEXKY("RC", key)) {
-    HBCHRC(key, value);
+void KvStoreReal(const settings::RealSetting& key, float value) {
+  if (key.exists()) {
+    key.set(value);
   } else {
     int ierr = 0;
-    HBDFRC(key, value, " ", ierr);
+    key.define(value, " ", ierr);
   }
 }
 
-void KvStoreText(std::string_view key, std::string_view text) {
-  if (HBEXKY("TC", key)) {
-    HBCHTC(key, text);
+void KvStoreText(const settings::TextSetting& key, std::string_view text) {
+  if (key.exists()) {
+    key.set(text);
   } else {
     int ierr = 0;
-    HBDFTC(key, text, " ", ierr);
+    key.define(text, " ", ierr);
   }
 }
 

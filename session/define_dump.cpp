@@ -12,6 +12,7 @@
 #include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/define.h"
 #include "session/define_internal.h"
@@ -65,9 +66,9 @@ std::string Alternative(std::string_view ident, int& xs) {
 }
 
 // The key's text without trailing blanks.
-std::string KeyText(std::string_view key) {
+std::string KeyText(const settings::TextSetting& key) {
   Chars<72> text;
-  HBGETC(key, text.span());
+  key.get(text.span());
   return std::string(text.trimmed());
 }
 
@@ -81,7 +82,7 @@ std::string Joined(std::string_view prefix, std::string_view name, std::string_v
 }
 
 void Prefill(int& STATUS) {
-  const std::string check = KeyText("FATIGUE CHECK");
+  const std::string check = KeyText(settings::kFatigueCheck);
   const bool stochastic = check == "STOCHASTIC", deterministic = check == "DETERMINISTIC",
              timeHistory = check == "TIME HISTORY";
   for (const auto& [name, on] : {std::pair<std::string_view, bool>{"StocFatigue", stochastic},
@@ -95,7 +96,7 @@ void Prefill(int& STATUS) {
     const std::string probability = Alternative("DefProExc", xs);
     const std::string stress = Alternative("DefStrRan", xs);
     int32_t levels = 0;
-    HBGEIC("EXCEEDENCE LEVELS", levels);
+    settings::kExceedenceLevels.get(levels);
     // The key holds the number of levels plus one.
     State().exceedanceLevels = levels - 1;
     XSPINT("DefExcLev", levels - 1, xs);
@@ -104,7 +105,7 @@ void Prefill(int& STATUS) {
     XSPALT("DefStrRan", stress == "On" ? "On" : "Off", xs);
     KvAppFlag("DefDmpWbl", probability == "On" || stress == "On");
   }
-  const std::string name = KeyText("DMP FIL NAME");
+  const std::string name = KeyText(settings::kDmpFilName);
   XSPTXT("DefDumpNam", name.substr(0, name.size() >= 3 ? name.size() - 3 : 0), xs);
   XSPALT("DefDmpFil", RsLog(runlog::kDumpNewFile) ? "New" : "Old", xs);
   if (xs < 0) {
@@ -124,13 +125,13 @@ void Accept(int& STATUS) {
     return;
   }
   const std::string dump = std::string(base.trimmed()) + "Dmp", exceedance = std::string(base.trimmed()) + "Pex";
-  const std::string dumpExt = KeyText("DMP FIL EXT"), pexExt = KeyText("PEX FIL EXT");
-  KvStoreText("DMP FIL PRFX", " ");
-  KvStoreText("PEX FIL PRFX", " ");
-  KvStoreText("DMP FIL NAME", dump);
-  KvStoreText("PEX FIL NAME", exceedance);
-  KvStoreText("DMP FIL EXT", dumpExt);
-  KvStoreText("PEX FIL EXT", pexExt);
+  const std::string dumpExt = KeyText(settings::kDmpFilExt), pexExt = KeyText(settings::kPexFilExt);
+  KvStoreText(settings::kDmpFilPrfx, " ");
+  KvStoreText(settings::kPexFilPrfx, " ");
+  KvStoreText(settings::kDmpFilName, dump);
+  KvStoreText(settings::kPexFilName, exceedance);
+  KvStoreText(settings::kDmpFilExt, dumpExt);
+  KvStoreText(settings::kPexFilExt, pexExt);
   RsSetText(runtxt::kDumpFile, Joined(" ", dump, dumpExt));
   RsSetText(runtxt::kExceedanceFile, Joined(" ", exceedance, pexExt));
 
@@ -160,11 +161,11 @@ void Accept(int& STATUS) {
   // Without a prefill the exceedance levels are those the key holds.
   if (s.exceedanceLevels < 0) {
     int32_t held = 1;
-    HBGEIC("EXCEEDENCE LEVELS", held);
+    settings::kExceedenceLevels.get(held);
     s.exceedanceLevels = held - 1;
   }
   const int32_t stored = std::max(s.exceedanceLevels + 1, s.stressLevels + 1);
-  KvStoreInt("EXCEEDENCE LEVELS", stored);
+  KvStoreInt(settings::kExceedenceLevels, stored);
   RsInt(runint::kDumpExceedanceLevels) = stored;
 
   for (const Toggle& t : kToggles) {

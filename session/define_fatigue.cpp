@@ -16,6 +16,7 @@
 #include "frame/fields.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/assign.h"
 #include "modeldir/records.h"
@@ -61,9 +62,9 @@ void PutText(std::string_view ident, std::string_view t) {
   int xs = 0;
   XSPTXT(ident, t, xs);
 }
-float KeyReal(std::string_view key) {
+float KeyReal(const settings::RealSetting& key) {
   float v = 0.0f;
-  HBGERC(key, v);
+  key.get(v);
   return v;
 }
 bool GetReal(std::string_view ident, float& v) {
@@ -75,18 +76,18 @@ bool GetReal(std::string_view ident, float& v) {
 }
 // The dialog value IDENT stored under KEY; nothing is stored when the
 // value cannot be read.
-void StoreRealItem(std::string_view ident, std::string_view key) {
+void StoreRealItem(std::string_view ident, const settings::RealSetting& key) {
   float v = KeyReal(key);
   if (GetReal(ident, v)) KvStoreReal(key, v);
 }
 
 void PrefillDefaults() {
-  PutReal("MFac", KeyReal("MATERIAL FACTOR"));
-  PutReal("Gra", HBEXKY("RC", "GRAVITY") ? KeyReal("GRAVITY") : 0.0f);
-  PutReal("Ang", KeyReal("BRACE TOLERANCE") * 180.0f / kSinglePi);
+  PutReal("MFac", KeyReal(settings::kMaterialFactor));
+  PutReal("Gra", settings::kGravity.exists() ? KeyReal(settings::kGravity) : 0.0f);
+  PutReal("Ang", KeyReal(settings::kBraceTolerance) * 180.0f / kSinglePi);
   std::array<float, kMaxPhases> phases{};
   int n = 0, ierr = 0;
-  HBGERA("PHASE ANGLES", kMaxPhases, 1, n, phases, ierr);
+  settings::kPhaseAngles.get(kMaxPhases, 1, n, phases, ierr);
   if (ierr < 0) n = 0;
   n = std::clamp(n, 0, kMaxPhases);
   State().phaseCount = n;
@@ -101,14 +102,14 @@ void PrefillDefaults() {
 }
 
 void AcceptDefaults() {
-  StoreRealItem("MFac", "MATERIAL FACTOR");
-  float g = HBEXKY("RC", "GRAVITY") ? KeyReal("GRAVITY") : 0.0f;
-  if (GetReal("Gra", g)) KvStoreReal("GRAVITY", g);
+  StoreRealItem("MFac", settings::kMaterialFactor);
+  float g = settings::kGravity.exists() ? KeyReal(settings::kGravity) : 0.0f;
+  if (GetReal("Gra", g)) KvStoreReal(settings::kGravity, g);
   float angle = 0.0f;
-  if (GetReal("Ang", angle)) KvStoreReal("BRACE TOLERANCE", angle * kSinglePi / 180.0f);
+  if (GetReal("Ang", angle)) KvStoreReal(settings::kBraceTolerance, angle * kSinglePi / 180.0f);
 
   FatigueConstantsState& s = State();
-  if (s.phaseCount > 0) HBKYRA("PHASE ANGLES");
+  if (s.phaseCount > 0) settings::kPhaseAngles.remove();
   s.phaseCount = 0;
   std::array<float, kMaxPhases> phases{};
   int32_t got = 0;
@@ -127,32 +128,32 @@ void AcceptDefaults() {
   }
   for (float& v : kept) v *= kSingleRadiansPerDegree;
   int ierr = 0;
-  HBPURA("PHASE ANGLES", static_cast<int>(kept.size()), kept, 1, ierr);
+  settings::kPhaseAngles.put(static_cast<int>(kept.size()), kept, 1, ierr);
   s.phaseCount = static_cast<int>(kept.size());
 }
 
 void PrefillShell() {
-  PutReal("SFat", KeyReal("FATIGUE LIFE"));
-  PutReal("SFailCr", KeyReal("DAMAGE FAILURE CRITERION"));
-  PutReal("SFatExp", KeyReal("FATIGUE EXPOSURE"));
+  PutReal("SFat", KeyReal(settings::kFatigueLife));
+  PutReal("SFailCr", KeyReal(settings::kDamageFailureCriterion));
+  PutReal("SFatExp", KeyReal(settings::kFatigueExposure));
   Chars<16> curve;
-  HBGETC("DEFAULT SN CURVE", curve.span());
+  settings::kDefaultSnCurve.get(curve.span());
   PutText("SDSN", curve.view());
   int32_t levels = 0;
-  HBGEIC("EXCEEDENCE LEVELS", levels);
+  settings::kExceedenceLevels.get(levels);
   PutInt("SExPLev", levels);
   Chars<8> run;
-  HBGETC("ACCUMULATE FATIGUE RUN", run.span());
+  settings::kAccumulateFatigueRun.get(run.span());
   PutText("SFatAcc", run.view());
-  PutReal("SFatSF", KeyReal("DEFAULT FATIGUE SF"));
-  PutReal("SFPDUni", KeyReal("GLOBAL FPD"));
+  PutReal("SFatSF", KeyReal(settings::kDefaultFatigueSf));
+  PutReal("SFPDUni", KeyReal(settings::kGlobalFpd));
   std::array<float, 24> scf{};
   int n = 0, ierr = 0;
-  HBGERA("SHELL SCF", 24, 1, n, scf, ierr);
+  settings::kShellScf.get(24, 1, n, scf, ierr);
   constexpr std::array<std::string_view, 5> kFactors{"Kg", "Kw", "Kte", "Kta", "Kn"};
   for (std::size_t k = 0; k < kFactors.size(); ++k) PutReal(kFactors[k], scf[k + 1]);
-  PutReal("UniLF", KeyReal("UNIT LEN FACTOR"));
-  PutReal("StrFac", KeyReal("STRESS SCALING FACTOR"));
+  PutReal("UniLF", KeyReal(settings::kUnitLenFactor));
+  PutReal("StrFac", KeyReal(settings::kStressScalingFactor));
 }
 
 // The run named NAME (right-adjusted) must be a fatigue run; false, with
@@ -196,20 +197,20 @@ bool AccumulateRunValid(std::string_view name) {
   } else {
     return true;
   }
-  KvStoreText("ACCUMULATE FATIGUE RUN", "NONE");
+  KvStoreText(settings::kAccumulateFatigueRun, "NONE");
   return false;
 }
 
 void AcceptShell(int& STATUS) {
-  StoreRealItem("SFat", "FATIGUE LIFE");
-  StoreRealItem("SFailCr", "DAMAGE FAILURE CRITERION");
-  StoreRealItem("SFatExp", "FATIGUE EXPOSURE");
-  StoreRealItem("SFatSF", "DEFAULT FATIGUE SF");
-  StoreRealItem("SFPDUni", "GLOBAL FPD");
+  StoreRealItem("SFat", settings::kFatigueLife);
+  StoreRealItem("SFailCr", settings::kDamageFailureCriterion);
+  StoreRealItem("SFatExp", settings::kFatigueExposure);
+  StoreRealItem("SFatSF", settings::kDefaultFatigueSf);
+  StoreRealItem("SFPDUni", settings::kGlobalFpd);
   int32_t levels = 0;
   int xs = 0;
   XSGINT("SExPLev", levels, xs);
-  if (xs == 0) KvStoreInt("EXCEEDENCE LEVELS", levels);
+  if (xs == 0) KvStoreInt(settings::kExceedenceLevels, levels);
 
   // The run whose damage is added to the accumulated fatigue.
   Chars<8> run;
@@ -229,7 +230,7 @@ void AcceptShell(int& STATUS) {
     }
     accumulate = std::string(right.view());
   }
-  KvStoreText("ACCUMULATE FATIGUE RUN", accumulate);
+  KvStoreText(settings::kAccumulateFatigueRun, accumulate);
 
   // The default S-N curve must exist and must not be deleted.
   Chars<16> curve;
@@ -253,8 +254,8 @@ void AcceptShell(int& STATUS) {
     return;
   }
   Chars<16> previous;
-  HBGETC("DEFAULT SN CURVE", previous.span());
-  KvStoreText("DEFAULT SN CURVE", curve.view());
+  settings::kDefaultSnCurve.get(previous.span());
+  KvStoreText(settings::kDefaultSnCurve, curve.view());
   if (previous.view() != curve.view()) {
     MSGPUT("Default SN curve set to:");
     MSGADD(1, curve.trimmed());
@@ -294,16 +295,16 @@ void AcceptShell(int& STATUS) {
     for (std::size_t i = 0; i < 5; ++i) scf[6 * g + 1 + i] = k[i];
   }
   int ierr = 0;
-  HBPURA("SHELL SCF", 24, scf, 1, ierr);
-  StoreRealItem("UniLF", "UNIT LEN FACTOR");
+  settings::kShellScf.put(24, scf, 1, ierr);
+  StoreRealItem("UniLF", settings::kUnitLenFactor);
   float factor = 0.0f;
-  if (GetReal("StrFac", factor)) KvStoreReal("STRESS SCALING FACTOR", factor);
+  if (GetReal("StrFac", factor)) KvStoreReal(settings::kStressScalingFactor, factor);
 }
 
 void PrefillPresentation() {
   int32_t pha = 0, com = 0;
-  HBGEIC("STRESS TABLE PHA", pha);
-  HBGEIC("STRESS TABLE COM", com);
+  settings::kStressTablePha.get(pha);
+  settings::kStressTableCom.get(com);
   int xs = 0;
   XSPALT("PhaAng", pha == 0 ? "Max" : "All", xs);
   XSPALT("Comp", com == 0 ? "Hotspot" : "Section", xs);
@@ -313,12 +314,12 @@ void AcceptPresentation() {
   Chars<16> word;
   int xs = 0;
   XSGALT("PhaAng", word.span(), xs);
-  if (xs == 0 && word.trimmed() == "Max") KvStoreInt("STRESS TABLE PHA", 0);
-  if (xs == 0 && word.trimmed() == "All") KvStoreInt("STRESS TABLE PHA", 1);
+  if (xs == 0 && word.trimmed() == "Max") KvStoreInt(settings::kStressTablePha, 0);
+  if (xs == 0 && word.trimmed() == "All") KvStoreInt(settings::kStressTablePha, 1);
   word = "";
   XSGALT("Comp", word.span(), xs);
-  if (xs == 0 && word.trimmed() == "Hotspot") KvStoreInt("STRESS TABLE COM", 0);
-  if (xs == 0 && word.trimmed() == "Section") KvStoreInt("STRESS TABLE COM", 1);
+  if (xs == 0 && word.trimmed() == "Hotspot") KvStoreInt(settings::kStressTableCom, 0);
+  if (xs == 0 && word.trimmed() == "Section") KvStoreInt(settings::kStressTableCom, 1);
 }
 
 void ReportUnits(std::string_view ACTION) {

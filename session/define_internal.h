@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "qb/src/settings.h"
+
 namespace korvel {
 
 // Sets (ON) or clears an application flag, or an application state.
@@ -15,9 +17,9 @@ void KvWendixError(std::string_view routine, int status);
 
 // Stores a value under KEY of the keyed settings store, defining the key
 // when the model has none of that name yet.
-void KvStoreInt(std::string_view key, int32_t value);
-void KvStoreReal(std::string_view key, float value);
-void KvStoreText(std::string_view key, std::string_view text);
+void KvStoreInt(const settings::IntSetting& key, int32_t value);
+void KvStoreReal(const settings::RealSetting& key, float value);
+void KvStoreText(const settings::TextSetting& key, std::string_view text);
 
 // "On"/"Off" of a -1/0 setting.
 constexpr std::string_view OnOff(bool on) { return on ? "On" : "Off"; }

@@ -3,6 +3,7 @@
 // cases transferred into a directory of its own; and the report of a failed
 // interface-file or dialog read.
 #include "session/fileopen.h"
+#include "qb/src/settings.h"
 #include "session/engine_hooks.h"
 
 #include <algorithm>
@@ -232,8 +233,8 @@ std::string OpenResults(int index, const std::string& prefix, const std::string&
 // named; with a file already connected, the dialog is refused.
 void Prefill(int& STATUS) {
   Chars<72> prefix, name;
-  HBGETC("FIL RIF PRFX", prefix);
-  HBGETC("FIL RIF NAME", name);
+  settings::kFilRifPrfx.get(prefix);
+  settings::kFilRifName.get(name);
   int status = 0;
   State().lastRoutine = "XSPTXT";
   XSPTXT("Prefix", prefix.view(), status);
@@ -272,9 +273,9 @@ bool Open(int& STATUS) {
   s.prefix = std::string(prefix.view());
   s.name = std::string(name.view());
   s.extension = ext;
-  HBCHTC("FIL RIF PRFX", s.prefix);
-  HBCHTC("FIL RIF NAME", s.name);
-  HBCHTC("FIL RIF EXT ", s.extension);
+  settings::kFilRifPrfx.set(s.prefix);
+  settings::kFilRifName.set(s.name);
+  settings::kFilRifExt.set(s.extension);
 
   int index = 0;
   if (FindRif(s.prefix, s.name, index) != JNOADR) {
@@ -440,7 +441,7 @@ void RollBack(int unit, int dir) {
 bool TransferModel(int dir) {
   KvFileOpenState& s = State();
   int32_t unit = 0;
-  HBGEIC("FIL DBS UNIT", unit);
+  settings::kFilDbsUnit.get(unit);
   int ierr = 0;
   auto failed = [&](int status) {
     ReadFailure(status);
@@ -574,7 +575,7 @@ bool Transfer(std::string_view ACTION, int& STATUS) {
     const int idx = s.indices[static_cast<std::size_t>(entry)];
     int status = 0;
     SUPPUT(name, type, idx, "NONE", hie, dir, "UNKNOWN", index, status);
-    HBCHTC("SUPERELEMENT", name);
+    settings::kSuperelement.set(name);
     Message({"Transfer of Superelement Geometry Completed", " "}, 0);
     ++stored;
     lastDirectory = dir;
@@ -609,7 +610,7 @@ bool Transfer(std::string_view ACTION, int& STATUS) {
     YXPLST(s.loadsetName, s.loadsetText, 0, 0, count, records, lst);
     int dirl = 0;
     KVDIRL(dirl);
-    HBCHTC("LOADSET", s.loadsetName);
+    settings::kLoadset.set(s.loadsetName);
     KvSession().loadset = s.loadsetName;
     MSGPUT("Your current loadset is.............. :");
     MSGADD(1, s.loadsetName);
@@ -630,7 +631,7 @@ const KvFileOpenState& KvFileOpen() { return State(); }
 void KvReconnectResults(std::span<char> LOADSET, int& STATUS) {
   STATUS = 0;
   Chars<72> ext;
-  HBGETC("FIL RIF EXT ", ext);
+  settings::kFilRifExt.get(ext);
   if (ext.trimmed() != ".VKT" && ext.trimmed() != ".VKU") {
     YCSELR(LOADSET, STATUS);
     return;
@@ -762,7 +763,7 @@ void KVRESF(std::string_view ACTION, int& STATUS) {
   }
 
   int32_t unit = 0;
-  HBGEIC("FIL DBS UNIT", unit);
+  settings::kFilDbsUnit.get(unit);
   int saved = 0, sel = 0;
   RSCURD(saved);
   // The directory current on entry tells whether a superelement is there.

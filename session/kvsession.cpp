@@ -37,6 +37,7 @@
 #include "qb/src/pagearea.h"
 #include "qb/src/records.h"
 #include "qb/src/dynarray.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/toolkit.h"
 #include "modeldir/records.h"
@@ -200,10 +201,11 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
   s.lastRoutine = "KVINCO";
   KVINCO(ierr);
   if (ierr != 0) return FailStart(ierr, true);
-  for (const char* key : {"VLD SET CMPNAM ", "VLD SET DISPLAY", "VLD SET DRAWING", "VLD SET GRAPH  ", "VLD SET GRA LIN",
-                          "VLD SET GRA X  ", "VLD SET GRA Y  ", "VLD SET GRA Z  ", "VLD SET PLOT   ", "VLD SET PRINT  ",
-                          "VLD SET TITLE  "}) {
-    HBCHIC(key, -1);
+  for (const settings::IntSetting& key :
+       {settings::kVldSetCmpnam, settings::kVldSetDisplay, settings::kVldSetDrawing, settings::kVldSetGraph,
+        settings::kVldSetGraLin, settings::kVldSetGraX, settings::kVldSetGraY, settings::kVldSetGraZ,
+        settings::kVldSetPlot, settings::kVldSetPrint, settings::kVldSetTitle}) {
+    key.set(-1);
   }
   // The response-statistics defaults and the body list join here with
   // that module.
@@ -260,7 +262,7 @@ int OldModel(const ProgramTexts& t) {
   int waves = 0;
   KVDIRM(waves);
   Chars<16> superelement;
-  HBGETC("SUPERELEMENT", superelement);
+  settings::kSuperelement.get(superelement);
   s.superelement = superelement.str();
   if (superelement == "$NONE") {
     Message({"This database contains no superelements", "Please use the commands: FILE OPEN and FILE TRANSFER", " "},
@@ -274,7 +276,7 @@ int OldModel(const ProgramTexts& t) {
   // The transferred superelement: its load set's results file selected
   // again, its directory opened and made current, its named sets attached.
   Chars<16> loadset;
-  HBGETC("LOADSET", loadset);
+  settings::kLoadset.get(loadset);
   int selected = 0;
   KvReconnectResults(loadset.span(), selected);
   if (selected != 0) return selected;
@@ -306,11 +308,11 @@ int PrintAndGraphics(const ProgramTexts& t) {
   KvSessionState& s = KvSession();
   INIOPT();
   int32_t printUnit = 0, dumpUnit = 0;
-  HBGEIC("FIL PRT UNIT", printUnit);
-  HBGEIC("FIL DMP UNIT", dumpUnit);
+  settings::kFilPrtUnit.get(printUnit);
+  settings::kFilDmpUnit.get(dumpUnit);
   s.printUnit = printUnit;
   Chars<11> system;
-  HBGETC("SYSTEM NAME ", system);
+  settings::kSystemName.get(system);
   int status = 0, device = 0;
   PTINIT(dumpUnit, status);
   if (status == 0) {
@@ -321,7 +323,7 @@ int PrintAndGraphics(const ProgramTexts& t) {
   if (status == 0) PTDDEV("CSVFILE", s.printUnit, 2, device, status);
   if (status == 0) PTSDEV("SCREEN", device, status);
   if (status != 0) return FailStart(status, false);
-  HBCHIC("PRINT DESTIN", 1);
+  settings::kPrintDestin.set(1);
 
   s.lastRoutine = "GRDVCE";
   constexpr int kMaxDevices = 15, kNameLength = 20;
@@ -340,9 +342,9 @@ int PrintAndGraphics(const ProgramTexts& t) {
       }
     }
     display = count > 0 ? codes[static_cast<std::size_t>(chosen)] : 0;
-    HBCHIC("DISP DEVICE", display);
+    settings::kDispDevice.set(display);
   } else {
-    HBGEIC("DISP DEVICE", display);
+    settings::kDispDevice.get(display);
   }
   codes[0] = display;
   PLTDEV("DISPLAY-DEFAULT", names, codes, kMaxDevices, count, status);

@@ -20,6 +20,7 @@
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
@@ -64,7 +65,7 @@ AttrState& State() {
 std::array<int32_t, kMaxTypes> HandledTypes() {
   std::array<int32_t, kMaxTypes> marks{};
   int n = 0, ierr = 0;
-  HBGEIA("KORVEL ELEMENTS", kMaxTypes, 1, n, marks, ierr);
+  settings::kKorvelElements.get(kMaxTypes, 1, n, marks, ierr);
   if (ierr < 0) marks.fill(0);
   return marks;
 }

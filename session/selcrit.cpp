@@ -17,6 +17,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
@@ -77,7 +78,7 @@ class HandledTypes {
  public:
   HandledTypes() {
     int n = 0, ierr = 0;
-    HBGEIA("KORVEL ELEMENTS", kMaxTypes, 1, n, marks_, ierr);
+    settings::kKorvelElements.get(kMaxTypes, 1, n, marks_, ierr);
     if (ierr < 0) marks_.fill(0);
   }
   bool operator()(int type) const { return type >= 1 && type <= kMaxTypes && marks_[type - 1] == type; }

@@ -20,6 +20,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
 #include "modeldir/records.h"
@@ -142,7 +143,7 @@ void Count(const Context& c, bool say) {
     MSGADI(1, s.count);
     MSGUSE(0);
   }
-  HBCHIC("ELEMENTS SO FAR", s.count);
+  settings::kElementsSoFar.set(s.count);
 }
 
 void Edit(int set, std::string_view name) {

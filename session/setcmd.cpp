@@ -10,6 +10,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/defaults.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/setcmd_internal.h"
 #include "ui/callbacks.h"
@@ -253,19 +254,19 @@ struct Mark {
   std::string_view ident;
   std::string_view key;
 };
-constexpr std::array<Mark, 7> kSetMarks{{{"CmpNam", "VLD SET CMPNAM"},
-                                         {"Disp", "VLD SET DISPLAY"},
-                                         {"Draw", "VLD SET DRAWING"},
-                                         {"Graph", "VLD SET GRAPH"},
-                                         {"Plot", "VLD SET PLOT"},
-                                         {"Print", "VLD SET PRINT"},
-                                         {"Title", "VLD SET TITLE"}}};
-constexpr std::array<Mark, 6> kGraphMarks{{{"Hist", "VLD SET GRA HIS"},
-                                           {"Line", "VLD SET GRA LIN"},
-                                           {"Pie", "VLD SET GRA PIE"},
-                                           {"XAxis", "VLD SET GRA X"},
-                                           {"YAxis", "VLD SET GRA Y"},
-                                           {"ZAxis", "VLD SET GRA Z"}}};
+constexpr std::array<Mark, 7> kSetMarks{{{"CmpNam", settings::kVldSetCmpnam.key},
+                                         {"Disp", settings::kVldSetDisplay.key},
+                                         {"Draw", settings::kVldSetDrawing.key},
+                                         {"Graph", settings::kVldSetGraph.key},
+                                         {"Plot", settings::kVldSetPlot.key},
+                                         {"Print", settings::kVldSetPrint.key},
+                                         {"Title", settings::kVldSetTitle.key}}};
+constexpr std::array<Mark, 6> kGraphMarks{{{"Hist", settings::kVldSetGraHis.key},
+                                           {"Line", settings::kVldSetGraLin.key},
+                                           {"Pie", settings::kVldSetGraPie.key},
+                                           {"XAxis", settings::kVldSetGraX.key},
+                                           {"YAxis", settings::kVldSetGraY.key},
+                                           {"ZAxis", settings::kVldSetGraZ.key}}};
 
 // The environment holds a validation ident when it has the item or its mark.
 bool HoldsMark(std::string_view ident) {
@@ -328,11 +329,12 @@ void HBCSTX(std::string_view ACTION, int& STATUS) {
   int s = 0;
   Chars<80> text;
   static constexpr std::array<std::string_view, 4> lines{"Line1", "Line2", "Line3", "Line4"};
-  static constexpr std::array<std::string_view, 4> keys{"TITLE USER 1", "TITLE USER 2", "TITLE USER 3", "TITLE USER 4"};
+  static constexpr std::array<std::string_view, 4> keys{settings::kTitleUser1.key, settings::kTitleUser2.key,
+                                                        settings::kTitleUser3.key, settings::kTitleUser4.key};
   if (ActionIs(ACTION, "Set+Cmp+Upd")) {
-    HBTDTC("Name", "COMPANY NAME", s);
+    HBTDTC("Name", settings::kCompanyName.key, s);
   } else if (ActionIs(ACTION, "Set+Cmp+Acc")) {
-    HBFDTC("Name", "COMPANY NAME", text.span(), s);
+    HBFDTC("Name", settings::kCompanyName.key, text.span(), s);
   } else if (ActionIs(ACTION, "Set+Tit+Upd")) {
     for (std::size_t i = 0; i < lines.size() && s < 1; ++i) HBTDTC(lines[i], keys[i], s);
   } else if (ActionIs(ACTION, "Set+Tit+Acc")) {
@@ -370,7 +372,7 @@ struct DeviceItem {
   std::string_view transferredLine;
 };
 constexpr DeviceItem kDisplayDevice{"Devic",
-                                    "DISP DEVICE",
+                                    settings::kDispDevice.key,
                                     "DISPLAY-LIST",
                                     "DISPLAY-DEFAULT",
                                     50,
@@ -378,7 +380,7 @@ constexpr DeviceItem kDisplayDevice{"Devic",
                                     "No. of screen devices available is  : $$",
                                     "No. of screen devices transferred is: $$"};
 constexpr DeviceItem kPlotFormat{"Form",
-                                 "PLOT DEVICE",
+                                 settings::kPlotDevice.key,
                                  "HARDCOPY-LIST",
                                  "HARDCOPY-DEFAULT",
                                  10,
@@ -485,21 +487,21 @@ void HBCSDI(std::string_view ACTION, int& STATUS) {
   int32_t value = 0;
   int ialt = 0;
   if (ActionIs(ACTION, "Set+Dis+Upd")) {
-    HBTDLC("Colour", "DISP COLOUR", s);
-    Then(s, [&] { HBPALT("Dest", "DISP DESTINA", 0, 2, kDisplayDest, s); });
+    HBTDLC("Colour", settings::kDispColour.key, s);
+    Then(s, [&] { HBPALT("Dest", settings::kDispDestina.key, 0, 2, kDisplayDest, s); });
     Then(s, [&] { ShowDevice(kDisplayDevice, s); });
-    Then(s, [&] { HBTDNC("Left", "DISP WI LEFT", s); });
-    Then(s, [&] { HBTDNC("Right", "DISP WI RIGH", s); });
-    Then(s, [&] { HBTDNC("Bottom", "DISP WI BOTT", s); });
-    Then(s, [&] { HBTDNC("Top", "DISP WI TOP", s); });
+    Then(s, [&] { HBTDNC("Left", settings::kDispWiLeft.key, s); });
+    Then(s, [&] { HBTDNC("Right", settings::kDispWiRigh.key, s); });
+    Then(s, [&] { HBTDNC("Bottom", settings::kDispWiBott.key, s); });
+    Then(s, [&] { HBTDNC("Top", settings::kDispWiTop.key, s); });
   } else if (ActionIs(ACTION, "Set+Dis+Acc")) {
-    HBFDLC("Colour", "DISP COLOUR", value, s);
-    Then(s, [&] { HBFDIC("Dest", "DISP DESTINA", 0, 2, kDisplayDest, ialt, s); });
+    HBFDLC("Colour", settings::kDispColour.key, value, s);
+    Then(s, [&] { HBFDIC("Dest", settings::kDispDestina.key, 0, 2, kDisplayDest, ialt, s); });
     Then(s, [&] { ChooseDevice(kDisplayDevice, s); });
-    Then(s, [&] { HBFDNC("Left", "DISP WI LEFT", value, s); });
-    Then(s, [&] { HBFDNC("Right", "DISP WI RIGH", value, s); });
-    Then(s, [&] { HBFDNC("Bottom", "DISP WI BOTT", value, s); });
-    Then(s, [&] { HBFDNC("Top", "DISP WI TOP", value, s); });
+    Then(s, [&] { HBFDNC("Left", settings::kDispWiLeft.key, value, s); });
+    Then(s, [&] { HBFDNC("Right", settings::kDispWiRigh.key, value, s); });
+    Then(s, [&] { HBFDNC("Bottom", settings::kDispWiBott.key, value, s); });
+    Then(s, [&] { HBFDNC("Top", settings::kDispWiTop.key, value, s); });
   } else if (ActionIs(ACTION, "Set+Dis+Dev+Fil")) {
     FillDevices(kDisplayDevice, s);
   } else {
@@ -518,25 +520,25 @@ void HBCSDR(std::string_view ACTION, int& STATUS) {
   float size = 0;
   int ialt = 0;
   if (ActionIs(ACTION, "Set+Dra+Upd")) {
-    HBTDLC("Grid", "DRAW GRID", s);
-    Then(s, [&] { HBTDLC("Frame", "DRAW FRAME", s); });
-    Then(s, [&] { HBPALT("Char", "DRAW CHARACT", 1, 2, kCharType, s); });
-    Then(s, [&] { HBPALT("Font", "DRAW FONT", 1, 5, kFonts, s); });
-    Then(s, [&] { HBPALT("Size", "DRAW FONT SZ", 0, 2, kFontSize, s); });
-    Then(s, [&] { HBTDRC("Smm", "DRAW FONT MM", s); });
-    Then(s, [&] { HBTDRC("Sfa", "DRAW FONT FA", s); });
+    HBTDLC("Grid", settings::kDrawGrid.key, s);
+    Then(s, [&] { HBTDLC("Frame", settings::kDrawFrame.key, s); });
+    Then(s, [&] { HBPALT("Char", settings::kDrawCharact.key, 1, 2, kCharType, s); });
+    Then(s, [&] { HBPALT("Font", settings::kDrawFont.key, 1, 5, kFonts, s); });
+    Then(s, [&] { HBPALT("Size", settings::kDrawFontSz.key, 0, 2, kFontSize, s); });
+    Then(s, [&] { HBTDRC("Smm", settings::kDrawFontMm.key, s); });
+    Then(s, [&] { HBTDRC("Sfa", settings::kDrawFontFa.key, s); });
   } else if (ActionIs(ACTION, "Set+Dra+Acc")) {
-    HBFDLC("Grid", "DRAW GRID", value, s);
-    Then(s, [&] { HBFDLC("Frame", "DRAW FRAME", value, s); });
-    Then(s, [&] { HBFDIC("Char", "DRAW CHARACT", 1, 2, kCharType, ialt, s); });
-    Then(s, [&] { HBFDIC("Font", "DRAW FONT", 1, 5, kFonts, ialt, s); });
+    HBFDLC("Grid", settings::kDrawGrid.key, value, s);
+    Then(s, [&] { HBFDLC("Frame", settings::kDrawFrame.key, value, s); });
+    Then(s, [&] { HBFDIC("Char", settings::kDrawCharact.key, 1, 2, kCharType, ialt, s); });
+    Then(s, [&] { HBFDIC("Font", settings::kDrawFont.key, 1, 5, kFonts, ialt, s); });
     // Without a size item the stored choice decides which size is kept.
-    HBGEIC("DRAW FONT SZ", ialt);
-    Then(s, [&] { HBFDIC("Size", "DRAW FONT SZ", 0, 2, kFontSize, ialt, s); });
+    settings::kDrawFontSz.get(ialt);
+    Then(s, [&] { HBFDIC("Size", settings::kDrawFontSz.key, 0, 2, kFontSize, ialt, s); });
     if (ialt == 1) {
-      Then(s, [&] { HBFDRC("Smm", "DRAW FONT MM", size, s); });
+      Then(s, [&] { HBFDRC("Smm", settings::kDrawFontMm.key, size, s); });
     } else {
-      Then(s, [&] { HBFDRC("Sfa", "DRAW FONT FA", size, s); });
+      Then(s, [&] { HBFDRC("Sfa", settings::kDrawFontFa.key, size, s); });
     }
   } else {
     IllegalAction("HBCSDR", ACTION, STATUS);
@@ -554,17 +556,17 @@ void HBCSPL(std::string_view ACTION, int& STATUS) {
   int ialt = 0;
   Chars<80> text;
   if (ActionIs(ACTION, "Set+Plo+Upd")) {
-    HBTDLC("Colour", "PLOT COLOUR", s);
+    HBTDLC("Colour", settings::kPlotColour.key, s);
     Then(s, [&] { ShowDevice(kPlotFormat, s); });
-    Then(s, [&] { HBPALT("Page", "PLOT PAGE-SI", 0, 5, kPageSize, s); });
-    Then(s, [&] { HBTDTC("Prfx", "FIL PLO PRFX", s); });
-    Then(s, [&] { HBTDTC("Name", "FIL PLO NAME", s); });
+    Then(s, [&] { HBPALT("Page", settings::kPlotPageSi.key, 0, 5, kPageSize, s); });
+    Then(s, [&] { HBTDTC("Prfx", settings::kFilPloPrfx.key, s); });
+    Then(s, [&] { HBTDTC("Name", settings::kFilPloName.key, s); });
   } else if (ActionIs(ACTION, "Set+Plo+Acc")) {
-    HBFDLC("Colour", "PLOT COLOUR", value, s);
+    HBFDLC("Colour", settings::kPlotColour.key, value, s);
     Then(s, [&] { ChooseDevice(kPlotFormat, s); });
-    Then(s, [&] { HBFDIC("Page", "PLOT PAGE-SI", 0, 5, kPageSize, ialt, s); });
-    Then(s, [&] { HBFDTC("Prfx", "FIL PLO PRFX", text.span(), s); });
-    Then(s, [&] { HBFDTC("Name", "FIL PLO NAME", text.span(), s); });
+    Then(s, [&] { HBFDIC("Page", settings::kPlotPageSi.key, 0, 5, kPageSize, ialt, s); });
+    Then(s, [&] { HBFDTC("Prfx", settings::kFilPloPrfx.key, text.span(), s); });
+    Then(s, [&] { HBFDTC("Name", settings::kFilPloName.key, text.span(), s); });
   } else if (ActionIs(ACTION, "Set+Plo+For+Fil")) {
     FillDevices(kPlotFormat, s);
   } else {
@@ -583,9 +585,9 @@ constexpr std::array<int, 3> kDeviceTypes{1, 0, 2};
 
 int WidthOf(int orientation) { return orientation == 2 ? 79 : orientation == 3 ? 1310 : 131; }
 
-int32_t IntKey(std::string_view key) {
+int32_t IntKey(const settings::IntSetting& key) {
   int32_t value = 0;
-  HBGEIC(key, value);
+  key.get(value);
   return value;
 }
 
@@ -599,59 +601,59 @@ int DefineOrFind(std::string_view name, int unit, int type) {
 
 // Stores the accepted print settings and sets the print module up to match.
 int AcceptPrint() {
-  const int32_t oldDestination = IntKey("PRINT DESTIN");
+  const int32_t oldDestination = IntKey(settings::kPrintDestin);
   int s = 0;
   int ialt = 0;
   int32_t value = 0;
-  HBFDIC("Dest", "PRINT DESTIN", 0, 3, kPrintDest, ialt, s);
-  Then(s, [&] { HBFDIC("Page", "PRINT ORIENT", 0, 3, kOrientation, ialt, s); });
-  Then(s, [&] { HBFDNC("Nline", "PRINT SCR-HE", value, s); });
-  Then(s, [&] { HBFDNC("Pline", "PRINT PAG-HE", value, s); });
+  HBFDIC("Dest", settings::kPrintDestin.key, 0, 3, kPrintDest, ialt, s);
+  Then(s, [&] { HBFDIC("Page", settings::kPrintOrient.key, 0, 3, kOrientation, ialt, s); });
+  Then(s, [&] { HBFDNC("Nline", settings::kPrintScrHe.key, value, s); });
+  Then(s, [&] { HBFDNC("Pline", settings::kPrintPagHe.key, value, s); });
   if (s > 0) return 1;
 
-  const int32_t destination = IntKey("PRINT DESTIN");
+  const int32_t destination = IntKey(settings::kPrintDestin);
   if (destination < 1 || destination > 3) return 1;
-  const int width = WidthOf(IntKey("PRINT ORIENT"));
-  const int32_t screenLines = IntKey("PRINT SCR-HE");
+  const int width = WidthOf(IntKey(settings::kPrintOrient));
+  const int32_t screenLines = IntKey(settings::kPrintScrHe);
   const std::string_view deviceName = kDeviceNames[static_cast<std::size_t>(destination - 1)];
   const int deviceType = kDeviceTypes[static_cast<std::size_t>(destination - 1)];
   int& remembered = State().printFileDestination;
   if (destination >= 2 && destination == oldDestination) remembered = destination;
   // The file devices write on the print unit; one that is not there yet is
   // defined on it before it is directed to its file.
-  if (destination >= 2) DefineOrFind(deviceName, IntKey("FIL PRT UNIT"), deviceType);
+  if (destination >= 2) DefineOrFind(deviceName, IntKey(settings::kFilPrtUnit), deviceType);
 
   int st = 0;
   const int screen = DefineOrFind("SCREEN", 0, 1);
   PTDSIZ(screen, screenLines, width, st);
 
   Chars<80> oldPrefix, oldName, prefix, name;
-  HBGETC("FIL PRT PRFX", oldPrefix.span());
-  HBFDTC("Prfx", "FIL PRT PRFX", prefix.span(), s);
+  settings::kFilPrtPrfx.get(oldPrefix.span());
+  HBFDTC("Prfx", settings::kFilPrtPrfx.key, prefix.span(), s);
   // A prefix that could not be read ends the accept: the name step must not
   // turn the failure into success.
   Then(s, [&] {
-    HBGETC("FIL PRT NAME", oldName.span());
-    HBFDTC("Name", "FIL PRT NAME", name.span(), s);
+    settings::kFilPrtName.get(oldName.span());
+    HBFDTC("Name", settings::kFilPrtName.key, name.span(), s);
   });
   if (s > 0) return 1;
-  HBGETC("FIL PRT PRFX", prefix.span());
-  HBGETC("FIL PRT NAME", name.span());
+  settings::kFilPrtPrfx.get(prefix.span());
+  settings::kFilPrtName.get(name.span());
 
   int device = 0;
   if (destination == 1) {
     PTSDEV("SCREEN", device, st);
     if (st != 0) return 1;
-    HBCHIC("PRINT DESTIN", 1);
+    settings::kPrintDestin.set(1);
   } else {
-    int32_t open = IntKey("FIL PRT STAT");
+    int32_t open = IntKey(settings::kFilPrtStat);
     const bool changed = !SameIgnoringCase(oldPrefix.view(), prefix.view()) ||
                          !SameIgnoringCase(oldName.view(), name.view()) || remembered != destination;
     if (changed && open > 0) {
       PTCLOS(0, open, st);
       if (st != 0) return 1;
       open = 0;
-      HBCHIC("FIL PRT STAT", 0);
+      settings::kFilPrtStat.set(0);
     }
     if (changed || open == 0) {
       PTDFIL(deviceName, PaddedTrim(prefix.view()), PaddedTrim(name.view()), st);
@@ -659,12 +661,12 @@ int AcceptPrint() {
     }
     PTSDEV(deviceName, device, st);
     if (st != 0) return 1;
-    HBCHIC("FIL PRT STAT", device);
-    HBCHIC("PRINT DESTIN", destination);
+    settings::kFilPrtStat.set(device);
+    settings::kPrintDestin.set(destination);
   }
 
   const int chosen = DefineOrFind(deviceName, 0, deviceType);
-  const int32_t pageLines = destination == 3 ? 100000 : destination == 2 ? IntKey("PRINT PAG-HE") : screenLines;
+  const int32_t pageLines = destination == 3 ? 100000 : destination == 2 ? IntKey(settings::kPrintPagHe) : screenLines;
   PTDSIZ(chosen, pageLines, width, st);
   if (destination >= 2) remembered = destination;
   return 0;
@@ -676,12 +678,12 @@ void HBCSPR(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   int s = 0;
   if (ActionIs(ACTION, "Set+Pri+Upd")) {
-    HBPALT("Dest", "PRINT DESTIN", 0, 3, kPrintDest, s);
-    Then(s, [&] { HBPALT("Page", "PRINT ORIENT", 0, 3, kOrientation, s); });
-    Then(s, [&] { HBTDNC("Pline", "PRINT PAG-HE", s); });
-    Then(s, [&] { HBTDNC("Nline", "PRINT SCR-HE", s); });
-    Then(s, [&] { HBTDTC("Prfx", "FIL PRT PRFX", s); });
-    Then(s, [&] { HBTDTC("Name", "FIL PRT NAME", s); });
+    HBPALT("Dest", settings::kPrintDestin.key, 0, 3, kPrintDest, s);
+    Then(s, [&] { HBPALT("Page", settings::kPrintOrient.key, 0, 3, kOrientation, s); });
+    Then(s, [&] { HBTDNC("Pline", settings::kPrintPagHe.key, s); });
+    Then(s, [&] { HBTDNC("Nline", settings::kPrintScrHe.key, s); });
+    Then(s, [&] { HBTDTC("Prfx", settings::kFilPrtPrfx.key, s); });
+    Then(s, [&] { HBTDTC("Name", settings::kFilPrtName.key, s); });
     STATUS = Ended(s);
   } else if (ActionIs(ACTION, "Set+Pri+Acc")) {
     STATUS = AcceptPrint();

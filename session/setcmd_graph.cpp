@@ -7,6 +7,7 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/setcmd.h"
 #include "session/setcmd_internal.h"
@@ -38,14 +39,11 @@ constexpr int kLines = 20;
 
 int Ended(int s) { return s > 0 ? 1 : 0; }
 
-// The key of an axis: "GRA X " followed by the rest.
-std::string AxisKey(char axis, std::string_view rest) { return std::string("GRA ") + axis + " " + std::string(rest); }
-
 // Stores a double item and its single-precision copy under the same key.
-void StoreBoth(std::string_view ident, const std::string& key, int& s) {
+void StoreBoth(std::string_view ident, const settings::DoubleSetting& key, const settings::RealSetting& copy, int& s) {
   double value = 0;
-  HBFDDC(ident, key, value, s);
-  if (s == 0) HBCHRC(key, static_cast<float>(value));
+  HBFDDC(ident, key.key, value, s);
+  if (s == 0) copy.set(static_cast<float>(value));
 }
 
 void Axis(char axis, std::string_view routine, std::string_view ACTION, int& STATUS) {
@@ -53,30 +51,31 @@ void Axis(char axis, std::string_view routine, std::string_view ACTION, int& STA
   const std::string word = std::string("Set+Gra+") + axis + "ax+";
   const std::string xmin(1, axis), xmax(1, axis);
   const std::string minIdent = xmin + "min", maxIdent = xmax + "max";
+  const settings::AxisSettings& key = settings::GraphAxis(axis);
   int s = 0;
   int ialt = 0;
   if (ActionIs(ACTION, word + "Upd")) {
-    HBPALT("Limit", AxisKey(axis, "FIX/FR"), 1, 2, kLimits, s);
-    Then(s, [&] { HBTDDC(minIdent, AxisKey(axis, "MIN"), s); });
-    Then(s, [&] { HBTDDC(maxIdent, AxisKey(axis, "MAX"), s); });
-    Then(s, [&] { HBPALT("Spac", AxisKey(axis, "LOGLIN"), 0, 2, kSpacing, s); });
-    Then(s, [&] { HBPALT("TitTyp", AxisKey(axis, "TITLE"), 0, 2, kTitleType, s); });
-    Then(s, [&] { HBTDTC("Title", AxisKey(axis, "TITLE"), s); });
-    Then(s, [&] { HBPALT("Format", AxisKey(axis, "DEC-FO"), 1, 4, kFormat, s); });
+    HBPALT("Limit", key.fixedOrFree.key, 1, 2, kLimits, s);
+    Then(s, [&] { HBTDDC(minIdent, key.minimum.key, s); });
+    Then(s, [&] { HBTDDC(maxIdent, key.maximum.key, s); });
+    Then(s, [&] { HBPALT("Spac", key.logLinear.key, 0, 2, kSpacing, s); });
+    Then(s, [&] { HBPALT("TitTyp", key.titleType.key, 0, 2, kTitleType, s); });
+    Then(s, [&] { HBTDTC("Title", key.title.key, s); });
+    Then(s, [&] { HBPALT("Format", key.decimalFormat.key, 1, 4, kFormat, s); });
   } else if (ActionIs(ACTION, word + "Acc")) {
-    HBFDIC("Limit", AxisKey(axis, "FIX/FR"), 1, 2, kLimits, ialt, s);
+    HBFDIC("Limit", key.fixedOrFree.key, 1, 2, kLimits, ialt, s);
     if (s == 0 && ialt == 2) {
-      StoreBoth(minIdent, AxisKey(axis, "MIN"), s);
-      Then(s, [&] { StoreBoth(maxIdent, AxisKey(axis, "MAX"), s); });
+      StoreBoth(minIdent, key.minimum, key.minimumReal, s);
+      Then(s, [&] { StoreBoth(maxIdent, key.maximum, key.maximumReal, s); });
     }
-    Then(s, [&] { HBFDIC("Spac", AxisKey(axis, "LOGLIN"), 0, 2, kSpacing, ialt, s); });
+    Then(s, [&] { HBFDIC("Spac", key.logLinear.key, 0, 2, kSpacing, ialt, s); });
     int titleType = 0;
-    Then(s, [&] { HBFDIC("TitTyp", AxisKey(axis, "TITLE"), 0, 2, kTitleType, titleType, s); });
+    Then(s, [&] { HBFDIC("TitTyp", key.titleType.key, 0, 2, kTitleType, titleType, s); });
     if (s == 0 && titleType == 2) {
       Chars<80> text;
-      HBFDTC("Title", AxisKey(axis, "TITLE"), text.span(), s);
+      HBFDTC("Title", key.title.key, text.span(), s);
     }
-    Then(s, [&] { HBFDIC("Format", AxisKey(axis, "DEC-FO"), 1, 4, kFormat, ialt, s); });
+    Then(s, [&] { HBFDIC("Format", key.decimalFormat.key, 1, 4, kFormat, ialt, s); });
   } else {
     IllegalAction(routine, ACTION, STATUS);
     return;
@@ -109,7 +108,8 @@ bool ShowLineChoice(std::string_view numberIdent, std::string_view typeIdent, in
 // it, stored at that line number of the array under key.
 template <std::size_t N>
 bool TakeLineChoice(std::string_view numberIdent, std::string_view typeIdent, int& number, int& position,
-                    const std::array<std::string_view, N>& types, int32_t (*code)(int), std::string_view key) {
+                    const std::array<std::string_view, N>& types, int32_t (*code)(int),
+                    const settings::IntArraySetting& key) {
   int xs = 0;
   if (XSTEST("IDENT", numberIdent) != 0) {
     int32_t value = 0;
@@ -129,7 +129,7 @@ bool TakeLineChoice(std::string_view numberIdent, std::string_view typeIdent, in
     position = found;
     const int32_t one[1] = {code(found)};
     int ierr = 0;
-    HBPUIA(key, 1, one, number, ierr);
+    key.put(1, one, number, ierr);
   }
   return true;
 }
@@ -145,8 +145,8 @@ void HBCSGL(std::string_view ACTION, int& STATUS) {
   setcmd::SetCommandState& st = State();
   int s = 0;
   if (ActionIs(ACTION, "Set+Gra+LOp+Upd")) {
-    HBTDLC("Marker", "GRA LIN MARK", s);
-    Then(s, [&] { HBTDDC("MSiz", "GRA LIN M-SI", s); });
+    HBTDLC("Marker", settings::kGraLinMark.key, s);
+    Then(s, [&] { HBTDDC("MSiz", settings::kGraLinMSiDouble.key, s); });
     if (s > 0) {
       STATUS = 1;
       return;
@@ -156,19 +156,20 @@ void HBCSGL(std::string_view ACTION, int& STATUS) {
       STATUS = 1;
   } else if (ActionIs(ACTION, "Set+Gra+LOp+Acc")) {
     int32_t mark = 0;
-    HBFDLC("Marker", "GRA LIN MARK", mark, s);
+    HBFDLC("Marker", settings::kGraLinMark.key, mark, s);
     Then(s, [&] {
       double size = 0;
-      HBFDDC("MSiz", "GRA LIN M-SI", size, s);
-      if (s == 0) HBCHRC("GRA LIN M-SI", static_cast<float>(size));
+      HBFDDC("MSiz", settings::kGraLinMSiDouble.key, size, s);
+      if (s == 0) settings::kGraLinMSi.set(static_cast<float>(size));
     });
     if (s > 0) {
       STATUS = 1;
       return;
     }
-    if (!TakeLineChoice("LLiNo", "LType", st.lineNumber, st.linePosition, kLineTypes, &LineCode, "GRA LIN L-TY") ||
+    if (!TakeLineChoice("LLiNo", "LType", st.lineNumber, st.linePosition, kLineTypes, &LineCode,
+                        settings::kGraLinLTy) ||
         !TakeLineChoice("MLiNo", "MType", st.markerNumber, st.markerPosition, kMarkerTypes, &MarkerCode,
-                        "GRA LIN M-TY"))
+                        settings::kGraLinMTy))
       STATUS = 1;
   } else {
     IllegalAction("HBCSGL", ACTION, STATUS);
@@ -180,26 +181,26 @@ void HBCSGP(std::string_view ACTION, int& STATUS) {
   int s = 0;
   int ialt = 0;
   if (ActionIs(ACTION, "Set+Gra+Pie+Upd")) {
-    HBPALT("Fill", "GRA PIE FILL", 2, 3, kFill, s);
-    Then(s, [&] { HBPALT("Expl", "GRA PIE EXPL", 0, 2, kExplode, s); });
-    Then(s, [&] { HBTDTC("SegNam", "GRA PIE SEGM", s); });
-    Then(s, [&] { HBTDNC("SegNum", "GRA PIE SEGM", s); });
-    Then(s, [&] { HBPALT("LabVis", "GRA PIE LAB VIS", 0, 2, kLabelShown, s); });
-    Then(s, [&] { HBPALT("LabOri", "GRA PIE LAB ORI", 0, 2, kLabelOrientation, s); });
-    Then(s, [&] { HBPALT("LabVal", "GRA PIE LAB VAL", 0, 2, kLabelValue, s); });
-    Then(s, [&] { HBPALT("LabPos", "GRA PIE LAB POS", 0, 3, kLabelPosition, s); });
+    HBPALT("Fill", settings::kGraPieFill.key, 2, 3, kFill, s);
+    Then(s, [&] { HBPALT("Expl", settings::kGraPieExpl.key, 0, 2, kExplode, s); });
+    Then(s, [&] { HBTDTC("SegNam", settings::kGraPieSegm.key, s); });
+    Then(s, [&] { HBTDNC("SegNum", settings::kGraPieSegm.key, s); });
+    Then(s, [&] { HBPALT("LabVis", settings::kGraPieLabVis.key, 0, 2, kLabelShown, s); });
+    Then(s, [&] { HBPALT("LabOri", settings::kGraPieLabOri.key, 0, 2, kLabelOrientation, s); });
+    Then(s, [&] { HBPALT("LabVal", settings::kGraPieLabVal.key, 0, 2, kLabelValue, s); });
+    Then(s, [&] { HBPALT("LabPos", settings::kGraPieLabPos.key, 0, 3, kLabelPosition, s); });
   } else if (ActionIs(ACTION, "Set+Gra+Pie+Acc")) {
-    HBFDIC("Fill", "GRA PIE FILL", 2, 3, kFill, ialt, s);
+    HBFDIC("Fill", settings::kGraPieFill.key, 2, 3, kFill, ialt, s);
     int explode = 0;
-    Then(s, [&] { HBFDIC("Expl", "GRA PIE EXPL", 0, 2, kExplode, explode, s); });
+    Then(s, [&] { HBFDIC("Expl", settings::kGraPieExpl.key, 0, 2, kExplode, explode, s); });
     if (s == 0 && explode == 2) {
       Chars<80> text;
-      HBFDTC("SegNam", "GRA PIE SEGM", text.span(), s);
+      HBFDTC("SegNam", settings::kGraPieSegm.key, text.span(), s);
     }
-    Then(s, [&] { HBFDIC("LabVis", "GRA PIE LAB VIS", 0, 2, kLabelShown, ialt, s); });
-    Then(s, [&] { HBFDIC("LabOri", "GRA PIE LAB ORI", 0, 2, kLabelOrientation, ialt, s); });
-    Then(s, [&] { HBFDIC("LabVal", "GRA PIE LAB VAL", 0, 2, kLabelValue, ialt, s); });
-    Then(s, [&] { HBFDIC("LabPos", "GRA PIE LAB POS", 0, 3, kLabelPosition, ialt, s); });
+    Then(s, [&] { HBFDIC("LabVis", settings::kGraPieLabVis.key, 0, 2, kLabelShown, ialt, s); });
+    Then(s, [&] { HBFDIC("LabOri", settings::kGraPieLabOri.key, 0, 2, kLabelOrientation, ialt, s); });
+    Then(s, [&] { HBFDIC("LabVal", settings::kGraPieLabVal.key, 0, 2, kLabelValue, ialt, s); });
+    Then(s, [&] { HBFDIC("LabPos", settings::kGraPieLabPos.key, 0, 3, kLabelPosition, ialt, s); });
   } else {
     IllegalAction("HBCSGP", ACTION, STATUS);
     return;
@@ -213,11 +214,11 @@ void HBCSGH(std::string_view ACTION, int& STATUS) {
   int ialt = 0;
   int32_t value = 0;
   if (ActionIs(ACTION, "Set+Gra+His+Upd")) {
-    HBTDNC("Col", "GRA HIS COLU", s);
-    Then(s, [&] { HBPALT("Fill", "GRA HIS FILL", 2, 3, kFill, s); });
+    HBTDNC("Col", settings::kGraHisColu.key, s);
+    Then(s, [&] { HBPALT("Fill", settings::kGraHisFill.key, 2, 3, kFill, s); });
   } else if (ActionIs(ACTION, "Set+Gra+His+Acc")) {
-    HBFDNC("Col", "GRA HIS COLU", value, s);
-    Then(s, [&] { HBFDIC("Fill", "GRA HIS FILL", 2, 3, kFill, ialt, s); });
+    HBFDNC("Col", settings::kGraHisColu.key, value, s);
+    Then(s, [&] { HBFDIC("Fill", settings::kGraHisFill.key, 2, 3, kFill, ialt, s); });
   } else {
     IllegalAction("HBCSGH", ACTION, STATUS);
     return;

@@ -25,6 +25,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/gres.h"
@@ -409,20 +410,20 @@ void ReportCasesAndSettings(const CaseTransfer& t, int COUNT, int& STATUS) {
   Line(" ", 0);
   if (COUNT == 0) STATUS = 1;
 
-  HBCHIC(kRainflowTimeStepsKey, t.timeInstants);
-  HBCHIC("TIME HISTORY LOAD CASES", t.timeCases);
+  settings::kRainflowThSteps.set(t.timeInstants);
+  settings::kTimeHistoryLoadCases.set(t.timeCases);
   std::int32_t nput = 0;
   int st = 0;
   if (t.timeInstants == 0) {
     XSPTVC("SetAppState", "AUTO", 1, nput, st, 4);
     return;
   }
-  HBCHTC("FATIGUE CHECK", "TIME HISTORY");
-  HBCHIC("RAINFLOW OPTION", 1);
-  HBCHIC("RAINFLOW NOF STEPS", t.timeInstants);
-  HBCHRC("RAINFLOW TIME STEPS", t.timeStep);
-  HBCHIC("DAMAGE FACTORS OPTION", 0);
-  HBCHIC("FATIGUE TIME OPTION", 1);
+  settings::kFatigueCheck.set("TIME HISTORY");
+  settings::kRainflowOption.set(1);
+  settings::kRainflowNofSteps.set(t.timeInstants);
+  settings::kRainflowTimeSteps.set(t.timeStep);
+  settings::kDamageFactorsOption.set(0);
+  settings::kFatigueTimeOption.set(1);
   XSPTVC("SetAppState", "TIME", 1, nput, st, 4);
 }
 
@@ -586,10 +587,10 @@ struct DirectionListing {
 // The check type and the time-series settings of the model.
 void ReadCheckSettings(DirectionListing& l) {
   Chars<16> typeText;
-  HBGETC("FATIGUE CHECK", typeText);
+  settings::kFatigueCheck.get(typeText);
   l.type = std::string(typeText.trimmed());
-  HBGEIC(kRainflowTimeStepsKey, l.seriesSteps);
-  HBGEIC("TIME HISTORY LOAD CASES", l.seriesCount);
+  settings::kRainflowThSteps.get(l.seriesSteps);
+  settings::kTimeHistoryLoadCases.get(l.seriesCount);
   RSCURD(l.saved);
 }
 
@@ -603,7 +604,7 @@ void FinishListing(DirectionListing& l, int& STATUS) {
     l.type = "NONE";
     Line("You may NOT perform a fatigue analysis", 1);
   }
-  HBCHTC("FATIGUE CHECK", l.type);
+  settings::kFatigueCheck.set(l.type);
   MSGPUT("Fatigue check type is set to ........ :");
   MSGADD(1, l.type);
   MSGUSE(0);

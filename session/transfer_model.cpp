@@ -30,6 +30,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/grec.h"
@@ -573,7 +574,7 @@ struct TreatedTypes {
 TreatedTypes ReadTreatedTypes() {
   TreatedTypes t;
   int ierr = 0;
-  HBGEIA("KORVEL ELEMENTS", 200, 1, t.count, t.types, ierr);
+  settings::kKorvelElements.get(200, 1, t.count, t.types, ierr);
   return t;
 }
 

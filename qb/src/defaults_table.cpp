@@ -1,138 +1,48 @@
-// The default keys of a new model, in the order they are defined. Where a
-// key stands in two tables the double precision value comes first.
+// The default keys of a new model, in the order they are defined: the rows
+// of settings.def that HBINCD defines. Where a key stands in two tables the
+// double precision value comes first.
 #include "qb/src/defaults_table.h"
 
 #include <array>
+#include <cstddef>
+
+#include "qb/src/settings.h"
 
 namespace korvel {
 namespace {
 
-using S = DefaultSource;
+// The kind letter of DefaultKey for a row of settings.def.
+constexpr char KindLetter(settings::SettingKind kind) {
+  switch (kind) {
+    case settings::SettingKind::kInt: return 'I';
+    case settings::SettingKind::kReal: return 'R';
+    case settings::SettingKind::kDouble: return 'D';
+    case settings::SettingKind::kText: return 'T';
+    case settings::SettingKind::kIntArray: return 'A';
+    case settings::SettingKind::kRealArray: return 'F';
+  }
+  return '?';
+}
 
-constexpr std::array<DefaultKey, 122> kDefaults{{
-    {"COMPANY NAME", 'T', S::kValue, 0, " ", ""},
-    {"DISP COLOUR", 'I', S::kValue, 1, "", ""},
-    {"DISP DESTINA", 'I', S::kValue, 1, "", "RESET"},
-    {"DISP WI LEFT", 'I', S::kValue, 60, "", ""},
-    {"DISP WI RIGH", 'I', S::kValue, 120, "", ""},
-    {"DISP WI BOTT", 'I', S::kValue, 40, "", ""},
-    {"DISP WI TOP", 'I', S::kValue, 100, "", ""},
-    {"DISP DEVICE", 'I', S::kDisplay, 0, "", ""},
-    {"DISPLAY ACTION", 'T', S::kValue, 0, " ", ""},
-    {"DISPLAY GRAPHNAM", 'T', S::kValue, 0, "GRAPH COMMON", ""},
-    {"DISPLAY ORIGIN", 'T', S::kValue, 0, " ", ""},
-    {"DRAW EYE X", 'R', S::kValue, 0.6, "", ""},
-    {"DRAW EYE Y", 'R', S::kValue, -1.0, "", ""},
-    {"DRAW EYE Z", 'R', S::kValue, 0.5, "", ""},
-    {"DRAW CHARACT", 'I', S::kValue, 1, "", ""},
-    {"DRAW FONT", 'I', S::kValue, 0, "", ""},
-    {"DRAW FONT SZ", 'I', S::kValue, 2, "", ""},
-    {"DRAW FONT MM", 'R', S::kValue, 2.0, "", ""},
-    {"DRAW FONT FA", 'R', S::kValue, 1.0, "", ""},
-    {"DRAW FRAME", 'I', S::kValue, 0, "", ""},
-    {"DRAW GRID", 'I', S::kValue, 1, "", ""},
-    {"FIL DBS UNIT", 'I', S::kDbUnit, 0, "", ""},
-    {"FIL DMP UNIT", 'I', S::kDumpUnit, 0, "", ""},
-    {"FIL JNL EXT", 'T', S::kValue, 0, ".jnl", ""},
-    {"FIL JNL UNIT", 'I', S::kValue, 9, "", ""},
-    {"FIL PLO PRFX", 'T', S::kPrefix, 0, "", ""},
-    {"FIL PLO NAME", 'T', S::kName, 0, "", ""},
-    {"FIL PRT PRFX", 'T', S::kPrefix, 0, "", ""},
-    {"FIL PRT NAME", 'T', S::kName, 0, "", ""},
-    {"FIL PRT STAT", 'I', S::kValue, 0, "", "RESET"},
-    {"FIL PRT UNIT", 'I', S::kValue, 4, "", ""},
-    {"FIL PRT EXT", 'T', S::kValue, 0, ".lis", ""},
-    {"FIL RIF PRFX", 'T', S::kPrefix, 0, "", ""},
-    {"FIL RIF NAME", 'T', S::kValue, 0, "R1", ""},
-    {"FIL RIF EXT", 'T', S::kValue, 0, ".vkb", ""},
-    {"FIL THD FRST", 'I', S::kValue, 0, "", ""},
-    {"FIL THD PRFX", 'T', S::kPrefix, 0, "", ""},
-    {"FIL THD NAME", 'T', S::kName, 0, "", ""},
-    {"FIL THD EXT1", 'T', S::kValue, 0, "VKB Direct Access", ""},
-    {"FIL THD EXT2", 'T', S::kValue, 0, "XML Formatted", ""},
-    {"GRA BAR 3D-O", 'I', S::kValue, 1, "", ""},
-    {"GRA BAR ABSC", 'I', S::kValue, 1, "", ""},
-    {"GRA BAR ANNO", 'I', S::kValue, 1, "", ""},
-    {"GRA BAR FILL", 'I', S::kValue, -1, "", ""},
-    {"GRA BAR WIDT", 'D', S::kValue, 0.8, "", ""},
-    {"GRA BAR WIDT", 'R', S::kValue, 0.8, "", ""},
-    {"GRA HIS COLU", 'I', S::kValue, 20, "", ""},
-    {"GRA HIS FILL", 'I', S::kValue, 0, "", ""},
-    {"GRA LIN L-TY", 'A', S::kValue, -1, "", "", 20},
-    {"GRA LIN MARK", 'I', S::kValue, 1, "", ""},
-    {"GRA LIN M-SI", 'D', S::kValue, 2.0, "", ""},
-    {"GRA LIN M-SI", 'R', S::kValue, 2.0, "", ""},
-    {"GRA LIN M-TY", 'A', S::kValue, -1, "", "", 20},
-    {"GRA PIE FILL", 'I', S::kValue, 0, "", ""},
-    {"GRA PIE EXPL", 'I', S::kValue, 1, "", ""},
-    {"GRA PIE SEGM", 'T', S::kValue, 0, " ", ""},
-    {"GRA PIE LAB VIS", 'I', S::kValue, 2, "", ""},
-    {"GRA PIE LAB ORI", 'I', S::kValue, 1, "", ""},
-    {"GRA PIE LAB VAL", 'I', S::kValue, 2, "", ""},
-    {"GRA PIE LAB POS", 'I', S::kValue, 2, "", ""},
-    {"GRA X DEC-FO", 'I', S::kValue, 0, "", ""},
-    {"GRA X FIX/FR", 'I', S::kValue, 0, "", ""},
-    {"GRA X LOGLIN", 'I', S::kValue, 1, "", ""},
-    {"GRA X MIN", 'D', S::kValue, 0.0, "", ""},
-    {"GRA X MIN", 'R', S::kValue, 0.0, "", ""},
-    {"GRA X MAX", 'D', S::kValue, 1.0, "", ""},
-    {"GRA X MAX", 'R', S::kValue, 1.0, "", ""},
-    {"GRA X TITLE", 'I', S::kValue, 1, "", ""},
-    {"GRA X TITLE", 'T', S::kValue, 0, " ", ""},
-    {"GRA Y DEC-FO", 'I', S::kValue, 0, "", ""},
-    {"GRA Y FIX/FR", 'I', S::kValue, 0, "", ""},
-    {"GRA Y LOGLIN", 'I', S::kValue, 1, "", ""},
-    {"GRA Y MIN", 'D', S::kValue, 0.0, "", ""},
-    {"GRA Y MIN", 'R', S::kValue, 0.0, "", ""},
-    {"GRA Y MAX", 'D', S::kValue, 1.0, "", ""},
-    {"GRA Y MAX", 'R', S::kValue, 1.0, "", ""},
-    {"GRA Y TITLE", 'I', S::kValue, 1, "", ""},
-    {"GRA Y TITLE", 'T', S::kValue, 0, " ", ""},
-    {"GRA Z DEC-FO", 'I', S::kValue, 0, "", ""},
-    {"GRA Z FIX/FR", 'I', S::kValue, 0, "", ""},
-    {"GRA Z LOGLIN", 'I', S::kValue, 1, "", ""},
-    {"GRA Z MIN", 'D', S::kValue, 0.0, "", ""},
-    {"GRA Z MIN", 'R', S::kValue, 0.0, "", ""},
-    {"GRA Z MAX", 'D', S::kValue, 1.0, "", ""},
-    {"GRA Z MAX", 'R', S::kValue, 1.0, "", ""},
-    {"GRA Z TITLE", 'I', S::kValue, 1, "", ""},
-    {"GRA Z TITLE", 'T', S::kValue, 0, " ", ""},
-    {"PLOT COLOUR", 'I', S::kValue, 0, "", "KEEP"},
-    {"PLOT DEVICE", 'I', S::kHardcopy, 0, "", ""},
-    {"PLOT PAGE-SI", 'I', S::kValue, 4, "", ""},
-    {"PLOT ORIENT", 'I', S::kValue, 2, "", ""},
-    {"PRINT DEC-FO", 'I', S::kValue, 1, "", ""},
-    {"PRINT DESTIN", 'I', S::kValue, 1, "", "RESET"},
-    {"PRINT ORIENT", 'I', S::kValue, 2, "", ""},
-    {"PRINT SCR-HE", 'I', S::kValue, 24, "", "RESET"},
-    {"PRINT PAG-HE", 'I', S::kValue, 60, "", "RESET"},
-    {"PROGRAM NAME", 'T', S::kProgram, 0, "", ""},
-    {"SYSTEM NAME", 'T', S::kValue, 0, "VANTO", ""},
-    {"VERSION DATE", 'T', S::kVersionDate, 0, "", ""},
-    {"VERSION ID", 'T', S::kVersion, 0, "", ""},
-    {"TITLE PROG 1", 'T', S::kValue, 0, " ", "RESET"},
-    {"TITLE PROG 2", 'T', S::kValue, 0, " ", "RESET"},
-    {"TITLE PROG 3", 'T', S::kValue, 0, " ", "RESET"},
-    {"TITLE PROG 4", 'T', S::kValue, 0, " ", "RESET"},
-    {"TITLE USER 1", 'T', S::kValue, 0, " ", ""},
-    {"TITLE USER 2", 'T', S::kValue, 0, " ", ""},
-    {"TITLE USER 3", 'T', S::kValue, 0, " ", ""},
-    {"TITLE USER 4", 'T', S::kValue, 0, " ", ""},
-    {"VLD SET CMPNAM", 'I', S::kValue, 0, "", ""},
-    {"VLD SET DISPLAY", 'I', S::kValue, 0, "", ""},
-    {"VLD SET DRAWING", 'I', S::kValue, 0, "", ""},
-    {"VLD SET GRA BAR", 'I', S::kValue, 0, "", ""},
-    {"VLD SET GRA HIS", 'I', S::kValue, 0, "", ""},
-    {"VLD SET GRA LIN", 'I', S::kValue, 0, "", ""},
-    {"VLD SET GRA PIE", 'I', S::kValue, 0, "", ""},
-    {"VLD SET GRA X", 'I', S::kValue, 0, "", ""},
-    {"VLD SET GRA Y", 'I', S::kValue, 0, "", ""},
-    {"VLD SET GRA Z", 'I', S::kValue, 0, "", ""},
-    {"VLD SET GRAPH", 'I', S::kValue, 0, "", ""},
-    {"VLD SET PLOT", 'I', S::kValue, 0, "", ""},
-    {"VLD SET PRINT", 'I', S::kValue, 0, "", ""},
-    {"VLD SET TITLE", 'I', S::kValue, 0, "", ""},
-}};
+constexpr bool OwnedHere(const settings::SettingRow& row) { return row.owner == settings::SettingOwner::kQb; }
+
+constexpr std::size_t kCount = [] {
+  std::size_t n = 0;
+  for (const settings::SettingRow& row : settings::kSettingRows) n += OwnedHere(row) ? 1 : 0;
+  return n;
+}();
+static_assert(kCount == 122);
+
+// The rows of every program in the order of settings.def.
+constexpr std::array<DefaultKey, kCount> kDefaults = [] {
+  std::array<DefaultKey, kCount> out{};
+  std::size_t n = 0;
+  for (const settings::SettingRow& row : settings::kSettingRows) {
+    if (!OwnedHere(row)) continue;
+    out[n++] = DefaultKey{row.key, KindLetter(row.kind), row.source, row.number, row.text, row.reset, row.count};
+  }
+  return out;
+}();
 
 }  // namespace
 

@@ -1,0 +1,156 @@
+// The keys of the settings store by name, with typed access. Every key is
+// one row of qb/src/settings.def; a caller names the key (settings::
+// kFatigueLife) and calls the access of its kind instead of spelling the key
+// text, so two spellings of one key cannot drift apart and a key used as the
+// wrong kind does not compile. The access is the store's own (qb/src/store.h)
+// with the same messages and the same outputs left alone on a missing key.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "qb/src/defaults_table.h"
+#include "qb/src/store.h"
+
+namespace korvel::settings {
+
+// The kind of a key, one store table each.
+enum class SettingKind { kInt, kReal, kDouble, kText, kIntArray, kRealArray };
+
+// Who defines a key in a new model file.
+enum class SettingOwner {
+  kQb,         // HBINCD, for every program
+  kSession,    // KVINCO, the fatigue program
+  kEnvfat,     // ZUDEFS, the environment library
+  kElsewhere,  // the command that first stores it
+};
+
+// One row of settings.def.
+struct SettingRow {
+  std::string_view name;  // the C++ name
+  std::string_view key;
+  SettingKind kind;
+  SettingOwner owner;
+  DefaultSource source;
+  double number;
+  std::string_view text;
+  std::string_view reset;
+  int count;
+};
+
+// An integer key.
+struct IntSetting {
+  std::string_view key;
+  void get(int32_t& value) const { HBGEIC(key, value); }
+  void set(int32_t value) const { HBCHIC(key, value); }
+  void define(int32_t value, std::string_view reset, int& ierr) const { HBDFIC(key, value, reset, ierr); }
+  bool exists() const { return HBEXKY("IC", key); }
+};
+
+// A single precision key.
+struct RealSetting {
+  std::string_view key;
+  void get(float& value) const { HBGERC(key, value); }
+  void set(float value) const { HBCHRC(key, value); }
+  void define(float value, std::string_view reset, int& ierr) const { HBDFRC(key, value, reset, ierr); }
+  bool exists() const { return HBEXKY("RC", key); }
+};
+
+// A double precision key.
+struct DoubleSetting {
+  std::string_view key;
+  void get(double& value) const { HBGEDC(key, value); }
+  void set(double value) const { HBCHDC(key, value); }
+  void define(double value, std::string_view reset, int& ierr) const { HBDFDC(key, value, reset, ierr); }
+  bool exists() const { return HBEXKY("DC", key); }
+};
+
+// A text key.
+struct TextSetting {
+  std::string_view key;
+  void get(std::span<char> text) const { HBGETC(key, text); }
+  void set(std::string_view text) const { HBCHTC(key, text); }
+  void define(std::string_view text, std::string_view reset, int& ierr) const { HBDFTC(key, text, reset, ierr); }
+  bool exists() const { return HBEXKY("TC", key); }
+};
+
+// An integer array key (HBGEIA, HBPUIA, HBKYIA).
+struct IntArraySetting {
+  std::string_view key;
+  void get(int nmax, int first, int& n, std::span<int32_t> values, int& ierr) const {
+    HBGEIA(key, nmax, first, n, values, ierr);
+  }
+  void put(int n, std::span<const int32_t> values, int first, int& ierr) const { HBPUIA(key, n, values, first, ierr); }
+  void remove() const { HBKYIA(key); }
+  bool exists() const { return HBEXKY("IA", key); }
+};
+
+// A real array key (HBGERA, HBPURA, HBKYRA).
+struct RealArraySetting {
+  std::string_view key;
+  void get(int nmax, int first, int& n, std::span<float> values, int& ierr) const {
+    HBGERA(key, nmax, first, n, values, ierr);
+  }
+  void put(int n, std::span<const float> values, int first, int& ierr) const { HBPURA(key, n, values, first, ierr); }
+  void remove() const { HBKYRA(key); }
+  bool exists() const { return HBEXKY("RA", key); }
+};
+
+#define KORVEL_SETTING(name, key, kind, owner, source, number, text, reset, count) \
+  inline constexpr kind##Setting name{key};
+#include "qb/src/settings.def"
+
+// Every row of settings.def, in its order.
+inline constexpr SettingRow kSettingRows[] = {
+#define KORVEL_SETTING(name, key, kind, owner, source, number, text, reset, count) \
+  {#name, key, SettingKind::k##kind, SettingOwner::k##owner, DefaultSource::k##source, number, text, reset, count},
+#include "qb/src/settings.def"
+};
+
+// Pairs of rows that reach one store entry on purpose.
+struct SettingAlias {
+  std::string_view first, second;
+};
+inline constexpr SettingAlias kSettingAliases[] = {
+#define KORVEL_SETTING(name, key, kind, owner, source, number, text, reset, count)
+#define KORVEL_SETTING_ALIAS(a, b) {a.key, b.key},
+#include "qb/src/settings.def"
+};
+
+// The keys of one graph axis: "GRA X ...", "GRA Y ...", "GRA Z ...".
+struct AxisSettings {
+  IntSetting decimalFormat;  // DEC-FO
+  IntSetting fixedOrFree;    // FIX/FR
+  IntSetting logLinear;      // LOGLIN
+  DoubleSetting minimum;     // MIN, the dialog's value
+  RealSetting minimumReal;   // MIN, its single precision copy
+  DoubleSetting maximum;     // MAX
+  RealSetting maximumReal;   // MAX, single precision
+  IntSetting titleType;      // TITLE: 1 default, 2 specified
+  TextSetting title;         // TITLE: the text
+};
+inline constexpr AxisSettings kGraphAxes[3] = {
+    {kGraXDecFo, kGraXFixFr, kGraXLoglin, kGraXMinDouble, kGraXMin, kGraXMaxDouble, kGraXMax, kGraXTitleShown,
+     kGraXTitle},
+    {kGraYDecFo, kGraYFixFr, kGraYLoglin, kGraYMinDouble, kGraYMin, kGraYMaxDouble, kGraYMax, kGraYTitleShown,
+     kGraYTitle},
+    {kGraZDecFo, kGraZFixFr, kGraZLoglin, kGraZMinDouble, kGraZMin, kGraZMaxDouble, kGraZMax, kGraZTitleShown,
+     kGraZTitle},
+};
+// The keys of AXIS ('X', 'Y' or 'Z'; anything else is taken as 'Z').
+constexpr const AxisSettings& GraphAxis(char axis) { return kGraphAxes[axis == 'X' ? 0 : axis == 'Y' ? 1 : 2]; }
+
+// The three keys of an output file's name: prefix, name and extension.
+struct FileSettings {
+  TextSetting prefix;  // "... FIL PRFX"
+  TextSetting name;    // "... FIL NAME"
+  TextSetting ext;     // "... FIL EXT"
+};
+inline constexpr FileSettings kDumpFile{kDmpFilPrfx, kDmpFilName, kDmpFilExt};
+inline constexpr FileSettings kExceedanceFile{kPexFilPrfx, kPexFilName, kPexFilExt};
+// The file keys of GROUP: "PEX" the exceedance file, anything else the dump
+// file ("DMP").
+constexpr const FileSettings& DumpFile(std::string_view group) { return group == "PEX" ? kExceedanceFile : kDumpFile; }
+
+}  // namespace korvel::settings
