@@ -7,6 +7,7 @@
 #include "foundation/print/pages.h"
 #include "foundation/print/print.h"
 #include "foundation/print/print_state.h"
+#include "foundation/print/print_status.h"
 
 namespace korvel {
 namespace print {
@@ -68,7 +69,7 @@ int Wrapped(int table, int width) {
   std::array<int, kOutputLines> recordLine{};
   s.nout = 0;
   for (int l = 1; l <= t.lines; ++l) {
-    if (s.nout == kOutputLines) return 90;
+    if (s.nout == kOutputLines) return Code(PrintStatus::kFieldTooWide);
     int out = s.nout++;
     first[static_cast<std::size_t>(out)] = true;
     recordLine[static_cast<std::size_t>(out)] = l;
@@ -77,12 +78,12 @@ int Wrapped(int table, int width) {
       const int f = FieldOf(t, l, q);
       const int cw = ColumnWidth(table, f);
       const int cs = ColumnStart(table, f);
-      if (cw > width) return 90;
+      if (cw > width) return Code(PrintStatus::kFieldTooWide);
       if (cs - shift + cw - 1 <= width) {
         AddSlot(out, f, cs - shift, cw);
         continue;
       }
-      if (s.nout == kOutputLines) return 90;  // more output lines than a record may have
+      if (s.nout == kOutputLines) return Code(PrintStatus::kFieldTooWide);  // more output lines than a record may have
       out = s.nout++;
       recordLine[static_cast<std::size_t>(out)] = l;
       shift = cs - 1;
@@ -214,12 +215,12 @@ std::string_view Limit(std::string_view text, int limit) {
 void PTATAB(std::string_view name, int& table, int& status) {
   State& s = S();
   if (s.defining != 0) {
-    status = 7;
+    status = Code(PrintStatus::kAnotherTableDefining);
     return;
   }
   const std::size_t length = PaddedLength(name);
   if (length < 1 || length > 10) {
-    status = 4;
+    status = Code(PrintStatus::kTableNameLength);
     return;
   }
   const Chars<10> key(name.substr(0, length));
@@ -228,12 +229,12 @@ void PTATAB(std::string_view name, int& table, int& status) {
     if (TableAt(k).name.view() == key.view()) found = k;
   }
   if (found == 0) {
-    status = 88;
+    status = Code(PrintStatus::kNoSuchTableName);
     return;
   }
   table = found;
   if (s.selected < 1 || s.selected > s.ndevices) {
-    status = 116;
+    status = Code(PrintStatus::kNoDeviceActivated);
     return;
   }
   s.stopOutput = false;
@@ -277,7 +278,7 @@ void PTATAB(std::string_view name, int& table, int& status) {
   int nmain = file ? std::min(s.nheading, 5) : 0;
   int nsubWanted = file ? std::min(t.nheadings, 5) : 0;
   if (nheads + 2 > d.pageLength) {
-    status = 90;
+    status = Code(PrintStatus::kFieldTooWide);
     return;
   }
   while (nmain + nsubWanted + nheads + 1 >= d.pageLength && nsubWanted > 0) --nsubWanted;

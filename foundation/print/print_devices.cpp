@@ -6,6 +6,7 @@
 #include "foundation/print/pages.h"
 #include "foundation/print/print.h"
 #include "foundation/print/print_state.h"
+#include "foundation/print/print_status.h"
 #include "foundation/utility/banner.h"
 #include "foundation/utility/files.h"
 
@@ -23,7 +24,7 @@ int OpenDeviceFile(int device) {
   const std::string_view prefix = d.prefix.trimmed() == "[]" ? std::string_view() : d.prefix.trimmed();
   int ios = 0;
   OPNPRT(d.unit, prefix, d.file.trimmed(), d.extension.trimmed(), "NEW", ios);
-  if (ios != 0) return 120;
+  if (ios != 0) return Code(PrintStatus::kOpenFailed);
   d.open = 1;
   const State& s = S();
   BANPAG(d.unit, s.programName.trimmed(), s.title.trimmed(), s.version.trimmed(), s.text4.trimmed(), s.text5.trimmed(),
@@ -40,8 +41,8 @@ namespace {
 // Device-name check: 0, or 92 empty, 93 too long, 94 blank.
 int CheckDeviceName(std::string_view name, Chars<10>& key) {
   const std::size_t n = PaddedLength(name);
-  if (n == 0) return name.empty() ? 92 : 94;
-  if (n > 10) return 93;
+  if (n == 0) return name.empty() ? Code(PrintStatus::kEmptyDeviceName) : Code(PrintStatus::kBlankDeviceName);
+  if (n > 10) return Code(PrintStatus::kDeviceNameTooLong);
   key = name.substr(0, n);
   return 0;
 }
@@ -84,7 +85,7 @@ void PTPROG(std::string_view systemName, std::string_view programName, std::stri
             std::string_view text4, std::string_view text5, std::string_view date, int count,
             std::span<const std::string_view> extras, int& status) {
   if (count > 4) {
-    status = 3;
+    status = Code(PrintStatus::kTooManyHeadingTexts);
     return;
   }
   status = 0;
@@ -119,17 +120,17 @@ void PTDDEV(std::string_view name, int unit, int type, int& device, int& status)
   Chars<10> key;
   if ((status = CheckDeviceName(name, key)) != 0) return;
   if (type < 0 || type > 2) {
-    status = 62;
+    status = Code(PrintStatus::kBadDeviceType);
     return;
   }
   State& s = S();
   if (const int found = FindDevice(key); found != 0) {
     device = found;
-    status = 95;
+    status = Code(PrintStatus::kDeviceExists);
     return;
   }
   if (s.ndevices == kDevices) {
-    status = 1;
+    status = Code(PrintStatus::kDevicesFull);
     return;
   }
   device = ++s.ndevices;
@@ -153,7 +154,7 @@ void PTSDEV(std::string_view name, int& device, int& status) {
   if ((status = CheckDeviceName(name, key)) != 0) return;
   const int found = FindDevice(key);
   if (found == 0) {
-    status = 89;
+    status = Code(PrintStatus::kNoSuchDeviceName);
     return;
   }
   S().selected = found;
@@ -164,12 +165,12 @@ void PTGDEV(std::string_view name, int& unit, int& status) {
   Chars<10> key;
   if ((status = CheckDeviceName(name, key)) != 0) return;
   if (S().ndevices == 0) {
-    status = 126;
+    status = Code(PrintStatus::kNoDeviceNames);
     return;
   }
   const int found = FindDevice(key);
   if (found == 0) {
-    status = 125;
+    status = Code(PrintStatus::kUnknownDeviceName);
     return;
   }
   unit = DeviceAt(found).unit;
@@ -179,7 +180,7 @@ void PTGOUN(std::string_view name, int& unit, int& status) { PTGDEV(name, unit, 
 
 void PTDSIZ(int device, int pageLength, int width, int& status) {
   if (device < 1 || device > S().ndevices) {
-    status = 2;
+    status = Code(PrintStatus::kNoSuchDevice);
     return;
   }
   Device& d = DeviceAt(device);
@@ -192,16 +193,16 @@ void PTDFIL(std::string_view deviceName, std::string_view prefix, std::string_vi
   Chars<10> key;
   const int found = CheckDeviceName(deviceName, key) == 0 ? FindDevice(key) : 0;
   if (found == 0) {
-    status = 89;
+    status = Code(PrintStatus::kNoSuchDeviceName);
     return;
   }
   Device& d = DeviceAt(found);
   if (!IsFileDevice(d)) {
-    status = 118;
+    status = Code(PrintStatus::kNotFileDevice);
     return;
   }
   if (PaddedLength(fileName) == 0) {
-    status = 117;
+    status = Code(PrintStatus::kEmptyFileName);
     return;
   }
   if (d.open == 1) {
@@ -222,7 +223,7 @@ void PTCLOS(int allFlag, int device, int& status) {
     if (device < 1 || device > s.ndevices) return;
     int ios = 0;
     CLSUNI(DeviceAt(device).unit, ios);
-    if (ios != 0) status = 119;
+    if (ios != 0) status = Code(PrintStatus::kCloseFailed);
     return;
   }
   for (int k = 1; k <= s.ndevices; ++k) {
@@ -231,7 +232,7 @@ void PTCLOS(int allFlag, int device, int& status) {
     int ios = 0;
     CLSUNI(d.unit, ios);
     if (ios != 0) {
-      status = 119;
+      status = Code(PrintStatus::kCloseFailed);
       return;
     }
   }

@@ -16,12 +16,8 @@ namespace korvel {
 using namespace print;
 
 void PTMTXT(int status, std::span<char> text) {
-  if (status >= 1 && status <= 126) {
-    PadInto(text, kMessageTexts[static_cast<std::size_t>(status - 1)]);
-    return;
-  }
-  if (status <= -1 && status >= -9) {
-    PadInto(text, kMessageTexts[static_cast<std::size_t>(126 - status - 1)]);
+  if (HasText(status)) {
+    PadInto(text, kMessageTexts[TextIndex(status)]);
     return;
   }
   // Formatted here, not in the shared message buffer, so that a message

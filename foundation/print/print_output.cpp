@@ -9,6 +9,7 @@
 #include "foundation/print/print.h"
 #include "foundation/print/print_numbers.h"
 #include "foundation/print/print_state.h"
+#include "foundation/print/print_status.h"
 
 namespace korvel {
 
@@ -25,8 +26,8 @@ const Device& ActiveDevice() { return DeviceAt(S().activeDevice); }
 // Line and sequential-number checks of the value calls, then the cell.
 int FindCell(int line, int seq, const Cell*& cell) {
   const Table& t = TableAt(S().active);
-  if (line < 1 || line > t.lines) return 39;
-  if (seq < 1 || seq > t.nfields[static_cast<std::size_t>(line - 1)]) return 45;
+  if (line < 1 || line > t.lines) return Code(PrintStatus::kNoSuchLine);
+  if (seq < 1 || seq > t.nfields[static_cast<std::size_t>(line - 1)]) return Code(PrintStatus::kNoSuchField);
   cell = &S().cells[static_cast<std::size_t>(line - 1)][static_cast<std::size_t>(seq - 1)];
   return 0;
 }
@@ -126,7 +127,7 @@ void PTSEND(int& status) {
       s.abort = true;
       s.stopOutput = false;
       break;
-    default: status = 100; break;
+    default: status = Code(PrintStatus::kBadPagerAnswer); break;
   }
 }
 
@@ -138,11 +139,11 @@ bool PTABRT() {
 void PTNPAG(int table, int& mode, int& status) {
   State& s = S();
   if (s.pendingStop) {
-    status = -8;
+    status = Code(PrintStatus::kOutputStopped);
     return;
   }
   if (!Active(table)) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return;
   }
   status = 0;
@@ -161,11 +162,11 @@ void PTNPAG(int table, int& mode, int& status) {
 
 void PTNLIN(int table, int count, int mode, int& status) {
   if (S().pendingStop) {
-    status = -8;
+    status = Code(PrintStatus::kOutputStopped);
     return;
   }
   if (!Active(table)) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return;
   }
   if (mode != 0 && mode != 1) mode = 1;
@@ -179,19 +180,19 @@ namespace {
 // The cell a value of TYPE goes into, or null with STATUS set: 101 when the
 // table is not active, FindCell's status, WRONG_TYPE for a cell of another
 // type, HIDDEN for a cell not shown in the active layout.
-const Cell* TypedCell(int table, int line, int seq, int type, int wrong_type, int hidden, int& status) {
+const Cell* TypedCell(int table, int line, int seq, int type, PrintStatus wrong_type, PrintStatus hidden, int& status) {
   if (!Active(table)) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return nullptr;
   }
   const Cell* c = nullptr;
   if ((status = FindCell(line, seq, c)) != 0) return nullptr;
   if (c->type != type) {
-    status = wrong_type;
+    status = Code(wrong_type);
     return nullptr;
   }
   if (c->outLine < 0) {
-    status = hidden;
+    status = Code(hidden);
     return nullptr;
   }
   return c;
@@ -200,13 +201,15 @@ const Cell* TypedCell(int table, int line, int seq, int type, int wrong_type, in
 }  // namespace
 
 void PTPIVA(int table, int line, int seq, std::int32_t value, int& status) {
-  const Cell* c = TypedCell(table, line, seq, kTypeInt, 107, -2, status);
+  const Cell* c =
+      TypedCell(table, line, seq, kTypeInt, PrintStatus::kNotIntegerField, PrintStatus::kIntegerWriteFailed, status);
   if (c == nullptr) return;
   IntegerField(ValueField(*c), value);
 }
 
 void PTPRVA(int table, int line, int seq, float value, int& status) {
-  const Cell* c = TypedCell(table, line, seq, kTypeReal, 113, -4, status);
+  const Cell* c =
+      TypedCell(table, line, seq, kTypeReal, PrintStatus::kNotRealField, PrintStatus::kRealWriteFailed, status);
   if (c == nullptr) return;
   const std::span<char> field = ValueField(*c);
   switch (c->realFormat) {
@@ -215,28 +218,30 @@ void PTPRVA(int table, int line, int seq, float value, int& status) {
       else FixedField(field, value, c->decimals);
       return;
     case kFormatE:
-      if (ExponentField(field, value, c->decimals, c->exponent, c->scale) < 0) status = -4;
+      if (ExponentField(field, value, c->decimals, c->exponent, c->scale) < 0)
+        status = Code(PrintStatus::kRealWriteFailed);
       return;
-    default: status = -4; return;
+    default: status = Code(PrintStatus::kRealWriteFailed); return;
   }
 }
 
 void PTPCVA(int table, int line, int seq, std::string_view text, int& status) {
   if (!Active(table)) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return;
   }
   status = 0;
   const std::size_t n = PaddedLength(text);
   if (n == 0) return;
-  const Cell* c = TypedCell(table, line, seq, kTypeChar, 114, -6, status);
+  const Cell* c =
+      TypedCell(table, line, seq, kTypeChar, PrintStatus::kNotCharacterField, PrintStatus::kTextWriteFailed, status);
   if (c == nullptr) return;
   PadInto(ValueField(*c), text.substr(0, n));
 }
 
 void PTPFTX(int table, int line, int seq, std::string_view text, int& mode, int& status) {
   if (!Active(table)) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return;
   }
   const Cell* c = nullptr;
@@ -245,7 +250,7 @@ void PTPFTX(int table, int line, int seq, std::string_view text, int& mode, int&
   const std::size_t n = PaddedLength(text);
   if (n == 0) return;
   if (c->outLine < 0) {
-    status = -9;
+    status = Code(PrintStatus::kFreeTextWriteFailed);
     return;
   }
   State& s = S();
@@ -262,7 +267,7 @@ void PTPFTX(int table, int line, int seq, std::string_view text, int& mode, int&
 
 void PTPEND(int table, int& status) {
   if (!Active(table)) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return;
   }
   State& s = S();
@@ -293,11 +298,11 @@ void PTPEND(int table, int& status) {
 
 void PTWLIN(int table, std::string_view text, int& status) {
   if (S().pendingStop) {
-    status = -8;
+    status = Code(PrintStatus::kOutputStopped);
     return;
   }
   if (!Active(table)) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return;
   }
   if ((status = StartAndControl(1, 0, true)) != 0 || Suppressed()) return;
@@ -307,11 +312,11 @@ void PTWLIN(int table, std::string_view text, int& status) {
 void PTNOME(int table, int& status) {
   State& s = S();
   if (s.pendingStop) {
-    status = -8;
+    status = Code(PrintStatus::kOutputStopped);
     return;
   }
   if (!Active(table)) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return;
   }
   status = 0;
@@ -360,7 +365,7 @@ void PTNOME(int table, int& status) {
 void PTWTXT(std::string_view t1, std::string_view t2, int indent, int column, int mode, int& status) {
   status = 0;
   if (S().active == 0) {
-    status = 101;
+    status = Code(PrintStatus::kTableNotActive);
     return;
   }
   const int wd = ActiveDevice().width;
@@ -368,12 +373,12 @@ void PTWTXT(std::string_view t1, std::string_view t2, int indent, int column, in
   const int l2 = static_cast<int>(PaddedLength(t2));
   if (l1 == 0 && l2 == 0) return;
   if (l1 > wd) {
-    status = 102;
+    status = Code(PrintStatus::kTextWiderThanDevice);
     return;
   }
   if (indent < 0) indent = 0;
   if (indent > wd / 2) {
-    status = 104;
+    status = Code(PrintStatus::kIndentTooLarge);
     return;
   }
   const int space = wd - indent;
@@ -441,7 +446,7 @@ void PTWTXT(std::string_view t1, std::string_view t2, int indent, int column, in
         }
       }
       if (cut < 0) {
-        status = 103;
+        status = Code(PrintStatus::kCannotWrap);
         return;
       }
     }

@@ -5,6 +5,7 @@
 
 #include "foundation/print/print.h"
 #include "foundation/print/print_state.h"
+#include "foundation/print/print_status.h"
 
 namespace korvel {
 namespace print {
@@ -44,15 +45,16 @@ int ReadText(int first, std::span<char> out, int& length) {
   const State& s = S();
   length = 0;
   std::fill(out.begin(), out.end(), ' ');
-  if (first < 1 || first > s.ntexts || !s.texts[static_cast<std::size_t>(first - 1)].used) return 96;
+  if (first < 1 || first > s.ntexts || !s.texts[static_cast<std::size_t>(first - 1)].used)
+    return Code(PrintStatus::kTextNotStored);
   int slot = first;
   int guard = 0;
   while (slot != 0) {
-    if (slot < 1 || slot > s.ntexts || ++guard > kTexts) return 96;
+    if (slot < 1 || slot > s.ntexts || ++guard > kTexts) return Code(PrintStatus::kTextNotStored);
     const TextSlot& t = s.texts[static_cast<std::size_t>(slot - 1)];
     // The last piece counts without its trailing blanks, the others whole.
     const std::string_view piece = t.next == 0 ? t.text.trimmed() : t.text.view();
-    if (static_cast<std::size_t>(length) + piece.size() > out.size()) return 97;
+    if (static_cast<std::size_t>(length) + piece.size() > out.size()) return Code(PrintStatus::kTextTooLongForCaller);
     std::copy(piece.begin(), piece.end(), out.begin() + length);
     length += static_cast<int>(piece.size());
     slot = t.next;
@@ -120,22 +122,22 @@ namespace {
 
 int CommonCheck(int table) {
   const State& s = S();
-  if (s.defining == 0) return 8;
-  if (table != s.defining) return 17;
+  if (s.defining == 0) return Code(PrintStatus::kTableNotDefining);
+  if (table != s.defining) return Code(PrintStatus::kNotTableBeingDefined);
   return 0;
 }
 
 int RecordCheck(int table, bool needLines) {
   if (const int c = CommonCheck(table); c != 0) return c;
-  if (!S().recordDefining) return 35;
-  if (needLines && TableAt(table).lines < 1) return 38;
+  if (!S().recordDefining) return Code(PrintStatus::kRecordNotDefining);
+  if (needLines && TableAt(table).lines < 1) return Code(PrintStatus::kRecordLinesNotSet);
   return 0;
 }
 
-int LineCheck(const Table& t, int line) { return line < 1 || line > t.lines ? 39 : 0; }
+int LineCheck(const Table& t, int line) { return line < 1 || line > t.lines ? Code(PrintStatus::kNoSuchLine) : 0; }
 
 int SeqCheck(const Table& t, int line, int seq) {
-  return seq < 1 || seq > t.nfields[static_cast<std::size_t>(line - 1)] ? 45 : 0;
+  return seq < 1 || seq > t.nfields[static_cast<std::size_t>(line - 1)] ? Code(PrintStatus::kNoSuchField) : 0;
 }
 
 // The first free field slot, else a new one; 0 when the store is full.
@@ -345,7 +347,7 @@ int LayOut(int table) {
         int previousEnd = 0;
         for (int q = 1; q <= Count(t, l); ++q) {
           const int column = PTGFPR(table, FieldOf(t, l, q), kPropColumn);
-          if (column <= previousEnd || column < 1) return 65;
+          if (column <= previousEnd || column < 1) return Code(PrintStatus::kFieldsOverlap);
           At(g.start, l, q) = column;
           previousEnd = column + At(g.cw, l, q);
         }
@@ -388,19 +390,19 @@ int LayOut(int table) {
 void PTBTAB(std::string_view name, int mode, int& table, bool& exists, int& status) {
   State& s = S();
   if (s.defining != 0) {
-    status = 7;
+    status = Code(PrintStatus::kAnotherTableDefining);
     return;
   }
   if (name.empty() || name.size() > 10) {
-    status = 4;
+    status = Code(PrintStatus::kTableNameLength);
     return;
   }
   if (mode < 1 || mode > 4) {
-    status = 5;
+    status = Code(PrintStatus::kUndefinedTableMode);
     return;
   }
   if (PaddedLength(name) == 0) {
-    status = 6;
+    status = Code(PrintStatus::kBlankTableName);
     return;
   }
   const Chars<10> key(name);
@@ -442,7 +444,7 @@ void PTBTAB(std::string_view name, int mode, int& table, bool& exists, int& stat
   for (std::size_t k = 0; k < kDefaults.size(); ++k) {
     const int f = NewField();
     if (f == 0) {
-      status = 44;
+      status = Code(PrintStatus::kFieldsFull);
       return;
     }
     const DefaultSpec& d = kDefaults[k];
@@ -459,12 +461,12 @@ void PTBTAB(std::string_view name, int mode, int& table, bool& exists, int& stat
 
 void PTDTAB(std::string_view name, int& status) {
   if (S().ntables == 0) {
-    status = 121;
+    status = Code(PrintStatus::kNoTableNamed);
     return;
   }
   const int found = FindTable(Chars<10>(name));
   if (found == 0) {
-    status = 121;
+    status = Code(PrintStatus::kNoTableNamed);
     return;
   }
   DeleteTable(found);
@@ -475,21 +477,21 @@ void PTTHDR(int table, std::string_view text, int& status) {
   if ((status = CommonCheck(table)) != 0) return;
   Table& t = TableAt(table);
   if (t.nheadings == kHeadingTexts) {
-    status = 9;
+    status = Code(PrintStatus::kHeaderLinesFull);
     return;
   }
   const std::size_t n = PaddedLength(text);
   if (n == 0) {
-    status = 6;
+    status = Code(PrintStatus::kBlankTableName);
     return;
   }
   if (n > kTextMax) {
-    status = 10;
+    status = Code(PrintStatus::kTextTooLong);
     return;
   }
   const int first = StoreText(text.substr(0, n));
   if (first == 0) {
-    status = 16;
+    status = Code(PrintStatus::kTextBufferFull);
     return;
   }
   t.headings[static_cast<std::size_t>(t.nheadings++)] = first;
@@ -499,12 +501,12 @@ void PTBREC(int table, int& status) {
   if ((status = CommonCheck(table)) != 0) return;
   State& s = S();
   if (s.recordDefining) {
-    status = 28;
+    status = Code(PrintStatus::kRecordDefining);
     return;
   }
   Table& t = TableAt(table);
   if (t.lines > 0) {
-    status = 29;
+    status = Code(PrintStatus::kRecordDefined);
     return;
   }
   s.recordDefining = true;
@@ -514,7 +516,7 @@ void PTBREC(int table, int& status) {
 void PTRLIN(int table, int lines, int& status) {
   if ((status = RecordCheck(table, false)) != 0) return;
   if (lines < 1 || lines > kRecordLines) {
-    status = 30;
+    status = Code(PrintStatus::kRecordLinesOutOfRange);
     return;
   }
   TableAt(table).lines = lines;
@@ -526,10 +528,10 @@ void PTDFLD(int table, int line, int seq, std::string_view name, std::string_vie
   Table& t = TableAt(table);
   if ((status = LineCheck(t, line)) != 0) return;
   const int defined = Count(t, line);
-  if (seq > kLineFields) status = 40;
-  else if (seq < 1) status = 41;
-  else if (seq <= defined) status = 42;
-  else if (seq != defined + 1) status = 43;
+  if (seq > kLineFields) status = Code(PrintStatus::kSequenceTooLarge);
+  else if (seq < 1) status = Code(PrintStatus::kSequenceBelowOne);
+  else if (seq <= defined) status = Code(PrintStatus::kSequenceDefined);
+  else if (seq != defined + 1) status = Code(PrintStatus::kSequenceNotNext);
   if (status != 0) return;
   const std::string_view code = PaddedTrim(format);
   int type = 0;
@@ -541,12 +543,12 @@ void PTDFLD(int table, int line, int seq, std::string_view name, std::string_vie
   else if (code == "DF") type = kTypeDouble, realFormat = kFormatF;
   else if (code == "DE") type = kTypeDouble, realFormat = kFormatE;
   if (type == 0) {
-    status = 26;
+    status = Code(PrintStatus::kUnknownFieldType);
     return;
   }
   const int f = NewField();
   if (f == 0) {
-    status = 44;
+    status = Code(PrintStatus::kFieldsFull);
     return;
   }
   t.fields[static_cast<std::size_t>(line - 1)][static_cast<std::size_t>(seq - 1)] = f;
@@ -556,7 +558,7 @@ void PTDFLD(int table, int line, int seq, std::string_view name, std::string_vie
   State& s = S();
   const std::size_t nameLength = PaddedLength(name);
   if (nameLength > 60) {
-    status = 47;
+    status = Code(PrintStatus::kFieldNameLength);
     return;
   }
   if (nameLength > 0) {
@@ -565,7 +567,7 @@ void PTDFLD(int table, int line, int seq, std::string_view name, std::string_vie
       if (PaddedLength(s.names[static_cast<std::size_t>(k - 1)].view()) == 0) slot = k;
     }
     if (slot == 0) {
-      status = 49;
+      status = Code(PrintStatus::kNamesFull);
       return;
     }
     s.names[static_cast<std::size_t>(slot - 1)] = name.substr(0, nameLength);
@@ -575,12 +577,12 @@ void PTDFLD(int table, int line, int seq, std::string_view name, std::string_vie
   const std::size_t textLength = PaddedLength(text);
   if (textLength == 0) return;
   if (textLength > kTextMax) {
-    status = 53;
+    status = Code(PrintStatus::kExplanationTooLong);
     return;
   }
   const int first = StoreText(text.substr(0, textLength));
   if (first == 0) {
-    status = 16;
+    status = Code(PrintStatus::kTextBufferFull);
     return;
   }
   Prop(f, kPropText) = first;
@@ -594,14 +596,14 @@ void PTFWID(int table, int line, int seq, int width, int decimals, int& status) 
   switch (Prop(f, kPropType)) {
     case kTypeInt:
       if (width < 1 || width > 20) {
-        status = 31;
+        status = Code(PrintStatus::kIntegerWidthOutOfRange);
         return;
       }
       Prop(f, kPropWidth) = width;
       return;
     case kTypeChar:
       if (width < 1 || width > 72) {
-        status = 34;
+        status = Code(PrintStatus::kCharacterWidthOutOfRange);
         return;
       }
       Prop(f, kPropWidth) = width;
@@ -610,18 +612,18 @@ void PTFWID(int table, int line, int seq, int width, int decimals, int& status) 
   }
   if (Prop(f, kPropRealFormat) == kFormatF) {
     if (width < 3 || width > 20) {
-      status = 33;
+      status = Code(PrintStatus::kRealWidthOutOfRange);
       return;
     }
     // Room for the decimals, the point, one digit and a sign: F6.3 is the
     // narrowest field with three decimals.
     if (width <= decimals + 2) {
-      status = 67;
+      status = Code(PrintStatus::kTooManyDecimals);
       return;
     }
   } else {
     if (width < 7 || width > 20) {
-      status = 33;
+      status = Code(PrintStatus::kRealWidthOutOfRange);
       return;
     }
     Prop(f, kPropExponent) = 2;
@@ -634,32 +636,32 @@ void PTFPOS(int table, int line, int seq, int method, int refLine, int refSeq, i
   if ((status = RecordCheck(table, false)) != 0) return;
   Table& t = TableAt(table);
   if (t.mode == 1) {
-    status = 71;
+    status = Code(PrintStatus::kRelativeNotModeOne);
     return;
   }
   if (t.lines < 1) {
-    status = 38;
+    status = Code(PrintStatus::kRecordLinesNotSet);
     return;
   }
   if ((status = LineCheck(t, line)) != 0 || (status = SeqCheck(t, line, seq)) != 0) return;
   if (line == 1 && seq == 1) {
-    status = 66;
+    status = Code(PrintStatus::kFirstFieldRelative);
     return;
   }
   if (method < 1 || method > 5) {
-    status = 54;
+    status = Code(PrintStatus::kNoSuchPlacement);
     return;
   }
   int lookupLine = refLine;
   if (method >= 4) {
     lookupLine = line;
-    if (refSeq < 1 || refSeq > Count(t, line)) status = 45;
-    else if (method == 4 && refSeq != seq + 1) status = 60;
-    else if (method == 5 && refSeq != seq - 1) status = 61;
+    if (refSeq < 1 || refSeq > Count(t, line)) status = Code(PrintStatus::kNoSuchField);
+    else if (method == 4 && refSeq != seq + 1) status = Code(PrintStatus::kInFrontOfItself);
+    else if (method == 5 && refSeq != seq - 1) status = Code(PrintStatus::kBehindItself);
   } else {
-    if (refLine < 1 || refLine > t.lines) status = 39;
-    else if (refSeq < 1 || refSeq > Count(t, refLine)) status = 45;
-    else if (refLine == line) status = 59;
+    if (refLine < 1 || refLine > t.lines) status = Code(PrintStatus::kNoSuchLine);
+    else if (refSeq < 1 || refSeq > Count(t, refLine)) status = Code(PrintStatus::kNoSuchField);
+    else if (refLine == line) status = Code(PrintStatus::kReferenceOnSameLine);
   }
   if (status != 0) return;
   // Follow the chain of references from the reference field.
@@ -669,7 +671,7 @@ void PTFPOS(int table, int line, int seq, int method, int refLine, int refSeq, i
   for (int guard = 0; guard <= kFields; ++guard) {
     const int f = FieldOf(t, l, q);
     if (f == self) {
-      status = 68;
+      status = Code(PrintStatus::kDependencyChain);
       return;
     }
     const int m = Prop(f, kPropMethod);
@@ -690,7 +692,7 @@ void PTEREC(int table, int& status) {
   Table& t = TableAt(table);
   for (int l = 1; l <= t.lines; ++l) {
     if (Count(t, l) == 0) {
-      status = 55;
+      status = Code(PrintStatus::kLineWithoutFields);
       return;
     }
   }
@@ -699,7 +701,7 @@ void PTEREC(int table, int& status) {
       for (int l = 1; l <= t.lines; ++l) {
         for (int q = 1; q <= Count(t, l); ++q) {
           if (PTGFPR(table, FieldOf(t, l, q), kPropColumn) == 0) {
-            status = 64;
+            status = Code(PrintStatus::kNotAbsolute);
             return;
           }
         }
@@ -716,7 +718,7 @@ void PTEREC(int table, int& status) {
 void PTETAB(int table, int& status) {
   if ((status = CommonCheck(table)) != 0) return;
   if (S().recordDefining || TableAt(table).lines == 0) {
-    status = 74;
+    status = Code(PrintStatus::kRecordNotReady);
     return;
   }
   S().defining = 0;
@@ -725,7 +727,7 @@ void PTETAB(int table, int& status) {
 void PTSFLG(int table, bool flag, int& status) {
   const State& s = S();
   if (s.ntables == 0 || table < 1 || table > s.ntables) {
-    status = 15;
+    status = Code(PrintStatus::kNoSuchTable);
     return;
   }
   status = 0;

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "foundation/print/print_status.h"
+
 namespace korvel::print {
 
 inline constexpr std::array<std::string_view, 135> kMessageTexts = {
@@ -146,5 +148,16 @@ inline constexpr std::array<std::string_view, 135> kMessageTexts = {
 };
 
 static_assert(kMessageTexts.size() == 126 + 9);
+
+// The table ends at the text of the last failure, and every named status
+// finds a text of its own at its entry (the blank entries belong to no name).
+static_assert(kMessageTexts.size() == TextIndex(kLastFailure) + 1);
+constexpr bool EveryStatusHasItsText() {
+  for (const PrintStatus status : kPrintStatuses) {
+    if (!HasText(Code(status)) || kMessageTexts[TextIndex(Code(status))].empty()) return false;
+  }
+  return true;
+}
+static_assert(EveryStatusHasItsText(), "each status of print_status.def has a text in kMessageTexts");
 
 }  // namespace korvel::print

@@ -22,12 +22,44 @@ using qb::W;
 
 constexpr int kHeaderWords = 28;
 constexpr int kEntryWords = 23;
+
+// The words of the header by index (word - 1 of the layout in dbfile.h):
+//   index  offset  meaning
+enum HeaderWord : int {
+  kHdCode = 0,              // 0    code word JCODEW
+  kHdVersion = 1,           // 4    file format version
+  kHdHeaderLength = 2,      // 8    header length in words
+  kHdEntryLength = 3,       // 12   directory table entry length
+  kHdTimesOpened = 4,       // 16   times opened
+  kHdTimesClosed = 5,       // 20   times closed
+  kHdPageLength = 6,        // 24   page length
+  kHdReserved = 7,          // 28   three reserved words, 0
+  kHdBytesPerInteger = 10,  // 40   the six parameters a file must match,
+  kHdBytesPerReal = 11,     // 44   in this order
+  kHdBytesPerDouble = 12,   // 48
+  kHdAllocationUnit = 13,   // 52   allocation unit in words
+  kHdTagBits = 14,          // 56   tag bits of a record address
+  kHdPageWords = 15,        // 60   page length in words
+  kHdDirectoryBlock = 16,   // 64   directory control block, its name, its text
+  kHdDirectoryName = 17,    // 68
+  kHdDirectoryText = 18,    // 72
+  kHdTableBlock = 19,       // 76   table block, its name, its text
+  kHdTableName = 20,        // 80
+  kHdTableText = 21,        // 84
+  kHdFieldBlock = 22,       // 88   field block
+  kHdTableState = 23,       // 92   table state
+  kHdRecordHead = 24,       // 96   record head
+  kHdRecordTail = 25,       // 100  record tail
+  kHdEntries = 26,          // 104  directory entries MXDIR
+  kHdLastPage = 27,         // 108  last page of the file
+};
+static_assert(kHdLastPage + 1 == kHeaderWords);
 constexpr int kLongestDirTable = 1 << 24;  // sanity bound on MXDIR read from a file
 
 using Header = std::array<int32_t, kHeaderWords>;
 using Page = std::array<int32_t, kPageWords>;
 
-int HeaderPages(int64_t mxdir) { return static_cast<int>((23 * mxdir + 27) / kPageWords) + 1; }
+int HeaderPages(int64_t mxdir) { return static_cast<int>((kEntryWords * mxdir + kHeaderWords - 1) / kPageWords) + 1; }
 
 int64_t FloorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
@@ -43,14 +75,32 @@ Chars<16> UnitText(int unit) {
 }
 
 Header NewHeader(int mxdir, int pages) {
-  Header h{};
-  const std::array<int32_t, 24> first{JCODEW, JQBVNO, 28,     23,     1,  0,  JLNPAG, 0,  0,  0,  JNBYIN, JNBYRE,
-                                      JNBYDP, JNALLO, JNGBTS, JLNPAG, 30, 16, 72,     29, 16, 72, 31,     10};
-  std::copy(first.begin(), first.end(), h.begin());
-  h[24] = 5;
-  h[25] = 1;
-  h[26] = mxdir;
-  h[27] = pages;
+  Header h{};  // the reserved words stay 0
+  h[kHdCode] = JCODEW;
+  h[kHdVersion] = JQBVNO;
+  h[kHdHeaderLength] = kHeaderWords;
+  h[kHdEntryLength] = kEntryWords;
+  h[kHdTimesOpened] = 1;
+  h[kHdTimesClosed] = 0;
+  h[kHdPageLength] = JLNPAG;
+  h[kHdBytesPerInteger] = JNBYIN;
+  h[kHdBytesPerReal] = JNBYRE;
+  h[kHdBytesPerDouble] = JNBYDP;
+  h[kHdAllocationUnit] = JNALLO;
+  h[kHdTagBits] = JNGBTS;
+  h[kHdPageWords] = JLNPAG;
+  h[kHdDirectoryBlock] = 30;
+  h[kHdDirectoryName] = 16;
+  h[kHdDirectoryText] = 72;
+  h[kHdTableBlock] = 29;
+  h[kHdTableName] = 16;
+  h[kHdTableText] = 72;
+  h[kHdFieldBlock] = 31;
+  h[kHdTableState] = 10;
+  h[kHdRecordHead] = 5;
+  h[kHdRecordTail] = 1;
+  h[kHdEntries] = mxdir;
+  h[kHdLastPage] = pages;
   return h;
 }
 
@@ -121,35 +171,36 @@ int OpenExisting(int unit, std::string_view name, int& mxdir) {
     return status;
   };
   if (const int ios = ReadHeader(unit, h); ios != 0) return refuse(ios);
-  if (h[0] != JCODEW) {
+  if (h[kHdCode] != JCODEW) {
     Report(QbStatus::kNotDatabaseFile, "QBDBFO", {}, name);
-    return refuse(-16);
+    return refuse(QbCode(QbStatus::kNotDatabaseFile));
   }
-  if (h[1] < qb::kOldestVersion) {
-    Report(QbStatus::kFileNeedsConversion, "QBDBFO", {h[1], JQBVNO}, name);
-    return refuse(-17);
+  if (h[kHdVersion] < qb::kOldestVersion) {
+    Report(QbStatus::kFileNeedsConversion, "QBDBFO", {h[kHdVersion], JQBVNO}, name);
+    return refuse(QbCode(QbStatus::kFileNeedsConversion));
   }
   const std::array<int32_t, 6> required{JNBYIN, JNBYRE, JNBYDP, JNALLO, JNGBTS, JLNPAG};
-  if (!std::equal(required.begin(), required.end(), h.begin() + 10)) {
+  if (!std::equal(required.begin(), required.end(), h.begin() + kHdBytesPerInteger)) {
     Report(QbStatus::kFileParameterMismatch, "QBDBFO",
-           {h[10], h[11], h[12], h[13], h[14], h[15], required[0], required[1], required[2], required[3], required[4],
-            required[5]},
+           {h[kHdBytesPerInteger], h[kHdBytesPerReal], h[kHdBytesPerDouble], h[kHdAllocationUnit], h[kHdTagBits],
+            h[kHdPageWords], required[0], required[1], required[2], required[3], required[4], required[5]},
            name);
-    return refuse(-18);
+    return refuse(QbCode(QbStatus::kFileParameterMismatch));
   }
   // Counts and sizes read from the file are checked before they are used.
-  if (h[26] < 0 || h[26] > kLongestDirTable || h[27] < HeaderPages(h[26]) || h[4] < 0 || h[5] < 0) {
+  if (h[kHdEntries] < 0 || h[kHdEntries] > kLongestDirTable || h[kHdLastPage] < HeaderPages(h[kHdEntries]) ||
+      h[kHdTimesOpened] < 0 || h[kHdTimesClosed] < 0) {
     Report(QbStatus::kNotDatabaseFile, "QBDBFO", {}, name);
-    return refuse(-16);
+    return refuse(QbCode(QbStatus::kNotDatabaseFile));
   }
-  if (h[4] != h[5]) {
-    Report(QbStatus::kFileNotClosed, "QBDBFO", {h[4], h[5]}, name);
+  if (h[kHdTimesOpened] != h[kHdTimesClosed]) {
+    Report(QbStatus::kFileNotClosed, "QBDBFO", {h[kHdTimesOpened], h[kHdTimesClosed]}, name);
     Page scratch{};
-    int64_t last = h[27];
+    int64_t last = h[kHdLastPage];
     while (last < qb::kMaxInt && PageFileRead(unit, last + 1, scratch) == kIosOk) ++last;
-    h[27] = static_cast<int32_t>(last);
+    h[kHdLastPage] = static_cast<int32_t>(last);
   }
-  if (h[4] < qb::kMaxInt) ++h[4];
+  if (h[kHdTimesOpened] < qb::kMaxInt) ++h[kHdTimesOpened];
   if (unit >= 1 && unit <= 99) {
     Pending().header[unit] = h;
     Pending().pending[unit] = true;
@@ -158,7 +209,7 @@ int OpenExisting(int unit, std::string_view name, int& mxdir) {
   } else {
     PageFileCommit(unit);
   }
-  mxdir = h[26];
+  mxdir = h[kHdEntries];
   return 0;
 }
 
@@ -190,7 +241,7 @@ int CountCloseAndClose(int unit) {
   Header h{};
   int ierr = ReadHeader(unit, h);
   if (ierr == 0) {
-    if (h[5] < qb::kMaxInt) ++h[5];
+    if (h[kHdTimesClosed] < qb::kMaxInt) ++h[kHdTimesClosed];
     ierr = WriteHeader(unit, h);
   }
   if (ierr != 0) return ierr;
@@ -363,7 +414,7 @@ void QBIFAP(int unit, int COUNT, int FLAG, int& FIRST, int& IERR) {
       FIRST = 0;
       return;
     }
-    last = h[27];
+    last = h[kHdLastPage];
   }
   if (last + COUNT > qb::kMaxInt) {
     FIRST = 0;
@@ -385,7 +436,7 @@ void QBIFAP(int unit, int COUNT, int FLAG, int& FIRST, int& IERR) {
     }
     return;
   }
-  h[27] = newLast;
+  h[kHdLastPage] = newLast;
   IERR = WriteHeader(unit, h);
   if (IERR != 0) FIRST = 0;
 }

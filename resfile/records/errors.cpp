@@ -15,64 +15,84 @@ namespace {
 
 constexpr std::string_view kNotDefined = "ERROR MESSAGE NOT DEFINED, $$$$$$$$$";
 
-constexpr std::array<std::string_view, 56> kErrorTexts{{
-    "End of result file.",                                 // 7301
-    "End of superelement.",                                // 7302
-    "End of data group type.",                             // 7303
-    "Data group longer than buffer.",                      // 7304
-    "Reference outside pointer table.",                    // 7305
-    "Record is empty or not established.",                 // 7306
-    "Record is already established with same reference.",  // 7307
-    "Impossible file type for operation.",                 // 7308
-    "Pointer table is not established.",                   // 7309
-    "Pointer table already exists.",                       // 7310
-    "Scratch array not located.",                          // 7311
-    "Failure to create pointer table.",                    // 7312
-    "Error in allocation of pointer table.",               // 7313
-    "Error writing to pointer table.",                     // 7314
-    "Error writing to addressable results file.",          // 7315
-    "Error writing to formatted results file.",            // 7316
-    "Error writing to unformatted results file.",          // 7317
-    "Error in allocation of result file record.",          // 7318
-    "Writing is not allowed on this file.",                // 7319
-    kNotDefined,                                           // 7320
-    "Pointer table is temporary and not completed.",       // 7321
-    "Failure to release pointer table.",                   // 7322
-    kNotDefined,                                           // 7323
-    "Error reading pointer table.",                        // 7324
-    "Error reading addressable result file.",              // 7325
-    "Error reading from formatted results file.",          // 7326
-    "Error reading from unformatted results file.",        // 7327
-    "Failure to release record.",                          // 7328
-    kNotDefined,                                           // 7329
-    kNotDefined,                                           // 7330
-    "Unknown data group type.",                            // 7331
-    "Pointer is outside record size.",                     // 7332
-    "Attempt to reduce pointer table size is ignored.",    // 7333
-    "Maximum number of pointer table headers exceeded.",   // 7334
-    "Maximum reference value exceeded.",                   // 7335
-    "Reference value is zero or negative.",                // 7336
-    "Pointer table is empty or corrupted.",                // 7337
-    "Wrong number of Reference values.",                   // 7338
-    "Unsupported data group type.",                        // 7339
-    kNotDefined,                                           // 7340
-    "File does not contain result data base.",             // 7341
-    "Result data with same reference already exists.",     // 7342
-    kNotDefined,                                           // 7343
-    "Impossible to update file key table.",                // 7344
-    "Specified Reference not found.",                      // 7345
-    "Result data not found.",                              // 7346
-    "Result data with same reference already exists.",     // 7347
-    kNotDefined,                                           // 7348
-    "Error closing direct access results file.",           // 7349
-    kNotDefined,                                           // 7350
-    "More records with same identification.",              // 7351
-    "Last record with this identification.",               // 7352
-    "Record type 5 cannot be extended by PREM73.",         // 7353
-    "Data precision has changed.",                         // 7354
-    kNotDefined,                                           // 7355
-    "Record is empty or destroyed.",                       // 7356
+// The text of each flag that has one, keyed by the flag; every other flag
+// from kRecFlagBase + 1 to kRecDestroyed has the "not defined" text.
+struct FlagText {
+  RecordStatus flag;
+  std::string_view text;
+};
+
+constexpr std::array<FlagText, 47> kFlagTexts{{
+    {kRecEndOfFile, "End of result file."},
+    {kRecEndOfSuperelement, "End of superelement."},
+    {kRecEndOfGroupType, "End of data group type."},
+    {kRecLongerThanBuffer, "Data group longer than buffer."},
+    {kRecReferenceOutsideTable, "Reference outside pointer table."},
+    {kRecEmpty, "Record is empty or not established."},
+    {kRecAlreadyEstablished, "Record is already established with same reference."},
+    {kRecImpossibleFileType, "Impossible file type for operation."},
+    {kRecNoPointerTable, "Pointer table is not established."},
+    {kRecPointerTableExists, "Pointer table already exists."},
+    {kRecScratchNotLocated, "Scratch array not located."},
+    {kRecTableCreateFailed, "Failure to create pointer table."},
+    {kRecTableAllocationFailed, "Error in allocation of pointer table."},
+    {kRecTableWriteFailed, "Error writing to pointer table."},
+    {kRecAddressableWriteFailed, "Error writing to addressable results file."},
+    {kRecFormattedWriteFailed, "Error writing to formatted results file."},
+    {kRecUnformattedWriteFailed, "Error writing to unformatted results file."},
+    {kRecRecordAllocationFailed, "Error in allocation of result file record."},
+    {kRecWritingNotAllowed, "Writing is not allowed on this file."},
+    {kRecTableTemporary, "Pointer table is temporary and not completed."},
+    {kRecTableReleaseFailed, "Failure to release pointer table."},
+    {kRecTableReadFailed, "Error reading pointer table."},
+    {kRecAddressableReadFailed, "Error reading addressable result file."},
+    {kRecFormattedReadFailed, "Error reading from formatted results file."},
+    {kRecUnformattedReadFailed, "Error reading from unformatted results file."},
+    {kRecRecordReleaseFailed, "Failure to release record."},
+    {kRecUnknownGroupType, "Unknown data group type."},
+    {kRecPointerOutsideRecord, "Pointer is outside record size."},
+    {kRecTableReductionIgnored, "Attempt to reduce pointer table size is ignored."},
+    {kRecTooManyTableHeaders, "Maximum number of pointer table headers exceeded."},
+    {kRecReferenceTooLarge, "Maximum reference value exceeded."},
+    {kRecReferenceNotPositive, "Reference value is zero or negative."},
+    {kRecTableEmptyOrCorrupt, "Pointer table is empty or corrupted."},
+    {kRecWrongReferenceCount, "Wrong number of Reference values."},
+    {kRecUnsupportedGroupType, "Unsupported data group type."},
+    {kRecNoResultsDatabase, "File does not contain result data base."},
+    {kRecResultsExist, "Result data with same reference already exists."},
+    {kRecKeyTableUpdateFailed, "Impossible to update file key table."},
+    {kRecReferenceNotFound, "Specified Reference not found."},
+    {kRecResultsNotFound, "Result data not found."},
+    {kRecResultsExistOnFile, "Result data with same reference already exists."},
+    {kRecCloseFailed, "Error closing direct access results file."},
+    {kRecMoreWithSameId, "More records with same identification."},
+    {kRecLastWithSameId, "Last record with this identification."},
+    {kRecTypeFiveNotExtendable, "Record type 5 cannot be extended by PREM73."},
+    {kRecPrecisionChanged, "Data precision has changed."},
+    {kRecDestroyed, "Record is empty or destroyed."},
 }};
+
+// Keys ascend, each flag once, all within the texted range, the last at its end.
+constexpr bool KeysAscendWithinTheRange() {
+  std::int32_t previous = kRecFlagBase;
+  for (const FlagText& e : kFlagTexts) {
+    if (e.flag <= previous || e.flag > kRecFlagBase + kRecLastTextedFlag) return false;
+    previous = e.flag;
+  }
+  return previous == kRecFlagBase + kRecLastTextedFlag;
+}
+static_assert(KeysAscendWithinTheRange(), "texts keyed by their flags, in order, up to the last texted flag");
+static_assert(kRecLastTextedFlag == kRecDestroyed - kRecFlagBase, "the text table ends at the last texted flag");
+
+// The texts by position: flag kRecFlagBase + r at r - 1.
+constexpr std::array<std::string_view, kRecLastTextedFlag> ByPosition() {
+  std::array<std::string_view, kRecLastTextedFlag> texts{};
+  texts.fill(kNotDefined);
+  for (const FlagText& e : kFlagTexts) texts[static_cast<std::size_t>(e.flag - kRecFlagBase - 1)] = e.text;
+  return texts;
+}
+
+constexpr std::array<std::string_view, kRecLastTextedFlag> kErrorTexts = ByPosition();
 
 }  // namespace
 
