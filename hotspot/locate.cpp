@@ -200,14 +200,14 @@ struct Element {
 int GlobalPoint(const Element& e, double xi, double et, double ze, double& fourth, double* xc) {
   int ierr = 0;
   switch (e.family->type) {
-    case 24: XYZ204(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
-    case 28: XYZ208(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
-    case 26: XYZ206(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
-    case 20: XYZ20(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.iel, e.iw, e.ipsw); break;
-    case 21: XYZ08(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.iel, e.iw, e.ipsw); break;
-    case 30: XYZ15(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, fourth, ze, e.iel, e.iw, e.ipsw); break;
-    case 32: XYZ06(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, fourth, ze, e.iel, e.iw, e.ipsw); break;
-    case 31: XYZ10(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, fourth, e.iel, e.iw, e.ipsw); break;
+    case kThinShellQuad4: XYZ204(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
+    case kThickShellQuad8: XYZ208(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
+    case kThickShellTriangle6: XYZ206(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
+    case kSolidBrick20: XYZ20(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.iel, e.iw, e.ipsw); break;
+    case kSolidBrick8: XYZ08(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.iel, e.iw, e.ipsw); break;
+    case kSolidPrism15: XYZ15(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, fourth, ze, e.iel, e.iw, e.ipsw); break;
+    case kSolidPrism6: XYZ06(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, fourth, ze, e.iel, e.iw, e.ipsw); break;
+    case kSolidTetrahedron10: XYZ10(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, fourth, e.iel, e.iw, e.ipsw); break;
     default: ierr = -1; break;
   }
   return ierr;
@@ -249,7 +249,7 @@ int Jacobian(const Element& e, double xi, double et, double ze, double fourth, d
   JacobianWork& w = JWork();
   int ierr = 0;
   switch (e.family->type) {
-    case 24: {
+    case kThinShellQuad4: {
       const double n[4] = {(1 - xi) * (1 - et) / 4, (1 + xi) * (1 - et) / 4, (1 + xi) * (1 + et) / 4,
                            (1 - xi) * (1 + et) / 4};
       const double dxi[4] = {-(1 - et) / 4, (1 - et) / 4, (1 + et) / 4, -(1 + et) / 4};
@@ -264,7 +264,7 @@ int Jacobian(const Element& e, double xi, double et, double ze, double fourth, d
              ierr);
       break;
     }
-    case 28: {
+    case kThickShellQuad8: {
       ierr = NodalAxes(e, 8, [](int k, double* d1, double* d2, double* n) {
         QUDE30(d1, d2, n, kQuad8Xi[k - 1], kQuad8Et[k - 1], kQuad8Xi, kQuad8Et);
       });
@@ -274,7 +274,7 @@ int Jacobian(const Element& e, double xi, double et, double ze, double fourth, d
              e.iel, 8, e.iw, e.ipsw, ierr);
       break;
     }
-    case 26: {
+    case kThickShellTriangle6: {
       ierr = NodalAxes(
           e, 6, [](int k, double* d1, double* d2, double* n) { TRDE30(d1, d2, n, kTri6L1[k - 1], kTri6L2[k - 1]); });
       if (ierr != 0) return ierr;
@@ -283,22 +283,22 @@ int Jacobian(const Element& e, double xi, double et, double ze, double fourth, d
              e.iel, 6, e.iw, e.ipsw, ierr);
       break;
     }
-    case 20:
+    case kSolidBrick20:
       HXDE30(w.d1.data(), w.d2.data(), w.d3.data(), xi, et, ze);
       JACI31(w.jac.data(), jinv, det, w.d1.data(), w.d2.data(), w.d3.data(), e.x, e.y, e.z, e.iel, 20, e.iw, e.ipsw,
              ierr);
       return ierr;
-    case 21: HXJA30(jinv, e.x, e.y, e.z, xi, et, ze, det, 1); break;
-    case 30:
+    case kSolidBrick8: HXJA30(jinv, e.x, e.y, e.z, xi, et, ze, det, 1); break;
+    case kSolidPrism15:
       PRDE30(w.d1.data(), w.d2.data(), w.d3.data(), xi, et, fourth, ze);
       JACI31(w.jac.data(), jinv, det, w.d1.data(), w.d2.data(), w.d3.data(), e.x, e.y, e.z, e.iel, 15, e.iw, e.ipsw,
              ierr);
       return ierr;
-    case 32:
+    case kSolidPrism6:
       TPDE30(w.dn.data(), xi, et, ze, e.iel, e.iw, e.ipsw);
       TPJA30(e.x, e.y, e.z, w.dn.data(), 1, det, jinv, e.iel, e.iw, e.ipsw, ierr);
       return ierr;
-    case 31:
+    case kSolidTetrahedron10:
       TEDE30(w.d1.data(), w.d2.data(), w.d3.data(), xi, et, ze, fourth);
       JACI31(w.jac.data(), jinv, det, w.d1.data(), w.d2.data(), w.d3.data(), e.x, e.y, e.z, e.iel, 10, e.iw, e.ipsw,
              ierr);
