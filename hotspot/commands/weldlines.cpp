@@ -318,9 +318,9 @@ bool ByCoordinates(LineGeometry& g, int& STATUS, bool& abort) {
   return true;
 }
 
-void CreateAccept(std::string_view action, int& STATUS) {
-  WeldLineState& s = State();
-  Chars<12> name;
+// The name of the new line from the dialog, as its key; false, with
+// STATUS 1, when it cannot be read or is blank.
+bool NewLineName(Chars<12>& name, int& STATUS) {
   int st = 0;
   YGRTXT("WldNrmlNam", name.span(), st);
   if (st < 0) {
@@ -328,7 +328,7 @@ void CreateAccept(std::string_view action, int& STATUS) {
     MSGINT(st);
     MSGUSE(2);
     STATUS = 1;
-    return;
+    return false;
   }
   YXLADJ(name.span());
   if (st == 1 || name.trimmed().empty()) {
@@ -338,9 +338,98 @@ void CreateAccept(std::string_view action, int& STATUS) {
     MSGUSE(1);
     STATUS = 1;
     Closing(STATUS);
-    return;
+    return false;
   }
   name = LineKey(name.view());
+  return true;
+}
+
+// What the action does to an existing line of the same name: Exclude
+// makes it inactive, Only makes all others inactive, and Include makes an
+// inactive line active again with its original data (an active one is a
+// name taken, STATUS 1).
+void ExistingLine(int line, const Chars<12>& name, bool exclude, bool only, bool include, const YxField& sta,
+                  int& STATUS) {
+  if (exclude) {
+    hscmd::PutText(sta, line, "INACTIVE", 12);
+    MsgSay({"!! WN line", name.trimmed(), "is made inactive.", "To delete line use DELETE command."}, 0);
+    BlankLine();
+  } else if (only) {
+    for (int r : hscmd::Records(sta)) hscmd::PutText(sta, r, r == line ? "ACTIVE" : "INACTIVE", 12);
+    MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "To delete lines use DELETE command."}, 0);
+    BlankLine();
+  } else if (include) {
+    if (hscmd::Trimmed(hscmd::GetText(sta, line, 12)) == "ACTIVE") {
+      MsgSay({"!! WN line", name.trimmed(), "exists. Change name!"}, 0);
+      BlankLine();
+      STATUS = 1;
+    } else {
+      hscmd::PutText(sta, line, "ACTIVE", 12);
+      MsgSay({"!! WN line", name.trimmed(), "is made active again with original", "data:"}, 0);
+      BlankLine();
+      PrintLine(line);
+    }
+  }
+}
+
+// The stress sector angle of the line, kept within 0 to 90 degrees;
+// false when it is not given (refused and closed, STATUS 1) or cannot be
+// read (FAILED, left open).
+bool SectorAngle(const LineGeometry& g, float& angle, int& STATUS, bool& failed) {
+  int st = 0;
+  XSGREA(g.angleKey, angle, st);
+  if (st == 1) {
+    Refuse({"!! Enter value of stress sector", "angle of WN line."}, STATUS);
+    return false;
+  }
+  if (st < 0) {
+    KVRERR("xsgrea", "Kvwldc", g.angleKey, st);
+    failed = true;
+    return false;
+  }
+  angle = std::min(90.0f, std::max(0.0f, angle));
+  return true;
+}
+
+// Stores the line in a new WNL record: name, state, description, nodes,
+// end coordinates, direction cosines, angle and reference system; STATUS
+// 1 when there is no room for it.
+void StoreLine(const Chars<12>& name, LineGeometry& g, std::array<float, 3>& cosines, float angle, const YxField& nme,
+               const YxField& sta, int& STATUS) {
+  WeldLineState& s = State();
+  int iarec = JNOADR;
+  int st = 0;
+  if (nme.ok) QBRECN(nme.tab, iarec, st);
+  if (!nme.ok || st != 0 || iarec < 1) {
+    MsgSay({"!! The WN line could not be stored in the database.", "Nothing is saved."}, 2);
+    STATUS = 1;
+    return;
+  }
+  s.created = true;
+  hscmd::PutText(nme, iarec, name.view(), 12);
+  hscmd::PutText(sta, iarec, "ACTIVE", 12);
+  hscmd::PutText(hscmd::Field("WNL.TXT"), iarec, s.description.view(), 132);
+  int n = 0;
+  n = 4;
+  if (const YxField f = hscmd::Field("WNL.NOD"); f.ok) QBFIA1(JPUT, f.tab, iarec, f.fld, g.nod, 4, n);
+  n = 6;
+  if (const YxField f = hscmd::Field("WNL.CRD"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, g.crd, 6, n);
+  n = 3;
+  if (const YxField f = hscmd::Field("WNL.COS"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, cosines, 3, n);
+  if (const YxField f = hscmd::Field("WNL.ANG"); f.ok) QBFR1(JPUT, f.tab, iarec, f.fld, angle);
+  hscmd::PutText(hscmd::Field("WNL.REF"), iarec, g.ref, 72);
+  XSPINT("AllWNLine", 1, st);
+  XSPINT("WNLine", 1, st);
+}
+
+// The Accept of CREATE WELD-NORMAL-LINE: the line's name, what the action
+// does to a line of that name, then for a new line its description, its
+// geometry by nodes or coordinates, its sector angle, and its record.
+void CreateAccept(std::string_view action, int& STATUS) {
+  WeldLineState& s = State();
+  Chars<12> name;
+  if (!NewLineName(name, STATUS)) return;
+  int st = 0;
   const YxField nme = hscmd::Field("WNL.NME"), sta = hscmd::Field("WNL.STA");
   int count = 0;
   if (nme.ok) QBNREC(nme.tab, count);
@@ -354,27 +443,7 @@ void CreateAccept(std::string_view action, int& STATUS) {
   const bool include = action.find("Include") != std::string_view::npos;
   const int line = FindLine(name.view());
   if (line > 0) {
-    if (exclude) {
-      hscmd::PutText(sta, line, "INACTIVE", 12);
-      MsgSay({"!! WN line", name.trimmed(), "is made inactive.", "To delete line use DELETE command."}, 0);
-      BlankLine();
-    } else if (only) {
-      for (int r : hscmd::Records(sta)) hscmd::PutText(sta, r, r == line ? "ACTIVE" : "INACTIVE", 12);
-      MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "To delete lines use DELETE command."},
-             0);
-      BlankLine();
-    } else if (include) {
-      if (hscmd::Trimmed(hscmd::GetText(sta, line, 12)) == "ACTIVE") {
-        MsgSay({"!! WN line", name.trimmed(), "exists. Change name!"}, 0);
-        BlankLine();
-        STATUS = 1;
-      } else {
-        hscmd::PutText(sta, line, "ACTIVE", 12);
-        MsgSay({"!! WN line", name.trimmed(), "is made active again with original", "data:"}, 0);
-        BlankLine();
-        PrintLine(line);
-      }
-    }
+    ExistingLine(line, name, exclude, only, include, sta, STATUS);
     Closing(STATUS);
     return;
   }
@@ -416,17 +485,11 @@ void CreateAccept(std::string_view action, int& STATUS) {
   if (len > 1.0e-5f)
     for (std::size_t i = 0; i < 3; ++i) cosines[i] = d[i] / len;
   float angle = 0;
-  XSGREA(g.angleKey, angle, st);
-  if (st == 1) {
-    Refuse({"!! Enter value of stress sector", "angle of WN line."}, STATUS);
-    Closing(STATUS);
+  bool failed = false;
+  if (!SectorAngle(g, angle, STATUS, failed)) {
+    if (!failed) Closing(STATUS);
     return;
   }
-  if (st < 0) {
-    KVRERR("xsgrea", "Kvwldc", g.angleKey, st);
-    return;
-  }
-  angle = std::min(90.0f, std::max(0.0f, angle));
   // The input is sound: only now does "Only" make the other lines
   // inactive, so that a refused line changes nothing.
   if (only && count > 0) {
@@ -434,30 +497,7 @@ void CreateAccept(std::string_view action, int& STATUS) {
     MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "Delete lines by DELETE command."}, 0);
     BlankLine();
   }
-  int iarec = JNOADR;
-  st = 0;
-  if (nme.ok) QBRECN(nme.tab, iarec, st);
-  if (!nme.ok || st != 0 || iarec < 1) {
-    MsgSay({"!! The WN line could not be stored in the database.", "Nothing is saved."}, 2);
-    STATUS = 1;
-    Closing(STATUS);
-    return;
-  }
-  s.created = true;
-  hscmd::PutText(nme, iarec, name.view(), 12);
-  hscmd::PutText(sta, iarec, "ACTIVE", 12);
-  hscmd::PutText(hscmd::Field("WNL.TXT"), iarec, s.description.view(), 132);
-  int n = 0;
-  n = 4;
-  if (const YxField f = hscmd::Field("WNL.NOD"); f.ok) QBFIA1(JPUT, f.tab, iarec, f.fld, g.nod, 4, n);
-  n = 6;
-  if (const YxField f = hscmd::Field("WNL.CRD"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, g.crd, 6, n);
-  n = 3;
-  if (const YxField f = hscmd::Field("WNL.COS"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, cosines, 3, n);
-  if (const YxField f = hscmd::Field("WNL.ANG"); f.ok) QBFR1(JPUT, f.tab, iarec, f.fld, angle);
-  hscmd::PutText(hscmd::Field("WNL.REF"), iarec, g.ref, 72);
-  XSPINT("AllWNLine", 1, st);
-  XSPINT("WNLine", 1, st);
+  StoreLine(name, g, cosines, angle, nme, sta, STATUS);
   Closing(STATUS);
 }
 
