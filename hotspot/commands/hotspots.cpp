@@ -246,9 +246,10 @@ void ResetPointItems() {
   }
 }
 
-void HotUpdate() {
-  HotSpotCommandState& s = State();
-  const YxField nme = hscmd::Field("HOT.NME");
+// The hot spot the dialog shows: the last one stored, or JNOADR when the
+// dialog was set up otherwise (the first opening for a new model, no hot
+// spots yet, or none to find).
+int HotSpotToShow(HotSpotCommandState& s, const YxField& nme) {
   if (hscmd::NewModel() && s.firstOpening) {
     for (const PointKeys& k : kKeys) {
       PutInt(k.elNode, 0);
@@ -256,7 +257,7 @@ void HotUpdate() {
       PutInt(k.elNatural, 1);
     }
     s.firstOpening = false;
-    return;
+    return JNOADR;
   }
   int count = 0;
   if (nme.ok) QBNREC(nme.tab, count);
@@ -268,15 +269,21 @@ void HotUpdate() {
       PutInt(kKeys[p].elNatural, std::max(e, 1));
     }
     s.firstOpening = false;
-    return;
+    return JNOADR;
   }
   int hot = JNOADR;
   QBADAD(nme.tab, JALLPV, hot);
   if (hot == JNOADR) {
     ResetPointItems();
-    return;
+    return JNOADR;
   }
-  // The stored hot spot into the working state.
+  return hot;
+}
+
+// The stored hot spot HOT into the working state: its name, text, system,
+// the alternatives and states of its items, and its three points and the
+// auxiliary point. Returns the element kind code of each point.
+std::array<int, 3> ReadStoredHotSpot(HotSpotCommandState& s, const YxField& nme, int hot) {
   s.name = Chars<12>(hscmd::GetText(nme, hot, 12));
   s.text = Chars<72>(hscmd::GetText(hscmd::Field("HOT.TXT"), hot, 72));
   s.reference = Chars<72>(hscmd::GetText(hscmd::Field("HOT.REF"), hot, 72));
@@ -318,7 +325,13 @@ void HotUpdate() {
   n = 3;
   if (const YxField c = hscmd::Field("HOT.COA"); c.ok) QBFDA1(JGET, c.tab, hot, c.fld, aux.xyz, 3, n);
   aux.alternative = alt[3];
+  return codes;
+}
 
+// The name, text and system of the hot spot, and how each point is given
+// (node, coordinates or element coordinates), into the dialog.
+void ShowAlternatives(HotSpotCommandState& s) {
+  const LocatedPoint& aux = s.points[3];
   PutText("HotNam", s.name.trimmed());
   PutText("HotTxt", s.text.trimmed());
   PutAlt("Refsys", s.reference == "HIGHEST-SUPERELEMENT" ? "Top level superelement" : "Current superelement");
@@ -343,6 +356,13 @@ void HotUpdate() {
   } else {
     PutAlt("Sel-aux", "Skip");
   }
+}
+
+// The element, node, coordinates and natural coordinates of each point,
+// by the kind CODES of its element, and the auxiliary point into the
+// dialog.
+void ShowPointValues(const HotSpotCommandState& s, const std::array<int, 3>& codes) {
+  const LocatedPoint& aux = s.points[3];
   for (std::size_t p = 0; p < 3; ++p) {
     const PointKeys& k = kKeys[p];
     const LocatedPoint& pt = s.points[p];
@@ -369,6 +389,18 @@ void HotUpdate() {
   PutDouble("X-aux", aux.xyz[0]);
   PutDouble("Y-aux", aux.xyz[1]);
   PutDouble("Z-aux", aux.xyz[2]);
+}
+
+// The update of the hot-spot dialog: the last stored hot spot is shown in
+// it, or its items are set up for a new one.
+void HotUpdate() {
+  HotSpotCommandState& s = State();
+  const YxField nme = hscmd::Field("HOT.NME");
+  const int hot = HotSpotToShow(s, nme);
+  if (hot == JNOADR) return;
+  const std::array<int, 3> codes = ReadStoredHotSpot(s, nme, hot);
+  ShowAlternatives(s);
+  ShowPointValues(s, codes);
 }
 
 // ---------------------------------------------------------------- hotspot accept
