@@ -89,6 +89,8 @@ std::string Cut(std::string s, std::size_t n) {
   return s;
 }
 
+// The lines and messages of a print that finds no results of run RUN,
+// naming the overview command that shows its elements or (HOT) hot spots.
 void NoResults(int tab, std::string_view run, bool hot) {
   Advance(tab);
   MSGPUT(" ");
@@ -107,6 +109,8 @@ void NoResults(int tab, std::string_view run, bool hot) {
   }
 }
 
+// The note that the run checked the other kind of results than the print
+// asked for (HOTPASS: a hot-spot run), whose results are printed instead.
 void Mismatch(int tab, std::string_view run, bool hotPass) {
   Advance(tab);
   MSGPUT(" ");

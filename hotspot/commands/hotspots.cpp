@@ -178,6 +178,9 @@ int KindCode(int type) {
 
 // ---------------------------------------------------------------- element check
 
+// The update of the element-check dialog: it shows the check points, side
+// and coordinate system of the last element run (hot-spot runs skipped),
+// so that a new run starts from what the user chose before.
 void ElementUpdate() {
   if (hscmd::NewModel()) return;
   const YxField fcp = hscmd::Field("RUN.FCP"), fcs = hscmd::Field("RUN.FCS"), crs = hscmd::Field("RUN.CRS");
@@ -209,6 +212,9 @@ void ElementUpdate() {
   PutAlt("Refsys", highest ? "Top level superelement" : "Current superelement");
 }
 
+// The Accept of the element-check dialog: the kind of check point and the
+// shell side chosen, and the coordinate system, into the settings that the
+// next element run reads.
 void ElementAccept() {
   int st = 0;
   const std::string elpos = Alternative("Elpos", st);
@@ -477,6 +483,11 @@ void Warn(std::initializer_list<std::string_view> parts) {
   MSGUSE(0);
 }
 
+// Warns, without refusing the hot spot, when its three points coincide,
+// when 3t/2 is closer to the hot spot than t/2, or when t/2 is off the line
+// from the hot spot to 3t/2 (the extrapolation assumes a straight line);
+// the sketch and the nearest point PP on the line make the warning
+// readable, PP in the highest superelement's system when HIGHEST.
 void GeometryCheck(bool highest) {
   HotSpotCommandState& s = State();
   const auto& h = s.points[0].xyz;
@@ -671,6 +682,10 @@ void ActivateOnly(int keep) {
   }
 }
 
+// The Accept of the hot-spot dialog with WORD Only, Include or Exclude: an
+// existing hot spot of the name is made active or inactive; a new one is
+// read, located point by point, checked and stored, and "Only" then makes
+// every other hot spot inactive.
 void HotAccept(std::string_view word, int& STATUS) {
   HotSpotCommandState& s = State();
   HBCHTC("FATIGUE CHECK POINTS", "HOTSPOTS");
@@ -756,6 +771,10 @@ void HotAccept(std::string_view word, int& STATUS) {
 void ResetHotSpotCommands() { State() = HotSpotCommandState{}; }
 [[maybe_unused]] const bool kRegisteredHotSpotCommandsReset = RegisterReset(ResetHotSpotCommands, ResetLayer::Session);
 
+// The callback of the hot-spot and element-check dialogs: updates, accepts,
+// "Show", and the element-coordinate steps of each point, in the model's
+// directory. The located points of an earlier call are cleared first, so
+// that no input leaks from one hot spot into the next.
 void KVHOTS(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   HotSpotCommandState& s = State();

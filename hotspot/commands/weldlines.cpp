@@ -178,6 +178,11 @@ struct LineGeometry {
   std::string_view angleKey = "NodSecAng";
 };
 
+// The line given by two different nodes: their numbers, then their
+// coordinates in the chosen system. False, with STATUS, when the input is
+// refused or the nodes are not in the model, and with ABORT when the
+// dialog cannot be read (nothing more is done then, not even the closing
+// lines).
 bool ByNodes(LineGeometry& g, int& STATUS, bool& abort) {
   int32_t n1 = 0, n2 = 0;
   int st1 = 0, st2 = 0;
@@ -270,6 +275,8 @@ bool ByNodes(LineGeometry& g, int& STATUS, bool& abort) {
   return true;
 }
 
+// The line given by the coordinates of two points, which must differ;
+// false, with STATUS or ABORT, as for a line given by nodes.
 bool ByCoordinates(LineGeometry& g, int& STATUS, bool& abort) {
   static constexpr std::array<std::string_view, 6> kKeys = {"Pnt1-X", "Pnt1-Y", "Pnt1-Z", "Pnt2-X", "Pnt2-Y", "Pnt2-Z"};
   for (std::size_t i = 0; i < 6; ++i) {
@@ -503,6 +510,8 @@ void CreateAccept(std::string_view action, int& STATUS) {
 
 // ---------------------------------------------------------------- assign
 
+// Assigns weld normal line LINE to every element of the current selection,
+// in place of the elements it had, and turns the weld-normal switch on.
 void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
   Chars<8> left;
   const std::vector<int> members = hscmd::SelectedMembers(left);
@@ -525,6 +534,8 @@ void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
   }
 }
 
+// Assigns weld normal line LINE to each hot spot chosen in the list; a name
+// that is not a hot spot is reported and skipped.
 void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
   const YxField hnme = hscmd::Field("HOT.NME"), hwnl = hscmd::Field("HOT.WNL");
   const std::vector<int> hots = hscmd::Records(hnme);
@@ -572,6 +583,9 @@ void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
     MsgSay({"Weld Normal Line", lineName.trimmed(), "assigned to", hscmd::Int(assigned), "hotspots."}, 0);
 }
 
+// The Accept of ASSIGN WELD-NORMAL-LINE: the switch turns weld normals off,
+// deletes every assignment, or (On) assigns the chosen line to elements or
+// hot spots.
 void AssignAccept(int& STATUS) {
   Chars<32> sw;
   int st = 0;
@@ -621,6 +635,8 @@ void AssignAccept(int& STATUS) {
 void ResetWeldLineCommands() { State() = WeldLineState{}; }
 [[maybe_unused]] const bool kRegisteredWeldLineReset = RegisterReset(ResetWeldLineCommands, ResetLayer::Session);
 
+// The callback of CREATE WELD-NORMAL-LINE: update, "Show" and Accept, in the
+// model's directory; a description left from a refused line is dropped.
 void KVWLDC(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const hscmd::DirectoryKept kept;
@@ -641,6 +657,8 @@ void KVWLDC(std::string_view ACTION, int& STATUS) {
   CreateAccept(action, STATUS);
 }
 
+// The callback of ASSIGN WELD-NORMAL-LINE: the updates show the element
+// selection (" Current" the first time) and the lists, the Accept assigns.
 void KVWLDA(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const hscmd::DirectoryKept kept;
