@@ -639,6 +639,65 @@ void KvCloseDumpFiles(int& STATUS) {
   State().headed = false;
 }
 
+namespace {
+
+// Opens the dump files the options ask for and writes their headers, for
+// the run's first element or point and again for a file the driver closed
+// since; false, with ISTAT, when a file cannot be opened.
+bool OpenDumpFiles(DumpPrintState& s, const Options& o, std::string_view CHKPT, bool hot, const std::string& run,
+                   const std::string& when, int dumpUnit, int pexUnit, int& ISTAT) {
+  if (o.any) {
+    if (!OpenFile(dumpUnit, "DMP", "KorvelDmp", o.newFile, ISTAT)) return false;
+    Out out(dumpUnit);
+    FileHeader(out, true, o, CHKPT, hot, run, when);
+  }
+  if (o.pex()) {
+    if (!OpenFile(pexUnit, "PEX", "KorvelPex", o.newFile, ISTAT)) return false;
+    Out out(pexUnit);
+    FileHeader(out, false, o, CHKPT, hot, run, when);
+  }
+  s.lastRun = run;
+  s.headed = true;
+  return true;
+}
+
+// The element or hot-spot point being checked as a dump item: its name,
+// element number, and check points (a hot-spot point has one position, its
+// point name).
+void CheckedItem(RunAreas& a, std::string_view CHKPT, int ITYP, Item& it) {
+  it.name = A(a.T(runtxt::kCheckedName), 12);
+  if (it.hot) {
+    const int point = std::clamp(a.I(runint::kHotSpotPoint), 1, 3);
+    static constexpr std::array<const char*, 3> kFields{"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+    static constexpr std::array<const char*, 3> kNames{"Hot ", "t/2 ", "3t/2"};
+    const YxField f = FatigueField(2, kFields[static_cast<std::size_t>(point - 1)]);
+    const int record = a.I(runint::kCheckedRecord);
+    if (f.ok && record > 0 && QBRECX(record, f.tab)) {
+      Chars<8> text;
+      int n = 8;
+      QBFC1(JGET, f.tab, record, f.fld, text.span(), n);
+      int32_t number = 0;
+      ReadIntField(text.trimmed(), number);
+      it.element = number;
+    }
+    it.posName = kNames[static_cast<std::size_t>(point - 1)];
+    it.npt = std::max(a.I(runint::kCheckPoints), 0);
+    it.points.assign(static_cast<std::size_t>(it.npt), 1);
+  } else {
+    it.element = a.I(runint::kCheckedNumber);
+    int surface = 0, nres = 0, npt = 0;
+    std::vector<int32_t> points(64, 0);
+    KVFPNT(CHKPT, ITYP, surface, a.T(runtxt::kShellSide), nres, npt, points);
+    npt = std::clamp(npt, 0, static_cast<int>(points.size()));
+    a.I(runint::kCheckPoints) = npt;
+    a.I(runint::kCheckPoints2) = npt;
+    it.npt = npt;
+    it.points.assign(points.begin(), points.begin() + npt);
+  }
+}
+
+}  // namespace
+
 void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
   ISTAT = 0;
   FatigueEngineState& fs = FatigueState();
@@ -677,49 +736,10 @@ void KVDMPR(std::string_view CHKPT, int ITYP, int& ISTAT) {
   // the same name.
   const bool closed = (o.any && !UnitIsOpen(dumpUnit)) || (o.pex() && !UnitIsOpen(pexUnit));
   if (run != s.lastRun || !s.headed || closed) {
-    if (o.any) {
-      if (!OpenFile(dumpUnit, "DMP", "KorvelDmp", o.newFile, ISTAT)) return restore();
-      Out out(dumpUnit);
-      FileHeader(out, true, o, CHKPT, it.hot, run, when);
-    }
-    if (o.pex()) {
-      if (!OpenFile(pexUnit, "PEX", "KorvelPex", o.newFile, ISTAT)) return restore();
-      Out out(pexUnit);
-      FileHeader(out, false, o, CHKPT, it.hot, run, when);
-    }
-    s.lastRun = run;
-    s.headed = true;
+    if (!OpenDumpFiles(s, o, CHKPT, it.hot, run, when, dumpUnit, pexUnit, ISTAT)) return restore();
   }
 
-  it.name = A(a.T(runtxt::kCheckedName), 12);
-  if (it.hot) {
-    const int point = std::clamp(a.I(runint::kHotSpotPoint), 1, 3);
-    static constexpr std::array<const char*, 3> kFields{"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
-    static constexpr std::array<const char*, 3> kNames{"Hot ", "t/2 ", "3t/2"};
-    const YxField f = FatigueField(2, kFields[static_cast<std::size_t>(point - 1)]);
-    const int record = a.I(runint::kCheckedRecord);
-    if (f.ok && record > 0 && QBRECX(record, f.tab)) {
-      Chars<8> text;
-      int n = 8;
-      QBFC1(JGET, f.tab, record, f.fld, text.span(), n);
-      int32_t number = 0;
-      ReadIntField(text.trimmed(), number);
-      it.element = number;
-    }
-    it.posName = kNames[static_cast<std::size_t>(point - 1)];
-    it.npt = std::max(a.I(runint::kCheckPoints), 0);
-    it.points.assign(static_cast<std::size_t>(it.npt), 1);
-  } else {
-    it.element = a.I(runint::kCheckedNumber);
-    int surface = 0, nres = 0, npt = 0;
-    std::vector<int32_t> points(64, 0);
-    KVFPNT(CHKPT, ITYP, surface, a.T(runtxt::kShellSide), nres, npt, points);
-    npt = std::clamp(npt, 0, static_cast<int>(points.size()));
-    a.I(runint::kCheckPoints) = npt;
-    a.I(runint::kCheckPoints2) = npt;
-    it.npt = npt;
-    it.points.assign(points.begin(), points.begin() + npt);
-  }
+  CheckedItem(a, CHKPT, ITYP, it);
 
   FatigueWorkArrays& w = FatigueWork();
   const WaveEnvironment& e = WaveEnv();

@@ -1,17 +1,10 @@
 // Stresses at element check points and the positions of the check points.
 #include "hotspot/ckstress.h"
-
-#include <algorithm>
-#include <array>
-#include <cmath>
-#include <initializer_list>
-#include <vector>
-
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/luinverse.h"
 #include "foundation/numerics/machine.h"
 #include "foundation/numerics/matvec.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
@@ -346,6 +339,118 @@ void KVTTRF(std::span<const float, 6> S, std::span<const float, 9> T, std::span<
     if (std::fabs(x) < kTiny * m) x = 0.0f;
 }
 
+namespace {
+
+// The stress components of every point of a shell or beam record put in
+// their tensor slots by MAP, NVAL values (real, imaginary) each.
+void ComponentsToSlots(const GlbState& g, std::span<const std::int32_t> MAP, int NCOMP, int nval, std::size_t nfield,
+                       std::span<const float> STRESS, std::span<float> SSCF) {
+  const std::size_t stressWords = STRESS.size();
+  for (int p : g.def.points) {
+    if (p < 1) continue;
+    for (int c = 1; c <= NCOMP; ++c) {
+      const int k = MAP[static_cast<std::size_t>(c - 1)];
+      if (k < 1 || k > 6) continue;
+      for (int v = 1; v <= nval; ++v) {
+        const std::size_t out = Slot(p, k, v, nval, 6);
+        const std::size_t in = Slot(p, c, v, nval, NCOMP);
+        if (out < nfield && in < stressWords) SSCF[out] = STRESS[in];
+      }
+    }
+  }
+}
+
+// Transverse shear of thick shells by the check-point kind: none at the
+// surfaces, the parabolic peak at the mid-plane, the parabola at a
+// hot-spot point's thickness coordinate XI[2] (when HOTOK).
+void ThickShellShear(const GlbState& g, std::string_view KIND, bool hotspots, bool hotOk,
+                     const std::array<double, 4>& xi, int nval, std::size_t nfield, std::span<float> SSCF) {
+  std::vector<int> zeroed;
+  float factor = 1.0f;
+  bool scale = false;
+  if (KindIs(KIND, "SURF-PNT") || KindIs(KIND, "CORN-PNT")) {
+    zeroed = {5, 6};
+  } else if (KindIs(KIND, "MEMBRANE")) {
+    zeroed = {3, 5, 6};
+  } else if (KindIs(KIND, "MID-PLAN")) {
+    factor = 1.5f;
+    scale = true;
+  } else if (hotspots && hotOk) {
+    float zeta = static_cast<float>(xi[2]);
+    if (std::fabs(zeta) > 1.0f) zeta = 1.0f;
+    factor = 1.5f * (1.0f - zeta * zeta);
+    scale = true;
+  }
+  for (int p : g.def.points) {
+    if (p < 1) continue;
+    for (int v = 1; v <= nval; ++v) {
+      for (int c : zeroed)
+        if (Slot(p, c, v, nval, 6) < nfield) SSCF[Slot(p, c, v, nval, 6)] = 0.0f;
+      if (scale)
+        for (int c : {5, 6})
+          if (Slot(p, c, v, nval, 6) < nfield) SSCF[Slot(p, c, v, nval, 6)] *= factor;
+    }
+  }
+}
+
+// The K-factors SCFAC (axial, bending, shear) applied to the stresses of
+// NFIELD words, NOUT words a point.
+void ApplyKFactors(const GlbState& g, const CheckStressSettings& settings, std::span<const float, 3> SCFAC, int NFIELD,
+                   int nout, int nval, std::size_t nfield, std::span<float> SSCF) {
+  const float ka = SCFAC[0], kb = SCFAC[1], ks = SCFAC[2];
+  const int npt = (NFIELD - 5) / nout;
+  if (g.cls == 2 && !settings.kFactorsEqual && npt >= 2) {
+    // Membrane and bending parts of each pair of points on the two
+    // surfaces take their own factors.
+    const int half = npt / 2;
+    for (int p = 1; p <= half; ++p) {
+      const int q = p + half;
+      for (int v = 1; v <= nval; ++v) {
+        for (int c = 1; c <= 3; ++c) {
+          float& a = SSCF[Slot(p, c, v, nval, 6)];
+          float& b = SSCF[Slot(q, c, v, nval, 6)];
+          const float m = (b + a) / 2.0f * ka, d = (b - a) / 2.0f * kb;
+          b = m + d;
+          a = m - d;
+        }
+        for (int c = 4; c <= 6; ++c) {
+          SSCF[Slot(p, c, v, nval, 6)] *= ks;
+          SSCF[Slot(q, c, v, nval, 6)] *= ks;
+        }
+      }
+    }
+  } else {
+    // Also a shell with a single point: its stresses are membrane
+    // stresses and take the axial factor.
+    for (std::size_t w = 5; w < nfield; ++w) SSCF[w] *= ka;
+  }
+}
+
+// The stresses into the global axes by the point matrices T: those of a
+// hot-spot record for its extrapolation, and the long-term stresses when
+// the run asks for them in global axes.
+void ToGlobalAxes(const GlbState& g, const CheckStressSettings& settings, bool hotspots, bool transformsFit, int nval,
+                  std::size_t nfield, std::span<const float> SSCF, std::span<float> SEXT, std::span<float> SLT,
+                  std::span<float> T) {
+  if (hotspots && !g.allIdentity && transformsFit) {
+    for (int p : g.def.points) {
+      if (p < 1 || g.identity[static_cast<std::size_t>(p)] != 0 || Slot(p, 6, nval, nval, 6) >= nfield) continue;
+      for (int v = 1; v <= nval; ++v) TransformPoint(SSCF, SEXT, p, v, nval, T);
+    }
+  }
+  const bool longTermTransform = settings.longTermGlobal || (settings.longTermStress && hotspots);
+  if (!g.allIdentity && longTermTransform && transformsFit) {
+    for (int p : g.def.points) {
+      if (p < 1 || Slot(p, 6, nval, nval, 6) >= nfield) continue;
+      const float* t = T.data() + (p - 1) * 9;
+      if (std::fabs(t[0] + t[4] + t[8] - 3.0f) <= R1MACH(4)) continue;
+      for (int v = 1; v <= nval; ++v) TransformPoint(SLT, SLT, p, v, nval, T);
+    }
+  }
+}
+
+}  // namespace
+
 void KVGLB(bool SCF, int& IELTYP, int ICOUNT1, int ICOUNT2, int NCOMP, int ICMPLX, std::span<const std::int32_t> MAP,
            int LBUF, int NFIELD, std::string_view KIND, int IHPNT, int IHREC, std::span<const float, 3> SCFAC,
            std::span<const float> STRESS, std::span<float> SEXT, std::span<float> SSCF, std::span<float> SLT,
@@ -381,100 +486,18 @@ void KVGLB(bool SCF, int& IELTYP, int ICOUNT1, int ICOUNT2, int NCOMP, int ICMPL
   if (g.cls == 5) {
     for (std::size_t w = 5; w < nfield && w < stressWords; ++w) SSCF[w] = STRESS[w];
   } else {
-    for (int p : g.def.points) {
-      if (p < 1) continue;
-      for (int c = 1; c <= NCOMP; ++c) {
-        const int k = MAP[static_cast<std::size_t>(c - 1)];
-        if (k < 1 || k > 6) continue;
-        for (int v = 1; v <= nval; ++v) {
-          const std::size_t out = Slot(p, k, v, nval, 6);
-          const std::size_t in = Slot(p, c, v, nval, NCOMP);
-          if (out < nfield && in < stressWords) SSCF[out] = STRESS[in];
-        }
-      }
-    }
-    if (g.type == kThickShellTriangle6 || g.type == kThickShellQuad8) {
-      // Transverse shear of thick shells by the check-point kind: none at
-      // the surfaces, the parabolic peak at the mid-plane, the parabola at
-      // a hot-spot point's thickness coordinate.
-      std::vector<int> zeroed;
-      float factor = 1.0f;
-      bool scale = false;
-      if (KindIs(KIND, "SURF-PNT") || KindIs(KIND, "CORN-PNT")) {
-        zeroed = {5, 6};
-      } else if (KindIs(KIND, "MEMBRANE")) {
-        zeroed = {3, 5, 6};
-      } else if (KindIs(KIND, "MID-PLAN")) {
-        factor = 1.5f;
-        scale = true;
-      } else if (hotspots && hotOk) {
-        float zeta = static_cast<float>(xi[2]);
-        if (std::fabs(zeta) > 1.0f) zeta = 1.0f;
-        factor = 1.5f * (1.0f - zeta * zeta);
-        scale = true;
-      }
-      for (int p : g.def.points) {
-        if (p < 1) continue;
-        for (int v = 1; v <= nval; ++v) {
-          for (int c : zeroed)
-            if (Slot(p, c, v, nval, 6) < nfield) SSCF[Slot(p, c, v, nval, 6)] = 0.0f;
-          if (scale)
-            for (int c : {5, 6})
-              if (Slot(p, c, v, nval, 6) < nfield) SSCF[Slot(p, c, v, nval, 6)] *= factor;
-        }
-      }
-    }
+    ComponentsToSlots(g, MAP, NCOMP, nval, nfield, STRESS, SSCF);
+    if (g.type == kThickShellTriangle6 || g.type == kThickShellQuad8)
+      ThickShellShear(g, KIND, hotspots, hotOk, xi, nval, nfield, SSCF);
   }
   std::copy(SSCF.begin() + 5, SSCF.begin() + NFIELD, SLT.begin() + 5);
 
-  if (SCF) {
-    const float ka = SCFAC[0], kb = SCFAC[1], ks = SCFAC[2];
-    const int npt = (NFIELD - 5) / nout;
-    if (g.cls == 2 && !s.settings.kFactorsEqual && npt >= 2) {
-      // Membrane and bending parts of each pair of points on the two
-      // surfaces take their own factors.
-      const int half = npt / 2;
-      for (int p = 1; p <= half; ++p) {
-        const int q = p + half;
-        for (int v = 1; v <= nval; ++v) {
-          for (int c = 1; c <= 3; ++c) {
-            float& a = SSCF[Slot(p, c, v, nval, 6)];
-            float& b = SSCF[Slot(q, c, v, nval, 6)];
-            const float m = (b + a) / 2.0f * ka, d = (b - a) / 2.0f * kb;
-            b = m + d;
-            a = m - d;
-          }
-          for (int c = 4; c <= 6; ++c) {
-            SSCF[Slot(p, c, v, nval, 6)] *= ks;
-            SSCF[Slot(q, c, v, nval, 6)] *= ks;
-          }
-        }
-      }
-    } else {
-      // Also a shell with a single point: its stresses are membrane
-      // stresses and take the axial factor.
-      for (std::size_t w = 5; w < nfield; ++w) SSCF[w] *= ka;
-    }
-  }
+  if (SCF) ApplyKFactors(g, s.settings, SCFAC, NFIELD, nout, nval, nfield, SSCF);
   if (s.settings.longTermScf) std::copy(SSCF.begin() + 5, SSCF.begin() + NFIELD, SLT.begin() + 5);
 
   Header(SEXT, NFIELD, STRESS);
   std::copy(SSCF.begin() + 5, SSCF.begin() + NFIELD, SEXT.begin() + 5);
-  if (hotspots && !g.allIdentity && transformsFit) {
-    for (int p : g.def.points) {
-      if (p < 1 || g.identity[static_cast<std::size_t>(p)] != 0 || Slot(p, 6, nval, nval, 6) >= nfield) continue;
-      for (int v = 1; v <= nval; ++v) TransformPoint(SSCF, SEXT, p, v, nval, T);
-    }
-  }
-  const bool longTermTransform = s.settings.longTermGlobal || (s.settings.longTermStress && hotspots);
-  if (!g.allIdentity && longTermTransform && transformsFit) {
-    for (int p : g.def.points) {
-      if (p < 1 || Slot(p, 6, nval, nval, 6) >= nfield) continue;
-      const float* t = T.data() + (p - 1) * 9;
-      if (std::fabs(t[0] + t[4] + t[8] - 3.0f) <= R1MACH(4)) continue;
-      for (int v = 1; v <= nval; ++v) TransformPoint(SLT, SLT, p, v, nval, T);
-    }
-  }
+  ToGlobalAxes(g, s.settings, hotspots, transformsFit, nval, nfield, SSCF, SEXT, SLT, T);
 }
 
 namespace {
@@ -734,6 +757,84 @@ bool ReadWords(std::string_view type, std::span<const std::int32_t> refs, std::v
 
 }  // namespace
 
+namespace {
+
+// The internal and external numbers of the element's NNOD nodes from its
+// GELMNT1 record ELEMENT; false when a node cannot be read.
+bool ElementNodeNumbers(const std::vector<float>& element, int nnod, std::vector<int>& internal,
+                        std::vector<int>& external, std::vector<float>& work) {
+  int nwg = 0, st = 0;
+  for (int n = 1; n <= nnod; ++n) {
+    internal[static_cast<std::size_t>(n)] = Rounded(element[static_cast<std::size_t>(4 + n)]);
+    const std::array<std::int32_t, 1> nref = {internal[static_cast<std::size_t>(n)]};
+    if (!ReadWords("GNODE", nref, work, nwg, st) || nwg < 2) {
+      return false;
+    }
+    external[static_cast<std::size_t>(n)] = Rounded(work[1]);
+  }
+  return true;
+}
+
+// Corner nodes moved to the two surfaces by the thickness that the outer
+// stress points of definition D span, from the corner NODEPOSITIONS;
+// false, with STATUS, when the thickness coordinates cannot be read.
+bool ThickShellCorners(const CheckStressState& s, const Definition& d, int COUNT,
+                       const std::array<float, 3 * 10>& nodePositions, std::span<float> XYZ, int& STATUS) {
+  int nwg = 0, st = 0;
+  std::vector<float> coords(100, 0.0f);
+  const std::array<std::int32_t, 1> ref = {d.coordRef};
+  if (!ReadWords("RDIELCOR", ref, coords, nwg, st) || nwg < 3 + d.nok) {
+    STATUS = Delivered(st) ? -1 : st;
+    return false;
+  }
+  const float kn = coords[static_cast<std::size_t>(2 + d.nok)];
+  const int half = COUNT / 2;
+  if (kn != 0.0f)
+    for (int p = 1; p <= half && p + half <= s.cornerCount && p + half <= 10; ++p) {
+      const int q = p + half;
+      for (std::size_t x = 0; x < 3; ++x) {
+        float& xp = XYZ[static_cast<std::size_t>(p - 1) * 3 + x];
+        float& xq = XYZ[static_cast<std::size_t>(q - 1) * 3 + x];
+        const float dz = (xq - xp) * 0.5f / kn;
+        xp = nodePositions[static_cast<std::size_t>(p - 1) * 3 + x] - dz;
+        xq = nodePositions[static_cast<std::size_t>(q - 1) * 3 + x] + dz;
+      }
+    }
+  return true;
+}
+
+// The positions of a shell's mid-plane or membrane points: the mean of
+// each pair of surface points.
+void MeanOfSurfaces(int COUNT, std::span<float> XYZ) {
+  const int half = COUNT / 2;
+  for (int p = 1; p <= half; ++p)
+    for (std::size_t x = 0; x < 3; ++x) {
+      float& xp = XYZ[static_cast<std::size_t>(p - 1) * 3 + x];
+      float& xq = XYZ[static_cast<std::size_t>(p + half - 1) * 3 + x];
+      const float mean = (xp + xq) / 2.0f;
+      xp = mean;
+      xq = mean;
+    }
+}
+
+// The COUNT positions XYZ into the highest superelement's system.
+void IntoHighestSuperelement(CheckStressState& s, int COUNT, std::span<float> XYZ) {
+  if (!s.superelementRead) {
+    s.superelementRead = true;
+    KVCTRN(s.superT, s.superTinv, s.superStatus);
+  }
+  for (int p = 1; p <= COUNT; ++p) {
+    const std::array<float, 4> v = {XYZ[static_cast<std::size_t>(p - 1) * 3],
+                                    XYZ[static_cast<std::size_t>(p - 1) * 3 + 1],
+                                    XYZ[static_cast<std::size_t>(p - 1) * 3 + 2], 1.0f};
+    std::array<float, 4> r{};
+    RMMULT(s.superTinv.data(), v.data(), r.data(), 4, 4, 1);
+    for (std::size_t x = 0; x < 3; ++x) XYZ[static_cast<std::size_t>(p - 1) * 3 + x] = r[x];
+  }
+}
+
+}  // namespace
+
 void KVCPOS(int IELNO, std::string_view KIND, int IFACE, std::string_view REPSYS, std::span<float> XYZ,
             std::span<std::int32_t> NODES, std::span<std::int32_t, 10> LIST, int& COUNT, int& STATUS) {
   CheckStressState& s = State();
@@ -755,14 +856,9 @@ void KVCPOS(int IELNO, std::string_view KIND, int IFACE, std::string_view REPSYS
   }
   std::vector<int> internal(static_cast<std::size_t>(nnod) + 1, 0), external(internal.size(), 0);
   std::vector<float> work(16, 0.0f);
-  for (int n = 1; n <= nnod; ++n) {
-    internal[static_cast<std::size_t>(n)] = Rounded(element[static_cast<std::size_t>(4 + n)]);
-    const std::array<std::int32_t, 1> nref = {internal[static_cast<std::size_t>(n)]};
-    if (!ReadWords("GNODE", nref, work, nwg, st) || nwg < 2) {
-      STATUS = -1;
-      return;
-    }
-    external[static_cast<std::size_t>(n)] = Rounded(work[1]);
+  if (!ElementNodeNumbers(element, nnod, internal, external, work)) {
+    STATUS = -1;
+    return;
   }
   // The stress point definition of alternative 1: the grid counts of a
   // six-node prism choose its corner table, and the points give the
@@ -827,58 +923,15 @@ void KVCPOS(int IELNO, std::string_view KIND, int IFACE, std::string_view REPSYS
     std::copy(d.xyz.begin(), d.xyz.end(), XYZ.begin());
     if (type != kThinShellQuad4 && type != kThinShellTriangle3) {
       if (corners && (type == kThickShellTriangle6 || type == kThickShellQuad8)) {
-        // Corner nodes moved to the two surfaces by the thickness that the
-        // outer stress points span.
-        std::vector<float> coords(100, 0.0f);
-        const std::array<std::int32_t, 1> ref = {d.coordRef};
-        if (!ReadWords("RDIELCOR", ref, coords, nwg, st) || nwg < 3 + d.nok) {
-          STATUS = Delivered(st) ? -1 : st;
-          return;
-        }
-        const float kn = coords[static_cast<std::size_t>(2 + d.nok)];
-        const int half = COUNT / 2;
-        if (kn != 0.0f)
-          for (int p = 1; p <= half && p + half <= s.cornerCount && p + half <= 10; ++p) {
-            const int q = p + half;
-            for (std::size_t x = 0; x < 3; ++x) {
-              float& xp = XYZ[static_cast<std::size_t>(p - 1) * 3 + x];
-              float& xq = XYZ[static_cast<std::size_t>(q - 1) * 3 + x];
-              const float dz = (xq - xp) * 0.5f / kn;
-              xp = nodePositions[static_cast<std::size_t>(p - 1) * 3 + x] - dz;
-              xq = nodePositions[static_cast<std::size_t>(q - 1) * 3 + x] + dz;
-            }
-          }
+        if (!ThickShellCorners(s, d, COUNT, nodePositions, XYZ, STATUS)) return;
       } else if (KindIs(KIND, "SURF-PNT") && type != kSolidTetrahedron10 && type != kSolidTetrahedron4) {
         KVCOEX(IELNO, type, KIND, IFACE, d.ijk, d.nok, d.noj, d.noi, COUNT, XYZ, STATUS);
         if (STATUS != 0) return;
       }
     }
   }
-  if ((KindIs(KIND, "MID-PLAN") || KindIs(KIND, "MEMBRANE")) && cls == 2) {
-    const int half = COUNT / 2;
-    for (int p = 1; p <= half; ++p)
-      for (std::size_t x = 0; x < 3; ++x) {
-        float& xp = XYZ[static_cast<std::size_t>(p - 1) * 3 + x];
-        float& xq = XYZ[static_cast<std::size_t>(p + half - 1) * 3 + x];
-        const float mean = (xp + xq) / 2.0f;
-        xp = mean;
-        xq = mean;
-      }
-  }
-  if (PaddedTrim(REPSYS) == "HIGHEST-SUPERELEMENT") {
-    if (!s.superelementRead) {
-      s.superelementRead = true;
-      KVCTRN(s.superT, s.superTinv, s.superStatus);
-    }
-    for (int p = 1; p <= COUNT; ++p) {
-      const std::array<float, 4> v = {XYZ[static_cast<std::size_t>(p - 1) * 3],
-                                      XYZ[static_cast<std::size_t>(p - 1) * 3 + 1],
-                                      XYZ[static_cast<std::size_t>(p - 1) * 3 + 2], 1.0f};
-      std::array<float, 4> r{};
-      RMMULT(s.superTinv.data(), v.data(), r.data(), 4, 4, 1);
-      for (std::size_t x = 0; x < 3; ++x) XYZ[static_cast<std::size_t>(p - 1) * 3 + x] = r[x];
-    }
-  }
+  if ((KindIs(KIND, "MID-PLAN") || KindIs(KIND, "MEMBRANE")) && cls == 2) MeanOfSurfaces(COUNT, XYZ);
+  if (PaddedTrim(REPSYS) == "HIGHEST-SUPERELEMENT") IntoHighestSuperelement(s, COUNT, XYZ);
 }
 
 }  // namespace korvel

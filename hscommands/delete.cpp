@@ -61,6 +61,10 @@ std::vector<std::string> RunsOfHotSpot(int hot) {
   return runs;
 }
 
+// DELETE HOTSPOT: each hot spot chosen in the list goes with the USE
+// records of its results; a name not found is reported and skipped, and
+// the runs that checked a deleted hot spot are named, since their lists
+// keep its address.
 void DeleteHotSpots(int& STATUS) {
   int n = 0, st = 0;
   KVLATT("AHt", n, st);
@@ -115,6 +119,8 @@ void DeleteHotSpots(int& STATUS) {
   }
 }
 
+// DELETE RUN: each executed run chosen in the list is deleted with its
+// results (KVDRUN), and the database's capacity count gives its room back.
 void DeleteRuns(int& STATUS) {
   int n = 0, st = 0;
   KVLRNS("Exe", n, st);
@@ -157,6 +163,9 @@ void DeleteRuns(int& STATUS) {
   }
 }
 
+// The update of the weld-normal delete dialog: the element selection item
+// shows " Current" the first time, else what the user left there; STATUS 1
+// when there are no weld normal lines to delete.
 void WeldUpdate(int& STATUS) {
   DeleteState& s = State();
   Chars<8> name(" Current");
@@ -180,6 +189,9 @@ void WeldUpdate(int& STATUS) {
   }
 }
 
+// Deletes each weld normal line chosen in the list, and its assignments to
+// elements and hot spots with it, so that no element points at a line that
+// is gone.
 void DeleteLines(int& STATUS) {
   int n = 0, st = 0;
   KVLATT("AWn", n, st);
@@ -221,6 +233,7 @@ void DeleteLines(int& STATUS) {
   }
 }
 
+// Clears the weld normal line of every element of the current selection.
 void DeleteElementAssignments(int& STATUS) {
   Chars<8> left;
   const std::vector<int> members = hscmd::SelectedMembers(left);
@@ -243,6 +256,8 @@ void DeleteElementAssignments(int& STATUS) {
   }
 }
 
+// Clears the weld normal line of each hot spot chosen in the list; a name
+// that is not a hot spot is reported and skipped.
 void DeleteHotSpotAssignments(int& STATUS) {
   const YxField nme = hscmd::Field("HOT.NME"), wnl = hscmd::Field("HOT.WNL");
   const std::vector<int> hots = hscmd::Records(nme);
@@ -290,6 +305,8 @@ void DeleteHotSpotAssignments(int& STATUS) {
   }
 }
 
+// Deletes the assignments of weld normal lines to elements or to hot spots,
+// as the dialog's choice says.
 void DeleteAssignments(int& STATUS) {
   Chars<16> kind;
   int st = 0;
@@ -331,6 +348,9 @@ void WeldAccept(int& STATUS) {
 void ResetDeleteCommands() { State() = DeleteState{}; }
 [[maybe_unused]] const bool kRegisteredDeleteReset = RegisterReset(ResetDeleteCommands, ResetLayer::Session);
 
+// The callback of the DELETE dialogs: updates show their lists, accepts
+// delete hot spots, runs, weld normal lines or their assignments, always
+// in the model's directory and back in the caller's afterwards.
 void KVDELU(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const hscmd::DirectoryKept kept;

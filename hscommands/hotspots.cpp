@@ -180,6 +180,9 @@ int KindCode(int type) {
 
 // ---------------------------------------------------------------- element check
 
+// The update of the element-check dialog: it shows the check points, side
+// and coordinate system of the last element run (hot-spot runs skipped),
+// so that a new run starts from what the user chose before.
 void ElementUpdate() {
   if (hscmd::NewModel()) return;
   const YxField fcp = hscmd::Field("RUN.FCP"), fcs = hscmd::Field("RUN.FCS"), crs = hscmd::Field("RUN.CRS");
@@ -211,6 +214,9 @@ void ElementUpdate() {
   PutAlt("Refsys", highest ? "Top level superelement" : "Current superelement");
 }
 
+// The Accept of the element-check dialog: the kind of check point and the
+// shell side chosen, and the coordinate system, into the settings that the
+// next element run reads.
 void ElementAccept() {
   int st = 0;
   const std::string elpos = Alternative("Elpos", st);
@@ -248,9 +254,10 @@ void ResetPointItems() {
   }
 }
 
-void HotUpdate() {
-  HotSpotCommandState& s = State();
-  const YxField nme = hscmd::Field("HOT.NME");
+// The hot spot the dialog shows: the last one stored, or JNOADR when the
+// dialog was set up otherwise (the first opening for a new model, no hot
+// spots yet, or none to find).
+int HotSpotToShow(HotSpotCommandState& s, const YxField& nme) {
   if (hscmd::NewModel() && s.firstOpening) {
     for (const PointKeys& k : kKeys) {
       PutInt(k.elNode, 0);
@@ -258,7 +265,7 @@ void HotUpdate() {
       PutInt(k.elNatural, 1);
     }
     s.firstOpening = false;
-    return;
+    return JNOADR;
   }
   int count = 0;
   if (nme.ok) QBNREC(nme.tab, count);
@@ -270,15 +277,21 @@ void HotUpdate() {
       PutInt(kKeys[p].elNatural, std::max(e, 1));
     }
     s.firstOpening = false;
-    return;
+    return JNOADR;
   }
   int hot = JNOADR;
   QBADAD(nme.tab, JALLPV, hot);
   if (hot == JNOADR) {
     ResetPointItems();
-    return;
+    return JNOADR;
   }
-  // The stored hot spot into the working state.
+  return hot;
+}
+
+// The stored hot spot HOT into the working state: its name, text, system,
+// the alternatives and states of its items, and its three points and the
+// auxiliary point. Returns the element kind code of each point.
+std::array<int, 3> ReadStoredHotSpot(HotSpotCommandState& s, const YxField& nme, int hot) {
   s.name = Chars<12>(hscmd::GetText(nme, hot, 12));
   s.text = Chars<72>(hscmd::GetText(hscmd::Field("HOT.TXT"), hot, 72));
   s.reference = Chars<72>(hscmd::GetText(hscmd::Field("HOT.REF"), hot, 72));
@@ -320,7 +333,13 @@ void HotUpdate() {
   n = 3;
   if (const YxField c = hscmd::Field("HOT.COA"); c.ok) QBFDA1(JGET, c.tab, hot, c.fld, aux.xyz, 3, n);
   aux.alternative = alt[3];
+  return codes;
+}
 
+// The name, text and system of the hot spot, and how each point is given
+// (node, coordinates or element coordinates), into the dialog.
+void ShowAlternatives(HotSpotCommandState& s) {
+  const LocatedPoint& aux = s.points[3];
   PutText("HotNam", s.name.trimmed());
   PutText("HotTxt", s.text.trimmed());
   PutAlt("Refsys", s.reference == "HIGHEST-SUPERELEMENT" ? "Top level superelement" : "Current superelement");
@@ -345,6 +364,13 @@ void HotUpdate() {
   } else {
     PutAlt("Sel-aux", "Skip");
   }
+}
+
+// The element, node, coordinates and natural coordinates of each point,
+// by the kind CODES of its element, and the auxiliary point into the
+// dialog.
+void ShowPointValues(const HotSpotCommandState& s, const std::array<int, 3>& codes) {
+  const LocatedPoint& aux = s.points[3];
   for (std::size_t p = 0; p < 3; ++p) {
     const PointKeys& k = kKeys[p];
     const LocatedPoint& pt = s.points[p];
@@ -371,6 +397,18 @@ void HotUpdate() {
   PutDouble("X-aux", aux.xyz[0]);
   PutDouble("Y-aux", aux.xyz[1]);
   PutDouble("Z-aux", aux.xyz[2]);
+}
+
+// The update of the hot-spot dialog: the last stored hot spot is shown in
+// it, or its items are set up for a new one.
+void HotUpdate() {
+  HotSpotCommandState& s = State();
+  const YxField nme = hscmd::Field("HOT.NME");
+  const int hot = HotSpotToShow(s, nme);
+  if (hot == JNOADR) return;
+  const std::array<int, 3> codes = ReadStoredHotSpot(s, nme, hot);
+  ShowAlternatives(s);
+  ShowPointValues(s, codes);
 }
 
 // ---------------------------------------------------------------- hotspot accept
@@ -447,6 +485,11 @@ void Warn(std::initializer_list<std::string_view> parts) {
   MSGUSE(0);
 }
 
+// Warns, without refusing the hot spot, when its three points coincide,
+// when 3t/2 is closer to the hot spot than t/2, or when t/2 is off the line
+// from the hot spot to 3t/2 (the extrapolation assumes a straight line);
+// the sketch and the nearest point PP on the line make the warning
+// readable, PP in the highest superelement's system when HIGHEST.
 void GeometryCheck(bool highest) {
   HotSpotCommandState& s = State();
   const auto& h = s.points[0].xyz;
@@ -641,6 +684,10 @@ void ActivateOnly(int keep) {
   }
 }
 
+// The Accept of the hot-spot dialog with WORD Only, Include or Exclude: an
+// existing hot spot of the name is made active or inactive; a new one is
+// read, located point by point, checked and stored, and "Only" then makes
+// every other hot spot inactive.
 void HotAccept(std::string_view word, int& STATUS) {
   HotSpotCommandState& s = State();
   settings::kFatigueCheckPoints.set("HOTSPOTS");
@@ -726,6 +773,10 @@ void HotAccept(std::string_view word, int& STATUS) {
 void ResetHotSpotCommands() { State() = HotSpotCommandState{}; }
 [[maybe_unused]] const bool kRegisteredHotSpotCommandsReset = RegisterReset(ResetHotSpotCommands, ResetLayer::Session);
 
+// The callback of the hot-spot and element-check dialogs: updates, accepts,
+// "Show", and the element-coordinate steps of each point, in the model's
+// directory. The located points of an earlier call are cleared first, so
+// that no input leaks from one hot spot into the next.
 void KVHOTS(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   HotSpotCommandState& s = State();

@@ -178,6 +178,11 @@ struct LineGeometry {
   std::string_view angleKey = "NodSecAng";
 };
 
+// The line given by two different nodes: their numbers, then their
+// coordinates in the chosen system. False, with STATUS, when the input is
+// refused or the nodes are not in the model, and with ABORT when the
+// dialog cannot be read (nothing more is done then, not even the closing
+// lines).
 bool ByNodes(LineGeometry& g, int& STATUS, bool& abort) {
   int32_t n1 = 0, n2 = 0;
   int st1 = 0, st2 = 0;
@@ -270,6 +275,8 @@ bool ByNodes(LineGeometry& g, int& STATUS, bool& abort) {
   return true;
 }
 
+// The line given by the coordinates of two points, which must differ;
+// false, with STATUS or ABORT, as for a line given by nodes.
 bool ByCoordinates(LineGeometry& g, int& STATUS, bool& abort) {
   static constexpr std::array<std::string_view, 6> kKeys = {"Pnt1-X", "Pnt1-Y", "Pnt1-Z", "Pnt2-X", "Pnt2-Y", "Pnt2-Z"};
   for (std::size_t i = 0; i < 6; ++i) {
@@ -318,9 +325,9 @@ bool ByCoordinates(LineGeometry& g, int& STATUS, bool& abort) {
   return true;
 }
 
-void CreateAccept(std::string_view action, int& STATUS) {
-  WeldLineState& s = State();
-  Chars<12> name;
+// The name of the new line from the dialog, as its key; false, with
+// STATUS 1, when it cannot be read or is blank.
+bool NewLineName(Chars<12>& name, int& STATUS) {
   int st = 0;
   YGRTXT("WldNrmlNam", name.span(), st);
   if (st < 0) {
@@ -328,7 +335,7 @@ void CreateAccept(std::string_view action, int& STATUS) {
     MSGINT(st);
     MSGUSE(2);
     STATUS = 1;
-    return;
+    return false;
   }
   YXLADJ(name.span());
   if (st == 1 || name.trimmed().empty()) {
@@ -338,9 +345,98 @@ void CreateAccept(std::string_view action, int& STATUS) {
     MSGUSE(1);
     STATUS = 1;
     Closing(STATUS);
-    return;
+    return false;
   }
   name = LineKey(name.view());
+  return true;
+}
+
+// What the action does to an existing line of the same name: Exclude
+// makes it inactive, Only makes all others inactive, and Include makes an
+// inactive line active again with its original data (an active one is a
+// name taken, STATUS 1).
+void ExistingLine(int line, const Chars<12>& name, bool exclude, bool only, bool include, const YxField& sta,
+                  int& STATUS) {
+  if (exclude) {
+    hscmd::PutText(sta, line, "INACTIVE", 12);
+    MsgSay({"!! WN line", name.trimmed(), "is made inactive.", "To delete line use DELETE command."}, 0);
+    BlankLine();
+  } else if (only) {
+    for (int r : hscmd::Records(sta)) hscmd::PutText(sta, r, r == line ? "ACTIVE" : "INACTIVE", 12);
+    MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "To delete lines use DELETE command."}, 0);
+    BlankLine();
+  } else if (include) {
+    if (hscmd::Trimmed(hscmd::GetText(sta, line, 12)) == "ACTIVE") {
+      MsgSay({"!! WN line", name.trimmed(), "exists. Change name!"}, 0);
+      BlankLine();
+      STATUS = 1;
+    } else {
+      hscmd::PutText(sta, line, "ACTIVE", 12);
+      MsgSay({"!! WN line", name.trimmed(), "is made active again with original", "data:"}, 0);
+      BlankLine();
+      PrintLine(line);
+    }
+  }
+}
+
+// The stress sector angle of the line, kept within 0 to 90 degrees;
+// false when it is not given (refused and closed, STATUS 1) or cannot be
+// read (FAILED, left open).
+bool SectorAngle(const LineGeometry& g, float& angle, int& STATUS, bool& failed) {
+  int st = 0;
+  XSGREA(g.angleKey, angle, st);
+  if (st == 1) {
+    Refuse({"!! Enter value of stress sector", "angle of WN line."}, STATUS);
+    return false;
+  }
+  if (st < 0) {
+    KVRERR("xsgrea", "Kvwldc", g.angleKey, st);
+    failed = true;
+    return false;
+  }
+  angle = std::min(90.0f, std::max(0.0f, angle));
+  return true;
+}
+
+// Stores the line in a new WNL record: name, state, description, nodes,
+// end coordinates, direction cosines, angle and reference system; STATUS
+// 1 when there is no room for it.
+void StoreLine(const Chars<12>& name, LineGeometry& g, std::array<float, 3>& cosines, float angle, const YxField& nme,
+               const YxField& sta, int& STATUS) {
+  WeldLineState& s = State();
+  int iarec = JNOADR;
+  int st = 0;
+  if (nme.ok) QBRECN(nme.tab, iarec, st);
+  if (!nme.ok || st != 0 || iarec < 1) {
+    MsgSay({"!! The WN line could not be stored in the database.", "Nothing is saved."}, 2);
+    STATUS = 1;
+    return;
+  }
+  s.created = true;
+  hscmd::PutText(nme, iarec, name.view(), 12);
+  hscmd::PutText(sta, iarec, "ACTIVE", 12);
+  hscmd::PutText(hscmd::Field("WNL.TXT"), iarec, s.description.view(), 132);
+  int n = 0;
+  n = 4;
+  if (const YxField f = hscmd::Field("WNL.NOD"); f.ok) QBFIA1(JPUT, f.tab, iarec, f.fld, g.nod, 4, n);
+  n = 6;
+  if (const YxField f = hscmd::Field("WNL.CRD"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, g.crd, 6, n);
+  n = 3;
+  if (const YxField f = hscmd::Field("WNL.COS"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, cosines, 3, n);
+  if (const YxField f = hscmd::Field("WNL.ANG"); f.ok) QBFR1(JPUT, f.tab, iarec, f.fld, angle);
+  hscmd::PutText(hscmd::Field("WNL.REF"), iarec, g.ref, 72);
+  XSPINT("AllWNLine", 1, st);
+  XSPINT("WNLine", 1, st);
+}
+
+// The Accept of CREATE WELD-NORMAL-LINE: the line's name, what the action
+// does to a line of that name, then for a new line its description, its
+// geometry by nodes or coordinates, its sector angle, and its record.
+void CreateAccept(std::string_view action, int& STATUS) {
+  WeldLineState& s = State();
+  Chars<12> name;
+  if (!NewLineName(name, STATUS)) return;
+  int st = 0;
   const YxField nme = hscmd::Field("WNL.NME"), sta = hscmd::Field("WNL.STA");
   int count = 0;
   if (nme.ok) QBNREC(nme.tab, count);
@@ -354,27 +450,7 @@ void CreateAccept(std::string_view action, int& STATUS) {
   const bool include = action.find("Include") != std::string_view::npos;
   const int line = FindLine(name.view());
   if (line > 0) {
-    if (exclude) {
-      hscmd::PutText(sta, line, "INACTIVE", 12);
-      MsgSay({"!! WN line", name.trimmed(), "is made inactive.", "To delete line use DELETE command."}, 0);
-      BlankLine();
-    } else if (only) {
-      for (int r : hscmd::Records(sta)) hscmd::PutText(sta, r, r == line ? "ACTIVE" : "INACTIVE", 12);
-      MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "To delete lines use DELETE command."},
-             0);
-      BlankLine();
-    } else if (include) {
-      if (hscmd::Trimmed(hscmd::GetText(sta, line, 12)) == "ACTIVE") {
-        MsgSay({"!! WN line", name.trimmed(), "exists. Change name!"}, 0);
-        BlankLine();
-        STATUS = 1;
-      } else {
-        hscmd::PutText(sta, line, "ACTIVE", 12);
-        MsgSay({"!! WN line", name.trimmed(), "is made active again with original", "data:"}, 0);
-        BlankLine();
-        PrintLine(line);
-      }
-    }
+    ExistingLine(line, name, exclude, only, include, sta, STATUS);
     Closing(STATUS);
     return;
   }
@@ -416,17 +492,11 @@ void CreateAccept(std::string_view action, int& STATUS) {
   if (len > 1.0e-5f)
     for (std::size_t i = 0; i < 3; ++i) cosines[i] = d[i] / len;
   float angle = 0;
-  XSGREA(g.angleKey, angle, st);
-  if (st == 1) {
-    Refuse({"!! Enter value of stress sector", "angle of WN line."}, STATUS);
-    Closing(STATUS);
+  bool failed = false;
+  if (!SectorAngle(g, angle, STATUS, failed)) {
+    if (!failed) Closing(STATUS);
     return;
   }
-  if (st < 0) {
-    KVRERR("xsgrea", "Kvwldc", g.angleKey, st);
-    return;
-  }
-  angle = std::min(90.0f, std::max(0.0f, angle));
   // The input is sound: only now does "Only" make the other lines
   // inactive, so that a refused line changes nothing.
   if (only && count > 0) {
@@ -434,35 +504,14 @@ void CreateAccept(std::string_view action, int& STATUS) {
     MsgSay({"!! All WN lines except", name.trimmed(), "are made inactive.", "Delete lines by DELETE command."}, 0);
     BlankLine();
   }
-  int iarec = JNOADR;
-  st = 0;
-  if (nme.ok) QBRECN(nme.tab, iarec, st);
-  if (!nme.ok || st != 0 || iarec < 1) {
-    MsgSay({"!! The WN line could not be stored in the database.", "Nothing is saved."}, 2);
-    STATUS = 1;
-    Closing(STATUS);
-    return;
-  }
-  s.created = true;
-  hscmd::PutText(nme, iarec, name.view(), 12);
-  hscmd::PutText(sta, iarec, "ACTIVE", 12);
-  hscmd::PutText(hscmd::Field("WNL.TXT"), iarec, s.description.view(), 132);
-  int n = 0;
-  n = 4;
-  if (const YxField f = hscmd::Field("WNL.NOD"); f.ok) QBFIA1(JPUT, f.tab, iarec, f.fld, g.nod, 4, n);
-  n = 6;
-  if (const YxField f = hscmd::Field("WNL.CRD"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, g.crd, 6, n);
-  n = 3;
-  if (const YxField f = hscmd::Field("WNL.COS"); f.ok) QBFRA1(JPUT, f.tab, iarec, f.fld, cosines, 3, n);
-  if (const YxField f = hscmd::Field("WNL.ANG"); f.ok) QBFR1(JPUT, f.tab, iarec, f.fld, angle);
-  hscmd::PutText(hscmd::Field("WNL.REF"), iarec, g.ref, 72);
-  XSPINT("AllWNLine", 1, st);
-  XSPINT("WNLine", 1, st);
+  StoreLine(name, g, cosines, angle, nme, sta, STATUS);
   Closing(STATUS);
 }
 
 // ---------------------------------------------------------------- assign
 
+// Assigns weld normal line LINE to every element of the current selection,
+// in place of the elements it had, and turns the weld-normal switch on.
 void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
   Chars<8> left;
   const std::vector<int> members = hscmd::SelectedMembers(left);
@@ -485,6 +534,8 @@ void AssignElements(int line, const Chars<12>& lineName, int& STATUS) {
   }
 }
 
+// Assigns weld normal line LINE to each hot spot chosen in the list; a name
+// that is not a hot spot is reported and skipped.
 void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
   const YxField hnme = hscmd::Field("HOT.NME"), hwnl = hscmd::Field("HOT.WNL");
   const std::vector<int> hots = hscmd::Records(hnme);
@@ -532,6 +583,9 @@ void AssignHotSpots(int line, const Chars<12>& lineName, int& STATUS) {
     MsgSay({"Weld Normal Line", lineName.trimmed(), "assigned to", hscmd::Int(assigned), "hotspots."}, 0);
 }
 
+// The Accept of ASSIGN WELD-NORMAL-LINE: the switch turns weld normals off,
+// deletes every assignment, or (On) assigns the chosen line to elements or
+// hot spots.
 void AssignAccept(int& STATUS) {
   Chars<32> sw;
   int st = 0;
@@ -581,6 +635,8 @@ void AssignAccept(int& STATUS) {
 void ResetWeldLineCommands() { State() = WeldLineState{}; }
 [[maybe_unused]] const bool kRegisteredWeldLineReset = RegisterReset(ResetWeldLineCommands, ResetLayer::Session);
 
+// The callback of CREATE WELD-NORMAL-LINE: update, "Show" and Accept, in the
+// model's directory; a description left from a refused line is dropped.
 void KVWLDC(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const hscmd::DirectoryKept kept;
@@ -601,6 +657,8 @@ void KVWLDC(std::string_view ACTION, int& STATUS) {
   CreateAccept(action, STATUS);
 }
 
+// The callback of ASSIGN WELD-NORMAL-LINE: the updates show the element
+// selection (" Current" the first time) and the lists, the Accept assigns.
 void KVWLDA(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const hscmd::DirectoryKept kept;

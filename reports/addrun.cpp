@@ -76,6 +76,10 @@ Chars<8> RunNameOf(std::string_view entry) {
 
 bool IsElement(std::string_view kind) { return kind == "Element"; }
 
+// The update after the runs are chosen: every run gets the factor 1/N, the
+// dialog shows the mean of their design lives, and the items of the
+// chosen kind (elements with the viewer-file name, or hot spots) are
+// enabled. A name that is no run adds a life of 0 to the mean.
 void Apply(int& STATUS) {
   Chars<16> kind;
   int st = 0;
@@ -182,6 +186,9 @@ bool Collect(bool ele, const std::vector<std::string>& runs, const std::vector<f
   return true;
 }
 
+// The choices of a table print of added runs: format, priority (worst
+// usage factor or selected items; no other is offered here), range with
+// its limits and, for hot spots, the sort.
 void TableChoice(bool ele, int& STATUS) {
   AddRunChoices& c = AddRun();
   const std::string K = ele ? "PriAddEle" : "PriAddHot";
@@ -242,6 +249,9 @@ float Degrees(float radians) {
   return std::fabs(d) < 0.001f ? 0.0f : d;
 }
 
+// The wave direction of a part-damage print to the viewer file: it must be
+// a direction of the run that was analysed, else the print is cancelled
+// and every viewer-file choice cleared; then the part-damage quantity.
 void DirectionStep(int& STATUS) {
   AddRunChoices& c = AddRun();
   RunAreas& a = FatigueState().areas;
@@ -295,6 +305,9 @@ int Code(std::string_view v, std::string_view first, std::string_view second, st
   return 0;
 }
 
+// The choices of a viewer-file print of added runs: the file's name into
+// the settings, and the result (element results, or fatigue-point results
+// as accumulated or part damage) as the code the print takes.
 void VtfChoice(int& STATUS) {
   AddRunChoices& c = AddRun();
   for (bool& v : c.vtf) v = false;
@@ -339,6 +352,9 @@ void VtfChoice(int& STATUS) {
   }
 }
 
+// The Accept: the runs and their factors (one factor a run, else the
+// input is ignored), the runs collected, then the table or viewer-file
+// choices.
 void Accept(int& STATUS) {
   AddRunChoices& c = AddRun();
   Chars<16> kind;
@@ -402,6 +418,9 @@ int AddRunDirectionIndex(float DEGREES, float& ANGLE) {
   return -1;
 }
 
+// The callback of the added-run print dialog; its updates and accepts read
+// the runs in the results directory and leave the caller's directory as it
+// was.
 void KVPRAD(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const ScopedDirectory kept;

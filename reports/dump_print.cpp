@@ -84,6 +84,9 @@ std::string NameOf(int iarec) {
   return std::string(name.view());
 }
 
+// The update after a run is chosen: the run named (else the last run)
+// becomes the run of the dump, and the dialog offers the items of its kind
+// of check.
 void ListUpdate(int& STATUS) {
   RunAreas& a = FatigueState().areas;
   int nrun = 0, st = 0;
@@ -112,6 +115,8 @@ void ListUpdate(int& STATUS) {
   (void)STATUS;
 }
 
+// The other updates: the element selection item (" Current" the first
+// time, else what the user left there) and the items of the run's kind.
 void OtherUpdate(int& STATUS) {
   DumpDialogState& s = State();
   if (s.firstUpdate) {
@@ -126,6 +131,9 @@ void OtherUpdate(int& STATUS) {
   StatesFor(CheckKind(FatigueState().areas.I(runint::kRunRecord)));
 }
 
+// The Accept: the dump print of the chosen run's stored results, as a print
+// outside a run (KVPDMP reads the run's records instead of a run's work
+// arrays).
 void Accept(int& STATUS) {
   RunAreas& a = FatigueState().areas;
   int nrun = 0, st = 0;
@@ -164,6 +172,8 @@ void Accept(int& STATUS) {
 
 void ResetDumpPrintDialog() { State() = DumpDialogState{}; }
 
+// The callback of the dump-print dialog: its updates, "Show" and Accept; any
+// other action code is an error, and no dump is left requested.
 void KVDUMR(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   const ScopedDirectory kept;

@@ -219,109 +219,108 @@ void KVPRFU(int ITAB, int, std::string_view PRIOR, std::span<char> FORMAT, std::
 
 // ---------------------------------------------------------------- KVPRSU
 
-void KVPRSU(int ITAB, int ICATEG, std::string_view PRIOR, std::string_view FORMAT, std::string_view CHKKND, int,
-            float UFLIM, SlotDescription& SLOTS) {
-  ClearSlots(SLOTS);
-  const std::string status = StatusText("= PASS or FAIL: *FAIL = UsageFactor > ", UFLIM);
-  SLOTS.nslpl = 3;
-  const bool hot = Same(CHKKND, "HOTSPOTS"), wss = Same(PRIOR, "WSS"), weibull = WeibullOption() == 1;
-  const bool corner = Same(CHKKND, "CORN-PNT"), shell = ICATEG == 2, summary = Same(FORMAT, "SUMMARY");
-  std::vector<Column> cols;
-  std::vector<Slot> list;
-  if (hot) {
-    cols.push_back({8, {{1, "HotName", "A", 0, "Name of hotspot"}}});
-    cols.push_back({7,
-                    {{1, "FatPnt", "A", 0, "Fatigue Point: Hotspot, interpolation points (HotS, t/2, 3t/2)"},
-                     {2, "atNode", "A", 0, "Input node defining the point"}}});
-    if (wss)
-      cols.push_back({5,
-                      {{1, "SeaSt", "A", 0, "Sea state number of worst sea state"},
-                       {2, "WaDir", "A", 0, "Wave direction of worst sea state"},
-                       {3, "HsSea", "A", 0, "Significant wave height of worst sea state"},
-                       {4, "TSea", "A", 0, "Wave period of worst sea state"}}});
-    else cols.push_back({5, {{1, "Stat", "A", 0, status}}});
-    cols.push_back({8,
-                    {wss ? Fixed{1, "SeaUsFac", "E", 2, "Usage factor (damage) of worst sea state"}
-                         : Fixed{1, "UsageFac", "E", 2, "Accumulated damage (Usage factor)"}}});
-    cols.push_back({8,
-                    {{1, "Element", "A", 0, "Name of element"},
-                     {2, "EleType", "A", 0, "Element type"},
-                     {3, "atSide", "A", 0, "Element side (see manual)."}}});
-    if (wss) list.push_back({"SeaFatLif", 'E', "Fatigue life related to worst sea state damage (year)"});
-    else list.push_back({"AccFatLif", 'E', "Design fatigue life/usage factor (year)"});
-    if (wss) list.push_back({"SeaStrCyc", 'E', "Number of cycles related to worst sea state damage"});
-    else list.push_back({" StrCycle", 'E', "Total number of stress cycles"});
-    list.push_back({" SNCurve", 'C', "SN curve name."});
-    list.push_back({" X-coord.", 'E', "X coordinate of fatigue check point"});
-    list.push_back({" Y-coord.", 'E', "Y coordinate of fatigue check point"});
-    list.push_back({"Z-coordinate", 'E', "Z coordinate of fatigue check point"});
-    list.push_back({"AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"});
-    list.push_back({" BendScf", 'C', "Resulting Bending stress K-factor (SCF factor)"});
-    list.push_back({" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"});
-    list.push_back({" ElThick", 'C', "Thickness of element"});
-    list.push_back({" RefSyst", 'C', "Coordinate reference system"});
-    list.push_back({"DistanceToHot", 'E', "Distance of interpolation point to hotspot."});
-    if (wss) {
-      list.push_back({" WaveStat", 'C', "Wave Statistics"});
-      list.push_back({" WaveSpec", 'C', "Wave Spectrums"});
-      list.push_back({" WaveSpread", 'C', "Wave Spreading"});
-    }
-    if (weibull) {
-      list.push_back({" WeiScale", 'E', "Scale parameter of Weibull distribution"});
-      list.push_back({" WeiShape", 'E', "Shape parameter of Weibull distribution"});
-      list.push_back({"StressRange", 'E', "Maximum Stress Range of principal stress"});
-    }
-  } else {
-    cols.push_back({7, {{1, "Element", "A", 0, "Name of element"}}});
-    if (wss)
-      cols.push_back({5,
-                      {{1, "SeaSt", "A", 0, "Sea state number of worst sea state"},
-                       {2, "WaDir", "A", 0, "Wave direction of worst sea state"},
-                       {3, "HSea", "A", 0, "Significant wave height of worst sea state"},
-                       {4, "TSea", "A", 0, "Wave period of worst sea state"}}});
-    else cols.push_back({5, {{1, "Stat", "A", 0, status}}});
-    cols.push_back({9,
-                    {wss ? Fixed{1, "SeaUsgFac", "E", 3, "Usage factor (damage) of worst sea state"}
-                         : Fixed{1, "UsageFact", "E", 3, "Accumulated damage (Usage factor)"}}});
-    Column c4{7, {{1, "ChkPnt", "A", 0, "Fatigue check point number of element"}}};
-    if (corner) c4.fields.push_back({2, "atNode", "A", 0, "Fatigue check at position of node"});
-    if (shell) c4.fields.push_back({corner ? 3 : 2, "atSide", "A", 0, "-z side or +z side of shell element"});
-    cols.push_back(c4);
-    cols.push_back({6,
-                    {{1, "ChkPlc", "A", 0, "Check at: Stress/surface/corner/mid-plane/or membrane points"},
-                     {2, "ElType", "A", 0, "Element type"},
-                     {3, "ElThck", "A", 0, "Element thickness"}}});
-    if (wss) list.push_back({" SeaFatLif", 'E', "Fatigue life related to worst sea state damage (year)"});
-    else list.push_back({" AccFatLif", 'E', "Design fatigue life/usage factor (year)"});
-    if (wss) list.push_back({" SeaStrCyc", 'E', "Number of cycles related to worst sea state damage"});
-    else list.push_back({" StrsCycle", 'E', "Total number of stress cycles"});
-    list.push_back({" SNCurve", 'C', "SN curve name."});
-    list.push_back({" X-coord.", 'E', "X coordinate of fatigue check point"});
-    list.push_back({" Y-coord.", 'E', "Y coordinate of fatigue check point"});
-    list.push_back({"Z-coord.", 'E', "Z coordinate of fatigue check point"});
-    list.push_back({" AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"});
-    list.push_back({" BendScf", 'C', "Resulting Bending stress K-factor (SCF factor)"});
-    list.push_back({" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"});
-    if (wss) {
-      list.push_back({" WavStatis", 'C', "Wave Statistics"});
-      list.push_back({" WavSpectr", 'C', "Wave Spectrums"});
-      list.push_back({" WaveSpread", 'C', "Wave Spreading"});
-    }
-    if (weibull) {
-      list.push_back({" WeibScale", 'E', "Scale parameter of Weibull distribution"});
-      list.push_back({" WeibShape", 'E', "Shape parameter of Weibull distribution"});
-      list.push_back({"StressRange", 'E', "Maximum Stress Range of principal stress"});
-    }
+namespace {
+
+// The portrait columns and value slots of hot-spot rows, by usage factor
+// or (WSS) worst sea state; STATUS is the text of the status column.
+void HotSpotPortrait(bool wss, bool weibull, const std::string& status, std::vector<Column>& cols,
+                     std::vector<Slot>& list) {
+  cols.push_back({8, {{1, "HotName", "A", 0, "Name of hotspot"}}});
+  cols.push_back({7,
+                  {{1, "FatPnt", "A", 0, "Fatigue Point: Hotspot, interpolation points (HotS, t/2, 3t/2)"},
+                   {2, "atNode", "A", 0, "Input node defining the point"}}});
+  if (wss)
+    cols.push_back({5,
+                    {{1, "SeaSt", "A", 0, "Sea state number of worst sea state"},
+                     {2, "WaDir", "A", 0, "Wave direction of worst sea state"},
+                     {3, "HsSea", "A", 0, "Significant wave height of worst sea state"},
+                     {4, "TSea", "A", 0, "Wave period of worst sea state"}}});
+  else cols.push_back({5, {{1, "Stat", "A", 0, status}}});
+  cols.push_back({8,
+                  {wss ? Fixed{1, "SeaUsFac", "E", 2, "Usage factor (damage) of worst sea state"}
+                       : Fixed{1, "UsageFac", "E", 2, "Accumulated damage (Usage factor)"}}});
+  cols.push_back({8,
+                  {{1, "Element", "A", 0, "Name of element"},
+                   {2, "EleType", "A", 0, "Element type"},
+                   {3, "atSide", "A", 0, "Element side (see manual)."}}});
+  if (wss) list.push_back({"SeaFatLif", 'E', "Fatigue life related to worst sea state damage (year)"});
+  else list.push_back({"AccFatLif", 'E', "Design fatigue life/usage factor (year)"});
+  if (wss) list.push_back({"SeaStrCyc", 'E', "Number of cycles related to worst sea state damage"});
+  else list.push_back({" StrCycle", 'E', "Total number of stress cycles"});
+  list.push_back({" SNCurve", 'C', "SN curve name."});
+  list.push_back({" X-coord.", 'E', "X coordinate of fatigue check point"});
+  list.push_back({" Y-coord.", 'E', "Y coordinate of fatigue check point"});
+  list.push_back({"Z-coordinate", 'E', "Z coordinate of fatigue check point"});
+  list.push_back({"AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"});
+  list.push_back({" BendScf", 'C', "Resulting Bending stress K-factor (SCF factor)"});
+  list.push_back({" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"});
+  list.push_back({" ElThick", 'C', "Thickness of element"});
+  list.push_back({" RefSyst", 'C', "Coordinate reference system"});
+  list.push_back({"DistanceToHot", 'E', "Distance of interpolation point to hotspot."});
+  if (wss) {
+    list.push_back({" WaveStat", 'C', "Wave Statistics"});
+    list.push_back({" WaveSpec", 'C', "Wave Spectrums"});
+    list.push_back({" WaveSpread", 'C', "Wave Spreading"});
   }
+  if (weibull) {
+    list.push_back({" WeiScale", 'E', "Scale parameter of Weibull distribution"});
+    list.push_back({" WeiShape", 'E', "Shape parameter of Weibull distribution"});
+    list.push_back({"StressRange", 'E', "Maximum Stress Range of principal stress"});
+  }
+}
+
+// The portrait columns and value slots of element rows, with the node of
+// a corner point and the side of a shell.
+void ElementPortrait(bool wss, bool weibull, bool corner, bool shell, const std::string& status,
+                     std::vector<Column>& cols, std::vector<Slot>& list) {
+  cols.push_back({7, {{1, "Element", "A", 0, "Name of element"}}});
+  if (wss)
+    cols.push_back({5,
+                    {{1, "SeaSt", "A", 0, "Sea state number of worst sea state"},
+                     {2, "WaDir", "A", 0, "Wave direction of worst sea state"},
+                     {3, "HSea", "A", 0, "Significant wave height of worst sea state"},
+                     {4, "TSea", "A", 0, "Wave period of worst sea state"}}});
+  else cols.push_back({5, {{1, "Stat", "A", 0, status}}});
+  cols.push_back({9,
+                  {wss ? Fixed{1, "SeaUsgFac", "E", 3, "Usage factor (damage) of worst sea state"}
+                       : Fixed{1, "UsageFact", "E", 3, "Accumulated damage (Usage factor)"}}});
+  Column c4{7, {{1, "ChkPnt", "A", 0, "Fatigue check point number of element"}}};
+  if (corner) c4.fields.push_back({2, "atNode", "A", 0, "Fatigue check at position of node"});
+  if (shell) c4.fields.push_back({corner ? 3 : 2, "atSide", "A", 0, "-z side or +z side of shell element"});
+  cols.push_back(c4);
+  cols.push_back({6,
+                  {{1, "ChkPlc", "A", 0, "Check at: Stress/surface/corner/mid-plane/or membrane points"},
+                   {2, "ElType", "A", 0, "Element type"},
+                   {3, "ElThck", "A", 0, "Element thickness"}}});
+  if (wss) list.push_back({" SeaFatLif", 'E', "Fatigue life related to worst sea state damage (year)"});
+  else list.push_back({" AccFatLif", 'E', "Design fatigue life/usage factor (year)"});
+  if (wss) list.push_back({" SeaStrCyc", 'E', "Number of cycles related to worst sea state damage"});
+  else list.push_back({" StrsCycle", 'E', "Total number of stress cycles"});
+  list.push_back({" SNCurve", 'C', "SN curve name."});
+  list.push_back({" X-coord.", 'E', "X coordinate of fatigue check point"});
+  list.push_back({" Y-coord.", 'E', "Y coordinate of fatigue check point"});
+  list.push_back({"Z-coord.", 'E', "Z coordinate of fatigue check point"});
+  list.push_back({" AxialScf", 'C', "Resulting Axial stress K-factor (SCF factor)"});
+  list.push_back({" BendScf", 'C', "Resulting Bending stress K-factor (SCF factor)"});
+  list.push_back({" ShearScf", 'C', "Resulting Shear stress K-factor (SCF factor)"});
+  if (wss) {
+    list.push_back({" WavStatis", 'C', "Wave Statistics"});
+    list.push_back({" WavSpectr", 'C', "Wave Spectrums"});
+    list.push_back({" WaveSpread", 'C', "Wave Spreading"});
+  }
+  if (weibull) {
+    list.push_back({" WeibScale", 'E', "Scale parameter of Weibull distribution"});
+    list.push_back({" WeibShape", 'E', "Shape parameter of Weibull distribution"});
+    list.push_back({"StressRange", 'E', "Maximum Stress Range of principal stress"});
+  }
+}
+
+// The value slots of a portrait layout, three a line: their fields, with
+// widths and decimals by line and place, and their positions under the
+// fixed fields.
+void DefinePortraitSlots(int ITAB, bool hot, const std::vector<Slot>& list, SlotDescription& SLOTS) {
   const int full = static_cast<int>(list.size());
-  const int lines = summary ? 1 : (full - 1) / 3 + 1;
-  SLOTS.nslot = 3 * lines;
-  ReportRecordWidths().LRECPT = hot ? 79 : 78;
   int st = 0;
-  PTBREC(ITAB, st);
-  PTRLIN(ITAB, lines, st);
-  DefineColumns(ITAB, cols, lines);
-  for (int k = 1; k <= full && k <= kMaxSlots; ++k) SLOTS.kind[k] = list[k - 1].kind;
   const int firstWidths[3] = {hot ? 9 : 10, hot ? 9 : 10, 17};
   const int laterWidths[3] = {hot ? 9 : 10, hot ? 9 : 10, hot ? 16 : 11};
   const int offsets[3] = {7, 7, hot ? 12 : 7};
@@ -341,6 +340,31 @@ void KVPRSU(int ITAB, int ICATEG, std::string_view PRIOR, std::string_view FORMA
     }
     SLOTS.field[k] = {line, seq};
   }
+}
+
+}  // namespace
+
+void KVPRSU(int ITAB, int ICATEG, std::string_view PRIOR, std::string_view FORMAT, std::string_view CHKKND, int,
+            float UFLIM, SlotDescription& SLOTS) {
+  ClearSlots(SLOTS);
+  const std::string status = StatusText("= PASS or FAIL: *FAIL = UsageFactor > ", UFLIM);
+  SLOTS.nslpl = 3;
+  const bool hot = Same(CHKKND, "HOTSPOTS"), wss = Same(PRIOR, "WSS"), weibull = WeibullOption() == 1;
+  const bool corner = Same(CHKKND, "CORN-PNT"), shell = ICATEG == 2, summary = Same(FORMAT, "SUMMARY");
+  std::vector<Column> cols;
+  std::vector<Slot> list;
+  if (hot) HotSpotPortrait(wss, weibull, status, cols, list);
+  else ElementPortrait(wss, weibull, corner, shell, status, cols, list);
+  const int full = static_cast<int>(list.size());
+  const int lines = summary ? 1 : (full - 1) / 3 + 1;
+  SLOTS.nslot = 3 * lines;
+  ReportRecordWidths().LRECPT = hot ? 79 : 78;
+  int st = 0;
+  PTBREC(ITAB, st);
+  PTRLIN(ITAB, lines, st);
+  DefineColumns(ITAB, cols, lines);
+  for (int k = 1; k <= full && k <= kMaxSlots; ++k) SLOTS.kind[k] = list[k - 1].kind;
+  DefinePortraitSlots(ITAB, hot, list, SLOTS);
 }
 
 // ---------------------------------------------------------------- KVPRWS

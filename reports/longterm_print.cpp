@@ -2,13 +2,6 @@
 // the selections and the LTR file (KVDLE for element runs, KVDLH for
 // hot-spot runs: three position blocks per active hot spot).
 #include "reports/longterm_print.h"
-
-#include <algorithm>
-#include <array>
-#include <cctype>
-#include <cmath>
-#include <new>
-
 #include "fatigue/checkinputs.h"
 #include "fatigue/elemcheck.h"
 #include "fatigue/engine.h"
@@ -22,13 +15,14 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/format.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/dates.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/units.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
@@ -38,10 +32,10 @@
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/report_common.h"
-#include "modeldir/records.h"
 #include "session/listfill.h"
 #include "session/run_positions.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 
@@ -362,15 +356,10 @@ std::vector<Direction> PositiveDirections() {
   return out;
 }
 
-// The accept's reading of the file, run, component, direction and parameter
-// choices; false when the print is refused (STATUS set).
-bool ReadSelections(int& STATUS) {
-  LongTermPrintState& s = LongTermPrint();
-  RunAreas& a = Areas();
-  s.element = s.hotspot = s.elementResults = s.pointResults = s.probability = s.returnPeriods = false;
-  s.allDirections = false;
-  s.append = false;
-  std::string K, R, I;
+// The kind of results (element, its fatigue points, or hot spot) and the
+// input (probability levels or return periods) chosen, and the parts K, R
+// and I they give the names of the dialog's later items.
+void ReadKindAndInput(LongTermPrintState& s, RunAreas& a, std::string& K, std::string& R, std::string& I) {
   const std::string kind = Alt("PriLtr");
   if (kind == "Element") {
     s.element = true;
@@ -397,17 +386,19 @@ bool ReadSelections(int& STATUS) {
   }
   a.L(runlog::kPrintProbability) = s.probability;
   a.L(runlog::kPrintReturnPeriod) = s.returnPeriods;
+}
 
-  // Stress components.
+// The stress components chosen; false, with STATUS 1, when none is; an
+// illegal component is reported and sets ILLEGAL.
+bool ReadComponents(LongTermPrintState& s, const std::string& items, bool& illegal, int& STATUS) {
   int st = 0;
-  const std::vector<std::string> comps = ReadTexts("PriLtr" + K + I + "StrCmp" + R, 10, 3, st);
+  const std::vector<std::string> comps = ReadTexts(items, 10, 3, st);
   if (comps.empty()) {
     ReportSay({"Print long term response: Erroneous or no", "stress component selected"}, 2);
     STATUS = 1;
     return false;
   }
   s.components.clear();
-  bool illegal = false;
   for (const std::string& c : comps) {
     const std::string n = NormalComponent(c);
     if (CodeIndex(n) == 0) {
@@ -419,10 +410,15 @@ bool ReadSelections(int& STATUS) {
     }
     s.components.emplace_back(n);
   }
+  return true;
+}
 
-  // Wave direction.
+// The wave direction chosen: one of the run's directions of positive
+// probability, or all of them.
+void ReadDirection(LongTermPrintState& s, const std::string& items) {
+  int st = 0;
   const WaveEnvironment& e = WaveEnv();
-  const std::vector<std::string> dirs = ReadTexts("PriLtr" + K + I + "Wav" + R, std::max(e.NWADIR, 0) + 1, 8, st);
+  const std::vector<std::string> dirs = ReadTexts(items, std::max(e.NWADIR, 0) + 1, 8, st);
   s.waveEntries.clear();
   if (dirs.empty()) {
     ReportSay({"Print long term response: ALL wave", "directions assumed"}, 0);
@@ -464,8 +460,11 @@ bool ReadSelections(int& STATUS) {
     s.allDirections = true;
     s.directionText = "All";
   }
+}
 
-  // Heading texts: the angles of positive probability, then "All".
+// Heading texts: the angles of positive probability, then "All".
+void DirectionHeadings(LongTermPrintState& s) {
+  const std::vector<Direction> positive = PositiveDirections();
   s.headings.clear();
   for (const Direction& d : positive) {
     Chars<8> t;
@@ -474,9 +473,13 @@ bool ReadSelections(int& STATUS) {
     s.headings.emplace_back(t.view());
   }
   s.headings.emplace_back("All");
+}
 
-  // Parameters.
-  const std::vector<std::string> pars = ReadTexts("PriLtr" + K + I + "Par" + R, 10, 20, st);
+// The parameters chosen; false, with STATUS 1, when none is; an illegal
+// parameter is reported and sets ILLEGAL.
+bool ReadParameters(LongTermPrintState& s, const std::string& items, bool& illegal, int& STATUS) {
+  int st = 0;
+  const std::vector<std::string> pars = ReadTexts(items, 10, 20, st);
   if (pars.empty()) {
     ReportSay({"Print long term response: No parameters", "selected"}, 2);
     STATUS = 1;
@@ -493,6 +496,28 @@ bool ReadSelections(int& STATUS) {
     }
     s.parameters.push_back(upper);
   }
+  return true;
+}
+
+// The accept's reading of the file, run, component, direction and parameter
+// choices; false when the print is refused (STATUS set).
+bool ReadSelections(int& STATUS) {
+  LongTermPrintState& s = LongTermPrint();
+  RunAreas& a = Areas();
+  s.element = s.hotspot = s.elementResults = s.pointResults = s.probability = s.returnPeriods = false;
+  s.allDirections = false;
+  s.append = false;
+  std::string K, R, I;
+  ReadKindAndInput(s, a, K, R, I);
+
+  bool illegal = false;
+  if (!ReadComponents(s, "PriLtr" + K + I + "StrCmp" + R, illegal, STATUS)) return false;
+
+  ReadDirection(s, "PriLtr" + K + I + "Wav" + R);
+
+  DirectionHeadings(s);
+
+  if (!ReadParameters(s, "PriLtr" + K + I + "Par" + R, illegal, STATUS)) return false;
   if (illegal) {
     STATUS = 1;
     return false;

@@ -1,22 +1,16 @@
 // KVPRIU: PRINT of runs, run overviews and fatigue-check results.
 #include "reports/printcb.h"
-
-#include <algorithm>
-#include <initializer_list>
-#include <new>
-#include <string>
-#include <vector>
-
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
 #include "fatigue/runrecord.h"
 #include "fatigue/waveenv.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/superelements.h"
 #include "frame/text.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
@@ -29,7 +23,6 @@
 #include "reports/overview.h"
 #include "reports/results.h"
 #include "reports/runprint.h"
-#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/run_positions.h"
 #include "ui/callbacks.h"
@@ -333,48 +326,29 @@ void ResultPrint(std::string_view action, int& STATUS) {
   PrintRunResults(s, run, name, STATUS);
 }
 
-// The update events of the print and display dialogs.
-void DialogUpdate(std::string_view action, int& STATUS) {
-  PrintCallbackState& s = PrintCallback();
+// The usage-factor limits of the print's range into the dialog, or the
+// defaults of every limit item when the print has no range.
+void ShowLimits(PrintCallbackState& s) {
   int st = 0;
-  if (ActionIs(action, "Pri+Fcf+Upd") || ActionIs(action, "Dis+Fcr+Upd")) {
-    if (s.range == "ABOVE") {
-      XSPREA("Above", s.limits[0], st);
-    } else if (s.range == "BELOW") {
-      XSPREA("Below", s.limits[0], st);
-    } else if (s.range == "BETWEEN") {
-      XSPREA("Minimum", s.limits[0], st);
-      XSPREA("Maximum", s.limits[1], st);
-    } else {
-      XSPREA("Above", 0.8f, st);
-      XSPREA("Maximum", 0.8f, st);
-      XSPREA("Below", 0.5f, st);
-      XSPREA("Minimum", 0.5f, st);
-      s.limits = {0, 0};
-    }
-  }
-  const YxField nam = FatigueField(2, "RUN.NAM");
-  int nrun = 0;
-  QBNREC(nam.tab, nrun);
-  if (nrun == 0) return;
-  Chars<8> name;
-  YGRTXT("RunNam", name.span(), st);
-  int iarec = JNOADR;
-  if (name.trimmed().empty()) {
-    QBADAD(nam.tab, JALLPV, iarec);
-    if (iarec < 1) {
-      MsgSay({"No Fatigue Check Results exist."}, 1);
-      return;
-    }
-    int n = 8;
-    QBFC1(JGET, nam.tab, iarec, nam.fld, name.span(), n);
+  if (s.range == "ABOVE") {
+    XSPREA("Above", s.limits[0], st);
+  } else if (s.range == "BELOW") {
+    XSPREA("Below", s.limits[0], st);
+  } else if (s.range == "BETWEEN") {
+    XSPREA("Minimum", s.limits[0], st);
+    XSPREA("Maximum", s.limits[1], st);
   } else {
-    int pos = 0;
-    QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
+    XSPREA("Above", 0.8f, st);
+    XSPREA("Maximum", 0.8f, st);
+    XSPREA("Below", 0.5f, st);
+    XSPREA("Minimum", 0.5f, st);
+    s.limits = {0, 0};
   }
-  RunAreas& areas = FatigueState().areas;
-  areas.I(runint::kRunRecord) = iarec;
-  // The run's check points from its worst USE record.
+}
+
+// The run's check points from its worst USE record, or the setting when
+// run IAREC has none.
+Chars<8> RunCheckPoints(int iarec) {
   Chars<8> points;
   const YxField uint = FatigueField(2, "USE.INT"), urun = FatigueField(2, "USE.RUN"), ufcp = FatigueField(2, "USE.FCP");
   int nuse = 0;
@@ -395,24 +369,27 @@ void DialogUpdate(std::string_view action, int& STATUS) {
     }
   }
   if (!found) settings::kFatigueCheckPoints.get(points.span());
-  const bool hot = points == "HOTSPOTS";
-  auto flags = [&](std::string_view key, std::initializer_list<std::string_view> texts) {
-    std::string v;
-    for (std::string_view t : texts) {
-      std::string f(t);
-      f.resize(12, ' ');
-      v += f;
-    }
-    int32_t nput = 0;
-    int fst = 0;
-    XSPTVC(key, v, static_cast<int32_t>(texts.size()), nput, fst, 12);
-  };
-  XSPALT("Print", hot ? "Hotspot" : "Element", st);
-  flags("SetAppFlag", {hot ? "HotRun" : "EleRun"});
-  flags("ClrAppFlag", {hot ? "EleRun" : "HotRun"});
-  if (ActionContains(action, "Pri+Fcf")) return;
-  // Display flags: only a run that exists has saved settings to read.
-  if (iarec < 1) return;
+  return points;
+}
+
+// Sets or clears (KEY) the application flags TEXTS of the dialog, twelve
+// characters each.
+void AppFlags(std::string_view key, std::initializer_list<std::string_view> texts) {
+  std::string v;
+  for (std::string_view t : texts) {
+    std::string f(t);
+    f.resize(12, ' ');
+    v += f;
+  }
+  int32_t nput = 0;
+  int fst = 0;
+  XSPTVC(key, v, static_cast<int32_t>(texts.size()), nput, fst, 12);
+}
+
+// The display flags of run IAREC from its saved settings: results saved
+// or not, with Weibull parameters or not, of elements or (HOT) hot spots.
+void DisplayFlags(int iarec, bool hot, int& STATUS) {
+  auto flags = AppFlags;
   const YxField irs = FatigueField(2, "RUN.IRS"), lrs = FatigueField(2, "RUN.LRS");
   std::vector<int32_t> ints;
   try {
@@ -442,6 +419,49 @@ void DialogUpdate(std::string_view action, int& STATUS) {
     flags("SetAppFlag", {"DispFat", "", e});
     flags("ClrAppFlag", {"", "DispWeib", h});
   }
+}
+
+// The update events of the print and display dialogs: the limits of the
+// range, the run shown (the one named, else the last run), its kind of
+// results, and the display flags of its saved settings.
+void DialogUpdate(std::string_view action, int& STATUS) {
+  PrintCallbackState& s = PrintCallback();
+  int st = 0;
+  if (ActionIs(action, "Pri+Fcf+Upd") || ActionIs(action, "Dis+Fcr+Upd")) {
+    ShowLimits(s);
+  }
+  const YxField nam = FatigueField(2, "RUN.NAM");
+  int nrun = 0;
+  QBNREC(nam.tab, nrun);
+  if (nrun == 0) return;
+  Chars<8> name;
+  YGRTXT("RunNam", name.span(), st);
+  int iarec = JNOADR;
+  if (name.trimmed().empty()) {
+    QBADAD(nam.tab, JALLPV, iarec);
+    if (iarec < 1) {
+      MsgSay({"No Fatigue Check Results exist."}, 1);
+      return;
+    }
+    int n = 8;
+    QBFC1(JGET, nam.tab, iarec, nam.fld, name.span(), n);
+  } else {
+    int pos = 0;
+    QBKCH1(nam.tab, nam.fld, name.view(), pos, iarec);
+  }
+  RunAreas& areas = FatigueState().areas;
+  areas.I(runint::kRunRecord) = iarec;
+  // The run's check points from its worst USE record.
+  const Chars<8> points = RunCheckPoints(iarec);
+  const bool hot = points == "HOTSPOTS";
+  auto flags = AppFlags;
+  XSPALT("Print", hot ? "Hotspot" : "Element", st);
+  flags("SetAppFlag", {hot ? "HotRun" : "EleRun"});
+  flags("ClrAppFlag", {hot ? "EleRun" : "HotRun"});
+  if (ActionContains(action, "Pri+Fcf")) return;
+  // Display flags: only a run that exists has saved settings to read.
+  if (iarec < 1) return;
+  DisplayFlags(iarec, hot, STATUS);
 }
 
 // The list of runs.

@@ -85,6 +85,8 @@ std::string Cut(std::string s, std::size_t n) {
   return s;
 }
 
+// The lines and messages of a print that finds no results of run RUN,
+// naming the overview command that shows its elements or (HOT) hot spots.
 void NoResults(int tab, std::string_view run, bool hot) {
   Advance(tab);
   MSGPUT(" ");
@@ -103,6 +105,8 @@ void NoResults(int tab, std::string_view run, bool hot) {
   }
 }
 
+// The note that the run checked the other kind of results than the print
+// asked for (HOTPASS: a hot-spot run), whose results are printed instead.
 void Mismatch(int tab, std::string_view run, bool hotPass) {
   Advance(tab);
   MSGPUT(" ");
@@ -320,6 +324,22 @@ void StarLine(int ITAB, bool portrait, bool wide, int& st) {
   PTWLIN(ITAB, std::string(static_cast<std::size_t>(std::max(width, 1)), '*'), st);
 }
 
+// The table of one pass of the print: its heading lines, and the layout of
+// the print's orientation (3 wide, 2 portrait, else landscape) for the
+// element or hot-spot rows of check points CHKKND.
+void DefineTable(int tab, int32_t orient, int icateg, ResultsPrintRequest& R, bool elm, const Chars<8>& chkknd,
+                 SlotDescription& slots, int& st) {
+  std::array<Chars<44>, 5> head;
+  int nl = 0;
+  KVPRHD(R, !elm, 5, nl, head);
+  for (int l = 0; l < nl; ++l) PTTHDR(tab, head[static_cast<std::size_t>(l)].view(), st);
+  if (orient == 3) KVPRFU(tab, icateg, R.prior.view(), R.format.span(), chkknd.view(), kMaxSlots, R.uflim, slots);
+  else if (orient == 2) KVPRSU(tab, icateg, R.prior.view(), R.format.view(), chkknd.view(), kMaxSlots, R.uflim, slots);
+  else KVPRWS(tab, icateg, R.prior.view(), R.format.view(), chkknd.view(), kMaxSlots, R.uflim, slots);
+  PTEREC(tab, st);
+  PTETAB(tab, st);
+}
+
 }  // namespace
 
 void ResetResultsPrint() { State() = ResultsPrintState{}; }
@@ -447,17 +467,8 @@ void KVPRTB(ResultsPrintRequest& R, int& ISTAT) {
     tab = ReportFreshTable(kTable, st);
     const bool elm = kinds[static_cast<std::size_t>(k)] == "ELM";
     const Chars<8> chkknd = elm ? elmfcp : hotfcp;
-    std::array<Chars<44>, 5> head;
-    int nl = 0;
-    KVPRHD(R, !elm, 5, nl, head);
-    for (int l = 0; l < nl; ++l) PTTHDR(tab, head[static_cast<std::size_t>(l)].view(), st);
     SlotDescription slots;
-    if (orient == 3) KVPRFU(tab, icateg, R.prior.view(), R.format.span(), chkknd.view(), kMaxSlots, R.uflim, slots);
-    else if (orient == 2)
-      KVPRSU(tab, icateg, R.prior.view(), R.format.view(), chkknd.view(), kMaxSlots, R.uflim, slots);
-    else KVPRWS(tab, icateg, R.prior.view(), R.format.view(), chkknd.view(), kMaxSlots, R.uflim, slots);
-    PTEREC(tab, st);
-    PTETAB(tab, st);
+    DefineTable(tab, orient, icateg, R, elm, chkknd, slots, st);
     PTATAB(kTable, tab, st);
     MSGPUT(elm ? "Element fatigue results printed for run" : "Hotspot fatigue results printed for run");
     MSGADD(1, R.runName.trimmed());

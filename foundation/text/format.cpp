@@ -687,61 +687,70 @@ int ParseInt(std::string_view f, bool bz, std::int32_t& value) {
   return kFormatOk;
 }
 
-// Reads a real field into T, rounding once from the decimal text. Blanks
-// are skipped (BN) or read as zeros after the first character (BZ). An
-// empty mantissa reads as zero, as the Fortran runtime does; overflow gives
-// an infinity, underflow zero.
-template <class T>
-int ParseReal(std::string_view f, int d, int k, bool bz, T& value) {
-  value = 0;
+// The squeezed characters of a real input field F: blanks are skipped, or
+// read as zeros under BZ.
+struct RealField {
+  std::string_view f;
+  bool bz = false;
   std::size_t i = 0;
-  while (i < f.size() && IsBlank(f[i])) ++i;
-  if (i == f.size()) return kFormatOk;
   // Next character of the squeezed field, '\0' at its end.
-  auto next = [&]() -> char {
+  char next() {
     while (i < f.size()) {
       const char c = f[i++];
       if (!IsBlank(c)) return c;
       if (bz) return '0';
     }
     return '\0';
-  };
-  auto up = [](char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; };
-  char c = next();
-  bool neg = false;
-  if (c == '+' || c == '-') {
-    neg = c == '-';
+  }
+};
+
+char UpperCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+
+// INF, INFINITY, NAN, NAN(...) from C on, negated when NEG.
+template <class T>
+int SpecialReal(RealField& r, char c, bool neg, T& value) {
+  auto next = [&r] { return r.next(); };
+  auto up = UpperCase;
+  char word[12];
+  std::size_t n = 0;
+  while (c != '\0' && n < sizeof word) {
+    word[n++] = up(c);
     c = next();
   }
-  if (up(c) == 'I' || up(c) == 'N') {
-    // INF, INFINITY, NAN, NAN(...)
-    char word[12];
-    std::size_t n = 0;
-    while (c != '\0' && n < sizeof word) {
-      word[n++] = up(c);
-      c = next();
-    }
-    if (c != '\0') return kFormatInputError;
-    const std::string_view w(word, n);
-    if (w == "INF" || w == "INFINITY") {
-      value = neg ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
-      return kFormatOk;
-    }
-    if (w == "NAN" || (w.size() > 4 && w.substr(0, 4) == "NAN(" && w.back() == ')')) {
-      value = std::numeric_limits<T>::quiet_NaN();
-      return kFormatOk;
-    }
-    return kFormatInputError;
+  if (c != '\0') return kFormatInputError;
+  const std::string_view w(word, n);
+  if (w == "INF" || w == "INFINITY") {
+    value = neg ? -std::numeric_limits<T>::infinity() : std::numeric_limits<T>::infinity();
+    return kFormatOk;
   }
-  // Mantissa: significant digits kept (a sticky digit stands for any
-  // nonzero digits beyond the kept ones), position of the point.
-  constexpr std::size_t kKeep = 800;
+  if (w == "NAN" || (w.size() > 4 && w.substr(0, 4) == "NAN(" && w.back() == ')')) {
+    value = std::numeric_limits<T>::quiet_NaN();
+    return kFormatOk;
+  }
+  return kFormatInputError;
+}
+
+// Mantissa: significant digits kept (a sticky digit stands for any nonzero
+// digits beyond the kept ones), position of the point.
+struct Mantissa {
+  static constexpr std::size_t kKeep = 800;
   char m[kKeep + 2];
   std::size_t mn = 0;
   long dropped = 0;  // integer digits beyond the kept ones
   long fracDigits = 0;
   bool point = false, sticky = false;
-  for (;; c = next()) {
+};
+
+// The mantissa's digits and point from C on; C becomes the character after
+// them.
+void ReadMantissa(RealField& r, char& c, Mantissa& mt) {
+  constexpr std::size_t kKeep = Mantissa::kKeep;
+  char* m = mt.m;
+  std::size_t& mn = mt.mn;
+  long& dropped = mt.dropped;
+  long& fracDigits = mt.fracDigits;
+  bool &point = mt.point, &sticky = mt.sticky;
+  for (;; c = r.next()) {
     if (c >= '0' && c <= '9') {
       if (point) ++fracDigits;
       if (mn == 0 && c == '0') continue;  // leading zeros carry no value
@@ -760,36 +769,41 @@ int ParseReal(std::string_view f, int d, int k, bool bz, T& value) {
   }
   if (sticky) m[mn++] = '1';
   if (sticky) ++fracDigits;
-  long exponent = 0;
-  bool haveExp = false;
-  if (c != '\0') {
-    const char e = up(c);
-    if (e == 'E' || e == 'D' || e == 'Q') {
-      c = next();
-    } else if (e != '+' && e != '-') {
-      return kFormatInputError;
-    }
-    bool eneg = false;
-    if (c == '+' || c == '-') {
-      eneg = c == '-';
-      c = next();
-    }
-    if (c == '\0') return kFormatInputError;
-    for (; c != '\0'; c = next()) {
-      if (c < '0' || c > '9') return kFormatInputError;
-      if (exponent < 100000) exponent = exponent * 10 + (c - '0');
-    }
-    if (eneg) exponent = -exponent;
-    haveExp = true;
+}
+
+// The exponent from C on (E, D or Q, or a bare sign, then digits), HAVEEXP
+// when there is one; an input error for anything else.
+int ReadExponent(RealField& r, char c, long& exponent, bool& haveExp) {
+  auto next = [&r] { return r.next(); };
+  auto up = UpperCase;
+  if (c == '\0') return kFormatOk;
+  const char e = up(c);
+  if (e == 'E' || e == 'D' || e == 'Q') {
+    c = next();
+  } else if (e != '+' && e != '-') {
+    return kFormatInputError;
   }
-  if (!point) fracDigits = d;
-  long scale = exponent - fracDigits + dropped;
-  if (!haveExp) scale -= k;
-  if (mn == 0) {
-    value = neg ? -T(0) : T(0);
-    return kFormatOk;
+  bool eneg = false;
+  if (c == '+' || c == '-') {
+    eneg = c == '-';
+    c = next();
   }
-  // "digits e scale", rounded once by from_chars.
+  if (c == '\0') return kFormatInputError;
+  for (; c != '\0'; c = next()) {
+    if (c < '0' || c > '9') return kFormatInputError;
+    if (exponent < 100000) exponent = exponent * 10 + (c - '0');
+  }
+  if (eneg) exponent = -exponent;
+  haveExp = true;
+  return kFormatOk;
+}
+
+// "digits e scale", rounded once by from_chars.
+template <class T>
+int Assemble(const Mantissa& mt, bool neg, long scale, T& value) {
+  constexpr std::size_t kKeep = Mantissa::kKeep;
+  const char* m = mt.m;
+  const std::size_t mn = mt.mn;
   char buf[kKeep + 40];
   std::size_t bn = 0;
   if (neg) buf[bn++] = '-';
@@ -808,6 +822,40 @@ int ParseReal(std::string_view f, int d, int k, bool bz, T& value) {
   }
   value = out;
   return kFormatOk;
+}
+
+// Reads a real field into T, rounding once from the decimal text. Blanks
+// are skipped (BN) or read as zeros after the first character (BZ). An
+// empty mantissa reads as zero, as the Fortran runtime does; overflow gives
+// an infinity, underflow zero.
+template <class T>
+int ParseReal(std::string_view f, int d, int k, bool bz, T& value) {
+  value = 0;
+  RealField r{f, bz};
+  std::size_t& i = r.i;
+  while (i < f.size() && IsBlank(f[i])) ++i;
+  if (i == f.size()) return kFormatOk;
+  char c = r.next();
+  bool neg = false;
+  if (c == '+' || c == '-') {
+    neg = c == '-';
+    c = r.next();
+  }
+  if (UpperCase(c) == 'I' || UpperCase(c) == 'N') return SpecialReal(r, c, neg, value);
+  Mantissa mt;
+  ReadMantissa(r, c, mt);
+  long exponent = 0;
+  bool haveExp = false;
+  if (const int st = ReadExponent(r, c, exponent, haveExp); st != kFormatOk) return st;
+  long fracDigits = mt.fracDigits;
+  if (!mt.point) fracDigits = d;
+  long scale = exponent - fracDigits + mt.dropped;
+  if (!haveExp) scale -= k;
+  if (mt.mn == 0) {
+    value = neg ? -T(0) : T(0);
+    return kFormatOk;
+  }
+  return Assemble(mt, neg, scale, value);
 }
 
 // ---------------------------------------------------------------------------
