@@ -1,6 +1,12 @@
 // Slot routines for the components of result records, and the static
 // stresses of an element.
 #include "fatigue/static.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+
 #include "fatigue/engine.h"
 #include "fatigue/principal.h"
 #include "fatigue/runareas.h"

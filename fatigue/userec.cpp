@@ -1,5 +1,13 @@
 // USE records of a run and the table of its highest usage factors.
 #include "fatigue/userec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <span>
+#include <string>
+#include <vector>
+
 #include "fatigue/engine.h"
 #include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"

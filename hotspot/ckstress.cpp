@@ -1,5 +1,12 @@
 // Stresses at element check points and the positions of the check points.
 #include "hotspot/ckstress.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <initializer_list>
+#include <vector>
+
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/luinverse.h"
 #include "foundation/numerics/machine.h"

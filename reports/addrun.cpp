@@ -1,25 +1,20 @@
 // KVPRAD: the choices of an added-run fatigue result.
 #include "reports/addrun.h"
-
-#include <cmath>
-#include <new>
-
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
 #include "fatigue/waveenv.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "modeldir/records.h"
-#include "qb/src/settings.h"
 #include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/paths_text.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "reports/report_common.h"
-#include "session/base/records.h"
 #include "session/run_positions.h"
 #include "ui/xs.h"
 

@@ -2,6 +2,13 @@
 // the selections and the LTR file (KVDLE for element runs, KVDLH for
 // hot-spot runs: three position blocks per active hot spot).
 #include "reports/longterm_print.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <new>
+
 #include "fatigue/checkinputs.h"
 #include "fatigue/elemcheck.h"
 #include "fatigue/engine.h"

@@ -1,5 +1,12 @@
 // KVPRIU: PRINT of runs, run overviews and fatigue-check results.
 #include "reports/printcb.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <new>
+#include <string>
+#include <vector>
+
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
 #include "fatigue/runrecord.h"

@@ -9,7 +9,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/print/print.h"
-#include "foundation/state/module_state.h"
+#include "foundation/state/reset.h"
 #include "foundation/text/padded.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/search.h"

@@ -18,7 +18,7 @@
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
 
 namespace korvel::sessiontest {
