@@ -12,7 +12,7 @@
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 namespace {
@@ -21,10 +21,7 @@ struct SnCurveState {
   int stochastic = 1;  // stochastic S-N curves enabled
 };
 
-SnCurveState& State() {
-  static SnCurveState state;
-  return state;
-}
+SnCurveState& State() { return ModuleState<SnCurveState, Lifetime::Model, ResetLayer::Environment>::Get(); }
 
 struct SncIds {
   int idtab = 0;
@@ -188,10 +185,6 @@ void ZUSTSW(std::string_view ACTION, int& FLAG) {
   State().stochastic = FLAG != 0 ? 1 : 0;
 }
 
-void ResetSnCurveState() { State() = SnCurveState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetSnCurveState = RegisterReset(ResetSnCurveState, ResetLayer::Environment);
-}  // namespace
+void ResetSnCurveState() { ModuleState<SnCurveState, Lifetime::Model, ResetLayer::Environment>::Reset(); }
 
 }  // namespace korvel

@@ -17,7 +17,7 @@
 #include "fatigue/runareas.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "resfile/records/timing.h"
 #include "frame/selection.h"
@@ -53,12 +53,7 @@ struct CapacityState {
   std::array<SpaceEstimate, kCapacityDirectories> estimates{};
 };
 
-CapacityState& State() {
-  static CapacityState s;
-  return s;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetCapacityState, ResetLayer::Interface);
+CapacityState& State() { return ModuleState<CapacityState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // ---- the simulation -----------------------------------------------------
 
@@ -155,7 +150,7 @@ void KvSetPlacementRules(int D, int H, int I, int T) {
 
 int& KvPlacedItems() { return State().Q; }
 
-void ResetCapacityState() { State() = CapacityState{}; }
+void ResetCapacityState() { ModuleState<CapacityState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVRCPA(int D, int FIRST, int LEN, std::span<const int> MINFREE, std::array<int, 2>& LEVEL, int& NEXT, int& END,
             int& STATUS) {
@@ -622,13 +617,7 @@ struct ProgressState {
   int w = 1;
 };
 
-ProgressState& Progress() {
-  static ProgressState p;
-  return p;
-}
-
-void ResetProgressState() { Progress() = ProgressState{}; }
-[[maybe_unused]] const bool kProgressRegistered = RegisterReset(ResetProgressState, ResetLayer::Interface);
+ProgressState& Progress() { return ModuleState<ProgressState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 int Nint(float x) { return static_cast<int>(std::lround(x)); }
 

@@ -11,7 +11,7 @@
 
 #include "envfat/nint.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/lookup.h"
 #include "qb/src/accessors.h"
@@ -48,12 +48,7 @@ struct CheckInputsState {
   bool libraryCurve = false;
 };
 
-CheckInputsState& State() {
-  static CheckInputsState state;
-  return state;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetCheckInputsState, ResetLayer::Interface);
+CheckInputsState& State() { return ModuleState<CheckInputsState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 Field Resolve(std::string_view name) {
   Field h;
@@ -166,7 +161,7 @@ void SlopeRefused(std::string_view curve, std::string_view element, float slope)
 
 }  // namespace
 
-void ResetCheckInputsState() { State() = CheckInputsState{}; }
+void ResetCheckInputsState() { ModuleState<CheckInputsState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 bool SnLibraryCurveSwitch() { return State().libraryCurve; }
 

@@ -23,7 +23,7 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/format.h"
 #include "foundation/text/padded.h"
@@ -53,12 +53,7 @@ struct DumpPrintState {
   bool headed = false;
 };
 
-DumpPrintState& State() {
-  static DumpPrintState s;
-  return s;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetDumpPrintState, ResetLayer::Interface);
+DumpPrintState& State() { return ModuleState<DumpPrintState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // ---- fields of the line layouts -------------------------------------------
 
@@ -570,7 +565,7 @@ void B5(Out& out, FatigueWorkArrays& w, const Item& it, int p) {
 
 }  // namespace
 
-void ResetDumpPrintState() { State() = DumpPrintState{}; }
+void ResetDumpPrintState() { ModuleState<DumpPrintState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVEXLV(int K, int J, float NTOT, float& A, float& B) {
   A = 0.0f;

@@ -17,7 +17,7 @@
 #include "fatigue/stochastic_areas.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
@@ -41,10 +41,7 @@ struct SltState {
   std::vector<int32_t> savedInts;
   KvLongTermViewerComponent viewer;
 };
-SltState& State() {
-  static SltState s;
-  return s;
-}
+SltState& State() { return ModuleState<SltState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 // The component lists of a run: count N, codes L1 and numbers COMP of the
 // long-term components, and the viewer file's long-term group NB, L3.
@@ -444,11 +441,7 @@ std::vector<std::string> KvStoredLongTermCodes(int iarun) {
   return codes;
 }
 
-void ResetLongTermRecordState() { State() = SltState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredSltReset = RegisterReset(ResetLongTermRecordState, ResetLayer::Session);
-}  // namespace
+void ResetLongTermRecordState() { ModuleState<SltState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVDSLT(std::string_view MODE, int IARG, int& ISTAT) {
   ISTAT = 0;

@@ -25,7 +25,7 @@
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/hsstress.h"
@@ -66,10 +66,7 @@ struct StochasticState {
   std::vector<double> omgenc;
 };
 
-StochasticState& State() {
-  static StochasticState s;
-  return s;
-}
+StochasticState& State() { return ModuleState<StochasticState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 // The result number and complex switch of a load-case record.
 void LoadCase(int IAREC, int& ICPX, int& IRS, int& ISTAT) {
@@ -328,11 +325,7 @@ void StoreResults(std::string_view kind, int ITYP, int& STATUS) {
 
 }  // namespace
 
-void ResetStochasticState() { State() = StochasticState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredStochasticReset = RegisterReset(ResetStochasticState, ResetLayer::Session);
-}  // namespace
+void ResetStochasticState() { ModuleState<StochasticState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
             std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA, float& DMGSEA,
@@ -578,12 +571,7 @@ struct HotSpotCarry {
   std::array<double, 9> dirmat{1, 0, 0, 0, 1, 0, 0, 0, 1};
   int dirIndex = 1;
 };
-HotSpotCarry& Carry() {
-  static HotSpotCarry c;
-  return c;
-}
-void ResetHotSpotCarry() { Carry() = HotSpotCarry{}; }
-[[maybe_unused]] const bool kRegisteredCarryReset = RegisterReset(ResetHotSpotCarry, ResetLayer::Session);
+HotSpotCarry& Carry() { return ModuleState<HotSpotCarry, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 int SurfaceCode(int type) {
   switch (type) {

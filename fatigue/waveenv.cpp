@@ -21,7 +21,7 @@
 
 #include "fatigue/waveenv_internal.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/format.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
@@ -42,12 +42,7 @@ struct WaveEnvState {
   bool equalWarned = false;
 };
 
-WaveEnvState& State() {
-  static WaveEnvState state;
-  return state;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetWaveEnvState, ResetLayer::Interface);
+WaveEnvState& State() { return ModuleState<WaveEnvState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 enum class Mode { kPut, kGet, kNon };
 
@@ -801,7 +796,7 @@ void Assemble(std::string_view MODE, bool REPORT, const WaveEnvRun& RUN, int& ST
 
 WaveEnvironment& WaveEnv() { return State().env; }
 
-void ResetWaveEnvState() { State() = WaveEnvState{}; }
+void ResetWaveEnvState() { ModuleState<WaveEnvState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVGENV(std::string_view MODE, bool REPORT, const WaveEnvRun& RUN, int& STATUS) {
   STATUS = 0;

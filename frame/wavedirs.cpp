@@ -10,13 +10,12 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "session/base/records.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
 YxRunDirections& YxRunDirectionArrays() {
-  static YxRunDirections arrays;
-  return arrays;
+  return ModuleState<YxRunDirections, Lifetime::Model, ResetLayer::Frame>::Get();
 }
 
 void YXCDWD(int& NDIR, int& STATUS) {
@@ -81,11 +80,6 @@ void YXCDWD(int& NDIR, int& STATUS) {
   RSSELD(saved, ierr);
 }
 
-void ResetRunDirectionsState() { YxRunDirectionArrays() = YxRunDirections{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetRunDirectionsState =
-    RegisterReset(ResetRunDirectionsState, ResetLayer::Frame);
-}  // namespace
+void ResetRunDirectionsState() { ModuleState<YxRunDirections, Lifetime::Model, ResetLayer::Frame>::Reset(); }
 
 }  // namespace korvel

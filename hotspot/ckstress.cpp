@@ -11,7 +11,7 @@
 #include "foundation/numerics/luinverse.h"
 #include "foundation/numerics/machine.h"
 #include "foundation/numerics/matvec.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
@@ -162,11 +162,8 @@ struct CheckStressState {
 };
 
 CheckStressState& State() {
-  static CheckStressState s;
-  return s;
+  return ModuleState<CheckStressState, Lifetime::Program, ResetLayer::Interface, ResetCheckStressState>::Get();
 }
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetCheckStressState, ResetLayer::Interface);
 
 bool DefaultHotSpotReader(int IHPNT, int IHREC, std::array<double, 4>& XI) {
   CheckStressState& s = State();

@@ -9,7 +9,7 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/superelements.h"
@@ -34,11 +34,7 @@ namespace {
 struct DumpDialogState {
   bool firstUpdate = true;  // the first update puts " Current" into "MemNam"
 };
-DumpDialogState& State() {
-  static DumpDialogState s;
-  return s;
-}
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetDumpPrintDialog, ResetLayer::Session);
+DumpDialogState& State() { return ModuleState<DumpDialogState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 void PutMemNam(std::string_view value, int& STATUS) {
   int st = 0;
@@ -161,7 +157,7 @@ void Accept(int& STATUS) {
 
 }  // namespace
 
-void ResetDumpPrintDialog() { State() = DumpDialogState{}; }
+void ResetDumpPrintDialog() { ModuleState<DumpDialogState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVDUMR(std::string_view ACTION, int& STATUS) {
   STATUS = 0;

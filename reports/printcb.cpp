@@ -13,7 +13,7 @@
 #include "fatigue/waveenv.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/superelements.h"
 #include "frame/text.h"
@@ -36,11 +36,9 @@
 namespace korvel {
 
 PrintCallbackState& PrintCallback() {
-  static PrintCallbackState s;
-  return s;
+  return ModuleState<PrintCallbackState, Lifetime::Model, ResetLayer::Session>::Get();
 }
-void ResetPrintCallback() { PrintCallback() = PrintCallbackState{}; }
-[[maybe_unused]] const bool kRegisteredPrintCallbackReset = RegisterReset(ResetPrintCallback, ResetLayer::Session);
+void ResetPrintCallback() { ModuleState<PrintCallbackState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/print/print.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/search.h"
@@ -40,10 +40,7 @@ struct ResultsPrintState {
   std::vector<int32_t> records;  // USE record addresses of the element rows
   int memCount = -1;             // MEM records the list was sized for
 };
-ResultsPrintState& State() {
-  static ResultsPrintState s;
-  return s;
-}
+ResultsPrintState& State() { return ModuleState<ResultsPrintState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 bool Same(std::string_view a, std::string_view b) { return PaddedTrim(a) == PaddedTrim(b); }
 using reports::F;
@@ -325,8 +322,7 @@ void StarLine(int ITAB, bool portrait, bool wide, int& st) {
 
 }  // namespace
 
-void ResetResultsPrint() { State() = ResultsPrintState{}; }
-[[maybe_unused]] const bool kRegisteredResultsReset = RegisterReset(ResetResultsPrint, ResetLayer::Session);
+void ResetResultsPrint() { ModuleState<ResultsPrintState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // ---------------------------------------------------------------- KVPRHD
 
@@ -784,15 +780,11 @@ struct HotRowsState {
   std::vector<int32_t> codes, records;  // listed hot-spot codes and the USE record that listed them
   int hotCount = -1;                    // HOT records the lists were sized for
 };
-HotRowsState& HotState() {
-  static HotRowsState s;
-  return s;
-}
+HotRowsState& HotState() { return ModuleState<HotRowsState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 }  // namespace
 
-void ResetHotRows() { HotState() = HotRowsState{}; }
-[[maybe_unused]] const bool kRegisteredHotRowsReset = RegisterReset(ResetHotRows, ResetLayer::Session);
+void ResetHotRows() { ModuleState<HotRowsState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
   ISTAT = 0;

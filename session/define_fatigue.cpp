@@ -10,7 +10,7 @@
 
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
 #include "qb/src/accessors.h"
@@ -23,6 +23,7 @@
 #include "session/modelcheck.h"
 #include "session/run_settings.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 namespace {
@@ -41,24 +42,14 @@ std::string_view Stripped(std::string_view text) {
 }
 
 FatigueConstantsState& State() {
-  static FatigueConstantsState state;
-  return state;
+  return ModuleState<FatigueConstantsState, Lifetime::Model, ResetLayer::Session>::Get();
 }
 
 // Each dialog value is put or read; a value the buffer refuses is left as
 // it was (the accept then stores what the key held).
-void PutReal(std::string_view ident, float v) {
-  int xs = 0;
-  XSPREA(ident, v, xs);
-}
-void PutInt(std::string_view ident, int32_t v) {
-  int xs = 0;
-  XSPINT(ident, v, xs);
-}
-void PutText(std::string_view ident, std::string_view t) {
-  int xs = 0;
-  XSPTXT(ident, t, xs);
-}
+using xsput::PutInt;
+using xsput::PutReal;
+using xsput::PutText;
 float KeyReal(std::string_view key) {
   float v = 0.0f;
   HBGERC(key, v);
@@ -338,7 +329,7 @@ void ReportUnits(std::string_view ACTION) {
 
 }  // namespace
 
-void ResetFatigueConstantsState() { State() = FatigueConstantsState{}; }
+void ResetFatigueConstantsState() { ModuleState<FatigueConstantsState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVSDEF(std::string_view ACTION, int& STATUS) {
   STATUS = 0;

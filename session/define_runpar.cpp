@@ -21,6 +21,7 @@
 #include "session/modelcheck.h"
 #include "session/run_settings.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 namespace {
@@ -38,10 +39,7 @@ std::string Alternative(std::string_view ident) {
   return xs == 0 ? std::string(text.trimmed()) : std::string();
 }
 
-void PutAlternative(std::string_view ident, std::string_view text) {
-  int xs = 0;
-  XSPALT(ident, text, xs);
-}
+constexpr auto& PutAlternative = xsput::PutAlt;
 
 // The viewer-file dialogs show their long-term part only while long-term
 // response parameters are defined.

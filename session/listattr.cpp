@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/fields.h"
@@ -55,10 +55,7 @@ struct AttrState {
   int charactersCut = 0;
 };
 
-AttrState& State() {
-  static AttrState state;
-  return state;
-}
+AttrState& State() { return ModuleState<AttrState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 std::array<int32_t, kMaxTypes> HandledTypes() {
   std::array<int32_t, kMaxTypes> marks{};
@@ -474,11 +471,5 @@ void KVLSPT(int& STATUS) {
   XSPIVC("ElStrPnt", points, m, nput, xs);
   if (n > m) SayCut("KVLSPT", "stress points.", n - m);
 }
-
-void ResetListAttrState() { State() = AttrState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredReset = RegisterReset(ResetListAttrState, ResetLayer::Session);
-}  // namespace
 
 }  // namespace korvel

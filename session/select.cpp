@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/str.h"
 #include "frame/fields.h"
@@ -45,10 +45,7 @@ struct SelectState {
   int sortField = 0;  // name field handed to the set sort
 };
 
-SelectState& State() {
-  static SelectState state;
-  return state;
-}
+SelectState& State() { return ModuleState<SelectState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 bool Has(std::string_view action, std::string_view word) { return action.find(word) != std::string_view::npos; }
 
@@ -556,11 +553,6 @@ void KVESEL(std::string_view NAME, int& IEL) {
 
 void KvSetRunCheckKind(std::string_view kind) { State().checkKind = std::string(PaddedTrim(kind)); }
 
-void ResetKvSelectState() { State() = SelectState{}; }
+void ResetKvSelectState() { ModuleState<SelectState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 }  // namespace korvel
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetKvSelectState =
-    korvel::RegisterReset(korvel::ResetKvSelectState, korvel::ResetLayer::Session);
-}  // namespace

@@ -13,7 +13,7 @@
 #include "envfat/lists.h"
 #include "envfat/wavedirs.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
 #include "frame/resrecord.h"
@@ -53,10 +53,7 @@ struct LoadsState {
   bool waveData = false;
   KvWaveTables tables;
 };
-LoadsState& State() {
-  static LoadsState s;
-  return s;
-}
+LoadsState& State() { return ModuleState<LoadsState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 void PutText(const YxField& f, int iarec, std::string_view text, int len) {
   if (!f.ok) return;
@@ -132,12 +129,7 @@ struct Triple {
 
 KvWaveTables& KvWaveRunArea() { return State().tables; }
 bool KvWaveDataFlag() { return State().waveData; }
-void ResetKvTransferLoadsState() { State() = LoadsState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredKvTransferLoadsReset =
-    RegisterReset(ResetKvTransferLoadsState, ResetLayer::Session);
-}  // namespace
+void ResetKvTransferLoadsState() { ModuleState<LoadsState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 namespace {
 

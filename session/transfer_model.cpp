@@ -18,7 +18,7 @@
 #include <string_view>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/units.h"
 #include "frame/axes.h"
@@ -179,16 +179,9 @@ void AddDistinct(std::vector<int32_t>& list, int32_t value) {
 
 }  // namespace
 
-KvModelState& KvModel() {
-  static KvModelState state;
-  return state;
-}
+KvModelState& KvModel() { return ModuleState<KvModelState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
-void ResetKvModelState() { KvModel() = KvModelState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetKvModelState = RegisterReset(ResetKvModelState, ResetLayer::Session);
-}  // namespace
+void ResetKvModelState() { ModuleState<KvModelState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // ------------------------------------------------------------------ materials
 

@@ -13,13 +13,11 @@
 #include "ui/channel.h"
 #include "ui/progmode.h"
 #include "ui/progmode_internal.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
-ProgSymbolState& ProgSymbols() {
-  static ProgSymbolState state;
-  return state;
-}
+ProgSymbolState& ProgSymbols() { return ModuleState<ProgSymbolState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 namespace {
 

@@ -2,7 +2,7 @@
 // print files behind file devices.
 #include <algorithm>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/print/pages.h"
 #include "foundation/print/print.h"
 #include "foundation/print/print_state.h"
@@ -12,10 +12,7 @@
 namespace korvel {
 namespace print {
 
-State& S() {
-  static State* state = new State();  // large; made once, never destroyed
-  return *state;
-}
+State& S() { return ModuleState<State, Lifetime::Program, ResetLayer::Foundation, ResetPrintState>::Get(); }
 
 int OpenDeviceFile(int device) {
   Device& d = DeviceAt(device);
@@ -264,9 +261,5 @@ void ResetPrintState() {
   for (Field& f : S().fields) f.props[0] = -1;
   ResetPrintPagesState();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetPrintState = RegisterReset(ResetPrintState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

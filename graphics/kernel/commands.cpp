@@ -3,7 +3,7 @@
 // picture segment.
 #include "graphics/kernel/kernel.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 namespace {
@@ -12,12 +12,7 @@ struct CommandState {
   GraphicsDriver pickDevice = nullptr;  // nullptr: the kernel's hit device
 };
 
-CommandState& CState() {
-  static CommandState state;
-  return state;
-}
-
-void ResetGraphicsCommandState() { CState() = CommandState{}; }
+CommandState& CState() { return ModuleState<CommandState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool SegmentIsStored() {
   const KernelState& k = Kernel();
@@ -127,9 +122,5 @@ void G1ENDP() {
   for (int i = 1; i <= 6; ++i) s.params[static_cast<std::size_t>(i)] = 0;
   G1INQ(6, 66);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsCommandState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

@@ -17,6 +17,7 @@
 #include "resfile/records/writer_internal.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
@@ -137,8 +138,7 @@ std::int64_t ScratchArray(std::string_view name) {
 }  // namespace
 
 WriterState& Writers() {
-  static WriterState state;
-  return state;
+  return ModuleState<WriterState, Lifetime::Model, ResetLayer::Results, ResetRecordWritersState>::Get();
 }
 
 void InstallWriterHooks() {
