@@ -13,13 +13,13 @@
 #include "envfat/wstcmd.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/directory.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -33,10 +33,7 @@ struct FrameState {
   bool selected = false;     // between a "ZU" and its "RESET"
 };
 
-FrameState& State() {
-  static FrameState state;
-  return state;
-}
+FrameState& State() { return ModuleState<FrameState, Lifetime::Model, ResetLayer::Environment>::Get(); }
 
 void AdoptStoreDirectory() {
   FrameState& s = State();
@@ -258,10 +255,6 @@ void ZUCCRE(std::string_view ACTION, int& STATUS) { Dispatcher("ZUCCRE", kCreate
 
 void ZUCDEL(std::string_view ACTION, int& STATUS) { Dispatcher("ZUCDEL", kDelete, ACTION, STATUS, &NoOwnCodes); }
 
-void ResetZuFrameState() { State() = FrameState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetZuFrameState = RegisterReset(ResetZuFrameState, ResetLayer::Environment);
-}  // namespace
+void ResetZuFrameState() { ModuleState<FrameState, Lifetime::Model, ResetLayer::Environment>::Reset(); }
 
 }  // namespace korvel

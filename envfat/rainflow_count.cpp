@@ -18,7 +18,7 @@
 #include "envfat/rainflow.h"
 #include "envfat/rainflow_internal.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 namespace rainflow {
@@ -26,8 +26,7 @@ namespace rainflow {
 constexpr std::int64_t kInitialStack = 1000;
 
 RainflowState& State() {
-  static RainflowState state;
-  return state;
+  return ModuleState<RainflowState, Lifetime::Model, ResetLayer::Environment, ResetRainflowState>::Get();
 }
 
 bool WorkArray::allocate(std::int64_t n) {
@@ -294,9 +293,5 @@ void ResetRainflowState() {
   s.stack.release();
   for (rainflow::WorkArray& array : s.work) array.release();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetRainflowState = RegisterReset(ResetRainflowState, ResetLayer::Environment);
-}  // namespace
 
 }  // namespace korvel

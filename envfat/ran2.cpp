@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdint>
 
+#include "foundation/state/module_state.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -17,10 +17,7 @@ struct Ran2State {
   std::int32_t iy = 0;  // last shuffled output
 };
 
-Ran2State& State() {
-  static Ran2State state;
-  return state;
-}
+Ran2State& State() { return ModuleState<Ran2State, Lifetime::Model, ResetLayer::Environment>::Get(); }
 
 // One congruential step on a value in [0, modulus): the product fits in 64
 // bits for every such value, and the remainder stays in [0, modulus).
@@ -73,10 +70,6 @@ float RAN2(std::int32_t& IDUM) {
 
 std::int32_t Ran2LastInteger() { return State().iy; }
 
-void ResetRan2State() { State() = Ran2State{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetRan2State = RegisterReset(ResetRan2State, ResetLayer::Environment);
-}  // namespace
+void ResetRan2State() { ModuleState<Ran2State, Lifetime::Model, ResetLayer::Environment>::Reset(); }
 
 }  // namespace korvel

@@ -11,6 +11,7 @@
 #include "envfat/valuecheck.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
@@ -20,7 +21,6 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "ui/xs.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -42,10 +42,7 @@ struct WorkingCopy {
   float meanLogK0 = 0.0f;
 };
 
-WorkingCopy& Copy() {
-  static WorkingCopy copy;
-  return copy;
-}
+WorkingCopy& Copy() { return ModuleState<WorkingCopy, Lifetime::Model, ResetLayer::Environment>::Get(); }
 
 struct Snc {
   int tab = 0, nam = 0, txt = 0, typ = 0, opt = 0, par = 0, thi = 0, slk = 0;
@@ -662,11 +659,6 @@ void ZUASNT(std::string_view ACTION, int& STATUS) {
   }
 }
 
-void ResetSnCommandState() { Copy() = WorkingCopy{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetSnCommandState =
-    RegisterReset(ResetSnCommandState, ResetLayer::Environment);
-}  // namespace
+void ResetSnCommandState() { ModuleState<WorkingCopy, Lifetime::Model, ResetLayer::Environment>::Reset(); }
 
 }  // namespace korvel

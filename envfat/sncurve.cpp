@@ -7,13 +7,13 @@
 #include "envfat/snlib_data.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -22,10 +22,7 @@ struct SnCurveState {
   int stochastic = 1;  // stochastic S-N curves enabled
 };
 
-SnCurveState& State() {
-  static SnCurveState state;
-  return state;
-}
+SnCurveState& State() { return ModuleState<SnCurveState, Lifetime::Model, ResetLayer::Environment>::Get(); }
 
 struct SncIds {
   int idtab = 0;
@@ -188,10 +185,6 @@ void ZUSTSW(std::string_view ACTION, int& FLAG) {
   State().stochastic = FLAG != 0 ? 1 : 0;
 }
 
-void ResetSnCurveState() { State() = SnCurveState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetSnCurveState = RegisterReset(ResetSnCurveState, ResetLayer::Environment);
-}  // namespace
+void ResetSnCurveState() { ModuleState<SnCurveState, Lifetime::Model, ResetLayer::Environment>::Reset(); }
 
 }  // namespace korvel

@@ -17,13 +17,12 @@
 #include "envfat/twopeak.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/numerics/quadrature.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
 SpectraWorkLists& SpectraWork() {
-  static SpectraWorkLists lists;
-  return lists;
+  return ModuleState<SpectraWorkLists, Lifetime::Model, ResetLayer::Environment>::Get();
 }
 
 namespace {
@@ -42,8 +41,7 @@ struct JonswapIntegrals {
 };
 
 JonswapIntegrals& JonswapState() {
-  static JonswapIntegrals state;
-  return state;
+  return ModuleState<JonswapIntegrals, Lifetime::Model, ResetLayer::Environment>::Get();
 }
 
 double PeakShape(double x, double lngam, double siga, double sigb) {
@@ -230,12 +228,8 @@ void ZUSPEV(int ISHAPE, int NFRQ, std::span<const float> FRQ, std::span<float> S
 int ZuJonswapIntegralCount() { return JonswapState().computations; }
 
 void ResetSpectraState() {
-  JonswapState() = JonswapIntegrals{};
-  SpectraWork() = SpectraWorkLists{};
+  ModuleState<JonswapIntegrals, Lifetime::Model, ResetLayer::Environment>::Reset();
+  ModuleState<SpectraWorkLists, Lifetime::Model, ResetLayer::Environment>::Reset();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetSpectraState = RegisterReset(ResetSpectraState, ResetLayer::Environment);
-}  // namespace
 
 }  // namespace korvel

@@ -12,6 +12,7 @@
 #include "envfat/wavestat.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
@@ -20,7 +21,6 @@
 #include "qb/src/names.h"
 #include "qb/src/records.h"
 #include "ui/xs.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -30,10 +30,11 @@ constexpr int kMaxDirections = 360;
 constexpr int kMaxRead = 201;
 constexpr std::array<std::string_view, 2> kTypes{"Cosine Power", "User Defined"};
 
-bool& JustDeleted() {
-  static bool flag = false;
-  return flag;
-}
+// Whether the last command deleted the spreading function.
+struct SpreadingState {
+  bool justDeleted = false;
+};
+bool& JustDeleted() { return ModuleState<SpreadingState, Lifetime::Model, ResetLayer::Environment>::Get().justDeleted; }
 
 using Fun = ZuFunIds;
 
@@ -268,11 +269,6 @@ void ZUDLSP(std::string_view ACTION, int& STATUS) {
   }
 }
 
-void ResetSpreadingState() { JustDeleted() = false; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetSpreadingState =
-    RegisterReset(ResetSpreadingState, ResetLayer::Environment);
-}  // namespace
+void ResetSpreadingState() { ModuleState<SpreadingState, Lifetime::Model, ResetLayer::Environment>::Reset(); }
 
 }  // namespace korvel

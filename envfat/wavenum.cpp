@@ -8,10 +8,10 @@
 #include <cmath>
 #include <utility>
 
+#include "foundation/numerics/constants.h"
+#include "foundation/state/module_state.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -23,10 +23,7 @@ struct AbscissaState {
   float last = 0.0f;  // the last converted value
 };
 
-AbscissaState& State() {
-  static AbscissaState state;
-  return state;
-}
+AbscissaState& State() { return ModuleState<AbscissaState, Lifetime::Model, ResetLayer::Environment>::Get(); }
 
 float Gravity() {
   AbscissaState& s = State();
@@ -100,10 +97,6 @@ void ZUABSA(int MODE, float DEPTH, int N, std::span<float> LIST, std::span<float
   if (N % 2 == 1) LIST[N / 2] = ZUABSC(MODE, LIST[N / 2], DEPTH);
 }
 
-void ResetAbscissaState() { State() = AbscissaState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetAbscissaState = RegisterReset(ResetAbscissaState, ResetLayer::Environment);
-}  // namespace
+void ResetAbscissaState() { ModuleState<AbscissaState, Lifetime::Model, ResetLayer::Environment>::Reset(); }
 
 }  // namespace korvel

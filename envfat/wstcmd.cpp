@@ -11,6 +11,7 @@
 #include "envfat/wavestat.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/accessors.h"
@@ -19,7 +20,6 @@
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "ui/xs.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -68,10 +68,7 @@ struct WstCommandState {
   bool justDeleted = false;             // DELETE: set by every completed accept
 };
 
-WstCommandState& State() {
-  static WstCommandState state;
-  return state;
-}
+WstCommandState& State() { return ModuleState<WstCommandState, Lifetime::Model, ResetLayer::Environment>::Get(); }
 
 void MoveState(int index) {
   WstCommandState& s = State();
@@ -868,11 +865,6 @@ void ZUDLWS(std::string_view ACTION, int& STATUS) {
   }
 }
 
-void ResetWstCommandState() { State() = WstCommandState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetWstCommandState =
-    RegisterReset(ResetWstCommandState, ResetLayer::Environment);
-}  // namespace
+void ResetWstCommandState() { ModuleState<WstCommandState, Lifetime::Model, ResetLayer::Environment>::Reset(); }
 
 }  // namespace korvel

@@ -18,19 +18,18 @@
 #include "fatigue/runsettings.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
-#include "qb/src/settings.h"
-#include "resfile/records/element_type.h"
-#include "resfile/records/timing.h"
 #include "frame/selection.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/qbint.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "modeldir/records.h"
+#include "resfile/records/element_type.h"
 #include "resfile/records/timing.h"
 #include "session/run_positions.h"
 #include "session/select.h"
@@ -58,12 +57,7 @@ struct CapacityState {
   std::array<SpaceEstimate, kCapacityDirectories> estimates{};
 };
 
-CapacityState& State() {
-  static CapacityState s;
-  return s;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetCapacityState, ResetLayer::Interface);
+CapacityState& State() { return ModuleState<CapacityState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // ---- the simulation -----------------------------------------------------
 
@@ -160,7 +154,7 @@ void KvSetPlacementRules(int D, int H, int I, int T) {
 
 int& KvPlacedItems() { return State().Q; }
 
-void ResetCapacityState() { State() = CapacityState{}; }
+void ResetCapacityState() { ModuleState<CapacityState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVRCPA(int D, int FIRST, int LEN, std::span<const int> MINFREE, std::array<int, 2>& LEVEL, int& NEXT, int& END,
             int& STATUS) {
@@ -630,13 +624,7 @@ struct ProgressState {
   int w = 1;
 };
 
-ProgressState& Progress() {
-  static ProgressState p;
-  return p;
-}
-
-void ResetProgressState() { Progress() = ProgressState{}; }
-[[maybe_unused]] const bool kProgressRegistered = RegisterReset(ResetProgressState, ResetLayer::Interface);
+ProgressState& Progress() { return ModuleState<ProgressState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 int Nint(float x) { return static_cast<int>(std::lround(x)); }
 

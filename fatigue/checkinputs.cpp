@@ -12,9 +12,10 @@
 #include "envfat/nint.h"
 #include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/lookup.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -23,7 +24,6 @@
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
-#include "modeldir/records.h"
 
 namespace korvel {
 namespace {
@@ -50,12 +50,7 @@ struct CheckInputsState {
   bool libraryCurve = false;
 };
 
-CheckInputsState& State() {
-  static CheckInputsState state;
-  return state;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetCheckInputsState, ResetLayer::Interface);
+CheckInputsState& State() { return ModuleState<CheckInputsState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 Field Resolve(std::string_view name) {
   Field h;
@@ -168,7 +163,7 @@ void SlopeRefused(std::string_view curve, std::string_view element, float slope)
 
 }  // namespace
 
-void ResetCheckInputsState() { State() = CheckInputsState{}; }
+void ResetCheckInputsState() { ModuleState<CheckInputsState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 bool SnLibraryCurveSwitch() { return State().libraryCurve; }
 

@@ -8,7 +8,7 @@
 #include "envfat/zugamma.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
@@ -122,14 +122,7 @@ struct DamageState {
   CurveConstants curve;
 };
 
-DamageState& State() {
-  static DamageState state;
-  return state;
-}
-
-void ResetDamageState() { State() = DamageState{}; }
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetDamageState, ResetLayer::Interface);
+DamageState& State() { return ModuleState<DamageState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 const CurveConstants& CurveOf(std::span<const float> PAR) {
   CurveConstants& c = State().curve;

@@ -25,7 +25,7 @@
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/format.h"
 #include "foundation/text/padded.h"
@@ -34,13 +34,13 @@
 #include "foundation/utility/units.h"
 #include "frame/selection.h"
 #include "frame/text.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "modeldir/records.h"
 #include "session/run_positions.h"
 #include "session/select.h"
 #include "session/transfer_loads.h"
@@ -54,12 +54,7 @@ struct DumpPrintState {
   bool headed = false;
 };
 
-DumpPrintState& State() {
-  static DumpPrintState s;
-  return s;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetDumpPrintState, ResetLayer::Interface);
+DumpPrintState& State() { return ModuleState<DumpPrintState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // ---- fields of the line layouts -------------------------------------------
 
@@ -573,7 +568,7 @@ void B5(Out& out, FatigueWorkArrays& w, const Item& it, int p) {
 
 }  // namespace
 
-void ResetDumpPrintState() { State() = DumpPrintState{}; }
+void ResetDumpPrintState() { ModuleState<DumpPrintState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVEXLV(int K, int J, float NTOT, float& A, float& B) {
   A = 0.0f;

@@ -7,14 +7,14 @@
 #include "fatigue/runcmd.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/kvsession.h"
 #include "session/run_positions.h"
@@ -77,15 +77,10 @@ void NormalExit() {
 }  // namespace
 
 FatigueEngineState& FatigueState() {
-  static FatigueEngineState state;
-  return state;
+  return ModuleState<FatigueEngineState, Lifetime::Model, ResetLayer::Session>::Get();
 }
 
-void ResetFatigueEngineState() { FatigueState() = FatigueEngineState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredFatigueReset = RegisterReset(ResetFatigueEngineState, ResetLayer::Session);
-}  // namespace
+void ResetFatigueEngineState() { ModuleState<FatigueEngineState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 YxField FatigueField(int dir, std::string_view name) {
   FatigueEngineState& s = FatigueState();

@@ -19,9 +19,10 @@
 #include "fatigue/userec.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
@@ -30,7 +31,6 @@
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
-#include "modeldir/records.h"
 #include "session/run_positions.h"
 
 namespace korvel {
@@ -45,10 +45,7 @@ constexpr std::size_t kBatch = 1000;
 struct HotStepState {
   int current = -1;  // current HOT record
 };
-HotStepState& Step() {
-  static HotStepState s;
-  return s;
-}
+HotStepState& Step() { return ModuleState<HotStepState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 Chars<12> Text12(int tab, int iarec, int fld) {
   Chars<12> t;
@@ -80,11 +77,7 @@ std::vector<int32_t> KvRunHotSpots(int RUNRECORD) {
   return live;
 }
 
-void ResetHotSpotCheckState() { Step() = HotStepState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredHotCheckReset = RegisterReset(ResetHotSpotCheckState, ResetLayer::Session);
-}  // namespace
+void ResetHotSpotCheckState() { ModuleState<HotStepState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVHACT(int& IAREC, Chars<12>& NAME, int& IAHOT, int& NCOUNT, int& STATUS) {
   RunAreas& a = FatigueState().areas;

@@ -8,7 +8,7 @@
 #include "envfat/grids.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
@@ -37,14 +37,7 @@ struct MomentState {
   std::vector<Powers> POWERS;
 };
 
-MomentState& State() {
-  static MomentState state;
-  return state;
-}
-
-void ResetMomentsState() { State() = MomentState{}; }
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetMomentsState, ResetLayer::Interface);
+MomentState& State() { return ModuleState<MomentState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 double Div(double a, double b) { return b == 0.0 ? 0.0 : a / b; }
 

@@ -16,7 +16,7 @@
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 namespace {
@@ -81,14 +81,7 @@ struct SeaStatePlan {
   std::vector<int> dst;
 };
 
-SeaStatePlan& Plan() {
-  static SeaStatePlan plan;
-  return plan;
-}
-
-void ResetPositionState() { Plan() = SeaStatePlan{}; }
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetPositionState, ResetLayer::Interface);
+SeaStatePlan& Plan() { return ModuleState<SeaStatePlan, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool PlanFits(const SeaStatePlan& p, const WaveEnvironment& env) {
   return p.nfwdir == env.NFWDIR && p.nspcmb == env.NSPCMB && p.nseast == env.NSEAST && p.nsprpr == env.NSPRPR &&

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 namespace {
@@ -98,14 +98,7 @@ struct PhaseTables {
 // evaluated directly.
 constexpr int32_t kTabledPhases = 720;
 
-PhaseTables& Tables() {
-  static PhaseTables tables;
-  return tables;
-}
-
-void ResetPrincipalState() { Tables() = PhaseTables{}; }
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetPrincipalState, ResetLayer::Interface);
+PhaseTables& Tables() { return ModuleState<PhaseTables, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 const PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<const float> STEPS) {
   PhaseTables& t = Tables();

@@ -16,14 +16,14 @@
 #include "fatigue/runareas.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
-#include "modeldir/records.h"
 #include "session/run_positions.h"
 
 namespace korvel {
@@ -39,10 +39,7 @@ struct SltState {
   std::vector<int32_t> savedInts;
   KvLongTermViewerComponent viewer;
 };
-SltState& State() {
-  static SltState s;
-  return s;
-}
+SltState& State() { return ModuleState<SltState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 // The component lists of a run: count N, codes L1 and numbers COMP of the
 // long-term components, and the viewer file's long-term group NB, L3.
@@ -442,11 +439,7 @@ std::vector<std::string> KvStoredLongTermCodes(int iarun) {
   return codes;
 }
 
-void ResetLongTermRecordState() { State() = SltState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredSltReset = RegisterReset(ResetLongTermRecordState, ResetLayer::Session);
-}  // namespace
+void ResetLongTermRecordState() { ModuleState<SltState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVDSLT(std::string_view MODE, int IARG, int& ISTAT) {
   ISTAT = 0;

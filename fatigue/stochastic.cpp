@@ -21,13 +21,12 @@
 #include "fatigue/runsettings.h"
 #include "fatigue/slt.h"
 #include "fatigue/static.h"
-#include "session/run_positions.h"
 #include "fatigue/stresscs.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/hsstress.h"
@@ -37,6 +36,7 @@
 #include "resfile/records/eltypes.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_read.h"
+#include "session/run_positions.h"
 #include "session/transfer_loads.h"
 
 namespace korvel {
@@ -68,10 +68,7 @@ struct StochasticState {
   std::vector<double> omgenc;
 };
 
-StochasticState& State() {
-  static StochasticState s;
-  return s;
-}
+StochasticState& State() { return ModuleState<StochasticState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 // The result number and complex switch of a load-case record.
 void LoadCase(int IAREC, int& ICPX, int& IRS, int& ISTAT) {
@@ -331,11 +328,7 @@ void StoreResults(std::string_view kind, int ITYP, int& STATUS) {
 
 }  // namespace
 
-void ResetStochasticState() { State() = StochasticState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredStochasticReset = RegisterReset(ResetStochasticState, ResetLayer::Session);
-}  // namespace
+void ResetStochasticState() { ModuleState<StochasticState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 namespace {
 
@@ -662,12 +655,7 @@ struct HotSpotCarry {
   std::array<double, 9> dirmat{1, 0, 0, 0, 1, 0, 0, 0, 1};
   int dirIndex = 1;
 };
-HotSpotCarry& Carry() {
-  static HotSpotCarry c;
-  return c;
-}
-void ResetHotSpotCarry() { Carry() = HotSpotCarry{}; }
-[[maybe_unused]] const bool kRegisteredCarryReset = RegisterReset(ResetHotSpotCarry, ResetLayer::Session);
+HotSpotCarry& Carry() { return ModuleState<HotSpotCarry, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 int SurfaceCode(int type) {
   switch (type) {

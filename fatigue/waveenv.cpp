@@ -22,15 +22,15 @@
 #include "fatigue/runsettings.h"
 #include "fatigue/waveenv_internal.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/format.h"
 #include "foundation/text/padded.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
-#include "modeldir/records.h"
 
 namespace korvel {
 namespace {
@@ -44,12 +44,7 @@ struct WaveEnvState {
   bool equalWarned = false;
 };
 
-WaveEnvState& State() {
-  static WaveEnvState state;
-  return state;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetWaveEnvState, ResetLayer::Interface);
+WaveEnvState& State() { return ModuleState<WaveEnvState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 enum class Mode { kPut, kGet, kNon };
 
@@ -803,7 +798,7 @@ void Assemble(std::string_view MODE, bool REPORT, const WaveEnvRun& RUN, int& ST
 
 WaveEnvironment& WaveEnv() { return State().env; }
 
-void ResetWaveEnvState() { State() = WaveEnvState{}; }
+void ResetWaveEnvState() { ModuleState<WaveEnvState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVGENV(std::string_view MODE, bool REPORT, const WaveEnvRun& RUN, int& STATUS) {
   STATUS = 0;

@@ -9,7 +9,7 @@
 #include "fatigue/engine.h"
 #include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
@@ -132,16 +132,9 @@ std::vector<Shape> Exceedance(int NEXLEV) {
 
 }  // namespace
 
-FatigueWorkArrays& FatigueWork() {
-  static FatigueWorkArrays arrays;
-  return arrays;
-}
+FatigueWorkArrays& FatigueWork() { return ModuleState<FatigueWorkArrays, Lifetime::Model, ResetLayer::Session>::Get(); }
 
-void ResetFatigueWorkState() { FatigueWork() = FatigueWorkArrays{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredWorkReset = RegisterReset(ResetFatigueWorkState, ResetLayer::Session);
-}  // namespace
+void ResetFatigueWorkState() { ModuleState<FatigueWorkArrays, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void SetWorkAllocationHook(WorkAllocationHook hook) { Hook() = hook; }
 

@@ -4,16 +4,16 @@
 #include <array>
 
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
-#include "modeldir/records.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -26,10 +26,7 @@ struct SelectionState {
   bool jointListed = false;  // the first joint list call reports the set table's lookup
 };
 
-SelectionState& State() {
-  static SelectionState state;
-  return state;
-}
+SelectionState& State() { return ModuleState<SelectionState, Lifetime::Model, ResetLayer::Frame>::Get(); }
 
 bool Is(std::string_view NAME, std::string_view word) { return PaddedTrim(NAME) == PaddedTrim(word); }
 bool IsBlank(std::string_view NAME) { return PaddedLength(NAME) == 0; }
@@ -138,11 +135,7 @@ YsSlot& YsMemberSlot() { return State().member; }
 YsSlot& YsJointSlot() { return State().joint; }
 YsSlot& YsLoadCaseSlot() { return State().loadCase; }
 
-void ResetYsSelectionState() { State() = SelectionState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetYsSelectionState = RegisterReset(ResetYsSelectionState, ResetLayer::Frame);
-}  // namespace
+void ResetYsSelectionState() { ModuleState<SelectionState, Lifetime::Model, ResetLayer::Frame>::Reset(); }
 
 // ----------------------------------------------------------------- members
 

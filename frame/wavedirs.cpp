@@ -5,19 +5,18 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/state/module_state.h"
 #include "frame/fields.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
 #include "qb/src/records.h"
-#include "modeldir/records.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 
 YxRunDirections& YxRunDirectionArrays() {
-  static YxRunDirections arrays;
-  return arrays;
+  return ModuleState<YxRunDirections, Lifetime::Model, ResetLayer::Frame>::Get();
 }
 
 void YXCDWD(int& NDIR, int& STATUS) {
@@ -82,11 +81,6 @@ void YXCDWD(int& NDIR, int& STATUS) {
   RSSELD(saved, ierr);
 }
 
-void ResetRunDirectionsState() { YxRunDirectionArrays() = YxRunDirections{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetRunDirectionsState =
-    RegisterReset(ResetRunDirectionsState, ResetLayer::Frame);
-}  // namespace
+void ResetRunDirectionsState() { ModuleState<YxRunDirections, Lifetime::Model, ResetLayer::Frame>::Reset(); }
 
 }  // namespace korvel

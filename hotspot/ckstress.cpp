@@ -163,11 +163,8 @@ struct CheckStressState {
 };
 
 CheckStressState& State() {
-  static CheckStressState s;
-  return s;
+  return ModuleState<CheckStressState, Lifetime::Program, ResetLayer::Interface, ResetCheckStressState>::Get();
 }
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetCheckStressState, ResetLayer::Interface);
 
 bool DefaultHotSpotReader(int IHPNT, int IHREC, std::array<double, 4>& XI) {
   CheckStressState& s = State();

@@ -9,7 +9,7 @@
 
 #include "foundation/numerics/constants.h"
 #include "foundation/numerics/machine.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/utility/units.h"
 #include "hotspot/geom_write.h"
 #include "resfile/records/element_type.h"
@@ -26,11 +26,8 @@ struct GeometryState {
 };
 
 GeometryState& State() {
-  static GeometryState state;
-  return state;
+  return ModuleState<GeometryState, Lifetime::Model, ResetLayer::Results, ResetGeometryState>::Get();
 }
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGeometryState, ResetLayer::Results);
 
 // The constants by index: pi, 0 to 9, fractions, tolerances and powers of ten.
 // clang-format off

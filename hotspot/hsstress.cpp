@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/search.h"
@@ -41,12 +41,7 @@ struct HotStressState {
   int ncorn = 8;
 };
 
-HotStressState& State() {
-  static HotStressState s;
-  return s;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetHotSpotStressState, ResetLayer::Interface);
+HotStressState& State() { return ModuleState<HotStressState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 Fields& Resolved() {
   Fields& f = State().f;
@@ -141,7 +136,7 @@ double Distance(const double* a, const double* b) {
 
 void SetHotSpotAccess(const HotSpotAccess& access) { State().access = access; }
 
-void ResetHotSpotStressState() { State() = HotStressState{}; }
+void ResetHotSpotStressState() { ModuleState<HotStressState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVHINT(int IELTYP, int NWPP, int ICMPLX, int NLIST, std::span<const std::int32_t> LIST,
             std::span<const float, 8> W, std::span<const float> OUT, std::span<float> HOUT, int& STATUS) {

@@ -7,10 +7,10 @@
 #include <cmath>
 
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/dmlu.h"
 #include "foundation/numerics/luinverse.h"
 #include "foundation/numerics/matvec.h"
-#include "foundation/state/reset.h"
-#include "foundation/numerics/dmlu.h"
+#include "foundation/state/module_state.h"
 #include "hotspot/geom.h"
 #include "hotspot/geom_write.h"
 #include "resfile/records/element_type.h"
@@ -31,12 +31,7 @@ struct LocateState {
   double epsqSolid = 0.0;
 };
 
-LocateState& State() {
-  static LocateState state;
-  return state;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetLocateState, ResetLayer::Results);
+LocateState& State() { return ModuleState<LocateState, Lifetime::Model, ResetLayer::Results>::Get(); }
 
 // How a family's natural coordinates are bounded.
 enum class Shape { kQuad, kTriangle, kTetrahedron };
@@ -788,6 +783,6 @@ void KVCWGT(int ITYP, const double* COORDS, double* W) {
   }
 }
 
-void ResetLocateState() { State() = LocateState{}; }
+void ResetLocateState() { ModuleState<LocateState, Lifetime::Model, ResetLayer::Results>::Reset(); }
 
 }  // namespace korvel

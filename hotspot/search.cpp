@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/utility/run.h"
 #include "frame/fields.h"
 #include "frame/selection.h"
@@ -17,6 +17,7 @@
 #include "hotspot/geom.h"
 #include "hotspot/layered.h"
 #include "hotspot/locate.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
@@ -25,7 +26,6 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "resfile/records/toolkit_read.h"
-#include "modeldir/records.h"
 
 namespace korvel {
 
@@ -40,12 +40,7 @@ struct SearchState {
   SearchHooks hooks{};
 };
 
-SearchState& State() {
-  static SearchState s;
-  return s;
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetSearchState, ResetLayer::Interface);
+SearchState& State() { return ModuleState<SearchState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 int Rounded(float x) { return static_cast<int>(std::lround(x)); }
 
@@ -239,7 +234,7 @@ void NextElement(int& iadr, int& iel, int& status) {
 
 void SetSearchHooks(const SearchHooks& hooks) { State().hooks = hooks; }
 
-void ResetSearchState() { State() = SearchState{}; }
+void ResetSearchState() { ModuleState<SearchState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVMXVC(int N, const double* A, const double* X, double* Y) {
   if (N < 1) return;

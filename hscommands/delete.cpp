@@ -10,7 +10,7 @@
 #include "fatigue/hotcheck.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
 #include "frame/text.h"
@@ -32,10 +32,7 @@ using hscmd::BlankLine;
 struct DeleteState {
   bool firstWeld = true;
 };
-DeleteState& State() {
-  static DeleteState s;
-  return s;
-}
+DeleteState& State() { return ModuleState<DeleteState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 // Up to N names of LEN characters from the multiple selection KEY; the
 // interface's status in STATUS.
@@ -345,8 +342,7 @@ void WeldAccept(int& STATUS) {
 
 }  // namespace
 
-void ResetDeleteCommands() { State() = DeleteState{}; }
-[[maybe_unused]] const bool kRegisteredDeleteReset = RegisterReset(ResetDeleteCommands, ResetLayer::Session);
+void ResetDeleteCommands() { ModuleState<DeleteState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // The callback of the DELETE dialogs: updates show their lists, accepts
 // delete hot spots, runs, weld normal lines or their assignments, always

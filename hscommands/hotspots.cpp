@@ -10,7 +10,7 @@
 
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
 #include "frame/text.h"
@@ -30,6 +30,7 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/status.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 namespace {
@@ -55,10 +56,7 @@ struct HotSpotCommandState {
   int common = 1;
   std::array<double, 16> t{}, tinv{};
 };
-HotSpotCommandState& State() {
-  static HotSpotCommandState s;
-  return s;
-}
+HotSpotCommandState& State() { return ModuleState<HotSpotCommandState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 struct PointKeys {
   std::string_view id, elNode, elCoord, elNatural, node, x, y, z, givEle, givCrd, eleCode, upCode;
@@ -135,22 +133,10 @@ std::string Alternative(std::string_view key, int& status) {
   XSGALT(key, value.span(), status);
   return value.str();
 }
-void PutAlt(std::string_view key, std::string_view value) {
-  int st = 0;
-  XSPALT(key, value, st);
-}
-void PutInt(std::string_view key, int value) {
-  int st = 0;
-  XSPINT(key, value, st);
-}
-void PutDouble(std::string_view key, double value) {
-  int st = 0;
-  XSPDBL(key, value, st);
-}
-void PutText(std::string_view key, std::string_view value) {
-  int st = 0;
-  XSPTXT(key, value, st);
-}
+using xsput::PutAlt;
+using xsput::PutDouble;
+using xsput::PutInt;
+using xsput::PutText;
 
 // A double right-adjusted in 18 columns in the form 1PE18.11.
 std::string Sci(double v) {
@@ -770,8 +756,7 @@ void HotAccept(std::string_view word, int& STATUS) {
 
 }  // namespace
 
-void ResetHotSpotCommands() { State() = HotSpotCommandState{}; }
-[[maybe_unused]] const bool kRegisteredHotSpotCommandsReset = RegisterReset(ResetHotSpotCommands, ResetLayer::Session);
+void ResetHotSpotCommands() { ModuleState<HotSpotCommandState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // The callback of the hot-spot and element-check dialogs: updates, accepts,
 // "Show", and the element-coordinate steps of each point, in the model's

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/text.h"
 #include "hotspot/search.h"
@@ -115,10 +115,7 @@ struct HotPointState {
   bool haveTransform = false;
   std::array<double, 16> t{}, tinv{};
 };
-HotPointState& State() {
-  static HotPointState s;
-  return s;
-}
+HotPointState& State() { return ModuleState<HotPointState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // A real as the messages print it: scientific, 11 decimals, 18 columns.
 std::string Sci(double v) {
@@ -694,10 +691,7 @@ bool Check::CoordinateInput() {
 
 }  // namespace
 
-void ResetHotSpotPointState() { State() = HotPointState{}; }
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetHotSpotPointState, ResetLayer::Interface);
-}  // namespace
+void ResetHotSpotPointState() { ModuleState<HotPointState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVHPNT(std::string_view POINT, std::string_view INPUT, int& NODE, int ISURF, std::string_view KIND,
             Chars<12>& ELTEXT, int& ELEMENT, int& IELNO, std::span<double, 3> XYZ, std::span<double, 4> XN,

@@ -9,7 +9,7 @@
 
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/selection.h"
 #include "frame/text.h"
@@ -36,10 +36,7 @@ struct WeldLineState {
   bool created = false;     // a line was created in this session
   bool firstAssign = true;  // the assign dialog's element name not yet preset
 };
-WeldLineState& State() {
-  static WeldLineState s;
-  return s;
-}
+WeldLineState& State() { return ModuleState<WeldLineState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 // The line name as WNL.NME keeps it: upper case, left-adjusted.
 Chars<12> LineKey(std::string_view name) { return hscmd::HotKey(name); }
@@ -632,8 +629,7 @@ void AssignAccept(int& STATUS) {
 
 }  // namespace
 
-void ResetWeldLineCommands() { State() = WeldLineState{}; }
-[[maybe_unused]] const bool kRegisteredWeldLineReset = RegisterReset(ResetWeldLineCommands, ResetLayer::Session);
+void ResetWeldLineCommands() { ModuleState<WeldLineState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // The callback of CREATE WELD-NORMAL-LINE: update, "Show" and Accept, in the
 // model's directory; a description left from a refused line is dropped.

@@ -5,7 +5,7 @@
 #include "fatigue/waveenv.h"
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/paths_text.h"
 #include "modeldir/records.h"
@@ -17,15 +17,12 @@
 #include "reports/report_common.h"
 #include "session/run_positions.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 
-AddRunChoices& AddRun() {
-  static AddRunChoices c;
-  return c;
-}
-void ResetAddRun() { AddRun() = AddRunChoices{}; }
-[[maybe_unused]] const bool kRegisteredAddRunReset = RegisterReset(ResetAddRun, ResetLayer::Session);
+AddRunChoices& AddRun() { return ModuleState<AddRunChoices, Lifetime::Model, ResetLayer::Session>::Get(); }
+void ResetAddRun() { ModuleState<AddRunChoices, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 namespace {
 
@@ -39,10 +36,7 @@ void InterfaceError(int status, int& STATUS) {
   STATUS = 1;
 }
 
-void States(std::string_view put, std::string_view texts, int n) {
-  int np = 0, st = 0;
-  XSPTVC(put, texts, n, np, st, 18);
-}
+void States(std::string_view put, std::string_view texts, int n) { xsput::PutTexts(put, texts, n, 18); }
 std::string Eighteen(std::initializer_list<std::string_view> names) {
   std::string s;
   for (std::string_view n : names) {

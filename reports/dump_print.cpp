@@ -9,11 +9,12 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/superelements.h"
 #include "frame/text.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -22,7 +23,6 @@
 #include "reports/longterm_print.h"
 #include "reports/printcb.h"
 #include "reports/report_common.h"
-#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/listfill.h"
 #include "session/run_positions.h"
@@ -35,11 +35,7 @@ namespace {
 struct DumpDialogState {
   bool firstUpdate = true;  // the first update puts " Current" into "MemNam"
 };
-DumpDialogState& State() {
-  static DumpDialogState s;
-  return s;
-}
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetDumpPrintDialog, ResetLayer::Session);
+DumpDialogState& State() { return ModuleState<DumpDialogState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 void PutMemNam(std::string_view value, int& STATUS) {
   int st = 0;
@@ -170,7 +166,7 @@ void Accept(int& STATUS) {
 
 }  // namespace
 
-void ResetDumpPrintDialog() { State() = DumpDialogState{}; }
+void ResetDumpPrintDialog() { ModuleState<DumpDialogState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // The callback of the dump-print dialog: its updates, "Show" and Accept; any
 // other action code is an error, and no dump is left requested.

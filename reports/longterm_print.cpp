@@ -47,11 +47,9 @@
 namespace korvel {
 
 LongTermPrintState& LongTermPrint() {
-  static LongTermPrintState s;
-  return s;
+  return ModuleState<LongTermPrintState, Lifetime::Model, ResetLayer::Session>::Get();
 }
-void ResetLongTermPrint() { LongTermPrint() = LongTermPrintState{}; }
-[[maybe_unused]] const bool kRegisteredLongTermReset = RegisterReset(ResetLongTermPrint, ResetLayer::Session);
+void ResetLongTermPrint() { ModuleState<LongTermPrintState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 namespace {
 
@@ -167,10 +165,7 @@ std::string Alt(std::string_view key) {
   XSGALT(key, v.span(), st);
   return std::string(v.trimmed());
 }
-void PutAlt(std::string_view key, std::string_view v) {
-  int st = 0;
-  XSPALT(key, v, st);
-}
+using xsput::PutAlt;
 void Flags(std::string_view put, std::initializer_list<std::string_view> names) {
   std::string texts;
   for (std::string_view n : names) {

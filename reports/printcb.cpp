@@ -38,11 +38,9 @@
 namespace korvel {
 
 PrintCallbackState& PrintCallback() {
-  static PrintCallbackState s;
-  return s;
+  return ModuleState<PrintCallbackState, Lifetime::Model, ResetLayer::Session>::Get();
 }
-void ResetPrintCallback() { PrintCallback() = PrintCallbackState{}; }
-[[maybe_unused]] const bool kRegisteredPrintCallbackReset = RegisterReset(ResetPrintCallback, ResetLayer::Session);
+void ResetPrintCallback() { ModuleState<PrintCallbackState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/print/print.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "hotspot/ckstress.h"
 #include "hotspot/search.h"
@@ -36,10 +36,7 @@ struct ResultsPrintState {
   std::vector<int32_t> records;  // USE record addresses of the element rows
   int memCount = -1;             // MEM records the list was sized for
 };
-ResultsPrintState& State() {
-  static ResultsPrintState s;
-  return s;
-}
+ResultsPrintState& State() { return ModuleState<ResultsPrintState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 bool Same(std::string_view a, std::string_view b) { return PaddedTrim(a) == PaddedTrim(b); }
 using reports::F;
@@ -342,8 +339,7 @@ void DefineTable(int tab, int32_t orient, int icateg, ResultsPrintRequest& R, bo
 
 }  // namespace
 
-void ResetResultsPrint() { State() = ResultsPrintState{}; }
-[[maybe_unused]] const bool kRegisteredResultsReset = RegisterReset(ResetResultsPrint, ResetLayer::Session);
+void ResetResultsPrint() { ModuleState<ResultsPrintState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // ---------------------------------------------------------------- KVPRHD
 
@@ -919,10 +915,7 @@ struct HotRowsState {
   std::vector<int32_t> codes, records;  // listed hot-spot codes and the USE record that listed them
   int hotCount = -1;                    // HOT records the lists were sized for
 };
-HotRowsState& HotState() {
-  static HotRowsState s;
-  return s;
-}
+HotRowsState& HotState() { return ModuleState<HotRowsState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 // The hot-spot rows of one print, in the steps KVPRHT takes: the check that
 // the tables hold hot-spot records, the run's hot-spot USE records in the
@@ -1299,8 +1292,7 @@ void HotRows::Counts() {
 
 }  // namespace
 
-void ResetHotRows() { HotState() = HotRowsState{}; }
-[[maybe_unused]] const bool kRegisteredHotRowsReset = RegisterReset(ResetHotRows, ResetLayer::Session);
+void ResetHotRows() { ModuleState<HotRowsState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
   ISTAT = 0;

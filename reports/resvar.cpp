@@ -8,7 +8,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
 #include "foundation/print/print.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
@@ -29,11 +29,7 @@ struct ResvarState {
   int table = 0;
   int sequence = 0;
 };
-ResvarState& State() {
-  static ResvarState s;
-  return s;
-}
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetResponseVariablePrint, ResetLayer::Interface);
+ResvarState& State() { return ModuleState<ResvarState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 struct FieldDef {
   const char* name;
@@ -204,7 +200,7 @@ void Rows(std::string_view NAME, float WDIR, float FROUDE, int axis, int orient,
 
 }  // namespace
 
-void ResetResponseVariablePrint() { State() = ResvarState{}; }
+void ResetResponseVariablePrint() { ModuleState<ResvarState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void KVPRVA(int IACT, std::string_view NAME, float WDIR, float FROUDE, int& ISTAT) {
   const int axis = Axis(), orient = Orientation();

@@ -10,12 +10,13 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
 #include "frame/resrecord.h"
 #include "frame/selection.h"
 #include "frame/text.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/checks.h"
 #include "qb/src/jcon.h"
@@ -26,7 +27,6 @@
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
-#include "modeldir/records.h"
 #include "session/modelcheck.h"
 #include "session/select.h"
 #include "ui/xs.h"
@@ -59,10 +59,7 @@ struct AssignState {
   bool oneElement = false;                     // the last scan met exactly one element
 };
 
-AssignState& State() {
-  static AssignState state;
-  return state;
-}
+AssignState& State() { return ModuleState<AssignState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 void Say(std::string_view line, int severity) {
   MSGPUT(line);
@@ -550,11 +547,7 @@ bool IsAny(std::string_view code, std::initializer_list<std::string_view> codes)
 
 }  // namespace
 
-void ResetAssignState() { State() = AssignState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetAssignState = RegisterReset(ResetAssignState, ResetLayer::Session);
-}  // namespace
+void ResetAssignState() { ModuleState<AssignState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVMSCF(std::string_view ACTION, int& STATUS) {
   STATUS = 0;

@@ -2,23 +2,18 @@
 #include <string>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
 #include "foundation/text/chars.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/define.h"
 #include "session/define_internal.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 namespace {
 
-void Put(std::string_view key, std::string_view name) {
-  Chars<16> text(name);
-  int32_t put = 0;
-  int status = 0;
-  XSPTVC(key, text.view(), 1, put, status, 16);
-}
+constexpr auto& Put = xsput::PutTextField<16>;
 
 }  // namespace
 
@@ -62,9 +57,5 @@ void ResetDefineState() {
   ResetFatigueConstantsState();
   ResetDumpState();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredDefineReset = RegisterReset(ResetDefineState, ResetLayer::Session);
-}  // namespace
 
 }  // namespace korvel

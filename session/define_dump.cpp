@@ -9,7 +9,7 @@
 
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "qb/src/settings.h"
@@ -34,10 +34,7 @@ struct DumpState {
   int stressLevels = 0;
 };
 
-DumpState& State() {
-  static DumpState state;
-  return state;
-}
+DumpState& State() { return ModuleState<DumpState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 struct Toggle {
   std::string_view ident;
@@ -194,7 +191,7 @@ void Accept(int& STATUS) {
 
 }  // namespace
 
-void ResetDumpState() { State() = DumpState{}; }
+void ResetDumpState() { ModuleState<DumpState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVDUMP(std::string_view ACTION, int& STATUS) {
   STATUS = 0;

@@ -11,21 +11,22 @@
 #include "foundation/callbyname/action.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/assign.h"
-#include "modeldir/records.h"
 #include "session/define.h"
 #include "session/define_internal.h"
 #include "session/modelcheck.h"
 #include "session/run_positions.h"
 #include "session/run_settings.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 namespace {
@@ -44,24 +45,14 @@ std::string_view Stripped(std::string_view text) {
 }
 
 FatigueConstantsState& State() {
-  static FatigueConstantsState state;
-  return state;
+  return ModuleState<FatigueConstantsState, Lifetime::Model, ResetLayer::Session>::Get();
 }
 
 // Each dialog value is put or read; a value the buffer refuses is left as
 // it was (the accept then stores what the key held).
-void PutReal(std::string_view ident, float v) {
-  int xs = 0;
-  XSPREA(ident, v, xs);
-}
-void PutInt(std::string_view ident, int32_t v) {
-  int xs = 0;
-  XSPINT(ident, v, xs);
-}
-void PutText(std::string_view ident, std::string_view t) {
-  int xs = 0;
-  XSPTXT(ident, t, xs);
-}
+using xsput::PutInt;
+using xsput::PutReal;
+using xsput::PutText;
 float KeyReal(const settings::RealSetting& key) {
   float v = 0.0f;
   key.get(v);
@@ -341,7 +332,7 @@ void ReportUnits(std::string_view ACTION) {
 
 }  // namespace
 
-void ResetFatigueConstantsState() { State() = FatigueConstantsState{}; }
+void ResetFatigueConstantsState() { ModuleState<FatigueConstantsState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVSDEF(std::string_view ACTION, int& STATUS) {
   STATUS = 0;

@@ -14,14 +14,15 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "frame/resrecord.h"
-#include "resfile/records/gres.h"
 #include "modeldir/records.h"
+#include "resfile/records/gres.h"
 #include "session/define.h"
 #include "session/define_internal.h"
 #include "session/modelcheck.h"
 #include "session/run_positions.h"
 #include "session/run_settings.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 namespace {
@@ -39,10 +40,7 @@ std::string Alternative(std::string_view ident) {
   return xs == 0 ? std::string(text.trimmed()) : std::string();
 }
 
-void PutAlternative(std::string_view ident, std::string_view text) {
-  int xs = 0;
-  XSPALT(ident, text, xs);
-}
+constexpr auto& PutAlternative = xsput::PutAlt;
 
 // The viewer-file dialogs show their long-term part only while long-term
 // response parameters are defined.

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/units.h"
@@ -39,6 +39,7 @@
 #include "session/transfer_model.h"
 #include "platform/files.h"
 #include "ui/xs.h"
+#include "ui/xsput.h"
 
 namespace korvel {
 namespace {
@@ -46,10 +47,7 @@ namespace {
 constexpr int kMaxSuperelements = 1000;
 constexpr int kRouteLength = 72;
 
-KvFileOpenState& State() {
-  static KvFileOpenState state;
-  return state;
-}
+KvFileOpenState& State() { return ModuleState<KvFileOpenState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 void Message(std::initializer_list<std::string_view> lines, int severity) {
   for (std::string_view line : lines) MSGPUT(line);
@@ -67,12 +65,7 @@ void ReadFailure(int status) {
   MSGUSE(0);
 }
 
-void Flag(std::string_view key, std::string_view flag) {
-  Chars<8> text(flag);
-  int32_t put = 0;
-  int status = 0;
-  XSPTVC(key, text.view(), 1, put, status, 8);
-}
+constexpr auto& Flag = xsput::PutTextField<8>;
 
 int RifCount() {
   const YxField idx = YxResolve("RIF.IDX");
@@ -674,11 +667,7 @@ void KvRemoveResultsScratch() {
   s.scratchFiles.clear();
 }
 
-void ResetKvFileOpenState() { State() = KvFileOpenState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetKvFileOpenState, ResetLayer::Session);
-}  // namespace
+void ResetKvFileOpenState() { ModuleState<KvFileOpenState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVCRIF(int INDEX, std::string_view PREFIX, std::string_view NAME, std::string_view DATE, int& STATUS) {
   STATUS = 0;

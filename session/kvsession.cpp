@@ -1,7 +1,7 @@
 // The model session: start-up banner, database start, NEW and OLD model
 // files, print and graphics set-up, File > Exit, close-down and wind-up.
 #include "session/kvsession.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <array>
 #include <cstdio>
@@ -465,16 +465,9 @@ void Accept(int& STATUS) {
 
 }  // namespace
 
-KvSessionState& KvSession() {
-  static KvSessionState state;
-  return state;
-}
+KvSessionState& KvSession() { return ModuleState<KvSessionState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
-void ResetKvSessionState() { KvSession() = KvSessionState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetKvSessionState = RegisterReset(ResetKvSessionState, ResetLayer::Session);
-}  // namespace
+void ResetKvSessionState() { ModuleState<KvSessionState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<char> routine, int& STATUS) {
   KvSessionState& s = KvSession();

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/fields.h"
 #include "frame/resrecord.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/checks.h"
 #include "qb/src/dynarray.h"
@@ -25,7 +26,6 @@
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
-#include "modeldir/records.h"
 #include "session/listfill.h"
 #include "session/selcrit.h"
 #include "ui/xs.h"
@@ -57,10 +57,7 @@ struct AttrState {
   int charactersCut = 0;
 };
 
-AttrState& State() {
-  static AttrState state;
-  return state;
-}
+AttrState& State() { return ModuleState<AttrState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 std::array<int32_t, kMaxTypes> HandledTypes() {
   std::array<int32_t, kMaxTypes> marks{};
@@ -476,11 +473,5 @@ void KVLSPT(int& STATUS) {
   XSPIVC("ElStrPnt", points, m, nput, xs);
   if (n > m) SayCut("KVLSPT", "stress points.", n - m);
 }
-
-void ResetListAttrState() { State() = AttrState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredReset = RegisterReset(ResetListAttrState, ResetLayer::Session);
-}  // namespace
 
 }  // namespace korvel

@@ -8,15 +8,15 @@
 
 #include "envfat/frame.h"
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/fields.h"
 #include "frame/superelements.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "resfile/records/gres.h"
-#include "modeldir/records.h"
 #include "session/engine_hooks.h"
 #include "session/listfill.h"
 #include "session/modelcheck.h"
@@ -40,10 +40,7 @@ struct ListFillState {
   std::set<std::string> refusedOnce;  // lists said to need the engine
 };
 
-ListFillState& State() {
-  static ListFillState state;
-  return state;
-}
+ListFillState& State() { return ModuleState<ListFillState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 template <typename T>
 void Size(std::vector<T>& v, std::size_t n) {
@@ -596,10 +593,6 @@ void KVCLST(std::string_view ACTION, int& STATUS) {
   RSSELD(saved, ierr);
 }
 
-void ResetListFillState() { State() = ListFillState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredReset = RegisterReset(ResetListFillState, ResetLayer::Session);
-}  // namespace
+void ResetListFillState() { ModuleState<ListFillState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 }  // namespace korvel

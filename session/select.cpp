@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/str.h"
 #include "frame/fields.h"
 #include "frame/selection.h"
 #include "frame/superelements.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/checks.h"
 #include "qb/src/jcon.h"
@@ -23,7 +24,6 @@
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "resfile/records/gres.h"
-#include "modeldir/records.h"
 #include "session/modelcheck.h"
 #include "session/selcrit.h"
 #include "session/transfer_model.h"
@@ -46,10 +46,7 @@ struct SelectState {
   int sortField = 0;  // name field handed to the set sort
 };
 
-SelectState& State() {
-  static SelectState state;
-  return state;
-}
+SelectState& State() { return ModuleState<SelectState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 bool Has(std::string_view action, std::string_view word) { return action.find(word) != std::string_view::npos; }
 
@@ -557,11 +554,6 @@ void KVESEL(std::string_view NAME, int& IEL) {
 
 void KvSetRunCheckKind(std::string_view kind) { State().checkKind = std::string(PaddedTrim(kind)); }
 
-void ResetKvSelectState() { State() = SelectState{}; }
+void ResetKvSelectState() { ModuleState<SelectState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 }  // namespace korvel
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetKvSelectState =
-    korvel::RegisterReset(korvel::ResetKvSelectState, korvel::ResetLayer::Session);
-}  // namespace

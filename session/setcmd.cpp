@@ -1,5 +1,5 @@
 #include "session/setcmd.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <array>
 #include <string>
@@ -20,10 +20,7 @@ namespace korvel {
 
 namespace setcmd {
 
-SetCommandState& State() {
-  static SetCommandState state;
-  return state;
-}
+SetCommandState& State() { return ModuleState<SetCommandState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 void IllegalAction(std::string_view routine, std::string_view action, int& status) {
   MSGPUT("Callback to S/R " + std::string(routine) + " is illegal. Action code:");
@@ -38,11 +35,7 @@ using setcmd::IllegalAction;
 using setcmd::State;
 using setcmd::Then;
 
-void ResetSetCommandState() { State() = setcmd::SetCommandState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetSetCommandState = RegisterReset(ResetSetCommandState, ResetLayer::Session);
-}  // namespace
+void ResetSetCommandState() { ModuleState<setcmd::SetCommandState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // ---- Dialog-field routines ---------------------------------------------------
 

@@ -14,10 +14,11 @@
 #include "envfat/wavedirs.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
 #include "frame/resrecord.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
@@ -31,7 +32,6 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/gtxt.h"
 #include "resfile/records/records.h"
-#include "modeldir/records.h"
 #include "session/transfer_records.h"
 #include "ui/xs.h"
 
@@ -54,10 +54,7 @@ struct LoadsState {
   bool waveData = false;
   KvWaveTables tables;
 };
-LoadsState& State() {
-  static LoadsState s;
-  return s;
-}
+LoadsState& State() { return ModuleState<LoadsState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 void PutText(const YxField& f, int iarec, std::string_view text, int len) {
   if (!f.ok) return;
@@ -133,12 +130,7 @@ struct Triple {
 
 KvWaveTables& KvWaveRunArea() { return State().tables; }
 bool KvWaveDataFlag() { return State().waveData; }
-void ResetKvTransferLoadsState() { State() = LoadsState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredKvTransferLoadsReset =
-    RegisterReset(ResetKvTransferLoadsState, ResetLayer::Session);
-}  // namespace
+void ResetKvTransferLoadsState() { ModuleState<LoadsState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 namespace {
 

@@ -18,13 +18,14 @@
 #include <string_view>
 
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/units.h"
 #include "frame/axes.h"
 #include "frame/fields.h"
 #include "frame/resrecord.h"
 #include "frame/text.h"
+#include "modeldir/records.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -37,7 +38,6 @@
 #include "resfile/records/gres.h"
 #include "resfile/records/gtxt.h"
 #include "resfile/records/records.h"
-#include "modeldir/records.h"
 #include "session/transfer_records.h"
 
 namespace korvel {
@@ -180,16 +180,9 @@ void AddDistinct(std::vector<int32_t>& list, int32_t value) {
 
 }  // namespace
 
-KvModelState& KvModel() {
-  static KvModelState state;
-  return state;
-}
+KvModelState& KvModel() { return ModuleState<KvModelState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
-void ResetKvModelState() { KvModel() = KvModelState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetKvModelState = RegisterReset(ResetKvModelState, ResetLayer::Session);
-}  // namespace
+void ResetKvModelState() { ModuleState<KvModelState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 // ------------------------------------------------------------------ materials
 

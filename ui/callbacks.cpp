@@ -1,7 +1,7 @@
 // Callbacks and action codes, and the application interface variables that
 // travel with each call through the data buffer.
 #include "ui/callbacks.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <set>
@@ -49,8 +49,7 @@ struct CallbackState {
 };
 
 CallbackState& State() {
-  static CallbackState state;
-  return state;
+  return ModuleState<CallbackState, Lifetime::Program, ResetLayer::Interface, ResetCallbacksState>::Get();
 }
 
 const char* SuffixOf(int kind) {
@@ -848,9 +847,5 @@ void ResetCallbacksState() {
   State() = CallbackState{};
   ResetPicksState();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetCallbacksState = RegisterReset(ResetCallbacksState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

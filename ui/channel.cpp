@@ -1,7 +1,7 @@
 // Message channel: one pending message for the whole program, issued to the
 // window layer or to a standard stream by kind.
 #include "ui/channel.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,10 +26,7 @@ struct ChannelState {
   int savedLogUnit = -1;
 };
 
-ChannelState& State() {
-  static ChannelState state;
-  return state;
-}
+ChannelState& State() { return ModuleState<ChannelState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 constexpr int kLineWidth = 79;
 constexpr int kIndent = 5;
@@ -179,10 +176,6 @@ void WxMsgInstallSinks() {
   Hooks().bannerSink = WxAibanl;
 }
 
-void ResetChannelState() { State() = ChannelState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetChannelState = RegisterReset(ResetChannelState, ResetLayer::Interface);
-}  // namespace
+void ResetChannelState() { ModuleState<ChannelState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

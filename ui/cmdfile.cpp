@@ -1,6 +1,6 @@
 // Command input files.
 #include "ui/cmdfile.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -40,8 +40,7 @@ struct FileState {
 };
 
 FileState& State() {
-  static FileState state;
-  return state;
+  return ModuleState<FileState, Lifetime::Program, ResetLayer::Interface, ResetCmdFilesState>::Get();
 }
 
 void Show(const std::string& text, int kind) {
@@ -239,9 +238,5 @@ void ResetCmdFilesState() {
   State() = FileState{};
   WxTtySetReadingFile(false);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetCmdFilesState = RegisterReset(ResetCmdFilesState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // Keyed data buffer: buffers, entries, typed puts and gets, error reports.
 #include "foundation/text/printf.h"
 #include "ui/databuf.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -25,8 +25,7 @@ struct DataBufState {
 };
 
 DataBufState& State() {
-  static DataBufState state;
-  return state;
+  return ModuleState<DataBufState, Lifetime::Program, ResetLayer::Interface, ResetDataBufState>::Get();
 }
 
 bool KeysEqual(const BfBuffer& buffer, std::string_view a, std::string_view b) {
@@ -600,9 +599,5 @@ void ResetDataBufState() {
   s.current = nullptr;
   s.error = BfErrorContext{};
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetDataBufState = RegisterReset(ResetDataBufState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

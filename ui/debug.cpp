@@ -1,5 +1,5 @@
 #include "ui/debug.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -64,12 +64,9 @@ bool Fetch(const char* ident, std::optional<std::string>& text, const char* erro
 
 }  // namespace
 
-WxDebugSwitches& WxDebug() {
-  static WxDebugSwitches switches;
-  return switches;
-}
+WxDebugSwitches& WxDebug() { return ModuleState<WxDebugSwitches, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
-void ResetDebugState() { WxDebug() = WxDebugSwitches{}; }
+void ResetDebugState() { ModuleState<WxDebugSwitches, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void WxDebugSetBufferDump(int32_t value) { WxDebug().dataBufferDump = value; }
 int32_t WxDebugBufferDump() { return WxDebug().dataBufferDump; }
@@ -151,9 +148,5 @@ void WxDebugCbkCbk(const char* action, int* status) {
   }
   if (status != nullptr) *status = result;
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetDebugState = RegisterReset(ResetDebugState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

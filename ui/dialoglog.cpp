@@ -1,6 +1,6 @@
 // Logging window-mode dialog input as replayable line-mode commands.
 #include "ui/dialoglog.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <vector>
@@ -26,10 +26,7 @@ struct LogState {
   std::vector<WxMenuItem*> visited;
 };
 
-LogState& State() {
-  static LogState state;
-  return state;
-}
+LogState& State() { return ModuleState<LogState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool IsDialog(const WxMenuItem* item) {
   return item != nullptr && (item->type == kWxDialogBox || item->type == kWxAttDialogBox);
@@ -263,10 +260,6 @@ void WxTtyLogDialog(WxMenuItem* item, int write) {
   s.write = 1;
 }
 
-void ResetDialogLogState() { State() = LogState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetDialogLogState = RegisterReset(ResetDialogLogState, ResetLayer::Interface);
-}  // namespace
+void ResetDialogLogState() { ModuleState<LogState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

@@ -1,7 +1,6 @@
 // Line-mode dialogue of items.
 #include "ui/dialogue.h"
-#include "foundation/state/reset.h"
-
+#include "foundation/state/module_state.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/help.h"
@@ -28,10 +27,7 @@ struct DialogueState {
   int inputDepth = 0;
 };
 
-DialogueState& State() {
-  static DialogueState state;
-  return state;
-}
+DialogueState& State() { return ModuleState<DialogueState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // Raises a nesting depth for the lifetime of the guard.
 class Nested {
@@ -819,10 +815,6 @@ void WxTtyHelpItem(WxMenuItem* item, StrArg pattern) {
   ForEachTransparent(item, [&](WxMenuItem* below) { WxTtyHelpItem(below, nullptr); });
 }
 
-void ResetDialogueState() { State() = DialogueState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetDialogueState = RegisterReset(ResetDialogueState, ResetLayer::Interface);
-}  // namespace
+void ResetDialogueState() { ModuleState<DialogueState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

@@ -1,6 +1,6 @@
 // Help file: search, loading, rendering of sections, and the layout helpers.
 #include "ui/help.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cctype>
 #include <cstdio>
@@ -16,10 +16,7 @@
 
 namespace korvel {
 
-HelpState& Help() {
-  static HelpState state;
-  return state;
-}
+HelpState& Help() { return ModuleState<HelpState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 namespace {
 
@@ -235,10 +232,6 @@ void WxHelpSelection(bool wildcards) {
   WxMsgShow(kWxMsgInfo, WxMsgParent());
 }
 
-void ResetHelpState() { Help() = HelpState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetHelpState = RegisterReset(ResetHelpState, ResetLayer::Interface);
-}  // namespace
+void ResetHelpState() { ModuleState<HelpState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

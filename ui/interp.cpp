@@ -1,6 +1,6 @@
 // Command interpreter and loops.
 #include "ui/interp.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <string>
 
@@ -26,10 +26,7 @@ struct InterpState {
   bool inputError = false;  // an input error noted and not yet run
 };
 
-InterpState& State() {
-  static InterpState state;
-  return state;
-}
+InterpState& State() { return ModuleState<InterpState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // The end of a loop writes its comments only: the commands of the loop
 // were written as they completed, and what is left unwritten (the words
@@ -581,10 +578,6 @@ void WxTtyCommand(WxTtyToken& token) {
   StopEndlessCommand();
 }
 
-void ResetInterpState() { State() = InterpState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetInterpState = RegisterReset(ResetInterpState, ResetLayer::Interface);
-}  // namespace
+void ResetInterpState() { ModuleState<InterpState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // Dialog boxes, attached dialog parts and final buttons; the dialog registry.
 #include <array>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/picks.h"
@@ -19,8 +19,7 @@ struct DialogRegistryState {
 };
 
 DialogRegistryState& Registry() {
-  static DialogRegistryState state;
-  return state;
+  return ModuleState<DialogRegistryState, Lifetime::Program, ResetLayer::Interface>::Get();
 }
 
 // ---- DialogBox ------------------------------------------------------------------------
@@ -329,11 +328,6 @@ void DialogBoxUpdateShown(WxMenuItem* item) {
 void WxSetExitItem(WxMenuItem* item) { Registry().exitItem = item; }
 WxMenuItem* WxExitItem() { return Registry().exitItem; }
 
-void ResetDialogRegistryState() { Registry() = DialogRegistryState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetDialogRegistryState =
-    RegisterReset(ResetDialogRegistryState, ResetLayer::Interface);
-}  // namespace
+void ResetDialogRegistryState() { ModuleState<DialogRegistryState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

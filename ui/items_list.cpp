@@ -1,8 +1,8 @@
 // Lists: DefineList and its fills, the list part of the list items, ListBox,
 // and the model side of MListBox, PFListBox, Matrix and Selection (their
 // attributes and copies).
+#include "foundation/state/module_state.h"
 #include "ui/debug.h"
-#include "foundation/state/reset.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/items_matrix.h"
@@ -13,6 +13,9 @@
 #include "ui/ui_msg.h"
 
 namespace korvel {
+
+void ResetListsState();
+
 namespace {
 
 constexpr int kPass = kWxPassToCommon;
@@ -25,10 +28,7 @@ struct ListState {
   WxListFillHook fill = nullptr;
 };
 
-ListState& State() {
-  static ListState state;
-  return state;
-}
+ListState& State() { return ModuleState<ListState, Lifetime::Program, ResetLayer::Interface, ResetListsState>::Get(); }
 
 void WarnBySwitch(const char* text) {
   if (WxDebug().xsPrint < 1) return;
@@ -678,9 +678,5 @@ void ResetListsState() {
 void WxListRelinkMask(WxMenuItem* item) {
   if (WxListPart* part = WxListPartOf(item)) RelinkMask(item, *part);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetListsState = RegisterReset(ResetListsState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // Object selection: action buttons, the offered actions and line-mode input.
 #include "foundation/text/str_ascii.h"
 #include "ui/items_selection.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -66,10 +66,7 @@ struct SelectionState {
   const WxMenuItem* listed = nullptr;
 };
 
-SelectionState& State() {
-  static SelectionState state;
-  return state;
-}
+SelectionState& State() { return ModuleState<SelectionState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool InSelection(const WxMenuItem* item) {
   return item != nullptr && item->parent != nullptr && item->parent->type == kWxSelection;
@@ -397,7 +394,7 @@ void SelectionImport(WxMenuItem* item) {
 const StrVec& SelectionShowThese() { return State().showThese; }
 const std::vector<int32_t>& SelectionShowSelect() { return State().showSelect; }
 
-void ResetSelectionState() { State() = SelectionState{}; }
+void ResetSelectionState() { ModuleState<SelectionState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void SelectionNoteDialog(WxMenuItem* button) {
   if (!InSelection(button)) return;
@@ -495,9 +492,5 @@ bool SelectionOpen(const WxMenuItem* item) {
   const auto* s = WxAs<WxSelection>(item);
   return s != nullptr && (s->parens != 0 || s->current != 0);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetSelectionState = RegisterReset(ResetSelectionState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

@@ -1,6 +1,6 @@
 // Journal file and log store.
 #include "ui/journal.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cstdio>
 #include <ctime>
@@ -46,8 +46,7 @@ struct JournalState {
 };
 
 JournalState& State() {
-  static JournalState state;
-  return state;
+  return ModuleState<JournalState, Lifetime::Program, ResetLayer::Interface, ResetJournalState>::Get();
 }
 
 using EntryIt = std::list<Entry>::iterator;
@@ -530,9 +529,5 @@ void ResetJournalState() {
   s.file.Close();
   s = JournalState{};
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetJournalState = RegisterReset(ResetJournalState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

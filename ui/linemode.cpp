@@ -1,6 +1,6 @@
 // Line-mode driver and read loop.
 #include "ui/linemode.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -57,10 +57,7 @@ struct LineModeState {
   bool terminal = false;            // standard input is a terminal
 };
 
-LineModeState& State() {
-  static LineModeState state;
-  return state;
-}
+LineModeState& State() { return ModuleState<LineModeState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 std::optional<std::string> Option(const char* name) {
   int status = 0;
@@ -436,10 +433,6 @@ void WxTtyMainLoop() {
   WxTtyReadLine(WxTtyShowDefault());
 }
 
-void ResetLineModeState() { State() = LineModeState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetLineModeState = RegisterReset(ResetLineModeState, ResetLayer::Interface);
-}  // namespace
+void ResetLineModeState() { ModuleState<LineModeState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // Graphic picks: the armed item, the data of the last pick and the values
 // its pick routine hit.
 #include "ui/picks.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <string>
 
@@ -31,10 +31,7 @@ struct PickState {
   StrVec hitDescs;
 };
 
-PickState& State() {
-  static PickState state;
-  return state;
-}
+PickState& State() { return ModuleState<PickState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 const char* ButtonText(int code) {
   switch (code) {
@@ -222,10 +219,6 @@ void WxPickForget(const WxMenuItem* item) {
   if (s.defaultItem == item) s.defaultItem = nullptr;
 }
 
-void ResetPicksState() { State() = PickState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetPicksState = RegisterReset(ResetPicksState, ResetLayer::Interface);
-}  // namespace
+void ResetPicksState() { ModuleState<PickState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

@@ -1,6 +1,6 @@
 // Printed output to the print window or, in line mode, standard output.
 #include "ui/printout.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cstdio>
 #include <new>
@@ -18,10 +18,7 @@ struct PrintState {
   bool window = false;  // a print window was opened (window mode)
 };
 
-PrintState& State() {
-  static PrintState state;
-  return state;
-}
+PrintState& State() { return ModuleState<PrintState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool AbortAsked() { return WxInterruptCheck(); }
 
@@ -72,10 +69,6 @@ void WxPrintInstallHooks() {
   Hooks().printAbort = AbortAsked;
 }
 
-void ResetPrintoutState() { State() = PrintState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetPrintoutState = RegisterReset(ResetPrintoutState, ResetLayer::Interface);
-}  // namespace
+void ResetPrintoutState() { ModuleState<PrintState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

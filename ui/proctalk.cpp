@@ -1,5 +1,5 @@
 #include "ui/proctalk.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -38,8 +38,7 @@ struct ProcTalkState {
 };
 
 ProcTalkState& State() {
-  static ProcTalkState state;
-  return state;
+  return ModuleState<ProcTalkState, Lifetime::Program, ResetLayer::Interface, ResetProcTalkState>::Get();
 }
 
 void Fail(const char* routine, const std::string& text, int code) {
@@ -727,9 +726,5 @@ void ResetProcTalkState() {
   s.transport = &kStubTransport;
   s.consoleInput = nullptr;
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetProcTalkState = RegisterReset(ResetProcTalkState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

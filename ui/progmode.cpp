@@ -1,6 +1,6 @@
 // Scanner, parser and stack machine of programming mode.
 #include "ui/progmode.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cctype>
 #include <cmath>
@@ -60,10 +60,7 @@ struct ProgState {
   int depth = 0;
 };
 
-ProgState& Prog() {
-  static ProgState state;
-  return state;
-}
+ProgState& Prog() { return ModuleState<ProgState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 // Thrown on a syntax error; the statement level picks the message.
 struct SyntaxError {};
@@ -669,12 +666,8 @@ int WxProgRun(const std::string& text) {
 }
 
 void ResetProgModeState() {
-  Prog() = ProgState{};
-  ProgSymbols() = ProgSymbolState{};
+  ModuleState<ProgState, Lifetime::Program, ResetLayer::Interface>::Reset();
+  ModuleState<ProgSymbolState, Lifetime::Program, ResetLayer::Interface>::Reset();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetProgModeState = RegisterReset(ResetProgModeState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

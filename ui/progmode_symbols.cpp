@@ -11,16 +11,14 @@
 
 #include "foundation/numerics/constants.h"
 #include "foundation/numerics/gamma.h"
+#include "foundation/state/module_state.h"
 #include "ui/channel.h"
 #include "ui/progmode.h"
 #include "ui/progmode_internal.h"
 
 namespace korvel {
 
-ProgSymbolState& ProgSymbols() {
-  static ProgSymbolState state;
-  return state;
-}
+ProgSymbolState& ProgSymbols() { return ModuleState<ProgSymbolState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Start-up and event entry.
 #include "ui/startup.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,10 +46,7 @@ struct StartupState {
   WxVersionTexts version;
 };
 
-StartupState& State() {
-  static StartupState state;
-  return state;
-}
+StartupState& State() { return ModuleState<StartupState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool OptionSet(const char* name) { return ClIsSet(name) == 1; }
 
@@ -373,10 +370,6 @@ void WxStart() {
   PRGEXI(1);
 }
 
-void ResetStartupState() { State() = StartupState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetStartupState = RegisterReset(ResetStartupState, ResetLayer::Interface);
-}  // namespace
+void ResetStartupState() { ModuleState<StartupState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

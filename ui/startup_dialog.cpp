@@ -1,6 +1,6 @@
 // Start-up database and journal dialog.
 #include "ui/startup_dialog.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cstdlib>
 
@@ -27,10 +27,7 @@ struct JnlDbsState {
   bool inProgress = false;
 };
 
-JnlDbsState& State() {
-  static JnlDbsState state;
-  return state;
-}
+JnlDbsState& State() { return ModuleState<JnlDbsState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 std::optional<std::string> Option(const char* name) {
   int status = 0;
@@ -191,10 +188,6 @@ bool WxJnlDbsExists() { return State().dialog != nullptr; }
 bool WxJnlDbsValuesGiven() { return State().valuesGiven; }
 void WxJnlDbsSetInProgress(bool inProgress) { State().inProgress = inProgress; }
 WxMenuItem* WxJnlDbsDialog() { return State().dialog; }
-void ResetJnlDbsState() { State() = JnlDbsState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetJnlDbsState = RegisterReset(ResetJnlDbsState, ResetLayer::Interface);
-}  // namespace
+void ResetJnlDbsState() { ModuleState<JnlDbsState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

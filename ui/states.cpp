@@ -1,7 +1,6 @@
 // Application states, flags and item visibility.
 #include "ui/states.h"
-#include "foundation/state/reset.h"
-
+#include "foundation/state/module_state.h"
 #include "ui/items.h"
 
 namespace korvel {
@@ -20,10 +19,7 @@ struct StatesState {
   bool readingCommandFile = false;
 };
 
-StatesState& State() {
-  static StatesState state;
-  return state;
-}
+StatesState& State() { return ModuleState<StatesState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool InList(const StrList& list, const std::string& name) {
   for (const std::string& n : list) {
@@ -180,10 +176,6 @@ void WxSetMenuBarItem(WxMenuItem* menuBar) { State().menuBar = menuBar; }
 void WxSetLayoutHook(WxLayoutHook hook) { State().layout = hook; }
 void WxSetReadingCommandFile(bool reading) { State().readingCommandFile = reading; }
 
-void ResetStatesState() { State() = StatesState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetStatesState = RegisterReset(ResetStatesState, ResetLayer::Interface);
-}  // namespace
+void ResetStatesState() { ModuleState<StatesState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

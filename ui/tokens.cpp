@@ -1,6 +1,6 @@
 // Tokeniser and command queue.
 #include "ui/tokens.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cctype>
 #include <cmath>
@@ -20,10 +20,7 @@ struct TokenState {
   bool readingFile = false;
 };
 
-TokenState& State() {
-  static TokenState state;
-  return state;
-}
+TokenState& State() { return ModuleState<TokenState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -293,10 +290,6 @@ void WxTtyQueueComment(const std::string& raw) { WxTtyQueuePut(*Make(kTokExpress
 void WxTtySetReadingFile(bool reading) { State().readingFile = reading; }
 bool WxTtyReadingFile() { return State().readingFile; }
 
-void ResetTokensState() { State() = TokenState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetTokensState = RegisterReset(ResetTokensState, ResetLayer::Interface);
-}  // namespace
+void ResetTokensState() { ModuleState<TokenState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 }  // namespace korvel

@@ -1,6 +1,6 @@
 // The registry of named routines and the calls into it from the interface code.
 #include "foundation/callbyname/callbyname.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <new>
 #include <string>
@@ -13,10 +13,7 @@ namespace korvel {
 
 namespace callbyname_detail {
 
-RegistryState& Registry() {
-  static RegistryState state;
-  return state;
-}
+RegistryState& Registry() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 const RoutineEntry* FindPadded(std::string_view NAME, int& status) {
   const std::optional<std::string> name = PadToStr(NAME);
@@ -122,11 +119,8 @@ std::vector<std::string> RtnNames() {
   return names;
 }
 
-void ResetCallByNameState() { Registry() = callbyname_detail::RegistryState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetCallByNameState =
-    RegisterReset(ResetCallByNameState, ResetLayer::Foundation);
-}  // namespace
+void ResetCallByNameState() {
+  ModuleState<callbyname_detail::RegistryState, Lifetime::Program, ResetLayer::Foundation>::Reset();
+}
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // The upward hooks and their console defaults.
 #include "foundation/messages/hooks.h"
 #include "foundation/utility/banner.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cstdio>
 #include <string>
@@ -22,8 +22,7 @@ struct HookState {
 };
 
 HookState& HState() {
-  static HookState state;
-  return state;
+  return ModuleState<HookState, Lifetime::Program, ResetLayer::Foundation, ResetHooksState>::Get();
 }
 
 std::string_view TrimRight(std::string_view text) {
@@ -135,10 +134,6 @@ void ConsoleWindup() {
   UnitWriteLine(unit, " KORVEL FILES SAVED BY \"KORVEL:WINDUP\"");
   PRGEND("KORVEL");
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetHooksState = RegisterReset(ResetHooksState, ResetLayer::Foundation);
-}  // namespace
 
 namespace {
 // The banner writer of the utility routines sends its lines to the sink.

@@ -1,7 +1,7 @@
 // Set-up of the message module, issuing with severities and star prefixes,
 // level suppression and the message log.
 #include "foundation/messages/msg.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,10 +14,7 @@
 namespace korvel {
 namespace msg {
 
-MessageState& State() {
-  static MessageState state;
-  return state;
-}
+MessageState& State() { return ModuleState<MessageState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 void ReportNoAbort(std::string_view routine, std::string_view text, int value) {
   MSGILL("NO ABORT", "", 0);
@@ -193,10 +190,6 @@ void VERSION_9(std::span<char> name, std::span<char> description, std::span<char
   PadInto(date, "13-APR-2011");
 }
 
-void ResetMessagesState() { State() = MessageState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetMessagesState = RegisterReset(ResetMessagesState, ResetLayer::Foundation);
-}  // namespace
+void ResetMessagesState() { ModuleState<MessageState, Lifetime::Program, ResetLayer::Foundation>::Reset(); }
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // Error package: the pending error, the recovery switch and the last saved
 // message, with the reports of SETERR.
 #include "foundation/numerics/errors.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <string>
 
@@ -25,10 +25,7 @@ struct ErrorPackageState {
   int32_t number = 0;            // its error number
 };
 
-ErrorPackageState& State() {
-  static ErrorPackageState state;
-  return state;
-}
+ErrorPackageState& State() { return ModuleState<ErrorPackageState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 // Iw edit of a Fortran formatted write: right-justified, "*" fill on overflow.
 std::string IntegerField(int32_t value, std::size_t width) {
@@ -128,11 +125,6 @@ void SETERR(std::string_view MESSG, int NMESSG, int NERR, int IOPT) {
   ERSTOP();
 }
 
-void ResetErrorPackageState() { State() = ErrorPackageState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetErrorPackageState =
-    RegisterReset(ResetErrorPackageState, ResetLayer::Foundation);
-}  // namespace
+void ResetErrorPackageState() { ModuleState<ErrorPackageState, Lifetime::Program, ResetLayer::Foundation>::Reset(); }
 
 }  // namespace korvel

@@ -17,7 +17,7 @@
 // sqrt(eps). Elsewhere the results carry close to full double precision.
 #include "foundation/numerics/constants.h"
 #include "foundation/numerics/gamma.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cassert>
 #include <cmath>
@@ -63,10 +63,7 @@ struct GammaState {
   } d9gmit, d9gmic;
 };
 
-GammaState& State() {
-  static GammaState state;
-  return state;
-}
+GammaState& State() { return ModuleState<GammaState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 // Reports through the error package with the message's exact length.
 void Report(std::string_view message, int number, int option) {
@@ -436,10 +433,6 @@ double DGAMIC(double A, double X) {
   return sgng * std::exp(t);
 }
 
-void ResetGammaState() { State() = GammaState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetGammaState = RegisterReset(ResetGammaState, ResetLayer::Foundation);
-}  // namespace
+void ResetGammaState() { ModuleState<GammaState, Lifetime::Program, ResetLayer::Foundation>::Reset(); }
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // Low-level print pages: line and page counting, page starts and headings,
 // on a print unit or the screen's print window.
 #include "foundation/print/pages.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -50,10 +50,7 @@ struct PagesState {
   std::array<char, kRecordColumns> record{};
 };
 
-PagesState& State() {
-  static PagesState state;
-  return state;
-}
+PagesState& State() { return ModuleState<PagesState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 int Total(const PagesState& s) { return s.nmain + s.nsub + s.ntab; }
 
@@ -475,13 +472,8 @@ void ILLUSE(std::string_view ROUTINE, std::string_view REASON, int VALUE) {
   PRGEXI(1);
 }
 
-void ResetPrintPagesState() { State() = PagesState{}; }
+void ResetPrintPagesState() { ModuleState<PagesState, Lifetime::Program, ResetLayer::Foundation>::Reset(); }
 
 bool PrintPagesReady() { return State().unit != 0; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetPrintPagesState =
-    RegisterReset(ResetPrintPagesState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

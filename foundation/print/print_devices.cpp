@@ -2,21 +2,18 @@
 // print files behind file devices.
 #include <algorithm>
 
-#include "foundation/state/reset.h"
 #include "foundation/print/pages.h"
 #include "foundation/print/print.h"
 #include "foundation/print/print_state.h"
 #include "foundation/print/print_status.h"
+#include "foundation/state/module_state.h"
 #include "foundation/utility/banner.h"
 #include "foundation/utility/files.h"
 
 namespace korvel {
 namespace print {
 
-State& S() {
-  static State* state = new State();  // large; made once, never destroyed
-  return *state;
-}
+State& S() { return ModuleState<State, Lifetime::Program, ResetLayer::Foundation, ResetPrintState>::Get(); }
 
 int OpenDeviceFile(int device) {
   Device& d = DeviceAt(device);
@@ -265,9 +262,5 @@ void ResetPrintState() {
   for (Field& f : S().fields) f.props[0] = -1;
   ResetPrintPagesState();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetPrintState = RegisterReset(ResetPrintState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

@@ -117,6 +117,7 @@ struct Cell {
 };
 
 struct State {
+  static constexpr bool kUsedAtExit = true;  // large; made once, never destroyed
   // ---- configuration ----
   int dumpUnit = 0;
   std::array<Device, kDevices> devices{};

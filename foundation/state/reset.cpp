@@ -11,6 +11,7 @@ namespace {
 // files' constants are initialised always find it constructed.
 struct Registration {
   ResetRoutine routine;
+  Lifetime lifetime;
   ResetLayer layer;
 };
 
@@ -24,33 +25,34 @@ void Run(Chosen chosen) {
   // A copy: a reset that registers another routine does not disturb the walk.
   const std::vector<Registration> routines = Registered();
   for (const Registration& r : routines) {
-    if (chosen(r.layer)) r.routine();
+    if (chosen(r)) r.routine();
   }
 }
 
 }  // namespace
 
-bool RegisterReset(ResetRoutine routine, ResetLayer layer) {
+bool RegisterReset(ResetRoutine routine, Lifetime lifetime, ResetLayer layer) {
   std::vector<Registration>& routines = Registered();
   const bool known =
       std::any_of(routines.begin(), routines.end(), [routine](const Registration& r) { return r.routine == routine; });
-  if (routine != nullptr && !known) routines.push_back(Registration{routine, layer});
+  if (routine != nullptr && !known) routines.push_back(Registration{routine, lifetime, layer});
   return true;
 }
 
+bool RegisterReset(ResetRoutine routine, ResetLayer layer) {
+  return RegisterReset(routine, LayerLifetime(layer), layer);
+}
+
 void ResetAllState() {
-  Run([](ResetLayer) { return true; });
+  Run([](const Registration&) { return true; });
 }
 
 void ResetLayerState(ResetLayer layer) {
-  Run([layer](ResetLayer l) { return l == layer; });
+  Run([layer](const Registration& r) { return r.layer == layer; });
 }
 
 void ResetModelState() {
-  Run([](ResetLayer l) {
-    return l == ResetLayer::Session || l == ResetLayer::Results || l == ResetLayer::Environment ||
-           l == ResetLayer::Frame;
-  });
+  Run([](const Registration& r) { return r.lifetime == Lifetime::Model; });
 }
 
 std::size_t RegisteredResetCount() { return Registered().size(); }

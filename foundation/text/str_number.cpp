@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <string>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/str.h"
 #include "foundation/text/str_ascii.h"
 
@@ -27,10 +27,7 @@ struct StrState {
   std::optional<std::string> doubleFormat;
 };
 
-StrState& State() {
-  static StrState state;
-  return state;
-}
+StrState& State() { return ModuleState<StrState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 // "%.<p>g" with p found by adding ever smaller powers of ten to 1 until the
 // sum no longer differs from 1 (evaluated in double precision; the float
@@ -175,10 +172,6 @@ std::optional<std::string> StrNumTidy(StrArg text) {
   return mantissa;
 }
 
-void ResetStrState() { State() = StrState{}; }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetStrState = RegisterReset(ResetStrState, ResetLayer::Foundation);
-}  // namespace
+void ResetStrState() { ModuleState<StrState, Lifetime::Program, ResetLayer::Foundation>::Reset(); }
 
 }  // namespace korvel

@@ -1,6 +1,6 @@
 // Date texts, conversions, day numbers and process timing (see dates.h).
 #include "foundation/utility/dates.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,10 +25,7 @@ struct DatesState {
   std::chrono::steady_clock::time_point elapsedOrigin{};
 };
 
-DatesState& State() {
-  static DatesState state;
-  return state;
-}
+DatesState& State() { return ModuleState<DatesState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 // Month number from the position of three letters in the abbreviations:
 // (position + 2) div 3, 0 when they are not found.
@@ -143,7 +140,7 @@ platform::LocalDateTime CurrentDateTime() {
   return clock != nullptr ? clock() : platform::CurrentLocalDateTime();
 }
 
-void ResetDatesState() { State() = DatesState(); }
+void ResetDatesState() { ModuleState<DatesState, Lifetime::Program, ResetLayer::Foundation>::Reset(); }
 
 void DATTXT(std::span<char> text) {
   std::fill(text.begin(), text.end(), ' ');
@@ -236,9 +233,5 @@ void ELPTIM(std::int32_t& time) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - st.elapsedOrigin).count();
   time = static_cast<std::int32_t>(static_cast<std::int64_t>(seconds) * 100 - time);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetDatesState = RegisterReset(ResetDatesState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

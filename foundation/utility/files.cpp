@@ -1,6 +1,6 @@
 // Files on numbered units over the unit layer (see files.h).
 #include "foundation/utility/files.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <bit>
@@ -28,12 +28,12 @@ constexpr std::size_t kFullNameLength = 255;
 constexpr std::size_t kMaxRenameName = 256;
 
 struct FilesState {
-  std::optional<std::string> scratchName;  // made once per process
+  static constexpr bool kUsedAtExit = true;  // never destroyed: used at exit
+  std::optional<std::string> scratchName;    // made once per process
 };
 
 FilesState& State() {
-  static FilesState* state = new FilesState();
-  return *state;
+  return ModuleState<FilesState, Lifetime::Program, ResetLayer::Foundation, ResetFilesState>::Get();
 }
 
 // directory + name + extension through CONCA3, cut at `length` characters.
@@ -288,9 +288,5 @@ void INTFLD(std::span<char> text, std::int32_t first, std::int32_t last, std::in
 }
 
 void ResetFilesState() { State().scratchName.reset(); }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetFilesState = RegisterReset(ResetFilesState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

@@ -1,7 +1,7 @@
 // User, host and installation facts (see install.h).
 #include "foundation/text/str_ascii.h"
 #include "foundation/utility/install.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +23,7 @@ namespace {
 constexpr std::size_t kSettingLineLength = 70;
 
 struct InstallState {
+  static constexpr bool kUsedAtExit = true;  // never destroyed: used at exit
   // Configuration: the installation settings and the account hook.
   bool settingsLoaded = false;
   std::vector<std::string> settings;  // each blank-padded to 70 characters
@@ -43,10 +44,7 @@ struct InstallState {
   std::optional<Installation> installation;
 };
 
-InstallState& State() {
-  static InstallState* state = new InstallState();
-  return *state;
-}
+InstallState& State() { return ModuleState<InstallState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 // The program name of the run, from the run-wide program-name slot.
 std::string RunProgramName() {
@@ -166,10 +164,7 @@ bool LoadInstallationSettings(std::string_view path) {
 
 void SetAccountTextHook(AccountTextHook hook) { State().accountHook = hook; }
 
-void ResetInstallState() {
-  InstallState& st = State();
-  st = InstallState();
-}
+void ResetInstallState() { ModuleState<InstallState, Lifetime::Program, ResetLayer::Foundation>::Reset(); }
 
 void USRNAM(std::span<char> name) {
   auto& st = State();
@@ -340,9 +335,5 @@ std::int32_t MemorySizeFor(std::string_view programName, std::string_view comput
 void GETMSZ(std::string_view moduleName, std::int32_t& size) {
   size = MemorySizeFor(RunProgramName(), ComputerNameOnce(), moduleName);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetInstallState = RegisterReset(ResetInstallState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

@@ -1,5 +1,5 @@
 #include "foundation/utility/kvstore.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <array>
 
@@ -20,10 +20,7 @@ struct UtilityStoreState {
   Chars<kProgramNameLength> programName;
 };
 
-UtilityStoreState& State() {
-  static UtilityStoreState state;
-  return state;
-}
+UtilityStoreState& State() { return ModuleState<UtilityStoreState, Lifetime::Program, ResetLayer::Foundation>::Get(); }
 
 // Equality of blank-padded texts: trailing blanks and NULs do not count.
 bool SamePadded(std::string_view a, std::string_view b) { return PaddedTrim(a) == PaddedTrim(b); }
@@ -69,11 +66,6 @@ void PRGNAM(std::string_view operation, std::span<char> name) {
   PadInto(name, s.programName.view());
 }
 
-void ResetUtilityStoreState() { State() = UtilityStoreState(); }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetUtilityStoreState =
-    RegisterReset(ResetUtilityStoreState, ResetLayer::Foundation);
-}  // namespace
+void ResetUtilityStoreState() { ModuleState<UtilityStoreState, Lifetime::Program, ResetLayer::Foundation>::Reset(); }
 
 }  // namespace korvel

@@ -3,7 +3,7 @@
 // counted as one error by the text being parsed.
 #include "foundation/text/printf.h"
 #include "foundation/utility/options.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cctype>
 #include <cstdarg>
@@ -58,8 +58,7 @@ struct OptionsState {
 };
 
 OptionsState& State() {
-  static OptionsState state;
-  return state;
+  return ModuleState<OptionsState, Lifetime::Program, ResetLayer::Foundation, ResetOptionsState>::Get();
 }
 
 // Small text helpers -----------------------------------------------------------
@@ -592,9 +591,5 @@ void ResetOptionsState() {
   s.reportLevel = kReportError;
   s.replace = true;
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetOptionsState = RegisterReset(ResetOptionsState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

@@ -1,6 +1,6 @@
 // Run start and end: units, message log, input file, banner, guard, exit.
 #include "foundation/utility/run.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,10 +28,7 @@ struct RunState {
   RunMode mode = RunMode::kUnknown;
 };
 
-RunState& RState() {
-  static RunState state;
-  return state;
-}
+RunState& RState() { return ModuleState<RunState, Lifetime::Program, ResetLayer::Foundation, ResetRunState>::Get(); }
 
 void ErrorBox(const std::string& text) { ShowMessageBox(kBoxError, text.c_str(), static_cast<int>(text.size())); }
 
@@ -196,9 +193,5 @@ void ResetRunState() {
   UnitCloseAll();
   RState() = RunState{};
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetRunState = RegisterReset(ResetRunState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

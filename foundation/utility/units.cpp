@@ -6,7 +6,7 @@
 // per 64 KiB, not per record); writes go straight to the file, one system
 // call per record, so a log survives a crash up to its last line.
 #include "foundation/utility/units.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -57,14 +57,14 @@ struct Unit {
 };
 
 struct UnitsState {
+  static constexpr bool kUsedAtExit = true;  // never destroyed: used at exit
   // Changing state: the connected units by number.
   std::unordered_map<std::int32_t, std::unique_ptr<Unit>> units;
   bool exitHandlerInstalled = false;
 };
 
 UnitsState& State() {
-  static UnitsState* state = new UnitsState();  // never destroyed: used at exit
-  return *state;
+  return ModuleState<UnitsState, Lifetime::Program, ResetLayer::Foundation, ResetUnitsState>::Get();
 }
 
 // The invariant of an open unit, checked at the public entries in debug builds.
@@ -642,9 +642,5 @@ void ResetUnitsState() {
   UnitCloseAll();
   platform::RawFaultsReset();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetUnitsState = RegisterReset(ResetUnitsState, ResetLayer::Foundation);
-}  // namespace
 
 }  // namespace korvel

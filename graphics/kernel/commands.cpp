@@ -1,9 +1,8 @@
 // Command words: building a run in the kernel's buffer, executing it on the
 // current device (and the pick device while it works), and the end of a
 // picture segment.
+#include "foundation/state/module_state.h"
 #include "graphics/kernel/kernel.h"
-
-#include "foundation/state/reset.h"
 
 namespace korvel {
 namespace {
@@ -12,12 +11,7 @@ struct CommandState {
   GraphicsDriver pickDevice = nullptr;  // nullptr: the kernel's hit device
 };
 
-CommandState& CState() {
-  static CommandState state;
-  return state;
-}
-
-void ResetGraphicsCommandState() { CState() = CommandState{}; }
+CommandState& CState() { return ModuleState<CommandState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool SegmentIsStored() {
   const KernelState& k = Kernel();
@@ -127,9 +121,5 @@ void G1ENDP() {
   for (int i = 1; i <= 6; ++i) s.params[static_cast<std::size_t>(i)] = 0;
   G1INQ(6, 66);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsCommandState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

@@ -8,7 +8,7 @@
 
 #include <string>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
 #include "graphics/kernel/gs.h"
@@ -48,12 +48,7 @@ struct DriverState {
   MemoryArray memory;
 };
 
-DriverState& DState() {
-  static DriverState state;
-  return state;
-}
-
-void ResetGraphicsDriverState() { DState() = DriverState{}; }
+DriverState& DState() { return ModuleState<DriverState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 void MemoryArrayInquiry() {
   KernelState& k = Kernel();
@@ -161,9 +156,5 @@ void DRNONE(std::string_view id, int32_t& code) {
 }
 
 void G1DMY1() {}
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsDriverState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "foundation/messages/hooks.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
 
@@ -24,12 +24,7 @@ struct ErrorState {
   bool ending = false;  // the fatal path is running: later errors only report
 };
 
-ErrorState& EState() {
-  static ErrorState state;
-  return state;
-}
-
-void ResetGraphicsErrorState() { EState() = ErrorState{}; }
+ErrorState& EState() { return ModuleState<ErrorState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool IsResourceCondition(int32_t code) { return code == 13 || code == 53 || code == 533; }
 
@@ -116,9 +111,5 @@ void G1WNDP() {
   s.initialised = false;
   s.bufferHead = 0;
 }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsErrorState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

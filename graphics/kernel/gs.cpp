@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/dates.h"
 #include "foundation/utility/units.h"
@@ -39,8 +39,7 @@ struct ServicesState {
 };
 
 ServicesState& SState() {
-  static ServicesState state;
-  return state;
+  return ModuleState<ServicesState, Lifetime::Program, ResetLayer::Interface, ResetGraphicsServicesState>::Get();
 }
 
 // The buffer and the 0-based word of ADDRESS; false when ADDRESS is none.
@@ -287,9 +286,5 @@ void ResetGraphicsServicesState() {
   }
   s = ServicesState{};
 }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsServicesState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "graphics/kernel/poly.h"
 
 namespace korvel {
@@ -32,14 +32,7 @@ struct DefinitionState {
   std::array<std::array<std::array<bool, 11>, kOpenDevices + 1>, 2> sent{};
 };
 
-DefinitionState& DState() {
-  static DefinitionState state;
-  return state;
-}
-
-void ResetDefinitionState() { DState() = DefinitionState{}; }
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetDefinitionState, ResetLayer::Interface);
+DefinitionState& DState() { return ModuleState<DefinitionState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool& SentFlag(int32_t kind, int32_t p) {
   const auto entry = static_cast<std::size_t>(Kernel().currentIndex);

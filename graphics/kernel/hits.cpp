@@ -16,7 +16,7 @@
 #include <cmath>
 #include <vector>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "graphics/kernel/gs.h"
 #include "graphics/kernel/kernel.h"
 
@@ -51,12 +51,7 @@ struct HitState {
   float offset[2] = {0.0f, 0.0f};
 };
 
-HitState& HState() {
-  static HitState state;
-  return state;
-}
-
-void ResetGraphicsHitState() { HState() = HitState{}; }
+HitState& HState() { return ModuleState<HitState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 int32_t* Words(int32_t buffer) { return GsWord(buffer); }
 
@@ -521,9 +516,5 @@ void G1HWLK(int32_t mode, int32_t window, HitVisit visit, void* context) {
   }
   if (selected != current) SendWord(2, 3, current);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsHitState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

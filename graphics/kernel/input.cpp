@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <span>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/vrax.h"
 
@@ -22,12 +22,7 @@ struct InputState {
   int32_t follow = 0;                // the word after the integers of the last get
 };
 
-InputState& IState() {
-  static InputState state;
-  return state;
-}
-
-void ResetGraphicsInputState() { IState() = InputState{}; }
+InputState& IState() { return ModuleState<InputState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 struct ToolRange {
   int32_t low, high;
@@ -137,9 +132,5 @@ void SMPHIT(int32_t TOOL, int32_t N, std::span<int32_t> NAMES, int32_t& COUNT) {
   }
   COUNT = count;
 }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsInputState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

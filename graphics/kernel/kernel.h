@@ -62,6 +62,7 @@ struct GraphicsDeviceRecord {
 };
 
 struct KernelState {
+  static constexpr bool kUsedAtExit = true;  // never destroyed: used at exit
   // ---- entry and errors ----
   bool initialised = false;
   bool inputInitialised = false;

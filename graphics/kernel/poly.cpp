@@ -5,7 +5,7 @@
 // coordinates and closes it along the box.
 #include "graphics/kernel/poly.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 namespace {
@@ -23,22 +23,9 @@ struct ClipperState {
   bool full = false;  // the clipped-vertex buffer is full
 };
 
-ClipperState& Clipper() {
-  static ClipperState state;
-  return state;
-}
+ClipperState& Clipper() { return ModuleState<ClipperState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
-PolygonState& PState() {
-  static PolygonState state;
-  return state;
-}
-
-void ResetPolygonState() {
-  PState() = PolygonState{};
-  Clipper() = ClipperState{};
-}
-
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetPolygonState, ResetLayer::Interface);
+PolygonState& PState() { return ModuleState<PolygonState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 int32_t Planes() { return Kernel().windowDim == 2 ? 4 : 6; }
 

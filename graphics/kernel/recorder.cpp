@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "graphics/kernel/kernel.h"
 
 namespace korvel {
@@ -14,9 +14,13 @@ struct Recording {
   std::vector<RecordedCall> calls;
 };
 
+// The recordings by device slot.
+struct RecorderState {
+  std::map<int32_t, Recording> recordings;
+};
 std::map<int32_t, Recording>& Recordings() {
-  static std::map<int32_t, Recording> recordings;
-  return recordings;
+  return ModuleState<RecorderState, Lifetime::Program, ResetLayer::Interface, ResetGraphicsRecorderState>::Get()
+      .recordings;
 }
 
 void Answer(Recording& r) {
@@ -87,9 +91,5 @@ void ResetGraphicsRecorderState() {
   for (auto& [slot, recording] : Recordings()) G1SETD(slot, nullptr);
   Recordings().clear();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsRecorderState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

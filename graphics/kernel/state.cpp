@@ -1,27 +1,13 @@
 // The kernel's state record, its defaults and the entry check that every
 // public routine passes first.
+#include "foundation/state/module_state.h"
 #include "graphics/kernel/kernel.h"
-
-#include "foundation/state/reset.h"
 #include "graphics/kernel/vrax.h"
 
 namespace korvel {
-namespace {
+KernelState& Kernel() { return ModuleState<KernelState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
-KernelState*& StatePointer() {
-  static KernelState* state = nullptr;
-  return state;
-}
-
-}  // namespace
-
-KernelState& Kernel() {
-  KernelState*& state = StatePointer();
-  if (state == nullptr) state = new KernelState();
-  return *state;
-}
-
-void ResetGraphicsKernelState() { Kernel() = KernelState{}; }
+void ResetGraphicsKernelState() { ModuleState<KernelState, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 void G1INIT() {
   KernelState& k = Kernel();
@@ -88,9 +74,5 @@ int32_t G2ICHK(int32_t value, int32_t low, int32_t high) {
   if (value < low || value > high) G1ERR(113, value);
   return value;
 }
-
-namespace {
-[[maybe_unused]] const bool kRegistered = RegisterReset(ResetGraphicsKernelState, ResetLayer::Interface);
-}  // namespace
 
 }  // namespace korvel

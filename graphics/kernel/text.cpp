@@ -7,17 +7,14 @@
 #include <cmath>
 
 #include "foundation/numerics/constants.h"
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/transform.h"
 
 namespace korvel {
 namespace {
 
-TextRunVectors& Vectors() {
-  static TextRunVectors v;
-  return v;
-}
+TextRunVectors& Vectors() { return ModuleState<TextRunVectors, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool Justified() {
   const KernelState& k = Kernel();
@@ -117,10 +114,7 @@ void SaveBox(std::array<float, 2>& advance, std::array<float, 2>& up) {
 }  // namespace
 
 TextRunVectors& TextVectors() { return Vectors(); }
-void ResetGraphicsTextState() { Vectors() = TextRunVectors{}; }
-namespace {
-[[maybe_unused]] const bool kTextRegistered = RegisterReset(ResetGraphicsTextState, ResetLayer::Interface);
-}  // namespace
+void ResetGraphicsTextState() { ModuleState<TextRunVectors, Lifetime::Program, ResetLayer::Interface>::Reset(); }
 
 // ---- attributes ----
 

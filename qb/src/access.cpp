@@ -4,7 +4,7 @@
 // key's sorted index in step with a changed key value.
 #include "qb/src/access.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <bit>
@@ -32,10 +32,7 @@ constexpr int kKeyWords = 20;  // key working copy: 80 characters, 20 elements
 struct EngineState {
   std::array<int32_t, kKeyWords> key{};  // key working copy
 };
-EngineState& State() {
-  static EngineState s;
-  return s;
-}
+EngineState& State() { return ModuleState<EngineState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 // 8-byte unit u covers page-area words 2u - 1 and 2u.
 double GetUnit(int64_t u) {
@@ -345,12 +342,6 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
   }
 }
 
-void QbResetAccess() { State() = EngineState{}; }
+void QbResetAccess() { ModuleState<EngineState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredQbResetAccess =
-    korvel::RegisterReset(korvel::QbResetAccess, korvel::ResetLayer::Database);
-}  // namespace

@@ -2,7 +2,7 @@
 // splits, removal without rebalancing, stepping in key order.
 #include "qb/src/btree.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -31,10 +31,7 @@ struct BtreeState {
   std::array<int, kLevels> count{};
   std::array<int, kLevels> pos{};
 };
-BtreeState& S() {
-  static BtreeState s;
-  return s;
-}
+BtreeState& S() { return ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 // A node read into memory and written back whole.
 struct Node {
@@ -491,12 +488,6 @@ BtreeNodeInfo D1BInfo(int NODE) {
   return {n.lev, n.num, n.lky, n.typ, n.apr, n.asu, n.ipr, n.isu};
 }
 
-void QbResetBtree() { S() = BtreeState{}; }
+void QbResetBtree() { ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredQbResetBtree =
-    korvel::RegisterReset(korvel::QbResetBtree, korvel::ResetLayer::Database);
-}  // namespace

@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/directory.h"
 #include "qb/src/jcon.h"
@@ -113,10 +113,7 @@ struct PendingHeaders {
   std::array<Header, 100> header{};
 };
 
-PendingHeaders& Pending() {
-  static PendingHeaders state;
-  return state;
-}
+PendingHeaders& Pending() { return ModuleState<PendingHeaders, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 bool HasPending(int unit) { return unit >= 1 && unit <= 99 && Pending().pending[unit]; }
 
@@ -569,12 +566,6 @@ void QbRollBackFiles() {
 
 void QbHoldCommits(int DBUNI, bool hold) { PageFileHoldCommits(DBUNI, hold); }
 
-void ResetPendingHeaders() { Pending() = PendingHeaders{}; }
+void ResetPendingHeaders() { ModuleState<PendingHeaders, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredPendingHeaders =
-    korvel::RegisterReset(korvel::ResetPendingHeaders, korvel::ResetLayer::Database);
-}  // namespace

@@ -1,7 +1,7 @@
 // Text dump of the database library's state, section by section.
 #include "qb/src/dump.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <array>
 #include <string>
@@ -31,10 +31,7 @@ struct DumpState {
   std::string path = "qbdump.dmp";
 };
 
-DumpState& State() {
-  static DumpState state;
-  return state;
-}
+DumpState& State() { return ModuleState<DumpState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 using Lines = std::vector<std::string>;
 
@@ -437,12 +434,6 @@ void QbFullDump() {
 
 void QbSetDumpFile(std::string_view path) { State().path = std::string(path); }
 
-void QbResetDump() { State() = DumpState{}; }
+void QbResetDump() { ModuleState<DumpState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredQbResetDump =
-    korvel::RegisterReset(korvel::QbResetDump, korvel::ResetLayer::Database);
-}  // namespace

@@ -4,7 +4,7 @@
 // the kind of a report follows from its number.
 #include "qb/src/errors.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -256,10 +256,7 @@ struct ErrorState {
 // The addressing error that marks damaged space in a directory.
 constexpr int kDamagedSpace = QbCode(QbStatus::kAddressingError);
 
-ErrorState& State() {
-  static ErrorState state;
-  return state;
-}
+ErrorState& State() { return ModuleState<ErrorState, Lifetime::Program, ResetLayer::Database, QbResetErrors>::Get(); }
 
 // Each line is a message of its own through the message module.
 void Issue(std::string_view line, int severity) {
@@ -437,9 +434,3 @@ void Report(QbStatus ierr, std::string_view routine, std::initializer_list<int32
 
 }  // namespace qb
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredQbResetErrors =
-    korvel::RegisterReset(korvel::QbResetErrors, korvel::ResetLayer::Database);
-}  // namespace

@@ -10,10 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 #include "qb/src/errors.h"
-#include "qb/src/keycache.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keycache.h"
 #include "qb/src/pagearea.h"
 #include "qb/src/recchain.h"
 #include "qb/src/records_internal.h"
@@ -110,10 +110,7 @@ struct SaveWalk {
   bool active = false;
   bool failed = false;
 };
-SaveWalk& Saving() {
-  static SaveWalk walk;
-  return walk;
-}
+SaveWalk& Saving() { return ModuleState<SaveWalk, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 // The blocks from the root down to the last leaf reached, each resolved and
 // checked once: a run of positions or a binary search reaches the next leaf
@@ -662,10 +659,7 @@ struct KeyCopyState {
   int copyFrom = kCopyFrom;  // the least entries of an index with a copy
 };
 
-KeyCopyState& Copies() {
-  static KeyCopyState state;
-  return state;
-}
+KeyCopyState& Copies() { return ModuleState<KeyCopyState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 void Drop(KeyCopy& c) {
   c.valid = false;
@@ -1324,7 +1318,7 @@ bool KeyCacheSettleSlot(int d) {
 
 }  // namespace qb
 
-void QbResetKeyCache() { Copies() = KeyCopyState{}; }
+void QbResetKeyCache() { ModuleState<KeyCopyState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 void QbSetKeyCopyFrom(int n) {
   QbResetKeyCache();
@@ -1581,9 +1575,3 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
 }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredQbResetKeyCache =
-    korvel::RegisterReset(korvel::QbResetKeyCache, korvel::ResetLayer::Database);
-}  // namespace

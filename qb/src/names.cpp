@@ -2,7 +2,7 @@
 // registry records of each table's fields.
 #include "qb/src/names.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <array>
 #include <map>
@@ -39,10 +39,7 @@ struct RegistryState {
   std::map<int, std::vector<qb::DynamicField>> dynamics;  // table -> fields
 };
 
-RegistryState& State() {
-  static RegistryState state;
-  return state;
-}
+RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 bool IsDynamicKind(int k) { return k == JIARD || k == JRARD || k == JDARD || k == JCARD; }
 
@@ -187,13 +184,7 @@ int32_t FirstRegistryRecord(int idtab) {
   return it == State().firstRecord.end() ? JNOADR : it->second;
 }
 
-void ResetRegistryState() { State() = RegistryState{}; }
+void ResetRegistryState() { ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 }  // namespace qb
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredResetRegistryState =
-    korvel::RegisterReset(korvel::qb::ResetRegistryState, korvel::ResetLayer::Database);
-}  // namespace

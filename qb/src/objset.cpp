@@ -2,7 +2,7 @@
 // forms, union, difference, sorting and the three walks.
 #include "qb/src/objset.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -66,10 +66,7 @@ struct SetState {
   std::array<Slot, kSlots> slots{};
   std::array<int32_t, 12> keys{};
 };
-SetState& S() {
-  static SetState s;
-  return s;
-}
+SetState& S() { return ModuleState<SetState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 void Say(const char* text) {
   MSGPUT(text);
@@ -589,12 +586,6 @@ void VERSION_15(std::span<char> name, std::span<char> description, std::span<cha
   PadInto(date, "13-APR-2011");
 }
 
-void QbResetObjectSets() { S() = SetState{}; }
+void QbResetObjectSets() { ModuleState<SetState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredQbResetObjectSets =
-    korvel::RegisterReset(korvel::QbResetObjectSets, korvel::ResetLayer::Database);
-}  // namespace

@@ -2,7 +2,7 @@
 // translation with page-in, page fixing and the current directory.
 #include "qb/src/pagearea.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -72,8 +72,7 @@ struct PageAreaState {
 };
 
 PageAreaState& State() {
-  static PageAreaState state;
-  return state;
+  return ModuleState<PageAreaState, Lifetime::Program, ResetLayer::Database, QbResetPageArea>::Get();
 }
 
 int64_t FrameOf(int64_t index) { return (index - 1) / kPageWords; }
@@ -563,9 +562,3 @@ void QbResetPageArea() {
 }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredQbResetPageArea =
-    korvel::RegisterReset(korvel::QbResetPageArea, korvel::ResetLayer::Database);
-}  // namespace

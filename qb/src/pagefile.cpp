@@ -14,7 +14,7 @@
 //   been touched yet, so the record is ignored.
 #include "qb/src/pagefile.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -105,8 +105,7 @@ struct PageFileState {
 };
 
 PageFileState& State() {
-  static PageFileState state;
-  return state;
+  return ModuleState<PageFileState, Lifetime::Program, ResetLayer::Database, PageFileAbandonAll>::Get();
 }
 
 // Every name goes to the raw file calls with this system's separators, as
@@ -525,9 +524,3 @@ void PageFileCloseAll() {
 }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredPageFileAbandonAll =
-    korvel::RegisterReset(korvel::PageFileAbandonAll, korvel::ResetLayer::Database);
-}  // namespace

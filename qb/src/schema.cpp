@@ -1,7 +1,7 @@
 // Table and field definitions with their checks against the saved ones.
 #include "qb/src/schema.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <cstdlib>
 #include <map>
@@ -29,10 +29,7 @@ struct SchemaState {
   std::map<std::tuple<int, int, int>, int> dynamicKinds;
 };
 
-SchemaState& State() {
-  static SchemaState state;
-  return state;
-}
+SchemaState& State() { return ModuleState<SchemaState, Lifetime::Program, ResetLayer::Database, QbResetSchema>::Get(); }
 
 bool IsKeyKind(int k) {
   return k == JIKEY || k == JIAKY || k == JIAK2 || k == JAKEY || k == JAAKY || k == JAAK2 || k == JCKEY;
@@ -419,9 +416,3 @@ int QbDynamicKind(int IDFLD) {
 void QbResetSchema() { State().dynamicKinds.clear(); }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredQbResetSchema =
-    korvel::RegisterReset(korvel::QbResetSchema, korvel::ResetLayer::Database);
-}  // namespace

@@ -2,7 +2,7 @@
 // arrays and deletion by key pattern.
 #include "qb/src/store.h"
 
-#include "foundation/state/reset.h"
+#include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
@@ -52,10 +52,7 @@ struct StoreState {
   bool selected = false;
   std::array<Ids, kTables> ids{};
 };
-StoreState& State() {
-  static StoreState s;
-  return s;
-}
+StoreState& State() { return ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
 // Resolves the fields of a table once; the status of the last failing
 // resolution is kept.
@@ -234,7 +231,7 @@ void WriteArray(int t, std::string_view KEY, int N, int IFIRST, int& IERR, Write
 
 }  // namespace
 
-void HbResetStore() { State() = StoreState{}; }
+void HbResetStore() { ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Reset(); }
 
 void HBSDIR(std::string_view MODE, int& IVAL) {
   StoreState& s = State();
@@ -617,9 +614,3 @@ void HBKSRC(std::string_view PATTERN, int IDTAB, int IDFLD) {
 }
 
 }  // namespace korvel
-
-// Registered with the reset registry as a database-layer reset.
-namespace {
-[[maybe_unused]] const bool kRegisteredHbResetStore =
-    korvel::RegisterReset(korvel::HbResetStore, korvel::ResetLayer::Database);
-}  // namespace

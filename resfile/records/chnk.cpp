@@ -10,7 +10,6 @@
 #include "resfile/records/writer_internal.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -59,11 +58,6 @@ void ResetRecordWritersState() {
   Writers() = WriterState();
   SetHeaderAllocator(nullptr);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetRecordWritersState =
-    RegisterReset(ResetRecordWritersState, ResetLayer::Results);
-}  // namespace
 
 void CHNK73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::int32_t /*NREF*/, std::int64_t IFILE,
             std::int64_t& IADR, std::int64_t NW, std::int32_t& IERR) {

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "foundation/state/module_state.h"
 #include "resfile/records/header.h"
 #include "resfile/records/pointer_header.h"
 #include "resfile/records/records.h"
@@ -309,9 +310,12 @@ std::int64_t AccountArea(std::int64_t file, std::int64_t nw) {
   return IAMI03(f, nw);
 }
 
+// The routine that finds room for a header; SetHeaderAllocator replaces it.
+struct AllocatorState {
+  HeaderAllocator allocator = &AccountArea;
+};
 HeaderAllocator& Allocator() {
-  static HeaderAllocator allocator = &AccountArea;
-  return allocator;
+  return ModuleState<AllocatorState, Lifetime::Model, ResetLayer::Results>::Get().allocator;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <array>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/units.h"
 #include "resfile/records/header.h"
@@ -137,8 +138,7 @@ std::int64_t ScratchArray(std::string_view name) {
 }  // namespace
 
 WriterState& Writers() {
-  static WriterState state;
-  return state;
+  return ModuleState<WriterState, Lifetime::Model, ResetLayer::Results, ResetRecordWritersState>::Get();
 }
 
 void InstallWriterHooks() {

@@ -139,6 +139,7 @@ struct FileSlot {
 };
 
 struct RecordLayerState {
+  static constexpr bool kUsedAtExit = true;  // never destroyed: used at exit
   // ---- the file set ----
   std::array<FileSlot, kFileSlots + 1> slots{};  // [0] unused
   std::int64_t IINP = 0;                         // input slot, 0 none

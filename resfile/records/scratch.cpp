@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -20,10 +20,7 @@ struct SlotTable {
   int lastFound = 0;
 };
 
-SlotTable& Table() {
-  static SlotTable table;
-  return table;
-}
+SlotTable& Table() { return ModuleState<SlotTable, Lifetime::Model, ResetLayer::Results>::Get(); }
 
 std::string Fixed(std::string_view text, std::size_t length) {
   std::string s(PaddedTrim(text.substr(0, std::min(text.size(), length))));
@@ -137,10 +134,6 @@ ScratchSlot ScratchSlotOf(int slot) {
   return Table().slots[static_cast<std::size_t>(slot)];
 }
 
-void ResetScratchState() { Table() = SlotTable(); }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetScratchState = RegisterReset(ResetScratchState, ResetLayer::Results);
-}  // namespace
+void ResetScratchState() { ModuleState<SlotTable, Lifetime::Model, ResetLayer::Results>::Reset(); }
 
 }  // namespace korvel

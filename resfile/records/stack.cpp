@@ -4,6 +4,7 @@
 #include <array>
 
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 
 namespace korvel {
 
@@ -14,10 +15,7 @@ struct IntegerStack {
   int depth = 0;
 };
 
-IntegerStack& Stack() {
-  static IntegerStack stack;
-  return stack;
-}
+IntegerStack& Stack() { return ModuleState<IntegerStack, Lifetime::Model, ResetLayer::Results>::Get(); }
 
 [[noreturn]] void StackStop(std::string_view routine, std::string_view line, int flag) {
   MSGPUT(line);

@@ -5,12 +5,12 @@
 #include <array>
 #include <cstring>
 
+#include "foundation/state/module_state.h"
 #include "resfile/records/records.h"
 #include "resfile/records/writer.h"
 #include "resfile/storage/cio.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/storage.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -23,19 +23,13 @@ std::int64_t EngineFlag() { return EngineState().IERR(); }
 }  // namespace
 
 RecordLayerState& RecordsState() {
-  static RecordLayerState* state = new RecordLayerState();  // never destroyed: used at exit
-  return *state;
+  return ModuleState<RecordLayerState, Lifetime::Model, ResetLayer::Results, ResetRecordLayerState>::Get();
 }
 
 void ResetRecordLayerState() {
   RecordsState() = RecordLayerState();
   ResetRecordWritersState();
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetRecordLayerState =
-    RegisterReset(ResetRecordLayerState, ResetLayer::Results);
-}  // namespace
 
 void RecordLayerState::ClearSlot(std::int64_t i) {
   for (int w = 1; w <= kDescriptorWords; ++w) S(i, w) = 0;

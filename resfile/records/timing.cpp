@@ -8,8 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include "foundation/state/module_state.h"
 #include "resfile/records/toolkit_lines.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -36,10 +36,7 @@ struct TimingState {
   double chan = 0.0;
 };
 
-TimingState& Timing() {
-  static TimingState state;
-  return state;
-}
+TimingState& Timing() { return ModuleState<TimingState, Lifetime::Model, ResetLayer::Results>::Get(); }
 
 void TakeReadings() {
   TimingState& t = Timing();
@@ -133,10 +130,6 @@ void SetTimerSources(TimerSource clockSeconds, TimerSource cpuSeconds) {
   t.cpuSource = cpuSeconds ? cpuSeconds : SystemCpuSeconds;
 }
 
-void ResetTimingState() { Timing() = TimingState(); }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetTimingState = RegisterReset(ResetTimingState, ResetLayer::Results);
-}  // namespace
+void ResetTimingState() { ModuleState<TimingState, Lifetime::Model, ResetLayer::Results>::Reset(); }
 
 }  // namespace korvel

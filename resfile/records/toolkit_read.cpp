@@ -7,14 +7,14 @@
 #include <vector>
 
 #include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
-#include "resfile/records/records.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/records.h"
 #include "resfile/records/toolkit_walks.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -44,10 +44,7 @@ struct ElementRecord {
   std::int32_t nodes = -1;   // -1: not known yet
 };
 
-ElementRecord& Kept() {
-  static ElementRecord kept;
-  return kept;
-}
+ElementRecord& Kept() { return ModuleState<ElementRecord, Lifetime::Model, ResetLayer::Results>::Get(); }
 
 }  // namespace
 
@@ -252,11 +249,6 @@ void VKTRRS(std::string_view TYPNAM, std::int32_t& IRES, std::int32_t MXVAL, std
   for (int k = 0; k < NVALS; ++k) IVALS[static_cast<std::size_t>(k)] = Rounded(record[static_cast<std::size_t>(k + 3)]);
 }
 
-void ResetToolkitReadState() { Kept() = ElementRecord(); }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetToolkitReadState =
-    RegisterReset(ResetToolkitReadState, ResetLayer::Results);
-}  // namespace
+void ResetToolkitReadState() { ModuleState<ElementRecord, Lifetime::Model, ResetLayer::Results>::Reset(); }
 
 }  // namespace korvel

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
@@ -19,6 +20,8 @@
 #include "resfile/storage/storage.h"
 
 namespace korvel {
+
+void CatalogueCloseUnits();
 
 namespace {
 
@@ -46,9 +49,11 @@ std::string_view StatusText(std::int64_t code) {
 }
 
 // Sequential units the catalogue opened, closed by a reset.
+struct CatalogueState {
+  std::vector<std::int32_t> units;
+};
 std::vector<std::int32_t>& SequentialUnits() {
-  static std::vector<std::int32_t> units;
-  return units;
+  return ModuleState<CatalogueState, Lifetime::Model, ResetLayer::Results, CatalogueCloseUnits>::Get().units;
 }
 
 // An argument error: the line, the error line to IW, the line to the log
@@ -286,7 +291,8 @@ std::int64_t ICAU00(std::int64_t& IUNIT, std::int64_t& NWS, std::int64_t& MXPHYS
   return iret;
 }
 
-// Closes the sequential units the catalogue opened (engine reset).
+// Closes the sequential units the catalogue opened: the reset of the
+// catalogue's units, which the engine reset also runs.
 void CatalogueCloseUnits() {
   for (const std::int32_t unit : SequentialUnits()) UnitClose(unit);
   SequentialUnits().clear();

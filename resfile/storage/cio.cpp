@@ -10,11 +10,14 @@
 #include <cstddef>
 #include <string>
 
+#include "foundation/state/module_state.h"
 #include "foundation/utility/units.h"
 #include "platform/rawfile.h"
 #include "resfile/storage/engine_state.h"
 
 namespace korvel {
+
+void CioCloseAll();
 
 namespace {
 
@@ -31,9 +34,11 @@ bool ValidDescriptor(std::int64_t fd) {
 }
 
 // Descriptors opened here and not yet closed, so a reset can close them.
+struct CioState {
+  std::vector<bool> open;
+};
 std::vector<bool>& OpenDescriptors() {
-  static std::vector<bool> open;
-  return open;
+  return ModuleState<CioState, Lifetime::Model, ResetLayer::Results, CioCloseAll>::Get().open;
 }
 
 void MarkOpen(std::int64_t fd, bool isOpen) {
@@ -220,7 +225,8 @@ std::int64_t SWPM00(std::int64_t MODE, std::int64_t IU) {
   return MODE;
 }
 
-// Closes every descriptor still open (engine reset).
+// Closes every descriptor still open: the reset of the descriptor table,
+// which the engine reset also runs before it starts the engine afresh.
 void CioCloseAll() {
   auto& open = OpenDescriptors();
   for (std::size_t fd = 0; fd < open.size(); ++fd) {

@@ -11,12 +11,12 @@
 #include <string>
 
 #include "foundation/callbyname/callbyname.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "resfile/storage/cio.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/storage.h"
-#include "foundation/state/reset.h"
 
 namespace korvel {
 
@@ -36,17 +36,22 @@ void SetInitialValues(StorageEngine& e) {
   e.openEntry = &ICAS00;
 }
 
-StorageEngine* MakeEngine() {
-  auto* e = new StorageEngine();
-  SetInitialValues(*e);
+StorageEngine InitialEngine() {
+  StorageEngine e;
+  SetInitialValues(e);
   return e;
 }
+
+// The engine as it starts: its own initial values, not all zero.
+struct EngineStore {
+  static constexpr bool kUsedAtExit = true;  // never destroyed: used at exit
+  StorageEngine engine = InitialEngine();
+};
 
 }  // namespace
 
 StorageEngine& EngineState() {
-  static StorageEngine* engine = MakeEngine();  // never destroyed: used at exit
-  return *engine;
+  return ModuleState<EngineStore, Lifetime::Model, ResetLayer::Results, ResetStorageEngineState>::Get().engine;
 }
 
 void StorageEngine::ClearArea() {
@@ -66,11 +71,6 @@ void ResetStorageEngineState() {
   e = StorageEngine();
   SetInitialValues(e);
 }
-
-namespace {
-[[maybe_unused]] const bool kRegisteredResetStorageEngineState =
-    RegisterReset(ResetStorageEngineState, ResetLayer::Results);
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // Counter, flag, hook, version

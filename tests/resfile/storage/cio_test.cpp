@@ -60,6 +60,24 @@ TEST_F(CioTest, OpenModesAndLengths) {
   EXPECT_TRUE(fs::exists(Path("made.bin")));
 }
 
+// Opening another model closes every descriptor the calls left open: a
+// scratch file goes with its descriptor, and neither descriptor answers any
+// more.
+TEST_F(CioTest, AModelResetClosesTheOpenDescriptors) {
+  const std::int64_t kept = Open(kCioCreate, Path("kept.bin"));
+  const std::int64_t scratch = Open(kCioScratch, Path("scratch.bin"));
+  ASSERT_GE(kept, 0);
+  ASSERT_GE(scratch, 0);
+  ResetModelState();
+  EXPECT_TRUE(fs::exists(Path("kept.bin")));
+  EXPECT_FALSE(fs::exists(Path("scratch.bin")));
+  for (const std::int64_t fd : {kept, scratch}) {
+    int err = 0;
+    EXPECT_LT(platform::RawSize(static_cast<int>(fd), err), 0) << fd;
+    EXPECT_NE(err, 0) << fd;
+  }
+}
+
 TEST_F(CioTest, NameLengthLimit) {
 #ifndef _WIN32
   // A path of exactly 512 characters after trimming: a folder of 250, then a
