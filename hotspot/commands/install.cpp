@@ -1,5 +1,7 @@
 // The hot-spot commands' part of the program start: their callbacks are
 // registered by name after those already registered.
+#include "hotspot/commands/install.h"
+
 #include "foundation/callbyname/callbyname.h"
 #include "hotspot/commands/delete.h"
 #include "hotspot/commands/hotspots.h"
@@ -22,7 +24,6 @@ void RegisterHotspotCommands() {
 
 }  // namespace
 
-void KvInstallHotspotCommands();
 void KvInstallHotspotCommands() {
   KvEngineHooks& h = KvEngine();
   if (h.registerCallbacks != RegisterHotspotCommands) gPrevious = h.registerCallbacks;
