@@ -74,6 +74,7 @@
 #include "qb/src/pagefile.h"
 #include "qb/src/qb.h"
 #include "qb/src/records_internal.h"
+#include "tests/support/qb_reset.h"
 
 #ifdef KORVEL_HAVE_SQLITE
 #include <sqlite3.h>

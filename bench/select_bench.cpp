@@ -30,6 +30,7 @@
 #include "resfile/storage/storage.h"
 #include "session/selcrit.h"
 #include "resfile/builder/results_builder.h"
+#include "tests/support/qb_reset.h"
 
 namespace {
 

@@ -66,13 +66,14 @@ constexpr TypeLabel kTypeLabels[] = {
     {kSolidTetrahedron4, "4-nodes solid tetrahedron, ITETR33........:"},
 };
 
-// Each step of the run: the engine's routine where the program has it.
+// Each step of the run: the engine's routine, or the stand-in a test has set
+// (FatigueTestSteps).
 
 // The run's wave environment: KVGENV "PUT" with reporting off stores the
 // ENV record of the run NAME; the counts the driver reads are copied from it.
 int WaveEnvironmentStep(const Chars<8>& name) {
   FatigueEngineState& s = FatigueState();
-  if (s.steps.waveEnvironment != nullptr) return s.steps.waveEnvironment();
+  if (s.testSteps.waveEnvironment != nullptr) return s.testSteps.waveEnvironment();
   WaveEnvRun run = KvWaveEnvRunFor(name);
   run.precheck = KVENVP;
   int status = 0;
@@ -92,7 +93,7 @@ int WaveEnvironmentStep(const Chars<8>& name) {
 }
 int CapacityStep() {
   FatigueEngineState& s = FatigueState();
-  if (s.steps.capacity != nullptr) return s.steps.capacity();
+  if (s.testSteps.capacity != nullptr) return s.testSteps.capacity();
   // The estimate of the run's result space; a run that will not fit has
   // had its stop report.
   int status = 0;
@@ -100,23 +101,15 @@ int CapacityStep() {
   return status;
 }
 void DirectionSummaryStep() {
-  FatigueEngineState& s = FatigueState();
   // KVWDSU only reports; a run goes on whatever it says.
-  if (s.steps.directionSummary != nullptr) {
-    s.steps.directionSummary();
-    return;
-  }
   const WaveEnvironment& e = WaveEnv();
   int status = 0;
   KVWDSU(e.NFWDIR, e.NWADIR, e.NSTADR, e.NCOSDR, e.NFLGDR, e.EVNSPC, status);
 }
 int CheckStep(bool hotspots) {
   FatigueEngineState& s = FatigueState();
-  if (hotspots) {
-    if (s.steps.hotspotCheck != nullptr) return s.steps.hotspotCheck();
-    return KVFATH();
-  }
-  if (s.steps.elementCheck != nullptr) return s.steps.elementCheck();
+  if (hotspots) return KVFATH();
+  if (s.testSteps.elementCheck != nullptr) return s.testSteps.elementCheck();
   return KVFATC();
 }
 

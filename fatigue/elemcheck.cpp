@@ -44,11 +44,11 @@ constexpr int kMaxPositions = 32;
 // Long-term values per position handed out by the stochastic step.
 constexpr int kLongTermValues = 16;
 
-// The stochastic step: the test seam, or KVSTOM.
+// The stochastic step: KVSTOM, or the stand-in a test has set.
 void Stochastic(int type, std::string_view curve, std::span<const float> params, std::span<const float> thfac,
                 std::span<const float, 3> kfac, int isurf, std::span<int32_t> ipos, std::span<float> ltdata,
                 float& dmgsea, float& cycsea, int& isea, int& ipsea, int& status) {
-  auto* seam = FatigueState().steps.stochastic;
+  auto* seam = FatigueState().testSteps.stochastic;
   if (seam != nullptr) seam(type, curve, params, thfac, kfac, isurf, ipos, ltdata, dmgsea, cycsea, isea, ipsea, status);
   else KVSTOM(type, curve, params, thfac, kfac, isurf, ipos, ltdata, dmgsea, cycsea, isea, ipsea, status);
 }

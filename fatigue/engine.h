@@ -21,19 +21,20 @@
 
 namespace korvel {
 
-// The steps of a run that later parts of the engine carry out. Each returns
-// 0 when it did its work; kStepNotAvailable when the program has no such
-// step (the run then stops as refused); any other value is a failure that
-// the step has reported.
+// The status of a run step that cannot be carried out (KVFATC without the
+// computation it needs): the run then stops as refused. Any other non-zero
+// status is a failure the step has reported.
 inline constexpr int kStepNotAvailable = -1000;
-struct FatigueRunSteps {
-  int (*waveEnvironment)() = nullptr;   // KVGENV "PUT", report off
-  int (*capacity)() = nullptr;          // KVRCAP "pre" with KVRSIZ
-  int (*directionSummary)() = nullptr;  // KVWDSU
-  int (*elementCheck)() = nullptr;      // KVFATC
-  int (*hotspotCheck)() = nullptr;      // KVFATH
-  // The stochastic computation of one element inside KVFATC (KVSTOM's
-  // arguments); nullptr calls KVSTOM.
+// Stand-ins that tests put in place of a step of the run, so that a test of
+// the driver or of the element check runs without the step's real work (or
+// with a failing one). The program never sets them: a step left nullptr runs
+// the engine's own routine.
+struct FatigueTestSteps {
+  int (*waveEnvironment)() = nullptr;  // in place of KVGENV "PUT", report off
+  int (*capacity)() = nullptr;         // in place of KVRCAP "pre" with KVRSIZ
+  int (*elementCheck)() = nullptr;     // in place of KVFATC
+  // In place of the stochastic computation of one element inside KVFATC
+  // (KVSTOM's arguments).
   void (*stochastic)(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std::span<const float> THFAC,
                      std::span<const float, 3> KFAC, int ISURF, std::span<int32_t> IPOS, std::span<float> LTDATA,
                      float& DMGSEA, float& CYCSEA, int& ISEA, int& IPSEA, int& STATUS) = nullptr;
@@ -69,7 +70,8 @@ struct FatigueEngineState {
   // Field identifiers resolved by name, per directory and name.
   std::unordered_map<std::string, YxField> fields;
 
-  FatigueRunSteps steps;
+  // Set by tests only (see FatigueTestSteps).
+  FatigueTestSteps testSteps;
 
   // The element check and the result records of a run.
   std::vector<int32_t> elementList;  // RUN.MEM of the run being checked

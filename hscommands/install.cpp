@@ -1,5 +1,7 @@
 // The hot-spot commands' part of the program start: their callbacks are
 // registered by name after those already registered.
+#include "hscommands/install.h"
+
 #include "foundation/callbyname/callbyname.h"
 #include "hscommands/delete.h"
 #include "hscommands/hotspots.h"
@@ -22,7 +24,6 @@ void RegisterHotspotCommands() {
 
 }  // namespace
 
-void KvInstallHotspotCommands();
 void KvInstallHotspotCommands() {
   KvEngineHooks& h = KvEngine();
   if (h.registerCallbacks != RegisterHotspotCommands) gPrevious = h.registerCallbacks;

@@ -121,13 +121,15 @@ void RawSetDiscFull(bool full);
 void RawFaultsReset();
 // The exit code of a process ended by the seam's kill.
 inline constexpr int kRawKilledExitCode = 86;
-// The faults named by the environment variable KORVEL_TEST_FAULTS, so that a
-// test can set them for a whole program run: "nospace-from=N" (the N-th
-// write and every later one fail with ENOSPC), "kill-at=N" (the process
-// ends at once, without writing, at the N-th write), "count" (the number of
-// writes is told on standard error at exit), separated by commas. Only in
-// builds with the tests; elsewhere it does nothing.
-void RawFaultsFromEnvironment();
+// Makes every write from the `n`-th from now on (1 the next one) fail with
+// ENOSPC and write nothing; 0 switches it off.
+void RawSetDiscFullFrom(int n);
+// Ends the process at once with kRawKilledExitCode, writing nothing and
+// winding nothing up, at the `n`-th write from now; 0 switches it off.
+void RawKillAtWrite(int n);
+// The number of writes tried (faulted ones too) since the program started
+// or RawFaultsReset.
+long long RawWriteCount();
 
 namespace rawfile_detail {
 // The seam's verdict on the next write, read or rename: 0 to go ahead, else the

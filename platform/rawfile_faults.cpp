@@ -1,13 +1,8 @@
 // The fault seam of the raw file calls (see rawfile.h): shared by the POSIX
 // and Windows implementations, so both file layers fail in the same way.
-#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string>
-
-#include "platform/files.h"
 
 #include "platform/rawfile.h"
 
@@ -24,7 +19,6 @@ struct RawFaults {
   bool discFull = false;
   int discFullCountdown = 0;  // the write from which on every write fails; 0 = off
   int killCountdown = 0;      // the write at which the process ends at once; 0 = off
-  bool countWrites = false;   // the number of writes is told on standard error at exit
   long long writes = 0;
 };
 
@@ -51,28 +45,11 @@ void RawSetDiscFull(bool full) { Faults().discFull = full; }
 
 void RawFaultsReset() { Faults() = RawFaults{}; }
 
-void RawFaultsFromEnvironment() {
-#ifdef KORVEL_TEST_FAULT_ENVIRONMENT
-  const std::optional<std::string> text = GetEnvironment("KORVEL_TEST_FAULTS");
-  if (!text) return;
-  RawFaults& f = Faults();
-  // Items separated by commas: "nospace-from=N", "kill-at=N", "count".
-  std::size_t from = 0;
-  while (from <= text->size()) {
-    const std::size_t end = std::min(text->find(',', from), text->size());
-    const std::string item = text->substr(from, end - from);
-    const std::size_t eq = item.find('=');
-    const int n = eq == std::string::npos ? 0 : std::atoi(item.c_str() + eq + 1);
-    if (item.rfind("nospace-from=", 0) == 0) f.discFullCountdown = n > 0 ? n : 0;
-    if (item.rfind("kill-at=", 0) == 0) f.killCountdown = n > 0 ? n : 0;
-    if (item == "count") f.countWrites = true;
-    from = end + 1;
-  }
-  if (f.countWrites) {
-    std::atexit([] { std::fprintf(stderr, "raw file writes: %lld\n", Faults().writes); });
-  }
-#endif
-}
+void RawSetDiscFullFrom(int n) { Faults().discFullCountdown = n > 0 ? n : 0; }
+
+void RawKillAtWrite(int n) { Faults().killCountdown = n > 0 ? n : 0; }
+
+long long RawWriteCount() { return Faults().writes; }
 
 namespace rawfile_detail {
 

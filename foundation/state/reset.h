@@ -31,7 +31,7 @@ enum class Lifetime : int { Program, Model };
 
 // The layer a module's state belongs to, so that a test fixture that has set
 // up the layers below can reset its own alone: Foundation (foundation/),
-// Database (qb/), Session (session/ and session/base, and the fatigue
+// Database (qb/), Session (session/ and modeldir/, and the fatigue
 // engine's run areas), Results (resfile/ and what hotspot/ keeps of a results
 // file), Interface (ui/, graphics/ and the dialogs' own caches), Environment
 // (envfat/) and Frame (frame/).

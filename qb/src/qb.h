@@ -20,13 +20,3 @@
 #include "qb/src/records.h"
 #include "qb/src/schema.h"
 #include "qb/src/space.h"
-
-namespace korvel {
-
-// Returns the library to its state before QBINIT (tests): open files are
-// dropped without writing; the page area, the schema tables, the fatal
-// recursion guard and every module's own state (the field engine, the
-// B-trees, the object sets, the dump file, the keyed store) are cleared.
-void QbResetForTests();
-
-}  // namespace korvel

@@ -196,7 +196,7 @@ TEST_F(CapacityTest, ARunThatDoesNotFitIsRefusedBeforeAnyResultIsStored) {
   HBDFIC("RAINFLOW OPTION", 0, "KEEP", st);
   FatigueState().areas.L(runlog::kSaveResults) = true;
   FatigueState().areas.SetText(runtxt::kRunName, "    BIG1");
-  FatigueState().steps.waveEnvironment = [] {
+  FatigueState().testSteps.waveEnvironment = [] {
     Environment(1, 1, 1, 2000000);
     return 0;
   };

@@ -124,7 +124,7 @@ class ElementCheckTest : public FatigueTest {
     ResetFatigueWorkState();
     ResetCheckInputsState();
     ResetWaveEnvState();
-    FatigueState().steps.stochastic = StandInStep;
+    FatigueState().testSteps.stochastic = StandInStep;
     int st = 0;
     KVDSRS("NEW", 2, st);
     ASSERT_EQ(st, 0);
@@ -165,7 +165,7 @@ class ElementCheckTest : public FatigueTest {
     SelectDirectory(2);
   }
   void TearDown() override {
-    FatigueState().steps.stochastic = nullptr;
+    FatigueState().testSteps.stochastic = nullptr;
     ResetFatigueWorkState();
     ResetWaveEnvState();
     FatigueTest::TearDown();
@@ -509,11 +509,11 @@ TEST_F(ElementCheckTest, TheRunDriverRunsTheElementCheck) {
   Element("401", 20, 1, {1.0f, 1.0f, 1.0f});
   Element("402", 20, 2, {1.0f, 1.0f, 1.0f});
   Stand().damages = {{"401", {0.5f}}, {"402", {2.0f}}};
-  FatigueState().steps.waveEnvironment = [] {
+  FatigueState().testSteps.waveEnvironment = [] {
     SmallEnvironment();
     return 0;
   };
-  FatigueState().steps.capacity = [] { return 0; };
+  FatigueState().testSteps.capacity = [] { return 0; };
   int st = 0;
   HBDFTC("FATIGUE CHECK", "STOCHASTIC", "KEEP", st);
   HBCHTC("FATIGUE CHECK", "STOCHASTIC");

@@ -19,6 +19,7 @@
 #include "tests/session/transfer_directory.h"
 #include "session/kvsession.h"
 #include "session/tables.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::fatiguetest {
 

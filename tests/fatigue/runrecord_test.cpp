@@ -299,9 +299,9 @@ TEST_F(DeleteRunTest, UnknownRunsAndOtherCheckTypesAreLeftAlone) {
 // made on the way, is deleted again.
 TEST_F(DeleteRunTest, ARunStoppedByAMissingCheckLeavesNoRunRecord) {
   AddElements(3, 24);
-  FatigueState().steps.waveEnvironment = [] { return 0; };
-  FatigueState().steps.capacity = [] { return 0; };
-  FatigueState().steps.elementCheck = [] { return kStepNotAvailable; };
+  FatigueState().testSteps.waveEnvironment = [] { return 0; };
+  FatigueState().testSteps.capacity = [] { return 0; };
+  FatigueState().testSteps.elementCheck = [] { return kStepNotAvailable; };
   int st = 0;
   HBDFTC("FATIGUE CHECK", "STOCHASTIC", "KEEP", st);
   HBDFTC("CHECK TYPE", "FATIGUE", "KEEP", st);

@@ -1,6 +1,7 @@
 // Database file: header on disc, open and close counts, refused headers,
 // the recount after an unclean end.
 #include "qb_fixture.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "platform/rawfile.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "qb/src/records.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

@@ -19,6 +19,7 @@
 #include "qb/src/keycache.h"
 #include "qb/src/keyindex.h"
 #include "tests/qb/records_fixture.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

@@ -6,6 +6,7 @@
 #include <random>
 
 #include "tests/qb/records_fixture.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

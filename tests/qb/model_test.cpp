@@ -18,6 +18,7 @@
 #include "qb/src/keycache.h"
 #include "qb/src/pagefile.h"
 #include "tests/qb/records_fixture.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

@@ -5,6 +5,7 @@
 #include <random>
 
 #include "qb_fixture.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

@@ -1,6 +1,7 @@
 // Page area: layout at initialisation, frame choice and replacement,
 // write-back of changed groups, page fixing, the use clock, J-constants.
 #include "qb_fixture.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

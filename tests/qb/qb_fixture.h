@@ -19,6 +19,7 @@
 #include "qb/src/pagefile.h"
 #include "qb/src/qb.h"
 #include "qb/src/qbint.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/qb/records_fixture.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::qbtest {
 namespace {

@@ -339,9 +339,10 @@ namespace korvel::sessiontest {
 namespace {
 
 // Runs of the program with file faults set through the environment (the
-// file layer's seam, in builds with the tests).
+// file layer's seam), which only the test copy korvel_faulttest reads.
 class FileFaults : public Transfer {
  protected:
+  FileFaults() { program_ = korvel::testing::ChildProgramPath(KORVEL_FAULTTEST_PROGRAM); }
   KorvelResult RunWithFaults(const std::string& faults, const std::string& folder, const std::string& status,
                              const std::string& commands) {
     platform::SetEnvironment("KORVEL_TEST_FAULTS", faults);

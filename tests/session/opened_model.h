@@ -21,6 +21,7 @@
 #include "qb/src/records.h"
 #include "qb/src/store.h"
 #include "session/kvsession.h"
+#include "tests/support/qb_reset.h"
 
 namespace korvel::sessiontest {
 

@@ -62,7 +62,7 @@ class KorvelRun : public ::testing::Test {
     return (std::filesystem::path(folder) / file).string();
   }
 
-  // Runs korvel in line mode in folder with the model NAME and STATUS;
+  // Runs korvel (program_) in line mode in folder with the model NAME and STATUS;
   // commands, when given, are written to cmd.jnl and named as the command
   // file; input is what standard input holds.
   KorvelResult Run(const std::string& folder, const std::string& name, const std::string& status,
@@ -76,7 +76,7 @@ class KorvelRun : public ::testing::Test {
     WriteFile(In(folder, "input.txt"), input);
     const std::string previous = std::filesystem::current_path().string();
     EXPECT_TRUE(platform::ChangeDirectory(folder));
-    const std::string line = "\"" + ProgramPath() + "\" " + options + " " + extra + " > out.txt 2> err.txt < input.txt";
+    const std::string line = "\"" + program_ + "\" " + options + " " + extra + " > out.txt 2> err.txt < input.txt";
 #ifdef _WIN32
     // cmd /c drops the outer pair of quotes of a line that starts with one.
     const int raw = std::system(("\"" + line + "\"").c_str());
@@ -113,6 +113,9 @@ class KorvelRun : public ::testing::Test {
   }
 
   std::filesystem::path root_;
+  // The program Run starts: the shipped korvel unless a fixture names a
+  // test copy of it.
+  std::string program_ = ProgramPath();
 };
 
 // True when the texts stand in the output in this order.

@@ -13,13 +13,8 @@
 #include <vector>
 
 #include "foundation/callbyname/callbyname.h"
+#include "program/install.h"
 #include "session/program.h"
-#ifdef KORVEL_RESULT_REPORTS
-#include "reports/printcb.h"
-#endif
-#ifdef KORVEL_FATIGUE_ENGINE
-#include "fatigue/engine.h"
-#endif
 #include "ui/items.h"
 #include "ui/menu.h"
 #include "ui/states.h"
@@ -208,16 +203,9 @@ int main(int argc, char** argv) {
     std::cerr << "usage: korvel_menudoc <menu description> <output file>\n";
     return 2;
   }
-  // The routines the program registers tell which commands are built.
-#ifdef KORVEL_FATIGUE_ENGINE
-  // The fatigue engine registers its callbacks through the session's hooks,
-  // as the program's entry installs it.
-  KvInstallFatigueEngine();
-#endif
-#ifdef KORVEL_RESULT_REPORTS
-  // The result reports register KVPRIU after the engine's callbacks.
-  KvInstallResultReports();
-#endif
+  // The routines the program registers tell which commands are built: the
+  // modules are installed as the program's entry installs them.
+  KvInstallModules();
   KVREGS();
   WxMenuItem* root = WxRootNew();
   WxMenuItem* main = WxMainWindowNew(root);

@@ -217,9 +217,10 @@ void WiComboEmpty(intptr_t combo);
 int WiComboSelected(intptr_t combo);
 void WiComboSelect(intptr_t combo, int index);
 
-// ---- Window test interpreter (testhook.cpp) ----
-// Only the programs that tests run link the interpreter in; it fills these
-// hooks when it is linked, and the shipped program leaves them empty.
+// ---- Hooks of the window test interpreter ----
+// Only the programs that tests run link the interpreter in
+// (tests/support/program/window_interpreter.cpp); it fills these hooks when
+// it is linked, and the shipped program leaves them empty.
 struct WiTestHooks {
   // Called by the main loop once the main window shows: starts the script
   // that the environment names, if any.

@@ -1,10 +1,12 @@
-// Test interpreter of the window layer, linked only into the programs that
-// tests run (korvel_wintest and the window driver of the interface tests),
-// never into the shipped program. When the environment variable
-// KORVEL_WINTEST names a script, the main loop runs its lines one at a time
-// on a timer of the main window, driving the program through window
-// messages as a user would (typing into the command-line panel, pressing
-// its buttons, opening dialogs) and recording what the windows show:
+// Test interpreter of the window layer (ui/win), linked only into the
+// programs that tests run (korvel_wintest and the window driver of the
+// interface tests), never into the shipped program: it fills the window
+// layer's empty hook table (WiTestHooks, ui/win/wi.h) when it starts.
+// When the environment variable KORVEL_WINTEST names a script, the main
+// loop runs its lines one at a time on a timer of the main window, driving
+// the program through window messages as a user would (typing into the
+// command-line panel, pressing its buttons, opening dialogs) and recording
+// what the windows show:
 //   panel                 presses the command-input toolbar button
 //   type <text>           types the text and Return into the panel's edit field
 //   open <dialog>         opens the registered dialog

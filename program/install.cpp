@@ -1,0 +1,16 @@
+// The program's modules, each installed through its own header.
+#include "program/install.h"
+
+#include "fatigue/engine.h"
+#include "hscommands/install.h"
+#include "reports/printcb.h"
+
+namespace korvel {
+
+void KvInstallModules() {
+  KvInstallFatigueEngine();
+  KvInstallResultReports();
+  KvInstallHotspotCommands();
+}
+
+}  // namespace korvel

@@ -1,0 +1,33 @@
+// Program entry of KORVEL: main on Linux, WinMain in the Windows build.
+// Both install every module and hand the command line as one text to the
+// program.
+#include <string>
+#include <vector>
+
+#include "foundation/utility/options.h"
+#include "platform/files.h"
+#include "program/install.h"
+#include "session/program.h"
+
+#ifdef _WIN32
+
+// The Windows entry. The handle types are opaque here; the window layer
+// takes the instance handle from KvSetInstance.
+struct HINSTANCE__;
+extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, char* commandLine, int) {
+  korvel::platform::EnsureStandardStreams();
+  if (previous == nullptr) korvel::KvSetInstance(instance);
+  korvel::KvInstallModules();
+  return korvel::KorvelMain(commandLine, previous != nullptr);
+}
+
+#else
+
+int main(int argc, char** argv) {
+  korvel::platform::EnsureStandardStreams();
+  const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
+  korvel::KvInstallModules();
+  return korvel::KorvelMain(args.size() > 1 ? args[1].c_str() : nullptr);
+}
+
+#endif
