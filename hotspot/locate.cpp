@@ -195,9 +195,15 @@ struct Element {
 int GlobalPoint(const Element& e, double xi, double et, double ze, double& fourth, double* xc) {
   int ierr = 0;
   switch (e.family->type) {
-    case kThinShellQuad4: XYZ204(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
-    case kThickShellQuad8: XYZ208(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
-    case kThickShellTriangle6: XYZ206(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr); break;
+    case kThinShellQuad4:
+      XYZ204(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr);
+      break;
+    case kThickShellQuad8:
+      XYZ208(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr);
+      break;
+    case kThickShellTriangle6:
+      XYZ206(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.thk, e.iel, e.iw, e.ipsw, ierr);
+      break;
     case kSolidBrick20: XYZ20(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.iel, e.iw, e.ipsw); break;
     case kSolidBrick8: XYZ08(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, ze, e.iel, e.iw, e.ipsw); break;
     case kSolidPrism15: XYZ15(xc[0], xc[1], xc[2], e.x, e.y, e.z, xi, et, fourth, ze, e.iel, e.iw, e.ipsw); break;

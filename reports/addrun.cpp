@@ -1,5 +1,9 @@
 // KVPRAD: the choices of an added-run fatigue result.
 #include "reports/addrun.h"
+
+#include <cmath>
+#include <new>
+
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
 #include "fatigue/waveenv.h"

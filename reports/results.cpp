@@ -1,5 +1,13 @@
 // The fatigue-check results print: driver, heading lines and element rows.
 #include "reports/results.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <new>
+#include <string>
+#include <vector>
+
 #include "fatigue/checkinputs.h"
 #include "fatigue/engine.h"
 #include "fatigue/hotcheck.h"
