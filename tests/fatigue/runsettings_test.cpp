@@ -65,9 +65,9 @@ class RunSettingsTest : public FatigueTest {
     settings::kElementsSoFar.define(5, "KEEP", st);
     settings::kRainflowOption.define(0, "KEEP", st);
     ASSERT_EQ(st, 0);
-    FatigueState().steps.waveEnvironment = [] { return 0; };
-    FatigueState().steps.capacity = [] { return 0; };
-    FatigueState().steps.elementCheck = CheckThatChangesTheStore;
+    FatigueState().testSteps.waveEnvironment = [] { return 0; };
+    FatigueState().testSteps.capacity = [] { return 0; };
+    FatigueState().testSteps.elementCheck = CheckThatChangesTheStore;
   }
   // COUNT thin shells in MEM.
   static void AddShells(int count) {

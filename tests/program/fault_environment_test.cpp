@@ -11,7 +11,7 @@
 
 #include "platform/files.h"
 #include "platform/rawfile.h"
-#include "tests/session/korvel_run.h"
+#include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
 namespace {
