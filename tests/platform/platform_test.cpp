@@ -115,7 +115,7 @@ TEST(PlatformFiles, ExecutablePathIsThisProgram) {
   auto self = ExecutablePath();
   ASSERT_TRUE(self.has_value());
   EXPECT_TRUE(PathExists(*self));
-  EXPECT_NE(fs::path(*self).filename().string().find("korvel_foundation_tests"), std::string::npos);
+  EXPECT_NE(fs::path(*self).filename().string().find("korvel_platform_tests"), std::string::npos);
 }
 
 TEST(PlatformFiles, EnvironmentSetGetRemove) {
