@@ -525,6 +525,26 @@ RowPrint::RowPrint(int tab, const ResultsPrintRequest& request) : ITAB(tab), R(r
   wss = R.prior == "WSS", full = R.format == "FULL";
 }
 
+// The steps of a row print, the same for elements and hot spots: the check
+// that the tables hold records and the listing of the run's records (either
+// failing ends the print), the "no results" lines when NOTHINGLISTED says
+// the list is empty, else the information lines, the rows and, when every
+// row went out, ISTAT from the print and the counts under the rows.
+template <class Rows, class NothingListed>
+void PrintRowSteps(Rows& rows, NothingListed nothingListed, std::string_view what, std::string_view overview,
+                   int& ISTAT) {
+  ISTAT = 0;
+  if (!rows.TablesHoldRecords() || !rows.ListRecords(ISTAT)) return;
+  if (nothingListed()) {
+    rows.NoRows(what, overview);
+    return;
+  }
+  rows.InformationLines();
+  if (!rows.PrintRows()) return;
+  ISTAT = rows.st;
+  rows.Counts();
+}
+
 // The lines and messages that the run has no rows because it has no WHAT,
 // ending with the OVERVIEW command line that lists them.
 void RowPrint::NoRows(std::string_view what, std::string_view overview) {
@@ -902,17 +922,10 @@ void ElementRows::Counts() {
 // ---------------------------------------------------------------- KVPREL
 
 void KVPREL(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
-  ISTAT = 0;
   ElementRows rows(ITAB, R, SLOTS);
-  if (!rows.TablesHoldRecords() || !rows.ListRecords(ISTAT)) return;
-  if (State().records.empty()) {
-    rows.NoRows("elements", "   Command PRINT RUN-OVERVIEW ELEMENTS prints overview of selected elements");
-    return;
-  }
-  rows.InformationLines();
-  if (!rows.PrintRows()) return;
-  ISTAT = rows.st;
-  rows.Counts();
+  PrintRowSteps(
+      rows, [] { return State().records.empty(); }, "elements",
+      "   Command PRINT RUN-OVERVIEW ELEMENTS prints overview of selected elements", ISTAT);
 }
 
 // ---------------------------------------------------------------- KVPRHT
@@ -1303,17 +1316,10 @@ void HotRows::Counts() {
 void ResetHotRows() { ModuleState<HotRowsState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 void KVPRHT(int ITAB, const ResultsPrintRequest& R, const SlotDescription& SLOTS, int& ISTAT) {
-  ISTAT = 0;
   HotRows rows(ITAB, R, SLOTS);
-  if (!rows.TablesHoldRecords() || !rows.ListRecords(ISTAT)) return;
-  if (HotState().codes.empty()) {
-    rows.NoRows("hotspots", "   Command PRINT RUN-OVERVIEW HOTSPOTS prints overview of thehotspots");
-    return;
-  }
-  rows.InformationLines();
-  if (!rows.PrintRows()) return;
-  ISTAT = rows.st;
-  rows.Counts();
+  PrintRowSteps(
+      rows, [] { return HotState().codes.empty(); }, "hotspots",
+      "   Command PRINT RUN-OVERVIEW HOTSPOTS prints overview of thehotspots", ISTAT);
 }
 
 }  // namespace korvel
