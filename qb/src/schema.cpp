@@ -272,6 +272,86 @@ void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) 
   }
 }
 
+namespace {
+
+// The checks of QBFLD's arguments that a checking level of 5 makes: the
+// field and key table against the parameter directory, the kind, and the
+// key block, array and text sizes that the kind needs or forbids. Says in
+// REPORTED44 and RANGEREPORTED whether the directory check already
+// reported a field before its table or a field out of range.
+void CheckFieldArguments(std::string_view R, int d, bool param, bool keyed, int IDFLD, int KDFLD, int IKTAB, int LBLCK,
+                         int LAFLD, int LSFLD, bool& reported44, bool& rangeReported) {
+  if (param) {
+    int ierr = 0;
+    QBICFL(AccessMode(d), IDFLD, ierr);
+    CountError(ierr);
+    reported44 = ierr == QbCode(QbStatus::kFieldBeforeTable);
+    rangeReported = ierr == QbCode(QbStatus::kDescFieldOutOfRange);
+  }
+  if (KDFLD < 101 || KDFLD > 127) DescError(R, QbStatus::kBadFieldKind, {KDFLD, IDFLD});
+  if (keyed) {
+    if (param) {
+      int ierr = 0;
+      QBICTB(AccessMode(d), IKTAB, ierr);
+      CountError(ierr);
+    }
+    if (LBLCK < 2) DescError(R, QbStatus::kKeyBlockTooSmall, {LBLCK, IDFLD});
+  } else {
+    if (IKTAB != JNONE) DescError(R, QbStatus::kKeyTableNotNone, {IKTAB, IDFLD});
+    if (LBLCK != JNONE) DescError(R, QbStatus::kKeyBlockNotNone, {LBLCK, IDFLD});
+  }
+  if (NeedsLAFLD(KDFLD)) {
+    if (LAFLD < 1) DescError(R, QbStatus::kArraySizeTooSmall, {LAFLD, IDFLD});
+  } else if (LAFLD != JNONE) {
+    DescError(R, QbStatus::kArraySizeNotNone, {LAFLD, IDFLD});
+  }
+  if (KDFLD == JCKEY && (LSFLD < 1 || LSFLD > JMXCKY))
+    DescError(R, QbStatus::kKeyTextSizeOutOfRange, {LSFLD, JMXCKY, IDFLD});
+  if (NeedsLSFLD(KDFLD)) {
+    if (LSFLD < 1) DescError(R, QbStatus::kTextSizeTooSmall, {LSFLD, IDFLD});
+  } else if (LSFLD != JNONE) {
+    DescError(R, QbStatus::kTextSizeNotNone, {LSFLD, IDFLD});
+  }
+}
+
+// The key table of keyed field F: for a field defined before, the one it
+// names (checked against NAME); for a new one, IKTAB as given (checked to
+// be in range and free) or, where the caller left it 0 outside a parameter
+// directory, the first free table. False when no table can be had.
+bool KeyTableOfField(std::string_view R, int f, bool anew, bool param, int mxtab, std::string_view NAME, int& IKTAB) {
+  if (!anew) {
+    if (!param && IKTAB == 0) IKTAB = Fld(f, qb::kFdIKTAB);
+    if (IKTAB >= 1 && IKTAB <= mxtab && !SameName(qb::TableIndex(IKTAB, qb::kTbNMTAB), NAME)) {
+      DescError(R, QbStatus::kFieldValueChanged, {IKTAB, 0, f}, "NMTAB of IKTAB");
+    }
+  } else if (param || IKTAB != 0) {
+    if (IKTAB < 1 || IKTAB > mxtab) {
+      DescError(R, QbStatus::kDescTableOutOfRange, {IKTAB, mxtab});
+      return false;
+    }
+    if (Tab(IKTAB, qb::kTbICODE) != 0) DescError(R, QbStatus::kTableAlreadyDefined, {IKTAB});
+  } else {
+    int chosen = 0;
+    for (int t = 1; t <= mxtab && chosen == 0; ++t) {
+      if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), NAME)) {
+        DescError(R, QbStatus::kFieldValueChanged, {t, 0, f}, "NMTAB of IKTAB");
+        chosen = t;
+      }
+    }
+    for (int t = 1; t <= mxtab && chosen == 0; ++t) {
+      if (Tab(t, qb::kTbICODE) == 0) chosen = t;
+    }
+    if (chosen == 0) {
+      DescError(R, QbStatus::kDescTableOutOfRange, {mxtab + 1, mxtab});
+      return false;
+    }
+    IKTAB = chosen;
+  }
+  return true;
+}
+
+}  // namespace
+
 void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, int LAFLD, int LSFLD,
            std::string_view TEXT) {
   constexpr std::string_view R = "QBFLD ";
@@ -283,39 +363,8 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
   const bool keyed = IsKeyKind(KDFLD) || IsDynamicKind(KDFLD);
   bool reported44 = false;
   bool rangeReported = false;
-  if (W(qb::kICHCK) == 5) {
-    if (param) {
-      int ierr = 0;
-      QBICFL(AccessMode(d), IDFLD, ierr);
-      CountError(ierr);
-      reported44 = ierr == QbCode(QbStatus::kFieldBeforeTable);
-      rangeReported = ierr == QbCode(QbStatus::kDescFieldOutOfRange);
-    }
-    if (KDFLD < 101 || KDFLD > 127) DescError(R, QbStatus::kBadFieldKind, {KDFLD, IDFLD});
-    if (keyed) {
-      if (param) {
-        int ierr = 0;
-        QBICTB(AccessMode(d), IKTAB, ierr);
-        CountError(ierr);
-      }
-      if (LBLCK < 2) DescError(R, QbStatus::kKeyBlockTooSmall, {LBLCK, IDFLD});
-    } else {
-      if (IKTAB != JNONE) DescError(R, QbStatus::kKeyTableNotNone, {IKTAB, IDFLD});
-      if (LBLCK != JNONE) DescError(R, QbStatus::kKeyBlockNotNone, {LBLCK, IDFLD});
-    }
-    if (NeedsLAFLD(KDFLD)) {
-      if (LAFLD < 1) DescError(R, QbStatus::kArraySizeTooSmall, {LAFLD, IDFLD});
-    } else if (LAFLD != JNONE) {
-      DescError(R, QbStatus::kArraySizeNotNone, {LAFLD, IDFLD});
-    }
-    if (KDFLD == JCKEY && (LSFLD < 1 || LSFLD > JMXCKY))
-      DescError(R, QbStatus::kKeyTextSizeOutOfRange, {LSFLD, JMXCKY, IDFLD});
-    if (NeedsLSFLD(KDFLD)) {
-      if (LSFLD < 1) DescError(R, QbStatus::kTextSizeTooSmall, {LSFLD, IDFLD});
-    } else if (LSFLD != JNONE) {
-      DescError(R, QbStatus::kTextSizeNotNone, {LSFLD, IDFLD});
-    }
-  }
+  if (W(qb::kICHCK) == 5)
+    CheckFieldArguments(R, d, param, keyed, IDFLD, KDFLD, IKTAB, LBLCK, LAFLD, LSFLD, reported44, rangeReported);
   const int ct = Dir(qb::kDcIDTBC);
   if (ct < 1 || ct > mxtab) {
     if (!reported44) DescError(R, QbStatus::kFieldBeforeTable, {});
@@ -347,36 +396,7 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
     Fld(f, qb::kFdLAFLD) = LAFLD;
     Fld(f, qb::kFdLSFLD) = LSFLD;
   }
-  if (keyed) {
-    if (!anew) {
-      if (!param && IKTAB == 0) IKTAB = Fld(f, qb::kFdIKTAB);
-      if (IKTAB >= 1 && IKTAB <= mxtab && !SameName(qb::TableIndex(IKTAB, qb::kTbNMTAB), NAME)) {
-        DescError(R, QbStatus::kFieldValueChanged, {IKTAB, 0, f}, "NMTAB of IKTAB");
-      }
-    } else if (param || IKTAB != 0) {
-      if (IKTAB < 1 || IKTAB > mxtab) {
-        DescError(R, QbStatus::kDescTableOutOfRange, {IKTAB, mxtab});
-        return;
-      }
-      if (Tab(IKTAB, qb::kTbICODE) != 0) DescError(R, QbStatus::kTableAlreadyDefined, {IKTAB});
-    } else {
-      int chosen = 0;
-      for (int t = 1; t <= mxtab && chosen == 0; ++t) {
-        if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), NAME)) {
-          DescError(R, QbStatus::kFieldValueChanged, {t, 0, f}, "NMTAB of IKTAB");
-          chosen = t;
-        }
-      }
-      for (int t = 1; t <= mxtab && chosen == 0; ++t) {
-        if (Tab(t, qb::kTbICODE) == 0) chosen = t;
-      }
-      if (chosen == 0) {
-        DescError(R, QbStatus::kDescTableOutOfRange, {mxtab + 1, mxtab});
-        return;
-      }
-      IKTAB = chosen;
-    }
-  }
+  if (keyed && !KeyTableOfField(R, f, anew, param, mxtab, NAME, IKTAB)) return;
   if (!anew) {
     if (Fld(f, qb::kFdIKTAB) != IKTAB)
       DescError(R, QbStatus::kFieldValueChanged, {IKTAB, Fld(f, qb::kFdIKTAB), f}, "IKTAB");
