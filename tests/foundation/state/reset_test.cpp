@@ -55,15 +55,18 @@ TEST(ResetRegistryTest, ResetAllClearsAModuleThatRegisteredItself) {
 
 // ---- module states -----------------------------------------------------
 
-// Counts how often a test state is made, so that a test sees when it is built.
+// Count how often a test state is made, so that a test sees when it is
+// built. The never-used state counts on its own: the resets of one test
+// re-create the states that earlier tests of the same process registered.
 int madeStates = 0;
+int madeNeverUsed = 0;
 
 struct CountedState {
   CountedState() { ++madeStates; }
   int value = 0;
 };
 struct NeverUsedState {
-  NeverUsedState() { ++madeStates; }
+  NeverUsedState() { ++madeNeverUsed; }
 };
 struct ProgramTestState {
   int value = 0;
@@ -103,14 +106,13 @@ TEST(ModuleStateTest, FirstUseBuildsAndRegistersOnce) {
 
 TEST(ModuleStateTest, AStateNeverUsedIsNeverBuilt) {
   const std::size_t before = RegisteredResetCount();
-  const int made = madeStates;
   // Neither its own reset nor any reset of the registry builds it.
   NeverUsed::Reset();
   ResetAllState();
   ResetModelState();
   ResetLayerState(ResetLayer::Session);
   EXPECT_FALSE(NeverUsed::Built());
-  EXPECT_EQ(madeStates, made);
+  EXPECT_EQ(madeNeverUsed, 0);
   EXPECT_EQ(RegisteredResetCount(), before);
 }
 
