@@ -98,8 +98,9 @@ void YXDELC(std::string_view NAM, int& ISTAT) {
     // The usage factors, the member set and the result tables of a fatigue
     // run belong to the main program; deleting the run record alone would
     // leave them behind without an owner.
-    MSGPUT("Run $$$$$$$$ holds fatigue check results and is not deleted here.");
-    MSGCHR(run.name.trimmed());
+    Chars<8> shown = run.name;
+    YXLADJ(shown.span());
+    MSGPUT("Run " + shown.str() + " holds fatigue check results and is not deleted here.");
     MSGPUT("Use command DELETE RUN to delete it with its results.");
     MSGUSE(1);
     ISTAT = 1;

@@ -259,5 +259,148 @@ TEST_F(RunDefsTest, WithoutTheColumnTableTheStoreSaysSo) {
   EXPECT_EQ(IssuedMessages().size(), 1u);
 }
 
+
+class RunDeleteTest : public RunDefsTest {
+ protected:
+  // A CHK or PCH record (TABLE "CHK.NAM" or "PCH.NAM").
+  static int AddResult(const char* field) {
+    const Field f = Id(field);
+    int iarec = JNOADR, st = 0;
+    QBNEWR(f.tab, iarec, st);
+    return iarec;
+  }
+  static void PutArray(int run, const char* field, std::vector<int32_t> values) {
+    const Field f = Id(field);
+    int n = static_cast<int>(values.size());
+    DEDYIA(JPUT, f.tab, run, f.fld, 1, n, values);
+  }
+  static bool Exists(const char* field, int iarec) { return QBRECX(iarec, Id(field).tab); }
+  static int Runs() {
+    int n = 0;
+    QBNREC(Id("RUN.NAM").tab, n);
+    return n;
+  }
+  static std::string Proposed() {
+    Chars<8> name;
+    int st = 0;
+    XSGTXT("RunNam", name.span(), st);
+    return std::string(name.view());
+  }
+  static void Type(std::string_view name) {
+    int st = 0;
+    XSPTXT("RunNam", name, st);
+  }
+  int m(int k) { return members_[static_cast<std::size_t>(k - 1)]; }
+  std::vector<int> members_;
+  static int Callback(std::string_view action) {
+    int status = -9;
+    YCDELU(action, status);
+    return status;
+  }
+};
+
+TEST_F(RunDeleteTest, TheDialogProposesARun) {
+  Model(true);
+  EXPECT_EQ(Callback("Del+Chk+Upd"), 1);
+  EXPECT_EQ(AllLines(), std::vector<std::string>{"No Code Check Results exist."});
+  IssuedMessages().clear();
+  EXPECT_EQ(Callback("Del+Fcf+Upd"), 1);
+  EXPECT_EQ(AllLines(), std::vector<std::string>{"No Fatigue Check Results exist."});
+
+  Put("     R10", "NORSOK", "MEMBER");
+  Put("     R20", "STOCHASTIC", "FATIGUE");
+  Put("     R30", "TIME HISTORY", "FATIGUE");
+  IssuedMessages().clear();
+  EXPECT_EQ(Callback("Del+Chk+Upd"), 0);
+  EXPECT_EQ(Proposed(), "     R10") << "the first run, whatever its check type";
+  EXPECT_EQ(Callback("Del+Fcf+Upd"), 0);
+  EXPECT_EQ(Proposed(), "     R20");
+  EXPECT_TRUE(IssuedMessages().empty());
+}
+
+TEST_F(RunDeleteTest, ACheckRunGoesWithItsResultsAndColumns) {
+  Model(true);
+  members_ = {AddMember("      M1", {1.0f}), AddMember("      M2", {1.0f})};
+  const int yield = Put("      R1", "NPD-NS3472", "YIELD");
+  const int punch = Put("      R2", "NPD-NS3472", "PUNCH");
+  // YIELD: one CHK record per member and load case (2 by 2).
+  std::vector<int32_t> chk;
+  for (int k = 0; k < 4; ++k) chk.push_back(AddResult("CHK.NAM"));
+  const int other = AddResult("CHK.NAM");
+  PutArray(yield, "RUN.MEM", {m(1), m(2)});
+  PutArray(yield, "RUN.LCS", {7, 8});
+  PutArray(yield, "RUN.RES", chk);
+  // PUNCH: two PCH records per member and load case, -1 for none.
+  const int p1 = AddResult("PCH.NAM"), p2 = AddResult("PCH.NAM"), keep = AddResult("PCH.NAM");
+  PutArray(punch, "RUN.MEM", {m(1)});
+  PutArray(punch, "RUN.LCS", {7});
+  PutArray(punch, "RUN.RES", {p1, -1, p2});  // the third entry is beyond 2 * 1 * 1
+  ASSERT_NE(Columns("      R1"), "none\n");
+
+  Type("R1");  // typed short: right-adjusted before the search
+  EXPECT_EQ(Callback("Del+Chk+Acc"), 0);
+  for (int32_t r : chk) EXPECT_FALSE(Exists("CHK.NAM", r));
+  EXPECT_TRUE(Exists("CHK.NAM", other));
+  EXPECT_EQ(Columns("      R1"), "none\n");
+  EXPECT_EQ(Runs(), 1);
+
+  Type("      R2");
+  EXPECT_EQ(Callback("Del+Run+Acc"), 0);
+  EXPECT_FALSE(Exists("PCH.NAM", p1));
+  EXPECT_TRUE(Exists("PCH.NAM", p2)) << "beyond the run's own entries";
+  EXPECT_TRUE(Exists("PCH.NAM", keep));
+  EXPECT_EQ(Runs(), 0);
+  EXPECT_TRUE(IssuedMessages().empty());
+}
+
+TEST_F(RunDeleteTest, ResultsBeyondTenThousandMembersAreDeletedToo) {
+  Model(true);
+  const int run = Put("      R1", "API-AISC-WSD", "STABILITY");
+  std::vector<int32_t> members(10002, 1), chk;
+  for (int k = 0; k < 10002; ++k) chk.push_back(AddResult("CHK.NAM"));
+  PutArray(run, "RUN.MEM", members);
+  PutArray(run, "RUN.LCS", {1});
+  PutArray(run, "RUN.RES", chk);
+  Type("      R1");
+  EXPECT_EQ(Callback("Del+Ucf+Acc"), 0);
+  int left = -1;
+  QBNREC(Id("CHK.NAM").tab, left);
+  EXPECT_EQ(left, 0);
+}
+
+TEST_F(RunDeleteTest, RefusalsKeepTheRunAndReturnOne) {
+  Model(true);
+  Put("      R1", "STOCHASTIC", "FATIGUE");
+  Put("      R2", "API-AISC-WSD", "EARTHQUAKE");
+  struct Case {
+    const char* action;
+    const char* typed;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"Del+Fcf+Acc", "R1",
+       {"Run R1 holds fatigue check results and is not deleted here.",
+        "Use command DELETE RUN to delete it with its results."}},
+      {"Del+Chk+Acc", "R2", {"", "Delete of member EARTHQUAKE check results not implemented"}},
+      {"Del+Chk+Acc", "NOSUCH",
+       {"", "The Run Name you have given does not exist. Please try again",
+        "If in doubt use command : PRINT RUN to see all existing runs", ""}},
+      {"Del+Chk+Hlp", "R1", {"Callback to S/R YCDELU is illegal. Action code:", "Del+Chk+Hlp"}},
+  };
+  for (const Case& c : cases) {
+    IssuedMessages().clear();
+    Type(c.typed);
+    EXPECT_EQ(Callback(c.action), 1) << c.action << " " << c.typed;
+    EXPECT_EQ(AllLines(), c.lines) << c.action << " " << c.typed;
+    EXPECT_EQ(Runs(), 2);
+  }
+  // Without a superelement nothing is looked at.
+  SelectDirectory(1);
+  IssuedMessages().clear();
+  EXPECT_EQ(Callback("Del+Chk+Upd"), 1);
+  ASSERT_FALSE(IssuedMessages().empty());
+  EXPECT_EQ(AllLines()[1], "WARNING - This database does not contain any superelements.");
+}
+
 }  // namespace
 }  // namespace korvel::frametest
