@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <iostream>
 #include <iomanip>
 #include <sstream>
 #include <string>
@@ -23,6 +25,7 @@
 #include "qb/src/objset.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "session/program.h"
 #include "tests/support/golden.h"
 #include "tests/support/korvel_run.h"
 #include "tests/session/opened_model.h"
@@ -145,6 +148,83 @@ TEST_F(KorvelRunSet, TheRunFillsItsMemberSetAndStoresTheSameUsageRecords) {
   std::sort(saved.members.begin(), saved.members.end());
   EXPECT_EQ(saved.members, (std::vector<std::string>{"    5001", "    5002", "    5003", "    5004"}));
   korvel::testing::ExpectGolden(saved.use, std::string(KORVEL_FATIGUE_GOLDEN) + "/use_records_E1.txt");
+}
+
+// The built-in menu with the DELETE dialog of the frame-structure module
+// offered, its block and a menu button beside it taken from the test menu
+// file; written into FOLDER.
+std::string DeletionMenu(const std::string& folder) {
+  std::string block, button;
+  {
+    std::istringstream in(ReadFile(std::string(KORVEL_FRAME_DATA) + "/delete_runs.mnu"));
+    for (std::string line; std::getline(in, line);) (line.rfind("MenuButton", 0) == 0 ? button : block) += line + "\n";
+  }
+  std::string text;
+  bool skipping = false;
+  for (const char* const* line = kKorvelMenuText; *line != nullptr; ++line) {
+    std::string l = *line;
+    if (l.find("RefCopy DialogBox DelFatig") != std::string::npos) {
+      l = l.substr(0, l.find(" IfState")) + "\n    " + button;
+      l.pop_back();
+    }
+    if (l == "DelFatig:") {
+      skipping = true;
+      text += block;
+      continue;
+    }
+    if (skipping) {
+      if (l == "}") skipping = false;
+      continue;
+    }
+    text += l + "\n";
+  }
+  const std::string path = (std::filesystem::path(folder) / "korvel.mnu").string();
+  WriteFile(path, text);
+  return path;
+}
+
+TEST_F(KorvelRunSet, TheDeleteDialogRefusesWhatItCannotDelete) {
+  const std::string folder = Folder("delete");
+  DeletionMenu(folder);
+  const std::string menu = "/FORCED-EXIT=ON /MENUFILE=korvel.mnu";
+  std::string setup = Commands();
+  setup.erase(setup.find("RUN FATIGUE-CHECK"));
+  // Before any run: opening the dialog finds nothing to propose.
+  const KorvelResult none = Run(folder, "EXA", "NEW", setup + "DELETE FATIGUE-CHECK-RESULTS 'E1'\nFILE EXIT\n", menu);
+  EXPECT_NE(none.code, 0);
+  EXPECT_NE(none.out.find("No Code Check Results exist."), std::string::npos) << none.out;
+  EXPECT_EQ(none.out.find("does not exist"), std::string::npos) << "the dialog is refused before its accept";
+
+  const KorvelResult ran = Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'E1' 'End to end' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n", menu);
+  ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
+  const Saved before = Read(In(folder, "EXA.MOD"));
+  struct Case {
+    const char* command;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases{
+      {"DELETE FATIGUE-CHECK-RESULTS 'NOSUCH'",
+       {"The Run Name you have given does not exist. Please try again",
+        "If in doubt use command : PRINT RUN to see all existing runs"}},
+      {"DELETE FATIGUE-CHECK-RESULTS 'E1'",
+       {"Run E1 holds fatigue check results and is not deleted here.",
+        "Use command DELETE RUN to delete it with its results."}},
+      {"DELETE CHECK-HELP", {"Callback to S/R YCDELU is illegal. Action code:", "Del+Hlp+Acc"}},
+  };
+  for (const Case& c : cases) {
+    const KorvelResult r = Run(folder, "EXA", "OLD", std::string(c.command) + "\nFILE EXIT\n", menu);
+    EXPECT_NE(r.code, 0) << c.command << ": a refused command ends the batch run in error";
+    std::size_t at = 0;
+    for (const std::string& l : c.lines) {
+      at = r.out.find(l, at);
+      EXPECT_NE(at, std::string::npos) << c.command << ": " << l << " in\n" << r.out << r.err;
+      if (at == std::string::npos) break;
+    }
+    // The run and everything it stored are still there.
+    const Saved after = Read(In(folder, "EXA.MOD"));
+    EXPECT_EQ(after.use, before.use) << c.command;
+    EXPECT_EQ(after.members.size(), 4u) << c.command;
+  }
 }
 
 #endif
