@@ -24,6 +24,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "foundation/utility/files.h"
+#include "frame/runset.h"
 #include "frame/selection.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
@@ -453,6 +454,9 @@ int KVFATC() {
   a.L(runlog::kVtfDuringRun) = false;
 
   // Work arrays of the run.
+  // The usage-factor key is sorted once when the run's records are stored,
+  // not after each one.
+  YGUSEF("MEMBER", "OFF");
   KvWorkSizesFromEnvironment(FatigueWork().sizes.NPT);
   int st = 0;
   KVALL1(a.I(runint::kExceedanceLevels), st);

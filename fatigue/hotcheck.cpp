@@ -21,6 +21,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
+#include "frame/runset.h"
 #include "frame/selection.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
@@ -343,6 +344,9 @@ int KVFATH() {
     if (ierr < 0) supported.fill(0);
   }
 
+  // The usage-factor key is sorted once when the run's records are stored,
+  // not after each one.
+  YGUSEF("MEMBER", "OFF");
   KvWorkSizesFromEnvironment(1);
   int st = 0;
   KVALL1(a.I(runint::kExceedanceLevels), st);

@@ -11,6 +11,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "frame/runset.h"
 #include "frame/selection.h"
 #include "frame/superelements.h"
 #include "frame/text.h"
@@ -65,48 +66,19 @@ std::string RunCheck(int iarec) {
   return text.str();
 }
 
-// The members of the current element selection stored as the named object
-// set that bears the run's name: a set of that name is emptied first
-// (nothing is done when it is itself the current selection), else a new
-// one is made.
+// The members of the current element selection stored as the member set
+// that bears the run's name (YSMRUN in the superelement's directory): the
+// selection KVESEL resolved is the member slot's set, or every element when
+// no set is current.
 void StoreRunSelection(const Chars<8>& runName) {
-  const YxField mem = FatigueField(2, "MEM.NAM"), set = FatigueField(2, "SET.NAM");
-  if (!mem.ok || !set.ok) return;
   int saved = 0, st = 0;
   RSCURD(saved);
   RSSELD(2, st);
   if (st == 0) {
-    int iset = JNOADR;
-    bool found = false;
-    DMFNAM(runName.view(), mem.tab, iset, found);
-    if (found && iset == YsMemberSlot().set) {
-      if (saved > 0) RSSELD(saved, st);
-      return;
-    }
-    if (found) {
-      DMCLRT(iset, 2, 0, mem.tab);
-    } else {
-      DMNEWS(iset);
-      if (iset != JNOADR) {
-        DMADDT(iset, 2, 0, mem.tab);
-        Chars<8> name = runName;
-        int n = 8;
-        QBFC1(JPUT, set.tab, iset, set.fld, name.span(), n);
-      }
-    }
-    if (iset != JNOADR) {
-      int iel = 0;
-      KVESEL("        ", iel);
-      if (iel > 0) {
-        DMADDO(iset, 2, 0, mem.tab, iel);
-      } else if (iel == 0) {
-        for (int iarec = 0;;) {
-          YSMKEY(iarec);
-          if (iarec < 0) break;
-          DMADDO(iset, 2, 0, mem.tab, iarec);
-        }
-      }
-      YSMREL();
+    const int set = YsMemberSlot().set;
+    if (set >= 0) {
+      int ierr = 0;
+      YSMRUN(set > 0 ? "        " : "     ALL", runName.view(), ierr);
     }
   }
   if (saved > 0) RSSELD(saved, st);

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "envfat/frame.h"
+#include "frame/rundefs.h"
+#include "frame/rundelete.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/memory/memory.h"
 #include "foundation/messages/msg.h"
@@ -29,6 +31,7 @@
 #include "session/listfill.h"
 #include "session/select.h"
 #include "session/setcmd.h"
+#include "session/transfer_model.h"
 #include "ui/callbacks.h"
 #include "ui/menu.h"
 #include "ui/startup.h"
@@ -66,7 +69,12 @@ const CallbackEntry kCallbacks[] = {
     {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT},
     {"KVMSCF", KVMSCF}, {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE},
     {"KVDTRF", KVDTRF}, {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
+    {"YCDELU", YCDELU},
 };
+
+// The session index that the frame-structure module's run definitions read
+// and store is the main program's own.
+int& ModelSessionIndex() { return KvModel().sessionIndex; }
 
 }  // namespace
 
@@ -88,6 +96,7 @@ void KVREGS() {
   MSGDSU(2);
   for (const VersionEntry& v : kVersions) AIRGCB(1, v.routine, v.name);
   for (const CallbackEntry& c : kCallbacks) AIRGCB(1, c.routine, c.name);
+  YxBindSessionIndex(ModelSessionIndex);
   if (KvEngine().registerCallbacks != nullptr) KvEngine().registerCallbacks();
   HBRCBK();
   AIRGCB(1, Kind1Routine(HBCSET), "HBCSET");
