@@ -104,7 +104,14 @@ int FieldInput(WxMenuItem* item, WxTtyToken& t) {
   if (IsValueToken(t)) {
     std::string value = t.value.value_or("");
     const int code = FieldTextToValue(item, value);
-    if (code != 1 && code != -3) {
+    if (code == -3) {
+      // Too long: refused, so that nothing is stored or journalled and the
+      // dialog asks again.
+      uimsg::Put(WxTextTooLongMessage(item, value.size(), f->length));
+      uimsg::Show(kWxMsgWarning);
+      return kOutRejected;
+    }
+    if (code != 1) {
       std::string shown = t.raw.value_or(value);
       FieldCheckValue(item, shown, code);
       // The field's own reason goes out before the rejection's lines.
@@ -114,11 +121,6 @@ int FieldInput(WxMenuItem* item, WxTtyToken& t) {
     if (f->upperCase != 0) {
       value = StrUpperDup(value).value_or(value);
       if (t.raw) t.raw = StrUpperDup(*t.raw);
-    }
-    if (code == -3) {
-      FieldCheckValue(item, value, code);
-      uimsg::Show(kWxMsgWarning);
-      t.raw = WxJnlQuote(value);
     }
     f->value = value;
     if (t.kind == kTokQuoted) t.raw = WxJnlQuote(value);

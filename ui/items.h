@@ -270,6 +270,12 @@ int FieldTextToValue(WxMenuItem* item, StrArg text);
 // Appends the message of a check code to the pending message; a -3 cuts
 // text to the field's length in place.
 void FieldCheckValue(WxMenuItem* item, std::string& text, int code);
+// The line-mode refusal of a text of SIZE characters for an item whose
+// Length is LENGTH: the item's label (else its Ident), "Specified text is
+// too long." with the two counts, and a line feed. Line mode and command
+// files refuse such a text rather than cut it, since a cut file name or
+// folder would send the output where the user never said.
+std::string WxTextTooLongMessage(const WxMenuItem* item, std::size_t size, int32_t length);
 // What a value of the field type is called in "... is not a " messages,
 // with the full stop and line feed.
 const char* WxFieldTypeWord(int32_t fieldType);

@@ -422,6 +422,12 @@ int TextEditInput(WxMenuItem* item, WxTtyToken& token) {
     // Numbers keep the form they were typed in.
     std::string value =
         token.kind == kTokInteger || token.kind == kTokReal ? token.raw.value_or("") : token.value.value_or("");
+    // A line longer than the item's Length is refused, not cut: the line
+    // stays as it was and the dialog asks for it again.
+    if (t->length > 0 && value.size() > static_cast<std::size_t>(t->length)) {
+      WxMsgAdd(WxTextTooLongMessage(item, value.size(), t->length));
+      return kOutRejected;
+    }
     if (t->upperCase != 0) {
       value = StrUpperDup(value).value_or(value);
       if (token.raw) token.raw = StrUpperDup(*token.raw);

@@ -321,6 +321,15 @@ void FieldCheckValue(WxMenuItem* item, std::string& text, int code) {
   uimsg::Put(m);
 }
 
+std::string WxTextTooLongMessage(const WxMenuItem* item, std::size_t size, int32_t length) {
+  const std::string* name = WxFirst(item->labels);
+  if (name == nullptr || StrIsBlank(*name)) name = WxFirst(item->ident);
+  std::string m = name != nullptr && !StrIsBlank(*name) ? *name + ": " : std::string();
+  m += "Specified text is too long (" + std::to_string(size) + " characters).\nIt must not be longer than " +
+       std::to_string(std::max(length, 0)) + " characters.\n";
+  return m;
+}
+
 void FieldItemtoAi(WxMenuItem* item) {
   auto* f = WxAs<WxInputField>(item);
   if (f == nullptr) return;

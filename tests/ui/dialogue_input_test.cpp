@@ -4,7 +4,9 @@
 // box's choice.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "tests/ui/ui_test_env.h"
@@ -114,6 +116,73 @@ TEST_F(DialogueInputTest, ADialogUnderInputIsNotChosenAgain) {
     int outcome = 0;
     EXPECT_EQ(WxTtyMenuItemInput(menu, *t, outcome), dialog);
     EXPECT_EQ(outcome, underInput ? kOutRejected : kOutChosen);
+  }
+}
+
+// A text longer than its item's Length is refused, not cut: the item keeps
+// its value, nothing is logged for the journal, and the message names the
+// item and its length. A text of exactly the Length is taken whole.
+TEST_F(DialogueInputTest, ATextLongerThanItsLengthIsRefusedAndNothingIsStored) {
+  WxMenuItem* dialog = DialogBoxNew(root_.get());
+  WxMenuItem* prefix = FieldNew(dialog, kWxText);
+  prefix->labels = {"File Prefix"};
+  WxAs<WxInputField>(prefix)->length = 12;
+  WxMenuItem* file = FieldNew(dialog, kWxFilename);
+  file->ident = {"OUTFILE"};  // no label: the Ident names it
+  WxAs<WxInputField>(file)->length = 8;
+  WxMenuItem* name = FieldNew(dialog, kWxName);
+  name->labels = {"Name"};
+  WxAs<WxInputField>(name)->length = 4;
+  WxAs<WxInputField>(name)->upperCase = 1;
+  WxMenuItem* lines = TextEditNew(dialog);
+  lines->labels = {"Title"};
+  WxAs<WxTextEdit>(lines)->length = 6;
+  const struct {
+    WxMenuItem* item;
+    const char* tooLong;  // one character more than the Length
+    const char* fits;     // exactly the Length
+    const char* named;    // what the message starts with
+    int length;
+  } cases[] = {
+      {prefix, "'/a/long/dirs/'", "'/a/long/dir/'", "File Prefix: ", 12},
+      {file, "RES12.LIS", "RES1.LIS", "OUTFILE: ", 8},
+      {name, "abcde", "abcd", "Name: ", 4},
+      {lines, "'ab cdef'", "'ab cde'", "Title: ", 6},
+  };
+  const auto stored = [](WxMenuItem* item) -> std::string {
+    if (const auto* f = WxAs<WxInputField>(item)) return f->value.value_or("<none>");
+    const auto* t = WxAs<WxTextEdit>(item);
+    return t->lines.empty() ? "<none>" : t->lines.front();
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tooLong);
+    std::size_t pos = 0;
+    WxTtyTokenPtr t = WxTtyTokenise(c.tooLong, pos);
+    const std::optional<std::string> logged = t->raw;
+    int outcome = 0;
+    ::testing::internal::CaptureStderr();
+    testing::Shown().clear();
+    WxTtyMenuItemInput(c.item, *t, outcome);
+    const std::string shown = ::testing::internal::GetCapturedStderr() + AllShown();
+    EXPECT_EQ(outcome, kOutRejected);
+    EXPECT_EQ(stored(c.item), "<none>");
+    EXPECT_EQ(t->raw, logged);  // the journal line is not rewritten to a cut value
+    const std::size_t size =
+        std::string(c.tooLong).find('\'') == 0 ? std::strlen(c.tooLong) - 2 : std::strlen(c.tooLong);
+    EXPECT_NE(shown.find(std::string(c.named) + "Specified text is too long (" + std::to_string(size) +
+                         " characters).\nIt must not be longer than " + std::to_string(c.length) + " characters.\n"),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find("truncated"), std::string::npos) << shown;
+
+    pos = 0;
+    t = WxTtyTokenise(c.fits, pos);
+    WxTtyMenuItemInput(c.item, *t, outcome);
+    EXPECT_NE(outcome, kOutRejected);
+    std::string whole = c.fits;
+    if (whole.front() == '\'') whole = whole.substr(1, whole.size() - 2);
+    if (c.item == name) whole = "ABCD";
+    EXPECT_EQ(stored(c.item), whole);
   }
 }
 
