@@ -118,7 +118,7 @@ struct PlotterState {
   Point current, second, reference;
   int32_t prevX = 0, prevY = 0, lastX = 0, lastY = 0;
   int32_t penState = 2;
-  bool penDown = false;
+  int32_t penDown = -1;  // as last written: 1 down, 0 up, -1 not known
   int32_t coordMode = 1;  // 1 next plot "PA", 2 next plot "PR", 0 inside a relative list
   // attributes
   int32_t pen = 1, penW = -1;
@@ -256,9 +256,9 @@ void Instruction(const char* mnemonic) {
 
 void Plot(int32_t x, int32_t y, bool down) {
   PlotterState& s = St();
-  if (down && !s.penDown) s.out.Put("PD");
-  if (!down && s.penDown) s.out.Put("PU");
-  s.penDown = down;
+  if (down && s.penDown != 1) s.out.Put("PD");
+  if (!down && s.penDown != 0) s.out.Put("PU");
+  s.penDown = down ? 1 : 0;
   if (s.coordMode == 1) {
     s.out.Put("PA");
     s.out.Int(x);
@@ -354,9 +354,9 @@ void Area() {
 void OperatorPause() {
   PlotterState& s = St();
   if (!s.online) return;
-  if (s.penDown) {
+  if (s.penDown == 1) {
     s.out.Put("PU");
-    s.penDown = false;
+    s.penDown = 0;
   }
   Instruction("DP;");
   s.out.Flush();
@@ -375,9 +375,9 @@ void PenUpHome(int32_t y) {
 
 void PenAndPaper() {
   PlotterState& s = St();
-  if ((s.paperPending || s.penPending) && Newer() && s.penDown) {
+  if ((s.paperPending || s.penPending) && Newer() && s.penDown == 1) {
     s.out.Put("PU");
-    s.penDown = false;
+    s.penDown = 0;
   }
   if (s.paperPending) {
     s.paperPending = false;
@@ -419,7 +419,7 @@ void PenAndPaper() {
         s.out.Int(s.pen);
       }
       s.penW = s.pen;
-      if (UpTo7475()) s.penDown = false;
+      if (UpTo7475()) s.penDown = 0;
     }
   }
 }
@@ -507,9 +507,9 @@ void Arc(int32_t value) {
   const float cx = zeroed(s.reference.x - s.current.x), cy = zeroed(s.reference.y - s.current.y);
   if (cx != 0.0f || cy != 0.0f) {
     if (Newer() || (std::fabs(s.reference.x) <= 32767.0f && std::fabs(s.reference.y) <= 32767.0f)) {
-      if (!s.penDown) {
+      if (s.penDown != 1) {
         Instruction("PD");
-        s.penDown = true;
+        s.penDown = 1;
       }
       const float dot = ex * cx + ey * cy;
       const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / M_PI);
@@ -608,9 +608,9 @@ void Marker(int32_t type) {
     s.coordMode = 1;
   }
   s.penState = 2;
-  if (s.penDown) {
+  if (s.penDown == 1) {
     s.out.Put("PU");
-    s.penDown = false;
+    s.penDown = 0;
   }
 }
 
@@ -675,9 +675,9 @@ void Text(int32_t n) {
     s.charSetW = set;
   }
   if (s.penState == 2) Plot(s.prevX, s.prevY, false);
-  if (s.penDown) {
+  if (s.penDown != 0) {
     s.out.Put("PU");
-    s.penDown = false;
+    s.penDown = 0;
   }
   const float bx = s.second.x - s.current.x, by = s.second.y - s.current.y;
   const float ux = s.reference.x - s.current.x, uy = s.reference.y - s.current.y;
@@ -760,7 +760,7 @@ void Picture(int32_t operand) {
   } else {
     SwitchOn();
     Instruction("PU;");
-    s.penDown = false;
+    s.penDown = 0;
     s.inPicture = false;
     OffOnTerminal();
   }
