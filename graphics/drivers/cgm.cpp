@@ -262,7 +262,10 @@ void Header() {
   w.End();
   w.Begin(1, 7), w.Int(e == cgm::kClearText ? 255 : 8), w.End();
   w.Begin(1, 8), w.Int(e == cgm::kClearText ? 32767 : 16), w.End();
-  w.Begin(1, 9), w.ColourIndex(32767), w.End();
+  // The largest index the driver writes: indices above 255 are drawn as 1
+  // and colour tables end at 255 (readers with a table of 256 colours refuse
+  // a larger maximum).
+  w.Begin(1, 9), w.ColourIndex(255), w.End();
   w.Begin(1, 10), w.Rgb(0, 0, 0), w.Rgb(255, 255, 255), w.End();
   w.Begin(1, 11);
   if (e == cgm::kCharacter) {

@@ -195,7 +195,7 @@ void Writer::Int(int32_t value) {
     std::snprintf(line, sizeof line, "    %6d", static_cast<int>(value));
     Record(line);
   } else if (encoding_ == kCharacter) {
-    BasicInt(value, 3);
+    BasicInt(value, 4);  // 16-bit integers: up to 15 bits of magnitude
   } else {
     Byte(value >> 8), Byte(value);
   }

@@ -139,38 +139,44 @@ inline std::string Hex(std::string_view s) {
   return out;
 }
 
-// Counts the pixels of a PPM (P6) file that are not near white.
-inline long DarkPixels(const std::string& ppmPath, long* total = nullptr) {
-  const std::string data = ReadAll(ppmPath);
-  if (data.size() < 2 || data[0] != 'P' || data[1] != '6') return -1;
+// Counts the pixels of a PPM (P6) or PBM (P4) file that are not near white;
+// -1 when the file is neither. TOTAL gets the number of pixels.
+inline long DarkPixels(const std::string& path, long* total = nullptr) {
+  const std::string data = ReadAll(path);
+  if (data.size() < 2 || data[0] != 'P' || (data[1] != '6' && data[1] != '4')) return -1;
+  const bool bitmap = data[1] == '4';
   std::size_t pos = 2;
   long fields[3] = {0, 0, 0};
-  for (long& f : fields) {
+  for (int f = 0; f < (bitmap ? 2 : 3); ++f) {
     while (pos < data.size() && (isspace(static_cast<unsigned char>(data[pos])) || data[pos] == '#')) {
       if (data[pos] == '#') {
         while (pos < data.size() && data[pos] != '\n') ++pos;
       }
       ++pos;
     }
-    while (pos < data.size() && isdigit(static_cast<unsigned char>(data[pos]))) f = f * 10 + (data[pos++] - '0');
+    while (pos < data.size() && isdigit(static_cast<unsigned char>(data[pos]))) fields[f] = fields[f] * 10 + (data[pos++] - '0');
   }
   ++pos;
+  const long width = fields[0], height = fields[1];
+  if (total != nullptr) *total = width * height;
   long dark = 0;
-  const long n = fields[0] * fields[1];
-  if (total != nullptr) *total = n;
-  for (long i = 0; i < n && pos + 3 * static_cast<std::size_t>(i) + 2 < data.size(); ++i) {
-    const auto* p = reinterpret_cast<const unsigned char*>(data.data() + pos + 3 * static_cast<std::size_t>(i));
-    if (p[0] < 200 || p[1] < 200 || p[2] < 200) ++dark;
+  const auto* p = reinterpret_cast<const unsigned char*>(data.data());
+  if (bitmap) {
+    const long rowBytes = (width + 7) / 8;
+    for (long y = 0; y < height; ++y) {
+      for (long x = 0; x < width; ++x) {
+        const std::size_t at = pos + static_cast<std::size_t>(y * rowBytes + x / 8);
+        if (at < data.size() && ((p[at] >> (7 - x % 8)) & 1) != 0) ++dark;
+      }
+    }
+    return dark;
+  }
+  for (long i = 0; i < width * height; ++i) {
+    const std::size_t at = pos + 3 * static_cast<std::size_t>(i);
+    if (at + 2 >= data.size()) break;
+    if (p[at] < 200 || p[at + 1] < 200 || p[at + 2] < 200) ++dark;
   }
   return dark;
-}
-
-// Dark pixels of a PNG (through a PPM copy made by ImageMagick's convert);
-// -1 when it cannot be read.
-inline long PngDarkPixels(const std::string& png, long* total = nullptr) {
-  const std::string ppm = png + ".ppm";
-  if (Shell("convert '" + png + "' -flatten -background white '" + ppm + "' >/dev/null 2>&1") != 0) return -1;
-  return DarkPixels(ppm, total);
 }
 
 // Copies a rendered picture to $KORVEL_KEEP_PICTURES when that is set, for a

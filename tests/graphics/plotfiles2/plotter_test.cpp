@@ -180,14 +180,16 @@ TEST_F(PlotterTest, EveryModelsPlotFileDecodesAndRenders) {
     WriteFile(base + ".hpgl", plain);
     KeepPicture(base + ".hpgl", std::string("model-") + m.name + ".hpgl");
     ASSERT_EQ(Shell("hp2xx -q -m png -f " + base + ".png " + base + ".hpgl >/dev/null 2>&1"), 0) << m.name;
+    ASSERT_EQ(Shell("hp2xx -q -m pbm -f " + base + ".pbm " + base + ".hpgl >/dev/null 2>&1"), 0) << m.name;
     // A paper advance makes hp2xx start a new page file (base.1.png ...):
     // the drawing is on one of them.
     long total = 0, dark = -1;
     std::string shown;
-    for (const std::string& name : {base + ".png", base + ".1.png", base + ".2.png"}) {
+    for (const std::string& page : {std::string(""), std::string(".1"), std::string(".2")}) {
       long t = 0;
-      const long k = std::filesystem::exists(name) ? PngDarkPixels(name, &t) : -1;
-      if (k > dark) dark = k, total = t, shown = name;
+      const std::string pbm = base + page + ".pbm";
+      const long k = std::filesystem::exists(pbm) ? DarkPixels(pbm, &t) : -1;
+      if (k > dark) dark = k, total = t, shown = base + page + ".png";
     }
     EXPECT_GT(dark, 200) << m.name << ": the rendered plot is blank";
     EXPECT_LT(dark, total / 2) << m.name;
