@@ -1071,8 +1071,9 @@ void PixelRow() {
   PsState& s = PS();
   const KernelState& k = Kernel();
   if (s.imageMode) {
+    // Words 1 and 2 are the row's pixel position; the pixels follow.
     std::vector<int32_t> cells;
-    for (int32_t i = 1; i < k.wordCount; ++i) cells.push_back(k.words[static_cast<std::size_t>(i)]);
+    for (int32_t i = 3; i < k.wordCount; ++i) cells.push_back(k.words[static_cast<std::size_t>(i)]);
     std::size_t at = 0;
     while (at < cells.size()) {
       if (s.received == 0) {

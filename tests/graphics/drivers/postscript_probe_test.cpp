@@ -82,6 +82,25 @@ class PostScriptProbeTest : public DriverTest {
     std::vector<int32_t> row = {400, 100};
     for (int i = 0; i < 40; ++i) row.push_back(2 + i / 10);
     G1CMDA(11, 6, row.data(), static_cast<int32_t>(row.size()));
+    // A full circle about (1.1, 0.25) and an image of 8 by 4 pixels, each
+    // drawn 2 by 2 device pixels, through the command words.
+    COTIND(2);
+    const auto position = [](int32_t sub, float x, float y) {
+      const int32_t w[3] = {PutReal(x), PutReal(y), PutReal(0.0f)};
+      G1CMDA(5, sub, w, 3);
+    };
+    position(1, 1.2f, 0.25f);
+    position(5, 1.2f, 0.25f);
+    position(9, 1.1f, 0.25f);
+    G1CMDV(8, 8, 0);
+    const int32_t image[6] = {600, 200, 8, 4, 2, 2};
+    G1CMDA(11, 4, image, 6);
+    for (int r = 0; r < 4; ++r) {
+      std::vector<int32_t> pixels = {600, 200 + r};
+      for (int i = 0; i < 8; ++i) pixels.push_back((i + r) % 2 == 0 ? 4 : 7);
+      G1CMDA(11, 6, pixels.data(), static_cast<int32_t>(pixels.size()));
+    }
+    G1CMD1(11, 5);
     ENDPIC();
     RLSDEV(90);
     GsCloseFile(d);
@@ -157,6 +176,8 @@ TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
   EXPECT_NE(text.find("/GfH 7 4 MfO"), std::string::npos);
   EXPECT_NE(text.find("\\306A\\305"), std::string::npos);
   EXPECT_NE(text.find("PxW"), std::string::npos);
+  EXPECT_NE(text.find("GcA"), std::string::npos);
+  EXPECT_NE(text.find("PhP"), std::string::npos);
 
   // The encapsulated file differs in PgEnd (and the creation time) alone.
   const std::vector<std::string> epsLines = ReadLines(eps);

@@ -398,5 +398,54 @@ TEST_F(PostScriptTest, PixelRowsAreRunLengthCoded) {
   EXPECT_NE(colour.find("<7f0000828282> 3 PxW\n"), std::string::npos) << colour;
 }
 
+TEST_F(PostScriptTest, ArcsFullCirclesAndTheLinesThatContinueThem) {
+  Open();
+  To(1, 0.3f, 0.3f);
+  To(5, 0.3f, 0.3f);  // the end point is the start: a full circle
+  To(9, 0.2f, 0.3f);
+  Execute(DRPOST, {8 + 16 * 8});
+  To(1, 0.3f, 0.2f);
+  To(5, 0.2f, 0.3f);
+  To(9, 0.2f, 0.2f);
+  Execute(DRPOST, {8 + 16 * 9 + 256});  // clockwise quarter
+  To(3, 0.1f, 0.3f);                    // continues the arc's path
+  To(1, 0.5f, 0.5f);
+  To(5, 0.5f, 0.5f);
+  To(9, 0.5f, 0.5f);  // radius below one unit: nothing
+  Execute(DRPOST, {8 + 16 * 8});
+  const std::string body = Body(Close());
+  EXPECT_NE(body.find("462.4 693.6 231.2 0 360 0 1 GcA\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("VxE\n462.4 462.4 231.2 0 90 1 1 GcA\n1 -231.2 0 1 VxV\n"), std::string::npos) << body;
+  EXPECT_EQ(body.find("1156 1156 "), std::string::npos) << body;
+  // The quarter arc reaches down to y = 231.2: the box's left in landscape
+  // is trunc((231.2 - 1.75) * .24) + 20.
+  EXPECT_NE(body.find("%%BoundingBox: 75 "), std::string::npos) << body;
+}
+
+TEST_F(PostScriptTest, ImagesMarkersAndTheCapAndJoinEscape) {
+  Open();
+  Execute(DRPOST, {11 + 16 * 4 + 256 * 6, 10, 20, 3, 2, 1, 1});
+  Execute(DRPOST, {11 + 16 * 6 + 256 * 4, 10, 21, 1, 1});
+  Execute(DRPOST, {11 + 16 * 6 + 256 * 3, 12, 21, 1});  // the row goes on
+  Execute(DRPOST, {11 + 16 * 6 + 256 * 5, 10, 20, 0, 0, 0});
+  Execute(DRPOST, {11 + 16 * 5});
+  Execute(DRPOST, {4 + 16 * 6 + 256, PutReal(0.01f)});
+  To(1, 0.5f, 0.5f);
+  Execute(DRPOST, {8 + 256 * 12});  // type above 8: type 0
+  KernelState& k = Kernel();
+  k.words[1] = 1;
+  Inquire(DRPOST, 73, {2335, 1});
+  k.words[1] = 7;
+  k.reals[1] = 4.5f;
+  Inquire(DRPOST, 73, {2336, 1, 0, 1});
+  Execute(DRPOST, {8 + 16 * 4});
+  const std::string body = Body(Close());
+  // A row may come in pieces; runs do not cross a piece.
+  EXPECT_NE(body.find("6 2 20 42 3 PhS\n<008181> PhP\n<7f82> PhP\nPxE\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("0 11.6 1156 1156 Mark\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("1 SlC\n2 SlJ\n4.5 SmL\n"), std::string::npos) << body;
+  EXPECT_NE(body.find("PgSta\n1 SlC 2 SlJ 4.5 SmL\n"), std::string::npos) << body;
+}
+
 }  // namespace
 }  // namespace korvel
