@@ -296,6 +296,25 @@ TEST_F(PostScriptTest, FontsAreDefinedOncePerPageAndNationalCharactersBecomeOcta
   EXPECT_EQ(body.find("/Helvetica-Bold", body.find("MfO") + 1), std::string::npos);
 }
 
+TEST_F(PostScriptTest, MirroredOrTinyTextsWriteNothingButMoveTheCurrentPoint) {
+  Open();
+  struct Case {
+    float ex, ey, ux, uy;  // second and reference points (the start is 0.1, 0.1)
+  };
+  for (const Case& c : {Case{0.2f, 0.1f, 0.1f, 0.05f},     // up-point below the base line: mirrored
+                        Case{0.1003f, 0.1f, 0.1f, 0.15f},  // narrower than a page unit
+                        Case{0.1f, 0.1f, 0.1f, 0.15f}}) {  // no base line at all
+    To(1, 0.1f, 0.1f);
+    To(5, c.ex, c.ey);
+    To(9, c.ux, c.uy);
+    Execute(DRPOST, {7 + 16 + 512, ('A' << 8) | 'B'});
+  }
+  To(3, 0.3f, 0.3f);  // draws from the last second point
+  const std::string body = Body(Close());
+  EXPECT_EQ(body.find("(AB)"), std::string::npos) << body;
+  EXPECT_NE(body.find("231.2 231.2 VxS\n1 462.4 462.4 1 VxV\n"), std::string::npos) << body;
+}
+
 TEST_F(PostScriptTest, ATextThatContinuesTheLastOneUsesGtx2) {
   Open();
   const auto text = [](bool move) {
@@ -392,6 +411,18 @@ TEST_F(PostScriptTest, PixelRowsAreRunLengthCoded) {
   const std::string body = Body(Close());
   // Grey: black is level 0, white 127 (0x7f), red 0.3 * 127 = 38 (0x26).
   EXPECT_NE(body.find("PsS\n20 40 <0082> 3 PxW\n20 42 <7f008126> 4 PxW\nPxE\n"), std::string::npos) << body;
+  // Long groups save and restore the interpreter's state every 10000 bytes.
+  Open();
+  std::vector<int32_t> row = {11 + 16 * 6 + 256 * 122, 0, 0};
+  for (int i = 0; i < 120; ++i) row.push_back(i % 2);
+  for (int r = 0; r < 90; ++r) {
+    row[2] = r;
+    Execute(DRPOST, row);
+  }
+  const std::string group = Body(Close());
+  const std::size_t restart = group.find("PxE PsS\n");
+  ASSERT_NE(restart, std::string::npos);
+  EXPECT_EQ(group.find("PxE PsS\n", restart + 1), std::string::npos);  // 10800 bytes in all
   Open({0, 1});
   Execute(DRPOST, {11 + 16 * 6 + 256 * 5, 0, 0, 2, 2, 2});  // red, three times
   const std::string colour = Body(Close());
