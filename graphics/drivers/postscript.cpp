@@ -728,7 +728,8 @@ void Text() {
   PsState& s = PS();
   const KernelState& k = Kernel();
   EndPath();
-  const int32_t n = std::clamp(k.words[0] >> 8, int32_t{0}, 2 * (kCommandWords - 1));
+  // No more characters than the argument words hold.
+  const int32_t n = std::clamp(k.words[0] >> 8, int32_t{0}, 2 * std::max(k.wordCount - 1, int32_t{0}));
   std::string chars;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t w = k.words[static_cast<std::size_t>(1 + i / 2)];
