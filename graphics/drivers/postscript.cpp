@@ -1414,6 +1414,8 @@ std::string PostScriptReal(float value, int32_t decimals) {
   static constexpr int32_t kScale[4] = {1, 10, 100, 1000};
   const int32_t d = std::clamp(decimals, 0, 3);
   if (!std::isfinite(value)) value = 0.0f;
+  // Far beyond any page: kept within what the integer part can hold.
+  value = std::clamp(value, -1.0e9f, 1.0e9f);
   const float magnitude = std::fabs(value) + kHalf[d];
   const float whole = std::trunc(magnitude);
   std::string t = value < 0.0f ? "-" : "";

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -136,6 +137,8 @@ TEST(PostScriptNumbersTest, RealsDropTrailingZeroDecimals) {
       {0.1f, 1, "0.1 "},      {791.0f / 555.0f, 3, "1.425 "},
   };
   for (const Case& c : cases) EXPECT_EQ(PostScriptReal(c.value, c.decimals), c.text) << c.value;
+  EXPECT_EQ(PostScriptReal(1.0e30f, 1), "1000000000 ");
+  EXPECT_EQ(PostScriptReal(std::numeric_limits<float>::quiet_NaN(), 1), "0 ");
   EXPECT_EQ(PostScriptInteger(-12), "-12 ");
   EXPECT_EQ(PostScriptInteger(0), "0 ");
 }
