@@ -2,6 +2,7 @@
 #include "program/install.h"
 
 #include "fatigue/engine.h"
+#include "graphics/drivers/install.h"
 #include "hscommands/install.h"
 #include "reports/printcb.h"
 
@@ -11,6 +12,7 @@ void KvInstallModules() {
   KvInstallFatigueEngine();
   KvInstallResultReports();
   KvInstallHotspotCommands();
+  GrInstallDrivers();
 }
 
 }  // namespace korvel

@@ -330,12 +330,15 @@ void SELDWI(int32_t WINDOW) {
 int32_t NITTTY(int32_t KIND, std::string_view NAME) {
   G1ENTR(0, kNoRequirement);
   KernelState& k = Kernel();
+  // Only trailing blanks end the name: a folder or file name may hold blanks.
+  std::size_t n = NAME.size();
+  while (n > 0 && (NAME[n - 1] == ' ' || NAME[n - 1] == '\0')) --n;
+  const std::string_view name = NAME.substr(0, std::min<std::size_t>(n, 120));
   if (KIND == 8 || KIND == 3) {
-    k.optionText[1] = std::string(TrimmedText(NAME));
+    // The whole name, not cut to the 40 characters of other text options.
+    k.optionText[1] = std::string(name);
     return 99;
   }
-  const std::size_t blank = NAME.find_first_of(" ", 0);
-  const std::string_view name = NAME.substr(0, std::min<std::size_t>(std::min(blank, NAME.size()), 120));
   for (std::size_t i = 0; i < name.size(); ++i) k.words[i + 1] = static_cast<unsigned char>(name[i]);
   return GsOpenFile(k.words.data() + 1, static_cast<int32_t>(name.size()));
 }

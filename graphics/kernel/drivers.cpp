@@ -112,30 +112,32 @@ void G1SETD(int32_t slot, GraphicsDriver driver) {
   if (slot >= 1 && slot <= kDeviceSlots) DState().installed[slot] = driver;
 }
 
+GraphicsDriver G1GETD(int32_t slot) {
+  if (slot < 1 || slot > kDeviceSlots) return nullptr;
+  return DState().installed[slot];
+}
+
 void G1DRIV(int32_t code) {
-  const int32_t slot = Kernel().currentSlot;
-  if (slot < 1 || slot > kDeviceSlots) {
-    DRMEMA(code);
-    return;
-  }
+  int32_t slot = Kernel().currentSlot;
+  if (slot < 1 || slot > kDeviceSlots) slot = 1;
   if (GraphicsDriver driver = DState().installed[slot]; driver != nullptr) {
     driver(code);
     return;
   }
   if (slot == 1) {
-    DRMEMA(code);
+    G1MEMA(code);
     return;
   }
   if (slot == 2) return;  // the null device
-  DRNONE(kSlots[slot - 1].id, code);
+  G1NONE(kSlots[slot - 1].id, code);
 }
 
-void DRMEMA(int32_t& code) {
+void G1MEMA(int32_t& code) {
   if (code == kDriverExecute) MemoryArrayExecute();
   if (code == kDriverInquiry) MemoryArrayInquiry();
 }
 
-void DRNONE(std::string_view id, int32_t& code) {
+void G1NONE(std::string_view id, int32_t& code) {
   KernelState& k = Kernel();
   if (code == kDriverOpen) {
     int in = 0, out = 0;

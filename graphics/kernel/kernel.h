@@ -257,12 +257,18 @@ int32_t GraphicsSlotOf(int32_t number);
 // The four-character id of a slot's driver ("MEMA", "NONE" for slot 2 ...).
 std::string_view GraphicsDriverId(int32_t slot);
 // Puts DRIVER in SLOT (nullptr: the slot's default). Later driver libraries
-// install themselves here; tests install the recording driver.
+// install themselves here; tests install the recording driver. The driver in
+// slot 1 also serves every slot outside 1 to 62.
 void G1SETD(int32_t slot, GraphicsDriver driver);
+// The driver installed in SLOT with G1SETD; nullptr when the slot has its
+// default.
+GraphicsDriver G1GETD(int32_t slot);
 
-// The drivers the kernel carries itself.
-void DRMEMA(int32_t& code);
-void DRNONE(std::string_view id, int32_t& code);
+// The defaults the kernel carries itself until a driver library installs
+// the full drivers: a minimal memory array (slot 1) and the common refusal
+// of a slot whose driver is not loaded.
+void G1MEMA(int32_t& code);
+void G1NONE(std::string_view id, int32_t& code);
 void G1DMY1();
 void G1DMY5(int32_t tail, int32_t& key, int32_t& record, int32_t& first, int32_t& found);
 

@@ -49,10 +49,11 @@ void DEVOPT(std::span<const int32_t> IOPT, int32_t NI, std::span<const float> RO
 void DATDEV(std::span<int32_t> IOUT, int32_t NI, std::span<float> ROUT, int32_t NR);
 // Selects device window WINDOW of the current device.
 void SELDWI(int32_t WINDOW);
-// Names the output file of a file-based device: kinds 8 and 3 keep the name
-// as text option 1 and return 99 (the driver opens it); any other kind
-// creates the file named by NAME up to its first blank and returns its
-// descriptor (negative when it cannot be created).
+// Names the output file of a file-based device by NAME without its trailing
+// blanks (blanks inside the name are kept, at most 120 characters): kinds 8
+// and 3 keep the name as text option 1 and return 99 (the driver opens it);
+// any other kind creates the file and returns its descriptor (negative when
+// it cannot be created).
 int32_t NITTTY(int32_t KIND, std::string_view NAME);
 
 // ---- graphic input (always from the current device) ----

@@ -208,11 +208,13 @@ TEST_F(KernelTest, DeviceWindowSelectionEmitsItsWordAndKeepsTheWindowOnSuccess) 
 TEST_F(KernelTest, FileDeviceNamesAreKeptOrTheFileIsCreated) {
   EXPECT_EQ(NITTTY(8, "commands.txt   "), 99);
   EXPECT_EQ(Kernel().optionText[1], "commands.txt");
-  const std::string name = RunFolderText() + "plot.hpg";
-  const int32_t descriptor = NITTTY(80, name + " and the rest");
+  // A blank inside the name is part of it; trailing blanks are not.
+  const std::string name = RunFolderText() + "my plots.hpg";
+  const int32_t descriptor = NITTTY(80, name + "      ");
   ASSERT_GE(descriptor, 3);
   GsCloseFile(descriptor);
   EXPECT_TRUE(FileExists(name));
+  EXPECT_FALSE(FileExists(RunFolderText() + "my"));
   EXPECT_LT(NITTTY(90, RunFolderText() + "no-such-folder/plot.ps"), 0);
 }
 

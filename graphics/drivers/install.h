@@ -1,0 +1,13 @@
+// Installs every driver of this folder in its device slot of the kernel.
+#pragma once
+
+namespace korvel {
+
+// Puts the memory array (slot 1), the command file (slot 9), PostScript
+// (slot 58) and the other drivers of the folder into their slots, then the
+// stubs of the devices that are not loaded into the slots still free, so a
+// driver installed with G1SETD always takes precedence over a stub, in
+// whichever order the installers run.
+void GrInstallDrivers();
+
+}  // namespace korvel

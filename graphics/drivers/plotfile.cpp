@@ -1,0 +1,94 @@
+// Shared parts of the plot-file drivers.
+#include "graphics/drivers/plotfile.h"
+
+#include <string>
+
+#include "foundation/utility/run.h"
+#include "foundation/utility/units.h"
+#include "graphics/kernel/gs.h"
+
+namespace korvel {
+
+int32_t PlotChannel(int32_t hundreds, int32_t option1) {
+  if (option1 > 0) return option1;
+  if (hundreds > 0) return hundreds;
+  return 1;
+}
+
+int32_t PlotOpenFile(std::string_view name) {
+  std::size_t n = name.size();
+  while (n > 0 && (name[n - 1] == ' ' || name[n - 1] == '\0')) --n;
+  if (n == 0) return -1;
+  std::vector<int32_t> chars;
+  chars.reserve(n);
+  for (std::size_t i = 0; i < n; ++i) chars.push_back(static_cast<unsigned char>(name[i]));
+  return GsOpenFile(chars.data(), static_cast<int32_t>(n));
+}
+
+std::string PlotPatternRefusal(std::string_view driver, int32_t pattern, int32_t columns, int32_t rows) {
+  std::string line(driver);
+  line += ": fill pattern definition ignored: ";
+  if (pattern < kPlotFirstUserPattern || pattern > kPlotLastUserPattern) {
+    line += "pattern number " + std::to_string(pattern) + " is not 3 to 7";
+  } else if (columns < 1) {
+    line += "columns " + std::to_string(columns) + " is less than 1";
+  } else {
+    line += "rows " + std::to_string(rows) + " is less than 1";
+  }
+  return line;
+}
+
+bool PlotPatternAccepted(std::string_view driver, int32_t pattern, int32_t columns, int32_t rows) {
+  if (pattern >= kPlotFirstUserPattern && pattern <= kPlotLastUserPattern && columns >= 1 && rows >= 1) return true;
+  int in = 0, out = 0;
+  IOUNIT(2, in, out);
+  UnitWriteLine(out, PlotPatternRefusal(driver, pattern, columns, rows));
+  return false;
+}
+
+PlotWriter::PlotWriter(int32_t threshold, int32_t block)
+    : threshold_(threshold < 1 ? 1 : threshold), blockSize_(block < threshold ? threshold : block) {
+  buffer_.reserve(static_cast<std::size_t>(threshold_));
+  block_.reserve(static_cast<std::size_t>(blockSize_) + static_cast<std::size_t>(threshold_));
+}
+
+void PlotWriter::Open(int32_t descriptor) {
+  descriptor_ = descriptor;
+  column_ = 0;
+  failed_ = false;
+  handed_ = 0;
+  buffer_.clear();
+  block_.clear();
+}
+
+void PlotWriter::Put(int32_t character) {
+  buffer_.push_back(character & 0xFF);
+  column_ = (character & 0xFF) == 10 ? 0 : column_ + 1;
+  if (static_cast<int32_t>(buffer_.size()) >= threshold_) Hand();
+}
+
+void PlotWriter::Text(std::string_view text) {
+  for (const char c : text) Put(static_cast<unsigned char>(c));
+}
+
+void PlotWriter::Hand() {
+  if (buffer_.empty()) return;
+  ++handed_;
+  block_.insert(block_.end(), buffer_.begin(), buffer_.end());
+  buffer_.clear();
+  if (static_cast<int32_t>(block_.size()) >= blockSize_) Drain();
+}
+
+void PlotWriter::Drain() {
+  if (!buffer_.empty()) {
+    ++handed_;
+    block_.insert(block_.end(), buffer_.begin(), buffer_.end());
+    buffer_.clear();
+  }
+  if (block_.empty()) return;
+  const int32_t n = static_cast<int32_t>(block_.size());
+  if (!failed_ && GsWriteChars(descriptor_, block_.data(), n) != n) failed_ = true;
+  block_.clear();
+}
+
+}  // namespace korvel

@@ -1,0 +1,28 @@
+// The header comments and the procedure set every PostScript plot file
+// begins with.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+struct PostScriptPrologOptions {
+  bool colour = false;        // RGB and three-channel images, else grey
+  bool encapsulated = false;  // no "showpage" in PgEnd
+  bool landscape = false;     // PgSta rotates by -90 degrees
+  int32_t left = 20;          // margins in points
+  int32_t bottom = 25;
+  int32_t width = 0;  // usable picture width in points (landscape)
+  int32_t dpi = 150;  // pixel density written into PxR
+};
+
+// The eight header lines, then the prolog up to "%%EndProlog", one line per
+// element, none of them empty.
+std::vector<std::string> PostScriptProlog(const PostScriptPrologOptions& options);
+
+// The 256 glyph names of the encoding vector ISO-Latin-1.
+const std::vector<std::string>& PostScriptLatin1Names();
+
+}  // namespace korvel
