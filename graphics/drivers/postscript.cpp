@@ -146,6 +146,7 @@ struct PsState {
   std::array<int32_t, 3> previousLevel{-1, -1, -1};
   // document
   float boxMinX = 0, boxMinY = 0, boxMaxX = 0, boxMaxY = 0;
+  float pad = 0.0f;  // half the widest line drawn, so strokes stay inside the box
   int32_t pages = 0;
 };
 
@@ -315,6 +316,22 @@ void EndPath() {
   s.count = 0;
 }
 
+// Ends a path or an arc path but keeps an image-row group open (the next
+// pixel row continues it).
+void EndLines() {
+  PsState& s = PS();
+  if (s.count >= 2) {
+    WritePath(1);
+  } else if (s.arcOpen) {
+    TextW("VxE^");
+    s.arcOpen = false;
+    s.pen = 2;
+    s.mode = kNone;
+    s.pathCount = 0;
+  }
+  s.count = 0;
+}
+
 void Append(Point p) {
   PsState& s = PS();
   s.points[static_cast<std::size_t>(s.count++)] = {Round1(p.x), Round1(p.y)};
@@ -425,6 +442,7 @@ void WriteWidth() {
   RealW(s.widthPending, 2);
   TextW("SlW^");
   s.widthWritten = s.widthPending;
+  s.pad = std::max(s.pad, s.widthWritten / 2.0f + 1.0f);
 }
 
 void ColourTable() {
@@ -460,6 +478,10 @@ void Marker(int32_t type) {
   RealW(s.current.y, 1);
   TextW("Mark^");
   s.pen = 2;
+  // The figure reaches one marker size from its centre, plus its stroke.
+  const float reach = s.markerSize * 1.1f + 1.0f;
+  Extend(s.current.x - reach, s.current.y - reach);
+  Extend(s.current.x + reach, s.current.y + reach);
 }
 
 bool AngleInSweep(float angle, float from, float to) {
@@ -553,10 +575,16 @@ void Trailer() {
   // minimum exceeds its maximum.
   if (s.boxMaxX >= s.boxMinX && s.boxMaxY >= s.boxMinY) {
     const auto t = [](float v) { return static_cast<int32_t>(std::trunc(v * 0.24f)); };
+    s.boxMinX -= s.pad;
+    s.boxMinY -= s.pad;
+    s.boxMaxX += s.pad;
+    s.boxMaxY += s.pad;
     if (s.landscape) {
       llx = t(s.boxMinY) + s.left;
       urx = t(s.boxMaxY) + 1 + s.left;
-      lly = s.bottom + s.width - t(s.boxMaxX);
+      // One point lower than a plain truncation gives, so that the far
+      // end of the picture is inside the box.
+      lly = s.bottom + s.width - t(s.boxMaxX) - 1;
       ury = s.bottom + s.width + 1 - t(s.boxMinX);
     } else {
       llx = t(s.boxMinX) + s.left;
@@ -700,7 +728,8 @@ void Text() {
   PsState& s = PS();
   const KernelState& k = Kernel();
   EndPath();
-  const int32_t n = std::clamp(k.words[0] >> 8, int32_t{0}, 2 * (kCommandWords - 1));
+  // No more characters than the argument words hold.
+  const int32_t n = std::clamp(k.words[0] >> 8, int32_t{0}, 2 * std::max(k.wordCount - 1, int32_t{0}));
   std::string chars;
   for (int32_t i = 0; i < n; ++i) {
     const int32_t w = k.words[static_cast<std::size_t>(1 + i / 2)];
@@ -722,6 +751,9 @@ void Text() {
       Extend(e.x, e.y);
       Extend(u0.x, u0.y);
       Extend(e.x + ux, e.y + uy);
+      // Descenders reach below the base line.
+      Extend(o.x - 0.4f * ux, o.y - 0.4f * uy);
+      Extend(e.x - 0.4f * ux, e.y - 0.4f * uy);
     }
     s.pen = s.justification != 0.0f ? 2 : 1;
     s.current = e;
@@ -1040,8 +1072,9 @@ void PixelRow() {
   PsState& s = PS();
   const KernelState& k = Kernel();
   if (s.imageMode) {
+    // Words 1 and 2 are the row's pixel position; the pixels follow.
     std::vector<int32_t> cells;
-    for (int32_t i = 1; i < k.wordCount; ++i) cells.push_back(k.words[static_cast<std::size_t>(i)]);
+    for (int32_t i = 3; i < k.wordCount; ++i) cells.push_back(k.words[static_cast<std::size_t>(i)]);
     std::size_t at = 0;
     while (at < cells.size()) {
       if (s.received == 0) {
@@ -1059,7 +1092,7 @@ void PixelRow() {
     }
     return;
   }
-  EndPath();
+  EndLines();
   if (k.wordCount < 3) return;
   if (!s.imageGroup) {
     TextW("PsS^");
@@ -1364,6 +1397,7 @@ PostScriptGeometry PostScriptPageGeometry() {
   g.landscape = s.landscape;
   g.pixelSize = s.pixelSize;
   for (int i = 0; i < 6; ++i) g.reals[i] = s.reals[static_cast<std::size_t>(i)];
+  g.descriptor = s.out.descriptor();
   return g;
 }
 
@@ -1380,6 +1414,8 @@ std::string PostScriptReal(float value, int32_t decimals) {
   static constexpr int32_t kScale[4] = {1, 10, 100, 1000};
   const int32_t d = std::clamp(decimals, 0, 3);
   if (!std::isfinite(value)) value = 0.0f;
+  // Far beyond any page: kept within what the integer part can hold.
+  value = std::clamp(value, -1.0e9f, 1.0e9f);
   const float magnitude = std::fabs(value) + kHalf[d];
   const float whole = std::trunc(magnitude);
   std::string t = value < 0.0f ? "-" : "";

@@ -29,6 +29,7 @@ struct PostScriptGeometry {
   bool landscape = false;
   float pixelSize = 0.0f;  // page units per pixel
   float reals[6] = {};     // the real device data
+  int32_t descriptor = 0;  // where the file goes
 };
 PostScriptGeometry PostScriptPageGeometry();
 

@@ -279,12 +279,12 @@ std::vector<std::string> PostScriptProlog(const PostScriptPrologOptions& o) {
   add(" [ exch { dup 0.01 lt { pop 0.01 } if } forall ] 0 setdash } def");
   // Paths.
   add("/VxS { newpath moveto } def");
-  add("/VxV { { rlineto } repeat { stroke } if } def");
-  add("/VxP { { rlineto } repeat { closepath eofill } if } def");
-  add("/VxR { rmoveto { rlineto } repeat { stroke } if } def");
+  add("/VxV { { rlineto } repeat 1 eq { stroke } if } def");
+  add("/VxP { { rlineto } repeat 1 eq { closepath eofill } if } def");
+  add("/VxR { rmoveto { rlineto } repeat 1 eq { stroke } if } def");
   add("/Vx2 { 0 0 rlineto { rmoveto 0 0 rlineto } repeat stroke } def");
   add("/VxE { stroke } def");
-  add("/GcA { { newpath } if 0 eq { arc } { arcn } ifelse } def");
+  add("/GcA { 1 eq { newpath } if 0 eq { arc } { arcn } ifelse } def");
   // Markers on the square from -2 to 2.
   add("/Mark { gsave [] 0 setdash translate 2 div dup scale 0.2 setlinewidth newpath");
   add(" dup 0 eq { 1 setlinecap 2 setlinewidth 0 0 moveto 0 0 lineto } if");

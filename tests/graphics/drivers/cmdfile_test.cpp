@@ -11,6 +11,7 @@
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/vrax.h"
+#include "platform/rawfile.h"
 #include "tests/graphics/drivers/drivers_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -95,6 +96,15 @@ TEST_F(CommandFileTest, AFileThatCannotBeOpenedRefusesTheDevice) {
   Inquire(DRCMDF, 67);
   EXPECT_EQ(Kernel().params[1], 0);
   EXPECT_EQ(Execute(DRCMDF, {8 + 16 + 256}), 0);  // nothing to write to
+}
+
+TEST_F(CommandFileTest, AFailedRecordWriteSetsTheDeviceFullFlag) {
+  Open("full.cmd");
+  for (int i = 0; i < 278; ++i) EXPECT_EQ(Execute(DRCMDF, {8 + 16 + 256}), 0);
+  platform::RawSetDiscFull(true);
+  EXPECT_EQ(Execute(DRCMDF, {8 + 16 + 256}), -1);  // the word that fills the record
+  platform::RawFaultsReset();
+  Call(DRCMDF, kDriverTerminate);
 }
 
 TEST_F(CommandFileTest, DeviceDataAreTheFixedList) {

@@ -22,6 +22,7 @@ class DriverTest : public KernelTest {
     GrInstallDrivers();
   }
 
+ public:
   // Hands the command WORDS (command word first) to DRIVER with code 2 and
   // returns the device-full flag.
   static int32_t Execute(GraphicsDriver driver, std::initializer_list<int32_t> words) {

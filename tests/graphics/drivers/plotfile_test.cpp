@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "graphics/kernel/gs.h"
+#include "platform/rawfile.h"
 #include "tests/graphics/kernel/kernel_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -106,6 +107,22 @@ TEST_F(PlotFileTest, WriterHandsItsBufferOverOnlyWhenFullAndCountsColumns) {
   w.Drain();
   GsCloseFile(d);
   EXPECT_EQ(ReadAll(name), std::string(299, 'x') + "\nab");
+}
+
+TEST_F(PlotFileTest, AFailedWriteIsKept) {
+  const int32_t d = PlotOpenFile(RunFolderText() + "full");
+  PlotWriter w(10, 20);
+  w.Open(d);
+  w.Text("first line\n");
+  w.Drain();
+  EXPECT_FALSE(w.failed());
+  platform::RawSetDiscFull(true);
+  w.Text("second line\n");
+  w.Drain();
+  platform::RawFaultsReset();
+  EXPECT_TRUE(w.failed());
+  GsCloseFile(d);
+  EXPECT_EQ(ReadAll(RunFolderText() + "full"), "first line\n");
 }
 
 }  // namespace

@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "graphics/drivers/install.h"
 #include "graphics/kernel/vrax.h"
+#include "platform/process.h"
 #include "tests/graphics/drivers/drivers_fixture.h"
 #include "tests/support/test_files.h"
 
@@ -69,6 +71,49 @@ TEST_F(UnloadedDriverTest, AnInstalledDriverKeepsItsSlotWhicheverInstallerRunsLa
   GrInstallDrivers();
   EXPECT_EQ(G1GETD(51), DRLASR);
 }
+
+#ifdef KORVEL_UNLOADED_PROBE
+int RunProbe(std::vector<std::string> args) {
+  platform::ProcessSpec spec;
+  spec.program = KORVEL_UNLOADED_PROBE;
+#ifdef _WIN32
+  if (spec.program.starts_with('/')) spec.program.insert(0, "Z:");
+#endif
+  args.insert(args.begin(), spec.program);
+  spec.args = args;
+  const auto process = platform::StartProcess(spec);
+  if (!process) return -1;
+  return platform::WaitProcess(*process);
+}
+
+// Opening device 87 fails with 133 and drawing on it is the fatal 134; both
+// end the run through the wind-up, which saves the open model first.
+TEST(UnloadedDeviceEnd, RefusalAndDrawingEndTheRunWithTheModelSaved) {
+  struct Case {
+    const char* mode;
+    const char* error;  // message and severity lines of the report
+  };
+  for (const Case& c : {Case{"open", " **VRAX ERROR            13\n * SEVERITY               3\n"},
+                        Case{"draw", " **VRAX ERROR            13\n * SEVERITY               4\n"}}) {
+    const std::string folder = RunFolderText() + "unloaded-" + c.mode;
+    const std::string report = RunFolderText() + "unloaded-" + c.mode + ".txt";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(RunProbe({c.mode, folder, report}), 1) << c.mode;
+    const std::string text = ReadAll(report);
+    const std::size_t reported = text.find(c.error);
+    const std::size_t saved = text.find(" KORVEL FILES SAVED BY \"KORVEL:WINDUP\"");
+    ASSERT_NE(reported, std::string::npos) << text;
+    ASSERT_NE(saved, std::string::npos) << text;
+    EXPECT_LT(reported, saved);
+    if (std::string(c.mode) == "open") {
+      EXPECT_NE(text.find("LASR-Driver not impl. or at least not loaded\n"), std::string::npos) << text;
+    }
+    EXPECT_EQ(RunProbe({"check", folder}), 0) << c.mode;
+    std::filesystem::remove_all(folder);
+  }
+}
+#endif
 
 }  // namespace
 }  // namespace korvel
