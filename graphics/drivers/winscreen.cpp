@@ -544,10 +544,11 @@ void DrawScale(DrawState& s) {
 
 void DrawFlush(DrawState& s) {
   if (s.fill != 0) return;  // an outline is being collected
-  if (s.count > 0) {
-    OutPolyline(s, s.bx.data(), s.by.data(), s.count, s.penColour, s.penStyle, s.penWidth);
-    Touch(s);
-  }
+  // An empty buffer leaves the pen state alone, so that a text after a text
+  // still continues it.
+  if (s.count == 0) return;
+  OutPolyline(s, s.bx.data(), s.by.data(), s.count, s.penColour, s.penStyle, s.penWidth);
+  Touch(s);
   s.count = 0;
   s.penState = 2;
 }
