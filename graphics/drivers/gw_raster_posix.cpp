@@ -524,6 +524,13 @@ void GwRequestInput(int32_t echo, const GwRequestFlags& flags, const int32_t* li
       s.mouseY = e.y;
       s.mouseWindow = e.window;
       if (e.type != GwScriptEvent::Type::Move) (e.code == 2 ? s.right : s.left) = e.type == GwScriptEvent::Type::Down;
+      // The mouse is captured while a band is drawn: it stays inside the
+      // band's window.
+      if (RasterWindow* bw = band ? Window(bandWindow) : nullptr; bw != nullptr) {
+        s.mouseX = std::clamp(s.mouseX, 0, bw->width - 1);
+        s.mouseY = std::clamp(s.mouseY, 0, bw->height - 1);
+        s.mouseWindow = bandWindow;
+      }
     }
     int32_t unused = 0;
     if (!band && !Listed(list, count, e.window, unused)) continue;
