@@ -2,6 +2,7 @@
 // answers, lines, widths and styles, fills, colours, texts with the national
 // character sets, window commands and their errors.
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -364,6 +365,15 @@ TEST_F(ScreenTest, ThePictureIsWrittenAsAPng) {
   };
   EXPECT_EQ(be(16), static_cast<uint32_t>(ScreenState().windows[1].width1 + 1));
   EXPECT_EQ(be(20), static_cast<uint32_t>(ScreenState().windows[1].height1 + 1));
+}
+
+TEST(ScreenProbe, ThePublicRoutinesDrawAPictureThatIsWrittenAsAPng) {
+  const std::string path = RunFolderText() + "probe.png";
+  const std::string command = std::string("\"") + KORVEL_SCREEN_PROBE + "\" \"" + path + "\"";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  // Stored deflate blocks: every row of the 614 x 460 window is there whole.
+  EXPECT_GT(static_cast<long>(in.tellg()), 460L * (614L * 3 + 1));
 }
 #endif
 
