@@ -145,5 +145,8 @@ struct GwPrinterFacts {
   int32_t dpi = 0;
 };
 GwPrinterFacts GwPrnFacts();
+// Sends the printer's documents to the file PATH in place of the printer
+// (empty: to the printer).
+void GwPrnSetOutput(const std::string& path);
 
 }  // namespace korvel

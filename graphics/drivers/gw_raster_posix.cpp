@@ -687,6 +687,7 @@ int32_t GwPrnText(std::string_view text, int32_t, int32_t, int32_t, int32_t, int
   return Advance(2 * height) * static_cast<int32_t>(text.size());
 }
 GwPrinterFacts GwPrnFacts() { return {}; }
+void GwPrnSetOutput(const std::string&) {}
 
 // ---- the stand-in's own ----
 
