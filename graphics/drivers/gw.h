@@ -145,6 +145,13 @@ struct GwPrinterFacts {
   int32_t dpi = 0;
 };
 GwPrinterFacts GwPrnFacts();
+// The printer page's pixel of point (X, Y) (y upwards) in orientation MODE
+// (0 as set up, 1 and -1 a quarter turn either way), with the margins MX,
+// MY and the physical page W x H after the exchange for rotation.
+void GwPageMap(int32_t mode, int32_t x, int32_t y, int32_t mx, int32_t my, int32_t w, int32_t h, int32_t& column,
+               int32_t& row);
+// The printer's pen width factor at PIXELS_PER_MM.
+int32_t GwPenFactor(double pixelsPerMm);
 // Sends the printer's documents to the file PATH in place of the printer
 // (empty: to the printer).
 void GwPrnSetOutput(const std::string& path);

@@ -135,11 +135,10 @@ void OnSurfaces(F&& draw) {
 }
 
 POINT ToDevice(const Surface& f, int32_t x, int32_t y) {
-  switch (f.orientation) {
-    case 1: return {f.pageH - y - f.offsetX, f.pageW - x - f.offsetY};
-    case -1: return {y + f.offsetX, x + f.offsetY};
-    default: return {x + f.offsetX, f.height1 - y - f.offsetY};
-  }
+  if (f.orientation == 0) return {x + f.offsetX, f.height1 - y - f.offsetY};
+  int32_t column = 0, row = 0;
+  GwPageMap(f.orientation, x, y, f.offsetX, f.offsetY, f.pageW, f.pageH, column, row);
+  return {column, row};
 }
 
 void FillBackground(HDC dc, int32_t w, int32_t h, COLORREF colour) {
@@ -1089,7 +1088,14 @@ void StartDocument() {
   DOCINFOA doc{};
   doc.cbSize = sizeof doc;
   doc.lpszDocName = "VRAX Printer";
-  doc.lpszOutput = s.outputFile.empty() ? nullptr : s.outputFile.c_str();
+  // Redirected to a file, each document goes to a file of its own: NAME-N.EXT.
+  std::string file;
+  if (!s.outputFile.empty()) {
+    const std::size_t dot = s.outputFile.find_last_of('.');
+    const std::string number = "-" + std::to_string(s.documents + 1);
+    file = dot == std::string::npos ? s.outputFile + number : s.outputFile.substr(0, dot) + number + s.outputFile.substr(dot);
+    doc.lpszOutput = file.c_str();
+  }
   StartDocA(s.printer, &doc);
   StartPage(s.printer);
   ++s.documents;
@@ -1126,7 +1132,7 @@ void GwPrnOpen(int32_t colourChoice, int32_t orientationChoice, GwDisplayInfo& i
   int32_t mmW = GetDeviceCaps(s.printer, HORZSIZE), mmH = GetDeviceCaps(s.printer, VERTSIZE);
   s.dpi = GetDeviceCaps(s.printer, LOGPIXELSX);
   const double perMm = mmW > 0 ? static_cast<double>(pxW) / mmW : 1.0;
-  s.penFactor = std::max(1, static_cast<int32_t>(perMm / 10.0 * 1.5));
+  s.penFactor = GwPenFactor(perMm);
   s.prnOrientation = 0;
   if (orientationChoice == 1 && pxW > pxH) s.prnOrientation = 1;
   if (orientationChoice == 2 && pxH > pxW) s.prnOrientation = -1;

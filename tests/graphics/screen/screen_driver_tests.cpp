@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/graphics/screen/screen_fixture.h"
 
@@ -292,13 +293,14 @@ TEST_F(ScreenTest, ReleasingAWindowReleasesItsChildren) {
   OpenScreen();
   WindowCmd(0, 2, {1, 0});
   WindowCmd(0, 3, {2, 2});
-  WindowCmd(0, 5, {2, 3});
+  WindowCmd(0, 7, {2, 3});
   EXPECT_EQ(Pending(), 0);
-  EXPECT_EQ(ScreenState().windows[5].kind, 2);
+  EXPECT_EQ(ScreenState().windows[7].kind, 2);
+  EXPECT_EQ(GwTitle(7), "VRAX-F 07");
   EXPECT_EQ(GwTitle(3), "VRAX-F 03");
   WindowCmd(1, 2);
   EXPECT_EQ(Pending(), 0);
-  for (int id : {2, 3, 5}) {
+  for (int id : {2, 3, 7}) {
     EXPECT_EQ(ScreenState().windows[static_cast<std::size_t>(id)].kind, 0) << id;
     EXPECT_EQ(GwGetHwnd(id), 0) << id;
   }
@@ -342,7 +344,41 @@ TEST_F(ScreenTest, AClearFillsWithTheBackgroundOnceUntilTheNextPicture) {
   EXPECT_FALSE(ScreenState().windows[1].refresh);
 }
 
-TEST_F(ScreenTest, ThePictureIsWrittenAsAPng) {
+#endif
+
+// Reads back a PNG of our own writer (stored deflate blocks): the pixel at
+// column X, row Y (rows downwards) as 0xRRGGBB, -1 when it cannot.
+int32_t PngPixel(const std::string& path, int32_t x, int32_t y, int32_t& width, int32_t& height) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto u32 = [&](std::size_t at) {
+    return (static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
+           (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 2])) << 8) |
+           static_cast<uint32_t>(static_cast<unsigned char>(png[at + 3]));
+  };
+  if (png.size() < 45 || png.compare(1, 3, "PNG") != 0) return -1;
+  width = static_cast<int32_t>(u32(16));
+  height = static_cast<int32_t>(u32(20));
+  const std::size_t idat = png.find("IDAT");
+  if (idat == std::string::npos) return -1;
+  const std::size_t length = u32(idat - 4);
+  std::string raw;
+  std::size_t at = idat + 4 + 2;
+  const std::size_t stop = idat + 4 + length - 4;
+  while (at + 5 <= stop) {
+    const std::size_t n = static_cast<unsigned char>(png[at + 1]) | (static_cast<std::size_t>(static_cast<unsigned char>(png[at + 2])) << 8);
+    raw.append(png, at + 5, n);
+    at += 5 + n;
+  }
+  const std::size_t row = 3 * static_cast<std::size_t>(width) + 1;
+  const std::size_t p = static_cast<std::size_t>(y) * row + 1 + 3 * static_cast<std::size_t>(x);
+  if (p + 2 >= raw.size()) return -1;
+  return (static_cast<unsigned char>(raw[p]) << 16) | (static_cast<unsigned char>(raw[p + 1]) << 8) |
+         static_cast<unsigned char>(raw[p + 2]);
+}
+
+TEST_F(ScreenTest, AScreenshotOfTheWindowShowsTheSquareThePolygonAndTheTexts) {
   OpenScreen();
   Colour(2);
   Move(0.2f, 0.2f);
@@ -350,30 +386,46 @@ TEST_F(ScreenTest, ThePictureIsWrittenAsAPng) {
   Draw(0.6f, 0.6f);
   Draw(0.2f, 0.6f);
   Draw(0.2f, 0.2f);
+  Colour(4);
+  Value(8, 11, 1);
+  Move(0.7f, 0.2f);
+  Draw(0.95f, 0.3f);
+  Draw(0.9f, 0.6f);
+  Draw(0.75f, 0.7f);
+  Value(8, 11, 0);
+  Colour(7);
+  Value(8, 12, 4);
+  Move(0.05f, 0.8f);
+  Text("Set 4: [x] ", 0.45f, 0.8f, 0.05f, 0.85f);
+  Text("continued", 0.75f, 0.8f, 0.45f, 0.85f);
   End();
-  const std::string path = RunFolderText() + "square.png";
+  const std::filesystem::path folder = std::filesystem::path(KORVEL_TEST_BUILD) / "screen";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "screen.png").string();
   ASSERT_TRUE(GwCapture(1, path));
-  std::ifstream in(path, std::ios::binary);
-  std::array<char, 24> head{};
-  in.read(head.data(), head.size());
-  EXPECT_EQ(std::string(head.data() + 1, 3), "PNG");
-  const auto be = [&](int at) {
-    return (static_cast<uint32_t>(static_cast<unsigned char>(head[at])) << 24) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(head[at + 1])) << 16) |
-           (static_cast<uint32_t>(static_cast<unsigned char>(head[at + 2])) << 8) |
-           static_cast<uint32_t>(static_cast<unsigned char>(head[at + 3]));
-  };
-  EXPECT_EQ(be(16), static_cast<uint32_t>(ScreenState().windows[1].width1 + 1));
-  EXPECT_EQ(be(20), static_cast<uint32_t>(ScreenState().windows[1].height1 + 1));
+  const DrawWindow& w = ScreenState().windows[1];
+  int32_t width = 0, height = 0;
+  const int32_t lo = Px(0.2f), hi = Px(0.6f), mid = (lo + hi) / 2;
+  EXPECT_EQ(PngPixel(path, lo, w.height1 - mid, width, height), kRed);
+  EXPECT_EQ(PngPixel(path, mid, w.height1 - hi, width, height), kRed);
+  EXPECT_EQ(PngPixel(path, mid, w.height1 - mid, width, height), kBlack);
+  EXPECT_EQ(PngPixel(path, Px(0.8f), w.height1 - Px(0.45f), width, height), 0x0000FF);
+  EXPECT_EQ(width, w.width1 + 1);
+  EXPECT_EQ(height, w.height1 + 1);
 }
 
+#ifndef _WIN32
 TEST(ScreenProbe, ThePublicRoutinesDrawAPictureThatIsWrittenAsAPng) {
-  const std::string path = RunFolderText() + "probe.png";
+  const std::filesystem::path folder = std::filesystem::path(KORVEL_TEST_BUILD) / "screen";
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "probe.png").string();
   const std::string command = std::string("\"") + KORVEL_SCREEN_PROBE + "\" \"" + path + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0);
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  // Stored deflate blocks: every row of the 614 x 460 window is there whole.
-  EXPECT_GT(static_cast<long>(in.tellg()), 460L * (614L * 3 + 1));
+  int32_t width = 0, height = 0;
+  // The square's left edge in the default window (S = 459).
+  EXPECT_EQ(PngPixel(path, 92, 459 - 150, width, height), kRed);
+  EXPECT_EQ(width, 614);
+  EXPECT_EQ(height, 460);
 }
 #endif
 

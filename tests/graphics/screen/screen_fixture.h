@@ -16,9 +16,7 @@
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/vrax.h"
 #include "tests/graphics/kernel/kernel_fixture.h"
-#ifndef _WIN32
 #include "graphics/drivers/gw_raster.h"
-#endif
 
 namespace korvel::screentest {
 

@@ -1,8 +1,7 @@
 // Screen input on the raster layer's scripted queue: locator requests with
 // and without rubber bands, keys, window events, sampled picks and the
-// window geometry the input routines answer.
-#ifndef _WIN32
-
+// window geometry the input routines answer. In the Windows build the same
+// events are posted to the device windows as window messages.
 #include <vector>
 
 #include "tests/graphics/screen/screen_fixture.h"
@@ -41,7 +40,9 @@ TEST_F(ScreenInputTest, ALocatorRequestReturnsTheReleasePointInWindowUnits) {
   REQLOC(201, x, y);
   EXPECT_FLOAT_EQ(x, 100.0f / S());
   EXPECT_FLOAT_EQ(y, static_cast<float>(H1() - 200) / S());
+#ifndef _WIN32
   EXPECT_EQ(GwRasterQueued(), 0);
+#endif
 }
 
 TEST_F(ScreenInputTest, ARubberLineReturnsBothPointsAndStaysInTheWindow) {
@@ -119,6 +120,7 @@ TEST_F(ScreenInputTest, TheCloseBoxGivesKindThirteenWhileWindowEventsAreReported
   EXPECT_NE(GwGetHwnd(1), 0);
 }
 
+#ifndef _WIN32
 TEST_F(ScreenInputTest, NothingQueuedBreaksTheWaitOffAndTheLastPositionStands) {
   Push(Type::Up, 100, 100);
   float x = 0, y = 0;
@@ -128,6 +130,7 @@ TEST_F(ScreenInputTest, NothingQueuedBreaksTheWaitOffAndTheLastPositionStands) {
   REQLOC(201, x, y);
   EXPECT_FLOAT_EQ(x, firstX);
 }
+#endif
 
 TEST_F(ScreenInputTest, ASampledPickOutsideTheListedWindowsGivesNothing) {
   // The mouse is in a window that is not listed.
@@ -208,5 +211,3 @@ TEST_F(ScreenInputTest, AResizedWindowIsReportedAsAWindowEvent) {
 
 }  // namespace
 }  // namespace korvel::screentest
-
-#endif
