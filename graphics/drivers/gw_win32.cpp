@@ -1062,7 +1062,13 @@ void GwRasterPush(const GwScriptEvent& e) {
     case T::FunctionKey: PostMessageA(w->hwnd, WM_KEYDOWN, static_cast<WPARAM>(VK_F1 + e.code - 1), 0); break;
     case T::CursorKey: PostMessageA(w->hwnd, WM_KEYDOWN, static_cast<WPARAM>(e.code), 0); break;
     case T::Close: PostMessageA(w->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
-    case T::Resize: GwWindowOp(8, e.window, e.code, e.code2); break;
+    case T::Resize: {
+      // As the user drags the frame: the window system resizes it.
+      RECT r{0, 0, e.code, e.code2};
+      AdjustWindowRect(&r, static_cast<DWORD>(GetWindowLongA(w->hwnd, GWL_STYLE)), FALSE);
+      SetWindowPos(w->hwnd, nullptr, 0, 0, r.right - r.left, r.bottom - r.top, SWP_NOMOVE | SWP_NOZORDER);
+      break;
+    }
   }
 }
 

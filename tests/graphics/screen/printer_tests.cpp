@@ -35,6 +35,7 @@ TEST(PrinterPage, ThePenWidthFactorFollowsTheResolution) {
   EXPECT_EQ(GwPenFactor(2.0), 1);
 }
 
+#ifndef _WIN32
 // Sends inquiry CODE with its words to the printer driver directly.
 void PrinterInquiry(int32_t code) {
   KernelState& k = Kernel();
@@ -43,7 +44,6 @@ void PrinterInquiry(int32_t code) {
   DRWPRN(fc);
 }
 
-#ifndef _WIN32
 TEST_F(ScreenTest, WithoutAPrinterTheOpenIsGivenUpWithSeverityThree) {
   KernelState& k = Kernel();
   k.params.fill(0);

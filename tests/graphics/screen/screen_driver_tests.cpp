@@ -28,7 +28,8 @@ TEST_F(ScreenTest, OpenAnswersTitlesWindowOneAndLoadsTheDefaultColours) {
   EXPECT_FLOAT_EQ(reals[0], static_cast<float>(w.width1) / w.scale);
   EXPECT_FLOAT_EQ(reals[1], static_cast<float>(w.height1) / w.scale);
   EXPECT_FLOAT_EQ(reals[2], 10000.0f);
-  EXPECT_NEAR(reals[3], w.scale * 340.0f / 1024.0f / 1000.0f, 1e-6);
+  const DrawState& s = ScreenState();
+  EXPECT_NEAR(reals[3], w.scale * static_cast<float>(s.screenMm) / static_cast<float>(s.screenW1 + 1) / 1000.0f, 1e-6);
 #ifndef _WIN32
   // Default window: 40 % to 120 % across and up to 60 % of the shorter side.
   EXPECT_EQ(w.width1, 921 - 307 - 1);
