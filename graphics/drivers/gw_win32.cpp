@@ -181,7 +181,6 @@ void DrawPolyline(const Surface& f, const int32_t* x, const int32_t* y, int32_t 
     } else {
       Polyline(f.dc, pts.data(), n);
       // GDI leaves the last pixel out: set it as well.
-      LineTo(f.dc, pts.back().x, pts.back().y);
       MoveToEx(f.dc, pts.back().x, pts.back().y, nullptr);
       LineTo(f.dc, pts.back().x + 1, pts.back().y);
     }

@@ -91,6 +91,11 @@ TEST_F(ScreenTest, TheSquaresEdgesHaveThePenColourAndItsInsideStaysBackground) {
   EXPECT_EQ(PixelUp(1, mid, hi), kRed);
   EXPECT_EQ(PixelUp(1, mid, mid), kBlack);
   EXPECT_EQ(PixelUp(1, lo - 2, mid), kBlack);
+  // Nothing runs into the square from where the pen was before.
+  for (int32_t d : {5, 20, 40}) {
+    EXPECT_EQ(PixelUp(1, lo + d, lo + d), kBlack) << d;
+    EXPECT_EQ(PixelUp(1, lo - d, lo - d), kBlack) << d;
+  }
 }
 
 TEST_F(ScreenTest, AColourAboveTheTableDrawsInColourOne) {
@@ -347,11 +352,18 @@ TEST_F(ScreenTest, AClearFillsWithTheBackgroundOnceUntilTheNextPicture) {
 
 #endif
 
+std::string decoded;  // the pixel rows of the PNG read last
+
 // Reads back a PNG of our own writer (stored deflate blocks): the pixel at
 // column X, row Y (rows downwards) as 0xRRGGBB, -1 when it cannot.
 int32_t PngPixel(const std::string& path, int32_t x, int32_t y, int32_t& width, int32_t& height) {
-  std::ifstream in(path, std::ios::binary);
-  const std::string png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  static std::string cachedPath, png;
+  if (cachedPath != path || png.empty()) {
+    std::ifstream in(path, std::ios::binary);
+    png.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    cachedPath = path;
+    decoded.clear();
+  }
   auto u32 = [&](std::size_t at) {
     return (static_cast<uint32_t>(static_cast<unsigned char>(png[at])) << 24) |
            (static_cast<uint32_t>(static_cast<unsigned char>(png[at + 1])) << 16) |
@@ -364,13 +376,16 @@ int32_t PngPixel(const std::string& path, int32_t x, int32_t y, int32_t& width, 
   const std::size_t idat = png.find("IDAT");
   if (idat == std::string::npos) return -1;
   const std::size_t length = u32(idat - 4);
-  std::string raw;
-  std::size_t at = idat + 4 + 2;
-  const std::size_t stop = idat + 4 + length - 4;
-  while (at + 5 <= stop) {
-    const std::size_t n = static_cast<unsigned char>(png[at + 1]) | (static_cast<std::size_t>(static_cast<unsigned char>(png[at + 2])) << 8);
-    raw.append(png, at + 5, n);
-    at += 5 + n;
+  std::string& raw = decoded;
+  if (raw.empty()) {
+    std::size_t at = idat + 4 + 2;
+    const std::size_t stop = idat + 4 + length - 4;
+    while (at + 5 <= stop) {
+      const std::size_t n = static_cast<unsigned char>(png[at + 1]) |
+                            (static_cast<std::size_t>(static_cast<unsigned char>(png[at + 2])) << 8);
+      raw.append(png, at + 5, n);
+      at += 5 + n;
+    }
   }
   const std::size_t row = 3 * static_cast<std::size_t>(width) + 1;
   const std::size_t p = static_cast<std::size_t>(y) * row + 1 + 3 * static_cast<std::size_t>(x);
@@ -410,9 +425,16 @@ TEST_F(ScreenTest, AScreenshotOfTheWindowShowsTheSquareThePolygonAndTheTexts) {
   EXPECT_EQ(PngPixel(path, lo, w.height1 - mid, width, height), kRed);
   EXPECT_EQ(PngPixel(path, mid, w.height1 - hi, width, height), kRed);
   EXPECT_EQ(PngPixel(path, mid, w.height1 - mid, width, height), kBlack);
+  EXPECT_EQ(PngPixel(path, lo + 20, w.height1 - (lo + 20), width, height), kBlack);
   EXPECT_EQ(PngPixel(path, Px(0.8f), w.height1 - Px(0.45f), width, height), 0x0000FF);
   EXPECT_EQ(width, w.width1 + 1);
   EXPECT_EQ(height, w.height1 + 1);
+  // The square's outline is all the red there is: no stray line joins it.
+  int32_t red = 0;
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) red += PngPixel(path, x, y, width, height) == kRed ? 1 : 0;
+  EXPECT_LE(red, 4 * (hi - lo + 1));
+  EXPECT_GE(red, 4 * (hi - lo - 1));
 }
 
 #ifndef _WIN32
