@@ -35,11 +35,11 @@ struct GwWindowOptions {
 
 // Answers of GwInitDisplay (and GwPrnOpen).
 struct GwDisplayInfo {
-  int32_t width = 0;       // pixels (printer: usable width)
-  int32_t height = 0;      // pixels (printer: usable height)
-  int32_t widthMm = 0;     // millimetres (printer: usable width)
-  int32_t colours1 = 0;    // colour count - 1
-  int32_t extra = 235;     // screen: 235; printer: colours - 1 again
+  int32_t width = 0;     // pixels (printer: usable width)
+  int32_t height = 0;    // pixels (printer: usable height)
+  int32_t widthMm = 0;   // millimetres (printer: usable width)
+  int32_t colours1 = 0;  // colour count - 1
+  int32_t extra = 235;   // screen: 235; printer: colours - 1 again
 };
 
 // One input event as the request returns it.
@@ -66,8 +66,8 @@ void GwSetHandles(intptr_t host, intptr_t instance);
 void GwInitDisplay(int32_t paletteChoice, int32_t backgroundChoice, GwDisplayInfo& info, int32_t& status);
 // Creates window ID (1 to 30) of KIND 1 top-level, 2 child of device window
 // PARENT, 3 child of host handle PARENT, 4 adopting handle PARENT.
-void GwCreateWindow(int32_t id, int32_t kind, intptr_t parent, const GwWindowOptions& options,
-                    std::string_view title, std::string_view second);
+void GwCreateWindow(int32_t id, int32_t kind, intptr_t parent, const GwWindowOptions& options, std::string_view title,
+                    std::string_view second);
 void GwSelectWindow(int32_t id);
 // 1 release (a != 0: destroy the window), 4 show (a != 0) or hide (b 1:
 // minimise), 6 raise, 7 move the outer corner to (a, b), 8 client size a by b.
@@ -90,8 +90,8 @@ void GwPixelRow(int32_t x, int32_t y, const int32_t* colours, int32_t n);
 void GwSetColours(int32_t first, const int32_t* rgb, int32_t count);
 // Draws (DRAW) or measures TEXT (Latin-1 bytes) with its baseline start at
 // (X, Y); returns the width in pixels.
-int32_t GwText(std::string_view text, int32_t x, int32_t y, int32_t colour, int32_t font, int32_t height,
-               int32_t slant, int32_t justification1000, int32_t escapement, bool draw);
+int32_t GwText(std::string_view text, int32_t x, int32_t y, int32_t colour, int32_t font, int32_t height, int32_t slant,
+               int32_t justification1000, int32_t escapement, bool draw);
 
 // ---- input ----
 

@@ -23,8 +23,6 @@ void GwPageMap(int32_t mode, int32_t x, int32_t y, int32_t mx, int32_t my, int32
   }
 }
 
-int32_t GwPenFactor(double pixelsPerMm) {
-  return std::max(1, static_cast<int32_t>(pixelsPerMm / 10.0 * 1.5));
-}
+int32_t GwPenFactor(double pixelsPerMm) { return std::max(1, static_cast<int32_t>(pixelsPerMm / 10.0 * 1.5)); }
 
 }  // namespace korvel

@@ -49,7 +49,8 @@ bool GwWritePng(const std::string& path, int32_t width, int32_t height, const st
   for (int32_t r = 0; r < height; ++r) {
     raw.push_back(0);  // filter: none
     for (int32_t c = 0; c < width; ++c) {
-      const uint32_t p = pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)];
+      const uint32_t p =
+          pixels[static_cast<std::size_t>(r) * static_cast<std::size_t>(width) + static_cast<std::size_t>(c)];
       raw.push_back(static_cast<uint8_t>(p >> 16));
       raw.push_back(static_cast<uint8_t>(p >> 8));
       raw.push_back(static_cast<uint8_t>(p));

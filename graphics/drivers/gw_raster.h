@@ -12,13 +12,15 @@ namespace korvel {
 // One scripted input event. Positions are client pixels of WINDOW, rows
 // counted downwards.
 struct GwScriptEvent {
-  enum class Type { Move, Down, Up, Char, FunctionKey, CursorKey, Close, Resize };
+  // Callback: a handler of the host program run by the wait's message loop.
+  enum class Type { Move, Down, Up, Char, FunctionKey, CursorKey, Close, Resize, Callback };
   Type type = Type::Move;
   int32_t window = 1;
   int32_t x = 0, y = 0;
-  int32_t code = 0;  // button 1 or 2, character, function key 1-16, virtual key; Resize: new width
+  int32_t code = 0;   // button 1 or 2, character, function key 1-16, virtual key; Resize: new width
   int32_t code2 = 0;  // Resize: new height
   int32_t modifiers = 0;
+  void (*callback)() = nullptr;
 };
 
 // A text drawn by the layer, as the tests read it back.

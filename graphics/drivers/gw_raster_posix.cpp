@@ -419,8 +419,8 @@ void Glyph(RasterWindow& w, int32_t code, double ox, double oy, int32_t size, do
 
 }  // namespace
 
-int32_t GwText(std::string_view text, int32_t x, int32_t y, int32_t colour, int32_t font, int32_t height,
-               int32_t slant, int32_t justification1000, int32_t escapement, bool draw) {
+int32_t GwText(std::string_view text, int32_t x, int32_t y, int32_t colour, int32_t font, int32_t height, int32_t slant,
+               int32_t justification1000, int32_t escapement, bool draw) {
   (void)font;
   (void)slant;
   RasterState& s = R();
@@ -500,6 +500,10 @@ void GwRequestInput(int32_t echo, const GwRequestFlags& flags, const int32_t* li
     }
     const GwScriptEvent e = s.queue.front();
     s.queue.pop_front();
+    if (e.type == GwScriptEvent::Type::Callback) {
+      if (e.callback != nullptr) e.callback();
+      continue;
+    }
     RasterWindow* w = Window(e.window);
     if (e.type == GwScriptEvent::Type::Close) {
       if (w == nullptr) continue;

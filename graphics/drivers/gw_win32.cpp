@@ -21,7 +21,7 @@ LRESULT CALLBACK GwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
 namespace {
 
-constexpr UINT kCloseRequested = 0x462, kDestroyed = 0x463;
+constexpr UINT kCloseRequested = 0x462, kDestroyed = 0x463, kTestCallback = 0x464;
 
 struct WinWindow {
   HWND hwnd = nullptr;
@@ -232,8 +232,7 @@ int32_t TextOn(const Surface& f, HFONT font, const std::string& text, int32_t x,
 
 HFONT MakeFont(int32_t index, int32_t height, int32_t escapement) {
   return CreateFontA(height, 0, escapement, 0, Weight(index), (index % 16) >= 8 ? TRUE : FALSE, FALSE, FALSE,
-                     DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_CHARACTER_PRECIS, PROOF_QUALITY, VARIABLE_PITCH,
-                     Face(index));
+                     DEFAULT_CHARSET, OUT_TT_PRECIS, CLIP_CHARACTER_PRECIS, PROOF_QUALITY, VARIABLE_PITCH, Face(index));
 }
 
 void RegisterClassOf(int32_t id) {
@@ -404,7 +403,8 @@ LRESULT CALLBACK GwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
         if (OpenClipboard(hwnd)) {
           if (HANDLE h = GetClipboardData(CF_TEXT); h != nullptr) {
             if (const char* text = static_cast<const char*>(GlobalLock(h)); text != nullptr) {
-              for (const char* c = text; *c != '\0'; ++c) PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(*c), 0);
+              for (const char* c = text; *c != '\0'; ++c)
+                PostMessageA(hwnd, WM_CHAR, static_cast<unsigned char>(*c), 0);
               GlobalUnlock(h);
             }
           }
@@ -431,6 +431,9 @@ LRESULT CALLBACK GwWndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
       s.last.kind = static_cast<int32_t>(wp);
       s.last.key = static_cast<int32_t>(lp);
       s.last.window = static_cast<int32_t>(lp);
+      return 0;
+    case kTestCallback:
+      if (auto* run = reinterpret_cast<void (*)()>(lp); run != nullptr) run();
       return 0;
     case WM_CREATE: return 0;
     default: break;
@@ -708,8 +711,8 @@ void GwSetColours(int32_t first, const int32_t* rgb, int32_t count) {
   }
 }
 
-int32_t GwText(std::string_view text, int32_t x, int32_t y, int32_t colour, int32_t font, int32_t height,
-               int32_t slant, int32_t justification1000, int32_t escapement, bool draw) {
+int32_t GwText(std::string_view text, int32_t x, int32_t y, int32_t colour, int32_t font, int32_t height, int32_t slant,
+               int32_t justification1000, int32_t escapement, bool draw) {
   WinState& s = W();
   if (s.font == nullptr || font != s.fontIndex || 2 * height != s.fontHeight || slant != s.fontSlant ||
       escapement != s.fontEscapement) {
@@ -1061,6 +1064,7 @@ void GwRasterPush(const GwScriptEvent& e) {
     case T::FunctionKey: PostMessageA(w->hwnd, WM_KEYDOWN, static_cast<WPARAM>(VK_F1 + e.code - 1), 0); break;
     case T::CursorKey: PostMessageA(w->hwnd, WM_KEYDOWN, static_cast<WPARAM>(e.code), 0); break;
     case T::Close: PostMessageA(w->hwnd, WM_SYSCOMMAND, SC_CLOSE, 0); break;
+    case T::Callback: PostMessageA(w->hwnd, kTestCallback, 0, reinterpret_cast<LPARAM>(e.callback)); break;
     case T::Resize: {
       // As the user drags the frame: the window system resizes it.
       RECT r{0, 0, e.code, e.code2};
@@ -1098,7 +1102,8 @@ void StartDocument() {
   if (!s.outputFile.empty()) {
     const std::size_t dot = s.outputFile.find_last_of('.');
     const std::string number = "-" + std::to_string(s.documents + 1);
-    file = dot == std::string::npos ? s.outputFile + number : s.outputFile.substr(0, dot) + number + s.outputFile.substr(dot);
+    file = dot == std::string::npos ? s.outputFile + number
+                                    : s.outputFile.substr(0, dot) + number + s.outputFile.substr(dot);
     doc.lpszOutput = file.c_str();
   }
   StartDocA(s.printer, &doc);
@@ -1229,8 +1234,8 @@ void GwPrnSetColours(int32_t first, const int32_t* rgb, int32_t count) {
   for (int32_t i = 0; i < count; ++i) {
     const int32_t index = first + i;
     if (index < 0 || index > 255) continue;
-    s.prnRefs[index] = RGB(std::clamp(rgb[3 * i], 0, 255), std::clamp(rgb[3 * i + 1], 0, 255),
-                           std::clamp(rgb[3 * i + 2], 0, 255));
+    s.prnRefs[index] =
+        RGB(std::clamp(rgb[3 * i], 0, 255), std::clamp(rgb[3 * i + 1], 0, 255), std::clamp(rgb[3 * i + 2], 0, 255));
   }
 }
 

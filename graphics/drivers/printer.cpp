@@ -66,8 +66,8 @@ void Open(DrawState& s) {
 void DeviceData(DrawState& s) {
   KernelState& k = Kernel();
   const bool mono = s.colours <= 1;
-  const int32_t items[25] = {0, 0, 10, 0, 0, 0, 0, 4, 1, 1, 1, 0, 33, 16, 1, 3, mono ? 1 : 0, s.colours,
-                             mono ? 0 : 2, 2, 0, 0, 1, 4095, 1};
+  const int32_t items[25] = {
+      0, 0, 10, 0, 0, 0, 0, 4, 1, 1, 1, 0, 33, 16, 1, 3, mono ? 1 : 0, s.colours, mono ? 0 : 2, 2, 0, 0, 1, 4095, 1};
   const int32_t ni = std::min(k.params[1], 25);
   for (int32_t i = 1; i <= ni; ++i) k.words[static_cast<std::size_t>(i)] = items[i - 1];
   const int32_t nr = std::min(k.params[3], 6);

@@ -116,7 +116,15 @@ constexpr Stroke kMarkers[9][10] = {
     {{'M', 0, 0}, {'D', 4, 4}, {'M', 0, 4}, {'D', 4, 0}},
     {{'M', 0, 0}, {'D', 4, 0}, {'D', 4, 4}, {'D', 0, 4}, {'D', 0, 0}},
     {{'M', 2, 0}, {'D', 4, 2}, {'D', 2, 4}, {'D', 0, 2}, {'D', 2, 0}},
-    {{'M', 1, 0}, {'D', 3, 0}, {'D', 4, 1}, {'D', 4, 3}, {'D', 3, 4}, {'D', 1, 4}, {'D', 0, 3}, {'D', 0, 1}, {'D', 1, 0}},
+    {{'M', 1, 0},
+     {'D', 3, 0},
+     {'D', 4, 1},
+     {'D', 4, 3},
+     {'D', 3, 4},
+     {'D', 1, 4},
+     {'D', 0, 3},
+     {'D', 0, 1},
+     {'D', 1, 0}},
     {},
 };
 
@@ -267,7 +275,8 @@ void RemoveFromInputList(int32_t id) {
   if (in.allWindows) return;
   int32_t k = 0;
   for (int32_t i = 0; i < in.listCount; ++i)
-    if (in.list[static_cast<std::size_t>(i)] != id) in.list[static_cast<std::size_t>(k++)] = in.list[static_cast<std::size_t>(i)];
+    if (in.list[static_cast<std::size_t>(i)] != id)
+      in.list[static_cast<std::size_t>(k++)] = in.list[static_cast<std::size_t>(i)];
   in.listCount = k;
 }
 
@@ -343,9 +352,7 @@ void WindowCommand(DrawState& s, int32_t sub, int32_t id) {
       DrawFlush(s);
       s.current = id;
       return;
-    case 4:
-      GwWindowOp(4, id, Arg(1) != 0 ? 1 : 0, w.kind == 1 ? 1 : 0);
-      return;
+    case 4: GwWindowOp(4, id, Arg(1) != 0 ? 1 : 0, w.kind == 1 ? 1 : 0); return;
     case 6:
       if (Arg(1) != 0) GwWindowOp(6, id, 1, 0);
       return;
@@ -607,9 +614,9 @@ int32_t DrawText(DrawState& s, const std::string& chars, bool draw, float dx, fl
     x0 = s.curX + dx * f;
     y0 = s.curY + dy * f;
   }
-  const int32_t w = OutText(s, text, static_cast<int32_t>(x0), static_cast<int32_t>(y0), s.colour, s.font,
-                            static_cast<int32_t>(h), slant, static_cast<int32_t>(s.justification * 1000.0f), 10 * a,
-                            draw);
+  const int32_t w =
+      OutText(s, text, static_cast<int32_t>(x0), static_cast<int32_t>(y0), s.colour, s.font, static_cast<int32_t>(h),
+              slant, static_cast<int32_t>(s.justification * 1000.0f), 10 * a, draw);
   if (!draw) return w;
   Touch(s);
   if (s.justification == 0.0f) {
@@ -891,8 +898,9 @@ void Open(DrawState& s, int32_t id, int32_t kind, int32_t parentWord) {
 void DeviceData(DrawState& s) {
   KernelState& k = Kernel();
   const bool mono = s.colours <= 1;
-  const int32_t items[27] = {0, 1, 10, 0, 1, 0, 12, 4, 1, 1, 0, 1, 33, 16, 1, 2, mono ? 1 : 0, s.colours,
-                             mono ? 0 : 2, 2, 0, 0, 1, 4095, 0, 30, 235};
+  const int32_t items[27] = {
+      0, 1, 10, 0, 1,    0, 12, 4,  1, 1, 0, 1, 33, 16, 1, 2, mono ? 1 : 0, s.colours, mono ? 0 : 2,
+      2, 0, 0,  1, 4095, 0, 30, 235};
   const int32_t ni = std::min(k.params[1], 27);
   for (int32_t i = 1; i <= ni; ++i) k.words[static_cast<std::size_t>(i)] = items[i - 1];
   DrawWindow& w = s.windows[static_cast<std::size_t>(s.current)];

@@ -16,9 +16,9 @@ namespace korvel {
 inline constexpr int kDrawBuffer = 200;
 
 struct DrawWindow {
-  int32_t kind = 0;     // 0 none, 1 top-level, 2 child of a device window, 3 child of a host window, 4 adopted
-  int32_t parent = 0;   // device window (kind 2)
-  intptr_t host = 0;    // host window (kind 3)
+  int32_t kind = 0;    // 0 none, 1 top-level, 2 child of a device window, 3 child of a host window, 4 adopted
+  int32_t parent = 0;  // device window (kind 2)
+  intptr_t host = 0;   // host window (kind 3)
   int32_t width1 = 0, height1 = 0;
   float scale = 1.0f;
   int32_t background = 0;

@@ -322,7 +322,8 @@ void DRWSET() {
       } else if (i2 != 1 && listed) {
         int32_t m = 0;
         for (int32_t i = 0; i < in.listCount; ++i)
-          if (in.list[static_cast<std::size_t>(i)] != i1) in.list[static_cast<std::size_t>(m++)] = in.list[static_cast<std::size_t>(i)];
+          if (in.list[static_cast<std::size_t>(i)] != i1)
+            in.list[static_cast<std::size_t>(m++)] = in.list[static_cast<std::size_t>(i)];
         in.listCount = m;
       }
     }

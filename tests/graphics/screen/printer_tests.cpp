@@ -17,8 +17,8 @@ TEST(PrinterPage, MappingModesPlaceThePointAsThePageIsTurned) {
   };
   // Margins 10 and 12 on a page 1000 x 2000 after the exchange.
   const Case cases[] = {
-      {0, 0, 0, 10, 1988},  {0, 100, 50, 110, 1938}, {1, 0, 0, 1990, 988},
-      {1, 100, 50, 1940, 888}, {-1, 0, 0, 10, 12},     {-1, 100, 50, 60, 112},
+      {0, 0, 0, 10, 1988},     {0, 100, 50, 110, 1938}, {1, 0, 0, 1990, 988},
+      {1, 100, 50, 1940, 888}, {-1, 0, 0, 10, 12},      {-1, 100, 50, 60, 112},
   };
   for (const Case& c : cases) {
     int32_t column = 0, row = 0;

@@ -21,8 +21,8 @@ TEST_F(ScreenTest, OpenAnswersTitlesWindowOneAndLoadsTheDefaultColours) {
   std::array<int32_t, 27> items{};
   std::array<float, 6> reals{};
   DATDEV(items, 27, reals, 6);
-  const std::array<int32_t, 27> expected{0, 1, 10, 0, 1, 0, 12, 4, 1, 1, 0, 1, 33, 16,
-                                         1, 2, 0, 255, 2, 2, 0, 0, 1, 4095, 0, 30, 235};
+  const std::array<int32_t, 27> expected{0, 1, 10, 0,   1, 0, 12, 4, 1, 1,    0, 1,  33, 16,
+                                         1, 2, 0,  255, 2, 2, 0,  0, 1, 4095, 0, 30, 235};
   EXPECT_EQ(items, expected);
   const DrawWindow& w = ScreenState().windows[1];
   EXPECT_FLOAT_EQ(reals[0], static_cast<float>(w.width1) / w.scale);
@@ -206,7 +206,9 @@ TEST_F(ScreenTest, NationalSetsReplaceTheTwelveCharacters) {
     std::string in, out;
   };
   const Case cases[] = {
-      {4, "[A]", "\xC4" "A\xDC"},
+      {4, "[A]",
+       "\xC4"
+       "A\xDC"},
       {0, "[A]", "[A]"},
       {1, "{~}", "{~}"},
       {11, "@^`~", "\xC9\xDC\xE9\xFC"},
@@ -273,12 +275,12 @@ TEST_F(ScreenTest, WindowCommandsRefuseWhatTheyCannotDo) {
     int32_t error;
   };
   const Case cases[] = {
-      {1, 1, {}, 1021},         // window 1 cannot be released
-      {0, 3, {2, 5}, 1071},     // child of a missing window
-      {0, 1, {1, 0}, 1011},     // exists already
-      {3, 31, {}, 1051},        // no such identifier
-      {2, 9, {}, 1001},         // does not exist
-      {9, 1, {2, 0}, 1041},     // a top-level window is not reparented
+      {1, 1, {}, 1021},      // window 1 cannot be released
+      {0, 3, {2, 5}, 1071},  // child of a missing window
+      {0, 1, {1, 0}, 1011},  // exists already
+      {3, 31, {}, 1051},     // no such identifier
+      {2, 9, {}, 1001},      // does not exist
+      {9, 1, {2, 0}, 1041},  // a top-level window is not reparented
   };
   for (const Case& c : cases) {
     KernelState& k = Kernel();

@@ -189,6 +189,24 @@ TEST_F(ScreenInputTest, TheGeometryOfAWindowIsAnsweredAndBadWindowsAreRefused) {
   }
 }
 
+int32_t innerAnswer = -100;
+
+TEST_F(ScreenInputTest, AHandlerRunDuringAWaitCannotStartASecondWait) {
+  // A menu callback that asks for a position while the pick waits.
+  innerAnswer = -100;
+  GwScriptEvent callback;
+  callback.type = Type::Callback;
+  callback.callback = [] { innerAnswer = Request(211); };
+  GwRasterPush(callback);
+  Push(Type::Up, 70, 80);
+  EXPECT_EQ(Request(201), 1);
+  EXPECT_EQ(innerAnswer, 0);
+  std::vector<int32_t> ints(2);
+  std::vector<float> reals(2);
+  InputData(72, 201, ints, reals);
+  EXPECT_FLOAT_EQ(reals[0], 70.0f / S());
+}
+
 TEST_F(ScreenInputTest, AResizedWindowIsReportedAsAWindowEvent) {
   SetData(911, {1});
   GwScriptEvent e;
