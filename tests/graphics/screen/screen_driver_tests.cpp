@@ -98,6 +98,21 @@ TEST_F(ScreenTest, TheSquaresEdgesHaveThePenColourAndItsInsideStaysBackground) {
   }
 }
 
+TEST_F(ScreenTest, TheDefaultColoursDrawFromIndexTwoOn) {
+  OpenScreen();
+  for (int32_t i = 0; i < 18; ++i) {
+    const float y = 0.05f + 0.045f * static_cast<float>(i);
+    Colour(2 + i);
+    Move(0.1f, y);
+    Draw(0.5f, y);
+  }
+  End();
+  for (int32_t i = 0; i < 18; ++i) {
+    const int32_t rgb = (kDrawDefaultColours[i][0] << 16) | (kDrawDefaultColours[i][1] << 8) | kDrawDefaultColours[i][2];
+    EXPECT_EQ(PixelUp(1, Px(0.3f), Px(0.05f + 0.045f * static_cast<float>(i))), rgb) << "index " << 2 + i;
+  }
+}
+
 TEST_F(ScreenTest, AColourAboveTheTableDrawsInColourOne) {
   OpenScreen();
   Colour(300);
