@@ -14,6 +14,9 @@
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/recorder.h"
+#include "graphics/kernel/attributes.h"
+#include "graphics/kernel/text.h"
+#include "graphics/kernel/transform.h"
 #include "graphics/plots/presentation.h"
 #include "graphics/plots/state.h"
 #include "tests/graphics/kernel/kernel_fixture.h"
@@ -41,8 +44,15 @@ struct Fill {
   std::vector<Point> points;
 };
 
+// One hardware text (drawn with SOFCHA(0)) at the pen position it began at.
+struct Text {
+  Point at;
+  std::string text;
+};
+
 struct Drawing {
   std::vector<Polyline> lines;
+  std::vector<Text> texts;
   std::vector<Fill> fills;
   int32_t markers = 0;  // kernel markers (8/0)
 };
@@ -69,6 +79,15 @@ inline Drawing Decode(int32_t slot) {
         filling = false;
       }
       penDown = false;
+    }
+    if (kind == 7) {
+      std::string text;
+      for (int32_t i = 0; i < value; ++i) {
+        const std::size_t word = 1 + static_cast<std::size_t>(i / 2);
+        if (word >= call.words.size()) break;
+        text += static_cast<char>(i % 2 == 0 ? (call.words[word] >> 8) & 0xFF : call.words[word] & 0xFF);
+      }
+      d.texts.push_back(Text{pen, text});
     }
     if (kind == 5 && call.words.size() >= 4) {
       const Point p{GetReal(call.words[1]), GetReal(call.words[2])};
