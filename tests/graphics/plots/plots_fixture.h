@@ -47,7 +47,10 @@ struct Fill {
 // One hardware text (drawn with SOFCHA(0)) at the pen position it began at.
 struct Text {
   Point at;
+  Point end;  // the end of the run: the text's direction
   std::string text;
+  float Angle() const { return std::atan2(end.y - at.y, end.x - at.x) * 57.29578f; }
+  Point Middle() const { return {0.5f * (at.x + end.x), 0.5f * (at.y + end.y)}; }
 };
 
 struct Drawing {
@@ -62,7 +65,7 @@ inline Drawing Decode(int32_t slot) {
   Drawing d;
   int32_t colour = 1, lineType = 1;
   bool filling = false;
-  Point pen;
+  Point pen, runEnd;
   bool penDown = false;  // the last polyline ends at the pen
   for (const RecordedCall& call : RecorderCalls(slot)) {
     if (call.code != kDriverExecute || call.words.empty()) continue;
@@ -87,10 +90,12 @@ inline Drawing Decode(int32_t slot) {
         if (word >= call.words.size()) break;
         text += static_cast<char>(i % 2 == 0 ? (call.words[word] >> 8) & 0xFF : call.words[word] & 0xFF);
       }
-      d.texts.push_back(Text{pen, text});
+      d.texts.push_back(Text{pen, runEnd, text});
     }
     if (kind == 5 && call.words.size() >= 4) {
       const Point p{GetReal(call.words[1]), GetReal(call.words[2])};
+      if (sub == 5) runEnd = p;
+      if (sub == 5 || sub == 9) continue;
       if (filling) {
         d.fills.back().points.push_back(p);
       } else if (sub == 1) {
