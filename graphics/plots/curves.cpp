@@ -81,11 +81,11 @@ const std::vector<SymbolPart>& Symbol(int32_t k) {
 }
 
 constexpr int16_t kMarkerCodes[90] = {
-    0,    1,    51,   7,    8,    2,    3,    4,    708,  703,  700,  901,  5951, 1205, 3730, 702,  703,  704,
-    904,  5904, 800,  901,  5951, 5,    30,   802,  1003, 1104, 104,  5104, 1300, 1301, 1351, 1305, 1330, 1302,
-    1303, 1304, 504,  3004, 0,    1,    51,   5,    30,   2,    3,    4,    1702, 4202, 0,    1401, 6551, 2105,
-    630,  1602, 2203, 2304, 1804, 4304, 0,    1501, 6451, 7105, 5630, 6602, 7203, 7304, 104,  5104, 0,    1901,
-    7051, 8105, 9630, 9102, 9703, 9804, 504,  3004, 0,    2001, 6951, 3105, 4630, 4102, 4703, 4804, 502,  3002};
+    0,    1,    51,   7,    8,    2,    3,   4,    708,  703,  700,  901,  5951, 1205, 3730, 702,  703,  704,
+    904,  5904, 800,  901,  5951, 5,    30,  802,  1003, 1104, 104,  5104, 1300, 1301, 1351, 1305, 1330, 1302,
+    1303, 1304, 504,  3004, 0,    1,    51,  5,    30,   2,    3,    4,    1702, 4202, 0,    1401, 6551, 2105,
+    630,  1602, 2203, 2304, 1804, 4304, 0,   1501, 6451, 7105, 5630, 6602, 7203, 7304, 104,  5104, 0,    1901,
+    7051, 8105, 9630, 9102, 9703, 9804, 504, 3004, 0,    2001, 6951, 3105, 4630, 4102, 4703, 4804, 502,  3002};
 
 // Moves the pen to the right end of axis 1 at the current point's height.
 void G6TRES() {
@@ -400,7 +400,8 @@ void FILLEG(float SIZE, int32_t STYLE, std::string_view TEXT) {
     const float s = SIZE < 0.001f ? 2.0f * entry.w() : SIZE;
     const float x0 = entry.x0, y0 = entry.y0;
     const float left = x0 + s / 2.0f, bottom = y0;
-    const float xs[4] = {left + s, left, left, left + s}, ys[4] = {bottom, bottom, bottom + s / 2.0f, bottom + s / 2.0f};
+    const float xs[4] = {left + s, left, left, left + s},
+                ys[4] = {bottom, bottom, bottom + s / 2.0f, bottom + s / 2.0f};
     POLY(xs, ys, 4, STYLE);
     G6BOX(left, bottom, s, s / 2.0f, STYLE);
     entry.Finish(x0 + 2.0f * s, y0, TEXT);

@@ -181,7 +181,8 @@ std::string G6LFMT(float value, int32_t kind, int32_t width, int32_t ndec) {
     start = std::fabs(rounded) < 2.0e9f ? G6IFMT(whole, 10, field) : (FillStars(field), -1);
   } else if (kind == 2) {
     start = G6RFMT(value, 'F', ndec, field);
-    if (start >= 0 && width - ndec == 1 && value > 0.0f && value < 1.0f && field[static_cast<std::size_t>(start)] == '0') {
+    if (start >= 0 && width - ndec == 1 && value > 0.0f && value < 1.0f &&
+        field[static_cast<std::size_t>(start)] == '0') {
       ++start;
     } else if (start >= 0 && width - ndec == 2 && value < 0.0f && value > -1.0f &&
                field.compare(static_cast<std::size_t>(start), 2, "-0") == 0) {

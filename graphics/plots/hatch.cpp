@@ -114,8 +114,8 @@ int32_t G6HATC(std::span<float> x, std::span<float> y, int32_t npts, std::span<c
       s = std::sin(a);
       Rotate(rx, ry, n, c, s);
     }
-    const int32_t result =
-        Direction(rx, ry, n, starts, spacing, pass == 0 ? lines : cross, pass == 0 ? band : crossBand, c, s, xref, yref);
+    const int32_t result = Direction(rx, ry, n, starts, spacing, pass == 0 ? lines : cross,
+                                     pass == 0 ? band : crossBand, c, s, xref, yref);
     if (result != 0) status = result;
   }
   return status;

@@ -558,8 +558,9 @@ void G6PSEG(int32_t iseg, std::string_view text, int32_t flag, AreaRoutine area,
         parts[0] = npts + 1;
         holes = 1;
       }
-      area(std::span<float>(xs.data(), static_cast<std::size_t>(n)), std::span<float>(ys.data(), static_cast<std::size_t>(n)),
-           n, parts, holes, xs[0], ys[0], spacing, angle, flag < 0 ? 1 : flag);
+      area(std::span<float>(xs.data(), static_cast<std::size_t>(n)),
+           std::span<float>(ys.data(), static_cast<std::size_t>(n)), n, parts, holes, xs[0], ys[0], spacing, angle,
+           flag < 0 ? 1 : flag);
     }
     const int32_t outline = (o.outline < 0 || flag == 0) ? colour : o.outline;
     if (!(flag == 1 && outline == colour)) {

@@ -141,7 +141,7 @@ TEST_F(PlotsTest, AnAxisNextToThePreviousOneLiesBeyondItsTitle) {
   const Text title = d.texts[0];
   EXPECT_EQ(title.text, "Frequency");
   EXPECT_TRUE(Near(title.end.x, 0.85f, 0.01f)) << title.end.x;  // it ends at the axis end
-  EXPECT_LT(title.at.y, 0.15f - 0.04f);  // below the labels
+  EXPECT_LT(title.at.y, 0.15f - 0.04f);                         // below the labels
   Clear();
   AXIS(2, 1);
   d = Drawn();
@@ -174,7 +174,8 @@ TEST_F(PlotsTest, LogarithmicGridsDivideEachDecade) {
   std::vector<float> expected;
   const float sp = 0.7f / 3.0f;
   for (int decade = 0; decade < 3; ++decade)
-    for (int k = 1; k <= 9; ++k) expected.push_back(0.15f + (static_cast<float>(decade) + std::log10(static_cast<float>(k))) * sp);
+    for (int k = 1; k <= 9; ++k)
+      expected.push_back(0.15f + (static_cast<float>(decade) + std::log10(static_cast<float>(k))) * sp);
   expected.push_back(0.85f);
   ASSERT_EQ(d.lines.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {

@@ -37,12 +37,12 @@ TEST_F(PlotsTest, MarkersAreDrawnFromTheMarkerFont) {
     float halfWidth;  // of the first outline, grid units / 80 of the size
   };
   const Case cases[] = {
-      {3, 2, 2, false, 0.0f},      // a plus: two open strokes
-      {43, 1, 5, true, 40.0f},     // a flat diamond, filled
-      {105, 1, 5, true, 40.0f},    // a square, filled
-      {95, 1, 5, false, 20.0f},    // past 89: marker 0
-      {-1, 1, 5, false, 20.0f},    // a caller's marker: none defined, marker 0
-      {8, 4, 2, false, 40.0f},     // a plus and a cross
+      {3, 2, 2, false, 0.0f},    // a plus: two open strokes
+      {43, 1, 5, true, 40.0f},   // a flat diamond, filled
+      {105, 1, 5, true, 40.0f},  // a square, filled
+      {95, 1, 5, false, 20.0f},  // past 89: marker 0
+      {-1, 1, 5, false, 20.0f},  // a caller's marker: none defined, marker 0
+      {8, 4, 2, false, 40.0f},   // a plus and a cross
   };
   for (const Case& c : cases) {
     Clear();
@@ -117,7 +117,7 @@ TEST_F(PlotsTest, BarsAreOutlinedHatchedOrFilled) {
     xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x), ylo = std::min(ylo, p.y), yhi = std::max(yhi, p.y);
   }
   EXPECT_TRUE(Near(xlo, 0.15f) && Near(xhi, 0.15f + 0.7f * 0.4f));  // the value along x
-  EXPECT_TRUE(Near(yhi - ylo, 0.07f));                               // 10 units of the y axis wide
+  EXPECT_TRUE(Near(yhi - ylo, 0.07f));                              // 10 units of the y axis wide
   for (std::size_t i = 0; i + 1 < d.lines.size(); ++i) {
     const Polyline& h = d.lines[i];
     const float angle = std::atan2(h.points[1].y - h.points[0].y, h.points[1].x - h.points[0].x) * 57.29578f;
@@ -157,7 +157,7 @@ TEST_F(PlotsTest, LegendEntriesStackDownwardByTheirLinesAndAHalf) {
   EXPECT_TRUE(Near(d.texts[1].at.y, 0.8f - 1.5f * h));
   EXPECT_TRUE(Near(d.texts[2].at.y, 0.8f - 3.0f * h));
   EXPECT_TRUE(Near(d.texts[4].at.y, 0.8f - 5.5f * h));  // after two lines and a half
-  EXPECT_TRUE(Near(d.texts[4].at.x, 0.5f + 4.0f * w));   // 2 x the box size of 2 w
+  EXPECT_TRUE(Near(d.texts[4].at.x, 0.5f + 4.0f * w));  // 2 x the box size of 2 w
   // The line sample of the second entry at half a character width up.
   bool sample = false;
   for (const Polyline& l : d.lines) {

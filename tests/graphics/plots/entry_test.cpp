@@ -10,7 +10,8 @@ TEST_F(PlotsTest, OptionNamesMatchByTheirLettersFirstExactlyThenIgnoringCase) {
     std::string_view text;
     int32_t entry;
   };
-  const Case cases[] = {{"cen", 5}, {"CE", 0}, {"Last", 2}, {"BOT", 1}, {"bottom", 1}, {"NONE", 4}, {"", 0}, {"XYZ", 0}};
+  const Case cases[] = {{"cen", 5},    {"CE", 0},   {"Last", 2}, {"BOT", 1},
+                        {"bottom", 1}, {"NONE", 4}, {"", 0},     {"XYZ", 0}};
   for (const Case& c : cases) EXPECT_EQ(G6OPTN("BOTLASFIRNONCEN", 5, c.text, 3), c.entry) << c.text;
   // Entries shorter than their width end at their first blank; the first
   // match in table order wins.

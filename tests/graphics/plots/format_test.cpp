@@ -11,9 +11,9 @@ TEST_F(PlotsTest, TheFormatFollowsTheDigitsTheRangeAndStepNeed) {
     int32_t kind, width, ndec;
   };
   const Case cases[] = {
-      {0.0f, 10.0f, 2.0f, 1, 2, 0},        {0.0f, 1.0f, 0.2f, 2, 3, 1},   {0.0f, 1.0e6f, 2.0e5f, 3, 7, 1},
-      {-5.0f, 5.0f, 2.5f, 2, 4, 1},        {-100.0f, 0.0f, 25.0f, 1, 4, 0}, {0.0f, 0.05f, 0.0125f, 2, 6, 4},
-      {-1.0e6f, 1.0e6f, 5.0e5f, 3, 8, 1},  {0.0f, 0.0f, 0.0f, 1, 0, 0},
+      {0.0f, 10.0f, 2.0f, 1, 2, 0},       {0.0f, 1.0f, 0.2f, 2, 3, 1},     {0.0f, 1.0e6f, 2.0e5f, 3, 7, 1},
+      {-5.0f, 5.0f, 2.5f, 2, 4, 1},       {-100.0f, 0.0f, 25.0f, 1, 4, 0}, {0.0f, 0.05f, 0.0125f, 2, 6, 4},
+      {-1.0e6f, 1.0e6f, 5.0e5f, 3, 8, 1}, {0.0f, 0.0f, 0.0f, 1, 0, 0},
   };
   for (const Case& c : cases) {
     int32_t kind = 0, width = 0, ndec = 0;

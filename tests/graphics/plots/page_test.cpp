@@ -15,7 +15,7 @@ TEST_F(PlotsTest, NiceRangesTakeStepsOfOneTwoOrFiveTimesAPowerOfTen) {
       {0.0f, 10.0f, 5, 0.0f, 10.0f, 2.0f},
       {0.0f, 1.0f, 5, 0.0f, 1.0f, 0.2f},
       {0.0012f, 0.0093f, 5, 0.0f, 0.01f, 0.002f},
-      {-7.3f, -0.4f, 5, -8.0f, 1.0f, 1.0f},  // B / STEP between -1 and 0 reaches 1, not 0
+      {-7.3f, -0.4f, 5, -8.0f, 1.0f, 1.0f},   // B / STEP between -1 and 0 reaches 1, not 0
       {-7.0f, -2.0f, 5, -7.0f, -2.0f, 1.0f},  // whole multiples stay where they are
       {0.0f, 7.2f, 5, 0.0f, 8.0f, 2.0f},      // 1.44: above the square root of 2
       {0.0f, 7.0f, 5, 0.0f, 7.0f, 1.0f},      // 1.4: below it
@@ -91,13 +91,10 @@ TEST_F(PlotsTest, TheFirstTickIsTheFirstMultipleOfTheStepWithinATolerance) {
     int32_t ticks;
   };
   const Case cases[] = {
-      {0.00005f, 10.0f, 1.0f, 0.0f, 11},   // within 1e-4 steps: the tick at 0 stays
-      {0.5f, 10.0f, 1.0f, 1.0f, 10},
-      {40000.0f, 40010.0f, 1.0f, 40000.0f, 11},  // beyond 32000 steps: no rounding
-      {0.0f, 10.0f, 2.0f, 0.0f, 6},
-      {0.0f, 9.9999f, 2.0f, 0.0f, 6},
-      {-3.5f, 3.5f, 1.0f, -3.0f, 7},
-      {10.0f, 0.0f, -2.0f, 10.0f, 6},  // a reversed axis
+      {0.00005f, 10.0f, 1.0f, 0.0f, 11},  // within 1e-4 steps: the tick at 0 stays
+      {0.5f, 10.0f, 1.0f, 1.0f, 10},     {40000.0f, 40010.0f, 1.0f, 40000.0f, 11},  // beyond 32000 steps: no rounding
+      {0.0f, 10.0f, 2.0f, 0.0f, 6},      {0.0f, 9.9999f, 2.0f, 0.0f, 6},
+      {-3.5f, 3.5f, 1.0f, -3.0f, 7},     {10.0f, 0.0f, -2.0f, 10.0f, 6},  // a reversed axis
   };
   for (const Case& c : cases) {
     DEFAX(c.dmin, c.dmax, c.step, 1);

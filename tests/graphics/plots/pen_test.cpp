@@ -79,8 +79,8 @@ TEST_F(PlotsTest, ArrowsHaveAHeadOfCharacterHeightsAndAShaft) {
   for (std::size_t i = 0; i < hatches; ++i) {
     const Polyline& l = d.lines[i];
     ASSERT_EQ(l.points.size(), 2u);
-    EXPECT_TRUE(Near(l.points[0].y, l.points[1].y));      // parallel to the arrow
-    EXPECT_TRUE(Near(l.points[0].x, 0.46f));              // from the base line
+    EXPECT_TRUE(Near(l.points[0].y, l.points[1].y));  // parallel to the arrow
+    EXPECT_TRUE(Near(l.points[0].x, 0.46f));          // from the base line
     EXPECT_LE(l.points[1].x, 0.5f + 1e-5f);
   }
 }

@@ -61,7 +61,7 @@ TEST_F(PlotsTest, TheLabelJoinsTextPrefixValueAndPercentage) {
   };
   const Case cases[] = {
       {{}, 1, "text", "text 25.0%"},
-      {{"DATA kN"}, 3, "Load", "Load 2kN50.0%"},  // the unit text is what follows the blank
+      {{"DATA kN"}, 3, "Load", "Load 2kN50.0%"},   // the unit text is what follows the blank
       {{"PREFIX : ", "PER"}, 2, "Part", "Part:"},  // percentage off
       {{"PERCENT  per cent"}, 1, "", " 25.0 per cent"},
   };

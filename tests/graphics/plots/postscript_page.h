@@ -26,8 +26,8 @@ struct Rgb {
 
 // The colours of the probe page by colour index.
 inline Rgb ColourOf(int32_t index) {
-  static const Rgb kTable[] = {{1, 1, 1},       {0, 0, 0},       {0.85f, 0.1f, 0.1f}, {0.1f, 0.6f, 0.1f},
-                               {0.1f, 0.2f, 0.85f}, {0.9f, 0.75f, 0.1f}, {0.7f, 0.1f, 0.7f}, {0.1f, 0.7f, 0.7f}};
+  static const Rgb kTable[] = {{1, 1, 1},           {0, 0, 0},           {0.85f, 0.1f, 0.1f}, {0.1f, 0.6f, 0.1f},
+                               {0.1f, 0.2f, 0.85f}, {0.9f, 0.75f, 0.1f}, {0.7f, 0.1f, 0.7f},  {0.1f, 0.7f, 0.7f}};
   if (index >= 0 && index < 8) return kTable[index];
   return {0.5f, 0.5f, 0.5f};
 }
@@ -90,9 +90,11 @@ struct Image {
   // The pixel at page point (X, Y) (page units).
   Rgb At(float x, float y) const {
     const int px = static_cast<int>((kPageMargin + kPageScale * x) * static_cast<float>(width) / kPagePoints);
-    const int py = height - 1 - static_cast<int>((kPageMargin + kPageScale * y) * static_cast<float>(height) / kPagePoints);
+    const int py =
+        height - 1 - static_cast<int>((kPageMargin + kPageScale * y) * static_cast<float>(height) / kPagePoints);
     if (px < 0 || py < 0 || px >= width || py >= height) return {1, 1, 1};
-    const std::size_t at = 3 * (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px));
+    const std::size_t at =
+        3 * (static_cast<std::size_t>(py) * static_cast<std::size_t>(width) + static_cast<std::size_t>(px));
     return {rgb[at] / 255.0f, rgb[at + 1] / 255.0f, rgb[at + 2] / 255.0f};
   }
   // Whether any pixel within R pixels of (X, Y) is darker than 0.5.

@@ -158,8 +158,8 @@ TEST_F(PlotsTest, TheProbePageRendersWithEveryPartWhereTheStatePutsIt) {
   int red = 0;
   for (int i = 0; i < 40; ++i) {
     const float a = 2.0f * 3.14159265f * static_cast<float>(i) / 40.0f * (4.0f / 9.5f);
-    for (float r = 0.02f; r < 0.1f; r += 0.004f) red += Reddish(image.At(at.pieHatchedCentre.x + r * std::cos(a),
-                                                                          at.pieHatchedCentre.y + r * std::sin(a)));
+    for (float r = 0.02f; r < 0.1f; r += 0.004f)
+      red += Reddish(image.At(at.pieHatchedCentre.x + r * std::cos(a), at.pieHatchedCentre.y + r * std::sin(a)));
   }
   EXPECT_GT(red, 20);
 #endif
