@@ -230,6 +230,16 @@ void PIEDEF(std::span<const float> VALUES, int32_t N) {
     pie.bounds[static_cast<std::size_t>(k)] = pie.bounds[static_cast<std::size_t>(k - 1)] + value(k - 1) / pie.scale;
   pie.bounds[static_cast<std::size_t>(n)] = kTwoPi;
 
+  // The automatic data format: the widest any value needs.
+  NumberFormat automatic{0, 0, 0};
+  for (int32_t i = 0; i < n; ++i) {
+    const NumberFormat f = Automatic(value(i));
+    automatic.kind = std::max(automatic.kind, f.kind);
+    automatic.width = std::max(automatic.width, f.width);
+    automatic.decimals = std::max(automatic.decimals, f.decimals);
+  }
+  Presentation().pie.automaticFormat = automatic;
+
   const int32_t decimals = pie.options.percentFormat.decimals;
   const float power = std::pow(10.0f, static_cast<float>(decimals));
   std::array<int64_t, 31> whole{}, rest{};
@@ -396,7 +406,7 @@ void G6PSEG(int32_t iseg, std::string_view text, int32_t flag, AreaRoutine area,
   if (o.showData) {
     const float value = w * pie.scale;
     NumberFormat format = o.dataFormat;
-    if (format.kind == 0) format = Automatic(value);
+    if (format.kind == 0) format = pie.automaticFormat.kind > 0 ? pie.automaticFormat : Automatic(value);
     Append(label, Number(value, format));
     Append(label, o.dataText);
   }

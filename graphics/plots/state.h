@@ -75,7 +75,8 @@ struct PieState {
   std::array<float, 31> bounds{};
   std::array<float, 31> percent{};  // [1..30]
   PieOptions options;
-  int32_t flag = 0;  // 0 never initialised, 1 options set, 2 reset asked
+  NumberFormat automaticFormat;  // the data format PIEDEF found for all values
+  int32_t flag = 0;              // 0 never initialised, 1 options set, 2 reset asked
 };
 
 struct PresentationState {

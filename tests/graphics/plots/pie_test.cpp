@@ -190,6 +190,58 @@ TEST_F(PlotsTest, FilledSegmentsFillTheirAreaAndLabelBox) {
   EXPECT_EQ(Kernel().colourIndex, 3);
 }
 
+// The width of the last label box frame drawn (a closed 4-corner polyline).
+float LastFrameWidth(const Drawing& d) {
+  for (auto l = d.lines.rbegin(); l != d.lines.rend(); ++l) {
+    if (l->points.size() != 5) continue;
+    return std::hypot(l->points[1].x - l->points[0].x, l->points[1].y - l->points[0].y);
+  }
+  return 0.0f;
+}
+
+TEST_F(PlotsTest, LabelOptionsTurnWidenAndFormatTheLabels) {
+  SOFCHA(0);
+  DEFPIE(0.5f, 0.5f, 0.3f);
+  const std::vector<float> values{1.5f, 2.0f, 0.5f};
+  PIEDEF(values, 3);
+  // One data format for all values: the decimals the widest one needs.
+  Set("DATA", {1, 0, 0});
+  HACSEG(2, "B", -1.0f);
+  Drawing d = Drawn();
+  ASSERT_EQ(d.texts.size(), 1u);
+  EXPECT_EQ(d.texts[0].text, "B 2.0 50.0%");
+
+  // Labels along the middle radius, turned to read outward on the right
+  // half and turned round on the left half.
+  Set("DEF");
+  Set("ROTATE", {1, 0, 0});
+  const std::vector<float> quarter{1.0f, 3.0f};
+  PIEDEF(quarter, 2);
+  Clear();
+  HACSEG(1, "q", -1.0f);
+  HACSEG(2, "rest", -1.0f);
+  d = Drawn();
+  ASSERT_EQ(d.texts.size(), 2u);
+  EXPECT_TRUE(Near(d.texts[0].Angle(), 45.0f, 0.05f)) << d.texts[0].Angle();
+  EXPECT_TRUE(Near(d.texts[1].Angle(), 45.0f, 0.05f)) << d.texts[1].Angle();
+  EXPECT_LT(d.texts[1].at.x, 0.5f);  // in the lower left, reading towards the centre
+  EXPECT_LT(d.texts[1].at.y, 0.5f);
+
+  // The first label drawn sets the least box width of those after it.
+  Set("DEF");
+  Set("BOXWI", {1, 0, 0});
+  Clear();
+  HACSEG(1, "a longer label", -1.0f);
+  const float first = LastFrameWidth(Drawn());
+  Clear();
+  HACSEG(2, "b", -1.0f);
+  EXPECT_TRUE(Near(LastFrameWidth(Drawn()), first));
+  Set("BOXWI", {0, 0, 0});
+  Clear();
+  HACSEG(2, "b", -1.0f);
+  EXPECT_LT(LastFrameWidth(Drawn()), first / 2.0f);
+}
+
 TEST_F(PlotsTest, PieMisuseIsReported) {
   // A segment before the values, and an unknown option: warnings.
   HACSEG(1, "none", 0.0f);
