@@ -47,7 +47,7 @@ int32_t Direction(std::span<const float> x, std::span<const float> y, int32_t n,
     const float o = (m > 1 ? -band / 2.0f : 0.0f) + static_cast<float>(line) * stepBand;
     const double first = std::ceil((static_cast<double>(lo) - o) / spacing);
     const double last = std::floor((static_cast<double>(hi) - o) / spacing);
-    if (last - first > static_cast<double>(kMostScanLines)) return -1;
+    if (!std::isfinite(first) || !std::isfinite(last) || last - first > static_cast<double>(kMostScanLines)) return -1;
     bool leftToRight = true;
     for (int64_t i = static_cast<int64_t>(first); i <= static_cast<int64_t>(last); ++i) {
       const float yy = static_cast<float>(i) * spacing + o;
