@@ -231,12 +231,14 @@ void FLTBOD(int MAXN, std::span<char> NAMES, int LEN, int& N, int& NOVER) {
 
 namespace {
 
-// The bodies of directory 1 (SUP without "COMMON"), in the order of their
-// directories: body k of a pair key is the k-th of them.
+// The bodies of directory 1: the SUP records of type -1, which the
+// hydrodynamic import stores (neither "COMMON" nor a superelement of the
+// main program), in the order of their directories, which is the order the
+// import stored them in: body k of a pair key is the k-th of them.
 std::vector<std::string> Bodies() {
   std::vector<std::pair<int32_t, std::string>> found;
   const ScopedDirectory kept(1);
-  const auto f = respstat::Fields("LSTBOD", {"SUP.NAM", "SUP.DDS"});
+  const auto f = respstat::Fields("LSTBOD", {"SUP.NAM", "SUP.DDS", "SUP.TYP"});
   if (f.empty()) return {};
   int rec = JNOADR;
   QBADAD(f[0].tab, JALLNX, rec);
@@ -246,7 +248,9 @@ std::vector<std::string> Bodies() {
     QBFC1(JGET, f[0].tab, rec, f[0].fld, name.span(), len);
     int32_t dds = 0;
     QBFI1(JGET, f[1].tab, rec, f[1].fld, dds);
-    if (!(name == "COMMON")) found.emplace_back(dds, name.str());
+    int32_t type = 0;
+    QBFI1(JGET, f[2].tab, rec, f[2].fld, type);
+    if (type == -1 && !(name == "COMMON")) found.emplace_back(dds, name.str());
     QBADAD(f[0].tab, JALLNX, rec);
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });

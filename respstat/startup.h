@@ -41,8 +41,9 @@ void FLTBOD(int MAXN, std::span<char> NAMES, int LEN, int& N, int& NOVER);
 
 // Takes a body name or a pair entry "A-B" of a dialog apart: BODY1, BODY2 and
 // PAIRKEY (a single body: its name; a pair: the 5-character key of the two
-// bodies' numbers, " 1. 2"). Bodies are numbered in the order they were
-// stored (their directories' order). Both sides of a pair must be whole
+// bodies' numbers, " 1. 2"). The bodies are the data sets of type -1 that
+// the hydrodynamic import stores, numbered in the order of their
+// directories. Both sides of a pair must be whole
 // body names. STATUS 0, or -1 (blank outputs) when TEXT names no body.
 void LSTBOD(std::string_view TEXT, std::span<char> PAIRKEY, std::span<char> BODY1, std::span<char> BODY2,
             int& STATUS);
