@@ -32,8 +32,9 @@ struct Words {
   const char* noData;
   const char* noStore;
 };
-constexpr Words kTrcWords{"Transfer function named $$$$$$$$ does not exist", "No transfer function control data returned",
-                          "No transfer function data returned", "No transfer function data stored"};
+constexpr Words kTrcWords{"Transfer function named $$$$$$$$ does not exist",
+                          "No transfer function control data returned", "No transfer function data returned",
+                          "No transfer function data stored"};
 constexpr Words kLtcWords{"Long term response named $$$$$$$$ does not exist",
                           "No long term response control data returned", "No long term response data returned",
                           "No long term response data stored"};
@@ -214,8 +215,8 @@ void ACCFAC(std::string_view OPER, std::string_view NAME, std::string_view TEXT,
 namespace {
 
 void Distinct(std::string_view routine, std::string_view nam, std::string_view dir, std::string_view fws,
-              const Words& w, std::string_view NAME, int& NDIR, std::span<float> DIRS, int& NFWS,
-              std::span<float> FWSS, int& STATUS) {
+              const Words& w, std::string_view NAME, int& NDIR, std::span<float> DIRS, int& NFWS, std::span<float> FWSS,
+              int& STATUS) {
   STATUS = 0;
   NDIR = 0;
   NFWS = 0;
@@ -235,8 +236,7 @@ void Distinct(std::string_view routine, std::string_view nam, std::string_view d
     const auto seenDir = std::find_if(DIRS.begin(), DIRS.begin() + NDIR, [&](float x) { return Near(x, d, t.dir); });
     if (seenDir == DIRS.begin() + NDIR && static_cast<std::size_t>(NDIR) < DIRS.size()) DIRS[NDIR++] = d;
     const float s = speeds[i];
-    const auto seenFws =
-        std::find_if(FWSS.begin(), FWSS.begin() + NFWS, [&](float x) { return Near(x, s, t.froude); });
+    const auto seenFws = std::find_if(FWSS.begin(), FWSS.begin() + NFWS, [&](float x) { return Near(x, s, t.froude); });
     if (seenFws == FWSS.begin() + NFWS && static_cast<std::size_t>(NFWS) < FWSS.size()) FWSS[NFWS++] = s;
   }
 }
@@ -256,8 +256,7 @@ namespace {
 // The transfer-function row of DIR and FROUDE; false after the message.
 bool FindTrd(const char* routine, std::string_view NAME, float DIR, float FROUDE, Found& out) {
   const Tolerances t = ReadTolerances();
-  out.f = respstat::Fields(routine,
-                           {"TRC.NAM", "TRC.DIR", "TRC.FWS", "TRC.TFD", "TRD.FRQ", "TRD.REA", "TRD.IMA"});
+  out.f = respstat::Fields(routine, {"TRC.NAM", "TRC.DIR", "TRC.FWS", "TRC.TFD", "TRD.FRQ", "TRD.REA", "TRD.IMA"});
   out.rec = out.f.empty() ? JNOADR : respstat::FindKey(out.f[0], NAME, 8);
   if (out.rec == JNOADR) {
     SayMissing(kTrcWords, NAME, kTrcWords.noData);
@@ -320,8 +319,8 @@ namespace {
 
 bool Find2td(const char* routine, std::string_view NAME, float DIR1, float DIR2, float FROUDE, Found& out) {
   const Tolerances t = ReadTolerances();
-  out.f = respstat::Fields(routine, {"2TC.NAM", "2TC.DI1", "2TC.DI2", "2TC.FWS", "2TC.TFD", "2TD.FR1", "2TD.FR2",
-                                     "2TD.REA", "2TD.IMA"});
+  out.f = respstat::Fields(
+      routine, {"2TC.NAM", "2TC.DI1", "2TC.DI2", "2TC.FWS", "2TC.TFD", "2TD.FR1", "2TD.FR2", "2TD.REA", "2TD.IMA"});
   out.rec = out.f.empty() ? JNOADR : respstat::FindKey(out.f[0], NAME, 8);
   if (out.rec == JNOADR) {
     Say2ndMissing(NAME, "No transfer function data returned");
@@ -369,8 +368,7 @@ namespace {
 
 bool FindLtd(const char* routine, std::string_view NAME, float DIR, float FROUDE, Found& out) {
   const Tolerances t = ReadTolerances();
-  out.f = respstat::Fields(routine,
-                           {"LTC.NAM", "LTC.DIR", "LTC.FWS", "LTC.LTD", "LTD.PAR", "LTD.QJF", "LTD.XDM"});
+  out.f = respstat::Fields(routine, {"LTC.NAM", "LTC.DIR", "LTC.FWS", "LTC.LTD", "LTD.PAR", "LTD.QJF", "LTD.XDM"});
   out.rec = out.f.empty() ? JNOADR : respstat::FindKey(out.f[0], NAME, 8);
   if (out.rec == JNOADR) {
     Say({{"long term response named $$$$$$$$ does not exist", {Name8(NAME)}}, {kLtcWords.noData}}, 2);
@@ -523,8 +521,8 @@ void PUT2TD(std::string_view NAME, float DIR1, float DIR2, float FROUDE, int& N,
             std::span<float> FR2, std::span<float> RE, std::span<float> IM, int& STATUS) {
   STATUS = 0;
   const Tolerances t = ReadTolerances();
-  const auto f = respstat::Fields("PUT2TD", {"2TC.NAM", "2TC.DI1", "2TC.DI2", "2TC.FWS", "2TC.TFD", "2TD.FR1",
-                                             "2TD.FR2", "2TD.REA", "2TD.IMA"});
+  const auto f = respstat::Fields(
+      "PUT2TD", {"2TC.NAM", "2TC.DI1", "2TC.DI2", "2TC.FWS", "2TC.TFD", "2TD.FR1", "2TD.FR2", "2TD.REA", "2TD.IMA"});
   const int ctl = f.empty() ? JNOADR : respstat::FindKey(f[0], NAME, 8);
   if (ctl == JNOADR) {
     MSGPUT("Second order transfer function named");
@@ -620,13 +618,11 @@ void PUTFAD(std::string_view NAME, float DIR, float FROUDE, std::string_view SCA
                                              "FAC.SDM", "FAD.HSV", "FAD.TZV", "FAD.OCC", "FAD.PDM"});
   const int ctl = f.empty() ? JNOADR : respstat::FindKey(f[0], NAME, 8);
   if (ctl == JNOADR) {
-    Say({{"Long term fatigue named $$$$$$$$ does not exist", {Name8(NAME)}}, {"No long term fatigue data stored"}},
-        2);
+    Say({{"Long term fatigue named $$$$$$$$ does not exist", {Name8(NAME)}}, {"No long term fatigue data stored"}}, 2);
     STATUS = -1;
     return;
   }
-  const int n =
-      std::clamp(N, 0, static_cast<int>(std::min({HSV.size(), TZV.size(), OCC.size(), PDM.size()})));
+  const int n = std::clamp(N, 0, static_cast<int>(std::min({HSV.size(), TZV.size(), OCC.size(), PDM.size()})));
   const Rows rows = ReadRows(f[1], nullptr, f[2], f[3], ctl);
   const int i = rows.adr.empty() ? -1 : Match(rows, DIR, nullptr, FROUDE, t);
   int rec = JNOADR;

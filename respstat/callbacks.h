@@ -17,8 +17,7 @@ struct RsComputations {
   using Action = void (*)(std::string_view ACTION, int& STATUS);
   using Plain = void (*)(int& STATUS);
   using Mode = void (*)(int MODE, int& STATUS);
-  Action CRELTF = nullptr, CRELTR = nullptr, CRERCS = nullptr, CRESTR = nullptr, CREWOR = nullptr,
-         CHAWSP = nullptr;
+  Action CRELTF = nullptr, CRELTR = nullptr, CRERCS = nullptr, CRESTR = nullptr, CREWOR = nullptr, CHAWSP = nullptr;
   Plain CRERVA = nullptr, CREUSR = nullptr, CREU2D = nullptr;
   Mode CREGAM = nullptr, CREPMS = nullptr, CRETOR = nullptr, CREOCH = nullptr, CREISS = nullptr;
   void (*CREJON)(int MODE, int PARAM, int& STATUS) = nullptr;

@@ -28,8 +28,8 @@ namespace {
 
 // What the callback keeps between calls.
 struct ChangeState {
-  Chars<8> variable;        // the response variable last shown
-  Chars<8> spectrum;        // the wave spectrum last read or shown
+  Chars<8> variable;  // the response variable last shown
+  Chars<8> spectrum;  // the wave spectrum last read or shown
   Chars<20> matrixType{"Body Matrix"};
 };
 ChangeState& State() { return ModuleState<ChangeState, Lifetime::Model, ResetLayer::Session>::Get(); }
@@ -519,10 +519,10 @@ void Accept(std::string_view object, int& STATUS) {
       return;
     }
     const std::pair<const char*, std::pair<RsComputations::Plain, const char*>> kinds[] = {
-        {"WAV-SPC-GAMMA", {c.CHAGAM, "CHAGAM"}}, {"WAV-SPC-JONSWAP", {c.CHAJON, "CHAJON"}},
-        {"WAV-SPC-PM", {c.CHAPMS, "CHAPMS"}},    {"WAV-SPC-TH", {c.CHATOR, "CHATOR"}},
+        {"WAV-SPC-GAMMA", {c.CHAGAM, "CHAGAM"}},    {"WAV-SPC-JONSWAP", {c.CHAJON, "CHAJON"}},
+        {"WAV-SPC-PM", {c.CHAPMS, "CHAPMS"}},       {"WAV-SPC-TH", {c.CHATOR, "CHATOR"}},
         {"WAV-SPC-OCHIHUBB", {c.CHAOCH, "CHAOCH"}}, {"WAV-SPC-USER", {c.CHAUSR, "CHAUSR"}},
-        {"WAV-SPC-US2D", {c.CHAU2D, "CHAU2D"}},  {"WAV-SPC-ISSC", {c.CHAISS, "CHAISS"}},
+        {"WAV-SPC-US2D", {c.CHAU2D, "CHAU2D"}},     {"WAV-SPC-ISSC", {c.CHAISS, "CHAISS"}},
     };
     for (const auto& [word, routine] : kinds) {
       if (type.trimmed() != word) continue;

@@ -65,8 +65,7 @@ bool FillNames(std::string_view ident, std::string_view field, std::string_view 
     return false;
   }
   int put = 0, st = 0;
-  XSPTVC(ident, std::string_view(names.data(), static_cast<std::size_t>(n) * kRsNameLength), n, put, st,
-         kRsNameLength);
+  XSPTVC(ident, std::string_view(names.data(), static_cast<std::size_t>(n) * kRsNameLength), n, put, st, kRsNameLength);
   if (st != 0) STATUS = 1;
   return st == 0;
 }
@@ -204,7 +203,9 @@ void Update(std::string_view object, int& STATUS) {
     const bool points = Exists(true, "SPP.NAM"), variables = Exists(false, "TRC.NAM"),
                motions = Exists(false, "TRC.NAM", "RIGID-MOTION");
     const bool m = points && motions, r = variables;
-    s.alt("RType", m ? "Combined Motion" : r ? "General Combination" : "User Specified")
+    s.alt("RType", m   ? "Combined Motion"
+                   : r ? "General Combination"
+                       : "User Specified")
         .valid("CombMot", m ? -1 : 1)
         .valid("FirstDer", r ? -1 : 1)
         .valid("GenComb", r ? -1 : 1)
@@ -275,8 +276,8 @@ int Choice(std::string_view key, std::initializer_list<std::string_view> texts) 
 
 void AcceptWaveSpectrum(int& STATUS) {
   const RsComputations& c = KvResponseComputations();
-  const int type = Choice("SpcTyp", {"General Gamma", "JONSWAP", "Pierson Moskowitz", "User Specified",
-                                     "Torsethaugen", "Ochi Hubble", "2D User Specified", "ISSC"});
+  const int type = Choice("SpcTyp", {"General Gamma", "JONSWAP", "Pierson Moskowitz", "User Specified", "Torsethaugen",
+                                     "Ochi Hubble", "2D User Specified", "ISSC"});
   if (type <= 0) {
     STATUS = 1;
     return;
@@ -389,8 +390,7 @@ void KCCREF(std::string_view ACTION, int& STATUS) {
     for (std::size_t k = 0; k < l.codes.size(); ++k) {
       if (l.codes[k] == nullptr || whole != l.codes[k]) continue;
       const char* ident = l.idents[k] != nullptr ? l.idents[k] : l.idents[0];
-      rscb::FillNames(ident, l.field, l.type, l.common, l.empty == nullptr ? "" : l.empty, l.empty == nullptr,
-                      STATUS);
+      rscb::FillNames(ident, l.field, l.type, l.common, l.empty == nullptr ? "" : l.empty, l.empty == nullptr, STATUS);
       return;
     }
   }

@@ -366,14 +366,12 @@ void GETWAD(std::string_view NAME, std::string_view RVA, float& RMS, int& N, std
   const std::vector<float> rms = respstat::Reals(a.f[2], a.rec, i + 1);
   if (static_cast<int>(rms.size()) > i) RMS = rms[static_cast<std::size_t>(i)];
   const int rec = respstat::Ints(a.f[3], a.rec, i + 1)[static_cast<std::size_t>(i)];
-  const std::vector<float> wam =
-      respstat::Reals(a.f[4], rec, std::clamp(N, 0, static_cast<int>(WAM.size())));
+  const std::vector<float> wam = respstat::Reals(a.f[4], rec, std::clamp(N, 0, static_cast<int>(WAM.size())));
   std::copy(wam.begin(), wam.end(), WAM.begin());
   N = static_cast<int>(wam.size());
 }
 
-void PUTWAD(std::string_view NAME, std::string_view RVA, float RMS, int& N, std::span<const float> WAM,
-            int& STATUS) {
+void PUTWAD(std::string_view NAME, std::string_view RVA, float RMS, int& N, std::span<const float> WAM, int& STATUS) {
   STATUS = 0;
   Analysis a;
   if (!FindAnalysis("PUTWAD", NAME, a)) {
@@ -474,8 +472,8 @@ int32_t FwdKey(float ANGLE) { return static_cast<int32_t>(std::lround(100.0 * (3
 void ACCFWD(std::string_view OPER, float ANGLE, std::span<char> TEXT, float& PRB, std::span<char> STA, int& STATUS) {
   STATUS = 0;
   const ScopedDirectory kept(1);
-  const auto f = respstat::Fields("ACCFWD", {"FWD.DIR", "FWD.TXT", "FWD.ANG", "FWD.PRB", "FWD.STA", "FWD.OMG",
-                                             "FWD.RES"});
+  const auto f =
+      respstat::Fields("ACCFWD", {"FWD.DIR", "FWD.TXT", "FWD.ANG", "FWD.PRB", "FWD.STA", "FWD.OMG", "FWD.RES"});
   if (f.empty()) {
     STATUS = -1;
     return;

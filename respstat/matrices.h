@@ -53,8 +53,7 @@ void GETWRV(std::string_view NAME, int& N, std::span<char> RVA, int& STATUS);
 void GETWAD(std::string_view NAME, std::string_view RVA, float& RMS, int& N, std::span<float> WAM, int& STATUS);
 // Stores them; a response variable stored again gets the new level and
 // values.
-void PUTWAD(std::string_view NAME, std::string_view RVA, float RMS, int& N, std::span<const float> WAM,
-            int& STATUS);
+void PUTWAD(std::string_view NAME, std::string_view RVA, float RMS, int& N, std::span<const float> WAM, int& STATUS);
 
 // Speed-reduction curve of directory 1: OPER "GET" reads (N in: the room in
 // HS and FRO; out: the points read), any other word writes N points.

@@ -38,10 +38,9 @@ constexpr std::pair<const char*, int32_t> kIntKeys[] = {
     {"DISPLAY ID LSeq", 1},    {"DISPLAY ID USeq", 1},   {"DISPLAY ID Elem", 11},
 };
 constexpr std::pair<const char*, float> kRealKeys[] = {
-    {"TOLER FROUDE", 0.0005f},     {"RVAR CONTOUR LOW", -1.0f}, {"RVAR CONTOUR HIGH", 1.0f},
-    {"RVAR CONTOUR STEP", 0.2f},   {"DISPLAY ID Prob", 0.5f},   {"DISPLAY ID WavDir", 0.0f},
-    {"DISPLAY ID WavDi1", 0.0f},   {"DISPLAY ID WavDi2", 0.0f}, {"DISPLAY ID WavDi3", 0.0f},
-    {"DISPLAY ID WavDi4", 0.0f},   {"DISPLAY ID Fixval", 1.0f}, {"STRUCT ORIENT", 0.0f},
+    {"TOLER FROUDE", 0.0005f},   {"RVAR CONTOUR LOW", -1.0f}, {"RVAR CONTOUR HIGH", 1.0f}, {"RVAR CONTOUR STEP", 0.2f},
+    {"DISPLAY ID Prob", 0.5f},   {"DISPLAY ID WavDir", 0.0f}, {"DISPLAY ID WavDi1", 0.0f}, {"DISPLAY ID WavDi2", 0.0f},
+    {"DISPLAY ID WavDi3", 0.0f}, {"DISPLAY ID WavDi4", 0.0f}, {"DISPLAY ID Fixval", 1.0f}, {"STRUCT ORIENT", 0.0f},
 };
 
 struct IntArray {
@@ -179,8 +178,7 @@ void LSTRVA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std
         break;
       }
     }
-    ZUJUST(N - firstSorted, NAMES.subspan(static_cast<std::size_t>(firstSorted) * static_cast<std::size_t>(LEN)),
-           LEN);
+    ZUJUST(N - firstSorted, NAMES.subspan(static_cast<std::size_t>(firstSorted) * static_cast<std::size_t>(LEN)), LEN);
     return;
   }
   if (transfer && respstat::SameText(TYPE, "BASIC")) {
@@ -273,8 +271,7 @@ std::string Number2(int k) {
 
 }  // namespace
 
-void LSTBOD(std::string_view TEXT, std::span<char> PAIRKEY, std::span<char> BODY1, std::span<char> BODY2,
-            int& STATUS) {
+void LSTBOD(std::string_view TEXT, std::span<char> PAIRKEY, std::span<char> BODY1, std::span<char> BODY2, int& STATUS) {
   STATUS = 0;
   PadInto(PAIRKEY, "");
   PadInto(BODY1, "");

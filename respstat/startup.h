@@ -45,8 +45,7 @@ void FLTBOD(int MAXN, std::span<char> NAMES, int LEN, int& N, int& NOVER);
 // the hydrodynamic import stores, numbered in the order of their
 // directories. Both sides of a pair must be whole
 // body names. STATUS 0, or -1 (blank outputs) when TEXT names no body.
-void LSTBOD(std::string_view TEXT, std::span<char> PAIRKEY, std::span<char> BODY1, std::span<char> BODY2,
-            int& STATUS);
+void LSTBOD(std::string_view TEXT, std::span<char> PAIRKEY, std::span<char> BODY1, std::span<char> BODY2, int& STATUS);
 
 // The frequencies of the matrix of kind MKIND (8 characters) of a body (its
 // directory current, NAME a body name or blank) or of a body pair (NAME a

@@ -67,9 +67,8 @@ TEST_F(AccessorTest, ControlRowIsCreatedByPutAndReadBackOrReportedMissing) {
   EXPECT_EQ(st, -1);
   ASSERT_EQ(IssuedMessages().size(), 1u);
   EXPECT_EQ(IssuedMessages()[0].severity, 2);
-  EXPECT_EQ(IssuedMessages()[0].lines,
-            (std::vector<std::string>{"Transfer function named NONE     does not exist",
-                                      "No transfer function control data returned"}));
+  EXPECT_EQ(IssuedMessages()[0].lines, (std::vector<std::string>{"Transfer function named NONE     does not exist",
+                                                                 "No transfer function control data returned"}));
 }
 
 TEST_F(AccessorTest, RowsMatchWithinTheToleranceAndAStoreWithinItReplacesTheRow) {
@@ -90,8 +89,7 @@ TEST_F(AccessorTest, RowsMatchWithinTheToleranceAndAStoreWithinItReplacesTheRow)
   EXPECT_EQ(frq[0], -7.0f);
   ASSERT_FALSE(IssuedMessages().empty());
   EXPECT_EQ(IssuedMessages().back().lines.size(), 3u);
-  EXPECT_NE(IssuedMessages().back().lines[0].find("Transfer function RAO1    , for wave direction"),
-            std::string::npos);
+  EXPECT_NE(IssuedMessages().back().lines[0].find("Transfer function RAO1    , for wave direction"), std::string::npos);
   // A second store within the tolerance replaces the row, fewer values too.
   Put("RAO1", 90.3f, 0.0f, {0.7f, 1.1f}, {8, 9}, {0, 0});
   EXPECT_EQ(Rows("RAO1"), 1);

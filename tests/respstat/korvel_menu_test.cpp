@@ -19,8 +19,7 @@ TEST_F(KorvelRespstatMenu, TheInstalledMenuOffersTheModulesDialogs) {
   std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
   // A specific point: its computation is not in this program, which the
   // dialog says instead of claiming it.
-  const KorvelResult r = Run(folder, "M", "NEW",
-                             "CREATE SPECIFIC-POINT BRIDGE 'Bridge wing' 10 -4 25\nFILE EXIT\n",
+  const KorvelResult r = Run(folder, "M", "NEW", "CREATE SPECIFIC-POINT BRIDGE 'Bridge wing' 10 -4 25\nFILE EXIT\n",
                              "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
   const std::string all = r.out + r.err;
   EXPECT_NE(all.find("(CRESPP)"), std::string::npos) << all;

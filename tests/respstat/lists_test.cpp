@@ -53,8 +53,7 @@ TEST_F(ListTest, TransferFunctionsComeGroupedByTypeWithNumbersInTheirOrder) {
   Transfer("SEC2", "SECTIONAL-FORCE");
   Transfer("ELEV1", "SEA-SURFACE-ELEV");
   Transfer("EXC1", "EXCITATION-FORCE");
-  EXPECT_EQ(Names("TRC.NAM", ""),
-            (std::vector<std::string>{"RAO1", "EXC1", "DRIFT2", "ELEV1", "SEC2", "SEC10"}));
+  EXPECT_EQ(Names("TRC.NAM", ""), (std::vector<std::string>{"RAO1", "EXC1", "DRIFT2", "ELEV1", "SEC2", "SEC10"}));
   EXPECT_EQ(Names("TRC.NAM", "BASIC"), (std::vector<std::string>{"RAO1", "EXC1", "SEC10", "SEC2"}));
   EXPECT_EQ(Names("TRC.NAM", "SECTIONAL"), (std::vector<std::string>{"SEC10", "SEC2"}));
   // A list that fills up keeps the names that fit.
@@ -69,8 +68,7 @@ TEST_F(ListTest, BodyListsLoseCommonAndGainEveryOrderedPairInAModelOfSeveralBodi
   EXPECT_EQ(Filter({"A", "COMMON", "B", "C"}, 20, nover),
             (std::vector<std::string>{"A", "B", "C", "A-B", "A-C", "B-A", "B-C", "C-A", "C-B"}));
   EXPECT_EQ(nover, 0);
-  EXPECT_EQ(Filter({"COMMON", "A", "B", "C"}, 5, nover),
-            (std::vector<std::string>{"A", "B", "C", "A-B", "A-C"}));
+  EXPECT_EQ(Filter({"COMMON", "A", "B", "C"}, 5, nover), (std::vector<std::string>{"A", "B", "C", "A-B", "A-C"}));
   EXPECT_EQ(nover, 4);
 }
 
@@ -86,9 +84,8 @@ TEST_F(ListTest, PairEntriesResolveOnlyToWholeBodyNamesOnBothSides) {
     const char* body2;
   };
   for (const Case& c : {Case{"A-B", 0, " 1. 3", "A", "B"}, Case{"AB-A", 0, " 2. 1", "AB", "A"},
-                        Case{"A-AB", 0, " 1. 2", "A", "AB"}, Case{"B", 0, "B", "B", ""},
-                        Case{"AB", 0, "AB", "AB", ""}, Case{"A-", -1, "", "", ""}, Case{"C-A", -1, "", "", ""},
-                        Case{"COMMON", -1, "", "", ""}}) {
+                        Case{"A-AB", 0, " 1. 2", "A", "AB"}, Case{"B", 0, "B", "B", ""}, Case{"AB", 0, "AB", "AB", ""},
+                        Case{"A-", -1, "", "", ""}, Case{"C-A", -1, "", "", ""}, Case{"COMMON", -1, "", "", ""}}) {
     Chars<16> key("#"), b1("#"), b2("#");
     int st = -9;
     LSTBOD(c.text, key, b1, b2, st);

@@ -85,8 +85,8 @@ TEST_F(MatrixTest, AMissingFrequencyIsWarnedOfOnlyForDampingAndAddedMass) {
     const char* kind;
     bool warned;
   };
-  for (const Case& c : {Case{"POTENTIA", true}, Case{"DAMPING", true}, Case{"ADDMASS", true},
-                        Case{"BODYMASS", false}, Case{"RESTORIN", false}}) {
+  for (const Case& c : {Case{"POTENTIA", true}, Case{"DAMPING", true}, Case{"ADDMASS", true}, Case{"BODYMASS", false},
+                        Case{"RESTORIN", false}}) {
     MakeMatrix("", c.kind);
     IssuedMessages().clear();
     std::array<float, 1> m{};

@@ -47,8 +47,8 @@ TEST_F(TablesTest, GetbdsSelectsTheDataSetsDirectoryAndLeavesTheCallersForAnUnkn
     const char* name;
     int from, status, current;
   };
-  for (const Case& c : {Case{"COMMON", 3, 0, 1}, Case{"BARGE", 1, 0, 4}, Case{"HULL", 4, 0, 3},
-                        Case{"HULLX", 4, 1, 4}, Case{"", 3, 1, 3}}) {
+  for (const Case& c : {Case{"COMMON", 3, 0, 1}, Case{"BARGE", 1, 0, 4}, Case{"HULL", 4, 0, 3}, Case{"HULLX", 4, 1, 4},
+                        Case{"", 3, 1, 3}}) {
     Select(c.from);
     int st = -9;
     GETBDS(c.name, st);
