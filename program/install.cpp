@@ -5,14 +5,37 @@
 #include "graphics/drivers/install.h"
 #include "hscommands/install.h"
 #include "reports/printcb.h"
+#include "reports/resvar.h"
+#include "respstat/callbacks.h"
+#include "session/engine_hooks.h"
 
 namespace korvel {
+
+namespace {
+
+// The response-statistics module: its callbacks join the registration of
+// the session's, and its tables are the source of the print of response
+// variables.
+void (*gBeforeResponseStatistics)() = nullptr;
+void RegisterResponseStatistics() {
+  if (gBeforeResponseStatistics != nullptr) gBeforeResponseStatistics();
+  KvRegisterResponseStatisticsCallbacks();
+}
+void KvInstallResponseStatistics() {
+  KvEngineHooks& h = KvEngine();
+  if (h.registerCallbacks != RegisterResponseStatistics) gBeforeResponseStatistics = h.registerCallbacks;
+  h.registerCallbacks = RegisterResponseStatistics;
+  KvInstallTransferSource();
+}
+
+}  // namespace
 
 void KvInstallModules() {
   KvInstallFatigueEngine();
   KvInstallResultReports();
   KvInstallHotspotCommands();
   GrInstallDrivers();
+  KvInstallResponseStatistics();
 }
 
 }  // namespace korvel

@@ -2,7 +2,10 @@
 #include "reports/resvar.h"
 
 #include <cfloat>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "envfat/wavenum.h"
 #include "foundation/messages/msg.h"
@@ -12,6 +15,7 @@
 #include "foundation/text/chars.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "respstat/accessors.h"
 
 namespace korvel {
 
@@ -19,6 +23,46 @@ TransferSource& KvTransferSource() {
   static TransferSource s;
   return s;
 }
+
+namespace {
+
+bool TableControl(std::string_view name, TransferControl& out) {
+  Chars<16> type;
+  Chars<216> text;
+  int32_t cpx = 0;
+  float dep = 0.0f;
+  int st = 0;
+  ACCTRC("GET", name, type, text, 72, cpx, dep, st);
+  if (st != 0) return false;
+  out.type = std::string(type.view());
+  out.description = std::string(PaddedTrim(text.view().substr(0, 72)));
+  out.complexFlag = cpx;
+  out.waterDepth = dep;
+  return true;
+}
+
+bool TableRow(std::string_view name, float direction, float froude, TransferRow& out) {
+  std::vector<float> frq(kRsMaxFrequencies), re(kRsMaxFrequencies), im(kRsMaxFrequencies);
+  int n = 0, st = 0;
+  GETTRD(name, direction, froude, n, frq, re, im, st);
+  if (st != 0) return false;
+  frq.resize(static_cast<std::size_t>(n));
+  re.resize(static_cast<std::size_t>(n));
+  im.resize(static_cast<std::size_t>(n));
+  out = {std::move(frq), std::move(re), std::move(im)};
+  return true;
+}
+
+// The heading is given in degrees.
+float TableEncounter(float omega, float froude, float direction) {
+  std::array<float, 1> w{omega};
+  GETGCL(1, froude, direction * 0.0174533f, w);
+  return w[0];
+}
+
+}  // namespace
+
+void KvInstallTransferSource() { KvTransferSource() = {TableControl, TableRow, TableEncounter}; }
 
 namespace {
 

@@ -32,6 +32,11 @@ struct TransferSource {
 };
 TransferSource& KvTransferSource();
 
+// Installs the response-statistics tables of the current data set as the
+// source: the control row and data rows of the transfer functions, and the
+// frequencies of encounter of the data set's body.
+void KvInstallTransferSource();
+
 // IACT 1 defines table "RESVAR" and prints its headings, 2 prints the rows
 // of variable NAME for direction WDIR and Froude number FROUDE, 3 deletes
 // the table. ISTAT -1 for another IACT or when the user stopped the print;

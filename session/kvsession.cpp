@@ -38,6 +38,8 @@
 #include "qb/src/records.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/settings.h"
+#include "respstat/startup.h"
+#include "respstat/tables.h"
 #include "qb/src/store.h"
 #include "resfile/records/toolkit.h"
 #include "modeldir/records.h"
@@ -207,8 +209,21 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
         settings::kVldSetPlot, settings::kVldSetPrint, settings::kVldSetTitle}) {
     key.set(-1);
   }
-  // The response-statistics defaults and the body list join here with
-  // that module.
+  // The response-statistics module's settings and its common data set,
+  // which holds the data every body shares.
+  s.lastRoutine = "RSINIT";
+  RSINIT(14, ierr);
+  if (ierr != 0) return FailStart(ierr, true);
+  int32_t multiple = 0;
+  HBGEIC("MULTIPLE BODY", multiple);
+  Chars<16> body("COMMON");
+  HBGETC("BODY NAME", body);
+  s.lastRoutine = "LSTSUP";
+  {
+    const ScopedDirectory common(1);
+    LSTSUP(body.view(), 0, 0, kCommonDirectory, 0, 1, t.date.view(), 0, ierr);
+  }
+  if (ierr != 0) return FailStart(ierr, true);
   return 0;
 }
 
@@ -499,10 +514,11 @@ void KVDBIN(int& screenUnit, int& dbUnit, int& plotUnit, int& rsUnit, std::span<
 }
 
 void KVINTB(int& STATUS) {
-  // The response-statistics tables join here with that module.
   DESSUP(STATUS);
   YXDRIF(STATUS);
   YXDLST(STATUS);
+  // The response-statistics module's tables of the common data set.
+  DESTAB(STATUS);
   YXDLCS(STATUS);
   ZuDefineModelTables(STATUS);
   KVTENV(STATUS);

@@ -1,0 +1,15 @@
+// Selection of a data set's directory by the data set's name.
+#pragma once
+
+#include <string_view>
+
+namespace korvel {
+
+// Makes the directory of the body or data set NAME (16 characters compared)
+// current: the directory SUP.DDS of its record in the common directory.
+// STATUS 0, or 1 when SUP holds no such name (no message; the directory
+// current on entry is current again). On success the data set's directory
+// stays current: the caller selects its own again later.
+void GETBDS(std::string_view NAME, int& STATUS);
+
+}  // namespace korvel

@@ -1,0 +1,75 @@
+// Accessors of body matrices (MAC/MAD), workability analyses (WAC/WAD),
+// speed-reduction curves (SPD), specific points (SPP) and the wave-direction
+// rows of FWD.
+//
+// A one-body matrix lives in the body's own directory (current when called)
+// under its kind name ("BODYMASS", "ADDMASS", "POTENTIA", "DAMPING",
+// "VISCOUS", "RESTORIN", "ANCHORIN"). A matrix that couples two bodies lives
+// in directory 1 under the kind's first three letters and the 5-character
+// pair code PAIR (" 1. 2": body numbers right-justified in two characters
+// around a point); given such a PAIR the accessors select directory 1
+// themselves and the caller's directory again before they return. STATUS 0,
+// -1 when the object is missing (after a message), as each routine says.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace korvel {
+
+// The most frequencies per matrix, on reading and on storing alike.
+inline constexpr int kRsMaxMatrixFrequencies = 360;
+// The most values of one stored matrix.
+inline constexpr int kRsMaxMatrixValues = 10000;
+
+// Control row of a matrix: OPER "PUT" writes TEXT (2 lines of LEN) and the
+// eight parameters PAR (creating a missing row), any other word reads them.
+// NPAR out: the parameters transferred.
+void ACCMAC(std::string_view OPER, std::string_view PAIR, std::string_view KIND, std::span<char> TEXT, int LEN,
+            int& NPAR, std::span<float> PAR, int& STATUS);
+// The NR x NC matrix of frequency FREQ, column by column (value (i, j) at
+// i + (j - 1) NR). STATUS -2 when the frequency is not stored (a warning for
+// the damping and added-mass kinds), -3 when the stored dimensions differ
+// from NR x NC (MATRIX untouched).
+void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
+            int& STATUS);
+// Stores the matrix of FREQ: a stored frequency (within "TOLERANCE FR")
+// gets the new dimensions and values in place of its old ones.
+void PUTMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int NR, int NC, std::span<const float> MATRIX,
+            int& STATUS);
+
+// Workability analysis: OPER "PUT" writes TEXT (72) and the NDIR directions
+// DIRS (degrees; the caller's array stays in degrees), scatter diagrams SCA
+// (8 characters each) and occurrences OCC; any other word reads up to NDIR
+// of them. NDIR out: the occurrences transferred.
+void ACCWAC(std::string_view OPER, std::string_view NAME, std::span<char> TEXT, int& NDIR, std::span<float> DIRS,
+            std::span<char> SCA, std::span<float> OCC, int& STATUS);
+// The names (8 characters each) of the analysed response variables; N in the
+// room, out the number read.
+void GETWRV(std::string_view NAME, int& N, std::span<char> RVA, int& STATUS);
+// Allowable level and values of response variable RVA of the analysis; N in
+// the room, out the number read (0 on failure).
+void GETWAD(std::string_view NAME, std::string_view RVA, float& RMS, int& N, std::span<float> WAM, int& STATUS);
+// Stores them; a response variable stored again gets the new level and
+// values.
+void PUTWAD(std::string_view NAME, std::string_view RVA, float RMS, int& N, std::span<const float> WAM, int& STATUS);
+
+// Speed-reduction curve of directory 1: OPER "GET" reads (N in: the room in
+// HS and FRO; out: the points read), any other word writes N points.
+void ACCSPD(std::string_view OPER, std::string_view NAME, std::span<char> TEXT, int LEN, int& N, std::span<float> HS,
+            std::span<float> FRO, int& STATUS);
+// Specific point of the current directory: its text and three coordinates.
+void GETSPP(std::string_view NAME, std::span<char> TEXT, std::span<float> PAR, int& STATUS);
+
+// The FWD key of a direction in degrees: 100 (360 + ANGLE), to the nearest
+// integer, halves away from zero.
+int32_t FwdKey(float ANGLE);
+// Wave-direction row of directory 1: "GET" reads its text (72), probability
+// and wave statistics (8), STATUS -1 (no message) when there is none; any
+// other word writes a new direction's row. A direction that is stored
+// already keeps its angle, probability, text and statistics, so a second
+// import does not undo what the user assigned to it.
+void ACCFWD(std::string_view OPER, float ANGLE, std::span<char> TEXT, float& PRB, std::span<char> STA, int& STATUS);
+
+}  // namespace korvel

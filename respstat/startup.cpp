@@ -1,0 +1,340 @@
+// Start-up defaults, data-set records and name lists.
+#include "respstat/startup.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "envfat/defaults.h"
+#include "envfat/funtab.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "modeldir/records.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "respstat/rows.h"
+
+namespace korvel {
+namespace {
+
+constexpr std::pair<const char*, const char*> kTextKeys[] = {
+    {"BODY NAME", "COMMON"},
+    {"DISPLAY ID RVaS", ""},
+    {"DISPLAY ID RVaC", ""},
+    {"DISPLAY ID Body", ""},
+    {"DISPLAY ID Absc", "Wave Direction"},
+    {"DISPLAY ID Plane", "XZ Plane"},
+    {"DISPLAY ID Order", "First Order"},
+    {"DISPLAY ID 2ndType", "Surface"},
+};
+constexpr std::pair<const char*, int32_t> kIntKeys[] = {
+    {"MULTIPLE BODY", 0},      {"SMOOTHING", 0},         {"AVERAGING", 1},         {"SEA STATE DUR", 21600},
+    {"REMOVE MAD", 4},         {"BODY ON PLOT", 1},      {"ORDINATE VALUES", 1},   {"ORDINATE UNITS", 1},
+    {"SECOND ORDER FIXED", 1}, {"SECOND ORDER SUMX", 1}, {"SECOND ORDER DIFX", 1}, {"DISPLAY ID DoF", 1},
+    {"DISPLAY ID LSeq", 1},    {"DISPLAY ID USeq", 1},   {"DISPLAY ID Elem", 11},
+};
+constexpr std::pair<const char*, float> kRealKeys[] = {
+    {"TOLER FROUDE", 0.0005f},   {"RVAR CONTOUR LOW", -1.0f}, {"RVAR CONTOUR HIGH", 1.0f}, {"RVAR CONTOUR STEP", 0.2f},
+    {"DISPLAY ID Prob", 0.5f},   {"DISPLAY ID WavDir", 0.0f}, {"DISPLAY ID WavDi1", 0.0f}, {"DISPLAY ID WavDi2", 0.0f},
+    {"DISPLAY ID WavDi3", 0.0f}, {"DISPLAY ID WavDi4", 0.0f}, {"DISPLAY ID Fixval", 1.0f}, {"STRUCT ORIENT", 0.0f},
+};
+
+struct IntArray {
+  const char* key;
+  std::vector<int32_t> values;
+};
+struct RealArray {
+  const char* key;
+  std::vector<float> values;
+};
+
+}  // namespace
+
+void RSINIT(int ISCR, int& STATUS) {
+  ZUDEFS(STATUS);
+  if (STATUS != 0) return;
+  int ierr = 0;
+  const auto failed = [&] {
+    if (ierr == 0) return false;
+    STATUS = 1;
+    return true;
+  };
+  for (const auto& [key, value] : kTextKeys) {
+    HBDFTC(key, Chars<72>(value).view(), " ", ierr);
+    if (failed()) return;
+  }
+  HBDFIC("SCRATCH RIF", ISCR, " ", ierr);
+  if (failed()) return;
+  for (const auto& [key, value] : kIntKeys) {
+    HBDFIC(key, value, " ", ierr);
+    if (failed()) return;
+  }
+  for (const auto& [key, value] : kRealKeys) {
+    HBDFRC(key, value, " ", ierr);
+    if (failed()) return;
+  }
+  const std::vector<int32_t> zeros(10, 0);
+  const IntArray ints[] = {
+      {"MAX_CO_SPEC", zeros},
+      {"MAX_RE_SPEC", zeros},
+      {"MAX_ST_RESP", zeros},
+      {"FORWARD SPEED", {-1, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+      {"L_T_PROBABILITY", {2, 4, 6, 8, 10, 0, 0, 0, 0, 0}},
+      {"SPEED_REDUCT", {0}},
+  };
+  for (const IntArray& a : ints) {
+    HBPUIA(a.key, static_cast<int>(a.values.size()), a.values, 1, ierr);
+    if (failed()) return;
+  }
+  const RealArray reals[] = {
+      {"LOWER FREQ", std::vector<float>(10, 0.1f)},
+      {"UPPER FREQ", std::vector<float>(10, 1.0f)},
+      {"CHAR LENGTH", std::vector<float>(10, 1.0f)},
+      {"RETURN PERIOD", {1.0f, 5.0f, 10.0f, 50.0f, 100.0f}},
+  };
+  for (const RealArray& a : reals) {
+    HBPURA(a.key, static_cast<int>(a.values.size()), a.values, 1, ierr);
+    if (failed()) return;
+  }
+}
+
+void LSTSUP(std::string_view NAM, int TYP, int IDX, std::string_view TXT, int HIE, int DDS, std::string_view DAT,
+            int RIF, int& STATUS) {
+  STATUS = 0;
+  const auto f = respstat::Fields(
+      "LSTSUP", {"SUP.NAM", "SUP.TYP", "SUP.IDX", "SUP.TXT", "SUP.HIE", "SUP.DDS", "SUP.DAT", "SUP.RIF"});
+  if (f.empty()) {
+    MSGPUT("The data set $$$$$$$$$$$$$$$$ cannot be recorded:");
+    MSGCHR(NAM);
+    MSGPUT("the current directory holds no table SUP.");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  int rec = JNOADR;
+  QBRECN(f[0].tab, rec, STATUS);
+  if (STATUS != 0 || rec == JNOADR) {
+    if (STATUS == 0) STATUS = 1;
+    return;
+  }
+  const auto text = [&](const respstat::Fld& fld, std::string_view value, int width) {
+    std::string t(PaddedTrim(value.substr(0, std::min<std::size_t>(value.size(), static_cast<std::size_t>(width)))));
+    if (t.empty()) t = " ";
+    int len = static_cast<int>(t.size());
+    QBFC1(JPUT, fld.tab, rec, fld.fld, std::span<char>(t.data(), t.size()), len);
+  };
+  const auto integer = [&](const respstat::Fld& fld, int value) {
+    int32_t v = value;
+    QBFI1(JPUT, fld.tab, rec, fld.fld, v);
+  };
+  text(f[0], NAM, 16);
+  integer(f[1], TYP);
+  integer(f[2], IDX);
+  text(f[3], TXT, 72);
+  integer(f[4], HIE);
+  integer(f[5], DDS);
+  text(f[6], DAT, 72);
+  integer(f[7], RIF);
+}
+
+namespace {
+
+constexpr const char* kTransferTypes[] = {"RIGID-MOTION",     "EXCITATION-FORCE", "MEAN-DRIFT-FORCE",
+                                          "DRIFT-FORCE",      "SECTIONAL-FORCE",  "SEA-SURFACE-ELEV",
+                                          "GENERAL-RESPONSE", "RES-VAR",          "PANEL-PRESSURE"};
+constexpr const char* kBasicTypes[] = {"RIGID-MOTION", "EXCITATION-FORCE", "SECTIONAL-FORCE"};
+
+// Appends the names of one type to the list; false when the list is full.
+bool AppendType(const char* type, int MAXN, int& N, std::span<char> NAMES, int LEN) {
+  const int room = MAXN - N;
+  if (room <= 0) return false;
+  int got = 0;
+  ZUFLNA("TRC.NAM", type, room, got,
+         NAMES.subspan(static_cast<std::size_t>(N) * static_cast<std::size_t>(LEN),
+                       static_cast<std::size_t>(room) * static_cast<std::size_t>(LEN)),
+         LEN);
+  N += std::max(got, 0);
+  return N < MAXN;
+}
+
+}  // namespace
+
+void LSTRVA(std::string_view FIELD, std::string_view TYPE, int MAXN, int& N, std::span<char> NAMES, int LEN) {
+  N = 0;
+  if (LEN < 1) return;
+  MAXN = std::clamp(MAXN, 0, static_cast<int>(NAMES.size() / static_cast<std::size_t>(LEN)));
+  const bool transfer = respstat::SameText(FIELD, "TRC.NAM");
+  if (transfer && PaddedTrim(TYPE).empty()) {
+    int firstSorted = 0;
+    for (int t = 0; t < 9; ++t) {
+      const bool more = AppendType(kTransferTypes[t], MAXN, N, NAMES, LEN);
+      if (t == 1) firstSorted = N;
+      if (!more) {
+        if (t <= 1) return;
+        break;
+      }
+    }
+    ZUJUST(N - firstSorted, NAMES.subspan(static_cast<std::size_t>(firstSorted) * static_cast<std::size_t>(LEN)), LEN);
+    return;
+  }
+  if (transfer && respstat::SameText(TYPE, "BASIC")) {
+    for (const char* type : kBasicTypes) {
+      if (!AppendType(type, MAXN, N, NAMES, LEN)) return;
+    }
+    return;
+  }
+  ZUFLNA(FIELD, TYPE, MAXN, N, NAMES, LEN);
+  if (respstat::SameText(FIELD, "SPP.NAM") && N >= 1) ZUJUST(N, NAMES, LEN);
+}
+
+void FLTBOD(int MAXN, std::span<char> NAMES, int LEN, int& N, int& NOVER) {
+  NOVER = 0;
+  if (LEN < 1) return;
+  const std::size_t len = static_cast<std::size_t>(LEN);
+  MAXN = std::clamp(MAXN, 0, static_cast<int>(NAMES.size() / len));
+  N = std::clamp(N, 0, MAXN);
+  const auto entry = [&](int i) { return std::string_view(NAMES.data() + static_cast<std::size_t>(i) * len, len); };
+  for (int i = 0; i < N; ++i) {
+    if (!respstat::SameText(entry(i), "COMMON")) continue;
+    std::copy(NAMES.begin() + static_cast<std::ptrdiff_t>((i + 1) * LEN),
+              NAMES.begin() + static_cast<std::ptrdiff_t>(N * LEN),
+              NAMES.begin() + static_cast<std::ptrdiff_t>(i * LEN));
+    --N;
+    std::fill_n(NAMES.begin() + static_cast<std::ptrdiff_t>(N * LEN), len, ' ');
+    break;
+  }
+  int32_t multiple = 0;
+  HBGEIC("MULTIPLE BODY", multiple);
+  if (multiple != 1) return;
+  const int n = N;
+  std::vector<std::string> bodies;
+  for (int i = 0; i < n; ++i) bodies.emplace_back(PaddedTrim(entry(i)));
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      if (bodies[static_cast<std::size_t>(i)] == bodies[static_cast<std::size_t>(j)]) continue;
+      if (N >= MAXN) {
+        ++NOVER;
+        continue;
+      }
+      PadInto(NAMES.subspan(static_cast<std::size_t>(N) * len, len),
+              bodies[static_cast<std::size_t>(i)] + "-" + bodies[static_cast<std::size_t>(j)]);
+      ++N;
+    }
+  }
+}
+
+namespace {
+
+// The bodies of directory 1: the SUP records of type -1, which the
+// hydrodynamic import stores (neither "COMMON" nor a superelement of the
+// main program), in the order of their directories, which is the order the
+// import stored them in: body k of a pair key is the k-th of them.
+std::vector<std::string> Bodies() {
+  std::vector<std::pair<int32_t, std::string>> found;
+  const ScopedDirectory kept(1);
+  const auto f = respstat::Fields("LSTBOD", {"SUP.NAM", "SUP.DDS", "SUP.TYP"});
+  if (f.empty()) return {};
+  int rec = JNOADR;
+  QBADAD(f[0].tab, JALLNX, rec);
+  while (rec != JNOADR) {
+    Chars<16> name;
+    int len = 16;
+    QBFC1(JGET, f[0].tab, rec, f[0].fld, name.span(), len);
+    int32_t dds = 0;
+    QBFI1(JGET, f[1].tab, rec, f[1].fld, dds);
+    int32_t type = 0;
+    QBFI1(JGET, f[2].tab, rec, f[2].fld, type);
+    if (type == -1 && !(name == "COMMON")) found.emplace_back(dds, name.str());
+    QBADAD(f[0].tab, JALLNX, rec);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::vector<std::string> names;
+  for (auto& [dds, name] : found) names.push_back(std::move(name));
+  return names;
+}
+
+int Position(const std::vector<std::string>& bodies, std::string_view name) {
+  for (std::size_t k = 0; k < bodies.size(); ++k) {
+    if (bodies[k] == PaddedTrim(name)) return static_cast<int>(k) + 1;
+  }
+  return 0;
+}
+
+std::string Number2(int k) {
+  std::string s = std::to_string(k);
+  return s.size() >= 2 ? s.substr(s.size() - 2) : std::string(2 - s.size(), ' ') + s;
+}
+
+}  // namespace
+
+void LSTBOD(std::string_view TEXT, std::span<char> PAIRKEY, std::span<char> BODY1, std::span<char> BODY2, int& STATUS) {
+  STATUS = 0;
+  PadInto(PAIRKEY, "");
+  PadInto(BODY1, "");
+  PadInto(BODY2, "");
+  const std::vector<std::string> bodies = Bodies();
+  const std::string_view text = PaddedTrim(TEXT);
+  if (text.empty()) {
+    STATUS = -1;
+    return;
+  }
+  // A whole body name is a single body.
+  if (Position(bodies, text) > 0) {
+    PadInto(BODY1, text);
+    PadInto(PAIRKEY, text);
+    return;
+  }
+  // A pair: every split at a separator is tried; both sides must be whole
+  // body names, so "AB-A" is the pair AB, A even when a body A exists.
+  for (std::size_t at = text.find('-'); at != std::string_view::npos; at = text.find('-', at + 1)) {
+    const std::string_view left = text.substr(0, at), right = text.substr(at + 1);
+    const int k = Position(bodies, left), j = Position(bodies, right);
+    if (k == 0 || j == 0) continue;
+    PadInto(BODY1, left);
+    PadInto(BODY2, right);
+    PadInto(PAIRKEY, Number2(k) + "." + Number2(j));
+    return;
+  }
+  STATUS = -1;
+}
+
+void CHKMAT(std::string_view NAME, std::string_view MKIND, int& NFRQ, std::span<float> FRQ, int& STATUS) {
+  STATUS = 0;
+  const ScopedDirectory kept;
+  const bool pair = NAME.size() >= 3 && NAME[2] == '.';
+  const Chars<8> kind(MKIND);
+  std::string name(kind.view());
+  if (pair) {
+    int st = 0;
+    RSSELD(1, st);
+    name = std::string(kind.view().substr(0, 3)) + std::string(Chars<5>(NAME).view());
+  }
+  const auto f = respstat::Fields("CHKMAT", {"MAC.NAM", "MAC.FRQ"});
+  const int rec = f.empty() ? JNOADR : respstat::FindKey(f[0], name, 8);
+  if (rec == JNOADR) {
+    static constexpr std::pair<const char*, const char*> kWords[] = {
+        {"BOD", "Body mass matrix does not exist"},         {"RES", "Restoring matrix does not exist"},
+        {"ANC", "Anchoring matrix does not exist"},         {"ADD", "Added mass matrix does not exist"},
+        {"DAM", "Total damping matrix does not exist"},     {"VIS", "Viscous damping matrix does not exist"},
+        {"POT", "Potential damping matrix does not exist"},
+    };
+    const std::string_view prefix = kind.view().substr(0, 3);
+    const char* words = "Matrix does not exist";
+    for (const auto& [p, w] : kWords) {
+      if (prefix == p) words = w;
+    }
+    MSGPUT(words);
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  const std::vector<float> frq = respstat::Reals(f[1], rec, std::clamp(NFRQ, 0, static_cast<int>(FRQ.size())));
+  std::copy(frq.begin(), frq.end(), FRQ.begin());
+  NFRQ = static_cast<int>(frq.size());
+}
+
+}  // namespace korvel
