@@ -630,9 +630,8 @@ struct CtbFields {
 };
 
 CtbFields ResolveCtb() {
-  return {YxResolve("CTB.NAM"), YxResolve("CTB.HDG"), YxResolve("CTB.FFR"), YxResolve("CTB.FNM"),
-          YxResolve("CTB.FTX"), YxResolve("CTB.MFL"), YxResolve("CTB.FUL"), YxResolve("CTB.SUM"),
-          YxResolve("CTB.MED"), YxResolve("CTB.BRF")};
+  return {YxResolve("CTB.NAM"), YxResolve("CTB.HDG"), YxResolve("CTB.FFR"), YxResolve("CTB.FNM"), YxResolve("CTB.FTX"),
+          YxResolve("CTB.MFL"), YxResolve("CTB.FUL"), YxResolve("CTB.SUM"), YxResolve("CTB.MED"), YxResolve("CTB.BRF")};
 }
 
 void CannotSetUp(std::string_view typ, std::string_view cod) {

@@ -109,8 +109,8 @@ void YXDELC(std::string_view NAM, int& ISTAT) {
 
   const std::vector<int32_t> entries = WholeArray(res, run.iarec);
   auto entry = [&](std::size_t k) -> int32_t { return k >= 1 && k <= entries.size() ? entries[k - 1] : JNOADR; };
-  const bool perCase = type.view() == "YIELD           " || type.view() == "STABILITY       " ||
-                       type.view() == "HYDROSTATIC     ";
+  const bool perCase =
+      type.view() == "YIELD           " || type.view() == "STABILITY       " || type.view() == "HYDROSTATIC     ";
   const bool punch = type.view() == "PUNCH           ";
   if (perCase || punch) {
     const std::size_t nmem = WholeArray(mem, run.iarec).size(), nlcs = WholeArray(lcs, run.iarec).size();

@@ -21,8 +21,8 @@ struct Props {
 
 // Writes the first N values of R into P (the tube leaves its last two).
 void Store(const Props& r, std::span<float> P, std::size_t n = 16) {
-  const std::array<float, 16> v{r.A,  r.IT, r.Iy, r.Iz,  r.Iyz, r.WT, r.Wy, r.Wz,
-                                r.Ay, r.Az, r.ysc, r.zsc, r.Sy, r.Sz, r.left, r.height};
+  const std::array<float, 16> v{r.A,  r.IT, r.Iy,  r.Iz,  r.Iyz, r.WT, r.Wy,   r.Wz,
+                                r.Ay, r.Az, r.ysc, r.zsc, r.Sy,  r.Sz, r.left, r.height};
   std::copy_n(v.begin(), std::min({n, v.size(), P.size()}), P.begin());
 }
 
@@ -80,8 +80,8 @@ void SECCHN(std::span<const float> GEO, std::span<float> P) {
     r.WT = r.IT / TW;
   }
   r.Iy = Cube(hw) * TW / 12.0f + 2.0f * (Cube(TF) * B / 12.0f + Sq((hw + TF) / 2.0f) * B * TF);
-  r.Iz = 2.0f * (Cube(B) * TF / 12.0f + Sq(B / 2.0f - yc) * B * TF) + hw * Cube(TW) / 12.0f +
-         TW * hw * Sq(yc - TW / 2.0f);
+  r.Iz =
+      2.0f * (Cube(B) * TF / 12.0f + Sq(B / 2.0f - yc) * B * TF) + hw * Cube(TW) / 12.0f + TW * hw * Sq(yc - TW / 2.0f);
   r.Wy = 2.0f * r.Iy / H;
   r.Wz = std::min(r.Iz / (B - yc), r.Iz / yc);
   r.Sy = (hw + TF) * B * TF / 2.0f + Sq(hw) * TW / 8.0f;
@@ -155,9 +155,8 @@ void SECLSC(std::span<const float> GEO, std::span<float> P) {
   r.Iy = (Cube(hv) * TW + Cube(TF) * B) / 12.0f + Sq(hv / 2.0f + TF - zc) * TW * hv + Sq(zc - TF / 2.0f) * B * TF;
   r.Iz = (hv * Cube(TW) + Cube(B) * TF) / 12.0f + TW * hv * Sq(yc - TW / 2.0f) + B * TF * Sq(B / 2.0f - yc);
   const float s = mirrored ? -1.0f : 1.0f;
-  r.Iyz = s *
-          (TF * (zc - TF / 2.0f) * (Sq(yc) - Sq(B - yc)) - TW * (yc - TW / 2.0f) * (Sq(H - zc) - Sq(zc - TF))) /
-          2.0f;
+  r.Iyz =
+      s * (TF * (zc - TF / 2.0f) * (Sq(yc) - Sq(B - yc)) - TW * (yc - TW / 2.0f) * (Sq(H - zc) - Sq(zc - TF))) / 2.0f;
   r.Wy = r.Iy / std::max(zc, H - zc);
   r.Wz = r.Iz / std::max(yc, B - yc);
   r.Sy = Sq(H - zc) * TW / 2.0f;
@@ -209,8 +208,8 @@ void SECUSY(std::span<const float> GEO, std::span<float> P) {
   }
   r.Iy = (Cube(TT) * BT + Cube(hw) * TW + Cube(TB) * BB) / 12.0f + Sq(H - TT / 2.0f - zc) * BT * TT +
          Sq(zc - TB / 2.0f) * BB * TB + Sq(hw / 2.0f + TB - zc) * TW * hw;
-  r.Iz = (Cube(BT) * TT + Cube(TW) * hw + Cube(BB) * TB) / 12.0f + Sq(yc - yTop) * BT * TT +
-         Sq(yc - yBot) * BB * TB + Sq(yc) * TW * hw;
+  r.Iz = (Cube(BT) * TT + Cube(TW) * hw + Cube(BB) * TB) / 12.0f + Sq(yc - yTop) * BT * TT + Sq(yc - yBot) * BB * TB +
+         Sq(yc) * TW * hw;
   r.Iyz = TW * hw * (0.0f - yc) * (hw / 2.0f + TB - zc) + BT * TT * (yTop - yc) * (H - TT / 2.0f - zc) +
           BB * TB * (yBot - yc) * (TB / 2.0f - zc);
   r.Wy = std::min(r.Iy / (H - zc), r.Iy / zc);
@@ -264,8 +263,8 @@ void SECBAR(std::span<const float> GEO, std::span<float> P) {
       r.WT = gamma * H * Sq(be);
     }
   }
-  r.Iy = (Sq(H / 2.0f - zc) * BB + Sq(2.0f * H / 3.0f - zc) * c) * H + BB * Cube(H) / 12.0f +
-         2.0f * c * Cube(H) / 36.0f;
+  r.Iy =
+      (Sq(H / 2.0f - zc) * BB + Sq(2.0f * H / 3.0f - zc) * c) * H + BB * Cube(H) / 12.0f + 2.0f * c * Cube(H) / 36.0f;
   r.Iz = Cube(BB) * H / 12.0f + Cube(c) * H / 18.0f + H * c * Sq(c / 3.0f + BB / 2.0f);
   r.Iyz = 0;
   r.Wy = r.Iy / std::max(zc, H - zc);

@@ -69,7 +69,6 @@ const CallbackEntry kCallbacks[] = {
     {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT},
     {"KVMSCF", KVMSCF}, {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE},
     {"KVDTRF", KVDTRF}, {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
-    {"YCDELU", YCDELU},
 };
 
 // The session index that the frame-structure module's run definitions read
@@ -96,6 +95,9 @@ void KVREGS() {
   MSGDSU(2);
   for (const VersionEntry& v : kVersions) AIRGCB(1, v.routine, v.name);
   for (const CallbackEntry& c : kCallbacks) AIRGCB(1, c.routine, c.name);
+  // The DELETE callback of the frame-structure module, and the session
+  // index its run definitions share with the main program.
+  AIRGCB(1, Kind1Routine(YCDELU), "YCDELU");
   YxBindSessionIndex(ModelSessionIndex);
   if (KvEngine().registerCallbacks != nullptr) KvEngine().registerCallbacks();
   HBRCBK();

@@ -57,8 +57,8 @@ std::string Hex(float v) {
 }
 
 struct Saved {
-  std::string use;                  // the USE records printed
-  std::vector<std::string> members; // the names in the run's member set
+  std::string use;                   // the USE records printed
+  std::vector<std::string> members;  // the names in the run's member set
 };
 
 Saved Read(const std::string& model) {
@@ -75,9 +75,8 @@ Saved Read(const std::string& model) {
     EXPECT_EQ(st, 0) << name;
     return std::array<int, 2>{tab, fld};
   };
-  const auto mem = id("USE.MEM"), key = id("USE.INT"), rea = id("USE.REA"), cyc = id("USE.CYC"),
-             pos = id("USE.POS"), run = id("USE.RUN"), ssu = id("USE.SSU"), ssi = id("USE.SSI"),
-             ssm = id("USE.SSM"), srf = id("USE.SRF");
+  const auto mem = id("USE.MEM"), key = id("USE.INT"), rea = id("USE.REA"), cyc = id("USE.CYC"), pos = id("USE.POS"),
+             run = id("USE.RUN"), ssu = id("USE.SSU"), ssi = id("USE.SSI"), ssm = id("USE.SSM"), srf = id("USE.SRF");
   std::ostringstream out;
   auto text8 = [](const std::array<int, 2>& f, int iarec) {
     Chars<8> t;
@@ -195,7 +194,8 @@ TEST_F(KorvelRunSet, TheDeleteDialogRefusesWhatItCannotDelete) {
   EXPECT_NE(none.out.find("No Code Check Results exist."), std::string::npos) << none.out;
   EXPECT_EQ(none.out.find("does not exist"), std::string::npos) << "the dialog is refused before its accept";
 
-  const KorvelResult ran = Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'E1' 'End to end' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n", menu);
+  const KorvelResult ran =
+      Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'E1' 'End to end' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n", menu);
   ASSERT_EQ(ran.code, 0) << ran.out << ran.err;
   const Saved before = Read(In(folder, "EXA.MOD"));
   struct Case {

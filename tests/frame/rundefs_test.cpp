@@ -208,17 +208,17 @@ TEST_F(RunDefsTest, HeadingLinesHoldTheRunSuperelementAndLoadSet) {
 
 TEST_F(RunDefsTest, SetsThatDoNotExistAreReported) {
   Model(true);
-  const std::vector<std::string> threeLines{"Cannot set up table definition for",
-                                            "Check type PUNCH", "Practice   NOR-EURO"};
+  const std::vector<std::string> threeLines{"Cannot set up table definition for", "Check type PUNCH",
+                                            "Practice   NOR-EURO"};
   struct Case {
     const char* code;
     const char* type;
     bool message;
   };
   const std::vector<Case> cases{
-      {"NOR-EURO", "PUNCH", true},      {"NORSOK", "YIELD", true},        {"NORSOK", "HYDROSTATIC", true},
-      {"NPD-NS3472", "MEMBER", true},   {"STOCHASTIC", "MEMBER", true},   {"API-AISC-WSD", "FATIGUE", true},
-      {"norsok", "MEMBER", false},      {"EUROCODE", "MEMBER", false},    {"NORSOK", "member", true},
+      {"NOR-EURO", "PUNCH", true},    {"NORSOK", "YIELD", true},      {"NORSOK", "HYDROSTATIC", true},
+      {"NPD-NS3472", "MEMBER", true}, {"STOCHASTIC", "MEMBER", true}, {"API-AISC-WSD", "FATIGUE", true},
+      {"norsok", "MEMBER", false},    {"EUROCODE", "MEMBER", false},  {"NORSOK", "member", true},
   };
   int k = 0;
   for (const Case& c : cases) {
@@ -251,14 +251,13 @@ TEST_F(RunDefsTest, WithoutTheColumnTableTheStoreSaysSo) {
   YXPCTB("      R1", "NORSOK", "MEMBER", st);
   EXPECT_EQ(st, -1);
   ASSERT_EQ(IssuedMessages().size(), 1u);
-  EXPECT_EQ(IssuedMessages()[0].lines, (std::vector<std::string>{"Cannot set up table definition for",
-                                                                  "Check type MEMBER", "Practice   NORSOK"}));
+  EXPECT_EQ(IssuedMessages()[0].lines,
+            (std::vector<std::string>{"Cannot set up table definition for", "Check type MEMBER", "Practice   NORSOK"}));
   // The run itself is stored.
   IssuedMessages().clear();
   EXPECT_GT(Put("      R1", "NORSOK", "MEMBER"), 0);
   EXPECT_EQ(IssuedMessages().size(), 1u);
 }
-
 
 class RunDeleteTest : public RunDefsTest {
  protected:
@@ -378,11 +377,13 @@ TEST_F(RunDeleteTest, RefusalsKeepTheRunAndReturnOne) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases{
-      {"Del+Fcf+Acc", "R1",
+      {"Del+Fcf+Acc",
+       "R1",
        {"Run R1 holds fatigue check results and is not deleted here.",
         "Use command DELETE RUN to delete it with its results."}},
       {"Del+Chk+Acc", "R2", {"", "Delete of member EARTHQUAKE check results not implemented"}},
-      {"Del+Chk+Acc", "NOSUCH",
+      {"Del+Chk+Acc",
+       "NOSUCH",
        {"", "The Run Name you have given does not exist. Please try again",
         "If in doubt use command : PRINT RUN to see all existing runs", ""}},
       {"Del+Chk+Hlp", "R1", {"Callback to S/R YCDELU is illegal. Action code:", "Del+Chk+Hlp"}},

@@ -70,9 +70,13 @@ TEST_F(RunSetTest, EachSelectionNameFillsTheRunSet) {
   };
   // The slot holds GROUP as the current selection for the first three.
   const std::vector<Case> cases{
-      {"        ", {m_[2], m_[3]}},          {" CURRENT", {m_[2], m_[3]}}, {" Current", {m_[2], m_[3]}},
-      {"     ALL", {m_[0], m_[1], m_[2]}},   {"     All", {m_[0], m_[1], m_[2]}},
-      {"      M2", {m_[1]}},                 {"      E3", {m_[3]}},  // by name, whatever its index
+      {"        ", {m_[2], m_[3]}},
+      {" CURRENT", {m_[2], m_[3]}},
+      {" Current", {m_[2], m_[3]}},
+      {"     ALL", {m_[0], m_[1], m_[2]}},
+      {"     All", {m_[0], m_[1], m_[2]}},
+      {"      M2", {m_[1]}},
+      {"      E3", {m_[3]}},  // by name, whatever its index
       {"   GROUP", {m_[2], m_[3]}},
   };
   for (const Case& c : cases) {
