@@ -54,14 +54,16 @@ class DumpPrintTest : public FatigueTest {
   void SetUp() override {
     FatigueTest::SetUp();
     ResetDumpPrintState();
-    // The file prefix is a text of 72 characters: a short folder of its own
-    // under the temporary folder.
+    // A folder of the test's own under the temporary folder.
     folder_ = std::filesystem::temp_directory_path() /
               ("kvdump" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                std::to_string(reinterpret_cast<std::uintptr_t>(this) % 1000003));
     std::filesystem::create_directories(folder_);
-    const std::string prefix = folder_.string() + "/";
-    ASSERT_LE(prefix.size(), 72u) << "the temporary folder's name is too long for a file prefix";
+    // The prefix is relative to the folder, which the test works in: the
+    // folder's full path may be longer than the 72 characters of a prefix.
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
+    const std::string prefix = "./";
     int st = 0;
     HBDFRC("FATIGUE LIFE", 20.0f, "RESET", st);
     HBDFIC("EXCEEDENCE LEVELS", kLevels, "RESET", st);
@@ -97,10 +99,11 @@ class DumpPrintTest : public FatigueTest {
     ResetKvTransferLoadsState();
     ResetFatigueWorkState();
     std::error_code ec;
+    if (!previous_.empty()) std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(folder_, ec);
     FatigueTest::TearDown();
   }
-  std::filesystem::path folder_;
+  std::filesystem::path folder_, previous_;
   // Three FWD rows at 0, 45 and 90 degrees; the middle one has no
   // probability. Two sea states per direction with probability, three wave
   // frequencies of their own per direction.

@@ -97,7 +97,7 @@ TEST_F(KorvelStochastic, ARunCompletesAndItsUsageFactorsReplayAndPersist) {
   // Reopening the model after Exit keeps them, and the print of the run
   // counts the four elements it checked.
   const KorvelResult reopened =
-      Run(first, "EXA", "OLD", "SET PRINT SCREEN PORTRAIT 60 200 '" + first + "/' 'RUN'\nPRINT RUN\nFILE EXIT\n");
+      Run(first, "EXA", "OLD", "SET PRINT SCREEN PORTRAIT 60 200 './' 'RUN'\nPRINT RUN\nFILE EXIT\n");
   ASSERT_EQ(reopened.code, 0) << reopened.out << reopened.err;
   EXPECT_EQ(UsageFactors(In(first, "EXA.MOD")), usage);
   EXPECT_NE(reopened.out.find("Number of elements checked ........................ : 4"), std::string::npos)

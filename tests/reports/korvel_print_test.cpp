@@ -122,15 +122,13 @@ TEST_F(KorvelPrint, FileAndCsv) {
   const std::vector<std::string> names = AddRun(In(folder, "EXA.MOD"));
   ASSERT_EQ(names.size(), 3u);
   // One program run per destination.
-  const KorvelResult printed =
-      Run(folder, "EXA", "OLD",
-          "SET PRINT FILE WIDEANDLONG 60 24 '" + folder +
-              "/' 'RES'\nPRINT FATIGUE-CHECK-RESULTS 'R7' FULL ELEMENT WORST-USAGE-FACTOR ALL\nFILE EXIT\n");
+  const KorvelResult printed = Run(folder, "EXA", "OLD",
+                                   "SET PRINT FILE WIDEANDLONG 60 24 './' 'RES'\nPRINT FATIGUE-CHECK-RESULTS 'R7' FULL "
+                                   "ELEMENT WORST-USAGE-FACTOR ALL\nFILE EXIT\n");
   EXPECT_EQ(printed.code, 0) << printed.out << printed.err;
-  const KorvelResult csvRun =
-      Run(folder, "EXA", "OLD",
-          "SET PRINT CSV-FILE WIDEANDLONG 60 24 '" + folder +
-              "/' 'RES'\nPRINT FATIGUE-CHECK-RESULTS 'R7' FULL ELEMENT WORST-USAGE-FACTOR ALL\nFILE EXIT\n");
+  const KorvelResult csvRun = Run(folder, "EXA", "OLD",
+                                  "SET PRINT CSV-FILE WIDEANDLONG 60 24 './' 'RES'\nPRINT FATIGUE-CHECK-RESULTS 'R7' "
+                                  "FULL ELEMENT WORST-USAGE-FACTOR ALL\nFILE EXIT\n");
   EXPECT_EQ(csvRun.code, 0) << csvRun.out << csvRun.err;
   const std::string lis = Text(In(folder, "RES.LIS"));
   const std::string csv = Text(In(folder, "RES.csv"));
@@ -171,9 +169,12 @@ TEST_F(KorvelPrint, NamedRunLayoutFilterAndReplay) {
   ASSERT_EQ(made.code, 0) << made.out << made.err;
   const std::vector<std::string> names = AddRun(In(folder, "EXA.MOD"));
   AddRun(In(folder, "EXA.MOD"), "R8", {3.0f, 0.1f, 0.2f});
-  const std::string commands = "SET PRINT FILE PORTRAIT 60 24 '" + folder +
-                               "/' 'RES'\nPRINT FATIGUE-CHECK-RESULTS 'R7' SUMMARY ELEMENT WORST-USAGE-FACTOR ABOVE "
-                               "1.0\nFILE EXIT\n";
+  // The print goes to the folder the program runs in: a prefix relative to
+  // it, as the prefix field holds 72 characters and a scratch folder's full
+  // path may be longer.
+  const std::string commands =
+      "SET PRINT FILE PORTRAIT 60 24 './' 'RES'\n"
+      "PRINT FATIGUE-CHECK-RESULTS 'R7' SUMMARY ELEMENT WORST-USAGE-FACTOR ABOVE 1.0\nFILE EXIT\n";
   const KorvelResult printed = Run(folder, "EXA", "OLD", commands);
   ASSERT_EQ(printed.code, 0) << printed.out << printed.err;
   const std::string lis = Text(In(folder, "RES.LIS"));
@@ -231,9 +232,9 @@ TEST_F(KorvelPrint, RunsAndOverview) {
                                            "Material Data of current selection of elements"};
   for (const std::string dest : {"FILE", "SCREEN"}) {
     SCOPED_TRACE(dest);
-    const KorvelResult r = Run(folder, "EXA", "OLD",
-                               "SET PRINT " + dest + " PORTRAIT 60 200 '" + folder +
-                                   "/' 'OVW'\nPRINT RUN\nPRINT RUN-OVERVIEW ALL\nFILE EXIT\n");
+    const KorvelResult r =
+        Run(folder, "EXA", "OLD",
+            "SET PRINT " + dest + " PORTRAIT 60 200 './' 'OVW'\nPRINT RUN\nPRINT RUN-OVERVIEW ALL\nFILE EXIT\n");
     ASSERT_EQ(r.code, 0) << r.out << r.err;
     const std::string printed = dest == "FILE" ? Text(In(folder, "OVW.LIS")) : r.out;
     for (const std::string& w : wanted) EXPECT_NE(printed.find(w), std::string::npos) << w;

@@ -110,5 +110,22 @@ TEST_F(KorvelTerminal, RefusedLinesAreReportedAndTheSessionGoesOnToANormalEnd) {
   EXPECT_EQ(OpenedModel::Text("COMPANY NAME"), "Acme");
 }
 
+// At the terminal a text longer than its field is refused and the dialog
+// asks for that field again; the value typed then is the one stored.
+TEST_F(KorvelTerminal, ATooLongTextIsRefusedAndTheDialogAsksAgain) {
+  const std::string folder = Folder("t");
+  Start(folder);
+  Type("SET PRINT FILE PORTRAIT 60 24 './" + std::string(100, 'd') + "/' 'RES'", "File Prefix?");
+  Type("'./' 'RES'", "#");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  EXPECT_TRUE(InOrder(Output(), {"File Prefix: Specified text is too long (103 characters).",
+                                 "It must not be longer than 72 characters.", "The input was refused", "File Prefix?"}))
+      << Output();
+  const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+  EXPECT_NE(journal.find("SET PRINT FILE PORTRAIT 60 24 ./ RES\n"), std::string::npos) << journal;
+  EXPECT_EQ(journal.find("dddd"), std::string::npos) << journal;
+}
+
 }  // namespace
 }  // namespace korvel::sessiontest

@@ -381,17 +381,57 @@ TEST_F(KorvelRun, BatchRunShowsWhyInputWasRefusedAndEndsInErrorWithoutItsCommand
       InOrder(r.err, {"Input file error. Please correct command.", "INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"}))
       << r.err;
 
+  // A name longer than its field is refused, not cut to a name the user never gave.
   r = Run(folder, "T1", "OLD", "CREATE WAVE-SPREADING-FUNCTION ABCDEFGHIJK ' ' COSINE-POWER 2\nEXIT\n");
-  EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(
-      r.out, {"Name: ABCDEFGHIJK has been truncated to ABCDEFGH (8 characters)", "Your KORVEL session is terminated"}))
+  EXPECT_EQ(r.code, 2) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"Name: Specified text is too long (11 characters).",
+                              "It must not be longer than 8 characters.", "Your KORVEL session is terminated"}))
       << r.out;
+  EXPECT_EQ(r.out.find("truncated"), std::string::npos) << r.out;
 
   r = Run(folder, "T1", "OLD", "", "/FORCED-EXIT=ON /COMMAND-FILE=nosuch.jnl");
   EXPECT_EQ(r.code, 2) << r.out;
   EXPECT_NE(r.out.find("Cannot open file: nosuch.jnl"), std::string::npos) << r.out;
   EXPECT_NE(r.err.find("INPUT FILE ERROR -- FORCED EXIT OF PROGRAM"), std::string::npos) << r.err;
   EXPECT_EQ(r.out.find("Program exit requested from command line"), std::string::npos) << r.out;
+}
+
+// A text longer than its item's Length, in three dialogs: the command file
+// stops at that line with a message naming the item and its length, and
+// nothing of the line is stored or journalled; the same line with a text
+// that fits is taken.
+TEST_F(KorvelRun, TextsLongerThanTheirFieldsAreRefusedInEveryDialog) {
+  const std::string folder = Folder("long");
+  ASSERT_EQ(Run(folder, "T1", "NEW").code, 0);
+  const std::string longFolder = "./" + std::string(100, 'd') + "/";  // 103 characters
+  const struct {
+    std::string tooLong, fits, message, journalled;
+  } cases[] = {
+      {"SET PRINT FILE PORTRAIT 60 24 '" + longFolder + "' 'RES'", "SET PRINT FILE PORTRAIT 60 24 './' 'RES'",
+       "File Prefix: Specified text is too long (103 characters).\nIt must not be longer than 72 characters.",
+       "SET PRINT FILE PORTRAIT 60 24 ./ RES"},
+      {"FILE OPEN '" + longFolder + "' 'PANEL' VKB", "",
+       "Prefix: Specified text is too long (103 characters).\nIt must not be longer than 72 characters.", ""},
+      {"CREATE WAVE-SPREADING-FUNCTION 'SPREAD-TOO' 'Long' COSINE-POWER 2",
+       "CREATE WAVE-SPREADING-FUNCTION 'SPREAD-2' 'Fits' COSINE-POWER 2",
+       "Name: Specified text is too long (10 characters).\nIt must not be longer than 8 characters.",
+       "CREATE WAVE-SPREADING-FUNCTION SPREAD-2 Fits COSINE-POWER 2"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tooLong);
+    KorvelResult r = Run(folder, "T1", "OLD", c.tooLong + "\nFILE EXIT\n");
+    EXPECT_EQ(r.code, 2) << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {c.message, "Line 1 of the command file cmd.jnl was refused:"})) << r.out;
+    EXPECT_EQ(r.out.find("truncated"), std::string::npos) << r.out;
+    const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+    EXPECT_EQ(journal.find(std::string(60, 'd')), std::string::npos) << journal;
+    EXPECT_EQ(journal.find("SPREAD-T"), std::string::npos) << journal;
+    if (c.fits.empty()) continue;
+    r = Run(folder, "T1", "OLD", c.fits + "\nFILE EXIT\n");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(JournalBody(ReadFile(In(folder, "T1.JNL"))).find(c.journalled), std::string::npos)
+        << ReadFile(In(folder, "T1.JNL"));
+  }
 }
 
 }  // namespace
