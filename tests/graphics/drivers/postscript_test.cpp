@@ -208,6 +208,21 @@ TEST_F(PostScriptTest, LongPolylinesGoOutInChunksOfAHundredPoints) {
   EXPECT_NE(body.find(" 51 VxV\n"), std::string::npos);
 }
 
+TEST_F(PostScriptTest, DottedLinesAreDotsWithRoundCapsAndNeverShareAPath) {
+  Open();
+  Execute(DRPOST, {8 + 16 + 256 * 2});
+  To(1, 0.1f, 0.1f);
+  To(3, 0.2f, 0.1f);
+  To(3, 0.3f, 0.1f);
+  To(1, 0.1f, 0.2f);
+  To(3, 0.2f, 0.2f);
+  Execute(DRPOST, {8 + 16 + 256 * 1});
+  const std::string body = Body(Close());
+  EXPECT_NE(body.find("1 SlC\n231.2 231.2 VxS\n231.2 0 231.2 0 2 Vx2\n231.2 462.4 VxS\n231.2 0 1 Vx2\n0 SlC\n"),
+            std::string::npos)
+      << body;
+}
+
 TEST_F(PostScriptTest, AZeroLengthSolidSegmentBecomesOneLineWidthLong) {
   Open({0, 0, 1});
   To(1, 0.5f, 0.5f);
