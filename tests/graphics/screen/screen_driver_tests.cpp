@@ -108,7 +108,8 @@ TEST_F(ScreenTest, TheDefaultColoursDrawFromIndexTwoOn) {
   }
   End();
   for (int32_t i = 0; i < 18; ++i) {
-    const int32_t rgb = (kDrawDefaultColours[i][0] << 16) | (kDrawDefaultColours[i][1] << 8) | kDrawDefaultColours[i][2];
+    const int32_t rgb =
+        (kDrawDefaultColours[i][0] << 16) | (kDrawDefaultColours[i][1] << 8) | kDrawDefaultColours[i][2];
     EXPECT_EQ(PixelUp(1, Px(0.3f), Px(0.05f + 0.045f * static_cast<float>(i))), rgb) << "index " << 2 + i;
   }
 }
