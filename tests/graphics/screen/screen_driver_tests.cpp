@@ -243,6 +243,31 @@ TEST_F(ScreenTest, MarkersAreDrawnAtTheCurrentPointInTheirSize) {
   EXPECT_EQ(PixelUp(1, Px(0.2f), Px(0.2f)), kWhite);
 }
 
+TEST_F(ScreenTest, AViewportTakesEffectAtTheNextPictureAndAWindowAtOnce) {
+  OpenScreen();
+  End();
+  // Viewport: the lower left quarter of the unit square.
+  Send(CommandWord(4, 8, 6), {R(0.5f), R(0.25f), R(0.5f), R(0.25f), R(1), R(0.5f)});
+  Begin();
+  Colour(2);
+  Move(0.0f, 0.5f);
+  Draw(1.0f, 0.5f);
+  End();
+  const float S = ScreenState().scale;
+  const auto at = [&](float v) { return static_cast<int32_t>(v * S + 0.5f); };
+  EXPECT_EQ(PixelUp(1, at(0.25f), at(0.25f)), kRed);
+  EXPECT_EQ(PixelUp(1, at(0.75f), at(0.25f)), kBlack);
+  // Window: x from 0 to 2 across the same viewport, at once.
+  Send(CommandWord(4, 10, 6), {R(2.0f), R(1.0f), R(1.0f), R(0.5f), R(1), R(0.5f)});
+  Begin();
+  Colour(3);
+  Move(0.0f, 0.2f);
+  Draw(1.0f, 0.2f);
+  End();
+  EXPECT_EQ(PixelUp(1, at(0.2f), at(0.1f)), 0x00FF00);
+  EXPECT_EQ(PixelUp(1, at(0.3f), at(0.1f)), kBlack);
+}
+
 TEST_F(ScreenTest, AnArcDrawsNothingAndMovesToItsEnd) {
   OpenScreen();
   Move(0.2f, 0.2f);
