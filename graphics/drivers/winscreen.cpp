@@ -908,10 +908,7 @@ void DeviceData(DrawState& s) {
   const int32_t ni = std::min(k.params[1], 27);
   for (int32_t i = 1; i <= ni; ++i) k.words[static_cast<std::size_t>(i)] = items[i - 1];
   DrawWindow& w = s.windows[static_cast<std::size_t>(s.current)];
-  if (s.current != s.active || w.refresh) {
-    DrawActivate(s, s.current);
-    w.refresh = false;
-  }
+  if (s.current != s.active || w.refresh) DrawActivate(s, s.current);
   const int32_t nr = std::min(k.params[3], 6);
   for (int32_t i = 1; i <= nr; ++i) k.reals[static_cast<std::size_t>(i)] = s.reals[i];
 }
