@@ -1105,6 +1105,9 @@ void StartDocument() {
     file = dot == std::string::npos ? s.outputFile + number
                                     : s.outputFile.substr(0, dot) + number + s.outputFile.substr(dot);
     doc.lpszOutput = file.c_str();
+    // The print file is written over in place, not cut: an older, longer
+    // file would leave its tail behind the new document.
+    DeleteFileA(file.c_str());
   }
   StartDocA(s.printer, &doc);
   StartPage(s.printer);

@@ -435,11 +435,11 @@ void CloseScreen(DrawState& s) {
 
 void PictureBegin(DrawState& s) {
   if (s.printer) {
-    if (!SharedGeometry().valid) DrawScale(s);
+    if (s.geometrySeen != SharedGeometry().version) DrawScale(s);
   } else {
     DrawWindow& w = s.windows[static_cast<std::size_t>(s.current)];
     if (s.current == s.active && !w.refresh) {
-      if (!SharedGeometry().valid) DrawScale(s);
+      if (s.geometrySeen != SharedGeometry().version) DrawScale(s);
     } else {
       DrawActivate(s, s.current);
       w.refresh = false;
@@ -546,7 +546,7 @@ void DrawScale(DrawState& s) {
   s.sy = (g.viewport[2] / g.window[2]) * S;
   s.ox = g.viewport[1] * S - g.window[1] * s.sx + 0.5f;
   s.oy = g.viewport[3] * S - g.window[3] * s.sy + 0.5f;
-  G().geometry.valid = true;
+  s.geometrySeen = g.version;
 }
 
 void DrawFlush(DrawState& s) {
@@ -561,7 +561,10 @@ void DrawFlush(DrawState& s) {
 }
 
 void DrawReset(DrawState& s) {
+  const int32_t version = G().geometry.version;
   G().geometry = DrawGeometry{};
+  G().geometry.version = version + 1;
+  s.geometrySeen = -1;
   s.count = 0;
   s.penState = 0;
   s.picture = 0;
@@ -662,20 +665,21 @@ void DrawCommand(DrawState& s) {
           for (int i = 0; i < 4; ++i) G().geometry.viewport[static_cast<std::size_t>(i)] = RealArg(i + 1);
           if (G().geometry.viewport[0] == 0.0f) G().geometry.viewport[0] = 1.0f;
           if (G().geometry.viewport[2] == 0.0f) G().geometry.viewport[2] = 1.0f;
-          G().geometry.valid = false;
+          ++G().geometry.version;
           return;
         case 10:
         case 11:
           for (int i = 0; i < 4; ++i) G().geometry.window[static_cast<std::size_t>(i)] = RealArg(i + 1);
           if (G().geometry.window[0] == 0.0f) G().geometry.window[0] = 1.0f;
           if (G().geometry.window[2] == 0.0f) G().geometry.window[2] = 1.0f;
+          ++G().geometry.version;
           DrawScale(s);
           return;
         default: return;
       }
     case 5: {
       float X = 0, Y = 0;
-      if (!G().geometry.valid) DrawScale(s);
+      if (s.geometrySeen != G().geometry.version) DrawScale(s);
       Transform(s, RealArg(1), RealArg(2), X, Y);
       if (sub <= 2) {
         if (s.fill == 0) s.penState = 2;
@@ -904,10 +908,7 @@ void DeviceData(DrawState& s) {
   const int32_t ni = std::min(k.params[1], 27);
   for (int32_t i = 1; i <= ni; ++i) k.words[static_cast<std::size_t>(i)] = items[i - 1];
   DrawWindow& w = s.windows[static_cast<std::size_t>(s.current)];
-  if (s.current != s.active || w.refresh) {
-    DrawActivate(s, s.current);
-    w.refresh = false;
-  }
+  if (s.current != s.active || w.refresh) DrawActivate(s, s.current);
   const int32_t nr = std::min(k.params[3], 6);
   for (int32_t i = 1; i <= nr; ++i) k.reals[static_cast<std::size_t>(i)] = s.reals[i];
 }

@@ -30,7 +30,7 @@ struct DrawWindow {
 struct DrawGeometry {
   std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};
   std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};
-  bool valid = false;
+  int32_t version = 0;  // counts the changes; each driver keeps the one its coefficients follow
 };
 DrawGeometry& SharedGeometry();
 
@@ -38,7 +38,8 @@ struct DrawState {
   bool printer = false;
   // coordinates
   float sx = 1, sy = 1, ox = 0, oy = 0;
-  float scale = 1.0f;  // S of the active window (printer: of the page)
+  float scale = 1.0f;         // S of the active window (printer: of the page)
+  int32_t geometrySeen = -1;  // the geometry version of the coefficients
   float curX = 0, curY = 0, secX = 0, secY = 0, refX = 0, refY = 0;
   float textX = 0, textY = 0;  // where a continued text starts
   int32_t penState = 0;        // 0 drawing, 1 text continues, 2 pen up

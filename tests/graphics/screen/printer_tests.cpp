@@ -1,6 +1,7 @@
 // The printer driver: the page mapping and pen widths, the open and its
 // failure, pages and documents, and (Windows) PostScript from the default
 // printer written to a file.
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -102,6 +103,28 @@ TEST_F(PrinterTest, TheDefaultPrinterPrintsOneDocumentAPageAndTwoClearsGiveOnePa
   // Kept beside the screenshots for the look at the page.
   std::filesystem::create_directories(KORVEL_TEST_BUILD "/screen");
   std::filesystem::copy_file(RunFolderText() + "printer-1.ps", KORVEL_TEST_BUILD "/screen/printer-1.ps",
+                             std::filesystem::copy_options::overwrite_existing);
+}
+
+TEST_F(PrinterTest, OrientationChoiceTwoTurnsAPortraitPageAQuarterTurn) {
+  // Device option 9 is the orientation choice (inquiry word 15 of the open).
+  const int32_t options[9] = {0, 0, 0, 0, 0, 0, 0, 0, 2};
+  NITOPT(options, 9);
+  NITDEV(6);
+  ASSERT_EQ(Pending(), 0);
+  EXPECT_EQ(GwPrnFacts().orientation, -1);
+  // The page is now wider than high.
+  std::array<int32_t, 1> items{};
+  std::array<float, 2> reals{};
+  DATDEV(items, 0, reals, 2);
+  EXPECT_GT(reals[0], reals[1]);
+  Begin();
+  Colour(1);
+  Move(0.1f, 0.1f);
+  Text("TURNED", 0.6f, 0.1f, 0.1f, 0.15f);
+  End();
+  RLSDEV(6);
+  std::filesystem::copy_file(RunFolderText() + "printer-1.ps", KORVEL_TEST_BUILD "/screen/printer-turned-1.ps",
                              std::filesystem::copy_options::overwrite_existing);
 }
 

@@ -108,7 +108,8 @@ TEST_F(ScreenTest, TheDefaultColoursDrawFromIndexTwoOn) {
   }
   End();
   for (int32_t i = 0; i < 18; ++i) {
-    const int32_t rgb = (kDrawDefaultColours[i][0] << 16) | (kDrawDefaultColours[i][1] << 8) | kDrawDefaultColours[i][2];
+    const int32_t rgb =
+        (kDrawDefaultColours[i][0] << 16) | (kDrawDefaultColours[i][1] << 8) | kDrawDefaultColours[i][2];
     EXPECT_EQ(PixelUp(1, Px(0.3f), Px(0.05f + 0.045f * static_cast<float>(i))), rgb) << "index " << 2 + i;
   }
 }
@@ -200,6 +201,71 @@ TEST_F(ScreenTest, AFilledPolygonIsFilledAndAMoveStartsANewPolyline) {
   End();
   EXPECT_EQ(PixelUp(1, Px(0.2f), Px(0.2f)), kBlack);
   EXPECT_EQ(PixelUp(1, Px(0.3f), Px(0.2f)), kRed);
+}
+
+TEST_F(ScreenTest, PixelRowsTakeTheirColoursAndEraseModeDrawsInTheBackground) {
+  OpenScreen();
+  Send(CommandWord(11, 6, 6), {50, 60, 2, 3, 4, 300});
+  EXPECT_EQ(PixelUp(1, 50, 60), kRed);
+  EXPECT_EQ(PixelUp(1, 51, 60), 0x00FF00);
+  EXPECT_EQ(PixelUp(1, 52, 60), 0x0000FF);
+  EXPECT_EQ(PixelUp(1, 53, 60), kWhite);  // above the table: colour 1
+  // In erase mode the row becomes background, and so do lines.
+  Value(13, 3, 1);
+  Send(CommandWord(11, 6, 4), {50, 60, 2, 3});
+  EXPECT_EQ(PixelUp(1, 50, 60), kBlack);
+  EXPECT_EQ(PixelUp(1, 51, 60), kBlack);
+  EXPECT_EQ(PixelUp(1, 52, 60), 0x0000FF);
+  Value(13, 3, 0);
+}
+
+TEST_F(ScreenTest, MarkersAreDrawnAtTheCurrentPointInTheirSize) {
+  OpenScreen();
+  Colour(2);
+  // 4 mm markers: the square (type 5) has its corners 2 half-sizes out.
+  const float unitMm = DrawUnitMm(ScreenState());
+  Send(CommandWord(4, 6, 1), {R(4.0f / unitMm)});
+  const int32_t h = ScreenState().markerHalf;
+  EXPECT_EQ(h, static_cast<int32_t>(4.0f / unitMm * ScreenState().scale) / 2);
+  Move(0.5f, 0.5f);
+  Value(8, 0, 5);
+  End();
+  const int32_t c = Px(0.5f);
+  EXPECT_EQ(PixelUp(1, c - 2 * h, c), kRed);
+  EXPECT_EQ(PixelUp(1, c + 2 * h, c), kRed);
+  EXPECT_EQ(PixelUp(1, c, c + 2 * h), kRed);
+  EXPECT_EQ(PixelUp(1, c, c), kBlack);
+  // Types above 8 draw the asterisk: its centre is lit.
+  Begin();
+  Move(0.2f, 0.2f);
+  Value(8, 0, 40);
+  End();
+  EXPECT_EQ(PixelUp(1, Px(0.2f), Px(0.2f)), kWhite);
+}
+
+TEST_F(ScreenTest, AViewportTakesEffectAtTheNextPictureAndAWindowAtOnce) {
+  OpenScreen();
+  End();
+  // Viewport: the lower left quarter of the unit square.
+  Send(CommandWord(4, 8, 6), {R(0.5f), R(0.25f), R(0.5f), R(0.25f), R(1), R(0.5f)});
+  Begin();
+  Colour(2);
+  Move(0.0f, 0.5f);
+  Draw(1.0f, 0.5f);
+  End();
+  const float S = ScreenState().scale;
+  const auto at = [&](float v) { return static_cast<int32_t>(v * S + 0.5f); };
+  EXPECT_EQ(PixelUp(1, at(0.25f), at(0.25f)), kRed);
+  EXPECT_EQ(PixelUp(1, at(0.75f), at(0.25f)), kBlack);
+  // Window: x from 0 to 2 across the same viewport, at once.
+  Send(CommandWord(4, 10, 6), {R(2.0f), R(1.0f), R(1.0f), R(0.5f), R(1), R(0.5f)});
+  Begin();
+  Colour(3);
+  Move(0.0f, 0.2f);
+  Draw(1.0f, 0.2f);
+  End();
+  EXPECT_EQ(PixelUp(1, at(0.2f), at(0.1f)), 0x00FF00);
+  EXPECT_EQ(PixelUp(1, at(0.3f), at(0.1f)), kBlack);
 }
 
 TEST_F(ScreenTest, AnArcDrawsNothingAndMovesToItsEnd) {

@@ -113,6 +113,12 @@ class ScreenTest : public graphicstest::KernelTest {
 #endif
     GrInstallScreenDrivers();
   }
+  void TearDown() override {
+    // The windows a test left open go with it, so that none covers the
+    // next test's window.
+    for (int32_t id = 1; id <= kGwWindows; ++id) GwWindowOp(1, id, 1, 0);
+    KernelTest::TearDown();
+  }
   // Opens the screen (window 1 at its default place) and begins a picture.
   void OpenScreen() {
     NITDEV(kScreen);

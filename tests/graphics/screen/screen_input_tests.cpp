@@ -189,6 +189,41 @@ TEST_F(ScreenInputTest, TheGeometryOfAWindowIsAnsweredAndBadWindowsAreRefused) {
   }
 }
 
+TEST_F(ScreenInputTest, TheInputWindowListCursorsAndRefreshFlagsAreSet) {
+  WindowCmd(0, 2, {1, 0});
+  SetData(802, {0, 0});
+  SetData(802, {2, 1});
+  SetData(802, {2, 1});  // once only
+  const ScreenInput& in = ScreenInputState();
+  EXPECT_FALSE(in.allWindows);
+  ASSERT_EQ(in.listCount, 1);
+  EXPECT_EQ(in.list[0], 2);
+  // A released window leaves the list.
+  WindowCmd(1, 2);
+  EXPECT_EQ(in.listCount, 0);
+  struct Case {
+    int32_t window, error;
+  };
+  for (const Case& c : {Case{31, 1051}, Case{9, 1001}, Case{1, 0}}) {
+    SetData(802, {c.window, 1});
+    EXPECT_EQ(Pending(), c.error) << c.window;
+  }
+  SetData(802, {-1});
+  EXPECT_TRUE(in.allWindows);
+  SetData(902, {1, 1});
+  EXPECT_FALSE(ScreenState().windows[1].refresh);
+  SetData(902, {1, 0});
+  EXPECT_TRUE(ScreenState().windows[1].refresh);
+  SetData(901, {1, 8});
+  EXPECT_EQ(Pending(), 0);
+#ifndef _WIN32
+  EXPECT_EQ(GwRasterCursor(1), 8);
+#endif
+  // A control code the layer does not know.
+  SetData(977, {1});
+  EXPECT_EQ(Pending(), 411);
+}
+
 int32_t innerAnswer = -100;
 
 TEST_F(ScreenInputTest, AHandlerRunDuringAWaitCannotStartASecondWait) {
