@@ -242,6 +242,36 @@ TEST_F(PlotsTest, LabelOptionsTurnWidenAndFormatTheLabels) {
   EXPECT_LT(LastFrameWidth(Drawn()), first / 2.0f);
 }
 
+TEST_F(PlotsTest, AnOutsideLabelAboveThePieSitsAtTheGivenLeaderLengths) {
+  SOFCHA(0);
+  DEFPIE(0.5f, 0.5f, 0.1f);
+  const std::vector<float> values{1.0f, 20.0f};
+  PIEDEF(values, 2);
+  Set("BOXPOS", {1, 0, 0});
+  PIESET("ARRLEN", std::array<int32_t, 3>{3, 0, 0}, std::array<float, 2>{0.05f, 0.03f});
+  HACSEG(1, "small", -1.0f);
+  const Drawing d = Drawn();
+  const float m = 3.14159265f / 21.0f;
+  const Point bend{0.5f + 0.15f * std::cos(m), 0.5f + 0.15f * std::sin(m)};
+  const Point boxPoint{bend.x, bend.y + 0.03f};
+  const Polyline* frame = nullptr;
+  for (const Polyline& l : d.lines) {
+    if (l.points.size() == 5) frame = &l;
+  }
+  ASSERT_NE(frame, nullptr);
+  float xlo = 1, xhi = 0, ylo = 1;
+  for (const Point& p : frame->points) xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x), ylo = std::min(ylo, p.y);
+  EXPECT_TRUE(Near(ylo, boxPoint.y)) << ylo;
+  EXPECT_TRUE(Near(0.5f * (xlo + xhi), boxPoint.x)) << xlo << " " << xhi;
+  // The leader: a line up from the box back to the bend, and an arrow from
+  // the bend to the pie's edge.
+  bool up = false;
+  for (const Polyline& l : d.lines) {
+    if (l.points.size() == 2 && Near(l.points[1].x, bend.x) && Near(l.points[1].y, bend.y)) up = true;
+  }
+  EXPECT_TRUE(up);
+}
+
 TEST_F(PlotsTest, PieMisuseIsReported) {
   // A segment before the values, and an unknown option: warnings.
   HACSEG(1, "none", 0.0f);
