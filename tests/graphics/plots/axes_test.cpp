@@ -227,13 +227,13 @@ TEST_F(PlotsTest, AnnotationErrorsAreReported) {
   StandardAxes();
   // No axis selected since the definition.
   EXPECT_EXIT(AXLAB(1, 2, 0), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[0], graphicstest::ReportLines(63, 3, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(LastReport()[0], graphicstest::ReportLines(63, 3, 0, 0, 0, 0)[0]);
   EXPECT_EXIT(AXGRD(1, 1), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[3], graphicstest::ReportLines(0, 0, 0, 617, 0, 0)[3]);
+  EXPECT_EQ(LastReport()[3], graphicstest::ReportLines(0, 0, 0, 617, 0, 0)[3]);
   EXPECT_EXIT(AXLAB(4, 2, 0), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[0], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(LastReport()[0], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
   EXPECT_EXIT(SELAX(3), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[5], graphicstest::ReportLines(0, 0, 0, 0, 0, 3)[5]);
+  EXPECT_EQ(LastReport()[5], graphicstest::ReportLines(0, 0, 0, 0, 0, 3)[5]);
 
   // An oblique title and an unknown keyword are warnings: nothing changes.
   graphicstest::KernelTest::TearDown();

@@ -285,18 +285,15 @@ TEST_F(PlotsTest, PieMisuseIsReported) {
   EXPECT_EQ(report[10], graphicstest::ReportLines(0, 0, 0, 666, 0, 0)[3]);
   EXPECT_EQ(report[12], graphicstest::ReportLines(0, 0, 0, 0, 0, -1)[5]);
   EXPECT_EQ(GraphicsMessageText(66).find("Pie chart not defined."), 0u);
-  // An option value out of its range, and values that add up to nothing
-  // (a child's report follows what the test wrote so far).
+  // An option value out of its range, and values that add up to nothing.
   EXPECT_EXIT(Set("INSIDE", {5, 0, 0}), ::testing::ExitedWithCode(1), "");
-  report = Report();
-  ASSERT_GE(report.size(), 21u);
-  EXPECT_EQ(report[14], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
-  EXPECT_EQ(report[18], graphicstest::ReportLines(0, 0, 0, 0, 2, 0)[4]);
+  report = LastReport();
+  EXPECT_EQ(report[0], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(report[4], graphicstest::ReportLines(0, 0, 0, 0, 2, 0)[4]);
   const std::vector<float> zeros{0.0f, 0.0f};
   EXPECT_EXIT(PIEDEF(zeros, 2), ::testing::ExitedWithCode(1), "");
-  report = Report();
-  ASSERT_GE(report.size(), 21u);
-  EXPECT_EQ(report[17], graphicstest::ReportLines(0, 0, 0, 665, 0, 0)[3]);
+  report = LastReport();
+  EXPECT_EQ(report[3], graphicstest::ReportLines(0, 0, 0, 665, 0, 0)[3]);
 }
 
 }  // namespace
