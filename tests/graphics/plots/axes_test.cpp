@@ -164,6 +164,26 @@ TEST_F(PlotsTest, AnAxisNextToThePreviousOneLiesBeyondItsTitle) {
   EXPECT_EQ(report[5], graphicstest::ReportLines(0, 0, 0, 0, 0, 2)[5]);
 }
 
+TEST_F(PlotsTest, AnAxisThroughThePenLiesAtThePensPosition) {
+  StandardAxes();
+  LINE(0.3f, 0.5f, 0);
+  AXIS(0, 1);
+  LINE(0.4f, 0.6f, 0);
+  AXIS(3, 2);
+  const Drawing d = Drawn();
+  ASSERT_EQ(d.lines.size(), 14u);
+  EXPECT_TRUE(Near(d.lines[0].points[0].x, 0.15f) && Near(d.lines[0].points[0].y, 0.5f));
+  EXPECT_TRUE(Near(d.lines[0].points[1].x, 0.85f) && Near(d.lines[0].points[1].y, 0.5f));
+  EXPECT_TRUE(Near(d.lines[7].points[0].x, 0.4f) && Near(d.lines[7].points[0].y, 0.15f));
+  EXPECT_TRUE(Near(d.lines[7].points[1].x, 0.4f) && Near(d.lines[7].points[1].y, 0.85f));
+  EXPECT_EQ(Presentation().side, 0);
+  // A negative position places the axis for labels without drawing it.
+  Clear();
+  AXIS(-1, 1);
+  EXPECT_TRUE(Drawn().lines.empty());
+  EXPECT_EQ(Presentation().axis, 1);
+}
+
 TEST_F(PlotsTest, LogarithmicGridsDivideEachDecade) {
   DEFAX(0.0f, 3.0f, 1.0f, 1);
   DEFAX(0.0f, 1.0f, 0.5f, 2);
@@ -207,13 +227,13 @@ TEST_F(PlotsTest, AnnotationErrorsAreReported) {
   StandardAxes();
   // No axis selected since the definition.
   EXPECT_EXIT(AXLAB(1, 2, 0), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[0], graphicstest::ReportLines(63, 3, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(LastReport()[0], graphicstest::ReportLines(63, 3, 0, 0, 0, 0)[0]);
   EXPECT_EXIT(AXGRD(1, 1), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[3], graphicstest::ReportLines(0, 0, 0, 617, 0, 0)[3]);
+  EXPECT_EQ(LastReport()[3], graphicstest::ReportLines(0, 0, 0, 617, 0, 0)[3]);
   EXPECT_EXIT(AXLAB(4, 2, 0), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[0], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(LastReport()[0], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
   EXPECT_EXIT(SELAX(3), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[5], graphicstest::ReportLines(0, 0, 0, 0, 0, 3)[5]);
+  EXPECT_EQ(LastReport()[5], graphicstest::ReportLines(0, 0, 0, 0, 0, 3)[5]);
 
   // An oblique title and an unknown keyword are warnings: nothing changes.
   graphicstest::KernelTest::TearDown();

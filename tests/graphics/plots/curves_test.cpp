@@ -128,7 +128,7 @@ TEST_F(PlotsTest, BarsAreOutlinedHatchedOrFilled) {
   }
   // A direction other than 1 or 2 is refused.
   EXPECT_EXIT(PLOBAR(pos, base, value, 1, 1.0f, 0), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[4], graphicstest::ReportLines(0, 0, 0, 0, 6, 0)[4]);
+  EXPECT_EQ(LastReport()[4], graphicstest::ReportLines(0, 0, 0, 0, 6, 0)[4]);
 }
 
 TEST_F(PlotsTest, RectanglesStartAtTheMiddleOfTheirLowerSide) {

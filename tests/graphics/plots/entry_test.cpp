@@ -33,15 +33,11 @@ TEST_F(PlotsTest, TheSixthNestedEntryIsAStackErrorAndTheStackKeepsFive) {
   const int32_t call = Kernel().callCount + 1;
   EXPECT_EXIT(G6ENTR(605), ::testing::ExitedWithCode(1), "");
   const std::vector<std::string> expected = graphicstest::ReportLines(16, 3, call, 604, 0, 5);
-  std::vector<std::string> report = Report();
-  report.resize(std::min(report.size(), expected.size()));
-  EXPECT_EQ(report, expected);
+  EXPECT_EQ(LastReport(), expected);
   // An exit with nothing on the stack is the same error, with depth 0.
   for (int i = 0; i < 5; ++i) G6EXIT();
   EXPECT_EXIT(G6EXIT(), ::testing::ExitedWithCode(1), "");
-  // Each child writes its report from the start of the report file.
-  const std::vector<std::string> after = Report();
-  ASSERT_GE(after.size(), 6u);
+  const std::vector<std::string> after = LastReport();
   EXPECT_EQ(after[0], expected[0]);
   EXPECT_EQ(after[5], graphicstest::ReportLines(16, 3, 0, 0, 0, 0)[5]);
 }

@@ -43,8 +43,8 @@ TEST_F(PlotsTest, NiceRangesTakeStepsOfOneTwoOrFiveTimesAPowerOfTen) {
 TEST_F(PlotsTest, AnEmptyOrFlatRangeIsRefused) {
   float lo = 0.0f, hi = 0.0f, step = 0.0f;
   EXPECT_EXIT(NICLAB(1.0f, 1.0f, 5, lo, hi, step), ::testing::ExitedWithCode(1), "");
-  EXPECT_EQ(Report()[0], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
-  EXPECT_EQ(Report()[3], graphicstest::ReportLines(0, 0, 0, 642, 0, 0)[3]);
+  EXPECT_EQ(LastReport()[0], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(LastReport()[3], graphicstest::ReportLines(0, 0, 0, 642, 0, 0)[3]);
   // Data whose values are all missing have no range either.
   const std::vector<float> missing(4, 1.0e30f);
   float ymin = 0.0f, ymax = 0.0f;
@@ -52,8 +52,7 @@ TEST_F(PlotsTest, AnEmptyOrFlatRangeIsRefused) {
   EXPECT_EQ(ymin, 1.0e30f);
   EXPECT_EQ(ymax, -1.0e30f);
   EXPECT_EXIT(DEFAXA(missing, 4, 1), ::testing::ExitedWithCode(1), "");
-  // Page and axis definitions with no length, or a step against the axis
-  // (each child writes its report from the start of the report file).
+  // Page and axis definitions with no length, or a step against the axis.
   struct Refusal {
     void (*call)();
     int32_t message, argument;
@@ -66,8 +65,7 @@ TEST_F(PlotsTest, AnEmptyOrFlatRangeIsRefused) {
   };
   for (const Refusal& r : refusals) {
     EXPECT_EXIT(r.call(), ::testing::ExitedWithCode(1), "");
-    const std::vector<std::string> report = Report();
-    ASSERT_GE(report.size(), 5u);
+    const std::vector<std::string> report = LastReport();
     EXPECT_EQ(report[0], graphicstest::ReportLines(r.message, 3, 0, 0, 0, 0)[0]);
     EXPECT_EQ(report[4], graphicstest::ReportLines(0, 0, 0, 0, r.argument, 0)[4]);
   }
@@ -77,8 +75,7 @@ TEST_F(PlotsTest, ScalingBeforeBothAxesAreDefinedIsRefused) {
   DEFAX(0.0f, 1.0f, 0.1f, 1);
   float x = 0.0f, y = 0.0f;
   EXPECT_EXIT(PLOPAG(0.5f, 0.5f, x, y), ::testing::ExitedWithCode(1), "");
-  const std::vector<std::string> report = Report();
-  ASSERT_GE(report.size(), 6u);
+  const std::vector<std::string> report = LastReport();
   EXPECT_EQ(report[0], graphicstest::ReportLines(61, 3, 0, 0, 0, 0)[0]);
   EXPECT_EQ(report[3], graphicstest::ReportLines(0, 0, 0, 650, 0, 0)[3]);
   EXPECT_EQ(report[5], graphicstest::ReportLines(0, 0, 0, 0, 0, 2)[5]);  // the axis never defined

@@ -242,6 +242,36 @@ TEST_F(PlotsTest, LabelOptionsTurnWidenAndFormatTheLabels) {
   EXPECT_LT(LastFrameWidth(Drawn()), first / 2.0f);
 }
 
+TEST_F(PlotsTest, AnOutsideLabelAboveThePieSitsAtTheGivenLeaderLengths) {
+  SOFCHA(0);
+  DEFPIE(0.5f, 0.5f, 0.1f);
+  const std::vector<float> values{1.0f, 20.0f};
+  PIEDEF(values, 2);
+  Set("BOXPOS", {1, 0, 0});
+  PIESET("ARRLEN", std::array<int32_t, 3>{3, 0, 0}, std::array<float, 2>{0.05f, 0.03f});
+  HACSEG(1, "small", -1.0f);
+  const Drawing d = Drawn();
+  const float m = 3.14159265f / 21.0f;
+  const Point bend{0.5f + 0.15f * std::cos(m), 0.5f + 0.15f * std::sin(m)};
+  const Point boxPoint{bend.x, bend.y + 0.03f};
+  const Polyline* frame = nullptr;
+  for (const Polyline& l : d.lines) {
+    if (l.points.size() == 5) frame = &l;
+  }
+  ASSERT_NE(frame, nullptr);
+  float xlo = 1, xhi = 0, ylo = 1;
+  for (const Point& p : frame->points) xlo = std::min(xlo, p.x), xhi = std::max(xhi, p.x), ylo = std::min(ylo, p.y);
+  EXPECT_TRUE(Near(ylo, boxPoint.y)) << ylo;
+  EXPECT_TRUE(Near(0.5f * (xlo + xhi), boxPoint.x)) << xlo << " " << xhi;
+  // The leader: a line up from the box back to the bend, and an arrow from
+  // the bend to the pie's edge.
+  bool up = false;
+  for (const Polyline& l : d.lines) {
+    if (l.points.size() == 2 && Near(l.points[1].x, bend.x) && Near(l.points[1].y, bend.y)) up = true;
+  }
+  EXPECT_TRUE(up);
+}
+
 TEST_F(PlotsTest, PieMisuseIsReported) {
   // A segment before the values, and an unknown option: warnings.
   HACSEG(1, "none", 0.0f);
@@ -255,18 +285,15 @@ TEST_F(PlotsTest, PieMisuseIsReported) {
   EXPECT_EQ(report[10], graphicstest::ReportLines(0, 0, 0, 666, 0, 0)[3]);
   EXPECT_EQ(report[12], graphicstest::ReportLines(0, 0, 0, 0, 0, -1)[5]);
   EXPECT_EQ(GraphicsMessageText(66).find("Pie chart not defined."), 0u);
-  // An option value out of its range, and values that add up to nothing
-  // (a child's report follows what the test wrote so far).
+  // An option value out of its range, and values that add up to nothing.
   EXPECT_EXIT(Set("INSIDE", {5, 0, 0}), ::testing::ExitedWithCode(1), "");
-  report = Report();
-  ASSERT_GE(report.size(), 21u);
-  EXPECT_EQ(report[14], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
-  EXPECT_EQ(report[18], graphicstest::ReportLines(0, 0, 0, 0, 2, 0)[4]);
+  report = LastReport();
+  EXPECT_EQ(report[0], graphicstest::ReportLines(11, 3, 0, 0, 0, 0)[0]);
+  EXPECT_EQ(report[4], graphicstest::ReportLines(0, 0, 0, 0, 2, 0)[4]);
   const std::vector<float> zeros{0.0f, 0.0f};
   EXPECT_EXIT(PIEDEF(zeros, 2), ::testing::ExitedWithCode(1), "");
-  report = Report();
-  ASSERT_GE(report.size(), 21u);
-  EXPECT_EQ(report[17], graphicstest::ReportLines(0, 0, 0, 665, 0, 0)[3]);
+  report = LastReport();
+  EXPECT_EQ(report[3], graphicstest::ReportLines(0, 0, 0, 665, 0, 0)[3]);
 }
 
 }  // namespace

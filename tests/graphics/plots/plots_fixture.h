@@ -132,6 +132,21 @@ class PlotsTest : public KernelTest {
   }
 
   Drawing Drawn() const { return Decode(slot_); }
+
+  // The seven lines of the last error report written (blank lines where
+  // the report has none). A death test's child writes its report after what
+  // it ran before the fatal call: natively from where the parent stood, under
+  // Wine after running the test's earlier statements again.
+  std::vector<std::string> LastReport() {
+    const std::vector<std::string> lines = Report();
+    std::size_t start = lines.size();
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].rfind(" **VRAX ERROR", 0) == 0) start = i;
+    }
+    std::vector<std::string> last(7);
+    for (std::size_t i = 0; i < 7 && start + i < lines.size(); ++i) last[i] = lines[start + i];
+    return last;
+  }
   void Clear() { RecorderClear(slot_); }
 
   // A standard page: the default page ranges, x from 0 to 10 by 2, y from

@@ -14,6 +14,13 @@ namespace {
 
 constexpr float kMissing = 1.0e30f;
 
+// The Ghostscript the build found (none in a cross build).
+#ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
+
 struct ProbePlaces {
   Point curvePoint, barMiddle, pieFilled, pieHatchedCentre, legendBox;
 };
@@ -132,12 +139,11 @@ TEST_F(PlotsTest, TheProbePageRendersWithEveryPartWhereTheStatePutsIt) {
   std::filesystem::create_directories(folder);
   const std::filesystem::path ps = folder / "probe.ps";
   WriteFile(ps, PostScriptOf(d));
-#ifndef KORVEL_GHOSTSCRIPT
-  GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
-#else
-  ASSERT_EQ(RunGhostscript(KORVEL_GHOSTSCRIPT, "png16m", ps, folder / "probe.png", folder / "png.log"), 0)
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
+  const std::string gs(kGhostscript);
+  ASSERT_EQ(RunGhostscript(gs, "png16m", ps, folder / "probe.png", folder / "png.log"), 0)
       << ReadAll(folder / "png.log");
-  ASSERT_EQ(RunGhostscript(KORVEL_GHOSTSCRIPT, "ppmraw", ps, folder / "probe.ppm", folder / "ppm.log"), 0)
+  ASSERT_EQ(RunGhostscript(gs, "ppmraw", ps, folder / "probe.ppm", folder / "ppm.log"), 0)
       << ReadAll(folder / "ppm.log");
   EXPECT_EQ(ReadAll(folder / "png.log"), "");
   const Image image = ReadPpm(folder / "probe.ppm");
@@ -162,7 +168,6 @@ TEST_F(PlotsTest, TheProbePageRendersWithEveryPartWhereTheStatePutsIt) {
       red += Reddish(image.At(at.pieHatchedCentre.x + r * std::cos(a), at.pieHatchedCentre.y + r * std::sin(a)));
   }
   EXPECT_GT(red, 20);
-#endif
 }
 
 }  // namespace
