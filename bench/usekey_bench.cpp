@@ -124,6 +124,9 @@ void BM_UsageRecordsOfARun(benchmark::State& state) {
     with += Ms(t0);
     ++runs;
   }
+  QbResetForTests();
+  std::error_code ec;
+  std::filesystem::remove_all(Folder(), ec);
   state.counters["kept_ms"] = without / runs;
   state.counters["switched_ms"] = with / runs;
   state.counters["ratio"] = with > 0 ? without / with : 0;

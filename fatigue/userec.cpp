@@ -14,6 +14,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "modeldir/records.h"
+#include "frame/runset.h"
 #include "qb/src/accessors.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/fieldname.h"
@@ -219,7 +220,7 @@ void HighestUsageHeading(bool hotspots, float dfc) {
 // runs interleaved.
 void StoreNormalisedKeys(const YxField& ikey, const YxField& run, const YxField& rea, const YxField& ssu,
                          const YxField& ssi, int RUNREC, float MAXU, float MAXSU) {
-  QBSORT(ikey.tab, ikey.fld, JNONE, JSTOFF);
+  YGUSEF("MEMBER", "OFF");
   for (int iarec = JNOADR;;) {
     QBADAD(ikey.tab, JALLPV, iarec);
     if (iarec == JNOADR) break;
@@ -346,7 +347,7 @@ void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& 
                     : "Each element checked has zero damage and fatigue lifes are  ");
     MSGPUT("infinite. Are you sure your Wave/SN/Scf data are correct?");
     MSGUSE(0);
-    QBSORT(ikey.tab, ikey.fld, JNONE, JSTON);
+    YGUSEF("MEMBER", "ON");
     storeCount = false;
   } else {
     Shown worst;
@@ -356,7 +357,7 @@ void KVRWST(std::string_view KIND, int RUNREC, int /*NFAIL*/, int IAMAX, float& 
       worst.usage = mf;
     } else {
       StoreNormalisedKeys(ikey, run, rea, ssu, ssi, RUNREC, MAXU, MAXSU);
-      QBSORT(ikey.tab, ikey.fld, JNONE, JSTON);
+      YGUSEF("MEMBER", "ON");
       failures = FailureLines(ikey, run, n, RUNREC, hotspots, mf, dfc, worst, conclusion);
     }
     if (failures == 0) {
