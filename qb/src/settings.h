@@ -23,6 +23,7 @@ enum class SettingOwner {
   kQb,         // HBINCD, for every program
   kSession,    // KVINCO, the fatigue program
   kEnvfat,     // ZUDEFS, the environment library
+  kRespstat,   // RSINIT, the response-statistics module
   kElsewhere,  // the command that first stores it
 };
 

@@ -181,6 +181,53 @@ TEST_F(CallbackTest, AnAcceptedDialogGoesToItsComputationOrSaysItIsNotAvailable)
   EXPECT_EQ(st, 1);
 }
 
+TEST_F(CallbackTest, TheResponseVariableDialogShowsTheFirstRowAndMarksTheFroudeNumber) {
+  int st = -9;
+  KCCHAF("Cha+RVa+Upd", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(Issued("The CHANGE command is terminated", 2));
+  struct Case {
+    float froude;
+    int dialogMark, nameMark;
+  };
+  for (const Case& c : {Case{0.0f, 0, 0}, Case{0.2f, -1, 0}}) {
+    // The dialog opens on the first variable: RAO1, then AAA1.
+    const std::string name = c.froude == 0.0f ? "RAO1" : "AAA1";
+    XSRSET();
+    Transfer(name, "RIGID-MOTION");
+    std::array<float, 2> frq{0.5f, 1.0f}, re{1.0f, 2.0f}, im{0.0f, 0.5f};
+    int n = 2;
+    PUTTRD(name, 30.0f, c.froude, n, frq, re, im, st);
+    PUTTRD(name, 60.0f, c.froude, n, frq, im, re, st);
+    KCCHAF("Cha+RVa+Upd", st);
+    EXPECT_EQ(st, 0) << c.froude;
+    EXPECT_EQ(Valid("Froud"), c.dialogMark) << c.froude;
+    std::array<float, 4> got{};
+    int32_t k = 0;
+    XSGRVC("RPart", got, 4, k, st);
+    EXPECT_EQ(k, 2);
+    EXPECT_EQ(got[1], 2.0f) << "the first direction's row";
+    // The direction list holds both directions.
+    KCCHAF("Cha+RVa+Dir+Fil", st);
+    EXPECT_EQ(st, 0);
+    std::array<float, 4> dirs{};
+    XSGRVC("WavDir", dirs, 4, k, st);
+    EXPECT_EQ(k, 2);
+    EXPECT_NEAR(dirs[1], 60.0f, 1e-3);
+    XSRSET();
+    XSPTXT("Name", name, st);
+    KCCHAF("Cha+RVa+Nam+Upd", st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(Valid("Froud"), c.nameMark) << c.froude;
+    // A chosen direction shows its own row.
+    XSPREA("WavDir", 60.0f, st);
+    KCCHAF("Cha+RVa+Dir+Upd", st);
+    EXPECT_EQ(st, 0);
+    XSGRVC("RPart", got, 4, k, st);
+    EXPECT_EQ(got[1], 0.5f);
+  }
+}
+
 TEST_F(CallbackTest, AMatrixElementIsChangedInTheCurrentDataSet) {
   Chars<144> text;
   std::array<float, 8> par{};

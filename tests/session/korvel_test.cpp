@@ -342,7 +342,9 @@ TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
   for (int i = 0; i < 4; ++i)
     flipped[static_cast<std::size_t>(i)] = static_cast<char>(~flipped[static_cast<std::size_t>(i)]);
   const Case cases[] = {
-      {"truncated", original.substr(0, original.size() / 2), false, "it ends inside a page"},
+      // Half the file and a bit more, so that the cut never falls on a page
+      // boundary whatever the number of pages.
+      {"truncated", original.substr(0, original.size() / 2 + 1000), false, "it ends inside a page"},
       {"one page", original.substr(0, 16384), false, "its common data cannot be read"},
       {"header flipped", flipped, false, "it is not a KORVEL model file"},
       {"short", original.substr(0, 100), false, "it ends inside a page"},

@@ -317,13 +317,18 @@ TEST_F(SessionTest, TableDefinersLayDownTheFrameModulesTables) {
   EXPECT_LT(mat, mem);
   EXPECT_LT(mem, jnt);
   EXPECT_LT(jnt, pos);
-  // The common directory of a new model file: RIF, LST and RES.
+  // The common directory of a new model file, with the room the start-up
+  // gives it: RIF, LST and RES beside the response-statistics tables.
+  Chars<80> common("Directory 1 for Common Data");
+  int mxtab = 96, mxfld = 288, msdir = 64 * 4096;
+  QBDIRO(11, 3, JNEWRW, 0, JCOMON, common.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  DEDIDT(ierr);
+  DEDYDT(ierr);
   int status = -9;
-  RSSELD(1, status);
-  ASSERT_EQ(status, 0);
   KVINTB(status);
   DEDCID(ierr);
-  for (const char* name : {"RIF.DAT", "LST.UTS", "RES.CPH"}) {
+  for (const char* name : {"RIF.DAT", "LST.UTS", "RES.CPH", "TRC.NAM", "SPC.DIR"}) {
     int tab = 0;
     QBGTID(name, tab, fld, kind, ierr);
     EXPECT_EQ(ierr, 0) << name;
