@@ -64,7 +64,8 @@ void CharOut::Flush() {
 }
 
 void EncodeValue(CharOut& out, int32_t value) {
-  uint32_t v = value < 0 ? 2u * static_cast<uint32_t>(-static_cast<int64_t>(value)) + 1u : 2u * static_cast<uint32_t>(value);
+  uint32_t v =
+      value < 0 ? 2u * static_cast<uint32_t>(-static_cast<int64_t>(value)) + 1u : 2u * static_cast<uint32_t>(value);
   while (v > 31) {
     out.Put(static_cast<int32_t>((v & 31u) + 63u));
     v >>= 5;

@@ -22,7 +22,7 @@ struct Model {
   int32_t option5;
   const char* name;
 };
-const Model kModels[] = {{4, DRHP04, 0, "7475"},     {9, DRHP09, 0, "7470"}, {18, DRHP18, 0, "7580"},
+const Model kModels[] = {{4, DRHP04, 0, "7475"},     {9, DRHP09, 0, "7470"},  {18, DRHP18, 0, "7580"},
                          {18, DRHP18, 9001, "9001"}, {80, DRHP80, 0, "7550"}, {83, DRHP83, 0, "7440"}};
 
 class PlotterTest : public DriverTest {
@@ -61,8 +61,7 @@ TEST_F(PlotterTest, ALineAfterAMoveStartsAbsoluteAndContinuesRelative) {
   Draw(DRHP80, 0.4f, 0.3f);
   Run(DRHP80, 8, 1, 2);  // dots
   Draw(DRHP80, 0.5f, 0.3f);
-  EXPECT_EQ(Written(DRHP80).substr(start),
-            "SP1PUPA1087,1087LTPDPR1087,0,0,1087PU,1087,1087PD,1087,0PU,1087,0PD,0,0");
+  EXPECT_EQ(Written(DRHP80).substr(start), "SP1PUPA1087,1087LTPDPR1087,0,0,1087PU,1087,1087PD,1087,0PU,1087,0PD,0,0");
 }
 
 TEST_F(PlotterTest, RollFeedAdvancesWithAhOnPageChangeAndAtTheEnd) {
@@ -122,7 +121,10 @@ TEST_F(PlotterTest, LabelsCannotEndEarlyOrCarryEscapes) {
   Move(DRHP80, 0.1f, 0.1f);
   Second(DRHP80, 0.5f, 0.1f);
   Reference(DRHP80, 0.1f, 0.15f);
-  Text(DRHP80, std::string("T\x03" "1\x07" "2\x1b.(", 8));
+  Text(DRHP80, std::string("T\x03"
+                           "1\x07"
+                           "2\x1b.(",
+                           8));
   const HpglDecoded d = DecodeHpgl(Written(DRHP80));
   ASSERT_TRUE(d.error.empty()) << d.error;
   EXPECT_EQ(ParamsOf(d, "LB").back(), "T?1?2?.(");
