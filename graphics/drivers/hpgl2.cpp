@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/hpgl_output.h"
@@ -278,7 +279,7 @@ void Arc(int32_t value) {
   const float cx = zeroed(s.reference.x - s.current.x), cy = zeroed(s.reference.y - s.current.y);
   if (cx != 0.0f || cy != 0.0f) {
     const float dot = ex * cx + ey * cy;
-    const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / M_PI);
+    const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
     float sweep = (90.0f - half) * 2.0f;
     if (value == 1 && sweep != 360.0f) sweep -= 360.0f;
     const float radius = std::sqrt(cx * cx + cy * cy);

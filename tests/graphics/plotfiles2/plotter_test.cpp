@@ -11,7 +11,9 @@
 #include "graphics/drivers/hpgl_plotter.h"
 #include "tests/graphics/plotfiles2/driver_fixture.h"
 #include "tests/graphics/plotfiles2/hpgl_decoder.h"
+#ifndef _WIN32
 #include "tests/graphics/plotfiles2/plotter_fake.h"
+#endif
 
 namespace korvel::plottest {
 namespace {
@@ -199,6 +201,9 @@ TEST_F(PlotterTest, EveryModelsPlotFileDecodesAndRenders) {
   }
 }
 
+// Online plotters: a pseudo-terminal stands in for the serial line (POSIX
+// only; the Windows serial layer refuses every line).
+#ifndef _WIN32
 class OnlinePlotterTest : public PlotterTest {
  protected:
   int32_t Attach(FakePlotter& fake) {
@@ -280,6 +285,8 @@ TEST_F(OnlinePlotterTest, ALineThatIsNoTerminalIsRefused) {
   EXPECT_LT(GrOpenPlotterLine(path, error), 0);
   EXPECT_NE(error.find("not-a-line"), std::string::npos) << error;
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace korvel::plottest
