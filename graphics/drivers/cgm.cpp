@@ -18,8 +18,8 @@ namespace korvel {
 namespace {
 
 constexpr int kMaxPoints = 128;
-constexpr int32_t kDefaultColours[8][3] = {{0, 0, 0},     {255, 255, 255}, {255, 0, 0},   {0, 255, 0},
-                                           {0, 0, 255},   {0, 255, 255},   {255, 0, 255}, {255, 255, 0}};
+constexpr int32_t kDefaultColours[8][3] = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0},   {0, 255, 0},
+                                           {0, 0, 255}, {0, 255, 255},   {255, 0, 255}, {255, 255, 0}};
 constexpr int32_t kBitmaps[12][8] = {
     {0x88, 0x50, 0x22, 0x50, 0x88, 0x00, 0x22, 0x00}, {0xF8, 0x88, 0x88, 0x88, 0xF8, 0x00, 0x02, 0x00},
     {0x10, 0x28, 0x44, 0x92, 0x44, 0x28, 0x10, 0x01}, {0x8F, 0x50, 0x20, 0x50, 0x8F, 0x88, 0x88, 0x88},
@@ -126,7 +126,8 @@ void FlushPolyline() {
   if (s.np >= 2) {
     W().Begin(4, 1);
     W().Length(8 * s.np);
-    for (int i = 0; i < s.np; ++i) W().ListPoint(s.px[static_cast<std::size_t>(i)], s.py[static_cast<std::size_t>(i)], i == 0);
+    for (int i = 0; i < s.np; ++i)
+      W().ListPoint(s.px[static_cast<std::size_t>(i)], s.py[static_cast<std::size_t>(i)], i == 0);
     W().End();
   }
   s.np = 0;
@@ -299,8 +300,17 @@ void Header() {
 
 void Open() {
   KernelState& k = Kernel();
-  const std::array<int32_t, 11> o{0, k.params[7], k.params[8], k.params[9], k.params[10], k.params[11],
-                                  k.params[12], k.params[13], k.params[14], k.params[15], k.params[16]};
+  const std::array<int32_t, 11> o{0,
+                                  k.params[7],
+                                  k.params[8],
+                                  k.params[9],
+                                  k.params[10],
+                                  k.params[11],
+                                  k.params[12],
+                                  k.params[13],
+                                  k.params[14],
+                                  k.params[15],
+                                  k.params[16]};
   const int32_t channel = hpgl::OutputDescriptor(k.params[1] & 0xFF, o[1]);
   const int32_t initial = k.params[3] & 0xFF;
   Store::Reset();
@@ -322,7 +332,8 @@ void Open() {
   s.cx = s.S / static_cast<float>(s.rx);
   s.cy = s.S / static_cast<float>(s.ry);
   for (int i = 0; i < 8; ++i) {
-    for (int c = 0; c < 3; ++c) s.colours[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] = kDefaultColours[i][c];
+    for (int c = 0; c < 3; ++c)
+      s.colours[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)] = kDefaultColours[i][c];
   }
   if (o[8] != 0) {
     s.colours[0] = {255, 255, 255};
@@ -417,7 +428,9 @@ void Text(int32_t n) {
     RealAttr(s.cache.expansion, (a * f / 0.7f) / h, 0.0001f, 12);
     const std::array<float, 4> orientation{ux * s.heightFactor / h, uy * s.heightFactor / h, dx / L, dy / L};
     bool differs = false;
-    for (int i = 0; i < 4; ++i) differs = differs || std::fabs(orientation[static_cast<std::size_t>(i)] - s.cache.orientation[static_cast<std::size_t>(i)]) > 0.0001f;
+    for (int i = 0; i < 4; ++i)
+      differs = differs || std::fabs(orientation[static_cast<std::size_t>(i)] -
+                                     s.cache.orientation[static_cast<std::size_t>(i)]) > 0.0001f;
     if (differs) {
       s.cache.orientation = orientation;
       W().Begin(5, 16);
@@ -450,7 +463,8 @@ void PatternEntry(int32_t slot, int32_t i, int32_t j) {
   if (w.Encoding() == cgm::kCharacter) w.Int(0);
   for (int row = 0; row < 8; ++row) {
     std::array<int32_t, 8> cells{};
-    for (int col = 0; col < 8; ++col) cells[static_cast<std::size_t>(col)] = ((kBitmaps[bitmap][row] >> (7 - col)) & 1) != 0 ? i : j;
+    for (int col = 0; col < 8; ++col)
+      cells[static_cast<std::size_t>(col)] = ((kBitmaps[bitmap][row] >> (7 - col)) & 1) != 0 ? i : j;
     w.Ints(cells.data(), 8);
   }
   w.End();
@@ -471,7 +485,8 @@ void AreaFill(int32_t v) {
     if (!s.fill) return;
     W().Begin(4, 7);
     W().Length(8 * s.np);
-    for (int i = 0; i < s.np; ++i) W().ListPoint(s.px[static_cast<std::size_t>(i)], s.py[static_cast<std::size_t>(i)], i == 0);
+    for (int i = 0; i < s.np; ++i)
+      W().ListPoint(s.px[static_cast<std::size_t>(i)], s.py[static_cast<std::size_t>(i)], i == 0);
     W().End();
     s.np = 0;
     s.fill = false;
@@ -617,7 +632,8 @@ void Execute() {
   CgmState& s = St();
   const KernelState& k = Kernel();
   const int32_t word = IArg(0);
-  const int32_t kind = word & 15, sub = (word & 255) / 16, value = static_cast<int32_t>(static_cast<uint32_t>(word) >> 8);
+  const int32_t kind = word & 15, sub = (word & 255) / 16,
+                value = static_cast<int32_t>(static_cast<uint32_t>(word) >> 8);
   switch (kind) {
     case 4:
       if (sub == 6) {
@@ -647,7 +663,10 @@ void Execute() {
           s.lineType = value >= 0 && value <= 6 ? kTypes[value] : -value;
           break;
         }
-        case 2: s.lineWidth = value <= 128 ? static_cast<float>(value) / 128.0f : static_cast<float>(value - 127) / 16.0f + 1.0f; break;
+        case 2:
+          s.lineWidth =
+              value <= 128 ? static_cast<float>(value) / 128.0f : static_cast<float>(value - 127) / 16.0f + 1.0f;
+          break;
         case 4: Picture(value); break;
         case 8:
         case 9: Arc(value); break;

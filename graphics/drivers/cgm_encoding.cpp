@@ -14,23 +14,24 @@ namespace korvel::cgm {
 namespace {
 
 constexpr std::array<std::string_view, 5> kClass0 = {"Beg_MF", "End_MF", "BegPic", "BegPicBody", "EndPic"};
-constexpr std::array<std::string_view, 15> kClass1 = {
-    "MF_Version",    "MF_Desc",      "VDC_Type",     "INTEGER_Prec", "REAL_Prec",
-    "INDEX_Prec",    "ColrPrec",     "ColrIndexPrec", "MaxColrIndex", "ColrValueExt",
-    "MF_ElemList", "BegMF_Defaults ;", "FontList", "CharSetList", "CharCoding"};
-constexpr std::array<std::string_view, 7> kClass2 = {"ScaleMode",      "ColrMode", "LineWidthMode", "MarkerSizeMode",
+constexpr std::array<std::string_view, 15> kClass1 = {"MF_Version",   "MF_Desc",      "VDC_Type",    "INTEGER_Prec",
+                                                      "REAL_Prec",    "INDEX_Prec",   "ColrPrec",    "ColrIndexPrec",
+                                                      "MaxColrIndex", "ColrValueExt", "MF_ElemList", "BegMF_Defaults ;",
+                                                      "FontList",     "CharSetList",  "CharCoding"};
+constexpr std::array<std::string_view, 7> kClass2 = {"ScaleMode",     "ColrMode", "LineWidthMode", "MarkerSizeMode",
                                                      "EdgeWidthMode", "VDC_Ext",  "BackColr"};
 constexpr std::array<std::string_view, 6> kClass3 = {"VDC_IntegerPrec", "VDC_RealPrec", "AUX_Colr",
                                                      "Transparency",    "ClipRect",     "Clip"};
 constexpr std::array<std::string_view, 19> kClass4 = {
-    "Line", "DisjtLine", "Marker", "Text",   "RestrText", "ApndText", "Polygon", "PolygonSet", "CellArray", "GDP",
-    "Rect", "Circle",    "Arc3pt", "Arc3ptClose", "ArcCtr", "ArcCtrClose", "Ellipse", "EllipArc", "EllipArcClose"};
+    "Line",       "DisjtLine",   "Marker",  "Text",     "RestrText",    "ApndText", "Polygon",
+    "PolygonSet", "CellArray",   "GDP",     "Rect",     "Circle",       "Arc3pt",   "Arc3ptClose",
+    "ArcCtr",     "ArcCtrClose", "Ellipse", "EllipArc", "EllipArcClose"};
 constexpr std::array<std::string_view, 35> kClass5 = {
-    "LineIndex",    "LineType",  "LineWidth",     "LineColr",  "MarkerIndex", "MarkerType", "MarkerSize",
-    "MarkerColr",   "TextIndex", "TextFontIndex", "TextPrec",  "CharExpan",   "CharSpace",  "TextColr",
-    "CharHeight",   "CharOri",   "TextPath",      "TextAlign", "CharSetIndex", "AltCharSetIndex", "FillIndex",
-    "IntStyle",     "FillColr",  "HatchIndex",    "PatIndex",  "EdgeIndex",   "EdgeType",   "EdgeWidth",
-    "EdgeColr",     "EdgeVis",   "FillRefPt",     "PatTable",  "PatSize",     "ColrTable",  "ASF"};
+    "LineIndex",  "LineType",  "LineWidth",     "LineColr",  "MarkerIndex",  "MarkerType",      "MarkerSize",
+    "MarkerColr", "TextIndex", "TextFontIndex", "TextPrec",  "CharExpan",    "CharSpace",       "TextColr",
+    "CharHeight", "CharOri",   "TextPath",      "TextAlign", "CharSetIndex", "AltCharSetIndex", "FillIndex",
+    "IntStyle",   "FillColr",  "HatchIndex",    "PatIndex",  "EdgeIndex",    "EdgeType",        "EdgeWidth",
+    "EdgeColr",   "EdgeVis",   "FillRefPt",     "PatTable",  "PatSize",      "ColrTable",       "ASF"};
 
 template <std::size_t N>
 std::string_view Pick(const std::array<std::string_view, N>& list, int id) {
@@ -267,7 +268,8 @@ void Writer::Rgb(int32_t red, int32_t green, int32_t blue) {
   red = std::clamp(red, 0, 255), green = std::clamp(green, 0, 255), blue = std::clamp(blue, 0, 255);
   if (encoding_ == kClearText) {
     char line[32];
-    std::snprintf(line, sizeof line, "    %3d,%3d,%3d", static_cast<int>(red), static_cast<int>(green), static_cast<int>(blue));
+    std::snprintf(line, sizeof line, "    %3d,%3d,%3d", static_cast<int>(red), static_cast<int>(green),
+                  static_cast<int>(blue));
     Record(line);
   } else if (encoding_ == kCharacter) {
     for (int shift = 6; shift >= 0; shift -= 2) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "foundation/state/module_state.h"
 #include "graphics/drivers/hpgl_output.h"
@@ -20,10 +21,11 @@ constexpr float kNominalWidth = 0.2f;
 struct FontDef {
   int32_t typeface, weight, posture;
 };
-constexpr FontDef kFonts[8] = {{48, 0, 0}, {52, 0, 0}, {5, 0, 0}, {5, 0, 1}, {52, 3, 0}, {101, 0, 0}, {5, 3, 0}, {3, 0, 0}};
+constexpr FontDef kFonts[8] = {{48, 0, 0}, {52, 0, 0},  {5, 0, 0}, {5, 0, 1},
+                               {52, 3, 0}, {101, 0, 0}, {5, 3, 0}, {3, 0, 0}};
 constexpr int32_t kCharSets[12] = {0, 21, 4, 19, 39, 38, 37, 9, 83, 21, 4, 19};
 constexpr int32_t kShades[7] = {2, 5, 15, 30, 40, 60, 90};
-constexpr int32_t kDefaultColours[8][3] = {{255, 255, 255}, {0, 0, 0},   {255, 0, 0},   {0, 255, 0},
+constexpr int32_t kDefaultColours[8][3] = {{255, 255, 255}, {0, 0, 0},     {255, 0, 0},   {0, 255, 0},
                                            {0, 0, 255},     {0, 255, 255}, {255, 0, 255}, {255, 255, 0}};
 // Pattern character of line styles 0 to 9 (0: solid).
 constexpr char kPattern[10] = {0, 0, 0, '1', '2', '5', '3', '4', '6', '8'};
@@ -277,7 +279,7 @@ void Arc(int32_t value) {
   const float cx = zeroed(s.reference.x - s.current.x), cy = zeroed(s.reference.y - s.current.y);
   if (cx != 0.0f || cy != 0.0f) {
     const float dot = ex * cx + ey * cy;
-    const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / M_PI);
+    const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
     float sweep = (90.0f - half) * 2.0f;
     if (value == 1 && sweep != 360.0f) sweep -= 360.0f;
     const float radius = std::sqrt(cx * cx + cy * cy);
@@ -535,7 +537,8 @@ void Picture(int32_t operand) {
 void Execute() {
   Hpgl2State& s = St();
   const int32_t word = IArg(0);
-  const int32_t kind = word & 15, sub = (word & 255) / 16, value = static_cast<int32_t>(static_cast<uint32_t>(word) >> 8);
+  const int32_t kind = word & 15, sub = (word & 255) / 16,
+                value = static_cast<int32_t>(static_cast<uint32_t>(word) >> 8);
   switch (kind) {
     case 4:
       switch (sub) {
@@ -603,7 +606,8 @@ void Execute() {
     case 12:
       if (sub == 1) s.bank = value >> 2;
       if (sub == 2) {
-        s.lineWidth = value / 10 == 0 ? kNominalWidth : std::min(kNominalWidth * static_cast<float>(value) / 10.0f, 5.0f);
+        s.lineWidth =
+            value / 10 == 0 ? kNominalWidth : std::min(kNominalWidth * static_cast<float>(value) / 10.0f, 5.0f);
         MarkChanged();
       }
       if (sub == 3) {
@@ -650,8 +654,13 @@ void Open() {
   s.height = static_cast<float>(h);
   s.unit = std::min(s.width, s.height);
   const float S = s.unit;
-  s.reals = {0.0f, s.portrait ? s.height / S : s.width / S, s.portrait ? s.width / S : s.height / S, 10000.0f,
-             S / 40000.0f, 1.0f / S, 5.0f};
+  s.reals = {0.0f,
+             s.portrait ? s.height / S : s.width / S,
+             s.portrait ? s.width / S : s.height / S,
+             10000.0f,
+             S / 40000.0f,
+             1.0f / S,
+             5.0f};
   if (s.pcl) {
     s.out.Put(kEsc);
     s.out.Put('E');

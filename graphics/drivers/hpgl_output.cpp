@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "graphics/drivers/plotfile.h"
 #include "graphics/kernel/gs.h"
 
 namespace korvel::hpgl {
@@ -63,7 +64,8 @@ void CharOut::Flush() {
 }
 
 void EncodeValue(CharOut& out, int32_t value) {
-  uint32_t v = value < 0 ? 2u * static_cast<uint32_t>(-static_cast<int64_t>(value)) + 1u : 2u * static_cast<uint32_t>(value);
+  uint32_t v =
+      value < 0 ? 2u * static_cast<uint32_t>(-static_cast<int64_t>(value)) + 1u : 2u * static_cast<uint32_t>(value);
   while (v > 31) {
     out.Put(static_cast<int32_t>((v & 31u) + 63u));
     v >>= 5;
@@ -71,11 +73,7 @@ void EncodeValue(CharOut& out, int32_t value) {
   out.Put(static_cast<int32_t>(v + 95u));
 }
 
-int32_t OutputDescriptor(int32_t word1, int32_t option1) {
-  if (option1 > 0) return option1;
-  const int32_t hundreds = word1 & 0xFFF;
-  return hundreds > 1 ? hundreds : 1;
-}
+int32_t OutputDescriptor(int32_t word1, int32_t option1) { return PlotChannel(word1 & 0xFFF, option1); }
 
 int32_t LabelChar(int32_t code) {
   const int32_t c = code & 0x7F;

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <cstring>
 #include <map>
 #include <string>
@@ -118,7 +119,7 @@ struct PlotterState {
   Point current, second, reference;
   int32_t prevX = 0, prevY = 0, lastX = 0, lastY = 0;
   int32_t penState = 2;
-  int32_t penDown = -1;  // as last written: 1 down, 0 up, -1 not known
+  int32_t penDown = -1;   // as last written: 1 down, 0 up, -1 not known
   int32_t coordMode = 1;  // 1 next plot "PA", 2 next plot "PR", 0 inside a relative list
   // attributes
   int32_t pen = 1, penW = -1;
@@ -316,7 +317,8 @@ void Area() {
       Device("L");
       int32_t n = 0;
       Reply(n);
-      WaitStatus("\x1b.O", [](int32_t v) { return (v & 0x30) == 0 && (v & 0x08) != 0; }, L().statusPolls);
+      WaitStatus(
+          "\x1b.O", [](int32_t v) { return (v & 0x30) == 0 && (v & 0x08) != 0; }, L().statusPolls);
     }
     Instruction("OH;");
     int32_t n = 0;
@@ -336,8 +338,13 @@ void Area() {
     s.originY = static_cast<float>(std::min(s.ymin, s.ymax));
   }
   const float S = s.unit;
-  s.reals = {0.0f, static_cast<float>(w) / S, static_cast<float>(h) / S, 10000.0f,
-             static_cast<float>(S * s.unitMetres), 1.0f / S, 0.6f};
+  s.reals = {0.0f,
+             static_cast<float>(w) / S,
+             static_cast<float>(h) / S,
+             10000.0f,
+             static_cast<float>(S * s.unitMetres),
+             1.0f / S,
+             0.6f};
   s.coordMode = 1;
   if (!s.relativeDash) {
     s.dashBase = 2.0f;
@@ -360,7 +367,9 @@ void OperatorPause() {
   }
   Instruction("DP;");
   s.out.Flush();
-  if (!WaitStatus("OS;", [](int32_t v) { return (v & 4) != 0; }, L().operatorPolls)) return;
+  if (!WaitStatus(
+          "OS;", [](int32_t v) { return (v & 4) != 0; }, L().operatorPolls))
+    return;
   s.out.Put("OD;");
   int32_t n = 0;
   const auto v = Reply(n);
@@ -394,7 +403,9 @@ void PenAndPaper() {
       Instruction("NR;");
     } else {
       Instruction(s.model == 9001 ? "AH;" : "PG;");
-      if (s.model != 9001) WaitStatus("\x1b.O", [](int32_t v) { return (v & 4) != 0; }, L().statusPolls);
+      if (s.model != 9001)
+        WaitStatus(
+            "\x1b.O", [](int32_t v) { return (v & 4) != 0; }, L().statusPolls);
     }
     if (Newer()) {
       s.coordMode = 1;
@@ -458,7 +469,8 @@ void LineType() {
 Point ToDevice(float x, float y) {
   PlotterState& s = St();
   if (!s.transformCurrent) Transform();
-  return {static_cast<float>(static_cast<int32_t>(x * s.xs + s.xo)), static_cast<float>(static_cast<int32_t>(y * s.ys + s.yo))};
+  return {static_cast<float>(static_cast<int32_t>(x * s.xs + s.xo)),
+          static_cast<float>(static_cast<int32_t>(y * s.ys + s.yo))};
 }
 
 void Position(int32_t sub) {
@@ -512,7 +524,7 @@ void Arc(int32_t value) {
         s.penDown = 1;
       }
       const float dot = ex * cx + ey * cy;
-      const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / M_PI);
+      const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
       float sweep = (90.0f - half) * 2.0f;
       if (value == 1 && sweep != 360.0f) sweep -= 360.0f;
       const float chord = std::min(5.0f, 8000.0f / std::sqrt(cx * cx + cy * cy));
@@ -623,14 +635,50 @@ struct National {
 };
 constexpr National kNational[] = {
     {2, {{-1, 0}, {-1, 0}, {92, 0}, {91, 0}, {65, 124}, {32, 0}, {-1, 0}, {94, 0}, {93, 0}, {97, 126}, {32, 0}}},
-    {3, {{-1, 0}, {-1, 0}, {65, 123}, {79, 123}, {65, 124}, {32, 0}, {-1, 0}, {97, 125}, {111, 125}, {97, 126}, {32, 0}}},
-    {10, {{-1, 0}, {-1, 0}, {65, 123}, {79, 123}, {65, 124}, {32, 0}, {-1, 0}, {97, 125}, {111, 125}, {97, 126}, {32, 0}}},
-    {4, {{126, 0}, {-1, 0}, {65, 123}, {79, 123}, {85, 123}, {32, 94}, {32, 96}, {97, 125}, {111, 125}, {117, 125}, {32, 0}}},
-    {5, {{126, 0}, {97, 96}, {32, 124}, {-1, 0}, {32, 0}, {32, 94}, {32, 96}, {101, 39}, {117, 96}, {101, 96}, {32, 125}}},
-    {7, {{126, 0}, {-1, 0}, {32, 124}, {-1, 0}, {101, 39}, {32, 94}, {117, 96}, {97, 96}, {111, 96}, {101, 96}, {105, 96}}},
+    {3,
+     {{-1, 0}, {-1, 0}, {65, 123}, {79, 123}, {65, 124}, {32, 0}, {-1, 0}, {97, 125}, {111, 125}, {97, 126}, {32, 0}}},
+    {10,
+     {{-1, 0}, {-1, 0}, {65, 123}, {79, 123}, {65, 124}, {32, 0}, {-1, 0}, {97, 125}, {111, 125}, {97, 126}, {32, 0}}},
+    {4,
+     {{126, 0},
+      {-1, 0},
+      {65, 123},
+      {79, 123},
+      {85, 123},
+      {32, 94},
+      {32, 96},
+      {97, 125},
+      {111, 125},
+      {117, 125},
+      {32, 0}}},
+    {5,
+     {{126, 0}, {97, 96}, {32, 124}, {-1, 0}, {32, 0}, {32, 94}, {32, 96}, {101, 39}, {117, 96}, {101, 96}, {32, 125}}},
+    {7,
+     {{126, 0},
+      {-1, 0},
+      {32, 124},
+      {-1, 0},
+      {101, 39},
+      {32, 94},
+      {117, 96},
+      {97, 96},
+      {111, 96},
+      {101, 96},
+      {105, 96}}},
     {8, {{32, 39}, {-1, 0}, {92, 0}, {78, 124}, {35, 0}, {32, 94}, {-1, 0}, {32, 0}, {110, 126}, {99, 0}, {32, 126}}},
     {9, {{32, 39}, {-1, 0}, {65, 124}, {67, 0}, {79, 124}, {32, 94}, {-1, 0}, {97, 126}, {99, 0}, {111, 126}, {32, 0}}},
-    {11, {{126, 0}, {69, 0}, {65, 123}, {79, 123}, {65, 124}, {85, 123}, {101, 39}, {97, 125}, {111, 125}, {97, 124}, {117, 125}}},
+    {11,
+     {{126, 0},
+      {69, 0},
+      {65, 123},
+      {79, 123},
+      {65, 124},
+      {85, 123},
+      {101, 39},
+      {97, 125},
+      {111, 125},
+      {97, 124},
+      {117, 125}}},
 };
 
 int32_t CharSetIndex() {
@@ -638,7 +686,9 @@ int32_t CharSetIndex() {
   return i < 1 || i > 11 ? 1 : i;
 }
 
-int32_t CharSetNumber() { return UpTo7475() && St().model != 7475 ? kOlderSets[CharSetIndex()] : kNewerSets[CharSetIndex()]; }
+int32_t CharSetNumber() {
+  return UpTo7475() && St().model != 7475 ? kOlderSets[CharSetIndex()] : kNewerSets[CharSetIndex()];
+}
 
 void LabelChar(int32_t c, bool translate) {
   PlotterState& s = St();
@@ -769,7 +819,8 @@ void Picture(int32_t operand) {
 void Execute() {
   PlotterState& s = St();
   const int32_t word = IArg(0);
-  const int32_t kind = word & 15, sub = (word & 255) / 16, value = static_cast<int32_t>(static_cast<uint32_t>(word) >> 8);
+  const int32_t kind = word & 15, sub = (word & 255) / 16,
+                value = static_cast<int32_t>(static_cast<uint32_t>(word) >> 8);
   switch (kind) {
     case 4:
       if (sub == 6) {
@@ -989,8 +1040,10 @@ void Inquiry() {
         s.out.Flush();
         std::string line;
         if (ReadReply(s.descriptor, line)) {
-          const int32_t n = std::min<int32_t>(k.params[2], std::min<int32_t>(static_cast<int32_t>(line.size()), kCommandWords - 1));
-          for (int32_t i = 0; i < n; ++i) k.words[static_cast<std::size_t>(i + 1)] = static_cast<unsigned char>(line[static_cast<std::size_t>(i)]);
+          const int32_t n =
+              std::min<int32_t>(k.params[2], std::min<int32_t>(static_cast<int32_t>(line.size()), kCommandWords - 1));
+          for (int32_t i = 0; i < n; ++i)
+            k.words[static_cast<std::size_t>(i + 1)] = static_cast<unsigned char>(line[static_cast<std::size_t>(i)]);
         } else {
           GiveUp();
         }

@@ -24,9 +24,9 @@ struct CgmParam {
 
 struct CgmElement {
   int cls = 0, id = 0;
-  std::string bytes;            // binary: the parameter bytes (without padding)
+  std::string bytes;             // binary: the parameter bytes (without padding)
   std::vector<CgmParam> params;  // character and clear text
-  std::string raw;              // clear text: the records, one per line
+  std::string raw;               // clear text: the records, one per line
 };
 
 struct CgmFile {
@@ -83,15 +83,23 @@ inline CgmFile ReadBinaryCgm(const std::string& file) {
 // the first point).
 inline std::string CharSignature(int cls, int id) {
   static const std::map<int, std::string> table = {
-      {0x001, "S"},  {0x002, ""},      {0x003, "S"},    {0x004, ""},     {0x005, ""},     {0x101, "I"},
-      {0x102, "S"},  {0x103, "I"},     {0x104, "I"},    {0x105, "IIII"}, {0x106, "I"},    {0x107, "I"},
-      {0x108, "I"},  {0x109, "I"},     {0x10A, "CC"},   {0x10B, "S"},    {0x10C, ""},     {0x10E, "ISISISISISISISISISISIS"},
-      {0x201, "IR"}, {0x204, "I"},     {0x206, "PP"},   {0x207, "C"},    {0x302, "IIII"}, {0x401, "p*"},
-      {0x403, "P*"}, {0x404, "PIS"},   {0x407, "p*"},   {0x409, "PPPIIIII*"}, {0x40C, "PR"}, {0x40F, "PRRRRR"},
-      {0x502, "I"},  {0x503, "R"},     {0x504, "I"},    {0x506, "I"},    {0x507, "R"},    {0x508, "I"},
-      {0x50A, "I"},  {0x50B, "I"},     {0x50C, "R"},    {0x50D, "R"},    {0x50E, "I"},    {0x50F, "R"},
-      {0x510, "RRRR"}, {0x513, "I"},   {0x516, "I"},    {0x517, "I"},    {0x518, "I"},    {0x519, "I"},
-      {0x520, "IIIIII*"}, {0x521, "RRRR"}, {0x522, "IIC*"}};
+      {0x001, "S"},         {0x002, ""},     {0x003, "S"},
+      {0x004, ""},          {0x005, ""},     {0x101, "I"},
+      {0x102, "S"},         {0x103, "I"},    {0x104, "I"},
+      {0x105, "IIII"},      {0x106, "I"},    {0x107, "I"},
+      {0x108, "I"},         {0x109, "I"},    {0x10A, "CC"},
+      {0x10B, "S"},         {0x10C, ""},     {0x10E, "ISISISISISISISISISISIS"},
+      {0x201, "IR"},        {0x204, "I"},    {0x206, "PP"},
+      {0x207, "C"},         {0x302, "IIII"}, {0x401, "p*"},
+      {0x403, "P*"},        {0x404, "PIS"},  {0x407, "p*"},
+      {0x409, "PPPIIIII*"}, {0x40C, "PR"},   {0x40F, "PRRRRR"},
+      {0x502, "I"},         {0x503, "R"},    {0x504, "I"},
+      {0x506, "I"},         {0x507, "R"},    {0x508, "I"},
+      {0x50A, "I"},         {0x50B, "I"},    {0x50C, "R"},
+      {0x50D, "R"},         {0x50E, "I"},    {0x50F, "R"},
+      {0x510, "RRRR"},      {0x513, "I"},    {0x516, "I"},
+      {0x517, "I"},         {0x518, "I"},    {0x519, "I"},
+      {0x520, "IIIIII*"},   {0x521, "RRRR"}, {0x522, "IIC*"}};
   const auto it = table.find(cls * 256 + id);
   return it == table.end() ? "?" : it->second;
 }

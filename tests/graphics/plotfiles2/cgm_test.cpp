@@ -113,7 +113,13 @@ TEST_F(CgmTest, CharacterElementsAndParametersHaveTheirBytes) {
       {[](cgm::Writer& w) { w.Begin(4, 4), w.End(); }, "23 0A"},
       {[](cgm::Writer& w) { w.Begin(4, 12), w.End(); }, "34 20 0A"},
       {[](cgm::Writer& w) { w.Real(1.0f); }, "62 60 60 40"},
-      {[](cgm::Writer& w) { w.String(std::string("A\x1b" "B", 3)); }, "1B 58 41 3F 42 1B 5C"},
+      {[](cgm::Writer& w) {
+         w.String(
+             std::string("A\x1b"
+                         "B",
+                         3));
+       },
+       "1B 58 41 3F 42 1B 5C"},
   };
   for (const auto& c : cases) EXPECT_EQ(Hex(Encode(cgm::kCharacter, c.calls)), c.hex);
 }
@@ -160,8 +166,7 @@ TEST_F(CgmTest, TheFirstPictureAndTheHeaderComeInTheirOrder) {
   ASSERT_TRUE(f.error.empty()) << f.error;
   std::string order;
   for (const CgmElement& e : f.elements) order += std::to_string(e.cls) + "/" + std::to_string(e.id) + " ";
-  EXPECT_EQ(order,
-            "0/1 1/1 1/2 1/3 1/4 1/5 1/6 1/7 1/8 1/9 1/10 1/11 1/14 1/12 0/3 2/7 2/1 0/4 0/5 0/2 ");
+  EXPECT_EQ(order, "0/1 1/1 1/2 1/3 1/4 1/5 1/6 1/7 1/8 1/9 1/10 1/11 1/14 1/12 0/3 2/7 2/1 0/4 0/5 0/2 ");
   EXPECT_EQ(f.elements[0].bytes.substr(1, 4), "CGM ");
   EXPECT_EQ(f.elements[14].bytes, std::string("\x0bPICTURE 001", 12));
   EXPECT_EQ(Hex(f.elements[15].bytes), "FF FF FF");  // option 8: white background
@@ -330,7 +335,9 @@ TEST_F(CgmTest, TheProbePageRendersInAllThreeEncodings) {
     ResetAllState();
     GsSetSleeper(NoSleep);
     GrInstallCgmHpglDrivers();
-    const std::string name = encoding == cgm::kBinary ? "probe.CGM" : encoding == cgm::kCharacter ? "probe.CGMC" : "probe.CGMT";
+    const std::string name = encoding == cgm::kBinary      ? "probe.CGM"
+                             : encoding == cgm::kCharacter ? "probe.CGMC"
+                                                           : "probe.CGMT";
     const std::string path = RunFolderText() + name;
     int32_t channel = kTextUnit;
     if (encoding == cgm::kClearText) {
@@ -357,7 +364,8 @@ TEST_F(CgmTest, TheProbePageRendersInAllThreeEncodings) {
       continue;
     }
     const CgmFile f = encoding == cgm::kCharacter ? ReadCharacterCgm(ReadAll(path)) : ReadClearTextCgm(ReadLines(path));
-    if (!f.error.empty() && std::getenv("KORVEL_KEEP_PICTURES")) CopyOver(path, std::string(std::getenv("KORVEL_KEEP_PICTURES")) + "/" + name);
+    if (!f.error.empty() && std::getenv("KORVEL_KEEP_PICTURES"))
+      CopyOver(path, std::string(std::getenv("KORVEL_KEEP_PICTURES")) + "/" + name);
     ASSERT_TRUE(f.error.empty()) << name << ": " << f.error;
     EXPECT_FALSE(ElementsOf(f, 4, 1).empty()) << name;
     EXPECT_EQ(ElementsOf(f, 4, 7).size(), 1u) << name;

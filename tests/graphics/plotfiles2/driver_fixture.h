@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -154,7 +155,8 @@ inline long DarkPixels(const std::string& path, long* total = nullptr) {
       }
       ++pos;
     }
-    while (pos < data.size() && isdigit(static_cast<unsigned char>(data[pos]))) fields[f] = fields[f] * 10 + (data[pos++] - '0');
+    while (pos < data.size() && isdigit(static_cast<unsigned char>(data[pos])))
+      fields[f] = fields[f] * 10 + (data[pos++] - '0');
   }
   ++pos;
   const long width = fields[0], height = fields[1];

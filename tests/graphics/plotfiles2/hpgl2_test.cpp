@@ -49,7 +49,8 @@ TEST(HpglNumbers, PolylineEncodingAndRealsFollowTheirForms) {
   const struct {
     float value;
     const char* text;
-  } reals[] = {{0.5f, ".5"}, {2.0f, "2.0"}, {1.25f, "1.25"}, {-0.25f, "-.25"}, {0.0f, ".0"}, {360.0f, "360.0"}, {0.125f, ".125"}};
+  } reals[] = {{0.5f, ".5"}, {2.0f, "2.0"},     {1.25f, "1.25"}, {-0.25f, "-.25"},
+               {0.0f, ".0"}, {360.0f, "360.0"}, {0.125f, ".125"}};
   for (const auto& c : reals) EXPECT_EQ(RealText(c.value), c.text) << c.value;
 }
 
@@ -69,7 +70,9 @@ class Hpgl2Test : public DriverTest {
 
 TEST_F(Hpgl2Test, ThePclPreambleAndTheSetUpAreExact) {
   OpenFile({0, 0, 0, 0, 1});  // colour mode, default plot size, landscape, main tray
-  const std::string expected = std::string("\x1b" "E\x1b&l26a1o1h0E\x1b*p0x0Y\x1b*c8121x5710y0T\x1b%0B") +
+  const std::string expected = std::string(
+                                   "\x1b"
+                                   "E\x1b&l26a1o1h0E\x1b*p0x0Y\x1b*c8121x5710y0T\x1b%0B") +
                                "INNP256TR0AC;DT\x07" +
                                "PC0,255,255,255PC1,0,0,0PC2,255,0,0PC3,0,255,0PC4,0,0,255PC5,0,255,255PC6,255,0,255"
                                "PC7,255,255,0";
@@ -95,9 +98,9 @@ TEST_F(Hpgl2Test, MovesAndDrawsBecomePolylineEncodedPairs) {
   const std::size_t start = Written().size();
   // The unit square maps onto S = 7800 plotter units.
   Move(DRHPG2, 0.0f, 0.0f);
-  Draw(DRHPG2, 0.5f, 0.0f);    // 3900, 0 relative to 0, 0
-  Draw(DRHPG2, 0.5f, 0.0f);    // to the same point: no move
-  Move(DRHPG2, 0.1f, 0.1f);    // 780, 780
+  Draw(DRHPG2, 0.5f, 0.0f);  // 3900, 0 relative to 0, 0
+  Draw(DRHPG2, 0.5f, 0.0f);  // to the same point: no move
+  Move(DRHPG2, 0.1f, 0.1f);  // 780, 780
   Draw(DRHPG2, 0.1f, 0.2f);
   const std::string tail = Written().substr(start);
   // attributes first, then an absolute start; the move to 780,780 is "<" pair "__"
@@ -132,8 +135,9 @@ TEST_F(Hpgl2Test, ShadedFillsTakeTheirLevelAndPen) {
   const struct {
     int32_t mode, style;
     const char* expected;  // the fill instructions written, "" for none
-  } cases[] = {{1, 130, "SP1FT10,15"}, {1, 134, "SP1FT10,90"}, {1, 135, "SP2FT10,2"}, {0, 134, "SP1FT10,90"},
-               {0, 135, ""},           {2, 1, ""},            {1, 1, "SP1FT1"},        {1, 5, "SP1FT11,3"}};
+  } cases[] = {{1, 130, "SP1FT10,15"}, {1, 134, "SP1FT10,90"}, {1, 135, "SP2FT10,2"},
+               {0, 134, "SP1FT10,90"}, {0, 135, ""},           {2, 1, ""},
+               {1, 1, "SP1FT1"},       {1, 5, "SP1FT11,3"}};
   for (const auto& c : cases) {
     ResetHpgl2State();
     OpenFile({0, 0, 0, 0, c.mode});
@@ -179,14 +183,20 @@ TEST_F(Hpgl2Test, LabelsKeepControlCodesOutOfTheFile) {
   Move(DRHPG2, 0.1f, 0.1f);
   Second(DRHPG2, 0.5f, 0.1f);
   Reference(DRHPG2, 0.1f, 0.15f);
-  Text(DRHPG2, std::string("A\x07" "B\x1b" "E\x03", 6));
+  Text(DRHPG2, std::string("A\x07"
+                           "B\x1b"
+                           "E\x03",
+                           6));
   const std::string file = Written();
   const HpglDecoded d = DecodeHpgl(file);
   ASSERT_TRUE(d.error.empty()) << d.error;
   ASSERT_EQ(ParamsOf(d, "LB").size(), 1u);
   EXPECT_EQ(ParamsOf(d, "LB")[0], "A?B?E?");
   // the only ESC bytes are those of the PCL frame written at open
-  EXPECT_EQ(file.find("\x1b" "E", 20), std::string::npos);
+  EXPECT_EQ(file.find("\x1b"
+                      "E",
+                      20),
+            std::string::npos);
   EXPECT_EQ(ParamsOf(d, "SD")[0], "1,4,2,1,5,0,6,0,7,48");
 }
 
@@ -202,7 +212,9 @@ TEST_F(Hpgl2Test, ThePageEndsAndTheJobEndsWithTheirPclEscapes) {
   Draw(DRHPG2, 0.2f, 0.1f);
   Run(DRHPG2, 8, 4, 255);
   file = Written();
-  const std::string jobEnd = ";\x1b%0A\x1b" "E\r\n";
+  const std::string jobEnd =
+      ";\x1b%0A\x1b"
+      "E\r\n";
   EXPECT_EQ(file.substr(file.size() - jobEnd.size()), jobEnd);
   // a new page writes its pen and line type again
   EXPECT_EQ(ParamsOf(DecodeHpgl(file), "SP").size(), 2u);
@@ -211,8 +223,8 @@ TEST_F(Hpgl2Test, ThePageEndsAndTheJobEndsWithTheirPclEscapes) {
 TEST_F(Hpgl2Test, RasterPatternsWithoutASlotOrCellsAreIgnored) {
   OpenFile({0, 0, 0, 0, 1});
   const std::size_t start = Written().size();
-  RunInts(DRHPG2, 11, 2, {2, 2, 2, 1, 0, 0, 1});   // pattern 2: no raster slot
-  RunInts(DRHPG2, 11, 2, {4, 0, 2, 1, 0});         // no columns
+  RunInts(DRHPG2, 11, 2, {2, 2, 2, 1, 0, 0, 1});    // pattern 2: no raster slot
+  RunInts(DRHPG2, 11, 2, {4, 0, 2, 1, 0});          // no columns
   RunInts(DRHPG2, 11, 2, {3, 2, 2, 1, 0, 0, 300});  // pattern 3 is RF 1; pen 300 becomes 1
   EXPECT_EQ(Written().substr(start), "RF1,2,2,1,0,0,1;");
 }
@@ -222,7 +234,9 @@ TEST_F(Hpgl2Test, OptionOneNamesTheFileWhateverTheHundreds) {
   options[0] = CreateFile("plot.HPG2");
   options[4] = 1;
   Open(DRHPG2, 793, options);  // hundreds 7: not a descriptor of ours
-  EXPECT_EQ(Written().substr(0, 2), "\x1b" "E");
+  EXPECT_EQ(Written().substr(0, 2),
+            "\x1b"
+            "E");
 }
 
 TEST_F(Hpgl2Test, TheProbePageDecodesAndRenders) {

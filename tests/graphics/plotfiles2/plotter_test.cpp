@@ -11,7 +11,9 @@
 #include "graphics/drivers/hpgl_plotter.h"
 #include "tests/graphics/plotfiles2/driver_fixture.h"
 #include "tests/graphics/plotfiles2/hpgl_decoder.h"
+#ifndef _WIN32
 #include "tests/graphics/plotfiles2/plotter_fake.h"
+#endif
 
 namespace korvel::plottest {
 namespace {
@@ -22,7 +24,7 @@ struct Model {
   int32_t option5;
   const char* name;
 };
-const Model kModels[] = {{4, DRHP04, 0, "7475"},     {9, DRHP09, 0, "7470"}, {18, DRHP18, 0, "7580"},
+const Model kModels[] = {{4, DRHP04, 0, "7475"},     {9, DRHP09, 0, "7470"},  {18, DRHP18, 0, "7580"},
                          {18, DRHP18, 9001, "9001"}, {80, DRHP80, 0, "7550"}, {83, DRHP83, 0, "7440"}};
 
 class PlotterTest : public DriverTest {
@@ -61,8 +63,7 @@ TEST_F(PlotterTest, ALineAfterAMoveStartsAbsoluteAndContinuesRelative) {
   Draw(DRHP80, 0.4f, 0.3f);
   Run(DRHP80, 8, 1, 2);  // dots
   Draw(DRHP80, 0.5f, 0.3f);
-  EXPECT_EQ(Written(DRHP80).substr(start),
-            "SP1PUPA1087,1087LTPDPR1087,0,0,1087PU,1087,1087PD,1087,0PU,1087,0PD,0,0");
+  EXPECT_EQ(Written(DRHP80).substr(start), "SP1PUPA1087,1087LTPDPR1087,0,0,1087PU,1087,1087PD,1087,0PU,1087,0PD,0,0");
 }
 
 TEST_F(PlotterTest, RollFeedAdvancesWithAhOnPageChangeAndAtTheEnd) {
@@ -122,7 +123,10 @@ TEST_F(PlotterTest, LabelsCannotEndEarlyOrCarryEscapes) {
   Move(DRHP80, 0.1f, 0.1f);
   Second(DRHP80, 0.5f, 0.1f);
   Reference(DRHP80, 0.1f, 0.15f);
-  Text(DRHP80, std::string("T\x03" "1\x07" "2\x1b.(", 8));
+  Text(DRHP80, std::string("T\x03"
+                           "1\x07"
+                           "2\x1b.(",
+                           8));
   const HpglDecoded d = DecodeHpgl(Written(DRHP80));
   ASSERT_TRUE(d.error.empty()) << d.error;
   EXPECT_EQ(ParamsOf(d, "LB").back(), "T?1?2?.(");
@@ -197,6 +201,9 @@ TEST_F(PlotterTest, EveryModelsPlotFileDecodesAndRenders) {
   }
 }
 
+// Online plotters: a pseudo-terminal stands in for the serial line (POSIX
+// only; the Windows serial layer refuses every line).
+#ifndef _WIN32
 class OnlinePlotterTest : public PlotterTest {
  protected:
   int32_t Attach(FakePlotter& fake) {
@@ -278,6 +285,8 @@ TEST_F(OnlinePlotterTest, ALineThatIsNoTerminalIsRefused) {
   EXPECT_LT(GrOpenPlotterLine(path, error), 0);
   EXPECT_NE(error.find("not-a-line"), std::string::npos) << error;
 }
+
+#endif  // _WIN32
 
 }  // namespace
 }  // namespace korvel::plottest
