@@ -330,8 +330,7 @@ TEST_F(FilesTest, ScratchNameUsesTheWholeProcessId) {
     SCRNAM(name);
     const std::string warned = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(name.trimmed(), c.expected);
-    EXPECT_EQ(warned.find("is too long for the 80 characters") != std::string::npos, c.expected == who + pid)
-        << warned;
+    EXPECT_EQ(warned.find("is too long for the 80 characters") != std::string::npos, c.expected == who + pid) << warned;
   }
 #ifdef _WIN32
   // On Windows a TMPDIR that names no folder (a Unix path, say) gives the
