@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cerrno>
@@ -248,7 +249,7 @@ void SCRNAM(std::span<char> name) {
   if (!st.scratchName) {
     std::string dir;
     if (const std::optional<std::string> tmp = platform::ScratchFolderSetting(); tmp) {
-      dir = std::string(PaddedTrim(std::string_view(*tmp).substr(0, std::min<std::size_t>(tmp->size(), 80))));
+      dir = std::string(PaddedTrim(*tmp));
     }
     if (!dir.empty()) dir += '\\';
     Chars<20> user;
@@ -256,6 +257,15 @@ void SCRNAM(std::span<char> name) {
     const std::string who = user.trimmed().empty() ? std::string("TMP") : user.str();
     // The whole process id: two runs at the same time never share a name.
     const std::string pid = std::to_string(platform::ProcessId());
+    // A folder that leaves no room for the whole name is left out rather
+    // than cut: a cut folder would put the scratch files where nobody said.
+    if (dir.size() + who.size() + pid.size() > 80) {
+      const std::string line = "Warning: TMPDIR (" + dir.substr(0, dir.size() - 1) +
+                               ") is too long for the 80 characters of a scratch file name; scratch files go to "
+                               "the current folder\n";
+      std::fputs(line.c_str(), stderr);
+      dir.clear();
+    }
     st.scratchName = Concat3(dir, who, pid, 80);
   }
   PadInto(name, *st.scratchName);

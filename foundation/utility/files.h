@@ -77,7 +77,8 @@ void RENFIL(std::string_view oldName, std::string_view newName, int& status);
 // The process's scratch base name (80 characters, made on the first call):
 // the directory of TMPDIR with a backslash appended (when TMPDIR is set), the
 // user name ("TMP" when blank) and the whole process id. Callers add their
-// own extensions.
+// own extensions. A TMPDIR too long for the name to fit whole is left out
+// (the current folder), with a warning on the error stream.
 void SCRNAM(std::span<char> name);
 
 // ---- texts ----

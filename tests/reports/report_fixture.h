@@ -32,6 +32,10 @@ class ReportTest : public FatigueTest {
  protected:
   void SetUp() override {
     FatigueTest::SetUp();
+    // The tests work in the run's scratch folder, so that the print files'
+    // prefix can be relative to it (see Short()).
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(RunFolder());
     SelectDirectory(2);
     int st = 0;
     PTINIT(0, st);
@@ -48,7 +52,10 @@ class ReportTest : public FatigueTest {
   void TearDown() override {
     ResetPrintState();
     FatigueTest::TearDown();
+    std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
   }
+  std::filesystem::path previous_;
 
   static void SetInt(std::string_view key, int32_t v) {
     int ierr = 0;
@@ -180,13 +187,13 @@ class ReportTest : public FatigueTest {
     return all;
   }
 
-  // A folder of its own in the run's scratch folder: the print module keeps
-  // file prefixes of at most 80 characters, which that folder's name keeps to.
+  // A folder of its own in the run's scratch folder, named relative to it
+  // (the tests work there): the print module keeps file prefixes of at most
+  // 80 characters, and the scratch folder's full path may be longer.
   static std::string Short() {
     static const std::string dir = [] {
-      const std::filesystem::path p = RunFolder() / "rep";
-      std::filesystem::create_directories(p);
-      return p.string() + "/";
+      std::filesystem::create_directories(RunFolder() / "rep");
+      return std::string("./rep/");
     }();
     return dir;
   }

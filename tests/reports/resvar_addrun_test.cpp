@@ -57,11 +57,16 @@ class ResvarTest : public FatigueTest {
     PTSDEV("FILE", device, st);
     dir_ = std::filesystem::temp_directory_path() / ("kvrv" + std::to_string(std::random_device{}() % 1000000));
     std::filesystem::create_directories(dir_);
+    // The print file's prefix is relative to the folder (a prefix holds 80
+    // characters; the folder's full path may be longer).
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(dir_);
   }
   void TearDown() override {
     KvTransferSource() = {};
     ResetPrintState();
     std::error_code ec;
+    std::filesystem::current_path(previous_, ec);
     std::filesystem::remove_all(dir_, ec);
     FatigueTest::TearDown();
   }
@@ -75,7 +80,7 @@ class ResvarTest : public FatigueTest {
     static int count = 0;
     const std::string file = "rv" + std::to_string(++count);
     int st = 0;
-    PTDFIL("FILE", dir_.string() + "/", file, st);
+    PTDFIL("FILE", "./", file, st);
     int device = 0;
     PTSDEV("FILE", device, st);
     int istat = 0;
@@ -94,7 +99,7 @@ class ResvarTest : public FatigueTest {
       if (l.find(text) != std::string::npos) return l;
     return {};
   }
-  std::filesystem::path dir_;
+  std::filesystem::path dir_, previous_;
 };
 
 TEST_F(ResvarTest, AmplitudeAndPhaseByTheAbscissaAxis) {

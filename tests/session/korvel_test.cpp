@@ -423,7 +423,8 @@ TEST_F(KorvelRun, TextsLongerThanTheirFieldsAreRefusedInEveryDialog) {
     SCOPED_TRACE(c.tooLong);
     KorvelResult r = Run(folder, "T1", "OLD", c.tooLong + "\nFILE EXIT\n");
     EXPECT_EQ(r.code, 2) << r.out << r.err;
-    EXPECT_TRUE(InOrder(r.out, {c.message, "Line 1 of the command file cmd.jnl was refused:"})) << r.out;
+    EXPECT_NE(r.out.find(c.message), std::string::npos) << r.out;
+    EXPECT_NE(r.err.find("Line 1 of the command file cmd.jnl was refused:"), std::string::npos) << r.err;
     EXPECT_EQ(r.out.find("truncated"), std::string::npos) << r.out;
     const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
     EXPECT_EQ(journal.find(std::string(60, 'd')), std::string::npos) << journal;

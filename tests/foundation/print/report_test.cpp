@@ -26,7 +26,10 @@ constexpr int kPrintUnit = 42;
 
 platform::LocalDateTime FixedClock() { return {2026, 12, 15, 4, 5, 6}; }
 
-std::string Dir() { return RunFolderText(); }
+// The print files' folder, relative to the run folder the tests work in:
+// the prefix of a print file holds 72 characters, and the run folder's full
+// path may be longer.
+std::string Dir() { return "./"; }
 
 std::string Golden(const char* name) { return std::string(KORVEL_TEST_DATA) + "/print/" + name; }
 
@@ -173,6 +176,8 @@ class PrintReportTest : public ::testing::Test {
     Asked() = 0;
     Hooks().printSink = [](std::string_view text) { Shown().emplace_back(text); };
     Hooks().pageEnd = ScriptedPager;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(RunFolder());
     SetUpDevices();
   }
   void TearDown() override {
@@ -182,7 +187,9 @@ class PrintReportTest : public ::testing::Test {
     SetLocalClock(nullptr);
     ResetHooksState();
     ResetRunState();
+    std::filesystem::current_path(previous_);
   }
+  std::filesystem::path previous_;
 };
 
 // Everything after the banner page: the file from its first page start.

@@ -49,12 +49,18 @@ class PrintTableTest : public ::testing::Test {
     int device = 0;
     PTDDEV("SCREEN", 6, 1, device, status);
     PTSDEV("SCREEN", device, status);
+    // Print files are named relative to the run folder: a print file's
+    // name holds 80 characters, and the run folder's full path may be longer.
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(RunFolder());
   }
   void TearDown() override {
     ResetPrintState();
     ResetHooksState();
     ResetRunState();
+    std::filesystem::current_path(previous_);
   }
+  std::filesystem::path previous_;
 };
 
 struct FieldSpec {
@@ -384,7 +390,7 @@ TEST_F(PrintTableTest, NomenclatureTextsWrapAtBlanksAndMarkers) {
   int status = 0;
   int device = 0;
   PTDDEV("FILE", 43, 0, device, status);
-  const std::string path = (RunFolder() / "print_nome").string();
+  const std::string path = std::string("print_nome");
   std::filesystem::remove(path + ".LIS");
   PTDSIZ(device, 0, 79, status);
   PTDFIL("FILE", "", path, status);
@@ -463,7 +469,7 @@ TEST_F(PrintTableTest, PageRequestsOfAReport) {
   int status = 0;
   int device = 0;
   PTDDEV("FILE", 44, 0, device, status);
-  const std::string path = (RunFolder() / "print_pages_req").string();
+  const std::string path = std::string("print_pages_req");
   std::filesystem::remove(path + ".LIS");
   PTDFIL("FILE", "", path, status);
   PTSDEV("FILE", device, status);
@@ -493,7 +499,7 @@ TEST_F(PrintTableTest, ShortPagesDropHeadingLinesInsteadOfEndingTheProgram) {
   int device = 0;
   PTPROG("KORVEL", "KORVEL", "T", "1.0", "", "", "15-DEC-2026", 0, {}, status);
   PTDDEV("FILE", 45, 0, device, status);
-  const std::string path = (RunFolder() / "print_short").string();
+  const std::string path = std::string("print_short");
   PTDFIL("FILE", "", path, status);
   PTSDEV("FILE", device, status);
   PTDSIZ(device, 5, 0, status);  // 2 program heading lines + 2 column headings do not fit with a line to spare

@@ -315,12 +315,23 @@ TEST_F(FilesTest, ScratchNameUsesTheWholeProcessId) {
   SCRNAM(name);
   EXPECT_EQ(name.trimmed(), who + pid);
 
-  // A folder that exists on every system the tests run on.
-  const std::string folder = std::filesystem::temp_directory_path().string();
-  SetEnv("TMPDIR", folder.c_str());
-  ResetFilesState();
-  SCRNAM(name);
-  EXPECT_EQ(name.trimmed(), folder + "\\" + who + pid);
+  // A folder too long for the whole name is left out, not cut to a folder
+  // nobody named; one that fits stands in front.
+  const std::string folder = ".";
+  const std::filesystem::path longFolder = dir_ / std::string(80, 'f');
+  std::filesystem::create_directories(longFolder);
+  const struct {
+    std::string tmpdir, expected;
+  } cases[] = {{longFolder.string(), who + pid}, {folder, folder + "\\" + who + pid}};
+  for (const auto& c : cases) {
+    SetEnv("TMPDIR", c.tmpdir.c_str());
+    ResetFilesState();
+    ::testing::internal::CaptureStderr();
+    SCRNAM(name);
+    const std::string warned = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(name.trimmed(), c.expected);
+    EXPECT_EQ(warned.find("is too long for the 80 characters") != std::string::npos, c.expected == who + pid) << warned;
+  }
 #ifdef _WIN32
   // On Windows a TMPDIR that names no folder (a Unix path, say) gives the
   // system's temporary folder.
