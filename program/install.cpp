@@ -8,6 +8,7 @@
 #include "reports/resvar.h"
 #include "respstat/callbacks.h"
 #include "session/engine_hooks.h"
+#include "sketra/src/pltdev.h"
 
 namespace korvel {
 
@@ -35,6 +36,8 @@ void KvInstallModules() {
   KvInstallResultReports();
   KvInstallHotspotCommands();
   GrInstallDrivers();
+  // The device list asks each slot what it holds, so it comes after the drivers.
+  SkInstallDeviceList();
   KvInstallResponseStatistics();
 }
 

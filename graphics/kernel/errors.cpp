@@ -5,7 +5,9 @@
 // closed, and the program's own wind-up runs so that an open model file is
 // saved. The resource conditions 13 (record full), 53 (no buffer for a stored
 // segment) and 533 (too complex polygon) are reported and the drawing goes on
-// with the picture not stored, as their callers expect.
+// with the picture not stored, as their callers expect. A device that cannot
+// be opened (233: no default printer, no display) is given up by NITDEV and
+// the session goes on, so that the user can choose another device.
 #include "graphics/kernel/kernel.h"
 
 #include <cstdio>
@@ -27,6 +29,8 @@ struct ErrorState {
 ErrorState& EState() { return ModuleState<ErrorState, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool IsResourceCondition(int32_t code) { return code == 13 || code == 53 || code == 533; }
+
+constexpr int32_t kDeviceNotOpened = 233;
 
 void DefaultExitHook() { WINDUP(); }
 
@@ -77,7 +81,7 @@ void G1ERR(int32_t code, int32_t value) {
     G1DRIV(kDriverInquiry);
   }
   G1ERRO(Kernel().error);
-  if (code % 10 < 3 || IsResourceCondition(code)) return;
+  if (code % 10 < 3 || IsResourceCondition(code) || code == kDeviceNotOpened) return;
   // An error met while a wind-up runs (a device failing to close, the
   // program's wind-up closing the graphics) is reported only: the wind-up
   // goes on and ends the process itself.

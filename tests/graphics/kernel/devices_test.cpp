@@ -146,6 +146,24 @@ TEST_F(KernelTest, UnloadedDriverSaysSoAndItsOpeningIsFatal) {
   EXPECT_EQ(Report(), WithConsoleWindup(expected));
 }
 
+// A screen or printer that cannot be opened answers 233: the report is
+// written, the device is given up, and the session goes on with the device
+// that was current before, so that the user can choose another.
+TEST_F(KernelTest, ADeviceThatCannotBeOpenedIsGivenUpAndTheSessionGoesOn) {
+  RecorderInstall(58);
+  NITDEV(90);
+  RecorderAnswers fails;
+  fails.status = 233;
+  RecorderInstall(57, fails);
+  NITDEV(72);
+  EXPECT_EQ(Report(), ReportLines(23, 3, 2, 1, 1, 72));
+  EXPECT_EQ(Kernel().currentNumber, 90);
+  EXPECT_EQ(Kernel().openSlot[2], 0);
+  RecorderAnswersOf(57).status = 0;
+  NITDEV(72);  // the user's next choice opens
+  EXPECT_EQ(Kernel().currentNumber, 72);
+}
+
 TEST_F(KernelTest, ClearAndReleaseWorkOnTheirDeviceAndRestoreTheCurrentOne) {
   RecorderInstall(57);
   RecorderInstall(58);
