@@ -279,7 +279,8 @@ void Arc(int32_t value) {
   const float cx = zeroed(s.reference.x - s.current.x), cy = zeroed(s.reference.y - s.current.y);
   if (cx != 0.0f || cy != 0.0f) {
     const float dot = ex * cx + ey * cy;
-    const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
+    const float half =
+        dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
     float sweep = (90.0f - half) * 2.0f;
     if (value == 1 && sweep != 360.0f) sweep -= 360.0f;
     const float radius = std::sqrt(cx * cx + cy * cy);
