@@ -206,7 +206,15 @@ void Draw(const Point& p) {
   const int32_t style = s.lineType % 10;
   if (s.penState != 0 && style != 2) Plot(s.prevX, s.prevY, false);
   const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
+  const bool absolute = s.needAbsolute;
   Plot(x, y, style != 2);
+  if (style == 2 && absolute) {
+    // An absolute move only carries the pen there: the dot is a pen-down
+    // zero move of its own.
+    s.out.Put("PE7__");
+    s.peOpen = true;
+    s.drawn = true;
+  }
   s.penState = 0;
 }
 

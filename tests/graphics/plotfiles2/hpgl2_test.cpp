@@ -123,7 +123,7 @@ TEST_F(Hpgl2Test, DottedLinesDrawRoundDotsWideEnoughToSee) {
   // every point a pen-up move and a pen-down zero move, at 0.36 mm with
   // round ends; solid lines get their ends and true width back
   EXPECT_EQ(Written().substr(start),
-            "SP1LA1,4LTPW.36PA780,0PE7<" + Encoded(780) + Encoded(0) + "__;LALTPW.2PE7" + Encoded(780) + Encoded(0));
+            "SP1LA1,4LTPW.36PA780,0PE7__<" + Encoded(780) + Encoded(0) + "__;LALTPW.2PE7" + Encoded(780) + Encoded(0));
 }
 
 TEST_F(Hpgl2Test, AFullCircleSweeps360EitherWayAndAHalfCircle180) {
