@@ -186,6 +186,9 @@ void Picture(int32_t value) {
   }
   s.cache = Cache{};
   s.cache.charSet = s.initialCharSet;
+  // The first text of a picture names its colour even when it is the
+  // default 1: a common reader does not apply that default to texts.
+  s.cache.textColour = -1;
   ++s.picture;
   char name[16];
   std::snprintf(name, sizeof name, "PICTURE %03d", static_cast<int>(s.picture % 1000));

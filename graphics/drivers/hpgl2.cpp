@@ -206,7 +206,15 @@ void Draw(const Point& p) {
   const int32_t style = s.lineType % 10;
   if (s.penState != 0 && style != 2) Plot(s.prevX, s.prevY, false);
   const int32_t x = static_cast<int32_t>(p.x), y = static_cast<int32_t>(p.y);
+  const bool absolute = s.needAbsolute;
   Plot(x, y, style != 2);
+  if (style == 2 && absolute) {
+    // An absolute move only carries the pen there: the dot is a pen-down
+    // zero move of its own.
+    s.out.Put("PE7__");
+    s.peOpen = true;
+    s.drawn = true;
+  }
   s.penState = 0;
 }
 
@@ -279,7 +287,8 @@ void Arc(int32_t value) {
   const float cx = zeroed(s.reference.x - s.current.x), cy = zeroed(s.reference.y - s.current.y);
   if (cx != 0.0f || cy != 0.0f) {
     const float dot = ex * cx + ey * cy;
-    const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
+    const float half =
+        dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
     float sweep = (90.0f - half) * 2.0f;
     if (value == 1 && sweep != 360.0f) sweep -= 360.0f;
     const float radius = std::sqrt(cx * cx + cy * cy);

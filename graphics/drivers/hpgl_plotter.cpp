@@ -524,7 +524,8 @@ void Arc(int32_t value) {
         s.penDown = 1;
       }
       const float dot = ex * cx + ey * cy;
-      const float half = dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
+      const float half =
+          dot == 0.0f ? -90.0f : static_cast<float>(std::atan2(ex * cy - cx * ey, dot) * 180.0 / std::numbers::pi);
       float sweep = (90.0f - half) * 2.0f;
       if (value == 1 && sweep != 360.0f) sweep -= 360.0f;
       const float chord = std::min(5.0f, 8000.0f / std::sqrt(cx * cx + cy * cy));

@@ -303,28 +303,38 @@ void DrawProbePage(int32_t number, int32_t channel) {
   RLSDEV(number);
 }
 
-// Renders BINARY_CGM with the office suite into a PNG; the PNG's path, or ""
-// with WHY set.
-std::string RenderCgm(const std::string& cgm, const std::string& stem, std::string& why) {
+// Renders binary CGM files with the office suite (one start for all of
+// them) into PNG and PPM pictures; the PNG paths, or none with WHY set.
+std::vector<std::string> RenderCgm(const std::vector<std::string>& files, std::string& why) {
   if (!HaveTool("soffice")) {
     why = "soffice is not installed";
-    return "";
+    return {};
   }
-  const std::string dir = RunFolderText() + stem + "-office";
+  const std::string dir = RunFolderText() + "office";
   std::filesystem::create_directories(dir);
+  std::string inputs;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string copy = dir + "/page" + std::to_string(i) + ".cgm";
+    CopyOver(files[i], copy);
+    inputs += " '" + copy + "'";
+  }
   const std::string profile = "-env:UserInstallation=file://" + dir + "/profile";
   if (Shell("cd '" + dir + "' && timeout 180 soffice " + profile + " --headless --convert-to pdf --outdir '" + dir +
-            "' '" + cgm + "' >/dev/null 2>&1") != 0) {
-    why = "soffice could not convert " + cgm;
-    return "";
+            "'" + inputs + " >/dev/null 2>&1") != 0) {
+    why = "soffice could not convert the pages";
+    return {};
   }
-  const std::string pdf = dir + "/" + std::filesystem::path(cgm).stem().string() + ".pdf";
-  if (Shell("pdftoppm -png -r 60 -singlefile '" + pdf + "' '" + dir + "/" + stem + "' >/dev/null 2>&1") != 0 ||
-      Shell("pdftoppm -r 60 -singlefile '" + pdf + "' '" + dir + "/" + stem + "' >/dev/null 2>&1") != 0) {
-    why = "pdftoppm could not read " + pdf;
-    return "";
+  std::vector<std::string> pngs;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::string stem = dir + "/page" + std::to_string(i);
+    if (Shell("pdftoppm -png -r 60 -singlefile '" + stem + ".pdf' '" + stem + "' >/dev/null 2>&1") != 0 ||
+        Shell("pdftoppm -r 60 -singlefile '" + stem + ".pdf' '" + stem + "' >/dev/null 2>&1") != 0) {
+      why = "pdftoppm could not read " + stem + ".pdf";
+      return {};
+    }
+    pngs.push_back(stem + ".png");
   }
-  return dir + "/" + stem + ".png";
+  return pngs;
 }
 
 TEST_F(CgmTest, TheProbePageRendersInAllThreeEncodings) {
@@ -371,6 +381,9 @@ TEST_F(CgmTest, TheProbePageRendersInAllThreeEncodings) {
     EXPECT_EQ(ElementsOf(f, 4, 7).size(), 1u) << name;
     ASSERT_EQ(ElementsOf(f, 4, 4).size(), 1u) << name;
     EXPECT_EQ(ElementsOf(f, 4, 4)[0].params.back().text, "CGM PROBE") << name;
+    // the text names its colour (index 1, black on this white page)
+    ASSERT_EQ(ElementsOf(f, 5, 14).size(), 1u) << name;
+    EXPECT_EQ(ElementsOf(f, 5, 14)[0].params.at(0).a, 1.0) << name;
     const std::string again = RunFolderText() + name + ".CGM";
     std::vector<int32_t> chars(again.begin(), again.end());
     const int32_t d = GsOpenFile(chars.data(), static_cast<int32_t>(chars.size()));
@@ -402,15 +415,17 @@ TEST_F(CgmTest, TheProbePageRendersInAllThreeEncodings) {
     }
     binaries.push_back(again);
   }
-  KeepPicture(binaries[0], "probe.CGM");
   std::string why;
-  const std::string png = RenderCgm(binaries[0], "probe-cgm", why);
-  if (png.empty()) GTEST_SKIP() << why;
-  long total = 0;
-  const long dark = DarkPixels(png.substr(0, png.size() - 4) + ".ppm", &total);
-  EXPECT_GT(dark, 300) << "the rendered page is blank";
-  EXPECT_LT(dark, total / 2);
-  KeepPicture(png, "probe-cgm.png");
+  const std::vector<std::string> pngs = RenderCgm(binaries, why);
+  if (pngs.empty()) GTEST_SKIP() << why;
+  const char* names[3] = {"probe-cgm.png", "probe-cgmc.png", "probe-cgmt.png"};
+  for (std::size_t i = 0; i < pngs.size(); ++i) {
+    long total = 0;
+    const long dark = DarkPixels(pngs[i].substr(0, pngs[i].size() - 4) + ".ppm", &total);
+    EXPECT_GT(dark, 300) << names[i] << ": the rendered page is blank";
+    EXPECT_LT(dark, total / 2) << names[i];
+    KeepPicture(pngs[i], names[i]);
+  }
 }
 
 }  // namespace

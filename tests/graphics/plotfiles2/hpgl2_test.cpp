@@ -108,6 +108,24 @@ TEST_F(Hpgl2Test, MovesAndDrawsBecomePolylineEncodedPairs) {
                       Encoded(0) + Encoded(780));
 }
 
+TEST_F(Hpgl2Test, DottedLinesDrawRoundDotsWideEnoughToSee) {
+  OpenFile({0, 0, 0, 0, 1});
+  Kernel().words[0] = 10 + 16;
+  int32_t fc = kDriverExecute;
+  DRHPG2(fc);
+  Run(DRHPG2, 8, 1, 2);
+  Move(DRHPG2, 0.0f, 0.0f);
+  const std::size_t start = Written().size();
+  Draw(DRHPG2, 0.1f, 0.0f);
+  Draw(DRHPG2, 0.2f, 0.0f);
+  Run(DRHPG2, 8, 1, 1);
+  Draw(DRHPG2, 0.3f, 0.0f);
+  // every point a pen-up move and a pen-down zero move, at 0.36 mm with
+  // round ends; solid lines get their ends and true width back
+  EXPECT_EQ(Written().substr(start),
+            "SP1LA1,4LTPW.36PA780,0PE7__<" + Encoded(780) + Encoded(0) + "__;LALTPW.2PE7" + Encoded(780) + Encoded(0));
+}
+
 TEST_F(Hpgl2Test, AFullCircleSweeps360EitherWayAndAHalfCircle180) {
   OpenFile({0, 0, 0, 0, 1});
   const struct {
