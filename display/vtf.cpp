@@ -41,11 +41,16 @@ std::string Pad(std::string_view s, std::size_t width) {
 }
 
 // A real by the "Pretty" form, left-justified, trimmed.
+// WIDTH the field the number is meant for; the conversion gets room enough
+// for its working form and the result is trimmed.
 std::string Pretty(float x, int ndig, int width) {
-  std::string text(static_cast<std::size_t>(width), ' ');
+  const int room = std::max(width, 24);
+  std::string text(static_cast<std::size_t>(room), ' ');
   int lout = 0;
-  RTOCHR(x, "Left", "Pretty", ndig, std::span<char>(text.data(), text.size()), width, lout);
-  return Trim(text);
+  RTOCHR(x, "Left", "Pretty", ndig, std::span<char>(text.data(), text.size()), room, lout);
+  std::string r = Trim(text);
+  if (static_cast<int>(r.size()) > width) r = std::string(static_cast<std::size_t>(width), '*');
+  return r;
 }
 
 struct Kind {
