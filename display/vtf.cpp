@@ -598,6 +598,52 @@ int VtfWriter::LargestIndex(const std::vector<float>& values) {
   return best;
 }
 
+void VtfChooseValues(VtfWriter& w, const VtfElementData& e, std::vector<float>& VALUES, VtfLongTermValues longTerm,
+                     std::string_view PNTKND, std::string_view SHELLSIDE, int& STATUS) {
+  STATUS = 0;
+  const std::size_t n = e.pointNumbers.size();
+  if (VALUES.size() != n) VALUES.resize(n, 0.0f);
+  auto copy = [&](const std::vector<float>& from) {
+    for (std::size_t i = 0; i < n; ++i) VALUES[i] = i < from.size() ? from[i] : 0.0f;
+  };
+  if (w.def.partDamage) {
+    copy(e.partDamage);
+  } else {
+    w.valueIndex = VtfWriter::LargestIndex(e.usage);
+    const int code = w.def.code;
+    if (code == 1 || code == 2) {
+      copy(e.usage);
+    } else if (code == 3) {
+      copy(e.cycles);
+    } else if (code == 7) {
+      copy(e.thickness);
+      w.valueIndex = 1;
+    } else if (code >= 8 && code <= 10) {
+      for (float& v : VALUES) v = e.kFactors[static_cast<std::size_t>(code - 8)];
+      w.valueIndex = 1;
+    } else if (code == 4 || code == 5 || (code >= 18 && code <= 26)) {
+      if (longTerm == nullptr) {
+        STATUS = -1;
+        return;
+      }
+      const bool weibull = w.def.probabilityInput ? w.def.probabilityWeibull : w.def.returnWeibull;
+      const int err = longTerm(weibull, VALUES, w.valueIndex);
+      if (err != 0) {
+        STATUS = err;
+        return;
+      }
+      if (code == 26 && n > 0) {
+        const long long at = static_cast<long long>(std::trunc(VALUES[0]));
+        const float number = at >= 1 && at <= static_cast<long long>(n)
+                                 ? static_cast<float>(e.pointNumbers[static_cast<std::size_t>(at - 1)])
+                                 : 0.0f;
+        for (float& v : VALUES) v = number;
+      }
+    }
+  }
+  w.ElementValues(e.type, e.nodemap, VALUES, e.designLife, PNTKND, SHELLSIDE, STATUS);
+}
+
 // ---- scalar and geometry blocks ----
 
 std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool LOCAL, bool& write) const {

@@ -183,6 +183,33 @@ class VtfWriter {
   std::string ResultSetName(int SURFACE, std::string_view PNTKND, bool LOCAL, bool& write) const;
 };
 
+// What the value chooser needs of one element: N check points, their
+// numbers in the element's full list of stored points, the accumulated
+// usage factors and cycles, part-damage values, thickness corrections and
+// the three K-factors.
+struct VtfElementData {
+  int type = 0;
+  std::vector<int> nodemap;      // element node of each check-point position
+  std::vector<int> pointNumbers;  // N
+  std::vector<float> usage, cycles, partDamage, thickness;  // N each
+  std::array<float, 3> kFactors{};
+  float designLife = 0;
+};
+
+// The long-term parameters of an element: fills VALUES (N) for the
+// definition's parameter code and sets the value index to the check point
+// of the largest long-term maximum stress; for code 26 VALUES(1) is the
+// number (1 to N) of the check point of the largest amplitude. WEIBULL
+// chooses the fit. Non-zero return: the routine's error.
+using VtfLongTermValues = int (*)(bool WEIBULL, std::vector<float>& VALUES, int& valueIndex);
+
+// Chooses the value of every check point by the parameter code and writes
+// the element (ElementValues). VALUES is the chooser's own array, kept
+// between elements as the definition leaves codes that change nothing.
+// STATUS what ElementValues leaves, or the long-term routine's error.
+void VtfChooseValues(VtfWriter& w, const VtfElementData& e, std::vector<float>& VALUES, VtfLongTermValues longTerm,
+                     std::string_view PNTKND, std::string_view SHELLSIDE, int& STATUS);
+
 // The life of a usage factor: REF / V, at most LIMIT when LIMIT > 0; a
 // usage factor of 0 stays 0.
 float VtfLife(float value, float ref, float limit);

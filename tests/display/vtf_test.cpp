@@ -488,3 +488,60 @@ TEST(VtfScalars, NamesAndTheGeometryList) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+int FakeLongTerm(bool weibull, std::vector<float>& values, int& index) {
+  // Point 3 has the largest amplitude; the fit shows in the values.
+  for (std::size_t i = 0; i < values.size(); ++i) values[i] = weibull ? 100.0f + static_cast<float>(i) : 1.0f;
+  values[0] = 3.0f;  // read as the point of the largest amplitude by code 26
+  index = 2;
+  return 0;
+}
+
+TEST(VtfChooser, ValuesAndValueIndexByParameterCode) {
+  ClockGuard clock;
+  const fs::path folder = Folder("chooser");
+  VtfWriter w = Writer(folder, "C");
+  w.def.elementResults = true;
+  std::string filsta = "NEW";
+  int st = 0;
+  w.Open(filsta, "ContourPlot", "SURF-PNT", "R1", st);
+  VtfElementData e;
+  e.type = 21;
+  e.nodemap = {1, 2, 3, 4};
+  e.pointNumbers = {11, 12, 13, 14};
+  e.usage = {0.2f, 0.5f, 0.5f, 0.1f};  // the first of the two largest wins
+  e.cycles = {10, 20, 90, 40};         // not the largest cycle count
+  e.thickness = {1.1f, 1.2f, 1.3f, 1.4f};
+  e.kFactors = {2.0f, 3.0f, 4.0f};
+  e.designLife = 20.0f;
+  struct Case {
+    int code;
+    const char* line;
+  };
+  const Case cases[] = {{1, "  5.0000E-01"}, {2, "  4.0000E+01"}, {3, "  2.0000E+01"}, {7, "  1.1000E+00"},
+                        {9, "  3.0000E+00"}, {20, "  1.0100E+02"}, {26, "  13"}};
+  std::vector<float> values;
+  for (const Case& c : cases) {
+    w.def.code = c.code;
+    w.def.probabilityWeibull = true;
+    w.newBlock = false;
+    VtfChooseValues(w, e, values, &FakeLongTerm, "SURF-PNT", "", st);
+    ASSERT_EQ(st, 0);
+  }
+  w.Close();
+  const auto lines = Lines(w.FullName());
+  std::vector<std::string> got(lines.end() - 7, lines.end());
+  std::vector<std::string> want;
+  for (const Case& c : cases) want.push_back(c.line);
+  EXPECT_EQ(got, want);
+  // A long-term code without the long-term routine is refused.
+  w.def.code = 18;
+  VtfChooseValues(w, e, values, nullptr, "SURF-PNT", "", st);
+  EXPECT_EQ(st, -1);
+}
+
+}  // namespace
+}  // namespace korvel
