@@ -644,6 +644,44 @@ void VtfChooseValues(VtfWriter& w, const VtfElementData& e, std::vector<float>& 
   w.ElementValues(e.type, e.nodemap, VALUES, e.designLife, PNTKND, SHELLSIDE, STATUS);
 }
 
+void VtfWriteRun(VtfWriter& w, const VtfRun& run, int& STATUS) {
+  STATUS = 0;
+  if (Is(run.pointKind, "HOTSPOTS")) {
+    w.message = "hotspot fatigue check results are NOT printed to the VTF file since they can not be shown there";
+    STATUS = 1;
+    return;
+  }
+  int st = 0;
+  w.ContourPlot(run.pointKind, run.shellSide, run.name, run.superelement, run.nodes, run.elements, st);
+  if (!w.IsOpen()) {
+    STATUS = st;
+    return;
+  }
+  if (st == -1) {
+    w.Close();
+    STATUS = -1;
+    return;
+  }
+  const int nodesStatus = st;
+  w.newBlock = true;
+  std::vector<float> values;
+  for (int type : kVtfTypes)
+    for (std::size_t i = 0; i < run.elements.size() && i < run.data.size(); ++i) {
+      if (run.elements[i].type != type) continue;
+      int est = 0;
+      VtfChooseValues(w, run.data[i], values, run.longTerm, run.pointKind, run.shellSide, est);
+    }
+  const std::string k = Upper(Trim(run.pointKind));
+  const bool midPlane = k == "MID-PLAN" || k == "MEMBRANE";
+  const bool oneSide = Is(run.shellSide, "BOTTOM") || Is(run.shellSide, "TOP");
+  w.ScalarAndGeometry(Is(run.shellSide, "TOP") ? 3 : 2, run.pointKind, run.shellSide, run.superelement,
+                      run.localStresses, st);
+  if (w.def.pointResults && w.shells && !midPlane && !oneSide)
+    w.ScalarAndGeometry(3, run.pointKind, run.shellSide, run.superelement, run.localStresses, st);
+  w.Close();
+  STATUS = nodesStatus;
+}
+
 // ---- scalar and geometry blocks ----
 
 std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool LOCAL, bool& write) const {

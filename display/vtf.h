@@ -210,6 +210,26 @@ using VtfLongTermValues = int (*)(bool WEIBULL, std::vector<float>& VALUES, int&
 void VtfChooseValues(VtfWriter& w, const VtfElementData& e, std::vector<float>& VALUES, VtfLongTermValues longTerm,
                      std::string_view PNTKND, std::string_view SHELLSIDE, int& STATUS);
 
+// One element run as the writer of its results needs it.
+struct VtfRun {
+  std::string name;                     // run name
+  std::string pointKind = "STRS-PNT";  // the run's check point kind
+  std::string shellSide;               // "BOTTOM", "TOP" or blank
+  int superelement = 1;
+  bool localStresses = false;
+  std::vector<VtfNode> nodes;
+  std::vector<VtfElement> elements;     // in the run's order
+  std::vector<VtfElementData> data;     // one per element
+  VtfLongTermValues longTerm = nullptr;
+};
+
+// Writes the results of RUN by W's definition: the model, one result set
+// (two for point results on both shell surfaces), the scalar and geometry
+// blocks, then closes the file. Hot-spot runs are refused (STATUS 1).
+// STATUS 0; 1 no nodes with coordinates (the file is still complete); -1
+// no elements (nothing but the header is written); the open's failure.
+void VtfWriteRun(VtfWriter& w, const VtfRun& run, int& STATUS);
+
 // The life of a usage factor: REF / V, at most LIMIT when LIMIT > 0; a
 // usage factor of 0 stays 0.
 float VtfLife(float value, float ref, float limit);

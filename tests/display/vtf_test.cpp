@@ -545,3 +545,72 @@ TEST(VtfChooser, ValuesAndValueIndexByParameterCode) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// A mixed run of shells and solids written whole, for each kind of
+// output, passes the checker; a second run appended to it too.
+TEST(VtfRunOutput, EveryKindOfOutputMakesAValidFile) {
+  ClockGuard clock;
+  const fs::path folder = Folder("runs");
+  VtfRun run;
+  run.name = "R7";
+  run.nodes = PlateNodes();
+  for (int k = 1; k <= 8; ++k) run.nodes.push_back({200 + k, 0.1 * k, 2.0, 0.2 * k});
+  run.elements = PlateElements();
+  run.elements.push_back({31, 21, {201, 202, 203, 204, 205, 206, 207, 208}});
+  VtfElementData shell;
+  shell.type = 24;
+  shell.nodemap = {1, 2, 1, 4, 3, 1, 2, 1, 4, 3};
+  shell.pointNumbers = {1, 2, 3, 4, 5, 6, 7, 8};
+  shell.usage = shell.cycles = shell.partDamage = shell.thickness = {1, 2, 3, 4, 5, 6, 7, 8};
+  shell.designLife = 20;
+  VtfElementData solid = shell;
+  solid.type = 21;
+  solid.nodemap = {1, 2, 3, 4, 5, 6, 7, 8};
+  run.data = {shell, shell, solid};
+  struct Case {
+    const char* name;
+    bool element, point, accumulated, part;
+    const char* side;
+    const char* kind;
+    int resultBlocks;
+  };
+  const Case cases[] = {{"elem", true, false, false, false, "", "STRS-PNT", 1},
+                        {"both", false, true, true, false, "", "STRS-PNT", 2},
+                        {"top", false, true, true, false, "TOP", "STRS-PNT", 1},
+                        {"mid", false, true, true, false, "", "MID-PLAN", 1},
+                        {"part", false, true, false, true, "", "SURF-PNT", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    VtfWriter w = Writer(folder, c.name);
+    w.def.defined = true;
+    w.def.elementResults = c.element;
+    w.def.pointResults = c.point;
+    w.def.accumulated = c.accumulated;
+    w.def.partDamage = c.part;
+    w.def.perDirection = c.part;
+    run.shellSide = c.side;
+    run.pointKind = c.kind;
+    int st = 0;
+    VtfWriteRun(w, run, st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(w.resultBlocks, c.resultBlocks);
+    EXPECT_FALSE(w.IsOpen());
+    EXPECT_EQ(CheckerFaults(w.FullName()), "");
+    w.def.newFile = false;
+    VtfWriteRun(w, run, st);
+    EXPECT_EQ(w.elementBlocks, 2);
+    EXPECT_EQ(CheckerFaults(w.FullName()), "");
+  }
+  VtfWriter h = Writer(folder, "hot");
+  run.pointKind = "HOTSPOTS";
+  int st = 0;
+  VtfWriteRun(h, run, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_FALSE(fs::exists(h.FullName()));
+}
+
+}  // namespace
+}  // namespace korvel
