@@ -138,10 +138,8 @@ std::string VtfExp(double value, int width, int decimals) {
   const int exp = std::stoi(s.substr(e + 1));
   const int aexp = std::abs(exp);
   char eb[16];
-  if (aexp < 100)
-    std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', aexp);
-  else
-    std::snprintf(eb, sizeof eb, "%c%03d", exp < 0 ? '-' : '+', aexp);
+  if (aexp < 100) std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', aexp);
+  else std::snprintf(eb, sizeof eb, "%c%03d", exp < 0 ? '-' : '+', aexp);
   s = mant + eb;
   if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
   return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
@@ -362,18 +360,31 @@ void VtfWriter::Header(std::string_view MODE, std::string_view PNTKND, std::stri
   Line("# Stress component           : " + comp);
   Line(std::string("# SCF factors                : ") + (info.scfApplied ? "Applied" : "Not applied"));
   Line(std::string("# Static stresses            : ") + (info.staticIncluded ? "Included" : "Not included"));
-  if (def.probabilityInput)
-    Line("# Probability level          : " + Pretty(-def.probabilityExponent, 8, 9));
-  else
-    Line("# Return period (years)      : " + Pretty(def.returnPeriod, 8, 9));
+  if (def.probabilityInput) Line("# Probability level          : " + Pretty(-def.probabilityExponent, 8, 9));
+  else Line("# Return period (years)      : " + Pretty(def.returnPeriod, 8, 9));
   std::string pname, note;
   switch (def.code) {
-    case 18: pname = "MAX STRESS"; note = "       (= static + stress ampitude)"; break;
-    case 19: pname = "MIN STRESS"; note = "       (= static - stress ampitude)"; break;
+    case 18:
+      pname = "MAX STRESS";
+      note = "       (= static + stress ampitude)";
+      break;
+    case 19:
+      pname = "MIN STRESS";
+      note = "       (= static - stress ampitude)";
+      break;
     case 20: pname = "STRESS AMPLITUDE"; break;
-    case 21: pname = "STADYN FACTOR"; note = "       (= Max stress / static. Print limit on 1000)"; break;
-    case 22: pname = "RETURN PERIOD"; note = "  (= in years)"; break;
-    case 23: pname = "PROBABILITY LEVEL"; note = "  (= absolute value)"; break;
+    case 21:
+      pname = "STADYN FACTOR";
+      note = "       (= Max stress / static. Print limit on 1000)";
+      break;
+    case 22:
+      pname = "RETURN PERIOD";
+      note = "  (= in years)";
+      break;
+    case 23:
+      pname = "PROBABILITY LEVEL";
+      note = "  (= absolute value)";
+      break;
     case 24: pname = "EXCEEDANCE"; break;
     case 4: pname = "WEIBULL SCALE"; break;
     case 5: pname = "WEIBULL SHAPE"; break;
@@ -474,7 +485,9 @@ void VtfWriter::ElementValues(int type, const std::vector<int>& NODEMAP, std::ve
     STATUS = -1;
     return;
   }
-  auto real = [&](float v) { return def.code == 26 ? VtfInt(static_cast<long long>(std::trunc(v)), 4) : VtfExp(v, 12, 4); };
+  auto real = [&](float v) {
+    return def.code == 26 ? VtfInt(static_cast<long long>(std::trunc(v)), 4) : VtfExp(v, 12, 4);
+  };
   if (def.elementResults) {
     if (newBlock) {
       ++resultBlocks;
@@ -500,7 +513,8 @@ void VtfWriter::ElementValues(int type, const std::vector<int>& NODEMAP, std::ve
     Line("%PER_ELEMENT_NODE #" + LeftInt(elementBlocks));
     if (secondSurface) {
       ++resultBlocks;
-      secondLines = {"*RESULTS " + LeftInt(resultBlocks), "%DIMENSION 1", "%PER_ELEMENT_NODE #" + LeftInt(elementBlocks)};
+      secondLines = {"*RESULTS " + LeftInt(resultBlocks), "%DIMENSION 1",
+                     "%PER_ELEMENT_NODE #" + LeftInt(elementBlocks)};
     }
     newBlock = false;
   }
@@ -508,7 +522,9 @@ void VtfWriter::ElementValues(int type, const std::vector<int>& NODEMAP, std::ve
   auto put = [&](std::array<float, 21>& s, int node, float v) {
     if (node >= 1 && node <= 20) s[static_cast<std::size_t>(node)] = v;
   };
-  auto value = [&](int k) { return k >= 1 && k <= static_cast<int>(VALUES.size()) ? VALUES[static_cast<std::size_t>(k - 1)] : 0.0f; };
+  auto value = [&](int k) {
+    return k >= 1 && k <= static_cast<int>(VALUES.size()) ? VALUES[static_cast<std::size_t>(k - 1)] : 0.0f;
+  };
   const int P = static_cast<int>(NODEMAP.size());
   const int NV = static_cast<int>(VALUES.size());
   const std::string kind = Upper(Trim(PNTKND));
@@ -520,10 +536,8 @@ void VtfWriter::ElementValues(int type, const std::vector<int>& NODEMAP, std::ve
       if ((type == 24 || type == 25) && j == 3) continue;
       ++k;
       put(A, NODEMAP[static_cast<std::size_t>(j - 1)], value(k));
-      if (same)
-        put(B, NODEMAP[static_cast<std::size_t>(j - 1)], value(k));
-      else
-        put(B, NODEMAP[static_cast<std::size_t>(H + j - 1)], value(HV + k));
+      if (same) put(B, NODEMAP[static_cast<std::size_t>(j - 1)], value(k));
+      else put(B, NODEMAP[static_cast<std::size_t>(H + j - 1)], value(HV + k));
     }
   } else if (type == 32 && P == 2) {
     for (int p = 1; p <= P; ++p)
@@ -551,7 +565,8 @@ void VtfWriter::ElementValues(int type, const std::vector<int>& NODEMAP, std::ve
   for (int j = 0; j < nn; ++j) Line(real(A[static_cast<std::size_t>(VtfNodeOrder(type)[static_cast<std::size_t>(j)])]));
   if (secondSurface)
     for (int j = 0; j < nn; ++j)
-      secondLines.push_back(RightTrim(real(B[static_cast<std::size_t>(VtfNodeOrder(type)[static_cast<std::size_t>(j)])])));
+      secondLines.push_back(
+          RightTrim(real(B[static_cast<std::size_t>(VtfNodeOrder(type)[static_cast<std::size_t>(j)])])));
 }
 
 bool VtfWriter::PartDamage(const VtfPointDamage& pt, float& VALUE) const {
@@ -720,7 +735,8 @@ std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool 
     }
     std::string suffix;
     if (def.pointResults && shells) suffix = " " + surface;
-    const std::string head = (def.pointResults && !shells && def.code == 5) ? "\"WeibShape-" : "\"LtrPar: " + label + "-";
+    const std::string head =
+        (def.pointResults && !shells && def.code == 5) ? "\"WeibShape-" : "\"LtrPar: " + label + "-";
     return head + comp.substr(0, comp.find_last_not_of(' ') + 1) + level + " WavDir=" + Trim(def.ltDirection) + suffix +
            "\"";
   }
@@ -739,7 +755,9 @@ std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool 
     return "\"" + t + runBlock;
   }
   // Point results.
-  const std::string prefixText = std::string("\"") + (def.accumulated ? "AccuDam: " : def.partDamage ? "PartDam: " : "");
+  const std::string prefixText = std::string("\"") + (def.accumulated  ? "AccuDam: "
+                                                      : def.partDamage ? "PartDam: "
+                                                                       : "");
   std::string label, part;
   const std::string dirNumber = LeftInt(def.direction);
   const std::string angle = Pretty(def.directionAngle, 3, 12);
@@ -751,14 +769,38 @@ std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool 
     case 2: label = "FatLife"; break;
     case 3: label = "StrCycle"; break;
     case 6: label = shells ? "WeibN" : "WeibullN"; break;
-    case 7: label = "ThicknCorr"; surf.clear(); break;
-    case 11: label = "UsgFact"; part = def.perDirection ? "WavDir " + dirText : sea; break;
-    case 12: label = "DamFrac"; part = def.perDirection ? "WavDir " + dirText : sea; break;
-    case 13: label = "StrCycle"; part = def.perDirection ? "WavDir " + angle : sea; break;
-    case 14: label = "Prob"; part = def.perDirection ? "WavDir " + dirText : sea; break;
-    case 15: label = "UpcrPeriod"; part = sea; break;
-    case 16: label = "WavHeight"; part = sea; break;
-    case 17: label = "PrncpStr"; part = "WavDir " + angle + " Freq " + Pretty(def.frequency, 5, 12); break;
+    case 7:
+      label = "ThicknCorr";
+      surf.clear();
+      break;
+    case 11:
+      label = "UsgFact";
+      part = def.perDirection ? "WavDir " + dirText : sea;
+      break;
+    case 12:
+      label = "DamFrac";
+      part = def.perDirection ? "WavDir " + dirText : sea;
+      break;
+    case 13:
+      label = "StrCycle";
+      part = def.perDirection ? "WavDir " + angle : sea;
+      break;
+    case 14:
+      label = "Prob";
+      part = def.perDirection ? "WavDir " + dirText : sea;
+      break;
+    case 15:
+      label = "UpcrPeriod";
+      part = sea;
+      break;
+    case 16:
+      label = "WavHeight";
+      part = sea;
+      break;
+    case 17:
+      label = "PrncpStr";
+      part = "WavDir " + angle + " Freq " + Pretty(def.frequency, 5, 12);
+      break;
     default: label = "Value"; break;
   }
   std::string n = prefixText + label;
@@ -779,15 +821,12 @@ void VtfWriter::ScalarAndGeometry(int SURFACE, std::string_view PNTKND, std::str
     if (setName.size() > 120) setName.resize(120);
     std::string desc;
     if (def.elementResults)
-      desc = def.longTerm ? "Long Term Response. Element Fatigue Results" : "Element Fatigue Results. Accumulated Damage";
-    else if (def.longTerm)
-      desc = "Long Term Response. Element Fatigue Point Results.";
-    else if (def.accumulated)
-      desc = "Element Fatigue Point Results. Accumulated Damage";
-    else if (def.perDirection)
-      desc = "Element Fatigue Point Results. Part Damage Wave Direction";
-    else
-      desc = "Element Fatigue Point Results. Part Damage Sea State";
+      desc =
+          def.longTerm ? "Long Term Response. Element Fatigue Results" : "Element Fatigue Results. Accumulated Damage";
+    else if (def.longTerm) desc = "Long Term Response. Element Fatigue Point Results.";
+    else if (def.accumulated) desc = "Element Fatigue Point Results. Accumulated Damage";
+    else if (def.perDirection) desc = "Element Fatigue Point Results. Part Damage Wave Direction";
+    else desc = "Element Fatigue Point Results. Part Damage Sea State";
     int block = resultBlocks;
     if (def.pointResults && SURFACE == 2 && secondSurface) block -= 1;
     if (def.pointResults && SURFACE == 3 && !oneSide) {

@@ -63,20 +63,20 @@ struct VtfDefinition {
   bool longTerm = false;        // "Long Term Response"
   bool accumulated = false, partDamage = false;
   bool perDirection = false, perSeaState = false;
-  bool newFile = true;  // file choice "New" (else "Old": append)
+  bool newFile = true;           // file choice "New" (else "Old": append)
   bool probabilityInput = true;  // a probability exponent was given (else a return period)
   bool probabilityWeibull = false, returnWeibull = false;
-  int code = 1;                 // parameter code 1 to 26
+  int code = 1;  // parameter code 1 to 26
   float probabilityExponent = 0, returnPeriod = 0;
-  int direction = 1;            // chosen wave direction (index)
-  float directionAngle = 0;     // its angle in degrees
-  int seaState = 1;             // chosen sea state (index over all directions)
-  int frequencyIndex = 1;       // chosen frequency (index)
-  float frequency = 0;          // its value
+  int direction = 1;         // chosen wave direction (index)
+  float directionAngle = 0;  // its angle in degrees
+  int seaState = 1;          // chosen sea state (index over all directions)
+  int frequencyIndex = 1;    // chosen frequency (index)
+  float frequency = 0;       // its value
   std::string ltDirection = "All";
-  std::string runLabel;         // the run name, left-justified
+  std::string runLabel;  // the run name, left-justified
   std::string component = "Sp1";
-  float lifeLimit = 0;          // upper limit of fatigue lives; 0 none
+  float lifeLimit = 0;  // upper limit of fatigue lives; 0 none
 };
 
 // Inputs of the comment header that the program and the run settings give.
@@ -136,8 +136,7 @@ class VtfWriter {
   // "UNKNOWN" (not opened). MODE "ContourPlot" or "CurvePlot"; PNTKND the
   // run's check point kind; RUNNAME its name. STATUS 0 or non-zero when
   // nothing could be opened.
-  void Open(std::string& FILSTA, std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME,
-            int& STATUS);
+  void Open(std::string& FILSTA, std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME, int& STATUS);
   bool IsOpen() const { return out_.is_open(); }
   void Close();
   // Writes one line, trailing blanks removed.
@@ -169,8 +168,8 @@ class VtfWriter {
 
   // The scalar block of a result set and the geometry block. SURFACE 2
   // bottom or no surface distinction, 3 top; LOCAL the run's stress system.
-  void ScalarAndGeometry(int SURFACE, std::string_view PNTKND, std::string_view SHELLSIDE, int superelement,
-                         bool LOCAL, int& STATUS);
+  void ScalarAndGeometry(int SURFACE, std::string_view PNTKND, std::string_view SHELLSIDE, int superelement, bool LOCAL,
+                         int& STATUS);
 
   // The value index (1-based) of the check point of the largest value,
   // the first of equal ones.
@@ -189,8 +188,8 @@ class VtfWriter {
 // the three K-factors.
 struct VtfElementData {
   int type = 0;
-  std::vector<int> nodemap;      // element node of each check-point position
-  std::vector<int> pointNumbers;  // N
+  std::vector<int> nodemap;                                 // element node of each check-point position
+  std::vector<int> pointNumbers;                            // N
   std::vector<float> usage, cycles, partDamage, thickness;  // N each
   std::array<float, 3> kFactors{};
   float designLife = 0;
@@ -212,14 +211,14 @@ void VtfChooseValues(VtfWriter& w, const VtfElementData& e, std::vector<float>& 
 
 // One element run as the writer of its results needs it.
 struct VtfRun {
-  std::string name;                     // run name
+  std::string name;                    // run name
   std::string pointKind = "STRS-PNT";  // the run's check point kind
   std::string shellSide;               // "BOTTOM", "TOP" or blank
   int superelement = 1;
   bool localStresses = false;
   std::vector<VtfNode> nodes;
-  std::vector<VtfElement> elements;     // in the run's order
-  std::vector<VtfElementData> data;     // one per element
+  std::vector<VtfElement> elements;  // in the run's order
+  std::vector<VtfElementData> data;  // one per element
   VtfLongTermValues longTerm = nullptr;
 };
 

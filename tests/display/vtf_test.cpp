@@ -39,7 +39,8 @@ fs::path Folder(const std::string& name) {
 // The format checker's faults for FILE (empty when it passes).
 std::string CheckerFaults(const fs::path& file) {
   const fs::path out = file.string() + ".check";
-  const std::string cmd = "python3 \"" KORVEL_VTF_CHECKER "\" \"" + file.string() + "\" > \"" + out.string() + "\" 2>&1";
+  const std::string cmd =
+      "python3 \"" KORVEL_VTF_CHECKER "\" \"" + file.string() + "\" > \"" + out.string() + "\" 2>&1";
   const int rc = std::system(cmd.c_str());
   std::string text = ReadAll(out);
   if (rc != 0 && text.empty()) text = "checker failed to run";
@@ -89,8 +90,8 @@ TEST(VtfFields, FixedWidthNumbersWithAsterisksOnOverflow) {
     const char* want;
   };
   const Case cases[] = {{-1.23456e-3, 12, 4, " -1.2346E-03"}, {123.456789, 16, 8, "  1.23456789E+02"},
-                        {0.0, 12, 4, "  0.0000E+00"},        {1e100, 12, 4, "  1.0000+100"},
-                        {-1e300, 8, 4, "********"},          {NAN, 12, 4, "************"}};
+                        {0.0, 12, 4, "  0.0000E+00"},         {1e100, 12, 4, "  1.0000+100"},
+                        {-1e300, 8, 4, "********"},           {NAN, 12, 4, "************"}};
   for (const Case& c : cases) EXPECT_EQ(VtfExp(c.v, c.w, c.d), c.want) << c.v;
   EXPECT_EQ(VtfInt(42, 5), "   42");
   EXPECT_EQ(VtfInt(123456, 5), "*****");
@@ -101,18 +102,18 @@ TEST(VtfFields, FixedWidthNumbersWithAsterisksOnOverflow) {
 
 TEST(VtfGroups, TableOrdersGroupsByTypeNotByElementOrder) {
   const VtfGroupTable t = VtfBuildGroups({33, 33, 20, 99, 33});
-  EXPECT_EQ(t[1], 2);                    // groups
-  EXPECT_EQ(t[2], 20);                   // presence slot of 20
-  EXPECT_EQ(t[11], 33);                  // presence slot of 33
-  EXPECT_EQ(t[3], 0);                    // 21 absent
-  EXPECT_EQ(t[12], 20);                  // group 1 is the 20-node solid
-  EXPECT_EQ(t[13], 33);                  // group 2 the tetrahedron
-  EXPECT_EQ(t[22], 1);                   // node-order rows of the groups
+  EXPECT_EQ(t[1], 2);    // groups
+  EXPECT_EQ(t[2], 20);   // presence slot of 20
+  EXPECT_EQ(t[11], 33);  // presence slot of 33
+  EXPECT_EQ(t[3], 0);    // 21 absent
+  EXPECT_EQ(t[12], 20);  // group 1 is the 20-node solid
+  EXPECT_EQ(t[13], 33);  // group 2 the tetrahedron
+  EXPECT_EQ(t[22], 1);   // node-order rows of the groups
   EXPECT_EQ(t[23], 10);
-  EXPECT_EQ(t[31 + 28], 6);              // row of type 28
-  EXPECT_EQ(t[265], 1);                  // elements per group
+  EXPECT_EQ(t[31 + 28], 6);  // row of type 28
+  EXPECT_EQ(t[265], 1);      // elements per group
   EXPECT_EQ(t[266], 3);
-  EXPECT_EQ(t[65 + 20 * 5 + 1], 3);      // second entry of the 8-node shell row
+  EXPECT_EQ(t[65 + 20 * 5 + 1], 3);  // second entry of the 8-node shell row
 }
 
 // The format numbers corners first, then the mid-edge nodes edge by edge.
@@ -123,15 +124,17 @@ TEST(VtfGroups, TableOrdersGroupsByTypeNotByElementOrder) {
 TEST(VtfGroups, MidEdgeNodesAreMidpointsOfTheFormatsCornerPairs) {
   struct Fixture {
     int type;
-    std::map<int, std::array<double, 3>> corners;          // model node -> point
-    std::vector<std::array<int, 3>> modelMid;              // model mid node, its two model ends
-    std::vector<std::array<int, 3>> formatMid;             // format position, its two format corners
+    std::map<int, std::array<double, 3>> corners;  // model node -> point
+    std::vector<std::array<int, 3>> modelMid;      // model mid node, its two model ends
+    std::vector<std::array<int, 3>> formatMid;     // format position, its two format corners
   };
   const std::vector<Fixture> fixtures = {
-      {28, {{1, {0, 0, 0}}, {3, {4, 0, 0}}, {5, {4, 3, 0}}, {7, {0, 3, 1}}},
+      {28,
+       {{1, {0, 0, 0}}, {3, {4, 0, 0}}, {5, {4, 3, 0}}, {7, {0, 3, 1}}},
        {{2, 1, 3}, {4, 3, 5}, {6, 5, 7}, {8, 7, 1}},
        {{5, 1, 2}, {6, 2, 3}, {7, 3, 4}, {8, 4, 1}}},
-      {31, {{1, {0, 0, 0}}, {3, {4, 0, 0}}, {5, {0, 3, 0}}, {10, {1, 1, 5}}},
+      {31,
+       {{1, {0, 0, 0}}, {3, {4, 0, 0}}, {5, {0, 3, 0}}, {10, {1, 1, 5}}},
        {{2, 1, 3}, {4, 3, 5}, {6, 5, 1}, {7, 1, 10}, {8, 3, 10}, {9, 5, 10}},
        {{5, 1, 2}, {6, 2, 3}, {7, 3, 1}, {8, 1, 4}, {9, 2, 4}, {10, 3, 4}}},
       {30,
@@ -139,12 +142,38 @@ TEST(VtfGroups, MidEdgeNodesAreMidpointsOfTheFormatsCornerPairs) {
        {{2, 1, 3}, {4, 3, 5}, {6, 5, 1}, {7, 1, 10}, {8, 3, 12}, {9, 5, 14}, {11, 10, 12}, {13, 12, 14}, {15, 14, 10}},
        {{7, 1, 2}, {8, 2, 3}, {9, 3, 1}, {10, 4, 5}, {11, 5, 6}, {12, 6, 4}, {13, 1, 4}, {14, 2, 5}, {15, 3, 6}}},
       {20,
-       {{1, {0, 0, 0}}, {3, {4, 0, 0}}, {5, {4, 3, 0}}, {7, {0, 3, 0}},
-        {13, {0, 0, 5}}, {15, {4, 0, 6}}, {17, {4, 3, 7}}, {19, {0, 3, 8}}},
-       {{2, 1, 3}, {4, 3, 5}, {6, 5, 7}, {8, 7, 1}, {9, 1, 13}, {10, 3, 15}, {11, 5, 17}, {12, 7, 19},
-        {14, 13, 15}, {16, 15, 17}, {18, 17, 19}, {20, 19, 13}},
-       {{9, 1, 2}, {10, 2, 3}, {11, 3, 4}, {12, 4, 1}, {13, 5, 6}, {14, 6, 7}, {15, 7, 8}, {16, 8, 5},
-        {17, 1, 5}, {18, 2, 6}, {19, 3, 7}, {20, 4, 8}}},
+       {{1, {0, 0, 0}},
+        {3, {4, 0, 0}},
+        {5, {4, 3, 0}},
+        {7, {0, 3, 0}},
+        {13, {0, 0, 5}},
+        {15, {4, 0, 6}},
+        {17, {4, 3, 7}},
+        {19, {0, 3, 8}}},
+       {{2, 1, 3},
+        {4, 3, 5},
+        {6, 5, 7},
+        {8, 7, 1},
+        {9, 1, 13},
+        {10, 3, 15},
+        {11, 5, 17},
+        {12, 7, 19},
+        {14, 13, 15},
+        {16, 15, 17},
+        {18, 17, 19},
+        {20, 19, 13}},
+       {{9, 1, 2},
+        {10, 2, 3},
+        {11, 3, 4},
+        {12, 4, 1},
+        {13, 5, 6},
+        {14, 6, 7},
+        {15, 7, 8},
+        {16, 8, 5},
+        {17, 1, 5},
+        {18, 2, 6},
+        {19, 3, 7},
+        {20, 4, 8}}},
   };
   ClockGuard clock;
   const fs::path folder = Folder("orders");
@@ -152,7 +181,9 @@ TEST(VtfGroups, MidEdgeNodesAreMidpointsOfTheFormatsCornerPairs) {
     SCOPED_TRACE(f.type);
     std::map<int, std::array<double, 3>> at = f.corners;
     for (const auto& m : f.modelMid)
-      for (int c = 0; c < 3; ++c) at[m[0]][static_cast<std::size_t>(c)] = 0.5 * (at[m[1]][static_cast<std::size_t>(c)] + at[m[2]][static_cast<std::size_t>(c)]);
+      for (int c = 0; c < 3; ++c)
+        at[m[0]][static_cast<std::size_t>(c)] =
+            0.5 * (at[m[1]][static_cast<std::size_t>(c)] + at[m[2]][static_cast<std::size_t>(c)]);
     const int nn = VtfNodeCount(f.type);
     ASSERT_EQ(static_cast<int>(at.size()), nn);
     std::vector<VtfNode> nodes;
@@ -368,9 +399,9 @@ TEST(VtfValues, ShellCheckPointsMapToNodesOfBothSurfaces) {
   const std::vector<std::string> wantA = {"  1.0000E+00", "  2.0000E+00", "  4.0000E+00", "  3.0000E+00",
                                           "  1.5000E+00", "  3.0000E+00", "  3.5000E+00", "  2.0000E+00"};
   EXPECT_EQ(a, wantA);
-  const std::vector<std::string> wantB = {"*RESULTS 2",     "%DIMENSION 1",   "%PER_ELEMENT_NODE #0",
-                                          "  5.0000E+00", "  6.0000E+00", "  8.0000E+00", "  7.0000E+00",
-                                          "  5.5000E+00", "  7.0000E+00", "  7.5000E+00", "  6.0000E+00"};
+  const std::vector<std::string> wantB = {"*RESULTS 2",   "%DIMENSION 1", "%PER_ELEMENT_NODE #0", "  5.0000E+00",
+                                          "  6.0000E+00", "  8.0000E+00", "  7.0000E+00",         "  5.5000E+00",
+                                          "  7.0000E+00", "  7.5000E+00", "  6.0000E+00"};
   EXPECT_EQ(second, wantB);
 }
 
@@ -401,7 +432,7 @@ TEST(VtfValues, PartDamagesByDirectionAndSeaState) {
   VtfPointDamage p;
   p.damagePerDirection = {0.1f, 0.3f};
   p.cyclesPerDirection = {100.0f, 300.0f};
-  p.principalTf = {1.0f, 2.0f, 3.0f, 4.0f};  // frequency 1: dirs 1, 2; frequency 2: dirs 1, 2
+  p.principalTf = {1.0f, 2.0f, 3.0f, 4.0f};                   // frequency 1: dirs 1, 2; frequency 2: dirs 1, 2
   p.partDamage = {0.01f, 0.02f, 0.03f, 0.04f, 0.05f, 0.06f};  // 2 directions x 3 sea states
   p.partCycles = {1, 2, 3, 4, 5, 6};
   struct Case {
@@ -521,7 +552,7 @@ TEST(VtfChooser, ValuesAndValueIndexByParameterCode) {
     int code;
     const char* line;
   };
-  const Case cases[] = {{1, "  5.0000E-01"}, {2, "  4.0000E+01"}, {3, "  2.0000E+01"}, {7, "  1.1000E+00"},
+  const Case cases[] = {{1, "  5.0000E-01"}, {2, "  4.0000E+01"},  {3, "  2.0000E+01"}, {7, "  1.1000E+00"},
                         {9, "  3.0000E+00"}, {20, "  1.0100E+02"}, {26, "  13"}};
   std::vector<float> values;
   for (const Case& c : cases) {

@@ -22,14 +22,16 @@ namespace {
 ResultsFileSpec TwoQuads8() {
   ResultsFileSpec spec;
   ResultsDataGroup nodes{"GNODE", 31, {}}, coords{"GCOORD", 21, {}};
-  const float xy[13][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2}, {0, 1},
-                           {3, 0}, {4, 0}, {4, 1}, {4, 2}, {3, 2}};
+  const float xy[13][2] = {{0, 0}, {1, 0}, {2, 0}, {2, 1}, {2, 2}, {1, 2}, {0, 2},
+                           {0, 1}, {3, 0}, {4, 0}, {4, 1}, {4, 2}, {3, 2}};
   for (int n = 1; n <= 13; ++n) {
     nodes.records.push_back({1000.0f + n, static_cast<float>(n), 6, 0});
     if (n < 13) coords.records.push_back({static_cast<float>(n), xy[n - 1][0], xy[n - 1][1], 0.5f});
   }
-  spec.groups = {nodes, coords,
-                 {"GELMNT1", 31, {{501, 1, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8}, {502, 2, 28, 0, 3, 9, 10, 11, 12, 13, 5, 4}}}};
+  spec.groups = {
+      nodes,
+      coords,
+      {"GELMNT1", 31, {{501, 1, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8}, {502, 2, 28, 0, 3, 9, 10, 11, 12, 13, 5, 4}}}};
   return spec;
 }
 
