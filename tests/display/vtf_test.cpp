@@ -37,15 +37,18 @@ fs::path Folder(const std::string& name) {
 }
 
 // The format checker's faults for FILE (empty when it passes).
-std::string CheckerFaults(const fs::path& file) {
-  const fs::path out = file.string() + ".check";
-  const std::string cmd =
-      "python3 \"" KORVEL_VTF_CHECKER "\" \"" + file.string() + "\" > \"" + out.string() + "\" 2>&1";
+std::string CheckerFaults(const std::vector<fs::path>& files) {
+  if (files.empty()) return {};
+  const fs::path out = files.front().string() + ".check";
+  std::string cmd = "python3 \"" KORVEL_VTF_CHECKER "\"";
+  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
+  cmd += " > \"" + out.string() + "\" 2>&1";
   const int rc = std::system(cmd.c_str());
   std::string text = ReadAll(out);
   if (rc != 0 && text.empty()) text = "checker failed to run";
   return text;
 }
+std::string CheckerFaults(const fs::path& file) { return CheckerFaults(std::vector<fs::path>{file}); }
 
 VtfWriter Writer(const fs::path& folder, const std::string& name) {
   VtfWriter w;
@@ -177,6 +180,7 @@ TEST(VtfGroups, MidEdgeNodesAreMidpointsOfTheFormatsCornerPairs) {
   };
   ClockGuard clock;
   const fs::path folder = Folder("orders");
+  std::vector<fs::path> checked;
   for (const Fixture& f : fixtures) {
     SCOPED_TRACE(f.type);
     std::map<int, std::array<double, 3>> at = f.corners;
@@ -212,8 +216,9 @@ TEST(VtfGroups, MidEdgeNodesAreMidpointsOfTheFormatsCornerPairs) {
         EXPECT_DOUBLE_EQ(point(m[0])[static_cast<std::size_t>(c)],
                          0.5 * (point(m[1])[static_cast<std::size_t>(c)] + point(m[2])[static_cast<std::size_t>(c)]))
             << "format position " << m[0];
-    EXPECT_EQ(CheckerFaults(w.FullName()), "");
+    checked.push_back(w.FullName());
   }
+  EXPECT_EQ(CheckerFaults(checked), "");
 }
 
 // ---- whole files ----
@@ -585,6 +590,7 @@ namespace {
 TEST(VtfRunOutput, EveryKindOfOutputMakesAValidFile) {
   ClockGuard clock;
   const fs::path folder = Folder("runs");
+  std::vector<fs::path> checked;
   VtfRun run;
   run.name = "R7";
   run.nodes = PlateNodes();
@@ -629,18 +635,72 @@ TEST(VtfRunOutput, EveryKindOfOutputMakesAValidFile) {
     EXPECT_EQ(st, 0);
     EXPECT_EQ(w.resultBlocks, c.resultBlocks);
     EXPECT_FALSE(w.IsOpen());
-    EXPECT_EQ(CheckerFaults(w.FullName()), "");
+    fs::copy_file(w.FullName(), w.FullName() + ".first.vtf", fs::copy_options::overwrite_existing);
+    checked.push_back(w.FullName() + ".first.vtf");
     w.def.newFile = false;
     VtfWriteRun(w, run, st);
     EXPECT_EQ(w.elementBlocks, 2);
-    EXPECT_EQ(CheckerFaults(w.FullName()), "");
+    checked.push_back(w.FullName());
   }
+  EXPECT_EQ(CheckerFaults(checked), "");
   VtfWriter h = Writer(folder, "hot");
   run.pointKind = "HOTSPOTS";
   int st = 0;
   VtfWriteRun(h, run, st);
   EXPECT_EQ(st, 1);
   EXPECT_FALSE(fs::exists(h.FullName()));
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+// The checker itself: each broken copy of a good file gives its fault.
+TEST(VtfChecker, FindsEachKindOfFault) {
+  const std::string good = ReadAll(KORVEL_VTF_GOLDEN "/shell24.vtf");
+  auto replaced = [&](const std::string& from, const std::string& to) {
+    std::string t = good;
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {"first", replaced("*VTF-1.00", "*VTF-2.00"), "the first line is not *VTF-1.00"},
+      {"twice", replaced("*RESULTS 2", "*RESULTS 1"), "second *RESULTS 1"},
+      {"header", replaced("*ELEMENTS 1", "*ELEMENTS"), "block header not of the form"},
+      {"nodesref", replaced("%NODES #1", "%NODES #4"), "%NODES #4 names no nodes block"},
+      {"perelem", replaced("%PER_ELEMENT_NODE #1\n  5.0", "%PER_ELEMENT_NODE #3\n  5.0"),
+       "%PER_ELEMENT_NODE #3 names no element block"},
+      {"count", replaced("  1.7000E-01\n", ""), "*RESULTS 2: 7 values, element block 1 needs 8"},
+      {"nodes", replaced("      12      102      103      106      105", "      12      102      103      106"),
+       "QUADS elements do not hold 4 nodes each"},
+      {"nodeid", replaced("      105      104\n", "      105      999\n"), "element 11 names node 999"},
+      {"step", replaced("%STEP 1\n     2", "%STEP 1\n     5"), "names result block 5"},
+      {"geometry", replaced("%ELEMENTS\n    1", "%ELEMENTS\n    1,    2"), "names element block 2"},
+  };
+  const fs::path folder = Folder("checker");
+  std::vector<fs::path> files = {fs::path(KORVEL_VTF_GOLDEN "/shell24.vtf")};
+  for (const Case& c : cases) {
+    files.push_back(folder / (std::string(c.name) + ".vtf"));
+    WriteFile(files.back(), c.text);
+  }
+  // One run of the checker over all files; its lines begin with the file.
+  const std::string all = CheckerFaults(files);
+  EXPECT_EQ(all.find(files.front().string()), std::string::npos) << all;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    bool found = false;
+    std::istringstream lines(all);
+    for (std::string l; std::getline(lines, l);)
+      found = found || (l.rfind(files[i + 1].string() + ": ", 0) == 0 && l.find(cases[i].fault) != std::string::npos);
+    EXPECT_TRUE(found) << cases[i].name << "\n" << all;
+  }
 }
 
 }  // namespace
