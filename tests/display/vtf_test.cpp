@@ -705,3 +705,50 @@ TEST(VtfChecker, FindsEachKindOfFault) {
 
 }  // namespace
 }  // namespace korvel
+
+namespace korvel {
+namespace {
+
+TEST(VtfFile, NameAndModelRefusals) {
+  VtfWriter n;
+  struct Case {
+    const char *prefix, *name, *ext, *want;
+  };
+  const Case names[] = {{"", "Korvel", "vtf", "Korvel.vtf"},
+                        {"out/  ", "PANEL   ", "vtf  ", "out/PANEL.vtf"},
+                        {"", "X", "abcdefghijk", "X.abcdefghij"}};
+  for (const Case& c : names) {
+    n.prefix = c.prefix;
+    n.name = c.name;
+    n.extension = c.ext;
+    EXPECT_EQ(n.FullName(), c.want);
+  }
+
+  ClockGuard clock;
+  const fs::path folder = Folder("refusals");
+  // No node with coordinates: STATUS 1 and the message, the elements
+  // block still follows.
+  VtfWriter w = Writer(folder, "NONODES");
+  std::vector<VtfNode> nodes = PlateNodes();
+  for (VtfNode& v : nodes) v.hasCoords = false;
+  int st = 0;
+  w.ContourPlot("STRS-PNT", "", "R1", 1, nodes, PlateElements(), st);
+  w.Close();
+  EXPECT_EQ(st, 1);
+  EXPECT_EQ(w.message, "Error in KVVTFP: No nodes found");
+  const std::string t = ReadAll(w.FullName());
+  EXPECT_NE(t.find("*NODES 1\n%WITH_ID\n*ELEMENTS 1\n"), std::string::npos);
+
+  // A run without elements: STATUS -1 and the message naming the run.
+  VtfWriter e = Writer(folder, "NOELEMS");
+  VtfRun run;
+  run.name = "EMPTY";
+  run.nodes = PlateNodes();
+  VtfWriteRun(e, run, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_EQ(e.message, "Print of element data to vtf file for run EMPTY: No elements found");
+  EXPECT_FALSE(e.IsOpen());
+}
+
+}  // namespace
+}  // namespace korvel
