@@ -39,7 +39,7 @@ fs::path Folder(const std::string& name) {
 // The format checker's faults for FILE (empty when it passes).
 std::string CheckerFaults(const std::vector<fs::path>& files) {
   if (files.empty()) return {};
-  const fs::path out = files.front().string() + ".check";
+  const fs::path out = RunFolder() / ("vtf_check_" + files.front().filename().string() + ".txt");
   std::string cmd = "python3 \"" KORVEL_VTF_CHECKER "\"";
   for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
   cmd += " > \"" + out.string() + "\" 2>&1";
