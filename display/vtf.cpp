@@ -1,0 +1,862 @@
+#include "display/vtf.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+
+#include "foundation/text/padded.h"
+#include "foundation/utility/dates.h"
+
+namespace korvel {
+
+namespace {
+
+std::string RightTrim(std::string_view s) {
+  std::size_t n = s.size();
+  while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+  return std::string(s.substr(0, n));
+}
+
+std::string Trim(std::string_view s) {
+  std::string r = RightTrim(s);
+  std::size_t b = r.find_first_not_of(' ');
+  return b == std::string::npos ? std::string() : r.substr(b);
+}
+
+std::string Upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return r;
+}
+
+bool Is(std::string_view a, std::string_view b) { return Upper(Trim(a)) == Upper(b); }
+
+std::string Pad(std::string_view s, std::size_t width) {
+  std::string r(s.substr(0, std::min(s.size(), width)));
+  r.resize(width, ' ');
+  return r;
+}
+
+// A real by the "Pretty" form, left-justified, trimmed.
+// WIDTH the field the number is meant for; the conversion gets room enough
+// for its working form and the result is trimmed.
+std::string Pretty(float x, int ndig, int width) {
+  const int room = std::max(width, 24);
+  std::string text(static_cast<std::size_t>(room), ' ');
+  int lout = 0;
+  RTOCHR(x, "Left", "Pretty", ndig, std::span<char>(text.data(), text.size()), room, lout);
+  std::string r = Trim(text);
+  if (static_cast<int>(r.size()) > width) r = std::string(static_cast<std::size_t>(width), '*');
+  return r;
+}
+
+struct Kind {
+  int type;
+  const char* keyword;
+  int nodes;
+  std::array<int, 20> order;
+};
+
+const std::array<Kind, 10>& Kinds() {
+  static const std::array<Kind, 10> kinds = {{
+      {20, "%HEXAHEDRONS_20", 20, {1, 3, 5, 7, 13, 15, 17, 19, 2, 4, 6, 8, 14, 16, 18, 20, 9, 10, 11, 12}},
+      {21, "%HEXAHEDRONS", 8, {1, 2, 3, 4, 5, 6, 7, 8}},
+      {24, "%QUADS", 4, {1, 2, 3, 4}},
+      {25, "%TRIANGLES", 3, {1, 2, 3}},
+      {26, "%TRIANGLES_6", 6, {1, 2, 3, 4, 5, 6}},
+      {28, "%QUADS_8", 8, {1, 3, 5, 7, 2, 4, 6, 8}},
+      {30, "%PENTAHEDRONS_15", 15, {1, 3, 5, 10, 12, 14, 2, 4, 6, 11, 13, 15, 7, 8, 9}},
+      {31, "%TETRAHEDRONS_10", 10, {1, 3, 5, 10, 2, 4, 6, 7, 8, 9}},
+      {32, "%PENTAHEDRONS", 6, {1, 2, 3, 4, 5, 6}},
+      {33, "%TETRAHEDRONS", 4, {1, 2, 3, 4}},
+  }};
+  return kinds;
+}
+
+// The nodes that lie between two others (middle, end 1, end 2) in the
+// model's node order of the types with mid-side nodes; the mean of the end
+// values is given to the middle node.
+std::vector<std::array<int, 3>> MidNodes(int type) {
+  auto ring = [](int corners) {
+    std::vector<std::array<int, 3>> r;
+    const int n = 2 * corners;
+    for (int k = 2; k <= n; k += 2) r.push_back({k, k - 1, k == n ? 1 : k + 1});
+    return r;
+  };
+  switch (type) {
+    case 26: return ring(3);
+    case 28: return ring(4);
+    case 31: {  // base ring 1-6, edges to apex 10 through 7, 8, 9
+      auto r = ring(3);
+      r.push_back({7, 1, 10});
+      r.push_back({8, 3, 10});
+      r.push_back({9, 5, 10});
+      return r;
+    }
+    case 30: {  // rings 1-6 and 10-15, edges through 7, 8, 9
+      auto r = ring(3);
+      for (auto m : ring(3)) r.push_back({m[0] + 9, m[1] + 9, m[2] + 9});
+      r.push_back({7, 1, 10});
+      r.push_back({8, 3, 12});
+      r.push_back({9, 5, 14});
+      return r;
+    }
+    case 20: {  // rings 1-8 and 13-20, edges through 9 to 12
+      auto r = ring(4);
+      for (auto m : ring(4)) r.push_back({m[0] + 12, m[1] + 12, m[2] + 12});
+      r.push_back({9, 1, 13});
+      r.push_back({10, 3, 15});
+      r.push_back({11, 5, 17});
+      r.push_back({12, 7, 19});
+      return r;
+    }
+    default: return {};
+  }
+}
+
+std::string LeftInt(long long v) { return std::to_string(v); }
+
+}  // namespace
+
+std::string VtfInt(long long value, int width) {
+  std::string s = std::to_string(value);
+  if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+std::string VtfExp(double value, int width, int decimals) {
+  if (!std::isfinite(value)) return std::string(static_cast<std::size_t>(width), '*');
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*E", decimals, value);
+  std::string s(buf);
+  // Exponents of two digits keep their "E"; three digits take its place.
+  const std::size_t e = s.find('E');
+  std::string mant = s.substr(0, e);
+  const int exp = std::stoi(s.substr(e + 1));
+  const int aexp = std::abs(exp);
+  char eb[16];
+  if (aexp < 100) std::snprintf(eb, sizeof eb, "E%c%02d", exp < 0 ? '-' : '+', aexp);
+  else std::snprintf(eb, sizeof eb, "%c%03d", exp < 0 ? '-' : '+', aexp);
+  s = mant + eb;
+  if (static_cast<int>(s.size()) > width) return std::string(static_cast<std::size_t>(width), '*');
+  return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
+}
+
+int VtfTypeRow(int type) {
+  for (std::size_t k = 0; k < kVtfTypes.size(); ++k)
+    if (kVtfTypes[k] == type) return static_cast<int>(k);
+  return -1;
+}
+
+std::string_view VtfKeyword(int type) {
+  const int r = VtfTypeRow(type);
+  return r < 0 ? std::string_view() : std::string_view(Kinds()[static_cast<std::size_t>(r)].keyword);
+}
+
+int VtfNodeCount(int type) {
+  const int r = VtfTypeRow(type);
+  return r < 0 ? 0 : Kinds()[static_cast<std::size_t>(r)].nodes;
+}
+
+const std::array<int, 20>& VtfNodeOrder(int type) {
+  static const std::array<int, 20> none{};
+  const int r = VtfTypeRow(type);
+  return r < 0 ? none : Kinds()[static_cast<std::size_t>(r)].order;
+}
+
+bool VtfIsShell(int type) { return type == 24 || type == 25 || type == 26 || type == 28; }
+
+VtfGroupTable VtfBuildGroups(const std::vector<int>& elementTypes) {
+  VtfGroupTable t{};
+  std::array<int, 10> count{};
+  for (int type : elementTypes) {
+    const int r = VtfTypeRow(type);
+    if (r >= 0) ++count[static_cast<std::size_t>(r)];
+  }
+  for (std::size_t r = 0; r < 10; ++r) {
+    for (std::size_t j = 0; j < 20; ++j) t[65 + 20 * r + j] = Kinds()[r].order[j];
+    t[static_cast<std::size_t>(31 + kVtfTypes[r])] = static_cast<int32_t>(r + 1);
+  }
+  int g = 0;
+  for (std::size_t r = 0; r < 10; ++r) {
+    if (count[r] == 0) continue;
+    t[2 + r] = kVtfTypes[r];
+    t[static_cast<std::size_t>(12 + g)] = kVtfTypes[r];
+    t[static_cast<std::size_t>(22 + g)] = static_cast<int32_t>(r + 1);
+    t[static_cast<std::size_t>(265 + g)] = count[r];
+    ++g;
+  }
+  t[1] = g;
+  return t;
+}
+
+float VtfLife(float value, float ref, float limit) {
+  if (value == 0.0f) return 0.0f;
+  float life = ref / value;
+  if (limit > 0.0f) life = std::min(life, limit);
+  return life;
+}
+
+// ---- the file ----
+
+std::string VtfWriter::FullName() const {
+  std::string ext = "." + RightTrim(extension);
+  ext = RightTrim(ext.substr(0, std::min<std::size_t>(ext.size(), 11)));
+  return RightTrim(prefix) + RightTrim(name) + ext;
+}
+
+void VtfWriter::Line(std::string_view text) {
+  if (!out_.is_open()) return;
+  out_ << RightTrim(text) << '\n';
+}
+
+void VtfWriter::Close() {
+  if (out_.is_open()) out_.close();
+  secondLines.clear();
+}
+
+void VtfWriter::Open(std::string& FILSTA, std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME,
+                     int& STATUS) {
+  STATUS = 0;
+  message.clear();
+  const std::string path = FullName();
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  std::string used;
+  Close();
+  if (Is(FILSTA, "NEW") || !fs::exists(path, ec)) {
+    // A new file; an existing one is kept as its backup.
+    used = "NEW";
+    if (fs::exists(path, ec)) {
+      fs::rename(path, path + ".bak", ec);
+      if (ec) {
+        fs::remove(path + ".bak", ec);
+        fs::rename(path, path + ".bak", ec);
+      }
+    }
+    out_.open(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    elementBlocks = resultBlocks = geometryCount = 0;
+  } else {
+    used = "APPEND";
+    if (Is(MODE, "ContourPlot")) Recover(path, STATUS);
+    out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
+  }
+  if (!out_.is_open()) {
+    message = "Error return from OPENSQ when opening file " + path;
+    FILSTA = "UNKNOWN";
+    STATUS = 29;
+    return;
+  }
+  if (used == "NEW") {
+    Line("*VTF-1.00");
+    Line("*INTERNALSTRING 30001");
+    Line(Pad(info.programName, 11) + " " + Pad(info.programVersion, 11));
+  }
+  Header(MODE, PNTKND, RUNNAME);
+  secondSurface = Is(MODE, "ContourPlot") && shells && secondWanted;
+  secondLines.clear();
+  FILSTA = used;
+}
+
+// Counters of an append to a contour-plot file. The file ends with the
+// geometry block; its list gives the element blocks N and the line before
+// the block the last result block. When the line where the block should
+// begin is not its header (the last output was something else), the
+// counters come from a scan of the file, the geometry block found there is
+// dropped (a new one follows) and every other line is kept.
+void VtfWriter::Recover(const std::string& path, int& STATUS) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<std::string> lines;
+  std::string l;
+  while (std::getline(in, l)) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    lines.push_back(l);
+  }
+  in.close();
+  const long long L = static_cast<long long>(lines.size()) - 1;
+  if (L >= 0) {
+    const std::string& last = lines[static_cast<std::size_t>(L)];
+    const std::size_t comma = last.rfind(',');
+    const std::string tail = Trim(comma == std::string::npos ? last : last.substr(comma + 1));
+    int st = 0;
+    const int n = tail.empty() ? 0 : CHRTOI(tail, st);
+    if (!tail.empty() && st == 0 && n >= 1) {
+      const long long k = (n - 1) / 10 + 5;
+      if (L - k >= 0 && Trim(lines[static_cast<std::size_t>(L - k + 1)]) == "*GLVIEWGEOMETRY 1") {
+        int rs = 0;
+        const int r = CHRTOI(Trim(lines[static_cast<std::size_t>(L - k)]), rs);
+        if (rs == 0) {
+          elementBlocks = geometryCount = n;
+          resultBlocks = r;
+          std::ofstream o(path, std::ios::out | std::ios::trunc | std::ios::binary);
+          for (long long i = 0; i <= L - k; ++i) o << lines[static_cast<std::size_t>(i)] << '\n';
+          if (!o) STATUS = 1;
+          return;
+        }
+      }
+    }
+  }
+  // A scan: the largest numbers of element and result blocks.
+  int e = 0, r = 0;
+  std::vector<std::string> kept;
+  bool inGeometry = false;
+  for (const std::string& s : lines) {
+    const std::string t = Trim(s);
+    if (!t.empty() && t[0] == '*') inGeometry = (t == "*GLVIEWGEOMETRY 1");
+    if (inGeometry) continue;
+    kept.push_back(s);
+    int st = 0;
+    if (t.rfind("*ELEMENTS ", 0) == 0) e = std::max(e, static_cast<int>(CHRTOI(Trim(t.substr(10)), st)));
+    if (t.rfind("*RESULTS ", 0) == 0) r = std::max(r, static_cast<int>(CHRTOI(Trim(t.substr(9)), st)));
+  }
+  elementBlocks = geometryCount = e;
+  resultBlocks = r;
+  if (kept.size() != lines.size()) {
+    std::ofstream o(path, std::ios::out | std::ios::trunc | std::ios::binary);
+    for (const std::string& s : kept) o << s << '\n';
+    if (!o) STATUS = 1;
+  }
+}
+
+void VtfWriter::Header(std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME) {
+  if (!info.releaseDate.empty() && info.releaseDate[0] == ' ') info.releaseDate[0] = '0';
+  Line("#");
+  Line("# Fatigue check results");
+  Line("# =====================");
+  Line("# Program        : " + Pad(info.programName, 11) + "  " + Pad(info.programDescription, 72));
+  Line("# Program id     : " + Pad(info.programVersion, 11));
+  Line("# Release date   : " + Pad(info.releaseDate, 11));
+  if (Is(MODE, "ContourPlot")) {
+    def.runLabel = Trim(RUNNAME);
+    Line("# Run name       : " + Pad(def.runLabel, 13));
+  }
+  char date[11], time[8];
+  DATTXT(std::span<char>(date, 11));
+  TIMTXT(std::span<char>(time, 8));
+  Line("# Run date       : " + Pad(Trim(std::string_view(date, 11)), 11) + "  " + std::string(time, 8));
+  const std::string k = Upper(Trim(PNTKND));
+  std::string text;
+  if (k == "STRS-PNT") text = "At element stress points";
+  else if (k == "SURF-PNT") text = "At element surface points";
+  else if (k == "CORN-PNT") text = "At element corner points";
+  else if (k == "MID-PLAN") text = "At shell element middle plane points";
+  else if (k == "MEMBRANE") text = "At shell element middle plane, membrane stresses";
+  else if (k == "HOTSPOTS") text = "At user specified hotspots";
+  Line("# Fatigue points : " + text);
+  Line("#");
+  if (!(info.longTermDefined && def.longTerm)) return;
+  const bool weib = def.probabilityInput ? def.probabilityWeibull : def.returnWeibull;
+  Line(std::string("# Long term distribution fit : ") + (weib ? "Weibull fit" : "Numerical fit"));
+  const std::string c = Trim(def.component);
+  std::string comp;
+  if (c == "Sp1") comp = "Sp1 - Maximum principal stress";
+  else if (c == "Sp2") comp = "Sp2 - Intermediate principal stress";
+  else if (c == "Sp3") comp = "Sp3 - Minimum principal stress";
+  else if (c == "Seq") comp = "Seq - Equivalent stress";
+  else comp = c + (info.globalStresses ? " - global (superelement system)" : " - local (VKB file system)");
+  Line("# Stress component           : " + comp);
+  Line(std::string("# SCF factors                : ") + (info.scfApplied ? "Applied" : "Not applied"));
+  Line(std::string("# Static stresses            : ") + (info.staticIncluded ? "Included" : "Not included"));
+  if (def.probabilityInput) Line("# Probability level          : " + Pretty(-def.probabilityExponent, 8, 9));
+  else Line("# Return period (years)      : " + Pretty(def.returnPeriod, 8, 9));
+  std::string pname, note;
+  switch (def.code) {
+    case 18:
+      pname = "MAX STRESS";
+      note = "       (= static + stress ampitude)";
+      break;
+    case 19:
+      pname = "MIN STRESS";
+      note = "       (= static - stress ampitude)";
+      break;
+    case 20: pname = "STRESS AMPLITUDE"; break;
+    case 21:
+      pname = "STADYN FACTOR";
+      note = "       (= Max stress / static. Print limit on 1000)";
+      break;
+    case 22:
+      pname = "RETURN PERIOD";
+      note = "  (= in years)";
+      break;
+    case 23:
+      pname = "PROBABILITY LEVEL";
+      note = "  (= absolute value)";
+      break;
+    case 24: pname = "EXCEEDANCE"; break;
+    case 4: pname = "WEIBULL SCALE"; break;
+    case 5: pname = "WEIBULL SHAPE"; break;
+    case 25: pname = "STATIC STRESS"; break;
+    case 26: pname = "MAX AMPLITUDE POINT"; break;
+    default: break;
+  }
+  Line("# Parameter printed          : " + pname + note);
+  Line("# Wave direction             : " + Trim(def.ltDirection));
+  Line("#");
+}
+
+// ---- model blocks ----
+
+void VtfWriter::ContourPlot(std::string_view PNTKND, std::string_view SHELLSIDE, std::string_view RUNNAME,
+                            int superelement, const std::vector<VtfNode>& nodes,
+                            const std::vector<VtfElement>& elements, int& STATUS) {
+  STATUS = 0;
+  shells = std::any_of(elements.begin(), elements.end(), [](const VtfElement& e) { return VtfIsShell(e.type); });
+  const std::string k = Upper(Trim(PNTKND));
+  secondWanted = shells && (k == "STRS-PNT" || k == "SURF-PNT" || k == "CORN-PNT");
+  if (Is(SHELLSIDE, "BOTTOM") || Is(SHELLSIDE, "TOP")) secondWanted = false;
+  std::string filsta = def.newFile ? "NEW" : "OLD";
+  Open(filsta, "ContourPlot", PNTKND, RUNNAME, STATUS);
+  if (filsta == "UNKNOWN") return;
+  int st = 0;
+  if (filsta == "NEW") Nodes(superelement, nodes, st);
+  ++elementBlocks;
+  int est = 0;
+  Elements(superelement, elements, est);
+  STATUS = est != 0 ? est : (st != 0 ? st : STATUS);
+}
+
+void VtfWriter::Nodes(int superelement, const std::vector<VtfNode>& nodes, int& STATUS) {
+  STATUS = 0;
+  Line("*NODES " + LeftInt(superelement));
+  Line("%WITH_ID");
+  int written = 0;
+  for (const VtfNode& n : nodes) {
+    if (!n.hasCoords) continue;
+    Line(VtfInt(n.number, 8) + " " + VtfExp(n.x, 16, 8) + " " + VtfExp(n.y, 16, 8) + " " + VtfExp(n.z, 16, 8));
+    ++written;
+  }
+  if (written == 0) {
+    message = "Error in KVVTFP: No nodes found";
+    STATUS = 1;
+  }
+}
+
+void VtfWriter::Elements(int superelement, const std::vector<VtfElement>& elements, int& STATUS) {
+  STATUS = 0;
+  const std::string label = Trim(def.runLabel);
+  if (elements.empty()) {
+    message = "Print of element data to vtf file for run " + label + ": No elements found";
+    STATUS = -1;
+    return;
+  }
+  const std::string e = LeftInt(elementBlocks);
+  Line("*ELEMENTS " + e);
+  Line("%NAME  \"Run " + label + "_" + e + "\"");
+  Line("%DESCRIPTION  \"Elements of run " + label + "\"");
+  Line("%NODES #" + LeftInt(superelement));
+  Line("%WITH_ID");
+  for (int type : kVtfTypes) {
+    bool first = true;
+    for (const VtfElement& el : elements) {
+      if (el.type != type) continue;
+      if (first) Line(VtfKeyword(type));
+      first = false;
+      const int nn = VtfNodeCount(type);
+      std::string line = " " + VtfInt(el.number, 8);
+      int onLine = 1;
+      for (int j = 0; j < nn; ++j) {
+        const int model = VtfNodeOrder(type)[static_cast<std::size_t>(j)];
+        const int node = model >= 1 && model <= static_cast<int>(el.nodes.size())
+                             ? el.nodes[static_cast<std::size_t>(model - 1)]
+                             : 0;
+        if (onLine == 21) {
+          Line(line);
+          line.clear();
+          onLine = 0;
+        }
+        line += " " + VtfInt(node, 8);
+        ++onLine;
+      }
+      Line(line);
+    }
+  }
+}
+
+// ---- result blocks ----
+
+void VtfWriter::ElementValues(int type, const std::vector<int>& NODEMAP, std::vector<float>& VALUES, float REF,
+                              std::string_view PNTKND, std::string_view SHELLSIDE, int& STATUS) {
+  STATUS = 0;
+  const int nn = VtfNodeCount(type);
+  if (nn == 0 || NODEMAP.size() > 10) {
+    STATUS = -1;
+    return;
+  }
+  auto real = [&](float v) {
+    return def.code == 26 ? VtfInt(static_cast<long long>(std::trunc(v)), 4) : VtfExp(v, 12, 4);
+  };
+  if (def.elementResults) {
+    if (newBlock) {
+      ++resultBlocks;
+      Line("*RESULTS " + LeftInt(resultBlocks));
+      Line("%DIMENSION 1");
+      Line("%PER_ELEMENT #" + LeftInt(elementBlocks));
+      newBlock = false;
+    }
+    const std::size_t at = static_cast<std::size_t>(std::max(valueIndex, 1) - 1);
+    float v = at < VALUES.size() ? VALUES[at] : 0.0f;
+    if (def.code == 2) {
+      v = VtfLife(v, REF, def.lifeLimit);
+      if (at < VALUES.size()) VALUES[at] = v;
+    }
+    Line(real(v));
+    return;
+  }
+  if (!def.pointResults) return;
+  if (newBlock) {
+    ++resultBlocks;
+    Line("*RESULTS " + LeftInt(resultBlocks));
+    Line("%DIMENSION 1");
+    Line("%PER_ELEMENT_NODE #" + LeftInt(elementBlocks));
+    if (secondSurface) {
+      ++resultBlocks;
+      secondLines = {"*RESULTS " + LeftInt(resultBlocks), "%DIMENSION 1",
+                     "%PER_ELEMENT_NODE #" + LeftInt(elementBlocks)};
+    }
+    newBlock = false;
+  }
+  std::array<float, 21> A{}, B{};
+  auto put = [&](std::array<float, 21>& s, int node, float v) {
+    if (node >= 1 && node <= 20) s[static_cast<std::size_t>(node)] = v;
+  };
+  auto value = [&](int k) {
+    return k >= 1 && k <= static_cast<int>(VALUES.size()) ? VALUES[static_cast<std::size_t>(k - 1)] : 0.0f;
+  };
+  const int P = static_cast<int>(NODEMAP.size());
+  const int NV = static_cast<int>(VALUES.size());
+  const std::string kind = Upper(Trim(PNTKND));
+  int k = 0;
+  if (VtfIsShell(type)) {
+    const int H = P / 2, HV = NV / 2;
+    const bool same = kind == "MID-PLAN" || kind == "MEMBRANE" || Is(SHELLSIDE, "BOTTOM") || Is(SHELLSIDE, "TOP");
+    for (int j = 1; j <= H; ++j) {
+      if ((type == 24 || type == 25) && j == 3) continue;
+      ++k;
+      put(A, NODEMAP[static_cast<std::size_t>(j - 1)], value(k));
+      if (same) put(B, NODEMAP[static_cast<std::size_t>(j - 1)], value(k));
+      else put(B, NODEMAP[static_cast<std::size_t>(H + j - 1)], value(HV + k));
+    }
+  } else if (type == 32 && P == 2) {
+    for (int p = 1; p <= P; ++p)
+      for (int d = 0; d < 3; ++d) {
+        put(A, NODEMAP[static_cast<std::size_t>(p - 1)] + d, value(p));
+        put(B, NODEMAP[static_cast<std::size_t>(p - 1)] + d, value(p));
+      }
+  } else {
+    for (int p = 1; p <= P; ++p) {
+      if ((type == 30 || (type == 32 && P == 8)) && (p == 3 || p == 7)) continue;
+      ++k;
+      put(A, NODEMAP[static_cast<std::size_t>(p - 1)], value(k));
+      put(B, NODEMAP[static_cast<std::size_t>(p - 1)], value(k));
+    }
+  }
+  for (const auto& m : MidNodes(type)) {
+    A[static_cast<std::size_t>(m[0])] = (A[static_cast<std::size_t>(m[1])] + A[static_cast<std::size_t>(m[2])]) * 0.5f;
+    B[static_cast<std::size_t>(m[0])] = (B[static_cast<std::size_t>(m[1])] + B[static_cast<std::size_t>(m[2])]) * 0.5f;
+  }
+  if (def.code == 2)
+    for (int n = 1; n <= nn; ++n) {
+      A[static_cast<std::size_t>(n)] = VtfLife(A[static_cast<std::size_t>(n)], REF, def.lifeLimit);
+      B[static_cast<std::size_t>(n)] = VtfLife(B[static_cast<std::size_t>(n)], REF, def.lifeLimit);
+    }
+  for (int j = 0; j < nn; ++j) Line(real(A[static_cast<std::size_t>(VtfNodeOrder(type)[static_cast<std::size_t>(j)])]));
+  if (secondSurface)
+    for (int j = 0; j < nn; ++j)
+      secondLines.push_back(
+          RightTrim(real(B[static_cast<std::size_t>(VtfNodeOrder(type)[static_cast<std::size_t>(j)])])));
+}
+
+bool VtfWriter::PartDamage(const VtfPointDamage& pt, float& VALUE) const {
+  if (!(def.pointResults && def.partDamage)) return false;
+  auto at = [](const std::vector<float>& v, long long i) {
+    return i >= 1 && i <= static_cast<long long>(v.size()) ? v[static_cast<std::size_t>(i - 1)] : 0.0f;
+  };
+  const long long M = static_cast<long long>(pt.damagePerDirection.size());
+  float T = 0.0f;
+  for (float d : pt.damagePerDirection) T += d;
+  // A damage fraction of a point without damage is written as 0.
+  auto share = [&](float w, bool fraction) { return fraction ? (T == 0.0f ? 0.0f : w / T) : w; };
+  if (def.perDirection) {
+    const int i = def.direction;
+    switch (def.code) {
+      case 11: VALUE = at(pt.damagePerDirection, i); return true;
+      case 12: VALUE = share(at(pt.damagePerDirection, i), true); return true;
+      case 13: VALUE = at(pt.cyclesPerDirection, i); return true;
+      case 17: VALUE = at(pt.principalTf, (def.frequencyIndex - 1) * M + i); return true;
+      default: return false;
+    }
+  }
+  if (def.perSeaState) {
+    if (def.code != 11 && def.code != 12 && def.code != 13) return false;
+    const std::vector<float>& W = def.code == 13 ? pt.partCycles : pt.partDamage;
+    const bool fraction = def.code == 12;
+    const long long K = static_cast<long long>(W.size());
+    if (pt.sharedScatter && M > 0) {
+      float sum = 0.0f;
+      for (long long i = 1; i <= M; ++i) sum += share(at(W, (i - 1) * (K / M) + def.seaState), fraction);
+      VALUE = sum;
+    } else {
+      VALUE = share(at(W, def.seaState), fraction);
+    }
+    return true;
+  }
+  return false;
+}
+
+int VtfWriter::LargestIndex(const std::vector<float>& values) {
+  int best = 1;
+  for (std::size_t i = 1; i < values.size(); ++i)
+    if (values[i] > values[static_cast<std::size_t>(best - 1)]) best = static_cast<int>(i + 1);
+  return best;
+}
+
+void VtfChooseValues(VtfWriter& w, const VtfElementData& e, std::vector<float>& VALUES, VtfLongTermValues longTerm,
+                     std::string_view PNTKND, std::string_view SHELLSIDE, int& STATUS) {
+  STATUS = 0;
+  const std::size_t n = e.pointNumbers.size();
+  if (VALUES.size() != n) VALUES.resize(n, 0.0f);
+  auto copy = [&](const std::vector<float>& from) {
+    for (std::size_t i = 0; i < n; ++i) VALUES[i] = i < from.size() ? from[i] : 0.0f;
+  };
+  if (w.def.partDamage) {
+    copy(e.partDamage);
+  } else {
+    w.valueIndex = VtfWriter::LargestIndex(e.usage);
+    const int code = w.def.code;
+    if (code == 1 || code == 2) {
+      copy(e.usage);
+    } else if (code == 3) {
+      copy(e.cycles);
+    } else if (code == 7) {
+      copy(e.thickness);
+      w.valueIndex = 1;
+    } else if (code >= 8 && code <= 10) {
+      for (float& v : VALUES) v = e.kFactors[static_cast<std::size_t>(code - 8)];
+      w.valueIndex = 1;
+    } else if (code == 4 || code == 5 || (code >= 18 && code <= 26)) {
+      if (longTerm == nullptr) {
+        STATUS = -1;
+        return;
+      }
+      const bool weibull = w.def.probabilityInput ? w.def.probabilityWeibull : w.def.returnWeibull;
+      const int err = longTerm(weibull, VALUES, w.valueIndex);
+      if (err != 0) {
+        STATUS = err;
+        return;
+      }
+      if (code == 26 && n > 0) {
+        const long long at = static_cast<long long>(std::trunc(VALUES[0]));
+        const float number = at >= 1 && at <= static_cast<long long>(n)
+                                 ? static_cast<float>(e.pointNumbers[static_cast<std::size_t>(at - 1)])
+                                 : 0.0f;
+        for (float& v : VALUES) v = number;
+      }
+    }
+  }
+  w.ElementValues(e.type, e.nodemap, VALUES, e.designLife, PNTKND, SHELLSIDE, STATUS);
+}
+
+void VtfWriteRun(VtfWriter& w, const VtfRun& run, int& STATUS) {
+  STATUS = 0;
+  if (Is(run.pointKind, "HOTSPOTS")) {
+    w.message = "hotspot fatigue check results are NOT printed to the VTF file since they can not be shown there";
+    STATUS = 1;
+    return;
+  }
+  int st = 0;
+  w.ContourPlot(run.pointKind, run.shellSide, run.name, run.superelement, run.nodes, run.elements, st);
+  if (!w.IsOpen()) {
+    STATUS = st;
+    return;
+  }
+  if (st == -1) {
+    w.Close();
+    STATUS = -1;
+    return;
+  }
+  const int nodesStatus = st;
+  w.newBlock = true;
+  std::vector<float> values;
+  for (int type : kVtfTypes)
+    for (std::size_t i = 0; i < run.elements.size() && i < run.data.size(); ++i) {
+      if (run.elements[i].type != type) continue;
+      int est = 0;
+      VtfChooseValues(w, run.data[i], values, run.longTerm, run.pointKind, run.shellSide, est);
+    }
+  const std::string k = Upper(Trim(run.pointKind));
+  const bool midPlane = k == "MID-PLAN" || k == "MEMBRANE";
+  const bool oneSide = Is(run.shellSide, "BOTTOM") || Is(run.shellSide, "TOP");
+  w.ScalarAndGeometry(Is(run.shellSide, "TOP") ? 3 : 2, run.pointKind, run.shellSide, run.superelement,
+                      run.localStresses, st);
+  if (w.def.pointResults && w.shells && !midPlane && !oneSide)
+    w.ScalarAndGeometry(3, run.pointKind, run.shellSide, run.superelement, run.localStresses, st);
+  w.Close();
+  STATUS = nodesStatus;
+}
+
+// ---- scalar and geometry blocks ----
+
+std::string VtfWriter::ResultSetName(int SURFACE, std::string_view PNTKND, bool LOCAL, bool& write) const {
+  write = true;
+  const std::string kind = Upper(Trim(PNTKND));
+  const std::string comp = Pad(Trim(def.component), 3) + (LOCAL ? "/Loc" : "/Glb");
+  const std::string runBlock = Trim(def.runLabel) + "_" + LeftInt(elementBlocks) + "\"";
+  std::string surface;
+  if (shells) {
+    if (SURFACE == 2) surface = kind == "MID-PLAN" ? "MidPln" : kind == "MEMBRANE" ? "MidPlnMbr" : "ShlBot";
+    else if (SURFACE == 3) surface = "ShlTop";
+    else write = false;
+  }
+  if (def.longTerm) {
+    std::string label;
+    switch (def.code) {
+      case 18: label = "MaxStress"; break;
+      case 19: label = "MinStress"; break;
+      case 20: label = "StrAmplitude"; break;
+      case 21: label = "StaDynFactor"; break;
+      case 22: label = "ReturnPeriod(year)"; break;
+      case 23: label = "ProbLevelExp"; break;
+      case 24: label = "Exceedance"; break;
+      case 25: label = "StaticStress"; break;
+      case 26: label = "MaxAmplitudePoint"; break;
+      case 4: label = "WeibScale"; break;
+      case 5: label = "WeibShape"; break;
+      default: break;
+    }
+    std::string level;
+    if (def.code != 25) {
+      const bool weib = def.probabilityInput ? def.probabilityWeibull : def.returnWeibull;
+      level = def.probabilityInput ? " PrbLev=" + Pretty(-def.probabilityExponent, 0, 5)
+                                   : " RtnPrd=" + Pretty(def.returnPeriod, 0, 5);
+      level += weib ? " WeibFit" : " NumeFit";
+    }
+    std::string suffix;
+    if (def.pointResults && shells) suffix = " " + surface;
+    const std::string head =
+        (def.pointResults && !shells && def.code == 5) ? "\"WeibShape-" : "\"LtrPar: " + label + "-";
+    return head + comp.substr(0, comp.find_last_not_of(' ') + 1) + level + " WavDir=" + Trim(def.ltDirection) + suffix +
+           "\"";
+  }
+  if (def.elementResults) {
+    std::string t;
+    switch (def.code) {
+      case 1: t = "AccuDam: MaxUsgFact Run "; break;
+      case 2: t = "AccuDam: FatLife Run  "; break;
+      case 3: t = "AccuDam: StrCycle Run "; break;
+      case 7: t = "AccuDam: ThickCorr Run "; break;
+      case 8: t = "AccuDam: Axial K-factor Run "; break;
+      case 9: t = "AccuDam: Bending K-factor Run "; break;
+      case 10: t = "AccuDam: Shear K-factor Run "; break;
+      default: t = "AccuDam: Run "; break;
+    }
+    return "\"" + t + runBlock;
+  }
+  // Point results.
+  const std::string prefixText = std::string("\"") + (def.accumulated  ? "AccuDam: "
+                                                      : def.partDamage ? "PartDam: "
+                                                                       : "");
+  std::string label, part;
+  const std::string dirNumber = LeftInt(def.direction);
+  const std::string angle = Pretty(def.directionAngle, 3, 12);
+  const std::string sea = "SeaSta " + LeftInt(def.seaState);
+  const std::string dirText = surface.empty() ? dirNumber : angle;
+  std::string surf = surface;
+  switch (def.code) {
+    case 1: label = "UsgFact"; break;
+    case 2: label = "FatLife"; break;
+    case 3: label = "StrCycle"; break;
+    case 6: label = shells ? "WeibN" : "WeibullN"; break;
+    case 7:
+      label = "ThicknCorr";
+      surf.clear();
+      break;
+    case 11:
+      label = "UsgFact";
+      part = def.perDirection ? "WavDir " + dirText : sea;
+      break;
+    case 12:
+      label = "DamFrac";
+      part = def.perDirection ? "WavDir " + dirText : sea;
+      break;
+    case 13:
+      label = "StrCycle";
+      part = def.perDirection ? "WavDir " + angle : sea;
+      break;
+    case 14:
+      label = "Prob";
+      part = def.perDirection ? "WavDir " + dirText : sea;
+      break;
+    case 15:
+      label = "UpcrPeriod";
+      part = sea;
+      break;
+    case 16:
+      label = "WavHeight";
+      part = sea;
+      break;
+    case 17:
+      label = "PrncpStr";
+      part = "WavDir " + angle + " Freq " + Pretty(def.frequency, 5, 12);
+      break;
+    default: label = "Value"; break;
+  }
+  std::string n = prefixText + label;
+  if (!surf.empty()) n += " " + surf;
+  if (!part.empty()) n += " " + part;
+  return n + " Run " + runBlock;
+}
+
+void VtfWriter::ScalarAndGeometry(int SURFACE, std::string_view PNTKND, std::string_view SHELLSIDE, int superelement,
+                                  bool LOCAL, int& STATUS) {
+  STATUS = 0;
+  const std::string kind = Upper(Trim(PNTKND));
+  const bool midPlane = kind == "MID-PLAN" || kind == "MEMBRANE";
+  const bool oneSide = Is(SHELLSIDE, "BOTTOM") || Is(SHELLSIDE, "TOP");
+  if (def.elementResults || def.pointResults) {
+    bool write = true;
+    std::string setName = ResultSetName(SURFACE, PNTKND, LOCAL, write);
+    if (setName.size() > 120) setName.resize(120);
+    std::string desc;
+    if (def.elementResults)
+      desc =
+          def.longTerm ? "Long Term Response. Element Fatigue Results" : "Element Fatigue Results. Accumulated Damage";
+    else if (def.longTerm) desc = "Long Term Response. Element Fatigue Point Results.";
+    else if (def.accumulated) desc = "Element Fatigue Point Results. Accumulated Damage";
+    else if (def.perDirection) desc = "Element Fatigue Point Results. Part Damage Wave Direction";
+    else desc = "Element Fatigue Point Results. Part Damage Sea State";
+    int block = resultBlocks;
+    if (def.pointResults && SURFACE == 2 && secondSurface) block -= 1;
+    if (def.pointResults && SURFACE == 3 && !oneSide) {
+      for (const std::string& s : secondLines) Line(s);
+      secondLines.clear();
+    }
+    if (write) {
+      Line("*GLVIEWSCALAR " + LeftInt(block));
+      Line("%NAME " + setName);
+      Line("%DESCRIPTION \"" + desc + "\"");
+      Line("%STEP 1");
+      Line(VtfInt(block, 6));
+    }
+  }
+  if (shells && SURFACE == 2 && def.pointResults && !midPlane && !oneSide) return;
+  const int n = geometryCount;
+  geometryCount = n + 1;
+  geometryLines = n / 10 + 5;
+  Line("*GLVIEWGEOMETRY 1");
+  Line("%NAME \"Superelement " + LeftInt(superelement) + "\"");
+  Line("%DESCRIPTION \"Fatigue check model\"");
+  Line("%ELEMENTS");
+  std::string line;
+  for (int i = 1; i <= n + 1; ++i) {
+    line += VtfInt(i, 5) + (i == n + 1 ? " " : ",");
+    if (i % 10 == 0 || i == n + 1) {
+      Line(line);
+      line.clear();
+    }
+  }
+}
+
+}  // namespace korvel

@@ -1,0 +1,22 @@
+// The model part of a viewer file read from the open results file of the
+// current superelement: its nodes (GNODE with GCOORD) and its elements
+// (GELMNT1), with external numbers as the file gives them.
+#pragma once
+
+#include <vector>
+
+#include "display/vtf.h"
+
+namespace korvel {
+
+// Every node of the file with its coordinates; a node without coordinates
+// is kept with HASCOORDS false. STATUS 0; the record layer's status of a
+// record that cannot be read; no nodes at all leave NODES empty, STATUS 0.
+void VtfReadNodes(std::vector<VtfNode>& NODES, int& STATUS);
+
+// The element of internal number INTERNAL: its external number, type and
+// the external numbers of its nodes in the model's node order. STATUS 0 or
+// -1 when the element or one of its nodes cannot be read.
+void VtfReadElement(int INTERNAL, VtfElement& ELEMENT, int& STATUS);
+
+}  // namespace korvel
