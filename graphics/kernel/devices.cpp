@@ -11,6 +11,8 @@
 namespace korvel {
 namespace {
 
+constexpr int32_t kDeviceNotOpened = 233;
+
 constexpr int32_t kIntensityDefaults[8] = {100, 0, 60, 30, 20, 50, 10, 40};
 
 // Highest pattern or hatch index from a 4-bit field of the capability word.
@@ -199,7 +201,13 @@ void NITDEV(int32_t N) {
     Kernel().openSlot[static_cast<std::size_t>(entry)] = 0;
     ForgetCurrent();
     if (previous >= 0) G1SELD(previous);
-    G1ERR(status, N);
+    // A driver that could not open its device (no printer, no display) is
+    // given up and the session goes on; any other failure is the kernel's.
+    if (status == kDeviceNotOpened) {
+      GraphicsReportOnly(status, N);
+    } else {
+      G1ERR(status, N);
+    }
     return;
   }
   FillDeviceRecord(entry, d);

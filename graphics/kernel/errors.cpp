@@ -5,9 +5,10 @@
 // closed, and the program's own wind-up runs so that an open model file is
 // saved. The resource conditions 13 (record full), 53 (no buffer for a stored
 // segment) and 533 (too complex polygon) are reported and the drawing goes on
-// with the picture not stored, as their callers expect. A device that cannot
-// be opened (233: no default printer, no display) is given up by NITDEV and
-// the session goes on, so that the user can choose another device.
+// with the picture not stored, as their callers expect. A device whose
+// driver cannot open it (233 at the opening: no default printer, no display)
+// is reported only: NITDEV gives it up and the session goes on, so that the
+// user can choose another device.
 #include "graphics/kernel/kernel.h"
 
 #include <cstdio>
@@ -30,7 +31,6 @@ ErrorState& EState() { return ModuleState<ErrorState, Lifetime::Program, ResetLa
 
 bool IsResourceCondition(int32_t code) { return code == 13 || code == 53 || code == 533; }
 
-constexpr int32_t kDeviceNotOpened = 233;
 
 void DefaultExitHook() { WINDUP(); }
 
@@ -69,7 +69,7 @@ void G1ERRD(const GraphicsErrorRecord& r) {
 
 void G1ERRO(const GraphicsErrorRecord& record) { G1ERRD(record); }
 
-void G1ERR(int32_t code, int32_t value) {
+void GraphicsReportOnly(int32_t code, int32_t value) {
   KernelState& k = Kernel();
   k.error.value = value;
   k.error.message = code / 10;
@@ -81,7 +81,11 @@ void G1ERR(int32_t code, int32_t value) {
     G1DRIV(kDriverInquiry);
   }
   G1ERRO(Kernel().error);
-  if (code % 10 < 3 || IsResourceCondition(code) || code == kDeviceNotOpened) return;
+}
+
+void G1ERR(int32_t code, int32_t value) {
+  GraphicsReportOnly(code, value);
+  if (code % 10 < 3 || IsResourceCondition(code)) return;
   // An error met while a wind-up runs (a device failing to close, the
   // program's wind-up closing the graphics) is reported only: the wind-up
   // goes on and ends the process itself.

@@ -198,6 +198,9 @@ inline void G1ARGN(int32_t argument) { Kernel().error.argument = argument; }
 // severity 3 or 4 winds up the devices, runs the program's wind-up and ends
 // the process with exit code 1.
 void G1ERR(int32_t code, int32_t value);
+// Writes the report of CODE and VALUE as G1ERR does, whatever the severity,
+// and goes on.
+void GraphicsReportOnly(int32_t code, int32_t value);
 // Writes the seven-line report of a record (G1ERRO is the entry of the
 // presentation routines).
 void G1ERRO(const GraphicsErrorRecord& record);

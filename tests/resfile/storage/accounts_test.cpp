@@ -33,7 +33,9 @@ class AccountTest : public StorageTest {
   }
   std::string Open(std::int64_t file, const std::string& name, const std::string& status, std::int64_t nws = 1,
                    std::int64_t unit = 7) {
-    Chars<64> fname(Path(name));
+    // The fixture works in the test's own folder: the name goes relative, so
+    // that a long TMPDIR cannot overflow the 64 characters of the field.
+    Chars<64> fname(name);
     Chars<8> st(status);
     MAOP02(file, nws, unit + file, fname.span(), st.span());
     return std::string(st.trimmed());
@@ -367,7 +369,7 @@ TEST_F(AccountTest, FailedWriteAtEveryPositionIsReported) {
     platform::RawFailNthWrite(n, 5);
     Workload w;
     std::int64_t nws = 1;
-    Chars<64> fname(Path("f.vkb"));
+    Chars<64> fname("f.vkb");
     Chars<8> st("NEW");
     MAOP02(1, nws, 8, fname.span(), st.span());
     const bool ran = E().IERR() >= 0 && w.Run(4242u, 40);
@@ -514,6 +516,7 @@ TEST_F(AccountTest, NewFileHeaderHoldsTheAccount) {
   ASSERT_EQ(E().IERR(), 0);
   const std::vector<std::int32_t> w = Singles("h.vkb");
   // GRAMEK (10), FILENAME key (3) + L and name, then ALLOCATE.
+  ASSERT_GT(w.size(), 13u);
   std::size_t k = 13 + static_cast<std::size_t>(w[13]);
   ASSERT_LT(k + 30, w.size());
   EXPECT_EQ(w[k], 2051);

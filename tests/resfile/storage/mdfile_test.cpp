@@ -33,7 +33,9 @@ class MdFileTest : public StorageTest {
     Boot();
   }
   std::string Open(const std::string& name, const std::string& status, std::int64_t nws = 1) {
-    Chars<64> fname(Path(name));
+    // The fixture works in the test's own folder: the name goes relative, so
+    // that a long TMPDIR cannot overflow the 64 characters of the field.
+    Chars<64> fname(name);
     Chars<8> st(status);
     MAOP02(1, nws, -7, fname.span(), st.span());
     return std::string(st.trimmed());
@@ -60,7 +62,7 @@ TEST_F(MdFileTest, NewFileControlInformation) {
   EXPECT_EQ(D(16), 1);
   ASSERT_GE(WriteBackModifiedBuffers(19), 0);  // the bytes as written, before the close records the length
   const std::vector<std::uint32_t> w = Singles("plate.vkb");
-  const std::string name = Path("plate.vkb") + std::string(64 - Path("plate.vkb").size(), ' ');
+  const std::string name = std::string("plate.vkb") + std::string(64 - 9, ' ');
   std::vector<std::uint32_t> expected{2051, Four("GRAM"), Four("EK  "), 7,           0, 1, 2, 0, 0,
                                       0,    2051,         Four("FILE"), Four("NAME")};
   // FILENAME: L = NWF + 1, then the name's text record (64 characters: 17 words).
@@ -82,7 +84,7 @@ TEST_F(MdFileTest, ReopenedOldIsEmptyAndNewKeepsABackup) {
   EXPECT_TRUE(fs::exists(Path("plate.vkb.bak")));
   // A file already open is refused.
   std::int64_t nws = 1;
-  Chars<64> fname(Path("plate.vkb"));
+  Chars<64> fname("plate.vkb");
   Chars<8> st("OLD");
   D(19) = 5;
   MAOP02(1, nws, -7, fname.span(), st.span());
@@ -119,7 +121,7 @@ TEST_F(MdFileTest, ResultsPacketMarksAResultsFile) {
 
 TEST_F(MdFileTest, RawAndAnyFiles) {
   std::int64_t nws = -1024;
-  Chars<64> fname(Path("raw.bin"));
+  Chars<64> fname("raw.bin");
   Chars<8> st("UNKNOWN");
   MAOP02(1, nws, -7, fname.span(), st.span());
   ASSERT_EQ(E().IERR(), 0);
@@ -128,7 +130,7 @@ TEST_F(MdFileTest, RawAndAnyFiles) {
   EXPECT_EQ(fs::file_size(Path("raw.bin")), 0u);  // no control information
 
   nws = 1;
-  Chars<64> other(Path("any.bin"));
+  Chars<64> other("any.bin");
   Chars<8> any("ANY");
   MAOP02(2, nws, -8, other.span(), any.span());
   ASSERT_EQ(E().IERR(), 0);
@@ -196,7 +198,7 @@ class ExtendTest : public MdFileTest {
   // MAOP02 of deck.vkb as MD-file 1; the status and the name it gives back.
   std::pair<std::string, std::string> OpenDeck(const std::string& status) {
     std::int64_t nws = 1;
-    Chars<80> fname(Path("deck.vkb"));
+    Chars<80> fname("deck.vkb");
     Chars<8> st(status);
     MAOP02(1, nws, -7, fname.span(), st.span());
     return {std::string(st.trimmed()), std::string(fname.trimmed())};
