@@ -58,10 +58,12 @@ void PlainMesh(const std::vector<float>& z, int32_t n) {
   const float d = 10.0f / static_cast<float>(n - 1);
   for (int32_t j = 0; j < n; ++j)
     for (int32_t i = 0; i < n; ++i)
-      LINE3(static_cast<float>(i) * d, static_cast<float>(j) * d, z[static_cast<std::size_t>(i + j * n)], i == 0 ? 0 : 1);
+      LINE3(static_cast<float>(i) * d, static_cast<float>(j) * d, z[static_cast<std::size_t>(i + j * n)],
+            i == 0 ? 0 : 1);
   for (int32_t i = 0; i < n; ++i)
     for (int32_t j = 0; j < n; ++j)
-      LINE3(static_cast<float>(i) * d, static_cast<float>(j) * d, z[static_cast<std::size_t>(i + j * n)], j == 0 ? 0 : 1);
+      LINE3(static_cast<float>(i) * d, static_cast<float>(j) * d, z[static_cast<std::size_t>(i + j * n)],
+            j == 0 ? 0 : 1);
   ENDTRN();
 }
 

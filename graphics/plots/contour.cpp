@@ -71,8 +71,8 @@ void MarkEdge(const Map& m, int32_t i, int32_t j, int32_t e) {
 }
 
 struct Cell {
-  float v[5]{};     // corners 1..4 (nudged heights)
-  int32_t s[5]{};   // signs
+  float v[5]{};    // corners 1..4 (nudged heights)
+  int32_t s[5]{};  // signs
   float px[5]{}, py[5]{};
 };
 
@@ -338,7 +338,16 @@ void PLOCON(std::span<const float> Z, int32_t NX, int32_t NY, float ZLO, float Z
     return;
   }
   ThreeDState& t = ThreeD();
-  t.grid = SurfaceGrid{p.pmin[1], p.pmax[1], p.pmin[2], p.pmax[2], 1, NX, 1, NY, NX, NY,
+  t.grid = SurfaceGrid{p.pmin[1],
+                       p.pmax[1],
+                       p.pmin[2],
+                       p.pmax[2],
+                       1,
+                       NX,
+                       1,
+                       NY,
+                       NX,
+                       NY,
                        (p.pmax[1] - p.pmin[1]) / static_cast<float>(NX - 1),
                        (p.pmax[2] - p.pmin[2]) / static_cast<float>(NY - 1)};
   Map map;

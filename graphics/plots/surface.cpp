@@ -15,16 +15,13 @@ namespace {
 
 std::size_t U(int32_t i) { return static_cast<std::size_t>(i); }
 
-float Height(std::span<const float> z, int32_t nx, int32_t i, int32_t j) {
-  return z[U((i - 1) + (j - 1) * nx)];
-}
+float Height(std::span<const float> z, int32_t nx, int32_t i, int32_t j) { return z[U((i - 1) + (j - 1) * nx)]; }
 
 bool Undefined(float h) { return h >= Presentation().undefinedValue; }
 
 // What of a segment is drawn, by side mode, previous code and new code.
-constexpr int32_t kRule[3][3][3] = {{{0, 1, 2}, {1, 3, -1}, {2, -2, 3}},
-                                    {{0, 1, 0}, {1, 3, 1}, {0, 1, 0}},
-                                    {{0, 0, 2}, {0, 0, 2}, {2, 2, 3}}};
+constexpr int32_t kRule[3][3][3] = {
+    {{0, 1, 2}, {1, 3, -1}, {2, -2, 3}}, {{0, 1, 0}, {1, 3, 1}, {0, 1, 0}}, {{0, 0, 2}, {0, 0, 2}, {2, 2, 3}}};
 
 struct Walk {
   bool above = false, below = false, hidden = false;
@@ -44,8 +41,8 @@ struct Walk {
 // One walk across the grid lines of one direction. Direction 0 walks the
 // columns (x = x_i), direction 1 the rows; the other coordinate is the
 // cross direction.
-bool WalkLines(std::span<const float> z, int32_t nx, int dir, float x, float y, float zp, const float d[3],
-               Walk& w, bool& ownTested) {
+bool WalkLines(std::span<const float> z, int32_t nx, int dir, float x, float y, float zp, const float d[3], Walk& w,
+               bool& ownTested) {
   const ThreeDState& t = ThreeD();
   const SurfaceGrid& g = t.grid;
   const float p = dir == 0 ? x : y, q = dir == 0 ? y : x;
@@ -131,8 +128,7 @@ bool WalkLines(std::span<const float> z, int32_t nx, int dir, float x, float y, 
       if (wall && w.Compare(zc, t.zlo, t.tol)) return true;
     } else {
       bool drop = false;
-      for (int32_t k : {i - 1, i + 1})
-        drop = drop || Undefined(h(k, j)) || Undefined(h(k, j + 1));
+      for (int32_t k : {i - 1, i + 1}) drop = drop || Undefined(h(k, j)) || Undefined(h(k, j + 1));
       if (drop && w.Compare(zc, t.base, t.tol)) return true;
     }
   }
@@ -280,7 +276,17 @@ bool G7SURS(std::span<const float> z, int32_t nx, int32_t ny, float xmin, float 
   ThreeDState& t = ThreeD();
   PresentationState& p = Presentation();
   SurfaceGrid& g = t.grid;
-  g = SurfaceGrid{xmin, xmax, ymin, ymax, 1, nx, 1, ny, nx, ny, (xmax - xmin) / static_cast<float>(nx - 1),
+  g = SurfaceGrid{xmin,
+                  xmax,
+                  ymin,
+                  ymax,
+                  1,
+                  nx,
+                  1,
+                  ny,
+                  nx,
+                  ny,
+                  (xmax - xmin) / static_cast<float>(nx - 1),
                   (ymax - ymin) / static_cast<float>(ny - 1)};
   float lo = 0.0f, hi = 0.0f, step = 0.0f;
   if (!p.axisChanged[1]) {
@@ -360,8 +366,8 @@ void G7SURF(std::span<const float> z, int32_t nx, std::span<int32_t> w) {
     for (int32_t i = g.i0; i <= g.i1; ++i) {
       float h = Height(z, nx, i, j);
       if (Undefined(h)) h = t.base;
-      G7SETC(w, i, j, G7VISI(z, nx, g.x0 + static_cast<float>(i - g.i0) * g.dx,
-                                 g.y0 + static_cast<float>(j - g.j0) * g.dy, h));
+      G7SETC(w, i, j,
+             G7VISI(z, nx, g.x0 + static_cast<float>(i - g.i0) * g.dx, g.y0 + static_cast<float>(j - g.j0) * g.dy, h));
     }
   bool forward = true;
   for (int32_t j = g.j0; j <= g.j1; ++j, forward = !forward)

@@ -298,7 +298,7 @@ void AXIS3(int32_t IAX) {
     }
   }
   const Vec uz = Cross(ux, uy);
-  PresentationMatrix placement{ux[0], ux[1], ux[2], 0.0f, uy[0], uy[1], uy[2], 0.0f,
+  PresentationMatrix placement{ux[0], ux[1], ux[2], 0.0f, uy[0],     uy[1],     uy[2],     0.0f,
                                uz[0], uz[1], uz[2], 0.0f, origin[0], origin[1], origin[2], 1.0f};
 
   CurrentAxisRecord& r = p.current;
@@ -321,7 +321,8 @@ void AXIS3(int32_t IAX) {
     r.spacing = -r.spacing;
   }
   const float inv = 1.0f / t.fit;
-  r.frame = Times(Times(Diagonal(inv, inv, inv), placement), Times(Diagonal(1.0f / s[0], 1.0f / s[1], 1.0f / s[2]), t.view));
+  r.frame =
+      Times(Times(Diagonal(inv, inv, inv), placement), Times(Diagonal(1.0f / s[0], 1.0f / s[1], 1.0f / s[2]), t.view));
   G7AXTK();
   G6EXIT();
 }

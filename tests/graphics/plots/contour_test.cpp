@@ -26,7 +26,7 @@ bool At(Point p, float x, float y) { return Near(p.x, x, 1e-4f) && Near(p.y, y, 
 
 TEST_F(ContourTest, ASaddleIsResolvedByTheMeanOfItsCorners) {
   struct Case {
-    float z3;     // height of the upper right corner
+    float z3;            // height of the upper right corner
     float exitX, exitY;  // where the line from the bottom edge leaves
   } cases[] = {
       {1.2f, 0.85f, 0.15f + 0.7f / 2.2f},  // mean above: exits right
@@ -44,7 +44,8 @@ TEST_F(ContourTest, ASaddleIsResolvedByTheMeanOfItsCorners) {
         const Point p = l.points[k - 1], q = l.points[k];
         if (At(p, q.x, q.y)) continue;
         ++segments;
-        found = found || (At(p, 0.5f, 0.15f) && At(q, c.exitX, c.exitY)) || (At(q, 0.5f, 0.15f) && At(p, c.exitX, c.exitY));
+        found =
+            found || (At(p, 0.5f, 0.15f) && At(q, c.exitX, c.exitY)) || (At(q, 0.5f, 0.15f) && At(p, c.exitX, c.exitY));
       }
     EXPECT_TRUE(found) << c.z3;
     EXPECT_EQ(segments, 2) << c.z3;  // and the second line of the saddle
@@ -53,8 +54,8 @@ TEST_F(ContourTest, ASaddleIsResolvedByTheMeanOfItsCorners) {
 
 TEST_F(ContourTest, ALineStartedInsideTheGridIsReversedAndDrawnFromBorderToBorderInOnePiece) {
   // A trough open to the top border: the scan finds it on an inner edge.
-  const std::vector<float> z =
-      Matrix(7, 6, [](int32_t i, int32_t j) { return static_cast<float>(j) - 0.5f * static_cast<float>((i - 4) * (i - 4)); });
+  const std::vector<float> z = Matrix(
+      7, 6, [](int32_t i, int32_t j) { return static_cast<float>(j) - 0.5f * static_cast<float>((i - 4) * (i - 4)); });
   const Drawing d = Contour(z, 7, 6, 3.3f, 3.3f, 1.0f);
   ASSERT_EQ(d.lines.size(), 1u);
   const Polyline& l = d.lines[0];
@@ -69,9 +70,8 @@ TEST_F(ContourTest, ALineStartedInsideTheGridIsReversedAndDrawnFromBorderToBorde
 }
 
 TEST_F(ContourTest, ARingIsClosedAndNodesAtTheLevelAreNudgedOffIt) {
-  const std::vector<float> bowl = Matrix(7, 7, [](int32_t i, int32_t j) {
-    return static_cast<float>((i - 4) * (i - 4) + (j - 4) * (j - 4));
-  });
+  const std::vector<float> bowl =
+      Matrix(7, 7, [](int32_t i, int32_t j) { return static_cast<float>((i - 4) * (i - 4) + (j - 4) * (j - 4)); });
   Drawing d = Contour(bowl, 7, 7, 2.5f, 2.5f, 1.0f);
   ASSERT_EQ(d.lines.size(), 1u);
   EXPECT_TRUE(At(d.lines[0].points.front(), d.lines[0].points.back().x, d.lines[0].points.back().y));
@@ -97,15 +97,15 @@ TEST_F(ContourTest, LevelRangesThatAreEmptyOrTooLongAreRefusedBeforeAnyDivision)
     float zlo, zhi, zstep;
     bool refused;
   } cases[] = {
-      {0, 1000, 1, true},       // 1000 steps
-      {0, 999, 1, false},       // 999 steps
-      {2, 1, 1, true},          // empty range
-      {1, 3, 0, true},          // no step: the count is infinite
-      {1, 3, -1, true},         // a step backwards
-      {1, 3, 1e-30f, true},     // a count too large for any integer
-      {1, 3, nan, true},        // an undefined step
-      {nan, 3, 1, true},        // an undefined level
-      {2.5f, 2.5f, 0, false},   // one level, no step needed
+      {0, 1000, 1, true},      // 1000 steps
+      {0, 999, 1, false},      // 999 steps
+      {2, 1, 1, true},         // empty range
+      {1, 3, 0, true},         // no step: the count is infinite
+      {1, 3, -1, true},        // a step backwards
+      {1, 3, 1e-30f, true},    // a count too large for any integer
+      {1, 3, nan, true},       // an undefined step
+      {nan, 3, 1, true},       // an undefined level
+      {2.5f, 2.5f, 0, false},  // one level, no step needed
   };
   for (const Case& c : cases) {
     Clear();

@@ -43,7 +43,8 @@ class SurfaceTest : public PlotsTest {
 
   // A surface over 0..10 x 0..10 whose data box is 0..10 on every axis.
   void UnitBox() {
-    const std::vector<float> z = Matrix(3, 3, [](int32_t i, int32_t j) { return static_cast<float>(i + j - 2) * 2.5f; });
+    const std::vector<float> z =
+        Matrix(3, 3, [](int32_t i, int32_t j) { return static_cast<float>(i + j - 2) * 2.5f; });
     words_.assign(64, 0);
     PLOMA3(z, 3, 3, 0.0f, 10.0f, 0.0f, 10.0f, words_, 64);
   }

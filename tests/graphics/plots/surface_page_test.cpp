@@ -38,9 +38,11 @@ TEST_F(SurfaceTest, ASurfaceWithHiddenLinesAndALabelledContourMapRender) {
   VUAND(-40.0f, 35.0f, 0.0f);
   PLOMA3(z, n, n, 0.0f, 10.0f, 0.0f, 10.0f, w, 8192);
   COTIND(1);
-  AXIS3(1);
-  AXIS3(2);
-  AXIS3(3);
+  CSIZES(0.008f, 0.014f);
+  for (int32_t axis : {1, 2, 3}) {
+    AXIS3(axis);
+    AXALAB();
+  }
   const size_t surfaceLines = Drawn().lines.size();
   // The contour map in the lower half, labels in stroke characters.
   DEFPAG(0.25f, 0.75f, 1);

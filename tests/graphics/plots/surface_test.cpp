@@ -74,7 +74,8 @@ TEST_F(SurfaceTest, ASegmentFromBelowToAboveLosesItsHiddenMiddle) {
 
 TEST_F(SurfaceTest, AHoleIsDrawnAtTheBaseHeightWithDropsFromItsNeighbours) {
   const float missing = 1.0e30f;
-  const std::vector<float> z = Matrix(3, 3, [&](int32_t i, int32_t j) { return i == 2 && j == 2 ? missing : 4.5f + static_cast<float>(i); });
+  const std::vector<float> z =
+      Matrix(3, 3, [&](int32_t i, int32_t j) { return i == 2 && j == 2 ? missing : 4.5f + static_cast<float>(i); });
   VUAND(0.0f, 80.0f, 0.0f);  // from above, so that the drops are in sight
   DEFAX(0.0f, 10.0f, 2.0f, 3);
   std::vector<int32_t> w(1, 0);
