@@ -132,6 +132,11 @@ TEST_F(ContourTest, BadGridsAndWorkArraysAreRefused) {
   PLOCON(z, 4, 4, 0, 1, 1, 1, std::span<int32_t>(w).first(40), 4096);
   ExpectReport(71, 2, 740, 9);
   EXPECT_TRUE(Drawn().lines.empty());
+  // Room for four points a line: a ring of a bowl holds more, which ends
+  // the run.
+  static const std::vector<float> bowl =
+      Matrix(7, 7, [](int32_t i, int32_t j) { return static_cast<float>((i - 4) * (i - 4) + (j - 4) * (j - 4)); });
+  ExpectFatal([] { PLOCON(bowl, 7, 7, 2.5f, 2.5f, 1.0f, 1, w, 52); }, 71, 4, 740, 0);
 }
 
 TEST_F(ContourTest, StraightSparseLinesCarryTheirLevelAndDenseLinesNone) {

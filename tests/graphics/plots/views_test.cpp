@@ -142,3 +142,27 @@ TEST_F(SurfaceTest, AxisTicksStartAtTheFirstMultipleOfTheStepAndAreDrawn) {
 
 }  // namespace
 }  // namespace korvel::plotstest
+
+namespace korvel::plotstest {
+namespace {
+
+TEST_F(SurfaceTest, APerspectiveViewerStandsAtTheViewingDistanceInTheViewDirection) {
+  VUAND(30.0f, 20.0f, 0.02f);
+  UnitBox();
+  const ThreeDState& t = ThreeD();
+  ASSERT_TRUE(t.perspective);
+  ASSERT_NE(t.eye[0], 0.0f);
+  const float x = t.eye[1] / t.eye[0] - 5.0f, y = t.eye[2] / t.eye[0] - 5.0f, z = t.eye[3] / t.eye[0] - 5.0f;
+  const float a = 30.0f * 0.017453292f, b = 20.0f * 0.017453292f;
+  const float d = std::hypot(x, std::hypot(y, z));
+  EXPECT_NEAR(d, 50.0f, 0.5f);
+  EXPECT_NEAR(x / d, std::sin(a) * std::cos(b), 1e-3f);
+  EXPECT_NEAR(y / d, -std::cos(a) * std::cos(b), 1e-3f);
+  EXPECT_NEAR(z / d, std::sin(b), 1e-3f);
+  // Seen from there, the near top corner of a rising surface is in sight.
+  const std::vector<float> z2 = Matrix(3, 3, [](int32_t i, int32_t j) { return static_cast<float>(i + j - 2) * 2.5f; });
+  EXPECT_EQ(G7VISI(z2, 3, 10.0f, 0.0f, 5.0f), 1);
+}
+
+}  // namespace
+}  // namespace korvel::plotstest
