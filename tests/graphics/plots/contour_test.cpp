@@ -151,8 +151,19 @@ TEST_F(ContourTest, StraightSparseLinesCarryTheirLevelAndDenseLinesNone) {
         Matrix(21, 21, [&](int32_t i, int32_t) { return c.slope * static_cast<float>(i - 1) / 20.0f; });
     CSIZES(0.01f, 0.02f);
     SOFCHA(0);
+    CROTAD(10.0f);
+    CJUST(1.0f, 0.0f);
     const Drawing d = Contour(z, 21, 21, c.step, c.slope - c.step, c.step, true);
     EXPECT_FALSE(d.lines.empty());
+    // The caller's text rotation and justification are back.
+    std::array<int32_t, 4> ints{};
+    std::array<float, 10> chars{};
+    DATCHR(ints, 0, chars, 10);
+    EXPECT_NEAR(chars[7], 10.0f * 0.017453292f, 1e-5f);
+    EXPECT_EQ(chars[8], 1.0f);
+    EXPECT_EQ(chars[9], 0.0f);
+    CROTAD(0.0f);
+    CJUST(0.0f, 0.0f);
     if (!c.labelled) {
       EXPECT_TRUE(d.texts.empty()) << c.slope;
       continue;
