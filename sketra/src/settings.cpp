@@ -399,7 +399,16 @@ void SKOFIL(std::string_view option, int32_t& status) {
   status = 0;
   const char letter = FirstLetter(option);
   if (letter == 'O') {
-    const std::string name = (m.prefix + m.fileName + std::string(kind.extension)).substr(0, 72);
+    const std::string name = m.prefix + m.fileName + std::string(kind.extension);
+    // A name cut to the 72 characters kept would write another file than
+    // the one the settings name.
+    if (name.size() > 72) {
+      MSGPUT("Sketra error: Cannot open plot file, its name is longer than 72 characters:");
+      MSGPUT(name);
+      MSGUSE(2);
+      status = kind.opener == Opener::Unit ? -2 : -3;
+      return;
+    }
     if (name == m.plotFile.name) return;
     if (!m.plotFile.name.empty()) {
       ClosePlotFile(status);
