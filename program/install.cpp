@@ -5,6 +5,7 @@
 #include "graphics/drivers/install.h"
 #include "hscommands/install.h"
 #include "reports/printcb.h"
+#include "sketra/src/install.h"
 
 namespace korvel {
 
@@ -13,6 +14,7 @@ void KvInstallModules() {
   KvInstallResultReports();
   KvInstallHotspotCommands();
   GrInstallDrivers();
+  SkInstallSessionHooks();
 }
 
 }  // namespace korvel
