@@ -39,6 +39,9 @@ void ResetRecord(int32_t code, Display& d) {
   d.lineType = 1;
   d.fill = 1;
   d.lineTypes.fill(1);
+  d.colours.fill(-1);
+  d.edgeColours.fill(-1);
+  d.colourSource.fill(-1);
   if (code != sketra::kGraph) {
     d.shrink = 1.0f;
     d.labelPos = 1.0f;

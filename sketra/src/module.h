@@ -33,6 +33,32 @@ struct Display {
   bool viewPending = true;
   float shrink = 1.0f;
   float labelPos = 1.0f;
+  // Colour index of each drawing object 1 to 8 (-1 its default), of the
+  // ten polygon edges, and the colour source of each primitive.
+  std::array<int32_t, 9> colours{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<int32_t, 10> edgeColours{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+  std::array<int32_t, 9> colourSource{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+};
+
+struct ColourEntry {
+  std::string name;  // upper case, without trailing blanks
+  float hue = 0.0f;  // blue 0, red 120, green 240
+  float lightness = 0.0f;
+  float saturation = 0.0f;
+};
+
+struct ColourTable {
+  int32_t count = 0;
+  std::array<ColourEntry, 256> entries{};
+  int32_t logo1 = -1;
+  int32_t logo2 = -1;
+  int32_t background = 0;
+  int32_t foreground = 1;
+  // Filled when the table is loaded on the device: hue with red at 0, and
+  // lightness and saturation as fractions.
+  std::array<float, 256> deviceHue{};
+  std::array<float, 256> deviceLightness{};
+  std::array<float, 256> deviceSaturation{};
 };
 
 struct DeviceEntry {
@@ -53,7 +79,7 @@ struct Module {
   int32_t drawingType = -1;
   int32_t selectedType = 0;
   int32_t selectedId = 0;
-  int32_t colourCount = 0;
+  ColourTable colours;
 
   // Displays by type code 1 to 3, index id - 1; next id per type.
   std::array<std::vector<Display>, 4> displays;

@@ -142,8 +142,8 @@ void ClosePlotFile(int32_t& status) {
 void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view label, int32_t iunit,
             int32_t& status) {
   Module& m = State();
-  // The default colour table and the text switches of element drawing come
-  // with the colour and element parts of the module.
+  SKWCDF("Default", 0, {}, {});
+  // The text switches of element drawing come with the element drawing.
   if (!m.kernelStarted) {
     VRAX();
     m.kernelStarted = true;

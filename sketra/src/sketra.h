@@ -103,6 +103,32 @@ void SKSDIS(std::string_view type, std::string_view name, int32_t& status);
 void SKOSRK(std::string_view option, float& factor);
 void SKOSLP(std::string_view option, float& factor);
 
+// ---- colour names and the colour table ----
+
+// Builds the colour table: "Default" (34 named colours), "Mono-Grey",
+// "Mono-Red", "Mono-Green", "Mono-Blue" (NCOL graded shades from index 2) or
+// "Specified" (NCOL caller's NAMES and HLS triples from index 2); any other
+// mode leaves the table empty.
+void SKWCDF(std::string_view mode, int32_t ncol, std::span<const std::string_view> names, std::span<const float> hls);
+
+// Loads the colour table on the current device (indices 2 onward and the
+// two logo colours).
+void SKWCTB();
+
+// Defines the two logo colours on the current device.
+void SKWLGC(int32_t index1, int32_t index2);
+
+// Reads (ACTION exactly "GET") or sets the colour of drawing object OBJECT
+// of the selected display by colour name; NUMBER is the polygon edge or the
+// curve id. A get writes the name (or "DEFAULT", or blank) into COLOUR.
+void SKOCOL(std::string_view action, std::string_view object, int32_t number, std::span<char> colour);
+
+// Sets the colour source of a primitive of the selected display.
+void SKWCIN(std::string_view primitive, std::string_view object);
+
+// The colour index to draw object number OBJNUM with, for its setting COLOUR.
+int32_t SKWGCO(int32_t objnum, int32_t colour);
+
 // ---- drawing sessions ----
 
 // Begins a drawing session, begins and ends a display, ends the session, and

@@ -56,7 +56,7 @@ bool StateValue(int index) {
       SKWDEV("GETini", flag);
       return flag;
     }
-    case 12: return m.colourCount >= 1;
+    case 12: return m.colours.count >= 1;
     default: return false;
   }
 }

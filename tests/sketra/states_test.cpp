@@ -41,7 +41,7 @@ TEST_F(States, RefusedCallsReportTheCallerAndTheReasonOfTheCurrentValue) {
        {"Programming error using Sketra routine: SKINIT", "Sketra has already been initialized"}},
       {"Selected DIS", false, "SKWPAN", true,
        {"Programming error using Sketra routine: SKWPAN", "No display is currently selected"}},
-      {"Colour Init", false, " ", true, {"Programming error using Sketra", "The colour table has not been initialized"}},
+      {"Colour Init", true, " ", true, {"Programming error using Sketra", "The colour table has been initialized"}},
       {"Device Init", false, "SKXX", true,
        {"Programming error using Sketra routine: SKXX", "No display device has been initialized"}},
       {"Selected GRA", true, "SKXX", false, {}},
