@@ -103,6 +103,25 @@ void SKSDIS(std::string_view type, std::string_view name, int32_t& status);
 void SKOSRK(std::string_view option, float& factor);
 void SKOSLP(std::string_view option, float& factor);
 
+// ---- windows and viewports ----
+
+// Sets the world window of a display (each axis pair in any order). STATUS
+// 4 illegal type, 2 no such display, 3 the display is selected, 5 an axis
+// without extent; unchanged on success.
+void SKSWIN(std::string_view type, std::string_view name, std::span<const float, 6> window, int32_t& status);
+
+// Sets the viewport (xlo, xhi, ylo, yhi). STATUS 4, 2, 3 (being drawn), 5
+// illegal coordinates; unchanged on success.
+void SKSVPT(std::string_view type, std::string_view name, std::span<const float, 4> vpt, int32_t& status);
+
+// Window store of the selected display: "PUTframe", "GETframe", "PUTtemp",
+// "GETtemp".
+void SKWIND(std::string_view action, std::span<float, 6> window);
+
+// Widens WINDOW in place to the aspect of VPT. False (and a report, the
+// window unchanged) for a window or viewport without extent.
+bool SKWSWI(std::span<const float, 4> vpt, std::span<float, 6> window);
+
 // ---- colour names and the colour table ----
 
 // Builds the colour table: "Default" (34 named colours), "Mono-Grey",
