@@ -29,23 +29,45 @@ struct DefaultColour {
 };
 
 constexpr std::array<DefaultColour, 34> kDefault = {{
-    {"BACKGROUND", 0, 0, 0},          {"ANTI-BACKGROUND", 0, 100, 0},  {"RED", 120, 50, 100},
-    {"GREEN", 240, 50, 100},          {"BLUE", 0, 50, 100},            {"CYAN", 300, 50, 100},
-    {"MAGENTA", 60, 50, 100},         {"YELLOW", 180, 50, 100},        {"ORANGE", 150, 50, 100},
-    {"YELLOW-GREEN", 210, 50, 100},   {"TURQUOISE", 270, 50, 100},     {"CYAN-BLUE", 330, 50, 100},
-    {"VIOLET", 30, 50, 100},          {"PURPLE", 90, 50, 100},         {"DARK-GREY", 0, 33, 0},
-    {"LIGHT-GREY", 0, 66, 0},         {"REDDISH-BROWN", 120, 50, 50},  {"ABSINTHE", 180, 50, 50},
-    {"GREYISH-GREEN", 240, 50, 50},   {"STEEL-GREY", 300, 50, 50},     {"LAVENDER", 0, 50, 50},
-    {"GREYISH-MAGENTA", 60, 50, 50},  {"DARK-RED", 120, 25, 100},      {"DARK-GREEN", 240, 25, 100},
-    {"DARK-BLUE", 0, 25, 100},        {"DIM-RED", 120, 75, 100},       {"DIM-GREEN", 240, 75, 100},
-    {"DIM-BLUE", 0, 75, 100},         {"VERY-DARK-GREY", 0, 14, 0},    {"MEDIUM-DARK-GREY", 0, 44, 0},
-    {"MEDIUM-LIGHT-GREY", 0, 56, 0},  {"VERY-LIGHT-GREY", 0, 86, 0},   {"BLACK", 0, 0, 0},
+    {"BACKGROUND", 0, 0, 0},
+    {"ANTI-BACKGROUND", 0, 100, 0},
+    {"RED", 120, 50, 100},
+    {"GREEN", 240, 50, 100},
+    {"BLUE", 0, 50, 100},
+    {"CYAN", 300, 50, 100},
+    {"MAGENTA", 60, 50, 100},
+    {"YELLOW", 180, 50, 100},
+    {"ORANGE", 150, 50, 100},
+    {"YELLOW-GREEN", 210, 50, 100},
+    {"TURQUOISE", 270, 50, 100},
+    {"CYAN-BLUE", 330, 50, 100},
+    {"VIOLET", 30, 50, 100},
+    {"PURPLE", 90, 50, 100},
+    {"DARK-GREY", 0, 33, 0},
+    {"LIGHT-GREY", 0, 66, 0},
+    {"REDDISH-BROWN", 120, 50, 50},
+    {"ABSINTHE", 180, 50, 50},
+    {"GREYISH-GREEN", 240, 50, 50},
+    {"STEEL-GREY", 300, 50, 50},
+    {"LAVENDER", 0, 50, 50},
+    {"GREYISH-MAGENTA", 60, 50, 50},
+    {"DARK-RED", 120, 25, 100},
+    {"DARK-GREEN", 240, 25, 100},
+    {"DARK-BLUE", 0, 25, 100},
+    {"DIM-RED", 120, 75, 100},
+    {"DIM-GREEN", 240, 75, 100},
+    {"DIM-BLUE", 0, 75, 100},
+    {"VERY-DARK-GREY", 0, 14, 0},
+    {"MEDIUM-DARK-GREY", 0, 44, 0},
+    {"MEDIUM-LIGHT-GREY", 0, 56, 0},
+    {"VERY-LIGHT-GREY", 0, 86, 0},
+    {"BLACK", 0, 0, 0},
     {"WHITE", 0, 100, 0},
 }};
 
-constexpr std::array<std::string_view, 9> kObjects = {"POINT",          "LINE",         "POLYGON-SURFACE",
-                                                      "POLYGON-EDGE",   "ELEMENT-CENTROID", "ELEMENT-NODE",
-                                                      "ELEMENT-EDGE",   "TEXT",         "CURVE"};
+constexpr std::array<std::string_view, 9> kObjects = {
+    "POINT", "LINE", "POLYGON-SURFACE", "POLYGON-EDGE", "ELEMENT-CENTROID", "ELEMENT-NODE", "ELEMENT-EDGE",
+    "TEXT",  "CURVE"};
 constexpr std::array<int32_t, 9> kObjectDefault = {1, 1, 1, 1, 7, 5, 2, 1, 1};
 constexpr std::array<int32_t, 13> kCycle = {7, 5, 3, 1, 6, 2, 4, 8, 9, 10, 11, 12, 13};
 
@@ -150,7 +172,8 @@ void SKWCTB() {
   }
   if (t.count > 2) {
     const std::size_t n = static_cast<std::size_t>(t.count - 2);
-    COTHLS(2, std::span<const float>(t.deviceHue).subspan(2, n), std::span<const float>(t.deviceLightness).subspan(2, n),
+    COTHLS(2, std::span<const float>(t.deviceHue).subspan(2, n),
+           std::span<const float>(t.deviceLightness).subspan(2, n),
            std::span<const float>(t.deviceSaturation).subspan(2, n), t.count - 2);
   }
   if (t.logo1 >= 0 && t.logo2 >= 0) SKWLGC(t.logo1, t.logo2);

@@ -34,7 +34,9 @@ char FirstLetter(std::string_view option) {
   return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
-std::string Cut(std::string_view text, std::size_t n) { return std::string(PaddedTrim(text.substr(0, std::min(n, text.size())))); }
+std::string Cut(std::string_view text, std::size_t n) {
+  return std::string(PaddedTrim(text.substr(0, std::min(n, text.size()))));
+}
 
 enum class Opener { None, Printer, Kernel, Unit };
 
@@ -139,8 +141,7 @@ void ClosePlotFile(int32_t& status) {
 
 }  // namespace
 
-void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view label, int32_t iunit,
-            int32_t& status) {
+void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view label, int32_t iunit, int32_t& status) {
   Module& m = State();
   SKWCDF("Default", 0, {}, {});
   // The text switches of element drawing come with the element drawing.
@@ -287,8 +288,8 @@ void SKSDEV(int32_t devno, int32_t& status) {
     AddDevice(devno);
   }
   const int32_t slot = devno % 100;
-  m.plotMode = slot == 35 || slot == 93 || slot == 90 || slot == 87 || slot == 80 || slot == 13 || slot == 9 ||
-               slot == 6;
+  m.plotMode =
+      slot == 35 || slot == 93 || slot == 90 || slot == 87 || slot == 80 || slot == 13 || slot == 9 || slot == 6;
 }
 
 void SKWDEV(std::string_view action, bool& flag) {
@@ -318,9 +319,16 @@ void SKWDVO(int32_t devno, int32_t maxn, std::span<int32_t> list, int32_t& n) {
   std::array<int32_t, 10> o{};
   int32_t count = 0;
   switch (devno % 100) {
-    case 13: o[0] = m.plotHandle; count = 1; break;
+    case 13:
+      o[0] = m.plotHandle;
+      count = 1;
+      break;
     case 9:
-    case 87: o[0] = m.plotHandle; o[2] = 1; count = 3; break;
+    case 87:
+      o[0] = m.plotHandle;
+      o[2] = 1;
+      count = 3;
+      break;
     case 35:
       o[0] = m.plotHandle;
       o[1] = 1;
@@ -339,9 +347,26 @@ void SKWDVO(int32_t devno, int32_t maxn, std::span<int32_t> list, int32_t& n) {
       o[9] = 15;
       count = 10;
       break;
-    case 80: o[0] = m.plotHandle; o[2] = 1; o[3] = m.plotScale; count = 4; break;
-    case 90: o[0] = m.plotHandle; o[2] = m.plotColour; o[5] = L; o[6] = S; count = 7; break;
-    case 93: o[0] = m.plotHandle; o[4] = m.plotColour; o[5] = L; o[6] = S; count = 8; break;
+    case 80:
+      o[0] = m.plotHandle;
+      o[2] = 1;
+      o[3] = m.plotScale;
+      count = 4;
+      break;
+    case 90:
+      o[0] = m.plotHandle;
+      o[2] = m.plotColour;
+      o[5] = L;
+      o[6] = S;
+      count = 7;
+      break;
+    case 93:
+      o[0] = m.plotHandle;
+      o[4] = m.plotColour;
+      o[5] = L;
+      o[6] = S;
+      count = 8;
+      break;
     default: count = 0; break;
   }
   n = std::max(0, std::min({count, maxn, static_cast<int32_t>(list.size())}));

@@ -32,8 +32,7 @@ bool SKWCHK(std::string_view state, bool bad, bool report, std::string_view call
 // characters kept), the label word list (60), the plot-file unit (1 to 99).
 // STATUS 0, -1 for an illegal unit (the module stays uninitialised), or the
 // status of making the reserved display.
-void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view label, int32_t iunit,
-            int32_t& status);
+void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view label, int32_t iunit, int32_t& status);
 
 // Reads the user's graphics settings from the keyed settings store. STATUS
 // is set to 1 when a warning was issued and left as given otherwise.

@@ -120,8 +120,8 @@ void SKSVPT(std::string_view type, std::string_view name, std::span<const float,
   if (!(vpt[0] < vpt[1]) || !(vpt[2] < vpt[3])) {
     MSGPUT("Attempt to set viewport with illegal");
     MSGADD(1, "coordinates:");
-    static constexpr std::array<std::string_view, 4> kRows = {"   VPT(1) = Xlo =", "   VPT(2) = Xhi =",
-                                                              "   VPT(3) = Ylo =", "   VPT(4) = Yhi ="};
+    static constexpr std::array<std::string_view, 4> kRows = {
+        "   VPT(1) = Xlo =", "   VPT(2) = Xhi =", "   VPT(3) = Ylo =", "   VPT(4) = Yhi ="};
     for (std::size_t i = 0; i < 4; ++i) {
       MSGPUT(kRows[i]);
       MSGADR(1, vpt[i], "Pretty", 6);

@@ -46,9 +46,8 @@ TEST_F(Colours, NamesResolveByExactMatchOrUniqueAbbreviation) {
     const char* back;
   };
   const std::vector<Case> cases = {
-      {"RED", 2, "RED"},        {"red", 2, "RED"},       {"dark-r", 22, "DARK-RED"},
-      {"D", -1, "DEFAULT"},     {"DEF", -1, "DEFAULT"},  {"WHITE", 33, "WHITE"},
-      {"BACKGROUND", 0, "BACKGROUND"},
+      {"RED", 2, "RED"},      {"red", 2, "RED"},      {"dark-r", 22, "DARK-RED"},      {"D", -1, "DEFAULT"},
+      {"DEF", -1, "DEFAULT"}, {"WHITE", 33, "WHITE"}, {"BACKGROUND", 0, "BACKGROUND"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SetAndGet(c.name), c.back) << c.name;
@@ -109,8 +108,8 @@ TEST_F(Colours, GradedTablesFallFromLightToDark) {
     const char* mode;
     float hue, saturation;
   };
-  for (const Case& c : std::vector<Case>{{"Mono-Red", 120, 100}, {"Mono-Green", 240, 100}, {"Mono-Blue", 0, 100},
-                                          {"Mono-Other", 0, 0}}) {
+  for (const Case& c : std::vector<Case>{
+           {"Mono-Red", 120, 100}, {"Mono-Green", 240, 100}, {"Mono-Blue", 0, 100}, {"Mono-Other", 0, 0}}) {
     SKWCDF(c.mode, 4, {}, {});
     EXPECT_EQ(t.count, 6) << c.mode;
     EXPECT_EQ(t.entries[3].hue, c.hue) << c.mode;
@@ -152,9 +151,19 @@ TEST_F(Colours, TheColourToDrawWith) {
     int32_t index;
   };
   const std::vector<Case> cases = {
-      {2, 12, true, 12}, {2, 12, false, 1}, {2, 0, false, 0}, {2, 0, true, 0},  {-14, -1, true, 7},
-      {-1, -1, true, 7}, {-13, -1, true, 13}, {-6, -1, true, 2}, {5, -1, true, 7}, {6, -1, true, 5},
-      {7, -1, true, 2},  {8, -1, true, 1},   {-2147483647 - 1, -1, true, 11},
+      {2, 12, true, 12},
+      {2, 12, false, 1},
+      {2, 0, false, 0},
+      {2, 0, true, 0},
+      {-14, -1, true, 7},
+      {-1, -1, true, 7},
+      {-13, -1, true, 13},
+      {-6, -1, true, 2},
+      {5, -1, true, 7},
+      {6, -1, true, 5},
+      {7, -1, true, 2},
+      {8, -1, true, 1},
+      {-2147483647 - 1, -1, true, 11},
   };
   for (const Case& c : cases) {
     sketra::State().colourMode = c.colourMode;
@@ -163,9 +172,9 @@ TEST_F(Colours, TheColourToDrawWith) {
   sketra::State().colourMode = true;
   EXPECT_TRUE(Messages().empty());
   EXPECT_EQ(SKWGCO(9, -1), 1);
-  EXPECT_EQ(AllLines(), (std::vector<std::string>{
-                            "Illegal use of SKWGCO: Trying to get a default colour for an unknown object",
-                            "number: 9"}));
+  EXPECT_EQ(AllLines(),
+            (std::vector<std::string>{"Illegal use of SKWGCO: Trying to get a default colour for an unknown object",
+                                      "number: 9"}));
 }
 
 TEST_F(Colours, LoadingTurnsTheHuesSoThatRedIsZero) {

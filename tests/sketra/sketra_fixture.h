@@ -21,7 +21,7 @@ namespace korvel::sketratest {
 
 struct Issued {
   std::vector<std::string> lines;  // without the star columns
-  int kind = 0;  // the severity, for severities 0 to 2
+  int kind = 0;                    // the severity, for severities 0 to 2
 };
 
 inline std::vector<Issued>& Messages() {

@@ -34,18 +34,33 @@ TEST_F(States, RefusedCallsReportTheCallerAndTheReasonOfTheCurrentValue) {
     std::vector<std::string> lines;
   };
   const std::vector<Case> cases = {
-      {"Drawing", false, "SKBDIS", true,
+      {"Drawing",
+       false,
+       "SKBDIS",
+       true,
        {"Programming error using Sketra routine: SKBDIS", "SKBDRW has not been called"}},
       {"Drawing", true, "SKBDIS", false, {}},
-      {"Initialized", true, "SKINIT", true,
+      {"Initialized",
+       true,
+       "SKINIT",
+       true,
        {"Programming error using Sketra routine: SKINIT", "Sketra has already been initialized"}},
-      {"Selected DIS", false, "SKWPAN", true,
+      {"Selected DIS",
+       false,
+       "SKWPAN",
+       true,
        {"Programming error using Sketra routine: SKWPAN", "No display is currently selected"}},
       {"Colour Init", true, " ", true, {"Programming error using Sketra", "The colour table has been initialized"}},
-      {"Device Init", false, "SKXX", true,
+      {"Device Init",
+       false,
+       "SKXX",
+       true,
        {"Programming error using Sketra routine: SKXX", "No display device has been initialized"}},
       {"Selected GRA", true, "SKXX", false, {}},
-      {"drawing dis", false, "SKEDIS", true,
+      {"drawing dis",
+       false,
+       "SKEDIS",
+       true,
        {"Programming error using Sketra routine: SKEDIS", "A display is not being drawn"}},
   };
   for (const Case& c : cases) {
@@ -67,7 +82,8 @@ TEST_F(States, AnUnknownOrAmbiguousStateWordIsReportedAndRefuses) {
     Messages().clear();
     EXPECT_TRUE(SKWCHK(word, false, false, "X"));
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages()[0].lines, std::vector<std::string>{std::string("Illegal OPTION used in call to SKWCHK: ") + word});
+    EXPECT_EQ(Messages()[0].lines,
+              std::vector<std::string>{std::string("Illegal OPTION used in call to SKWCHK: ") + word});
   }
 }
 
@@ -79,8 +95,8 @@ TEST_F(States, SessionRoutinesAreRefusedInTheWrongStateAndChangeNothing) {
                                                   "Sketra has not been initialized"}));
   Init();
   SKBDIS("GRAPH", "G", status);
-  EXPECT_EQ(AllLines(), (std::vector<std::string>{"Programming error using Sketra routine: SKBDIS",
-                                                  "SKBDRW has not been called"}));
+  EXPECT_EQ(AllLines(),
+            (std::vector<std::string>{"Programming error using Sketra routine: SKBDIS", "SKBDRW has not been called"}));
   Messages().clear();
   SKEDIS(status);
   EXPECT_EQ(AllLines()[1], "A display is not being drawn");

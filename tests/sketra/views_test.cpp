@@ -79,7 +79,10 @@ TEST_F(Views, ViewportsNeedWidthAndHeight) {
     int32_t status;
   };
   const std::vector<Case> cases = {
-      {{0.1f, 0.9f, 0.2f, 0.8f}, 0}, {{0.5f, 0.5f, 0, 1}, 5}, {{0, 1, 0.3f, 0.3f}, 5}, {{1, 0, 0, 1}, 5},
+      {{0.1f, 0.9f, 0.2f, 0.8f}, 0},
+      {{0.5f, 0.5f, 0, 1}, 5},
+      {{0, 1, 0.3f, 0.3f}, 5},
+      {{1, 0, 0, 1}, 5},
       {{-1, 2, 0, 1}, 0},  // no range check against the device area
   };
   for (const Case& c : cases) {
@@ -111,8 +114,8 @@ TEST_F(Views, TheWindowStoreOfTheSelectedDisplay) {
   EXPECT_EQ(back, (std::array<float, 6>{0, 1, 0, 1, 0, 1})) << "a temporary window leaves the frame";
   Messages().clear();
   SKWIND("MOVE", back);
-  EXPECT_EQ(AllLines(), (std::vector<std::string>{"Programming error detected in SKWIND.",
-                                                  "Action code unknown : MOVE"}));
+  EXPECT_EQ(AllLines(),
+            (std::vector<std::string>{"Programming error detected in SKWIND.", "Action code unknown : MOVE"}));
 }
 
 }  // namespace
