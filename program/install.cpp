@@ -8,6 +8,7 @@
 #include "reports/resvar.h"
 #include "respstat/callbacks.h"
 #include "session/engine_hooks.h"
+#include "sketra/src/install.h"
 #include "sketra/src/pltdev.h"
 
 namespace korvel {
@@ -39,6 +40,7 @@ void KvInstallModules() {
   // The device list asks each slot what it holds, so it comes after the drivers.
   SkInstallDeviceList();
   KvInstallResponseStatistics();
+  SkInstallSessionHooks();
 }
 
 }  // namespace korvel

@@ -44,6 +44,7 @@
 #include "resfile/records/toolkit.h"
 #include "modeldir/records.h"
 #include "session/defaults.h"
+#include "session/drawing_hooks.h"
 #include "session/engine_hooks.h"
 #include "session/fileopen.h"
 #include "session/program.h"
@@ -371,9 +372,9 @@ int PrintAndGraphics(const ProgramTexts& t) {
   MSGCHR(WxWindowMode() ? std::string_view(names.data(), 15) : std::string_view("NONE (LINEMODE)"));
   MSGPUT(" ");
   MSGUSE(0);
-  // The drawing module and its two displays join here with that module;
-  // until then there is no plot file to close.
-  s.plotUnit = 0;
+  // The drawing module starts on the plot unit; without it there is no
+  // plot file to close.
+  if (KvDrawing().start == nullptr || KvDrawing().start(t.name, t.version, s.plotUnit) != 0) s.plotUnit = 0;
   return 0;
 }
 
@@ -589,6 +590,7 @@ void KVEXIT(std::string_view ACTION, int& STATUS) {
   if (ACTION.find("Exit+Acc") == std::string_view::npos) return;
   // The fatigue engine saves the run areas into the current run.
   if (KvEngine().normalExit != nullptr) KvEngine().normalExit();
+  if (KvDrawing().exit != nullptr) KvDrawing().exit();
   KVCLOS();
   if (KvSession().saveFailed) {
     // The model was not saved: the run ends in error, not as a normal exit.
@@ -647,6 +649,8 @@ void KvWindup() {
     s.modelOpen = false;
     UnitWriteLine(out, ierr == 0 ? " KORVEL FILES SAVED BY \"KORVEL:WINDUP\"" : " ***** ERROR WHEN SAVING MODEL FILE");
   }
+  // A plot file is complete only once the drawing module has closed it.
+  if (KvDrawing().exit != nullptr) KvDrawing().exit();
   KvRemoveResultsScratch();
   PRGEND("KORVEL");
 }

@@ -1,0 +1,163 @@
+// The drawing module: drawing states and their checker, the one-time
+// initialisation, the user's graphics settings, the current device and its
+// options, plot files, and named displays of type "GRAPH", "2D" and "3D".
+//
+// Texts come in as blank-padded std::string_view (trailing blanks ignored
+// where names are compared). Status arguments follow each routine's comment.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace korvel {
+
+// ---- states and the state checker ----
+
+// The first-call flag: 1 sets the initialised flag and returns 0; 0 returns
+// 0 when it is set and -1 when not.
+int32_t SKWINF(int32_t mode);
+
+// Tests the named state ("Initialized", "Drawing", "Drawing DIS", "Drawing
+// 2D", "Drawing 3D", "Drawing GRA", "Selected DIS", "Selected 2D", "Selected
+// 3D", "Selected GRA", "Device Init", "Colour Init"; unique abbreviations
+// taken) against BAD. True when the state has the value BAD (the caller must
+// refuse); with REPORT set the refusal is issued as a programming error in
+// the caller's name. An unknown state word is reported and answers true.
+bool SKWCHK(std::string_view state, bool bad, bool report, std::string_view caller);
+
+// ---- initialisation, settings, devices and plot files ----
+
+// Initialises the module once per model session: PROGNM and VERSNM (50
+// characters kept), the label word list (60), the plot-file unit (1 to 99).
+// STATUS 0, -1 for an illegal unit (the module stays uninitialised), or the
+// status of making the reserved display.
+void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view label, int32_t iunit, int32_t& status);
+
+// Reads the user's graphics settings from the keyed settings store. STATUS
+// is set to 1 when a warning was issued and left as given otherwise.
+void SKGSET(int32_t& status);
+
+// Chooses the current device. STATUS 0, or -2 when refused (module not
+// initialised or a drawing session open).
+void SKSDEV(int32_t devno, int32_t& status);
+
+// The device store: "PUTini" stores FLAG for the current device (adding it),
+// "GETini" returns its flag (false when absent).
+void SKWDEV(std::string_view action, bool& flag);
+
+// Integer device options of DEVNO: LIST (cleared first, at most MAXN used)
+// and their number N.
+void SKWDVO(int32_t devno, int32_t maxn, std::span<int32_t> list, int32_t& n);
+
+// The device area (xlo, xhi, ylo, yhi in normalised device coordinates) of
+// the current device, which must be open in the kernel unless it is the
+// screen device 72.
+void SKWDAR(int32_t devno, std::span<float, 4> area);
+
+// The current device number.
+int32_t SKWGDV();
+
+// Plot files of the current device: "O" opens, "C" closes. STATUS 0 done,
+// 1 the device has no plot file, -1 illegal option, -2 unit file not opened,
+// -3 file not opened by the kernel's opener, -4 unit file not closed.
+void SKOFIL(std::string_view option, int32_t& status);
+
+// Plot scale (1 to 5 for A1 to A5): "G" reads it into VALUE, "P" stores VALUE
+// (0 means 4).
+void SKOPSC(std::string_view option, int32_t& value);
+
+// Workstation window (left, right, bottom, top in percent): "G" reads, "P"
+// checks and stores. STATUS 0, or -1 to -6 for the failed check.
+void SKOWWS(std::string_view option, std::span<int32_t, 4> window, int32_t& status);
+
+// Text escape character: "G" reads into CH, "P" stores it and hands it to
+// the kernel.
+void SKOESC(std::string_view option, char& ch);
+
+// The module's identification texts.
+void VERSION_2(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> spare1,
+               std::span<char> spare2, std::span<char> date);
+
+// ---- named displays ----
+
+// Finds display NAME of TYPE: CODE 1 to 3 for a legal type word, ID when
+// found; STATUS 4 illegal type, 2 no such display, unchanged when found.
+void SKWFND(std::string_view type, std::string_view name, int32_t& code, int32_t& id, int32_t& status);
+
+// Creates a display. STATUS 0 created, 1 no more displays of the type, 4
+// illegal type, 6 the type already has a display of that name.
+void SKNDIS(std::string_view type, std::string_view name, int32_t& status);
+
+// Resets an existing display to its initial settings; the selection is the
+// same afterwards. STATUS 4 illegal type, 2 no such display.
+void SKIDIS(std::string_view type, std::string_view name, int32_t& status);
+
+// Selects a display. STATUS 0, 2 no such display, 3 another display is
+// being drawn, 4 illegal type; 1 while selecting on the device is missing.
+void SKSDIS(std::string_view type, std::string_view name, int32_t& status);
+
+// Element shrink factor and label-position factor of the selected display:
+// "G" reads, "P" stores the value clamped to [0, 1].
+void SKOSRK(std::string_view option, float& factor);
+void SKOSLP(std::string_view option, float& factor);
+
+// ---- windows and viewports ----
+
+// Sets the world window of a display (each axis pair in any order). STATUS
+// 4 illegal type, 2 no such display, 3 the display is selected, 5 an axis
+// without extent; unchanged on success.
+void SKSWIN(std::string_view type, std::string_view name, std::span<const float, 6> window, int32_t& status);
+
+// Sets the viewport (xlo, xhi, ylo, yhi). STATUS 4, 2, 3 (being drawn), 5
+// illegal coordinates; unchanged on success.
+void SKSVPT(std::string_view type, std::string_view name, std::span<const float, 4> vpt, int32_t& status);
+
+// Window store of the selected display: "PUTframe", "GETframe", "PUTtemp",
+// "GETtemp".
+void SKWIND(std::string_view action, std::span<float, 6> window);
+
+// Widens WINDOW in place to the aspect of VPT. False (and a report, the
+// window unchanged) for a window or viewport without extent.
+bool SKWSWI(std::span<const float, 4> vpt, std::span<float, 6> window);
+
+// ---- colour names and the colour table ----
+
+// Builds the colour table: "Default" (34 named colours), "Mono-Grey",
+// "Mono-Red", "Mono-Green", "Mono-Blue" (NCOL graded shades from index 2) or
+// "Specified" (NCOL caller's NAMES and HLS triples from index 2); any other
+// mode leaves the table empty.
+void SKWCDF(std::string_view mode, int32_t ncol, std::span<const std::string_view> names, std::span<const float> hls);
+
+// Loads the colour table on the current device (indices 2 onward and the
+// two logo colours).
+void SKWCTB();
+
+// Defines the two logo colours on the current device.
+void SKWLGC(int32_t index1, int32_t index2);
+
+// Reads (ACTION exactly "GET") or sets the colour of drawing object OBJECT
+// of the selected display by colour name; NUMBER is the polygon edge or the
+// curve id. A get writes the name (or "DEFAULT", or blank) into COLOUR.
+void SKOCOL(std::string_view action, std::string_view object, int32_t number, std::span<char> colour);
+
+// Sets the colour source of a primitive of the selected display.
+void SKWCIN(std::string_view primitive, std::string_view object);
+
+// The colour index to draw object number OBJNUM with, for its setting COLOUR.
+int32_t SKWGCO(int32_t objnum, int32_t colour);
+
+// ---- drawing sessions ----
+
+// Begins a drawing session, begins and ends a display, ends the session, and
+// releases the devices at exit. The session refusals of the state table are
+// in place; the drawing itself is not yet, so a call that passes them gives
+// STATUS 1 with a message and changes nothing.
+void SKBDRW(int32_t& status);
+void SKBDIS(std::string_view type, std::string_view name, int32_t& status);
+void SKEDIS(int32_t& status);
+void SKEDRW(int32_t& status);
+// Closes the open plot file and releases every device opened in the kernel.
+void SKEXIT(int32_t& status);
+
+}  // namespace korvel

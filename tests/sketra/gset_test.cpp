@@ -1,0 +1,83 @@
+// The user's graphics settings read from the keyed settings store of a
+// model file.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/hooks.h"
+#include "foundation/messages/msg.h"
+#include "qb/src/store.h"
+#include "sketra/src/module.h"
+#include "sketra/src/sketra.h"
+#include "tests/qb/store_fixture.h"
+#include "tests/sketra/sketra_fixture.h"
+
+namespace korvel::sketratest {
+namespace {
+
+class GraphicsSettings : public qbtest::StoreTest {
+ protected:
+  void SetUp() override {
+    qbtest::StoreTest::SetUp();
+    Bring(true);
+    sketra::ResetSketraState();
+    int32_t status = 0;
+    SKINIT("KORVEL", "1.0", "VANTO", 18, status);
+    ASSERT_EQ(status, 0);
+    Messages().clear();
+    Hooks().messageSink = &Record;
+  }
+  void TearDown() override {
+    ResetHooksState();
+    sketra::ResetSketraState();
+    qbtest::StoreTest::TearDown();
+  }
+  static std::vector<std::string> Lines() {
+    std::vector<std::string> all;
+    for (const Issued& m : Messages()) all.insert(all.end(), m.lines.begin(), m.lines.end());
+    return all;
+  }
+};
+
+TEST_F(GraphicsSettings, TheDefaultsOfANewModelApplyWithoutWarnings) {
+  int32_t status = 0;
+  SKGSET(status);
+  EXPECT_EQ(status, 0);
+  const sketra::Module& m = sketra::State();
+  EXPECT_EQ(m.wsWindow, (std::array<int32_t, 4>{60, 120, 40, 100}));
+  EXPECT_EQ(m.plotScale, 4);
+  EXPECT_EQ(m.histFill, 2) << "zero is stored as 2";
+  EXPECT_EQ(m.barFill, 0) << "negative is stored as 0";
+  EXPECT_EQ(m.charSizeMm, 2.0f);
+}
+
+TEST_F(GraphicsSettings, ChangedSettingsReachTheModuleAndBadOnesWarn) {
+  HBCHIC("DISP DESTINA", 2);
+  HBCHIC("PLOT DEVICE ", 90);
+  HBCHIC("DISP WI LEFT", 130);
+  HBCHIC("PLOT PAGE-SI", 2);
+  HBCHIC("GRA PIE FILL", 5);
+  HBCHTC("FIL PLO NAME", "HULL");
+  HBCHTC("TITLE USER 2", "Second title");
+  HBCHRC("DRAW EYE X", 0.0f);
+  HBCHRC("DRAW EYE Y", 0.0f);
+  HBCHRC("DRAW EYE Z", 0.001f);
+  int32_t status = 0;
+  SKGSET(status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(Lines(), std::vector<std::string>{"WARNING: Workstation-Window setting is in error"});
+  const sketra::Module& m = sketra::State();
+  EXPECT_EQ(SKWGDV(), 90);
+  EXPECT_TRUE(m.plotMode);
+  EXPECT_EQ(m.wsWindow, (std::array<int32_t, 4>{50, 120, 30, 100})) << "the refused window left the old one";
+  EXPECT_EQ(m.plotScale, 2);
+  EXPECT_EQ(m.pieFill, 1);
+  EXPECT_EQ(m.fileName, "HULL");
+  EXPECT_EQ(m.titles[1], "Second title");
+  EXPECT_EQ(m.eye, (std::array<float, 3>{0.6f, -1.0f, 0.5f})) << "a too short eye direction is not taken";
+}
+
+}  // namespace
+}  // namespace korvel::sketratest
