@@ -232,10 +232,10 @@ const Dialog& MemberParameters() {
 }
 
 const Dialog& ResistanceFactors() {
-  static const Dialog d = {List("LRFD RES FACTORS",
-                                {"PTens", "PComp", "PBend", "PShea", "PHydr", "NTens", "NComp", "NBend",
-                                 "NShea", "PYiel", "PWeld", "PKTens", "PKComp", "PKipb", "PKopb", "PTYTens",
-                                 "PTYComp", "PTYipb", "PTYopb", "PXTens", "PXComp", "PXipb", "PXopb"})};
+  static const Dialog d = {
+      List("LRFD RES FACTORS", {"PTens",   "PComp",  "PBend",  "PShea",  "PHydr",  "NTens", "NComp", "NBend",
+                                "NShea",   "PYiel",  "PWeld",  "PKTens", "PKComp", "PKipb", "PKopb", "PTYTens",
+                                "PTYComp", "PTYipb", "PTYopb", "PXTens", "PXComp", "PXipb", "PXopb"})};
   return d;
 }
 
@@ -485,7 +485,8 @@ void AccumulateMessage(const Chars<8>& name, const Chars<16>* type) {
 }
 
 void FatigueAccept(int& STATUS) {
-  for (std::string_view key : {"FATIGUE LIFE", "FATIGUE EXPOSURE", "DEFAULT FATIGUE SF", "GLOBAL FPD", "GLOBAL FAB TOL"}) {
+  for (std::string_view key :
+       {"FATIGUE LIFE", "FATIGUE EXPOSURE", "DEFAULT FATIGUE SF", "GLOBAL FPD", "GLOBAL FAB TOL"}) {
     for (const Setting& s : FatigueUpdate()) {
       if (s.key == key) Accept(s, STATUS);
     }
@@ -662,11 +663,11 @@ constexpr std::string_view kColourItem[9] = {"FirLev", "SecLev", "ThrLev", "FouL
                                              "SixLev", "SevLev", "EigLev", "NinLev"};
 constexpr std::string_view kColourKey[9] = {"COLOR ONE", "COLOR TWO",   "COLOR THREE", "COLOR FOUR", "COLOR FIVE",
                                             "COLOR SIX", "COLOR SEVEN", "COLOR EIGHT", "COLOR NINE"};
-constexpr std::string_view kLimitKey[8] = {"CCLIM ONE", "CCLIM TWO",   "CCLIM THREE", "CCLIM FOUR",
+constexpr std::string_view kLimitKey[8] = {"CCLIM ONE",  "CCLIM TWO", "CCLIM THREE", "CCLIM FOUR",
                                            "CCLIM FIVE", "CCLIM SIX", "CCLIM SEVEN", "CCLIM EIGHT"};
-constexpr std::string_view kColours[12] = {"RED",    "ORANGE",  "YELLOW",          "GREEN",    "CYAN",
-                                           "MAGENTA", "VIOLET", "BLUE",            "ANTI-BACKGROUND",
-                                           "ABSINTHE", "REDDISH-BROWN", "DARK-GREEN"};
+constexpr std::string_view kColours[12] = {"RED",           "ORANGE",    "YELLOW", "GREEN",           "CYAN",
+                                           "MAGENTA",       "VIOLET",    "BLUE",   "ANTI-BACKGROUND", "ABSINTHE",
+                                           "REDDISH-BROWN", "DARK-GREEN"};
 
 const Dialog& ColourChoicesFirst() {
   static const Dialog d = {

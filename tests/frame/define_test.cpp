@@ -166,10 +166,11 @@ TEST_F(DefineTest, AnUpdateThenAnAcceptOfEachDialogSucceedsAndStores) {
   DefInt("DAMAGE FACTORS OPTION", 3);
   DefReal("MEMBER RED TARGET", 0.8f);
   DefInt("DIAGRAM SPLIT", 4);
-  for (const char* code : {"Def+CPm", "Def+MPm", "Def+BSp", "Def+LYC", "Def+HEOL", "Def+PSl", "Def+FaPa", "Def+LNC",
-                           "Def+RNS", "Def+Sov", "Def+GVR", "Def+JTV", "Def+RCO", "Def+PBS", "Def+Ecc", "Def+FSF",
-                           "Def+RFL", "Def+Pre+Str", "Def+Pre+Prt", "Def+Pre+Res", "Def+MRe+Opt", "Def+Pre+For",
-                           "Def+Pre+Rea", "Def+Pre+CCP", "Def+JPm", "Def+Def"}) {
+  for (const char* code :
+       {"Def+CPm",     "Def+MPm",     "Def+BSp",     "Def+LYC",     "Def+HEOL",    "Def+PSl",     "Def+FaPa",
+        "Def+LNC",     "Def+RNS",     "Def+Sov",     "Def+GVR",     "Def+JTV",     "Def+RCO",     "Def+PBS",
+        "Def+Ecc",     "Def+FSF",     "Def+RFL",     "Def+Pre+Str", "Def+Pre+Prt", "Def+Pre+Res", "Def+MRe+Opt",
+        "Def+Pre+For", "Def+Pre+Rea", "Def+Pre+CCP", "Def+JPm",     "Def+Def"}) {
     SCOPED_TRACE(code);
     XSRSET();
     EXPECT_EQ(Call(std::string(code) + "+Upd"), 0);
