@@ -44,8 +44,7 @@ void Mirror(std::vector<Point>& pts) {
 // cos(15 degrees times K) for any K, from the seven values of the first
 // quadrant, so that the axis points are exact.
 float Cos15(int k) {
-  static constexpr std::array<float, 7> quadrant{1.0f,        0.96592583f, 0.8660254f, 0.70710678f,
-                                                 0.5f,        0.25881904f, 0.0f};
+  static constexpr std::array<float, 7> quadrant{1.0f, 0.96592583f, 0.8660254f, 0.70710678f, 0.5f, 0.25881904f, 0.0f};
   k = ((k % 24) + 24) % 24;
   if (k <= 6) return quadrant[static_cast<std::size_t>(k)];
   if (k <= 12) return -quadrant[static_cast<std::size_t>(12 - k)];
@@ -93,7 +92,7 @@ void YXFCHN(std::span<const float> GEO, int& NPTS, std::span<char> PNAME, std::s
   const float yc = (2.0f * TF * B * B + hw * TW * TW) / (2.0f * A);
   const float yt = B - yc, yi = -(yc - TW), yw = -(yc - TW / 2.0f);
   const float zf = H / 2.0f - TF / 2.0f, zi = H / 2.0f - TF;
-  std::vector<Point> pts{{yt, -zf}, {0.0f, -zf}, {yi, -zf}, {yw, -zf}, {yw, -zi}, {yw, 0.0f},
+  std::vector<Point> pts{{yt, -zf}, {0.0f, -zf}, {yi, -zf}, {yw, -zf},  {yw, -zi}, {yw, 0.0f},
                          {yw, zi},  {yw, zf},    {yi, zf},  {0.0f, zf}, {yt, zf}};
   if (std::lround(G(GEO, 8)) == 1) Mirror(pts);
   Write(pts, NPTS, PNAME, PTS, PNAMELEN);
@@ -129,9 +128,9 @@ void YXFLSC(std::span<const float> GEO, int& NPTS, std::span<char> PNAME, std::s
   const float yc0 = (hv * TW * TW + TF * B * B) / (2.0f * A0);
   const float zc0 = (TW * hv * (hv / 2.0f + TF) + B * TF * TF / 2.0f) / A0;
   const float yw = -(yc0 - TW / 2.0f), zf = -(zc0 - TF / 2.0f);
-  std::vector<Point> pts{{B - yc0, zf},           {(B - yc0) / 2.0f, zf}, {0.0f, zf},
-                         {-(yc0 - TW), zf},       {yw, zf},               {yw, -(zc0 - TF)},
-                         {yw, 0.0f},              {yw, hv / 2.0f + TF - zc0}, {yw, H - zc0}};
+  std::vector<Point> pts{{B - yc0, zf}, {(B - yc0) / 2.0f, zf}, {0.0f, zf}, {-(yc0 - TW), zf},
+                         {yw, zf},      {yw, -(zc0 - TF)},      {yw, 0.0f}, {yw, hv / 2.0f + TF - zc0},
+                         {yw, H - zc0}};
   if (static_cast<int>(std::trunc(G(GEO, 7))) == 1) Mirror(pts);
   Write(pts, NPTS, PNAME, PTS, PNAMELEN);
 }

@@ -54,28 +54,28 @@ TEST_F(SectionPointsTest, EachShapeGivesItsTabledPoints) {
   // Box 10 high, 6 wide, walls 1, bottom flange 2: centroid 146/32 above
   // the bottom.
   const float zc = 146.0f / 32.0f;
-  const std::vector<std::array<float, 2>> box{
-      {2.5f, 0},          {2.5f, 9 - zc},    {2.5f, 9.5f - zc}, {2, 9.5f - zc},   {0, 9.5f - zc},  {-2, 9.5f - zc},
-      {-2.5f, 9.5f - zc}, {-2.5f, 9 - zc},   {-2.5f, 0},        {-2.5f, 2 - zc},  {-2.5f, 1 - zc}, {-2, 1 - zc},
-      {0, 1 - zc},        {2, 1 - zc},       {2.5f, 1 - zc},    {2.5f, 2 - zc}};
+  const std::vector<std::array<float, 2>> box{{2.5f, 0},      {2.5f, 9 - zc},  {2.5f, 9.5f - zc},  {2, 9.5f - zc},
+                                              {0, 9.5f - zc}, {-2, 9.5f - zc}, {-2.5f, 9.5f - zc}, {-2.5f, 9 - zc},
+                                              {-2.5f, 0},     {-2.5f, 2 - zc}, {-2.5f, 1 - zc},    {-2, 1 - zc},
+                                              {0, 1 - zc},    {2, 1 - zc},     {2.5f, 1 - zc},     {2.5f, 2 - zc}};
   // Channel 10 high, flanges 4 by 1, web 1: centroid 1.25 from the back.
-  const std::vector<std::array<float, 2>> channel{{2.75f, -4.5f}, {0, -4.5f},     {-0.25f, -4.5f}, {-0.75f, -4.5f},
-                                                  {-0.75f, -4},   {-0.75f, 0},    {-0.75f, 4},     {-0.75f, 4.5f},
-                                                  {-0.25f, 4.5f}, {0, 4.5f},      {2.75f, 4.5f}};
+  const std::vector<std::array<float, 2>> channel{{2.75f, -4.5f}, {0, -4.5f},  {-0.25f, -4.5f}, {-0.75f, -4.5f},
+                                                  {-0.75f, -4},   {-0.75f, 0}, {-0.75f, 4},     {-0.75f, 4.5f},
+                                                  {-0.25f, 4.5f}, {0, 4.5f},   {2.75f, 4.5f}};
   // I section 10 high, top flange 4, bottom flange 6, all plates 1:
   // centroid 4.5 above the bottom.
-  const std::vector<std::array<float, 2>> ior{{2, 5},  {0, 5},  {-2, 5},   {0, 4.5f}, {0, 0},   {0, -3.5f}, {3, -4},
+  const std::vector<std::array<float, 2>> ior{{2, 5},  {0, 5},   {-2, 5},   {0, 4.5f},  {0, 0},     {0, -3.5f}, {3, -4},
                                               {0, -4}, {-3, -4}, {2, 5.5f}, {-2, 5.5f}, {3, -4.5f}, {-3, -4.5f}};
   // L 6 high, 4 wide, plates 1: centroid without the fillet at 7/6, 13/6.
   const float y0 = 7.0f / 6.0f, z0 = 13.0f / 6.0f, yw = -(y0 - 0.5f), zf = -(z0 - 0.5f);
-  const std::vector<std::array<float, 2>> lsec{{4 - y0, zf}, {(4 - y0) / 2, zf}, {0, zf},           {-(y0 - 1), zf},
-                                               {yw, zf},     {yw, -(z0 - 1)},    {yw, 0},           {yw, 3.5f - z0},
-                                               {yw, 6 - z0}};
+  const std::vector<std::array<float, 2>> lsec{{4 - y0, zf},    {(4 - y0) / 2, zf}, {0, zf},
+                                               {-(y0 - 1), zf}, {yw, zf},           {yw, -(z0 - 1)},
+                                               {yw, 0},         {yw, 3.5f - z0},    {yw, 6 - z0}};
   // Bar 6 high, 2 wide on top, 4 at the bottom: centroid 8/3 up, 28/9
   // wide there.
   const float zb = 8.0f / 3.0f, bc = 28.0f / 9.0f;
-  const std::vector<std::array<float, 2>> bar{{bc / 2, 0}, {1, 6 - zb},  {0, 6 - zb}, {-1, 6 - zb}, {-bc / 2, 0},
-                                              {-2, -zb},   {0, -zb},     {2, -zb},    {0, 0}};
+  const std::vector<std::array<float, 2>> bar{{bc / 2, 0}, {1, 6 - zb}, {0, 6 - zb}, {-1, 6 - zb}, {-bc / 2, 0},
+                                              {-2, -zb},   {0, -zb},    {2, -zb},    {0, 0}};
   struct Case {
     const char* styp;
     std::vector<float> geo;
