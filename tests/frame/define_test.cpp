@@ -287,5 +287,69 @@ TEST_F(DefineTest, AnUpdateOfAMissingKeyShowsZero) {
   EXPECT_EQ(Item("SCFLim"), "Actual");
 }
 
+TEST_F(DefineTest, TheUnitsAreShownAndSaidToBeNotImplemented) {
+  XSRSET();
+  Put("Length", "m");
+  Put("Force", "kN");
+  Put("Temp", "C");
+  IssuedMessages().clear();
+  EXPECT_EQ(Call("Def+Uni+Acc"), 0);
+  EXPECT_EQ(AllLines(),
+            (std::vector<std::string>{"Length unit      :  m", "Force unit       :  kN", "Temperature unit :  C",
+                                      "Callback to S/R YCSDEF is not implemented. Action code : Def+Uni+Acc"}));
+  XSRSET();
+  PutReal("Min", 1.0f);
+  EXPECT_EQ(Call("Def+Pri+Acc"), 0) << "its last get succeeds";
+  XSRSET();
+  PutReal("Max", 1.0f);
+  EXPECT_EQ(Call("Def+Pri+Acc"), 1) << "its last get fails";
+}
+
+TEST_F(DefineTest, TheTimeHistoryFileTakesItsFirstNameFromTheResultsFile) {
+  static bool toFile = false;
+  YxBindRunSwitches([](std::string_view item) -> bool* { return item == "THToFile" ? &toFile : nullptr; });
+  // The store makes these keys itself; a test sets them.
+  auto text = [](std::string_view key, std::string_view value) {
+    int ierr = 0;
+    if (HBEXKY("TC", key)) {
+      HBCHTC(key, value);
+    } else {
+      HBDFTC(key, value, "RESET", ierr);
+    }
+  };
+  if (HBEXKY("IC", "FIL THD FRST")) {
+    HBCHIC("FIL THD FRST", 0);
+  } else {
+    DefInt("FIL THD FRST", 0);
+  }
+  text("FIL RIF PRFX", "/data/");
+  text("FIL RIF NAME", "R1JACKET");
+  text("FIL THD PRFX", " ");
+  text("FIL THD NAME", " ");
+  text("FIL THD EXT1", "VKB Direct Access");
+  text("FIL THD EXT2", "XML Formatted");
+  XSRSET();
+  EXPECT_EQ(Call("Def+THD+Upd"), 0);
+  EXPECT_EQ(Item("THToFile"), "Off");
+  EXPECT_EQ(Item("Name"), "F1JACKET");
+  EXPECT_EQ(Item("Prefix"), "/data/");
+  EXPECT_EQ(Item("Format2"), "XML Formatted");
+  EXPECT_EQ(Int("FIL THD FRST"), 1);
+  // Accepted with the file switched on; a missing second format is forgiven.
+  XSRSET();
+  Put("THToFile", "On");
+  Put("Prefix", "/out/");
+  Put("Name", "TH");
+  Put("Format1", "XML Formatted");
+  EXPECT_EQ(Call("Def+THD+Acc"), 0);
+  EXPECT_TRUE(toFile);
+  EXPECT_EQ(Text("FIL THD NAME"), "TH");
+  EXPECT_EQ(Text("FIL THD EXT2"), "");
+  Put("THToFile", "Off");
+  EXPECT_EQ(Call("Def+THD+Acc"), 0);
+  EXPECT_FALSE(toFile);
+  YxBindRunSwitches(nullptr);
+}
+
 }  // namespace
 }  // namespace korvel::frametest

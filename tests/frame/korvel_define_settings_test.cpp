@@ -90,9 +90,8 @@ TEST_F(KorvelDefineSettings, TheFatigueConstantsDialogStoresAndChecksThroughTheP
   // reset to NONE, the rest keeps its values.
   const std::string bad = Folder("bad");
   FatigueMenu(bad);
-  const KorvelResult b =
-      Run(bad, "M", "NEW", "DEFINE FATIGUE-CONSTANTS YTXC-I 0.7 30 -1 1.5 0 NOSUCH 2 2.1 2.2 1 1 1 1 1\nFILE EXIT\n",
-          menu);
+  const KorvelResult b = Run(
+      bad, "M", "NEW", "DEFINE FATIGUE-CONSTANTS YTXC-I 0.7 30 -1 1.5 0 NOSUCH 2 2.1 2.2 1 1 1 1 1\nFILE EXIT\n", menu);
   EXPECT_NE(b.out.find("The Run Name:"), std::string::npos) << b.out << b.err;
   EXPECT_NE(b.out.find("Accumulate fatigue run is reset to"), std::string::npos) << b.out;
   const Stored t = Read(In(bad, "M.MOD"));
