@@ -814,7 +814,9 @@ void SectionsAccept(int& STATUS) {
     State().sections[static_cast<std::size_t>(i)] = UpperAscii(got[static_cast<std::size_t>(i)].view());
   }
   HBCHIC("MEMBER RED ANTSEC", n);
-  STATUS = 0;
+  // Success is 0 whichever directory held the sections; an empty list
+  // keeps the status of its get (1 when the dialog has no list).
+  STATUS = n > 0 ? 0 : st;
 }
 
 // ---- Dispatch ---------------------------------------------------------------

@@ -272,11 +272,15 @@ TEST_F(DefineChecksTest, ColourLimitsMustDescendBeforeAnyIsStored) {
 }
 
 TEST_F(DefineChecksTest, RedesignSectionsAreCheckedAndKept) {
+  // The sections lie in directory 1, so the lookup's flag is 1.
+  SelectDirectory(1);
   DefineKeyTable("SEC", "SEC.NAM");
   int ierr = 0;
   DEDCID(ierr);
   AddNamed("SEC.NAM", "    PIPE");
   AddNamed("SEC.NAM", "      IB");
+  SelectDirectory(2);
+  DEDCID(ierr);
   HBDFIC("MEMBER RED ANTSEC", 0, "RESET", ierr);
 
   XSRSET();
