@@ -8,6 +8,7 @@
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/padded.h"
+#include "frame/sectionpoints.h"
 
 namespace korvel {
 namespace {
@@ -281,7 +282,7 @@ void SECBAR(std::span<const float> GEO, std::span<float> P) {
 }
 
 void SCTPRO(std::string_view STYP, std::span<float> GEO, int IOPT, std::span<float> PRO, int& NPTS,
-            std::span<char> /*PNAME*/, std::span<float> /*PTS*/, int& IERR, int /*PNAMELEN*/) {
+            std::span<char> PNAME, std::span<float> PTS, int& IERR, int PNAMELEN) {
   IERR = 0;
   NPTS = 0;
   const std::string_view type = PaddedTrim(STYP);
@@ -331,10 +332,29 @@ void SCTPRO(std::string_view STYP, std::span<float> GEO, int IOPT, std::span<flo
   }
   PRO[0] = 0.0f;
   if ((IOPT & 1) != 0 && !general) {
-    MSGPUT("SCTPRO: the section points of a beam section are not available in this");
-    MSGPUT("version; the section properties are computed without them.");
-    MSGUSE(1);
-    IERR = 1;
+    using Generator = void (*)(std::span<const float>, int&, std::span<char>, std::span<float>, int);
+    struct Shape {
+      Calculator calc;
+      Generator points;
+      int count;
+    };
+    static constexpr Shape kShapes[] = {{SECBOX, YXFBOX, 16}, {SECCHN, YXFCHN, 11}, {SECIOR, YXFIOR, 13},
+                                        {SECLSC, YXFLSC, 9},  {SECPIP, YXFPIP, 24}, {SECUSY, YXFUSY, 9},
+                                        {SECBAR, YXFBAR, 9}};
+    for (const Shape& shape : kShapes) {
+      if (shape.calc != calc) continue;
+      const std::size_t n = static_cast<std::size_t>(shape.count);
+      if (PNAMELEN < 2 || PNAME.size() < n * static_cast<std::size_t>(PNAMELEN) || PTS.size() < 2 * n) {
+        // The points would not fit the caller's lists.
+        MSGPUT("S/R SCTPRO: room for $$ section points is needed: names of at least 2");
+        MSGINT(shape.count);
+        MSGPUT("characters and two coordinates each. No section points are given.");
+        MSGUSE(1);
+        IERR = 1;
+        return;
+      }
+      shape.points(GEO, NPTS, PNAME, PTS, PNAMELEN);
+    }
   }
 }
 

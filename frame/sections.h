@@ -17,9 +17,9 @@ inline constexpr int kSectionProperties = 17;
 // STYP the record-type name (blank-padded, exact case); GEO its dimensions;
 // IOPT odd asks for the section points as well; PRO (17 values) out; NPTS,
 // PNAME (names of PNAMELEN characters each) and PTS (y, z per point) the
-// section points. IERR 0 accepted, -1 an illegal type (PRO untouched). The
-// section points are not available in this version: an odd IOPT gives the
-// properties, no points, a message saying so and IERR 1.
+// section points (frame/sectionpoints.h; none for the general sections).
+// IERR 0 accepted, -1 an illegal type (PRO untouched), 1 when PNAME or PTS
+// cannot hold the shape's points (the properties are computed, no points).
 void SCTPRO(std::string_view STYP, std::span<float> GEO, int IOPT, std::span<float> PRO, int& NPTS,
             std::span<char> PNAME, std::span<float> PTS, int& IERR, int PNAMELEN);
 

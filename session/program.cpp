@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "envfat/frame.h"
+#include "frame/define.h"
 #include "frame/rundefs.h"
 #include "frame/rundelete.h"
 #include "foundation/callbyname/callbyname.h"
@@ -98,6 +99,7 @@ void KVREGS() {
   // The DELETE callback of the frame-structure module, and the session
   // index its run definitions share with the main program.
   AIRGCB(1, Kind1Routine(YCDELU), "YCDELU");
+  AIRGCB(1, Kind1Routine(YCSDEF), "YCSDEF");
   YxBindSessionIndex(ModelSessionIndex);
   if (KvEngine().registerCallbacks != nullptr) KvEngine().registerCallbacks();
   HBRCBK();
