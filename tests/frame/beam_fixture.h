@@ -54,6 +54,21 @@ class BeamFileTest : public FrameTest {
     table("VEL", {"VEC"});
     table("ACC", {"VEC"});
     table("FRC", {"POS", "VEC"});
+    // XTR: per load case NAM, and for displacements (DIS) and forces (FRC)
+    // a stored flag with the minima and maxima.
+    int idtab = 0, idfld = 0, iktab = 0, none = JNONE;
+    QBTAB(idtab, Chars<8>("XTR").view(), JINIT, Chars<72>("Test-only table").view());
+    QBFLD(idfld, Chars<16>("XTR.NAM").view(), JCKEY, iktab, 1000, JNONE, 8, Chars<72>("name").view());
+    for (const auto& [part, n] : {std::pair<const char*, int>{"DIS", 14}, {"FRC", 12}}) {
+      idfld = 0;
+      QBFLD(idfld, Chars<16>(std::string("XTR.") + part + ".FLG").view(), JIVAR, none, JNONE, JNONE, JNONE,
+            Chars<72>("flag").view());
+      for (const char* which : {".MIN", ".MAX"}) {
+        idfld = 0;
+        QBFLD(idfld, Chars<16>(std::string("XTR.") + part + which).view(), JRARF, none, JNONE, n, JNONE,
+              Chars<72>("extremes").view());
+      }
+    }
     int ierr = 0;
     DEDCID(ierr);
     EXPECT_EQ(ierr, 0);
