@@ -3,7 +3,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
+#include "foundation/text/chars.h"
+#include "frame/noderesults.h"
+#include "frame/resrecord.h"
+#include "resfile/records/records.h"
 
 namespace korvel {
 
@@ -116,6 +126,108 @@ void YXEDSP(std::string_view CSYS, std::string_view MODE, float XI, float L, std
     }
     point(re, OC.data());
     point(im, OC.data() + 6);
+  }
+}
+
+namespace {
+
+struct MemberDisplacementState {
+  int element = 0;
+  int nw = 0;
+  std::array<float, 55> record{};
+};
+
+MemberDisplacementState& DisplacementState() {
+  return ModuleState<MemberDisplacementState, Lifetime::Model, ResetLayer::Frame>::Get();
+}
+
+}  // namespace
+
+void ResetMemberDisplacementState() {
+  ModuleState<MemberDisplacementState, Lifetime::Model, ResetLayer::Frame>::Reset();
+}
+
+void YXMDSP(int NPOS, std::span<const int> ELEM, std::span<const float> LEN, std::span<const float> XI, int LCREC,
+            int MTYP, std::string_view CSYS, std::string_view MODE, std::span<const float> TR, int& CAL, int& CPX,
+            std::span<char> NAME, std::span<float> DR, std::span<float> DC, int& STATUS) {
+  STATUS = 0;
+  const std::size_t npos = static_cast<std::size_t>(std::max(NPOS, 0));
+  if (ELEM.size() < npos || LEN.size() < npos || XI.size() < npos || DR.size() < 6 * npos || DC.size() < 12 * npos) {
+    STATUS = -1;
+    return;
+  }
+  std::fill_n(DR.begin(), 6 * npos, 0.0f);
+  std::fill_n(DC.begin(), 12 * npos, 0.0f);
+  if (LCREC == -1) {
+    STATUS = -1;
+    return;
+  }
+  MemberDisplacementState& s = DisplacementState();
+  int keptA = 0, keptB = 0;
+  std::array<float, 12> er{};
+  std::array<float, 24> ec{};
+  // The node result of NODE into VR(6), VC(12); false on a hard failure.
+  auto node = [&](int n, std::span<float> vr, std::span<float> vc) {
+    int st = 0;
+    YXNRES(n, LCREC, MTYP, CAL, CPX, NAME, vr, vc, st);
+    if (st < 0) {
+      STATUS = st;
+      return false;
+    }
+    return true;
+  };
+  for (std::size_t i = 0; i < npos; ++i) {
+    const float x = XI[i], l = LEN[i];
+    const int e = std::abs(ELEM[i]);
+    if (e != s.element) {
+      s.element = e;
+      const int st = YxReadRecord("GELMNT1", e, s.record, s.nw);
+      if (!YxRecordDelivered(st)) {
+        s.element = 0;
+        Chars<72> text;
+        GERR73(st, text.span());
+        MSGPUT(text.view());
+        MSGUSE(3);
+        MSGPUT("Element $$$$$$ ");
+        MSGPUT("Position $$ coordinate $$$$$$$$$.");
+        MSGINT(e);
+        MSGINT(static_cast<int>(i + 1));
+        MSGREA(x);
+        MSGUSE(0);
+        // An element that cannot be read is a failure, not a success.
+        STATUS = st < 0 ? st : -1;
+        return;
+      }
+    }
+    const int p = YxWordInt(s.record, s.nw, 6), q = YxWordInt(s.record, s.nw, 7);
+    const int endA = ELEM[i] > 0 ? p : q, endB = ELEM[i] > 0 ? q : p;
+    const std::span<float> dr = DR.subspan(6 * i, 6), dc = DC.subspan(12 * i, 12);
+    const bool atA = std::fabs(x + 1.0f) < 0.001f, atB = !atA && std::fabs(x - 1.0f) < 0.001f;
+    if (atA || atB) {
+      if (!node(atA ? endA : endB, dr, dc)) return;
+      if (Starts3(MODE, "REL")) {
+        std::fill(dr.begin(), dr.end(), 0.0f);
+        std::fill(dc.begin(), dc.end(), 0.0f);
+      }
+      continue;
+    }
+    if (endA != keptA) {
+      keptA = endA;
+      std::array<float, 6> vr{};
+      std::array<float, 12> vc{};
+      if (!node(endA, vr, vc)) return;
+      std::copy(vr.begin(), vr.end(), er.begin());
+      std::copy(vc.begin(), vc.end(), ec.begin());
+    }
+    if (endB != keptB) {
+      keptB = endB;
+      std::array<float, 6> vr{};
+      std::array<float, 12> vc{};
+      if (!node(endB, vr, vc)) return;
+      std::copy(vr.begin(), vr.end(), er.begin() + 6);
+      std::copy(vc.begin(), vc.end(), ec.begin() + 12);
+    }
+    YXEDSP(CSYS, MODE, x, l, TR, er, ec, CPX, dr, dc);
   }
 }
 

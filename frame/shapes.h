@@ -31,4 +31,20 @@ void YXLDSP(std::span<const float> E, std::span<const float> N, std::span<const 
 void YXEDSP(std::string_view CSYS, std::string_view MODE, float XI, float L, std::span<const float> TR,
             std::span<const float> ER, std::span<const float> EC, int CPX, std::span<float> OR, std::span<float> OC);
 
+// Displacement vectors at NPOS positions along beam elements for load case
+// LCREC: position i on element |ELEM(i)| (negative: the element runs against
+// the member, so its second node is end A) of length LEN(i) at the natural
+// coordinate XI(i). Within 0.001 of an end the node result is taken as it
+// is (zero in mode "REL"); between the ends it is interpolated by YXEDSP
+// with the axes TR. MTYP the result kind of YXNRES, whose CAL, CPX and NAME
+// are passed back. DR(6, NPOS), DC(12, NPOS). STATUS 0; -1 no load case;
+// another negative value: a node result failed or an element record could
+// not be read (reported); the positions not done stay zero.
+void YXMDSP(int NPOS, std::span<const int> ELEM, std::span<const float> LEN, std::span<const float> XI, int LCREC,
+            int MTYP, std::string_view CSYS, std::string_view MODE, std::span<const float> TR, int& CAL, int& CPX,
+            std::span<char> NAME, std::span<float> DR, std::span<float> DC, int& STATUS);
+
+// Forgets the element record kept between calls of YXMDSP.
+void ResetMemberDisplacementState();
+
 }  // namespace korvel
