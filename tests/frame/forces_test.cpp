@@ -171,5 +171,56 @@ TEST_F(ElementForceTest, DatabaseHeldCaseInterpolatesOnItsStoredPositions) {
   EXPECT_EQ(CurrentDirectory(), 2);
 }
 
+// A cantilever along x of length 4 with a load of 3 along z over [1, 3],
+// lumped at 2: its forces at the three result points -1, 0 and +1 with the
+// load combination record of result case 1.
+ResultsFileSpec LoadedCantilever() {
+  std::vector<float> forces{1, 1, 1, 1, 0, 0, 6, 0, 12, 0, 0, 0, 6, 0, 0, 0};
+  forces.resize(4 + 18, 0.0f);
+  ResultsFileSpec spec;
+  spec.groups = {
+      {"GELMNT1", 31, {{101, 1, 15, 0, 1, 2}}},
+      {"GCOORD", 21, {{1, 0, 0, 0}, {2, 4, 0, 0}}},
+      {"GELREF1", 21, {{1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}}},
+      {"GUNIVEC", 21, {{3, 0, 0, 1}}},
+      {"RDRESREF", 21, {{1, 0, 0, 0, 0}}},
+      {"RDFORCES", 21, {{1, 6, 1, 2, 3, 10, 11, 12}}},
+      {"RDIELCOR", 21, {{1, 0, -1, 0, 1}}},
+      {"RDPOINTS", 22, {{1, 1, 1, 0, 0, 3, 1, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1}}},
+      {"RVFORCES", 22, {forces}},
+      {"RBLODCMB", 21, {{1, 0, 1, 1, 1.0f, 0}}},
+      {"BELOAD1", 52, {{1, 2, 0, 1, 1, 1, 1, 6, 0, 0, 0, 3, 0, 0, 3}}},
+  };
+  return spec;
+}
+
+TEST_F(BeamFileTest, ElementLoadsDecideBetweenResultPointsWhenTheSettingAsks) {
+  TwoDirectories();
+  Open(LoadedCantilever());
+  const std::array<float, 9> t{1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const std::vector<int> elements{1};
+  const std::vector<float> xi{0.5f};
+  std::vector<float> rf(6), cf(12);
+  int ierr = 9;
+  // Without the setting: the quadratic through the three points.
+  YXGBLC(1, elements, xi, t, 1, 1, rf, cf, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(rf[2], -0.125f * 6 + 0.75f * 6, 1e-5f);
+  // With it: equilibrium with the load, which the section at 3 has passed.
+  ResetElementForcesState();
+  SelectDirectory(1);
+  HBDFIC("ELEMENT LOADS EXIST", 1, "RESET", ierr);
+  ASSERT_EQ(ierr, 0);
+  SelectDirectory(2);
+  YXGBLC(1, elements, xi, t, 1, 1, rf, cf, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_NEAR(rf[2], 0.0f, 1e-5f);
+  EXPECT_NEAR(rf[4], 0.0f, 1e-4f);
+  const std::vector<float> before{-0.5f};
+  YXGBLC(1, elements, before, t, 1, 1, rf, cf, ierr);
+  EXPECT_NEAR(rf[2], 6.0f, 1e-5f);
+  EXPECT_NEAR(rf[4], 12.0f - 6.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace korvel::frametest
