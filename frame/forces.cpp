@@ -501,8 +501,16 @@ void YXGBLC(int NPOS, std::span<const int> IELEM, std::span<const float> XI, std
       ++missing;
       continue;
     }
-    if (s.indicator == s.nx && s.indicator > 1 && match > 0) {
-      const int w = s.m + 9 * (match - 1);
+    if (s.indicator == s.nx && s.indicator > 1) {
+      // Each point has its own matrix: a position between points is turned
+      // by the matrix of the nearest one.
+      int j = match;
+      if (j == 0) {
+        j = 1;
+        for (int k = 2; k <= s.nx; ++k)
+          if (std::fabs(x - s.xi[At(k)]) < std::fabs(x - s.xi[At(j)])) j = k;
+      }
+      const int w = s.m + 9 * (j - 1);
       if (w + 8 <= s.ptNw) Combined(T, &s.points[At(w)], s.tt);
     }
     if (s.tt[0] < -0.99f) {
