@@ -318,6 +318,8 @@ void ResultsFileNode(int NODE, int MTYP, int RIF, int IRS, std::span<float> VR, 
       if (k > 0) VR[At(c)] = Word(rec, nw, k + 5 + shift);
     }
     if (s.transformed == 1) TRNDIS(NODE, 0, codes, 6, VR.first(6), IERR);
+    // Values that could not be turned into global axes are not delivered.
+    if (IERR != 0) std::fill_n(VR.begin(), 6, 0.0f);
   } else if (s.caseCpx == 1) {
     std::fill_n(VC.begin(), 12, 0.0f);
     for (int c = 1; c <= 6; ++c) {
@@ -329,6 +331,7 @@ void ResultsFileNode(int NODE, int MTYP, int RIF, int IRS, std::span<float> VR, 
     if (s.transformed == 1) {
       TRNDIS(NODE, 0, codes, 6, VC.first(6), IERR);
       if (IERR == 0) TRNDIS(NODE, 0, codes, 6, VC.subspan(6, 6), IERR);
+      if (IERR != 0) std::fill_n(VC.begin(), 12, 0.0f);
     }
   }
 }

@@ -140,7 +140,8 @@ namespace {
 // earthquake case, displacements only). Definition 1 lists the six
 // components in order, definition 2 only 3, 1 and 2; the reaction
 // definition 1 lists 2 and 1. Node 3 is given in its own axes
-// (transformation 4, a quarter turn about z).
+// (transformation 4, a quarter turn about z); node 4 claims its own axes
+// but has none.
 ResultsFileSpec NodeResults() {
   ResultsFileSpec spec;
   std::vector<float> complex{2, 1, 1, 0};
@@ -157,6 +158,7 @@ ResultsFileSpec NodeResults() {
        {{1, 1, 1, 0, 1, 2, 3, 4, 5, 6},
         {1, 2, 2, 0, 30, 10, 20},
         {1, 3, 1, 1, 1, 0, 0, 0, 0, 1},
+        {1, 4, 1, 1, 1, 0, 0, 0, 0, 0},
         complex,
         {3, 1, 1, 0, 100, 0, 0, 0, 0, 0}}},
       {"RVNODREA", 22, {{1, 1, 1, 0, 0, 7, 8}}},
@@ -246,6 +248,7 @@ TEST_F(NodeResultTest, MissingResultsByKindAndCaseType) {
       {9, 0, 4, 1, nullptr},                                         // no reactions
       {1, 0, 2, -4, "Node without Velocities"},                      // velocities of a basic case
       {1, 2, 2, -3, "No velocities found for earthquake loadcase"},  // earthquake case
+      {4, 0, 1, -4, "Transformation of node"},                       // own axes without them
       {9, 3, 1, 1, nullptr},                                         // combination: no displacements
   };
   const int lcs[] = {lc1, lc2, eq, real};
