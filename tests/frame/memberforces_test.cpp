@@ -6,6 +6,7 @@
 
 #include "frame/elementlengths.h"
 #include "frame/memberforces.h"
+#include "frame/shapeoptions.h"
 #include "qb/src/dynarray.h"
 #include "tests/frame/beam_fixture.h"
 
@@ -168,6 +169,47 @@ TEST_F(MemberTest, MemberForcesOfACombination) {
   YXMFRC(4, ielem, xi, m, -1, cal, cpx, name.span(), rf, cf, ierr);
   EXPECT_EQ(ierr, -1);
   EXPECT_EQ(CurrentDirectory(), 2);
+}
+
+TEST_F(MemberTest, ForceExtremesOverTheMembersCheckPositions) {
+  SelectDirectory(1);
+  int st = 0;
+  DEDYDT(st);
+  DEDCID(st);
+  const int lc1 = AddResultCase("     LC1", 1, 1, 1, 0);
+  SelectDirectory(2);
+  Open(MemberModel());
+  const int m = Member("       F", {1, 2}, {2, 2});
+  // Check positions 0, 0.25 and 0.5: the ends and the middle of element 1.
+  const Field val = Id("POS.VAL");
+  const std::vector<int32_t> sizes{3, 3, 3, 0, 0, 0, 0};
+  std::vector<int32_t> fields;
+  for (const char* f : {"POS.VAL", "POS.TXT", "POS.COD", "POS.SNC", "POS.SCF", "POS.FPD", "POS.FSF"})
+    fields.push_back(Id(f).fld);
+  int pos = JNOADR;
+  QBRECV(val.tab, 7, sizes, fields, pos, st);
+  ASSERT_EQ(st, 0);
+  std::vector<float> rel{0, 0.25f, 0.5f};
+  int n = 3;
+  QBFRA1(JPUT, val.tab, pos, val.fld, rel, n, n);
+  const Field chk = Id("MEM.CHK");
+  int32_t address = pos;
+  QBFI1(JPUT, chk.tab, m, chk.fld, address);
+  int np = 0;
+  std::vector<float> back(kYxMaxPositions);
+  YXMCHK(m, np, back);
+  EXPECT_EQ(np, 3);
+  // A member without check positions is passed over.
+  Member("       G", {2}, {2});
+  std::array<float, 12> mn{}, mx{};
+  int lc = lc1, nval = 0, ierr = 9;
+  XTRFRC(lc, 12, mn, mx, nval, ierr);
+  EXPECT_EQ(ierr, 0);
+  EXPECT_EQ(nval, 12);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_NEAR(mn[i], 1.0f, 1e-5f) << i;
+    EXPECT_NEAR(mx[i], 3.0f, 1e-5f) << i;
+  }
 }
 
 }  // namespace
