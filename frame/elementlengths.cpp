@@ -61,8 +61,9 @@ void GTELEN(int IAREC, std::string_view MODE, int& N, std::span<int> IDS, std::s
   std::array<int32_t, kYxMaxSegments> cons{};
   std::array<float, kYxMaxSegments> lens{};
   int ncon = 0, nlen = 0;
-  if (con.ok) QBFIA1(JGET, con.tab, IAREC, con.fld, cons, kYxMaxSegments, ncon);
-  if (len.ok) QBFRA1(JGET, len.tab, IAREC, len.fld, lens, kYxMaxSegments, nlen);
+  // A member address that is no record has no parts.
+  if (IAREC > 0 && con.ok) QBFIA1(JGET, con.tab, IAREC, con.fld, cons, kYxMaxSegments, ncon);
+  if (IAREC > 0 && len.ok) QBFRA1(JGET, len.tab, IAREC, len.fld, lens, kYxMaxSegments, nlen);
   nlen = std::clamp(nlen, 0, kYxMaxSegments);
   struct Part {
     int id;

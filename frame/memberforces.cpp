@@ -68,6 +68,7 @@ void ResetMemberForcesState() { ModuleState<MemberForcesState, Lifetime::Model, 
 
 void YXMCHK(int MEMREC, int& NPOS, std::span<float> REL) {
   NPOS = 0;
+  if (MEMREC <= 0) return;
   const int chk = YxGetInt(YxResolve("MEM.CHK"), MEMREC, -1);
   if (chk <= 0) return;
   const YxField val = YxResolve("POS.VAL");
@@ -121,7 +122,7 @@ void YXMFRC(int NPOS, std::span<const int> IELEM, std::span<const float> XI, int
   int entry = 0, st = 0;
   RSCURD(entry);
   auto restore = [&] { RSSELD(entry, st); };
-  if (LCREC == -1 || LCREC == JNOADR) {
+  if (LCREC <= 0 || MEMREC <= 0) {
     IERR = -1;
     return;
   }

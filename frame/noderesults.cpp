@@ -470,7 +470,9 @@ void YXNRES(int NODE, int LCREC, int MTYP, int& CAL, int& CPX, std::span<char> N
   std::fill_n(VR.begin(), 6, 0.0f);
   std::fill_n(VC.begin(), 12, 0.0f);
   DirectoryGuard dir;
-  if (LCREC == -1 || LCREC == JNOADR) {
+  // No load case: -1, and no record address at all (such as the stand-in
+  // for every selected case) either.
+  if (LCREC <= 0) {
     IERR = -1;
     return;
   }

@@ -158,7 +158,7 @@ void YXMDSP(int NPOS, std::span<const int> ELEM, std::span<const float> LEN, std
   }
   std::fill_n(DR.begin(), 6 * npos, 0.0f);
   std::fill_n(DC.begin(), 12 * npos, 0.0f);
-  if (LCREC == -1) {
+  if (LCREC <= 0) {
     STATUS = -1;
     return;
   }

@@ -264,6 +264,7 @@ TEST_F(NodeResultTest, MissingResultsByKindAndCaseType) {
     EXPECT_TRUE(found) << c.message;
   }
   EXPECT_EQ(Get(1, -1, 1).ierr, -1);
+  EXPECT_EQ(Get(1, -99, 1).ierr, -1);
   EXPECT_EQ(CurrentDirectory(), 2);
 }
 
