@@ -40,8 +40,8 @@ TEST(PolynomialFitTest, ThroughItsPointsAndItsLimits) {
 // points; 4 three points whose matrix turns x around; 5 no forces.
 ResultsFileSpec ElementForces() {
   const std::vector<float> identity{1, 0, 0, 0, 1, 0, 0, 0, 1};
-  auto points = [&](float element, float ic, float nx, std::vector<float> matrix) {
-    std::vector<float> r{1, element, ic, 0, 0, nx, 1, 0};
+  auto points = [&](float element, float ic, float nx, std::vector<float> matrix, float indicator = 1) {
+    std::vector<float> r{1, element, ic, 0, 0, nx, indicator, 0};
     r.insert(r.end(), matrix.begin(), matrix.end());
     return r;
   };
@@ -63,16 +63,28 @@ ResultsFileSpec ElementForces() {
       c1.push_back(static_cast<float>(j));
       c1.push_back(10.0f * static_cast<float>(j));
     }
+  // Elements 6 and 7 use their own axes: 6 runs along y, 7 has no
+  // geometry.
+  std::vector<float> e6{1, 6, 1, 1}, e7{1, 7, 1, 1};
+  for (int j = 0; j < 3; ++j)
+    for (float v : {1.0f, 2.0f, 3.0f, 1.0f, 2.0f, 3.0f}) {
+      e6.push_back(v);
+      e7.push_back(v);
+    }
   ResultsFileSpec spec;
   spec.groups = {
+      {"GELMNT1", 31, {{106, 6, 15, 0, 1, 2}}},
+      {"GCOORD", 21, {{1, 0, 0, 0}, {2, 0, 4, 0}}},
+      {"GELREF1", 21, {{6, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3}}},
+      {"GUNIVEC", 21, {{3, 0, 0, 1}}},
       {"RDRESREF", 21, {{1, 0, 0, 0, 0}, {2, 0, 0, 0, 1}}},
       {"RDFORCES", 21, {{1, 6, 1, 2, 3, 10, 11, 12}, {2, 3, 1, 2, 3}}},
       {"RDIELCOR", 21, {{1, 0, -1, 0, 1}, {2, 0, -1, 1}, {3, 0, -1, -0.66f, -0.33f, 0, 0.33f, 0.66f, 1}}},
       {"RDPOINTS",
        22,
        {points(1, 1, 3, identity), points(2, 2, 2, identity), points(3, 3, 7, identity),
-        points(4, 1, 3, {-1, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f})}},
-      {"RVFORCES", 22, {e1, {1, 2, 1, 2, 2, 0, 0, 4, 0, 0}, e3, e4, c1}},
+        points(4, 1, 3, {-1, 0, 0, 0, 0.5f, 0, 0, 0, 0.5f}), points(6, 1, 3, {}, 0), points(7, 1, 3, {}, 0)}},
+      {"RVFORCES", 22, {e1, {1, 2, 1, 2, 2, 0, 0, 4, 0, 0}, e3, e4, c1, e6, e7}},
   };
   return spec;
 }
@@ -145,6 +157,24 @@ TEST_F(ElementForceTest, PositionsWithoutForces) {
   EXPECT_EQ(f.ierr, 0);
   EXPECT_EQ(f.rf[0], 6.0f);
   EXPECT_EQ(Get({5, 5}, {0, 0}).ierr, 2);
+}
+
+TEST_F(ElementForceTest, ResultPointsInTheElementsOwnAxes) {
+  // Along y: local x is global y, local y is -x, local z is z.
+  Forces f = Get({6}, {0.0f});
+  EXPECT_EQ(f.ierr, 0);
+  const std::vector<float> want{2, -1, 3, 2, -1, 3};
+  for (int i = 0; i < 6; ++i) EXPECT_NEAR(f.rf[i], want[i], 1e-5f) << i;
+  // Without geometry the axes cannot be formed: the call ends with the
+  // record layer's status.
+  IssuedMessages().clear();
+  f = Get({7}, {0.0f});
+  EXPECT_LT(f.ierr, 0);
+  bool found = false;
+  for (const auto& m : IssuedMessages())
+    for (const auto& line : m.lines)
+      found = found || line.find("Result transformation not defined.") != std::string::npos;
+  EXPECT_TRUE(found);
 }
 
 TEST_F(ElementForceTest, ComplexCaseKeepsItsParts) {
