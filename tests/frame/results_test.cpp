@@ -203,17 +203,19 @@ class StoredSuperelementTest : public ResultsFileTest {
     ASSERT_EQ(status, 0);
     SUPPUT("OTHER", 21, 2, "-", 6, 2, "15-DEC-2026", 1, status);
     HBDFTC("SUPERELEMENT", "TOPSE", "RESET", status);
-    ASSERT_LE(RunFolderText().size(), 80u);
-    AddLoadSetOfFile("WAVES", RunFolderText(), FileName("PLATE"), "15-DEC-2026");
+    // The prefix is relative to the run folder, the working directory, so
+    // that it fits its field whatever TMPDIR is.
+    AddLoadSetOfFile("WAVES", "./", FileName("PLATE"), "15-DEC-2026");
     SelectDirectory(2);
     IssuedMessages().clear();
   }
+  WorkInRunFolder inRunFolder_;
 };
 
 TEST_F(StoredSuperelementTest, ReselectionByNameAndByTheSettingsKey) {
   Model();
   Chars<20> st("READ");
-  OPEN73(1, "", RunFolderText() + FileName("PLATE") + ".VKB", "", st.span());
+  OPEN73(1, "", "./" + FileName("PLATE") + ".VKB", "", st.span());
   ASSERT_EQ(st.trimmed(), "RESULTS");
   struct Case {
     const char* name;

@@ -29,14 +29,18 @@ class ResvarPrintTest : public RsTest {
     int device = 0;
     PTDDEV("FILE", 47, 0, device, st);
     PTSDEV("FILE", device, st);
-    // The print keeps a short file prefix: a folder of its own near the top.
-    folder_ = std::filesystem::temp_directory_path() / ("kvrs" + std::to_string(std::random_device{}() % 1000000));
+    // The print keeps a short file prefix: the test works in a folder of its
+    // own and gives the print a prefix relative to it, whatever TMPDIR is.
+    folder_ = RunFolder() / ("kvrs" + std::to_string(std::random_device{}() % 1000000));
     std::filesystem::create_directories(folder_);
+    oldCwd_ = std::filesystem::current_path();
+    std::filesystem::current_path(folder_);
   }
   void TearDown() override {
     KvTransferSource() = {};
     ResetPrintState();
     std::error_code ec;
+    std::filesystem::current_path(oldCwd_, ec);
     std::filesystem::remove_all(folder_, ec);
     RsTest::TearDown();
   }
@@ -44,7 +48,7 @@ class ResvarPrintTest : public RsTest {
     static int count = 0;
     const std::string file = "rv" + std::to_string(++count);
     int st = 0, device = 0;
-    PTDFIL("FILE", folder_.string() + "/", file, st);
+    PTDFIL("FILE", "./", file, st);
     PTSDEV("FILE", device, st);
     istat = 0;
     KVPRVA(1, "", 0, 0, istat);
@@ -58,6 +62,7 @@ class ResvarPrintTest : public RsTest {
     return lines;
   }
   std::filesystem::path folder_;
+  std::filesystem::path oldCwd_;
 };
 
 TEST_F(ResvarPrintTest, RowsStoredByTheAccessorsArePrintedAndAMissingRowPrintsNone) {

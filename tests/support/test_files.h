@@ -122,4 +122,22 @@ inline std::string RunFolderText() {
 // agree on the folder.
 inline const bool kRunFolderMadeAtStart = (RunFolder(), true);
 
+// Makes the run folder the working directory while it lives and puts the
+// old one back after, so that a test can hand the program file names
+// relative to the run folder: a long TMPDIR then cannot overflow a name
+// field of limited length.
+class WorkInRunFolder {
+ public:
+  WorkInRunFolder() : old_(std::filesystem::current_path()) { std::filesystem::current_path(RunFolder()); }
+  ~WorkInRunFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(old_, ignored);
+  }
+  WorkInRunFolder(const WorkInRunFolder&) = delete;
+  WorkInRunFolder& operator=(const WorkInRunFolder&) = delete;
+
+ private:
+  std::filesystem::path old_;
+};
+
 }  // namespace korvel

@@ -76,7 +76,7 @@ TEST_F(CommandFileTest, RecordsHold279CommandWordsAfterTheIdentifier) {
 TEST_F(CommandFileTest, WithoutANameTheDriverAsksForOne) {
   const std::string name = RunFolderText() + "asked.cmd";
   const std::string input = RunFolderText() + "answer.txt";
-  WriteFile(input, name + "\n");
+  WriteFile(input, "asked.cmd\n");  // relative to the run folder, the working directory
   ASSERT_NE(std::freopen(input.c_str(), "r", stdin), nullptr);
   testing::internal::CaptureStdout();
   Call(DRCMDF, kDriverOpen);
@@ -131,7 +131,7 @@ TEST_F(CommandFileTest, APictureDrawnThroughTheKernelReadsBackToItsCommands) {
   Sent().clear();
   G1SETD(9, Spy);
   const std::string name = RunFolderText() + "picture.cmd";
-  EXPECT_EQ(NITTTY(8, name), 99);
+  EXPECT_EQ(NITTTY(8, "picture.cmd"), 99);
   NITDEV(8);
   BGNPIC(1);
   COTIND(2);

@@ -33,14 +33,14 @@ TEST(PlotChannelTest, OptionOneIsPreferredThenTheHundredsThenOne) {
 
 TEST_F(PlotFileTest, PlotFileNamesKeepInnerBlanksAndLoseTrailingOnes) {
   const std::string name = RunFolderText() + "My Plots x.PS";
-  const int32_t d = PlotOpenFile(name + "    ");
+  const int32_t d = PlotOpenFile("My Plots x.PS    ");
   ASSERT_GE(d, 3);
   const int32_t text[] = {'%', '!', '\n'};
   GsWriteChars(d, text, 3);
   GsCloseFile(d);
   EXPECT_EQ(ReadAll(name), "%!\n");
   EXPECT_LT(PlotOpenFile("     "), 0);
-  EXPECT_LT(PlotOpenFile(RunFolderText() + "no-such-folder/x.PS"), 0);
+  EXPECT_LT(PlotOpenFile("no-such-folder/x.PS"), 0);
 }
 
 TEST_F(PlotFileTest, PatternDefinitionsOutsideTheSlotsOrWithoutCellsAreRefusedWithALine) {
@@ -71,8 +71,9 @@ TEST_F(PlotFileTest, WriterContentDoesNotDependOnItsBufferSizes) {
   std::vector<std::string> files;
   for (const int32_t threshold : {1, 80, 300}) {
     for (const int32_t block : {1, 500, 8192}) {
-      const std::string name = RunFolderText() + "w" + std::to_string(threshold) + "-" + std::to_string(block);
-      const int32_t d = PlotOpenFile(name);
+      const std::string leaf = "w" + std::to_string(threshold) + "-" + std::to_string(block);
+      const std::string name = RunFolderText() + leaf;
+      const int32_t d = PlotOpenFile(leaf);
       ASSERT_GE(d, 3);
       PlotWriter w(threshold, block);
       w.Open(d);
@@ -90,7 +91,8 @@ TEST_F(PlotFileTest, WriterContentDoesNotDependOnItsBufferSizes) {
 
 TEST_F(PlotFileTest, WriterHandsItsBufferOverOnlyWhenFullAndCountsColumns) {
   const std::string name = RunFolderText() + "counted";
-  const int32_t d = PlotOpenFile(name);
+  const int32_t d = PlotOpenFile("counted");
+  ASSERT_GE(d, 3);
   PlotWriter w(300);
   w.Open(d);
   w.Text(std::string(299, 'x'));
@@ -110,7 +112,8 @@ TEST_F(PlotFileTest, WriterHandsItsBufferOverOnlyWhenFullAndCountsColumns) {
 }
 
 TEST_F(PlotFileTest, AFailedWriteIsKept) {
-  const int32_t d = PlotOpenFile(RunFolderText() + "full");
+  const int32_t d = PlotOpenFile("full");
+  ASSERT_GE(d, 3);
   PlotWriter w(10, 20);
   w.Open(d);
   w.Text("first line\n");

@@ -32,8 +32,9 @@ class PostScriptProbeTest : public DriverTest {
  protected:
   // Draws the probe page into FOLDER/NAME; EPS selects the encapsulated
   // variant.
-  static void DrawProbe(const std::string& path, bool eps) {
-    const int32_t d = NITTTY(90, path);
+  // LEAF is a file of the run folder, the working directory.
+  static void DrawProbe(const std::string& leaf, bool eps) {
+    const int32_t d = NITTTY(90, leaf);
     ASSERT_GE(d, 3);
     const int32_t options[4] = {d, eps ? 1 : 0, 1, 0};
     NITOPT(options, 4);
@@ -108,7 +109,7 @@ class PostScriptProbeTest : public DriverTest {
 
   static int Run(const std::string& command, std::string* output = nullptr) {
     const std::string log = RunFolderText() + "gs-output.txt";
-    const int code = std::system((command + " >" + log + " 2>&1").c_str());
+    const int code = std::system((command + " >'" + log + "' 2>&1").c_str());
     if (output != nullptr) *output = ReadAll(log);
     return code;
   }
@@ -158,8 +159,8 @@ std::vector<int> PixelAt(const std::string& ppm, int x, int y) {
 TEST_F(PostScriptProbeTest, TheProbePageRendersWithGhostscriptInsideItsBox) {
   const std::string ps = RunFolderText() + "PROBE.PS";
   const std::string eps = RunFolderText() + "PROBE.EPS";
-  DrawProbe(ps, false);
-  DrawProbe(eps, true);
+  DrawProbe("PROBE.PS", false);
+  DrawProbe("PROBE.EPS", true);
   const std::string text = ReadAll(ps);
   const std::vector<std::string> lines = ReadLines(ps);
   ASSERT_GT(lines.size(), 8u);

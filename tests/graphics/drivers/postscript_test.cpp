@@ -27,8 +27,9 @@ class PostScriptTest : public DriverTest {
   // Opens the driver on a new file with the integer options 2 to 10 (option
   // 1 is the file's descriptor).
   void Open(std::vector<int32_t> options = {}) {
-    name_ = RunFolderText() + "t" + std::to_string(++files_) + ".PS";
-    descriptor_ = PlotOpenFile(name_);
+    const std::string leaf = "t" + std::to_string(++files_) + ".PS";
+    name_ = RunFolderText() + leaf;
+    descriptor_ = PlotOpenFile(leaf);  // relative to the run folder, the working directory
     ASSERT_GE(descriptor_, 3);
     KernelState& k = Kernel();
     k.params.fill(0);

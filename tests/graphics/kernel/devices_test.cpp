@@ -228,12 +228,12 @@ TEST_F(KernelTest, FileDeviceNamesAreKeptOrTheFileIsCreated) {
   EXPECT_EQ(Kernel().optionText[1], "commands.txt");
   // A blank inside the name is part of it; trailing blanks are not.
   const std::string name = RunFolderText() + "my plots.hpg";
-  const int32_t descriptor = NITTTY(80, name + "      ");
+  const int32_t descriptor = NITTTY(80, "my plots.hpg      ");  // relative to the working directory
   ASSERT_GE(descriptor, 3);
   GsCloseFile(descriptor);
   EXPECT_TRUE(FileExists(name));
   EXPECT_FALSE(FileExists(RunFolderText() + "my"));
-  EXPECT_LT(NITTTY(90, RunFolderText() + "no-such-folder/plot.ps"), 0);
+  EXPECT_LT(NITTTY(90, "no-such-folder/plot.ps"), 0);
 }
 
 TEST_F(KernelTest, MemoryArrayStoresRunsIntoItsRecordUntilItIsFull) {

@@ -56,6 +56,9 @@ class KernelTest : public ::testing::Test {
     return slot;
   }
 
+  // The run folder is the working directory, so that tests name their files
+  // relative to it.
+  WorkInRunFolder inRunFolder_;
   std::string report_;
 };
 

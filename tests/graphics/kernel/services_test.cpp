@@ -38,7 +38,7 @@ TEST_F(KernelTest, CharactersAreWrittenInChunksOfEightyFromTheirLowBytes) {
   // Failing the third write leaves two whole chunks: writes of 80, 80 and 40.
   // A failed write ends the transfer: nothing lands in the place of the lost chunk.
   for (const auto& [failing, size] : std::vector<std::pair<int, std::size_t>>{{3, 160}, {2, 80}, {4, 200}}) {
-    const int32_t fd = Create(path);
+    const int32_t fd = Create("chunks.plt");  // relative to the run folder, the working directory
     ASSERT_GE(fd, 3);
     platform::RawFailNthWrite(failing, EIO);
     // A failed write ends the transfer and the count says so.
@@ -70,15 +70,16 @@ TEST_F(KernelTest, LinesAreReadUpToTheirLineFeedAndTheRestIsKept) {
 }
 
 TEST_F(KernelTest, FileNamesAreCutToSeventyNineCharactersAndFailuresAreNegative) {
+  // Names relative to the run folder, the working directory, so that the
+  // cut falls inside the name whatever TMPDIR is.
   const std::string folder = RunFolderText();
-  if (folder.size() > 70) GTEST_SKIP() << "run folder name too long";
-  const std::string name = folder + std::string(100 - folder.size(), 'n');
+  const std::string name = std::string(100, 'n');
   const int32_t fd = Create(name);
   ASSERT_GE(fd, 3);
   GsCloseFile(fd);
-  EXPECT_TRUE(FileExists(name.substr(0, 79)));
-  EXPECT_FALSE(FileExists(name));
-  EXPECT_LT(Create(folder + "missing/x.ps"), 0);
+  EXPECT_TRUE(FileExists(folder + name.substr(0, 79)));
+  EXPECT_FALSE(FileExists(folder + name));
+  EXPECT_LT(Create("missing/x.ps"), 0);
 }
 
 TEST_F(KernelTest, WordAddressesReachCallerBuffersByHandleAndIndex) {

@@ -318,7 +318,9 @@ std::vector<std::string> RenderCgm(const std::vector<std::string>& files, std::s
     CopyOver(files[i], copy);
     inputs += " '" + copy + "'";
   }
-  const std::string profile = "-env:UserInstallation=file://" + dir + "/profile";
+  std::string url;
+  for (char c : dir + "/profile") url += c == ' ' ? std::string("%20") : std::string(1, c);
+  const std::string profile = "'-env:UserInstallation=file://" + url + "'";
   if (Shell("cd '" + dir + "' && timeout 180 soffice " + profile + " --headless --convert-to pdf --outdir '" + dir +
             "'" + inputs + " >/dev/null 2>&1") != 0) {
     why = "soffice could not convert the pages";
@@ -355,7 +357,7 @@ TEST_F(CgmTest, TheProbePageRendersInAllThreeEncodings) {
       spec.status = UnitStatus::Replace;
       ASSERT_EQ(UnitOpen(kTextUnit, path, spec), 0);
     } else {
-      std::vector<int32_t> chars(path.begin(), path.end());
+      std::vector<int32_t> chars(name.begin(), name.end());
       channel = GsOpenFile(chars.data(), static_cast<int32_t>(chars.size()));
     }
     DrawProbePage(encoding * 100 + 35, channel);
@@ -385,7 +387,8 @@ TEST_F(CgmTest, TheProbePageRendersInAllThreeEncodings) {
     ASSERT_EQ(ElementsOf(f, 5, 14).size(), 1u) << name;
     EXPECT_EQ(ElementsOf(f, 5, 14)[0].params.at(0).a, 1.0) << name;
     const std::string again = RunFolderText() + name + ".CGM";
-    std::vector<int32_t> chars(again.begin(), again.end());
+    const std::string againName = name + ".CGM";
+    std::vector<int32_t> chars(againName.begin(), againName.end());
     const int32_t d = GsOpenFile(chars.data(), static_cast<int32_t>(chars.size()));
     cgm::Writer w;
     w.Reset(cgm::kBinary, d);

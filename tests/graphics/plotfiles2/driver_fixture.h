@@ -39,9 +39,11 @@ class DriverTest : public ::testing::Test {
   }
 
   // A new plot file NAME in the run folder; its descriptor.
+  // The driver is given the name relative to the run folder, its working
+  // directory, so that the name fits the plot-file name field.
   int32_t CreateFile(const std::string& name) {
     path_ = RunFolderText() + name;
-    std::vector<int32_t> chars(path_.begin(), path_.end());
+    std::vector<int32_t> chars(name.begin(), name.end());
     descriptor_ = GsOpenFile(chars.data(), static_cast<int32_t>(chars.size()));
     EXPECT_GT(descriptor_, 0) << path_;
     return descriptor_;
@@ -118,6 +120,7 @@ class DriverTest : public ::testing::Test {
   }
   static void Code(Entry entry, int32_t code) { entry(code); }
 
+  WorkInRunFolder inRunFolder_;
   std::string path_;
   int32_t descriptor_ = 0;
 };

@@ -296,9 +296,11 @@ TEST_F(Hpgl2Test, TheProbePageDecodesAndRenders) {
   WriteFile(RunFolderText() + "probe-hpg2.hpgl", d.plain);
   if (!HaveTool("hp2xx")) GTEST_SKIP() << "hp2xx is not installed: the picture is not rendered";
   const std::string png = RunFolderText() + "probe-hpg2.png";
-  ASSERT_EQ(Shell("hp2xx -q -m png -f " + png + " " + RunFolderText() + "probe-hpg2.hpgl >/dev/null 2>&1"), 0);
+  // hp2xx is given names relative to the run folder, the working directory:
+  // it gives up on long paths.
+  ASSERT_EQ(Shell("hp2xx -q -m png -f probe-hpg2.png probe-hpg2.hpgl >/dev/null 2>&1"), 0);
   const std::string pbm = RunFolderText() + "probe-hpg2.pbm";
-  ASSERT_EQ(Shell("hp2xx -q -m pbm -f " + pbm + " " + RunFolderText() + "probe-hpg2.hpgl >/dev/null 2>&1"), 0);
+  ASSERT_EQ(Shell("hp2xx -q -m pbm -f probe-hpg2.pbm probe-hpg2.hpgl >/dev/null 2>&1"), 0);
   long total = 0;
   const long dark = DarkPixels(pbm, &total);
   EXPECT_GT(dark, 200) << "the rendered page is blank";

@@ -180,11 +180,14 @@ TEST_F(PlotterTest, EveryModelsPlotFileDecodesAndRenders) {
       }
       plain += file[i];
     }
-    const std::string base = RunFolderText() + "model-" + m.name;
+    // hp2xx is given names relative to the run folder, the working
+    // directory: it gives up on long paths.
+    const std::string leaf = std::string("model-") + m.name;
+    const std::string base = RunFolderText() + leaf;
     WriteFile(base + ".hpgl", plain);
     KeepPicture(base + ".hpgl", std::string("model-") + m.name + ".hpgl");
-    ASSERT_EQ(Shell("hp2xx -q -m png -f " + base + ".png " + base + ".hpgl >/dev/null 2>&1"), 0) << m.name;
-    ASSERT_EQ(Shell("hp2xx -q -m pbm -f " + base + ".pbm " + base + ".hpgl >/dev/null 2>&1"), 0) << m.name;
+    ASSERT_EQ(Shell("hp2xx -q -m png -f '" + leaf + ".png' '" + leaf + ".hpgl' >/dev/null 2>&1"), 0) << m.name;
+    ASSERT_EQ(Shell("hp2xx -q -m pbm -f '" + leaf + ".pbm' '" + leaf + ".hpgl' >/dev/null 2>&1"), 0) << m.name;
     // A paper advance makes hp2xx start a new page file (base.1.png ...):
     // the drawing is on one of them.
     long total = 0, dark = -1;
