@@ -11,6 +11,9 @@
 
 #ifdef _WIN32
 
+#include "graphics/drivers/screen_install.h"
+#include "ui/win/layer.h"
+
 // The Windows entry. The handle types are opaque here; the window layer
 // takes the instance handle from KvSetInstance.
 struct HINSTANCE__;
@@ -18,6 +21,9 @@ extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, c
   korvel::platform::EnsureStandardStreams();
   if (previous == nullptr) korvel::KvSetInstance(instance);
   korvel::KvInstallModules();
+  // The screen driver takes the main window's full handles, which the
+  // 32-bit window options cannot carry.
+  korvel::WiSetMainWindowHook(&korvel::GrSetScreenHandles);
   return korvel::KorvelMain(commandLine, previous != nullptr);
 }
 

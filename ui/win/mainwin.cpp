@@ -27,6 +27,7 @@
 #include "ui/startup.h"
 #include "ui/startup_dialog.h"
 #include "ui/states.h"
+#include "ui/win/layer.h"
 #include "ui/win/wi.h"
 
 namespace korvel {
@@ -130,6 +131,12 @@ struct MainState {
 MainState& State() {
   static MainState state;
   return state;
+}
+
+// Installed once by the program when it starts; a window test has none.
+WiMainWindowHook& MainWindowHook() {
+  static WiMainWindowHook hook = nullptr;
+  return hook;
 }
 
 std::string ProgramTitle() {
@@ -589,6 +596,8 @@ void StartupDatabase() {
 }  // namespace
 
 intptr_t WiInstance() { return reinterpret_cast<intptr_t>(State().instance); }
+
+void WiSetMainWindowHook(WiMainWindowHook hook) { MainWindowHook() = hook; }
 intptr_t WiMainWindow() { return I(State().main); }
 WxMenuItem* WiRootItem() { return State().root; }
 const WiCell& WiCellSize() { return State().cell; }
@@ -635,6 +644,7 @@ int WiStart(intptr_t instance, const std::string& programName) {
   if (s.root != nullptr && s.root->child != nullptr) s.root->child->window = I(s.main);
   ClPutInt("HWND", static_cast<int32_t>(I(s.main)));
   ClPutInt("HINST", static_cast<int32_t>(instance));
+  if (MainWindowHook() != nullptr) MainWindowHook()(I(s.main), static_cast<intptr_t>(instance));
   WxMsgInit(ProgramTitle(), 1);
   s.echo = WiOutputAppend;
   WxSetLayoutHook(WiLayoutMainWin);
