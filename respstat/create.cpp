@@ -13,6 +13,7 @@
 #include "modeldir/records.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/spectra.h"
 #include "respstat/startup.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
@@ -20,7 +21,11 @@
 namespace korvel {
 
 RsComputations& KvResponseComputations() {
-  static RsComputations c;
+  static RsComputations c = [] {
+    RsComputations r;
+    RsInstallWaveSpectra(r);
+    return r;
+  }();
   return c;
 }
 
