@@ -26,5 +26,23 @@ TEST_F(KorvelRespstatMenu, TheInstalledMenuOffersTheModulesDialogs) {
   EXPECT_NE(all.find("not available"), std::string::npos) << all;
 }
 
+TEST_F(KorvelRespstatMenu, WaveSpectraAreCreatedFromTheCommandLine) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string folder = Folder("w");
+  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "CREATE WAVE-SPECTRUM PM 'North Sea' PIERSON-MOSKOWITZ FULL-RANGE 4 10 4\n"
+                             "CREATE WAVE-SPECTRUM MEAS 'Measured' USER-SPECIFIED ( 0.8 1 0.2 3 0.5 2 )\n"
+                             "CREATE WAVE-SPECTRUM SEA 'Single' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
+                             "CREATE WAVE-SPECTRUM PM3 'Again' PIERSON-MOSKOWITZ SINGLE 2 8\n"
+                             "FILE EXIT\n",
+                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const std::string all = r.out + r.err;
+  EXPECT_NE(all.find("Creating full range of Pierson Moskowitz spectra named"), std::string::npos) << all;
+  EXPECT_NE(all.find("The name PM3"), std::string::npos) << all;
+  EXPECT_NE(all.find("Created user defined wave spectrum: MEAS"), std::string::npos) << all;
+  EXPECT_NE(all.find("Created Jonswap spectrum SEA with Hs = 2.0 and Tz = 8.0"), std::string::npos) << all;
+}
+
 }  // namespace
 }  // namespace korvel
