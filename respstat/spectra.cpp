@@ -10,10 +10,14 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
+#include <cmath>
 
 #include "envfat/funtab.h"
 #include "envfat/gengamma.h"
 #include "envfat/grids.h"
+#include "envfat/dirspec.h"
+#include "envfat/lists.h"
 #include "envfat/spectra.h"
 #include "envfat/earthquake.h"
 #include "envfat/wavestat.h"
@@ -77,6 +81,17 @@ void Store(std::string_view name, std::string_view type, std::string_view text1,
   int st = 0;
   ZUAFUN("PUT", name, t.span(), text.span(), scl, npar, par, st);
   ZUPFUA(name, n, frq, dens, st);
+}
+
+// Hs and Tz of N tabulated (frequency, density) pairs, ascending: the
+// densities interpolated linearly onto 201 equal steps from the first to the
+// last frequency, integrated by the trapezoidal rule.
+void TableHeightAndPeriod(int n, std::span<const float> frq, std::span<const float> dens, float& hs, float& tz) {
+  std::array<float, kGrid> grid{}, on{};
+  ZULINS(frq[U(n - 1)], frq[0], grid, kGrid);
+  ZUGRDT(n, kGrid, frq, dens, grid, on);
+  float m0 = 0, m1 = 0, m2 = 0, m4 = 0, eps = 0;
+  ZUGRDI(kGrid, grid, grid, on, m0, m1, m2, m4, hs, tz, eps);
 }
 
 // What one parametric shape reads and how it fills its densities.
@@ -517,14 +532,158 @@ void CREUSR(int& STATUS) {
   }
   std::array<int32_t, kGrid> perm{};
   ZUSRTF(1, n, frq, dens, perm);
-  std::array<float, kGrid> grid{}, on{};
-  ZULINS(frq[U(n - 1)], frq[0], grid, kGrid);
-  ZUGRDT(n, kGrid, frq, dens, grid, on);
-  float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hs = 0, tz = 0, eps = 0;
-  ZUGRDI(kGrid, grid, grid, on, m0, m1, m2, m4, hs, tz, eps);
+  float hs = 0, tz = 0;
+  TableHeightAndPeriod(n, frq, dens, hs, tz);
   std::array<float, 9> par{static_cast<float>(n), hs, tz};
   Store(name.view(), "WAV-SPC-USER", descr.view(), 3, par, n, frq, dens);
   MSGPUT("Created user defined wave spectrum:");
+  MSGADD(1, name.trimmed());
+  MSGUSE(0);
+}
+
+void CREOCH(int MODE, int& STATUS) {
+  STATUS = 0;
+  if (MODE != 3) {
+    // Only a single spectrum has parameters of its two peaks.
+    MSGPUT("Ochi-Hubble spectra are made one at a time (Single)");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  ScopedDirectory kept;
+  int current = 0;
+  RSCURD(current);
+  {
+    int st = 0;
+    RSSELD(1, st);
+  }
+  std::array<float, kGrid> grid{}, spec{};
+  ZULINS(DataSetReal("UPPER FREQ", current, 1.0f), DataSetReal("LOWER FREQ", current, 0.1f), grid, kGrid);
+  Chars<8> name;
+  Chars<72> descr;
+  int st = 0;
+  XSGTXT("Name", name.span(), st);
+  if (st == 0) XSGTXT("Descr", descr.span(), st);
+  std::array<float, 6> v{};
+  constexpr std::array<const char*, 6> kIdents{"OHHss", "OHTps", "OHShs", "OHHsw", "OHTpw", "OHShw"};
+  for (std::size_t i = 0; i < v.size() && st == 0; ++i) {
+    if (!ReadReal(kIdents[i], v[i])) st = 1;
+  }
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  if (Exists(name.view())) {
+    Taken(name.view());
+    return;
+  }
+  float hs = 0.0f, tz = 0.0f;
+  ZUOHSP(kGrid, grid, v[0], v[1], v[2], v[3], v[4], v[5], hs, tz, spec, st);
+  std::array<float, 9> par{static_cast<float>(kGrid), hs, tz, v[0], v[1], v[2], v[3], v[4], v[5]};
+  Store(name.view(), "WAV-SPC-OCHIHUBB", descr.view(), 9, par, kGrid, grid, spec);
+  MSGPUT("Created Ochi-Hubble spectrum");
+  MSGADD(1, name.trimmed());
+  MSGADD(1, "with Hs swell =");
+  MSGADD(1, Pretty(v[0], 6));
+  MSGADD(1, ", Tp swell =");
+  MSGADD(1, Pretty(v[1], 6));
+  MSGADD(1, ", Hs wind =");
+  MSGADD(1, Pretty(v[3], 6));
+  MSGADD(1, "and Tp wind =");
+  MSGADD(1, Pretty(v[4], 6));
+  MSGUSE(0);
+}
+
+void CREU2D(int& STATUS) {
+  STATUS = 0;
+  ScopedDirectory common(1);
+  Chars<8> name;
+  int st = 0;
+  XSGTXT("Name", name.span(), st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  if (Exists(name.view())) {
+    Taken(name.view());
+    STATUS = 1;
+    return;
+  }
+  Chars<72> descr;
+  XSGTXT("Descr", descr.span(), st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  constexpr int kMax = 72360;
+  std::vector<float> head(kMax), frq(kMax), dens(kMax);
+  int32_t nh = 0, nf = 0, nd = 0;
+  XSGRVC("Head", head, kMax, nh, st);
+  if (st == 0) XSGRVC("Freq-2D", frq, kMax, nf, st);
+  if (st == 0) XSGRVC("Dens-2D", dens, kMax, nd, st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  // Only complete triples count.
+  const int n = std::min({nh, nf, nd});
+  if (n <= 0) {
+    MSGPUT("Density not given for any headings                  or frequencies");
+    MSGPUT("The wave spectrum is not stored");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  const float tol = respstat::RealSetting("TOLER DIR DEG", 0.005f);
+  std::vector<int32_t> idx(U(n));
+  ZUMRGF(1, tol, n, std::span<float>(head.data(), U(n)), std::span<float>(frq.data(), U(n)),
+         std::span<float>(dens.data(), U(n)), std::span<int32_t>(idx));
+  Chars<16> type("WAV-SPC-US2D");
+  const std::string all = std::string(descr.view()) + std::string(Chars<72>("Angular Frequency (rad/s)").view()) +
+                          std::string(Chars<72>("Energy density ((l**2)*s)").view());
+  Chars<216> text(all);
+  std::array<int32_t, 2> scl{1, 1};
+  // The heading groups: an entry more than the tolerance away from the
+  // heading of the group before starts a new one.
+  struct Group {
+    int first, count;
+    float heading;
+  };
+  std::vector<Group> groups;
+  float h = -400.0f;
+  for (int i = 0; i < n;) {
+    if (!(std::fabs(h - head[U(i)]) > tol)) {
+      ++i;  // within the heading of the group already made
+      continue;
+    }
+    h = head[U(i)];
+    int m = 0;
+    while (i + m < n && std::fabs(head[U(i + m)] - h) <= tol) ++m;
+    if (m > kGrid) {
+      // More points than a tabulated function of one heading holds: refused
+      // before anything is stored.
+      MSGPUT("Cannot create wave spectrum $$$$$$$$");
+      MSGCHR(name.trimmed());
+      MSGPUT("A heading has more than 201 frequencies:");
+      MSGADR(1, h, "Pretty", 6);
+      MSGUSE(2);
+      STATUS = 1;
+      return;
+    }
+    groups.push_back({i, m, h});
+    i += m;
+  }
+  for (const Group& g : groups) {
+    const int stored = g.count;
+    std::span<const float> gf(frq.data() + g.first, U(stored)), gd(dens.data() + g.first, U(stored));
+    float hs = 0.0f, tz = 0.0f;
+    TableHeightAndPeriod(stored, gf, gd, hs, tz);
+    std::array<float, 9> par{static_cast<float>(stored), hs, tz};
+    int npar = 3;
+    ZUADWC("PUT", name.view(), type.span(), text.span(), scl, npar, par, st);
+    ZUPDWF(name.view(), stored, g.heading, gf, gd, st);
+  }
+  MSGPUT("Created user defined 2D wave spectrum:");
   MSGADD(1, name.trimmed());
   MSGUSE(0);
 }
@@ -536,6 +695,8 @@ void RsInstallWaveSpectra(RsComputations& c) {
   c.CREISS = CREISS;
   c.CREJON = CREJON;
   c.CREUSR = CREUSR;
+  c.CREOCH = CREOCH;
+  c.CREU2D = CREU2D;
 }
 
 }  // namespace korvel

@@ -19,6 +19,10 @@ void CREISS(int MODE, int& STATUS);
 // PARAM 1 Hs Tz, 2 alpha and peak frequency, 0 with a scatter diagram.
 void CREJON(int MODE, int PARAM, int& STATUS);
 void CREUSR(int& STATUS);
+// One Ochi-Hubble spectrum of two peaks (MODE 3 only).
+void CREOCH(int MODE, int& STATUS);
+// A directional user spectrum: one tabulated spectrum per heading.
+void CREU2D(int& STATUS);
 
 // Puts the wave-spectrum creations into the module's table of computations.
 void RsInstallWaveSpectra(RsComputations& c);

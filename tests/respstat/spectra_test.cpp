@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "envfat/dirspec.h"
 #include "envfat/funtab.h"
 #include "envfat/wavestat.h"
 #include "qb/src/store.h"
@@ -258,6 +259,70 @@ TEST_F(SpectraTest, UserSpectrumIsSortedWithHeightAndPeriodOfItsOwnTrapezoid) {
   EXPECT_EQ(Accept(), 1);
   EXPECT_TRUE(Issued("No wave frequencies specified", 2));
   EXPECT_FALSE(Read("EMPTY").found);
+}
+
+TEST_F(SpectraTest, OchiHubbleStoresBothPeaksAndTheHeightOfTheirSum) {
+  Alt("SpcTyp", "Ochi Hubble");
+  Alt("OHFR", "Single");
+  Text("Name", "OH");
+  Text("Descr", "Swell and wind sea");
+  for (const auto& [k, v] : std::vector<std::pair<const char*, float>>{
+           {"OHHss", 2}, {"OHTps", 12}, {"OHShs", 3}, {"OHHsw", 1.5f}, {"OHTpw", 6}, {"OHShw", 1}}) {
+    Real(k, v);
+  }
+  ASSERT_EQ(Accept(), 0);
+  const Fun f = Read("OH");
+  ASSERT_TRUE(f.found);
+  EXPECT_EQ(f.type, "WAV-SPC-OCHIHUBB");
+  ASSERT_EQ(f.par.size(), 9u);
+  EXPECT_EQ((std::vector<float>(f.par.begin() + 3, f.par.end())), (std::vector<float>{2, 12, 3, 1.5f, 6, 1}));
+  // The height of the sum lies between the larger peak and the root of the
+  // sum of squares.
+  EXPECT_GT(f.par[1], 0.0f);
+  EXPECT_LE(f.par[1], std::sqrt(2.0f * 2.0f + 1.5f * 1.5f) * 1.001f);
+  EXPECT_TRUE(Issued("Created Ochi-Hubble spectrum OH with Hs swell = 2.0 , Tp swell = 12.0", 0));
+  Alt("OHFR", "Full Range");
+  EXPECT_EQ(Accept(), 1);
+}
+
+TEST_F(SpectraTest, DirectionalUserSpectrumGroupsHeadingsWithinTheTolerance) {
+  Alt("SpcTyp", "2D User Specified");
+  Text("Name", "DIR2");
+  Text("Descr", "Two headings");
+  // Headings 10 and 10.004 are one within 0.005 degrees; 40 is another.
+  Vec("Head", {40.0f, 10.0f, 10.004f, 40.0f, 10.0f});
+  Vec("Freq-2D", {0.6f, 0.9f, 0.3f, 0.2f, 0.6f});
+  Vec("Dens-2D", {4.0f, 3.0f, 1.0f, 5.0f, 2.0f});
+  ASSERT_EQ(Accept(), 0);
+  ScopedDirectory common(1);
+  int n = 0, st = -9;
+  std::array<float, 201> frq{}, dns{};
+  ZUGDWF("DIR2", 10.0f, n, frq, dns, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ((std::vector<float>(frq.begin(), frq.begin() + n)), (std::vector<float>{0.3f, 0.6f, 0.9f}));
+  EXPECT_EQ((std::vector<float>(dns.begin(), dns.begin() + n)), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+  ZUGDWF("DIR2", 40.0f, n, frq, dns, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ((std::vector<float>(frq.begin(), frq.begin() + n)), (std::vector<float>{0.2f, 0.6f}));
+  ZUGDWF("DIR2", 25.0f, n, frq, dns, st);
+  EXPECT_EQ(st, -2);
+  Chars<16> type;
+  Chars<216> text;
+  std::array<int32_t, 2> scl{};
+  std::array<float, 9> par{};
+  int npar = 9;
+  ZUADWC("GET", "DIR2", type.span(), text.span(), scl, npar, par, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(type, "WAV-SPC-US2D");
+  EXPECT_EQ(par[0], 2.0f);  // the points of the last heading stored
+  EXPECT_TRUE(Issued("Created user defined 2D wave spectrum: DIR2", 0));
+
+  Text("Name", "NONE2");
+  Vec("Head", {});
+  Vec("Freq-2D", {});
+  Vec("Dens-2D", {});
+  EXPECT_EQ(Accept(), 1);
+  EXPECT_TRUE(Issued("Density not given for any headings                  or frequencies", 2));
 }
 
 }  // namespace
