@@ -24,6 +24,7 @@ RsComputations& KvResponseComputations() {
   static RsComputations c = [] {
     RsComputations r;
     RsInstallWaveSpectra(r);
+    RsInstallWaveSpectrumChanges(r);
     return r;
   }();
   return c;

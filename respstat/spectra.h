@@ -8,6 +8,8 @@
 // spectrum).
 #pragma once
 
+#include <string_view>
+
 namespace korvel {
 
 struct RsComputations;
@@ -23,6 +25,22 @@ void CREUSR(int& STATUS);
 void CREOCH(int MODE, int& STATUS);
 // A directional user spectrum: one tabulated spectrum per heading.
 void CREU2D(int& STATUS);
+
+// CHANGE: the dialog filled from the stored spectrum on an update callback
+// (other codes return at once); the parametric shapes recomputed from their
+// "Single" fields, the user points replaced, the 2-D headings turned by
+// "Rot" degrees (into [0, 360)). STATUS 0, or 1 (-1 for a missing 2-D
+// spectrum) after a message.
+void CHAWSP(std::string_view ACTION, int& STATUS);
+void CHAGAM(int& STATUS);
+void CHAJON(int& STATUS);
+void CHAPMS(int& STATUS);
+void CHATOR(int& STATUS);
+void CHAOCH(int& STATUS);
+void CHAUSR(int& STATUS);
+void CHAU2D(int& STATUS);
+void CHAISS(int& STATUS);
+void RsInstallWaveSpectrumChanges(RsComputations& c);
 
 // Puts the wave-spectrum creations into the module's table of computations.
 void RsInstallWaveSpectra(RsComputations& c);
