@@ -43,7 +43,7 @@ TEST_F(KorvelRespstatMenu, WaveSpectraAreCreatedFromTheCommandLine) {
   EXPECT_NE(all.find("Creating full range of Pierson Moskowitz spectra named"), std::string::npos) << all;
   EXPECT_NE(all.find("The name PM3"), std::string::npos) << all;
   // Only the last line, whose name is taken, is refused.
-  EXPECT_NE(all.find("Line 7 of the command file cmd.jnl was refused"), std::string::npos) << all;
+  EXPECT_NE(all.find("Line 6 of the command file cmd.jnl was refused"), std::string::npos) << all;
   EXPECT_NE(all.find("Created user defined wave spectrum: MEAS"), std::string::npos) << all;
   EXPECT_NE(all.find("Created user defined 2D wave spectrum: D2"), std::string::npos) << all;
   EXPECT_NE(all.find("Created Jonswap spectrum SEA with Hs = 2.0 and Tz = 8.0"), std::string::npos) << all;
