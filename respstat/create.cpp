@@ -13,6 +13,7 @@
 #include "modeldir/records.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/shortterm.h"
 #include "respstat/spectra.h"
 #include "respstat/startup.h"
 #include "ui/callbacks.h"
@@ -25,6 +26,7 @@ RsComputations& KvResponseComputations() {
     RsComputations r;
     RsInstallWaveSpectra(r);
     RsInstallWaveSpectrumChanges(r);
+    r.CRESTR = CRESTR;
     return r;
   }();
   return c;

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace korvel {
@@ -60,5 +61,21 @@ void SIGRSP(std::string_view NAME, float BETA, float FROUDE, int N, std::span<co
 void TFAMPL(int M, int G, int REVERSE, int DRIFT, int METHOD, int SKIP, std::span<const float> FRQ,
             std::span<const float> GRID, std::span<const float> C1, std::span<const float> C2,
             std::span<const float> C3, std::span<const float> C4, int LDC, std::span<float> AMP, std::span<float> COEF);
+
+// The label of a response curve (at most 46 characters): the response
+// names, the direction, the Froude number when the current data set has
+// forward speed, the wave spectra and the spreading unless "NONE".
+std::string RSLABL(std::string_view R1, std::string_view R2, float DIR, std::string_view W1, std::string_view W2,
+                   std::string_view SPREAD, float FROUDE);
+
+// Short-term response curves of NAME over the NSEA sea states SEAS for the
+// NDIR main directions DIRS (degrees) and every Froude number of NAME, named
+// "ISTR" and the counter "MAX_ST_RESP" of the current data set. STATUS 0, or
+// -1 when NAME cannot be read.
+void RSSHTR(std::string_view NAME, int NDIR, int NSEA, std::span<const float> DIRS, std::span<const std::string> SEAS,
+            std::string_view SPREAD, int& STATUS);
+// CREATE SHORT-TERM-RESPONSE from its dialog: STATUS 0, or 1 after a
+// refusal or when the last response failed.
+void CRESTR(std::string_view ACTION, int& STATUS);
 
 }  // namespace korvel
