@@ -27,6 +27,7 @@ RsComputations& KvResponseComputations() {
     RsInstallWaveSpectra(r);
     RsInstallWaveSpectrumChanges(r);
     r.CRESTR = CRESTR;
+    RsInstallSpecificPoints(r);
     return r;
   }();
   return c;

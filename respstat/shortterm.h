@@ -74,6 +74,14 @@ std::string RSLABL(std::string_view R1, std::string_view R2, float DIR, std::str
 // -1 when NAME cannot be read.
 void RSSHTR(std::string_view NAME, int NDIR, int NSEA, std::span<const float> DIRS, std::span<const std::string> SEAS,
             std::string_view SPREAD, int& STATUS);
+// Specific point NAME of the common data set: MODE 1 creates it (refused
+// when the name is taken), 2 changes it (refused when it does not exist);
+// the description and the three coordinates XYZ replace earlier ones.
+// STATUS 0, or 1 after the message of a refusal.
+void CRESPP(int MODE, std::string_view NAME, std::string_view DESCR, std::span<const float> XYZ, int& STATUS);
+struct RsComputations;
+void RsInstallSpecificPoints(RsComputations& c);
+
 // CREATE SHORT-TERM-RESPONSE from its dialog: STATUS 0, or 1 after a
 // refusal or when the last response failed.
 void CRESTR(std::string_view ACTION, int& STATUS);

@@ -17,13 +17,15 @@ TEST_F(KorvelRespstatMenu, TheInstalledMenuOffersTheModulesDialogs) {
   ASSERT_TRUE(std::filesystem::exists(menu)) << menu;
   const std::string folder = Folder("m");
   std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
-  // A specific point: its computation is not in this program, which the
-  // dialog says instead of claiming it.
-  const KorvelResult r = Run(folder, "M", "NEW", "CREATE SPECIFIC-POINT BRIDGE 'Bridge wing' 10 -4 25\nFILE EXIT\n",
+  // A specific point is created; the same name again is refused by the
+  // dialog's name check.
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "CREATE SPECIFIC-POINT BRIDGE 'Bridge wing' 10 -4 25\n"
+                             "CREATE SPECIFIC-POINT BRIDGE 'Again' 1 2 3\nFILE EXIT\n",
                              "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
   const std::string all = r.out + r.err;
-  EXPECT_NE(all.find("(CRESPP)"), std::string::npos) << all;
-  EXPECT_NE(all.find("not available"), std::string::npos) << all;
+  EXPECT_EQ(all.find("not available"), std::string::npos) << all;
+  EXPECT_NE(all.find("Line 2 of the command file cmd.jnl was refused"), std::string::npos) << all;
 }
 
 TEST_F(KorvelRespstatMenu, WaveSpectraAreCreatedFromTheCommandLine) {
