@@ -28,6 +28,7 @@ RsComputations& KvResponseComputations() {
     RsInstallWaveSpectrumChanges(r);
     r.CRESTR = CRESTR;
     RsInstallSpecificPoints(r);
+    RsInstallVariableChanges(r);
     return r;
   }();
   return c;

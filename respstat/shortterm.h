@@ -82,6 +82,16 @@ void CRESPP(int MODE, std::string_view NAME, std::string_view DESCR, std::span<c
 struct RsComputations;
 void RsInstallSpecificPoints(RsComputations& c);
 
+// CHANGE of a response variable: its description and its transfer function
+// at the dialog's direction and Froude number ("WavDir", "Froud" when it
+// has several, "Freq", "RPart", "IPart"). STATUS 0, or 1 when refused.
+void CHARVA(std::string_view NAME, std::string_view DESCR, int& STATUS);
+// Mirrors the transfer functions of the N names (LEN characters each) onto
+// 360 - direction with the sign of their symmetry; names of no symmetry
+// class are passed over. STATUS 0, or -1 when the last access failed.
+void MIRRVA(int N, std::span<const char> NAMES, int LEN, int& STATUS);
+void RsInstallVariableChanges(RsComputations& c);
+
 // CREATE SHORT-TERM-RESPONSE from its dialog: STATUS 0, or 1 after a
 // refusal or when the last response failed.
 void CRESTR(std::string_view ACTION, int& STATUS);
