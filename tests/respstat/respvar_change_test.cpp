@@ -20,6 +20,16 @@ class VariableChangeTest : public RsTest {
     NewModel();
     AddBody(2, "HULL");
     Select(2);
+    Clear();
+  }
+  void TearDown() override {
+    Clear();
+    RsTest::TearDown();
+  }
+  // The dialog items this test types, left by no other dialog.
+  static void Clear() {
+    int st = 0;
+    for (const char* key : {"WavDir", "Freq", "RPart", "IPart"}) XSPUND(key, st);
   }
   static void Make(std::string_view name, std::vector<float> dirs) {
     Chars<16> t("RIGID-MOTION");

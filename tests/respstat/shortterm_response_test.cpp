@@ -92,6 +92,7 @@ class ShortTermResponseTest : public RsTest {
   static int Create(std::vector<float> dirs, std::string_view res, int lo = 1, int hi = 5,
                     std::string_view spread = "NONE") {
     int st = 0, nput = 0;
+    XSPUND("WavDir", st);  // another dialog may have left a single direction
     XSPRVC("WavDir", dirs, static_cast<int32_t>(dirs.size()), nput, st);
     XSPTXT("Prefix", "SEA", st);
     XSPINT("MinS", lo, st);
