@@ -13,6 +13,8 @@
 #include "modeldir/records.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/shortterm.h"
+#include "respstat/spectra.h"
 #include "respstat/startup.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
@@ -20,7 +22,15 @@
 namespace korvel {
 
 RsComputations& KvResponseComputations() {
-  static RsComputations c;
+  static RsComputations c = [] {
+    RsComputations r;
+    RsInstallWaveSpectra(r);
+    RsInstallWaveSpectrumChanges(r);
+    r.CRESTR = CRESTR;
+    RsInstallSpecificPoints(r);
+    RsInstallVariableChanges(r);
+    return r;
+  }();
   return c;
 }
 
