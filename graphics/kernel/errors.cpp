@@ -31,7 +31,6 @@ ErrorState& EState() { return ModuleState<ErrorState, Lifetime::Program, ResetLa
 
 bool IsResourceCondition(int32_t code) { return code == 13 || code == 53 || code == 533; }
 
-
 void DefaultExitHook() { WINDUP(); }
 
 [[noreturn]] void EndAfterFatalError() {
