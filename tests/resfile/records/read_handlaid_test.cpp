@@ -30,7 +30,7 @@ class Gres : public Records2Test {
     const std::vector<std::int64_t> mnws(1, 1), units(1, 0);
     OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
     ASSERT_EQ(EngineState().IERR(), 0);
-    Chars<64> fname(Path("set.vkb"));
+    Chars<64> fname("set.vkb");  // relative: the fixture works in its own folder
     Chars<8> st("NEW");
     std::int64_t nws = 1;
     MAOP02(1, nws, -7, fname.span(), st.span());

@@ -60,7 +60,7 @@ class WriteRoad : public Records2Test {
     Records2Test::TearDown();
   }
   void OpenMd(std::int64_t number, const std::string& name, const char* status) {
-    Chars<64> fname(Path(name));
+    Chars<64> fname(name);  // relative: the fixture works in its own folder
     Chars<8> st(status);
     std::int64_t nws = 1;
     MAOP02(number, nws, 7 + number, fname.span(), st.span());
