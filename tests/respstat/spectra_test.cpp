@@ -3,6 +3,7 @@
 // shapes, user spectra with their moments, taken names and refusals.
 #include <array>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -246,7 +247,7 @@ TEST_F(SpectraTest, UserSpectrumIsSortedWithHeightAndPeriodOfItsOwnTrapezoid) {
     m2 += (sa * a * a + sb * b * b) * (b - a) / 2;
   }
   EXPECT_NEAR(f.par[1], 4 * std::sqrt(m0), 1e-5 * f.par[1]);
-  EXPECT_NEAR(f.par[2], 2 * M_PI * std::sqrt(m0 / m2), 1e-5 * f.par[2]);
+  EXPECT_NEAR(f.par[2], 2 * std::numbers::pi * std::sqrt(m0 / m2), 1e-5 * f.par[2]);
   EXPECT_TRUE(Issued("Created user defined wave spectrum: USR", 0));
 
   // The name again, and no values: refused, nothing stored.
