@@ -36,6 +36,21 @@ fs::path Folder(const std::string& name) {
   return p;
 }
 
+// The format checker is a python script. The Windows build's tests run under
+// Wine, which has no python: there the checks of a file's format are left to
+// the native run of the same tests, and the checker's own test is skipped.
+#ifdef _WIN32
+constexpr bool kCheckerRuns = false;
+#else
+constexpr bool kCheckerRuns = true;
+#endif
+#define EXPECT_VTF_VALID(files)            \
+  do {                                     \
+    if (kCheckerRuns) {                    \
+      EXPECT_EQ(CheckerFaults(files), ""); \
+    }                                      \
+  } while (false)
+
 // The format checker's faults for FILE (empty when it passes).
 std::string CheckerFaults(const std::vector<fs::path>& files) {
   if (files.empty()) return {};
@@ -218,7 +233,7 @@ TEST(VtfGroups, MidEdgeNodesAreMidpointsOfTheFormatsCornerPairs) {
             << "format position " << m[0];
     checked.push_back(w.FullName());
   }
-  EXPECT_EQ(CheckerFaults(checked), "");
+  EXPECT_VTF_VALID(checked);
 }
 
 // ---- whole files ----
@@ -235,7 +250,7 @@ TEST(VtfFile, TwoSurfaceShellRunMatchesItsGoldenFile) {
   EXPECT_TRUE(w.secondSurface);
   WritePlatePoints(w, st);
   w.Close();
-  EXPECT_EQ(CheckerFaults(w.FullName()), "");
+  EXPECT_VTF_VALID(w.FullName());
   testing::ExpectGolden(ReadAll(w.FullName()), KORVEL_VTF_GOLDEN "/shell24.vtf");
 }
 
@@ -270,7 +285,7 @@ TEST(VtfFile, SolidRunOfLivesMatchesItsGoldenFile) {
   const std::string text = ReadAll(w.FullName());
   EXPECT_NE(text.find("\n  1.0000E+03\n"), std::string::npos);
   EXPECT_NE(text.find("%NAME \"AccuDam: FatLife Run  SOL_1\"\n"), std::string::npos);
-  EXPECT_EQ(CheckerFaults(w.FullName()), "");
+  EXPECT_VTF_VALID(w.FullName());
   testing::ExpectGolden(text, KORVEL_VTF_GOLDEN "/solid20.vtf");
 }
 
@@ -306,7 +321,7 @@ TEST(VtfFile, AppendContinuesTheCountersFromTheFile) {
   EXPECT_EQ(geometries, 1);
   EXPECT_EQ(nodeBlocks, 1);
   EXPECT_EQ(lines.back(), "    1,    2");
-  EXPECT_EQ(CheckerFaults(a.FullName()), "");
+  EXPECT_VTF_VALID(a.FullName());
   EXPECT_FALSE(fs::exists(a.FullName() + ".bak"));
 
   // "NEW" over the file keeps it as the backup.
@@ -642,7 +657,7 @@ TEST(VtfRunOutput, EveryKindOfOutputMakesAValidFile) {
     EXPECT_EQ(w.elementBlocks, 2);
     checked.push_back(w.FullName());
   }
-  EXPECT_EQ(CheckerFaults(checked), "");
+  EXPECT_VTF_VALID(checked);
   VtfWriter h = Writer(folder, "hot");
   run.pointKind = "HOTSPOTS";
   int st = 0;
@@ -691,6 +706,7 @@ TEST(VtfChecker, FindsEachKindOfFault) {
     files.push_back(folder / (std::string(c.name) + ".vtf"));
     WriteFile(files.back(), c.text);
   }
+  if (!kCheckerRuns) GTEST_SKIP() << "the format checker needs python3, which the Windows test run has not";
   // One run of the checker over all files; its lines begin with the file.
   const std::string all = CheckerFaults(files);
   EXPECT_EQ(all.find(files.front().string()), std::string::npos) << all;

@@ -69,6 +69,9 @@ TEST(VtfModel, NodesAndElementsComeFromTheResultsFile) {
   int cst = 0;
   w.ContourPlot("STRS-PNT", "", "R1", 1, nodes, elements, cst);
   w.Close();
+#ifdef _WIN32
+  GTEST_SKIP() << "the format checker needs python3, which the Windows test run has not";
+#endif
   const std::string out = w.FullName() + ".check";
   const std::string cmd = "python3 \"" KORVEL_VTF_CHECKER "\" \"" + w.FullName() + "\" > \"" + out + "\" 2>&1";
   EXPECT_NE(std::system(cmd.c_str()), 0);
