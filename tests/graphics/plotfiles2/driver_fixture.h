@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
@@ -104,17 +105,20 @@ class DriverTest : public ::testing::Test {
   static void Draw(Entry e, float x, float y) { RunReals(e, 5, 3, {x, y, 0.0f}); }
   static void Second(Entry e, float x, float y) { RunReals(e, 5, 5, {x, y, 0.0f}); }
   static void Reference(Entry e, float x, float y) { RunReals(e, 5, 9, {x, y, 0.0f}); }
-  // Text 7/1 with the characters packed two per word.
+  // Text 7/1 with the characters packed two per word. A text longer than
+  // the command words can hold keeps its count, and its characters end at
+  // the last word, as a driver meets such a command.
   static void Text(Entry entry, std::string_view text) {
     KernelState& k = Kernel();
     const int32_t n = static_cast<int32_t>(text.size());
+    const int32_t room = 2 * (static_cast<int32_t>(k.words.size()) - 1);
     k.words[0] = CommandWord(7, 1, n);
-    for (int32_t i = 0; i < n; i += 2) {
+    for (int32_t i = 0; i < std::min(n, room); i += 2) {
       const int32_t hi = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
       const int32_t lo = i + 1 < n ? static_cast<unsigned char>(text[static_cast<std::size_t>(i + 1)]) : 0;
       k.words[static_cast<std::size_t>(1 + i / 2)] = hi * 256 + lo;
     }
-    k.wordCount = 1 + (n + 1) / 2;
+    k.wordCount = 1 + (std::min(n, room) + 1) / 2;
     int32_t fc = kDriverExecute;
     entry(fc);
   }
