@@ -24,6 +24,7 @@
 #include "qb/src/fieldname.h"
 #include "qb/src/objset.h"
 #include "session/assign.h"
+#include "session/command_line.h"
 #include "session/dataset.h"
 #include "session/define.h"
 #include "session/engine_hooks.h"
@@ -131,7 +132,10 @@ int KorvelMain(const char* commandLine, bool secondInstance) {
   argv.push_back(nullptr);
   const int argc = static_cast<int>(args.size());
   if (secondInstance) return 0;
+  const std::string_view line = commandLine != nullptr ? std::string_view(commandLine) : std::string_view();
+  if (KvAsksForHelp(line)) return KvCheckCommandLine(line, stdout, stderr);
   ClParse(nullptr, argc, argv.data());
+  if (const int refused = KvCheckCommandLine(line, stdout, stderr); refused >= 0) return refused;
   WxSetBuiltinMenuText(kKorvelMenuText);
   WxInit(argc, argv.data());
   WxStart();

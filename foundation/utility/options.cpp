@@ -258,6 +258,12 @@ int ClInit() {
   return 1;
 }
 
+std::vector<std::string> ClStoredNames() {
+  std::vector<std::string> names;
+  for (const StoredArgument& a : State().store) names.push_back(a.name);
+  return names;
+}
+
 int ClParse(const char* program, int argc, const char* const* argv) {
   if (!EnsureInit()) return -99;
   OptionsState& s = State();

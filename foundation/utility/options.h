@@ -109,6 +109,10 @@ int ClPutInt(const char* name, std::int32_t value);
 // The command line as kept by ClParse.
 std::string ClGetLine();
 
+// The names of the stored arguments, in the order they were stored
+// (positional arguments as ARG1, ARG2, ...).
+std::vector<std::string> ClStoredNames();
+
 // Computational-code entry points (blank-padded texts) ---------------------------
 
 // The stored text into value (blank-filled); status as ClGetStr, or -4 when
