@@ -87,6 +87,32 @@ TEST(Zudgic, ClosedFormsInEachRange) {
   }
 }
 
+// The damage's exponents 1 + m/2 (m = 3 and 5) in every range against
+// gamma(a + 1, x) = a gamma(a, x) + x**a exp(-x) from gamma(1/2, x) =
+// sqrt(pi) erfc(sqrt x); asked in turn, as the segments of one curve are,
+// so that the kept complete gamma of the series range serves both.
+TEST(Zudgic, HalfIntegerExponentsOfTheDamage) {
+  auto closed = [](double a, double x) {
+    double g = std::sqrt(kPi) * std::erfc(std::sqrt(x));
+    for (double b = 0.5; b < a - 0.25; b += 1.0) g = b * g + std::pow(x, b) * std::exp(-x);
+    return g;
+  };
+  for (int round = 0; round < 2; ++round) {
+    for (double x : {0.7, 4.0, 5.5, 9.0, 17.0, 25.0, 31.0}) {
+      for (double a : {2.5, 3.5}) {
+        double gic = 0;
+        int status = -1;
+        ZUDGIC(a, x, gic, status);
+        EXPECT_EQ(status, 0) << a << " " << x;
+        // The series stops at a relative term of 1e-4, the asymptotic form
+        // after four terms; the Laguerre rule is good to about ten digits.
+        const double tolerance = x <= 5.0 ? 1e-4 : x > 25.0 ? 2e-4 : 1e-9;
+        EXPECT_NEAR(gic / closed(a, x), 1.0, tolerance) << a << " " << x;
+      }
+    }
+  }
+}
+
 TEST(Zudgic, Statuses) {
   struct Case {
     double a, x;
@@ -98,6 +124,7 @@ TEST(Zudgic, Statuses) {
       {-1.0, 1.0, 1, true},   {1.0, 0.0, 2, true},    // x not positive
       {1.0, -3.0, 2, true},   {1.0, 86.0, 3, false},  // x - (a-1) ln x above 85
       {40.0, 1.0, 7, true},                           // series range, gamma(40) above ZUDGAM's range
+      {40.0, 1.5, 7, true},                           // ... again, from the kept complete gamma
       {1e-39, 1.0, 6, true},                          // series range, a below ZUDGAM's range
       {30.0, 20.0, 3, false},                         // a Laguerre exponent above 85
   };
