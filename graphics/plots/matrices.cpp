@@ -78,7 +78,7 @@ void IRRMAT(std::span<const float> X, int32_t NXI, std::span<const float> Y, int
     const float dy = (YMAX - YMIN) / static_cast<float>(NY - 1);
     WalkCells(X, NXI, XMIN, dx, NX, IWORK.first(U(NX)));
     WalkCells(Y, NYI, YMIN, dy, NY, IWORK.subspan(U(NX), U(NY)));
-    auto zin = [&](int32_t i, int32_t j) { return ZIN[U((i - 1) + (j - 1) * NXI)]; };
+    auto zin = [&](int32_t i, int32_t j) { return ZIN[U(i - 1) + U(j - 1) * U(NXI)]; };
     for (int32_t l = 1; l <= NY; ++l) {
       const int32_t j = IWORK[U(NX + l - 1)];
       const float yl = YMIN + static_cast<float>(l - 1) * dy;
@@ -89,7 +89,7 @@ void IRRMAT(std::span<const float> X, int32_t NXI, std::span<const float> Y, int
         const float tx = (xk - X[U(i - 1)]) / (X[U(i)] - X[U(i - 1)]);
         const float a = zin(i, j) + (zin(i, j + 1) - zin(i, j)) * ty;
         const float b = zin(i + 1, j) + (zin(i + 1, j + 1) - zin(i + 1, j)) * ty;
-        ZOUT[U((k - 1) + (l - 1) * NX)] = a + (b - a) * tx;
+        ZOUT[U(k - 1) + U(l - 1) * U(NX)] = a + (b - a) * tx;
       }
     }
   }
@@ -147,7 +147,7 @@ void PTSMAT(std::span<const float> X, std::span<const float> Y, std::span<const 
           const float v = (YMIN + static_cast<float>(l - 1) * dy - yn) / dy;
           const float d = std::sqrt(u * u + v * v);
           const float w = d >= 0.005f ? 1.0f / std::pow(d, t.power) : 1e6f;
-          const std::size_t at = U((k - 1) + (l - 1) * NX);
+          const std::size_t at = U(k - 1) + U(l - 1) * U(NX);
           WORK[at] += w;
           ZMAT[at] += w * zn;
         }
