@@ -42,17 +42,19 @@ float Hills(float x, float y) {
   return bump(3.0f, 3.5f, 6.0f, 2.0f) + bump(7.0f, 6.5f, 4.0f, 1.6f) - bump(6.5f, 2.5f, 3.0f, 1.3f);
 }
 
-// A render of the portrait page at 72 dpi: page units to pixels through
-// the driver's page geometry (origin at the margins, one page unit the
-// shorter usable side).
+// A render of the portrait page at SCALE x 72 dpi: page units to pixels
+// through the driver's page geometry (origin at the margins, one page unit
+// the shorter usable side).
 struct Render {
   Image image;
   PostScriptGeometry g;
+  float scale = 1.0f;
   int Px(float x) const {
-    return static_cast<int>(static_cast<float>(g.left) + x * static_cast<float>(g.unit) * 0.24f);
+    return static_cast<int>(scale * (static_cast<float>(g.left) + x * static_cast<float>(g.unit) * 0.24f));
   }
   int Py(float y) const {
-    return image.height - 1 - static_cast<int>(static_cast<float>(g.bottom) + y * static_cast<float>(g.unit) * 0.24f);
+    return image.height - 1 -
+           static_cast<int>(scale * (static_cast<float>(g.bottom) + y * static_cast<float>(g.unit) * 0.24f));
   }
   // Pixels within R pixels of page point P that pass TEST.
   template <typename Test>
@@ -93,6 +95,27 @@ TEST_F(SurfaceDriverPageTest, ASurfaceWithHiddenLinesAndALabelledContourMapRende
   const Point hill = PageOf(3.0f, 3.5f, Hills(3.0f, 3.5f));
   const Point behind = PageOf(0.0f, 10.0f, ThreeD().zhi);
   const Point frontCorner = PageOf(0.0f, 0.0f, Hills(0.0f, 0.0f));
+  // The middles of the mesh cells on the higher hill's slope toward the
+  // viewer: the back slope and the surface behind the hill lie under them
+  // on the page, so their insides stay blank only when those lines are
+  // removed.
+  std::vector<Point> facing;
+  const float toViewerX = ThreeD().eye[1], toViewerY = ThreeD().eye[2];
+  const float across = std::hypot(toViewerX, toViewerY);
+  for (int32_t j = 1; j < n; ++j)
+    for (int32_t i = 1; i < n; ++i) {
+      const float step = 10.0f / (n - 1);
+      const float xc = (static_cast<float>(i) - 0.5f) * step, yc = (static_cast<float>(j) - 0.5f) * step;
+      const float toward = ((xc - 3.0f) * toViewerX + (yc - 3.5f) * toViewerY) / across;
+      if (toward < 0.4f || std::hypot(xc - 3.0f, yc - 3.5f) > 2.2f) continue;
+      bool seen = true;
+      for (int32_t b = 0; b < 2; ++b)
+        for (int32_t a = 0; a < 2; ++a) seen = seen && G7GETC(w, i + a, j + b) == 1;
+      const float zc =
+          0.25f * (z[static_cast<std::size_t>((i - 1) + (j - 1) * n)] + z[static_cast<std::size_t>(i + (j - 1) * n)] +
+                   z[static_cast<std::size_t>((i - 1) + j * n)] + z[static_cast<std::size_t>(i + j * n)]);
+      if (seen) facing.push_back(PageOf(xc, yc, zc));
+    }
   COTIND(1);
   CSIZES(0.012f, 0.018f);
   for (int32_t axis : {1, 2, 3}) {
@@ -117,18 +140,20 @@ TEST_F(SurfaceDriverPageTest, ASurfaceWithHiddenLinesAndALabelledContourMapRende
   ASSERT_NE(ps.find("%%Trailer"), std::string::npos) << "the plot file has no trailer";
   if (kGs.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
   const std::string gs(kGs);
-  auto run = [&](const std::string& device, const std::string& out) {
-    const std::string command = "\"" + gs + "\" -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=a4 -r72 -sDEVICE=" + device +
-                                " -sOutputFile=" + out + " SURF3D.PS > gs.log 2>&1";
+  auto run = [&](const std::string& device, const std::string& out, int dpi = 72) {
+    const std::string command = "\"" + gs + "\" -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=a4 -r" + std::to_string(dpi) +
+                                " -sDEVICE=" + device + " -sOutputFile=" + out + " SURF3D.PS > gs.log 2>&1";
     return std::system(command.c_str());
   };
   ASSERT_EQ(run("png16m", "SURF3D.png"), 0) << ReadAll("gs.log");
   EXPECT_EQ(ReadAll("gs.log"), "");
   ASSERT_EQ(run("ppmraw", "SURF3D.ppm"), 0) << ReadAll("gs.log");
+  ASSERT_EQ(run("ppmraw", "SURF3D-144.ppm", 144), 0) << ReadAll("gs.log");
   std::filesystem::create_directories(std::string(KORVEL_TEST_BUILD));
   std::filesystem::copy_file("SURF3D.png", std::string(KORVEL_TEST_BUILD) + "/SURFACE3D.png",
                              std::filesystem::copy_options::overwrite_existing);
-  const Render r{ReadPpm("SURF3D.ppm"), geometry};
+  const Render r{ReadPpm("SURF3D.ppm"), geometry, 1.0f};
+  const Render fine{ReadPpm("SURF3D-144.ppm"), geometry, 2.0f};
   ASSERT_GT(r.image.width, 500);
   auto blue = [](int rr, int gg, int bb) { return bb > 150 && rr < 120 && gg < 120; };
   auto red = [](int rr, int gg, int bb) { return rr > 150 && gg < 120 && bb < 120; };
@@ -136,6 +161,12 @@ TEST_F(SurfaceDriverPageTest, ASurfaceWithHiddenLinesAndALabelledContourMapRende
   // The mesh shows on the higher hill and at its corner nearest the viewer.
   EXPECT_GT(r.Count(hill, 4, blue), 3);
   EXPECT_GT(r.Count(frontCorner, 4, blue), 0);
+  // Hidden lines removed: nearly every cell facing the viewer on the hill
+  // is blank inside.
+  ASSERT_GT(facing.size(), 20u);
+  std::size_t blank = 0;
+  for (const Point& p : facing) blank += fine.Count(p, 1, blue) == 0;
+  EXPECT_GT(static_cast<float>(blank), 0.9f * static_cast<float>(facing.size())) << blank << " of " << facing.size();
   // Above the box's hidden back corner, beyond the crest: blank paper.
   EXPECT_EQ(r.Count({behind.x, behind.y + 0.05f}, 2, ink), 0);
   // The contour map: rings of red lines around the higher hill's place on
