@@ -46,6 +46,40 @@ void PLOMA3(std::span<const float> Z, int32_t NX, int32_t NY, float XMIN, float 
 void PLOCON(std::span<const float> Z, int32_t NX, int32_t NY, float ZLO, float ZHI, float ZSTEP, int32_t ILINE,
             std::span<int32_t> W, int32_t NW);
 
+// ---- matrices from other data ----
+
+// Resamples ZIN, given over the rising values X(1..NXI) and Y(1..NYI),
+// bilinearly onto the NX x NY nodes of XMIN..XMAX x YMIN..YMAX; nodes outside
+// the input range are extrapolated from the first or last input cell. IWORK
+// holds NX + NY integers.
+void IRRMAT(std::span<const float> X, int32_t NXI, std::span<const float> Y, int32_t NYI, std::span<const float> ZIN,
+            std::span<float> ZOUT, int32_t NX, int32_t NY, std::span<int32_t> IWORK, float XMIN, float XMAX, float YMIN,
+            float YMAX);
+// Spreads the heights Z of NPTS scattered points (X, Y) onto the NX x NY
+// nodes of XMIN..XMAX x YMIN..YMAX by inverse-distance weights within a few
+// cells of each point; nodes no point reaches get the undefined value. WORK
+// holds NX x NY reals.
+void PTSMAT(std::span<const float> X, std::span<const float> Y, std::span<const float> Z, int32_t NPTS,
+            std::span<float> ZMAT, int32_t NX, int32_t NY, std::span<float> WORK, float XMIN, float XMAX, float YMIN,
+            float YMAX);
+
+// ---- 3-D lines and wall grids on the last surface ----
+
+// Moves (IPEN 0) or draws to (X, Y, Z) in data coordinates, hidden where the
+// last surface hides it: IPEN 1 follows the line across the grid cells, IPEN
+// 2 judges the segment by its two ends only. ZMAT, NX and W are the last
+// surface's matrix, leading dimension and node codes. The caller's kernel
+// transformation must include the view (M3TRN).
+void M3LIN(float X, float Y, float Z, int32_t IPEN, std::span<const float> ZMAT, int32_t NX,
+           std::span<const int32_t> W);
+// Grid lines on the walls of the last surface's data box: IWALL bits 1, 2, 4,
+// 8 select the walls x = xlo, x = xhi, y = ylo, y = yhi (none: all), bit 32
+// keeps only back walls, bit 64 only front walls; NDX, NDY, NDZ lines per
+// axis step (negative: logarithmic within the step); IHID the side mode of
+// the lines; IEDGE the wall flags used on back walls.
+void M3GRID(int32_t IWALL, int32_t NDX, int32_t NDY, int32_t NDZ, int32_t IHID, int32_t IEDGE,
+            std::span<const float> ZMAT, int32_t NX, std::span<const int32_t> W);
+
 // ---- shared internals ----
 
 struct SurfaceGrid {
@@ -69,6 +103,9 @@ struct ThreeDState {
   int32_t sideMode = 0;
   bool xWall = false, yWall = false;
   int32_t surfacePen = 1;
+  // Scattered points: search half-width in cells and weight power.
+  int32_t radiusX = 2, radiusY = 2;
+  float power = 2.0f;
   SurfaceGrid grid;
   // The data box.
   float xlo = 0.0f, xhi = 1.0f, ylo = 0.0f, yhi = 1.0f, zlo = 0.0f, zhi = 1.0f;
@@ -91,5 +128,9 @@ void G7SETC(std::span<int32_t> w, int32_t i, int32_t j, int32_t code);
 int32_t G7VISI(std::span<const float> z, int32_t nx, float x, float y, float zp);
 void G7DRAW(std::span<const float> z, int32_t nx, std::span<const int32_t> w, float x, float y, float zp, int32_t i,
             int32_t j, int32_t pen);
+// For the walls x = xlo, x = xhi, y = ylo, y = yhi of BOX (xlo, xhi, ylo,
+// yhi): 1 when the viewer sees the wall's inner face (a back wall); all 0
+// when FLAG is false.
+std::array<int32_t, 4> G7WALL(const std::array<float, 4>& box, bool flag);
 
 }  // namespace korvel
