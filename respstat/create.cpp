@@ -13,6 +13,7 @@
 #include "modeldir/records.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/respvar_create.h"
 #include "respstat/shortterm.h"
 #include "respstat/spectra.h"
 #include "respstat/startup.h"
@@ -29,6 +30,7 @@ RsComputations& KvResponseComputations() {
     r.CRESTR = CRESTR;
     RsInstallSpecificPoints(r);
     RsInstallVariableChanges(r);
+    RsInstallResponseVariables(r);
     return r;
   }();
   return c;
