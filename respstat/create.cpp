@@ -13,6 +13,7 @@
 #include "modeldir/records.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/response_spectra.h"
 #include "respstat/respvar_create.h"
 #include "respstat/shortterm.h"
 #include "respstat/spectra.h"
@@ -31,6 +32,7 @@ RsComputations& KvResponseComputations() {
     RsInstallSpecificPoints(r);
     RsInstallVariableChanges(r);
     RsInstallResponseVariables(r);
+    RsInstallResponseSpectra(r);
     return r;
   }();
   return c;
