@@ -323,8 +323,7 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
       bool abandon = false;
       for (std::size_t b = 0; b < DIRS.size() && !abandon; ++b) {
         const float beta = DIRS[b];
-        if (!std::any_of(dirs.begin(), dirs.begin() + nd,
-                         [&](float d) { return respstat::Near(d, beta, tolDir); })) {
+        if (!std::any_of(dirs.begin(), dirs.begin() + nd, [&](float d) { return respstat::Near(d, beta, tolDir); })) {
           continue;
         }
         const Spectrum spc = ReadSpectrum(name);
@@ -372,8 +371,7 @@ void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<cons
         const int loops = directional ? nd : 1;
         for (int k = 0; k < loops && !failed; ++k) {
           const float theta = directional ? dirs[U(k)] : beta;
-          if (directional &&
-              (!ReadTf(r1.view(), theta, fn, t1) || (co && !ReadTf(r2.view(), theta, fn, t2)))) {
+          if (directional && (!ReadTf(r1.view(), theta, fn, t1) || (co && !ReadTf(r2.view(), theta, fn, t2)))) {
             failed = true;
             break;
           }
