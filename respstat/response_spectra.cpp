@@ -49,7 +49,9 @@ struct Tf {
 bool ReadTf(std::string_view name, float dir, float fn, Tf& t) {
   int st = 0;
   GETTRD(name, dir, fn, t.n, t.frq, t.re, t.im, st);
-  return st == 0;
+  // A row without frequencies (a pair its source lacked) has nothing to
+  // integrate: it counts as missing.
+  return st == 0 && t.n > 0;
 }
 
 // The wave spectrum of one direction on its grid.

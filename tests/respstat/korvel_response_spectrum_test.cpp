@@ -62,15 +62,14 @@ TEST_F(KorvelResponseSpectrum, StoredMomentsEqualATrapezoidOfTheSameArraysWithEn
   const std::string folder = Folder("rs");
   std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
   // HEAVE at Froude numbers 0 and 0.1 in head seas, typed out of order.
-  const KorvelResult r =
-      Run(folder, "M", "NEW",
-          "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED SPEED-INCLUDED 0 ( "
-          "0.1 0 2.0 0.1 0.05  0 0 0.1 1 0  0 0 0.7 0.8 -0.3  0.1 0 0.1 1.1 0  0 0 2.0 0.1 0.02  "
-          "0.1 0 0.7 0.9 -0.2  0 0 1.2 0.4 -0.4  0.1 0 1.2 0.5 -0.3 )\n"
-          "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
-          "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
-          "FILE EXIT\n",
-          "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "CREATE RESPONSE-VARIABLE HEAVE 'User heave' USER-SPECIFIED SPEED-INCLUDED 0 ( "
+                             "0.1 0 2.0 0.1 0.05  0 0 0.1 1 0  0 0 0.7 0.8 -0.3  0.1 0 0.1 1.1 0  0 0 2.0 0.1 0.02  "
+                             "0.1 0 0.7 0.9 -0.2  0 0 1.2 0.4 -0.4  0.1 0 1.2 0.5 -0.3 )\n"
+                             "CREATE WAVE-SPECTRUM JON 'North Sea' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
+                             "CREATE RESPONSE-SPECTRUM HEAVE 0 JON NONE\n"
+                             "FILE EXIT\n",
+                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
   const std::string all = r.out + r.err;
   ASSERT_EQ(r.code, 0) << all;
   EXPECT_NE(all.find("Created response spectrum"), std::string::npos) << all;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "envfat/dirspec.h"
 #include "envfat/funtab.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
@@ -288,6 +289,37 @@ TEST_F(ResponseSpectrumTest, CosineSpreadingOverAHalfCircleWeighsEveryDirection)
   EXPECT_TRUE(Issued("holds at most 180 wave directions; it has 181", 2));
   EXPECT_FALSE(Read(Name("INRS", 2)).found);
   EXPECT_EQ(Counter("MAX_RE_SPEC"), 1);
+}
+
+TEST_F(ResponseSpectrumTest, DirectionalSeaWeighsEachDirectionByItsShareOfTheCircle) {
+  Variable("YAW", {0, 90, 180, 270}, {0.0f});
+  {
+    // Densities that differ by heading: 1, 2, 3 and 4 times the sea.
+    const ScopedDirectory common(1);
+    Chars<16> t("WAV-SPC-US2D");
+    Chars<216> text("Directional");
+    std::array<int32_t, 2> scl{1, 1};
+    std::vector<float> par{201, 1, 8};
+    int npar = 3, st = 0;
+    ZUADWC("PUT", "D2", t.span(), text.span(), scl, npar, par, st);
+    ASSERT_EQ(st, 0);
+    for (int k = 0; k < 4; ++k) {
+      std::vector<float> w = Omega(), s;
+      for (float x : w) s.push_back(Density(x, static_cast<float>(k + 1)));
+      ZUPDWF("D2", 201, 90.0f * static_cast<float>(k), w, s, st);
+      ASSERT_EQ(st, 0);
+    }
+  }
+  ASSERT_EQ(Create("Cre+RSp+Acc", {90}, {"D2"}, {"YAW"}), 0);
+  // Each heading covers a quarter of the circle: the mean of 1..4 times the
+  // sea's moments.
+  const Stored s = Read(Name("INRS", 1));
+  ASSERT_EQ(s.par.size(), 10u);
+  const std::array<double, 5> m = Moments(2.5f, 0.0, 0.0);
+  EXPECT_NEAR(s.par[1], m[0], 1e-5 * m[0]);
+  EXPECT_NEAR(s.par[3], m[2], 1e-5 * m[2]);
+  EXPECT_NEAR(s.par[5], 4.0 * std::sqrt(m[0]), 1e-4);
+  EXPECT_NEAR(s.y[100], Density(s.x[100], 2.5f), 1e-6);
 }
 
 TEST_F(ResponseSpectrumTest, GeneralGammaSeaStoresOnlyTheParameters) {
