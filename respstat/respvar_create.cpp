@@ -594,11 +594,10 @@ void CRERVA(int& STATUS) {
       }
       std::vector<char> buf(U(kMaxMotions * 8), ' ');
       int32_t n = 0;
+      // An empty list is not defined in the dialog: no motions.
       XSGTVC("ResNam", buf, kMaxMotions, n, st, 8);
-      if (st != 0) {
-        STATUS = 1;
-        return;
-      }
+      if (st != 0) n = 0;
+      st = 0;
       if (n < 1) {
         Lines({"No rigid body response variables selected", "Combination terminated"}, "", 2);
         STATUS = 1;
@@ -642,10 +641,8 @@ void CRERVA(int& STATUS) {
       std::vector<char> buf(U(kMaxCombined) * 72, ' ');
       int32_t nn = 0;
       XSGTVC("GResp", buf, kMaxCombined, nn, st, 72);
-      if (st != 0) {
-        STATUS = 1;
-        return;
-      }
+      if (st != 0) nn = 0;
+      st = 0;
       std::vector<std::string> names;
       for (int i = 0; i < nn; ++i) {
         std::span<char> one(buf.data() + U(i) * 72, 72);
@@ -660,10 +657,8 @@ void CRERVA(int& STATUS) {
       std::vector<float> factors(U(kMaxCombined));
       int32_t nf = 0;
       XSGRVC("Fact", factors, kMaxCombined, nf, st);
-      if (st != 0) {
-        STATUS = 1;
-        return;
-      }
+      if (st != 0) nf = 0;
+      st = 0;
       if (nf < 1 || nn < 1) {
         Lines({"No response variables selected", "Combination terminated"}, "", 2);
         STATUS = 1;

@@ -201,6 +201,12 @@ TEST_F(ResponseVariableTest, RefusalsSayWhatIsWrongAndStoreNothing) {
   Reals("Fact", {1, 1});
   EXPECT_EQ(Accept("SUM", "General Combination"), 1);
   EXPECT_TRUE(Issued("Combination terminated", 2));
+  // Factors left empty: nothing to combine.
+  int u = 0;
+  Texts("GResp", {"HEAVE"}, 72);
+  XSPUND("Fact", u);
+  EXPECT_EQ(Accept("SUM", "General Combination"), 1);
+  EXPECT_TRUE(Issued("No response variables selected", 2));
   XSPTXT("PoiNam", "BOW", st);
   Texts("ResNam", {"HEAVE"}, 8);
   EXPECT_EQ(Accept("BOWZ", "Combined Motion"), 1);
