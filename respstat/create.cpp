@@ -13,6 +13,8 @@
 #include "modeldir/records.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/response_spectra.h"
+#include "respstat/respvar_create.h"
 #include "respstat/shortterm.h"
 #include "respstat/spectra.h"
 #include "respstat/startup.h"
@@ -29,6 +31,8 @@ RsComputations& KvResponseComputations() {
     r.CRESTR = CRESTR;
     RsInstallSpecificPoints(r);
     RsInstallVariableChanges(r);
+    RsInstallResponseVariables(r);
+    RsInstallResponseSpectra(r);
     return r;
   }();
   return c;

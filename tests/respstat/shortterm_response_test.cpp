@@ -140,6 +140,10 @@ TEST_F(ShortTermResponseTest, DriftForcesGiveTheExpectedValueAndRefusalsSayWhy) 
   EXPECT_EQ(Create({0.0f}, "HEAVE", 1, 5, "COSX"), 1);
   EXPECT_TRUE(Issued("Wave spreading function COSX does not exist.", 2));
   EXPECT_EQ(Create({0.0f}, "HEAVE", 5, 1), 1);
+  // A family of more than 25 sea states does not fit one curve.
+  EXPECT_EQ(Create({0.0f}, "HEAVE", 1, 26), 1);
+  EXPECT_TRUE(Issued("The range of sea states must hold from 1 to 25 numbers.", 2));
+  EXPECT_FALSE(Read("ISTR   3").found);
   EXPECT_EQ(Create({0.0f}, "NOVAR"), 1);
   EXPECT_EQ(CurrentDirectory(), 2);
 }

@@ -1,0 +1,527 @@
+// Response spectra and co-spectra of transfer functions in wave spectra:
+// one spectrum per Froude number, wave spectrum and main direction, over a
+// single direction or, with spreading or a directional wave spectrum,
+// weighted over every direction of the transfer function. Single precision
+// throughout, as the moments of the environment library are.
+#include "respstat/response_spectra.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "envfat/dirspec.h"
+#include "envfat/funtab.h"
+#include "envfat/grids.h"
+#include "envfat/moments.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "modeldir/records.h"
+#include "qb/src/store.h"
+#include "respstat/accessors.h"
+#include "respstat/callbacks.h"
+#include "respstat/rows.h"
+#include "respstat/shortterm.h"
+#include "ui/xs.h"
+
+namespace korvel {
+namespace {
+
+constexpr float kTwoPi = 6.2831855f;
+constexpr float kRadPerDeg = 3.1415927f / 180.0f;
+constexpr float kSmall = 1e-15f;
+constexpr int kMaxList = 10000;
+constexpr int kGrid = kStGrid;
+
+std::size_t U(int i) { return static_cast<std::size_t>(i); }
+
+float Root(float q) { return q > 0.0f && std::isfinite(q) ? std::sqrt(q) : 0.0f; }
+
+// One transfer-function row.
+struct Tf {
+  int n = 0;
+  std::array<float, kRsMaxFrequencies> frq{}, re{}, im{};
+};
+
+bool ReadTf(std::string_view name, float dir, float fn, Tf& t) {
+  int st = 0;
+  GETTRD(name, dir, fn, t.n, t.frq, t.re, t.im, st);
+  // A row without frequencies (a pair its source lacked) has nothing to
+  // integrate: it counts as missing.
+  return st == 0 && t.n > 0;
+}
+
+// The wave spectrum of one direction on its grid.
+struct Grid {
+  int n = 0;
+  std::array<float, kGrid> w{}, s{};
+};
+
+// Control data of a wave spectrum: a directional spectrum first, else a
+// function.
+struct Spectrum {
+  bool found = false;
+  Chars<16> type;
+  std::array<float, 9> par{};
+  bool gamma() const { return type == "WAV-SPC-GAMMA"; }
+  bool directional() const { return type == "WAV-SPC-US2D"; }
+};
+
+Spectrum ReadSpectrum(std::string_view name) {
+  Spectrum s;
+  const ScopedDirectory common(1);
+  Chars<216> text;
+  std::array<int32_t, 2> scl{};
+  int npar = 9, st = 0;
+  if (ZUEXIS("DWC.NAM", "", name)) {
+    ZUADWC("GET", name, s.type.span(), text.span(), scl, npar, s.par, st);
+    s.found = st == 0;
+  }
+  if (!s.found && ZUEXIS("FUN.NAM", "", name)) {
+    npar = 9;
+    ZUAFUN("GET", name, s.type.span(), text.span(), scl, npar, s.par, st);
+    s.found = st == 0;
+  }
+  return s;
+}
+
+// The wave spectrum at direction DIR (degrees) on its grid; false when it
+// cannot be read.
+bool SpectrumGrid(std::string_view name, const Spectrum& spc, float dir, Grid& g) {
+  const ScopedDirectory common(1);
+  int st = 0;
+  if (spc.directional()) {
+    ZUGDWF(name, dir, g.n, g.w, g.s, st);
+    return st == 0 && g.n > 0;
+  }
+  std::array<float, kGrid> f{}, a{};
+  int n = 0;
+  ZUGFUA(name, n, f, a, st);
+  // A General Gamma sea is integrated in closed form: its grid only counts.
+  if (spc.gamma()) {
+    g.n = st == 0 ? std::min(n, kGrid) : 0;
+    return true;
+  }
+  if (st != 0 || n < 1) return false;
+  n = std::min(n, kGrid);
+  if (spc.type == "WAV-SPC-USER") {
+    g.n = kGrid;
+    ZULINS(f[U(n - 1)], f[0], g.w, kGrid);
+    ZUGRDT(n, kGrid, f, a, g.w, g.s);
+    for (float& v : g.s) v = std::fabs(v);
+  } else {
+    g.n = n;
+    g.w = f;
+    g.s = a;
+  }
+  return true;
+}
+
+// Parameters of one direction and the spectral ordinates.
+struct Result {
+  std::array<float, 10> p{};
+  std::array<float, kGrid> amp{};
+};
+
+float TrapezoidM0(int n, std::span<const float> w, std::span<const float> s) {
+  float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hs = 0, tz = 0, eps = 0;
+  ZUGRDI(n, w, w, s, m0, m1, m2, m4, hs, tz, eps);
+  return m0;
+}
+
+float GammaM0(const Tf& t, std::span<const float> values, const Spectrum& spc, float* m1 = nullptr,
+              float* m2 = nullptr) {
+  std::array<float, 3> mom{};
+  int st = 0;
+  ZUSMOM(t.n, t.frq, values, spc.par[1], spc.par[2], spc.par[4], spc.par[5], mom, st);
+  if (m1 != nullptr) *m1 = mom[1];
+  if (m2 != nullptr) *m2 = mom[2];
+  return mom[0];
+}
+
+float Correlation(float c, float a, float b) {
+  const float prod = a * b;
+  return prod > kSmall ? c / std::sqrt(prod) : 0.0f;
+}
+
+// The auto spectrum of T1 (co-spectrum with T2) in the direction THETA
+// (degrees) at Froude number FN.
+void Compute(bool co, const Tf& t1, const Tf& t2, const Spectrum& spc, const Grid& g, float theta, float fn,
+             float depth, Result& r) {
+  r.p.fill(0.0f);
+  r.amp.fill(0.0f);
+  const int n = g.n;
+  if (spc.gamma()) {
+    std::array<float, kRsMaxFrequencies> a1{}, a2{}, c{};
+    TFAMPL(t1.n, 0, 0, 0, 4, 1, t1.frq, {}, t1.re, t1.im, {}, {}, 0, a1, {});
+    if (!co) {
+      float m1 = 0, m2 = 0;
+      const float m0 = GammaM0(t1, a1, spc, &m1, &m2);
+      r.p = {static_cast<float>(n), m0, m1, m2, 0, 0, 0, 0, depth, fn};
+      if (m0 >= kSmall || m2 >= kSmall) {
+        r.p[5] = m0 < 0.0f ? 0.0f : 4.0f * std::sqrt(m0);
+        r.p[6] = kTwoPi * Root(m0 / m2);
+        r.p[7] = Root(1.0f - m1 * m1 / (m0 * m2));
+      }
+      return;
+    }
+    TFAMPL(t2.n, 0, 0, 0, 4, 1, t2.frq, {}, t2.re, t2.im, {}, {}, 0, a2, {});
+    const int m = std::min(t1.n, t2.n);
+    for (int i = 0; i < m; ++i) c[U(i)] = t1.re[U(i)] * t2.re[U(i)] + t1.im[U(i)] * t2.im[U(i)];
+    Tf tc = t1;
+    tc.n = m;
+    const float mc = GammaM0(tc, c, spc), m01 = GammaM0(t1, a1, spc), m02 = GammaM0(t2, a2, spc);
+    r.p = {static_cast<float>(t1.n), mc, Correlation(mc, m01, m02), m01, m02, 0, 0, 0, depth, fn};
+    return;
+  }
+  std::array<float, kRsMaxFrequencies> amp{};
+  std::array<float, kGrid> s1{};
+  TFAMPL(t1.n, n, 0, 0, 1, 1, t1.frq, g.w, t1.re, t1.im, {}, {}, 0, amp, {});
+  ZUGRDS(t1.n, t1.frq, amp, n, g.w, g.s, s1);
+  if (!co) {
+    std::array<float, kGrid> we = g.w;
+    GETGCL(n, fn, theta * kRadPerDeg, we);
+    float m0 = 0, m1 = 0, m2 = 0, m4 = 0, hs = 0, tz = 0, eps = 0;
+    ZUGRDI(n, g.w, we, s1, m0, m1, m2, m4, hs, tz, eps);
+    r.p = {static_cast<float>(n), m0, m1, m2, m4, hs, tz, eps, depth, fn};
+    std::copy_n(s1.begin(), n, r.amp.begin());
+    return;
+  }
+  // Each transfer function is interpolated at its own frequencies, which
+  // for a pair of one body are the same.
+  std::array<float, kGrid> s2{}, re1{}, im1{}, re2{}, im2{};
+  TFAMPL(t2.n, n, 0, 0, 1, 1, t2.frq, g.w, t2.re, t2.im, {}, {}, 0, amp, {});
+  ZUGRDS(t2.n, t2.frq, amp, n, g.w, g.s, s2);
+  ZUGRDT(t1.n, n, t1.frq, t1.re, g.w, re1);
+  ZUGRDT(t1.n, n, t1.frq, t1.im, g.w, im1);
+  ZUGRDT(t2.n, n, t2.frq, t2.re, g.w, re2);
+  ZUGRDT(t2.n, n, t2.frq, t2.im, g.w, im2);
+  for (int i = 0; i < n; ++i) {
+    r.amp[U(i)] = (re1[U(i)] * re2[U(i)] + im1[U(i)] * im2[U(i)]) * g.s[U(i)];
+  }
+  const float mc = TrapezoidM0(n, g.w, r.amp), m01 = TrapezoidM0(n, g.w, s1), m02 = TrapezoidM0(n, g.w, s2);
+  r.p = {static_cast<float>(n), mc, Correlation(mc, m01, m02), m01, m02, 0, 0, 0, depth, fn};
+}
+
+bool IsDrift(std::string_view name, bool& ok) {
+  Chars<16> type;
+  Chars<216> text;
+  int32_t cpx = 0;
+  float dep = 0.0f;
+  int st = 0;
+  ACCTRC("GET", name, type, text, 72, cpx, dep, st);
+  ok = st == 0;
+  return ok && (type == "DRIFT-FORCE" || type == "MEAN-DRIFT-FORCE");
+}
+
+float Depth(std::string_view name) {
+  Chars<16> type;
+  Chars<216> text;
+  int32_t cpx = 0;
+  float dep = 0.0f;
+  int st = 0;
+  ACCTRC("GET", name, type, text, 72, cpx, dep, st);
+  return dep;
+}
+
+}  // namespace
+
+void RSCRSP(int OPTION, std::string_view R1, std::string_view R2, std::span<const float> DIRS,
+            std::span<const std::string> SPECTRA, std::string_view SPREAD, int& STATUS) {
+  STATUS = 0;
+  const bool co = OPTION == 2;
+  const char* key = co ? "MAX_CO_SPEC" : "MAX_RE_SPEC";
+  const Chars<8> r1(PaddedTrim(R1)), r2(co ? PaddedTrim(R2) : std::string_view());
+  const bool spreading = PaddedTrim(SPREAD) != "NONE";
+  const int dirNo = std::max(respstat::CurrentDir(), 1);
+  const ScopedDirectory kept;
+  std::array<int32_t, 1> counter{0};
+  {
+    int n = 1, ierr = 0;
+    HBGEIA(key, 1, dirNo, n, counter, ierr);
+    if (ierr < 0 || n < 1) counter[0] = 0;
+  }
+  const float tolDir = respstat::RealSetting("TOLER DIR DEG", 0.005f);
+  const float tolFn = respstat::RealSetting("TOLER FROUDE", 0.001f);
+  Chars<16> sprType;
+  if (spreading) {
+    const ScopedDirectory common(1);
+    Chars<216> text;
+    std::array<int32_t, 2> scl{};
+    std::array<float, 9> par{};
+    int npar = 9, st = 0;
+    ZUAFUN("GET", PaddedTrim(SPREAD), sprType.span(), text.span(), scl, npar, par, st);
+    if (st != 0) {
+      STATUS = -1;
+      return;
+    }
+  }
+  bool ok1 = false, ok2 = true;
+  const bool drift = IsDrift(r1.view(), ok1) || (co && IsDrift(r2.view(), ok2));
+  if (!ok1 || !ok2) {
+    STATUS = -1;
+    return;
+  }
+  if (drift) {
+    MSGPUT("Cannot create response spectrum for drift forces");
+    MSGUSE(0);
+    return;
+  }
+  std::vector<float> dirs(U(kRsMaxRows)), fns(U(kRsMaxRows));
+  int nd = kRsMaxRows, nf = kRsMaxRows, st = 0;
+  FNDTRC(r1.view(), nd, dirs, nf, fns, st);
+  if (st != 0 || nd < 1) {
+    STATUS = -1;
+    return;
+  }
+  const bool halfCircle = std::fabs(dirs[U(nd - 1)] - dirs[0]) <= tolDir + 180.0f;
+  if (co) {
+    std::vector<float> d2(U(kRsMaxRows)), f2(U(kRsMaxRows));
+    int nd2 = kRsMaxRows, nf2 = kRsMaxRows;
+    FNDTRC(r2.view(), nd2, d2, nf2, f2, st);
+    bool same = st == 0 && nd2 == nd && nf2 == nf;
+    for (int i = 0; same && i < nd; ++i) same = respstat::Near(dirs[U(i)], d2[U(i)], tolDir);
+    for (int i = 0; same && i < nf; ++i) same = respstat::Near(fns[U(i)], f2[U(i)], tolFn);
+    if (!same) {
+      MSGPUT("Directions and Froude numbers must be");
+      MSGADD(1, "identical for the two response variables.");
+      MSGADD(1, "Cannot create response co-spectrum from");
+      MSGADD(1, r1.trimmed());
+      MSGADD(1, "and");
+      MSGADD(1, r2.trimmed());
+      MSGUSE(2);
+      STATUS = -1;
+      return;
+    }
+  }
+  if (spreading && halfCircle && sprType == "WAV-SPR-COS" && nd > kStMaxHalfCircle) {
+    // The half circle is doubled with the opposite directions, which must
+    // fit the list of all directions.
+    MSGPUT("Cannot create response spectrum of");
+    MSGADD(1, r1.trimmed());
+    MSGADD(1, "with cosine spreading: a transfer function over a half circle");
+    MSGPUT("holds at most 180 wave directions; it has $$$");
+    MSGINT(nd);
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  const float depth = Depth(r1.view());
+  const auto writeBack = [&] {
+    int ierr = 0;
+    HBPUIA(key, 1, counter, dirNo, ierr);
+  };
+  bool reported = false;
+  std::vector<int> match(2 * U(nd)), opp(2 * U(nd));
+  std::vector<float> w(2 * U(nd)), weights(U(nd));
+  std::array<char, 16> wtype{};
+  for (int f = 0; f < nf; ++f) {
+    const float fn = fns[U(f)];
+    for (const std::string& spcName : SPECTRA) {
+      const std::string name(PaddedTrim(spcName));
+      bool abandon = false;
+      for (std::size_t b = 0; b < DIRS.size() && !abandon; ++b) {
+        const float beta = DIRS[b];
+        if (!std::any_of(dirs.begin(), dirs.begin() + nd, [&](float d) { return respstat::Near(d, beta, tolDir); })) {
+          continue;
+        }
+        const Spectrum spc = ReadSpectrum(name);
+        if (!spc.found) {
+          MSGPUT("Cannot find wavespectrum:");
+          MSGADD(1, name);
+          MSGUSE(1);
+          break;
+        }
+        const bool directional = spreading || spc.directional();
+        if (directional) {
+          if (spc.directional()) {
+            // The share of the full circle that each direction covers.
+            for (int k = 0; k < nd; ++k) {
+              const float prev = k == 0 ? dirs[U(nd - 1)] - 360.0f : dirs[U(k - 1)];
+              const float next = k == nd - 1 ? dirs[0] + 360.0f : dirs[U(k + 1)];
+              weights[U(k)] = nd == 1 ? 1.0f : (next - prev) / 2.0f / 360.0f;
+            }
+          } else {
+            int ws = 0;
+            SPRWGT(beta, nd, dirs, SPREAD, wtype, match, opp, w, ws);
+            if (ws != 0) {
+              STATUS = -1;
+              break;
+            }
+            const bool full = PaddedTrim(std::string_view(wtype.data(), wtype.size())) != "WAV-SPR-COS" || !halfCircle;
+            for (int k = 0; k < nd; ++k) {
+              float wk = 0.0f;
+              if (full) {
+                wk = w[U(k)];
+              } else {
+                const int i = match[U(k)], j = match[U(nd + k)];
+                if (i != 0) wk += w[U(i - 1)];
+                if (opp[U(k)] == 1 && j != 0) wk += w[U(j - 1)];
+              }
+              weights[U(k)] = wk;
+            }
+          }
+        }
+        Tf t1, t2;
+        if (!ReadTf(r1.view(), beta, fn, t1) || (co && !ReadTf(r2.view(), beta, fn, t2))) continue;
+        Result sum;
+        Grid last;
+        bool failed = false;
+        const int loops = directional ? nd : 1;
+        for (int k = 0; k < loops && !failed; ++k) {
+          const float theta = directional ? dirs[U(k)] : beta;
+          if (directional && (!ReadTf(r1.view(), theta, fn, t1) || (co && !ReadTf(r2.view(), theta, fn, t2)))) {
+            failed = true;
+            break;
+          }
+          Grid g;
+          if (!SpectrumGrid(name, spc, theta, g)) {
+            MSGPUT("Cannot find wavespectrum:");
+            MSGADD(1, name);
+            MSGUSE(1);
+            failed = abandon = true;
+            break;
+          }
+          if (!spc.gamma() && t1.n > 0 &&
+              (std::fabs(g.w[0] - t1.frq[0]) > 0.01f || std::fabs(g.w[U(g.n - 1)] - t1.frq[U(t1.n - 1)]) > 0.01f)) {
+            MSGPUT("Frequency range of wavespectrum:");
+            MSGADD(1, name);
+            MSGADD(1, "is not consistent with frequency range");
+            MSGADD(1, "of transfer function");
+            MSGUSE(1);
+          }
+          Result r;
+          Compute(co, t1, t2, spc, g, theta, fn, depth, r);
+          last = g;
+          if (!directional) {
+            sum = r;
+            break;
+          }
+          const float wk = weights[U(k)];
+          for (int j = 1; j <= 7; ++j) sum.p[U(j)] += wk * r.p[U(j)];
+          if (co) sum.p[2] = Correlation(sum.p[1], sum.p[3], sum.p[4]);
+          if (!spc.gamma()) {
+            for (int i = 0; i < g.n; ++i) sum.amp[U(i)] += wk * r.amp[U(i)];
+          }
+        }
+        if (failed) continue;
+        if (directional) {
+          float* a = sum.p.data();
+          a[5] = a[6] = a[7] = 0.0f;
+          if (a[1] >= kSmall || a[3] >= kSmall) {
+            a[5] = a[1] < 0.0f ? 0.0f : 4.0f * std::sqrt(a[1]);
+            a[6] = kTwoPi * Root(a[1] / a[3]);
+            a[7] = Root(1.0f - a[2] * a[2] / (a[1] * a[3]));
+          }
+          a[0] = static_cast<float>(spc.gamma() && co ? t1.n : last.n);
+          a[8] = depth;
+          a[9] = fn;
+        }
+        // Store.
+        ++counter[0];
+        char nm[16];
+        std::snprintf(nm, sizeof nm, "%s%4d", co ? "INRC" : "INRS", static_cast<int>(counter[0] % 10000));
+        const std::string label = RSLABL(r1.view(), r2.view(), beta, name, "", SPREAD, fn);
+        Chars<16> ftype(co ? "RES-SPC-CROSS" : "RES-SPC-AUTO");
+        Chars<216> ftext(std::string(Chars<72>(label).view()) +
+                         std::string(Chars<72>("Angular Frequency (rad/s)").view()) +
+                         std::string(Chars<72>("Energy density ((l**2)*s)").view()));
+        std::array<int32_t, 2> scl{1, 1};
+        int npar = 10, ps = 0;
+        ZUAFUN("PUT", nm, ftype.span(), ftext.span(), scl, npar, sum.p, ps);
+        if (ps != 0) {
+          STATUS = ps;
+          abandon = true;
+          break;
+        }
+        if (!spc.gamma()) {
+          ZUPFUA(nm, last.n, last.w, sum.amp, ps);
+          if (ps != 0) {
+            STATUS = ps;
+            continue;
+          }
+        }
+        if (!reported) MSGPUT(co ? "Created response co spectrum" : "Created response spectrum");
+        reported = true;
+        MSGPUT("  Number: $$$$");
+        MSGINT(counter[0]);
+        MSGADD(2, "using:");
+        MSGADD(1, label);
+        MSGUSE(0);
+      }
+      if (STATUS == -1) break;
+    }
+    if (STATUS == -1) break;
+  }
+  writeBack();
+}
+
+void CRERCS(std::string_view ACTION, int& STATUS) {
+  STATUS = 0;
+  const auto refuse = [&](std::initializer_list<std::string_view> parts) {
+    bool first = true;
+    for (std::string_view p : parts) {
+      if (first) {
+        MSGPUT(p);
+      } else {
+        MSGADD(1, p);
+      }
+      first = false;
+    }
+    MSGUSE(2);
+    STATUS = 1;
+  };
+  std::vector<float> dirs(U(kMaxList));
+  int32_t ndir = 0;
+  int st = 0;
+  XSGRVC("WavDir", dirs, kMaxList, ndir, st);
+  if (st != 0 || ndir < 1) return refuse({"No wave directions selected."});
+  dirs.resize(U(ndir));
+  std::vector<char> buf(U(kMaxList) * 72, ' ');
+  int32_t nspc = 0;
+  st = 0;
+  XSGTVC("WavSpc", buf, kMaxList, nspc, st, 72);
+  if (st != 0 || nspc < 1) return refuse({"No wave spectra selected."});
+  std::vector<std::string> spectra;
+  for (int i = 0; i < nspc; ++i) spectra.emplace_back(buf.data() + U(i) * 72, 72);
+  Chars<8> spread;
+  st = 0;
+  XSGTXT("WavSpr", spread, st);
+  if (st != 0 || spread.trimmed().empty()) spread = "NONE";
+  if (spread.trimmed() != "NONE") {
+    bool exists = false;
+    {
+      const ScopedDirectory common(1);
+      exists = ZUEXIS("FUN.NAM", "", spread.view());
+    }
+    if (!exists) return refuse({"Wave spreading function", spread.trimmed(), "does not exist."});
+  }
+  int last = 0;
+  if (ACTION.find("RCS") != std::string_view::npos) {
+    Chars<8> a, b;
+    int s1 = 0, s2 = 0;
+    XSGTXT("Resp1", a, s1);
+    XSGTXT("Resp2", b, s2);
+    if (s1 != 0 || s2 != 0 || a.trimmed().empty() || b.trimmed().empty()) {
+      return refuse({"No response variable is selected."});
+    }
+    RSCRSP(2, a.view(), b.view(), dirs, spectra, spread.view(), last);
+  } else {
+    std::vector<char> names(U(kMaxList) * 8, ' ');
+    int32_t nres = 0;
+    st = 0;
+    XSGTVC("ResNam", names, kMaxList, nres, st, 8);
+    if (st != 0 || nres < 1) return refuse({"No response variable is selected."});
+    for (int i = 0; i < nres; ++i) {
+      RSCRSP(1, std::string_view(names.data() + U(i) * 8, 8), "", dirs, spectra, spread.view(), last);
+    }
+  }
+  STATUS = last == 0 ? 0 : 1;
+}
+
+void RsInstallResponseSpectra(RsComputations& c) { c.CRERCS = CRERCS; }
+
+}  // namespace korvel
