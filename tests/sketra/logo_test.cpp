@@ -251,13 +251,17 @@ TEST_F(Logo, LogoIsWrittenToAPostScriptPage) {
   LOGOCL(40, 41);
   float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
   YTXSIZ("C", 0.5f, 0.35f, "H", 0.6f, xlo, xhi, ylo, yhi);
-  BGNPIC(1);
   LOGODR(xlo, xhi, ylo, yhi, 40, 41, 0);
-  ENDPIC();
   RLSDEV(90);
   GsCloseFile(fd);
   const std::string text = ReadAll("logo.PS");
   EXPECT_NE(text.find("%!PS"), std::string::npos);
+  // 22 filled paths, in the blue and the green of the logo among others.
+  std::size_t fills = 0;
+  for (std::size_t at = text.find(" VxP\n"); at != std::string::npos; at = text.find(" VxP\n", at + 1)) ++fills;
+  EXPECT_EQ(fills, 22u);
+  EXPECT_NE(text.find("0.05 0.25 0.6 RGB"), std::string::npos);
+  EXPECT_NE(text.find("0.27 0.6 0.13 RGB"), std::string::npos);
 }
 
 }  // namespace
