@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/recorder.h"
+#include "graphics/kernel/text.h"
 #include "graphics/kernel/transform.h"
 #include "graphics/kernel/vrax.h"
 #include "sketra/src/items.h"
@@ -310,6 +312,27 @@ TEST_F(Primitives, TextsOfALabelGoOnLinesOfTheirOwnAndABlankTextIsAnEmptyLine) {
   EXPECT_TRUE(TextBottoms(Commands()).empty());
   ASSERT_FALSE(AllLines().empty());
   EXPECT_EQ(AllLines()[0], "Programming error using Sketra routine: SK2TXT");
+}
+
+TEST_F(Primitives, LabelAlongAMemberIsRotatedAndStackedByJustificationInsteadOfLineBreaks) {
+  char escape = '@';
+  SKOESC("PUT", escape);
+  SKSLAL(1);
+  const std::array<float, 6> member{0, 0, 0, 1, 1, 0};
+  float angle = 0;
+  SKSTXA(member, 0, angle, 0.5f, 0.0f, 1);
+  const std::array<float, 3> point{5, 5, 0};
+  const std::array<std::string_view, 3> texts{"A", "B", "C"};
+  int32_t status = 0;
+  RecorderClear(slot_);
+  SK3TXT(0, point, texts, 3, status);
+  std::array<int32_t, 1> ints{};
+  std::array<float, 10> reals{};
+  DATCHR(ints, 0, reals, 10);
+  EXPECT_NEAR(reals[4], std::sin(std::numbers::pi / 4), 1e-5) << "written at the member's angle";
+  EXPECT_NEAR(reals[8], 0.5f, 1e-6f);
+  EXPECT_NEAR(reals[9], 1.8f, 1e-6f) << "the third text is justified two steps of 0.9 across";
+  EXPECT_EQ(TextBottoms(Commands()).size(), 3u);
 }
 
 TEST_F(Primitives, MemberAnglesReadUprightAndAMemberSeenEndOnIsLevel) {
