@@ -103,7 +103,6 @@ void BadKind() {
 }
 
 TEST_F(Logo, IllegalAnchorOrSizeKindStopsTheProgramNamingTheRoutine) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(BadAnchor(), ::testing::ExitedWithCode(1), "");
   EXPECT_EXIT(BadKind(), ::testing::ExitedWithCode(1), "");
 }
