@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "graphics/kernel/transform.h"
 #include "sketra/src/module.h"
 #include "sketra/src/sketra.h"
 
@@ -75,6 +77,14 @@ void FactorOption(std::string_view routine, std::string_view option, float& fact
 }
 
 }  // namespace
+
+std::array<float, 4> ScaledViewport(int32_t code, int32_t id) {
+  const Module& m = State();
+  const Display& d = sketra::DisplayOf(code, id);
+  const bool reserved = code == sketra::kGraph && id == 1;
+  const float fx = reserved ? 1.0f : m.hFactor, fy = reserved ? 1.0f : m.vFactor;
+  return {d.viewport[0] * fx, d.viewport[1] * fx, d.viewport[2] * fy, d.viewport[3] * fy};
+}
 
 void SKWFND(std::string_view type, std::string_view name, int32_t& code, int32_t& id, int32_t& status) {
   const std::string_view t = PaddedTrim(type);
@@ -163,7 +173,35 @@ void SKIDIS(std::string_view type, std::string_view name, int32_t& status) {
     MSGUSE(2);
     return;
   }
-  ResetRecord(code, sketra::DisplayOf(code, id));
+  Display& d = sketra::DisplayOf(code, id);
+  ResetRecord(code, d);
+  float cx = d.centre[0], cy = d.centre[1], cz = d.centre[2];
+  int32_t one = 1;
+  SKWCTR("SET", one, std::span<float>(&cx, 1), std::span<float>(&cy, 1), std::span<float>(&cz, 1));
+  // The display is selected for its reset and the selection put back after.
+  const int32_t oldType = m.selectedType, oldId = m.selectedId;
+  const bool restore = oldType >= 1 && !selected;
+  if (!restore) {
+    m.selectedType = code;
+    m.selectedId = id;
+  } else {
+    int32_t st = 0;
+    SKSDIS(sketra::TypeWord(code), d.name, st);
+    if (st != 0) {
+      status = st;
+      return;
+    }
+  }
+  IDEN();
+  if (code == sketra::kGraph) SKSPOS(2, std::array<float, 3>{0, 0, 1});
+  SAVTRN(d.transform);
+  if (restore) {
+    const std::string oldName = sketra::DisplayOf(oldType, oldId).name;
+    SKSDIS(sketra::TypeWord(oldType), oldName, status);
+  } else if (!selected) {
+    m.selectedType = 0;
+    m.selectedId = 0;
+  }
 }
 
 void SKSDIS(std::string_view type, std::string_view name, int32_t& status) {
@@ -196,12 +234,28 @@ void SKSDIS(std::string_view type, std::string_view name, int32_t& status) {
     status = 3;
     return;
   }
-  // Selecting sets the display's window, viewport and view in the kernel,
-  // which the window and view part of the module does; until it is there the
-  // selection is refused rather than left half made.
-  MSGPUT("SKSDIS: selecting a display on the device is not available in this version");
-  MSGUSE(2);
-  status = 1;
+  status = 0;
+  if (m.selectedType >= 1) SAVTRN(sketra::DisplayOf(m.selectedType, m.selectedId).transform);
+  m.selectedType = code;
+  m.selectedId = id;
+  Display& d = sketra::DisplayOf(code, id);
+  TRAN(d.transform);
+  const std::array<float, 4> vp = ScaledViewport(code, id);
+  // Windows and viewports without extent are refused where they come in, so
+  // the fitting cannot fail here.
+  SKWSWI(vp, d.temp);
+  m.window = d.temp;
+  WINDW3(m.window[0], m.window[1], m.window[2], m.window[3], m.window[4], m.window[5]);
+  WINDW(m.window[0], m.window[1], m.window[2], m.window[3]);
+  VPORT(vp[0], vp[1], vp[2], vp[3]);
+  float cx = d.centre[0], cy = d.centre[1], cz = d.centre[2];
+  int32_t one = 1;
+  SKWCTR("SET", one, std::span<float>(&cx, 1), std::span<float>(&cy, 1), std::span<float>(&cz, 1));
+  // A new window or eye direction of a 2D or 3D display takes effect now.
+  if (code != sketra::kGraph && d.viewPending && m.drawingType < 1) {
+    d.viewPending = false;
+    SKSPOS(2, d.eye);
+  }
 }
 
 void SKOSRK(std::string_view option, float& factor) { FactorOption("SKOSRK", option, factor, true); }

@@ -73,6 +73,16 @@ struct OpenPlotFile {
   bool unitFile = false;
 };
 
+// The extent tracker: the box of every point drawn since it was started and
+// the box of those that fell inside the current window.
+struct ExtentTracker {
+  bool enabled = true;
+  int32_t added = -1;  // negative: neither SET nor RESET called yet
+  int32_t visible = -1;
+  std::array<float, 6> all{};
+  std::array<float, 6> seen{};
+};
+
 struct Module {
   bool initialised = false;
   bool kernelStarted = false;  // the graphics package was initialised once
@@ -117,6 +127,16 @@ struct Module {
   char escape = '@';
   bool colourMode = true;
   std::array<float, 3> eye{0.6f, -1.0f, 0.5f};
+
+  // The kernel's window of the selected display (xmin, xmax, ymin, ymax,
+  // zmin, zmax), the extent tracker, and the session's device area and the
+  // viewport on it of the display being drawn.
+  std::array<float, 6> window{0, 1, 0, 1, 0, 1};
+  ExtentTracker tracker;
+  std::array<float, 4> deviceArea{0, 1, 0, 1};
+  std::array<float, 4> displayViewport{0, 1, 0, 1};
+  float charWidth = 0.01f;
+  float charHeight = 0.02f;
 };
 
 Module& State();

@@ -6,6 +6,7 @@
 // where names are compared). Status arguments follow each routine's comment.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -120,6 +121,35 @@ void SKWIND(std::string_view action, std::span<float, 6> window);
 // Widens WINDOW in place to the aspect of VPT. False (and a report, the
 // window unchanged) for a window or viewport without extent.
 bool SKWSWI(std::span<const float, 4> vpt, std::span<float, 6> window);
+
+// The viewport of display CODE/ID scaled by the display factors (the
+// reserved display is not scaled).
+std::array<float, 4> ScaledViewport(int32_t code, int32_t id);
+
+// The extent tracker: "SET", "RESET", "ADD", "CENTER", "FRAME", "DISABLE",
+// "ENABLE". SET and ADD take N points; CENTER returns N = 1 and one point,
+// FRAME N = 2 and the framing window as (X[0], X[1]), (Y[0], Y[1]), (Z[0],
+// Z[1]).
+void SKWCTR(std::string_view option, int32_t& n, std::span<float> x, std::span<float> y, std::span<float> z);
+
+// View of the selected display: OPTION 1 rotation angles about the screen
+// axes, 2 an eye direction.
+void SKSPOS(int32_t option, std::span<const float, 3> vector);
+// Stepwise rotation, OPTION 1 to 8.
+void SKROPT(int32_t option, float angle);
+// Rotation: MODE 0 about the model axes, 1 about the screen axes, both
+// through the display centre; 2 back to the identity.
+void SKWROT(int32_t mode, float ax, float ay, float az);
+// Moves the view so that what is under P1 comes under P2 (normalised
+// device coordinates).
+void SKWPAN(std::span<const float, 2> p1, std::span<const float, 2> p2);
+// Shows the frame window.
+void SKWFRA();
+// OPTION 1 zooms in to the rectangle P1, P2; 2 zooms out so that the view
+// fits into it.
+void SKWZOM(int32_t option, std::span<const float, 2> p1, std::span<const float, 2> p2);
+// Waits for a locator position and marks it (OBJTYPE "None").
+void SKGPCK(std::string_view objtype, std::span<float, 2> point, int32_t& status);
 
 // ---- colour names and the colour table ----
 

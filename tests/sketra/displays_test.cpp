@@ -2,10 +2,12 @@
 // refused selection.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "sketra/src/module.h"
+#include "graphics/kernel/transform.h"
 #include "sketra/src/sketra.h"
 #include "tests/sketra/sketra_fixture.h"
 
@@ -107,13 +109,37 @@ TEST_F(Displays, FactorsAreClampedIntoTheUnitRange) {
   EXPECT_EQ(AllLines().back(), "SKOSLP called with unimplemented option: Q");
 }
 
-TEST_F(Displays, SelectionOnTheDeviceIsNotClaimedWhileItIsMissing) {
+TEST_F(Displays, SelectingSetsTheFittedWindowInTheKernelAndResettingKeepsTheSelection) {
   Init();
   int32_t status = 0;
-  SKSDIS("GRAPH", "SKETRA RESERVED", status);
-  EXPECT_EQ(status, 1);
-  EXPECT_TRUE(SKWCHK("Selected DIS", false, false, ""));
-  SKSDIS("GRAPH", "None", status);
+  SKNDIS("2D", "Plane", status);
+  SKNDIS("2D", "Other", status);
+  SKSWIN("2D", "Plane", std::array<float, 6>{0, 2, 0, 1, 0, 1}, status);
+  SKSVPT("2D", "Plane", std::array<float, 4>{0, 0.5f, 0, 0.5f / 0.97f}, status);
+  ASSERT_EQ(status, 0);
+  SKSDIS("2D", "Plane", status);
+  ASSERT_EQ(status, 0);
+  EXPECT_FALSE(SKWCHK("Selected 2D", false, false, ""));
+  // The square viewport (after the vertical display factor) makes the 2 by 1
+  // window 2 high, widened equally up and down; the kernel has it too.
+  std::array<float, 6> kernel{};
+  DATWIN(kernel);
+  // Depth is widened by the window units per device unit (1 / 0.25).
+  const std::array<float, 6> fitted{0, 2, -0.5f, 1.5f, -1.5f, 2.5f};
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(sketra::State().window[i], fitted[i], 1e-5f) << i;
+    EXPECT_NEAR(kernel[i], fitted[i], 1e-5f) << i;
+  }
+  // Resetting another display leaves this one selected, in the kernel too.
+  SKIDIS("2D", "Other", status);
+  EXPECT_EQ(sketra::State().selectedId, 1);
+  DATWIN(kernel);
+  EXPECT_NEAR(kernel[2], -0.5f, 1e-5f);
+  // Resetting the selected display brings back the window of a new one.
+  SKIDIS("2D", "Plane", status);
+  EXPECT_EQ(sketra::State().selectedId, 1);
+  EXPECT_EQ(sketra::DisplayOf(2, 1).temp, (std::array<float, 6>{-1, 1, -1, 1, -1, 1}));
+  SKSDIS("2D", "None", status);
   EXPECT_EQ(status, 2);
   SKSDIS("Graph", "None", status);
   EXPECT_EQ(status, 4);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/kernel/transform.h"
 #include "sketra/src/module.h"
 #include "sketra/src/sketra.h"
 #include "tests/sketra/sketra_fixture.h"
@@ -116,6 +117,82 @@ TEST_F(Views, TheWindowStoreOfTheSelectedDisplay) {
   SKWIND("MOVE", back);
   EXPECT_EQ(AllLines(),
             (std::vector<std::string>{"Programming error detected in SKWIND.", "Action code unknown : MOVE"}));
+}
+
+class ViewControl : public Views {
+ protected:
+  void SetUp() override {
+    Views::SetUp();
+    int32_t status = 0;
+    SKSWIN("2D", "Plane", std::array<float, 6>{0, 4, 0, 4, 0, 4}, status);
+    SKSDIS("2D", "Plane", status);
+    ASSERT_EQ(status, 0);
+    Messages().clear();
+  }
+  static std::array<float, 16> Matrix() {
+    std::array<float, 16> m{};
+    SAVTRN(m);
+    return m;
+  }
+  static std::array<float, 3> OnScreen(float x, float y, float z) {
+    std::array<float, 3> w{};
+    USRWIN(x, y, z, w[0], w[1], w[2]);
+    return w;
+  }
+};
+
+TEST_F(ViewControl, ScreenRotationsTurnAboutTheCentreAndUndoEachOther) {
+  const std::array<float, 16> before = Matrix();
+  const std::array<float, 3> centre = OnScreen(2, 2, 2);
+  struct Turn {
+    int32_t option, undo;
+    float undoAngle;
+  };
+  for (const Turn& t : {Turn{5, 4, 30.0f}, Turn{7, 6, 30.0f}, Turn{8, 8, -30.0f}, Turn{1, 1, -30.0f}}) {
+    SKROPT(t.option, 30.0f);
+    EXPECT_NE(Matrix(), before) << t.option;
+    // The display centre stays where it was on the screen.
+    const std::array<float, 3> now = OnScreen(2, 2, 2);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_NEAR(now[i], centre[i], 1e-4f) << t.option;
+    SKROPT(t.undo, t.undoAngle);
+    const std::array<float, 16> after = Matrix();
+    for (std::size_t i = 0; i < 16; ++i) EXPECT_NEAR(after[i], before[i], 1e-4f) << t.option << " " << i;
+  }
+  SKROPT(9, 10.0f);
+  EXPECT_EQ(AllLines().at(1), "Unrecognized rotation option :   9");
+}
+
+TEST_F(ViewControl, ZoomInShowsTheRectangleAndTooCloseAPairChangesNothing) {
+  const std::array<float, 6> before = sketra::DisplayOf(2, 1).temp;
+  const std::array<float, 16> matrix = Matrix();
+  // Points closer than a thousandth of the viewport: a message box, no change.
+  SKWZOM(1, std::array<float, 2>{0.2f, 0.2f}, std::array<float, 2>{0.7f, 0.2005f});
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].lines, (std::vector<std::string>{"Zoom points are too close to each other."}));
+  EXPECT_EQ(sketra::DisplayOf(2, 1).temp, before);
+  EXPECT_EQ(Matrix(), matrix);
+  // The lower left quarter of the viewport fills it after zooming in: its
+  // centre comes to the viewport's centre and the window is half as large.
+  std::array<float, 3> corner{};
+  NDCWIN(0.25f, 0.25f, 0.5f, corner[0], corner[1], corner[2]);
+  std::array<float, 3> user{};
+  WINUSR(1, corner[0], corner[1], corner[2], user[0], user[1], user[2]);
+  SKWZOM(1, std::array<float, 2>{0.0f, 0.0f}, std::array<float, 2>{0.5f, 0.5f});
+  const std::array<float, 6> after = sketra::DisplayOf(2, 1).temp;
+  // The rectangle is made square in window units, half the old width, and
+  // widened again to the viewport's aspect.
+  const float w = before[1] - before[0];
+  EXPECT_NEAR(after[3] - after[2], w / 2, 1e-4f);
+  EXPECT_NEAR(after[1] - after[0], w / 2 / 0.97f, 1e-4f);
+  std::array<float, 3> shown{};
+  USRWIN(user[0], user[1], user[2], shown[0], shown[1], shown[2]);
+  std::array<float, 3> middle{};
+  WINNDC(shown[0], shown[1], shown[2], middle[0], middle[1], middle[2]);
+  EXPECT_NEAR(middle[0], 0.5f, 1e-4f);
+  EXPECT_NEAR(middle[1], 0.5f * 0.97f, 1e-4f);
+  Messages().clear();
+  SKWZOM(3, std::array<float, 2>{0, 0}, std::array<float, 2>{1, 1});
+  EXPECT_EQ(AllLines().at(0), "Error detected in SKWZOM.");
 }
 
 }  // namespace
