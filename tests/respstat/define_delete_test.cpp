@@ -25,6 +25,10 @@ class DefineDeleteTest : public RsTest {
     NewModel();
     XSRSET();
   }
+  void TearDown() override {
+    XSRSET();  // the next tests find the data buffer empty
+    RsTest::TearDown();
+  }
 
   static std::vector<float> Reals(const settings::RealArraySetting& key) {
     std::vector<float> v(20);

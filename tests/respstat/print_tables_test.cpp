@@ -10,11 +10,15 @@
 #include "envfat/funtab.h"
 #include "foundation/print/print.h"
 #include "qb/src/store.h"
+#include "reports/printcb.h"
+#include "reports/respstat_print.h"
+#include "reports/resvar.h"
 #include "respstat/accessors.h"
 #include "respstat/matrices.h"
 #include "respstat/print.h"
 #include "respstat/shortterm.h"
 #include "tests/respstat/respstat_fixture.h"
+#include "ui/xs.h"
 
 namespace korvel::rstest {
 namespace {
@@ -37,6 +41,7 @@ class PrintTablesTest : public RsTest {
     std::filesystem::current_path(folder_);
   }
   void TearDown() override {
+    XSRSET();  // the next tests find the data buffer empty
     ResetPrintState();
     std::error_code ec;
     std::filesystem::current_path(oldCwd_, ec);
@@ -306,6 +311,132 @@ TEST_F(PrintTablesTest, DataSetsAndOverviewsCountInTheirDirectories) {
   EXPECT_EQ(n, 2);
   CNTTYP("TRC.NAM", "EXCITATION-FORCE", n);
   EXPECT_EQ(n, 0);
+}
+
+// ---- the PRINT callback -----------------------------------------------------
+
+TEST_F(PrintTablesTest, TheCallbackSendsEachCodeToItsPrint) {
+  struct Case {
+    const char* code;
+    const char* printed;
+  };
+  for (const Case c :
+       {Case{"Pri+Dat+Acc", "Data sets"}, Case{"Pri+Sup+Acc", "Super elements"},
+        Case{"Pri+Lim+Acc", "Limitations in version:"}, Case{"Pri+Ovv+RSp+Acc", "Overview of Response Spectra"},
+        Case{"Pri+Ovv+All+Acc", "Global overview"}}) {
+    int st = -9;
+    const std::vector<std::string> lines = Printed([&] { KVPRIF(c.code, st); });
+    EXPECT_EQ(st, 0) << c.code;
+    EXPECT_NE(LineWith(lines, c.printed), nullptr) << c.code;
+  }
+  for (const char* code : {"Pri+Xyz+Acc", "Pri+RVa+Fil", "Pri+Mat+AdM+Foo+Fil"}) {
+    IssuedMessages().clear();
+    int st = -9;
+    KVPRIF(code, st);
+    EXPECT_EQ(st, 1) << code;
+    ASSERT_EQ(IssuedMessages().size(), 1u) << code;
+    EXPECT_EQ(IssuedMessages()[0].lines,
+              (std::vector<std::string>{"Callback to S/R KVPRIF is illegal. Action code:", code}));
+  }
+}
+
+TEST_F(PrintTablesTest, TheCallbackFillsTheDialogLists) {
+  XSRSET();
+  int st = -9;
+  KVPRIF("Pri+Mat+Tot+Ele+Fil", st);
+  EXPECT_EQ(st, 0);
+  std::vector<int32_t> elems(50);
+  int32_t n = 0;
+  XSGIVC("Elem", elems, 50, n, st);
+  ASSERT_EQ(n, 36);
+  EXPECT_EQ(elems[0], 11);
+  EXPECT_EQ(elems[5], 16);
+  EXPECT_EQ(elems[6], 21);
+  EXPECT_EQ(elems[35], 66);
+  // The spreading list ends with "NONE".
+  KVPRIF("Pri+2ST+Spr+Fil", st);
+  EXPECT_EQ(st, 0);
+  std::vector<char> names(10 * 72);
+  XSGTVC("WavSpr", names, 10, n, st, 72);
+  ASSERT_GE(n, 1);
+  EXPECT_EQ(PaddedTrim(std::string_view(names.data() + (n - 1) * 72, 72)), "NONE");
+  // A dialog opened with one body: the body item needs no choice.
+  KVPRIF("Pri+Mat+AdM+Upd", st);
+  EXPECT_EQ(st, 0);
+  Chars<20> mode;
+  XSGALT("PreMod", mode, st);
+  EXPECT_EQ(mode.str(), "Full Matrix");
+}
+
+TEST_F(PrintTablesTest, AnEmptySelectionKeepsTheDialogAndEveryReturnRestoresTheDirectory) {
+  AddBody(3, "HULL");
+  Select(3);
+  XSRSET();
+  for (const char* code : {"Pri+SPP+Upd", "Pri+Wor+Upd", "Pri+RVa+Upd", "Pri+RSp+Upd"}) {
+    int st = -9;
+    KVPRIF(code, st);
+    EXPECT_EQ(st, 0) << code;
+  }
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  for (const Case c :
+       {Case{"Pri+SPP+Acc", "No specific points selected"}, Case{"Pri+Wor+Acc", "No workability analysis selected"},
+        Case{"Pri+RSp+Acc", "No response spectra selected"}, Case{"Pri+RVa+Acc", "No response variables selected"}}) {
+    IssuedMessages().clear();
+    int st = -9;
+    KVPRIF(c.code, st);
+    EXPECT_EQ(st, 1) << c.code;
+    EXPECT_TRUE(Issued(c.message, 2)) << c.code;
+    int32_t again = 0;
+    XSGINT("XS New Try", again, st);
+    EXPECT_EQ(again, 1) << c.code;
+    XSNTRY(0);
+    EXPECT_EQ(CurrentDirectory(), 3) << c.code;
+  }
+  int st = -9;
+  KVPRIF("Pri+SPP+Nam+Fil", st);
+  KVPRIF("Pri+Bad", st);
+  EXPECT_EQ(CurrentDirectory(), 3);
+  // The print of runs, which works in directory 2, leaves the directory as
+  // it found it also when it stops early: here directory 2 holds none of the
+  // model's tables.
+  AddBody(2, "MODEL");
+  Select(3);
+  KVPRIU("Pri+Run+Acc", st);
+  EXPECT_EQ(CurrentDirectory(), 3);
+}
+
+TEST_F(PrintTablesTest, AFirstOrderPrintNamesEachDirectionTheVariableLacks) {
+  KvInstallTransferSource();
+  Chars<16> type("RIGID-MOTION");
+  Chars<216> text("Heave");
+  int32_t cpx = 1;
+  float dep = 0.0f;
+  int st = 0;
+  ACCTRC("PUT", "HEAVE", type, text, 72, cpx, dep, st);
+  std::vector<float> frq{0.5f}, re{3.0f}, im{4.0f};
+  int n = 1;
+  PUTTRD("HEAVE", 0.0f, 0.0f, n, frq, re, im, st);
+  ASSERT_EQ(st, 0);
+  XSRSET();
+  const std::string name(Chars<72>("HEAVE").view());
+  int32_t nput = 0;
+  XSPTVC("Name", name, 1, nput, st, 72);
+  XSPALT("Order", "First", st);
+  XSPRVC("WavDir", std::vector<float>{0.0f, 45.0f}, 2, nput, st);
+  IssuedMessages().clear();
+  int status = -9;
+  const std::vector<std::string> lines = Printed([&] { KVPRIF("Pri+RVa+Acc", status); });
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Issued("available for response variable", 1));
+  EXPECT_NE(LineWith(lines, "5.000E+00"), nullptr);
+  // No direction matches at all: STATUS 1.
+  XSPRVC("WavDir", std::vector<float>{90.0f}, 1, nput, st);
+  KVPRIF("Pri+RVa+Acc", status);
+  EXPECT_EQ(status, 1);
+  KvTransferSource() = {};
 }
 
 }  // namespace
