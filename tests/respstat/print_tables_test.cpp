@@ -439,5 +439,43 @@ TEST_F(PrintTablesTest, AFirstOrderPrintNamesEachDirectionTheVariableLacks) {
   KvTransferSource() = {};
 }
 
+TEST_F(PrintTablesTest, EveryOverviewOfAnEmptyKindPrintsItsHeadingAlone) {
+  struct Case {
+    const char* kind;
+    const char* title;
+  };
+  for (const Case c :
+       {Case{"LTR", "Overview of Long Term Responses"}, Case{"Mat", "Overview of Matrices"},
+        Case{"RCS", "Overview of Response Co Spectra"}, Case{"RSp", "Overview of Response Spectra"},
+        Case{"RVa", "Overview of Response Variables"}, Case{"STR", "Overview of Short Term Responses"},
+        Case{"SPP", "Overview of Specific Points"}, Case{"WSF", "Overview of Wave Spreading Functions"},
+        Case{"WSt", "Overview of Wave Statistics Models"}, Case{"Wor", "Overview of Workability Analysis"}}) {
+    const std::vector<std::string> lines = Printed([&] { PRIOVW(c.kind); });
+    ASSERT_NE(LineWith(lines, c.title), nullptr) << c.kind;
+    // Nothing follows the column headings but the blank lines written before
+    // the rows.
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (lines[i].find("Variable description") == std::string::npos && lines[i].find("Name") != std::string::npos &&
+          lines[i].find("Description") != std::string::npos) {
+        at = i;
+      }
+    }
+    ASSERT_GT(at, 0u) << c.kind;
+    for (std::size_t i = at + 2; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].find_first_not_of(' '), std::string::npos) << c.kind << ": " << lines[i];
+  }
+}
+
+TEST_F(PrintTablesTest, ASingleSpectrumTableIsRefusedAsNotAvailable) {
+  XSRSET();
+  int st = 0;
+  XSPALT("Spec", "Single Spectrum", st);
+  IssuedMessages().clear();
+  KVPRIF("Pri+RSp+Acc", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(Issued("is not available in this", 2));
+}
+
 }  // namespace
 }  // namespace korvel::rstest
