@@ -101,5 +101,21 @@ TEST_F(KorvelRespstatPrint, DefinedSettingsAreShownAgainByTheNextDefine) {
   EXPECT_FLOAT_EQ(sessiontest::OpenedModel::Real("RVAR CONTOUR HIGH"), 2.0f);
 }
 
+TEST_F(KorvelRespstatPrint, ADeletedPointLeavesTheOverview) {
+  const std::filesystem::path menu = std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu";
+  const std::string folder = Folder("x");
+  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "CREATE SPECIFIC-POINT BRIDGE 'Bridge wing' 10 -4 25\n"
+                             "CREATE SPECIFIC-POINT BOW 'Bow' 1 2 3\n"
+                             "DELETE SPECIFIC-POINT BRIDGE\nPRINT OVERVIEW SPECIFIC-POINTS\nFILE EXIT\n",
+                             "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Deleted Specific Point: BRIDGE"), std::string::npos) << r.out;
+  const std::string overview = Between(r.out, "PRINT OVERVIEW SPECIFIC-POINTS", "FILE EXIT");
+  EXPECT_NE(overview.find("BOW      Bow"), std::string::npos) << overview;
+  EXPECT_EQ(overview.find("BRIDGE"), std::string::npos) << overview;
+}
+
 }  // namespace
 }  // namespace korvel
