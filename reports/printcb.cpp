@@ -1,5 +1,6 @@
 // KVPRIU: PRINT of runs, run overviews and fatigue-check results.
 #include "reports/printcb.h"
+#include "reports/respstat_print.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -476,6 +477,7 @@ void (*gPreviousRegistration)() = nullptr;
 void RegisterReportCallbacks() {
   if (gPreviousRegistration != nullptr) gPreviousRegistration();
   AIRGCB(1, Kind1Routine(KVPRIU), "KVPRIU");
+  AIRGCB(1, Kind1Routine(KVPRIF), "KVPRIF");
 }
 
 }  // namespace

@@ -41,7 +41,24 @@ void KCCREF(std::string_view ACTION, int& STATUS);
 // spectra.
 void KCCHAF(std::string_view ACTION, int& STATUS);
 
-// Registers KCCREF and KCCHAF with the interface.
+// DEFINE: the module's settings shown in their dialogs and stored from them.
+void KCDEFF(std::string_view ACTION, int& STATUS);
+// DELETE: the lists of the module's objects and the deletion of the chosen
+// ones.
+void KCDELF(std::string_view ACTION, int& STATUS);
+// Removes the object NAME (its first 8 characters) of the delete TYPE from
+// the current directory with its control row and every data row the control
+// row lists. STATUS 0 deleted, 1 no such object, -1 an illegal type.
+void RSDELF(std::string_view NAME, std::string_view TYPE, int& STATUS);
+// "Froude+Fil": the distinct Froude numbers of the current data set's
+// response variables, ascending, under "FroudeList".
+void KCLSTF(std::string_view ACTION, int& STATUS);
+// The module's version texts.
+void VERSION_5(std::span<char> name, std::span<char> description, std::span<char> version, std::span<char> text1,
+               std::span<char> text2, std::span<char> date);
+
+// Registers the module's callbacks and its version routine with the
+// interface.
 void KvRegisterResponseStatisticsCallbacks();
 
 }  // namespace korvel

@@ -419,6 +419,10 @@ void KCCREF(std::string_view ACTION, int& STATUS) {
 void KvRegisterResponseStatisticsCallbacks() {
   AIRGCB(1, Kind1Routine(KCCREF), "KCCREF");
   AIRGCB(1, Kind1Routine(KCCHAF), "KCCHAF");
+  AIRGCB(1, Kind1Routine(KCDEFF), "KCDEFF");
+  AIRGCB(1, Kind1Routine(KCDELF), "KCDELF");
+  AIRGCB(1, Kind1Routine(KCLSTF), "KCLSTF");
+  AIRGCB(1, VersionRoutine(VERSION_5), "VERSION_5");
 }
 
 }  // namespace korvel
