@@ -250,11 +250,15 @@ void SKDFRM() {
   SKWSCO(0, m.colours.foreground);
   const std::array<float, 6>& w = m.window;
   const float z = (w[4] + w[5]) / 2;
+  // The frame lies on the window's edges, where the rounding of the view
+  // would let clipping take whole sides away.
+  CLICTL(0);
   LINE3(w[0], w[2], z, 0);
   LINE3(w[1], w[2], z, 1);
   LINE3(w[1], w[3], z, 1);
   LINE3(w[0], w[3], z, 1);
   LINE3(w[0], w[2], z, 1);
+  CLICTL(1);
 }
 
 void SKEDRW(int32_t& status) {
