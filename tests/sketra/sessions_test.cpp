@@ -198,5 +198,36 @@ TEST_F(Sessions, SessionRoutinesRefuseOutOfOrderCallsWithTheirStatus) {
   EXPECT_EQ(status, 0);
 }
 
+TEST_F(Sessions, TheScreenIsOpenedOnceClearedForTheNextSessionAndReleasedAtExit) {
+  Init();
+  int32_t status = 0;
+  int32_t available = 0;
+  INQDRV(72, available);
+  if (available != 1) GTEST_SKIP() << "no screen driver in this build";
+  SKNDIS("3D", "Model", status);
+  SKSDEV(72, status);
+  for (int session = 0; session < 2; ++session) {
+    SKBDRW(status);
+    ASSERT_EQ(status, 0) << session;
+    bool opened = false;
+    SKWDEV("GETini", opened);
+    EXPECT_TRUE(opened);
+    SKBDIS("3D", "Model", status);
+    ASSERT_EQ(status, 0);
+    EXPECT_TRUE(SKWCHK("Drawing 3D", true, false, "")) << "a 3D display is being drawn";
+    const std::array<float, 3> x{-0.5f, 0.5f, 0.0f}, y{0, 0, 0}, z{-0.5f, -0.5f, 0.5f};
+    POLY3(x, y, z, 3, 1);
+    SKEDIS(status);
+    SKEDRW(status);
+    EXPECT_EQ(status, 0);
+  }
+  EXPECT_TRUE(sketra::State().colourMode) << "the screen draws in colour by default";
+  SKEXIT(status);
+  EXPECT_EQ(status, 0);
+  bool opened = true;
+  SKWDEV("GETini", opened);
+  EXPECT_FALSE(opened) << "released at exit";
+}
+
 }  // namespace
 }  // namespace korvel::sketratest
