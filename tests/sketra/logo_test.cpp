@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "graphics/kernel/gs.h"
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/recorder.h"
@@ -229,6 +230,34 @@ TEST_F(Logo, DisplayLogoIsRefusedOutsideADisplayAndDrawnInsideOne) {
   EXPECT_EQ(mono[0].colour, m.colours.foreground);
   EXPECT_EQ(mono[8].colour, m.colours.foreground);
   EXPECT_EQ(mono[1].colour, m.colours.background);
+}
+
+}  // namespace
+}  // namespace korvel::sketratest
+
+namespace korvel::sketratest {
+namespace {
+
+// The logo on a real PostScript page, for a look at the picture: the file
+// stays in the run folder as logo.PS.
+TEST_F(Logo, LogoIsWrittenToAPostScriptPage) {
+  WorkInRunFolder here;
+  const int32_t fd = NITTTY(90, "logo.PS");
+  ASSERT_GE(fd, 0);
+  // Colour, A4 portrait.
+  std::array<int32_t, 4> options{fd, 0, 1, 1};
+  NITOPT(options, 4);
+  NITDEV(90);
+  LOGOCL(40, 41);
+  float xlo = 0, xhi = 0, ylo = 0, yhi = 0;
+  YTXSIZ("C", 0.5f, 0.35f, "H", 0.6f, xlo, xhi, ylo, yhi);
+  BGNPIC(1);
+  LOGODR(xlo, xhi, ylo, yhi, 40, 41, 0);
+  ENDPIC();
+  RLSDEV(90);
+  GsCloseFile(fd);
+  const std::string text = ReadAll("logo.PS");
+  EXPECT_NE(text.find("%!PS"), std::string::npos);
 }
 
 }  // namespace
