@@ -19,6 +19,7 @@
 #include "graphics/kernel/text.h"
 #include "graphics/kernel/transform.h"
 #include "graphics/kernel/vrax.h"
+#include "sketra/src/items.h"
 #include "sketra/src/logo.h"
 #include "sketra/src/module.h"
 #include "sketra/src/sketra.h"
@@ -171,6 +172,9 @@ void SKBDRW(int32_t& status) {
     SKEDIS(st);
     Reselect(r);
   }
+  // Items deferred by an earlier session are not drawn in this one.
+  const sketra::ItemStore& items = sketra::Items();
+  if (!items.keys.empty() || !items.pointers.empty()) SKWFRE();
 }
 
 void SKBDIS(std::string_view type, std::string_view name, int32_t& status) {

@@ -15,6 +15,7 @@
 #include "graphics/kernel/kernel.h"
 #include "graphics/kernel/poly.h"
 #include "graphics/kernel/vrax.h"
+#include "sketra/src/items.h"
 #include "sketra/src/module.h"
 #include "sketra/src/sketra.h"
 #include "tests/sketra/sketra_fixture.h"
@@ -172,8 +173,10 @@ TEST_F(Sessions, SessionRoutinesRefuseOutOfOrderCallsWithTheirStatus) {
   SKNDIS("2D", "Plane", status);
   SKSDEV(8, status);
   NITTTY(8, "order.cmd");
+  ASSERT_TRUE(sketra::StartItemStore(10, 10, 0.0f, 1.0f));
   SKBDRW(status);
   ASSERT_EQ(status, 0);
+  EXPECT_TRUE(sketra::Items().keys.empty()) << "items of an earlier session are dropped";
   SKBDRW(status);
   EXPECT_EQ(status, -2) << "a session is open";
   SKEDIS(status);
