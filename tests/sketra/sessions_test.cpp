@@ -232,5 +232,40 @@ TEST_F(Sessions, TheScreenIsOpenedOnceClearedForTheNextSessionAndReleasedAtExit)
   EXPECT_FALSE(opened) << "released at exit";
 }
 
+TEST_F(Sessions, CharacterSizesFollowTheWindowAndRelativeSizesMultiply) {
+  Init();
+  int32_t status = 0;
+  SKNDIS("GRAPH", "Wide", status);
+  SKSWIN("GRAPH", "Wide", std::array<float, 6>{0, 10, 0, 10, 0, 1}, status);
+  SKSDEV(8, status);
+  NITTTY(8, "sizes.cmd");
+  SKBDRW(status);
+  SKBDIS("GRAPH", "Wide", status);
+  ASSERT_EQ(status, 0);
+  const sketra::Module& m = sketra::State();
+  // A relative size: 1/100 of the device area's width and 1/50 of its
+  // height, in window units; the display leaves the band's height (the
+  // vertical display factor) to the label.
+  const float w = m.window[1] - m.window[0], h = (m.window[3] - m.window[2]) / m.vFactor;
+  EXPECT_NEAR(m.charWidth, 0.01f * w, 1e-5f * w);
+  EXPECT_NEAR(m.charHeight, 0.02f * h, 1e-5f * h);
+  const float w0 = m.charWidth, h0 = m.charHeight;
+  SKSCHS("Relative", 2.0f);
+  SKSCHS("r", 2.0f);
+  EXPECT_FLOAT_EQ(m.charWidth, 4 * w0);
+  EXPECT_FLOAT_EQ(m.charHeight, 4 * h0);
+  SKSCHS("ABSOLUTE", 0.5f);
+  EXPECT_FLOAT_EQ(m.charWidth, w0 / 2) << "absolute starts again from the settings";
+  EXPECT_FLOAT_EQ(sketra::DisplayOf(1, 2).charFactor, 0.5f);
+  Messages().clear();
+  SKSCHS("Bigger", 3.0f);
+  EXPECT_FLOAT_EQ(m.charWidth, w0 / 2) << "nothing changes";
+  ASSERT_EQ(AllLines().size(), 1u);
+  EXPECT_EQ(AllLines()[0].rfind("SKSCHS called with illegal OPTION: Bigger and factor:", 0), 0u) << AllLines()[0];
+  SKEDIS(status);
+  SKEDRW(status);
+  SKEXIT(status);
+}
+
 }  // namespace
 }  // namespace korvel::sketratest
