@@ -22,6 +22,7 @@
 #include "sketra/src/items.h"
 #include "sketra/src/logo.h"
 #include "sketra/src/module.h"
+#include "sketra/src/primitives.h"
 #include "sketra/src/sketra.h"
 
 namespace korvel {
@@ -35,17 +36,16 @@ constexpr std::string_view kReserved = "SKETRA RESERVED";
 
 bool Has(std::string_view words, std::string_view word) { return words.find(word) != std::string_view::npos; }
 
-// The label band's texts and line go to the kernel directly: they are drawn
-// in the reserved display's window units and are not part of what the
-// display's extent tracker frames.
+// One line of text of the reserved display at (X, Y).
 void BandText(float x, float y, std::string_view text) {
-  LINE3(x, y, 0.0f, 0);
-  CHARC(text);
+  int32_t st = 0;
+  const std::array<std::string_view, 1> lines = {text};
+  SK3TXT(0, std::array<float, 3>{x, y, 0.0f}, lines, 1, st);
 }
 
 void BandLine(float x1, float y1, float x2, float y2) {
-  LINE3(x1, y1, 0.0f, 0);
-  LINE3(x2, y2, 0.0f, 1);
+  int32_t st = 0;
+  SKDLIN(0, std::array<float, 2>{x1, x2}, std::array<float, 2>{y1, y2}, std::array<float, 2>{0.0f, 0.0f}, -1, st);
 }
 
 struct Remembered {
@@ -93,7 +93,7 @@ void SKWTRI(int32_t type, float px, float py, float d) {
     end[static_cast<std::size_t>(a)] += len;
     LINE3(o[0], o[1], o[2], 0);
     LINE3(end[0], end[1], end[2], 1);
-    CHARC(kNames[static_cast<std::size_t>(a)]);
+    SK2TXT(kNames[static_cast<std::size_t>(a)]);
   }
 }
 
@@ -371,6 +371,72 @@ void SKSCHS(std::string_view option, float factor) {
   m.charWidth *= factor;
   m.charHeight *= factor;
   CSIZES(m.charWidth, m.charHeight);
+}
+
+void SKDMON(float x, float y, int32_t n, std::span<const std::string_view> texts, int32_t& status) {
+  status = -1;
+  if (SKWCHK("Drawing DIS", false, true, "SKDMON")) return;
+  status = 0;
+  Module& m = State();
+  const int32_t count = std::clamp<int32_t>(n, 0, static_cast<int32_t>(texts.size()));
+  std::size_t longest = 0;
+  for (int32_t i = 0; i < count; ++i)
+    longest = std::max(longest, PaddedTrim(texts[static_cast<std::size_t>(i)]).size());
+  if (longest == 0 || count == 0) return;
+  const std::array<float, 4>& v = m.displayViewport;
+  float sx = v[0] + std::clamp(x, 0.01f, 0.99f) * (v[1] - v[0]);
+  float sy = v[2] + std::clamp(y, 0.01f, 0.99f) * (v[3] - v[2]);
+  const float cw = m.charWidth, ch = m.charHeight;
+  const float lines = static_cast<float>(count), width = static_cast<float>(longest);
+  const std::array<float, 6>& w = m.window;
+  std::array<float, 3> start{};
+  // Moves the block inside the window: left of its right edge, above its
+  // bottom edge.
+  for (int pass = 0; pass < 5; ++pass) {
+    NDCWIN(sx, sy, 0.5f, start[0], start[1], start[2]);
+    bool fits = true;
+    if (start[0] + (width + 2) * cw > w[1]) {
+      start[0] = w[1] - (width + 2.5f) * cw;
+      fits = false;
+    }
+    if (start[1] - (lines + 1) * ch < w[2]) {
+      start[1] = w[2] + (lines + 1.5f) * ch;
+      fits = false;
+    }
+    if (fits) break;
+    float z = 0;
+    WINNDC(start[0], start[1], start[2], sx, sy, z);
+  }
+  const auto user = [](float wx, float wy, float wz) {
+    std::array<float, 3> u{};
+    WINUSR(1, wx, wy, wz, u[0], u[1], u[2]);
+    return u;
+  };
+  const float right = start[0] + (width + 2) * cw, bottom = start[1] - (lines + 0.5f) * ch;
+  const std::array<std::array<float, 3>, 4> corners = {user(start[0], start[1], start[2]),
+                                                       user(right, start[1], start[2]), user(right, bottom, start[2]),
+                                                       user(start[0], bottom, start[2])};
+  const std::array<float, 3> at = user(start[0] + cw, start[1] - ch, start[2]);
+  std::array<float, 4> bx{}, by{}, bz{};
+  for (std::size_t i = 0; i < 4; ++i) {
+    bx[i] = corners[i][0];
+    by[i] = corners[i][1];
+    bz[i] = corners[i][2];
+  }
+  int32_t none = 0;
+  SKWCTR("DISABLE", none, {}, {}, {});
+  // The box is filled in the background colour, so that the texts stand
+  // on their own over what was drawn below.
+  Display& d = sketra::DisplayOf(m.selectedType, m.selectedId);
+  const int32_t colour = d.colours[2], source = d.colourSource[2];
+  d.colours[2] = m.colours.background;
+  d.colourSource[2] = -1;
+  int32_t st = 0;
+  SKDPOL(0, 0, {}, bx, by, bz, 4, 1, st);
+  d.colours[2] = colour;
+  d.colourSource[2] = source;
+  SK3TXT(0, at, texts.first(static_cast<std::size_t>(count)), count, st);
+  SKWCTR("ENABLE", none, {}, {}, {});
 }
 
 void SKEXIT(int32_t& status) {

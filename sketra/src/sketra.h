@@ -193,6 +193,10 @@ void SKEXIT(int32_t& status);
 
 // The frame of the current window.
 void SKDFRM();
+// A boxed block of the first N TEXTS at the fractions X, Y of the display
+// viewport, moved to lie inside the window. STATUS 0, -1 when no display is
+// being drawn.
+void SKDMON(float x, float y, int32_t n, std::span<const std::string_view> texts, int32_t& status);
 // Character size of the display being drawn: "ABSOLUTE" from the settings
 // times FACTOR, "RELATIVE" the current size times FACTOR.
 void SKSCHS(std::string_view option, float factor);

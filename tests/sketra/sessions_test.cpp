@@ -267,5 +267,43 @@ TEST_F(Sessions, CharacterSizesFollowTheWindowAndRelativeSizesMultiply) {
   SKEXIT(status);
 }
 
+TEST_F(Sessions, ATextBlockAtTheRightEdgeIsMovedInsideTheWindow) {
+  Init();
+  int32_t status = 0;
+  sketra::State().charMode = 0;
+  SKNDIS("GRAPH", "Notes", status);
+  SKSDEV(8, status);
+  NITTTY(8, "block.cmd");
+  SKBDRW(status);
+  const std::array<std::string_view, 2> texts = {"Hs = 4.5 m", "Tz = 8 s  "};
+  SKDMON(0.5f, 0.5f, 2, texts, status);
+  EXPECT_EQ(status, -1) << "no display is being drawn";
+  SKBDIS("GRAPH", "Notes", status);
+  ASSERT_EQ(status, 0);
+  const sketra::Module& m = sketra::State();
+  const float cw = m.charWidth;
+  // Placed at the right edge, the block ends half a character inside it
+  // (the file holds window coordinates).
+  const float right = m.window[1] - 0.5f * cw, text = m.window[1] - 11.5f * cw;
+  const std::array<float, 6> tracked = m.tracker.all;
+  SKDMON(0.99f, 0.5f, 2, texts, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tracked, m.tracker.all) << "the block is not part of the drawn extent";
+  SKEDIS(status);
+  SKEDRW(status);
+  SKEXIT(status);
+  std::string error;
+  const Picture p = Decode(SplitCommandWords(ReadCommandFile("block.cmd", error)));
+  ASSERT_EQ(p.fills.size(), 1u);
+  ASSERT_EQ(p.fills[0].size(), 5u) << "the box, closed";
+  float xmax = -1e9f;
+  for (const Point& q : p.fills[0]) xmax = std::max(xmax, q.x);
+  EXPECT_NEAR(xmax, right, 1e-4f);
+  ASSERT_GE(p.texts.size(), 2u);
+  EXPECT_EQ(p.texts[0].text, "Hs = 4.5 m");
+  EXPECT_EQ(p.texts[1].text, "Tz = 8 s");
+  EXPECT_NEAR(p.texts[0].at.x, text, 1e-4f);
+}
+
 }  // namespace
 }  // namespace korvel::sketratest
