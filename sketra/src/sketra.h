@@ -95,7 +95,8 @@ void SKNDIS(std::string_view type, std::string_view name, int32_t& status);
 void SKIDIS(std::string_view type, std::string_view name, int32_t& status);
 
 // Selects a display. STATUS 0, 2 no such display, 3 another display is
-// being drawn, 4 illegal type; 1 while selecting on the device is missing.
+// being drawn, 4 illegal type. The display's transformation, fitted window and
+// viewport are set in the kernel.
 void SKSDIS(std::string_view type, std::string_view name, int32_t& status);
 
 // Element shrink factor and label-position factor of the selected display:

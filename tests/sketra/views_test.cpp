@@ -195,5 +195,34 @@ TEST_F(ViewControl, ZoomInShowsTheRectangleAndTooCloseAPairChangesNothing) {
   EXPECT_EQ(AllLines().at(0), "Error detected in SKWZOM.");
 }
 
+TEST_F(ViewControl, EyeDirectionsGiveTheirViews) {
+  struct Case {
+    std::array<float, 3> eye;
+    // Where the model's x, y and z axes point on the screen.
+    std::array<std::array<float, 3>, 3> axes;
+  };
+  const std::vector<Case> cases = {
+      // Looking down: the plan view, x to the right and y up.
+      {{0, 0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+      // From the front: x to the right, z up, y into the screen.
+      {{0, -1, 0}, {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}}},
+      // From the side (+x): y to the right, z up, x towards the viewer.
+      {{1, 0, 0}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}},
+      // No direction: the quarter turns about the screen's x and y axes.
+      {{0, 0, 0}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}},
+  };
+  for (const Case& c : cases) {
+    SKSPOS(2, c.eye);
+    const std::array<float, 3> o = OnScreen(2, 2, 2);
+    for (std::size_t a = 0; a < 3; ++a) {
+      std::array<float, 3> p{2, 2, 2};
+      p[a] += 1;
+      const std::array<float, 3> q = OnScreen(p[0], p[1], p[2]);
+      for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(q[i] - o[i], c.axes[a][i], 1e-5f) << c.eye[0] << c.eye[1] << c.eye[2] << " axis " << a;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvel::sketratest
