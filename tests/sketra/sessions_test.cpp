@@ -202,6 +202,9 @@ TEST_F(Sessions, SessionRoutinesRefuseOutOfOrderCallsWithTheirStatus) {
 }
 
 TEST_F(Sessions, TheScreenIsOpenedOnceClearedForTheNextSessionAndReleasedAtExit) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the screen device opens a real window here; the screen driver's own tests cover it";
+#endif
   Init();
   int32_t status = 0;
   int32_t available = 0;
