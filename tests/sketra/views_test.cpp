@@ -224,5 +224,30 @@ TEST_F(ViewControl, EyeDirectionsGiveTheirViews) {
   }
 }
 
+TEST_F(ViewControl, PanMovesTheWindowAndFrameShowsTheFrameWindowCentred) {
+  const std::array<float, 6> before = sketra::DisplayOf(2, 1).temp;
+  std::array<float, 3> a{}, b{};
+  NDCWIN(0.2f, 0.3f, 0.5f, a[0], a[1], a[2]);
+  NDCWIN(0.6f, 0.1f, 0.5f, b[0], b[1], b[2]);
+  SKWPAN(std::array<float, 2>{0.2f, 0.3f}, std::array<float, 2>{0.6f, 0.1f});
+  const std::array<float, 6> panned = sketra::DisplayOf(2, 1).temp;
+  // What was under the first point comes under the second: the window moves
+  // the other way.
+  EXPECT_NEAR(panned[0], before[0] - (b[0] - a[0]), 1e-5f);
+  EXPECT_NEAR(panned[1], before[1] - (b[0] - a[0]), 1e-5f);
+  EXPECT_NEAR(panned[2], before[2] - (b[1] - a[1]), 1e-5f);
+  EXPECT_NEAR(panned[3], before[3] - (b[1] - a[1]), 1e-5f);
+  EXPECT_EQ(panned[4], before[4]);
+  std::array<float, 6> frame{10, 12, 20, 22, 0, 2};
+  SKWIND("PUTframe", frame);
+  SKWFRA();
+  EXPECT_EQ(sketra::DisplayOf(2, 1).temp, frame);
+  const std::array<float, 3> w = OnScreen(11, 21, 1);
+  std::array<float, 3> n{};
+  WINNDC(w[0], w[1], w[2], n[0], n[1], n[2]);
+  EXPECT_NEAR(n[0], 0.5f, 1e-4f);
+  EXPECT_NEAR(n[1], 0.5f * 0.97f, 1e-4f) << "the centre of the viewport below the label band";
+}
+
 }  // namespace
 }  // namespace korvel::sketratest
