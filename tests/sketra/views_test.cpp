@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -247,6 +249,44 @@ TEST_F(ViewControl, PanMovesTheWindowAndFrameShowsTheFrameWindowCentred) {
   WINNDC(w[0], w[1], w[2], n[0], n[1], n[2]);
   EXPECT_NEAR(n[0], 0.5f, 1e-4f);
   EXPECT_NEAR(n[1], 0.5f * 0.97f, 1e-4f) << "the centre of the viewport below the label band";
+}
+
+TEST_F(ViewControl, TheExtentTrackerCentresOnWhatIsVisibleAndFramesAllPoints) {
+  const sketra::Module& m = sketra::State();
+  int32_t n = 0;
+  std::array<float, 2> x{}, y{}, z{};
+  SKWCTR("RESET", n, {}, {}, {});
+  // Two points: too few to frame, the current window comes back.
+  std::array<float, 3> px{1, 3, 9}, py{1, 3, 1}, pz{0, 2, 0};
+  n = 2;
+  SKWCTR("ADD", n, px, py, pz);
+  SKWCTR("FRAME", n, x, y, z);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ((std::array<float, 6>{x[0], x[1], y[0], y[1], z[0], z[1]}), m.window);
+  // A third point outside the window (x 9 > 4.06) counts for the frame only.
+  n = 1;
+  SKWCTR("ADD", n, std::span<float>(px).subspan(2), std::span<float>(py).subspan(2), std::span<float>(pz).subspan(2));
+  SKWCTR("CENTER", n, x, y, z);
+  EXPECT_EQ(n, 1);
+  EXPECT_FLOAT_EQ(x[0], 2.0f);
+  EXPECT_FLOAT_EQ(y[0], 2.0f);
+  EXPECT_FLOAT_EQ(z[0], 1.0f);
+  SKWCTR("FRAME", n, x, y, z);
+  // A cube of the box's diagonal (8, 2, 2: 8.485) about its centre (5, 2, 1),
+  // fitted to the display's own (square) viewport.
+  const float d = std::sqrt(64.0f + 4.0f + 4.0f);
+  EXPECT_NEAR(y[1] - y[0], d, 1e-4f);
+  EXPECT_NEAR((x[0] + x[1]) / 2, 5.0f, 1e-4f);
+  EXPECT_NEAR((y[0] + y[1]) / 2, 2.0f, 1e-4f);
+  EXPECT_NEAR(x[1] - x[0], d, 1e-4f);
+  EXPECT_NEAR(z[1] - z[0], d, 1e-4f);
+  // Disabled, points are not added.
+  SKWCTR("DISABLE", n, {}, {}, {});
+  n = 1;
+  std::array<float, 1> far{100};
+  SKWCTR("ADD", n, far, far, far);
+  SKWCTR("ENABLE", n, {}, {}, {});
+  EXPECT_EQ(m.tracker.added, 3);
 }
 
 }  // namespace
