@@ -18,6 +18,7 @@
 #include "graphics/kernel/vrax.h"
 #include "qb/src/store.h"
 #include "sketra/src/module.h"
+#include "sketra/src/primitives.h"
 #include "sketra/src/sketra.h"
 
 namespace korvel {
@@ -210,7 +211,12 @@ void ReadGraphSettings() {
 void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view label, int32_t iunit, int32_t& status) {
   Module& m = State();
   SKWCDF("Default", 0, {}, {});
-  // The text switches of element drawing come with the element drawing.
+  // The text switches of text drawing; the beam-label switch comes with the
+  // element drawing.
+  sketra::TextAndShading& text = sketra::Primitives();
+  text.textAngle = 0.0f;
+  text.labelAlign = 0;
+  text.alongMember = 0;
   if (!m.kernelStarted) {
     VRAX();
     m.kernelStarted = true;
