@@ -47,6 +47,12 @@ void ResetRecord(int32_t code, Display& d) {
   if (code != sketra::kGraph) {
     d.shrink = 1.0f;
     d.labelPos = 1.0f;
+  } else {
+    d.graph = {};
+    d.graph.lineTypes.fill(-1);
+    d.graph.markerTypes.fill(-1);
+    static constexpr std::array<std::string_view, 3> kTitles = {"X", "Y", "Z"};
+    for (std::size_t a = 0; a < 3; ++a) d.graph.axes[a].title = std::string(kTitles[a]);
   }
 }
 

@@ -16,6 +16,33 @@ inline constexpr int k3D = 3;
 inline constexpr std::array<int, 4> kCapacity = {0, 6, 4, 4};
 inline constexpr int kMaxDevices = 10;
 
+// One axis of a graph display: linear (1) or logarithmic (2) scale, fixed
+// or free limits, the decimal format and the title.
+struct GraphAxis {
+  int32_t scale = 1;
+  bool fixed = false;
+  float min = 0.0f, max = 1.0f, step = 0.1f;
+  int32_t decimals = 0;
+  bool defaultTitle = true;
+  std::string title;
+};
+
+// The settings a graph display takes from the user's graphics settings.
+struct GraphOptions {
+  int32_t grid = 3;
+  int32_t adjust = 1;
+  bool markers = true;
+  float markerSize = 2.0f;
+  std::array<int32_t, 50> lineTypes{};
+  std::array<int32_t, 50> markerTypes{};
+  std::array<GraphAxis, 3> axes{};
+  std::string exploded;  // the exploded pie segments, blank for none
+  bool pieLabelsVisible = true;
+  int32_t pieLabelPosition = 1;
+  int32_t pieLabelOrientation = 0;
+  bool pieLabelValues = false;
+};
+
 struct Display {
   std::string name;  // without trailing blanks
   std::array<float, 6> world{};
@@ -38,6 +65,7 @@ struct Display {
   std::array<int32_t, 9> colours{-1, -1, -1, -1, -1, -1, -1, -1, -1};
   std::array<int32_t, 10> edgeColours{-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
   std::array<int32_t, 9> colourSource{-1, -1, -1, -1, -1, -1, -1, -1, -1};
+  GraphOptions graph;  // GRAPH displays only
 };
 
 struct ColourEntry {

@@ -18,6 +18,7 @@
 #include "graphics/kernel/vrax.h"
 #include "qb/src/store.h"
 #include "sketra/src/module.h"
+#include "sketra/src/primitives.h"
 #include "sketra/src/sketra.h"
 
 namespace korvel {
@@ -139,12 +140,83 @@ void ClosePlotFile(int32_t& status) {
   SKSDEV(noted, st);
 }
 
+// The graph settings, copied to every GRAPH display made so far. Keys are
+// passed whole ("GRA PIE LAB VIS" and "GRA PIE LAB VAL" differ only past
+// the twelfth character).
+void ReadGraphSettings() {
+  Module& m = State();
+  int32_t grid = 1, mark = 1, explode = 1, vis = 2, ori = 1, val = 2, pos = 2;
+  float markerSize = 2.0f;
+  HBGEIC("DRAW GRID", grid);
+  std::array<int32_t, 50> lineTypes{}, markerTypes{};
+  lineTypes.fill(-1);
+  markerTypes.fill(-1);
+  int n = 0, ierr = 0;
+  HBGEIA("GRA LIN L-TY", 50, 1, n, lineTypes, ierr);
+  HBGEIC("GRA LIN MARK", mark);
+  HBGERC("GRA LIN M-SI", markerSize);
+  n = 0;
+  HBGEIA("GRA LIN M-TY", 50, 1, n, markerTypes, ierr);
+  std::array<sketra::GraphAxis, 3> axes{};
+  static constexpr std::array<std::string_view, 3> kAxis = {"X", "Y", "Z"};
+  for (std::size_t a = 0; a < 3; ++a) {
+    const std::string k = "GRA " + std::string(kAxis[a]) + " ";
+    sketra::GraphAxis& x = axes[a];
+    HBGEIC(k + "DEC-FO", x.decimals);
+    int32_t fixed = 0, loglin = 1, title = 1;
+    HBGEIC(k + "FIX/FR", fixed);
+    if (fixed == 1) {
+      x.fixed = true;
+      HBGERC(k + "MIN", x.min);
+      HBGERC(k + "MAX", x.max);
+      x.step = 0.1f * (x.max - x.min);
+    }
+    HBGEIC(k + "LOGLIN", loglin);
+    x.scale = loglin == 2 ? 2 : 1;
+    HBGEIC(k + "TITLE", title);
+    x.defaultTitle = title == 1;
+    Chars<60> text;
+    HBGETC(k + "TITLE", text.span());
+    x.title = x.defaultTitle ? std::string(kAxis[a]) : std::string(PaddedTrim(text.view()));
+  }
+  std::string exploded;
+  HBGEIC("GRA PIE EXPL", explode);
+  if (explode == 2) {
+    Chars<60> text;
+    HBGETC("GRA PIE SEGM", text.span());
+    exploded = std::string(PaddedTrim(text.view()));
+  }
+  HBGEIC("GRA PIE LAB VIS", vis);
+  HBGEIC("GRA PIE LAB ORI", ori);
+  HBGEIC("GRA PIE LAB VAL", val);
+  HBGEIC("GRA PIE LAB POS", pos);
+  for (sketra::Display& d : m.displays[sketra::kGraph]) {
+    sketra::GraphOptions& g = d.graph;
+    g.grid = grid == 1 ? 3 : grid;
+    g.lineTypes = lineTypes;
+    g.markers = mark == 1;
+    g.markerSize = markerSize;
+    g.markerTypes = markerTypes;
+    g.axes = axes;
+    g.exploded = exploded;
+    g.pieLabelsVisible = vis == 2;
+    g.pieLabelOrientation = ori - 1;
+    g.pieLabelValues = val == 2;
+    g.pieLabelPosition = pos - 1;
+  }
+}
+
 }  // namespace
 
 void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view label, int32_t iunit, int32_t& status) {
   Module& m = State();
   SKWCDF("Default", 0, {}, {});
-  // The text switches of element drawing come with the element drawing.
+  // The text switches of text drawing; the beam-label switch comes with the
+  // element drawing.
+  sketra::TextAndShading& text = sketra::Primitives();
+  text.textAngle = 0.0f;
+  text.labelAlign = 0;
+  text.alongMember = 0;
   if (!m.kernelStarted) {
     VRAX();
     m.kernelStarted = true;
@@ -255,6 +327,7 @@ void SKGSET(int32_t& status) {
   HBGEIC("DRAW FONT", font);
   for (std::size_t c = 1; c <= 3; ++c)
     for (sketra::Display& d : m.displays[c]) d.font = font;
+  ReadGraphSettings();
   // Negative fill settings mean none (0), zero the default (2), positive on.
   auto fill = [](int32_t v) { return v < 0 ? 0 : (v == 0 ? 2 : 1); };
   int32_t his = 0, bar = -1, pie = 0;

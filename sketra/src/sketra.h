@@ -95,7 +95,8 @@ void SKNDIS(std::string_view type, std::string_view name, int32_t& status);
 void SKIDIS(std::string_view type, std::string_view name, int32_t& status);
 
 // Selects a display. STATUS 0, 2 no such display, 3 another display is
-// being drawn, 4 illegal type; 1 while selecting on the device is missing.
+// being drawn, 4 illegal type. The display's transformation, fitted window and
+// viewport are set in the kernel.
 void SKSDIS(std::string_view type, std::string_view name, int32_t& status);
 
 // Element shrink factor and label-position factor of the selected display:
@@ -179,15 +180,28 @@ int32_t SKWGCO(int32_t objnum, int32_t colour);
 
 // ---- drawing sessions ----
 
-// Begins a drawing session, begins and ends a display, ends the session, and
-// releases the devices at exit. The session refusals of the state table are
-// in place; the drawing itself is not yet, so a call that passes them gives
-// STATUS 1 with a message and changes nothing.
+// A drawing session: SKBDRW opens the current device and its plot file
+// (STATUS 0, -2 refused or the plot file not opened); SKBDIS begins drawing
+// a display (0, 4 illegal type, 2 no such display, 3 refused); SKEDIS ends
+// it (0, 1 none being drawn); SKEDRW draws the frame and the label band and
+// ends the session (0, -1 no session, -2 a display still being drawn).
 void SKBDRW(int32_t& status);
 void SKBDIS(std::string_view type, std::string_view name, int32_t& status);
 void SKEDIS(int32_t& status);
 void SKEDRW(int32_t& status);
 // Closes the open plot file and releases every device opened in the kernel.
 void SKEXIT(int32_t& status);
+
+// The frame of the current window.
+void SKDFRM();
+// A boxed block of the first N TEXTS at the fractions X, Y of the display
+// viewport, moved to lie inside the window. STATUS 0, -1 when no display is
+// being drawn.
+void SKDMON(float x, float y, int32_t n, std::span<const std::string_view> texts, int32_t& status);
+// Character size of the display being drawn: "ABSOLUTE" from the settings
+// times FACTOR, "RELATIVE" the current size times FACTOR.
+void SKSCHS(std::string_view option, float factor);
+// Selects the colour-table index SKWGCO gives for OBJECT and COLOUR.
+void SKWSCO(int32_t object, int32_t colour);
 
 }  // namespace korvel

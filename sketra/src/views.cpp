@@ -291,6 +291,11 @@ void Position(int32_t option, std::span<const float, 3> v) {
     const float ex = v[0], ey = v[1], ez = v[2];
     float a = (ex == 0 && ey == 0) ? 0.0f : std::atan2(ey, ex) * kDegrees;
     if (a < 0) a += 360.0f;
+    // Looking straight down the azimuth is free; taking it from the front
+    // (270) gives the plan view with x to the right and y up, where 0 would
+    // turn the picture by a quarter (a graph's texts would run down the
+    // page). The null vector keeps 0.
+    if (ex == 0 && ey == 0 && ez != 0) a = 270.0f;
     const float e = (ex == 0 && ey == 0 && ez == 0) ? 0.0f : std::atan2(ez, std::sqrt(ex * ex + ey * ey)) * kDegrees;
     Rotate(2, 0, 0, 0);
     Rotate(1, 90, 0, 0);

@@ -2,6 +2,7 @@
 // model file.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -77,6 +78,53 @@ TEST_F(GraphicsSettings, ChangedSettingsReachTheModuleAndBadOnesWarn) {
   EXPECT_EQ(m.fileName, "HULL");
   EXPECT_EQ(m.titles[1], "Second title");
   EXPECT_EQ(m.eye, (std::array<float, 3>{0.6f, -1.0f, 0.5f})) << "a too short eye direction is not taken";
+}
+
+TEST_F(GraphicsSettings, GraphSettingsReachEveryGraphDisplayUnderTheirWholeKeys) {
+  int32_t status = 0;
+  SKNDIS("GRAPH", "Spectrum", status);
+  ASSERT_EQ(status, 0);
+  // Keys that differ only past their twelfth character keep apart.
+  HBCHIC("GRA PIE LAB VIS", 1);
+  HBCHIC("GRA PIE LAB VAL", 2);
+  HBCHIC("GRA PIE LAB ORI", 2);
+  HBCHIC("GRA PIE LAB POS", 3);
+  HBCHIC("GRA Y FIX/FR", 1);
+  HBCHRC("GRA Y MIN", 2.0f);
+  HBCHRC("GRA Y MAX", 7.0f);
+  HBCHIC("GRA X LOGLIN", 2);
+  HBCHIC("GRA Z TITLE", 0);
+  HBCHTC("GRA Z TITLE", "Response");
+  HBCHIC("GRA PIE EXPL", 2);
+  HBCHTC("GRA PIE SEGM", "1 3");
+  int ierr = 0;
+  HBPUIA("GRA LIN L-TY", 3, std::array<int32_t, 3>{4, 5, 6}, 1, ierr);
+  SKGSET(status);
+  EXPECT_EQ(status, 0);
+  for (const std::size_t id : {0u, 1u}) {
+    const sketra::GraphOptions& g = sketra::State().displays[sketra::kGraph][id].graph;
+    EXPECT_FALSE(g.pieLabelsVisible);
+    EXPECT_TRUE(g.pieLabelValues);
+    EXPECT_EQ(g.pieLabelOrientation, 1);
+    EXPECT_EQ(g.pieLabelPosition, 2);
+    EXPECT_EQ(g.grid, 3) << "grid setting 1 is stored as 3";
+    EXPECT_EQ(g.axes[0].scale, 2);
+    EXPECT_FALSE(g.axes[0].fixed);
+    EXPECT_TRUE(g.axes[1].fixed);
+    EXPECT_FLOAT_EQ(g.axes[1].min, 2.0f);
+    EXPECT_FLOAT_EQ(g.axes[1].step, 0.5f);
+    EXPECT_EQ(g.axes[2].title, "Response");
+    EXPECT_EQ(g.axes[1].title, "Y");
+    EXPECT_EQ(g.exploded, "1 3");
+    EXPECT_EQ((std::array<int32_t, 4>{g.lineTypes[0], g.lineTypes[1], g.lineTypes[2], g.lineTypes[3]}),
+              (std::array<int32_t, 4>{4, 5, 6, -1}));
+  }
+  // A reset puts a graph's own options back.
+  SKIDIS("GRAPH", "Spectrum", status);
+  const sketra::GraphOptions& g = sketra::State().displays[sketra::kGraph][1].graph;
+  EXPECT_TRUE(g.pieLabelsVisible);
+  EXPECT_FALSE(g.axes[1].fixed);
+  EXPECT_EQ(g.lineTypes[0], -1);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "foundation/text/chars.h"
 #include "sketra/src/module.h"
+#include "sketra/src/primitives.h"
 #include "sketra/src/sketra.h"
 #include "tests/sketra/sketra_fixture.h"
 #include "tests/support/test_files.h"
@@ -20,7 +21,11 @@ using Settings = SketraTest;
 
 TEST_F(Settings, InitialisationMakesTheReservedGraphDisplayAndSelectsNothing) {
   int32_t status = 99;
+  SKSLAL(1);
+  sketra::Primitives().textAngle = 30.0f;
   SKINIT("KORVEL", "1.0", "VANTO", 8, status);
+  EXPECT_EQ(sketra::Primitives().labelAlign, 0) << "text switches of an earlier model are reset";
+  EXPECT_EQ(sketra::Primitives().textAngle, 0.0f);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(SKWINF(0), 0);
   int32_t code = 0, id = 0, st = 0;

@@ -90,7 +90,7 @@ TEST_F(States, AnUnknownOrAmbiguousStateWordIsReportedAndRefuses) {
 TEST_F(States, SessionRoutinesAreRefusedInTheWrongStateAndChangeNothing) {
   int32_t status = 0;
   SKBDRW(status);
-  EXPECT_EQ(status, -1);
+  EXPECT_EQ(status, -2);
   EXPECT_EQ(AllLines(), (std::vector<std::string>{"Programming error using Sketra routine: SKBDRW",
                                                   "Sketra has not been initialized"}));
   Init();
@@ -106,13 +106,13 @@ TEST_F(States, SessionRoutinesAreRefusedInTheWrongStateAndChangeNothing) {
   EXPECT_FALSE(SKWCHK("Drawing", true, true, "X")) << "no session was opened by the refused calls";
 }
 
-TEST_F(States, DrawingThatIsNotThereSaysSoAndDoesNotOpenASession) {
-  Init();
+TEST_F(States, ASessionOnADeviceWithoutADriverIsRefusedAndNotOpened) {
+  Init();  // the start-up device 21 has no driver
   int32_t status = 0;
   SKBDRW(status);
-  EXPECT_EQ(status, 1);
+  EXPECT_EQ(status, -2);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_NE(Messages()[0].lines[0].find("not available"), std::string::npos);
+  EXPECT_EQ(Messages()[0].lines.at(0), "Sketra error: Cannot begin drawing, graphics device    21 is not available.");
   EXPECT_EQ(Messages()[0].kind, 2);
   EXPECT_FALSE(SKWCHK("Drawing", true, false, ""));
 }

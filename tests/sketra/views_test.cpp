@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <span>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -193,6 +195,98 @@ TEST_F(ViewControl, ZoomInShowsTheRectangleAndTooCloseAPairChangesNothing) {
   Messages().clear();
   SKWZOM(3, std::array<float, 2>{0, 0}, std::array<float, 2>{1, 1});
   EXPECT_EQ(AllLines().at(0), "Error detected in SKWZOM.");
+}
+
+TEST_F(ViewControl, EyeDirectionsGiveTheirViews) {
+  struct Case {
+    std::array<float, 3> eye;
+    // Where the model's x, y and z axes point on the screen.
+    std::array<std::array<float, 3>, 3> axes;
+  };
+  const std::vector<Case> cases = {
+      // Looking down: the plan view, x to the right and y up.
+      {{0, 0, 1}, {{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}},
+      // From the front: x to the right, z up, y into the screen.
+      {{0, -1, 0}, {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}}},
+      // From the side (+x): y to the right, z up, x towards the viewer.
+      {{1, 0, 0}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}},
+      // No direction: the quarter turns about the screen's x and y axes.
+      {{0, 0, 0}, {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}}},
+  };
+  for (const Case& c : cases) {
+    SKSPOS(2, c.eye);
+    const std::array<float, 3> o = OnScreen(2, 2, 2);
+    for (std::size_t a = 0; a < 3; ++a) {
+      std::array<float, 3> p{2, 2, 2};
+      p[a] += 1;
+      const std::array<float, 3> q = OnScreen(p[0], p[1], p[2]);
+      for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_NEAR(q[i] - o[i], c.axes[a][i], 1e-5f) << c.eye[0] << c.eye[1] << c.eye[2] << " axis " << a;
+    }
+  }
+}
+
+TEST_F(ViewControl, PanMovesTheWindowAndFrameShowsTheFrameWindowCentred) {
+  const std::array<float, 6> before = sketra::DisplayOf(2, 1).temp;
+  std::array<float, 3> a{}, b{};
+  NDCWIN(0.2f, 0.3f, 0.5f, a[0], a[1], a[2]);
+  NDCWIN(0.6f, 0.1f, 0.5f, b[0], b[1], b[2]);
+  SKWPAN(std::array<float, 2>{0.2f, 0.3f}, std::array<float, 2>{0.6f, 0.1f});
+  const std::array<float, 6> panned = sketra::DisplayOf(2, 1).temp;
+  // What was under the first point comes under the second: the window moves
+  // the other way.
+  EXPECT_NEAR(panned[0], before[0] - (b[0] - a[0]), 1e-5f);
+  EXPECT_NEAR(panned[1], before[1] - (b[0] - a[0]), 1e-5f);
+  EXPECT_NEAR(panned[2], before[2] - (b[1] - a[1]), 1e-5f);
+  EXPECT_NEAR(panned[3], before[3] - (b[1] - a[1]), 1e-5f);
+  EXPECT_EQ(panned[4], before[4]);
+  std::array<float, 6> frame{10, 12, 20, 22, 0, 2};
+  SKWIND("PUTframe", frame);
+  SKWFRA();
+  EXPECT_EQ(sketra::DisplayOf(2, 1).temp, frame);
+  const std::array<float, 3> w = OnScreen(11, 21, 1);
+  std::array<float, 3> n{};
+  WINNDC(w[0], w[1], w[2], n[0], n[1], n[2]);
+  EXPECT_NEAR(n[0], 0.5f, 1e-4f);
+  EXPECT_NEAR(n[1], 0.5f * 0.97f, 1e-4f) << "the centre of the viewport below the label band";
+}
+
+TEST_F(ViewControl, TheExtentTrackerCentresOnWhatIsVisibleAndFramesAllPoints) {
+  const sketra::Module& m = sketra::State();
+  int32_t n = 0;
+  std::array<float, 2> x{}, y{}, z{};
+  SKWCTR("RESET", n, {}, {}, {});
+  // Two points: too few to frame, the current window comes back.
+  std::array<float, 3> px{1, 3, 9}, py{1, 3, 1}, pz{0, 2, 0};
+  n = 2;
+  SKWCTR("ADD", n, px, py, pz);
+  SKWCTR("FRAME", n, x, y, z);
+  EXPECT_EQ(n, 2);
+  EXPECT_EQ((std::array<float, 6>{x[0], x[1], y[0], y[1], z[0], z[1]}), m.window);
+  // A third point outside the window (x 9 > 4.06) counts for the frame only.
+  n = 1;
+  SKWCTR("ADD", n, std::span<float>(px).subspan(2), std::span<float>(py).subspan(2), std::span<float>(pz).subspan(2));
+  SKWCTR("CENTER", n, x, y, z);
+  EXPECT_EQ(n, 1);
+  EXPECT_FLOAT_EQ(x[0], 2.0f);
+  EXPECT_FLOAT_EQ(y[0], 2.0f);
+  EXPECT_FLOAT_EQ(z[0], 1.0f);
+  SKWCTR("FRAME", n, x, y, z);
+  // A cube of the box's diagonal (8, 2, 2: 8.485) about its centre (5, 2, 1),
+  // fitted to the display's own (square) viewport.
+  const float d = std::sqrt(64.0f + 4.0f + 4.0f);
+  EXPECT_NEAR(y[1] - y[0], d, 1e-4f);
+  EXPECT_NEAR((x[0] + x[1]) / 2, 5.0f, 1e-4f);
+  EXPECT_NEAR((y[0] + y[1]) / 2, 2.0f, 1e-4f);
+  EXPECT_NEAR(x[1] - x[0], d, 1e-4f);
+  EXPECT_NEAR(z[1] - z[0], d, 1e-4f);
+  // Disabled, points are not added.
+  SKWCTR("DISABLE", n, {}, {}, {});
+  n = 1;
+  std::array<float, 1> far{100};
+  SKWCTR("ADD", n, far, far, far);
+  SKWCTR("ENABLE", n, {}, {}, {});
+  EXPECT_EQ(m.tracker.added, 3);
 }
 
 }  // namespace
