@@ -372,8 +372,12 @@ bool WriteSequentialResultsFile(const ResultsFileSpec& spec, const std::string& 
       for (int k = 0; k < nref && static_cast<std::size_t>(k) < words.size(); ++k)
         extent[static_cast<std::size_t>(k)] =
             std::max(extent[static_cast<std::size_t>(k)], static_cast<std::int32_t>(std::lround(words[static_cast<std::size_t>(k)])));
-    PTAB73(g.name, extent, g.classCode % 100, ierr);
-    ok = ierr >= 0;
+    // A group without references gets the growing table its first record
+    // makes.
+    if (nref > 0) {
+      PTAB73(g.name, extent, g.classCode % 100, ierr);
+      ok = ierr >= 0;
+    }
     for (std::size_t r = 0; ok && r < g.records.size(); ++r) {
       std::vector<float> words{0.0f};
       words.insert(words.end(), g.records[r].begin(), g.records[r].end());
