@@ -244,13 +244,18 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
           std::int32_t nname = 0, nline = 0, e = 0;
           GTXT73(type, std::array<std::int32_t, 1>{1}, 1, nm.span(), nname, maxlin, t, 72, nline, e);
           if (e != 0 || nline <= 0) return;
-          for (int k = 0; k < std::min<int>(nline, keep); ++k)
-            respstat::AppendText(fld, rec, std::string_view(t.data() + 72 * k, 72), 72);
+          int nv = std::min<int>(nline, keep), nch = 72;
+          QBFCA1(JPUT, fld.tab, rec, fld.fld, std::span<char>(t.data(), static_cast<std::size_t>(72 * nv)), nv, nv, nch,
+                 72);
         };
         lines("DATE", 4, 4, f[2]);
         lines("TEXT", 15, 4, f[3]);
-        for (const char* n : kParNames) respstat::AppendText(f[4], rec, n, 72);
-        respstat::WriteReals(f[5], rec, par, false);
+        std::string names;
+        for (const char* n : kParNames) names += Padded(n, 72);
+        int nv = 31, nch = 72;
+        QBFCA1(JPUT, f[4].tab, rec, f[4].fld, std::span<char>(names.data(), names.size()), 31, nv, nch, 72);
+        int np = 31, npv = 31;
+        QBFRA1(JPUT, f[5].tab, rec, f[5].fld, par, np, npv);
       }
     }
   }

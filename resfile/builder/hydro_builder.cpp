@@ -363,6 +363,9 @@ bool WriteSequentialResultsFile(const ResultsFileSpec& spec, const std::string& 
   }
   for (const ResultsDataGroup& g : spec.groups) {
     if (!ok) break;
+    // The sequential form carries no text records of types the record
+    // catalogue does not know: they are left out.
+    if ((g.classCode % 100) / 10 == 4 && FindRecordType(g.name) == 0) continue;
     const int nref = g.classCode % 10;
     // Every group is declared with the largest value of each reference (the
     // number of records for a group without references).

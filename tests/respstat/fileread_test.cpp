@@ -51,17 +51,17 @@ TEST_P(FileReadTest, ABodyGetsItsDataSetSettingsDirectionsTransferFunctionsAndMa
   // reads in its place.
   spec.panelsAsWpanpre = kind != "VKB";
   Write(spec, "BARGE", kind);
-  const int rs = Read("BARGE", kind);
-  if (rs != 0)
-    for (const auto& m : IssuedMessages())
-      for (const auto& l : m.lines) std::printf("MSG %s\n", l.c_str());
-  ASSERT_EQ(rs, 0);
-  EXPECT_TRUE(Issued("Transferring data for body BARGE", 0));
-  EXPECT_TRUE(Issued("Current body is now: BARGE", 0));
+  ASSERT_EQ(Read("BARGE", kind), 0);
+  // The copy of a sequential file does not carry the text record of the
+  // body's name (a type the record catalogue does not know): the body
+  // gets the name of its data set.
+  const std::string body = kind == "VKB" ? "BARGE" : "BODY1";
+  EXPECT_TRUE(Issued("Transferring data for body " + body, 0));
+  EXPECT_TRUE(Issued("Current body is now: " + body, 0));
   EXPECT_EQ(SupRows(), 2);
   EXPECT_EQ(CurrentDirectory(), 2);
   int st = -9;
-  GETBDS("BARGE", st);
+  GETBDS(body, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(CurrentDirectory(), 2);
 
