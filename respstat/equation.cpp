@@ -105,9 +105,7 @@ bool Fetch(std::string_view pair, std::string_view kind, float w, bool required,
   m.fill(0.0f);
   if (!HasMatrix(pair, kind)) {
     if (!required) return true;
-    MSGPUT("The matrix $$$$$$$$ of $$$$$$$$$$$$$$$$$$$$ does not exist.");
-    MSGCHR(kind);
-    MSGCHR(who);
+    MSGPUT("The matrix " + std::string(kind) + " of " + std::string(who) + " does not exist.");
     MSGPUT("The equation solver is terminated");
     MSGUSE(2);
     return false;
@@ -117,9 +115,7 @@ bool Fetch(std::string_view pair, std::string_view kind, float w, bool required,
   if (st == 0) return true;
   m.fill(0.0f);
   if (!required && st != -2) return true;
-  MSGPUT("The matrix $$$$$$$$ of $$$$$$$$$$$$$$$$$$$$ is missing");
-  MSGCHR(kind);
-  MSGCHR(who);
+  MSGPUT("The matrix " + std::string(kind) + " of " + std::string(who) + " is missing");
   MSGADD(1, "at frequency");
   MSGADR(1, w, "Pretty", 6);
   MSGPUT("The equation solver is terminated");
