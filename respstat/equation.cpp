@@ -197,8 +197,9 @@ struct System {
   float& M(int i, int j) { return m[static_cast<std::size_t>(i + kMaxN * j)]; }
 
   std::string Who(int i, int j) const {
-    return i == j ? "body " + bodies[static_cast<std::size_t>(i)].name
-                  : "bodies " + bodies[static_cast<std::size_t>(i)].name + "-" + bodies[static_cast<std::size_t>(j)].name;
+    return i == j
+               ? "body " + bodies[static_cast<std::size_t>(i)].name
+               : "bodies " + bodies[static_cast<std::size_t>(i)].name + "-" + bodies[static_cast<std::size_t>(j)].name;
   }
   std::string PairOf(int i, int j) const { return i == j ? std::string() : Pair(i + 1, j + 1); }
 
@@ -414,7 +415,8 @@ bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol
     return false;
   }
   std::array<std::vector<char>, kMaxN> flags;
-  for (int k = 0; k < s.n; ++k) flags[static_cast<std::size_t>(k)].assign(static_cast<std::size_t>(s.motion[static_cast<std::size_t>(k)].n), 0);
+  for (int k = 0; k < s.n; ++k)
+    flags[static_cast<std::size_t>(k)].assign(static_cast<std::size_t>(s.motion[static_cast<std::size_t>(k)].n), 0);
   for (int q = 0; q < NFRQ; ++q) {
     float w = FRQ[static_cast<std::size_t>(q)];
     if (w < f[0] || w > f[m - 1]) {
@@ -428,7 +430,8 @@ bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol
     for (int k = 0; k < s.n; ++k) {
       const Row& r = s.motion[static_cast<std::size_t>(k)];
       for (int t = 0; t < r.n; ++t)
-        if (std::abs(w - r.frq[static_cast<std::size_t>(t)]) <= tol) flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] = 1;
+        if (std::abs(w - r.frq[static_cast<std::size_t>(t)]) <= tol)
+          flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] = 1;
     }
     int exact = -1;
     if (std::abs(w - f[j]) <= tol) {
@@ -442,7 +445,8 @@ bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol
       FRQ[static_cast<std::size_t>(q)] = w;
       for (int k = 0; k < s.n; ++k) {
         const Row& r = s.force[static_cast<std::size_t>(k)];
-        x[static_cast<std::size_t>(k)] = cf(r.re[static_cast<std::size_t>(exact)], r.im[static_cast<std::size_t>(exact)]);
+        x[static_cast<std::size_t>(k)] =
+            cf(r.re[static_cast<std::size_t>(exact)], r.im[static_cast<std::size_t>(exact)]);
       }
       if (!s.Hydro(w, a, bb)) return false;
     } else {
@@ -488,10 +492,13 @@ bool OneDirection(int MODE, std::span<float> FRQ, int NFRQ, float dir, float tol
       const int k = 6 * b + d;
       const Row& r = s.motion[static_cast<std::size_t>(k)];
       std::vector<std::pair<float, cf>> merged;
-      for (int q = 0; q < NFRQ; ++q) merged.emplace_back(solved[static_cast<std::size_t>(q)], results[static_cast<std::size_t>(q)][static_cast<std::size_t>(k)]);
+      for (int q = 0; q < NFRQ; ++q)
+        merged.emplace_back(solved[static_cast<std::size_t>(q)],
+                            results[static_cast<std::size_t>(q)][static_cast<std::size_t>(k)]);
       for (int t = 0; t < r.n; ++t)
         if (flags[static_cast<std::size_t>(k)][static_cast<std::size_t>(t)] == 0)
-          merged.emplace_back(r.frq[static_cast<std::size_t>(t)], cf(r.re[static_cast<std::size_t>(t)], r.im[static_cast<std::size_t>(t)]));
+          merged.emplace_back(r.frq[static_cast<std::size_t>(t)],
+                              cf(r.re[static_cast<std::size_t>(t)], r.im[static_cast<std::size_t>(t)]));
       std::stable_sort(merged.begin(), merged.end(), [](const auto& x, const auto& y) { return x.first < y.first; });
       std::vector<float> fr, re, im;
       for (const auto& [w, v] : merged) {

@@ -189,8 +189,8 @@ void Accept(int& STATUS) {
     auto it = std::find_if(bodies.begin(), bodies.end(), [&](const HydroBodyEntry& b) { return b.body == body; });
     if (it == bodies.end()) {
       if (static_cast<int>(bodies.size()) >= kHydroMaxBodies) {
-        Refuse3("The results file holds more bodies than one FILE READ can take.",
-                "Maximum number of bodies is $$$", kHydroMaxBodies, STATUS);
+        Refuse3("The results file holds more bodies than one FILE READ can take.", "Maximum number of bodies is $$$",
+                kHydroMaxBodies, STATUS);
         return;
       }
       bodies.push_back({body, {}, {}});

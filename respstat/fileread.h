@@ -44,8 +44,8 @@ void CLORES();
 // set settings, wave directions and the transfer functions of every family,
 // then the second-order ones of each condition. STATUS 0, or non-zero when
 // the heading list fails (more than kHydroMaxHeadings: with a message).
-void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& BODY, float G, float RHO,
-            float DEPTH, int& STATUS);
+void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& BODY, float G, float RHO, float DEPTH,
+            int& STATUS);
 // The second-order transfer functions of one body condition. Types the
 // source does not hold are passed over. STATUS 0 or -1.
 void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int& STATUS);

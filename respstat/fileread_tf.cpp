@@ -193,7 +193,8 @@ std::string GRSNAM(int T, int K, int N, int S) {
   const bool found = ierr == 0 && !cmp.trimmed().empty();
   const std::string c(cmp.trimmed());
   static constexpr std::array<const char*, 7> kPre{"Dis_", "Vel_", "Acc_", "", "", "", ""};
-  static constexpr std::array<const char*, 7> kNone{"Disp_", "Disp_", "Disp_", "Stress_", "Strain_", "Force_", "Force_"};
+  static constexpr std::array<const char*, 7> kNone{"Disp_",   "Disp_",  "Disp_", "Stress_",
+                                                    "Strain_", "Force_", "Force_"};
   std::string out = found ? std::string(kPre[static_cast<std::size_t>(T - 1)]) + c + "_"
                           : std::string(kNone[static_cast<std::size_t>(T - 1)]);
   if (T <= 3 || T == 7) return out + "Node_" + Num(N);
@@ -201,8 +202,8 @@ std::string GRSNAM(int T, int K, int N, int S) {
   return out + "Element_" + Num(N) + "_StrPt_" + Num(S);
 }
 
-void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& BODY, float G, float RHO,
-            float DEPTH, int& STATUS) {
+void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& BODY, float G, float RHO, float DEPTH,
+            int& STATUS) {
   STATUS = 0;
   const int d = respstat::CurrentDir();
   std::vector<float> buf;
@@ -287,22 +288,22 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
   // The families, in their processing order.
   std::vector<Family> families;
   // 1 sectional forces
-  families.push_back({"W1SFORCE", "SECTIONAL-FORCE", 6, 4, 5,
-                      [](int cond, int s, int ref, std::vector<float>& b) {
-                        return ReadHydroRecord("W1SFORCE", {cond, s, ref}, b);
-                      },
-                      [&](int, int s, int, std::vector<Named>& names) {
-                        std::vector<float> b;
-                        if (!ReadHydroRecord("WSECTION", {bodyNo, s}, b)) return false;
-                        names.clear();
-                        for (int c = 1; c <= 6; ++c)
-                          names.push_back({"SECL" + Num(s) + std::to_string(c),
-                                           Padded(c <= 3 ? "Sectional force in section" : "Sectional moment in section",
-                                                  28) + Num(s),
-                                           kForceUnits[static_cast<std::size_t>(c - 1)]});
-                        return true;
-                      },
-                      true});
+  families.push_back(
+      {"W1SFORCE", "SECTIONAL-FORCE", 6, 4, 5,
+       [](int cond, int s, int ref, std::vector<float>& b) {
+         return ReadHydroRecord("W1SFORCE", {cond, s, ref}, b);
+       },
+       [&](int, int s, int, std::vector<Named>& names) {
+         std::vector<float> b;
+         if (!ReadHydroRecord("WSECTION", {bodyNo, s}, b)) return false;
+         names.clear();
+         for (int c = 1; c <= 6; ++c)
+           names.push_back({"SECL" + Num(s) + std::to_string(c),
+                            Padded(c <= 3 ? "Sectional force in section" : "Sectional moment in section", 28) + Num(s),
+                            kForceUnits[static_cast<std::size_t>(c - 1)]});
+         return true;
+       },
+       true});
   auto fixedNames = [](auto names, auto descr, auto units) {
     return [=](int, int, int, std::vector<Named>& out) {
       out.clear();
@@ -317,28 +318,33 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
                       fixedNames(std::vector<std::string>{"FORCE1", "FORCE2", "FORCE3", "FORCE4", "FORCE5", "FORCE6"},
                                  kForceDescr, kForceUnits),
                       false});
-  families.push_back(
-      {"W1MOTION", "RIGID-MOTION", 6, 3, 4,
-       [](int cond, int, int ref, std::vector<float>& b) { return ReadHydroRecord("W1MOTION", {cond, ref}, b); },
-       fixedNames(kMotionNames, kMotionDescr,
-                  std::array<const char*, 6>{"Displacement", "Displacement", "Displacement", "Angle (rad)",
-                                             "Angle (rad)", "Angle (rad)"}),
-       false});
-  families.push_back(
-      {"W2HDRIFT", "DRIFT-FORCE", 3, 0, 3,
-       [](int cond, int, int ref, std::vector<float>& b) { return ReadHydroRecord("W2HDRIFT", {cond, ref}, b); },
-       fixedNames(std::array<const char*, 3>{"HDRFT1", "HDRFT2", "HDRFT6"}, kHDriftDescr,
-                  std::array<const char*, 3>{"Force", "Force", "Moment"}),
-       false});
-  families.push_back(
-      {"W2MDRIFT", "MEAN-DRIFT-FORCE", 6, 0, 3,
-       [](int cond, int, int ref, std::vector<float>& b) { return ReadHydroRecord("W2MDRIFT", {cond, ref}, b); },
-       fixedNames(std::vector<std::string>{"DRIFT1", "DRIFT2", "DRIFT3", "DRIFT4", "DRIFT5", "DRIFT6"}, kDriftDescr,
-                  kForceUnits),
-       false});
+  families.push_back({"W1MOTION", "RIGID-MOTION", 6, 3, 4,
+                      [](int cond, int, int ref, std::vector<float>& b) {
+                        return ReadHydroRecord("W1MOTION", {cond, ref}, b);
+                      },
+                      fixedNames(kMotionNames, kMotionDescr,
+                                 std::array<const char*, 6>{"Displacement", "Displacement", "Displacement",
+                                                            "Angle (rad)", "Angle (rad)", "Angle (rad)"}),
+                      false});
+  families.push_back({"W2HDRIFT", "DRIFT-FORCE", 3, 0, 3,
+                      [](int cond, int, int ref, std::vector<float>& b) {
+                        return ReadHydroRecord("W2HDRIFT", {cond, ref}, b);
+                      },
+                      fixedNames(std::array<const char*, 3>{"HDRFT1", "HDRFT2", "HDRFT6"}, kHDriftDescr,
+                                 std::array<const char*, 3>{"Force", "Force", "Moment"}),
+                      false});
+  families.push_back({"W2MDRIFT", "MEAN-DRIFT-FORCE", 6, 0, 3,
+                      [](int cond, int, int ref, std::vector<float>& b) {
+                        return ReadHydroRecord("W2MDRIFT", {cond, ref}, b);
+                      },
+                      fixedNames(std::vector<std::string>{"DRIFT1", "DRIFT2", "DRIFT3", "DRIFT4", "DRIFT5", "DRIFT6"},
+                                 kDriftDescr, kForceUnits),
+                      false});
   std::array<float, 3> point{};
   families.push_back({"WFLUIDKN", "SEA-SURFACE-ELEV", 4, 3, 4,
-                      [](int, int p, int ref, std::vector<float>& b) { return ReadHydroRecord("WFLUIDKN", {ref, p}, b); },
+                      [](int, int p, int ref, std::vector<float>& b) {
+                        return ReadHydroRecord("WFLUIDKN", {ref, p}, b);
+                      },
                       [&](int, int p, int, std::vector<Named>& names) {
                         std::vector<float> b;
                         if (!ReadHydroRecord("WFKPOINT", {p}, b) || b.size() < 5) return false;
@@ -367,19 +373,19 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
   auto panel = [](int cond, int ref, int counter, std::vector<float>& b) {
     return ReadHydroRecord("W1PANPRE", {cond, ref, counter}, b) || ReadHydroRecord("WPANPRE", {cond, ref, counter}, b);
   };
-  families.push_back({"W1PANPRE", "PANEL-PRESSURE", 1, 5, 6,
-                      [=](int cond, int counter, int ref, std::vector<float>& b) { return panel(cond, ref, counter, b); },
-                      [=](int cond, int counter, int ref, std::vector<Named>& names) {
-                        std::vector<float> b;
-                        if (!panel(cond, ref, counter, b) || b.size() < 10) return false;
-                        const int pn = Nint(b[8]), part = Nint(b[9]);
-                        const std::string nm = pn < 1000 ? "PS" + Num(part).substr(0, 2) + "P" + Num(pn).substr(0, 3)
-                                                         : "P" + Num(part).substr(0, 1) + "P" + Num(pn).substr(0, 4);
-                        names = {{nm,
-                                  "Pressure on panel " + Num(pn) + " on symmetry part " + Num(part), "Pressure"}};
-                        return true;
-                      },
-                      true});
+  families.push_back(
+      {"W1PANPRE", "PANEL-PRESSURE", 1, 5, 6,
+       [=](int cond, int counter, int ref, std::vector<float>& b) { return panel(cond, ref, counter, b); },
+       [=](int cond, int counter, int ref, std::vector<Named>& names) {
+         std::vector<float> b;
+         if (!panel(cond, ref, counter, b) || b.size() < 10) return false;
+         const int pn = Nint(b[8]), part = Nint(b[9]);
+         const std::string nm = pn < 1000 ? "PS" + Num(part).substr(0, 2) + "P" + Num(pn).substr(0, 3)
+                                          : "P" + Num(part).substr(0, 1) + "P" + Num(pn).substr(0, 4);
+         names = {{nm, "Pressure on panel " + Num(pn) + " on symmetry part " + Num(part), "Pressure"}};
+         return true;
+       },
+       true});
 
   for (const Family& fam : families) {
     bool present = respstat::HydroRecordCount(fam.record) > 0;
@@ -407,7 +413,9 @@ void TRABOD(std::string_view NAME, std::string_view TEXT, const HydroBodyEntry& 
             if (!fam.read(cond, item, ref, buf)) continue;
             lower = std::min(lower, w);
             upper = std::max(upper, w);
-            cpx = fam.flagWord > 0 && static_cast<std::size_t>(fam.flagWord) < buf.size() ? Nint(buf[static_cast<std::size_t>(fam.flagWord)]) : 0;
+            cpx = fam.flagWord > 0 && static_cast<std::size_t>(fam.flagWord) < buf.size()
+                      ? Nint(buf[static_cast<std::size_t>(fam.flagWord)])
+                      : 0;
             for (int c = 0; c < fam.components; ++c) {
               const std::size_t wr = static_cast<std::size_t>(cpx == 0 ? fam.firstWord + c : fam.firstWord + 2 * c);
               Curve& cv = curves[static_cast<std::size_t>(c)];
@@ -453,19 +461,27 @@ void TRA2ND(float FROUDE, int COND, float DEPTH, float& LOWER, float& UPPER, int
     std::array<const char*, 6> descr;
   };
   static const std::array<Type, 4> kTypes{{
-      {"W2EXFDIF", "FRCDIF", "EXCIT-FOR-DIF",
+      {"W2EXFDIF",
+       "FRCDIF",
+       "EXCIT-FOR-DIF",
        {"2nd order excit. force at diff. freq. in x-direc.", "2nd order excit. force at diff. freq. in y-direc.",
         "2nd order excit. force at diff. freq. in z-direc.", "2nd order excit. moment at diff.freq. about x-axis",
         "2nd order excit. moment at diff.freq. about y-axis", "2nd order excit. moment at diff.freq. about z-axis"}},
-      {"W2EXFSUM", "FRCSUM", "EXCIT-FOR-SUM",
+      {"W2EXFSUM",
+       "FRCSUM",
+       "EXCIT-FOR-SUM",
        {"2nd order excit. force at sum freq. in x-direc.", "2nd order excit. force at sum freq. in y-direc.",
         "2nd order excit. force at sum freq. in z-direc.", "2nd order excit. moment at sum freq. about x-axis",
         "2nd order excit. moment at sum freq. about y-axis", "2nd order excit. moment at sum freq. about z-axis"}},
-      {"W2MOTDIF", "MOTDIF", "MOTION-DIF",
+      {"W2MOTDIF",
+       "MOTDIF",
+       "MOTION-DIF",
        {"2nd order motion at diff. freq. in x-direc.", "2nd order motion at diff. freq. in y-direc.",
         "2nd order motion at diff. freq. in z-direc.", "2nd order ang. motion at diff.freq. about x-axis",
         "2nd order ang. motion at diff.freq. about y-axis", "2nd order ang. motion at diff.freq. about z-axis"}},
-      {"W2MOTSUM", "MOTSUM", "MOTION-SUM",
+      {"W2MOTSUM",
+       "MOTSUM",
+       "MOTION-SUM",
        {"2nd order motion at sum freq. in x-direc.", "2nd order motion at sum freq. in y-direc.",
         "2nd order motion at sum freq. in z-direc.", "2nd order ang. motion at sum freq. about x-axis",
         "2nd order ang. motion at sum freq. about y-axis", "2nd order ang. motion at sum freq. about z-axis"}},

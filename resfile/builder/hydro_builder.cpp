@@ -152,14 +152,16 @@ ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
     return out.groups.back();
   };
 
-  if (spec.globals) group("WGLOBDEF", 0).records.push_back({spec.gravity, spec.density, spec.depth != 0.0f ? 1.0f : 0.0f, spec.depth});
+  if (spec.globals)
+    group("WGLOBDEF", 0).records.push_back({spec.gravity, spec.density, spec.depth != 0.0f ? 1.0f : 0.0f, spec.depth});
   ResultsDataGroup& bodcon = group("WBODCON", 1);
   for (const Condition& c : conds)
     bodcon.records.push_back({I(c.number), I(spec.bodies[c.body].number), 1, 1, 1, c.speed});
 
   ResultsDataGroup& resref = group("WDRESREF", 1);
   for (int h = 1; h <= nh; ++h)
-    for (int f = 1; f <= nf; ++f) resref.records.push_back({I(ref(h, f)), 1, 2, 1, I(h), F(rad(h)), 2, I(f), F(omega(f))});
+    for (int f = 1; f <= nf; ++f)
+      resref.records.push_back({I(ref(h, f)), 1, 2, 1, I(h), F(rad(h)), 2, I(f), F(omega(f))});
   int next = nh * nf;
   for (int k = 1; k <= spec.extraHeadingNumbers; ++k)
     resref.records.push_back({I(++next), 1, 2, 1, I(nh + k), F(0.001 * k), 2, 1, F(omega(1))});
@@ -174,8 +176,8 @@ ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
     for (int f1 = 1; f1 <= m; ++f1)
       for (int f2 = 1; f2 <= m; ++f2) {
         pairs.push_back({++next, f1, f2});
-        resref.records.push_back({I(next), 2, 2, 1, 1, F(rad(1)), 1, F(rad(1)), 2, I(f1), F(omega(f1)), I(f2),
-                                  F(omega(f2))});
+        resref.records.push_back(
+            {I(next), 2, 2, 1, 1, F(rad(1)), 1, F(rad(1)), 2, I(f1), F(omega(f1)), I(f2), F(omega(f2))});
       }
   }
 
@@ -305,8 +307,8 @@ ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
       for (int h = 1; h <= nh; ++h)
         for (int f = 1; f <= nf; ++f) {
           const cd v = HydroExtraValue(7, rn, h, f, 0);
-          g.records.push_back({I(c1), I(rn), I(ref(h, f)), 1, I(gr.node), I(gr.type), I(gr.component),
-                               I(gr.section), F(v.real()), F(v.imag())});
+          g.records.push_back({I(c1), I(rn), I(ref(h, f)), 1, I(gr.node), I(gr.type), I(gr.component), I(gr.section),
+                               F(v.real()), F(v.imag())});
         }
     }
   }
@@ -317,8 +319,8 @@ ResultsFileSpec HydroResultsSpec(const HydroSpec& spec) {
         for (std::size_t k = 0; k < spec.panels.size(); ++k) {
           const int counter = static_cast<int>(k) + 1;
           const cd v = HydroExtraValue(8, counter, h, f, 0);
-          g.records.push_back({I(c1), I(ref(h, f)), I(counter), 0, 1, F(v.real()), F(v.imag()),
-                               I(spec.panels[k][0]), I(spec.panels[k][1])});
+          g.records.push_back({I(c1), I(ref(h, f)), I(counter), 0, 1, F(v.real()), F(v.imag()), I(spec.panels[k][0]),
+                               I(spec.panels[k][1])});
         }
   }
   for (const std::string& type : spec.secondOrder) {
@@ -374,7 +376,8 @@ bool WriteSequentialResultsFile(const ResultsFileSpec& spec, const std::string& 
     for (const std::vector<float>& words : g.records)
       for (int k = 0; k < nref && static_cast<std::size_t>(k) < words.size(); ++k)
         extent[static_cast<std::size_t>(k)] =
-            std::max(extent[static_cast<std::size_t>(k)], static_cast<std::int32_t>(std::lround(words[static_cast<std::size_t>(k)])));
+            std::max(extent[static_cast<std::size_t>(k)],
+                     static_cast<std::int32_t>(std::lround(words[static_cast<std::size_t>(k)])));
     // A group without references gets the growing table its first record
     // makes.
     if (nref > 0) {

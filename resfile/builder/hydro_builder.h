@@ -56,7 +56,7 @@ struct HydroCoupling {
 };
 
 struct HydroSpec {
-  bool globals = true;  // the WGLOBDEF record
+  bool globals = true;                                     // the WGLOBDEF record
   float gravity = 9.81f, density = 1025.0f, depth = 0.0f;  // depth 0: the depth flag 0
   std::vector<float> headingsDeg;                          // in the file's order
   std::vector<float> frequencies;                          // rad/s
@@ -69,12 +69,12 @@ struct HydroSpec {
   struct GeneralResponse {
     int node = 0, type = 1, component = 1, section = 0;
   };
-  std::vector<GeneralResponse> responses;       // WGRESPON
-  std::vector<std::array<int, 2>> panels;       // W1PANPRE: panel number, symmetry part
-  bool panelsAsWpanpre = false;                 // write them as WPANPRE instead
-  bool drift = false;                           // W2HDRIFT + W2MDRIFT
-  std::vector<std::string> secondOrder;         // of W2EXFDIF, W2EXFSUM, W2MOTDIF, W2MOTSUM
-  int extraHeadingNumbers = 0;                  // further WDRESREF headings without data
+  std::vector<GeneralResponse> responses;  // WGRESPON
+  std::vector<std::array<int, 2>> panels;  // W1PANPRE: panel number, symmetry part
+  bool panelsAsWpanpre = false;            // write them as WPANPRE instead
+  bool drift = false;                      // W2HDRIFT + W2MDRIFT
+  std::vector<std::string> secondOrder;    // of W2EXFDIF, W2EXFSUM, W2MOTDIF, W2MOTSUM
+  int extraHeadingNumbers = 0;             // further WDRESREF headings without data
 };
 
 // The value the generator writes for component C (0-based) of item ITEM

@@ -136,8 +136,8 @@ TEST_F(EquationTest, FailuresStopTheCommandWithTheirMessageAndStatusOne) {
   HydroSpec noMass = DiagonalBody(m, c);
   noMass.bodies[0].writeMass = false;
   std::vector<Case> cases;
-  cases.push_back({"above the excitation frequencies", DiagonalBody(m, c), "Specified Frequency", {0.95f},
-                   "is outside the"});
+  cases.push_back(
+      {"above the excitation frequencies", DiagonalBody(m, c), "Specified Frequency", {0.95f}, "is outside the"});
   cases.push_back({"a singular system", singular, "All Frequencies", {}, "Singular system of equations"});
   cases.push_back({"no added mass", noAdded, "All Frequencies", {}, "ADDMASS"});
   cases.push_back({"no body mass", noMass, "All Frequencies", {}, "BODYMASS"});
@@ -154,7 +154,8 @@ TEST_F(EquationTest, FailuresStopTheCommandWithTheirMessageAndStatusOne) {
     // Nothing of the direction is stored.
     const Tf after = Get("HEAVE", 0.0f);
     ASSERT_EQ(after.n, before.n);
-    for (int p = 0; p < after.n; ++p) EXPECT_EQ(after.re[static_cast<std::size_t>(p)], before.re[static_cast<std::size_t>(p)]);
+    for (int p = 0; p < after.n; ++p)
+      EXPECT_EQ(after.re[static_cast<std::size_t>(p)], before.re[static_cast<std::size_t>(p)]);
   }
 }
 

@@ -86,15 +86,24 @@ TEST_P(FileReadTest, ABodyGetsItsDataSetSettingsDirectionsTransferFunctionsAndMa
     const char* name;
     const char* type;
   };
-  for (const Expect& e : std::vector<Expect>{{"SURGE", "RIGID-MOTION"},     {"YAW", "RIGID-MOTION"},
-                                             {"FORCE1", "EXCITATION-FORCE"}, {"FORCE6", "EXCITATION-FORCE"},
-                                             {"DRIFT1", "MEAN-DRIFT-FORCE"}, {"DRIFT6", "MEAN-DRIFT-FORCE"},
-                                             {"HDRFT1", "DRIFT-FORCE"},      {"HDRFT2", "DRIFT-FORCE"},
-                                             {"HDRFT6", "DRIFT-FORCE"},      {"SECL31", "SECTIONAL-FORCE"},
-                                             {"SECL36", "SECTIONAL-FORCE"},  {"PRES1", "SEA-SURFACE-ELEV"},
-                                             {"PVEL11", "SEA-SURFACE-ELEV"}, {"PVEL13", "SEA-SURFACE-ELEV"},
-                                             {"ELEV1", "SEA-SURFACE-ELEV"},  {"PRES2", "SEA-SURFACE-ELEV"},
-                                             {"GRES1", "GENERAL-RESPONSE"},  {"PS2P7", "PANEL-PRESSURE"},
+  for (const Expect& e : std::vector<Expect>{{"SURGE", "RIGID-MOTION"},
+                                             {"YAW", "RIGID-MOTION"},
+                                             {"FORCE1", "EXCITATION-FORCE"},
+                                             {"FORCE6", "EXCITATION-FORCE"},
+                                             {"DRIFT1", "MEAN-DRIFT-FORCE"},
+                                             {"DRIFT6", "MEAN-DRIFT-FORCE"},
+                                             {"HDRFT1", "DRIFT-FORCE"},
+                                             {"HDRFT2", "DRIFT-FORCE"},
+                                             {"HDRFT6", "DRIFT-FORCE"},
+                                             {"SECL31", "SECTIONAL-FORCE"},
+                                             {"SECL36", "SECTIONAL-FORCE"},
+                                             {"PRES1", "SEA-SURFACE-ELEV"},
+                                             {"PVEL11", "SEA-SURFACE-ELEV"},
+                                             {"PVEL13", "SEA-SURFACE-ELEV"},
+                                             {"ELEV1", "SEA-SURFACE-ELEV"},
+                                             {"PRES2", "SEA-SURFACE-ELEV"},
+                                             {"GRES1", "GENERAL-RESPONSE"},
+                                             {"PS2P7", "PANEL-PRESSURE"},
                                              {"P1P1234", "PANEL-PRESSURE"}}) {
     EXPECT_EQ(TfType(e.name), e.type) << e.name;
   }
