@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "respstat/dirs.h"
 #include "respstat/equation.h"
 #include "respstat/matrices.h"
 #include "tests/respstat/hydro_fixture.h"
@@ -173,6 +174,62 @@ TEST_F(EquationTest, ADirectionWithoutForcesKeepsItsMotions) {
   const Tf h = Get("HEAVE", 45.0f);
   ASSERT_EQ(h.n, 1);
   EXPECT_EQ(h.re[0], 5.0f);
+}
+
+// Bodies of the diagonal kind, numbered 1, 2, ... and named NAMES.
+HydroSpec Coupled(const std::vector<std::string>& names) {
+  HydroSpec s = DiagonalBody({1.0e3, 1.0e3, 2.0e3, 1.0e4, 1.0e4, 1.0e4}, {50, 60, 4.0e3, 3.0e4, 3.0e4, 80});
+  const HydroBody one = s.bodies[0];
+  s.bodies.clear();
+  for (std::size_t b = 0; b < names.size(); ++b) {
+    HydroBody body = one;
+    body.number = static_cast<int>(b) + 1;
+    body.name = names[b];
+    body.viscous[14] = 10.0 * static_cast<double>(b + 1);
+    s.bodies.push_back(body);
+  }
+  HydroMatrix added{}, spring{};
+  added[2 + 6 * 2] = 300.0;  // heave on heave
+  added[0 + 6 * 4] = 50.0;   // surge on pitch
+  spring[2 + 6 * 2] = -500.0;
+  for (int i = 0; i + 1 < static_cast<int>(names.size()); ++i) {
+    s.couplings.push_back({i, i + 1, 12, added});
+    s.couplings.push_back({i + 1, i, 12, added});
+    s.couplings.push_back({i, i + 1, 31, spring});
+    s.couplings.push_back({i + 1, i, 31, spring});
+  }
+  return s;
+}
+
+TEST_F(EquationTest, TwoCoupledBodiesAreSolvedTogetherWithCommonAnywhereInTheBodyList) {
+  // "BARGE" comes before "COMMON" by name: COMMON is still no body.
+  const HydroSpec spec = Coupled({"ALPHA", "BARGE"});
+  Write(spec, "TWO");
+  ASSERT_EQ(Read("TWO"), 0);
+  IssuedMessages().clear();
+  ASSERT_EQ(Run(2, {}, {0.0f}), 0);
+  EXPECT_FALSE(Issued("Cannot find a body named"));
+  for (int b = 0; b < 2; ++b) {
+    int st = 0;
+    GETBDS(spec.bodies[static_cast<std::size_t>(b)].name, st);
+    ASSERT_EQ(st, 0);
+    for (std::size_t p = 0; p < spec.frequencies.size(); ++p) {
+      const HydroVector want = HydroMotions(spec, spec.frequencies[p], 0.0)[static_cast<std::size_t>(b)];
+      for (int k = 0; k < 6; ++k) {
+        const Tf t = Get(kDof[k], 0.0f);
+        ASSERT_EQ(t.n, 4);
+        const std::complex<double> got(t.re[p], t.im[p]), w = want[static_cast<std::size_t>(k)];
+        EXPECT_LE(std::abs(got - w), 1e-4 * std::abs(w) + 1e-9) << b << " " << kDof[k] << " " << p;
+      }
+    }
+  }
+}
+
+TEST_F(EquationTest, MoreThanThreeBodiesAreRefused) {
+  Write(Coupled({"A", "B", "C", "D"}), "FOUR");
+  ASSERT_EQ(Read("FOUR"), 0);
+  EXPECT_EQ(Run(2, {}, {0.0f}), 1);
+  EXPECT_TRUE(Issued("at most 3 coupled bodies", 2));
 }
 
 TEST_F(EquationTest, TheDialogIsSetUpAndItsDirectionsFilledAndOtherCodesRefused) {
