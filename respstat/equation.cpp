@@ -563,7 +563,12 @@ void KCRUNF(std::string_view ACTION, int& STATUS) {
   int mode = 2;
   if (st == 0 && PaddedTrim(alt.view()) == "Specified Frequency") {
     mode = 1;
-    XSGRVC("Freq", frq, 5000, nfrq, st);
+    // An empty (or undefined) list solves nothing and stores the motions
+    // back in frequency order.
+    int32_t nval = 0, len = 0;
+    int sv = 0;
+    XSGNVL("Freq", nval, len, sv);
+    if (sv == 0 && nval > 0) XSGRVC("Freq", frq, 5000, nfrq, st);
   }
   if (st != 0) {
     STATUS = 1;

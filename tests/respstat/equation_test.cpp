@@ -232,6 +232,23 @@ TEST_F(EquationTest, MoreThanThreeBodiesAreRefused) {
   EXPECT_TRUE(Issued("at most 3 coupled bodies", 2));
 }
 
+TEST_F(EquationTest, SpecifiedModeWithoutFrequenciesStoresTheMotionsBackInFrequencyOrder) {
+  const std::array<double, 6> m{1, 1, 1, 1, 1, 1}, c{10, 10, 10, 10, 10, 10};
+  Write(DiagonalBody(m, c), "BODY");
+  ASSERT_EQ(Read("BODY"), 0);
+  int st = 0;
+  std::vector<float> fr{0.9f, 0.3f, 0.5f}, re{9, 3, 5}, im{0, 0, 0};
+  int n = 3;
+  PUTTRD("ROLL", 90.0f, 0.0f, n, fr, re, im, st);
+  EXPECT_EQ(Accept({90.0f}, "Specified Frequency", {}), 0);
+  const Tf r = Get("ROLL", 90.0f);
+  ASSERT_EQ(r.n, 3);
+  EXPECT_EQ(r.frq[0], 0.3f);
+  EXPECT_EQ(r.re[0], 3.0f);
+  EXPECT_EQ(r.frq[2], 0.9f);
+  EXPECT_EQ(r.re[2], 9.0f);
+}
+
 TEST_F(EquationTest, TheDialogIsSetUpAndItsDirectionsFilledAndOtherCodesRefused) {
   const std::array<double, 6> m{1, 1, 1, 1, 1, 1}, c{10, 10, 10, 10, 10, 10};
   Write(DiagonalBody(m, c), "BODY");
