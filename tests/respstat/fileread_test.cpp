@@ -210,6 +210,13 @@ TEST_F(FileReadRulesTest, TwoBodiesGetTheirOwnDataSetsAndTheCouplingMatricesInTh
   EXPECT_EQ(SupRows(), 3);
   EXPECT_EQ(CurrentDirectory(), 3);
   EXPECT_TRUE(Issued("Current body is now: B2", 0));
+  Chars<16> current;
+  HBGETC("BODY NAME", current.span());
+  EXPECT_EQ(current.trimmed(), "B2");
+  // One condition at speed 0 each.
+  EXPECT_EQ(ArrayInt("FORWARD SPEED", 2), -1);
+  EXPECT_EQ(ArrayInt("FORWARD SPEED", 3), -1);
+  EXPECT_FLOAT_EQ(ArrayReal("CHAR LENGTH", 3), 50.0f);
   std::array<float, 360> frq{};
   int nf = 201, st = -9;
   CHKMAT(" 1. 2", "ADDMASS", nf, frq, st);
@@ -266,6 +273,20 @@ TEST_F(FileReadRulesTest, MoreHeadingsThanABodyTakesStopTheCommandWithAMessageAn
   EXPECT_TRUE(Issued("Transferring data for body B1", 0));
   EXPECT_FALSE(Issued("Transferring data for body B2"));
   EXPECT_EQ(SupRows(), 1);
+}
+
+TEST_F(FileReadRulesTest, TheDialogShowsTheStoredPrefixAndTheNameG1) {
+  HBCHTC("FIL RIF PRFX", "./hydro/");
+  XSRSET();
+  int st = -9;
+  KCREAD("Fil+Rea+Upd", st);
+  EXPECT_EQ(st, 0);
+  Chars<72> prefix, name;
+  int s = 0;
+  XSGTXT("Prefix", prefix.span(), s);
+  XSGTXT("Name", name.span(), s);
+  EXPECT_EQ(prefix.trimmed(), "./hydro/");
+  EXPECT_EQ(name.trimmed(), "G1");
 }
 
 TEST_F(FileReadRulesTest, AMissingFileAndAnUnknownFormatAreRefused) {
