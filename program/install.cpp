@@ -7,6 +7,7 @@
 #include "reports/printcb.h"
 #include "reports/resvar.h"
 #include "respstat/callbacks.h"
+#include "respstat/fileread.h"
 #include "session/engine_hooks.h"
 #include "sketra/src/install.h"
 #include "sketra/src/pltdev.h"
@@ -22,6 +23,7 @@ void (*gBeforeResponseStatistics)() = nullptr;
 void RegisterResponseStatistics() {
   if (gBeforeResponseStatistics != nullptr) gBeforeResponseStatistics();
   KvRegisterResponseStatisticsCallbacks();
+  KvRegisterHydrodynamicCallbacks();
 }
 void KvInstallResponseStatistics() {
   KvEngineHooks& h = KvEngine();

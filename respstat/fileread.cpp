@@ -1,0 +1,536 @@
+// KCREAD: the FILE READ command, the opening of its source and the body
+// matrices.
+#include "respstat/fileread.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "envfat/scatimport.h"
+#include "envfat/tables.h"
+#include "foundation/callbyname/callbyname.h"
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "foundation/utility/dates.h"
+#include "foundation/utility/units.h"
+#include "modeldir/records.h"
+#include "platform/files.h"
+#include "qb/src/directory.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/jcon.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
+#include "qb/src/settings.h"
+#include "qb/src/store.h"
+#include "resfile/records/gres.h"
+#include "resfile/records/gtxt.h"
+#include "resfile/records/records.h"
+#include "resfile/records/status.h"
+#include "resfile/records/writer.h"
+#include "respstat/callbacks.h"
+#include "respstat/callbacks_internal.h"
+#include "respstat/equation.h"
+#include "respstat/fields.h"
+#include "respstat/matrices.h"
+#include "respstat/rows.h"
+#include "respstat/startup.h"
+#include "respstat/tables.h"
+#include "ui/callbacks.h"
+#include "ui/xs.h"
+
+namespace korvel {
+
+namespace respstat {
+
+bool ReadHydroRecord(std::string_view type, std::initializer_list<int> refs, std::vector<float>& buf) {
+  buf.assign(10000, 0.0f);
+  std::array<std::int32_t, 3> r{};
+  std::int32_t n = 0;
+  for (int v : refs) {
+    if (n < 3) r[static_cast<std::size_t>(n++)] = v;
+  }
+  std::int32_t nwg = 0, ierr = 0;
+  GRES73(type, nwg, r, n, buf, 10000, ierr);
+  if (ierr != 0 && ierr != kRecMoreWithSameId && ierr != kRecLastWithSameId) return false;
+  if (nwg < 1) return false;
+  buf.resize(static_cast<std::size_t>(std::min<std::int32_t>(nwg, 10000)));
+  // The record's own reference words must be those asked for: a table
+  // declared with fewer references than the type has would otherwise give
+  // the same record for every value of the later ones.
+  for (std::int32_t k = 0; k < n; ++k) {
+    const std::size_t w = static_cast<std::size_t>(k + 1);
+    if (w >= buf.size() || std::lround(buf[w]) != r[static_cast<std::size_t>(k)]) return false;
+  }
+  return true;
+}
+
+int HydroRecordCount(std::string_view type) {
+  std::int32_t nrec = 0, nref = 0, ierr = 0;
+  std::array<std::int32_t, 3> iref{};
+  GNRC73(type, nrec, iref, nref, ierr);
+  return ierr == 0 ? std::max(nrec, 0) : 0;
+}
+
+}  // namespace respstat
+
+namespace {
+
+using respstat::ReadHydroRecord;
+
+int Nint(float v) { return static_cast<int>(std::lround(v)); }
+
+// The scratch copy of a sequential source, removed at the close.
+std::string& ScratchPath() {
+  static std::string path;
+  return path;
+}
+
+void Say2(std::string_view a, std::string_view b, int severity) {
+  MSGPUT(a);
+  MSGPUT(b);
+  MSGUSE(severity);
+}
+
+// The SUP records of directory 1.
+int SupCount() {
+  const ScopedDirectory kept(1);
+  const auto f = respstat::Fields("KCREAD", {"SUP.NAM"});
+  if (f.empty()) return 0;
+  int n = 0;
+  QBNREC(f[0].tab, n);
+  return n;
+}
+
+void Refuse3(std::string_view a, std::string_view b, int value, int& STATUS) {
+  MSGPUT(a);
+  MSGPUT(b);
+  if (value >= 0) MSGINT(value);
+  MSGPUT("The FILE READ command is terminated");
+  MSGUSE(2);
+  CLORES();
+  int st = 0;
+  RSSELD(1, st);
+  STATUS = 1;
+}
+
+std::string Today() {
+  Chars<72> date;
+  DATTXT(date.span());
+  return std::string(date.trimmed());
+}
+
+// Directory D made for a body, with the module's tables; current on return.
+bool MakeBodyDirectory(int unit, int d, std::string_view name) {
+  Chars<80> text("Body directory: " + std::string(Chars<16>(name).view()));
+  int mxtab = 96, mxfld = 288, msdir = 64 * 4096, ierr = 0;
+  QBDIRO(unit, d, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  if (ierr != 0) return false;
+  DEDIDT(ierr);
+  if (ierr == 0) DEDYDT(ierr);
+  int st = 0;
+  if (ierr == 0) DESTAB(st);
+  if (ierr == 0 && st == 0) ZUDFUN(st);
+  if (ierr != 0 || st != 0) return false;
+  QBDIRU(unit, d, 0, 0, ierr);
+  if (ierr == 0) DEDCID(ierr);
+  return ierr == 0;
+}
+
+void Update(int& STATUS) {
+  Chars<72> prefix;
+  HBGETC("FIL RIF PRFX", prefix.span());
+  int st = 0;
+  XSPTXT("Prefix", prefix.view(), st);
+  if (st == 0) XSPTXT("Name", "G1", st);
+  if (st != 0) {
+    int s1 = 0;
+    RSSELD(1, s1);
+    STATUS = 1;
+  }
+}
+
+void Accept(int& STATUS) {
+  int32_t unit = 0;
+  settings::kFilDbsUnit.get(unit);
+  Chars<30> format;
+  Chars<72> prefix, name;
+  int st = 0;
+  XSGALT("Format", format.span(), st);
+  if (st == 0) XSGTXT("Prefix", prefix.span(), st);
+  if (st == 0) XSGTXT("Name", name.span(), st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  const std::string_view f = format.view();
+  std::string kind = f.starts_with("VKT") ? "VKT" : f.starts_with("VKB") ? "VKB" : f.starts_with("VKU") ? "VKU" : "MIT";
+  if (kind == "MIT") {
+    Say2("The import of WAMIT output files (WAMIMP) is not available", "in this version of the program.", 2);
+    STATUS = 1;
+    return;
+  }
+  int ifile = 0;
+  OPNRES(prefix.view(), name.view(), kind, ifile, st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+
+  // The bodies and their conditions.
+  std::vector<HydroBodyEntry> bodies;
+  const int nbodcon = respstat::HydroRecordCount("WBODCON");
+  std::vector<float> buf;
+  for (int r = 1; r <= nbodcon; ++r) {
+    if (!ReadHydroRecord("WBODCON", {r}, buf) || buf.size() < 4) break;
+    const int body = Nint(buf[2]);
+    auto it = std::find_if(bodies.begin(), bodies.end(), [&](const HydroBodyEntry& b) { return b.body == body; });
+    if (it == bodies.end()) {
+      if (static_cast<int>(bodies.size()) >= kHydroMaxBodies) {
+        Refuse3("The results file holds more bodies than one FILE READ can take.", "Maximum number of bodies is $$$",
+                kHydroMaxBodies, STATUS);
+        return;
+      }
+      bodies.push_back({body, {}, {}});
+      it = bodies.end() - 1;
+    }
+    // The forward speed: the last parameter of code 1; none gives speed 0.
+    float speed = 0.0f;
+    const int ng = Nint(buf[3]);
+    for (int g = 0; g < ng && 6 + 3 * g < static_cast<int>(buf.size()); ++g) {
+      if (Nint(buf[static_cast<std::size_t>(4 + 3 * g)]) == 1) speed = buf[static_cast<std::size_t>(6 + 3 * g)];
+    }
+    if (static_cast<int>(it->conditions.size()) >= kHydroMaxConditions) {
+      Refuse3("A body of the results file has more body conditions than one body can take.",
+              "Maximum number of body conditions (forward speeds) is $$$", kHydroMaxConditions, STATUS);
+      return;
+    }
+    it->conditions.push_back(r);
+    it->speeds.push_back(speed);
+  }
+
+  if (!bodies.empty()) {
+    int32_t multiple = 0;
+    HBGEIC("MULTIPLE BODY", multiple);
+    if (multiple >= 1) {
+      Refuse3("The KELMARIN data base may only contain one multiple body", "solution or one or several single bodies",
+              -1, STATUS);
+      return;
+    }
+    const int nsup = SupCount();
+    const int nnew = static_cast<int>(bodies.size());
+    // Every data set has its element of the per-data-set settings (ten of
+    // them): the bodies of the source must fit beside those stored.
+    if (nsup + nnew > kHydroMaxDataSets) {
+      Refuse3("Number of bodies or data sets stored in the same data base",
+              "is too large. Maximum number including common area is $$$", kHydroMaxDataSets, STATUS);
+      return;
+    }
+    if (nsup >= 2 && nnew >= 2) {
+      Refuse3("It is not allowed to store a multiple body solution",
+              "on the same data base as one or several single bodies", -1, STATUS);
+      return;
+    }
+  }
+
+  float g = 9.81f, rho = 1025.0f, depth = 0.0f;
+  if (ReadHydroRecord("WGLOBDEF", {1}, buf) && buf.size() >= 5) {
+    g = buf[1];
+    rho = buf[2];
+    depth = Nint(buf[3]) != 0 ? buf[4] : 0.0f;
+    HBCHRC("GRAVITY", g);
+    HBCHRC("WATER DENSITY", rho);
+  } else {
+    HBGERC("GRAVITY", g);
+    HBGERC("WATER DENSITY", rho);
+  }
+  if (bodies.size() > 1) HBCHIC("MULTIPLE BODY", 1);
+
+  std::string lastName;
+  int lastDir = 0;
+  for (std::size_t b = 0; b < bodies.size(); ++b) {
+    const HydroBodyEntry& body = bodies[b];
+    Chars<16> bname;
+    Chars<72> btext;
+    std::int32_t nname = 0, nline = 0, ierr = 0;
+    GTXT73("TDBODNAM", std::array<std::int32_t, 1>{body.body}, 1, bname.span(), nname, 1, btext.span(), 72, nline,
+           ierr);
+    const int nsup = SupCount();
+    const int d = nsup + 1;
+    if (ierr != 0 || nname < 1 || bname.trimmed().empty()) {
+      Chars<4> n(std::to_string(nsup));
+      bname = "BODY" + std::string(n.view());
+      btext = "Body stored in data set " + std::string(n.view());
+    }
+    std::string upper(bname.view());
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    bname = upper;
+    MSGPUT(" ");
+    MSGPUT("Transferring data for body $$$$$$$$$$$$$$$$");
+    MSGCHR(bname.view());
+    MSGPUT(" ");
+    MSGUSE(0);
+    if (!MakeBodyDirectory(unit, d, bname.view())) {
+      MSGPUT("The directory of body $$$$$$$$$$$$$$$$ cannot be made.");
+      MSGCHR(bname.view());
+      MSGUSE(2);
+      CLORES();
+      STATUS = 1;
+      return;
+    }
+    int tst = 0;
+    TRABOD(bname.view(), btext.view(), body, g, rho, depth, tst);
+    if (tst == 0) {
+      TRAMAT(static_cast<int>(b) + 1, static_cast<int>(b) + 1, body.conditions.front(), body.conditions.front(), depth,
+             tst);
+    }
+    if (tst != 0) {
+      // The body's directory goes again; the command stops here, as the
+      // source is closed.
+      int s1 = 0;
+      RSSELD(1, s1);
+      int du = unit, dd = d, e = 0;
+      QBDIRS(du, dd, 5, e);
+      RSSELD(d - 1, s1);
+      CLORES();
+      MSGPUT("The transfer of body $$$$$$$$$$$$$$$$ failed.");
+      MSGCHR(bname.view());
+      MSGPUT("The FILE READ command is terminated");
+      MSGUSE(2);
+      STATUS = 1;
+      return;
+    }
+    int s1 = 0;
+    RSSELD(1, s1);
+    LSTSUP(bname.view(), -1, -1, btext.view(), -1, d, Today(), 0, s1);
+    MSGPUT("Transfer of body data completed");
+    MSGPUT(" ");
+    MSGUSE(0);
+    lastName = std::string(bname.view());
+    lastDir = d;
+  }
+
+  if (bodies.size() >= 2) {
+    MSGPUT("Transferring matrices for coupled bodies");
+    MSGPUT(" ");
+    MSGUSE(0);
+    for (std::size_t i = 0; i < bodies.size(); ++i)
+      for (std::size_t j = 0; j < bodies.size(); ++j) {
+        if (i == j) continue;
+        int tst = 0;
+        TRAMAT(static_cast<int>(i) + 1, static_cast<int>(j) + 1, bodies[i].conditions.front(),
+               bodies[j].conditions.front(), depth, tst);
+      }
+  }
+  if (lastDir > 0) {
+    int s1 = 0;
+    RSSELD(lastDir, s1);
+    HBCHTC("BODY NAME", lastName);
+    MSGPUT("Current body is now: $$$$$$$$$$$$$$$$");
+    MSGCHR(lastName);
+    MSGUSE(0);
+  }
+  if (respstat::HydroRecordCount("WSCATTER") > 0) {
+    MSGPUT(" ");
+    MSGPUT("Transferring scatter diagrams");
+    MSGPUT(" ");
+    MSGUSE(0);
+    const ScopedDirectory kept(1);
+    int s1 = 0;
+    ZURSCT(s1);
+  }
+  CLORES();
+  // The body read last stays current (not the directory of the entry).
+  if (lastDir > 0) {
+    int s1 = 0;
+    RSSELD(lastDir, s1);
+  }
+}
+
+}  // namespace
+
+void OPNRES(std::string_view PREFIX, std::string_view NAME, std::string_view KIND, int& IFILE, int& STATUS) {
+  STATUS = 0;
+  IFILE = 1;
+  const std::string kind(PaddedTrim(KIND));
+  const std::string path = std::string(PaddedTrim(PREFIX)) + std::string(PaddedTrim(NAME)) + "." + kind;
+  auto fail = [&](std::string_view line) {
+    MSGPUT(line);
+    MSGPUT(path);
+    MSGUSE(2);
+    STATUS = -1;
+  };
+  if (kind == "VKB") {
+    if (!platform::PathExists(path)) return fail("Cannot open Results Interface File");
+    Chars<20> status("READ");
+    OPEN73(1, "", path, "", status.span());
+    const std::string_view s = status.trimmed();
+    if (s == "EMPTY" || s == "ERROR") return fail("Cannot open Results Interface File");
+    std::int32_t isel = 0, ierr = 0;
+    CSEL73(isel, ierr);
+    if (ierr != 0) {
+      CLORES();
+      return fail("Cannot set current Result Interface File");
+    }
+    return;
+  }
+  if (kind != "VKT" && kind != "VKU") {
+    MSGPUT("Result file $$$ type does not exist");
+    MSGCHR(kind);
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  const bool formatted = kind == "VKT";
+  const std::int32_t unit = UnitFindFree();
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Old;
+  spec.form = formatted ? UnitForm::Formatted : UnitForm::Unformatted;
+  spec.readOnly = true;
+  if (unit <= 0 || !platform::PathExists(path) || UnitOpen(unit, path, spec) != 0)
+    return fail("Cannot open Result Interface File");
+  const std::string scratch = path + ".SCR";
+  Chars<20> status("NEW");
+  OPEN73(1, "", scratch, "", status.span());
+  if (status.trimmed() == "ERROR") {
+    UnitClose(unit);
+    MSGPUT("Cannot open scratch vkb file");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  ScratchPath() = scratch;
+  ResultsConversion conversion;
+  conversion.inputUnit = unit;
+  conversion.formatted = formatted;
+  conversion.scratchFile = 1;
+  const ConversionOutcome outcome = ConvertResultsFile(conversion);
+  UnitClose(unit);
+  if (outcome.status < 0 || outcome.records == 0) {
+    CLORES();
+    fail("The Results Interface File cannot be copied into the scratch file:");
+    if (!outcome.message.empty()) {
+      MSGPUT(outcome.message);
+      MSGUSE(2);
+    }
+  }
+}
+
+void CLORES() {
+  std::int32_t ierr = 0;
+  CLOS73(0, ierr);
+  if (!ScratchPath().empty()) {
+    platform::RemoveFile(ScratchPath());
+    ScratchPath().clear();
+  }
+}
+
+void TRAMAT(int I, int J, int ROWCOND, int COLCOND, float DEPTH, int& STATUS) {
+  STATUS = 0;
+  const int n = respstat::HydroRecordCount("W1MATRIX");
+  if (n <= 0) return;
+  struct Kind {
+    int code;
+    const char *own, *prefix, *descr, *unit;
+  };
+  static constexpr std::array<Kind, 7> kKinds{{{11, "BODYMASS", "BOD", "Body mass and inertia matrix", "Mass"},
+                                               {12, "ADDMASS", "ADD", "Added mass matrix", "Mass"},
+                                               {21, "POTENTIA", "POT", "Potential damping matrix", "Damping"},
+                                               {22, "VISCOUS", "VIS", "Viscous damping matrix", "Damping"},
+                                               {31, "RESTORIN", "RES", "Hydrostatic restoring matrix", "Force"},
+                                               {32, "ANCHORIN", "ANC", "Anchoring restoring matrix", "Force"},
+                                               {0, "DAMPING", "DAM", "Total damping matrix", "Damping"}}};
+  Chars<5> pair;
+  if (I != J) {
+    char p[8];
+    std::snprintf(p, sizeof p, "%2d.%2d", I % 100, J % 100);
+    pair = p;
+  }
+  // The accessors make the key of a pair from the kind and the pair text.
+  auto kindName = [&](const Kind& k) { return std::string(k.own); };
+  auto control = [&](const Kind& k, bool withDepth) {
+    Chars<144> text(std::string(Chars<72>(k.descr).view()) + k.unit);
+    std::array<float, 8> par{};
+    if (withDepth) par[0] = DEPTH;
+    int npar = 8, st = 0;
+    ACCMAC("PUT", pair.view(), kindName(k), text.span(), 72, npar, par, st);
+  };
+  auto find = [&](int code) -> const Kind& {
+    for (const Kind& k : kKinds)
+      if (k.code == code) return k;
+    return kKinds.back();
+  };
+  bool potential = false, viscous = false, addedMade = false, potentialMade = false;
+  std::vector<float> buf, ref;
+  for (int r = 1; r <= n; ++r) {
+    if (!ReadHydroRecord("W1MATRIX", {r}, buf) || buf.size() < 42) break;
+    if (Nint(buf[2]) != ROWCOND || Nint(buf[3]) != COLCOND) continue;
+    const int code = Nint(buf[5]);
+    const std::span<const float> terms(buf.data() + 6, 36);
+    int st = 0;
+    switch (code) {
+      case 11:
+      case 31:
+        control(find(code), false);
+        PUTMAD(pair.view(), kindName(find(code)), 0.0f, 6, 6, terms, st);
+        break;
+      case 22:
+      case 32:
+        control(find(code), true);
+        PUTMAD(pair.view(), kindName(find(code)), 0.0f, 6, 6, terms, st);
+        if (code == 22) viscous = true;
+        break;
+      case 12:
+      case 21: {
+        if (!ReadHydroRecord("WDRESREF", {Nint(buf[4])}, ref) || ref.size() < 4) break;
+        float w = -1.0f;
+        const int ng = Nint(ref[3]);
+        for (int g = 0; g < ng && 6 + 3 * g < static_cast<int>(ref.size()); ++g)
+          if (Nint(ref[static_cast<std::size_t>(4 + 3 * g)]) == 2) w = ref[static_cast<std::size_t>(6 + 3 * g)];
+        if (w < 0.0f) break;
+        bool& made = code == 12 ? addedMade : potentialMade;
+        if (!made) control(find(code), true);
+        made = true;
+        if (code == 21) potential = true;
+        PUTMAD(pair.view(), kindName(find(code)), w, 6, 6, terms, st);
+        break;
+      }
+      default: break;
+    }
+  }
+  if (!(potential && viscous)) return;
+  const Kind& total = kKinds.back();
+  control(total, true);
+  std::array<float, 36> vis{}, pot{}, sum{};
+  int nr = 6, nc = 6, st = 0;
+  GETMAD(pair.view(), kindName(find(22)), 0.0f, nr, nc, vis, st);
+  if (st != 0) return;
+  std::array<float, kRsMaxMatrixFrequencies> frq{};
+  int nf = 201;
+  CHKMAT(I == J ? std::string_view{} : pair.view(), kindName(find(21)), nf, frq, st);
+  if (st != 0) return;
+  for (int k = 0; k < nf; ++k) {
+    nr = nc = 6;
+    GETMAD(pair.view(), kindName(find(21)), frq[static_cast<std::size_t>(k)], nr, nc, pot, st);
+    if (st != 0) continue;
+    for (std::size_t t = 0; t < 36; ++t) sum[t] = pot[t] + vis[t];
+    PUTMAD(pair.view(), kindName(total), frq[static_cast<std::size_t>(k)], 6, 6, sum, st);
+  }
+}
+
+void KCREAD(std::string_view ACTION, int& STATUS) {
+  STATUS = 0;
+  const std::string_view item = ACTION.size() >= 11 ? ACTION.substr(8, 3) : std::string_view{};
+  if (item == "Upd") return Update(STATUS);
+  if (item == "Acc") return Accept(STATUS);
+  rscb::Illegal("KCREAD", ACTION, STATUS);
+}
+
+void KvRegisterHydrodynamicCallbacks() {
+  AIRGCB(1, Kind1Routine(KCREAD), "KCREAD");
+  AIRGCB(1, Kind1Routine(KCRUNF), "KCRUNF");
+}
+
+}  // namespace korvel
