@@ -1,5 +1,6 @@
 // Program entry and registration of every module by name.
 #include "session/program.h"
+#include "session/vtf_output.h"
 
 #include <cstdio>
 #include <optional>
@@ -67,9 +68,9 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT},
-    {"KVMSCF", KVMSCF}, {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE},
-    {"KVDTRF", KVDTRF}, {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
+    {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
+    {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF}, {"KVSDEF", KVSDEF},
+    {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP}, {"KVDVTF", KVDVTF},
 };
 
 // The session index that the frame-structure module's run definitions read

@@ -1,0 +1,321 @@
+// DEFINE and PRINT of viewer-file (VTF) output of fatigue results. DEFINE
+// chooses what the following element runs write to a VTF file while they
+// execute; PRINT writes executed element runs to a VTF file now. Both go
+// to the writer through the hooks of vtf_output.h.
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "foundation/callbyname/action.h"
+#include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "frame/fields.h"
+#include "modeldir/records.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "qb/src/settings.h"
+#include "session/define_internal.h"
+#include "session/modelcheck.h"
+#include "session/run_positions.h"
+#include "session/run_settings.h"
+#include "session/vtf_output.h"
+#include "ui/xs.h"
+
+namespace korvel {
+
+namespace {
+
+KvVtfSettings& Settings() { return ModuleState<KvVtfSettings, Lifetime::Model, ResetLayer::Session>::Get(); }
+
+}  // namespace
+
+KvVtfSettings& KvVtf() { return Settings(); }
+
+void KvVtfClear() {
+  Settings() = KvVtfSettings{};
+  if (KvRunSettingsReady("KVDVTF")) RsLog(runlog::kVtfRequested) = false;
+}
+
+KvVtfHooks& KvVtfHook() {
+  static KvVtfHooks hooks;
+  return hooks;
+}
+
+void KvVtfWriteResults(int ICASE, int IMODE, int IPOS, int ISER, bool LAST, int& ISTAT) {
+  ISTAT = 0;
+  if (KvVtfHook().results != nullptr) return KvVtfHook().results(ICASE, IMODE, IPOS, ISER, LAST, ISTAT);
+  MSGPUT("Cannot write the viewer file:");
+  MSGADD(1, "the viewer-file writer (KVVTFF)");
+  MSGADD(1, "is not available in this version of the program.");
+  MSGUSE(2);
+  ISTAT = 1;
+}
+
+void KvVtfWriteElement(const KvVtfElementValues& element, int& STATUS) {
+  STATUS = 0;
+  if (KvVtfHook().element != nullptr) return KvVtfHook().element(element, STATUS);
+  STATUS = 1;
+}
+
+namespace {
+
+constexpr int kNameLength = 72;
+
+struct Choice {
+  std::string_view text;
+  int code;
+};
+
+// The element parameters and those of accumulated damage.
+constexpr std::array<Choice, 7> kElementChoices{{{"Max Usage Factor", 1},
+                                                 {"Fatigue Life", 2},
+                                                 {"Stress Cycles", 3},
+                                                 {"Thickness Correction", 7},
+                                                 {"Axial Stress K-factor", 8},
+                                                 {"Bending Stress K-factor", 9},
+                                                 {"Shear Stress K-factor", 10}}};
+constexpr std::array<Choice, 3> kAccumulatedChoices{{{"Usage Factor", 1}, {"Fatigue Life", 2}, {"Stress Cycles", 3}}};
+
+template <std::size_t N>
+int CodeOf(const std::array<Choice, N>& table, std::string_view text) {
+  for (const Choice& c : table)
+    if (c.text == text) return c.code;
+  return 0;
+}
+
+std::string Alternative(std::string_view key, int& xs) {
+  Chars<40> text;
+  XSGALT(key, text.span(), xs);
+  return xs == 0 ? std::string(text.trimmed()) : std::string();
+}
+
+std::string KeyText(const settings::TextSetting& key) {
+  Chars<72> text;
+  key.get(text.span());
+  return std::string(text.trimmed());
+}
+
+// A refusal that keeps the dialog for a new try.
+void Refuse(std::initializer_list<std::string_view> lines, int xs, int& STATUS) {
+  bool first = true;
+  for (std::string_view l : lines) {
+    if (first) MSGPUT(l);
+    else MSGADD(1, l);
+    first = false;
+  }
+  MSGUSE(2);
+  XSNTRY(1);
+  KvWendixError("KVDVTF", xs);
+  Settings().defined = false;
+  STATUS = 1;
+}
+
+// The file name and the new/old choice of the dialog of PREFIX.
+bool ReadFile(const std::string& prefix, int& STATUS) {
+  KvVtfSettings& v = Settings();
+  Chars<kNameLength> name;
+  int xs = 0;
+  XSGTXT(prefix + "FilNam", name.span(), xs);
+  const std::string trimmed(PaddedTrim(name.trimmed()));
+  if (xs != 0 || trimmed.empty()) {
+    Refuse({"No file name selected  or", "erroneous name."}, xs, STATUS);
+    return false;
+  }
+  const std::string ext = KeyText(settings::kVtfFilExt);
+  KvStoreText(settings::kVtfFilPrfx, " ");
+  KvStoreText(settings::kVtfFilName, trimmed);
+  KvStoreText(settings::kVtfFilExt, ext.empty() ? std::string("vtf") : ext);
+  KvStoreText(settings::kVtfFilNameUsageFactor, trimmed);
+  v.fileName = trimmed + "." + (ext.empty() ? std::string("vtf") : ext);
+  int fs = 0;
+  v.newFile = Alternative(prefix + "FilApp", fs) == "New";
+  return true;
+}
+
+// The result kind and parameter of the dialog of PREFIX.
+bool ReadKind(const std::string& prefix, int& STATUS) {
+  KvVtfSettings& v = Settings();
+  int xs = 0;
+  const std::string res = Alternative(prefix + "Res", xs);
+  if (res == "Element Results") {
+    v.elementResults = true;
+    const std::string p = Alternative(prefix + "ResEle", xs);
+    v.code = CodeOf(kElementChoices, p);
+    if (v.code == 2) XSGREA(prefix + "LifUppLevEle", v.lifeLimit, xs);
+  } else if (res == "Element Fatigue Point Results") {
+    v.pointResults = true;
+    const std::string p = Alternative(prefix + "ResPnt", xs);
+    if (p == "Accumulated Damage") {
+      v.accumulated = true;
+      v.code = CodeOf(kAccumulatedChoices, Alternative(prefix + "AccDam", xs));
+      if (v.code == 2) XSGREA(prefix + "LifUppLevPnt", v.lifeLimit, xs);
+    } else {
+      // Part damages per wave direction or sea state need the wave
+      // environment's choices, which this dialog does not offer yet.
+      MSGPUT("Part damage to VTF file:");
+      MSGADD(1, "part damages per wave direction or sea state");
+      MSGADD(1, "are not available in this version of the program.");
+      MSGUSE(2);
+      KvVtfClear();
+      STATUS = 1;
+      return false;
+    }
+  } else if (res == "Long Term Response") {
+    MSGPUT("Long term response to VTF file:");
+    MSGADD(1, "is not available in this version of the program.");
+    MSGUSE(2);
+    KvVtfClear();
+    STATUS = 1;
+    return false;
+  }
+  if (xs < 0 || v.code == 0) {
+    Refuse({"No result selected  or", "erroneous value."}, xs, STATUS);
+    return false;
+  }
+  if (v.lifeLimit < 0) v.lifeLimit = 0;
+  return true;
+}
+
+void Define(int& STATUS) {
+  int xs = 0;
+  const std::string on = Alternative("DefVtf", xs);
+  if (xs < 0) {
+    KvWendixError("KVDVTF", xs);
+    STATUS = 1;
+    return;
+  }
+  if (on != "Yes") {
+    KvVtfClear();
+    return;
+  }
+  KvVtfClear();
+  KvVtfSettings& v = Settings();
+  if (!ReadFile("DefVtf", STATUS)) return;
+  if (!ReadKind("DefVtf", STATUS)) return;
+  v.defined = true;
+  RsLog(runlog::kVtfRequested) = true;
+}
+
+// PRINT: the named executed element runs written now.
+void Print(int& STATUS) {
+  constexpr int kMaxRuns = 100;
+  std::vector<char> names(static_cast<std::size_t>(kMaxRuns) * 8, ' ');
+  int32_t count = 0;
+  int xs = 0;
+  XSGTVC("PriVtfRunNam", names, kMaxRuns, count, xs, 8);
+  if (xs < 0 || count <= 0) {
+    Refuse({"Print fatigue check results to VTF file:", "No run name selected or erroneous name."}, xs, STATUS);
+    return;
+  }
+  const ScopedDirectory in(2);
+  const YxField nam = YxResolve("RUN.NAM"), chk = YxResolve("RUN.CHK");
+  std::vector<std::string> runs;
+  for (int i = 0; i < count; ++i) {
+    std::string name(names.data() + static_cast<std::size_t>(i) * 8, 8);
+    name = std::string(PaddedTrim(name));
+    name.erase(0, std::min(name.find_first_not_of(' '), name.size()));
+    const std::string key = std::string(8 - std::min<std::size_t>(name.size(), 8), ' ') + name.substr(0, 8);
+    const int iarec = nam.ok ? YxFindKey(nam, key, 8) : JNOADR;
+    if (iarec == JNOADR || name.empty()) {
+      MSGPUT(" ");
+      MSGPUT("The Run name");
+      MSGADD(1, name);
+      MSGADD(1, "you have given does not exist.");
+      MSGPUT("Please try again. If in doubt use");
+      MSGPUT("command: PRINT RUN or PRINT RUN-");
+      MSGPUT("OVERVIEW to see all existing runs.");
+      MSGPUT(" ");
+      MSGUSE(1);
+      STATUS = 1;
+      return;
+    }
+    std::string check(8, ' ');
+    int n = 8;
+    if (chk.ok) QBFC1(JGET, chk.tab, iarec, chk.fld, std::span<char>(check), n);
+    if (PaddedTrim(check) == "HOTSPOT") {
+      MSGPUT(" ");
+      MSGPUT("Print of fatigue results to VTF file:");
+      MSGPUT("Run");
+      MSGADD(1, name);
+      MSGADD(1, "is a Hotspot fatigue check run.");
+      MSGPUT("Results are not printed to the VTF");
+      MSGPUT("file since they can not be displayed");
+      MSGPUT("in PELVOR.");
+      MSGUSE(1);
+      STATUS = 1;
+      return;
+    }
+    runs.push_back(name);
+  }
+  // The user's DEFINE choice is kept: PRINT changes the settings for its
+  // own writes only.
+  const KvVtfSettings saved = Settings();
+  const bool requested = RsLog(runlog::kVtfRequested);
+  const std::string prefix = KeyText(settings::kVtfFilPrfx), file = KeyText(settings::kVtfFilName),
+                    ext = KeyText(settings::kVtfFilExt);
+  auto restore = [&]() {
+    Settings() = saved;
+    RsLog(runlog::kVtfRequested) = requested;
+    KvStoreText(settings::kVtfFilPrfx, prefix.empty() ? std::string(" ") : prefix);
+    KvStoreText(settings::kVtfFilName, file);
+    KvStoreText(settings::kVtfFilExt, ext);
+  };
+  KvVtfClear();
+  if (!ReadFile("PriVtf", STATUS) || !ReadKind("PriVtf", STATUS)) {
+    restore();
+    return;
+  }
+  Settings().defined = true;
+  int written = 0;
+  for (std::size_t r = 0; r < runs.size() && STATUS == 0; ++r) {
+    Settings().printRun = runs[r];
+    if (written > 0) Settings().newFile = false;
+    int st = 0;
+    ++written;
+    KvVtfWriteResults(written, 0, 1, 1, r + 1 == runs.size(), st);
+    if (st != 0) STATUS = 1;
+  }
+  restore();
+}
+
+}  // namespace
+
+void KVDVTF(std::string_view ACTION, int& STATUS) {
+  STATUS = 0;
+  KvModelCheck(STATUS);
+  if (STATUS != 0) return;
+  if (!KvRunSettingsReady("KVDVTF")) {
+    STATUS = 1;
+    return;
+  }
+  const std::string_view code = ActionText(ACTION);
+  if (code == "Def+LTP+Par+Acc") return;
+  const bool define = code.find("Def+Vtf") != std::string_view::npos;
+  const bool print = !define && code.find("Pri+Vtf") != std::string_view::npos;
+  const bool update = code.find("+Upd") != std::string_view::npos;
+  const bool accept = code.find("+Acc") != std::string_view::npos;
+  if ((!define && !print) || (!update && !accept)) {
+    MSGPUT("Callback to KVDVTF is illegal. Action code:");
+    MSGPUT(code);
+    MSGUSE(3);
+    Settings().defined = false;
+    STATUS = 1;
+    return;
+  }
+  if (update) {
+    int xs = 0;
+    if (print) XSPTXT("PriVtfFilNam", KeyText(settings::kVtfFilNameUsageFactor), xs);
+    XSPALT(define ? "DefVtfFilApp" : "PriVtfFilApp", Settings().newFile ? "New" : "Old", xs);
+    return;
+  }
+  if (define) Define(STATUS);
+  else Print(STATUS);
+}
+
+}  // namespace korvel
