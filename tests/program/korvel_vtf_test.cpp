@@ -16,6 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "tests/session/model_fields.h"
 #include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
@@ -232,6 +236,28 @@ TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(r.out.find("Run E9 completed."), std::string::npos) << "the command file stops";
     for (const char* f : {"LT.vtf", "PD.vtf", "PP.vtf"}) EXPECT_FALSE(fs::exists(In(dir, f))) << f;
   }
+
+  // A hot-spot run is not written: its results cannot be shown by the
+  // viewer (the run's check type made that of a hot-spot run here).
+  InModel(In(dir, "EXA.MOD"), [] {
+    int tab = 0;
+    const int nam = FieldOf("RUN.NAM", tab);
+    for (int iarec = JNOADR;;) {
+      QBADAD(tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, tab, iarec, nam, std::span<char>(name), n);
+      if (name == "      E1") PutText("RUN.CHK", iarec, "HOTSPOT", 8);
+    }
+  });
+  const KorvelResult hot = Run(
+      dir, "EXA", "OLD", "PRINT FATIGUE-RESULTS-VTF-FILE 'E1' ELEMENT-RESULTS MAX-USAGE-FACTOR 'HS' NEW\nFILE EXIT\n");
+  EXPECT_NE(hot.code, 0) << hot.out;
+  EXPECT_TRUE(
+      InOrder(hot.out, {"Print of fatigue results to VTF file:", "is a Hotspot fatigue check run.", "in PELVOR."}))
+      << hot.out;
+  EXPECT_FALSE(fs::exists(In(dir, "HS.vtf")));
 }
 
 #endif
