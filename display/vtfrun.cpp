@@ -73,6 +73,8 @@ void Prepare(VtfWriter& w, const std::string& runName) {
   d.newFile = v.newFile;
   d.code = v.code;
   d.lifeLimit = v.lifeLimit;
+  d.direction = v.direction;
+  d.directionAngle = v.directionAngle;
   d.runLabel = runName;
   w.def = d;
 }
@@ -305,6 +307,26 @@ void KvVtfTakeElement(const KvVtfElementValues& element, int& STATUS) {
   d.cycles = element.cycles;
   d.thickness = element.thickness;
   d.partDamage.assign(element.points.size(), 0.0f);
+  // The part damage of each check point by the definition (the writer's
+  // rule, a damage fraction of a point without damage being 0).
+  const std::size_t m = static_cast<std::size_t>(std::max(element.directions, 0));
+  VtfWriter& w = s.writer;
+  w.def.pointResults = KvVtf().pointResults;
+  w.def.partDamage = KvVtf().partDamage;
+  w.def.perDirection = KvVtf().perDirection;
+  w.def.perSeaState = KvVtf().perSeaState;
+  w.def.code = KvVtf().code;
+  w.def.direction = KvVtf().direction;
+  for (std::size_t j = 0; j < element.points.size(); ++j) {
+    if (m == 0 || (j + 1) * m > element.damagePerDirection.size() || (j + 1) * m > element.cyclesPerDirection.size())
+      break;
+    VtfPointDamage point;
+    point.damagePerDirection.assign(element.damagePerDirection.begin() + static_cast<std::ptrdiff_t>(j * m),
+                                    element.damagePerDirection.begin() + static_cast<std::ptrdiff_t>((j + 1) * m));
+    point.cyclesPerDirection.assign(element.cyclesPerDirection.begin() + static_cast<std::ptrdiff_t>(j * m),
+                                    element.cyclesPerDirection.begin() + static_cast<std::ptrdiff_t>((j + 1) * m));
+    w.PartDamage(point, d.partDamage[j]);
+  }
   d.kFactors = element.kFactors;
   d.designLife = element.designLife;
   s.run.elements.push_back(e);

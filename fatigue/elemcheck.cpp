@@ -434,6 +434,12 @@ int CheckElement(FatigueEngineState& s, ElementRun& run, int32_t iarec, bool& st
       v.cycles.push_back(w.CYCTOT(j));
       v.thickness.push_back(j <= 10 ? thfac[static_cast<std::size_t>(j - 1)] : 1.0f);
     }
+    v.directions = WaveEnv().NWADIR;
+    for (int j = 1; j <= npt; ++j)
+      for (int d = 1; d <= v.directions; ++d) {
+        v.damagePerDirection.push_back(w.DMGDIR(d, j));
+        v.cyclesPerDirection.push_back(w.CYCDIR(d, j));
+      }
     int vst = 0;
     KvVtfWriteElement(v, vst);
   }

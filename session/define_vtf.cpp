@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
 #include <string>
 #include <utility>
 #include <vector>
@@ -21,6 +24,7 @@
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "session/define_internal.h"
+#include "session/listfill.h"
 #include "session/modelcheck.h"
 #include "session/run_positions.h"
 #include "session/run_settings.h"
@@ -138,6 +142,125 @@ bool ReadFile(const std::string& prefix, int& STATUS) {
   return true;
 }
 
+// Degrees of a direction angle in radians, rounded to 0.01 (below 0.001 in
+// magnitude: 0).
+float Degrees(float radians) {
+  double d = std::round(static_cast<double>(radians) * 180.0 / std::numbers::pi * 100.0) / 100.0;
+  if (std::fabs(d) < 0.001) d = 0.0;
+  return static_cast<float>(d);
+}
+
+// A refusal of a part-damage selection: the settings are cleared and the
+// command fails, so that a command file stops at it.
+bool RefusePartDamage(int& STATUS) {
+  KvVtfClear();
+  STATUS = 1;
+  return false;
+}
+
+// The part-damage selection of the dialog of PREFIX: a wave direction of
+// the model's wave environment that has a probability, and the quantity.
+bool ReadPartDamage(const std::string& prefix, int& STATUS) {
+  KvVtfSettings& v = Settings();
+  const bool define = prefix == "DefVtf";
+  int xs = 0;
+  const std::string kind = Alternative(prefix + "PartDam", xs);
+  if (kind != "Wave Direction") {
+    MSGPUT(define ? "Define" : "Print");
+    MSGADD(1, "part damage to VTF file:");
+    MSGPUT("part damages per sea state are not available");
+    MSGPUT("in this version of the program.");
+    MSGUSE(2);
+    return RefusePartDamage(STATUS);
+  }
+  v.perDirection = true;
+  // The wave environment of the current wave definitions.
+  KvListHooks& h = KvListEngine();
+  KvListWaveEnvironment env;
+  const bool known = h.buildWaveEnvironment != nullptr && h.waveEnvironment != nullptr &&
+                     h.buildWaveEnvironment("NON", false) == 0 && h.waveEnvironment(env) &&
+                     env.directionCount != nullptr;
+  const int count = known ? std::min<int>(*env.directionCount, static_cast<int>(env.angles.size())) : 0;
+  bool anyProbability = false;
+  for (int i = 0; i < count; ++i)
+    anyProbability = anyProbability || (static_cast<std::size_t>(i) < env.probabilities.size() &&
+                                        env.probabilities[static_cast<std::size_t>(i)] > 0.0f);
+  if (count == 0 || !anyProbability || env.seaStateCount <= 0) {
+    MSGPUT(define ? "Define" : "Print");
+    MSGADD(1, "part damage to VTF file:");
+    MSGPUT("Empty wave direction list");
+    if (count == 0 || (!anyProbability && env.seaStateCount <= 0)) {
+      MSGPUT("No wave probabilities and");
+      MSGPUT("wave statistics assigned");
+    } else if (!anyProbability) {
+      MSGPUT("No wave probabilities");
+      MSGPUT("assigned");
+    } else {
+      MSGPUT("No wave statistics assigned");
+    }
+    MSGUSE(2);
+    return RefusePartDamage(STATUS);
+  }
+  float given = 0;
+  XSGREA(prefix + "WavDir", given, xs);
+  if (xs != 0) {
+    Refuse({"No wave direction selected  or", "erroneous value."}, xs, STATUS);
+    KvVtfClear();
+    return false;
+  }
+  int found = 0, rank = 0;
+  bool matched = false;
+  for (int i = 0; i < count; ++i) {
+    const bool probable =
+        static_cast<std::size_t>(i) < env.probabilities.size() && env.probabilities[static_cast<std::size_t>(i)] > 0.0f;
+    if (probable) ++rank;
+    if (std::fabs(Degrees(env.angles[static_cast<std::size_t>(i)]) - given) < 0.0001f) {
+      matched = true;
+      if (probable) found = rank;
+      break;
+    }
+  }
+  if (found == 0) {
+    MSGPUT(" ");
+    MSGPUT("Print of part damage to VTF");
+    MSGADD(1, "file.");
+    char angle[32];
+    std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(given));
+    MSGPUT("Wave direction");
+    MSGADD(1, angle);
+    MSGADD(0, ":");
+    MSGPUT("Direction is not valid.");
+    if (!matched) {
+      if (define) {
+        MSGPUT("Probability must be");
+        MSGADD(1, "assigned to the wave");
+        MSGADD(1, "direction.");
+      } else {
+        MSGPUT("The direction is not");
+        MSGADD(1, "analysed in the run.");
+      }
+    }
+    MSGPUT("Print is cancelled.");
+    MSGUSE(1);
+    return RefusePartDamage(STATUS);
+  }
+  v.direction = found;
+  v.directionAngle = given;
+  const std::string quantity = Alternative(prefix + "PartDamWav", xs);
+  if (quantity == "Usage Factor") v.code = 11;
+  else if (quantity == "Damage Fraction") v.code = 12;
+  else if (quantity == "Stress Cycles") v.code = 13;
+  else {
+    MSGPUT(define ? "Define" : "Print");
+    MSGADD(1, "part damage to VTF file:");
+    MSGPUT("principal stresses per wave direction are not");
+    MSGPUT("available in this version of the program.");
+    MSGUSE(2);
+    return RefusePartDamage(STATUS);
+  }
+  return true;
+}
+
 // The result kind and parameter of the dialog of PREFIX.
 bool ReadKind(const std::string& prefix, int& STATUS) {
   KvVtfSettings& v = Settings();
@@ -155,16 +278,9 @@ bool ReadKind(const std::string& prefix, int& STATUS) {
       v.accumulated = true;
       v.code = CodeOf(kAccumulatedChoices, Alternative(prefix + "AccDam", xs));
       if (v.code == 2) XSGREA(prefix + "LifUppLevPnt", v.lifeLimit, xs);
-    } else {
-      // Part damages per wave direction or sea state need the wave
-      // environment's choices, which this dialog does not offer yet.
-      MSGPUT("Part damage to VTF file:");
-      MSGADD(1, "part damages per wave direction or sea state");
-      MSGADD(1, "are not available in this version of the program.");
-      MSGUSE(2);
-      KvVtfClear();
-      STATUS = 1;
-      return false;
+    } else if (p == "Part Damage") {
+      v.partDamage = true;
+      if (!ReadPartDamage(prefix, STATUS)) return false;
     }
   } else if (res == "Long Term Response") {
     MSGPUT("Long term response to VTF file:");

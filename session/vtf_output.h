@@ -21,12 +21,14 @@ struct KvVtfSettings {
   bool pointResults = false;    // "Element Fatigue Point Results"
   bool accumulated = false;     // "Accumulated Damage"
   bool partDamage = false, perDirection = false, perSeaState = false;
-  bool longTerm = false;  // "Long Term Response"
-  bool newFile = false;   // "New": a new file; else appended
-  int code = 0;           // the parameter code
-  float lifeLimit = 0;    // upper limit of printed lives; 0 none
-  std::string fileName;   // prefix, name, "." and extension joined
-  std::string printRun;   // the run PRINT writes (blank: the run being executed)
+  bool longTerm = false;     // "Long Term Response"
+  bool newFile = false;      // "New": a new file; else appended
+  int code = 0;              // the parameter code
+  float lifeLimit = 0;       // upper limit of printed lives; 0 none
+  int direction = 0;         // part damage: the wave direction (its rank among those with probability)
+  float directionAngle = 0;  // its angle in degrees
+  std::string fileName;      // prefix, name, "." and extension joined
+  std::string printRun;      // the run PRINT writes (blank: the run being executed)
 };
 
 KvVtfSettings& KvVtf();
@@ -44,6 +46,10 @@ struct KvVtfElementValues {
   std::string pointKind;
   std::vector<int> points;
   std::vector<float> usage, cycles, thickness;
+  // Damage and stress cycles of each wave direction with probability,
+  // DIRECTIONS of them for each check point in turn.
+  int directions = 0;
+  std::vector<float> damagePerDirection, cyclesPerDirection;
   std::array<float, 3> kFactors{};
   float designLife = 0;
 };

@@ -212,6 +212,50 @@ TEST_F(KorvelVtf, PrintKeepsTheDefinitionAndNoClearsIt) {
   EXPECT_EQ(no.out.find("VTF file for run"), std::string::npos) << no.out;
 }
 
+// Part damages per wave direction: the damage fractions of the two
+// directions of the run add up to one at every node of both surfaces. A
+// direction is found by its angle to 0.01 degrees (90 is the file's
+// direction of 1.570796 radians, 90.01 none; 30 is one without
+// probability); a refused direction stops the command file and clears the
+// output, so the run after it writes nothing.
+TEST_F(KorvelVtf, PartDamagePerWaveDirection) {
+  const std::string dir = Folder("part");
+  const auto define = [](const char* angle, const char* file) {
+    return std::string(
+               "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION ") +
+           angle + " DAMAGE-FRACTION '" + file + "' NEW\n";
+  };
+  const KorvelResult run =
+      Run(dir, "EXA", "NEW",
+          Model() + define("0.0", "D0") + RunCommand("A") + define("90", "D90") + RunCommand("B") + "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  const std::string d0 = ReadFile(In(dir, "D0.vtf")), d90 = ReadFile(In(dir, "D90.vtf"));
+  EXPECT_NE(d90.find("%NAME \"PartDam: DamFrac ShlBot WavDir 90.0 Run B_1\""), std::string::npos) << d90;
+  for (const char* header : {"*RESULTS 1", "*RESULTS 2"}) {
+    SCOPED_TRACE(header);
+    const std::vector<std::string> a = Block(d0, header), b = Block(d90, header);
+    ASSERT_EQ(a.size(), 18u);
+    ASSERT_EQ(b.size(), 18u);
+    for (std::size_t k = 2; k < a.size(); ++k) EXPECT_NEAR(std::stod(a[k]) + std::stod(b[k]), 1.0, 2e-4) << k;
+  }
+  EXPECT_EQ(CheckerFaults({In(dir, "D0.vtf"), In(dir, "D90.vtf")}, dir), "");
+
+  struct Case {
+    const char* angle;
+    bool unknown;  // no direction of that angle (else one without probability)
+  };
+  for (const Case c : {Case{"90.01", true}, Case{"30", false}}) {
+    SCOPED_TRACE(c.angle);
+    const KorvelResult r = Run(dir, "EXA", "OLD", define(c.angle, "BAD") + RunCommand("C") + "FILE EXIT\n");
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"Print of part damage to VTF file.", "Direction is not valid.", "Print is cancelled."}))
+        << r.out;
+    EXPECT_EQ(r.out.find("Probability must be") != std::string::npos, c.unknown) << r.out;
+    EXPECT_EQ(r.out.find("Run C completed."), std::string::npos);
+    EXPECT_FALSE(fs::exists(In(dir, "BAD.vtf")));
+  }
+}
+
 // Choices the program cannot serve stop the command file with a message,
 // and no file is written.
 TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {
@@ -223,8 +267,11 @@ TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {
   };
   const Case cases[] = {
       {"DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE 'LT' NEW", "Long term response to VTF file"},
-      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE 'PD' NEW",
-       "part damages per wave direction or sea state"},
+      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE SEA-STATE 'PD' NEW",
+       "part damages per sea state are not available"},
+      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 "
+       "PRINCIPAL-STRESS 'PD' NEW",
+       "principal stresses per wave direction are not"},
       {"PRINT FATIGUE-RESULTS-VTF-FILE 'E1' ELEMENT-FATIGUE-POINT-RESULTS ACCUMULATED-DAMAGE USAGE-FACTOR 'PP' NEW",
        "Print of fatigue point results to VTF file for run E1"},
   };
