@@ -158,7 +158,7 @@ void FromRecords(bool last, int& ISTAT) {
   const YxField runName = YxResolve("RUN.NAM"), runCheck = YxResolve("RUN.CHK");
   const YxField useRun = YxResolve("USE.RUN"), useMem = YxResolve("USE.MEM"), useRea = YxResolve("USE.REA"),
                 useCyc = YxResolve("USE.CYC"), useThc = YxResolve("USE.THC"), useScf = YxResolve("USE.SCF"),
-                useFcp = YxResolve("USE.FCP"), useSrf = YxResolve("USE.SRF");
+                useFcp = YxResolve("USE.FCP");
   const YxField memNam = YxResolve("MEM.NAM"), memCon = YxResolve("MEM.CON");
   const std::string key = std::string(8 - std::min<std::size_t>(name.size(), 8), ' ') + name.substr(0, 8);
   const int runRecord = runName.ok ? YxFindKey(runName, key, 8) : JNOADR;
@@ -179,8 +179,17 @@ void FromRecords(bool last, int& ISTAT) {
   }
   VtfRun run;
   run.name = name;
+  // The design life the run was made with (the key's value when the run
+  // record holds none).
   float life = 20.0f;
   settings::kFatigueLife.get(life);
+  const YxField runReals = YxResolve("RUN.RRS");
+  if (runReals.ok) {
+    std::array<float, 50> reals{};
+    int got = 0;
+    QBFRA1(JGET, runReals.tab, runRecord, runReals.fld, reals, 50, got);
+    if (got >= runreal::kDesignLife && reals[runreal::kDesignLife - 1] > 0.0f) life = reals[runreal::kDesignLife - 1];
+  }
   if (useRun.ok && useMem.ok && memNam.ok && memCon.ok) {
     for (int iarec = JNOADR;;) {
       QBADAD(useRun.tab, JALLNX, iarec);
@@ -222,7 +231,6 @@ void FromRecords(bool last, int& ISTAT) {
         n = 8;
         if (useFcp.ok) QBFC1(JGET, useFcp.tab, iarec, useFcp.fld, std::span<char>(fcp), n);
         if (!PaddedTrim(fcp).empty()) run.pointKind = std::string(PaddedTrim(fcp));
-        (void)useSrf;
       }
       run.elements.push_back(element);
       run.data.push_back(data);

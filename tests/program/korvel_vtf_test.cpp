@@ -141,6 +141,16 @@ TEST_F(KorvelVtf, ARunWritesItsFileAndPrintAppendsOrStartsAgain) {
   ASSERT_TRUE(fs::exists(file + ".bak"));
   EXPECT_EQ(ReadFile(file + ".bak"), text);
   EXPECT_EQ(Block(ReadFile(file), "*ELEMENTS 2").size(), 0u);
+  // The lives are the run's design life (20 years) over its usage factors.
+  std::vector<std::string> lives = Block(ReadFile(file), "*RESULTS 1");
+  ASSERT_EQ(lives.size(), 6u);
+  std::vector<double> got, expected;
+  for (std::size_t k = 2; k < lives.size(); ++k) got.push_back(std::stod(lives[k]));
+  for (const std::string& u : TableUsage(run.out)) expected.push_back(20.0 / std::stod(u));
+  std::sort(got.begin(), got.end());
+  std::sort(expected.begin(), expected.end());
+  ASSERT_EQ(got.size(), expected.size());
+  for (std::size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 2e-4 * expected[k]) << k;
   EXPECT_EQ(CheckerFaults({file}, dir), "");
 }
 
