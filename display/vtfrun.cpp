@@ -75,6 +75,7 @@ void Prepare(VtfWriter& w, const std::string& runName) {
   d.lifeLimit = v.lifeLimit;
   d.direction = v.direction;
   d.directionAngle = v.directionAngle;
+  d.seaState = v.seaState;
   d.runLabel = runName;
   w.def = d;
 }
@@ -325,14 +326,21 @@ void KvVtfTakeElement(const KvVtfElementValues& element, int& STATUS) {
   w.def.perSeaState = KvVtf().perSeaState;
   w.def.code = KvVtf().code;
   w.def.direction = KvVtf().direction;
-  for (std::size_t j = 0; j < element.points.size(); ++j) {
-    if (m == 0 || (j + 1) * m > element.damagePerDirection.size() || (j + 1) * m > element.cyclesPerDirection.size())
-      break;
+  w.def.seaState = KvVtf().seaState;
+  const std::size_t k = static_cast<std::size_t>(std::max(element.seaStates, 0));
+  // Values J of check point J of a per-point list of N each.
+  auto slice = [](const std::vector<float>& all, std::size_t j, std::size_t n) {
+    if ((j + 1) * n > all.size()) return std::vector<float>(n, 0.0f);
+    return std::vector<float>(all.begin() + static_cast<std::ptrdiff_t>(j * n),
+                              all.begin() + static_cast<std::ptrdiff_t>((j + 1) * n));
+  };
+  for (std::size_t j = 0; j < element.points.size() && m > 0; ++j) {
     VtfPointDamage point;
-    point.damagePerDirection.assign(element.damagePerDirection.begin() + static_cast<std::ptrdiff_t>(j * m),
-                                    element.damagePerDirection.begin() + static_cast<std::ptrdiff_t>((j + 1) * m));
-    point.cyclesPerDirection.assign(element.cyclesPerDirection.begin() + static_cast<std::ptrdiff_t>(j * m),
-                                    element.cyclesPerDirection.begin() + static_cast<std::ptrdiff_t>((j + 1) * m));
+    point.damagePerDirection = slice(element.damagePerDirection, j, m);
+    point.cyclesPerDirection = slice(element.cyclesPerDirection, j, m);
+    point.partDamage = slice(element.damagePerSeaState, j, k);
+    point.partCycles = slice(element.cyclesPerSeaState, j, k);
+    point.sharedScatter = element.sharedScatter;
     w.PartDamage(point, d.partDamage[j]);
   }
   d.kFactors = element.kFactors;

@@ -440,6 +440,13 @@ int CheckElement(FatigueEngineState& s, ElementRun& run, int32_t iarec, bool& st
         v.damagePerDirection.push_back(w.DMGDIR(d, j));
         v.cyclesPerDirection.push_back(w.CYCDIR(d, j));
       }
+    v.seaStates = WaveEnv().NSEAST;
+    v.sharedScatter = WaveEnv().SAMSTA;
+    for (int j = 1; j <= npt; ++j)
+      for (int q = 1; q <= v.seaStates; ++q) {
+        v.damagePerSeaState.push_back(w.DMGSEA(q, j));
+        v.cyclesPerSeaState.push_back(w.CYCSEA(q, j));
+      }
     int vst = 0;
     KvVtfWriteElement(v, vst);
   }

@@ -165,15 +165,9 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
   const bool define = prefix == "DefVtf";
   int xs = 0;
   const std::string kind = Alternative(prefix + "PartDam", xs);
-  if (kind != "Wave Direction") {
-    MSGPUT(define ? "Define" : "Print");
-    MSGADD(1, "part damage to VTF file:");
-    MSGPUT("part damages per sea state are not available");
-    MSGPUT("in this version of the program.");
-    MSGUSE(2);
-    return RefusePartDamage(STATUS);
-  }
-  v.perDirection = true;
+  const bool bySea = kind == "Sea State";
+  v.perDirection = !bySea;
+  v.perSeaState = bySea;
   // The wave environment of the current wave definitions.
   KvListHooks& h = KvListEngine();
   KvListWaveEnvironment env;
@@ -202,13 +196,22 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
     return RefusePartDamage(STATUS);
   }
   float given = 0;
-  XSGREA(prefix + "WavDir", given, xs);
+  XSGREA(prefix + (bySea ? "SeaStaWav" : "WavDir"), given, xs);
   if (xs != 0) {
     Refuse({"No wave direction selected  or", "erroneous value."}, xs, STATUS);
     KvVtfClear();
     return false;
   }
-  int found = 0, rank = 0;
+  int32_t sea = 0;
+  if (bySea) {
+    XSGINT(prefix + "SeaSta", sea, xs);
+    if (xs != 0) {
+      Refuse({"No sea state selected  or", "erroneous value."}, xs, STATUS);
+      KvVtfClear();
+      return false;
+    }
+  }
+  int found = 0, rank = 0, record = 0;
   bool matched = false;
   for (int i = 0; i < count; ++i) {
     const bool probable =
@@ -216,9 +219,29 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
     if (probable) ++rank;
     if (std::fabs(Degrees(env.angles[static_cast<std::size_t>(i)]) - given) < 0.0001f) {
       matched = true;
+      record = i + 1;
       if (probable) found = rank;
       break;
     }
+  }
+  // The sea states of the chosen direction, and the first of them among
+  // the sea states of all directions.
+  int ofDirection = 0, first = 0;
+  for (std::size_t q = 0; q < env.seaDirections.size() && static_cast<int>(q) < env.seaStateCount; ++q) {
+    if (env.seaDirections[q] != record) continue;
+    if (ofDirection == 0) first = static_cast<int>(q) + 1;
+    ++ofDirection;
+  }
+  if (bySea && found != 0 && (sea < 1 || sea > ofDirection)) {
+    MSGPUT(" ");
+    MSGPUT("Print of part damage to VTF");
+    MSGADD(1, "file: Sea state number");
+    MSGADI(1, sea);
+    MSGADD(1, "is not valid. Value must be in");
+    MSGADD(1, "range from 1 to");
+    MSGADI(1, ofDirection);
+    MSGUSE(1);
+    return RefusePartDamage(STATUS);
   }
   if (found == 0) {
     MSGPUT(" ");
@@ -246,6 +269,38 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
   }
   v.direction = found;
   v.directionAngle = given;
+  if (bySea) {
+    // With one scatter diagram for every direction the number counts
+    // within a direction (the damages of all directions are summed);
+    // otherwise among the sea states of all directions.
+    v.seaState = env.perDirection ? sea : first + sea - 1;
+    char angle[32];
+    std::snprintf(angle, sizeof angle, "%.2f", static_cast<double>(given));
+    if (env.perDirection) {
+      MSGPUT("All wave directions have same");
+      MSGADD(1, "scatter diagram. Seea state");
+      MSGADD(1, "damage is taken as the sum");
+      MSGADD(1, "over corresponding sea states");
+      MSGADD(1, "of all active wave directions.");
+      MSGPUT("Selected sea state");
+      MSGADI(1, sea);
+      MSGADD(1, "of the wave directions.");
+    } else {
+      MSGPUT("Selected sea state");
+      MSGADI(1, sea);
+      MSGADD(1, "of wave direction");
+      MSGADD(1, angle);
+      MSGADD(0, ".");
+    }
+    MSGUSE(0);
+    const std::string quantity = Alternative(prefix + "PartDamSea", xs);
+    v.code = quantity == "Usage Factor"      ? 11
+             : quantity == "Damage Fraction" ? 12
+             : quantity == "Stress Cycles"   ? 13
+                                             : 0;
+    if (v.code == 0) return RefusePartDamage(STATUS);
+    return true;
+  }
   const std::string quantity = Alternative(prefix + "PartDamWav", xs);
   if (quantity == "Usage Factor") v.code = 11;
   else if (quantity == "Damage Fraction") v.code = 12;

@@ -27,6 +27,7 @@ struct KvVtfSettings {
   float lifeLimit = 0;       // upper limit of printed lives; 0 none
   int direction = 0;         // part damage: the wave direction (its rank among those with probability)
   float directionAngle = 0;  // its angle in degrees
+  int seaState = 0;          // part damage per sea state: its number (see KvVtfSeaState)
   std::string fileName;      // prefix, name, "." and extension joined
   std::string printRun;      // the run PRINT writes (blank: the run being executed)
 };
@@ -50,6 +51,13 @@ struct KvVtfElementValues {
   // DIRECTIONS of them for each check point in turn.
   int directions = 0;
   std::vector<float> damagePerDirection, cyclesPerDirection;
+  // Damage and stress cycles of each sea state of all directions (SEASTATES
+  // of them for each check point in turn); SHAREDSCATTER when every
+  // direction has the same scatter diagram (then the sea state's number
+  // counts within a direction and its damages are summed over them).
+  int seaStates = 0;
+  bool sharedScatter = false;
+  std::vector<float> damagePerSeaState, cyclesPerSeaState;
   std::array<float, 3> kFactors{};
   float designLife = 0;
 };

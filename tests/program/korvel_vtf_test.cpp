@@ -228,7 +228,7 @@ TEST_F(KorvelVtf, PrintKeepsTheDefinitionAndNoClearsIt) {
 // direction of 1.570796 radians, 90.01 none; 30 is one without
 // probability); a refused direction stops the command file and clears the
 // output, so the run after it writes nothing.
-TEST_F(KorvelVtf, PartDamagePerWaveDirection) {
+TEST_F(KorvelVtf, PartDamagePerWaveDirectionAndSeaState) {
   const std::string dir = Folder("part");
   const auto define = [](const char* angle, const char* file) {
     return std::string(
@@ -249,6 +249,24 @@ TEST_F(KorvelVtf, PartDamagePerWaveDirection) {
     for (std::size_t k = 2; k < a.size(); ++k) EXPECT_NEAR(std::stod(a[k]) + std::stod(b[k]), 1.0, 2e-4) << k;
   }
   EXPECT_EQ(CheckerFaults({In(dir, "D0.vtf"), In(dir, "D90.vtf")}, dir), "");
+
+  // One sea state: both directions share their scatter diagram, so the
+  // fraction is that of the sea state in both; a share of the damage.
+  const KorvelResult sea = Run(dir, "EXA", "OLD",
+                               "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE "
+                               "SEA-STATE 0.0 5 DAMAGE-FRACTION 'S5' NEW\n" +
+                                   RunCommand("S") + "FILE EXIT\n");
+  ASSERT_EQ(sea.code, 0) << sea.out;
+  EXPECT_NE(sea.out.find("All wave directions have same scatter diagram."), std::string::npos) << sea.out;
+  const std::string s5 = ReadFile(In(dir, "S5.vtf"));
+  EXPECT_NE(s5.find("%NAME \"PartDam: DamFrac ShlTop SeaSta 5 Run S_1\""), std::string::npos) << s5;
+  const std::vector<std::string> part = Block(s5, "*RESULTS 1");
+  ASSERT_EQ(part.size(), 18u);
+  for (std::size_t k = 2; k < part.size(); ++k) {
+    EXPECT_GT(std::stod(part[k]), 0.0) << k;
+    EXPECT_LT(std::stod(part[k]), 1.0) << k;
+  }
+  EXPECT_EQ(CheckerFaults({In(dir, "S5.vtf")}, dir), "");
 
   struct Case {
     const char* angle;
@@ -277,8 +295,13 @@ TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {
   };
   const Case cases[] = {
       {"DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE 'LT' NEW", "Long term response to VTF file"},
-      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE SEA-STATE 'PD' NEW",
-       "part damages per sea state are not available"},
+      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE SEA-STATE 0 0 USAGE-FACTOR 'PD' "
+       "NEW",
+       "file: Sea state number 0 is not valid. Value"},
+      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE SEA-STATE 0 143 USAGE-FACTOR "
+       "'PD' "
+       "NEW",
+       "must be in range from 1 to 142"},
       {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 "
        "PRINCIPAL-STRESS 'PD' NEW",
        "principal stresses per wave direction are not"},
