@@ -76,6 +76,8 @@ void Prepare(VtfWriter& w, const std::string& runName) {
   d.direction = v.direction;
   d.directionAngle = v.directionAngle;
   d.seaState = v.seaState;
+  d.frequencyIndex = v.frequencyIndex;
+  d.frequency = v.frequency;
   d.runLabel = runName;
   w.def = d;
 }
@@ -327,6 +329,8 @@ void KvVtfTakeElement(const KvVtfElementValues& element, int& STATUS) {
   w.def.code = KvVtf().code;
   w.def.direction = KvVtf().direction;
   w.def.seaState = KvVtf().seaState;
+  w.def.frequencyIndex = KvVtf().frequencyIndex;
+  w.def.frequency = KvVtf().frequency;
   const std::size_t k = static_cast<std::size_t>(std::max(element.seaStates, 0));
   // Values J of check point J of a per-point list of N each.
   auto slice = [](const std::vector<float>& all, std::size_t j, std::size_t n) {
@@ -338,6 +342,7 @@ void KvVtfTakeElement(const KvVtfElementValues& element, int& STATUS) {
     VtfPointDamage point;
     point.damagePerDirection = slice(element.damagePerDirection, j, m);
     point.cyclesPerDirection = slice(element.cyclesPerDirection, j, m);
+    point.principalTf = slice(element.principalTf, j, m * static_cast<std::size_t>(std::max(element.frequencies, 0)));
     point.partDamage = slice(element.damagePerSeaState, j, k);
     point.partCycles = slice(element.cyclesPerSeaState, j, k);
     point.sharedScatter = element.sharedScatter;

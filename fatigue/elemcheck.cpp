@@ -440,6 +440,10 @@ int CheckElement(FatigueEngineState& s, ElementRun& run, int32_t iarec, bool& st
         v.damagePerDirection.push_back(w.DMGDIR(d, j));
         v.cyclesPerDirection.push_back(w.CYCDIR(d, j));
       }
+    v.frequencies = WaveEnv().NWFREQ;
+    for (int j = 1; j <= npt; ++j)
+      for (int f = 1; f <= v.frequencies; ++f)
+        for (int d = 1; d <= v.directions; ++d) v.principalTf.push_back(w.TFAMP(f, d, j));
     v.seaStates = WaveEnv().NSEAST;
     v.sharedScatter = WaveEnv().SAMSTA;
     for (int j = 1; j <= npt; ++j)

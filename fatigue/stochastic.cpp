@@ -568,8 +568,8 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   // A viewer file written during the run takes its values from the work
   // arrays after the element; part damages and long-term values of the
   // check points are not made here.
-  if (a.L(runlog::kVtfDuringRun) && (KvVtf().longTerm || (KvVtf().partDamage && KvVtf().code == 17)))
-    return NotAvailable("viewer file of principal stresses or long-term results", "KVVTFR", STATUS);
+  if (a.L(runlog::kVtfDuringRun) && KvVtf().longTerm)
+    return NotAvailable("viewer file of long-term results", "KVVTFR", STATUS);
 
   int &cfirst = e.cfirst, &clast = e.clast;
   ComponentRange(cfirst, clast);

@@ -305,12 +305,40 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
   if (quantity == "Usage Factor") v.code = 11;
   else if (quantity == "Damage Fraction") v.code = 12;
   else if (quantity == "Stress Cycles") v.code = 13;
-  else {
-    MSGPUT(define ? "Define" : "Print");
-    MSGADD(1, "part damage to VTF file:");
-    MSGPUT("principal stresses per wave direction are not");
-    MSGPUT("available in this version of the program.");
-    MSGUSE(2);
+  else if (quantity == "Principal Stress") {
+    v.code = 17;
+    float f = 0;
+    XSGREA(prefix + "WavFrq", f, xs);
+    if (xs != 0) {
+      Refuse({"No frequency selected  or", "erroneous value."}, xs, STATUS);
+      KvVtfClear();
+      return false;
+    }
+    // A frequency of 0.0001 or more matches within a relative 0.0001; a
+    // smaller one matches the first frequency of at most 0.0001.
+    const int nf = env.frequencyCount != nullptr
+                       ? std::min<int>(*env.frequencyCount, static_cast<int>(env.frequencies.size()))
+                       : 0;
+    int index = 0;
+    for (int i = 1; i <= nf && index == 0; ++i) {
+      const float fi = env.frequencies[static_cast<std::size_t>(i - 1)];
+      if (f >= 0.0001f ? std::fabs(1.0f - fi / f) < 0.0001f : fi <= 0.0001f) index = i;
+    }
+    if (index == 0) {
+      char text[32];
+      std::snprintf(text, sizeof text, "%.4f", static_cast<double>(f));
+      MSGPUT(" ");
+      MSGPUT("Print of part damage to VTF");
+      MSGADD(1, "file: Frequency");
+      MSGADD(1, text);
+      MSGADD(1, "is not valid.");
+      MSGPUT("Print is cancelled.");
+      MSGUSE(1);
+      return RefusePartDamage(STATUS);
+    }
+    v.frequencyIndex = index;
+    v.frequency = f;
+  } else {
     return RefusePartDamage(STATUS);
   }
   return true;

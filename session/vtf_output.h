@@ -27,6 +27,8 @@ struct KvVtfSettings {
   float lifeLimit = 0;       // upper limit of printed lives; 0 none
   int direction = 0;         // part damage: the wave direction (its rank among those with probability)
   float directionAngle = 0;  // its angle in degrees
+  int frequencyIndex = 0;    // principal stress: the wave frequency (index)
+  float frequency = 0;       // its value
   int seaState = 0;          // part damage per sea state: its number (see KvVtfSeaState)
   std::string fileName;      // prefix, name, "." and extension joined
   std::string printRun;      // the run PRINT writes (blank: the run being executed)
@@ -56,6 +58,10 @@ struct KvVtfElementValues {
   // direction has the same scatter diagram (then the sea state's number
   // counts within a direction and its damages are summed over them).
   int seaStates = 0;
+  // The principal stress amplitude of each wave frequency and direction,
+  // FREQUENCIES x DIRECTIONS for each check point (frequency-major).
+  int frequencies = 0;
+  std::vector<float> principalTf;
   bool sharedScatter = false;
   std::vector<float> damagePerSeaState, cyclesPerSeaState;
   std::array<float, 3> kFactors{};

@@ -268,6 +268,20 @@ TEST_F(KorvelVtf, PartDamagePerWaveDirectionAndSeaState) {
   }
   EXPECT_EQ(CheckerFaults({In(dir, "S5.vtf")}, dir), "");
 
+  // The principal stress amplitude of one direction at one of the file's
+  // frequencies (0.5 rad/s is its fifth).
+  const KorvelResult principal = Run(dir, "EXA", "OLD",
+                                     "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE "
+                                     "WAVE-DIRECTION 0 PRINCIPAL-STRESS 0.5 'PS' NEW\n" +
+                                         RunCommand("T") + "FILE EXIT\n");
+  ASSERT_EQ(principal.code, 0) << principal.out;
+  const std::string ps = ReadFile(In(dir, "PS.vtf"));
+  EXPECT_NE(ps.find("%NAME \"PartDam: PrncpStr ShlBot WavDir 0.0 Freq 0.5 Run T_1\""), std::string::npos) << ps;
+  const std::vector<std::string> amplitudes = Block(ps, "*RESULTS 1");
+  ASSERT_EQ(amplitudes.size(), 18u);
+  for (std::size_t k = 2; k < amplitudes.size(); ++k) EXPECT_GT(std::stod(amplitudes[k]), 0.0) << k;
+  EXPECT_EQ(CheckerFaults({In(dir, "PS.vtf")}, dir), "");
+
   struct Case {
     const char* angle;
     bool unknown;  // no direction of that angle (else one without probability)
@@ -303,8 +317,8 @@ TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {
        "NEW",
        "must be in range from 1 to 142"},
       {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 "
-       "PRINCIPAL-STRESS 'PD' NEW",
-       "principal stresses per wave direction are not"},
+       "PRINCIPAL-STRESS 0.5003 'PD' NEW",
+       "file: Frequency 0.5003 is not valid."},
       {"PRINT FATIGUE-RESULTS-VTF-FILE 'E1' ELEMENT-FATIGUE-POINT-RESULTS ACCUMULATED-DAMAGE USAGE-FACTOR 'PP' NEW",
        "Print of fatigue point results to VTF file for run E1"},
   };
