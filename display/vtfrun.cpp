@@ -267,7 +267,16 @@ void KVVTFF(int ICASE, int IMODE, int IPOS, int ISER, bool LAST, int& ISTAT) {
     s.run.pointKind = std::string(PaddedTrim(kind.view()));
     s.run.shellSide = std::string(PaddedTrim(FatigueState().areas.T(runtxt::kShellSide)));
     s.failed = 0;
-    s.collecting = true;
+    s.collecting = KvVtf().defined;
+    if (!s.collecting) {
+      // The request outlived its definition (another model session):
+      // nothing is written, and the user is told.
+      MSGPUT("No VTF output is defined for run");
+      MSGADD(1, name);
+      MSGADD(0, ": no VTF file is written.");
+      MSGUSE(1);
+      return;
+    }
     if (s.run.pointKind == "HOTSPOTS") {
       HotSpots();
       s.collecting = false;

@@ -16,10 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "qb/src/accessors.h"
-#include "qb/src/jcon.h"
-#include "qb/src/records.h"
-#include "tests/session/model_fields.h"
+#include "tests/session/example_hotspots.h"
 #include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
@@ -334,27 +331,27 @@ TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {
     EXPECT_EQ(r.out.find("Run E9 completed."), std::string::npos) << "the command file stops";
     for (const char* f : {"LT.vtf", "PD.vtf", "PP.vtf"}) EXPECT_FALSE(fs::exists(In(dir, f))) << f;
   }
+}
 
-  // A hot-spot run is not written: its results cannot be shown by the
-  // viewer (the run's check type made that of a hot-spot run here).
-  InModel(In(dir, "EXA.MOD"), [] {
-    int tab = 0;
-    const int nam = FieldOf("RUN.NAM", tab);
-    for (int iarec = JNOADR;;) {
-      QBADAD(tab, JALLNX, iarec);
-      if (iarec == JNOADR) break;
-      std::string name(8, ' ');
-      int n = 8;
-      QBFC1(JGET, tab, iarec, nam, std::span<char>(name), n);
-      if (name == "      E1") PutText("RUN.CHK", iarec, "HOTSPOT", 8);
-    }
-  });
-  const KorvelResult hot = Run(
-      dir, "EXA", "OLD", "PRINT FATIGUE-RESULTS-VTF-FILE 'E1' ELEMENT-RESULTS MAX-USAGE-FACTOR 'HS' NEW\nFILE EXIT\n");
-  EXPECT_NE(hot.code, 0) << hot.out;
+// Hot-spot runs are not written: a run asked to write a VTF file says why
+// there is none and completes; PRINT of its results is refused.
+TEST_F(KorvelVtf, HotSpotRunsAreNotWritten) {
+  const std::string dir = Folder("hot");
+  ASSERT_EQ(Run(dir, "EXA", "NEW", Model() + "FILE EXIT\n").code, 0);
+  AddHotSpots(In(dir, "EXA.MOD"), {{"HS1", "ACTIVE", 0.05, 0.12}});
+  const KorvelResult run =
+      Run(dir, "EXA", "OLD",
+          std::string(kDefine) + "RUN FATIGUE-CHECK 'H1' 'Hot spots' HOTSPOT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out;
+  EXPECT_TRUE(InOrder(run.out, {"hotspot fatigue check results are NOT", "displayed in PELVOR", "Run H1 completed."}))
+      << run.out;
+  EXPECT_FALSE(fs::exists(In(dir, "PANEL.vtf")));
+  const KorvelResult print = Run(
+      dir, "EXA", "OLD", "PRINT FATIGUE-RESULTS-VTF-FILE 'H1' ELEMENT-RESULTS MAX-USAGE-FACTOR 'HS' NEW\nFILE EXIT\n");
+  EXPECT_NE(print.code, 0) << print.out;
   EXPECT_TRUE(
-      InOrder(hot.out, {"Print of fatigue results to VTF file:", "is a Hotspot fatigue check run.", "in PELVOR."}))
-      << hot.out;
+      InOrder(print.out, {"Print of fatigue results to VTF file:", "is a Hotspot fatigue check run.", "in PELVOR."}))
+      << print.out;
   EXPECT_FALSE(fs::exists(In(dir, "HS.vtf")));
 }
 
