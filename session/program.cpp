@@ -1,6 +1,5 @@
 // Program entry and registration of every module by name.
 #include "session/program.h"
-#include "session/vtf_output.h"
 
 #include <cstdio>
 #include <optional>
@@ -34,6 +33,7 @@
 #include "session/select.h"
 #include "session/setcmd.h"
 #include "session/transfer_model.h"
+#include "session/vtf_output.h"
 #include "ui/callbacks.h"
 #include "ui/menu.h"
 #include "ui/startup.h"
@@ -68,9 +68,9 @@ struct CallbackEntry {
 // DISPLAY and list callbacks join it as their commands are built; until
 // then the menu items naming them report the missing routine.
 const CallbackEntry kCallbacks[] = {
-    {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT}, {"KVMSCF", KVMSCF},
-    {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE}, {"KVDTRF", KVDTRF}, {"KVSDEF", KVSDEF},
-    {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP}, {"KVDVTF", KVDVTF},
+    {"KVSELF", KVSELF}, {"KVCLST", KVCLST}, {"KVEXIT", KVEXIT}, {"KVINIT", KVINIT},
+    {"KVMSCF", KVMSCF}, {"KVMSNC", KVMSNC}, {"KVRESF", KVRESF}, {"KVSELE", KVSELE},
+    {"KVDTRF", KVDTRF}, {"KVSDEF", KVSDEF}, {"KVDFPA", KVDFPA}, {"KVDUMP", KVDUMP},
 };
 
 // The session index that the frame-structure module's run definitions read
@@ -97,6 +97,8 @@ void KVREGS() {
   MSGDSU(2);
   for (const VersionEntry& v : kVersions) AIRGCB(1, v.routine, v.name);
   for (const CallbackEntry& c : kCallbacks) AIRGCB(1, c.routine, c.name);
+  // DEFINE and PRINT FATIGUE-RESULTS-VTF-FILE.
+  AIRGCB(1, Kind1Routine(KVDVTF), "KVDVTF");
   // The DELETE callback of the frame-structure module, and the session
   // index its run definitions share with the main program.
   AIRGCB(1, Kind1Routine(YCDELU), "YCDELU");
