@@ -371,7 +371,17 @@ void ReportWaveSpreading() {
 // message) when there are none, or none active.
 bool PrepareHotSpotRun(const RunChoice& c) {
   RunAreas& a = FatigueState().areas;
-  // A hot-spot run writes no viewer file as it goes.
+  // A hot-spot run writes no viewer file as it goes; a user who asked for
+  // one is told why there is none.
+  if (a.L(runlog::kVtfRequested) && !a.L(runlog::kVtfOutside)) {
+    MSGPUT(" ");
+    MSGPUT("MESSAGE: Print of fatigue results in ViewTech");
+    MSGPUT("File (VTF) format is requested. However,");
+    MSGPUT("hotspot fatigue check results are NOT");
+    MSGPUT("printed to the VTF file since they can not be");
+    MSGPUT("displayed in PELVOR");
+    MSGUSE(0);
+  }
   a.L(runlog::kVtfRequested) = false;
   a.L(runlog::kVtfDuringRun) = false;
   for (int p = runint::kVtfRunWords; p < runint::kVtfRunWords + 4; ++p) a.I(p) = 0;

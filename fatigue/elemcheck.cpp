@@ -31,6 +31,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "session/vtf_output.h"
 #include "resfile/records/eltypes.h"
 #include "modeldir/records.h"
 #include "session/run_positions.h"
@@ -223,6 +224,8 @@ struct ElementRun {
   int progress = 0;
   bool first = true;
   UseAccumulators acc;
+  float life = 0;    // the design fatigue life
+  bool vtf = false;  // the viewer file is written as the run goes
 };
 
 // The element under check: its names, positions, type and category, and
@@ -413,6 +416,45 @@ int CheckElement(FatigueEngineState& s, ElementRun& run, int32_t iarec, bool& st
   use.seaPosition = ipsea;
   KVUSEW(use, run.acc);
 
+  // The element's values for the viewer file; an element the writer cannot
+  // place is reported once at the end and does not stop the run.
+  if (run.vtf) {
+    KvVtfElementValues v;
+    FatigueWorkArrays& w = FatigueWork();
+    v.record = iarec;
+    v.internal = e.icon[0];
+    v.type = type;
+    v.surface = isurf;
+    v.pointKind = std::string(kind.trimmed());
+    v.designLife = run.life;
+    v.kFactors = kfac;
+    for (int j = 1; j <= npt; ++j) {
+      v.points.push_back(e.points[static_cast<std::size_t>(j - 1)]);
+      v.usage.push_back(w.DMGTOT(j));
+      v.cycles.push_back(w.CYCTOT(j));
+      v.thickness.push_back(j <= 10 ? thfac[static_cast<std::size_t>(j - 1)] : 1.0f);
+    }
+    v.directions = WaveEnv().NWADIR;
+    for (int j = 1; j <= npt; ++j)
+      for (int d = 1; d <= v.directions; ++d) {
+        v.damagePerDirection.push_back(w.DMGDIR(d, j));
+        v.cyclesPerDirection.push_back(w.CYCDIR(d, j));
+      }
+    v.frequencies = WaveEnv().NWFREQ;
+    for (int j = 1; j <= npt; ++j)
+      for (int f = 1; f <= v.frequencies; ++f)
+        for (int d = 1; d <= v.directions; ++d) v.principalTf.push_back(w.TFAMP(f, d, j));
+    v.seaStates = WaveEnv().NSEAST;
+    v.sharedScatter = WaveEnv().SAMSTA;
+    for (int j = 1; j <= npt; ++j)
+      for (int q = 1; q <= v.seaStates; ++q) {
+        v.damagePerSeaState.push_back(w.DMGSEA(q, j));
+        v.cyclesPerSeaState.push_back(w.CYCSEA(q, j));
+      }
+    int vst = 0;
+    KvVtfWriteElement(v, vst);
+  }
+
   // Progress.
   if (PaddedTrim(a.T(runtxt::kRunKind)) == "ELEMENT" && run.soFar >= 10) {
     ++run.progress;
@@ -442,16 +484,22 @@ int KVFATC() {
   KvRunSetting(settings::kFatigueLife, life);
   KvRunSetting(settings::kElementsSoFar, soFar);
 
-  // A viewer file written by the run needs the viewer-file writer, which
-  // this program does not have.
-  if (a.L(runlog::kVtfRequested) && !a.L(runlog::kVtfOutside)) {
-    MSGPUT("Cannot write the viewer file of the run:");
-    MSGADD(1, "the viewer-file output (KVVTFF, KVLTPE)");
-    MSGADD(1, "is not available in this version of the program.");
-    MSGUSE(2);
-    return kStepNotAvailable;
-  }
+  // A viewer file requested with the run is written as the run goes: the
+  // writer is started here, takes each checked element and is closed at
+  // the end. A writer that cannot start refuses the run before any work.
   a.L(runlog::kVtfDuringRun) = false;
+  run.life = life;
+  run.vtf = a.L(runlog::kVtfRequested) && !a.L(runlog::kVtfOutside) && !(kind == "HOTSPOTS");
+  if (run.vtf) {
+    a.L(runlog::kVtfDuringRun) = true;
+    a.L(runlog::kVtfCompanion) = true;
+    int vst = 0;
+    KvVtfWriteResults(1, 1, 1, 1, false, vst);
+    if (vst != 0) {
+      a.L(runlog::kVtfDuringRun) = false;
+      return vst;
+    }
+  }
 
   // Work arrays of the run.
   // The usage-factor key is sorted once when the run's records are stored,
@@ -476,8 +524,16 @@ int KVFATC() {
     if (stop) break;
   }
 
-  // The sorted worst results and the dump.
-  return KvEndOfCheck("MEMBER", run.acc, runName.trimmed());
+  // The sorted worst results and the dump; then the viewer file's closing
+  // blocks, the request being used up by the run.
+  const int end = KvEndOfCheck("MEMBER", run.acc, runName.trimmed());
+  if (run.vtf) {
+    int vst = 0;
+    KvVtfWriteResults(1, 3, 1, 1, true, vst);
+    a.L(runlog::kVtfRequested) = false;
+    if (end == 0 && vst != 0) return vst;
+  }
+  return end;
 }
 
 }  // namespace korvel

@@ -37,6 +37,7 @@
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_read.h"
 #include "session/run_positions.h"
+#include "session/vtf_output.h"
 #include "session/transfer_loads.h"
 
 namespace korvel {
@@ -564,9 +565,11 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   int& icat = e.icat;
   StartCall(ITYP, run, icat, DMGSEA, CYCSEA, ISEA, IPSEA, STATUS);
 
-  // The viewer file written during the run needs the long-term data of the
-  // viewer writer, which this version does not have.
-  if (a.L(runlog::kVtfDuringRun)) return NotAvailable("viewer file of the long-term results", "KVVTFR", STATUS);
+  // A viewer file written during the run takes its values from the work
+  // arrays after the element; part damages and long-term values of the
+  // check points are not made here.
+  if (a.L(runlog::kVtfDuringRun) && KvVtf().longTerm)
+    return NotAvailable("viewer file of long-term results", "KVVTFR", STATUS);
 
   int &cfirst = e.cfirst, &clast = e.clast;
   ComponentRange(cfirst, clast);

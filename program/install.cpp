@@ -1,5 +1,6 @@
 // The program's modules, each installed through its own header.
 #include "program/install.h"
+#include "display/vtfrun.h"
 
 #include "fatigue/engine.h"
 #include "graphics/drivers/install.h"
@@ -43,6 +44,7 @@ void KvInstallModules() {
   SkInstallDeviceList();
   KvInstallResponseStatistics();
   SkInstallSessionHooks();
+  KvInstallVtfOutput();
 }
 
 }  // namespace korvel

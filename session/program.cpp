@@ -34,6 +34,7 @@
 #include "session/select.h"
 #include "session/setcmd.h"
 #include "session/transfer_model.h"
+#include "session/vtf_output.h"
 #include "ui/callbacks.h"
 #include "ui/menu.h"
 #include "ui/startup.h"
@@ -97,6 +98,8 @@ void KVREGS() {
   MSGDSU(2);
   for (const VersionEntry& v : kVersions) AIRGCB(1, v.routine, v.name);
   for (const CallbackEntry& c : kCallbacks) AIRGCB(1, c.routine, c.name);
+  // DEFINE and PRINT FATIGUE-RESULTS-VTF-FILE.
+  AIRGCB(1, Kind1Routine(KVDVTF), "KVDVTF");
   // The DELETE callback of the frame-structure module, and the session
   // index its run definitions share with the main program.
   AIRGCB(1, Kind1Routine(YCDELU), "YCDELU");

@@ -32,6 +32,7 @@
 #include "session/run_positions.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/support/results_open.h"
+#include "session/vtf_output.h"
 
 namespace korvel::fatiguetest {
 namespace {
@@ -413,16 +414,63 @@ TEST_F(ElementCheckTest, AFailedStochasticStepEndsTheCheck) {
   EXPECT_EQ(Flat(Issued()).find("H I G H E S T"), std::string::npos) << Issued();
 }
 
-// A run that asks for a viewer file is refused before any element.
-TEST_F(ElementCheckTest, AViewerFileOfTheRunIsRefused) {
+// A run that asks for a viewer file while no writer is installed is
+// refused before any element.
+TEST_F(ElementCheckTest, AViewerFileOfTheRunWithoutAWriterIsRefused) {
   const int e1 = Element("101", 20, 1, {1.0f, 1.0f, 1.0f});
   Run({e1});
   FatigueState().areas.L(runlog::kVtfRequested) = true;
   envfattest::IssuedMessages().clear();
-  EXPECT_EQ(KVFATC(), kStepNotAvailable);
+  EXPECT_NE(KVFATC(), 0);
   EXPECT_NE(Flat(Issued()).find("is not available in this version of the program."), std::string::npos) << Issued();
   EXPECT_TRUE(Stand().called.empty());
   EXPECT_TRUE(UseRows().empty());
+}
+
+// With a writer installed the run starts it, hands it every checked
+// element with the values of its check points, closes it at the end and
+// uses up the request; a writer that fails to close fails the run.
+struct VtfCalls {
+  std::vector<int> modes;
+  std::vector<KvVtfElementValues> elements;
+  int closeStatus = 0;
+};
+VtfCalls& Calls() {
+  static VtfCalls c;
+  return c;
+}
+TEST_F(ElementCheckTest, AViewerFileOfTheRunIsWrittenThroughTheWriter) {
+  const KvVtfHooks saved = KvVtfHook();
+  KvVtfHook().results = [](int, int IMODE, int, int, bool LAST, int& ISTAT) {
+    Calls().modes.push_back(IMODE * 10 + (LAST ? 1 : 0));
+    ISTAT = IMODE == 3 ? Calls().closeStatus : 0;
+  };
+  KvVtfHook().element = [](const KvVtfElementValues& v, int& STATUS) {
+    Calls().elements.push_back(v);
+    STATUS = 0;
+  };
+  for (int closeStatus : {0, 29}) {
+    SCOPED_TRACE(closeStatus);
+    Calls() = VtfCalls{};
+    Calls().closeStatus = closeStatus;
+    const int e1 = Element("101", 20, 1, {1.0f, 2.0f, 3.0f});
+    const int e2 = Element("102", 20, 2, {1.0f, 1.0f, 1.0f});
+    Run({e1, e2});
+    FatigueState().areas.L(runlog::kVtfRequested) = true;
+    EXPECT_EQ(KVFATC(), closeStatus);
+    EXPECT_EQ(Calls().modes, (std::vector<int>{10, 31}));
+    ASSERT_EQ(Calls().elements.size(), 2u);
+    const KvVtfElementValues& v = Calls().elements[0];
+    EXPECT_EQ(v.record, e1);
+    EXPECT_EQ(v.type, 20);
+    EXPECT_EQ(v.points.size(), v.usage.size());
+    EXPECT_EQ(v.points.size(), v.thickness.size());
+    EXPECT_FALSE(v.points.empty());
+    EXPECT_EQ(v.kFactors, (std::array<float, 3>{1.0f, 2.0f, 3.0f}));
+    EXPECT_FLOAT_EQ(v.designLife, 20.0f);
+    EXPECT_FALSE(FatigueState().areas.L(runlog::kVtfRequested));
+  }
+  KvVtfHook() = saved;
 }
 
 // Shell elements: the plate thickness of each element from the results

@@ -58,8 +58,8 @@ TEST(Registration, HoldsTheBuiltModulesVersionRoutinesAndCallbacksOnce) {
       "VERSION_0",  "VERSION_1",  "VERSION_3",  "VERSION_6",  "VERSION_7",  "VERSION_8",  "VERSION_9",
       "VERSION_11", "VERSION_12", "VERSION_13", "VERSION_14", "VERSION_15", "VERSION_16", "VERSION_17",
       "VERSION_18", "KVSELF",     "KVCLST",     "KVEXIT",     "KVINIT",     "KVMSCF",     "KVMSNC",
-      "KVRESF",     "KVSELE",     "KVDTRF",     "KVSDEF",     "KVDFPA",     "KVDUMP",     "YCDELU",
-      "YCSDEF",     "HBCSET",     "ZUCASS",     "ZUCCRE",     "ZUCDEL",     "ZUCLST"};
+      "KVRESF",     "KVSELE",     "KVDTRF",     "KVSDEF",     "KVDFPA",     "KVDUMP",     "KVDVTF",
+      "YCDELU",     "YCSDEF",     "HBCSET",     "ZUCASS",     "ZUCCRE",     "ZUCDEL",     "ZUCLST"};
   EXPECT_EQ(RtnNames(), expected);
   // Names of modules that are not built are not registered.
   for (const char* absent : {"VERSION_2", "VERSION_4", "VERSION_5", "VERSION_10", "KVRUNC"}) {
