@@ -2,10 +2,11 @@
 // normal line) over complex stresses like those of a shell model's check
 // points: plane stresses (the fatigue benchmark's girder-and-plate mix) and
 // three-dimensional ones (the same with out-of-plane parts). In the same run
-// the former search, which evaluated one phase at a time and tested every
-// instant for plane stress, kept here as the peer, searches the same
-// stresses; the benchmark prints the ratio and checks that amplitude, phase,
-// principal stresses and axes are the same to the last bit.
+// the former search, which evaluated one phase at a time, tested every
+// instant for plane stress and solved the cubic for the chosen instant even
+// when it was plane, kept here as the peer, searches the same stresses; the
+// benchmark prints the ratio, how many results differ in any bit, and the
+// largest differences of amplitude, principal stresses and axes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -133,9 +134,15 @@ void FormerPhas(const PhaseSearchLevels& l, const FormerTables& t, std::span<con
     }
   }
   if (!found) return;
+  // The full solve of the chosen instant, as KVPRIN made it: the cubic
+  // whatever the stress.
+  double s[6];
+  const double scale = Scaled(std::span<const double, 6>(best), s);
   double sp[3];
-  KVPRIN(std::span<const double, 6>(best), std::span<double, 3>(sp, 3), T);
-  for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i]);
+  CubicRoots(s, sp);
+  Matrix3 A{{{s[0], s[3], s[4]}, {s[3], s[1], s[5]}, {s[4], s[5], s[2]}}};
+  KVEIGV(A, std::span<const double, 3>(sp, 3), T);
+  for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i] * scale);
   PHASE = static_cast<float>(bestPhi);
   SMAX = std::fabs(SP[0]);
   INDEX = 1;
@@ -226,16 +233,28 @@ void BM_PhaseSearch(benchmark::State& state) {
     }
   }
   size_t differ = 0;
-  for (size_t i = 0; i < now.size(); ++i)
+  double ampDiff = 0.0, axisDiff = 0.0;
+  for (size_t i = 0; i < now.size(); ++i) {
     if (!Same(now[i], former[i])) ++differ;
+    const double a = former[i].amp;
+    if (a > 0.0) ampDiff = std::max(ampDiff, std::fabs(static_cast<double>(now[i].amp) - a) / a);
+    if (now[i].phase != former[i].phase) axisDiff = std::max(axisDiff, 1.0);
+    for (int r = 0; r < 3; ++r) {
+      const double scale = std::max(1e-30, static_cast<double>(std::fabs(former[i].sp[0])));
+      ampDiff = std::max(ampDiff, std::fabs(static_cast<double>(now[i].sp[r]) - former[i].sp[r]) / scale);
+      for (int c = 0; c < 3; ++c) axisDiff = std::max(axisDiff, std::fabs(now[i].t[r][c] - former[i].t[r][c]));
+    }
+  }
   std::printf(
-      "\nphase search of %zu %s complex stresses (best of 3): %.1f ns each, the former %.1f ns: %.2fx faster; "
-      "results differing in any bit: %zu\n",
+      "\nphase search of %zu %s complex stresses (best of 3): %.1f ns each, the former %.1f ns: %.2fx faster\n"
+      "  results differing in any bit: %zu; largest difference of the amplitudes and principal stresses "
+      "%.2e relative, of the axes %.2e (1 when a phase differs)\n",
       stresses.size(), threeD ? "three-dimensional" : "plane", 1e9 * best / stresses.size(),
-      1e9 * bestFormer / stresses.size(), bestFormer / best, differ);
+      1e9 * bestFormer / stresses.size(), bestFormer / best, differ, ampDiff, axisDiff);
   state.counters["ns_each"] = 1e9 * best / static_cast<double>(stresses.size());
   state.counters["ratio_former_over_now"] = bestFormer / best;
   state.counters["differing"] = static_cast<double>(differ);
+  state.counters["max_rel_diff"] = ampDiff;
 }
 
 BENCHMARK(BM_PhaseSearch)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -243,6 +243,22 @@ void CubicRoots(const double s[6], double sp[3]) {
   }
 }
 
+// The principal values (descending) of a scaled plane tensor (no Szz, Szx,
+// Syz): the roots of its 2x2 part and 0, without the cubic.
+void PlaneRoots(const double s[6], double sp[3]) {
+  const double half = 0.5 * (s[0] - s[1]);
+  const double radius = std::sqrt(half * half + s[3] * s[3]);
+  const double mean = 0.5 * (s[0] + s[1]);
+  const double hi = mean + radius, lo = mean - radius;
+  if (lo >= 0.0) {
+    sp[0] = hi, sp[1] = lo, sp[2] = 0.0;
+  } else if (hi >= 0.0) {
+    sp[0] = hi, sp[1] = 0.0, sp[2] = lo;
+  } else {
+    sp[0] = 0.0, sp[1] = hi, sp[2] = lo;
+  }
+}
+
 // The largest principal value of a tensor, for comparing instants of the
 // phase search: a plane stress (no Szz, Szx, Syz after the scaling) has the
 // roots of its 2x2 part and 0, the rest come from the cubic. Equal to
@@ -348,7 +364,11 @@ void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3&
   double s[6];
   const double scale = Scaled(tensor, s);
   double sp[3];
-  CubicRoots(s, sp);
+  if (s[2] == 0.0 && s[4] == 0.0 && s[5] == 0.0) {
+    PlaneRoots(s, sp);
+  } else {
+    CubicRoots(s, sp);
+  }
   Matrix3 A{{{s[0], s[3], s[4]}, {s[3], s[1], s[5]}, {s[4], s[5], s[2]}}};
   KVEIGV(A, std::span<const double, 3>(sp, 3), T);
   for (int i = 0; i < 3; ++i) SP[i] = sp[i] * scale;
