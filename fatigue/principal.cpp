@@ -243,6 +243,22 @@ void CubicRoots(const double s[6], double sp[3]) {
   }
 }
 
+// The principal values (descending) of a scaled plane tensor (no Szz, Szx,
+// Syz): the roots of its 2x2 part and 0, without the cubic.
+void PlaneRoots(const double s[6], double sp[3]) {
+  const double half = 0.5 * (s[0] - s[1]);
+  const double radius = std::sqrt(half * half + s[3] * s[3]);
+  const double mean = 0.5 * (s[0] + s[1]);
+  const double hi = mean + radius, lo = mean - radius;
+  if (lo >= 0.0) {
+    sp[0] = hi, sp[1] = lo, sp[2] = 0.0;
+  } else if (hi >= 0.0) {
+    sp[0] = hi, sp[1] = 0.0, sp[2] = lo;
+  } else {
+    sp[0] = 0.0, sp[1] = hi, sp[2] = lo;
+  }
+}
+
 // The largest principal value of a tensor, for comparing instants of the
 // phase search: a plane stress (no Szz, Szx, Syz after the scaling) has the
 // roots of its 2x2 part and 0, the rest come from the cubic. Equal to
@@ -265,13 +281,94 @@ double LargestPrincipal(std::span<const double, 6> tensor) {
   return sp[0] * scaled;
 }
 
+// The phases a search evaluates together.
+constexpr int kPhaseBlock = 32;
+
+// Runs the levels of a phase search as SearchPhase does, handing each level
+// to EVAL(n, phi, cos phi, sin phi) in blocks of at most kPhaseBlock phases
+// in their order. BEST_PHASE is read back before each level after the
+// first.
+template <typename Eval>
+void SearchPhaseInBlocks(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS,
+                         const float& BEST_PHASE, Eval eval) {
+  const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
+  if (levels < 1) return;
+  const PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
+  double phis[kPhaseBlock], cs[kPhaseBlock], ss[kPhaseBlock];
+  int n = 0;
+  const auto flush = [&] {
+    if (n > 0) eval(n, phis, cs, ss);
+    n = 0;
+  };
+  for (int32_t i = 0; i < COUNTS[0]; ++i) {
+    const double phi = static_cast<double>(static_cast<float>(i) * STEPS[0]);
+    phis[n] = phi;
+    if (i < static_cast<int32_t>(t.c0.size())) {
+      cs[n] = t.c0[static_cast<size_t>(i)];
+      ss[n] = t.s0[static_cast<size_t>(i)];
+    } else {
+      cs[n] = std::cos(phi);
+      ss[n] = std::sin(phi);
+    }
+    if (++n == kPhaseBlock) flush();
+  }
+  flush();
+  for (int k = 1; k < levels; ++k) {
+    if (COUNTS[k] == 0) return;
+    double phi = static_cast<double>(BEST_PHASE) - 0.5 * static_cast<double>(STEPS[k - 1]);
+    const double step = static_cast<double>(STEPS[k]);
+    const double cstep = k < 5 ? t.cstep[k] : std::cos(step), sstep = k < 5 ? t.sstep[k] : std::sin(step);
+    double c = std::cos(phi), s = std::sin(phi);
+    for (int32_t i = 0; i <= COUNTS[k]; ++i) {
+      phis[n] = phi;
+      cs[n] = c;
+      ss[n] = s;
+      if (++n == kPhaseBlock) flush();
+      phi += step;
+      const double cn = c * cstep - s * sstep;
+      s = s * cstep + c * sstep;
+      c = cn;
+    }
+    flush();
+  }
+}
+
+// True when the out-of-plane parts (Szz, Szx, Syz) of a complex stress
+// vector are zero, so that every instant of it is a plane stress.
+bool IsPlane(std::span<const float> stress) {
+  for (int i : {4, 5, 8, 9, 10, 11})
+    if (stress[static_cast<size_t>(i)] != 0.0f) return false;
+  return true;
+}
+
+// The magnitudes of the largest principal stress of a plane complex stress
+// at N phases of cosines C and sines S: LargestPrincipal's plane branch,
+// operation for operation, for all phases at once.
+void PlaneLargest(std::span<const float> stress, int n, const double* c, const double* s, double* out) {
+  const double xr = stress[0], xi = stress[1], yr = stress[2], yi = stress[3], qr = stress[6], qi = stress[7];
+  for (int i = 0; i < n; ++i) {
+    const double sx = xr * c[i] - xi * s[i], sy = yr * c[i] - yi * s[i], sq = qr * c[i] - qi * s[i];
+    const double scale = std::max(std::max(std::max(0.0, std::fabs(sx)), std::fabs(sy)), std::fabs(sq));
+    const double small = kSmallComponent * (scale < kScaleFloor ? 1.0 : scale);
+    const double sxx = std::fabs(sx) < small ? 0.0 : sx, syy = std::fabs(sy) < small ? 0.0 : sy,
+                 sxy = std::fabs(sq) < small ? 0.0 : sq;
+    const double half = 0.5 * (sxx - syy);
+    const double top = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
+    out[i] = std::fabs(std::max(top, 0.0));
+  }
+}
+
 }  // namespace
 
 void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3& T) {
   double s[6];
   const double scale = Scaled(tensor, s);
   double sp[3];
-  CubicRoots(s, sp);
+  if (s[2] == 0.0 && s[4] == 0.0 && s[5] == 0.0) {
+    PlaneRoots(s, sp);
+  } else {
+    CubicRoots(s, sp);
+  }
   Matrix3 A{{{s[0], s[3], s[4]}, {s[3], s[1], s[5]}, {s[4], s[5], s[2]}}};
   KVEIGV(A, std::span<const double, 3>(sp, 3), T);
   for (int i = 0; i < 3; ++i) SP[i] = sp[i] * scale;
@@ -417,8 +514,30 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
     consider(tensor, 0.0);
   } else {
     if (KIND != 1 || STRESS.size() < 12) return;
-    SearchPhase(NLEV, COUNTS, STEPS, phase,
-                [&](double phi, double c, double sn) { consider(AtPhase(STRESS, c, sn), phi); });
+    // The phases of a level are evaluated together, then taken in their
+    // order by the same rule as one at a time (a value replaces the best
+    // when it exceeds the best's single-precision magnitude).
+    const bool plane = IsPlane(STRESS);
+    double cBest = 0.0, sBest = 0.0;
+    SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
+      double values[kPhaseBlock];
+      if (plane) {
+        PlaneLargest(STRESS, n, c, sn, values);
+      } else {
+        for (int i = 0; i < n; ++i)
+          values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
+      }
+      for (int i = 0; i < n; ++i) {
+        if (!(static_cast<double>(SMAX) < values[i])) continue;
+        SMAX = static_cast<float>(values[i]);
+        cBest = c[i];
+        sBest = sn[i];
+        bestPhi = phi[i];
+        phase = static_cast<float>(phi[i]);
+        found = true;
+      }
+    });
+    if (found) best = AtPhase(STRESS, cBest, sBest);
   }
   if (!found) return;
   keep(best, bestPhi, nullptr, nullptr);

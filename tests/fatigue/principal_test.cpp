@@ -96,6 +96,33 @@ TEST(Principal, AgreesWithJacobiOnRandomTensors) {
   }
 }
 
+// Plane tensors (no Szz, Szx, Syz) take the roots of their 2x2 part and
+// zero: the zero root must fall in its place in the descending order
+// (above, between or below the other two), repeated roots must still give
+// a right-handed frame, and the values agree with the eigensolver.
+TEST(Principal, PlaneTensorsAgreeWithJacobi) {
+  std::vector<std::array<double, 6>> tensors = {
+      {5, 5, 0, 0, 0, 0},    // repeated top root, zero below
+      {-5, -5, 0, 0, 0, 0},  // zero above a repeated root
+      {3, -3, 0, 4, 0, 0},   // zero between
+      {-2e7, -1e7, 0, 3e6, 0, 0}, {1e-3, 2e-3, 0, -1e-3, 0, 0}, {0, 0, 0, 1, 0, 0},
+  };
+  std::mt19937 gen(20261217);
+  std::uniform_real_distribution<double> u(-1.0, 1.0);
+  for (int n = 0; n < 2000; ++n) tensors.push_back({u(gen) * 1e7, u(gen) * 1e7, 0, u(gen) * 1e7, 0, 0});
+  for (size_t n = 0; n < tensors.size(); ++n) {
+    const std::array<double, 6>& s = tensors[n];
+    double sp[3];
+    Matrix3 t{};
+    KVPRIN(s, sp, t);
+    const auto ref = JacobiEigenvalues(TensorMatrix(s));
+    const double size = std::max(std::fabs(ref[0]), std::fabs(ref[2]));
+    for (int i = 0; i < 3; ++i) ASSERT_NEAR(sp[i], ref[i], 1e-12 * size) << "tensor " << n << " value " << i;
+    ExpectPrincipalFrame(s, sp, t, 1e-9);
+    if (HasFailure()) FAIL() << "tensor " << n;
+  }
+}
+
 TEST(Principal, KnownTensors) {
   const struct {
     const char* name;

@@ -1,0 +1,149 @@
+// The bundled demonstration (examples/demo.jnl: a NEW model, FILE OPEN and
+// FILE TRANSFER of the stiffened panel, the spectral fatigue check of its
+// 200 plate elements) run by the program, and in the same run, alternately,
+// by a former build of it named by the environment variable
+// KORVEL_FORMER_PROGRAM (for instance the program built from an earlier
+// commit in a scratch work tree). Three runs of each in fresh folders;
+// printed: the smallest and the median elapsed and processor seconds, the
+// peak memory of each program, the ratio former / now, and whether the two
+// printed the same results (their outputs compared with the lines that
+// carry clock times left out).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#if defined(__unix__) && defined(KORVEL_PROGRAM) && defined(KORVEL_SOURCE_DIR) && defined(KORVEL_EXAMPLE_DIR)
+
+struct Run {
+  double wall = 0.0, cpu = 0.0, peakMB = 0.0;
+  int code = -1;
+  std::string out;
+};
+
+// Runs PROGRAM on the demonstration in FOLDER (made afresh).
+Run Demo(const std::string& program, const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(KORVEL_SOURCE_DIR) / "examples" / "demo.jnl", folder / "demo.jnl");
+  fs::copy_file(fs::path(KORVEL_EXAMPLE_DIR) / "PANEL.VKU", folder / "PANEL.VKU");
+  const std::string argfile = std::string("/ARGFILE=") + KORVEL_SOURCE_DIR + "/examples/korvel.arg";
+  Run r;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    if (chdir(folder.c_str()) != 0) _exit(127);
+    const int in = open("/dev/null", O_RDONLY), out = open("out.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (in < 0 || out < 0) _exit(127);
+    dup2(in, 0);
+    dup2(out, 1);
+    dup2(out, 2);
+    execl(program.c_str(), program.c_str(), "/INTERFACE=LINE", argfile.c_str(), "/PREFIX= ", "/STATUS=NEW",
+          "/COMMAND-FILE=demo.jnl", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) return r;
+  int status = 0;
+  rusage use{};
+  if (wait4(pid, &status, 0, &use) != pid) return r;
+  r.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * t.tv_usec; };
+  r.cpu = seconds(use.ru_utime) + seconds(use.ru_stime);
+  r.peakMB = static_cast<double>(use.ru_maxrss) / 1024.0;
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream text(folder / "out.txt");
+  std::ostringstream all;
+  for (std::string line; std::getline(text, line);) {
+    // Clock times: the access time of the header and the progress lines.
+    if (line.find("Access time") != std::string::npos || line.find("%)") != std::string::npos) continue;
+    all << line << '\n';
+  }
+  r.out = all.str();
+  return r;
+}
+
+struct Figures {
+  double minWall = 0.0, medWall = 0.0, minCpu = 0.0, medCpu = 0.0, peakMB = 0.0;
+};
+
+Figures Of(std::vector<Run> runs) {
+  Figures f;
+  const auto med = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> wall, cpu;
+  for (const Run& r : runs) {
+    wall.push_back(r.wall);
+    cpu.push_back(r.cpu);
+    f.peakMB = std::max(f.peakMB, r.peakMB);
+  }
+  f.minWall = *std::min_element(wall.begin(), wall.end());
+  f.minCpu = *std::min_element(cpu.begin(), cpu.end());
+  f.medWall = med(wall);
+  f.medCpu = med(cpu);
+  return f;
+}
+
+void BM_Demo(benchmark::State& state) {
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path base =
+      fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_demo_bench";
+  const char* former = std::getenv("KORVEL_FORMER_PROGRAM");
+  std::vector<Run> now, old;
+  for (auto _ : state) {
+    for (int i = 0; i < 3; ++i) {
+      now.push_back(Demo(KORVEL_PROGRAM, base / "now"));
+      if (former != nullptr && *former != '\0') old.push_back(Demo(former, base / "former"));
+    }
+  }
+  for (const Run& r : now)
+    if (r.code != 0) state.SkipWithError("the program failed on the demonstration");
+  const Figures n = Of(now);
+  std::printf(
+      "\ndemonstration (NEW model, FILE OPEN and FILE TRANSFER of the panel, RUN FATIGUE-CHECK of 200 plate "
+      "elements), 3 runs:\n");
+  std::printf(
+      "  now     : elapsed %.3f s smallest, %.3f s median; processor %.3f s smallest, %.3f s median; peak "
+      "%.1f MB\n",
+      n.minWall, n.medWall, n.minCpu, n.medCpu, n.peakMB);
+  state.counters["s_cpu"] = n.minCpu;
+  if (old.empty()) {
+    std::printf("  no former program: set KORVEL_FORMER_PROGRAM to compare\n");
+    return;
+  }
+  const Figures o = Of(old);
+  std::printf(
+      "  former  : elapsed %.3f s smallest, %.3f s median; processor %.3f s smallest, %.3f s median; peak "
+      "%.1f MB\n",
+      o.minWall, o.medWall, o.minCpu, o.medCpu, o.peakMB);
+  std::printf("  former / now: %.2f processor (smallest), %.2f elapsed (smallest); the printed results %s\n",
+              o.minCpu / n.minCpu, o.minWall / n.minWall,
+              old.front().out == now.front().out ? "are the same" : "DIFFER");
+  state.counters["ratio_former_over_now"] = o.minCpu / n.minCpu;
+  fs::remove_all(base);
+}
+
+BENCHMARK(BM_Demo)->Iterations(1)->Unit(benchmark::kSecond);
+
+#endif
+
+}  // namespace
