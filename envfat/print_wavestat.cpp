@@ -17,6 +17,7 @@
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/checks.h"
+#include "qb/src/directory.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/store.h"
@@ -29,7 +30,7 @@ using namespace envprint;
 enum class Kind { Scatter, Issc, AllParameter };
 
 struct Record {
-  std::string text;
+  std::string text, input;
   std::vector<float> par, hs, tz, prb;
   std::vector<char> spc, spr;  // 8 characters per sea state
   std::string Shape(std::size_t k) const { return std::string(spc.data() + 8 * k, 8); }
@@ -63,6 +64,10 @@ bool ReadRecord(std::string_view NAME, Record& r, bool cells) {
   int nch = 72;
   QBFC1(JGET, f.tab, iarec, f.txt, text.span(), nch);
   r.text = Trimmed(text.view());
+  Chars<20> input;
+  nch = 20;
+  QBFC1(JGET, f.tab, iarec, f.inp, input.span(), nch);
+  r.input = Trimmed(input.view());
   int na = 0, namax = 0, ns = 0, nsmax = 0;
   QBFLDL(f.tab, iarec, f.par, na, namax, ns, nsmax);
   na = std::clamp(na, 0, kNordenstromPars);
@@ -124,7 +129,9 @@ void Scatter(Kind kind, std::string_view NAME, int DEST, int& STATUS) {
       return;
     }
   }
-  const bool counts = r.par[2] >= 2.0f;
+  // Occurrences or probabilities as the statistics was entered (its input
+  // kind, else a total above 10), the rule its CHANGE dialog follows.
+  const bool counts = ZuOccurrenceInput(r.input, r.par[2]);
   const float total = r.par[2];
   int table = FreshTable(tname, st);
   PTTHDR(table, "Print of scatter diagram: " + Trimmed(NAME), st);
@@ -260,12 +267,16 @@ void ZUPROH(std::string_view NAME, int DEST, float, int& STATUS) { Scatter(Kind:
 void ZUPRNO(std::string_view NAME, float GRAVITY, int& STATUS) {
   STATUS = 0;
   int st = 0;
-  // The characteristic length belongs to the model outside the library's
-  // own directory: the first value of its "CHAR LENGTH" array.
+  // The characteristic length belongs to the data set outside the
+  // library's own directory: its entry of the per-data-set "CHAR LENGTH"
+  // array at the directory's number, as the response statistics read it.
   ZUSDIR("RESET", st);
+  int unit = 0, dir = 1;
+  QBCURD(unit, dir);
   std::array<float, 1> length{1.0f};
-  int n = 0, ierr = 0;
-  HBGERA("CHAR LENGTH", 1, 1, n, length, ierr);
+  int n = 1, ierr = 0;
+  HBGERA("CHAR LENGTH", 1, std::max(dir, 1), n, length, ierr);
+  if (ierr < 0 || n < 1) length[0] = 0.0f;
   ZUSDIR("ZU", st);
   const float L = length[0];
   Record r;
