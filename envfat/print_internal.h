@@ -24,8 +24,8 @@ inline int FreshTable(std::string_view NAME, int& st) {
 }
 
 // One field of record line 1.
-inline void Field(int table, int seq, std::string_view name, std::string_view text, std::string_view format,
-                  int width, int decimals, int& st) {
+inline void Field(int table, int seq, std::string_view name, std::string_view text, std::string_view format, int width,
+                  int decimals, int& st) {
   PTDFLD(table, 1, seq, name, text, format, st);
   PTFWID(table, 1, seq, width, decimals, st);
 }

@@ -182,17 +182,10 @@ void ZUPRSN(int MODE, std::string_view NAME, int& STATUS) {
   STATUS = 0;
   int st = 0;
   switch (MODE) {
-    case 1:
-      Open(STATUS);
-      return;
-    case 2:
-      Print(NAME, STATUS);
-      return;
-    case 3:
-      PTDTAB(kTable, st);
-      return;
-    default:
-      STATUS = -1;
+    case 1: Open(STATUS); return;
+    case 2: Print(NAME, STATUS); return;
+    case 3: PTDTAB(kTable, st); return;
+    default: STATUS = -1;
   }
 }
 

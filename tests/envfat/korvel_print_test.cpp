@@ -90,7 +90,8 @@ TEST_F(EnvPrint, FileAndCsvTablesMatchTheGoldenFiles) {
 TEST_F(EnvPrint, ScreenShowsNameAndDescriptionOfAStatistics) {
   const std::string folder = Folder("screen");
   const KorvelResult r =
-      Run(folder, "T1", "NEW", kCreate + "SET PRINT SCREEN PORTRAIT 60 200 './' 'RES'\nPRINT WAVE-STATISTICS ( O1 )\nEXIT\n", "");
+      Run(folder, "T1", "NEW",
+          kCreate + "SET PRINT SCREEN PORTRAIT 60 200 './' 'RES'\nPRINT WAVE-STATISTICS ( O1 )\nEXIT\n", "");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("Name:       O1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Decription: Counted"), std::string::npos) << r.out;
@@ -123,8 +124,8 @@ TEST_F(EnvPrint, SpreadingSpacingBelowTheLimitIsRefused) {
     std::size_t rows;
   };
   int run = 0;
-  for (const Case c : {Case{"0.25", true, 0}, Case{"0.5027", true, 0}, Case{"0.51", false, 354},
-                       Case{"90", false, 3}}) {
+  for (const Case c :
+       {Case{"0.25", true, 0}, Case{"0.5027", true, 0}, Case{"0.51", false, 354}, Case{"90", false, 3}}) {
     SCOPED_TRACE(c.spacing);
     const std::string folder = Folder("spacing" + std::to_string(++run));
     const KorvelResult r = Run(folder, "T1", "NEW",
