@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "tests/support/golden.h"
+#include "tests/session/opened_model.h"
 #include "tests/support/korvel_run.h"
 
 namespace korvel::sessiontest {
@@ -96,6 +97,31 @@ TEST_F(EnvPrint, ScreenShowsNameAndDescriptionOfAStatistics) {
   EXPECT_NE(r.out.find("Name:       O1"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Decription: Counted"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("Total number of occurences: 4"), std::string::npos) << r.out;
+}
+
+// The sorted dialog prints the curves picked from the society's list (the
+// maker's groups by their group word) and keeps the society and group for
+// the next list fill.
+TEST_F(EnvPrint, SortedCurvesPrintFromTheSocietysListAndKeepTheChoice) {
+  const std::string folder = Folder("sorted");
+  const KorvelResult r = Run(folder, "T1", "NEW",
+                             "SET PRINT SCREEN PORTRAIT 60 200 './' 'RES'\n"
+                             "PRINT SN-CURVE-SORTED NORSOK ( NO-C-S )\n"
+                             "PRINT SN-CURVE-SORTED YTX OLDER ( YTXC-I )\n"
+                             "FILE EXIT\n",
+                             "");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::size_t no = r.out.find("NO-C-S           NORSOK curve C sea cathodic");
+  const std::size_t ytx = r.out.find("YTXC-I           YTXC I-curve");
+  ASSERT_NE(no, std::string::npos) << r.out;
+  ASSERT_NE(ytx, std::string::npos) << r.out;
+  EXPECT_LT(no, ytx);
+  // The NORSOK curve's thickness correction: reference, cut-off, exponent.
+  EXPECT_NE(r.out.find("Thickness correction: Arbitrary      ThickRef   2.5E-02"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Exponent   0.15"), std::string::npos) << r.out;
+  OpenedModel model(In(folder, "T1.MOD"));
+  EXPECT_EQ(OpenedModel::Text("SN CURVE SOCIETY"), "YTX");
+  EXPECT_EQ(OpenedModel::Text("SN CURVE GROUP"), "Older");
 }
 
 // Directions and weights of the spreading table, in the order printed.

@@ -174,5 +174,40 @@ TEST_F(PrintTablesTest, SnCurveTableWithoutTheStochasticColumns) {
   EXPECT_EQ(bad, -1);
 }
 
+// A picked curve that no longer exists is skipped and the others printed
+// (STATUS 0); empty selections keep the dialog for another try and fail
+// with their message, as does an action code the callback does not know.
+TEST_F(PrintTablesTest, PrintCallbackSkipsMissingCurvesAndRefusesEmptySelections) {
+  int st = 0;
+  ZULIBS(st);
+  ASSERT_EQ(st, 0);
+  const std::string lis = Printed("skip", [&] {
+    XSRSET();
+    int32_t nput = 0;
+    XSPTVC("Name", "GONE            NO-C-S          ", 2, nput, st, 16);
+    st = 9;
+    ZUCPRI("Pri+SNC+Acc", st);
+    EXPECT_EQ(st, 0);
+  });
+  EXPECT_NE(lis.find("NO-C-S           NORSOK curve C"), std::string::npos) << lis;
+  EXPECT_EQ(lis.find("GONE"), std::string::npos) << lis;
+  struct Case {
+    const char* action;
+    const char* message;
+  };
+  for (const Case c : {Case{"Pri+SNC+Acc", "No SN-curves selected"}, Case{"Pri+WST+Acc", "No wave statistics selected"},
+                       Case{"Pri+WSP+Acc", "No wave spectra selected"},
+                       Case{"Pri+XYZ+Acc", "Callback to S/R ZUCPRI is illegal. Action code:"}}) {
+    SCOPED_TRACE(c.action);
+    XSRSET();
+    XSPALT("Spec", "Spectrum Statistics", st);
+    qbtest::Messages().clear();
+    st = 0;
+    ZUCPRI(c.action, st);
+    EXPECT_EQ(st, 1);
+    EXPECT_TRUE(Said(c.message)) << c.message;
+  }
+}
+
 }  // namespace
 }  // namespace korvel::envtest
