@@ -16,6 +16,10 @@
 #include "envfat/sncurve.h"
 #include "envfat/snlib.h"
 #include "foundation/print/print.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/names.h"
 #include "tests/envfat/env_fixture.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_files.h"
@@ -60,6 +64,7 @@ class PrintTablesTest : public EnvTest {
     std::istringstream lines(text);
     bool started = false;
     for (std::string l; std::getline(lines, l);) {
+      if (!l.empty() && l.back() == '\r') l.pop_back();
       const std::size_t at = l.find(" PROGRAM: ");
       if (at != std::string::npos) {
         started = true;
@@ -172,6 +177,29 @@ TEST_F(PrintTablesTest, SnCurveTableWithoutTheStochasticColumns) {
   int bad = 0;
   ZUPRSN(4, " ", bad);
   EXPECT_EQ(bad, -1);
+}
+
+// With the switch on, a curve with a standard deviation of log(K0) shows
+// the mean log(K0) = logA0 + 2 sigma and the deviation with four decimals.
+TEST_F(PrintTablesTest, StochasticColumnsShowTheMeanAndDeviationOfLogK) {
+  int st = 0;
+  ZULIBS(st);
+  ASSERT_EQ(st, 0);
+  int tab = 0, nam = 0, slk = 0, kind = 0, ierr = 0;
+  QBGTID("SNC.NAM", tab, nam, kind, ierr);
+  QBGTID("SNC.SLK", tab, slk, kind, ierr);
+  ASSERT_EQ(ierr, 0);
+  int pos = 0, iarec = 0;
+  QBKCH1(tab, nam, Chars<16>("NO-C-S").view(), pos, iarec);
+  ASSERT_GT(iarec, 0);
+  float sigma = 0.2f;
+  QBFR1(JPUT, tab, iarec, slk, sigma);
+  const std::string lis = Printed("sncurv9", [&] {
+    ZUPRSN(1, "NO-C-S", st);
+    ZUPRSN(2, "NO-C-S", st);
+    ZUPRSN(3, " ", st);
+  });
+  EXPECT_NE(lis.find("First      3.000  1.159E+08   6.000  30.192  30.592  0.2000"), std::string::npos) << lis;
 }
 
 // A picked curve that no longer exists is skipped and the others printed
