@@ -202,6 +202,23 @@ TEST_F(PrintTablesTest, StochasticColumnsShowTheMeanAndDeviationOfLogK) {
   EXPECT_NE(lis.find("First      3.000  1.159E+08   6.000  30.192  30.592  0.2000"), std::string::npos) << lis;
 }
 
+// The constant damping: its value on every device, the name and
+// description lines on the screen only.
+TEST_F(PrintTablesTest, ConstantDampingShowsNameLinesOnTheScreenOnly) {
+  const std::string text = std::string("Five percent").append(60, ' ') + std::string(144, ' ');
+  const std::array<float, 1> par{0.05f};
+  int st = 9;
+  const std::string screen = Printed("dam1", [&] { ZUPRDM(1, "D5", text, par, st); });
+  EXPECT_EQ(st, 0);
+  const std::string file = Printed("dam2", [&] { ZUPRDM(2, "D5", text, par, st); });
+  for (const std::string* out : {&screen, &file}) {
+    EXPECT_NE(out->find("Damping as fraction of critical damping:  5.0E-02"), std::string::npos) << *out;
+    EXPECT_NE(out->find("Print of constant damping: D5"), std::string::npos) << *out;
+  }
+  EXPECT_NE(screen.find("Print of constant damping function: D5"), std::string::npos) << screen;
+  EXPECT_EQ(file.find("Print of constant damping function:"), std::string::npos) << file;
+}
+
 // A picked curve that no longer exists is skipped and the others printed
 // (STATUS 0); empty selections keep the dialog for another try and fail
 // with their message, as does an action code the callback does not know.
