@@ -1,6 +1,7 @@
 // Point lists of the S-N curve and spreading function graphs.
 #include "envfat/display_points.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +10,8 @@
 #include "envfat/print_tables.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/padded.h"
+#include "qb/src/store.h"
+#include "ui/xs.h"
 
 namespace korvel {
 
@@ -70,6 +73,56 @@ void ZuSpreadingPoints(std::string_view NAME, float EXPONENT, float SPACING, std
     for (float& w : WEIGHTS) w /= sum;
   DIRECTIONS.push_back(90.0f);
   WEIGHTS.push_back(0.0f);
+}
+
+namespace {
+
+constexpr std::string_view kSnNames = "DISPLAY ID SNname";
+constexpr std::string_view kSnDialog = "DISPLAY ID SNdialog";
+constexpr int kSnLen = 16, kDialogLen = 20, kMaxSnNames = 1000;
+
+}  // namespace
+
+void ZuKeepSnDisplay(std::span<const std::string> NAMES, std::string_view LISTKEY, std::string_view SOCIETY,
+                     std::string_view GROUP, int& STATUS) {
+  STATUS = 0;
+  const std::size_t n = std::min<std::size_t>(NAMES.size(), kMaxSnNames);
+  std::string all;
+  for (std::size_t i = 0; i < n; ++i) all += envprint::Padded(NAMES[i], kSnLen);
+  std::string dialog = envprint::Padded(LISTKEY, kDialogLen) + envprint::Padded(SOCIETY, kDialogLen) +
+                       envprint::Padded(GROUP, kDialogLen);
+  HBKYTA(kSnNames);
+  HBKYTA(kSnDialog);
+  int ierr = 0;
+  if (n > 0) HBPUTA(kSnNames, static_cast<int>(n), all, 1, ierr, kSnLen);
+  if (ierr == 0) HBPUTA(kSnDialog, 3, dialog, 1, ierr, kDialogLen);
+  if (ierr != 0) STATUS = 1;
+}
+
+void ZuRestoreSnDisplay(int& STATUS) {
+  STATUS = 0;
+  std::string dialog(3 * kDialogLen, ' ');
+  int n = 3, ierr = 0;
+  HBGETA(kSnDialog, 3, 1, n, dialog, ierr, kDialogLen);
+  if (ierr < 0 || n < 3) {
+    STATUS = 1;
+    return;
+  }
+  std::string names(static_cast<std::size_t>(kMaxSnNames * kSnLen), ' ');
+  int count = kMaxSnNames;
+  HBGETA(kSnNames, kMaxSnNames, 1, count, names, ierr, kSnLen);
+  if (ierr < 0) count = 0;
+  const std::string key = envprint::Trimmed(std::string_view(dialog).substr(0, kDialogLen));
+  const std::string society = envprint::Trimmed(std::string_view(dialog).substr(kDialogLen, kDialogLen));
+  const std::string group = envprint::Trimmed(std::string_view(dialog).substr(2 * kDialogLen, kDialogLen));
+  int st = 0;
+  int32_t nput = 0;
+  if (count > 0)
+    XSPTVC(key, std::string_view(names).substr(0, static_cast<std::size_t>(count * kSnLen)), count, nput, st, kSnLen);
+  else XSPUND(key, st);
+  if (st == 0 && !society.empty()) XSPALT("SNSoc", society, st);
+  if (st == 0 && !group.empty()) XSPALT("SNGrpYTX", group, st);
+  if (st != 0) STATUS = 1;
 }
 
 }  // namespace korvel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -32,5 +33,21 @@ std::vector<SnPoint> ZuSnMeanPoints(std::span<const SnPoint> POINTS, float SIGMA
 // with NAME (severity 2), STATUS -1 and no points; otherwise STATUS 0.
 void ZuSpreadingPoints(std::string_view NAME, float EXPONENT, float SPACING, std::vector<float>& DIRECTIONS,
                        std::vector<float>& WEIGHTS, int& STATUS);
+
+}  // namespace korvel
+
+namespace korvel {
+
+// Keeps what a refresh or plot of an accepted S-N curve display needs: the
+// displayed curve names (16 characters each) under "DISPLAY ID SNname" and
+// the dialog's list key, society and group under "DISPLAY ID SNdialog", in
+// place of the 8-character name list the other displays keep.
+void ZuKeepSnDisplay(std::span<const std::string> NAMES, std::string_view LISTKEY, std::string_view SOCIETY,
+                     std::string_view GROUP, int& STATUS);
+
+// Puts the kept S-N display back into the data buffer: the names into the
+// kept list key, the society into "SNSoc" and the group into "SNGrpYTX"
+// (when kept). STATUS 0; 1 when nothing was kept or the buffer refused.
+void ZuRestoreSnDisplay(int& STATUS);
 
 }  // namespace korvel

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "envfat/display_points.h"
 #include "envfat/funtab.h"
 #include "envfat/sncurve.h"
 #include "envfat/snlib.h"
@@ -217,6 +218,39 @@ TEST_F(PrintTablesTest, ConstantDampingShowsNameLinesOnTheScreenOnly) {
   }
   EXPECT_NE(screen.find("Print of constant damping function: D5"), std::string::npos) << screen;
   EXPECT_EQ(file.find("Print of constant damping function:"), std::string::npos) << file;
+}
+
+// A refresh of an S-N curve display gets back the displayed curves' full
+// names under the dialog's own list key, with society and group, not the
+// 8-character list of the other displays.
+TEST_F(PrintTablesTest, SnDisplayKeptForARefreshComesBackWithItsDialog) {
+  const std::vector<std::string> names{"YTX-RP-Q417-D", "NO-C-S"};
+  int st = 9;
+  ZuKeepSnDisplay(names, "NameRP-Q417-2010", "RP-Q417-2010", "RP-Q417-2010", st);
+  ASSERT_EQ(st, 0);
+  XSRSET();
+  ZuRestoreSnDisplay(st);
+  ASSERT_EQ(st, 0);
+  std::string got(32, '?');
+  int32_t n = 0;
+  XSGTVC("NameRP-Q417-2010", got, 2, n, st, 16);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(n, 2);
+  EXPECT_EQ(got, "YTX-RP-Q417-D   NO-C-S          ");
+  Chars<20> society, group;
+  XSGALT("SNSoc", society.span(), st);
+  EXPECT_EQ(society.trimmed(), "RP-Q417-2010");
+  XSGALT("SNGrpYTX", group.span(), st);
+  EXPECT_EQ(group.trimmed(), "RP-Q417-2010");
+  // A second display replaces the first.
+  ZuKeepSnDisplay(std::vector<std::string>{"U1"}, "MName", " ", " ", st);
+  XSRSET();
+  ZuRestoreSnDisplay(st);
+  ASSERT_EQ(st, 0);
+  std::string one(16, '?');
+  XSGTVC("MName", one, 5, n, st, 16);
+  EXPECT_EQ(n, 1);
+  EXPECT_EQ(one, "U1              ");
 }
 
 // A picked curve that no longer exists is skipped and the others printed
