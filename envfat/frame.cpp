@@ -5,6 +5,7 @@
 
 #include "envfat/earthquake.h"
 #include "envfat/names.h"
+#include "envfat/print_tables.h"
 #include "envfat/sncmd.h"
 #include "envfat/sncurve.h"
 #include "envfat/spreading.h"
@@ -79,6 +80,7 @@ void ZUREGC() {
   AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCASS)), "ZUCASS");
   AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCCRE)), "ZUCCRE");
   AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCDEL)), "ZUCDEL");
+  AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCPRI)), "ZUCPRI");
   AIRGCB(kComputationalRoutine, RoutineAddress(Kind1Routine(&ZUCLST)), "ZUCLST");
 }
 

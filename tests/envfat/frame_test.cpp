@@ -42,7 +42,9 @@ TEST(ZunlibRegistration, OnlyTheBuiltCallbacksAreRegisteredInOrder) {
   EXPECT_EQ(cass->kind, 1);
   EXPECT_EQ(cass->name, "ZUCASS");
   ASSERT_NE(RtnFindEntry("ZUCLST"), nullptr);
-  for (const char* name : {"ZUCDIS", "ZUCPRI"}) EXPECT_EQ(RtnFindEntry(name), nullptr) << name;
+  ASSERT_NE(RtnFindEntry("ZUCPRI"), nullptr);
+  EXPECT_EQ(RtnFindEntry("ZUCPRI")->kind, 1);
+  EXPECT_EQ(RtnFindEntry("ZUCDIS"), nullptr);
   ResetCallByNameState();
 }
 
