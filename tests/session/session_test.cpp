@@ -55,11 +55,11 @@ TEST(Registration, HoldsTheBuiltModulesVersionRoutinesAndCallbacksOnce) {
   ResetCallByNameState();
   KVREGS();
   const std::vector<std::string> expected{
-      "VERSION_0",  "VERSION_1",  "VERSION_3",  "VERSION_6",  "VERSION_7",  "VERSION_8",  "VERSION_9",
-      "VERSION_11", "VERSION_12", "VERSION_13", "VERSION_14", "VERSION_15", "VERSION_16", "VERSION_17",
-      "VERSION_18", "KVSELF",     "KVCLST",     "KVEXIT",     "KVINIT",     "KVMSCF",     "KVMSNC",
-      "KVRESF",     "KVSELE",     "KVDTRF",     "KVSDEF",     "KVDFPA",     "KVDUMP",     "KVDVTF",
-      "YCDELU",     "YCSDEF",     "HBCSET",     "ZUCASS",     "ZUCCRE",     "ZUCDEL",     "ZUCLST"};
+      "VERSION_0",  "VERSION_1",  "VERSION_3",  "VERSION_6",  "VERSION_7",  "VERSION_8",  "VERSION_9",  "VERSION_11",
+      "VERSION_12", "VERSION_13", "VERSION_14", "VERSION_15", "VERSION_16", "VERSION_17", "VERSION_18", "KVSELF",
+      "KVCLST",     "KVEXIT",     "KVINIT",     "KVMSCF",     "KVMSNC",     "KVRESF",     "KVSELE",     "KVDTRF",
+      "KVSDEF",     "KVDFPA",     "KVDUMP",     "KVDVTF",     "YCDELU",     "YCSDEF",     "HBCSET",     "ZUCASS",
+      "ZUCCRE",     "ZUCDEL",     "ZUCPRI",     "ZUCLST"};
   EXPECT_EQ(RtnNames(), expected);
   // Names of modules that are not built are not registered.
   for (const char* absent : {"VERSION_2", "VERSION_4", "VERSION_5", "VERSION_10", "KVRUNC"}) {
