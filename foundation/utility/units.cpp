@@ -48,7 +48,7 @@ struct Unit {
   // The process's count of file writes when size was last taken from the
   // system: while no file has been written since, the size still holds.
   long long sizeAtWrites = -1;
-  bool writeFailed = false;       // a write since the open failed
+  bool writeFailed = false;  // a write since the open failed
 
   // Sequential read buffer: bytes [bufferStart, bufferStart + bufferLength).
   std::vector<char> buffer;
