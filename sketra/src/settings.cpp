@@ -462,7 +462,10 @@ void SKWDAR(int32_t devno, std::span<float, 4> area) {
   const float yext = data[1];
   const float u = data[3];
   if (devno % 100 == 13) xext = std::min(xext, 1.3f * yext);
-  if (m.plotMode && u > 0.0f) {
+  if (m.plotMode && u > 0.0f && xext > 0.0f && yext > 0.0f) {
+    // The printable part of the page is a square of (hi - lo) times the
+    // short page side, centred across the device's width, from lo to hi of
+    // the short side in height.
     float hi = 0.94f, lo = 0.03f;
     if (devno % 100 == 13) {
       hi = 1.0f;
@@ -473,10 +476,16 @@ void SKWDAR(int32_t devno, std::span<float, 4> area) {
     }
     const float half = (hi - lo) / 2.0f;
     const float s = static_cast<float>(sketra::kPageSizes[static_cast<std::size_t>(m.plotScale)][1]) / 1000.0f;
-    area[0] = (xext / 2.0f - half) * s / u;
-    area[1] = (xext / 2.0f + half) * s / u;
-    area[2] = lo * s / u;
-    area[3] = hi * s / u;
+    // k is the short side in device units. The driver takes its margins off the
+    // page it is given, so its height can be less than the short side: the
+    // square then shrinks to stay inside the device's extent, where a
+    // driver may clip. Only the half width is scaled, never the centre, so
+    // that the square stays centred whatever the ratio.
+    const float k = std::min({s / u, yext / hi, xext / (hi - lo)});
+    area[0] = xext / 2.0f - half * k;
+    area[1] = xext / 2.0f + half * k;
+    area[2] = lo * k;
+    area[3] = hi * k;
   } else {
     area[0] = xext - 1.0f;
     area[1] = xext;
