@@ -99,6 +99,7 @@ std::string OpenProblem(int status, bool exists) {
     case -17: return "it was written by a version of the database that is too old";
     case -18: return "it was written for another word length";
     case kIosBadRecord: return "it is damaged: it ends inside a page (it was cut short)";
+    case kIosFileShort: return "it is damaged: it is shorter than its header says (cut short)";
     default: break;
   }
   if (status > 0) {

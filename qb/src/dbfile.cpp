@@ -154,8 +154,13 @@ int WriteHeader(int unit, const Header& h) {
   return ierr;
 }
 
-// Opens an existing file: header checks, recount after an unclean end and
-// the open count. Returns IERR.
+// kIosFileShort when the file of UNIT holds fewer pages than the last page
+// its header H names (every page the directories use lies at or below it,
+// which opening a directory checks against that page), else 0.
+int CheckLength(int unit, const Header& h) { return h[kHdLastPage] > PageFilePages(unit) ? kIosFileShort : 0; }
+
+// Opens an existing file: header checks, recount after an unclean end, the
+// file's length against the header, and the open count. Returns IERR.
 int OpenExisting(int unit, std::string_view name, int& mxdir) {
   mxdir = 0;
   int ierr = 0;
@@ -197,6 +202,10 @@ int OpenExisting(int unit, std::string_view name, int& mxdir) {
     while (last < qb::kMaxInt && PageFileRead(unit, last + 1, scratch) == kIosOk) ++last;
     h[kHdLastPage] = static_cast<int32_t>(last);
   }
+  // A file cut short at a page boundary reads like a whole one: its length
+  // is compared with the last page the header names before anything relies
+  // on it.
+  if (const int ios = CheckLength(unit, h); ios != 0) return refuse(ios);
   if (h[kHdTimesOpened] < qb::kMaxInt) ++h[kHdTimesOpened];
   if (unit >= 1 && unit <= 99) {
     Pending().header[unit] = h;

@@ -342,6 +342,8 @@ int PageFileClose(int unit, bool remove) {
 
 bool PageFileIsOpen(int unit) { return ValidUnit(unit) && State().units[unit].open; }
 
+int64_t PageFilePages(int unit) { return PageFileIsOpen(unit) ? State().units[unit].pages : 0; }
+
 bool UnitConnectedToFile(int unit) { return PageFileIsOpen(unit) || (UnitIsOpen(unit) && !UnitName(unit).empty()); }
 
 std::string PageFileName(int unit) {

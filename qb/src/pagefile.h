@@ -43,6 +43,7 @@ inline constexpr int kIosReadFailed = 39;
 inline constexpr int kIosBadRecord = 25;  // page number outside the file's range
 inline constexpr int kIosJournal = 9007;  // rollback journal cannot be written or read
 inline constexpr int kIosBadData = 9008;  // file contents fail a consistency check
+inline constexpr int kIosFileShort = 9009;  // fewer pages than the header and directories say the file holds
 
 enum class PageFileStatus { kOld, kNew, kScratch };
 
@@ -62,6 +63,8 @@ bool PageFileIsOpen(int unit);
 bool UnitConnectedToFile(int unit);
 // The name the unit was opened with (empty for a scratch file).
 std::string PageFileName(int unit);
+// The pages the file of `unit` holds now (0 when the unit is not open).
+int64_t PageFilePages(int unit);
 
 // --- transfers -------------------------------------------------------------
 
