@@ -1,0 +1,162 @@
+// Sequences of ordinary commands through the shipped program that once
+// stopped the database library or were taken as success: a print followed
+// by deletes, a delete followed by a print, a model cut at a page boundary.
+// Each run is checked by its output, its exit code and the model opened
+// afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/korvel_run.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+#ifdef KORVEL_EXAMPLE_DIR
+
+std::string ModelCommands() {
+  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+         "/' 'PANEL' VKB\n"
+         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+         "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
+}
+
+const char* const kHotSpot =
+    "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'First spot' CURRENT-SUPERELEMENT NODE 1001 5001 NODE 1002 "
+    "5001 NODE 1003 5002 ENTER COORDINATES 0.1 0.12 0.005 INCLUDE HS1\n";
+
+bool InOrder(const std::string& text, const std::vector<std::string>& parts) {
+  std::size_t at = 0;
+  for (const std::string& p : parts) {
+    const std::size_t found = text.find(p, at);
+    if (found == std::string::npos) return false;
+    at = found + p.size();
+  }
+  return true;
+}
+
+class KorvelReliability : public KorvelRun {
+ protected:
+  // A model EXA in FOLDER with the element run R1, the hot spot HS1 and the
+  // hot-spot run H1.
+  void MakeModel(const std::string& folder) {
+    const KorvelResult r = Run(folder, "EXA", "NEW",
+                               ModelCommands() + kHotSpot +
+                                   "RUN FATIGUE-CHECK 'R1' 'Plate' ELEMENT-FATIGUE-CHECK YES\n"
+                                   "RUN FATIGUE-CHECK 'H1' 'Spot' HOTSPOT-FATIGUE-CHECK YES\n"
+                                   "FILE EXIT\n");
+    ASSERT_EQ(r.code, 0) << r.out << r.err;
+    ASSERT_TRUE(InOrder(r.out, {"Run R1 completed.", "Run H1 completed."})) << r.out;
+  }
+  std::string Copy(const std::string& from, const std::string& to) {
+    const std::string folder = Folder(to);
+    for (const auto& e : std::filesystem::directory_iterator(from)) {
+      std::filesystem::copy_file(e.path(), std::filesystem::path(folder) / e.path().filename(),
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    return folder;
+  }
+};
+
+// The prints switch the key order of the usage factors off; the deletes
+// that follow, in the same session or the next, switch it on before records
+// leave the index, and the model opens afterwards with what is left.
+TEST_F(KorvelReliability, DeletesAfterAPrintOfResults) {
+  const std::string base = Folder("base");
+  MakeModel(base);
+  const std::string print =
+      "PRINT FATIGUE-CHECK-RESULTS 'R1' SUMMARY ELEMENT WORST-USAGE-FACTOR ALL\n"
+      "PRINT FATIGUE-CHECK-RESULTS 'H1' SUMMARY HOTSPOT SELECTED-HOTSPOTS HOTSPOTS ALL\n";
+  const std::string deletes = "DELETE RUN 'R1'\nDELETE HOTSPOT ( INCLUDE HS1 )\n";
+  struct Case {
+    const char* title;
+    std::string first, second;  // the second session's commands ("" none)
+  };
+  const std::vector<Case> cases{
+      {"same session", print + deletes, ""},
+      {"next session", print, deletes},
+      {"the hot spot first", print + "DELETE HOTSPOT ( INCLUDE HS1 )\nDELETE RUN 'H1'\nDELETE RUN 'R1'\n", ""},
+  };
+  int k = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.title);
+    const std::string folder = Copy(base, "case" + std::to_string(k++));
+    std::string out;
+    for (const std::string& commands : {c.first, c.second}) {
+      if (commands.empty()) continue;
+      const KorvelResult r = Run(folder, "EXA", "OLD", commands + "FILE EXIT\n");
+      EXPECT_EQ(r.code, 0) << r.out << r.err;
+      EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+      out += r.out;
+    }
+    EXPECT_TRUE(InOrder(out, {"Element fatigue results printed for run R1"})) << out;
+    EXPECT_NE(out.find("Run R1 deleted"), std::string::npos) << out;
+    EXPECT_NE(out.find("Hotspot HS1 deleted."), std::string::npos) << out;
+    // The model opens with the runs that are left, and a new run with the
+    // deleted name is made.
+    const KorvelResult after =
+        Run(folder, "EXA", "OLD", "PRINT RUN\nRUN FATIGUE-CHECK 'R1' 'Again' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
+    EXPECT_EQ(after.code, 0) << after.out << after.err;
+    EXPECT_NE(after.out.find("Run R1 completed."), std::string::npos) << after.out;
+    EXPECT_EQ(after.out.find("FATAL"), std::string::npos) << after.out;
+  }
+}
+
+// Deleting the only run leaves no run current: a print of the long-term
+// response that follows finds no run instead of reading the deleted record.
+TEST_F(KorvelReliability, APrintAfterTheOnlyRunIsDeleted) {
+  const std::string folder = Folder("ltr");
+  const KorvelResult made =
+      Run(folder, "EXA", "NEW",
+          ModelCommands() + "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 4 3 )\n"
+                            "RUN FATIGUE-CHECK 'R1' 'Plate' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  const KorvelResult r = Run(folder, "EXA", "OLD", "DELETE RUN 'R1'\nPRINT LONG-TERM-RESPONSE\nPRINT RUN\nFILE EXIT\n");
+  EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("deleted RECORD"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Run R1 deleted"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Your KORVEL session is terminated"), std::string::npos) << r.out;
+  const KorvelResult again = Run(folder, "EXA", "OLD", "PRINT LONG-TERM-RESPONSE\nFILE EXIT\n");
+  EXPECT_EQ(again.out.find("FATAL"), std::string::npos) << again.out;
+}
+
+// A model cut at a page boundary (whole pages, nothing torn) is refused at
+// the open with the damage message, the run fails and the file stays as it
+// was; the whole model still opens.
+TEST_F(KorvelReliability, AModelCutAtAPageBoundaryIsRefusedAtTheOpen) {
+  const std::string base = Folder("cut");
+  MakeModel(base);
+  const std::string model = In(base, "EXA.MOD");
+  const auto whole = static_cast<std::uintmax_t>(std::filesystem::file_size(model));
+  constexpr std::uintmax_t kPage = 16384;
+  for (const int percent : {60, 80}) {
+    SCOPED_TRACE(percent);
+    const std::string folder = Copy(base, "cut" + std::to_string(percent));
+    const std::string cut = In(folder, "EXA.MOD");
+    const std::uintmax_t bytes = whole / kPage * static_cast<std::uintmax_t>(percent) / 100 * kPage;
+    std::filesystem::resize_file(cut, bytes);
+    const std::string before = ReadFile(cut);
+    const std::string journal = ReadFile(In(folder, "EXA.JNL"));
+    const KorvelResult r = Run(folder, "EXA", "OLD", "PRINT RUN\nDELETE RUN 'R1'\nFILE EXIT\n");
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_TRUE(InOrder(r.out, {"The model file EXA.MOD cannot be opened:", "it is damaged"})) << r.out;
+    EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("PRINT RUN"), std::string::npos) << "no command runs on a damaged model\n" << r.out;
+    EXPECT_EQ(ReadFile(cut), before);
+    EXPECT_EQ(ReadFile(In(folder, "EXA.JNL")), journal);
+    EXPECT_FALSE(std::filesystem::exists(In(folder, "EXA.MOD.jnl")));
+  }
+  const KorvelResult whole_ = Run(base, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
+  EXPECT_EQ(whole_.code, 0) << whole_.out;
+}
+
+#endif
+
+}  // namespace
+}  // namespace korvel::sessiontest
