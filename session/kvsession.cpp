@@ -505,8 +505,19 @@ void Accept(int& STATUS) {
     KvEngine().modelStarted(!run.newModel, dir);
     if (s.modelDamaged) {
       // Nothing is saved over a damaged model: it stays as it is.
-      FileFailure("opened", "it is damaged: a directory of it cannot be read (see the messages above).");
+      // A directory that could not be made because a write failed (a full
+      // disc, a file-size limit) is no damage of the file: say what the
+      // system said.
+      if (const int err = PageFileLastError(); err != 0) {
+        FileFailure("opened", "a directory of it cannot be made:\n" + WriteProblem(err) +
+                                  ".\nThe file is left as it was.");
+      } else {
+        FileFailure("opened", "it is damaged: a directory of it cannot be read (see the messages above).");
+      }
       QbRollBackFiles();
+      // Also when the database let the file go already: its journal goes
+      // back now, and nothing is left beside the file.
+      PageFileRecover(s.dbUnit, s.modelFile);
       s.modelOpen = false;
       STATUS = -1;
       WxExit(1);

@@ -5,11 +5,17 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/support/korvel_run.h"
+
+#ifndef _WIN32
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace korvel::sessiontest {
 namespace {
@@ -155,6 +161,88 @@ TEST_F(KorvelReliability, AModelCutAtAPageBoundaryIsRefusedAtTheOpen) {
   const KorvelResult whole_ = Run(base, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
   EXPECT_EQ(whole_.code, 0) << whole_.out;
 }
+
+// A run on a model whose results file is no longer where it was
+// transferred from fails at once with the file's name, makes no run and
+// ends the command file in error; with the file back the run is made.
+TEST_F(KorvelReliability, ARunWithoutItsResultsFileFails) {
+  const std::string folder = Folder("moved");
+  const std::string results = Folder("moved/ex");
+  for (const char* f : {"PANEL.VKB", "PANEL.VKT", "PANEL.VKU"}) {
+    std::filesystem::copy_file(std::filesystem::path(KORVEL_EXAMPLE_DIR) / f, std::filesystem::path(results) / f);
+  }
+  std::string commands = ModelCommands();
+  commands.replace(commands.find(KORVEL_EXAMPLE_DIR), std::string(KORVEL_EXAMPLE_DIR).size(), "ex");
+  const KorvelResult made = Run(folder, "EXA", "NEW", commands + "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  std::filesystem::rename(results, In(folder, "away"));
+  const KorvelResult r =
+      Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'R1' 'Gone' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  EXPECT_NE(r.code, 0) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"The results file of the model", "cannot be found: ex/PANEL.VKB",
+                              "Run attempt R1 failed!!."}))
+      << r.out;
+  EXPECT_EQ(r.out.find("is not checked"), std::string::npos) << "nothing is tried element by element\n" << r.out;
+  EXPECT_EQ(r.out.find("R1 completed"), std::string::npos) << r.out;
+  EXPECT_EQ(JournalBody(ReadFile(In(folder, "EXA.JNL"))).find("RUN FATIGUE-CHECK"), std::string::npos);
+  // The model afterwards: no run R1, and with the file back the run is made.
+  std::filesystem::rename(In(folder, "away"), results);
+  const KorvelResult back =
+      Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'R1' 'Back' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  EXPECT_EQ(back.code, 0) << back.out;
+  EXPECT_NE(back.out.find("Run R1 completed."), std::string::npos) << back.out;
+}
+
+#ifndef _WIN32
+// Under a file-size limit the save's writes fail as on a full disc: the
+// program says why, ends in error, and the model file is as it was.
+TEST_F(KorvelReliability, AFileSizeLimitFailsTheSaveWithItsReason) {
+  const std::string folder = Folder("limit");
+  MakeModel(folder);
+  const std::string model = In(folder, "EXA.MOD");
+  const std::string before = ReadFile(model);
+  const auto kib = std::filesystem::file_size(model) / 1024 + 4;
+  WriteFile(In(folder, "cmd.jnl"), "RUN FATIGUE-CHECK 'R2' 'Grows' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  const std::string line = "cd '" + folder + "' && ulimit -f " + std::to_string(kib) + " && '" + program_ +
+                           "' /INTERFACE=LINE /PREFIX=\" \" /NAME=EXA /STATUS=OLD /COMMAND-FILE=cmd.jnl "
+                           "/FORCED-EXIT=ON > out.txt 2> err.txt < /dev/null";
+  const int raw = std::system(line.c_str());
+  ASSERT_TRUE(WIFEXITED(raw)) << "ended by a signal: " << (WIFSIGNALED(raw) ? WTERMSIG(raw) : 0);
+  EXPECT_EQ(WEXITSTATUS(raw), 1);
+  const std::string out = ReadFile(In(folder, "out.txt"));
+  // The limit is met by the directories the open makes or by the save.
+  EXPECT_TRUE(InOrder(out, {"The model file EXA.MOD cannot be saved:", "the file would grow past the file-size limit."}) ||
+              InOrder(out, {"The model file EXA.MOD cannot be opened:", "a directory of it cannot be made:",
+                            "the file would grow past the file-size limit.", "The file is left as it was."}))
+      << out;
+  EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
+  EXPECT_TRUE(ReadFile(model) == before) << "the model file changed";
+  const KorvelResult again = Run(folder, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
+  EXPECT_EQ(again.code, 0) << again.out;
+  EXPECT_EQ(again.out.find("R2"), std::string::npos) << again.out;
+}
+
+// A model that may be read but not written is refused at the open with the
+// reason, and nothing is left beside it. (As root every file may be
+// written: the case cannot be made.)
+TEST_F(KorvelReliability, AWriteProtectedModelIsRefusedAtTheOpen) {
+  if (geteuid() == 0) GTEST_SKIP() << "run as root: a write-protected file may still be written";
+  const std::string folder = Folder("protected");
+  ASSERT_EQ(Run(folder, "EXA", "NEW", "FILE EXIT\n").code, 0);
+  const std::string model = In(folder, "EXA.MOD");
+  std::filesystem::permissions(model, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                          std::filesystem::perms::others_read);
+  const std::string before = ReadFile(model);
+  const KorvelResult r = Run(folder, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
+  EXPECT_NE(r.code, 0);
+  EXPECT_TRUE(InOrder(r.out, {"The model file EXA.MOD cannot be opened:", "it cannot be written: it is write-protected"}))
+      << r.out;
+  EXPECT_EQ(r.out.find("common data cannot be read"), std::string::npos) << r.out;
+  EXPECT_FALSE(std::filesystem::exists(model + ".jnl"));
+  EXPECT_TRUE(ReadFile(model) == before);
+  std::filesystem::permissions(model, std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+}
+#endif
 
 #endif
 
