@@ -85,6 +85,14 @@ namespace {
 
 // One "@" run: the file named, then the open files until their end, a
 // line count, an "@" alone, an aborted command or an interrupt.
+// Whether a selection is under way (an item of the command's stack).
+bool InSelection() {
+  for (const WxMenuItem* item : WxTtyStackItems()) {
+    if (item != nullptr && item->type == kWxSelection) return true;
+  }
+  return false;
+}
+
 // How many more "(" than ")" the line holds outside quoted texts.
 int OpenBrackets(const std::string& line) {
   int open = 0;
@@ -194,10 +202,11 @@ int ReadInputFiles() {
       while (!s.files.empty()) CloseNewest(false);
       break;
     }
-    if (s.files.size() == 1 && !WxTtyAtTerminal() && WxTtyStackItems().size() > 1 &&
+    if (s.files.size() == 1 && !WxTtyAtTerminal() && WxTtyStackItems().size() > 1 && !InSelection() &&
         OpenBrackets(s.files.front().last) > 0) {
       // The file ends inside a list whose bracket was never closed: the
-      // command is not carried out, and the user is told why.
+      // command is not carried out, and the user is told why. (A selection
+      // left open is ended by the end of the input, as ".." ends it.)
       InputFile& f = s.files.front();
       Show("The command of line " + std::to_string(f.line - 1) + " of the command file " + f.name +
                " is not complete: unclosed bracket \"(\".\n",

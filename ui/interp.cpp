@@ -551,13 +551,14 @@ bool ChooseFirstValid(WxMenuItem* cur, WxMenuItem*& next) {
 NextStep TakeItemInput(WxMenuItem* cur, WxTtyToken& token) {
   InterpState& s = State();
   int outcome = 0;
+  const int64_t said = WxMsgShownCount();
   WxMenuItem* next = WxTtyMenuItemInput(cur, token, outcome);
   // A selection that took objects for its operation stays the item.
   if (cur->type == kWxSelection && next == cur && outcome == kOutChosen) outcome = kOutAccepted;
   if (outcome == kOutRejected) {
     s.abort = true;
     // Every refusal says what was wrong, also where the item gave no reason.
-    if (WxMsgPending().empty()) WxMsgAdd(RefusalText(cur, token));
+    if (WxMsgPending().empty() && WxMsgShownCount() == said) WxMsgAdd(RefusalText(cur, token));
     Rejected(next);
     return NextStep::kDone;
   }

@@ -5,7 +5,9 @@
 // afterwards.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <sstream>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -191,6 +193,95 @@ TEST_F(KorvelReliability, ARunWithoutItsResultsFileFails) {
       Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'R1' 'Back' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
   EXPECT_EQ(back.code, 0) << back.out;
   EXPECT_NE(back.out.find("Run R1 completed."), std::string::npos) << back.out;
+}
+
+// What the run said between the echo of the refused line and the line
+// that names it as refused: the refusal's reason, empty when it said none.
+std::string Reason(const std::string& out, const std::string& line) {
+  const std::size_t echo = out.find(line + "\n");
+  const std::size_t named = out.find("Line 1 of the command file cmd.jnl was refused:");
+  if (echo == std::string::npos || named == std::string::npos || named < echo) return "";
+  std::string said = out.substr(echo + line.size() + 1, named - echo - line.size() - 1);
+  said.erase(std::remove_if(said.begin(), said.end(), [](char c) { return c == ' ' || c == '\n'; }), said.end());
+  return said;
+}
+
+// Refusals that once said nothing: each names what was wrong, ends the
+// command file in error, and nothing of it is journalled.
+TEST_F(KorvelReliability, EveryRefusalSaysWhy) {
+  const std::string base = Folder("said");
+  MakeModel(base);
+  struct Case {
+    std::string line;
+    std::string says;
+  };
+  const std::vector<Case> cases{
+      {"DEFINE FATIGUE-RAINFLOW-COUNTING", "was refused:"},
+      {"DELETE WAVE-STATISTICS ( )", "was refused:"},
+      {"PRINT FATIGUE-CHECK-RESULTS ( R1 ) SUMMARY", "it takes one choice, not a bracketed list"},
+      {"CHANGE SN-CURVE ( 1001 )", "it takes one choice, not a bracketed list"},
+      {"ASSIGN WELD-NORMAL-LINE ON ( 'M' )", "it takes one choice, not a bracketed list"},
+      {"DELETE RUN ( R1", "unclosed bracket \"(\""},
+      {"CREATE SN-CURVE YTXC-I 'x'", "refused by"},
+      {"SET DRAWING ON ON HARDWARE SCRIPT ABSOLUTE 3 1", "was refused:"},
+      {"SET PRINT FILE WIDEANDLONG 20 60 'a' ''", "was refused:"},
+      // S-N curves with values no curve can have.
+      {"CREATE SN-CURVE 'U1' USER 'u' -2147483649 100 7 DEFAULT-TAIL", "The slope m0 = -2.14748e+09 is out of range"},
+      {"CREATE SN-CURVE 'U1' USER 'u' 0 100 7 DEFAULT-TAIL", "The slope m0 = 0.0 is out of range"},
+      {"CREATE SN-CURVE 'U1' USER 'u' NaN 100 7 DEFAULT-TAIL", "NaN is not a numerical value"},
+      {"CREATE SN-CURVE 'U1' USER 'u' 1e308 100 7 DEFAULT-TAIL", "1e308 is not a numerical value"},
+      {"CREATE SN-CURVE 'U1' LOGA 'u' 3 1e308 7 DEFAULT-TAIL", "1e308 is not a numerical value"},
+      {"CREATE SN-CURVE 'U1' USER 'u' 3 -5 7 DEFAULT-TAIL", "Non-consistent value of S0"},
+      {"CREATE SN-CURVE 'U1' USER 'u' 3 100 -7 DEFAULT-TAIL", "Non-consistent value of logN0"},
+  };
+  const std::string journal = ReadFile(In(base, "EXA.JNL"));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    // The last line of the file, so that the file ends where the line does.
+    const KorvelResult r = Run(base, "EXA", "OLD", c.line + "\n");
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_NE(Reason(r.out, c.line), "") << r.out;
+    const std::string now = ReadFile(In(base, "EXA.JNL"));
+    EXPECT_EQ(JournalBody(now.substr(std::min(journal.size(), now.size()))).find(c.line.substr(0, 12)),
+              std::string::npos)
+        << now;
+  }
+  // The run R1 is still there and no curve U1 was made: nothing refused
+  // was done. A sound curve of that name is made.
+  const KorvelResult after =
+      Run(base, "EXA", "OLD", "PRINT RUN\nCREATE SN-CURVE 'U1' USER 'u' 3 100 7 DEFAULT-TAIL\nFILE EXIT\n");
+  EXPECT_EQ(after.code, 0) << after.out;
+  EXPECT_NE(after.out.find("Run Name : R1"), std::string::npos) << after.out;
+  EXPECT_NE(after.out.find("SN-curve U1 created"), std::string::npos) << after.out;
+}
+
+// Every command of the command reference, given alone and with an empty
+// bracketed list as its last line: when the program refuses it, it says
+// why (one program run per case: a refusal ends its command file).
+TEST_F(KorvelReliability, NoCommandOfTheReferenceIsRefusedSilently) {
+  const std::string base = Folder("all");
+  ASSERT_EQ(Run(base, "EXA", "NEW", "FILE EXIT\n").code, 0);
+  std::vector<std::string> commands;
+  {
+    std::istringstream page(ReadFile(KORVEL_COMMANDS_DOC));
+    for (std::string line; std::getline(page, line);) {
+      if (line.rfind("### ", 0) == 0) commands.push_back(line.substr(4));
+      if (line.rfind("## Commands not built yet", 0) == 0) break;
+    }
+  }
+  ASSERT_GT(commands.size(), 50u);
+  std::vector<std::string> silent;
+  for (const std::string& command : commands) {
+    // FILE EXIT and the like end the run by themselves.
+    if (command.rfind("FILE EXIT", 0) == 0 || command.rfind("FILE QUIT", 0) == 0) continue;
+    for (const std::string& line : {command, command + " ( )"}) {
+      const KorvelResult r = Run(base, "EXA", "OLD", line + "\n");
+      if (r.out.find("Line 1 of the command file cmd.jnl was refused:") == std::string::npos) continue;
+      if (Reason(r.out, line).empty()) silent.push_back(line);
+    }
+  }
+  EXPECT_TRUE(silent.empty()) << "refused without a word: " << ::testing::PrintToString(silent);
 }
 
 #ifndef _WIN32
