@@ -554,7 +554,17 @@ void Accept(bool create, int& STATUS) {
     return;
   }
   DeriveSegmentParameters(c, logK0);
-  if ((!create && existing == JNOADR) || (create && existing != JNOADR)) {
+  // A name taken by a curve of another kind (a library curve) is refused
+  // here, with the words of the taken-name refusal; a change needs a curve.
+  if (create && existing != JNOADR) {
+    RefuseTakenName(true, "USER", c.name.view(), STATUS);
+    return;
+  }
+  if (!create && existing == JNOADR) {
+    MSGPUT("SN curve");
+    MSGADD(1, PaddedTrim(c.name.view()));
+    MSGADD(1, "does not exist. SN curve is NOT modified.");
+    MSGUSE(2);
     STATUS = 1;
     return;
   }

@@ -195,13 +195,25 @@ TEST_F(KorvelReliability, ARunWithoutItsResultsFileFails) {
   EXPECT_NE(back.out.find("Run R1 completed."), std::string::npos) << back.out;
 }
 
-// What the run said between the echo of the refused line and the line
-// that names it as refused: the refusal's reason, empty when it said none.
-std::string Reason(const std::string& out, const std::string& line) {
-  const std::size_t echo = out.find(line + "\n");
-  const std::size_t named = out.find("Line 1 of the command file cmd.jnl was refused:");
-  if (echo == std::string::npos || named == std::string::npos || named < echo) return "";
-  std::string said = out.substr(echo + line.size() + 1, named - echo - line.size() - 1);
+// What the run said of its refused line: on standard error before the line
+// that names the line as refused, and on standard output after the echo of
+// the line, without the lines every end of a run has. Empty when it said
+// nothing.
+std::string Reason(const KorvelResult& r, const std::string& line) {
+  const std::size_t named = r.err.find("Line 1 of the command file cmd.jnl was refused:");
+  if (named == std::string::npos) return "";
+  std::string said = r.err.substr(0, named);
+  const std::size_t echo = r.out.find(line + "\n");
+  if (echo != std::string::npos) {
+    std::istringstream after(r.out.substr(echo + line.size() + 1));
+    for (std::string l; std::getline(after, l);) {
+      if (l.find("Program exit requested") != std::string::npos ||
+          l.find("Your KORVEL session is terminated") != std::string::npos) {
+        continue;
+      }
+      said += l;
+    }
+  }
   said.erase(std::remove_if(said.begin(), said.end(), [](char c) { return c == ' ' || c == '\n'; }), said.end());
   return said;
 }
@@ -222,7 +234,8 @@ TEST_F(KorvelReliability, EveryRefusalSaysWhy) {
       {"CHANGE SN-CURVE ( 1001 )", "it takes one choice, not a bracketed list"},
       {"ASSIGN WELD-NORMAL-LINE ON ( 'M' )", "it takes one choice, not a bracketed list"},
       {"DELETE RUN ( R1", "unclosed bracket \"(\""},
-      {"CREATE SN-CURVE YTXC-I 'x'", "refused by"},
+      {"CREATE SN-CURVE YTXC-I 'x'", "'x' does not match alternative list"},
+      {"CREATE SN-CURVE YTXC-I USER 'u' 3 100 7 DEFAULT-TAIL", "SN curve YTXC-I exists. Names must be unique."},
       {"SET DRAWING ON ON HARDWARE SCRIPT ABSOLUTE 3 1", "was refused:"},
       {"SET PRINT FILE WIDEANDLONG 20 60 'a' ''", "was refused:"},
       // S-N curves with values no curve can have.
@@ -240,8 +253,8 @@ TEST_F(KorvelReliability, EveryRefusalSaysWhy) {
     // The last line of the file, so that the file ends where the line does.
     const KorvelResult r = Run(base, "EXA", "OLD", c.line + "\n");
     EXPECT_NE(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
-    EXPECT_NE(Reason(r.out, c.line), "") << r.out;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    EXPECT_NE(Reason(r, c.line), "") << r.out << r.err;
     const std::string now = ReadFile(In(base, "EXA.JNL"));
     EXPECT_EQ(JournalBody(now.substr(std::min(journal.size(), now.size()))).find(c.line.substr(0, 12)),
               std::string::npos)
@@ -277,8 +290,8 @@ TEST_F(KorvelReliability, NoCommandOfTheReferenceIsRefusedSilently) {
     if (command.rfind("FILE EXIT", 0) == 0 || command.rfind("FILE QUIT", 0) == 0) continue;
     for (const std::string& line : {command, command + " ( )"}) {
       const KorvelResult r = Run(base, "EXA", "OLD", line + "\n");
-      if (r.out.find("Line 1 of the command file cmd.jnl was refused:") == std::string::npos) continue;
-      if (Reason(r.out, line).empty()) silent.push_back(line);
+      if (r.err.find("Line 1 of the command file cmd.jnl was refused:") == std::string::npos) continue;
+      if (Reason(r, line).empty()) silent.push_back(line);
     }
   }
   EXPECT_TRUE(silent.empty()) << "refused without a word: " << ::testing::PrintToString(silent);
