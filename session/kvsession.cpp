@@ -509,8 +509,8 @@ void Accept(int& STATUS) {
       // disc, a file-size limit) is no damage of the file: say what the
       // system said.
       if (const int err = PageFileLastError(); err != 0) {
-        FileFailure("opened", "a directory of it cannot be made:\n" + WriteProblem(err) +
-                                  ".\nThe file is left as it was.");
+        FileFailure("opened",
+                    "a directory of it cannot be made:\n" + WriteProblem(err) + ".\nThe file is left as it was.");
       } else {
         FileFailure("opened", "it is damaged: a directory of it cannot be read (see the messages above).");
       }

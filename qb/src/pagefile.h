@@ -40,9 +40,9 @@ inline constexpr int kIosExists = 29;      // status OLD: no such file
 inline constexpr int kIosOpenFailed = 30;  // file cannot be opened or created
 inline constexpr int kIosWriteFailed = 38;
 inline constexpr int kIosReadFailed = 39;
-inline constexpr int kIosBadRecord = 25;  // page number outside the file's range
-inline constexpr int kIosJournal = 9007;  // rollback journal cannot be written or read
-inline constexpr int kIosBadData = 9008;  // file contents fail a consistency check
+inline constexpr int kIosBadRecord = 25;    // page number outside the file's range
+inline constexpr int kIosJournal = 9007;    // rollback journal cannot be written or read
+inline constexpr int kIosBadData = 9008;    // file contents fail a consistency check
 inline constexpr int kIosFileShort = 9009;  // fewer pages than the header and directories say the file holds
 inline constexpr int kIosReadOnly = 9010;   // the file may be read but not written (PageFileLastError says why)
 

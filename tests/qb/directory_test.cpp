@@ -456,8 +456,8 @@ TEST_F(Directories, AFileCutAtAPageBoundaryIsRefusedAtTheOpen) {
     int64_t bytes;
     int ierr;
   };
-  for (const Case c : {Case{whole - 16384, kIosFileShort}, Case{16384, kIosFileShort}, Case{whole, 0},
-                       Case{whole + 2 * 16384, 0}}) {
+  for (const Case c :
+       {Case{whole - 16384, kIosFileShort}, Case{16384, kIosFileShort}, Case{whole, 0}, Case{whole + 2 * 16384, 0}}) {
     SCOPED_TRACE(c.bytes);
     const std::string copy = Path("copy.MOD");
     std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);

@@ -120,10 +120,10 @@ TEST_F(KorvelReliability, DeletesAfterAPrintOfResults) {
 // response that follows finds no run instead of reading the deleted record.
 TEST_F(KorvelReliability, APrintAfterTheOnlyRunIsDeleted) {
   const std::string folder = Folder("ltr");
-  const KorvelResult made =
-      Run(folder, "EXA", "NEW",
-          ModelCommands() + "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 4 3 )\n"
-                            "RUN FATIGUE-CHECK 'R1' 'Plate' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  const KorvelResult made = Run(folder, "EXA", "NEW",
+                                ModelCommands() +
+                                    "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 4 3 )\n"
+                                    "RUN FATIGUE-CHECK 'R1' 'Plate' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
   ASSERT_EQ(made.code, 0) << made.out << made.err;
   const KorvelResult r = Run(folder, "EXA", "OLD", "DELETE RUN 'R1'\nPRINT LONG-TERM-RESPONSE\nPRINT RUN\nFILE EXIT\n");
   EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
@@ -181,8 +181,8 @@ TEST_F(KorvelReliability, ARunWithoutItsResultsFileFails) {
   const KorvelResult r =
       Run(folder, "EXA", "OLD", "RUN FATIGUE-CHECK 'R1' 'Gone' ELEMENT-FATIGUE-CHECK YES\nFILE EXIT\n");
   EXPECT_NE(r.code, 0) << r.out;
-  EXPECT_TRUE(InOrder(r.out, {"The results file of the model", "cannot be found: ex/PANEL.VKB",
-                              "Run attempt R1 failed!!."}))
+  EXPECT_TRUE(
+      InOrder(r.out, {"The results file of the model", "cannot be found: ex/PANEL.VKB", "Run attempt R1 failed!!."}))
       << r.out;
   EXPECT_EQ(r.out.find("is not checked"), std::string::npos) << "nothing is tried element by element\n" << r.out;
   EXPECT_EQ(r.out.find("R1 completed"), std::string::npos) << r.out;
@@ -315,9 +315,10 @@ TEST_F(KorvelReliability, AFileSizeLimitFailsTheSaveWithItsReason) {
   EXPECT_EQ(WEXITSTATUS(raw), 1);
   const std::string out = ReadFile(In(folder, "out.txt"));
   // The limit is met by the directories the open makes or by the save.
-  EXPECT_TRUE(InOrder(out, {"The model file EXA.MOD cannot be saved:", "the file would grow past the file-size limit."}) ||
-              InOrder(out, {"The model file EXA.MOD cannot be opened:", "a directory of it cannot be made:",
-                            "the file would grow past the file-size limit.", "The file is left as it was."}))
+  EXPECT_TRUE(
+      InOrder(out, {"The model file EXA.MOD cannot be saved:", "the file would grow past the file-size limit."}) ||
+      InOrder(out, {"The model file EXA.MOD cannot be opened:", "a directory of it cannot be made:",
+                    "the file would grow past the file-size limit.", "The file is left as it was."}))
       << out;
   EXPECT_EQ(out.find("damaged"), std::string::npos) << out;
   EXPECT_TRUE(ReadFile(model) == before) << "the model file changed";
@@ -339,7 +340,8 @@ TEST_F(KorvelReliability, AWriteProtectedModelIsRefusedAtTheOpen) {
   const std::string before = ReadFile(model);
   const KorvelResult r = Run(folder, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
   EXPECT_NE(r.code, 0);
-  EXPECT_TRUE(InOrder(r.out, {"The model file EXA.MOD cannot be opened:", "it cannot be written: it is write-protected"}))
+  EXPECT_TRUE(
+      InOrder(r.out, {"The model file EXA.MOD cannot be opened:", "it cannot be written: it is write-protected"}))
       << r.out;
   EXPECT_EQ(r.out.find("common data cannot be read"), std::string::npos) << r.out;
   EXPECT_FALSE(std::filesystem::exists(model + ".jnl"));
