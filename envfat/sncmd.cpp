@@ -414,6 +414,24 @@ int CountInconsistentParameters(DialogCurve& c, float logK0) {
     MSGREA(value);
     ++failed;
   };
+  // A value that is not a finite number (typed as NaN, or too large for
+  // the curve's single precision, as 1e308) gives no curve at all: it is
+  // named, and the checks below are left to the finite values.
+  const std::array<std::pair<const char*, float>, 8> given{{{"m0", m0},
+                                                            {"S0", s0},
+                                                            {"logN0", logN0},
+                                                            {"logA0", logA0},
+                                                            {"M1", m1},
+                                                            {"logN1", logN1},
+                                                            {"M2", m2},
+                                                            {"log(K0)", stochastic ? logK0 : 0.0f}}};
+  for (const auto& [what, value] : given) {
+    if (!std::isfinite(value)) {
+      MSGPUT(std::string("The value of ") + what + " is not a finite number: it must be a number a curve can have");
+      ++failed;
+    }
+  }
+  if (failed > 0) return failed;
   // The slope of the first segment: below 1 no fatigue damage follows
   // from the curve (a negative slope would make small stresses the worst).
   if (m0 < 1.0f) {
@@ -429,6 +447,11 @@ int CountInconsistentParameters(DialogCurve& c, float logK0) {
     fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$", "S0", s0);
   }
   if (logN0 <= 0.0f) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$", "logN0", logN0);
+  // The later segments' values are 0 where a segment has none; below 0
+  // they are no value a curve can have.
+  if (logN1 < 0.0f) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ < 0", "logN1", logN1);
+  if (m1 < 0.0f) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ < 0", "M1", m1);
+  if (m2 < 0.0f) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ < 0", "M2", m2);
   if (logN1 > 0.0f && logN1 <= logN0) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= logN0", "logN1", logN1);
   if (m1 > 0.0f && m1 < m0) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= m0", "M1", m1);
   if (m2 > 0.0f && m2 < m1) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= m1", "M2", m2);
@@ -531,7 +554,17 @@ void Accept(bool create, int& STATUS) {
     return;
   }
   DeriveSegmentParameters(c, logK0);
-  if ((!create && existing == JNOADR) || (create && existing != JNOADR)) {
+  // A name taken by a curve of another kind (a library curve) is refused
+  // here, with the words of the taken-name refusal; a change needs a curve.
+  if (create && existing != JNOADR) {
+    RefuseTakenName(true, "USER", c.name.view(), STATUS);
+    return;
+  }
+  if (!create && existing == JNOADR) {
+    MSGPUT("SN curve");
+    MSGADD(1, PaddedTrim(c.name.view()));
+    MSGADD(1, "does not exist. SN curve is NOT modified.");
+    MSGUSE(2);
     STATUS = 1;
     return;
   }

@@ -13,6 +13,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
+#include "qb/src/keysort.h"
 #include "qb/src/records.h"
 #include "modeldir/records.h"
 #include "session/run_positions.h"
@@ -20,10 +21,14 @@
 namespace korvel {
 namespace {
 
-// The records of the table of field F (current directory) for which KEEP
-// is false, collected in one walk and then deleted.
+// The records of the table of field F (current directory) that MATCH
+// selects, collected in one walk and then deleted. A record leaves every
+// key index of its table, which the database can do only while the index is
+// kept sorted: a print or a run may have switched the sorting of KEY off,
+// so it is switched on first (which sorts the index again).
 template <typename Match>
-void DeleteWhere(const YxField& f, Match match) {
+void DeleteWhere(const YxField& f, const YxField& key, Match match) {
+  if (key.ok) QBSORT(key.tab, key.fld, JNONE, JSTON);
   std::vector<int> doomed;
   for (int iarec = JNOADR;;) {
     QBADAD(f.tab, JALLNX, iarec);
@@ -66,7 +71,7 @@ void KVDELR(int RUNREC, int& STATUS) {
     if (!idt.ok) continue;
     RSSELD(t.dir, STATUS);
     if (STATUS != 0) break;
-    DeleteWhere(idt, [&](int iarec) {
+    DeleteWhere(idt, idt, [&](int iarec) {
       std::array<int32_t, 4> key{};
       int n = 0;
       QBFIA1(JGET, idt.tab, iarec, idt.fld, key, 4, n);
@@ -112,7 +117,7 @@ void KVDRUN(std::string_view NAME, int& STATUS) {
     return;
   }
   if (const YxField use = FatigueField(2, "USE.RUN"); use.ok) {
-    DeleteWhere(use, [&](int iarec) {
+    DeleteWhere(use, FatigueField(2, "USE.INT"), [&](int iarec) {
       int32_t owner = 0;
       QBFI1(JGET, use.tab, iarec, use.fld, owner);
       return owner == run;
@@ -152,7 +157,9 @@ void KVDRUN(std::string_view NAME, int& STATUS) {
   int left = 0;
   QBNREC(nam.tab, left);
   if (left == 0) {
+    // No run is current any more: the address would name a deleted record.
     a.SetText(runtxt::kRunName, "        ");
+    a.I(runint::kRunRecord) = JNOADR;
   } else if (std::string_view(a.T(runtxt::kRunName)) == name.view()) {
     int last = JNOADR;
     QBADAD(nam.tab, JALLPV, last);

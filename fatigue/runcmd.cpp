@@ -123,6 +123,38 @@ bool ReadOk(int status, const Chars<8>& name, const Chars<72>& text) {
 // An accepted run: the dialog read, the run areas filled and the check
 // run. True when the run completed; NAME is the run name as far as it was
 // read.
+bool Accept(Chars<8>& name);
+
+// False, with the message naming the file, when the model's load set has
+// no results file at hand (the file the model was transferred from was
+// moved or removed since): no element could be read, so no run is made.
+bool ResultsAtHand() {
+  if (Chars<16>(KvSession().loadset).trimmed() != "** None **") return true;
+  std::string file;
+  const YxField prf = FatigueField(1, "RIF.PRF"), nam = FatigueField(1, "RIF.NAM");
+  int saved = 0, st = 0;
+  RSCURD(saved);
+  RSSELD(1, st);
+  if (st == 0 && prf.ok && nam.ok) {
+    int iarec = JNOADR;
+    QBADAD(nam.tab, JALLNX, iarec);
+    if (iarec != JNOADR) {
+      Chars<80> prefix, fileName;
+      int n = 0;
+      QBFC1(JGET, prf.tab, iarec, prf.fld, prefix, n);
+      QBFC1(JGET, nam.tab, iarec, nam.fld, fileName, n);
+      file = std::string(prefix.trimmed()) + std::string(fileName.trimmed()) + ".VKB";
+    }
+  }
+  if (saved > 0) RSSELD(saved, st);
+  MSGPUT("Cannot Execute Fatigue Check. The results file of the model");
+  MSGPUT(file.empty() ? std::string("cannot be found.") : "cannot be found: " + file);
+  MSGPUT("Put the file back where it was transferred from, or use the");
+  MSGPUT("commands FILE OPEN and FILE TRANSFER to read it again.");
+  MSGUSE(1);
+  return false;
+}
+
 bool Accept(Chars<8>& name) {
   FatigueEngineState& s = FatigueState();
   RunAreas& a = s.areas;
@@ -187,6 +219,7 @@ bool Accept(Chars<8>& name) {
     a.L(runlog::kSaveResults) = answer == "Yes";
   }
   settings::kFatigueCheckPoints.set(checkPoints.view());
+  if (!ResultsAtHand()) return false;
 
   int env = 0;
   KVENVP(true, env);

@@ -18,6 +18,7 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
+#include "qb/src/keysort.h"
 #include "qb/src/records.h"
 #include "reports/printcb.h"
 #include "modeldir/records.h"
@@ -103,10 +104,16 @@ void DeleteHotSpots(int& STATUS) {
       MSGUSE(1);
     }
     if (useHot.ok) {
+      // A record leaves the key index of USE.INT, which the database can
+      // do only while that index is kept sorted; a print or a run may have
+      // switched its sorting off, so it is on while the records go.
+      const YxField useInt = hscmd::Field("USE.INT");
+      if (useInt.ok) QBSORT(useInt.tab, useInt.fld, JNONE, JSTON);
       std::vector<int> doomed;
       for (int r : hscmd::Records(useHot))
         if (hscmd::GetInt(useHot, r) == hot) doomed.push_back(r);
       for (int r : doomed) QBDELR(useHot.tab, r);
+      if (useInt.ok) QBSORT(useInt.tab, useInt.fld, JNONE, JSTOFF);
     }
     const YxField nme = hscmd::Field("HOT.NME");
     QBDELR(nme.tab, hot);

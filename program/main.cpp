@@ -29,8 +29,14 @@ extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, c
 
 #else
 
+#include <csignal>
+
 int main(int argc, char** argv) {
   korvel::platform::EnsureStandardStreams();
+  // A write past the file-size limit fails with EFBIG, as a full disc does,
+  // so that the save reports it and leaves the model as it was, instead of
+  // the signal ending the process without a word.
+  std::signal(SIGXFSZ, SIG_IGN);
   const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
   korvel::KvInstallModules();
   return korvel::KorvelMain(args.size() > 1 ? args[1].c_str() : nullptr);

@@ -656,6 +656,29 @@ bool ElementRows::ListRecords(int& ISTAT) {
     QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, iarec).view(), pos, mrec);
     if (mrec > 0 && s.records.size() < static_cast<std::size_t>(nmem)) s.records.push_back(iarec);
   });
+  // Equal usage factors keep no order of their own in the key index: they
+  // are listed by element number, so that two prints of a run are alike.
+  if (!stored) {
+    std::vector<std::pair<int32_t, std::string>> keys;
+    keys.reserve(s.records.size());
+    for (const int iarec : s.records) keys.emplace_back(GetInt(order, iarec), Trimmed(GetText<8>(umem, iarec).view()));
+    std::vector<std::size_t> at(s.records.size());
+    for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
+    const auto byNumber = [](const std::string& a, const std::string& b) {
+      const bool digits = !a.empty() && !b.empty() && a.find_first_not_of("0123456789") == std::string::npos &&
+                          b.find_first_not_of("0123456789") == std::string::npos;
+      if (digits && a.size() != b.size()) return a.size() < b.size();
+      return a < b;
+    };
+    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) {
+      if (keys[a].first != keys[b].first) return keys[a].first > keys[b].first;
+      return byNumber(keys[a].second, keys[b].second);
+    });
+    std::vector<int32_t> sorted;
+    sorted.reserve(at.size());
+    for (const std::size_t i : at) sorted.push_back(s.records[i]);
+    s.records = std::move(sorted);
+  }
   return true;
 }
 

@@ -1,6 +1,8 @@
 // The model session: start-up banner, database start, NEW and OLD model
 // files, print and graphics set-up, File > Exit, close-down and wind-up.
 #include "session/kvsession.h"
+
+#include <cerrno>
 #include "foundation/state/module_state.h"
 
 #include <array>
@@ -99,6 +101,18 @@ std::string OpenProblem(int status, bool exists) {
     case -17: return "it was written by a version of the database that is too old";
     case -18: return "it was written for another word length";
     case kIosBadRecord: return "it is damaged: it ends inside a page (it was cut short)";
+    case kIosReadOnly: {
+#ifdef EROFS
+      const bool readOnlySystem = PageFileLastError() == EROFS;
+#else
+      const bool readOnlySystem = false;
+#endif
+      return std::string("it cannot be written: ") +
+             (readOnlySystem ? "it is on a read-only file system" : "it is write-protected (permission denied)") +
+             ".\nThe program writes to every model it opens: make the file writable,\n"
+             "or work on a copy of it that may be written.";
+    }
+    case kIosFileShort: return "it is damaged: it is shorter than its header says (cut short)";
     default: break;
   }
   if (status > 0) {
@@ -106,6 +120,27 @@ std::string OpenProblem(int status, bool exists) {
            ").\nThe program writes to every model it opens: check that the file\nand its folder may be written to.";
   }
   return "it is damaged or cannot be opened (see the messages above)";
+}
+
+// What the system said of a failed write to the model file or its
+// journal (ERR an errno value, 0 when unknown), for the save's message.
+std::string WriteProblem(int err) {
+  switch (err) {
+    case ENOSPC: return "no space is left on the disc";
+#ifdef EDQUOT
+    case EDQUOT: return "the disc quota is used up";
+#endif
+    case EFBIG: return "the file would grow past the file-size limit";
+    case EACCES:
+    case EPERM: return "the system refused the write (permission denied)";
+#ifdef EROFS
+    case EROFS: return "it is on a read-only file system";
+#endif
+    case EIO: return "the disc reported an input/output error";
+    case 0: return "a write to it failed";
+    default: break;
+  }
+  return "a write to it failed (system error " + std::to_string(err) + ")";
 }
 
 void FileFailure(std::string_view action, std::string_view problem) {
@@ -470,8 +505,19 @@ void Accept(int& STATUS) {
     KvEngine().modelStarted(!run.newModel, dir);
     if (s.modelDamaged) {
       // Nothing is saved over a damaged model: it stays as it is.
-      FileFailure("opened", "it is damaged: a directory of it cannot be read (see the messages above).");
+      // A directory that could not be made because a write failed (a full
+      // disc, a file-size limit) is no damage of the file: say what the
+      // system said.
+      if (const int err = PageFileLastError(); err != 0) {
+        FileFailure("opened",
+                    "a directory of it cannot be made:\n" + WriteProblem(err) + ".\nThe file is left as it was.");
+      } else {
+        FileFailure("opened", "it is damaged: a directory of it cannot be read (see the messages above).");
+      }
       QbRollBackFiles();
+      // Also when the database let the file go already: its journal goes
+      // back now, and nothing is left beside the file.
+      PageFileRecover(s.dbUnit, s.modelFile);
       s.modelOpen = false;
       STATUS = -1;
       WxExit(1);
@@ -621,7 +667,11 @@ void KVCLOS() {
   QBDBFS(0, 0, ierr);
   if (ierr != 0 && s.modelOpen) {
     s.saveFailed = true;
-    MSGPUT("The model file " + s.modelFile + " cannot be saved: a write to it failed (the disc may be full).");
+    MSGPUT("The model file " + s.modelFile + " cannot be saved:");
+    MSGPUT(WriteProblem(PageFileLastError()) + ".");
+    // What the save wrote before it failed goes back at once: the file on
+    // disc is the model as it was, without waiting for its next open.
+    PageFileRecover(s.dbUnit, s.modelFile);
     MSGPUT("It opens as it was before this session; the changes of this session are lost.");
     MSGUSE(3);
   }

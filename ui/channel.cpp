@@ -24,6 +24,7 @@ struct ChannelState {
   intptr_t parent = 0;
   int logUnit = -1;
   int savedLogUnit = -1;
+  int64_t shown = 0;  // messages shown (WxMsgShownCount)
 };
 
 ChannelState& State() { return ModuleState<ChannelState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -89,6 +90,7 @@ void WxMsgShow(int kind, intptr_t parent) {
   std::string text = WxMsgPending();
   s.pieces.clear();
   if (text.empty()) return;
+  ++s.shown;
   if (WxWin().messageBox(kind, parent, text) == 0) {
     if (std::FILE* stream = StreamOf(kind)) {
       if (stream == stderr) std::fflush(stdout);
@@ -116,6 +118,8 @@ void WxMsgFlush(int kind) {
 void WxMsgSetParent(intptr_t parent) { State().parent = parent; }
 intptr_t WxMsgParent() { return State().parent; }
 void WxMsgSetHook(WxMsgHook hook) { State().hook = hook; }
+
+int64_t WxMsgShownCount() { return State().shown; }
 
 void WxMsgLogUnitPush(int unit) {
   ChannelState& s = State();

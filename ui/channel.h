@@ -48,6 +48,9 @@ void WxMsgLines(const StrList& texts);
 void WxMsgColumns(const StrList& texts);
 // The pending text (for tests and the journal echo).
 std::string WxMsgPending();
+// The number of messages shown so far (a routine that said something
+// since a moment shows a larger count).
+int64_t WxMsgShownCount();
 
 // Text sinks of the message module and of the start banner (installed as
 // the foundation's message and banner hooks).

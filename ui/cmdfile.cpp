@@ -85,6 +85,27 @@ namespace {
 
 // One "@" run: the file named, then the open files until their end, a
 // line count, an "@" alone, an aborted command or an interrupt.
+// Whether a selection is under way (an item of the command's stack).
+bool InSelection() {
+  for (const WxMenuItem* item : WxTtyStackItems()) {
+    if (item != nullptr && item->type == kWxSelection) return true;
+  }
+  return false;
+}
+
+// How many more "(" than ")" the line holds outside quoted texts.
+int OpenBrackets(const std::string& line) {
+  int open = 0;
+  bool quoted = false;
+  for (const char c : line) {
+    if (c == '\'') quoted = !quoted;
+    if (quoted) continue;
+    if (c == '(') ++open;
+    if (c == ')' && open > 0) --open;
+  }
+  return open;
+}
+
 int ReadInputFiles() {
   FileState& s = State();
   s.failed = false;
@@ -179,6 +200,19 @@ int ReadInputFiles() {
       Show("Cannot read file: " + s.files.front().name + " (" + std::strerror(err) + ")\n", kWxMsgError);
       s.failed = true;
       while (!s.files.empty()) CloseNewest(false);
+      break;
+    }
+    if (s.files.size() == 1 && !WxTtyAtTerminal() && WxTtyStackItems().size() > 1 && !InSelection() &&
+        OpenBrackets(s.files.front().last) > 0) {
+      // The file ends inside a list whose bracket was never closed: the
+      // command is not carried out, and the user is told why. (A selection
+      // left open is ended by the end of the input, as ".." ends it.)
+      InputFile& f = s.files.front();
+      Show("The command of line " + std::to_string(f.line - 1) + " of the command file " + f.name +
+               " is not complete: unclosed bracket \"(\".\n",
+           kWxMsgError);
+      WxTtySetAbortFlag(true);
+      WxTtyNoteRefusal();
       break;
     }
     CloseNewest(true);

@@ -80,6 +80,33 @@ void RecursiveEntrance() {
   WxTtyAbort(-1);
 }
 
+// The words of a refusal of input that the item itself gave no reason for:
+// what was refused, by which item, and what the item takes.
+std::string RefusalText(const WxMenuItem* cur, const WxTtyToken& token) {
+  const std::string* label = cur != nullptr ? WxFirst(cur->labels) : nullptr;
+  std::string name = label != nullptr ? *label : std::string();
+  name.erase(0, name.find_first_not_of(' '));
+  name.erase(name.find_last_not_of(' ') + 1);
+  const int type = cur != nullptr ? cur->type : -1;
+  const bool oneChoice = type == kWxListBox || type == kWxOptionMenu || type == kWxRadioBox || type == kWxPFListBox;
+  std::string what;
+  switch (token.kind) {
+    case kTokOpen:
+      what = oneChoice ? "it takes one choice, not a bracketed list" : "it takes no bracketed list here";
+      break;
+    case kTokClose: what = "a closing bracket \")\" without an open list"; break;
+    case kTokEnd: what = "the input ended before the command was complete"; break;
+    default:
+      what = oneChoice ? "it takes one of the choices of its list (? lists them)"
+                       : "it does not take this input (? lists what it takes)";
+      break;
+  }
+  const std::string given = token.raw ? "\"" + *token.raw + "\" " : std::string();
+  const std::string item = (cur != nullptr ? WxMenuItemTypeName(type) : std::string("item")) +
+                           (name.empty() ? std::string() : " \"" + name + "\"");
+  return "Input " + given + "refused by " + item + ": " + what + ".\n";
+}
+
 void Rejected(WxMenuItem* next) {
   InterpState& s = State();
   if (next != nullptr && IsDialog(next) && WxTtyOnStack(next) && next != WxTtyCurInput()) {
@@ -315,8 +342,22 @@ int WxTtyAccept(WxMenuItem* item) {
     SelectionRun(item);
     return 0;
   }
+  const int64_t said = WxMsgShownCount();
   const int status = WxDialogActivate(1, item);
   if (status == 0) return 0;
+  if (WxMsgShownCount() == said && !WxWindowMode()) {
+    // The routine refused the command without a word: the user is told
+    // which dialog refused, so that a refusal is never silent.
+    const WxMenuItem* dialog = item;
+    while (dialog != nullptr && dialog->type != kWxDialogBox) dialog = dialog->parent;
+    std::string title = dialog != nullptr && WxFirst(dialog->labels) ? *WxFirst(dialog->labels) : std::string();
+    title.erase(0, title.find_first_not_of(' '));
+    title.erase(title.find_last_not_of(' ') + 1);
+    WxMsgAdd("The command" + (title.empty() ? std::string() : " \"" + title + "\"") +
+             " was refused:\na value it needs is missing, or a value given is not one it takes.\n"
+             "Give the command with ? for the words and values it takes.\n");
+    WxMsgShow(kWxMsgError, WxMsgParent());
+  }
   WxTtyNoteRefusal();
   int32_t count = 0;
   WxAiSelect();
@@ -510,11 +551,14 @@ bool ChooseFirstValid(WxMenuItem* cur, WxMenuItem*& next) {
 NextStep TakeItemInput(WxMenuItem* cur, WxTtyToken& token) {
   InterpState& s = State();
   int outcome = 0;
+  const int64_t said = WxMsgShownCount();
   WxMenuItem* next = WxTtyMenuItemInput(cur, token, outcome);
   // A selection that took objects for its operation stays the item.
   if (cur->type == kWxSelection && next == cur && outcome == kOutChosen) outcome = kOutAccepted;
   if (outcome == kOutRejected) {
     s.abort = true;
+    // Every refusal says what was wrong, also where the item gave no reason.
+    if (WxMsgPending().empty() && WxMsgShownCount() == said) WxMsgAdd(RefusalText(cur, token));
     Rejected(next);
     return NextStep::kDone;
   }

@@ -129,10 +129,16 @@ bool AccessRefused(int err) { return err == EACCES || err == EPERM || err == ERO
 
 // Every file write of the layer passes here (and through the raw files' fault
 // seam, which UnitsFailNthWrite drives).
+int& LastWriteError() {
+  static int err = 0;
+  return err;
+}
+
 int WriteFileAt(Unit& u, const void* data, std::size_t size, std::int64_t offset) {
   int err = 0;
   if (!platform::RawWriteAt(u.handle, data, size, offset, err)) {
     u.writeFailed = true;
+    LastWriteError() = err;
     return WriteErrorStatus(err);
   }
   u.size = std::max(u.size, offset + static_cast<std::int64_t>(size));
@@ -590,8 +596,12 @@ int UnitFlush(std::int32_t unit) {
     return IsStandardUnit(unit) ? kIoOk : kIoOpenRequired;
   }
   int err = 0;
-  return platform::RawSync(u->handle, err) ? kIoOk : kIoWriteError;
+  if (platform::RawSync(u->handle, err)) return kIoOk;
+  LastWriteError() = err;
+  return kIoWriteError;
 }
+
+int UnitLastWriteError() { return LastWriteError(); }
 
 bool UnitIsOpen(std::int32_t unit) { return Find(unit) != nullptr || IsStandardUnit(unit); }
 

@@ -161,6 +161,10 @@ int UnitBackspace(std::int32_t unit);
 // Forces the unit's written data to the storage device. Status 0, 26 or 38.
 int UnitFlush(std::int32_t unit);
 
+// The system's error number (errno) of the last write or flush of any unit
+// that failed, 0 when none has failed: what a caller tells the user.
+int UnitLastWriteError();
+
 // ---- inquiry ----
 
 // True when the unit is connected to a file, or is a preconnected standard unit.

@@ -154,8 +154,32 @@ int WriteHeader(int unit, const Header& h) {
   return ierr;
 }
 
-// Opens an existing file: header checks, recount after an unclean end and
-// the open count. Returns IERR.
+// kIosFileShort when the file of UNIT ends before the saved control data of
+// one of its directories, which every save writes, although the header H
+// names that page as the file's (a larger extent is a damaged entry, which
+// opening the directory reports); the I/O status when the directory table
+// cannot be read; else 0. Pages past the end of the file that no directory
+// uses are no damage: a page is taken before it is first written.
+int CheckLength(int unit, const Header& h) {
+  const int64_t pages = PageFilePages(unit);
+  const int entries = h[kHdEntries];
+  if (entries < 1 || h[kHdLastPage] <= pages) return 0;
+  std::vector<int32_t> table(static_cast<std::size_t>(kHeaderWords + kEntryWords * int64_t{entries}));
+  int ierr = 0;
+  QBIGTW(unit, kPageWords, 1, 1, kHeaderWords + 1, static_cast<int>(table.size()), table, ierr);
+  if (ierr != 0) return ierr;
+  for (int d = 0; d < entries; ++d) {
+    const int64_t first = table[static_cast<std::size_t>(kHeaderWords + kEntryWords * d)];
+    const int64_t words = table[static_cast<std::size_t>(kHeaderWords + kEntryWords * d + 1)];
+    if (first < 1 || words < 1) continue;
+    const int64_t last = first + (words + kPageWords - 1) / kPageWords - 1;
+    if (last > pages && last <= h[kHdLastPage]) return kIosFileShort;
+  }
+  return 0;
+}
+
+// Opens an existing file: header checks, recount after an unclean end, the
+// file's length against the header, and the open count. Returns IERR.
 int OpenExisting(int unit, std::string_view name, int& mxdir) {
   mxdir = 0;
   int ierr = 0;
@@ -197,6 +221,10 @@ int OpenExisting(int unit, std::string_view name, int& mxdir) {
     while (last < qb::kMaxInt && PageFileRead(unit, last + 1, scratch) == kIosOk) ++last;
     h[kHdLastPage] = static_cast<int32_t>(last);
   }
+  // A file cut short at a page boundary reads like a whole one: its length
+  // is compared with the last page the header names before anything relies
+  // on it.
+  if (const int ios = CheckLength(unit, h); ios != 0) return refuse(ios);
   if (h[kHdTimesOpened] < qb::kMaxInt) ++h[kHdTimesOpened];
   if (unit >= 1 && unit <= 99) {
     Pending().header[unit] = h;

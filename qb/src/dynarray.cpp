@@ -96,7 +96,12 @@ bool ChunkData(const VarIds& v, int32_t addr, int field, int64_t& first, int& co
   const int64_t r = qb::LiveBlock(addr, v.table);
   if (r == kUndefined) return false;
   const int64_t lw = qb::Blk(r, qb::kBkLW);
-  const int64_t dsc = r + Fld(field, qb::kFdIOFLD);
+  // The field's three descriptor words and the chain word lie inside the
+  // block, or the record is not one of this table's chunks.
+  const int64_t io = Fld(field, qb::kFdIOFLD);
+  const int64_t link = Fld(v.point, qb::kFdIOFLD);
+  if (io < 1 || io + 2 > lw - 2 || link < 1 || link > lw - 2) return false;
+  const int64_t dsc = r + io;
   int64_t n = 0;
   int64_t off = 0;
   int64_t words = 0;

@@ -307,6 +307,8 @@ void QBIIOS(int IOS, std::span<char> DEST) {
   switch (IOS) {
     case kIosJournal: PadInto(DEST, "Rollback journal cannot be written or read"); return;
     case kIosBadData: PadInto(DEST, "File contents are inconsistent"); return;
+    case kIosFileShort: PadInto(DEST, "File is shorter than its header says"); return;
+    case kIosReadOnly: PadInto(DEST, "File may be read but not written"); return;
     default: IOSTXT(IOS, DEST); return;
   }
 }

@@ -102,6 +102,7 @@ struct PageFileState {
   std::vector<PageFileEvent>* trace = nullptr;  // PageFileTrace
   int64_t failAt = 0;                           // write number that fails, 0 for none
   int64_t writes = 0;                           // physical writes made
+  int lastError = 0;                            // errno of the last failed write (PageFileLastError)
 };
 
 PageFileState& State() {
@@ -214,6 +215,15 @@ bool RollBack(int unit, const std::string& path) {
   return true;
 }
 
+// A failed write: remembers the system's error number ERR for the message
+// the user gets (PageFileLastError) and returns IOS.
+int Failed(int ios, int err) {
+  State().lastError = err;
+  return ios;
+}
+// The same for a failed write through the numbered units.
+int UnitFailed(int ios) { return ios == 0 ? 0 : Failed(ios, UnitLastWriteError()); }
+
 // Saves the committed contents of `page` in the journal before its first
 // overwrite since the last commit point.
 int JournalPage(int unit, Unit& u, int64_t page) {
@@ -235,7 +245,7 @@ int JournalPage(int unit, Unit& u, int64_t page) {
                                   platform::kRawRead | platform::kRawWrite | platform::kRawCreate |
                                       (u.journalOpen ? 0u : unsigned{platform::kRawTruncate}),
                                   err);
-    if (u.journal == platform::kInvalidRawHandle) return kIosJournal;
+    if (u.journal == platform::kInvalidRawHandle) return Failed(kIosJournal, err);
   }
   if (!u.journalOpen) {
     std::array<unsigned char, 4 * kJournalHeaderWords> head{};
@@ -243,14 +253,14 @@ int JournalPage(int unit, Unit& u, int64_t page) {
     WriteUint32LE(head.data() + 4, kPageWords);
     WriteUint32LE(head.data() + 8, static_cast<uint32_t>(u.committedPages));
     if (!WriteAllowed() || !platform::RawWriteAt(u.journal, head.data(), head.size(), 0, err)) {
-      return kIosWriteFailed;
+      return Failed(kIosWriteFailed, err);
     }
     u.journalOpen = true;
     u.journalBytes = static_cast<int64_t>(head.size());
     u.journalFlushed = 0;
   }
   if (!WriteAllowed() || !platform::RawWriteAt(u.journal, rec.data(), rec.size(), u.journalBytes, err)) {
-    return kIosWriteFailed;
+    return Failed(kIosWriteFailed, err);
   }
   u.journalBytes += static_cast<int64_t>(rec.size());
   u.journaled[static_cast<size_t>(page)] = true;
@@ -263,7 +273,7 @@ int JournalPage(int unit, Unit& u, int64_t page) {
 int FlushJournal(int unit, Unit& u) {
   if (u.journal == platform::kInvalidRawHandle || u.journalFlushed >= u.journalBytes) return kIosOk;
   int err = 0;
-  if (!platform::RawSync(u.journal, err)) return kIosJournal;
+  if (!platform::RawSync(u.journal, err)) return Failed(kIosJournal, err);
   u.journalFlushed = u.journalBytes;
   Trace(PageFileEvent::kJournalFlush, unit, 0);
   return kIosOk;
@@ -279,11 +289,22 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
   fresh.name = std::string(name);
   int ios = 0;
   switch (status) {
-    case PageFileStatus::kOld:
+    case PageFileStatus::kOld: {
       if (!FileExists(fresh.name)) return kIosExists;
+      // Every change goes to the file and its journal: a file that may
+      // not be written is refused before anything (a journal, a rollback)
+      // is made beside it.
+      int err = 0;
+      const int probe = platform::RawOpen(NativePath(fresh.name), platform::kRawRead | platform::kRawWrite, err);
+      if (probe == platform::kInvalidRawHandle) {
+        if (err == EACCES || err == EPERM || err == EROFS) return Failed(kIosReadOnly, err);
+      } else {
+        platform::RawClose(probe, err);
+      }
       if (!RollBack(unit, fresh.name)) return kIosJournal;
       ios = UnitOpen(unit, fresh.name, PageSpec(UnitStatus::Old));
       break;
+    }
     case PageFileStatus::kNew:
       if (FileExists(fresh.name)) {
         int err = 0;
@@ -342,6 +363,10 @@ int PageFileClose(int unit, bool remove) {
 
 bool PageFileIsOpen(int unit) { return ValidUnit(unit) && State().units[unit].open; }
 
+int PageFileLastError() { return State().lastError; }
+
+int64_t PageFilePages(int unit) { return PageFileIsOpen(unit) ? State().units[unit].pages : 0; }
+
 bool UnitConnectedToFile(int unit) { return PageFileIsOpen(unit) || (UnitIsOpen(unit) && !UnitName(unit).empty()); }
 
 std::string PageFileName(int unit) {
@@ -394,7 +419,9 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
   static const std::array<unsigned char, kPageBytes> kZeroPage{};
   while (u.pages < page - 1) {
     if (!WriteAllowed()) return kIosWriteFailed;
-    if (const int ios = UnitWriteDirect(unit, u.pages + 1, std::as_bytes(std::span(kZeroPage))); ios != 0) return ios;
+    if (const int ios = UnitWriteDirect(unit, u.pages + 1, std::as_bytes(std::span(kZeroPage))); ios != 0) {
+      return UnitFailed(ios);
+    }
     ++u.pages;
   }
   if (const int ios = JournalPage(unit, u, page); ios != kIosOk) return ios;
@@ -411,7 +438,7 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
     SwapWords(swapped);
     ios = UnitWriteDirect(unit, page, std::as_bytes(std::span(swapped)));
   }
-  if (ios != 0) return ios;
+  if (ios != 0) return UnitFailed(ios);
   Trace(PageFileEvent::kFilePage, unit, page);
   if (page > u.pages) u.pages = page;
   return kIosOk;
@@ -432,13 +459,13 @@ int PageFileJournalAhead(int unit, std::span<const int64_t> first, std::span<con
 int PageFileCommit(int unit) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   Unit& u = State().units[unit];
-  if (const int ios = UnitFlush(unit); ios != 0) return ios;
+  if (const int ios = UnitFlush(unit); ios != 0) return UnitFailed(ios);
   if (u.commitsHeld) return kIosOk;
   const bool hadJournal = u.journalOpen || u.journal != platform::kInvalidRawHandle;
   CloseJournal(u);
   if (hadJournal) {
     int err = 0;
-    if (!platform::RawRemove(JournalPath(u.name), err) && err != ENOENT) return kIosJournal;
+    if (!platform::RawRemove(JournalPath(u.name), err) && err != ENOENT) return Failed(kIosJournal, err);
   }
   Trace(PageFileEvent::kCommit, unit, 0);
   u.journalOpen = false;
@@ -515,6 +542,12 @@ void PageFileRollBackAll() {
     if (!scratch) RollBack(unit, name);
   }
   State().failAt = 0;
+}
+
+bool PageFileRecover(int unit, std::string_view name) {
+  if (!ValidUnit(unit)) return false;
+  if (PageFileIsOpen(unit)) PageFileAbandon(unit);
+  return RollBack(unit, std::string(name));
 }
 
 void PageFileCloseAll() {

@@ -40,9 +40,11 @@ inline constexpr int kIosExists = 29;      // status OLD: no such file
 inline constexpr int kIosOpenFailed = 30;  // file cannot be opened or created
 inline constexpr int kIosWriteFailed = 38;
 inline constexpr int kIosReadFailed = 39;
-inline constexpr int kIosBadRecord = 25;  // page number outside the file's range
-inline constexpr int kIosJournal = 9007;  // rollback journal cannot be written or read
-inline constexpr int kIosBadData = 9008;  // file contents fail a consistency check
+inline constexpr int kIosBadRecord = 25;    // page number outside the file's range
+inline constexpr int kIosJournal = 9007;    // rollback journal cannot be written or read
+inline constexpr int kIosBadData = 9008;    // file contents fail a consistency check
+inline constexpr int kIosFileShort = 9009;  // fewer pages than the header and directories say the file holds
+inline constexpr int kIosReadOnly = 9010;   // the file may be read but not written (PageFileLastError says why)
 
 enum class PageFileStatus { kOld, kNew, kScratch };
 
@@ -62,6 +64,16 @@ bool PageFileIsOpen(int unit);
 bool UnitConnectedToFile(int unit);
 // The name the unit was opened with (empty for a scratch file).
 std::string PageFileName(int unit);
+// The system's error number (errno) of the last write to a database file
+// or its journal that failed, 0 when none has: what the user is told.
+int PageFileLastError();
+// The pages the file of `unit` holds now (0 when the unit is not open).
+int64_t PageFilePages(int unit);
+
+// Puts the file NAME back at its last commit point at once from its journal
+// (through `unit`, which is first let go without writing when it is still
+// open), as the next open would. False when it cannot be repaired.
+bool PageFileRecover(int unit, std::string_view name);
 
 // --- transfers -------------------------------------------------------------
 

@@ -45,7 +45,9 @@ inline int64_t Locate(int32_t iarec, int nwords = 1) {
 // kUndefined for anything else; nothing is reported.
 inline int64_t LiveBlock(int32_t iarec, int idtab) {
   const int64_t p = Locate(iarec);
-  if (!InArea(p) || W(p) != iarec) return kUndefined;
+  // The header words are read only where the area has them: a damaged
+  // address may resolve to the last words of the area.
+  if (!InArea(p) || !InArea(p + kBlockHeader - 1) || W(p) != iarec) return kUndefined;
   const int32_t lw = Blk(p, kBkLW);
   if (lw < 6 || !InArea(p + lw - 1) || W(p + lw - 1) != iarec) return kUndefined;
   if (idtab > 0 && Blk(p, kBkIDTAB) != idtab) return kUndefined;

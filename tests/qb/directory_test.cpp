@@ -4,6 +4,7 @@
 #include "qb/src/records_internal.h"
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include "platform/rawfile.h"
@@ -439,6 +440,40 @@ TEST_F(Directories, DamagedEntryIsRefused) {
   int iddir = 0;
   QBCURD(unit, iddir);
   EXPECT_EQ(iddir, 0);
+}
+
+// A file cut at a page boundary reads as whole pages: its length is
+// compared with the last page its header names, and a short file is
+// refused at the open and left as it was; extra pages (a longer file) are
+// no damage.
+TEST_F(Directories, AFileCutAtAPageBoundaryIsRefusedAtTheOpen) {
+  const std::string file = Path("cut.MOD");
+  MakeModel(file);
+  const auto whole = static_cast<int64_t>(std::filesystem::file_size(file));
+  ASSERT_GE(whole, 2 * 16384);
+  ASSERT_EQ(whole % 16384, 0);
+  struct Case {
+    int64_t bytes;
+    int ierr;
+  };
+  for (const Case c :
+       {Case{whole - 16384, kIosFileShort}, Case{16384, kIosFileShort}, Case{whole, 0}, Case{whole + 2 * 16384, 0}}) {
+    SCOPED_TRACE(c.bytes);
+    const std::string copy = Path("copy.MOD");
+    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(copy, static_cast<std::uintmax_t>(c.bytes));
+    int mxdir = 0, ierr = 0;
+    QBDBFO(11, JOLD, copy, mxdir, ierr);
+    EXPECT_EQ(ierr, c.ierr);
+    if (ierr == 0) {
+      OpenDirectory(11, JOLDRW);
+      QBDBFS(11, 1, ierr);
+      EXPECT_EQ(ierr, 0);
+    } else {
+      EXPECT_EQ(static_cast<int64_t>(std::filesystem::file_size(copy)), c.bytes);
+      EXPECT_FALSE(UnitConnectedToFile(11));
+    }
+  }
 }
 
 // A key index whose stored level count is damaged is refused when the

@@ -274,6 +274,27 @@ TEST_F(DynArrayTest, DamagedChunkAndDescriptorWordsStayInsideThePageArea) {
       SetWords(tab, rec, ints, d);
     }
   }
+  // Chunk addresses at the last words of a page, whose block header would
+  // run past the page's frame (past the area for the last frame), and
+  // beyond every page of the directory.
+  for (int64_t page = 0; page < 64; ++page) {
+    for (const int64_t word : {qb::kPage - 1, qb::kPage - 2, qb::kPage - 4}) {
+      const int64_t address = 8 * (page * qb::kPage + word);
+      if (address > INT32_MAX) continue;
+      SCOPED_TRACE("chunk address " + std::to_string(address));
+      for (const int k : {1, 5}) {
+        std::vector<int32_t> damaged = d;
+        damaged[static_cast<size_t>(k)] = static_cast<int32_t>(address);
+        SetWords(tab, rec, ints, damaged);
+        std::vector<int32_t> out(3, 0);
+        n = 3;
+        DEDYIA(JGET, tab, rec, ints, 1, n, out);
+        n = 1;
+        DEDYIA(JAPP, tab, rec, ints, 1, n, v);
+        SetWords(tab, rec, ints, d);
+      }
+    }
+  }
   std::vector<int32_t> out(3, 0);
   n = 3;
   DEDYIA(JGET, tab, rec, ints, 1, n, out);

@@ -345,7 +345,8 @@ TEST_F(KorvelRun, DamagedOrMissingModelFileEndsWithItsNameAndIsLeftAsItWas) {
       // Half the file and a bit more, so that the cut never falls on a page
       // boundary whatever the number of pages.
       {"truncated", original.substr(0, original.size() / 2 + 1000), false, "it ends inside a page"},
-      {"one page", original.substr(0, 16384), false, "its common data cannot be read"},
+      // Cut at a page boundary: the length is compared with the header.
+      {"one page", original.substr(0, 16384), false, "it is damaged: it is shorter than its header says"},
       {"header flipped", flipped, false, "it is not a KORVEL model file"},
       {"short", original.substr(0, 100), false, "it ends inside a page"},
       {"empty", "", false, "cannot be opened"},
