@@ -104,6 +104,28 @@ int KvVtfLongTermCode(std::string_view name) {
   return 0;
 }
 
+std::vector<KvVtfWrite> KvVtfPrintWrites(const std::vector<std::string>& runs,
+                                         const std::vector<std::string>& components,
+                                         const std::vector<std::string>& parameters, bool newFile) {
+  std::vector<KvVtfWrite> writes;
+  for (const std::string& run : runs) {
+    if (components.empty()) {
+      writes.push_back({run, {}, 0, 1, 1, 0, false, false});
+      continue;
+    }
+    for (std::size_t c = 0; c < components.size(); ++c)
+      for (std::size_t p = 0; p < parameters.size(); ++p)
+        writes.push_back({run, components[c], KvVtfLongTermCode(parameters[p]), static_cast<int>(c + 1),
+                          static_cast<int>(p + 1), 0, false, false});
+  }
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    writes[i].count = static_cast<int>(i + 1);
+    writes[i].newFile = i == 0 && newFile;
+    writes[i].last = i + 1 == writes.size();
+  }
+  return writes;
+}
+
 KvVtfLongTermPoints& KvVtfLongTermOfElement() {
   return ModuleState<KvVtfLongTermPoints, Lifetime::Model, ResetLayer::Session>::Get();
 }
@@ -674,14 +696,23 @@ void Print(int& STATUS) {
     return;
   }
   Settings().defined = true;
-  int written = 0;
-  for (std::size_t r = 0; r < runs.size() && STATUS == 0; ++r) {
-    Settings().printRun = runs[r];
-    if (written > 0) Settings().newFile = false;
+  const KvVtfSettings chosen = Settings();
+  for (const KvVtfWrite& write :
+       KvVtfPrintWrites(runs, chosen.longTerm ? chosen.components : std::vector<std::string>{},
+                        chosen.longTerm ? chosen.parameters : std::vector<std::string>{}, chosen.newFile)) {
+    KvVtfSettings& v = Settings();
+    v.printRun = write.run;
+    v.newFile = write.newFile;
+    if (chosen.longTerm) {
+      v.component = write.component;
+      v.code = write.code;
+    }
     int st = 0;
-    ++written;
-    KvVtfWriteResults(written, 0, 1, 1, r + 1 == runs.size(), st);
-    if (st != 0) STATUS = 1;
+    KvVtfWriteResults(write.count, 0, write.component_index, write.parameter_index, write.last, st);
+    if (st != 0) {
+      STATUS = 1;
+      break;
+    }
   }
   restore();
 }

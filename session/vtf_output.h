@@ -51,6 +51,21 @@ std::string KvVtfComponentName(std::string_view text);
 // 0 when it is none of the eleven.
 int KvVtfLongTermCode(std::string_view name);
 
+// One write of PRINT FATIGUE-RESULTS-VTF-FILE: the run, for long-term
+// response the stress component and parameter code (with their positions
+// from 1), the running count of writes, whether it starts a new file (only
+// the first, and only when "New" was chosen) and whether it is the last.
+struct KvVtfWrite {
+  std::string run, component;
+  int code = 0, component_index = 1, parameter_index = 1, count = 0;
+  bool newFile = false, last = false;
+};
+// The writes of the runs in turn; for long-term response (COMPONENTS not
+// empty) one per component and parameter of each run.
+std::vector<KvVtfWrite> KvVtfPrintWrites(const std::vector<std::string>& runs,
+                                         const std::vector<std::string>& components,
+                                         const std::vector<std::string>& parameters, bool newFile);
+
 // The long-term values of the check points of the element just checked,
 // made by the engine for the viewer file, and the point of the largest
 // long-term maximum stress (1 to N). VALID until the writer takes them.

@@ -633,6 +633,29 @@ TEST(VtfChooser, LongTermValuesOfTheRunAreWrittenPerCheckPoint) {
   EXPECT_EQ(got, (std::vector<std::string>{"  1.7550E+02", "  13"}));
 }
 
+// PRINT of two runs with two long-term parameters makes four writes: only
+// the first starts the file (when "New" is chosen), the others append, and
+// the last is flagged. Without long-term response there is one per run.
+TEST(VtfPrintWrites, RunsTimesComponentsAndParameters) {
+  const std::vector<KvVtfWrite> w = KvVtfPrintWrites({"R1", "R2"}, {"Sp1"}, {"MAX STRESS", "STATIC STRESS"}, true);
+  ASSERT_EQ(w.size(), 4u);
+  const std::pair<const char*, int> order[] = {{"R1", 18}, {"R1", 25}, {"R2", 18}, {"R2", 25}};
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(w[i].run, order[i].first);
+    EXPECT_EQ(w[i].code, order[i].second);
+    EXPECT_EQ(w[i].component, "Sp1");
+    EXPECT_EQ(w[i].parameter_index, i % 2 == 0 ? 1 : 2);
+    EXPECT_EQ(w[i].count, static_cast<int>(i + 1));
+    EXPECT_EQ(w[i].newFile, i == 0);
+    EXPECT_EQ(w[i].last, i == 3);
+  }
+  const std::vector<KvVtfWrite> old = KvVtfPrintWrites({"R1", "R2"}, {}, {}, false);
+  ASSERT_EQ(old.size(), 2u);
+  EXPECT_FALSE(old[0].newFile) << "\"Old\" appends from the first write";
+  EXPECT_TRUE(old[1].last);
+}
+
 // Long-term stress components are matched ignoring case; parameters after
 // upper-casing; anything else is refused (empty name, code 0).
 TEST(VtfLongTermNames, ComponentsAndParametersOfTheDialogs) {
