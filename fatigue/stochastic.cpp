@@ -139,7 +139,7 @@ void ViewerLongTerm(int K, int NPT) {
     return true;
   };
   if (!take(w.CMPM0S, w.CMPM0V) || !take(w.CMPM2S, w.CMPM2V) || !take(w.WSTSCM, w.WSTCMP) || !w.STACMP.allocated ||
-      !w.STSCMP.allocated)
+      K > w.STACMP.extent[1] || !w.STSCMP.allocated)
     return;
   for (int p = 1; p <= std::min(w.STACMP.extent[0], static_cast<int>(w.STSCMP.size())); ++p)
     w.STSCMP(p) = w.STACMP(p, K);
