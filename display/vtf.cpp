@@ -637,15 +637,19 @@ void VtfChooseValues(VtfWriter& w, const VtfElementData& e, std::vector<float>& 
       for (float& v : VALUES) v = e.kFactors[static_cast<std::size_t>(code - 8)];
       w.valueIndex = 1;
     } else if (code == 4 || code == 5 || (code >= 18 && code <= 26)) {
-      if (longTerm == nullptr) {
+      if (e.hasLongTerm) {
+        copy(e.longTerm);
+        w.valueIndex = std::clamp(e.longTermIndex, 1, std::max<int>(static_cast<int>(n), 1));
+      } else if (longTerm == nullptr) {
         STATUS = -1;
         return;
-      }
-      const bool weibull = w.def.probabilityInput ? w.def.probabilityWeibull : w.def.returnWeibull;
-      const int err = longTerm(weibull, VALUES, w.valueIndex);
-      if (err != 0) {
-        STATUS = err;
-        return;
+      } else {
+        const bool weibull = w.def.probabilityInput ? w.def.probabilityWeibull : w.def.returnWeibull;
+        const int err = longTerm(weibull, VALUES, w.valueIndex);
+        if (err != 0) {
+          STATUS = err;
+          return;
+        }
       }
       if (code == 26 && n > 0) {
         const long long at = static_cast<long long>(std::trunc(VALUES[0]));

@@ -193,6 +193,11 @@ struct VtfElementData {
   std::vector<float> usage, cycles, partDamage, thickness;  // N each
   std::array<float, 3> kFactors{};
   float designLife = 0;
+  // Long-term values the engine made for the element (HASLONGTERM), with
+  // the check point of the largest long-term maximum stress (1 to N).
+  bool hasLongTerm = false;
+  std::vector<float> longTerm;
+  int longTermIndex = 1;
 };
 
 // The long-term parameters of an element: fills VALUES (N) for the

@@ -22,6 +22,7 @@
 #include "qb/src/settings.h"
 #include "session/program.h"
 #include "session/run_positions.h"
+#include "session/run_settings.h"
 
 namespace korvel {
 
@@ -32,6 +33,7 @@ struct RunOutput {
   VtfRun run;               // the run being written as it goes
   bool collecting = false;  // between the start and the end of such a run
   int failed = 0;           // elements that could not be taken
+  int noLongTerm = 0;       // elements without long-term values
 };
 
 RunOutput& State() { return ModuleState<RunOutput, Lifetime::Model, ResetLayer::Session>::Get(); }
@@ -78,8 +80,16 @@ void Prepare(VtfWriter& w, const std::string& runName) {
   d.seaState = v.seaState;
   d.frequencyIndex = v.frequencyIndex;
   d.frequency = v.frequency;
+  d.probabilityInput = v.byProbability;
+  d.probabilityExponent = v.exponent;
+  d.returnPeriod = v.period;
+  d.probabilityWeibull = RsLog(runlog::kProbabilityFit);
+  d.returnWeibull = RsLog(runlog::kReturnPeriodFit);
+  d.ltDirection = v.ltDirectionName.empty() ? std::string("All") : v.ltDirectionName;
+  if (!v.component.empty()) d.component = v.component;
   d.runLabel = runName;
   w.def = d;
+  w.info.longTermDefined = v.longTerm;
 }
 
 // The model nodes; failures leave the list empty (the writer then says
@@ -146,6 +156,17 @@ void FromRecords(bool last, int& ISTAT) {
   ISTAT = 0;
   const KvVtfSettings& v = KvVtf();
   const std::string name = LeftTrimmed(v.printRun);
+  if (v.longTerm) {
+    MSGPUT("Print of long term response to VTF file for run");
+    MSGADD(1, name);
+    MSGADD(0, ":");
+    MSGPUT("the long-term results of every check point of an executed");
+    MSGPUT("run are not available in this version of the program.");
+    MSGPUT("Define the VTF output before the run instead.");
+    MSGUSE(2);
+    ISTAT = 1;
+    return;
+  }
   if (!v.elementResults) {
     MSGPUT("Print of fatigue point results to VTF file for run");
     MSGADD(1, name);
@@ -267,6 +288,7 @@ void KVVTFF(int ICASE, int IMODE, int IPOS, int ISER, bool LAST, int& ISTAT) {
     s.run.pointKind = std::string(PaddedTrim(kind.view()));
     s.run.shellSide = std::string(PaddedTrim(FatigueState().areas.T(runtxt::kShellSide)));
     s.failed = 0;
+    s.noLongTerm = 0;
     s.collecting = KvVtf().defined;
     if (!s.collecting) {
       // The request outlived its definition (another model session):
@@ -294,6 +316,22 @@ void KVVTFF(int ICASE, int IMODE, int IPOS, int ISER, bool LAST, int& ISTAT) {
     MSGADI(1, s.failed);
     MSGADD(1, "elements whose check points could not be read are left out.");
     MSGUSE(1);
+  }
+  if (s.noLongTerm > 0) {
+    MSGPUT("VTF file of run");
+    MSGADD(1, s.run.name);
+    MSGADD(0, ":");
+    MSGADI(1, s.noLongTerm);
+    MSGADD(1, "elements have no long-term response of stress component");
+    MSGADD(1, KvVtf().component);
+    MSGADD(0, "; they are left out. The component must be one of the");
+    MSGADD(1, "long-term stress components of the run (DEFINE LONG-TERM-STRESS).");
+    MSGUSE(2);
+    if (s.run.elements.empty()) {
+      ISTAT = 1;
+      s.run = VtfRun{};
+      return;
+    }
   }
   Write(s.writer, s.run, LAST, ISTAT);
   s.run = VtfRun{};
@@ -359,6 +397,19 @@ void KvVtfTakeElement(const KvVtfElementValues& element, int& STATUS) {
   }
   d.kFactors = element.kFactors;
   d.designLife = element.designLife;
+  KvVtfLongTermPoints& lt = KvVtfLongTermOfElement();
+  if (KvVtf().longTerm) {
+    if (!lt.valid) {
+      ++s.noLongTerm;
+      STATUS = -1;
+      return;
+    }
+    d.hasLongTerm = true;
+    d.longTerm = lt.values;
+    d.longTerm.resize(element.points.size(), 0.0f);
+    d.longTermIndex = lt.index;
+    lt.valid = false;
+  }
   s.run.elements.push_back(e);
   s.run.data.push_back(d);
 }

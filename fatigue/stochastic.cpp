@@ -14,6 +14,7 @@
 #include "fatigue/checkinputs.h"
 #include "fatigue/dumpprint.h"
 #include "fatigue/engine.h"
+#include "fatigue/longterm.h"
 #include "fatigue/posdamage.h"
 #include "fatigue/principal.h"
 #include "fatigue/resultrec.h"
@@ -123,6 +124,45 @@ void ComponentRange(int& first, int& last) {
   if (a.L(runlog::kSaveResults)) last = nc;
 }
 
+// The long-term values of the viewer file for the NPT check points of the
+// element just computed: the moments of component K are taken into the
+// component set, and the parameter the viewer file asks for is made by the
+// fit the run chose at its level (Weibull or numerical).
+void ViewerLongTerm(int K, int NPT) {
+  FatigueWorkArrays& w = FatigueWork();
+  RunAreas& a = FatigueState().areas;
+  const KvVtfSettings& v = KvVtf();
+  auto take = [K](auto& from, auto& to) {
+    if (!from.allocated || !to.allocated || K < 1 || K > from.extent[2]) return false;
+    for (int i = 1; i <= std::min(from.extent[0], to.extent[0]); ++i)
+      for (int p = 1; p <= std::min(from.extent[1], to.extent[1]); ++p) to(i, p) = from(i, p, K);
+    return true;
+  };
+  if (!take(w.CMPM0S, w.CMPM0V) || !take(w.CMPM2S, w.CMPM2V) || !take(w.WSTSCM, w.WSTCMP) || !w.STACMP.allocated ||
+      K > w.STACMP.extent[1] || !w.STSCMP.allocated)
+    return;
+  for (int p = 1; p <= std::min(w.STACMP.extent[0], static_cast<int>(w.STSCMP.size())); ++p)
+    w.STSCMP(p) = w.STACMP(p, K);
+  int st = 0;
+  KVALL8(1, st);
+  if (st != 0) return;
+  LongTermViewerChoice& c = KvLongTermViewer();
+  c.byReturnPeriod = !v.byProbability;
+  c.X = v.exponent;
+  c.R = v.period;
+  c.direction = v.ltDirection;
+  c.code = v.code;
+  KvVtfLongTermPoints& out = KvVtfLongTermOfElement();
+  out.values.assign(static_cast<std::size_t>(std::max(NPT, 0)), 0.0f);
+  const bool weibull = v.byProbability ? a.L(runlog::kProbabilityFit) : a.L(runlog::kReturnPeriodFit);
+  int ierr = 0;
+  if (weibull) KVLTWF(NPT, 1, 1, out.values, ierr);
+  else KVLTNF(NPT, 1, 1, out.values, ierr);
+  if (ierr != 0) return;
+  out.index = std::max(c.maxStressPosition, 1);
+  out.valid = true;
+}
+
 // The moment frequencies of the run's directions.
 KvMomentInput Frequencies(StochasticState& s) {
   WaveEnvironment& env = WaveEnv();
@@ -176,15 +216,6 @@ void StressDefinition(StochasticState& s, int definition) {
   IXLOW7(icodes, s.NCD, kept, slots, ist);
   for (int c = 0; c < 20; ++c) s.map[static_cast<size_t>(c)] = c < s.NCD ? slots[static_cast<size_t>(c)] : -1;
   s.lastDefinition = s.NCD > 0 ? definition : -1;
-}
-
-// Refuses a part of the run that this version does not have.
-void NotAvailable(std::string_view what, std::string_view routine, int& STATUS) {
-  MSGPUT(std::string("The ") + std::string(what));
-  MSGADD(1, "(" + std::string(routine) + ")");
-  MSGADD(1, "is not available in this version of the program.");
-  MSGUSE(2);
-  STATUS = 1;
 }
 
 // Clears what the element's computation leaves behind, so that a failed
@@ -565,11 +596,8 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
   int& icat = e.icat;
   StartCall(ITYP, run, icat, DMGSEA, CYCSEA, ISEA, IPSEA, STATUS);
 
-  // A viewer file written during the run takes its values from the work
-  // arrays after the element; part damages and long-term values of the
-  // check points are not made here.
-  if (a.L(runlog::kVtfDuringRun) && KvVtf().longTerm)
-    return NotAvailable("viewer file of long-term results", "KVVTFR", STATUS);
+  // A viewer file of long-term results takes the values this call leaves.
+  KvVtfLongTermOfElement() = KvVtfLongTermPoints{};
 
   int &cfirst = e.cfirst, &clast = e.clast;
   ComponentRange(cfirst, clast);
@@ -639,6 +667,7 @@ void KVSTOM(int ITYP, std::string_view SNNAME, std::span<const float> SNPAR, std
 
   // Store the element's results, and the dump print of the run.
   StoreResults(s.kind.view(), ITYP, STATUS);
+  if (STATUS == 0 && a.L(runlog::kVtfDuringRun) && KvVtf().longTerm && e.components) ViewerLongTerm(cfirst, npt);
 }
 
 }  // namespace korvel

@@ -67,6 +67,69 @@ void KvVtfWriteElement(const KvVtfElementValues& element, int& STATUS) {
   STATUS = 1;
 }
 
+std::string KvVtfComponentName(std::string_view text) {
+  static constexpr std::array<std::string_view, 10> kCodes{"Seq", "Sp1", "Sxx", "Syy", "Szz",
+                                                           "Sxy", "Szx", "Syz", "Sp2", "Sp3"};
+  std::string t(PaddedTrim(text));
+  t.erase(0, std::min(t.find_first_not_of(' '), t.size()));
+  if (t.size() != 3) return {};
+  t[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(t[0])));
+  for (std::size_t i = 1; i < 3; ++i) t[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(t[i])));
+  for (std::string_view c : kCodes)
+    if (c == t) return t;
+  return {};
+}
+
+int KvVtfLongTermCode(std::string_view name) {
+  struct Entry {
+    std::string_view name;
+    int code;
+  };
+  static constexpr std::array<Entry, 11> kNames{{{"MAX STRESS", 18},
+                                                 {"MIN STRESS", 19},
+                                                 {"STRESS AMPLITUDE", 20},
+                                                 {"STADYN FACTOR", 21},
+                                                 {"RETURN PERIOD", 22},
+                                                 {"PROBABILITY LEVEL", 23},
+                                                 {"EXCEEDANCE", 24},
+                                                 {"WEIBULL SCALE", 4},
+                                                 {"WEIBULL SHAPE", 5},
+                                                 {"STATIC STRESS", 25},
+                                                 {"MAX AMPLITUDE POINT", 26}}};
+  std::string t(PaddedTrim(name));
+  t.erase(0, std::min(t.find_first_not_of(' '), t.size()));
+  for (char& c : t) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (const Entry& e : kNames)
+    if (e.name == t) return e.code;
+  return 0;
+}
+
+std::vector<KvVtfWrite> KvVtfPrintWrites(const std::vector<std::string>& runs,
+                                         const std::vector<std::string>& components,
+                                         const std::vector<std::string>& parameters, bool newFile) {
+  std::vector<KvVtfWrite> writes;
+  for (const std::string& run : runs) {
+    if (components.empty()) {
+      writes.push_back({run, {}, 0, 1, 1, 0, false, false});
+      continue;
+    }
+    for (std::size_t c = 0; c < components.size(); ++c)
+      for (std::size_t p = 0; p < parameters.size(); ++p)
+        writes.push_back({run, components[c], KvVtfLongTermCode(parameters[p]), static_cast<int>(c + 1),
+                          static_cast<int>(p + 1), 0, false, false});
+  }
+  for (std::size_t i = 0; i < writes.size(); ++i) {
+    writes[i].count = static_cast<int>(i + 1);
+    writes[i].newFile = i == 0 && newFile;
+    writes[i].last = i + 1 == writes.size();
+  }
+  return writes;
+}
+
+KvVtfLongTermPoints& KvVtfLongTermOfElement() {
+  return ModuleState<KvVtfLongTermPoints, Lifetime::Model, ResetLayer::Session>::Get();
+}
+
 namespace {
 
 constexpr int kNameLength = 72;
@@ -344,6 +407,173 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
   return true;
 }
 
+// The long-term response choice of the dialog of PREFIX: element or point
+// results, the level, the stress components, the wave direction and the
+// parameters. The code is that of the first parameter.
+bool ReadLongTerm(const std::string& prefix, int& STATUS) {
+  KvVtfSettings& v = Settings();
+  int xs = 0;
+  v.longTerm = true;
+  const bool points = Alternative(prefix + "LtrRes", xs) == "Element Fatigue Point Results";
+  v.pointResults = points;
+  v.elementResults = !points;
+  const std::string side = points ? "Pnt" : "Ele";
+  const std::string input = Alternative(prefix + "LtrInp" + side, xs);
+  v.byProbability = input != "Return Period";
+  const std::string base = prefix + (v.byProbability ? "LtrPrb" : "LtrRtn");
+  float level = 0;
+  xs = 0;
+  XSGREA(base + (v.byProbability ? "Exp" : "Per") + side, level, xs);
+  if (xs != 0 || !(level > 0.0f)) {
+    Refuse({v.byProbability ? "No probability exponent selected  or" : "No return period selected  or",
+            "erroneous value."},
+           xs, STATUS);
+    KvVtfClear();
+    return false;
+  }
+  if (v.byProbability) v.exponent = level;
+  else v.period = level;
+
+  // Stress components: at most ten, each one of the ten codes.
+  constexpr int kMaxComponents = 10;
+  std::vector<char> texts(static_cast<std::size_t>(kMaxComponents + 1) * 3, ' ');
+  int32_t count = 0;
+  xs = 0;
+  XSGTVC(base + "StrCmp" + side, texts, kMaxComponents + 1, count, xs, 3);
+  auto componentRefusal = [&](std::initializer_list<std::string_view> lines) {
+    MSGPUT("Print long term response to");
+    for (std::string_view l : lines) MSGPUT(l);
+    MSGUSE(2);
+    KvVtfClear();
+    STATUS = 1;
+    return false;
+  };
+  if (xs < 0 || count <= 0) return componentRefusal({"VTF file: Erroneous or no", "stress component selected"});
+  if (count > kMaxComponents) return componentRefusal({"VTF file: At most 10 stress", "components can be selected."});
+  bool illegal = false;
+  for (int i = 0; i < count; ++i) {
+    const std::string given(PaddedTrim(std::string_view(texts.data() + 3 * i, 3)));
+    const std::string name = KvVtfComponentName(given);
+    if (name.empty()) {
+      MSGPUT("Print long term response to");
+      MSGPUT("VTF file: Stress component");
+      MSGADD(1, given);
+      MSGPUT("is illegal. Check input and");
+      MSGADD(1, "try again.");
+      MSGUSE(2);
+      illegal = true;
+    } else {
+      v.components.push_back(name);
+    }
+  }
+  if (illegal) {
+    KvVtfClear();
+    STATUS = 1;
+    return false;
+  }
+
+  // The wave direction: "ALL", or one with a probability (degrees within
+  // 0.01); one not found means all of them.
+  Chars<8> wav;
+  xs = 0;
+  XSGTXT(base + "Wav" + side, wav.span(), xs);
+  std::string direction(wav.trimmed());
+  direction.erase(0, std::min(direction.find_first_not_of(' '), direction.size()));
+  KvListHooks& h = KvListEngine();
+  KvListWaveEnvironment env;
+  const bool known = h.buildWaveEnvironment != nullptr && h.waveEnvironment != nullptr &&
+                     h.buildWaveEnvironment("NON", false) == 0 && h.waveEnvironment(env) &&
+                     env.directionCount != nullptr;
+  const int ndir = known ? std::min<int>(*env.directionCount, static_cast<int>(env.angles.size())) : 0;
+  v.ltDirection = 1;
+  v.ltDirectionName = "All";
+  if (xs != 0 || direction.empty()) {
+    if (ndir == 0) {
+      MSGPUT("Print long term response");
+      MSGADD(1, "parameters to VTF file.");
+      MSGPUT("Wave direction list is empty");
+      MSGUSE(2);
+      KvVtfClear();
+      STATUS = 1;
+      return false;
+    }
+    MSGPUT("Print long term response");
+    MSGADD(1, "parameters to VTF file: ALL wave");
+    MSGADD(1, "directions assumed");
+    MSGUSE(0);
+  } else {
+    std::string upper = direction;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    char* end = nullptr;
+    const double angle = std::strtod(direction.c_str(), &end);
+    if (upper != "ALL" && end != nullptr && *end == '\0') {
+      int rank = 0;
+      for (int i = 0; i < ndir; ++i) {
+        const bool probable = static_cast<std::size_t>(i) < env.probabilities.size() &&
+                              env.probabilities[static_cast<std::size_t>(i)] > 0.0f;
+        if (!probable) continue;
+        ++rank;
+        const double deg = static_cast<double>(env.angles[static_cast<std::size_t>(i)]) * 180.0 / std::numbers::pi;
+        if (std::fabs(deg - angle) <= 0.01) {
+          v.ltDirection = 1 + rank;
+          v.ltDirectionName = direction;
+          break;
+        }
+      }
+    }
+  }
+
+  // Parameters: at most eleven, each one of the eleven names.
+  constexpr int kMaxParameters = 11;
+  std::vector<char> params(static_cast<std::size_t>(kMaxParameters + 1) * 20, ' ');
+  count = 0;
+  xs = 0;
+  XSGTVC(base + "Par" + side, params, kMaxParameters + 1, count, xs, 20);
+  bool bad = xs < 0 || count <= 0;
+  if (bad) {
+    MSGPUT("Print long term response");
+    MSGADD(1, "parameters to VTF file: No parameters");
+    MSGADD(1, "selected");
+    MSGUSE(2);
+  } else if (count > kMaxParameters) {
+    MSGPUT("Print long term response");
+    MSGADD(1, "parameters to VTF file: At most 11");
+    MSGADD(1, "parameters can be selected.");
+    MSGUSE(2);
+    bad = true;
+  }
+  for (int i = 0; !bad && i < count; ++i) {
+    std::string name(PaddedTrim(std::string_view(params.data() + 20 * i, 20)));
+    name.erase(0, std::min(name.find_first_not_of(' '), name.size()));
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (KvVtfLongTermCode(name) == 0) {
+      MSGPUT("Print long term response");
+      MSGADD(1, "parameters to VTF file:");
+      MSGPUT("Parameter '");
+      MSGADD(0, name);
+      MSGADD(1, "is illegal. Check input and");
+      MSGADD(1, "try again.");
+      MSGUSE(2);
+      bad = true;
+    } else {
+      v.parameters.push_back(name);
+    }
+  }
+  if (bad) {
+    KvWendixError("KVDVTF", xs == 0 ? 1 : xs);
+    KvVtfClear();
+    STATUS = 1;
+    return false;
+  }
+  v.code = KvVtfLongTermCode(v.parameters.front());
+  v.component = v.components.front();
+  if (KvRunSettingsReady("KVDVTF")) {
+    RsSetText(runtxt::kVtfCodes, v.component);
+    RsInt(runint::kVtfComponentCount) = 1;
+  }
+  return true;
+}
+
 // The result kind and parameter of the dialog of PREFIX.
 bool ReadKind(const std::string& prefix, int& STATUS) {
   KvVtfSettings& v = Settings();
@@ -366,12 +596,7 @@ bool ReadKind(const std::string& prefix, int& STATUS) {
       if (!ReadPartDamage(prefix, STATUS)) return false;
     }
   } else if (res == "Long Term Response") {
-    MSGPUT("Long term response to VTF file:");
-    MSGADD(1, "is not available in this version of the program.");
-    MSGUSE(2);
-    KvVtfClear();
-    STATUS = 1;
-    return false;
+    return ReadLongTerm(prefix, STATUS);
   }
   if (xs < 0 || v.code == 0) {
     Refuse({"No result selected  or", "erroneous value."}, xs, STATUS);
@@ -471,14 +696,23 @@ void Print(int& STATUS) {
     return;
   }
   Settings().defined = true;
-  int written = 0;
-  for (std::size_t r = 0; r < runs.size() && STATUS == 0; ++r) {
-    Settings().printRun = runs[r];
-    if (written > 0) Settings().newFile = false;
+  const KvVtfSettings chosen = Settings();
+  for (const KvVtfWrite& write :
+       KvVtfPrintWrites(runs, chosen.longTerm ? chosen.components : std::vector<std::string>{},
+                        chosen.longTerm ? chosen.parameters : std::vector<std::string>{}, chosen.newFile)) {
+    KvVtfSettings& v = Settings();
+    v.printRun = write.run;
+    v.newFile = write.newFile;
+    if (chosen.longTerm) {
+      v.component = write.component;
+      v.code = write.code;
+    }
     int st = 0;
-    ++written;
-    KvVtfWriteResults(written, 0, 1, 1, r + 1 == runs.size(), st);
-    if (st != 0) STATUS = 1;
+    KvVtfWriteResults(write.count, 0, write.component_index, write.parameter_index, write.last, st);
+    if (st != 0) {
+      STATUS = 1;
+      break;
+    }
   }
   restore();
 }

@@ -32,7 +32,49 @@ struct KvVtfSettings {
   int seaState = 0;          // part damage per sea state: its number (see KvVtfSeaState)
   std::string fileName;      // prefix, name, "." and extension joined
   std::string printRun;      // the run PRINT writes (blank: the run being executed)
+  // Long-term response: by probability exponent (else by return period),
+  // the level, the stress components and parameters asked for, the wave
+  // direction (1 all, 1 + its rank among the directions with probability)
+  // and its text, and the component being written.
+  bool byProbability = true;
+  float exponent = 0, period = 0;
+  std::vector<std::string> components, parameters;
+  int ltDirection = 1;
+  std::string ltDirectionName = "All";
+  std::string component;
 };
+
+// The long-term stress component TEXT in its stored form (one capital and
+// two lower-case letters, "sp1" is "Sp1"); empty when it is none of the ten.
+std::string KvVtfComponentName(std::string_view text);
+// The parameter code of a long-term parameter name (upper-cased first);
+// 0 when it is none of the eleven.
+int KvVtfLongTermCode(std::string_view name);
+
+// One write of PRINT FATIGUE-RESULTS-VTF-FILE: the run, for long-term
+// response the stress component and parameter code (with their positions
+// from 1), the running count of writes, whether it starts a new file (only
+// the first, and only when "New" was chosen) and whether it is the last.
+struct KvVtfWrite {
+  std::string run, component;
+  int code = 0, component_index = 1, parameter_index = 1, count = 0;
+  bool newFile = false, last = false;
+};
+// The writes of the runs in turn; for long-term response (COMPONENTS not
+// empty) one per component and parameter of each run.
+std::vector<KvVtfWrite> KvVtfPrintWrites(const std::vector<std::string>& runs,
+                                         const std::vector<std::string>& components,
+                                         const std::vector<std::string>& parameters, bool newFile);
+
+// The long-term values of the check points of the element just checked,
+// made by the engine for the viewer file, and the point of the largest
+// long-term maximum stress (1 to N). VALID until the writer takes them.
+struct KvVtfLongTermPoints {
+  bool valid = false;
+  std::vector<float> values;
+  int index = 1;
+};
+KvVtfLongTermPoints& KvVtfLongTermOfElement();
 
 KvVtfSettings& KvVtf();
 // Every setting cleared (DEFINE "No", a refused selection).

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "display/vtf.h"
+#include "session/vtf_output.h"
 #include "foundation/utility/dates.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_files.h"
@@ -592,6 +593,79 @@ TEST(VtfChooser, ValuesAndValueIndexByParameterCode) {
   w.def.code = 18;
   VtfChooseValues(w, e, values, nullptr, "SURF-PNT", "", st);
   EXPECT_EQ(st, -1);
+}
+
+// The long-term values a run made for the element are written as they are,
+// at the point of the largest long-term maximum stress (not the point of the
+// largest usage factor), and code 26 turns the point of the largest
+// amplitude into that check point's number.
+TEST(VtfChooser, LongTermValuesOfTheRunAreWrittenPerCheckPoint) {
+  ClockGuard clock;
+  const fs::path folder = Folder("chooser-lt");
+  VtfWriter w = Writer(folder, "L");
+  w.def.longTerm = true;
+  w.def.elementResults = true;
+  std::string filsta = "NEW";
+  int st = 0;
+  w.Open(filsta, "ContourPlot", "SURF-PNT", "R1", st);
+  VtfElementData e;
+  e.type = 21;
+  e.nodemap = {1, 2, 3, 4};
+  e.pointNumbers = {11, 12, 13, 14};
+  e.usage = {0.9f, 0.1f, 0.1f, 0.1f};
+  e.hasLongTerm = true;
+  e.longTerm = {150.0f, 175.5f, 120.0f, 90.0f};
+  e.longTermIndex = 2;
+  std::vector<float> values;
+  w.def.code = 18;
+  w.newBlock = false;
+  VtfChooseValues(w, e, values, nullptr, "SURF-PNT", "", st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(w.valueIndex, 2) << "the point of the largest maximum stress, not of the largest usage";
+  w.def.code = 26;
+  e.longTerm = {3.0f, 3.0f, 3.0f, 3.0f};
+  VtfChooseValues(w, e, values, nullptr, "SURF-PNT", "", st);
+  ASSERT_EQ(st, 0);
+  w.Close();
+  const auto lines = Lines(w.FullName());
+  // Element results: the value of the point of the largest maximum stress.
+  const std::vector<std::string> got(lines.end() - 2, lines.end());
+  EXPECT_EQ(got, (std::vector<std::string>{"  1.7550E+02", "  13"}));
+}
+
+// PRINT of two runs with two long-term parameters makes four writes: only
+// the first starts the file (when "New" is chosen), the others append, and
+// the last is flagged. Without long-term response there is one per run.
+TEST(VtfPrintWrites, RunsTimesComponentsAndParameters) {
+  const std::vector<KvVtfWrite> w = KvVtfPrintWrites({"R1", "R2"}, {"Sp1"}, {"MAX STRESS", "STATIC STRESS"}, true);
+  ASSERT_EQ(w.size(), 4u);
+  const std::pair<const char*, int> order[] = {{"R1", 18}, {"R1", 25}, {"R2", 18}, {"R2", 25}};
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(w[i].run, order[i].first);
+    EXPECT_EQ(w[i].code, order[i].second);
+    EXPECT_EQ(w[i].component, "Sp1");
+    EXPECT_EQ(w[i].parameter_index, i % 2 == 0 ? 1 : 2);
+    EXPECT_EQ(w[i].count, static_cast<int>(i + 1));
+    EXPECT_EQ(w[i].newFile, i == 0);
+    EXPECT_EQ(w[i].last, i == 3);
+  }
+  const std::vector<KvVtfWrite> old = KvVtfPrintWrites({"R1", "R2"}, {}, {}, false);
+  ASSERT_EQ(old.size(), 2u);
+  EXPECT_FALSE(old[0].newFile) << "\"Old\" appends from the first write";
+  EXPECT_TRUE(old[1].last);
+}
+
+// Long-term stress components are matched ignoring case; parameters after
+// upper-casing; anything else is refused (empty name, code 0).
+TEST(VtfLongTermNames, ComponentsAndParametersOfTheDialogs) {
+  const std::pair<const char*, const char*> components[] = {
+      {"sp1", "Sp1"}, {"SEQ", "Seq"}, {"sZx", "Szx"}, {" Sp3", "Sp3"}, {"Sq1", ""}, {"Sp", ""}, {"Sp12", ""}, {"", ""}};
+  for (const auto& [given, stored] : components) EXPECT_EQ(KvVtfComponentName(given), stored) << given;
+  const std::pair<const char*, int> parameters[] = {
+      {"MAX STRESS", 18},          {"max stress", 18},    {"Weibull Shape", 5}, {"WEIBULL SCALE", 4},
+      {"Max Amplitude Point", 26}, {"Static Stress", 25}, {"MAX STRESSES", 0},  {"", 0}};
+  for (const auto& [given, code] : parameters) EXPECT_EQ(KvVtfLongTermCode(given), code) << given;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -299,6 +300,48 @@ TEST_F(KorvelVtf, PartDamagePerWaveDirectionAndSeaState) {
   }
 }
 
+// Long-term response during a run: the component is matched ignoring case,
+// the run hands each element's long-term values at every check point to the
+// file, and the result set is named by parameter, component and level.
+TEST_F(KorvelVtf, ALongTermRunWritesTheLongTermValuesOfItsComponent) {
+  const std::string dir = Folder("longterm");
+  const std::string longTerm =
+      "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 8 )\n"
+      "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 Seq )\n";
+  struct Case {
+    const char* parameter;
+    const char* name;
+  };
+  for (const Case c :
+       {Case{"MAX STRESS", "\"LtrPar: MaxStress-Sp1/Glb PrbLev=-8.0 WeibFit WavDir=All\""},
+        Case{"max amplitude point", "\"LtrPar: MaxAmplitudePoint-Sp1/Glb PrbLev=-8.0 WeibFit WavDir=All\""}}) {
+    SCOPED_TRACE(c.parameter);
+    const KorvelResult run =
+        Run(dir, "EXA", "NEW",
+            Model() + longTerm +
+                "DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 8 "
+                "( sp1 ) ALL ( '" +
+                c.parameter + "' ) 'LT' NEW\n" + RunCommand("L1") + "FILE EXIT\n");
+    ASSERT_EQ(run.code, 0) << run.out << run.err;
+    EXPECT_TRUE(InOrder(run.out, {"Print of fatigue results to VTF file for run L1 completed", "Run L1 completed."}))
+        << run.out;
+    const std::string file = In(dir, "LT.vtf");
+    ASSERT_TRUE(fs::exists(file));
+    const std::string text = ReadFile(file);
+    EXPECT_EQ(CheckerFaults({file}, dir), "");
+    EXPECT_NE(text.find("%NAME " + std::string(c.name) + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("%DESCRIPTION \"Long Term Response. Element Fatigue Results\""), std::string::npos);
+    const std::vector<std::string> values = Block(text, "*RESULTS 1");
+    ASSERT_EQ(values.size(), 6u) << text;
+    for (std::size_t i = 2; i < values.size(); ++i) {
+      const double v = std::stod(values[i]);
+      if (std::string(c.parameter) == "MAX STRESS") EXPECT_GT(v, 0.0) << values[i];
+      else EXPECT_TRUE(v >= 1.0 && v == std::floor(v)) << values[i];  // a check point's number
+    }
+    fs::remove(file);
+  }
+}
+
 // Choices the program cannot serve stop the command file with a message,
 // and no file is written.
 TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {
@@ -309,7 +352,18 @@ TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {
     const char* message;
   };
   const Case cases[] = {
-      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE 'LT' NEW", "Long term response to VTF file"},
+      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 8 ( Sq1 ) ALL "
+       "( 'MAX STRESS' ) 'LT' NEW",
+       "Cannot match: Sq1"},
+      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 0 ( Sp1 ) ALL "
+       "( 'MAX STRESS' ) 'LT' NEW",
+       "No probability exponent selected  or"},
+      {"DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 8 ( Sp1 ) ALL "
+       "( 'MAX STRESSES' ) 'LT' NEW",
+       "parameters to VTF file: No parameters selected"},
+      {"PRINT FATIGUE-RESULTS-VTF-FILE 'E1' LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 8 ( Sp1 ) ALL "
+       "( 'MAX STRESS' ) 'LT' NEW",
+       "Print of long term response to VTF file for run E1"},
       {"DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE SEA-STATE 0 0 USAGE-FACTOR 'PD' "
        "NEW",
        "file: Sea state number 0 is not valid. Value"},
