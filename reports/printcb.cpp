@@ -29,6 +29,7 @@
 #include "qb/src/store.h"
 #include "reports/dump_print.h"
 #include "reports/overview.h"
+#include "reports/report_common.h"
 #include "reports/results.h"
 #include "reports/runprint.h"
 #include "session/engine_hooks.h"
@@ -511,11 +512,14 @@ void KVPRIU(std::string_view ACTION, int& STATUS) {
     DialogUpdate(action, STATUS);
   } else if (ActionIs(action, "Pri+Fcf+Acc") || ActionIs(action, "Pri+Ucf+Acc")) {
     ResultPrint(action, STATUS);
+    if (STATUS == 0) ReportSayPrintFile();
   } else if (IsOverviewCode(action) || IsShowCode(action)) {
     OverviewPrint(action, STATUS);
+    if (STATUS == 0) ReportSayPrintFile();
   } else if (action.substr(0, std::min<std::size_t>(7, action.size())) == "Pri+Run") {
     KVPRRU(STATUS);
     if (STATUS == 0) MsgSay({"Print Run finished"}, 0);
+    if (STATUS == 0) ReportSayPrintFile();
   } else {
     MsgSay({"Callback to S/R KVPRIU is illegal. Action code:", action}, 3);
     STATUS = 1;
