@@ -36,6 +36,7 @@
 #include "session/run_positions.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
+#include "session/modelcheck.h"
 
 namespace korvel {
 
@@ -488,8 +489,11 @@ void KVPRIU(std::string_view ACTION, int& STATUS) {
   const ScopedDirectory kept;
   const std::string action(PaddedTrim(ActionText(ACTION)));
   int dir = 0, st = 0;
-  // The results file must have been transferred: directory 2 exists.
-  RSSELD(2, st);
+  // The results file must have been transferred: directory 2 exists. It is
+  // asked first, so that a model without one gets the plain warning and not
+  // the database's report of a directory that is not open.
+  if (!KvModelDirectoryOpen()) st = 1;
+  else RSSELD(2, st);
   if (st != 0) {
     MsgSay({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
             "FILE OPEN and FILE TRANSFER to read .VKB file."},

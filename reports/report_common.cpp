@@ -16,6 +16,7 @@
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "modeldir/records.h"
+#include "session/modelcheck.h"
 
 namespace korvel {
 
@@ -45,7 +46,10 @@ std::string LeftTrimmed(std::string_view text) {
 
 bool ReportModelReady(int& STATUS) {
   int st = 0;
-  RSSELD(2, st);
+  // Asked first: without a transferred model the plain warning is given,
+  // not the database's report of a directory that is not open.
+  if (!KvModelDirectoryOpen()) st = 1;
+  else RSSELD(2, st);
   if (st != 0) {
     ReportSay({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
                "FILE OPEN and FILE TRANSFER to read .VKB file."},
