@@ -96,8 +96,7 @@ std::string ReportPrintFile() {
   settings::kFilPrtName.get(name.span());
   // "[]" names the folder the program runs in, as for the print module.
   const std::string_view folder = prefix.trimmed() == "[]" ? std::string_view() : prefix.trimmed();
-  const std::string file =
-      std::string(folder) + std::string(name.trimmed()) + (destination == 3 ? ".csv" : ".LIS");
+  const std::string file = std::string(folder) + std::string(name.trimmed()) + (destination == 3 ? ".csv" : ".LIS");
   std::error_code ec;
   const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(file), ec);
   return ec ? file : full.lexically_normal().string();
