@@ -156,14 +156,15 @@ TEST_F(KorvelOutputs, PrintBeforeATransferGivesThePlainWarning) {
 
 #ifdef KORVEL_EXAMPLE_DIR
 // The comment lines and commands of a command file are echoed once each,
-// those before the transfer too.
+// those before the transfer too (the sequential file the bundled demo
+// opens, converted on opening).
 TEST_F(KorvelOutputs, CommandFileLinesAreEchoedOnce) {
   const std::string folder = Folder("echo");
   const std::vector<std::string> lines{"% A note before the settings",
                                        "SET COMPANY-NAME 'Echo Test'",
                                        "% A note before the transfer",
-                                       std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR + "/' 'PANEL' VKB",
-                                       "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'",
+                                       std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR + "/' 'PANEL' VKU",
+                                       "FILE TRANSFER 1 'PANEL' 'WAVES' 'Example'",
                                        "% A note after the transfer",
                                        "FILE EXIT"};
   std::string commands;
