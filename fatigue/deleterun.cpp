@@ -16,6 +16,7 @@
 #include "qb/src/keysort.h"
 #include "qb/src/records.h"
 #include "modeldir/records.h"
+#include "session/listfill.h"
 #include "session/run_positions.h"
 
 namespace korvel {
@@ -153,6 +154,7 @@ void KVDRUN(std::string_view NAME, int& STATUS) {
     RSSELD(2, st);
   }
   QBDELR(nam.tab, run);
+  KvRunListsChanged();
   RunAreas& a = FatigueState().areas;
   int left = 0;
   QBNREC(nam.tab, left);

@@ -15,6 +15,7 @@
 #include "qb/src/records.h"
 #include "modeldir/records.h"
 #include "resfile/records/element_type.h"
+#include "session/listfill.h"
 #include "session/run_positions.h"
 #include "session/transfer_model.h"
 
@@ -81,6 +82,7 @@ void Put(RunIdentification& run) {
   QBNEWV(nam.tab, 1, lengths, fields, iarec, st);
   if (st != 0 || iarec < 1) return;
   a.I(runint::kRunRecord) = iarec;
+  KvRunListsChanged();
   QBNREC(nam.tab, count);
   a.I(runint::kRunCountLast) = count;
   PutText(nam, iarec, run.name.view(), 8);

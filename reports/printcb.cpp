@@ -29,12 +29,14 @@
 #include "qb/src/store.h"
 #include "reports/dump_print.h"
 #include "reports/overview.h"
+#include "reports/report_common.h"
 #include "reports/results.h"
 #include "reports/runprint.h"
 #include "session/engine_hooks.h"
 #include "session/run_positions.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
+#include "session/modelcheck.h"
 
 namespace korvel {
 
@@ -487,8 +489,11 @@ void KVPRIU(std::string_view ACTION, int& STATUS) {
   const ScopedDirectory kept;
   const std::string action(PaddedTrim(ActionText(ACTION)));
   int dir = 0, st = 0;
-  // The results file must have been transferred: directory 2 exists.
-  RSSELD(2, st);
+  // The results file must have been transferred: directory 2 exists. It is
+  // asked first, so that a model without one gets the plain warning and not
+  // the database's report of a directory that is not open.
+  if (!KvModelDirectoryOpen()) st = 1;
+  else RSSELD(2, st);
   if (st != 0) {
     MsgSay({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
             "FILE OPEN and FILE TRANSFER to read .VKB file."},
@@ -511,11 +516,14 @@ void KVPRIU(std::string_view ACTION, int& STATUS) {
     DialogUpdate(action, STATUS);
   } else if (ActionIs(action, "Pri+Fcf+Acc") || ActionIs(action, "Pri+Ucf+Acc")) {
     ResultPrint(action, STATUS);
+    if (STATUS == 0) ReportSayPrintFile();
   } else if (IsOverviewCode(action) || IsShowCode(action)) {
     OverviewPrint(action, STATUS);
+    if (STATUS == 0) ReportSayPrintFile();
   } else if (action.substr(0, std::min<std::size_t>(7, action.size())) == "Pri+Run") {
     KVPRRU(STATUS);
     if (STATUS == 0) MsgSay({"Print Run finished"}, 0);
+    if (STATUS == 0) ReportSayPrintFile();
   } else {
     MsgSay({"Callback to S/R KVPRIU is illegal. Action code:", action}, 3);
     STATUS = 1;

@@ -1,7 +1,9 @@
 // Helpers shared by the PRINT dialog callbacks.
 #include "reports/report_common.h"
 
+#include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "fatigue/engine.h"
 #include "foundation/messages/msg.h"
@@ -12,7 +14,9 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "modeldir/records.h"
+#include "session/modelcheck.h"
 
 namespace korvel {
 
@@ -42,7 +46,10 @@ std::string LeftTrimmed(std::string_view text) {
 
 bool ReportModelReady(int& STATUS) {
   int st = 0;
-  RSSELD(2, st);
+  // Asked first: without a transferred model the plain warning is given,
+  // not the database's report of a directory that is not open.
+  if (!KvModelDirectoryOpen()) st = 1;
+  else RSSELD(2, st);
   if (st != 0) {
     ReportSay({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
                "FILE OPEN and FILE TRANSFER to read .VKB file."},
@@ -78,6 +85,31 @@ int ReportFreshTable(std::string_view NAME, int& STATUS) {
     PTBTAB(NAME, 3, table, exists, STATUS);
   }
   return table;
+}
+
+std::string ReportPrintFile() {
+  int32_t destination = 1;
+  settings::kPrintDestin.get(destination);
+  if (destination != 2 && destination != 3) return {};
+  Chars<80> prefix, name;
+  settings::kFilPrtPrfx.get(prefix.span());
+  settings::kFilPrtName.get(name.span());
+  // "[]" names the folder the program runs in, as for the print module.
+  const std::string_view folder = prefix.trimmed() == "[]" ? std::string_view() : prefix.trimmed();
+  const std::string file = std::string(folder) + std::string(name.trimmed()) + (destination == 3 ? ".csv" : ".LIS");
+  std::error_code ec;
+  const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(file), ec);
+  return ec ? file : full.lexically_normal().string();
+}
+
+void ReportSayPrintFile() {
+  const std::string path = ReportPrintFile();
+  if (path.empty()) return;
+  // A path longer than a message line is continued on the next lines
+  // ("&" at the end of a line and the start of the next).
+  MSGPUT("Written to file");
+  MSGPUT(path);
+  MSGUSE(0);
 }
 
 }  // namespace korvel

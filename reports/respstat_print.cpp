@@ -1,5 +1,6 @@
 // KVPRIF: PRINT of the response-statistics module's data.
 #include "reports/respstat_print.h"
+#include "reports/report_common.h"
 
 #include <algorithm>
 #include <array>
@@ -470,11 +471,18 @@ void Dispatch(std::string_view code, const Context& c, int& STATUS) {
     PutNames("Name", Names("WAC.NAM", ""), STATUS);
     return;
   }
-  if (code == "Pri+RCS+Acc") return SpectraPrint(true, STATUS);
-  if (code == "Pri+RSp+Acc") return SpectraPrint(false, STATUS);
-  if (code == "Pri+RVa+Acc") return VariablesPrint(c, STATUS);
-  if (code == "Pri+SPP+Acc") return PointsPrint(STATUS);
-  if (code == "Pri+Wor+Acc") return WorkabilityPrint(STATUS);
+  // A print accepted; when done, the file it went to is named.
+  bool printed = true;
+  if (code == "Pri+RCS+Acc") SpectraPrint(true, STATUS);
+  else if (code == "Pri+RSp+Acc") SpectraPrint(false, STATUS);
+  else if (code == "Pri+RVa+Acc") VariablesPrint(c, STATUS);
+  else if (code == "Pri+SPP+Acc") PointsPrint(STATUS);
+  else if (code == "Pri+Wor+Acc") WorkabilityPrint(STATUS);
+  else printed = false;
+  if (printed) {
+    if (STATUS == 0) ReportSayPrintFile();
+    return;
+  }
   MSGPUT("Callback to S/R KVPRIF is illegal. Action code:");
   MSGPUT(code);
   MSGUSE(5);

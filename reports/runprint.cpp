@@ -19,6 +19,7 @@
 #include "reports/report_common.h"
 #include "modeldir/records.h"
 #include "session/run_positions.h"
+#include "session/modelcheck.h"
 
 namespace korvel {
 namespace {
@@ -70,7 +71,10 @@ void KVPRRN(int& STATUS) {
   STATUS = 0;
   int saved = 0, st = 0;
   RSCURD(saved);
-  RSSELD(2, st);
+  // Asked first: without a transferred model the plain warning is given,
+  // not the database's report of a directory that is not open.
+  if (!KvModelDirectoryOpen()) st = 1;
+  else RSSELD(2, st);
   if (st != 0) {
     MsgSay({"WARNING - The database containing the VKB file", "data has not been opened. Use commands",
             "FILE OPEN and FILE TRANSFER to read .VKB file."},

@@ -8,7 +8,9 @@
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <initializer_list>
+#include <system_error>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -288,7 +290,13 @@ bool Open(int& STATUS) {
   index = RifCount() + 1;
   const std::string status = OpenResults(index, s.prefix, s.name, s.extension);
   if (status == "ERROR") {
-    Message({"Results file cannot be found", " "}, 3);
+    // The file as the program looked for it, with its full path, so that a
+    // wrong prefix or name shows.
+    const std::string wanted = std::string(PaddedTrim(s.prefix)) + std::string(PaddedTrim(s.name)) + s.extension;
+    std::error_code ec;
+    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(wanted), ec);
+    const std::string shown = ec ? wanted : full.lexically_normal().string();
+    Message({"Results file cannot be found", shown, " "}, 3);
     STATUS = 1;
     return false;
   }

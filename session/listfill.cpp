@@ -593,6 +593,13 @@ void KVCLST(std::string_view ACTION, int& STATUS) {
   RSSELD(saved, ierr);
 }
 
+void KvRunListsChanged() {
+  for (const RunList& r : kRunLists) {
+    int st = 0;
+    XSPINT(r.ident, 1, st);
+  }
+}
+
 void ResetListFillState() { ModuleState<ListFillState, Lifetime::Model, ResetLayer::Session>::Reset(); }
 
 }  // namespace korvel

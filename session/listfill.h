@@ -116,6 +116,12 @@ void KVCLST(std::string_view ACTION, int& STATUS);
 // work array that cannot be made, or a database status.
 void KVLRNC(std::string_view KIND, int NDIM, int& NOUT, std::span<char> NAMES, int LTEXT, int& STATUS);
 
+// Asks for a refill of every list of runs (executed, element, hot-spot and
+// saved runs): a routine that stores or deletes a run calls it, and the
+// lists are filled again after the callback it runs in, so that a dialog
+// opened next offers the runs the model holds now.
+void KvRunListsChanged();
+
 // The number of runs of KIND.
 void KVLRNS(std::string_view KIND, int& NRUN, int& STATUS);
 
