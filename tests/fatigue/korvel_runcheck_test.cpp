@@ -23,16 +23,7 @@ namespace {
 
 #ifdef KORVEL_EXAMPLE_DIR
 
-std::string SetupCommands() {
-  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
-         "/' 'PANEL' VKB\n"
-         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
-         "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
-         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
-         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
-}
+std::string SetupCommands() { return ExampleModelCommands(); }
 
 // A stored fatigue run R9 and one inactive hot spot, as earlier sessions
 // would have left them.

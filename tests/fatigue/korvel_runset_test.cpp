@@ -36,14 +36,7 @@ namespace {
 #ifdef KORVEL_EXAMPLE_DIR
 
 std::string Commands() {
-  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
-         "/' 'PANEL' VKB\n"
-         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
-         "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
-         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
-         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
+  return ExampleModelCommands() +
          "RUN FATIGUE-CHECK 'E1' 'End to end' ELEMENT-FATIGUE-CHECK NO\n"
          "FILE EXIT\n";
 }

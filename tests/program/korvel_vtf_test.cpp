@@ -27,16 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Model() {
-  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
-         "/' 'PANEL' VKB\n"
-         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
-         "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
-         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
-         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
-}
+std::string Model() { return ExampleModelCommands(); }
 
 const char* const kDefine = "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-RESULTS MAX-USAGE-FACTOR 'PANEL' NEW\n";
 

@@ -58,16 +58,7 @@ std::string Full(const std::string& folder, const std::string& file) {
 
 #ifdef KORVEL_EXAMPLE_DIR
 
-std::string Example() {
-  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
-         "/' 'PANEL' VKB\n"
-         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
-         "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
-         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
-         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
-}
+std::string Example() { return ExampleModelCommands(); }
 
 // The lists of runs the dialogs offer follow the runs the model holds: a run
 // stored after a deletion is offered by PRINT and by DELETE in the same

@@ -24,16 +24,7 @@ namespace {
 
 #ifdef KORVEL_EXAMPLE_DIR
 
-std::string ModelCommands() {
-  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
-         "/' 'PANEL' VKB\n"
-         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
-         "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
-         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
-         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
-         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
-}
+std::string ModelCommands() { return ExampleModelCommands(); }
 
 const char* const kHotSpot =
     "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'First spot' CURRENT-SUPERELEMENT NODE 1001 5001 NODE 1002 "

@@ -118,6 +118,22 @@ class KorvelRun : public ::testing::Test {
   std::string program_ = ProgramPath();
 };
 
+#ifdef KORVEL_EXAMPLE_DIR
+// The commands most end-to-end tests start from: the bundled example's
+// results file opened, its panel transferred, four elements selected, and
+// two equally likely headings given the built-in scatter diagram YTX-WW.
+inline std::string ExampleModelCommands() {
+  return std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+         "/' 'PANEL' VKB\n"
+         "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+         "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+         "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+         "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+         "ASSIGN WAVE-STATISTICS 90 YTX-WW\n";
+}
+#endif
+
 // True when the texts stand in the output in this order.
 inline ::testing::AssertionResult InOrder(const std::string& out, std::initializer_list<std::string> texts) {
   std::size_t at = 0;
