@@ -54,6 +54,12 @@ std::string OptionForm(const OptionDef& o) {
 
 bool IsProgramOption(const OptionDef& o) { return o.name != "EXECUTABLE"; }
 
+// ARG1, ARG2, ...: where the parser keeps words that are not options.
+bool IsPositional(const std::string& name) {
+  return name.size() > 3 && name.rfind("ARG", 0) == 0 &&
+         std::all_of(name.begin() + 3, name.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
+}
+
 // The words of the text, split at white space.
 std::vector<std::string> Words(std::string_view text) {
   std::vector<std::string> words;
@@ -112,23 +118,17 @@ int KvCheckCommandLine(std::string_view commandLine, std::FILE* out, std::FILE* 
     std::fputs(KvUsageText("korvel").c_str(), out);
     return 0;
   }
+  // Positional words (kept as ARG1, ARG2, ...) are the parser's own and are
+  // left alone: a Windows shell may hand a whole quoted option, as
+  // "/PREFIX= ", over as one.
   int refused = 0;
   for (const std::string& name : ClStoredNames()) {
-    if (OptionIndex(name) >= 0) continue;
-    int status = 0;
-    const std::string value = ClGetStr(name.c_str(), status).value_or("");
-    if (name.rfind("ARG", 0) == 0 && name.size() > 3 &&
-        std::all_of(name.begin() + 3, name.end(), [](unsigned char c) { return std::isdigit(c) != 0; })) {
-      std::fprintf(err,
-                   "Unknown argument \"%s\": the program takes options that begin with a slash, as /NAME=<model>.\n",
-                   value.c_str());
-    } else {
-      const std::vector<std::string> nearest = KvNearestOptions(name);
-      std::string list;
-      for (std::size_t i = 0; i < nearest.size(); ++i) list += (i ? ", /" : "/") + nearest[i];
-      std::fprintf(err, "Unknown option /%s. Did you mean /%s? The options are: %s.\n", name.c_str(),
-                   nearest.front().c_str(), list.c_str());
-    }
+    if (OptionIndex(name) >= 0 || IsPositional(name)) continue;
+    const std::vector<std::string> nearest = KvNearestOptions(name);
+    std::string list;
+    for (std::size_t i = 0; i < nearest.size(); ++i) list += (i ? ", /" : "/") + nearest[i];
+    std::fprintf(err, "Unknown option /%s. Did you mean /%s? The options are: %s.\n", name.c_str(),
+                 nearest.front().c_str(), list.c_str());
     ++refused;
   }
   if (refused == 0) return -1;

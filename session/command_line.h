@@ -1,6 +1,6 @@
 // The program's own check of its command line, made before the session
-// starts: a request for help prints the usage, and an option or word the
-// program does not know is refused with the options it does know, so that a
+// starts: a request for help prints the usage, and an option the program
+// does not know is refused with the options it does know, so that a
 // mistyped option is not silently ignored.
 #pragma once
 

@@ -31,7 +31,7 @@ TEST_F(KorvelRun, UnknownOptionsAreRefusedAndHelpShowsTheUsage) {
        "err",
        {"Unknown option /COMAND-FILE. Did you mean /COMMAND-FILE? The options are: /COMMAND-FILE, "},
        false},
-      {"stray", 2, "err", {"Unknown argument \"stray\": the program takes options that begin with a slash"}, false},
+      {"stray", 0, "out", {}, true},  // a word without a slash is the parser's own
       {"/HELP",
        0,
        "out",
