@@ -18,11 +18,13 @@ namespace {
 
 class KorvelOutputs : public KorvelRun {};
 
+#ifdef KORVEL_EXAMPLE_DIR
 int Occurrences(const std::string& text, const std::string& part) {
   int n = 0;
   for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
   return n;
 }
+#endif
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
