@@ -460,7 +460,11 @@ TEST_F(Directories, AFileCutAtAPageBoundaryIsRefusedAtTheOpen) {
        {Case{whole - 16384, kIosFileShort}, Case{16384, kIosFileShort}, Case{whole, 0}, Case{whole + 2 * 16384, 0}}) {
     SCOPED_TRACE(c.bytes);
     const std::string copy = Path("copy.MOD");
-    std::filesystem::copy_file(file, copy, std::filesystem::copy_options::overwrite_existing);
+    // Removed first: the Windows build's copy_file does not replace an
+    // existing file.
+    std::error_code ec;
+    std::filesystem::remove(copy, ec);
+    std::filesystem::copy_file(file, copy);
     std::filesystem::resize_file(copy, static_cast<std::uintmax_t>(c.bytes));
     int mxdir = 0, ierr = 0;
     QBDBFO(11, JOLD, copy, mxdir, ierr);
