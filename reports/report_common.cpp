@@ -5,6 +5,7 @@
 #include <span>
 #include <system_error>
 
+#include "platform/files.h"
 #include "fatigue/engine.h"
 #include "foundation/messages/msg.h"
 #include "foundation/print/print.h"
@@ -97,9 +98,7 @@ std::string ReportPrintFile() {
   // "[]" names the folder the program runs in, as for the print module.
   const std::string_view folder = prefix.trimmed() == "[]" ? std::string_view() : prefix.trimmed();
   const std::string file = std::string(folder) + std::string(name.trimmed()) + (destination == 3 ? ".csv" : ".LIS");
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(file), ec);
-  return ec ? file : full.lexically_normal().string();
+  return platform::AbsoluteNormalPath(file);
 }
 
 void ReportSayPrintFile() {

@@ -293,10 +293,7 @@ bool Open(int& STATUS) {
     // The file as the program looked for it, with its full path, so that a
     // wrong prefix or name shows.
     const std::string wanted = std::string(PaddedTrim(s.prefix)) + std::string(PaddedTrim(s.name)) + s.extension;
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(std::filesystem::path(wanted), ec);
-    const std::string shown = ec ? wanted : full.lexically_normal().string();
-    Message({"Results file cannot be found", shown, " "}, 3);
+    Message({"Results file cannot be found", platform::AbsoluteNormalPath(wanted), " "}, 3);
     STATUS = 1;
     return false;
   }
