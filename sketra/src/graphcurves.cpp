@@ -51,33 +51,92 @@ void Refuse(std::string_view word, int32_t number, CurveSlot& s, std::string_vie
   status = 1;
 }
 
-// Columns and rows of the grid of N pies.
-std::array<int32_t, 2> PieGrid(int32_t n) {
-  if (n <= 1) return {1, 1};
-  if (n == 2) return {2, 1};
-  if (n <= 4) return {2, 2};
-  if (n <= 6) return {3, 2};
-  if (n <= 9) return {3, 3};
-  return {(n + 3) / 4, 4};
-}
-
-// Cells pie number Q (from 1) of N moves right so that an incomplete last
-// row sits in the middle; only grids of up to 15 pies are centred.
-float PieShift(int32_t n, int32_t q) {
-  const auto [c, r] = PieGrid(n);
-  if (n > 15) return 0.0f;
-  const int32_t full = (n - 1) / c;  // rows before the last
-  const int32_t inLast = n - full * c;
-  if ((q - 1) / c != full || inLast == c) return 0.0f;
-  (void)r;
-  return 0.5f * static_cast<float>(c - inLast);
-}
-
 void Log10All(std::vector<float>& v) {
   for (float& x : v) x = std::log10(x);
 }
 
 }  // namespace
+
+namespace sketra {
+
+std::vector<int32_t> MarkedPoints(int32_t n, int32_t line) {
+  std::vector<int32_t> points;
+  if (n > 20 && line != 0) {
+    for (int32_t j = 0; j < 5; ++j) points.push_back((2 * j + 1) * n / 10);
+  } else {
+    for (int32_t j = 1; j <= n; ++j) points.push_back(j);
+  }
+  return points;
+}
+
+MatrixShape MatrixOf(std::size_t nx, std::size_t ny, std::size_t nz) {
+  if (nx == 0 || ny == 0 || nz == 0) return {};
+  if (nz == nx * ny) return {2 * static_cast<int32_t>(nx), 2 * static_cast<int32_t>(ny), true};
+  if (nx == ny && ny == nz) {
+    const int32_t side = 2 * Nearest(std::sqrt(static_cast<double>(nz)));
+    return {side, side, false};
+  }
+  return {};
+}
+
+std::vector<std::array<float, 2>> BarsOf(std::span<const float> x, std::span<const float> widths) {
+  const std::size_t n = x.size();
+  std::vector<std::array<float, 2>> bars(n, {0.0f, 1.0f});
+  for (std::size_t j = 0; j < n; ++j) {
+    bars[j][0] = x[j];
+    if (widths.size() == n) {
+      bars[j][1] = widths[j];
+    } else if (n < 2) {
+      // One bar without a width is one unit wide.
+    } else if (j == 0) {
+      bars[j][1] = x[1] - x[0];
+    } else if (j == n - 1) {
+      bars[j][1] = x[j] - x[j - 1];
+    } else {
+      bars[j] = {(x[j - 1] + 2 * x[j] + x[j + 1]) / 4, (x[j + 1] - x[j - 1]) / 2};
+    }
+  }
+  return bars;
+}
+
+PiePlace PieOf(int32_t n, int32_t q, float left, float right, float top, float bottom) {
+  PiePlace place;
+  int32_t& c = place.columns;
+  int32_t& r = place.rows;
+  if (n <= 1) {
+    c = r = 1;
+  } else if (n == 2) {
+    c = 2;
+    r = 1;
+  } else if (n <= 4) {
+    c = r = 2;
+  } else if (n <= 6) {
+    c = 3;
+    r = 2;
+  } else if (n <= 9) {
+    c = r = 3;
+  } else {
+    c = (n + 3) / 4;
+    r = 4;
+  }
+  const int32_t p = q - 1;
+  const float cellW = (right - left) / static_cast<float>(c), cellH = (top - bottom) / static_cast<float>(r);
+  const int32_t col = p % c, row = (p / c) % r;
+  // An incomplete last row moves to the middle (grids of up to 15 pies).
+  float shift = 0.0f;
+  const int32_t before = (n - 1) / c, inLast = n - before * c;
+  if (n <= 15 && p / c == before && inLast < c) shift = 0.5f * static_cast<float>(c - inLast) * cellW;
+  const float cellLeft = left + static_cast<float>(col) * cellW;
+  const float cellTop = top - static_cast<float>(row) * cellH;
+  const float spread = 0.1f * static_cast<float>(std::min(c - 1, 3));
+  place.radius = 0.5f * std::min(cellW, cellH) * (0.75f - spread);
+  place.x = cellLeft + shift + 0.5f * cellW;
+  place.y = cellTop - 0.5f * cellH + place.radius * 0.5f * (0.25f + spread);
+  place.cellBottom = cellTop - cellH;
+  return place;
+}
+
+}  // namespace sketra
 
 void SKWDMK(int32_t k, int32_t& marker) {
   static constexpr std::array<int32_t, 7> kMarkers = {1, 3, 5, 2, 4, 6, 7};
@@ -179,18 +238,13 @@ void SKDCUR(int32_t icur, int32_t& status) {
         return;
       }
       if (pen.marker > 0) {
-        if (n > 20 && pen.line != 0) {
-          // A long polyline shows five markers, spread along it.
-          std::array<float, 5> mx{}, my{};
-          for (int32_t j = 0; j < 5; ++j) {
-            const int32_t p = (2 * j + 1) * n / 10;
-            mx[static_cast<std::size_t>(j)] = x[static_cast<std::size_t>(p - 1)];
-            my[static_cast<std::size_t>(j)] = y[static_cast<std::size_t>(p - 1)];
-          }
-          PLOMAR(mx, my, 5, pen.marker);
-        } else {
-          PLOMAR(x, y, n, pen.marker);
+        // A long polyline shows five markers, spread along it.
+        std::vector<float> mx, my;
+        for (const int32_t p : sketra::MarkedPoints(n, pen.line)) {
+          mx.push_back(x[static_cast<std::size_t>(p - 1)]);
+          my.push_back(y[static_cast<std::size_t>(p - 1)]);
         }
+        PLOMAR(mx, my, static_cast<int32_t>(mx.size()), pen.marker);
       }
       if (pen.line > 0 && n >= 2) PLOTAB(x, y, n, pen.line);
       if (writeLegend) {
@@ -213,21 +267,10 @@ void SKDCUR(int32_t icur, int32_t& status) {
         return;
       }
       const int32_t fill = s.fill >= 0 ? s.fill : (m.colourMode ? 2 : 0);
+      const std::vector<std::array<float, 2>> bars = sketra::BarsOf(x, w);
       for (int32_t j = 0; j < n; ++j) {
         const auto u = static_cast<std::size_t>(j);
-        float centre = x[u], width = 1.0f;
-        if (!w.empty()) {
-          width = w[u];
-        } else if (n >= 2) {
-          if (j == 0) {
-            width = x[1] - x[0];
-          } else if (j == n - 1) {
-            width = x[u] - x[u - 1];
-          } else {
-            centre = (x[u - 1] + 2 * x[u] + x[u + 1]) / 4;
-            width = (x[u + 1] - x[u - 1]) / 2;
-          }
-        }
+        const float centre = bars[u][0], width = bars[u][1];
         const std::array<float, 1> cx{centre}, base{0.0f}, value{y[u]};
         if (fill == 1) {
           HACBAR(cx, base, value, 1, width, 45.0f, 1);
@@ -259,21 +302,15 @@ void SKDCUR(int32_t icur, int32_t& status) {
       const auto [ylo, yhi] = std::minmax_element(y.begin(), y.end());
       const float x0 = *xlo, x1 = *xhi, y0 = *ylo, y1 = *yhi;
       const std::size_t nx = x.size(), ny = y.size(), nz = z.size();
-      const bool grid = nz == nx * ny;
-      const bool scattered = !grid && nx == ny && ny == nz;
-      if (!grid && !scattered) {
+      const sketra::MatrixShape shape = sketra::MatrixOf(nx, ny, nz);
+      if (shape.columns == 0) {
         MSGPUT("The number of points specified on the X Y and");
         MSGPUT("Z axis do not match each other.");
         Refuse("Curve number", k, s, legend, status);
         return;
       }
-      int32_t mx = 0, my = 0;
-      if (grid) {
-        mx = 2 * static_cast<int32_t>(nx);
-        my = 2 * static_cast<int32_t>(ny);
-      } else {
-        mx = my = 2 * Nearest(std::sqrt(static_cast<double>(nz)));
-      }
+      const bool grid = shape.grid;
+      const int32_t mx = shape.columns, my = shape.rows;
       std::vector<float> matrix;
       std::vector<int32_t> work;
       try {
@@ -411,16 +448,8 @@ void SKWPIE(int32_t icur, float left, float right, float top, float bottom, int3
 
   CSIZES(m.charWidth, m.charHeight);
   CFONT(d.font);
-  const auto [cols, rows] = PieGrid(n);
-  const float cellW = (right - left) / static_cast<float>(cols), cellH = (top - bottom) / static_cast<float>(rows);
-  const int32_t col = p % cols, row = (p / cols) % rows;
-  const float shift = PieShift(n, p + 1) * cellW;
-  const float cellLeft = left + static_cast<float>(col) * cellW;
-  const float cellTop = top - static_cast<float>(row) * cellH;
-  const float spread = 0.1f * static_cast<float>(std::min(cols - 1, 3));
-  const float radius = 0.5f * std::min(cellW, cellH) * (0.75f - spread);
-  const float cx = cellLeft + shift + 0.5f * cellW;
-  const float cy = cellTop - 0.5f * cellH + radius * 0.5f * (0.25f + spread);
+  const sketra::PiePlace place = sketra::PieOf(n, p + 1, left, right, top, bottom);
+  const float cx = place.x, cy = place.y, radius = place.radius;
   DEFPIE(cx, cy, radius);
   PIEDEF(std::span<const float>(values).first(static_cast<std::size_t>(segments)), segments);
 
@@ -432,12 +461,12 @@ void SKWPIE(int32_t icur, float left, float right, float top, float bottom, int3
     for (int32_t j = 0; j < segments; ++j) names.push_back(labels[static_cast<std::size_t>(j)].trimmed());
     exploded = std::max(0, KEYMAT(explodeText, names, static_cast<int>(names.size())));
   }
-  const float distance = 0.04f / static_cast<float>(rows);
+  const float distance = 0.04f / static_cast<float>(place.rows);
 
   const std::string_view pieLegend = PaddedTrim(legend);
   if (!pieLegend.empty()) {
     const float lx = cx - 0.5f * m.charWidth * static_cast<float>(pieLegend.size());
-    const float ly = std::max(cy - radius - 3 * m.charHeight, cellTop - cellH);
+    const float ly = std::max(cy - radius - 3 * m.charHeight, place.cellBottom);
     LINE(lx, ly, 0);
     CHARC(pieLegend);
   }

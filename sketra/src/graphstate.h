@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,5 +77,35 @@ std::string_view CurveTypeName(int32_t code);
 // Message parts: "Graph number" N, "with legend:" LEGEND when it is not
 // blank, "will not be drawn." — the tail of every refused curve.
 void RefusalTail(std::string_view word, int32_t number, std::string_view legend, int severity);
+
+// The points (from 1) of an N-point curve drawn with line type LINE that
+// get a marker: every point, or five spread along a long polyline.
+std::vector<int32_t> MarkedPoints(int32_t n, int32_t line);
+
+// Centre and width of each histogram bar at X: the WIDTHS when there is
+// one for every bar, else from the neighbouring X values.
+std::vector<std::array<float, 2>> BarsOf(std::span<const float> x, std::span<const float> widths);
+
+// The matrix a surface or contour is built on from NX, NY and NZ values:
+// columns and rows, and whether the data are a grid (else scattered
+// points); {0, 0} when the counts do not fit together.
+struct MatrixShape {
+  int32_t columns = 0;
+  int32_t rows = 0;
+  bool grid = false;
+};
+MatrixShape MatrixOf(std::size_t nx, std::size_t ny, std::size_t nz);
+
+// The place of pie number Q (from 1) of N in the page area: its grid,
+// centre and radius, and the bottom of its cell.
+struct PiePlace {
+  int32_t columns = 1;
+  int32_t rows = 1;
+  float x = 0.0f;
+  float y = 0.0f;
+  float radius = 0.0f;
+  float cellBottom = 0.0f;
+};
+PiePlace PieOf(int32_t n, int32_t q, float left, float right, float top, float bottom);
 
 }  // namespace korvel::sketra
