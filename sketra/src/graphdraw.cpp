@@ -162,8 +162,9 @@ void SKWAXE(std::string_view axis, std::span<float, 2> range, float& step, int32
   status = 0;
   if (x.fixed && log) {
     if (x.min <= 0.0f || x.max <= 0.0f) {
-      MSGPUT("The fixed limits on the " + std::string(name) +
-             " axis are not both positive. Please change the limits or select a linear axis.");
+      MSGPUT("The fixed limits on the " + std::string(name) + " axis are not");
+      MSGADD(1, "both positive. Please change the limits or");
+      MSGADD(1, "select a linear axis.");
       MSGUSE(2);
       status = 1;
       return;
@@ -173,8 +174,8 @@ void SKWAXE(std::string_view axis, std::span<float, 2> range, float& step, int32
     step = 1.0f;
   } else if (x.fixed) {
     if (step <= 0.0f) {
-      MSGPUT("The step between ticks on the " + std::string(name) +
-             " axis is not positive. A default value has been used.");
+      MSGPUT("The step between ticks on the " + std::string(name) + " axis is not");
+      MSGADD(1, "positive. A default value has been used.");
       MSGUSE(2);
       step = 0.1f * (x.max - x.min);
     }
@@ -187,7 +188,8 @@ void SKWAXE(std::string_view axis, std::span<float, 2> range, float& step, int32
       int32_t st = 0;
       SKWCRG(name, s.curve, lo, hi, st);
       if (st != 0) {
-        MSGPUT("Internal storage confusion. Cannot find ID for " + std::string(name) + " vector in graph number");
+        MSGPUT("Internal storage confusion. Cannot find ID");
+        MSGADD(1, "for " + std::string(name) + " vector in graph number");
         MSGADI(1, i + 1);
         MSGUSE(5);
         status = 1;
