@@ -168,8 +168,8 @@ void RefusalTail(std::string_view word, int32_t number, std::string_view legend,
 
 }  // namespace sketra
 
-using sketra::GraphStore;
 using sketra::Graphs;
+using sketra::GraphStore;
 
 void SKPDAT(int32_t& id, int32_t n, std::span<const float> values, int32_t& status) {
   // A negative count would make a vector of negative length, and a count

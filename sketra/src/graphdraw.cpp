@@ -349,7 +349,7 @@ void SKDGRA(int32_t& status) {
     place = PlaceOf(legendLines, textLines);
     const bool yTitleBlank = PaddedTrim(g.axes[1].title).empty();
     const bool xTitleBlank = PaddedTrim(g.axes[0].title).empty();
-    for (int32_t shrinks = 0;; ) {
+    for (int32_t shrinks = 0;;) {
       cw = m.charWidth;
       ch = m.charHeight;
       const float wide = static_cast<float>(std::max(legendChars, textChars)) * cw;

@@ -58,15 +58,15 @@ std::size_t AxisIndex(std::string_view axis) {
 
 bool Refused(std::string_view routine) { return SKWCHK("Selected GRA", false, true, routine); }
 
-constexpr std::array<std::string_view, 7> kTypeNames = {"Points", "Histogram", "Bar2D", "Bar3D",
+constexpr std::array<std::string_view, 7> kTypeNames = {"Points", "Histogram", "Bar2D",  "Bar3D",
                                                         "Pie2D",  "Surface",   "Contour"};
 constexpr std::array<int32_t, 7> kTypeCodes = {1, 2, 3, 4, 5, 11, 12};
 constexpr std::array<std::string_view, 5> kFonts = {"STANDARD", "SIMPLEX-ROMAN", "COMPLEX-ROMAN", "COMPLEX-ITALIC",
                                                     "DUPLEX-ITALIC"};
 constexpr std::array<std::string_view, 7> kLines = {"DEFAULT", "BLANK",  "SOLID",   "END-POINTS",
                                                     "DOTTED",  "DASHED", "DASH-DOT"};
-constexpr std::array<std::string_view, 9> kMarkers = {"DEFAULT", "NONE",    "DELTA",   "NABLA", "PLUS",
-                                                      "CROSS",   "SQUARE",  "DIAMOND", "CIRCLE"};
+constexpr std::array<std::string_view, 9> kMarkers = {"DEFAULT", "NONE",   "DELTA",   "NABLA", "PLUS",
+                                                      "CROSS",   "SQUARE", "DIAMOND", "CIRCLE"};
 constexpr std::array<std::string_view, 4> kFills = {"DEFAULT", "HOLLOW", "HATCHED", "SOLID"};
 
 }  // namespace

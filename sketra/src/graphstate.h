@@ -27,8 +27,7 @@ inline constexpr int32_t kTextVector = 2;
 enum CurveArray : std::size_t { kX = 0, kY = 1, kZ = 2, kLabel = 3, kWidth = 4 };
 
 // Curve type codes.
-inline constexpr int32_t kPoints = 1, kHistogram = 2, kBar2D = 3, kBar3D = 4, kPie2D = 5, kSurface = 11,
-                         kContour = 12;
+inline constexpr int32_t kPoints = 1, kHistogram = 2, kBar2D = 3, kBar3D = 4, kPie2D = 5, kSurface = 11, kContour = 12;
 
 struct DataVector {
   int32_t id = 0;

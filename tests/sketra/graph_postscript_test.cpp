@@ -115,8 +115,9 @@ class GraphPostScript : public SketraTest {
   static Ink Render(const std::string& leaf) {
     for (const std::string device : {"png16m", "ppmraw"}) {
       const std::string out = leaf + (device == "png16m" ? ".png" : ".ppm");
-      const std::string command = "\"" + std::string(kGhostscript) + "\" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" +
-                                  device + " -r60 -sOutputFile=" + out + " " + leaf + ".PS > gs.log 2>&1";
+      const std::string command = "\"" + std::string(kGhostscript) +
+                                  "\" -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=" + device + " -r60 -sOutputFile=" + out +
+                                  " " + leaf + ".PS > gs.log 2>&1";
       EXPECT_EQ(std::system(command.c_str()), 0) << ReadAll("gs.log");
     }
     if (const char* keep = std::getenv("KORVEL_KEEP_GRAPHS"); keep != nullptr && *keep != '\0') {
@@ -213,6 +214,72 @@ TEST_F(GraphPostScript, ASurfaceOfAHeightTableRenders) {
   const Ink ink = Render("SURFACE");
   EXPECT_GT(ink.dark, 1000) << "axes and titles";
   EXPECT_GT(ink.blue, 500) << "the mesh";
+}
+
+TEST_F(GraphPostScript, AHistogramBesideAContourMapAndSevenPiesRender) {
+  if (kGhostscript.empty()) GTEST_SKIP() << "Ghostscript (gs) was not found when the tests were configured";
+  // A hatched histogram and a solid one, without widths.
+  int32_t drawn = Draw("Bars", "HISTOGRAM", [] {
+    int32_t idx = 0, idy = 0, a = 0, b = 0, status = 9;
+    SKNXYC(5, std::array<float, 5>{0, 1, 3, 4, 6}, std::array<float, 5>{2, 5, 3, 6, 1}, "Hatched", "Histogram", idx,
+           idy, a, status);
+    SKNXYC(3, std::array<float, 3>{8, 9, 10}, std::array<float, 3>{4, 2, 3}, "Solid", "Histogram", idx, idy, b, status);
+    sketra::SelectedGraph().slots[0].fill = 1;  // hatched
+    Colour(a, "GREEN");
+    Colour(b, "RED");
+    Title(1, "Bars");
+  });
+  EXPECT_EQ(drawn, 0);
+  for (const std::string& l : AllLines()) ADD_FAILURE() << "unexpected message: " << l;
+  Ink ink = Render("HISTOGRAM");
+  EXPECT_GT(ink.red, 500) << "the solid bars";
+
+  // A contour map of scattered points, marked.
+  Messages().clear();
+  drawn = Draw("Contours", "CONTOUR", [] {
+    std::vector<float> x, y, z;
+    for (int k = 0; k < 36; ++k) {
+      const float px = static_cast<float>(k % 6), py = static_cast<float>(k / 6);
+      x.push_back(px);
+      y.push_back(py);
+      z.push_back((px - 2.5f) * (px - 2.5f) + (py - 2.5f) * (py - 2.5f));
+    }
+    int32_t ix = -1, iy = -1, iz = -1, icur = 0, status = 9;
+    SKPDAT(ix, 36, x, status);
+    SKPDAT(iy, 36, y, status);
+    SKPDAT(iz, 36, z, status);
+    SKNCUR(ix, iy, iz, -1, "Bowl", icur, status);
+    SKOCUR("ADD", icur, "Contour", status);
+    float lo = 1, hi = 11, step = 2;
+    SKOCON("PUT", lo, hi, step);
+    Colour(icur, "BLUE");
+    Title(1, "Bowl");
+  });
+  EXPECT_EQ(drawn, 0);
+  for (const std::string& l : AllLines()) ADD_FAILURE() << "unexpected message: " << l;
+  ink = Render("CONTOUR");
+  EXPECT_GT(ink.blue, 300) << "the contour lines";
+
+  // Seven labelled pies, the second segment of each pulled out.
+  Messages().clear();
+  drawn = Draw("Pies", "PIES", [] {
+    const std::array<std::string_view, 4> names = {"Bow", "Midship", "Stern", "Deck"};
+    for (int p = 1; p <= 7; ++p) {
+      int32_t values = -1, labels = -1, icur = 0, status = 9;
+      const std::array<float, 4> v{1.0f * static_cast<float>(p), 3, 2, 1.5f};
+      SKPDAT(values, 4, v, status);
+      SKPLAB(labels, 4, names, status);
+      SKNCUR(values, -1, -1, labels, "Pie " + std::to_string(p), icur, status);
+      SKOCUR("ADD", icur, "Pie2D", status);
+      EXPECT_EQ(status, 0);
+    }
+    sketra::SelectedGraph().exploded = "Mid";
+    Title(1, "Damage by region");
+  });
+  EXPECT_EQ(drawn, 0);
+  for (const std::string& l : AllLines()) ADD_FAILURE() << "unexpected message: " << l;
+  ink = Render("PIES");
+  EXPECT_GT(ink.dark, 1000);
 }
 
 }  // namespace

@@ -260,8 +260,8 @@ TEST_F(GraphStore, CurvesNameTheirVectorsAndAreCountedFromOneAgainAfterEmptying)
   Messages().clear();
   SKKCUR(3);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Messages()[0].lines, (std::vector<std::string>{"SKKCUR currently only supports an ID input value",
-                                                             "less than 0"}));
+  EXPECT_EQ(Messages()[0].lines,
+            (std::vector<std::string>{"SKKCUR currently only supports an ID input value", "less than 0"}));
 
   int32_t idx = 0, idy = 0;
   SKNXYC(0, {}, {}, "none", "Points", idx, idy, icur, status);
