@@ -10,11 +10,13 @@
 //   SKNXYC(n, x, y, "legend", "Points", idx, idy, icur, st);
 //   SKOTIT("PUT", 1, "title");  SKOATI("PUT", "X", "x title");
 //   SKBDRW(st); SKBDIS("GRAPH", name, st);
+//   SKOTYP("PUT", "CURVE-LINE", icur, area);     // styles, while drawing
 //   SKDGRA(st);                                  // lays out and draws it all
 //   SKEDIS(st); SKEDRW(st);
 //
-// Texts come in blank-padded (trailing blanks ignored); texts read back are
-// written blank-padded into the caller's area. ACTION words are matched on
+// Texts come in blank-padded (trailing blanks ignored); a text that is read
+// back as well as put is passed as the caller's area (std::span<char>, for
+// example a Chars<N>), written blank-padded on a get. ACTION words are matched on
 // their first letter: G or g reads a setting back, P or p puts it.
 #pragma once
 

@@ -204,6 +204,14 @@ void SKDCUR(int32_t icur, int32_t& status) {
     Refuse("Curve number", k, s, legend, status);
     return;
   }
+  // Heights at or below 0 have no logarithm; a surface graph has refused
+  // them with its Z axis already, a contour map refuses them here.
+  if (log[2] && std::any_of(z.begin(), z.end(), [](float v) { return !(v > 0.0f); })) {
+    MSGPUT("One or more values on the Z axis is 0 or");
+    MSGPUT("negative.");
+    Refuse("Curve number", k, s, legend, status);
+    return;
+  }
   if (log[0]) Log10All(x);
   if (log[1]) Log10All(y);
   if (log[2]) Log10All(z);

@@ -381,5 +381,61 @@ TEST_F(GraphDrawing, PiesAreRefusedWithoutMatchingLabelsAndCutAtThirtySegments) 
   End();
 }
 
+TEST_F(GraphDrawing, CurvesWithUnusableDataAreRefusedAndNamedWhileTheGraphIsDrawn) {
+  struct Case {
+    std::string_view type;
+    std::vector<float> x, y, z, widths;
+    bool logZ;
+    std::string_view said;
+  };
+  const std::vector<Case> cases = {
+      {"Contour",
+       {0, 1, 2},
+       {0, 1, 2},
+       {1, 2, 3, 4, 0, 6, 7, 8, 9},
+       {},
+       true,
+       "One or more values on the Z axis is 0 or negative."},
+      {"Surface",
+       {0, 1, 2, 3, 4},
+       {0, 1, 2, 3, 4},
+       {1, 2, 3, 4, 5, 6},
+       {},
+       false,
+       "The number of points specified on the X Y and Z axis do not match each other."},
+      {"Histogram",
+       {1, 2, 3},
+       {4, 5, 6},
+       {},
+       {1, 1},
+       false,
+       "The length of the X and bar width vector is not the same"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    int32_t status = 9;
+    SKIDIS("GRAPH", "Plot", status);
+    std::array<int32_t, 4> ids{-1, -1, -1, -1};
+    const std::array<const std::vector<float>*, 4> data = {&c.x, &c.y, &c.z, &c.widths};
+    for (std::size_t i = 0; i < 4; ++i)
+      if (!data[i]->empty()) SKPDAT(ids[i], static_cast<int32_t>(data[i]->size()), *data[i], status);
+    int32_t icur = 0;
+    SKNCUR(ids[0], ids[1], ids[2], -1, "Unusable", icur, status);
+    SKOARR("PUT", "A", ids[3]);
+    SKOCUR("ADD", icur, c.type, status);
+    ASSERT_EQ(status, 0);
+    if (c.logZ) Log("Z");
+    Begin("refused.cmd");
+    Messages().clear();
+    SKDGRA(status);
+    EXPECT_EQ(status, 0) << "the graph itself is drawn";
+    EXPECT_TRUE(Said(c.said));
+    EXPECT_TRUE(Said("Curve number 1 with legend: Unusable will not be drawn."));
+    EXPECT_FALSE(Graph().slots[0].drawable);
+    End();
+    Select();
+  }
+}
+
 }  // namespace
 }  // namespace korvel::sketratest
