@@ -13,6 +13,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "graphics/kernel/attributes.h"
+#include "sketra/src/graphstate.h"
 #include "sketra/src/module.h"
 #include "sketra/src/sketra.h"
 
@@ -218,8 +219,16 @@ void SKOCOL(std::string_view action, std::string_view object, int32_t number, st
     if (SKWCHK("Selected GRA", false, true, "SKOCOL")) return;
     // The graph's curves are kept with its graph options; a display without
     // a curve of that id has no colour to give or take.
-    got = kNoColour;
-    if (!get) return;
+    const int32_t slot = sketra::SlotOf(d.graph, number);
+    if (slot < 0) {
+      got = kNoColour;
+      if (!get) return;
+    } else if (!get) {
+      d.graph.slots[static_cast<std::size_t>(slot)].colour = index;
+      return;
+    } else {
+      got = d.graph.slots[static_cast<std::size_t>(slot)].colour;
+    }
   } else if (obj == 4) {
     if (!get) {
       if (number < 1) {

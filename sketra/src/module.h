@@ -25,6 +25,20 @@ struct GraphAxis {
   int32_t decimals = 0;
   bool defaultTitle = true;
   std::string title;
+  bool titleLocked = false;  // a title chosen in the settings stays
+};
+
+// One curve slot of a graph display: the curve id (-1 none), its colour,
+// fill and curve type codes, whether the drawing may use it, and its
+// contour levels (minimum, maximum, step). Marker and line type of the slot
+// are kept in the display's marker and line-type lists.
+struct CurveSlot {
+  int32_t curve = -1;
+  int32_t colour = -1;
+  int32_t fill = -1;
+  int32_t type = 1;
+  bool drawable = true;
+  std::array<float, 3> contour{0.0f, 0.2f, 1.0f};
 };
 
 // The settings a graph display takes from the user's graphics settings.
@@ -41,6 +55,12 @@ struct GraphOptions {
   int32_t pieLabelPosition = 1;
   int32_t pieLabelOrientation = 0;
   bool pieLabelValues = false;
+  // The curves shown, in the order they were added, and the texts around
+  // the plot: the legend title and the block of text lines.
+  int32_t curveCount = 0;
+  std::array<CurveSlot, 50> slots{};
+  std::string legendTitle;
+  std::vector<std::string> textLines;
 };
 
 struct Display {

@@ -17,6 +17,7 @@
 #include "graphics/kernel/transform.h"
 #include "graphics/kernel/vrax.h"
 #include "qb/src/store.h"
+#include "sketra/src/graph.h"
 #include "sketra/src/module.h"
 #include "sketra/src/primitives.h"
 #include "sketra/src/sketra.h"
@@ -178,6 +179,7 @@ void ReadGraphSettings() {
     Chars<60> text;
     HBGETC(k + "TITLE", text.span());
     x.title = x.defaultTitle ? std::string(kAxis[a]) : std::string(PaddedTrim(text.view()));
+    x.titleLocked = !x.defaultTitle;
   }
   std::string exploded;
   HBGEIC("GRA PIE EXPL", explode);
@@ -259,6 +261,9 @@ void SKINIT(std::string_view prognm, std::string_view versnm, std::string_view l
   m.charSizeFactor = 1.0f;
   m.charSizeMm = 2.0f;
   m.histFill = m.barFill = m.pieFill = -1;
+  // The graph data store and its curves start empty.
+  SKKCUR(-1);
+  SKKDAT(-1);
   m.device = 21;
   m.devices = {{21, false}};
   m.plotMode = false;
