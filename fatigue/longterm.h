@@ -19,7 +19,6 @@ namespace korvel {
 // ln(-ln Q) (r = 1).
 bool KvWeibullThroughTwoPoints(float X1, double Q1, float X2, double Q2, float& A, float& B);
 
-
 // Checks whether the probability of the top level lies in [PLOW, PHIGH];
 // when not, CONT is set and SCALE becomes the factor that brings the top
 // level to the window's middle. IERR when no usable point exists.

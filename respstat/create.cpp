@@ -173,10 +173,7 @@ void FillDirections(std::string_view item, int& STATUS) {
     const ScopedDirectory common(1);
     ZUGDIR(kRsMaxNames, n, angles, st);
   }
-  const char* ident = item == "Di1"   ? "WavDi1"
-                      : item == "Di2" ? "WavDi2"
-                      : item == "DNW" ? "WavDi1NW"
-                                      : "WavDir";
+  const char* ident = item == "Di1" ? "WavDi1" : item == "Di2" ? "WavDi2" : item == "DNW" ? "WavDi1NW" : "WavDir";
   int put = 0;
   st = 0;
   XSPRVC(ident, std::span<const float>(angles.data(), static_cast<std::size_t>(std::max(n, 0))), std::max(n, 0), put,

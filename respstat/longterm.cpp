@@ -88,8 +88,7 @@ struct Variable {
     SPRWGT(theta, ntd, dirs, Chars<8>(spreading).view(), sprType, match, opp, w, st);
     return st == 0;
   }
-  bool Response(float theta, float froude, std::string_view spectrum, std::string_view spreading, float& r,
-                float& tz) {
+  bool Response(float theta, float froude, std::string_view spectrum, std::string_view spreading, float& r, float& tz) {
     float p = 0.0f;
     int st = 0;
     SIGRSP(name, theta, froude, ntd, dirs, spectrum, Chars<8>(spreading).view(),
@@ -106,9 +105,8 @@ std::string TextLine(std::string_view first, std::string_view name, bool shortCr
 }
 
 // Shared by CALLTR (FIT) and CALLTN.
-void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, float RHO, float G, float L,
-              float VTHR, std::span<const float> DIRS, std::span<const float> SLAMC, std::span<const float> ZREL,
-              int& IERR) {
+void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, float RHO, float G, float L, float VTHR,
+              std::span<const float> DIRS, std::span<const float> SLAMC, std::span<const float> ZREL, int& IERR) {
   IERR = 0;
   const int nrsp = FIT ? 10 : 200;
   const LongTermEnvironment& env = KvLongTermEnvironment();
@@ -205,9 +203,9 @@ void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, 
         qmin = slam ? qmax / 10.0f : qmax / 100.0f;
       }
       const bool shortCrested = d.Spreading != "NONE";
-      lines = std::string(Chars<72>(TextLine(slam ? "Long term slamming in: " : "Long term response for: ", NAME,
-                                             shortCrested))
-                              .view()) +
+      lines = std::string(
+                  Chars<72>(TextLine(slam ? "Long term slamming in: " : "Long term response for: ", NAME, shortCrested))
+                      .view()) +
               std::string(Chars<72>("-Log(Q)").view()) + std::string(Chars<72>("Long term response").view());
       if (ISPRED == 1) {
         MSGPUT("Speed Reduction is inferred. Wave direction: $$$$F$$$");
@@ -334,7 +332,7 @@ void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, 
       GETRSP(par, T, nent, logq, nlev, 1, iswltd, scale, xout);
       for (int k = 1; k <= ndir; ++k) {
         const float* pk = par.data() + 4 * (k - 1);
-        const std::array<float, 9> p9{scale,       P[U(k - 1)], static_cast<float>(nit[U(k - 1)]),
+        const std::array<float, 9> p9{scale,       P[U(k - 1)],   static_cast<float>(nit[U(k - 1)]),
                                       T[U(k - 1)], scale * pk[0], pk[1],
                                       pk[2],       pk[3],         static_cast<float>(iswltd[U(k - 1)])};
         int nq = nlev, st = 0;
@@ -383,8 +381,7 @@ void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, 
         CURINT(y, r, static_cast<int>(y.size()), at, out, nlev, ierr);
         for (int i = 0; i < nlev; ++i) row[U(i)] = out[U(i)];
         for (int m = 0; m < nrp; ++m)
-          at[U(m)] =
-              static_cast<float>(-std::log10(static_cast<double>(T[U(k - 1)]) / (rp[U(m)] * kLtSecondsPerYear)));
+          at[U(m)] = static_cast<float>(-std::log10(static_cast<double>(T[U(k - 1)]) / (rp[U(m)] * kLtSecondsPerYear)));
         CURINT(y, r, static_cast<int>(y.size()), at, out, nrp, ierr);
         for (int m = 0; m < nrp; ++m) row[U(kLtRowLevels + m)] = out[U(m)];
       }
@@ -393,8 +390,8 @@ void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, 
         xk[U(nrsp * (k - 1) + i)] = scale * levsav[U(nrsp * (k - 1) + i)];
         yk[U(nrsp * (k - 1) + i)] = q > 0.0 ? static_cast<float>(-std::log10(q)) : NAN;
       }
-      const std::array<float, 9> p9{scale, P[U(k - 1)], static_cast<float>(nit[U(k - 1)]), T[U(k - 1)], 0, 0, 0, 0,
-                                    static_cast<float>(iswltd[U(k - 1)])};
+      const std::array<float, 9> p9{scale, P[U(k - 1)], static_cast<float>(nit[U(k - 1)]),   T[U(k - 1)], 0, 0,
+                                    0,     0,           static_cast<float>(iswltd[U(k - 1)])};
       int nq = kLtRowSlots, st = 0;
       PUTLTD(NAME, DIRS[U(k - 1)], vStored, nq, qjf, row, 9, p9, st);
       if (st != 0) {
@@ -639,8 +636,8 @@ void CRELTR(std::string_view ACTION, int& STATUS) {
     }
     zrel[0] = -z / L;
     float z2 = 0.0f;
-    RSPNTM("SLAM__RV", "Internal relative velocity in point:" + std::string(station.trimmed()), station.view(),
-           motions, 3, 2, 3, true, z2, st);
+    RSPNTM("SLAM__RV", "Internal relative velocity in point:" + std::string(station.trimmed()), station.view(), motions,
+           3, 2, 3, true, z2, st);
     if (st != 0) {
       STATUS = 1;
       return;

@@ -159,9 +159,9 @@ void LTFATG(std::string_view TEXT, std::string_view NAME, std::string_view SNC, 
         const std::size_t k = U(cell.Pair - 1);
         float r = rs[k], t = tr[k];
         if (ISPRED == 1) {
-          SPDINT(theta, cell.Hs, std::span<const float>(speeds.data(), U(nfs)), nfs, NAME, ntd, tdirs,
-                 dir.Pairs[k], Chars<8>(dir.Spreading).view(), std::string_view(sprType.data(), sprType.size()), w,
-                 match, opp, t, r, st);
+          SPDINT(theta, cell.Hs, std::span<const float>(speeds.data(), U(nfs)), nfs, NAME, ntd, tdirs, dir.Pairs[k],
+                 Chars<8>(dir.Spreading).view(), std::string_view(sprType.data(), sprType.size()), w, match, opp, t, r,
+                 st);
           if (st != 0) {
             STATUS = -1;
             return;

@@ -126,7 +126,8 @@ void FNDSPR(float THETA, float HS, std::span<const float> SPEEDS, int N, float& 
     for (int k = 1; k <= np; ++k) {
       if (HS <= hs[U(k - 1)]) {
         fr = k == 1 ? fro[0]
-                    : fro[U(k - 2)] + (HS - hs[U(k - 2)]) * (fro[U(k - 1)] - fro[U(k - 2)]) / (hs[U(k - 1)] - hs[U(k - 2)]);
+                    : fro[U(k - 2)] +
+                          (HS - hs[U(k - 2)]) * (fro[U(k - 1)] - fro[U(k - 2)]) / (hs[U(k - 1)] - hs[U(k - 2)]);
         found = true;
         break;
       }

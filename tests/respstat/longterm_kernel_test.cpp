@@ -33,12 +33,11 @@ TEST_F(LongTermKernel, ShortTermExceedanceAndItsErrorCodes) {
   };
   const float e1 = std::exp(-1.0f);
   const Case cases[] = {
-      {0.0f, {2, 5, 0}, 1, 1.0f},           {0.0f, {3, 1, 0}, 2, 1.0f},          // X = 0
-      {2.0f, {2, 5, 0}, 1, e1},             {20.0f, {2, 5, 0}, 1, 0.0f},         // U = 100: 0, not tiny
-      {1.0f, {3, 1, 0}, 2, 1.0f},           {4.0f, {3, 1, 0}, 2, e1},            // at PSTAR, PSTAR + PSCALE
-      {-1.0f, {2, 5, 0}, 1, -1.0f},         {1.0f, {0, 5, 0}, 1, -2.0f},         // errors
-      {2.0f, {0, 1, 0}, 2, -3.0f},          {2.0f, {3, -1, 0}, 2, -4.0f},
-      {1.0f, {2, 5, 0}, 3, -5.0f},
+      {0.0f, {2, 5, 0}, 1, 1.0f},   {0.0f, {3, 1, 0}, 2, 1.0f},   // X = 0
+      {2.0f, {2, 5, 0}, 1, e1},     {20.0f, {2, 5, 0}, 1, 0.0f},  // U = 100: 0, not tiny
+      {1.0f, {3, 1, 0}, 2, 1.0f},   {4.0f, {3, 1, 0}, 2, e1},     // at PSTAR, PSTAR + PSCALE
+      {-1.0f, {2, 5, 0}, 1, -1.0f}, {1.0f, {0, 5, 0}, 1, -2.0f},  // errors
+      {2.0f, {0, 1, 0}, 2, -3.0f},  {2.0f, {3, -1, 0}, 2, -4.0f}, {1.0f, {2, 5, 0}, 3, -5.0f},
   };
   for (const Case& c : cases) {
     const std::array<float, 3> p = c.par;
@@ -129,8 +128,8 @@ TEST_F(LongTermKernel, SeaStateTableOfOneComponentIsTheSumOfItsClassDifferences)
   const double rmax = hmax / d;
   EXPECT_NEAR(sum, 1.0 - std::exp(-(rmax - a) / b), 1e-6);
   // The first class: r = 1 above A from G = 1.
-  EXPECT_NEAR(PRSEAS(1, 1, 1, 100, hlim, v, 1, w, aa, bb, kk, nh, hmax, d, expo, nt),
-              1.0 - std::exp(-(1.0 - a) / b), 1e-6);
+  EXPECT_NEAR(PRSEAS(1, 1, 1, 100, hlim, v, 1, w, aa, bb, kk, nh, hmax, d, expo, nt), 1.0 - std::exp(-(1.0 - a) / b),
+              1e-6);
   // The second period class repeats it.
   EXPECT_NEAR(PRSEAS(1, nh + 1, 1, 100, hlim, v, 1, w, aa, bb, kk, nh, hmax, d, expo, nt),
               1.0 - std::exp(-(1.0 - a) / b), 1e-6);
@@ -140,7 +139,8 @@ TEST_F(LongTermKernel, SeaStateTableOfOneComponentIsTheSumOfItsClassDifferences)
   EXPECT_EQ(PRSEAS(2, 1, 1, 100, hlim, v, 1, w, aa, bb, kk, nh, hmax, d, expo, 0), 0.0f);
   EXPECT_EQ(PRSEAS(2, 2, 1, 100, hlim, v, 1, w, aa, bb, kk, nh, hmax, d, expo, 0), 0.0f);
   int warnings = 0;
-  for (const auto& m : rstest::IssuedMessages()) warnings += m.lines[0].find("sum of scatter diagram") != std::string::npos;
+  for (const auto& m : rstest::IssuedMessages())
+    warnings += m.lines[0].find("sum of scatter diagram") != std::string::npos;
   EXPECT_EQ(warnings, 1);
   // Forgotten: the same direction number with other statistics is built
   // again, not taken from the kept table.

@@ -43,8 +43,7 @@ TEST_F(WeibullFitTest, TheTopLevelWeighs100Of385AgainstAnIndependentWeightedFit)
   }
   double s0 = 0, sx = 0, sy = 0, sxx = 0, sxy = 0;
   for (int i = 1; i <= 10; ++i) {
-    const double w = i * i / 385.0, X = std::log(static_cast<double>(x[i - 1])),
-                 Y = std::log(-std::log(q[i - 1]));
+    const double w = i * i / 385.0, X = std::log(static_cast<double>(x[i - 1])), Y = std::log(-std::log(q[i - 1]));
     s0 += w;
     sx += w * X;
     sy += w * Y;
