@@ -36,6 +36,11 @@ constexpr int kMaxSelected = 10000;
 
 std::size_t U(int i) { return static_cast<std::size_t>(i); }
 
+float& SlammingThreshold() {
+  static float z = 0.0f;
+  return z;
+}
+
 float DataSetReal(std::string_view key, int dir, float fallback) {
   std::array<float, 1> v{fallback};
   int n = 1, ierr = 0;
@@ -635,6 +640,7 @@ void CRELTR(std::string_view ACTION, int& STATUS) {
       return;
     }
     zrel[0] = -z / L;
+    SlammingThreshold() = zrel[0];
     float z2 = 0.0f;
     RSPNTM("SLAM__RV", "Internal relative velocity in point:" + std::string(station.trimmed()), station.view(), motions,
            3, 2, 3, true, z2, st);
@@ -656,6 +662,8 @@ void CRELTR(std::string_view ACTION, int& STATUS) {
   }
   KvDeleteLongTermSpectra();
 }
+
+float KvLastSlammingThreshold() { return SlammingThreshold(); }
 
 void RsInstallLongTerm(RsComputations& c) {
   c.CRELTR = CRELTR;

@@ -47,6 +47,10 @@ void SPDINT(float DIR, float HS, std::span<const float> SPEEDS, int NFS, std::st
 // STATUS 0, or 1 after a refusal or a failed computation.
 void CRELTR(std::string_view ACTION, int& STATUS);
 
+// The non-dimensional relative-motion threshold -z/L of the station of the
+// last slamming computation (0 before any).
+float KvLastSlammingThreshold();
+
 void RsInstallLongTerm(RsComputations& c);
 
 }  // namespace korvel
