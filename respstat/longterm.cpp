@@ -20,6 +20,7 @@
 #include "respstat/longterm_env.h"
 #include "respstat/longterm_kernel.h"
 #include "respstat/ltfatigue.h"
+#include "respstat/workability.h"
 #include "respstat/respvar_create.h"
 #include "respstat/rows.h"
 #include "respstat/shortterm.h"
@@ -669,6 +670,7 @@ void RsInstallLongTerm(RsComputations& c) {
   c.CRELTR = CRELTR;
   RsInstallSpeedReduction(c);
   RsInstallLongTermFatigue(c);
+  RsInstallWorkability(c);
 }
 
 }  // namespace korvel
