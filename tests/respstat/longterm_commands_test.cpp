@@ -18,6 +18,7 @@
 #include "qb/src/jcon.h"
 #include "respstat/accessors.h"
 #include "respstat/longterm.h"
+#include "respstat/longterm_env.h"
 #include "respstat/ltfatigue.h"
 #include "respstat/matrices.h"
 #include "respstat/rows.h"
@@ -281,6 +282,92 @@ TEST_F(LongTermCommands, SlammingMakesAndDeletesItsRelativeMotionAndVelocity) {
   CRELTR("Cre+LTR+Acc", st);
   EXPECT_EQ(st, 1);
   EXPECT_TRUE(Issued("Long term slamming already exist in BOW", 2));
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+TEST_F(LongTermCommands, DirectionsWithoutCyclesAndMissingVariables) {
+  // A variable of no response in any sea state: no cycles in the only
+  // direction, whose probability is 1.
+  Make("ZERO", "GENERAL-RESPONSE", {0.0f}, [](float, float) { return std::complex<float>(0.0f, 0.0f); });
+  int st = 0;
+  XSPALT("LTRTyp", "Response Variable", st);
+  Reals("WavDi1", {0.0f});
+  Names("ResNam", {"ZERO"});
+  CRELTR("Cre+LTR+Acc", st);
+  ASSERT_EQ(st, 0);
+  std::array<float, 10> q{}, x{}, p{};
+  int nq = 0, np = 10;
+  GETLTD("ZERO", 0.0f, 0.0f, nq, q, x, np, p, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(nq, 5);
+  for (int i = 0; i < nq; ++i) EXPECT_EQ(x[i], 0.0f);
+  EXPECT_EQ(p[3], 0.0f);  // no cycles
+  // No row for all directions rather than one that repeats a direction's.
+  GETLTD("ZERO", 361.0f, 0.0f, nq, q, x, np, p, st);
+  EXPECT_EQ(st, -1);
+  // Without a fit: the fixed layout, all zero, and no row at 361 either.
+  XSPALT("LTRTyp", "No Weibull-fit", st);
+  Reals("WavDi1NW", {0.0f});
+  Names("ResNamNW", {"ZERO"});
+  CRELTR("Cha+LTR+Acc", st);
+  ASSERT_EQ(st, 0);
+  np = 10;
+  GETLTD("ZERO", 0.0f, 0.0f, nq, q, x, np, p, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(nq, 10);
+  EXPECT_EQ(std::vector<float>(q.begin(), q.end()), (std::vector<float>{2, 4, 6, 8, 10, 1, 5, 10, 50, 100}));
+  for (int i = 0; i < nq; ++i) EXPECT_EQ(x[i], 0.0f);
+  GETLTD("ZERO", 361.0f, 0.0f, nq, q, x, np, p, st);
+  EXPECT_EQ(st, -1);
+  // A variable without a transfer function ends the command with status 1.
+  XSPALT("LTRTyp", "Response Variable", st);
+  Names("ResNam", {"NOSUCH"});
+  CRELTR("Cre+LTR+Acc", st);
+  EXPECT_EQ(st, 1);
+  EXPECT_TRUE(Issued("Transfer function named NOSUCH", 2));
+}
+
+TEST_F(LongTermCommands, AMissingSpectrumShapeIsAGeneralGammaOfDefinedParameters) {
+  {
+    const ScopedDirectory common(1);
+    int st = 0;
+    ZuStoreScatter("NOSH", "no shape", 1, std::array<float, 1>{2}, std::array<float, 1>{7}, std::array<float, 1>{1.0f},
+                   1.0f, st);
+    const WstFields wf = ZuWstFields();
+    std::string spc = "NOSHAPE ";
+    int n = 1;
+    DEDYAC(JPUT, wf.tab, ZuFindWst("NOSH"), wf.spc, 1, n, std::span<char>(spc), 8);
+    Chars<72> text("beam");
+    Chars<8> sta("NOSH");
+    float p = 1.0f;
+    ACCFWD("PUT", 90.0f, text.span(), p, sta.span(), st);
+  }
+  std::vector<std::string> stats;
+  std::vector<float> par3;
+  int st = 0;
+  ESTENV(1, 1, std::vector<float>{90.0f}, 0.01f, 9.81f, 100.0f, stats, par3, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(Issued("Wave spectrum shape with name NOSHAPE  does not exist", 1));
+  EXPECT_TRUE(Issued("General Gamma shape assumed", 1));
+  const ScopedDirectory common(1);
+  Chars<16> type;
+  Chars<216> text;
+  std::array<int32_t, 2> scl{};
+  std::array<float, 9> par{};
+  int npar = 9;
+  ZUAFUN("GET", "L_1_1", type.span(), text.span(), scl, npar, par, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(type.trimmed(), "WAV-SPC-GAMMA");
+  ASSERT_EQ(npar, 6);
+  EXPECT_EQ(par[2], 7.0f);
+  EXPECT_EQ(par[4], 5.0f);  // the Pierson-Moskowitz shape of the family
+  EXPECT_EQ(par[5], 4.0f);
+  KvDeleteLongTermSpectra();
 }
 
 }  // namespace
