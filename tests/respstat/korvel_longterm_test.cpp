@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "envfat/funtab.h"
+#include "envfat/snlib.h"
 #include "envfat/wavestat.h"
 #include "qb/src/keylookup.h"
 #include "respstat/accessors.h"
@@ -118,7 +119,11 @@ TEST_F(KorvelLongTerm, WeibullAndTabulatedResponsesOfOneSeaStateAndTheAllDirecti
             "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE 0\n"
             "CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT HV2 0\n"
             "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE 0\n"
-            "PRINT OVERVIEW ALL\n");
+            "CREATE WORKABILITY-ANALYSIS WORK 'Two levels' ( HEAVE 5  HV2 2 ) 0\n"
+            "CREATE LONG-TERM-FATIGUE HEAVE 0 '" +
+                std::string(ZuLibraryRowC(0).name.trimmed()) +
+                "'\n"
+                "PRINT OVERVIEW ALL\n");
   std::string all = r.out + r.err;
   ASSERT_EQ(r.code, 0) << all;
   EXPECT_NE(all.find("Establishing environmental data for  1 wave directions"), std::string::npos) << all;
@@ -128,6 +133,8 @@ TEST_F(KorvelLongTerm, WeibullAndTabulatedResponsesOfOneSeaStateAndTheAllDirecti
   // The overview counts both results and no generated spectrum.
   EXPECT_NE(all.find("Long Term Responses Calculated          =      2"), std::string::npos) << all;
   EXPECT_NE(all.find("Wave Spectra Created                    =      0"), std::string::npos) << all;
+  EXPECT_NE(all.find("Workability Analysis Calculated         =      1"), std::string::npos) << all;
+  EXPECT_NE(all.find("Creating long term fatigue for variable HEAVE"), std::string::npos) << all;
 
   double rs = 0, tr = 0;
   UnitHeaveStatistics(8.0, rs, tr);
@@ -135,6 +142,19 @@ TEST_F(KorvelLongTerm, WeibullAndTabulatedResponsesOfOneSeaStateAndTheAllDirecti
   {
     sessiontest::OpenedModel m(In(folder_, "M.MOD"));
     ASSERT_EQ(m.status(), 0);
+    // Workability: HEAVE (3 Rs, about 2.8) stays below 5 in the sea state,
+    // HV2 does not stay below 2, so neither does the combination.
+    for (const auto& [var, want] : {std::pair{"HEAVE", 1.0f}, std::pair{"HV2", 0.0f}, std::pair{"WAA_COMB", 0.0f}}) {
+      std::array<float, 10> v{};
+      float level = 0;
+      int n = 10, st = 0;
+      GETWAD("WORK", var, level, n, v, st);
+      ASSERT_EQ(st, 0) << var;
+      ASSERT_EQ(n, 1) << var;
+      EXPECT_EQ(v[0], want) << var << " level " << level;
+    }
+    // Fatigue: a damage per second in the sea state, and its total.
+    EXPECT_TRUE(ZUEXIS("FAC.NAM", "", "HEAVE"));
     // No generated spectrum is left among the user's.
     EXPECT_FALSE(ZUEXIS("FUN.NAM", "", "L_1_1"));
     const Row d = ReadRow("HEAVE", 0.0f), whole = ReadRow("HEAVE", 361.0f);
