@@ -222,6 +222,12 @@ void LongTerm(bool FIT, std::string_view NAME, int NDIR, int ISLAM, int ISPRED, 
         MSGREA(theta);
       }
       MSGUSE(0);
+      // The sea states at their reduced speed need the spreading weights of
+      // this direction again (the first phase ends with the last one's).
+      if (ISPRED == 1 && !rm.Weights(theta, d.Spreading)) {
+        IERR = -1;
+        return;
+      }
       nit[U(k - 1)] = 1;
       float gm = 1.0f;
       T[U(k - 1)] = 0.0f;

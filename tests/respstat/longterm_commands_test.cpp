@@ -118,7 +118,8 @@ class LongTermCommands : public rstest::RsTest {
   // A transfer function of the given type at direction 0, Froude numbers
   // FNS, over the frequency range, of value H(w).
   template <typename F>
-  static void Make(std::string_view name, std::string_view type, std::vector<float> fns, F h) {
+  static void Make(std::string_view name, std::string_view type, std::vector<float> fns, F h,
+                   std::vector<float> dirs = {0.0f}) {
     Chars<16> t(type);
     Chars<216> text("Test");
     int32_t cpx = 1;
@@ -126,16 +127,18 @@ class LongTermCommands : public rstest::RsTest {
     int st = 0;
     ACCTRC("PUT", name, t, text, 72, cpx, dep, st);
     ASSERT_EQ(st, 0);
-    for (float fn : fns) {
-      std::vector<float> frq, re, im;
-      for (int i = 0; i <= 20; ++i) {
-        const float w = 0.05f + 0.05f * i;
-        const std::complex<float> v = h(w, fn);
-        frq.push_back(w), re.push_back(v.real()), im.push_back(v.imag());
+    for (float d : dirs) {
+      for (float fn : fns) {
+        std::vector<float> frq, re, im;
+        for (int i = 0; i <= 20; ++i) {
+          const float w = 0.05f + 0.05f * i;
+          const std::complex<float> v = h(w, fn);
+          frq.push_back(w), re.push_back(v.real()), im.push_back(v.imag());
+        }
+        int n = static_cast<int>(frq.size());
+        PUTTRD(name, d, fn, n, frq, re, im, st);
+        ASSERT_EQ(st, 0);
       }
-      int n = static_cast<int>(frq.size());
-      PUTTRD(name, 0.0f, fn, n, frq, re, im, st);
-      ASSERT_EQ(st, 0);
     }
   }
   static void Reals(const char* key, std::vector<float> v) {
@@ -368,6 +371,64 @@ TEST_F(LongTermCommands, AMissingSpectrumShapeIsAGeneralGammaOfDefinedParameters
   EXPECT_EQ(par[4], 5.0f);  // the Pierson-Moskowitz shape of the family
   EXPECT_EQ(par[5], 4.0f);
   KvDeleteLongTermSpectra();
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+TEST_F(LongTermCommands, SpeedReductionTakesEachSeaStateAtItsAttainableSpeed) {
+  // Amplitude 1 at Froude 0, 3 at 0.2 in beam seas (no encounter shift);
+  // the curve gives Froude 0.1 in the one sea state, so the response is that
+  // of amplitude 2, stored at forward speed 0 in one pass. (The transfer
+  // functions of the fixture are at 0 degrees.)
+  {
+    const ScopedDirectory common(1);
+    int s1 = 0;
+    ZuStoreScatter("ONE", "one", 1, std::array<float, 1>{3}, std::array<float, 1>{8}, std::array<float, 1>{1.0f}, 1.0f,
+                   s1);
+    Chars<72> text("beam");
+    Chars<8> sta("ONE");
+    float pr = 1.0f;
+    ACCFWD("PUT", 90.0f, text.span(), pr, sta.span(), s1);
+  }
+  Make("V", "GENERAL-RESPONSE", {0.0f, 0.2f},
+       [](float, float fn) { return std::complex<float>(fn < 0.1f ? 1.0f : 3.0f, 0.0f); }, {90.0f});
+  Make("TWICE", "GENERAL-RESPONSE", {0.0f}, [](float, float) { return std::complex<float>(2.0f, 0.0f); }, {90.0f});
+  int st = 0;
+  Reals("UHs", {10.0f});
+  Reals("UFro", {0.1f});
+  CRESPD("CURVE", "Constant", st);
+  std::array<float, 1> dirs{90.0f};
+  int n = 1;
+  ACCSPC("PUT", "CURVE", n, dirs, st);
+  XSPALT("LTRTyp", "Response Variable", st);
+  Reals("WavDi1", {90.0f});
+  Names("ResNam", {"TWICE"});
+  CRELTR("Cre+LTR+Acc", st);
+  ASSERT_EQ(st, 0);
+  const std::array<int32_t, 1> on{1};
+  HBPUIA("SPEED_REDUCT", 1, on, 1, st);
+  Names("ResNam", {"V"});
+  CRELTR("Cre+LTR+Acc", st);
+  ASSERT_EQ(st, 0);
+  EXPECT_TRUE(Issued("Speed Reduction is inferred. Wave direction:", 0));
+  std::array<float, 10> q{}, x{}, p{}, q2{}, x2{}, p2{};
+  int nq = 0, np = 10, nq2 = 0, np2 = 10;
+  GETLTD("V", 90.0f, 0.0f, nq, q, x, np, p, st);
+  ASSERT_EQ(st, 0);
+  GETLTD("TWICE", 90.0f, 0.0f, nq2, q2, x2, np2, p2, st);
+  ASSERT_EQ(st, 0);
+  ASSERT_EQ(nq, nq2);
+  for (int i = 0; i < nq; ++i) EXPECT_NEAR(x[i], x2[i], 1e-4f * x2[i]) << i;
+  int nd = 0, nf = 0;
+  std::array<float, 10> ld{}, lf{};
+  FNDLTC("V", nd, ld, nf, lf, st);
+  EXPECT_EQ(nf, 1);  // one pass, at forward speed 0
+  const std::array<int32_t, 1> off{0};
+  HBPUIA("SPEED_REDUCT", 1, off, 1, st);
 }
 
 }  // namespace
