@@ -210,5 +210,32 @@ TEST_F(KorvelLongTerm, WeibullAndTabulatedResponsesOfOneSeaStateAndTheAllDirecti
   EXPECT_NE(st, 0);
 }
 
+TEST_F(KorvelLongTerm, SlammingThroughTheMenuLeavesNoTemporaryVariables) {
+  Start();
+  std::string commands;
+  for (const char* n : {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"}) {
+    const std::string a = std::string(n) == "HEAVE" ? "0.8" : "0";
+    commands += std::string("CREATE RESPONSE-VARIABLE ") + n + " 'Motion' USER-SPECIFIED ZERO-SPEED 0 ( 0 0.01 " + a +
+                " 0  0 10 " + a + " 0 )\n";
+  }
+  commands += "CREATE SPECIFIC-POINT BOW 'Bow' 40 0 -2\n";
+  KorvelResult r = RunRs("NEW", commands);
+  ASSERT_EQ(r.code, 0) << r.out + r.err;
+  Environment(In(folder_, "M.MOD"), 1.0f, true);
+  r = RunRs("OLD", "CREATE LONG-TERM-RESPONSE SLAMMING BOW 1 0.01 0\n");
+  const std::string all = r.out + r.err;
+  ASSERT_EQ(r.code, 0) << all;
+  EXPECT_NE(all.find("Creating long term slamming in station BOW"), std::string::npos) << all;
+  sessiontest::OpenedModel m(In(folder_, "M.MOD"));
+  ASSERT_EQ(m.status(), 0);
+  EXPECT_TRUE(ZUEXIS("LTC.NAM", "SLAMMING", "BOW"));
+  EXPECT_FALSE(ZUEXIS("TRC.NAM", "", "SLAM__RM"));
+  EXPECT_FALSE(ZUEXIS("TRC.NAM", "", "SLAM__RV"));
+  EXPECT_FALSE(ZUEXIS("FUN.NAM", "", "L_1_1"));
+  const Row d = ReadRow("BOW", 0.0f);
+  ASSERT_EQ(d.status, 0);
+  EXPECT_EQ(d.par[8], 2.0f);
+}
+
 }  // namespace
 }  // namespace korvel
