@@ -147,6 +147,28 @@ std::map<std::string, double>& Seconds() {
   return s;
 }
 
+// The same program run on the same model without a command: its start and
+// exit, which both timed cases include.
+void BM_LongTermResponse_ProgramAlone(benchmark::State& state) {
+  if (!Setup()) {
+    state.SkipWithError("the bench models could not be made");
+    return;
+  }
+  double total = 0;
+  int runs = 0;
+  for (auto _ : state) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (!Korvel("LONG", "OLD", "")) {
+      state.SkipWithError("the program failed");
+      return;
+    }
+    total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++runs;
+  }
+  state.counters["seconds"] = total / std::max(runs, 1);
+}
+BENCHMARK(BM_LongTermResponse_ProgramAlone)->Unit(benchmark::kSecond)->Iterations(3);
+
 void Change(benchmark::State& state, const std::string& model) {
   if (!Setup()) {
     state.SkipWithError("the bench models could not be made (see the .txt files in the bench folder)");
