@@ -119,6 +119,7 @@ TEST_F(KorvelLongTerm, WeibullAndTabulatedResponsesOfOneSeaStateAndTheAllDirecti
             "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE 0\n"
             "CREATE LONG-TERM-RESPONSE NO-WEIBULL-FIT HV2 0\n"
             "CREATE LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE 0\n"
+            "CREATE SPEED-REDUCTION-CURVE SPD 'Curve' ( 2 0.25  4 0.2  6 0.1 )\n"
             "CREATE WORKABILITY-ANALYSIS WORK 'Two levels' ( HEAVE 5  HV2 2 ) 0\n"
             "CREATE LONG-TERM-FATIGUE HEAVE 0 '" +
                 std::string(ZuLibraryRowC(0).name.trimmed()) +
@@ -152,6 +153,16 @@ TEST_F(KorvelLongTerm, WeibullAndTabulatedResponsesOfOneSeaStateAndTheAllDirecti
       ASSERT_EQ(st, 0) << var;
       ASSERT_EQ(n, 1) << var;
       EXPECT_EQ(v[0], want) << var << " level " << level;
+    }
+    // The speed-reduction curve of three points.
+    {
+      std::array<float, 10> hs{}, fro{};
+      Chars<216> text;
+      int n = 10, st = 0;
+      ACCSPD("GET", "SPD", text.span(), 72, n, hs, fro, st);
+      ASSERT_EQ(st, 0);
+      EXPECT_EQ(std::vector<float>(fro.begin(), fro.begin() + n), (std::vector<float>{0.25f, 0.2f, 0.1f}));
+      EXPECT_EQ(std::string(PaddedTrim(text.view().substr(72, 72))), "Significant wave height");
     }
     // Fatigue: a damage per second in the sea state, and its total.
     EXPECT_TRUE(ZUEXIS("FAC.NAM", "", "HEAVE"));
