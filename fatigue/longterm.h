@@ -8,6 +8,8 @@
 #include <array>
 #include <span>
 
+#include "foundation/numerics/weibullfit.h"
+
 namespace korvel {
 
 // The Weibull distribution Q(x) = exp(-(x/A)^B) through the points (X1, Q1)
@@ -16,12 +18,6 @@ namespace korvel {
 // Q = 1/e where ln(-ln Q) is 0, or two points with the same ratio of
 // ln(-ln Q) (r = 1).
 bool KvWeibullThroughTwoPoints(float X1, double Q1, float X2, double Q2, float& A, float& B);
-
-// Weighted least-squares Weibull fit of NRSP (level, probability of
-// exceedance) points: ISWLTD 1 gives PAR = scale, shape, residual; 2 gives
-// scale, XLIMIT, shape, residual. Fewer than 3 usable points: 1, 1, 0.
-void FITLTD(std::span<const float> RSPLEV, std::span<const double> QLONG, int NRSP, float XLIMIT, int ISWLTD,
-            std::span<float, 4> PAR);
 
 // Checks whether the probability of the top level lies in [PLOW, PHIGH];
 // when not, CONT is set and SCALE becomes the factor that brings the top

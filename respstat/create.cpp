@@ -13,6 +13,7 @@
 #include "modeldir/records.h"
 #include "respstat/callbacks.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/longterm.h"
 #include "respstat/response_spectra.h"
 #include "respstat/respvar_create.h"
 #include "respstat/shortterm.h"
@@ -33,6 +34,7 @@ RsComputations& KvResponseComputations() {
     RsInstallVariableChanges(r);
     RsInstallResponseVariables(r);
     RsInstallResponseSpectra(r);
+    RsInstallLongTerm(r);
     return r;
   }();
   return c;
@@ -115,7 +117,7 @@ struct NameList {
 constexpr NameList kNameLists[] = {
     {{"Cha+LTF+RNm+Fil", "Cre+LTF+RNm+Fil"}, {"ResNam"}, "TRC.NAM", false, "", "No Fatigue-computation is created"},
     {{"Cha+LTR+RNm+Fil", "Cre+LTR+RNm+Fil"}, {"ResNam"}, "TRC.NAM", false, "", "No response variables exist"},
-    {{"Cre+LTR+RNW+Fil"}, {"ResNamNW"}, "TRC.NAM", false, "", "No response variables exist"},
+    {{"Cha+LTR+RNW+Fil", "Cre+LTR+RNW+Fil"}, {"ResNamNW"}, "TRC.NAM", false, "", "No response variables exist"},
     {{"Cha+LTR+PNm+Fil", "Cre+LTR+PNm+Fil"}, {"PoiNam"}, "SPP.NAM", true, "", "No specific points exist"},
     {{"Cre+RCS+R1N+Fil"}, {"Resp1"}, "TRC.NAM", false, "", "No response variables exist"},
     {{"Cre+RCS+R2N+Fil"}, {"Resp2"}, "TRC.NAM", false, "", "No response variables exist"},
@@ -136,7 +138,7 @@ constexpr NameList kNameLists[] = {
 
 constexpr const char* kDirectionLists[] = {"Cha+LTR+Di1+Fil", "Cha+LTR+Di2+Fil", "Cha+LTF+Di1+Fil", "Cre+LTF+Di1+Fil",
                                            "Cre+LTR+Di1+Fil", "Cre+LTR+Di2+Fil", "Cre+RCS+Dir+Fil", "Cre+RSp+Dir+Fil",
-                                           "Cre+STR+Dir+Fil", "Cre+Wor+Dir+Fil"};
+                                           "Cre+STR+Dir+Fil", "Cre+Wor+Dir+Fil", "Cre+LTR+DNW+Fil", "Cha+LTR+DNW+Fil"};
 
 bool Exists(bool common, std::string_view field, std::string_view type = "") {
   const rscb::Where where(common);
@@ -171,7 +173,7 @@ void FillDirections(std::string_view item, int& STATUS) {
     const ScopedDirectory common(1);
     ZUGDIR(kRsMaxNames, n, angles, st);
   }
-  const char* ident = item == "Di1" ? "WavDi1" : item == "Di2" ? "WavDi2" : "WavDir";
+  const char* ident = item == "Di1" ? "WavDi1" : item == "Di2" ? "WavDi2" : item == "DNW" ? "WavDi1NW" : "WavDir";
   int put = 0;
   st = 0;
   XSPRVC(ident, std::span<const float>(angles.data(), static_cast<std::size_t>(std::max(n, 0))), std::max(n, 0), put,

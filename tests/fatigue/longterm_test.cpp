@@ -332,13 +332,13 @@ TEST_F(WeibullFit, AgreesWithAnIndependentFitWeightedByTheSquaredLevelIndex) {
   EXPECT_EQ(par3[3], par[2]);
 }
 
-TEST_F(WeibullFit, AFailedLineGivesNoDistributionRatherThanAnUndefinedScale) {
+TEST_F(WeibullFit, AFailedLineGivesTheDummyDistributionRatherThanAnUndefinedScale) {
   // Three points at one level: no line through them.
   const std::vector<float> x{2.0f, 2.0f, 2.0f};
   const std::vector<double> q{0.5, 0.1, 0.01};
   std::array<float, 4> par{9, 9, 9, 9};
-  FITLTD(x, q, 3, 0.0f, 1, par);
-  for (float v : par) EXPECT_EQ(v, 0.0f);
+  EXPECT_EQ(FITLTD(x, q, 3, 0.0f, 1, par), -1);
+  EXPECT_EQ(par, (std::array<float, 4>{1.0f, 1.0f, 0.0f, 0.0f}));
   std::vector<std::string> first;
   for (const auto& m : envfattest::IssuedMessages()) first.push_back(m.lines.empty() ? "" : m.lines[0]);
   EXPECT_EQ(first, (std::vector<std::string>{"ERROR FROM S/R LSFIT: FAILURE DUE",
