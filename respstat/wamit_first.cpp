@@ -347,7 +347,8 @@ void Pressures(std::int32_t CHAN, std::int32_t CHANU, std::int32_t CHANFPT, std:
   const int npoints = CHANU > 0 ? nmax : nlast;
   const int nfld = npoints - NSURF;
   NFIELD = npoints;
-  if (!Declare("WFLUIDKN", {1, std::max(nfld, 1)}, 2) || !Declare("WSURFACE", {-1, 1}, 2)) return fail();
+  if (!Declare("WFLUIDKN", {std::max(REFS.NREF, 1), std::max(nfld, 1)}, 2) || !Declare("WSURFACE", {-1, 1}, 2))
+    return fail();
   const float fp = Factors("PRESSURE")[0];
   const float fa = Factors("MOTION")[0];
   std::vector<float> triples;
@@ -417,7 +418,7 @@ void Pressures(std::int32_t CHAN, std::int32_t CHANU, std::int32_t CHANFPT, std:
     }
   }
   if (!triples.empty() && !surface(surfRef, true)) return fail();
-  if (!Complete("WFLUIDKN")) return fail();
+  if (!Complete("WFLUIDKN") || !Complete("WSURFACE")) return fail();
   // The coordinates of the field points; without a coordinate file the
   // points are written with their number and zero coordinates.
   if (!Declare("WFKPOINT", {std::max(nfld, 1)}, 1)) return fail();

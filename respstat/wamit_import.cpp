@@ -138,7 +138,10 @@ void WAMRDF(std::string_view PREFIX, std::string_view NAME, const WamitReaderInp
       Channel c(file(".5p"));
       if (c.open()) {
         Announce(R, c);
-        WAMPAN(c.unit(), "W1PANPRE", REFS, nsym, st);
+        // In the layout FILE READ reads, under the name the record layer
+        // gives three reference values (its catalogue holds W1PANPRE with
+        // one); FILE READ reads WPANPRE in place of W1PANPRE.
+        WAMPAN(c.unit(), "WPANPRE", REFS, nsym, st);
       }
     }
     if (o5 == 11 || o5 == 13) {
