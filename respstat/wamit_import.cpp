@@ -288,11 +288,16 @@ void DEFHYD(int& STATUS) {
     const char* name;
     int nref;
   };
+  // W1PANPRE is left to the record catalogue, which gives it one reference
+  // value: declared with three, every read FILE READ makes of it (it looks
+  // for W1PANPRE before WPANPRE) would be refused with a message. The
+  // panel pressures go under WPANPRE. The second-order motions are declared
+  // too, as the second-order converters write them.
   // clang-format off
-  static constexpr std::array<Type, 22> kTypes{{
+  static constexpr std::array<Type, 21> kTypes{{
       {"WGLOBDEF", 0}, {"WBODCON", 1}, {"WDRESREF", 1}, {"WFKPOINT", 1}, {"WFLUIDKN", 2}, {"WBODY", 1},
       {"WSECTION", 2}, {"W1SFORCE", 3}, {"W1EXFORC", 2}, {"W1MOTION", 2}, {"W2HDRIFT", 2}, {"W2MDRIFT", 2},
-      {"W1MATRIX", 1}, {"WGRESPON", 3}, {"WSCATTER", 2}, {"W2EXFDIF", 2}, {"W2EXFSUM", 2}, {"W1PANPRE", 3},
+      {"W1MATRIX", 1}, {"WGRESPON", 3}, {"WSCATTER", 2}, {"W2EXFDIF", 2}, {"W2EXFSUM", 2},
       {"WPANPRE", 3}, {"IDENT", 0}, {"W2MOTDIF", 2}, {"W2MOTSUM", 2},
   }};
   // clang-format on

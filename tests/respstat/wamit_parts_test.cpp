@@ -314,13 +314,16 @@ TEST_F(WamitParts, FourHundredFreeSurfacePointsGiveRecordsOf338And62) {
   set.fieldPoints = 3;
   set.freeSurfacePoints = 400;
   ASSERT_TRUE(wamitgen::WriteBargeSet(set, "FS"));
+  // The velocity files in the layout of the pressures: the pressures'
+  // values give the velocities too.
+  for (const char* ext : {".7x", ".7y", ".7z"}) std::filesystem::copy_file("FS.6", std::string("FS") + ext);
   OpenScratch("FS.VKB");
   int st = -9;
   const WamitReferences refs = References("FS.3", 0.005f * kRad, st);
   ASSERT_EQ(st, 0);
   WamitReaderInput in;
   in.options.assign(16, 0);
-  in.options[5] = 1;
+  in.options[5] = in.options[6] = 1;
   in.freeSurfacePoints = 400;
   in.length = 80.0f;
   int nfield = 0;
@@ -340,6 +343,12 @@ TEST_F(WamitParts, FourHundredFreeSurfacePointsGiveRecordsOf338And62) {
   // The field points: pressure records and their coordinates.
   const std::vector<float> p3 = Record("WFLUIDKN", {1, 3}), xyz = Record("WFKPOINT", {3});
   ASSERT_EQ(p3.size(), 12u);
+  // A velocity (re, im) goes in as (-im, re) times g / (L w), beside the
+  // pressure times rho g.
+  const float w = 2.0f * 3.1415927f / 12.0f, fv = 9.81f / (80.0f * w);
+  EXPECT_FLOAT_EQ(p3[6], -p3[5] / (1025.0f * 9.81f) * fv);
+  EXPECT_FLOAT_EQ(p3[7], p3[4] / (1025.0f * 9.81f) * fv);
+  EXPECT_FLOAT_EQ(p3[10], p3[6]);
   EXPECT_TRUE(Record("WFLUIDKN", {1, 4}).empty());
   ASSERT_EQ(xyz.size(), 5u);
   EXPECT_FLOAT_EQ(xyz[4], -3.0f);

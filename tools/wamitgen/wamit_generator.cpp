@@ -345,7 +345,7 @@ bool WriteBargeSet(const BargeSet& s, const std::string& base, std::string* erro
     for (int k = 0; k < s.freeSurfacePoints; ++k) pts.push_back({s.length / 2 + 5.0 + 0.5 * k, 0.0, 0.0});
     for (std::size_t k = 0; k < static_cast<std::size_t>(s.fieldPoints); ++k) {
       char line[96];
-      std::snprintf(line, sizeof line, "%6zu%s%s%s", k + 1, E(pts[k][0]).c_str(), E(pts[k][1]).c_str(),
+      std::snprintf(line, sizeof line, "%6d%s%s%s", static_cast<int>(k) + 1, E(pts[k][0]).c_str(), E(pts[k][1]).c_str(),
                     E(pts[k][2]).c_str());
       c << line << "\n";
     }
