@@ -437,6 +437,77 @@ TEST_F(WamitParts, SecondOrderFilesGiveMirroredRecordsWithoutStaleValues) {
   }
 }
 
+TEST_F(WamitParts, DriftFilesBecomeDriftTransferFunctions) {
+  wamitgen::BargeSet set;
+  ASSERT_TRUE(wamitgen::WriteBargeSet(set, "DR"));
+  std::string eight, nine;
+  for (double t : set.periods)
+    for (double h : set.headings) {
+      char b[200];
+      // A line of two headings is passed over; modes 1, 2 and 6 follow.
+      std::snprintf(b, sizeof b, "%14.6E%14.6E%14.6E%6d%14.6E%14.6E%14.6E\n", t, h, h + 45.0, 1, 9.0, 0.0, 9.0);
+      eight += b;
+      for (int m : {1, 2, 6}) {
+        std::snprintf(b, sizeof b, "%14.6E%14.6E%14.6E%6d%14.6E%14.6E%14.6E\n", t, h, h, m, 1.0, 0.0, 0.01 * m + t);
+        eight += b;
+      }
+      for (int m = 1; m <= 6; ++m) {
+        std::snprintf(b, sizeof b, "%14.6E%14.6E%14.6E%6d%14.6E%14.6E%14.6E%14.6E\n", t, h, h, m, 1.0, 0.0, 0.1 * m + t,
+                      0.0);
+        nine += b;
+      }
+    }
+  Text("DR.8", eight);
+  Text("DR.9", nine);
+  ASSERT_EQ(ReadWamit("DR"), 0);
+  EXPECT_EQ(TfType("HDRFT1"), "DRIFT-FORCE");
+  EXPECT_EQ(TfType("DRIFT4"), "MEAN-DRIFT-FORCE");
+  const float rhogL = 1025.0f * 9.81f * 80.0f;
+  const Tf sway = Get("HDRFT2", 90.0f), yaw = Get("HDRFT6", 0.0f), roll = Get("DRIFT4", 0.0f);
+  ASSERT_EQ(sway.n, 3);
+  // Ascending frequency: the period 12 first.
+  EXPECT_FLOAT_EQ(sway.re[0], (0.02f + 12.0f) * rhogL);
+  EXPECT_FLOAT_EQ(yaw.re[2], (0.06f + 5.0f) * rhogL * 80.0f);
+  ASSERT_EQ(roll.n, 3);
+  EXPECT_FLOAT_EQ(roll.re[1], (0.4f + 8.0f) * rhogL * 80.0f);
+}
+
+TEST_F(WamitParts, TheOptionsChooseTheFilesAndAShortOptionArrayIsReportedAfterTheReading) {
+  wamitgen::BargeSet set;
+  set.two = true;
+  ASSERT_TRUE(wamitgen::WriteBargeSet(set, "OPT"));
+  // A .2 of other values beside the .3: the .3 is read.
+  std::string two;
+  for (double t : set.periods)
+    for (double h : set.headings)
+      for (int m = 1; m <= 6; ++m) two += Line(t, h, m, 77.0, 0.0);
+  Text("OPT.2", two);
+  std::filesystem::copy_file("OPT.4", "OPT.4U");
+  OpenScratch("OPT.VKB");
+  int st = -9;
+  const WamitReferences refs = References("OPT.3", 0.005f * kRad, st);
+  ASSERT_EQ(st, 0);
+  WamitReaderInput in;
+  in.options = {0, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0};  // twelve entries
+  in.length = 80.0f;
+  in.currentFlag = 1;
+  in.currentSpeed = 2.0f;
+  int nfield = 0;
+  IssuedMessages().clear();
+  WAMRDF(" ", "OPT", in, refs, nfield, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_TRUE(Issued("Array IOP does not have the required length", 2));
+  const wamitgen::Barge b = wamitgen::MakeBarge(set);
+  const std::vector<float> f = Record("W1EXFORC", {1, 1}), x = Record("W1MOTION", {1, 1});
+  ASSERT_EQ(f.size(), 16u);
+  EXPECT_FLOAT_EQ(f[8], static_cast<float>(b.force[0][2].real())) << "the .3's heave force, not the .2's";
+  // With a current the motions take the derivative file's term U w / g.
+  ASSERT_EQ(x.size(), 16u);
+  const float w = 2.0f * 3.1415927f / 12.0f, tau = 2.0f * w / 9.81f;
+  EXPECT_NEAR(x[8], static_cast<float>(b.motion[0][2].real()) * (1.0f + tau), 1e-5f);
+  CloseScratch();
+}
+
 TEST_F(WamitParts, TheGeneratorsFilesAgreeWithThemselvesAndWithTheLongWaveLimit) {
   wamitgen::BargeSet set;
   const std::string base = "GEN";
