@@ -117,9 +117,6 @@ void WAMP2N(std::int32_t CHAN, std::string_view REC, int& STATUS);
 // Writes one second-order record, declaring the four second-order tables
 // on the current scratch file first when they are not declared there yet.
 void WAM2WR(std::string_view REC, std::vector<float>& STAGED, int& STATUS);
-// Starts the second-order work of a new scratch file (its tables are not
-// declared yet).
-void ResetWamitSecondOrder();
 
 // ---- the reader and the driver ----
 

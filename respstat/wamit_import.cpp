@@ -333,40 +333,24 @@ void WAMIMP(std::string_view PREFIX, std::string_view NAME, int& IFILE, std::str
     if (ierr == 0 && n >= 1) len = v[0];
   }
 
-  // Gravity and characteristic length from the geometry file.
+  // Gravity and characteristic length from the geometry file (its
+  // extension is as often written in lower case).
   bool fromGdf = false;
-  {
-    Channel gdf(FileName(PREFIX, NAME, ".GDF"));
-    if (!gdf.open()) {
-      // The geometry file of a run is as often written in lower case.
-      Channel lower(FileName(PREFIX, NAME, ".gdf"));
-      std::string title;
-      std::vector<double> v;
-      if (lower.open() && UnitReadLine(lower.unit(), title) == 0 && WamitReadLine(lower.unit(), v) == 0 &&
-          v.size() >= 2) {
-        len = static_cast<float>(v[0]);
-        g = static_cast<float>(v[1]);
-        fromGdf = true;
-      } else if (lower.open()) {
-        Lines3("The WAMIT geometry file " + lower.path(), "does not give the characteristic length and gravity",
-               "on its second line.", 2);
-        STATUS = -1;
-        return;
-      }
-    } else {
-      std::string title;
-      std::vector<double> v;
-      if (UnitReadLine(gdf.unit(), title) == 0 && WamitReadLine(gdf.unit(), v) == 0 && v.size() >= 2) {
-        len = static_cast<float>(v[0]);
-        g = static_cast<float>(v[1]);
-        fromGdf = true;
-      } else {
-        Lines3("The WAMIT geometry file " + gdf.path(), "does not give the characteristic length and gravity",
-               "on its second line.", 2);
-        STATUS = -1;
-        return;
-      }
+  for (const char* ext : {".GDF", ".gdf"}) {
+    Channel gdf(FileName(PREFIX, NAME, ext));
+    if (!gdf.open()) continue;
+    std::string title;
+    std::vector<double> v;
+    if (UnitReadLine(gdf.unit(), title) != 0 || WamitReadLine(gdf.unit(), v) != 0 || v.size() < 2) {
+      Lines3("The WAMIT geometry file " + gdf.path(), "does not give the characteristic length and gravity",
+             "on its second line.", 2);
+      STATUS = -1;
+      return;
     }
+    len = static_cast<float>(v[0]);
+    g = static_cast<float>(v[1]);
+    fromGdf = true;
+    break;
   }
   if (fromGdf) {
     HBCHRC("GRAVITY", g);

@@ -79,8 +79,6 @@ struct Staged {
 
 }  // namespace
 
-void ResetWamitSecondOrder() {}
-
 void WAM2WR(std::string_view REC, std::vector<float>& STAGED, int& STATUS) {
   STATUS = 0;
   // The tables are declared on the scratch file in hand when it lacks them:

@@ -508,6 +508,19 @@ TEST_F(WamitParts, TheOptionsChooseTheFilesAndAShortOptionArrayIsReportedAfterTh
   CloseScratch();
 }
 
+TEST_F(WamitParts, AGeometryFileWithoutLengthAndGravityStopsTheImport) {
+  wamitgen::BargeSet set;
+  set.gdf = false;
+  ASSERT_TRUE(wamitgen::WriteBargeSet(set, "BADG"));
+  Text("BADG.gdf", "A title and nothing more\n");
+  int ifile = 0, st = 0;
+  std::string scratch;
+  WAMIMP(" ", "BADG", ifile, scratch, st);
+  EXPECT_EQ(st, -1);
+  EXPECT_TRUE(Issued("does not give the characteristic length and gravity", 2));
+  EXPECT_TRUE(scratch.empty()) << "nothing was written";
+}
+
 TEST_F(WamitParts, TheGeneratorsFilesAgreeWithThemselvesAndWithTheLongWaveLimit) {
   wamitgen::BargeSet set;
   const std::string base = "GEN";
