@@ -162,6 +162,37 @@ TEST_F(WamitParts, HeadingsAreMatchedWithTheDirectionToleranceInRadians) {
   CloseScratch();
 }
 
+TEST_F(WamitParts, ModesOfAFurtherBodyInTheFirstBlockAreSkippedWithAMessageEach) {
+  std::string one, two;
+  for (double t : {10.0, 6.0})
+    for (double h : {0.0, 45.0}) {
+      for (int m = 1; m <= 6; ++m) one += Line(t, h, m, 0.1, 0.0);
+      for (int m = 1; m <= 12; ++m) two += Line(t, h, m, 0.1, 0.0);
+    }
+  Text("ONE.3", one);
+  Text("TWOB.3", two);
+  int st = -9;
+  OpenScratch("ONE.VKB");
+  const WamitReferences a = References("ONE.3", 0.005f * kRad, st);
+  CloseScratch();
+  IssuedMessages().clear();
+  OpenScratch("TWOB.VKB");
+  const WamitReferences b = References("TWOB.3", 0.005f * kRad, st);
+  CloseScratch();
+  EXPECT_EQ(st, 0);
+  ASSERT_EQ(b.NREF, a.NREF);
+  EXPECT_EQ(a.NREF, 4);
+  for (int k = 0; k < a.NREF; ++k) {
+    EXPECT_EQ(a.table[static_cast<std::size_t>(k)].heading, b.table[static_cast<std::size_t>(k)].heading);
+    EXPECT_EQ(a.table[static_cast<std::size_t>(k)].frequency, b.table[static_cast<std::size_t>(k)].frequency);
+  }
+  int said = 0;
+  for (const envfattest::Issued& m : IssuedMessages())
+    for (const std::string& l : m.lines)
+      if (l.find("converted. Mode number") != std::string::npos) ++said;
+  EXPECT_EQ(said, 6) << "modes 7 to 12 of the first block";
+}
+
 TEST_F(WamitParts, ReferencesBeyondTheLimitsAreRefused) {
   struct Case {
     const char* what;
