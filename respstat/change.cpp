@@ -249,7 +249,9 @@ void UpdateMatrix(std::string_view whole, int& STATUS) {
     }
     std::array<float, 36> a{};
     int nr = 6, nc = 6;
-    GETMAD(pair.trimmed(), m.kind, 0.0f, nr, nc, a, st);
+    // A matrix the source did not give (a WAMIT body has none) starts
+    // from zeros.
+    if (MatrixExists(pair.trimmed(), m.kind)) GETMAD(pair.trimmed(), m.kind, 0.0f, nr, nc, a, st);
     if (st != 0) {
       STATUS = 1;
       return;
@@ -466,7 +468,18 @@ void Accept(std::string_view object, int& STATUS) {
     }
     std::array<float, 36> a{};
     int nr = 6, nc = 6;
-    GETMAD(pair.trimmed(), m.kind, 0.0f, nr, nc, a, st);
+    if (MatrixExists(pair.trimmed(), m.kind)) {
+      GETMAD(pair.trimmed(), m.kind, 0.0f, nr, nc, a, st);
+    } else {
+      // The matrix is made, from zeros, with its control row.
+      const bool mass = std::string_view(m.kind) == "BODYMASS";
+      Chars<144> text(
+          std::string(Chars<72>(mass ? "Body mass and inertia matrix" : "Hydrostatic restoring matrix").view()) +
+          (mass ? "Mass" : "Force"));
+      std::array<float, 8> par{};
+      int npar = 8;
+      ACCMAC("PUT", pair.trimmed(), m.kind, text.span(), 72, npar, par, st);
+    }
     if (st != 0) {
       STATUS = 1;
       return;

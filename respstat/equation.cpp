@@ -84,18 +84,7 @@ std::string Pair(int i, int j) {
 
 // True when the matrix KIND of the body (current directory, blank pair)
 // or of the pair exists.
-bool HasMatrix(std::string_view pair, std::string_view kind) {
-  const bool coupled = !PaddedTrim(pair).empty();
-  const ScopedDirectory kept;
-  if (coupled) {
-    int st = 0;
-    RSSELD(1, st);
-  }
-  const auto f = respstat::Fields("RSRIGM:MAC", {"MAC.NAM"});
-  if (f.empty()) return false;
-  const std::string key = coupled ? std::string(kind.substr(0, 3)) + std::string(pair) : std::string(kind);
-  return respstat::FindKey(f[0], key, 8) >= 0;
-}
+bool HasMatrix(std::string_view pair, std::string_view kind) { return MatrixExists(pair, kind); }
 
 using Mat6 = std::array<float, 36>;
 

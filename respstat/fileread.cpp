@@ -38,6 +38,7 @@
 #include "respstat/rows.h"
 #include "respstat/startup.h"
 #include "respstat/tables.h"
+#include "respstat/wamit.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 
@@ -86,12 +87,6 @@ int Nint(float v) { return static_cast<int>(std::lround(v)); }
 std::string& ScratchPath() {
   static std::string path;
   return path;
-}
-
-void Say2(std::string_view a, std::string_view b, int severity) {
-  MSGPUT(a);
-  MSGPUT(b);
-  MSGUSE(severity);
 }
 
 // The SUP records of directory 1.
@@ -167,13 +162,17 @@ void Accept(int& STATUS) {
   }
   const std::string_view f = format.view();
   std::string kind = f.starts_with("VKT") ? "VKT" : f.starts_with("VKB") ? "VKB" : f.starts_with("VKU") ? "VKU" : "MIT";
-  if (kind == "MIT") {
-    Say2("The import of WAMIT output files (WAMIMP) is not available", "in this version of the program.", 2);
-    STATUS = 1;
-    return;
-  }
   int ifile = 0;
-  OPNRES(prefix.view(), name.view(), kind, ifile, st);
+  if (kind == "MIT") {
+    // The WAMIT files are first turned into a scratch results file, which
+    // is then read as any other.
+    std::string scratch;
+    WAMIMP(prefix.view(), name.view(), ifile, scratch, st);
+    ScratchPath() = scratch;
+    if (st != 0) CLORES();
+  } else {
+    OPNRES(prefix.view(), name.view(), kind, ifile, st);
+  }
   if (st != 0) {
     STATUS = 1;
     return;

@@ -150,6 +150,12 @@ bool FindMatrix(const char* routine, std::string_view PAIR, std::string_view KIN
 
 }  // namespace
 
+bool MatrixExists(std::string_view PAIR, std::string_view KIND) {
+  const MatrixDirectory where(PAIR);
+  MatrixRows m;
+  return FindMatrix("MatrixExists", PAIR, KIND, 0.0f, m);
+}
+
 void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
             int& STATUS) {
   STATUS = 0;

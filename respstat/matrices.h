@@ -34,6 +34,8 @@ void ACCMAC(std::string_view OPER, std::string_view PAIR, std::string_view KIND,
 // from NR x NC (MATRIX untouched).
 void GETMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int& NR, int& NC, std::span<float> MATRIX,
             int& STATUS);
+// True when the matrix of PAIR and KIND has its control row (no message).
+bool MatrixExists(std::string_view PAIR, std::string_view KIND);
 // Stores the matrix of FREQ: a stored frequency (within "TOLERANCE FR")
 // gets the new dimensions and values in place of its old ones.
 void PUTMAD(std::string_view PAIR, std::string_view KIND, float FREQ, int NR, int NC, std::span<const float> MATRIX,

@@ -300,7 +300,8 @@ TEST_F(FileReadRulesTest, AMissingFileAndAnUnknownFormatAreRefused) {
   int status = 0;
   KCREAD("Fil+Rea+Acc", status);
   EXPECT_EQ(status, 1);
-  EXPECT_TRUE(Issued("not available", 2));
+  // Any other format is the WAMIT import, which finds no WAMIT files.
+  EXPECT_TRUE(Issued("Error locating WAMIT results file:", 2));
   KCREAD("Fil+Rea+Xyz", status);
   EXPECT_EQ(status, 1);
   EXPECT_TRUE(Issued("Callback to S/R KCREAD is illegal. Action code:"));
