@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "display/stfcommand.h"
 #include "display/vtfmodel.h"
 #include "fatigue/engine.h"
 #include "fatigue/runsettings.h"
@@ -417,6 +418,7 @@ void KvVtfTakeElement(const KvVtfElementValues& element, int& STATUS) {
 void KvInstallVtfOutput() {
   KvVtfHook().results = KVVTFF;
   KvVtfHook().element = KvVtfTakeElement;
+  KvInstallStressTransfer();
 }
 
 }  // namespace korvel
