@@ -19,7 +19,9 @@
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
+#include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "session/define_internal.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
 #include "resfile/records/records.h"
@@ -50,6 +52,8 @@ struct StfState {
   std::vector<float> sext, sscf, slt, tmat, out, hout, record;
   std::vector<std::array<float, 12>> t2, t32;  // hot-spot rows per frequency
   int lastDefinition = -1, ncd = 0;
+  bool holdWaves = false, wavesHeld = false;
+  KvStfWaves waves;
   std::array<int32_t, 20> map{};
 };
 
@@ -309,7 +313,7 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
                                                              "MEMBRANE"};
   const std::string_view kind =
       KIND == 2 ? "HOTSPOTS" : KIND == 1 ? kKinds[static_cast<std::size_t>(std::clamp(IPOS, 0, 4))] : "STRS-PNT";
-  HBCHTC("FATIGUE CHECK POINTS", kind);
+  KvStoreText(settings::kFatigueCheckPoints, kind);
   std::string canonical;
   const int comp = KvStfComponent(COMP, canonical);
   if (comp > 0) COMP = canonical;
@@ -332,7 +336,11 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
   }
   if (IERR != 0) return;
 
-  const KvStfWaves waves = KvStfModelWaves();
+  if (!s.holdWaves || !s.wavesHeld) {
+    s.waves = KvStfModelWaves();
+    s.wavesHeld = s.holdWaves;
+  }
+  const KvStfWaves& waves = s.waves;
   const int nfreq = static_cast<int>(waves.omega.size()), ndir = static_cast<int>(waves.angles.size());
   if (KIND == 2 && IPNT == 2 && static_cast<int>(s.t2.size()) != nfreq) {
     s.t2.assign(static_cast<std::size_t>(nfreq), {});
@@ -460,6 +468,11 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
     TF[static_cast<std::size_t>(i)] = comp > 0 ? KvStfValue(comp, vec) : 0.0f;
   }
   settings = savedSettings;
+}
+
+void KvStfHoldWaves(bool hold) {
+  State().holdWaves = hold;
+  State().wavesHeld = false;
 }
 
 void ResetStfState() { State() = StfState{}; }

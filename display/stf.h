@@ -44,6 +44,11 @@ struct KvStfWaves {
 // Read from the model's wave directions (directory 1).
 KvStfWaves KvStfModelWaves();
 
+// While HOLD is set, the transfer functions read the model's wave data once
+// and keep it (a command's loop over many curves); cleared, every call reads
+// it again.
+void KvStfHoldWaves(bool hold);
+
 // One transfer function: KIND 0 a stress point of the results file, 1 a check
 // point of a model element, 2 a hot-spot point; IGLOB 1 global axes (KIND
 // 1); IPOS the check-point position 0 to 4 (KIND 1); IELEM the external

@@ -19,13 +19,13 @@
 #include "frame/superelements.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
-#include "qb/src/checks.h"
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "session/define_internal.h"
 #include "session/engine_hooks.h"
-#include "session/kvsession.h"
+#include "session/modelcheck.h"
 #include "session/listfill.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
@@ -198,8 +198,9 @@ int ComponentSet(const CommandState& s) {
   return 3;
 }
 
-// The count of curves: refused above the limit and below 1.
-bool Count(std::string_view title, long long ntf) {
+// The count of curves: refused above the limit and below 1 (STATUS 1, so
+// that a command file stops at a selection that made nothing).
+bool Count(std::string_view title, long long ntf, int& STATUS) {
   MSGPUT(" ");
   MSGUSE(0);
   MSGPUT(title);
@@ -209,11 +210,13 @@ bool Count(std::string_view title, long long ntf) {
     MSGADD(1, "transfer functions selected.");
     MSGADD(1, "The number cannot exceed 10000.");
     MSGUSE(2);
+    STATUS = 1;
     return false;
   }
   if (ntf < 1) {
     MSGADD(1, "No transfer functions selected.");
     MSGUSE(2);
+    STATUS = 1;
     return false;
   }
   MSGADI(1, static_cast<int>(ntf));
@@ -354,7 +357,8 @@ bool Check(const KvStfWaves& waves, Selection& sel, int& STATUS) {
     }
     return Count(sel.kind == 0 ? "Display VKB File Stress Transfer:" : "Display Element Stress Transfer:",
                  static_cast<long long>(sel.points.size()) * static_cast<long long>(sel.components.size()) *
-                     static_cast<long long>(sel.directions.size()));
+                     static_cast<long long>(sel.directions.size()),
+                 STATUS);
   }
   // Hot spots.
   sel.global = 1;
@@ -392,7 +396,8 @@ bool Check(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   return Count("Display Hotspot Stress Transfer:", static_cast<long long>(sel.hots.size()) *
                                                        static_cast<long long>(sel.hotPoints.size()) *
                                                        static_cast<long long>(sel.components.size()) *
-                                                       static_cast<long long>(sel.directions.size()));
+                                                       static_cast<long long>(sel.directions.size()),
+               STATUS);
 }
 
 // The curves of a checked selection into the viewer file.
@@ -411,7 +416,7 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   static constexpr std::array<std::string_view, 5> kKinds = {"STRS-PNT", "SURF-PNT", "CORN-PNT", "MID-PLAN",
                                                              "MEMBRANE"};
   const std::string_view pntknd = sel.kind == 2 ? "HOTSPOTS" : sel.kind == 1 ? kKinds[static_cast<std::size_t>(sel.ipos)] : "STRS-PNT";
-  HBCHTC("FATIGUE CHECK POINTS", pntknd);
+  KvStoreText(settings::kFatigueCheckPoints, pntknd);
   Chars<72> name;
   XSGTXT("VtfNam", name.span(), xs);
   if (xs != 0 || Trim(name.view()).empty()) {
@@ -420,9 +425,9 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
     return;
   }
   const std::string file = Trim(name.view());
-  HBCHTC("VTF FIL PRFX", " ");
-  HBCHTC("VTF FIL NAME", file);
-  HBCHTC("VTF FIL NAME STRESS TRANSFER", file);
+  KvStoreText(settings::kVtfFilPrfx, " ");
+  KvStoreText(settings::kVtfFilName, file);
+  KvStoreText(settings::kVtfFilNameStressTransfer, file);
   s.newFile = Alternative("DisStfVtfFil", xs) == "New";
   s.filsta = s.newFile ? "NEW" : "OLD";
   VtfWriter& w = s.writer;
@@ -452,6 +457,7 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
     KvVtfsContinueSeries(w.curveSeries);
   }
   int err = 0;
+  KvStfHoldWaves(true);
   for (std::string& comp : sel.components)
     for (float dir : sel.directions) {
       if (sel.kind == 2) {
@@ -473,6 +479,7 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
                static_cast<int>(nfreq), X, TF, st);
       }
     }
+  KvStfHoldWaves(false);
   w.Line(" ");
   w.Close();
   MSGPUT("Stress transfer functions written to the VTF file");
@@ -499,23 +506,9 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   CommandState& s = State();
   const std::string_view code = ActionText(ACTION);
-  // A model with a superelement directory.
-  {
-    Chars<8> text;
-    int dbuni = 0, iddir = 0;
-    QBTABQ(2, dbuni, iddir, text.span());
-    if (dbuni != KvSession().dbUnit || iddir != 2) {
-      MSGPUT("WARNING - The database containing the VKB file");
-      MSGADD(1, "data has not been opened. Use commands");
-      MSGADD(1, "FILE OPEN and FILE TRANSFER to read .VKB file.");
-      MSGUSE(2);
-      STATUS = 1;
-      return;
-    }
-    const ScopedDirectory in(2);
-    YXNSUP(STATUS);
-    if (STATUS != 0) return;
-  }
+  // A model with its superelement directory.
+  KvModelCheck(STATUS);
+  if (STATUS != 0) return;
   int xs = 0;
   if (code.find("+Upd") != std::string_view::npos) {
     Chars<72> name;
