@@ -24,6 +24,7 @@
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/hotspot/ckstress_fixture.h"
 #include "tests/support/results_open.h"
+#include "hotspot/ckstress.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 
@@ -142,6 +143,9 @@ class StfCommand : public FatigueTest {
     for (int d = 0; d < 2; ++d)
       for (int f = 0; f < 3; ++f) cases[static_cast<std::size_t>(d)].push_back(LoadCaseRecord(Case(f, d)));
     for (float degrees : DirectionsOfTheModel()) Direction(degrees, cases[degrees == 90.0f ? 1 : 0]);
+    int ierr = 0;
+    HBDFTC("VTF FIL EXT", "vtf", "RESET", ierr);
+    HBDFTC("COORD REF SYSTEM", "HIGHEST-SUPERELEMENT", "RESET", ierr);
     SelectDirectory(2);
     // The file is named as a user names it, in the working folder.
     previous_ = std::filesystem::current_path();
@@ -231,6 +235,63 @@ TEST_F(StfCommand, CurvesOfTheResultsFileEqualItsStresses) {
     const double got = std::stod(phase[f].substr(13));
     EXPECT_NEAR(got, std::atan(0.2 / a) * 180.0 / 3.14159265, 1.0) << phase[f];
   }
+  EXPECT_VTF_VALID(std::filesystem::path(File()));
+}
+
+// A hot spot NAME on element 1043 for all three of its points.
+int HotSpot(std::string_view name) {
+  SelectDirectory(2);
+  const frametest::Field nme = Id("HOT.NME");
+  int iarec = JNOADR, st = 0;
+  QBRECN(nme.tab, iarec, st);
+  EXPECT_EQ(st, 0);
+  for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
+           {"HOT.NME", std::string(name)}, {"HOT.STA", "ACTIVE"}, {"HOT.ELH", "1043"}, {"HOT.ELI", "1043"},
+           {"HOT.ELJ", "1043"}}) {
+    Chars<12> t(value);
+    int n = 12;
+    QBFC1(JPUT, Id(field).tab, iarec, Id(field).fld, t.span(), n);
+  }
+  return iarec;
+}
+
+// Every point of a hot spot at the element's centre.
+bool CentreOfTheElement(int, int, std::array<double, 4>& xi) {
+  xi = {0.0, 0.0, 0.0, 0.0};
+  return true;
+}
+
+// With only "3t/2" chosen the t/2 point is still computed first (the hot
+// spot needs it) but only the 3t/2 curves are written: one per component,
+// direction and hot spot.
+TEST_F(StfCommand, HotSpotsWithOnlyThe3tHalfPointWriteOnlyItsCurves) {
+  HotSpot("HS12");
+  HotSpot("HS13");
+  SetHotSpotPointReader(CentreOfTheElement);
+  XSRSET();
+  int xs = 0, n = 0;
+  XSPALT("SelEleHot", "Hotspot", xs);
+  XSPTVC("HotLst", "HS12        HS13        ", 2, n, xs, 12);
+  XSPTVC("HotStrPnt", "3t/2        ", 1, n, xs, 12);
+  XSPTVC("HotStrCmp", "Sp1     SxxRe   ", 2, n, xs, 8);
+  XSPRVC("HotWavDir", std::vector<float>{0.0f, 90.0f}, 2, n, xs);
+  XSPALT("Xax", "Period", xs);
+  XSPTXT("VtfNam", "KorvelStf", xs);
+  XSPALT("DisStfVtfFil", "New", xs);
+  const int status = Call("Dis+Str+Hot+Sel+Acc");
+  SetHotSpotPointReader(nullptr);
+  ASSERT_EQ(status, 0) << Issued();
+  EXPECT_NE(Flat().find("Function: 8 transfer functions selected"), std::string::npos) << Issued();
+  const std::vector<std::string> lines = ReadLines(File());
+  std::vector<std::string> names;
+  for (const std::string& l : lines)
+    if (l.rfind("%SERIES_NAME", 0) == 0) names.push_back(l);
+  ASSERT_EQ(names.size(), 8u) << Issued();
+  for (const std::string& l : names) EXPECT_NE(l.find("\\3t/2\\El1043\\Glo\\"), std::string::npos) << l;
+  EXPECT_EQ(names.front(), "%SERIES_NAME \"Blk001\\Hot\\Sp1\\HS12\\3t/2\\El1043\\Glo\\WavD0.0\"");
+  // The values need the hot spot's place in the element's geometry, which
+  // this model has not: the hot-spot layer says so for each point, and
+  // the curves are written all the same, as the command does.
   EXPECT_VTF_VALID(std::filesystem::path(File()));
 }
 
