@@ -20,6 +20,8 @@
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/callbyname/shell.h"
 #include "session/engine_hooks.h"
+#include "session/vtf_output.h"
+#include "fatigue/engine.h"
 #include "tests/display/vtf_checker.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/hotspot/ckstress_fixture.h"
@@ -293,6 +295,38 @@ TEST_F(StfCommand, HotSpotsWithOnlyThe3tHalfPointWriteOnlyItsCurves) {
   // this model has not: the hot-spot layer says so for each point, and
   // the curves are written all the same, as the command does.
   EXPECT_VTF_VALID(std::filesystem::path(File()));
+}
+
+// The long-term components of DEFINE FATIGUE-RESULTS-VTF-FILE through the
+// data buffer: "sp1" is taken as "Sp1"; an eleventh name is refused (the
+// command line cannot give one: its list holds the ten components once).
+TEST_F(StfCommand, LongTermComponentsOfTheViewerFileDefinition) {
+  KvInstallFatigueEngine();
+  auto define = [&](const std::string& components, int count) {
+    XSRSET();
+    int xs = 0, n = 0;
+    XSPALT("DefVtf", "Yes", xs);
+    XSPTXT("DefVtfFilNam", "LT", xs);
+    XSPALT("DefVtfFilApp", "New", xs);
+    XSPALT("DefVtfRes", "Long Term Response", xs);
+    XSPALT("DefVtfLtrRes", "Element Results", xs);
+    XSPALT("DefVtfLtrInpEle", "Probability Exponent", xs);
+    XSPREA("DefVtfLtrPrbExpEle", 8.0f, xs);
+    XSPTVC("DefVtfLtrPrbStrCmpEle", components, count, n, xs, 3);
+    XSPTXT("DefVtfLtrPrbWavEle", "ALL", xs);
+    XSPTVC("DefVtfLtrPrbParEle", "MAX STRESS          STATIC STRESS       ", 2, n, xs, 20);
+    int status = -9;
+    KVDVTF("Def+Vtf+Acc", status);
+    return status;
+  };
+  ASSERT_EQ(define("sp1Sxx", 2), 0) << Issued();
+  EXPECT_EQ(KvVtf().components, (std::vector<std::string>{"Sp1", "Sxx"}));
+  EXPECT_EQ(KvVtf().parameters, (std::vector<std::string>{"MAX STRESS", "STATIC STRESS"}));
+  EXPECT_TRUE(KvVtf().defined);
+  EXPECT_EQ(define("Sp1Sp2Sp3SeqSxxSyySzzSxySzxSyzSp1", 11), 1);
+  EXPECT_NE(Flat().find("At most 10 stress components can be selected."), std::string::npos) << Issued();
+  EXPECT_FALSE(KvVtf().defined);
+  EXPECT_TRUE(KvVtf().components.empty()) << "a refusal clears the definition";
 }
 
 // The other selections that are refused, each with its message.

@@ -718,6 +718,16 @@ TEST(VtfRunOutput, EveryKindOfOutputMakesAValidFile) {
 namespace korvel {
 namespace {
 
+// A part-damage direction is matched in degrees rounded to 0.01.
+TEST(VtfDirections, FortyFiveDegreesMatchItsRadiansAndNotANeighbour) {
+  const struct {
+    float radians, degrees;
+    bool matches;
+  } cases[] = {{0.785398f, 45.0f, true},  {0.785398f, 45.01f, false}, {0.785398f, 44.99f, false},
+               {1.5707964f, 90.0f, true}, {0.0000100f, 0.0f, true},   {-0.0000100f, 0.0f, true}};
+  for (const auto& c : cases) EXPECT_EQ(KvVtfDirectionMatches(c.radians, c.degrees), c.matches) << c.degrees;
+}
+
 // The checker itself: each broken copy of a good file gives its fault.
 TEST(VtfChecker, FindsEachKindOfFault) {
   const std::string good = ReadAll(KORVEL_VTF_GOLDEN "/shell24.vtf");
