@@ -121,6 +121,13 @@ bool AcceptElement(std::string_view key, int ipos, bool halve, int& STATUS) {
   return true;
 }
 
+// The dialog state that offers "Middle plane" and "Membrane": set while the
+// current element is two-dimensional.
+void ShellState() {
+  int xs = 0, n = 0;
+  XSPTVC(State().dimension == 2 ? "SetAppState" : "ClrAppState", "VtfShell", 1, n, xs, 8);
+}
+
 // The directions of KEY (degrees), each checked against the model's; false
 // when the selection ends (STATUS 1). ATONCE: an unknown direction ends it.
 bool Directions(std::string_view key, const KvStfWaves& waves, std::vector<float>& out, bool atOnce, bool& valid,
@@ -529,6 +536,7 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
       const int ipos = ele ? Position(Alternative("StrPos", xs)) : 0;
       int st = 0;
       if (!AcceptElement(ele ? "DisEle" : "VkbEle", ipos, false, st)) return;
+      ShellState();
       if (s.dimension != 2 && ipos >= 3) XSPALT("StrPos", "Result point", xs);
       int ls = 0;
       KVLSPT(ls);
@@ -545,12 +553,34 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
   if (code == "Dis+Str+Ele+Acc" || code == "Dis+Str+Ele+Nam+Acc" || code == "Dis+Str+Ele+Ref+Acc") {
     s.kind = 1;
     s.global = Alternative("StrRef", xs) == "Global" ? 1 : 0;
-    AcceptElement("DisEle", Position(Alternative("StrPos", xs)), true, STATUS);
+    if (AcceptElement("DisEle", Position(Alternative("StrPos", xs)), true, STATUS)) ShellState();
     return;
   }
   if (code == "Dis+Str+Hot+Acc") {
     s.kind = 2;
     s.global = 1;
+    int nhot = 0, st = 0;
+    KVLATT("Hot", nhot, st);
+    if (nhot <= 0) {
+      Titled({"Hotspot name list is empty"}, 2);
+      STATUS = 1;
+      return;
+    }
+    const std::vector<std::string> names = Texts("HotLst", 200, 12, xs);
+    if (xs != 0 || names.empty()) {
+      Titled({"No Hotspot point selected"}, 2);
+      XSNTRY(1);
+      return;
+    }
+    if (HotTableEmpty()) {
+      MSGPUT("Display Stress Transfer Functions of");
+      MSGADD(1, "hotspots: Hotspots name list is empty");
+      MSGUSE(1);
+      STATUS = 1;
+      return;
+    }
+    std::vector<HotSpot> found;
+    if (!HotSpots(names, found)) STATUS = 1;
     return;
   }
   if (code.find("+Sel+Acc") == std::string_view::npos) return;

@@ -329,6 +329,31 @@ TEST_F(StfCommand, LongTermComponentsOfTheViewerFileDefinition) {
   EXPECT_TRUE(KvVtf().components.empty()) << "a refusal clears the definition";
 }
 
+// The dialog's updates: the file name offered and the element's stress
+// points listed; a hot spot that is not in the model is said.
+TEST_F(StfCommand, UpdatesOfferTheFileAndTheElementsPoints) {
+  int xs = 0;
+  HBDFTC("VTF FIL NAME STRESS TRANSFER", "KorvelStf", "RESET", xs);
+  XSRSET();
+  ASSERT_EQ(Call("Dis+Str+Upd"), 0) << Issued();
+  Chars<30> name;
+  XSGTXT("VtfNam", name.span(), xs);
+  EXPECT_EQ(name.trimmed(), "KorvelStf");
+  XSPINT("DisEle", kElement, xs);
+  XSPALT("StrPos", "Middle plane", xs);
+  ASSERT_EQ(Call("Dis+Str+Ele+Update+Upd"), 0) << Issued();
+  std::array<int32_t, 10> points{};
+  int32_t n = 0;
+  XSGIVC("ElStrPnt", points, 10, n, xs);
+  EXPECT_EQ(n, 8);
+  EXPECT_EQ(points[7], 8);
+  // The hot-spot list accepted: a name the model does not hold is said.
+  HotSpot("HS12");
+  XSPTVC("HotLst", "HS99        ", 1, n, xs, 12);
+  EXPECT_EQ(Call("Dis+Str+Hot+Acc"), 1);
+  EXPECT_NE(Flat().find("Input hotspot HS99 is not found"), std::string::npos) << Issued();
+}
+
 // The other selections that are refused, each with its message.
 TEST_F(StfCommand, UnknownDirectionsAndComponentsAreRefused) {
   // An unknown direction: refused at once, the model's directions named.
