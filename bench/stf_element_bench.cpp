@@ -158,7 +158,10 @@ void BM_ElementCheckOfTenThousandCurves(benchmark::State& state) {
   state.counters["same"] = foundKept == foundScan ? 1 : 0;
 }
 
-BENCHMARK(BM_ElementCheckOfTenThousandCurves)->Arg(kElements / 2)->Arg(kElements)->Iterations(1)->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_ElementCheckOfTenThousandCurves)
+    ->Arg(kElements / 2)
+    ->Arg(kElements)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

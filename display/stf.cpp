@@ -187,8 +187,8 @@ void KVELCH(int IELNOX, int& ELNOX, int& IELNO, int& ITYP, int& ICAT, int& NNOD,
   const std::int64_t slot = r.IINP;
   const FileSlot* fs = slot > 0 && slot < static_cast<std::int64_t>(r.slots.size()) ? &r.Slot(slot) : nullptr;
   ElementMap& m = State().elements;
-  const bool same = fs != nullptr && m.valid && m.slot == slot && m.file == fs->IFILE &&
-                    m.superelement == fs->ISELSE && m.table == fs->IPTADR && m.records == nrec;
+  const bool same = fs != nullptr && m.valid && m.slot == slot && m.file == fs->IFILE && m.superelement == fs->ISELSE &&
+                    m.table == fs->IPTADR && m.records == nrec;
   if (!same && fs != nullptr) {
     ElementMap fresh;
     fresh.slot = slot;
@@ -227,7 +227,9 @@ float KvStfValue(int COMP, std::span<const float, 12> V) {
   constexpr std::array<int, 5> counts = {5, 3, 3, 4, 1};
   std::array<float, 5> steps{};
   steps[0] = 6.2831855f / 5.0f;
-  for (int k = 1; k < 4; ++k) steps[static_cast<std::size_t>(k)] = steps[static_cast<std::size_t>(k - 1)] / static_cast<float>(counts[static_cast<std::size_t>(k)]);
+  for (int k = 1; k < 4; ++k)
+    steps[static_cast<std::size_t>(k)] =
+        steps[static_cast<std::size_t>(k - 1)] / static_cast<float>(counts[static_cast<std::size_t>(k)]);
   steps[4] = steps[3] / 1.0f;
   auto tensor = [&](double phi, std::array<double, 6>& s) {
     const double c = std::cos(phi), sn = std::sin(phi);
@@ -246,8 +248,8 @@ float KvStfValue(int COMP, std::span<const float, 12> V) {
       KVPRIN(s, p, t);
       v = std::fabs(p[0]);
     } else if (COMP == 4 || COMP == 18) {
-      v = std::sqrt(0.5 * ((s[0] - s[1]) * (s[0] - s[1]) + (s[1] - s[2]) * (s[1] - s[2]) + (s[2] - s[0]) * (s[2] - s[0]) +
-                           6.0 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5])));
+      v = std::sqrt(0.5 * ((s[0] - s[1]) * (s[0] - s[1]) + (s[1] - s[2]) * (s[1] - s[2]) +
+                           (s[2] - s[0]) * (s[2] - s[0]) + 6.0 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5])));
     } else {
       v = std::fabs(s[static_cast<std::size_t>(COMP - 19)]);
     }
@@ -311,8 +313,9 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
   StfState& s = State();
   static constexpr std::array<std::string_view, 5> kKinds = {"STRS-PNT", "SURF-PNT", "CORN-PNT", "MID-PLAN",
                                                              "MEMBRANE"};
-  const std::string_view kind =
-      KIND == 2 ? "HOTSPOTS" : KIND == 1 ? kKinds[static_cast<std::size_t>(std::clamp(IPOS, 0, 4))] : "STRS-PNT";
+  const std::string_view kind = KIND == 2   ? "HOTSPOTS"
+                                : KIND == 1 ? kKinds[static_cast<std::size_t>(std::clamp(IPOS, 0, 4))]
+                                            : "STRS-PNT";
   KvStoreText(settings::kFatigueCheckPoints, kind);
   std::string canonical;
   const int comp = KvStfComponent(COMP, canonical);
@@ -367,8 +370,8 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
   settings.longTermGlobal = KIND == 1 && IGLOB == 1;
   std::array<float, 12> vec{};
   for (int i = 0; i < nfreq; ++i) {
-    const int iarec = waves.cases[static_cast<std::size_t>(i) * static_cast<std::size_t>(ndir) +
-                                  static_cast<std::size_t>(dir)];
+    const int iarec =
+        waves.cases[static_cast<std::size_t>(i) * static_cast<std::size_t>(ndir) + static_cast<std::size_t>(dir)];
     int ical = 0, icpx = 0, irs = 0, st = 0;
     Chars<8> name;
     KVRESG(iarec, ical, icpx, irs, name, st);
@@ -402,7 +405,8 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
       for (int c = 0; c < s.ncd; ++c) icodes[static_cast<std::size_t>(c)] = codes[static_cast<std::size_t>(c)];
       int kept = 0, ist = 0;
       IXLOW7(icodes, s.ncd, kept, slots, ist);
-      for (int c = 0; c < 20; ++c) s.map[static_cast<std::size_t>(c)] = c < s.ncd ? slots[static_cast<std::size_t>(c)] : -1;
+      for (int c = 0; c < 20; ++c)
+        s.map[static_cast<std::size_t>(c)] = c < s.ncd ? slots[static_cast<std::size_t>(c)] : -1;
       s.lastDefinition = definition;
     }
     const int lp = 6 * (cx + 1);
@@ -427,7 +431,8 @@ void KVDSTF(int KIND, int IGLOB, int IPOS, int IELEM, int IHREC, int IPNT, std::
     auto take = [&](const std::vector<float>& from, std::size_t at, std::array<float, 12>& to) {
       to.fill(0.0f);
       for (int k = 0; k < lp; ++k)
-        if (at + static_cast<std::size_t>(k) < from.size()) to[static_cast<std::size_t>(k)] = from[at + static_cast<std::size_t>(k)];
+        if (at + static_cast<std::size_t>(k) < from.size())
+          to[static_cast<std::size_t>(k)] = from[at + static_cast<std::size_t>(k)];
     };
     auto spread = [&](std::array<float, 12>& v) {  // real stresses: six values into the pair layout
       if (cx != 0) return;

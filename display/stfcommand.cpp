@@ -167,11 +167,11 @@ bool Directions(std::string_view key, const KvStfWaves& waves, std::vector<float
 
 // Components of KEY (at most 24), each in the set of CODE, made canonical.
 void Components(std::string_view key, int code, std::vector<std::string>& out, bool& valid) {
-  static constexpr std::array<std::string_view, 15> kSet1 = {"Sp1",   "Sp2",   "Sp3",   "Seq",    "SxxRe",
-                                                             "SxxIm", "SyyRe", "SyyIm", "SxyRe",  "SxyIm",
+  static constexpr std::array<std::string_view, 15> kSet1 = {"Sp1",    "Sp2",    "Sp3",    "Seq",    "SxxRe",
+                                                             "SxxIm",  "SyyRe",  "SyyIm",  "SxyRe",  "SxyIm",
                                                              "PhaSp1", "PhaSeq", "PhaSxx", "PhaSyy", "PhaSxy"};
   static constexpr std::array<std::string_view, 21> kSet2 = {
-      "Sp1",   "Sp2",   "Sp3",   "Seq",   "SxxRe", "SxxIm",  "SyyRe",  "SyyIm",  "SxyRe",  "SxyIm", "SzxRe",
+      "Sp1",   "Sp2",   "Sp3",   "Seq",    "SxxRe",  "SxxIm",  "SyyRe",  "SyyIm",  "SxyRe",  "SxyIm", "SzxRe",
       "SzxIm", "SyzRe", "SyzIm", "PhaSp1", "PhaSeq", "PhaSxx", "PhaSyy", "PhaSxy", "PhaSzx", "PhaSyz"};
   std::vector<char> texts(24 * 8, ' ');
   int32_t n = 0;
@@ -400,10 +400,9 @@ bool Check(const KvStfWaves& waves, Selection& sel, int& STATUS) {
     STATUS = 1;
     return false;
   }
-  return Count("Display Hotspot Stress Transfer:", static_cast<long long>(sel.hots.size()) *
-                                                       static_cast<long long>(sel.hotPoints.size()) *
-                                                       static_cast<long long>(sel.components.size()) *
-                                                       static_cast<long long>(sel.directions.size()),
+  return Count("Display Hotspot Stress Transfer:",
+               static_cast<long long>(sel.hots.size()) * static_cast<long long>(sel.hotPoints.size()) *
+                   static_cast<long long>(sel.components.size()) * static_cast<long long>(sel.directions.size()),
                STATUS);
 }
 
@@ -422,7 +421,9 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   }
   static constexpr std::array<std::string_view, 5> kKinds = {"STRS-PNT", "SURF-PNT", "CORN-PNT", "MID-PLAN",
                                                              "MEMBRANE"};
-  const std::string_view pntknd = sel.kind == 2 ? "HOTSPOTS" : sel.kind == 1 ? kKinds[static_cast<std::size_t>(sel.ipos)] : "STRS-PNT";
+  const std::string_view pntknd = sel.kind == 2   ? "HOTSPOTS"
+                                  : sel.kind == 1 ? kKinds[static_cast<std::size_t>(sel.ipos)]
+                                                  : "STRS-PNT";
   KvStoreText(settings::kFatigueCheckPoints, pntknd);
   Chars<72> name;
   XSGTXT("VtfNam", name.span(), xs);

@@ -161,8 +161,8 @@ void Write(VtfWriter& w, const VtfRun& run, bool last, int& ISTAT) {
 // The values of every check point of one element of an executed run, read
 // back from the run's stored results (KVDSPG) into the engine's work arrays
 // and handed to the writer as the run itself hands them over.
-bool StoredElement(int record, float life, const std::array<float, 10>& thickness,
-                   const std::array<float, 3>& kFactors, std::string_view kind, std::string_view side) {
+bool StoredElement(int record, float life, const std::array<float, 10>& thickness, const std::array<float, 3>& kFactors,
+                   std::string_view kind, std::string_view side) {
   RunAreas& a = FatigueState().areas;
   FatigueWorkArrays& w = FatigueWork();
   Chars<8> member;

@@ -17,22 +17,22 @@ struct Component {
 };
 
 constexpr std::array<Component, 24> kComponents{{
-    {"Sp1", "SP1", "SIGP1"},         {"Sp2", "SP2", "SIGP2"},         {"Sp3", "SP3", "SIGP3"},
-    {"Seq", "SEQ", "SIGEQ"},         {"SxxRe", "SXXRE", "SIGRXX"},    {"SxxIm", "SXXIM", "SIGCXX"},
-    {"SyyRe", "SYYRE", "SIGRYY"},    {"SyyIm", "SYYIM", "SIGCYY"},    {"SzzRe", "SZZRE", "SIGRZZ"},
-    {"SzzIm", "SZZIM", "SIGCZZ"},    {"SxyRe", "SXYRE", "SIGRXY"},    {"SxyIm", "SXYIM", "SIGCXY"},
-    {"SzxRe", "SZXRE", "SIGRXZ"},    {"SzxIm", "SZXIM", "SIGCXZ"},    {"SyzRe", "SYZRE", "SIGRYZ"},
-    {"SyzIm", "SYZIM", "SIGCYZ"},    {"PhaSp1", "PHASP1", "PHASE"},   {"PhaSeq", "PHASEQ", "PHASE-EQ"},
+    {"Sp1", "SP1", "SIGP1"},          {"Sp2", "SP2", "SIGP2"},          {"Sp3", "SP3", "SIGP3"},
+    {"Seq", "SEQ", "SIGEQ"},          {"SxxRe", "SXXRE", "SIGRXX"},     {"SxxIm", "SXXIM", "SIGCXX"},
+    {"SyyRe", "SYYRE", "SIGRYY"},     {"SyyIm", "SYYIM", "SIGCYY"},     {"SzzRe", "SZZRE", "SIGRZZ"},
+    {"SzzIm", "SZZIM", "SIGCZZ"},     {"SxyRe", "SXYRE", "SIGRXY"},     {"SxyIm", "SXYIM", "SIGCXY"},
+    {"SzxRe", "SZXRE", "SIGRXZ"},     {"SzxIm", "SZXIM", "SIGCXZ"},     {"SyzRe", "SYZRE", "SIGRYZ"},
+    {"SyzIm", "SYZIM", "SIGCYZ"},     {"PhaSp1", "PHASP1", "PHASE"},    {"PhaSeq", "PHASEQ", "PHASE-EQ"},
     {"PhaSxx", "PHASXX", "PHASE-XX"}, {"PhaSyy", "PHASYY", "PHASE-YY"}, {"PhaSzz", "PHASZZ", "PHASE-ZZ"},
     {"PhaSxy", "PHASXY", "PHASE-XY"}, {"PhaSzx", "PHASZX", "PHASE-XZ"}, {"PhaSyz", "PHASYZ", "PHASE-YZ"},
 }};
 
 struct SeriesState {
-  int series = 0;           // the last series number written
-  bool explained = false;   // the explanation lines are written
-  int previousKind = 0;     // 1 phase, 2 stress; 0 none yet
-  int previousBlocks = 0;   // the caller's block count after the last call
-  std::string blockText;    // the block number with leading zeros
+  int series = 0;          // the last series number written
+  bool explained = false;  // the explanation lines are written
+  int previousKind = 0;    // 1 phase, 2 stress; 0 none yet
+  int previousBlocks = 0;  // the caller's block count after the last call
+  std::string blockText;   // the block number with leading zeros
 };
 
 SeriesState& State() { return ModuleState<SeriesState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -49,22 +49,21 @@ std::string Upper(std::string s) {
   return s;
 }
 
-constexpr std::array<std::string_view, 15> kExplanation{
-    "# Explanation of SERIES_NAME description",
-    "# Spn   : Principal stress component n",
-    "# SxxRe : Real part of stress component Sxx",
-    "# SxxIm  : Imaginary part of stress component Sxx",
-    "# PhaSxx : Phase angle in complex plane of stress Sxx",
-    "# Elnn-m : Element stresses of point m in element nn",
-    "# Loc\\Glo: Stresses refered to local element\\global system",
-    "# VktData: Vkt file stresses",
-    "# Hots   : Hotspot point",
-    "# 1t/2   : Interpolation point t/2 of hotspot",
-    "# 3t/2   : Interpolation point 3t/2 of hotspot",
-    "# Elnn   : Element hotspot/interpolation point islocated in",
-    "# WavDnn : Wave direction nn",
-    "# StrP\\Surf\\Corn\\MidP: Stress location in element",
-    "#"};
+constexpr std::array<std::string_view, 15> kExplanation{"# Explanation of SERIES_NAME description",
+                                                        "# Spn   : Principal stress component n",
+                                                        "# SxxRe : Real part of stress component Sxx",
+                                                        "# SxxIm  : Imaginary part of stress component Sxx",
+                                                        "# PhaSxx : Phase angle in complex plane of stress Sxx",
+                                                        "# Elnn-m : Element stresses of point m in element nn",
+                                                        "# Loc\\Glo: Stresses refered to local element\\global system",
+                                                        "# VktData: Vkt file stresses",
+                                                        "# Hots   : Hotspot point",
+                                                        "# 1t/2   : Interpolation point t/2 of hotspot",
+                                                        "# 3t/2   : Interpolation point 3t/2 of hotspot",
+                                                        "# Elnn   : Element hotspot/interpolation point islocated in",
+                                                        "# WavDnn : Wave direction nn",
+                                                        "# StrP\\Surf\\Corn\\MidP: Stress location in element",
+                                                        "#"};
 
 // The tag and description of the curve's position.
 void Position(int KIND, std::string_view PNTKND, int IPNT, std::string& tag, std::string& description) {

@@ -52,7 +52,17 @@ const std::vector<float> kHalf = {-0.5f, 0.5f};
 // xx = 100 d + 10 f + p - i p/10, yy = 5 (real), the rest 0.
 std::array<float, 12> PointStress(int p, int f, int d) {
   return {100.0f * static_cast<float>(d) + 10.0f * static_cast<float>(f) + static_cast<float>(p),
-          -0.1f * static_cast<float>(p), 5.0f, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+          -0.1f * static_cast<float>(p),
+          5.0f,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0,
+          0};
 }
 
 int Case(int f, int d) { return 1 + f + 3 * d; }
@@ -61,13 +71,14 @@ ResultsFileSpec Spec() {
   ResultsFileSpec spec;
   // 1043 an 8-node shell of 8 stress points; 3000 a 4-node shell of two
   // (the command offers 10 points for it).
-  spec.groups.push_back({"GELMNT1", 31, {{static_cast<float>(kElement), 1, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8},
-                                        {3000, 2, 24, 0, 1, 2, 3, 4}}});
   spec.groups.push_back(
-      {"RDPOINTS",
-       2,
-       {hotspottest::Definition(1, 1, 2, 28, 2, 2, 2, hotspottest::FullGrid(kHalf, kHalf, kHalf)),
-        hotspottest::Definition(1, 2, 3, 24, 2, 1, 1, hotspottest::FullGrid(kHalf, {0}, {0}))}});
+      {"GELMNT1",
+       31,
+       {{static_cast<float>(kElement), 1, 28, 0, 1, 2, 3, 4, 5, 6, 7, 8}, {3000, 2, 24, 0, 1, 2, 3, 4}}});
+  spec.groups.push_back({"RDPOINTS",
+                         2,
+                         {hotspottest::Definition(1, 1, 2, 28, 2, 2, 2, hotspottest::FullGrid(kHalf, kHalf, kHalf)),
+                          hotspottest::Definition(1, 2, 3, 24, 2, 1, 1, hotspottest::FullGrid(kHalf, {0}, {0}))}});
   spec.groups.push_back({"RDIELCOR", 21, {hotspottest::GridCoordinates(2, kHalf, kHalf, kHalf)}});
   spec.groups.push_back({"RDSTRESS", 1, {{9, 6, 1, 2, 3, 4, 5, 6}}});
   ResultsDataGroup stress{"RVSTRESS", 2, {}};
@@ -167,8 +178,8 @@ class StfCommand : public FatigueTest {
 
   // The dialog of an element of the results file: points, components and
   // directions, the abscissa and the file.
-  void Dialog(const std::vector<int32_t>& points, const std::vector<std::string>& comps,
-              const std::vector<float>& dirs, std::string_view axis = "Period", std::string_view status = "New") {
+  void Dialog(const std::vector<int32_t>& points, const std::vector<std::string>& comps, const std::vector<float>& dirs,
+              std::string_view axis = "Period", std::string_view status = "New") {
     XSRSET();
     int xs = 0, n = 0;
     XSPALT("SelEleHot", "VKB File", xs);
@@ -247,9 +258,11 @@ int HotSpot(std::string_view name) {
   int iarec = JNOADR, st = 0;
   QBRECN(nme.tab, iarec, st);
   EXPECT_EQ(st, 0);
-  for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{
-           {"HOT.NME", std::string(name)}, {"HOT.STA", "ACTIVE"}, {"HOT.ELH", "1043"}, {"HOT.ELI", "1043"},
-           {"HOT.ELJ", "1043"}}) {
+  for (const auto& [field, value] : std::vector<std::pair<const char*, std::string>>{{"HOT.NME", std::string(name)},
+                                                                                     {"HOT.STA", "ACTIVE"},
+                                                                                     {"HOT.ELH", "1043"},
+                                                                                     {"HOT.ELI", "1043"},
+                                                                                     {"HOT.ELJ", "1043"}}) {
     Chars<12> t(value);
     int n = 12;
     QBFC1(JPUT, Id(field).tab, iarec, Id(field).fld, t.span(), n);
@@ -392,11 +405,14 @@ TEST_F(StfCommand, TenThousandCurvesAreMadeAndMoreAreRefused) {
     std::vector<int32_t> points(10);
     for (int p = 0; p < 10; ++p) points[static_cast<std::size_t>(p)] = p + 1;
     XSPIVC("GloStrPnt", points, 10, n, xs);
-    static constexpr std::array<const char*, 24> kAll = {
-        "Sp1",   "Sp2",   "Sp3",   "Seq",   "SxxRe", "SxxIm", "SyyRe",  "SyyIm",  "SzzRe",  "SzzIm",  "SxyRe",  "SxyIm",
-        "SzxRe", "SzxIm", "SyzRe", "SyzIm", "PhaSp1", "PhaSeq", "PhaSxx", "PhaSyy", "PhaSzz", "PhaSxy", "PhaSzx", "PhaSyz"};
+    static constexpr std::array<const char*, 24> kAll = {"Sp1",    "Sp2",    "Sp3",    "Seq",    "SxxRe",  "SxxIm",
+                                                         "SyyRe",  "SyyIm",  "SzzRe",  "SzzIm",  "SxyRe",  "SxyIm",
+                                                         "SzxRe",  "SzxIm",  "SyzRe",  "SyzIm",  "PhaSp1", "PhaSeq",
+                                                         "PhaSxx", "PhaSyy", "PhaSzz", "PhaSxy", "PhaSzx", "PhaSyz"};
     std::string texts;
-    for (int c = 0; c < ncomp; ++c) texts += std::string(kAll[static_cast<std::size_t>(c)]) + std::string(8 - std::string(kAll[static_cast<std::size_t>(c)]).size(), ' ');
+    for (int c = 0; c < ncomp; ++c)
+      texts += std::string(kAll[static_cast<std::size_t>(c)]) +
+               std::string(8 - std::string(kAll[static_cast<std::size_t>(c)]).size(), ' ');
     XSPTVC("GloStrCmp", texts, ncomp, n, xs, 8);
     const std::vector<float> all = DirectionsOfTheModel();
     XSPRVC("GloWavDir", std::vector<float>(all.begin(), all.begin() + ndir), ndir, n, xs);
@@ -421,8 +437,7 @@ TEST_F(StfCommand, TenThousandCurvesAreMadeAndMoreAreRefused) {
   // The 16 stress components share block 1, the 4 phases block 2.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "*2DPLOTSERIES 2"), lines.end());
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "*2DPLOTSERIES 3"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(),
-                      "%SERIES_NAME \"Blk001\\Ele\\Sp1\\El3000-10\\StrP\\Glo\\WavD48.0\""),
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "%SERIES_NAME \"Blk001\\Ele\\Sp1\\El3000-10\\StrP\\Glo\\WavD48.0\""),
             lines.end());
   EXPECT_VTF_VALID(std::filesystem::path(File()));
 }

@@ -197,7 +197,7 @@ TEST(VtfSeries, WideAbscissasAndLongNamesStayReadable) {
     float x;
     const char* want;
   };
-  const Case cases[] = {{0.5f, " 0.5000000"}, {99.5f, "99.5000000"}, {150.25f, "  150.2500"},
+  const Case cases[] = {{0.5f, " 0.5000000"},     {99.5f, "99.5000000"},  {150.25f, "  150.2500"},
                         {10000.0f, "  10000.00"}, {-12.5f, " -12.50000"}, {3.0e7f, "  3.000000E+07"}};
   for (const Case& c : cases) EXPECT_EQ(KvVtfsAbscissa(c.x), c.want) << c.x;
   const struct {
@@ -262,9 +262,9 @@ TEST(StfValues, EquivalentAndPrincipalStressMatchABruteForceSearch) {
       const double phi = k * 0.01 * std::numbers::pi / 180.0;
       std::array<double, 6> s{};
       for (std::size_t j = 0; j < 6; ++j) s[j] = v[2 * j] * std::cos(phi) - v[2 * j + 1] * std::sin(phi);
-      const double e = std::sqrt(0.5 * ((s[0] - s[1]) * (s[0] - s[1]) + (s[1] - s[2]) * (s[1] - s[2]) +
-                                        (s[2] - s[0]) * (s[2] - s[0])) +
-                                 3.0 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
+      const double e = std::sqrt(
+          0.5 * ((s[0] - s[1]) * (s[0] - s[1]) + (s[1] - s[2]) * (s[1] - s[2]) + (s[2] - s[0]) * (s[2] - s[0])) +
+          3.0 * (s[3] * s[3] + s[4] * s[4] + s[5] * s[5]));
       seq = std::max(seq, e);
       std::array<double, 3> p{};
       Matrix3 t{};
@@ -282,8 +282,8 @@ TEST(StfValues, ComponentNamesInAnyCaseAndAlias) {
     const char* given;
     int row;
     const char* canonical;
-  } cases[] = {{"sp1", 1, "Sp1"},        {"SIGP1", 1, "Sp1"},     {"sigcxx", 6, "SxxIm"},
-               {" PHASE-XZ ", 23, "PhaSzx"}, {"Phase", 17, "PhaSp1"}, {"SzxIm", 14, "SzxIm"}};
+  } cases[] = {{"sp1", 1, "Sp1"},       {"SIGP1", 1, "Sp1"},   {"sigcxx", 6, "SxxIm"}, {" PHASE-XZ ", 23, "PhaSzx"},
+               {"Phase", 17, "PhaSp1"}, {"SzxIm", 14, "SzxIm"}};
   for (const auto& c : cases) {
     std::string canonical;
     EXPECT_EQ(KvStfComponent(c.given, canonical), c.row) << c.given;

@@ -210,14 +210,16 @@ TEST_F(KorvelVtf, PrintOfPointResultsReadsTheRunsStoredResults) {
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   // One PRINT a session: the dialog's run list keeps the runs chosen before.
   for (const char* command :
-       {"PRINT FATIGUE-RESULTS-VTF-FILE 'P1' ELEMENT-FATIGUE-POINT-RESULTS ACCUMULATED-DAMAGE FATIGUE-LIFE 20 'PRI' NEW",
+       {"PRINT FATIGUE-RESULTS-VTF-FILE 'P1' ELEMENT-FATIGUE-POINT-RESULTS ACCUMULATED-DAMAGE FATIGUE-LIFE 20 'PRI' "
+        "NEW",
         "PRINT FATIGUE-RESULTS-VTF-FILE 'P2' ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 "
         "DAMAGE-FRACTION 'PDP' NEW"}) {
     const KorvelResult print = Run(dir, "EXA", "OLD", std::string(command) + "\nFILE EXIT\n");
     ASSERT_EQ(print.code, 0) << print.out << print.err;
     EXPECT_NE(print.out.find("completed"), std::string::npos) << print.out;
   }
-  for (const auto& [during, printed] : {std::pair<const char*, const char*>{"PTS.vtf", "PRI.vtf"}, {"PDR.vtf", "PDP.vtf"}}) {
+  for (const auto& [during, printed] :
+       {std::pair<const char*, const char*>{"PTS.vtf", "PRI.vtf"}, {"PDR.vtf", "PDP.vtf"}}) {
     SCOPED_TRACE(printed);
     const std::string a = ReadFile(In(dir, during)), b = ReadFile(In(dir, printed));
     for (const char* header : {"*ELEMENTS 1", "*RESULTS 1", "*RESULTS 2", "*GLVIEWSCALAR 1", "*GLVIEWSCALAR 2"}) {
@@ -228,10 +230,10 @@ TEST_F(KorvelVtf, PrintOfPointResultsReadsTheRunsStoredResults) {
   }
   // A run without saved results has nothing to read back.
   ASSERT_EQ(Run(dir, "EXA", "OLD", RunCommand("N1") + "FILE EXIT\n").code, 0);
-  const KorvelResult none = Run(
-      dir, "EXA", "OLD",
-      "PRINT FATIGUE-RESULTS-VTF-FILE 'N1' ELEMENT-FATIGUE-POINT-RESULTS ACCUMULATED-DAMAGE USAGE-FACTOR 'NN' NEW\n"
-      "FILE EXIT\n");
+  const KorvelResult none =
+      Run(dir, "EXA", "OLD",
+          "PRINT FATIGUE-RESULTS-VTF-FILE 'N1' ELEMENT-FATIGUE-POINT-RESULTS ACCUMULATED-DAMAGE USAGE-FACTOR 'NN' NEW\n"
+          "FILE EXIT\n");
   EXPECT_NE(none.code, 0) << none.out;
   EXPECT_NE(none.out.find("no stored results of their check points"), std::string::npos) << none.out;
   EXPECT_FALSE(fs::exists(In(dir, "NN.vtf")));
