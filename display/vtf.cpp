@@ -242,6 +242,7 @@ void VtfWriter::Open(std::string& FILSTA, std::string_view MODE, std::string_vie
   } else {
     used = "APPEND";
     if (Is(MODE, "ContourPlot")) Recover(path, STATUS);
+    else ScanCurves(path);
     out_.open(path, std::ios::out | std::ios::app | std::ios::binary);
   }
   if (!out_.is_open()) {
@@ -251,6 +252,7 @@ void VtfWriter::Open(std::string& FILSTA, std::string_view MODE, std::string_vie
     return;
   }
   if (used == "NEW") {
+    curveBlocks = curveSeries = 0;
     Line("*VTF-1.00");
     Line("*INTERNALSTRING 30001");
     Line(Pad(info.programName, 11) + " " + Pad(info.programVersion, 11));
@@ -318,6 +320,23 @@ void VtfWriter::Recover(const std::string& path, int& STATUS) {
     std::ofstream o(path, std::ios::out | std::ios::trunc | std::ios::binary);
     for (const std::string& s : kept) o << s << '\n';
     if (!o) STATUS = 1;
+  }
+}
+
+// The highest "*2DPLOTSERIES" and "%SERIES" numbers of the file at PATH.
+void VtfWriter::ScanCurves(const std::string& path) {
+  curveBlocks = curveSeries = 0;
+  std::ifstream in(path, std::ios::binary);
+  for (std::string l; std::getline(in, l);) {
+    if (!l.empty() && l.back() == '\r') l.pop_back();
+    int st = 0;
+    if (l.rfind("*2DPLOTSERIES ", 0) == 0) {
+      const int n = CHRTOI(Trim(l.substr(14)), st);
+      if (st == 0) curveBlocks = std::max(curveBlocks, n);
+    } else if (l.rfind("%SERIES ", 0) == 0) {
+      const int n = CHRTOI(Trim(l.substr(8)), st);
+      if (st == 0) curveSeries = std::max(curveSeries, n);
+    }
   }
 }
 

@@ -122,6 +122,9 @@ class VtfWriter {
   VtfDefinition def;
   VtfHeaderInfo info;
   int elementBlocks = 0, resultBlocks = 0, geometryCount = 0, geometryLines = 0;
+  // An append in "CurvePlot" mode: the highest curve block and series
+  // numbers the file holds, so that new ones continue after them.
+  int curveBlocks = 0, curveSeries = 0;
   bool secondSurface = false, shells = false, secondWanted = false;
   std::vector<std::string> secondLines;  // the second surface's block
   bool newBlock = false;
@@ -179,6 +182,7 @@ class VtfWriter {
   std::ofstream out_;
   void Header(std::string_view MODE, std::string_view PNTKND, std::string_view RUNNAME);
   void Recover(const std::string& path, int& STATUS);
+  void ScanCurves(const std::string& path);
   std::string ResultSetName(int SURFACE, std::string_view PNTKND, bool LOCAL, bool& write) const;
 };
 

@@ -6,8 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "display/stfcommand.h"
 #include "display/vtfmodel.h"
+#include "fatigue/checkinputs.h"
+#include "fatigue/elemcheck.h"
 #include "fatigue/engine.h"
+#include "fatigue/resultrec.h"
+#include "fatigue/runareas.h"
+#include "fatigue/runrecord.h"
+#include "fatigue/waveenv.h"
+#include "fatigue/workarrays.h"
 #include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/module_state.h"
@@ -150,6 +158,146 @@ void Write(VtfWriter& w, const VtfRun& run, bool last, int& ISTAT) {
   if (last) Completed(run.name);
 }
 
+// The values of every check point of one element of an executed run, read
+// back from the run's stored results (KVDSPG) into the engine's work arrays
+// and handed to the writer as the run itself hands them over.
+bool StoredElement(int record, float life, const std::array<float, 10>& thickness, const std::array<float, 3>& kFactors,
+                   std::string_view kind, std::string_view side) {
+  RunAreas& a = FatigueState().areas;
+  FatigueWorkArrays& w = FatigueWork();
+  Chars<8> member;
+  KVMNAM(record, member);
+  const std::string name = LeftTrimmed(std::string(member.view()));
+  int npos = 0, type = 0;
+  std::array<int32_t, 27> icon{};
+  KVMEMG(record, npos, type, icon);
+  int surface = 0, nres = 0, npt = 0;
+  std::array<int32_t, 64> points{};
+  KVFPNT(kind, type, surface, side, nres, npt, points);
+  npt = std::clamp(npt, 0, 10);
+  if (npt < 1) return false;
+  a.I(runint::kCheckPoints) = a.I(runint::kCheckPoints2) = npt;
+  KvWorkSizesFromEnvironment(npt);
+  int st = 0;
+  KVALL2(st);
+  if (st == 0) KVALL4(st);
+  if (st != 0) return false;
+  int cst = 0;
+  const int number = CHRTOI(name, cst);
+  a.I(runint::kCheckedRecord) = record;
+  a.I(runint::kCheckedNumber) = cst == 0 ? number : 0;
+  KVDSPG("GET", st);
+  if (st != 0) return false;
+  KvVtfElementValues v;
+  v.record = record;
+  v.internal = icon[0];
+  v.type = type;
+  v.surface = surface;
+  v.pointKind = std::string(kind);
+  v.designLife = life;
+  v.kFactors = kFactors;
+  const WaveEnvironment& env = WaveEnv();
+  for (int j = 1; j <= npt; ++j) {
+    v.points.push_back(points[static_cast<std::size_t>(j - 1)]);
+    v.usage.push_back(w.DMGTOT(j));
+    v.cycles.push_back(w.CYCTOT(j));
+    v.thickness.push_back(thickness[static_cast<std::size_t>(j - 1)]);
+  }
+  v.directions = env.NWADIR;
+  for (int j = 1; j <= npt; ++j)
+    for (int d = 1; d <= v.directions; ++d) {
+      v.damagePerDirection.push_back(w.DMGDIR(d, j));
+      v.cyclesPerDirection.push_back(w.CYCDIR(d, j));
+    }
+  v.frequencies = env.NWFREQ;
+  for (int j = 1; j <= npt; ++j)
+    for (int f = 1; f <= v.frequencies; ++f)
+      for (int d = 1; d <= v.directions; ++d) v.principalTf.push_back(w.TFAMP(f, d, j));
+  v.seaStates = env.NSEAST;
+  v.sharedScatter = env.SAMSTA;
+  for (int j = 1; j <= npt; ++j)
+    for (int q = 1; q <= v.seaStates; ++q) {
+      v.damagePerSeaState.push_back(w.DMGSEA(q, j));
+      v.cyclesPerSeaState.push_back(w.CYCSEA(q, j));
+    }
+  int vst = 0;
+  KvVtfTakeElement(v, vst);
+  return vst == 0;
+}
+
+// Point results of the run named by PRINT: its wave environment and
+// settings are read back, every element's stored check-point results are
+// taken in the run's order, and the run areas are as they were afterwards.
+void PointsFromStoredResults(const std::string& name, const std::string& key, int runRecord, float life, bool last,
+                             int& ISTAT) {
+  RunAreas& a = FatigueState().areas;
+  const RunAreas saved = a;
+  RunOutput& s = State();
+  a.I(runint::kRunRecord) = runRecord;
+  a.SetText(runtxt::kRunName, key);
+  a.SetText(runtxt::kRunKind, "ELEMENT");
+  WaveEnvRun env;
+  env.runName = key;
+  int st = 0;
+  KVGENV("GET", false, env, st);
+  RunIdentification rid;
+  rid.name = key;
+  if (st == 0) KVRREC("GET", rid);
+  RSSELD(2, st);
+  const YxField useRun = YxResolve("USE.RUN"), useMem = YxResolve("USE.MEM"), useFcp = YxResolve("USE.FCP"),
+                useThc = YxResolve("USE.THC"), useScf = YxResolve("USE.SCF"), memNam = YxResolve("MEM.NAM");
+  s.run = VtfRun{};
+  s.run.name = name;
+  s.run.shellSide = std::string(PaddedTrim(a.T(runtxt::kShellSide)));
+  s.failed = s.noLongTerm = 0;
+  s.collecting = true;
+  int missing = 0;
+  if (useRun.ok && useMem.ok && memNam.ok) {
+    for (int iarec = JNOADR;;) {
+      QBADAD(useRun.tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      if (YxGetInt(useRun, iarec, 0) != runRecord) continue;
+      std::string member(8, ' ');
+      int n = 8;
+      QBFC1(JGET, useMem.tab, iarec, useMem.fld, std::span<char>(member), n);
+      const std::string right = std::string(8 - PaddedTrim(LeftTrimmed(member)).size(), ' ') + LeftTrimmed(member);
+      const int mem = YxFindKey(memNam, right, 8);
+      if (mem == JNOADR) continue;
+      std::string fcp(8, ' ');
+      n = 8;
+      if (useFcp.ok) QBFC1(JGET, useFcp.tab, iarec, useFcp.fld, std::span<char>(fcp), n);
+      if (s.run.elements.empty() && !PaddedTrim(fcp).empty()) s.run.pointKind = std::string(PaddedTrim(fcp));
+      std::array<float, 10> thc{};
+      thc.fill(1.0f);
+      int got = 0;
+      if (useThc.ok) QBFRA1(JGET, useThc.tab, iarec, useThc.fld, thc, 10, got);
+      std::array<float, 3> scf{};
+      if (useScf.ok) QBFRA1(JGET, useScf.tab, iarec, useScf.fld, scf, 3, got);
+      if (!StoredElement(mem, life, thc, scf, s.run.pointKind, s.run.shellSide)) ++missing;
+      RSSELD(2, st);
+    }
+  }
+  s.collecting = false;
+  a = saved;
+  if (missing > 0) {
+    MSGPUT("Print of fatigue point results to VTF file for run");
+    MSGADD(1, name);
+    MSGADD(0, ":");
+    MSGADI(1, missing);
+    MSGADD(1, "elements have no stored results of their check points");
+    MSGADD(1, "(the run must save its results); nothing is written.");
+    MSGUSE(2);
+    s.run = VtfRun{};
+    ISTAT = 1;
+    return;
+  }
+  s.run.nodes = Nodes();
+  VtfWriter& w = s.writer;
+  Prepare(w, name);
+  Write(w, s.run, last, ISTAT);
+  s.run = VtfRun{};
+}
+
 // The run named by PRINT written from its usage-factor records: one value
 // per element (the worst check point's), so element results only.
 void FromRecords(bool last, int& ISTAT) {
@@ -162,17 +310,6 @@ void FromRecords(bool last, int& ISTAT) {
     MSGADD(0, ":");
     MSGPUT("the long-term results of every check point of an executed");
     MSGPUT("run are not available in this version of the program.");
-    MSGPUT("Define the VTF output before the run instead.");
-    MSGUSE(2);
-    ISTAT = 1;
-    return;
-  }
-  if (!v.elementResults) {
-    MSGPUT("Print of fatigue point results to VTF file for run");
-    MSGADD(1, name);
-    MSGADD(0, ":");
-    MSGPUT("the results of every check point of an executed run");
-    MSGPUT("are not available in this version of the program.");
     MSGPUT("Define the VTF output before the run instead.");
     MSGUSE(2);
     ISTAT = 1;
@@ -214,6 +351,7 @@ void FromRecords(bool last, int& ISTAT) {
     QBFRA1(JGET, runReals.tab, runRecord, runReals.fld, reals, 50, got);
     if (got >= runreal::kDesignLife && reals[runreal::kDesignLife - 1] > 0.0f) life = reals[runreal::kDesignLife - 1];
   }
+  if (v.pointResults) return PointsFromStoredResults(name, key, runRecord, life, last, ISTAT);
   if (useRun.ok && useMem.ok && memNam.ok && memCon.ok) {
     for (int iarec = JNOADR;;) {
       QBADAD(useRun.tab, JALLNX, iarec);
@@ -417,6 +555,7 @@ void KvVtfTakeElement(const KvVtfElementValues& element, int& STATUS) {
 void KvInstallVtfOutput() {
   KvVtfHook().results = KVVTFF;
   KvVtfHook().element = KvVtfTakeElement;
+  KvInstallStressTransfer();
 }
 
 }  // namespace korvel

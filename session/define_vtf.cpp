@@ -213,6 +213,12 @@ float Degrees(float radians) {
   return static_cast<float>(d);
 }
 
+}  // namespace
+
+bool KvVtfDirectionMatches(float radians, float degrees) { return std::fabs(Degrees(radians) - degrees) < 0.0001f; }
+
+namespace {
+
 // A refusal of a part-damage selection: the settings are cleared and the
 // command fails, so that a command file stops at it.
 bool RefusePartDamage(int& STATUS) {
@@ -280,7 +286,7 @@ bool ReadPartDamage(const std::string& prefix, int& STATUS) {
     const bool probable =
         static_cast<std::size_t>(i) < env.probabilities.size() && env.probabilities[static_cast<std::size_t>(i)] > 0.0f;
     if (probable) ++rank;
-    if (std::fabs(Degrees(env.angles[static_cast<std::size_t>(i)]) - given) < 0.0001f) {
+    if (KvVtfDirectionMatches(env.angles[static_cast<std::size_t>(i)], given)) {
       matched = true;
       record = i + 1;
       if (probable) found = rank;

@@ -51,6 +51,11 @@ std::string KvVtfComponentName(std::string_view text);
 // 0 when it is none of the eleven.
 int KvVtfLongTermCode(std::string_view name);
 
+// Whether the part-damage wave direction DEGREES names the environment's
+// direction of RADIANS: its degrees rounded to 0.01 (below 0.001: 0)
+// differ from DEGREES by less than 0.0001.
+bool KvVtfDirectionMatches(float radians, float degrees);
+
 // One write of PRINT FATIGUE-RESULTS-VTF-FILE: the run, for long-term
 // response the stress component and parameter code (with their positions
 // from 1), the running count of writes, whether it starts a new file (only

@@ -13,7 +13,7 @@ NODES_PER_KEYWORD = {
     "HEXAHEDRONS": 8, "HEXAHEDRONS_20": 20, "PENTAHEDRONS": 6,
     "PENTAHEDRONS_15": 15, "TETRAHEDRONS": 4, "TETRAHEDRONS_10": 10,
 }
-HEADER = re.compile(r"^\*([A-Z][A-Z0-9_]*) (\d+)$")
+HEADER = re.compile(r"^\*([A-Z0-9][A-Z0-9_]*) (\d+)$")
 REF = re.compile(r"^%([A-Z_]+) #(\d+)$")
 
 
@@ -66,6 +66,7 @@ def check(path):
     pending_results = []
     pending_scalars = []
     pending_geometry = []
+    series_seen = {}  # series number -> line of its %SERIES
     for b in blocks:
         kind, items = b["kind"], b["items"]
         if kind == "NODES":
@@ -161,6 +162,44 @@ def check(path):
                 if step and not l.startswith("%"):
                     pending_scalars.append((n, int(l)))
                     step = False
+        elif kind == "2DPLOTSERIES":
+            # Curves: %SERIES n (unique in the file), a quoted %SERIES_NAME,
+            # then lines of two numbers each.
+            current_series = None
+            for n, l in items:
+                t = l.strip()
+                if not t:
+                    continue
+                if t.startswith("%SERIES_NAME"):
+                    name = t[len("%SERIES_NAME"):].strip()
+                    if len(name) < 2 or not (name.startswith('"') and name.endswith('"')):
+                        faults.append("line %d: series name not in double quotes: %r" % (n, t))
+                    continue
+                if t.startswith("%SERIES "):
+                    try:
+                        current_series = int(t.split()[1])
+                    except (ValueError, IndexError):
+                        faults.append("line %d: series number not an integer: %r" % (n, t))
+                        continue
+                    if current_series in series_seen:
+                        faults.append("line %d: second %%SERIES %d (first at line %d)"
+                                      % (n, current_series, series_seen[current_series]))
+                    series_seen.setdefault(current_series, n)
+                    continue
+                if t.startswith("%"):
+                    word = t.split()[0][1:]
+                    if word not in ("NAME", "XAXIS_NAME", "YAXIS_NAME"):
+                        faults.append("line %d: unknown series attribute %s" % (n, word))
+                    continue
+                if current_series is None:
+                    faults.append("line %d: series values before any %%SERIES" % n)
+                parts = t.split()
+                try:
+                    ok = len(parts) == 2 and all(abs(float(p)) < float("inf") for p in parts)
+                except ValueError:
+                    ok = False
+                if not ok:
+                    faults.append("line %d: series line does not hold two numbers: %r" % (n, l))
         elif kind == "GLVIEWGEOMETRY":
             listing = False
             for n, l in items:

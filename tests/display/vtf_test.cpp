@@ -15,6 +15,7 @@
 #include "display/vtf.h"
 #include "session/vtf_output.h"
 #include "foundation/utility/dates.h"
+#include "tests/display/vtf_checker.h"
 #include "tests/support/golden.h"
 #include "tests/support/test_files.h"
 
@@ -36,35 +37,6 @@ fs::path Folder(const std::string& name) {
   fs::create_directories(p);
   return p;
 }
-
-// The format checker is a python script. The Windows build's tests run under
-// Wine, which has no python: there the checks of a file's format are left to
-// the native run of the same tests, and the checker's own test is skipped.
-#ifdef _WIN32
-constexpr bool kCheckerRuns = false;
-#else
-constexpr bool kCheckerRuns = true;
-#endif
-#define EXPECT_VTF_VALID(files)            \
-  do {                                     \
-    if (kCheckerRuns) {                    \
-      EXPECT_EQ(CheckerFaults(files), ""); \
-    }                                      \
-  } while (false)
-
-// The format checker's faults for FILE (empty when it passes).
-std::string CheckerFaults(const std::vector<fs::path>& files) {
-  if (files.empty()) return {};
-  const fs::path out = RunFolder() / ("vtf_check_" + files.front().filename().string() + ".txt");
-  std::string cmd = "python3 \"" KORVEL_VTF_CHECKER "\"";
-  for (const fs::path& f : files) cmd += " \"" + f.string() + "\"";
-  cmd += " > \"" + out.string() + "\" 2>&1";
-  const int rc = std::system(cmd.c_str());
-  std::string text = ReadAll(out);
-  if (rc != 0 && text.empty()) text = "checker failed to run";
-  return text;
-}
-std::string CheckerFaults(const fs::path& file) { return CheckerFaults(std::vector<fs::path>{file}); }
 
 VtfWriter Writer(const fs::path& folder, const std::string& name) {
   VtfWriter w;
@@ -746,6 +718,16 @@ TEST(VtfRunOutput, EveryKindOfOutputMakesAValidFile) {
 namespace korvel {
 namespace {
 
+// A part-damage direction is matched in degrees rounded to 0.01.
+TEST(VtfDirections, FortyFiveDegreesMatchItsRadiansAndNotANeighbour) {
+  const struct {
+    float radians, degrees;
+    bool matches;
+  } cases[] = {{0.785398f, 45.0f, true},  {0.785398f, 45.01f, false}, {0.785398f, 44.99f, false},
+               {1.5707964f, 90.0f, true}, {0.0000100f, 0.0f, true},   {-0.0000100f, 0.0f, true}};
+  for (const auto& c : cases) EXPECT_EQ(KvVtfDirectionMatches(c.radians, c.degrees), c.matches) << c.degrees;
+}
+
 // The checker itself: each broken copy of a good file gives its fault.
 TEST(VtfChecker, FindsEachKindOfFault) {
   const std::string good = ReadAll(KORVEL_VTF_GOLDEN "/shell24.vtf");
@@ -760,7 +742,7 @@ TEST(VtfChecker, FindsEachKindOfFault) {
     std::string text;
     const char* fault;
   };
-  const std::vector<Case> cases = {
+  std::vector<Case> cases = {
       {"first", replaced("*VTF-1.00", "*VTF-2.00"), "the first line is not *VTF-1.00"},
       {"twice", replaced("*RESULTS 2", "*RESULTS 1"), "second *RESULTS 1"},
       {"header", replaced("*ELEMENTS 1", "*ELEMENTS"), "block header not of the form"},
@@ -774,8 +756,27 @@ TEST(VtfChecker, FindsEachKindOfFault) {
       {"step", replaced("%STEP 1\n     2", "%STEP 1\n     5"), "names result block 5"},
       {"geometry", replaced("%ELEMENTS\n    1", "%ELEMENTS\n    1,    2"), "names element block 2"},
   };
+  // Curve blocks: a good one, then each fault in a copy of it.
+  const std::string curves =
+      "*VTF-1.00\n#\n*2DPLOTSERIES 1\n%NAME \"Korvel\\TransferFunctions001\\EleStresses\"\n"
+      "%XAXIS_NAME \"Period\"\n%YAXIS_NAME \"stress\"\n%SERIES 1\n%SERIES_NAME \"Blk001\\Ele\"\n#\n"
+      "  0.5000000    1.234560E+02\n%SERIES 2\n%SERIES_NAME \"Blk001\\Ele2\"\n  1.0000000    2.000000E+00\n \n";
+  auto curve = [&](const std::string& from, const std::string& to) {
+    std::string t = curves;
+    const std::size_t at = t.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    return at == std::string::npos ? t : t.replace(at, from.size(), to);
+  };
+  const std::vector<Case> curveCases = {
+      {"seriestwice", curve("%SERIES 2", "%SERIES 1"), "second %SERIES 1"},
+      {"seriesfield", curve("  1.0000000", " **********"), "series line does not hold two numbers"},
+      {"seriesquote", curve("\\Ele2\"", "\\Ele2"), "series name not in double quotes"},
+      {"seriesblock", curve("%SERIES 2\n", "*2DPLOTSERIES 1\n%SERIES 2\n"), "second *2DPLOTSERIES 1"},
+  };
+  cases.insert(cases.end(), curveCases.begin(), curveCases.end());
   const fs::path folder = Folder("checker");
-  std::vector<fs::path> files = {fs::path(KORVEL_VTF_GOLDEN "/shell24.vtf")};
+  WriteFile(folder / "curves.vtf", curves);
+  std::vector<fs::path> files = {fs::path(KORVEL_VTF_GOLDEN "/shell24.vtf"), folder / "curves.vtf"};
   for (const Case& c : cases) {
     files.push_back(folder / (std::string(c.name) + ".vtf"));
     WriteFile(files.back(), c.text);
@@ -783,12 +784,13 @@ TEST(VtfChecker, FindsEachKindOfFault) {
   if (!kCheckerRuns) GTEST_SKIP() << "the format checker needs python3, which the Windows test run has not";
   // One run of the checker over all files; its lines begin with the file.
   const std::string all = CheckerFaults(files);
-  EXPECT_EQ(all.find(files.front().string()), std::string::npos) << all;
+  EXPECT_EQ(all.find(files[0].string()), std::string::npos) << all;
+  EXPECT_EQ(all.find(files[1].string() + ":"), std::string::npos) << all;
   for (std::size_t i = 0; i < cases.size(); ++i) {
     bool found = false;
     std::istringstream lines(all);
     for (std::string l; std::getline(lines, l);)
-      found = found || (l.rfind(files[i + 1].string() + ": ", 0) == 0 && l.find(cases[i].fault) != std::string::npos);
+      found = found || (l.rfind(files[i + 2].string() + ": ", 0) == 0 && l.find(cases[i].fault) != std::string::npos);
     EXPECT_TRUE(found) << cases[i].name << "\n" << all;
   }
 }

@@ -192,6 +192,53 @@ TEST_F(KorvelVtf, PointResultsOfBothSurfacesWithCappedLives) {
   EXPECT_EQ(CheckerFaults({file}, dir), "");
 }
 
+// PRINT of the point results of an executed run that saved its results
+// reads them back: the file holds what the run wrote while it executed,
+// for both surfaces; part damage per wave direction likewise. A run that
+// saved nothing is refused with the reason.
+TEST_F(KorvelVtf, PrintOfPointResultsReadsTheRunsStoredResults) {
+  const std::string dir = Folder("printpoints");
+  const KorvelResult run = Run(dir, "EXA", "NEW",
+                               Model() +
+                                   "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS "
+                                   "ACCUMULATED-DAMAGE FATIGUE-LIFE 20 'PTS' NEW\n"
+                                   "RUN FATIGUE-CHECK 'P1' 'Points' ELEMENT-FATIGUE-CHECK YES\n"
+                                   "DEFINE FATIGUE-RESULTS-VTF-FILE YES ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE "
+                                   "WAVE-DIRECTION 90 DAMAGE-FRACTION 'PDR' NEW\n"
+                                   "RUN FATIGUE-CHECK 'P2' 'Part damage' ELEMENT-FATIGUE-CHECK YES\n"
+                                   "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  // One PRINT a session: the dialog's run list keeps the runs chosen before.
+  for (const char* command :
+       {"PRINT FATIGUE-RESULTS-VTF-FILE 'P1' ELEMENT-FATIGUE-POINT-RESULTS ACCUMULATED-DAMAGE FATIGUE-LIFE 20 'PRI' "
+        "NEW",
+        "PRINT FATIGUE-RESULTS-VTF-FILE 'P2' ELEMENT-FATIGUE-POINT-RESULTS PART-DAMAGE WAVE-DIRECTION 90 "
+        "DAMAGE-FRACTION 'PDP' NEW"}) {
+    const KorvelResult print = Run(dir, "EXA", "OLD", std::string(command) + "\nFILE EXIT\n");
+    ASSERT_EQ(print.code, 0) << print.out << print.err;
+    EXPECT_NE(print.out.find("completed"), std::string::npos) << print.out;
+  }
+  for (const auto& [during, printed] :
+       {std::pair<const char*, const char*>{"PTS.vtf", "PRI.vtf"}, {"PDR.vtf", "PDP.vtf"}}) {
+    SCOPED_TRACE(printed);
+    const std::string a = ReadFile(In(dir, during)), b = ReadFile(In(dir, printed));
+    for (const char* header : {"*ELEMENTS 1", "*RESULTS 1", "*RESULTS 2", "*GLVIEWSCALAR 1", "*GLVIEWSCALAR 2"}) {
+      EXPECT_FALSE(Block(a, header).empty()) << header << a;
+      EXPECT_EQ(Block(a, header), Block(b, header)) << header;
+    }
+    EXPECT_EQ(CheckerFaults({In(dir, printed)}, dir), "");
+  }
+  // A run without saved results has nothing to read back.
+  ASSERT_EQ(Run(dir, "EXA", "OLD", RunCommand("N1") + "FILE EXIT\n").code, 0);
+  const KorvelResult none =
+      Run(dir, "EXA", "OLD",
+          "PRINT FATIGUE-RESULTS-VTF-FILE 'N1' ELEMENT-FATIGUE-POINT-RESULTS ACCUMULATED-DAMAGE USAGE-FACTOR 'NN' NEW\n"
+          "FILE EXIT\n");
+  EXPECT_NE(none.code, 0) << none.out;
+  EXPECT_NE(none.out.find("no stored results of their check points"), std::string::npos) << none.out;
+  EXPECT_FALSE(fs::exists(In(dir, "NN.vtf")));
+}
+
 // A PRINT changes the settings for its own writes only: the next run
 // writes what DEFINE chose. DEFINE "No" ends the output: the run after it
 // writes nothing.
