@@ -19,6 +19,7 @@
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/poly.h"
 #include "graphics/kernel/transform.h"
+#include "sketra/src/allocation.h"
 
 namespace korvel {
 namespace sketra {
@@ -36,10 +37,13 @@ bool Fits(const ItemStore& s, int64_t words) { return s.wordLimit < 0 || s.words
 bool Resize(ItemStore& s, int32_t capacity) {
   const int64_t more = 2 * (static_cast<int64_t>(capacity) - s.capacity);
   if (!Fits(s, more)) return false;
-  try {
-    s.keys.resize(static_cast<std::size_t>(capacity));
-    s.pointers.resize(static_cast<std::size_t>(capacity));
-  } catch (const std::bad_alloc&) {
+  // The key array first; when the pointer array cannot follow, the key
+  // array goes back to its size, so that a failed growth leaves both as
+  // they were.
+  const std::size_t before = s.keys.size();
+  if (!TryAllocate(s.keys, capacity, Allocation::Store)) return false;
+  if (!TryAllocate(s.pointers, capacity, Allocation::Store)) {
+    s.keys.resize(before);
     return false;
   }
   s.words += more;
@@ -116,18 +120,25 @@ int32_t KeptVertices(std::span<const float> x, std::span<const float> y, std::sp
 ItemStore& Items() { return Store::Get(); }
 void ResetItemStoreState() { Store::Reset(); }
 
-bool StartItemStore(int32_t initial, int32_t increment, float zBase, float zRange) {
+bool MakeItemArrays(int32_t initial, int32_t increment) {
   SKWFRE();
   ItemStore& s = Items();
   s.initial = initial;
   s.increment = increment;
-  s.zBase = zBase;
-  s.zRange = zRange;
   if (!Resize(s, initial)) {
     SKWFRE();
+    return false;
+  }
+  return true;
+}
+
+bool StartItemStore(int32_t initial, int32_t increment, float zBase, float zRange) {
+  if (!MakeItemArrays(initial, increment)) {
     MsgSay({"Cannot allocate enough memory.", "Unable to complete display"}, 2);
     return false;
   }
+  Items().zBase = zBase;
+  Items().zRange = zRange;
   return true;
 }
 
