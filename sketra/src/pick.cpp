@@ -11,6 +11,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
+#include "graphics/kernel/kernel.h"
 #include "graphics/kernel/picture.h"
 #include "graphics/kernel/vrax.h"
 #include "sketra/src/allocation.h"
@@ -37,7 +38,14 @@ struct Picking {
 // Takes the buffer back from the kernel first, so that the kernel never
 // refers to freed memory, then frees it.
 void FreeBuffer(Picking& p) {
-  if (p.registered) RLSBUF(p.buffer);
+  if (p.registered) {
+    // The kernel gives a buffer back only while no picture is open: the
+    // display's open picture is closed round it and begun again.
+    const int32_t open = Kernel().segment;
+    if (open != 0) ENDPIC();
+    RLSBUF(p.buffer);
+    if (open != 0) BGNPIC(open);
+  }
   p.registered = false;
   p.buffer = {};
 }
@@ -149,7 +157,7 @@ void SKEPCK() {
     sketra::FreeBuffer(p);
     const bool picture = sketra::AllocateBuffer(p, s.count);
     if (picture) {
-      ENDPIC();
+      if (Kernel().segment != 0) ENDPIC();
       NITBUF(p.buffer, static_cast<int32_t>(p.buffer.size()));
       p.registered = true;
       RETAIN(1);
@@ -157,7 +165,10 @@ void SKEPCK() {
     }
     for (int32_t i = s.count - 1; i >= 0; --i) {
       const sketra::Item item = sketra::DecodeItem(s.pointers[static_cast<std::size_t>(i)]);
-      const std::vector<int32_t> names = item.pickId != 0 ? sketra::PickNames(item.pickId) : std::vector<int32_t>{};
+      // Without a pick picture there is nothing to name: the items are only
+      // drawn.
+      const std::vector<int32_t> names =
+          picture && item.pickId != 0 ? sketra::PickNames(item.pickId) : std::vector<int32_t>{};
       for (const int32_t name : names) BGNNAM(name);
       sketra::DrawItem(item);
       for (std::size_t k = 0; k < names.size(); ++k) ENDNAM();
