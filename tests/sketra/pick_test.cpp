@@ -65,6 +65,16 @@ class Picking : public DrawingTest {
   }
 };
 
+TEST_F(Picking, LargeIdentifiersComeBackWhole) {
+  // Above 2^24 a single real word would round 123456789 to 123456792.
+  PickOn();
+  int32_t status = 0;
+  for (const int32_t id : {123456789, INT32_MAX, 16777217, 5}) Square(id, 1, 2, 5, status);
+  std::vector<int32_t> back;
+  for (const sketra::Item& it : Stored()) back.push_back(it.pickId);
+  EXPECT_EQ(back, (std::vector<int32_t>{123456789, INT32_MAX, 16777217, 5}));
+}
+
 TEST_F(Picking, ItCannotRunWithTheHiddenDisplayAndDoesNothingOnAPlotDevice) {
   Items().hiddenState = 1;
   int32_t status = 9;
