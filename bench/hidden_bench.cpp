@@ -122,7 +122,8 @@ Figures Draw(int32_t n, bool hidden, bool curved, float fineness) {
       }
       SKDELE(e + 1, 0, {}, xyz, kThinShellQuad4, status);
     } else {
-      const std::array<std::array<float, 2>, 8> c = {{{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}}};
+      const std::array<std::array<float, 2>, 8> c = {
+          {{0, 0}, {0.5f, 0}, {1, 0}, {1, 0.5f}, {1, 1}, {0.5f, 1}, {0, 1}, {0, 0.5f}}};
       for (std::size_t k = 0; k < 8; ++k) {
         const float x = x0 + c[k][0] * h, y = y0 + c[k][1] * h;
         xyz[3 * k] = x;

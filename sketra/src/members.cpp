@@ -172,8 +172,8 @@ void SKDTUB(int32_t id, std::span<const float, 2> x, std::span<const float, 2> y
   sketra::Tube(id, x, y, z, r, r, status);
 }
 
-void SKDTUC(int32_t id, std::span<const float, 2> x, std::span<const float, 2> y, std::span<const float, 2> z,
-            float r1, float r2, int32_t& status) {
+void SKDTUC(int32_t id, std::span<const float, 2> x, std::span<const float, 2> y, std::span<const float, 2> z, float r1,
+            float r2, int32_t& status) {
   sketra::Tube(id, x, y, z, r1, r2, status);
 }
 

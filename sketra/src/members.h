@@ -18,8 +18,8 @@ void SKDTUB(int32_t id, std::span<const float, 2> x, std::span<const float, 2> y
 
 // A tapered tube, radius R1 at point 1 and R2 at point 2; STATUS as SKDTUB
 // (-3 when either radius is not above 0).
-void SKDTUC(int32_t id, std::span<const float, 2> x, std::span<const float, 2> y, std::span<const float, 2> z,
-            float r1, float r2, int32_t& status);
+void SKDTUC(int32_t id, std::span<const float, 2> x, std::span<const float, 2> y, std::span<const float, 2> z, float r1,
+            float r2, int32_t& status);
 
 // A member whose cross-section outline is NSEG straight segments: segment j
 // from (YS[2j], ZS[2j]) to (YS[2j+1], ZS[2j+1]) with weight WT[j]; V orients

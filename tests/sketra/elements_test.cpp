@@ -59,7 +59,8 @@ TEST_F(Elements, TheShrinkFactorPullsTheNodesTowardsTheCentreAndLeavesThemShrunk
 TEST_F(Elements, ASixNodeTriangleIsFourTrianglesAndAnOutlineOnlyInTheHiddenDisplay) {
   // Round the face: corner, mid-side, corner, ... at depth 5. The element
   // lists its corners first and then the mid-side nodes.
-  const std::array<std::array<float, 3>, 6> round = {{{2, 2, 5}, {4, 2, 5}, {6, 2, 5}, {5, 4, 5}, {4, 6, 5}, {3, 4, 5}}};
+  const std::array<std::array<float, 3>, 6> round = {
+      {{2, 2, 5}, {4, 2, 5}, {6, 2, 5}, {5, 4, 5}, {4, 6, 5}, {3, 4, 5}}};
   std::array<float, 18> element{};
   for (std::size_t i = 0; i < 3; ++i) {
     for (std::size_t a = 0; a < 3; ++a) {
@@ -139,8 +140,8 @@ TEST_F(Elements, ThePatchCountFollowsTheFaceOnTheScreenUpToItsCap) {
     double l;
     int32_t n;
   };
-  for (const Case& c : {Case{0.001, 1}, Case{0.05, 5}, Case{0.074, 7}, Case{0.2, sketra::kMaxPatches},
-                        Case{5.0, sketra::kMaxPatches}})
+  for (const Case& c :
+       {Case{0.001, 1}, Case{0.05, 5}, Case{0.074, 7}, Case{0.2, sketra::kMaxPatches}, Case{5.0, sketra::kMaxPatches}})
     EXPECT_EQ(sketra::PatchCount(c.l, 1.0), c.n) << c.l;
 }
 

@@ -139,8 +139,7 @@ TEST_F(ExamplePicture, TheShellsOfTheExampleRenderAsAShadedPanel) {
   Messages().clear();
   SKEHID();
   ASSERT_FALSE(Messages().empty());
-  EXPECT_EQ(Messages()[0].lines,
-            (std::vector<std::string>{"Hidden display created using    720 polygons"}))
+  EXPECT_EQ(Messages()[0].lines, (std::vector<std::string>{"Hidden display created using    720 polygons"}))
       << "a face and its outline per shell";
   SKEDIS(status);
   SKEDRW(status);

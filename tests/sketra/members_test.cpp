@@ -63,10 +63,10 @@ TEST_F(Members, TheTubeFrameTakesTheAxisOfTheSmallestComponentAsReference) {
     std::array<double, 3> u;  // the first cross vector
   };
   const double r2 = 1 / std::sqrt(2.0), r5 = 1 / std::sqrt(5.0);
-  for (const Case& c : {Case{{0, 0, 1}, {0, 1, 0}},                // along z: x
-                        Case{{1, 0, 0}, {0, 0, 1}},                // along x: y
-                        Case{{1, 1, 0}, {r2, -r2, 0}},             // 45 degrees in x-y: z
-                        Case{{1, 1, 2}, {0, 2 * r5, -r5}}}) {      // |dx| = |dy| below |dz|: x
+  for (const Case& c : {Case{{0, 0, 1}, {0, 1, 0}},            // along z: x
+                        Case{{1, 0, 0}, {0, 0, 1}},            // along x: y
+                        Case{{1, 1, 0}, {r2, -r2, 0}},         // 45 degrees in x-y: z
+                        Case{{1, 1, 2}, {0, 2 * r5, -r5}}}) {  // |dx| = |dy| below |dz|: x
     SKWFRE();
     Collect();
     const std::array<float, 2> x{5, 5 + c.d[0]}, y{5, 5 + c.d[1]}, z{5, 5 + c.d[2]};

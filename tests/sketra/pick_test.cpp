@@ -81,8 +81,7 @@ TEST_F(Picking, ItCannotRunWithTheHiddenDisplayAndDoesNothingOnAPlotDevice) {
   SKBPCK("ON", status);
   EXPECT_EQ(status, 1);
   ASSERT_EQ(Messages().size(), 1u);
-  EXPECT_EQ(Joined(),
-            "Interactive picking in the graphics display cannot be used when hidden display is enabled.");
+  EXPECT_EQ(Joined(), "Interactive picking in the graphics display cannot be used when hidden display is enabled.");
   EXPECT_EQ(Messages()[0].kind, 2);
   EXPECT_EQ(Items().pickState, 0);
   Items().hiddenState = 0;
