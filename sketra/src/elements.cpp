@@ -247,6 +247,7 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     MSGADI(1, nnod);
     MSGUSE(2);
     ierr = -1;
+    status = -1;
   }
   if (ierr == 0 && nnod > 0 && dim >= 1 && dim <= 3) {
     const bool hidden = sketra::Items().hiddenState == 1;

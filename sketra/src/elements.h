@@ -15,7 +15,8 @@ namespace korvel {
 // coordinates x, y, z of each node in the element's node order, shrunk in
 // place by the display's shrink factor. STATUS -2 the drawing state is
 // wrong (nothing drawn), 0 drawn (also an unknown type, drawn as nothing),
-// -1 a face could not be drawn.
+// -1 a face could not be drawn or XYZ holds fewer nodes than the type has
+// (refused with a message, nothing drawn).
 void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<float> xyz, int32_t type,
             int32_t& status);
 

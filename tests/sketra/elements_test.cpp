@@ -171,6 +171,12 @@ TEST_F(Elements, RefusalsAndElementsThatDrawNothing) {
   SKDELE(1, 0, {}, xyz, 69, status);
   EXPECT_EQ(status, 0) << "an unknown type draws nothing";
   EXPECT_EQ(Items().count, 0);
+  Messages().clear();
+  std::array<float, 9> three{};
+  SKDELE(1, 0, {}, three, kThinShellQuad4, status);
+  EXPECT_EQ(status, -1) << "three nodes' coordinates for a four-node shell";
+  EXPECT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Items().count, 0);
   SKWFRE();
   Items().pickState = 0;
   Hidden();
