@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "resfile/records/element_type.h"
+#include "sketra/src/allocation.h"
 #include "sketra/src/elements.h"
 #include "sketra/src/hidden.h"
 #include "sketra/src/items.h"
@@ -183,6 +184,28 @@ TEST_F(Elements, RefusalsAndElementsThatDrawNothing) {
   const std::array<float, 5> x{}, y{}, z{};
   SKDEPL(1, 0, {}, x, y, z, 5, 1, status);
   EXPECT_EQ(status, -1) << "a five-node face cannot be split";
+}
+
+bool g_storeFull = false;
+bool StoreFull(sketra::Allocation where, int64_t) { return g_storeFull && where == sketra::Allocation::Store; }
+
+TEST_F(Elements, AnOutlineTheStoreCannotTakeEndsTheElementWithMinusOne) {
+  Hidden();
+  sketra::SetAllocationRefusal(&StoreFull);
+  g_storeFull = false;
+  int32_t status = 0;
+  // Fill the arrays to their capacity, then let nothing more be allocated:
+  // the face's fill is lost with a message (and not passed on), its outline
+  // ends the element.
+  const std::array<float, 3> x{1, 2, 1}, y{1, 1, 2}, z{5, 5, 5};
+  while (Items().count < Items().capacity) SKDPOL(1, 0, {}, x, y, z, 3, 1, status);
+  g_storeFull = true;
+  Messages().clear();
+  std::array<float, 12> xyz = Square(5, 5, 5, 1);
+  SKDELE(2, 0, {}, xyz, kThinShellQuad4, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(Messages().size(), 2u) << "the store reports each failure";
+  EXPECT_EQ(Items().hiddenState, 1);
 }
 
 TEST_F(Elements, LabelsWaitForTheirElementAndAreCutToThirtyCharacters) {
