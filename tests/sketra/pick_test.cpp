@@ -170,62 +170,89 @@ TEST_F(Picking, NoMemoryForTheStoreOrTheSortIsReported) {
 }
 
 #ifndef _WIN32
-// On the screen device through the raster layer: two overlapping faces seen
-// from above, the nearer covering the left half of the farther; a scripted
-// mouse position over each part picks the face that lies on top there.
-class ScreenPicking : public SketraTest {};
-
-TEST_F(ScreenPicking, TheLocatorPicksTheNearerOfTwoOverlappingFaces) {
-  int32_t available = 0;
-  INQDRV(72, available);
-  if (available != 1) GTEST_SKIP() << "no screen driver in this build";
-  GwRasterSetDisplay(1024, 768, 340, 24);
-  Init();
-  int32_t status = 0;
-  SKNDIS("3D", "Model", status);
-  const std::array<float, 6> window{-1, 1, -1, 1, -1, 1};
-  SKSWIN("3D", "Model", window, status);
-  ASSERT_EQ(status, 0);
-  SKSDEV(72, status);
-  SKBDRW(status);
-  ASSERT_EQ(status, 0);
-  const std::array<float, 3> down{0, 0, 1};
-  SKBDIS("3D", "Model", status);
-  ASSERT_EQ(status, 0);
-  SKSPOS(2, down);
-  SKBPCK("ON", status);
-  ASSERT_EQ(status, 0);
-  auto face = [&](int32_t id, float xlo, float xhi, float z) {
+// On the screen device through the raster layer, the mouse scripted.
+class ScreenPicking : public SketraTest {
+ protected:
+  // A session on the screen with display TYPE "Model" of window -1 to 1
+  // being drawn (seen from above) and picking on.
+  void Begin(std::string_view type) {
+    int32_t available = 0;
+    INQDRV(72, available);
+    if (available != 1) GTEST_SKIP() << "no screen driver in this build";
+    GwRasterSetDisplay(1024, 768, 340, 24);
+    Init();
+    int32_t status = 0;
+    SKNDIS(type, "Model", status);
+    const std::array<float, 6> window{-1, 1, -1, 1, -1, 1};
+    SKSWIN(type, "Model", window, status);
+    ASSERT_EQ(status, 0);
+    SKSDEV(72, status);
+    SKBDRW(status);
+    ASSERT_EQ(status, 0);
+    SKBDIS(type, "Model", status);
+    ASSERT_EQ(status, 0);
+    if (type == "3D") SKSPOS(2, std::array<float, 3>{0, 0, 1});
+    SKBPCK("ON", status);
+    ASSERT_EQ(status, 0);
+  }
+  static void Face(int32_t id, float xlo, float xhi, float z) {
     const std::array<float, 4> x{xlo, xhi, xhi, xlo}, y{-0.9f, -0.9f, 0.9f, 0.9f}, zz{z, z, z, z};
+    int32_t status = 0;
     SKDPOL(id, 0, {}, x, y, zz, 4, 1, status);
-  };
-  face(22, -0.9f, 0.0f, 0.5f);   // near, left half, drawn first
-  face(11, -0.9f, 0.9f, -0.5f);  // far, the whole square, drawn last
-  float wl = 0, wy = 0, zNear = 0, zFar = 0;
-  USRWIN(0, 0, 0.5f, wl, wy, zNear);
-  USRWIN(0, 0, -0.5f, wl, wy, zFar);
+  }
+  // The identifier under the scripted mouse at REACH pixels right of the
+  // window's centre (0 for none), with ENABLE.
+  static int32_t PickAt(int32_t reach, int32_t enable = 1, int32_t* found = nullptr) {
+    const DrawWindow& w = ScreenState().windows[1];
+    GwRasterPush({GwScriptEvent::Type::Move, 1, w.width1 / 2 + reach, w.height1 / 2});
+    int32_t hit = 0, id = 0;
+    SKGHIT(0, 0, enable, hit, id);
+    if (found != nullptr) *found = hit;
+    return hit == 1 ? id : 0;
+  }
+  static int32_t Reach() { return ScreenState().windows[1].height1 / 4; }
+  static void End() {
+    int32_t status = 0;
+    SKEDIS(status);
+    SKEDRW(status);
+    SKEXIT(status);
+  }
+};
+
+// Two overlapping faces seen from above, the nearer covering the left half
+// of the farther: a scripted mouse position over each part picks the face
+// that lies on top there.
+TEST_F(ScreenPicking, TheLocatorPicksTheNearerOfTwoOverlappingFaces) {
+  Begin("3D");
+  if (IsSkipped()) return;
+  Face(22, -0.9f, 0.0f, 0.5f);   // near, left half, drawn first
+  Face(11, -0.9f, 0.9f, -0.5f);  // far, the whole square, drawn last
+  float wx = 0, wy = 0, zNear = 0, zFar = 0;
+  USRWIN(0, 0, 0.5f, wx, wy, zNear);
+  USRWIN(0, 0, -0.5f, wx, wy, zFar);
   ASSERT_GT(zNear, zFar) << "seen from above, z 0.5 is nearer";
   SKEPCK();
-  // The window centre in pixels from the locator: a position scripted at a
-  // pixel comes back in device units.
-  const DrawWindow& w = ScreenState().windows[1];
-  auto pick = [&](int32_t px) {
-    GwRasterPush({GwScriptEvent::Type::Move, 1, px, w.height1 / 2});
-    int32_t found = 0, id = -1;
-    SKGHIT(0, 0, 1, found, id);
-    return found == 1 ? id : 0;
-  };
-  const int32_t centre = w.width1 / 2, reach = w.height1 / 4;
-  EXPECT_EQ(pick(centre - reach), 22) << "over both: the nearer";
-  EXPECT_EQ(pick(centre + reach), 11) << "over the far face only";
-  GwRasterPush({GwScriptEvent::Type::Move, 1, centre - reach, w.height1 / 2});
-  int32_t found = 9, id = -1;
-  SKGHIT(0, 0, 0, found, id);
+  EXPECT_EQ(PickAt(-Reach()), 22) << "over both: the nearer";
+  EXPECT_EQ(PickAt(Reach()), 11) << "over the far face only";
+  EXPECT_EQ(PickAt(Reach() * 3), 0) << "outside both";
+  int32_t found = 9;
+  EXPECT_EQ(PickAt(-Reach(), 0, &found), 0);
   EXPECT_EQ(found, 0) << "ENABLE 0 returns no hit";
-  EXPECT_EQ(id, -1);
-  SKEDIS(status);
-  SKEDRW(status);
-  SKEXIT(status);
+  End();
+}
+
+// In a 2D display every item has the same key: the face drawn last is
+// replayed first and is the one picked where two overlap.
+TEST_F(ScreenPicking, InATwoDimensionalDisplayTheLastDrawnIsPicked) {
+  Begin("2D");
+  if (IsSkipped()) return;
+  Face(7, -0.9f, 0.9f, 0);
+  Face(8, -0.9f, 0.0f, 0);
+  Face(9, -0.9f, 0.9f, 0);
+  SKEPCK();
+  EXPECT_EQ(PickAt(-Reach()), 9);
+  EXPECT_EQ(PickAt(Reach()), 9);
+  End();
 }
 #endif
 
