@@ -271,7 +271,12 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
     float angle = 0.0f;
     if (type == sketra::kBeam && sketra::Primitives().labelAlign == 1 && nnod >= 2) {
       const sketra::Vec a = sketra::Window(xyz[0], xyz[1], xyz[2]), b = sketra::Window(xyz[3], xyz[4], xyz[5]);
-      angle = static_cast<float>(std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / std::numbers::pi);
+      // The arc tangent of the slope, folded so that a label never reads
+      // upside down; a member seen end-on takes 90 degrees, not a NaN.
+      double deg = std::atan2(b[1] - a[1], b[0] - a[0]) * 180.0 / std::numbers::pi;
+      if (deg > 90.0) deg -= 180.0;
+      if (deg < -90.0) deg += 180.0;
+      angle = static_cast<float>(deg);
     }
     float s = 1.0f;
     SKOSRK("G", s);
@@ -404,7 +409,8 @@ SkElementDrawing SkElementState() {
   d.beamLabels = labels.beamLabels;
   for (std::size_t i = 0; i < d.labelCounts.size(); ++i) d.labelCounts[i] = labels.slots[i].count;
   const sketra::Module& m = sketra::State();
-  if (m.selectedType >= 1 && m.selectedType <= 3 && m.selectedId >= 1) {
+  if (m.selectedType >= 1 && m.selectedType <= 3 && m.selectedId >= 1 &&
+      static_cast<std::size_t>(m.selectedId) <= m.displays[static_cast<std::size_t>(m.selectedType)].size()) {
     const sketra::Display& disp = sketra::DisplayOf(m.selectedType, m.selectedId);
     d.shrink = disp.shrink;
     d.labelPosition = disp.labelPos;

@@ -263,6 +263,9 @@ TEST_F(Elements, AMembersNodeLabelsAreLevelForOneElementAfterTheBeamSwitchIsOff)
   EXPECT_EQ(SkElementState().beamLabels, 1) << "the switch goes back on";
   draw();
   EXPECT_NEAR(angle(), std::atan(1.0f), 1e-3) << "along the member again";
+  beam = {8, 8, 5, 2, 2, 5};
+  draw();
+  EXPECT_NEAR(angle(), std::atan(1.0f), 1e-3) << "drawn from its other end: not upside down";
 }
 
 }  // namespace
