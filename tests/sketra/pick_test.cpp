@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -16,10 +17,13 @@
 #include "sketra/src/items.h"
 #include "sketra/src/pick.h"
 #include "tests/sketra/drawing_fixture.h"
-#ifndef _WIN32
-#include "graphics/drivers/gw_raster.h"
+#include "graphics/drivers/gw.h"
 #include "graphics/drivers/winscreen.h"
 #include "graphics/drivers/winscreen_core.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include "graphics/drivers/gw_raster.h"
 #endif
 
 namespace korvel::sketratest {
@@ -169,8 +173,8 @@ TEST_F(Picking, NoMemoryForTheStoreOrTheSortIsReported) {
   EXPECT_GT(sketra::PickBufferWords(), 0) << "the pick picture is still built, unsorted";
 }
 
-#ifndef _WIN32
-// On the screen device through the raster layer, the mouse scripted.
+// On the screen device: through the raster layer with the mouse scripted,
+// or in a real window under Windows with a click posted to it.
 class ScreenPicking : public SketraTest {
  protected:
   // A session on the screen with display TYPE "Model" of window -1 to 1
@@ -179,7 +183,12 @@ class ScreenPicking : public SketraTest {
     int32_t available = 0;
     INQDRV(72, available);
     if (available != 1) GTEST_SKIP() << "no screen driver in this build";
+#ifdef _WIN32
+    // A real window needs a display: under Wine the one of DISPLAY.
+    if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display to open the graphics window on";
+#else
     GwRasterSetDisplay(1024, 768, 340, 24);
+#endif
     Init();
     int32_t status = 0;
     SKNDIS(type, "Model", status);
@@ -188,6 +197,9 @@ class ScreenPicking : public SketraTest {
     ASSERT_EQ(status, 0);
     SKSDEV(72, status);
     SKBDRW(status);
+#ifdef _WIN32
+    if (status != 0) GTEST_SKIP() << "no screen window could be opened (no display)";
+#endif
     ASSERT_EQ(status, 0);
     SKBDIS(type, "Model", status);
     ASSERT_EQ(status, 0);
@@ -204,7 +216,14 @@ class ScreenPicking : public SketraTest {
   // window's centre (0 for none), with ENABLE.
   static int32_t PickAt(int32_t reach, int32_t enable = 1, int32_t* found = nullptr) {
     const DrawWindow& w = ScreenState().windows[1];
-    GwRasterPush({GwScriptEvent::Type::Move, 1, w.width1 / 2 + reach, w.height1 / 2});
+    const int32_t x = w.width1 / 2 + reach, y = w.height1 / 2;
+#ifdef _WIN32
+    HWND window = reinterpret_cast<HWND>(GwGetHwnd(1));
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+#else
+    GwRasterPush({GwScriptEvent::Type::Move, 1, x, y});
+#endif
     int32_t hit = 0, id = 0;
     SKGHIT(0, 0, enable, hit, id);
     if (found != nullptr) *found = hit;
@@ -254,7 +273,5 @@ TEST_F(ScreenPicking, InATwoDimensionalDisplayTheLastDrawnIsPicked) {
   EXPECT_EQ(PickAt(Reach()), 9);
   End();
 }
-#endif
-
 }  // namespace
 }  // namespace korvel::sketratest
