@@ -19,6 +19,7 @@
 #include "graphics/kernel/attributes.h"
 #include "graphics/kernel/poly.h"
 #include "graphics/kernel/transform.h"
+#include "sketra/src/allocation.h"
 
 namespace korvel {
 namespace sketra {
@@ -36,10 +37,13 @@ bool Fits(const ItemStore& s, int64_t words) { return s.wordLimit < 0 || s.words
 bool Resize(ItemStore& s, int32_t capacity) {
   const int64_t more = 2 * (static_cast<int64_t>(capacity) - s.capacity);
   if (!Fits(s, more)) return false;
-  try {
-    s.keys.resize(static_cast<std::size_t>(capacity));
-    s.pointers.resize(static_cast<std::size_t>(capacity));
-  } catch (const std::bad_alloc&) {
+  // The key array first; when the pointer array cannot follow, the key
+  // array goes back to its size, so that a failed growth leaves both as
+  // they were.
+  const std::size_t before = s.keys.size();
+  if (!TryAllocate(s.keys, capacity, Allocation::Store)) return false;
+  if (!TryAllocate(s.pointers, capacity, Allocation::Store)) {
+    s.keys.resize(before);
     return false;
   }
   s.words += more;
@@ -59,6 +63,15 @@ int32_t KeyOf(float cx, float cy, float cz) {
   if (s.hiddenState == -1) return kClosingKey;
   if (s.pickState == -1) return 0;
   return -1;
+}
+
+// A record word holds a whole number exactly up to 2^24 only: the pick
+// identifier, which may be any positive 32-bit number, takes two words of
+// 16 bits each.
+void PushPickId(std::vector<float>& r, int32_t id) {
+  const auto bits = static_cast<uint32_t>(id);
+  r.push_back(static_cast<float>(bits >> 16));
+  r.push_back(static_cast<float>(bits & 0xFFFFu));
 }
 
 // Adds RECORD to the store under KEY.
@@ -116,18 +129,25 @@ int32_t KeptVertices(std::span<const float> x, std::span<const float> y, std::sp
 ItemStore& Items() { return Store::Get(); }
 void ResetItemStoreState() { Store::Reset(); }
 
-bool StartItemStore(int32_t initial, int32_t increment, float zBase, float zRange) {
+bool MakeItemArrays(int32_t initial, int32_t increment) {
   SKWFRE();
   ItemStore& s = Items();
   s.initial = initial;
   s.increment = increment;
-  s.zBase = zBase;
-  s.zRange = zRange;
   if (!Resize(s, initial)) {
     SKWFRE();
+    return false;
+  }
+  return true;
+}
+
+bool StartItemStore(int32_t initial, int32_t increment, float zBase, float zRange) {
+  if (!MakeItemArrays(initial, increment)) {
     MsgSay({"Cannot allocate enough memory.", "Unable to complete display"}, 2);
     return false;
   }
+  Items().zBase = zBase;
+  Items().zRange = zRange;
   return true;
 }
 
@@ -175,9 +195,9 @@ Item DecodeItem(int32_t pointer) {
     it.y.push_back(r[at + 1]);
     it.z.push_back(r[at + 2]);
   }
-  if (at < r.size()) {
+  if (at + 1 < r.size()) {
     it.hasPick = true;
-    it.pickId = word(at);
+    it.pickId = static_cast<int32_t>(static_cast<uint32_t>(word(at)) << 16 | static_cast<uint32_t>(word(at + 1)));
   }
   return it;
 }
@@ -215,7 +235,7 @@ void SKWSPL(int32_t id, std::span<const float> x, std::span<const float> y, std:
       sketra::KeyOf(static_cast<float>(cx / nv), static_cast<float>(cy / nv), static_cast<float>(cz / nv));
   const int32_t m = std::max(nc, nl);
   std::vector<float> r;
-  r.reserve(static_cast<std::size_t>(5 + 2 * m + 3 * nv + 1));
+  r.reserve(static_cast<std::size_t>(5 + 2 * m + 3 * nv + 2));
   r.push_back(static_cast<float>(mode * 100 + 1));
   r.push_back(static_cast<float>(np));
   r.push_back(static_cast<float>(nc));
@@ -232,7 +252,7 @@ void SKWSPL(int32_t id, std::span<const float> x, std::span<const float> y, std:
     r.push_back(y[k]);
     r.push_back(z[k]);
   }
-  if (s.pickState != 0) r.push_back(s.pickState == 1 ? static_cast<float>(id) : 0.0f);
+  if (s.pickState != 0) sketra::PushPickId(r, s.pickState == 1 ? id : 0);
   sketra::Keep(std::move(r), key, status);
 }
 
@@ -247,7 +267,7 @@ void SKWSLN(int32_t id, std::span<const float> x, std::span<const float> y, std:
   const int32_t key = sketra::KeyOf((x[0] + x[1]) / 2, (y[0] + y[1]) / 2, (z[0] + z[1]) / 2);
   std::vector<float> r{2.0f, static_cast<float>(colour), static_cast<float>(linetype), x[0], y[0], z[0], x[1], y[1],
                        z[1]};
-  if (s.pickState != 0) r.push_back(s.pickState == 1 ? static_cast<float>(id) : 0.0f);
+  if (s.pickState != 0) sketra::PushPickId(r, s.pickState == 1 ? id : 0);
   sketra::Keep(std::move(r), key, status);
 }
 

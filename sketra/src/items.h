@@ -85,6 +85,10 @@ void ResetItemStoreState();
 // made) when the arrays cannot be allocated.
 bool StartItemStore(int32_t initial, int32_t increment, float zBase, float zRange);
 
+// Makes the arrays as StartItemStore does, without a message and without
+// taking a z range: the caller reports a failure in its own words.
+bool MakeItemArrays(int32_t initial, int32_t increment);
+
 // The depth key of a point at window depth Z: 0 for a store without a
 // usable z range (the items keep their drawing order), otherwise the scaled
 // depth clamped to [0, 10000000].

@@ -204,7 +204,7 @@ TEST_F(ItemStoreTest, RunningOutOfMemoryEmptiesTheStoreWithAMessageAndTheNextIte
   ASSERT_TRUE(sketra::StartItemStore(1, 1, 0, 1));
   // Room for the arrays of one entry and two line records with their pick
   // identifiers, not for more entries.
-  Items().wordLimit = 2 + 10 + 10;
+  Items().wordLimit = 2 + 11 + 11;  // a pick identifier takes two words
   Line(0.5f, status);
   EXPECT_EQ(status, 0);
   Line(0.5f, status);

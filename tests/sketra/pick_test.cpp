@@ -1,0 +1,271 @@
+// Picking: the identifiers spelt in named parts and read back from a hit
+// path, the refusals, the pick picture's size and its halving when memory is
+// short, and on the screen a scripted locator that picks the nearer of two
+// overlapping faces.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "graphics/kernel/attributes.h"
+#include "graphics/kernel/transform.h"
+#include "sketra/src/allocation.h"
+#include "sketra/src/hidden.h"
+#include "sketra/src/items.h"
+#include "sketra/src/pick.h"
+#include "tests/sketra/drawing_fixture.h"
+#include "graphics/drivers/gw.h"
+#include "graphics/drivers/winscreen.h"
+#include "graphics/drivers/winscreen_core.h"
+#ifndef _WIN32
+#include "graphics/drivers/gw_raster.h"
+#endif
+
+namespace korvel::sketratest {
+namespace {
+
+using sketra::Allocation;
+using sketra::Items;
+
+TEST(PickIdentifiers, RoundTripThroughTheirNamedParts) {
+  struct Case {
+    int32_t p;
+    std::vector<int32_t> names;
+  };
+  const int32_t b = 3999;
+  for (const Case& c : {Case{5, {1, 6}}, Case{3999, {2, 1}}, Case{b * b + 7, {1, 1, 8}}, Case{1, {1, 2}},
+                        Case{b * b - 1, {3999, 3999}}, Case{INT32_MAX, {}}}) {
+    std::vector<int32_t> names = sketra::PickNames(c.p);
+    if (c.p != INT32_MAX) {
+      EXPECT_EQ(names, c.names) << c.p;
+    }
+    std::vector<int32_t> path{sketra::kPickPicture};
+    path.insert(path.end(), names.begin(), names.end());
+    EXPECT_EQ(sketra::PickIdentifier(path), c.p) << c.p;
+  }
+  // Another picture gives its first name; picture 0 or no names, nothing.
+  EXPECT_EQ(sketra::PickIdentifier(std::vector<int32_t>{7, 42, 3}), 42);
+  EXPECT_EQ(sketra::PickIdentifier(std::vector<int32_t>{0, 42}), 0);
+  EXPECT_EQ(sketra::PickIdentifier(std::vector<int32_t>{101}), 0);
+}
+
+class Picking : public DrawingTest {
+ protected:
+  Picking() { storage_ = 4; }
+  static void Square(int32_t id, float lo, float hi, float z, int32_t& status) {
+    const std::array<float, 4> x{lo, hi, hi, lo}, y{lo, lo, hi, hi}, zz{z, z, z, z};
+    SKDPOL(id, 0, {}, x, y, zz, 4, 1, status);
+  }
+  void PickOn() {
+    int32_t status = 9;
+    SKBPCK("ON", status);
+    ASSERT_EQ(status, 0);
+    ASSERT_EQ(Items().pickState, 1);
+  }
+};
+
+TEST_F(Picking, LargeIdentifiersComeBackWhole) {
+  // Above 2^24 a single real word would round 123456789 to 123456792.
+  PickOn();
+  int32_t status = 0;
+  for (const int32_t id : {123456789, INT32_MAX, 16777217, 5}) Square(id, 1, 2, 5, status);
+  std::vector<int32_t> back;
+  for (const sketra::Item& it : Stored()) back.push_back(it.pickId);
+  EXPECT_EQ(back, (std::vector<int32_t>{123456789, INT32_MAX, 16777217, 5}));
+}
+
+TEST_F(Picking, ItCannotRunWithTheHiddenDisplayAndDoesNothingOnAPlotDevice) {
+  Items().hiddenState = 1;
+  int32_t status = 9;
+  SKBPCK("ON", status);
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Joined(), "Interactive picking in the graphics display cannot be used when hidden display is enabled.");
+  EXPECT_EQ(Messages()[0].kind, 2);
+  EXPECT_EQ(Items().pickState, 0);
+  Items().hiddenState = 0;
+  sketra::State().plotMode = true;
+  SKBPCK("ON", status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Items().pickState, 0);
+  SKEPCK();  // nothing to complete
+  EXPECT_EQ(Items().pickState, 0);
+}
+
+TEST_F(Picking, ThePickPictureHoldsFiftyWordsAnItemAndAtLeastTwoThousand) {
+  for (const auto& [items, words] : {std::pair{30, 2000}, {1000, 50000}}) {
+    PickOn();
+    int32_t status = 0;
+    for (int32_t i = 0; i < items; ++i) Square(i + 1, 1, 2, 5, status);
+    SKEPCK();
+    EXPECT_EQ(sketra::PickBufferWords(), words) << items;
+    EXPECT_EQ(Items().pickState, 0);
+    EXPECT_EQ(Items().count, 0);
+  }
+  // The next switch-on frees the buffer (and takes it from the kernel).
+  PickOn();
+  EXPECT_EQ(sketra::PickBufferWords(), 0);
+}
+
+std::vector<int64_t>& Asked() {
+  static std::vector<int64_t> asked;
+  return asked;
+}
+int64_t g_allowed = 0;
+bool PictureAbove(Allocation where, int64_t words) {
+  if (where != Allocation::PickPicture) return false;
+  Asked().push_back(words);
+  return words > g_allowed;
+}
+bool NoStore(Allocation where, int64_t) { return where == Allocation::Store; }
+bool NoSort(Allocation where, int64_t) { return where == Allocation::Sort; }
+
+TEST_F(Picking, ShortMemoryHalvesThePickPictureUntilItGivesUp) {
+  struct Case {
+    int64_t allowed;
+    std::vector<int64_t> asked;
+    int64_t words;
+  };
+  for (const Case& c : {Case{30000, {50000, 25000}, 25000}, Case{0, {50000, 25000, 12500}, 0}}) {
+    Asked().clear();
+    g_allowed = c.allowed;
+    sketra::SetAllocationRefusal(&PictureAbove);
+    PickOn();
+    int32_t status = 0;
+    for (int32_t i = 0; i < 1000; ++i) Square(i + 1, 1, 2, 5, status);
+    Messages().clear();
+    RecorderClear(slot_);
+    SKEPCK();
+    EXPECT_EQ(Asked(), c.asked) << c.allowed;
+    EXPECT_EQ(sketra::PickBufferWords(), c.words);
+    if (c.words == 0) {
+      EXPECT_EQ(Joined(), "Cannot allocate enough memory. Pick in graphics window disabled.");
+      EXPECT_FALSE(Commands().empty()) << "the items are still drawn";
+    } else {
+      EXPECT_TRUE(Messages().empty());
+    }
+    sketra::SetAllocationRefusal(nullptr);
+  }
+}
+
+TEST_F(Picking, NoMemoryForTheStoreOrTheSortIsReported) {
+  sketra::SetAllocationRefusal(&NoStore);
+  int32_t status = 9;
+  SKBPCK("ON", status);
+  EXPECT_EQ(status, -1);
+  EXPECT_EQ(Joined(), "Cannot allocate enough memory. Pick in graphics window disabled.");
+  EXPECT_EQ(Messages().back().kind, 1);
+  EXPECT_EQ(Items().pickState, 0);
+
+  sketra::SetAllocationRefusal(&NoSort);
+  PickOn();
+  Square(1, 1, 2, 5, status);
+  Messages().clear();
+  SKEPCK();
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Messages()[0].lines, (std::vector<std::string>{"Cannot allocate enough memory for sorting.",
+                                                           "Picking may not select closest object."}));
+  EXPECT_GT(sketra::PickBufferWords(), 0) << "the pick picture is still built, unsorted";
+}
+
+// On the screen device through the raster layer, the mouse scripted.
+class ScreenPicking : public SketraTest {
+ protected:
+  // A session on the screen with display TYPE "Model" of window -1 to 1
+  // being drawn (seen from above) and picking on.
+  void Begin(std::string_view type) {
+    int32_t available = 0;
+    INQDRV(72, available);
+    if (available != 1) GTEST_SKIP() << "no screen driver in this build";
+#ifdef _WIN32
+    // Under Wine with a display this test program's session opens no device
+    // window of the screen (window 1 has no handle), so no click can be
+    // posted to it: the pick in a real window is left to the program's own
+    // window tests.
+    GTEST_SKIP() << "the session opens no screen window in this test program under Windows";
+#else
+    GwRasterSetDisplay(1024, 768, 340, 24);
+#endif
+    Init();
+    int32_t status = 0;
+    SKNDIS(type, "Model", status);
+    const std::array<float, 6> window{-1, 1, -1, 1, -1, 1};
+    SKSWIN(type, "Model", window, status);
+    ASSERT_EQ(status, 0);
+    SKSDEV(72, status);
+    SKBDRW(status);
+#ifdef _WIN32
+    if (status != 0) GTEST_SKIP() << "no screen window could be opened (no display)";
+#endif
+    ASSERT_EQ(status, 0);
+    SKBDIS(type, "Model", status);
+    ASSERT_EQ(status, 0);
+    if (type == "3D") SKSPOS(2, std::array<float, 3>{0, 0, 1});
+    SKBPCK("ON", status);
+    ASSERT_EQ(status, 0);
+  }
+  static void Face(int32_t id, float xlo, float xhi, float z) {
+    const std::array<float, 4> x{xlo, xhi, xhi, xlo}, y{-0.9f, -0.9f, 0.9f, 0.9f}, zz{z, z, z, z};
+    int32_t status = 0;
+    SKDPOL(id, 0, {}, x, y, zz, 4, 1, status);
+  }
+  // The identifier under the scripted mouse at REACH pixels right of the
+  // window's centre (0 for none), with ENABLE.
+  static int32_t PickAt(int32_t reach, int32_t enable = 1, int32_t* found = nullptr) {
+#ifndef _WIN32
+    const DrawWindow& w = ScreenState().windows[1];
+    GwRasterPush({GwScriptEvent::Type::Move, 1, w.width1 / 2 + reach, w.height1 / 2});
+#endif
+    int32_t hit = 0, id = 0;
+    SKGHIT(0, 0, enable, hit, id);
+    if (found != nullptr) *found = hit;
+    return hit == 1 ? id : 0;
+  }
+  static int32_t Reach() { return ScreenState().windows[1].height1 / 4; }
+  static void End() {
+    int32_t status = 0;
+    SKEDIS(status);
+    SKEDRW(status);
+    SKEXIT(status);
+  }
+};
+
+// Two overlapping faces seen from above, the nearer covering the left half
+// of the farther: a scripted mouse position over each part picks the face
+// that lies on top there.
+TEST_F(ScreenPicking, TheLocatorPicksTheNearerOfTwoOverlappingFaces) {
+  Begin("3D");
+  if (IsSkipped()) return;
+  Face(22, -0.9f, 0.0f, 0.5f);   // near, left half, drawn first
+  Face(11, -0.9f, 0.9f, -0.5f);  // far, the whole square, drawn last
+  float wx = 0, wy = 0, zNear = 0, zFar = 0;
+  USRWIN(0, 0, 0.5f, wx, wy, zNear);
+  USRWIN(0, 0, -0.5f, wx, wy, zFar);
+  ASSERT_GT(zNear, zFar) << "seen from above, z 0.5 is nearer";
+  SKEPCK();
+  EXPECT_EQ(PickAt(-Reach()), 22) << "over both: the nearer";
+  EXPECT_EQ(PickAt(Reach()), 11) << "over the far face only";
+  EXPECT_EQ(PickAt(Reach() * 3), 0) << "outside both";
+  int32_t found = 9;
+  EXPECT_EQ(PickAt(-Reach(), 0, &found), 0);
+  EXPECT_EQ(found, 0) << "ENABLE 0 returns no hit";
+  End();
+}
+
+// In a 2D display every item has the same key: the face drawn last is
+// replayed first and is the one picked where two overlap.
+TEST_F(ScreenPicking, InATwoDimensionalDisplayTheLastDrawnIsPicked) {
+  Begin("2D");
+  if (IsSkipped()) return;
+  Face(7, -0.9f, 0.9f, 0);
+  Face(8, -0.9f, 0.0f, 0);
+  Face(9, -0.9f, 0.9f, 0);
+  SKEPCK();
+  EXPECT_EQ(PickAt(-Reach()), 9);
+  EXPECT_EQ(PickAt(Reach()), 9);
+  End();
+}
+}  // namespace
+}  // namespace korvel::sketratest
