@@ -583,6 +583,31 @@ void InPriorityOrder(const YxField& order, bool stored, int nuse, Visit visit) {
   QBSORT(order.tab, order.fld, JNONE, JSTOFF);
 }
 
+// Whether element name A comes before B: names of digits alone by their
+// value, others as texts.
+bool ByNumber(const std::string& a, const std::string& b) {
+  const bool digits = !a.empty() && !b.empty() && a.find_first_not_of("0123456789") == std::string::npos &&
+                      b.find_first_not_of("0123456789") == std::string::npos;
+  if (digits && a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
+// Equal usage factors keep no order of their own in the key index (a key
+// sort may leave them either way): RECORDS, listed by falling ORDER, are
+// put in the order BEFORE gives where their keys are equal, so that two
+// prints of a run are alike.
+template <class Before>
+void TiesInOrder(std::vector<int32_t>& records, const YxField& order, Before before) {
+  std::vector<std::pair<int32_t, int32_t>> keyed;  // key, record
+  keyed.reserve(records.size());
+  for (const int32_t rec : records) keyed.emplace_back(GetInt(order, rec), rec);
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
+    if (a.first != b.first) return a.first > b.first;
+    return before(a.second, b.second);
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i) records[i] = keyed[i].second;
+}
+
 // The element rows of one print, in the steps KVPREL takes: the check that
 // the tables hold records, the run's USE records in the order of the
 // priority, the information lines, one row per record in the range, and the
@@ -656,28 +681,10 @@ bool ElementRows::ListRecords(int& ISTAT) {
     QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, iarec).view(), pos, mrec);
     if (mrec > 0 && s.records.size() < static_cast<std::size_t>(nmem)) s.records.push_back(iarec);
   });
-  // Equal usage factors keep no order of their own in the key index: they
-  // are listed by element number, so that two prints of a run are alike.
   if (!stored) {
-    std::vector<std::pair<int32_t, std::string>> keys;
-    keys.reserve(s.records.size());
-    for (const int iarec : s.records) keys.emplace_back(GetInt(order, iarec), Trimmed(GetText<8>(umem, iarec).view()));
-    std::vector<std::size_t> at(s.records.size());
-    for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
-    const auto byNumber = [](const std::string& a, const std::string& b) {
-      const bool digits = !a.empty() && !b.empty() && a.find_first_not_of("0123456789") == std::string::npos &&
-                          b.find_first_not_of("0123456789") == std::string::npos;
-      if (digits && a.size() != b.size()) return a.size() < b.size();
-      return a < b;
-    };
-    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) {
-      if (keys[a].first != keys[b].first) return keys[a].first > keys[b].first;
-      return byNumber(keys[a].second, keys[b].second);
+    TiesInOrder(s.records, order, [&](int32_t a, int32_t b) {
+      return ByNumber(Trimmed(GetText<8>(umem, a).view()), Trimmed(GetText<8>(umem, b).view()));
     });
-    std::vector<int32_t> sorted;
-    sorted.reserve(at.size());
-    for (const std::size_t i : at) sorted.push_back(s.records[i]);
-    s.records = std::move(sorted);
   }
   return true;
 }
@@ -1054,21 +1061,30 @@ bool HotRows::ListRecords(int& ISTAT) {
   const bool stored = R.prior == "FEL";
   InPriorityOrder(order, stored, nuse, [&](int iarec) {
     if (GetInt(urun, iarec) != run || !Same(GetText<8>(ufcp, iarec).view(), "HOTSPOTS")) return;
-    const int hrec = GetInt(uhot, iarec);
-    if (!KvIsHotSpotRecord(hrec)) return;
-    ordered.push_back(iarec);
+    if (KvIsHotSpotRecord(GetInt(uhot, iarec))) ordered.push_back(iarec);
+  });
+  // Equal usage factors by hot-spot number, and a hot spot's own points by
+  // their kind (the hot spot, t/2, 3t/2).
+  if (!stored) {
+    TiesInOrder(ordered, order, [&](int32_t a, int32_t b) {
+      const int32_t ha = GetInt(uhtp, a), hb = GetInt(uhtp, b);
+      if (ha % 10000 != hb % 10000) return ha % 10000 < hb % 10000;
+      return ha / 10000 < hb / 10000;
+    });
+  }
+  for (const int32_t iarec : ordered) {
     const int32_t htp = GetInt(uhtp, iarec);
     if (R.sorths == 2) {
       const int32_t code = 10000 + htp % 10000;
-      if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end()) return;
-      if (s.codes.size() >= static_cast<std::size_t>(nhot)) return;
+      if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end()) continue;
+      if (s.codes.size() >= static_cast<std::size_t>(nhot)) continue;
       s.codes.push_back(code);
       s.records.push_back(iarec);
     } else if (htp / 10000 == 1 && s.codes.size() < static_cast<std::size_t>(nhot)) {
       s.codes.push_back(htp);
       s.records.push_back(iarec);
     }
-  });
+  }
   return true;
 }
 
