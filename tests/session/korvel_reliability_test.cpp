@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "qb/src/records_internal.h"
+#include "tests/session/model_fields.h"
 #include "tests/support/korvel_run.h"
 
 #ifndef _WIN32
@@ -153,6 +155,39 @@ TEST_F(KorvelReliability, AModelCutAtAPageBoundaryIsRefusedAtTheOpen) {
   }
   const KorvelResult whole_ = Run(base, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
   EXPECT_EQ(whole_.code, 0) << whole_.out;
+}
+
+// A model whose hot-spot run lists its hot spots in a dynamic array whose
+// descriptor points outside the file (at the last words of its last page,
+// where no record can start, and past its pages): the delete of the hot
+// spot, which reads the run's list, says the array is damaged instead of
+// stopping the program, and the model opens afterwards.
+TEST_F(KorvelReliability, ARunListPointingOutsideTheFileIsReportedAsDamaged) {
+  const std::string base = Folder("dyn");
+  MakeModel(base);
+  const auto pages = static_cast<int64_t>(std::filesystem::file_size(In(base, "EXA.MOD")) / 16384);
+  for (const int64_t word : {(pages - 1) * 4096 + 4094, (pages + 5) * 4096 + 8}) {
+    SCOPED_TRACE(word);
+    const std::string folder = Copy(base, "dyn" + std::to_string(word));
+    InModel(In(folder, "EXA.MOD"), [&] {
+      int run = 0, pos = 0, iarec = JNOADR;
+      const int nam = FieldOf("RUN.NAM", run), list = FieldOf("RUN.HOT", run);
+      QBKCH1(run, nam, "      H1", pos, iarec);
+      ASSERT_GT(iarec, 0);
+      std::vector<int32_t> d(6);
+      ASSERT_TRUE(qb::ReadFieldWords(run, iarec, list, d));
+      ASSERT_EQ(d[0], JIARD);
+      d[1] = d[5] = static_cast<int32_t>(8 * word + 1);
+      ASSERT_TRUE(qb::WriteFieldWords(run, iarec, list, d));
+    });
+    const KorvelResult r = Run(folder, "EXA", "OLD", "DELETE HOTSPOT ( INCLUDE HS1 )\nFILE EXIT\n");
+    EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the dynamic array descriptor is damaged"), std::string::npos) << r.out;
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    const KorvelResult after = Run(folder, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
+    EXPECT_EQ(after.code, 0) << after.out << after.err;
+    EXPECT_NE(after.out.find("Run Name : H1"), std::string::npos) << after.out;
+  }
 }
 
 // A run on a model whose results file is no longer where it was
