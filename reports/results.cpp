@@ -13,6 +13,7 @@
 #include "fatigue/hotcheck.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
+#include "fatigue/userec.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
@@ -583,31 +584,6 @@ void InPriorityOrder(const YxField& order, bool stored, int nuse, Visit visit) {
   QBSORT(order.tab, order.fld, JNONE, JSTOFF);
 }
 
-// Whether element name A comes before B: names of digits alone by their
-// value, others as texts.
-bool ByNumber(const std::string& a, const std::string& b) {
-  const bool digits = !a.empty() && !b.empty() && a.find_first_not_of("0123456789") == std::string::npos &&
-                      b.find_first_not_of("0123456789") == std::string::npos;
-  if (digits && a.size() != b.size()) return a.size() < b.size();
-  return a < b;
-}
-
-// Equal usage factors keep no order of their own in the key index (a key
-// sort may leave them either way): RECORDS, listed by falling ORDER, are
-// put in the order BEFORE gives where their keys are equal, so that two
-// prints of a run are alike.
-template <class Before>
-void TiesInOrder(std::vector<int32_t>& records, const YxField& order, Before before) {
-  std::vector<std::pair<int32_t, int32_t>> keyed;  // key, record
-  keyed.reserve(records.size());
-  for (const int32_t rec : records) keyed.emplace_back(GetInt(order, rec), rec);
-  std::stable_sort(keyed.begin(), keyed.end(), [&](const auto& a, const auto& b) {
-    if (a.first != b.first) return a.first > b.first;
-    return before(a.second, b.second);
-  });
-  for (std::size_t i = 0; i < keyed.size(); ++i) records[i] = keyed[i].second;
-}
-
 // The element rows of one print, in the steps KVPREL takes: the check that
 // the tables hold records, the run's USE records in the order of the
 // priority, the information lines, one row per record in the range, and the
@@ -681,11 +657,8 @@ bool ElementRows::ListRecords(int& ISTAT) {
     QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, iarec).view(), pos, mrec);
     if (mrec > 0 && s.records.size() < static_cast<std::size_t>(nmem)) s.records.push_back(iarec);
   });
-  if (!stored) {
-    TiesInOrder(s.records, order, [&](int32_t a, int32_t b) {
-      return ByNumber(Trimmed(GetText<8>(umem, a).view()), Trimmed(GetText<8>(umem, b).view()));
-    });
-  }
+  // Equal usage factors by element number.
+  if (!stored) KvUsageTiesInOrder(s.records, wss ? "SSI" : "INT", false);
   return true;
 }
 
@@ -1065,13 +1038,7 @@ bool HotRows::ListRecords(int& ISTAT) {
   });
   // Equal usage factors by hot-spot number, and a hot spot's own points by
   // their kind (the hot spot, t/2, 3t/2).
-  if (!stored) {
-    TiesInOrder(ordered, order, [&](int32_t a, int32_t b) {
-      const int32_t ha = GetInt(uhtp, a), hb = GetInt(uhtp, b);
-      if (ha % 10000 != hb % 10000) return ha % 10000 < hb % 10000;
-      return ha / 10000 < hb / 10000;
-    });
-  }
+  if (!stored) KvUsageTiesInOrder(ordered, wss ? "SSI" : "INT", true);
   for (const int32_t iarec : ordered) {
     const int32_t htp = GetInt(uhtp, iarec);
     if (R.sorths == 2) {

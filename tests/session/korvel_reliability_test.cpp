@@ -190,6 +190,52 @@ TEST_F(KorvelReliability, ARunListPointingOutsideTheFileIsReportedAsDamaged) {
   }
 }
 
+// The rows of hot spots HS1 to HS3 in OUT between FROM and TO, "name
+// point" each.
+std::vector<std::string> HotRows(const std::string& out, const std::string& from, const std::string& to) {
+  std::vector<std::string> rows;
+  const std::size_t at = std::min(out.size(), out.find(from));
+  std::istringstream in(out.substr(at, out.find(to, at) - at));
+  for (std::string line; std::getline(in, line);) {
+    std::replace(line.begin(), line.end(), '|', ' ');
+    std::istringstream words(line);
+    std::string name, point;
+    words >> name >> point;
+    if (name.size() == 3 && name.rfind("HS", 0) == 0) rows.push_back(name + " " + point);
+  }
+  return rows;
+}
+
+// Three hot spots at one place have equal usage factors: the run's table of
+// the highest usage factors and the print list them by hot-spot number, and
+// a print after the usage-factor keys were sorted again (a run deleted) is
+// the same as the first.
+TEST_F(KorvelReliability, EqualUsageFactorsOfHotSpotsAreListedByNumber) {
+  const std::string folder = Folder("ties");
+  std::string spots;
+  for (const char* name : {"HS1", "HS2", "HS3"}) {
+    spots += std::string(kHotSpot).replace(std::string(kHotSpot).find("HS1"), 3, name);
+  }
+  const std::string print = "PRINT FATIGUE-CHECK-RESULTS 'H1' SUMMARY HOTSPOT SELECTED-HOTSPOTS HOTSPOTS ALL\n";
+  const KorvelResult r = Run(folder, "EXA", "NEW",
+                             ModelCommands() + spots +
+                                 "RUN FATIGUE-CHECK 'R1' 'Plate' ELEMENT-FATIGUE-CHECK YES\n"
+                                 "RUN FATIGUE-CHECK 'H1' 'Spots' HOTSPOT-FATIGUE-CHECK YES\n" +
+                                 print + "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::vector<std::string> table = HotRows(r.out, "H I G H E S T  U S A G E", "Run H1 completed.");
+  EXPECT_EQ(table, (std::vector<std::string>{"HS1 Intp3t/2", "HS2 Intp3t/2", "HS3 Intp3t/2", "HS1 Intp1t/2",
+                                             "HS2 Intp1t/2", "HS3 Intp1t/2"}))
+      << r.out;
+  const std::vector<std::string> printed = HotRows(r.out, "HotName  FatPnt", "Number of hotspots printed");
+  EXPECT_EQ(printed, (std::vector<std::string>{"HS1 HotS", "HS1 t1/2", "HS1 t3/2", "HS2 HotS", "HS2 t1/2", "HS2 t3/2",
+                                               "HS3 HotS", "HS3 t1/2", "HS3 t3/2"}))
+      << r.out;
+  const KorvelResult again = Run(folder, "EXA", "OLD", "DELETE RUN 'R1'\n" + print + "FILE EXIT\n");
+  EXPECT_EQ(again.code, 0) << again.out << again.err;
+  EXPECT_EQ(HotRows(again.out, "HotName  FatPnt", "Number of hotspots printed"), printed) << again.out;
+}
+
 // A run on a model whose results file is no longer where it was
 // transferred from fails at once with the file's name, makes no run and
 // ends the command file in error; with the file back the run is made.
