@@ -339,6 +339,20 @@ TEST_F(KorvelReliability, EveryRefusalSaysWhy) {
   EXPECT_EQ(after.code, 0) << after.out;
   EXPECT_NE(after.out.find("Run Name : R1"), std::string::npos) << after.out;
   EXPECT_NE(after.out.find("SN-curve U1 created"), std::string::npos) << after.out;
+  // CHANGE refuses the same values by name, and the model opens afterwards.
+  const std::vector<Case> changes{
+      {"CHANGE SN-CURVE U1 USER 'u' -2147483649 100 7 DEFAULT-TAIL", "The slope m0 = -2.14748e+09 is out of range"},
+      {"CHANGE SN-CURVE U1 USER 'u' 3 -5 7 DEFAULT-TAIL", "Non-consistent value of S0"},
+  };
+  for (const Case& c : changes) {
+    SCOPED_TRACE(c.line);
+    const KorvelResult r = Run(base, "EXA", "OLD", c.line + "\n");
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    EXPECT_NE(Reason(r, c.line), "") << r.out << r.err;
+  }
+  const KorvelResult last = Run(base, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
+  EXPECT_EQ(last.code, 0) << last.out;
 }
 
 // Every command of the command reference, given alone and with an empty
