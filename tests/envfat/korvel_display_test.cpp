@@ -45,8 +45,9 @@ class EnvDisplay : public KorvelRun {
   static void ExpectColouredInk(const std::string& folder, const std::string& ps) {
     if (kGhostscript.empty()) GTEST_SKIP() << "no Ghostscript";
     const std::string ppm = In(folder, "page.ppm");
-    const std::string line = "\"" + std::string(kGhostscript) + "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r40 " +
-                             "-sOutputFile=\"" + ppm + "\" \"" + In(folder, ps) + "\"";
+    const std::string line = "\"" + std::string(kGhostscript) +
+                             "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r40 " + "-sOutputFile=\"" + ppm +
+                             "\" \"" + In(folder, ps) + "\"";
     ASSERT_EQ(std::system(line.c_str()), 0);
     const std::string image = ReadFile(ppm);
     // The header "P6 w h 255" and the pixels after it.
@@ -105,10 +106,9 @@ TEST_F(EnvDisplay, RefusedDisplaysEndTheRunInError) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const std::string folder = Folder(c.what);
-    const KorvelResult r = Run(folder, "T1", "NEW",
-                               "CREATE WAVE-SPREADING-FUNCTION 'C2' 'Cos two' COSINE-POWER 2\n" + kToPostScript +
-                                   c.command + "EXIT\n",
-                               "");
+    const KorvelResult r = Run(
+        folder, "T1", "NEW",
+        "CREATE WAVE-SPREADING-FUNCTION 'C2' 'Cos two' COSINE-POWER 2\n" + kToPostScript + c.command + "EXIT\n", "");
     EXPECT_NE(r.code, 0) << r.out;
     EXPECT_NE(r.out.find(c.said), std::string::npos) << r.out;
   }
