@@ -224,5 +224,29 @@ TEST_F(EnvDisplay, PlotRepeatWritesTheLastDisplayToAPostScriptFile) {
   EXPECT_NE(ps.find("%%Trailer"), std::string::npos);
 }
 
+// The repeat of a sorted S-N curve display reads the same society's list
+// again: the names, the society and the maker's group come back from what
+// the display kept, not from the other displays' 8-character name list.
+TEST_F(EnvDisplay, RefreshOfASortedDisplayPicksTheSameGroupsCurves) {
+  XSRSET();
+  int st = 0, put = 0;
+  XSPALT("SNSoc", "YTX", st);
+  XSPALT("SNGrpYTX", "RP-Q417-2010", st);
+  XSPTVC("NameRP-Q417-2010", "YTX2010_D-AIR   YTX2010_C-AIR   ", 2, put, st, 16);
+  ASSERT_EQ(st, 0);
+  ZUCDIS("Dis+SNG+Acc", st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(Text("SN CURVE SOCIETY"), "RP-Q417-2010");
+  const std::vector<float> first = Vector(1), second = Vector(3);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  XSRSET();
+  XSPTVC("NameRP-Q417-2010", "YTX2010_C-AIR   ", 1, put, st, 16);
+  ZUCPLO("Dis+Ref+Acc", st);
+  EXPECT_EQ(st, 0);
+  EXPECT_EQ(Vector(1), first);
+  EXPECT_EQ(Vector(3), second);
+}
+
 }  // namespace
 }  // namespace korvel::envtest
