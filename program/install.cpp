@@ -1,6 +1,7 @@
 // The program's modules, each installed through its own header.
 #include "program/install.h"
 #include "display/vtfrun.h"
+#include "display/envdisplay.h"
 
 #include "fatigue/engine.h"
 #include "graphics/drivers/install.h"
@@ -45,6 +46,7 @@ void KvInstallModules() {
   KvInstallResponseStatistics();
   SkInstallSessionHooks();
   KvInstallVtfOutput();
+  KvInstallEnvironmentDisplay();
 }
 
 }  // namespace korvel
