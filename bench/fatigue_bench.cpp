@@ -388,8 +388,8 @@ void BM_FatigueRun(benchmark::State& state) {
   state.counters["sea_states"] = seaStates;
   state.counters["peak_MB"] = PeakMegabytes();
 
-  const std::string variant = std::to_string(elements) + (twoSlope ? "_two_slope" : "_one_slope") +
-                              (spread ? "_spreading" : "_long_crested");
+  const std::string variant =
+      std::to_string(elements) + (twoSlope ? "_two_slope" : "_one_slope") + (spread ? "_spreading" : "_long_crested");
   KeepUsage(usage, variant);
   std::printf("\nfatigue_bench %d shells (%d check points, %.0f sea states), %s curve, %s:\n", elements,
               elements * kPoints, seaStates, twoSlope ? "two-slope" : "one-slope",
@@ -423,9 +423,10 @@ void BM_FatigueRun(benchmark::State& state) {
     state.counters["ratio_peer_over_engine_statistics"] = peerSeconds.cpu / timing.stats.cpu;
     state.counters["max_rel_diff"] = worst;
     state.counters["ratio_peer_over_engine_check"] = peerSeconds.cpu / checkCpu;
-    std::printf("  numpy peer (the whole check from the same complex stresses, one thread): %.3f s elapsed, "
-                "%.3f processor s\n",
-                peerSeconds.wall, peerSeconds.cpu);
+    std::printf(
+        "  numpy peer (the whole check from the same complex stresses, one thread): %.3f s elapsed, "
+        "%.3f processor s\n",
+        peerSeconds.wall, peerSeconds.cpu);
     std::printf("  peer / whole engine check: %.2f processor, %.2f elapsed\n", peerSeconds.cpu / checkCpu,
                 peerSeconds.wall / checkWall);
     std::printf("  largest relative difference of the usage factors: %.2e\n", worst);

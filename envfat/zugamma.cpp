@@ -224,8 +224,7 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
       const double a1 = A - 1.0;
       const double a2 = A - 2.0;
       const double a3 = A - 3.0;
-      GIC = ex * HalfIntegerPowerOfRoot(X, rx, k) *
-            (1.0 + a1 / X + a1 * a2 / (X * X) + a1 * a2 * a3 / (X * X * X));
+      GIC = ex * HalfIntegerPowerOfRoot(X, rx, k) * (1.0 + a1 / X + a1 * a2 / (X * X) + a1 * a2 * a3 / (X * X * X));
       STATUS = 0;
     };
     if (in1) asymptotic(A1, k1, G1, S1);
@@ -233,15 +232,24 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
     return;
   }
   if (X <= 5.0) {
-    const double rx = std::sqrt(X);
-    const auto series = [&](double A, int k, double& GIC, int& STATUS) {
-      double ser = 1.0;
-      double term = 1.0;
-      for (int n = 1; n <= 200; ++n) {
-        term *= X / (A + n);
-        ser += term;
-        if (term < 1e-4 * ser || term < 1e-35) break;
+    // The two series side by side, each term for term as ZUDGIC sums it
+    // and stopped by its own test.
+    double ser1 = 1.0, term1 = 1.0, ser2 = 1.0, term2 = 1.0;
+    bool more1 = in1, more2 = in2;
+    for (int n = 1; n <= 200 && (more1 || more2); ++n) {
+      if (more1) {
+        term1 *= X / (A1 + n);
+        ser1 += term1;
+        if (term1 < 1e-4 * ser1 || term1 < 1e-35) more1 = false;
       }
+      if (more2) {
+        term2 *= X / (A2 + n);
+        ser2 += term2;
+        if (term2 < 1e-4 * ser2 || term2 < 1e-35) more2 = false;
+      }
+    }
+    const double rx = std::sqrt(X);
+    const auto finish = [&](double A, int k, double ser, double& GIC, int& STATUS) {
       double gam = 0.0;
       int gstat = 0;
       MemoisedGamma(A, gam, gstat);
@@ -253,8 +261,8 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
       GIC = gam - ser * (ex * HalfIntegerPowerOfRoot(X, rx, k + 2)) / A;
       STATUS = 0;
     };
-    if (in1) series(A1, k1, G1, S1);
-    if (in2) series(A2, k2, G2, S2);
+    if (in1) finish(A1, k1, ser1, G1, S1);
+    if (in2) finish(A2, k2, ser2, G2, S2);
     return;
   }
   // The middle range: the terms of both sums from one square root per node,
