@@ -10,13 +10,19 @@
 // routine runs. The moments and the damage are also timed alone, in
 // separate passes, for their shares.
 //
+// Variants: a one-slope and a two-slope curve, each with cos**2 spreading
+// and long-crested; with KORVEL_FATIGUE_BENCH_USAGE naming a folder, the
+// usage factors of each variant are written there, so that a former build
+// of this benchmark (the same source built in a work tree of an earlier
+// commit) can be compared with this one value by value.
+//
 // In the same run the peer, vectorised array code in numpy
-// (bench/fatigue_peer.py, run by /usr/bin/python3), computes the same
-// closed-form usage factors from the same transfer functions; the benchmark
-// prints the time ratio and the largest relative difference of the usage
-// factors. Times are taken both as elapsed and as processor seconds (the
-// peer's processor seconds summed over the threads of its array library),
-// as a shared machine makes the elapsed ones vary. Printed: seconds per
+// (bench/fatigue_peer.py, run by /usr/bin/python3 on one thread), computes
+// the same closed-form usage factors of the one-slope variants of 10^3
+// elements from the same complex stresses, phase search included; the
+// benchmark prints the time ratio and the largest relative difference of
+// the usage factors. Times are taken both as elapsed and as processor
+// seconds, as a shared machine makes the elapsed ones vary. Printed: seconds per
 // element and per check point and sea state, where the time goes (the
 // bench's own making of the stresses, the phase search, the moments, the
 // sea states), peak memory.
