@@ -9,6 +9,7 @@
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
 #include "platform/files.h"
+#include "platform/interrupt.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/cmdfile.h"
@@ -176,7 +177,8 @@ bool WxTtyLineTooLong(const std::string& line, std::size_t limit) {
 bool WxInterruptCheck() {
   LineModeState& s = State();
   if (s.interrupt != 0) return true;
-  if (WxWin().interruptPoll()) {
+  // The interrupt key at the console, or the window's interrupt dialog.
+  if (platform::InterruptRequested() || WxWin().interruptPoll()) {
     s.interrupt = 1;
     return true;
   }
@@ -184,12 +186,16 @@ bool WxInterruptCheck() {
 }
 
 void WxInterruptSet() { State().interrupt = 1; }
-void WxInterruptClear() { State().interrupt = 0; }
+void WxInterruptClear() {
+  State().interrupt = 0;
+  platform::ClearInterrupt();
+}
 
 void WxInterruptBegin(const std::string& text) {
   WxWin().interruptShow(text);
   State().interruptDialog = 1;
   State().interrupt = 0;
+  platform::ClearInterrupt();
 }
 
 void WxInterruptEnd() {

@@ -127,5 +127,68 @@ TEST_F(KorvelTerminal, ATooLongTextIsRefusedAndTheDialogAsksAgain) {
   EXPECT_EQ(journal.find("dddd"), std::string::npos) << journal;
 }
 
+#ifdef KORVEL_EXAMPLE_DIR
+// Ctrl-C interrupts the running command, not the program: a fatigue run
+// stops between two elements, ends as a failed run of which nothing is
+// kept, and the prompt comes back. At the prompt, with no command running,
+// the key stops nothing. The session ends normally and the model opens.
+TEST_F(KorvelTerminal, CtrlCInterruptsTheRunningCommandAndTheModelStaysGood) {
+  const std::string folder = Folder("t");
+  // Every element of the example at the 12 headings of the file: a run
+  // long enough to be interrupted.
+  std::string model = std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                      "/' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+                      "SELECT ELEMENTS DEFAULT ONLY ALL\n";
+  for (int heading = 0; heading < 360; heading += 30) {
+    model += "ASSIGN WAVE-DIRECTION-PROBABILITY " + std::to_string(heading) + ".0 0.0833333\n";
+    model += "ASSIGN WAVE-STATISTICS " + std::to_string(heading) + ".0 YTX-NA\n";
+  }
+  WriteFile(In(folder, "model.jnl"), model);
+  Start(folder);
+  Type("@ model.jnl", "Number of Elements in DEFAULT selection");
+  ASSERT_TRUE(WaitFor("ASSIGN WAVE-STATISTICS 330.0 YTX-NA")) << Output();
+  // The key at the prompt.
+  ASSERT_EQ(Tmux("send-keys -t 0 C-c"), 0);
+  Type("SET COMPANY-NAME 'Still here'", "#");
+  const std::size_t before = Output().size();
+  ASSERT_EQ(Tmux("send-keys -t 0 -l \"RUN FATIGUE-CHECK 'R1' 'Cut short' ELEMENT-FATIGUE-CHECK NO\""), 0);
+  ASSERT_EQ(Tmux("send-keys -t 0 Enter"), 0);
+  ASSERT_TRUE(WaitFor("Performing fatigue check", before)) << Output().substr(before);
+  ASSERT_EQ(Tmux("send-keys -t 0 C-c"), 0);
+  ASSERT_TRUE(WaitFor("was interrupted: it is deleted", before)) << Output().substr(before);
+  Type("PRINT RUN-OVERVIEW RUNS", "#");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  const std::string out = Output();
+  EXPECT_TRUE(InOrder(out.substr(before), {"The fatigue check was interrupted (Ctrl-C) before it ended.",
+                                           "Run R1 was interrupted: it is deleted, and the model is as it was",
+                                           "No runs are executed or all runs are deleted."}))
+      << out.substr(before);
+  EXPECT_EQ(out.find("Run R1 completed"), std::string::npos) << out;
+  EXPECT_EQ(out.find("H I G H E S T"), std::string::npos) << out;
+  OpenedModel opened(In(folder, "T1.MOD"));
+  ASSERT_EQ(opened.status(), 0);
+  EXPECT_EQ(OpenedModel::Text("COMPANY NAME"), "Still here");
+}
+
+// An input that names several alternatives lists them and the prompt asks
+// again; a wildcard that matches one alternative of a single-choice list
+// chooses it.
+TEST_F(KorvelTerminal, AnAmbiguousInputListsItsCandidatesAndAWildcardChoosesOne) {
+  const std::string folder = Folder("t");
+  WriteFile(In(folder, "model.jnl"), std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                         "/' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n");
+  Start(folder);
+  Type("@ model.jnl", "Closing input file: model.jnl");
+  Type("ASSIGN WAVE-STATISTICS 30 YTX-NA", "It may name");
+  Type("33* YTX-NA", "#");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  EXPECT_TRUE(InOrder(Output(), {"Ambiguous input: 30", "It may name 30.0, 300.0: type more of it."})) << Output();
+  const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+  EXPECT_NE(journal.find("ASSIGN WAVE-STATISTICS 330.0 YTX-NA"), std::string::npos) << journal;
+}
+#endif
+
 }  // namespace
 }  // namespace korvel::sessiontest
