@@ -188,6 +188,33 @@ TEST_F(KorvelTerminal, AnAmbiguousInputListsItsCandidatesAndAWildcardChoosesOne)
   const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
   EXPECT_NE(journal.find("ASSIGN WAVE-STATISTICS 330.0 YTX-NA"), std::string::npos) << journal;
 }
+
+// DEFINE SHELL-FATIGUE-CONSTANTS shows the value each field keeps, so that
+// ";" after one K-factor keeps the others as they were, and "?" says what a
+// field means and its unit. (";" is typed as "\;": tmux reads a bare one as
+// the end of its own command.)
+TEST_F(KorvelTerminal, TheShellFatigueConstantsShowTheirValuesAndExplainEachField) {
+  const std::string folder = Folder("t");
+  WriteFile(In(folder, "model.jnl"), std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                         "/' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n");
+  Start(folder);
+  Type("@ model.jnl", "Closing input file: model.jnl");
+  Type("DEFINE SHELL-FATIGUE-CONSTANTS", "Default SN Curve? /YTXC-I/");
+  Type("YTXC-I 25 1 11 1", "Weld Factor Kw? /1.5/");
+  Type("?", "Weld stress concentration factor (no unit) on every shell stress; 1 for none.");
+  Type("\\;", "#");  // tmux takes a bare ";" for its own separator
+  Type("DEFINE SHELL-FATIGUE-CONSTANTS YTXC-I 25 1 11 1 1.5 1 1 1", "Unit Length Factor? /1.0/");
+  Type("?", "Unit length factor: the model's length units in one m (1 for m, 1000 for mm)");
+  Type("1", "Stress Scaling Factor? /1.0/");
+  Type("?", "1e6 brings stresses in MPa to the N/m2 of the S-N curves.");
+  Type("\\;", "#");  // tmux takes a bare ";" for its own separator
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+  EXPECT_TRUE(InOrder(journal, {"DEFINE SHELL-FATIGUE-CONSTANTS YTXC-I 25 1 11 1 1.5 1.0 1.0 1.0 1.0 1.0\n",
+                                "DEFINE SHELL-FATIGUE-CONSTANTS YTXC-I 25 1 11 1 1.5 1 1 1 1 1.0\n"}))
+      << journal;
+}
 #endif
 
 }  // namespace
