@@ -349,6 +349,35 @@ int WxTtyStartupArgs(WxMenuItem* startupItem) {
       stopped = true;
       break;
     }
+    // "?" or HELP typed at a start-up prompt explains it, and the prompt
+    // asks again: HELP is no prefix or model name.
+    if (!fromOption) {
+      const std::string word = StrUpperDup(StrTrim(*answer).value_or("")).value_or("");
+      const std::string help = WxJnlDbsHelp(WxTtyCurInput());
+      if (!help.empty() && (word == "?" || word == "HELP")) {
+        WxMsgAdd(help + "\n");
+        WxMsgShow(kWxMsgInfo, WxMsgParent());
+        continue;
+      }
+    }
+    // An OLD model typed at the prompts that does not exist is said so in
+    // plain words before the start goes on, and the prompts ask again from
+    // the prefix.
+    if (!fromOption && WxJnlDbsIsStatus(WxTtyCurInput())) {
+      const std::string word = StrUpperDup(StrTrim(*answer).value_or("")).value_or("");
+      const bool old = word.empty() || word == ":" || word == ";" ? StrNEqualNoCase(WxJnlDbsStatus(parent), "old", 3)
+                                                                  : word[0] == 'O';
+      const std::string model = WxJnlDbsModelPath();
+      if (old && !model.empty() && !platform::PathExists(model)) {
+        WxMsgAdd("The model file " + model +
+                 " does not exist. Give the prefix and name of an existing\n"
+                 "model, or the status NEW to make a new one (? at a prompt explains it).\n");
+        WxMsgShow(kWxMsgWarning, WxMsgParent());
+        WxTtyReset(parent);
+        prompt = WxTtyDoLine(WxFirst(startupItem->labels) ? *WxFirst(startupItem->labels) : std::string());
+        continue;
+      }
+    }
     WxMenuItem* before = WxTtyCurInput();
     prompt = WxTtyDoLine(answer);
     if (fromOption && WxTtyCurInput() == before && WxTtyCurInput() != parent) {

@@ -4,6 +4,7 @@
 // session goes on and ends normally.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -125,6 +126,36 @@ TEST_F(KorvelTerminal, ATooLongTextIsRefusedAndTheDialogAsksAgain) {
   const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
   EXPECT_NE(journal.find("SET PRINT FILE PORTRAIT 60 24 ./ RES\n"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("dddd"), std::string::npos) << journal;
+}
+
+// Started without options, the start-up prompts explain themselves at "?"
+// and HELP (which is no prefix), and an OLD model that does not exist is
+// said so in plain words before the prompts ask again.
+TEST_F(KorvelTerminal, TheStartUpPromptsExplainThemselvesAndAMissingModelIsAskedAgain) {
+  const std::string folder = Folder("t");
+  folder_ = folder;
+  const std::string command = "cd '" + folder + "' && '" + ProgramPath() + "' > out.txt 2>&1; echo $? > rc.txt";
+  ASSERT_EQ(Tmux("new-session -d -x 200 -y 50 \"" + command + "\""), 0);
+  ASSERT_TRUE(WaitFor("Database File Prefix?")) << Output();
+  Type("HELP", "The folder of the model file, ending in its separator");
+  Type("?", "Database File Prefix?");
+  Type("", "Database File Name?");
+  Type("?", "The name of the model without its extension");
+  Type("NOSUCH", "Database File Status?");
+  Type("?", "OLD opens an existing model");
+  const std::size_t before = Output().size();
+  Type("", "The model file NOSUCH.MOD does not exist.");
+  ASSERT_TRUE(WaitFor("Database File Prefix?", before)) << Output().substr(before);
+  Type("", "Database File Name?");
+  Type("T1", "Database File Status?");
+  Type("NEW", "Current Graphics Device");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  const std::string out = Output();
+  EXPECT_EQ(out.find("HELPKORVEL"), std::string::npos) << out;
+  EXPECT_EQ(out.find("An error occured during initialization"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.MOD")));
+  EXPECT_FALSE(std::filesystem::exists(In(folder, "NOSUCH.MOD")));
 }
 
 #ifdef KORVEL_EXAMPLE_DIR
