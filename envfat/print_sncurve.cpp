@@ -60,7 +60,7 @@ void Open(int& STATUS) {
   Field(s.table, 1, "Name", "Name of the SN curve", "A", 16, 0, st);
   Field(s.table, 2, "Branch", "Current branch of the curve", "A", 8, 0, st);
   Field(s.table, 3, "m", "Inverse slope of the current branch of the curve", "F", 7, 3, st);
-  Field(s.table, 4, "S", "Stress range at intersection with next branch", "E", 10, 3, st);
+  Field(s.table, 4, "S", "Stress range at intersection with next branch (N/m2)", "E", 10, 3, st);
   Field(s.table, 5, " LogN", "Logarithm of number of cycles at branch intersection", "F", 7, 3, st);
   Field(s.table, 6, "LogA", "Logarithm of number of cycles for stress range = 1.0", "F", 7, 3, st);
   if (s.stochastic) {

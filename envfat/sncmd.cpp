@@ -14,6 +14,7 @@
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "foundation/text/str.h"
 #include "qb/src/accessors.h"
 #include "qb/src/fieldname.h"
 #include "qb/src/jcon.h"
@@ -389,7 +390,11 @@ void ApplyTailChoices(DialogCurve& c) {
   } else if (sec == "Horisontal tail") {
     m1 = 0.0f, logN1 = 0.0f, m2 = 0.0f;
   } else if (thr == "Aligned with second") {
-    m2 = m1;
+    // The third segment continues the second: the curve has two segments,
+    // stored as the library's curves store theirs. A slope M2 = M1 without
+    // the stress where the segments meet would give a third segment that
+    // meets the second nowhere, a curve no damage can be computed with.
+    logN1 = 0.0f, m2 = 0.0f;
   } else if (thr == "Horisontal tail") {
     m2 = 0.0f;
   }
@@ -455,6 +460,16 @@ int CountInconsistentParameters(DialogCurve& c, float logK0) {
   if (logN1 > 0.0f && logN1 <= logN0) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= logN0", "logN1", logN1);
   if (m1 > 0.0f && m1 < m0) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= m0", "M1", m1);
   if (m2 > 0.0f && m2 < m1) fail("Non-consistent value of $$$$$$$$ = $$$$$$G$$$ <= m1", "M2", m2);
+  // A third segment, sloped or horizontal, begins where the second ends, at
+  // logN1: without it the segments would not meet.
+  const std::string_view thr = PaddedTrim(c.third.view());
+  if (PaddedTrim(c.second.view()) == "Arbitrary tail" && (thr == "Arbitrary tail" || thr == "Horisontal tail") &&
+      logN1 <= 0.0f) {
+    MSGPUT("The third segment does not meet the second: logN1");
+    MSGADD(1, "= " + StrFromFloat(logN1) + " must lie above logN0 = " + StrFromFloat(logN0) + ",");
+    MSGADD(1, "as the third segment begins at logN1.");
+    ++failed;
+  }
   return failed;
 }
 

@@ -10,10 +10,12 @@
 #include <vector>
 
 #include "envfat/nint.h"
+#include "fatigue/damage.h"
 #include "fatigue/runsettings.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
+#include "foundation/text/str.h"
 #include "frame/lookup.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
@@ -48,6 +50,10 @@ struct CheckInputsState {
   FieldGroup<4> curve;     // SNC.NAM, SNC.TYP, SNC.PAR, SNC.THI
   // Set by the last library curve KVSNCV met, cleared by any other curve.
   bool libraryCurve = false;
+  // The S-N curves the current run has refused (each is reported once) and
+  // the elements or points left unchecked for them.
+  std::vector<std::string> refusedCurves;
+  int unchecked = 0;
 };
 
 CheckInputsState& State() { return ModuleState<CheckInputsState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -157,8 +163,28 @@ void SlopeRefused(std::string_view curve, std::string_view element, float slope)
   MSGADD(1, "has no usable slope: m1 =");
   MSGADR(1, slope, "Pretty", 4);
   MSGADD(0, ".");
-  MSGPUT("The element is not checked.");
-  MSGUSE(2);
+}
+
+// A curve whose segments do not meet: the damage would reject it sea state
+// after sea state. PAR holds its ten parameters; the first end of a segment
+// in use without a positive stress range is named.
+void SegmentsRefused(std::string_view curve, std::string_view element, std::span<const float> par, int fault) {
+  MSGPUT("S-N curve");
+  MSGADD(1, Trimmed(curve).empty() ? std::string_view("(blank)") : Trimmed(curve));
+  MSGADD(1, "of element");
+  MSGADD(1, Trimmed(element));
+  MSGADD(1, "cannot be used:");
+  if (fault == 1) {
+    MSGPUT("Slope of SN-curve is negative or null.");
+    return;
+  }
+  MSGPUT("S at intersection of SN-curve segments is negative or null:");
+  // Segment k (1-based) ends at par[1] (k = 1) or par[5] (k = 2).
+  const bool second = par.size() > 5 && par[1] > 0.0f;
+  const float m = par.size() > 4 ? par[second ? 4 : 0] : 0.0f;
+  const float end = par.size() > 5 ? par[second ? 5 : 1] : 0.0f;
+  MSGPUT(std::string(second ? "segment 2" : "segment 1") + " (m = " + StrFromFloat(m) +
+         ") ends at S = " + StrFromFloat(end) + ", where no segment can begin.");
 }
 
 }  // namespace
@@ -322,14 +348,45 @@ void KvSnSlopeCheck(std::string_view ELNAME, int NPOS, std::span<const Chars<16>
                     int NPAR, int& STATUS) {
   STATUS = 0;
   NPAR = std::max(NPAR, 1);
+  CheckInputsState& st = State();
   for (int p = 0; p < NPOS; ++p) {
     const size_t at = static_cast<size_t>(p) * static_cast<size_t>(NPAR);
-    const float m1 = at < PARAMS.size() ? PARAMS[at] : 0.0f;
-    if (m1 > 1.0e-10f) continue;
-    SlopeRefused(static_cast<size_t>(p) < NAMES.size() ? NAMES[static_cast<size_t>(p)].view() : "", ELNAME, m1);
+    const std::span<const float> par = at < PARAMS.size() ? PARAMS.subspan(at) : std::span<const float>();
+    const float m1 = par.empty() ? 0.0f : par[0];
+    int fault = m1 > 1.0e-10f ? 0 : 1;
+    if (fault == 0 && par.size() >= static_cast<size_t>(kSnParameters))
+      fault = KvSnCurveFault(par.first(static_cast<size_t>(kSnParameters)));
+    if (fault == 0) continue;
     STATUS = 1;
+    ++st.unchecked;
+    const std::string_view name = static_cast<size_t>(p) < NAMES.size() ? NAMES[static_cast<size_t>(p)].view() : "";
+    const std::string key(Trimmed(name));
+    if (std::find(st.refusedCurves.begin(), st.refusedCurves.end(), key) != st.refusedCurves.end()) return;
+    st.refusedCurves.push_back(key);
+    if (m1 <= 1.0e-10f) {
+      SlopeRefused(name, ELNAME, m1);
+    } else {
+      SegmentsRefused(name, ELNAME, par, fault);
+    }
+    MSGPUT("The element is not checked.");
+    MSGPUT("No other element of the run with this curve is checked, and the run fails.");
+    MSGUSE(2);
     return;
   }
+}
+
+void KvStartCurveAccount() {
+  State().refusedCurves.clear();
+  State().unchecked = 0;
+}
+
+int KvEndCurveAccount() {
+  const CheckInputsState& st = State();
+  if (st.unchecked == 0) return 0;
+  MSGPUT(std::to_string(st.unchecked) + " element(s) or point(s) were not checked, as their S-N curve");
+  MSGPUT("cannot be used (see the messages above): the fatigue check has failed.");
+  MSGUSE(2);
+  return 1;
 }
 
 void KVELTH(int IELNO, float& THICK, int& STATUS) {

@@ -73,11 +73,21 @@ void KVSNCV(int IAREC, int NPOS, std::span<const float> PROPS, int NPAR, std::sp
 bool SnLibraryCurveSwitch();
 
 // Refuses S-N parameters that cannot give a damage: a first inverse slope at
-// or below 1e-10 (a curve that was not found has all parameters 0). STATUS
-// 0, or 1 with a message naming the curve and the element ELNAME, for the
-// first such position: the element must not be checked.
+// or below 1e-10 (a curve that was not found has all parameters 0), or a
+// curve KVDAMD cannot use (KvSnCurveFault: a later slope, or segments that
+// do not meet). STATUS 0, or 1 for the first such position: the element must
+// not be checked. The message (severity 2), naming the curve and the element
+// ELNAME, is issued for the first element of the run with that curve only;
+// every refusal is counted for KvEndCurveAccount.
 void KvSnSlopeCheck(std::string_view ELNAME, int NPOS, std::span<const Chars<16>> NAMES, std::span<const float> PARAMS,
                     int NPAR, int& STATUS);
+
+// Starts a run's account of refused S-N curves (KvSnSlopeCheck).
+void KvStartCurveAccount();
+
+// Ends it: 0 when no element was refused; otherwise 1, after a message
+// (severity 2) with the number of elements or points not checked.
+int KvEndCurveAccount();
 
 // Plate thickness THICK of the element with internal number IELNO: the
 // geometry number in value 10 of its "GELREF1" record (nearest integer,

@@ -375,6 +375,8 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
   Damage(CurveOf(PAR), kSecondsPerYear * static_cast<double>(T), M0, M2, M4, WIDBAN, D, STATUS);
 }
 
+int KvSnCurveFault(std::span<const float> PAR) { return CurveOf(PAR).error; }
+
 void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M2, std::span<const float> M4,
                     std::span<const float> PAR, bool WIDBAN, std::span<float> D, std::span<int> STATUS) {
   const CurveConstants& curve = CurveOf(PAR);

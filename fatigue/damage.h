@@ -36,6 +36,13 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
 void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M2, std::span<const float> M4,
                     std::span<const float> PAR, bool WIDBAN, std::span<float> D, std::span<int> STATUS);
 
+// What makes S-N curve PAR unusable to KVDAMD, found once before a run
+// computes with it: 0 usable; 1 a slope in use that is not positive ("Slope
+// of SN-curve is negative or null"); 2 a stress range at an intersection or
+// cut-off in use that is not positive ("S at intersection of SN-curve
+// segments is negative or null"). No message.
+int KvSnCurveFault(std::span<const float> PAR);
+
 // The Wirsching-Light factor of inverse slope M for the bandwidth EPSB:
 // a + (1 - a)(1 - EPSB)**b, a = 0.926 - 0.033 M, b = 1.587 M - 2.323;
 // 1 when M is not positive.

@@ -458,6 +458,18 @@ void PerformCheck(bool hotspots, const RunChoice& c, int& STATUS) {
     Refuse(STATUS, c.name);
     return;
   }
+  // An interrupted run, or one that left elements unchecked, is removed
+  // with what it stored so far.
+  if (check == kStepInterrupted || check == kStepCurveRefused) {
+    Refuse(STATUS, c.name);
+    Chars<8> shown = c.name;
+    STRMOD(shown.span(), "Left");
+    MsgSay({"Run", shown.trimmed(),
+            check == kStepInterrupted ? "was interrupted: it is deleted, and the model is as it was before the run."
+                                      : "is deleted: correct the S-N curves and run it again."},
+           2);
+    return;
+  }
   // A check that failed has reported why; its run record is kept and
   // saved, and the run is not reported as completed.
   KVRESV("PUT", FatigueState().areas.I(runint::kRunRecord));

@@ -23,6 +23,7 @@
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "foundation/text/str.h"
 #include "foundation/utility/files.h"
 #include "frame/runset.h"
 #include "frame/selection.h"
@@ -31,6 +32,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
+#include "ui/linemode.h"
 #include "session/vtf_output.h"
 #include "resfile/records/eltypes.h"
 #include "modeldir/records.h"
@@ -81,11 +83,19 @@ bool ReadElementList(int runRecord, int count, std::vector<int32_t>& list) {
 
 KvCheckScope::~KvCheckScope() { YSMREL(); }
 
+bool KvCheckInterrupted() {
+  if (!WxInterruptCheck()) return false;
+  MsgSay({" "}, 0);
+  MsgSay({"The fatigue check was interrupted (Ctrl-C) before it ended."}, 2);
+  return true;
+}
+
 void KvStartOfCheck() {
   RunAreas& a = FatigueState().areas;
   for (int p = runreal::kProgressTimes; p < runreal::kProgressTimes + 24; ++p) a.R(p) = 0.0f;
   a.I(runint::kCompleted) = 0;
   a.R(runreal::kStaticScreening) = 0.5f;
+  KvStartCurveAccount();
   if (a.I(runint::kExceedanceLevels) == 0) {
     int32_t levels = 0;
     KvRunSetting(settings::kExceedenceLevels, levels);
@@ -182,9 +192,24 @@ std::array<float, 3> KvElementKFactors(int iarec) {
 int KvEndOfCheck(std::string_view kind, UseAccumulators& acc, std::string_view runName) {
   RunAreas& a = FatigueState().areas;
   a.SetText(runtxt::kRunPhase, "POS");
-  MsgSay({" "}, 0);
-  MsgSay({"Fatigue check completed - Sorting Results.......: Please Wait"}, 0);
-  KVRWST(kind, a.I(runint::kRunRecord), acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
+  // Elements left unchecked for their S-N curve make the run a failed one:
+  // its table of highest usage factors would show only part of the check.
+  const bool refused = KvEndCurveAccount() != 0;
+  if (!refused) {
+    MsgSay({" "}, 0);
+    MsgSay({"Fatigue check completed - Sorting Results.......: Please Wait"}, 0);
+    KVRWST(kind, a.I(runint::kRunRecord), acc.failures, acc.worstRecord, acc.maxUsage, acc.maxSeaUsage, false);
+    // Usage factors this high come, as a rule, from an S-N curve given for
+    // other stress units than the results file's (a curve in MPa against
+    // stresses in N/m2 is 10**(6 m) too severe).
+    if (acc.maxUsage > 1.0e6f) {
+      MSGPUT("The highest usage factor of the run is " + StrFromFloat(acc.maxUsage) + ":");
+      MSGPUT("the S-N curves' units may not match the stresses'. An S-N curve's stress");
+      MSGPUT("ranges must be in the units of the results file's stresses; the library");
+      MSGPUT("curves are for N/m2 (their log a is that of a curve in MPa plus 6 m).");
+      MSGUSE(1);
+    }
+  }
 
   int status = 0;
   if (a.L(runlog::kDumpRequested) && !a.L(runlog::kDumpOutside)) {
@@ -199,7 +224,7 @@ int KvEndOfCheck(std::string_view kind, UseAccumulators& acc, std::string_view r
     }
     a.L(runlog::kDumpRequested) = false;
   }
-  return status;
+  return refused ? kStepCurveRefused : status;
 }
 
 void KvWorkSizesFromEnvironment(int NPT) {
@@ -518,6 +543,7 @@ int KVFATC() {
   run.nlt = a.I(runint::kLongTermComponents);
   for (const int32_t iarec : s.elementList) {
     if (iarec <= 0) continue;
+    if (KvCheckInterrupted()) return kStepInterrupted;
     bool stop = false;
     st = CheckElement(s, run, iarec, stop);
     if (st != 0) return st;

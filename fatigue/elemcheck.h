@@ -37,6 +37,11 @@ class KvCheckScope {
 // when the run has none.
 void KvStartOfCheck();
 
+// True, after a message (severity 2), when the user pressed the interrupt
+// key (Ctrl-C) since the command began: the check stops between two
+// elements or points with kStepInterrupted.
+bool KvCheckInterrupted();
+
 // True when the run saves its results and the database capacity check,
 // due after the run's capacity mark, says that the check must stop.
 bool KvCapacityStops();
@@ -86,7 +91,8 @@ std::array<float, 3> KvElementKFactors(int IAREC);
 // The end of a check of KIND ("MEMBER" or "HOTSPOTS"): the sorted worst
 // results and the dump of the run RUNNAME. Returns the status of the dump
 // print of stored results (0 when none is printed), so that a failed dump
-// fails the run.
+// fails the run; kStepCurveRefused, without the sorted results, when
+// elements were left unchecked for their S-N curve (KvSnSlopeCheck).
 int KvEndOfCheck(std::string_view KIND, UseAccumulators& ACC, std::string_view RUNNAME);
 
 }  // namespace korvel

@@ -25,6 +25,12 @@ namespace korvel {
 // computation it needs): the run then stops as refused. Any other non-zero
 // status is a failure the step has reported.
 inline constexpr int kStepNotAvailable = -1000;
+// The status of a check the user interrupted (the interrupt key): the run
+// then stops as refused, and nothing of it is kept.
+inline constexpr int kStepInterrupted = -1001;
+// The status of a check that left elements unchecked because their S-N
+// curve cannot be used (reported): the run fails, and nothing of it is kept.
+inline constexpr int kStepCurveRefused = -1002;
 // Stand-ins that tests put in place of a step of the run, so that a test of
 // the driver or of the element check runs without the step's real work (or
 // with a failing one). The program never sets them: a step left nullptr runs

@@ -368,6 +368,7 @@ int KVFATH() {
   KVHACT(iarec, hotName, iahot, ncount, hst);
   for (; iarec != -1; KVHACT(iarec, hotName, iahot, ncount, hst)) {
     if (hst < 0) return hst;
+    if (KvCheckInterrupted()) return kStepInterrupted;
     bool stop = false;
     st = CheckPoint(run, iarec, hotName, iahot, ncount, stop);
     if (st != 0) return st;

@@ -6,6 +6,7 @@
 
 #include "foundation/utility/options.h"
 #include "platform/files.h"
+#include "platform/interrupt.h"
 #include "program/install.h"
 #include "session/program.h"
 
@@ -19,6 +20,8 @@
 struct HINSTANCE__;
 extern "C" int __stdcall WinMain(HINSTANCE__* instance, HINSTANCE__* previous, char* commandLine, int) {
   korvel::platform::EnsureStandardStreams();
+  // Ctrl-C at the console interrupts the running command, not the program.
+  korvel::platform::InstallInterruptHandler();
   if (previous == nullptr) korvel::KvSetInstance(instance);
   korvel::KvInstallModules();
   // The screen driver takes the main window's full handles, which the
@@ -37,6 +40,9 @@ int main(int argc, char** argv) {
   // so that the save reports it and leaves the model as it was, instead of
   // the signal ending the process without a word.
   std::signal(SIGXFSZ, SIG_IGN);
+  // Ctrl-C interrupts the running command, not the program: a run stops
+  // between two elements and the model stays as it was before the run.
+  korvel::platform::InstallInterruptHandler();
   const std::vector<std::string> args = korvel::ClProgramArguments(argc, argv);
   korvel::KvInstallModules();
   return korvel::KorvelMain(args.size() > 1 ? args[1].c_str() : nullptr);

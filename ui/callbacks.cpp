@@ -761,6 +761,9 @@ int WxDialogActivate(int lineMode, WxMenuItem* item) {
   int status = 0;
   bool accepted = false;
   if (item->cbkAcc) {
+    // A command starts uninterrupted: the interrupt key pressed at the
+    // prompt, with no command running, stops nothing.
+    WxInterruptClear();
     if (item->interrupt) WxInterruptBegin(*item->interrupt);
     status = WxCbkAccept(lineMode, item);
     if (item->interrupt) WxInterruptEnd();

@@ -19,6 +19,45 @@
 namespace korvel {
 namespace {
 
+// True when INPUT names TEXT: as a pattern when it holds a wildcard,
+// otherwise as an abbreviation.
+bool Names(const std::string& text, const std::string& input) {
+  return StrHasWildcard(input) ? StrWildMatch(input, text, false) : StrAbbrevMatch(text, input) != 0;
+}
+
+// The entry of a single-choice list that INPUT names: the abbreviation
+// search, or with a wildcard the one entry the pattern matches (-1 several,
+// -2 none).
+template <typename Texts>
+int SingleChoice(const Texts& texts, const std::string& input) {
+  if (!StrHasWildcard(input)) return StrVecAbbrevFind(texts, input);
+  int found = -2, i = 0;
+  for (const std::string& t : texts) {
+    if (StrWildMatch(input, t, false)) {
+      if (found >= 0) return -1;
+      found = i;
+    }
+    ++i;
+  }
+  return found;
+}
+
+// The refusal of an input that names several entries: the system's line,
+// then the entries it may name (the first ten).
+template <typename Texts>
+std::string AmbiguousInput(const Texts& texts, const std::string& input, const std::string& shown) {
+  std::string names;
+  int n = 0;
+  for (const std::string& t : texts) {
+    if (!Names(t, input)) continue;
+    if (n < 10) names += (n > 0 ? ", " : "") + t;
+    ++n;
+  }
+  std::string text = "Ambiguous input: " + shown + "\n";
+  if (n > 0) text += "It may name " + names + (n > 10 ? ", ..." : "") + ": type more of it.\n";
+  return text;
+}
+
 // Nesting of the help listings and of the input through Transparent
 // buttons; the help counter gives the selection help once per request.
 struct DialogueState {
@@ -190,9 +229,10 @@ int ListBoxInput(WxMenuItem* item, WxTtyToken& t) {
     Reject("There is nothing to select.\n");
     return kOutRejected;
   }
-  const int index = StrVecAbbrevFind(entries, text);
+  // A wildcard in a list that takes one value must match one entry.
+  const int index = SingleChoice(std::span<const std::string>(entries), text);
   if (index == -1) {
-    Reject("Ambiguous input: " + t.raw.value_or(text) + "\n");
+    Reject(AmbiguousInput(entries, text, t.raw.value_or(text)));
     return kOutRejected;
   }
   if (index < 0) {
@@ -557,7 +597,7 @@ WxMenuItem* WxTtyMatchAlt(WxTtyToken& token, int& outcome, WxMenuItem* item) {
     StrList alternatives = WxTtyAlternatives(item, value);
     const int index = StrListAbbrevFind(alternatives, value);
     if (index == -1) {
-      WxMsgAdd("Ambiguous input: " + value + "\n");
+      WxMsgAdd(AmbiguousInput(alternatives, value, value));
       outcome = kOutRejected;
       return item;
     }

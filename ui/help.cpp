@@ -220,6 +220,8 @@ void WxHelpSelection(bool wildcards) {
     WxHelpLine("*     matches any number of characters");
     WxHelpLine("&     matches any one character");
     WxHelpLine("Example: x*y&&1");
+    WxHelpLine("Where one value is asked for, a wildcard must match exactly one");
+    WxHelpLine("alternative; one that matches several lists them.");
   }
   WxHelpSubHeader("Abbreviation:");
   WxHelpLine("Alternatives can be abbreviated up to each hyphen, for example");

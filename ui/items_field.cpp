@@ -170,9 +170,9 @@ const WxItemClass kField{
     CopyField,
     SetField,
     GetField,
-    WxAttrMask({kAttActTxt,     kAttAppDef,    kAttCbkAcc, kAttCbkEch,     kAttCbkHlp, kAttCbkPck,    kAttCbkUpd,
-                kAttDefault,    kAttHelpKey,   kAttIdent,  kAttIfAppState, kAttIfFlag, kAttIfState,   kAttInit,
-                kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt,     kAttSelect, kAttUpdateList}) |
+    WxAttrMask({kAttActTxt,     kAttAppDef,    kAttCbkAcc, kAttCbkEch,     kAttCbkHlp, kAttCbkPck,  kAttCbkUpd,
+                kAttDefault,    kAttHelpKey,   kAttIdent,  kAttIfAppState, kAttIfFlag, kAttIfState, kAttInit,
+                kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt,     kAttSelect, kAttTip,     kAttUpdateList}) |
         kVm,
     WxAttrMask({kAttBounds, kAttLength, kAttNotFromList, kAttPosInp, kAttTopLabel, kAttType, kAttUpperCase, kAttValue,
                 kAttWidth})};
@@ -279,7 +279,10 @@ std::string FieldPromptLine(const WxMenuItem* item) {
     default: line = "<TEXT> not longer than " + n + " characters"; break;
   }
   if (!f->bounds.empty()) line += WxBoundsText(f->bounds.front());
-  return line + ".";
+  line += ".";
+  // The field's tip says what the value means and its unit.
+  if (item->tip && !StrIsBlank(*item->tip)) line += "\n     " + *item->tip;
+  return line;
 }
 
 void FieldCheckValue(WxMenuItem* item, std::string& text, int code) {

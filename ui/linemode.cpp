@@ -9,6 +9,7 @@
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
 #include "platform/files.h"
+#include "platform/interrupt.h"
 #include "ui/callbacks.h"
 #include "ui/channel.h"
 #include "ui/cmdfile.h"
@@ -176,7 +177,8 @@ bool WxTtyLineTooLong(const std::string& line, std::size_t limit) {
 bool WxInterruptCheck() {
   LineModeState& s = State();
   if (s.interrupt != 0) return true;
-  if (WxWin().interruptPoll()) {
+  // The interrupt key at the console, or the window's interrupt dialog.
+  if (platform::InterruptRequested() || WxWin().interruptPoll()) {
     s.interrupt = 1;
     return true;
   }
@@ -184,12 +186,16 @@ bool WxInterruptCheck() {
 }
 
 void WxInterruptSet() { State().interrupt = 1; }
-void WxInterruptClear() { State().interrupt = 0; }
+void WxInterruptClear() {
+  State().interrupt = 0;
+  platform::ClearInterrupt();
+}
 
 void WxInterruptBegin(const std::string& text) {
   WxWin().interruptShow(text);
   State().interruptDialog = 1;
   State().interrupt = 0;
+  platform::ClearInterrupt();
 }
 
 void WxInterruptEnd() {
@@ -342,6 +348,35 @@ int WxTtyStartupArgs(WxMenuItem* startupItem) {
       s.interrupt = 0;
       stopped = true;
       break;
+    }
+    // "?" or HELP typed at a start-up prompt explains it, and the prompt
+    // asks again: HELP is no prefix or model name.
+    if (!fromOption) {
+      const std::string word = StrUpperDup(StrTrim(*answer).value_or("")).value_or("");
+      const std::string help = WxJnlDbsHelp(WxTtyCurInput());
+      if (!help.empty() && (word == "?" || word == "HELP")) {
+        WxMsgAdd(help + "\n");
+        WxMsgShow(kWxMsgInfo, WxMsgParent());
+        continue;
+      }
+    }
+    // An OLD model typed at the prompts that does not exist is said so in
+    // plain words before the start goes on, and the prompts ask again from
+    // the prefix.
+    if (!fromOption && WxJnlDbsIsStatus(WxTtyCurInput())) {
+      const std::string word = StrUpperDup(StrTrim(*answer).value_or("")).value_or("");
+      const bool old = word.empty() || word == ":" || word == ";" ? StrNEqualNoCase(WxJnlDbsStatus(parent), "old", 3)
+                                                                  : word[0] == 'O';
+      const std::string model = WxJnlDbsModelPath();
+      if (old && !model.empty() && !platform::PathExists(model)) {
+        WxMsgAdd("The model file " + model +
+                 " does not exist. Give the prefix and name of an existing\n"
+                 "model, or the status NEW to make a new one (? at a prompt explains it).\n");
+        WxMsgShow(kWxMsgWarning, WxMsgParent());
+        WxTtyReset(parent);
+        prompt = WxTtyDoLine(WxFirst(startupItem->labels) ? *WxFirst(startupItem->labels) : std::string());
+        continue;
+      }
     }
     WxMenuItem* before = WxTtyCurInput();
     prompt = WxTtyDoLine(answer);

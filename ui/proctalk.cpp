@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <list>
@@ -14,6 +15,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/printf.h"
 #include "foundation/utility/units.h"
+#include "platform/interrupt.h"
 #include "ui/databuf.h"
 #include "ui/ui_msg.h"
 
@@ -708,9 +710,19 @@ std::optional<std::string> PrTlkReceiveCommand(StrArg prompt) {
     // command of its own.
     std::array<char, 1000> line{};
     command = std::string();
-    while (std::fgets(line.data(), static_cast<int>(line.size()), in) != nullptr) {
-      *command += line.data();
-      if (!command->empty() && command->back() == '\n') break;
+    for (;;) {
+      bool read = false;
+      while (std::fgets(line.data(), static_cast<int>(line.size()), in) != nullptr) {
+        read = true;
+        *command += line.data();
+        if (!command->empty() && command->back() == '\n') break;
+      }
+      // The interrupt key at the prompt can end a console read without a
+      // line (the Windows console does): the prompt stays and the read
+      // goes on, as the key interrupts commands only.
+      if (read || !platform::InterruptRequested()) break;
+      std::clearerr(in);
+      platform::ClearInterrupt();
     }
   }
   if (command) TraceText("PrTlkReceiveCommand cmd: " + *command + "\n");

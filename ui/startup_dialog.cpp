@@ -183,6 +183,35 @@ void WxJnlDbsSetStatus(StrArg text) {
   if (s.dialog->window != 0) WxRunOp(s.status->ops.putToWin, s.status);
 }
 
+std::string WxJnlDbsHelp(const WxMenuItem* item) {
+  const JnlDbsState& s = State();
+  const char* kind = s.database ? "model" : "journal";
+  if (item == nullptr) return std::string();
+  if (item == s.prefix) {
+    return std::string("The folder of the ") + kind +
+           " file, ending in its separator (for example models/ or C:\\models\\);\n"
+           "a blank (the default, shown / /) for the current folder.";
+  }
+  if (item == s.name) {
+    return std::string("The name of the ") + kind + " without its extension: the program works on NAME" +
+           (s.database ? ".MOD" : ".JNL") + "\nand writes the session's journal to NAME.JNL.";
+  }
+  if (item == s.status) {
+    return std::string("OLD opens an existing ") + kind +
+           " (the default); NEW makes a new one (an old file of\n"
+           "that name is kept as NAME.MOD.bak).";
+  }
+  return std::string();
+}
+
+bool WxJnlDbsIsStatus(const WxMenuItem* item) { return item != nullptr && item == State().status; }
+
+std::string WxJnlDbsModelPath() {
+  const JnlDbsState& s = State();
+  if (!s.database || s.dialog == nullptr) return std::string();
+  return WxJnlDbsFilename(s.owner) + ".MOD";
+}
+
 std::string WxJnlExtension() { return State().upperCase ? ".JNL" : ".jnl"; }
 bool WxJnlDbsExists() { return State().dialog != nullptr; }
 bool WxJnlDbsValuesGiven() { return State().valuesGiven; }

@@ -23,6 +23,14 @@ std::string WxJnlDbsStatus(WxMenuItem* owner);
 void WxJnlDbsSetStatus(StrArg text);
 // ".JNL" with the upper-case flag, else ".jnl".
 std::string WxJnlExtension();
+// What the start-up item ITEM (prefix, name or status) asks for, for "?"
+// and HELP at its prompt; empty for another item.
+std::string WxJnlDbsHelp(const WxMenuItem* item);
+// True when ITEM is the status item of the start-up dialog.
+bool WxJnlDbsIsStatus(const WxMenuItem* item);
+// The model file the start-up dialog names (prefix, name and ".MOD"); empty
+// for a journal dialog.
+std::string WxJnlDbsModelPath();
 bool WxJnlDbsExists();
 bool WxJnlDbsValuesGiven();
 // Set while the start-up dialog or questions run.

@@ -18,6 +18,7 @@
 
 #include "envfat/newmodel.h"
 #include "fatigue/checkinputs.h"
+#include "fatigue/engine.h"
 #include "fatigue/resultdirs.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
@@ -336,25 +337,47 @@ class ElementCheckTest : public FatigueTest {
   }
 };
 
+// An element whose S-N curve is missing is left out of the run, reported
+// once for its curve however many elements have it, and the check fails
+// without the table of highest usage factors of part of the check.
+TEST_F(ElementCheckTest, ElementsWhoseCurveIsMissingAreLeftOutAndTheCheckFails) {
+  const int e1 = Element("101", 20, 1, {1.0f, 1.0f, 1.0f});
+  const int e2 = Element("104", 20, 4, {1.0f, 1.0f, 1.0f}, "NO-SUCH-CURVE");
+  const int e3 = Element("106", 20, 6, {1.0f, 1.0f, 1.0f}, "NO-SUCH-CURVE");
+  Stand().damages = {{"101", {0.5f}}};
+  Run({e1, e2, e3});
+  envfattest::IssuedMessages().clear();
+  EXPECT_EQ(KVFATC(), kStepCurveRefused) << Issued();
+  EXPECT_EQ(Stand().called, (std::vector<std::string>{"101"}));
+  const std::string flat = Flat(Issued());
+  EXPECT_NE(flat.find("Cannot find SN curve"), std::string::npos) << Issued();
+  const auto count = [&](const std::string& text) {
+    int n = 0;
+    for (std::size_t at = flat.find(text); at != std::string::npos; at = flat.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("has no usable slope"), 1) << Issued();
+  EXPECT_NE(flat.find("S-N curve NO-SUCH-CURVE of element 104 has no usable slope"), std::string::npos) << Issued();
+  EXPECT_NE(flat.find("2 element(s) or point(s) were not checked"), std::string::npos) << Issued();
+  EXPECT_EQ(flat.find("H I G H E S T"), std::string::npos) << Issued();
+}
+
 // Solid elements: the worst check point (ties keep the first), the K-factors
-// of the element or of "SHELL SCF", a thickness factor of 1, and an element
-// whose S-N curve is missing left out of the run.
+// of the element or of "SHELL SCF" and a thickness factor of 1.
 TEST_F(ElementCheckTest, SolidElementsGiveOneUseRecordForTheirWorstPoint) {
   const int e1 = Element("101", 20, 1, {2.0f, 3.0f, 4.0f});
   const int e2 = Element("102", 20, 2, {0.0f, -1.0f, 0.0f});
   const int e3 = Element("103", 20, 3, {0.0f, 2.5f, -1.0f});
-  const int e4 = Element("104", 20, 4, {1.0f, 1.0f, 1.0f}, "NO-SUCH-CURVE");
   const int e5 = Element("105", 20, 5, {1.0f, 1.0f, 1.0f});
   Stand().damages = {{"101", {0.1f, 0.2f, 0.4f, 0.3f, 0.4f, 0.0f, 0.0f, 0.0f}},
                      {"102", {}},
                      {"103", {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.5f}},
                      {"105", {1.0f}}};
-  const int run = Run({e1, -1, e2, e3, e4, e5});
+  const int run = Run({e1, -1, e2, e3, e5});
   envfattest::IssuedMessages().clear();
   EXPECT_EQ(KVFATC(), 0) << Issued();
 
   EXPECT_EQ(Stand().called, (std::vector<std::string>{"101", "102", "103", "105"}));
-  EXPECT_NE(Flat(Issued()).find("Cannot find SN curve"), std::string::npos) << Issued();
   const std::vector<UseRow> rows = UseRows();
   ASSERT_EQ(rows.size(), 4u);
   const struct {

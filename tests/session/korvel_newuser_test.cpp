@@ -121,6 +121,48 @@ TEST_F(KorvelRun, NewModelOverAnOldOneSaysWhereTheOldOneIsKept) {
   EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.MOD.bak")));
 }
 
+// The units of a curve are said where it is entered: the prompts of the
+// create dialog name N/m2, the program's stress unit.
+TEST_F(KorvelRun, ThePromptsOfACurveSayItsUnits) {
+  const std::string folder = Folder("units");
+  const KorvelResult r = Run(folder, "T1", "NEW", "", "",
+                             "CREATE SN-CURVE U1 USER 'u' 3\n100\n7\nDEFAULT-TAIL\n"
+                             "CREATE SN-CURVE A1 LOGA 'a' 3\n30.164\n7\nDEFAULT-TAIL\nFILE EXIT\n");
+  EXPECT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"S0 (N/m2)?", "SN-curve U1 created", "LogA logA0 (N/m2)?", "SN-curve A1 created"}))
+      << r.out;
+}
+
+#ifdef KORVEL_EXAMPLE_DIR
+// A curve typed in MPa against the example's stresses in N/m2 gives usage
+// factors near 1e18: the run says that the units may not match. The same
+// curve in N/m2 (log a + 6 m) gives no such warning.
+TEST_F(KorvelRun, AUsageFactorFarTooHighSaysTheUnitsMayNotMatch) {
+  const struct {
+    const char* loga;
+    bool warned;
+  } cases[] = {{"12.164", true}, {"30.164", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.loga);
+    const std::string folder = Folder(std::string("u") + c.loga);
+    const KorvelResult r =
+        Run(folder, "T1", "NEW",
+            ExampleModelCommands() + "CREATE SN-CURVE MY-D LOGA 'd' 3 " + c.loga + " 7 DEFAULT-TAIL\n" +
+                "DEFINE SHELL-FATIGUE-CONSTANTS MY-D 20 1 11 1.5 1.5 1.5 1.5 1 1 1\n"
+                "RUN FATIGUE-CHECK 'R1' 'Units' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n");
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("Run R1 completed."), std::string::npos) << r.out;
+    const bool warned = r.out.find("the S-N curves' units may not match the stresses'.") != std::string::npos;
+    EXPECT_EQ(warned, c.warned) << r.out;
+    if (c.warned) {
+      EXPECT_TRUE(InOrder(
+          r.out, {"H I G H E S T", "The highest usage factor of the run is", "the library", "curves are for N/m2"}))
+          << r.out;
+    }
+  }
+}
+#endif
+
 #ifndef _WIN32
 // A model file that may not be written is refused with the reason and what
 // to check, not with a pointer to a message that is not there.

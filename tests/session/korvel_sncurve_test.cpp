@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
@@ -97,6 +98,124 @@ TEST_F(KorvelRun, LogAAndStochasticCurvesByCommandFileAndTheirJournalReplay) {
   EXPECT_EQ(loga[1], loga[0]);
   EXPECT_EQ(stochastic[1], stochastic[0]);
 }
+
+// The segment choices of the dialog give curves whose segments meet. A third
+// segment "aligned with the second" continues it: the curve has two segments
+// (the dialog's own defaults, in the LogA and the User form alike). A third
+// segment of its own needs logN1, where it begins; without it the curve is
+// refused, naming the segment, when made and when changed.
+TEST_F(KorvelRun, CurvesWhoseSegmentsWouldNotMeetAreBuiltAsTwoSegmentsOrRefused) {
+  const std::string folder = Folder("made");
+  const KorvelResult made = Run(folder, "T1", "NEW",
+                                "CREATE SN-CURVE MY-D LOGA 'Log a' 3 12.164 7 ARBITRARY-TAIL 5 ALIGNED-WITH-SECOND\n"
+                                "CREATE SN-CURVE MY-U USER 'User' 3 100 7 ARBITRARY-TAIL 5 ALIGNED-WITH-SECOND\n"
+                                "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  {
+    OpenedModel model(In(folder, "T1.MOD"));
+    ASSERT_EQ(model.status(), 0);
+    for (const char* name : {"MY-D", "MY-U"}) {
+      const Curve c = StoredCurve(name);
+      SCOPED_TRACE(name);
+      EXPECT_EQ(c.par[4], 5.0f);
+      // No third segment: S1, logN1, M2 and logA2 are 0, as a library
+      // curve's second segment that goes on without end.
+      for (int k : {5, 6, 8, 9}) EXPECT_EQ(c.par[static_cast<size_t>(k)], 0.0f) << k;
+    }
+    // logA1 = logA0 + (M1 - M0) log10 S0, S0 = 10^((12.164 - 7) / 3).
+    EXPECT_NEAR(StoredCurve("MY-D").par[7], 12.164f + 2.0f * 5.164f / 3.0f, 1e-4f);
+  }
+
+  struct Case {
+    const char* name;
+    std::string line;
+    std::vector<std::string> said;
+  };
+  const std::string noLogN1 =
+      "The third segment does not meet the second: logN1 = 0.0 must lie above\n"
+      "      logN0 = 7.0, as the third segment begins at logN1.";
+  const std::vector<Case> cases{
+      {"arbitrary third without logN1",
+       "CREATE SN-CURVE BAD USER 'Bad' 3 100 7 ARBITRARY-TAIL 5 ARBITRARY-TAIL 0 7",
+       {noLogN1, "SN-curve BAD is NOT created"}},
+      {"horizontal third without logN1",
+       "CREATE SN-CURVE BAD LOGA 'Bad' 3 12.164 7 ARBITRARY-TAIL 5 HORISONTAL-TAIL 0",
+       {noLogN1, "SN-curve BAD is NOT created"}},
+      {"changed",
+       "CHANGE SN-CURVE MY-U USER 'User' 3 100 7 ARBITRARY-TAIL 5 ARBITRARY-TAIL 0 7",
+       {noLogN1, "SN-curve MY-U is NOT modified"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const KorvelResult r = Run(folder, "T1", "OLD", c.line + "\nFILE EXIT\n");
+    EXPECT_NE(r.code, 0) << r.out << r.err;
+    std::vector<std::string> expected = c.said;
+    expected.push_back("The rest of the file was not run.");
+    const std::string all = r.out + r.err;
+    for (const std::string& text : expected) EXPECT_NE(all.find(text), std::string::npos) << text << " in:\n" << all;
+    OpenedModel model(In(folder, "T1.MOD"));
+    ASSERT_EQ(model.status(), 0);
+    EXPECT_EQ(StoredCurve("BAD").type, "<none>");
+    EXPECT_EQ(StoredCurve("MY-U").par[8], 0.0f);
+  }
+}
+
+#ifdef KORVEL_EXAMPLE_DIR
+// Stores PAR as the parameters of curve NAME of the open model.
+void StoreParameters(std::string_view name, std::array<float, 10> par) {
+  int idtab = 0, nam = 0, fld = 0, kind = 0, ierr = 0;
+  QBGTID("SNC.NAM", idtab, nam, kind, ierr);
+  QBGTID("SNC.PAR", idtab, fld, kind, ierr);
+  int pos = 0, iarec = JNOADR;
+  QBKCH1(idtab, nam, Chars<16>(name).view(), pos, iarec);
+  ASSERT_NE(iarec, JNOADR);
+  int nval = 10;
+  QBFRA1(JPUT, idtab, iarec, fld, par, 10, nval);
+}
+
+// A model made before curves were checked can hold a third segment that
+// meets the second nowhere (M2 = M1 with S1 = 0). A run with it says so once
+// for the curve, checks none of its elements, and fails: no usage 0 "Pass",
+// no "passed" summary, and the command file ends with a non-zero exit.
+TEST_F(KorvelRun, ARunWithACurveItCannotUseFailsWithOneMessageForTheCurve) {
+  const std::string folder = Folder("run");
+  const KorvelResult made =
+      Run(folder, "T1", "NEW",
+          ExampleModelCommands() +
+              "CREATE SN-CURVE MY-D LOGA 'Log a' 3 24.164 7 ARBITRARY-TAIL 5 ALIGNED-WITH-SECOND\n"
+              "DEFINE SHELL-FATIGUE-CONSTANTS MY-D 20 1 11 1.5 1.5 1.5 1.5 1 1 1\n"
+              "FILE EXIT\n");
+  ASSERT_EQ(made.code, 0) << made.out << made.err;
+  {
+    OpenedModel model(In(folder, "T1.MOD"));
+    ASSERT_EQ(model.status(), 0);
+    std::array<float, 10> par = StoredCurve("MY-D").par;
+    par[8] = par[4];  // the former "aligned with second": M2 = M1, S1 = 0
+    StoreParameters("MY-D", par);
+  }
+  const KorvelResult r =
+      Run(folder, "T1", "OLD", "RUN FATIGUE-CHECK 'R1' 'Old curve' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n");
+  EXPECT_NE(r.code, 0) << r.out << r.err;
+  const auto count = [&](const std::string& text) {
+    int n = 0;
+    for (std::size_t at = r.out.find(text); at != std::string::npos; at = r.out.find(text, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("S at intersection of SN-curve segments is negative or null"), 1) << r.out;
+  EXPECT_EQ(count("cannot be used"), 2) << r.out;
+  EXPECT_TRUE(
+      InOrder(r.out, {"S-N curve MY-D of element 5001 cannot be used:",
+                      "segment 2 (m = 5.0) ends at S = 0.0, where no segment can begin.", "The element is not checked.",
+                      "4 element(s) or point(s) were not checked, as their S-N curve", "the fatigue check has failed.",
+                      "Run R1 is deleted: correct the S-N curves"}))
+      << r.out;
+  EXPECT_EQ(r.out.find("H I G H E S T"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("passed without fatigue failure"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Pass"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Run R1 completed"), std::string::npos) << r.out;
+  EXPECT_NE((r.out + r.err).find("The rest of the file was not run."), std::string::npos) << r.out << r.err;
+}
+#endif
 
 }  // namespace
 }  // namespace korvel::sessiontest

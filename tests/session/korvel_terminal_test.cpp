@@ -4,6 +4,7 @@
 // session goes on and ends normally.
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <thread>
 
@@ -126,6 +127,126 @@ TEST_F(KorvelTerminal, ATooLongTextIsRefusedAndTheDialogAsksAgain) {
   EXPECT_NE(journal.find("SET PRINT FILE PORTRAIT 60 24 ./ RES\n"), std::string::npos) << journal;
   EXPECT_EQ(journal.find("dddd"), std::string::npos) << journal;
 }
+
+// Started without options, the start-up prompts explain themselves at "?"
+// and HELP (which is no prefix), and an OLD model that does not exist is
+// said so in plain words before the prompts ask again.
+TEST_F(KorvelTerminal, TheStartUpPromptsExplainThemselvesAndAMissingModelIsAskedAgain) {
+  const std::string folder = Folder("t");
+  folder_ = folder;
+  const std::string command = "cd '" + folder + "' && '" + ProgramPath() + "' > out.txt 2>&1; echo $? > rc.txt";
+  ASSERT_EQ(Tmux("new-session -d -x 200 -y 50 \"" + command + "\""), 0);
+  ASSERT_TRUE(WaitFor("Database File Prefix?")) << Output();
+  Type("HELP", "The folder of the model file, ending in its separator");
+  Type("?", "Database File Prefix?");
+  Type("", "Database File Name?");
+  Type("?", "The name of the model without its extension");
+  Type("NOSUCH", "Database File Status?");
+  Type("?", "OLD opens an existing model");
+  const std::size_t before = Output().size();
+  Type("", "The model file NOSUCH.MOD does not exist.");
+  ASSERT_TRUE(WaitFor("Database File Prefix?", before)) << Output().substr(before);
+  Type("", "Database File Name?");
+  Type("T1", "Database File Status?");
+  Type("NEW", "Current Graphics Device");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  const std::string out = Output();
+  EXPECT_EQ(out.find("HELPKORVEL"), std::string::npos) << out;
+  EXPECT_EQ(out.find("An error occured during initialization"), std::string::npos) << out;
+  EXPECT_TRUE(std::filesystem::exists(In(folder, "T1.MOD")));
+  EXPECT_FALSE(std::filesystem::exists(In(folder, "NOSUCH.MOD")));
+}
+
+#ifdef KORVEL_EXAMPLE_DIR
+// Ctrl-C interrupts the running command, not the program: a fatigue run
+// stops between two elements, ends as a failed run of which nothing is
+// kept, and the prompt comes back. At the prompt, with no command running,
+// the key stops nothing. The session ends normally and the model opens.
+TEST_F(KorvelTerminal, CtrlCInterruptsTheRunningCommandAndTheModelStaysGood) {
+  const std::string folder = Folder("t");
+  // Every element of the example at the 12 headings of the file: a run
+  // long enough to be interrupted.
+  std::string model = std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                      "/' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+                      "SELECT ELEMENTS DEFAULT ONLY ALL\n";
+  for (int heading = 0; heading < 360; heading += 30) {
+    model += "ASSIGN WAVE-DIRECTION-PROBABILITY " + std::to_string(heading) + ".0 0.0833333\n";
+    model += "ASSIGN WAVE-STATISTICS " + std::to_string(heading) + ".0 YTX-NA\n";
+  }
+  WriteFile(In(folder, "model.jnl"), model);
+  Start(folder);
+  Type("@ model.jnl", "Number of Elements in DEFAULT selection");
+  ASSERT_TRUE(WaitFor("ASSIGN WAVE-STATISTICS 330.0 YTX-NA")) << Output();
+  // The key at the prompt.
+  ASSERT_EQ(Tmux("send-keys -t 0 C-c"), 0);
+  Type("SET COMPANY-NAME 'Still here'", "#");
+  const std::size_t before = Output().size();
+  ASSERT_EQ(Tmux("send-keys -t 0 -l \"RUN FATIGUE-CHECK 'R1' 'Cut short' ELEMENT-FATIGUE-CHECK NO\""), 0);
+  ASSERT_EQ(Tmux("send-keys -t 0 Enter"), 0);
+  ASSERT_TRUE(WaitFor("Performing fatigue check", before)) << Output().substr(before);
+  ASSERT_EQ(Tmux("send-keys -t 0 C-c"), 0);
+  ASSERT_TRUE(WaitFor("was interrupted: it is deleted", before)) << Output().substr(before);
+  Type("PRINT RUN-OVERVIEW RUNS", "#");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  const std::string out = Output();
+  EXPECT_TRUE(InOrder(out.substr(before), {"The fatigue check was interrupted (Ctrl-C) before it ended.",
+                                           "Run R1 was interrupted: it is deleted, and the model is as it was",
+                                           "No runs are executed or all runs are deleted."}))
+      << out.substr(before);
+  EXPECT_EQ(out.find("Run R1 completed"), std::string::npos) << out;
+  EXPECT_EQ(out.find("H I G H E S T"), std::string::npos) << out;
+  OpenedModel opened(In(folder, "T1.MOD"));
+  ASSERT_EQ(opened.status(), 0);
+  EXPECT_EQ(OpenedModel::Text("COMPANY NAME"), "Still here");
+}
+
+// An input that names several alternatives lists them and the prompt asks
+// again; a wildcard that matches one alternative of a single-choice list
+// chooses it.
+TEST_F(KorvelTerminal, AnAmbiguousInputListsItsCandidatesAndAWildcardChoosesOne) {
+  const std::string folder = Folder("t");
+  WriteFile(In(folder, "model.jnl"), std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                         "/' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n");
+  Start(folder);
+  Type("@ model.jnl", "Closing input file: model.jnl");
+  Type("ASSIGN WAVE-STATISTICS 30 YTX-NA", "It may name");
+  Type("33* YTX-NA", "#");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  EXPECT_TRUE(InOrder(Output(), {"Ambiguous input: 30", "It may name 30.0, 300.0: type more of it."})) << Output();
+  const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+  EXPECT_NE(journal.find("ASSIGN WAVE-STATISTICS 330.0 YTX-NA"), std::string::npos) << journal;
+}
+
+// DEFINE SHELL-FATIGUE-CONSTANTS shows the value each field keeps, so that
+// ";" after one K-factor keeps the others as they were, and "?" says what a
+// field means and its unit. (";" is typed as "\;": tmux reads a bare one as
+// the end of its own command.)
+TEST_F(KorvelTerminal, TheShellFatigueConstantsShowTheirValuesAndExplainEachField) {
+  const std::string folder = Folder("t");
+  WriteFile(In(folder, "model.jnl"), std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                         "/' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n");
+  Start(folder);
+  Type("@ model.jnl", "Closing input file: model.jnl");
+  Type("DEFINE SHELL-FATIGUE-CONSTANTS", "Default SN Curve? /YTXC-I/");
+  Type("YTXC-I 25 1 11 1", "Weld Factor Kw? /1.5/");
+  Type("?", "Weld stress concentration factor (no unit) on every shell stress; 1 for none.");
+  Type("\\;", "#");  // tmux takes a bare ";" for its own separator
+  Type("DEFINE SHELL-FATIGUE-CONSTANTS YTXC-I 25 1 11 1 1.5 1 1 1", "Unit Length Factor? /1.0/");
+  Type("?", "Unit length factor: the model's length units in one m (1 for m, 1000 for mm)");
+  Type("1", "Stress Scaling Factor? /1.0/");
+  Type("?", "1e6 brings stresses in MPa to the N/m2 of the S-N curves.");
+  Type("\\;", "#");  // tmux takes a bare ";" for its own separator
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+  EXPECT_TRUE(InOrder(journal, {"DEFINE SHELL-FATIGUE-CONSTANTS YTXC-I 25 1 11 1 1.5 1.0 1.0 1.0 1.0 1.0\n",
+                                "DEFINE SHELL-FATIGUE-CONSTANTS YTXC-I 25 1 11 1 1.5 1 1 1 1 1.0\n"}))
+      << journal;
+}
+#endif
 
 }  // namespace
 }  // namespace korvel::sessiontest

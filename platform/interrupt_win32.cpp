@@ -1,0 +1,31 @@
+#include <windows.h>
+
+#include "platform/interrupt.h"
+
+namespace korvel::platform {
+namespace {
+
+volatile LONG g_interrupt = 0;
+bool g_installed = false;
+
+// Ctrl-C and Ctrl-Break raise the flag and are handled; closing the console
+// or logging off are left to the default handler.
+BOOL WINAPI OnConsoleControl(DWORD type) {
+  if (type != CTRL_C_EVENT && type != CTRL_BREAK_EVENT) return FALSE;
+  InterlockedExchange(&g_interrupt, 1);
+  return TRUE;
+}
+
+}  // namespace
+
+void InstallInterruptHandler() {
+  if (g_installed) return;
+  g_installed = true;
+  SetConsoleCtrlHandler(OnConsoleControl, TRUE);
+}
+
+bool InterruptRequested() { return InterlockedCompareExchange(&g_interrupt, 0, 0) != 0; }
+void ClearInterrupt() { InterlockedExchange(&g_interrupt, 0); }
+void RequestInterrupt() { InterlockedExchange(&g_interrupt, 1); }
+
+}  // namespace korvel::platform
