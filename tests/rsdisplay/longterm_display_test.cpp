@@ -1,0 +1,191 @@
+// The long-term response displays read off the graph store they fill: one
+// curve per response and direction (the all-directions response always),
+// the points of a response without a Weibull fit cut to the probability
+// levels, the curve against direction without the all-directions row, and
+// the message level balanced after the quiet lookups.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
+#include "graphics/drivers/install.h"
+#include "platform/files.h"
+#include "qb/src/store.h"
+#include "respstat/accessors.h"
+#include "rsdisplay/rsdisplay.h"
+#include "sketra/src/graph.h"
+#include "sketra/src/module.h"
+#include "sketra/src/sketra.h"
+#include "tests/respstat/respstat_fixture.h"
+
+namespace korvel {
+namespace {
+
+struct Curve {
+  std::string legend;
+  std::vector<float> x, y;
+};
+
+class LongTermDisplay : public rstest::RsTest {
+ protected:
+  std::string previous_;
+  void SetUp() override {
+    RsTest::SetUp();
+    NewModel();
+    sketra::ResetSketraState();
+    GrInstallDrivers();
+    int32_t st = 0;
+    SKINIT("KORVEL", "1.0", "VANTO PROG VERS DATE", 18, st);
+    ASSERT_EQ(st, 0);
+    // Drawn into a PostScript plot file of the test's folder (a relative
+    // name: the plot file's name has room for 72 characters).
+    previous_ = std::filesystem::current_path().string();
+    ASSERT_TRUE(platform::ChangeDirectory(std::filesystem::path(Path("model.MOD")).parent_path().string()));
+    HBCHIC("DISP DESTINA", 2);
+    HBCHIC("PLOT DEVICE ", 90);
+    HBCHTC("FIL PLO PRFX", " ");
+    HBCHTC("FIL PLO NAME", "LT");
+    SKGSET(st);
+    ASSERT_EQ(st, 0);
+    SKNDIS("GRAPH", "KELMARIN GRAPH", st);
+    ASSERT_EQ(st, 0);
+    // HEAVE at 0 and 90 degrees and for all directions, NOFIT without a
+    // Weibull fit (its levels after the fifth are return periods).
+    Response("HEAVE", 0.0f, 1.0f, 1.0f);
+    Response("HEAVE", 90.0f, 2.0f, 1.0f);
+    Response("HEAVE", 361.0f, 3.0f, 1.0f);
+    Response("NOFIT", 0.0f, 1.0f, 0.0f);
+  }
+  void TearDown() override {
+    sketra::ResetSketraState();
+    if (!previous_.empty()) platform::ChangeDirectory(previous_);
+    RsTest::TearDown();
+  }
+  // Levels 2, 4, 6, 8, 0, 1, 5, 10 with responses SCALE times 1 .. 8;
+  // WEIBULL the fifth parameter.
+  static void Response(std::string_view name, float dir, float scale, float weibull) {
+    Chars<16> type("RESPONSE");
+    Chars<216> text;
+    int st = 0;
+    ACCLTC("PUT", name, type.span(), text.span(), 72, st);
+    ASSERT_EQ(st, 0);
+    std::vector<float> q{2, 4, 6, 8, 0, 1, 5, 10}, x;
+    for (int i = 1; i <= 8; ++i) x.push_back(scale * static_cast<float>(i));
+    const std::vector<float> par{1, 1, 0, 5, weibull, 2, 0, 0, 1};
+    int nq = 8;
+    PUTLTD(name, dir, 0.0f, nq, q, x, 9, par, st);
+    ASSERT_EQ(st, 0);
+  }
+  // Draws with ROUTINE and returns the curves of the graph store.
+  template <typename Routine>
+  static std::vector<Curve> Draw(Routine routine, int& status) {
+    int32_t st = 0;
+    SKKCUR(-1);
+    SKKDAT(-1);
+    SKBDRW(st);
+    EXPECT_EQ(st, 0);
+    SKBDIS("GRAPH", "KELMARIN GRAPH", st);
+    EXPECT_EQ(st, 0);
+    rstest::IssuedMessages().clear();  // the plot file's opening
+    routine(status);
+    SKEDIS(st);
+    SKEDRW(st);
+    std::vector<Curve> curves;
+    for (int32_t icur = 1;; ++icur) {
+      int32_t cur = icur, s = 0;
+      SKWSCU(cur, s);
+      if (s != 0) break;
+      Curve c;
+      Chars<60> legend;
+      SKOLEG("GET", legend.span());
+      c.legend = legend.str();
+      int32_t idx = 0, idy = 0;
+      SKOARR("GET", "X", idx);
+      SKOARR("GET", "Y", idy);
+      for (const auto& [id, out] : {std::pair{idx, &c.x}, std::pair{idy, &c.y}}) {
+        int32_t n = SKWLDV(id);
+        out->resize(static_cast<std::size_t>(n));
+        SKWGDA(id, 1, n, *out, s);
+      }
+      curves.push_back(c);
+    }
+    return curves;
+  }
+};
+
+TEST_F(LongTermDisplay, AgainstProbabilityOneCurvePerDirectionAndTheAllDirectionsResponse) {
+  int status = 9;
+  const std::vector<Curve> curves = Draw(
+      [](int& st) {
+        DISLTP(false, {}, {"HEAVE", "MISSING", "NOFIT"}, {0.0f, 90.0f}, {}, st);
+      },
+      status);
+  // A missing response is left out without a word and does not count.
+  EXPECT_EQ(status, 0);
+  // NOFIT has no row at 90 degrees and none for all directions.
+  ASSERT_EQ(curves.size(), 4u);
+  EXPECT_EQ(curves[0].legend, "HEAVE  Dir=0.0");
+  EXPECT_EQ(curves[1].legend, "HEAVE  Dir=90.0");
+  EXPECT_EQ(curves[2].legend, "HEAVE  All Inc.");
+  EXPECT_EQ(curves[3].legend, "NOFIT  Dir=0.0");
+  EXPECT_EQ(curves[1].x, (std::vector<float>{2, 4, 6, 8, 0, 1, 5, 10}));
+  EXPECT_EQ(curves[1].y, (std::vector<float>{2, 4, 6, 8, 10, 12, 14, 16}));
+  EXPECT_EQ(curves[2].y[0], 3.0f);
+  // Without a Weibull fit no return period reaches the probability axis.
+  EXPECT_EQ(curves[3].x, (std::vector<float>{2, 4, 6, 8, 0}));
+  Chars<60> x, y, line5;
+  SKOATI("GET", "X", x.span());
+  SKOATI("GET", "Y", y.span());
+  SKOTIT("GET", 5, line5.span());
+  EXPECT_EQ(x.trimmed(), "-Log10(Prob)");
+  EXPECT_EQ(y.trimmed(), "Response");
+  EXPECT_EQ(line5.trimmed(), "Long Term Response");
+}
+
+TEST_F(LongTermDisplay, AgainstDirectionTheStoredDirectionsAtOneLevel) {
+  int status = 9;
+  std::vector<Curve> curves = Draw([](int& st) { DISLTD(false, {}, {"HEAVE"}, 4.0f, {}, st); }, status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(curves.size(), 1u);
+  EXPECT_EQ(curves[0].legend, "HEAVE");
+  // The all-directions row is no point of the curve.
+  ASSERT_EQ(curves[0].x.size(), 2u);
+  EXPECT_NEAR(curves[0].x[0], 0.0f, 1e-4f);
+  EXPECT_NEAR(curves[0].x[1], 90.0f, 1e-4f);
+  EXPECT_EQ(curves[0].y, (std::vector<float>{2, 4}));
+  Chars<60> line6;
+  SKOTIT("GET", 6, line6.span());
+  EXPECT_EQ(line6.trimmed(), "Probability level: 4.0000");
+}
+
+TEST_F(LongTermDisplay, NothingFoundIsSaidOnceTheQuietLookupsAreOver) {
+  // No row at Froude number 0.25 and no stored level 3: every lookup fails
+  // with its own message silenced, and the display's message is heard.
+  struct Case {
+    float prob;
+    std::vector<float> froude;
+  };
+  for (const Case& c : {Case{4.0f, {0.25f}}, Case{3.0f, {}}}) {
+    int status = 9;
+    const std::vector<Curve> curves =
+        Draw([&c](int& st) { DISLTD(false, {}, {"HEAVE"}, c.prob, c.froude, st); }, status);
+    EXPECT_EQ(status, -1);
+    EXPECT_TRUE(curves.empty());
+    EXPECT_TRUE(Issued("No long term response is displayed", 2));
+    ASSERT_EQ(rstest::IssuedMessages().size(), 1u)
+        << "a lookup's own message got through: " << rstest::IssuedMessages()[0].lines[0];
+  }
+  // An unknown body is said and skipped.
+  int status = 9;
+  Draw([](int& st) { DISLTP(false, {"NOBODY"}, {"HEAVE"}, {0.0f}, {}, st); }, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_TRUE(Issued("Cannot find a body named:", 1));
+}
+
+}  // namespace
+}  // namespace korvel
