@@ -128,5 +128,69 @@ TEST_F(KorvelDisplay, LongTermResponsesAgainstProbabilityArePlottedAndKeptForPlo
   EXPECT_GT(dark, 2000u);
 }
 
+TEST_F(KorvelDisplay, RefreshAndPlotInALaterSessionRepeatTheDisplayAgainstDirection) {
+  Start();
+  KorvelResult r = RunRs("OLD", "DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE 0 WAVE-DIRECTION 4\n");
+  ASSERT_EQ(r.code, 0) << r.out + r.err;
+  EXPECT_TRUE(Plots().empty());
+  {
+    OpenedModel m(In(folder_, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_EQ(OpenedModel::Text("DISPLAY ID Absc"), "Wave Direction");
+    EXPECT_EQ(OpenedModel::Real("DISPLAY ID Prob"), 4.0f);
+  }
+  // The kept values come back from the model file: the refresh draws on
+  // the display device, PLOT on the plot device.
+  r = RunRs("OLD", "DISPLAY REFRESH\nPLOT\n");
+  const std::string all = r.out + r.err;
+  ASSERT_EQ(r.code, 0) << all;
+  EXPECT_EQ(all.find("No long term response is displayed"), std::string::npos) << all;
+  EXPECT_EQ(Plots().size(), 1u) << all;
+  OpenedModel m(In(folder_, "M.MOD"));
+  ASSERT_EQ(m.status(), 0);
+  EXPECT_EQ(OpenedModel::Int("DISP DESTINA"), 1);
+}
+
+TEST_F(KorvelDisplay, AFailedDisplayKeepsThePreviousForPlot) {
+  Start();
+  // HV2 has no level 3: nothing is drawn, and PLOT repeats the display of
+  // HEAVE against the probability.
+  KorvelResult r = RunRs("OLD",
+                         "DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE HEAVE 0 LOG-Q 0\n"
+                         "DISPLAY LONG-TERM-RESPONSE RESPONSE-VARIABLE HV2 0 WAVE-DIRECTION 3\n");
+  std::string all = r.out + r.err;
+  EXPECT_NE(all.find("No long term response is displayed"), std::string::npos) << all;
+  {
+    OpenedModel m(In(folder_, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_EQ(OpenedModel::Text("DISPLAY ID Absc"), "Log-Q");
+  }
+  r = RunRs("OLD", "PLOT\n");
+  ASSERT_EQ(r.code, 0) << r.out + r.err;
+  EXPECT_EQ(Plots().size(), 1u);
+}
+
+TEST_F(KorvelDisplay, PlotAfterAnEnvironmentDisplayGoesToTheEnvironmentLibrary) {
+  Start();
+  {
+    OpenedModel m(In(folder_, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    HBCHTC("DISPLAY ORIGIN", "ZUNLIB");
+    HBCHTC("DISPLAY ACTION", "Dis+WSP+Acc");
+  }
+  const KorvelResult r = RunRs("OLD", "PLOT\n");
+  const std::string all = r.out + r.err;
+  // Until the library's plot callback is in the program, the hand-over is
+  // refused with a clear message.
+  if (all.find("(ZUCPLO)") != std::string::npos) {
+    EXPECT_NE(all.find("is not available"), std::string::npos) << all;
+    EXPECT_NE(r.code, 0);
+  }
+  EXPECT_EQ(all.find("No display has been performed"), std::string::npos) << all;
+  OpenedModel m(In(folder_, "M.MOD"));
+  ASSERT_EQ(m.status(), 0);
+  EXPECT_EQ(OpenedModel::Int("DISP DESTINA"), 1);
+}
+
 }  // namespace
 }  // namespace korvel

@@ -187,5 +187,27 @@ TEST_F(LongTermDisplay, NothingFoundIsSaidOnceTheQuietLookupsAreOver) {
   EXPECT_TRUE(Issued("Cannot find a body named:", 1));
 }
 
+// The store keeps single values under their first 16 characters; each of
+// the five single wave directions PLOT puts back keeps its own value.
+TEST(DisplayKeys, TheSingleDirectionsKeepTheirOwnValues) {
+  const std::array<std::string_view, 5> idents{"WavDir", "WavDi1", "WavDi2", "WavDi3", "WavDi4"};
+  for (std::size_t i = 0; i < idents.size(); ++i) {
+    for (std::size_t k = i + 1; k < idents.size(); ++k)
+      EXPECT_NE(RsDisplayKey(idents[i]).substr(0, 16), RsDisplayKey(idents[k]).substr(0, 16));
+  }
+  EXPECT_EQ(RsDisplayKey("RVaS"), "DISPLAY ID RVaS");
+}
+
+TEST_F(LongTermDisplay, TheDefinedDirectionKeysStoreFiveValues) {
+  const std::array<std::string_view, 5> idents{"WavDir", "WavDi1", "WavDi2", "WavDi3", "WavDi4"};
+  for (std::size_t i = 0; i < idents.size(); ++i) HBCHRC(RsDisplayKey(idents[i]), 10.0f * static_cast<float>(i + 1));
+  for (std::size_t i = 0; i < idents.size(); ++i) {
+    float v = 0.0f;
+    HBGERC(RsDisplayKey(idents[i]), v);
+    EXPECT_EQ(v, 10.0f * static_cast<float>(i + 1)) << idents[i];
+  }
+  EXPECT_TRUE(rstest::IssuedMessages().empty());
+}
+
 }  // namespace
 }  // namespace korvel
