@@ -95,6 +95,31 @@ bool ReadReals(std::string_view ident, int maxn, std::string_view kind, std::vec
   return true;
 }
 
+bool ReadNumbers(std::string_view ident, std::string_view kind, std::vector<int>& out, int& STATUS) {
+  std::vector<int32_t> area(static_cast<std::size_t>(kMaxList));
+  int32_t n = 0;
+  int st = 0;
+  XSGIVC(ident, area, kMaxList, n, st);
+  if (st != 0 && n > 0) {
+    STATUS = 1;
+    return false;
+  }
+  out.assign(area.begin(), area.begin() + std::max(n, 0));
+  if (out.empty()) {
+    NoneSelected(kind, STATUS);
+    return false;
+  }
+  return true;
+}
+
+void SaveNumbers(std::string_view ident, const std::vector<int>& values) {
+  const std::string key = RsDisplayKey(ident);
+  HBKYIA(key);
+  const std::vector<int32_t> v(values.begin(), values.end());
+  int ierr = 0;
+  if (!v.empty()) HBPUIA(key, static_cast<int>(v.size()), v, 1, ierr);
+}
+
 // The keyed store: a list is written anew, a single value changed.
 void SaveNames(std::string_view ident, const std::vector<std::string>& names, int len) {
   const std::string key = RsDisplayKey(ident);
@@ -134,6 +159,30 @@ void FillNames(std::string_view ident, std::string_view field, std::string_view 
   int32_t put = 0;
   int st = 0;
   XSPTVC(ident, std::string_view(names.data(), static_cast<std::size_t>(n) * kNameLen), n, put, st, kNameLen);
+  if (st != 0) STATUS = 1;
+}
+
+// Fills IDENT with the numbers of the functions of TYPE (the number part
+// of each generated name).
+void FillNumbers(std::string_view ident, std::string_view type, std::string_view kind, int& STATUS) {
+  constexpr int kLen = 8;
+  std::vector<char> names(static_cast<std::size_t>(kMaxList) * kLen, ' ');
+  int n = 0;
+  LSTRVA("FUN.NAM", type, kMaxList, n, names, kLen);
+  std::vector<int32_t> numbers;
+  for (int i = 0; i < n; ++i) {
+    const std::string_view name(names.data() + static_cast<std::size_t>(i) * kLen, kLen);
+    const std::string digits(PaddedTrim(name.substr(4)));
+    if (!digits.empty() && digits.find_first_not_of(" 0123456789") == std::string::npos)
+      numbers.push_back(std::stoi(digits));
+  }
+  if (numbers.empty()) {
+    NoneExist(kind, STATUS);
+    return;
+  }
+  int32_t put = 0;
+  int st = 0;
+  XSPIVC(ident, numbers, static_cast<int32_t>(numbers.size()), put, st);
   if (st != 0) STATUS = 1;
 }
 
@@ -206,8 +255,12 @@ void Fill(std::string_view action, bool bodyFlag, int& STATUS) {
     int st = 0;
     XSPIVC("Elem", elements, 36, put, st);
     if (st != 0) STATUS = 1;
-  } else if (has("+RCS+Fil") || has("+RSp+Fil") || has("+STR+Fil")) {
-    rscb::NotAvailable("list of spectra and short-term responses for a display", "KCDISF", STATUS);
+  } else if (has("+RCS+Fil")) {
+    FillNumbers("RCSp", "RES-SPC-CROSS", "Response Co spectrum", STATUS);
+  } else if (has("+RSp+Fil")) {
+    FillNumbers("RSpec", "RES-SPC-AUTO", "Response spectrum", STATUS);
+  } else if (has("+STR+Fil")) {
+    FillNumbers("STR", "SHO-TRM-RESP", "Short term response", STATUS);
   } else {
     rscb::Illegal("KCDISF", action, STATUS);
   }
@@ -373,10 +426,22 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
     rscb::NotAvailable("long-term sectional force diagram", "DISLTS", STATUS);
   } else if (has("+Mat")) {
     rscb::NotAvailable("display of body matrices", "DISMAT", STATUS);
-  } else if (has("+RCS+Acc") || has("+RSp+Acc")) {
-    rscb::NotAvailable("display of response spectra", "DISRSP", STATUS);
-  } else if (has("+STR+Acc")) {
-    rscb::NotAvailable("display of short-term responses", "DISSTR", STATUS);
+  } else if (has("+RCS+Acc") || has("+RSp+Acc") || has("+STR+Acc")) {
+    const bool co = has("+RCS"), spectrum = co || has("+RSp");
+    const std::string_view ident = co ? "RCSp" : spectrum ? "RSpec" : "STR";
+    std::vector<int> numbers;
+    if (!ReadNumbers(ident,
+                     co         ? "Response Co spectrum"
+                     : spectrum ? "Response spectrum"
+                                : "Short term response",
+                     numbers, STATUS))
+      return;
+    if (spectrum) {
+      DISRSP(co, bodies, numbers, drawn);
+    } else {
+      DISSTR(bodies, numbers, drawn);
+    }
+    if (drawn >= 0) SaveNumbers(ident, numbers);
   } else if (has("+SPC+Acc")) {
     rscb::NotAvailable("display of speed-reduction curves", "DISSPD", STATUS);
   } else if (has("+RVa+Acc")) {

@@ -38,6 +38,14 @@ void DISLTP(bool slamming, const std::vector<std::string>& bodies, const std::ve
 void DISLTD(bool slamming, const std::vector<std::string>& bodies, const std::vector<std::string>& names, float prob,
             const std::vector<float>& froude, int& status);
 
+// Short-term responses by number, at most 7 curves; the rest are said and
+// counted as left out.
+void DISSTR(const std::vector<std::string>& bodies, const std::vector<int>& numbers, int& status);
+// Response spectra (co-spectra when COSPECTRUM) by number, at most 7
+// curves, on the abscissa the "ABSCISSA AXIS" setting chooses, with a box of
+// the parameters the curves share.
+void DISRSP(bool cospectrum, const std::vector<std::string>& bodies, const std::vector<int>& numbers, int& status);
+
 // Registers "KCDISF" and "KCPLOT" with the interface.
 void KvRegisterResponseDisplayCallbacks();
 

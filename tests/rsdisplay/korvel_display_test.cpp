@@ -192,5 +192,17 @@ TEST_F(KorvelDisplay, PlotAfterAnEnvironmentDisplayGoesToTheEnvironmentLibrary) 
   EXPECT_EQ(OpenedModel::Int("DISP DESTINA"), 1);
 }
 
+TEST_F(KorvelDisplay, AModelWithoutShortTermResponsesHasNoneToDisplay) {
+  Start();
+  // The dialog's list is filled from the model's short-term responses.
+  const KorvelResult r = RunRs("OLD", "DISPLAY SHORT-TERM-RESPONSE 5\n");
+  const std::string all = r.out + r.err;
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE(all.find("No Short term response exist"), std::string::npos) << all;
+  OpenedModel m(In(folder_, "M.MOD"));
+  ASSERT_EQ(m.status(), 0);
+  EXPECT_EQ(OpenedModel::Text("DISPLAY ACTION"), "");
+}
+
 }  // namespace
 }  // namespace korvel

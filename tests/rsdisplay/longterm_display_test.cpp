@@ -15,6 +15,8 @@
 #include "foundation/text/chars.h"
 #include "graphics/drivers/install.h"
 #include "platform/files.h"
+#include "envfat/funtab.h"
+#include "envfat/names.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
 #include "rsdisplay/rsdisplay.h"
@@ -185,6 +187,68 @@ TEST_F(LongTermDisplay, NothingFoundIsSaidOnceTheQuietLookupsAreOver) {
   Draw([](int& st) { DISLTP(false, {"NOBODY"}, {"HEAVE"}, {0.0f}, {}, st); }, status);
   EXPECT_EQ(status, -1);
   EXPECT_TRUE(Issued("Cannot find a body named:", 1));
+}
+
+// A tabulated function of the environment library: number NUMBER of the
+// prefix OPTION, TYPE, parameters PAR, the ordinates SCALE times 1, 2, 3.
+void Function(int option, int number, std::string_view type, const std::vector<float>& par, float scale) {
+  Chars<8> name;
+  int st = 0;
+  RGENAM(option, number, name.span(), st);
+  ASSERT_EQ(st, 0);
+  Chars<16> t(type);
+  Chars<216> text("Sea state " + std::to_string(number));
+  PadInto(text.span().subspan(72, 72), "Angular frequency");
+  PadInto(text.span().subspan(144, 72), "Spectral density");
+  std::array<int32_t, 2> scl{};
+  std::vector<float> p = par;
+  int npar = static_cast<int>(p.size());
+  ZUAFUN("PUT", name.view(), t.span(), text.span(), scl, npar, p, st);
+  ASSERT_EQ(st, 0);
+  const std::vector<float> x{0.2f, 0.5f, 1.0f}, y{scale, 2 * scale, 3 * scale};
+  ZUPFUA(name.view(), 3, x, y, st);
+  ASSERT_EQ(st, 0);
+}
+
+TEST_F(LongTermDisplay, EightShortTermResponsesGiveSevenCurves) {
+  for (int k = 1; k <= 8; ++k) Function(6, k, "SHO-TRM-RESP", {1.0f}, static_cast<float>(k));
+  int status = 9;
+  const std::vector<Curve> curves = Draw([](int& st) { DISSTR({}, {1, 2, 3, 4, 5, 6, 7, 8}, st); }, status);
+  EXPECT_EQ(status, 1);
+  ASSERT_EQ(curves.size(), 7u);
+  EXPECT_EQ(curves[6].y, (std::vector<float>{7, 14, 21}));
+  EXPECT_TRUE(Issued("Too many curves. Display of short term response", 1));
+  // A number that does not exist is left out with its message.
+  Draw([](int& st) { DISSTR({}, {1, 99}, st); }, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(Issued("Short term response     99 does not exist", 1));
+}
+
+TEST_F(LongTermDisplay, ResponseSpectraShowTheParametersTheyShare) {
+  // m0 and Hs differ, the others agree (m2 within the relative 1e-6, m4 near
+  // zero within the absolute 1e-6); the depth (parameter 9) is the last row.
+  const std::vector<float> a{1, 2.0f, 0.5f, 0.25f, 0.0f, 3.0f, 8.0f, 0, 100.0f};
+  const std::vector<float> b{1, 4.0f, 0.5f, 0.2500001f, 0.0000005f, 5.0f, 8.0f, 0, 100.0f};
+  Function(5, 1, "RES-SPC-AUTO", a, 1.0f);
+  Function(5, 2, "RES-SPC-AUTO", b, 2.0f);
+  int status = 9;
+  const std::vector<Curve> curves = Draw([](int& st) { DISRSP(false, {}, {1, 2}, st); }, status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].legend, "1:  Sea state 1");
+  std::array<Chars<26>, 20> rows;
+  std::vector<std::span<char>> spans;
+  for (auto& r : rows) spans.push_back(r.span());
+  int32_t n = 20;
+  SKOPTX("GET", n, spans);
+  std::vector<std::string> got;
+  for (int i = 0; i < n; ++i) got.push_back(rows[static_cast<std::size_t>(i)].str());
+  ASSERT_GE(got.size(), 1u);
+  EXPECT_EQ(got[0], "Identical parameters");
+  std::vector<std::string> names;
+  for (std::size_t i = 1; i < got.size(); ++i) names.push_back(got[i].substr(0, got[i].find(' ')));
+  EXPECT_EQ(names, (std::vector<std::string>{"m1", "m2", "m4", "Tz", "Depth"}));
+  EXPECT_NE(got.back().find("100"), std::string::npos) << got.back();
 }
 
 // The store keeps single values under their first 16 characters; each of
