@@ -313,6 +313,15 @@ void Update(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   if (!ok) STATUS = 1;
 }
 
+// An alternative that matches none of its list: a programming error.
+void NotRecognised(std::string_view text, std::string_view action, std::string_view ident, int& STATUS) {
+  MsgLine({"Programming error: KCDISF does not recognise", "the alternative:", text});
+  MsgLine({"Action code:", action});
+  MsgLine({"Ident:", ident});
+  MSGUSE(5);
+  STATUS = 1;
+}
+
 // The long-term response display: its names, the abscissa and the routine.
 void LongTerm(std::string_view action, const std::vector<std::string>& bodies, const std::vector<float>& dirs,
               const std::vector<float>& froude, int& STATUS, int& drawn) {
@@ -330,11 +339,7 @@ void LongTerm(std::string_view action, const std::vector<std::string>& bodies, c
   constexpr std::array<std::string_view, 2> kAbscissae{"Log-Q", "Wave Direction"};
   const int which = KEYMAT(absc.trimmed(), kAbscissae, 2);
   if (which < 1) {
-    MsgLine({"Programming error: KCDISF does not recognise", "the alternative:", absc.trimmed()});
-    MsgLine({"Action code:", action});
-    MsgLine({"Ident:", "Absc"});
-    MSGUSE(5);
-    STATUS = 1;
+    NotRecognised(absc.trimmed(), action, "Absc", STATUS);
     return;
   }
   float prob = 0.0f;
@@ -449,7 +454,24 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   } else if (has("SFD+Acc")) {
     rscb::NotAvailable("sectional force diagram of transfer functions", "DISSFD", STATUS);
   } else if (has("+SPP+Acc")) {
-    rscb::NotAvailable("display of specific points", "DISSPP", STATUS);
+    std::vector<std::string> names;
+    if (!ReadNames("Spec", kMaxList, kNameLen, "Specific point", names, STATUS)) return;
+    Chars<80> plane;
+    XSGALT("Plane", plane.span(), st);
+    constexpr std::array<std::string_view, 3> kPlanes{"XY Plane", "XZ Plane", "YZ Plane"};
+    const int which = st == 0 ? KEYMAT(plane.trimmed(), kPlanes, 3) : 0;
+    if (which < 1) {
+      NotRecognised(plane.trimmed(), action, "Plane", STATUS);
+      return;
+    }
+    {
+      const rscb::Where common(true);
+      DISSPP(names, kPlanes[static_cast<std::size_t>(which - 1)], drawn);
+    }
+    if (drawn >= 0) {
+      SaveNames("Spec", names, kNameLen);
+      HBCHTC(RsDisplayKey("Plane"), Chars<80>(kPlanes[static_cast<std::size_t>(which - 1)]).view());
+    }
   } else {
     rscb::Illegal("KCDISF", action, STATUS);
   }
@@ -470,7 +492,11 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   HBCHTC("DISPLAY ORIGIN", Chars<20>(kOrigin).view());
 }
 
-// Puts the kept value of ENTRY back into the dialog buffer.
+// Puts the kept value of ENTRY back into the dialog buffer. A list with no
+// kept values is left out of the buffer rather than put there empty: the
+// display then reads it as a list its dialog does not have, so a display
+// without wave directions (a specific point, say) is not refused on PLOT
+// for want of a direction.
 bool Restore(const Entry& e, int& STATUS) {
   const std::string key = RsDisplayKey(e.ident);
   int st = 0;
@@ -497,8 +523,6 @@ bool Restore(const Entry& e, int& STATUS) {
     int32_t put = 0;
     if (n > 0) {
       XSPTVC(e.ident, std::string_view(area.data(), static_cast<std::size_t>(n) * kNameLen), n, put, st, kNameLen);
-    } else {
-      XSPUND(e.ident, st);
     }
   } else if (e.type == "RVC") {
     std::vector<float> v(kMaxList);
@@ -507,8 +531,6 @@ bool Restore(const Entry& e, int& STATUS) {
     int32_t put = 0;
     if (n > 0) {
       XSPRVC(e.ident, v, n, put, st);
-    } else {
-      XSPUND(e.ident, st);
     }
   } else if (e.type == "IVC") {
     std::vector<int32_t> v(kMaxList);
@@ -517,8 +539,6 @@ bool Restore(const Entry& e, int& STATUS) {
     int32_t put = 0;
     if (n > 0) {
       XSPIVC(e.ident, v, n, put, st);
-    } else {
-      XSPUND(e.ident, st);
     }
   } else {
     MsgLine({"PROGRAMMING ERROR"});

@@ -46,6 +46,11 @@ void DISSTR(const std::vector<std::string>& bodies, const std::vector<int>& numb
 // the parameters the curves share.
 void DISRSP(bool cospectrum, const std::vector<std::string>& bodies, const std::vector<int>& numbers, int& status);
 
+// Specific points of the current data set as single points in PLANE ("XY
+// Plane", "XZ Plane", "YZ Plane"); one point alone is shown in the middle
+// of axes 20 wide with its coordinates in a box.
+void DISSPP(const std::vector<std::string>& names, std::string_view plane, int& status);
+
 // Registers "KCDISF" and "KCPLOT" with the interface.
 void KvRegisterResponseDisplayCallbacks();
 

@@ -204,5 +204,19 @@ TEST_F(KorvelDisplay, AModelWithoutShortTermResponsesHasNoneToDisplay) {
   EXPECT_EQ(OpenedModel::Text("DISPLAY ACTION"), "");
 }
 
+TEST_F(KorvelDisplay, ASpecificPointIsPlottedInItsPlane) {
+  Start();
+  const KorvelResult r = RunRs("OLD",
+                               "CREATE SPECIFIC-POINT P1 'Deck corner' 3 -2 7\n"
+                               "DISPLAY SPECIFIC-POINT P1 XZ-PLANE\nPLOT\n");
+  const std::string all = r.out + r.err;
+  ASSERT_EQ(r.code, 0) << all;
+  EXPECT_EQ(Plots().size(), 1u) << all;
+  OpenedModel m(In(folder_, "M.MOD"));
+  ASSERT_EQ(m.status(), 0);
+  EXPECT_EQ(OpenedModel::Text("DISPLAY ACTION"), "Dis+SPP+Acc");
+  EXPECT_EQ(OpenedModel::Text("DISPLAY ID Plane"), "XZ Plane");
+}
+
 }  // namespace
 }  // namespace korvel

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -19,6 +20,7 @@
 #include "envfat/names.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
+#include "respstat/shortterm.h"
 #include "rsdisplay/rsdisplay.h"
 #include "sketra/src/graph.h"
 #include "sketra/src/module.h"
@@ -249,6 +251,42 @@ TEST_F(LongTermDisplay, ResponseSpectraShowTheParametersTheyShare) {
   for (std::size_t i = 1; i < got.size(); ++i) names.push_back(got[i].substr(0, got[i].find(' ')));
   EXPECT_EQ(names, (std::vector<std::string>{"m1", "m2", "m4", "Tz", "Depth"}));
   EXPECT_NE(got.back().find("100"), std::string::npos) << got.back();
+}
+
+TEST_F(LongTermDisplay, OneSpecificPointSitsInTheMiddleOfItsAxesWithItsCoordinates) {
+  int st = 0;
+  CRESPP(1, "P1", "Deck corner", std::array<float, 3>{3.0f, -2.0f, 7.0f}, st);
+  ASSERT_EQ(st, 0);
+  int status = 9;
+  const std::vector<Curve> curves = Draw([](int& s) { DISSPP({"P1", "GONE"}, "XZ Plane", s); }, status);
+  EXPECT_EQ(status, 0);
+  ASSERT_EQ(curves.size(), 1u);
+  EXPECT_EQ(curves[0].x, (std::vector<float>{3.0f}));
+  EXPECT_EQ(curves[0].y, (std::vector<float>{7.0f}));
+  for (const auto& [axis, lo, hi] : {std::tuple{"X", -7.0f, 13.0f}, std::tuple{"Y", -3.0f, 17.0f}}) {
+    bool fixed = false;
+    float min = 0, max = 0, step = 0;
+    SKOALM("GET", axis, fixed, min, max, step);
+    EXPECT_TRUE(fixed) << axis;
+    EXPECT_EQ(min, lo) << axis;
+    EXPECT_EQ(max, hi) << axis;
+    EXPECT_EQ(step, 2.0f) << axis;
+  }
+  std::array<Chars<26>, 20> rows;
+  std::vector<std::span<char>> spans;
+  for (auto& r : rows) spans.push_back(r.span());
+  int32_t n = 20;
+  SKOPTX("GET", n, spans);
+  ASSERT_EQ(n, 3);
+  EXPECT_EQ(rows[1].view().substr(0, 1), "Y");
+  EXPECT_NE(rows[1].trimmed().find("-2"), std::string_view::npos) << rows[1].str();
+  Chars<60> line6, xt, yt;
+  SKOTIT("GET", 6, line6.span());
+  SKOATI("GET", "X", xt.span());
+  SKOATI("GET", "Y", yt.span());
+  EXPECT_EQ(line6.trimmed(), "Deck corner");
+  EXPECT_EQ(xt.trimmed(), "X");
+  EXPECT_EQ(yt.trimmed(), "Z");
 }
 
 // The store keeps single values under their first 16 characters; each of
