@@ -430,7 +430,15 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   } else if (has("LTR+SFD+Acc")) {
     rscb::NotAvailable("long-term sectional force diagram", "DISLTS", STATUS);
   } else if (has("+Mat")) {
-    rscb::NotAvailable("display of body matrices", "DISMAT", STATUS);
+    const std::string_view kind = has("+AdM") ? "ADDMASS" : has("+Pot") ? "POTENTIA" : has("+Tot") ? "DAMPING" : "";
+    if (kind.empty()) {
+      rscb::Illegal("KCDISF", action, STATUS);
+      return;
+    }
+    std::vector<int> elements;
+    if (!ReadNumbers("Elem", "Matrix element", elements, STATUS)) return;
+    DISMAT(bodies, kind, elements, drawn);
+    if (drawn >= 0) SaveNumbers("Elem", elements);
   } else if (has("+RCS+Acc") || has("+RSp+Acc") || has("+STR+Acc")) {
     const bool co = has("+RCS"), spectrum = co || has("+RSp");
     const std::string_view ident = co ? "RCSp" : spectrum ? "RSpec" : "STR";

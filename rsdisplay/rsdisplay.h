@@ -51,6 +51,13 @@ void DISRSP(bool cospectrum, const std::vector<std::string>& bodies, const std::
 // of axes 20 wide with its coordinates in a box.
 void DISSPP(const std::vector<std::string>& names, std::string_view plane, int& status);
 
+// ELEMENTS (row times 10 plus column) of the body matrices of KIND
+// ("ADDMASS", "POTENTIA", "DAMPING") against frequency, for each body or
+// body pair of BODIES (none: the current data set). STATUS 0, or -1 when
+// nothing was drawn; elements that cannot be shown are said, not counted.
+void DISMAT(const std::vector<std::string>& bodies, std::string_view kind, const std::vector<int>& elements,
+            int& status);
+
 // Registers "KCDISF" and "KCPLOT" with the interface.
 void KvRegisterResponseDisplayCallbacks();
 

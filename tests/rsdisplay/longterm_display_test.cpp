@@ -20,6 +20,7 @@
 #include "envfat/names.h"
 #include "qb/src/store.h"
 #include "respstat/accessors.h"
+#include "respstat/matrices.h"
 #include "respstat/shortterm.h"
 #include "rsdisplay/rsdisplay.h"
 #include "sketra/src/graph.h"
@@ -287,6 +288,38 @@ TEST_F(LongTermDisplay, OneSpecificPointSitsInTheMiddleOfItsAxesWithItsCoordinat
   EXPECT_EQ(line6.trimmed(), "Deck corner");
   EXPECT_EQ(xt.trimmed(), "X");
   EXPECT_EQ(yt.trimmed(), "Z");
+}
+
+TEST_F(LongTermDisplay, AConstantMatrixElementGetsAnAxisFromZeroToTwiceItsValue) {
+  Chars<144> text("added mass of the hull");
+  PadInto(text.span().subspan(72, 72), "Mass (kg)");
+  std::array<float, 8> par{50.0f};
+  int npar = 8, st = 0;
+  ACCMAC("PUT", "", "ADDMASS", text.span(), 72, npar, par, st);
+  ASSERT_EQ(st, 0);
+  std::vector<float> m(36, 5.0f);
+  for (const float f : {0.2f, 0.5f, 1.0f}) {
+    PUTMAD("", "ADDMASS", f, 6, 6, m, st);
+    ASSERT_EQ(st, 0);
+  }
+  int status = 9;
+  const std::vector<Curve> curves = Draw([](int& s) { DISMAT({}, "ADDMASS", {11, 17, 62}, s); }, status);
+  // The element of column 7 is said and not counted.
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(Issued("(1,7)", 1));
+  ASSERT_EQ(curves.size(), 2u);
+  EXPECT_EQ(curves[0].legend, "(1,1)");
+  EXPECT_EQ(curves[1].legend, "(6,2)");
+  EXPECT_EQ(curves[1].y, (std::vector<float>{5, 5, 5}));
+  bool fixed = false;
+  float lo = 0, hi = 0, step = 0;
+  SKOALM("GET", "Y", fixed, lo, hi, step);
+  EXPECT_EQ(lo, 0.0f);
+  EXPECT_EQ(hi, 10.0f);
+  EXPECT_EQ(step, 1.0f);
+  Chars<60> line5;
+  SKOTIT("GET", 5, line5.span());
+  EXPECT_EQ(line5.trimmed(), "Added Mass Of The Hull");
 }
 
 // The store keeps single values under their first 16 characters; each of
