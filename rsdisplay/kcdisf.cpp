@@ -239,7 +239,9 @@ void Fill(std::string_view action, bool bodyFlag, int& STATUS) {
   } else if (has("+RVL+Fil")) {
     FillNames("RVar", "LTC.NAM", "RESPONSE", false, "Response variable", STATUS);
   } else if (has("+SPL+Fil")) {
-    FillNames("RVar", "LTC.NAM", "SLAMMING", false, "Slamming stations", STATUS);
+    // The slamming display reads its stations from Spec: filled there when
+    // the dialog has it.
+    FillNames(Holds("Spec") ? "Spec" : "RVar", "LTC.NAM", "SLAMMING", false, "Slamming stations", STATUS);
   } else if (has("+SPP+Fil")) {
     FillNames("Spec", "SPP.NAM", " ", true, "Specific point", STATUS);
   } else if (has("+Dir+Fil") || has("+Di1+Fil") || has("+Di2+Fil") || has("+Di3+Fil") || has("+Di4+Fil") ||
