@@ -30,10 +30,6 @@ constexpr std::pair<const char*, const char*> kTextKeys[] = {
     {"DISPLAY ID Plane", "XZ Plane"},
     {"DISPLAY ID Order", "First Order"},
     {"DISPLAY ID 2ndType", "Surface"},
-    // The last display, for PLOT and Refresh: its action code and the
-    // module that made it.
-    {"DISPLAY ACTION", ""},
-    {"DISPLAY ORIGIN", ""},
 };
 constexpr std::pair<const char*, int32_t> kIntKeys[] = {
     {"MULTIPLE BODY", 0},      {"SMOOTHING", 0},         {"AVERAGING", 1},         {"SEA STATE DUR", 21600},
