@@ -10,6 +10,7 @@
 #include "reports/resvar.h"
 #include "respstat/callbacks.h"
 #include "respstat/fileread.h"
+#include "rsdisplay/rsdisplay.h"
 #include "session/engine_hooks.h"
 #include "sketra/src/install.h"
 #include "sketra/src/pltdev.h"
@@ -26,6 +27,7 @@ void RegisterResponseStatistics() {
   if (gBeforeResponseStatistics != nullptr) gBeforeResponseStatistics();
   KvRegisterResponseStatisticsCallbacks();
   KvRegisterHydrodynamicCallbacks();
+  KvRegisterResponseDisplayCallbacks();
 }
 void KvInstallResponseStatistics() {
   KvEngineHooks& h = KvEngine();

@@ -38,9 +38,25 @@ constexpr std::pair<const char*, int32_t> kIntKeys[] = {
     {"DISPLAY ID LSeq", 1},    {"DISPLAY ID USeq", 1},   {"DISPLAY ID Elem", 11},
 };
 constexpr std::pair<const char*, float> kRealKeys[] = {
-    {"TOLER FROUDE", 0.0005f},   {"RVAR CONTOUR LOW", -1.0f}, {"RVAR CONTOUR HIGH", 1.0f}, {"RVAR CONTOUR STEP", 0.2f},
-    {"DISPLAY ID Prob", 0.5f},   {"DISPLAY ID WavDir", 0.0f}, {"DISPLAY ID WavDi1", 0.0f}, {"DISPLAY ID WavDi2", 0.0f},
-    {"DISPLAY ID WavDi3", 0.0f}, {"DISPLAY ID WavDi4", 0.0f}, {"DISPLAY ID Fixval", 1.0f}, {"STRUCT ORIENT", 0.0f},
+    {"TOLER FROUDE", 0.0005f},
+    {"RVAR CONTOUR LOW", -1.0f},
+    {"RVAR CONTOUR HIGH", 1.0f},
+    {"RVAR CONTOUR STEP", 0.2f},
+    {"DISPLAY ID Prob", 0.5f},
+    {"DISPLAY ID WavDir", 0.0f},
+    {"DISPLAY ID WavDi1", 0.0f},
+    {"DISPLAY ID WavDi2", 0.0f},
+    {"DISPLAY ID WavDi3", 0.0f},
+    {"DISPLAY ID WavDi4", 0.0f},
+    {"DISPLAY ID Fixval", 1.0f},
+    {"STRUCT ORIENT", 0.0f},
+    // The single wave directions of the displays, each under a key of its
+    // own in the store's first 16 characters.
+    {"DISP ID WavDir", 0.0f},
+    {"DISP ID WavDi1", 0.0f},
+    {"DISP ID WavDi2", 0.0f},
+    {"DISP ID WavDi3", 0.0f},
+    {"DISP ID WavDi4", 0.0f},
 };
 
 struct IntArray {

@@ -1,0 +1,64 @@
+// The response-statistics module's DISPLAY and PLOT: the callbacks of its
+// display dialogs and of PLOT and Refresh, and the routines that turn its
+// stored results into curves of the graph display "KELMARIN GRAPH".
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace korvel {
+
+// The callback of every DISPLAY dialog: "Upd" clears the dialog's lists,
+// "Fil" fills one, "Acc" draws the display and keeps the accepted values
+// for PLOT and Refresh. STATUS 0, or 1 when refused or nothing was drawn.
+void KCDISF(std::string_view ACTION, int& STATUS);
+// PLOT ("Plo+Acc", "Fil+Plo+Acc") and Refresh ("Dis+Ref+Acc"): the last
+// display again, on the plot device for PLOT; the display destination is
+// the user's again afterwards. After a display of the environment library
+// the call goes to that library's plot callback "ZUCPLO".
+void KCPLOT(std::string_view ACTION, int& STATUS);
+
+// The keyed-store key that keeps the accepted value of the dialog item
+// IDENT. The store cuts single-value keys to 16 characters, so the five
+// single wave directions (WavDir, WavDi1 .. WavDi4) are kept under
+// "DISP ID " + IDENT, where each key is its own; the others under
+// "DISPLAY ID " + IDENT.
+std::string RsDisplayKey(std::string_view ident);
+
+// The display routines. BODIES empty: the current data set. FROUDE empty:
+// Froude number 0 and no Froude part in the labels. STATUS 0 every object
+// drawn, N objects left out, -1 nothing drawn or the drawing failed.
+// Long-term responses (slamming stations when SLAMMING) against the
+// probability level, for the directions DIRS (an all-directions response
+// is shown always).
+void DISLTP(bool slamming, const std::vector<std::string>& bodies, const std::vector<std::string>& names,
+            const std::vector<float>& dirs, const std::vector<float>& froude, int& status);
+// Long-term responses against wave direction at the probability level PROB.
+void DISLTD(bool slamming, const std::vector<std::string>& bodies, const std::vector<std::string>& names, float prob,
+            const std::vector<float>& froude, int& status);
+
+// Short-term responses by number, at most 7 curves; the rest are said and
+// counted as left out.
+void DISSTR(const std::vector<std::string>& bodies, const std::vector<int>& numbers, int& status);
+// Response spectra (co-spectra when COSPECTRUM) by number, at most 7
+// curves, on the abscissa the "ABSCISSA AXIS" setting chooses, with a box of
+// the parameters the curves share.
+void DISRSP(bool cospectrum, const std::vector<std::string>& bodies, const std::vector<int>& numbers, int& status);
+
+// Specific points of the current data set as single points in PLANE ("XY
+// Plane", "XZ Plane", "YZ Plane"); one point alone is shown in the middle
+// of axes 20 wide with its coordinates in a box.
+void DISSPP(const std::vector<std::string>& names, std::string_view plane, int& status);
+
+// ELEMENTS (row times 10 plus column) of the body matrices of KIND
+// ("ADDMASS", "POTENTIA", "DAMPING") against frequency, for each body or
+// body pair of BODIES (none: the current data set). STATUS 0, or -1 when
+// nothing was drawn; elements that cannot be shown are said, not counted.
+void DISMAT(const std::vector<std::string>& bodies, std::string_view kind, const std::vector<int>& elements,
+            int& status);
+
+// Registers "KCDISF" and "KCPLOT" with the interface.
+void KvRegisterResponseDisplayCallbacks();
+
+}  // namespace korvel
