@@ -1,5 +1,6 @@
 // The program's modules, each installed through its own header.
 #include "program/install.h"
+#include "display/modeldisplay.h"
 #include "display/vtfrun.h"
 
 #include "fatigue/engine.h"
@@ -45,6 +46,7 @@ void KvInstallModules() {
   KvInstallResponseStatistics();
   SkInstallSessionHooks();
   KvInstallVtfOutput();
+  KvInstallModelDisplay();
 }
 
 }  // namespace korvel
