@@ -163,10 +163,12 @@ void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string
 }
 
 void Skipped(int internal, int number, int why) {
-  MSGPUT(why == 1 ? "Element record cannot be read, element skipped:" : "Element node list does not match its type or the nodes of the file, element skipped:");
-  MSGADI(1, internal);
-  if (why != 1) {
-    MSGADD(1, "external number");
+  if (why == 1) {
+    MSGPUT("Element skipped, its record cannot be read:");
+    MSGADI(1, internal);
+  } else {
+    MSGPUT("Element skipped, its node list does not fit");
+    MSGPUT("its type or the nodes of the file. Element");
     MSGADI(1, number);
   }
   MSGUSE(1);
