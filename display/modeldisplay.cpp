@@ -525,14 +525,10 @@ std::string KvResultLabel(float v) {
   int lout = 0;
   // The decade is chosen after rounding, so that 9.996 is "10.0" and not
   // an overflow of the two-decimal field.
-  if (a > 1.0 && std::round(a * 100.0) / 100.0 < 10.0)
-    RTOCHR(v, "Left", "(F4.2)", 0, t.span(), 16, lout);
-  else if (a > 1.0 && std::round(a * 10.0) / 10.0 < 100.0)
-    RTOCHR(v, "Left", "(F4.1)", 0, t.span(), 16, lout);
-  else if (a > 1.0 && std::round(a) < 1000.0)
-    RTOCHR(v, "Left", "(F4.0)", 0, t.span(), 16, lout);
-  else
-    RTOCHR(v, "Left", "P", 2, t.span(), 16, lout);
+  if (a > 1.0 && std::round(a * 100.0) / 100.0 < 10.0) RTOCHR(v, "Left", "(F4.2)", 0, t.span(), 16, lout);
+  else if (a > 1.0 && std::round(a * 10.0) / 10.0 < 100.0) RTOCHR(v, "Left", "(F4.1)", 0, t.span(), 16, lout);
+  else if (a > 1.0 && std::round(a) < 1000.0) RTOCHR(v, "Left", "(F4.0)", 0, t.span(), 16, lout);
+  else RTOCHR(v, "Left", "P", 2, t.span(), 16, lout);
   return Trim(t.view());
 }
 
@@ -561,8 +557,8 @@ void KVNODC(std::array<float, 6>& BOX, int& STATUS) {
     MSGUSE(0);
     STATUS = 1;
   }
-  const double r =
-      0.5 * std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) + (hi[2] - lo[2]) * (hi[2] - lo[2]));
+  const double r = 0.5 * std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                   (hi[2] - lo[2]) * (hi[2] - lo[2]));
   for (std::size_t a = 0; a < 3; ++a) {
     const double c = 0.5 * (lo[a] + hi[a]);
     BOX[2 * a] = static_cast<float>(c - r);

@@ -28,7 +28,7 @@ TEST(ModelDisplayLabel, ValuesKeepTheirDecadeAfterRounding) {
   const struct {
     float v;
     const char* text;
-  } cases[] = {{0.85f, "0.85"}, {5.0f, "5.00"},   {9.996f, "10.0"}, {42.0f, "42.0"},
+  } cases[] = {{0.85f, "0.85"},  {5.0f, "5.00"},   {9.996f, "10.0"},   {42.0f, "42.0"},
                {99.96f, "100."}, {250.0f, "250."}, {999.7f, "1.0E+03"}};
   for (const auto& c : cases) {
     const std::string t = KvResultLabel(c.v);
@@ -49,8 +49,7 @@ ResultsFileSpec Cube(bool badElement) {
   }
   // A four-node shell on the bottom face; the bad one names node 9, which
   // the file does not have.
-  spec.groups = {nodes, coords,
-                 {"GELMNT1", 31, {{7, 1, 24, 0, 1, 2, 4, badElement ? 9.0f : 3.0f}}}};
+  spec.groups = {nodes, coords, {"GELMNT1", 31, {{7, 1, 24, 0, 1, 2, 4, badElement ? 9.0f : 3.0f}}}};
   return spec;
 }
 
@@ -125,6 +124,17 @@ TEST_F(ModelDisplay, UnknownCodesFailAndRedrawsBeforeAnyDisplayDrawNothing) {
   ASSERT_EQ(RtnCallByName("KVDISP", "Xyz+Acc", &status), 0);
   EXPECT_EQ(status, 1);
   EXPECT_NE(All().find("KVDISP: Unknown action code :"), std::string::npos) << All();
+
+  // The stress-transfer-function display is the transfer-function command's:
+  // its refusal of an empty selection comes back, and a refresh after it
+  // computes nothing again.
+  envfattest::IssuedMessages().clear();
+  ASSERT_EQ(RtnCallByName("KVDISP", "Dis+Str+Sel+Acc", &status), 0);
+  EXPECT_NE(All().find("Display Stress Transfer Functions:"), std::string::npos) << All();
+  envfattest::IssuedMessages().clear();
+  ASSERT_EQ(RtnCallByName("KVDISP", "Refresh", &status), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(All(), "");
 }
 
 }  // namespace

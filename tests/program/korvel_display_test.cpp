@@ -73,9 +73,9 @@ TEST_F(KorvelDisplay, TheRunsUsageFactorsArePlottedAndTheDisplayDeviceComesBack)
   const std::string dir = Folder("model");
   const KorvelResult run = Run(dir, "EXA", "NEW", Commands("plot_"));
   ASSERT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_TRUE(InOrder(run.out, {"DISPLAY REFRESH", "DISPLAY SUPERELEMENTS", "Number of Nodes......... : 399",
-                                "DISPLAY FATIGUE-CHECK-RESULTS", "PLOT", "Opened plot file: plot_PANEL.PS",
-                                "DISPLAY REFRESH"}));
+  EXPECT_TRUE(InOrder(run.out,
+                      {"DISPLAY REFRESH", "DISPLAY SUPERELEMENTS", "Number of Nodes......... : 399",
+                       "DISPLAY FATIGUE-CHECK-RESULTS", "PLOT", "Opened plot file: plot_PANEL.PS", "DISPLAY REFRESH"}));
   EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
   const std::string ps = In(dir, "plot_PANEL.PS");
   ASSERT_TRUE(fs::exists(ps));
