@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/stfcommand.h"
+#include "display/view.h"
 #include "display/vtfmodel.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
@@ -688,6 +689,7 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
 }
 
 void KvInstallModelDisplay() {
+  KvInstallView();
   KvEngineHooks& h = KvEngine();
   if (h.registerCallbacks != Register) gPrevious = h.registerCallbacks;
   h.registerCallbacks = Register;

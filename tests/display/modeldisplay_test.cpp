@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "display/modeldisplay.h"
+#include "display/view.h"
 #include "foundation/callbyname/callbyname.h"
 #include "session/engine_hooks.h"
 #include "sketra/src/module.h"
@@ -16,6 +17,7 @@
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/support/results_open.h"
 #include "tests/support/test_files.h"
+#include "ui/xs.h"
 
 namespace korvel {
 namespace {
@@ -59,6 +61,7 @@ class ModelDisplay : public FatigueTest {
     FatigueTest::SetUp();
     sketra::ResetSketraState();
     ResetModelDisplayState();
+    ResetViewState();
     ResetCallByNameState();
     KvInstallModelDisplay();
     KvEngine().registerCallbacks();
@@ -135,6 +138,37 @@ TEST_F(ModelDisplay, UnknownCodesFailAndRedrawsBeforeAnyDisplayDrawNothing) {
   ASSERT_EQ(RtnCallByName("KVDISP", "Refresh", &status), 0);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(All(), "");
+}
+
+// The view dialogs show the remembered values, an accept keeps the value
+// entered, and the two dialogs read their own items for up and down.
+TEST_F(ModelDisplay, TheViewDialogsShowAndKeepTheirAngles) {
+  file_.Open(Cube(false), Path("cube.rf"), Path("cube.prt"));
+  fatiguetest::SelectDirectory(2);
+  auto shown = [](std::string_view id) {
+    float v = -1.0f;
+    int xs = 0;
+    XSGREA(id, v, xs);
+    return v;
+  };
+  int status = -9;
+  ASSERT_EQ(RtnCallByName("KVVIEW", "ViG+Rot+Up+Upd", &status), 0);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(shown("AngleUD"), 10.0f);
+  EXPECT_EQ(shown("AngleTX"), -20.0f);
+  EXPECT_EQ(shown("Zpos"), 1.0f);
+  int xs = 0;
+  XSPREA("AngleU", 25.0f, xs);
+  ASSERT_EQ(RtnCallByName("KVVIEW", "ViL+Rot+Up+Acc", &status), 0);
+  EXPECT_EQ(status, 0);
+  XSPREA("AngleU", 0.0f, xs);
+  ASSERT_EQ(RtnCallByName("KVVIEW", "ViL+Rot+Up+Upd", &status), 0);
+  EXPECT_EQ(shown("AngleU"), 25.0f) << "the accepted angle is remembered";
+  EXPECT_EQ(shown("AngleD"), 10.0f) << "down keeps its own";
+  envfattest::IssuedMessages().clear();
+  ASSERT_EQ(RtnCallByName("KVVIEW", "ViX+Rot+Up+Acc", &status), 0);
+  EXPECT_EQ(status, 1);
+  EXPECT_NE(All().find("Action code not recognized:"), std::string::npos) << All();
 }
 
 }  // namespace
