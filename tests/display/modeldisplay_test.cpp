@@ -111,6 +111,16 @@ TEST_F(ModelDisplay, ANodeListNamingANodeTheFileHasNotIsSkippedAndReported) {
   SKEDRW(st);
 }
 
+TEST_F(ModelDisplay, AFileWithoutElementsHasNothingToDraw) {
+  ResultsFileSpec spec = Cube(false);
+  spec.groups.pop_back();
+  file_.Open(spec, Path("empty.rf"), Path("empty.prt"));
+  int st = 0;
+  DSPHID("Wireframe", 1.0f, false, false, st);
+  EXPECT_EQ(st, 1);
+  EXPECT_NE(All().find("No elements available"), std::string::npos) << All();
+}
+
 // Codes the command does not serve, and redraws before any display.
 TEST_F(ModelDisplay, UnknownCodesFailAndRedrawsBeforeAnyDisplayDrawNothing) {
   file_.Open(Cube(false), Path("cube.rf"), Path("cube.prt"));
