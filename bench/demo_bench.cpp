@@ -39,13 +39,12 @@ struct Run {
   std::string out;
 };
 
-// Runs PROGRAM on the demonstration in FOLDER (made afresh).
-Run Demo(const std::string& program, const fs::path& folder) {
-  fs::remove_all(folder);
-  fs::create_directories(folder);
-  fs::copy_file(fs::path(KORVEL_SOURCE_DIR) / "examples" / "demo.jnl", folder / "demo.jnl");
-  fs::copy_file(fs::path(KORVEL_EXAMPLE_DIR) / "PANEL.VKU", folder / "PANEL.VKU");
+// Runs PROGRAM in FOLDER on the command file COMMANDS (a name in FOLDER)
+// with the model status MODEL ("NEW" or "OLD").
+Run Program(const std::string& program, const fs::path& folder, const char* commands, const char* model) {
   const std::string argfile = std::string("/ARGFILE=") + KORVEL_SOURCE_DIR + "/examples/korvel.arg";
+  const std::string statusArg = std::string("/STATUS=") + model;
+  const std::string commandArg = std::string("/COMMAND-FILE=") + commands;
   Run r;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
@@ -56,8 +55,8 @@ Run Demo(const std::string& program, const fs::path& folder) {
     dup2(in, 0);
     dup2(out, 1);
     dup2(out, 2);
-    execl(program.c_str(), program.c_str(), "/INTERFACE=LINE", argfile.c_str(), "/PREFIX= ", "/STATUS=NEW",
-          "/COMMAND-FILE=demo.jnl", static_cast<char*>(nullptr));
+    execl(program.c_str(), program.c_str(), "/INTERFACE=LINE", argfile.c_str(), "/PREFIX= ", statusArg.c_str(),
+          commandArg.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   if (pid < 0) return r;
@@ -77,6 +76,55 @@ Run Demo(const std::string& program, const fs::path& folder) {
     all << line << '\n';
   }
   r.out = all.str();
+  return r;
+}
+
+// Runs PROGRAM on the demonstration in FOLDER (made afresh).
+Run Demo(const std::string& program, const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(KORVEL_SOURCE_DIR) / "examples" / "demo.jnl", folder / "demo.jnl");
+  fs::copy_file(fs::path(KORVEL_EXAMPLE_DIR) / "PANEL.VKU", folder / "PANEL.VKU");
+  return Program(program, folder, "demo.jnl", "NEW");
+}
+
+// The demonstration's RUN FATIGUE-CHECK alone: its other commands make the
+// model once in FOLDER (PREPARED false when they failed); then the run, and
+// a program run that opens and closes the model only, each on a fresh copy
+// of that model. The run's cost is the first less the second.
+struct RunAlone {
+  Run run, openClose;
+};
+
+bool Prepare(const std::string& program, const fs::path& folder) {
+  fs::remove_all(folder);
+  fs::create_directories(folder);
+  std::ifstream demo(fs::path(KORVEL_SOURCE_DIR) / "examples" / "demo.jnl");
+  std::ofstream prep(folder / "prep.jnl"), run(folder / "run.jnl"), exit(folder / "exit.jnl");
+  for (std::string line; std::getline(demo, line);) {
+    if (line.rfind("RUN FATIGUE-CHECK", 0) == 0) {
+      run << line << "\nFILE EXIT\n";
+    } else if (line.rfind("FILE EXIT", 0) != 0) {
+      prep << line << '\n';
+    }
+  }
+  prep << "FILE EXIT\n";
+  exit << "FILE EXIT\n";
+  prep.close();
+  run.close();
+  exit.close();
+  fs::copy_file(fs::path(KORVEL_EXAMPLE_DIR) / "PANEL.VKU", folder / "PANEL.VKU");
+  if (Program(program, folder, "prep.jnl", "NEW").code != 0) return false;
+  fs::rename(folder / "DEMO.MOD", folder / "PREPARED.MOD");
+  return true;
+}
+
+RunAlone RunOnce(const std::string& program, const fs::path& folder) {
+  RunAlone r;
+  for (const char* commands : {"run.jnl", "exit.jnl"}) {
+    fs::copy_file(folder / "PREPARED.MOD", folder / "DEMO.MOD", fs::copy_options::overwrite_existing);
+    (commands[0] == 'r' ? r.run : r.openClose) = Program(program, folder, commands, "OLD");
+  }
   return r;
 }
 
@@ -143,6 +191,63 @@ void BM_Demo(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Demo)->Iterations(1)->Unit(benchmark::kSecond);
+
+// RUN FATIGUE-CHECK of the demonstration's plate alone, the program and the
+// former one alternately, three times each: processor seconds of the run
+// less those of opening and closing the model, the least of the three.
+void BM_DemoFatigueRun(benchmark::State& state) {
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path base =
+      fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_demo_bench_run";
+  const char* formerEnv = std::getenv("KORVEL_FORMER_PROGRAM");
+  const std::string former = formerEnv != nullptr ? formerEnv : "";
+  std::vector<RunAlone> now, old;
+  for (auto _ : state) {
+    if (!Prepare(KORVEL_PROGRAM, base / "now") || (!former.empty() && !Prepare(former, base / "former"))) {
+      state.SkipWithError("the demonstration's model could not be made");
+      return;
+    }
+    for (int i = 0; i < 3; ++i) {
+      now.push_back(RunOnce(KORVEL_PROGRAM, base / "now"));
+      if (!former.empty()) old.push_back(RunOnce(former, base / "former"));
+    }
+  }
+  const auto cost = [](const std::vector<RunAlone>& runs, double& least, double& peak) {
+    least = 1e30;
+    peak = 0.0;
+    double open = 1e30, run = 1e30;
+    for (const RunAlone& r : runs) {
+      run = std::min(run, r.run.cpu);
+      open = std::min(open, r.openClose.cpu);
+      peak = std::max(peak, r.run.peakMB);
+    }
+    least = run - open;
+    return open;
+  };
+  for (const RunAlone& r : now)
+    if (r.run.code != 0 || r.run.out.find("Run PLATE completed.") == std::string::npos) {
+      state.SkipWithError("the program's fatigue run failed");
+      return;
+    }
+  double n = 0.0, nPeak = 0.0;
+  const double nOpen = cost(now, n, nPeak);
+  std::printf("\nRUN FATIGUE-CHECK of the demonstration's 200 plate elements alone, 3 runs each:\n");
+  std::printf("  now     : %.3f processor s (open and close %.3f s less), peak %.1f MB\n", n, nOpen, nPeak);
+  state.counters["run_s_cpu"] = n;
+  if (old.empty()) {
+    std::printf("  no former program: set KORVEL_FORMER_PROGRAM to compare\n");
+    return;
+  }
+  double o = 0.0, oPeak = 0.0;
+  const double oOpen = cost(old, o, oPeak);
+  std::printf("  former  : %.3f processor s (open and close %.3f s less), peak %.1f MB\n", o, oOpen, oPeak);
+  std::printf("  former / now: %.2f; the printed results %s\n", o / n,
+              old.front().run.out == now.front().run.out ? "are the same" : "DIFFER");
+  state.counters["ratio_former_over_now"] = o / n;
+  fs::remove_all(base);
+}
+
+BENCHMARK(BM_DemoFatigueRun)->Iterations(1)->Unit(benchmark::kSecond);
 
 #endif
 

@@ -10,13 +10,19 @@
 // routine runs. The moments and the damage are also timed alone, in
 // separate passes, for their shares.
 //
+// Variants: a one-slope and a two-slope curve, each with cos**2 spreading
+// and long-crested; with KORVEL_FATIGUE_BENCH_USAGE naming a folder, the
+// usage factors of each variant are written there, so that a former build
+// of this benchmark (the same source built in a work tree of an earlier
+// commit) can be compared with this one value by value.
+//
 // In the same run the peer, vectorised array code in numpy
-// (bench/fatigue_peer.py, run by /usr/bin/python3), computes the same
-// closed-form usage factors from the same transfer functions; the benchmark
-// prints the time ratio and the largest relative difference of the usage
-// factors. Times are taken both as elapsed and as processor seconds (the
-// peer's processor seconds summed over the threads of its array library),
-// as a shared machine makes the elapsed ones vary. Printed: seconds per
+// (bench/fatigue_peer.py, run by /usr/bin/python3 on one thread), computes
+// the same closed-form usage factors of the one-slope variants of 10^3
+// elements from the same complex stresses, phase search included; the
+// benchmark prints the time ratio and the largest relative difference of
+// the usage factors. Times are taken both as elapsed and as processor
+// seconds, as a shared machine makes the elapsed ones vary. Printed: seconds per
 // element and per check point and sea state, where the time goes (the
 // bench's own making of the stresses, the phase search, the moments, the
 // sea states), peak memory.
@@ -65,6 +71,9 @@ constexpr int kDirections = 12, kFrequencies = 20, kGrid = 201, kPoints = 8;
 constexpr float kLife = 20.0f;
 // One-slope curve in N/m^2: m = 3, log10 A = 12.164 + 18.
 constexpr std::array<float, 10> kCurve{3.0f, 0.0f, 0.0f, 30.164f, 0, 0, 0, 0, 0, 0};
+// Two-slope curve in N/m^2: m = 3 and log10 A = 12.164 + 18 above 10**7
+// cycles (52.63 MPa), m = 5 and log10 A = 15.606 + 30 below.
+constexpr std::array<float, 10> kTwoSlopeCurve{3.0f, 5.263e7f, 1.0e7f, 30.164f, 5.0f, 0, 0, 45.606f, 0, 0};
 
 double PiersonMoskowitz(double w, double tz) {
   const double wz4 = std::pow(2.0 * kDoublePi / tz, 4.0);
@@ -81,8 +90,9 @@ void Shape(WorkArray<float>& a, std::array<int, 4> lower, std::array<int, 4> ext
 // The run's wave environment: 12 headings of equal probability, 20
 // frequencies from 0.1 to 2.5 rad/s (the spectrum grid spans the same), one
 // spectrum class per Tz column of the first built-in scatter diagram, every
-// non-empty cell of it a sea state of every heading, cos**2 spreading.
-void Environment() {
+// non-empty cell of it a sea state of every heading, cos**2 spreading
+// (SPREAD) or long-crested seas.
+void Environment(bool spread) {
   ResetWaveEnvState();
   WaveEnvironment& e = WaveEnv();
   const BuiltinScatter& sc = BuiltinScatterDiagrams()[0];
@@ -118,7 +128,7 @@ void Environment() {
     float sum = 0.0f;
     for (int s = 1; s <= kDirections; ++s) {
       const double c = std::cos((s - g) * 2.0 * kDoublePi / kDirections);
-      const float w = c > 1e-6 ? static_cast<float>(c * c) : 0.0f;
+      const float w = !spread ? (s == g ? 1.0f : 0.0f) : c > 1e-6 ? static_cast<float>(c * c) : 0.0f;
       e.sprwgt(s, g) = w;
       sum += w;
     }
@@ -198,8 +208,9 @@ struct Timing {
 
 // One element: the transfer functions of its check points, then their
 // statistics; USAGE receives the usage factor of every point.
-void Element(int el, const PhaseSearchLevels& search, std::vector<std::array<float, 12>>& stress,
-             std::vector<float>& tf, std::vector<float>& usage, Timing& timing) {
+void Element(int el, const PhaseSearchLevels& search, const std::array<float, 10>& curve,
+             std::vector<std::array<float, 12>>& stress, std::vector<float>& tf, std::vector<float>& usage,
+             Timing& timing) {
   FatigueWorkArrays& w = FatigueWork();
   const Clock t0;
   for (int j = 1; j <= kPoints; ++j)
@@ -237,7 +248,7 @@ void Element(int el, const PhaseSearchLevels& search, std::vector<std::array<flo
     const auto csea = w.CYCSEA.values.begin() + static_cast<std::ptrdiff_t>(w.CYCSEA.Offset({1, j, 1, 1}));
     std::fill(dsea, dsea + WaveEnv().NSEAST, 0.0f);
     std::fill(csea, csea + WaveEnv().NSEAST, 0.0f);
-    const KvPosition pos{j, j, "BENCH", kCurve, thk, sta, axes, 1};
+    const KvPosition pos{j, j, "BENCH", curve, thk, sta, axes, 1};
     int st = 0;
     KvPositionDamage(pos, freq, run, ipos, worst, st);
     usage.push_back(w.DMGTOT(j));
@@ -265,7 +276,7 @@ void Element(int el, const PhaseSearchLevels& search, std::vector<std::array<flo
       auto col = [&](WorkArray<float>& a) {
         return std::span<const float>(a.values).subspan(a.Offset({1, j, 1, 1}), nsea);
       };
-      KvDamageSeries(kLife, col(w.MOMM0), col(w.MOMM2), col(w.MOMM4), kCurve, false, dmg, dst);
+      KvDamageSeries(kLife, col(w.MOMM0), col(w.MOMM2), col(w.MOMM4), curve, false, dmg, dst);
     }
   }
   const Clock t5;
@@ -294,16 +305,21 @@ void Write(const std::filesystem::path& path, const std::vector<T>& v) {
   out.write(reinterpret_cast<const char*>(v.data()), static_cast<std::streamsize>(v.size() * sizeof(T)));
 }
 
-// Runs the numpy peer on the transfer functions TF; returns its seconds of
-// computation and fills its usage factors (empty when it could not run).
-Seconds Peer(const std::vector<float>& tf, int elements, std::vector<double>& usage) {
+// The folder of the peer's input of a run of ELEMENTS elements.
+std::filesystem::path PeerFolder(int elements) {
   namespace fs = std::filesystem;
   const char* tmp = std::getenv("TMPDIR");
-  const fs::path dir = fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) /
-                       ("korvel_fatigue_bench_" + std::to_string(elements));
-  fs::create_directories(dir);
+  return fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) /
+         ("korvel_fatigue_bench_" + std::to_string(elements));
+}
+
+// Runs the numpy peer on the complex stresses the run left in the peer's
+// folder (stress.f32); returns its seconds of computation and fills its
+// usage factors (empty when it could not run).
+Seconds Peer(int elements, std::vector<double>& usage) {
+  namespace fs = std::filesystem;
+  const fs::path dir = PeerFolder(elements);
   WaveEnvironment& e = WaveEnv();
-  Write(dir / "tf.f32", tf);
   Write(dir / "omega.f32", e.OMEGA);
   Write(dir / "grid.f32", e.OMGRID);
   Write(dir / "spordn.f32", e.SPORDN);
@@ -315,7 +331,7 @@ Seconds Peer(const std::vector<float>& tf, int elements, std::vector<double>& us
   std::ostringstream cmd;
   cmd << "/usr/bin/python3 " << KORVEL_FATIGUE_PEER << " " << dir.string() << " " << elements * kPoints << " "
       << kDirections << " " << kFrequencies << " " << kGrid << " " << 14 << " " << kLife << " " << kCurve[0] << " "
-      << kCurve[3];
+      << kCurve[3] << " " << kPoints;
   usage.clear();
   if (std::system(cmd.str().c_str()) != 0) return {};
   std::ifstream in(dir / "usage.f64", std::ios::binary);
@@ -328,20 +344,45 @@ Seconds Peer(const std::vector<float>& tf, int elements, std::vector<double>& us
   return s;
 }
 
+// Writes the usage factors of a variant to the folder named by
+// KORVEL_FATIGUE_BENCH_USAGE, when it is set, so that two builds (the
+// program's and a former one) can be compared value by value.
+void KeepUsage(const std::vector<float>& usage, const std::string& variant) {
+  const char* folder = std::getenv("KORVEL_FATIGUE_BENCH_USAGE");
+  if (folder == nullptr || *folder == '\0') return;
+  Write(std::filesystem::path(folder) / ("usage_" + variant + ".f32"), usage);
+}
+
+// Arguments: elements, the curve (1 one slope, 2 two slopes), spreading
+// (1 cos**2, 0 long-crested).
 void BM_FatigueRun(benchmark::State& state) {
   const int elements = static_cast<int>(state.range(0));
-  Environment();
+  const bool twoSlope = state.range(1) == 2, spread = state.range(2) != 0;
+  const std::array<float, 10>& curve = twoSlope ? kTwoSlopeCurve : kCurve;
+  Environment(spread);
   const PhaseSearchLevels search = StandardPhaseSearch();
   std::vector<float> tf, usage;
   std::vector<std::array<float, 12>> stress(static_cast<size_t>(kPoints) * kDirections * kFrequencies);
   tf.reserve(static_cast<size_t>(elements) * kPoints * kDirections * kFrequencies);
   usage.reserve(static_cast<size_t>(elements) * kPoints);
   Timing timing;
+  // The peer's closed form is that of a one-slope curve; it takes the
+  // complex stresses of the run, written element by element outside the
+  // timed parts (at 10**4 elements they would pass 900 MB).
+  const bool peerRuns = !twoSlope && elements <= 1000;
+  if (peerRuns) std::filesystem::create_directories(PeerFolder(elements));
   for (auto _ : state) {
     tf.clear();
     usage.clear();
     timing = {};
-    for (int el = 1; el <= elements; ++el) Element(el, search, stress, tf, usage, timing);
+    std::ofstream stresses;
+    if (peerRuns) stresses.open(PeerFolder(elements) / "stress.f32", std::ios::binary);
+    for (int el = 1; el <= elements; ++el) {
+      Element(el, search, curve, stress, tf, usage, timing);
+      if (peerRuns)
+        stresses.write(reinterpret_cast<const char*>(stress.data()),
+                       static_cast<std::streamsize>(stress.size() * sizeof(stress[0])));
+    }
   }
   const double seaStates = static_cast<double>(WaveEnv().NSEAST);
   const double checkCpu = timing.phase.cpu + timing.stats.cpu, checkWall = timing.phase.wall + timing.stats.wall;
@@ -353,8 +394,12 @@ void BM_FatigueRun(benchmark::State& state) {
   state.counters["sea_states"] = seaStates;
   state.counters["peak_MB"] = PeakMegabytes();
 
-  std::printf("\nfatigue_bench %d shells (%d check points, %.0f sea states):\n", elements, elements * kPoints,
-              seaStates);
+  const std::string variant =
+      std::to_string(elements) + (twoSlope ? "_two_slope" : "_one_slope") + (spread ? "_spreading" : "_long_crested");
+  KeepUsage(usage, variant);
+  std::printf("\nfatigue_bench %d shells (%d check points, %.0f sea states), %s curve, %s:\n", elements,
+              elements * kPoints, seaStates, twoSlope ? "two-slope" : "one-slope",
+              spread ? "cos**2 spreading" : "long-crested");
   std::printf("  where the time goes            elapsed s   processor s   share of the check\n");
   const auto line = [&](const char* what, const Seconds& s, bool share) {
     if (share) {
@@ -375,7 +420,7 @@ void BM_FatigueRun(benchmark::State& state) {
               checkCpu / elements, timing.stats.cpu / pointSeaStates, PeakMegabytes());
 
   std::vector<double> peer;
-  const Seconds peerSeconds = Peer(tf, elements, peer);
+  const Seconds peerSeconds = peerRuns ? Peer(elements, peer) : Seconds{};
   if (peer.size() == usage.size() && peerSeconds.wall > 0.0) {
     double worst = 0.0;
     for (size_t i = 0; i < usage.size(); ++i)
@@ -383,17 +428,28 @@ void BM_FatigueRun(benchmark::State& state) {
     state.counters["peer_s"] = peerSeconds.wall;
     state.counters["ratio_peer_over_engine_statistics"] = peerSeconds.cpu / timing.stats.cpu;
     state.counters["max_rel_diff"] = worst;
-    std::printf("  numpy peer (the statistics from the same transfer functions): %.3f s elapsed, %.3f processor s\n",
-                peerSeconds.wall, peerSeconds.cpu);
-    std::printf("  peer / engine statistics: %.2f processor, %.2f elapsed; peer / whole engine check: %.2f processor\n",
-                peerSeconds.cpu / timing.stats.cpu, peerSeconds.wall / timing.stats.wall, peerSeconds.cpu / checkCpu);
+    state.counters["ratio_peer_over_engine_check"] = peerSeconds.cpu / checkCpu;
+    std::printf(
+        "  numpy peer (the whole check from the same complex stresses, one thread): %.3f s elapsed, "
+        "%.3f processor s\n",
+        peerSeconds.wall, peerSeconds.cpu);
+    std::printf("  peer / whole engine check: %.2f processor, %.2f elapsed\n", peerSeconds.cpu / checkCpu,
+                peerSeconds.wall / checkWall);
     std::printf("  largest relative difference of the usage factors: %.2e\n", worst);
   } else {
     state.counters["peer_s"] = 0.0;
-    std::printf("  the numpy peer did not run\n");
+    std::printf(peerRuns ? "  the numpy peer did not run\n"
+                         : "  (the numpy peer runs on the one-slope variants of 1000 elements)\n");
   }
 }
-BENCHMARK(BM_FatigueRun)->Arg(1000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_FatigueRun)
+    ->Args({1000, 1, 1})
+    ->Args({1000, 1, 0})
+    ->Args({1000, 2, 1})
+    ->Args({1000, 2, 0})
+    ->Args({10000, 1, 1})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);
 
 #if defined(KORVEL_PROGRAM) && defined(KORVEL_EXAMPLE_DIR) && defined(__unix__)
 

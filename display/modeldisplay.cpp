@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "display/envdisplay.h"
 #include "display/stfcommand.h"
 #include "display/view.h"
 #include "display/vtfmodel.h"
@@ -609,6 +610,20 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
 void KVDISP(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
   DisplayState& s = State();
+  const std::string_view head = ACTION.substr(0, 7);
+  const bool plot = head == "Fil+Plo" || StartsWith(ACTION, "Plo");
+  const bool refresh = head == "Refresh" || head == "Dis+Ref" || head == "Ref+Acc" || head == "Dis+Plo";
+  if (plot || refresh) {
+    // The environment library made the last display: its own callback
+    // redraws it, with or without a model of superelements.
+    Chars<20> origin;
+    HBGETC("DISPLAY ORIGIN", origin.span());
+    if (Trim(origin.view()) == "ZUNLIB") {
+      // Its callback knows the plot and refresh codes of its own dialogs.
+      ZUCPLO(plot ? (head == "Fil+Plo" ? "Fil+Plo+Acc" : "Plo+Acc") : "Dis+Ref+Acc", STATUS);
+      return;
+    }
+  }
   int st = 0;
   {
     const ScopedDirectory in(2);
@@ -618,9 +633,6 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
     STATUS = 1;
     return;
   }
-  const std::string_view head = ACTION.substr(0, 7);
-  const bool plot = head == "Fil+Plo" || StartsWith(ACTION, "Plo");
-  const bool refresh = head == "Refresh" || head == "Dis+Ref" || head == "Ref+Acc" || head == "Dis+Plo";
   int xs = 0;
   if (ACTION == "Dis+Lab+Upd") {
     XSPLOG("MemFlg", s.memFlag ? 1 : 0, xs);
@@ -652,21 +664,6 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
   }
   bool newsel = false;
   if (redraw) {
-    if (plot || refresh) {
-      Chars<20> origin;
-      HBGETC("DISPLAY ORIGIN", origin.span());
-      if (Trim(origin.view()) == "ZUNLIB") {
-        // The environment library made the last display: its own callback
-        // redraws it.
-        if (RtnCallByName("ZUCPLO", std::string(ACTION).c_str(), &STATUS) != 0) {
-          MSGPUT("KVDISP: the display of the environment and fatigue library cannot be redrawn:");
-          MSGADD(1, "its plot routine ZUCPLO is not installed");
-          MSGUSE(2);
-          STATUS = 1;
-        }
-        return;
-      }
-    }
     if (s.kind < 1 || s.kind == 6) return;
   } else {
     const int kind = DisplayKind(ACTION);

@@ -21,9 +21,10 @@ namespace korvel {
 void VERSION_3(std::span<char> NAME, std::span<char> DESCRIPTION, std::span<char> VERSION, std::span<char> SPARE1,
                std::span<char> SPARE2, std::span<char> DATE);
 
-// Registers the module's command callbacks by name (routine kind 1), in the
-// order "ZUCASS", "ZUCCRE", "ZUCDEL", "ZUCLST". The display and print
-// callbacks "ZUCDIS", "ZUCPRI" follow them once they are built.
+// Registers the module's command callbacks by name (routine kind 1):
+// "ZUCASS", "ZUCCRE", "ZUCDEL", "ZUCPRI", "ZUCLST". The display callback
+// "ZUCDIS" draws through the drawing module, which sits above this library,
+// so the program registers it from display/envdisplay.
 void ZUREGC();
 
 // The module's directory bracket. "ZU" saves the current directory and

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "envfat/dialog_lists.h"
 #include "envfat/frame.h"
 #include "envfat/funtab.h"
 #include "envfat/print_internal.h"
@@ -25,16 +26,8 @@
 #include "ui/xs.h"
 
 namespace korvel {
-namespace {
 
-using namespace envprint;
-
-constexpr int kMaxNames = 1000;
-
-struct Settings {
-  int32_t orient = 2, dest = 1;
-  float gravity = 9.81f, tolerance = 0.0f;
-};
+namespace envprint {
 
 // A message of one line and a blank line, the dialog kept for another try.
 void EmptySelection(std::string_view text, int& STATUS) {
@@ -97,6 +90,35 @@ void FillSnCurves(std::string_view key, int& STATUS) {
   int32_t nput = 0;
   XSPTVC(key, std::string_view(all.data(), all.size()), n, nput, STATUS, 16);
 }
+
+// The list key of the sorted S-N curve dialog: "Name" followed by the
+// society, or by the maker's group; the choice is kept in the settings.
+bool SortedListKey(std::string& key, int& STATUS) {
+  Chars<20> society, group;
+  XSGALT("SNSoc", society.span(), STATUS);
+  if (STATUS != 0) return false;
+  std::string word(society.trimmed());
+  if (word == "YTX") {
+    XSGALT("SNGrpYTX", group.span(), STATUS);
+    if (STATUS != 0) return false;
+    if (group.trimmed() == "RP-Q417-2010" || group.trimmed() == "CN-61.4-2010") word = group.trimmed();
+  }
+  key = "Name" + word;
+  HBCHTC("SN CURVE SOCIETY", Padded(word, 20));
+  HBCHTC("SN CURVE GROUP", group.view());
+  return true;
+}
+
+}  // namespace envprint
+
+namespace {
+
+using namespace envprint;
+
+struct Settings {
+  int32_t orient = 2, dest = 1;
+  float gravity = 9.81f, tolerance = 0.0f;
+};
 
 // The type word of function NAME; false when it does not exist (reported).
 bool FunctionType(std::string_view name, std::string& type) {
@@ -215,24 +237,6 @@ void PrintStatistics(const Settings& s, int& STATUS) {
     else ZUPROH(name, s.dest, s.tolerance, st);
     if (st != 0) return;
   }
-}
-
-// The list key of the sorted S-N curve dialog: "Name" followed by the
-// society, or by the maker's group; the choice is kept in the settings.
-bool SortedListKey(std::string& key, int& STATUS) {
-  Chars<20> society, group;
-  XSGALT("SNSoc", society.span(), STATUS);
-  if (STATUS != 0) return false;
-  std::string word(society.trimmed());
-  if (word == "YTX") {
-    XSGALT("SNGrpYTX", group.span(), STATUS);
-    if (STATUS != 0) return false;
-    if (group.trimmed() == "RP-Q417-2010" || group.trimmed() == "CN-61.4-2010") word = group.trimmed();
-  }
-  key = "Name" + word;
-  HBCHTC("SN CURVE SOCIETY", Padded(word, 20));
-  HBCHTC("SN CURVE GROUP", group.view());
-  return true;
 }
 
 void PrintSnCurves(bool sorted, int& STATUS) {

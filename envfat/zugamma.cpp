@@ -46,13 +46,25 @@ constexpr int kLargestHalfPower = 40;
 // 2(A - 1) when it is a whole number from 0 to kLargestHalfPower, else -1.
 int HalfPower(double A) {
   const double h = 2.0 * (A - 1.0);
-  if (!(h >= 0.0) || h > kLargestHalfPower || h != std::floor(h)) return -1;
-  return static_cast<int>(h);
+  if (!(h >= 0.0) || h > kLargestHalfPower) return -1;
+  const int k = static_cast<int>(h);
+  return static_cast<double>(k) == h ? k : -1;
 }
 
 // y**(k/2) by products and, for odd k, one square root.
 inline double HalfIntegerPower(double y, int k) {
   double p = (k & 1) != 0 ? std::sqrt(y) : 1.0;
+  double base = y;
+  for (int n = k >> 1; n > 0; n >>= 1) {
+    if ((n & 1) != 0) p *= base;
+    base *= base;
+  }
+  return p;
+}
+
+// y**(k/2) as HalfIntegerPower gives it, with R = sqrt(y) given.
+inline double HalfIntegerPowerOfRoot(double y, double r, int k) {
+  double p = (k & 1) != 0 ? r : 1.0;
   double base = y;
   for (int n = k >> 1; n > 0; n >>= 1) {
     if ((n & 1) != 0) p *= base;
@@ -188,6 +200,112 @@ void ZUDGIC(double A, double X, double& GIC, int& STATUS) {
   }
   GIC = std::exp(-X) * sum;
   STATUS = 0;
+}
+
+void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2, int& S2) {
+  const int k1 = HalfPower(A1), k2 = HalfPower(A2);
+  if (k1 < 0 || k2 < 0 || !(X > 0.0)) {
+    ZUDGIC(A1, X, G1, S1);
+    ZUDGIC(A2, X, G2, S2);
+    return;
+  }
+  // Both A are at least 1 here: only the range check can refuse them.
+  const double lnx = std::log(X);
+  const double t1 = X - (A1 - 1.0) * lnx, t2 = X - (A2 - 1.0) * lnx;
+  const bool in1 = !(t1 > kExponentLimit || t1 < -kExponentLimit);
+  const bool in2 = !(t2 > kExponentLimit || t2 < -kExponentLimit);
+  if (!in1) G1 = 0.0, S1 = 3;
+  if (!in2) G2 = 0.0, S2 = 3;
+  if (!in1 && !in2) return;
+  const double ex = std::exp(-X);
+  if (X > 25.0) {
+    const double rx = std::sqrt(X);
+    const auto asymptotic = [&](double A, int k, double& GIC, int& STATUS) {
+      const double a1 = A - 1.0;
+      const double a2 = A - 2.0;
+      const double a3 = A - 3.0;
+      GIC = ex * HalfIntegerPowerOfRoot(X, rx, k) * (1.0 + a1 / X + a1 * a2 / (X * X) + a1 * a2 * a3 / (X * X * X));
+      STATUS = 0;
+    };
+    if (in1) asymptotic(A1, k1, G1, S1);
+    if (in2) asymptotic(A2, k2, G2, S2);
+    return;
+  }
+  if (X <= 5.0) {
+    // The two series side by side, each term for term as ZUDGIC sums it
+    // and stopped by its own test.
+    double ser1 = 1.0, term1 = 1.0, ser2 = 1.0, term2 = 1.0;
+    bool more1 = in1, more2 = in2;
+    for (int n = 1; n <= 200 && (more1 || more2); ++n) {
+      if (more1) {
+        term1 *= X / (A1 + n);
+        ser1 += term1;
+        if (term1 < 1e-4 * ser1 || term1 < 1e-35) more1 = false;
+      }
+      if (more2) {
+        term2 *= X / (A2 + n);
+        ser2 += term2;
+        if (term2 < 1e-4 * ser2 || term2 < 1e-35) more2 = false;
+      }
+    }
+    const double rx = std::sqrt(X);
+    const auto finish = [&](double A, int k, double ser, double& GIC, int& STATUS) {
+      double gam = 0.0;
+      int gstat = 0;
+      MemoisedGamma(A, gam, gstat);
+      if (gstat != 0) {
+        STATUS = gstat + 5;
+        return;
+      }
+      // X**A exp(-X) with 2A = k + 2.
+      GIC = gam - ser * (ex * HalfIntegerPowerOfRoot(X, rx, k + 2)) / A;
+      STATUS = 0;
+    };
+    if (in1) finish(A1, k1, ser1, G1, S1);
+    if (in2) finish(A2, k2, ser2, G2, S2);
+    return;
+  }
+  // The middle range: the terms of both sums from one square root per node,
+  // each sum in ZUDGIC's order.
+  // The powers are formed node by node in HalfIntegerPower's order of
+  // products, a whole array of nodes per step.
+  const LaguerreRule& rule = Laguerre();
+  double y[kLaguerreNodes], r[kLaguerreNodes], p1[kLaguerreNodes], p2[kLaguerreNodes], base[kLaguerreNodes];
+  for (int i = 0; i < kLaguerreNodes; ++i) {
+    y[i] = rule.t[i] + X;
+    r[i] = std::sqrt(y[i]);
+  }
+  const auto powers = [&](int k, double* p) {
+    for (int i = 0; i < kLaguerreNodes; ++i) {
+      p[i] = (k & 1) != 0 ? r[i] : 1.0;
+      base[i] = y[i];
+    }
+    for (int n = k >> 1; n > 0; n >>= 1) {
+      if ((n & 1) != 0)
+        for (int i = 0; i < kLaguerreNodes; ++i) p[i] *= base[i];
+      for (int i = 0; i < kLaguerreNodes; ++i) base[i] *= base[i];
+    }
+  };
+  powers(k1, p1);
+  powers(k2, p2);
+  double sum1 = 0.0, sum2 = 0.0;
+  bool over1 = false, over2 = false;
+  for (int i = 0; i < kLaguerreNodes; ++i) {
+    const double term1 = rule.w[i] * p1[i];
+    const double term2 = rule.w[i] * p2[i];
+    over1 = over1 || term1 > kTermLimit;
+    over2 = over2 || term2 > kTermLimit;
+    sum1 += term1;
+    sum2 += term2;
+  }
+  if (in1) {
+    G1 = over1 ? 0.0 : ex * sum1;
+    S1 = over1 ? 3 : 0;
+  }
+  if (in2) {
+    G2 = over2 ? 0.0 : ex * sum2;
+    S2 = over2 ? 3 : 0;
+  }
 }
 
 }  // namespace korvel

@@ -23,4 +23,12 @@ void ZUDGAM(double X, double& GAM, int& STATUS);
 // with 1 or 2 in the series range (GIC unchanged).
 void ZUDGIC(double A, double X, double& GIC, int& STATUS);
 
+// ZUDGIC of two arguments A1 and A2 at one X, as the damage of a two-slope
+// S-N curve asks them: the values and statuses of the two calls, with the
+// logarithm and exponential of X, and the square roots of the Gauss-Laguerre
+// nodes, taken once for both. Where 2(A - 1) is a whole number (the damage's
+// half-integers), X**(A - 1) exp(-X) is formed by products and a square
+// root; the values then agree with ZUDGIC's to the last digits.
+void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2, int& S2);
+
 }  // namespace korvel

@@ -59,6 +59,10 @@ void IncompleteGammaError(int status) {
 void KvUpperGamma(double A, double X, double& GIC, int& STATUS) {
   ZUDGIC(A, X, GIC, STATUS);
   if (STATUS != 3 || A > kLargestGammaArgument) return;
+  // Beyond X = 25 an A up to ZUDGAM's limit is refused only for
+  // X - (A - 1) ln X above the limit, which a smaller A only raises: no
+  // smaller argument answers.
+  if (X > 25.0) return;
   // ZUDGIC gives up when |X - (A - 1) ln X| passes its exponent limit, which
   // at small X happens for values near gamma(A). Lower A until it answers,
   // then climb back by gamma(a + 1, X) = a gamma(a, X) + X**a exp(-X), whose
@@ -114,6 +118,11 @@ struct CurveConstants {
   // representable 1/A: m, and 1/A; power 0 otherwise.
   int power = 0;
   double invA = 0.0;
+  // Per segment: its inverse slope when a whole number from 1 to 12 with a
+  // representable 1/A, and that 1/A, so that q**m / A is taken by products;
+  // 0 where it is taken by a logarithm and an exponential.
+  int ipow[3] = {0, 0, 0};
+  double inva[3] = {0.0, 0.0, 0.0};
 };
 
 // The constants of the curve used last: a run checks position after
@@ -155,6 +164,14 @@ const CurveConstants& CurveOf(std::span<const float> PAR) {
     if (c.s[k] <= 0.0f) c.error = 2;
   for (int k = 0; k < 3; ++k) c.av[k] = 1.0 + 0.5 * static_cast<double>(c.m[k]);
   if (c.error == 0 && !c.cutoff) ZUDGAM(c.av[c.nseg - 1], c.gam, c.gst);
+  for (int k = 0; k < 3; ++k) {
+    if (!(c.m[k] >= 1.0f && c.m[k] <= 12.0f && c.m[k] == std::floor(c.m[k]))) continue;
+    const double inv = std::exp(-c.lna[k]);
+    if (std::isnormal(inv) && std::isfinite(1.0 / inv)) {
+      c.ipow[k] = static_cast<int>(c.m[k]);
+      c.inva[k] = inv;
+    }
+  }
   if (c.error == 0 && c.gst == 0 && c.nseg == 1 && !c.cutoff && c.m[0] >= 1.0f && c.m[0] <= 12.0f &&
       c.m[0] == std::floor(c.m[0])) {
     const double inv = std::exp(-c.lna[0]);
@@ -208,8 +225,8 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
     D = Classical(curve, ts, M0, M2);
     return;
   }
-  const double lnq = std::log(static_cast<double>(q));
-  const double invq = 1.0 / static_cast<double>(q);
+  const double qd = static_cast<double>(q);
+  const double invq = 1.0 / qd;
 
   float lambda[3] = {1.0f, 1.0f, 1.0f};
   if (WIDBAN) {
@@ -226,8 +243,15 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
     const double r = static_cast<double>(s[k]) * invq;
     x[k] = r * r;
   }
+  // lambda q**m / A of segment k: by products for a whole inverse slope,
+  // the same value as exp(m ln q - ln A) to the last digits.
   auto scale = [&](int k) {
-    return static_cast<double>(lambda[k]) * std::exp(static_cast<double>(m[k]) * lnq - lna[k]);
+    if (const int pw = curve.ipow[k]; pw > 0) {
+      double qm = qd;
+      for (int i = 1; i < pw; ++i) qm *= qd;
+      return static_cast<double>(lambda[k]) * (qm * curve.inva[k]);
+    }
+    return static_cast<double>(lambda[k]) * std::exp(static_cast<double>(m[k]) * std::log(qd) - lna[k]);
   };
 
   // Incomplete gamma with the failure reporting of the damage; false ends it.
@@ -248,6 +272,48 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
     D = 0.0f;
     STATUS = -1;
   };
+  // The outcome of a ZUDGIC value of the pair below as upper() would have
+  // made it: KvUpperGamma's second try where ZUDGIC gave up, then the same
+  // reporting.
+  auto settle = [&](double a, double xv, double& value, int st) {
+    if (st == 3 && a <= kLargestGammaArgument) KvUpperGamma(a, xv, value, st);
+    if (st == 3) {
+      value = 0.0;
+    } else if (st != 0) {
+      IncompleteGammaError(st);
+      return false;
+    }
+    last = st;
+    return true;
+  };
+
+  if (nseg == 2 && !cutoff) {
+    // Two segments: both incomplete gammas at the intersection, taken
+    // together.
+    if (curve.gst != 0) {
+      GammaError(curve.gst, 0);
+      fail();
+      return;
+    }
+    double gic = 0.0, g0 = 0.0, pair = 0.0;
+    int st1 = 0, st0 = 0;
+    ZudgicPair(av[1], av[0], x[0], gic, st1, g0, st0);
+    if (!settle(av[1], x[0], gic, st1)) {
+      fail();
+      return;
+    }
+    pair += scale(1) * (curve.gam - gic);
+    if (last != 3) {
+      if (!settle(av[0], x[0], g0, st0)) {
+        fail();
+        return;
+      }
+      pair += scale(0) * g0;
+    }
+    D = static_cast<float>(nu0 * ts * pair);
+    STATUS = last == 3 ? 1 : 0;
+    return;
+  }
 
   double sum = 0.0;
   bool done = false;

@@ -107,6 +107,43 @@ double GammaSum(int Q, int P, int NFREQ, double s, double B, std::span<const dou
   return sum;
 }
 
+// GammaSum for the orders QS... at once into SUMS (in the order given): the
+// products and the order of the additions of each sum are those of
+// GammaSum, the coefficients and powers of s taken once for all orders, the
+// sums kept apart in registers.
+template <int... QS>
+void GammaSums(int NFREQ, double s, double B, std::span<const double> C, const EnvGammaTable& GCOM,
+               const EnvGammaTable& GINC, std::span<const double> GFRQ, double* SUMS) {
+  constexpr int kOrders[] = {QS...};
+  constexpr int kCount = sizeof...(QS);
+  double sum[kCount] = {};
+  const double* c = C.data();
+  const double* gf = GFRQ.data();
+  for (int i = 1; i <= NFREQ; ++i) {
+    const double* ci = c + 4 * static_cast<size_t>(i);
+    const double* gi = gf + static_cast<size_t>(kEnvGammaRows) * (i - 1);
+    double sp = 1.0;
+    for (int p = 0; p <= 2; ++p) {
+      const double cp = ci[p];
+      if (cp != 0.0) {
+        const double cs = cp * sp;
+        for (int k = 0; k < kCount; ++k) sum[k] += cs * gi[kOrders[k] + p];
+      }
+      sp *= s;
+    }
+  }
+  double bp = 1.0;
+  for (int p = 0; p <= 2; ++p) {
+    const double cp = c[static_cast<size_t>(p) + 4 * static_cast<size_t>(NFREQ + 1)];
+    if (cp != 0.0) {
+      const double cb = cp * bp;
+      for (int k = 0; k < kCount; ++k) sum[k] += cb * (GCOM[kOrders[k]][p] - GINC[kOrders[k]][p]);
+    }
+    bp /= B;
+  }
+  for (int k = 0; k < kCount; ++k) SUMS[k] = sum[k];
+}
+
 }  // namespace
 
 void KVINTP(double NEXP, int P, int n, int MXOMG, std::span<double> OMEGA, std::span<const double> H,
@@ -346,12 +383,18 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
       static constexpr int kAll[4] = {0, 1, 2, 4};
       static constexpr int kTwo[2] = {0, 2};
       const std::span<const int> orders = ICOMP > 0 ? std::span<const int>(kTwo) : std::span<const int>(kAll);
-      for (const int q : orders) {
-        // As KVSPCL, whose checks the fixed orders and order of
-        // interpolation here always pass.
-        const double moment =
-            pw.factor[static_cast<size_t>(q)] *
-            GammaSum(q, 2, nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k));
+      // As KVSPCL, whose checks the fixed orders and order of interpolation
+      // here always pass; the orders' sums are taken in one pass.
+      double sums[4];
+      if (ICOMP > 0) {
+        GammaSums<0, 2>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k), sums);
+      } else {
+        GammaSums<0, 1, 2, 4>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k),
+                              sums);
+      }
+      for (size_t o = 0; o < orders.size(); ++o) {
+        const int q = orders[o];
+        const double moment = pw.factor[static_cast<size_t>(q)] * sums[o];
         mom(q, k, i) = static_cast<float>(std::max(moment, 0.0));
       }
     }

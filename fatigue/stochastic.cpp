@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "fatigue/checkinputs.h"
@@ -68,15 +69,26 @@ struct StochasticState {
   // Buffers, grown to the largest record met.
   std::vector<float> record, sext, sscf, slt, tmat, out, hout, cout, chout;
   std::vector<double> omgenc;
+  // The complex switch and result number of the load-case records read in
+  // this run (they do not change while it runs), by record address.
+  std::unordered_map<int, std::array<int, 2>> cases;
 };
 
 StochasticState& State() { return ModuleState<StochasticState, Lifetime::Model, ResetLayer::Session>::Get(); }
 
 // The result number and complex switch of a load-case record.
-void LoadCase(int IAREC, int& ICPX, int& IRS, int& ISTAT) {
+void LoadCase(StochasticState& s, int IAREC, int& ICPX, int& IRS, int& ISTAT) {
+  if (const auto known = s.cases.find(IAREC); known != s.cases.end()) {
+    ICPX = known->second[0];
+    IRS = known->second[1];
+    ISTAT = 0;
+    return;
+  }
   int ical = 0;
   Chars<8> name;
   KVRESG(IAREC, ical, ICPX, IRS, name, ISTAT);
+  // Only what was read is kept: a failure is asked (and reported) anew.
+  if (ISTAT == 0) s.cases[IAREC] = {ICPX, IRS};
 }
 
 // The internal element number (MEM.CON) of an element record.
@@ -102,6 +114,7 @@ void RunConstants(StochasticState& s) {
     for (int j = 1; j <= env.NSPRPR; ++j)
       if (i != j && env.sprwgt(i, j) != 0.0f) s.XSPR = true;
   s.search = StandardPhaseSearch();
+  s.cases.clear();
 }
 
 // The component range of the element: [first, last], empty when last < first.
@@ -300,7 +313,7 @@ struct LoadedCase {
   int cx = 0, irs = 0, lst = 0, ierr = 0, lp = 6, nfield = 5;
 };
 LoadRead ReadLoadCase(StochasticState& s, int IAREC, int ielno, LoadedCase& lc) {
-  LoadCase(IAREC, lc.cx, lc.irs, lc.lst);
+  LoadCase(s, IAREC, lc.cx, lc.irs, lc.lst);
   lc.ierr = lc.lst != 0 ? lc.lst : KvReadStressRecord(lc.irs, ielno, s.record);
   if (lc.ierr != 0) return LoadRead::unreadable;
   lc.cx = lc.cx != 0 ? 1 : 0;

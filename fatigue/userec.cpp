@@ -237,20 +237,24 @@ void StoreNormalisedKeys(const YxField& ikey, const YxField& run, const YxField&
   }
 }
 
-// The lines of the run's failed records, from the highest key down, and
-// the record shown when none failed: the first, of a hot spot its own
-// point. Returns the number of failures.
+// The lines of the run's failed records, from the highest key down (equal
+// keys by element or hot spot), and the record shown when none failed: the
+// first, of a hot spot its own point. Returns the number of failures.
 int FailureLines(const YxField& ikey, const YxField& run, int n, int RUNREC, bool hotspots, float mf, float dfc,
                  Shown& worst, std::string_view& conclusion) {
   int failures = 0;
   bool kept = false;
+  std::vector<int32_t> records;
   for (int k = n; k >= 1; --k) {
     int iarec = JNOADR;
     QBADIX(ikey.tab, ikey.fld, JNONE, k, iarec);
     if (iarec < 1) continue;
     int32_t owner = 0;
     QBFI1(JGET, run.tab, iarec, run.fld, owner);
-    if (owner != RUNREC) continue;
+    if (owner == RUNREC) records.push_back(iarec);
+  }
+  KvUsageTiesInOrder(records, "INT", hotspots);
+  for (const int32_t iarec : records) {
     const Shown s = Read(iarec, hotspots);
     const std::string_view c = s.usage > dfc ? "**Fail**" : "  Pass  ";
     if (s.usage > dfc) {
@@ -282,6 +286,48 @@ int FailureLines(const YxField& ikey, const YxField& run, int n, int RUNREC, boo
   }
   return failures;
 }
+
+}  // namespace
+
+void KvUsageTiesInOrder(std::vector<int32_t>& records, std::string_view letters, bool hotspots) {
+  const YxField key = Use(letters), mem = Use("MEM"), htp = Use("HTP");
+  struct Keyed {
+    int32_t key = 0, number = 0, point = 0;
+    std::string name;
+    int32_t rec = 0;
+  };
+  std::vector<Keyed> keyed;
+  keyed.reserve(records.size());
+  for (const int32_t rec : records) {
+    Keyed k;
+    k.rec = rec;
+    if (key.ok) QBFI1(JGET, key.tab, rec, key.fld, k.key);
+    if (hotspots) {
+      int32_t code = 0;
+      if (htp.ok) QBFI1(JGET, htp.tab, rec, htp.fld, code);
+      k.number = code % 10000;
+      k.point = code / 10000;
+    } else if (mem.ok) {
+      Chars<8> name;
+      int n = 8;
+      QBFC1(JGET, mem.tab, rec, mem.fld, name.span(), n);
+      k.name = std::string(PaddedTrim(name.view()));
+    }
+    keyed.push_back(std::move(k));
+  }
+  const auto digits = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  std::stable_sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
+    if (a.key != b.key) return a.key > b.key;
+    if (hotspots) return a.number != b.number ? a.number < b.number : a.point < b.point;
+    if (digits(a.name) && digits(b.name) && a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+    return a.name < b.name;
+  });
+  for (std::size_t i = 0; i < keyed.size(); ++i) records[i] = keyed[i].rec;
+}
+
+namespace {
 
 // The run's messages (RUN.MSG lines) after the table.
 void RunMessages(const YxField& msg, int RUNREC) {

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace korvel {
 
@@ -49,5 +50,12 @@ void KVUSEW(const UseRecordInput& in, UseAccumulators& acc);
 // table, RUN.NFL and the closing advice (both skipped when QUIET), and the
 // run's stored message lines. MAXU and MAXSU may be raised from the keys.
 void KVRWST(std::string_view KIND, int RUNREC, int NFAIL, int IAMAX, float& MAXU, float& MAXSU, bool QUIET);
+
+// Puts RECORDS, USE records listed by falling key (LETTERS "INT" for
+// USE.INT, "SSI" for USE.SSI), in the order of their element where their
+// keys are equal (names of digits alone by their value), with HOTSPOTS of
+// their hot-spot number and then their point. The key index keeps no order
+// of its own among equal keys; with this two listings of a run are alike.
+void KvUsageTiesInOrder(std::vector<int32_t>& records, std::string_view letters, bool hotspots);
 
 }  // namespace korvel

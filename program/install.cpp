@@ -2,6 +2,7 @@
 #include "program/install.h"
 #include "display/modeldisplay.h"
 #include "display/vtfrun.h"
+#include "display/envdisplay.h"
 
 #include "fatigue/engine.h"
 #include "graphics/drivers/install.h"
@@ -47,6 +48,7 @@ void KvInstallModules() {
   SkInstallSessionHooks();
   KvInstallVtfOutput();
   KvInstallModelDisplay();
+  KvInstallEnvironmentDisplay();
 }
 
 }  // namespace korvel

@@ -13,6 +13,7 @@
 #include "fatigue/hotcheck.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
+#include "fatigue/userec.h"
 #include "fatigue/waveenv.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
@@ -656,29 +657,8 @@ bool ElementRows::ListRecords(int& ISTAT) {
     QBKCH1(mnam.tab, mnam.fld, GetText<8>(umem, iarec).view(), pos, mrec);
     if (mrec > 0 && s.records.size() < static_cast<std::size_t>(nmem)) s.records.push_back(iarec);
   });
-  // Equal usage factors keep no order of their own in the key index: they
-  // are listed by element number, so that two prints of a run are alike.
-  if (!stored) {
-    std::vector<std::pair<int32_t, std::string>> keys;
-    keys.reserve(s.records.size());
-    for (const int iarec : s.records) keys.emplace_back(GetInt(order, iarec), Trimmed(GetText<8>(umem, iarec).view()));
-    std::vector<std::size_t> at(s.records.size());
-    for (std::size_t i = 0; i < at.size(); ++i) at[i] = i;
-    const auto byNumber = [](const std::string& a, const std::string& b) {
-      const bool digits = !a.empty() && !b.empty() && a.find_first_not_of("0123456789") == std::string::npos &&
-                          b.find_first_not_of("0123456789") == std::string::npos;
-      if (digits && a.size() != b.size()) return a.size() < b.size();
-      return a < b;
-    };
-    std::stable_sort(at.begin(), at.end(), [&](std::size_t a, std::size_t b) {
-      if (keys[a].first != keys[b].first) return keys[a].first > keys[b].first;
-      return byNumber(keys[a].second, keys[b].second);
-    });
-    std::vector<int32_t> sorted;
-    sorted.reserve(at.size());
-    for (const std::size_t i : at) sorted.push_back(s.records[i]);
-    s.records = std::move(sorted);
-  }
+  // Equal usage factors by element number.
+  if (!stored) KvUsageTiesInOrder(s.records, wss ? "SSI" : "INT", false);
   return true;
 }
 
@@ -1054,21 +1034,24 @@ bool HotRows::ListRecords(int& ISTAT) {
   const bool stored = R.prior == "FEL";
   InPriorityOrder(order, stored, nuse, [&](int iarec) {
     if (GetInt(urun, iarec) != run || !Same(GetText<8>(ufcp, iarec).view(), "HOTSPOTS")) return;
-    const int hrec = GetInt(uhot, iarec);
-    if (!KvIsHotSpotRecord(hrec)) return;
-    ordered.push_back(iarec);
+    if (KvIsHotSpotRecord(GetInt(uhot, iarec))) ordered.push_back(iarec);
+  });
+  // Equal usage factors by hot-spot number, and a hot spot's own points by
+  // their kind (the hot spot, t/2, 3t/2).
+  if (!stored) KvUsageTiesInOrder(ordered, wss ? "SSI" : "INT", true);
+  for (const int32_t iarec : ordered) {
     const int32_t htp = GetInt(uhtp, iarec);
     if (R.sorths == 2) {
       const int32_t code = 10000 + htp % 10000;
-      if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end()) return;
-      if (s.codes.size() >= static_cast<std::size_t>(nhot)) return;
+      if (std::find(s.codes.begin(), s.codes.end(), code) != s.codes.end()) continue;
+      if (s.codes.size() >= static_cast<std::size_t>(nhot)) continue;
       s.codes.push_back(code);
       s.records.push_back(iarec);
     } else if (htp / 10000 == 1 && s.codes.size() < static_cast<std::size_t>(nhot)) {
       s.codes.push_back(htp);
       s.records.push_back(iarec);
     }
-  });
+  }
   return true;
 }
 

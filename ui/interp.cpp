@@ -455,13 +455,21 @@ void TakeComment(WxMenuItem* cur, const WxTtyToken& token) {
   const std::string raw = token.raw.value_or("");
   if (raw.rfind("%%", 0) == 0) return;
   WxJnlComment(raw);
-  if (cur == s.base) WxJnlWrite(0, 1);
+  // At the top level the comment is a line of its own at once. After a
+  // "#" the command it interrupted is still in the store: the comment is
+  // written with the nested command, as a write and drop here would take
+  // the "#" with it and leave the nested command's words to the other one.
+  if (cur == s.base && s.stack.size() <= 1) WxJnlWrite(0, 1);
 }
 
 // "#" starts a command from the top level inside the current one.
 void StartNestedCommand() {
   InterpState& s = State();
   s.errors = 0;
+  // Inside the brackets of a selection the operations given so far have
+  // been carried out: their words are written before the nested command,
+  // so that the journal runs them in the order the session did.
+  if (WxJnlBracketOpen()) WxJnlWrite(0, 0);
   WxTtyPush(s.base);
   WxJnlStore(kJnlHash, "#", s.base);
   WxPickRestore(1);

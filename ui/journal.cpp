@@ -454,6 +454,16 @@ std::string WxJnlFormatText(int suppress) {
   return text;
 }
 
+bool WxJnlBracketOpen() {
+  const JournalState& s = State();
+  int open = 0;
+  for (auto it = s.store.rbegin(); it != s.store.rend() && it->kind != kJnlHash; ++it) {
+    if (IsOpenGroup(*it)) ++open;
+    if (it->kind == kJnlClose) --open;
+  }
+  return open > 0;
+}
+
 void WxJnlWrite(int suppress, int drop) {
   JournalState& s = State();
   Format(suppress);

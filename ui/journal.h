@@ -63,6 +63,9 @@ void WxJnlComment(StrArg text);
 // Quoting of a value for the command language.
 std::string WxJnlQuote(StrArg text);
 int WxJnlPending();
+// Whether the command being given (since its last "#") has a "(" that no
+// ")" has closed yet.
+bool WxJnlBracketOpen();
 void WxJnlDropLast();
 void WxJnlDrop(int n);
 // Ends the group of the entries an item has stored so far by a drop-back

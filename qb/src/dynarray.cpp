@@ -90,9 +90,20 @@ struct Chunk {
   int count = 0;
 };
 
+// Whether a record can start at `addr`: a block of up to a page lies
+// inside one page and a longer one starts a page, so no header runs over a
+// page's end. A damaged address at the last words of a page is refused
+// before its page is read: reading the block length of such an address
+// from the file would reach past the frames read for it (past the page
+// area when they are its last).
+bool ChunkCanStartAt(int32_t addr) {
+  return addr >= 1 && qb::WordOf(addr) % qb::kPage <= qb::kPage - (qb::kBlockHeader + 1);
+}
+
 // Index of the first value word of chunk `addr` and its count; false when
 // the chunk is not a live "VAR" record with its value area inside it.
 bool ChunkData(const VarIds& v, int32_t addr, int field, int64_t& first, int& count, int32_t& next) {
+  if (!ChunkCanStartAt(addr)) return false;
   const int64_t r = qb::LiveBlock(addr, v.table);
   if (r == kUndefined) return false;
   const int64_t lw = qb::Blk(r, qb::kBkLW);
@@ -224,7 +235,7 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
       Message("ERROR: N is larger than the array of values given");
       return;
     }
-    if (d[5] != JNOADR && qb::LiveBlock(d[5], v.table) == kUndefined) {
+    if (d[5] != JNOADR && (!ChunkCanStartAt(d[5]) || qb::LiveBlock(d[5], v.table) == kUndefined)) {
       Message("ERROR: the dynamic array descriptor is damaged");
       return;
     }
@@ -380,7 +391,7 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
       Message("ERROR: N is larger than the array of values given");
       return;
     }
-    if (d[5] != JNOADR && qb::LiveBlock(d[5], v.table) == kUndefined) {
+    if (d[5] != JNOADR && (!ChunkCanStartAt(d[5]) || qb::LiveBlock(d[5], v.table) == kUndefined)) {
       Message("ERROR: the dynamic array descriptor is damaged");
       return;
     }

@@ -28,7 +28,7 @@ void SetInitialValues(StorageEngine& e) {
   e.par[kParMAXSUB] = 36;
   e.par[kParNWORK] = 1000000;
   e.par[kParNIWORK] = 1000000;
-  e.ibuf.assign(static_cast<std::size_t>(kWorkAreaWords + 10), 0);
+  e.ibuf.AssignZeros(static_cast<std::size_t>(kWorkAreaWords + 10));
   e.H(kHdLENGT) = kWorkAreaWords;
   e.H(kHdNWR) = 1024;
   e.H(kHdLCP) = kPacketLength;
@@ -58,7 +58,7 @@ void StorageEngine::ClearArea() {
   const std::int64_t length = H(kHdLENGT);
   if (length <= 0) return;
   EnsureWorkArea(length + 9);
-  std::fill(ibuf.begin() + 10, ibuf.begin() + 10 + length, 0);
+  ibuf.Clear(10, static_cast<std::size_t>(length));
 }
 
 void CioCloseAll();          // cio.cpp

@@ -18,8 +18,14 @@
 
 #include <array>
 #include <cassert>
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
+
+#include "platform/bigmem.h"
 
 #include "resfile/storage/packet.h"
 #include "resfile/storage/storage.h"
@@ -90,6 +96,76 @@ inline constexpr std::int64_t kSwapModeUnits = 100;
 // ICAS00 by default; tests put in their own to model existing files.
 using CatalogueOpenEntry = std::int64_t (*)(std::int64_t& unit, std::int64_t& block, std::int64_t& maxLength);
 
+// The words of the work area: zeroed memory from the system, whose pages
+// are touched only when used, so that making the area and clearing it cost
+// no pass over its megabytes. Indexed like a vector; copies are deep.
+class WorkWords {
+ public:
+  WorkWords() = default;
+  WorkWords(const WorkWords& other) { CopyOf(other); }
+  WorkWords& operator=(const WorkWords& other) {
+    if (this != &other) {
+      WorkWords copy(other);
+      Swap(copy);
+    }
+    return *this;
+  }
+  WorkWords(WorkWords&& other) noexcept { Swap(other); }
+  WorkWords& operator=(WorkWords&& other) noexcept {
+    Swap(other);
+    return *this;
+  }
+  ~WorkWords() { platform::BigFree(words_, count_ * sizeof(std::int64_t)); }
+
+  std::size_t size() const { return count_; }
+  std::int64_t& operator[](std::size_t i) { return words_[i]; }
+  const std::int64_t& operator[](std::size_t i) const { return words_[i]; }
+
+  // N words, all zero.
+  void AssignZeros(std::size_t n) {
+    WorkWords fresh;
+    fresh.Allocate(n);
+    Swap(fresh);
+  }
+  // N words: the former ones kept, the new ones zero.
+  void Grow(std::size_t n) {
+    if (n <= count_) return;
+    WorkWords fresh;
+    fresh.Allocate(n);
+    if (count_ > 0) std::memcpy(fresh.words_, words_, count_ * sizeof(std::int64_t));
+    Swap(fresh);
+  }
+  // Words FIRST to FIRST + N - 1 (within the words) set to zero: fresh
+  // zeroed pages with the words outside the range copied over.
+  void Clear(std::size_t first, std::size_t n) {
+    if (first >= count_) return;
+    n = std::min(n, count_ - first);
+    WorkWords fresh;
+    fresh.Allocate(count_);
+    std::memcpy(fresh.words_, words_, first * sizeof(std::int64_t));
+    const std::size_t end = first + n;
+    if (end < count_) std::memcpy(fresh.words_ + end, words_ + end, (count_ - end) * sizeof(std::int64_t));
+    Swap(fresh);
+  }
+
+ private:
+  void Allocate(std::size_t n) {
+    words_ = n > 0 ? static_cast<std::int64_t*>(platform::BigZeroedAlloc(n * sizeof(std::int64_t))) : nullptr;
+    if (n > 0 && words_ == nullptr) throw std::bad_alloc();
+    count_ = n;
+  }
+  void CopyOf(const WorkWords& other) {
+    Allocate(other.count_);
+    if (count_ > 0) std::memcpy(words_, other.words_, count_ * sizeof(std::int64_t));
+  }
+  void Swap(WorkWords& other) noexcept {
+    std::swap(words_, other.words_);
+    std::swap(count_, other.count_);
+  }
+  std::int64_t* words_ = nullptr;
+  std::size_t count_ = 0;
+};
+
 struct StorageEngine {
   // ---- configuration and parameters ----
   std::array<std::int64_t, kParameterWords + 1> par{};  // [0] unused
@@ -109,7 +185,7 @@ struct StorageEngine {
   std::int64_t NSPI = 2;
 
   // ---- work area ----
-  std::vector<std::int64_t> ibuf;      // IBUF(0 .. size - 1); index 0 unused
+  WorkWords ibuf;                      // IBUF(0 .. size - 1); index 0 unused
   std::vector<std::int64_t> extended;  // IBUF(kExtendedBase ..)
   bool bufferFirstCall = true;         // the extended area is asked for once a run
   std::int64_t extendedFirst = 0;      // E: first extended buffer slot, 0 for none
@@ -199,7 +275,7 @@ struct StorageEngine {
   // Makes sure IBUF(1 .. last) exists.
   void EnsureWorkArea(std::int64_t last) {
     if (last >= static_cast<std::int64_t>(ibuf.size()) && last < kExtendedBase) {
-      ibuf.resize(static_cast<std::size_t>(last) + 1, 0);
+      ibuf.Grow(static_cast<std::size_t>(last) + 1);
     }
   }
   // Clears the area proper, words 10 to LENGT + 9.

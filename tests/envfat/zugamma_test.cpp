@@ -137,5 +137,32 @@ TEST(Zudgic, Statuses) {
   }
 }
 
+// The pair gives what two ZUDGIC calls give: the same statuses, the same
+// values left or set, and values equal to the last digits, in every range
+// and at the range limits, for the damage's half-integers, whole numbers, and
+// exponents that are neither (which the pair hands to ZUDGIC).
+TEST(ZudgicPair, AgreesWithTwoCalls) {
+  const double pairs[][2] = {{3.5, 2.5}, {2.5, 3.5}, {1.5, 2.0}, {7.0, 21.5}, {2.3, 3.5}, {30.0, 2.5}, {40.0, 3.5}};
+  const double xs[] = {1e-6, 0.2, 1.0, 4.999, 5.0, 5.001, 9.0, 17.0, 25.0, 25.001, 31.0, 60.0, 86.0, 200.0, 0.0, -1.0};
+  for (const auto& a : pairs) {
+    for (double x : xs) {
+      double g1 = 7.0, g2 = 7.0, r1 = 7.0, r2 = 7.0;
+      int s1 = -1, s2 = -1, t1 = -1, t2 = -1;
+      ZudgicPair(a[0], a[1], x, g1, s1, g2, s2);
+      ZUDGIC(a[0], x, r1, t1);
+      ZUDGIC(a[1], x, r2, t2);
+      EXPECT_EQ(s1, t1) << a[0] << " " << x;
+      EXPECT_EQ(s2, t2) << a[1] << " " << x;
+      EXPECT_NEAR(g1, r1, 1e-14 * std::fabs(r1)) << a[0] << " " << x;
+      EXPECT_NEAR(g2, r2, 1e-14 * std::fabs(r2)) << a[1] << " " << x;
+      // The Gauss-Laguerre range uses the same products: equal values.
+      if (x > 5.0 && x <= 25.0) {
+        EXPECT_EQ(g1, r1) << a[0] << " " << x;
+        EXPECT_EQ(g2, r2) << a[1] << " " << x;
+      }
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvel

@@ -114,5 +114,21 @@ TEST_F(KorvelDisplay, APlotThatCannotOpenItsFileStopsTheCommandFile) {
 
 #endif
 
+// A plot after a display of the environment library is that library's: the
+// S-N curve is drawn again on the plot file, with no model needed.
+TEST_F(KorvelDisplay, APlotAfterAnSnCurveDisplayReplaysTheCurve) {
+  const std::string dir = Folder("curve");
+  const KorvelResult run = Run(dir, "T1", "NEW",
+                               "CREATE SN-CURVE 'U1' USER 'One' 3 100 6.3 HORISONTAL-TAIL\n"
+                               "SET PLOT ON POSTSCRIPT A4 'sn_' 'CURVE'\n"
+                               "DISPLAY SN-CURVE ( U1 )\n"
+                               "PLOT\n"
+                               "EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_TRUE(InOrder(run.out, {"PLOT", "Opened plot file: sn_CURVE.PS"})) << run.out;
+  EXPECT_EQ(run.out.find("KVDISP"), std::string::npos) << run.out;
+  EXPECT_NE(ReadFile(In(dir, "sn_CURVE.PS")).find("PgEnd"), std::string::npos) << "a complete page";
+}
+
 }  // namespace
 }  // namespace korvel::sessiontest

@@ -2,6 +2,9 @@
 // append, the short and out-of-range reads, texts, and deletion.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <filesystem>
 #include <numeric>
 
 #include "tests/qb/records_fixture.h"
@@ -300,6 +303,108 @@ TEST_F(DynArrayTest, DamagedChunkAndDescriptorWordsStayInsideThePageArea) {
   DEDYIA(JGET, tab, rec, ints, 1, n, out);
   EXPECT_EQ(n, 3);
   for (const std::string& line : Lines()) EXPECT_EQ(line.find("QBPAGE"), std::string::npos) << line;
+}
+
+}  // namespace
+}  // namespace korvel::qbtest
+
+namespace korvel::qbtest {
+namespace {
+
+// A model file whose dynamic-array descriptor names chunks outside what the
+// file holds: at the last words of a page (whose block header would run
+// into the next page, or past the area when the page is read into the last
+// frame), beyond the directory's pages, and at every page of the file in
+// turn. The page of the chunk is read from the file only by the array
+// access itself. Each read reports the descriptor as damaged and never
+// reaches outside the page area (which stopped the run, or failed the
+// assertion of a checked build).
+class DynArrayFileTest : public RecordsTest {
+ protected:
+  int64_t AreaWords() const override { return 8 * 4096; }
+
+  void Open(int status) {
+    int mxdir = 4;
+    int ierr = 0;
+    QBDBFO(11, status == JNEWRW ? JNEW : JOLD, model_, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenModel(
+        11, status,
+        [&] {
+          QBTAB(tab_, "OWN", JINIT, "owners");
+          QBFLDY(ints_, "OWN.INTS", JIARD, "");
+        },
+        32 * 4096);
+  }
+  std::string model_;
+  int tab_ = 0, ints_ = 0;
+};
+
+TEST_F(DynArrayFileTest, ADescriptorPointingOutsideTheFileIsReportedAsDamaged) {
+  model_ = Path("dyn.MOD");
+  Open(JNEWRW);
+  int rec = 0, st = 0;
+  QBNEWR(tab_, rec, st);
+  ASSERT_EQ(st, 0);
+  std::vector<int32_t> v(3);
+  std::iota(v.begin(), v.end(), 41);
+  int n = 3;
+  DEDYIA(JAPP, tab_, rec, ints_, 1, n, v);
+  const std::vector<int32_t> d = GetWords(tab_, rec, ints_, 6);
+  // A second owner with a long array: the file holds more pages than the
+  // page area has frames, so a page named by the damaged descriptor is
+  // read from the file.
+  int other = 0;
+  QBNEWR(tab_, other, st);
+  std::vector<int32_t> many(30000, 7);
+  n = 30000;
+  DEDYIA(JAPP, tab_, other, ints_, 1, n, many);
+  int ierr = 0;
+  QBDBFS(11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  // The descriptor's words in the file.
+  const std::vector<int32_t> words = FileWords(model_);
+  int64_t at = 0;
+  for (int64_t w = 1; w + 5 < static_cast<int64_t>(words.size()) && at == 0; ++w) {
+    if (std::equal(d.begin(), d.end(), words.begin() + w)) at = w;
+  }
+  ASSERT_GT(at, 0) << "descriptor not found in the file";
+  const int64_t filePages = static_cast<int64_t>(words.size() - 1) / qb::kPage + 1;
+  std::vector<int64_t> addresses;
+  for (int64_t page = 0; page < filePages + 3; ++page) {
+    for (const int word : {1, qb::kPage / 2, qb::kPage - 4, qb::kPage - 2, qb::kPage - 1}) {
+      addresses.push_back(8 * (page * qb::kPage + word) + 1);
+    }
+  }
+  addresses.push_back(INT32_MAX);
+  for (const int frames : {4, 5}) {
+    for (const int64_t address : addresses) {
+      if (address > INT32_MAX || address == d[1]) continue;
+      SCOPED_TRACE("chunk address " + std::to_string(address) + ", frames " + std::to_string(frames));
+      const std::string file = Path("damaged.MOD");
+      std::filesystem::remove(file);  // the Windows build's copy_file does not replace a file
+      std::filesystem::copy_file(model_, file);
+      for (const int k : {1, 5}) PutFileWord(file, at + k, static_cast<int32_t>(address));
+      // A page area of a few frames: the chunk's page is read from the
+      // file into one of its last frames.
+      QbResetForTests();
+      QBINIT(33, 4, 4, 8, 5, 6, 6, int64_t{frames} * qb::kPage);
+      QbSetMessageSink(&Capture);
+      QbSetMessageBox(&BoxToStderr);
+      Lines().clear();
+      Messages().clear();
+      const std::string kept = model_;
+      model_ = file;
+      Open(JOLDRW);
+      model_ = kept;
+      std::vector<int32_t> out(3, 0);
+      n = 3;
+      DEDYIA(JGET, tab_, rec, ints_, 1, n, out);
+      for (const std::string& line : Lines()) EXPECT_EQ(line.find("QBPAGE"), std::string::npos) << line;
+      EXPECT_EQ(Messages(), std::vector<std::string>{"ERROR: the dynamic array descriptor is damaged"});
+      EXPECT_EQ(out, std::vector<int32_t>(3, 0));
+    }
+  }
 }
 
 }  // namespace

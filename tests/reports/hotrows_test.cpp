@@ -88,6 +88,42 @@ class HotRowsTest : public ReportTest {
     SelectDirectory(2);
   }
 
+  // Three hot spots of equal usage factors at every point, stored in the
+  // order H2, H3, H1, the points of each from the last.
+  void EqualFixture() {
+    ResultsFileSpec spec;
+    file_.Open(spec, Path("EQUAL.VKB"), Path("equal.prt"));
+    Element("S1", 24, 1, 4);
+    const int run = NewRun("HR");
+    RunAreas& a = FatigueState().areas;
+    a.I(runint::kRunRecord) = run;
+    a.SetText(runtxt::kRunName, "      HR");
+    UseAccumulators acc;
+    for (const int number : {2, 3, 1}) {
+      const std::string name = "H" + std::to_string(number);
+      const int hot = HotSpot(name, "Equal", "CURRENT-SUPERELEMENT", {{{1, 2, 3}, {1, 2, 3.5}, {1, 2, 4.5}}}, "S1");
+      for (int p = 3; p >= 1; --p) {
+        UseRecordInput in;
+        in.element = "S1";
+        in.usage = 0.5f;
+        in.cycles = 1.0e6f;
+        in.seaUsage = 0.25f;
+        in.seaCycles = 2.0e5f;
+        in.seaState = 2;
+        in.checkPoints = "HOTSPOTS";
+        in.runRecord = run;
+        in.snCurve = "USER-D";
+        in.hotRecord = hot;
+        in.hotNumber = number;
+        in.point = p;
+        KVUSEW(in, acc);
+      }
+    }
+    float maxu = acc.maxUsage, maxsu = acc.maxSeaUsage;
+    KVRWST("HOTSPOTS", run, acc.failures, acc.worstRecord, maxu, maxsu, true);
+    SelectDirectory(2);
+  }
+
   OpenResultsFile file_;
 
   static ResultsPrintRequest Request(std::string_view prior, std::string_view format, int sorths = 1) {
@@ -123,7 +159,7 @@ class HotRowsTest : public ReportTest {
       std::istringstream in(l);
       std::string name, point;
       in >> name >> point;
-      if ((name == "H1" || name == "H2") && (point == "HotS" || point == "t1/2" || point == "t3/2"))
+      if (name.size() == 2 && name[0] == 'H' && (point == "HotS" || point == "t1/2" || point == "t3/2"))
         rows.push_back(name + " " + point);
     }
     return rows;
@@ -182,6 +218,26 @@ TEST_F(HotRowsTest, ListingAndFilters) {
       EXPECT_TRUE(Has(lines, "Number of hotspots printed           : " + std::to_string(c.printed)));
     }
   }
+}
+
+// Equal usage factors are listed by hot-spot number, the points of a hot
+// spot by their kind, whatever order the records were stored in: in both
+// listings and by either usage factor; "FEL" keeps the stored order.
+TEST_F(HotRowsTest, EqualUsageFactorsByHotSpotNumber) {
+  EqualFixture();
+  const std::vector<std::string> byNumber{"H1 HotS", "H1 t1/2", "H1 t3/2", "H2 HotS", "H2 t1/2",
+                                          "H2 t3/2", "H3 HotS", "H3 t1/2", "H3 t3/2"};
+  for (const std::string_view prior : {"MWL", "WSS"}) {
+    for (const int sorths : {1, 2}) {
+      SCOPED_TRACE(std::string(prior) + " " + std::to_string(sorths));
+      const std::vector<std::string> rows = Rows(Print(Request(prior, "FULL", sorths), 3));
+      EXPECT_EQ(rows, byNumber);
+      EXPECT_EQ(Rows(Print(Request(prior, "FULL", sorths), 3)), rows) << "a second print differs";
+    }
+  }
+  EXPECT_EQ(Rows(Print(Request("FEL", "FULL", 2), 3)),
+            (std::vector<std::string>{"H2 HotS", "H2 t1/2", "H2 t3/2", "H3 HotS", "H3 t1/2", "H3 t3/2", "H1 HotS",
+                                      "H1 t1/2", "H1 t3/2"}));
 }
 
 // The fail counters: an interpolation point above the limit counts even

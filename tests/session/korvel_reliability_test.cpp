@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "qb/src/records_internal.h"
+#include "tests/session/model_fields.h"
 #include "tests/support/korvel_run.h"
 
 #ifndef _WIN32
@@ -155,6 +157,85 @@ TEST_F(KorvelReliability, AModelCutAtAPageBoundaryIsRefusedAtTheOpen) {
   EXPECT_EQ(whole_.code, 0) << whole_.out;
 }
 
+// A model whose hot-spot run lists its hot spots in a dynamic array whose
+// descriptor points outside the file (at the last words of its last page,
+// where no record can start, and past its pages): the delete of the hot
+// spot, which reads the run's list, says the array is damaged instead of
+// stopping the program, and the model opens afterwards.
+TEST_F(KorvelReliability, ARunListPointingOutsideTheFileIsReportedAsDamaged) {
+  const std::string base = Folder("dyn");
+  MakeModel(base);
+  const auto pages = static_cast<int64_t>(std::filesystem::file_size(In(base, "EXA.MOD")) / 16384);
+  for (const int64_t word : {(pages - 1) * 4096 + 4094, (pages + 5) * 4096 + 8}) {
+    SCOPED_TRACE(word);
+    const std::string folder = Copy(base, "dyn" + std::to_string(word));
+    InModel(In(folder, "EXA.MOD"), [&] {
+      int run = 0, pos = 0, iarec = JNOADR;
+      const int nam = FieldOf("RUN.NAM", run), list = FieldOf("RUN.HOT", run);
+      QBKCH1(run, nam, "      H1", pos, iarec);
+      ASSERT_GT(iarec, 0);
+      std::vector<int32_t> d(6);
+      ASSERT_TRUE(qb::ReadFieldWords(run, iarec, list, d));
+      ASSERT_EQ(d[0], JIARD);
+      d[1] = d[5] = static_cast<int32_t>(8 * word + 1);
+      ASSERT_TRUE(qb::WriteFieldWords(run, iarec, list, d));
+    });
+    const KorvelResult r = Run(folder, "EXA", "OLD", "DELETE HOTSPOT ( INCLUDE HS1 )\nFILE EXIT\n");
+    EXPECT_EQ(r.out.find("FATAL"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("the dynamic array descriptor is damaged"), std::string::npos) << r.out;
+    EXPECT_EQ(r.code, 0) << r.out << r.err;
+    const KorvelResult after = Run(folder, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
+    EXPECT_EQ(after.code, 0) << after.out << after.err;
+    EXPECT_NE(after.out.find("Run Name : H1"), std::string::npos) << after.out;
+  }
+}
+
+// The rows of hot spots HS1 to HS3 in OUT between FROM and TO, "name
+// point" each.
+std::vector<std::string> HotRows(const std::string& out, const std::string& from, const std::string& to) {
+  std::vector<std::string> rows;
+  const std::size_t at = std::min(out.size(), out.find(from));
+  std::istringstream in(out.substr(at, out.find(to, at) - at));
+  for (std::string line; std::getline(in, line);) {
+    std::replace(line.begin(), line.end(), '|', ' ');
+    std::istringstream words(line);
+    std::string name, point;
+    words >> name >> point;
+    if (name.size() == 3 && name.rfind("HS", 0) == 0) rows.push_back(name + " " + point);
+  }
+  return rows;
+}
+
+// Three hot spots at one place have equal usage factors: the run's table of
+// the highest usage factors and the print list them by hot-spot number, and
+// a print after the usage-factor keys were sorted again (a run deleted) is
+// the same as the first.
+TEST_F(KorvelReliability, EqualUsageFactorsOfHotSpotsAreListedByNumber) {
+  const std::string folder = Folder("ties");
+  std::string spots;
+  for (const char* name : {"HS1", "HS2", "HS3"}) {
+    spots += std::string(kHotSpot).replace(std::string(kHotSpot).find("HS1"), 3, name);
+  }
+  const std::string print = "PRINT FATIGUE-CHECK-RESULTS 'H1' SUMMARY HOTSPOT SELECTED-HOTSPOTS HOTSPOTS ALL\n";
+  const KorvelResult r = Run(folder, "EXA", "NEW",
+                             ModelCommands() + spots +
+                                 "RUN FATIGUE-CHECK 'R1' 'Plate' ELEMENT-FATIGUE-CHECK YES\n"
+                                 "RUN FATIGUE-CHECK 'H1' 'Spots' HOTSPOT-FATIGUE-CHECK YES\n" +
+                                 print + "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  const std::vector<std::string> table = HotRows(r.out, "H I G H E S T  U S A G E", "Run H1 completed.");
+  EXPECT_EQ(table, (std::vector<std::string>{"HS1 Intp3t/2", "HS2 Intp3t/2", "HS3 Intp3t/2", "HS1 Intp1t/2",
+                                             "HS2 Intp1t/2", "HS3 Intp1t/2"}))
+      << r.out;
+  const std::vector<std::string> printed = HotRows(r.out, "HotName  FatPnt", "Number of hotspots printed");
+  EXPECT_EQ(printed, (std::vector<std::string>{"HS1 HotS", "HS1 t1/2", "HS1 t3/2", "HS2 HotS", "HS2 t1/2", "HS2 t3/2",
+                                               "HS3 HotS", "HS3 t1/2", "HS3 t3/2"}))
+      << r.out;
+  const KorvelResult again = Run(folder, "EXA", "OLD", "DELETE RUN 'R1'\n" + print + "FILE EXIT\n");
+  EXPECT_EQ(again.code, 0) << again.out << again.err;
+  EXPECT_EQ(HotRows(again.out, "HotName  FatPnt", "Number of hotspots printed"), printed) << again.out;
+}
+
 // A run on a model whose results file is no longer where it was
 // transferred from fails at once with the file's name, makes no run and
 // ends the command file in error; with the file back the run is made.
@@ -258,6 +339,20 @@ TEST_F(KorvelReliability, EveryRefusalSaysWhy) {
   EXPECT_EQ(after.code, 0) << after.out;
   EXPECT_NE(after.out.find("Run Name : R1"), std::string::npos) << after.out;
   EXPECT_NE(after.out.find("SN-curve U1 created"), std::string::npos) << after.out;
+  // CHANGE refuses the same values by name, and the model opens afterwards.
+  const std::vector<Case> changes{
+      {"CHANGE SN-CURVE U1 USER 'u' -2147483649 100 7 DEFAULT-TAIL", "The slope m0 = -2.14748e+09 is out of range"},
+      {"CHANGE SN-CURVE U1 USER 'u' 3 -5 7 DEFAULT-TAIL", "Non-consistent value of S0"},
+  };
+  for (const Case& c : changes) {
+    SCOPED_TRACE(c.line);
+    const KorvelResult r = Run(base, "EXA", "OLD", c.line + "\n");
+    EXPECT_NE(r.code, 0) << r.out;
+    EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+    EXPECT_NE(Reason(r, c.line), "") << r.out << r.err;
+  }
+  const KorvelResult last = Run(base, "EXA", "OLD", "PRINT RUN\nFILE EXIT\n");
+  EXPECT_EQ(last.code, 0) << last.out;
 }
 
 // Every command of the command reference, given alone and with an empty

@@ -187,9 +187,12 @@ TEST_F(Select, RefusedOperationEndsTheRunInErrorAndTheJournalReplaysWhatWasDone)
 
 #ifdef KORVEL_EXAMPLE_DIR
 // A command given with "#" inside another one, between the DELETE of hot
-// spots and its list, and inside the parentheses of a selection, is
-// journalled apart, and the interrupted command whole: the journal replayed
-// on a fresh model deletes the same hot spot and leaves the same selection.
+// spots and its list (with a comment straight after the "#"), and inside
+// the parentheses of a selection after an operation, is journalled where
+// the session gave it: the journal replayed on a fresh model runs the
+// commands in the same order (the nested print comes between the two
+// operations of the selection), deletes the same hot spot and leaves the
+// same selection.
 TEST_F(Select, CommandsNestedInDeleteAndSelectionReplayToTheSameModel) {
   const std::string spot =
       "CREATE FATIGUE-CHECK-POINTS HOTSPOT-CHECK 'Spot' CURRENT-SUPERELEMENT NODE 1001 5001 NODE 1002 5001 NODE 1003 "
@@ -201,22 +204,28 @@ TEST_F(Select, CommandsNestedInDeleteAndSelectionReplayToTheSameModel) {
                                  "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n" +
                                  spot + "HS1\n" + spot +
                                  "HS2\n"
-                                 "DELETE HOTSPOT # PRINT RUN-OVERVIEW HOTSPOTS\n"
+                                 "DELETE HOTSPOT # % before the overview\n"
+                                 "PRINT RUN-OVERVIEW HOTSPOTS\n"
                                  "( INCLUDE HS1 )\n"
                                  "SELECT ELEMENTS DEFAULT ( INCLUDE GROUP 5001 5004 1 # PRINT RUN-OVERVIEW HOTSPOTS\n"
                                  "EXCLUDE ELEMENT 5002 )\n"
                                  "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(InOrder(r.out, {"Hotspot HS1 deleted.", CountLine("DEFAULT", 4), CountLine("DEFAULT", 3)})) << r.out;
+  // The order of what the session did: the overview of both hot spots, the
+  // delete, the first operation, the overview of the one left, the second.
+  const std::vector<std::string> order{"Hotspot: HS1", "Hotspot HS1 deleted.", CountLine("DEFAULT", 4), "Hotspot: HS2",
+                                       CountLine("DEFAULT", 3)};
+  EXPECT_TRUE(InOrder(r.out, {order[0], order[1], order[2], order[3], order[4]})) << r.out;
   const std::string journal = JournalBody(ReadFile(In(first, "EXA.JNL")));
-  EXPECT_TRUE(InOrder(
-      journal, {"# PRINT RUN-OVERVIEW HOTSPOTS", "DELETE HOTSPOT ( INCLUDE HS1 )", "# PRINT RUN-OVERVIEW HOTSPOTS",
-                "SELECT ELEMENTS DEFAULT ( INCLUDE GROUP", "EXCLUDE ELEMENT 5002 )"}))
+  EXPECT_TRUE(
+      InOrder(journal, {"% before the overview", "PRINT RUN-OVERVIEW HOTSPOTS", "DELETE HOTSPOT ( INCLUDE HS1 )",
+                        "SELECT ELEMENTS DEFAULT ( INCLUDE GROUP 5001 5004 1\n", "    # PRINT RUN-OVERVIEW HOTSPOTS\n",
+                        "EXCLUDE ELEMENT 5002 )"}))
       << journal;
   const std::string replay = Folder("replay");
   const KorvelResult p = Run(replay, "EXA", "NEW", journal + "FILE EXIT\n");
   ASSERT_EQ(p.code, 0) << p.out << p.err;
-  EXPECT_NE(p.out.find("Hotspot HS1 deleted."), std::string::npos) << p.out;
+  EXPECT_TRUE(InOrder(p.out, {order[0], order[1], order[2], order[3], order[4]})) << p.out;
   for (const std::string& f : {first, replay}) {
     SCOPED_TRACE(f);
     const KorvelResult o =

@@ -52,6 +52,9 @@ TEST_F(Replay, SessionsWhoseJournalsOnceFailedToReplay) {
     const char* journal;  // the body the first run writes
     const char* calls;    // the accept calls of both runs
     int code = 0;         // the exit code of the first run
+    // The body the replay writes, when it is not the first run's: a "#" at
+    // the top level is not written again.
+    const char* replayJournal = nullptr;
   };
   const Case cases[] = {
       // ".." ended a loop at PICK in which no command had completed: the
@@ -88,6 +91,19 @@ TEST_F(Replay, SessionsWhoseJournalsOnceFailedToReplay) {
       // command as ".." does.
       {"lists.mnu", "PICK ELEM ( e4\n", "PICK ELEMENTS ( e4 )\n",
        "KVINIT(Initiate+Acc)\nKVSELE(Pck+Ele+Include+Acc)\n  ELEM(e4)\n  FIRST(-1)\nKVEXIT(Fil+Acc)\n"},
+      // A comment straight after "#" was written at once with the "#",
+      // which left the nested command's words to the interrupted one.
+      {"linemode.mnu", "DEL H-S hs6 # % c\nFILE COMMENT\n8 x ON\nFILE EXIT\n",
+       "    #\n% c\n          FILE COMMENT\nDELETE HOT-SPOT hs6 8 x ON\n",
+       "KVINIT(Initiate+Acc)\nKVNOTE(Fil+Com+Acc)\nKVDELH(Del+Hot+Acc)\n  HOTNAME(hs6)\n  COUNT(8)\nKVEXIT(Fil+Acc)\n",
+       0, "% c\nFILE COMMENT\nDELETE HOT-SPOT hs6 8 x ON\n"},
+      // A command nested in the brackets of a selection came first in the
+      // journal, before the operations the session had carried out ahead
+      // of it.
+      {"lists.mnu", "PICK ELEM ( INCLUDE e1 # PICK NOTES x\ne2 )\nFILE EXIT\n",
+       "PICK ELEMENTS ( INCLUDE e1\n    # PICK NOTES x\ne2 )\n",
+       "KVINIT(Initiate+Acc)\nKVSELE(Pck+Ele+Include+Acc)\n  ELEM(e1)\n  FIRST(-1)\nKVNOTS(Pck+Not+Acc)\n  REMARK(x)\n"
+       "KVSELE(Pck+Ele+Include+Acc)\n  ELEM(e2)\n  FIRST(0)\nKVEXIT(Fil+Acc)\n"},
       // Lines of a withdrawn "(" sequence reached the next command.
       {"lists.mnu", "PICK NOTES (\nNOTES x ..\nPICK NOTES y\nFILE EXIT\n", "PICK NOTES y\n",
        "KVINIT(Initiate+Acc)\nKVNOTS(Pck+Not+Acc)\n  REMARK(y)\nKVEXIT(Fil+Acc)\n"},
@@ -102,7 +118,7 @@ TEST_F(Replay, SessionsWhoseJournalsOnceFailedToReplay) {
     const RunResult replay = Run("T2", "T.jnl", "");
     EXPECT_EQ(replay.code, 0) << replay.err;
     EXPECT_EQ(AcceptCalls(replay.calls), c.calls);
-    EXPECT_EQ(Body(replay.journal), c.journal);
+    EXPECT_EQ(Body(replay.journal), c.replayJournal != nullptr ? c.replayJournal : c.journal);
   }
 }
 
@@ -141,6 +157,7 @@ const char* const kListsPieces[] = {
     "PICK ELEM EXCL e4",
     "PICK ELEM ( INCL e5 EXCL ..",
     "PICK ELEM ( e6",
+    "PICK ELEM ( INCL e7 # PICK NOTES z\ne8 )",
     "PICK LOOP ..",
     "PICK LOOP END",
     "PICK LOOP NOTES a NOTES b END",
@@ -163,6 +180,7 @@ const char* const kLineModePieces[] = {
     "DEL H-S hs4 7 \\\n  'a (b)' ON",
     "DEL H-S hs5 ..",
     "DEL H-S hs6 # FILE COMMENT\n8 'x' ON",
+    "DEL H-S hs7 # % note\nFILE COMMENT\n9 'y' OFF",
     "DEL LOOP H-S a ..",
     "DEL LOOP H-S a 1 T ON H-S b 2 U OFF END",
     "DEL H-S LOOP c 3 V ON\n..",

@@ -1,0 +1,569 @@
+// The environment library's DISPLAY command, its graphs and its repeat on
+// the plot device or the screen.
+#include "display/envdisplay.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "envfat/dialog_lists.h"
+#include "envfat/display_points.h"
+#include "envfat/frame.h"
+#include "envfat/funtab.h"
+#include "envfat/names.h"
+#include "envfat/nint.h"
+#include "envfat/print_internal.h"
+#include "envfat/sncurve.h"
+#include "envfat/wavedirs.h"
+#include "foundation/callbyname/callbyname.h"
+#include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
+#include "foundation/text/chars.h"
+#include "modeldir/records.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/keylookup.h"
+#include "qb/src/names.h"
+#include "qb/src/store.h"
+#include "session/engine_hooks.h"
+#include "sketra/src/graph.h"
+#include "sketra/src/sketra.h"
+#include "ui/callbacks.h"
+#include "ui/xs.h"
+
+namespace korvel {
+namespace {
+
+using namespace envprint;
+
+constexpr std::string_view kGraph = "ZUNLIB GRAPH";
+constexpr std::string_view kPhase = "ZUNLIB PHASE";
+
+struct DisplayState {
+  bool created = false;
+  // The last direction spacing read for a cos-power spreading function.
+  float spacing = 30.0f;
+};
+using Store = ModuleState<DisplayState, Lifetime::Program, ResetLayer::Interface>;
+DisplayState& State() { return Store::Get(); }
+
+// Puts a title-like text through an area of its own (the graph options take
+// a writable area for both directions).
+template <std::size_t N>
+struct Area {
+  std::array<char, N> a{};
+  explicit Area(std::string_view text) {
+    a.fill(' ');
+    std::copy_n(text.begin(), std::min(text.size(), N), a.begin());
+  }
+  std::span<char> span() { return a; }
+};
+
+void PutTitle(int line, std::string_view text) {
+  Area<60> t(text);
+  SKOTIT("PUT", line, t.span());
+}
+
+void PutAxisTitle(std::string_view axis, std::string_view text) {
+  Area<60> t(text);
+  SKOATI("PUT", axis, t.span());
+}
+
+void PutLogAxes() {
+  Area<8> x("LOG"), y("LOG");
+  SKOASP("PUT", "X", x.span());
+  SKOASP("PUT", "Y", y.span());
+}
+
+void PutStyle(std::string_view object, int icur, std::string_view type) {
+  Area<16> t(type);
+  SKOTYP("PUT", object, icur, t.span());
+}
+
+// A new curve of the two vectors X and Y, added to the graph as CTYPE.
+// False when the store or the graph refused it.
+bool AddCurve(std::span<const float> x, std::span<const float> y, std::string_view legend, std::string_view ctype,
+              int32_t& icur) {
+  int32_t idx = -1, idy = -1, st = 0;
+  SKPDAT(idx, static_cast<int32_t>(x.size()), x, st);
+  if (st != 0) return false;
+  SKPDAT(idy, static_cast<int32_t>(y.size()), y, st);
+  if (st != 0) return false;
+  SKNCUR(idx, idy, -1, -1, legend, icur, st);
+  if (st != 0 || icur < 0) return false;
+  SKOCUR("ADD", icur, ctype, st);
+  return st == 0;
+}
+
+// One line of a parameter box: the label in columns LABELW, the value
+// right-justified to column 20 in the "Pretty" form of NDIG digits.
+std::string BoxLine(std::string_view label, std::size_t labelw, float value, int ndig) {
+  std::string line = Padded(label, labelw);
+  const std::string v = Pretty(value, ndig);
+  if (v.size() < 20 - labelw) line += std::string(20 - labelw - v.size(), ' ');
+  line += v;
+  return line.substr(0, 20);
+}
+
+void PutBox(const std::vector<std::string>& lines) {
+  std::vector<std::array<char, 26>> areas(lines.size());
+  std::vector<std::span<char>> spans;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    areas[i].fill(' ');
+    std::copy_n(lines[i].begin(), std::min<std::size_t>(lines[i].size(), 26), areas[i].begin());
+    spans.emplace_back(areas[i]);
+  }
+  int32_t n = static_cast<int32_t>(spans.size());
+  SKOPTX("PUT", n, spans);
+}
+
+// The accepted displays.
+
+void SnDisplay(std::string_view code, int& STATUS) {
+  std::string key = "MName", society, group;
+  if (code == "Dis+SNG+Acc") {
+    if (!SortedListKey(key, STATUS)) {
+      STATUS = 1;
+      return;
+    }
+    Chars<20> soc, grp;
+    HBGETC("SN CURVE SOCIETY", soc.span());
+    HBGETC("SN CURVE GROUP", grp.span());
+    society = Trimmed(soc.view());
+    group = Trimmed(grp.view());
+    // The society word of the dialog: the maker's groups are offered under
+    // "YTX".
+    if (society == "RP-Q417-2010" || society == "CN-61.4-2010") society = "YTX";
+  }
+  const std::vector<std::string> picked = Selected(key, 16);
+  if (picked.empty()) return EmptySelection("No SN curves are selected", STATUS);
+  std::vector<std::string> kept;
+  for (const std::string& name : picked) {
+    int iddir = 0, iarec = 0, st = 0;
+    KVCADR("SNC", name, iddir, iarec, st);
+    if (iarec > 0) kept.push_back(name);
+  }
+  int st = 0;
+  ZUDISN(kept, st);
+  if (st < 0) {
+    STATUS = 1;
+    return;
+  }
+  STATUS = 0;
+  ZuKeepSnDisplay(kept, key, society, group, st);
+  if (st != 0) STATUS = 1;
+}
+
+void SpreadingDisplay(int& STATUS) {
+  Chars<8> name;
+  XSGTXT("Name", name.span(), STATUS);
+  Chars<16> type;
+  int st = 1;
+  if (STATUS == 0) ZUNMTY("FUN", name.view(), type.span(), st);
+  if (st != 0) {
+    MSGPUT("There is no Wave Spreading Function called");
+    MSGADD(1, name.trimmed());
+    MSGPUT(" ");
+    MSGUSE(2);
+    XSNTRY(1);
+    STATUS = 1;
+    return;
+  }
+  const bool cosine = type.trimmed() == "WAV-SPR-COS";
+  DisplayState& s = State();
+  if (cosine) {
+    float spacing = s.spacing;
+    XSGREA("Space", spacing, st);
+    if (st != 0) {
+      STATUS = 1;
+      return;
+    }
+    s.spacing = spacing;
+  }
+  ZUDIWF(name.view(), s.spacing, st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  STATUS = 0;
+  HBCHTC("DISPLAY ID Name", name.view());
+  if (cosine) HBCHRC("DISPLAY ID Space", s.spacing);
+}
+
+void SpreadingNameUpdate(int& STATUS) {
+  Chars<8> name;
+  XSGTXT("Name", name.span(), STATUS);
+  Chars<16> type;
+  int st = 1;
+  if (STATUS == 0) ZUNMTY("FUN", name.view(), type.span(), st);
+  if (st != 0) {
+    MSGPUT("There is no Wave Spreading Function called");
+    MSGADD(1, name.trimmed());
+    MSGPUT(" ");
+    MSGUSE(2);
+    XSNTRY(1);
+    STATUS = 1;
+    return;
+  }
+  if (type.trimmed() == "WAV-SPR-COS") {
+    XSPVAL("Space", -1, st);
+    XSPREA("Space", 30.0f, st);
+  } else {
+    XSPVAL("Space", 0, st);
+  }
+  STATUS = st != 0 ? 1 : 0;
+}
+
+void Dispatch(std::string_view code, int& STATUS) {
+  int st = 0;
+  if (code == "Dis+WSP+Upd" || code == "Dis+EqS+Upd" || code == "Dis+WST+Upd" || code == "Dis+SNC+Upd") {
+    XSPUND("MName", st);
+  } else if (code == "Dis+WSF+Upd") {
+    XSPUND("MName", st);
+    XSPVAL("Space", 0, st);
+  } else if (code == "Dis+WSF+Nam+Upd") {
+    SpreadingNameUpdate(STATUS);
+  } else if (code == "Dis+SNG+Upd") {
+  } else if (code == "Dis+WSP+MNm+Fil") {
+    FillNames("MName", "FUN.NAM", "WAV-SPC", 8, STATUS);
+  } else if (code == "Dis+EqS+MNm+Fil") {
+    FillNames("MName", "FUN.NAM", "EQU-SPC", 8, STATUS);
+  } else if (code == "Dis+WSF+Nam+Fil") {
+    FillNames("Name", "FUN.NAM", "WAV-SPR", 8, STATUS);
+  } else if (code == "Dis+WST+Nam+Fil") {
+    FillNames("MName", "WST.NAM", " ", 8, STATUS);
+  } else if (code == "Dis+SNC+MNm+Fil") {
+    FillSnCurves("MName", STATUS);
+  } else if (code == "Dis+WSP+Acc" || code == "Dis+EqS+Acc") {
+    // The spectrum graphs are not built: the display says so and fails.
+    MSGPUT(code == "Dis+WSP+Acc" ? "Display of wave spectra is not available in this version"
+                                 : "Display of earthquake spectra is not available in this version");
+    MSGUSE(2);
+    STATUS = 1;
+  } else if (code == "Dis+WSF+Acc") {
+    SpreadingDisplay(STATUS);
+  } else if (code == "Dis+WST+Acc") {
+    MSGPUT("Sorry, display of wave statistics not programmed");
+    MSGUSE(0);
+  } else if (code == "Dis+SNC+Acc" || code == "Dis+SNG+Acc") {
+    SnDisplay(code, STATUS);
+  } else {
+    MSGPUT("Callback to S/R ZUCDIS is illegal. Action code:");
+    MSGPUT(code);
+    MSGUSE(5);
+    STATUS = 1;
+  }
+}
+
+}  // namespace
+
+void ZUDIGR(int& STATUS) {
+  STATUS = 0;
+  DisplayState& s = State();
+  int32_t st = 0;
+  if (!s.created) {
+    for (std::string_view name : {kGraph, kPhase}) {
+      SKNDIS("GRAPH", name, st);
+      if (st != 0) {
+        STATUS = 1;
+        return;
+      }
+    }
+    s.created = true;
+  }
+  for (std::string_view name : {kGraph, kPhase}) {
+    SKKCUR(-1);
+    SKKDAT(-1);
+    SKIDIS("GRAPH", name, st);
+  }
+  st = 0;
+  SKGSET(st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  SKBDRW(st);
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  SKBDIS("GRAPH", kGraph, st);
+  if (st != 0) {
+    int32_t ended = 0;
+    SKEDRW(ended);
+    STATUS = 1;
+    return;
+  }
+  Area<8> adjust("Adjust");
+  SKOGAD("PUT", adjust.span());
+}
+
+void ZUDISN(std::span<const std::string> NAMES, int& STATUS) {
+  STATUS = 0;
+  int flag = 0;
+  ZUSTSW("GET", flag);
+  const bool stochastic = flag != 0;
+  PutLogAxes();
+  const int ncurv = static_cast<int>(NAMES.size());
+  int tab = 0, nam = 0, slk = 0, kind = 0, ierr = 0;
+  QBGTID("SNC.NAM", tab, nam, kind, ierr);
+  int slkTab = 0;
+  QBGTID("SNC.SLK", slkTab, slk, kind, ierr);
+  const bool hasSlk = ierr == 0;
+  int added = 0;
+  std::array<float, 10> lastPar{};
+  float lastSigma = 0.0f;
+  for (const std::string& name : NAMES) {
+    Chars<16> type;
+    std::array<char, 72> text{};
+    std::array<char, 40> opt{};
+    std::array<float, 10> par{};
+    std::array<float, 3> thi{};
+    int npar = 10, st = 0;
+    ZUGSNC(name, type.span(), text, opt, par, npar, thi, st);
+    if (st != 0) {
+      MSGPUT("SN curve $$$$$$$$ does not exist.");
+      MSGCHR(Trimmed(name));
+      MSGUSE(1);
+      ++STATUS;
+      continue;
+    }
+    float sigma = 0.0f;
+    if (stochastic && ncurv == 1 && hasSlk) {
+      int pos = 0, iarec = JNOADR;
+      QBKCH1(tab, nam, Chars<16>(name).view(), pos, iarec);
+      if (iarec > 0) QBFR1(JGET, tab, iarec, slk, sigma);
+    }
+    const std::vector<SnPoint> points = ZuSnCurvePoints(par);
+    std::string legend = Trimmed(name);
+    if (sigma > 0.0f) legend += ", Deterministic";
+    auto add = [&](const std::vector<SnPoint>& p, const std::string& what) {
+      std::vector<float> x, y;
+      for (const SnPoint& q : p) {
+        x.push_back(q.cycles);
+        y.push_back(q.stress);
+      }
+      int32_t icur = -1;
+      if (AddCurve(x, y, what, "Points", icur)) return true;
+      MSGPUT("Too many curves. Display of");
+      MSGADD(1, what);
+      MSGADD(1, "ignored.");
+      MSGUSE(1);
+      ++STATUS;
+      return false;
+    };
+    if (!add(points, legend)) continue;
+    ++added;
+    lastPar = par;
+    lastSigma = sigma;
+    if (sigma > 0.0f && add(ZuSnMeanPoints(points, sigma, par[0]), Trimmed(name) + ", Stochastic mean")) ++added;
+  }
+  if (added == 0) {
+    MSGPUT("No SN curve is displayed");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  if (added == 1 || (added == 2 && ncurv == 1)) {
+    static constexpr std::array<std::string_view, 10> kLabels{"M0", "S0",    "logN0", "logA0", "M1",
+                                                              "S1", "logN1", "logA1", "M2",    "logA2"};
+    std::vector<std::string> box{"Parameter values"};
+    for (std::size_t i = 0; i < kLabels.size(); ++i)
+      if (lastPar[i] > 0.0f) box.push_back(BoxLine(kLabels[i], 7, lastPar[i], 5));
+    if (stochastic && box.size() < 20) box.push_back(BoxLine("logK0", 7, lastPar[3] + 2.0f * lastSigma, 5));
+    if (stochastic && box.size() < 20) box.push_back(BoxLine("S(lK0)", 7, lastSigma, 5));
+    PutBox(box);
+  }
+  PutAxisTitle("X", "Number of cycles");
+  PutAxisTitle("Y", "Stress");
+  PutTitle(5, "SN curve");
+  int32_t st = 0;
+  SKDGRA(st);
+  if (st != 0) STATUS = -1;
+}
+
+void ZUDIWF(std::string_view NAME, float SPACING, int& STATUS) {
+  STATUS = 0;
+  Chars<16> type;
+  std::array<char, 3 * 72> text{};
+  std::array<int32_t, 2> scl{};
+  std::array<float, 10> par{};
+  int npar = 1, st = 0;
+  MSGLVL("OFF", 2);
+  ZUAFUN("GET", NAME, type.span(), text, scl, npar, par, st);
+  MSGLVL("ON", 2);
+  const std::string name = Trimmed(NAME);
+  if (st != 0) {
+    MSGPUT("Wave spreading function");
+    MSGADD(1, name);
+    MSGADD(1, "does not exist.");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  const bool cosine = type.trimmed() == "WAV-SPR-COS";
+  std::vector<float> dirs, weights;
+  int n = 0;
+  if (type.trimmed() == "WAV-SPR-USER") {
+    std::vector<float> frq(201), amp(201);
+    int count = 0;
+    ZUGFUA(NAME, count, frq, amp, st);
+    count = std::clamp(count, 0, 201);
+    if (st != 0 || count == 0) {
+      MSGPUT("No points specified for wave spreading function");
+      MSGADD(1, name);
+      MSGUSE(2);
+      STATUS = -1;
+      return;
+    }
+    for (int i = 0; i < count; ++i) {
+      dirs.push_back(frq[static_cast<std::size_t>(i)] * 57.29578f);
+      weights.push_back(amp[static_cast<std::size_t>(i)]);
+    }
+  } else {
+    ZuSpreadingPoints(NAME, par[0], SPACING, dirs, weights, st);
+    if (st != 0) {
+      STATUS = -1;
+      return;
+    }
+    n = ZuNint(par[0]);
+  }
+  int32_t icur = -1;
+  if (!AddCurve(dirs, weights, " ", "Points", icur)) {
+    STATUS = -1;
+    return;
+  }
+  PutStyle("CURVE-LINE", icur, "Solid");
+  PutStyle("CURVE-MARKER", icur, "None");
+  if (cosine) {
+    std::vector<float> rel(dirs.size()), w(dirs.size());
+    for (std::size_t i = 0; i < dirs.size(); ++i) rel[i] = dirs[i] * 0.01745329f;
+    float sum = 0.0f;
+    ZUCOSW(n, rel, static_cast<int>(rel.size()), w, sum);
+    for (std::size_t i = 0; i < dirs.size(); ++i) rel[i] *= 57.29578f;
+    int32_t hist = -1;
+    if (!AddCurve(rel, w, " ", "Histogram", hist)) {
+      STATUS = -1;
+      return;
+    }
+    PutStyle("CURVE-FILL", hist, "Hatched");
+  }
+  PutAxisTitle("X", "Relative wave direction (Deg)");
+  PutAxisTitle("Y", "Weight");
+  std::string title = "Wave Spreading function: " + name;
+  if (cosine) title += ", Cos**" + std::to_string(n);
+  PutTitle(5, title);
+  PutTitle(6, Trimmed(std::string_view(text.data(), 72)));
+  int32_t drawn = 0;
+  SKDGRA(drawn);
+  if (drawn != 0) STATUS = -1;
+}
+
+void ZUCDIS(std::string_view ACTION, int& STATUS) {
+  STATUS = 0;
+  int st = 0;
+  ZUSDIR("ZU", st);
+  const std::string_view code = PaddedTrim(ACTION);
+  const bool accept = XSTEST("ACC", ACTION) != 0;
+  bool begun = false;
+  if (accept) {
+    ZUDIGR(st);
+    if (st != 0) {
+      STATUS = 1;
+      ZUSDIR("RESET", st);
+      return;
+    }
+    begun = true;
+  }
+  Dispatch(code, STATUS);
+  if (STATUS == 0 && accept) {
+    HBCHTC("DISPLAY ACTION", code);
+    HBCHTC("DISPLAY ORIGIN", "ZUNLIB");
+    int32_t put = 0;
+    XSPTVC("SetAppFlag", "AllowPlotPlot     ", 2, put, st, 9);
+  }
+  if (begun) {
+    // Ending the drawing cannot turn a failed display into a success: its
+    // status counts only when the display itself succeeded.
+    int32_t ended = 0;
+    SKEDIS(ended);
+    SKEDRW(ended);
+    if (STATUS == 0) STATUS = ended;
+  }
+  ZUSDIR("RESET", st);
+}
+
+void ZUCPLO(std::string_view ACTION, int& STATUS) {
+  int32_t destination = 1;
+  HBGEIC("DISP DESTINA", destination);
+  STATUS = 0;
+  const std::string_view code = PaddedTrim(ACTION);
+  auto restore = [&]() { HBCHIC("DISP DESTINA", destination); };
+  if (code != "Plo+Acc" && code != "Fil+Plo+Acc" && code != "Dis+Ref+Acc") {
+    MSGPUT("Callback to S/R ZUCPLO is illegal. Action code:");
+    MSGPUT(code);
+    MSGUSE(5);
+    STATUS = 1;
+    return restore();
+  }
+  Chars<60> last;
+  HBGETC("DISPLAY ACTION", last.span());
+  if (last.trimmed().empty()) {
+    MSGPUT("No display has been performed");
+    MSGUSE(2);
+    STATUS = 1;
+    return restore();
+  }
+  if (code.find("Plo+Acc") != std::string_view::npos) HBCHIC("DISP DESTINA", 2);
+  XSRSET();
+  int st = 0, bad = 0;
+  Chars<8> name;
+  HBGETC("DISPLAY ID Name", name.span());
+  XSPTXT("Name", name.view(), st);
+  bad |= st;
+  float spacing = State().spacing;
+  HBGERC("DISPLAY ID Space", spacing);
+  XSPREA("Space", spacing, st);
+  bad |= st;
+  const std::string_view stored = last.trimmed();
+  if (stored == "Dis+SNC+Acc" || stored == "Dis+SNG+Acc") {
+    // The S-N displays keep their own names, list key and dialog choices.
+    ZuRestoreSnDisplay(st);
+    bad |= st;
+  } else {
+    std::string names(static_cast<std::size_t>(kMaxNames * 8), ' ');
+    int count = kMaxNames, ierr = 0;
+    HBGETA("DISPLAY ID Mname", kMaxNames, 1, count, names, ierr, 8);
+    int32_t put = 0;
+    if (ierr >= 0 && count > 0)
+      XSPTVC("MName", std::string_view(names).substr(0, static_cast<std::size_t>(count * 8)), count, put, st, 8);
+    else XSPUND("MName", st);
+    bad |= st;
+  }
+  if (bad != 0) {
+    STATUS = 1;
+    return restore();
+  }
+  ZUCDIS(last.view(), STATUS);
+  restore();
+}
+
+void ResetEnvironmentDisplayState() { State() = {}; }
+
+namespace {
+void (*gBeforeEnvironmentDisplay)() = nullptr;
+void RegisterEnvironmentDisplay() {
+  if (gBeforeEnvironmentDisplay != nullptr) gBeforeEnvironmentDisplay();
+  AIRGCB(1, RoutineAddress(Kind1Routine(&ZUCDIS)), "ZUCDIS");
+}
+}  // namespace
+
+void KvInstallEnvironmentDisplay() {
+  KvEngineHooks& h = KvEngine();
+  if (h.registerCallbacks != RegisterEnvironmentDisplay) gBeforeEnvironmentDisplay = h.registerCallbacks;
+  h.registerCallbacks = RegisterEnvironmentDisplay;
+}
+
+}  // namespace korvel
