@@ -1,5 +1,6 @@
 // The program's modules, each installed through its own header.
 #include "program/install.h"
+#include "display/modeldisplay.h"
 #include "display/vtfrun.h"
 #include "display/envdisplay.h"
 
@@ -48,6 +49,7 @@ void KvInstallModules() {
   KvInstallResponseStatistics();
   SkInstallSessionHooks();
   KvInstallVtfOutput();
+  KvInstallModelDisplay();
   KvInstallEnvironmentDisplay();
 }
 

@@ -30,8 +30,8 @@ TEST_F(KorvelRun, ACommandFileStopsAtItsRefusedLineAndNamesIt) {
   };
   const std::vector<Case> cases{
       {"word", "FOO", {"FOO does not match"}},
-      // A routine the program does not have is an error, not a success.
-      {"not built", "FILE PLOT", {"Not installed.", "This command is not built yet: nothing was done."}},
+      // A routine that refuses (a plot with no model to draw) stops the file.
+      {"no model", "FILE PLOT", {"WARNING - This database does not contain any superelements."}},
       // A value the routine refuses stops the file as well.
       {"value", "CREATE SN-CURVE 'M1' USER 'Neg' -3 100 7 DEFAULT-TAIL", {"is out of range"}},
   };

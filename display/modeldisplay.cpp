@@ -1,0 +1,697 @@
+#include "display/modeldisplay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "display/envdisplay.h"
+#include "display/stfcommand.h"
+#include "display/view.h"
+#include "display/vtfmodel.h"
+#include "foundation/callbyname/callbyname.h"
+#include "foundation/messages/msg.h"
+#include "foundation/state/module_state.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "frame/fields.h"
+#include "frame/superelements.h"
+#include "modeldir/records.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
+#include "resfile/records/eltypes.h"
+#include "resfile/records/gres.h"
+#include "resfile/records/status.h"
+#include "session/engine_hooks.h"
+#include "sketra/src/elements.h"
+#include "sketra/src/hidden.h"
+#include "sketra/src/primitives.h"
+#include "sketra/src/sketra.h"
+#include "ui/callbacks.h"
+#include "ui/xs.h"
+
+namespace korvel {
+
+namespace {
+
+constexpr std::string_view kDisplay = "KVDISP";
+
+// What the command keeps from call to call: the last display and its
+// choices, the presentation and labels, and the model's cube.
+struct DisplayState {
+  int kind = -1;
+  std::string presentation = "Wireframe";
+  float resolution = 1.0f;
+  bool memFlag = false, matFlag = false, nodFlag = false;
+  bool first = true;
+  std::array<float, 6> box{};
+  std::string run, parameterName = "USFmax", rangeText, rangeWord = "ABOVE";
+  int parameter = 0;
+  float limit1 = 0.8f, limit2 = 0.0f;
+};
+
+DisplayState& State() { return ModuleState<DisplayState, Lifetime::Program, ResetLayer::Session>::Get(); }
+
+std::string Trim(std::string_view s) {
+  s = PaddedTrim(s);
+  const std::size_t b = s.find_first_not_of(' ');
+  return b == std::string_view::npos ? std::string() : std::string(s.substr(b));
+}
+
+bool StartsWith(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+
+void ActionLine(std::string_view action) {
+  MSGPUT("KVDISP: Action code =");
+  MSGADD(1, action);
+}
+
+// A routine of the drawing module or the interface that failed.
+void Failed(std::string_view routine, int status, std::string_view action) {
+  MSGPUT("KVDISP: Error returned from ");
+  MSGADD(1, routine);
+  MSGADD(1, "=");
+  MSGADI(1, status);
+  ActionLine(action);
+  MSGUSE(2);
+}
+
+int Round(float v) { return static_cast<int>(std::lround(v)); }
+
+int ReadRecord(const char* type, int ref, std::vector<float>& rec, std::int32_t& nwg) {
+  const std::array<std::int32_t, 1> iref = {ref};
+  std::int32_t st = 0;
+  GRES73(type, nwg, iref, 1, rec, static_cast<std::int32_t>(rec.size()), st);
+  if (st == kRecLongerThanBuffer) st = 0;
+  return st;
+}
+
+// One element of the results file read for drawing: external number, type,
+// node numbers and the corner coordinates.
+struct ModelElement {
+  int number = 0, type = 0, nnod = 0;
+  std::vector<int32_t> nodes;
+  std::vector<float> xyz;
+};
+
+// Element INTERNAL of the file. 0 read; 1 the record cannot be read; 2 its
+// node list does not hold the type's node count or names a node outside
+// the file's NNODES (reported by the caller).
+int ReadModelElement(int internal, int nnodes, ModelElement& e) {
+  std::vector<float> rec(1100);
+  std::int32_t nwg = 0;
+  if (ReadRecord("GELMNT1", internal, rec, nwg) != 0 || nwg < 5) return 1;
+  e.number = Round(rec[1]);
+  e.type = Round(rec[3]);
+  int ierr = 0;
+  e.nnod = 0;
+  ELNNOD(e.type, e.nnod, ierr);
+  if (ierr != 0 || e.nnod <= 0 || nwg < 5 + e.nnod) return 2;
+  e.nodes.assign(static_cast<std::size_t>(e.nnod), 0);
+  e.xyz.assign(3 * static_cast<std::size_t>(e.nnod), 0.0f);
+  std::vector<float> c(16);
+  for (int k = 0; k < e.nnod; ++k) {
+    const int ref = Round(rec[static_cast<std::size_t>(5 + k)]);
+    if (ref < 1 || ref > nnodes) return 2;
+    std::int32_t w = 0;
+    if (ReadRecord("GNODE", ref, c, w) != 0 || w < 2) return 2;
+    e.nodes[static_cast<std::size_t>(k)] = Round(c[1]);
+    if (ReadRecord("GCOORD", ref, c, w) != 0 || w < 5) return 2;
+    for (std::size_t a = 0; a < 3; ++a) e.xyz[3 * static_cast<std::size_t>(k) + a] = c[2 + a];
+  }
+  return 0;
+}
+
+int CountOf(const char* group) {
+  std::int32_t nrec = 0, nref = 0, ierr = 0;
+  std::array<std::int32_t, 3> sizes{};
+  GNRC73(group, nrec, sizes, nref, ierr);
+  return ierr == 0 ? nrec : 0;
+}
+
+// The MEM record address of each internal element number (directory 2).
+std::map<int, int> MemberOfElement() {
+  std::map<int, int> out;
+  const ScopedDirectory in(2);
+  const YxField memCon = YxResolve("MEM.CON");
+  if (!memCon.ok) return out;
+  for (int iarec = JNOADR;;) {
+    QBADAD(memCon.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    std::array<int32_t, 1> con{};
+    int got = 0;
+    QBFIA1(JGET, memCon.tab, iarec, memCon.fld, con, 1, got);
+    if (got >= 1 && out.find(con[0]) == out.end()) out[con[0]] = iarec;
+  }
+  return out;
+}
+
+void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre) {
+  if (memflg || !centre.empty()) {
+    const std::string t = !centre.empty() ? std::string(centre) : std::to_string(e.number);
+    const std::array<std::string_view, 1> texts = {t};
+    SKSLAB(id, 0, 1, texts);
+  }
+  if (nodflg) {
+    for (int k = 0; k < e.nnod && k < 30; ++k) {
+      const std::string t = std::to_string(e.nodes[static_cast<std::size_t>(k)]);
+      const std::array<std::string_view, 1> texts = {t};
+      SKSLAB(id, k + 1, 1, texts);
+    }
+  }
+}
+
+void Skipped(int internal, int number, int why) {
+  if (why == 1) {
+    MSGPUT("Element skipped, its record cannot be read:");
+    MSGADI(1, internal);
+  } else {
+    MSGPUT("Element skipped, its node list does not fit");
+    MSGPUT("its type or the nodes of the file. Element");
+    MSGADI(1, number);
+  }
+  MSGUSE(1);
+}
+
+// Colour name of drawing object OBJECT (to restore it afterwards).
+std::string Colour(std::string_view object) {
+  Chars<24> c;
+  SKOCOL("GET", object, 0, c.span());
+  const std::string t = Trim(c.view());
+  return t.empty() ? std::string("DEFAULT") : t;
+}
+void SetColour(std::string_view object, std::string_view name) {
+  Chars<24> c(name);
+  SKOCOL("PUT", object, 0, c.span());
+}
+
+// The usage factor of every element of run RUNREC (the worst record of each)
+// by internal element number.
+std::map<int, float> RunUsage(int runRecord) {
+  std::map<int, float> out;
+  const ScopedDirectory in(2);
+  const YxField useRun = YxResolve("USE.RUN"), useMem = YxResolve("USE.MEM"), useRea = YxResolve("USE.REA"),
+                memNam = YxResolve("MEM.NAM"), memCon = YxResolve("MEM.CON");
+  if (!useRun.ok || !useMem.ok || !useRea.ok || !memNam.ok || !memCon.ok) return out;
+  for (int iarec = JNOADR;;) {
+    QBADAD(useRun.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    if (YxGetInt(useRun, iarec, 0) != runRecord) continue;
+    std::string member(8, ' ');
+    int n = 8;
+    QBFC1(JGET, useMem.tab, iarec, useMem.fld, std::span<char>(member), n);
+    const std::string name = Trim(member);
+    const std::string right = std::string(8 - std::min<std::size_t>(name.size(), 8), ' ') + name.substr(0, 8);
+    const int mem = YxFindKey(memNam, right, 8);
+    if (mem == JNOADR) continue;
+    std::array<int32_t, 1> con{};
+    int got = 0;
+    QBFIA1(JGET, memCon.tab, mem, memCon.fld, con, 1, got);
+    if (got < 1) continue;
+    float usage = 0.0f;
+    QBFR1(JGET, useRea.tab, iarec, useRea.fld, usage);
+    auto it = out.find(con[0]);
+    if (it == out.end() || std::fabs(usage) > std::fabs(it->second)) out[con[0]] = usage;
+  }
+  return out;
+}
+
+bool InRange(const DisplayState& s, float v) {
+  if (s.rangeWord == "ABOVE") return v >= s.limit1;
+  if (s.rangeWord == "BELOW") return v <= s.limit1;
+  return v >= s.limit1 && v <= s.limit2;
+}
+
+std::string UsageLabel(float u) {
+  if (u <= -99.0f) return "Euler";
+  return KvResultLabel(u);
+}
+
+// The run's elements coloured by their maximum usage factor: red from 1.0,
+// yellow in the range, green outside it, labelled with their usage factor
+// where it is in the range. STATUS 0, 1 when the run's results cannot be shown.
+void ResultDisplay(int& status) {
+  DisplayState& s = State();
+  status = 0;
+  int runRecord = JNOADR;
+  {
+    const ScopedDirectory in(2);
+    const YxField runName = YxResolve("RUN.NAM");
+    const std::string key = std::string(8 - std::min<std::size_t>(s.run.size(), 8), ' ') + s.run.substr(0, 8);
+    if (runName.ok) runRecord = YxFindKey(runName, key, 8);
+  }
+  if (runRecord == JNOADR) {
+    MSGPUT("Display of results for run");
+    MSGADD(1, s.run);
+    MSGADD(0, ": the run does not exist");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  const std::map<int, float> usage = RunUsage(runRecord);
+  if (usage.empty()) {
+    MSGPUT("Display of results for run");
+    MSGADD(1, s.run);
+    MSGADD(0, ": Use table is empty, results can not be displayed");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  const std::map<int, int> members = MemberOfElement();
+  // The element objects and the polygon surface take the class colour of
+  // each element; the display's own colours are put back at the end.
+  constexpr std::array<std::string_view, 4> kObjects = {"POLYGON-SURFACE", "ELEMENT-CENTROID", "ELEMENT-NODE",
+                                                        "ELEMENT-EDGE"};
+  std::array<std::string, 4> before;
+  for (std::size_t k = 0; k < kObjects.size(); ++k) before[k] = Colour(kObjects[k]);
+  const int nnodes = CountOf("GNODE");
+  float label = 0.8f;
+  SKOSLP("PST", label);
+  int skipped = 0;
+  for (const auto& [internal, u] : usage) {
+    ModelElement e;
+    const int why = ReadModelElement(internal, nnodes, e);
+    if (why != 0) {
+      Skipped(internal, e.number, why);
+      ++skipped;
+      continue;
+    }
+    const std::string_view colour = std::fabs(u) >= 1.0f ? "RED" : (InRange(s, std::fabs(u)) ? "YELLOW" : "GREEN");
+    for (std::string_view o : kObjects) SetColour(o, colour);
+    const auto m = members.find(internal);
+    const int id = m == members.end() ? 0 : m->second;
+    Labels(id, e, s.memFlag, s.nodFlag, InRange(s, std::fabs(u)) ? UsageLabel(u) : std::string());
+    int st = 0;
+    SKDELE(id, 0, {}, e.xyz, e.type, st);
+    if (st != 0) ++skipped;
+  }
+  for (std::size_t k = 0; k < kObjects.size(); ++k) SetColour(kObjects[k], before[k]);
+  label = 1.0f;
+  SKOSLP("PST", label);
+  if (skipped > 0) status = 1;
+}
+
+void ReadResultChoices(std::string_view action, int& status) {
+  DisplayState& s = State();
+  int xs = 0;
+  Chars<30> text;
+  XSGTXT("RunNam", text.span(), xs);
+  if (xs != 0 || Trim(text.view()).empty()) {
+    MSGPUT("Blank Run Name specified");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  s.run = Trim(text.view());
+  Chars<30> par;
+  XSGALT("ParNam", par.span(), xs);
+  if (xs != 0) {
+    Failed("XSGALT", xs, action);
+    status = 1;
+    return;
+  }
+  const std::string p = Trim(par.view());
+  if (p != "Max Usage Factor" && !p.empty()) {
+    MSGPUT("Display of the parameter");
+    MSGADD(1, p);
+    MSGADD(1, "per check point is not available in this version;");
+    MSGPUT("only \"Max Usage Factor\" can be displayed.");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  s.parameterName = "USFmax";
+  s.parameter = 0;
+  Chars<30> range;
+  XSGALT("Range", range.span(), xs);
+  s.rangeText = Trim(range.view());
+  float v = 0.0f;
+  if (s.rangeText == "Above") {
+    s.rangeWord = "ABOVE";
+    s.limit1 = 0.8f;
+    XSGREA("Above", s.limit1, xs);
+  } else if (s.rangeText == "Below") {
+    s.rangeWord = "BELOW";
+    s.limit1 = 0.5f;
+    XSGREA("Below", s.limit1, xs);
+  } else if (s.rangeText == "Between") {
+    s.rangeWord = "BETWEEN";
+    s.limit1 = 0.5f;
+    s.limit2 = 0.8f;
+    XSGREA("Minimum", s.limit1, xs);
+    XSGREA("Maximum", s.limit2, xs);
+  } else {
+    s.limit1 = 1.0f;
+    s.limit2 = 0.0f;
+  }
+  (void)v;
+}
+
+std::string Limit(float v) {
+  Chars<16> t;
+  int lout = 0;
+  RTOCHR(v, "Left", "P", 3, t.span(), 16, lout);
+  return Trim(t.view());
+}
+
+// Draws the display of the kept kind; NEWSEL reads the result choices of
+// the dialog first. STATUS 0, 1 after a failure (said).
+void Draw(std::string_view action, bool newsel, bool plot, int& status) {
+  DisplayState& s = State();
+  if (s.kind == 5 && newsel) {
+    ReadResultChoices(action, status);
+    if (status != 0) return;
+  }
+  int saved = 1;
+  if (plot) {
+    HBGEIC("DISP DESTINA", saved);
+    HBCHIC("DISP DESTINA", 2);
+  }
+  std::vector<std::string> legend;
+  bool began = false, displaying = false;
+  auto finish = [&]() {
+    int st = 0;
+    if (displaying) {
+      SKEDIS(st);
+      if (st != 0 && status == 0) {
+        Failed("SKEDIS", st, action);
+        status = 1;
+      }
+    }
+    if (began) {
+      st = 0;
+      SKEDRW(st);
+      if (st != 0 && status == 0) {
+        Failed("SKEDRW", st, action);
+        status = 1;
+      }
+    }
+    if (plot) {
+      HBCHIC("DISP DESTINA", saved);
+      if (saved != 2) {
+        int device = 72;
+        HBGEIC("DISP DEVICE ", device);
+        st = 0;
+        SKSDEV(device, st);
+        if (st != 0 && status == 0) {
+          Failed("SKSDEV", st, action);
+          status = 1;
+        }
+      }
+    }
+  };
+  int st = 0;
+  SKGSET(st);
+  if (st != 0) {
+    Failed("SKGSET", st, action);
+    status = 1;
+    return finish();
+  }
+  Chars<29> super;
+  HBGETC("SUPERELEMENT", super.span());
+  legend.push_back("Model    : " + Trim(super.view()));
+  if (s.first) {
+    std::array<float, 6> box{};
+    KVNODC(box, st);
+    if (st != 0) {
+      MSGPUT("KVDISP: Model does not exist, cannot be displayed.");
+      ActionLine(action);
+      MSGUSE(2);
+      status = 1;
+      return finish();
+    }
+    s.box = box;
+    SKNDIS("3D", kDisplay, st);
+    if (st != 0 && st != 6) {
+      Failed("SKNDIS", st, action);
+      status = 1;
+      return finish();
+    }
+    SKSWIN("3D", kDisplay, box, st);
+    if (st != 0) {
+      Failed("SKSWIN", st, action);
+      status = 1;
+      return finish();
+    }
+    s.first = false;
+  }
+  SKBDRW(st);
+  if (st != 0) {
+    Failed("SKBDRW", st, action);
+    status = 1;
+    return finish();
+  }
+  began = true;
+  SKBDIS("3D", kDisplay, st);
+  if (st != 0) {
+    Failed("SKBDIS", st, action);
+    status = 1;
+    return finish();
+  }
+  displaying = true;
+  const bool hidden = !s.presentation.empty() && (s.presentation[0] == 'H' || s.presentation[0] == 'O');
+  if (s.kind == 2 || s.kind == 3 || s.kind == 4) return finish();
+  if (s.kind == 5) {
+    if (hidden) {
+      SKBHID("ON", s.resolution, st);
+    } else {
+      float f = 0.95f;
+      SKOSRK("PST", f);
+    }
+    ResultDisplay(st);
+    if (hidden) {
+      SKEHID();
+    } else {
+      float f = 1.0f;
+      SKOSRK("PST", f);
+    }
+    if (st != 0) status = 1;
+    legend.push_back("Run      : " + s.run);
+    legend.push_back("Parameter: " + s.parameterName);
+    legend.push_back("Range    : " + s.rangeText);
+    if (s.rangeWord == "BETWEEN") {
+      legend.push_back("Above    : " + Limit(s.limit1));
+      legend.push_back("Below    : " + Limit(s.limit2));
+    } else {
+      legend.push_back("Limit    : " + Limit(s.limit1));
+    }
+  } else {
+    DSPHID(s.presentation, s.resolution, s.memFlag, s.nodFlag, st);
+    if (st != 0) {
+      Failed("DSPHID", st, action);
+      status = 1;
+    }
+    legend.push_back("Finite Elements");
+  }
+  std::vector<std::string_view> lines(legend.begin(), legend.end());
+  SKDMON(1.0f, 1.0f, static_cast<int32_t>(lines.size()), lines, st);
+  if (st != 0 && status == 0) {
+    Failed("SKDMON", st, action);
+    status = 1;
+  }
+  finish();
+}
+
+constexpr std::array<std::string_view, 8> kActions = {"Dis+Sup+Acc", "Dis+Mem+Acc", "Dis+Jnt+Acc", "Dis+Ccr+Acc",
+                                                      "Dis+Fcr+Acc", "Dis+Str",     "Dis+Shp+Acc", "Dis+Dia+Acc"};
+
+int DisplayKind(std::string_view action) {
+  const int k = KEYMAT(action, kActions, static_cast<int>(kActions.size()));
+  if (k > 0) return k;
+  int found = 0, n = 0;
+  for (std::size_t i = 0; i < kActions.size(); ++i) {
+    const std::string_view e = kActions[i];
+    const std::string_view head = e.substr(0, e.rfind("+Acc") == std::string_view::npos ? e.size() : e.rfind("+Acc"));
+    if (StartsWith(action, head)) {
+      found = static_cast<int>(i) + 1;
+      ++n;
+    }
+  }
+  return n == 1 ? found : 0;
+}
+
+void (*gPrevious)() = nullptr;
+void Register() {
+  if (gPrevious != nullptr) gPrevious();
+  AIRGCB(1, Kind1Routine(KVDISP), "KVDISP");
+}
+
+}  // namespace
+
+std::string KvResultLabel(float v) {
+  const double a = std::fabs(static_cast<double>(v));
+  Chars<16> t;
+  int lout = 0;
+  // The decade is chosen after rounding, so that 9.996 is "10.0" and not
+  // an overflow of the two-decimal field.
+  if (a > 1.0 && std::round(a * 100.0) / 100.0 < 10.0) RTOCHR(v, "Left", "(F4.2)", 0, t.span(), 16, lout);
+  else if (a > 1.0 && std::round(a * 10.0) / 10.0 < 100.0) RTOCHR(v, "Left", "(F4.1)", 0, t.span(), 16, lout);
+  else if (a > 1.0 && std::round(a) < 1000.0) RTOCHR(v, "Left", "(F4.0)", 0, t.span(), 16, lout);
+  else RTOCHR(v, "Left", "P", 2, t.span(), 16, lout);
+  return Trim(t.view());
+}
+
+void KVNODC(std::array<float, 6>& BOX, int& STATUS) {
+  STATUS = 0;
+  std::vector<VtfNode> nodes;
+  VtfReadNodes(nodes, STATUS);
+  if (STATUS != 0) return;
+  std::array<double, 3> lo{1.0e10, 1.0e10, 1.0e10}, hi{-1.0e10, -1.0e10, -1.0e10};
+  int n = 0;
+  for (const VtfNode& p : nodes) {
+    if (!p.hasCoords) continue;
+    const std::array<double, 3> c{p.x, p.y, p.z};
+    for (std::size_t a = 0; a < 3; ++a) {
+      lo[a] = std::min(lo[a], c[a]);
+      hi[a] = std::max(hi[a], c[a]);
+    }
+    ++n;
+  }
+  if (n > 0) {
+    MSGPUT("Number of Nodes......... :");
+    MSGADI(1, n);
+    MSGUSE(0);
+  } else {
+    MSGPUT("Error......................No nodes found");
+    MSGUSE(0);
+    STATUS = 1;
+  }
+  const double r = 0.5 * std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                                   (hi[2] - lo[2]) * (hi[2] - lo[2]));
+  for (std::size_t a = 0; a < 3; ++a) {
+    const double c = 0.5 * (lo[a] + hi[a]);
+    BOX[2 * a] = static_cast<float>(c - r);
+    BOX[2 * a + 1] = static_cast<float>(c + r);
+  }
+}
+
+void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int& STATUS) {
+  STATUS = 0;
+  const int nel = CountOf("GELMNT1"), nnodes = CountOf("GNODE");
+  if (nel <= 0) {
+    MSGPUT("No elements available");
+    MSGUSE(2);
+    STATUS = 1;
+    return;
+  }
+  const bool hidden = !PREMOD.empty() && (PREMOD[0] == 'H' || PREMOD[0] == 'O' || PREMOD[0] == 'h' || PREMOD[0] == 'o');
+  int st = 0;
+  if (hidden) {
+    SKBHID("ON", RESOL, st);
+    if (st != 0) {
+      const std::array<std::string_view, 1> t = {"Cannot produce hidden display."};
+      SKDMON(0.35f, 0.5f, 1, t, st);
+      return;
+    }
+  }
+  const std::map<int, int> members = MemberOfElement();
+  int skipped = 0;
+  for (int i = 1; i <= nel; ++i) {
+    ModelElement e;
+    const int why = ReadModelElement(i, nnodes, e);
+    if (why != 0) {
+      Skipped(i, e.number, why);
+      ++skipped;
+      continue;
+    }
+    const auto m = members.find(i);
+    const int id = m == members.end() ? 0 : m->second;
+    Labels(id, e, MEMFLG, NODFLG, {});
+    SKDELE(id, 0, {}, e.xyz, e.type, st);
+    if (st != 0) ++skipped;
+  }
+  if (hidden) SKEHID();
+  if (skipped > 0) STATUS = 1;
+}
+
+void KVDISP(std::string_view ACTION, int& STATUS) {
+  STATUS = 0;
+  DisplayState& s = State();
+  const std::string_view head = ACTION.substr(0, 7);
+  const bool plot = head == "Fil+Plo" || StartsWith(ACTION, "Plo");
+  const bool refresh = head == "Refresh" || head == "Dis+Ref" || head == "Ref+Acc" || head == "Dis+Plo";
+  if (plot || refresh) {
+    // The environment library made the last display: its own callback
+    // redraws it, with or without a model of superelements.
+    Chars<20> origin;
+    HBGETC("DISPLAY ORIGIN", origin.span());
+    if (Trim(origin.view()) == "ZUNLIB") {
+      // Its callback knows the plot and refresh codes of its own dialogs.
+      ZUCPLO(plot ? (head == "Fil+Plo" ? "Fil+Plo+Acc" : "Plo+Acc") : "Dis+Ref+Acc", STATUS);
+      return;
+    }
+  }
+  int st = 0;
+  {
+    const ScopedDirectory in(2);
+    YXNSUP(st);
+  }
+  if (st != 0) {
+    STATUS = 1;
+    return;
+  }
+  int xs = 0;
+  if (ACTION == "Dis+Lab+Upd") {
+    XSPLOG("MemFlg", s.memFlag ? 1 : 0, xs);
+    XSPLOG("MatFlg", s.matFlag ? 1 : 0, xs);
+    XSPLOG("NodFlg", s.nodFlag ? 1 : 0, xs);
+    return;
+  }
+  if (ACTION == "Dis+Pre+Upd") {
+    XSPALT("PreMod", s.presentation, xs);
+    XSPREA("Resol", s.resolution, xs);
+    return;
+  }
+  bool redraw = plot || refresh;
+  if (ACTION == "Dis+Lab+Acc") {
+    int32_t v = 0;
+    XSGLOG("MemFlg", v, xs);
+    if (xs == 0) s.memFlag = v != 0;
+    XSGLOG("MatFlg", v, xs);
+    if (xs == 0) s.matFlag = v != 0;
+    XSGLOG("NodFlg", v, xs);
+    if (xs == 0) s.nodFlag = v != 0;
+    redraw = true;
+  } else if (ACTION == "Dis+Pre+Acc") {
+    Chars<30> t;
+    XSGALT("PreMod", t.span(), xs);
+    if (xs == 0 && !Trim(t.view()).empty()) s.presentation = Trim(t.view());
+    XSGREA("Resol", s.resolution, xs);
+    redraw = true;
+  }
+  bool newsel = false;
+  if (redraw) {
+    if (s.kind < 1 || s.kind == 6) return;
+  } else {
+    const int kind = DisplayKind(ACTION);
+    if (kind <= 0) {
+      MSGPUT("KVDISP: Unknown action code :");
+      MSGADD(1, ACTION);
+      MSGUSE(2);
+      STATUS = 1;
+      return;
+    }
+    s.kind = kind;
+    newsel = true;
+    if (kind == 6) {
+      KVDIST(ACTION, STATUS);
+      return;
+    }
+  }
+  Draw(ACTION, newsel, plot, STATUS);
+  if (!plot) HBCHTC("DISPLAY ORIGIN", "KORVEL");
+}
+
+void KvInstallModelDisplay() {
+  KvInstallView();
+  KvEngineHooks& h = KvEngine();
+  if (h.registerCallbacks != Register) gPrevious = h.registerCallbacks;
+  h.registerCallbacks = Register;
+}
+
+void ResetModelDisplayState() { State() = DisplayState{}; }
+
+}  // namespace korvel
