@@ -11,6 +11,7 @@
 #include "foundation/numerics/geometry.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
+#include "frame/frameview.h"
 #include "frame/lookup.h"
 #include "frame/resrecord.h"
 #include "frame/selection.h"
@@ -599,6 +600,109 @@ void YSMJTL(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
     if (TwoJoints(jnt, member, joints) && near(joints[0]) && near(joints[1])) Treat(t, member, ISTAT);
     return true;
   });
+}
+
+namespace {
+
+// Window coordinates of joint JOINT under the transformation T.
+bool Transformed(int joint, std::span<const float, 16> T, std::array<float, 2>& q) {
+  std::array<float, 3> p{};
+  if (!Coordinates(joint, p)) return false;
+  for (std::size_t i = 0; i < 2; ++i) q[i] = T[i] * p[0] + T[i + 4] * p[1] + T[i + 8] * p[2] + T[i + 12];
+  return true;
+}
+
+bool NoDisplay(int& ISTAT) {
+  Say("Graphic display must be established.", 1);
+  ISTAT = 1;
+  return true;
+}
+
+}  // namespace
+
+void YSMCON(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
+  const YsFrameView& view = YsFrameViewNow();
+  if (view.window == nullptr || view.matrix == nullptr) {
+    NoDisplay(ISTAT);
+    return;
+  }
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  view.window(0.0f, 0.0f, x0, y0);
+  view.window(1.0f, 1.0f, x1, y1);
+  std::array<float, 16> T{};
+  view.matrix(T);
+  // The window's edges count as inside.
+  auto inside = [&](int joint) {
+    std::array<float, 2> q{};
+    return Transformed(joint, T, q) && !(q[0] > x1 || q[1] > y1 || q[0] < x0 || q[1] < y0);
+  };
+  const Target t = MemberTarget(MODE, ISET, IDIR, IDIR2);
+  const YxField jnt = YxResolve("MEM.JNT");
+  ForEachLiveElement([&](int member) {
+    std::array<int32_t, 2> joints{};
+    if (TwoJoints(jnt, member, joints) && inside(joints[0]) && inside(joints[1])) Treat(t, member, ISTAT);
+    return true;
+  });
+}
+
+void YSMPCK(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
+  constexpr float kRelative = 0.01f;
+  // The pick's upper edge lies this much below the display's top.
+  constexpr float kTopCorrection = 1.029270052909851f;
+  const YsFrameView& view = YsFrameViewNow();
+  if (view.established == nullptr || !view.established() || view.window == nullptr || view.matrix == nullptr ||
+      view.pick == nullptr) {
+    NoDisplay(ISTAT);
+    return;
+  }
+  float tol = 1.0f;
+  int xs = 0;
+  XSGREA("PckTol", tol, xs);
+  if (xs == 1) {
+    ISTAT = 0;
+    tol = 0.005f;
+  }
+  const Target t = MemberTarget(MODE, ISET, IDIR, IDIR2);
+  const YxField jnt = YxResolve("MEM.JNT");
+  const YxField nam = YxResolve("MEM.NAM");
+  float xp = 0, yp = 0;
+  for (;;) {
+    MSGPUT("Mark a point within graphic display.");
+    MSGPUT("Double click when completed.");
+    MSGUSE(0);
+    float x = 0, y = 0;
+    if (!view.pick(x, y)) return;
+    // Two picks at one place act as the closing double click.
+    if (std::fabs(xp - x) < tol && std::fabs(yp - y) < tol) return;
+    xp = x;
+    yp = y;
+    const float yc = y * kTopCorrection;
+    if (yc > 1.0f) return;
+    std::array<float, 2> w{};
+    view.window(x, yc, w[0], w[1]);
+    std::array<float, 16> T{};
+    view.matrix(T);
+    bool found = false;
+    ForEachLiveElement([&](int member) {
+      std::array<int32_t, 2> joints{};
+      std::array<float, 2> a{}, b{};
+      if (!TwoJoints(jnt, member, joints) || !Transformed(joints[0], T, a) || !Transformed(joints[1], T, b)) {
+        return true;
+      }
+      const float dx = b[0] - a[0], dy = b[1] - a[1], dd = dx * dx + dy * dy;
+      const float u = dd > 0.0f ? (dx * (w[0] - a[0]) + dy * (w[1] - a[1])) / dd : 0.0f;
+      const float fx = a[0] + u * dx - w[0], fy = a[1] + u * dy - w[1];
+      if (std::sqrt(fx * fx + fy * fy) > tol || u < -kRelative || u > 1.0f + kRelative) return true;
+      Treat(t, member, ISTAT);
+      Chars<kNameLength> name;
+      int n = kNameLength;
+      if (nam.ok) QBFC1(JGET, nam.tab, member, nam.fld, name.span(), n);
+      SayName("Member", name.view(), " selected.", 0);
+      found = true;
+      return false;
+    });
+    if (!found) Say("No Members located.", 1);
+  }
 }
 
 }  // namespace korvel

@@ -56,4 +56,15 @@ void YSMSEC(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
 // joint, a tolerance not above zero).
 void YSMJTL(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
 
+// Members with two joints that both lie inside the window of the current
+// display (its edges inside). ISTAT 1 with a message when there is no
+// display to select on.
+void YSMCON(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
+
+// Members picked on the established member display, one a pick, within
+// "PckTol" (0.005 when empty) of the picked point, until two picks at one
+// place or one above the display. ISTAT 1 with a message when no member
+// display is established.
+void YSMPCK(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
+
 }  // namespace korvel

@@ -368,6 +368,10 @@ bool ApplyOption(std::string_view option, std::string_view op, const Context& c,
     YSMJTL(op, set, c.dir, 0, STATUS);
   } else if (option == "With Section") {
     YSMSEC(op, set, c.dir, 0, STATUS);
+  } else if (option == "Window") {
+    YSMCON(op, set, c.dir, 0, STATUS);
+  } else if (option == "Graphic Pick") {
+    YSMPCK(op, set, c.dir, 0, STATUS);
   } else {
     // Accept refuses an option outside kServedOptions before it changes
     // anything; this keeps the refusal should the two lists part.
@@ -378,7 +382,7 @@ bool ApplyOption(std::string_view option, std::string_view op, const Context& c,
 }
 
 // The options ApplyOption serves.
-constexpr std::array<std::string_view, 15> kServedOptions{"All",
+constexpr std::array<std::string_view, 17> kServedOptions{"All",
                                                           "Element",
                                                           "Current",
                                                           "Set",
@@ -392,7 +396,9 @@ constexpr std::array<std::string_view, 15> kServedOptions{"All",
                                                           "With Thickness",
                                                           "With SN Curve",
                                                           "Line",
-                                                          "With Section"};
+                                                          "With Section",
+                                                          "Window",
+                                                          "Graphic Pick"};
 
 // True, with the report and STATUS 1, when the request cannot be served: an
 // option that is not offered, or an intersection, which the set module does

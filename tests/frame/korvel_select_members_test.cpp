@@ -14,6 +14,7 @@
 namespace korvel::frametest {
 namespace {
 
+using sessiontest::InOrder;
 using sessiontest::KorvelResult;
 using sessiontest::KorvelRun;
 
@@ -150,6 +151,18 @@ TEST_F(KorvelSelectMembers, WithSectionNamesAnAbsentSection) {
   EXPECT_EQ(r.code, 2) << r.out << r.err;
   EXPECT_NE(r.out.find("Section PIPE1 does not exist."), std::string::npos) << r.out;
   EXPECT_EQ(Counts(r.out), (std::vector<int>{6, 6, 6})) << r.out;
+}
+
+TEST_F(KorvelSelectMembers, WindowAndPickWithoutADisplaySayWhatIsMissing) {
+  const KorvelResult r = Select("nodisplay",
+                                "SELECT ELEMENTS DEFAULT ONLY LINE 1 2 0.1\n"
+                                "SELECT ELEMENTS DEFAULT INCLUDE WINDOW\n"
+                                "SELECT ELEMENTS DEFAULT INCLUDE GRAPHIC-PICK 0.01\n");
+  EXPECT_EQ(r.code, 2) << r.out << r.err;
+  EXPECT_TRUE(InOrder(r.out, {"WINDOW", "Graphic display must be established.", "GRAPHIC-PICK",
+                              "Graphic display must be established."}))
+      << r.out;
+  EXPECT_EQ(Counts(r.out), (std::vector<int>{1, 1, 1})) << r.out;
 }
 
 }  // namespace
