@@ -620,6 +620,16 @@ bool NoDisplay(int& ISTAT) {
 
 }  // namespace
 
+bool YsDisplayReady(std::string_view OPTION) {
+  const YsFrameView& view = YsFrameViewNow();
+  bool ready = view.window != nullptr && view.matrix != nullptr;
+  if (OPTION == "Graphic Pick")
+    ready = ready && view.pick != nullptr && view.established != nullptr && view.established();
+  int status = 0;
+  if (!ready) NoDisplay(status);
+  return ready;
+}
+
 void YSMCON(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
   const YsFrameView& view = YsFrameViewNow();
   if (view.window == nullptr || view.matrix == nullptr) {

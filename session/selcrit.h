@@ -67,4 +67,8 @@ void YSMCON(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
 // display is established.
 void YSMPCK(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
 
+// True when OPTION ("Window" or "Graphic Pick") has a display to select on;
+// false, with "Graphic display must be established.", when not.
+bool YsDisplayReady(std::string_view OPTION);
+
 }  // namespace korvel

@@ -409,6 +409,11 @@ bool RefusedRequest(std::string_view option, std::string_view op, int& STATUS) {
     RefuseOption(option, STATUS);
     return true;
   }
+  // A selection on the display is refused before Only empties the set.
+  if ((option == "Window" || option == "Graphic Pick") && !YsDisplayReady(option)) {
+    STATUS = 1;
+    return true;
+  }
   if (op == "Intersection") {
     Say("Set intersection not implemented", 1);
     STATUS = 1;

@@ -153,16 +153,19 @@ TEST_F(KorvelSelectMembers, WithSectionNamesAnAbsentSection) {
   EXPECT_EQ(Counts(r.out), (std::vector<int>{6, 6, 6})) << r.out;
 }
 
+// Without a display both are refused before ONLY empties the set: the
+// member selected before is still the selection.
 TEST_F(KorvelSelectMembers, WindowAndPickWithoutADisplaySayWhatIsMissing) {
-  const KorvelResult r = Select("nodisplay",
-                                "SELECT ELEMENTS DEFAULT ONLY LINE 1 2 0.1\n"
-                                "SELECT ELEMENTS DEFAULT INCLUDE WINDOW\n"
-                                "SELECT ELEMENTS DEFAULT INCLUDE GRAPHIC-PICK 0.01\n");
-  EXPECT_EQ(r.code, 2) << r.out << r.err;
-  EXPECT_TRUE(InOrder(r.out, {"WINDOW", "Graphic display must be established.", "GRAPHIC-PICK",
-                              "Graphic display must be established."}))
-      << r.out;
-  EXPECT_EQ(Counts(r.out), (std::vector<int>{1, 1, 1})) << r.out;
+  int run = 0;
+  for (const char* option : {"WINDOW", "GRAPHIC-PICK 0.01"}) {
+    const KorvelResult r =
+        Select("nodisplay" + std::to_string(++run),
+               std::string("SELECT ELEMENTS DEFAULT ONLY LINE 1 2 0.1\nSELECT ELEMENTS DEFAULT ONLY ") + option +
+                   "\nSELECT ELEMENTS DEFAULT INCLUDE CURRENT\n");
+    EXPECT_NE(r.code, 0) << option << r.out << r.err;
+    EXPECT_TRUE(InOrder(r.out, {option, "Graphic display must be established."})) << r.out;
+    EXPECT_EQ(Counts(r.out), (std::vector<int>{1, 1})) << r.out;
+  }
 }
 
 }  // namespace
