@@ -1,6 +1,7 @@
 // Element selection criteria of SELECT ELEMENTS.
 #include "session/selcrit.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -10,6 +11,8 @@
 #include "foundation/numerics/geometry.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
+#include "frame/frameview.h"
+#include "frame/lookup.h"
 #include "frame/resrecord.h"
 #include "frame/selection.h"
 #include "qb/src/accessors.h"
@@ -446,6 +449,270 @@ std::string_view KvElementTypeName(int type) {
     if (n.type == type) return n.name;
   }
   return {};
+}
+
+// ---- frame selections of members --------------------------------------------
+
+namespace {
+
+constexpr int kMaxSections = 150;  // section names of one member
+
+YsMemberShow& MemberShow() {
+  static YsMemberShow show = nullptr;
+  return show;
+}
+
+// Treats member IAREC, which passed the criterion: the operation, then the
+// display, whatever the operation.
+void Treat(const Target& t, int iarec, int& ISTAT) {
+  t.Apply(iarec);
+  YsShowMember(t.operation, iarec, ISTAT);
+}
+
+// The two joints of member IAREC; false for a member whose joint list is
+// not exactly two joints (shells, solids) or names no joint. The list's
+// unused places hold no address: it ends at its last address.
+bool TwoJoints(const YxField& jnt, int iarec, std::array<int32_t, 2>& joints) {
+  if (!jnt.ok) return false;
+  std::array<int32_t, kMaxNodes> list{};
+  int n = kMaxNodes;
+  QBFIA1(JGET, jnt.tab, iarec, jnt.fld, list, kMaxNodes, n);
+  n = std::clamp(n, 0, kMaxNodes);
+  while (n > 0 && list[static_cast<std::size_t>(n - 1)] == JNOADR) --n;
+  if (n != 2 || list[0] == JNOADR || list[1] == JNOADR) return false;
+  joints = {list[0], list[1]};
+  return true;
+}
+
+// The joint named under dialog key KEY and its position; false, with the
+// message and ISTAT 1, when the name is missing or names no joint.
+bool NamedJoint(std::string_view key, std::array<float, 3>& xyz, int& ISTAT) {
+  Chars<kNameLength> name;
+  int xs = 0;
+  XSGTXT(key, name.span(), xs);
+  if (xs != 0 && xs != -4) {
+    Say("Joint name not specified.", 1);
+    ISTAT = 1;
+    return false;
+  }
+  const int joint = FindByName("JNT.NAM", name.view());
+  if (joint == JNOADR || !Coordinates(joint, xyz)) {
+    SayName("No Joint with this name:", name.view(), "", 1);
+    ISTAT = 1;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SetYsMemberShow(YsMemberShow show) { MemberShow() = show; }
+
+void YsShowMember(std::string_view MODE, int IAREC, int& ISTAT) {
+  if (MemberShow() != nullptr) MemberShow()(MODE, IAREC, ISTAT);
+}
+
+void YSMSEC(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
+  Chars<kNameLength> raw;
+  int xs = 0;
+  XSGTXT("Sec", raw.span(), xs);
+  if (xs > 0) {
+    Say("Section Name is not specified.", 1);
+    ISTAT = 1;
+    return;
+  }
+  if (xs < 0 && xs != -4) {
+    SayStatus("YSMSEC Error from Wendix  ISTAT:", xs);
+    ISTAT = xs;
+    return;
+  }
+  const std::string name = RightAdjusted(raw.view());
+  int dirid = 0, iarec = JNOADR, flag = 0;
+  YGCADR("SEC", name, dirid, iarec, flag);
+  if (flag == -2) {
+    SayName("Section", name, "does not exist.", 1);
+    ISTAT = 1;
+    return;
+  }
+  if (flag == -1) {
+    SayName("Section", name, "has been deleted.", 1);
+    ISTAT = 1;
+    return;
+  }
+  if (flag > 0) ISTAT = 0;
+  const Target t = MemberTarget(MODE, ISET, IDIR, IDIR2);
+  const YxField sec = YxResolve("MEM.SEC");
+  if (!sec.ok) return;
+  std::vector<char> texts(static_cast<std::size_t>(kMaxSections * kNameLength), ' ');
+  ForEachLiveElement([&](int member) {
+    std::fill(texts.begin(), texts.end(), ' ');
+    int nval = 0, nch = 0;
+    QBFCA1(JGET, sec.tab, member, sec.fld, texts, kMaxSections, nval, nch, kNameLength);
+    nval = std::clamp(nval, 0, kMaxSections);
+    // A member with two section names is compared with none of them.
+    bool passes = false;
+    if (nval == 1 || nval >= 3) {
+      for (int k = 0; k < nval && !passes; ++k) {
+        passes = std::string_view(texts.data() + static_cast<std::ptrdiff_t>(k) * kNameLength, kNameLength) == name;
+      }
+    }
+    if (passes) Treat(t, member, ISTAT);
+    return true;
+  });
+}
+
+void YSMJTL(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
+  std::array<float, 3> a{}, b{};
+  if (!NamedJoint("Start", a, ISTAT) || !NamedJoint("End", b, ISTAT)) return;
+  float tol = 1.0f;
+  int xs = 0;
+  XSGREA("Tolerance", tol, xs);
+  // An empty tolerance is the default one; the selection goes on.
+  if (xs == 1) tol = 1.0f;
+  const std::array<float, 3> d{b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+  const float dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+  const float length = std::sqrt(dd);
+  // The tolerance beyond the ends is a fraction of the line's length: a
+  // line of no length, or no tolerance, would divide by zero.
+  if (!(length > 0.0f)) {
+    Say("Start and End joints are at the same place: no line.", 1);
+    ISTAT = 1;
+    return;
+  }
+  if (!(tol > 0.0f)) {
+    Say("Tolerance must be greater than zero.", 1);
+    ISTAT = 1;
+    return;
+  }
+  const float rt = tol / length;
+  auto near = [&](int joint) {
+    std::array<float, 3> p{};
+    if (!Coordinates(joint, p)) return false;
+    const float t = (d[0] * (p[0] - a[0]) + d[1] * (p[1] - a[1]) + d[2] * (p[2] - a[2])) / dd;
+    const float fx = a[0] + t * d[0] - p[0], fy = a[1] + t * d[1] - p[1], fz = a[2] + t * d[2] - p[2];
+    const float dist = std::sqrt(fx * fx + fy * fy + fz * fz);
+    return !(dist > tol || t < -rt || t > 1.0f + rt);
+  };
+  const Target t = MemberTarget(MODE, ISET, IDIR, IDIR2);
+  const YxField jnt = YxResolve("MEM.JNT");
+  ForEachLiveElement([&](int member) {
+    std::array<int32_t, 2> joints{};
+    if (TwoJoints(jnt, member, joints) && near(joints[0]) && near(joints[1])) Treat(t, member, ISTAT);
+    return true;
+  });
+}
+
+namespace {
+
+// Window coordinates of joint JOINT under the transformation T.
+bool Transformed(int joint, std::span<const float, 16> T, std::array<float, 2>& q) {
+  std::array<float, 3> p{};
+  if (!Coordinates(joint, p)) return false;
+  for (std::size_t i = 0; i < 2; ++i) q[i] = T[i] * p[0] + T[i + 4] * p[1] + T[i + 8] * p[2] + T[i + 12];
+  return true;
+}
+
+bool NoDisplay(int& ISTAT) {
+  Say("Graphic display must be established.", 1);
+  ISTAT = 1;
+  return true;
+}
+
+}  // namespace
+
+bool YsDisplayReady(std::string_view OPTION) {
+  const YsFrameView& view = YsFrameViewNow();
+  bool ready = view.window != nullptr && view.matrix != nullptr;
+  if (OPTION == "Graphic Pick")
+    ready = ready && view.pick != nullptr && view.established != nullptr && view.established();
+  int status = 0;
+  if (!ready) NoDisplay(status);
+  return ready;
+}
+
+void YSMCON(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
+  const YsFrameView& view = YsFrameViewNow();
+  if (view.window == nullptr || view.matrix == nullptr) {
+    NoDisplay(ISTAT);
+    return;
+  }
+  float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  view.window(0.0f, 0.0f, x0, y0);
+  view.window(1.0f, 1.0f, x1, y1);
+  std::array<float, 16> T{};
+  view.matrix(T);
+  // The window's edges count as inside.
+  auto inside = [&](int joint) {
+    std::array<float, 2> q{};
+    return Transformed(joint, T, q) && !(q[0] > x1 || q[1] > y1 || q[0] < x0 || q[1] < y0);
+  };
+  const Target t = MemberTarget(MODE, ISET, IDIR, IDIR2);
+  const YxField jnt = YxResolve("MEM.JNT");
+  ForEachLiveElement([&](int member) {
+    std::array<int32_t, 2> joints{};
+    if (TwoJoints(jnt, member, joints) && inside(joints[0]) && inside(joints[1])) Treat(t, member, ISTAT);
+    return true;
+  });
+}
+
+void YSMPCK(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
+  constexpr float kRelative = 0.01f;
+  // The pick's upper edge lies this much below the display's top.
+  constexpr float kTopCorrection = 1.029270052909851f;
+  const YsFrameView& view = YsFrameViewNow();
+  if (view.established == nullptr || !view.established() || view.window == nullptr || view.matrix == nullptr ||
+      view.pick == nullptr) {
+    NoDisplay(ISTAT);
+    return;
+  }
+  float tol = 1.0f;
+  int xs = 0;
+  XSGREA("PckTol", tol, xs);
+  if (xs == 1) {
+    ISTAT = 0;
+    tol = 0.005f;
+  }
+  const Target t = MemberTarget(MODE, ISET, IDIR, IDIR2);
+  const YxField jnt = YxResolve("MEM.JNT");
+  const YxField nam = YxResolve("MEM.NAM");
+  float xp = 0, yp = 0;
+  for (;;) {
+    MSGPUT("Mark a point within graphic display.");
+    MSGPUT("Double click when completed.");
+    MSGUSE(0);
+    float x = 0, y = 0;
+    if (!view.pick(x, y)) return;
+    // Two picks at one place act as the closing double click.
+    if (std::fabs(xp - x) < tol && std::fabs(yp - y) < tol) return;
+    xp = x;
+    yp = y;
+    const float yc = y * kTopCorrection;
+    if (yc > 1.0f) return;
+    std::array<float, 2> w{};
+    view.window(x, yc, w[0], w[1]);
+    std::array<float, 16> T{};
+    view.matrix(T);
+    bool found = false;
+    ForEachLiveElement([&](int member) {
+      std::array<int32_t, 2> joints{};
+      std::array<float, 2> a{}, b{};
+      if (!TwoJoints(jnt, member, joints) || !Transformed(joints[0], T, a) || !Transformed(joints[1], T, b)) {
+        return true;
+      }
+      const float dx = b[0] - a[0], dy = b[1] - a[1], dd = dx * dx + dy * dy;
+      const float u = dd > 0.0f ? (dx * (w[0] - a[0]) + dy * (w[1] - a[1])) / dd : 0.0f;
+      const float fx = a[0] + u * dx - w[0], fy = a[1] + u * dy - w[1];
+      if (std::sqrt(fx * fx + fy * fy) > tol || u < -kRelative || u > 1.0f + kRelative) return true;
+      Treat(t, member, ISTAT);
+      Chars<kNameLength> name;
+      int n = kNameLength;
+      if (nam.ok) QBFC1(JGET, nam.tab, member, nam.fld, name.span(), n);
+      SayName("Member", name.view(), " selected.", 0);
+      found = true;
+      return false;
+    });
+    if (!found) Say("No Members located.", 1);
+  }
 }
 
 }  // namespace korvel

@@ -35,3 +35,40 @@ void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRE
 std::string_view KvElementTypeName(int type);
 
 }  // namespace korvel
+
+namespace korvel {
+
+// How a member that a frame selection treats is shown on the display: the
+// frame display installs it; until then a treated member is shown nowhere.
+// ISTAT is the selection's status, which the display may set.
+using YsMemberShow = void (*)(std::string_view MODE, int IAREC, int& ISTAT);
+void SetYsMemberShow(YsMemberShow show);
+void YsShowMember(std::string_view MODE, int IAREC, int& ISTAT);
+
+// Members (MEM records) that carry the section named in "Sec". ISTAT 0, 1
+// with a message (no name, the section absent or deleted), or the
+// interface's status.
+void YSMSEC(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
+
+// Members with two joints that both lie within "Tolerance" (1.0 when empty)
+// of the line from joint "Start" to joint "End" and at most that far beyond
+// either end. ISTAT 0, or 1 with a message (a name missing or naming no
+// joint, a tolerance not above zero).
+void YSMJTL(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
+
+// Members with two joints that both lie inside the window of the current
+// display (its edges inside). ISTAT 1 with a message when there is no
+// display to select on.
+void YSMCON(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
+
+// Members picked on the established member display, one a pick, within
+// "PckTol" (0.005 when empty) of the picked point, until two picks at one
+// place or one above the display. ISTAT 1 with a message when no member
+// display is established.
+void YSMPCK(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT);
+
+// True when OPTION ("Window" or "Graphic Pick") has a display to select on;
+// false, with "Graphic display must be established.", when not.
+bool YsDisplayReady(std::string_view OPTION);
+
+}  // namespace korvel

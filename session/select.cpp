@@ -364,6 +364,14 @@ bool ApplyOption(std::string_view option, std::string_view op, const Context& c,
     KVMTYP("Thc", op, set, c.dir, 0, STATUS);
   } else if (option == "With SN Curve") {
     KVMTYP("Snc", op, set, c.dir, 0, STATUS);
+  } else if (option == "Line") {
+    YSMJTL(op, set, c.dir, 0, STATUS);
+  } else if (option == "With Section") {
+    YSMSEC(op, set, c.dir, 0, STATUS);
+  } else if (option == "Window") {
+    YSMCON(op, set, c.dir, 0, STATUS);
+  } else if (option == "Graphic Pick") {
+    YSMPCK(op, set, c.dir, 0, STATUS);
   } else {
     // Accept refuses an option outside kServedOptions before it changes
     // anything; this keeps the refusal should the two lists part.
@@ -373,12 +381,24 @@ bool ApplyOption(std::string_view option, std::string_view op, const Context& c,
   return true;
 }
 
-// The options ApplyOption serves. The frame-structure module's pick, window,
-// line and section selections are not offered by this program.
-constexpr std::array<std::string_view, 13> kServedOptions{
-    "All",          "Element",           "Current",        "Set",          "Group",         "Plane",
-    "Volume",       "Connected to Node", "Connected node", "Element Type", "With Material", "With Thickness",
-    "With SN Curve"};
+// The options ApplyOption serves.
+constexpr std::array<std::string_view, 17> kServedOptions{"All",
+                                                          "Element",
+                                                          "Current",
+                                                          "Set",
+                                                          "Group",
+                                                          "Plane",
+                                                          "Volume",
+                                                          "Connected to Node",
+                                                          "Connected node",
+                                                          "Element Type",
+                                                          "With Material",
+                                                          "With Thickness",
+                                                          "With SN Curve",
+                                                          "Line",
+                                                          "With Section",
+                                                          "Window",
+                                                          "Graphic Pick"};
 
 // True, with the report and STATUS 1, when the request cannot be served: an
 // option that is not offered, or an intersection, which the set module does
@@ -387,6 +407,11 @@ constexpr std::array<std::string_view, 13> kServedOptions{
 bool RefusedRequest(std::string_view option, std::string_view op, int& STATUS) {
   if (std::find(kServedOptions.begin(), kServedOptions.end(), option) == kServedOptions.end()) {
     RefuseOption(option, STATUS);
+    return true;
+  }
+  // A selection on the display is refused before Only empties the set.
+  if ((option == "Window" || option == "Graphic Pick") && !YsDisplayReady(option)) {
+    STATUS = 1;
     return true;
   }
   if (op == "Intersection") {

@@ -95,7 +95,7 @@ TEST(MenuText, DeclaresTheListsTemplatesAndCallbacksOfTheProgram) {
       {"KVMSNC", {13, 6, 0, 0}},  {"KVPRAD", {5, 3, 0, 0}},  {"KVPRIF", {2, 0, 0, 0}},  {"KVPRIU", {12, 2, 0, 0}},
       {"KVRESF", {3, 2, 1, 0}},   {"KVRUNC", {8, 1, 0, 0}},  {"KVSDEF", {2, 1, 0, 0}},  {"KVSELE", {1, 3, 1, 7}},
       {"KVSELF", {1, 1, 1, 0}},   {"KVVIEW", {28, 2, 0, 0}}, {"KVWLDA", {2, 5, 0, 0}},  {"KVWLDC", {1, 2, 0, 0}},
-      {"YCDELU", {2, 1, 0, 0}},   {"YCSDEF", {2, 1, 0, 0}},  {"YCXJNT", {0, 0, 0, 4}},  {"YCXMEM", {0, 0, 0, 1}},
+      {"YCDELU", {2, 1, 0, 0}},   {"YCSDEF", {2, 1, 0, 0}},  {"YCXJNT", {0, 0, 0, 6}},  {"YCXMEM", {0, 0, 0, 1}},
       {"ZUCASS", {10, 8, 5, 0}},  {"ZUCCRE", {36, 8, 0, 0}}, {"ZUCDEL", {5, 3, 2, 0}},  {"ZUCDIS", {16, 7, 4, 0}},
       {"ZUCLST", {0, 0, 19, 0}},  {"ZUCPRI", {17, 8, 7, 0}}};
   ASSERT_EQ(expected.size(), 42u);
@@ -109,7 +109,7 @@ TEST(MenuText, DeclaresTheListsTemplatesAndCallbacksOfTheProgram) {
     EXPECT_EQ(got, counts) << name << " (Acc, Upd, Fil, Pck)";
     for (int k = 0; k < 4; ++k) totals[k] += got[k];
   }
-  EXPECT_EQ(totals, (KindCounts{298, 155, 98, 12}));
+  EXPECT_EQ(totals, (KindCounts{298, 155, 98, 14}));
 }
 
 // The tree built from the text, with the menu state the program starts in.

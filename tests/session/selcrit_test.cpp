@@ -14,6 +14,7 @@
 
 #include "qb/src/store.h"
 #include "resfile/records/eltypes.h"
+#include "frame/frameview.h"
 #include "session/tables.h"
 #include "tests/frame/frame_fixture.h"
 #include "tests/session/transfer_directory.h"
@@ -321,6 +322,110 @@ TEST_F(ResultsCriteriaTest, ThicknessSelectsShellsOfExactlyThatThicknessOnly) {
   Real("Thc", 0.025f);
   KVMTYP("Thc", "Exclude", set_, 2, 0, status);
   EXPECT_EQ(Selected().size(), 3u);
+}
+
+// A display for the window and pick selections: window coordinates are
+// (5 + 2 xn, -1 + yn * height), the transformation a known 4 x 4 matrix
+// that is not symmetric, so that reading it by rows fails, and the picks
+// come from a script.
+struct FakeDisplay {
+  static inline float height = 1.0f;
+  static inline std::vector<std::array<float, 2>> picks;
+  static inline std::size_t next = 0;
+  static void Window(float xn, float yn, float& xw, float& yw) {
+    xw = 5.0f + 2.0f * xn;
+    yw = -1.0f + yn * height;
+  }
+  // Q1 = 2x + 0.5y + 1, Q2 = 3y + z - 1: value i + 4(j - 1) is row i,
+  // column j.
+  static void Matrix(std::span<float, 16> m) {
+    std::fill(m.begin(), m.end(), 0.0f);
+    m[0] = 2.0f;
+    m[4] = 0.5f;
+    m[12] = 1.0f;
+    m[5] = 3.0f;
+    m[9] = 1.0f;
+    m[13] = -1.0f;
+    m[15] = 1.0f;
+  }
+  static bool Established() { return true; }
+  static bool Pick(float& x, float& y) {
+    if (next >= picks.size()) return false;
+    x = picks[next][0];
+    y = picks[next][1];
+    ++next;
+    return true;
+  }
+};
+
+class FrameViewTest : public SelectionCriteriaTest {
+ protected:
+  void TearDown() override {
+    SetYsFrameView({});
+    SelectionCriteriaTest::TearDown();
+  }
+};
+
+TEST_F(FrameViewTest, WindowTakesTwoJointMembersInsideItWithTheEdgesInside) {
+  // The frame member 104 runs from N3 to N7: window points (5, -1) and
+  // (7, -1), on the window's lower, left and right edges.
+  SetYsFrameView({FakeDisplay::Window, FakeDisplay::Matrix, nullptr, nullptr});
+  struct Case {
+    float height;
+    Names selected;
+  };
+  for (const Case& c : {Case{1.0f, {"104"}}, Case{-0.001f, {}}}) {
+    DMCLRT(set_, 2, 0, Id("MEM.NAM").tab);
+    FakeDisplay::height = c.height;
+    int status = 0;
+    YSMCON("Include", set_, 2, 0, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(Selected(), c.selected) << c.height;
+  }
+  FakeDisplay::height = 1.0f;
+  int status = 0;
+  YSMCON("Exclude", set_, 2, 0, status);
+  EXPECT_TRUE(Selected().empty());
+}
+
+TEST_F(FrameViewTest, PickTakesTheMemberUnderEachPointUntilAPickRepeats) {
+  // Without a display, and with one whose member display is not
+  // established.
+  for (const YsFrameView& view : {YsFrameView{}, YsFrameView{FakeDisplay::Window, FakeDisplay::Matrix,
+                                                             [] { return false; }, FakeDisplay::Pick}}) {
+    SetYsFrameView(view);
+    IssuedMessages().clear();
+    int status = 0;
+    YSMPCK("Include", set_, 2, 0, status);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(AllLines(), (Names{"Graphic display must be established."}));
+  }
+  SetYsFrameView({FakeDisplay::Window, FakeDisplay::Matrix, FakeDisplay::Established, FakeDisplay::Pick});
+  FakeDisplay::height = 1.0f;
+  FakeDisplay::next = 0;
+  // On 104 at window (6, -1); beside every member; the same point again
+  // acts as the closing double click, so the last pick is not asked for.
+  FakeDisplay::picks = {{0.5f, 0.0f}, {0.1f, 0.5f}, {0.102f, 0.5f}, {0.9f, 0.9f}};
+  Real("PckTol", 0.005f);
+  IssuedMessages().clear();
+  int status = 0;
+  YSMPCK("Include", set_, 2, 0, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(Selected(), (Names{"104"}));
+  const std::string all = [] {
+    std::string t;
+    for (const std::string& l : AllLines()) t += l + "\n";
+    return t;
+  }();
+  EXPECT_NE(all.find("Member 104  selected."), std::string::npos) << all;
+  EXPECT_NE(all.find("No Members located."), std::string::npos) << all;
+  EXPECT_EQ(FakeDisplay::next, 3u);
+  // A pick above the corrected upper edge ends at once.
+  FakeDisplay::next = 0;
+  FakeDisplay::picks = {{0.5f, 0.98f}, {0.5f, 0.0f}};
+  YSMPCK("Exclude", set_, 2, 0, status);
+  EXPECT_EQ(FakeDisplay::next, 1u);
+  EXPECT_EQ(Selected(), (Names{"104"}));
 }
 
 }  // namespace

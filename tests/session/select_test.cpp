@@ -369,11 +369,18 @@ TEST_F(SelectTest, CriteriaThroughTheDialog) {
   EXPECT_EQ(Accept("Connected to Node", "Sel+Sel+Sel+Only+Acc"), 0);
   EXPECT_EQ(Delivered(), Numbers({99, 100}));  // name order: "      99" before "     100"
 
-  // An option that is not offered is refused before Only empties the set.
+  // An option that is not offered, and a selection on a display that is
+  // not there, are refused before Only empties the set.
   IssuedMessages().clear();
-  EXPECT_EQ(Accept("Graphic Pick", "Sel+Sel+Sel+Only+Acc"), 1);
-  EXPECT_EQ(AllLinesOf(1), (Names{"KVSELE Option not implemented: Graphic Pick"}));
+  EXPECT_EQ(Accept("Circle", "Sel+Sel+Sel+Only+Acc"), 1);
+  EXPECT_EQ(AllLinesOf(1), (Names{"KVSELE Option not implemented: Circle"}));
   EXPECT_EQ(Delivered(), Numbers({99, 100}));
+  for (const char* option : {"Window", "Graphic Pick"}) {
+    IssuedMessages().clear();
+    EXPECT_EQ(Accept(option, "Sel+Sel+Sel+Only+Acc"), 1) << option;
+    EXPECT_EQ(AllLinesOf(1), (Names{"Graphic display must be established."})) << option;
+    EXPECT_EQ(Delivered(), Numbers({99, 100})) << option;
+  }
   int status = -9;
   KVSELE("Sel+Sel+Sel+Xyz", status);
   EXPECT_EQ(status, 1);
