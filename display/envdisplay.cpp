@@ -557,6 +557,9 @@ void (*gBeforeEnvironmentDisplay)() = nullptr;
 void RegisterEnvironmentDisplay() {
   if (gBeforeEnvironmentDisplay != nullptr) gBeforeEnvironmentDisplay();
   AIRGCB(1, RoutineAddress(Kind1Routine(&ZUCDIS)), "ZUCDIS");
+  // The plot and refresh of these displays, reached by name from the other
+  // modules' PLOT when "DISPLAY ORIGIN" names this library.
+  AIRGCB(1, RoutineAddress(Kind1Routine(&ZUCPLO)), "ZUCPLO");
 }
 }  // namespace
 

@@ -180,12 +180,8 @@ TEST_F(KorvelDisplay, PlotAfterAnEnvironmentDisplayGoesToTheEnvironmentLibrary) 
   }
   const KorvelResult r = RunRs("OLD", "PLOT\n");
   const std::string all = r.out + r.err;
-  // Until the library's plot callback is in the program, the hand-over is
-  // refused with a clear message.
-  if (all.find("(ZUCPLO)") != std::string::npos) {
-    EXPECT_NE(all.find("is not available"), std::string::npos) << all;
-    EXPECT_NE(r.code, 0);
-  }
+  // The library's own plot takes the command: it is not refused as missing.
+  EXPECT_EQ(all.find("(ZUCPLO)"), std::string::npos) << all;
   EXPECT_EQ(all.find("No display has been performed"), std::string::npos) << all;
   OpenedModel m(In(folder_, "M.MOD"));
   ASSERT_EQ(m.status(), 0);
