@@ -112,8 +112,6 @@ TEST_F(KorvelDisplay, APlotThatCannotOpenItsFileStopsTheCommandFile) {
       << "nothing after the failing PLOT runs";
 }
 
-#endif
-
 // A plot after a display of the environment library is that library's: the
 // S-N curve is drawn again on the plot file, with no model needed.
 TEST_F(KorvelDisplay, APlotAfterAnSnCurveDisplayReplaysTheCurve) {
@@ -129,6 +127,8 @@ TEST_F(KorvelDisplay, APlotAfterAnSnCurveDisplayReplaysTheCurve) {
   EXPECT_EQ(run.out.find("KVDISP"), std::string::npos) << run.out;
   EXPECT_NE(ReadFile(In(dir, "sn_CURVE.PS")).find("PgEnd"), std::string::npos) << "a complete page";
 }
+
+#endif
 
 }  // namespace
 }  // namespace korvel::sessiontest
