@@ -517,6 +517,10 @@ void (*gPrevious)() = nullptr;
 void Register() {
   if (gPrevious != nullptr) gPrevious();
   AIRGCB(1, Kind1Routine(KVDISP), "KVDISP");
+  // VIEW is registered here rather than through a chain of its own, so that
+  // installing the display again (as each test does) never links the two
+  // registrations into a loop.
+  KvRegisterViewCallbacks();
 }
 
 }  // namespace
@@ -686,7 +690,6 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
 }
 
 void KvInstallModelDisplay() {
-  KvInstallView();
   KvEngineHooks& h = KvEngine();
   if (h.registerCallbacks != Register) gPrevious = h.registerCallbacks;
   h.registerCallbacks = Register;

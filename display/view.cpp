@@ -71,12 +71,6 @@ void NotRecognised(std::string_view action) {
   MSGUSE(2);
 }
 
-void (*gPrevious)() = nullptr;
-void Register() {
-  if (gPrevious != nullptr) gPrevious();
-  AIRGCB(1, Kind1Routine(KVVIEW), "KVVIEW");
-}
-
 }  // namespace
 
 void KVVIEW(std::string_view ACTION, int& STATUS) {
@@ -170,11 +164,7 @@ void KVVIEW(std::string_view ACTION, int& STATUS) {
   KVDISP("Refresh", st);
 }
 
-void KvInstallView() {
-  KvEngineHooks& h = KvEngine();
-  if (h.registerCallbacks != Register) gPrevious = h.registerCallbacks;
-  h.registerCallbacks = Register;
-}
+void KvRegisterViewCallbacks() { AIRGCB(1, Kind1Routine(KVVIEW), "KVVIEW"); }
 
 void ResetViewState() { State() = ViewState{}; }
 

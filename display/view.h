@@ -12,8 +12,8 @@ namespace korvel {
 // a refusal (said in a message).
 void KVVIEW(std::string_view ACTION, int& STATUS);
 
-// Registers KVVIEW by name.
-void KvInstallView();
+// Registers KVVIEW by name (called by the model display's registration).
+void KvRegisterViewCallbacks();
 
 // Back to the remembered values of program start (tests).
 void ResetViewState();
