@@ -105,7 +105,10 @@ void DISRSP(bool cospectrum, const std::vector<std::string>& bodies, const std::
   int32_t axis = 1;
   HBGEIC("ABSCISSA AXIS", axis);
   if (axis == 4) {
+    // A refusal: the display fails (a negative status), so that a command
+    // file stops here and PLOT keeps the previous display.
     MsgSay({"Display of response-spectra is not available", "versus frequency of encounter"}, 1);
+    status = -1;
     return;
   }
   const std::string_view co = cospectrum ? "Co " : "";

@@ -254,6 +254,18 @@ TEST_F(LongTermDisplay, ResponseSpectraShowTheParametersTheyShare) {
   EXPECT_NE(got.back().find("100"), std::string::npos) << got.back();
 }
 
+// Response spectra have no abscissa of encounter frequency: the display is
+// refused with its message and fails, drawing nothing.
+TEST_F(LongTermDisplay, ResponseSpectraAgainstEncounterFrequencyAreRefused) {
+  const std::vector<float> a{1, 2.0f, 0.5f, 0.25f, 0.0f, 3.0f, 8.0f, 0, 100.0f};
+  Function(5, 1, "RES-SPC-AUTO", a, 1.0f);
+  HBCHIC("ABSCISSA AXIS", 4);
+  int status = 9;
+  const std::vector<Curve> curves = Draw([](int& st) { DISRSP(false, {}, {1}, st); }, status);
+  EXPECT_LT(status, 0);
+  EXPECT_TRUE(curves.empty());
+}
+
 TEST_F(LongTermDisplay, OneSpecificPointSitsInTheMiddleOfItsAxesWithItsCoordinates) {
   int st = 0;
   CRESPP(1, "P1", "Deck corner", std::array<float, 3>{3.0f, -2.0f, 7.0f}, st);
