@@ -9,7 +9,10 @@
 // 16 catalogue identifier, 17 memory offset (memory-resident files), 19 MRC.
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "resfile/storage/engine_state.h"
@@ -73,9 +76,16 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
       std::int64_t ip = ipw;
       return IBRD02(indx, n, out.first(static_cast<std::size_t>(n)), ip) > 0 ? 0 : -1;
     }
-    auto limit = [&](std::int64_t file) { return std::abs(e.Pk(file, kPkLimit)); };
+    // A damaged descriptor may hold any word: a limit without a magnitude
+    // ends the chain, and an address past the written data has no room.
+    auto limit = [&](std::int64_t file) {
+      const std::int64_t kmax = e.Pk(file, kPkLimit);
+      return kmax == std::numeric_limits<std::int64_t>::min() ? std::int64_t{0} : std::abs(kmax);
+    };
     auto room = [&](std::int64_t file, std::int64_t address) {
-      return e.Pk(file, kPkHighWater) - address + 1;  // up to the file's written data
+      const std::int64_t high = e.Pk(file, kPkHighWater);
+      if (address < 1 || high < address) return std::int64_t{0};
+      return high - address + 1;  // up to the file's written data
     };
     auto stop = [](std::int64_t) -> std::int64_t { return -3; };
     auto move = [&](std::int64_t file, std::int64_t address, std::int64_t k, std::int64_t take) {
