@@ -382,12 +382,14 @@ TEST_F(DynArrayFileTest, ADescriptorPointingOutsideTheFileIsReportedAsDamaged) {
       if (address > INT32_MAX || address == d[1]) continue;
       SCOPED_TRACE("chunk address " + std::to_string(address) + ", frames " + std::to_string(frames));
       const std::string file = Path("damaged.MOD");
+      // The library drops the copy the last round opened first: Windows
+      // removes no file that is open.
+      QbResetForTests();
       std::filesystem::remove(file);  // the Windows build's copy_file does not replace a file
       std::filesystem::copy_file(model_, file);
       for (const int k : {1, 5}) PutFileWord(file, at + k, static_cast<int32_t>(address));
       // A page area of a few frames: the chunk's page is read from the
       // file into one of its last frames.
-      QbResetForTests();
       QBINIT(33, 4, 4, 8, 5, 6, 6, int64_t{frames} * qb::kPage);
       QbSetMessageSink(&Capture);
       QbSetMessageBox(&BoxToStderr);
