@@ -8,6 +8,7 @@
 #include <numeric>
 
 #include "tests/qb/records_fixture.h"
+#include "tests/support/test_files.h"
 
 namespace korvel::qbtest {
 namespace {
@@ -338,6 +339,9 @@ class DynArrayFileTest : public RecordsTest {
   }
   std::string model_;
   int tab_ = 0, ints_ = 0;
+  // The damage reports write the library's dump file in the working
+  // directory: the run folder, not where the tests were started.
+  WorkInRunFolder here_;
 };
 
 TEST_F(DynArrayFileTest, ADescriptorPointingOutsideTheFileIsReportedAsDamaged) {
