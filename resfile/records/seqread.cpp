@@ -334,8 +334,9 @@ Taken DeclarePointerTable(In& in, const std::string& name, const std::array<doub
     itab = {static_cast<std::int32_t>(RoundWord(rest[2])), static_cast<std::int32_t>(RoundWord(rest[3])),
             N >= 5 ? static_cast<std::int32_t>(RoundWord(rest[4])) : 0};
     // A value of 24 after the extents marks a double-precision type.
+    // A negative code from a damaged file names no word of the record.
     const std::int64_t at = code % 10 + 3;
-    if (code / 100 < 2 && at <= N && RoundWord(rest[static_cast<std::size_t>(at - 1)]) == 24) code += 200;
+    if (code / 100 < 2 && at >= 1 && at <= N && RoundWord(rest[static_cast<std::size_t>(at - 1)]) == 24) code += 200;
   }
   if (s.IOUT > 0) s.Slot(s.IOUT).valueWidth = in.slot.valueWidth;
   std::int32_t st = 0;
