@@ -1,8 +1,9 @@
-// The command reference (docs/commands.md, made by tools/menudoc) against
-// the callbacks the program registers, with every module installed as the
-// program's entry installs them: no routine the page lists as not built is
-// registered, and every command that calls a routine nobody registered is
-// listed as not built.
+// The command references (docs/commands.md and the response-statistics
+// module's docs/respstat-commands.md, made by tools/menudoc) against the
+// callbacks the program registers, with every module installed as the
+// program's entry installs them: no routine a page lists as not built is
+// registered, every command that calls a routine nobody registered is
+// listed as not built, and no page lists any command as not built.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -21,8 +22,11 @@
 namespace korvel {
 namespace {
 
-std::string ReadPage() {
-  std::ifstream in(KORVEL_COMMANDS_DOC, std::ios::binary);
+// The two references: the main program's and the response-statistics module's.
+const char* const kPages[] = {KORVEL_COMMANDS_DOC, KORVEL_RESPSTAT_COMMANDS_DOC};
+
+std::string ReadPage(const char* path = KORVEL_COMMANDS_DOC) {
+  std::ifstream in(path, std::ios::binary);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -76,31 +80,49 @@ class CommandsDoc : public ::testing::Test {
 };
 
 TEST_F(CommandsDoc, NoCommandListedAsNotBuiltHasItsRoutineRegistered) {
-  const Page page = ParsePage(ReadPage());
-  ASSERT_FALSE(page.commandRoutines.empty()) << KORVEL_COMMANDS_DOC;
-  for (const auto& [command, routine] : page.notBuilt) {
-    EXPECT_FALSE(Registered(routine)) << command << " is listed as not built, but " << routine << " is registered";
-    EXPECT_TRUE(page.commandRoutines.contains(command)) << command << " is listed as not built but not described";
+  for (const char* path : kPages) {
+    const Page page = ParsePage(ReadPage(path));
+    ASSERT_FALSE(page.commandRoutines.empty()) << path;
+    for (const auto& [command, routine] : page.notBuilt) {
+      EXPECT_FALSE(Registered(routine)) << path << ": " << command << " is listed as not built, but " << routine
+                                        << " is registered";
+      EXPECT_TRUE(page.commandRoutines.contains(command)) << path << ": " << command
+                                                          << " is listed as not built but not described";
+    }
   }
 }
 
 TEST_F(CommandsDoc, EveryCommandWithAnUnregisteredRoutineIsListedAsNotBuilt) {
-  const Page page = ParsePage(ReadPage());
-  ASSERT_FALSE(page.commandRoutines.empty()) << KORVEL_COMMANDS_DOC;
-  for (const auto& [command, routines] : page.commandRoutines) {
-    std::vector<std::string> missing;
-    for (const std::string& r : routines) {
-      if (!Registered(r)) missing.push_back(r);
+  for (const char* path : kPages) {
+    const Page page = ParsePage(ReadPage(path));
+    ASSERT_FALSE(page.commandRoutines.empty()) << path;
+    for (const auto& [command, routines] : page.commandRoutines) {
+      std::vector<std::string> missing;
+      for (const std::string& r : routines) {
+        if (!Registered(r)) missing.push_back(r);
+      }
+      const auto listed = page.notBuilt.find(command);
+      if (missing.empty()) {
+        EXPECT_TRUE(listed == page.notBuilt.end()) << path << ": " << command << " is built but listed as not built";
+        continue;
+      }
+      ASSERT_TRUE(listed != page.notBuilt.end()) << path << ": " << command << " calls " << missing.front()
+                                                 << ", which is not registered, but is not listed as not built";
+      EXPECT_NE(std::find(missing.begin(), missing.end(), listed->second), missing.end())
+          << path << ": " << command << " is listed with " << listed->second;
     }
-    const auto listed = page.notBuilt.find(command);
-    if (missing.empty()) {
-      EXPECT_TRUE(listed == page.notBuilt.end()) << command << " is built but listed as not built";
-      continue;
-    }
-    ASSERT_TRUE(listed != page.notBuilt.end())
-        << command << " calls " << missing.front() << ", which is not registered, but is not listed as not built";
-    EXPECT_NE(std::find(missing.begin(), missing.end(), listed->second), missing.end())
-        << command << " is listed with " << listed->second;
+  }
+}
+
+// Every command of both references is built: a menu item naming a callback
+// that nobody registered fails here, and the pages say so in their last
+// section.
+TEST_F(CommandsDoc, NoCommandIsListedAsNotBuilt) {
+  for (const char* path : kPages) {
+    const std::string text = ReadPage(path);
+    const Page page = ParsePage(text);
+    for (const auto& [command, routine] : page.notBuilt) ADD_FAILURE() << path << ": " << command << " (" << routine << ")";
+    EXPECT_NE(text.find("## Commands not built yet\n\nEvery command is built."), std::string::npos) << path;
   }
 }
 
