@@ -668,7 +668,9 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
   }
   bool newsel = false;
   if (redraw) {
-    if (s.kind < 1 || s.kind == 6) return;
+    // The stress transfer functions draw their own graph again.
+    if (s.kind == 6) return KvStfGraphRedraw(plot, STATUS);
+    if (s.kind < 1) return;
   } else {
     const int kind = DisplayKind(ACTION);
     if (kind <= 0) {
