@@ -15,6 +15,7 @@
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "fatigue/engine.h"
 #include "frame/fields.h"
 #include "frame/superelements.h"
 #include "modeldir/records.h"
@@ -75,6 +76,63 @@ struct CommandState {
 };
 
 CommandState& State() { return ModuleState<CommandState, Lifetime::Model, ResetLayer::Session>::Get(); }
+
+int ComponentSet(const CommandState& s);
+
+// The settings kept in the run areas, saved with each run and restored when
+// a model is opened again: the origin, frame, current element and file
+// choice. Areas that never held them (a model from before they were kept,
+// a new model) leave the command's own values.
+void LoadSettings() {
+  CommandState& s = State();
+  RunAreas& a = FatigueState().areas;
+  const int origin = a.I(runint::kStfOrigin);
+  if (origin < 1 || origin > 3) return;
+  s.kind = origin - 1;
+  s.global = a.I(runint::kStfGlobal) == 1 ? 1 : 0;
+  if (s.element != a.I(runint::kStfElement)) {
+    // Another element than the one checked in this session: its dimension
+    // is found again by the next check.
+    s.dimension = 0;
+    s.category = 0;
+  }
+  s.element = a.I(runint::kStfElement);
+  s.internal = a.I(runint::kStfInternal);
+  s.type = a.I(runint::kStfType);
+  s.npts = std::clamp(a.I(runint::kStfPoints), 0, 10);
+  s.newFile = a.I(runint::kStfNewFile) != 0;
+}
+
+void StoreSettings() {
+  const CommandState& s = State();
+  RunAreas& a = FatigueState().areas;
+  a.I(runint::kStfOrigin) = s.kind + 1;
+  a.I(runint::kStfGlobal) = s.global;
+  a.I(runint::kStfElement) = s.element;
+  a.I(runint::kStfInternal) = s.internal;
+  a.I(runint::kStfType) = s.type;
+  a.I(runint::kStfPoints) = s.npts;
+  a.I(runint::kStfComponentSet) = ComponentSet(s);
+  a.I(runint::kStfNewFile) = s.newFile ? 1 : 0;
+}
+
+// While the command runs its own values are the current ones: the lists it
+// fills read them, not the run areas.
+bool gInCommand = false;
+
+// Stores the settings into the run areas on every way out of the command.
+struct SettingsKept {
+  SettingsKept() {
+    LoadSettings();
+    gInCommand = true;
+  }
+  ~SettingsKept() {
+    gInCommand = false;
+    StoreSettings();
+  }
+  SettingsKept(const SettingsKept&) = delete;
+  SettingsKept& operator=(const SettingsKept&) = delete;
+};
 
 std::string Trim(std::string_view s) {
   s = PaddedTrim(s);
@@ -695,9 +753,13 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   MSGUSE(0);
 }
 
-int StressPoints() { return State().npts; }
+int StressPoints() {
+  if (!gInCommand) LoadSettings();
+  return State().npts;
+}
 
 KvStressDisplay StressDisplay() {
+  if (!gInCommand) LoadSettings();
   const CommandState& s = State();
   return KvStressDisplay{s.kind == 2 ? 2 : 0, s.type, s.global == 1};
 }
@@ -718,6 +780,7 @@ void KvStfGraphRedraw(bool PLOT, int& STATUS) {
 
 void KVDIST(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
+  const SettingsKept kept;
   CommandState& s = State();
   const std::string_view code = ActionText(ACTION);
   // A model with its superelement directory.

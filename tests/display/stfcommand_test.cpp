@@ -25,6 +25,7 @@
 #include "session/engine_hooks.h"
 #include "session/vtf_output.h"
 #include "fatigue/engine.h"
+#include "fatigue/runareas.h"
 #include "tests/display/vtf_checker.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/hotspot/ckstress_fixture.h"
@@ -258,6 +259,51 @@ TEST_F(StfCommand, CurvesOfTheResultsFileEqualItsStresses) {
     EXPECT_NEAR(got, std::atan(0.2 / a) * 180.0 / 3.14159265, 1.0) << phase[f];
   }
   EXPECT_VTF_VALID(std::filesystem::path(File()));
+}
+
+// The origin, current element and file choice go into the run areas, so
+// that a run saved afterwards keeps them and the dialog offers them again
+// when the run is restored; a run saved before they were kept (its
+// positions zero, as in a model file from before) gives the dialog's
+// defaults.
+TEST_F(StfCommand, TheSettingsAreSavedWithARunAndAnOlderRunGivesTheDefaults) {
+  KvRunAreasStart();
+  const int older = NewRun("R0");
+  KVRESV("PUT", older);
+  Dialog({2}, {"SxxRe"}, {0.0f}, "Period", "Old");
+  ASSERT_EQ(Call("Dis+Str+Vkb+Acc"), 0) << Issued();
+  Call("Dis+Str+Vkb+Sel+Acc");
+  EXPECT_EQ(FatigueState().areas.I(runint::kStfOrigin), 1);
+  EXPECT_EQ(FatigueState().areas.I(runint::kStfElement), kElement);
+  const int run = NewRun("R1");
+  KVRESV("PUT", run);
+  struct Shown {
+    std::string origin;
+    int32_t element = -1;
+    std::string file;
+    bool operator==(const Shown&) const = default;
+  };
+  auto shown = [&]() {
+    ResetStfCommandState();
+    XSRSET();
+    EXPECT_EQ(Call("Dis+Str+Upd"), 0) << Issued();
+    Shown sh;
+    Chars<20> t;
+    int xs = 0;
+    XSGALT("SelEleHot", t.span(), xs);
+    sh.origin = t.str();
+    XSGINT("VkbEle", sh.element, xs);
+    if (xs != 0) sh.element = -1;
+    XSGALT("DisStfVtfFil", t.span(), xs);
+    sh.file = t.str();
+    return sh;
+  };
+  KvRunAreasStart();
+  EXPECT_EQ(shown(), (Shown{"Element", -1, "New"})) << "a new session";
+  KVRESV("GET", run);
+  EXPECT_EQ(shown(), (Shown{"VKB File", kElement, "Old"})) << "the run that kept them";
+  KVRESV("GET", older);
+  EXPECT_EQ(shown(), (Shown{"Element", -1, "New"})) << "a run from before";
 }
 
 // A hot spot NAME on element 1043 for all three of its points.
