@@ -134,6 +134,10 @@ TEST_F(EnvDisplay, WaveAndEarthquakeSpectraAreDrawnOnThePlotFile) {
     EXPECT_EQ(n, 1);
     EXPECT_EQ(names.substr(0, 8), "ES1     ");
   }
+  // Each display shows only the spectra it names, also when the journal is
+  // read again.
+  const std::string journal = ReadFile(In(folder, "M.JNL"));
+  EXPECT_NE(journal.find("DISPLAY WAVE-SPECTRUM ( ONLY JS )"), std::string::npos) << journal;
   ExpectColouredInk(folder, "ENV.PS");
 }
 
