@@ -179,7 +179,8 @@ class EnvDisplay : public EnvTest {
     int32_t n = 20;
     SKOPTX("GET", n, spans);
     std::vector<std::string> lines;
-    for (int i = 0; i < n; ++i) lines.emplace_back(PaddedTrim(std::string_view(areas[static_cast<std::size_t>(i)].data(), 26)));
+    for (int i = 0; i < n; ++i)
+      lines.emplace_back(PaddedTrim(std::string_view(areas[static_cast<std::size_t>(i)].data(), 26)));
     return lines;
   }
   static std::string GraphText(std::string_view what) {
@@ -535,7 +536,8 @@ TEST_F(SpectrumDisplay, NoSharedParametersNoBoxAndNothingDrawableFails) {
     PickNames(picked, 1);
     ZUCDIS("Dis+WSP+Acc", st);
     EXPECT_EQ(st, 1);
-    EXPECT_TRUE(Heard(std::string_view(picked)[0] == ' ' ? "No wave spectra are selected" : "No wave spectrum is displayed"))
+    EXPECT_TRUE(
+        Heard(std::string_view(picked)[0] == ' ' ? "No wave spectra are selected" : "No wave spectrum is displayed"))
         << ::testing::PrintToString(Lines());
   }
   std::string names(2 * 8, ' ');

@@ -650,8 +650,8 @@ TEST_F(StfGraph, TheCurvesGoToTheProgramsGraphAndPlotDrawsThemAgain) {
     for (int d = 0; d < 2; ++d)
       for (int p : {2, 3}) {
         SCOPED_TRACE(c);
-        EXPECT_EQ(curves[c].legend, std::string(comp) + " El 1043 Pnt" + std::to_string(p) +
-                                        (d == 0 ? " WDir 0.0" : " WDir 90.0"));
+        EXPECT_EQ(curves[c].legend,
+                  std::string(comp) + " El 1043 Pnt" + std::to_string(p) + (d == 0 ? " WDir 0.0" : " WDir 90.0"));
         EXPECT_EQ(curves[c].x, kOmega);
         ASSERT_EQ(curves[c].y.size(), 3u);
         for (int f = 0; f < 3; ++f) {
