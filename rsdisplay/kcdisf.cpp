@@ -15,6 +15,7 @@
 #include "modeldir/records.h"
 #include "qb/src/store.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/print.h"
 #include "respstat/startup.h"
 #include "rsdisplay/rsdisplay.h"
 #include "sketra/src/graph.h"
@@ -268,16 +269,19 @@ void Fill(std::string_view action, bool bodyFlag, int& STATUS) {
     if (!bodyFlag) return;
     FillNames(Holds("MBody") ? "MBody" : "Body", "SUP.NAM", " ", true, "Body", STATUS);
   } else if (has("+RVa+Fil")) {
-    std::vector<char> probe(kNameLen, ' ');
+    // Whether there is any: the count of the first-order names, without a
+    // list to hold them.
     int n = 0;
-    LSTRVA("TRC.NAM", " ", 1, n, probe, kNameLen);
+    CNTTYP("TRC.NAM", " ", n);
     if (n == 0 && ZUEXIS("2TC.NAM", "", "")) {
       MsgSay({"No first order response variable exist"}, 1);
       return;
     }
     FillNames("RVar", "TRC.NAM", " ", false, "Response variable", STATUS);
   } else if (has("+RVS+Fil") || has("+RVC+Fil") || has("+RVG+Fil")) {
-    const char letter = action[action.find("+RV") + 3];
+    // The letter of the fill action itself: the dialog's own code may hold
+    // "+RV" before it ("Dis+RVa+RVS+Fil").
+    const char letter = has("+RVS+Fil") ? 'S' : has("+RVC+Fil") ? 'C' : 'G';
     FillNames(std::string("RVa") + letter, "2TC.NAM", " ", false, "Second order response variable", STATUS);
   } else if (has("+RVL+Fil")) {
     FillNames("RVar", "LTC.NAM", "RESPONSE", false, "Response variable", STATUS);
@@ -546,7 +550,16 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   }
   // A3 to A5: the directions and Froude numbers.
   std::vector<float> dirs, froude;
-  const bool hasDirs = Holds("MWavDir");
+  // The second-order displays take their directions from lists of their
+  // own: the first-order list beside them is not asked for.
+  bool secondOrder = false;
+  if (has("+RVa+Acc") && !has("LTR+") && Holds("Order")) {
+    Chars<80> order;
+    int ost = 0;
+    XSGALT("Order", order.span(), ost);
+    secondOrder = ost == 0 && order.trimmed().substr(0, 1) == "S";
+  }
+  const bool hasDirs = Holds("MWavDir") && !secondOrder;
   if (hasDirs && !ReadReals("MWavDir", kMaxList, "Wave direction", dirs, STATUS)) return;
   const bool readFroude = Holds("Froude") && forward && !(has("Dis+LTR") && SpeedReduced() == 1);
   if (readFroude && !ReadReals("Froude", kMaxFroude, "Froude number", froude, STATUS)) return;

@@ -36,10 +36,13 @@ struct Entries {
   double largest = 0.0;
 };
 
-bool Read(std::string_view name, float dir1, float dir2, Entries& e) {
+// False when the values cannot be read (ERROR: the accessor said so) or
+// there are none.
+bool Read(std::string_view name, float dir1, float dir2, Entries& e, bool* error = nullptr) {
   std::vector<float> f1(kRsMax2ndValues), f2(kRsMax2ndValues), re(kRsMax2ndValues), im(kRsMax2ndValues);
   int n = kRsMax2ndValues, st = 0;
   GET2TD(name, dir1, dir2, 0.0f, n, f1, f2, re, im, st);
+  if (error != nullptr) *error = st != 0;
   if (st != 0 || n < 1) return false;
   const auto count = static_cast<std::size_t>(n);
   e.f1.assign(f1.begin(), f1.begin() + n);
@@ -131,8 +134,9 @@ void DISR2S(std::string_view type, std::string_view body, std::string_view name,
   int st = 0;
   ACC2TC("GET", name, ctype.span(), text.span(), 72, cpx, depth, st);
   Entries e;
-  if (st != 0 || !Read(name, dir1, dir2, e)) {
-    if (st == 0)
+  bool error = st != 0;
+  if (error || !Read(name, dir1, dir2, e, &error)) {
+    if (!error)
       MsgSay({"No Second order response variable is displayed:", name, "has no values for", Pair(dir1, dir2)}, 2);
     status = -1;
     return;

@@ -204,7 +204,7 @@ TEST_F(TransferDisplay, ASecondOrderGraphNeedsEveryFrequencyPair) {
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Issued("SHORT does not contain all frequency combinations", 1));
   EXPECT_TRUE(Issued("at Dir1 = 0.0", 1));
-  EXPECT_TRUE(Issued("and Dir2 = 90.0.", 1));
+  EXPECT_TRUE(Issued("Dir2 = 90.0. Graph display ignored.", 1));
   EXPECT_TRUE(Issued("REAL does not contain complex data. Graph display ignored.", 1));
   ASSERT_EQ(curves.size(), 1u);
   EXPECT_EQ(curves[0].legend, "FULL  Dir1=0.0  Dir2=90.0");
