@@ -130,6 +130,48 @@ TEST_F(KorvelTransfer, TheBargesRollIsPlottedAsPhaseAndAmplitudeInDegrees) {
   EXPECT_GT(dark, 3000);
 }
 
+// The results-file barge with three sections: the diagram of the vertical
+// shear force's transfer functions at two frequencies, and a speed-reduction
+// curve, each kept for PLOT.
+TEST_F(KorvelTransfer, ASectionalForceDiagramAndASpeedReductionCurveArePlotted) {
+  Prepare("sfd");
+  HydroSpec spec = BoxBarge();
+  spec.sections = 3;
+  ASSERT_TRUE(BuildHydroFile(spec, In(folder_, "BARGE.VKB")));
+  KorvelResult r = RunRs("NEW", "FILE READ ' ' 'BARGE' VKB-BINARY\n");
+  ASSERT_EQ(r.code, 0) << r.out + r.err;
+  PlotToPostScript();
+  r = RunRs("OLD",
+            "DISPLAY SECTIONAL-FORCE-DIAGRAM 3 90 ( 0.2 0.3 ) 1 3\n"
+            "PLOT\n"
+            "CREATE SPEED-REDUCTION-CURVE SPD 'Curve' ( 2 0.25  4 0.2  6 0.1 )\n"
+            "DISPLAY SPEED-REDUCTION-CURVE SPD\n");
+  std::string all = r.out + r.err;
+  ASSERT_EQ(r.code, 0) << all;
+  EXPECT_EQ(all.find("is displayed"), std::string::npos) << all;
+  {
+    OpenedModel m(In(folder_, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_EQ(OpenedModel::Text("DISPLAY ACTION"), "Dis+SPC+Acc");
+    EXPECT_EQ(OpenedModel::Int("DISPLAY ID DoF"), 3);
+    EXPECT_EQ(OpenedModel::Int("DISPLAY ID USeq"), 3);
+    EXPECT_EQ(OpenedModel::Real("DISP ID WavDir"), 90.0f);
+    EXPECT_EQ(TextArray("DISPLAY ID SPC"), (std::vector<std::string>{"SPD"}));
+  }
+  // The speed-reduction curves are kept with the display, so PLOT in a
+  // later session draws them again.
+  r = RunRs("OLD", "PLOT\n");
+  all = r.out + r.err;
+  ASSERT_EQ(r.code, 0) << all;
+  const std::vector<std::string> plots = Plots();
+  ASSERT_EQ(plots.size(), 2u) << all;
+  for (const std::string& ps : plots) {
+    const long dark = Rendered(ps, ps + ".png");
+    if (dark < 0) GTEST_SKIP() << "no Ghostscript";
+    EXPECT_GT(dark, 3000) << ps;
+  }
+}
+
 // The results-file barge with its difference-frequency motions (3 x 3
 // frequency pairs per heading pair).
 class KorvelSecondOrder : public KorvelTransfer {
