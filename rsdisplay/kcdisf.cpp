@@ -38,11 +38,36 @@ struct Entry {
   std::string_view ident, type;
 };
 constexpr std::array<Entry, 31> kDisplayState{{
-    {"Spec", "TVC"},   {"RVar", "TVC"},    {"Absc", "ALT"},    {"Prob", "REA"},   {"DoF", "INT"},    {"LSeq", "INT"},
-    {"USeq", "INT"},   {"RCSp", "IVC"},    {"RSpec", "IVC"},   {"STR", "IVC"},    {"Froude", "RVC"}, {"WavDir", "REA"},
-    {"Plane", "ALT"},  {"MBody", "TVC"},   {"MWavDir", "RVC"}, {"Body", "TXT"},   {"Freq", "RVC"},   {"Elem", "IVC"},
-    {"RVaS", "TXT"},   {"RVaC", "TXT"},    {"RVaG", "TVC"},    {"WavDi1", "REA"}, {"WavDi2", "REA"}, {"WavDi3", "REA"},
-    {"WavDi4", "REA"}, {"MWavDi5", "RVC"}, {"MWavDi6", "RVC"}, {"Fixval", "REA"}, {"Order", "ALT"},  {"2ndType", "ALT"},
+    {"Spec", "TVC"},
+    {"RVar", "TVC"},
+    {"Absc", "ALT"},
+    {"Prob", "REA"},
+    {"DoF", "INT"},
+    {"LSeq", "INT"},
+    {"USeq", "INT"},
+    {"RCSp", "IVC"},
+    {"RSpec", "IVC"},
+    {"STR", "IVC"},
+    {"Froude", "RVC"},
+    {"WavDir", "REA"},
+    {"Plane", "ALT"},
+    {"MBody", "TVC"},
+    {"MWavDir", "RVC"},
+    {"Body", "TXT"},
+    {"Freq", "RVC"},
+    {"Elem", "IVC"},
+    {"RVaS", "TXT"},
+    {"RVaC", "TXT"},
+    {"RVaG", "TVC"},
+    {"WavDi1", "REA"},
+    {"WavDi2", "REA"},
+    {"WavDi3", "REA"},
+    {"WavDi4", "REA"},
+    {"MWavDi5", "RVC"},
+    {"MWavDi6", "RVC"},
+    {"Fixval", "REA"},
+    {"Order", "ALT"},
+    {"2ndType", "ALT"},
     // The speed-reduction curves, so that PLOT can repeat their display.
     {"SPC", "TVC"},
 }};
@@ -462,8 +487,8 @@ bool TransferFunctions(const std::vector<std::string>& bodies, const std::vector
         HBGERC("RVAR CONTOUR HIGH", high);
         HBGERC("RVAR CONTOUR STEP", step);
       }
-      DISR2S(kTypes[static_cast<std::size_t>(kind - 1)], bodies.empty() ? std::string() : bodies.front(), name,
-             dir1, dir2, low, high, step, drawn);
+      DISR2S(kTypes[static_cast<std::size_t>(kind - 1)], bodies.empty() ? std::string() : bodies.front(), name, dir1,
+             dir2, low, high, step, drawn);
       if (drawn >= 0) {
         HBCHTC(RsDisplayKey(surface ? "RVaS" : "RVaC"), Chars<80>(name).view());
         HBCHRC(RsDisplayKey(surface ? "WavDi1" : "WavDi3"), dir1);

@@ -148,8 +148,7 @@ void DISR2S(std::string_view type, std::string_view body, std::string_view name,
   for (float& a : e.amplitude) a *= factor;
   if (contour && !((high - low) * step > 0.0f)) {
     MsgLine({"Contour levels are unusable:"});
-    MSGPUT("Min: " + rsdisplay::Pretty(low) + " Max: " + rsdisplay::Pretty(high) + " Step: " +
-           rsdisplay::Pretty(step));
+    MSGPUT("Min: " + rsdisplay::Pretty(low) + " Max: " + rsdisplay::Pretty(high) + " Step: " + rsdisplay::Pretty(step));
     MSGUSE(2);
     status = -1;
     return;
@@ -194,9 +193,8 @@ void DISRV2(const std::vector<std::string>& bodies, const std::vector<std::strin
   // The line through the frequency plane: which frequency runs along it
   // and what the abscissa is. Checked before anything is read, so that an
   // illegal choice is said whatever the data.
-  const bool legal =
-      ifix == 1 || ifix == 2 || (ifix == 3 && (iabsc == 1 || iabsc == 2 || iabsc == 4)) ||
-      (ifix == 4 && (iabsc == 1 || iabsc == 2 || iabsc == 3));
+  const bool legal = ifix == 1 || ifix == 2 || (ifix == 3 && (iabsc == 1 || iabsc == 2 || iabsc == 4)) ||
+                     (ifix == 4 && (iabsc == 1 || iabsc == 2 || iabsc == 3));
   if (!legal) {
     MSGPUT("DISRV2 called with illegal value of IFIX:");
     MSGADI(1, ifix);
@@ -207,10 +205,10 @@ void DISRV2(const std::vector<std::string>& bodies, const std::vector<std::strin
     return;
   }
   const bool alongSecond = ifix == 1 || ((ifix == 3 || ifix == 4) && iabsc == 2);
-  const std::string_view suffix = alongSecond ? " for second direction"
+  const std::string_view suffix = alongSecond               ? " for second direction"
                                   : ifix == 2 || iabsc == 1 ? " for first direction"
-                                  : iabsc == 4               ? " for sum"
-                                                             : " for difference";
+                                  : iabsc == 4              ? " for sum"
+                                                            : " for difference";
   float tolerance = 0.0f;
   HBGERC("TOLERANCE FR", tolerance);
   int32_t axis = 1;
@@ -316,9 +314,9 @@ void DISRV2(const std::vector<std::string>& bodies, const std::vector<std::strin
   Title("X", xTitle);
   Title("Y", "Amplitude");
   Line(5, kLine5);
-  constexpr std::array<std::string_view, 4> kFixed{"(First direction)", "(Second direction)", "(Difference)",
-                                                   "(Sum)"};
-  Line(6, "Fixed frequency: " + rsdisplay::Pretty(fixval) + " " + std::string(kFixed[static_cast<std::size_t>(ifix - 1)]));
+  constexpr std::array<std::string_view, 4> kFixed{"(First direction)", "(Second direction)", "(Difference)", "(Sum)"};
+  Line(6,
+       "Fixed frequency: " + rsdisplay::Pretty(fixval) + " " + std::string(kFixed[static_cast<std::size_t>(ifix - 1)]));
   int32_t drawn = 0;
   SKDGRA(drawn);
   status = drawn != 0 ? -1 : left;

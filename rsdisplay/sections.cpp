@@ -63,10 +63,9 @@ void DISLTS(const std::vector<std::string>& bodies, int component, float prob, c
       }
     }
   });
-  const std::string line6 =
-      std::string(ComponentLabel(component)) + " for probability level " + Tagged("", prob, 4);
-  curves.Finish({"Section number", ComponentLabel(component), "", "Long Term Response, Sectional Force Diagram",
-                 line6, "No long term response is displayed"},
+  const std::string line6 = std::string(ComponentLabel(component)) + " for probability level " + Tagged("", prob, 4);
+  curves.Finish({"Section number", ComponentLabel(component), "", "Long Term Response, Sectional Force Diagram", line6,
+                 "No long term response is displayed"},
                 status);
 }
 

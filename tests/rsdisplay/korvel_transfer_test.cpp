@@ -75,11 +75,10 @@ class KorvelTransfer : public sessiontest::KorvelRun {
   // pixels; -1 without Ghostscript.
   long Rendered(const std::string& ps, const std::string& png) const {
     if (kGhostscript.empty()) return -1;
-    const std::string line = "\"" + std::string(kGhostscript) +
-                             "\" -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r60 -sOutputFile=\"" + png + "\" \"" + ps +
-                             "\" && \"" + std::string(kGhostscript) +
-                             "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r60 -sOutputFile=\"" + png + ".ppm\" \"" +
-                             ps + "\"";
+    const std::string line =
+        "\"" + std::string(kGhostscript) + "\" -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r60 -sOutputFile=\"" + png +
+        "\" \"" + ps + "\" && \"" + std::string(kGhostscript) +
+        "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r60 -sOutputFile=\"" + png + ".ppm\" \"" + ps + "\"";
     if (std::system(line.c_str()) != 0) return 0;
     const std::string image = korvel::testing::ReadFile(png + ".ppm");
     long dark = 0;

@@ -97,8 +97,11 @@ TEST_F(TransferDisplay, RotationsAreShownInDegreesAndOtherMotionsAsStored) {
   Transfer("HEAVE", "RIGID-MOTION", 90.0f, kW, {1.0f, 0.6f, 0.1f}, {0.0f, 0.8f, 0.0f});
   HBCHIC("ORDINATE UNITS", 2);
   int status = 9;
-  const std::vector<Curve> curves =
-      Draw([](int& st) { DISRV1({}, {"ROLL", "HEAVE", "GONE"}, {90.0f, 45.0f}, {}, st); }, status);
+  const std::vector<Curve> curves = Draw(
+      [](int& st) {
+        DISRV1({}, {"ROLL", "HEAVE", "GONE"}, {90.0f, 45.0f}, {}, st);
+      },
+      status);
   EXPECT_EQ(status, 0);
   ASSERT_EQ(curves.size(), 2u);
   EXPECT_EQ(curves[0].legend, "ROLL  Dir=90.0");
@@ -129,8 +132,11 @@ TEST_F(TransferDisplay, PhaseAndAmplitudeShareThePageBelowTheTitleLines) {
     int status = 9;
     // The variable without phases is passed over; only the first with data
     // is drawn.
-    const std::vector<Curve> curves =
-        Draw([](int& st) { DISRV1({}, {"AMPONLY", "ROLL", "HEAVE"}, {90.0f}, {}, st); }, status);
+    const std::vector<Curve> curves = Draw(
+        [](int& st) {
+          DISRV1({}, {"AMPONLY", "ROLL", "HEAVE"}, {90.0f}, {}, st);
+        },
+        status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(curves.size(), 2u);
     EXPECT_NEAR(curves[0].y[1], 0.02f, 1e-7f);
@@ -199,8 +205,11 @@ TEST_F(TransferDisplay, ASecondOrderGraphNeedsEveryFrequencyPair) {
   Second("SHORT", kF1, kF2, 11);
   Second("REAL", kF1, kF2, 0, 1.0f, 0);
   int status = 9;
-  std::vector<Curve> curves =
-      Draw([](int& st) { DISRV2({}, {"SHORT", "REAL", "FULL"}, {0.0f}, {90.0f}, 1, 0.4f, 2, st); }, status);
+  std::vector<Curve> curves = Draw(
+      [](int& st) {
+        DISRV2({}, {"SHORT", "REAL", "FULL"}, {0.0f}, {90.0f}, 1, 0.4f, 2, st);
+      },
+      status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Issued("SHORT does not contain all frequency combinations", 1));
   EXPECT_TRUE(Issued("at Dir1 = 0.0", 1));
@@ -250,8 +259,8 @@ TEST_F(TransferDisplay, TheFixedLineOfTheSecondOrderGraphFollowsItsTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.ifix) + "/" + std::to_string(c.iabsc));
     int status = 9;
-    const std::vector<Curve> curves = Draw(
-        [&](int& st) { DISRV2({}, {"QTF"}, {0.0f}, {90.0f}, c.ifix, c.fixval, c.iabsc, st); }, status);
+    const std::vector<Curve> curves =
+        Draw([&](int& st) { DISRV2({}, {"QTF"}, {0.0f}, {90.0f}, c.ifix, c.fixval, c.iabsc, st); }, status);
     EXPECT_EQ(status, 0);
     ASSERT_EQ(curves.size(), 1u);
     const std::vector<float>& running = c.alongSecond ? kF2 : kF1;
@@ -264,8 +273,7 @@ TEST_F(TransferDisplay, TheFixedLineOfTheSecondOrderGraphFollowsItsTable) {
   }
   // The difference held fixed against the difference is no line.
   int status = 9;
-  const std::vector<Curve> curves =
-      Draw([](int& st) { DISRV2({}, {"QTF"}, {0.0f}, {90.0f}, 3, 0.1f, 3, st); }, status);
+  const std::vector<Curve> curves = Draw([](int& st) { DISRV2({}, {"QTF"}, {0.0f}, {90.0f}, 3, 0.1f, 3, st); }, status);
   EXPECT_EQ(status, -1);
   EXPECT_TRUE(curves.empty());
   EXPECT_TRUE(Issued("DISRV2 called with illegal value of IFIX: 3 and/or IABSC: 3", 2));
@@ -274,8 +282,7 @@ TEST_F(TransferDisplay, TheFixedLineOfTheSecondOrderGraphFollowsItsTable) {
 TEST_F(TransferDisplay, ASurfaceOfLargeAmplitudesIsShownInThousandsAndAContourAsStored) {
   Second("BIG", kF1, kF2, 0, 1e6f);
   int status = 9;
-  std::vector<Curve> curves =
-      Draw([](int& st) { DISR2S("Surface", "", "BIG", 0.0f, 90.0f, 0, 0, 0, st); }, status);
+  std::vector<Curve> curves = Draw([](int& st) { DISR2S("Surface", "", "BIG", 0.0f, 90.0f, 0, 0, 0, st); }, status);
   EXPECT_EQ(status, 0);
   ASSERT_EQ(curves.size(), 1u);
   ASSERT_EQ(curves[0].z.size(), 12u);
@@ -311,7 +318,8 @@ TEST_F(TransferDisplay, SectionalForceDiagramsLeaveOutOrStopAtAMissingSection) {
     int nq = 2;
     PUTLTD(name, 0.0f, 0.0f, nq, q, x, 9, par, st);
     ASSERT_EQ(st, 0);
-    Transfer(name, "SECTIONAL-FORCE", 0.0f, kW, {3.0f * static_cast<float>(s), 0, 0}, {4.0f * static_cast<float>(s), 0, 0});
+    Transfer(name, "SECTIONAL-FORCE", 0.0f, kW, {3.0f * static_cast<float>(s), 0, 0},
+             {4.0f * static_cast<float>(s), 0, 0});
   }
   int status = 9;
   std::vector<Curve> curves = Draw([](int& st) { DISLTS({}, 3, 4.0f, {0.0f}, 1, 4, {}, st); }, status);
