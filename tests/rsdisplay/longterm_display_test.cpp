@@ -271,6 +271,14 @@ TEST_F(LongTermDisplay, AConstantMatrixElementGetsAnAxisFromZeroToTwiceItsValue)
   Chars<60> line5;
   SKOTIT("GET", 5, line5.span());
   EXPECT_EQ(line5.trimmed(), "Added Mass Of The Hull");
+  // The ordinary frequency is in Hz, as on every frequency display.
+  HBCHIC("ABSCISSA AXIS", 5);
+  const std::vector<Curve> hz = Draw([](int& s) { DISMAT({}, "ADDMASS", {11}, s); }, status);
+  ASSERT_EQ(hz.size(), 1u);
+  EXPECT_NEAR(hz[0].x[2], 1.0f / 6.2831855f, 1e-6f);
+  Chars<60> x;
+  SKOATI("GET", "X", x.span());
+  EXPECT_EQ(x.trimmed(), "Frequency (Hz)");
 }
 
 // The store keeps single values under their first 16 characters; each of
