@@ -387,8 +387,9 @@ std::multimap<std::string, std::vector<std::string>> ResultSets(const std::strin
   for (int b = 1;; ++b) {
     const std::vector<std::string> values = Block(text, "*RESULTS " + std::to_string(b));
     const std::vector<std::string> scalar = Block(text, "*GLVIEWSCALAR " + std::to_string(b));
-    const std::vector<std::string> element = Block(text, "*ELEMENTS " + std::to_string(b));
-    if (values.size() < 3 || scalar.empty() || element.empty()) break;
+    if (values.size() < 3 || scalar.empty() || values[1].find('#') == std::string::npos) break;
+    const std::vector<std::string> element = Block(text, "*ELEMENTS " + values[1].substr(values[1].find('#') + 1));
+    if (element.empty()) break;
     const std::string run = element[0].substr(element[0].find("Run ") + 4);
     sets.emplace(run.substr(0, run.find('_')) + " " + scalar[0],
                  std::vector<std::string>(values.begin() + 2, values.end()));
@@ -486,6 +487,25 @@ TEST_F(KorvelVtf, PrintOfLongTermResponseComputesWhatTheRunsWrote) {
   const std::string seq = ReadFile(In(dir, "SEQ.vtf"));
   ASSERT_EQ(ResultSets(seq).count("L3 %NAME \"LtrPar: MaxStress-Seq/Glb PrbLev=-8.0 NumeFit WavDir=All\""), 1u) << seq;
   EXPECT_EQ(CheckerFaults({In(dir, "SEQ.vtf")}, dir), "");
+
+  // Per check point, of one wave direction: both shell surfaces, a value at
+  // every node of the four elements.
+  const KorvelResult points =
+      Run(dir, "EXA", "OLD",
+          "PRINT FATIGUE-RESULTS-VTF-FILE 'L3' LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS "
+          "PROBABILITY-EXPONENT 8 ( Sp1 ) 90 ( 'MAX STRESS' ) 'PNT' NEW\nFILE EXIT\n");
+  ASSERT_EQ(points.code, 0) << points.out;
+  const std::string pnt = ReadFile(In(dir, "PNT.vtf"));
+  const auto surfaces = ResultSets(pnt);
+  for (const char* side : {"ShlBot", "ShlTop"}) {
+    const std::string key =
+        std::string("L3 %NAME \"LtrPar: MaxStress-Sp1/Glb PrbLev=-8.0 NumeFit WavDir=90 ") + side + "\"";
+    ASSERT_EQ(surfaces.count(key), 1u) << key << "\n" << pnt;
+    const std::vector<std::string>& values = surfaces.find(key)->second;
+    ASSERT_EQ(values.size(), 16u);
+    for (const std::string& v : values) EXPECT_GT(std::stod(v), 0.0) << side;
+  }
+  EXPECT_EQ(CheckerFaults({In(dir, "PNT.vtf")}, dir), "");
 
   struct Case {
     const char* run;
