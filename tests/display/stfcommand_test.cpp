@@ -23,6 +23,8 @@
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/callbyname/shell.h"
 #include "session/engine_hooks.h"
+#include "session/run_positions.h"
+#include "session/run_settings.h"
 #include "session/vtf_output.h"
 #include "fatigue/engine.h"
 #include "fatigue/runareas.h"
@@ -395,6 +397,21 @@ TEST_F(StfCommand, LongTermComponentsOfTheViewerFileDefinition) {
   EXPECT_NE(Flat().find("At most 10 stress components can be selected."), std::string::npos) << Issued();
   EXPECT_FALSE(KvVtf().defined);
   EXPECT_TRUE(KvVtf().components.empty()) << "a refusal clears the definition";
+
+  // "No" clears every setting, whatever else the dialog shows.
+  ASSERT_EQ(define("Sp1", 1), 0) << Issued();
+  ASSERT_TRUE(RsLog(runlog::kVtfRequested));
+  int xs = 0, status = -9;
+  XSPALT("DefVtf", "No", xs);
+  KVDVTF("Def+Vtf+Acc", status);
+  EXPECT_EQ(status, 0);
+  const KvVtfSettings& v = KvVtf();
+  const KvVtfSettings none;
+  EXPECT_FALSE(v.defined || v.longTerm || v.elementResults || v.pointResults || v.newFile);
+  EXPECT_EQ(v.code, none.code);
+  EXPECT_TRUE(v.components.empty() && v.parameters.empty() && v.fileName.empty() && v.component.empty());
+  EXPECT_EQ(v.exponent, none.exponent);
+  EXPECT_FALSE(RsLog(runlog::kVtfRequested)) << "the next run writes no file";
 }
 
 // The dialog's updates: the file name offered and the element's stress
