@@ -17,6 +17,9 @@ struct YsFrameView {
   // A point picked on the display in normalised device coordinates; false
   // when no point could be picked.
   bool (*pick)(float& X, float& Y) = nullptr;
+  // True while a display is shown whose view the window and the matrix
+  // give; when not given, the two slots alone say that there is one.
+  bool (*shown)() = nullptr;
 };
 
 void SetYsFrameView(const YsFrameView& view);
