@@ -72,13 +72,8 @@ inline std::string ColourOf(std::string_view object) {
 class FrameDisplayTest : public frametest::BeamFileTest {
  protected:
   void SetUp() override {
-    ResetAllState();
-    BeamFileTest::SetUp();
-    CommonData();
-    DefineSuperelementDirectory();
+    ModelSetUp();
     if (HasFatalFailure()) return;
-    DefineSections();
-    GrInstallDrivers();
     int32_t status = 0;
     SKINIT("KORVEL", "1.0", "VANTO PROG VERS DATE", 8, status);
     ASSERT_EQ(status, 0);
@@ -104,6 +99,16 @@ class FrameDisplayTest : public frametest::BeamFileTest {
   void TearDown() override {
     BeamFileTest::TearDown();
     ResetAllState();
+  }
+  // The model and the drawing module's devices, without a display.
+  void ModelSetUp() {
+    ResetAllState();
+    BeamFileTest::SetUp();
+    CommonData();
+    DefineSuperelementDirectory();
+    if (HasFatalFailure()) return;
+    DefineSections();
+    GrInstallDrivers();
   }
 
   // Routes the member drawing through the recorder, which then draws
