@@ -192,11 +192,10 @@ void YGTMRM(std::string_view KIND, int IAREC, int IDIR, std::span<char> TYPE, st
   copy(std::min(n, static_cast<int>(work.size())));
 }
 
-void YXSOUT(std::string_view TYPE, std::span<const float> G, float REF, int& N, std::span<float> Y,
-            std::span<float> Z, std::span<float> T, int& FLAG) {
-  static constexpr std::array<std::string_view, 12> kTypes = {"GBARM",  "GBEAMG", "GBOX",  "GCHAN",
-                                                              "GCHANR", "GDOBO",  "GIORH", "GIORHR",
-                                                              "GLSEC",  "GLSECR", "GTONP", "GUSYI"};
+void YXSOUT(std::string_view TYPE, std::span<const float> G, float REF, int& N, std::span<float> Y, std::span<float> Z,
+            std::span<float> T, int& FLAG) {
+  static constexpr std::array<std::string_view, 12> kTypes = {"GBARM", "GBEAMG", "GBOX",  "GCHAN",  "GCHANR", "GDOBO",
+                                                              "GIORH", "GIORHR", "GLSEC", "GLSECR", "GTONP",  "GUSYI"};
   N = 0;
   FLAG = 0;
   const int k = KEYMAT(PaddedTrim(TYPE), kTypes, static_cast<int>(kTypes.size()));
@@ -240,7 +239,8 @@ void YXSOUT(std::string_view TYPE, std::span<const float> G, float REF, int& N, 
   } else if (type == "GDOBO") {
     const float h = g(1), tw = g(2), b = g(3), tt = g(4), tb = g(5);
     const float hw = h - tt - tb;
-    const float zc = (tt * b * (tb + hw + tt / 2) + hw * tw * (tb + hw / 2) + b * tb * tb / 2) / (tw * hw + b * tt + b * tb);
+    const float zc =
+        (tt * b * (tb + hw + tt / 2) + hw * tw * (tb + hw / 2) + b * tb * tb / 2) / (tw * hw + b * tt + b * tb);
     Line(Y, Z, T, 1, -b / 2, tb / 2 - zc, b / 2, tb / 2 - zc, tb);
     Line(Y, Z, T, 2, 0, tb / 2 - zc, 0, h - tt / 2 - zc, tw);
     Line(Y, Z, T, 3, -b / 2, h - tt / 2 - zc, b / 2, h - tt / 2 - zc, tt);

@@ -22,8 +22,7 @@ void YGTECC(int IAREC, std::span<float, 6> ECC, int& STATUS);
 // the position in MEM.CON, MEM.LEN, MEM.SEC, MEM.MAT) of each, and RPOS the
 // relative start of each with 1.0 last. The spans hold 150 values (151 for
 // RPOS).
-void YGTSEG(int IAREC, int& NSEG, std::span<int> ELE, std::span<float> SLEN, std::span<float> RPOS,
-            std::span<int> IDX);
+void YGTSEG(int IAREC, int& NSEG, std::span<int> ELE, std::span<float> SLEN, std::span<float> RPOS, std::span<int> IDX);
 
 // KIND "GEO": the type and geometry values (the properties for "GBEAMG") of
 // section record IAREC of directory IDIR; "PRO": its type and properties;
@@ -37,7 +36,7 @@ void YGTMRM(std::string_view KIND, int IAREC, int IDIR, std::span<char> TYPE, st
 // 4), line k from (Y[2k-2], Z[2k-2]) to (Y[2k-1], Z[2k-1]) with thickness
 // T[k-1]. FLAG 0, or -1 (N 0) for a type that has no outline (a pipe, an
 // unknown type). Y, Z hold 8 values, T 4.
-void YXSOUT(std::string_view TYPE, std::span<const float> G, float REF, int& N, std::span<float> Y,
-            std::span<float> Z, std::span<float> T, int& FLAG);
+void YXSOUT(std::string_view TYPE, std::span<const float> G, float REF, int& N, std::span<float> Y, std::span<float> Z,
+            std::span<float> T, int& FLAG);
 
 }  // namespace korvel

@@ -119,14 +119,18 @@ void YSMDIS(std::string_view MODE, int IAREC, int& STATUS) {
     SKOCOL("PUT", "ELEMENT-NODE", 0, s.savedObjects[1].span());
   }
   if (s.displayOpen) {
+    // The pick set-up is completed while the display is still being drawn:
+    // its pick picture is then made with the display's own viewport, and
+    // no picture is left open after the display ends.
+    if (s.picking) SKEPCK();
+    s.picking = false;
     SKEDIS(st);
     s.displayOpen = false;
-    if (s.picking) SKEPCK();
   }
 }
 
-void YsEstablishMemberDisplay(const YsMemberDisplaySettings& settings, const std::optional<std::array<float, 6>>& window,
-                              int& STATUS) {
+void YsEstablishMemberDisplay(const YsMemberDisplaySettings& settings,
+                              const std::optional<std::array<float, 6>>& window, int& STATUS) {
   STATUS = 0;
   DisplayState& s = State();
   s.settings = settings;

@@ -40,8 +40,8 @@ struct YsMemberDisplaySettings {
 // false, takes it down), making the 3D display "YCDISP" when there is none
 // and giving it WINDOW (xmin, xmax, ymin, ymax, zmin, zmax) when one is
 // given. STATUS 0, or the drawing module's status.
-void YsEstablishMemberDisplay(const YsMemberDisplaySettings& settings, const std::optional<std::array<float, 6>>& window,
-                              int& STATUS);
+void YsEstablishMemberDisplay(const YsMemberDisplaySettings& settings,
+                              const std::optional<std::array<float, 6>>& window, int& STATUS);
 
 // True while the member display is established.
 bool YsMemberDisplayEstablished();

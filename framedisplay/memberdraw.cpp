@@ -341,8 +341,8 @@ Chars<8> ValueText(float v, bool reverse) {
   return text;
 }
 
-void ResultValues(Frame& f, int mode, bool reverse, Coding& cc, std::span<const std::string_view, 5> COLNAM,
-                  int NRSVAL, std::span<const float> RSPOS, std::span<const float> RSVAL) {
+void ResultValues(Frame& f, int mode, bool reverse, Coding& cc, std::span<const std::string_view, 5> COLNAM, int NRSVAL,
+                  std::span<const float> RSPOS, std::span<const float> RSVAL) {
   if (mode == 0) return;
   if (cc.on == 0) {
     const std::string_view c = PaddedTrim(COLNAM[0]);
@@ -370,8 +370,8 @@ void ResultValues(Frame& f, int mode, bool reverse, Coding& cc, std::span<const 
     float t = pos(j);
     if (j == 1 && t < 0.01f) t += 0.025f;
     if (j >= n - 1 && t > 0.99f) t -= 0.025f;
-    if (cc.showValues == 1 && ((mode == 1 && v >= lower) || (mode == 2 && v <= lower) ||
-                               (mode == 3 && v >= lower && v <= upper))) {
+    if (cc.showValues == 1 &&
+        ((mode == 1 && v >= lower) || (mode == 2 && v <= lower) || (mode == 3 && v >= lower && v <= upper))) {
       const std::array<std::string_view, 1> texts{text.view()};
       int32_t st = 0;
       Draw().text(0, At(f, t), texts, 1, st);
@@ -400,9 +400,8 @@ void ResultValues(Frame& f, int mode, bool reverse, Coding& cc, std::span<const 
   SKSTXA(f.ends, 1, zero, 0.0f, 0.0f, 0);
 }
 
-void PlainMember(Frame& f, std::span<const int32_t, 5> LJOPT, std::span<const std::string_view, 5> COLNAM,
-                 int& IRSMOD, int NRSVAL, std::span<const float> RSPOS, std::span<const float> RSVAL, int32_t LAXIS,
-                 float AXSIZE) {
+void PlainMember(Frame& f, std::span<const int32_t, 5> LJOPT, std::span<const std::string_view, 5> COLNAM, int& IRSMOD,
+                 int NRSVAL, std::span<const float> RSPOS, std::span<const float> RSVAL, int32_t LAXIS, float AXSIZE) {
   const bool reverse = IRSMOD > 3;
   if (reverse) IRSMOD -= 3;
   Coding cc;
@@ -465,11 +464,12 @@ bool Displacements(const Frame& f, int lc, std::span<const int> elem, std::span<
   std::vector<float> dc(12 * n, 0.0f);
   int cal = 0, cpx = 0, st = 0;
   Chars<16> name;
-  YXMDSP(static_cast<int>(n), elem, len, xi, lc, 1, "GLOBAL", f.kind, std::span<const float>(f.cosines.data(), 9),
-         cal, cpx, name.span(), d, dc, st);
+  YXMDSP(static_cast<int>(n), elem, len, xi, lc, 1, "GLOBAL", f.kind, std::span<const float>(f.cosines.data(), 9), cal,
+         cpx, name.span(), d, dc, st);
   if (cpx != 0) {
     for (std::size_t p = 0; p < n; ++p) {
-      for (std::size_t k = 0; k < (rotations ? 6u : 3u); ++k) d[6 * p + k] += dc[12 * p + k] * c - dc[12 * p + 6 + k] * s;
+      for (std::size_t k = 0; k < (rotations ? 6u : 3u); ++k)
+        d[6 * p + k] += dc[12 * p + k] * c - dc[12 * p + 6 + k] * s;
     }
   }
   return st >= 0;
@@ -492,8 +492,8 @@ void Displaced(Frame& f, int IDRTYP, std::span<const std::string_view, 5> COLNAM
       if (end) Colour("POLYGON-SURFACE", COLNAM[3]);
       const std::array<int, 2> elem{sg.element, sg.element};
       const std::array<float, 2> len{sg.length, sg.length};
-      const std::array<float, 2> xi = sg.element < 1 ? std::array<float, 2>{1.0f, -1.0f}
-                                                      : std::array<float, 2>{-1.0f, 1.0f};
+      const std::array<float, 2> xi =
+          sg.element < 1 ? std::array<float, 2>{1.0f, -1.0f} : std::array<float, 2>{-1.0f, 1.0f};
       if (!Displacements(f, IDSPLC[1], elem, len, xi, c, s, true, d)) ISTAT = -4;
       std::array<float, 12> ed{};
       for (std::size_t k = 0; k < 12; ++k) ed[k] = d[k] * scale;
@@ -508,8 +508,7 @@ void Displaced(Frame& f, int IDRTYP, std::span<const std::string_view, 5> COLNAM
       // its undisplaced drawing has none.
       if (r1 > 0.0f || f.outline > 0) {
         int st = 0;
-        YXDBED(f.member, e.x, e.y, e.z, f.orientation, r1, r2, f.outline, f.oy, f.oz, f.ot, f.kind, xi, ed, BEDFIN,
-               st);
+        YXDBED(f.member, e.x, e.y, e.z, f.orientation, r1, r2, f.outline, f.oy, f.oz, f.ot, f.kind, xi, ed, BEDFIN, st);
         Check(st);
       }
       if (end) Colour("POLYGON-SURFACE", COLNAM[1]);

@@ -119,7 +119,8 @@ void YXDBED(int ID, std::span<const float, 2> X, std::span<const float, 2> Y, st
             std::span<const float, 2> XIR, std::span<const float, 12> ED, float RESOL, int& STATUS) {
   STATUS = 0;
   const bool pipe = R1 > 0.0f;
-  if (!pipe && (NL < 1 || YL.size() < 2 * static_cast<std::size_t>(NL) || ZL.size() < 2 * static_cast<std::size_t>(NL))) {
+  if (!pipe &&
+      (NL < 1 || YL.size() < 2 * static_cast<std::size_t>(NL) || ZL.size() < 2 * static_cast<std::size_t>(NL))) {
     MSGPUT("YXDBED called for a beam without outline lines.");
     MSGUSE(0);
     MSGSYS("YXDBED");

@@ -22,8 +22,8 @@ namespace korvel {
 // without outline lines is a programming error and stops the program.
 void YXDBED(int ID, std::span<const float, 2> X, std::span<const float, 2> Y, std::span<const float, 2> Z,
             std::span<const float, 3> G, float R1, float R2, int NL, std::span<const float> YL,
-            std::span<const float> ZL, std::span<const float> TL, std::string_view MODE,
-            std::span<const float, 2> XIR, std::span<const float, 12> ED, float RESOL, int& STATUS);
+            std::span<const float> ZL, std::span<const float> TL, std::string_view MODE, std::span<const float, 2> XIR,
+            std::span<const float, 12> ED, float RESOL, int& STATUS);
 
 // How YXDBED cuts a piece of length L: NPX station steps, NSPHI profile
 // lines and the section size S the station spacing is set up with. The

@@ -30,7 +30,7 @@ struct OutlineCase {
 // has its centroid at mid-height, so its lines stand 4.5 above and below.
 TEST(SectionOutline, EachTypeGivesItsPlateLinesAboutTheCentroid) {
   const float yc = 34.0f / 28.0f, zc = 52.0f / 14.0f;  // the angle's centroid
-  const float zi = 61.0f / 14.0f;                        // the I with a narrow top flange
+  const float zi = 61.0f / 14.0f;                      // the I with a narrow top flange
   const std::vector<OutlineCase> cases = {
       {"GBARM", {3, 2, 2}, 4, {-1, -1.5f, 1, -1.5f, 0.3f}, {-1, 1.5f, -1, -1.5f, 0.3f}},
       {"GBOX", {10, 1, 1, 1, 6}, 4, {-2.5f, -4.5f, 2.5f, -4.5f, 1}, {-2.5f, -4.5f, -2.5f, 4.5f, 1}},
@@ -42,8 +42,16 @@ TEST(SectionOutline, EachTypeGivesItsPlateLinesAboutTheCentroid) {
       {"GIORH", {10, 1, 4, 1, 4, 1}, 3, {-2, -4.5f, 2, -4.5f, 1}, {-2, 4.5f, 2, 4.5f, 1}},
       {"GIORHR", {10, 1, 2, 1, 4, 1}, 3, {-2, 0.5f - zi, 2, 0.5f - zi, 1}, {-1, 9.5f - zi, 1, 9.5f - zi, 1}},
       {"GTONP", {10, 1, 4, 1, 4, 1}, 3, {-2, -4.5f, 2, -4.5f, 1}, {-2, 4.5f, 2, 4.5f, 1}},
-      {"GLSEC", {10, 1, 5, 1}, 2, {0.5f - yc, 0.5f - zc, 5 - yc, 0.5f - zc, 1}, {0.5f - yc, 0.5f - zc, 0.5f - yc, 10 - zc, 1}},
-      {"GLSECR", {10, 1, 5, 1, 0, 0, 1}, 2, {yc - 0.5f, 0.5f - zc, yc - 5, 0.5f - zc, 1}, {yc - 0.5f, 0.5f - zc, yc - 0.5f, 10 - zc, 1}},
+      {"GLSEC",
+       {10, 1, 5, 1},
+       2,
+       {0.5f - yc, 0.5f - zc, 5 - yc, 0.5f - zc, 1},
+       {0.5f - yc, 0.5f - zc, 0.5f - yc, 10 - zc, 1}},
+      {"GLSECR",
+       {10, 1, 5, 1, 0, 0, 1},
+       2,
+       {yc - 0.5f, 0.5f - zc, yc - 5, 0.5f - zc, 1},
+       {yc - 0.5f, 0.5f - zc, yc - 0.5f, 10 - zc, 1}},
       {"GUSYI", {10, 1, 4, 2, 1, 4, 2, 1}, 3, {-2, -4.5f, 2, -4.5f, 1}, {-2, 4.5f, 2, 4.5f, 1}},
       {"GBEAMG", {0, 0, 0, 0, 0, 0, 0, 0, 0}, 4, {0, -0.125f, 0, 0, 0.05f}, {0, 0, 0.125f, 0, 0.05f}},
       // A depth from the properties beyond the reference length: the cross
@@ -58,8 +66,8 @@ TEST(SectionOutline, EachTypeGivesItsPlateLinesAboutTheCentroid) {
     EXPECT_EQ(flag, 0) << c.type;
     ASSERT_EQ(n, c.n) << c.type;
     const auto k = static_cast<std::size_t>(n - 1);
-    const std::array<float, 5> first{y[0], z[0], y[1], z[1], t[0]}, last{y[2 * k], z[2 * k], y[2 * k + 1],
-                                                                          z[2 * k + 1], t[k]};
+    const std::array<float, 5> first{y[0], z[0], y[1], z[1], t[0]},
+        last{y[2 * k], z[2 * k], y[2 * k + 1], z[2 * k + 1], t[k]};
     for (std::size_t i = 0; i < 5; ++i) {
       EXPECT_NEAR(first[i], c.first[i], 1e-5f) << c.type << " first line value " << i;
       EXPECT_NEAR(last[i], c.last[i], 1e-5f) << c.type << " last line value " << i;
@@ -240,15 +248,15 @@ TEST_F(DrawingDataTest, ABeamWithoutPositiveCoordinatesStillHasAFiniteCut) {
   const std::array<float, 2> x{0, 10}, y{5, 5}, z{5, 5};
   const std::array<float, 12> none{};
   int status = 9;
-  YXDBED(3, x, y, z, std::array<float, 3>{0, 0, 1}, -1.0f, -1.0f, 1, yl, zl, {}, "TOTAL",
-         std::array<float, 2>{-1, 1}, none, 1.0f, status);
+  YXDBED(3, x, y, z, std::array<float, 3>{0, 0, 1}, -1.0f, -1.0f, 1, yl, zl, {}, "TOTAL", std::array<float, 2>{-1, 1},
+         none, 1.0f, status);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(Calls("polygon").size(), 10u);
   // The same outline lying on one point sweeps nothing.
   DrawnCalls().clear();
   const std::vector<float> dot{0, 0};
-  YXDBED(3, x, y, z, std::array<float, 3>{0, 0, 1}, -1.0f, -1.0f, 1, dot, dot, {}, "TOTAL",
-         std::array<float, 2>{-1, 1}, none, 1.0f, status);
+  YXDBED(3, x, y, z, std::array<float, 3>{0, 0, 1}, -1.0f, -1.0f, 1, dot, dot, {}, "TOTAL", std::array<float, 2>{-1, 1},
+         none, 1.0f, status);
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(Calls("polygon").empty());
 }
@@ -268,9 +276,9 @@ TEST(BackFace, TheFaceIsSeenFromItsOuterSideOnly) {
   const V a{2, 2, 2}, b{3, 2, 2}, d{2, 3, 2};
   // Top face z = 3, normal outwards.
   const V ta{2, 2, 3}, tb{3, 2, 3}, td{2, 3, 3};
-  for (const Case& c : {Case{a, b, d, 0.0f, true}, Case{a, b, d, 1000.0f, false}, Case{a, d, b, 0.0f, true},
-                        Case{ta, tb, td, 1000.0f, true}, Case{ta, tb, td, 0.0f, false},
-                        Case{ta, td, tb, 1000.0f, true}}) {
+  for (const Case& c :
+       {Case{a, b, d, 0.0f, true}, Case{a, b, d, 1000.0f, false}, Case{a, d, b, 0.0f, true},
+        Case{ta, tb, td, 1000.0f, true}, Case{ta, tb, td, 0.0f, false}, Case{ta, td, tb, 1000.0f, true}}) {
     EXPECT_EQ(YxFaceTowardsViewer(c.a, c.b, c.d, centre, V{2.5f, 2.5f, c.viewerZ}), c.seen)
         << c.a[2] << " seen from z " << c.viewerZ;
   }

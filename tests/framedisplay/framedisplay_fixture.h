@@ -44,8 +44,8 @@ struct Drawn {
   int32_t id = 0;
   std::array<float, 6> ends{};
   std::string text;
-  int32_t count = 0;  // outline lines, node identifiers, texts, vertices
-  int32_t ids = 0;    // identifiers handed on
+  int32_t count = 0;   // outline lines, node identifiers, texts, vertices
+  int32_t ids = 0;     // identifiers handed on
   int32_t labels = 0;  // label lines waiting at the element's centre
 };
 
@@ -143,8 +143,8 @@ class FrameDisplayTest : public frametest::BeamFileTest {
       DrawnCalls().push_back(d);
       forward->element(id, nids, ids, xyz, type, st);
     };
-    r.line = [](int32_t id, std::span<const float> x, std::span<const float> y, std::span<const float> z,
-                int32_t kind, int32_t& st) {
+    r.line = [](int32_t id, std::span<const float> x, std::span<const float> y, std::span<const float> z, int32_t kind,
+                int32_t& st) {
       DrawnCalls().push_back(Make("line", ColourOf("LINE"), id, {x[0], y[0], z[0], x[1], y[1], z[1]}));
       forward->line(id, x, y, z, kind, st);
     };
@@ -271,8 +271,8 @@ class FrameDisplayTest : public frametest::BeamFileTest {
     Chars<8> text(std::string(8 - m.name.size(), ' ') + m.name);
     int nc = 8;
     QBFC1(JPUT, nam.tab, iarec, nam.fld, text, nc);
-    const Field typ = Id("MEM.TYP"), key = Id("MEM.KEY"), jnt = Id("MEM.JNT"), con = Id("MEM.CON"),
-                len = Id("MEM.LEN"), sec = Id("MEM.SEC"), mat = Id("MEM.MAT"), cos = Id("MEM.COS");
+    const Field typ = Id("MEM.TYP"), key = Id("MEM.KEY"), jnt = Id("MEM.JNT"), con = Id("MEM.CON"), len = Id("MEM.LEN"),
+                sec = Id("MEM.SEC"), mat = Id("MEM.MAT"), cos = Id("MEM.COS");
     int32_t t = 15, k = 1;
     QBFI1(JPUT, typ.tab, iarec, typ.fld, t);
     QBFI1(JPUT, key.tab, iarec, key.fld, k);

@@ -218,11 +218,11 @@ TEST_F(MemberDrawingTest, AMissingMemberOrJointIsRefusedAndTheColoursStay) {
   };
   for (const Case& c :
        {Case{-1, -1, {"Error in DSPMEM: Member address illegal", "IARMEM=      -1"}},
-        Case{single, -2,
+        Case{single,
+             -2,
              {"Error in DSPMEM: Joint address illegal",
-              "IARMEM=" + std::string(8 - std::to_string(single).size(), ' ') + std::to_string(single) +
-                  ", IARJNT=(" + std::string(8 - std::to_string(j1_).size(), ' ') + std::to_string(j1_) +
-                  ",      -1)"}}}) {
+              "IARMEM=" + std::string(8 - std::to_string(single).size(), ' ') + std::to_string(single) + ", IARJNT=(" +
+                  std::string(8 - std::to_string(j1_).size(), ' ') + std::to_string(j1_) + ",      -1)"}}}) {
     IssuedMessages().clear();
     DrawnCalls().clear();
     Call call;
