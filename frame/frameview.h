@@ -1,6 +1,6 @@
 // The graphic display as the member selections by window and by pick see
-// it: the display layer installs it when it is linked; without it there is
-// no display to select on.
+// it: the frame display installs the drawing module's view when the program
+// starts; without it there is no display to select on.
 #pragma once
 
 #include <span>
