@@ -618,11 +618,16 @@ bool NoDisplay(int& ISTAT) {
   return true;
 }
 
+// Whether the view gives the window and the matrix of a shown display.
+bool Shown(const YsFrameView& view) {
+  return view.window != nullptr && view.matrix != nullptr && (view.shown == nullptr || view.shown());
+}
+
 }  // namespace
 
 bool YsDisplayReady(std::string_view OPTION) {
   const YsFrameView& view = YsFrameViewNow();
-  bool ready = view.window != nullptr && view.matrix != nullptr;
+  bool ready = Shown(view);
   if (OPTION == "Graphic Pick")
     ready = ready && view.pick != nullptr && view.established != nullptr && view.established();
   int status = 0;
@@ -632,7 +637,7 @@ bool YsDisplayReady(std::string_view OPTION) {
 
 void YSMCON(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
   const YsFrameView& view = YsFrameViewNow();
-  if (view.window == nullptr || view.matrix == nullptr) {
+  if (!Shown(view)) {
     NoDisplay(ISTAT);
     return;
   }
@@ -660,8 +665,7 @@ void YSMPCK(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
   // The pick's upper edge lies this much below the display's top.
   constexpr float kTopCorrection = 1.029270052909851f;
   const YsFrameView& view = YsFrameViewNow();
-  if (view.established == nullptr || !view.established() || view.window == nullptr || view.matrix == nullptr ||
-      view.pick == nullptr) {
+  if (view.established == nullptr || !view.established() || !Shown(view) || view.pick == nullptr) {
     NoDisplay(ISTAT);
     return;
   }
