@@ -446,7 +446,7 @@ const WxItemClass kListBox{
     GetListBox,
     WxAttrMask({kAttActTxt, kAttAppDef,     kAttCbkAcc,    kAttCbkEch, kAttCbkFil,     kAttCbkHlp,    kAttCbkPck,
                 kAttCbkUpd, kAttDefault,    kAttHelpKey,   kAttIdent,  kAttIfAppState, kAttIfFlag,    kAttIfState,
-                kAttInit,   kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt,     kAttUpdateList}) |
+                kAttInit,   kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt,     kAttTip,       kAttUpdateList}) |
         kVm,
     WxAttrMask(
         {kAttFilter, kAttHeight, kAttList, kAttNoLabel, kAttPosInp, kAttReturn, kAttType, kAttValue, kAttWidth})};
