@@ -172,8 +172,8 @@ int main(int argc, char** argv) {
   std::printf("%s: %lld bytes, %lld pages (%.2f MB); header and directory table %lld pages\n", argv[1],
               static_cast<long long>(bytes), static_cast<long long>(f.pages), Mb(f.pages * kPage),
               static_cast<long long>(headerPages));
-  std::printf("%4s %-44s %7s %7s %9s %9s %9s %9s %s\n", "dir", "description", "control", "data", "live MB",
-              "free MB", "unused MB", "map words", "");
+  std::printf("%4s %-44s %7s %7s %9s %9s %9s %9s %s\n", "dir", "description", "control", "data", "live MB", "free MB",
+              "unused MB", "map words", "");
   int64_t owned = headerPages, control = 0, data = 0, live = 0, free = 0, unused = 0;
   for (int d = 1; d <= mxdir; ++d) {
     const int64_t e = 28 + 23LL * (d - 1);
@@ -200,10 +200,10 @@ int main(int argc, char** argv) {
     free += u.freeWords;
     unused += u.unusedWords;
   }
-  std::printf("all: control %lld pages (%.2f MB), data %lld pages (%.2f MB): live %.2f MB, free %.2f MB, unused "
-              "%.2f MB; not owned %lld pages (%.2f MB)\n",
-              static_cast<long long>(control), Mb(control * kPage), static_cast<long long>(data), Mb(data * kPage),
-              Mb(live), Mb(free), Mb(unused), static_cast<long long>(f.pages - owned),
-              Mb((f.pages - owned) * kPage));
+  std::printf(
+      "all: control %lld pages (%.2f MB), data %lld pages (%.2f MB): live %.2f MB, free %.2f MB, unused "
+      "%.2f MB; not owned %lld pages (%.2f MB)\n",
+      static_cast<long long>(control), Mb(control * kPage), static_cast<long long>(data), Mb(data * kPage), Mb(live),
+      Mb(free), Mb(unused), static_cast<long long>(f.pages - owned), Mb((f.pages - owned) * kPage));
   return 0;
 }
