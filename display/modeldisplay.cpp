@@ -29,6 +29,7 @@
 #include "session/engine_hooks.h"
 #include "sketra/src/elements.h"
 #include "sketra/src/hidden.h"
+#include "sketra/src/pick.h"
 #include "sketra/src/primitives.h"
 #include "sketra/src/sketra.h"
 #include "ui/callbacks.h"
@@ -149,11 +150,17 @@ std::map<int, int> MemberOfElement() {
   return out;
 }
 
-void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre) {
-  if (memflg || !centre.empty()) {
-    const std::string t = !centre.empty() ? std::string(centre) : std::to_string(e.number);
-    const std::array<std::string_view, 1> texts = {t};
-    SKSLAB(id, 0, 1, texts);
+// Attaches the labels of element E to object ID: its external number after
+// LEAD (MEMFLG) and CENTRE at its centre, at most two lines, and its nodes'
+// external numbers (NODFLG).
+void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre,
+            std::string_view lead = "") {
+  std::vector<std::string> lines;
+  if (memflg) lines.push_back(std::string(lead) + std::to_string(e.number));
+  if (!centre.empty()) lines.emplace_back(centre);
+  if (!lines.empty()) {
+    const std::array<std::string_view, 2> texts = {lines[0], lines.size() > 1 ? lines[1] : std::string_view()};
+    SKSLAB(id, 0, static_cast<int32_t>(std::min<std::size_t>(lines.size(), 2)), texts);
   }
   if (nodflg) {
     for (int k = 0; k < e.nnod && k < 30; ++k) {
@@ -230,10 +237,72 @@ std::string UsageLabel(float u) {
   return KvResultLabel(u);
 }
 
+// One element of a result display: what is drawn, its class colour, the
+// text at its centre and the id it is drawn under.
+struct ResultElement {
+  ModelElement e;
+  std::string_view colour;
+  std::string label;
+  int id = 0;
+};
+
+// Fills the faces of element E (surfaces and solids) with the display's
+// polygon-surface colour, shrunk towards its centre by the display's
+// factor as the element itself is drawn.
+void FillFaces(const ModelElement& e) {
+  int dim = 0, ierr = 0;
+  ELDIMN(e.type, dim, ierr);
+  if (ierr != 0 || dim < 2 || e.nnod < 3) return;
+  float f = 1.0f;
+  SKOSRK("G", f);
+  std::array<double, 3> g{};
+  for (int i = 0; i < e.nnod; ++i)
+    for (std::size_t a = 0; a < 3; ++a) g[a] += e.xyz[3 * static_cast<std::size_t>(i) + a] / e.nnod;
+  int nfaces = 1;
+  if (dim == 3) ELDIMK(e.type, nfaces);
+  for (int face = 1; face <= nfaces; ++face) {
+    std::array<int, 27> nodes{};
+    int k = 0, side = 0;
+    ELBNSD(e.type, face, k, nodes, side);
+    if (side == 1) {
+      k = std::min(e.nnod, 27);
+      for (int i = 0; i < k; ++i) nodes[static_cast<std::size_t>(i)] = i + 1;
+    } else if (side != 0) {
+      break;
+    }
+    if (k < 3 || k > 10) continue;
+    std::vector<float> x, y, z;
+    for (int i = 0; i < k; ++i) {
+      const std::size_t n = 3 * static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)] - 1);
+      if (n + 2 >= e.xyz.size()) return;
+      x.push_back(static_cast<float>(g[0] + (e.xyz[n] - g[0]) * f));
+      y.push_back(static_cast<float>(g[1] + (e.xyz[n + 1] - g[1]) * f));
+      z.push_back(static_cast<float>(g[2] + (e.xyz[n + 2] - g[2]) * f));
+    }
+    int32_t st = 0;
+    SKDEPL(0, 0, {}, x, y, z, k, 1, st);
+  }
+}
+
+// Draws element E under ID with its outline in COLOUR; the element-edge,
+// polygon-surface and line colours in force before are put back on every
+// path. STATUS 0, -3 when the drawing failed.
+void KvDrawElement(int id, ModelElement& e, std::string_view colour, int& status) {
+  status = 0;
+  const std::string edge = Colour("ELEMENT-EDGE"), surface = Colour("POLYGON-SURFACE"), line = Colour("LINE");
+  SetColour("ELEMENT-EDGE", colour);
+  int32_t st = 0;
+  SKDELE(id, 0, {}, e.xyz, e.type, st);
+  if (st == -1) status = -3;
+  SetColour("ELEMENT-EDGE", edge);
+  SetColour("POLYGON-SURFACE", surface);
+  SetColour("LINE", line);
+}
+
 // The run's elements coloured by their maximum usage factor: red from 1.0,
 // yellow in the range, green outside it, labelled with their usage factor
 // where it is in the range. STATUS 0, 1 when the run's results cannot be shown.
-void ResultDisplay(int& status) {
+void ResultDisplay(bool hidden, int& status) {
   DisplayState& s = State();
   status = 0;
   int runRecord = JNOADR;
@@ -261,34 +330,53 @@ void ResultDisplay(int& status) {
     return;
   }
   const std::map<int, int> members = MemberOfElement();
-  // The element objects and the polygon surface take the class colour of
-  // each element; the display's own colours are put back at the end.
-  constexpr std::array<std::string_view, 4> kObjects = {"POLYGON-SURFACE", "ELEMENT-CENTROID", "ELEMENT-NODE",
-                                                        "ELEMENT-EDGE"};
-  std::array<std::string, 4> before;
-  for (std::size_t k = 0; k < kObjects.size(); ++k) before[k] = Colour(kObjects[k]);
   const int nnodes = CountOf("GNODE");
-  float label = 0.8f;
-  SKOSLP("PST", label);
+  std::vector<ResultElement> shown;
   int skipped = 0;
   for (const auto& [internal, u] : usage) {
-    ModelElement e;
-    const int why = ReadModelElement(internal, nnodes, e);
+    ResultElement r;
+    const int why = ReadModelElement(internal, nnodes, r.e);
     if (why != 0) {
-      Skipped(internal, e.number, why);
+      Skipped(internal, r.e.number, why);
       ++skipped;
       continue;
     }
-    const std::string_view colour = std::fabs(u) >= 1.0f ? "RED" : (InRange(s, std::fabs(u)) ? "YELLOW" : "GREEN");
-    for (std::string_view o : kObjects) SetColour(o, colour);
+    r.colour = std::fabs(u) >= 1.0f ? "RED" : (InRange(s, std::fabs(u)) ? "YELLOW" : "GREEN");
+    if (InRange(s, std::fabs(u))) r.label = UsageLabel(u);
     const auto m = members.find(internal);
-    const int id = m == members.end() ? 0 : m->second;
-    Labels(id, e, s.memFlag, s.nodFlag, InRange(s, std::fabs(u)) ? UsageLabel(u) : std::string());
+    r.id = m == members.end() ? 0 : m->second;
+    shown.push_back(std::move(r));
+  }
+  // The labels are written in the anti-background colour, legible on every
+  // class colour; the display's own colours are put back at the end.
+  constexpr std::array<std::string_view, 3> kKept = {"POLYGON-SURFACE", "ELEMENT-CENTROID", "ELEMENT-NODE"};
+  std::array<std::string, 3> before;
+  for (std::size_t k = 0; k < kKept.size(); ++k) before[k] = Colour(kKept[k]);
+  SetColour("ELEMENT-CENTROID", "ANTI-BACKGROUND");
+  SetColour("ELEMENT-NODE", "ANTI-BACKGROUND");
+  // Without the hidden display the faces are filled with their class colour
+  // first, drawn at once beneath everything the elements draw afterwards
+  // (outlines and labels, also when these are collected for picking); the
+  // hidden display shades its faces itself.
+  if (!hidden) {
+    for (const ResultElement& r : shown) {
+      SetColour("POLYGON-SURFACE", r.colour);
+      FillFaces(r.e);
+    }
+  }
+  // Every element drawn from now on is stored for picks on the screen.
+  int pick = 1;
+  if (!hidden) SKBPCK("ON", pick);
+  float label = 0.8f;
+  SKOSLP("PST", label);
+  for (ResultElement& r : shown) {
+    Labels(r.id, r.e, s.memFlag, s.nodFlag, r.label, " ");
     int st = 0;
-    SKDELE(id, 0, {}, e.xyz, e.type, st);
+    KvDrawElement(r.id, r.e, r.colour, st);
     if (st != 0) ++skipped;
   }
-  for (std::size_t k = 0; k < kObjects.size(); ++k) SetColour(kObjects[k], before[k]);
+  if (pick == 0) SKEPCK();
+  for (std::size_t k = 0; k < kKept.size(); ++k) SetColour(kKept[k], before[k]);
   label = 1.0f;
   SKOSLP("PST", label);
   if (skipped > 0) status = 1;
@@ -461,7 +549,7 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
       float f = 0.95f;
       SKOSRK("PST", f);
     }
-    ResultDisplay(st);
+    ResultDisplay(hidden, st);
     if (hidden) {
       SKEHID();
     } else {
