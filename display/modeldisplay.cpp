@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "display/envdisplay.h"
+#include "display/modelpick.h"
 #include "display/stfcommand.h"
 #include "display/view.h"
 #include "display/vtfmodel.h"
@@ -609,6 +610,7 @@ void Register() {
   // installing the display again (as each test does) never links the two
   // registrations into a loop.
   KvRegisterViewCallbacks();
+  KvRegisterModelPick();
 }
 
 }  // namespace
@@ -679,6 +681,10 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
       return;
     }
   }
+  // A wireframe picture keeps its elements for picks on the screen (the
+  // element-selection dialog's pick reads the id each is drawn under).
+  int pick = 1;
+  if (!hidden) SKBPCK("ON", pick);
   const std::map<int, int> members = MemberOfElement();
   int skipped = 0;
   for (int i = 1; i <= nel; ++i) {
@@ -695,6 +701,7 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
     SKDELE(id, 0, {}, e.xyz, e.type, st);
     if (st != 0) ++skipped;
   }
+  if (pick == 0) SKEPCK();
   if (hidden) SKEHID();
   if (skipped > 0) STATUS = 1;
 }
