@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "display/envdisplay.h"
 #include "display/modelpick.h"
+#include "display/resultvalues.h"
 #include "display/stfcommand.h"
 #include "display/view.h"
 #include "display/vtfmodel.h"
@@ -152,10 +154,10 @@ std::map<int, int> MemberOfElement() {
 }
 
 // Attaches the labels of element E to object ID: its external number after
-// LEAD (MEMFLG) and CENTRE at its centre, at most two lines, and its nodes'
-// external numbers (NODFLG).
+// LEAD (MEMFLG) and CENTRE at its centre, at most two lines, and at node k
+// its external number (NODFLG) and NODES[k-1] where that is not blank.
 void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre,
-            std::string_view lead = "") {
+            std::string_view lead = "", std::span<const std::string> nodes = {}) {
   std::vector<std::string> lines;
   if (memflg) lines.push_back(std::string(lead) + std::to_string(e.number));
   if (!centre.empty()) lines.emplace_back(centre);
@@ -163,12 +165,15 @@ void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string
     const std::array<std::string_view, 2> texts = {lines[0], lines.size() > 1 ? lines[1] : std::string_view()};
     SKSLAB(id, 0, static_cast<int32_t>(std::min<std::size_t>(lines.size(), 2)), texts);
   }
-  if (nodflg) {
-    for (int k = 0; k < e.nnod && k < 30; ++k) {
-      const std::string t = std::to_string(e.nodes[static_cast<std::size_t>(k)]);
-      const std::array<std::string_view, 1> texts = {t};
-      SKSLAB(id, k + 1, 1, texts);
-    }
+  for (int k = 0; k < e.nnod && k < 30; ++k) {
+    std::array<std::string, 2> t;
+    std::size_t n = 0;
+    if (nodflg) t[n++] = std::to_string(e.nodes[static_cast<std::size_t>(k)]);
+    if (static_cast<std::size_t>(k) < nodes.size() && !nodes[static_cast<std::size_t>(k)].empty())
+      t[n++] = nodes[static_cast<std::size_t>(k)];
+    if (n == 0) continue;
+    const std::array<std::string_view, 2> texts = {t[0], t[1]};
+    SKSLAB(id, k + 1, static_cast<int32_t>(n), texts);
   }
 }
 
@@ -196,10 +201,14 @@ void SetColour(std::string_view object, std::string_view name) {
   SKOCOL("PUT", object, 0, c.span());
 }
 
-// The usage factor of every element of run RUNREC (the worst record of each)
-// by internal element number.
-std::map<int, float> RunUsage(int runRecord) {
-  std::map<int, float> out;
+// The worst usage-factor record of each element of run RUNREC, by internal
+// element number.
+struct ElementUsage {
+  float usage = 0.0f;
+  int use = 0, mem = 0;  // its USE and MEM records
+};
+std::map<int, ElementUsage> RunUsage(int runRecord) {
+  std::map<int, ElementUsage> out;
   const ScopedDirectory in(2);
   const YxField useRun = YxResolve("USE.RUN"), useMem = YxResolve("USE.MEM"), useRea = YxResolve("USE.REA"),
                 memNam = YxResolve("MEM.NAM"), memCon = YxResolve("MEM.CON");
@@ -222,7 +231,7 @@ std::map<int, float> RunUsage(int runRecord) {
     float usage = 0.0f;
     QBFR1(JGET, useRea.tab, iarec, useRea.fld, usage);
     auto it = out.find(con[0]);
-    if (it == out.end() || std::fabs(usage) > std::fabs(it->second)) out[con[0]] = usage;
+    if (it == out.end() || std::fabs(usage) > std::fabs(it->second.usage)) out[con[0]] = {usage, iarec, mem};
   }
   return out;
 }
@@ -244,8 +253,48 @@ struct ResultElement {
   ModelElement e;
   std::string_view colour;
   std::string label;
+  std::vector<std::string> nodeLabels;  // at node k, index k-1
   int id = 0;
 };
+
+// Whether a label of value V is shown: on the limit counts as in the range.
+bool LabelShown(const DisplayState& s, float v) {
+  if (s.rangeWord == "ABOVE") return v >= s.limit1;
+  if (s.rangeWord == "BELOW") return v <= s.limit1;
+  return v >= s.limit1 && v <= s.limit2;
+}
+
+// The colour and node labels of element R for the parameter of the display
+// from its check points' value table ROWS; U the usage factor of its USE
+// record, LIFE the run's design life.
+void PointValues(const DisplayState& s, const std::vector<KvValueRow>& rows, float u, float life, ResultElement& r) {
+  const int code = s.parameter;
+  r.nodeLabels.assign(static_cast<std::size_t>(r.e.nnod), std::string());
+  std::vector<float> slotUsage(static_cast<std::size_t>(r.e.nnod), -1.0f);
+  float element = 0.0f;
+  bool first = true;
+  for (const KvValueRow& row : rows) {
+    float v = KvValue(row, code);
+    if (code == 2) v = std::min(v, life / 1.0e-20f);
+    if (first) element = v;
+    else if (code == 1) element = std::max(element, v);
+    else if (code == 2) element = std::min(element, v);
+    first = false;
+    // The row's own check point (rows of coinciding points may be gone).
+    const int node = KvCheckPointNode(r.e.type, static_cast<int>(std::lround(KvValue(row, 4))));
+    if (node < 1 || node > r.e.nnod) continue;
+    const std::size_t k = static_cast<std::size_t>(node - 1);
+    const float usage = KvValue(row, 1);
+    if (slotUsage[k] >= 0.0f && usage <= slotUsage[k]) continue;
+    slotUsage[k] = usage;
+    r.nodeLabels[k] = LabelShown(s, v) ? KvResultLabel(v) : std::string();
+  }
+  if (code == 2) {
+    r.colour = std::fabs(element) <= life ? "RED" : (InRange(s, element) ? "YELLOW" : "GREEN");
+  } else {
+    r.colour = std::fabs(u) >= 1.0f ? "RED" : (InRange(s, element) ? "YELLOW" : "GREEN");
+  }
+}
 
 // Fills the faces of element E (surfaces and solids) with the display's
 // polygon-surface colour, shrunk towards its centre by the display's
@@ -307,10 +356,10 @@ void ResultDisplay(bool hidden, int& status) {
   DisplayState& s = State();
   status = 0;
   int runRecord = JNOADR;
+  const std::string key = std::string(8 - std::min<std::size_t>(s.run.size(), 8), ' ') + s.run.substr(0, 8);
   {
     const ScopedDirectory in(2);
     const YxField runName = YxResolve("RUN.NAM");
-    const std::string key = std::string(8 - std::min<std::size_t>(s.run.size(), 8), ' ') + s.run.substr(0, 8);
     if (runName.ok) runRecord = YxFindKey(runName, key, 8);
   }
   if (runRecord == JNOADR) {
@@ -321,7 +370,7 @@ void ResultDisplay(bool hidden, int& status) {
     status = 1;
     return;
   }
-  const std::map<int, float> usage = RunUsage(runRecord);
+  const std::map<int, ElementUsage> usage = RunUsage(runRecord);
   if (usage.empty()) {
     MSGPUT("Display of results for run");
     MSGADD(1, s.run);
@@ -330,10 +379,23 @@ void ResultDisplay(bool hidden, int& status) {
     status = 1;
     return;
   }
+  // A parameter other than the maximum usage factor is shown per check
+  // point, from the run's stored results of each element.
+  std::optional<KvResultRun> values;
+  if (s.parameter > 0) {
+    values.emplace(runRecord, key);
+    int st = 0;
+    RSSELD(2, st);
+    if (values->status() != 0) {
+      status = 1;
+      return;
+    }
+  }
+  const ScopedDirectory in(2);
   const std::map<int, int> members = MemberOfElement();
   const int nnodes = CountOf("GNODE");
   std::vector<ResultElement> shown;
-  int skipped = 0;
+  int skipped = 0, unsaved = 0;
   for (const auto& [internal, u] : usage) {
     ResultElement r;
     const int why = ReadModelElement(internal, nnodes, r.e);
@@ -342,11 +404,29 @@ void ResultDisplay(bool hidden, int& status) {
       ++skipped;
       continue;
     }
-    r.colour = std::fabs(u) >= 1.0f ? "RED" : (InRange(s, std::fabs(u)) ? "YELLOW" : "GREEN");
-    if (InRange(s, std::fabs(u))) r.label = UsageLabel(u);
+    if (values) {
+      KvResultRun::Missing missing = KvResultRun::Missing::kNone;
+      const KvElementValues v = values->Values(u.mem, u.use, s.parameter, missing);
+      if (missing == KvResultRun::Missing::kResults) ++unsaved;
+      if (!v.shown) continue;
+      PointValues(s, v.rows, u.usage, values->designLife(), r);
+    } else {
+      r.colour = std::fabs(u.usage) >= 1.0f ? "RED" : (InRange(s, std::fabs(u.usage)) ? "YELLOW" : "GREEN");
+      if (InRange(s, std::fabs(u.usage))) r.label = UsageLabel(u.usage);
+    }
     const auto m = members.find(internal);
     r.id = m == members.end() ? 0 : m->second;
     shown.push_back(std::move(r));
+  }
+  if (unsaved > 0) {
+    MSGPUT("Display of results for run");
+    MSGADD(1, s.run);
+    MSGADD(0, ":");
+    MSGADI(1, unsaved);
+    MSGADD(1, "elements have no stored results of their check points");
+    MSGPUT("(the run must save its results); their values are not shown.");
+    MSGUSE(2);
+    status = 1;
   }
   // The labels are written in the anti-background colour, legible on every
   // class colour; the display's own colours are put back at the end.
@@ -371,7 +451,7 @@ void ResultDisplay(bool hidden, int& status) {
   float label = 0.8f;
   SKOSLP("PST", label);
   for (ResultElement& r : shown) {
-    Labels(r.id, r.e, s.memFlag, s.nodFlag, r.label, " ");
+    Labels(r.id, r.e, s.memFlag, s.nodFlag, r.label, " ", r.nodeLabels);
     int st = 0;
     KvDrawElement(r.id, r.e, r.colour, st);
     if (st != 0) ++skipped;
@@ -382,6 +462,25 @@ void ResultDisplay(bool hidden, int& status) {
   SKOSLP("PST", label);
   if (skipped > 0) status = 1;
 }
+
+// The parameters of the dialog: its text, the legend's short name and the
+// parameter code (a column of the value table; 0 the maximum usage factor).
+struct Parameter {
+  std::string_view text, name;
+  int code;
+};
+constexpr std::array<Parameter, 12> kParameters = {{{"Max Usage Factor", "USFmax", 0},
+                                                    {"Accumulated Damage", "Usage", 1},
+                                                    {"Usage Factor", "Usage", 1},
+                                                    {"Fatigue Life", "Life", 2},
+                                                    {"Cycles", "Cycles", 17},
+                                                    {"Weibull Scale q", "WeibScA", 12},
+                                                    {"Weibull Shape h", "WeibShB", 13},
+                                                    {"Weibull N", "WeibullN", 14},
+                                                    {"Thickness Correction", "ThiCor", 15},
+                                                    {"Axial Stress K-factor", "Axial-K", 6},
+                                                    {"Bending Stress K-factor", "Bending-K", 7},
+                                                    {"Shear Stress K-factor", "Shear-K", 8}}};
 
 void ReadResultChoices(std::string_view action, int& status) {
   DisplayState& s = State();
@@ -403,17 +502,21 @@ void ReadResultChoices(std::string_view action, int& status) {
     return;
   }
   const std::string p = Trim(par.view());
-  if (p != "Max Usage Factor" && !p.empty()) {
-    MSGPUT("Display of the parameter");
+  const auto known = p.empty() ? kParameters.begin()
+                               : std::find_if(kParameters.begin(), kParameters.end(),
+                                              [&p](const Parameter& k) { return k.text == p; });
+  if (known == kParameters.end()) {
+    MSGPUT("Given parameter is not implemented.");
+    MSGPUT("Given parameter");
     MSGADD(1, p);
-    MSGADD(1, "per check point is not available in this version;");
-    MSGPUT("only \"Max Usage Factor\" can be displayed.");
-    MSGUSE(2);
-    status = 1;
-    return;
+    MSGADD(1, "is ignored.");
+    MSGUSE(1);
+    s.parameterName = "USFmax";
+    s.parameter = 0;
+  } else {
+    s.parameterName = std::string(known->name);
+    s.parameter = known->code;
   }
-  s.parameterName = "USFmax";
-  s.parameter = 0;
   Chars<30> range;
   XSGALT("Range", range.span(), xs);
   s.rangeText = Trim(range.view());
