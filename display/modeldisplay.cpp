@@ -390,6 +390,20 @@ void ResultDisplay(bool hidden, int& status) {
       status = 1;
       return;
     }
+    // Only the K-factors and thickness factors are the usage-factor
+    // records' own; every other value is a check point's stored result.
+    const bool own = s.parameter == 6 || s.parameter == 7 || s.parameter == 8 || s.parameter == 15;
+    if (!own && !values->savedResults()) {
+      MSGPUT("Display of results for run");
+      MSGADD(1, s.run);
+      MSGADD(0, ": the run kept no results of its check points;");
+      MSGPUT("the values of");
+      MSGADD(1, s.parameterName);
+      MSGADD(1, "can not be displayed (run it again and save its results).");
+      MSGUSE(2);
+      status = 1;
+      return;
+    }
   }
   const ScopedDirectory in(2);
   const std::map<int, int> members = MemberOfElement();
@@ -423,8 +437,8 @@ void ResultDisplay(bool hidden, int& status) {
     MSGADD(1, s.run);
     MSGADD(0, ":");
     MSGADI(1, unsaved);
-    MSGADD(1, "elements have no stored results of their check points");
-    MSGPUT("(the run must save its results); their values are not shown.");
+    MSGADD(1, "elements have no stored results of their check points:");
+    MSGPUT("their values are not shown.");
     MSGUSE(2);
     status = 1;
   }

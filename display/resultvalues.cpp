@@ -135,6 +135,15 @@ KvResultRun::KvResultRun(int runRecord, std::string_view key) : saved_(new Saved
   }
   side_ = std::string(PaddedTrim(a.T(runtxt::kShellSide)));
   kind_ = LeftTrimmed(rid.chkpos.view());
+  // The run's logicals say whether it kept the results of its check points
+  // (the word holds 1 when it kept none).
+  RSSELD(2, st);
+  const YxField lrs = YxResolve("RUN.LRS");
+  std::array<int32_t, kRunLogicals> logicals{};
+  logicals.fill(1);
+  int n = 0;
+  if (lrs.ok) QBFIA1(JGET, lrs.tab, runRecord, lrs.fld, logicals, kRunLogicals, n);
+  saved_results_ = n >= runlog::kSaveResults && logicals[runlog::kSaveResults - 1] != 1;
 }
 
 KvResultRun::~KvResultRun() {
@@ -211,7 +220,8 @@ KvElementValues KvResultRun::Values(int memRecord, int useRecord, int code, Miss
   const int number = CHRTOI(name, cst);
   a.I(runint::kCheckedRecord) = memRecord;
   a.I(runint::kCheckedNumber) = cst == 0 ? number : 0;
-  if (st == 0) KVDSPD("GET", st);
+  if (st == 0 && saved_results_) KVDSPD("GET", st);
+  else st = -1;
   RSSELD(2, cst);
   if (st == 0) {
     for (int j = 1; j <= npt; ++j) {

@@ -69,6 +69,8 @@ class KvResultRun {
   // check type or wave environment cannot be used).
   int status() const { return status_; }
   float designLife() const { return life_; }
+  // Whether the run kept the results of its check points.
+  bool savedResults() const { return saved_results_; }
 
   // The value table of element MEMRECORD (its USE record USERECORD) for
   // parameter CODE. STATUS 0; an element whose values cannot be shown has
@@ -81,6 +83,7 @@ class KvResultRun {
   Saved* saved_;
   int status_ = 0;
   float life_ = 20.0f;
+  bool saved_results_ = false;
   std::string side_, kind_;
 };
 

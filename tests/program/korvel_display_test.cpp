@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -311,6 +313,165 @@ TEST_F(KorvelDisplay, EachElementIsFilledWithTheColourOfItsUsageClass) {
   EXPECT_EQ(classes['y'], 2) << "0.85 and 0.8, on the limit";
   EXPECT_EQ(classes['g'], 2) << "0.5 and 0.79";
 #endif
+}
+
+// The USE records of run RUN of the model file MODEL, each with its element's
+// name and internal number, in the order of the internal numbers; FN may
+// change the record (its table and address given).
+struct UseRecord {
+  int internal = 0, record = 0;
+  std::string name;
+  float usage = 0.0f;
+};
+std::vector<UseRecord> UseRecords(const std::string& model, const std::string& runName,
+                                  const std::function<void(int use, const UseRecord&)>& fn) {
+  std::vector<UseRecord> out;
+  InModel(model, [&] {
+    int use = 0, mem = 0, run = 0;
+    const int useMem = FieldOf("USE.MEM", use), useRea = FieldOf("USE.REA", use), useRun = FieldOf("USE.RUN", use);
+    const int memNam = FieldOf("MEM.NAM", mem), memCon = FieldOf("MEM.CON", mem);
+    const int runNam = FieldOf("RUN.NAM", run);
+    int runRecord = -1;
+    for (int r = JNOADR;;) {
+      QBADAD(run, JALLNX, r);
+      if (r == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, run, r, runNam, std::span<char>(name), n);
+      if (TrimName(name) == runName) runRecord = r;
+    }
+    ASSERT_NE(runRecord, -1) << runName;
+    std::map<std::string, int> internal;
+    for (int r = JNOADR;;) {
+      QBADAD(mem, JALLNX, r);
+      if (r == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, mem, r, memNam, std::span<char>(name), n);
+      std::array<int32_t, 5> con{};
+      int got = 0;
+      QBFIA1(JGET, mem, r, memCon, con, 5, got);
+      internal[TrimName(name)] = con[0];
+    }
+    for (int r = JNOADR;;) {
+      QBADAD(use, JALLNX, r);
+      if (r == JNOADR) break;
+      int32_t owner = 0;
+      QBFI1(JGET, use, r, useRun, owner);
+      if (owner != runRecord) continue;
+      UseRecord u;
+      u.record = r;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, use, r, useMem, std::span<char>(name), n);
+      u.name = TrimName(name);
+      u.internal = internal[u.name];
+      QBFR1(JGET, use, r, useRea, u.usage);
+      out.push_back(u);
+    }
+    std::sort(out.begin(), out.end(), [](const UseRecord& a, const UseRecord& b) { return a.internal < b.internal; });
+    for (const UseRecord& u : out) fn(use, u);
+  });
+  return out;
+}
+
+// The colour class at the centre of every element of a plot file, in the
+// order the elements were drawn (that of their internal numbers).
+std::vector<char> ClassesOfElements(const std::string& dir, const std::string& ps, std::size_t elements) {
+  std::vector<char> out;
+  const std::vector<std::array<double, 2>> centres = FilledCentres(ReadFile(ps));
+  EXPECT_GE(centres.size(), elements) << "one filled face per element of the run";
+  if (centres.size() < elements) return out;
+#ifdef KORVEL_GHOSTSCRIPT
+  constexpr int kDpi = 150;
+  const std::string ppm = ps + ".ppm";
+  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT + "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r" +
+                          std::to_string(kDpi) + " -sOutputFile=\"" + ppm + "\" \"" + ps + "\" > \"" +
+                          (fs::path(dir) / "gs.txt").string() + "\" 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile((fs::path(dir) / "gs.txt").string());
+  const Page page = ReadPage(ppm);
+  EXPECT_GT(page.h, 0);
+  const double pageHeight = page.h * 72.0 / kDpi;
+  for (std::size_t i = 0; i < elements; ++i)
+    out.push_back(page.ClassNear(centres[i][0] * kDpi / 72.0, (pageHeight - centres[i][1]) * kDpi / 72.0));
+#endif
+  return out;
+}
+
+// A parameter other than the maximum usage factor is shown from each
+// element's own values: its stored check-point results (usage factor per
+// point) or its own USE record (K-factors). With no element failed by its
+// record, an element whose stored usage lies above the limit is yellow and
+// one below green; an element of axial K-factor 2 is yellow above 1.5 and
+// one of 1 green. A run that saved no results shows no values and says so.
+TEST_F(KorvelDisplay, ValuesPerCheckPointAreEachElementsOwn) {
+  const std::string dir = Folder("points");
+  std::string commands = ExampleModelCommands();
+  const std::string four = "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n";
+  commands.replace(commands.find(four), four.size(), "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5040 1\n");
+  KorvelResult run = Run(dir, "EXA", "NEW",
+                         commands +
+                             "RUN FATIGUE-CHECK 'E1' 'Saved' ELEMENT-FATIGUE-CHECK YES\n"
+                             "RUN FATIGUE-CHECK 'N1' 'Not saved' ELEMENT-FATIGUE-CHECK NO\n"
+                             "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  // The stored usage factor of each element (the largest of its points)
+  // is its USE record's; the record then says 0.5, so that none is red.
+  const std::vector<UseRecord> records = UseRecords(In(dir, "EXA.MOD"), "E1", [](int use, const UseRecord& u) {
+    int tab = 0;
+    const int rea = FieldOf("USE.REA", tab), scf = FieldOf("USE.SCF", tab);
+    float half = 0.5f;
+    QBFR1(JPUT, use, u.record, rea, half);
+    std::array<float, 3> k{u.internal % 2 == 0 ? 2.0f : 1.0f, 1.0f, 1.0f};
+    int n = 3;
+    QBFRA1(JPUT, use, u.record, scf, k, n, n);
+  });
+  ASSERT_EQ(records.size(), 40u);
+  std::vector<float> sorted;
+  for (const UseRecord& u : records) sorted.push_back(u.usage);
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_LT(sorted[19], sorted[20]) << "the elements' stored usage factors differ";
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.4g", 0.5 * (sorted[19] + sorted[20]));
+  const float l = static_cast<float>(std::atof(limit));
+  ASSERT_TRUE(sorted[19] < l && l < sorted[20]) << limit;
+
+  run = Run(dir, "EXA", "OLD",
+            std::string("DISPLAY SUPERELEMENTS\n"
+                        "DISPLAY FATIGUE-CHECK-RESULTS 'E1' USAGE-FACTOR ABOVE ") +
+                limit +
+                "\n"
+                "SET PLOT ON POSTSCRIPT A4 'use_' 'PANEL'\n"
+                "PLOT\n"
+                "DISPLAY FATIGUE-CHECK-RESULTS 'E1' AXIAL-STRESS-K-FACTOR ABOVE 1.5\n"
+                "SET PLOT ON POSTSCRIPT A4 'scf_' 'PANEL'\n"
+                "PLOT\n"
+                "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
+  const std::string use = ReadFile(In(dir, "use_PANEL.PS")), scf = ReadFile(In(dir, "scf_PANEL.PS"));
+  EXPECT_EQ(use.find("1 0 0 RGB"), std::string::npos) << "no element failed by its record";
+#ifdef KORVEL_GHOSTSCRIPT
+  const std::vector<char> byUsage = ClassesOfElements(dir, In(dir, "use_PANEL.PS"), records.size());
+  const std::vector<char> byK = ClassesOfElements(dir, In(dir, "scf_PANEL.PS"), records.size());
+  ASSERT_EQ(byUsage.size(), records.size());
+  ASSERT_EQ(byK.size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const UseRecord& u = records[i];
+    EXPECT_EQ(byUsage[i], u.usage >= l ? 'y' : 'g') << "element " << u.name << " of stored usage " << u.usage;
+    EXPECT_EQ(byK[i], u.internal % 2 == 0 ? 'y' : 'g') << "element " << u.name;
+  }
+#endif
+  (void)scf;
+
+  // The run that saved nothing: no other element's values stand in.
+  run = Run(dir, "EXA", "OLD",
+            "DISPLAY FATIGUE-CHECK-RESULTS 'N1' USAGE-FACTOR ABOVE 0.8\n"
+            "FILE EXIT\n");
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.out.find("Display of results for run N1: the run kept no results"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("the values of Usage can not be displayed"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Could not get"), std::string::npos) << "nothing is read for it" << run.out;
 }
 
 // A plot whose file cannot be opened fails, and the command file stops there.
