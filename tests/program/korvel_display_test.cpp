@@ -272,7 +272,10 @@ TEST_F(KorvelDisplay, EachElementIsFilledWithTheColourOfItsUsageClass) {
                                               {"5013", -99.0f}, {"5027", 0.8f},  {"5031", 0.79f}};
   const std::vector<std::pair<int, std::string>> order = SetUsage(In(dir, "EXA.MOD"), usage);
   ASSERT_EQ(order.size(), 40u);
+  // Characters of 3.5 mm handed to the device, so that the plot file holds
+  // the texts themselves.
   run = Run(dir, "EXA", "OLD",
+            "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
             "DISPLAY SUPERELEMENTS\n"
             "DISPLAY FATIGUE-CHECK-RESULTS 'E1' MAX-USAGE-FACTOR ABOVE 0.8\n"
             "SET PLOT ON POSTSCRIPT A4 'cls_' 'PANEL'\n"
@@ -287,7 +290,13 @@ TEST_F(KorvelDisplay, EachElementIsFilledWithTheColourOfItsUsageClass) {
     EXPECT_EQ(destination, 1);
   });
   const std::string ps = In(dir, "cls_PANEL.PS");
-  const std::vector<std::array<double, 2>> centres = FilledCentres(ReadFile(ps));
+  // The legend, the label of the yellow element and the buckled one's.
+  const std::string text = ReadFile(ps);
+  for (const char* shown : {"(Model    : PANEL)", "(Run      : E1)", "(Parameter: USFmax)", "(Range    : Above)",
+                            "(Limit    : 0.8)", "(0.85)", "(Euler)"})
+    EXPECT_NE(text.find(std::string(shown) + " "), std::string::npos) << shown;
+  EXPECT_EQ(text.find("(0.50)"), std::string::npos) << "below the limit: no label";
+  const std::vector<std::array<double, 2>> centres = FilledCentres(text);
   ASSERT_GE(centres.size(), order.size()) << "one filled face per element of the run";
 #ifdef KORVEL_GHOSTSCRIPT
   constexpr int kDpi = 150;
