@@ -20,6 +20,8 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/fields.h"
+#include "frame/selection.h"
+#include "graphics/kernel/attributes.h"
 #include "frame/superelements.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
@@ -31,6 +33,7 @@
 #include "resfile/records/status.h"
 #include "session/engine_hooks.h"
 #include "sketra/src/elements.h"
+#include "sketra/src/module.h"
 #include "sketra/src/hidden.h"
 #include "sketra/src/pick.h"
 #include "sketra/src/primitives.h"
@@ -236,6 +239,32 @@ std::map<int, ElementUsage> RunUsage(int runRecord) {
   return out;
 }
 
+// The hot spots of run RUNREC: each HOT record with the usage factor of its
+// hot-spot point (the record of position 1; the read-out points' records
+// are not drawn again).
+struct HotUsage {
+  int hot = 0;
+  float usage = 0.0f;
+};
+std::vector<HotUsage> RunHotSpots(int runRecord) {
+  std::vector<HotUsage> out;
+  const ScopedDirectory in(2);
+  const YxField useRun = YxResolve("USE.RUN"), useHot = YxResolve("USE.HOT"), usePos = YxResolve("USE.POS"),
+                useRea = YxResolve("USE.REA");
+  if (!useRun.ok || !useHot.ok || !usePos.ok || !useRea.ok) return out;
+  for (int iarec = JNOADR;;) {
+    QBADAD(useRun.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    if (YxGetInt(useRun, iarec, 0) != runRecord) continue;
+    const int hot = YxGetInt(useHot, iarec, 0);
+    if (hot <= 0 || YxGetInt(usePos, iarec, 1) > 1) continue;
+    float usage = 0.0f;
+    QBFR1(JGET, useRea.tab, iarec, useRea.fld, usage);
+    out.push_back({hot, usage});
+  }
+  return out;
+}
+
 bool InRange(const DisplayState& s, float v) {
   if (s.rangeWord == "ABOVE") return v >= s.limit1;
   if (s.rangeWord == "BELOW") return v <= s.limit1;
@@ -379,6 +408,19 @@ void ResultDisplay(bool hidden, int& status) {
     status = 1;
     return;
   }
+  // In a hot-spot run the hot spots carry the colours; their elements are
+  // drawn in the anti-background colour.
+  const std::vector<HotUsage> hots = RunHotSpots(runRecord);
+  const bool hotRun = !hots.empty();
+  if (hotRun && s.parameter > 0) {
+    MSGPUT("Display of hotspot results for run");
+    MSGADD(1, s.run);
+    MSGADD(0, ": only the maximum usage factor of a hotspot run");
+    MSGADD(1, "can be displayed.");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
   // A parameter other than the maximum usage factor is shown per check
   // point, from the run's stored results of each element.
   std::optional<KvResultRun> values;
@@ -424,6 +466,8 @@ void ResultDisplay(bool hidden, int& status) {
       if (missing == KvResultRun::Missing::kResults) ++unsaved;
       if (!v.shown) continue;
       PointValues(s, v.rows, u.usage, values->designLife(), r);
+    } else if (hotRun) {
+      r.colour = "ANTI-BACKGROUND";
     } else {
       r.colour = std::fabs(u.usage) >= 1.0f ? "RED" : (InRange(s, std::fabs(u.usage)) ? "YELLOW" : "GREEN");
       if (InRange(s, std::fabs(u.usage))) r.label = UsageLabel(u.usage);
@@ -453,7 +497,7 @@ void ResultDisplay(bool hidden, int& status) {
   // first, drawn at once beneath everything the elements draw afterwards
   // (outlines and labels, also when these are collected for picking); the
   // hidden display shades its faces itself.
-  if (!hidden) {
+  if (!hidden && !hotRun) {
     for (const ResultElement& r : shown) {
       SetColour("POLYGON-SURFACE", r.colour);
       FillFaces(r.e);
@@ -469,6 +513,26 @@ void ResultDisplay(bool hidden, int& status) {
     int st = 0;
     KvDrawElement(r.id, r.e, r.colour, st);
     if (st != 0) ++skipped;
+  }
+  // The hot spots, unshrunk, under their HOT record addresses.
+  if (hotRun) {
+    float shrink = 1.0f, one = 1.0f;
+    SKOSRK("G", shrink);
+    SKOSRK("PST", one);
+    for (const HotUsage& h : hots) {
+      const float a = std::fabs(h.usage);
+      const std::string_view colour = a >= 1.0f ? "RED" : (InRange(s, a) ? "YELLOW" : "GREEN");
+      std::array<bool, 4> flags{};
+      std::array<std::string, 4> texts;
+      if (InRange(s, a)) {
+        flags[1] = true;
+        texts[1] = UsageLabel(h.usage);
+      }
+      int st = 0;
+      DSPHOT(h.hot, s.memFlag, s.nodFlag, flags, texts, colour, 0, st);
+      if (st != 0) ++skipped;
+    }
+    SKOSRK("PST", shrink);
   }
   if (pick == 0) SKEPCK();
   for (std::size_t k = 0; k < kKept.size(); ++k) SetColour(kKept[k], before[k]);
@@ -731,6 +795,102 @@ void Register() {
 }
 
 }  // namespace
+
+void KVDRWC(int IOPT, std::span<const float, 3> XYZ, int MTYPE, int& STATUS) {
+  STATUS = 0;
+  // The marker takes the colour of the element edges of the display being
+  // drawn (its default when none is set).
+  const sketra::Module& m = sketra::State();
+  int32_t colour = -1;
+  if (m.selectedType > 0 && m.selectedId > 0)
+    colour = sketra::DisplayOf(m.selectedType, m.selectedId).colours[6];  // object 7, the element edges
+  const int32_t index = SKWGCO(4, colour);
+  if (IOPT > 0) return;
+  LINE3(XYZ[0], XYZ[1], XYZ[2], 0);
+  COTIND(index);
+  MARKER(MTYPE);
+}
+
+void DSPHOT(int IARHOT, bool MEMFLG, bool NODFLG, std::span<const bool, 4> PTFLG, std::span<const std::string, 4> PTTXT,
+            std::string_view COLOUR, int MODE, int& STATUS) {
+  STATUS = 0;
+  const bool edges = MODE == 0 || MODE == 2 || MODE == 4, lines = MODE >= 1 && MODE <= 4;
+  const ScopedDirectory in(2);
+  const YxField name = YxResolve("HOT.NME");
+  constexpr std::array<const char*, 3> kCo = {"HOT.COH", "HOT.COI", "HOT.COJ"}, kEl = {"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+  if (IARHOT <= 0 || !name.ok || !QBRECX(IARHOT, name.tab)) {
+    MSGPUT("Error in DSPHOT: Hotspot address illegal");
+    MSGPUT("IARHOT=");
+    MSGADI(0, IARHOT);
+    MSGUSE(1);
+    STATUS = -1;
+    return;
+  }
+  const std::string edge = Colour("ELEMENT-EDGE"), surface = Colour("POLYGON-SURFACE"), line = Colour("LINE");
+  auto restore = [&] {
+    SetColour("ELEMENT-EDGE", edge);
+    SetColour("POLYGON-SURFACE", surface);
+    SetColour("LINE", line);
+  };
+  std::string hot(12, ' ');
+  int n = 12;
+  QBFC1(JGET, name.tab, IARHOT, name.fld, std::span<char>(hot), n);
+  std::array<std::array<float, 3>, 3> p{};
+  std::array<std::string, 3> element;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const YxField co = YxResolve(kCo[k]), el = YxResolve(kEl[k]);
+    std::array<double, 3> xyz{};
+    int got = 0;
+    if (co.ok) QBFDA1(JGET, co.tab, IARHOT, co.fld, xyz, 3, got);
+    for (std::size_t a = 0; a < 3; ++a) p[k][a] = static_cast<float>(xyz[a]);
+    std::string t(12, ' ');
+    n = 12;
+    if (el.ok) QBFC1(JGET, el.tab, IARHOT, el.fld, std::span<char>(t), n);
+    element[k] = Trim(t);
+    // An element the hot spot names that the model does not hold is said.
+    int ierr = 0;
+    if (!element[k].empty()) YSMLST(element[k], ierr);
+  }
+  YSMREL();
+  // The labels of the hot spot and its read-out points: the hot spot's
+  // name at the hot spot and the elements of the read-out points at them,
+  // then the text of each shown slot.
+  for (std::size_t k = 0; k < 3 && edges; ++k) {
+    std::array<std::string, 2> t;
+    std::size_t count = 0;
+    if (MEMFLG || NODFLG) t[count++] = " " + (k == 0 ? Trim(hot) : element[k]);
+    if (PTFLG[k + 1]) t[count++] = " " + PTTXT[k + 1];
+    if (count == 0) continue;
+    const std::array<std::string_view, 2> texts = {t[0], t[1]};
+    SKSLAB(IARHOT, static_cast<int32_t>(k + 1), static_cast<int32_t>(count), texts);
+  }
+  if (edges) {
+    SetColour("ELEMENT-EDGE", COLOUR);
+    for (std::size_t k = 0; k + 1 < 3; ++k) {
+      std::array<float, 6> xyz = {p[k][0], p[k][1], p[k][2], p[k + 1][0], p[k + 1][1], p[k + 1][2]};
+      int32_t st = 0;
+      SKDELE(IARHOT, 0, {}, xyz, 15, st);
+      if (st == -1) {
+        STATUS = -3;
+        return restore();
+      }
+    }
+    int st = 0;
+    for (std::size_t k = 0; k < 3; ++k) KVDRWC(0, p[k], k == 0 ? 8 : 4, st);
+  }
+  if (lines) {
+    for (std::size_t k = 0; k + 1 < 3; ++k) {
+      const std::array<float, 2> x = {p[k][0], p[k + 1][0]}, y = {p[k][1], p[k + 1][1]}, z = {p[k][2], p[k + 1][2]};
+      int32_t st = 0;
+      SKDLIN(0, x, y, z, 4, st);
+      if (st == -1) {
+        STATUS = -3;
+        return restore();
+      }
+    }
+  }
+  restore();
+}
 
 std::string KvResultLabel(float v) {
   const double a = std::fabs(static_cast<double>(v));

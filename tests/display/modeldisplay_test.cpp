@@ -294,6 +294,63 @@ TEST_F(ModelDisplay, APickInTheElementSelectionNamesTheElementUnderTheMouse) {
 #endif
 }
 
+// A hot spot drawn into the display puts back the colours it changed, and
+// one at an address that is no HOT record is refused with its message and
+// changes nothing.
+TEST_F(ModelDisplay, AHotSpotPutsBackTheDisplaysColours) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the session opens no screen window in this test program under Windows";
+#else
+  file_.Open(Cube(false), Path("cube.rf"), Path("cube.prt"));
+  fatiguetest::SelectDirectory(2);
+  const frametest::Field nme = frametest::Id("HOT.NME"), coh = frametest::Id("HOT.COH"), coi = frametest::Id("HOT.COI"),
+                         coj = frametest::Id("HOT.COJ");
+  int hot = JNOADR, st = 0;
+  QBRECN(nme.tab, hot, st);
+  ASSERT_EQ(st, 0);
+  Chars<12> name("HS1");
+  int n = 12;
+  QBFC1(JPUT, nme.tab, hot, nme.fld, name.span(), n);
+  const std::array<frametest::Field, 3> co = {coh, coi, coj};
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::array<double, 3> xyz{0.2 + 0.1 * static_cast<double>(k), 0.5, 0.0};
+    int m = 3;
+    QBFDA1(JPUT, co[k].tab, hot, co[k].fld, xyz, 3, m);
+  }
+  OpenScreenDisplay({-1, 2, -1, 2, -1, 2});
+  if (HasFatalFailure()) return;
+  fatiguetest::SelectDirectory(2);
+  auto colour = [](std::string_view object) {
+    Chars<24> c;
+    SKOCOL("GET", object, 0, c.span());
+    return std::string(PaddedTrim(c.view()));
+  };
+  for (const auto& [object, value] : {std::pair<const char*, const char*>{"ELEMENT-EDGE", "BLUE"},
+                                      {"POLYGON-SURFACE", "GREEN"},
+                                      {"LINE", "MAGENTA"}}) {
+    Chars<24> c(value);
+    SKOCOL("PUT", object, 0, c.span());
+  }
+  const std::array<bool, 4> flags{false, true, false, false};
+  const std::array<std::string, 4> texts{"", "0.85", "", ""};
+  for (const int mode : {0, 2}) {
+    int status = -9;
+    DSPHOT(hot, true, false, flags, texts, "RED", mode, status);
+    EXPECT_EQ(status, 0) << mode << All();
+    EXPECT_EQ(colour("ELEMENT-EDGE"), "BLUE") << mode;
+    EXPECT_EQ(colour("POLYGON-SURFACE"), "GREEN") << mode;
+    EXPECT_EQ(colour("LINE"), "MAGENTA") << mode;
+  }
+  envfattest::IssuedMessages().clear();
+  int status = -9;
+  DSPHOT(hot + 4096, true, false, flags, texts, "RED", 0, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(All().find("Error in DSPHOT: Hotspot address illegal"), std::string::npos) << All();
+  EXPECT_EQ(colour("ELEMENT-EDGE"), "BLUE");
+  CloseScreenDisplay();
+#endif
+}
+
 // VIEW's zoom and pan take their two points from the locator: clicks
 // scripted on the screen zoom in to the rectangle they span and move what
 // is under the first to the second.

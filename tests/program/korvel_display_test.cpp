@@ -483,6 +483,68 @@ TEST_F(KorvelDisplay, ValuesPerCheckPointAreEachElementsOwn) {
   EXPECT_EQ(run.out.find("Could not get"), std::string::npos) << "nothing is read for it" << run.out;
 }
 
+// The results of a hot-spot run: each hot spot is drawn as its two
+// segments through the read-out points with a marker at each point, in
+// its class colour (red from 1.0, yellow in the range), labelled with its
+// usage factor in the range; the elements that hold them are outlined in the
+// anti-background colour, not filled.
+TEST_F(KorvelDisplay, AHotSpotRunShowsEachHotSpotInItsClassColour) {
+  const std::string dir = Folder("hot");
+  std::string commands = ExampleModelCommands();
+  commands.erase(commands.find("SELECT ELEMENTS"),
+                 std::string("SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n").size());
+  KorvelResult run = Run(dir, "EXA", "NEW", commands + "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  const std::string model = In(dir, "EXA.MOD");
+  AddHotSpots(model, {{"HS1", "ACTIVE", 0.05, 0.12}, {"HS2", "ACTIVE", 0.65, 0.60}});
+  run = Run(dir, "EXA", "OLD", "RUN FATIGUE-CHECK 'H1' 'Hot spots' HOTSPOT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  // HS1 fails, HS2 lies in the range: the usage factors of their records.
+  InModel(model, [] {
+    int use = 0, hot = 0;
+    const int useHot = FieldOf("USE.HOT", use), useRea = FieldOf("USE.REA", use);
+    const int hotNme = FieldOf("HOT.NME", hot);
+    for (int r = JNOADR;;) {
+      QBADAD(use, JALLNX, r);
+      if (r == JNOADR) break;
+      int32_t h = 0;
+      QBFI1(JGET, use, r, useHot, h);
+      if (h <= 0) continue;
+      std::string name(12, ' ');
+      int n = 12;
+      QBFC1(JGET, hot, h, hotNme, std::span<char>(name), n);
+      float u = TrimName(name) == "HS1" ? 1.5f : 0.85f;
+      QBFR1(JPUT, use, r, useRea, u);
+    }
+  });
+  run = Run(dir, "EXA", "OLD",
+            "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
+            "DISPLAY SUPERELEMENTS\n"
+            "DISPLAY FATIGUE-CHECK-RESULTS 'H1' MAX-USAGE-FACTOR ABOVE 0.8\n"
+            "SET PLOT ON POSTSCRIPT A4 'hot_' 'PANEL'\n"
+            "PLOT\n"
+            "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("DSPHOT"), std::string::npos) << run.out;
+  const std::string ps = ReadFile(In(dir, "hot_PANEL.PS"));
+  for (const char* shown : {"( 0.85)", "(Run      : H1)"}) EXPECT_NE(ps.find(shown), std::string::npos) << shown;
+  // Each hot spot marked with type 8 at itself and 4 at its two read-out
+  // points, in its own colour: the colour in force at its first marker.
+  std::istringstream lines(ps);
+  std::string line, colour;
+  std::vector<std::string> markers, colours;
+  while (std::getline(lines, line)) {
+    if (line.size() > 4 && line.compare(line.size() - 4, 4, " RGB") == 0) colour = line;
+    if (line.size() > 5 && line.compare(line.size() - 5, 5, " Mark") == 0) {
+      markers.push_back(line.substr(0, line.find(' ')));
+      if (line[0] == '8') colours.push_back(colour);
+    }
+  }
+  EXPECT_EQ(markers, (std::vector<std::string>{"8", "4", "4", "8", "4", "4"}));
+  EXPECT_EQ(colours, (std::vector<std::string>{"1 0 0 RGB", "1 1 0 RGB"})) << "HS1 red, HS2 yellow";
+}
+
 // A plot whose file cannot be opened fails, and the command file stops there.
 TEST_F(KorvelDisplay, APlotThatCannotOpenItsFileStopsTheCommandFile) {
   const std::string dir = Folder("model");
