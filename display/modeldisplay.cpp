@@ -286,13 +286,6 @@ struct ResultElement {
   int id = 0;
 };
 
-// Whether a label of value V is shown: on the limit counts as in the range.
-bool LabelShown(const DisplayState& s, float v) {
-  if (s.rangeWord == "ABOVE") return v >= s.limit1;
-  if (s.rangeWord == "BELOW") return v <= s.limit1;
-  return v >= s.limit1 && v <= s.limit2;
-}
-
 // The colour and node labels of element R for the parameter of the display
 // from its check points' value table ROWS; U the usage factor of its USE
 // record, LIFE the run's design life.
@@ -316,7 +309,7 @@ void PointValues(const DisplayState& s, const std::vector<KvValueRow>& rows, flo
     const float usage = KvValue(row, 1);
     if (slotUsage[k] >= 0.0f && usage <= slotUsage[k]) continue;
     slotUsage[k] = usage;
-    r.nodeLabels[k] = LabelShown(s, v) ? KvResultLabel(v) : std::string();
+    r.nodeLabels[k] = InRange(s, v) ? KvResultLabel(v) : std::string();
   }
   if (code == 2) {
     r.colour = std::fabs(element) <= life ? "RED" : (InRange(s, element) ? "YELLOW" : "GREEN");

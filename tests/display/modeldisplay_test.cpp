@@ -194,6 +194,7 @@ TEST_F(ModelDisplay, TheViewDialogsShowAndKeepTheirAngles) {
   EXPECT_NE(All().find("Action code not recognized:"), std::string::npos) << All();
 }
 
+#ifndef _WIN32
 // A MEM record of directory 2 as the transfer makes it: element NAME made
 // of internal element INTERNAL, session index 0. Its record address.
 int Member(std::string_view name, int32_t internal) {
@@ -225,9 +226,7 @@ void OpenScreenDisplay(const std::array<float, 6>& w) {
   int32_t available = 0;
   INQDRV(72, available);
   ASSERT_EQ(available, 1);
-#ifndef _WIN32
   GwRasterSetDisplay(1024, 768, 340, 24);
-#endif
   int32_t st = 0;
   SKINIT("KORVEL", "1.0", "TEST", 18, st);
   ASSERT_EQ(st, 0);
@@ -247,6 +246,7 @@ void CloseScreenDisplay() {
   SKEDRW(st);
   SKEXIT(st);
 }
+#endif
 
 // The element-selection dialog's pick on the screen: the model drawn by
 // the display, the mouse scripted over the element's outline and beside
