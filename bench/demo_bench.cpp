@@ -7,7 +7,8 @@
 // printed: the smallest and the median elapsed and processor seconds, the
 // peak memory of each program, the ratio former / now, and whether the two
 // printed the same results (their outputs compared with the lines that
-// carry clock times left out).
+// carry clock times left out). The demonstration's RUN FATIGUE-CHECK and its
+// FILE OPEN are also measured alone.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -248,6 +249,75 @@ void BM_DemoFatigueRun(benchmark::State& state) {
 }
 
 BENCHMARK(BM_DemoFatigueRun)->Iterations(1)->Unit(benchmark::kSecond);
+
+// FILE OPEN of the demonstration's panel (PANEL.VKU, which the open converts
+// record by record into a direct-access file) alone: a NEW model, the open
+// and FILE EXIT, less a NEW model and FILE EXIT, the program and the former
+// one alternately, five runs each in fresh folders; processor seconds, the
+// least of the five.
+void BM_DemoFileOpen(benchmark::State& state) {
+  const char* tmp = std::getenv("TMPDIR");
+  const fs::path base =
+      fs::path(tmp != nullptr && *tmp != '\0' ? tmp : fs::temp_directory_path()) / "korvel_demo_bench_open";
+  const char* formerEnv = std::getenv("KORVEL_FORMER_PROGRAM");
+  const std::string former = formerEnv != nullptr ? formerEnv : "";
+  struct Pair {
+    Run open, exit;
+  };
+  const auto once = [&](const std::string& program, const fs::path& folder) {
+    Pair p;
+    for (const char* commands : {"open.jnl", "exit.jnl"}) {
+      fs::remove_all(folder);
+      fs::create_directories(folder);
+      fs::copy_file(fs::path(KORVEL_EXAMPLE_DIR) / "PANEL.VKU", folder / "PANEL.VKU");
+      std::ofstream(folder / "open.jnl") << "FILE OPEN ' ' 'PANEL' VKU\nFILE EXIT\n";
+      std::ofstream(folder / "exit.jnl") << "FILE EXIT\n";
+      (commands[0] == 'o' ? p.open : p.exit) = Program(program, folder, commands, "NEW");
+    }
+    return p;
+  };
+  std::vector<Pair> now, old;
+  for (auto _ : state) {
+    for (int i = 0; i < 5; ++i) {
+      now.push_back(once(KORVEL_PROGRAM, base / "now"));
+      if (!former.empty()) old.push_back(once(former, base / "former"));
+    }
+  }
+  for (const Pair& p : now)
+    if (p.open.code != 0 || p.open.out.find("ONE superelement") == std::string::npos) {
+      state.SkipWithError("the program's FILE OPEN failed");
+      return;
+    }
+  const auto cost = [](const std::vector<Pair>& runs, double& start, double& peak) {
+    double open = 1e30;
+    start = 1e30;
+    peak = 0.0;
+    for (const Pair& p : runs) {
+      open = std::min(open, p.open.cpu);
+      start = std::min(start, p.exit.cpu);
+      peak = std::max(peak, p.open.peakMB);
+    }
+    return open - start;
+  };
+  double nStart = 0.0, nPeak = 0.0;
+  const double n = cost(now, nStart, nPeak);
+  std::printf("\nFILE OPEN of the panel (24.8 MB, 89,134 records converted) alone, 5 runs each:\n");
+  std::printf("  now     : %.3f processor s (NEW and FILE EXIT %.3f s less), peak %.1f MB\n", n, nStart, nPeak);
+  state.counters["open_s_cpu"] = n;
+  if (old.empty()) {
+    std::printf("  no former program: set KORVEL_FORMER_PROGRAM to compare\n");
+    return;
+  }
+  double oStart = 0.0, oPeak = 0.0;
+  const double o = cost(old, oStart, oPeak);
+  std::printf("  former  : %.3f processor s (NEW and FILE EXIT %.3f s less), peak %.1f MB\n", o, oStart, oPeak);
+  std::printf("  former / now: %.2f; the printed results %s\n", o / n,
+              old.front().open.out == now.front().open.out ? "are the same" : "DIFFER");
+  state.counters["ratio_former_over_now"] = o / n;
+  fs::remove_all(base);
+}
+
+BENCHMARK(BM_DemoFileOpen)->Iterations(1)->Unit(benchmark::kSecond);
 
 #endif
 

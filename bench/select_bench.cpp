@@ -3,11 +3,16 @@
 // results-file builder, opened through the record layer, and a model
 // database holding one element record per shell and an element set. Each
 // iteration empties the set and selects the elements inside a box that
-// holds about a quarter of the grid (every element's nodes are read from
-// the results file).
+// holds about a quarter of the grid (the first selection reads every
+// element's nodes from the results file, later ones the arrays it filled).
+// The peer: the same test as a plain loop over in-memory arrays; printed
+// the ratio of the selection's time to the loop's.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -152,6 +157,44 @@ bool Prepare(int& set) {
   return true;
 }
 
+// Processor seconds of this process (one thread): steadier than elapsed
+// time on a loaded machine.
+double CpuSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
+
+// The peer: the same box test as a plain loop over the grid's coordinates
+// and element node lists held in memory, the passing elements collected.
+struct Peer {
+  std::vector<float> xyz;       // 3 per node, node k at 3 (k - 1)
+  std::vector<int32_t> corner;  // 4 node numbers per element
+};
+
+Peer PeerArrays() {
+  Peer p;
+  for (int j = 0; j <= kNy; ++j) {
+    for (int i = 0; i <= kNx; ++i) p.xyz.insert(p.xyz.end(), {static_cast<float>(i), static_cast<float>(j), 0.0f});
+  }
+  auto node = [](int i, int j) { return j * (kNx + 1) + i + 1; };
+  for (int j = 0; j < kNy; ++j) {
+    for (int i = 0; i < kNx; ++i)
+      p.corner.insert(p.corner.end(), {node(i, j), node(i + 1, j), node(i + 1, j + 1), node(i, j + 1)});
+  }
+  return p;
+}
+
+std::size_t PeerSelect(const Peer& p, const std::array<float, 6>& box, std::vector<int32_t>& chosen) {
+  chosen.clear();
+  const std::size_t elements = p.corner.size() / 4;
+  for (std::size_t e = 0; e < elements; ++e) {
+    bool inside = true;
+    for (std::size_t k = 0; inside && k < 4; ++k) {
+      const float* x = &p.xyz[3 * static_cast<std::size_t>(p.corner[4 * e + k] - 1)];
+      for (std::size_t c = 0; c < 3; ++c) inside = inside && box[2 * c] <= x[c] && x[c] <= box[2 * c + 1];
+    }
+    if (inside) chosen.push_back(static_cast<int32_t>(e + 1));
+  }
+  return chosen.size();
+}
+
 void BM_BoxSelection(benchmark::State& state) {
   int set = JNOADR;
   if (!Prepare(set)) {
@@ -163,14 +206,35 @@ void BM_BoxSelection(benchmark::State& state) {
   // x 0..200, y 0..125: 200 x 125 elements.
   const std::array<float, 6> box{0, 200, 0, 125, -1, 1};
   int count = 0;
+  std::vector<double> seconds;
   for (auto _ : state) {
+    const double start = CpuSeconds();
     DMCLRT(set, 1, 0, tab);
     KVSVOL("Include", box, set, 1, 0);
     bool complement = false;
     DMGTYP(set, 1, 0, tab, complement, count);
+    seconds.push_back(CpuSeconds() - start);
   }
+  const Peer peer = PeerArrays();
+  std::vector<int32_t> chosen;
+  double peerSeconds = 1e30;
+  std::size_t peerCount = 0;
+  for (int i = 0; i < 50; ++i) {
+    const double start = CpuSeconds();
+    peerCount = PeerSelect(peer, box, chosen);
+    benchmark::DoNotOptimize(chosen.data());
+    peerSeconds = std::min(peerSeconds, CpuSeconds() - start);
+  }
+  const double later = seconds.size() > 1 ? *std::min_element(seconds.begin() + 1, seconds.end()) : seconds.front();
+  std::printf("\nSELECT ELEMENTS by box, %d of %d elements chosen (the peer %zu), processor time:\n", count, kNx * kNy,
+              peerCount);
+  std::printf("  the first selection of the file %.1f ms, later ones %.2f ms (the least)\n", 1e3 * seconds.front(),
+              1e3 * later);
+  std::printf("  plain loop over in-memory arrays %.3f ms; selection / loop: %.1f (first), %.1f (later)\n",
+              1e3 * peerSeconds, seconds.front() / peerSeconds, later / peerSeconds);
   state.counters["selected"] = count;
   state.counters["elements"] = kNx * kNy;
+  state.counters["ratio_later_over_loop"] = later / peerSeconds;
 }
 BENCHMARK(BM_BoxSelection)->Unit(benchmark::kMillisecond)->Iterations(5);
 

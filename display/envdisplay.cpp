@@ -16,6 +16,7 @@
 #include "envfat/nint.h"
 #include "envfat/print_internal.h"
 #include "envfat/sncurve.h"
+#include "envfat/wavenum.h"
 #include "envfat/wavedirs.h"
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/messages/msg.h"
@@ -156,6 +157,28 @@ void SnDisplay(std::string_view code, int& STATUS) {
   if (st != 0) STATUS = 1;
 }
 
+// The wave and earthquake spectra of the dialog's "MName", drawn as one
+// graph; the names are kept for a later plot or refresh.
+void SpectraDisplay(std::string_view code, int& STATUS) {
+  const std::vector<std::string> picked = Selected("MName", 8);
+  if (picked.empty()) return EmptySelection("No wave spectra are selected", STATUS);
+  int st = 0;
+  if (code == "Dis+EqS+Acc") ZUDIEQ(picked, st);
+  else ZUDIWS(picked, st);
+  if (st < 0) {
+    STATUS = 1;
+    return;
+  }
+  // Some spectra skipped (each said why): the others are the display.
+  STATUS = 0;
+  std::string all;
+  for (const std::string& name : picked) all += Padded(name, 8);
+  HBKYTA("DISPLAY ID Mname");
+  int ierr = 0;
+  HBPUTA("DISPLAY ID Mname", static_cast<int>(picked.size()), all, 1, ierr, 8);
+  if (ierr != 0) STATUS = 1;
+}
+
 void SpreadingDisplay(int& STATUS) {
   Chars<8> name;
   XSGTXT("Name", name.span(), STATUS);
@@ -237,11 +260,7 @@ void Dispatch(std::string_view code, int& STATUS) {
   } else if (code == "Dis+SNC+MNm+Fil") {
     FillSnCurves("MName", STATUS);
   } else if (code == "Dis+WSP+Acc" || code == "Dis+EqS+Acc") {
-    // The spectrum graphs are not built: the display says so and fails.
-    MSGPUT(code == "Dis+WSP+Acc" ? "Display of wave spectra is not available in this version"
-                                 : "Display of earthquake spectra is not available in this version");
-    MSGUSE(2);
-    STATUS = 1;
+    SpectraDisplay(code, STATUS);
   } else if (code == "Dis+WSF+Acc") {
     SpreadingDisplay(STATUS);
   } else if (code == "Dis+WST+Acc") {
@@ -379,6 +398,187 @@ void ZUDISN(std::span<const std::string> NAMES, int& STATUS) {
   PutAxisTitle("X", "Number of cycles");
   PutAxisTitle("Y", "Stress");
   PutTitle(5, "SN curve");
+  int32_t st = 0;
+  SKDGRA(st);
+  if (st != 0) STATUS = -1;
+}
+
+namespace {
+
+// The stored points of spectrum NAME, or a message with the spectrum's kind
+// (WHAT) and false when it is missing or has no points.
+bool SpectrumPoints(std::string_view what, const std::string& name, std::vector<float>& x, std::vector<float>& y) {
+  x.assign(201, 0.0f);
+  y.assign(201, 0.0f);
+  int n = 0, st = 0;
+  ZUGFUA(name, n, x, y, st);
+  if (st != 0 || n <= 0) {
+    MSGPUT(std::string(what) + (st != 0 ? " $$$$$$$$ does not exist." : " $$$$$$$$ has not been calculated."));
+    MSGCHR(Trimmed(name));
+    MSGUSE(1);
+    return false;
+  }
+  n = std::min(n, 201);
+  x.resize(static_cast<std::size_t>(n));
+  y.resize(static_cast<std::size_t>(n));
+  return true;
+}
+
+void TooManyCurves(const std::string& name) {
+  MSGPUT("Too many curves. Display of $$$$$$$$ ignored.");
+  MSGCHR(Trimmed(name));
+  MSGUSE(1);
+}
+
+// A spectrum's control data: its type word, its three text lines and up to
+// MAXPAR parameters (NPAR their number).
+struct SpectrumData {
+  std::string type;
+  std::array<std::string, 3> text;
+  std::array<float, 9> par{};
+  int npar = 0;
+};
+
+SpectrumData ReadSpectrum(const std::string& name, int maxpar) {
+  SpectrumData d;
+  Chars<16> type;
+  std::array<char, 3 * 72> text{};
+  text.fill(' ');
+  std::array<int32_t, 2> scl{};
+  int npar = maxpar, st = 0;
+  ZUAFUN("GET", name, type.span(), text, scl, npar, d.par, st);
+  d.type = std::string(type.trimmed());
+  for (std::size_t k = 0; k < 3; ++k) d.text[k] = Trimmed(std::string_view(text.data() + 72 * k, 72));
+  d.npar = st == 0 ? std::clamp(npar, 0, maxpar) : 0;
+  return d;
+}
+
+// The legend labels of parameters 2, 3, ... of a spectrum of TYPE.
+std::span<const std::string_view> SpectrumLabels(std::string_view type) {
+  static constexpr std::array<std::string_view, 5> kGamma{"Hs", "Tz", "Omega-P", "l", "n"};
+  static constexpr std::array<std::string_view, 2> kTwoPeak{"Hs", "Omega-P"};
+  static constexpr std::array<std::string_view, 6> kOchiHubble{"Hs swell", "Tp swell", "Sh swell",
+                                                               "Hs wind",  "Tp wind",  "Sh wind"};
+  static constexpr std::array<std::string_view, 3> kIssc{"Hs", "T1", "Omega-P"};
+  static constexpr std::array<std::string_view, 7> kOther{"Hs",    "Tz",      "Omega-P", "Alpha",
+                                                          "Gamma", "Sigma-A", "Sigma-B"};
+  if (type == "WAV-SPC-GAMMA") return kGamma;
+  if (type == "WAV-SPC-TH") return kTwoPeak;
+  if (type == "WAV-SPC-OCHIHUBB") return kOchiHubble;
+  if (type == "WAV-SPC-ISSC") return kIssc;
+  return kOther;
+}
+
+// The parameters as the legend shows them: the two-peak spectrum its height
+// and peak frequency, the Ochi-Hubble spectrum its two peaks' values.
+void ArrangeParameters(SpectrumData& d) {
+  if (d.type == "WAV-SPC-TH") {
+    d.npar = std::min(d.npar, 3);
+    d.par[2] = d.par[3];
+  } else if (d.type == "WAV-SPC-OCHIHUBB") {
+    for (std::size_t k = 1; k < 7; ++k) d.par[k] = d.par[k + 2];
+    d.npar = std::min(d.npar, 7);
+  }
+}
+
+}  // namespace
+
+void ZUDIWS(std::span<const std::string> NAMES, int& STATUS) {
+  STATUS = 0;
+  int32_t axis = 1;
+  HBGEIC("ABSCISSA AXIS", axis);
+  int drawn = 0;
+  SpectrumData first, last;
+  bool firstGamma = false;
+  std::array<bool, 9> same{};
+  int count = 0;
+  for (const std::string& name : NAMES) {
+    std::vector<float> x, y;
+    if (!SpectrumPoints("Wave spectrum", name, x, y)) {
+      ++STATUS;
+      continue;
+    }
+    ZUABSA(axis, 0.0f, static_cast<int>(x.size()), x, y);
+    int32_t icur = -1;
+    if (!AddCurve(x, y, Trimmed(name), "Points", icur)) {
+      TooManyCurves(name);
+      ++STATUS;
+      continue;
+    }
+    ++drawn;
+    SpectrumData d = ReadSpectrum(name, 9);
+    ArrangeParameters(d);
+    if (drawn == 1) {
+      first = d;
+      count = d.npar;
+      same.fill(true);
+      firstGamma = d.type == "WAV-SPC-GAMMA";
+    } else {
+      count = std::min(count, d.npar);
+      for (int k = 0; k < count; ++k) {
+        const std::size_t i = static_cast<std::size_t>(k);
+        const float a = first.par[i], b = d.par[i];
+        // Places 5 and 6 of a General Gamma spectrum are its exponents,
+        // which mean something else in any other type.
+        if (firstGamma && d.type != "WAV-SPC-GAMMA" && (k == 4 || k == 5)) same[i] = false;
+        else if (std::fabs(a) > 1e-9f && std::fabs(b) > 1e-9f) {
+          if (std::fabs(a / b - 1.0f) > 1e-6f) same[i] = false;
+        } else if (std::fabs(b - a) > 1e-6f) {
+          same[i] = false;
+        }
+      }
+    }
+    last = d;
+  }
+  if (drawn == 0) {
+    MSGPUT("No wave spectrum is displayed");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  const std::span<const std::string_view> labels = SpectrumLabels(last.type);
+  std::vector<std::string> box{drawn == 1 ? "Parameter values" : "Identical parameters"};
+  for (int k = 1; k < count && static_cast<std::size_t>(k - 1) < labels.size(); ++k)
+    if (same[static_cast<std::size_t>(k)])
+      box.push_back(BoxLine(labels[static_cast<std::size_t>(k - 1)], 8, last.par[static_cast<std::size_t>(k)], 5));
+  if (box.size() > 1) PutBox(box);
+  PutAxisTitle("X", axis == 2 ? "Wave period (seconds)" : axis == 3 ? "Wave length (m)" : last.text[1]);
+  PutAxisTitle("Y", last.text[2]);
+  PutTitle(5, "Wave Spectrum");
+  int32_t st = 0;
+  SKDGRA(st);
+  if (st != 0) STATUS = -1;
+}
+
+void ZUDIEQ(std::span<const std::string> NAMES, int& STATUS) {
+  STATUS = 0;
+  PutLogAxes();
+  int drawn = 0;
+  SpectrumData last;
+  for (const std::string& name : NAMES) {
+    std::vector<float> x, y;
+    if (!SpectrumPoints("Earthquake spectrum", name, x, y)) {
+      ++STATUS;
+      continue;
+    }
+    int32_t icur = -1;
+    if (!AddCurve(x, y, Trimmed(name), "Points", icur)) {
+      TooManyCurves(name);
+      ++STATUS;
+      continue;
+    }
+    ++drawn;
+    last = ReadSpectrum(name, 8);
+  }
+  if (drawn == 0) {
+    MSGPUT("No Earthquake spectrum is displayed");
+    MSGUSE(2);
+    STATUS = -1;
+    return;
+  }
+  PutAxisTitle("X", last.text[1]);
+  PutAxisTitle("Y", last.text[2]);
+  PutTitle(5, "Earthquake Spectrum");
   int32_t st = 0;
   SKDGRA(st);
   if (st != 0) STATUS = -1;

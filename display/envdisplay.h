@@ -1,8 +1,9 @@
 // The DISPLAY command of the environment and fatigue library: its callback
-// ZUCDIS (S-N curves by name and sorted by library group, a wave spreading
-// function, the wave statistics notice), the set-up of the library's graph
-// display, the two graphs it draws, and the plot/refresh callback ZUCPLO
-// that repeats the library's last accepted display.
+// ZUCDIS (wave and earthquake spectra, S-N curves by name and sorted by
+// library group, a wave spreading function, the wave statistics notice),
+// the set-up of the library's graph display, the graphs it draws, and the
+// plot/refresh callback ZUCPLO that repeats the library's last accepted
+// display.
 //
 // The library itself sits below the drawing module, so these routines live
 // here, above both, and the program registers ZUCDIS by name when it starts.
@@ -36,6 +37,17 @@ void ZUDIGR(int& STATUS);
 // a box of parameter values when a single curve is asked for. STATUS 0 all
 // drawn; the number of names skipped; -1 nothing drawn.
 void ZUDISN(std::span<const std::string> NAMES, int& STATUS);
+
+// Draws the wave spectra NAMES (8 characters each) into the begun graph,
+// against the abscissa the setting "ABSCISSA AXIS" chooses (2 period, 3
+// wave length, else circular frequency), with a box of the parameters that
+// all of them share. STATUS 0 all drawn; the number of names skipped (each
+// said why); -1 nothing drawn or the graph not drawn.
+void ZUDIWS(std::span<const std::string> NAMES, int& STATUS);
+
+// Draws the earthquake spectra NAMES into the begun graph on log-log axes.
+// STATUS as for ZUDIWS.
+void ZUDIEQ(std::span<const std::string> NAMES, int& STATUS);
 
 // Draws the spreading function NAME into the begun graph; SPACING (degrees)
 // is the direction step of a cos-power function. STATUS 0 or -1.

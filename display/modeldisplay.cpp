@@ -4,10 +4,13 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <span>
 #include <vector>
 
 #include "display/envdisplay.h"
+#include "display/modelpick.h"
+#include "display/resultvalues.h"
 #include "display/stfcommand.h"
 #include "display/view.h"
 #include "display/vtfmodel.h"
@@ -17,6 +20,8 @@
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
 #include "frame/fields.h"
+#include "frame/selection.h"
+#include "graphics/kernel/attributes.h"
 #include "frame/superelements.h"
 #include "modeldir/records.h"
 #include "qb/src/accessors.h"
@@ -28,7 +33,9 @@
 #include "resfile/records/status.h"
 #include "session/engine_hooks.h"
 #include "sketra/src/elements.h"
+#include "sketra/src/module.h"
 #include "sketra/src/hidden.h"
+#include "sketra/src/pick.h"
 #include "sketra/src/primitives.h"
 #include "sketra/src/sketra.h"
 #include "ui/callbacks.h"
@@ -149,18 +156,27 @@ std::map<int, int> MemberOfElement() {
   return out;
 }
 
-void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre) {
-  if (memflg || !centre.empty()) {
-    const std::string t = !centre.empty() ? std::string(centre) : std::to_string(e.number);
-    const std::array<std::string_view, 1> texts = {t};
-    SKSLAB(id, 0, 1, texts);
+// Attaches the labels of element E to object ID: its external number after
+// LEAD (MEMFLG) and CENTRE at its centre, at most two lines, and at node k
+// its external number (NODFLG) and NODES[k-1] where that is not blank.
+void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre,
+            std::string_view lead = "", std::span<const std::string> nodes = {}) {
+  std::vector<std::string> lines;
+  if (memflg) lines.push_back(std::string(lead) + std::to_string(e.number));
+  if (!centre.empty()) lines.emplace_back(centre);
+  if (!lines.empty()) {
+    const std::array<std::string_view, 2> texts = {lines[0], lines.size() > 1 ? lines[1] : std::string_view()};
+    SKSLAB(id, 0, static_cast<int32_t>(std::min<std::size_t>(lines.size(), 2)), texts);
   }
-  if (nodflg) {
-    for (int k = 0; k < e.nnod && k < 30; ++k) {
-      const std::string t = std::to_string(e.nodes[static_cast<std::size_t>(k)]);
-      const std::array<std::string_view, 1> texts = {t};
-      SKSLAB(id, k + 1, 1, texts);
-    }
+  for (int k = 0; k < e.nnod && k < 30; ++k) {
+    std::array<std::string, 2> t;
+    std::size_t n = 0;
+    if (nodflg) t[n++] = std::to_string(e.nodes[static_cast<std::size_t>(k)]);
+    if (static_cast<std::size_t>(k) < nodes.size() && !nodes[static_cast<std::size_t>(k)].empty())
+      t[n++] = nodes[static_cast<std::size_t>(k)];
+    if (n == 0) continue;
+    const std::array<std::string_view, 2> texts = {t[0], t[1]};
+    SKSLAB(id, k + 1, static_cast<int32_t>(n), texts);
   }
 }
 
@@ -188,10 +204,14 @@ void SetColour(std::string_view object, std::string_view name) {
   SKOCOL("PUT", object, 0, c.span());
 }
 
-// The usage factor of every element of run RUNREC (the worst record of each)
-// by internal element number.
-std::map<int, float> RunUsage(int runRecord) {
-  std::map<int, float> out;
+// The worst usage-factor record of each element of run RUNREC, by internal
+// element number.
+struct ElementUsage {
+  float usage = 0.0f;
+  int use = 0, mem = 0;  // its USE and MEM records
+};
+std::map<int, ElementUsage> RunUsage(int runRecord) {
+  std::map<int, ElementUsage> out;
   const ScopedDirectory in(2);
   const YxField useRun = YxResolve("USE.RUN"), useMem = YxResolve("USE.MEM"), useRea = YxResolve("USE.REA"),
                 memNam = YxResolve("MEM.NAM"), memCon = YxResolve("MEM.CON");
@@ -214,7 +234,33 @@ std::map<int, float> RunUsage(int runRecord) {
     float usage = 0.0f;
     QBFR1(JGET, useRea.tab, iarec, useRea.fld, usage);
     auto it = out.find(con[0]);
-    if (it == out.end() || std::fabs(usage) > std::fabs(it->second)) out[con[0]] = usage;
+    if (it == out.end() || std::fabs(usage) > std::fabs(it->second.usage)) out[con[0]] = {usage, iarec, mem};
+  }
+  return out;
+}
+
+// The hot spots of run RUNREC: each HOT record with the usage factor of its
+// hot-spot point (the record of position 1; the read-out points' records
+// are not drawn again).
+struct HotUsage {
+  int hot = 0;
+  float usage = 0.0f;
+};
+std::vector<HotUsage> RunHotSpots(int runRecord) {
+  std::vector<HotUsage> out;
+  const ScopedDirectory in(2);
+  const YxField useRun = YxResolve("USE.RUN"), useHot = YxResolve("USE.HOT"), usePos = YxResolve("USE.POS"),
+                useRea = YxResolve("USE.REA");
+  if (!useRun.ok || !useHot.ok || !usePos.ok || !useRea.ok) return out;
+  for (int iarec = JNOADR;;) {
+    QBADAD(useRun.tab, JALLNX, iarec);
+    if (iarec == JNOADR) break;
+    if (YxGetInt(useRun, iarec, 0) != runRecord) continue;
+    const int hot = YxGetInt(useHot, iarec, 0);
+    if (hot <= 0 || YxGetInt(usePos, iarec, 1) > 1) continue;
+    float usage = 0.0f;
+    QBFR1(JGET, useRea.tab, iarec, useRea.fld, usage);
+    out.push_back({hot, usage});
   }
   return out;
 }
@@ -230,17 +276,112 @@ std::string UsageLabel(float u) {
   return KvResultLabel(u);
 }
 
+// One element of a result display: what is drawn, its class colour, the
+// text at its centre and the id it is drawn under.
+struct ResultElement {
+  ModelElement e;
+  std::string_view colour;
+  std::string label;
+  std::vector<std::string> nodeLabels;  // at node k, index k-1
+  int id = 0;
+};
+
+// The colour and node labels of element R for the parameter of the display
+// from its check points' value table ROWS; U the usage factor of its USE
+// record, LIFE the run's design life.
+void PointValues(const DisplayState& s, const std::vector<KvValueRow>& rows, float u, float life, ResultElement& r) {
+  const int code = s.parameter;
+  r.nodeLabels.assign(static_cast<std::size_t>(r.e.nnod), std::string());
+  std::vector<float> slotUsage(static_cast<std::size_t>(r.e.nnod), -1.0f);
+  float element = 0.0f;
+  bool first = true;
+  for (const KvValueRow& row : rows) {
+    float v = KvValue(row, code);
+    if (code == 2) v = std::min(v, life / 1.0e-20f);
+    if (first) element = v;
+    else if (code == 1) element = std::max(element, v);
+    else if (code == 2) element = std::min(element, v);
+    first = false;
+    // The row's own check point (rows of coinciding points may be gone).
+    const int node = KvCheckPointNode(r.e.type, static_cast<int>(std::lround(KvValue(row, 4))));
+    if (node < 1 || node > r.e.nnod) continue;
+    const std::size_t k = static_cast<std::size_t>(node - 1);
+    const float usage = KvValue(row, 1);
+    if (slotUsage[k] >= 0.0f && usage <= slotUsage[k]) continue;
+    slotUsage[k] = usage;
+    r.nodeLabels[k] = InRange(s, v) ? KvResultLabel(v) : std::string();
+  }
+  if (code == 2) {
+    r.colour = std::fabs(element) <= life ? "RED" : (InRange(s, element) ? "YELLOW" : "GREEN");
+  } else {
+    r.colour = std::fabs(u) >= 1.0f ? "RED" : (InRange(s, element) ? "YELLOW" : "GREEN");
+  }
+}
+
+// Fills the faces of element E (surfaces and solids) with the display's
+// polygon-surface colour, shrunk towards its centre by the display's
+// factor as the element itself is drawn.
+void FillFaces(const ModelElement& e) {
+  int dim = 0, ierr = 0;
+  ELDIMN(e.type, dim, ierr);
+  if (ierr != 0 || dim < 2 || e.nnod < 3) return;
+  float f = 1.0f;
+  SKOSRK("G", f);
+  std::array<double, 3> g{};
+  for (int i = 0; i < e.nnod; ++i)
+    for (std::size_t a = 0; a < 3; ++a) g[a] += e.xyz[3 * static_cast<std::size_t>(i) + a] / e.nnod;
+  int nfaces = 1;
+  if (dim == 3) ELDIMK(e.type, nfaces);
+  for (int face = 1; face <= nfaces; ++face) {
+    std::array<int, 27> nodes{};
+    int k = 0, side = 0;
+    ELBNSD(e.type, face, k, nodes, side);
+    if (side == 1) {
+      k = std::min(e.nnod, 27);
+      for (int i = 0; i < k; ++i) nodes[static_cast<std::size_t>(i)] = i + 1;
+    } else if (side != 0) {
+      break;
+    }
+    if (k < 3 || k > 10) continue;
+    std::vector<float> x, y, z;
+    for (int i = 0; i < k; ++i) {
+      const std::size_t n = 3 * static_cast<std::size_t>(nodes[static_cast<std::size_t>(i)] - 1);
+      if (n + 2 >= e.xyz.size()) return;
+      x.push_back(static_cast<float>(g[0] + (e.xyz[n] - g[0]) * f));
+      y.push_back(static_cast<float>(g[1] + (e.xyz[n + 1] - g[1]) * f));
+      z.push_back(static_cast<float>(g[2] + (e.xyz[n + 2] - g[2]) * f));
+    }
+    int32_t st = 0;
+    SKDEPL(0, 0, {}, x, y, z, k, 1, st);
+  }
+}
+
+// Draws element E under ID with its outline in COLOUR; the element-edge,
+// polygon-surface and line colours in force before are put back on every
+// path. STATUS 0, -3 when the drawing failed.
+void KvDrawElement(int id, ModelElement& e, std::string_view colour, int& status) {
+  status = 0;
+  const std::string edge = Colour("ELEMENT-EDGE"), surface = Colour("POLYGON-SURFACE"), line = Colour("LINE");
+  SetColour("ELEMENT-EDGE", colour);
+  int32_t st = 0;
+  SKDELE(id, 0, {}, e.xyz, e.type, st);
+  if (st == -1) status = -3;
+  SetColour("ELEMENT-EDGE", edge);
+  SetColour("POLYGON-SURFACE", surface);
+  SetColour("LINE", line);
+}
+
 // The run's elements coloured by their maximum usage factor: red from 1.0,
 // yellow in the range, green outside it, labelled with their usage factor
 // where it is in the range. STATUS 0, 1 when the run's results cannot be shown.
-void ResultDisplay(int& status) {
+void ResultDisplay(bool hidden, int& status) {
   DisplayState& s = State();
   status = 0;
   int runRecord = JNOADR;
+  const std::string key = std::string(8 - std::min<std::size_t>(s.run.size(), 8), ' ') + s.run.substr(0, 8);
   {
     const ScopedDirectory in(2);
     const YxField runName = YxResolve("RUN.NAM");
-    const std::string key = std::string(8 - std::min<std::size_t>(s.run.size(), 8), ' ') + s.run.substr(0, 8);
     if (runName.ok) runRecord = YxFindKey(runName, key, 8);
   }
   if (runRecord == JNOADR) {
@@ -251,7 +392,7 @@ void ResultDisplay(int& status) {
     status = 1;
     return;
   }
-  const std::map<int, float> usage = RunUsage(runRecord);
+  const std::map<int, ElementUsage> usage = RunUsage(runRecord);
   if (usage.empty()) {
     MSGPUT("Display of results for run");
     MSGADD(1, s.run);
@@ -260,39 +401,157 @@ void ResultDisplay(int& status) {
     status = 1;
     return;
   }
+  // In a hot-spot run the hot spots carry the colours; their elements are
+  // drawn in the anti-background colour.
+  const std::vector<HotUsage> hots = RunHotSpots(runRecord);
+  const bool hotRun = !hots.empty();
+  if (hotRun && s.parameter > 0) {
+    MSGPUT("Display of hotspot results for run");
+    MSGADD(1, s.run);
+    MSGADD(0, ": only the maximum usage factor of a hotspot run");
+    MSGADD(1, "can be displayed.");
+    MSGUSE(2);
+    status = 1;
+    return;
+  }
+  // A parameter other than the maximum usage factor is shown per check
+  // point, from the run's stored results of each element.
+  std::optional<KvResultRun> values;
+  if (s.parameter > 0) {
+    values.emplace(runRecord, key);
+    int st = 0;
+    RSSELD(2, st);
+    if (values->status() != 0) {
+      status = 1;
+      return;
+    }
+    // Only the K-factors and thickness factors are the usage-factor
+    // records' own; every other value is a check point's stored result.
+    const bool own = s.parameter == 6 || s.parameter == 7 || s.parameter == 8 || s.parameter == 15;
+    if (!own && !values->savedResults()) {
+      MSGPUT("Display of results for run");
+      MSGADD(1, s.run);
+      MSGADD(0, ": the run kept no results of its check points;");
+      MSGPUT("the values of");
+      MSGADD(1, s.parameterName);
+      MSGADD(1, "can not be displayed (run it again and save its results).");
+      MSGUSE(2);
+      status = 1;
+      return;
+    }
+  }
+  const ScopedDirectory in(2);
   const std::map<int, int> members = MemberOfElement();
-  // The element objects and the polygon surface take the class colour of
-  // each element; the display's own colours are put back at the end.
-  constexpr std::array<std::string_view, 4> kObjects = {"POLYGON-SURFACE", "ELEMENT-CENTROID", "ELEMENT-NODE",
-                                                        "ELEMENT-EDGE"};
-  std::array<std::string, 4> before;
-  for (std::size_t k = 0; k < kObjects.size(); ++k) before[k] = Colour(kObjects[k]);
   const int nnodes = CountOf("GNODE");
-  float label = 0.8f;
-  SKOSLP("PST", label);
-  int skipped = 0;
+  std::vector<ResultElement> shown;
+  int skipped = 0, unsaved = 0;
   for (const auto& [internal, u] : usage) {
-    ModelElement e;
-    const int why = ReadModelElement(internal, nnodes, e);
+    ResultElement r;
+    const int why = ReadModelElement(internal, nnodes, r.e);
     if (why != 0) {
-      Skipped(internal, e.number, why);
+      Skipped(internal, r.e.number, why);
       ++skipped;
       continue;
     }
-    const std::string_view colour = std::fabs(u) >= 1.0f ? "RED" : (InRange(s, std::fabs(u)) ? "YELLOW" : "GREEN");
-    for (std::string_view o : kObjects) SetColour(o, colour);
+    if (values) {
+      KvResultRun::Missing missing = KvResultRun::Missing::kNone;
+      const KvElementValues v = values->Values(u.mem, u.use, s.parameter, missing);
+      if (missing == KvResultRun::Missing::kResults) ++unsaved;
+      if (!v.shown) continue;
+      PointValues(s, v.rows, u.usage, values->designLife(), r);
+    } else if (hotRun) {
+      r.colour = "ANTI-BACKGROUND";
+    } else {
+      r.colour = std::fabs(u.usage) >= 1.0f ? "RED" : (InRange(s, std::fabs(u.usage)) ? "YELLOW" : "GREEN");
+      if (InRange(s, std::fabs(u.usage))) r.label = UsageLabel(u.usage);
+    }
     const auto m = members.find(internal);
-    const int id = m == members.end() ? 0 : m->second;
-    Labels(id, e, s.memFlag, s.nodFlag, InRange(s, std::fabs(u)) ? UsageLabel(u) : std::string());
+    r.id = m == members.end() ? 0 : m->second;
+    shown.push_back(std::move(r));
+  }
+  if (unsaved > 0) {
+    MSGPUT("Display of results for run");
+    MSGADD(1, s.run);
+    MSGADD(0, ":");
+    MSGADI(1, unsaved);
+    MSGADD(1, "elements have no stored results of their check points:");
+    MSGPUT("their values are not shown.");
+    MSGUSE(2);
+    status = 1;
+  }
+  // The labels are written in the anti-background colour, legible on every
+  // class colour; the display's own colours are put back at the end.
+  constexpr std::array<std::string_view, 3> kKept = {"POLYGON-SURFACE", "ELEMENT-CENTROID", "ELEMENT-NODE"};
+  std::array<std::string, 3> before;
+  for (std::size_t k = 0; k < kKept.size(); ++k) before[k] = Colour(kKept[k]);
+  SetColour("ELEMENT-CENTROID", "ANTI-BACKGROUND");
+  SetColour("ELEMENT-NODE", "ANTI-BACKGROUND");
+  // Without the hidden display the faces are filled with their class colour
+  // first, drawn at once beneath everything the elements draw afterwards
+  // (outlines and labels, also when these are collected for picking); the
+  // hidden display shades its faces itself.
+  if (!hidden && !hotRun) {
+    for (const ResultElement& r : shown) {
+      SetColour("POLYGON-SURFACE", r.colour);
+      FillFaces(r.e);
+    }
+  }
+  // Every element drawn from now on is stored for picks on the screen.
+  int pick = 1;
+  if (!hidden) SKBPCK("ON", pick);
+  float label = 0.8f;
+  SKOSLP("PST", label);
+  for (ResultElement& r : shown) {
+    Labels(r.id, r.e, s.memFlag, s.nodFlag, r.label, " ", r.nodeLabels);
     int st = 0;
-    SKDELE(id, 0, {}, e.xyz, e.type, st);
+    KvDrawElement(r.id, r.e, r.colour, st);
     if (st != 0) ++skipped;
   }
-  for (std::size_t k = 0; k < kObjects.size(); ++k) SetColour(kObjects[k], before[k]);
+  // The hot spots, unshrunk, under their HOT record addresses.
+  if (hotRun) {
+    float shrink = 1.0f, one = 1.0f;
+    SKOSRK("G", shrink);
+    SKOSRK("PST", one);
+    for (const HotUsage& h : hots) {
+      const float a = std::fabs(h.usage);
+      const std::string_view colour = a >= 1.0f ? "RED" : (InRange(s, a) ? "YELLOW" : "GREEN");
+      std::array<bool, 4> flags{};
+      std::array<std::string, 4> texts;
+      if (InRange(s, a)) {
+        flags[1] = true;
+        texts[1] = UsageLabel(h.usage);
+      }
+      int st = 0;
+      DSPHOT(h.hot, s.memFlag, s.nodFlag, flags, texts, colour, 0, st);
+      if (st != 0) ++skipped;
+    }
+    SKOSRK("PST", shrink);
+  }
+  if (pick == 0) SKEPCK();
+  for (std::size_t k = 0; k < kKept.size(); ++k) SetColour(kKept[k], before[k]);
   label = 1.0f;
   SKOSLP("PST", label);
   if (skipped > 0) status = 1;
 }
+
+// The parameters of the dialog: its text, the legend's short name and the
+// parameter code (a column of the value table; 0 the maximum usage factor).
+struct Parameter {
+  std::string_view text, name;
+  int code;
+};
+constexpr std::array<Parameter, 12> kParameters = {{{"Max Usage Factor", "USFmax", 0},
+                                                    {"Accumulated Damage", "Usage", 1},
+                                                    {"Usage Factor", "Usage", 1},
+                                                    {"Fatigue Life", "Life", 2},
+                                                    {"Cycles", "Cycles", 17},
+                                                    {"Weibull Scale q", "WeibScA", 12},
+                                                    {"Weibull Shape h", "WeibShB", 13},
+                                                    {"Weibull N", "WeibullN", 14},
+                                                    {"Thickness Correction", "ThiCor", 15},
+                                                    {"Axial Stress K-factor", "Axial-K", 6},
+                                                    {"Bending Stress K-factor", "Bending-K", 7},
+                                                    {"Shear Stress K-factor", "Shear-K", 8}}};
 
 void ReadResultChoices(std::string_view action, int& status) {
   DisplayState& s = State();
@@ -314,17 +573,21 @@ void ReadResultChoices(std::string_view action, int& status) {
     return;
   }
   const std::string p = Trim(par.view());
-  if (p != "Max Usage Factor" && !p.empty()) {
-    MSGPUT("Display of the parameter");
+  const auto known = p.empty() ? kParameters.begin()
+                               : std::find_if(kParameters.begin(), kParameters.end(),
+                                              [&p](const Parameter& k) { return k.text == p; });
+  if (known == kParameters.end()) {
+    MSGPUT("Given parameter is not implemented.");
+    MSGPUT("Given parameter");
     MSGADD(1, p);
-    MSGADD(1, "per check point is not available in this version;");
-    MSGPUT("only \"Max Usage Factor\" can be displayed.");
-    MSGUSE(2);
-    status = 1;
-    return;
+    MSGADD(1, "is ignored.");
+    MSGUSE(1);
+    s.parameterName = "USFmax";
+    s.parameter = 0;
+  } else {
+    s.parameterName = std::string(known->name);
+    s.parameter = known->code;
   }
-  s.parameterName = "USFmax";
-  s.parameter = 0;
   Chars<30> range;
   XSGALT("Range", range.span(), xs);
   s.rangeText = Trim(range.view());
@@ -461,7 +724,7 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
       float f = 0.95f;
       SKOSRK("PST", f);
     }
-    ResultDisplay(st);
+    ResultDisplay(hidden, st);
     if (hidden) {
       SKEHID();
     } else {
@@ -521,9 +784,106 @@ void Register() {
   // installing the display again (as each test does) never links the two
   // registrations into a loop.
   KvRegisterViewCallbacks();
+  KvRegisterModelPick();
 }
 
 }  // namespace
+
+void KVDRWC(int IOPT, std::span<const float, 3> XYZ, int MTYPE, int& STATUS) {
+  STATUS = 0;
+  // The marker takes the colour of the element edges of the display being
+  // drawn (its default when none is set).
+  const sketra::Module& m = sketra::State();
+  int32_t colour = -1;
+  if (m.selectedType > 0 && m.selectedId > 0)
+    colour = sketra::DisplayOf(m.selectedType, m.selectedId).colours[6];  // object 7, the element edges
+  const int32_t index = SKWGCO(4, colour);
+  if (IOPT > 0) return;
+  LINE3(XYZ[0], XYZ[1], XYZ[2], 0);
+  COTIND(index);
+  MARKER(MTYPE);
+}
+
+void DSPHOT(int IARHOT, bool MEMFLG, bool NODFLG, std::span<const bool, 4> PTFLG, std::span<const std::string, 4> PTTXT,
+            std::string_view COLOUR, int MODE, int& STATUS) {
+  STATUS = 0;
+  const bool edges = MODE == 0 || MODE == 2 || MODE == 4, lines = MODE >= 1 && MODE <= 4;
+  const ScopedDirectory in(2);
+  const YxField name = YxResolve("HOT.NME");
+  constexpr std::array<const char*, 3> kCo = {"HOT.COH", "HOT.COI", "HOT.COJ"}, kEl = {"HOT.ELH", "HOT.ELI", "HOT.ELJ"};
+  if (IARHOT <= 0 || !name.ok || !QBRECX(IARHOT, name.tab)) {
+    MSGPUT("Error in DSPHOT: Hotspot address illegal");
+    MSGPUT("IARHOT=");
+    MSGADI(0, IARHOT);
+    MSGUSE(1);
+    STATUS = -1;
+    return;
+  }
+  const std::string edge = Colour("ELEMENT-EDGE"), surface = Colour("POLYGON-SURFACE"), line = Colour("LINE");
+  auto restore = [&] {
+    SetColour("ELEMENT-EDGE", edge);
+    SetColour("POLYGON-SURFACE", surface);
+    SetColour("LINE", line);
+  };
+  std::string hot(12, ' ');
+  int n = 12;
+  QBFC1(JGET, name.tab, IARHOT, name.fld, std::span<char>(hot), n);
+  std::array<std::array<float, 3>, 3> p{};
+  std::array<std::string, 3> element;
+  for (std::size_t k = 0; k < 3; ++k) {
+    const YxField co = YxResolve(kCo[k]), el = YxResolve(kEl[k]);
+    std::array<double, 3> xyz{};
+    int got = 0;
+    if (co.ok) QBFDA1(JGET, co.tab, IARHOT, co.fld, xyz, 3, got);
+    for (std::size_t a = 0; a < 3; ++a) p[k][a] = static_cast<float>(xyz[a]);
+    std::string t(12, ' ');
+    n = 12;
+    if (el.ok) QBFC1(JGET, el.tab, IARHOT, el.fld, std::span<char>(t), n);
+    element[k] = Trim(t);
+    // An element the hot spot names that the model does not hold is said.
+    int ierr = 0;
+    if (!element[k].empty()) YSMLST(element[k], ierr);
+  }
+  YSMREL();
+  // The labels of the hot spot and its read-out points: the hot spot's
+  // name at the hot spot and the elements of the read-out points at them,
+  // then the text of each shown slot.
+  for (std::size_t k = 0; k < 3 && edges; ++k) {
+    std::array<std::string, 2> t;
+    std::size_t count = 0;
+    if (MEMFLG || NODFLG) t[count++] = " " + (k == 0 ? Trim(hot) : element[k]);
+    if (PTFLG[k + 1]) t[count++] = " " + PTTXT[k + 1];
+    if (count == 0) continue;
+    const std::array<std::string_view, 2> texts = {t[0], t[1]};
+    SKSLAB(IARHOT, static_cast<int32_t>(k + 1), static_cast<int32_t>(count), texts);
+  }
+  if (edges) {
+    SetColour("ELEMENT-EDGE", COLOUR);
+    for (std::size_t k = 0; k + 1 < 3; ++k) {
+      std::array<float, 6> xyz = {p[k][0], p[k][1], p[k][2], p[k + 1][0], p[k + 1][1], p[k + 1][2]};
+      int32_t st = 0;
+      SKDELE(IARHOT, 0, {}, xyz, 15, st);
+      if (st == -1) {
+        STATUS = -3;
+        return restore();
+      }
+    }
+    int st = 0;
+    for (std::size_t k = 0; k < 3; ++k) KVDRWC(0, p[k], k == 0 ? 8 : 4, st);
+  }
+  if (lines) {
+    for (std::size_t k = 0; k + 1 < 3; ++k) {
+      const std::array<float, 2> x = {p[k][0], p[k + 1][0]}, y = {p[k][1], p[k + 1][1]}, z = {p[k][2], p[k + 1][2]};
+      int32_t st = 0;
+      SKDLIN(0, x, y, z, 4, st);
+      if (st == -1) {
+        STATUS = -3;
+        return restore();
+      }
+    }
+  }
+  restore();
+}
 
 std::string KvResultLabel(float v) {
   const double a = std::fabs(static_cast<double>(v));
@@ -591,6 +951,10 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
       return;
     }
   }
+  // A wireframe picture keeps its elements for picks on the screen (the
+  // element-selection dialog's pick reads the id each is drawn under).
+  int pick = 1;
+  if (!hidden) SKBPCK("ON", pick);
   const std::map<int, int> members = MemberOfElement();
   int skipped = 0;
   for (int i = 1; i <= nel; ++i) {
@@ -607,6 +971,7 @@ void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int&
     SKDELE(id, 0, {}, e.xyz, e.type, st);
     if (st != 0) ++skipped;
   }
+  if (pick == 0) SKEPCK();
   if (hidden) SKEHID();
   if (skipped > 0) STATUS = 1;
 }
@@ -668,7 +1033,9 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
   }
   bool newsel = false;
   if (redraw) {
-    if (s.kind < 1 || s.kind == 6) return;
+    // The stress transfer functions draw their own graph again.
+    if (s.kind == 6) return KvStfGraphRedraw(plot, STATUS);
+    if (s.kind < 1) return;
   } else {
     const int kind = DisplayKind(ACTION);
     if (kind <= 0) {

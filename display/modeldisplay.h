@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,22 @@ void KVNODC(std::array<float, 6>& BOX, int& STATUS);
 // count or names no node of the file; each is reported) or no element is
 // available.
 void DSPHID(std::string_view PREMOD, float RESOL, bool MEMFLG, bool NODFLG, int& STATUS);
+
+// Draws hot spot IARHOT (its HOT record address, the id it is drawn
+// under) into the 3-D display being drawn: the segments from the hot spot
+// through its read-out points at t/2 and 3t/2 in COLOUR (shape modes 0, 2
+// and 4), marked 8 at the hot spot and 4 at each read-out point, and as
+// lines of type 4 (modes 1 to 4). With MEMFLG or NODFLG point 1 is labelled
+// with the hot spot's name and points 2 and 3 with their elements; slot k
+// of PTFLG and PTTXT adds a line at point k. The element-edge,
+// polygon-surface and line colours are put back on every path. STATUS 0,
+// -1 no such hot spot (said), -3 drawing failed.
+void DSPHOT(int IARHOT, bool MEMFLG, bool NODFLG, std::span<const bool, 4> PTFLG, std::span<const std::string, 4> PTTXT,
+            std::string_view COLOUR, int MODE, int& STATUS);
+
+// Draws marker MTYPE at XYZ in the element-edge colour of the display being
+// drawn (IOPT above 0 only chooses the colour). STATUS 0.
+void KVDRWC(int IOPT, std::span<const float, 3> XYZ, int MTYPE, int& STATUS);
 
 // The text of a result value V in a label: two decimals from 1 to 10, one
 // to 100, none to 1000, else two significant digits; a value that rounds

@@ -15,6 +15,7 @@
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
+#include "fatigue/engine.h"
 #include "frame/fields.h"
 #include "frame/superelements.h"
 #include "modeldir/records.h"
@@ -27,6 +28,8 @@
 #include "session/engine_hooks.h"
 #include "session/modelcheck.h"
 #include "session/listfill.h"
+#include "sketra/src/graph.h"
+#include "sketra/src/sketra.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 
@@ -37,8 +40,28 @@ namespace {
 constexpr int kMaxCurves = 10000;
 constexpr std::string_view kTitle = "Display Stress Transfer Functions:";
 
+constexpr std::string_view kGraphName = "KORVEL GRAPH";
+// The graph holds at most 50 curves: one abscissa vector shared by all, one
+// vector of values each.
+constexpr int kMaxGraphCurves = 49;
+
+// One curve of the program's own graph: its legend and its values.
+struct GraphCurve {
+  std::string legend;
+  std::vector<float> values;
+};
+
+// The last graph of transfer functions, kept so that PLOT and REFRESH can
+// draw it again.
+struct StfGraph {
+  std::string xtitle, title;
+  std::vector<float> x;
+  std::vector<GraphCurve> curves;
+};
+
 // What the command keeps for the model session: the origin, frame and
-// current element, the file choice, and the writer with its block count.
+// current element, the file choice, the writer with its block count, the
+// destination of the curves and the last graph drawn.
 struct CommandState {
   int kind = 1, global = 0;
   int element = 0, internal = 0, type = 0, npts = 0, dimension = 0, category = 0;
@@ -46,9 +69,70 @@ struct CommandState {
   int blocks = 0;
   std::string filsta = "NEW";
   VtfWriter writer;
+  // "Pelvor": the viewer file; "Korvel": the program's own graph.
+  bool toGraph = false;
+  bool graphMade = false;
+  StfGraph graph;
 };
 
 CommandState& State() { return ModuleState<CommandState, Lifetime::Model, ResetLayer::Session>::Get(); }
+
+int ComponentSet(const CommandState& s);
+
+// The settings kept in the run areas, saved with each run and restored when
+// a model is opened again: the origin, frame, current element and file
+// choice. Areas that never held them (a model from before they were kept,
+// a new model) leave the command's own values.
+void LoadSettings() {
+  CommandState& s = State();
+  RunAreas& a = FatigueState().areas;
+  const int origin = a.I(runint::kStfOrigin);
+  if (origin < 1 || origin > 3) return;
+  s.kind = origin - 1;
+  s.global = a.I(runint::kStfGlobal) == 1 ? 1 : 0;
+  if (s.element != a.I(runint::kStfElement)) {
+    // Another element than the one checked in this session: its dimension
+    // is found again by the next check.
+    s.dimension = 0;
+    s.category = 0;
+  }
+  s.element = a.I(runint::kStfElement);
+  s.internal = a.I(runint::kStfInternal);
+  s.type = a.I(runint::kStfType);
+  s.npts = std::clamp(a.I(runint::kStfPoints), 0, 10);
+  s.newFile = a.I(runint::kStfNewFile) != 0;
+}
+
+void StoreSettings() {
+  const CommandState& s = State();
+  RunAreas& a = FatigueState().areas;
+  a.I(runint::kStfOrigin) = s.kind + 1;
+  a.I(runint::kStfGlobal) = s.global;
+  a.I(runint::kStfElement) = s.element;
+  a.I(runint::kStfInternal) = s.internal;
+  a.I(runint::kStfType) = s.type;
+  a.I(runint::kStfPoints) = s.npts;
+  a.I(runint::kStfComponentSet) = ComponentSet(s);
+  a.I(runint::kStfNewFile) = s.newFile ? 1 : 0;
+}
+
+// While the command runs its own values are the current ones: the lists it
+// fills read them, not the run areas.
+bool gInCommand = false;
+
+// Stores the settings into the run areas on every way out of the command.
+struct SettingsKept {
+  SettingsKept() {
+    LoadSettings();
+    gInCommand = true;
+  }
+  ~SettingsKept() {
+    gInCommand = false;
+    StoreSettings();
+  }
+  SettingsKept(const SettingsKept&) = delete;
+  SettingsKept& operator=(const SettingsKept&) = delete;
+};
 
 std::string Trim(std::string_view s) {
   s = PaddedTrim(s);
@@ -406,7 +490,174 @@ bool Check(const KvStfWaves& waves, Selection& sel, int& STATUS) {
                STATUS);
 }
 
-// The curves of a checked selection into the viewer file.
+// VALUE left-adjusted in the "Pretty" form of 5 digits.
+std::string PrettyText(float value) {
+  Chars<16> t;
+  int lout = 0;
+  RTOCHR(value, "Left", "Pretty", 5, t.span(), 16, lout);
+  return Trim(t.view());
+}
+
+template <std::size_t N>
+struct Area {
+  std::array<char, N> a{};
+  explicit Area(std::string_view text) {
+    a.fill(' ');
+    std::copy_n(text.begin(), std::min(text.size(), N), a.begin());
+  }
+  std::span<char> span() { return a; }
+};
+
+// Draws the kept graph of transfer functions on the display device, or on
+// the plot device when PLOT; STATUS 1 when the drawing module refused (said
+// in a message).
+void DrawGraph(bool plot, int& STATUS) {
+  CommandState& s = State();
+  const StfGraph& g = s.graph;
+  int32_t saved = 1, st = 0;
+  if (plot) {
+    HBGEIC("DISP DESTINA", saved);
+    HBCHIC("DISP DESTINA", 2);
+  }
+  auto failed = [&](std::string_view routine) {
+    Titled({"the graph could not be drawn:", routine, "refused it."}, 2);
+    STATUS = 1;
+  };
+  bool began = false, displaying = false;
+  SKKCUR(-1);
+  SKKDAT(-1);
+  if (!s.graphMade) {
+    SKNDIS("GRAPH", kGraphName, st);
+    if (st == 0 || st == 6) s.graphMade = true;
+  }
+  SKIDIS("GRAPH", kGraphName, st);
+  if (st != 0) failed("SKIDIS");
+  if (STATUS == 0) {
+    SKGSET(st);
+    if (st != 0) failed("SKGSET");
+  }
+  if (STATUS == 0) {
+    SKBDRW(st);
+    if (st != 0) failed("SKBDRW");
+    else began = true;
+  }
+  if (STATUS == 0) {
+    SKBDIS("GRAPH", kGraphName, st);
+    if (st != 0) failed("SKBDIS");
+    else displaying = true;
+  }
+  if (STATUS == 0) {
+    Area<8> adjust("Adjust");
+    SKOGAD("PUT", adjust.span());
+    int32_t idx = -1;
+    SKPDAT(idx, static_cast<int32_t>(g.x.size()), g.x, st);
+    if (st != 0) failed("SKPDAT");
+    for (std::size_t c = 0; STATUS == 0 && c < g.curves.size(); ++c) {
+      int32_t idy = -1, icur = -1;
+      SKPDAT(idy, static_cast<int32_t>(g.curves[c].values.size()), g.curves[c].values, st);
+      if (st == 0) SKNCUR(idx, idy, -1, -1, g.curves[c].legend, icur, st);
+      if (st == 0 && icur >= 0) SKOCUR("ADD", icur, "Points", st);
+      if (st != 0 || icur < 0) failed("the graph store");
+    }
+  }
+  if (STATUS == 0) {
+    Area<60> xt(g.xtitle), yt("Stress transfer function"), t5("Stress Transfer Functions"), t6(g.title);
+    SKOATI("PUT", "X", xt.span());
+    SKOATI("PUT", "Y", yt.span());
+    SKOTIT("PUT", 5, t5.span());
+    SKOTIT("PUT", 6, t6.span());
+    SKDGRA(st);
+    if (st != 0) failed("SKDGRA");
+  }
+  if (displaying) {
+    SKEDIS(st);
+    if (st != 0 && STATUS == 0) failed("SKEDIS");
+  }
+  if (began) {
+    SKEDRW(st);
+    if (st != 0 && STATUS == 0) failed("SKEDRW");
+  }
+  if (plot) {
+    HBCHIC("DISP DESTINA", saved);
+    if (saved != 2) {
+      int32_t device = 72;
+      HBGEIC("DISP DEVICE ", device);
+      SKSDEV(device, st);
+    }
+  }
+}
+
+// The legend of a curve: for an element its component, element, point and
+// direction ("SxxRe El 1043 Pnt2 WDir 90.0"), for a hot spot its name,
+// point, component and direction.
+std::string Legend(const Selection& sel, int element, std::string_view hot, std::string_view point,
+                   std::string_view comp, int ipnt, float dir) {
+  if (sel.kind == 2) return Trim(hot) + " " + std::string(point) + " " + Trim(comp) + " " + PrettyText(dir);
+  return Trim(comp) + " El " + std::to_string(element) + " Pnt" + std::to_string(ipnt) + " WDir " + PrettyText(dir);
+}
+
+// The curves of a checked selection into the program's own graph.
+void ProduceGraph(const KvStfWaves& waves, Selection& sel, const std::vector<float>& X, const std::string& xname,
+                  int xkind, int& STATUS) {
+  CommandState& s = State();
+  // PLOT and REFRESH find the display's point list empty, as for any other
+  // display of the program.
+  HBKYIA("DISPLAY ID ElStrPnt");
+  int ierr = 0;
+  HBPUIA("DISPLAY ID ElStrPnt", 0, std::span<const int32_t>(), 1, ierr);
+  StfGraph g;
+  g.x = X;
+  g.xtitle = xname + (xkind == 0 ? " (rad/s)" : xkind == 1 ? " (Hz)" : " (s)");
+  g.title = sel.kind == 2 ? "Hot spots" : "Element " + std::to_string(s.element);
+  const std::size_t nfreq = waves.omega.size();
+  std::vector<float> TF(nfreq, 0.0f);
+  long long wanted = 0;
+  int err = 0;
+  auto deliver = [&](std::string legend) {
+    ++wanted;
+    if (static_cast<int>(g.curves.size()) < kMaxGraphCurves) g.curves.push_back({std::move(legend), TF});
+  };
+  KvStfHoldWaves(true);
+  for (std::string& comp : sel.components)
+    for (float dir : sel.directions) {
+      if (sel.kind == 2) {
+        for (const HotSpot& h : sel.hots)
+          for (int k : {2, 3, 1}) {
+            std::fill(TF.begin(), TF.end(), 0.0f);
+            KVDSTF(2, 1, 0, h.elements[static_cast<std::size_t>(k - 1)], h.record, k, comp, dir, TF, err);
+            const std::string_view pname = k == 1 ? "Hotspot" : k == 2 ? "1t/2" : "3t/2";
+            if (std::find(sel.hotPoints.begin(), sel.hotPoints.end(), pname) == sel.hotPoints.end()) continue;
+            deliver(Legend(sel, 0, h.name, pname, comp, k, dir));
+          }
+        continue;
+      }
+      for (int p : sel.points) {
+        if (static_cast<int>(g.curves.size()) >= kMaxGraphCurves) {
+          ++wanted;
+          continue;
+        }
+        std::fill(TF.begin(), TF.end(), 0.0f);
+        KVDSTF(sel.kind, sel.global, sel.ipos, s.element, 0, p, comp, dir, TF, err);
+        deliver(Legend(sel, s.element, "", "", comp, p, dir));
+      }
+    }
+  KvStfHoldWaves(false);
+  if (wanted > kMaxGraphCurves) {
+    MSGPUT(kTitle);
+    MSGADD(1, "the graph shows the first");
+    MSGADI(1, kMaxGraphCurves);
+    MSGADD(1, "of");
+    MSGADI(1, static_cast<int32_t>(wanted));
+    MSGADD(1, "transfer functions. Write them to a VTF file to see them all.");
+    MSGUSE(1);
+  }
+  s.graph = std::move(g);
+  DrawGraph(false, STATUS);
+  // PLOT and REFRESH now repeat this graph, whichever module drew before.
+  HBCHTC("DISPLAY ORIGIN", "KORVEL");
+}
+
+// The curves of a checked selection into the viewer file or the graph.
 void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   CommandState& s = State();
   int xs = 0;
@@ -425,6 +676,13 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
                                   : sel.kind == 1 ? kKinds[static_cast<std::size_t>(sel.ipos)]
                                                   : "STRS-PNT";
   KvStoreText(settings::kFatigueCheckPoints, pntknd);
+  // Another answer than the two keeps the destination of the last request.
+  const std::string destination = Alternative("DisId", xs);
+  if (destination == "Pelvor") s.toGraph = false;
+  else if (destination == "Korvel") s.toGraph = true;
+  if (s.toGraph) return ProduceGraph(waves, sel, X, xname, xkind, STATUS);
+  // A refresh after a file request has no graph to draw again.
+  s.graph = StfGraph{};
   Chars<72> name;
   XSGTXT("VtfNam", name.span(), xs);
   if (xs != 0 || Trim(name.view()).empty()) {
@@ -495,9 +753,13 @@ void Produce(const KvStfWaves& waves, Selection& sel, int& STATUS) {
   MSGUSE(0);
 }
 
-int StressPoints() { return State().npts; }
+int StressPoints() {
+  if (!gInCommand) LoadSettings();
+  return State().npts;
+}
 
 KvStressDisplay StressDisplay() {
+  if (!gInCommand) LoadSettings();
   const CommandState& s = State();
   return KvStressDisplay{s.kind == 2 ? 2 : 0, s.type, s.global == 1};
 }
@@ -510,8 +772,15 @@ void Register() {
 
 }  // namespace
 
+void KvStfGraphRedraw(bool PLOT, int& STATUS) {
+  STATUS = 0;
+  if (State().graph.curves.empty()) return;
+  DrawGraph(PLOT, STATUS);
+}
+
 void KVDIST(std::string_view ACTION, int& STATUS) {
   STATUS = 0;
+  const SettingsKept kept;
   CommandState& s = State();
   const std::string_view code = ActionText(ACTION);
   // A model with its superelement directory.

@@ -11,12 +11,14 @@
 #include "fatigue/checkinputs.h"
 #include "fatigue/elemcheck.h"
 #include "fatigue/engine.h"
+#include "fatigue/longterm.h"
 #include "fatigue/resultrec.h"
 #include "fatigue/runareas.h"
 #include "fatigue/runrecord.h"
 #include "fatigue/waveenv.h"
 #include "fatigue/workarrays.h"
 #include "fatigue/runsettings.h"
+#include "fatigue/slt.h"
 #include "foundation/messages/msg.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
@@ -98,6 +100,11 @@ void Prepare(VtfWriter& w, const std::string& runName) {
   d.runLabel = runName;
   w.def = d;
   w.info.longTermDefined = v.longTerm;
+  // The long-term settings the run was made with, as its header and result
+  // names show them.
+  w.info.globalStresses = RsLog(runlog::kGlobalSystem);
+  w.info.scfApplied = RsLog(runlog::kStressScf);
+  w.info.staticIncluded = RsLog(runlog::kIncludeStatic);
 }
 
 // The model nodes; failures leave the list empty (the writer then says
@@ -188,6 +195,13 @@ bool StoredElement(int record, float life, const std::array<float, 10>& thicknes
   a.I(runint::kCheckedNumber) = cst == 0 ? number : 0;
   KVDSPG("GET", st);
   if (st != 0) return false;
+  if (KvVtf().longTerm) {
+    // The long-term records of the component (a missing one has been
+    // reported), and its parameter at the level of the print.
+    int lst = 0;
+    const int c = KvLongTermComponentGet(KvVtf().component, lst);
+    if (lst != 0 || c < 1 || !KvViewerLongTermValues(npt)) return false;
+  }
   KvVtfElementValues v;
   v.record = record;
   v.internal = icon[0];
@@ -225,17 +239,48 @@ bool StoredElement(int record, float life, const std::array<float, 10>& thicknes
   return vst == 0;
 }
 
-// Point results of the run named by PRINT: its wave environment and
-// settings are read back, every element's stored check-point results are
-// taken in the run's order, and the run areas are as they were afterwards.
-void PointsFromStoredResults(const std::string& name, const std::string& key, int runRecord, float life, bool last,
-                             int& ISTAT) {
+// Why a long-term write of the run named by PRINT cannot be made: its
+// records hold no long-term results of the component being written (the
+// run was made without long-term stress, did not save its results, or
+// wrote a VTF file of another component as it went). Empty when they do.
+// SKIP is set when the run did not compute the component at all: that
+// write is passed over, as PRINT does with a component a run lacks.
+std::string NoLongTermResults(int runRecord, bool& skip) {
+  RunAreas& a = FatigueState().areas;
+  const std::string code = KvVtf().component;
+  skip = false;
+  if (!a.L(runlog::kLongTerm)) return "was made without long-term stress (DEFINE LONG-TERM-STRESS)";
+  const std::vector<std::string> computed = KvStoredLongTermCodes(runRecord);
+  if (std::find(computed.begin(), computed.end(), code) == computed.end()) {
+    skip = true;
+    return {};
+  }
+  const std::vector<std::string> stored = KvLongTermCodesStored();
+  if (std::find(stored.begin(), stored.end(), code) != stored.end()) return {};
+  if (!a.L(runlog::kSaveResults)) return "did not save its results";
+  if (a.L(runlog::kVtfDuringRun))
+    return "wrote its VTF file as it went, which keeps the long-term results of that file's component only";
+  return "has no tables of its own for it";
+}
+
+// Point results, or long-term response, of the run named by PRINT: its wave
+// environment and settings are read back, every element's stored results
+// are taken in the run's order (for long-term response its records of the
+// component, from which the parameter is computed at the print's level as
+// the run computes it), and the run areas are as they were afterwards.
+void FromStoredResults(const std::string& name, const std::string& key, int runRecord, float life, bool last,
+                       int& ISTAT) {
   RunAreas& a = FatigueState().areas;
   const RunAreas saved = a;
   RunOutput& s = State();
+  const bool longTerm = KvVtf().longTerm;
+  // A long-term response takes the settings the run was made with (its
+  // exceedance levels, fits and static stresses).
+  if (longTerm) KVRESV("GET", runRecord);
   a.I(runint::kRunRecord) = runRecord;
   a.SetText(runtxt::kRunName, key);
   a.SetText(runtxt::kRunKind, "ELEMENT");
+  a.R(runreal::kDesignLife) = life;
   WaveEnvRun env;
   env.runName = key;
   int st = 0;
@@ -244,6 +289,30 @@ void PointsFromStoredResults(const std::string& name, const std::string& key, in
   rid.name = key;
   if (st == 0) KVRREC("GET", rid);
   RSSELD(2, st);
+  if (longTerm) {
+    bool skip = false;
+    const std::string why = NoLongTermResults(runRecord, skip);
+    if (skip || !why.empty()) {
+      if (skip) {
+        MSGPUT("Invalid name of stress component");
+        MSGADD(1, KvVtf().component);
+        MSGADD(0, ". Stress component is skipped.");
+      } else {
+        MSGPUT("Print of long term response to VTF file for run");
+        MSGADD(1, name);
+        MSGADD(0, ":");
+        MSGPUT("the run holds no long-term results of stress component");
+        MSGADD(1, KvVtf().component);
+        MSGADD(0, "; it");
+        MSGADD(1, why);
+        MSGADD(0, ". Nothing is written.");
+      }
+      MSGUSE(2);
+      a = saved;
+      ISTAT = skip ? kVtfWriteSkipped : 1;
+      return;
+    }
+  }
   const YxField useRun = YxResolve("USE.RUN"), useMem = YxResolve("USE.MEM"), useFcp = YxResolve("USE.FCP"),
                 useThc = YxResolve("USE.THC"), useScf = YxResolve("USE.SCF"), memNam = YxResolve("MEM.NAM");
   s.run = VtfRun{};
@@ -275,25 +344,40 @@ void PointsFromStoredResults(const std::string& name, const std::string& key, in
       if (useScf.ok) QBFRA1(JGET, useScf.tab, iarec, useScf.fld, scf, 3, got);
       if (!StoredElement(mem, life, thc, scf, s.run.pointKind, s.run.shellSide)) ++missing;
       RSSELD(2, st);
+      // A missing long-term record has been reported; the next ones would
+      // only repeat it.
+      if (longTerm && missing > 0) break;
     }
   }
   s.collecting = false;
-  a = saved;
   if (missing > 0) {
-    MSGPUT("Print of fatigue point results to VTF file for run");
-    MSGADD(1, name);
-    MSGADD(0, ":");
-    MSGADI(1, missing);
-    MSGADD(1, "elements have no stored results of their check points");
-    MSGADD(1, "(the run must save its results); nothing is written.");
+    a = saved;
+    if (longTerm) {
+      MSGPUT("Print of long term response to VTF file for run");
+      MSGADD(1, name);
+      MSGADD(0, ":");
+      MSGPUT("the stored long-term results of stress component");
+      MSGADD(1, KvVtf().component);
+      MSGADD(1, "cannot be read; nothing is written.");
+    } else {
+      MSGPUT("Print of fatigue point results to VTF file for run");
+      MSGADD(1, name);
+      MSGADD(0, ":");
+      MSGADI(1, missing);
+      MSGADD(1, "elements have no stored results of their check points");
+      MSGADD(1, "(the run must save its results); nothing is written.");
+    }
     MSGUSE(2);
     s.run = VtfRun{};
     ISTAT = 1;
     return;
   }
   s.run.nodes = Nodes();
+  s.run.localStresses = !RsLog(runlog::kGlobalSystem);
   VtfWriter& w = s.writer;
+  // The header and names show the settings of the run (restored above).
   Prepare(w, name);
+  a = saved;
   Write(w, s.run, last, ISTAT);
   s.run = VtfRun{};
 }
@@ -304,17 +388,6 @@ void FromRecords(bool last, int& ISTAT) {
   ISTAT = 0;
   const KvVtfSettings& v = KvVtf();
   const std::string name = LeftTrimmed(v.printRun);
-  if (v.longTerm) {
-    MSGPUT("Print of long term response to VTF file for run");
-    MSGADD(1, name);
-    MSGADD(0, ":");
-    MSGPUT("the long-term results of every check point of an executed");
-    MSGPUT("run are not available in this version of the program.");
-    MSGPUT("Define the VTF output before the run instead.");
-    MSGUSE(2);
-    ISTAT = 1;
-    return;
-  }
   const ScopedDirectory in(2);
   const YxField runName = YxResolve("RUN.NAM"), runCheck = YxResolve("RUN.CHK");
   const YxField useRun = YxResolve("USE.RUN"), useMem = YxResolve("USE.MEM"), useRea = YxResolve("USE.REA"),
@@ -351,7 +424,7 @@ void FromRecords(bool last, int& ISTAT) {
     QBFRA1(JGET, runReals.tab, runRecord, runReals.fld, reals, 50, got);
     if (got >= runreal::kDesignLife && reals[runreal::kDesignLife - 1] > 0.0f) life = reals[runreal::kDesignLife - 1];
   }
-  if (v.pointResults) return PointsFromStoredResults(name, key, runRecord, life, last, ISTAT);
+  if (v.pointResults || v.longTerm) return FromStoredResults(name, key, runRecord, life, last, ISTAT);
   if (useRun.ok && useMem.ok && memNam.ok && memCon.ok) {
     for (int iarec = JNOADR;;) {
       QBADAD(useRun.tab, JALLNX, iarec);

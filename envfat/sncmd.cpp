@@ -262,7 +262,18 @@ void WriteRow(const Snc& f, int iarec, bool withName) {
   QBFRA1(JPUT, f.tab, iarec, f.thi, w.thi, 3, nval);
 }
 
+// The lists that name the model's curves are filled again after the
+// callback, so that a dialog opened later offers a curve just made and no
+// longer one just deleted.
+void CurveListsChanged() {
+  for (const char* ident : {"SNCurve", "SNCuser", "SNCrvAll"}) {
+    int st = 0;
+    XSPINT(ident, 1, st);
+  }
+}
+
 void Confirm(std::string_view name, bool create) {
+  CurveListsChanged();
   MSGPUT("SN-curve");
   MSGADD(1, PaddedTrim(name));
   MSGADD(1, create ? "created" : "modified");
@@ -635,6 +646,7 @@ void ZUDLSN(std::string_view ACTION, int& STATUS) {
       if (t.view().substr(0, 7) == "LIBRARY") continue;
       RTNCTX("SNMDSN", name.span());
       QBDELR(f.tab, iarec);
+      CurveListsChanged();
       MSGPUT("SN-curve");
       MSGADD(1, PaddedTrim(name.view()));
       MSGADD(1, "deleted");

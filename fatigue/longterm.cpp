@@ -20,6 +20,7 @@
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
 #include "session/run_positions.h"
+#include "session/vtf_output.h"
 
 namespace korvel {
 namespace {
@@ -440,8 +441,10 @@ void ViewerParameters(bool weibull, int NPOS, int MODE, int ICOL, std::span<floa
   const WaveEnvironment& e = WaveEnv();
   if (MODE <= 1) {
     IERR = 0;
-    float T = 0.0f;
-    KvRunSetting(settings::kFatigueLife, T);
+    // The design life of the run: its own setting during the run; outside
+    // one (a stored run written again) the life it was made with.
+    float T = KvRunSettingsActive() ? 0.0f : FatigueState().areas.R(runreal::kDesignLife);
+    if (!(T > 0.0f)) KvRunSetting(settings::kFatigueLife, T);
     const int N = std::clamp(FatigueState().areas.I(runint::kExceedanceLevels), 0, 200);
     const int d = c.direction <= 1 ? e.NWADIR + 1 : c.direction - 1;
     const MomentSet set = ComponentSet();
@@ -541,6 +544,31 @@ void KVLTWF(int NPOS, int MODE, int ICOL, std::span<float> VALUES, int& IERR) {
 
 void KVLTNF(int NPOS, int MODE, int ICOL, std::span<float> VALUES, int& IERR) {
   ViewerParameters(false, NPOS, MODE, ICOL, VALUES, IERR);
+}
+
+bool KvViewerLongTermValues(int NPT) {
+  RunAreas& a = FatigueState().areas;
+  const KvVtfSettings& v = KvVtf();
+  KvVtfLongTermPoints& out = KvVtfLongTermOfElement();
+  out = KvVtfLongTermPoints{};
+  int st = 0;
+  KVALL8(1, st);
+  if (st != 0) return false;
+  LongTermViewerChoice& c = KvLongTermViewer();
+  c.byReturnPeriod = !v.byProbability;
+  c.X = v.exponent;
+  c.R = v.period;
+  c.direction = v.ltDirection;
+  c.code = v.code;
+  out.values.assign(static_cast<std::size_t>(std::max(NPT, 0)), 0.0f);
+  const bool weibull = v.byProbability ? a.L(runlog::kProbabilityFit) : a.L(runlog::kReturnPeriodFit);
+  int ierr = 0;
+  if (weibull) KVLTWF(NPT, 1, 1, out.values, ierr);
+  else KVLTNF(NPT, 1, 1, out.values, ierr);
+  if (ierr != 0) return false;
+  out.index = std::max(c.maxStressPosition, 1);
+  out.valid = true;
+  return true;
 }
 
 }  // namespace korvel

@@ -68,4 +68,14 @@ LongTermViewerChoice& KvLongTermViewer();
 void KVLTWF(int NPOS, int MODE, int ICOL, std::span<float> VALUES, int& IERR);
 void KVLTNF(int NPOS, int MODE, int ICOL, std::span<float> VALUES, int& IERR);
 
+// The viewer file's long-term values of the NPT check points of the current
+// element, made from the component set (the moments, worst sea states and
+// static stresses of one stress component, as the run computed them or as
+// its stored records hold them): the parameter, level and wave direction of
+// the viewer-file definition, by the fit the run chose at that level
+// (Weibull or numerical). They are left in KvVtfLongTermOfElement(), valid
+// on success; false when the result arrays cannot be had or the routine
+// fails.
+bool KvViewerLongTermValues(int NPT);
+
 }  // namespace korvel

@@ -178,23 +178,29 @@ bool PutSta(int k, int slice, int& ISTAT) {
   return true;
 }
 
-void Put(int IARG, int& ISTAT) {
+// The components [K1, K2] of the lists L whose records the run stores.
+void StoredRange(const ComponentLists& l, int& k1, int& k2) {
   RunAreas& a = FatigueState().areas;
+  k1 = 1;
+  k2 = 0;
+  if (!a.L(runlog::kLongTerm)) return;
+  if (a.L(runlog::kVtfDuringRun)) {
+    const std::string code = Code(a.T(runtxt::kVtfCodes));
+    for (int k = 1; k <= l.N; ++k)
+      if (l.L1[static_cast<std::size_t>(k - 1)] == code) {
+        k1 = k2 = k;
+        return;
+      }
+  } else if (a.L(runlog::kSaveResults)) {
+    k2 = l.N;
+  }
+}
+
+void Put(int IARG, int& ISTAT) {
   FatigueWorkArrays& w = FatigueWork();
   const ComponentLists l = CurrentLists();
   int k1 = 1, k2 = 0;
-  if (a.L(runlog::kLongTerm)) {
-    if (a.L(runlog::kVtfDuringRun)) {
-      const std::string code = Code(a.T(runtxt::kVtfCodes));
-      for (int k = 1; k <= l.N; ++k)
-        if (l.L1[static_cast<std::size_t>(k - 1)] == code) {
-          k1 = k2 = k;
-          break;
-        }
-    } else if (a.L(runlog::kSaveResults)) {
-      k2 = l.N;
-    }
-  }
+  StoredRange(l, k1, k2);
   const Sizes n = RunSizes();
   const int lsea = n.nseast * n.npt;
   for (int k = k1; k <= k2; ++k) {
@@ -435,6 +441,21 @@ std::vector<std::string> KvStoredLongTermCodes(int iarun) {
   for (int k = 0; k < l.N; ++k) {
     const std::string_view c = PaddedTrim(l.L1[static_cast<std::size_t>(k)]);
     if (!c.empty()) codes.emplace_back(c);
+  }
+  return codes;
+}
+
+std::vector<std::string> KvLongTermCodesStored() {
+  const ComponentLists l = CurrentLists();
+  int k1 = 1, k2 = 0;
+  StoredRange(l, k1, k2);
+  std::vector<std::string> codes;
+  // The records are stored beside the run's saved results only.
+  if (!FatigueState().areas.L(runlog::kSaveResults)) return codes;
+  for (int k = k1; k <= k2; ++k) {
+    const int c = l.COMP[static_cast<std::size_t>(k - 1)];
+    const std::string_view code = PaddedTrim(l.L1[static_cast<std::size_t>(k - 1)]);
+    if (c >= 1 && c <= 10 && !code.empty()) codes.emplace_back(code);
   }
   return codes;
 }

@@ -45,6 +45,13 @@ int KvLongTermComponentGet(std::string_view code, int& ISTAT);
 // saved settings cannot be read. The caller's directory stays current.
 std::vector<std::string> KvStoredLongTermCodes(int iarun);
 
+// The long-term stress components whose records a run stores, by the run
+// areas as they stand (those of a stored run once restored from its record):
+// none unless it saves its results; then, when it writes its viewer file as
+// it goes, only that file's component, else every long-term component with
+// tables of its own; trimmed codes in the run's order.
+std::vector<std::string> KvLongTermCodesStored();
+
 // Forgets the kept field state, capacity marks and saved-settings buffer.
 void ResetLongTermRecordState();
 

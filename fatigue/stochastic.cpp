@@ -139,12 +139,9 @@ void ComponentRange(int& first, int& last) {
 
 // The long-term values of the viewer file for the NPT check points of the
 // element just computed: the moments of component K are taken into the
-// component set, and the parameter the viewer file asks for is made by the
-// fit the run chose at its level (Weibull or numerical).
+// component set, from which the parameter the viewer file asks for is made.
 void ViewerLongTerm(int K, int NPT) {
   FatigueWorkArrays& w = FatigueWork();
-  RunAreas& a = FatigueState().areas;
-  const KvVtfSettings& v = KvVtf();
   auto take = [K](auto& from, auto& to) {
     if (!from.allocated || !to.allocated || K < 1 || K > from.extent[2]) return false;
     for (int i = 1; i <= std::min(from.extent[0], to.extent[0]); ++i)
@@ -156,24 +153,7 @@ void ViewerLongTerm(int K, int NPT) {
     return;
   for (int p = 1; p <= std::min(w.STACMP.extent[0], static_cast<int>(w.STSCMP.size())); ++p)
     w.STSCMP(p) = w.STACMP(p, K);
-  int st = 0;
-  KVALL8(1, st);
-  if (st != 0) return;
-  LongTermViewerChoice& c = KvLongTermViewer();
-  c.byReturnPeriod = !v.byProbability;
-  c.X = v.exponent;
-  c.R = v.period;
-  c.direction = v.ltDirection;
-  c.code = v.code;
-  KvVtfLongTermPoints& out = KvVtfLongTermOfElement();
-  out.values.assign(static_cast<std::size_t>(std::max(NPT, 0)), 0.0f);
-  const bool weibull = v.byProbability ? a.L(runlog::kProbabilityFit) : a.L(runlog::kReturnPeriodFit);
-  int ierr = 0;
-  if (weibull) KVLTWF(NPT, 1, 1, out.values, ierr);
-  else KVLTNF(NPT, 1, 1, out.values, ierr);
-  if (ierr != 0) return;
-  out.index = std::max(c.maxStressPosition, 1);
-  out.valid = true;
+  KvViewerLongTermValues(NPT);
 }
 
 // The moment frequencies of the run's directions.

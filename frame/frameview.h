@@ -1,6 +1,6 @@
 // The graphic display as the member selections by window and by pick see
-// it: the display layer installs it when it is linked; without it there is
-// no display to select on.
+// it: the frame display installs the drawing module's view when the program
+// starts; without it there is no display to select on.
 #pragma once
 
 #include <span>
@@ -17,6 +17,9 @@ struct YsFrameView {
   // A point picked on the display in normalised device coordinates; false
   // when no point could be picked.
   bool (*pick)(float& X, float& Y) = nullptr;
+  // True while a display is shown whose view the window and the matrix
+  // give; when not given, the two slots alone say that there is one.
+  bool (*shown)() = nullptr;
 };
 
 void SetYsFrameView(const YsFrameView& view);

@@ -131,7 +131,22 @@ void RawKillAtWrite(int n);
 // or RawFaultsReset.
 long long RawWriteCount();
 
+// ---- writes per file ----
+
+// The number of writes tried and size changes made, through any handle of
+// this process, to the file open on `handle` since the process first had it
+// open (a scratch file counts as its own file); -1 when the system did not
+// say which file the handle is on. While it stays the same, no handle of this
+// process has changed the file, so a size taken from the system still holds.
+long long RawFileWriteCount(int handle);
+
 namespace rawfile_detail {
+// The implementations' notes for RawFileWriteCount: `handle` is open on the
+// file of `device` and `index` (its identity on this system); it is closed;
+// its file is written or changes its size.
+void NoteOpened(int handle, std::uint64_t device, std::uint64_t index);
+void NoteClosed(int handle);
+void NoteFileChanged(int handle);
 // The seam's verdict on the next write, read or rename: 0 to go ahead, else the
 // errno to fail with. Called by the implementations only.
 int NextWriteFault();

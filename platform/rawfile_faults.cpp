@@ -1,8 +1,10 @@
-// The fault seam of the raw file calls (see rawfile.h): shared by the POSIX
-// and Windows implementations, so both file layers fail in the same way.
+// The fault seam of the raw file calls (see rawfile.h) and their count of
+// writes per file: shared by the POSIX and Windows implementations, so both
+// file layers fail in the same way.
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "platform/rawfile.h"
 
@@ -25,6 +27,30 @@ struct RawFaults {
 RawFaults& Faults() {
   static RawFaults faults;
   return faults;
+}
+
+// The files open through this layer, each with the count of the writes made
+// to it, and the file of each handle (an index into `files`, -1 for none).
+// Entries go when their file's last handle is closed; the list stays as long
+// as the number of files open at once.
+struct OpenFile {
+  std::uint64_t device = 0, index = 0;
+  long long writes = 0;
+  int handles = 0;
+};
+struct OpenFiles {
+  std::vector<OpenFile> files;
+  std::vector<int> fileOfHandle;
+};
+
+OpenFiles& Files() {
+  static OpenFiles files;
+  return files;
+}
+
+int FileOf(int handle) {
+  const std::vector<int>& of = Files().fileOfHandle;
+  return handle >= 0 && static_cast<std::size_t>(handle) < of.size() ? of[static_cast<std::size_t>(handle)] : -1;
 }
 
 }  // namespace
@@ -51,7 +77,50 @@ void RawKillAtWrite(int n) { Faults().killCountdown = n > 0 ? n : 0; }
 
 long long RawWriteCount() { return Faults().writes; }
 
+long long RawFileWriteCount(int handle) {
+  const int file = FileOf(handle);
+  return file < 0 ? -1 : Files().files[static_cast<std::size_t>(file)].writes;
+}
+
 namespace rawfile_detail {
+
+void NoteOpened(int handle, std::uint64_t device, std::uint64_t index) {
+  if (handle < 0) return;
+  NoteClosed(handle);  // a handle number the system gave again
+  OpenFiles& f = Files();
+  int file = -1;
+  for (std::size_t i = 0; i < f.files.size(); ++i) {
+    if (f.files[i].handles > 0 && f.files[i].device == device && f.files[i].index == index) file = static_cast<int>(i);
+  }
+  if (file < 0) {
+    for (std::size_t i = 0; i < f.files.size() && file < 0; ++i) {
+      if (f.files[i].handles == 0) file = static_cast<int>(i);
+    }
+    if (file < 0) {
+      file = static_cast<int>(f.files.size());
+      f.files.emplace_back();
+    }
+    f.files[static_cast<std::size_t>(file)] = OpenFile{device, index, 0, 0};
+  }
+  ++f.files[static_cast<std::size_t>(file)].handles;
+  if (static_cast<std::size_t>(handle) >= f.fileOfHandle.size()) {
+    f.fileOfHandle.resize(static_cast<std::size_t>(handle) + 1, -1);
+  }
+  f.fileOfHandle[static_cast<std::size_t>(handle)] = file;
+}
+
+void NoteClosed(int handle) {
+  const int file = FileOf(handle);
+  if (file < 0) return;
+  OpenFiles& f = Files();
+  --f.files[static_cast<std::size_t>(file)].handles;
+  f.fileOfHandle[static_cast<std::size_t>(handle)] = -1;
+}
+
+void NoteFileChanged(int handle) {
+  const int file = FileOf(handle);
+  if (file >= 0) ++Files().files[static_cast<std::size_t>(file)].writes;
+}
 
 int NextWriteFault() {
   RawFaults& f = Faults();

@@ -12,6 +12,19 @@
 
 namespace korvel::platform {
 
+namespace {
+
+// Tells the write counts which file the new handle is on.
+void NoteIdentity(int fd, bool known, const struct stat& st) {
+  if (known) {
+    rawfile_detail::NoteOpened(fd, static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino));
+  } else {
+    rawfile_detail::NoteClosed(fd);
+  }
+}
+
+}  // namespace
+
 int RawOpen(const std::string& path, unsigned flags, int& err) {
   int mode = O_CLOEXEC;
   if ((flags & kRawRead) && (flags & kRawWrite)) {
@@ -28,11 +41,14 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
   err = fd < 0 ? errno : 0;
   if (fd < 0) return kInvalidRawHandle;
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  const bool known = ::fstat(fd, &st) == 0;
+  if (known && S_ISDIR(st.st_mode)) {
     ::close(fd);
     err = EISDIR;
     return kInvalidRawHandle;
   }
+  NoteIdentity(fd, known, st);
+  if (known && (flags & kRawTruncate)) rawfile_detail::NoteFileChanged(fd);
   // The name goes at once; the file lives on until its handle is closed.
   if (flags & kRawDeleteOnClose) ::unlink(path.c_str());
   return fd;
@@ -49,6 +65,9 @@ int RawOpenScratch(std::string& name, int& err) {
     const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0) {
       ::unlink(name.c_str());  // gone from the directory; lives until closed
+      struct stat st {};
+      const bool known = ::fstat(fd, &st) == 0;
+      NoteIdentity(fd, known, st);
       err = 0;
       return fd;
     }
@@ -62,6 +81,7 @@ int RawOpenScratch(std::string& name, int& err) {
 }
 
 bool RawClose(int handle, int& err) {
+  rawfile_detail::NoteClosed(handle);
   const bool ok = ::close(handle) == 0;
   err = ok ? 0 : errno;
   return ok;
@@ -109,6 +129,7 @@ std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t of
 }
 
 bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t offset, int& err) {
+  rawfile_detail::NoteFileChanged(handle);
   if (const int fault = rawfile_detail::NextWriteFault(); fault != 0) {
     err = fault;
     return false;
@@ -139,6 +160,7 @@ std::int64_t RawSize(int handle, int& err) {
 }
 
 bool RawTruncate(int handle, std::int64_t size, int& err) {
+  rawfile_detail::NoteFileChanged(handle);
   const bool ok = ::ftruncate(handle, static_cast<off_t>(size)) == 0;
   err = ok ? 0 : errno;
   return ok;

@@ -51,6 +51,19 @@ int ErrnoOfWin32(DWORD code) {
   }
 }
 
+// Tells the write counts which file the new handle is on (the volume and
+// the file's index on it).
+void NoteIdentity(int fd) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  const auto h = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (h != INVALID_HANDLE_VALUE && ::GetFileInformationByHandle(h, &info)) {
+    rawfile_detail::NoteOpened(fd, info.dwVolumeSerialNumber,
+                               (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow);
+  } else {
+    rawfile_detail::NoteClosed(fd);
+  }
+}
+
 }  // namespace
 
 int RawOpen(const std::string& path, unsigned flags, int& err) {
@@ -76,6 +89,8 @@ int RawOpen(const std::string& path, unsigned flags, int& err) {
     if (err == 0) err = EIO;
     return kInvalidRawHandle;
   }
+  NoteIdentity(fd);
+  if (flags & kRawTruncate) rawfile_detail::NoteFileChanged(fd);
   return fd;
 }
 
@@ -98,6 +113,7 @@ int RawOpenScratch(std::string& name, int& err) {
     const int rc = ::_sopen_s(&fd, name.c_str(), _O_BINARY | _O_NOINHERIT | _O_RDWR | _O_CREAT | _O_EXCL | _O_TEMPORARY,
                               _SH_DENYNO, _S_IREAD | _S_IWRITE);
     if (rc == 0 && fd >= 0) {
+      NoteIdentity(fd);
       err = 0;
       return fd;
     }
@@ -111,6 +127,7 @@ int RawOpenScratch(std::string& name, int& err) {
 }
 
 bool RawClose(int handle, int& err) {
+  rawfile_detail::NoteClosed(handle);
   const bool ok = ::_close(handle) == 0;
   err = ok ? 0 : errno;
   return ok;
@@ -149,6 +166,7 @@ std::int64_t RawReadAt(int handle, void* data, std::size_t size, std::int64_t of
 }
 
 bool RawWriteAt(int handle, const void* data, std::size_t size, std::int64_t offset, int& err) {
+  rawfile_detail::NoteFileChanged(handle);
   if (const int fault = rawfile_detail::NextWriteFault(); fault != 0) {
     err = fault;
     return false;
@@ -180,6 +198,7 @@ std::int64_t RawSize(int handle, int& err) {
 }
 
 bool RawTruncate(int handle, std::int64_t size, int& err) {
+  rawfile_detail::NoteFileChanged(handle);
   err = ::_chsize_s(handle, size);
   return err == 0;
 }

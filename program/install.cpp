@@ -5,6 +5,7 @@
 #include "display/envdisplay.h"
 
 #include "fatigue/engine.h"
+#include "framedisplay/memberdisplay.h"
 #include "graphics/drivers/install.h"
 #include "hscommands/install.h"
 #include "reports/printcb.h"
@@ -51,6 +52,7 @@ void KvInstallModules() {
   KvInstallVtfOutput();
   KvInstallModelDisplay();
   KvInstallEnvironmentDisplay();
+  KvInstallFrameDisplay();
 }
 
 }  // namespace korvel

@@ -1,7 +1,18 @@
 // GETBDS: a data set's directory by its name.
 #include "respstat/dirs.h"
 
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/text/chars.h"
 #include "modeldir/records.h"
+#include "qb/src/accessors.h"
+#include "qb/src/directory.h"
+#include "qb/src/dynarray.h"
+#include "qb/src/names.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "respstat/fields.h"
@@ -28,6 +39,43 @@ void GETBDS(std::string_view NAME, int& STATUS) {
     STATUS = 1;
     RSSELD(saved, st);
   }
+}
+
+void RsReopenDataSets(int UNIT) {
+  int st = 0;
+  RSSELD(1, st);
+  const auto f = st == 0 ? respstat::Fields("RSOPEN", {"SUP.NAM", "SUP.DDS"}) : std::span<const respstat::Fld>{};
+  if (f.empty()) return;
+  std::vector<std::pair<std::string, int32_t>> sets;
+  int rec = JNOADR;
+  QBADAD(f[0].tab, JALLNX, rec);
+  while (rec != JNOADR) {
+    Chars<16> name;
+    int len = 16;
+    QBFC1(JGET, f[0].tab, rec, f[0].fld, name.span(), len);
+    int32_t dds = 0;
+    QBFI1(JGET, f[1].tab, rec, f[1].fld, dds);
+    if (dds > 1) sets.emplace_back(name.str(), dds);
+    QBADAD(f[0].tab, JALLNX, rec);
+  }
+  for (const auto& [name, dds] : sets) {
+    Chars<80> text;
+    int mxtab = 0, mxfld = 0, msdir = 0, ierr = 0;
+    QBDIRO(UNIT, dds, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    if (ierr == 0) DEDIDT(ierr);
+    if (ierr == 0) DEDYDT(ierr);
+    if (ierr != 0) MsgSay({"The data set of body", name, "cannot be opened: its results are not available."}, 1);
+  }
+  RSSELD(1, st);
+  if (!HBEXKY("TC", "BODY NAME")) return;
+  Chars<16> body;
+  HBGETC("BODY NAME", body.span());
+  if (body.trimmed().empty() || body.trimmed() == "COMMON") return;
+  GETBDS(body.view(), st);
+  if (st != 0) return;
+  MSGPUT("Current body is now: $$$$$$$$$$$$$$$$");
+  MSGCHR(body.view());
+  MSGUSE(0);
 }
 
 }  // namespace korvel

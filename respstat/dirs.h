@@ -12,4 +12,12 @@ namespace korvel {
 // stays current: the caller selects its own again later.
 void GETBDS(std::string_view NAME, int& STATUS);
 
+// An old model opened again on database unit UNIT: the directories of the
+// data sets that SUP names (besides the common one) are opened, and the
+// body of the setting "BODY NAME", the one the last session worked on, is
+// made current ("Current body is now:" said). A data set whose directory
+// cannot be opened is said and left closed. The common directory is
+// current on entry.
+void RsReopenDataSets(int UNIT);
+
 }  // namespace korvel

@@ -2,12 +2,15 @@
 #include "rsdisplay/frame.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <span>
 
+#include "envfat/wavenum.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
 #include "modeldir/records.h"
 #include "respstat/dirs.h"
 #include "sketra/src/graph.h"
@@ -34,14 +37,56 @@ void ForEachBody(const std::vector<std::string>& bodies, const std::function<voi
   }
 }
 
-std::string Tagged(std::string_view tag, float value, int decimals) {
+std::string Tagged(std::string_view tag, float value, int decimals, int width) {
   char field[64];
-  std::snprintf(field, sizeof field, "%10.*f", decimals, static_cast<double>(value));
+  std::snprintf(field, sizeof field, "%*.*f", width, decimals, static_cast<double>(value));
   std::string_view text(field);
-  // A value too wide for its 10 columns shows as stars, as a fixed format does.
-  if (text.size() > 10) return std::string(tag) + std::string(10, '*');
+  // A value too wide for its columns shows as stars, as a fixed format does.
+  if (text.size() > static_cast<std::size_t>(width))
+    return std::string(tag) + std::string(static_cast<std::size_t>(width), '*');
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   return std::string(tag) + std::string(text);
+}
+
+std::string Pretty(float value) {
+  Chars<30> text;
+  int used = 0;
+  RTOCHR(value, "L", "P", 0, text.span(), 30, used);
+  return std::string(PaddedTrim(text.view().substr(0, static_cast<std::size_t>(std::clamp(used, 0, 30)))));
+}
+
+float Abscissa(int axis, float w, float depth) {
+  if (axis == 5) return w * 0.5f / 3.1415927f;
+  if (axis == 2 || axis == 3) return ZUABSC(axis, w, depth);
+  return w;
+}
+
+void ToAbscissae(int axis, float depth, std::vector<float>& x, std::initializer_list<std::vector<float>*> values) {
+  for (float& v : x) v = Abscissa(axis, v, depth);
+  if (axis != 2 && axis != 3) return;
+  std::reverse(x.begin(), x.end());
+  for (std::vector<float>* v : values) std::reverse(v->begin(), v->end());
+}
+
+std::string AbscissaTitle(int axis, std::string_view frequency) {
+  switch (axis) {
+    case 2: return "Wave period (seconds)";
+    case 3: return "Wave length (m)";
+    case 5: return "Frequency (Hz)";
+    default: return std::string(frequency);
+  }
+}
+
+std::string_view ComponentLabel(int component) {
+  static constexpr std::array<std::string_view, 6> kLabels{
+      "Axial force in X direction",    "Shear force in Y direction",  "Shear force in Z direction",
+      "Torsional moment about X axis", "Bending moment about Y axis", "Bending moment about Z axis"};
+  return component >= 1 && component <= 6 ? kLabels[static_cast<std::size_t>(component - 1)] : std::string_view();
+}
+
+std::string SectionName(int section, int component) {
+  std::string name = "SECL" + std::to_string(section) + std::to_string(component);
+  return name.substr(0, std::min<std::size_t>(name.size(), 8));
 }
 
 void Curves::Add(const std::vector<float>& x, const std::vector<float>& y, std::string_view label) {

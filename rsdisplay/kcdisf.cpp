@@ -15,6 +15,7 @@
 #include "modeldir/records.h"
 #include "qb/src/store.h"
 #include "respstat/callbacks_internal.h"
+#include "respstat/print.h"
 #include "respstat/startup.h"
 #include "rsdisplay/rsdisplay.h"
 #include "sketra/src/graph.h"
@@ -27,19 +28,48 @@ namespace {
 
 constexpr std::string_view kGraph = "KELMARIN GRAPH";
 constexpr std::string_view kOrigin = "KELMARIN FREQ";
-constexpr int kMaxList = kRsMaxNames, kNameLen = kRsNameLength, kMaxBodies = 10, kBodyLen = 17, kMaxFroude = 10;
+constexpr std::string_view kPhaseGraph = "PHASE";
+constexpr int kMaxList = kRsMaxNames, kNameLen = kRsNameLength, kMaxBodies = 10, kBodyLen = 17, kMaxFroude = 10,
+              kMaxPair = 360;
 
 // The accepted dialog values PLOT and Refresh put back, in the order they
 // are put back.
 struct Entry {
   std::string_view ident, type;
 };
-constexpr std::array<Entry, 30> kDisplayState{{
-    {"Spec", "TVC"},   {"RVar", "TVC"},    {"Absc", "ALT"},    {"Prob", "REA"},   {"DoF", "INT"},    {"LSeq", "INT"},
-    {"USeq", "INT"},   {"RCSp", "IVC"},    {"RSpec", "IVC"},   {"STR", "IVC"},    {"Froude", "RVC"}, {"WavDir", "REA"},
-    {"Plane", "ALT"},  {"MBody", "TVC"},   {"MWavDir", "RVC"}, {"Body", "TXT"},   {"Freq", "RVC"},   {"Elem", "IVC"},
-    {"RVaS", "TXT"},   {"RVaC", "TXT"},    {"RVaG", "TVC"},    {"WavDi1", "REA"}, {"WavDi2", "REA"}, {"WavDi3", "REA"},
-    {"WavDi4", "REA"}, {"MWavDi5", "RVC"}, {"MWavDi6", "RVC"}, {"Fixval", "REA"}, {"Order", "ALT"},  {"2ndType", "ALT"},
+constexpr std::array<Entry, 31> kDisplayState{{
+    {"Spec", "TVC"},
+    {"RVar", "TVC"},
+    {"Absc", "ALT"},
+    {"Prob", "REA"},
+    {"DoF", "INT"},
+    {"LSeq", "INT"},
+    {"USeq", "INT"},
+    {"RCSp", "IVC"},
+    {"RSpec", "IVC"},
+    {"STR", "IVC"},
+    {"Froude", "RVC"},
+    {"WavDir", "REA"},
+    {"Plane", "ALT"},
+    {"MBody", "TVC"},
+    {"MWavDir", "RVC"},
+    {"Body", "TXT"},
+    {"Freq", "RVC"},
+    {"Elem", "IVC"},
+    {"RVaS", "TXT"},
+    {"RVaC", "TXT"},
+    {"RVaG", "TVC"},
+    {"WavDi1", "REA"},
+    {"WavDi2", "REA"},
+    {"WavDi3", "REA"},
+    {"WavDi4", "REA"},
+    {"MWavDi5", "RVC"},
+    {"MWavDi6", "RVC"},
+    {"Fixval", "REA"},
+    {"Order", "ALT"},
+    {"2ndType", "ALT"},
+    // The speed-reduction curves, so that PLOT can repeat their display.
+    {"SPC", "TVC"},
 }};
 
 bool Holds(std::string_view ident) { return XSTEST("IDENT", ident) != 0; }
@@ -106,6 +136,45 @@ bool ReadNumbers(std::string_view ident, std::string_view kind, std::vector<int>
   }
   out.assign(area.begin(), area.begin() + std::max(n, 0));
   if (out.empty()) {
+    NoneSelected(kind, STATUS);
+    return false;
+  }
+  return true;
+}
+
+// Single values of the dialog; false (STATUS 1) when the read fails.
+bool ReadInt(std::string_view ident, int& out, int& STATUS) {
+  int32_t v = 0;
+  int st = 0;
+  XSGINT(ident, v, st);
+  if (st != 0) {
+    STATUS = 1;
+    return false;
+  }
+  out = v;
+  return true;
+}
+bool ReadReal(std::string_view ident, float& out, int& STATUS) {
+  int st = 0;
+  XSGREA(ident, out, st);
+  if (st != 0) {
+    STATUS = 1;
+    return false;
+  }
+  return true;
+}
+// A chosen text; false (STATUS 1) when the read fails or, with KIND, when
+// it is blank ("No <kind> has been selected").
+bool ReadText(std::string_view ident, std::string_view kind, std::string& out, int& STATUS) {
+  Chars<kNameLen> text;
+  int st = 0;
+  XSGTXT(ident, text.span(), st);
+  if (st != 0) {
+    STATUS = 1;
+    return false;
+  }
+  out = text.trimmed();
+  if (out.empty() && !kind.empty()) {
     NoneSelected(kind, STATUS);
     return false;
   }
@@ -225,16 +294,19 @@ void Fill(std::string_view action, bool bodyFlag, int& STATUS) {
     if (!bodyFlag) return;
     FillNames(Holds("MBody") ? "MBody" : "Body", "SUP.NAM", " ", true, "Body", STATUS);
   } else if (has("+RVa+Fil")) {
-    std::vector<char> probe(kNameLen, ' ');
+    // Whether there is any: the count of the first-order names, without a
+    // list to hold them.
     int n = 0;
-    LSTRVA("TRC.NAM", " ", 1, n, probe, kNameLen);
+    CNTTYP("TRC.NAM", " ", n);
     if (n == 0 && ZUEXIS("2TC.NAM", "", "")) {
       MsgSay({"No first order response variable exist"}, 1);
       return;
     }
     FillNames("RVar", "TRC.NAM", " ", false, "Response variable", STATUS);
   } else if (has("+RVS+Fil") || has("+RVC+Fil") || has("+RVG+Fil")) {
-    const char letter = action[action.find("+RV") + 3];
+    // The letter of the fill action itself: the dialog's own code may hold
+    // "+RV" before it ("Dis+RVa+RVS+Fil").
+    const char letter = has("+RVS+Fil") ? 'S' : has("+RVC+Fil") ? 'C' : 'G';
     FillNames(std::string("RVa") + letter, "2TC.NAM", " ", false, "Second order response variable", STATUS);
   } else if (has("+RVL+Fil")) {
     FillNames("RVar", "LTC.NAM", "RESPONSE", false, "Response variable", STATUS);
@@ -324,6 +396,23 @@ void NotRecognised(std::string_view text, std::string_view action, std::string_v
   STATUS = 1;
 }
 
+// The alternative chosen in IDENT, matched against LIST: its position (1
+// up), 0 when the read fails (STATUS 1), -1 when it matches nothing.
+template <std::size_t N>
+int ReadAlternative(std::string_view ident, const std::array<std::string_view, N>& list, std::string& text,
+                    int& STATUS) {
+  Chars<80> value;
+  int st = 0;
+  XSGALT(ident, value.span(), st);
+  if (st != 0) {
+    STATUS = 1;
+    return 0;
+  }
+  text = value.trimmed();
+  const int which = KEYMAT(value.trimmed(), list, static_cast<int>(N));
+  return which < 1 ? -1 : which;
+}
+
 // The long-term response display: its names, the abscissa and the routine.
 void LongTerm(std::string_view action, const std::vector<std::string>& bodies, const std::vector<float>& dirs,
               const std::vector<float>& froude, int& STATUS, int& drawn) {
@@ -361,6 +450,79 @@ void LongTerm(std::string_view action, const std::vector<std::string>& bodies, c
   if (which == 2) HBCHRC(RsDisplayKey("Prob"), prob);
 }
 
+// The response-variable display: first-order transfer functions, or a
+// second-order one as a surface, a contour or curves along a line of its
+// frequency plane. False when a read failed or nothing is to be drawn.
+bool TransferFunctions(const std::vector<std::string>& bodies, const std::vector<float>& dirs,
+                       const std::vector<float>& froude, std::string_view action, int& STATUS, int& drawn) {
+  constexpr std::array<std::string_view, 2> kOrders{"First Order", "Second Order"};
+  std::string order;
+  const int which = ReadAlternative("Order", kOrders, order, STATUS);
+  if (which == 0) return false;
+  if (which < 0) {
+    NotRecognised(order, action, "Order", STATUS);
+    return false;
+  }
+  if (which == 1) {
+    std::vector<std::string> names;
+    if (!ReadNames("RVar", kMaxList, kNameLen, "Response variable", names, STATUS)) return false;
+    DISRV1(bodies, names, dirs, froude, drawn);
+    if (drawn >= 0) SaveNames("RVar", names, kNameLen);
+  } else {
+    constexpr std::array<std::string_view, 3> kTypes{"Surface", "Contour", "Graph"};
+    std::string type;
+    const int kind = ReadAlternative("2ndType", kTypes, type, STATUS);
+    if (kind == 0) return false;
+    if (kind == 1 || kind == 2) {
+      const bool surface = kind == 1;
+      std::string name;
+      float dir1 = 0.0f, dir2 = 0.0f;
+      if (!ReadText(surface ? "RVaS" : "RVaC", "Second order response variable", name, STATUS) ||
+          !ReadReal(surface ? "WavDi1" : "WavDi3", dir1, STATUS) ||
+          !ReadReal(surface ? "WavDi2" : "WavDi4", dir2, STATUS))
+        return false;
+      float low = 0.0f, high = 0.0f, step = 0.0f;
+      if (!surface) {
+        HBGERC("RVAR CONTOUR LOW", low);
+        HBGERC("RVAR CONTOUR HIGH", high);
+        HBGERC("RVAR CONTOUR STEP", step);
+      }
+      DISR2S(kTypes[static_cast<std::size_t>(kind - 1)], bodies.empty() ? std::string() : bodies.front(), name, dir1,
+             dir2, low, high, step, drawn);
+      if (drawn >= 0) {
+        HBCHTC(RsDisplayKey(surface ? "RVaS" : "RVaC"), Chars<80>(name).view());
+        HBCHRC(RsDisplayKey(surface ? "WavDi1" : "WavDi3"), dir1);
+        HBCHRC(RsDisplayKey(surface ? "WavDi2" : "WavDi4"), dir2);
+      }
+    } else {
+      // "Graph", and any choice that is neither of the others.
+      std::vector<std::string> names;
+      std::vector<float> first, second;
+      float fixval = 0.0f;
+      if (!ReadNames("RVaG", kMaxList, kNameLen, "Second order response variable", names, STATUS)) return false;
+      if (Holds("MWavDi5") && !ReadReals("MWavDi5", kMaxPair, "Wave direction", first, STATUS)) return false;
+      if (Holds("MWavDi6") && !ReadReals("MWavDi6", kMaxPair, "Wave direction", second, STATUS)) return false;
+      if (!ReadReal("Fixval", fixval, STATUS)) return false;
+      int32_t ifix = 1, sumx = 1, difx = 1;
+      HBGEIC("SECOND ORDER FIXED", ifix);
+      HBGEIC("SECOND ORDER SUMX", sumx);
+      HBGEIC("SECOND ORDER DIFX", difx);
+      const int iabsc = ifix == 1 ? 2 : ifix == 2 ? 1 : ifix == 3 ? difx : sumx;
+      DISRV2(bodies, names, first, second, ifix, fixval, iabsc, drawn);
+      if (drawn >= 0) {
+        SaveNames("RVaG", names, kNameLen);
+        SaveReals("MWavDi5", first);
+        SaveReals("MWavDi6", second);
+        HBCHRC(RsDisplayKey("Fixval"), fixval);
+      }
+    }
+    const int saved = kind < 1 ? 3 : kind;
+    if (drawn >= 0) HBCHTC(RsDisplayKey("2ndType"), Chars<80>(kTypes[static_cast<std::size_t>(saved - 1)]).view());
+  }
+  if (drawn >= 0) HBCHTC(RsDisplayKey("Order"), Chars<80>(kOrders[static_cast<std::size_t>(which - 1)]).view());
+  return true;
+}
+
 // Ends what the accept began, on every way out.
 struct Drawing {
   bool drawing = false, display = false;
@@ -379,6 +541,14 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   if (st == 2) {
     st = 0;
     SKNDIS("GRAPH", kGraph, st);
+  }
+  // The phase graph of the transfer-function display, above this one.
+  if (st == 0) {
+    SKWFND("GRAPH", kPhaseGraph, code, id, st);
+    if (st == 2) {
+      st = 0;
+      SKNDIS("GRAPH", kPhaseGraph, st);
+    }
   }
   if (st != 0) {
     STATUS = 1;
@@ -405,7 +575,16 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   }
   // A3 to A5: the directions and Froude numbers.
   std::vector<float> dirs, froude;
-  const bool hasDirs = Holds("MWavDir");
+  // The second-order displays take their directions from lists of their
+  // own: the first-order list beside them is not asked for.
+  bool secondOrder = false;
+  if (has("+RVa+Acc") && !has("LTR+") && Holds("Order")) {
+    Chars<80> order;
+    int ost = 0;
+    XSGALT("Order", order.span(), ost);
+    secondOrder = ost == 0 && order.trimmed().substr(0, 1) == "S";
+  }
+  const bool hasDirs = Holds("MWavDir") && !secondOrder;
   if (hasDirs && !ReadReals("MWavDir", kMaxList, "Wave direction", dirs, STATUS)) return;
   const bool readFroude = Holds("Froude") && forward && !(has("Dis+LTR") && SpeedReduced() == 1);
   if (readFroude && !ReadReals("Froude", kMaxFroude, "Froude number", froude, STATUS)) return;
@@ -430,7 +609,18 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   if (has("LTR+RVa+Acc") || has("LTR+Sla+Acc")) {
     LongTerm(action, bodies, dirs, froude, STATUS, drawn);
   } else if (has("LTR+SFD+Acc")) {
-    rscb::NotAvailable("long-term sectional force diagram", "DISLTS", STATUS);
+    int dof = 0, lseq = 0, useq = 0;
+    float prob = 0.0f;
+    if (!ReadInt("DoF", dof, STATUS) || !ReadReal("Prob", prob, STATUS) || !ReadInt("LSeq", lseq, STATUS) ||
+        !ReadInt("USeq", useq, STATUS))
+      return;
+    DISLTS(bodies, dof, prob, dirs, lseq, useq, froude, drawn);
+    if (drawn >= 0) {
+      HBCHIC(RsDisplayKey("DoF"), dof);
+      HBCHRC(RsDisplayKey("Prob"), prob);
+      HBCHIC(RsDisplayKey("LSeq"), lseq);
+      HBCHIC(RsDisplayKey("USeq"), useq);
+    }
   } else if (has("+Mat")) {
     const std::string_view kind = has("+AdM") ? "ADDMASS" : has("+Pot") ? "POTENTIA" : has("+Tot") ? "DAMPING" : "";
     if (kind.empty()) {
@@ -458,11 +648,35 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
     }
     if (drawn >= 0) SaveNumbers(ident, numbers);
   } else if (has("+SPC+Acc")) {
-    rscb::NotAvailable("display of speed-reduction curves", "DISSPD", STATUS);
+    std::vector<std::string> names;
+    if (!ReadNames("SPC", kMaxList, kNameLen, "Speed-reduction curve", names, STATUS)) return;
+    DISSPD(bodies, names, drawn);
+    // The display's own status is the answer: a curve left out fails the
+    // display, which then keeps nothing (a status other than 0 or 1 is
+    // no answer the interface knows, and -1 would end the program).
+    if (drawn != 0) {
+      STATUS = 1;
+      return;
+    }
+    SaveNames("SPC", names, kNameLen);
   } else if (has("+RVa+Acc")) {
-    rscb::NotAvailable("display of response variables", "DISRV1", STATUS);
+    if (!TransferFunctions(bodies, dirs, froude, action, STATUS, drawn)) return;
   } else if (has("SFD+Acc")) {
-    rscb::NotAvailable("sectional force diagram of transfer functions", "DISSFD", STATUS);
+    int dof = 0, lseq = 0, useq = 0;
+    float dir = 0.0f;
+    std::vector<float> freqs;
+    if (!ReadInt("DoF", dof, STATUS) || !ReadReal("WavDir", dir, STATUS) ||
+        !ReadReals("Freq", kMaxList, "Frequency", freqs, STATUS) || !ReadInt("LSeq", lseq, STATUS) ||
+        !ReadInt("USeq", useq, STATUS))
+      return;
+    DISSFD(bodies, freqs, dof, dir, lseq, useq, froude, drawn);
+    if (drawn >= 0) {
+      HBCHIC(RsDisplayKey("DoF"), dof);
+      HBCHRC(RsDisplayKey("WavDir"), dir);
+      SaveReals("Freq", freqs);
+      HBCHIC(RsDisplayKey("LSeq"), lseq);
+      HBCHIC(RsDisplayKey("USeq"), useq);
+    }
   } else if (has("+SPP+Acc")) {
     std::vector<std::string> names;
     if (!ReadNames("Spec", kMaxList, kNameLen, "Specific point", names, STATUS)) return;

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "envfat/wavenum.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -122,7 +121,7 @@ void DISMAT(const std::vector<std::string>& bodies, std::string_view kind, const
         MSGUSE(1);
         continue;
       }
-      ZUABSA(axis, par[0], static_cast<int>(x.size()), x, y);
+      rsdisplay::ToAbscissae(axis, par[0], x, {&y});
       curves.Add(x, y, Element(row, col) + (pair.trimmed().empty() ? std::string() : " " + selection));
     }
   }
@@ -145,9 +144,7 @@ void DISMAT(const std::vector<std::string>& bodies, std::string_view kind, const
     bool put = true;
     SKOALM("PUT", "Y", put, lo, hi, step);
   }
-  const std::string_view x = axis == 2   ? "Wave period (seconds)"
-                             : axis == 3 ? "Wave length (m)"
-                                         : "Angular Frequency (rad/s)";
+  const std::string x = rsdisplay::AbscissaTitle(axis, "Angular Frequency (rad/s)");
   int st = 0;
   curves.Finish({x, yTitle, "Matrix Element", title, "", "No matrix element is displayed"}, st);
   if (st < 0) {

@@ -8,7 +8,6 @@
 
 #include "envfat/funtab.h"
 #include "envfat/names.h"
-#include "envfat/wavenum.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/text/padded.h"
@@ -158,7 +157,7 @@ void DISRSP(bool cospectrum, const std::vector<std::string>& bodies, const std::
         continue;
       }
       std::vector<float> xs(x.begin(), x.begin() + n), ys(y.begin(), y.begin() + n);
-      ZUABSA(axis, par[8], n, xs, ys);
+      rsdisplay::ToAbscissae(axis, par[8], xs, {&ys});
       const std::string label =
           prefix + std::to_string(number) + ":  " + std::string(PaddedTrim(text.view().substr(0, 72)));
       int32_t idx = 0, idy = 0, icur = 0, s = 0;
@@ -209,7 +208,7 @@ void DISRSP(bool cospectrum, const std::vector<std::string>& bodies, const std::
     int32_t nrows = static_cast<int32_t>(spans.size());
     SKOPTX("PUT", nrows, spans);
   }
-  const std::string x = axis == 2 ? "Wave period (seconds)" : axis == 3 ? "Wave length (m)" : xTitle;
+  const std::string x = rsdisplay::AbscissaTitle(axis, xTitle);
   Chars<60> xt(x), yt(yTitle), line5(cospectrum ? "Response Co Spectrum" : "Response Spectrum"), blank;
   SKOATI("PUT", "X", xt.span());
   SKOATI("PUT", "Y", yt.span());

@@ -57,6 +57,16 @@ struct AssignState {
   Chars<kCurveLength> curveShown;
   std::vector<Chars<kLabelLength>> positions;  // texts of the list "SNarray"
   bool oneElement = false;                     // the last scan met exactly one element
+  // The assignment made by the accept of the curve item itself, which the
+  // dialog's accept follows at once in line mode: the same curve for the
+  // same elements is not made and reported a second time.
+  struct Done {
+    bool made = false;
+    Chars<kCurveLength> curve;
+    Chars<kNameLength> element;
+    int firstElement = JNOADR;  // the first element given the curve
+    int copy = JNOADR;          // the record it was given
+  } itemAccept;
 };
 
 AssignState& State() { return ModuleState<AssignState, Lifetime::Model, ResetLayer::Session>::Get(); }
@@ -474,6 +484,8 @@ void AssignCurve(std::string_view code, int& STATUS) {
     return;
   }
   AssignState& s = State();
+  const AssignState::Done done = s.itemAccept;
+  s.itemAccept = {};
   s.curveElement = ElementName().view();
   bool reported = false;
   int iadr = FirstElement(s.curveElement.view(), reported);
@@ -483,6 +495,17 @@ void AssignCurve(std::string_view code, int& STATUS) {
     return;
   }
   const YxField nam = YxResolve("MEM.NAM"), fck = YxResolve("MEM.FCK");
+  // The dialog's accept right after the curve item's own, for the same
+  // curve and elements, whose first element still holds the record that
+  // accept made: the assignment stands and has been reported.
+  if (code == "Ass+Fat+Mem+Acc" && done.made && done.curve.view() == curve.view() &&
+      done.element.view() == s.curveElement.view() && done.firstElement == iadr &&
+      YxGetInt(fck, iadr, JNOADR) == done.copy) {
+    YSMREL();
+    return;
+  }
+  const bool itemAccept = code == "Ass+Fat+Mem+SNc+Acc";
+  const int firstElement = iadr;
   const PosFields p;
   int copiedFrom = JNOADR, copy = JNOADR, copied = 0;
   int elements = 0, positions = 0;
@@ -517,6 +540,13 @@ void AssignCurve(std::string_view code, int& STATUS) {
     last = StoredName(nam, iadr).view();
   }
   YSMREL();
+  if (itemAccept && elements > 0) {
+    s.itemAccept.made = true;
+    s.itemAccept.curve = curve.view();
+    s.itemAccept.element = s.curveElement.view();
+    s.itemAccept.firstElement = firstElement;
+    s.itemAccept.copy = YxGetInt(fck, firstElement, JNOADR);
+  }
   if (elements == 1) {
     MSGPUT("SN curve");
     MSGADD(1, curve.trimmed());
@@ -582,6 +612,7 @@ void KVMSNC(std::string_view ACTION, int& STATUS) {
   KvModelCheck(STATUS);
   if (STATUS != 0) return;
   const std::string_view code = ActionText(ACTION);
+  if (!IsAny(code, {"Ass+Fat+Mem+Acc", "Ass+Fat+Mem+SNc+Acc"})) State().itemAccept = {};
   if (IsAny(code, {"Ass+Fat+Mem+Upd", "Ass+Fat+Mem+Nam+Upd", "Ass+Fat+Mem+SNc+Upd", "Ass+Fat+Mem+SNG+Upd",
                    "Ass+Fat+Mem+Sho+Upd", "Ass+Fat+Mem+SNc+Sho+Upd", "Ass+Fat+Mem+SNG+Sho+Upd"})) {
     PrefillCurves(code, STATUS);

@@ -687,11 +687,17 @@ void Print(int& STATUS) {
   // own writes only.
   const KvVtfSettings saved = Settings();
   const bool requested = RsLog(runlog::kVtfRequested);
+  // The stress component of a long-term DEFINE, which the next run computes
+  // for its file: a long-term PRINT sets its own.
+  const std::string component = RsText(runtxt::kVtfCodes);
+  const int32_t components = RsInt(runint::kVtfComponentCount);
   const std::string prefix = KeyText(settings::kVtfFilPrfx), file = KeyText(settings::kVtfFilName),
                     ext = KeyText(settings::kVtfFilExt);
   auto restore = [&]() {
     Settings() = saved;
     RsLog(runlog::kVtfRequested) = requested;
+    RsSetText(runtxt::kVtfCodes, component);
+    RsInt(runint::kVtfComponentCount) = components;
     KvStoreText(settings::kVtfFilPrfx, prefix.empty() ? std::string(" ") : prefix);
     KvStoreText(settings::kVtfFilName, file);
     KvStoreText(settings::kVtfFilExt, ext);
@@ -703,22 +709,35 @@ void Print(int& STATUS) {
   }
   Settings().defined = true;
   const KvVtfSettings chosen = Settings();
+  // A write passed over (a stress component the run did not compute)
+  // leaves the new file to the next write that is made.
+  bool fresh = chosen.newFile;
+  int made = 0;
   for (const KvVtfWrite& write :
        KvVtfPrintWrites(runs, chosen.longTerm ? chosen.components : std::vector<std::string>{},
                         chosen.longTerm ? chosen.parameters : std::vector<std::string>{}, chosen.newFile)) {
     KvVtfSettings& v = Settings();
     v.printRun = write.run;
-    v.newFile = write.newFile;
+    v.newFile = fresh;
     if (chosen.longTerm) {
       v.component = write.component;
       v.code = write.code;
     }
     int st = 0;
     KvVtfWriteResults(write.count, 0, write.component_index, write.parameter_index, write.last, st);
+    if (st == kVtfWriteSkipped) continue;
     if (st != 0) {
       STATUS = 1;
       break;
     }
+    fresh = false;
+    ++made;
+  }
+  if (STATUS == 0 && made == 0) {
+    MSGPUT("Print of fatigue results to VTF file:");
+    MSGADD(1, "no results were written.");
+    MSGUSE(2);
+    STATUS = 1;
   }
   restore();
 }

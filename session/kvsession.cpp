@@ -40,6 +40,7 @@
 #include "qb/src/records.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/settings.h"
+#include "respstat/dirs.h"
 #include "respstat/startup.h"
 #include "respstat/tables.h"
 #include "qb/src/store.h"
@@ -322,6 +323,9 @@ int OldModel(const ProgramTexts& t) {
     // A results file can be opened and transferred, as in a new model.
     int32_t put = 0, flagStatus = 0;
     XSPTVC("SetAppFlag", "VkbOpen ", 1, put, flagStatus, 8);
+    // The response statistics' bodies: their data sets open again and the
+    // last one current.
+    RsReopenDataSets(s.dbUnit);
     return 0;
   }
   // The transferred superelement: its load set's results file selected

@@ -4,11 +4,14 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/geometry.h"
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "frame/fields.h"
 #include "frame/frameview.h"
@@ -25,6 +28,7 @@
 #include "resfile/records/element_type.h"
 #include "resfile/records/eltypes.h"
 #include "resfile/records/gres.h"
+#include "resfile/records/generation.h"
 #include "modeldir/records.h"
 #include "ui/xs.h"
 
@@ -289,6 +293,135 @@ void ByThickness(const Target& t, int& STATUS) {
   }
 }
 
+// The element and node geometry of the input results file's selected
+// superelement as the box selection reads it: each element's node
+// references (GELMNT1) and each node's coordinates (GCOORD), read from the
+// file the first time the element or node is asked for and kept in arrays
+// indexed by the internal numbers while the record layer reports no change
+// (no file opened, closed or written, no superelement selected), so that a
+// selection after the first reads no record. A record that could not be
+// used is not kept: it is read again, so each selection that reaches it
+// fails on it with the same messages.
+class BoxGeometry {
+ public:
+  struct Point {
+    std::array<float, 3> xyz{};
+  };
+
+  // Forgets everything when the record layer has changed since the arrays
+  // were filled.
+  void Check() {
+    const std::uint64_t now = RecordLayerGeneration();
+    if (now == generation_) return;
+    generation_ = now;
+    elements_.clear();
+    references_.clear();
+    nodes_.clear();
+    elementLimit_ = RecordCount("GELMNT1");
+    nodeLimit_ = RecordCount("GCOORD");
+  }
+
+  // The node references of element INTERNAL; false when its record is
+  // missing or gives an unusable type or node count.
+  bool Nodes(int internal, std::span<const int32_t>& nodes) {
+    Element* e = Slot(elements_, internal, elementLimit_);
+    const bool kept = e != nullptr;
+    if (!kept) {
+      freshElement_ = Element{};
+      e = &freshElement_;
+    }
+    if (e->state == kUnread && !Read(internal, *e, kept ? references_ : fresh_)) return false;
+    nodes = std::span<const int32_t>(kept ? references_ : fresh_).subspan(e->first, e->count);
+    return true;
+  }
+
+  // The coordinates of node REFERENCE, nullptr when its record is missing
+  // or short.
+  const Point* Coordinates(int reference) {
+    Node* n = Slot(nodes_, reference, nodeLimit_);
+    if (n == nullptr) {
+      freshNode_ = Node{};
+      n = &freshNode_;
+    }
+    if (n->state == kUnread) {
+      int nn = 0;
+      if (!YxRecordDelivered(YxReadRecord("GCOORD", reference, node_, nn)) || nn < 5) return nullptr;
+      n->state = kUsable;
+      std::copy_n(node_.begin() + 2, 3, n->point.xyz.begin());
+    }
+    return &n->point;
+  }
+
+ private:
+  enum State : std::uint8_t { kUnread, kUsable };
+  struct Element {
+    State state = kUnread;
+    std::uint32_t first = 0, count = 0;
+  };
+  struct Node {
+    State state = kUnread;
+    Point point;
+  };
+  // The arrays are indexed by internal number up to the count of records of
+  // the type on the file; a record of a number past it is read each time.
+  template <typename T>
+  static T* Slot(std::vector<T>& v, int index, int limit) {
+    if (index < 0 || index > limit) return nullptr;
+    if (static_cast<std::size_t>(index) >= v.size()) {
+      v.resize(std::min(std::max<std::size_t>(index + 1, 2 * v.size()), static_cast<std::size_t>(limit) + 1));
+    }
+    return &v[static_cast<std::size_t>(index)];
+  }
+
+  static int RecordCount(std::string_view type) {
+    std::int32_t count = 0, nref = 0, ierr = 0;
+    std::array<std::int32_t, 3> used{};
+    GNRC73(type, count, used, nref, ierr);
+    return ierr == 0 && count > 0 ? count : 0;
+  }
+
+  bool Read(int internal, Element& e, std::vector<int32_t>& to) {
+    int nw = 0;
+    if (!YxRecordDelivered(YxReadRecord("GELMNT1", internal, element_, nw))) return false;
+    const int type = YxWordInt(element_, nw, 4);
+    int nnod = 0, dim = 0, e1 = 0, e2 = 0;
+    ELNNOD(type, nnod, e1);
+    ELDIMN(type, dim, e2);
+    if (e1 != 0 || e2 != 0 || nnod < 1 || 5 + nnod > nw) return false;
+    if (&to == &fresh_) to.clear();
+    e.first = static_cast<std::uint32_t>(to.size());
+    e.count = static_cast<std::uint32_t>(nnod);
+    for (int k = 0; k < nnod; ++k) to.push_back(YxWordInt(element_, nw, 6 + k));
+    e.state = kUsable;
+    return true;
+  }
+
+  std::uint64_t generation_ = ~std::uint64_t{0};
+  int elementLimit_ = 0, nodeLimit_ = 0;
+  std::vector<Element> elements_;
+  std::vector<int32_t> references_;  // the node references of the elements kept
+  std::vector<Node> nodes_;
+  // An element or node that is not kept, and its references.
+  Element freshElement_;
+  Node freshNode_;
+  std::vector<int32_t> fresh_;
+  std::vector<float> element_ = std::vector<float>(kMaxElementWords), node_ = std::vector<float>(kMaxNodeWords);
+};
+
+struct SelectionCriteriaState {
+  BoxGeometry box;
+};
+
+SelectionCriteriaState& CriteriaState() {
+  return ModuleState<SelectionCriteriaState, Lifetime::Model, ResetLayer::Session>::Get();
+}
+
+BoxGeometry& CurrentBoxGeometry() {
+  BoxGeometry& g = CriteriaState().box;
+  g.Check();
+  return g;
+}
+
 }  // namespace
 
 void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
@@ -354,7 +487,7 @@ void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
 void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SET, int DIRECTORY, int SUBDIRECTORY) {
   const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
   const YxField con = YxResolve("MEM.CON");
-  std::vector<float> element(kMaxElementWords), node(kMaxNodeWords);
+  BoxGeometry& g = CurrentBoxGeometry();
   auto fail = [](int internal) {
     MSGPUT("Error in KVSVOL");
     MSGPUT("Element $$$$$$$$");
@@ -369,23 +502,14 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
     QBFIA1(JGET, con.tab, iarec, con.fld, numbers, 20, n);
     if (n < 1) return true;
     const int internal = numbers[0];
-    int nw = 0;
-    if (!YxRecordDelivered(YxReadRecord("GELMNT1", internal, element, nw))) return fail(internal);
-    const int type = YxWordInt(element, nw, 4);
-    int nnod = 0, dim = 0, e1 = 0, e2 = 0;
-    ELNNOD(type, nnod, e1);
-    ELDIMN(type, dim, e2);
-    if (e1 != 0 || e2 != 0 || nnod < 1 || 5 + nnod > nw) return fail(internal);
+    std::span<const int32_t> nodes;
+    if (!g.Nodes(internal, nodes)) return fail(internal);
     bool inside = true;
-    for (int k = 0; inside && k < nnod; ++k) {
-      int nn = 0;
-      if (!YxRecordDelivered(YxReadRecord("GCOORD", YxWordInt(element, nw, 6 + k), node, nn)) || nn < 5) {
-        return fail(internal);
-      }
-      for (int c = 0; c < 3; ++c) {
-        const float x = node[static_cast<std::size_t>(2 + c)];
-        inside =
-            inside && BOUNDS[static_cast<std::size_t>(2 * c)] <= x && x <= BOUNDS[static_cast<std::size_t>(2 * c + 1)];
+    for (std::size_t k = 0; inside && k < nodes.size(); ++k) {
+      const BoxGeometry::Point* x = g.Coordinates(nodes[k]);
+      if (x == nullptr) return fail(internal);
+      for (std::size_t c = 0; c < 3; ++c) {
+        inside = inside && BOUNDS[2 * c] <= x->xyz[c] && x->xyz[c] <= BOUNDS[2 * c + 1];
       }
     }
     if (inside) t.Apply(iarec);
@@ -618,11 +742,16 @@ bool NoDisplay(int& ISTAT) {
   return true;
 }
 
+// Whether the view gives the window and the matrix of a shown display.
+bool Shown(const YsFrameView& view) {
+  return view.window != nullptr && view.matrix != nullptr && (view.shown == nullptr || view.shown());
+}
+
 }  // namespace
 
 bool YsDisplayReady(std::string_view OPTION) {
   const YsFrameView& view = YsFrameViewNow();
-  bool ready = view.window != nullptr && view.matrix != nullptr;
+  bool ready = Shown(view);
   if (OPTION == "Graphic Pick")
     ready = ready && view.pick != nullptr && view.established != nullptr && view.established();
   int status = 0;
@@ -632,7 +761,7 @@ bool YsDisplayReady(std::string_view OPTION) {
 
 void YSMCON(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
   const YsFrameView& view = YsFrameViewNow();
-  if (view.window == nullptr || view.matrix == nullptr) {
+  if (!Shown(view)) {
     NoDisplay(ISTAT);
     return;
   }
@@ -660,8 +789,7 @@ void YSMPCK(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {
   // The pick's upper edge lies this much below the display's top.
   constexpr float kTopCorrection = 1.029270052909851f;
   const YsFrameView& view = YsFrameViewNow();
-  if (view.established == nullptr || !view.established() || view.window == nullptr || view.matrix == nullptr ||
-      view.pick == nullptr) {
+  if (view.established == nullptr || !view.established() || !Shown(view) || view.pick == nullptr) {
     NoDisplay(ISTAT);
     return;
   }

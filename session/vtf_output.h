@@ -118,7 +118,10 @@ struct KvVtfElementValues {
 // The result writer: ICASE the running number of writes, IMODE 0 a whole
 // run from its stored results, 1 the start of a run that writes as it
 // goes, 3 the end of such a run; IPOS and ISER the long-term indices; LAST
-// set for the last write of a command. ISTAT 0 or the failure.
+// set for the last write of a command. ISTAT 0 or the failure;
+// kVtfWriteSkipped when a long-term write was passed over with its message
+// (the run did not compute that stress component): nothing was written.
+inline constexpr int kVtfWriteSkipped = -2;
 using KvVtfResultWriter = void (*)(int ICASE, int IMODE, int IPOS, int ISER, bool LAST, int& ISTAT);
 // The values of one element during a run that writes as it goes.
 using KvVtfElementWriter = void (*)(const KvVtfElementValues& element, int& STATUS);

@@ -772,6 +772,8 @@ void WxTtyHelpList(WxMenuItem* item, StrArg pattern) {
           list = matching;
         }
         WxTtyListAlternatives(list, word);
+        // A list's tip says what its entries stand for.
+        if (item->type == kWxListBox && item->tip && !StrIsBlank(*item->tip)) WxMsgAdd("     " + *item->tip + "\n");
       }
       break;
   }

@@ -444,9 +444,9 @@ const WxItemClass kListBox{
     CopyListBox,
     SetListBox,
     GetListBox,
-    WxAttrMask({kAttActTxt, kAttAppDef,     kAttCbkAcc,    kAttCbkEch, kAttCbkFil,     kAttCbkHlp,    kAttCbkPck,
-                kAttCbkUpd, kAttDefault,    kAttHelpKey,   kAttIdent,  kAttIfAppState, kAttIfFlag,    kAttIfState,
-                kAttInit,   kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt,     kAttUpdateList}) |
+    WxAttrMask({kAttActTxt, kAttAppDef,     kAttCbkAcc,    kAttCbkEch, kAttCbkFil,     kAttCbkHlp, kAttCbkPck,
+                kAttCbkUpd, kAttDefault,    kAttHelpKey,   kAttIdent,  kAttIfAppState, kAttIfFlag, kAttIfState,
+                kAttInit,   kAttJnlNewline, kAttLastAsDef, kAttPosLab, kAttPrompt,     kAttTip,    kAttUpdateList}) |
         kVm,
     WxAttrMask(
         {kAttFilter, kAttHeight, kAttList, kAttNoLabel, kAttPosInp, kAttReturn, kAttType, kAttValue, kAttWidth})};

@@ -4,6 +4,8 @@
 
 #include "foundation/utility/run.h"
 #include <list>
+#include <string>
+#include <unordered_map>
 
 #include "foundation/utility/options.h"
 #include "platform/dialog.h"
@@ -731,11 +733,16 @@ class Parser {
 
   // ---- Attributes ----
 
+  // The attribute a keyword names (the first of the list when two share a
+  // name), -1 for none; the names are indexed once per program.
   static int AttributeOf(const std::string& word) {
-    for (int32_t a = 0; a < kWxAttribCount; ++a) {
-      if (WxAttribName(a) == word) return a;
-    }
-    return -1;
+    static const std::unordered_map<std::string, int32_t> byName = [] {
+      std::unordered_map<std::string, int32_t> names;
+      for (int32_t a = 0; a < kWxAttribCount; ++a) names.emplace(WxAttribName(a), a);
+      return names;
+    }();
+    const auto it = byName.find(word);
+    return it == byName.end() ? -1 : it->second;
   }
 
   bool IsAttributeKeyword() const { return Is(Tok::kKeyword) && AttributeOf(tok_.text) >= 0; }

@@ -59,7 +59,11 @@ int RawGet() {
     const char* line = s.builtin[s.builtinLine];
     if (line == nullptr) return -1;
     if (s.builtinChar < 0) s.builtinChar = 0;
-    const auto n = static_cast<int>(std::strlen(line));
+    if (line != s.measuredLine) {
+      s.measuredLine = line;
+      s.lineLength = static_cast<int>(std::strlen(line));
+    }
+    const int n = s.lineLength;
     if (s.builtinChar < n) return static_cast<unsigned char>(line[s.builtinChar++]);
     if (s.builtinChar == n) {
       ++s.builtinChar;

@@ -63,6 +63,10 @@ struct ScanState {
   bool fromFile = false;
   int builtinLine = 0;
   int builtinChar = -1;  // -1: before the first line
+  // The line whose length lineLength holds (the scan takes a line's
+  // characters one at a time).
+  const char* measuredLine = nullptr;
+  int lineLength = 0;
   std::vector<IncludeRecord> includes;
   int menuLine = 1;
   std::vector<int> pushback;

@@ -19,17 +19,26 @@ void CHRWRD(std::span<std::int32_t> words, std::string_view text, int nwords) {
 }
 
 void WRDCHR(std::span<char> text, std::span<const std::int32_t> words, int nwords) {
-  std::fill(text.begin(), text.end(), ' ');
-  if (nwords < 1) return;
-  const std::size_t count = std::min({static_cast<std::size_t>(nwords), words.size(), (text.size() + 3) / 4});
-  for (std::size_t w = 0; w < count; ++w) {
+  const std::size_t count =
+      nwords < 1 ? 0 : std::min({static_cast<std::size_t>(nwords), words.size(), (text.size() + 3) / 4});
+  // Whole words first, four characters each, then the part of a last word
+  // that fits, then blanks to the end.
+  const std::size_t whole = std::min(count, text.size() / 4);
+  char* out = text.data();
+  for (std::size_t w = 0; w < whole; ++w, out += 4) {
     const auto word = static_cast<std::uint32_t>(words[w]);
-    for (std::size_t b = 0; b < 4; ++b) {
-      const std::size_t i = w * 4 + b;
-      if (i >= text.size()) break;
-      text[i] = static_cast<char>((word >> (24 - 8 * b)) & 0xFFu);
-    }
+    out[0] = static_cast<char>(word >> 24);
+    out[1] = static_cast<char>((word >> 16) & 0xFFu);
+    out[2] = static_cast<char>((word >> 8) & 0xFFu);
+    out[3] = static_cast<char>(word & 0xFFu);
   }
+  std::size_t done = 4 * whole;
+  if (whole < count) {
+    const auto word = static_cast<std::uint32_t>(words[whole]);
+    for (std::size_t b = 0; done < text.size(); ++b, ++done)
+      text[done] = static_cast<char>((word >> (24 - 8 * b)) & 0xFFu);
+  }
+  std::fill(text.begin() + static_cast<std::ptrdiff_t>(done), text.end(), ' ');
 }
 
 }  // namespace korvel

@@ -45,8 +45,8 @@ struct Unit {
   std::int64_t recordLength = 0;  // bytes; 0 for none
   std::int64_t pos = 0;           // sequential position in bytes
   std::int64_t size = 0;          // file size as this unit has made it
-  // The process's count of file writes when size was last taken from the
-  // system: while no file has been written since, the size still holds.
+  // The count of writes to this unit's file when size was last taken from
+  // the system: while no handle has written the file since, the size holds.
   long long sizeAtWrites = -1;
   bool writeFailed = false;  // a write since the open failed
 
@@ -644,9 +644,11 @@ std::int64_t UnitFileSize(std::int32_t unit) {
   Unit* u = Find(unit);
   if (u == nullptr || u->handle == platform::kInvalidRawHandle) return -1;
   // A results file is read record by record, each length checked against
-  // the file's size: ask the system only when some file has been written
-  // since the last answer.
-  const long long writes = platform::RawWriteCount();
+  // the file's size, while FILE OPEN writes the converted records to another
+  // file: ask the system only when this file has been written since the last
+  // answer (any file, where the system did not say which file this is).
+  long long writes = platform::RawFileWriteCount(u->handle);
+  if (writes < 0) writes = platform::RawWriteCount();
   if (u->sizeAtWrites == writes) return u->size;
   int err = 0;
   const std::int64_t size = platform::RawSize(u->handle, err);

@@ -171,9 +171,30 @@ int CheckLength(int unit, const Header& h) {
   for (int d = 0; d < entries; ++d) {
     const int64_t first = table[static_cast<std::size_t>(kHeaderWords + kEntryWords * d)];
     const int64_t words = table[static_cast<std::size_t>(kHeaderWords + kEntryWords * d + 1)];
+    const int64_t size = table[static_cast<std::size_t>(kHeaderWords + kEntryWords * d + 2)];
     if (first < 1 || words < 1) continue;
     const int64_t last = first + (words + kPageWords - 1) / kPageWords - 1;
     if (last > pages && last <= h[kHdLastPage]) return kIosFileShort;
+    if (last > pages || words > qb::kMaxInt / 2 || size < 1) continue;
+    // The used part of the directory's page map follows its control data
+    // (the pages below its high-water mark): a data page that the map names
+    // past the end is gone too.
+    // (Element k of the word vector from page FIRST on goes to BUF(k).)
+    std::array<int32_t, 5> control{};
+    QBIGTW(unit, kPageWords, static_cast<int>(first), 1, 5, 5, control, ierr);
+    if (ierr != 0) return ierr;
+    const int32_t szdir = control[4];
+    if (szdir < 1 || szdir > size) continue;
+    const int64_t mapWords = (int64_t{szdir} - 1) / kPageWords + 1;
+    if (first + (words + mapWords - 1) / kPageWords > pages) return kIosFileShort;
+    std::vector<int32_t> saved(static_cast<std::size_t>(words + mapWords));
+    QBIGTW(unit, kPageWords, static_cast<int>(first), 1, static_cast<int>(words + 1),
+           static_cast<int>(words + mapWords), saved, ierr);
+    if (ierr != 0) return ierr;
+    for (int64_t k = words; k < words + mapWords; ++k) {
+      const int32_t page = saved[static_cast<std::size_t>(k)];
+      if (page > pages && page <= h[kHdLastPage]) return kIosFileShort;
+    }
   }
   return 0;
 }

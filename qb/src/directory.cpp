@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "qb/src/dbfile.h"
 #include "qb/src/errors.h"
@@ -32,6 +33,32 @@ constexpr int32_t kDefaultMXFLD = 144;
 constexpr int32_t kDefaultMSDIR = 16777216;
 
 int Npm(int32_t msdir) { return (msdir - 1) / kPageWords; }
+
+// The file keeps, after a directory's control data, only the used part of
+// its file page map: the entries of the pages below the high-water mark
+// SZDIR (every page at or above it is without a file page). A directory of
+// the largest size would otherwise carry 65,536 map words (16 pages) on the
+// file from its creation on, whatever it holds. Files that keep the whole
+// map read the same: the entries past the used part are all undefined.
+int64_t SavedMapWords(int32_t szdir, int npm) {
+  if (szdir <= 0) return 0;
+  return std::min<int64_t>((int64_t{szdir} - 1) / kPageWords + 1, int64_t{npm} + 1);
+}
+int64_t PagesOfWords(int64_t words) { return words < 1 ? 1 : (words - 1) / kPageWords + 1; }
+
+// The pages the file has from DBDIR on for each open directory's control
+// data and map. A save whose used map has outgrown them writes the control
+// data to pages appended at the end of the file instead (with room for
+// growth) and the directory table names those; the pages left behind are
+// not reused, as no space of the file is.
+struct ControlPages {
+  std::vector<int64_t> pages;  // by slot
+};
+int64_t& ReservedPages(int d) {
+  auto& v = ModuleState<ControlPages, Lifetime::Program, ResetLayer::Database>::Get().pages;
+  if (static_cast<int64_t>(v.size()) <= d) v.resize(static_cast<size_t>(d) + 1, 0);
+  return v[static_cast<size_t>(d)];
+}
 
 int ReadHeaderWord(int unit, int word, int32_t& value) {
   std::array<int32_t, kHeaderWords> h{};
@@ -168,7 +195,7 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   const std::string file = PageFileName(unit);
   // The entry is checked before anything is taken or read by it.
   if (size < 1 || size > qb::kMaxDirectorySize || size % kPageWords != 0 || szddt < 39 + 31 + 30 ||
-      szddt > qb::kMaxInt / 2 || dbdir < 1 || dbdir + (int64_t{szddt} + Npm(size)) / kPageWords > last) {
+      szddt > qb::kMaxInt / 2 || dbdir < 1 || dbdir + (int64_t{szddt} - 1) / kPageWords > last) {
     ierr = kIosBadData;
     Report(QbStatus::kFileReadFailed, "QBDIRO", {ierr}, file);
     return;
@@ -177,7 +204,20 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
   int64_t c = 0;
   QBIPAL(1, ControlFrames(szddt, npm), -d, 1, 0, c, ierr);
   if (ierr != 0) return;
-  ierr = TransferControl(false, unit, dbdir, c, int64_t{szddt} + npm + 1);
+  // The control data first: its high-water mark tells how much of the map
+  // the file holds.
+  ierr = TransferControl(false, unit, dbdir, c, szddt);
+  int64_t mapWords = 0;
+  if (ierr == 0) {
+    const int32_t szdir = W(c + qb::kDcSZDIR);
+    mapWords = SavedMapWords(szdir, npm);
+    if (szdir < 0 || szdir > size || dbdir + (int64_t{szddt} + mapWords - 1) / kPageWords > last) {
+      ierr = kIosBadData;
+      Report(QbStatus::kFileReadFailed, "QBDIRO", {ierr}, file);
+    }
+  }
+  if (ierr == 0 && mapWords > 0) ierr = TransferControl(false, unit, dbdir, c, int64_t{szddt} + mapWords);
+  for (int64_t p = mapWords; ierr == 0 && p <= npm; ++p) W(c + szddt + p) = kUndefined;
   if (ierr == 0 && CheckControl(c, szddt, npm, last, size) != 0) {
     ierr = kIosBadData;
     Report(QbStatus::kFileReadFailed, "QBDIRO", {ierr}, file);
@@ -187,6 +227,8 @@ void OpenExisting(int unit, int iddir, int status, int xxuni, int param, std::sp
     QBIPFR(ControlFrames(szddt, npm), -d, c);
     return;
   }
+  // The pages known to be the directory's: those its saved part fills.
+  ReservedPages(d) = PagesOfWords(int64_t{szddt} + mapWords);
   for (int64_t p = 0; p <= npm; ++p) W(c + szddt + npm + 1 + p) = kUndefined;
   ++W(qb::kNODIR);
   FillSlot(d, unit, iddir, status, xxuni, param, text, c, dbdir, szddt, size, last);
@@ -217,8 +259,10 @@ void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir,
   if (ierr != 0) return;
   int dbdir = 0;
   int lstrc = 0;
+  // A new directory has no data pages: the file takes its control data
+  // alone, and the map that grows with it has the rest of the last page.
+  const int count = static_cast<int>(PagesOfWords(szddt));
   if (unit > 0) {
-    const int count = static_cast<int>((szddt + npm) / kPageWords) + 1;
     QBIFAP(unit, count, 1, dbdir, ierr);
     if (ierr != 0 || dbdir == 0) {
       QBIPFR(ControlFrames(szddt, npm), -d, c);
@@ -230,6 +274,7 @@ void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir,
   ++W(qb::kNODIR);
   const Chars<80> text(std::string_view(txdir.data(), txdir.size()));
   FillSlot(d, unit, iddir, JNEWRW, xxuni, param, text, c, dbdir, static_cast<int>(szddt), msdir, lstrc);
+  ReservedPages(d) = count;
   QBISCD(d);
   for (int64_t k = 0; k < szddt; ++k) W(c + k) = 0;
   for (int64_t k = 0; k < 2 * (int64_t{npm} + 1); ++k) W(c + szddt + k) = kUndefined;
@@ -239,7 +284,7 @@ void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir,
   QBISCD(d);  // the block offsets follow from the slot counts just set
   if (unit <= 0) return;
   for (int k : {qb::kDcITIME, qb::kDcCTIME, qb::kDcWTIME, qb::kDcRTIME}) qb::StampInto(c + k);
-  ierr = TransferControl(true, unit, dbdir, c, szddt + npm + 1);
+  ierr = TransferControl(true, unit, dbdir, c, szddt);
   if (ierr != 0) return;
   int w2 = static_cast<int>(szddt);
   int w3 = msdir;
@@ -310,18 +355,30 @@ int RestoreUnsavedPages(int d, int unit) {
 int SaveCurrent(int d) {
   const int unit = SlotWord(Slot::kUNDIR, d);
   const int64_t c = SlotWord(Slot::kCMDIR, d);
-  const int dbdir = SlotWord(Slot::kDBDIR, d);
   const int szddt = SlotWord(Slot::kSZDDT, d);
   const int npm = Npm(SlotWord(Slot::kMSDIR, d));
+  const int64_t words = szddt + SavedMapWords(W(c + qb::kDcSZDIR), npm);
+  int64_t& reserved = ReservedPages(d);
+  if (PagesOfWords(words) > reserved) {
+    // The used map has outgrown the pages from DBDIR on: the control data
+    // move to new pages at the end of the file, with a quarter more room.
+    const int64_t pages = PagesOfWords(words) + PagesOfWords(words) / 4 + 1;
+    int first = 0, ierr = 0;
+    QBIFAP(unit, static_cast<int>(pages), 1, first, ierr);
+    if (ierr != 0 || first == 0) return ierr != 0 ? ierr : kIosWriteFailed;
+    SlotWord(Slot::kDBDIR, d) = first;
+    reserved = pages;
+  }
+  const int dbdir = SlotWord(Slot::kDBDIR, d);
   // Leaves held in the key copies go out with the rest.
   if (!qb::KeyCacheSettleSlot(d)) return kIosWriteFailed;
-  // After the groups: the control data and file page map from page DBDIR
-  // on, and the header page with the directory table.
+  // After the groups: the control data and the used file page map from
+  // page DBDIR on, and the header page with the directory table.
   const std::array<int64_t, 2> then{dbdir, 1};
-  const std::array<int, 2> pages{static_cast<int>((int64_t{szddt} + npm) / kPageWords) + 1, 1};
+  const std::array<int, 2> pages{static_cast<int>(PagesOfWords(words)), 1};
   if (int ierr = WriteChangedGroups(d, unit, then, pages); ierr != 0) return ierr;
   qb::StampInto(c + qb::kDcWTIME);
-  if (int ierr = TransferControl(true, unit, dbdir, c, int64_t{szddt} + npm + 1); ierr != 0) return ierr;
+  if (int ierr = TransferControl(true, unit, dbdir, c, words); ierr != 0) return ierr;
   Chars<80> text(SlotText(d));
   int w1 = dbdir;
   int w2 = szddt;

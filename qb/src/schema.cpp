@@ -3,6 +3,7 @@
 
 #include "foundation/state/module_state.h"
 
+#include <array>
 #include <cstdlib>
 #include <map>
 #include <tuple>
@@ -107,10 +108,14 @@ void DescError(std::string_view routine, QbStatus ierr, std::initializer_list<in
   CountError(QbCode(ierr));
 }
 
-std::string StoredName(int64_t index) { return qb::UnpackString(qb::Words(index, 4), 16); }
-
-// Blank-padded equality of a stored 16-character name and a caller's name.
-bool SameName(int64_t index, std::string_view name) { return PaddedTrim(StoredName(index)) == PaddedTrim(name); }
+// Blank-padded equality of a stored 16-character name and a caller's name
+// (unpacked on the stack: a table or field definition compares its name
+// with every slot's).
+bool SameName(int64_t index, std::string_view name) {
+  std::array<char, 16> stored{};
+  qb::UnpackText(stored, qb::Words(index, 4));
+  return PaddedTrim(std::string_view(stored.data(), stored.size())) == PaddedTrim(name);
+}
 
 // A table or field slot as PickSlot sees it: the report for a number out of
 // range, the text of a name mismatch, the word that is 0 in a free slot and

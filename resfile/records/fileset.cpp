@@ -15,6 +15,7 @@
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
+#include "resfile/records/generation.h"
 #include "resfile/records/records.h"
 #include "resfile/records/sections.h"
 #include "resfile/records/toolkit.h"
@@ -151,6 +152,7 @@ void TraceDefinition(std::string_view side, std::string_view kind, std::int64_t 
 // The input side of FDEF73; false when the output side is not to be handled.
 bool DefineInput(std::int32_t& INFILE, std::string_view kind, std::int64_t oufile, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
+  NoteRecordLayerChange();
   if (s.IINP > 0 && KindIs(s.Slot(s.IINP).FTYPE.view(), kind) && s.Slot(s.IINP).IFILE == INFILE) return true;
   std::int64_t freeSlot = 0;
   const std::int64_t found = FindSlot(kind, INFILE, freeSlot);
@@ -204,6 +206,7 @@ bool DefineInput(std::int32_t& INFILE, std::string_view kind, std::int64_t oufil
 
 void DefineOutput(std::int32_t& OUFILE, std::string_view kind, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
+  NoteRecordLayerChange();
   if (s.IOUT > 0 && KindIs(s.Slot(s.IOUT).FTYPE.view(), kind) && s.Slot(s.IOUT).IFILE == OUFILE) return;
   std::int64_t freeSlot = 0;
   const std::int64_t found = FindSlot(kind, OUFILE, freeSlot);
@@ -253,6 +256,7 @@ void DefineOutput(std::int32_t& OUFILE, std::string_view kind, std::int32_t& IER
 // new file opened on the number starts with nothing of the old one.
 void ForgetMdFile(std::int64_t number) {
   RecordLayerState& s = RecordsState();
+  NoteRecordLayerChange();
   for (std::int64_t i = 1; i <= kFileSlots; ++i) {
     FileSlot& slot = s.Slot(i);
     if (slot.IFILE != number || !KindIs(slot.FTYPE.view(), "GRAMEK")) continue;
@@ -291,6 +295,7 @@ void FDEF73(std::int32_t& INFILE, std::string_view INTYPE, std::int32_t& OUFILE,
 void OPEN73(std::int32_t MDFNO, std::string_view PREFIX, std::string_view NAME, std::string_view EXT,
             std::span<char> STATUS) {
   RecordLayerState& s = RecordsState();
+  NoteRecordLayerChange();
   StorageEngine& e = EngineState();
   Chars<512> fileName;
   CONCA3(PREFIX, NAME, EXT, fileName.span());
@@ -340,6 +345,7 @@ void OPEN73(std::int32_t MDFNO, std::string_view PREFIX, std::string_view NAME, 
 
 void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
+  NoteRecordLayerChange();
   IERR = 0;
   if (KindIs(InputKind(), "GRAMEK") || KindIs(OutputKind(), "GRAMEK")) {
     if (s.releaseChunks != nullptr) IERR = s.releaseChunks();

@@ -21,8 +21,14 @@ bool SameName(const Chars<8>& a, std::string_view b) {
 std::int64_t FindDescriptor(std::string_view name, std::int64_t file) {
   RecordLayerState& s = RecordsState();
   if (file == 0) return 0;
+  // The name as SameName compares it, trimmed once; a stored name whose
+  // first character differs cannot match a name that is not blank.
+  const std::string_view wanted = PaddedTrim(name.substr(0, std::min<std::size_t>(name.size(), 8)));
   for (std::int64_t i = 1; i <= s.NGROUP; ++i) {
-    if (s.S(i, kIFTAB) == file && SameName(s.Name(i), name)) return i;
+    if (s.S(i, kIFTAB) != file) continue;
+    const Chars<8>& stored = s.Name(i);
+    if (!wanted.empty() && stored.view()[0] != wanted[0]) continue;
+    if (stored.trimmed() == wanted) return i;
   }
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "resfile/records/generation.h"
 #include "resfile/records/gres_core.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_lines.h"
@@ -427,6 +428,7 @@ bool PlaceUnchained(Call& c, const Entry& en, std::int64_t NW, std::int64_t head
 
 void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
+  NoteRecordLayerChange();
   IERR = 0;
   const std::string kind(OutputKind());
   if (kind == "FORMATTED" || kind == "UNFORMATTED") return PutSequential(TYPNAM, NW, RECORD, LREC, IERR);

@@ -5,6 +5,7 @@
 #include <array>
 #include <vector>
 
+#include "resfile/records/generation.h"
 #include "resfile/records/pointer_header.h"
 #include "resfile/records/records.h"
 #include "resfile/records/sections.h"
@@ -319,6 +320,7 @@ bool RestoreDataGroup(Selection& sel, std::int64_t where, std::int64_t k, std::i
 
 void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
   RecordLayerState& s = RecordsState();
+  NoteRecordLayerChange();
   IERR = 0;
   if (InputKind() != "GRAMEK") return;
   FileSlot& slot = s.Slot(s.IINP);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "foundation/state/module_state.h"
+#include "resfile/records/generation.h"
 #include "resfile/records/records.h"
 #include "resfile/records/writer.h"
 #include "resfile/storage/cio.h"
@@ -26,7 +27,18 @@ RecordLayerState& RecordsState() {
   return ModuleState<RecordLayerState, Lifetime::Model, ResetLayer::Results, ResetRecordLayerState>::Get();
 }
 
+namespace {
+std::uint64_t& Generation() {
+  static std::uint64_t generation = 0;  // outlives every reset of the state
+  return generation;
+}
+}  // namespace
+
+std::uint64_t RecordLayerGeneration() { return Generation(); }
+void NoteRecordLayerChange() { ++Generation(); }
+
 void ResetRecordLayerState() {
+  NoteRecordLayerChange();
   RecordsState() = RecordLayerState();
   ResetRecordWritersState();
 }

@@ -18,6 +18,7 @@
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/extension_chain.h"
 #include "resfile/storage/lines.h"
+#include "resfile/storage/nspi.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -154,8 +155,7 @@ void Leaving(StorageEngine& e, std::string_view name, std::int64_t ipt) {
 
 // The singles IPT .. IPT + NW - 1 as 4-byte groups into `out` (4 x NW bytes).
 void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
-  std::int64_t nspi = 0;
-  IDHS00("NSPI", nspi, 2);
+  std::int64_t nspi = EngineSinglesPerInteger(e);
   if (nspi < 1) nspi = 1;
   const std::int64_t ipw = (c.ipt - 1) / nspi + 1;
   const std::int64_t n = (c.ipt + c.nw - 2) / nspi - (c.ipt - 1) / nspi + 1;
@@ -231,8 +231,7 @@ void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<st
 
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A) {
   TypedRead("MARI02", IFILE, IPT, NW, A.size(), true, [&](StorageEngine& e, const ReadCall& c) {
-    std::int64_t nspi = 0;
-    IDHS00("NSPI", nspi, 2);
+    std::int64_t nspi = EngineSinglesPerInteger(e);
     if (MDIP02(IFILE) != 1 || nspi == 1) {
       return ReadWide(e, c, IPT, std::as_writable_bytes(A.first(static_cast<std::size_t>(NW))));
     }

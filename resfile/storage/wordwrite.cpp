@@ -12,6 +12,7 @@
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/extension_chain.h"
 #include "resfile/storage/lines.h"
+#include "resfile/storage/nspi.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -210,8 +211,7 @@ void WriteSingles(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::s
     NOOP00();
     return;
   }
-  std::int64_t nspi = 0;
-  IDHS00("NSPI", nspi, 2);
+  std::int64_t nspi = EngineSinglesPerInteger(e);
   if (nspi < 1) nspi = 1;
   const std::int64_t ipw = (IPT - 1) / nspi + 1;
   const std::int64_t n = (IPT + NW - 2) / nspi - (IPT - 1) / nspi + 1;
@@ -251,8 +251,7 @@ void WriteWide(std::string_view name, std::int64_t IFILE, std::int64_t& IPT, std
   if (e.FilePk(IFILE, kPkLimit) < 0) return Fail(e, c, -219, 0);
   const std::int64_t code = e.FilePk(IFILE, kPkFormat);
   const std::int64_t nspif = code / 1000, r = code % 1000;
-  std::int64_t nspi = 0;
-  IDHS00("NSPI", nspi, 2);
+  std::int64_t nspi = EngineSinglesPerInteger(e);
   if (name == "MAWI02" && nspif == 1 && nspi != 1) {
     // Narrowed to 4-byte integers; a value that does not fit is refused and
     // nothing is written.

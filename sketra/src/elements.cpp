@@ -351,37 +351,53 @@ void SKDELE(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<fl
       if (st < 0) status = -1;
     }
 
-    if (drawn && status == 0 && labels.pending == id) {
-      std::array<float, 6> ends{};
-      for (std::size_t i = 0; i < 6 && i < xyz.size(); ++i) ends[i] = xyz[i];
-      const bool beam = type == sketra::kBeam;
-      if (beam) SKSTXA(ends, 1, angle, 0.5f, -0.3f, 1);
-      SKWCIN("TEXT", "Element-Centroid");
-      sketra::WriteSlot(labels.slots[0], g);
-      float zero = 0.0f;
-      if (beam) SKSTXA(ends, 1, zero, 0.0f, 0.0f, 0);
-      SKWCIN("TEXT", "Element-Node");
-      float t = 1.0f;
-      SKOSLP("G", t);
-      for (int i = 1; i <= nnod && i < sketra::kSlots; ++i) {
-        const sketra::Vec p = node(i);
-        const sketra::Vec at{g[0] + (p[0] - g[0]) * t, g[1] + (p[1] - g[1]) * t, g[2] + (p[2] - g[2]) * t};
-        if (beam) {
-          if (labels.beamLabels == 1) {
-            SKSTXA(ends, 1, angle, 0.5f, -0.3f, 1);
-          } else {
-            SKSTXA(ends, 1, zero, 0.0f, -0.3f, 1);
-          }
-        }
-        sketra::WriteSlot(labels.slots[static_cast<std::size_t>(i)], at);
-        if (beam) SKSTXA(ends, 1, zero, 0.0f, 0.0f, 0);
-      }
-      labels.beamLabels = 1;
+    if (drawn && status == 0) {
+      const std::array<float, 3> centre{static_cast<float>(g[0]), static_cast<float>(g[1]), static_cast<float>(g[2])};
+      SkDrawElementLabels(id, type, nnod, xyz, centre, angle);
     }
   }
   labels.pending = -1;
   SKWCIN("POLYGON-EDGE", "Default");
   SKWCIN("TEXT", "Default");
+}
+
+void SkDrawElementLabels(int32_t id, int32_t type, int32_t nnod, std::span<const float> xyz,
+                         std::span<const float, 3> centre, float angle) {
+  sketra::ElementLabels& labels = sketra::Store::Get();
+  nnod = std::clamp(nnod, int32_t{0}, static_cast<int32_t>(xyz.size() / 3));
+  if (labels.pending == id) {
+    auto node = [&](int i) {
+      const auto k = 3 * static_cast<std::size_t>(i - 1);
+      return sketra::Vec{xyz[k], xyz[k + 1], xyz[k + 2]};
+    };
+    const sketra::Vec g{centre[0], centre[1], centre[2]};
+    std::array<float, 6> ends{};
+    for (std::size_t i = 0; i < 6 && i < xyz.size(); ++i) ends[i] = xyz[i];
+    const bool beam = type == sketra::kBeam;
+    if (beam) SKSTXA(ends, 1, angle, 0.5f, -0.3f, 1);
+    SKWCIN("TEXT", "Element-Centroid");
+    sketra::WriteSlot(labels.slots[0], g);
+    float zero = 0.0f;
+    if (beam) SKSTXA(ends, 1, zero, 0.0f, 0.0f, 0);
+    SKWCIN("TEXT", "Element-Node");
+    float t = 1.0f;
+    SKOSLP("G", t);
+    for (int i = 1; i <= nnod && i < sketra::kSlots; ++i) {
+      const sketra::Vec p = node(i);
+      const sketra::Vec at{g[0] + (p[0] - g[0]) * t, g[1] + (p[1] - g[1]) * t, g[2] + (p[2] - g[2]) * t};
+      if (beam) {
+        if (labels.beamLabels == 1) {
+          SKSTXA(ends, 1, angle, 0.5f, -0.3f, 1);
+        } else {
+          SKSTXA(ends, 1, zero, 0.0f, -0.3f, 1);
+        }
+      }
+      sketra::WriteSlot(labels.slots[static_cast<std::size_t>(i)], at);
+      if (beam) SKSTXA(ends, 1, zero, 0.0f, 0.0f, 0);
+    }
+    labels.beamLabels = 1;
+  }
+  labels.pending = -1;
 }
 
 void SKSLAB(int32_t id, int32_t slot, int32_t count, std::span<const std::string_view> texts) {
@@ -407,6 +423,7 @@ SkElementDrawing SkElementState() {
   d.fineness = sketra::FinenessFactor();
   d.pendingLabel = labels.pending;
   d.beamLabels = labels.beamLabels;
+  d.labelAlign = sketra::Primitives().labelAlign;
   for (std::size_t i = 0; i < d.labelCounts.size(); ++i) d.labelCounts[i] = labels.slots[i].count;
   const sketra::Module& m = sketra::State();
   if (m.selectedType >= 1 && m.selectedType <= 3 && m.selectedId >= 1 &&

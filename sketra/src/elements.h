@@ -32,6 +32,14 @@ void SKDEPL(int32_t id, int32_t nids, std::span<const int32_t> ids, std::span<co
 // range is ignored.
 void SKSLAB(int32_t id, int32_t slot, int32_t count, std::span<const std::string_view> texts);
 
+// Draws the labels waiting for element ID, drawn by the caller in its own
+// way, as SKDELE draws them: those of the centre at CENTRE, those of node i
+// between CENTRE and node i of XYZ (NNOD nodes, x, y, z each), a beam's
+// (type 15) along it at ANGLE; the slots are emptied. Afterwards no element
+// waits for labels, whatever ID.
+void SkDrawElementLabels(int32_t id, int32_t type, int32_t nnod, std::span<const float> xyz,
+                         std::span<const float, 3> centre, float angle);
+
 // The beam-label switch (0 level node labels of members for the next
 // labelled member, 1 along the member); other values are ignored.
 void SKSBLA(int32_t sw);
@@ -48,6 +56,7 @@ struct SkElementDrawing {
   float fineness = 0.0f;
   int32_t pendingLabel = -1;
   int32_t beamLabels = 1;
+  int32_t labelAlign = 0;
   std::array<int32_t, 31> labelCounts{};
   float shrink = 1.0f;
   float labelPosition = 1.0f;

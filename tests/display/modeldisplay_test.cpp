@@ -9,7 +9,20 @@
 #include <vector>
 
 #include "display/modeldisplay.h"
+#include "display/modelpick.h"
 #include "display/view.h"
+#include "graphics/drivers/install.h"
+#include "graphics/drivers/winscreen.h"
+#include "graphics/drivers/winscreen_core.h"
+#include "graphics/kernel/vrax.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "sketra/src/elements.h"
+#include "sketra/src/pick.h"
+#ifndef _WIN32
+#include "graphics/drivers/gw_raster.h"
+#endif
 #include "foundation/callbyname/callbyname.h"
 #include "session/engine_hooks.h"
 #include "sketra/src/module.h"
@@ -179,6 +192,211 @@ TEST_F(ModelDisplay, TheViewDialogsShowAndKeepTheirAngles) {
   ASSERT_EQ(RtnCallByName("KVVIEW", "ViX+Rot+Up+Acc", &status), 0);
   EXPECT_EQ(status, 1);
   EXPECT_NE(All().find("Action code not recognized:"), std::string::npos) << All();
+}
+
+#ifndef _WIN32
+// A MEM record of directory 2 as the transfer makes it: element NAME made
+// of internal element INTERNAL, session index 0. Its record address.
+int Member(std::string_view name, int32_t internal) {
+  fatiguetest::SelectDirectory(2);
+  std::vector<int32_t> sizes, fields;
+  for (const char* f : {"MEM.CON", "MEM.SEC", "MEM.LEN", "MEM.MAT", "MEM.COS"}) {
+    fields.push_back(frametest::Id(f).fld);
+    sizes.push_back(std::string_view(f) == "MEM.CON" ? 5 : 0);
+  }
+  const frametest::Field con = frametest::Id("MEM.CON"), nam = frametest::Id("MEM.NAM"), key = frametest::Id("MEM.KEY");
+  int iarec = JNOADR, ierr = 0;
+  QBRECV(con.tab, static_cast<int>(fields.size()), sizes, fields, iarec, ierr);
+  EXPECT_EQ(ierr, 0);
+  std::array<int32_t, 5> c{internal, internal, internal, internal, internal};
+  int n = 5;
+  QBFIA1(JPUT, con.tab, iarec, con.fld, c, n, n);
+  Chars<8> k(name);
+  int nc = 8;
+  QBFC1(JPUT, nam.tab, iarec, nam.fld, k.span(), nc);
+  int32_t zero = 0;
+  QBFI1(JPUT, key.tab, iarec, key.fld, zero);
+  return iarec;
+}
+
+// Opens the program's 3-D display on the screen (the raster stand-in) with
+// the window W, seen from above, and begins drawing into it.
+void OpenScreenDisplay(const std::array<float, 6>& w) {
+  GrInstallDrivers();
+  int32_t available = 0;
+  INQDRV(72, available);
+  ASSERT_EQ(available, 1);
+  GwRasterSetDisplay(1024, 768, 340, 24);
+  int32_t st = 0;
+  SKINIT("KORVEL", "1.0", "TEST", 18, st);
+  ASSERT_EQ(st, 0);
+  SKNDIS("3D", "KVDISP", st);
+  SKSWIN("3D", "KVDISP", w, st);
+  SKSDEV(72, st);
+  SKBDRW(st);
+  ASSERT_EQ(st, 0);
+  SKBDIS("3D", "KVDISP", st);
+  ASSERT_EQ(st, 0);
+  SKSPOS(2, std::array<float, 3>{0, 0, 1});
+}
+
+void CloseScreenDisplay() {
+  int32_t st = 0;
+  SKEDIS(st);
+  SKEDRW(st);
+  SKEXIT(st);
+}
+#endif
+
+// The element-selection dialog's pick on the screen: the model drawn by
+// the display, the mouse scripted over the element's outline and beside
+// it. The hit names the element whose MEM record it was drawn under (the
+// second record: a sequence number 1 would name the first element or none).
+TEST_F(ModelDisplay, APickInTheElementSelectionNamesTheElementUnderTheMouse) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the session opens no screen window in this test program under Windows";
+#else
+  file_.Open(Cube(false), Path("cube.rf"), Path("cube.prt"));
+  // A first record that is not the element's, so that its address and
+  // sequence number differ.
+  Member("99", 5);
+  const int mem = Member("7", 1);
+  ASSERT_GT(mem, 1);
+  // The shell (0..1 in x and y, at z 0) at the middle of the window.
+  OpenScreenDisplay({-0.5f, 1.5f, -0.5f, 1.5f, -0.5f, 1.5f});
+  if (HasFatalFailure()) return;
+  fatiguetest::SelectDirectory(2);
+  int status = -9;
+  DSPHID("Wireframe", 1.0f, false, false, status);
+  ASSERT_EQ(status, 0) << All();
+  auto pickAt = [&](int32_t dx) {
+    const DrawWindow& win = ScreenState().windows[1];
+    GwRasterPush({GwScriptEvent::Type::Move, 1, win.width1 / 2 + dx, win.height1 / 2});
+    int xs = 0;
+    XSPINT("PickX", 0, xs);
+    XSPINT("PickY", 0, xs);
+    XSPUND("PickHitValue", xs);
+    int s = -9;
+    EXPECT_EQ(RtnCallByName("YCXMEM", "Sel+Mem+Pck", &s), 0);
+    EXPECT_EQ(s, 0) << All();
+    Chars<8> value;
+    int32_t got = 0;
+    XSGTVC("PickHitValue", value.span(), 1, got, xs, 8);
+    return xs == 0 && got == 1 ? std::string(PaddedTrim(value.view())) : std::string("(none)");
+  };
+  const int32_t quarter = ScreenState().windows[1].height1 / 4;  // half the shell's side
+  // A wireframe element is picked on its outline: here its right edge.
+  EXPECT_EQ(pickAt(quarter), "7") << "on the element's edge";
+  EXPECT_EQ(pickAt(quarter / 2), "(none)") << "inside the outline";
+  EXPECT_EQ(pickAt(3 * quarter), "(none)") << "beside it nothing is picked";
+  EXPECT_EQ(pickAt(quarter), "7") << "and again after a miss";
+  CloseScreenDisplay();
+#endif
+}
+
+// A hot spot drawn into the display puts back the colours it changed, and
+// one at an address that is no HOT record is refused with its message and
+// changes nothing.
+TEST_F(ModelDisplay, AHotSpotPutsBackTheDisplaysColours) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the session opens no screen window in this test program under Windows";
+#else
+  file_.Open(Cube(false), Path("cube.rf"), Path("cube.prt"));
+  fatiguetest::SelectDirectory(2);
+  const frametest::Field nme = frametest::Id("HOT.NME"), coh = frametest::Id("HOT.COH"), coi = frametest::Id("HOT.COI"),
+                         coj = frametest::Id("HOT.COJ");
+  int hot = JNOADR, st = 0;
+  QBRECN(nme.tab, hot, st);
+  ASSERT_EQ(st, 0);
+  Chars<12> name("HS1");
+  int n = 12;
+  QBFC1(JPUT, nme.tab, hot, nme.fld, name.span(), n);
+  const std::array<frametest::Field, 3> co = {coh, coi, coj};
+  for (std::size_t k = 0; k < 3; ++k) {
+    std::array<double, 3> xyz{0.2 + 0.1 * static_cast<double>(k), 0.5, 0.0};
+    int m = 3;
+    QBFDA1(JPUT, co[k].tab, hot, co[k].fld, xyz, 3, m);
+  }
+  OpenScreenDisplay({-1, 2, -1, 2, -1, 2});
+  if (HasFatalFailure()) return;
+  fatiguetest::SelectDirectory(2);
+  auto colour = [](std::string_view object) {
+    Chars<24> c;
+    SKOCOL("GET", object, 0, c.span());
+    return std::string(PaddedTrim(c.view()));
+  };
+  for (const auto& [object, value] : {std::pair<const char*, const char*>{"ELEMENT-EDGE", "BLUE"},
+                                      {"POLYGON-SURFACE", "GREEN"},
+                                      {"LINE", "MAGENTA"}}) {
+    Chars<24> c(value);
+    SKOCOL("PUT", object, 0, c.span());
+  }
+  const std::array<bool, 4> flags{false, true, false, false};
+  const std::array<std::string, 4> texts{"", "0.85", "", ""};
+  for (const int mode : {0, 2}) {
+    int status = -9;
+    DSPHOT(hot, true, false, flags, texts, "RED", mode, status);
+    EXPECT_EQ(status, 0) << mode << All();
+    EXPECT_EQ(colour("ELEMENT-EDGE"), "BLUE") << mode;
+    EXPECT_EQ(colour("POLYGON-SURFACE"), "GREEN") << mode;
+    EXPECT_EQ(colour("LINE"), "MAGENTA") << mode;
+  }
+  envfattest::IssuedMessages().clear();
+  int status = -9;
+  DSPHOT(hot + 4096, true, false, flags, texts, "RED", 0, status);
+  EXPECT_EQ(status, -1);
+  EXPECT_NE(All().find("Error in DSPHOT: Hotspot address illegal"), std::string::npos) << All();
+  EXPECT_EQ(colour("ELEMENT-EDGE"), "BLUE");
+  CloseScreenDisplay();
+#endif
+}
+
+// VIEW's zoom and pan take their two points from the locator: clicks
+// scripted on the screen zoom in to the rectangle they span and move what
+// is under the first to the second.
+TEST_F(ModelDisplay, ZoomAndPanTakeTheirPointsFromTheLocator) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the session opens no screen window in this test program under Windows";
+#else
+  file_.Open(Cube(false), Path("cube.rf"), Path("cube.prt"));
+  OpenScreenDisplay({-0.5f, 1.5f, -0.5f, 1.5f, -0.5f, 1.5f});
+  if (HasFatalFailure()) return;
+  const sketra::Display& d = sketra::DisplayOf(3, 1);
+  ASSERT_EQ(d.name, "KVDISP");
+  // The picture is finished, as after a display command; the screen stays.
+  int32_t st = 0;
+  SKEDIS(st);
+  SKEDRW(st);
+  const DrawWindow& win = ScreenState().windows[1];
+  const int32_t cx = win.width1 / 2, cy = win.height1 / 2, q = win.height1 / 8;
+  auto click = [](int32_t x, int32_t y) {
+    GwRasterPush({GwScriptEvent::Type::Down, 1, x, y, 1});
+    GwRasterPush({GwScriptEvent::Type::Up, 1, x, y, 1});
+  };
+  const std::array<float, 6> before = d.temp;
+  // A square of a quarter of the window's height about its centre.
+  click(cx - q, cy + q);
+  click(cx + q, cy - q);
+  int status = -9;
+  ASSERT_EQ(RtnCallByName("KVVIEW", "ViG+Zom+In+Acc", &status), 0);
+  EXPECT_EQ(status, 0) << All();
+  EXPECT_EQ(GwRasterQueued(), 0) << "both clicks were taken";
+  const std::array<float, 6> zoomed = d.temp;
+  EXPECT_NEAR(zoomed[3] - zoomed[2], (before[3] - before[2]) / 4, 0.02f * (before[3] - before[2]));
+  EXPECT_NEAR(zoomed[2] + zoomed[3], before[2] + before[3], 0.05f * (before[3] - before[2])) << "about the centre";
+  // Pan: a click right of the centre, then one at the centre; the window
+  // moves to the right by that distance.
+  click(cx + 2 * q, cy);
+  click(cx, cy);
+  ASSERT_EQ(RtnCallByName("KVVIEW", "ViG+Pan+Acc", &status), 0);
+  EXPECT_EQ(status, 0) << All();
+  const std::array<float, 6> panned = d.temp;
+  const float width = zoomed[1] - zoomed[0];
+  EXPECT_GT(panned[0], zoomed[0] + 0.1f * width);
+  EXPECT_NEAR(panned[1] - panned[0], width, 1e-4f * width) << "a pan keeps the size";
+  EXPECT_NEAR(panned[2], zoomed[2], 1e-4f * width) << "no vertical move";
+  SKEXIT(st);
+#endif
 }
 
 }  // namespace

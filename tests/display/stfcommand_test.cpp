@@ -9,10 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "display/modeldisplay.h"
 #include "display/stf.h"
 #include "display/stfcommand.h"
 #include "display/vtfseries.h"
@@ -20,13 +23,22 @@
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/callbyname/shell.h"
 #include "session/engine_hooks.h"
+#include "session/run_positions.h"
+#include "session/run_settings.h"
 #include "session/vtf_output.h"
 #include "fatigue/engine.h"
+#include "fatigue/runareas.h"
 #include "tests/display/vtf_checker.h"
 #include "tests/fatigue/fatigue_fixture.h"
 #include "tests/hotspot/ckstress_fixture.h"
 #include "tests/support/results_open.h"
 #include "hotspot/ckstress.h"
+#include "graphics/drivers/install.h"
+#include "qb/src/store.h"
+#include "sketra/src/graph.h"
+#include "sketra/src/module.h"
+#include "sketra/src/sketra.h"
+#include "tests/support/test_files.h"
 #include "ui/callbacks.h"
 #include "ui/xs.h"
 
@@ -251,6 +263,51 @@ TEST_F(StfCommand, CurvesOfTheResultsFileEqualItsStresses) {
   EXPECT_VTF_VALID(std::filesystem::path(File()));
 }
 
+// The origin, current element and file choice go into the run areas, so
+// that a run saved afterwards keeps them and the dialog offers them again
+// when the run is restored; a run saved before they were kept (its
+// positions zero, as in a model file from before) gives the dialog's
+// defaults.
+TEST_F(StfCommand, TheSettingsAreSavedWithARunAndAnOlderRunGivesTheDefaults) {
+  KvRunAreasStart();
+  const int older = NewRun("R0");
+  KVRESV("PUT", older);
+  Dialog({2}, {"SxxRe"}, {0.0f}, "Period", "Old");
+  ASSERT_EQ(Call("Dis+Str+Vkb+Acc"), 0) << Issued();
+  Call("Dis+Str+Vkb+Sel+Acc");
+  EXPECT_EQ(FatigueState().areas.I(runint::kStfOrigin), 1);
+  EXPECT_EQ(FatigueState().areas.I(runint::kStfElement), kElement);
+  const int run = NewRun("R1");
+  KVRESV("PUT", run);
+  struct Shown {
+    std::string origin;
+    int32_t element = -1;
+    std::string file;
+    bool operator==(const Shown&) const = default;
+  };
+  auto shown = [&]() {
+    ResetStfCommandState();
+    XSRSET();
+    EXPECT_EQ(Call("Dis+Str+Upd"), 0) << Issued();
+    Shown sh;
+    Chars<20> t;
+    int xs = 0;
+    XSGALT("SelEleHot", t.span(), xs);
+    sh.origin = t.str();
+    XSGINT("VkbEle", sh.element, xs);
+    if (xs != 0) sh.element = -1;
+    XSGALT("DisStfVtfFil", t.span(), xs);
+    sh.file = t.str();
+    return sh;
+  };
+  KvRunAreasStart();
+  EXPECT_EQ(shown(), (Shown{"Element", -1, "New"})) << "a new session";
+  KVRESV("GET", run);
+  EXPECT_EQ(shown(), (Shown{"VKB File", kElement, "Old"})) << "the run that kept them";
+  KVRESV("GET", older);
+  EXPECT_EQ(shown(), (Shown{"Element", -1, "New"})) << "a run from before";
+}
+
 // A hot spot NAME on element 1043 for all three of its points.
 int HotSpot(std::string_view name) {
   SelectDirectory(2);
@@ -340,6 +397,21 @@ TEST_F(StfCommand, LongTermComponentsOfTheViewerFileDefinition) {
   EXPECT_NE(Flat().find("At most 10 stress components can be selected."), std::string::npos) << Issued();
   EXPECT_FALSE(KvVtf().defined);
   EXPECT_TRUE(KvVtf().components.empty()) << "a refusal clears the definition";
+
+  // "No" clears every setting, whatever else the dialog shows.
+  ASSERT_EQ(define("Sp1", 1), 0) << Issued();
+  ASSERT_TRUE(RsLog(runlog::kVtfRequested));
+  int xs = 0, status = -9;
+  XSPALT("DefVtf", "No", xs);
+  KVDVTF("Def+Vtf+Acc", status);
+  EXPECT_EQ(status, 0);
+  const KvVtfSettings& v = KvVtf();
+  const KvVtfSettings none;
+  EXPECT_FALSE(v.defined || v.longTerm || v.elementResults || v.pointResults || v.newFile);
+  EXPECT_EQ(v.code, none.code);
+  EXPECT_TRUE(v.components.empty() && v.parameters.empty() && v.fileName.empty() && v.component.empty());
+  EXPECT_EQ(v.exponent, none.exponent);
+  EXPECT_FALSE(RsLog(runlog::kVtfRequested)) << "the next run writes no file";
 }
 
 // The dialog's updates: the file name offered and the element's stress
@@ -493,6 +565,182 @@ TEST_F(StfCommand, TheKeptElementNumbersAnswerAsTheScan) {
   EXPECT_EQ(e[1], 1);
   EXPECT_EQ(e[2], 28);
   EXPECT_EQ(e[6], 8);
+}
+
+}  // namespace
+}  // namespace korvel
+
+namespace korvel {
+namespace {
+
+#ifdef KORVEL_GHOSTSCRIPT
+constexpr std::string_view kGhostscript = KORVEL_GHOSTSCRIPT;
+#else
+constexpr std::string_view kGhostscript;
+#endif
+
+struct Curve {
+  std::string legend;
+  std::vector<float> x, y;
+};
+
+// The curves of the drawing module's graph store, in order.
+std::vector<Curve> StoredCurves() {
+  std::vector<Curve> curves;
+  for (int32_t icur = 1;; ++icur) {
+    int32_t cur = icur, s = 0;
+    SKWSCU(cur, s);
+    if (s != 0) break;
+    Curve c;
+    Chars<60> legend;
+    SKOLEG("GET", legend.span());
+    c.legend = legend.str();
+    int32_t idx = 0, idy = 0;
+    SKOARR("GET", "X", idx);
+    SKOARR("GET", "Y", idy);
+    for (const auto& [id, out] : {std::pair{idx, &c.x}, std::pair{idy, &c.y}}) {
+      int32_t n = SKWLDV(id);
+      out->resize(static_cast<std::size_t>(n));
+      SKWGDA(id, 1, n, *out, s);
+    }
+    curves.push_back(c);
+  }
+  return curves;
+}
+
+// The command drawing into the program's own graph through the display
+// command, as the DISPLAY pull-down calls it; the screen is the dummy
+// device, plots go to PostScript files in the test's folder.
+class StfGraph : public StfCommand {
+ protected:
+  void SetUp() override {
+    StfCommand::SetUp();
+    sketra::ResetSketraState();
+    ResetModelDisplayState();
+    // Both commands registered once, the display first, so that the chain
+    // of registrations does not meet the last test's.
+    KvEngine().registerCallbacks = nullptr;
+    KvInstallModelDisplay();
+    KvInstallStressTransfer();
+    ResetCallByNameState();
+    KvEngine().registerCallbacks();
+    GrInstallDrivers();
+    int32_t st = 0;
+    SKINIT("KORVEL", "1.0", "VANTO PROG VERS DATE", 18, st);
+    ASSERT_EQ(st, 0);
+    HBCHIC("DISP DEVICE ", 1);
+    HBCHIC("DISP DESTINA", 1);
+    HBCHIC("PLOT DEVICE ", 90);
+    HBCHIC("PLOT COLOUR ", 1);
+    HBCHTC("FIL PLO PRFX", "./");
+    HBCHTC("FIL PLO NAME", "STF");
+  }
+  void TearDown() override {
+    sketra::ResetSketraState();
+    ResetModelDisplayState();
+    KvEngine().registerCallbacks = nullptr;
+    StfCommand::TearDown();
+  }
+  static int Display(std::string_view action) {
+    int status = -9;
+    KVDISP(action, status);
+    return status;
+  }
+};
+
+// Two points, two components and both directions: eight curves against the
+// circular frequency, in the order component, direction, point, each equal
+// to the file's stresses, named by component, element, point and
+// direction; no viewer file. PLOT draws the same graph on the plot device,
+// which Ghostscript renders, and gives the screen back.
+TEST_F(StfGraph, TheCurvesGoToTheProgramsGraphAndPlotDrawsThemAgain) {
+  Dialog({2, 3}, {"SxxRe", "SxxIm"}, {0.0f, 90.0f}, "Angular frequency");
+  int xs = 0;
+  XSPALT("DisId", "Korvel", xs);
+  ASSERT_EQ(Display("Dis+Str+Vkb+Acc"), 0) << Issued();
+  ASSERT_EQ(Display("Dis+Str+Vkb+Sel+Acc"), 0) << Issued();
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  const std::vector<Curve> curves = StoredCurves();
+  ASSERT_EQ(curves.size(), 8u) << Issued();
+  std::size_t c = 0;
+  for (const char* comp : {"SxxRe", "SxxIm"})
+    for (int d = 0; d < 2; ++d)
+      for (int p : {2, 3}) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(curves[c].legend,
+                  std::string(comp) + " El 1043 Pnt" + std::to_string(p) + (d == 0 ? " WDir 0.0" : " WDir 90.0"));
+        EXPECT_EQ(curves[c].x, kOmega);
+        ASSERT_EQ(curves[c].y.size(), 3u);
+        for (int f = 0; f < 3; ++f) {
+          const std::array<float, 12> v = PointStress(p, f, d);
+          EXPECT_FLOAT_EQ(curves[c].y[static_cast<std::size_t>(f)], comp[3] == 'R' ? v[0] : v[1]);
+        }
+        ++c;
+      }
+  Chars<20> origin;
+  HBGETC("DISPLAY ORIGIN", origin.span());
+  EXPECT_EQ(origin.str(), "KORVEL");
+
+  ASSERT_EQ(Display("Plo+Acc"), 0) << Issued();
+  int32_t destination = 0;
+  HBGEIC("DISP DESTINA", destination);
+  EXPECT_EQ(destination, 1);
+  EXPECT_EQ(StoredCurves().size(), 8u);
+  int32_t st = 0;
+  SKEXIT(st);
+  std::string ps;
+  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::current_path()))
+    if (e.path().filename().string().rfind("STF", 0) == 0) ps = e.path().string();
+  ASSERT_FALSE(ps.empty()) << "a plot file";
+  const std::string text = ReadAll(ps);
+  EXPECT_EQ(text.rfind("%!PS", 0), 0u);
+  EXPECT_NE(text.find("%%Trailer"), std::string::npos);
+  if (kGhostscript.empty()) GTEST_SKIP() << "no Ghostscript";
+  const std::string ppm = (std::filesystem::current_path() / "stf.ppm").string();
+  const std::string line = "\"" + std::string(kGhostscript) + "\" -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=ppmraw -r40 " +
+                           "-sOutputFile=\"" + ppm + "\" \"" + ps + "\"";
+  ASSERT_EQ(std::system(line.c_str()), 0);
+  const std::string image = ReadAll(ppm);
+  std::size_t at = 0;
+  for (int fields = 0; fields < 4 && at < image.size(); ++fields) {
+    while (at < image.size() && std::isspace(static_cast<unsigned char>(image[at]))) ++at;
+    while (at < image.size() && !std::isspace(static_cast<unsigned char>(image[at]))) ++at;
+  }
+  ++at;
+  int coloured = 0;
+  for (; at + 2 < image.size(); at += 3) {
+    const int r = static_cast<unsigned char>(image[at]), g = static_cast<unsigned char>(image[at + 1]),
+              b = static_cast<unsigned char>(image[at + 2]);
+    if (std::max({r, g, b}) - std::min({r, g, b}) > 80) ++coloured;
+  }
+  // The curves are drawn in colour, the frame and texts in black.
+  EXPECT_GT(coloured, 20);
+}
+
+// More curves than a graph holds: the first 49 are drawn and the rest are
+// said to be left out; the viewer file is chosen again with "Pelvor", and
+// an answer that is neither keeps the last destination.
+TEST_F(StfGraph, AGraphHoldsFortyNineCurvesAndTheDestinationIsKept) {
+  std::vector<float> dirs = {0.0f, 90.0f};
+  for (int k = 1; k <= 23; ++k) dirs.push_back(static_cast<float>(k));
+  Dialog({2, 3}, {"SxxRe"}, dirs, "Period");
+  int xs = 0;
+  XSPALT("DisId", "Korvel", xs);
+  ASSERT_EQ(Display("Dis+Str+Vkb+Acc"), 0) << Issued();
+  ASSERT_EQ(Display("Dis+Str+Vkb+Sel+Acc"), 0) << Issued();
+  EXPECT_EQ(StoredCurves().size(), 49u);
+  EXPECT_NE(Flat().find("the graph shows the first 49 of 50 transfer functions"), std::string::npos) << Issued();
+  // Periods: 10000.0 for 0 rad/s, then 4 pi and 2 pi.
+  EXPECT_FLOAT_EQ(StoredCurves()[0].x[0], 10000.0f);
+  // No answer: still the graph.
+  Dialog({2}, {"SxxRe"}, {0.0f}, "Period");
+  ASSERT_EQ(Display("Dis+Str+Vkb+Sel+Acc"), 0) << Issued();
+  EXPECT_EQ(StoredCurves().size(), 1u);
+  EXPECT_FALSE(std::filesystem::exists(File()));
+  Dialog({2}, {"SxxRe"}, {0.0f}, "Period");
+  XSPALT("DisId", "Pelvor", xs);
+  ASSERT_EQ(Display("Dis+Str+Vkb+Sel+Acc"), 0) << Issued();
+  EXPECT_TRUE(std::filesystem::exists(File()));
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 // The DISPLAY commands of the environment library through the real program
 // in line mode by command file, the display sent to the PostScript plot
 // device: S-N curves by name and sorted by society, a cos-power spreading
-// function, the refusal of a direction spacing too small, and a failed
-// display that ends the run in error.
+// function, wave and earthquake spectra, the refusal of a direction
+// spacing too small, and a failed display that ends the run in error.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,6 +12,8 @@
 #include <fstream>
 #include <string>
 
+#include "foundation/text/chars.h"
+#include "qb/src/store.h"
 #include "tests/session/opened_model.h"
 #include "tests/support/korvel_run.h"
 
@@ -87,6 +89,55 @@ TEST_F(EnvDisplay, SnCurvesAndASpreadingFunctionAreDrawnOnThePlotFile) {
   std::size_t pages = 0;
   for (std::size_t at = ps.find("\nPgEnd"); at != std::string::npos; at = ps.find("\nPgEnd", at + 1)) ++pages;
   EXPECT_EQ(pages, 3u);
+  ExpectColouredInk(folder, "ENV.PS");
+}
+
+// Wave spectra made by the response-statistics menu and an earthquake
+// spectrum are displayed by name in a later session, each display a page of
+// the plot file, and PLOT draws the last one again; the model keeps the
+// last display and its names for a later PLOT.
+TEST_F(EnvDisplay, WaveAndEarthquakeSpectraAreDrawnOnThePlotFile) {
+  const std::string folder = Folder("spectra");
+  const std::filesystem::path menu = std::filesystem::path(program_).parent_path() / "respstat.mnu";
+  std::filesystem::copy_file(menu, In(folder, "respstat.mnu"));
+  KorvelResult r = Run(folder, "M", "NEW",
+                       "CREATE WAVE-SPECTRUM PM2 'Two metres' PIERSON-MOSKOWITZ SINGLE 2 8\n"
+                       "CREATE WAVE-SPECTRUM PM3 'Three metres' PIERSON-MOSKOWITZ SINGLE 3 8\n"
+                       "CREATE WAVE-SPECTRUM JS 'Peaked' JONSWAP SINGLE HS-TZ 2 8 3.3 0.07 0.09\n"
+                       "FILE EXIT\n",
+                       "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  OfferedMenu(folder);
+  r = Run(folder, "M", "OLD",
+          "CREATE EARTHQUAKE-SPECTRUM 'ES1' 'Quake' ACCELERATION ( 1 10 2 20 5 8 )\n" + kToPostScript +
+              "DISPLAY WAVE-SPECTRUM ( PM2 PM3 )\n"
+              "DISPLAY WAVE-SPECTRUM ( JS )\n"
+              "DISPLAY EARTHQUAKE-SPECTRUM ( ES1 )\n"
+              "PLOT\n"
+              "EXIT\n",
+          "/FORCED-EXIT=ON /MENUFILE=korvel.mnu");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("ERROR"), std::string::npos) << r.out;
+  const std::string ps = ReadFile(In(folder, "ENV.PS"));
+  ASSERT_TRUE(Complete(ps)) << ps.substr(0, 200);
+  std::size_t pages = 0;
+  for (std::size_t at = ps.find("\nPgEnd"); at != std::string::npos; at = ps.find("\nPgEnd", at + 1)) ++pages;
+  EXPECT_EQ(pages, 4u) << r.out;
+  {
+    OpenedModel m(In(folder, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_EQ(OpenedModel::Text("DISPLAY ACTION"), "Dis+EqS+Acc");
+    EXPECT_EQ(OpenedModel::Text("DISPLAY ORIGIN"), "ZUNLIB");
+    std::string names(8 * 4, ' ');
+    int n = 4, ierr = 0;
+    HBGETA("DISPLAY ID Mname", 4, 1, n, names, ierr, 8);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(names.substr(0, 8), "ES1     ");
+  }
+  // Each display shows only the spectra it names, also when the journal is
+  // read again.
+  const std::string journal = ReadFile(In(folder, "M.JNL"));
+  EXPECT_NE(journal.find("DISPLAY WAVE-SPECTRUM ( ONLY JS )"), std::string::npos) << journal;
   ExpectColouredInk(folder, "ENV.PS");
 }
 

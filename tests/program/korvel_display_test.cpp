@@ -4,12 +4,24 @@
 // and a plot whose file cannot be opened stops the command file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
+
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "qb/src/store.h"
 
 #include "tests/session/example_hotspots.h"
 #include "tests/support/korvel_run.h"
@@ -97,6 +109,440 @@ TEST_F(KorvelDisplay, TheRunsUsageFactorsArePlottedAndTheDisplayDeviceComesBack)
   EXPECT_GT(p.red, 100) << "the 40 failing elements' outlines are red";
   EXPECT_GT(p.inked, p.red);
 #endif
+}
+
+// A rendered page (binary PPM, 8 bits): its size and pixels.
+struct Page {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  // The colour class at pixel (X, Y): 'r', 'y', 'g' or 0 for anything else
+  // (paper, ink of lines and texts).
+  char Class(int x, int y) const {
+    if (x < 0 || y < 0 || x >= w || y >= h) return 0;
+    const std::size_t i = (static_cast<std::size_t>(y) * static_cast<std::size_t>(w) + static_cast<std::size_t>(x)) * 3;
+    const int r = rgb[i], g = rgb[i + 1], b = rgb[i + 2];
+    if (r > 200 && g < 80 && b < 80) return 'r';
+    if (r > 200 && g > 200 && b < 80) return 'y';
+    if (r < 80 && g > 150 && b < 80) return 'g';
+    return 0;
+  }
+  // The class most pixels of the box of half-width 3 about (X, Y) have;
+  // the label written at an element's centre covers a few of them.
+  char ClassNear(double x, double y) const {
+    std::map<char, int> n;
+    for (int dy = -3; dy <= 3; ++dy)
+      for (int dx = -3; dx <= 3; ++dx) ++n[Class(static_cast<int>(x) + dx, static_cast<int>(y) + dy)];
+    char best = 0;
+    int most = 4;
+    for (const auto& [c, k] : n)
+      if (c != 0 && k > most) best = c, most = k;
+    return best;
+  }
+};
+Page ReadPage(const std::string& ppm) {
+  Page p;
+  std::ifstream in(ppm, std::ios::binary);
+  auto next = [&in]() {
+    std::string t;
+    while (in >> t && t[0] == '#') std::getline(in, t);
+    return t;
+  };
+  if (next() != "P6") return p;
+  p.w = std::atoi(next().c_str());
+  p.h = std::atoi(next().c_str());
+  next();
+  in.get();
+  if (p.w <= 0 || p.h <= 0) return p;
+  p.rgb.resize(static_cast<std::size_t>(p.w) * static_cast<std::size_t>(p.h) * 3);
+  in.read(reinterpret_cast<char*>(p.rgb.data()), static_cast<std::streamsize>(p.rgb.size()));
+  return p;
+}
+
+// The centres of the filled polygons of a plot file in the order they were
+// drawn, in points of the page (origin at its lower left corner): each is
+// the mean of its vertices ("x y VxS" then "1 dx dy ... n VxP"), mapped by
+// the page's own transformation ("tx ty translate r rotate s s scale").
+std::vector<std::array<double, 2>> FilledCentres(const std::string& ps) {
+  std::vector<std::array<double, 2>> out;
+  double tx = 0, ty = 0, rot = 0, sc = 1;
+  const std::size_t at = ps.find("/PgSta {");
+  if (at != std::string::npos) {
+    std::istringstream t(ps.substr(at, ps.find('}', at) - at));
+    std::string w;
+    std::vector<std::string> words;
+    while (t >> w) words.push_back(w);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      if (words[i] == "translate" && i >= 2) tx = std::atof(words[i - 2].c_str()), ty = std::atof(words[i - 1].c_str());
+      if (words[i] == "rotate" && i >= 1) rot = std::atof(words[i - 1].c_str());
+      if (words[i] == "scale" && i >= 1) sc = std::atof(words[i - 1].c_str());
+    }
+  }
+  const double c = std::cos(rot * 3.14159265358979 / 180.0), s = std::sin(rot * 3.14159265358979 / 180.0);
+  std::istringstream in(ps);
+  std::string line;
+  double x0 = 0, y0 = 0;
+  while (std::getline(in, line)) {
+    std::istringstream l(line);
+    std::vector<double> v;
+    std::string w, last;
+    while (l >> w) {
+      last = w;
+      char* end = nullptr;
+      const double d = std::strtod(w.c_str(), &end);
+      if (end != w.c_str() && *end == '\0') v.push_back(d);
+    }
+    if (last == "VxS" && v.size() == 2) {
+      x0 = v[0], y0 = v[1];
+    } else if (last == "VxP" && v.size() >= 4 && v.front() == 1.0) {
+      const int n = static_cast<int>(v.back());
+      if (static_cast<int>(v.size()) != 2 * n + 2) continue;
+      double x = x0, y = y0, sx = x0, sy = y0;
+      for (int k = n - 1; k >= 0; --k) {
+        x += v[static_cast<std::size_t>(1 + 2 * k)];
+        y += v[static_cast<std::size_t>(2 + 2 * k)];
+        sx += x, sy += y;
+      }
+      const double ux = sc * sx / (n + 1), uy = sc * sy / (n + 1);
+      out.push_back({tx + c * ux - s * uy, ty + s * ux + c * uy});
+    }
+  }
+  return out;
+}
+
+std::string TrimName(const std::string& s) {
+  const std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+  return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+}
+
+// Usage factors written into the run's USE records of some elements of the
+// model file MODEL, by element name; the internal element numbers of all
+// the run's elements come back in ascending order (the order the result
+// display draws them in), each with its element name.
+std::vector<std::pair<int, std::string>> SetUsage(const std::string& model, const std::map<std::string, float>& usage) {
+  std::vector<std::pair<int, std::string>> order;
+  InModel(model, [&] {
+    int use = 0, mem = 0;
+    const int useMem = FieldOf("USE.MEM", use), useRea = FieldOf("USE.REA", use);
+    const int memNam = FieldOf("MEM.NAM", mem), memCon = FieldOf("MEM.CON", mem);
+    std::map<std::string, int> internal;
+    for (int r = JNOADR;;) {
+      QBADAD(mem, JALLNX, r);
+      if (r == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, mem, r, memNam, std::span<char>(name), n);
+      std::array<int32_t, 5> con{};
+      int got = 0;
+      QBFIA1(JGET, mem, r, memCon, con, 5, got);
+      internal[TrimName(name)] = con[0];
+    }
+    std::set<std::pair<int, std::string>> seen;
+    for (int r = JNOADR;;) {
+      QBADAD(use, JALLNX, r);
+      if (r == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, use, r, useMem, std::span<char>(name), n);
+      const std::string key = TrimName(name);
+      seen.insert({internal[key], key});
+      const auto u = usage.find(key);
+      if (u != usage.end()) {
+        float v = u->second;
+        QBFR1(JPUT, use, r, useRea, v);
+      }
+    }
+    order.assign(seen.begin(), seen.end());
+  });
+  return order;
+}
+
+// The usage factors of a run coloured on a plot: the elements of stored
+// usage 1.0 (and the Euler-buckled ones of -99) red, 0.85 yellow, 0.5 green
+// above the limit 0.8, each read from the rendered page at its centre.
+TEST_F(KorvelDisplay, EachElementIsFilledWithTheColourOfItsUsageClass) {
+  const std::string dir = Folder("classes");
+  const std::string model = ExampleModelCommands();
+  const std::string four = "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n";
+  std::string commands = model;
+  commands.replace(commands.find(four), four.size(), "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5040 1\n");
+  KorvelResult run =
+      Run(dir, "EXA", "NEW", commands + "RUN FATIGUE-CHECK 'E1' 'Display' ELEMENT-FATIGUE-CHECK NO\nFILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  const std::map<std::string, float> usage = {{"5003", 1.0f},   {"5006", 0.85f}, {"5010", 0.5f},
+                                              {"5013", -99.0f}, {"5027", 0.8f},  {"5031", 0.79f}};
+  const std::vector<std::pair<int, std::string>> order = SetUsage(In(dir, "EXA.MOD"), usage);
+  ASSERT_EQ(order.size(), 40u);
+  // Characters of 3.5 mm handed to the device, so that the plot file holds
+  // the texts themselves.
+  run = Run(dir, "EXA", "OLD",
+            "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
+            "DISPLAY SUPERELEMENTS\n"
+            "DISPLAY FATIGUE-CHECK-RESULTS 'E1' MAX-USAGE-FACTOR ABOVE 0.8\n"
+            "SET PLOT ON POSTSCRIPT A4 'cls_' 'PANEL'\n"
+            "PLOT\n"
+            "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
+  // The plot gave the display device back.
+  InModel(In(dir, "EXA.MOD"), [] {
+    int destination = 0;
+    HBGEIC("DISP DESTINA", destination);
+    EXPECT_EQ(destination, 1);
+  });
+  const std::string ps = In(dir, "cls_PANEL.PS");
+  // The legend, the label of the yellow element and the buckled one's.
+  const std::string text = ReadFile(ps);
+  for (const char* shown : {"(Model    : PANEL)", "(Run      : E1)", "(Parameter: USFmax)", "(Range    : Above)",
+                            "(Limit    : 0.8)", "(0.85)", "(Euler)"})
+    EXPECT_NE(text.find(std::string(shown) + " "), std::string::npos) << shown;
+  EXPECT_EQ(text.find("(0.50)"), std::string::npos) << "below the limit: no label";
+  const std::vector<std::array<double, 2>> centres = FilledCentres(text);
+  ASSERT_GE(centres.size(), order.size()) << "one filled face per element of the run";
+#ifdef KORVEL_GHOSTSCRIPT
+  constexpr int kDpi = 150;
+  const std::string ppm = In(dir, "cls.ppm");
+  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT + "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r" +
+                          std::to_string(kDpi) + " -sOutputFile=\"" + ppm + "\" \"" + ps + "\" > \"" +
+                          In(dir, "gs.txt") + "\" 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
+  const Page page = ReadPage(ppm);
+  ASSERT_GT(page.h, 0);
+  const double pageHeight = page.h * 72.0 / kDpi;
+  std::map<char, int> classes;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    const std::string& name = order[i].second;
+    const auto u = usage.find(name);
+    // The example's own usage factors are all above 1: failed, red.
+    const char want = u == usage.end() || std::fabs(u->second) >= 1.0f ? 'r' : (u->second >= 0.8f ? 'y' : 'g');
+    const double px = centres[i][0] * kDpi / 72.0, py = (pageHeight - centres[i][1]) * kDpi / 72.0;
+    const char got = page.ClassNear(px, py);
+    EXPECT_EQ(got, want) << "element " << name << " at pixel " << px << ", " << py;
+    ++classes[got];
+  }
+  EXPECT_EQ(classes['y'], 2) << "0.85 and 0.8, on the limit";
+  EXPECT_EQ(classes['g'], 2) << "0.5 and 0.79";
+#endif
+}
+
+// The USE records of run RUN of the model file MODEL, each with its element's
+// name and internal number, in the order of the internal numbers; FN may
+// change the record (its table and address given).
+struct UseRecord {
+  int internal = 0, record = 0;
+  std::string name;
+  float usage = 0.0f;
+};
+std::vector<UseRecord> UseRecords(const std::string& model, const std::string& runName,
+                                  const std::function<void(int use, const UseRecord&)>& fn) {
+  std::vector<UseRecord> out;
+  InModel(model, [&] {
+    int use = 0, mem = 0, run = 0;
+    const int useMem = FieldOf("USE.MEM", use), useRea = FieldOf("USE.REA", use), useRun = FieldOf("USE.RUN", use);
+    const int memNam = FieldOf("MEM.NAM", mem), memCon = FieldOf("MEM.CON", mem);
+    const int runNam = FieldOf("RUN.NAM", run);
+    int runRecord = -1;
+    for (int r = JNOADR;;) {
+      QBADAD(run, JALLNX, r);
+      if (r == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, run, r, runNam, std::span<char>(name), n);
+      if (TrimName(name) == runName) runRecord = r;
+    }
+    ASSERT_NE(runRecord, -1) << runName;
+    std::map<std::string, int> internal;
+    for (int r = JNOADR;;) {
+      QBADAD(mem, JALLNX, r);
+      if (r == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, mem, r, memNam, std::span<char>(name), n);
+      std::array<int32_t, 5> con{};
+      int got = 0;
+      QBFIA1(JGET, mem, r, memCon, con, 5, got);
+      internal[TrimName(name)] = con[0];
+    }
+    for (int r = JNOADR;;) {
+      QBADAD(use, JALLNX, r);
+      if (r == JNOADR) break;
+      int32_t owner = 0;
+      QBFI1(JGET, use, r, useRun, owner);
+      if (owner != runRecord) continue;
+      UseRecord u;
+      u.record = r;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, use, r, useMem, std::span<char>(name), n);
+      u.name = TrimName(name);
+      u.internal = internal[u.name];
+      QBFR1(JGET, use, r, useRea, u.usage);
+      out.push_back(u);
+    }
+    std::sort(out.begin(), out.end(), [](const UseRecord& a, const UseRecord& b) { return a.internal < b.internal; });
+    for (const UseRecord& u : out) fn(use, u);
+  });
+  return out;
+}
+
+// The colour class at the centre of every element of a plot file, in the
+// order the elements were drawn (that of their internal numbers).
+std::vector<char> ClassesOfElements(const std::string& dir, const std::string& ps, std::size_t elements) {
+  std::vector<char> out;
+  const std::vector<std::array<double, 2>> centres = FilledCentres(ReadFile(ps));
+  EXPECT_GE(centres.size(), elements) << "one filled face per element of the run";
+  if (centres.size() < elements) return out;
+#ifdef KORVEL_GHOSTSCRIPT
+  constexpr int kDpi = 150;
+  const std::string ppm = ps + ".ppm";
+  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT + "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r" +
+                          std::to_string(kDpi) + " -sOutputFile=\"" + ppm + "\" \"" + ps + "\" > \"" +
+                          (fs::path(dir) / "gs.txt").string() + "\" 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile((fs::path(dir) / "gs.txt").string());
+  const Page page = ReadPage(ppm);
+  EXPECT_GT(page.h, 0);
+  const double pageHeight = page.h * 72.0 / kDpi;
+  for (std::size_t i = 0; i < elements; ++i)
+    out.push_back(page.ClassNear(centres[i][0] * kDpi / 72.0, (pageHeight - centres[i][1]) * kDpi / 72.0));
+#endif
+  return out;
+}
+
+// A parameter other than the maximum usage factor is shown from each
+// element's own values: its stored check-point results (usage factor per
+// point) or its own USE record (K-factors). With no element failed by its
+// record, an element whose stored usage lies above the limit is yellow and
+// one below green; an element of axial K-factor 2 is yellow above 1.5 and
+// one of 1 green. A run that saved no results shows no values and says so.
+TEST_F(KorvelDisplay, ValuesPerCheckPointAreEachElementsOwn) {
+  const std::string dir = Folder("points");
+  std::string commands = ExampleModelCommands();
+  const std::string four = "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n";
+  commands.replace(commands.find(four), four.size(), "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5040 1\n");
+  KorvelResult run = Run(dir, "EXA", "NEW",
+                         commands +
+                             "RUN FATIGUE-CHECK 'E1' 'Saved' ELEMENT-FATIGUE-CHECK YES\n"
+                             "RUN FATIGUE-CHECK 'N1' 'Not saved' ELEMENT-FATIGUE-CHECK NO\n"
+                             "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  // The stored usage factor of each element (the largest of its points)
+  // is its USE record's; the record then says 0.5, so that none is red.
+  const std::vector<UseRecord> records = UseRecords(In(dir, "EXA.MOD"), "E1", [](int use, const UseRecord& u) {
+    int tab = 0;
+    const int rea = FieldOf("USE.REA", tab), scf = FieldOf("USE.SCF", tab);
+    float half = 0.5f;
+    QBFR1(JPUT, use, u.record, rea, half);
+    std::array<float, 3> k{u.internal % 2 == 0 ? 2.0f : 1.0f, 1.0f, 1.0f};
+    int n = 3;
+    QBFRA1(JPUT, use, u.record, scf, k, n, n);
+  });
+  ASSERT_EQ(records.size(), 40u);
+  std::vector<float> sorted;
+  for (const UseRecord& u : records) sorted.push_back(u.usage);
+  std::sort(sorted.begin(), sorted.end());
+  ASSERT_LT(sorted[19], sorted[20]) << "the elements' stored usage factors differ";
+  char limit[32];
+  std::snprintf(limit, sizeof limit, "%.4g", 0.5 * (sorted[19] + sorted[20]));
+  const float l = static_cast<float>(std::atof(limit));
+  ASSERT_TRUE(sorted[19] < l && l < sorted[20]) << limit;
+
+  run = Run(dir, "EXA", "OLD",
+            std::string("DISPLAY SUPERELEMENTS\n"
+                        "DISPLAY FATIGUE-CHECK-RESULTS 'E1' USAGE-FACTOR ABOVE ") +
+                limit +
+                "\n"
+                "SET PLOT ON POSTSCRIPT A4 'use_' 'PANEL'\n"
+                "PLOT\n"
+                "DISPLAY FATIGUE-CHECK-RESULTS 'E1' AXIAL-STRESS-K-FACTOR ABOVE 1.5\n"
+                "SET PLOT ON POSTSCRIPT A4 'scf_' 'PANEL'\n"
+                "PLOT\n"
+                "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
+  const std::string use = ReadFile(In(dir, "use_PANEL.PS")), scf = ReadFile(In(dir, "scf_PANEL.PS"));
+  EXPECT_EQ(use.find("1 0 0 RGB"), std::string::npos) << "no element failed by its record";
+#ifdef KORVEL_GHOSTSCRIPT
+  const std::vector<char> byUsage = ClassesOfElements(dir, In(dir, "use_PANEL.PS"), records.size());
+  const std::vector<char> byK = ClassesOfElements(dir, In(dir, "scf_PANEL.PS"), records.size());
+  ASSERT_EQ(byUsage.size(), records.size());
+  ASSERT_EQ(byK.size(), records.size());
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const UseRecord& u = records[i];
+    EXPECT_EQ(byUsage[i], u.usage >= l ? 'y' : 'g') << "element " << u.name << " of stored usage " << u.usage;
+    EXPECT_EQ(byK[i], u.internal % 2 == 0 ? 'y' : 'g') << "element " << u.name;
+  }
+#endif
+  (void)scf;
+
+  // The run that saved nothing: no other element's values stand in.
+  run = Run(dir, "EXA", "OLD",
+            "DISPLAY FATIGUE-CHECK-RESULTS 'N1' USAGE-FACTOR ABOVE 0.8\n"
+            "FILE EXIT\n");
+  EXPECT_NE(run.code, 0);
+  EXPECT_NE(run.out.find("Display of results for run N1: the run kept no results"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("the values of Usage can not be displayed"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("Could not get"), std::string::npos) << "nothing is read for it" << run.out;
+}
+
+// The results of a hot-spot run: each hot spot is drawn as its two
+// segments through the read-out points with a marker at each point, in
+// its class colour (red from 1.0, yellow in the range), labelled with its
+// usage factor in the range; the elements that hold them are outlined in the
+// anti-background colour, not filled.
+TEST_F(KorvelDisplay, AHotSpotRunShowsEachHotSpotInItsClassColour) {
+  const std::string dir = Folder("hot");
+  std::string commands = ExampleModelCommands();
+  commands.erase(commands.find("SELECT ELEMENTS"),
+                 std::string("SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5004 1\n").size());
+  KorvelResult run = Run(dir, "EXA", "NEW", commands + "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  const std::string model = In(dir, "EXA.MOD");
+  AddHotSpots(model, {{"HS1", "ACTIVE", 0.05, 0.12}, {"HS2", "ACTIVE", 0.65, 0.60}});
+  run = Run(dir, "EXA", "OLD", "RUN FATIGUE-CHECK 'H1' 'Hot spots' HOTSPOT-FATIGUE-CHECK YES\nFILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  // HS1 fails, HS2 lies in the range: the usage factors of their records.
+  InModel(model, [] {
+    int use = 0, hot = 0;
+    const int useHot = FieldOf("USE.HOT", use), useRea = FieldOf("USE.REA", use);
+    const int hotNme = FieldOf("HOT.NME", hot);
+    for (int r = JNOADR;;) {
+      QBADAD(use, JALLNX, r);
+      if (r == JNOADR) break;
+      int32_t h = 0;
+      QBFI1(JGET, use, r, useHot, h);
+      if (h <= 0) continue;
+      std::string name(12, ' ');
+      int n = 12;
+      QBFC1(JGET, hot, h, hotNme, std::span<char>(name), n);
+      float u = TrimName(name) == "HS1" ? 1.5f : 0.85f;
+      QBFR1(JPUT, use, r, useRea, u);
+    }
+  });
+  run = Run(dir, "EXA", "OLD",
+            "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
+            "DISPLAY SUPERELEMENTS\n"
+            "DISPLAY FATIGUE-CHECK-RESULTS 'H1' MAX-USAGE-FACTOR ABOVE 0.8\n"
+            "SET PLOT ON POSTSCRIPT A4 'hot_' 'PANEL'\n"
+            "PLOT\n"
+            "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
+  EXPECT_EQ(run.out.find("DSPHOT"), std::string::npos) << run.out;
+  const std::string ps = ReadFile(In(dir, "hot_PANEL.PS"));
+  for (const char* shown : {"( 0.85)", "(Run      : H1)"}) EXPECT_NE(ps.find(shown), std::string::npos) << shown;
+  // Each hot spot marked with type 8 at itself and 4 at its two read-out
+  // points, in its own colour: the colour in force at its first marker.
+  std::istringstream lines(ps);
+  std::string line, colour;
+  std::vector<std::string> markers, colours;
+  while (std::getline(lines, line)) {
+    if (line.size() > 4 && line.compare(line.size() - 4, 4, " RGB") == 0) colour = line;
+    if (line.size() > 5 && line.compare(line.size() - 5, 5, " Mark") == 0) {
+      markers.push_back(line.substr(0, line.find(' ')));
+      if (line[0] == '8') colours.push_back(colour);
+    }
+  }
+  EXPECT_EQ(markers, (std::vector<std::string>{"8", "4", "4", "8", "4", "4"}));
+  EXPECT_EQ(colours, (std::vector<std::string>{"1 0 0 RGB", "1 1 0 RGB"})) << "HS1 red, HS2 yellow";
 }
 
 // A plot whose file cannot be opened fails, and the command file stops there.

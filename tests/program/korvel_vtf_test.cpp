@@ -380,6 +380,194 @@ TEST_F(KorvelVtf, ALongTermRunWritesTheLongTermValuesOfItsComponent) {
   }
 }
 
+// The values of every "*RESULTS" block of TEXT, by the name of its scalar
+// block and the run its element block names ("Run L1_3" gives L1).
+std::multimap<std::string, std::vector<std::string>> ResultSets(const std::string& text) {
+  std::multimap<std::string, std::vector<std::string>> sets;
+  for (int b = 1;; ++b) {
+    const std::vector<std::string> values = Block(text, "*RESULTS " + std::to_string(b));
+    const std::vector<std::string> scalar = Block(text, "*GLVIEWSCALAR " + std::to_string(b));
+    if (values.size() < 3 || scalar.empty() || values[1].find('#') == std::string::npos) break;
+    const std::vector<std::string> element = Block(text, "*ELEMENTS " + values[1].substr(values[1].find('#') + 1));
+    if (element.empty()) break;
+    const std::string run = element[0].substr(element[0].find("Run ") + 4);
+    sets.emplace(run.substr(0, run.find('_')) + " " + scalar[0],
+                 std::vector<std::string>(values.begin() + 2, values.end()));
+  }
+  return sets;
+}
+
+// PRINT of the long-term response of executed runs computes each run's
+// values again from its stored long-term records, with the fit, static
+// stresses and design life the run was made with: two runs times two
+// parameters make four writes into one file, the first starting it anew,
+// and each set equals what the run wrote while it executed. A run without
+// the component's records is refused with the reason; a component the run
+// did not compute is passed over, as a PRINT with nothing to write fails.
+TEST_F(KorvelVtf, PrintOfLongTermResponseComputesWhatTheRunsWrote) {
+  const std::string dir = Folder("printlongterm");
+  const auto define = [](const char* parameters, const char* component, const char* file) {
+    return std::string(
+               "DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 8 ( ") +
+           component + " ) ALL ( " + parameters + " ) '" + file + "' NEW\n";
+  };
+  const auto save = [](const char* name) {
+    return std::string("RUN FATIGUE-CHECK '") + name + "' 'Long term' ELEMENT-FATIGUE-CHECK YES\n";
+  };
+  // L1 by a Weibull fit writing its maximum stresses, L2 by the numerical
+  // fit its static stresses (a session each: the dialog's parameter list
+  // keeps what was chosen before); L3 saves its results without a file, N1
+  // writes a file without saving.
+  const KorvelResult first = Run(dir, "EXA", "NEW",
+                                 Model() +
+                                     "DEFINE STATIC-LOAD-CASE ON STATIC-REDUCTION-FACTOR 241 1 0 0\n"
+                                     "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 8 )\n"
+                                     "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-YES ( Sp1 Seq )\n" +
+                                     define("'MAX STRESS'", "Sp1", "LMAX") + save("L1") + "FILE EXIT\n");
+  ASSERT_EQ(first.code, 0) << first.out << first.err;
+  const KorvelResult second =
+      Run(dir, "EXA", "OLD",
+          "DEFINE LONG-TERM-PROBABILITY ON NUMERICAL-FIT 10 ( ONLY 8 )\n" + define("'STATIC STRESS'", "Sp1", "LSTA") +
+              save("L2") + "DEFINE FATIGUE-RESULTS-VTF-FILE NO\n" + save("L3") + "FILE EXIT\n");
+  ASSERT_EQ(second.code, 0) << second.out << second.err;
+  const KorvelResult third =
+      Run(dir, "EXA", "OLD", define("'MAX STRESS'", "Sp1", "LN1") + RunCommand("N1") + "FILE EXIT\n");
+  ASSERT_EQ(third.code, 0) << third.out << third.err;
+  const std::string lmax = ReadFile(In(dir, "LMAX.vtf")), lsta = ReadFile(In(dir, "LSTA.vtf"));
+  ASSERT_NE(lsta.find("%NAME \"LtrPar: StaticStress-Sp1/Glb WavDir=All\""), std::string::npos) << lsta;
+  EXPECT_NE(lmax.find("# Static stresses            : Included\n"), std::string::npos) << lmax;
+
+  // The file the print starts anew: the old one is kept.
+  WriteFile(In(dir, "LT4.vtf"), "not a viewer file\n");
+  const KorvelResult print = Run(dir, "EXA", "OLD",
+                                 "PRINT FATIGUE-RESULTS-VTF-FILE ( 'L1' 'L2' ) LONG-TERM-RESPONSE ELEMENT-RESULTS "
+                                 "PROBABILITY-EXPONENT 8 ( Sp1 ) ALL ( 'MAX STRESS' 'STATIC STRESS' ) 'LT4' NEW\n"
+                                 "FILE EXIT\n");
+  ASSERT_EQ(print.code, 0) << print.out << print.err;
+  EXPECT_NE(print.out.find("Print of fatigue results to VTF file for run"), std::string::npos) << print.out;
+  EXPECT_EQ(ReadFile(In(dir, "LT4.vtf.bak")), "not a viewer file\n");
+  const std::string lt4 = ReadFile(In(dir, "LT4.vtf"));
+  EXPECT_EQ(lt4.rfind("*VTF-1.00\n", 0), 0u);
+  EXPECT_EQ(lt4.find("*VTF-1.00", 1), std::string::npos) << "one file, started once";
+  EXPECT_FALSE(Block(lt4, "*ELEMENTS 4").empty()) << lt4;
+  EXPECT_TRUE(Block(lt4, "*ELEMENTS 5").empty());
+  EXPECT_TRUE(Block(lt4, "*NODES 2").empty());
+  for (int b = 1; b <= 4; ++b) EXPECT_EQ(Block(lt4, "*ELEMENTS " + std::to_string(b))[2], "%NODES #1") << b;
+  const std::vector<std::string> geometry = Block(lt4, "*GLVIEWGEOMETRY 1");
+  ASSERT_FALSE(geometry.empty());
+  EXPECT_EQ(geometry.back(), "    1,    2,    3,    4");
+  const auto sets = ResultSets(lt4);
+  ASSERT_EQ(sets.size(), 4u) << lt4;
+  const std::string maxWeibull = "%NAME \"LtrPar: MaxStress-Sp1/Glb PrbLev=-8.0 WeibFit WavDir=All\"",
+                    maxNumerical = "%NAME \"LtrPar: MaxStress-Sp1/Glb PrbLev=-8.0 NumeFit WavDir=All\"",
+                    statics = "%NAME \"LtrPar: StaticStress-Sp1/Glb WavDir=All\"";
+  for (const std::string& key : {"L1 " + maxWeibull, "L1 " + statics, "L2 " + maxNumerical, "L2 " + statics}) {
+    ASSERT_EQ(sets.count(key), 1u) << key << "\n" << lt4;
+  }
+  // What the runs wrote as they went, and the same static stresses in both
+  // runs; four values each, one per element.
+  const auto during = ResultSets(lmax), duringStatic = ResultSets(lsta);
+  ASSERT_EQ(during.count("L1 " + maxWeibull), 1u) << lmax;
+  EXPECT_EQ(sets.find("L1 " + maxWeibull)->second, during.find("L1 " + maxWeibull)->second);
+  ASSERT_EQ(duringStatic.count("L2 " + statics), 1u) << lsta;
+  const std::vector<std::string>& staticValues = duringStatic.find("L2 " + statics)->second;
+  ASSERT_EQ(staticValues.size(), 4u);
+  EXPECT_EQ(sets.find("L2 " + statics)->second, staticValues);
+  EXPECT_EQ(sets.find("L1 " + statics)->second, staticValues);
+  EXPECT_NE(sets.find("L1 " + maxWeibull)->second, sets.find("L2 " + maxNumerical)->second)
+      << "each run by its own fit";
+  for (const std::string& v : staticValues) EXPECT_GT(std::stod(v), 0.0) << v;
+  EXPECT_EQ(CheckerFaults({In(dir, "LT4.vtf"), In(dir, "LMAX.vtf"), In(dir, "LSTA.vtf")}, dir), "");
+
+  // A run that saved its results keeps every long-term component.
+  const KorvelResult all = Run(dir, "EXA", "OLD",
+                               "PRINT FATIGUE-RESULTS-VTF-FILE 'L3' LONG-TERM-RESPONSE ELEMENT-RESULTS "
+                               "PROBABILITY-EXPONENT 8 ( Seq ) ALL ( 'MAX STRESS' ) 'SEQ' NEW\nFILE EXIT\n");
+  ASSERT_EQ(all.code, 0) << all.out;
+  const std::string seq = ReadFile(In(dir, "SEQ.vtf"));
+  ASSERT_EQ(ResultSets(seq).count("L3 %NAME \"LtrPar: MaxStress-Seq/Glb PrbLev=-8.0 NumeFit WavDir=All\""), 1u) << seq;
+  EXPECT_EQ(CheckerFaults({In(dir, "SEQ.vtf")}, dir), "");
+
+  // Per check point, of one wave direction: both shell surfaces, a value at
+  // every node of the four elements.
+  const KorvelResult points =
+      Run(dir, "EXA", "OLD",
+          "PRINT FATIGUE-RESULTS-VTF-FILE 'L3' LONG-TERM-RESPONSE ELEMENT-FATIGUE-POINT-RESULTS "
+          "PROBABILITY-EXPONENT 8 ( Sp1 ) 90 ( 'MAX STRESS' ) 'PNT' NEW\nFILE EXIT\n");
+  ASSERT_EQ(points.code, 0) << points.out;
+  const std::string pnt = ReadFile(In(dir, "PNT.vtf"));
+  const auto surfaces = ResultSets(pnt);
+  for (const char* side : {"ShlBot", "ShlTop"}) {
+    const std::string key =
+        std::string("L3 %NAME \"LtrPar: MaxStress-Sp1/Glb PrbLev=-8.0 NumeFit WavDir=90 ") + side + "\"";
+    ASSERT_EQ(surfaces.count(key), 1u) << key << "\n" << pnt;
+    const std::vector<std::string>& values = surfaces.find(key)->second;
+    ASSERT_EQ(values.size(), 16u);
+    for (const std::string& v : values) EXPECT_GT(std::stod(v), 0.0) << side;
+  }
+  EXPECT_EQ(CheckerFaults({In(dir, "PNT.vtf")}, dir), "");
+
+  struct Case {
+    const char* run;
+    const char* component;
+    std::vector<const char*> said;
+  };
+  const Case refused[] = {
+      {"L1",
+       "Seq",
+       {"Print of long term response to VTF file for run L1:", "stress component Seq; it wrote its VTF",
+        "file as it went"}},
+      {"N1", "Sp1", {"Print of long term response to VTF file for run N1:", "did not save its results"}},
+      {"L1", "Sxx", {"Invalid name of stress component Sxx. Stress component is skipped.", "no results were written."}},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(std::string(c.run) + " " + c.component);
+    const KorvelResult r = Run(dir, "EXA", "OLD",
+                               std::string("PRINT FATIGUE-RESULTS-VTF-FILE '") + c.run +
+                                   "' LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 8 ( " + c.component +
+                                   " ) ALL ( 'MAX STRESS' ) 'NONE' NEW\nFILE EXIT\n");
+    EXPECT_NE(r.code, 0) << r.out;
+    std::string flat = r.out;
+    flat = std::regex_replace(flat, std::regex(R"(\s+)"), " ");
+    for (const char* t : c.said) EXPECT_NE(flat.find(t), std::string::npos) << t << "\n" << r.out;
+    EXPECT_FALSE(fs::exists(In(dir, "NONE.vtf")));
+  }
+}
+
+// A long-term PRINT leaves the component of the DEFINE to the runs after
+// it: the next run computes and names what it computed before the print.
+TEST_F(KorvelVtf, ALongTermPrintLeavesTheDefinedComponentToTheNextRun) {
+  const std::string dir = Folder("keepcomponent");
+  const std::string define =
+      "DEFINE FATIGUE-RESULTS-VTF-FILE YES LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 8 ( Seq ) ALL "
+      "( 'MAX STRESS' ) 'SEQ' NEW\n";
+  // A run uses up the request: each run after its own DEFINE, the second
+  // in a session of its own (the dialog's lists keep what was chosen).
+  const KorvelResult run = Run(dir, "EXA", "NEW",
+                               Model() +
+                                   "DEFINE LONG-TERM-PROBABILITY ON WEIBULL-FIT 10 ( ONLY 8 )\n"
+                                   "DEFINE LONG-TERM-STRESS ON SCF-NO GLOBAL STATIC-NO ( Sp1 Seq )\n"
+                                   "RUN FATIGUE-CHECK 'S1' 'Saved' ELEMENT-FATIGUE-CHECK YES\n" +
+                                   define + RunCommand("Q1") + "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  const KorvelResult after =
+      Run(dir, "EXA", "OLD",
+          define +
+              "PRINT FATIGUE-RESULTS-VTF-FILE 'S1' LONG-TERM-RESPONSE ELEMENT-RESULTS PROBABILITY-EXPONENT 8 ( Sp1 ) "
+              "ALL ( 'MAX STRESS' ) 'SP1' NEW\n" +
+              RunCommand("Q2") + "FILE EXIT\n");
+  ASSERT_EQ(after.code, 0) << after.out << after.err;
+  const std::string q1 = ReadFile(In(dir, "SEQ.vtf.bak")), q2 = ReadFile(In(dir, "SEQ.vtf")),
+                    sp1 = ReadFile(In(dir, "SP1.vtf"));
+  const std::string name = "%NAME \"LtrPar: MaxStress-Seq/Glb PrbLev=-8.0 WeibFit WavDir=All\"";
+  const auto first = ResultSets(q1), second = ResultSets(q2), printed = ResultSets(sp1);
+  ASSERT_EQ(first.count("Q1 " + name), 1u) << q1;
+  ASSERT_EQ(second.count("Q2 " + name), 1u) << q2;
+  EXPECT_EQ(first.find("Q1 " + name)->second, second.find("Q2 " + name)->second);
+  ASSERT_EQ(printed.size(), 1u) << sp1;
+  EXPECT_NE(printed.begin()->second, second.find("Q2 " + name)->second) << "Sp1 is not Seq";
+}
+
 // Choices the program cannot serve stop the command file with a message,
 // and no file is written.
 TEST_F(KorvelVtf, ChoicesThatCannotBeWrittenAreRefused) {

@@ -23,6 +23,8 @@ class Fields : public QbTest {
     int first = 0;
     QBIFAP(11, 8, 1, first, ierr);
     for (int p = 0; p < 8; ++p) W(W(qb::kOFDBA) + p) = first + p;
+    // The pages lie below the high-water mark, as pages of records do.
+    qb::Dir(qb::kDcSZDIR) = 8 * 4096;
     QBTAB(table_, "REC", JINIT, "records");
     auto field = [&](const char* name, int kind, int la, int ls) {
       int id = 0;

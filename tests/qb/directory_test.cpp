@@ -1,6 +1,7 @@
 // Directories: defaults and sizes, save and close modes, selection and
 // queries, fatal misuse, and a save that fails part-way.
 #include "qb_fixture.h"
+#include "qb/src/accessors.h"
 #include "qb/src/records_internal.h"
 
 #include <cerrno>
@@ -86,8 +87,10 @@ TEST_F(Directories, DefaultsAndTheirRoomInMemoryAndOnFile) {
   EXPECT_EQ(qb::SlotWord(qb::Slot::kSZDDT, 1), 6366);
   EXPECT_EQ(qb::W(qb::kNOPAG) - nopag, 4);          // 6366 + 2 x 4096 map words
   EXPECT_EQ(qb::SlotWord(qb::Slot::kDBDIR, 1), 2);  // after the one header page
-  EXPECT_EQ(qb::SlotWord(qb::Slot::kLSTRC, 1), 4);  // three pages appended
-  EXPECT_EQ(HeaderWord(11, 28), 4);
+  // Two pages appended: the control data; the map of a directory without
+  // data pages takes no words on the file.
+  EXPECT_EQ(qb::SlotWord(qb::Slot::kLSTRC, 1), 3);
+  EXPECT_EQ(HeaderWord(11, 28), 3);
   // Rounded address-space sizes.
   struct Case {
     int msdir, used;
@@ -100,6 +103,145 @@ TEST_F(Directories, DefaultsAndTheirRoomInMemoryAndOnFile) {
     EXPECT_EQ(m.ierr, 0);
     EXPECT_EQ(m.msdir, s.used);
   }
+}
+
+// A directory of the largest size (a map of 65,536 words in memory) keeps
+// on the file its control data and the used part of its map: here 4,092
+// words of control data leave room for the map of four data pages beside
+// them. The save after the fifth page moves the control data to new pages
+// at the end of the file; the records read back the same after the file
+// is opened again.
+class PageMaps : public Directories {
+ protected:
+  static constexpr int kValues = 3000;  // one record a page
+  void SetUp() override {
+    Directories::SetUp();
+    int mxdir = 2, ierr = 0;
+    QBDBFO(11, JNEW, Path("map.MOD"), mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    Chars<80> text("The largest directory");
+    int mxtab = 4, mxfld = 126, msdir = 268435456;
+    QBDIRO(11, 1, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    ASSERT_EQ(qb::SlotWord(qb::Slot::kSZDDT, 1), 4092);
+    int none = JNONE;
+    QBTAB(tab_, "BIG", JINIT, "");
+    QBFLD(fld_, "BIG.VAL", JIARV, none, JNONE, JNONE, JNONE, "");
+  }
+  // A record whose values are K, K + 1, ...
+  int Add(int k) {
+    const std::array<int32_t, 1> sizes{kValues}, fields{fld_};
+    int iarec = JNOADR, st = 0;
+    QBRECV(tab_, 1, sizes, fields, iarec, st);
+    EXPECT_EQ(st, 0);
+    std::vector<int32_t> v(kValues);
+    for (int i = 0; i < kValues; ++i) v[static_cast<size_t>(i)] = k + i;
+    int n = kValues;
+    QBFIA1(JPUT, tab_, iarec, fld_, v, kValues, n);
+    return iarec;
+  }
+  bool Holds(int iarec, int k) {
+    std::vector<int32_t> v(kValues, 0);
+    int n = kValues;
+    QBFIA1(JGET, tab_, iarec, fld_, v, kValues, n);
+    for (int i = 0; i < kValues; ++i) {
+      if (v[static_cast<size_t>(i)] != k + i) return false;
+    }
+    return n == kValues;
+  }
+  int32_t EntryPage() {
+    Chars<80> text;
+    int w1 = 0, w2 = 0, w3 = 0, ierr = 0;
+    QBIDTE(1, 11, 1, text.span(), w1, w2, w3, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(w3, 268435456);
+    return w1;
+  }
+  int64_t Pages() { return static_cast<int64_t>(std::filesystem::file_size(Path("map.MOD"))) / 16384; }
+  void Save() {
+    int unit = 11, iddir = 1, ierr = 0;
+    QBDIRS(unit, iddir, 2, ierr);
+    ASSERT_EQ(ierr, 0);
+  }
+  int tab_ = 0, fld_ = 0;
+};
+
+TEST_F(PageMaps, TheFileHoldsTheUsedMapAndAGrownMapMovesTheControlData) {
+  std::vector<int> records;
+  for (int k = 0; k < 4; ++k) records.push_back(Add(1000 * k));
+  Save();
+  // The header page, one page of control data and map, four data pages.
+  EXPECT_EQ(EntryPage(), 2);
+  EXPECT_EQ(Pages(), 6);
+  for (int k = 4; k < 6; ++k) records.push_back(Add(1000 * k));
+  Save();
+  // 4,092 + 6 words: two pages, and room for growth (three in all) after
+  // the two new data pages; the first control page is left behind.
+  EXPECT_EQ(EntryPage(), 9);
+  EXPECT_EQ(Pages(), 11);
+  int ierr = 0;
+  QBDBFS(11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+
+  int mxdir = 0;
+  QBDBFO(11, JOLD, Path("map.MOD"), mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Chars<80> text;
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  QBDIRO(11, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(msdir, 268435456);
+  for (int k = 0; k < 6; ++k) EXPECT_TRUE(Holds(records[static_cast<size_t>(k)], 1000 * k)) << k;
+  // One more page still fits the pages the control data moved to.
+  records.push_back(Add(6000));
+  Save();
+  EXPECT_EQ(EntryPage(), 9);
+  EXPECT_TRUE(Holds(records.back(), 6000));
+  QBDBFS(11, 1, ierr);
+  EXPECT_EQ(ierr, 0);
+}
+
+// A file written while the whole map was kept after the control data (all
+// of it past the used part undefined) opens and reads the same.
+TEST_F(PageMaps, AFileKeepingTheWholeMapOpensTheSame) {
+  std::vector<int> records;
+  for (int k = 0; k < 3; ++k) records.push_back(Add(7 * k));
+  Save();
+  int ierr = 0;
+  QBDBFS(11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  // The control data and map moved to the end of the file with the whole
+  // map, as such a file holds them.
+  const std::string file = Path("map.MOD");
+  const std::vector<int32_t> words = FileWords(file);
+  const int64_t first = Pages() + 1, szddt = 4092, mapWords = 65536;
+  AppendZeroPages(file, static_cast<int>((szddt + mapWords - 1) / 4096 + 1));
+  for (int64_t k = 0; k < szddt + mapWords; ++k) {
+    const int32_t w = k < szddt + 3 ? words[static_cast<size_t>(4096 + 1 + k)] : qb::kUndefined;
+    PutFileWord(file, (first - 1) * 4096 + 1 + k, w);
+  }
+  PutFileWord(file, 28 + 1, static_cast<int32_t>(first));  // DBDIR of directory 1
+  PutFileWord(file, 28, static_cast<int32_t>(Pages()));    // the last page
+  int mxdir = 0;
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  Chars<80> text;
+  int mxtab = 0, mxfld = 0, msdir = 0;
+  QBDIRO(11, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(Holds(records[static_cast<size_t>(k)], 7 * k)) << k;
+  records.push_back(Add(70));
+  Save();
+  QBDBFS(11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  QBDBFO(11, JOLD, file, mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  QBDIRO(11, 1, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  for (int k = 0; k < 3; ++k) EXPECT_TRUE(Holds(records[static_cast<size_t>(k)], 7 * k)) << k;
+  EXPECT_TRUE(Holds(records.back(), 70));
+  QBDBFS(11, 1, ierr);
+  EXPECT_EQ(ierr, 0);
 }
 
 TEST_F(Directories, SaveModesKeepWhatWasSaved) {

@@ -106,6 +106,8 @@ class Walks : public QbTest {
     int first = 0;
     QBIFAP(11, 8, 1, first, ierr);
     for (int p = 0; p < 8; ++p) W(W(qb::kOFDBA) + p) = first + p;
+    // The pages lie below the high-water mark, as pages of records do.
+    qb::Dir(qb::kDcSZDIR) = 8 * 4096;
     int idtab = 0;
     QBTAB(idtab, "BLK", JINIT, "");
     int address = 1;

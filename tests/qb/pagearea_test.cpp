@@ -40,6 +40,8 @@ class PageArea : public QbTest {
     ASSERT_EQ(ierr, 0);
     first_ = first;
     for (int p = 0; p < kDirPages; ++p) W(W(qb::kOFDBA) + p) = first + p;
+    // The pages lie below the high-water mark, as pages of records do.
+    qb::Dir(qb::kDcSZDIR) = kDirPages * 4096;
   }
 
   // Brings in the object at the start of directory page p, giving it the

@@ -27,49 +27,23 @@
 #include "sketra/src/module.h"
 #include "sketra/src/sketra.h"
 #include "tests/respstat/respstat_fixture.h"
+#include "tests/rsdisplay/graph_fixture.h"
 
 namespace korvel {
 namespace {
 
-struct Curve {
-  std::string legend;
-  std::vector<float> x, y;
-};
+using rsdisplaytest::Curve;
 
-class LongTermDisplay : public rstest::RsTest {
+class LongTermDisplay : public rsdisplaytest::GraphDisplayTest {
  protected:
-  std::string previous_;
   void SetUp() override {
-    RsTest::SetUp();
-    NewModel();
-    sketra::ResetSketraState();
-    GrInstallDrivers();
-    int32_t st = 0;
-    SKINIT("KORVEL", "1.0", "VANTO PROG VERS DATE", 18, st);
-    ASSERT_EQ(st, 0);
-    // Drawn into a PostScript plot file of the test's folder (a relative
-    // name: the plot file's name has room for 72 characters).
-    previous_ = std::filesystem::current_path().string();
-    ASSERT_TRUE(platform::ChangeDirectory(std::filesystem::path(Path("model.MOD")).parent_path().string()));
-    HBCHIC("DISP DESTINA", 2);
-    HBCHIC("PLOT DEVICE ", 90);
-    HBCHTC("FIL PLO PRFX", " ");
-    HBCHTC("FIL PLO NAME", "LT");
-    SKGSET(st);
-    ASSERT_EQ(st, 0);
-    SKNDIS("GRAPH", "KELMARIN GRAPH", st);
-    ASSERT_EQ(st, 0);
+    GraphDisplayTest::SetUp();
     // HEAVE at 0 and 90 degrees and for all directions, NOFIT without a
     // Weibull fit (its levels after the fifth are return periods).
     Response("HEAVE", 0.0f, 1.0f, 1.0f);
     Response("HEAVE", 90.0f, 2.0f, 1.0f);
     Response("HEAVE", 361.0f, 3.0f, 1.0f);
     Response("NOFIT", 0.0f, 1.0f, 0.0f);
-  }
-  void TearDown() override {
-    sketra::ResetSketraState();
-    if (!previous_.empty()) platform::ChangeDirectory(previous_);
-    RsTest::TearDown();
   }
   // Levels 2, 4, 6, 8, 0, 1, 5, 10 with responses SCALE times 1 .. 8;
   // WEIBULL the fifth parameter.
@@ -85,41 +59,6 @@ class LongTermDisplay : public rstest::RsTest {
     int nq = 8;
     PUTLTD(name, dir, 0.0f, nq, q, x, 9, par, st);
     ASSERT_EQ(st, 0);
-  }
-  // Draws with ROUTINE and returns the curves of the graph store.
-  template <typename Routine>
-  static std::vector<Curve> Draw(Routine routine, int& status) {
-    int32_t st = 0;
-    SKKCUR(-1);
-    SKKDAT(-1);
-    SKBDRW(st);
-    EXPECT_EQ(st, 0);
-    SKBDIS("GRAPH", "KELMARIN GRAPH", st);
-    EXPECT_EQ(st, 0);
-    rstest::IssuedMessages().clear();  // the plot file's opening
-    routine(status);
-    SKEDIS(st);
-    SKEDRW(st);
-    std::vector<Curve> curves;
-    for (int32_t icur = 1;; ++icur) {
-      int32_t cur = icur, s = 0;
-      SKWSCU(cur, s);
-      if (s != 0) break;
-      Curve c;
-      Chars<60> legend;
-      SKOLEG("GET", legend.span());
-      c.legend = legend.str();
-      int32_t idx = 0, idy = 0;
-      SKOARR("GET", "X", idx);
-      SKOARR("GET", "Y", idy);
-      for (const auto& [id, out] : {std::pair{idx, &c.x}, std::pair{idy, &c.y}}) {
-        int32_t n = SKWLDV(id);
-        out->resize(static_cast<std::size_t>(n));
-        SKWGDA(id, 1, n, *out, s);
-      }
-      curves.push_back(c);
-    }
-    return curves;
   }
 };
 
@@ -332,6 +271,14 @@ TEST_F(LongTermDisplay, AConstantMatrixElementGetsAnAxisFromZeroToTwiceItsValue)
   Chars<60> line5;
   SKOTIT("GET", 5, line5.span());
   EXPECT_EQ(line5.trimmed(), "Added Mass Of The Hull");
+  // The ordinary frequency is in Hz, as on every frequency display.
+  HBCHIC("ABSCISSA AXIS", 5);
+  const std::vector<Curve> hz = Draw([](int& s) { DISMAT({}, "ADDMASS", {11}, s); }, status);
+  ASSERT_EQ(hz.size(), 1u);
+  EXPECT_NEAR(hz[0].x[2], 1.0f / 6.2831855f, 1e-6f);
+  Chars<60> x;
+  SKOATI("GET", "X", x.span());
+  EXPECT_EQ(x.trimmed(), "Frequency (Hz)");
 }
 
 // The store keeps single values under their first 16 characters; each of

@@ -209,16 +209,19 @@ TEST_F(KorvelKFactor, UnknownElementAndDeletedCurveAreRefused) {
        "ASSIGN SN-CURVE-SORTED 13 USER U1\n"
        "DELETE SN-CURVE U1\n"
        "ASSIGN SN-CURVE-SORTED DECK USER U1\n",
-       {"SN curve U1 assigned to element. 13.", "SN-curve U1 deleted", "SN curve U1 does not exist."}},
+       // The deleted curve is no longer offered (there is no other user
+       // curve): the list of the user curves is filled again after the delete.
+       {"SN curve U1 assigned to element. 13.", "SN-curve U1 deleted", "There is nothing to select."}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string folder = FixtureFolder(c.name);
     const KorvelResult r = RunModel(folder, c.commands);
+    const std::string said = r.out + r.err;
     std::size_t at = 0;
     for (const std::string& line : c.said) {
-      at = r.out.find(line, at);
-      EXPECT_NE(at, std::string::npos) << line << " in:\n" << r.out;
+      at = said.find(line, at);
+      EXPECT_NE(at, std::string::npos) << line << " in:\n" << said;
       if (at == std::string::npos) break;
     }
     EXPECT_EQ(r.out.find(c.unsaid), std::string::npos) << r.out;

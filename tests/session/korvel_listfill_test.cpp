@@ -117,6 +117,8 @@ TEST_F(KorvelLists, ValuesOutsideTheFilledListAreRefused) {
       {"SELECT ELEMENTS DEFAULT ONLY ELEMENT-TYPE SCQS28\n", "Input: SCQS28 does not match alternative list"},
       {"SELECT ELEMENTS DEFAULT ONLY WITH-THICKNESS 0.02\n", "Input: 0.02 does not match alternative list"},
       {"ASSIGN SN-CURVE 5001 MIDDLE YTXC-II\n", "Input: MIDDLE does not match alternative list"},
+      // The curve comes from the model's curves.
+      {"ASSIGN SN-CURVE 5001 CHORD-SIDE-0.0000 NO-SUCH\n", "Input: NO-SUCH does not match alternative list"},
   };
   int k = 0;
   for (const Case& c : cases) {
@@ -133,10 +135,18 @@ TEST_F(KorvelLists, CurveThroughThePlainDialogWithItsCheckPositionsAndItsJournal
                              kTransfer +
                                  "ASSIGN SN-CURVE 5001 BRACE-SIDE-1.0000 YTXC-II\n"
                                  "ASSIGN SN-CURVE WEBS CHORD-SIDE-1.0000 YTXC-III\n"
+                                 "CREATE SN-CURVE 'U1' USER 'Own' 3 100 7 DEFAULT-TAIL\n"
+                                 "ASSIGN SN-CURVE 5002 CHORD-SIDE-0.0000 U1\n"
                                  "FILE EXIT\n");
   ASSERT_EQ(r.code, 0) << r.out << r.err;
-  EXPECT_TRUE(InOrder(r.out, {"SN curve YTXC-II assigned to element. 5001.", "SN curve YTXC-III assigned to"}))
+  // Each assignment is made and reported once, although the curve's own
+  // accept and the dialog's both reach the callback.
+  EXPECT_TRUE(InOrder(r.out, {"SN curve YTXC-II assigned to element. 5001.", "SN curve YTXC-III assigned to",
+                              "SN curve U1 assigned to element. 5002."}))
       << r.out;
+  for (const char* said : {"assigned to element. 5001.", "SN curve YTXC-III assigned to"}) {
+    EXPECT_EQ(r.out.find(said, r.out.find(said) + 1), std::string::npos) << said << r.out;
+  }
   const auto curves = CurvesByElement(In(folder, "M.MOD"));
   ASSERT_EQ(curves.size(), 360u);
   // Element 5001 carries YTXC-II at every position; every web element
@@ -150,7 +160,8 @@ TEST_F(KorvelLists, CurveThroughThePlainDialogWithItsCheckPositionsAndItsJournal
     else if (list.front() == "YTXC-I") ++others;
   }
   EXPECT_EQ(webs, 160);
-  EXPECT_EQ(others, 199);
+  EXPECT_EQ(others, 198);
+  for (const std::string& c : curves.at("5002")) EXPECT_EQ(c, "U1");
 
   const KorvelResult p = Replay(folder, "replay");
   ASSERT_EQ(p.code, 0) << p.out << p.err;

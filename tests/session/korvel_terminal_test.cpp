@@ -246,6 +246,41 @@ TEST_F(KorvelTerminal, TheShellFatigueConstantsShowTheirValuesAndExplainEachFiel
                                 "DEFINE SHELL-FATIGUE-CONSTANTS YTXC-I 25 1 11 1 1.5 1 1 1 1 1.0\n"}))
       << journal;
 }
+
+// ASSIGN SN-CURVE at the terminal: "?" at the check positions says why a
+// shell shows the chord and brace positions of a tubular joint, "?" at the
+// curve lists the model's curves, and the assignment is reported once.
+TEST_F(KorvelTerminal, TheCurvePromptListsTheCurvesAndTheAssignmentIsReportedOnce) {
+  const std::string folder = Folder("t");
+  WriteFile(In(folder, "model.jnl"), std::string("FILE OPEN '") + KORVEL_EXAMPLE_DIR +
+                                         "/' 'PANEL' VKB\nFILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n");
+  Start(folder);
+  Type("@ model.jnl", "Closing input file: model.jnl");
+  Type("ASSIGN SN-CURVE 5001", "Check Positions?");
+  std::size_t from = Output().size();
+  Type("?", "named as the chord and brace sides of a tubular joint.");
+  const std::string positions = Output().substr(from);
+  EXPECT_TRUE(InOrder(positions, {"CHORD-SIDE-0.0000", "BRACE-SIDE-0.0000", "BRACE-SIDE-1.0000", "CHORD-SIDE-1.0000",
+                                  "The curve goes to every check position, whichever is chosen."}))
+      << positions;
+  Type("CHORD-SIDE-0.0000", "SN Curve? /YTXC-I/");
+  from = Output().size();
+  Type("?", "those of the library and those made with CREATE SN-CURVE.");
+  const std::string curves = Output().substr(from);
+  for (const char* curve : {"ABS-B-A", "DOE-E", "YTX2010_D-AIR", "YTXC-I ", "YTXC-II ", "YTXCIIIb"}) {
+    EXPECT_NE(curves.find(curve), std::string::npos) << curve << curves;
+  }
+  Type("YTXC-II", "assigned to element. 5001.");
+  Type("FILE EXIT", "terminated");
+  EXPECT_EQ(ExitCode(), 0) << Output();
+  const std::string out = Output();
+  const std::string said = "SN curve YTXC-II assigned to element. 5001.";
+  const std::size_t first = out.find(said);
+  ASSERT_NE(first, std::string::npos) << out;
+  EXPECT_EQ(out.find(said, first + 1), std::string::npos) << out;
+  const std::string journal = JournalBody(ReadFile(In(folder, "T1.JNL")));
+  EXPECT_NE(journal.find("ASSIGN SN-CURVE 5001 CHORD-SIDE-0.0000 YTXC-II\n"), std::string::npos) << journal;
+}
 #endif
 
 }  // namespace

@@ -309,6 +309,29 @@ TEST_F(ResultsCriteriaTest, BoxBoundsAreInclusiveAndTakeEveryLiveElement) {
   }
 }
 
+// The box selection keeps the coordinates it has read: a selection after
+// another results file is opened must use the new file's, and one after a
+// second selection of the same file the same ones.
+TEST_F(ResultsCriteriaTest, ABoxSelectionReadsTheCoordinatesOfTheFileOpenNow) {
+  const std::array<float, 6> box{0, 2, 0, 1, 0, 0};
+  for (int pass = 0; pass < 2; ++pass) {
+    KVSVOL("Only", box, set_, 2, 0);
+    EXPECT_EQ(Selected(), (Names{"101", "102"})) << "pass " << pass;
+    KVSVOL("Exclude", box, set_, 2, 0);
+  }
+  // The same elements, node 6 now at z = 0: element 103 lies in the box.
+  file_.Close();
+  ResultsFileSpec spec;
+  spec.superelement = 1;
+  spec.groups = {
+      {"GELMNT1", 31, {{101, 1, 24, 0, 1, 2, 5, 4}, {102, 2, 25, 0, 2, 3, 5}, {103, 3, 24, 0, 2, 3, 6, 5}}},
+      {"GCOORD", 21, {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 0, 1, 0}, {5, 1, 1, 0}, {6, 2, 1, 0}}},
+  };
+  file_.Open(spec, RunFolderText() + "moved.VKB", RunFolderText() + "moved.prt");
+  KVSVOL("Only", box, set_, 2, 0);
+  EXPECT_EQ(Selected(), (Names{"101", "102", "103"}));
+}
+
 TEST_F(ResultsCriteriaTest, ThicknessSelectsShellsOfExactlyThatThicknessOnly) {
   int status = 9;
   Real("Thc", 0.02f);

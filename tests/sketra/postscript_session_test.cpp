@@ -221,6 +221,32 @@ TEST_F(PostScriptSession, ThePlotFileIsCompleteAtCloseAndRendersWithFrameLabelBa
 
 // The device area of every plot device: a square on the page (equal sides
 // in metres), centred across the device's width and inside its extent.
+// A size in millimetres is that size on the page: the width is the device
+// area's width in window units times the size over the page's short side,
+// both in metres (a character of 3.5 mm on a page of 195 mm is 1.8 % of
+// the area, not a thousandth of that).
+TEST_F(PostScriptSession, ACharacterSizeInMillimetresIsThatSizeOnThePage) {
+  for (const float mm : {3.5f, 7.0f}) {
+    SCOPED_TRACE(mm);
+    HBCHIC("PLOT PAGE-SI", 4);
+    HBCHIC("DRAW FONT SZ", 1);
+    HBCHRC("DRAW FONT MM", mm);
+    int32_t status = 0;
+    SKGSET(status);
+    SKBDRW(status);
+    ASSERT_EQ(status, 0);
+    SKBDIS("2D", "Section", status);
+    ASSERT_EQ(status, 0);
+    const sketra::Module& m = sketra::State();
+    const float w = m.window[1] - m.window[0];
+    EXPECT_NEAR(m.charWidth / w, mm * 0.001f / 0.195f, 1e-5f);
+    EXPECT_FLOAT_EQ(m.charHeight, 2.0f * m.charWidth);
+    SKEDIS(status);
+    SKEDRW(status);
+    SKOFIL("C", status);
+  }
+}
+
 TEST_F(PostScriptSession, ThePlotDeviceAreaIsACentredSquareInsideTheDevice) {
   // The short page side of the plot scale and the printable fraction of
   // it, lo to hi, of the device.

@@ -103,8 +103,9 @@
 // grid, 20303, K outer, I inner, the centre of each layer's middle row and
 // the corners filled, each point with its global position, the surface
 // t/2 off the mid-plane; one transformation, the element's direction
-// cosines by rows); GSETMEMB and TDSETNAM per set; RDRESREF and TDRESREF per
-// load case; RDRESCMB for the combination; RVSTRESS per load case and
+// cosines by rows); GSETMEMB and TDSETNAM per set; RDRESREF (words 2 the
+// internal result case, 4 its reference number, 5 the load-case type, 0 for
+// the static case) and TDRESREF per load case; RDRESCMB for the combination; RVSTRESS per load case and
 // element: words 2 result case, 3 internal element number, 4 stress point
 // alternative (1), 5 stress component definition (1), then per point 1..10
 // per component sigma-x, sigma-y, tau-xy its real and imaginary part (the
@@ -510,8 +511,8 @@ bool Write(const Options& o, Writer& w) {
     for (int f = 0; f < nfreq; ++f) {
       const int irs = d * nfreq + f + 1;
       const double omega = omegaOf(f);
-      w.Put("RDRESREF", {static_cast<float>(irs), static_cast<float>(irs), 0, 2, 1, 3, 5, 1, static_cast<float>(beta),
-                         6, 0, 1.0f, 7, 0, static_cast<float>(omega)});
+      w.Put("RDRESREF", {static_cast<float>(irs), static_cast<float>(irs), static_cast<float>(irs), 2, 1, 3, 5, 1,
+                         static_cast<float>(beta), 6, 0, 1.0f, 7, 0, static_cast<float>(omega)});
       char name[16], text[80];
       std::snprintf(name, sizeof name, "D%03dW%02d", d * 30, f + 1);
       std::snprintf(text, sizeof text, "Wave heading %d deg, omega %.2f rad/s", d * 30, omega);
@@ -528,7 +529,8 @@ bool Write(const Options& o, Writer& w) {
       if (!w.ok) return false;
     }
   }
-  w.Put("RDRESREF", {static_cast<float>(staticCase), static_cast<float>(staticCase), 0, 0, 0, 0});
+  w.Put("RDRESREF",
+        {static_cast<float>(staticCase), static_cast<float>(staticCase), static_cast<float>(staticCase), 0, 0, 0});
   w.Text("TDRESREF", staticCase, "STILLWAT", "Still-water bending and hydrostatic pressure");
   if (!o.bench) {
     // A real load case: one value per component.
@@ -546,7 +548,8 @@ bool Write(const Options& o, Writer& w) {
   // The combination: still water and the head-sea case of the seventh
   // frequency (180 degrees, near the moment's peak).
   const int headSea = 6 * nfreq + 7;
-  w.Put("RDRESREF", {static_cast<float>(combination), static_cast<float>(combination), 0, 100, 1, 0});
+  w.Put("RDRESREF",
+        {static_cast<float>(combination), static_cast<float>(combination), static_cast<float>(combination), 100, 1, 0});
   w.Text("TDRESREF", combination, "COMB1", "Still water plus head sea, omega 0.56 rad/s");
   w.Put("RDRESCMB", {static_cast<float>(combination), 0, 2, static_cast<float>(staticCase), 1.0f, 0.0f,
                      static_cast<float>(headSea), 1.0f, 0.0f});

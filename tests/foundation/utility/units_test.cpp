@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "foundation/utility/endian.h"
+#include "platform/rawfile.h"
 #include "tests/support/test_files.h"
 
 namespace korvel {
@@ -126,6 +127,40 @@ TEST_F(UnitsTest, WritingASequentialRecordMakesItTheLastAndAppendAddsAtTheEnd) {
   ASSERT_EQ(UnitClose(20), kIoOk);
   bytes = FileBytes(path);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "ONE\n2\nMORE\n");
+}
+
+// A unit keeps its file's size while only other files are written, and
+// sees the growth made through any other handle on its own file.
+TEST_F(UnitsTest, AFilesSizeFollowsTheWritesOfEveryHandleOnItAndNoOthers) {
+  const std::string path = Path("shared.txt"), other = Path("other.txt");
+  WriteBytes(path, "ONE\n");
+  ASSERT_EQ(UnitOpen(20, path, Spec(UnitStatus::Old)), kIoOk);
+  ASSERT_EQ(UnitOpen(21, path, Spec(UnitStatus::Old, UnitForm::Formatted, UnitAccess::Append)), kIoOk);
+  ASSERT_EQ(UnitOpen(22, other, Spec(UnitStatus::New)), kIoOk);
+  EXPECT_EQ(UnitFileSize(20), 4);
+  ASSERT_EQ(UnitWriteLine(22, "ELSEWHERE"), kIoOk);
+  EXPECT_EQ(UnitFileSize(20), 4);
+  ASSERT_EQ(UnitWriteLine(21, "TWO"), kIoOk);
+  EXPECT_EQ(UnitFileSize(20), 8);
+
+  // The counts under it: per file, whichever handle wrote.
+  int err = 0;
+  const int a = platform::RawOpen(path, platform::kRawRead | platform::kRawWrite, err);
+  const int b = platform::RawOpen(path, platform::kRawRead | platform::kRawWrite, err);
+  const int c = platform::RawOpen(other, platform::kRawRead | platform::kRawWrite, err);
+  ASSERT_GE(a, 0);
+  ASSERT_GE(b, 0);
+  ASSERT_GE(c, 0);
+  const long long before = platform::RawFileWriteCount(a);
+  ASSERT_GE(before, 0);
+  ASSERT_TRUE(platform::RawWriteAt(c, "X", 1, 0, err));
+  EXPECT_EQ(platform::RawFileWriteCount(a), before);
+  ASSERT_TRUE(platform::RawWriteAt(b, "Y", 1, 0, err));
+  EXPECT_EQ(platform::RawFileWriteCount(a), before + 1);
+  ASSERT_TRUE(platform::RawTruncate(b, 2, err));
+  EXPECT_EQ(platform::RawFileWriteCount(a), before + 2);
+  for (const int h : {a, b, c}) EXPECT_TRUE(platform::RawClose(h, err));
+  EXPECT_EQ(platform::RawFileWriteCount(a), -1);
 }
 
 TEST_F(UnitsTest, UnformattedRecordsCarryTheirLengthBeforeAndAfterInLittleEndian) {

@@ -1,0 +1,256 @@
+// First-order transfer functions against frequency: amplitudes, phase and
+// amplitude in two graphs one above the other, or real and imaginary parts.
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "foundation/messages/msg.h"
+#include "foundation/numerics/machine.h"
+#include "foundation/text/chars.h"
+#include "foundation/text/padded.h"
+#include "qb/src/store.h"
+#include "respstat/accessors.h"
+#include "rsdisplay/frame.h"
+#include "rsdisplay/rsdisplay.h"
+#include "sketra/src/graph.h"
+#include "sketra/src/sketra.h"
+
+namespace korvel {
+namespace {
+
+using rsdisplay::QuietLookups;
+using rsdisplay::Tagged;
+
+constexpr std::string_view kGraph = "KELMARIN GRAPH", kPhase = "PHASE";
+constexpr int kAmplitude = 1, kPhaseAmplitude = 2, kRealImaginary = 3;
+constexpr float kDegrees = 57.295776f;
+
+int32_t Setting(std::string_view key, int32_t fallback) {
+  int32_t v = fallback;
+  HBGEIC(key, v);
+  return v;
+}
+
+// A curve of X and Y made in the graph store; ADD puts it on the graph
+// being drawn. The curve id, or -1 when the drawing module refused it.
+int32_t MakeCurve(const std::vector<float>& x, const std::vector<float>& y, std::string_view label, bool add) {
+  const auto n = static_cast<int32_t>(std::min(x.size(), y.size()));
+  int32_t idx = 0, idy = 0, icur = 0, st = 0;
+  SKPDAT(idx, n, x, st);
+  if (st == 0) SKPDAT(idy, n, y, st);
+  if (st == 0) SKNCUR(idx, idy, 0, 0, label.substr(0, std::min<std::size_t>(label.size(), 60)), icur, st);
+  if (st == 0 && icur < 0) st = 1;
+  if (st == 0 && add) SKOCUR("ADD", icur, "Points", st);
+  return st == 0 ? icur : -1;
+}
+
+void PutTitle(int line, std::string_view text) {
+  Chars<60> t(text.substr(0, std::min<std::size_t>(text.size(), 60)));
+  SKOTIT("PUT", line, t.span());
+}
+
+// The Y axis from 0 to 1 for a function that is 0 (almost) everywhere,
+// unless the user fixed the limits.
+void UnitAxisUnlessFixed(std::string_view axis) {
+  bool fixed = false;
+  float lo = 0, hi = 0, step = 0;
+  SKOALM("GET", axis, fixed, lo, hi, step);
+  if (fixed) return;
+  bool put = true;
+  lo = 0.0f, hi = 1.0f, step = 0.25f;
+  SKOALM("PUT", axis, put, lo, hi, step);
+}
+
+}  // namespace
+
+void DISRV1(const std::vector<std::string>& bodies, const std::vector<std::string>& names,
+            const std::vector<float>& dirs, const std::vector<float>& froude, int& status) {
+  status = 0;
+  const int32_t axis = Setting("ABSCISSA AXIS", 1), values = Setting("ORDINATE VALUES", kAmplitude),
+                units = Setting("ORDINATE UNITS", 1);
+  std::string line5, line6;
+  // Phase and amplitude: the amplitude graph takes the lower part of the
+  // page, below the room the user's title lines need; the phase graph the
+  // upper part, with every title line.
+  std::array<Chars<60>, 4> userTitles;
+  float split = 0.6f;
+  if (values == kPhaseAmplitude) {
+    int n = 0;
+    for (int i = 0; i < 4; ++i) {
+      SKOTIT("GET", i + 1, userTitles[static_cast<std::size_t>(i)].span());
+      if (!userTitles[static_cast<std::size_t>(i)].trimmed().empty()) ++n;
+    }
+    split = 0.6f - 0.05f * static_cast<float>(n);
+    int32_t st = 0;
+    SKEDIS(st);
+    if (st == 0) SKSVPT("GRAPH", kGraph, std::array<float, 4>{0.0f, 1.0f, 0.0f, split}, st);
+    if (st == 0) SKBDIS("GRAPH", kGraph, st);
+    if (st != 0) {
+      status = -1;
+      return;
+    }
+    for (int i = 1; i <= 4; ++i) PutTitle(i, "");
+  }
+  const std::vector<float> speeds = froude.empty() ? std::vector<float>{0.0f} : froude;
+  int made = 0, left = 0;
+  int32_t phaseCurve = -1;
+  double largest = 0.0;
+  bool done = false;
+  std::string xTitle;
+  const float tiny = R1MACH(1);
+  rsdisplay::ForEachBody(bodies, [&](const std::string& prefix) {
+    const std::string body = prefix.empty() ? std::string() : prefix.substr(0, prefix.size() - 3);
+    for (const std::string& name : names) {
+      if (done) return;
+      Chars<16> type;
+      Chars<138> text;
+      int32_t cpx = 0;
+      float depth = 0.0f;
+      int st = 0;
+      {
+        const QuietLookups quiet;
+        ACCTRC("GET", name, type.span(), text.span(), 46, cpx, depth, st);
+      }
+      if (st != 0) continue;
+      if (values != kAmplitude && cpx == 0) continue;
+      const bool general = type.trimmed() == "GENERAL-RESPONSE";
+      const std::string description(PaddedTrim(text.view().substr(0, 46)));
+      const bool rotation = name == "ROLL" || name == "PITCH" || name == "YAW";
+      for (const float dir : dirs) {
+        for (const float fro : speeds) {
+          if (done) return;
+          std::array<float, kRsMaxFrequencies> w{}, re{}, im{};
+          int n = 0;
+          {
+            const QuietLookups quiet;
+            GETTRD(name, dir, fro, n, w, re, im, st);
+          }
+          if (st != 0 || n < 1) continue;
+          std::vector<float> x(w.begin(), w.begin() + n), real(re.begin(), re.begin() + n),
+              imag(im.begin(), im.begin() + n), amplitude(static_cast<std::size_t>(n)),
+              phase(static_cast<std::size_t>(n));
+          if (units == 2 && rotation) {
+            for (int i = 0; i < n; ++i) {
+              real[static_cast<std::size_t>(i)] *= kDegrees;
+              imag[static_cast<std::size_t>(i)] *= kDegrees;
+            }
+          }
+          for (std::size_t i = 0; i < x.size(); ++i) {
+            const double a = std::sqrt(static_cast<double>(real[i]) * real[i] + static_cast<double>(imag[i]) * imag[i]);
+            amplitude[i] = static_cast<float>(a);
+            // The phase of a zero is no angle: 0, in degrees whatever the
+            // ordinate units.
+            phase[i] = a > tiny ? std::atan2(imag[i], real[i]) * kDegrees : 0.0f;
+          }
+          if (axis == 4) {
+            GETGCL(n, fro, dir * 0.017453292f, x);
+          } else {
+            rsdisplay::ToAbscissae(axis, depth, x, {&amplitude, &phase, &real, &imag});
+          }
+          if (values != kRealImaginary)
+            for (const float a : amplitude) largest = std::max(largest, static_cast<double>(a));
+          bool refused = false;
+          if (values == kAmplitude) {
+            std::string label = prefix.empty() ? (general ? description : name) : prefix + name;
+            label += "  " + Tagged("Dir=", dir, 1, 6);
+            if (!froude.empty()) label += "  " + Tagged("Fro=", fro, 2, 6);
+            refused = MakeCurve(x, amplitude, label, true) < 0;
+            if (!refused && made == 0) line5 = "Amplitude of Response Variable";
+          } else if (values == kPhaseAmplitude) {
+            refused = MakeCurve(x, amplitude, "", true) < 0;
+            if (!refused) {
+              phaseCurve = MakeCurve(x, phase, "", false);
+              refused = phaseCurve < 0;
+            }
+          } else {
+            refused = MakeCurve(x, real, "Real part", true) < 0 || MakeCurve(x, imag, "Imaginary part", true) < 0;
+          }
+          if (refused) {
+            std::vector<std::string> said{"Too many curves. Display of", name, Tagged("", dir, 1, 5)};
+            if (!froude.empty()) said.push_back(Tagged("", fro, 2, 5));
+            if (!body.empty()) said.push_back("in body " + body);
+            said.push_back("ignored");
+            MSGPUT(said.front());
+            for (std::size_t i = 1; i < said.size(); ++i) MSGADD(1, said[i]);
+            MSGUSE(1);
+            ++left;
+            continue;
+          }
+          ++made;
+          xTitle = PaddedTrim(text.view().substr(46, 46));
+          if (values == kAmplitude) continue;
+          // Phase and amplitude, and real and imaginary parts, show the
+          // first pair that gave curves, named in the titles.
+          const std::string_view what =
+              values == kPhaseAmplitude ? "Phase and Amplitude of" : "Real and Imaginary part of";
+          line5 = std::string(what) + (general ? " " + description : " Response Variable: " + name);
+          line6 = "for Direction: " + rsdisplay::Pretty(dir);
+          if (!froude.empty()) line6 += " and Froude number: " + Tagged("", fro, 2, 13);
+          if (!body.empty()) line6 += " and Body: " + body;
+          done = true;
+        }
+      }
+    }
+  });
+  // The user's title lines are theirs again on every way out.
+  const auto restoreTitles = [&]() {
+    if (values != kPhaseAmplitude) return;
+    for (int i = 0; i < 4; ++i) SKOTIT("PUT", i + 1, userTitles[static_cast<std::size_t>(i)].span());
+  };
+  if (made == 0) {
+    restoreTitles();
+    MsgSay({"No Response variable is displayed"}, 2);
+    status = -1;
+    return;
+  }
+  if (values != kRealImaginary && largest <= 0.0001) UnitAxisUnlessFixed("Y");
+  const std::string x = axis == 4 ? "Angular Frequency of Encounter (rad/s)" : rsdisplay::AbscissaTitle(axis, xTitle);
+  Chars<60> xt(x.substr(0, std::min<std::size_t>(x.size(), 60)));
+  Chars<60> yt(values == kRealImaginary ? "Real / Imaginary part" : "Amplitude");
+  SKOATI("PUT", "X", xt.span());
+  SKOATI("PUT", "Y", yt.span());
+  int32_t st = 0;
+  if (values != kPhaseAmplitude) {
+    PutTitle(5, line5);
+    PutTitle(6, line6);
+    SKDGRA(st);
+    status = st != 0 ? -1 : left;
+    return;
+  }
+  // The amplitude graph below, then the phase graph above it, with every
+  // title line.
+  PutTitle(5, "");
+  PutTitle(6, "");
+  SKDGRA(st);
+  if (st == 0) SKEDIS(st);
+  if (st == 0) SKIDIS("GRAPH", kPhase, st);
+  if (st == 0) SKSVPT("GRAPH", kPhase, std::array<float, 4>{0.0f, 1.0f, split, 1.0f}, st);
+  if (st == 0) SKSVPT("GRAPH", kGraph, std::array<float, 4>{0.0f, 1.0f, 0.0f, 1.0f}, st);
+  if (st == 0) SKBDIS("GRAPH", kPhase, st);
+  restoreTitles();
+  if (st != 0) {
+    status = -1;
+    return;
+  }
+  Chars<8> adjust("Adjust");
+  SKOGAD("PUT", adjust.span());
+  PutTitle(5, line5);
+  PutTitle(6, line6);
+  SKOCUR("ADD", phaseCurve, "Points", st);
+  if (st != 0) {
+    status = -1;
+    return;
+  }
+  bool fixed = true;
+  float lo = -180.0f, hi = 180.0f, step = 90.0f;
+  SKOALM("PUT", "Y", fixed, lo, hi, step);
+  Chars<60> phaseTitle("Phase");
+  SKOATI("PUT", "X", xt.span());
+  SKOATI("PUT", "Y", phaseTitle.span());
+  SKDGRA(st);
+  status = st != 0 ? -1 : left;
+}
+
+}  // namespace korvel
