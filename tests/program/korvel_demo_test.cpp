@@ -96,17 +96,18 @@ TEST_F(KorvelDemo, ThePanelsPlateWebsAndWholePanelAreCheckedPrintedWrittenAndPlo
   ASSERT_EQ(w.size(), 160u);
   // The tops of the webs at the floors, where the stiffener bends most.
   EXPECT_GT(w.front(), 2.0 * p.front());
-  for (const auto& [file, rows] : {std::pair{"PLATE.LIS", 200}, std::pair{"PLATE.csv", 200},
-                                   std::pair{"WEBS.LIS", 160}, std::pair{"WEBS.csv", 160}}) {
+  for (const auto& [file, rows] : {std::pair{"PLATE.LIS", 200}, std::pair{"PLATE.csv", 200}, std::pair{"WEBS.LIS", 160},
+                                   std::pair{"WEBS.csv", 160}}) {
     EXPECT_EQ(ElementRows(In(dir, file)), rows) << file;
   }
   EXPECT_NE(ReadFile(In(dir, "WEBS.csv")).find("Element ;Status;UsageFactor;"), std::string::npos);
 
   const KorvelResult panel = Part(dir, "DEMO", "OLD", "panel.jnl");
-  EXPECT_TRUE(InOrder(panel.out, {"K-factors assigned to 200 elements.", "K-factors assigned to 160 elements.",
-                                  "Number of Elements in DEFAULT selection..............: 360",
-                                  "Print of fatigue results to VTF file for run PANEL completed", "Run PANEL completed.",
-                                  "DISPLAY FATIGUE-CHECK-RESULTS", "Opened plot file: ./PANEL.PS"}))
+  EXPECT_TRUE(
+      InOrder(panel.out, {"K-factors assigned to 200 elements.", "K-factors assigned to 160 elements.",
+                          "Number of Elements in DEFAULT selection..............: 360",
+                          "Print of fatigue results to VTF file for run PANEL completed", "Run PANEL completed.",
+                          "DISPLAY FATIGUE-CHECK-RESULTS", "Opened plot file: ./PANEL.PS"}))
       << panel.out;
   // With K = 1 the usage factors are 1.5^3 and more times smaller: a few
   // web elements still fail, the rest fall in the display's lower classes.
@@ -137,7 +138,8 @@ std::string BodyMatrixLines() {
   char line[128];
   for (int i = 0; i < 6; ++i) {
     for (int j = 0; j < 6; ++j) {
-      const double m = b.mass[static_cast<std::size_t>(i + 6 * j)], c = b.restoring[static_cast<std::size_t>(i + 6 * j)];
+      const double m = b.mass[static_cast<std::size_t>(i + 6 * j)],
+                   c = b.restoring[static_cast<std::size_t>(i + 6 * j)];
       if (m != 0.0) {
         std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 BODY-MATRIX %d%d %.7E\n", i + 1, j + 1, m);
         lines += line;
@@ -160,12 +162,12 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
 
   Part(dir, "BARGE", "NEW", "barge_plot.jnl");
   const KorvelResult rs = Part(dir, "BARGE", "OLD", "barge.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
-  EXPECT_TRUE(InOrder(rs.out, {"Characteristic length:     80.0", "Current body is now: BODY1",
-                               "Created Pierson Moskowitz spectrum PM4 with Hs = 4.0 and Tz = 8.0",
-                               "The spectra are named from NA1", "Number:    1  using: HEAVE  Dir=0.0  PM4",
-                               "Number:    2  using: PITCH  Dir=0.0  PM4", "Number:    3  using: ROLL  Dir=90.0  PM4",
-                               "Response Spectra Created                =      3", "DISPLAY RESPONSE-SPECTRUM",
-                               "Opened plot file: ./RESPONSE.PS"}))
+  EXPECT_TRUE(InOrder(
+      rs.out, {"Characteristic length:     80.0", "Current body is now: BODY1",
+               "Created Pierson Moskowitz spectrum PM4 with Hs = 4.0 and Tz = 8.0", "The spectra are named from NA1",
+               "Number:    1  using: HEAVE  Dir=0.0  PM4", "Number:    2  using: PITCH  Dir=0.0  PM4",
+               "Number:    3  using: ROLL  Dir=90.0  PM4", "Response Spectra Created                =      3",
+               "DISPLAY RESPONSE-SPECTRUM", "Opened plot file: ./RESPONSE.PS"}))
       << rs.out;
   EXPECT_EQ(rs.out.find("Singular"), std::string::npos) << rs.out;
   EXPECT_GT(Rendered(In(dir, "RESPONSE.PS")), 3000u);
@@ -180,6 +182,33 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
     EXPECT_GT(Rendered(In(dir, ps)), 3000u) << ps;
   }
 }
+
+#ifdef KORVEL_FRAMEGEN
+// The counts each selection of frame.jnl leaves on the frame of
+// korvel_framegen, in order.
+std::vector<int> Counts(const std::string& out) {
+  std::vector<int> counts;
+  const std::string head = "Number of Elements in DEFAULT selection";
+  for (std::size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) {
+    counts.push_back(std::stoi(out.substr(out.find(": ", at) + 2)));
+  }
+  return counts;
+}
+
+TEST_F(KorvelDemo, MembersOfTheFrameAreSelectedAlongLinesAndBySection) {
+  const std::string dir = Folder("frame");
+  const std::string tool = std::string("\"") + KORVEL_FRAMEGEN + "\"";
+  ASSERT_EQ(std::system((tool + " \"" + In(dir, "FRAME.VKB") + "\" > \"" + In(dir, "gen.txt") + "\"").c_str()), 0);
+  Part(dir, "FRAME", "NEW", "frame_transfer.jnl");
+  ASSERT_EQ(
+      std::system((tool + " --members \"" + In(dir, "FRAME.MOD") + "\" > \"" + In(dir, "gen.txt") + "\"").c_str()), 0)
+      << ReadFile(In(dir, "gen.txt"));
+  const KorvelResult r = Part(dir, "FRAME", "OLD", "frame.jnl");
+  // Line 1-3: 11 12 15; with line 1-4: 13 too; PIPE1: 11 12 13; with
+  // HEB300: 14 15 too; less line 1-2: 12 13 14 15.
+  EXPECT_EQ(Counts(r.out), (std::vector<int>{3, 4, 3, 5, 4})) << r.out;
+}
+#endif
 
 #endif
 

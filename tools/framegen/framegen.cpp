@@ -116,8 +116,7 @@ int Members(const std::string& model) {
   if (ierr == 0) DEDYDT(ierr);
   if (ierr == 0) QBDIRO(kUnit, 2, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
   int memTab = 0, jnt = 0, sec = 0, nam = 0;
-  if (ierr != 0 || !Field("MEM.JNT", memTab, jnt) || !Field("MEM.SEC", memTab, sec) ||
-      !Field("MEM.NAM", memTab, nam)) {
+  if (ierr != 0 || !Field("MEM.JNT", memTab, jnt) || !Field("MEM.SEC", memTab, sec) || !Field("MEM.NAM", memTab, nam)) {
     std::fprintf(stderr, "korvel_framegen: %s holds no transferred superelement\n", model.c_str());
     return 1;
   }
