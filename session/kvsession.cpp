@@ -27,6 +27,7 @@
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
+#include "qb/src/accessors.h"
 #include "qb/src/admin.h"
 #include "qb/src/dbfile.h"
 #include "qb/src/defaults.h"
@@ -263,6 +264,49 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
   return 0;
 }
 
+// The hydrodynamic body a response-statistics session left current
+// ("BODY NAME"): its directory opened and made current again, so that its
+// transfer functions and spectra are found as before the model was closed;
+// and, since its wave directions can then be given their probabilities and
+// wave statistics, the Assign pull-down is offered (flag "Model"). A model
+// whose current data set is "COMMON" stays as it is. 0, or the database's
+// status when the directory cannot be opened.
+int CurrentBodyAgain(int& mxtab, int& mxfld, int& msdir) {
+  KvSessionState& s = KvSession();
+  Chars<16> body("COMMON");
+  HBGETC("BODY NAME", body);
+  const std::string name(PaddedTrim(body.view()));
+  if (name.empty() || name == "COMMON") return 0;
+  int tab = 0, nam = 0, dds = 0, kind = 0, ierr = 0;
+  QBGTID("SUP.NAM", tab, nam, kind, ierr);
+  if (ierr == 0) QBGTID("SUP.DDS", tab, dds, kind, ierr);
+  if (ierr != 0) return 0;
+  int iarec = JNOADR;
+  for (;;) {
+    QBADAD(tab, JALLNX, iarec);
+    if (iarec == JNOADR) return 0;
+    Chars<16> text;
+    int n = 16;
+    QBFC1(JGET, tab, iarec, nam, text.span(), n);
+    if (PaddedTrim(text.view()) == name) break;
+  }
+  int32_t dir = 0;
+  QBFI1(JGET, tab, iarec, dds, dir);
+  if (dir < 2) return 0;
+  Chars<80> text;
+  s.lastRoutine = "QBDIRO";
+  QBDIRO(s.dbUnit, dir, JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  if (ierr != 0) return FailStart(ierr, true);
+  int st = 0;
+  RSSELD(dir, st);
+  MSGPUT("Current body is now: $$$$$$$$$$$$$$$$");
+  MSGCHR(name);
+  MSGUSE(0);
+  int32_t put = 0, flagStatus = 0;
+  XSPTVC("SetAppFlag", "Model   ", 1, put, flagStatus, 8);
+  return 0;
+}
+
 // An old model file: its common directory and dictionaries opened, the
 // administration record entered, and the superelement and load set it
 // last used taken up.
@@ -322,7 +366,7 @@ int OldModel(const ProgramTexts& t) {
     // A results file can be opened and transferred, as in a new model.
     int32_t put = 0, flagStatus = 0;
     XSPTVC("SetAppFlag", "VkbOpen ", 1, put, flagStatus, 8);
-    return 0;
+    return CurrentBodyAgain(mxtab, mxfld, msdir);
   }
   // The transferred superelement: its load set's results file selected
   // again, its directory opened and made current, its named sets attached.

@@ -3,8 +3,9 @@
 // plate, webs and whole panel checked, the results printed to list and CSV
 // files, the viewer file written and checked, the usage factors plotted;
 // then the response-statistics module on the synthetic WAMIT barge, its
-// response spectra, the S-N curve and the scatter diagram's spectra
-// plotted. Every plot is rendered with Ghostscript when there is one.
+// response spectra and long-term responses, the S-N curve and the scatter
+// diagram's spectra plotted; members of a small frame selected by line and
+// by section. Every plot is rendered with Ghostscript when there is one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -171,6 +172,19 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
       << rs.out;
   EXPECT_EQ(rs.out.find("Singular"), std::string::npos) << rs.out;
   EXPECT_GT(Rendered(In(dir, "RESPONSE.PS")), 3000u);
+
+  // The model reopened has the barge current again: its heading gets the
+  // long-term environment through the main menu, and the module computes
+  // the long-term responses.
+  const KorvelResult env = Part(dir, "BARGE", "OLD", "barge_env.jnl");
+  EXPECT_NE(env.out.find("Current body is now: BODY1"), std::string::npos) << env.out;
+  const KorvelResult lt = Part(dir, "BARGE", "OLD", "barge_longterm.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  EXPECT_TRUE(InOrder(lt.out, {"Creating long term response for variable HEAVE",
+                               "Creating long term response for variable PITCH",
+                               "Long Term Responses Calculated          =      2", "Opened plot file: ./LONGTERM.PS"}))
+      << lt.out;
+  EXPECT_EQ(lt.out.find("Cannot"), std::string::npos) << lt.out;
+  EXPECT_GT(Rendered(In(dir, "LONGTERM.PS")), 3000u);
 
   const KorvelResult curves = Part(dir, "BARGE", "OLD", "curves.jnl");
   EXPECT_TRUE(
