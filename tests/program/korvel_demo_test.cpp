@@ -179,9 +179,9 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
   const KorvelResult env = Part(dir, "BARGE", "OLD", "barge_env.jnl");
   EXPECT_NE(env.out.find("Current body is now: BODY1"), std::string::npos) << env.out;
   const KorvelResult lt = Part(dir, "BARGE", "OLD", "barge_longterm.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
-  EXPECT_TRUE(InOrder(lt.out, {"Creating long term response for variable HEAVE",
-                               "Creating long term response for variable PITCH",
-                               "Long Term Responses Calculated          =      2", "Opened plot file: ./LONGTERM.PS"}))
+  EXPECT_TRUE(InOrder(
+      lt.out, {"Creating long term response for variable HEAVE", "Creating long term response for variable PITCH",
+               "Long Term Responses Calculated          =      2", "Opened plot file: ./LONGTERM.PS"}))
       << lt.out;
   EXPECT_EQ(lt.out.find("Cannot"), std::string::npos) << lt.out;
   EXPECT_GT(Rendered(In(dir, "LONGTERM.PS")), 3000u);
