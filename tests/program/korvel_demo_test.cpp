@@ -184,6 +184,7 @@ TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlot
                "Long Term Responses Calculated          =      2", "Opened plot file: ./LONGTERM.PS"}))
       << lt.out;
   EXPECT_EQ(lt.out.find("Cannot"), std::string::npos) << lt.out;
+  EXPECT_EQ(lt.out.find("already exist"), std::string::npos) << lt.out;
   EXPECT_GT(Rendered(In(dir, "LONGTERM.PS")), 3000u);
 
   const KorvelResult curves = Part(dir, "BARGE", "OLD", "curves.jnl");
