@@ -27,6 +27,7 @@
 #include "foundation/utility/paths_text.h"
 #include "foundation/utility/run.h"
 #include "foundation/utility/units.h"
+#include "qb/src/accessors.h"
 #include "qb/src/admin.h"
 #include "qb/src/dbfile.h"
 #include "qb/src/defaults.h"
@@ -324,8 +325,17 @@ int OldModel(const ProgramTexts& t) {
     int32_t put = 0, flagStatus = 0;
     XSPTVC("SetAppFlag", "VkbOpen ", 1, put, flagStatus, 8);
     // The response statistics' bodies: their data sets open again and the
-    // last one current.
+    // last one current; a model holding a current body offers the model's
+    // menus again (Assign among them), as after its FILE READ.
     RsReopenDataSets(s.dbUnit);
+    if (HBEXKY("TC", "BODY NAME")) {
+      Chars<16> body("COMMON");
+      HBGETC("BODY NAME", body.span());
+      if (!body.trimmed().empty() && body.trimmed() != "COMMON") {
+        int32_t model = 0, modelStatus = 0;
+        XSPTVC("SetAppFlag", "Model   ", 1, model, modelStatus, 8);
+      }
+    }
     return 0;
   }
   // The transferred superelement: its load set's results file selected

@@ -1,6 +1,7 @@
 // A new model made by the program holds the module's tables, settings and
 // common data set, and they come back when the model is opened again.
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "qb/src/names.h"
@@ -28,6 +29,47 @@ std::array<int32_t, 10> Levels() {
   int n = 0, ierr = 0;
   HBGEIA("L_T_PROBABILITY", 10, 1, n, p, ierr);
   return p;
+}
+
+std::array<float, 10> Periods() {
+  std::array<float, 10> p{};
+  int n = 0, ierr = 0;
+  HBGERA("RETURN PERIOD", 10, 1, n, p, ierr);
+  return p;
+}
+
+// The probability levels and return periods of the module's menu are free
+// lists: typed in parentheses they replace the stored lists, LIST shows
+// them, and the journal the run wrote sets the same lists in a new model.
+TEST_F(KorvelNewModel, LevelsAndReturnPeriodsAreFreeListsThatReplaceTheStoredOnes) {
+  const std::string folder = Folder("lists");
+  std::filesystem::copy_file(std::filesystem::path(KORVEL_PROGRAM).parent_path() / "respstat.mnu",
+                             In(folder, "respstat.mnu"));
+  const std::string menu = "/FORCED-EXIT=ON /MENUFILE=respstat.mnu";
+  const KorvelResult r = Run(folder, "M", "NEW",
+                             "DEFINE LONG-TERM-PROBABILITIES ( 2 4 6 8 )\n"
+                             "DEFINE LONG-TERM-PROBABILITIES ( 3 7 )\n"
+                             "DEFINE RETURN-PERIODS ( 1 10 100 )\n"
+                             "DEFINE LONG-TERM-PROBABILITIES LIST ..\n"
+                             "DEFINE RETURN-PERIODS LIST ..\n"
+                             "FILE EXIT\n",
+                             menu);
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Level\n3\n7\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("Period\n1.0\n10.0\n100.0\n"), std::string::npos) << r.out;
+  {
+    OpenedModel m(In(folder, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_EQ(Levels(), (std::array<int32_t, 10>{3, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(Periods(), (std::array<float, 10>{1.0f, 10.0f, 100.0f, 0, 0, 0, 0, 0, 0, 0}));
+  }
+  std::filesystem::copy_file(In(folder, "M.JNL"), In(folder, "replay.jnl"));
+  const KorvelResult replay = Run(folder, "R", "NEW", "", menu + " /COMMAND-FILE=replay.jnl");
+  ASSERT_EQ(replay.code, 0) << replay.out << replay.err;
+  OpenedModel m(In(folder, "R.MOD"));
+  ASSERT_EQ(m.status(), 0);
+  EXPECT_EQ(Levels(), (std::array<int32_t, 10>{3, 7, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(Periods(), (std::array<float, 10>{1.0f, 10.0f, 100.0f, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 TEST_F(KorvelNewModel, TablesDefaultsAndTheCommonDataSetSurviveExitAndOld) {

@@ -129,6 +129,58 @@ TEST_F(KorvelTransfer, TheBargesRollIsPlottedAsPhaseAndAmplitudeInDegrees) {
   EXPECT_GT(dark, 3000);
 }
 
+// With all bodies on the plot the display asks for its bodies: the body
+// chosen is drawn and kept for PLOT; a name that is no body ends the
+// command file, and with a single body again the list is not asked.
+TEST_F(KorvelTransfer, WithAllBodiesOnThePlotTheDisplayDrawsTheBodiesChosen) {
+  Prepare("bodies");
+  wamitgen::BargeSet set;
+  set.periods.clear();
+  for (int p = 20; p >= 4; --p) set.periods.push_back(static_cast<double>(p));
+  ASSERT_TRUE(wamitgen::WriteBargeSet(set, In(folder_, "barge")));
+  KorvelResult r = RunRs("NEW", "FILE READ ' ' 'barge' WAMIT-OUTPUT\n");
+  ASSERT_EQ(r.code, 0) << r.out + r.err;
+  PlotToPostScript();
+  std::string body;
+  {
+    OpenedModel m(In(folder_, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    body = OpenedModel::Text("BODY NAME");
+  }
+  ASSERT_FALSE(body.empty());
+  r = RunRs("OLD",
+            "DEFINE PRESENTATION-OPTION ALL : : : : : : : : :\n"
+            "DISPLAY RESPONSE-VARIABLE ( '" +
+                body +
+                "' ) FIRST-ORDER ROLL 90\n"
+                "PLOT\n");
+  std::string all = r.out + r.err;
+  ASSERT_EQ(r.code, 0) << all;
+  {
+    OpenedModel m(In(folder_, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_EQ(OpenedModel::Text("DISPLAY ACTION"), "Dis+RVa+Acc");
+    EXPECT_EQ(TextArray("DISPLAY ID MBody"), (std::vector<std::string>{body}));
+    EXPECT_EQ(OpenedModel::Text("DISPLAY ID Body"), body);
+  }
+  const std::vector<std::string> plots = Plots();
+  ASSERT_EQ(plots.size(), 1u) << all;
+  const long dark = Rendered(plots[0], In(folder_, "bodies.png"));
+
+  r = RunRs("OLD", "DISPLAY RESPONSE-VARIABLE NOBODY FIRST-ORDER ROLL 90\n");
+  all = r.out + r.err;
+  EXPECT_NE(r.code, 0) << all;
+  EXPECT_NE(all.find("Bodies: Cannot match: NOBODY"), std::string::npos) << all;
+  EXPECT_NE(all.find("was refused"), std::string::npos) << all;
+
+  r = RunRs("OLD",
+            "DEFINE PRESENTATION-OPTION SINGLE : : : : : : : : :\n"
+            "DISPLAY RESPONSE-VARIABLE FIRST-ORDER ROLL 90\n");
+  EXPECT_EQ(r.code, 0) << r.out + r.err;
+  if (dark < 0) GTEST_SKIP() << "no Ghostscript";
+  EXPECT_GT(dark, 3000);
+}
+
 // The results-file barge with three sections: the diagram of the vertical
 // shear force's transfer functions at two frequencies, and a speed-reduction
 // curve, each kept for PLOT.

@@ -177,6 +177,31 @@ TEST_F(ListsLineMode, RefusedSelectionsEndTheRunWithTheirMessages) {
   }
 }
 
+// Inside parentheses an object that matches nothing is told and the
+// selection goes on; alone it is refused (above). A second command of the
+// dialog starts from the choice of the first: a name given again stays
+// chosen, and only EXCLUDE takes it out.
+TEST_F(ListsLineMode, ASecondCommandKeepsTheChoiceAndAnUnmatchedObjectInParenthesesIsTold) {
+  const RunResult r = Run("K", "cmd.jnl",
+                          "PICK OBJECTS ( A1 ZZ )\n"
+                          "PICK OBJECTS ( A1 B1 )\n"
+                          "PICK OBJECTS A1\n"
+                          "PICK OBJECTS ( B1 A1 )\n"
+                          "PICK OBJECTS EXCL A1\n"
+                          "FILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("Chosen: Cannot match: ZZ\n"), std::string::npos) << r.out;
+  EXPECT_EQ(r.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVOBJS(Obj+Fil)\n"
+            "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1)\n"
+            "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 B1)\n"
+            "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 B1)\n"
+            "KVMLST(Pck+Obj+Acc)\n  CHOSEN(A1 B1)\n"
+            "KVMLST(Pck+Obj+Acc)\n  CHOSEN(B1)\n"
+            "KVEXIT(Fil+Acc)\n");
+}
+
 class ListsDialogue : public testing::UiTest {
  protected:
   void SetUp() override {

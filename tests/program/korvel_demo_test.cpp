@@ -1,0 +1,231 @@
+// The demo's command files (examples/*.jnl) through the shipped program, in
+// the order scripts/demo runs them: the bundled panel transferred and its
+// plate, webs and whole panel checked, the results printed to list and CSV
+// files, the viewer file written and checked, the usage factors plotted;
+// then the response-statistics module on the synthetic WAMIT barge, its
+// response spectra and long-term responses, the S-N curve and the scatter
+// diagram's spectra plotted; members of a small frame selected by line and
+// by section. Every plot is rendered with Ghostscript when there is one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/korvel_run.h"
+#include "tools/wamitgen/wamit_generator.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+#if defined(KORVEL_EXAMPLE_DIR) && defined(KORVEL_DEMO_EXAMPLES)
+
+namespace fs = std::filesystem;
+
+std::string Example(const std::string& file) { return ReadFile(std::string(KORVEL_DEMO_EXAMPLES) + "/" + file); }
+
+// The rows of a run's table of highest usage factors ("|  5010  | 2.44542 |").
+std::vector<double> TableUsage(const std::string& out) {
+  std::vector<double> values;
+  const std::regex row(R"(\|  (5[0-9]{3}) +\| +([0-9.]+) \|)");
+  for (std::sregex_iterator i(out.begin(), out.end(), row), end; i != end; ++i) values.push_back(std::stod((*i)[2]));
+  return values;
+}
+
+// The element rows of a printed results file: "5221     *FAIL ..." in a list
+// file, "5221    ;*FAIL ;..." in a CSV file.
+int ElementRows(const std::string& file) {
+  std::istringstream in(ReadFile(file));
+  const std::regex row(R"(^ ?5[0-9]{3} *[ ;].*)");
+  int n = 0;
+  for (std::string l; std::getline(in, l);) n += std::regex_match(l, row) ? 1 : 0;
+  return n;
+}
+
+// Renders the first page of PS to a PNG beside it; the PNG's size, or 0.
+std::uintmax_t Rendered(const std::string& ps) {
+#ifdef KORVEL_GHOSTSCRIPT
+  const std::string png = ps.substr(0, ps.size() - 3) + ".png";
+  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+                          "\" -q -dBATCH -dNOPAUSE -dSAFER -sDEVICE=png16m -r60 -dLastPage=1 -sOutputFile=\"" + png +
+                          "\" \"" + ps + "\" > \"" + ps + ".gs.txt\" 2>&1";
+  if (std::system(cmd.c_str()) != 0 || !fs::exists(png)) return 0;
+  return fs::file_size(png);
+#else
+  (void)ps;
+  GTEST_SKIP() << "no Ghostscript";
+#endif
+}
+
+class KorvelDemo : public KorvelRun {
+ protected:
+  // Runs the example command file FILE on model NAME with STATUS; the run
+  // must end without error.
+  KorvelResult Part(const std::string& folder, const std::string& name, const std::string& status,
+                    const std::string& file, const std::string& extra = "/FORCED-EXIT=ON") {
+    KorvelResult r = Run(folder, name, status, Example(file), extra);
+    EXPECT_EQ(r.code, 0) << file << "\n" << r.out << r.err;
+    EXPECT_EQ(r.out.find("was refused"), std::string::npos) << file << "\n" << r.out;
+    return r;
+  }
+};
+
+TEST_F(KorvelDemo, ThePanelsPlateWebsAndWholePanelAreCheckedPrintedWrittenAndPlotted) {
+  const std::string dir = Folder("demo");
+  fs::copy_file(std::string(KORVEL_EXAMPLE_DIR) + "/PANEL.VKU", In(dir, "PANEL.VKU"));
+  const KorvelResult plate = Part(dir, "DEMO", "NEW", "demo.jnl");
+  EXPECT_TRUE(InOrder(plate.out, {"Number of Elements Transferred....... : 360", "Set    PLATE has    200 elements",
+                                  "Set     WEBS has    160 elements", "Run PLATE completed."}))
+      << plate.out;
+  const std::vector<double> p = TableUsage(plate.out);
+  ASSERT_EQ(p.size(), 200u) << "every plate element fails with the default K = 1.5";
+  EXPECT_NEAR(p.front(), 2.445, 0.01);
+  EXPECT_NEAR(p.back(), 1.592, 0.01);
+
+  const KorvelResult webs = Part(dir, "DEMO", "OLD", "webs.jnl");
+  EXPECT_TRUE(InOrder(webs.out, {"Number of Elements in DEFAULT selection..............: 160", "Run WEBS completed.",
+                                 "Element fatigue results printed for run PLATE", "PLATE.LIS",
+                                 "Element fatigue results printed for run PLATE", "PLATE.csv",
+                                 "Element fatigue results printed for run WEBS", "WEBS.LIS",
+                                 "Element fatigue results printed for run WEBS", "WEBS.csv"}))
+      << webs.out;
+  const std::vector<double> w = TableUsage(webs.out);
+  ASSERT_EQ(w.size(), 160u);
+  // The tops of the webs at the floors, where the stiffener bends most.
+  EXPECT_GT(w.front(), 2.0 * p.front());
+  for (const auto& [file, rows] : {std::pair{"PLATE.LIS", 200}, std::pair{"PLATE.csv", 200}, std::pair{"WEBS.LIS", 160},
+                                   std::pair{"WEBS.csv", 160}}) {
+    EXPECT_EQ(ElementRows(In(dir, file)), rows) << file;
+  }
+  EXPECT_NE(ReadFile(In(dir, "WEBS.csv")).find("Element ;Status;UsageFactor;"), std::string::npos);
+
+  const KorvelResult panel = Part(dir, "DEMO", "OLD", "panel.jnl");
+  EXPECT_TRUE(
+      InOrder(panel.out, {"K-factors assigned to 200 elements.", "K-factors assigned to 160 elements.",
+                          "Number of Elements in DEFAULT selection..............: 360",
+                          "Print of fatigue results to VTF file for run PANEL completed", "Run PANEL completed.",
+                          "DISPLAY FATIGUE-CHECK-RESULTS", "Opened plot file: ./PANEL.PS"}))
+      << panel.out;
+  // With K = 1 the usage factors are 1.5^3 and more times smaller: a few
+  // web elements still fail, the rest fall in the display's lower classes.
+  const std::vector<double> k1 = TableUsage(panel.out);
+  EXPECT_GT(k1.size(), 0u);
+  EXPECT_LT(k1.size(), 60u);
+  EXPECT_NEAR(k1.front(), w.front() / 3.375, 0.25 * w.front() / 3.375);
+
+  const std::string vtf = In(dir, "PANEL.vtf");
+  ASSERT_TRUE(fs::exists(vtf));
+  if (std::system("python3 -c \"import sys\" > /dev/null 2>&1") == 0) {
+    const std::string cmd =
+        "python3 \"" KORVEL_VTF_CHECKER "\" \"" + vtf + "\" > \"" + In(dir, "vtf_check.txt") + "\" 2>&1";
+    EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "vtf_check.txt"));
+  }
+  const std::string ps = ReadFile(In(dir, "PANEL.PS"));
+  for (const char* colour : {"1 0 0 RGB", "1 1 0 RGB", "0 1 0 RGB"}) {
+    EXPECT_NE(ps.find(colour), std::string::npos) << "the three usage classes: " << colour;
+  }
+  EXPECT_GT(Rendered(In(dir, "PANEL.PS")), 5000u);
+}
+
+// The CHANGE lines of barge.jnl are the barge's own mass and restoring, as
+// the generator makes them.
+std::string BodyMatrixLines() {
+  const wamitgen::Barge b = wamitgen::MakeBarge(wamitgen::BargeSet{});
+  std::string lines;
+  char line[128];
+  for (int i = 0; i < 6; ++i) {
+    for (int j = 0; j < 6; ++j) {
+      const double m = b.mass[static_cast<std::size_t>(i + 6 * j)],
+                   c = b.restoring[static_cast<std::size_t>(i + 6 * j)];
+      if (m != 0.0) {
+        std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 BODY-MATRIX %d%d %.7E\n", i + 1, j + 1, m);
+        lines += line;
+      }
+      if (c != 0.0) {
+        std::snprintf(line, sizeof line, "CHANGE BODY-MATRIX-ELEMENT BODY1 RESTORING %d%d %.7E\n", i + 1, j + 1, c);
+        lines += line;
+      }
+    }
+  }
+  return lines;
+}
+
+TEST_F(KorvelDemo, TheBargesResponseSpectraTheSnCurveAndTheScatterSpectraArePlotted) {
+  const std::string demo = Example("barge.jnl");
+  EXPECT_NE(demo.find(BodyMatrixLines()), std::string::npos) << "barge.jnl's matrices differ from the generator's";
+  const std::string dir = Folder("barge");
+  ASSERT_TRUE(wamitgen::WriteBargeSet(wamitgen::BargeSet{}, In(dir, "barge")));
+  fs::copy_file(fs::path(program_).parent_path() / "respstat.mnu", In(dir, "respstat.mnu"));
+
+  Part(dir, "BARGE", "NEW", "barge_plot.jnl");
+  const KorvelResult rs = Part(dir, "BARGE", "OLD", "barge.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  EXPECT_TRUE(InOrder(
+      rs.out, {"Characteristic length:     80.0", "Current body is now: BODY1",
+               "Created Pierson Moskowitz spectrum PM4 with Hs = 4.0 and Tz = 8.0", "The spectra are named from NA1",
+               "Number:    1  using: HEAVE  Dir=0.0  PM4", "Number:    2  using: PITCH  Dir=0.0  PM4",
+               "Number:    3  using: ROLL  Dir=90.0  PM4", "Response Spectra Created                =      3",
+               "DISPLAY RESPONSE-SPECTRUM", "Opened plot file: ./RESPONSE.PS"}))
+      << rs.out;
+  EXPECT_EQ(rs.out.find("Singular"), std::string::npos) << rs.out;
+  EXPECT_GT(Rendered(In(dir, "RESPONSE.PS")), 3000u);
+
+  // The model reopened has the barge current again: its heading gets the
+  // long-term environment through the main menu, and the module computes
+  // the long-term responses.
+  const KorvelResult env = Part(dir, "BARGE", "OLD", "barge_env.jnl");
+  EXPECT_NE(env.out.find("Current body is now: BODY1"), std::string::npos) << env.out;
+  const KorvelResult lt = Part(dir, "BARGE", "OLD", "barge_longterm.jnl", "/FORCED-EXIT=ON /MENUFILE=respstat.mnu");
+  EXPECT_TRUE(InOrder(
+      lt.out, {"Creating long term response for variable HEAVE", "Creating long term response for variable PITCH",
+               "Long Term Responses Calculated          =      2", "Opened plot file: ./LONGTERM.PS"}))
+      << lt.out;
+  EXPECT_EQ(lt.out.find("Cannot"), std::string::npos) << lt.out;
+  EXPECT_EQ(lt.out.find("already exist"), std::string::npos) << lt.out;
+  EXPECT_GT(Rendered(In(dir, "LONGTERM.PS")), 3000u);
+
+  const KorvelResult curves = Part(dir, "BARGE", "OLD", "curves.jnl");
+  EXPECT_TRUE(
+      InOrder(curves.out, {"Opened plot file: ./SNCURVE.PS", "Opened plot file: ./SPECTRA.PS", "Closed plot file"}))
+      << curves.out;
+  EXPECT_EQ(curves.out.find("KVDISP"), std::string::npos) << curves.out;
+  for (const char* ps : {"SNCURVE.PS", "SPECTRA.PS"}) {
+    EXPECT_NE(ReadFile(In(dir, ps)).find("PgEnd"), std::string::npos) << ps << ": a complete page";
+    EXPECT_GT(Rendered(In(dir, ps)), 3000u) << ps;
+  }
+}
+
+#ifdef KORVEL_FRAMEGEN
+// The counts each selection of frame.jnl leaves on the frame of
+// korvel_framegen, in order.
+std::vector<int> Counts(const std::string& out) {
+  std::vector<int> counts;
+  const std::string head = "Number of Elements in DEFAULT selection";
+  for (std::size_t at = out.find(head); at != std::string::npos; at = out.find(head, at + 1)) {
+    counts.push_back(std::stoi(out.substr(out.find(": ", at) + 2)));
+  }
+  return counts;
+}
+
+TEST_F(KorvelDemo, MembersOfTheFrameAreSelectedAlongLinesAndBySection) {
+  const std::string dir = Folder("frame");
+  const std::string tool = std::string("\"") + KORVEL_FRAMEGEN + "\"";
+  ASSERT_EQ(std::system((tool + " \"" + In(dir, "FRAME.VKB") + "\" > \"" + In(dir, "gen.txt") + "\"").c_str()), 0);
+  Part(dir, "FRAME", "NEW", "frame_transfer.jnl");
+  ASSERT_EQ(
+      std::system((tool + " --members \"" + In(dir, "FRAME.MOD") + "\" > \"" + In(dir, "gen.txt") + "\"").c_str()), 0)
+      << ReadFile(In(dir, "gen.txt"));
+  const KorvelResult r = Part(dir, "FRAME", "OLD", "frame.jnl");
+  // Line 1-3: 11 12 15; with line 1-4: 13 too; PIPE1: 11 12 13; with
+  // HEB300: 14 15 too; less line 1-2: 12 13 14 15.
+  EXPECT_EQ(Counts(r.out), (std::vector<int>{3, 4, 3, 5, 4})) << r.out;
+}
+#endif
+
+#endif
+
+}  // namespace
+}  // namespace korvel::sessiontest
