@@ -145,8 +145,7 @@ TEST_F(KorvelStf, TheGraphOfTheCurvesIsPlotted) {
               "PLOT\n"
               "FILE EXIT\n");
   ASSERT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_TRUE(InOrder(run.out, {"8 transfer functions selected", "PLOT", "Opened plot file: stf_GRAPH.PS"}))
-      << run.out;
+  EXPECT_TRUE(InOrder(run.out, {"8 transfer functions selected", "PLOT", "Opened plot file: stf_GRAPH.PS"})) << run.out;
   EXPECT_FALSE(fs::exists(In(dir, "Panel-stf.vtf"))) << "the graph writes no viewer file";
   const std::string ps = In(dir, "stf_GRAPH.PS");
   ASSERT_TRUE(fs::exists(ps));
@@ -199,8 +198,7 @@ TEST_F(KorvelStf, AHotSpotsReadOutPointGoesToTheViewerFile) {
                                "( 3t/2 ) ( SP1 SZZRE ) ( 60 )\n"
                                "FILE EXIT\n");
   ASSERT_EQ(run.code, 0) << run.out << run.err;
-  EXPECT_NE(run.out.find("Display Hotspot Stress Transfer: Function: 2 transfer functions selected"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("Display Hotspot Stress Transfer: Function: 2 transfer functions selected"), std::string::npos)
       << run.out;
   const std::string file = In(dir, "Hot-stf.vtf");
   ASSERT_TRUE(fs::exists(file)) << run.out;
