@@ -822,8 +822,8 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
       if (!AcceptElement(ele ? "DisEle" : "VkbEle", ipos, false, st)) return;
       ShellState();
       if (s.dimension != 2 && ipos >= 3) XSPALT("StrPos", "Result point", xs);
-      int ls = 0;
-      KVLSPT(ls);
+      // The fill that the request brings runs KVLSPT on the element now
+      // current (a list written here would not reach the dialog).
       Refill({"ElStrPnt", "ElStrCmp"});
     }
     return;
