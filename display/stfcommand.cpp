@@ -764,6 +764,17 @@ KvStressDisplay StressDisplay() {
   return KvStressDisplay{s.kind == 2 ? 2 : 0, s.type, s.global == 1};
 }
 
+// Asks the interface to fill the dialog lists IDENTS again once the
+// callback returns (the integer 1 under a list's Ident), so that the
+// stress points, components and directions a command names are matched
+// against the current element and model, in line mode as in the window.
+void Refill(std::initializer_list<std::string_view> idents) {
+  for (std::string_view ident : idents) {
+    int xs = 0;
+    XSPINT(ident, 1, xs);
+  }
+}
+
 void (*gPrevious)() = nullptr;
 void Register() {
   if (gPrevious != nullptr) gPrevious();
@@ -798,9 +809,12 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
         XSPINT("VkbEle", s.element, xs);
         XSPINT("DisEle", s.element, xs);
       }
+      // Lists filled before (another element, no model yet) are made anew.
+      Refill({"ElStrPnt", "ElStrCmp", "HotStrCmp", "HotLst", "WavDir"});
     } else if (code == "Dis+Str+Hot+Upd") {
       s.kind = 2;
       s.global = 1;
+      Refill({"HotStrCmp", "HotLst"});
     } else if (code == "Dis+Str+Ele+Update+Upd" || code == "Dis+Str+Vkb+Update+Upd") {
       const bool ele = code == "Dis+Str+Ele+Update+Upd";
       const int ipos = ele ? Position(Alternative("StrPos", xs)) : 0;
@@ -808,8 +822,9 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
       if (!AcceptElement(ele ? "DisEle" : "VkbEle", ipos, false, st)) return;
       ShellState();
       if (s.dimension != 2 && ipos >= 3) XSPALT("StrPos", "Result point", xs);
-      int ls = 0;
-      KVLSPT(ls);
+      // The fill that the request brings runs KVLSPT on the element now
+      // current (a list written here would not reach the dialog).
+      Refill({"ElStrPnt", "ElStrCmp"});
     }
     return;
   }
@@ -817,13 +832,16 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
   if (code == "Dis+Str+Vkb+Acc" || code == "Dis+Str+Vkb+Nam+Acc") {
     s.kind = 0;
     s.global = 0;
-    AcceptElement("VkbEle", 0, false, STATUS);
+    if (AcceptElement("VkbEle", 0, false, STATUS)) Refill({"ElStrPnt", "ElStrCmp"});
     return;
   }
   if (code == "Dis+Str+Ele+Acc" || code == "Dis+Str+Ele+Nam+Acc" || code == "Dis+Str+Ele+Ref+Acc") {
     s.kind = 1;
     s.global = Alternative("StrRef", xs) == "Global" ? 1 : 0;
-    if (AcceptElement("DisEle", Position(Alternative("StrPos", xs)), true, STATUS)) ShellState();
+    if (AcceptElement("DisEle", Position(Alternative("StrPos", xs)), true, STATUS)) {
+      ShellState();
+      Refill({"ElStrPnt", "ElStrCmp"});
+    }
     return;
   }
   if (code == "Dis+Str+Hot+Acc") {
@@ -851,6 +869,8 @@ void KVDIST(std::string_view ACTION, int& STATUS) {
     }
     std::vector<HotSpot> found;
     if (!HotSpots(names, found)) STATUS = 1;
+    // The components of hot spots are all 24, whatever element was current.
+    Refill({"HotStrCmp"});
     return;
   }
   if (code.find("+Sel+Acc") == std::string_view::npos) return;

@@ -8,6 +8,7 @@
 
 #include "envfat/frame.h"
 #include "foundation/messages/msg.h"
+#include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 #include "foundation/text/padded.h"
 #include "frame/fields.h"
@@ -214,6 +215,32 @@ bool EnvironmentReady(const EnvList& e, int nrun, Call& c) {
   if (!e.failure.empty()) MSGADD(1, e.failure);
   MSGUSE(2);
   return false;
+}
+
+// The model's wave directions, in degrees, as its FWD records hold them
+// (every direction, in record order): what "WavDir" offers while no wave
+// environment has been assembled yet (a model just transferred, no run and
+// no other direction list filled), since the environment's directions are
+// these same records. False when the model holds none.
+bool ModelDirections(Call& c) {
+  int saved = 0, ierr = 0;
+  RSCURD(saved);
+  RSSELD(1, ierr);
+  std::vector<float> degrees;
+  if (const YxField ang = YxResolve("FWD.ANG"); ierr == 0 && ang.ok) {
+    for (int iarec = JNOADR;;) {
+      QBADAD(ang.tab, JALLNX, iarec);
+      if (iarec == JNOADR) break;
+      float a = 0.0f;
+      QBFR1(JGET, ang.tab, iarec, ang.fld, a);
+      degrees.push_back(a * kSingleDegreesPerRadian);
+    }
+  }
+  RSSELD(saved, ierr);
+  if (degrees.empty()) return false;
+  c.STATUS = 0;
+  c.Reals(degrees, static_cast<int>(degrees.size()));
+  return true;
 }
 
 void EnvironmentList(const EnvList& e, Call& c) {
@@ -517,6 +544,12 @@ void Dispatch(std::string_view code, int nrun, Call& c) {
   c.ident = std::string(ident);
   if (const EnvList* e = EnvListOf(ident)) {
     if (ident == "WavDir" && (KvListEngine().waveEnvironment == nullptr)) return Refuse(ident, c.STATUS);
+    if (ident == "WavDir") {
+      KvListWaveEnvironment env;
+      const bool held = KvListEngine().waveEnvironment(env) && env.directionCount != nullptr &&
+                        *env.directionCount > 0 && !env.angles.empty();
+      if (!held && ModelDirections(c)) return;
+    }
     EnvironmentList(*e, c);
     return;
   }

@@ -23,6 +23,7 @@
 #include "foundation/callbyname/callbyname.h"
 #include "foundation/callbyname/shell.h"
 #include "session/engine_hooks.h"
+#include "session/listfill.h"
 #include "session/run_positions.h"
 #include "session/run_settings.h"
 #include "session/vtf_output.h"
@@ -424,15 +425,32 @@ TEST_F(StfCommand, UpdatesOfferTheFileAndTheElementsPoints) {
   Chars<30> name;
   XSGTXT("VtfNam", name.span(), xs);
   EXPECT_EQ(name.trimmed(), "KorvelStf");
+  // The dialog's lists are asked to be filled again (the integer 1 under
+  // each list's Ident), so that they offer what the model holds now.
+  for (const char* list : {"ElStrPnt", "ElStrCmp", "HotStrCmp", "HotLst", "WavDir"}) {
+    int32_t asked = 0;
+    XSGINT(list, asked, xs);
+    EXPECT_EQ(asked, 1) << list;
+  }
+  // The interface starts every call with an empty buffer.
+  XSRSET();
   XSPINT("DisEle", kElement, xs);
   XSPALT("StrPos", "Middle plane", xs);
   ASSERT_EQ(Call("Dis+Str+Ele+Update+Upd"), 0) << Issued();
+  int32_t asked = 0;
+  XSGINT("ElStrPnt", asked, xs);
+  EXPECT_EQ(asked, 1) << "the stress points are filled again";
+  // The fill that follows lists the element's 8 points.
+  XSRSET();
+  int st = 0;
+  KVLSPT(st);
   std::array<int32_t, 10> points{};
   int32_t n = 0;
   XSGIVC("ElStrPnt", points, 10, n, xs);
   EXPECT_EQ(n, 8);
   EXPECT_EQ(points[7], 8);
   // The hot-spot list accepted: a name the model does not hold is said.
+  XSRSET();
   HotSpot("HS12");
   XSPTVC("HotLst", "HS99        ", 1, n, xs, 12);
   EXPECT_EQ(Call("Dis+Str+Hot+Acc"), 1);

@@ -207,7 +207,7 @@ TEST_F(MenuTree, EveryIncludedTemplateFormsItsCodePrefix) {
                                                    {"Ass+LCo+Mea+Qua+Com+Fil", "KVCLST"},
                                                    {"Cre+Loa+Nam+Acc", "KVDTRF"},
                                                    {"Run+Fat+Acc", "KVRUNC"},
-                                                   {"Dis+Str+Acc", "KVDISP"}};
+                                                   {"Dis+Str+Sel+Acc", "KVDISP"}};
   for (const auto& [code, routine] : samples) {
     EXPECT_EQ(codes[code], routine) << code;
   }
