@@ -86,8 +86,8 @@ TEST_F(CommandsDoc, NoCommandListedAsNotBuiltHasItsRoutineRegistered) {
     for (const auto& [command, routine] : page.notBuilt) {
       EXPECT_FALSE(Registered(routine)) << path << ": " << command << " is listed as not built, but " << routine
                                         << " is registered";
-      EXPECT_TRUE(page.commandRoutines.contains(command)) << path << ": " << command
-                                                          << " is listed as not built but not described";
+      EXPECT_TRUE(page.commandRoutines.contains(command))
+          << path << ": " << command << " is listed as not built but not described";
     }
   }
 }
@@ -121,7 +121,8 @@ TEST_F(CommandsDoc, NoCommandIsListedAsNotBuilt) {
   for (const char* path : kPages) {
     const std::string text = ReadPage(path);
     const Page page = ParsePage(text);
-    for (const auto& [command, routine] : page.notBuilt) ADD_FAILURE() << path << ": " << command << " (" << routine << ")";
+    for (const auto& [command, routine] : page.notBuilt)
+      ADD_FAILURE() << path << ": " << command << " (" << routine << ")";
     EXPECT_NE(text.find("## Commands not built yet\n\nEvery command is built."), std::string::npos) << path;
   }
 }
