@@ -33,6 +33,15 @@ constexpr std::string_view kGhostscript;
 using sessiontest::KorvelResult;
 using sessiontest::OpenedModel;
 
+// A plot file without its creation date: two plots of one display, made a
+// second apart, are otherwise the same bytes.
+std::string PlotPage(const std::filesystem::path& file) {
+  std::string text = korvel::testing::ReadFile(file);
+  const std::size_t at = text.find("%%CreationDate:");
+  if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
+  return text;
+}
+
 std::vector<std::string> TextArray(std::string_view key) {
   std::vector<char> area(10 * 72, ' ');
   int n = 0, ierr = 0;
@@ -121,9 +130,9 @@ TEST_F(KorvelTransfer, TheBargesRollIsPlottedAsPhaseAndAmplitudeInDegrees) {
   ASSERT_EQ(r.code, 0) << all;
   const std::vector<std::string> plots = Plots();
   ASSERT_EQ(plots.size(), 2u) << all;
-  const std::string ps = korvel::testing::ReadFile(plots[0]);
+  const std::string ps = PlotPage(plots[0]);
   EXPECT_EQ(ps.rfind("%!PS", 0), 0u);
-  EXPECT_EQ(ps, korvel::testing::ReadFile(plots[1])) << "PLOT draws the same page again";
+  EXPECT_EQ(ps, PlotPage(plots[1])) << "PLOT draws the same page again";
   const long dark = Rendered(plots[0], In(folder_, "roll.png"));
   if (dark < 0) GTEST_SKIP() << "no Ghostscript";
   EXPECT_GT(dark, 3000);
@@ -265,7 +274,7 @@ TEST_F(KorvelSecondOrder, ASurfaceIsPlottedAndRefreshedForItsOwnTwoDirections) {
   EXPECT_EQ(all.find("does not exist"), std::string::npos) << all;
   const std::vector<std::string> plots = Plots();
   ASSERT_EQ(plots.size(), 2u) << all;
-  EXPECT_EQ(korvel::testing::ReadFile(plots[0]), korvel::testing::ReadFile(plots[1]));
+  EXPECT_EQ(PlotPage(plots[0]), PlotPage(plots[1]));
   const long dark = Rendered(plots[0], In(folder_, "surface.png"));
   if (dark < 0) GTEST_SKIP() << "no Ghostscript";
   EXPECT_GT(dark, 3000);
