@@ -193,8 +193,7 @@ TEST_F(KorvelSelectMembers, WindowSelectsOnTheDisplayOfTheModel) {
   EXPECT_EQ(r.out.find("Element skipped"), std::string::npos) << r.out;
   EXPECT_EQ(r.out.find("KVDISP:"), std::string::npos) << r.out;
   EXPECT_TRUE(InOrder(r.out, {"DISPLAY SUPERELEMENTS", "Number of Nodes......... : 8", "ONLY WINDOW", "PLOT",
-                              "Opened plot file: sel_LINE.PS", "GRAPHIC-PICK",
-                              "Graphic display must be established."}))
+                              "Opened plot file: sel_LINE.PS", "GRAPHIC-PICK", "Graphic display must be established."}))
       << r.out;
   // Window: 11 to 15; less the line 1-3 (11 12 15): 13 14; the window
   // again: 11 to 15; out again: none, which the refused pick leaves.
