@@ -50,14 +50,42 @@ struct Target {
   std::string_view operation;
   int set, dir, subdir, table;
 
-  void Apply(int iarec) const {
+  // Adds IAREC to the set or removes it; true when the operation is one
+  // of the three that change the set.
+  bool Apply(int iarec) const {
     const std::string_view op = PaddedTrim(operation);
     if (op == "Include" || op == "Only") {
       DMADDO(set, dir, subdir, table, iarec);
     } else if (op == "Exclude") {
       DMREMO(set, dir, subdir, table, iarec);
+    } else {
+      return false;
+    }
+    return true;
+  }
+};
+
+// A target whose added and removed elements are also shown on the member
+// display, in the colours of the operation. When the display fails (it
+// reports why), the rest of the scan is selected without being shown, and
+// the selection ends with STATUS 1.
+class ShownTarget {
+ public:
+  ShownTarget(const Target& t, int& STATUS) : t_(t), status_(STATUS) {}
+  void Apply(int iarec) {
+    if (!t_.Apply(iarec) || failed_) return;
+    int shown = 0;
+    YsShowMember(t_.operation, iarec, shown);
+    if (shown != 0) {
+      failed_ = true;
+      if (status_ == 0) status_ = 1;
     }
   }
+
+ private:
+  const Target& t_;
+  int& status_;
+  bool failed_ = false;
 };
 
 Target MemberTarget(std::string_view operation, int set, int dir, int subdir) {
@@ -194,7 +222,7 @@ constexpr std::array<TypeName, 10> kTypeNames{{
     {"TETR33", kSolidTetrahedron4},
 }};
 
-void ByType(const Target& t, int& STATUS) {
+void ByType(ShownTarget& t, int& STATUS) {
   Chars<kNameLength> name;
   if (!ReadText("Typ", name.span(), "Element Type is not specified.", "KVMTYP", STATUS)) return;
   const HandledTypes handled;
@@ -219,7 +247,7 @@ void ByType(const Target& t, int& STATUS) {
 
 // Material ("Mat", MEM.MAT) or S-N curve ("Snc", the check positions' or
 // the element's own names).
-void ByName(std::string_view what, const Target& t, int& STATUS) {
+void ByName(std::string_view what, ShownTarget& t, int& STATUS) {
   const bool material = what == "Mat";
   Chars<kNameLength> typed;
   if (!ReadText(what, typed.span(), material ? "Material Name is not specified." : "SN curve is not specified.",
@@ -253,7 +281,7 @@ void ByName(std::string_view what, const Target& t, int& STATUS) {
   });
 }
 
-void ByThickness(const Target& t, int& STATUS) {
+void ByThickness(ShownTarget& t, int& STATUS) {
   float thickness = 0.0f;
   int xs = 0;
   XSGREA("Thc", thickness, xs);
@@ -426,7 +454,8 @@ BoxGeometry& CurrentBoxGeometry() {
 
 void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
   STATUS = 0;
-  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  const Target target = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  ShownTarget t(target, STATUS);
   const HandledTypes handled;
   std::array<std::array<float, 3>, 3> p{};
   for (int k = 0; k < 3; ++k) {
@@ -519,7 +548,8 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
 
 void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
   STATUS = 0;
-  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  const Target target = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  ShownTarget t(target, STATUS);
   Chars<kNameLength> name;
   int xs = 0;
   XSGTXT("JntCon", name.span(), xs);
@@ -557,7 +587,8 @@ void YSMJNT(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
 
 void KVMTYP(std::string_view WHAT, std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY, int& STATUS) {
   STATUS = 0;
-  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  const Target target = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  ShownTarget t(target, STATUS);
   const std::string_view what = PaddedTrim(WHAT);
   if (what == "Typ") {
     ByType(t, STATUS);
@@ -633,7 +664,9 @@ bool NamedJoint(std::string_view key, std::array<float, 3>& xyz, int& ISTAT) {
 void SetYsMemberShow(YsMemberShow show) { MemberShow() = show; }
 
 void YsShowMember(std::string_view MODE, int IAREC, int& ISTAT) {
-  if (MemberShow() != nullptr) MemberShow()(MODE, IAREC, ISTAT);
+  // The mode is compared as the selection compares it, without its
+  // trailing blanks.
+  if (MemberShow() != nullptr) MemberShow()(PaddedTrim(MODE), IAREC, ISTAT);
 }
 
 void YSMSEC(std::string_view MODE, int ISET, int IDIR, int IDIR2, int& ISTAT) {

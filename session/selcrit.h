@@ -5,7 +5,11 @@
 // other word changes nothing. SET is the edited SET record; DIRECTORY and
 // SUBDIRECTORY key its element entry. The criterion's values come from the
 // dialog keys named below. In every failure the elements already added or
-// removed stay so.
+// removed stay so. Each element that the plane, node, type, material,
+// thickness and S-N curve criteria add or remove is also shown on the
+// member display (YsShowMember) in the colours of the operation; should
+// that fail, the display says why and the selection, completed, ends with
+// STATUS 1. The box shows nothing.
 #pragma once
 
 #include <span>

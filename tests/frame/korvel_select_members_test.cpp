@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@ namespace {
 using sessiontest::InOrder;
 using sessiontest::KorvelResult;
 using sessiontest::KorvelRun;
+using sessiontest::ReadFile;
 
 // Joints along x and shells 11 to 16 on them:
 //
@@ -37,12 +39,14 @@ ResultsFileSpec LineModel() {
   for (const auto& p : xyz) gnode.push_back({p[0], p[0], 6.0f, 123456.0f});
   const std::vector<std::vector<float>> ends{{1, 2}, {2, 3}, {3, 4}, {1, 5}, {3, 6}};
   std::vector<std::vector<float>> gelmnt, gelref;
+  // External numbers 11 to 16; the internal numbers, which key the
+  // element records, run 1 to 6 as on every results file.
   for (std::size_t k = 0; k < ends.size(); ++k) {
-    const float e = static_cast<float>(11 + k);
-    gelmnt.push_back({e, e, 24, 0, ends[k][0], ends[k][1], 8, 7});
+    const float e = static_cast<float>(11 + k), internal = static_cast<float>(1 + k);
+    gelmnt.push_back({e, internal, 24, 0, ends[k][0], ends[k][1], 8, 7});
   }
-  gelmnt.push_back({16, 16, 24, 0, 1, 2, 3, 5});
-  for (int e = 11; e <= 16; ++e) gelref.push_back({static_cast<float>(e), 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+  gelmnt.push_back({16, 6, 24, 0, 1, 2, 3, 5});
+  for (int e = 1; e <= 6; ++e) gelref.push_back({static_cast<float>(e), 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
   spec.groups = {
       {"IDENT", 20, {{1, 1, 3}}},
       {"MISOSEL", 20, {{1, 2.1e11f, 0.3f, 7850.0f, 0.0f, 1.2e-5f}}},
@@ -166,6 +170,45 @@ TEST_F(KorvelSelectMembers, WindowAndPickWithoutADisplaySayWhatIsMissing) {
     EXPECT_TRUE(InOrder(r.out, {option, "Graphic display must be established."})) << r.out;
     EXPECT_EQ(Counts(r.out), (std::vector<int>{1, 1})) << r.out;
   }
+}
+
+// After DISPLAY SUPERELEMENTS has drawn the model (every element, none
+// skipped), "Window" selects on that display: its window is the model's
+// cube, so it holds every two-joint member and never the shell. The member
+// display is not established by any command, so "Graphic Pick" is still
+// refused, and the selection stays. The display plotted to PostScript
+// renders.
+TEST_F(KorvelSelectMembers, WindowSelectsOnTheDisplayOfTheModel) {
+  const KorvelResult r = Select("display",
+                                "DISPLAY SUPERELEMENTS\n"
+                                "SELECT ELEMENTS DEFAULT ONLY WINDOW\n"
+                                "SELECT ELEMENTS DEFAULT EXCLUDE LINE 1 3 0.1\n"
+                                "SELECT ELEMENTS DEFAULT INCLUDE WINDOW\n"
+                                "SET PLOT ON POSTSCRIPT A4 'sel_' 'LINE'\n"
+                                "PLOT\n"
+                                "SELECT ELEMENTS DEFAULT EXCLUDE WINDOW\n"
+                                "SELECT ELEMENTS DEFAULT ONLY GRAPHIC-PICK 0.01\n"
+                                "SELECT ELEMENTS DEFAULT INCLUDE CURRENT\n");
+  EXPECT_NE(r.code, 0) << "the pick is refused" << r.out << r.err;
+  EXPECT_EQ(r.out.find("Element skipped"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("KVDISP:"), std::string::npos) << r.out;
+  EXPECT_TRUE(InOrder(r.out, {"DISPLAY SUPERELEMENTS", "Number of Nodes......... : 8", "ONLY WINDOW", "PLOT",
+                              "Opened plot file: sel_LINE.PS", "GRAPHIC-PICK", "Graphic display must be established."}))
+      << r.out;
+  // Window: 11 to 15; less the line 1-3 (11 12 15): 13 14; the window
+  // again: 11 to 15; out again: none, which the refused pick leaves.
+  EXPECT_EQ(Counts(r.out), (std::vector<int>{5, 2, 5, 0, 0})) << r.out;
+  const std::string ps = In(Folder("display"), "sel_LINE.PS");
+  const std::string text = ReadFile(ps);
+  ASSERT_NE(text.find("PgEnd"), std::string::npos) << "a complete page";
+#ifdef KORVEL_GHOSTSCRIPT
+  const std::string png = In(Folder("display"), "sel_LINE.png");
+  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+                          "\" -q -dNOPAUSE -dBATCH -sDEVICE=png16m -r60 -sOutputFile=\"" + png + "\" \"" + ps +
+                          "\" > \"" + In(Folder("display"), "gs.txt") + "\" 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(Folder("display"), "gs.txt"));
+  EXPECT_GT(ReadFile(png).size(), 1000u);
+#endif
 }
 
 }  // namespace

@@ -255,6 +255,88 @@ TEST_F(SelectionCriteriaTest, NodeSelectsTheElementsConnectedToIt) {
   EXPECT_EQ(status, 1);
 }
 
+// What the member display was handed: "mode name" per element, and the
+// status it answers with.
+struct ShownMembers {
+  static inline std::vector<std::string> shown;
+  static inline std::map<int, std::string>* names = nullptr;
+  static inline int answer = 0;
+  static void Show(std::string_view mode, int iarec, int& istat) {
+    shown.push_back(std::string(mode) + " " + names->at(iarec));
+    istat = answer;
+  }
+};
+
+class ShownCriteriaTest : public SelectionCriteriaTest {
+ protected:
+  void SetUp() override {
+    SelectionCriteriaTest::SetUp();
+    ShownMembers::shown.clear();
+    ShownMembers::names = &elements_;
+    ShownMembers::answer = 0;
+    SetYsMemberShow(ShownMembers::Show);
+  }
+  void TearDown() override {
+    SetYsMemberShow(nullptr);
+    SelectionCriteriaTest::TearDown();
+  }
+};
+
+// Every element a criterion adds or removes is handed to the member
+// display with the operation, in the order of the scan; an operation that
+// changes nothing shows nothing.
+TEST_F(ShownCriteriaTest, EachElementAddedOrRemovedIsShownWithTheOperation) {
+  struct Case {
+    const char* what;  // KVMTYP's criterion, or "Pln" and "Jnt"
+    std::vector<std::pair<const char*, const char*>> keys;
+    Names shown;  // element names, in storage order
+  } cases[] = {
+      {"Pln", {{"Pnt1", "N1"}, {"Pnt2", "N3"}, {"Pnt3", "N4"}}, {"101", "102"}},
+      {"Jnt", {{"JntCon", "N5"}}, {"101", "102", "103"}},
+      {"Typ", {{"Typ", "FQUS24"}}, {"101", "103"}},
+      {"Mat", {{"Mat", "ALUM"}}, {"102"}},
+  };
+  for (const Case& c : cases) {
+    for (const auto& [key, value] : c.keys) Text(key, value);
+    Real("PntTol", 0.5f);
+    for (const char* op : {"Include", "Exclude", "Intersection"}) {
+      ShownMembers::shown.clear();
+      int status = 9;
+      if (std::string_view(c.what) == "Pln") {
+        KVSPLN(op, set_, 2, 0, status);
+      } else if (std::string_view(c.what) == "Jnt") {
+        YSMJNT(op, set_, 2, 0, status);
+      } else {
+        KVMTYP(c.what, op, set_, 2, 0, status);
+      }
+      EXPECT_EQ(status, 0) << c.what << " " << op;
+      Names expected;
+      if (std::string_view(op) != "Intersection")
+        for (const std::string& name : c.shown) expected.push_back(std::string(op) + " " + name);
+      EXPECT_EQ(ShownMembers::shown, expected) << c.what << " " << op;
+      EXPECT_EQ(Selected(), std::string_view(op) == "Include" ? c.shown : Names{}) << c.what << " " << op;
+    }
+  }
+}
+
+// A display that fails is asked once: the selection is completed without
+// it and ends with status 1; a refused selection shows nothing.
+TEST_F(ShownCriteriaTest, AFailingDisplayIsAskedOnceAndTheSelectionCompletes) {
+  ShownMembers::answer = 1;
+  Text("Mat", "STEEL");
+  int status = 0;
+  KVMTYP("Mat", "Include", set_, 2, 0, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(ShownMembers::shown, (Names{"Include 101"}));
+  EXPECT_EQ(Selected(), (Names{"101", "103", "104", "106"}));
+  ShownMembers::shown.clear();
+  Text("Mat", "WOOD");
+  KVMTYP("Mat", "Exclude", set_, 2, 0, status);
+  EXPECT_EQ(status, 1);
+  EXPECT_TRUE(ShownMembers::shown.empty());
+  EXPECT_EQ(Selected().size(), 4u);
+}
+
 // The same model as the results file gives it: elements with their
 // internal node numbers, the nodes, and the thicknesses 0.02 (geometry 1)
 // and 0.03 (geometry 2).
@@ -345,6 +427,26 @@ TEST_F(ResultsCriteriaTest, ThicknessSelectsShellsOfExactlyThatThicknessOnly) {
   Real("Thc", 0.025f);
   KVMTYP("Thc", "Exclude", set_, 2, 0, status);
   EXPECT_EQ(Selected().size(), 3u);
+}
+
+// The thickness criterion shows what it adds or removes; the box shows
+// nothing.
+TEST_F(ResultsCriteriaTest, ThicknessShowsItsElementsAndTheBoxNone) {
+  ShownMembers::shown.clear();
+  ShownMembers::names = &elements_;
+  ShownMembers::answer = 0;
+  SetYsMemberShow(ShownMembers::Show);
+  int status = 9;
+  Real("Thc", 0.02f);
+  KVMTYP("Thc", "Include", set_, 2, 0, status);
+  EXPECT_EQ(status, 0);
+  KVMTYP("Thc", "Exclude", set_, 2, 0, status);
+  EXPECT_EQ(ShownMembers::shown, (Names{"Include 101", "Include 102", "Exclude 101", "Exclude 102"}));
+  ShownMembers::shown.clear();
+  KVSVOL("Include", std::array<float, 6>{0, 3, 0, 1, 0, 2}, set_, 2, 0);
+  EXPECT_EQ(Selected().size(), 5u);
+  EXPECT_TRUE(ShownMembers::shown.empty());
+  SetYsMemberShow(nullptr);
 }
 
 // A display for the window and pick selections: window coordinates are
