@@ -231,7 +231,8 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
   // before a run of that many entries is read.
   bool fits = true;
   if (NREF >= 1 && g.IATAB <= 0 && g.IFTAB > 0) {
-    const std::int64_t room = 2 * std::max<std::int64_t>(0, EngineState().FilePk(g.IFTAB, kPkHighWater));
+    const std::int64_t written = std::max<std::int64_t>(0, EngineState().FilePk(g.IFTAB, kPkHighWater));
+    const std::int64_t room = written > INT64_MAX / 2 ? INT64_MAX : 2 * written;
     std::int64_t entries = 1;
     const std::array<std::int64_t, 3> extents{onFile ? g.NWALL : g.NWTAB, NREF >= 2 ? g.NWALL2 : 1,
                                               NREF == 3 ? g.NWALL3 : 1};
