@@ -465,6 +465,13 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
   if (p >= npages) return kUndefined;
   const int64_t mapped = W(W(qb::kOFCMA) + p);
   if (mapped >= 0) return mapped + o;
+  // A block (at least its header and one data word) of up to a page lies
+  // inside one page and a longer one starts a page, so no block runs over a
+  // page's end from its last words: such an address (a damaged one) holds no
+  // record. It is refused before its page is read, as the block length read
+  // below would lie past the frames read for it (past the page area when
+  // they are its last).
+  if (o + qb::kBkDATA > kPageWords) return kUndefined;
   ++W(qb::kFLPAG);
   const int unit = qb::SlotWord(qb::Slot::kUNDIR, d);
   const int32_t filePage = W(W(qb::kOFDBA) + p);

@@ -9,6 +9,7 @@
 #include "resfile/records/gres_core.h"
 #include "resfile/records/records.h"
 #include "resfile/records/toolkit_lines.h"
+#include "resfile/storage/engine_state.h"
 
 namespace korvel {
 
@@ -225,7 +226,24 @@ void GNRC73(std::string_view TYPNAM, std::int32_t& NREC, std::span<std::int32_t,
   // so that the runs counted never overlap and never pass the table: a
   // damaged length is refused before any entry is read.
   const bool onFile = g.NWALL > 0;
-  if (onFile && (g.NWTAB > g.NWALL || (NREF >= 2 && g.NWTAB2 > g.NWALL2) || (NREF == 3 && g.NWTAB3 > g.NWALL3))) {
+  // Nor can a table on the file hold more entries than the file's written
+  // words (an entry takes at least half a word): a damaged count is refused
+  // before a run of that many entries is read.
+  bool fits = true;
+  if (NREF >= 1 && g.IATAB <= 0 && g.IFTAB > 0) {
+    const std::int64_t written = std::max<std::int64_t>(0, EngineState().FilePk(g.IFTAB, kPkHighWater));
+    const std::int64_t room = written > INT64_MAX / 2 ? INT64_MAX : 2 * written;
+    std::int64_t entries = 1;
+    const std::array<std::int64_t, 3> extents{onFile ? g.NWALL : g.NWTAB, NREF >= 2 ? g.NWALL2 : 1,
+                                              NREF == 3 ? g.NWALL3 : 1};
+    for (const std::int64_t n : extents) {
+      if (n < 0 || (n > 0 && entries > room / n)) fits = false;
+      entries *= fits ? n : 0;
+    }
+    fits = fits && g.NWTAB >= 0 && entries <= room;
+  }
+  if (!fits ||
+      (onFile && (g.NWTAB > g.NWALL || (NREF >= 2 && g.NWTAB2 > g.NWALL2) || (NREF == 3 && g.NWTAB3 > g.NWALL3)))) {
     IERR = -kRecTableEmptyOrCorrupt;
     WriteIW(IWLine(" *** ERROR GNRC73, FLAG=").I(IERR, 6));
     WriteIW(IWLine("     Pointer table is empty or corrupted, IDGR:").T(name));

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -380,7 +381,12 @@ Taken TakeLayoutRecord(In& in, const std::string& name, const std::array<double,
     return Taken::kReadOn;
   }
   if (StartsWith(trimmed, "FORMAT")) {
-    const std::int64_t w = trimmed == "FORMAT16" ? 16 : trimmed == "FORMAT24" ? 24 : static_cast<std::int64_t>(v[1]);
+    // The width word of another FORMAT name is taken whole; one of a
+    // damaged file that is no number of the word range counts as no width.
+    const bool number = std::isfinite(v[1]) && std::fabs(v[1]) < 9.0e18;
+    const std::int64_t w = trimmed == "FORMAT16"   ? 16
+                           : trimmed == "FORMAT24" ? 24
+                                                   : (number ? static_cast<std::int64_t>(v[1]) : 0);
     if (w <= 16) {
       slot.valueWidth = 16;
       return Taken::kReadOn;

@@ -146,7 +146,9 @@ std::span<std::int64_t> Staging(StorageEngine& e, std::int64_t n) {
 
 bool CheckFrame(StorageEngine& e, const ReadCall& c) {
   if (e.Switch(kParIPSWMD) > 0) EnteringLine("ENTERING ", c);
-  return c.ifile >= 1 && c.ifile <= e.H(kHdNMDF) && c.nw >= 0 && (c.nw == 0 || c.ipt >= 1);
+  // The words asked for end inside the address range.
+  return c.ifile >= 1 && c.ifile <= e.H(kHdNMDF) && c.nw >= 0 &&
+         (c.nw == 0 || (c.ipt >= 1 && c.ipt - 1 <= std::numeric_limits<std::int64_t>::max() - c.nw));
 }
 
 void Leaving(StorageEngine& e, std::string_view name, std::int64_t ipt) {
@@ -173,6 +175,10 @@ void ReadSingles(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::sp
 // Integers or doubles: R engine words each.
 void ReadWide(StorageEngine& e, const ReadCall& c, std::int64_t& IPT, std::span<std::byte> out) {
   const std::int64_t r = std::max<std::int64_t>(e.FilePk(c.ifile, kPkFormat) % 1000, 1);
+  // A damaged file may give any R: words whose engine words would lie past
+  // the address range are refused as the argument error they make.
+  if (c.ipt - 1 + c.nw > std::numeric_limits<std::int64_t>::max() / r)
+    return Fail(e, c, -2, OwnLine(-2, 0), c.name != "MARD02");
   const std::int64_t ipw = (c.ipt - 1) * r + 1;
   if (ipw <= 0) return Fail(e, c, -2, OwnLine(-2, 0), c.name != "MARD02");
   const std::int64_t n = c.nw * r;

@@ -252,6 +252,31 @@ TEST_F(PageArea, EstimateBeyondTheObjectIsGivenBack) {
   EXPECT_EQ(W(qb::kFLPAG), 2);
 }
 
+// A damaged record address in the last words of a page, whose page is not
+// resident, holds no record: nothing is read for it, not even when the only
+// frame left is the last of the page area (where the block length of such
+// an address would lie past the area's end). The last place a block can
+// start is still brought in.
+TEST_F(PageArea, AddressInTheLastWordsOfAPageHoldsNoRecord) {
+  for (int p = 0; p < 7; ++p) {
+    Load(p);
+    QBPAGE(JPF, Address(p));
+  }
+  const int before = W(qb::kFLPAG);
+  for (const int offset : {4095, 4094, 4091}) {
+    SCOPED_TRACE(offset);
+    int iarec = Address(7) + 8 * offset;
+    EXPECT_EQ(QBIPAD(iarec, 1, 0), qb::kUndefined);
+    EXPECT_FALSE(Resident(7));
+  }
+  EXPECT_EQ(W(qb::kFLPAG), before);
+  int iarec = Address(7) + 8 * 4090;
+  const int64_t pos = QBIPAD(iarec, 1, 0);
+  EXPECT_EQ(pos, 9 * 4096 + 1 + 4090);
+  EXPECT_TRUE(Resident(7));
+  EXPECT_TRUE(Lines().empty());
+}
+
 TEST_F(PageArea, FrameChoice) {
   // Frames 2..9: pages 0..7, clean, with chosen stamps.
   for (int p = 0; p < 8; ++p) Load(p);

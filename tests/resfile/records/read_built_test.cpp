@@ -159,6 +159,38 @@ TEST_F(Built, RecordsByReferenceCutCountedAndChecked) {
   EXPECT_EQ(nwr, 12);
 }
 
+// A table header restored from a damaged file may claim more entries than
+// the whole file has words, with or without an allocated length: the record
+// count refuses it as a damaged table instead of reading runs of entries
+// for ever.
+TEST_F(Built, RecordCountRefusesATableLargerThanTheFile) {
+  ResultsFileSpec spec;
+  spec.superelement = 3;
+  spec.groups = {Elements()};
+  Select(spec);
+  const std::int32_t idgr = Idgr("GELMNT1");
+  ASSERT_GT(idgr, 0);
+  RecordLayerState& s = RecordsState();
+  ASSERT_EQ(s.D(idgr, kIATAB), 0);
+  struct Case {
+    std::int64_t used, allocated;
+  } const cases[] = {{std::int64_t{1} << 57, 0}, {std::int64_t{1} << 40, std::int64_t{1} << 40}, {-5, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.used);
+    s.D(idgr, kNWTAB) = c.used;
+    s.D(idgr, kNWALL) = c.allocated;
+    std::int32_t nrec = -1, nref = 0, ierr = 0;
+    std::array<std::int32_t, 3> lengths{};
+    GNRC73("GELMNT1", nrec, lengths, nref, ierr);
+    EXPECT_EQ(ierr, -7337);
+    EXPECT_EQ(nrec, 0);
+    const std::vector<std::string> lines = Take();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], " *** ERROR GNRC73, FLAG= -7337");
+    EXPECT_EQ(lines[1], "     Pointer table is empty or corrupted, IDGR:GELMNT1");
+  }
+}
+
 TEST_F(Built, ChainedRecordsComeWholeChainByChain) {
   // Two keys, chained: reference words 2 and 6; (1, 1) holds three records.
   ResultsFileSpec spec;

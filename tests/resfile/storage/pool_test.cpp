@@ -415,6 +415,27 @@ TEST_F(WordReadTest, WrittenDataBoundAndArguments) {
     EXPECT_EQ(lines[5], " *** ERROR RETURN FROM MARS02 ***");
     E().IERR() = 0;
   }
+  // Addresses from a damaged file: words that would end past the address
+  // range, also through a damaged precision word (R engine words a value),
+  // are an argument error, not an overflowing address.
+  const std::int64_t saved = D(1, 13);
+  for (const auto& [r, at] : {std::pair<std::int64_t, std::int64_t>{1, INT64_MAX},
+                              {729, INT64_MAX / 729},
+                              {729, std::int64_t{432345565301309439}}}) {
+    SCOPED_TRACE(at);
+    D(1, 13) = r;
+    ipt = at;
+    MARI02(1, ipt, 2, ints);
+    EXPECT_EQ(E().IERR(), -2);
+    EXPECT_TRUE(Printed("     Error in input argument."));
+    E().IERR() = 0;
+  }
+  D(1, 13) = saved;
+  ipt = INT64_MAX;
+  std::vector<float> singles(2);
+  MARS02(1, ipt, 2, singles);
+  EXPECT_EQ(E().IERR(), -2);
+  E().IERR() = 0;
 }
 
 TEST_F(WordReadTest, DirectModeMovesWholeSectors) {
