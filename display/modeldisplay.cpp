@@ -1028,7 +1028,10 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
     Chars<30> t;
     XSGALT("PreMod", t.span(), xs);
     if (xs == 0 && !Trim(t.view()).empty()) s.presentation = Trim(t.view());
-    XSGREA("Resol", s.resolution, xs);
+    // The resolution is kept unless the dialog gave a usable one.
+    float r = 0.0f;
+    XSGREA("Resol", r, xs);
+    if (xs == 0 && r > 0.0f) s.resolution = r;
     redraw = true;
   }
   bool newsel = false;
