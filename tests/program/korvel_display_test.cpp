@@ -563,22 +563,21 @@ TEST_F(KorvelDisplay, APlotThatCannotOpenItsFileStopsTheCommandFile) {
 // and the hidden-surface presentation shades the faces in grey.
 TEST_F(KorvelDisplay, LabelsAndTheHiddenSurfacePresentationComeFromTheCommandFile) {
   const std::string dir = Folder("label");
-  const KorvelResult run =
-      Run(dir, "EXA", "NEW",
-          ExampleModelCommands() +
-              "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
-              "DISPLAY SUPERELEMENTS\n"
-              "SET PLOT ON POSTSCRIPT A4 'plain_' 'PANEL'\n"
-              "PLOT\n"
-              "DISPLAY LABEL ON OFF OFF\n"
-              "SET PLOT ON POSTSCRIPT A4 'lab_' 'PANEL'\n"
-              "PLOT\n"
-              "DISPLAY LABEL OFF OFF OFF\n"
-              "DISPLAY PRESENTATION HIDDEN-SURFACE 1.0\n"
-              "SET PLOT ON POSTSCRIPT A4 'hid_' 'PANEL'\n"
-              "PLOT\n"
-              "DISPLAY PRESENTATION WIREFRAME\n"
-              "FILE EXIT\n");
+  const KorvelResult run = Run(dir, "EXA", "NEW",
+                               ExampleModelCommands() +
+                                   "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
+                                   "DISPLAY SUPERELEMENTS\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'plain_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY LABEL ON OFF OFF\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'lab_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY LABEL OFF OFF OFF\n"
+                                   "DISPLAY PRESENTATION HIDDEN-SURFACE 1.0\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'hid_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY PRESENTATION WIREFRAME\n"
+                                   "FILE EXIT\n");
   ASSERT_EQ(run.code, 0) << run.out << run.err;
   EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
   const std::string plain = ReadFile(In(dir, "plain_PANEL.PS")), labelled = ReadFile(In(dir, "lab_PANEL.PS")),
@@ -590,8 +589,9 @@ TEST_F(KorvelDisplay, LabelsAndTheHiddenSurfacePresentationComeFromTheCommandFil
     EXPECT_EQ(hidden.find(number), std::string::npos) << "labels off again: " << number;
   }
   EXPECT_NE(labelled.find("(Finite Elements) "), std::string::npos);
-  // The wireframe fills nothing; the hidden surface fills every face.
-  EXPECT_EQ(FilledCentres(plain).size(), 0u);
+  // The wireframe fills no face (the legend's box at most); the hidden
+  // surface fills every face.
+  EXPECT_LE(FilledCentres(plain).size(), 1u);
   EXPECT_GE(FilledCentres(hidden).size(), 360u) << "one shaded face per element at least";
 #ifdef KORVEL_GHOSTSCRIPT
   const std::string ppm = In(dir, "hid.ppm");
@@ -609,6 +609,45 @@ TEST_F(KorvelDisplay, LabelsAndTheHiddenSurfacePresentationComeFromTheCommandFil
   }
   EXPECT_GT(grey, page.w * page.h / 50) << "the panel's faces are shaded grey";
 #endif
+}
+
+// Material names label the elements of the result display only: alone on
+// their own line, or beside the element's number when its value is shown
+// too (an element keeps two label lines). The example's materials are
+// named by number.
+TEST_F(KorvelDisplay, MaterialNamesLabelTheResultDisplayOnly) {
+  const std::string dir = Folder("material");
+  const KorvelResult run = Run(dir, "EXA", "NEW",
+                               ExampleModelCommands() +
+                                   "RUN FATIGUE-CHECK 'E1' 'Display' ELEMENT-FATIGUE-CHECK NO\n"
+                                   "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
+                                   "DISPLAY LABEL OFF ON OFF\n"
+                                   "DISPLAY FATIGUE-CHECK-RESULTS 'E1' MAX-USAGE-FACTOR ABOVE 0.8\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'mat_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY LABEL ON ON OFF\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'both_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY SUPERELEMENTS\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'model_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
+  const std::string material = ReadFile(In(dir, "mat_PANEL.PS")), both = ReadFile(In(dir, "both_PANEL.PS")),
+                    model = ReadFile(In(dir, "model_PANEL.PS"));
+  // Each of the four elements of the run: material, usage factor.
+  for (const char* value : {"(1.09) ", "(1.40) "}) {
+    EXPECT_NE(material.find(value), std::string::npos) << value;
+    EXPECT_NE(both.find(value), std::string::npos) << value;
+  }
+  std::size_t alone = 0;
+  for (std::size_t at = material.find("( 1) "); at != std::string::npos; at = material.find("( 1) ", at + 1)) ++alone;
+  EXPECT_EQ(alone, 4u);
+  EXPECT_EQ(material.find("( 5001"), std::string::npos) << "no element numbers asked for";
+  for (const char* label : {"( 5001 1) ", "( 5004 1) "}) EXPECT_NE(both.find(label), std::string::npos) << label;
+  EXPECT_NE(model.find("(5001) "), std::string::npos) << "the model display shows the element numbers";
+  EXPECT_EQ(model.find(" 1) "), std::string::npos) << "and no material names";
 }
 
 // A plot after a display of the environment library is that library's: the
