@@ -157,12 +157,19 @@ std::map<int, int> MemberOfElement() {
 }
 
 // Attaches the labels of element E to object ID: its external number after
-// LEAD (MEMFLG) and CENTRE at its centre, at most two lines, and at node k
-// its external number (NODFLG) and NODES[k-1] where that is not blank.
+// LEAD (MEMFLG), its MATERIAL name where one is given and CENTRE at its
+// centre, at most two lines, and at node k its external number (NODFLG) and
+// NODES[k-1] where that is not blank.
 void Labels(int id, const ModelElement& e, bool memflg, bool nodflg, std::string_view centre,
-            std::string_view lead = "", std::span<const std::string> nodes = {}) {
+            std::string_view lead = "", std::span<const std::string> nodes = {}, std::string_view material = {}) {
   std::vector<std::string> lines;
   if (memflg) lines.push_back(std::string(lead) + std::to_string(e.number));
+  if (!material.empty()) {
+    // An element keeps two label lines: with its number and its value
+    // shown too, the material name shares the number's line.
+    if (memflg && !centre.empty()) lines.back() += std::string(" ") + std::string(material);
+    else lines.push_back(std::string(lead) + std::string(material));
+  }
   if (!centre.empty()) lines.emplace_back(centre);
   if (!lines.empty()) {
     const std::array<std::string_view, 2> texts = {lines[0], lines.size() > 1 ? lines[1] : std::string_view()};
@@ -202,6 +209,18 @@ std::string Colour(std::string_view object) {
 void SetColour(std::string_view object, std::string_view name) {
   Chars<24> c(name);
   SKOCOL("PUT", object, 0, c.span());
+}
+
+// The first material name of MEM record MEM, trimmed; empty when it has none.
+std::string MaterialOf(int mem) {
+  const YxField mat = YxResolve("MEM.MAT");
+  if (!mat.ok || mem == JNOADR) return {};
+  constexpr int kNames = 5;
+  std::vector<char> texts(kNames * 8, ' ');
+  int nval = 0, nch = 0;
+  QBFCA1(JGET, mat.tab, mem, mat.fld, std::span<char>(texts), kNames, nval, nch, 8);
+  if (nval < 1) return {};
+  return Trim(std::string_view(texts.data(), 8));
 }
 
 // The worst usage-factor record of each element of run RUNREC, by internal
@@ -282,6 +301,7 @@ struct ResultElement {
   ModelElement e;
   std::string_view colour;
   std::string label;
+  std::string material;                 // the first material name, when it is shown
   std::vector<std::string> nodeLabels;  // at node k, index k-1
   int id = 0;
 };
@@ -465,6 +485,7 @@ void ResultDisplay(bool hidden, int& status) {
       r.colour = std::fabs(u.usage) >= 1.0f ? "RED" : (InRange(s, std::fabs(u.usage)) ? "YELLOW" : "GREEN");
       if (InRange(s, std::fabs(u.usage))) r.label = UsageLabel(u.usage);
     }
+    if (s.matFlag) r.material = MaterialOf(u.mem);
     const auto m = members.find(internal);
     r.id = m == members.end() ? 0 : m->second;
     shown.push_back(std::move(r));
@@ -502,7 +523,7 @@ void ResultDisplay(bool hidden, int& status) {
   float label = 0.8f;
   SKOSLP("PST", label);
   for (ResultElement& r : shown) {
-    Labels(r.id, r.e, s.memFlag, s.nodFlag, r.label, " ", r.nodeLabels);
+    Labels(r.id, r.e, s.memFlag, s.nodFlag, r.label, " ", r.nodeLabels, r.material);
     int st = 0;
     KvDrawElement(r.id, r.e, r.colour, st);
     if (st != 0) ++skipped;
@@ -1028,7 +1049,10 @@ void KVDISP(std::string_view ACTION, int& STATUS) {
     Chars<30> t;
     XSGALT("PreMod", t.span(), xs);
     if (xs == 0 && !Trim(t.view()).empty()) s.presentation = Trim(t.view());
-    XSGREA("Resol", s.resolution, xs);
+    // The resolution is kept unless the dialog gave a usable one.
+    float r = 0.0f;
+    XSGREA("Resol", r, xs);
+    if (xs == 0 && r > 0.0f) s.resolution = r;
     redraw = true;
   }
   bool newsel = false;

@@ -558,6 +558,98 @@ TEST_F(KorvelDisplay, APlotThatCannotOpenItsFileStopsTheCommandFile) {
       << "nothing after the failing PLOT runs";
 }
 
+// The label and presentation dialogs in a command file: with element numbers
+// switched on the plot of the model holds the elements' numbers as texts,
+// and the hidden-surface presentation shades the faces in grey.
+TEST_F(KorvelDisplay, LabelsAndTheHiddenSurfacePresentationComeFromTheCommandFile) {
+  const std::string dir = Folder("label");
+  const KorvelResult run = Run(dir, "EXA", "NEW",
+                               ExampleModelCommands() +
+                                   "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
+                                   "DISPLAY SUPERELEMENTS\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'plain_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY LABEL ON OFF OFF\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'lab_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY LABEL OFF OFF OFF\n"
+                                   "DISPLAY PRESENTATION HIDDEN-SURFACE 1.0\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'hid_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY PRESENTATION WIREFRAME\n"
+                                   "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
+  const std::string plain = ReadFile(In(dir, "plain_PANEL.PS")), labelled = ReadFile(In(dir, "lab_PANEL.PS")),
+                    hidden = ReadFile(In(dir, "hid_PANEL.PS"));
+  // The panel's first and last elements, each its number as one text.
+  for (const char* number : {"(5001) ", "(5360) "}) {
+    EXPECT_EQ(plain.find(number), std::string::npos) << "no labels before DISPLAY LABEL: " << number;
+    EXPECT_NE(labelled.find(number), std::string::npos) << number;
+    EXPECT_EQ(hidden.find(number), std::string::npos) << "labels off again: " << number;
+  }
+  EXPECT_NE(labelled.find("(Finite Elements) "), std::string::npos);
+  // The wireframe fills no face (the legend's box at most); the hidden
+  // surface fills every face.
+  EXPECT_LE(FilledCentres(plain).size(), 1u);
+  EXPECT_GE(FilledCentres(hidden).size(), 360u) << "one shaded face per element at least";
+#ifdef KORVEL_GHOSTSCRIPT
+  const std::string ppm = In(dir, "hid.ppm");
+  const std::string cmd = std::string("\"") + KORVEL_GHOSTSCRIPT +
+                          "\" -q -dNOPAUSE -dBATCH -sDEVICE=ppmraw -r60 -sOutputFile=\"" + ppm + "\" \"" +
+                          In(dir, "hid_PANEL.PS") + "\" > \"" + In(dir, "gs.txt") + "\" 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0) << ReadFile(In(dir, "gs.txt"));
+  const Page page = ReadPage(ppm);
+  ASSERT_GT(page.h, 0);
+  // Grey: neither paper nor ink, with its three components alike.
+  int grey = 0;
+  for (std::size_t i = 0; i + 2 < page.rgb.size(); i += 3) {
+    const int r = page.rgb[i], g = page.rgb[i + 1], b = page.rgb[i + 2];
+    if (r > 40 && r < 230 && std::abs(r - g) < 8 && std::abs(g - b) < 8) ++grey;
+  }
+  EXPECT_GT(grey, page.w * page.h / 50) << "the panel's faces are shaded grey";
+#endif
+}
+
+// Material names label the elements of the result display only: alone on
+// their own line, or beside the element's number when its value is shown
+// too (an element keeps two label lines). The example's materials are
+// named by number.
+TEST_F(KorvelDisplay, MaterialNamesLabelTheResultDisplayOnly) {
+  const std::string dir = Folder("material");
+  const KorvelResult run = Run(dir, "EXA", "NEW",
+                               ExampleModelCommands() +
+                                   "RUN FATIGUE-CHECK 'E1' 'Display' ELEMENT-FATIGUE-CHECK NO\n"
+                                   "SET DRAWING OFF OFF HARDWARE SIMPLE ABSOLUTE 3.5 1.0\n"
+                                   "DISPLAY LABEL OFF ON OFF\n"
+                                   "DISPLAY FATIGUE-CHECK-RESULTS 'E1' MAX-USAGE-FACTOR ABOVE 0.8\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'mat_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY LABEL ON ON OFF\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'both_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "DISPLAY SUPERELEMENTS\n"
+                                   "SET PLOT ON POSTSCRIPT A4 'model_' 'PANEL'\n"
+                                   "PLOT\n"
+                                   "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  EXPECT_EQ(run.out.find("KVDISP:"), std::string::npos) << run.out;
+  const std::string material = ReadFile(In(dir, "mat_PANEL.PS")), both = ReadFile(In(dir, "both_PANEL.PS")),
+                    model = ReadFile(In(dir, "model_PANEL.PS"));
+  // Each of the four elements of the run: material, usage factor.
+  for (const char* value : {"(1.09) ", "(1.40) "}) {
+    EXPECT_NE(material.find(value), std::string::npos) << value;
+    EXPECT_NE(both.find(value), std::string::npos) << value;
+  }
+  std::size_t alone = 0;
+  for (std::size_t at = material.find("( 1) "); at != std::string::npos; at = material.find("( 1) ", at + 1)) ++alone;
+  EXPECT_EQ(alone, 4u);
+  EXPECT_EQ(material.find("( 5001"), std::string::npos) << "no element numbers asked for";
+  for (const char* label : {"( 5001 1) ", "( 5004 1) "}) EXPECT_NE(both.find(label), std::string::npos) << label;
+  EXPECT_NE(model.find("(5001) "), std::string::npos) << "the model display shows the element numbers";
+  EXPECT_EQ(model.find(" 1) "), std::string::npos) << "and no material names";
+}
+
 // A plot after a display of the environment library is that library's: the
 // S-N curve is drawn again on the plot file, with no model needed.
 TEST_F(KorvelDisplay, APlotAfterAnSnCurveDisplayReplaysTheCurve) {
