@@ -61,7 +61,7 @@ TEST_F(WindowModeDisplay, LongTermResponsesAreDrawnInTheGraphicsWindow) {
   const std::string graphics = WindowFact(facts, "graphics");
   ASSERT_NE(graphics, "none") << facts;
   ASSERT_NE(graphics, "<missing>") << facts;
-  const std::map<std::string, long> pixels = sessiontest::Counts(korvel::testing::ReadFile(In(folder, "graphics.txt")));
+  const std::map<std::string, long> pixels = sessiontest::Counts(korvel::testing::ReadFile(In(folder, "main.txt")));
   ASSERT_FALSE(pixels.empty()) << log;
   EXPECT_GT(pixels.at("black"), 10000) << "the background";
   long drawn = 0;

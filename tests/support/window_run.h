@@ -6,6 +6,8 @@
 
 #ifdef _WIN32
 
+#include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -27,12 +29,22 @@ inline std::map<std::string, long> Counts(const std::string& text) {
     if (nl == std::string::npos) nl = text.size();
     const std::string line = WithoutCr(text.substr(from, nl - from));
     const std::size_t eq = line.find('=');
-    if (eq != std::string::npos && line.substr(0, eq) != "size") {
+    if (eq != std::string::npos && line.substr(0, eq) != "size" && line.find('.') > eq) {
       counts[line.substr(0, eq)] = std::atol(line.c_str() + eq + 1);
     }
     from = nl + 1;
   }
   return counts;
+}
+
+// The box of colour NAME in the lines of a "colours" step: left, top,
+// right, bottom; all -1 when the colour is not there.
+inline std::array<int, 4> ColourBox(const std::string& text, const std::string& name) {
+  std::array<int, 4> box{-1, -1, -1, -1};
+  const std::size_t at = ("\n" + text).find("\n" + name + ".box=");
+  if (at == std::string::npos) return box;
+  std::sscanf(text.c_str() + at + name.size() + 5, "%d,%d,%d,%d", &box[0], &box[1], &box[2], &box[3]);
+  return box;
 }
 
 // The value of fact NAME in the lines of a "facts" step.
@@ -77,14 +89,17 @@ class WindowRun : public KorvelRun {
     std::filesystem::create_directories(folder);
     return folder + "/" + file;
   }
-  // The script's end: the picture of the main window, the graphics window's
-  // pixels counted, the windows' facts, and FILE EXIT typed into the panel.
-  std::string Looked(const std::string& folder) const {
-    return "wait\n"
-           "wait\n"
-           "shot main " +
-           WindowsPath(In(folder, "main.png")) + "\ncolours graphics " + WindowsPath(In(folder, "graphics.txt")) +
-           "\nfacts " + WindowsPath(In(folder, "facts.txt")) + "\npanel\nwait\ntype FILE EXIT\n";
+  // Script lines that take the picture of the main window as NAME.png and
+  // count the graphics window's pixels into NAME.txt.
+  static std::string Look(const std::string& folder, const std::string& name) {
+    return "wait\nwait\nshot main " + WindowsPath(In(folder, name + ".png")) + "\ncolours graphics " +
+           WindowsPath(In(folder, name + ".txt")) + "\n";
+  }
+  // The script's end: the picture of the main window (main.png), the
+  // graphics window's pixels counted (main.txt), the windows' facts
+  // (facts.txt), and FILE EXIT typed into the panel.
+  static std::string Looked(const std::string& folder) {
+    return Look(folder, "main") + "facts " + WindowsPath(In(folder, "facts.txt")) + "\npanel\nwait\ntype FILE EXIT\n";
   }
 };
 

@@ -50,6 +50,7 @@
 // with exit code 97 after a while, so a run never hangs.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -233,15 +234,19 @@ void Picture(HWND window, const std::string& file) {
   if (Capture(window, w, h, rgb)) WriteBytes(file, Png(w, h, rgb));
 }
 
-// The window's pixels counted by colour, as "name=count" lines: the
-// saturated colours of the default colour table (red, yellow, green, blue,
-// cyan, magenta), white, black and the rest.
+// The window's pixels counted by colour, as "name=count" lines, with the
+// box that holds them as "name.box=left,top,right,bottom": the saturated
+// colours of the default colour table (red, yellow, green, blue, cyan,
+// magenta), white, black and the rest.
 void Colours(HWND window, const std::string& file) {
   int w = 0, h = 0;
   std::vector<unsigned char> rgb;
   if (!Capture(window, w, h, rgb)) return;
   const char* const names[] = {"red", "yellow", "green", "blue", "cyan", "magenta", "white", "black", "other"};
   std::array<long, 9> counts{};
+  // Each colour's bounding box: left, top, right, bottom.
+  std::array<std::array<int, 4>, 9> boxes;
+  boxes.fill({w, h, -1, -1});
   for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
     const bool r = rgb[i] > 200, g = rgb[i + 1] > 200, b = rgb[i + 2] > 200;
     const bool r0 = rgb[i] < 60, g0 = rgb[i + 1] < 60, b0 = rgb[i + 2] < 60;
@@ -255,10 +260,19 @@ void Colours(HWND window, const std::string& file) {
     if (r && g && b) k = 6;
     if (r0 && g0 && b0) k = 7;
     ++counts[static_cast<std::size_t>(k)];
+    const int x = static_cast<int>(i / 3 % static_cast<std::size_t>(w)), y = static_cast<int>(i / 3 / w);
+    std::array<int, 4>& box = boxes[static_cast<std::size_t>(k)];
+    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
   }
   AppendLine(file, "size=" + std::to_string(w) + "x" + std::to_string(h));
-  for (std::size_t k = 0; k < counts.size(); ++k)
+  for (std::size_t k = 0; k < counts.size(); ++k) {
     AppendLine(file, std::string(names[k]) + "=" + std::to_string(counts[k]));
+    const std::array<int, 4>& box = boxes[k];
+    if (counts[k] > 0) {
+      AppendLine(file, std::string(names[k]) + ".box=" + std::to_string(box[0]) + "," + std::to_string(box[1]) + "," +
+                           std::to_string(box[2]) + "," + std::to_string(box[3]));
+    }
+  }
 }
 
 // Line ends shown as "|" so that one fact stays on one line.
