@@ -195,6 +195,7 @@ class ScreenPicking : public SketraTest {
     SKBDRW(status);
 #ifdef _WIN32
     if (status != 0) GTEST_SKIP() << "no screen window could be opened (no display)";
+    ASSERT_NE(GwGetHwnd(1), 0) << "the screen's window 1 has no handle";
 #endif
     ASSERT_EQ(status, 0);
     SKBDIS(type, "Model", status);
