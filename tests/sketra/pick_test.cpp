@@ -1,7 +1,8 @@
 // Picking: the identifiers spelt in named parts and read back from a hit
 // path, the refusals, the pick picture's size and its halving when memory is
-// short, and on the screen a scripted locator that picks the nearer of two
-// overlapping faces.
+// short, and on the screen a scripted locator (under Windows the mouse's
+// messages posted to the device window) that picks the nearer of two
+// overlapping faces and whose two clicks zoom the display.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -288,10 +289,11 @@ TEST_F(ScreenPicking, InATwoDimensionalDisplayTheLastDrawnIsPicked) {
   EXPECT_EQ(PickAt(Reach()), 9);
   End();
 }
+
 // Zoom by the locator, as VIEW takes its points: two clicks in the device
 // window give the corners of the rectangle, in device-window units, and
 // zooming in on them brings the rectangle's centre to the viewport's centre
-// at a quarter of the window's width.
+// with the display's window narrowed to the rectangle.
 TEST_F(ScreenPicking, TwoClicksOfTheLocatorZoomTheDisplayOntoTheirRectangle) {
   Begin("2D");
   if (IsSkipped()) return;
