@@ -70,8 +70,7 @@ TEST_F(WindowModeDisplay, LongTermResponsesAreDrawnInTheGraphicsWindow) {
   }
   EXPECT_GT(drawn, 1000) << "the graph's lines and texts";
   ASSERT_TRUE(std::filesystem::exists(In(folder, "main.png"))) << log;
-  std::filesystem::copy_file(In(folder, "main.png"), Kept("long-term-responses.png"),
-                             std::filesystem::copy_options::overwrite_existing);
+  Keep(In(folder, "main.png"), "korvel_window", "long-term-responses.png");
 }
 
 }  // namespace

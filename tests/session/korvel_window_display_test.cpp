@@ -72,10 +72,10 @@ TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrint
   EXPECT_GT(pixels.at("black"), 10000) << "the background";
   EXPECT_GT(pixels.at("red"), 200) << "the 40 failing elements";
   ASSERT_TRUE(fs::exists(In(folder, "main.png"))) << log;
-  fs::copy_file(In(folder, "main.png"), Kept("fatigue-results.png"), fs::copy_options::overwrite_existing);
+  Keep(In(folder, "main.png"), "korvel_window", "fatigue-results.png");
   // Zoomed in on the rectangle of the two clicks.
   ASSERT_TRUE(fs::exists(In(folder, "zoomed.png"))) << log;
-  fs::copy_file(In(folder, "zoomed.png"), Kept("fatigue-results-zoomed.png"), fs::copy_options::overwrite_existing);
+  Keep(In(folder, "zoomed.png"), "korvel_window", "fatigue-results-zoomed.png");
   // The two corners were asked for and marked; the outlines now run off the
   // window's right edge and the panel stands higher than before.
   const std::string zoomFacts = "\n" + ReadFile(In(folder, "zoomed-facts.txt"));
@@ -94,9 +94,7 @@ TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrint
   ASSERT_EQ(page.rfind("%!PS", 0), 0u) << page.substr(0, 80) << "\n" << output;
   EXPECT_NE(page.find("stroke"), std::string::npos);
   EXPECT_NE(page.find("1.00 0.00 0.00 setrgbcolor"), std::string::npos) << "the failing elements in red";
-  fs::create_directories(std::string(KORVEL_TEST_BUILD) + "/screen");
-  fs::copy_file(In(folder, "printer-1.ps"), std::string(KORVEL_TEST_BUILD) + "/screen/printer-fatigue-results-1.ps",
-                fs::copy_options::overwrite_existing);
+  Keep(In(folder, "printer-1.ps"), "screen", "printer-fatigue-results-1.ps");
 }
 #else
 TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrintedAndZoomedByTwoClicks) {

@@ -83,11 +83,14 @@ class WindowRun : public KorvelRun {
     platform::ChangeDirectory(previous);
     return code;
   }
-  // Where the pictures are kept for the look at them.
-  static std::string Kept(const std::string& file) {
-    const std::string folder = std::string(KORVEL_TEST_BUILD) + "/korvel_window";
+  // Keeps the file FROM as NAME in the build folder's SUBFOLDER, for the
+  // look at it. An older copy is removed first: under Wine the library
+  // refuses to copy over an existing file, whatever the options say.
+  static void Keep(const std::string& from, const std::string& subfolder, const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(KORVEL_TEST_BUILD) / subfolder;
     std::filesystem::create_directories(folder);
-    return folder + "/" + file;
+    std::filesystem::remove(folder / name);
+    std::filesystem::copy_file(from, folder / name);
   }
   // Script lines that take the picture of the main window as NAME.png and
   // count the graphics window's pixels into NAME.txt.
