@@ -85,7 +85,8 @@ class WindowRun : public KorvelRun {
   }
   // Keeps the file FROM as NAME in the build folder's SUBFOLDER, for the
   // look at it. An older copy is removed first: under Wine the library
-  // refuses to copy over an existing file, whatever the options say.
+  // can refuse to copy over an existing file ("File exists") even when told
+  // to overwrite it, as the printer tests met on a second run.
   static void Keep(const std::string& from, const std::string& subfolder, const std::string& name) {
     const std::filesystem::path folder = std::filesystem::path(KORVEL_TEST_BUILD) / subfolder;
     std::filesystem::create_directories(folder);
