@@ -830,6 +830,16 @@ void GwRequestInput(int32_t echo, const GwRequestFlags& flags, const int32_t* li
     CursorsOn(list, count, IDC_ARROW);
     s.busy = false;
   };
+  // Input comes only from the listed windows (and window events when they
+  // are reported): with none of them there, nothing could end the wait, so
+  // it is broken off at once, as the raster layer's is when nothing is
+  // queued.
+  bool listed = false;
+  for (int32_t i = 0; i < count && !listed; ++i) listed = Window(list[i]) != nullptr;
+  if (!listed && !s.reportWindowEvents) {
+    finish(0, 0, 0, 0);
+    return;
+  }
   for (;;) {
     MSG m;
     while (PeekMessageA(&m, nullptr, 0, 0, PM_REMOVE)) {

@@ -944,7 +944,11 @@ void Initialise(DrawState& s) {
   s.patterns = 24 * n * (n + 1) / 2;
   DrawReset(s);
   Kernel().words[1] = 0;
-  const int32_t kind = opt[15] == 0 ? 1 : 3;
+  // Window 1 goes inside the host program's window when option 16 asks for
+  // that and option 14 names one; a program without a main window (line
+  // mode, a test program) gives handle 0, and a child of no window cannot be
+  // made: window 1 is then a window of its own.
+  const int32_t kind = opt[15] != 0 && opt[13] != 0 ? 3 : 1;
   Open(s, 1, kind, opt[13]);
   s.current = 1;
   GwSetupFonts();

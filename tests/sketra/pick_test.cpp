@@ -1,7 +1,8 @@
 // Picking: the identifiers spelt in named parts and read back from a hit
 // path, the refusals, the pick picture's size and its halving when memory is
-// short, and on the screen a scripted locator that picks the nearer of two
-// overlapping faces.
+// short, and on the screen a scripted locator (under Windows the mouse's
+// messages posted to the device window) that picks the nearer of two
+// overlapping faces and whose two clicks zoom the display.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -19,8 +20,11 @@
 #include "graphics/drivers/gw.h"
 #include "graphics/drivers/winscreen.h"
 #include "graphics/drivers/winscreen_core.h"
-#ifndef _WIN32
 #include "graphics/drivers/gw_raster.h"
+#include "sketra/src/module.h"
+
+#ifdef _WIN32
+#include <windows.h>
 #endif
 
 namespace korvel::sketratest {
@@ -179,13 +183,7 @@ class ScreenPicking : public SketraTest {
     int32_t available = 0;
     INQDRV(72, available);
     if (available != 1) GTEST_SKIP() << "no screen driver in this build";
-#ifdef _WIN32
-    // Under Wine with a display this test program's session opens no device
-    // window of the screen (window 1 has no handle), so no click can be
-    // posted to it: the pick in a real window is left to the program's own
-    // window tests.
-    GTEST_SKIP() << "the session opens no screen window in this test program under Windows";
-#else
+#ifndef _WIN32
     GwRasterSetDisplay(1024, 768, 340, 24);
 #endif
     Init();
@@ -198,6 +196,7 @@ class ScreenPicking : public SketraTest {
     SKBDRW(status);
 #ifdef _WIN32
     if (status != 0) GTEST_SKIP() << "no screen window could be opened (no display)";
+    ASSERT_NE(GwGetHwnd(1), 0) << "the screen's window 1 has no handle";
 #endif
     ASSERT_EQ(status, 0);
     SKBDIS(type, "Model", status);
@@ -213,17 +212,40 @@ class ScreenPicking : public SketraTest {
   }
   // The identifier under the scripted mouse at REACH pixels right of the
   // window's centre (0 for none), with ENABLE.
+  // (Under Windows the mouse's moves and clicks are posted to the device
+  // window as the window system would send them.)
   static int32_t PickAt(int32_t reach, int32_t enable = 1, int32_t* found = nullptr) {
-#ifndef _WIN32
     const DrawWindow& w = ScreenState().windows[1];
+    PointerTo(w.width1 / 2 + reach, w.height1 / 2);
     GwRasterPush({GwScriptEvent::Type::Move, 1, w.width1 / 2 + reach, w.height1 / 2});
-#endif
     int32_t hit = 0, id = 0;
     SKGHIT(0, 0, enable, hit, id);
     if (found != nullptr) *found = hit;
     return hit == 1 ? id : 0;
   }
   static int32_t Reach() { return ScreenState().windows[1].height1 / 4; }
+  // Under Windows the window system's own pointer goes to column X, row Y
+  // of the device window as well: a window that comes up under the pointer
+  // is told where it is, after the moves posted to it.
+  static void PointerTo([[maybe_unused]] int32_t x, [[maybe_unused]] int32_t y) {
+#ifdef _WIN32
+    POINT p{x, y};
+    ClientToScreen(reinterpret_cast<HWND>(GwGetHwnd(1)), &p);
+    SetCursorPos(p.x, p.y);
+#endif
+  }
+  // The locator's point of a click of the left button at column X, row Y
+  // (rows downwards) of the device window.
+  static std::array<float, 2> ClickAt(int32_t x, int32_t y) {
+    PointerTo(x, y);
+    GwRasterPush({GwScriptEvent::Type::Down, 1, x, y, 1});
+    GwRasterPush({GwScriptEvent::Type::Up, 1, x, y, 1});
+    std::array<float, 2> point{};
+    int32_t status = 9;
+    SKGPCK("None", point, status);
+    EXPECT_EQ(status, 0);
+    return point;
+  }
   static void End() {
     int32_t status = 0;
     SKEDIS(status);
@@ -267,5 +289,52 @@ TEST_F(ScreenPicking, InATwoDimensionalDisplayTheLastDrawnIsPicked) {
   EXPECT_EQ(PickAt(Reach()), 9);
   End();
 }
+
+// Zoom by the locator, as VIEW takes its points: two clicks in the device
+// window give the corners of the rectangle, in device-window units, and
+// zooming in on them brings the rectangle's centre to the viewport's centre
+// with the display's window narrowed to the rectangle.
+TEST_F(ScreenPicking, TwoClicksOfTheLocatorZoomTheDisplayOntoTheirRectangle) {
+  Begin("2D");
+  if (IsSkipped()) return;
+  Face(7, -0.9f, 0.9f, 0);
+  SKEPCK();
+  int32_t status = 0;
+  SKEDIS(status);
+  // As VIEW asks for them: the display drawn, the session still open.
+  const DrawWindow& w = ScreenState().windows[1];
+  const float scale = w.scale;
+  const std::array<float, 2> p1 = ClickAt(w.width1 / 4, w.height1 * 3 / 4);
+  const std::array<float, 2> p2 = ClickAt(w.width1 / 2, w.height1 / 2);
+  EXPECT_NEAR(p1[0], static_cast<float>(w.width1 / 4) / scale, 1e-4f);
+  EXPECT_NEAR(p1[1], static_cast<float>(w.height1 - w.height1 * 3 / 4) / scale, 1e-4f);
+  EXPECT_NEAR(p2[0], static_cast<float>(w.width1 / 2) / scale, 1e-4f);
+  EXPECT_NEAR(p2[1], static_cast<float>(w.height1 - w.height1 / 2) / scale, 1e-4f);
+  SKSDIS("2D", "Model", status);
+  ASSERT_EQ(status, 0);
+  int32_t code = 0, id = 0;
+  SKWFND("2D", "Model", code, id, status);
+  ASSERT_EQ(status, 0);
+  const std::array<float, 6> before = sketra::DisplayOf(code, id).temp;
+  // The viewport's centre, and the user point under the rectangle's centre.
+  std::array<float, 3> centre{};
+  WINNDC((before[0] + before[1]) / 2, (before[2] + before[3]) / 2, (before[4] + before[5]) / 2, centre[0], centre[1],
+         centre[2]);
+  std::array<float, 3> win{}, user{};
+  NDCWIN((p1[0] + p2[0]) / 2, (p1[1] + p2[1]) / 2, 0.5f, win[0], win[1], win[2]);
+  WINUSR(1, win[0], win[1], win[2], user[0], user[1], user[2]);
+  SKWZOM(1, p1, p2);
+  const std::array<float, 6> after = sketra::DisplayOf(code, id).temp;
+  EXPECT_LT(after[1] - after[0], (before[1] - before[0]) * 0.5f);
+  EXPECT_GT(after[1] - after[0], (before[1] - before[0]) * 0.2f);
+  std::array<float, 3> shown{}, ndc{};
+  USRWIN(user[0], user[1], user[2], shown[0], shown[1], shown[2]);
+  WINNDC(shown[0], shown[1], shown[2], ndc[0], ndc[1], ndc[2]);
+  EXPECT_NEAR(ndc[0], centre[0], 1e-3f);
+  EXPECT_NEAR(ndc[1], centre[1], 1e-3f);
+  SKEDRW(status);
+  SKEXIT(status);
+}
+
 }  // namespace
 }  // namespace korvel::sketratest

@@ -58,6 +58,16 @@ TEST_F(ScreenTest, WithoutAPrinterTheOpenIsGivenUpWithSeverityThree) {
 
 class PrinterTest : public ScreenTest {
  protected:
+  // Keeps the page FROM as NAME in the build folder, where the Windows stage
+  // renders it. An older copy is removed first: under Wine the library
+  // can refuse to copy over an existing file ("File exists") even when told
+  // to overwrite it, as the printer tests met on a second run.
+  static void Keep(const std::string& from, const std::string& name) {
+    const std::filesystem::path folder = std::filesystem::path(KORVEL_TEST_BUILD) / "screen";
+    std::filesystem::create_directories(folder);
+    std::filesystem::remove(folder / name);
+    std::filesystem::copy_file(from, folder / name);
+  }
   void SetUp() override {
     ScreenTest::SetUp();
     output_ = RunFolderText() + "printer.ps";
@@ -101,9 +111,7 @@ TEST_F(PrinterTest, TheDefaultPrinterPrintsOneDocumentAPageAndTwoClearsGiveOnePa
   const std::string ps = text.str();
   EXPECT_EQ(ps.rfind("%!PS", 0), 0u) << ps.substr(0, 40);
   // Kept beside the screenshots for the look at the page.
-  std::filesystem::create_directories(KORVEL_TEST_BUILD "/screen");
-  std::filesystem::copy_file(RunFolderText() + "printer-1.ps", KORVEL_TEST_BUILD "/screen/printer-1.ps",
-                             std::filesystem::copy_options::overwrite_existing);
+  Keep(RunFolderText() + "printer-1.ps", "printer-1.ps");
 }
 
 TEST_F(PrinterTest, OrientationChoiceTwoTurnsAPortraitPageAQuarterTurn) {
@@ -124,8 +132,7 @@ TEST_F(PrinterTest, OrientationChoiceTwoTurnsAPortraitPageAQuarterTurn) {
   Text("TURNED", 0.6f, 0.1f, 0.1f, 0.15f);
   End();
   RLSDEV(6);
-  std::filesystem::copy_file(RunFolderText() + "printer-1.ps", KORVEL_TEST_BUILD "/screen/printer-turned-1.ps",
-                             std::filesystem::copy_options::overwrite_existing);
+  Keep(RunFolderText() + "printer-1.ps", "printer-turned-1.ps");
 }
 
 #endif

@@ -132,6 +132,19 @@ TEST_F(ScreenInputTest, NothingQueuedBreaksTheWaitOffAndTheLastPositionStands) {
 }
 #endif
 
+// Input taken only from window 2, which is then released: no window can
+// end the wait, and the request is broken off at once instead of waiting
+// for ever.
+TEST_F(ScreenInputTest, ARequestWhoseListedWindowIsGoneIsBrokenOffAtOnce) {
+  WindowCmd(0, 2, {1, 0});
+  ASSERT_EQ(Pending(), 0);
+  SetData(802, {0, 0});
+  SetData(802, {2, 1});
+  WindowCmd(1, 2, {1});
+  ASSERT_EQ(Pending(), 0);
+  EXPECT_EQ(Request(201), -1);
+}
+
 TEST_F(ScreenInputTest, ASampledPickOutsideTheListedWindowsGivesNothing) {
   // The mouse is in a window that is not listed.
   WindowCmd(0, 2, {1, 0});

@@ -11,7 +11,11 @@
 //   type <text>           types the text and Return into the panel's edit field
 //   open <dialog>         opens the registered dialog
 //   close <dialog>        closes the dialog as its system menu does
-//   shot <window> <file>  a PNG picture of "main", "print" or a dialog's name
+//   shot <window> <file>  a PNG picture of "main", "print", "graphics" (the
+//                         graphics window in the main window) or a dialog's name
+//   colours <window> <file>  the window's pixels counted by colour
+//   click <window> <x> <y>  a click of the left mouse button at x, y per cent
+//                         of the window's client area from its top left
 //   facts <file>          what the windows show, as "name=value" lines
 //   wait                  one tick without action
 // A step whose window or control is not there yet (a dialog still opening,
@@ -46,6 +50,7 @@
 // with exit code 97 after a while, so a run never hangs.
 #include <windows.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <utility>
@@ -69,6 +74,9 @@ namespace korvel {
 namespace {
 
 HWND H(intptr_t w) { return reinterpret_cast<HWND>(w); }
+
+// The window a step names ("main", "graphics", a dialog's name, ...).
+HWND WindowNamed(const std::string& name);
 
 constexpr UINT_PTR kTimer = 0x4B56;
 constexpr UINT kTick = 150;
@@ -185,11 +193,14 @@ std::vector<unsigned char> Png(int width, int height, const std::vector<unsigned
 }
 
 // The window as the screen shows it.
-void Picture(HWND window, const std::string& file) {
+// What the screen shows of the window, frame included: WIDTH x HEIGHT RGB
+// pixels, rows downwards; false when the window has no area.
+bool Capture(HWND window, int& w, int& h, std::vector<unsigned char>& rgb) {
   RECT r;
-  if (window == nullptr || !GetWindowRect(window, &r)) return;
-  const int w = r.right - r.left, h = r.bottom - r.top;
-  if (w <= 0 || h <= 0) return;
+  if (window == nullptr || !GetWindowRect(window, &r)) return false;
+  w = r.right - r.left;
+  h = r.bottom - r.top;
+  if (w <= 0 || h <= 0) return false;
   HDC screen = GetDC(nullptr);
   HDC mem = CreateCompatibleDC(screen);
   HBITMAP bitmap = CreateCompatibleBitmap(screen, w, h);
@@ -208,13 +219,60 @@ void Picture(HWND window, const std::string& file) {
   DeleteObject(bitmap);
   DeleteDC(mem);
   ReleaseDC(nullptr, screen);
-  std::vector<unsigned char> rgb(static_cast<std::size_t>(w) * h * 3);
+  rgb.assign(static_cast<std::size_t>(w) * h * 3, 0);
   for (std::size_t i = 0, n = static_cast<std::size_t>(w) * h; i < n; ++i) {
     rgb[i * 3] = bgra[i * 4 + 2];
     rgb[i * 3 + 1] = bgra[i * 4 + 1];
     rgb[i * 3 + 2] = bgra[i * 4];
   }
-  WriteBytes(file, Png(w, h, rgb));
+  return true;
+}
+
+void Picture(HWND window, const std::string& file) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  if (Capture(window, w, h, rgb)) WriteBytes(file, Png(w, h, rgb));
+}
+
+// The window's pixels counted by colour, as "name=count" lines, with the
+// box that holds them as "name.box=left,top,right,bottom": the saturated
+// colours of the default colour table (red, yellow, green, blue, cyan,
+// magenta), white, black and the rest.
+void Colours(HWND window, const std::string& file) {
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgb;
+  if (!Capture(window, w, h, rgb)) return;
+  const char* const names[] = {"red", "yellow", "green", "blue", "cyan", "magenta", "white", "black", "other"};
+  std::array<long, 9> counts{};
+  // Each colour's bounding box: left, top, right, bottom.
+  std::array<std::array<int, 4>, 9> boxes;
+  boxes.fill({w, h, -1, -1});
+  for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+    const bool r = rgb[i] > 200, g = rgb[i + 1] > 200, b = rgb[i + 2] > 200;
+    const bool r0 = rgb[i] < 60, g0 = rgb[i + 1] < 60, b0 = rgb[i + 2] < 60;
+    int k = 8;
+    if (r && g0 && b0) k = 0;
+    if (r && g && b0) k = 1;
+    if (r0 && g && b0) k = 2;
+    if (r0 && g0 && b) k = 3;
+    if (r0 && g && b) k = 4;
+    if (r && g0 && b) k = 5;
+    if (r && g && b) k = 6;
+    if (r0 && g0 && b0) k = 7;
+    ++counts[static_cast<std::size_t>(k)];
+    const int x = static_cast<int>(i / 3 % static_cast<std::size_t>(w)), y = static_cast<int>(i / 3 / w);
+    std::array<int, 4>& box = boxes[static_cast<std::size_t>(k)];
+    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+  }
+  AppendLine(file, "size=" + std::to_string(w) + "x" + std::to_string(h));
+  for (std::size_t k = 0; k < counts.size(); ++k) {
+    AppendLine(file, std::string(names[k]) + "=" + std::to_string(counts[k]));
+    const std::array<int, 4>& box = boxes[k];
+    if (counts[k] > 0) {
+      AppendLine(file, std::string(names[k]) + ".box=" + std::to_string(box[0]) + "," + std::to_string(box[1]) + "," +
+                           std::to_string(box[2]) + "," + std::to_string(box[3]));
+    }
+  }
 }
 
 // Line ends shown as "|" so that one fact stays on one line.
@@ -276,6 +334,12 @@ void Facts(const std::string& file) {
     HWND edit = GetDlgItem(message, 900);
     facts.push_back("msgwin.text=" + OneLine(WiWindowText(reinterpret_cast<intptr_t>(edit))));
   }
+  // The graphics window's client size, or "none".
+  RECT client{};
+  HWND graphics = WindowNamed("graphics");
+  facts.push_back("graphics=" + (graphics != nullptr && GetClientRect(graphics, &client)
+                                     ? std::to_string(client.right) + "x" + std::to_string(client.bottom)
+                                     : std::string("none")));
   const WiCell& cell = WiCellSize();
   facts.push_back("cell=" + std::to_string(cell.charWidth) + "x" + std::to_string(cell.charHeight));
   AppendLine(file, "");
@@ -347,6 +411,9 @@ HWND WindowNamed(const std::string& name) {
   if (name == "current") return CurrentDialog() != nullptr ? H(CurrentDialog()->window) : nullptr;
   if (name == "print") return H(WiPrintWindow());
   if (name == "msgwin") return H(WiMessageWindow());
+  // The graphics window: the screen driver's device window 1 inside the
+  // main window.
+  if (name == "graphics") return FindWindowExA(H(WiMainWindow()), nullptr, "vrax_windows01", nullptr);
   WxMenuItem* d = WxDialogLookup(name);
   return d != nullptr ? H(d->window) : nullptr;
 }
@@ -429,11 +496,11 @@ void SetValue(const std::string& label, const std::string& value) {
   }
 }
 
-std::vector<std::string> Split(const std::string& text) {
+std::vector<std::string> Split(const std::string& text, char separator = ',') {
   std::vector<std::string> parts;
   std::size_t from = 0;
   while (from <= text.size()) {
-    std::size_t comma = text.find(',', from);
+    std::size_t comma = text.find(separator, from);
     if (comma == std::string::npos) comma = text.size();
     parts.push_back(text.substr(from, comma - from));
     from = comma + 1;
@@ -612,6 +679,20 @@ void Step(const std::string& line) {
     Raise(w);
     s.shotWindow = w;
     s.shotFile = rest.substr(b + 1);
+  } else if (word == "click") {
+    // "<window> <x> <y>": the point in per cent of the client area's width
+    // and height, from its top left corner.
+    const std::vector<std::string> parts = Split(rest, ' ');
+    HWND w = parts.size() == 3 ? WindowNamed(parts[0]) : nullptr;
+    RECT client{};
+    if (w == nullptr || !GetClientRect(w, &client)) return;
+    const LPARAM at = MAKELPARAM(client.right * std::stoi(parts[1]) / 100, client.bottom * std::stoi(parts[2]) / 100);
+    PostMessageA(w, WM_MOUSEMOVE, 0, at);
+    PostMessageA(w, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    PostMessageA(w, WM_LBUTTONUP, 0, at);
+  } else if (word == "colours") {
+    const std::size_t b = rest.find(' ');
+    if (b != std::string::npos) Colours(WindowNamed(rest.substr(0, b)), rest.substr(b + 1));
   } else if (word == "menu") {
     MenuCommand(rest);
   } else if (word == "set") {
@@ -689,7 +770,7 @@ bool TargetThere(const std::string& line) {
   if (word == "panel") return Shown(main) && GetDlgItem(main, 979) != nullptr;
   if (word == "type") return Shown(H(WiCommandEdit()));
   if (word == "menu") return Shown(main) && WxMenuBarItem() != nullptr;
-  if (word == "shot") return Shown(WindowNamed(rest.substr(0, rest.find(' '))));
+  if (word == "shot" || word == "colours" || word == "click") return Shown(WindowNamed(rest.substr(0, rest.find(' '))));
   if (word == "press" || word == "focus") return ControlNamed(rest) != nullptr;
   if (word == "set") {
     const std::size_t eq = rest.find('=');

@@ -1,0 +1,109 @@
+// The real program in window mode on the bundled example (Windows build,
+// under Wine with a virtual display): the command file of the line-mode
+// display test opens the panel's results, transfers them, runs a fatigue
+// check and displays the elements whose usage factor is above 0.8 in the
+// graphics window of the main window; PLOT then prints the display on the
+// Windows printer, and the VIEW dialog's Zoom In takes its corners from two
+// clicks in the graphics window. The pictures of the main window and the
+// printed PostScript stay in the build folder to be looked at (the Windows stage
+// renders the printer's pages).
+#ifdef _WIN32
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "platform/files.h"
+#include "tests/support/window_run.h"
+
+namespace korvel::sessiontest {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowModeDisplay : public WindowRun {};
+
+#ifdef KORVEL_WINDOW_EXAMPLE_DIR
+TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrintedAndZoomedByTwoClicks) {
+  const std::string folder = Folder("display");
+  for (const char* ext : {".VKB"}) {
+    fs::copy_file(std::string(KORVEL_WINDOW_EXAMPLE_DIR) + "/PANEL" + ext, In(folder, std::string("PANEL") + ext));
+  }
+  const std::string commands =
+      "FILE OPEN ' ' 'PANEL' VKB\n"
+      "FILE TRANSFER 1 'PANEL' 'LOADS' 'Example'\n"
+      "SELECT ELEMENTS DEFAULT INCLUDE GROUP 5001 5040 1\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 0 0.5\n"
+      "ASSIGN WAVE-DIRECTION-PROBABILITY 90 0.5\n"
+      "ASSIGN WAVE-STATISTICS 0 YTX-WW\n"
+      "ASSIGN WAVE-STATISTICS 90 YTX-WW\n"
+      "RUN FATIGUE-CHECK 'E1' 'Display' ELEMENT-FATIGUE-CHECK NO\n"
+      "DISPLAY SUPERELEMENTS\n"
+      "DISPLAY FATIGUE-CHECK-RESULTS 'E1' MAX-USAGE-FACTOR ABOVE 0.8\n"
+      "SET PLOT ON WINDOWS-PRINTER A4 ' ' 'PANEL'\n"
+      "PLOT\n"
+      "DISPLAY REFRESH\n";
+  // After the first look, the VIEW dialog's Zoom In takes its two corners
+  // from clicks in the graphics window.
+  const std::string script = Look(folder, "main") + "facts " + WindowsPath(In(folder, "facts.txt")) +
+                             "\nopen ViewG\nwait\npress Zoom In\nclick graphics 2 45\nclick graphics 40 78\nwait\n" +
+                             Look(folder, "zoomed") + "facts " + WindowsPath(In(folder, "zoomed-facts.txt")) +
+                             "\nclose ViewG\nwait\npanel\nwait\ntype FILE EXIT\n";
+  const int code = RunWindow(folder, "EXA", "NEW", commands, script);
+  const std::string log = ReadFile(In(folder, "script.txt.log"));
+  const std::string facts = "\n" + ReadFile(In(folder, "facts.txt"));
+  ASSERT_EQ(code, 0) << log << ReadFile(In(folder, "err.txt")) << facts;
+  const std::string output = WindowFact(facts, "output");
+  EXPECT_TRUE(InOrder(output, {"DISPLAY SUPERELEMENTS", "DISPLAY FATIGUE-CHECK-RESULTS", "PLOT", "DISPLAY REFRESH"}))
+      << facts;
+  EXPECT_EQ(output.find("KVDISP:"), std::string::npos) << facts;
+  // The graphics window sits in the main window and shows the panel: its
+  // failing elements are outlined in red on the black background, the
+  // others in the colours of their classes.
+  const std::string graphics = WindowFact(facts, "graphics");
+  ASSERT_NE(graphics, "none") << facts;
+  ASSERT_NE(graphics, "<missing>") << facts;
+  const std::map<std::string, long> pixels = Counts(ReadFile(In(folder, "main.txt")));
+  ASSERT_FALSE(pixels.empty()) << log;
+  EXPECT_GT(pixels.at("black"), 10000) << "the background";
+  EXPECT_GT(pixels.at("red"), 200) << "the 40 failing elements";
+  ASSERT_TRUE(fs::exists(In(folder, "main.png"))) << log;
+  Keep(In(folder, "main.png"), "korvel_window", "fatigue-results.png");
+  // Zoomed in on the rectangle of the two clicks.
+  ASSERT_TRUE(fs::exists(In(folder, "zoomed.png"))) << log;
+  Keep(In(folder, "zoomed.png"), "korvel_window", "fatigue-results-zoomed.png");
+  // The two corners were asked for and marked; the outlines now run off the
+  // window's right edge and the panel stands higher than before.
+  const std::string zoomFacts = "\n" + ReadFile(In(folder, "zoomed-facts.txt"));
+  EXPECT_TRUE(InOrder(WindowFact(zoomFacts, "output"),
+                      {"Mark point 1 of 2 within graphics display.", "Mark point 2 of 2 within graphics display."}))
+      << zoomFacts;
+  const std::array<int, 4> before = ColourBox(ReadFile(In(folder, "main.txt")), "red");
+  const std::array<int, 4> after = ColourBox(ReadFile(In(folder, "zoomed.txt")), "red");
+  const int width = std::atoi(graphics.c_str());
+  EXPECT_LT(before[2], width * 9 / 10) << "the whole panel is shown before";
+  EXPECT_GE(after[2], width - 3) << "zoomed in";
+  EXPECT_GT(after[3] - after[1], (before[3] - before[1]) * 14 / 10) << "zoomed in";
+  // The printer's page: PostScript of the printer driver, the elements'
+  // outlines among its paths.
+  const std::string page = ReadFile(In(folder, "printer-1.ps"));
+  ASSERT_EQ(page.rfind("%!PS", 0), 0u) << page.substr(0, 80) << "\n" << output;
+  EXPECT_NE(page.find("stroke"), std::string::npos);
+  EXPECT_NE(page.find("1.00 0.00 0.00 setrgbcolor"), std::string::npos) << "the failing elements in red";
+  Keep(In(folder, "printer-1.ps"), "screen", "printer-fatigue-results-1.ps");
+}
+#else
+TEST_F(WindowModeDisplay, TheFatigueCheckResultsAreDrawnInTheGraphicsWindowPrintedAndZoomedByTwoClicks) {
+  GTEST_SKIP() << "the bundled example is made by a native build: configure this build with "
+                  "KORVEL_EXAMPLE_FILES_DIR naming its examples folder";
+}
+#endif
+
+}  // namespace
+}  // namespace korvel::sessiontest
+
+#endif  // _WIN32
