@@ -18,10 +18,12 @@
 #include "foundation/utility/units.h"
 #include "modeldir/records.h"
 #include "platform/files.h"
+#include "qb/src/checks.h"
 #include "qb/src/directory.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/jcon.h"
 #include "qb/src/names.h"
+#include "qb/src/qbint.h"
 #include "qb/src/records.h"
 #include "qb/src/settings.h"
 #include "qb/src/store.h"
@@ -117,6 +119,37 @@ std::string Today() {
   return std::string(date.trimmed());
 }
 
+// True when directory D is open on UNIT or written on its file: a
+// transferred superelement and its fatigue results hold directories 2 and
+// up, which the numbering of the bodies' data sets would meet.
+bool DirectoryInUse(int unit, int d) {
+  for (int slot = 1; slot <= qb::Slots(); ++slot) {
+    int u = 0, dir = 0;
+    Chars<80> text;
+    QBTABQ(slot, u, dir, text.span());
+    if (u == unit && dir == d) return true;
+  }
+  Chars<80> text;
+  int dbdir = 0, w2 = 0, w3 = 0, ierr = 0;
+  QBIDTE(1, unit, d, text.span(), dbdir, w2, w3, ierr);
+  return ierr == 0 && dbdir >= 1;
+}
+
+// The refusal of a body whose data-set directory D is taken; nothing is
+// written, and the source is closed when OPENED.
+void RefuseDirectoryInUse(int d, bool opened, int& STATUS) {
+  MSGPUT("Directory $$$ of the database is already in use: the data set");
+  MSGINT(d);
+  MSGPUT("of a body cannot be made there. A database holding a transferred");
+  MSGPUT("superelement cannot store hydrodynamic results: use one of its own.");
+  MSGPUT("The FILE READ command is terminated");
+  MSGUSE(2);
+  if (opened) CLORES();
+  int st = 0;
+  RSSELD(1, st);
+  STATUS = 1;
+}
+
 // Directory D made for a body, with the module's tables; current on return.
 bool MakeBodyDirectory(int unit, int d, std::string_view name) {
   Chars<80> text("Body directory: " + std::string(Chars<16>(name).view()));
@@ -158,6 +191,12 @@ void Accept(int& STATUS) {
   if (st == 0) XSGTXT("Name", name.span(), st);
   if (st != 0) {
     STATUS = 1;
+    return;
+  }
+  // The first body's data set must have its directory free before anything
+  // is read or written.
+  if (DirectoryInUse(unit, SupCount() + 1)) {
+    RefuseDirectoryInUse(SupCount() + 1, false, STATUS);
     return;
   }
   const std::string_view f = format.view();
@@ -271,6 +310,10 @@ void Accept(int& STATUS) {
     MSGCHR(bname.view());
     MSGPUT(" ");
     MSGUSE(0);
+    if (DirectoryInUse(unit, d)) {
+      RefuseDirectoryInUse(d, true, STATUS);
+      return;
+    }
     if (!MakeBodyDirectory(unit, d, bname.view())) {
       MSGPUT("The directory of body $$$$$$$$$$$$$$$$ cannot be made.");
       MSGCHR(bname.view());
