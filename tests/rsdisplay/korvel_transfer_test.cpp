@@ -46,8 +46,7 @@ std::vector<std::string> TextArray(std::string_view key) {
 // display may differ in when a second passes between them.
 std::string Page(const std::string& ps) {
   std::string page = korvel::testing::ReadFile(ps);
-  if (const auto at = page.find("%%CreationDate:"); at != std::string::npos)
-    page.erase(at, page.find('\n', at) - at);
+  if (const auto at = page.find("%%CreationDate:"); at != std::string::npos) page.erase(at, page.find('\n', at) - at);
   return page;
 }
 
