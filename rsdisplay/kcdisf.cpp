@@ -74,6 +74,15 @@ constexpr std::array<Entry, 31> kDisplayState{{
 
 bool Holds(std::string_view ident) { return XSTEST("IDENT", ident) != 0; }
 
+// Whether the dialog's order choice is "Second Order".
+bool SecondOrderChosen() {
+  if (!Holds("Order")) return false;
+  Chars<80> order;
+  int ost = 0;
+  XSGALT("Order", order.span(), ost);
+  return ost == 0 && order.trimmed().substr(0, 1) == "S";
+}
+
 std::vector<std::string> Split(const std::vector<char>& area, int n, int len) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i)
@@ -307,6 +316,11 @@ void Fill(std::string_view action, bool bodyFlag, int& STATUS) {
     // The letter of the fill action itself: the dialog's own code may hold
     // "+RV" before it ("Dis+RVa+RVS+Fil").
     const char letter = has("+RVS+Fil") ? 'S' : has("+RVC+Fil") ? 'C' : 'G';
+    // Without any second-order transfer function these lists stay empty:
+    // the dialog opened for a first-order display fills them too, and is no
+    // less usable for it. Only a dialog with "Second Order" chosen is
+    // refused for want of them.
+    if (!ZUEXIS("2TC.NAM", "", "") && !SecondOrderChosen()) return;
     FillNames(std::string("RVa") + letter, "2TC.NAM", " ", false, "Second order response variable", STATUS);
   } else if (has("+RVL+Fil")) {
     FillNames("RVar", "LTC.NAM", "RESPONSE", false, "Response variable", STATUS);
@@ -579,10 +593,7 @@ void Accept(std::string_view action, bool bodyFlag, bool forward, int& STATUS) {
   // own: the first-order list beside them is not asked for.
   bool secondOrder = false;
   if (has("+RVa+Acc") && !has("LTR+") && Holds("Order")) {
-    Chars<80> order;
-    int ost = 0;
-    XSGALT("Order", order.span(), ost);
-    secondOrder = ost == 0 && order.trimmed().substr(0, 1) == "S";
+    secondOrder = SecondOrderChosen();
   }
   const bool hasDirs = Holds("MWavDir") && !secondOrder;
   if (hasDirs && !ReadReals("MWavDir", kMaxList, "Wave direction", dirs, STATUS)) return;

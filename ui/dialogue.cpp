@@ -649,6 +649,18 @@ WxMenuItem* TransparentInput(WxMenuItem* box, WxTtyToken& token, int& outcome) {
   return box;
 }
 
+// A list that its fill routine left empty when the dialog opened is filled
+// again before a value typed into it is matched: the dialog's choices are
+// made by now, so the routine can fill the list for them or refuse with its
+// own reason. True when the routine refused.
+bool RefillRefused(WxMenuItem* item, const WxTtyToken& t) {
+  const WxListPart* part = WxListPartOf(item);
+  if (part == nullptr || !part->entries.empty() || !item->cbkFil || !IsValueToken(t)) return false;
+  WxCbkExport(item);
+  WxCbkTransfer(1, item);
+  return WxCbkFill(1, item) == 1;
+}
+
 }  // namespace
 
 WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome) {
@@ -674,6 +686,8 @@ WxMenuItem* WxTtyMenuItemInput(WxMenuItem* item, WxTtyToken& token, int& outcome
     }
   } else if (item->type == kWxInputField) {
     outcome = FieldInput(item, token);
+  } else if ((item->type == kWxListBox || item->type == kWxMListBox) && RefillRefused(item, token)) {
+    outcome = kOutRejected;
   } else if (item->type == kWxListBox) {
     outcome = ListBoxInput(item, token);
   } else if (item->type == kWxToggleButton) {

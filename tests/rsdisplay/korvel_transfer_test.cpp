@@ -33,15 +33,6 @@ constexpr std::string_view kGhostscript;
 using sessiontest::KorvelResult;
 using sessiontest::OpenedModel;
 
-// A plot file without its creation date: two plots of one display, made a
-// second apart, are otherwise the same bytes.
-std::string PlotPage(const std::filesystem::path& file) {
-  std::string text = korvel::testing::ReadFile(file);
-  const std::size_t at = text.find("%%CreationDate:");
-  if (at != std::string::npos) text.erase(at, text.find('\n', at) - at);
-  return text;
-}
-
 std::vector<std::string> TextArray(std::string_view key) {
   std::vector<char> area(10 * 72, ' ');
   int n = 0, ierr = 0;
@@ -49,6 +40,14 @@ std::vector<std::string> TextArray(std::string_view key) {
   std::vector<std::string> out;
   for (int i = 0; i < n; ++i) out.emplace_back(PaddedTrim(std::string_view(area.data() + 72 * i, 72)));
   return out;
+}
+
+// A PostScript page without its creation time, which two plots of one
+// display may differ in when a second passes between them.
+std::string Page(const std::string& ps) {
+  std::string page = korvel::testing::ReadFile(ps);
+  if (const auto at = page.find("%%CreationDate:"); at != std::string::npos) page.erase(at, page.find('\n', at) - at);
+  return page;
 }
 
 class KorvelTransfer : public sessiontest::KorvelRun {
@@ -130,10 +129,47 @@ TEST_F(KorvelTransfer, TheBargesRollIsPlottedAsPhaseAndAmplitudeInDegrees) {
   ASSERT_EQ(r.code, 0) << all;
   const std::vector<std::string> plots = Plots();
   ASSERT_EQ(plots.size(), 2u) << all;
-  const std::string ps = PlotPage(plots[0]);
+  const std::string ps = korvel::testing::ReadFile(plots[0]);
   EXPECT_EQ(ps.rfind("%!PS", 0), 0u);
-  EXPECT_EQ(ps, PlotPage(plots[1])) << "PLOT draws the same page again";
+  EXPECT_EQ(Page(plots[0]), Page(plots[1])) << "PLOT draws the same page again";
   const long dark = Rendered(plots[0], In(folder_, "roll.png"));
+  if (dark < 0) GTEST_SKIP() << "no Ghostscript";
+  EXPECT_GT(dark, 3000);
+}
+
+// A model made of created response variables holds no second-order
+// transfer function: its first-order display opens, draws and plots all the
+// same, while a second-order display is refused for want of any.
+TEST_F(KorvelTransfer, AModelWithoutSecondOrderFunctionsDisplaysItsFirstOrderOnes) {
+  Prepare("first");
+  const std::string tf = "USER-SPECIFIED ZERO-SPEED 0 ( 0 0.2 0.5 0  0 0.6 2 0  0 1.2 1 0 )\n";
+  KorvelResult r = RunRs("NEW", "CREATE RESPONSE-VARIABLE HEAVE 'Unit heave' " + tf);
+  ASSERT_EQ(r.code, 0) << r.out + r.err;
+  PlotToPostScript();
+  r = RunRs("OLD", "DISPLAY RESPONSE-VARIABLE FIRST-ORDER HEAVE 0\nPLOT\n");
+  std::string all = r.out + r.err;
+  ASSERT_EQ(r.code, 0) << all;
+  EXPECT_EQ(all.find("No Second order response variable exist"), std::string::npos) << all;
+  {
+    OpenedModel m(In(folder_, "M.MOD"));
+    ASSERT_EQ(m.status(), 0);
+    EXPECT_EQ(OpenedModel::Text("DISPLAY ACTION"), "Dis+RVa+Acc");
+    EXPECT_EQ(TextArray("DISPLAY ID RVar"), (std::vector<std::string>{"HEAVE"}));
+  }
+  const std::vector<std::string> plots = Plots();
+  ASSERT_EQ(plots.size(), 1u) << all;
+  EXPECT_EQ(korvel::testing::ReadFile(plots[0]).rfind("%!PS", 0), 0u);
+
+  for (const std::string kind : {"SURFACE HEAVE 0 0", "GRAPH HEAVE 0 0 0.3"}) {
+    r = RunRs("OLD", "DISPLAY RESPONSE-VARIABLE SECOND-ORDER " + kind + "\n");
+    all = r.out + r.err;
+    EXPECT_NE(r.code, 0) << kind << all;
+    EXPECT_NE(all.find("No Second order response variable exist"), std::string::npos) << kind << all;
+  }
+  OpenedModel m(In(folder_, "M.MOD"));
+  ASSERT_EQ(m.status(), 0);
+  EXPECT_EQ(OpenedModel::Text("DISPLAY ID Order"), "First Order") << "the refused displays keep the first";
+  const long dark = Rendered(plots[0], In(folder_, "heave.png"));
   if (dark < 0) GTEST_SKIP() << "no Ghostscript";
   EXPECT_GT(dark, 3000);
 }
@@ -274,7 +310,7 @@ TEST_F(KorvelSecondOrder, ASurfaceIsPlottedAndRefreshedForItsOwnTwoDirections) {
   EXPECT_EQ(all.find("does not exist"), std::string::npos) << all;
   const std::vector<std::string> plots = Plots();
   ASSERT_EQ(plots.size(), 2u) << all;
-  EXPECT_EQ(PlotPage(plots[0]), PlotPage(plots[1]));
+  EXPECT_EQ(Page(plots[0]), Page(plots[1]));
   const long dark = Rendered(plots[0], In(folder_, "surface.png"));
   if (dark < 0) GTEST_SKIP() << "no Ghostscript";
   EXPECT_GT(dark, 3000);

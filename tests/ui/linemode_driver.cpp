@@ -218,6 +218,26 @@ void KVREFU(std::string_view action, int& status) {
   status = 1;
 }
 
+// The list of the choice "Two" has nothing to hold: it stays empty while
+// "One" is chosen and is refused, with a reason, once "Two" is.
+void KVORDF(std::string_view action, int& status) {
+  Chars<8> order;
+  int st = 0;
+  XSGALT("ORDER", order.span(), st);
+  Record("KVORDF", action);
+  Record("  ORDER", order.trimmed());
+  status = 0;
+  if (order.trimmed() == "Two") {
+    MsgSay({"Nothing for the second choice"}, 2);
+    status = 1;
+  }
+}
+
+void KVORDA(std::string_view action, int& status) {
+  Record("KVORDA", action);
+  status = 0;
+}
+
 }  // namespace
 }  // namespace korvel
 
@@ -247,6 +267,8 @@ int main(int argc, char** argv) {
   RtnRegister(Kind1Routine(KVSELE), "KVSELE", 1);
   RtnRegister(Kind1Routine(KVNOTS), "KVNOTS", 1);
   RtnRegister(Kind1Routine(KVREFU), "KVREFU", 1);
+  RtnRegister(Kind1Routine(KVORDF), "KVORDF", 1);
+  RtnRegister(Kind1Routine(KVORDA), "KVORDA", 1);
 #ifdef KORVEL_WINDOW_DRIVER
   WiRegisterWindowLayer();
 #endif

@@ -202,6 +202,28 @@ TEST_F(ListsLineMode, ASecondCommandKeepsTheChoiceAndAnUnmatchedObjectInParenthe
             "KVEXIT(Fil+Acc)\n");
 }
 
+// A list that its fill left empty when the dialog opened is filled again
+// before a value typed into it is matched: the routine then sees the choice
+// made and refuses with its own reason. The choice without the list is
+// accepted with the list's fill called once.
+TEST_F(ListsLineMode, AListLeftEmptyIsFilledAgainForTheValueTypedIntoIt) {
+  RunResult r = Run("O", "cmd.jnl", "PICK ORDER ONE\nFILE EXIT\n");
+  ASSERT_EQ(r.code, 0) << r.out << r.err;
+  EXPECT_EQ(r.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVORDF(Pck+Ord+Sec+Fil)\n  ORDER(One)\n"
+            "KVORDA(Pck+Ord+Acc)\n"
+            "KVEXIT(Fil+Acc)\n");
+  r = Run("T", "cmd.jnl", "PICK ORDER TWO X\nFILE EXIT\n");
+  EXPECT_NE(r.code, 0);
+  EXPECT_NE((r.out + r.err).find("Nothing for the second choice"), std::string::npos) << r.out << r.err;
+  EXPECT_EQ(r.calls,
+            "KVINIT(Initiate+Acc)\n"
+            "KVORDF(Pck+Ord+Sec+Fil)\n  ORDER(One)\n"
+            "KVORDF(Pck+Ord+Sec+Fil)\n  ORDER(Two)\n"
+            "KVEXIT(Fil+Acc)\n");
+}
+
 class ListsDialogue : public testing::UiTest {
  protected:
   void SetUp() override {
