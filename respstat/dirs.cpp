@@ -2,6 +2,7 @@
 #include "respstat/dirs.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/messages/msg.h"
@@ -41,22 +42,33 @@ void GETBDS(std::string_view NAME, int& STATUS) {
   }
 }
 
-void RsReopenDataSets(int UNIT) {
-  int st = 0;
-  RSSELD(1, st);
-  const auto f = st == 0 ? respstat::Fields("RSOPEN", {"SUP.NAM", "SUP.DDS"}) : std::span<const respstat::Fld>{};
-  if (f.empty()) return;
-  std::vector<std::pair<std::string, int32_t>> sets;
+std::vector<RsDataSetRow> RsDataSetRows(std::string_view ROUTINE) {
+  std::vector<RsDataSetRow> rows;
+  const auto f = respstat::Fields(ROUTINE, {"SUP.NAM", "SUP.DDS", "SUP.TYP"});
+  if (f.empty()) return rows;
   int rec = JNOADR;
   QBADAD(f[0].tab, JALLNX, rec);
   while (rec != JNOADR) {
+    RsDataSetRow row;
     Chars<16> name;
     int len = 16;
     QBFC1(JGET, f[0].tab, rec, f[0].fld, name.span(), len);
-    int32_t dds = 0;
-    QBFI1(JGET, f[1].tab, rec, f[1].fld, dds);
-    if (dds > 1) sets.emplace_back(name.str(), dds);
+    row.name = name.str();
+    QBFI1(JGET, f[1].tab, rec, f[1].fld, row.directory);
+    QBFI1(JGET, f[2].tab, rec, f[2].fld, row.type);
+    rows.push_back(std::move(row));
     QBADAD(f[0].tab, JALLNX, rec);
+  }
+  return rows;
+}
+
+void RsReopenDataSets(int UNIT) {
+  int st = 0;
+  RSSELD(1, st);
+  if (st != 0) return;
+  std::vector<std::pair<std::string, int32_t>> sets;
+  for (const RsDataSetRow& row : RsDataSetRows("RSOPEN")) {
+    if (row.directory > 1) sets.emplace_back(row.name, row.directory);
   }
   for (const auto& [name, dds] : sets) {
     Chars<80> text;

@@ -1,7 +1,10 @@
 // Selection of a data set's directory by the data set's name.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace korvel {
 
@@ -19,5 +22,18 @@ void GETBDS(std::string_view NAME, int& STATUS);
 // cannot be opened is said and left closed. The common directory is
 // current on entry.
 void RsReopenDataSets(int UNIT);
+
+// A record of SUP, the common directory's table of data sets: the data
+// set's name, its directory and its type (-1 for a hydrodynamic body).
+struct RsDataSetRow {
+  std::string name;
+  int32_t directory = 0;
+  int32_t type = 0;
+};
+
+// The records of SUP in stored order; the common directory is current on
+// entry. ROUTINE names the caller in the database's messages. Empty when
+// the table cannot be read.
+std::vector<RsDataSetRow> RsDataSetRows(std::string_view ROUTINE);
 
 }  // namespace korvel

@@ -16,6 +16,7 @@
 #include "qb/src/jcon.h"
 #include "qb/src/records.h"
 #include "qb/src/store.h"
+#include "respstat/dirs.h"
 #include "respstat/rows.h"
 
 namespace korvel {
@@ -252,20 +253,8 @@ namespace {
 std::vector<std::string> Bodies() {
   std::vector<std::pair<int32_t, std::string>> found;
   const ScopedDirectory kept(1);
-  const auto f = respstat::Fields("LSTBOD", {"SUP.NAM", "SUP.DDS", "SUP.TYP"});
-  if (f.empty()) return {};
-  int rec = JNOADR;
-  QBADAD(f[0].tab, JALLNX, rec);
-  while (rec != JNOADR) {
-    Chars<16> name;
-    int len = 16;
-    QBFC1(JGET, f[0].tab, rec, f[0].fld, name.span(), len);
-    int32_t dds = 0;
-    QBFI1(JGET, f[1].tab, rec, f[1].fld, dds);
-    int32_t type = 0;
-    QBFI1(JGET, f[2].tab, rec, f[2].fld, type);
-    if (type == -1 && !(name == "COMMON")) found.emplace_back(dds, name.str());
-    QBADAD(f[0].tab, JALLNX, rec);
+  for (const RsDataSetRow& row : RsDataSetRows("LSTBOD")) {
+    if (row.type == -1 && row.name != "COMMON") found.emplace_back(row.directory, row.name);
   }
   std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<std::string> names;
