@@ -4,6 +4,7 @@
 // established they select without drawing anything.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,8 +33,12 @@ class SelectionDisplayTest : public FrameDisplayTest {
     answers.capability = 1 | 2;
     slot_ = GraphicsSlotOf(90);
     RecorderInstall(slot_, answers);
-    // The recorder is a plot device: its file goes in the run's folder.
-    sketra::State().prefix = RunFolderText();
+    // The recorder is a plot device: its file goes in the run's folder,
+    // named relative to it, since a plot file's name holds at most 72
+    // characters and the run's folder may be longer.
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(RunFolder());
+    sketra::State().prefix.clear();
     SKSDEV(90, status);
     ASSERT_EQ(status, 0);
     AddNamed("MAT.NAM", "   STEEL", {"MAT.PRO"});
@@ -63,6 +68,7 @@ class SelectionDisplayTest : public FrameDisplayTest {
     if (!SKWCHK("Drawing", false, false, "")) SKEDRW(status);
     SKEXIT(status);
     XSRSET();
+    std::filesystem::current_path(previous_);
     FrameDisplayTest::TearDown();
   }
   // A joint with room for two connected members.
@@ -103,6 +109,7 @@ class SelectionDisplayTest : public FrameDisplayTest {
     return ids;
   }
   int m1_ = 0, m2_ = 0, m3_ = 0, set_ = JNOADR;
+  std::filesystem::path previous_;
 };
 
 TEST_F(SelectionDisplayTest, MembersSelectedByMaterialOrJointAreDrawnWhenTheDisplayIsOn) {
