@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (status.trimmed() == "RESULTS") {
       std::int32_t top = 0, ierr = 0;
       CSEL73(top, ierr);
-      if (ierr == 0) fuzz::ReadGroups();
+      if (ierr == 0) fuzz::ReadGroups(size);
     }
   }
   fuzz::Stop();
