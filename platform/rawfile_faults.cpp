@@ -43,9 +43,11 @@ struct OpenFiles {
   std::vector<int> fileOfHandle;
 };
 
+// Never destroyed: the destructors of other static objects close their
+// files at program exit, after a static list would have gone.
 OpenFiles& Files() {
-  static OpenFiles files;
-  return files;
+  static OpenFiles* const files = new OpenFiles;
+  return *files;
 }
 
 int FileOf(int handle) {
