@@ -4,8 +4,9 @@
 // files, the viewer file written and checked, the usage factors plotted;
 // then the response-statistics module on the synthetic WAMIT barge, its
 // response spectra and long-term responses, the S-N curve and the scatter
-// diagram's spectra plotted; members of a small frame selected by line and
-// by section. Every plot is rendered with Ghostscript when there is one.
+// diagram's spectra plotted; members of a small frame selected by line, by
+// section and by the window of its display, which is plotted. Every plot is rendered with Ghostscript when there is
+// one.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -220,8 +221,14 @@ TEST_F(KorvelDemo, MembersOfTheFrameAreSelectedAlongLinesAndBySection) {
       << ReadFile(In(dir, "gen.txt"));
   const KorvelResult r = Part(dir, "FRAME", "OLD", "frame.jnl");
   // Line 1-3: 11 12 15; with line 1-4: 13 too; PIPE1: 11 12 13; with
-  // HEB300: 14 15 too; less line 1-2: 12 13 14 15.
-  EXPECT_EQ(Counts(r.out), (std::vector<int>{3, 4, 3, 5, 4})) << r.out;
+  // HEB300: 14 15 too; less line 1-2: 12 13 14 15. Then on the display of
+  // the frame's elements, Window: the five members (not the shell); less
+  // HEB300: 11 12 13.
+  EXPECT_EQ(Counts(r.out), (std::vector<int>{3, 4, 3, 5, 4, 5, 3})) << r.out;
+  EXPECT_EQ(r.out.find("Element skipped"), std::string::npos) << "every element is drawn:\n" << r.out;
+  const std::string ps = In(dir, "FRAME.PS");
+  EXPECT_NE(ReadFile(ps).find("PgEnd"), std::string::npos) << "FRAME.PS: a complete page";
+  EXPECT_GT(Rendered(ps), 3000u) << ps;
 }
 #endif
 

@@ -56,12 +56,14 @@ ResultsFileSpec Frame() {
   for (const auto& p : xyz) gnode.push_back({p[0], p[0], 6.0f, 123456.0f});
   const std::vector<std::vector<float>> ends{{1, 2}, {2, 3}, {3, 4}, {1, 5}, {3, 6}};
   std::vector<std::vector<float>> gelmnt, gelref;
+  // External numbers 11 to 16; the internal numbers, which key the element
+  // records that the displays read, run 1 to 6 as on every results file.
   for (std::size_t k = 0; k < ends.size(); ++k) {
-    const float e = static_cast<float>(11 + k);
-    gelmnt.push_back({e, e, 24, 0, ends[k][0], ends[k][1], 8, 7});
+    const float e = static_cast<float>(11 + k), internal = static_cast<float>(1 + k);
+    gelmnt.push_back({e, internal, 24, 0, ends[k][0], ends[k][1], 8, 7});
   }
-  gelmnt.push_back({16, 16, 24, 0, 1, 2, 3, 5});
-  for (int e = 11; e <= 16; ++e) gelref.push_back({static_cast<float>(e), 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
+  gelmnt.push_back({16, 6, 24, 0, 1, 2, 3, 5});
+  for (int e = 1; e <= 6; ++e) gelref.push_back({static_cast<float>(e), 1, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0});
   spec.groups = {
       {"IDENT", 20, {{1, 1, 3}}},
       {"MISOSEL", 20, {{1, 2.1e11f, 0.3f, 7850.0f, 0.0f, 1.2e-5f}}},
