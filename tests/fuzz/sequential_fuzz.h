@@ -24,7 +24,7 @@ inline int ConvertOne(const std::uint8_t* data, std::size_t size, bool formatted
         c.formatted = formatted;
         c.scratchFile = 1;
         const ConversionOutcome outcome = ConvertResultsFile(c);
-        if (outcome.status >= 0) ReadGroups();
+        if (outcome.status >= 0) ReadGroups(size);
       }
     }
   }
