@@ -348,6 +348,13 @@ int KeywordIndex(const char* word) {
 Token NextToken() {
   if (state.range) return RangeToken();
   while (true) {
+    if (InLine(state)) {
+      // Blanks, and a comment to the end of the line, passed over at once.
+      const char* p = state.cursor;
+      while (p < state.lineEnd && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+      if (p < state.lineEnd && *p == '%') p = state.lineEnd;
+      state.cursor = p;
+    }
     const int c = Get();
     if (c == -1) return Token{};
     if (c == ' ' || c == '\t' || c == '\r') continue;

@@ -369,8 +369,9 @@ bool KeyTableOfField(std::string_view R, int f, bool anew, bool param, int mxtab
     if (Tab(IKTAB, qb::kTbICODE) != 0) DescError(R, QbStatus::kTableAlreadyDefined, {IKTAB});
   } else {
     int chosen = 0;
+    const NameKey key = KeyOf(NAME);
     for (int t = 1; t <= mxtab && chosen == 0; ++t) {
-      if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), NAME)) {
+      if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), key)) {
         DescError(R, QbStatus::kFieldValueChanged, {t, 0, f}, "NMTAB of IKTAB");
         chosen = t;
       }
