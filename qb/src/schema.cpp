@@ -151,11 +151,14 @@ bool SameName(int64_t index, std::string_view name) { return SameName(index, Key
 // A table or field slot as PickSlot sees it: the report for a number out of
 // range, the text of a name mismatch, the word that is 0 in a free slot and
 // the place of the packed name.
+// (The two are the callers' own functions, so that the search over every
+// slot has them inline.)
+template <typename Code, typename NameIndex>
 struct SlotKind {
   QbStatus rangeError;
   const char* mismatch;
-  int32_t (*code)(int id);
-  int64_t (*nameIndex)(int id);
+  Code code;            // int32_t(int id)
+  NameIndex nameIndex;  // int64_t(int id)
 };
 
 // Chooses the slot that QBTAB or QBFLD defines. With a number (a parameter
@@ -163,7 +166,8 @@ struct SlotKind {
 // another name is reported and defined anew. Without one, the slot that
 // holds NAME, else the first free slot. ANEW says whether the slot is to be
 // defined afresh. False after a range report: the caller stops.
-bool PickSlot(std::string_view R, const SlotKind& kind, bool byNumber, int max, bool rangeReported,
+template <typename Kind>
+bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool rangeReported,
               std::string_view NAME, int& id, bool& anew) {
   if (byNumber || id != 0) {
     if (id < 1 || id > max) {
