@@ -330,7 +330,9 @@ int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
   const auto typeName = [&] { return DeclaredTypeName(declaredType, fieldType); };
   const auto keyword = [&] { return WxAttribName(rec.attribute); };
   bool argumentError = false;
-  WxAttrValue value = rec.value;
+  // The value set: the record's own, or one made from it.
+  WxAttrValue made;
+  const WxAttrValue* value = &rec.value;
   const int32_t a = rec.attribute;
   if (a == kAttList || a == kAttNotFromList || a == kAttUpdateList) {
     for (const std::string& name : std::get<StrList>(rec.value)) {
@@ -357,14 +359,18 @@ int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
       }
       codes[static_cast<std::size_t>(n++)] = code;
     }
-    value = codes;
+    made = codes;
+    value = &made;
   }
-  if (rec.kind == kArgRoutine && std::holds_alternative<std::monostate>(value)) value = int32_t{1};
+  if (rec.kind == kArgRoutine && std::holds_alternative<std::monostate>(*value)) {
+    made = int32_t{1};
+    value = &made;
+  }
   const int32_t savedType = item->type;
   item->type = declaredType;
   int ok = 0;
   if (!argumentError || a == kAttType) {
-    ok = WxMenuItemSetAttrib(item, a, value);
+    ok = WxMenuItemSetAttrib(item, a, *value);
     if (ok != 0 && a == kAttValidate) WxMenuItemSetAttrib(item, kAttValidationMark, WxAttrValue(int32_t{-1}));
   }
   item->type = savedType;
@@ -616,11 +622,13 @@ class Parser {
           {Keyword("Separator"), kWxSeparator},       {Keyword("TextEdit"), kWxTextEdit},
           {Keyword("ToggleButton"), kWxToggleButton}, {Keyword("FixedMenu"), kNotImplemented},
           {Keyword("Slider"), kNotImplemented}};
-      const std::pair<int, int32_t> fields[] = {{Keyword("Integer"), 1},  {Keyword("Real"), 2},
-                                                {Keyword("Double"), 3},   {Keyword("Name"), 4},
-                                                {Keyword("Filename"), 5}, {Keyword("Dirname"), 6},
-                                                {Keyword("Text"), 7}};
+      const std::pair<int, int32_t> fields[] = {
+          {Keyword("Integer"), 1},  {Keyword("Real"), 2},    {Keyword("Double"), 3}, {Keyword("Name"), 4},
+          {Keyword("Filename"), 5}, {Keyword("Dirname"), 6}, {Keyword("Text"), 7}};
+      // (Filled explicitly: the compiler leaves the member initialisers of
+      // a local type out of this table's value-initialisation.)
       std::array<Kind, menu::kKeywordCount> kinds{};
+      kinds.fill(Kind{kWxMenuItemTypeCount, 0});
       for (const auto& [w, t] : items) kinds[static_cast<std::size_t>(w)].type = t;
       for (const auto& [w, f] : fields) kinds[static_cast<std::size_t>(w)] = Kind{kWxInputField, f};
       return kinds;
@@ -634,14 +642,14 @@ class Parser {
   StrList TextList() {
     StrList list;
     if (Is(Tok::kString)) {
-      list.push_back(tok_.text);
+      list.push_back(std::move(tok_.text));
       Advance();
       return list;
     }
     Expect(Tok::kLParen);
     while (true) {
       if (!Is(Tok::kString)) SyntaxError();
-      list.push_back(tok_.text);
+      list.push_back(std::move(tok_.text));
       Advance();
       if (Is(Tok::kRParen)) break;
       Expect(Tok::kComma);
@@ -668,7 +676,7 @@ class Parser {
       Advance();
       while (true) {
         if (!Is(Tok::kString)) SyntaxError();
-        labels->push_back(tok_.text);
+        labels->push_back(std::move(tok_.text));
         Advance();
         if (Is(Tok::kRParen)) break;
         Expect(Tok::kComma);
@@ -679,7 +687,8 @@ class Parser {
     while (IsAttributeKeyword()) Attribute();
   }
 
-  void BeginItem(int keyword, int32_t type, int32_t fieldType, const std::optional<StrList>& labels) {
+  // The labels go to the item made.
+  void BeginItem(int keyword, int32_t type, int32_t fieldType, std::optional<StrList>& labels) {
     BuilderState& b = B();  // [A11]
     if (type == kNotImplemented) {
       WxMenuError(std::string("The menu item ") + menu::KeywordName(keyword) + " is not yet implemented");
@@ -704,7 +713,7 @@ class Parser {
     }
     WxMenuItem* item = WxMenuItemNew(parent, type, fieldType);
     if (item == nullptr) WxMenuError(std::nullopt);
-    if (labels) item->labels = *labels;
+    if (labels) item->labels = std::move(*labels);
     b.item = item;
     if (b.inNamedBlock && b.blockItem == nullptr) b.blockItem = item;
   }
@@ -778,7 +787,7 @@ class Parser {
       case kAttTopLabel:
         if (!Is(Tok::kString)) SyntaxError();
         rec.kind = kArgText;
-        rec.value = tok_.text;
+        rec.value = std::move(tok_.text);
         Advance();
         break;
       case kAttAction:
@@ -830,7 +839,7 @@ class Parser {
       case kAttCbkUpd:
         if (!Is(Tok::kName) && !Is(Tok::kVariable)) SyntaxError();
         rec.kind = kArgRoutine;
-        rec.value = tok_.text;
+        rec.value = std::move(tok_.text);
         Advance();
         break;
       default:

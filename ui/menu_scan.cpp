@@ -267,7 +267,8 @@ Token WordToken(int c) {
   for (int k = from; k < to; ++k) {
     if (SameNoCase(kKeywords[k], word)) {
       char note[512];
-      std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(), kKeywords[k]);
+      std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(),
+                    kKeywords[k]);
       state.caseNote = note;
     }
   }

@@ -47,7 +47,7 @@ struct Unit {
   int64_t journalBytes = 0;                   // bytes written to the journal
   int64_t journalFlushed = 0;                 // of those, bytes flushed to the disc
   std::vector<bool> journaled;                // by page: saved in the journal since the commit (empty: none)
-  bool commitsHeld = false;                   // PageFileCommit only flushes (PageFileHoldCommits)
+  bool commitsHeld = false;                   // PageFileCommit does nothing (PageFileHoldCommits)
   // A read-only view of the file's first viewPages pages (nullptr: none),
   // taken through a read handle of its own opened with the unit (so that
   // the view is of the file the unit has, whatever happens to its name).
@@ -463,6 +463,7 @@ namespace {
 int Commit(int unit, Unit& u, bool flush) {
   if (flush) {
     if (const int ios = UnitFlush(unit); ios != 0) return UnitFailed(ios);
+    Trace(PageFileEvent::kFileFlush, unit, 0);
   }
   const bool hadJournal = u.journalOpen || u.journal != platform::kInvalidRawHandle;
   CloseJournal(u);

@@ -119,9 +119,10 @@ void PageFileFailWrite(int64_t n);
 // Physical writes made since the last reset.
 int64_t PageFileWriteCount();
 // One step of the layer's write order: a page's old contents saved in the
-// journal, a flush of the journal, a page written to the file, a commit.
+// journal, a flush of the journal, a page written to the file, a flush of
+// the file, a commit.
 struct PageFileEvent {
-  enum Kind { kJournalPage, kJournalFlush, kFilePage, kCommit } kind;
+  enum Kind { kJournalPage, kJournalFlush, kFilePage, kFileFlush, kCommit } kind;
   int unit;
   int64_t page;  // 0 for flushes and commits
   bool operator==(const PageFileEvent&) const = default;

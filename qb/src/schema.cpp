@@ -167,8 +167,8 @@ struct SlotKind {
 // holds NAME, else the first free slot. ANEW says whether the slot is to be
 // defined afresh. False after a range report: the caller stops.
 template <typename Kind>
-bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool rangeReported,
-              std::string_view NAME, int& id, bool& anew) {
+bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool rangeReported, std::string_view NAME,
+              int& id, bool& anew) {
   if (byNumber || id != 0) {
     if (id < 1 || id > max) {
       if (!rangeReported) DescError(R, kind.rangeError, {id, max});
