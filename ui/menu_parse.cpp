@@ -5,7 +5,8 @@
 #include "foundation/utility/run.h"
 #include <list>
 #include <string>
-#include <unordered_map>
+#include <array>
+#include <utility>
 
 #include "foundation/utility/options.h"
 #include "platform/dialog.h"
@@ -21,6 +22,7 @@
 namespace korvel {
 namespace {
 
+using menu::Keyword;
 using menu::Scan;
 using menu::Tok;
 using menu::Token;
@@ -324,10 +326,13 @@ int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
     return ok;
   }
   const int32_t fieldType = WxAs<WxInputField>(item) != nullptr ? WxAs<WxInputField>(item)->fieldType : b.fieldType;
-  const std::string typeName = DeclaredTypeName(declaredType, fieldType);
-  const std::string keyword = WxAttribName(rec.attribute);
+  // The names for the error reports.
+  const auto typeName = [&] { return DeclaredTypeName(declaredType, fieldType); };
+  const auto keyword = [&] { return WxAttribName(rec.attribute); };
   bool argumentError = false;
-  WxAttrValue value = rec.value;
+  // The value set: the record's own, or one made from it.
+  WxAttrValue made;
+  const WxAttrValue* value = &rec.value;
   const int32_t a = rec.attribute;
   if (a == kAttList || a == kAttNotFromList || a == kAttUpdateList) {
     for (const std::string& name : std::get<StrList>(rec.value)) {
@@ -354,25 +359,29 @@ int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
       }
       codes[static_cast<std::size_t>(n++)] = code;
     }
-    value = codes;
+    made = codes;
+    value = &made;
   }
-  if (rec.kind == kArgRoutine && std::holds_alternative<std::monostate>(value)) value = int32_t{1};
+  if (rec.kind == kArgRoutine && std::holds_alternative<std::monostate>(*value)) {
+    made = int32_t{1};
+    value = &made;
+  }
   const int32_t savedType = item->type;
   item->type = declaredType;
   int ok = 0;
   if (!argumentError || a == kAttType) {
-    ok = WxMenuItemSetAttrib(item, a, value);
+    ok = WxMenuItemSetAttrib(item, a, *value);
     if (ok != 0 && a == kAttValidate) WxMenuItemSetAttrib(item, kAttValidationMark, WxAttrValue(int32_t{-1}));
   }
   item->type = savedType;
   if (argumentError) {
-    ErrorBox(b.pendingError + "Error in the argument for the " + keyword + " attribute in " + typeName +
+    ErrorBox(b.pendingError + "Error in the argument for the " + keyword() + " attribute in " + typeName() +
              " declaration\n");
     b.pendingError.clear();
     return 0;
   }
   if (ok == 0) {
-    ErrorBox(b.pendingError + "The " + keyword + " attribute cannot be used with " + typeName + "\n");
+    ErrorBox(b.pendingError + "The " + keyword() + " attribute cannot be used with " + typeName() + "\n");
     b.pendingError.clear();
     return 0;
   }
@@ -394,7 +403,8 @@ class Parser {
   void Advance() { tok_ = menu::NextToken(); }
   [[noreturn]] void SyntaxError() { WxMenuError("syntax error"); }
   bool Is(Tok k) const { return tok_.kind == k; }
-  bool IsKw(const char* word) const { return tok_.kind == Tok::kKeyword && tok_.text == word; }
+  // Whether the token is the keyword of index K (menu::Keyword).
+  bool IsKw(int k) const { return tok_.kind == Tok::kKeyword && tok_.keyword == k; }
   void Expect(Tok k) {
     if (!Is(k)) SyntaxError();
     Advance();
@@ -409,14 +419,14 @@ class Parser {
     if (auto* root = WxAs<WxRoot>(B().root)) root->appName = tok_.text;  // [A1]
     Advance();
     Expect(Tok::kColon);
-    if (IsKw("VantoDbs") || IsKw("VantoJnl")) Startup();
+    if (IsKw(Keyword("VantoDbs")) || IsKw(Keyword("VantoJnl"))) Startup();
     if (Is(Tok::kEnd)) SyntaxError();
     while (!Is(Tok::kEnd)) Definition();
   }
 
   void Startup() {
     BuilderState& b = B();
-    const bool database = IsKw("VantoDbs");
+    const bool database = IsKw(Keyword("VantoDbs"));
     if (auto* root = WxAs<WxRoot>(b.root)) root->startupKind = database ? 1 : 0;
     b.type = database ? kWxVantoDbs : kWxVantoJnl;
     WxJnlDbsBuild(b.root, database);
@@ -427,8 +437,8 @@ class Parser {
 
   void Definition() {
     BuilderState& b = B();
-    if (IsKw("MenuBar") || IsKw("PopUp")) {
-      if (IsKw("MenuBar")) MenuBarHead();
+    if (IsKw(Keyword("MenuBar")) || IsKw(Keyword("PopUp"))) {
+      if (IsKw(Keyword("MenuBar"))) MenuBarHead();
       else if (b.item != nullptr) {
         b.type = b.item->type;
       }
@@ -442,7 +452,7 @@ class Parser {
       return;
     }
     if (Is(Tok::kInclude)) return Include();
-    if (IsKw("DefineList")) {
+    if (IsKw(Keyword("DefineList"))) {
       Advance();
       if (!Is(Tok::kString)) SyntaxError();
       WxMenuItem* list = ListNew(b.root);  // [A5]
@@ -454,7 +464,7 @@ class Parser {
       while (IsAttributeKeyword()) Attribute();
       return;
     }
-    if (IsKw("ToolBar")) {
+    if (IsKw(Keyword("ToolBar"))) {
       Advance();
       if (!Is(Tok::kString)) SyntaxError();
       ToolBarHead(tok_.text);
@@ -571,7 +581,7 @@ class Parser {
   void Element() {
     if (Is(Tok::kLBrace)) return Block();
     if (Is(Tok::kInclude)) return Include();
-    if (IsKw("RefCopy") || IsKw("RefJump")) return Reference();
+    if (IsKw(Keyword("RefCopy")) || IsKw(Keyword("RefJump"))) return Reference();
     if (Is(Tok::kName)) {
       const std::string name = tok_.text;
       Advance();
@@ -579,7 +589,7 @@ class Parser {
       return AssignNew(name);
     }
     if (Is(Tok::kVariable)) return AssignExisting();
-    if (ItemKeywordType(tok_.text) != kWxMenuItemTypeCount && Is(Tok::kKeyword)) return Item();
+    if (Is(Tok::kKeyword) && ItemKeywordType(tok_.keyword) != kWxMenuItemTypeCount) return Item();
     SyntaxError();
   }
 
@@ -592,45 +602,54 @@ class Parser {
     Advance();
   }
 
-  // The item type of an item keyword, kWxMenuItemTypeCount for others;
-  // the field type is returned for InputField keywords.
-  static int32_t ItemKeywordType(const std::string& word, int32_t* fieldType = nullptr) {
-    static const std::pair<const char*, int32_t> kItems[] = {
-        {"AttDialogBox", kWxAttDialogBox}, {"DialogBox", kWxDialogBox},
-        {"FinalButtons", kWxFinalButtons}, {"Label", kWxLabel},
-        {"ListBox", kWxListBox},           {"Matrix", kWxMatrix},
-        {"MenuButton", kWxMenuButton},     {"MListBox", kWxMListBox},
-        {"OptionButton", kWxOptionButton}, {"OptionMenu", kWxOptionMenu},
-        {"PFListBox", kWxPFListBox},       {"PullDownMenu", kWxPullDown},
-        {"PushButton", kWxPushButton},     {"RadioBox", kWxRadioBox},
-        {"RadioButton", kWxRadioButton},   {"Selection", kWxSelection},
-        {"Separator", kWxSeparator},       {"TextEdit", kWxTextEdit},
-        {"ToggleButton", kWxToggleButton}, {"FixedMenu", kNotImplemented},
-        {"Slider", kNotImplemented}};
-    static const std::pair<const char*, int32_t> kFields[] = {
-        {"Integer", 1}, {"Real", 2}, {"Double", 3}, {"Name", 4}, {"Filename", 5}, {"Dirname", 6}, {"Text", 7}};
-    for (const auto& [w, t] : kItems) {
-      if (word == w) return t;
-    }
-    for (const auto& [w, f] : kFields) {
-      if (word != w) continue;
-      if (fieldType != nullptr) *fieldType = f;
-      return kWxInputField;
-    }
-    return kWxMenuItemTypeCount;
+  // The item type of the keyword of index K, kWxMenuItemTypeCount for
+  // others; the field type is returned for InputField keywords.
+  static int32_t ItemKeywordType(int k, int32_t* fieldType = nullptr) {
+    struct Kind {
+      int32_t type = kWxMenuItemTypeCount;
+      int32_t field = 0;
+    };
+    static constexpr auto kKinds = [] {
+      const std::pair<int, int32_t> items[] = {
+          {Keyword("AttDialogBox"), kWxAttDialogBox}, {Keyword("DialogBox"), kWxDialogBox},
+          {Keyword("FinalButtons"), kWxFinalButtons}, {Keyword("Label"), kWxLabel},
+          {Keyword("ListBox"), kWxListBox},           {Keyword("Matrix"), kWxMatrix},
+          {Keyword("MenuButton"), kWxMenuButton},     {Keyword("MListBox"), kWxMListBox},
+          {Keyword("OptionButton"), kWxOptionButton}, {Keyword("OptionMenu"), kWxOptionMenu},
+          {Keyword("PFListBox"), kWxPFListBox},       {Keyword("PullDownMenu"), kWxPullDown},
+          {Keyword("PushButton"), kWxPushButton},     {Keyword("RadioBox"), kWxRadioBox},
+          {Keyword("RadioButton"), kWxRadioButton},   {Keyword("Selection"), kWxSelection},
+          {Keyword("Separator"), kWxSeparator},       {Keyword("TextEdit"), kWxTextEdit},
+          {Keyword("ToggleButton"), kWxToggleButton}, {Keyword("FixedMenu"), kNotImplemented},
+          {Keyword("Slider"), kNotImplemented}};
+      const std::pair<int, int32_t> fields[] = {
+          {Keyword("Integer"), 1},  {Keyword("Real"), 2},    {Keyword("Double"), 3}, {Keyword("Name"), 4},
+          {Keyword("Filename"), 5}, {Keyword("Dirname"), 6}, {Keyword("Text"), 7}};
+      // (Filled explicitly: the compiler leaves the member initialisers of
+      // a local type out of this table's value-initialisation.)
+      std::array<Kind, menu::kKeywordCount> kinds{};
+      kinds.fill(Kind{kWxMenuItemTypeCount, 0});
+      for (const auto& [w, t] : items) kinds[static_cast<std::size_t>(w)].type = t;
+      for (const auto& [w, f] : fields) kinds[static_cast<std::size_t>(w)] = Kind{kWxInputField, f};
+      return kinds;
+    }();
+    if (k < 0 || k >= menu::kKeywordCount) return kWxMenuItemTypeCount;
+    const Kind& kind = kKinds[static_cast<std::size_t>(k)];
+    if (kind.type == kWxInputField && fieldType != nullptr) *fieldType = kind.field;
+    return kind.type;
   }
 
   StrList TextList() {
     StrList list;
     if (Is(Tok::kString)) {
-      list.push_back(tok_.text);
+      list.push_back(std::move(tok_.text));
       Advance();
       return list;
     }
     Expect(Tok::kLParen);
     while (true) {
       if (!Is(Tok::kString)) SyntaxError();
-      list.push_back(tok_.text);
+      list.push_back(std::move(tok_.text));
       Advance();
       if (Is(Tok::kRParen)) break;
       Expect(Tok::kComma);
@@ -641,7 +660,7 @@ class Parser {
 
   void Item() {
     BuilderState& b = B();
-    const std::string keyword = tok_.text;
+    const int keyword = tok_.keyword;
     int32_t fieldType = kWxText;
     const int32_t type = ItemKeywordType(keyword, &fieldType);
     b.type = type;
@@ -657,7 +676,7 @@ class Parser {
       Advance();
       while (true) {
         if (!Is(Tok::kString)) SyntaxError();
-        labels->push_back(tok_.text);
+        labels->push_back(std::move(tok_.text));
         Advance();
         if (Is(Tok::kRParen)) break;
         Expect(Tok::kComma);
@@ -668,13 +687,15 @@ class Parser {
     while (IsAttributeKeyword()) Attribute();
   }
 
-  void BeginItem(const std::string& keyword, int32_t type, int32_t fieldType, const std::optional<StrList>& labels) {
+  // The labels go to the item made.
+  void BeginItem(int keyword, int32_t type, int32_t fieldType, std::optional<StrList>& labels) {
     BuilderState& b = B();  // [A11]
-    if (type == kNotImplemented) WxMenuError("The menu item " + keyword + " is not yet implemented");
-    const std::string typeName = DeclaredTypeName(type, fieldType);
+    if (type == kNotImplemented) {
+      WxMenuError(std::string("The menu item ") + menu::KeywordName(keyword) + " is not yet implemented");
+    }
     const bool labelless = type == kWxAttDialogBox || type == kWxFinalButtons || type == kWxSeparator;
-    if (labelless && labels) WxMenuError(typeName + " cannot have a label.\n");
-    if (!labelless && !labels) WxMenuError(typeName + " must have a label.\n");
+    if (labelless && labels) WxMenuError(DeclaredTypeName(type, fieldType) + " cannot have a label.\n");
+    if (!labelless && !labels) WxMenuError(DeclaredTypeName(type, fieldType) + " must have a label.\n");
     if (type == kWxPullDown) {
       for (WxMenuItem* c = b.parent->child; c != nullptr; c = c->next) {
         const std::string* l = WxFirst(c->labels);
@@ -692,18 +713,18 @@ class Parser {
     }
     WxMenuItem* item = WxMenuItemNew(parent, type, fieldType);
     if (item == nullptr) WxMenuError(std::nullopt);
-    if (labels) item->labels = *labels;
+    if (labels) item->labels = std::move(*labels);
     b.item = item;
     if (b.inNamedBlock && b.blockItem == nullptr) b.blockItem = item;
   }
 
   void Reference() {
     BuilderState& b = B();
-    const bool copy = IsKw("RefCopy");
+    const bool copy = IsKw(Keyword("RefCopy"));
     Advance();
     if (!Is(Tok::kKeyword)) SyntaxError();
     int32_t fieldType = kWxText;
-    const int32_t type = ItemKeywordType(tok_.text, &fieldType);
+    const int32_t type = ItemKeywordType(tok_.keyword, &fieldType);
     if (type == kWxMenuItemTypeCount) SyntaxError();
     Advance();
     if (!Is(Tok::kName)) SyntaxError();
@@ -733,24 +754,26 @@ class Parser {
 
   // ---- Attributes ----
 
-  // The attribute a keyword names (the first of the list when two share a
-  // name), -1 for none; the names are indexed once per program.
-  static int AttributeOf(const std::string& word) {
-    static const std::unordered_map<std::string, int32_t> byName = [] {
-      std::unordered_map<std::string, int32_t> names;
-      for (int32_t a = 0; a < kWxAttribCount; ++a) names.emplace(WxAttribName(a), a);
-      return names;
+  // The attribute the keyword of index K names (the first of the list when
+  // two share a name), -1 for none; the keywords are matched once per program.
+  static int AttributeOf(int k) {
+    static const std::array<int32_t, menu::kKeywordCount> byKeyword = [] {
+      std::array<int32_t, menu::kKeywordCount> attributes{};
+      attributes.fill(-1);
+      for (int32_t a = kWxAttribCount - 1; a >= 0; --a) {
+        const int w = menu::KeywordIndex(WxAttribName(a).c_str());
+        if (w >= 0) attributes[static_cast<std::size_t>(w)] = a;
+      }
+      return attributes;
     }();
-    const auto it = byName.find(word);
-    return it == byName.end() ? -1 : it->second;
+    return k >= 0 && k < menu::kKeywordCount ? byKeyword[static_cast<std::size_t>(k)] : -1;
   }
 
-  bool IsAttributeKeyword() const { return Is(Tok::kKeyword) && AttributeOf(tok_.text) >= 0; }
+  bool IsAttributeKeyword() const { return Is(Tok::kKeyword) && AttributeOf(tok_.keyword) >= 0; }
 
   void Attribute() {
     BuilderState& b = B();
-    const std::string word = tok_.text;
-    const int32_t a = AttributeOf(word);
+    const int32_t a = AttributeOf(tok_.keyword);
     Advance();
     AttrRecord rec;
     rec.attribute = a;
@@ -764,7 +787,7 @@ class Parser {
       case kAttTopLabel:
         if (!Is(Tok::kString)) SyntaxError();
         rec.kind = kArgText;
-        rec.value = tok_.text;
+        rec.value = std::move(tok_.text);
         Advance();
         break;
       case kAttAction:
@@ -816,7 +839,7 @@ class Parser {
       case kAttCbkUpd:
         if (!Is(Tok::kName) && !Is(Tok::kVariable)) SyntaxError();
         rec.kind = kArgRoutine;
-        rec.value = tok_.text;
+        rec.value = std::move(tok_.text);
         Advance();
         break;
       default:

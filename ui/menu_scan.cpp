@@ -2,6 +2,9 @@
 #include "ui/menu_scan.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
+#include <utility>
 #include <cstdlib>
 
 #include "foundation/utility/run.h"
@@ -15,22 +18,6 @@
 namespace korvel::menu {
 namespace {
 
-// Sorted by byte value for the binary search.
-constexpr const char* kKeywords[] = {
-    "Accel",       "ActTxt",       "Action",    "AppDef",       "AttDialogBox", "Bitmap",     "Bounds",
-    "CbkAcc",      "CbkEch",       "CbkFil",    "CbkHlp",       "CbkPck",       "CbkUpd",     "Default",
-    "DefineList",  "Delete",       "DialogBox", "Dirname",      "Double",       "Exit",       "Filename",
-    "Filter",      "FinalButtons", "FixedMenu", "Graphics",     "Height",       "HelpKey",    "Ident",
-    "IfAppState",  "IfFlag",       "IfState",   "Init",         "Integer",      "Interrupt",  "JnlNewline",
-    "JnlReplace",  "Label",        "LastAsDef", "Length",       "Line",         "List",       "ListBox",
-    "Loop",        "MListBox",     "Matrix",    "MenuBar",      "MenuButton",   "Name",       "NoLabel",
-    "Nolog",       "NotFromList",  "Obsolete",  "OptionButton", "OptionMenu",   "PFListBox",  "PopUp",
-    "PosGlob",     "PosInp",       "PosLab",    "Prompt",       "PullDownMenu", "PushButton", "RadioBox",
-    "RadioButton", "Real",         "RefCopy",   "RefJump",      "Return",       "Select",     "Selection",
-    "Separator",   "SetState",     "Slider",    "Text",         "TextEdit",     "Tip",        "ToggleButton",
-    "ToolBar",     "TopLabel",     "Transient", "Transparent",  "Type",         "UpdateList", "UpperCase",
-    "Validate",    "VantoDbs",     "VantoJnl",  "Width"};
-constexpr int kKeywordCount = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]);
 static_assert(kKeywordCount == 88);
 
 constexpr std::size_t kTokenLimit = 200;
@@ -39,8 +26,11 @@ constexpr int kVariableLimit = 200;
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
+// The scanner's state: one for the program, made before any code runs.
+constinit ScanState state{};
+
 int RawGet() {
-  ScanState& s = Scan();
+  ScanState& s = state;
   while (!s.includes.empty()) {
     const int c = s.includes.back().stream.GetChar();
     if (c != -1) return c;
@@ -56,26 +46,30 @@ int RawGet() {
   }
   if (s.builtin == nullptr || s.fromFile) return -1;
   while (true) {
-    const char* line = s.builtin[s.builtinLine];
-    if (line == nullptr) return -1;
-    if (s.builtinChar < 0) s.builtinChar = 0;
-    if (line != s.measuredLine) {
-      s.measuredLine = line;
-      s.lineLength = static_cast<int>(std::strlen(line));
+    if (s.cursor == nullptr) {
+      const char* line = s.builtin[s.builtinLine];
+      if (line == nullptr) return -1;
+      s.cursor = line;
+      s.lineEnd = line + std::strlen(line);
+      s.newlineGiven = false;
     }
-    const int n = s.lineLength;
-    if (s.builtinChar < n) return static_cast<unsigned char>(line[s.builtinChar++]);
-    if (s.builtinChar == n) {
-      ++s.builtinChar;
+    if (s.cursor < s.lineEnd) return static_cast<unsigned char>(*s.cursor++);
+    if (!s.newlineGiven) {
+      s.newlineGiven = true;
       return '\n';
     }
     ++s.builtinLine;
-    s.builtinChar = 0;
+    s.cursor = nullptr;
+    s.lineEnd = nullptr;
   }
 }
 
-int Get() {
-  ScanState& s = Scan();
+// True when the next characters come straight from the built-in line
+// being read: nothing pushed back, no include open, characters left.
+bool InLine(const ScanState& s) { return s.pushback.empty() && s.includes.empty() && s.cursor < s.lineEnd; }
+
+int SlowGet() {
+  ScanState& s = state;
   while (true) {
     if (!s.pushback.empty()) {
       const int c = s.pushback.back();
@@ -87,10 +81,40 @@ int Get() {
   }
 }
 
-void Unget(int c) { Scan().pushback.push_back(c); }
+inline int Get() {
+  ScanState& s = state;
+  if (InLine(s)) return static_cast<unsigned char>(*s.cursor++);
+  return SlowGet();
+}
+
+void Unget(int c) { state.pushback.push_back(c); }
+
+// Appends to TEXT the characters that follow for as long as KEEP holds for
+// them; the first for which it does not is left to be read next. Within a
+// built-in line the characters are taken as a run.
+template <typename Keep>
+void TakeWhile(std::string& text, Keep keep) {
+  ScanState& s = state;
+  while (true) {
+    if (InLine(s)) {
+      const char* p = s.cursor;
+      while (p < s.lineEnd && keep(static_cast<unsigned char>(*p))) ++p;
+      text.append(s.cursor, p);
+      s.cursor = p;
+      if (p < s.lineEnd) return;
+      continue;
+    }
+    const int c = Get();
+    if (c == -1 || !keep(c)) {
+      Unget(c);
+      return;
+    }
+    text += static_cast<char>(c);
+  }
+}
 
 void CountLine() {
-  ScanState& s = Scan();
+  ScanState& s = state;
   ++s.menuLine;
   if (!s.includes.empty()) ++s.includes.back().lines;
 }
@@ -100,19 +124,23 @@ void CheckLength(const std::string& text) {
 }
 
 [[noreturn]] void EmptyString() {
-  std::fprintf(stderr, "SCAN:Character constant cannot be empty.Line %d\n", Scan().menuLine);
+  std::fprintf(stderr, "SCAN:Character constant cannot be empty.Line %d\n", state.menuLine);
   std::fflush(stderr);
   PRGEXI(1);
 }
 
 Token StringToken() {
-  std::string text;
+  Token t;
+  std::string& text = t.text;
   while (true) {
+    TakeWhile(text, [](int c) { return c != '"' && c != '\n'; });
+    CheckLength(text);
     const int c = Get();
     if (c == '"') {
       const int d = Get();
       if (d == '"') {
         text += '"';
+        CheckLength(text);
         continue;
       }
       Unget(d);
@@ -129,9 +157,7 @@ Token StringToken() {
     CheckLength(text);
   }
   if (text.empty()) EmptyString();
-  Token t;
   t.kind = Tok::kString;
-  t.text = text;
   return t;
 }
 
@@ -183,7 +209,7 @@ Token NumberToken(int c) {
   Unget(c);
   CheckLength(text);
   Token t;
-  if (real || Scan().range) {
+  if (real || state.range) {
     t.kind = Tok::kReal;
     t.real = std::strtod(text.c_str(), nullptr);
   } else {
@@ -193,27 +219,57 @@ Token NumberToken(int c) {
   return t;
 }
 
+bool IsWordChar(int c) { return IsLetter(c) || IsDigit(c); }
+
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+  }
+  return true;
+}
+
+// The keywords whose first letter, in upper case, is that of WORD: the
+// keywords all begin with a capital, so that those are a run of the table.
+std::pair<int, int> KeywordsOfInitial(std::string_view word) {
+  static const auto runs = [] {
+    std::array<std::pair<int, int>, 26> r{};
+    for (int i = 0; i < kKeywordCount; ++i) {
+      auto& run = r[static_cast<std::size_t>(kKeywords[i][0] - 'A')];
+      if (run.second == 0) run.first = i;
+      run.second = i + 1;
+    }
+    return r;
+  }();
+  const char first = FoldCase(word[0]);
+  if (first < 'A' || first > 'Z') return {0, 0};
+  return runs[static_cast<std::size_t>(first - 'A')];
+}
+
 Token WordToken(int c) {
-  std::string word;
-  while (IsLetter(c) || IsDigit(c)) {
-    word += static_cast<char>(c);
-    CheckLength(word);
-    c = Get();
-  }
-  Unget(c);
   Token t;
-  t.text = word;
-  const int k = KeywordIndex(word.c_str());
-  if (k >= 0) {
-    t.kind = Tok::kKeyword;
-    t.keyword = k;
-    return t;
+  std::string& word = t.text;
+  word += static_cast<char>(c);
+  TakeWhile(word, IsWordChar);
+  CheckLength(word);
+  // A word is a keyword written as in the table; one that differs from a
+  // keyword in case alone is noted for the error report.
+  const auto [from, to] = KeywordsOfInitial(word);
+  for (int k = from; k < to; ++k) {
+    if (word == kKeywords[k]) {
+      t.kind = Tok::kKeyword;
+      t.keyword = k;
+      return t;
+    }
   }
-  for (const char* kw : kKeywords) {
-    if (StrEqualNoCase(kw, word)) {
+  for (int k = from; k < to; ++k) {
+    if (SameNoCase(kKeywords[k], word)) {
       char note[512];
-      std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(), kw);
-      Scan().caseNote = note;
+      std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(),
+                    kKeywords[k]);
+      state.caseNote = note;
     }
   }
   const int v = FindVariable(word);
@@ -265,9 +321,9 @@ Token RangeToken() {
       case '+': return Punct(Tok::kPlus);
       case '-': return Punct(Tok::kMinus);
       case ':': return Punct(Tok::kColon);
-      case ']': Scan().range = false; return Punct(Tok::kRBracket);
-      case '>': Scan().range = false; return Punct(Tok::kGreater);
-      case '*': Scan().range = false; return Punct(Tok::kStar);
+      case ']': state.range = false; return Punct(Tok::kRBracket);
+      case '>': state.range = false; return Punct(Tok::kGreater);
+      case '*': state.range = false; return Punct(Tok::kStar);
       case '\n':
         CountLine();
         std::fputc(c, stdout);
@@ -279,10 +335,7 @@ Token RangeToken() {
 
 }  // namespace
 
-ScanState& Scan() {
-  static ScanState state;
-  return state;
-}
+ScanState& Scan() { return state; }
 
 const char* KeywordName(int index) { return index >= 0 && index < kKeywordCount ? kKeywords[index] : "??????"; }
 
@@ -294,8 +347,15 @@ int KeywordIndex(const char* word) {
 }
 
 Token NextToken() {
-  if (Scan().range) return RangeToken();
+  if (state.range) return RangeToken();
   while (true) {
+    if (InLine(state)) {
+      // Blanks, and a comment to the end of the line, passed over at once.
+      const char* p = state.cursor;
+      while (p < state.lineEnd && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+      if (p < state.lineEnd && *p == '%') p = state.lineEnd;
+      state.cursor = p;
+    }
     const int c = Get();
     if (c == -1) return Token{};
     if (c == ' ' || c == '\t' || c == '\r') continue;
@@ -332,9 +392,9 @@ Token NextToken() {
       case '=': return Punct(Tok::kEquals);
       case '+': return Punct(Tok::kPlus);
       case '-': return Punct(Tok::kMinus);
-      case '[': Scan().range = true; return Punct(Tok::kLBracket);
-      case '<': Scan().range = true; return Punct(Tok::kLess);
-      case '*': Scan().range = true; return Punct(Tok::kStar);
+      case '[': state.range = true; return Punct(Tok::kLBracket);
+      case '<': state.range = true; return Punct(Tok::kLess);
+      case '*': state.range = true; return Punct(Tok::kStar);
       default: std::fputc(c, stdout); break;
     }
   }
@@ -348,9 +408,9 @@ void PushInclude(const std::string& name) {
     platform::TextFile f;
     int err = 0;
     if (!f.Open(NativePath(path), platform::TextFile::Mode::kRead, err)) continue;
-    Scan().includes.push_back(IncludeRecord{path, std::move(f), 1, std::move(Scan().pushback)});
-    Scan().pushback.clear();
-    Scan().menuLine = 1;
+    state.includes.push_back(IncludeRecord{path, std::move(f), 1, std::move(state.pushback)});
+    state.pushback.clear();
+    state.menuLine = 1;
     return;
   }
   WxMenuError("Cannot open menu file: " + name);
@@ -360,9 +420,9 @@ void OpenMenuFile(const std::string& path) {
   platform::TextFile f;
   int err = 0;
   if (!f.Open(NativePath(path), platform::TextFile::Mode::kRead, err)) return;
-  Scan().includes.push_back(IncludeRecord{path, std::move(f), 1, {}});
-  Scan().menuLine = 1;
-  Scan().fromFile = true;
+  state.includes.push_back(IncludeRecord{path, std::move(f), 1, {}});
+  state.menuLine = 1;
+  state.fromFile = true;
 }
 
 void ResetScan() {
@@ -374,15 +434,15 @@ void ResetScan() {
 }
 
 int FindVariable(const std::string& name) {
-  const auto& vars = Scan().variables;
+  const auto& vars = state.variables;
   for (std::size_t i = 0; i < vars.size(); ++i) {
-    if (StrEqualNoCase(vars[i].name, name)) return static_cast<int>(i);
+    if (SameNoCase(vars[i].name, name)) return static_cast<int>(i);
   }
   return -1;
 }
 
 int NewVariable(const std::string& name, double value) {
-  auto& vars = Scan().variables;
+  auto& vars = state.variables;
   if (static_cast<int>(vars.size()) >= kVariableLimit) WxMenuError("Too many variables. Cannot create " + name + "\n");
   vars.push_back(Variable{name, value});
   return static_cast<int>(vars.size()) - 1;
@@ -395,7 +455,7 @@ void InitLayoutVariables(double W, double H, double F, double M) {
                              {"ytb", 0.5}, {"wtb", 26.02 / W}, {"htb", 23.02 / H + 0.3},
                              {"btm", 0.5}, {"ybt", 0.2},       {"xAC", 26.0},
                              {"xOA", 40.0}};
-  Scan().variables.assign(std::begin(layout), std::end(layout));
+  state.variables.assign(std::begin(layout), std::end(layout));
 }
 
 }  // namespace korvel::menu

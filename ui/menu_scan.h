@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/textfile.h"
@@ -62,11 +63,12 @@ struct ScanState {
   // record ends, so does the description.
   bool fromFile = false;
   int builtinLine = 0;
-  int builtinChar = -1;  // -1: before the first line
-  // The line whose length lineLength holds (the scan takes a line's
-  // characters one at a time).
-  const char* measuredLine = nullptr;
-  int lineLength = 0;
+  // The characters of the built-in line being read: the next one and the
+  // end of the line (both null before the line is begun). The newline that
+  // ends the line is given once its characters are all read.
+  const char* cursor = nullptr;
+  const char* lineEnd = nullptr;
+  bool newlineGiven = false;
   std::vector<IncludeRecord> includes;
   int menuLine = 1;
   std::vector<int> pushback;
@@ -74,6 +76,32 @@ struct ScanState {
   std::optional<std::string> caseNote;
   std::vector<Variable> variables;
 };
+
+// The keywords of the description, sorted by byte value.
+inline constexpr const char* kKeywords[] = {
+    "Accel",       "ActTxt",       "Action",    "AppDef",       "AttDialogBox", "Bitmap",     "Bounds",
+    "CbkAcc",      "CbkEch",       "CbkFil",    "CbkHlp",       "CbkPck",       "CbkUpd",     "Default",
+    "DefineList",  "Delete",       "DialogBox", "Dirname",      "Double",       "Exit",       "Filename",
+    "Filter",      "FinalButtons", "FixedMenu", "Graphics",     "Height",       "HelpKey",    "Ident",
+    "IfAppState",  "IfFlag",       "IfState",   "Init",         "Integer",      "Interrupt",  "JnlNewline",
+    "JnlReplace",  "Label",        "LastAsDef", "Length",       "Line",         "List",       "ListBox",
+    "Loop",        "MListBox",     "Matrix",    "MenuBar",      "MenuButton",   "Name",       "NoLabel",
+    "Nolog",       "NotFromList",  "Obsolete",  "OptionButton", "OptionMenu",   "PFListBox",  "PopUp",
+    "PosGlob",     "PosInp",       "PosLab",    "Prompt",       "PullDownMenu", "PushButton", "RadioBox",
+    "RadioButton", "Real",         "RefCopy",   "RefJump",      "Return",       "Select",     "Selection",
+    "Separator",   "SetState",     "Slider",    "Text",         "TextEdit",     "Tip",        "ToggleButton",
+    "ToolBar",     "TopLabel",     "Transient", "Transparent",  "Type",         "UpdateList", "UpperCase",
+    "Validate",    "VantoDbs",     "VantoJnl",  "Width"};
+inline constexpr int kKeywordCount = static_cast<int>(sizeof kKeywords / sizeof kKeywords[0]);
+
+// The index of a keyword, for the parser's comparisons made at build time
+// (a word that is no keyword does not compile).
+consteval int Keyword(std::string_view word) {
+  for (int i = 0; i < kKeywordCount; ++i) {
+    if (word == kKeywords[i]) return i;
+  }
+  throw "not a keyword";
+}
 
 ScanState& Scan();
 Token NextToken();

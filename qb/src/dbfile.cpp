@@ -271,7 +271,11 @@ int CreateNew(int unit, int status, std::string_view name, int mxdir) {
     QBIFCL(unit, kPageWords, 0, "delete", ignored);
     return ios;
   }
-  PageFileCommit(unit);
+  // The header of a new file is written again before the file is of any
+  // use (by its first directory and by its close, the close with a flushed
+  // commit): this commit point is not flushed itself, and the journal saves
+  // the header before it is overwritten.
+  PageFileCommitUnflushed(unit);
   return 0;
 }
 

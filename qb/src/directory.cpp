@@ -28,6 +28,23 @@ using qb::W;
 
 constexpr int kHeaderWords = 28;
 constexpr int kEntryWords = 23;
+
+// A page map of slot d, one word for each of its directory pages, from
+// the word that W(OFFSET) names (OFCMA: the pages' places in the page
+// area; OFDBA: their file pages). Taken as one span, since a directory has
+// many pages; empty when the area does not hold it.
+std::span<int32_t> SlotPageMap(int64_t offset, int d) { return qb::Words(W(offset), qb::PagesOfSlot(d)); }
+
+// Sets W(FIRST) .. W(FIRST + N - 1) to VALUE, as one span where the area
+// holds them all (else word by word, as any word access).
+void FillWords(int64_t first, int64_t n, int32_t value) {
+  const std::span<int32_t> words = qb::Words(first, n);
+  if (static_cast<int64_t>(words.size()) == n) {
+    std::fill(words.begin(), words.end(), value);
+    return;
+  }
+  for (int64_t k = 0; k < n; ++k) W(first + k) = value;
+}
 constexpr int32_t kDefaultMXTAB = 48;
 constexpr int32_t kDefaultMXFLD = 144;
 constexpr int32_t kDefaultMSDIR = 16777216;
@@ -276,8 +293,8 @@ void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir,
   FillSlot(d, unit, iddir, JNEWRW, xxuni, param, text, c, dbdir, static_cast<int>(szddt), msdir, lstrc);
   ReservedPages(d) = count;
   QBISCD(d);
-  for (int64_t k = 0; k < szddt; ++k) W(c + k) = 0;
-  for (int64_t k = 0; k < 2 * (int64_t{npm} + 1); ++k) W(c + szddt + k) = kUndefined;
+  FillWords(c, szddt, 0);
+  FillWords(c + szddt, 2 * (int64_t{npm} + 1), kUndefined);
   W(c + qb::kDcMXTAB) = mxtab;
   W(c + qb::kDcMXFLD) = mxfld;
   W(c + qb::kDcIADEL) = -1;
@@ -304,8 +321,9 @@ int WriteChangedGroups(int d, int unit, std::span<const int64_t> alsoFirst, std:
   const int64_t frames = qb::Frames();
   // The directory page whose group starts at each frame.
   std::vector<int64_t> pageOfFrame(static_cast<size_t>(frames), -1);
-  for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) {
-    const int64_t loc = W(W(qb::kOFCMA) + p);
+  const std::span<int32_t> map = SlotPageMap(qb::kOFCMA, d);
+  for (int64_t p = 0; p < static_cast<int64_t>(map.size()); ++p) {
+    const int64_t loc = map[static_cast<size_t>(p)];
     if (loc < 1 || (loc - 1) % kPageWords != 0 || (loc - 1) / kPageWords >= frames) continue;
     pageOfFrame[static_cast<size_t>((loc - 1) / kPageWords)] = p;
   }
@@ -345,8 +363,7 @@ int WriteChangedGroups(int d, int unit, std::span<const int64_t> alsoFirst, std:
 // so that the file holds the directory as last saved.
 int RestoreUnsavedPages(int d, int unit) {
   std::vector<int64_t> pages;
-  for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) {
-    const int32_t filePage = W(W(qb::kOFDBA) + p);
+  for (const int32_t filePage : SlotPageMap(qb::kOFDBA, d)) {
     if (filePage >= 1) pages.push_back(filePage);
   }
   return PageFileRestore(unit, pages);
@@ -560,7 +577,8 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   if (close && !save && unit > 0 && (IERR = RestoreUnsavedPages(d, unit)) != 0) return;
   if (close) {
     qb::KeyCacheDropSlot(d);
-    for (int64_t p = 0; p < qb::PagesOfSlot(d); ++p) W(W(qb::kOFCMA) + p) = kUndefined;
+    const std::span<int32_t> map = SlotPageMap(qb::kOFCMA, d);
+    std::fill(map.begin(), map.end(), kUndefined);
     SlotWord(Slot::kIDDIR, d) = 0;
     SlotWord(Slot::kCMDIR, d) = 0;
     SlotWord(Slot::kDBDIR, d) = 0;

@@ -47,7 +47,7 @@ struct Unit {
   int64_t journalBytes = 0;                   // bytes written to the journal
   int64_t journalFlushed = 0;                 // of those, bytes flushed to the disc
   std::vector<bool> journaled;                // by page: saved in the journal since the commit (empty: none)
-  bool commitsHeld = false;                   // PageFileCommit only flushes (PageFileHoldCommits)
+  bool commitsHeld = false;                   // PageFileCommit does nothing (PageFileHoldCommits)
   // A read-only view of the file's first viewPages pages (nullptr: none),
   // taken through a read handle of its own opened with the unit (so that
   // the view is of the file the unit has, whatever happens to its name).
@@ -456,11 +456,15 @@ int PageFileJournalAhead(int unit, std::span<const int64_t> first, std::span<con
   return FlushJournal(unit, u);
 }
 
-int PageFileCommit(int unit) {
-  if (!PageFileIsOpen(unit)) return kIosNotOpen;
-  Unit& u = State().units[unit];
-  if (const int ios = UnitFlush(unit); ios != 0) return UnitFailed(ios);
-  if (u.commitsHeld) return kIosOk;
+namespace {
+
+// The commit point proper: the journal goes and the pages written so far
+// are the file's state, flushed first when FLUSH.
+int Commit(int unit, Unit& u, bool flush) {
+  if (flush) {
+    if (const int ios = UnitFlush(unit); ios != 0) return UnitFailed(ios);
+    Trace(PageFileEvent::kFileFlush, unit, 0);
+  }
   const bool hadJournal = u.journalOpen || u.journal != platform::kInvalidRawHandle;
   CloseJournal(u);
   if (hadJournal) {
@@ -473,6 +477,26 @@ int PageFileCommit(int unit) {
   u.journaled.clear();
   u.committedPages = u.pages;
   return kIosOk;
+}
+
+}  // namespace
+
+int PageFileCommit(int unit) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  Unit& u = State().units[unit];
+  // A held commit point flushes nothing: the journal stays and keeps the
+  // state before the hold, which is what a run cut off before the commit
+  // that follows the hold finds whatever of the file reached the disc; that
+  // commit flushes all the hold wrote.
+  if (u.commitsHeld) return kIosOk;
+  return Commit(unit, u, true);
+}
+
+int PageFileCommitUnflushed(int unit) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  Unit& u = State().units[unit];
+  if (u.commitsHeld) return kIosOk;
+  return Commit(unit, u, false);
 }
 
 int PageFileRestore(int unit, std::span<const int64_t> pages) {

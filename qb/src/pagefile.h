@@ -93,12 +93,18 @@ int PageFileJournalAhead(int unit, std::span<const int64_t> first, std::span<con
 
 // Makes everything written so far the state the file opens at.
 int PageFileCommit(int unit);
+// The same without the flush, for a file just made whose first pages are
+// written again before anything relies on them: the journal saves them
+// (flushed) before they are overwritten, and the next commit flushes the
+// file. Cut off before that commit, the run leaves a file that is no
+// database, as one cut off while it was being made.
+int PageFileCommitUnflushed(int unit);
 // Copies back from the journal the committed contents of those of `pages`
 // that were overwritten since the last commit point (a directory closed
 // without a save gives back the pages the page area wrote out for it); the
 // pages stay in the journal. kIosOk when there is nothing to copy back.
 int PageFileRestore(int unit, std::span<const int64_t> pages);
-// While the commit points of `unit` are held, PageFileCommit only flushes:
+// While the commit points of `unit` are held, PageFileCommit does nothing:
 // the journal stays, so that a save made of several commit points (one per
 // directory) opens either before it or, after the commit that follows the
 // hold, after it. `hold` false ends the hold and commits nothing itself.
@@ -113,9 +119,10 @@ void PageFileFailWrite(int64_t n);
 // Physical writes made since the last reset.
 int64_t PageFileWriteCount();
 // One step of the layer's write order: a page's old contents saved in the
-// journal, a flush of the journal, a page written to the file, a commit.
+// journal, a flush of the journal, a page written to the file, a flush of
+// the file, a commit.
 struct PageFileEvent {
-  enum Kind { kJournalPage, kJournalFlush, kFilePage, kCommit } kind;
+  enum Kind { kJournalPage, kJournalFlush, kFilePage, kFileFlush, kCommit } kind;
   int unit;
   int64_t page;  // 0 for flushes and commits
   bool operator==(const PageFileEvent&) const = default;

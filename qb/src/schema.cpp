@@ -108,23 +108,57 @@ void DescError(std::string_view routine, QbStatus ierr, std::initializer_list<in
   CountError(QbCode(ierr));
 }
 
-// Blank-padded equality of a stored 16-character name and a caller's name
-// (unpacked on the stack: a table or field definition compares its name
-// with every slot's).
-bool SameName(int64_t index, std::string_view name) {
-  std::array<char, 16> stored{};
-  qb::UnpackText(stored, qb::Words(index, 4));
-  return PaddedTrim(std::string_view(stored.data(), stored.size())) == PaddedTrim(name);
+// A caller's name as the stored 16-character names are compared with it:
+// its length without trailing blanks and NULs (a longer one than 16 is
+// the name of no slot), and its characters blank-padded to 16, four to a
+// word with the first in the high byte, as the names are stored.
+struct NameKey {
+  std::size_t length = 0;
+  std::array<uint32_t, 4> words{};
+};
+
+NameKey KeyOf(std::string_view name) {
+  NameKey key;
+  key.length = PaddedLength(name);
+  for (std::size_t i = 0; i < 16; ++i) {
+    const auto c = i < key.length ? static_cast<unsigned char>(name[i]) : static_cast<unsigned char>(' ');
+    key.words[i / 4] |= uint32_t{c} << (24 - 8 * (i % 4));
+  }
+  return key;
 }
+
+// Blank-padded equality of a stored 16-character name and a caller's name
+// (a table or field definition compares its name with every slot's): the
+// stored characters up to the name's length are the name's, the rest
+// blanks or NULs.
+bool SameName(int64_t index, const NameKey& key) {
+  if (key.length > 16) return false;
+  const std::span<const int32_t> stored = qb::Words(index, 4);
+  for (std::size_t w = 0; w < 4; ++w) {
+    const auto word = static_cast<uint32_t>(stored[w]);
+    if (word == key.words[w]) continue;
+    for (std::size_t b = 0; b < 4; ++b) {
+      const uint32_t shift = 24 - 8 * static_cast<uint32_t>(b);
+      const uint32_t have = (word >> shift) & 0xFFu, want = (key.words[w] >> shift) & 0xFFu;
+      if (have != want && !(4 * w + b >= key.length && have == 0)) return false;
+    }
+  }
+  return true;
+}
+
+bool SameName(int64_t index, std::string_view name) { return SameName(index, KeyOf(name)); }
 
 // A table or field slot as PickSlot sees it: the report for a number out of
 // range, the text of a name mismatch, the word that is 0 in a free slot and
 // the place of the packed name.
+// (The two are the callers' own functions, so that the search over every
+// slot has them inline.)
+template <typename Code, typename NameIndex>
 struct SlotKind {
   QbStatus rangeError;
   const char* mismatch;
-  int32_t (*code)(int id);
-  int64_t (*nameIndex)(int id);
+  Code code;            // int32_t(int id)
+  NameIndex nameIndex;  // int64_t(int id)
 };
 
 // Chooses the slot that QBTAB or QBFLD defines. With a number (a parameter
@@ -132,8 +166,9 @@ struct SlotKind {
 // another name is reported and defined anew. Without one, the slot that
 // holds NAME, else the first free slot. ANEW says whether the slot is to be
 // defined afresh. False after a range report: the caller stops.
-bool PickSlot(std::string_view R, const SlotKind& kind, bool byNumber, int max, bool rangeReported,
-              std::string_view NAME, int& id, bool& anew) {
+template <typename Kind>
+bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool rangeReported, std::string_view NAME,
+              int& id, bool& anew) {
   if (byNumber || id != 0) {
     if (id < 1 || id > max) {
       if (!rangeReported) DescError(R, kind.rangeError, {id, max});
@@ -148,10 +183,11 @@ bool PickSlot(std::string_view R, const SlotKind& kind, bool byNumber, int max, 
   }
   int found = 0;
   int firstFree = 0;
+  const NameKey key = KeyOf(NAME);
   for (int i = 1; i <= max && found == 0; ++i) {
     if (kind.code(i) == 0) {
       if (firstFree == 0) firstFree = i;
-    } else if (SameName(kind.nameIndex(i), NAME)) {
+    } else if (SameName(kind.nameIndex(i), key)) {
       found = i;
     }
   }
@@ -337,8 +373,9 @@ bool KeyTableOfField(std::string_view R, int f, bool anew, bool param, int mxtab
     if (Tab(IKTAB, qb::kTbICODE) != 0) DescError(R, QbStatus::kTableAlreadyDefined, {IKTAB});
   } else {
     int chosen = 0;
+    const NameKey key = KeyOf(NAME);
     for (int t = 1; t <= mxtab && chosen == 0; ++t) {
-      if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), NAME)) {
+      if (Tab(t, qb::kTbICODE) != 0 && SameName(qb::TableIndex(t, qb::kTbNMTAB), key)) {
         DescError(R, QbStatus::kFieldValueChanged, {t, 0, f}, "NMTAB of IKTAB");
         chosen = t;
       }

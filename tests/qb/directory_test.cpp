@@ -4,9 +4,12 @@
 #include "qb/src/accessors.h"
 #include "qb/src/records_internal.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <set>
 
 #include "platform/rawfile.h"
 #include "tests/support/qb_reset.h"
@@ -559,6 +562,152 @@ TEST_F(Directories, EndOfRunSaveOfAllDirectoriesIsOneCommit) {
     ++stopped;
   }
   EXPECT_GE(stopped, 4);
+}
+
+// What a power cut leaves of a traced run: the file pages written since the
+// file's last flush are lost (zeros in their place; with CUT the file also
+// ends where it ended at that flush) and so are the journal records written
+// since the journal's last flush. PAGES is the file's length at the start of
+// the trace, when everything was flushed.
+void PowerCut(const std::string& file, const std::vector<PageFileEvent>& trace, int64_t pages, bool cut) {
+  std::set<int64_t> lost;
+  int64_t flushedPages = pages;
+  int64_t highest = pages;
+  int64_t records = 0;         // journal records since the commit point
+  int64_t flushedRecords = 0;  // of those, the ones flushed
+  for (const PageFileEvent& e : trace) {
+    switch (e.kind) {
+      case PageFileEvent::kJournalPage: ++records; break;
+      case PageFileEvent::kJournalFlush: flushedRecords = records; break;
+      case PageFileEvent::kFilePage:
+        lost.insert(e.page);
+        highest = std::max(highest, e.page);
+        break;
+      case PageFileEvent::kFileFlush:
+        lost.clear();
+        flushedPages = highest;
+        break;
+      case PageFileEvent::kCommit:
+        records = 0;
+        flushedRecords = 0;
+        break;
+    }
+  }
+  const int64_t pageBytes = 4 * 4096;
+  std::error_code ec;
+  const auto size = static_cast<int64_t>(std::filesystem::file_size(file, ec));
+  if (!ec) {
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    const std::vector<char> zeros(static_cast<size_t>(pageBytes), 0);
+    for (const int64_t page : lost) {
+      if (page * pageBytes > size) continue;
+      f.seekp((page - 1) * pageBytes);
+      f.write(zeros.data(), pageBytes);
+    }
+    f.close();
+    if (cut && size > flushedPages * pageBytes) std::filesystem::resize_file(file, flushedPages * pageBytes);
+  }
+  const std::string journal = file + ".jnl";
+  if (std::filesystem::exists(journal)) {
+    const int64_t kept = flushedRecords == 0 ? 0 : 16 + flushedRecords * 4 * (4096 + 2);
+    if (static_cast<int64_t>(std::filesystem::file_size(journal)) > kept) std::filesystem::resize_file(journal, kept);
+  }
+}
+
+// A power cut at any write of a run keeps only what was flushed, and the
+// file still opens at its last commit point: a model made in the run opens
+// with all of the run's end-of-run save or, when the save had not been
+// committed, as a database without directories or not at all (refused as
+// no database file); an old model opens with all of the save or as it was
+// before the run. The header of a new file is not flushed when it is made
+// and the commit points of a run are held: the journal and the closing
+// flush alone carry the run.
+TEST_F(Directories, APowerCutAtAnyWriteLeavesTheLastCommitPoint) {
+  for (const bool newModel : {true, false}) {
+    for (const bool cut : {false, true}) {
+      SCOPED_TRACE(newModel ? "new model" : "old model");
+      SCOPED_TRACE(cut ? "the file cut where it ended at its last flush" : "lost pages as zeros");
+      const std::string file = Path("power.MOD");
+      int refused = 0;
+      int empty = 0;
+      int before = 0;
+      for (int n = 0;; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_LT(n, 200);
+        StartRun();
+        std::filesystem::remove(file);
+        std::filesystem::remove(file + ".bak");
+        int mxdir = 4;
+        int ierr = 0;
+        if (!newModel) MakeModel(file);
+        const int64_t pages = newModel ? 0 : static_cast<int64_t>(std::filesystem::file_size(file)) / (4 * 4096);
+        std::vector<PageFileEvent> trace;
+        PageFileTrace(&trace);
+        QBDBFO(11, newModel ? JNEW : JOLD, file, mxdir, ierr);
+        ASSERT_EQ(ierr, 0);
+        bool completed = false;
+        // (Cut 0 comes just after the open, before the run's first
+        // directory; the others at a write of the end-of-run save.)
+        if (n > 0) {
+          QbHoldCommits(11, true);
+          OpenDirectory(11, newModel ? JNEWRW : JOLDRW);
+          int idtab = 0;
+          QBTAB(idtab, newModel ? "ABC" : "NEW", JINIT, "a table of this run");
+          const int64_t stop = PageFileWriteCount() + n;
+          PageFileFailWrite(n);
+          QBDBFS(0, 0, ierr);
+          PageFileFailWrite(0);
+          completed = ierr == 0;
+          if (!completed) {
+            EXPECT_EQ(PageFileWriteCount(), stop) << "the run went on writing after the failed write";
+          }
+        }
+        PageFileTrace(nullptr);
+        // The run ends here and the power goes.
+        PageFileAbandonAll();
+        PowerCut(file, trace, pages, cut);
+        StartRun();
+        QBDBFO(11, JOLD, file, mxdir, ierr);
+        if (completed) {
+          ASSERT_EQ(ierr, 0);
+          OpenDirectory(11, JOLDRW);
+          EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(newModel ? 1 : 2, qb::kTbNMTAB), 4), 3),
+                    newModel ? "ABC" : "NEW");
+          QBDBFS(0, 0, ierr);
+          break;
+        }
+        if (newModel && ierr != 0) {
+          ++refused;
+          EXPECT_FALSE(PageFileIsOpen(11));
+          EXPECT_NE(
+              std::find(Lines().begin(), Lines().end(), "                  File is not a DATABASE file created by QB"),
+              Lines().end());
+          continue;
+        }
+        ASSERT_EQ(ierr, 0);
+        const std::vector<int32_t> w = FileWords(file);
+        if (newModel) {
+          ++empty;
+          EXPECT_EQ(w[28], 1) << "the file holds no more than its header";
+          for (size_t i = 29; i < w.size(); ++i) {
+            ASSERT_EQ(w[i], 0) << "a directory in the header, word " << i;
+          }
+        } else {
+          ++before;
+          OpenDirectory(11, JOLDRW);
+          EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(1, qb::kTbNMTAB), 4), 3), "ABC");
+          EXPECT_EQ(qb::Tab(2, qb::kTbICODE), 0) << "the table of the cut run must not appear";
+        }
+        QBDBFS(0, 0, ierr);
+      }
+      if (newModel) {
+        EXPECT_GE(refused, 1) << "no cut before the header was in the journal";
+        EXPECT_GE(empty, 1) << "no cut after the header was in the journal";
+      } else {
+        EXPECT_GE(before, 3);
+      }
+    }
+  }
 }
 
 TEST_F(Directories, DamagedEntryIsRefused) {

@@ -621,7 +621,7 @@ TEST_F(CommitModelSmallAreaTest, PagesWrittenBeforeTheCommitMatchTheModel) { Run
 // rollback needs. In the small area pages are pushed out between commits,
 // each with its own flush; in the large one every page waits for the save,
 // whose pages, control data and header go to the journal together with one
-// flush.
+// flush. A commit point is reached only once the pages written are flushed.
 void CommitModelTest::CheckJournalOrder() {
   Open(JNEW, false);
   Live live;
@@ -644,6 +644,7 @@ void CommitModelTest::CheckJournalOrder() {
   int64_t highest = committed;
   int flushes = 0;
   int overwrites = 0;
+  bool unflushed = false;  // file pages written since the file's last flush
   for (const PageFileEvent& e : trace) {
     switch (e.kind) {
       case PageFileEvent::kJournalPage:
@@ -656,12 +657,15 @@ void CommitModelTest::CheckJournalOrder() {
         break;
       case PageFileEvent::kFilePage:
         highest = std::max(highest, e.page);
+        unflushed = true;
         if (e.page <= committed) {
           ++overwrites;
           EXPECT_TRUE(flushed.count(e.page)) << "page " << e.page << " overwritten before its journal was flushed";
         }
         break;
+      case PageFileEvent::kFileFlush: unflushed = false; break;
       case PageFileEvent::kCommit:
+        EXPECT_FALSE(unflushed) << "a commit point reached before the pages written were flushed";
         committed = highest;
         saved.clear();
         flushed.clear();

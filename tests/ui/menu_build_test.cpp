@@ -3,6 +3,11 @@
 #include "platform/files.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/menu.h"
+#include "ui/menu_scan.h"
+
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -44,6 +49,64 @@ TEST_F(MenuBuildTest, MenuFileIsReadInsteadOfTheBuiltinText) {
   static const char* const kBuiltin[] = {"Other:", "MenuBar", "{", "  MenuButton \"Builtin\"", "}", nullptr};
   WxSetBuiltinMenuText(kBuiltin);
   WxMenuItem* bar = WxMenuParseFile(main_, DataPath("fixture.mnu"));
+  WxSetBuiltinMenuText(nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(WxMenuTreeDump(root_), ReadFile(DataPath("fixture_tree.txt")));
+}
+
+// The scanner takes a built-in line's characters as runs, a file's one at a
+// time: the same text gives the same tokens, lines and case notes either way.
+std::string ScanAll() {
+  std::string out;
+  for (menu::Token t = menu::NextToken(); t.kind != menu::Tok::kEnd; t = menu::NextToken()) {
+    out += std::to_string(static_cast<int>(t.kind)) + " [" + t.text + "] " + std::to_string(t.keyword) + " " +
+           std::to_string(t.integer) + " " + std::to_string(t.real) + " " + std::to_string(t.variable) + " line " +
+           std::to_string(menu::Scan().menuLine) + "\n";
+  }
+  return out + menu::Scan().caseNote.value_or("");
+}
+
+TEST_F(MenuBuildTest, BuiltinLinesScanAsTheSameTextInAFile) {
+  const std::vector<std::vector<std::string>> texts{
+      {"App: % a comment", "  Word12 \"str\"\"q\" 12 3.5e2 .5 7e 1.", "", "% only a comment", "last"},
+      {"\tName\r = 4 + -2 \"a\" \"b\"", "Bounds [0:10] <1.5:*> (*:2]", "x.y 1.e+3 2E-2"},
+      {"unclosed \"ab\"\" rest", "\"ab\"cd", "next \"say \"\"hi\"\"\" menubar MenuBar  "},
+      {"A:", "  #include \"fixture_inc.mnu\"", "after # stray", "#INCLUDE \"fixture_inc.mnu\" tail"},
+      {"%", "", "   ", "W"}};
+  for (const auto& lines : texts) {
+    std::vector<const char*> builtin;
+    std::string file;
+    for (const std::string& l : lines) {
+      builtin.push_back(l.c_str());
+      file += l + "\n";
+    }
+    builtin.push_back(nullptr);
+    menu::ResetScan();
+    menu::InitLayoutVariables(8.0, 16.0, 0.6, 4.0);
+    menu::Scan().builtin = builtin.data();
+    const std::string fromLines = ScanAll();
+    menu::ResetScan();
+    menu::InitLayoutVariables(8.0, 16.0, 0.6, 4.0);
+    WriteFile(BuildPath("scan.mnu"), file);
+    menu::OpenMenuFile(BuildPath("scan.mnu"));
+    const std::string fromFile = ScanAll();
+    menu::ResetScan();
+    EXPECT_EQ(fromLines, fromFile) << lines.front();
+    EXPECT_NE(fromLines.find("line " + std::to_string(lines.size())), std::string::npos) << lines.front();
+  }
+}
+
+// The same holds for a whole description: the fixture as built-in lines
+// gives the tree the file gives.
+TEST_F(MenuBuildTest, FixtureAsBuiltinLinesGivesTheFileTree) {
+  std::istringstream in(ReadFile(DataPath("fixture.mnu")));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  std::vector<const char*> builtin;
+  for (const std::string& l : lines) builtin.push_back(l.c_str());
+  builtin.push_back(nullptr);
+  WxSetBuiltinMenuText(builtin.data());
+  WxMenuItem* bar = WxMenuParse(main_);
   WxSetBuiltinMenuText(nullptr);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(WxMenuTreeDump(root_), ReadFile(DataPath("fixture_tree.txt")));
