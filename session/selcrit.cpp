@@ -19,6 +19,7 @@
 #include "frame/resrecord.h"
 #include "frame/selection.h"
 #include "qb/src/accessors.h"
+#include "qb/src/gather.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
@@ -63,6 +64,35 @@ struct Target {
     }
     return true;
   }
+};
+
+// The elements a scan passes, given to the set in one call (DmIncludeMany,
+// DmExcludeMany) when the scan ends or is about to report, in the order
+// they passed: the set ends as the target's call for each would leave it.
+// For scans that do nothing else with the set meanwhile.
+class CollectedTarget {
+ public:
+  explicit CollectedTarget(const Target& t) : t_(t) {
+    const std::string_view op = PaddedTrim(t.operation);
+    include_ = op == "Include" || op == "Only";
+    exclude_ = op == "Exclude";
+  }
+  ~CollectedTarget() { Flush(); }
+  CollectedTarget(const CollectedTarget&) = delete;
+  CollectedTarget& operator=(const CollectedTarget&) = delete;
+  void Apply(int iarec) {
+    if (include_ || exclude_) chosen_.push_back(iarec);
+  }
+  void Flush() {
+    if (include_) DmIncludeMany(t_.set, t_.dir, t_.subdir, t_.table, chosen_);
+    if (exclude_) DmExcludeMany(t_.set, t_.dir, t_.subdir, t_.table, chosen_);
+    chosen_.clear();
+  }
+
+ private:
+  const Target& t_;
+  bool include_ = false, exclude_ = false;
+  std::vector<int32_t> chosen_;
 };
 
 // A target whose added and removed elements are also shown on the member
@@ -514,23 +544,20 @@ void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
 }
 
 void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SET, int DIRECTORY, int SUBDIRECTORY) {
-  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  const Target target = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  CollectedTarget t(target);
   const YxField con = YxResolve("MEM.CON");
   BoxGeometry& g = CurrentBoxGeometry();
-  auto fail = [](int internal) {
+  auto fail = [&t](int internal) {
+    t.Flush();
     MSGPUT("Error in KVSVOL");
     MSGPUT("Element $$$$$$$$");
     MSGINT(internal);
     MSGUSE(1);
     return false;
   };
-  ForEachLiveElement([&](int iarec) {
-    if (!con.ok) return false;
-    std::array<int32_t, 20> numbers{};
-    int n = 20;
-    QBFIA1(JGET, con.tab, iarec, con.fld, numbers, 20, n);
-    if (n < 1) return true;
-    const int internal = numbers[0];
+  // Element INTERNAL inside the box: true to go on with the next one.
+  auto test = [&](int iarec, int internal) {
     std::span<const int32_t> nodes;
     if (!g.Nodes(internal, nodes)) return fail(internal);
     bool inside = true;
@@ -543,6 +570,33 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
     }
     if (inside) t.Apply(iarec);
     return true;
+  };
+  const YxField nam = YxResolve("MEM.NAM");
+  const YxField key = YxResolve("MEM.KEY");
+  if (nam.ok && con.ok && con.tab == nam.tab && (!key.ok || key.tab == nam.tab)) {
+    // The session index and the internal number of every element in one
+    // pass over the element records.
+    std::vector<int32_t> records;
+    std::vector<QbFirstValue> values;
+    const std::array<int, 2> both{key.fld, con.fld};
+    const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
+    QbGatherFirstValues(nam.tab, fields, records, values);
+    const std::size_t stride = fields.size();
+    for (std::size_t r = 0; r < records.size(); ++r) {
+      if (key.ok && values[stride * r].value < 0) continue;
+      const QbFirstValue& number = values[stride * r + stride - 1];
+      if (number.length < 1) continue;
+      if (!test(records[r], number.value)) return;
+    }
+    return;
+  }
+  ForEachLiveElement([&](int iarec) {
+    if (!con.ok) return false;
+    std::array<int32_t, 20> numbers{};
+    int n = 20;
+    QBFIA1(JGET, con.tab, iarec, con.fld, numbers, 20, n);
+    if (n < 1) return true;
+    return test(iarec, numbers[0]);
   });
 }
 
