@@ -46,6 +46,10 @@ struct BtreeState {
   std::array<int, kLevels> node{};
   std::array<int, kLevels> count{};
   std::array<int, kLevels> pos{};
+  // The tree whose last insertion, inside a batch, went to the end of the
+  // last leaf along the rightmost path (-1: none): a greater key then takes
+  // the same path, which need not be searched again.
+  int appended = -1;
   // The nodes read since the outermost routine or batch began, by record
   // (references stay valid while others are added), and the changed ones
   // in the order they first changed: written back when it ends.
@@ -70,6 +74,7 @@ void Write(const Node& n) {
 // Writes back every changed node and forgets them all.
 void Flush() {
   BtreeState& s = S();
+  s.appended = -1;
   for (const int rec : s.changed) {
     const auto it = s.held.find(rec);
     if (it == s.held.end() || !it->second.changed) continue;
@@ -173,6 +178,19 @@ int Binary(const Node& n, const int32_t* key, int cnt, int count) {
   if (count <= 1) return 1;
   int lo = 1;
   int hi = count + 1;
+  if (n.lky == 1 && n.typ == 0) {
+    // One key word and no counter: smaller means smaller in that word.
+    const int32_t k = key[0];
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      if (k < n.key[static_cast<size_t>(mid - 1)]) {
+        hi = mid;
+      } else {
+        lo = mid;
+      }
+    }
+    return lo;
+  }
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
     if (Compare(n.Entry(mid), key, n.typ == 0 ? 0 : cnt, n.lky) == -1) {
@@ -391,6 +409,7 @@ void D1BNEW(int T, int L, int& ROOT) {
 
 void D1BFRE(int ROOT) {
   const Scope scope;
+  S().appended = -1;
   int rec = Successor(ROOT);
   while (rec != ROOT && rec > 0) {
     const int next = Successor(rec);
@@ -400,13 +419,35 @@ void D1BFRE(int ROOT) {
   Delete(ROOT);
 }
 
+// Whether KEY, inserted into a tree of type T, follows the path of the last
+// insertion, made at the end of the last leaf: the key lies after that
+// leaf's last entry and the leaf has room. The path is then brought up to
+// date as a descent would leave it.
+bool Appends(int root, int t, std::span<const int32_t> key, int& node, int& pos) {
+  BtreeState& s = S();
+  if (s.appended != root || s.open < 2 || s.depth < 1) return false;
+  const size_t d = static_cast<size_t>(s.depth - 1);
+  Node& leaf = Fetch(s.node[d]);
+  if (leaf.num < 1 || leaf.num >= kE || leaf.lev != 1) return false;
+  if (Compare(leaf.Entry(leaf.num), key.data(), t == 1 ? -1 : 0, leaf.lky) != 1) return false;
+  s.type = t;
+  s.count[d] = leaf.num;
+  s.pos[d] = leaf.num;
+  node = leaf.rec;
+  pos = leaf.num;
+  return true;
+}
+
 void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
   BtreeState& s = S();
   const Scope scope;
   for (;;) {
     const int t = Fetch(ROOT).typ;
     int node = 0, pos = 0, found = 0;
-    Descend(ROOT, KEY.data(), t == 1 ? -1 : 0, node, pos, found);
+    if (!Appends(ROOT, t, KEY, node, pos)) {
+      s.appended = -1;
+      Descend(ROOT, KEY.data(), t == 1 ? -1 : 0, node, pos, found);
+    }
     if (t == 0 && found) {
       STATUS = 0;
       return;
@@ -414,6 +455,13 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
     STATUS = 1;
     Node& n = Fetch(node);
     if (n.num < kE) {
+      // At the end of a leaf reached along the rightmost path, the next
+      // greater key goes the same way.
+      bool rightmost = pos == n.num;
+      for (int d = 0; rightmost && d + 1 < s.depth; ++d) {
+        rightmost = s.pos[static_cast<size_t>(d)] == s.count[static_cast<size_t>(d)];
+      }
+      s.appended = rightmost ? ROOT : -1;
       for (int i = n.num; i > pos; --i) {
         std::copy_n(n.Entry(i), n.W(), n.Entry(i + 1));
         n.adr[static_cast<size_t>(i)] = n.adr[static_cast<size_t>(i - 1)];
@@ -438,6 +486,7 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
 void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS) {
   BtreeState& s = S();
   const Scope scope;
+  s.appended = -1;
   STATUS = 0;
   int node = 0, pos = 0, found = 0;
   Descend(ROOT, KEY.data(), std::max(CNT, 0), node, pos, found);
@@ -498,6 +547,7 @@ void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS) {
 void D1BNXT(int ROOT, std::span<const int32_t> KEY, int& CNT, std::span<int32_t> KEYOUT, int& ADDR, int& FOUND) {
   BtreeState& s = S();
   const Scope scope;
+  s.appended = -1;
   FOUND = 0;
   const int cnt = std::max(CNT, 0);
   int node = 0, pos = 0, found = 0;
@@ -526,6 +576,7 @@ void D1BNXT(int ROOT, std::span<const int32_t> KEY, int& CNT, std::span<int32_t>
 
 void D1BSRC(int ROOT, std::span<const int32_t> KEY, int CNT, int& NODE, int& POS, int& FOUND) {
   const Scope scope;
+  S().appended = -1;
   Descend(ROOT, KEY.data(), CNT, NODE, POS, FOUND);
 }
 
