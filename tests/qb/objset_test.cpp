@@ -4,6 +4,7 @@
 #include <random>
 
 #include "qb/src/accessors.h"
+#include "qb/src/dbfile.h"
 #include "qb/src/names.h"
 #include "qb/src/btree.h"
 #include "qb/src/objset.h"
@@ -374,6 +375,78 @@ TEST_F(ObjsetTest, IncludingManyWithoutSlotOrEntryChangesNothing) {
   int count = -1;
   DMGTYP(set, 1, 0, objects, cmpl, count);
   EXPECT_EQ(count, 0);
+}
+
+// A set filled in one call, out of order and then in order, is on the file
+// when the database is closed: opened again, it holds the same members in
+// the same order in the same stored tree.
+class ObjsetFileTest : public RecordsTest {};
+
+TEST_F(ObjsetFileTest, ASetFilledInOneCallReadsBackFromTheFile) {
+  std::vector<int32_t> objects = Range(1, 500, 1);
+  std::shuffle(objects.begin(), objects.end(), std::mt19937(7));
+  for (int32_t v : Range(501, 900, 1)) objects.push_back(v);
+  int mxdir = 4, ierr = 0, table = 0;
+  QBDBFO(11, JNEW, Path("sets.MOD"), mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  OpenModel(11, JNEWRW, [&] {
+    D1BINI("INIT");
+    DMINIT("INIT");
+    int none = JNONE, field = 0;
+    QBTAB(table, "OBJ", JINIT, "");
+    QBFLD(field, "OBJ.VAL", JIVAR, none, JNONE, JNONE, JNONE, "");
+  });
+  int set = -1;
+  DMNEWS(set);
+  Chars<8> name("MANY");
+  int nc = 8, t = 0, f = 0, kind = 0;
+  QBGTID("SET.NAM", t, f, kind, ierr);
+  QBFC1(JPUT, t, set, f, name, nc);
+  DMADDT(set, 1, 0, table);
+  DmIncludeMany(set, 1, 0, table, objects);
+  auto tree = [](int s) {
+    int dm = 0, btre = 0, k = 0, e = 0, root = 0;
+    QBGTID("DMBTRE", dm, btre, k, e);
+    QBFI1(JGET, dm, s, btre, root);
+    return StoredTree(root);
+  };
+  auto walk = [&](int s) {
+    std::vector<int> out;
+    DMOPEN(s);
+    DMFRST(s, table);
+    for (int obj = 0, d = 0, d2 = 0, ty = 0; out.size() <= objects.size();) {
+      DMNEXT(s, d, d2, ty, obj);
+      if (obj == -1) break;
+      out.push_back(obj);
+    }
+    DMCLOS(s);
+    return out;
+  };
+  const std::vector<int> members = walk(set);
+  const auto stored = tree(set);
+  EXPECT_EQ(members, Range(1, 900, 1));
+  QBDBFS(11, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+
+  QBDBFO(11, JOLD, Path("sets.MOD"), mxdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  OpenModel(11, JOLDRW, [&] {
+    D1BINI("RESTART");
+    DMINIT("RESTART");
+    int field = 0;
+    QBGTID("OBJ.VAL", table, field, kind, ierr);
+  });
+  int again = -1;
+  bool found = false;
+  DMFNAM("MANY    ", table, again, found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(walk(again), members);
+  EXPECT_EQ(tree(again), stored);
+  bool cmpl = true;
+  int count = 0;
+  DMGTYP(again, 1, 0, table, cmpl, count);
+  EXPECT_EQ(count, 900);
+  QBDBFS(11, 1, ierr);
 }
 
 using ObjsetDeathTest = ObjsetTest;
