@@ -16,7 +16,9 @@
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/names.h"
+#include "qb/src/pagearea.h"
 #include "qb/src/records.h"
+#include "qb/src/records_internal.h"
 #include "qb/src/schema.h"
 
 namespace korvel {
@@ -59,7 +61,118 @@ struct BtreeState {
 };
 BtreeState& S() { return ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
+// The page-area index of node record REC when its fields can be moved in
+// place as the accessors move them: the record's block is live in the node
+// table, resident, and the node table's fields are the plain integer
+// fields and arrays D1BINI defines; kUndefined otherwise (the accessors are
+// used, and report what is wrong).
+int64_t InPlace(int rec) {
+  BtreeState& s = S();
+  if (!qb::HaveDirectory() || s.idtab < 1 || s.idtab > qb::Dir(qb::kDcMXTAB)) return qb::kUndefined;
+  const int level = qb::W(qb::kICHCK);
+  if (level < 1 || level > 5) return qb::kUndefined;
+  const std::array<std::pair<int, int>, 10> fields{{{s.lev, JIVAR},
+                                                    {s.num, JIVAR},
+                                                    {s.lky, JIVAR},
+                                                    {s.typ, JIVAR},
+                                                    {s.apr, JAVAR},
+                                                    {s.asu, JAVAR},
+                                                    {s.ipr, JAVAR},
+                                                    {s.isu, JAVAR},
+                                                    {s.aky, JIARV},
+                                                    {s.aad, JAARV}}};
+  for (const auto& [fld, kind] : fields) {
+    if (fld < 1 || fld > qb::Dir(qb::kDcMXFLD) || qb::Fld(fld, qb::kFdKDFLD) != kind ||
+        qb::Fld(fld, qb::kFdIDTBF) != s.idtab) {
+      return qb::kUndefined;
+    }
+  }
+  const int64_t a = rec / 8;
+  const int d = qb::CurrentSlot();
+  if (rec < 1 || a / qb::kPage >= qb::PagesOfSlot(d) || qb::W(qb::W(qb::kOFCMA) + a / qb::kPage) < 1) {
+    return qb::kUndefined;
+  }
+  return qb::LiveBlock(rec, s.idtab);
+}
+
+// What three accessor calls on the node record count and touch: the
+// field-address requests of the check levels 4 and 5, and the page (marked
+// changed when written).
+void Accessed(int rec, bool written) {
+  BtreeState& s = S();
+  if (qb::W(qb::kICHCK) >= 4) qb::Rca(s.idtab, qb::kStNAREC) += 3;
+  for (int k = 0; k < 3; ++k) QBPAGE(written ? JPDT : JPT, rec);
+}
+
+// The variable array field FLD of the block at P: its capacity, length and
+// first data word.
+struct ArrayPlace {
+  int32_t capacity, length;
+  int64_t data;
+};
+ArrayPlace ArrayAt(int64_t p, int fld) {
+  const int64_t start = p + qb::Fld(fld, qb::kFdIOFLD);
+  const int32_t current = qb::W(start + 1);
+  return {qb::W(start), current, start + qb::W(start + 2)};
+}
+
+// Reads the node in place; false when it cannot be.
+bool ReadInPlace(Node& n) {
+  BtreeState& s = S();
+  const int64_t p = InPlace(n.rec);
+  if (p == qb::kUndefined) return false;
+  auto word = [p](int fld) { return qb::W(p + qb::Fld(fld, qb::kFdIOFLD)); };
+  n.lev = word(s.lev);
+  n.num = word(s.num);
+  n.lky = word(s.lky);
+  n.typ = word(s.typ);
+  n.apr = word(s.apr);
+  n.asu = word(s.asu);
+  n.ipr = word(s.ipr);
+  n.isu = word(s.isu);
+  n.key.assign(static_cast<size_t>(std::max(kE * n.W(), 0)), 0);
+  n.adr.assign(kE, -1);
+  for (auto [fld, to] : {std::pair{s.aky, &n.key}, std::pair{s.aad, &n.adr}}) {
+    const ArrayPlace a = ArrayAt(p, fld);
+    const int32_t length = a.length < 0 ? a.capacity : a.length;
+    const int64_t m = std::min<int64_t>(static_cast<int64_t>(to->size()), length);
+    if (m > 0 && (!qb::InArea(a.data) || !qb::InArea(a.data + m - 1))) return false;
+    for (int64_t k = 0; k < m; ++k) (*to)[static_cast<size_t>(k)] = qb::W(a.data + k);
+  }
+  Accessed(n.rec, false);
+  return true;
+}
+
+// Writes the node in place; false when it cannot be.
+bool WriteInPlace(const Node& n) {
+  BtreeState& s = S();
+  const int64_t p = InPlace(n.rec);
+  if (p == qb::kUndefined) return false;
+  const ArrayPlace keys = ArrayAt(p, s.aky), addresses = ArrayAt(p, s.aad);
+  const auto nk = static_cast<int32_t>(n.key.size());
+  if (nk > keys.capacity || kE > addresses.capacity || !qb::InArea(keys.data) || !qb::InArea(keys.data + nk - 1) ||
+      !qb::InArea(addresses.data) || !qb::InArea(addresses.data + kE - 1)) {
+    return false;
+  }
+  auto word = [p](int fld) -> int32_t& { return qb::W(p + qb::Fld(fld, qb::kFdIOFLD)); };
+  word(s.lev) = n.lev;
+  word(s.num) = n.num;
+  word(s.lky) = n.lky;
+  word(s.typ) = n.typ;
+  word(s.apr) = n.apr;
+  word(s.asu) = n.asu;
+  word(s.ipr) = n.ipr;
+  word(s.isu) = n.isu;
+  qb::W(p + qb::Fld(s.aky, qb::kFdIOFLD) + 1) = nk;
+  qb::W(p + qb::Fld(s.aad, qb::kFdIOFLD) + 1) = kE;
+  for (int32_t k = 0; k < nk; ++k) qb::W(keys.data + k) = n.key[static_cast<size_t>(k)];
+  for (int32_t k = 0; k < kE; ++k) qb::W(addresses.data + k) = n.adr[static_cast<size_t>(k)];
+  Accessed(n.rec, true);
+  return true;
+}
+
 void Write(const Node& n) {
+  if (WriteInPlace(n)) return;
   BtreeState& s = S();
   int32_t lev = n.lev, num = n.num, lky = n.lky, typ = n.typ, apr = n.apr, asu = n.asu, ipr = n.ipr, isu = n.isu;
   QBFI4(JPUT, s.idtab, n.rec, s.lev, lev, s.num, num, s.lky, lky, s.typ, typ);
@@ -104,6 +217,7 @@ Node& Fetch(int rec) {
   Node& n = it->second;
   if (!fresh) return n;
   n.rec = rec;
+  if (ReadInPlace(n)) return n;
   QBFI4(JGET, s.idtab, rec, s.lev, n.lev, s.num, n.num, s.lky, n.lky, s.typ, n.typ);
   QBFI4(JGET, s.idtab, rec, s.apr, n.apr, s.asu, n.asu, s.ipr, n.ipr, s.isu, n.isu);
   n.key.assign(static_cast<size_t>(kE * n.W()), 0);
