@@ -468,6 +468,10 @@ class BoxGeometry {
 
 struct SelectionCriteriaState {
   BoxGeometry box;
+  // The element records and their fields of the last scan, kept for their
+  // storage.
+  std::vector<int32_t> records;
+  std::vector<QbFirstValue> values;
 };
 
 SelectionCriteriaState& CriteriaState() {
@@ -576,8 +580,8 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
   if (nam.ok && con.ok && con.tab == nam.tab && (!key.ok || key.tab == nam.tab)) {
     // The session index and the internal number of every element in one
     // pass over the element records.
-    std::vector<int32_t> records;
-    std::vector<QbFirstValue> values;
+    std::vector<int32_t>& records = CriteriaState().records;
+    std::vector<QbFirstValue>& values = CriteriaState().values;
     const std::array<int, 2> both{key.fld, con.fld};
     const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
     QbGatherFirstValues(nam.tab, fields, records, values);

@@ -117,6 +117,11 @@ void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int
     }
   }
   const bool counted = quick && W(qb::kICHCK) >= 4;
+  if (quick) {
+    const auto records = static_cast<size_t>(std::max(qb::Rca(IDTAB, qb::kStNOREC), 0));
+    RECORDS.reserve(records);
+    VALUES.reserve(records * FIELDS.size());
+  }
   qb::BlockLocator locator;
   int iarec = JNOADR;
   QBADAD(IDTAB, JALLNX, iarec);
