@@ -52,14 +52,18 @@ struct BtreeState {
   // last leaf along the rightmost path (-1: none): a greater key then takes
   // the same path, which need not be searched again.
   int appended = -1;
+  Node* last = nullptr;  // that leaf, held
   // The nodes read since the outermost routine or batch began, by record
   // (references stay valid while others are added), and the changed ones
   // in the order they first changed: written back when it ends.
   int open = 0;
+  int fieldsInPlace = 0;  // 1: the node table's fields were found movable in place, -1: not; 0: not yet asked
   std::unordered_map<int, Node> held;
   std::vector<int> changed;
 };
 BtreeState& S() { return ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+bool FieldsInPlace();
 
 // The page-area index of node record REC when its fields can be moved in
 // place as the accessors move them: the record's block is live in the node
@@ -71,6 +75,20 @@ int64_t InPlace(int rec) {
   if (!qb::HaveDirectory() || s.idtab < 1 || s.idtab > qb::Dir(qb::kDcMXTAB)) return qb::kUndefined;
   const int level = qb::W(qb::kICHCK);
   if (level < 1 || level > 5) return qb::kUndefined;
+  if (s.fieldsInPlace == 0) s.fieldsInPlace = FieldsInPlace() ? 1 : -1;
+  if (s.fieldsInPlace < 0) return qb::kUndefined;
+  const int64_t a = rec / 8;
+  const int d = qb::CurrentSlot();
+  if (rec < 1 || a / qb::kPage >= qb::PagesOfSlot(d) || qb::W(qb::W(qb::kOFCMA) + a / qb::kPage) < 1) {
+    return qb::kUndefined;
+  }
+  return qb::LiveBlock(rec, s.idtab);
+}
+
+// Whether the node table's fields are the plain integer fields and arrays
+// that D1BINI defines (asked once while the nodes are held).
+bool FieldsInPlace() {
+  BtreeState& s = S();
   const std::array<std::pair<int, int>, 10> fields{{{s.lev, JIVAR},
                                                     {s.num, JIVAR},
                                                     {s.lky, JIVAR},
@@ -84,24 +102,19 @@ int64_t InPlace(int rec) {
   for (const auto& [fld, kind] : fields) {
     if (fld < 1 || fld > qb::Dir(qb::kDcMXFLD) || qb::Fld(fld, qb::kFdKDFLD) != kind ||
         qb::Fld(fld, qb::kFdIDTBF) != s.idtab) {
-      return qb::kUndefined;
+      return false;
     }
   }
-  const int64_t a = rec / 8;
-  const int d = qb::CurrentSlot();
-  if (rec < 1 || a / qb::kPage >= qb::PagesOfSlot(d) || qb::W(qb::W(qb::kOFCMA) + a / qb::kPage) < 1) {
-    return qb::kUndefined;
-  }
-  return qb::LiveBlock(rec, s.idtab);
+  return true;
 }
 
-// What three accessor calls on the node record count and touch: the
+// What CALLS accessor calls on the node record count and touch: the
 // field-address requests of the check levels 4 and 5, and the page (marked
 // changed when written).
-void Accessed(int rec, bool written) {
+void Accessed(int rec, bool written, int calls = 3) {
   BtreeState& s = S();
-  if (qb::W(qb::kICHCK) >= 4) qb::Rca(s.idtab, qb::kStNAREC) += 3;
-  for (int k = 0; k < 3; ++k) QBPAGE(written ? JPDT : JPT, rec);
+  if (qb::W(qb::kICHCK) >= 4) qb::Rca(s.idtab, qb::kStNAREC) += calls;
+  for (int k = 0; k < calls; ++k) QBPAGE(written ? JPDT : JPT, rec);
 }
 
 // The variable array field FLD of the block at P: its capacity, length and
@@ -196,6 +209,7 @@ void Flush() {
   }
   s.changed.clear();
   s.held.clear();
+  s.fieldsInPlace = 0;
 }
 
 // Keeps the nodes in memory for the duration of one routine; the outermost
@@ -246,6 +260,11 @@ int32_t Successor(int rec) {
   BtreeState& s = S();
   const auto it = s.held.find(rec);
   if (it != s.held.end()) return it->second.asu;
+  const int64_t p = InPlace(rec);
+  if (p != qb::kUndefined) {
+    Accessed(rec, false, 1);
+    return qb::W(p + qb::Fld(s.asu, qb::kFdIOFLD));
+  }
   int32_t v = 0;
   QBFI1(JGET, s.idtab, rec, s.asu, v);
   return v;
@@ -255,8 +274,8 @@ int32_t Successor(int rec) {
 // pointing to itself; -1 when it cannot be made.
 int Create(int lev, int l, int t) {
   BtreeState& s = S();
-  const std::vector<int32_t> lengths{kE * (l + t), kE};
-  const std::vector<int32_t> fields{s.aky, s.aad};
+  const std::array<int32_t, 2> lengths{kE * (l + t), kE};
+  const std::array<int32_t, 2> fields{s.aky, s.aad};
   int rec = -1;
   int status = 0;
   QBRECV(s.idtab, 2, lengths, fields, rec, status);
@@ -479,6 +498,7 @@ bool FirstIn(int rec, const Node*& leaf, int& pos) {
 
 void D1BINI(std::string_view MODE) {
   BtreeState& s = S();
+  s.fieldsInPlace = 0;
   const std::string_view mode = PaddedTrim(MODE);
   struct F {
     const char* name;
@@ -539,9 +559,10 @@ void D1BFRE(int ROOT) {
 // date as a descent would leave it.
 bool Appends(int root, int t, std::span<const int32_t> key, int& node, int& pos) {
   BtreeState& s = S();
-  if (s.appended != root || s.open < 2 || s.depth < 1) return false;
+  if (s.appended != root || s.open < 2 || s.depth < 1 || s.last == nullptr) return false;
   const size_t d = static_cast<size_t>(s.depth - 1);
-  Node& leaf = Fetch(s.node[d]);
+  Node& leaf = *s.last;
+  if (leaf.rec != s.node[d]) return false;
   if (leaf.num < 1 || leaf.num >= kE || leaf.lev != 1) return false;
   if (Compare(leaf.Entry(leaf.num), key.data(), t == 1 ? -1 : 0, leaf.lky) != 1) return false;
   s.type = t;
@@ -576,6 +597,7 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
         rightmost = s.pos[static_cast<size_t>(d)] == s.count[static_cast<size_t>(d)];
       }
       s.appended = rightmost ? ROOT : -1;
+      s.last = rightmost ? &n : nullptr;
       for (int i = n.num; i > pos; --i) {
         std::copy_n(n.Entry(i), n.W(), n.Entry(i + 1));
         n.adr[static_cast<size_t>(i)] = n.adr[static_cast<size_t>(i - 1)];

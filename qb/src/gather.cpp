@@ -137,9 +137,13 @@ void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int
     // What the accessors' checks count, and their touch of the page.
     const auto reads = static_cast<int32_t>(columns.size());
     if (counted) qb::Rca(IDTAB, qb::kStNAREC) += reads;
-    const int32_t frame = static_cast<int32_t>((p - 1) / qb::kPage);
-    for (int32_t k = 0; k < reads; ++k) W(qb::kTIMEC) = W(qb::kTIMEC) >= qb::kMaxInt ? 1 : W(qb::kTIMEC) + 1;
-    if (reads > 0) qb::TmPag(frame) = W(qb::kTIMEC);
+    if (reads > 0) {
+      // The page clock advanced once a read, from 1 again past the largest
+      // integer; the page stamped with it.
+      int32_t& clock = W(qb::kTIMEC);
+      clock = clock > qb::kMaxInt - reads ? reads - (qb::kMaxInt - clock) : clock + reads;
+      qb::TmPag((p - 1) / qb::kPage) = clock;
+    }
     iarec = W(p + 2);
   }
 }
