@@ -393,6 +393,28 @@ class BoxGeometry {
     return true;
   }
 
+  // Whether element INTERNAL lies inside BOUNDS, from the arrays alone: 1
+  // inside, 0 outside, -1 when the element or a node the test reaches is
+  // not kept as usable (the caller then takes the reading path, which
+  // reaches the same nodes in the same order).
+  int KeptInside(int internal, std::span<const float, 6> bounds) const {
+    if (internal < 0 || static_cast<std::size_t>(internal) >= elements_.size()) return -1;
+    const Element& e = elements_[static_cast<std::size_t>(internal)];
+    if (e.state != kUsable) return -1;
+    const int32_t* reference = references_.data() + e.first;
+    const std::size_t held = nodes_.size();
+    const Node* nodes = nodes_.data();
+    for (std::uint32_t k = 0; k < e.count; ++k) {
+      const int32_t r = reference[k];
+      if (r < 0 || static_cast<std::size_t>(r) >= held || nodes[r].state != kUsable) return -1;
+      const std::array<float, 3>& x = nodes[r].point.xyz;
+      for (std::size_t c = 0; c < 3; ++c) {
+        if (!(bounds[2 * c] <= x[c] && x[c] <= bounds[2 * c + 1])) return 0;
+      }
+    }
+    return 1;
+  }
+
   // The coordinates of node REFERENCE, nullptr when its record is missing
   // or short.
   const Point* Coordinates(int reference) {
@@ -562,6 +584,11 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
   };
   // Element INTERNAL inside the box: true to go on with the next one.
   auto test = [&](int iarec, int internal) {
+    const int kept = g.KeptInside(internal, BOUNDS);
+    if (kept >= 0) {
+      if (kept == 1) t.Apply(iarec);
+      return true;
+    }
     std::span<const int32_t> nodes;
     if (!g.Nodes(internal, nodes)) return fail(internal);
     bool inside = true;

@@ -52,6 +52,7 @@ struct BtreeState {
   // last leaf along the rightmost path (-1: none): a greater key then takes
   // the same path, which need not be searched again.
   int appended = -1;
+  int appendedType = 0;  // T of that tree
   Node* last = nullptr;  // that leaf, held
   // The nodes read since the outermost routine or batch began, by record
   // (references stay valid while others are added), and the changed ones
@@ -150,7 +151,7 @@ bool ReadInPlace(Node& n) {
     const int32_t length = a.length < 0 ? a.capacity : a.length;
     const int64_t m = std::min<int64_t>(static_cast<int64_t>(to->size()), length);
     if (m > 0 && (!qb::InArea(a.data) || !qb::InArea(a.data + m - 1))) return false;
-    for (int64_t k = 0; k < m; ++k) (*to)[static_cast<size_t>(k)] = qb::W(a.data + k);
+    if (m > 0) std::copy_n(&qb::W(a.data), m, to->begin());
   }
   Accessed(n.rec, false);
   return true;
@@ -178,8 +179,9 @@ bool WriteInPlace(const Node& n) {
   word(s.isu) = n.isu;
   qb::W(p + qb::Fld(s.aky, qb::kFdIOFLD) + 1) = nk;
   qb::W(p + qb::Fld(s.aad, qb::kFdIOFLD) + 1) = kE;
-  for (int32_t k = 0; k < nk; ++k) qb::W(keys.data + k) = n.key[static_cast<size_t>(k)];
-  for (int32_t k = 0; k < kE; ++k) qb::W(addresses.data + k) = n.adr[static_cast<size_t>(k)];
+  // Both ranges lie in the area (checked above).
+  if (nk > 0) std::copy_n(n.key.begin(), nk, &qb::W(keys.data));
+  std::copy_n(n.adr.begin(), kE, &qb::W(addresses.data));
   Accessed(n.rec, true);
   return true;
 }
@@ -555,15 +557,15 @@ void D1BFRE(int ROOT) {
 
 // Whether KEY, inserted into a tree of type T, follows the path of the last
 // insertion, made at the end of the last leaf: the key lies after that
-// leaf's last entry and the leaf has room. The path is then brought up to
-// date as a descent would leave it.
+// leaf's last entry (a full leaf is then split along that path). The path
+// is then brought up to date as a descent would leave it.
 bool Appends(int root, int t, std::span<const int32_t> key, int& node, int& pos) {
   BtreeState& s = S();
   if (s.appended != root || s.open < 2 || s.depth < 1 || s.last == nullptr) return false;
   const size_t d = static_cast<size_t>(s.depth - 1);
   Node& leaf = *s.last;
   if (leaf.rec != s.node[d]) return false;
-  if (leaf.num < 1 || leaf.num >= kE || leaf.lev != 1) return false;
+  if (leaf.num < 1 || leaf.num > kE || leaf.lev != 1) return false;
   if (Compare(leaf.Entry(leaf.num), key.data(), t == 1 ? -1 : 0, leaf.lky) != 1) return false;
   s.type = t;
   s.count[d] = leaf.num;
@@ -577,9 +579,13 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
   BtreeState& s = S();
   const Scope scope;
   for (;;) {
-    const int t = Fetch(ROOT).typ;
+    // Along the path of the last insertion the root's type and the leaf are
+    // the ones held from it.
+    const bool along = s.appended == ROOT && s.last != nullptr;
+    const int t = along ? s.appendedType : Fetch(ROOT).typ;
     int node = 0, pos = 0, found = 0;
-    if (!Appends(ROOT, t, KEY, node, pos)) {
+    const bool appends = along && Appends(ROOT, t, KEY, node, pos);
+    if (!appends) {
       s.appended = -1;
       Descend(ROOT, KEY.data(), t == 1 ? -1 : 0, node, pos, found);
     }
@@ -588,7 +594,7 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
       return;
     }
     STATUS = 1;
-    Node& n = Fetch(node);
+    Node& n = appends ? *s.last : Fetch(node);
     if (n.num < kE) {
       // At the end of a leaf reached along the rightmost path, the next
       // greater key goes the same way.
@@ -597,6 +603,7 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
         rightmost = s.pos[static_cast<size_t>(d)] == s.count[static_cast<size_t>(d)];
       }
       s.appended = rightmost ? ROOT : -1;
+      s.appendedType = t;
       s.last = rightmost ? &n : nullptr;
       for (int i = n.num; i > pos; --i) {
         std::copy_n(n.Entry(i), n.W(), n.Entry(i + 1));
@@ -612,6 +619,9 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
       Changed(n);
       return;
     }
+    // The split leaves the held path; the next round descends again.
+    s.appended = -1;
+    s.last = nullptr;
     if (!Split(ROOT, s.depth - 1)) {
       STATUS = 0;
       return;
