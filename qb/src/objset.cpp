@@ -320,7 +320,8 @@ void Change(int SET, int DIR, int DIR2, int TYPE, int OBJ, bool include) {
 void ChangeMany(int SET, int DIR, int DIR2, int TYPE, std::span<const int32_t> OBJS, bool include) {
   if (OBJS.empty()) return;
   const auto& slots = S().slots;
-  const bool room = Holding(SET) >= 0 || std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.set == -1; });
+  const bool room =
+      Holding(SET) >= 0 || std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.set == -1; });
   bool temp = false;
   const int k = room ? TakeSlot(SET, temp) : -1;
   if (k < 0) {

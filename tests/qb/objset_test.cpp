@@ -298,14 +298,15 @@ TEST_F(ObjsetTest, IncludingManyLeavesWhatIncludingEachLeaves) {
       {"descending", false, {{true, Range(700, 1, -1)}}},
       {"ascending, a smaller key, ascending again, duplicates",
        false,
-       {{true, [] {
-          std::vector<int32_t> v = Range(100, 400, 1);
-          v.push_back(50);
-          v.push_back(250);
-          for (int32_t k : Range(401, 600, 1)) v.push_back(k);
-          v.push_back(600);
-          return v;
-        }()}}},
+       {{true,
+         [] {
+           std::vector<int32_t> v = Range(100, 400, 1);
+           v.push_back(50);
+           v.push_back(250);
+           for (int32_t k : Range(401, 600, 1)) v.push_back(k);
+           v.push_back(600);
+           return v;
+         }()}}},
       {"random order with duplicates", false, {{true, shuffled}, {true, half}}},
       {"include then exclude, leaves emptied",
        false,
