@@ -613,11 +613,16 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
     const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
     QbGatherFirstValues(nam.tab, fields, records, values);
     const std::size_t stride = fields.size();
-    for (std::size_t r = 0; r < records.size(); ++r) {
-      if (key.ok && values[stride * r].value < 0) continue;
-      const QbFirstValue& number = values[stride * r + stride - 1];
+    const QbFirstValue* value = values.data();
+    const int32_t* record = records.data();
+    for (std::size_t r = 0; r < records.size(); ++r, value += stride) {
+      if (key.ok && value[0].value < 0) continue;
+      const QbFirstValue& number = value[stride - 1];
       if (number.length < 1) continue;
-      if (!test(records[r], number.value)) return;
+      // The element from the arrays when they hold it, otherwise read.
+      const int kept = g.KeptInside(number.value, BOUNDS);
+      if (kept == 1) t.Apply(record[r]);
+      if (kept < 0 && !test(record[r], number.value)) return;
     }
     return;
   }

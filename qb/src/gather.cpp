@@ -123,26 +123,36 @@ void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int
     VALUES.reserve(records * FIELDS.size());
   }
   qb::BlockLocator locator;
+  // The words of the read count and of the pages' stamps, found again after
+  // a record read through the accessors.
+  const auto reads = static_cast<int32_t>(columns.size());
+  int64_t narec = 0, stamps = 0;
+  auto places = [&] {
+    if (!quick) return;
+    if (counted) narec = qb::StateIndex(IDTAB, qb::kStNAREC);
+    stamps = W(qb::kTMPAGStart);
+  };
   int iarec = JNOADR;
   QBADAD(IDTAB, JALLNX, iarec);
+  places();
   while (iarec != JNOADR) {
     RECORDS.push_back(iarec);
     const int64_t p = quick ? locator.Live(iarec, IDTAB) : qb::kUndefined;
     if (p == qb::kUndefined) {
       for (const Column& c : columns) VALUES.push_back(Read(IDTAB, iarec, c));
       QBADAD(IDTAB, JALLNX, iarec);
+      places();
       continue;
     }
     for (const Column& c : columns) VALUES.push_back(ReadInPlace(p, c));
     // What the accessors' checks count, and their touch of the page.
-    const auto reads = static_cast<int32_t>(columns.size());
-    if (counted) qb::Rca(IDTAB, qb::kStNAREC) += reads;
+    if (counted) W(narec) += reads;
     if (reads > 0) {
       // The page clock advanced once a read, from 1 again past the largest
       // integer; the page stamped with it.
       int32_t& clock = W(qb::kTIMEC);
       clock = clock > qb::kMaxInt - reads ? reads - (qb::kMaxInt - clock) : clock + reads;
-      qb::TmPag((p - 1) / qb::kPage) = clock;
+      W(stamps + (p - 1) / qb::kPage) = clock;
     }
     iarec = W(p + 2);
   }
