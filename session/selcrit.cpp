@@ -19,6 +19,7 @@
 #include "frame/resrecord.h"
 #include "frame/selection.h"
 #include "qb/src/accessors.h"
+#include "qb/src/gather.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/objset.h"
@@ -63,6 +64,35 @@ struct Target {
     }
     return true;
   }
+};
+
+// The elements a scan passes, given to the set in one call (DmIncludeMany,
+// DmExcludeMany) when the scan ends or is about to report, in the order
+// they passed: the set ends as the target's call for each would leave it.
+// For scans that do nothing else with the set meanwhile.
+class CollectedTarget {
+ public:
+  explicit CollectedTarget(const Target& t) : t_(t) {
+    const std::string_view op = PaddedTrim(t.operation);
+    include_ = op == "Include" || op == "Only";
+    exclude_ = op == "Exclude";
+  }
+  ~CollectedTarget() { Flush(); }
+  CollectedTarget(const CollectedTarget&) = delete;
+  CollectedTarget& operator=(const CollectedTarget&) = delete;
+  void Apply(int iarec) {
+    if (include_ || exclude_) chosen_.push_back(iarec);
+  }
+  void Flush() {
+    if (include_) DmIncludeMany(t_.set, t_.dir, t_.subdir, t_.table, chosen_);
+    if (exclude_) DmExcludeMany(t_.set, t_.dir, t_.subdir, t_.table, chosen_);
+    chosen_.clear();
+  }
+
+ private:
+  const Target& t_;
+  bool include_ = false, exclude_ = false;
+  std::vector<int32_t> chosen_;
 };
 
 // A target whose added and removed elements are also shown on the member
@@ -363,6 +393,28 @@ class BoxGeometry {
     return true;
   }
 
+  // Whether element INTERNAL lies inside BOUNDS, from the arrays alone: 1
+  // inside, 0 outside, -1 when the element or a node the test reaches is
+  // not kept as usable (the caller then takes the reading path, which
+  // reaches the same nodes in the same order).
+  int KeptInside(int internal, std::span<const float, 6> bounds) const {
+    if (internal < 0 || static_cast<std::size_t>(internal) >= elements_.size()) return -1;
+    const Element& e = elements_[static_cast<std::size_t>(internal)];
+    if (e.state != kUsable) return -1;
+    const int32_t* reference = references_.data() + e.first;
+    const std::size_t held = nodes_.size();
+    const Node* nodes = nodes_.data();
+    for (std::uint32_t k = 0; k < e.count; ++k) {
+      const int32_t r = reference[k];
+      if (r < 0 || static_cast<std::size_t>(r) >= held || nodes[r].state != kUsable) return -1;
+      const std::array<float, 3>& x = nodes[r].point.xyz;
+      for (std::size_t c = 0; c < 3; ++c) {
+        if (!(bounds[2 * c] <= x[c] && x[c] <= bounds[2 * c + 1])) return 0;
+      }
+    }
+    return 1;
+  }
+
   // The coordinates of node REFERENCE, nullptr when its record is missing
   // or short.
   const Point* Coordinates(int reference) {
@@ -438,6 +490,10 @@ class BoxGeometry {
 
 struct SelectionCriteriaState {
   BoxGeometry box;
+  // The element records and their fields of the last scan, kept for their
+  // storage.
+  std::vector<int32_t> records;
+  std::vector<QbFirstValue> values;
 };
 
 SelectionCriteriaState& CriteriaState() {
@@ -514,23 +570,25 @@ void KVSPLN(std::string_view OPERATION, int SET, int DIRECTORY, int SUBDIRECTORY
 }
 
 void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SET, int DIRECTORY, int SUBDIRECTORY) {
-  const Target t = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  const Target target = MemberTarget(OPERATION, SET, DIRECTORY, SUBDIRECTORY);
+  CollectedTarget t(target);
   const YxField con = YxResolve("MEM.CON");
   BoxGeometry& g = CurrentBoxGeometry();
-  auto fail = [](int internal) {
+  auto fail = [&t](int internal) {
+    t.Flush();
     MSGPUT("Error in KVSVOL");
     MSGPUT("Element $$$$$$$$");
     MSGINT(internal);
     MSGUSE(1);
     return false;
   };
-  ForEachLiveElement([&](int iarec) {
-    if (!con.ok) return false;
-    std::array<int32_t, 20> numbers{};
-    int n = 20;
-    QBFIA1(JGET, con.tab, iarec, con.fld, numbers, 20, n);
-    if (n < 1) return true;
-    const int internal = numbers[0];
+  // Element INTERNAL inside the box: true to go on with the next one.
+  auto test = [&](int iarec, int internal) {
+    const int kept = g.KeptInside(internal, BOUNDS);
+    if (kept >= 0) {
+      if (kept == 1) t.Apply(iarec);
+      return true;
+    }
     std::span<const int32_t> nodes;
     if (!g.Nodes(internal, nodes)) return fail(internal);
     bool inside = true;
@@ -543,6 +601,38 @@ void KVSVOL(std::string_view OPERATION, std::span<const float, 6> BOUNDS, int SE
     }
     if (inside) t.Apply(iarec);
     return true;
+  };
+  const YxField nam = YxResolve("MEM.NAM");
+  const YxField key = YxResolve("MEM.KEY");
+  if (nam.ok && con.ok && con.tab == nam.tab && (!key.ok || key.tab == nam.tab)) {
+    // The session index and the internal number of every element in one
+    // pass over the element records.
+    std::vector<int32_t>& records = CriteriaState().records;
+    std::vector<QbFirstValue>& values = CriteriaState().values;
+    const std::array<int, 2> both{key.fld, con.fld};
+    const std::span<const int> fields = key.ok ? std::span<const int>(both) : std::span<const int>(both).last(1);
+    QbGatherFirstValues(nam.tab, fields, records, values);
+    const std::size_t stride = fields.size();
+    const QbFirstValue* value = values.data();
+    const int32_t* record = records.data();
+    for (std::size_t r = 0; r < records.size(); ++r, value += stride) {
+      if (key.ok && value[0].value < 0) continue;
+      const QbFirstValue& number = value[stride - 1];
+      if (number.length < 1) continue;
+      // The element from the arrays when they hold it, otherwise read.
+      const int kept = g.KeptInside(number.value, BOUNDS);
+      if (kept == 1) t.Apply(record[r]);
+      if (kept < 0 && !test(record[r], number.value)) return;
+    }
+    return;
+  }
+  ForEachLiveElement([&](int iarec) {
+    if (!con.ok) return false;
+    std::array<int32_t, 20> numbers{};
+    int n = 20;
+    QBFIA1(JGET, con.tab, iarec, con.fld, numbers, 20, n);
+    if (n < 1) return true;
+    return test(iarec, numbers[0]);
   });
 }
 

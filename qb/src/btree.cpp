@@ -1,18 +1,24 @@
 // B-trees of integer keys in node records: search, insertion with node
-// splits, removal without rebalancing, stepping in key order.
+// splits, removal without rebalancing, stepping in key order. Each routine
+// reads a node it needs once, works on it in memory and writes back the
+// nodes it changed when it ends; inside a batch the nodes stay in memory
+// across calls and are written back once, when the batch ends.
 #include "qb/src/btree.h"
 
 #include "foundation/state/module_state.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 #include <vector>
 
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "qb/src/accessors.h"
 #include "qb/src/names.h"
+#include "qb/src/pagearea.h"
 #include "qb/src/records.h"
+#include "qb/src/records_internal.h"
 #include "qb/src/schema.h"
 
 namespace korvel {
@@ -20,6 +26,18 @@ namespace {
 
 constexpr int kLevels = 10;
 constexpr int kE = kBtreeEntries;
+
+// A node read into memory; written back whole when it has changed.
+struct Node {
+  int rec = -1;
+  int32_t lev = 0, num = 0, lky = 0, typ = 0, apr = 0, asu = 0, ipr = 0, isu = 0;
+  std::vector<int32_t> key;
+  std::vector<int32_t> adr;
+  bool changed = false;
+  int W() const { return lky + typ; }
+  int32_t* Entry(int i) { return key.data() + static_cast<ptrdiff_t>(i - 1) * W(); }
+  const int32_t* Entry(int i) const { return key.data() + static_cast<ptrdiff_t>(i - 1) * W(); }
+};
 
 struct BtreeState {
   int idtab = 0;
@@ -30,24 +48,192 @@ struct BtreeState {
   std::array<int, kLevels> node{};
   std::array<int, kLevels> count{};
   std::array<int, kLevels> pos{};
+  // The tree whose last insertion, inside a batch, went to the end of the
+  // last leaf along the rightmost path (-1: none): a greater key then takes
+  // the same path, which need not be searched again.
+  int appended = -1;
+  int appendedType = 0;  // T of that tree
+  Node* last = nullptr;  // that leaf, held
+  // The nodes read since the outermost routine or batch began, by record
+  // (references stay valid while others are added), and the changed ones
+  // in the order they first changed: written back when it ends.
+  int open = 0;
+  int fieldsInPlace = 0;  // 1: the node table's fields were found movable in place, -1: not; 0: not yet asked
+  std::unordered_map<int, Node> held;
+  std::vector<int> changed;
 };
 BtreeState& S() { return ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
-// A node read into memory and written back whole.
-struct Node {
-  int rec = -1;
-  int32_t lev = 0, num = 0, lky = 0, typ = 0, apr = 0, asu = 0, ipr = 0, isu = 0;
-  std::vector<int32_t> key;
-  std::vector<int32_t> adr;
-  int W() const { return lky + typ; }
-  int32_t* Entry(int i) { return key.data() + static_cast<ptrdiff_t>(i - 1) * W(); }
-  const int32_t* Entry(int i) const { return key.data() + static_cast<ptrdiff_t>(i - 1) * W(); }
+bool FieldsInPlace();
+
+// The page-area index of node record REC when its fields can be moved in
+// place as the accessors move them: the record's block is live in the node
+// table, resident, and the node table's fields are the plain integer
+// fields and arrays D1BINI defines; kUndefined otherwise (the accessors are
+// used, and report what is wrong).
+int64_t InPlace(int rec) {
+  BtreeState& s = S();
+  if (!qb::HaveDirectory() || s.idtab < 1 || s.idtab > qb::Dir(qb::kDcMXTAB)) return qb::kUndefined;
+  const int level = qb::W(qb::kICHCK);
+  if (level < 1 || level > 5) return qb::kUndefined;
+  if (s.fieldsInPlace == 0) s.fieldsInPlace = FieldsInPlace() ? 1 : -1;
+  if (s.fieldsInPlace < 0) return qb::kUndefined;
+  const int64_t a = rec / 8;
+  const int d = qb::CurrentSlot();
+  if (rec < 1 || a / qb::kPage >= qb::PagesOfSlot(d) || qb::W(qb::W(qb::kOFCMA) + a / qb::kPage) < 1) {
+    return qb::kUndefined;
+  }
+  return qb::LiveBlock(rec, s.idtab);
+}
+
+// Whether the node table's fields are the plain integer fields and arrays
+// that D1BINI defines (asked once while the nodes are held).
+bool FieldsInPlace() {
+  BtreeState& s = S();
+  const std::array<std::pair<int, int>, 10> fields{{{s.lev, JIVAR},
+                                                    {s.num, JIVAR},
+                                                    {s.lky, JIVAR},
+                                                    {s.typ, JIVAR},
+                                                    {s.apr, JAVAR},
+                                                    {s.asu, JAVAR},
+                                                    {s.ipr, JAVAR},
+                                                    {s.isu, JAVAR},
+                                                    {s.aky, JIARV},
+                                                    {s.aad, JAARV}}};
+  for (const auto& [fld, kind] : fields) {
+    if (fld < 1 || fld > qb::Dir(qb::kDcMXFLD) || qb::Fld(fld, qb::kFdKDFLD) != kind ||
+        qb::Fld(fld, qb::kFdIDTBF) != s.idtab) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// What CALLS accessor calls on the node record count and touch: the
+// field-address requests of the check levels 4 and 5, and the page (marked
+// changed when written).
+void Accessed(int rec, bool written, int calls = 3) {
+  BtreeState& s = S();
+  if (qb::W(qb::kICHCK) >= 4) qb::Rca(s.idtab, qb::kStNAREC) += calls;
+  for (int k = 0; k < calls; ++k) QBPAGE(written ? JPDT : JPT, rec);
+}
+
+// The variable array field FLD of the block at P: its capacity, length and
+// first data word.
+struct ArrayPlace {
+  int32_t capacity, length;
+  int64_t data;
+};
+ArrayPlace ArrayAt(int64_t p, int fld) {
+  const int64_t start = p + qb::Fld(fld, qb::kFdIOFLD);
+  const int32_t current = qb::W(start + 1);
+  return {qb::W(start), current, start + qb::W(start + 2)};
+}
+
+// Reads the node in place; false when it cannot be.
+bool ReadInPlace(Node& n) {
+  BtreeState& s = S();
+  const int64_t p = InPlace(n.rec);
+  if (p == qb::kUndefined) return false;
+  auto word = [p](int fld) { return qb::W(p + qb::Fld(fld, qb::kFdIOFLD)); };
+  n.lev = word(s.lev);
+  n.num = word(s.num);
+  n.lky = word(s.lky);
+  n.typ = word(s.typ);
+  n.apr = word(s.apr);
+  n.asu = word(s.asu);
+  n.ipr = word(s.ipr);
+  n.isu = word(s.isu);
+  n.key.assign(static_cast<size_t>(std::max(kE * n.W(), 0)), 0);
+  n.adr.assign(kE, -1);
+  for (auto [fld, to] : {std::pair{s.aky, &n.key}, std::pair{s.aad, &n.adr}}) {
+    const ArrayPlace a = ArrayAt(p, fld);
+    const int32_t length = a.length < 0 ? a.capacity : a.length;
+    const int64_t m = std::min<int64_t>(static_cast<int64_t>(to->size()), length);
+    if (m > 0 && (!qb::InArea(a.data) || !qb::InArea(a.data + m - 1))) return false;
+    if (m > 0) std::copy_n(&qb::W(a.data), m, to->begin());
+  }
+  Accessed(n.rec, false);
+  return true;
+}
+
+// Writes the node in place; false when it cannot be.
+bool WriteInPlace(const Node& n) {
+  BtreeState& s = S();
+  const int64_t p = InPlace(n.rec);
+  if (p == qb::kUndefined) return false;
+  const ArrayPlace keys = ArrayAt(p, s.aky), addresses = ArrayAt(p, s.aad);
+  const auto nk = static_cast<int32_t>(n.key.size());
+  if (nk > keys.capacity || kE > addresses.capacity || !qb::InArea(keys.data) || !qb::InArea(keys.data + nk - 1) ||
+      !qb::InArea(addresses.data) || !qb::InArea(addresses.data + kE - 1)) {
+    return false;
+  }
+  auto word = [p](int fld) -> int32_t& { return qb::W(p + qb::Fld(fld, qb::kFdIOFLD)); };
+  word(s.lev) = n.lev;
+  word(s.num) = n.num;
+  word(s.lky) = n.lky;
+  word(s.typ) = n.typ;
+  word(s.apr) = n.apr;
+  word(s.asu) = n.asu;
+  word(s.ipr) = n.ipr;
+  word(s.isu) = n.isu;
+  qb::W(p + qb::Fld(s.aky, qb::kFdIOFLD) + 1) = nk;
+  qb::W(p + qb::Fld(s.aad, qb::kFdIOFLD) + 1) = kE;
+  // Both ranges lie in the area (checked above).
+  if (nk > 0) std::copy_n(n.key.begin(), nk, &qb::W(keys.data));
+  std::copy_n(n.adr.begin(), kE, &qb::W(addresses.data));
+  Accessed(n.rec, true);
+  return true;
+}
+
+void Write(const Node& n) {
+  if (WriteInPlace(n)) return;
+  BtreeState& s = S();
+  int32_t lev = n.lev, num = n.num, lky = n.lky, typ = n.typ, apr = n.apr, asu = n.asu, ipr = n.ipr, isu = n.isu;
+  QBFI4(JPUT, s.idtab, n.rec, s.lev, lev, s.num, num, s.lky, lky, s.typ, typ);
+  QBFI4(JPUT, s.idtab, n.rec, s.apr, apr, s.asu, asu, s.ipr, ipr, s.isu, isu);
+  std::vector<int32_t>& key = const_cast<std::vector<int32_t>&>(n.key);
+  std::vector<int32_t>& adr = const_cast<std::vector<int32_t>&>(n.adr);
+  int nk = static_cast<int>(key.size());
+  int na = kE;
+  QBFIA2(JPUT, s.idtab, n.rec, s.aky, key, nk, nk, s.aad, adr, kE, na);
+}
+
+// Writes back every changed node and forgets them all.
+void Flush() {
+  BtreeState& s = S();
+  s.appended = -1;
+  for (const int rec : s.changed) {
+    const auto it = s.held.find(rec);
+    if (it == s.held.end() || !it->second.changed) continue;
+    Write(it->second);
+    it->second.changed = false;
+  }
+  s.changed.clear();
+  s.held.clear();
+  s.fieldsInPlace = 0;
+}
+
+// Keeps the nodes in memory for the duration of one routine; the outermost
+// one writes them back.
+class Scope {
+ public:
+  Scope() { ++S().open; }
+  ~Scope() {
+    if (--S().open == 0) Flush();
+  }
+  Scope(const Scope&) = delete;
+  Scope& operator=(const Scope&) = delete;
 };
 
-Node Load(int rec) {
+// The node REC, read on first use.
+Node& Fetch(int rec) {
   BtreeState& s = S();
-  Node n;
+  const auto [it, fresh] = s.held.try_emplace(rec);
+  Node& n = it->second;
+  if (!fresh) return n;
   n.rec = rec;
+  if (ReadInPlace(n)) return n;
   QBFI4(JGET, s.idtab, rec, s.lev, n.lev, s.num, n.num, s.lky, n.lky, s.typ, n.typ);
   QBFI4(JGET, s.idtab, rec, s.apr, n.apr, s.asu, n.asu, s.ipr, n.ipr, s.isu, n.isu);
   n.key.assign(static_cast<size_t>(kE * n.W()), 0);
@@ -57,37 +243,47 @@ Node Load(int rec) {
   return n;
 }
 
-void Store(Node& n) {
-  BtreeState& s = S();
-  QBFI4(JPUT, s.idtab, n.rec, s.lev, n.lev, s.num, n.num, s.lky, n.lky, s.typ, n.typ);
-  QBFI4(JPUT, s.idtab, n.rec, s.apr, n.apr, s.asu, n.asu, s.ipr, n.ipr, s.isu, n.isu);
-  int nk = static_cast<int>(n.key.size());
-  int na = kE;
-  QBFIA2(JPUT, s.idtab, n.rec, s.aky, n.key, nk, nk, s.aad, n.adr, kE, na);
+void Changed(Node& n) {
+  if (n.changed) return;
+  n.changed = true;
+  S().changed.push_back(n.rec);
 }
 
-void SetLinks(int rec, int apr, int asu, int ipr, int isu) {
+// Deletes the node record REC, forgetting what was held of it.
+void Delete(int rec) {
   BtreeState& s = S();
-  QBFI4(JPUT, s.idtab, rec, s.apr, apr, s.asu, asu, s.ipr, ipr, s.isu, isu);
+  s.held.erase(rec);
+  QBRECD(s.idtab, rec);
 }
-int32_t Get(int rec, int fld) {
+
+// The successor in the all-nodes list, without reading the whole node when
+// it is not held.
+int32_t Successor(int rec) {
+  BtreeState& s = S();
+  const auto it = s.held.find(rec);
+  if (it != s.held.end()) return it->second.asu;
+  const int64_t p = InPlace(rec);
+  if (p != qb::kUndefined) {
+    Accessed(rec, false, 1);
+    return qb::W(p + qb::Fld(s.asu, qb::kFdIOFLD));
+  }
   int32_t v = 0;
-  QBFI1(JGET, S().idtab, rec, fld, v);
+  QBFI1(JGET, s.idtab, rec, s.asu, v);
   return v;
 }
-void Put(int rec, int fld, int32_t v) { QBFI1(JPUT, S().idtab, rec, fld, v); }
 
 // A new node record of the level, key length and type, empty, both lists
 // pointing to itself; -1 when it cannot be made.
 int Create(int lev, int l, int t) {
   BtreeState& s = S();
-  const std::vector<int32_t> lengths{kE * (l + t), kE};
-  const std::vector<int32_t> fields{s.aky, s.aad};
+  const std::array<int32_t, 2> lengths{kE * (l + t), kE};
+  const std::array<int32_t, 2> fields{s.aky, s.aad};
   int rec = -1;
   int status = 0;
   QBRECV(s.idtab, 2, lengths, fields, rec, status);
   if (status != 0 || rec < 1) return -1;
-  Node n;
+  Node& n = s.held[rec];
+  n = Node{};
   n.rec = rec;
   n.lev = lev;
   n.lky = l;
@@ -95,7 +291,7 @@ int Create(int lev, int l, int t) {
   n.apr = n.asu = n.ipr = n.isu = rec;
   n.key.assign(static_cast<size_t>(kE * (l + t)), 0);
   n.adr.assign(kE, -1);
-  Store(n);
+  Changed(n);
   return rec;
 }
 
@@ -117,6 +313,19 @@ int Binary(const Node& n, const int32_t* key, int cnt, int count) {
   if (count <= 1) return 1;
   int lo = 1;
   int hi = count + 1;
+  if (n.lky == 1 && n.typ == 0) {
+    // One key word and no counter: smaller means smaller in that word.
+    const int32_t k = key[0];
+    while (hi - lo > 1) {
+      const int mid = (lo + hi) / 2;
+      if (k < n.key[static_cast<size_t>(mid - 1)]) {
+        hi = mid;
+      } else {
+        lo = mid;
+      }
+    }
+    return lo;
+  }
   while (hi - lo > 1) {
     const int mid = (lo + hi) / 2;
     if (Compare(n.Entry(mid), key, n.typ == 0 ? 0 : cnt, n.lky) == -1) {
@@ -133,11 +342,11 @@ int Binary(const Node& n, const int32_t* key, int cnt, int count) {
 void Descend(int root, const int32_t* key, int cnt, int& node, int& pos, int& found) {
   BtreeState& s = S();
   s.depth = 0;
-  s.type = Get(root, s.typ);
+  s.type = Fetch(root).typ;
   int rec = root;
   const int inner = cnt == 0 ? -1 : cnt;
   for (;;) {
-    const Node n = Load(rec);
+    const Node& n = Fetch(rec);
     const int d = s.depth++;
     s.node[static_cast<size_t>(d)] = rec;
     s.count[static_cast<size_t>(d)] = n.num;
@@ -163,12 +372,16 @@ void Descend(int root, const int32_t* key, int cnt, int& node, int& pos, int& fo
 }
 
 void LinkAtEnd(int root, int rec) {
-  BtreeState& s = S();
-  const int last = Get(root, s.apr);
-  Put(last, s.asu, rec);
-  Put(rec, s.apr, last);
-  Put(rec, s.asu, root);
-  Put(root, s.apr, rec);
+  Node& r = Fetch(root);
+  Node& last = Fetch(r.apr);
+  Node& n = Fetch(rec);
+  last.asu = rec;
+  Changed(last);
+  n.apr = last.rec;
+  n.asu = root;
+  Changed(n);
+  r.apr = rec;
+  Changed(r);
 }
 
 void MoveEntries(const Node& from, int first, int count, Node& to, int at) {
@@ -189,7 +402,7 @@ void ClearEntries(Node& n, int first, int last) {
 bool Split(int root, int d) {
   BtreeState& s = S();
   for (;;) {
-    Node n = Load(s.node[static_cast<size_t>(d)]);
+    Node& n = Fetch(s.node[static_cast<size_t>(d)]);
     const int total = n.num;
     const int n1 = (total + 1) / 2;
     const int n2 = total - n1;
@@ -198,64 +411,59 @@ bool Split(int root, int d) {
       if (left < 0) return false;
       const int right = Create(n.lev, n.lky, n.typ);
       if (right < 0) {
-        QBRECD(s.idtab, left);
+        Delete(left);
         return false;
       }
-      Node l = Load(left);
-      Node r = Load(right);
+      Node& l = Fetch(left);
+      Node& r = Fetch(right);
       l.num = n1;
       r.num = n2;
       MoveEntries(n, 1, n1, l, 1);
       MoveEntries(n, n1 + 1, n2, r, 1);
-      Store(l);
-      Store(r);
       LinkAtEnd(root, left);
       LinkAtEnd(root, right);
-      n = Load(root);
       if (n.lev == 1) {
-        Put(root, s.isu, left);
-        SetLinks(left, Get(left, s.apr), Get(left, s.asu), root, right);
-        SetLinks(right, Get(right, s.apr), Get(right, s.asu), left, root);
-        Put(root, s.ipr, right);
-        n = Load(root);
+        n.isu = left;
+        l.ipr = root;
+        l.isu = right;
+        r.ipr = left;
+        r.isu = root;
+        n.ipr = right;
       }
-      const Node rr = Load(right);
       ClearEntries(n, 1, kE);
       n.lev += 1;
       n.num = 2;
       std::fill_n(n.Entry(1), n.W(), kBtreeLowest);
       n.adr[0] = left;
-      std::copy_n(rr.Entry(1), n.W(), n.Entry(2));
+      std::copy_n(r.Entry(1), n.W(), n.Entry(2));
       n.adr[1] = right;
-      Store(n);
+      Changed(n);
       return true;
     }
     const int fresh = Create(n.lev, n.lky, n.typ);
     if (fresh < 0) return false;
-    Node m = Load(fresh);
+    Node& m = Fetch(fresh);
     m.num = n2;
     MoveEntries(n, n1 + 1, n2, m, 1);
     ClearEntries(n, n1 + 1, total);
     n.num = n1;
+    Changed(n);
     if (n.lev == 1) {
       const int next = n.isu;
       m.ipr = n.rec;
       m.isu = next;
       n.isu = fresh;
-    }
-    Store(n);
-    Store(m);
-    if (n.lev == 1) {
-      const int next = Get(fresh, s.isu);
       if (next == n.rec) {
-        Put(n.rec, s.ipr, fresh);
+        n.ipr = fresh;
       } else {
-        Put(next, s.ipr, fresh);
+        Node& after = Fetch(next);
+        after.ipr = fresh;
+        Changed(after);
       }
     }
     LinkAtEnd(root, fresh);
     // The separator goes into the parent right after the entry of the node.
-    Node parent = Load(s.node[static_cast<size_t>(d - 1)]);
+    Node& parent = Fetch(s.node[static_cast<size_t>(d - 1)]);
     const int32_t* sep = m.Entry(1);
     const int p = Binary(parent, sep, parent.typ == 0 ? 0 : sep[parent.lky], parent.num);
     if (parent.adr[static_cast<size_t>(p - 1)] != n.rec) MSGSYS("D1BPUT");
@@ -267,18 +475,18 @@ bool Split(int root, int d) {
     std::copy_n(sep, parent.W(), parent.Entry(p + 1));
     parent.adr[static_cast<size_t>(p)] = fresh;
     parent.num = before + 1;
-    Store(parent);
+    Changed(parent);
     if (before < kE - 1) return true;
     d -= 1;
   }
 }
 
 // The first entry of the subtree below REC in key order.
-bool FirstIn(int rec, Node& leaf, int& pos) {
-  const Node n = Load(rec);
+bool FirstIn(int rec, const Node*& leaf, int& pos) {
+  const Node& n = Fetch(rec);
   if (n.lev <= 1) {
     if (n.num == 0) return false;
-    leaf = n;
+    leaf = &n;
     pos = 1;
     return true;
   }
@@ -292,6 +500,7 @@ bool FirstIn(int rec, Node& leaf, int& pos) {
 
 void D1BINI(std::string_view MODE) {
   BtreeState& s = S();
+  s.fieldsInPlace = 0;
   const std::string_view mode = PaddedTrim(MODE);
   struct F {
     const char* name;
@@ -329,34 +538,73 @@ void D1BINI(std::string_view MODE) {
 }
 
 void D1BNEW(int T, int L, int& ROOT) {
+  const Scope scope;
   const int rec = Create(1, L, T);
   if (rec > 0) ROOT = rec;
 }
 
 void D1BFRE(int ROOT) {
-  BtreeState& s = S();
-  int rec = Get(ROOT, s.asu);
+  const Scope scope;
+  S().appended = -1;
+  int rec = Successor(ROOT);
   while (rec != ROOT && rec > 0) {
-    const int next = Get(rec, s.asu);
-    QBRECD(s.idtab, rec);
+    const int next = Successor(rec);
+    Delete(rec);
     rec = next;
   }
-  QBRECD(s.idtab, ROOT);
+  Delete(ROOT);
+}
+
+// Whether KEY, inserted into a tree of type T, follows the path of the last
+// insertion, made at the end of the last leaf: the key lies after that
+// leaf's last entry (a full leaf is then split along that path). The path
+// is then brought up to date as a descent would leave it.
+bool Appends(int root, int t, std::span<const int32_t> key, int& node, int& pos) {
+  BtreeState& s = S();
+  if (s.appended != root || s.open < 2 || s.depth < 1 || s.last == nullptr) return false;
+  const size_t d = static_cast<size_t>(s.depth - 1);
+  Node& leaf = *s.last;
+  if (leaf.rec != s.node[d]) return false;
+  if (leaf.num < 1 || leaf.num > kE || leaf.lev != 1) return false;
+  if (Compare(leaf.Entry(leaf.num), key.data(), t == 1 ? -1 : 0, leaf.lky) != 1) return false;
+  s.type = t;
+  s.count[d] = leaf.num;
+  s.pos[d] = leaf.num;
+  node = leaf.rec;
+  pos = leaf.num;
+  return true;
 }
 
 void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
   BtreeState& s = S();
+  const Scope scope;
   for (;;) {
-    const int t = Get(ROOT, s.typ);
+    // Along the path of the last insertion the root's type and the leaf are
+    // the ones held from it.
+    const bool along = s.appended == ROOT && s.last != nullptr;
+    const int t = along ? s.appendedType : Fetch(ROOT).typ;
     int node = 0, pos = 0, found = 0;
-    Descend(ROOT, KEY.data(), t == 1 ? -1 : 0, node, pos, found);
+    const bool appends = along && Appends(ROOT, t, KEY, node, pos);
+    if (!appends) {
+      s.appended = -1;
+      Descend(ROOT, KEY.data(), t == 1 ? -1 : 0, node, pos, found);
+    }
     if (t == 0 && found) {
       STATUS = 0;
       return;
     }
     STATUS = 1;
-    Node n = Load(node);
+    Node& n = appends ? *s.last : Fetch(node);
     if (n.num < kE) {
+      // At the end of a leaf reached along the rightmost path, the next
+      // greater key goes the same way.
+      bool rightmost = pos == n.num;
+      for (int d = 0; rightmost && d + 1 < s.depth; ++d) {
+        rightmost = s.pos[static_cast<size_t>(d)] == s.count[static_cast<size_t>(d)];
+      }
+      s.appended = rightmost ? ROOT : -1;
+      s.appendedType = t;
+      s.last = rightmost ? &n : nullptr;
       for (int i = n.num; i > pos; --i) {
         std::copy_n(n.Entry(i), n.W(), n.Entry(i + 1));
         n.adr[static_cast<size_t>(i)] = n.adr[static_cast<size_t>(i - 1)];
@@ -368,9 +616,12 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
       }
       n.adr[static_cast<size_t>(pos)] = ADDR;
       n.num += 1;
-      Store(n);
+      Changed(n);
       return;
     }
+    // The split leaves the held path; the next round descends again.
+    s.appended = -1;
+    s.last = nullptr;
     if (!Split(ROOT, s.depth - 1)) {
       STATUS = 0;
       return;
@@ -380,6 +631,8 @@ void D1BPUT(int ROOT, std::span<const int32_t> KEY, int ADDR, int& STATUS) {
 
 void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS) {
   BtreeState& s = S();
+  const Scope scope;
+  s.appended = -1;
   STATUS = 0;
   int node = 0, pos = 0, found = 0;
   Descend(ROOT, KEY.data(), std::max(CNT, 0), node, pos, found);
@@ -388,7 +641,7 @@ void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS) {
   int d = s.depth - 1;
   s.pos[static_cast<size_t>(d)] = pos;
   for (;;) {
-    Node n = Load(s.node[static_cast<size_t>(d)]);
+    Node& n = Fetch(s.node[static_cast<size_t>(d)]);
     const int p = s.pos[static_cast<size_t>(d)];
     const int old = n.num;
     n.num = old - 1;
@@ -397,16 +650,25 @@ void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS) {
       n.adr[static_cast<size_t>(i - 1)] = n.adr[static_cast<size_t>(i)];
     }
     ClearEntries(n, n.num + 1, old);
-    Store(n);
+    Changed(n);
     if (n.num == 0 && n.rec != ROOT) {
       // Unlink from both lists and delete; go on in the parent.
-      Put(n.apr, s.asu, n.asu);
-      Put(n.asu, s.apr, n.apr);
-      if (n.ipr != n.rec) {
-        Put(n.ipr, s.isu, n.isu);
-        Put(n.isu, s.ipr, n.ipr);
+      const int rec = n.rec, apr = n.apr, asu = n.asu, ipr = n.ipr, isu = n.isu;
+      Node& before = Fetch(apr);
+      before.asu = asu;
+      Changed(before);
+      Node& after = Fetch(asu);
+      after.apr = apr;
+      Changed(after);
+      if (ipr != rec) {
+        Node& previous = Fetch(ipr);
+        previous.isu = isu;
+        Changed(previous);
+        Node& next = Fetch(isu);
+        next.ipr = ipr;
+        Changed(next);
       }
-      QBRECD(s.idtab, n.rec);
+      Delete(rec);
       d -= 1;
       continue;
     }
@@ -416,12 +678,12 @@ void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS) {
     if (leftmost) return;
     // The node's new first entry becomes its separator in the parent, and
     // upwards while that entry is itself a first one.
-    std::vector<int32_t> first(n.Entry(1), n.Entry(1) + n.W());
+    const std::vector<int32_t> first(n.Entry(1), n.Entry(1) + n.W());
     for (int k = d - 1; k >= 0; --k) {
-      Node parent = Load(s.node[static_cast<size_t>(k)]);
+      Node& parent = Fetch(s.node[static_cast<size_t>(k)]);
       const int pp = s.pos[static_cast<size_t>(k)];
       std::copy(first.begin(), first.end(), parent.Entry(pp));
-      Store(parent);
+      Changed(parent);
       if (pp != 1 || parent.rec == ROOT) break;
     }
     return;
@@ -430,20 +692,22 @@ void D1BDEL(int ROOT, std::span<const int32_t> KEY, int CNT, int& STATUS) {
 
 void D1BNXT(int ROOT, std::span<const int32_t> KEY, int& CNT, std::span<int32_t> KEYOUT, int& ADDR, int& FOUND) {
   BtreeState& s = S();
+  const Scope scope;
+  s.appended = -1;
   FOUND = 0;
   const int cnt = std::max(CNT, 0);
   int node = 0, pos = 0, found = 0;
   Descend(ROOT, KEY.data(), cnt, node, pos, found);
   if (s.count[0] == 0) return;
-  Node leaf = Load(node);
+  const Node* leaf = &Fetch(node);
   // Position of the last entry not after the one asked for.
   int at = s.pos[static_cast<size_t>(s.depth - 1)];
-  if (at >= 1 && Compare(leaf.Entry(at), KEY.data(), cnt == 0 ? -1 : cnt, leaf.lky) == -1) at -= 1;
+  if (at >= 1 && Compare(leaf->Entry(at), KEY.data(), cnt == 0 ? -1 : cnt, leaf->lky) == -1) at -= 1;
   int p = at + 1;
-  if (p > leaf.num) {
+  if (p > leaf->num) {
     bool got = false;
     for (int d = s.depth - 2; d >= 0 && !got; --d) {
-      const Node n = Load(s.node[static_cast<size_t>(d)]);
+      const Node& n = Fetch(s.node[static_cast<size_t>(d)]);
       for (int i = s.pos[static_cast<size_t>(d)] + 1; i <= n.num && !got; ++i) {
         got = FirstIn(n.adr[static_cast<size_t>(i - 1)], leaf, p);
       }
@@ -451,12 +715,14 @@ void D1BNXT(int ROOT, std::span<const int32_t> KEY, int& CNT, std::span<int32_t>
     if (!got) return;
   }
   FOUND = -1;
-  std::copy_n(leaf.Entry(p), std::min<size_t>(static_cast<size_t>(leaf.lky), KEYOUT.size()), KEYOUT.begin());
-  if (leaf.typ == 1) CNT = leaf.Entry(p)[leaf.lky];
-  ADDR = leaf.adr[static_cast<size_t>(p - 1)];
+  std::copy_n(leaf->Entry(p), std::min<size_t>(static_cast<size_t>(leaf->lky), KEYOUT.size()), KEYOUT.begin());
+  if (leaf->typ == 1) CNT = leaf->Entry(p)[leaf->lky];
+  ADDR = leaf->adr[static_cast<size_t>(p - 1)];
 }
 
 void D1BSRC(int ROOT, std::span<const int32_t> KEY, int CNT, int& NODE, int& POS, int& FOUND) {
+  const Scope scope;
+  S().appended = -1;
   Descend(ROOT, KEY.data(), CNT, NODE, POS, FOUND);
 }
 
@@ -484,8 +750,14 @@ void D1BCMP(std::span<const int32_t> STORED, std::span<const int32_t> KEY, int C
 }
 
 BtreeNodeInfo D1BInfo(int NODE) {
-  const Node n = Load(NODE);
+  const Scope scope;
+  const Node& n = Fetch(NODE);
   return {n.lev, n.num, n.lky, n.typ, n.apr, n.asu, n.ipr, n.isu};
+}
+
+BtreeBatch::BtreeBatch() { ++S().open; }
+BtreeBatch::~BtreeBatch() {
+  if (--S().open == 0) Flush();
 }
 
 void QbResetBtree() { ModuleState<BtreeState, Lifetime::Program, ResetLayer::Database>::Reset(); }

@@ -48,6 +48,18 @@ struct BtreeNodeInfo {
 };
 BtreeNodeInfo D1BInfo(int NODE);
 
+// While a batch lives, the nodes the routines above read stay in memory
+// across calls, and each node changed is written back once, when the
+// outermost batch ends. Nothing else may change or delete node records
+// meanwhile (the set module's bulk inclusion keeps to the tree routines).
+class BtreeBatch {
+ public:
+  BtreeBatch();
+  ~BtreeBatch();
+  BtreeBatch(const BtreeBatch&) = delete;
+  BtreeBatch& operator=(const BtreeBatch&) = delete;
+};
+
 // Forgets the tree of the last descent and its path (tests).
 void QbResetBtree();
 

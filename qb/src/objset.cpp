@@ -312,6 +312,51 @@ void Change(int SET, int DIR, int DIR2, int TYPE, int OBJ, bool include) {
   Release(k, temp);
 }
 
+// Change for every object of OBJS in turn: the slot is taken and the entry
+// found once, the object tree's nodes stay in memory until the last object
+// (BtreeBatch) and the object count is written once. Where one call of
+// Change would do more than change the tree (no slot, no entry), each
+// object goes through Change.
+void ChangeMany(int SET, int DIR, int DIR2, int TYPE, std::span<const int32_t> OBJS, bool include) {
+  if (OBJS.empty()) return;
+  const auto& slots = S().slots;
+  const bool room =
+      Holding(SET) >= 0 || std::any_of(slots.begin(), slots.end(), [](const Slot& s) { return s.set == -1; });
+  bool temp = false;
+  const int k = room ? TakeSlot(SET, temp) : -1;
+  if (k < 0) {
+    for (const int32_t obj : OBJS) Change(SET, DIR, DIR2, TYPE, obj, include);
+    return;
+  }
+  Slot& s = S().slots[static_cast<size_t>(k)];
+  if (!FindEntry(s, TYPE, DIR, DIR2, true)) {
+    Release(k, temp);
+    for (const int32_t obj : OBJS) Change(SET, DIR, DIR2, TYPE, obj, include);
+    return;
+  }
+  bool changed = false;
+  {
+    const BtreeBatch batch;
+    for (const int32_t obj : OBJS) {
+      int status = 0;
+      const int32_t key[1] = {obj};
+      if (include != s.cmpl) {
+        if (s.count == 0) NewObjectTree(s);
+        D1BPUT(s.tree, key, 0, status);
+      } else if (s.count >= 1) {
+        D1BDEL(s.tree, key, 0, status);
+      }
+      if (status != 0) {
+        s.count += status;
+        changed = true;
+        DropSort(s);
+      }
+    }
+  }
+  if (changed) Put(SET, kNARR, s.count);
+  Release(k, temp);
+}
+
 }  // namespace
 
 void DMINIT(std::string_view MODE) {
@@ -432,6 +477,13 @@ void DMCLRT(int SET, int DIR, int DIR2, int TYPE) { Fill(SET, DIR, DIR2, TYPE, f
 void DMSALL(int SET, int DIR, int DIR2, int TYPE) { Fill(SET, DIR, DIR2, TYPE, true); }
 void DMADDO(int SET, int DIR, int DIR2, int TYPE, int OBJ) { Change(SET, DIR, DIR2, TYPE, OBJ, true); }
 void DMREMO(int SET, int DIR, int DIR2, int TYPE, int OBJ) { Change(SET, DIR, DIR2, TYPE, OBJ, false); }
+
+void DmIncludeMany(int SET, int DIR, int DIR2, int TYPE, std::span<const int32_t> OBJS) {
+  ChangeMany(SET, DIR, DIR2, TYPE, OBJS, true);
+}
+void DmExcludeMany(int SET, int DIR, int DIR2, int TYPE, std::span<const int32_t> OBJS) {
+  ChangeMany(SET, DIR, DIR2, TYPE, OBJS, false);
+}
 
 void DMUNIO(int SET1, int SET2) {
   bool temp = false;

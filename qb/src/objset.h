@@ -32,6 +32,11 @@ void DMSALL(int SET, int DIR, int DIR2, int TYPE);
 // Includes or excludes the object OBJ.
 void DMADDO(int SET, int DIR, int DIR2, int TYPE, int OBJ);
 void DMREMO(int SET, int DIR, int DIR2, int TYPE, int OBJ);
+// DMADDO (DMREMO) for each object of OBJS in turn, with the same result,
+// in the tree and the set record, as those calls; the set's entry is found
+// once and the object tree's nodes are written back once, at the end.
+void DmIncludeMany(int SET, int DIR, int DIR2, int TYPE, std::span<const int32_t> OBJS);
+void DmExcludeMany(int SET, int DIR, int DIR2, int TYPE, std::span<const int32_t> OBJS);
 // SET1 := SET1 + SET2, SET1 := SET1 - SET2 (SET2 must not be open).
 void DMUNIO(int SET1, int SET2);
 void DMDIFF(int SET1, int SET2);

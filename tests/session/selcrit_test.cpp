@@ -414,6 +414,30 @@ TEST_F(ResultsCriteriaTest, ABoxSelectionReadsTheCoordinatesOfTheFileOpenNow) {
   EXPECT_EQ(Selected(), (Names{"101", "102", "103"}));
 }
 
+// An element whose node has no coordinates stops the selection at it, with
+// the elements before it chosen, on every selection: the nodes kept from
+// the first do not let a later one pass over it.
+TEST_F(ResultsCriteriaTest, AnElementWithANodeWithoutCoordinatesStopsEverySelectionAtIt) {
+  file_.Close();
+  ResultsFileSpec spec;
+  spec.superelement = 1;
+  spec.groups = {
+      {"GELMNT1", 31, {{101, 1, 24, 0, 1, 2, 5, 4}, {102, 2, 25, 0, 2, 3, 5}, {103, 3, 24, 0, 2, 3, 6, 5}}},
+      {"GCOORD", 21, {{1, 0, 0, 0}, {2, 1, 0, 0}, {3, 2, 0, 0}, {4, 0, 1, 0}, {5, 1, 1, 0}}},
+  };
+  file_.Open(spec, RunFolderText() + "unplaced.VKB", RunFolderText() + "unplaced.prt");
+  const std::array<float, 6> box{0, 3, 0, 1, 0, 2};
+  for (int pass = 0; pass < 2; ++pass) {
+    IssuedMessages().clear();
+    KVSVOL("Only", box, set_, 2, 0);
+    EXPECT_EQ(Selected(), (Names{"101", "102"})) << "pass " << pass;
+    EXPECT_EQ(AllLines(), (Names{"Error in KVSVOL", "Element        3"})) << "pass " << pass;
+    KVSVOL("Exclude", std::array<float, 6>{0, 1, 0, 1, 0, 0}, set_, 2, 0);
+    EXPECT_EQ(Selected(), (Names{"102"})) << "pass " << pass;
+    KVSVOL("Exclude", box, set_, 2, 0);
+  }
+}
+
 TEST_F(ResultsCriteriaTest, ThicknessSelectsShellsOfExactlyThatThicknessOnly) {
   int status = 9;
   Real("Thc", 0.02f);

@@ -1,0 +1,161 @@
+// One pass over the records of a table reading integer fields in place.
+#include "qb/src/gather.h"
+
+#include <algorithm>
+#include <array>
+
+#include "qb/src/access.h"
+#include "qb/src/accessors.h"
+#include "qb/src/jcon.h"
+#include "qb/src/records.h"
+#include "qb/src/records_internal.h"
+
+namespace korvel {
+namespace {
+
+using qb::Dir;
+using qb::Fld;
+using qb::W;
+
+// A field read in place: where it starts in the record, whether it is an
+// array and whether its length is held in the record.
+struct Column {
+  int idfld = 0;
+  int32_t offset = 0;
+  bool array = false, variable = false;
+  int32_t length = 1;  // of a fixed array
+};
+
+bool InPlace(int kind) {
+  switch (kind) {
+    case JIVAR:
+    case JIKEY:
+    case JAVAR:
+    case JAKEY:
+    case JIARF:
+    case JIARV:
+    case JIAKY:
+    case JIAK2:
+    case JAARF:
+    case JAARV:
+    case JAAKY:
+    case JAAK2: return true;
+    default: return false;
+  }
+}
+
+// The columns of FIELDS when every one is an integer field of IDTAB that
+// can be read in place and the checks of the accessors would pass for
+// them; false otherwise.
+bool Columns(int IDTAB, std::span<const int> FIELDS, std::vector<Column>& columns) {
+  if (!qb::HaveDirectory()) return false;
+  const int level = W(qb::kICHCK);
+  if (level < 1 || level > 5) return false;
+  if (IDTAB < 1 || IDTAB > Dir(qb::kDcMXTAB) || qb::Tab(IDTAB, qb::kTbICODE) == 0) return false;
+  for (const int idfld : FIELDS) {
+    if (idfld < 1 || idfld > Dir(qb::kDcMXFLD)) return false;
+    const int kind = Fld(idfld, qb::kFdKDFLD);
+    if (!InPlace(kind) || Fld(idfld, qb::kFdIDTBF) != IDTAB) return false;
+    Column c;
+    c.idfld = idfld;
+    c.offset = Fld(idfld, qb::kFdIOFLD);
+    c.array = FieldClassOf(kind) == kClassIA;
+    c.variable = kind == JIARV || kind == JAARV;
+    c.length = c.array ? Fld(idfld, qb::kFdLAFLD) : 1;
+    columns.push_back(c);
+  }
+  return true;
+}
+
+// The field read through the accessor.
+QbFirstValue Read(int idtab, int iarec, const Column& c) {
+  QbFirstValue v;
+  if (!c.array) {
+    QBFI1(JGET, idtab, iarec, c.idfld, v.value);
+    v.length = 1;
+    return v;
+  }
+  std::array<int32_t, 1> first{};
+  int n = 0;
+  QBFIA1(JGET, idtab, iarec, c.idfld, first, 1, n);
+  v.length = n;
+  v.value = n >= 1 ? first[0] : 0;
+  return v;
+}
+
+// The field read in place from the block at P, as the accessor reads it.
+QbFirstValue ReadInPlace(int64_t p, const Column& c) {
+  const int64_t start = p + c.offset;
+  if (!c.array) return {1, W(start)};
+  int32_t length = c.length;
+  int64_t data = start;
+  if (c.variable) {
+    const int32_t current = W(start + 1);
+    length = current < 0 ? W(start) : current;
+    data = start + W(start + 2);
+  }
+  return {length, length >= 1 && qb::InArea(data) ? W(data) : 0};
+}
+
+}  // namespace
+
+void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int32_t>& RECORDS,
+                         std::vector<QbFirstValue>& VALUES) {
+  RECORDS.clear();
+  VALUES.clear();
+  std::vector<Column> columns;
+  const bool quick = Columns(IDTAB, FIELDS, columns);
+  if (!quick) {
+    // Every field through its accessor: the array one for an array field.
+    columns.clear();
+    for (const int idfld : FIELDS) {
+      Column c;
+      c.idfld = idfld;
+      c.array = qb::HaveDirectory() && idfld >= 1 && idfld <= Dir(qb::kDcMXFLD) &&
+                FieldClassOf(Fld(idfld, qb::kFdKDFLD)) == kClassIA;
+      columns.push_back(c);
+    }
+  }
+  const bool counted = quick && W(qb::kICHCK) >= 4;
+  if (quick) {
+    const auto records = static_cast<size_t>(std::max(qb::Rca(IDTAB, qb::kStNOREC), 0));
+    RECORDS.reserve(records);
+    VALUES.reserve(records * FIELDS.size());
+  }
+  qb::BlockLocator locator;
+  // The words of the read count and of the pages' stamps, found again after
+  // a record read through the accessors.
+  const auto reads = static_cast<int32_t>(columns.size());
+  int64_t narec = 0, stamps = 0;
+  auto places = [&] {
+    if (!quick) return;
+    if (counted) narec = qb::StateIndex(IDTAB, qb::kStNAREC);
+    stamps = W(qb::kTMPAGStart);
+  };
+  int iarec = JNOADR;
+  QBADAD(IDTAB, JALLNX, iarec);
+  places();
+  while (iarec != JNOADR) {
+    RECORDS.push_back(iarec);
+    const int64_t p = quick ? locator.Live(iarec, IDTAB) : qb::kUndefined;
+    if (p == qb::kUndefined) {
+      for (const Column& c : columns) VALUES.push_back(Read(IDTAB, iarec, c));
+      QBADAD(IDTAB, JALLNX, iarec);
+      places();
+      continue;
+    }
+    for (const Column& c : columns) VALUES.push_back(ReadInPlace(p, c));
+    // What the accessors' checks count, and their touch of the page.
+    if (counted) W(narec) += reads;
+    if (reads > 0) {
+      // The page clock advanced once a read, from 1 again past the largest
+      // integer; the page stamped with it.
+      int32_t& clock = W(qb::kTIMEC);
+      clock = clock > qb::kMaxInt - reads ? reads - (qb::kMaxInt - clock) : clock + reads;
+      W(stamps + (p - 1) / qb::kPage) = clock;
+    }
+    iarec = W(p + 2);
+  }
+}
+
+}  // namespace korvel
