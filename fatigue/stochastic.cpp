@@ -501,8 +501,19 @@ void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f,
   Matrix3 t{};
   int index = 1, pst = 0;
   const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
-  KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase, index,
-         pst);
+  if (weldFlag != 0) {
+    KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase, index,
+           pst);
+  } else {
+    // The axes are wanted only for the largest amplitude so far: those of
+    // the chosen instant, formed when it is one.
+    std::array<double, 6> instant{};
+    if (KvLargestPrincipalPhase(cx, s.search.NLEV, s.search.counts, s.search.steps, vs, amp, sp, phase, instant) &&
+        amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
+      double values[3];
+      KVPRIN(std::span<const double, 6>(instant), std::span<double, 3>(values, 3), t);
+    }
+  }
   w.TFAMP(f, kd, j) = amp;
   if (amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
     e.dirAmp[static_cast<size_t>(j - 1)] = amp;
