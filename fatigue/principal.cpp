@@ -122,9 +122,11 @@ PhaseTables& Tables() { return ModuleState<PhaseTables, Lifetime::Program, Reset
 
 PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<const float> STEPS) {
   PhaseTables& t = Tables();
-  bool same = t.valid && t.levels == levels;
-  for (int k = 0; same && k < levels; ++k) same = t.counts[k] == COUNTS[k] && t.steps[k] == STEPS[k];
-  if (same) return t;
+  // The levels of the last search, compared word for word.
+  const auto words = static_cast<size_t>(levels);
+  if (t.valid && t.levels == levels && std::memcmp(t.counts.data(), COUNTS.data(), words * sizeof(int32_t)) == 0 &&
+      std::memcmp(t.steps.data(), STEPS.data(), words * sizeof(float)) == 0)
+    return t;
   t = PhaseTables{};
   t.valid = true;
   t.levels = levels;
@@ -392,11 +394,17 @@ bool IsPlane(std::span<const float> stress) {
   return true;
 }
 
+// The in-plane parts of a plane complex stress (Sxx, Syy and Sxy, real and
+// imaginary).
+struct PlaneParts {
+  double xr, xi, yr, yi, qr, qi;
+};
+
 // The magnitudes of the largest principal stress of a plane complex stress
 // at N phases of cosines C and sines S: LargestPrincipal's plane branch,
 // operation for operation, for all phases at once.
-void PlaneLargest(std::span<const float> stress, int n, const double* c, const double* s, double* out) {
-  const double xr = stress[0], xi = stress[1], yr = stress[2], yi = stress[3], qr = stress[6], qi = stress[7];
+void PlaneLargest(const PlaneParts& plane, int n, const double* c, const double* s, double* out) {
+  const double xr = plane.xr, xi = plane.xi, yr = plane.yr, yi = plane.yi, qr = plane.qr, qi = plane.qi;
   for (int i = 0; i < n; ++i) {
     const double sx = xr * c[i] - xi * s[i], sy = yr * c[i] - yi * s[i], sq = qr * c[i] - qi * s[i];
     const double scale = std::max(std::max(std::max(0.0, std::fabs(sx)), std::fabs(sy)), std::fabs(sq));
@@ -581,11 +589,12 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
     // order by the same rule as one at a time (a value replaces the best
     // when it exceeds the best's single-precision magnitude).
     const bool plane = IsPlane(STRESS);
+    const PlaneParts parts{STRESS[0], STRESS[1], STRESS[2], STRESS[3], STRESS[6], STRESS[7]};
     double cBest = 0.0, sBest = 0.0;
     SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
       double values[kPhaseBlock];
       if (plane) {
-        PlaneLargest(STRESS, n, c, sn, values);
+        PlaneLargest(parts, n, c, sn, values);
       } else {
         for (int i = 0; i < n; ++i)
           values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
