@@ -591,6 +591,10 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
     const bool plane = IsPlane(STRESS);
     const PlaneParts parts{STRESS[0], STRESS[1], STRESS[2], STRESS[3], STRESS[6], STRESS[7]};
     double cBest = 0.0, sBest = 0.0;
+    // The best magnitude so far in single precision and as the double the
+    // values are compared with.
+    float smax = 0.0f;
+    double against = 0.0;
     SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
       double values[kPhaseBlock];
       if (plane) {
@@ -600,8 +604,9 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
           values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
       }
       for (int i = 0; i < n; ++i) {
-        if (!(static_cast<double>(SMAX) < values[i])) continue;
-        SMAX = static_cast<float>(values[i]);
+        if (!(against < values[i])) continue;
+        smax = static_cast<float>(values[i]);
+        against = static_cast<double>(smax);
         cBest = c[i];
         sBest = sn[i];
         phase = static_cast<float>(phi[i]);
