@@ -234,12 +234,9 @@ def main():
         y0, y1 = amp[:, :, k_in], amp[:, :, k_in + 1]
         yi = y0 + ((y1 - y0) * dx[inside]) / span[inside]
         h2[:, :, inside] = yi * yi
-        # The moments of every heading and class, summed over the grid in
-        # its order.
-        mom = np.zeros((b - a, nd, 2 * nk), dtype=F32)
-        for g in range(ng):
-            mom += h2[:, :, g:g + 1] * kern[g]
-        mom = np.maximum(mom, F32(0.0))
+        # The moments of every heading and class: one single-precision
+        # matrix product over the grid.
+        mom = np.maximum(h2 @ kern, F32(0.0))
         # The moments of every sea state, summed over the headings in order.
         m0 = np.zeros((b - a, nsea), dtype=F32)
         m2 = np.zeros((b - a, nsea), dtype=F32)

@@ -12,6 +12,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
 
@@ -98,7 +102,8 @@ constexpr uint32_t kKeptStarts = 1024;
 struct KeptLevel {
   bool valid = false;
   uint32_t start = 0;  // the bits of the best phase the level starts from
-  double phi[kKeptLevelPhases], c[kKeptLevelPhases], s[kKeptLevelPhases];
+  // One word beyond the phases, for evaluations two phases at a time.
+  double phi[kKeptLevelPhases + 1]{}, c[kKeptLevelPhases + 1]{}, s[kKeptLevelPhases + 1]{};
 };
 
 // The cosines and sines a phase search needs again at every call: those of
@@ -109,7 +114,8 @@ struct PhaseTables {
   int levels = 0;
   std::array<int32_t, 5> counts{};
   std::array<float, 5> steps{};
-  std::vector<double> p0, c0, s0;  // first level, one per phase
+  std::vector<double> p0, c0, s0;  // first level, one per phase and one more
+  int32_t tabled = 0;              // the first level's phases tabled
   std::array<double, 5> cstep{}, sstep{};
   std::array<std::vector<KeptLevel>, 5> kept;  // levels 1..4, by start
 };
@@ -123,10 +129,21 @@ PhaseTables& Tables() { return ModuleState<PhaseTables, Lifetime::Program, Reset
 PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<const float> STEPS) {
   PhaseTables& t = Tables();
   // The levels of the last search, compared word for word.
-  const auto words = static_cast<size_t>(levels);
-  if (t.valid && t.levels == levels && std::memcmp(t.counts.data(), COUNTS.data(), words * sizeof(int32_t)) == 0 &&
-      std::memcmp(t.steps.data(), STEPS.data(), words * sizeof(float)) == 0)
-    return t;
+  if (t.valid && levels == 5 && t.levels == 5) {
+    // The standard search: both tables of five words at once.
+    if (std::memcmp(t.counts.data(), COUNTS.data(), 5 * sizeof(int32_t)) == 0 &&
+        std::memcmp(t.steps.data(), STEPS.data(), 5 * sizeof(float)) == 0)
+      return t;
+  } else if (t.valid && t.levels == levels) {
+    bool same = true;
+    for (int k = 0; k < levels; ++k) {
+      uint32_t step = 0, kept = 0;
+      std::memcpy(&step, &STEPS[static_cast<size_t>(k)], sizeof step);
+      std::memcpy(&kept, &t.steps[static_cast<size_t>(k)], sizeof kept);
+      same = same && t.counts[static_cast<size_t>(k)] == COUNTS[static_cast<size_t>(k)] && step == kept;
+    }
+    if (same) return t;
+  }
   t = PhaseTables{};
   t.valid = true;
   t.levels = levels;
@@ -143,6 +160,11 @@ PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<co
     t.c0.push_back(std::cos(phi));
     t.s0.push_back(std::sin(phi));
   }
+  t.tabled = n;
+  // A word beyond the phases, for evaluations two phases at a time.
+  t.p0.push_back(0.0);
+  t.c0.push_back(0.0);
+  t.s0.push_back(0.0);
   return t;
 }
 
@@ -168,9 +190,10 @@ void FormLevel(const PhaseTables& t, int k, std::span<const float> STEPS, float 
 
 // The kept phases of level K (1..4, of N <= kKeptLevelPhases phases) from
 // the best phase BEST, formed when the start is new.
-const KeptLevel& KeptLevelFor(PhaseTables& t, int k, std::span<const float> STEPS, float best, int32_t n) {
+inline const KeptLevel& KeptLevelFor(PhaseTables& t, int k, std::span<const float> STEPS, float best, int32_t n) {
   std::vector<KeptLevel>& kept = t.kept[static_cast<size_t>(k)];
-  if (kept.empty()) kept.resize(kKeptStarts);
+  if (kept.empty()) [[unlikely]]
+    kept.resize(kKeptStarts);
   uint32_t bits = 0;
   std::memcpy(&bits, &best, sizeof bits);
   KeptLevel& slot = kept[((bits * 0x9E3779B1u) >> 22) & (kKeptStarts - 1)];
@@ -312,15 +335,19 @@ static_assert(kKeptLevelPhases <= kPhaseBlock);
 // Runs the levels of a phase search, handing each level to EVAL(n, phi,
 // cos phi, sin phi) in blocks of at most kPhaseBlock phases in their order.
 // BEST_PHASE is read back before each level after the first, so it must be
-// where EVAL keeps the best phase.
+// where EVAL keeps the best phase. The arrays handed to EVAL can be read one
+// word beyond n.
 template <typename Eval>
 void SearchPhaseInBlocks(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS,
                          const float& BEST_PHASE, Eval eval) {
   const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
   if (levels < 1) return;
   PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
-  double phis[kPhaseBlock], cs[kPhaseBlock], ss[kPhaseBlock];
-  const int32_t tabled = static_cast<int32_t>(t.c0.size());
+  // One word beyond the block, for evaluations two phases at a time: set
+  // to 0 after the phases of each block.
+  double phis[kPhaseBlock + 1], cs[kPhaseBlock + 1], ss[kPhaseBlock + 1];
+  const auto beyond = [&](int n) { phis[n] = cs[n] = ss[n] = 0.0; };
+  const int32_t tabled = t.tabled;
   for (int32_t first = 0; first < COUNTS[0]; first += kPhaseBlock) {
     const int n = static_cast<int>(std::min<int32_t>(kPhaseBlock, COUNTS[0] - first));
     if (first + n <= tabled) {
@@ -340,6 +367,7 @@ void SearchPhaseInBlocks(int NLEV, std::span<const int32_t> COUNTS, std::span<co
         ss[i] = std::sin(phi);
       }
     }
+    beyond(n);
     eval(n, phis, cs, ss);
   }
   for (int k = 1; k < levels; ++k) {
@@ -363,6 +391,7 @@ void SearchPhaseInBlocks(int NLEV, std::span<const int32_t> COUNTS, std::span<co
       cs[n] = c;
       ss[n] = s;
       if (++n == kPhaseBlock) {
+        beyond(n);
         eval(n, phis, cs, ss);
         n = 0;
       }
@@ -371,7 +400,10 @@ void SearchPhaseInBlocks(int NLEV, std::span<const int32_t> COUNTS, std::span<co
       s = s * cstep + c * sstep;
       c = cn;
     }
-    if (n > 0) eval(n, phis, cs, ss);
+    if (n > 0) {
+      beyond(n);
+      eval(n, phis, cs, ss);
+    }
   }
 }
 
@@ -389,9 +421,14 @@ void SearchPhase(int NLEV, std::span<const int32_t> COUNTS, std::span<const floa
 // True when the out-of-plane parts (Szz, Szx, Syz) of a complex stress
 // vector are zero, so that every instant of it is a plane stress.
 bool IsPlane(std::span<const float> stress) {
-  for (int i : {4, 5, 8, 9, 10, 11})
-    if (stress[static_cast<size_t>(i)] != 0.0f) return false;
-  return true;
+  // Any bit but the sign's set in one of them makes it other than 0.
+  uint32_t bits = 0;
+  for (int i : {4, 5, 8, 9, 10, 11}) {
+    uint32_t word = 0;
+    std::memcpy(&word, &stress[static_cast<size_t>(i)], sizeof word);
+    bits |= word;
+  }
+  return (bits & 0x7FFFFFFFu) == 0;
 }
 
 // The in-plane parts of a plane complex stress (Sxx, Syy and Sxy, real and
@@ -400,21 +437,74 @@ struct PlaneParts {
   double xr, xi, yr, yi, qr, qi;
 };
 
+// The magnitude of the largest principal stress of a plane complex stress
+// at the phase of cosine C and sine S: LargestPrincipal's plane branch.
+inline double PlaneLargestAt(const PlaneParts& plane, double c, double s) {
+  const double sx = plane.xr * c - plane.xi * s, sy = plane.yr * c - plane.yi * s, sq = plane.qr * c - plane.qi * s;
+  const double scale = std::max(std::max(std::max(0.0, std::fabs(sx)), std::fabs(sy)), std::fabs(sq));
+  const double small = kSmallComponent * (scale < kScaleFloor ? 1.0 : scale);
+  const double sxx = std::fabs(sx) < small ? 0.0 : sx, syy = std::fabs(sy) < small ? 0.0 : sy,
+               sxy = std::fabs(sq) < small ? 0.0 : sq;
+  const double half = 0.5 * (sxx - syy);
+  const double top = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
+  return std::fabs(std::max(top, 0.0));
+}
+
+#if defined(__SSE2__)
+// A plane complex stress's parts, each in both lanes of a two-lane double.
+struct PlaneLanes {
+  __m128d xr, xi, yr, yi, qr, qi;
+  explicit PlaneLanes(const PlaneParts& p)
+      : xr(_mm_set1_pd(p.xr)),
+        xi(_mm_set1_pd(p.xi)),
+        yr(_mm_set1_pd(p.yr)),
+        yi(_mm_set1_pd(p.yi)),
+        qr(_mm_set1_pd(p.qr)),
+        qi(_mm_set1_pd(p.qi)) {}
+};
+#else
+struct PlaneLanes {
+  explicit PlaneLanes(const PlaneParts&) {}
+};
+#endif
+
 // The magnitudes of the largest principal stress of a plane complex stress
-// at N phases of cosines C and sines S: LargestPrincipal's plane branch,
-// operation for operation, for all phases at once.
-void PlaneLargest(const PlaneParts& plane, int n, const double* c, const double* s, double* out) {
-  const double xr = plane.xr, xi = plane.xi, yr = plane.yr, yi = plane.yi, qr = plane.qr, qi = plane.qi;
-  for (int i = 0; i < n; ++i) {
-    const double sx = xr * c[i] - xi * s[i], sy = yr * c[i] - yi * s[i], sq = qr * c[i] - qi * s[i];
-    const double scale = std::max(std::max(std::max(0.0, std::fabs(sx)), std::fabs(sy)), std::fabs(sq));
-    const double small = kSmallComponent * (scale < kScaleFloor ? 1.0 : scale);
-    const double sxx = std::fabs(sx) < small ? 0.0 : sx, syy = std::fabs(sy) < small ? 0.0 : sy,
-                 sxy = std::fabs(sq) < small ? 0.0 : sq;
-    const double half = 0.5 * (sxx - syy);
-    const double top = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
-    out[i] = std::fabs(std::max(top, 0.0));
+// (PLANE, LANES its parts) at N phases of cosines C and sines S:
+// LargestPrincipal's plane branch, operation for operation, two phases at a
+// time where the processor has two-lane double operations. Each lane takes
+// the same correctly rounded operations as the scalar form; std::max(a, b),
+// which gives a unless a < b, is the lane maximum with its operands swapped
+// (that maximum gives its second operand unless the first is greater), so
+// ties, zeros and NaN come out as the scalar form gives them. For an odd N,
+// C and S are read, and OUT written, one word beyond N.
+void PlaneLargest(const PlaneParts& plane, const PlaneLanes& lanes, int n, const double* c, const double* s,
+                  double* out) {
+#if defined(__SSE2__)
+  (void)plane;
+  const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+  const __m128d floor = _mm_set1_pd(kScaleFloor), smallFactor = _mm_set1_pd(kSmallComponent);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  for (int i = 0; i < n; i += 2) {
+    const __m128d cv = _mm_loadu_pd(c + i), sv = _mm_loadu_pd(s + i);
+    const __m128d sx = _mm_sub_pd(_mm_mul_pd(lanes.xr, cv), _mm_mul_pd(lanes.xi, sv));
+    const __m128d sy = _mm_sub_pd(_mm_mul_pd(lanes.yr, cv), _mm_mul_pd(lanes.yi, sv));
+    const __m128d sq = _mm_sub_pd(_mm_mul_pd(lanes.qr, cv), _mm_mul_pd(lanes.qi, sv));
+    const __m128d ax = _mm_and_pd(sx, magnitude), ay = _mm_and_pd(sy, magnitude), aq = _mm_and_pd(sq, magnitude);
+    const __m128d scale = _mm_max_pd(aq, _mm_max_pd(ay, _mm_max_pd(ax, zero)));
+    const __m128d tiny = _mm_cmplt_pd(scale, floor);
+    const __m128d small = _mm_mul_pd(smallFactor, _mm_or_pd(_mm_and_pd(tiny, one), _mm_andnot_pd(tiny, scale)));
+    const __m128d sxx = _mm_andnot_pd(_mm_cmplt_pd(ax, small), sx);
+    const __m128d syy = _mm_andnot_pd(_mm_cmplt_pd(ay, small), sy);
+    const __m128d sxy = _mm_andnot_pd(_mm_cmplt_pd(aq, small), sq);
+    const __m128d h = _mm_mul_pd(half, _mm_sub_pd(sxx, syy));
+    const __m128d root = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(h, h), _mm_mul_pd(sxy, sxy)));
+    const __m128d top = _mm_add_pd(_mm_mul_pd(half, _mm_add_pd(sxx, syy)), root);
+    _mm_storeu_pd(out + i, _mm_and_pd(_mm_max_pd(zero, top), magnitude));
   }
+#else
+  (void)lanes;
+  for (int i = 0; i < n; ++i) out[i] = PlaneLargestAt(plane, c[i], s[i]);
+#endif
 }
 
 }  // namespace
@@ -590,15 +680,16 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
     // when it exceeds the best's single-precision magnitude).
     const bool plane = IsPlane(STRESS);
     const PlaneParts parts{STRESS[0], STRESS[1], STRESS[2], STRESS[3], STRESS[6], STRESS[7]};
+    const PlaneLanes lanes(parts);
     double cBest = 0.0, sBest = 0.0;
     // The best magnitude so far in single precision and as the double the
     // values are compared with.
     float smax = 0.0f;
     double against = 0.0;
     SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
-      double values[kPhaseBlock];
+      double values[kPhaseBlock + 1];
       if (plane) {
-        PlaneLargest(parts, n, c, sn, values);
+        PlaneLargest(parts, lanes, n, c, sn, values);
       } else {
         for (int i = 0; i < n; ++i)
           values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
