@@ -12,9 +12,10 @@ advanced by the rotation of one step as the engine forms them, and the
 amplitude of the chosen instant by the principal stresses of its scaled
 copy); the single-precision amplitudes linearly interpolated onto the
 spectrum grid and squared, in single precision; the moments m0 and m2 of
-every heading and spectrum class as single-precision sums over the grid in
-its order, of single-precision kernels (the class's ordinates times the
-trapezoid weights times 1 or w**2); the moments of every sea state as
+every heading and spectrum class as one single-precision matrix product
+over the grid (the library's order of summation) with single-precision
+kernels (the class's ordinates times the trapezoid weights times 1 or
+w**2); the moments of every sea state as
 single-precision sums over the headings of the heading's moments times its
 spreading weight times Hs**2; and the closed-form damage of every sea
 state, whose stress scale 2 sqrt(2 m0) is a single-precision value as the
