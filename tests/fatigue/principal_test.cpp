@@ -548,5 +548,53 @@ TEST(PrincipalOverPhase, SearchWithoutAxesMatchesKvphasBitForBit) {
   EXPECT_EQ(sp[0], 9.0f);
 }
 
+// A plane stress's phases are evaluated together; a stress with
+// out-of-plane parts far below the threshold of 1e-8 takes the phases one at
+// a time through the general solution's plane branch. Both must give the
+// same amplitude, principal stresses and phase, bit for bit, whatever the
+// number of phases of a level (odd or even) and wherever components cancel
+// or fall below the threshold.
+TEST(PrincipalOverPhase, PlaneSearchMatchesTheGeneralSearchBitForBit) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(-500.0f, 500.0f);
+  std::vector<std::array<float, 12>> cases = {
+      {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},              // uniaxial in phase: equal values at +-phi
+      {100, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},            // equal biaxial
+      {-300, 40, -200, 10, 0, 0, 20, 0, 0, 0, 0, 0},       // compressive: zero magnitudes at some phases
+      {200, 0, -200, 0, 0, 0, 0, 0, 0, 0, 0, 0},           // pure shear
+      {150, -80, 60, 90, 0, 0, 1e-7f, 2e-7f, 0, 0, 0, 0},  // shear below the threshold
+  };
+  for (int n = 0; n < 60; ++n) {
+    std::array<float, 12> c{};
+    for (int i : {0, 1, 2, 3, 6, 7}) c[static_cast<size_t>(i)] = u(gen);
+    if (n % 4 == 1) c[6] *= 1e-9f, c[7] *= 1e-9f;  // Sxy near the threshold
+    if (n % 4 == 2) c[2] = c[0], c[3] = c[1];      // Syy = Sxx
+    cases.push_back(c);
+  }
+  PhaseSearchLevels odd = StandardPhaseSearch();
+  odd.counts = {7, 12, 2, 4, 1};  // levels of 7, 13, 3, 5 and 2 phases
+  for (int k = 1; k < 5; ++k) odd.steps[k] = odd.steps[k - 1] / static_cast<float>(std::max(odd.counts[k], 1));
+  for (const PhaseSearchLevels& l : {StandardPhaseSearch(), odd}) {
+    for (size_t n = 0; n < cases.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << "case " << n << " counts[0] " << l.counts[0]);
+      const std::array<float, 12>& plane = cases[n];
+      float largest = 0.0f;
+      for (float v : plane) largest = std::max(largest, std::fabs(v));
+      std::array<float, 12> general = plane;
+      for (int i : {4, 5, 8, 9, 10, 11}) general[static_cast<size_t>(i)] = 1e-13f * largest;
+      float smaxP = -1, phaseP = 0, smaxG = -1, phaseG = 0;
+      std::array<float, 3> spP{}, spG{};
+      std::array<double, 6> instantP{}, instantG{};
+      const bool foundP = KvLargestPrincipalPhase(1, l.NLEV, l.counts, l.steps, plane, smaxP, spP, phaseP, instantP);
+      const bool foundG = KvLargestPrincipalPhase(1, l.NLEV, l.counts, l.steps, general, smaxG, spG, phaseG, instantG);
+      EXPECT_EQ(foundP, foundG);
+      EXPECT_EQ(std::memcmp(&smaxP, &smaxG, sizeof smaxP), 0) << smaxP << " " << smaxG;
+      EXPECT_EQ(std::memcmp(&phaseP, &phaseG, sizeof phaseP), 0) << phaseP << " " << phaseG;
+      EXPECT_EQ(std::memcmp(spP.data(), spG.data(), sizeof spP), 0);
+      for (int i : {0, 1, 3}) EXPECT_EQ(instantP[static_cast<size_t>(i)], instantG[static_cast<size_t>(i)]);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace korvel
