@@ -97,6 +97,28 @@ struct RunAlone {
   Run run, openClose;
 };
 
+// The rows "| element | usage factor | ..." of a run's printed table of the
+// highest usage factors, sorted, so that two runs that list equal usage
+// factors in another order compare as the same.
+std::vector<std::string> UsageRows(const std::string& out) {
+  std::vector<std::string> rows;
+  std::istringstream text(out);
+  for (std::string line; std::getline(text, line);) {
+    std::vector<std::string> cells;
+    std::istringstream fields(line);
+    for (std::string cell; std::getline(fields, cell, '|');) {
+      const size_t from = cell.find_first_not_of(' '), to = cell.find_last_not_of(' ');
+      cells.push_back(from == std::string::npos ? "" : cell.substr(from, to - from + 1));
+    }
+    if (cells.size() < 3 || cells[1].empty() || cells[2].empty()) continue;
+    if (cells[1].find_first_not_of("0123456789") != std::string::npos) continue;
+    if (cells[2].find_first_not_of("0123456789.+-Ee") != std::string::npos) continue;
+    rows.push_back(cells[1] + " " + cells[2]);
+  }
+  std::sort(rows.begin(), rows.end());
+  return rows;
+}
+
 bool Prepare(const std::string& program, const fs::path& folder) {
   fs::remove_all(folder);
   fs::create_directories(folder);
@@ -195,7 +217,8 @@ BENCHMARK(BM_Demo)->Iterations(1)->Unit(benchmark::kSecond);
 
 // RUN FATIGUE-CHECK of the demonstration's plate alone, the program and the
 // former one alternately, three times each: processor seconds of the run
-// less those of opening and closing the model, the least of the three.
+// less those of opening and closing the model, the least of the three, and
+// whether the two printed the same usage factors.
 void BM_DemoFatigueRun(benchmark::State& state) {
   const char* tmp = std::getenv("TMPDIR");
   const fs::path base =
@@ -242,8 +265,14 @@ void BM_DemoFatigueRun(benchmark::State& state) {
   double o = 0.0, oPeak = 0.0;
   const double oOpen = cost(old, o, oPeak);
   std::printf("  former  : %.3f processor s (open and close %.3f s less), peak %.1f MB\n", o, oOpen, oPeak);
-  std::printf("  former / now: %.2f; the printed results %s\n", o / n,
-              old.front().run.out == now.front().run.out ? "are the same" : "DIFFER");
+  // The order of equal usage factors in the table may differ between
+  // builds (ties are listed by element number now); the factors may not.
+  const std::vector<std::string> nowRows = UsageRows(now.front().run.out), oldRows = UsageRows(old.front().run.out);
+  const char* verdict = old.front().run.out == now.front().run.out ? "are the same"
+                        : !nowRows.empty() && nowRows == oldRows
+                            ? "list the same usage factors (equal ones in another order)"
+                            : "DIFFER";
+  std::printf("  former / now: %.2f; the printed results %s (%zu usage factors)\n", o / n, verdict, nowRows.size());
   state.counters["ratio_former_over_now"] = o / n;
   fs::remove_all(base);
 }

@@ -7,8 +7,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
@@ -82,16 +88,36 @@ Vec3 DirectionOf(const Matrix3& A, int j) {
   return Normalised(v);
 }
 
+// The phases of a further level kept with their cosines and sines: at most
+// this many phases a level; longer levels are evaluated directly.
+constexpr int32_t kKeptLevelPhases = 8;
+// Kept starts of each further level (a power of 2): a level's start is
+// known by the bits of the best phase before it, and a few hundred starts
+// cover the standard search.
+constexpr uint32_t kKeptStarts = 1024;
+
+// One further level's phases from one start: the phases, cosines and sines
+// the level evaluates, made by the same rotations as when they are formed
+// afresh, so they are the same values.
+struct KeptLevel {
+  bool valid = false;
+  uint32_t start = 0;  // the bits of the best phase the level starts from
+  // One word beyond the phases, for evaluations two phases at a time.
+  double phi[kKeptLevelPhases + 1]{}, c[kKeptLevelPhases + 1]{}, s[kKeptLevelPhases + 1]{};
+};
+
 // The cosines and sines a phase search needs again at every call: those of
 // the first level's phases and of each level's step, for the levels used
-// last.
+// last, and the further levels' phases from the starts met so far.
 struct PhaseTables {
   bool valid = false;
   int levels = 0;
   std::array<int32_t, 5> counts{};
   std::array<float, 5> steps{};
-  std::vector<double> c0, s0;  // first level, one per phase
+  std::vector<double> p0, c0, s0;  // first level, one per phase and one more
+  int32_t tabled = 0;              // the first level's phases tabled
   std::array<double, 5> cstep{}, sstep{};
+  std::array<std::vector<KeptLevel>, 5> kept;  // levels 1..4, by start
 };
 
 // The first level is tabled up to this many phases; longer ones are
@@ -100,11 +126,24 @@ constexpr int32_t kTabledPhases = 720;
 
 PhaseTables& Tables() { return ModuleState<PhaseTables, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
-const PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<const float> STEPS) {
+PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<const float> STEPS) {
   PhaseTables& t = Tables();
-  bool same = t.valid && t.levels == levels;
-  for (int k = 0; same && k < levels; ++k) same = t.counts[k] == COUNTS[k] && t.steps[k] == STEPS[k];
-  if (same) return t;
+  // The levels of the last search, compared word for word.
+  if (t.valid && levels == 5 && t.levels == 5) {
+    // The standard search: both tables of five words at once.
+    if (std::memcmp(t.counts.data(), COUNTS.data(), 5 * sizeof(int32_t)) == 0 &&
+        std::memcmp(t.steps.data(), STEPS.data(), 5 * sizeof(float)) == 0)
+      return t;
+  } else if (t.valid && t.levels == levels) {
+    bool same = true;
+    for (int k = 0; k < levels; ++k) {
+      uint32_t step = 0, kept = 0;
+      std::memcpy(&step, &STEPS[static_cast<size_t>(k)], sizeof step);
+      std::memcpy(&kept, &t.steps[static_cast<size_t>(k)], sizeof kept);
+      same = same && t.counts[static_cast<size_t>(k)] == COUNTS[static_cast<size_t>(k)] && step == kept;
+    }
+    if (same) return t;
+  }
   t = PhaseTables{};
   t.valid = true;
   t.levels = levels;
@@ -117,45 +156,53 @@ const PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::s
   const int32_t n = std::clamp<int32_t>(COUNTS[0], 0, kTabledPhases);
   for (int32_t i = 0; i < n; ++i) {
     const double phi = static_cast<double>(static_cast<float>(i) * STEPS[0]);
+    t.p0.push_back(phi);
     t.c0.push_back(std::cos(phi));
     t.s0.push_back(std::sin(phi));
   }
+  t.tabled = n;
+  // A word beyond the phases, for evaluations two phases at a time.
+  t.p0.push_back(0.0);
+  t.c0.push_back(0.0);
+  t.s0.push_back(0.0);
   return t;
 }
 
-// Runs the levels of a phase search. EVAL(phi, cos phi, sin phi) evaluates
-// one phase and keeps it when it is the best so far; BEST_PHASE is read
-// back before each level after the first, so it must be where EVAL keeps
-// the best phase. Within a level the cosine and sine advance by the
-// rotation of one step, so a level costs one cosine and sine.
-template <typename Eval>
-void SearchPhase(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS, const float& BEST_PHASE,
-                 Eval eval) {
-  const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
-  if (levels < 1) return;
-  const PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
-  for (int32_t i = 0; i < COUNTS[0]; ++i) {
-    const double phi = static_cast<double>(static_cast<float>(i) * STEPS[0]);
-    if (i < static_cast<int32_t>(t.c0.size())) {
-      eval(phi, t.c0[static_cast<size_t>(i)], t.s0[static_cast<size_t>(i)]);
-    } else {
-      eval(phi, std::cos(phi), std::sin(phi));
-    }
+// Forms the N phases of level K from the best phase BEST: the first half a
+// step of level K-1 before it, the cosine and sine advanced by the rotation
+// of one step, so that a level costs one cosine and sine.
+void FormLevel(const PhaseTables& t, int k, std::span<const float> STEPS, float best, int32_t n, double* phis,
+               double* cs, double* ss) {
+  double phi = static_cast<double>(best) - 0.5 * static_cast<double>(STEPS[k - 1]);
+  const double step = static_cast<double>(STEPS[k]);
+  const double cstep = k < 5 ? t.cstep[k] : std::cos(step), sstep = k < 5 ? t.sstep[k] : std::sin(step);
+  double c = std::cos(phi), s = std::sin(phi);
+  for (int32_t i = 0; i < n; ++i) {
+    phis[i] = phi;
+    cs[i] = c;
+    ss[i] = s;
+    phi += step;
+    const double cn = c * cstep - s * sstep;
+    s = s * cstep + c * sstep;
+    c = cn;
   }
-  for (int k = 1; k < levels; ++k) {
-    if (COUNTS[k] == 0) return;
-    double phi = static_cast<double>(BEST_PHASE) - 0.5 * static_cast<double>(STEPS[k - 1]);
-    const double step = static_cast<double>(STEPS[k]);
-    const double cs = k < 5 ? t.cstep[k] : std::cos(step), ss = k < 5 ? t.sstep[k] : std::sin(step);
-    double c = std::cos(phi), s = std::sin(phi);
-    for (int32_t i = 0; i <= COUNTS[k]; ++i) {
-      eval(phi, c, s);
-      phi += step;
-      const double cn = c * cs - s * ss;
-      s = s * cs + c * ss;
-      c = cn;
-    }
+}
+
+// The kept phases of level K (1..4, of N <= kKeptLevelPhases phases) from
+// the best phase BEST, formed when the start is new.
+inline const KeptLevel& KeptLevelFor(PhaseTables& t, int k, std::span<const float> STEPS, float best, int32_t n) {
+  std::vector<KeptLevel>& kept = t.kept[static_cast<size_t>(k)];
+  if (kept.empty()) [[unlikely]]
+    kept.resize(kKeptStarts);
+  uint32_t bits = 0;
+  std::memcpy(&bits, &best, sizeof bits);
+  KeptLevel& slot = kept[((bits * 0x9E3779B1u) >> 22) & (kKeptStarts - 1)];
+  if (!slot.valid || slot.start != bits) {
+    FormLevel(t, k, STEPS, best, n, slot.phi, slot.c, slot.s);
+    slot.valid = true;
+    slot.start = bits;
   }
+  return slot;
 }
 
 // The six instantaneous stresses of a complex stress vector at the phase
@@ -283,92 +330,205 @@ double LargestPrincipal(std::span<const double, 6> tensor) {
 
 // The phases a search evaluates together.
 constexpr int kPhaseBlock = 32;
+static_assert(kKeptLevelPhases <= kPhaseBlock);
 
-// Runs the levels of a phase search as SearchPhase does, handing each level
-// to EVAL(n, phi, cos phi, sin phi) in blocks of at most kPhaseBlock phases
-// in their order. BEST_PHASE is read back before each level after the
-// first.
+// Runs the levels of a phase search, handing each level to EVAL(n, phi,
+// cos phi, sin phi) in blocks of at most kPhaseBlock phases in their order.
+// BEST_PHASE is read back before each level after the first, so it must be
+// where EVAL keeps the best phase. The arrays handed to EVAL can be read one
+// word beyond n.
 template <typename Eval>
 void SearchPhaseInBlocks(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS,
                          const float& BEST_PHASE, Eval eval) {
   const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
   if (levels < 1) return;
-  const PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
-  double phis[kPhaseBlock], cs[kPhaseBlock], ss[kPhaseBlock];
-  int n = 0;
-  const auto flush = [&] {
-    if (n > 0) eval(n, phis, cs, ss);
-    n = 0;
-  };
-  for (int32_t i = 0; i < COUNTS[0]; ++i) {
-    const double phi = static_cast<double>(static_cast<float>(i) * STEPS[0]);
-    phis[n] = phi;
-    if (i < static_cast<int32_t>(t.c0.size())) {
-      cs[n] = t.c0[static_cast<size_t>(i)];
-      ss[n] = t.s0[static_cast<size_t>(i)];
-    } else {
-      cs[n] = std::cos(phi);
-      ss[n] = std::sin(phi);
+  PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
+  // One word beyond the block, for evaluations two phases at a time: set
+  // to 0 after the phases of each block.
+  double phis[kPhaseBlock + 1], cs[kPhaseBlock + 1], ss[kPhaseBlock + 1];
+  const auto beyond = [&](int n) { phis[n] = cs[n] = ss[n] = 0.0; };
+  const int32_t tabled = t.tabled;
+  for (int32_t first = 0; first < COUNTS[0]; first += kPhaseBlock) {
+    const int n = static_cast<int>(std::min<int32_t>(kPhaseBlock, COUNTS[0] - first));
+    if (first + n <= tabled) {
+      const auto at = static_cast<size_t>(first);
+      eval(n, t.p0.data() + at, t.c0.data() + at, t.s0.data() + at);
+      continue;
     }
-    if (++n == kPhaseBlock) flush();
+    for (int i = 0; i < n; ++i) {
+      const int32_t j = first + i;
+      const double phi = static_cast<double>(static_cast<float>(j) * STEPS[0]);
+      phis[i] = phi;
+      if (j < tabled) {
+        cs[i] = t.c0[static_cast<size_t>(j)];
+        ss[i] = t.s0[static_cast<size_t>(j)];
+      } else {
+        cs[i] = std::cos(phi);
+        ss[i] = std::sin(phi);
+      }
+    }
+    beyond(n);
+    eval(n, phis, cs, ss);
   }
-  flush();
   for (int k = 1; k < levels; ++k) {
     if (COUNTS[k] == 0) return;
+    if (COUNTS[k] < 0) continue;
+    const int32_t count = COUNTS[k] + 1;
+    if (k < 5 && count <= kKeptLevelPhases) {
+      const KeptLevel& level = KeptLevelFor(t, k, STEPS, BEST_PHASE, count);
+      eval(static_cast<int>(count), level.phi, level.c, level.s);
+      continue;
+    }
+    // A long level: its phases in blocks, the rotation carried between
+    // them.
     double phi = static_cast<double>(BEST_PHASE) - 0.5 * static_cast<double>(STEPS[k - 1]);
     const double step = static_cast<double>(STEPS[k]);
     const double cstep = k < 5 ? t.cstep[k] : std::cos(step), sstep = k < 5 ? t.sstep[k] : std::sin(step);
     double c = std::cos(phi), s = std::sin(phi);
-    for (int32_t i = 0; i <= COUNTS[k]; ++i) {
+    int n = 0;
+    for (int32_t i = 0; i < count; ++i) {
       phis[n] = phi;
       cs[n] = c;
       ss[n] = s;
-      if (++n == kPhaseBlock) flush();
+      if (++n == kPhaseBlock) {
+        beyond(n);
+        eval(n, phis, cs, ss);
+        n = 0;
+      }
       phi += step;
       const double cn = c * cstep - s * sstep;
       s = s * cstep + c * sstep;
       c = cn;
     }
-    flush();
+    if (n > 0) {
+      beyond(n);
+      eval(n, phis, cs, ss);
+    }
   }
+}
+
+// Runs the levels of a phase search one phase at a time: EVAL(phi, cos phi,
+// sin phi) evaluates one phase and keeps it when it is the best so far,
+// where BEST_PHASE reads it.
+template <typename Eval>
+void SearchPhase(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS, const float& BEST_PHASE,
+                 Eval eval) {
+  SearchPhaseInBlocks(NLEV, COUNTS, STEPS, BEST_PHASE, [&](int n, const double* phi, const double* c, const double* s) {
+    for (int i = 0; i < n; ++i) eval(phi[i], c[i], s[i]);
+  });
 }
 
 // True when the out-of-plane parts (Szz, Szx, Syz) of a complex stress
 // vector are zero, so that every instant of it is a plane stress.
 bool IsPlane(std::span<const float> stress) {
-  for (int i : {4, 5, 8, 9, 10, 11})
-    if (stress[static_cast<size_t>(i)] != 0.0f) return false;
-  return true;
+  // Any bit but the sign's set in one of them makes it other than 0.
+  uint32_t bits = 0;
+  for (int i : {4, 5, 8, 9, 10, 11}) {
+    uint32_t word = 0;
+    std::memcpy(&word, &stress[static_cast<size_t>(i)], sizeof word);
+    bits |= word;
+  }
+  return (bits & 0x7FFFFFFFu) == 0;
 }
 
+// The in-plane parts of a plane complex stress (Sxx, Syy and Sxy, real and
+// imaginary).
+struct PlaneParts {
+  double xr, xi, yr, yi, qr, qi;
+};
+
+// The magnitude of the largest principal stress of a plane complex stress
+// at the phase of cosine C and sine S: LargestPrincipal's plane branch.
+inline double PlaneLargestAt(const PlaneParts& plane, double c, double s) {
+  const double sx = plane.xr * c - plane.xi * s, sy = plane.yr * c - plane.yi * s, sq = plane.qr * c - plane.qi * s;
+  const double scale = std::max(std::max(std::max(0.0, std::fabs(sx)), std::fabs(sy)), std::fabs(sq));
+  const double small = kSmallComponent * (scale < kScaleFloor ? 1.0 : scale);
+  const double sxx = std::fabs(sx) < small ? 0.0 : sx, syy = std::fabs(sy) < small ? 0.0 : sy,
+               sxy = std::fabs(sq) < small ? 0.0 : sq;
+  const double half = 0.5 * (sxx - syy);
+  const double top = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
+  return std::fabs(std::max(top, 0.0));
+}
+
+#if defined(__SSE2__)
+// A plane complex stress's parts, each in both lanes of a two-lane double.
+struct PlaneLanes {
+  __m128d xr, xi, yr, yi, qr, qi;
+  explicit PlaneLanes(const PlaneParts& p)
+      : xr(_mm_set1_pd(p.xr)),
+        xi(_mm_set1_pd(p.xi)),
+        yr(_mm_set1_pd(p.yr)),
+        yi(_mm_set1_pd(p.yi)),
+        qr(_mm_set1_pd(p.qr)),
+        qi(_mm_set1_pd(p.qi)) {}
+};
+#else
+struct PlaneLanes {
+  explicit PlaneLanes(const PlaneParts&) {}
+};
+#endif
+
 // The magnitudes of the largest principal stress of a plane complex stress
-// at N phases of cosines C and sines S: LargestPrincipal's plane branch,
-// operation for operation, for all phases at once.
-void PlaneLargest(std::span<const float> stress, int n, const double* c, const double* s, double* out) {
-  const double xr = stress[0], xi = stress[1], yr = stress[2], yi = stress[3], qr = stress[6], qi = stress[7];
-  for (int i = 0; i < n; ++i) {
-    const double sx = xr * c[i] - xi * s[i], sy = yr * c[i] - yi * s[i], sq = qr * c[i] - qi * s[i];
-    const double scale = std::max(std::max(std::max(0.0, std::fabs(sx)), std::fabs(sy)), std::fabs(sq));
-    const double small = kSmallComponent * (scale < kScaleFloor ? 1.0 : scale);
-    const double sxx = std::fabs(sx) < small ? 0.0 : sx, syy = std::fabs(sy) < small ? 0.0 : sy,
-                 sxy = std::fabs(sq) < small ? 0.0 : sq;
-    const double half = 0.5 * (sxx - syy);
-    const double top = 0.5 * (sxx + syy) + std::sqrt(half * half + sxy * sxy);
-    out[i] = std::fabs(std::max(top, 0.0));
+// (PLANE, LANES its parts) at N phases of cosines C and sines S:
+// LargestPrincipal's plane branch, operation for operation, two phases at a
+// time where the processor has two-lane double operations. Each lane takes
+// the same correctly rounded operations as the scalar form; std::max(a, b),
+// which gives a unless a < b, is the lane maximum with its operands swapped
+// (that maximum gives its second operand unless the first is greater), so
+// ties, zeros and NaN come out as the scalar form gives them. For an odd N,
+// C and S are read, and OUT written, one word beyond N.
+void PlaneLargest(const PlaneParts& plane, const PlaneLanes& lanes, int n, const double* c, const double* s,
+                  double* out) {
+#if defined(__SSE2__)
+  (void)plane;
+  const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
+  const __m128d floor = _mm_set1_pd(kScaleFloor), smallFactor = _mm_set1_pd(kSmallComponent);
+  const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  for (int i = 0; i < n; i += 2) {
+    const __m128d cv = _mm_loadu_pd(c + i), sv = _mm_loadu_pd(s + i);
+    const __m128d sx = _mm_sub_pd(_mm_mul_pd(lanes.xr, cv), _mm_mul_pd(lanes.xi, sv));
+    const __m128d sy = _mm_sub_pd(_mm_mul_pd(lanes.yr, cv), _mm_mul_pd(lanes.yi, sv));
+    const __m128d sq = _mm_sub_pd(_mm_mul_pd(lanes.qr, cv), _mm_mul_pd(lanes.qi, sv));
+    const __m128d ax = _mm_and_pd(sx, magnitude), ay = _mm_and_pd(sy, magnitude), aq = _mm_and_pd(sq, magnitude);
+    const __m128d scale = _mm_max_pd(aq, _mm_max_pd(ay, _mm_max_pd(ax, zero)));
+    const __m128d tiny = _mm_cmplt_pd(scale, floor);
+    const __m128d small = _mm_mul_pd(smallFactor, _mm_or_pd(_mm_and_pd(tiny, one), _mm_andnot_pd(tiny, scale)));
+    const __m128d sxx = _mm_andnot_pd(_mm_cmplt_pd(ax, small), sx);
+    const __m128d syy = _mm_andnot_pd(_mm_cmplt_pd(ay, small), sy);
+    const __m128d sxy = _mm_andnot_pd(_mm_cmplt_pd(aq, small), sq);
+    const __m128d h = _mm_mul_pd(half, _mm_sub_pd(sxx, syy));
+    const __m128d root = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(h, h), _mm_mul_pd(sxy, sxy)));
+    const __m128d top = _mm_add_pd(_mm_mul_pd(half, _mm_add_pd(sxx, syy)), root);
+    _mm_storeu_pd(out + i, _mm_and_pd(_mm_max_pd(zero, top), magnitude));
   }
+#else
+  (void)lanes;
+  for (int i = 0; i < n; ++i) out[i] = PlaneLargestAt(plane, c[i], s[i]);
+#endif
+}
+
+}  // namespace
+
+namespace {
+
+// KVPRIN's principal values (descending, unscaled in SP) of TENSOR, with its
+// scaled work copy S and the scale.
+double PrincipalValues(std::span<const double, 6> tensor, double s[6], double sp[3]) {
+  const double scale = Scaled(tensor, s);
+  if (s[2] == 0.0 && s[4] == 0.0 && s[5] == 0.0) {
+    PlaneRoots(s, sp);
+  } else {
+    CubicRoots(s, sp);
+  }
+  return scale;
 }
 
 }  // namespace
 
 void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3& T) {
   double s[6];
-  const double scale = Scaled(tensor, s);
   double sp[3];
-  if (s[2] == 0.0 && s[4] == 0.0 && s[5] == 0.0) {
-    PlaneRoots(s, sp);
-  } else {
-    CubicRoots(s, sp);
-  }
+  const double scale = PrincipalValues(tensor, s, sp);
   Matrix3 A{{{s[0], s[3], s[4]}, {s[3], s[1], s[5]}, {s[4], s[5], s[2]}}};
   KVEIGV(A, std::span<const double, 3>(sp, 3), T);
   for (int i = 0; i < 3; ++i) SP[i] = sp[i] * scale;
@@ -449,20 +609,14 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
             std::span<float, 3> SP, Matrix3& T, float& PHASE, int& INDEX, int& STATUS) {
   SMAX = 0.0f;
   STATUS = 0;
-  // Stores the instant TENSOR at PHI as the best one.
-  const auto keep = [&](const std::array<double, 6>& tensor, double phi, const double* known, const Matrix3* t) {
-    double sp[3];
-    Matrix3 full{};
-    if (t == nullptr) {
-      KVPRIN(std::span<const double, 6>(tensor), std::span<double, 3>(sp, 3), full);
-      t = &full;
-      known = sp;
-    }
-    for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(known[i]);
-    T = *t;
-    PHASE = static_cast<float>(phi);
-  };
   if (WELD_FLAG != 0) {
+    // Stores the instant at PHI, of principal stresses SP and axes T, as the
+    // best one.
+    const auto keep = [&](double phi, const double* sp, const Matrix3& t) {
+      for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i]);
+      T = t;
+      PHASE = static_cast<float>(phi);
+    };
     // The stress is chosen by its direction: every instant needs the axes.
     const auto evaluate = [&](const std::array<double, 6>& tensor, double phi) {
       double sp[3];
@@ -476,7 +630,7 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
       const double value = std::fabs(sp[index - 1]);
       if (!(static_cast<double>(SMAX) < value)) return;
       SMAX = static_cast<float>(value);
-      keep(tensor, phi, sp, &t);
+      keep(phi, sp, t);
       INDEX = index;
     };
     if (KIND == 0) {
@@ -494,56 +648,77 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
 
   // Principal stress 1: the search compares values only; the directions
   // are formed once, at the chosen instant.
+  std::array<double, 6> instant{};
+  float phase = PHASE;
+  std::array<float, 3> sp{SP[0], SP[1], SP[2]};
+  if (!KvLargestPrincipalPhase(KIND, NLEV, COUNTS, STEPS, STRESS, SMAX, sp, phase, instant)) return;
+  double values[3];
+  KVPRIN(std::span<const double, 6>(instant), std::span<double, 3>(values, 3), T);
+  for (int i = 0; i < 3; ++i) SP[i] = sp[i];
+  PHASE = phase;
+  INDEX = 1;
+}
+
+bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS,
+                             std::span<const float> STRESS, float& SMAX, std::span<float, 3> SP, float& PHASE,
+                             std::array<double, 6>& INSTANT) {
+  SMAX = 0.0f;
   std::array<double, 6> best{};
-  double bestPhi = 0.0;
   bool found = false;
   float phase = PHASE;
-  const auto consider = [&](const std::array<double, 6>& tensor, double phi) {
-    const double value = std::fabs(LargestPrincipal(std::span<const double, 6>(tensor)));
-    if (!(static_cast<double>(SMAX) < value)) return;
-    SMAX = static_cast<float>(value);
-    best = tensor;
-    bestPhi = phi;
-    phase = static_cast<float>(phi);
-    found = true;
-  };
   if (KIND == 0) {
-    if (STRESS.size() < 6) return;
-    std::array<double, 6> tensor{};
-    for (int i = 0; i < 6; ++i) tensor[i] = static_cast<double>(STRESS[i]);
-    consider(tensor, 0.0);
+    if (STRESS.size() < 6) return false;
+    for (int i = 0; i < 6; ++i) best[i] = static_cast<double>(STRESS[i]);
+    const double value = std::fabs(LargestPrincipal(std::span<const double, 6>(best)));
+    if (!(0.0 < value)) return false;
+    phase = 0.0f;
+    found = true;
   } else {
-    if (KIND != 1 || STRESS.size() < 12) return;
+    if (KIND != 1 || STRESS.size() < 12) return false;
     // The phases of a level are evaluated together, then taken in their
     // order by the same rule as one at a time (a value replaces the best
     // when it exceeds the best's single-precision magnitude).
     const bool plane = IsPlane(STRESS);
+    const PlaneParts parts{STRESS[0], STRESS[1], STRESS[2], STRESS[3], STRESS[6], STRESS[7]};
+    const PlaneLanes lanes(parts);
     double cBest = 0.0, sBest = 0.0;
+    // The best magnitude so far in single precision and as the double the
+    // values are compared with.
+    float smax = 0.0f;
+    double against = 0.0;
     SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
-      double values[kPhaseBlock];
+      double values[kPhaseBlock + 1];
       if (plane) {
-        PlaneLargest(STRESS, n, c, sn, values);
+        PlaneLargest(parts, lanes, n, c, sn, values);
       } else {
         for (int i = 0; i < n; ++i)
           values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
       }
       for (int i = 0; i < n; ++i) {
-        if (!(static_cast<double>(SMAX) < values[i])) continue;
-        SMAX = static_cast<float>(values[i]);
+        if (!(against < values[i])) continue;
+        smax = static_cast<float>(values[i]);
+        against = static_cast<double>(smax);
         cBest = c[i];
         sBest = sn[i];
-        bestPhi = phi[i];
         phase = static_cast<float>(phi[i]);
         found = true;
       }
     });
     if (found) best = AtPhase(STRESS, cBest, sBest);
   }
-  if (!found) return;
-  keep(best, bestPhi, nullptr, nullptr);
-  // The magnitude of the stored instant, by the same formula as its SP.
+  if (!found) {
+    SMAX = 0.0f;
+    return false;
+  }
+  // The principal stresses of the stored instant, and its magnitude by the
+  // same formula as its SP.
+  double s[6], sp[3];
+  const double scale = PrincipalValues(std::span<const double, 6>(best), s, sp);
+  for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i] * scale);
   SMAX = std::fabs(SP[0]);
-  INDEX = 1;
+  PHASE = phase;
+  INSTANT = best;
+  return true;
 }
 
 }  // namespace korvel

@@ -105,6 +105,15 @@ void KVPHAS(int WELD_FLAG, int KIND, int NLEV, std::span<const int32_t> COUNTS, 
             float SECTOR_DEG, std::span<const float, 3> WELD_NORMAL, std::span<const float> STRESS, float& SMAX,
             std::span<float, 3> SP, Matrix3& T, float& PHASE, int& INDEX, int& STATUS);
 
+// KVPHAS without a weld normal line, the direction matrix left out: SMAX,
+// SP and PHASE as KVPHAS gives them, and INSTANT the six stresses of the
+// chosen instant, whose KVPRIN gives KVPHAS's T; false, with SMAX 0 and SP,
+// PHASE and INSTANT as the caller left them, when no magnitude above 0 is
+// found. For callers that need the axes of few of their searches.
+bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS,
+                             std::span<const float> STRESS, float& SMAX, std::span<float, 3> SP, float& PHASE,
+                             std::array<double, 6>& INSTANT);
+
 // The principal stress (INDEX 1..3) chosen by direction, in single
 // precision: with ct = |cos(pi*SECTOR_DEG/180)| and c_j = |e_j.NORMAL|/|e_j|
 // for row e_j of T (0 for a zero row; NORMAL is used as given, so a unit

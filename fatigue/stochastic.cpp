@@ -468,13 +468,13 @@ void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f,
   const int weldFlag = e.weld.weldFlag;
   const float sector = e.weld.sector;
   const std::array<float, 30>& weldDirs = e.weld.weldDirs;
-  const std::array<int, 6> six{1, 2, 3, 4, 5, 6};
   const int p = s.points[static_cast<size_t>(j - 1)];
   // The complex stress vector of the position in BLOCK, the mean of both
-  // sides' for a mid-plane check.
+  // sides' for a mid-plane check. The point's six components (pairs when
+  // complex) are taken in their order: ZERWRK with the slots 1 to 6, as a
+  // copy of the point's LP words.
   auto vector = [&](std::span<const float> block, std::array<float, 12>& v) {
     std::array<float, 12> second{};
-    int zst = 0;
     auto at = [&](int point) {
       const size_t off = static_cast<size_t>(std::max(point - 1, 0) * lp);
       return off + static_cast<size_t>(lp) <= block.size() ? block.subspan(off, static_cast<size_t>(lp))
@@ -482,11 +482,11 @@ void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f,
     };
     const std::span<const float> first = at(p);
     if (first.empty()) return;
-    ZERWRK(first, 6, 6, six, cx, 6, v, zst);
+    std::copy(first.begin(), first.end(), v.begin());
     if (e.midPlane) {
       const std::span<const float> other = at(p + s.NSP / 2);
       if (other.empty()) return;
-      ZERWRK(other, 6, 6, six, cx, 6, second, zst);
+      std::copy(other.begin(), other.end(), second.begin());
       for (int k = 0; k < lp; ++k)
         v[static_cast<size_t>(k)] = 0.5f * (v[static_cast<size_t>(k)] + second[static_cast<size_t>(k)]);
     }
@@ -501,8 +501,19 @@ void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f,
   Matrix3 t{};
   int index = 1, pst = 0;
   const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
-  KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase, index,
-         pst);
+  if (weldFlag != 0) {
+    KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase, index,
+           pst);
+  } else {
+    // The axes are wanted only for the largest amplitude so far: those of
+    // the chosen instant, formed when it is one.
+    std::array<double, 6> instant{};
+    if (KvLargestPrincipalPhase(cx, s.search.NLEV, s.search.counts, s.search.steps, vs, amp, sp, phase, instant) &&
+        amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
+      double values[3];
+      KVPRIN(std::span<const double, 6>(instant), std::span<double, 3>(values, 3), t);
+    }
+  }
   w.TFAMP(f, kd, j) = amp;
   if (amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
     e.dirAmp[static_cast<size_t>(j - 1)] = amp;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -464,6 +465,134 @@ TEST(WeldNormalSector, ChoosesByDirection) {
     int index = -1;
     KVWNPS(c.t, c.n, c.angle, index);
     EXPECT_EQ(index, c.index) << c.name;
+  }
+}
+
+// The search without the direction matrix gives KVPHAS's amplitude,
+// principal stresses and phase bit for bit, and the chosen instant whose
+// KVPRIN is KVPHAS's direction matrix; a search gives the same bits
+// whatever searches ran before it (the phases of the further levels are
+// kept between calls by their start), with levels too long to keep and
+// after the levels change.
+TEST(PrincipalOverPhase, SearchWithoutAxesMatchesKvphasBitForBit) {
+  std::mt19937 gen(7);
+  std::uniform_real_distribution<float> u(-500.0f, 500.0f);
+  std::vector<std::array<float, 12>> cases = {
+      {},                                             // zero: nothing found
+      {100, 0, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0},       // rotating uniaxial
+      {-300, 40, -200, 10, 0, 0, 20, 0, 0, 0, 0, 0},  // compressive in phase
+      {50, 10, -20, 5, 30, -7, 15, 2, -12, 4, 9, 3},  // three-dimensional
+      {0, 0, 0, 0, 0, 0, 1e-30f, 0, 0, 0, 0, 0},      // below every threshold but not 0
+  };
+  for (int n = 0; n < 30; ++n) {
+    std::array<float, 12> c{};
+    for (int i : {0, 1, 2, 3, 6, 7}) c[static_cast<size_t>(i)] = u(gen);
+    if (n % 3 == 0)
+      for (int i : {4, 5, 8, 9, 10, 11}) c[static_cast<size_t>(i)] = 0.1f * u(gen);
+    cases.push_back(c);
+  }
+  PhaseSearchLevels fine = StandardPhaseSearch();
+  fine.counts = {7, 12, 3, 4, 1};  // a second level of 13 phases, longer than those kept
+  for (int k = 1; k < 5; ++k) fine.steps[k] = fine.steps[k - 1] / static_cast<float>(std::max(fine.counts[k], 1));
+  struct Outcome {
+    float smax, phase;
+    std::array<float, 3> sp;
+    Matrix3 t;
+    bool operator==(const Outcome& o) const { return std::memcmp(this, &o, sizeof(Outcome)) == 0; }
+  };
+  for (const PhaseSearchLevels& l : {StandardPhaseSearch(), fine}) {
+    std::vector<Outcome> first;
+    for (int pass = 0; pass < 2; ++pass) {
+      // The second pass runs the cases in the reverse order.
+      for (size_t m = 0; m < cases.size(); ++m) {
+        const size_t n = pass == 0 ? m : cases.size() - 1 - m;
+        SCOPED_TRACE(testing::Message() << "case " << n << " pass " << pass << " counts[1] " << l.counts[1]);
+        const std::array<float, 12>& c = cases[n];
+        Outcome ref{};
+        std::memset(&ref, 0, sizeof ref);
+        int index = 0, status = -1;
+        KVPHAS(0, 1, l.NLEV, l.counts, l.steps, 0.0f, std::array<float, 3>{}, c, ref.smax, ref.sp, ref.t, ref.phase,
+               index, status);
+        Outcome got{};
+        std::memset(&got, 0, sizeof got);
+        std::array<double, 6> instant{};
+        const bool found =
+            KvLargestPrincipalPhase(1, l.NLEV, l.counts, l.steps, c, got.smax, got.sp, got.phase, instant);
+        EXPECT_EQ(found, ref.smax > 0.0f);
+        if (found) {
+          double values[3];
+          KVPRIN(instant, values, got.t);
+        }
+        EXPECT_TRUE(got == ref) << got.smax << " " << ref.smax << " " << got.phase << " " << ref.phase;
+        if (pass == 0) {
+          first.push_back(ref);
+        } else {
+          EXPECT_TRUE(ref == first[n]);
+        }
+      }
+    }
+  }
+  // Real stresses (KIND 0) and a stress too short for its kind.
+  const std::array<float, 6> real{120, -40, 0, 30, 0, 0};
+  float smax = -1, phase = 3, sp[3] = {9, 9, 9};
+  std::array<double, 6> instant{};
+  const PhaseSearchLevels l = StandardPhaseSearch();
+  ASSERT_TRUE(KvLargestPrincipalPhase(0, l.NLEV, l.counts, l.steps, real, smax, sp, phase, instant));
+  EXPECT_EQ(phase, 0.0f);
+  EXPECT_FLOAT_EQ(smax, 40.0f + std::sqrt(80.0f * 80.0f + 30.0f * 30.0f));
+  EXPECT_EQ(instant[0], 120.0);
+  smax = -1;
+  sp[0] = 9.0f;
+  EXPECT_FALSE(KvLargestPrincipalPhase(1, l.NLEV, l.counts, l.steps, real, smax, sp, phase, instant));
+  EXPECT_EQ(smax, 0.0f);
+  EXPECT_EQ(sp[0], 9.0f);
+}
+
+// A plane stress's phases are evaluated together; a stress with
+// out-of-plane parts far below the threshold of 1e-8 takes the phases one at
+// a time through the general solution's plane branch. Both must give the
+// same amplitude, principal stresses and phase, bit for bit, whatever the
+// number of phases of a level (odd or even) and wherever components cancel
+// or fall below the threshold.
+TEST(PrincipalOverPhase, PlaneSearchMatchesTheGeneralSearchBitForBit) {
+  std::mt19937 gen(11);
+  std::uniform_real_distribution<float> u(-500.0f, 500.0f);
+  std::vector<std::array<float, 12>> cases = {
+      {100, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},              // uniaxial in phase: equal values at +-phi
+      {100, 0, 100, 0, 0, 0, 0, 0, 0, 0, 0, 0},            // equal biaxial
+      {-300, 40, -200, 10, 0, 0, 20, 0, 0, 0, 0, 0},       // compressive: zero magnitudes at some phases
+      {200, 0, -200, 0, 0, 0, 0, 0, 0, 0, 0, 0},           // pure shear
+      {150, -80, 60, 90, 0, 0, 1e-7f, 2e-7f, 0, 0, 0, 0},  // shear below the threshold
+  };
+  for (int n = 0; n < 60; ++n) {
+    std::array<float, 12> c{};
+    for (int i : {0, 1, 2, 3, 6, 7}) c[static_cast<size_t>(i)] = u(gen);
+    if (n % 4 == 1) c[6] *= 1e-9f, c[7] *= 1e-9f;  // Sxy near the threshold
+    if (n % 4 == 2) c[2] = c[0], c[3] = c[1];      // Syy = Sxx
+    cases.push_back(c);
+  }
+  PhaseSearchLevels odd = StandardPhaseSearch();
+  odd.counts = {7, 12, 2, 4, 1};  // levels of 7, 13, 3, 5 and 2 phases
+  for (int k = 1; k < 5; ++k) odd.steps[k] = odd.steps[k - 1] / static_cast<float>(std::max(odd.counts[k], 1));
+  for (const PhaseSearchLevels& l : {StandardPhaseSearch(), odd}) {
+    for (size_t n = 0; n < cases.size(); ++n) {
+      SCOPED_TRACE(testing::Message() << "case " << n << " counts[0] " << l.counts[0]);
+      const std::array<float, 12>& plane = cases[n];
+      float largest = 0.0f;
+      for (float v : plane) largest = std::max(largest, std::fabs(v));
+      std::array<float, 12> general = plane;
+      for (int i : {4, 5, 8, 9, 10, 11}) general[static_cast<size_t>(i)] = 1e-13f * largest;
+      float smaxP = -1, phaseP = 0, smaxG = -1, phaseG = 0;
+      std::array<float, 3> spP{}, spG{};
+      std::array<double, 6> instantP{}, instantG{};
+      const bool foundP = KvLargestPrincipalPhase(1, l.NLEV, l.counts, l.steps, plane, smaxP, spP, phaseP, instantP);
+      const bool foundG = KvLargestPrincipalPhase(1, l.NLEV, l.counts, l.steps, general, smaxG, spG, phaseG, instantG);
+      EXPECT_EQ(foundP, foundG);
+      EXPECT_EQ(std::memcmp(&smaxP, &smaxG, sizeof smaxP), 0) << smaxP << " " << smaxG;
+      EXPECT_EQ(std::memcmp(&phaseP, &phaseG, sizeof phaseP), 0) << phaseP << " " << phaseG;
+      EXPECT_EQ(std::memcmp(spP.data(), spG.data(), sizeof spP), 0);
+      for (int i : {0, 1, 3}) EXPECT_EQ(instantP[static_cast<size_t>(i)], instantG[static_cast<size_t>(i)]);
+    }
   }
 }
 
