@@ -8,6 +8,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -117,15 +118,40 @@ struct In {
     return n;
   }
 
-  // One unformatted record of values only (at most `count`): the values read.
-  int Values(std::vector<double>& out, std::size_t count) {
-    std::vector<std::byte> buffer(count * 8 + 8);
-    std::size_t length = 0;
-    const int st = UnitReadRecord(unit, buffer, &length);
-    if (st != 0) return st;
-    out.assign(count, 0.0);
-    out.resize(Decode(buffer, std::min(length, buffer.size()), out));
-    return 0;
+  // Values of a record's bytes (at most `count`) as the record array holds
+  // them: 4-byte values taken as a widening to double and back would leave
+  // them (a signalling NaN comes out quiet), 8-byte ones rounded to 4 bytes.
+  void DecodeFloats(std::span<const std::byte> bytes, std::size_t length, std::size_t count,
+                    std::vector<float>& out) const {
+    const std::size_t size = single() ? 4 : 8;
+    const std::size_t n = std::min(length / size, count);
+    out.resize(n);
+    if (single()) {
+      std::memcpy(out.data(), bytes.data(), n * 4);
+      // A value with all exponent bits set (an infinity or a NaN) carries
+      // into its sign bit when its magnitude bits are raised by one
+      // exponent step: the values are looked at two at a time, and only a
+      // record that holds one is gone through value by value.
+      std::uint64_t carries = 0;
+      for (std::size_t k = 0; k + 1 < n; k += 2) {
+        std::uint64_t pair = 0;
+        std::memcpy(&pair, out.data() + k, 8);
+        carries |= (pair & 0x7fffffff7fffffffULL) + 0x0080000000800000ULL;
+      }
+      if (n % 2 == 1) carries |= (std::bit_cast<std::uint32_t>(out[n - 1]) & 0x7fffffffu) + 0x00800000u;
+      if ((carries & 0x8000000080000000ULL) == 0) return;
+      for (float& f : out) {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+        if ((bits & 0x7f800000u) == 0x7f800000u && (bits & 0x007fffffu) != 0) bits |= 0x00400000u;
+        f = std::bit_cast<float>(bits);
+      }
+      return;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      double d = 0.0;
+      std::memcpy(&d, bytes.data() + k * 8, 8);
+      out[k] = static_cast<float>(d);
+    }
   }
 
   // A text line of `chars` characters (formatted: after `skip` columns).
@@ -160,6 +186,16 @@ In Input(std::int32_t& IERR, std::string_view routine) {
 void Put(std::span<float> RECORD, std::int64_t word, double value) {
   if (word >= 1 && static_cast<std::size_t>(word) <= RECORD.size())
     RECORD[static_cast<std::size_t>(word - 1)] = static_cast<float>(value);
+}
+
+// VALUES put into RECORD from word `word` on, as far as RECORD reaches.
+void PutRun(std::span<float> RECORD, std::int64_t word, std::span<const float> values) {
+  const std::int64_t size = static_cast<std::int64_t>(RECORD.size());
+  const std::int64_t n = static_cast<std::int64_t>(values.size());
+  const std::int64_t from = std::max<std::int64_t>(word, 1), to = std::min(word + n - 1, size);
+  if (to < from) return;
+  std::copy(values.begin() + (from - word), values.begin() + (to - word + 1),
+            RECORD.begin() + static_cast<std::ptrdiff_t>(from - 1));
 }
 
 // Packs a text line into a text item at word P; the words it takes.
@@ -204,28 +240,31 @@ std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, st
   }
   const std::int64_t block = oneRecord ? count : (in.slot.IRECSZ > 0 ? in.slot.IRECSZ : 4);
   const bool named = !oneRecord && in.slot.IRECSZ <= 0;
+  // The bytes and values of one block, kept over the blocks of the call.
+  std::vector<std::byte> buffer;
+  std::vector<float> values;
   while (done < count) {
     const std::int64_t k = std::min(block, count - done);
     if (first + done + k - 1 > limit) break;
     in.asked = first + done + k - 1;
-    std::vector<double> v;
-    int st = 0;
     if (named) {
       std::string name;
       std::array<double, 4> four{};
-      st = in.Line(name, four);
+      const int st = in.Line(name, four);
       if (st == 1) return -1;
-      v.assign(four.begin(), four.end());
+      if (st != 0) return in.Failure(kIoReadError), -1;
+      values.assign(four.begin(), four.end());
     } else {
-      st = in.Values(v, static_cast<std::size_t>(k));
+      buffer.resize(static_cast<std::size_t>(k) * 8 + 8);
+      std::size_t length = 0;
+      const int st = UnitReadRecord(in.unit, buffer, &length);
+      if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
+      in.DecodeFloats(buffer, std::min(length, buffer.size()), static_cast<std::size_t>(k), values);
     }
-    if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
-    for (std::int64_t j = 0; j < k && static_cast<std::size_t>(j) < v.size(); ++j)
-      Put(RECORD, first + done + j, v[static_cast<std::size_t>(j)]);
+    PutRun(RECORD, first + done, std::span<const float>(values).first(std::min(static_cast<std::size_t>(k), values.size())));
     if (!trace.empty()) {
       TracePiece("     GREM73, IDGR: ", trace, first + done, first + done + k - 1, k);
-      std::vector<float> piece(v.begin(), v.begin() + std::min<std::int64_t>(k, static_cast<std::int64_t>(v.size())));
-      TraceValues(piece);
+      TraceValues(std::span<const float>(values).first(std::min(static_cast<std::size_t>(k), values.size())));
     }
     done += k;
   }
