@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
@@ -29,6 +30,14 @@ namespace korvel {
 namespace {
 
 constexpr int kOverflow = 981;
+
+// The bytes and values of the unformatted block being read, kept between
+// the records so that a record's read allocates nothing.
+struct BlockArea {
+  std::vector<std::byte> bytes;
+  std::vector<float> values;
+};
+BlockArea& Area() { return ModuleState<BlockArea, Lifetime::Model, ResetLayer::Results>::Get(); }
 
 struct In {
   FileSlot& slot;
@@ -240,9 +249,8 @@ std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, st
   }
   const std::int64_t block = oneRecord ? count : (in.slot.IRECSZ > 0 ? in.slot.IRECSZ : 4);
   const bool named = !oneRecord && in.slot.IRECSZ <= 0;
-  // The bytes and values of one block, kept over the blocks of the call.
-  std::vector<std::byte> buffer;
-  std::vector<float> values;
+  std::vector<std::byte>& buffer = Area().bytes;
+  std::vector<float>& values = Area().values;
   while (done < count) {
     const std::int64_t k = std::min(block, count - done);
     if (first + done + k - 1 > limit) break;
@@ -255,11 +263,12 @@ std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, st
       if (st != 0) return in.Failure(kIoReadError), -1;
       values.assign(four.begin(), four.end());
     } else {
-      buffer.resize(static_cast<std::size_t>(k) * 8 + 8);
+      const std::size_t room = static_cast<std::size_t>(k) * 8 + 8;
+      if (buffer.size() < room) buffer.resize(room);
       std::size_t length = 0;
-      const int st = UnitReadRecord(in.unit, buffer, &length);
+      const int st = UnitReadRecord(in.unit, std::span<std::byte>(buffer).first(room), &length);
       if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
-      in.DecodeFloats(buffer, std::min(length, buffer.size()), static_cast<std::size_t>(k), values);
+      in.DecodeFloats(buffer, std::min(length, room), static_cast<std::size_t>(k), values);
     }
     PutRun(RECORD, first + done, std::span<const float>(values).first(std::min(static_cast<std::size_t>(k), values.size())));
     if (!trace.empty()) {
