@@ -52,7 +52,10 @@ void TraceCall(StorageEngine& e, std::int64_t kind, std::int64_t indx, std::int6
   e.trINDX = indx;
   e.trN = nw;
   e.trIP = ip;
-  if (e.Switch(kParIPSWMD) != 0) IOTR02(kind);
+  // The trace prints a row only above level 2 of either switch: the call
+  // is spared below, where every transfer would make it for nothing.
+  const auto above = [&](std::int64_t s) { return s > 2 || s < -2; };
+  if (e.Switch(kParIPSWMD) != 0 && (above(e.Switch(kParIPSWMD)) || above(e.Switch(kParIPSWCD)))) IOTR02(kind);
 }
 
 // " *** Error writing to file" with the file number, the address, the
