@@ -270,7 +270,8 @@ std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, st
       if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
       in.DecodeFloats(buffer, std::min(length, room), static_cast<std::size_t>(k), values);
     }
-    PutRun(RECORD, first + done, std::span<const float>(values).first(std::min(static_cast<std::size_t>(k), values.size())));
+    PutRun(RECORD, first + done,
+           std::span<const float>(values).first(std::min(static_cast<std::size_t>(k), values.size())));
     if (!trace.empty()) {
       TracePiece("     GREM73, IDGR: ", trace, first + done, first + done + k - 1, k);
       TraceValues(std::span<const float>(values).first(std::min(static_cast<std::size_t>(k), values.size())));
