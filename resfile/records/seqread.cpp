@@ -17,6 +17,7 @@
 #include "foundation/text/chars.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
+#include "resfile/records/generation.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
 #include "resfile/records/records.h"
@@ -36,6 +37,14 @@ constexpr int kOverflow = 981;
 struct BlockArea {
   std::vector<std::byte> bytes;
   std::vector<float> values;
+  // The data group the last data record's type was found in, with what
+  // decided the look-up: the descriptors in use, the input and output files
+  // and the slot's name, file and class code, and the layer's generation.
+  struct {
+    std::string name;
+    std::int64_t slot = 0, groups = 0, input = 0, output = 0, file = 0, code = 0;
+    std::uint64_t generation = 0;
+  } type;
 };
 BlockArea& Area() { return ModuleState<BlockArea, Lifetime::Model, ResetLayer::Results>::Get(); }
 
@@ -549,6 +558,35 @@ void ReadCountedRecord(In& in, const std::string& name, const std::array<double,
   }
 }
 
+// The class of a data record's type (IREC) and the look-up's status, as
+// LKDG73 gives them. Records of one type follow each other: while nothing
+// but the record written after the last one changed the layer (its
+// generation moved by one at most) and the descriptors in use, the files
+// and the slot found are as they were, the slot found last is the one
+// LKDG73 finds again, and it is taken without the search.
+std::int32_t LookUpType(const std::string& name, std::int32_t& irec) {
+  RecordLayerState& s = RecordsState();
+  auto& last = Area().type;
+  const std::uint64_t generation = RecordLayerGeneration();
+  const std::int64_t input = InputFile(), output = OutputFile();
+  const std::int64_t slot = last.slot;
+  if (slot >= 1 && s.IPRSW < 4 && generation - last.generation <= 1 && last.name == name && s.NGROUP == last.groups &&
+      slot <= s.NGROUP && input == last.input && output == last.output && s.S(slot, kIFTAB) == last.file &&
+      s.S(slot, kNRTAB) == last.code && s.Name(slot).trimmed() == PaddedTrim(name)) {
+    s.LSTDG = slot;
+    last.generation = generation;
+    irec = static_cast<std::int32_t>((last.code % 100) / 10);
+    return 0;
+  }
+  std::int32_t idgr = 0, nref = 0, look = 0;
+  LKDG73(name, idgr, nref, irec, look);
+  last.slot = 0;
+  if (idgr != 0 && s.LSTDG >= 1 && s.LSTDG <= s.NGROUP && DescriptorIndex(s.LSTDG) == idgr) {
+    last = {name, s.LSTDG, s.NGROUP, input, output, s.S(s.LSTDG, kIFTAB), s.S(s.LSTDG, kNRTAB), generation};
+  }
+  return look;
+}
+
 // A data record in the form its type has (looked up among the data groups;
 // IERR takes the look-up's status).
 void ReadDataRecord(In& in, const std::string& name, const std::array<double, 4>& v, std::int64_t NW,
@@ -556,9 +594,8 @@ void ReadDataRecord(In& in, const std::string& name, const std::array<double, 4>
   const std::string_view trimmed = PaddedTrim(name);
   const bool text = trimmed == "TEXT" || trimmed == "DATE";
   const bool counts = trimmed == "BNWALO" || trimmed == "BEWALO1";
-  std::int32_t idgr = 0, nref = 0, irec = 0, look = 0;
-  LKDG73(name, idgr, nref, irec, look);
-  in.IERR = look;
+  std::int32_t irec = 0;
+  in.IERR = LookUpType(name, irec);
   if (text) return ReadTextRecord(in, v, RECORD, limit, NWG);
   if (!counts && irec == 4) return ReadCodedTextRecord(in, v, RECORD, limit, NWG);
   if (!counts && (irec == 2 || irec == 3 || irec == 5)) return ReadLineRecord(in, v, RECORD, limit, NWG);
