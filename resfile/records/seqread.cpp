@@ -150,8 +150,17 @@ struct In {
       // into its sign bit when its magnitude bits are raised by one
       // exponent step: the values are looked at two at a time, and only a
       // record that holds one is gone through value by value.
-      std::uint64_t carries = 0;
-      for (std::size_t k = 0; k + 1 < n; k += 2) {
+      // Eight values a step, in four separate sums that the processor
+      // can take side by side.
+      std::array<std::uint64_t, 4> sums{};
+      std::size_t k = 0;
+      for (; k + 8 <= n; k += 8) {
+        std::array<std::uint64_t, 4> pairs;
+        std::memcpy(pairs.data(), out.data() + k, 32);
+        for (std::size_t j = 0; j < 4; ++j) sums[j] |= (pairs[j] & 0x7fffffff7fffffffULL) + 0x0080000000800000ULL;
+      }
+      std::uint64_t carries = sums[0] | sums[1] | sums[2] | sums[3];
+      for (; k + 1 < n; k += 2) {
         std::uint64_t pair = 0;
         std::memcpy(&pair, out.data() + k, 8);
         carries |= (pair & 0x7fffffff7fffffffULL) + 0x0080000000800000ULL;
