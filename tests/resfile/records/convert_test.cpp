@@ -159,7 +159,8 @@ TEST_F(Conversion, ConvertResultsFileLeavesTheScratchFileReadable) {
 // An unformatted file's 4-byte values arrive in the direct-access file as
 // they were, whatever they are (infinities, negative zero, the smallest
 // denormal), a signalling NaN quieted: in a block of the body that is cut
-// (11 words in blocks of 8) and in one that fills its block exactly.
+// (11 words in blocks of 8), in one that fills its block exactly and in
+// one shorter than its block.
 TEST_F(Conversion, UnformattedValuesArriveBitForBit) {
   UnitOpenSpec spec;
   spec.status = UnitStatus::Replace;
@@ -193,8 +194,13 @@ TEST_F(Conversion, UnformattedValuesArriveBitForBit) {
       {bits(1.0f), bits(1.0f)}, {bits(2.0f), bits(2.0f)}, {bits(3.0f), bits(3.0f)}, {0x7f800000u, 0x7f800000u},
       {bits(5.0f), bits(5.0f)}, {bits(6.0f), bits(6.0f)}, {bits(7.0f), bits(7.0f)}, {0x7f800003u, 0x7fc00003u},
   };
+  // A block shorter than eight, its one NaN in its second pair.
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs{
+      {bits(1.0f), bits(1.0f)},   {bits(2.0f), bits(2.0f)}, {bits(3.0f), bits(3.0f)},
+      {0xffa00007u, 0xffe00007u}, {bits(5.0f), bits(5.0f)}, {bits(6.0f), bits(6.0f)},
+  };
   std::vector<std::vector<std::uint32_t>> expected;
-  for (const auto& [j, values] : {std::pair{1, cut}, std::pair{2, whole}}) {
+  for (const auto& [j, values] : {std::pair{1, cut}, std::pair{2, whole}, std::pair{3, pairs}}) {
     const auto n = static_cast<float>(4 + values.size());
     const std::vector<std::uint32_t> head{bits(n), bits(1.0f), bits(static_cast<float>(j)), bits(0.5f)};
     record("W1PANEL ", head);
@@ -220,11 +226,11 @@ TEST_F(Conversion, UnformattedValuesArriveBitForBit) {
   std::int64_t copied = 0;
   CopyResultsRecords(work, copied, ierr);
   ASSERT_EQ(ierr, 0);
-  EXPECT_EQ(copied, 2);
+  EXPECT_EQ(copied, 3);
   in = 1;
   out = 1;
   FDEF73(in, "GRAMEK", out, "GRAMEK", 0, ierr);
-  for (std::int32_t j = 1; j <= 2; ++j) {
+  for (std::int32_t j = 1; j <= 3; ++j) {
     const std::array<std::int32_t, 2> keys{1, j};
     std::vector<float> rec(64);
     std::int32_t nwg = 0, st = 0;
