@@ -450,6 +450,21 @@ int UnitReadRecord(std::int32_t unit, std::span<std::byte> buffer, std::size_t* 
     return kIoIllegalUnformattedStructure;
   }
   const std::size_t copy = std::min(buffer.size(), static_cast<std::size_t>(recordBytes));
+  const std::int64_t body = start + static_cast<std::int64_t>(kFrameBytes);
+  if (body >= u->bufferStart && recordEnd <= u->bufferStart + static_cast<std::int64_t>(u->bufferLength)) {
+    // The whole record is in the read buffer: its bytes and its closing
+    // length are taken from there.
+    const char* at = u->buffer.data() + (body - u->bufferStart);
+    if (copy > 0) std::memcpy(buffer.data(), at, copy);
+    std::memcpy(frame, at + recordBytes, kFrameBytes);
+    u->pos = recordEnd;
+    if (FrameLength(*u, frame) != leading) {
+      u->pos = start;
+      return kIoIllegalUnformattedStructure;
+    }
+    if (length != nullptr) *length = static_cast<std::size_t>(recordBytes);
+    return kIoOk;
+  }
   n = ReadSequential(*u, buffer.data(), copy);
   if (n < 0) return kIoReadError;
   u->pos = start + static_cast<std::int64_t>(kFrameBytes) + recordBytes;
