@@ -63,6 +63,10 @@ struct UnitsState {
   static constexpr bool kUsedAtExit = true;  // never destroyed: used at exit
   // Changing state: the connected units by number.
   std::unordered_map<std::int32_t, std::unique_ptr<Unit>> units;
+  // The unit found last, looked up again for every record of a file read
+  // or written record by record; forgotten whenever the table changes.
+  std::int32_t lastNumber = 0;
+  Unit* last = nullptr;
   bool exitHandlerInstalled = false;
 };
 
@@ -77,10 +81,16 @@ UnitsState& State() {
 }
 
 Unit* Find(std::int32_t unit) {
-  auto& units = State().units;
-  const auto it = units.find(unit);
-  return it == units.end() ? nullptr : it->second.get();
+  UnitsState& st = State();
+  if (st.last != nullptr && st.lastNumber == unit) return st.last;
+  const auto it = st.units.find(unit);
+  if (it == st.units.end()) return nullptr;
+  st.lastNumber = unit;
+  st.last = it->second.get();
+  return st.last;
 }
+
+void ForgetFound() { State().last = nullptr; }
 
 std::uint32_t FrameLength(const Unit& u, const unsigned char* frame) {
   return u.bigEndianFraming ? ReadUint32BE(frame) : ReadUint32LE(frame);
@@ -327,6 +337,7 @@ int UnitOpen(std::int32_t unit, std::string_view path, const UnitOpenSpec& spec)
   u->size = platform::RawSize(u->handle, err);
   if (u->size < 0) u->size = 0;
   u->pos = spec.access == UnitAccess::Append ? u->size : 0;
+  ForgetFound();
   State().units[unit] = std::move(u);
   InstallExitHandler();
   return kIoOk;
@@ -339,6 +350,7 @@ int UnitClose(std::int32_t unit, bool deleteFile) {
     if (unit == kStandardOutputUnit) std::fflush(stdout);
     return kIoOk;
   }
+  ForgetFound();
   std::unique_ptr<Unit> u = std::move(it->second);
   units.erase(it);
   int err = 0;
@@ -450,6 +462,21 @@ int UnitReadRecord(std::int32_t unit, std::span<std::byte> buffer, std::size_t* 
     return kIoIllegalUnformattedStructure;
   }
   const std::size_t copy = std::min(buffer.size(), static_cast<std::size_t>(recordBytes));
+  const std::int64_t body = start + static_cast<std::int64_t>(kFrameBytes);
+  if (body >= u->bufferStart && recordEnd <= u->bufferStart + static_cast<std::int64_t>(u->bufferLength)) {
+    // The whole record is in the read buffer: its bytes and its closing
+    // length are taken from there.
+    const char* at = u->buffer.data() + (body - u->bufferStart);
+    if (copy > 0) std::memcpy(buffer.data(), at, copy);
+    std::memcpy(frame, at + recordBytes, kFrameBytes);
+    u->pos = recordEnd;
+    if (FrameLength(*u, frame) != leading) {
+      u->pos = start;
+      return kIoIllegalUnformattedStructure;
+    }
+    if (length != nullptr) *length = static_cast<std::size_t>(recordBytes);
+    return kIoOk;
+  }
   n = ReadSequential(*u, buffer.data(), copy);
   if (n < 0) return kIoReadError;
   u->pos = start + static_cast<std::int64_t>(kFrameBytes) + recordBytes;

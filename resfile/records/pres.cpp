@@ -195,9 +195,11 @@ bool TakeReferences(Call& c, std::span<const float> RECORD) {
       return false;
     }
   }
+  // Extents are 4-byte values: a reference beyond them is never placed. The
+  // limit is taken once for the record's references.
+  const std::int64_t limit = c.nref > 0 ? ReferenceLimit() : 0;
   for (int k = 0; k < c.nref && k < 3; ++k) {
-    // Extents are 4-byte values: a reference beyond them is never placed.
-    if (c.ref[k] > ReferenceLimit()) {
+    if (c.ref[k] > limit) {
       c.IERR = -kRecReferenceTooLarge;
       WriterLine(IWLine("     Maximum reference value exceeded. IDGR: ").T(c.name).I(c.ref[k], 12).str());
       Closing(c);
@@ -430,7 +432,7 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
   RecordLayerState& s = RecordsState();
   NoteRecordLayerChange();
   IERR = 0;
-  const std::string kind(OutputKind());
+  const std::string_view kind = OutputKind();
   if (kind == "FORMATTED" || kind == "UNFORMATTED") return PutSequential(TYPNAM, NW, RECORD, LREC, IERR);
   Call c{TypeName8(TYPNAM), 0, 0, 0, {0, 0, 0}, IERR};
   if (kind != "GRAMEK") {

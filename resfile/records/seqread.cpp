@@ -8,13 +8,16 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/files.h"
 #include "foundation/utility/units.h"
+#include "resfile/records/generation.h"
 #include "resfile/records/grec.h"
 #include "resfile/records/grem.h"
 #include "resfile/records/records.h"
@@ -28,6 +31,22 @@ namespace korvel {
 namespace {
 
 constexpr int kOverflow = 981;
+
+// The bytes and values of the unformatted block being read, kept between
+// the records so that a record's read allocates nothing.
+struct BlockArea {
+  std::vector<std::byte> bytes;
+  std::vector<float> values;
+  // The data group the last data record's type was found in, with what
+  // decided the look-up: the descriptors in use, the input and output files
+  // and the slot's name, file and class code, and the layer's generation.
+  struct {
+    std::string name;
+    std::int64_t slot = 0, groups = 0, input = 0, output = 0, file = 0, code = 0;
+    std::uint64_t generation = 0;
+  } type;
+};
+BlockArea& Area() { return ModuleState<BlockArea, Lifetime::Model, ResetLayer::Results>::Get(); }
 
 struct In {
   FileSlot& slot;
@@ -117,15 +136,49 @@ struct In {
     return n;
   }
 
-  // One unformatted record of values only (at most `count`): the values read.
-  int Values(std::vector<double>& out, std::size_t count) {
-    std::vector<std::byte> buffer(count * 8 + 8);
-    std::size_t length = 0;
-    const int st = UnitReadRecord(unit, buffer, &length);
-    if (st != 0) return st;
-    out.assign(count, 0.0);
-    out.resize(Decode(buffer, std::min(length, buffer.size()), out));
-    return 0;
+  // Values of a record's bytes (at most `count`) as the record array holds
+  // them: 4-byte values taken as a widening to double and back would leave
+  // them (a signalling NaN comes out quiet), 8-byte ones rounded to 4 bytes.
+  void DecodeFloats(std::span<const std::byte> bytes, std::size_t length, std::size_t count,
+                    std::vector<float>& out) const {
+    const std::size_t size = single() ? 4 : 8;
+    const std::size_t n = std::min(length / size, count);
+    out.resize(n);
+    if (single()) {
+      std::memcpy(out.data(), bytes.data(), n * 4);
+      // A value with all exponent bits set (an infinity or a NaN) carries
+      // into its sign bit when its magnitude bits are raised by one
+      // exponent step: the values are looked at two at a time, and only a
+      // record that holds one is gone through value by value.
+      // Eight values a step, in four separate sums that the processor
+      // can take side by side.
+      std::array<std::uint64_t, 4> sums{};
+      std::size_t k = 0;
+      for (; k + 8 <= n; k += 8) {
+        std::array<std::uint64_t, 4> pairs;
+        std::memcpy(pairs.data(), out.data() + k, 32);
+        for (std::size_t j = 0; j < 4; ++j) sums[j] |= (pairs[j] & 0x7fffffff7fffffffULL) + 0x0080000000800000ULL;
+      }
+      std::uint64_t carries = sums[0] | sums[1] | sums[2] | sums[3];
+      for (; k + 1 < n; k += 2) {
+        std::uint64_t pair = 0;
+        std::memcpy(&pair, out.data() + k, 8);
+        carries |= (pair & 0x7fffffff7fffffffULL) + 0x0080000000800000ULL;
+      }
+      if (n % 2 == 1) carries |= (std::bit_cast<std::uint32_t>(out[n - 1]) & 0x7fffffffu) + 0x00800000u;
+      if ((carries & 0x8000000080000000ULL) == 0) return;
+      for (float& f : out) {
+        std::uint32_t bits = std::bit_cast<std::uint32_t>(f);
+        if ((bits & 0x7f800000u) == 0x7f800000u && (bits & 0x007fffffu) != 0) bits |= 0x00400000u;
+        f = std::bit_cast<float>(bits);
+      }
+      return;
+    }
+    for (std::size_t k = 0; k < n; ++k) {
+      double d = 0.0;
+      std::memcpy(&d, bytes.data() + k * 8, 8);
+      out[k] = static_cast<float>(d);
+    }
   }
 
   // A text line of `chars` characters (formatted: after `skip` columns).
@@ -160,6 +213,16 @@ In Input(std::int32_t& IERR, std::string_view routine) {
 void Put(std::span<float> RECORD, std::int64_t word, double value) {
   if (word >= 1 && static_cast<std::size_t>(word) <= RECORD.size())
     RECORD[static_cast<std::size_t>(word - 1)] = static_cast<float>(value);
+}
+
+// VALUES put into RECORD from word `word` on, as far as RECORD reaches.
+void PutRun(std::span<float> RECORD, std::int64_t word, std::span<const float> values) {
+  const std::int64_t size = static_cast<std::int64_t>(RECORD.size());
+  const std::int64_t n = static_cast<std::int64_t>(values.size());
+  const std::int64_t from = std::max<std::int64_t>(word, 1), to = std::min(word + n - 1, size);
+  if (to < from) return;
+  std::copy(values.begin() + (from - word), values.begin() + (to - word + 1),
+            RECORD.begin() + static_cast<std::ptrdiff_t>(from - 1));
 }
 
 // Packs a text line into a text item at word P; the words it takes.
@@ -204,28 +267,32 @@ std::int64_t ReadCounted(In& in, std::span<float> RECORD, std::int64_t first, st
   }
   const std::int64_t block = oneRecord ? count : (in.slot.IRECSZ > 0 ? in.slot.IRECSZ : 4);
   const bool named = !oneRecord && in.slot.IRECSZ <= 0;
+  std::vector<std::byte>& buffer = Area().bytes;
+  std::vector<float>& values = Area().values;
   while (done < count) {
     const std::int64_t k = std::min(block, count - done);
     if (first + done + k - 1 > limit) break;
     in.asked = first + done + k - 1;
-    std::vector<double> v;
-    int st = 0;
     if (named) {
       std::string name;
       std::array<double, 4> four{};
-      st = in.Line(name, four);
+      const int st = in.Line(name, four);
       if (st == 1) return -1;
-      v.assign(four.begin(), four.end());
+      if (st != 0) return in.Failure(kIoReadError), -1;
+      values.assign(four.begin(), four.end());
     } else {
-      st = in.Values(v, static_cast<std::size_t>(k));
+      const std::size_t room = static_cast<std::size_t>(k) * 8 + 8;
+      if (buffer.size() < room) buffer.resize(room);
+      std::size_t length = 0;
+      const int st = UnitReadRecord(in.unit, std::span<std::byte>(buffer).first(room), &length);
+      if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
+      in.DecodeFloats(buffer, std::min(length, room), static_cast<std::size_t>(k), values);
     }
-    if (st != 0) return in.Failure(st == -1 ? kIoReadError : st), -1;
-    for (std::int64_t j = 0; j < k && static_cast<std::size_t>(j) < v.size(); ++j)
-      Put(RECORD, first + done + j, v[static_cast<std::size_t>(j)]);
+    PutRun(RECORD, first + done,
+           std::span<const float>(values).first(std::min(static_cast<std::size_t>(k), values.size())));
     if (!trace.empty()) {
       TracePiece("     GREM73, IDGR: ", trace, first + done, first + done + k - 1, k);
-      std::vector<float> piece(v.begin(), v.begin() + std::min<std::int64_t>(k, static_cast<std::int64_t>(v.size())));
-      TraceValues(piece);
+      TraceValues(std::span<const float>(values).first(std::min(static_cast<std::size_t>(k), values.size())));
     }
     done += k;
   }
@@ -500,6 +567,35 @@ void ReadCountedRecord(In& in, const std::string& name, const std::array<double,
   }
 }
 
+// The class of a data record's type (IREC) and the look-up's status, as
+// LKDG73 gives them. Records of one type follow each other: while nothing
+// but the record written after the last one changed the layer (its
+// generation moved by one at most) and the descriptors in use, the files
+// and the slot found are as they were, the slot found last is the one
+// LKDG73 finds again, and it is taken without the search.
+std::int32_t LookUpType(const std::string& name, std::int32_t& irec) {
+  RecordLayerState& s = RecordsState();
+  auto& last = Area().type;
+  const std::uint64_t generation = RecordLayerGeneration();
+  const std::int64_t input = InputFile(), output = OutputFile();
+  const std::int64_t slot = last.slot;
+  if (slot >= 1 && s.IPRSW < 4 && generation - last.generation <= 1 && last.name == name && s.NGROUP == last.groups &&
+      slot <= s.NGROUP && input == last.input && output == last.output && s.S(slot, kIFTAB) == last.file &&
+      s.S(slot, kNRTAB) == last.code && s.Name(slot).trimmed() == PaddedTrim(name)) {
+    s.LSTDG = slot;
+    last.generation = generation;
+    irec = static_cast<std::int32_t>((last.code % 100) / 10);
+    return 0;
+  }
+  std::int32_t idgr = 0, nref = 0, look = 0;
+  LKDG73(name, idgr, nref, irec, look);
+  last.slot = 0;
+  if (idgr != 0 && s.LSTDG >= 1 && s.LSTDG <= s.NGROUP && DescriptorIndex(s.LSTDG) == idgr) {
+    last = {name, s.LSTDG, s.NGROUP, input, output, s.S(s.LSTDG, kIFTAB), s.S(s.LSTDG, kNRTAB), generation};
+  }
+  return look;
+}
+
 // A data record in the form its type has (looked up among the data groups;
 // IERR takes the look-up's status).
 void ReadDataRecord(In& in, const std::string& name, const std::array<double, 4>& v, std::int64_t NW,
@@ -507,9 +603,8 @@ void ReadDataRecord(In& in, const std::string& name, const std::array<double, 4>
   const std::string_view trimmed = PaddedTrim(name);
   const bool text = trimmed == "TEXT" || trimmed == "DATE";
   const bool counts = trimmed == "BNWALO" || trimmed == "BEWALO1";
-  std::int32_t idgr = 0, nref = 0, irec = 0, look = 0;
-  LKDG73(name, idgr, nref, irec, look);
-  in.IERR = look;
+  std::int32_t irec = 0;
+  in.IERR = LookUpType(name, irec);
   if (text) return ReadTextRecord(in, v, RECORD, limit, NWG);
   if (!counts && irec == 4) return ReadCodedTextRecord(in, v, RECORD, limit, NWG);
   if (!counts && (irec == 2 || irec == 3 || irec == 5)) return ReadLineRecord(in, v, RECORD, limit, NWG);

@@ -659,28 +659,64 @@ std::int64_t Address(Kind kind, std::int64_t p, std::int64_t r, std::int64_t nsp
   return 0;
 }
 
+// The account of one MD-file while an area is allocated, which reads its
+// words again and again: read in one transfer of CD-array 10 and set
+// through to it. With the CD-array trace on, or a flag standing, its words
+// are read one at a time, as the trace and the flag's lines show them.
+class AccountWords {
+ public:
+  explicit AccountWords(std::int64_t file) : file_(file) { Load(); }
+
+  // Reads the account again (after a routine that changes it).
+  void Load() {
+    held_ = false;
+    StorageEngine& e = EngineState();
+    if (e.Switch(kParIPSWCD) > 0 || e.IERR() != 0) return;
+    // A file whose account was never laid down is left to the reads of one
+    // word, and their error lines.
+    const std::int64_t kind = W(file_, kKind);
+    if (e.IERR() != 0 || kind <= kNoAccount) return;
+    std::int64_t p = AccountStart(file_);
+    NCDR01(kAccounts, p, kAccountWords, words_);
+    held_ = e.IERR() == 0;
+  }
+  std::int64_t operator[](AccountWord k) const { return held_ ? words_[k] : W(file_, k); }
+  void Set(AccountWord k, std::int64_t value) {
+    SetW(file_, k, value);
+    if (held_) words_[k] = value;
+  }
+
+ private:
+  std::int64_t file_;
+  Account words_{};
+  bool held_ = false;
+};
+
 // Takes NWI words from the current area or the free list of file I; the
 // engine word of the area, or 0 when neither serves.
-std::int64_t FromFreeAreas(std::int64_t i, std::int64_t nwi) {
-  const std::int64_t iplu = W(i, kIPLU);
-  const std::int64_t a = W(i, kIPSL1), b = W(i, kIPSL2);
+std::int64_t FromFreeAreas(std::int64_t i, std::int64_t nwi, AccountWords& w) {
+  const std::int64_t iplu = w[kIPLU];
+  const std::int64_t a = w[kIPSL1], b = w[kIPSL2];
   if (b - nwi >= a) {
     std::int64_t p = 0;
     if (a >= iplu) {
       p = a;
-      SetW(i, kIPSL1, a + nwi);
+      w.Set(kIPSL1, a + nwi);
     } else if (b - nwi >= iplu) {
       p = b - nwi;
-      SetW(i, kIPSL2, p);
+      w.Set(kIPSL2, p);
     } else {
       return 0;
     }
-    if (W(i, kIPSL2) - W(i, kIPSL1) <= 0) ALFB03(i);
+    if (w[kIPSL2] - w[kIPSL1] <= 0) {
+      ALFB03(i);
+      w.Load();
+    }
     return p;
   }
   if (a <= iplu) return 0;
   StorageEngine& e = EngineState();
-  for (std::int64_t blk = W(i, kIPRFI), guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0;
+  for (std::int64_t blk = w[kIPRFI], guard = 0; blk > 0 && guard < 100000 && e.IERR() >= 0;
        blk = Acc(blk + kBlockNext), ++guard) {
     const std::int64_t n = Acc(blk + kBlockCount);
     for (std::int64_t k = 1; k <= n; ++k) {
@@ -704,23 +740,26 @@ std::int64_t FromFreeAreas(std::int64_t i, std::int64_t nwi) {
 }
 
 // Takes NWI words at the top of file I below LIM; 0 when there is no room.
-std::int64_t FromTop(std::int64_t i, std::int64_t nwi, std::int64_t lim) {
-  const std::int64_t iplu = W(i, kIPLU);
-  const std::int64_t t = W(i, kIPL1);
+std::int64_t FromTop(std::int64_t i, std::int64_t nwi, std::int64_t lim, AccountWords& w) {
+  const std::int64_t iplu = w[kIPLU];
+  const std::int64_t t = w[kIPL1];
   if (lim - nwi < t) return 0;
   std::int64_t p = 0;
   if (t >= iplu) {
     p = t;
   } else if (lim - nwi >= iplu) {
-    const std::int64_t a = W(i, kIPSL1), b = W(i, kIPSL2);
-    if (a > 0) ALFA03(i, a, b);
-    SetW(i, kIPSL1, t);
-    SetW(i, kIPSL2, iplu);
+    const std::int64_t a = w[kIPSL1], b = w[kIPSL2];
+    if (a > 0) {
+      ALFA03(i, a, b);
+      w.Load();
+    }
+    w.Set(kIPSL1, t);
+    w.Set(kIPSL2, iplu);
     p = iplu;
   } else {
     return 0;
   }
-  SetW(i, kIPL1, p + nwi);
+  w.Set(kIPL1, p + nwi);
   return p;
 }
 
@@ -808,14 +847,15 @@ std::int64_t Allocate(const Family& f, std::int64_t& IFILE, std::int64_t NW) {
   if (e.P(kParNCDA) < kAccounts) return fail(-3, 0);
   bool lastTry = false;
   for (;;) {
-    const std::int64_t kind = W(i, kKind);
-    std::int64_t lim = W(i, kIPL2);
+    AccountWords w(i);
+    const std::int64_t kind = w[kKind];
+    std::int64_t lim = w[kIPL2];
     std::int64_t p = 0;
     if (kind > kNoAccount && kind != kReadOnlyAccount) {
       if (e.Switch(kParIPSWAL) > dumpAbove) ALDP03(i);
-      if (ifileArg < 0 && !lastTry) lim = (W(i, kIPL2) / 10) * 8;
-      if (!lastTry) p = FromFreeAreas(i, nwi);
-      if (p == 0 && e.IERR() >= 0) p = FromTop(i, nwi, lim);
+      if (ifileArg < 0 && !lastTry) lim = (w[kIPL2] / 10) * 8;
+      if (!lastTry) p = FromFreeAreas(i, nwi, w);
+      if (p == 0 && e.IERR() >= 0) p = FromTop(i, nwi, lim, w);
     }
     if (p > 0 && e.IERR() >= 0) {
       const std::int64_t result = Address(f.kind, p, r, nspi);

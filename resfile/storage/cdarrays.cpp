@@ -312,15 +312,17 @@ void NCDW01(std::int64_t IA, std::int64_t& IP, std::int64_t NW, std::span<const 
 std::int64_t ICDR00(std::int64_t IA, std::int64_t IP) {
   StorageEngine& e = EngineState();
   if (e.IERR() < 0) return 0;
-  const EngineLine entering = EngineLine("     ENTERING ICDR00 : IA=").I(IA, 4).T(" IP=").I(IP, 8);
-  if (e.Switch(kParIPSWCD) > 0) PrintIW(entering);
+  // The entering line, made only when it is printed: this is the engine's
+  // most frequent call.
+  const auto entering = [&] { return EngineLine("     ENTERING ICDR00 : IA=").I(IA, 4).T(" IP=").I(IP, 8); };
+  if (e.Switch(kParIPSWCD) > 0) PrintIW(entering());
   if (IA <= 0 || IA > e.P(kParNCDA) || IP <= 0) {
-    CdError("ICDR00", -2, entering);
+    CdError("ICDR00", -2, entering());
     return 0;
   }
   const std::int64_t length = OnFiles(e) ? Length(e, IA) : static_cast<std::int64_t>(MemoryArray(e, IA).size());
   if (IP > length) {
-    CdError("ICDR00", -3, entering);
+    CdError("ICDR00", -3, entering());
     return 0;
   }
   std::array<std::int64_t, 1> w{};
@@ -331,7 +333,7 @@ std::int64_t ICDR00(std::int64_t IA, std::int64_t IP) {
   e.P(kParIPSWCD) = saved;
   if (e.IERR() < 0) {
     e.IERR() = 0;
-    CdError("ICDR00", -1, entering);
+    CdError("ICDR00", -1, entering());
     return 0;
   }
   if (e.Switch(kParIPSWCD) > 0) PrintIW(EngineLine("     LEAVING ICDR00 : ICDR00=").I(w[0], 12));

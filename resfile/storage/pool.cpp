@@ -100,8 +100,12 @@ std::int64_t Found(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int
       return -Magnitude(status);
     }
   }
-  Unlink(e, b);
-  LinkMostRecent(e, indx, b);
+  // A buffer already at the most recently used end stays there: unlinking
+  // and linking it again would leave the chain as it is.
+  if (e.Buf(indx, kBfForward) != b || e.Buf(b, kBfBackward) != indx) {
+    Unlink(e, b);
+    LinkMostRecent(e, indx, b);
+  }
   n = 0;
   return b;
 }

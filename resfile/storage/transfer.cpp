@@ -12,6 +12,7 @@
 // a transfer that misses the pool finishes a pending one first, since the
 // block in transit is on no chain.
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "foundation/print/pages.h"
@@ -52,7 +53,10 @@ void TraceCall(StorageEngine& e, std::int64_t kind, std::int64_t indx, std::int6
   e.trINDX = indx;
   e.trN = nw;
   e.trIP = ip;
-  if (e.Switch(kParIPSWMD) != 0) IOTR02(kind);
+  // The trace prints a row only above level 2 of either switch: the call
+  // is spared below, where every transfer would make it for nothing.
+  const auto above = [&](std::int64_t s) { return s > 2 || s < -2; };
+  if (e.Switch(kParIPSWMD) != 0 && (above(e.Switch(kParIPSWMD)) || above(e.Switch(kParIPSWCD)))) IOTR02(kind);
 }
 
 // " *** Error writing to file" with the file number, the address, the
@@ -217,8 +221,10 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
       }
     }
     const std::int64_t m = std::min(nwr - r, rest);
-    CPYW02(BufferData(b).subspan(static_cast<std::size_t>(r)), A.subspan(static_cast<std::size_t>(k)), m);
-    StampUse(b);
+    // The words of one buffer move as one piece, the buffer stamped as used.
+    std::memmove(&A[static_cast<std::size_t>(k)], &e.Buf(b, kBfData) + r,
+                 static_cast<std::size_t>(m) * sizeof(std::int64_t));
+    e.Buf(b, kBfStamp) = e.useCounter++;
     k += m;
     ip0 += m;
     rest -= m;
@@ -409,8 +415,9 @@ void CopyIntoBuffer(StorageEngine& e, WriteCursor& c, std::int64_t b, std::int64
   if (e.Switch(kParIPSWMD) != 0) BSTA02(e.Buf(b, kBfOwner), c.INDX, 1);
   e.Buf(b, kBfOwner) = c.INDX;
   const std::int64_t m = std::min(e.H(kHdNWR) - r, c.rest);
-  CPYW02(c.A.subspan(static_cast<std::size_t>(c.k)), BufferData(b).subspan(static_cast<std::size_t>(r)), m);
-  StampUse(b);
+  std::memmove(&e.Buf(b, kBfData) + r, &c.A[static_cast<std::size_t>(c.k)],
+               static_cast<std::size_t>(m) * sizeof(std::int64_t));
+  e.Buf(b, kBfStamp) = e.useCounter++;
   c.Advance(m);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstring>
 #include <fstream>
 #include <map>
 
@@ -153,6 +154,92 @@ TEST_F(Conversion, ConvertResultsFileLeavesTheScratchFileReadable) {
   EXPECT_FALSE(failed.message.empty());
   EXPECT_EQ(failed.records, 1);
   EXPECT_EQ(InputKind(), "");  // the damaged file's slot is given back
+}
+
+// An unformatted file's 4-byte values arrive in the direct-access file as
+// they were, whatever they are (infinities, negative zero, the smallest
+// denormal), a signalling NaN quieted: in a block of the body that is cut
+// (11 words in blocks of 8), in one that fills its block exactly and in
+// one shorter than its block.
+TEST_F(Conversion, UnformattedValuesArriveBitForBit) {
+  UnitOpenSpec spec;
+  spec.status = UnitStatus::Replace;
+  spec.form = UnitForm::Unformatted;
+  ASSERT_EQ(UnitOpen(kUnit, Path("bits.vku"), spec), 0);
+  auto record = [&](std::string_view name, std::vector<std::uint32_t> words) {
+    std::vector<std::byte> bytes(name.size() + 4 * words.size());
+    std::memcpy(bytes.data(), name.data(), name.size());
+    std::memcpy(bytes.data() + name.size(), words.data(), 4 * words.size());
+    ASSERT_EQ(UnitWriteRecord(kUnit, bytes), 0);
+  };
+  auto bits = [](float f) { return std::bit_cast<std::uint32_t>(f); };
+  auto body = [&](std::vector<std::uint32_t> words) { record("", words); };
+  record("IRECSIZE", {bits(4.0f), bits(8.0f), 0, 0});
+  // Value, and what the converted file holds for it.
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> cut{
+      {0x7fa00001u, 0x7fe00001u},  // signalling NaN: quieted, payload kept
+      {0x7fc00005u, 0x7fc00005u},  // quiet NaN
+      {0x7f800000u, 0x7f800000u},  // +infinity
+      {0xff800000u, 0xff800000u},  // -infinity
+      {0x80000000u, 0x80000000u},  // -0
+      {0x00000001u, 0x00000001u},  // smallest denormal
+      {0xff800002u, 0xffc00002u},  // negative signalling NaN
+      {0x7f7fffffu, 0x7f7fffffu},  // largest finite
+      // The block of the last three: a NaN in its odd last value only.
+      {bits(-2.0f), bits(-2.0f)},
+      {bits(1.5f), bits(1.5f)},
+      {0x7f800001u, 0x7fc00001u},  // smallest signalling payload
+  };
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> whole{
+      {bits(1.0f), bits(1.0f)}, {bits(2.0f), bits(2.0f)}, {bits(3.0f), bits(3.0f)}, {0x7f800000u, 0x7f800000u},
+      {bits(5.0f), bits(5.0f)}, {bits(6.0f), bits(6.0f)}, {bits(7.0f), bits(7.0f)}, {0x7f800003u, 0x7fc00003u},
+  };
+  // A block shorter than eight, its one NaN in its second pair.
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs{
+      {bits(1.0f), bits(1.0f)},   {bits(2.0f), bits(2.0f)}, {bits(3.0f), bits(3.0f)},
+      {0xffa00007u, 0xffe00007u}, {bits(5.0f), bits(5.0f)}, {bits(6.0f), bits(6.0f)},
+  };
+  std::vector<std::vector<std::uint32_t>> expected;
+  for (const auto& [j, values] : {std::pair{1, cut}, std::pair{2, whole}, std::pair{3, pairs}}) {
+    const auto n = static_cast<float>(4 + values.size());
+    const std::vector<std::uint32_t> head{bits(n), bits(1.0f), bits(static_cast<float>(j)), bits(0.5f)};
+    record("W1PANEL ", head);
+    std::vector<std::uint32_t> in, out = head;
+    for (const auto& [given, kept] : values) {
+      in.push_back(given);
+      out.push_back(kept);
+    }
+    for (std::size_t at = 0; at < in.size(); at += 8)
+      body(std::vector<std::uint32_t>(in.begin() + static_cast<std::ptrdiff_t>(at),
+                                      in.begin() + static_cast<std::ptrdiff_t>(std::min(at + 8, in.size()))));
+    expected.push_back(out);
+  }
+  record("IEND    ", {0, 0, 0, 0});
+  UnitClose(kUnit);
+
+  spec.status = UnitStatus::Old;
+  ASSERT_EQ(UnitOpen(kUnit, Path("bits.vku"), spec), 0);
+  std::int32_t in = kUnit, out = 1, ierr = 0;
+  FDEF73(in, "UNFORMATTED", out, "GRAMEK", 0, ierr);
+  ASSERT_EQ(ierr, 0);
+  std::vector<float> work(64);
+  std::int64_t copied = 0;
+  CopyResultsRecords(work, copied, ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(copied, 3);
+  in = 1;
+  out = 1;
+  FDEF73(in, "GRAMEK", out, "GRAMEK", 0, ierr);
+  for (std::int32_t j = 1; j <= 3; ++j) {
+    const std::array<std::int32_t, 2> keys{1, j};
+    std::vector<float> rec(64);
+    std::int32_t nwg = 0, st = 0;
+    GRES73("W1PANEL", nwg, keys, 2, rec, 64, st);
+    ASSERT_EQ(st, 0) << j;
+    std::vector<std::uint32_t> got;
+    for (std::int32_t k = 0; k < nwg; ++k) got.push_back(bits(rec[static_cast<std::size_t>(k)]));
+    EXPECT_EQ(got, expected[static_cast<std::size_t>(j - 1)]) << j;
+  }
 }
 
 // Records longer than the conversion's work array, written by the layer's
