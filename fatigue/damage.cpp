@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "envfat/zugamma.h"
 #include "foundation/messages/msg.h"
@@ -377,23 +378,51 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
 
 int KvSnCurveFault(std::span<const float> PAR) { return CurveOf(PAR).error; }
 
+namespace {
+
+// The classical case of Damage over a series of sea states, for the inverse
+// slope P: one loop without calls and with the power's products spelled
+// out, so that the sea states go through it several at a time.
+template <int P>
+void ClassicalSeries(const CurveConstants& curve, double ts, std::span<const float> M0, std::span<const float> M2,
+                     std::span<float> D, std::span<int> STATUS) {
+  const float tiny = 10.0f * kSingleEpsilon;
+  const size_t n = M0.size();
+  const float* m0s = M0.data();
+  const float* m2s = M2.data();
+  float* d = D.data();
+  int* st = STATUS.data();
+  const double invA = curve.invA, gam = curve.gam;
+  for (size_t i = 0; i < n; ++i) {
+    const bool ok = m0s[i] > tiny;
+    const float m0 = ok ? m0s[i] : 1.0f;
+    const double q = static_cast<double>(2.0f * std::sqrt(2.0f * m0));
+    double qm = q;
+    for (int k = 1; k < P; ++k) qm *= q;
+    const double nu0 = std::sqrt(static_cast<double>(m2s[i]) / static_cast<double>(m0)) * kInvTwoPi;
+    const float v = static_cast<float>(nu0 * ts * (invA * qm * gam));
+    d[i] = ok ? v : 0.0f;
+    st[i] = ok ? 0 : -1;
+  }
+}
+
+template <int... PS>
+bool ClassicalSeriesOf(int power, const CurveConstants& curve, double ts, std::span<const float> M0,
+                       std::span<const float> M2, std::span<float> D, std::span<int> STATUS,
+                       std::integer_sequence<int, PS...>) {
+  return ((power == PS + 1 ? (ClassicalSeries<PS + 1>(curve, ts, M0, M2, D, STATUS), true) : false) || ...);
+}
+
+}  // namespace
+
 void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M2, std::span<const float> M4,
                     std::span<const float> PAR, bool WIDBAN, std::span<float> D, std::span<int> STATUS) {
   const CurveConstants& curve = CurveOf(PAR);
   const double ts = kSecondsPerYear * static_cast<double>(T);
   const size_t n = M0.size();
-  if (curve.power > 0 && !WIDBAN) {
-    // The classical case of Damage as one loop without calls, so that the
-    // sea states go through it several at a time.
-    const float tiny = 10.0f * kSingleEpsilon;
-    for (size_t i = 0; i < n; ++i) {
-      const float m0 = M0[i] > tiny ? M0[i] : 1.0f;
-      const bool ok = M0[i] > tiny;
-      D[i] = ok ? Classical(curve, ts, m0, M2[i]) : 0.0f;
-      STATUS[i] = ok ? 0 : -1;
-    }
+  if (curve.power > 0 && !WIDBAN &&
+      ClassicalSeriesOf(curve.power, curve, ts, M0, M2, D, STATUS, std::make_integer_sequence<int, 12>()))
     return;
-  }
   for (size_t i = 0; i < n; ++i) Damage(curve, ts, M0[i], M2[i], M4[i], WIDBAN, D[i], STATUS[i]);
 }
 
