@@ -4,6 +4,7 @@
 // 0.0705398897 to 66.5244165) and kept for the rest of the run.
 #include "envfat/zugamma.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -81,6 +82,12 @@ struct GammaMemo {
   double gam[2] = {0.0, 0.0};
   int status[2] = {0, 0};
   int next = 0;
+};
+
+struct PairGammas {
+  double a[2] = {-1.0, -1.0};
+  double gam[2] = {0.0, 0.0};
+  int status[2] = {0, 0};
 };
 
 void MemoisedGamma(double A, double& GAM, int& STATUS) {
@@ -209,14 +216,21 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
     ZUDGIC(A2, X, G2, S2);
     return;
   }
-  // Both A are at least 1 here: only the range check can refuse them.
-  const double lnx = std::log(X);
-  const double t1 = X - (A1 - 1.0) * lnx, t2 = X - (A2 - 1.0) * lnx;
-  const bool in1 = !(t1 > kExponentLimit || t1 < -kExponentLimit);
-  const bool in2 = !(t2 > kExponentLimit || t2 < -kExponentLimit);
-  if (!in1) G1 = 0.0, S1 = 3;
-  if (!in2) G2 = 0.0, S2 = 3;
-  if (!in1 && !in2) return;
+  // Both A are at least 1 here: only the range check can refuse them. With
+  // a = A - 1 from 0 to 20, t = X - a ln X lies within (-40, 84) wherever
+  // a / 83 <= X <= 80 (below 1, ln(1/X) <= 1/X - 1 bounds it; from 1 to
+  // 80, t <= X and t >= a - a ln a), far inside the limit on both sides:
+  // there the check passes without the logarithm, as it would with it.
+  bool in1 = true, in2 = true;
+  if (!(X <= 80.0 && 83.0 * X >= std::max(A1, A2) - 1.0)) {
+    const double lnx = std::log(X);
+    const double t1 = X - (A1 - 1.0) * lnx, t2 = X - (A2 - 1.0) * lnx;
+    in1 = !(t1 > kExponentLimit || t1 < -kExponentLimit);
+    in2 = !(t2 > kExponentLimit || t2 < -kExponentLimit);
+    if (!in1) G1 = 0.0, S1 = 3;
+    if (!in2) G2 = 0.0, S2 = 3;
+    if (!in1 && !in2) return;
+  }
   const double ex = std::exp(-X);
   if (X > 25.0) {
     const double rx = std::sqrt(X);
@@ -249,10 +263,17 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
       }
     }
     const double rx = std::sqrt(X);
-    const auto finish = [&](double A, int k, double ser, double& GIC, int& STATUS) {
-      double gam = 0.0;
-      int gstat = 0;
-      MemoisedGamma(A, gam, gstat);
+    // The complete gammas of the pair asked last, as MemoisedGamma gives
+    // them: a damage evaluation asks one pair sea state after sea state.
+    static PairGammas pair;
+    if (!(pair.a[0] == A1 && pair.a[1] == A2)) {
+      pair.a[0] = A1, pair.a[1] = A2;
+      MemoisedGamma(A1, pair.gam[0], pair.status[0]);
+      MemoisedGamma(A2, pair.gam[1], pair.status[1]);
+    }
+    const auto finish = [&](int which, double A, int k, double ser, double& GIC, int& STATUS) {
+      const double gam = pair.gam[which];
+      const int gstat = pair.status[which];
       if (gstat != 0) {
         STATUS = gstat + 5;
         return;
@@ -261,8 +282,8 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
       GIC = gam - ser * (ex * HalfIntegerPowerOfRoot(X, rx, k + 2)) / A;
       STATUS = 0;
     };
-    if (in1) finish(A1, k1, ser1, G1, S1);
-    if (in2) finish(A2, k2, ser2, G2, S2);
+    if (in1) finish(0, A1, k1, ser1, G1, S1);
+    if (in2) finish(1, A2, k2, ser2, G2, S2);
     return;
   }
   // The middle range: the terms of both sums from one square root per node,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "envfat/grids.h"
@@ -241,13 +242,20 @@ void KVSPCL(double& MOMENT, int Q, int MAXQ, double L, double N, int P, int NFRE
 // registers while the grid is walked.
 constexpr size_t kSumBlock = 28;
 
+// Bitwise equality of two vectors of floats: kernels made from the same bits
+// fit, and ones made from values equal only as numbers (+0 and -0) are
+// merely made again.
+bool Same(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
 // The kernels of the run's spectra, made again only when the grid or a
 // spectrum changed: KERNEL[g width + 4 (k-1) + q], each grid point's row
 // padded with zeros to a whole number of blocks, so that one pass over the
 // grid per block sums its combinations and orders at once.
 const std::vector<float>& Kernels(MomentState& st, const WaveEnvironment& env) {
   const int ng = env.NSPGRD, nk = env.NSPCMB;
-  if (!st.KERNEL.empty() && st.kernelGrid == env.OMGRID && st.kernelSpectra == env.SPORDN) return st.KERNEL;
+  if (!st.KERNEL.empty() && Same(st.kernelGrid, env.OMGRID) && Same(st.kernelSpectra, env.SPORDN)) return st.KERNEL;
   st.kernelGrid = env.OMGRID;
   st.kernelSpectra = env.SPORDN;
   const size_t width = (4 * static_cast<size_t>(nk) + kSumBlock - 1) / kSumBlock * kSumBlock;

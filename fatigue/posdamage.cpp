@@ -198,10 +198,21 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
   float* tzs = plan.tz.data();
   float* cycles = plan.cycles.data();
   // The Rayleigh cycles over the life are also the part cycles of the sea
-  // state: 3.1536e7 T / Tz P, 0 for a period of 1 s or less.
+  // state: 3.1536e7 T / Tz P, 0 for a period of 1 s or less. The period
+  // and the cycles are those of KvZeroUpcrossingPeriod and
+  // KvRayleighCycles, both sides formed and one kept, so that the loop has
+  // no branches.
+  // (Two loops: the compiler takes each as one without branches.)
   for (size_t s = 0; s < n; ++s) {
-    tzs[s] = KvZeroUpcrossingPeriod(mom0[s], mom2[s]);
-    cycles[s] = KvRayleighCycles(tzs[s], prs[s], RUN.T);
+    const float m2 = mom2[s];
+    const float period = 2.0f * kSinglePi * std::sqrt(mom0[s] / m2);
+    tzs[s] = m2 > kSingleEpsilon ? period : 0.0f;
+  }
+  const float life = 3.1536e7f * RUN.T;
+  for (size_t s = 0; s < n; ++s) {
+    const float tz = tzs[s];
+    const float cyc = life / tz * prs[s];
+    cycles[s] = tz > 1.0f ? cyc : 0.0f;
   }
 
   float *dsea = Col(w.DMGSEA, j), *csea = Col(w.CYCSEA, j), *ddir = Col(w.DMGDIR, j), *cdir = Col(w.CYCDIR, j);
