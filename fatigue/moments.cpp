@@ -242,6 +242,54 @@ void KVSPCL(double& MOMENT, int Q, int MAXQ, double L, double N, int P, int NFRE
 // registers while the grid is walked.
 constexpr size_t kSumBlock = 28;
 
+namespace {
+
+// The sums SUMS(x) = sum over the grid points g, in order, of H2(g)
+// KERN(g WIDTH + x), x below WIDTH (a whole number of blocks of BLOCK), a
+// block at a time.
+template <size_t BLOCK>
+inline void BlockSums(const float* h2, const float* kern, int ng, size_t width, size_t xb, float* sums) {
+  float acc[BLOCK] = {};
+  const float* kp = kern + xb;
+  for (int g = 0; g < ng; ++g, kp += width) {
+    const float h = h2[g];
+#pragma GCC unroll 56
+    for (size_t l = 0; l < BLOCK; ++l) acc[l] += h * kp[l];
+  }
+  std::copy(acc, acc + BLOCK, sums + xb);
+}
+
+void SumKernelsPlain(const float* h2, const float* kern, int ng, size_t width, float* sums) {
+  for (size_t xb = 0; xb < width; xb += kSumBlock) BlockSums<kSumBlock>(h2, kern, ng, width, xb, sums);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+// The same sums with eight floats to a vector where the processor has them:
+// two blocks at once, each lane with the products and sums it has in the
+// plain version (no fused multiply-adds), so the values are the same.
+__attribute__((target("avx"))) void SumKernelsWide(const float* h2, const float* kern, int ng, size_t width,
+                                                   float* sums) {
+  size_t xb = 0;
+  for (; xb + 2 * kSumBlock <= width; xb += 2 * kSumBlock) BlockSums<2 * kSumBlock>(h2, kern, ng, width, xb, sums);
+  for (; xb < width; xb += kSumBlock) BlockSums<kSumBlock>(h2, kern, ng, width, xb, sums);
+}
+
+void SumKernels(const float* h2, const float* kern, int ng, size_t width, float* sums) {
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) {
+    SumKernelsWide(h2, kern, ng, width, sums);
+  } else {
+    SumKernelsPlain(h2, kern, ng, width, sums);
+  }
+}
+#else
+void SumKernels(const float* h2, const float* kern, int ng, size_t width, float* sums) {
+  SumKernelsPlain(h2, kern, ng, width, sums);
+}
+#endif
+
+}  // namespace
+
 // Bitwise equality of two vectors of floats: kernels made from the same bits
 // fit, and ones made from values equal only as numbers (+0 and -0) are
 // merely made again.
@@ -342,21 +390,11 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
           const std::vector<float>& kern = *kernels;
           const size_t width = st.kernelWidth;
           st.SUMS.assign(width, 0.0f);
-          // Each sum is taken over the grid in order, a block of them at a
-          // time in local accumulators: the same values as one sum after
+          // Each sum is taken over the grid in order, a block of them at
+          // a time in local accumulators: the same values as one sum after
           // the other, with the block's additions independent of each
           // other so that they go through vector instructions.
-          const float* h2 = st.H2.data();
-          for (size_t xb = 0; xb < width; xb += kSumBlock) {
-            float acc[kSumBlock] = {};
-            const float* kp = kern.data() + xb;
-            for (int g = 0; g < ng; ++g, kp += width) {
-              const float h = h2[g];
-#pragma GCC unroll 28
-              for (size_t l = 0; l < kSumBlock; ++l) acc[l] += h * kp[l];
-            }
-            std::copy(acc, acc + kSumBlock, st.SUMS.begin() + static_cast<std::ptrdiff_t>(xb));
-          }
+          SumKernels(st.H2.data(), kern.data(), ng, width, st.SUMS.data());
           squared = true;
         }
         const float* m = st.SUMS.data() + 4 * static_cast<size_t>(k - 1);

@@ -140,6 +140,29 @@ SeaStatePlan& PlanOf(const WaveEnvironment& env) {
   return p;
 }
 
+// The sums of a row of the plan: M(l) = sum of PACKED(4 SLOT(e) + l) WEIGHT(e)
+// over its N entries, in their order, for the four orders l at once (one
+// vector of four floats where the compiler has them: the same products and
+// sums in each lane).
+inline void RowSums(const float* packed, const int32_t* slot, const float* weight, int n, float* m) {
+#if defined(__GNUC__)
+  typedef float Quad __attribute__((vector_size(16)));
+  Quad acc = {0.0f, 0.0f, 0.0f, 0.0f};
+  for (int e = 0; e < n; ++e) {
+    Quad q;
+    std::memcpy(&q, packed + 4 * static_cast<size_t>(slot[e]), sizeof(q));
+    acc += q * weight[e];
+  }
+  std::memcpy(m, &acc, sizeof(acc));
+#else
+  m[0] = m[1] = m[2] = m[3] = 0.0f;
+  for (int e = 0; e < n; ++e) {
+    const float* q = packed + 4 * static_cast<size_t>(slot[e]);
+    for (int l = 0; l < 4; ++l) m[l] += q[l] * weight[e];
+  }
+#endif
+}
+
 // The sea-state loop of the closed-form damage over contiguous arrays, in
 // passes: the moments of every sea state from the plan's rows, the damage of
 // all of them against the position's curve, their periods and cycles, then
@@ -171,12 +194,8 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
   const int32_t* slot = plan.slot.data();
   const float* weight = plan.weight.data();
   for (int s = 0; s < nsea; ++s) {
-    float m[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (int e = first[s]; e < first[s + 1]; ++e) {
-      const float* q = packed + 4 * static_cast<size_t>(slot[e]);
-      const float wt = weight[e];
-      for (int l = 0; l < 4; ++l) m[l] += q[l] * wt;
-    }
+    float m[4];
+    RowSums(packed, slot + first[s], weight + first[s], first[s + 1] - first[s], m);
     float fac = 1.0f;
     // The static/dynamic factor scales moments that are there only.
     if (RUN.statics.on && first[s + 1] > first[s]) {
