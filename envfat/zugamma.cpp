@@ -106,6 +106,75 @@ void MemoisedGamma(double A, double& GAM, int& STATUS) {
   memo.next = 1 - i;
 }
 
+// The series branch of ZudgicPair (X at most 5) for the arguments inside
+// the range check (IN1, IN2), EX = exp(-X), PAIR their complete gammas.
+inline void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool in1, bool in2,
+                       const PairGammas& pair, double& G1, int& S1, double& G2, int& S2) {
+  // The two series side by side, each term for term as ZUDGIC sums it
+  // and stopped by its own test.
+  double ser1 = 1.0, ser2 = 1.0;
+#if defined(__GNUC__) && !defined(__clang__)
+  // Both in one vector of two doubles: each lane the products, quotients
+  // and sums of its own series, a lane left as it is once its test
+  // stopped it.
+  typedef double Two __attribute__((vector_size(16)));
+  typedef long long TwoMask __attribute__((vector_size(16)));
+  const Two a = {A1, A2}, x = {X, X};
+  Two sers = {1.0, 1.0}, terms = {1.0, 1.0};
+  TwoMask more = {in1 ? -1 : 0, in2 ? -1 : 0};
+  for (int n = 1; n <= 200 && (more[0] | more[1]) != 0; ++n) {
+    const double dn = n;
+    const Two next = terms * (x / (a + dn));
+    const Two sum = sers + next;
+    terms = more ? next : terms;
+    sers = more ? sum : sers;
+    more &= ~((next < 1e-4 * sum) | (next < 1e-35));
+  }
+  ser1 = sers[0], ser2 = sers[1];
+#else
+  double term1 = 1.0, term2 = 1.0;
+  bool more1 = in1, more2 = in2;
+  for (int n = 1; n <= 200 && (more1 || more2); ++n) {
+    if (more1) {
+      term1 *= X / (A1 + n);
+      ser1 += term1;
+      if (term1 < 1e-4 * ser1 || term1 < 1e-35) more1 = false;
+    }
+    if (more2) {
+      term2 *= X / (A2 + n);
+      ser2 += term2;
+      if (term2 < 1e-4 * ser2 || term2 < 1e-35) more2 = false;
+    }
+  }
+#endif
+  const double rx = std::sqrt(X);
+  const auto finish = [&](int which, double A, int k, double ser, double& GIC, int& STATUS) {
+    const double gam = pair.gam[which];
+    const int gstat = pair.status[which];
+    if (gstat != 0) {
+      STATUS = gstat + 5;
+      return;
+    }
+    // X**A exp(-X) with 2A = k + 2.
+    GIC = gam - ser * (ex * HalfIntegerPowerOfRoot(X, rx, k + 2)) / A;
+    STATUS = 0;
+  };
+  if (in1) finish(0, A1, k1, ser1, G1, S1);
+  if (in2) finish(1, A2, k2, ser2, G2, S2);
+}
+
+// The complete gammas of the pair asked last, as MemoisedGamma gives them: a
+// damage evaluation asks one pair sea state after sea state.
+PairGammas& PairGammasOf(double A1, double A2) {
+  static PairGammas pair;
+  if (!(pair.a[0] == A1 && pair.a[1] == A2)) {
+    pair.a[0] = A1, pair.a[1] = A2;
+    MemoisedGamma(A1, pair.gam[0], pair.status[0]);
+    MemoisedGamma(A2, pair.gam[1], pair.status[1]);
+  }
+  return pair;
+}
+
 }  // namespace
 
 void ZUDGAM(double X, double& GAM, int& STATUS) {
@@ -210,7 +279,15 @@ void ZUDGIC(double A, double X, double& GIC, int& STATUS) {
 }
 
 void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2, int& S2) {
-  const int k1 = HalfPower(A1), k2 = HalfPower(A2);
+  // The half powers of the pair asked last: a damage evaluation asks one
+  // pair sea state after sea state.
+  static double lastA1 = -1.0, lastA2 = -1.0;
+  static int lastK1 = -1, lastK2 = -1;
+  if (!(A1 == lastA1 && A2 == lastA2)) {
+    lastA1 = A1, lastA2 = A2;
+    lastK1 = HalfPower(A1), lastK2 = HalfPower(A2);
+  }
+  const int k1 = lastK1, k2 = lastK2;
   if (k1 < 0 || k2 < 0 || !(X > 0.0)) {
     ZUDGIC(A1, X, G1, S1);
     ZUDGIC(A2, X, G2, S2);
@@ -246,44 +323,8 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
     return;
   }
   if (X <= 5.0) {
-    // The two series side by side, each term for term as ZUDGIC sums it
-    // and stopped by its own test.
-    double ser1 = 1.0, term1 = 1.0, ser2 = 1.0, term2 = 1.0;
-    bool more1 = in1, more2 = in2;
-    for (int n = 1; n <= 200 && (more1 || more2); ++n) {
-      if (more1) {
-        term1 *= X / (A1 + n);
-        ser1 += term1;
-        if (term1 < 1e-4 * ser1 || term1 < 1e-35) more1 = false;
-      }
-      if (more2) {
-        term2 *= X / (A2 + n);
-        ser2 += term2;
-        if (term2 < 1e-4 * ser2 || term2 < 1e-35) more2 = false;
-      }
-    }
-    const double rx = std::sqrt(X);
-    // The complete gammas of the pair asked last, as MemoisedGamma gives
-    // them: a damage evaluation asks one pair sea state after sea state.
-    static PairGammas pair;
-    if (!(pair.a[0] == A1 && pair.a[1] == A2)) {
-      pair.a[0] = A1, pair.a[1] = A2;
-      MemoisedGamma(A1, pair.gam[0], pair.status[0]);
-      MemoisedGamma(A2, pair.gam[1], pair.status[1]);
-    }
-    const auto finish = [&](int which, double A, int k, double ser, double& GIC, int& STATUS) {
-      const double gam = pair.gam[which];
-      const int gstat = pair.status[which];
-      if (gstat != 0) {
-        STATUS = gstat + 5;
-        return;
-      }
-      // X**A exp(-X) with 2A = k + 2.
-      GIC = gam - ser * (ex * HalfIntegerPowerOfRoot(X, rx, k + 2)) / A;
-      STATUS = 0;
-    };
-    if (in1) finish(0, A1, k1, ser1, G1, S1);
-    if (in2) finish(1, A2, k2, ser2, G2, S2);
+    PairGammas& pair = PairGammasOf(A1, A2);
+    PairSeries(A1, A2, k1, k2, X, ex, in1, in2, pair, G1, S1, G2, S2);
     return;
   }
   // The middle range: the terms of both sums from one square root per node,
@@ -326,6 +367,28 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
   if (in2) {
     G2 = over2 ? 0.0 : ex * sum2;
     S2 = over2 ? 3 : 0;
+  }
+}
+
+void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<double> G1, std::span<int> S1,
+                 std::span<double> G2, std::span<int> S2) {
+  const size_t n = X.size();
+  const int k1 = HalfPower(A1), k2 = HalfPower(A2);
+  if (k1 < 0 || k2 < 0) {
+    for (size_t i = 0; i < n; ++i) ZudgicPair(A1, A2, X[i], G1[i], S1[i], G2[i], S2[i]);
+    return;
+  }
+  // The series branch inside the range check, where most of the damage's
+  // arguments fall, without the calls; the rest as ZudgicPair takes them.
+  const PairGammas& pair = PairGammasOf(A1, A2);
+  const double amax = std::max(A1, A2) - 1.0;
+  for (size_t i = 0; i < n; ++i) {
+    const double x = X[i];
+    if (x > 0.0 && x <= 5.0 && 83.0 * x >= amax) {
+      PairSeries(A1, A2, k1, k2, x, std::exp(-x), true, true, pair, G1[i], S1[i], G2[i], S2[i]);
+    } else {
+      ZudgicPair(A1, A2, x, G1[i], S1[i], G2[i], S2[i]);
+    }
   }
 }
 

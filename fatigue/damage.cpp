@@ -1,10 +1,12 @@
 // Closed-form narrow-band damage and Rayleigh statistics of one sea state.
 #include "fatigue/damage.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 #include "envfat/zugamma.h"
 #include "foundation/messages/msg.h"
@@ -124,12 +126,17 @@ struct CurveConstants {
   // 0 where it is taken by a logarithm and an exponential.
   int ipow[3] = {0, 0, 0};
   double inva[3] = {0.0, 0.0, 0.0};
+  int maxpow = 1;  // the largest of ipow, at least 1
 };
 
 // The constants of the curve used last: a run checks position after
 // position against one curve, sea state after sea state.
 struct DamageState {
   CurveConstants curve;
+  // Scratch of a series of sea states against a two-slope curve: per sea
+  // state x = (S / q)**2, q, nu0, the two incomplete gammas and statuses.
+  std::vector<double> x, q, nu0, gic, g0;
+  std::vector<int> st1, st0;
 };
 
 DamageState& State() { return ModuleState<DamageState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -171,6 +178,7 @@ const CurveConstants& CurveOf(std::span<const float> PAR) {
     if (std::isnormal(inv) && std::isfinite(1.0 / inv)) {
       c.ipow[k] = static_cast<int>(c.m[k]);
       c.inva[k] = inv;
+      c.maxpow = std::max(c.maxpow, c.ipow[k]);
     }
   }
   if (c.error == 0 && c.gst == 0 && c.nseg == 1 && !c.cutoff && c.m[0] >= 1.0f && c.m[0] <= 12.0f &&
@@ -246,12 +254,13 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
   }
   // lambda q**m / A of segment k: by products for a whole inverse slope,
   // the same value as exp(m ln q - ln A) to the last digits.
+  // The powers q**i are the running products q, q q, (q q) q, ... up to the
+  // largest whole inverse slope of the curve, made once for its segments.
+  double qpow[13];
+  qpow[1] = qd;
+  for (int i = 2; i <= curve.maxpow; ++i) qpow[i] = qpow[i - 1] * qd;
   auto scale = [&](int k) {
-    if (const int pw = curve.ipow[k]; pw > 0) {
-      double qm = qd;
-      for (int i = 1; i < pw; ++i) qm *= qd;
-      return static_cast<double>(lambda[k]) * (qm * curve.inva[k]);
-    }
+    if (const int pw = curve.ipow[k]; pw > 0) return static_cast<double>(lambda[k]) * (qpow[pw] * curve.inva[k]);
     return static_cast<double>(lambda[k]) * std::exp(static_cast<double>(m[k]) * std::log(qd) - lna[k]);
   };
 
@@ -413,6 +422,79 @@ bool ClassicalSeriesOf(int power, const CurveConstants& curve, double ts, std::s
   return ((power == PS + 1 ? (ClassicalSeries<PS + 1>(curve, ts, M0, M2, D, STATUS), true) : false) || ...);
 }
 
+// The two-slope case of Damage over a series of sea states (two segments
+// without cut-off, whole inverse slopes, no wide-band factor, the complete
+// gamma at hand): x, q and nu0 of every sea state in one loop without
+// calls, the incomplete gammas of the pair for all of them, then each sea
+// state's sum with Damage's reporting, in their order.
+void TwoSlopeSeries(const CurveConstants& curve, double ts, std::span<const float> M0, std::span<const float> M2,
+                    std::span<float> D, std::span<int> STATUS) {
+  DamageState& st = State();
+  const size_t n = M0.size();
+  for (auto* v : {&st.x, &st.q, &st.nu0, &st.gic, &st.g0}) v->resize(n);
+  st.st1.resize(n);
+  st.st0.resize(n);
+  const float tiny = 10.0f * kSingleEpsilon;
+  const double s0 = static_cast<double>(curve.s[0]);
+  const float* m0s = M0.data();
+  const float* m2s = M2.data();
+  double *xs = st.x.data(), *qs = st.q.data(), *nus = st.nu0.data();
+  for (size_t i = 0; i < n; ++i) {
+    const float m0 = m0s[i] <= tiny ? 1.0f : m0s[i];
+    const float q = 2.0f * std::sqrt(2.0f * m0);
+    nus[i] = std::sqrt(static_cast<double>(m2s[i]) / static_cast<double>(m0)) * kInvTwoPi;
+    const double qd = static_cast<double>(q);
+    const double r = s0 * (1.0 / qd);
+    qs[i] = qd;
+    xs[i] = r * r;
+  }
+  const double* av = curve.av;
+  ZudgicPairs(av[1], av[0], st.x, st.gic, st.st1, st.g0, st.st0);
+  const int p0 = curve.ipow[0], p1 = curve.ipow[1], top = std::max(p0, p1);
+  for (size_t i = 0; i < n; ++i) {
+    D[i] = 0.0f;
+    if (m0s[i] <= tiny) {
+      STATUS[i] = -1;
+      continue;
+    }
+    STATUS[i] = 0;
+    // As settle() of Damage: KvUpperGamma's second try where ZUDGIC gave
+    // up, then the reporting; a failure ends the sea state with -1.
+    const double xv = xs[i];
+    int last = 0;
+    auto settle = [&](double a, double& value, int status) {
+      if (status == 3 && a <= kLargestGammaArgument) KvUpperGamma(a, xv, value, status);
+      if (status == 3) {
+        value = 0.0;
+      } else if (status != 0) {
+        IncompleteGammaError(status);
+        return false;
+      }
+      last = status;
+      return true;
+    };
+    double gic = st.gic[i], g0 = st.g0[i];
+    if (!settle(av[1], gic, st.st1[i])) {
+      STATUS[i] = -1;
+      continue;
+    }
+    double qpow[13];
+    qpow[1] = qs[i];
+    for (int k = 2; k <= top; ++k) qpow[k] = qpow[k - 1] * qs[i];
+    double pair = 0.0;
+    pair += static_cast<double>(1.0f) * (qpow[p1] * curve.inva[1]) * (curve.gam - gic);
+    if (last != 3) {
+      if (!settle(av[0], g0, st.st0[i])) {
+        STATUS[i] = -1;
+        continue;
+      }
+      pair += static_cast<double>(1.0f) * (qpow[p0] * curve.inva[0]) * g0;
+    }
+    D[i] = static_cast<float>(nus[i] * ts * pair);
+    STATUS[i] = last == 3 ? 1 : 0;
+  }
+}
+
 }  // namespace
 
 void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M2, std::span<const float> M4,
@@ -423,6 +505,11 @@ void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M
   if (curve.power > 0 && !WIDBAN &&
       ClassicalSeriesOf(curve.power, curve, ts, M0, M2, D, STATUS, std::make_integer_sequence<int, 12>()))
     return;
+  if (!WIDBAN && curve.error == 0 && curve.nseg == 2 && !curve.cutoff && curve.gst == 0 && curve.ipow[0] > 0 &&
+      curve.ipow[1] > 0) {
+    TwoSlopeSeries(curve, ts, M0, M2, D, STATUS);
+    return;
+  }
   for (size_t i = 0; i < n; ++i) Damage(curve, ts, M0[i], M2[i], M4[i], WIDBAN, D[i], STATUS[i]);
 }
 
