@@ -113,40 +113,45 @@ inline void PairSeries(double A1, double A2, int k1, int k2, double X, double ex
   // The two series side by side, each term for term as ZUDGIC sums it
   // and stopped by its own test.
   double ser1 = 1.0, ser2 = 1.0;
-#if defined(__GNUC__) && !defined(__clang__)
-  // Both in one vector of two doubles: each lane the products, quotients
-  // and sums of its own series, a lane left as it is once its test
-  // stopped it.
-  typedef double Two __attribute__((vector_size(16)));
-  typedef long long TwoMask __attribute__((vector_size(16)));
-  const Two a = {A1, A2}, x = {X, X};
-  Two sers = {1.0, 1.0}, terms = {1.0, 1.0};
-  TwoMask more = {in1 ? -1 : 0, in2 ? -1 : 0};
-  for (int n = 1; n <= 200 && (more[0] | more[1]) != 0; ++n) {
-    const double dn = n;
-    const Two next = terms * (x / (a + dn));
-    const Two sum = sers + next;
-    terms = more ? next : terms;
-    sers = more ? sum : sers;
-    more &= ~((next < 1e-4 * sum) | (next < 1e-35));
-  }
-  ser1 = sers[0], ser2 = sers[1];
-#else
   double term1 = 1.0, term2 = 1.0;
   bool more1 = in1, more2 = in2;
-  for (int n = 1; n <= 200 && (more1 || more2); ++n) {
-    if (more1) {
-      term1 *= X / (A1 + n);
-      ser1 += term1;
-      if (term1 < 1e-4 * ser1 || term1 < 1e-35) more1 = false;
+  int n = 1;
+#if defined(__GNUC__) && !defined(__clang__)
+  // While both go on, both in one vector of two doubles: each lane the
+  // products, quotients and sums of its own series. The first test that
+  // stops a lane ends the vector; the other lane goes on alone below.
+  if (more1 && more2) {
+    typedef double Two __attribute__((vector_size(16)));
+    typedef long long TwoMask __attribute__((vector_size(16)));
+    const Two a = {A1, A2}, x = {X, X};
+    Two sers = {1.0, 1.0}, terms = {1.0, 1.0};
+    for (; n <= 200; ++n) {
+      const double dn = n;
+      terms = terms * (x / (a + dn));
+      sers = sers + terms;
+      const TwoMask stop = (terms < 1e-4 * sers) | (terms < 1e-35);
+      if (__builtin_expect((stop[0] | stop[1]) != 0, 0)) {
+        more1 = stop[0] == 0, more2 = stop[1] == 0;
+        break;
+      }
     }
-    if (more2) {
-      term2 *= X / (A2 + n);
-      ser2 += term2;
-      if (term2 < 1e-4 * ser2 || term2 < 1e-35) more2 = false;
-    }
+    if (n > 200) more1 = more2 = false;
+    ++n;
+    term1 = terms[0], term2 = terms[1];
+    ser1 = sers[0], ser2 = sers[1];
   }
 #endif
+  // Each series still going, on its own, term for term as above.
+  for (int i = n; more1 && i <= 200; ++i) {
+    term1 *= X / (A1 + i);
+    ser1 += term1;
+    if (term1 < 1e-4 * ser1 || term1 < 1e-35) more1 = false;
+  }
+  for (int i = n; more2 && i <= 200; ++i) {
+    term2 *= X / (A2 + i);
+    ser2 += term2;
+    if (term2 < 1e-4 * ser2 || term2 < 1e-35) more2 = false;
+  }
   const double rx = std::sqrt(X);
   const auto finish = [&](int which, double A, int k, double ser, double& GIC, int& STATUS) {
     const double gam = pair.gam[which];
