@@ -163,6 +163,24 @@ inline void RowSums(const float* packed, const int32_t* slot, const float* weigh
 #endif
 }
 
+// Whether the most probable largest amplitude sqrt(2 M0 ln N) of N cycles,
+// as KvLargestAmplitude forms it in single precision, could reach the
+// largest stresses A or B (both at least 0): false only when a bound above
+// it, from the exponent of N (ln N < e ln 2 for N below 2**e) with room for
+// the roundings of the logarithm, the product and the root, lies below both,
+// so that the sea state surely does not compete; the logarithm is then not
+// taken.
+inline bool CouldReach(float M0, float N, float A, float B) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &N, sizeof(bits));
+  const int biased = static_cast<int>((bits >> 23) & 0xffu);
+  if (biased == 0xff || (bits >> 31) != 0) return true;  // not finite, or negative: no bound
+  const int e = std::max(biased - 126, 0);
+  const double bound = 2.0 * static_cast<double>(M0) * static_cast<double>(e) * 0.6931471805599453 * (1.0 + 1e-5);
+  const double a = A, b = B;
+  return !(bound < a * a && bound < b * b);
+}
+
 // The sea-state loop of the closed-form damage over contiguous arrays, in
 // passes: the moments of every sea state from the plan's rows, the damage of
 // all of them against the position's curve, their periods and cycles, then
@@ -253,9 +271,15 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
     const int kd = idir[s];
     if (prob > 0.0f || RUN.zeroProbabilityCompetes) {
       // KVRAYL's most probable largest stress, asked only of a sea state
-      // with probability and a variance and a period.
-      const float largest =
-          prob > 0.0f && m0 > kVanishingVariance && m2 > kSingleEpsilon ? KvLargestAmplitude(m0, cyc) : 0.0f;
+      // with probability and a variance and a period, and only when it
+      // could reach a largest stress it competes with.
+      // One that cannot is given -1, which no largest stress (all at least
+      // 0) is below.
+      const bool asked = prob > 0.0f && m0 > kVanishingVariance && m2 > kSingleEpsilon;
+      const float largest = !asked ? 0.0f
+                            : CouldReach(m0, cyc, smax[nwadir], kd >= 1 && kd <= nwadir ? smax[kd - 1] : smax[nwadir])
+                                ? KvLargestAmplitude(m0, cyc)
+                                : -1.0f;
       if (largest >= smax[nwadir]) {
         smax[nwadir] = largest;
         wsea[nwadir] = s + 1;
