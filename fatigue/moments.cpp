@@ -9,6 +9,7 @@
 #include "envfat/grids.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/numerics/machine.h"
 #include "foundation/state/module_state.h"
 
 namespace korvel {
@@ -26,6 +27,16 @@ struct MomentState {
   // (q 0, 1, 2, 4 as 0..3), the grid and spectra they were made from, and
   // the sums of one direction.
   std::vector<float> KERNEL, kernelGrid, kernelSpectra, H2, ONES, SUMS;
+  // The walk of ZUGRDS from the transfer frequencies onto the grid, which
+  // depends on the two lists of frequencies only: per grid point the source
+  // interval it is interpolated in (-1 none, the value 0; -2 the first
+  // ordinate itself) and the two differences of its quotient; the lists it
+  // was made from, and whether it reproduced ZUGRDS on its trial.
+  struct GridWalk {
+    std::vector<float> from, onto, num, den;
+    std::vector<int32_t> interval;
+    bool fits = false;
+  } walk;
   size_t kernelWidth = 0;  // floats of one grid point's row, a whole number of blocks
   // The powers of the closed-form moments of each combination, made again
   // only when the combination's spectrum parameters change.
@@ -326,6 +337,88 @@ const std::vector<float>& Kernels(MomentState& st, const WaveEnvironment& env) {
   return st.KERNEL;
 }
 
+namespace {
+
+// The walk of ZUGRDS(NX, X, Y, NG, G, S, OUT) for the lists X and G, made
+// as ZUGRDS walks: the first grid point at or after X(1) takes Y(1); when
+// that is G(1), it takes instead the interpolation in the interval that
+// holds it; every later grid point up to X(NX) the interpolation in the
+// interval that ends at or after it. The tolerances are those of ZUGRDS.
+void MakeWalk(MomentState::GridWalk& wk, int NX, std::span<const float> X, int NG, std::span<const float> G) {
+  wk.interval.assign(static_cast<size_t>(std::max(NG, 0)), -1);
+  wk.num.assign(wk.interval.size(), 0.0f);
+  wk.den.assign(wk.interval.size(), 1.0f);
+  if (NG < 1 || NX < 1) return;
+  const float eps = R1MACH(4);
+  const float h = NG > 1 ? (G[NG - 1] - G[0]) / static_cast<float>(NG - 1) : 1.0f;
+  int j = 0;
+  while (j < NG && !((X[0] - G[j]) * h <= eps)) ++j;
+  if (j == NG) return;
+  wk.interval[static_cast<size_t>(j)] = -2;
+  int r = j + 1;
+  const auto put = [&](int at, int k) {
+    wk.interval[static_cast<size_t>(at)] = k;
+    wk.num[static_cast<size_t>(at)] = G[at] - X[k];
+    wk.den[static_cast<size_t>(at)] = X[k + 1] - X[k];
+  };
+  int first = 0;
+  if (j == 0) {
+    int k = 0;
+    while (k < NX && !((X[k] - G[0]) * h > 0.0f)) ++k;
+    if (k == NX) return;
+    if (k == 0) k = 1;
+    if (k >= NX) return;
+    put(0, k - 1);
+    first = k - 1;
+  }
+  for (int k = first; k + 1 < NX; ++k) {
+    while (r < NG && (G[r] - X[k + 1]) * h <= eps) put(r++, k);
+  }
+}
+
+// OUT(r) = (Y interpolated at G(r))**2 along the walk: what ZUGRDS gives
+// with a spectrum of ones (the product by 1 changes no value).
+void WalkSquares(const MomentState::GridWalk& wk, const float* Y, float* OUT) {
+  const size_t n = wk.interval.size();
+  for (size_t r = 0; r < n; ++r) {
+    const int k = wk.interval[r];
+    float v = 0.0f;
+    if (k >= 0) {
+      const float y0 = Y[k], y1 = Y[k + 1];
+      const float yi = y0 + (y1 - y0) * wk.num[r] / wk.den[r];
+      v = yi * yi;
+    } else if (k == -2) {
+      v = Y[0] * Y[0];
+    }
+    OUT[r] = v;
+  }
+}
+
+// The walk for the transfer frequencies X (NX of them) and the grid G,
+// made again when either changed, and tried once against ZUGRDS on
+// ordinates that differ in every interval; null when it did not reproduce
+// ZUGRDS bit for bit (ZUGRDS is then called).
+const MomentState::GridWalk* WalkOf(MomentState& st, int NX, std::span<const float> X, int NG,
+                                    std::span<const float> G) {
+  MomentState::GridWalk& wk = st.walk;
+  if (NX < 1 || NG < 1 || X.size() < static_cast<size_t>(NX) || G.size() < static_cast<size_t>(NG)) return nullptr;
+  const std::vector<float> from(X.begin(), X.begin() + NX);
+  if (Same(wk.from, from) && wk.onto.size() == static_cast<size_t>(NG) &&
+      std::memcmp(wk.onto.data(), G.data(), static_cast<size_t>(NG) * sizeof(float)) == 0)
+    return wk.fits ? &wk : nullptr;
+  wk.from = from;
+  wk.onto.assign(G.begin(), G.begin() + NG);
+  MakeWalk(wk, NX, X, NG, G);
+  std::vector<float> y(static_cast<size_t>(NX)), ones(static_cast<size_t>(NG), 1.0f), a(ones.size()), b(ones.size());
+  for (int i = 0; i < NX; ++i) y[static_cast<size_t>(i)] = 1.0f + 0.37f * static_cast<float>(i % 7) + 0.01f * i;
+  ZUGRDS(NX, X, y, NG, G, ones, a);
+  WalkSquares(wk, y.data(), b.data());
+  wk.fits = std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+  return wk.fits ? &wk : nullptr;
+}
+
+}  // namespace
+
 // The powers of the closed-form moments of combination K (1-based).
 const MomentState::Powers& PowersOf(MomentState& st, int k, const WaveEnvironment& env) {
   if (st.POWERS.size() < static_cast<size_t>(env.NSPCMB)) st.POWERS.resize(static_cast<size_t>(env.NSPCMB));
@@ -357,6 +450,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
     return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
   };
   const std::vector<float>* kernels = nullptr;
+  const MomentState::GridWalk* walk = nullptr;
+  bool walked = false;
   int d = 0;
   for (int i = 1; i <= env.NFWDIR; ++i) {
     if (!XSPR && env.PRD[i - 1] < kSingleEpsilon) continue;
@@ -383,7 +478,15 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
         if (!squared) {
           if (st.ONES.size() != static_cast<size_t>(ng)) st.ONES.assign(static_cast<size_t>(ng), 1.0f);
           st.H2.resize(static_cast<size_t>(ng));
-          ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
+          if (!walked) {
+            walk = WalkOf(st, nf, IN.OMGTRN, ng, env.OMGRID);
+            walked = true;
+          }
+          if (walk != nullptr) {
+            WalkSquares(*walk, st.FRQWRK.data(), st.H2.data());
+          } else {
+            ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
+          }
           // The kernels are checked against the grid and spectra once per
           // call, not once per direction: the check reads every spectrum.
           if (kernels == nullptr) kernels = &Kernels(st, env);
