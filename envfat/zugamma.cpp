@@ -107,9 +107,15 @@ void MemoisedGamma(double A, double& GAM, int& STATUS) {
 }
 
 // The series branch of ZudgicPair (X at most 5) for the arguments inside
-// the range check (IN1, IN2), EX = exp(-X), PAIR their complete gammas.
-inline void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool in1, bool in2,
-                       const PairGammas& pair, double& G1, int& S1, double& G2, int& S2) {
+// the range check (IN1, IN2), EX = exp(-X), PAIR their complete gammas;
+// K1 and K2 the half powers 2(A - 1) when fixed at compile time (those of
+// the slopes 5 and 3, the common two-slope curve, so that the powers'
+// products are spelled out), -1 when K1 and K2 are taken.
+template <int K1 = -1, int K2 = -1>
+void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool in1, bool in2, const PairGammas& pair,
+                double& G1, int& S1, double& G2, int& S2) {
+  if constexpr (K1 >= 0) k1 = K1;
+  if constexpr (K2 >= 0) k2 = K2;
   // The two series side by side, each term for term as ZUDGIC sums it
   // and stopped by its own test.
   double ser1 = 1.0, ser2 = 1.0;
@@ -387,13 +393,20 @@ void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<doub
   // arguments fall, without the calls; the rest as ZudgicPair takes them.
   const PairGammas& pair = PairGammasOf(A1, A2);
   const double amax = std::max(A1, A2) - 1.0;
-  for (size_t i = 0; i < n; ++i) {
-    const double x = X[i];
-    if (x > 0.0 && x <= 5.0 && 83.0 * x >= amax) {
-      PairSeries(A1, A2, k1, k2, x, std::exp(-x), true, true, pair, G1[i], S1[i], G2[i], S2[i]);
-    } else {
-      ZudgicPair(A1, A2, x, G1[i], S1[i], G2[i], S2[i]);
+  const auto all = [&](auto series) {
+    for (size_t i = 0; i < n; ++i) {
+      const double x = X[i];
+      if (x > 0.0 && x <= 5.0 && 83.0 * x >= amax) {
+        series(A1, A2, k1, k2, x, std::exp(-x), true, true, pair, G1[i], S1[i], G2[i], S2[i]);
+      } else {
+        ZudgicPair(A1, A2, x, G1[i], S1[i], G2[i], S2[i]);
+      }
     }
+  };
+  if (k1 == 5 && k2 == 3) {
+    all([](auto&&... v) { PairSeries<5, 3>(v...); });
+  } else {
+    all([](auto&&... v) { PairSeries<>(v...); });
   }
 }
 

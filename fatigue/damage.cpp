@@ -427,6 +427,10 @@ bool ClassicalSeriesOf(int power, const CurveConstants& curve, double ts, std::s
 // gamma at hand): x, q and nu0 of every sea state in one loop without
 // calls, the incomplete gammas of the pair for all of them, then each sea
 // state's sum with Damage's reporting, in their order.
+// P0 and P1 are the inverse slopes when fixed at compile time (3 and 5, the
+// common two-slope curve, so that the powers' products are spelled out), 0
+// when taken from the curve.
+template <int P0 = 0, int P1 = 0>
 void TwoSlopeSeries(const CurveConstants& curve, double ts, std::span<const float> M0, std::span<const float> M2,
                     std::span<float> D, std::span<int> STATUS) {
   DamageState& st = State();
@@ -450,7 +454,7 @@ void TwoSlopeSeries(const CurveConstants& curve, double ts, std::span<const floa
   }
   const double* av = curve.av;
   ZudgicPairs(av[1], av[0], st.x, st.gic, st.st1, st.g0, st.st0);
-  const int p0 = curve.ipow[0], p1 = curve.ipow[1], top = std::max(p0, p1);
+  const int p0 = P0 > 0 ? P0 : curve.ipow[0], p1 = P1 > 0 ? P1 : curve.ipow[1], top = std::max(p0, p1);
   for (size_t i = 0; i < n; ++i) {
     D[i] = 0.0f;
     if (m0s[i] <= tiny) {
@@ -507,7 +511,11 @@ void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M
     return;
   if (!WIDBAN && curve.error == 0 && curve.nseg == 2 && !curve.cutoff && curve.gst == 0 && curve.ipow[0] > 0 &&
       curve.ipow[1] > 0) {
-    TwoSlopeSeries(curve, ts, M0, M2, D, STATUS);
+    if (curve.ipow[0] == 3 && curve.ipow[1] == 5) {
+      TwoSlopeSeries<3, 5>(curve, ts, M0, M2, D, STATUS);
+    } else {
+      TwoSlopeSeries(curve, ts, M0, M2, D, STATUS);
+    }
     return;
   }
   for (size_t i = 0; i < n; ++i) Damage(curve, ts, M0[i], M2[i], M4[i], WIDBAN, D[i], STATUS[i]);
