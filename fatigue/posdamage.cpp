@@ -143,8 +143,10 @@ SeaStatePlan& PlanOf(const WaveEnvironment& env) {
 // The sums of a row of the plan: M(l) = sum of PACKED(4 SLOT(e) + l) WEIGHT(e)
 // over its N entries, in their order, for the four orders l at once (one
 // vector of four floats where the compiler has them: the same products and
-// sums in each lane).
-inline void RowSums(const float* packed, const int32_t* slot, const float* weight, int n, float* m) {
+// sums in each lane). FIXED, when above 0, is N known at compile time.
+template <int FIXED = 0>
+inline void RowSumsOf(const float* packed, const int32_t* slot, const float* weight, int n, float* m) {
+  if constexpr (FIXED > 0) n = FIXED;
 #if defined(__GNUC__)
   typedef float Quad __attribute__((vector_size(16)));
   Quad acc = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -161,6 +163,19 @@ inline void RowSums(const float* packed, const int32_t* slot, const float* weigh
     for (int l = 0; l < 4; ++l) m[l] += q[l] * weight[e];
   }
 #endif
+}
+
+// RowSumsOf with the counts of entries that spreading functions give most
+// often (one direction, long-crested; three to seven of twelve or more)
+// spelled out.
+inline void RowSums(const float* packed, const int32_t* slot, const float* weight, int n, float* m) {
+  switch (n) {
+    case 1: return RowSumsOf<1>(packed, slot, weight, n, m);
+    case 3: return RowSumsOf<3>(packed, slot, weight, n, m);
+    case 5: return RowSumsOf<5>(packed, slot, weight, n, m);
+    case 7: return RowSumsOf<7>(packed, slot, weight, n, m);
+    default: return RowSumsOf<>(packed, slot, weight, n, m);
+  }
 }
 
 // Whether the most probable largest amplitude sqrt(2 M0 ln N) of N cycles,
