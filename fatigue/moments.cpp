@@ -35,6 +35,9 @@ struct MomentState {
   struct GridWalk {
     std::vector<float> from, onto, num, den;
     std::vector<int32_t> interval;
+    // The walk by runs of grid points in one interval: (interval, first
+    // point, point after the last) each; and the points outside them.
+    std::vector<int32_t> runs, others;
     bool fits = false;
   } walk;
   size_t kernelWidth = 0;  // floats of one grid point's row, a whole number of blocks
@@ -376,21 +379,50 @@ void MakeWalk(MomentState::GridWalk& wk, int NX, std::span<const float> X, int N
   }
 }
 
-// OUT(r) = (Y interpolated at G(r))**2 along the walk: what ZUGRDS gives
-// with a spectrum of ones (the product by 1 changes no value).
-void WalkSquares(const MomentState::GridWalk& wk, const float* Y, float* OUT) {
-  const size_t n = wk.interval.size();
-  for (size_t r = 0; r < n; ++r) {
-    const int k = wk.interval[r];
-    float v = 0.0f;
-    if (k >= 0) {
-      const float y0 = Y[k], y1 = Y[k + 1];
-      const float yi = y0 + (y1 - y0) * wk.num[r] / wk.den[r];
-      v = yi * yi;
-    } else if (k == -2) {
-      v = Y[0] * Y[0];
+// The runs and the other points of a walk.
+void MakeRuns(MomentState::GridWalk& wk) {
+  wk.runs.clear();
+  wk.others.clear();
+  const int n = static_cast<int>(wk.interval.size());
+  for (int r = 0; r < n;) {
+    const int k = wk.interval[static_cast<size_t>(r)];
+    if (k < 0) {
+      wk.others.push_back(r++);
+      continue;
     }
-    OUT[r] = v;
+    int e = r + 1;
+    while (e < n && wk.interval[static_cast<size_t>(e)] == k) ++e;
+    wk.runs.insert(wk.runs.end(), {k, r, e});
+    r = e;
+  }
+}
+
+// OUT(r) = (Y interpolated at G(r))**2 along the walk: what ZUGRDS gives
+// with a spectrum of ones (the product by 1 changes no value). A run's
+// points share their interval's ordinates and width, so that four of them
+// go through one vector (where the compiler has them) with the same
+// operations in each lane.
+void WalkSquares(const MomentState::GridWalk& wk, const float* Y, float* OUT) {
+  for (const int32_t r : wk.others) OUT[r] = wk.interval[static_cast<size_t>(r)] == -2 ? Y[0] * Y[0] : 0.0f;
+  const float* num = wk.num.data();
+  for (size_t i = 0; i + 2 < wk.runs.size(); i += 3) {
+    const int k = wk.runs[i], e = wk.runs[i + 2];
+    int r = wk.runs[i + 1];
+    const float y0 = Y[k], dy = Y[k + 1] - Y[k], den = wk.den[static_cast<size_t>(r)];
+#if defined(__GNUC__)
+    typedef float Quad __attribute__((vector_size(16)));
+    for (; r + 4 <= e; r += 4) {
+      Quad q;
+      std::memcpy(&q, num + r, sizeof(q));
+      const Quad yi = y0 + dy * q / den;
+      const Quad v = yi * yi;
+      std::memcpy(OUT + r, &v, sizeof(v));
+    }
+#endif
+    for (; r < e; ++r) {
+      const float yi = y0 + dy * num[r] / den;
+      OUT[r] = yi * yi;
+    }
   }
 }
 
@@ -409,6 +441,7 @@ const MomentState::GridWalk* WalkOf(MomentState& st, int NX, std::span<const flo
   wk.from = from;
   wk.onto.assign(G.begin(), G.begin() + NG);
   MakeWalk(wk, NX, X, NG, G);
+  MakeRuns(wk);
   std::vector<float> y(static_cast<size_t>(NX)), ones(static_cast<size_t>(NG), 1.0f), a(ones.size()), b(ones.size());
   for (int i = 0; i < NX; ++i) y[static_cast<size_t>(i)] = 1.0f + 0.37f * static_cast<float>(i % 7) + 0.01f * i;
   ZUGRDS(NX, X, y, NG, G, ones, a);
