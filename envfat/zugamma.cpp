@@ -174,6 +174,56 @@ void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool 
   if (in2) finish(1, A2, k2, ser2, G2, S2);
 }
 
+// The middle range of ZudgicPair (5 < X <= 25) for the arguments inside the
+// range check (IN1, IN2) of half powers K1 and K2 (fixed at compile time as
+// in PairSeries, or taken), EX = exp(-X).
+template <int K1 = -1, int K2 = -1>
+void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, double& G1, int& S1, double& G2, int& S2) {
+  if constexpr (K1 >= 0) k1 = K1;
+  if constexpr (K2 >= 0) k2 = K2;
+  // The middle range: the terms of both sums from one square root per node,
+  // each sum in ZUDGIC's order.
+  // The powers are formed node by node in HalfIntegerPower's order of
+  // products, a whole array of nodes per step.
+  const LaguerreRule& rule = Laguerre();
+  double y[kLaguerreNodes], r[kLaguerreNodes], p1[kLaguerreNodes], p2[kLaguerreNodes], base[kLaguerreNodes];
+  for (int i = 0; i < kLaguerreNodes; ++i) {
+    y[i] = rule.t[i] + X;
+    r[i] = std::sqrt(y[i]);
+  }
+  const auto powers = [&](int k, double* p) {
+    for (int i = 0; i < kLaguerreNodes; ++i) {
+      p[i] = (k & 1) != 0 ? r[i] : 1.0;
+      base[i] = y[i];
+    }
+    for (int n = k >> 1; n > 0; n >>= 1) {
+      if ((n & 1) != 0)
+        for (int i = 0; i < kLaguerreNodes; ++i) p[i] *= base[i];
+      for (int i = 0; i < kLaguerreNodes; ++i) base[i] *= base[i];
+    }
+  };
+  powers(k1, p1);
+  powers(k2, p2);
+  double sum1 = 0.0, sum2 = 0.0;
+  bool over1 = false, over2 = false;
+  for (int i = 0; i < kLaguerreNodes; ++i) {
+    const double term1 = rule.w[i] * p1[i];
+    const double term2 = rule.w[i] * p2[i];
+    over1 = over1 || term1 > kTermLimit;
+    over2 = over2 || term2 > kTermLimit;
+    sum1 += term1;
+    sum2 += term2;
+  }
+  if (in1) {
+    G1 = over1 ? 0.0 : ex * sum1;
+    S1 = over1 ? 3 : 0;
+  }
+  if (in2) {
+    G2 = over2 ? 0.0 : ex * sum2;
+    S2 = over2 ? 3 : 0;
+  }
+}
+
 // The complete gammas of the pair asked last, as MemoisedGamma gives them: a
 // damage evaluation asks one pair sea state after sea state.
 PairGammas& PairGammasOf(double A1, double A2) {
@@ -338,47 +388,7 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
     PairSeries(A1, A2, k1, k2, X, ex, in1, in2, pair, G1, S1, G2, S2);
     return;
   }
-  // The middle range: the terms of both sums from one square root per node,
-  // each sum in ZUDGIC's order.
-  // The powers are formed node by node in HalfIntegerPower's order of
-  // products, a whole array of nodes per step.
-  const LaguerreRule& rule = Laguerre();
-  double y[kLaguerreNodes], r[kLaguerreNodes], p1[kLaguerreNodes], p2[kLaguerreNodes], base[kLaguerreNodes];
-  for (int i = 0; i < kLaguerreNodes; ++i) {
-    y[i] = rule.t[i] + X;
-    r[i] = std::sqrt(y[i]);
-  }
-  const auto powers = [&](int k, double* p) {
-    for (int i = 0; i < kLaguerreNodes; ++i) {
-      p[i] = (k & 1) != 0 ? r[i] : 1.0;
-      base[i] = y[i];
-    }
-    for (int n = k >> 1; n > 0; n >>= 1) {
-      if ((n & 1) != 0)
-        for (int i = 0; i < kLaguerreNodes; ++i) p[i] *= base[i];
-      for (int i = 0; i < kLaguerreNodes; ++i) base[i] *= base[i];
-    }
-  };
-  powers(k1, p1);
-  powers(k2, p2);
-  double sum1 = 0.0, sum2 = 0.0;
-  bool over1 = false, over2 = false;
-  for (int i = 0; i < kLaguerreNodes; ++i) {
-    const double term1 = rule.w[i] * p1[i];
-    const double term2 = rule.w[i] * p2[i];
-    over1 = over1 || term1 > kTermLimit;
-    over2 = over2 || term2 > kTermLimit;
-    sum1 += term1;
-    sum2 += term2;
-  }
-  if (in1) {
-    G1 = over1 ? 0.0 : ex * sum1;
-    S1 = over1 ? 3 : 0;
-  }
-  if (in2) {
-    G2 = over2 ? 0.0 : ex * sum2;
-    S2 = over2 ? 3 : 0;
-  }
+  PairLaguerre(k1, k2, X, ex, in1, in2, G1, S1, G2, S2);
 }
 
 void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<double> G1, std::span<int> S1,
@@ -393,20 +403,24 @@ void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<doub
   // arguments fall, without the calls; the rest as ZudgicPair takes them.
   const PairGammas& pair = PairGammasOf(A1, A2);
   const double amax = std::max(A1, A2) - 1.0;
-  const auto all = [&](auto series) {
+  // Likewise the middle range, inside the range check wherever the series'
+  // is (a at most 20).
+  const auto all = [&](auto series, auto laguerre) {
     for (size_t i = 0; i < n; ++i) {
       const double x = X[i];
       if (x > 0.0 && x <= 5.0 && 83.0 * x >= amax) {
         series(A1, A2, k1, k2, x, std::exp(-x), true, true, pair, G1[i], S1[i], G2[i], S2[i]);
+      } else if (x > 5.0 && x <= 25.0 && 83.0 * x >= amax) {
+        laguerre(k1, k2, x, std::exp(-x), true, true, G1[i], S1[i], G2[i], S2[i]);
       } else {
         ZudgicPair(A1, A2, x, G1[i], S1[i], G2[i], S2[i]);
       }
     }
   };
   if (k1 == 5 && k2 == 3) {
-    all([](auto&&... v) { PairSeries<5, 3>(v...); });
+    all([](auto&&... v) { PairSeries<5, 3>(v...); }, [](auto&&... v) { PairLaguerre<5, 3>(v...); });
   } else {
-    all([](auto&&... v) { PairSeries<>(v...); });
+    all([](auto&&... v) { PairSeries<>(v...); }, [](auto&&... v) { PairLaguerre<>(v...); });
   }
 }
 
