@@ -150,6 +150,7 @@ inline void RowSumsOf(const float* packed, const int32_t* slot, const float* wei
 #if defined(__GNUC__)
   typedef float Quad __attribute__((vector_size(16)));
   Quad acc = {0.0f, 0.0f, 0.0f, 0.0f};
+#pragma GCC unroll 8
   for (int e = 0; e < n; ++e) {
     Quad q;
     std::memcpy(&q, packed + 4 * static_cast<size_t>(slot[e]), sizeof(q));
