@@ -12,7 +12,8 @@
 //
 // Variants: a one-slope and a two-slope curve, each with cos**2 spreading
 // and long-crested; with KORVEL_FATIGUE_BENCH_USAGE naming a folder, the
-// usage factors of each variant are written there, so that a former build
+// usage factors of each variant (usage_*.f32) and the largest stresses with
+// their sea states (largest_*.f32) are written there, so that a former build
 // of this benchmark (the same source built in a work tree of an earlier
 // commit) can be compared with this one value by value.
 //
@@ -206,6 +207,13 @@ struct Timing {
   Seconds damage;    // the closed-form damage of the sea states alone, likewise
 };
 
+// The largest stresses of every point, per direction and over all, each
+// beside its sea state's number, kept with the usage factors.
+std::vector<float>& Largest() {
+  static std::vector<float> v;
+  return v;
+}
+
 // One element: the transfer functions of its check points, then their
 // statistics; USAGE receives the usage factor of every point.
 void Element(int el, const PhaseSearchLevels& search, const std::array<float, 10>& curve,
@@ -252,6 +260,10 @@ void Element(int el, const PhaseSearchLevels& search, const std::array<float, 10
     int st = 0;
     KvPositionDamage(pos, freq, run, ipos, worst, st);
     usage.push_back(w.DMGTOT(j));
+    for (int d = 1; d <= WaveEnv().NWADIR + 1; ++d) {
+      Largest().push_back(w.SMAXDR(d, j));
+      Largest().push_back(static_cast<float>(w.WSTSEA(d, j)));
+    }
   }
   const Clock t3;
   // The moments alone, once more, for the share of the statistics they take.
@@ -344,13 +356,14 @@ Seconds Peer(int elements, std::vector<double>& usage) {
   return s;
 }
 
-// Writes the usage factors of a variant to the folder named by
-// KORVEL_FATIGUE_BENCH_USAGE, when it is set, so that two builds (the
-// program's and a former one) can be compared value by value.
+// Writes the usage factors and the largest stresses of a variant to the
+// folder named by KORVEL_FATIGUE_BENCH_USAGE, when it is set, so that two
+// builds (the program's and a former one) can be compared value by value.
 void KeepUsage(const std::vector<float>& usage, const std::string& variant) {
   const char* folder = std::getenv("KORVEL_FATIGUE_BENCH_USAGE");
   if (folder == nullptr || *folder == '\0') return;
   Write(std::filesystem::path(folder) / ("usage_" + variant + ".f32"), usage);
+  Write(std::filesystem::path(folder) / ("largest_" + variant + ".f32"), Largest());
 }
 
 // Arguments: elements, the curve (1 one slope, 2 two slopes), spreading
@@ -374,6 +387,7 @@ void BM_FatigueRun(benchmark::State& state) {
   for (auto _ : state) {
     tf.clear();
     usage.clear();
+    Largest().clear();
     timing = {};
     std::ofstream stresses;
     if (peerRuns) stresses.open(PeerFolder(elements) / "stress.f32", std::ios::binary);

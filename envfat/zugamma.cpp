@@ -4,6 +4,7 @@
 // 0.0705398897 to 66.5244165) and kept for the rest of the run.
 #include "envfat/zugamma.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -83,6 +84,12 @@ struct GammaMemo {
   int next = 0;
 };
 
+struct PairGammas {
+  double a[2] = {-1.0, -1.0};
+  double gam[2] = {0.0, 0.0};
+  int status[2] = {0, 0};
+};
+
 void MemoisedGamma(double A, double& GAM, int& STATUS) {
   static GammaMemo memo;
   for (int i = 0; i < 2; ++i) {
@@ -97,6 +104,136 @@ void MemoisedGamma(double A, double& GAM, int& STATUS) {
   const int i = memo.next;
   memo.a[i] = A, memo.gam[i] = GAM, memo.status[i] = STATUS;
   memo.next = 1 - i;
+}
+
+// The series branch of ZudgicPair (X at most 5) for the arguments inside
+// the range check (IN1, IN2), EX = exp(-X), PAIR their complete gammas;
+// K1 and K2 the half powers 2(A - 1) when fixed at compile time (those of
+// the slopes 5 and 3, the common two-slope curve, so that the powers'
+// products are spelled out), -1 when K1 and K2 are taken.
+template <int K1 = -1, int K2 = -1>
+void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool in1, bool in2, const PairGammas& pair,
+                double& G1, int& S1, double& G2, int& S2) {
+  if constexpr (K1 >= 0) k1 = K1;
+  if constexpr (K2 >= 0) k2 = K2;
+  // The two series side by side, each term for term as ZUDGIC sums it
+  // and stopped by its own test.
+  double ser1 = 1.0, ser2 = 1.0;
+  double term1 = 1.0, term2 = 1.0;
+  bool more1 = in1, more2 = in2;
+  int n = 1;
+#if defined(__GNUC__) && !defined(__clang__)
+  // While both go on, both in one vector of two doubles: each lane the
+  // products, quotients and sums of its own series. The first test that
+  // stops a lane ends the vector; the other lane goes on alone below.
+  if (more1 && more2) {
+    typedef double Two __attribute__((vector_size(16)));
+    typedef long long TwoMask __attribute__((vector_size(16)));
+    const Two a = {A1, A2}, x = {X, X};
+    Two sers = {1.0, 1.0}, terms = {1.0, 1.0};
+    for (; n <= 200; ++n) {
+      const double dn = n;
+      terms = terms * (x / (a + dn));
+      sers = sers + terms;
+      const TwoMask stop = (terms < 1e-4 * sers) | (terms < 1e-35);
+      if (__builtin_expect((stop[0] | stop[1]) != 0, 0)) {
+        more1 = stop[0] == 0, more2 = stop[1] == 0;
+        break;
+      }
+    }
+    if (n > 200) more1 = more2 = false;
+    ++n;
+    term1 = terms[0], term2 = terms[1];
+    ser1 = sers[0], ser2 = sers[1];
+  }
+#endif
+  // Each series still going, on its own, term for term as above.
+  for (int i = n; more1 && i <= 200; ++i) {
+    term1 *= X / (A1 + i);
+    ser1 += term1;
+    if (term1 < 1e-4 * ser1 || term1 < 1e-35) more1 = false;
+  }
+  for (int i = n; more2 && i <= 200; ++i) {
+    term2 *= X / (A2 + i);
+    ser2 += term2;
+    if (term2 < 1e-4 * ser2 || term2 < 1e-35) more2 = false;
+  }
+  const double rx = std::sqrt(X);
+  const auto finish = [&](int which, double A, int k, double ser, double& GIC, int& STATUS) {
+    const double gam = pair.gam[which];
+    const int gstat = pair.status[which];
+    if (gstat != 0) {
+      STATUS = gstat + 5;
+      return;
+    }
+    // X**A exp(-X) with 2A = k + 2.
+    GIC = gam - ser * (ex * HalfIntegerPowerOfRoot(X, rx, k + 2)) / A;
+    STATUS = 0;
+  };
+  if (in1) finish(0, A1, k1, ser1, G1, S1);
+  if (in2) finish(1, A2, k2, ser2, G2, S2);
+}
+
+// The middle range of ZudgicPair (5 < X <= 25) for the arguments inside the
+// range check (IN1, IN2) of half powers K1 and K2 (fixed at compile time as
+// in PairSeries, or taken), EX = exp(-X).
+template <int K1 = -1, int K2 = -1>
+void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, double& G1, int& S1, double& G2, int& S2) {
+  if constexpr (K1 >= 0) k1 = K1;
+  if constexpr (K2 >= 0) k2 = K2;
+  // The middle range: the terms of both sums from one square root per node,
+  // each sum in ZUDGIC's order.
+  // The powers are formed node by node in HalfIntegerPower's order of
+  // products, a whole array of nodes per step.
+  const LaguerreRule& rule = Laguerre();
+  double y[kLaguerreNodes], r[kLaguerreNodes], p1[kLaguerreNodes], p2[kLaguerreNodes], base[kLaguerreNodes];
+  for (int i = 0; i < kLaguerreNodes; ++i) {
+    y[i] = rule.t[i] + X;
+    r[i] = std::sqrt(y[i]);
+  }
+  const auto powers = [&](int k, double* p) {
+    for (int i = 0; i < kLaguerreNodes; ++i) {
+      p[i] = (k & 1) != 0 ? r[i] : 1.0;
+      base[i] = y[i];
+    }
+    for (int n = k >> 1; n > 0; n >>= 1) {
+      if ((n & 1) != 0)
+        for (int i = 0; i < kLaguerreNodes; ++i) p[i] *= base[i];
+      for (int i = 0; i < kLaguerreNodes; ++i) base[i] *= base[i];
+    }
+  };
+  powers(k1, p1);
+  powers(k2, p2);
+  double sum1 = 0.0, sum2 = 0.0;
+  bool over1 = false, over2 = false;
+  for (int i = 0; i < kLaguerreNodes; ++i) {
+    const double term1 = rule.w[i] * p1[i];
+    const double term2 = rule.w[i] * p2[i];
+    over1 = over1 || term1 > kTermLimit;
+    over2 = over2 || term2 > kTermLimit;
+    sum1 += term1;
+    sum2 += term2;
+  }
+  if (in1) {
+    G1 = over1 ? 0.0 : ex * sum1;
+    S1 = over1 ? 3 : 0;
+  }
+  if (in2) {
+    G2 = over2 ? 0.0 : ex * sum2;
+    S2 = over2 ? 3 : 0;
+  }
+}
+
+// The complete gammas of the pair asked last, as MemoisedGamma gives them: a
+// damage evaluation asks one pair sea state after sea state.
+PairGammas& PairGammasOf(double A1, double A2) {
+  static PairGammas pair;
+  if (!(pair.a[0] == A1 && pair.a[1] == A2)) {
+    pair.a[0] = A1, pair.a[1] = A2;
+    MemoisedGamma(A1, pair.gam[0], pair.status[0]);
+    MemoisedGamma(A2, pair.gam[1], pair.status[1]);
+  }
+  return pair;
 }
 
 }  // namespace
@@ -203,20 +340,35 @@ void ZUDGIC(double A, double X, double& GIC, int& STATUS) {
 }
 
 void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2, int& S2) {
-  const int k1 = HalfPower(A1), k2 = HalfPower(A2);
+  // The half powers of the pair asked last: a damage evaluation asks one
+  // pair sea state after sea state.
+  static double lastA1 = -1.0, lastA2 = -1.0;
+  static int lastK1 = -1, lastK2 = -1;
+  if (!(A1 == lastA1 && A2 == lastA2)) {
+    lastA1 = A1, lastA2 = A2;
+    lastK1 = HalfPower(A1), lastK2 = HalfPower(A2);
+  }
+  const int k1 = lastK1, k2 = lastK2;
   if (k1 < 0 || k2 < 0 || !(X > 0.0)) {
     ZUDGIC(A1, X, G1, S1);
     ZUDGIC(A2, X, G2, S2);
     return;
   }
-  // Both A are at least 1 here: only the range check can refuse them.
-  const double lnx = std::log(X);
-  const double t1 = X - (A1 - 1.0) * lnx, t2 = X - (A2 - 1.0) * lnx;
-  const bool in1 = !(t1 > kExponentLimit || t1 < -kExponentLimit);
-  const bool in2 = !(t2 > kExponentLimit || t2 < -kExponentLimit);
-  if (!in1) G1 = 0.0, S1 = 3;
-  if (!in2) G2 = 0.0, S2 = 3;
-  if (!in1 && !in2) return;
+  // Both A are at least 1 here: only the range check can refuse them. With
+  // a = A - 1 from 0 to 20, t = X - a ln X lies within (-40, 84) wherever
+  // a / 83 <= X <= 80 (below 1, ln(1/X) <= 1/X - 1 bounds it; from 1 to
+  // 80, t <= X and t >= a - a ln a), far inside the limit on both sides:
+  // there the check passes without the logarithm, as it would with it.
+  bool in1 = true, in2 = true;
+  if (!(X <= 80.0 && 83.0 * X >= std::max(A1, A2) - 1.0)) {
+    const double lnx = std::log(X);
+    const double t1 = X - (A1 - 1.0) * lnx, t2 = X - (A2 - 1.0) * lnx;
+    in1 = !(t1 > kExponentLimit || t1 < -kExponentLimit);
+    in2 = !(t2 > kExponentLimit || t2 < -kExponentLimit);
+    if (!in1) G1 = 0.0, S1 = 3;
+    if (!in2) G2 = 0.0, S2 = 3;
+    if (!in1 && !in2) return;
+  }
   const double ex = std::exp(-X);
   if (X > 25.0) {
     const double rx = std::sqrt(X);
@@ -232,79 +384,43 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
     return;
   }
   if (X <= 5.0) {
-    // The two series side by side, each term for term as ZUDGIC sums it
-    // and stopped by its own test.
-    double ser1 = 1.0, term1 = 1.0, ser2 = 1.0, term2 = 1.0;
-    bool more1 = in1, more2 = in2;
-    for (int n = 1; n <= 200 && (more1 || more2); ++n) {
-      if (more1) {
-        term1 *= X / (A1 + n);
-        ser1 += term1;
-        if (term1 < 1e-4 * ser1 || term1 < 1e-35) more1 = false;
-      }
-      if (more2) {
-        term2 *= X / (A2 + n);
-        ser2 += term2;
-        if (term2 < 1e-4 * ser2 || term2 < 1e-35) more2 = false;
-      }
-    }
-    const double rx = std::sqrt(X);
-    const auto finish = [&](double A, int k, double ser, double& GIC, int& STATUS) {
-      double gam = 0.0;
-      int gstat = 0;
-      MemoisedGamma(A, gam, gstat);
-      if (gstat != 0) {
-        STATUS = gstat + 5;
-        return;
-      }
-      // X**A exp(-X) with 2A = k + 2.
-      GIC = gam - ser * (ex * HalfIntegerPowerOfRoot(X, rx, k + 2)) / A;
-      STATUS = 0;
-    };
-    if (in1) finish(A1, k1, ser1, G1, S1);
-    if (in2) finish(A2, k2, ser2, G2, S2);
+    PairGammas& pair = PairGammasOf(A1, A2);
+    PairSeries(A1, A2, k1, k2, X, ex, in1, in2, pair, G1, S1, G2, S2);
     return;
   }
-  // The middle range: the terms of both sums from one square root per node,
-  // each sum in ZUDGIC's order.
-  // The powers are formed node by node in HalfIntegerPower's order of
-  // products, a whole array of nodes per step.
-  const LaguerreRule& rule = Laguerre();
-  double y[kLaguerreNodes], r[kLaguerreNodes], p1[kLaguerreNodes], p2[kLaguerreNodes], base[kLaguerreNodes];
-  for (int i = 0; i < kLaguerreNodes; ++i) {
-    y[i] = rule.t[i] + X;
-    r[i] = std::sqrt(y[i]);
+  PairLaguerre(k1, k2, X, ex, in1, in2, G1, S1, G2, S2);
+}
+
+void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<double> G1, std::span<int> S1,
+                 std::span<double> G2, std::span<int> S2) {
+  const size_t n = X.size();
+  const int k1 = HalfPower(A1), k2 = HalfPower(A2);
+  if (k1 < 0 || k2 < 0) {
+    for (size_t i = 0; i < n; ++i) ZudgicPair(A1, A2, X[i], G1[i], S1[i], G2[i], S2[i]);
+    return;
   }
-  const auto powers = [&](int k, double* p) {
-    for (int i = 0; i < kLaguerreNodes; ++i) {
-      p[i] = (k & 1) != 0 ? r[i] : 1.0;
-      base[i] = y[i];
-    }
-    for (int n = k >> 1; n > 0; n >>= 1) {
-      if ((n & 1) != 0)
-        for (int i = 0; i < kLaguerreNodes; ++i) p[i] *= base[i];
-      for (int i = 0; i < kLaguerreNodes; ++i) base[i] *= base[i];
+  // The series branch inside the range check, where most of the damage's
+  // arguments fall, without the calls; the rest as ZudgicPair takes them.
+  const PairGammas& pair = PairGammasOf(A1, A2);
+  const double amax = std::max(A1, A2) - 1.0;
+  // Likewise the middle range, inside the range check wherever the series'
+  // is (a at most 20).
+  const auto all = [&](auto series, auto laguerre) {
+    for (size_t i = 0; i < n; ++i) {
+      const double x = X[i];
+      if (x > 0.0 && x <= 5.0 && 83.0 * x >= amax) {
+        series(A1, A2, k1, k2, x, std::exp(-x), true, true, pair, G1[i], S1[i], G2[i], S2[i]);
+      } else if (x > 5.0 && x <= 25.0 && 83.0 * x >= amax) {
+        laguerre(k1, k2, x, std::exp(-x), true, true, G1[i], S1[i], G2[i], S2[i]);
+      } else {
+        ZudgicPair(A1, A2, x, G1[i], S1[i], G2[i], S2[i]);
+      }
     }
   };
-  powers(k1, p1);
-  powers(k2, p2);
-  double sum1 = 0.0, sum2 = 0.0;
-  bool over1 = false, over2 = false;
-  for (int i = 0; i < kLaguerreNodes; ++i) {
-    const double term1 = rule.w[i] * p1[i];
-    const double term2 = rule.w[i] * p2[i];
-    over1 = over1 || term1 > kTermLimit;
-    over2 = over2 || term2 > kTermLimit;
-    sum1 += term1;
-    sum2 += term2;
-  }
-  if (in1) {
-    G1 = over1 ? 0.0 : ex * sum1;
-    S1 = over1 ? 3 : 0;
-  }
-  if (in2) {
-    G2 = over2 ? 0.0 : ex * sum2;
-    S2 = over2 ? 3 : 0;
+  if (k1 == 5 && k2 == 3) {
+    all([](auto&&... v) { PairSeries<5, 3>(v...); }, [](auto&&... v) { PairLaguerre<5, 3>(v...); });
+  } else {
+    all([](auto&&... v) { PairSeries<>(v...); }, [](auto&&... v) { PairLaguerre<>(v...); });
   }
 }
 

@@ -6,6 +6,8 @@
 // every domain error as fatal.
 #pragma once
 
+#include <span>
+
 namespace korvel {
 
 // GAM = gamma(X) by upward recurrence to X >= 5 and Stirling's series.
@@ -30,5 +32,11 @@ void ZUDGIC(double A, double X, double& GIC, int& STATUS);
 // half-integers), X**(A - 1) exp(-X) is formed by products and a square
 // root; the values then agree with ZUDGIC's to the last digits.
 void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2, int& S2);
+
+// ZudgicPair at every X(i) of a series, into G1(i), S1(i), G2(i), S2(i):
+// the same values and statuses, with what depends on A1 and A2 alone taken
+// once for the series. The spans are of one length.
+void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<double> G1, std::span<int> S1,
+                 std::span<double> G2, std::span<int> S2);
 
 }  // namespace korvel

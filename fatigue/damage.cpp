@@ -1,9 +1,12 @@
 // Closed-form narrow-band damage and Rayleigh statistics of one sea state.
 #include "fatigue/damage.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "envfat/zugamma.h"
 #include "foundation/messages/msg.h"
@@ -123,12 +126,17 @@ struct CurveConstants {
   // 0 where it is taken by a logarithm and an exponential.
   int ipow[3] = {0, 0, 0};
   double inva[3] = {0.0, 0.0, 0.0};
+  int maxpow = 1;  // the largest of ipow, at least 1
 };
 
 // The constants of the curve used last: a run checks position after
 // position against one curve, sea state after sea state.
 struct DamageState {
   CurveConstants curve;
+  // Scratch of a series of sea states against a two-slope curve: per sea
+  // state x = (S / q)**2, q, nu0, the two incomplete gammas and statuses.
+  std::vector<double> x, q, nu0, gic, g0;
+  std::vector<int> st1, st0;
 };
 
 DamageState& State() { return ModuleState<DamageState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -170,6 +178,7 @@ const CurveConstants& CurveOf(std::span<const float> PAR) {
     if (std::isnormal(inv) && std::isfinite(1.0 / inv)) {
       c.ipow[k] = static_cast<int>(c.m[k]);
       c.inva[k] = inv;
+      c.maxpow = std::max(c.maxpow, c.ipow[k]);
     }
   }
   if (c.error == 0 && c.gst == 0 && c.nseg == 1 && !c.cutoff && c.m[0] >= 1.0f && c.m[0] <= 12.0f &&
@@ -245,12 +254,13 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
   }
   // lambda q**m / A of segment k: by products for a whole inverse slope,
   // the same value as exp(m ln q - ln A) to the last digits.
+  // The powers q**i are the running products q, q q, (q q) q, ... up to the
+  // largest whole inverse slope of the curve, made once for its segments.
+  double qpow[13];
+  qpow[1] = qd;
+  for (int i = 2; i <= curve.maxpow; ++i) qpow[i] = qpow[i - 1] * qd;
   auto scale = [&](int k) {
-    if (const int pw = curve.ipow[k]; pw > 0) {
-      double qm = qd;
-      for (int i = 1; i < pw; ++i) qm *= qd;
-      return static_cast<double>(lambda[k]) * (qm * curve.inva[k]);
-    }
+    if (const int pw = curve.ipow[k]; pw > 0) return static_cast<double>(lambda[k]) * (qpow[pw] * curve.inva[k]);
     return static_cast<double>(lambda[k]) * std::exp(static_cast<double>(m[k]) * std::log(qd) - lna[k]);
   };
 
@@ -377,20 +387,134 @@ void KVDAMD(float T, float M0, float M2, float M4, std::string_view SNNAME, std:
 
 int KvSnCurveFault(std::span<const float> PAR) { return CurveOf(PAR).error; }
 
+namespace {
+
+// The classical case of Damage over a series of sea states, for the inverse
+// slope P: one loop without calls and with the power's products spelled
+// out, so that the sea states go through it several at a time.
+template <int P>
+void ClassicalSeries(const CurveConstants& curve, double ts, std::span<const float> M0, std::span<const float> M2,
+                     std::span<float> D, std::span<int> STATUS) {
+  const float tiny = 10.0f * kSingleEpsilon;
+  const size_t n = M0.size();
+  const float* m0s = M0.data();
+  const float* m2s = M2.data();
+  float* d = D.data();
+  int* st = STATUS.data();
+  const double invA = curve.invA, gam = curve.gam;
+  for (size_t i = 0; i < n; ++i) {
+    const bool ok = m0s[i] > tiny;
+    const float m0 = ok ? m0s[i] : 1.0f;
+    const double q = static_cast<double>(2.0f * std::sqrt(2.0f * m0));
+    double qm = q;
+    for (int k = 1; k < P; ++k) qm *= q;
+    const double nu0 = std::sqrt(static_cast<double>(m2s[i]) / static_cast<double>(m0)) * kInvTwoPi;
+    const float v = static_cast<float>(nu0 * ts * (invA * qm * gam));
+    d[i] = ok ? v : 0.0f;
+    st[i] = ok ? 0 : -1;
+  }
+}
+
+template <int... PS>
+bool ClassicalSeriesOf(int power, const CurveConstants& curve, double ts, std::span<const float> M0,
+                       std::span<const float> M2, std::span<float> D, std::span<int> STATUS,
+                       std::integer_sequence<int, PS...>) {
+  return ((power == PS + 1 ? (ClassicalSeries<PS + 1>(curve, ts, M0, M2, D, STATUS), true) : false) || ...);
+}
+
+// The two-slope case of Damage over a series of sea states (two segments
+// without cut-off, whole inverse slopes, no wide-band factor, the complete
+// gamma at hand): x, q and nu0 of every sea state in one loop without
+// calls, the incomplete gammas of the pair for all of them, then each sea
+// state's sum with Damage's reporting, in their order.
+// P0 and P1 are the inverse slopes when fixed at compile time (3 and 5, the
+// common two-slope curve, so that the powers' products are spelled out), 0
+// when taken from the curve.
+template <int P0 = 0, int P1 = 0>
+void TwoSlopeSeries(const CurveConstants& curve, double ts, std::span<const float> M0, std::span<const float> M2,
+                    std::span<float> D, std::span<int> STATUS) {
+  DamageState& st = State();
+  const size_t n = M0.size();
+  for (auto* v : {&st.x, &st.q, &st.nu0, &st.gic, &st.g0}) v->resize(n);
+  st.st1.resize(n);
+  st.st0.resize(n);
+  const float tiny = 10.0f * kSingleEpsilon;
+  const double s0 = static_cast<double>(curve.s[0]);
+  const float* m0s = M0.data();
+  const float* m2s = M2.data();
+  double *xs = st.x.data(), *qs = st.q.data(), *nus = st.nu0.data();
+  for (size_t i = 0; i < n; ++i) {
+    const float m0 = m0s[i] <= tiny ? 1.0f : m0s[i];
+    const float q = 2.0f * std::sqrt(2.0f * m0);
+    nus[i] = std::sqrt(static_cast<double>(m2s[i]) / static_cast<double>(m0)) * kInvTwoPi;
+    const double qd = static_cast<double>(q);
+    const double r = s0 * (1.0 / qd);
+    qs[i] = qd;
+    xs[i] = r * r;
+  }
+  const double* av = curve.av;
+  ZudgicPairs(av[1], av[0], st.x, st.gic, st.st1, st.g0, st.st0);
+  const int p0 = P0 > 0 ? P0 : curve.ipow[0], p1 = P1 > 0 ? P1 : curve.ipow[1], top = std::max(p0, p1);
+  for (size_t i = 0; i < n; ++i) {
+    D[i] = 0.0f;
+    if (m0s[i] <= tiny) {
+      STATUS[i] = -1;
+      continue;
+    }
+    STATUS[i] = 0;
+    // As settle() of Damage: KvUpperGamma's second try where ZUDGIC gave
+    // up, then the reporting; a failure ends the sea state with -1.
+    const double xv = xs[i];
+    int last = 0;
+    auto settle = [&](double a, double& value, int status) {
+      if (status == 3 && a <= kLargestGammaArgument) KvUpperGamma(a, xv, value, status);
+      if (status == 3) {
+        value = 0.0;
+      } else if (status != 0) {
+        IncompleteGammaError(status);
+        return false;
+      }
+      last = status;
+      return true;
+    };
+    double gic = st.gic[i], g0 = st.g0[i];
+    if (!settle(av[1], gic, st.st1[i])) {
+      STATUS[i] = -1;
+      continue;
+    }
+    double qpow[13];
+    qpow[1] = qs[i];
+    for (int k = 2; k <= top; ++k) qpow[k] = qpow[k - 1] * qs[i];
+    double pair = 0.0;
+    pair += static_cast<double>(1.0f) * (qpow[p1] * curve.inva[1]) * (curve.gam - gic);
+    if (last != 3) {
+      if (!settle(av[0], g0, st.st0[i])) {
+        STATUS[i] = -1;
+        continue;
+      }
+      pair += static_cast<double>(1.0f) * (qpow[p0] * curve.inva[0]) * g0;
+    }
+    D[i] = static_cast<float>(nus[i] * ts * pair);
+    STATUS[i] = last == 3 ? 1 : 0;
+  }
+}
+
+}  // namespace
+
 void KvDamageSeries(float T, std::span<const float> M0, std::span<const float> M2, std::span<const float> M4,
                     std::span<const float> PAR, bool WIDBAN, std::span<float> D, std::span<int> STATUS) {
   const CurveConstants& curve = CurveOf(PAR);
   const double ts = kSecondsPerYear * static_cast<double>(T);
   const size_t n = M0.size();
-  if (curve.power > 0 && !WIDBAN) {
-    // The classical case of Damage as one loop without calls, so that the
-    // sea states go through it several at a time.
-    const float tiny = 10.0f * kSingleEpsilon;
-    for (size_t i = 0; i < n; ++i) {
-      const float m0 = M0[i] > tiny ? M0[i] : 1.0f;
-      const bool ok = M0[i] > tiny;
-      D[i] = ok ? Classical(curve, ts, m0, M2[i]) : 0.0f;
-      STATUS[i] = ok ? 0 : -1;
+  if (curve.power > 0 && !WIDBAN &&
+      ClassicalSeriesOf(curve.power, curve, ts, M0, M2, D, STATUS, std::make_integer_sequence<int, 12>()))
+    return;
+  if (!WIDBAN && curve.error == 0 && curve.nseg == 2 && !curve.cutoff && curve.gst == 0 && curve.ipow[0] > 0 &&
+      curve.ipow[1] > 0) {
+    if (curve.ipow[0] == 3 && curve.ipow[1] == 5) {
+      TwoSlopeSeries<3, 5>(curve, ts, M0, M2, D, STATUS);
+    } else {
+      TwoSlopeSeries(curve, ts, M0, M2, D, STATUS);
     }
     return;
   }

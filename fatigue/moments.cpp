@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "envfat/grids.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
+#include "foundation/numerics/machine.h"
 #include "foundation/state/module_state.h"
 
 namespace korvel {
@@ -25,6 +27,19 @@ struct MomentState {
   // (q 0, 1, 2, 4 as 0..3), the grid and spectra they were made from, and
   // the sums of one direction.
   std::vector<float> KERNEL, kernelGrid, kernelSpectra, H2, ONES, SUMS;
+  // The walk of ZUGRDS from the transfer frequencies onto the grid, which
+  // depends on the two lists of frequencies only: per grid point the source
+  // interval it is interpolated in (-1 none, the value 0; -2 the first
+  // ordinate itself) and the two differences of its quotient; the lists it
+  // was made from, and whether it reproduced ZUGRDS on its trial.
+  struct GridWalk {
+    std::vector<float> from, onto, num, den;
+    std::vector<int32_t> interval;
+    // The walk by runs of grid points in one interval: (interval, first
+    // point, point after the last) each; and the points outside them.
+    std::vector<int32_t> runs, others;
+    bool fits = false;
+  } walk;
   size_t kernelWidth = 0;  // floats of one grid point's row, a whole number of blocks
   // The powers of the closed-form moments of each combination, made again
   // only when the combination's spectrum parameters change.
@@ -241,13 +256,68 @@ void KVSPCL(double& MOMENT, int Q, int MAXQ, double L, double N, int P, int NFRE
 // registers while the grid is walked.
 constexpr size_t kSumBlock = 28;
 
+namespace {
+
+// The sums SUMS(x) = sum over the grid points g, in order, of H2(g)
+// KERN(g WIDTH + x), x below WIDTH (a whole number of blocks of BLOCK), a
+// block at a time.
+template <size_t BLOCK>
+inline void BlockSums(const float* h2, const float* kern, int ng, size_t width, size_t xb, float* sums) {
+  float acc[BLOCK] = {};
+  const float* kp = kern + xb;
+  for (int g = 0; g < ng; ++g, kp += width) {
+    const float h = h2[g];
+#pragma GCC unroll 56
+    for (size_t l = 0; l < BLOCK; ++l) acc[l] += h * kp[l];
+  }
+  std::copy(acc, acc + BLOCK, sums + xb);
+}
+
+void SumKernelsPlain(const float* h2, const float* kern, int ng, size_t width, float* sums) {
+  for (size_t xb = 0; xb < width; xb += kSumBlock) BlockSums<kSumBlock>(h2, kern, ng, width, xb, sums);
+}
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+// The same sums with eight floats to a vector where the processor has them:
+// two blocks at once, each lane with the products and sums it has in the
+// plain version (no fused multiply-adds), so the values are the same.
+__attribute__((target("avx"))) void SumKernelsWide(const float* h2, const float* kern, int ng, size_t width,
+                                                   float* sums) {
+  size_t xb = 0;
+  for (; xb + 2 * kSumBlock <= width; xb += 2 * kSumBlock) BlockSums<2 * kSumBlock>(h2, kern, ng, width, xb, sums);
+  for (; xb < width; xb += kSumBlock) BlockSums<kSumBlock>(h2, kern, ng, width, xb, sums);
+}
+
+void SumKernels(const float* h2, const float* kern, int ng, size_t width, float* sums) {
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) {
+    SumKernelsWide(h2, kern, ng, width, sums);
+  } else {
+    SumKernelsPlain(h2, kern, ng, width, sums);
+  }
+}
+#else
+void SumKernels(const float* h2, const float* kern, int ng, size_t width, float* sums) {
+  SumKernelsPlain(h2, kern, ng, width, sums);
+}
+#endif
+
+}  // namespace
+
+// Bitwise equality of two vectors of floats: kernels made from the same bits
+// fit, and ones made from values equal only as numbers (+0 and -0) are
+// merely made again.
+bool Same(const std::vector<float>& a, const std::vector<float>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0);
+}
+
 // The kernels of the run's spectra, made again only when the grid or a
 // spectrum changed: KERNEL[g width + 4 (k-1) + q], each grid point's row
 // padded with zeros to a whole number of blocks, so that one pass over the
 // grid per block sums its combinations and orders at once.
 const std::vector<float>& Kernels(MomentState& st, const WaveEnvironment& env) {
   const int ng = env.NSPGRD, nk = env.NSPCMB;
-  if (!st.KERNEL.empty() && st.kernelGrid == env.OMGRID && st.kernelSpectra == env.SPORDN) return st.KERNEL;
+  if (!st.KERNEL.empty() && Same(st.kernelGrid, env.OMGRID) && Same(st.kernelSpectra, env.SPORDN)) return st.KERNEL;
   st.kernelGrid = env.OMGRID;
   st.kernelSpectra = env.SPORDN;
   const size_t width = (4 * static_cast<size_t>(nk) + kSumBlock - 1) / kSumBlock * kSumBlock;
@@ -269,6 +339,118 @@ const std::vector<float>& Kernels(MomentState& st, const WaveEnvironment& env) {
     }
   return st.KERNEL;
 }
+
+namespace {
+
+// The walk of ZUGRDS(NX, X, Y, NG, G, S, OUT) for the lists X and G, made
+// as ZUGRDS walks: the first grid point at or after X(1) takes Y(1); when
+// that is G(1), it takes instead the interpolation in the interval that
+// holds it; every later grid point up to X(NX) the interpolation in the
+// interval that ends at or after it. The tolerances are those of ZUGRDS.
+void MakeWalk(MomentState::GridWalk& wk, int NX, std::span<const float> X, int NG, std::span<const float> G) {
+  wk.interval.assign(static_cast<size_t>(std::max(NG, 0)), -1);
+  wk.num.assign(wk.interval.size(), 0.0f);
+  wk.den.assign(wk.interval.size(), 1.0f);
+  if (NG < 1 || NX < 1) return;
+  const float eps = R1MACH(4);
+  const float h = NG > 1 ? (G[NG - 1] - G[0]) / static_cast<float>(NG - 1) : 1.0f;
+  int j = 0;
+  while (j < NG && !((X[0] - G[j]) * h <= eps)) ++j;
+  if (j == NG) return;
+  wk.interval[static_cast<size_t>(j)] = -2;
+  int r = j + 1;
+  const auto put = [&](int at, int k) {
+    wk.interval[static_cast<size_t>(at)] = k;
+    wk.num[static_cast<size_t>(at)] = G[at] - X[k];
+    wk.den[static_cast<size_t>(at)] = X[k + 1] - X[k];
+  };
+  int first = 0;
+  if (j == 0) {
+    int k = 0;
+    while (k < NX && !((X[k] - G[0]) * h > 0.0f)) ++k;
+    if (k == NX) return;
+    if (k == 0) k = 1;
+    if (k >= NX) return;
+    put(0, k - 1);
+    first = k - 1;
+  }
+  for (int k = first; k + 1 < NX; ++k) {
+    while (r < NG && (G[r] - X[k + 1]) * h <= eps) put(r++, k);
+  }
+}
+
+// The runs and the other points of a walk.
+void MakeRuns(MomentState::GridWalk& wk) {
+  wk.runs.clear();
+  wk.others.clear();
+  const int n = static_cast<int>(wk.interval.size());
+  for (int r = 0; r < n;) {
+    const int k = wk.interval[static_cast<size_t>(r)];
+    if (k < 0) {
+      wk.others.push_back(r++);
+      continue;
+    }
+    int e = r + 1;
+    while (e < n && wk.interval[static_cast<size_t>(e)] == k) ++e;
+    wk.runs.insert(wk.runs.end(), {k, r, e});
+    r = e;
+  }
+}
+
+// OUT(r) = (Y interpolated at G(r))**2 along the walk: what ZUGRDS gives
+// with a spectrum of ones (the product by 1 changes no value). A run's
+// points share their interval's ordinates and width, so that four of them
+// go through one vector (where the compiler has them) with the same
+// operations in each lane.
+void WalkSquares(const MomentState::GridWalk& wk, const float* Y, float* OUT) {
+  for (const int32_t r : wk.others) OUT[r] = wk.interval[static_cast<size_t>(r)] == -2 ? Y[0] * Y[0] : 0.0f;
+  const float* num = wk.num.data();
+  for (size_t i = 0; i + 2 < wk.runs.size(); i += 3) {
+    const int k = wk.runs[i], e = wk.runs[i + 2];
+    int r = wk.runs[i + 1];
+    const float y0 = Y[k], dy = Y[k + 1] - Y[k], den = wk.den[static_cast<size_t>(r)];
+#if defined(__GNUC__)
+    typedef float Quad __attribute__((vector_size(16)));
+    for (; r + 4 <= e; r += 4) {
+      Quad q;
+      std::memcpy(&q, num + r, sizeof(q));
+      const Quad yi = y0 + dy * q / den;
+      const Quad v = yi * yi;
+      std::memcpy(OUT + r, &v, sizeof(v));
+    }
+#endif
+    for (; r < e; ++r) {
+      const float yi = y0 + dy * num[r] / den;
+      OUT[r] = yi * yi;
+    }
+  }
+}
+
+// The walk for the transfer frequencies X (NX of them) and the grid G,
+// made again when either changed, and tried once against ZUGRDS on
+// ordinates that differ in every interval; null when it did not reproduce
+// ZUGRDS bit for bit (ZUGRDS is then called).
+const MomentState::GridWalk* WalkOf(MomentState& st, int NX, std::span<const float> X, int NG,
+                                    std::span<const float> G) {
+  MomentState::GridWalk& wk = st.walk;
+  if (NX < 1 || NG < 1 || X.size() < static_cast<size_t>(NX) || G.size() < static_cast<size_t>(NG)) return nullptr;
+  const std::vector<float> from(X.begin(), X.begin() + NX);
+  if (Same(wk.from, from) && wk.onto.size() == static_cast<size_t>(NG) &&
+      std::memcmp(wk.onto.data(), G.data(), static_cast<size_t>(NG) * sizeof(float)) == 0)
+    return wk.fits ? &wk : nullptr;
+  wk.from = from;
+  wk.onto.assign(G.begin(), G.begin() + NG);
+  MakeWalk(wk, NX, X, NG, G);
+  MakeRuns(wk);
+  std::vector<float> y(static_cast<size_t>(NX)), ones(static_cast<size_t>(NG), 1.0f), a(ones.size()), b(ones.size());
+  for (int i = 0; i < NX; ++i) y[static_cast<size_t>(i)] = 1.0f + 0.37f * static_cast<float>(i % 7) + 0.01f * i;
+  ZUGRDS(NX, X, y, NG, G, ones, a);
+  WalkSquares(wk, y.data(), b.data());
+  wk.fits = std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
+  return wk.fits ? &wk : nullptr;
+}
+
+}  // namespace
 
 // The powers of the closed-form moments of combination K (1-based).
 const MomentState::Powers& PowersOf(MomentState& st, int k, const WaveEnvironment& env) {
@@ -301,6 +483,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
     return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
   };
   const std::vector<float>* kernels = nullptr;
+  const MomentState::GridWalk* walk = nullptr;
+  bool walked = false;
   int d = 0;
   for (int i = 1; i <= env.NFWDIR; ++i) {
     if (!XSPR && env.PRD[i - 1] < kSingleEpsilon) continue;
@@ -327,28 +511,26 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
         if (!squared) {
           if (st.ONES.size() != static_cast<size_t>(ng)) st.ONES.assign(static_cast<size_t>(ng), 1.0f);
           st.H2.resize(static_cast<size_t>(ng));
-          ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
+          if (!walked) {
+            walk = WalkOf(st, nf, IN.OMGTRN, ng, env.OMGRID);
+            walked = true;
+          }
+          if (walk != nullptr) {
+            WalkSquares(*walk, st.FRQWRK.data(), st.H2.data());
+          } else {
+            ZUGRDS(nf, IN.OMGTRN, st.FRQWRK, ng, env.OMGRID, st.ONES, st.H2);
+          }
           // The kernels are checked against the grid and spectra once per
           // call, not once per direction: the check reads every spectrum.
           if (kernels == nullptr) kernels = &Kernels(st, env);
           const std::vector<float>& kern = *kernels;
           const size_t width = st.kernelWidth;
           st.SUMS.assign(width, 0.0f);
-          // Each sum is taken over the grid in order, a block of them at a
-          // time in local accumulators: the same values as one sum after
+          // Each sum is taken over the grid in order, a block of them at
+          // a time in local accumulators: the same values as one sum after
           // the other, with the block's additions independent of each
           // other so that they go through vector instructions.
-          const float* h2 = st.H2.data();
-          for (size_t xb = 0; xb < width; xb += kSumBlock) {
-            float acc[kSumBlock] = {};
-            const float* kp = kern.data() + xb;
-            for (int g = 0; g < ng; ++g, kp += width) {
-              const float h = h2[g];
-#pragma GCC unroll 28
-              for (size_t l = 0; l < kSumBlock; ++l) acc[l] += h * kp[l];
-            }
-            std::copy(acc, acc + kSumBlock, st.SUMS.begin() + static_cast<std::ptrdiff_t>(xb));
-          }
+          SumKernels(st.H2.data(), kern.data(), ng, width, st.SUMS.data());
           squared = true;
         }
         const float* m = st.SUMS.data() + 4 * static_cast<size_t>(k - 1);

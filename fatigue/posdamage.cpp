@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -74,19 +75,30 @@ struct SeaStatePlan {
   std::vector<float> hss, prd, sprwgt;
   std::vector<int32_t> first;  // NSEAST + 1 row starts
   std::vector<int32_t> at;     // SPCMOM offset of each entry
+  std::vector<int32_t> slot;   // its combination and direction, (at / 5), in the packed moments
   std::vector<float> weight;   // its weight
   std::vector<int32_t> idir;   // direction number of the sea state (DIRPOS of its main direction)
-  // Per position: the scaled moments, the damage and its status.
-  std::vector<float> m0, m2, m4, dmg;
+  // Per position: the moments of orders 0, 1, 2 and 4 of every combination
+  // and direction side by side, the damage and its status, the zero
+  // up-crossing periods and the Rayleigh cycles.
+  std::vector<float> packed, dmg, tz, cycles;
   std::vector<int> dst;
 };
+
+// Bitwise equality of two vectors of numbers: a plan made from the same
+// bits fits, and one made from values that are equal only as numbers (+0 and
+// -0) is merely made again.
+template <typename T>
+bool Same(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
 
 SeaStatePlan& Plan() { return ModuleState<SeaStatePlan, Lifetime::Program, ResetLayer::Interface>::Get(); }
 
 bool PlanFits(const SeaStatePlan& p, const WaveEnvironment& env) {
   return p.nfwdir == env.NFWDIR && p.nspcmb == env.NSPCMB && p.nseast == env.NSEAST && p.nsprpr == env.NSPRPR &&
-         p.kmw == env.KMW && p.ktz == env.KTZ && p.kdi == env.KDI && p.dirpos == env.DIRPOS && p.hss == env.HSS &&
-         p.prd == env.PRD && p.sprwgt == env.SPRWGT;
+         Same(p.kmw, env.KMW) && Same(p.ktz, env.KTZ) && Same(p.kdi, env.KDI) && Same(p.dirpos, env.DIRPOS) &&
+         Same(p.hss, env.HSS) && Same(p.prd, env.PRD) && Same(p.sprwgt, env.SPRWGT);
 }
 
 SeaStatePlan& PlanOf(const WaveEnvironment& env) {
@@ -98,6 +110,7 @@ SeaStatePlan& PlanOf(const WaveEnvironment& env) {
   const size_t n = static_cast<size_t>(std::max(env.NSEAST, 0));
   p.first.assign(1, 0);
   p.at.clear();
+  p.slot.clear();
   p.weight.clear();
   p.idir.assign(n, 0);
   for (size_t s = 0; s < n; ++s) {
@@ -112,88 +125,177 @@ SeaStatePlan& PlanOf(const WaveEnvironment& env) {
             env.SPRWGT[static_cast<size_t>(d - 1) + static_cast<size_t>(env.NFWDIR) * static_cast<size_t>(g - 1)] * h;
         if (w == 0.0f) continue;
         p.at.push_back(5 * ((t - 1) + env.NSPCMB * (d - 1)));
+        p.slot.push_back((t - 1) + env.NSPCMB * (d - 1));
         p.weight.push_back(w);
       }
     }
     p.first.push_back(static_cast<int32_t>(p.at.size()));
   }
-  p.m0.assign(n, 0.0f);
-  p.m2.assign(n, 0.0f);
-  p.m4.assign(n, 0.0f);
+  p.packed.assign(4 * static_cast<size_t>(std::max(env.NSPCMB, 0)) * static_cast<size_t>(std::max(env.NFWDIR, 0)),
+                  0.0f);
   p.dmg.assign(n, 0.0f);
+  p.tz.assign(n, 0.0f);
+  p.cycles.assign(n, 0.0f);
   p.dst.assign(n, 0);
   return p;
 }
 
-// The sea-state loop of the closed-form damage over contiguous arrays: the
-// moments of every sea state from the plan's rows, then the damage of all
-// of them against the position's curve, then the largest stresses, cycles
-// and sums. The values are those of KVSTDY, KVDAMD and KVRAYL called sea
-// state by sea state.
+// The sums of a row of the plan: M(l) = sum of PACKED(4 SLOT(e) + l) WEIGHT(e)
+// over its N entries, in their order, for the four orders l at once (one
+// vector of four floats where the compiler has them: the same products and
+// sums in each lane). FIXED, when above 0, is N known at compile time.
+template <int FIXED = 0>
+inline void RowSumsOf(const float* packed, const int32_t* slot, const float* weight, int n, float* m) {
+  if constexpr (FIXED > 0) n = FIXED;
+#if defined(__GNUC__)
+  typedef float Quad __attribute__((vector_size(16)));
+  Quad acc = {0.0f, 0.0f, 0.0f, 0.0f};
+#pragma GCC unroll 8
+  for (int e = 0; e < n; ++e) {
+    Quad q;
+    std::memcpy(&q, packed + 4 * static_cast<size_t>(slot[e]), sizeof(q));
+    acc += q * weight[e];
+  }
+  std::memcpy(m, &acc, sizeof(acc));
+#else
+  m[0] = m[1] = m[2] = m[3] = 0.0f;
+  for (int e = 0; e < n; ++e) {
+    const float* q = packed + 4 * static_cast<size_t>(slot[e]);
+    for (int l = 0; l < 4; ++l) m[l] += q[l] * weight[e];
+  }
+#endif
+}
+
+// RowSumsOf with the counts of entries that spreading functions give most
+// often (one direction, long-crested; three to seven of twelve or more)
+// spelled out.
+inline void RowSums(const float* packed, const int32_t* slot, const float* weight, int n, float* m) {
+  switch (n) {
+    case 1: return RowSumsOf<1>(packed, slot, weight, n, m);
+    case 3: return RowSumsOf<3>(packed, slot, weight, n, m);
+    case 5: return RowSumsOf<5>(packed, slot, weight, n, m);
+    case 7: return RowSumsOf<7>(packed, slot, weight, n, m);
+    default: return RowSumsOf<>(packed, slot, weight, n, m);
+  }
+}
+
+// Whether the most probable largest amplitude sqrt(2 M0 ln N) of N cycles,
+// as KvLargestAmplitude forms it in single precision, could reach the
+// largest stresses A or B (both at least 0): false only when a bound above
+// it, from the exponent of N (ln N < e ln 2 for N below 2**e) with room for
+// the roundings of the logarithm, the product and the root, lies below both,
+// so that the sea state surely does not compete; the logarithm is then not
+// taken.
+inline bool CouldReach(float M0, float N, float A, float B) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &N, sizeof(bits));
+  const int biased = static_cast<int>((bits >> 23) & 0xffu);
+  if (biased == 0xff || (bits >> 31) != 0) return true;  // not finite, or negative: no bound
+  const int e = std::max(biased - 126, 0);
+  const double bound = 2.0 * static_cast<double>(M0) * static_cast<double>(e) * 0.6931471805599453 * (1.0 + 1e-5);
+  const double a = A, b = B;
+  return !(bound < a * a && bound < b * b);
+}
+
+// The sea-state loop of the closed-form damage over contiguous arrays, in
+// passes: the moments of every sea state from the plan's rows, the damage of
+// all of them against the position's curve, their periods and cycles, then
+// the largest stresses and the sums in the order of the sea states. Each
+// value is formed by the operations of KVSTDY, KVDAMD and KVRAYL called sea
+// state by sea state; the passes without calls go through vector
+// instructions, which give every sea state the same operations.
 void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const float> SPCMOM, double& dtot,
                double& ctot) {
   FatigueWorkArrays& w = FatigueWork();
   WaveEnvironment& env = WaveEnv();
   SeaStatePlan& plan = PlanOf(env);
   const int j = POS.J, nwadir = env.NWADIR, nsea = env.NSEAST;
-  const float tsec = kYear * RUN.T;
+  const size_t n = static_cast<size_t>(std::max(nsea, 0));
   float *mom0 = Col(w.MOMM0, j), *mom1 = Col(w.MOMM1, j), *mom2 = Col(w.MOMM2, j), *mom4 = Col(w.MOMM4, j);
   const float thk = POS.THKFAC[static_cast<size_t>(j - 1)];
-  const float* spc = SPCMOM.data();
+  // The moments of orders 0, 1, 2 and 4 of each combination and direction
+  // side by side, so that a row's sums take one vector per entry.
+  float* packed = plan.packed.data();
+  const size_t slots = std::min(plan.packed.size() / 4, SPCMOM.size() / 5);
+  for (size_t k = 0; k < slots; ++k) {
+    const float* q = SPCMOM.data() + 5 * k;
+    packed[4 * k] = q[0];
+    packed[4 * k + 1] = q[1];
+    packed[4 * k + 2] = q[2];
+    packed[4 * k + 3] = q[4];
+  }
   const int32_t* first = plan.first.data();
-  const int32_t* at = plan.at.data();
+  const int32_t* slot = plan.slot.data();
   const float* weight = plan.weight.data();
   for (int s = 0; s < nsea; ++s) {
-    float m0 = 0.0f, m1 = 0.0f, m2 = 0.0f, m4 = 0.0f;
-    for (int e = first[s]; e < first[s + 1]; ++e) {
-      const float* q = spc + at[e];
-      const float wt = weight[e];
-      m0 += q[0] * wt;
-      m1 += q[1] * wt;
-      m2 += q[2] * wt;
-      m4 += q[4] * wt;
-    }
+    float m[4];
+    RowSums(packed, slot + first[s], weight + first[s], first[s + 1] - first[s], m);
     float fac = 1.0f;
     // The static/dynamic factor scales moments that are there only.
     if (RUN.statics.on && first[s + 1] > first[s]) {
-      const float r = 2.0f * std::sqrt(2.0f * m0 * std::log(10000.0f));
+      const float r = 2.0f * std::sqrt(2.0f * m[0] * std::log(10000.0f));
       KVSDFC(POS.IPRIN, POS.STA, r, POS.DIRMAT, RUN.statics.compression, RUN.statics.tension, Principal, fac);
     }
     const float tf = thk * fac;
     const float c = tf * tf;
-    const float M0 = std::min(m0 * c, kMomentLimit), M2 = std::min(m2 * c, kMomentLimit), M4 = m4 * c;
-    mom0[s] = M0;
-    mom1[s] = m1 * c;
-    mom2[s] = M2;
-    mom4[s] = M4;
-    plan.m0[static_cast<size_t>(s)] = M0;
-    plan.m2[static_cast<size_t>(s)] = M2;
-    plan.m4[static_cast<size_t>(s)] = M4;
+    mom0[s] = std::min(m[0] * c, kMomentLimit);
+    mom1[s] = m[1] * c;
+    mom2[s] = std::min(m[2] * c, kMomentLimit);
+    mom4[s] = m[3] * c;
   }
 
-  KvDamageSeries(RUN.T, plan.m0, plan.m2, plan.m4, POS.SNPAR, RUN.wideBand, plan.dmg, plan.dst);
+  KvDamageSeries(RUN.T, std::span<const float>(mom0, n), std::span<const float>(mom2, n),
+                 std::span<const float>(mom4, n), POS.SNPAR, RUN.wideBand, plan.dmg, plan.dst);
+
+  const float* prs = env.PRS.data();
+  float* tzs = plan.tz.data();
+  float* cycles = plan.cycles.data();
+  // The Rayleigh cycles over the life are also the part cycles of the sea
+  // state: 3.1536e7 T / Tz P, 0 for a period of 1 s or less. The period
+  // and the cycles are those of KvZeroUpcrossingPeriod and
+  // KvRayleighCycles, both sides formed and one kept, so that the loop has
+  // no branches.
+  // (Two loops: the compiler takes each as one without branches.)
+  for (size_t s = 0; s < n; ++s) {
+    const float m2 = mom2[s];
+    const float period = 2.0f * kSinglePi * std::sqrt(mom0[s] / m2);
+    tzs[s] = m2 > kSingleEpsilon ? period : 0.0f;
+  }
+  const float life = 3.1536e7f * RUN.T;
+  for (size_t s = 0; s < n; ++s) {
+    const float tz = tzs[s];
+    const float cyc = life / tz * prs[s];
+    cycles[s] = tz > 1.0f ? cyc : 0.0f;
+  }
 
   float *dsea = Col(w.DMGSEA, j), *csea = Col(w.CYCSEA, j), *ddir = Col(w.DMGDIR, j), *cdir = Col(w.CYCDIR, j);
   float* smax = Col(w.SMAXDR, j);
   int32_t* wsea = Col(w.WSTSEA, j);
-  const float* prs = env.PRS.data();
+  const int* dsts = plan.dst.data();
+  const float* dmg = plan.dmg.data();
+  const int32_t* idir = plan.idir.data();
   for (int s = 0; s < nsea; ++s) {
-    const int dst = plan.dst[static_cast<size_t>(s)];
+    const int dst = dsts[s];
     if (dst != 0 && dst != 1 && dst != -1) {
       MSGPUT("Error from KVDAMD : $$$$$");
       MSGINT(dst);
       MSGUSE(2);
     }
-    const float m0 = plan.m0[static_cast<size_t>(s)], m2 = plan.m2[static_cast<size_t>(s)];
-    const float tz = KvZeroUpcrossingPeriod(m0, m2);
+    const float m0 = mom0[s], m2 = mom2[s];
     const float prob = prs[s];
-    const float n = KvRayleighCycles(tz, prob, RUN.T);
-    const int kd = plan.idir[static_cast<size_t>(s)];
+    const float cyc = cycles[s];
+    const int kd = idir[s];
     if (prob > 0.0f || RUN.zeroProbabilityCompetes) {
       // KVRAYL's most probable largest stress, asked only of a sea state
-      // with probability and a variance and a period.
-      const float largest =
-          prob > 0.0f && m0 > kVanishingVariance && m2 > kSingleEpsilon ? KvLargestAmplitude(m0, n) : 0.0f;
+      // with probability and a variance and a period, and only when it
+      // could reach a largest stress it competes with.
+      // One that cannot is given -1, which no largest stress (all at least
+      // 0) is below.
+      const bool asked = prob > 0.0f && m0 > kVanishingVariance && m2 > kSingleEpsilon;
+      const float largest = !asked ? 0.0f
+                            : CouldReach(m0, cyc, smax[nwadir], kd >= 1 && kd <= nwadir ? smax[kd - 1] : smax[nwadir])
+                                ? KvLargestAmplitude(m0, cyc)
+                                : -1.0f;
       if (largest >= smax[nwadir]) {
         smax[nwadir] = largest;
         wsea[nwadir] = s + 1;
@@ -203,17 +305,15 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
         wsea[kd - 1] = s + 1;
       }
     }
-    const float sdam = plan.dmg[static_cast<size_t>(s)] * prob;
-    // The part cycles are the Rayleigh cycles of the sea state over the life.
-    const float scyc = tz > 1.0f ? tsec / tz * prob : 0.0f;
+    const float sdam = dmg[s] * prob;
     dsea[s] += sdam;
-    csea[s] += scyc;
+    csea[s] += cyc;
     if (kd >= 1 && kd <= nwadir) {
       ddir[kd - 1] += sdam;
-      cdir[kd - 1] += scyc;
+      cdir[kd - 1] += cyc;
     }
     dtot += sdam;
-    ctot += scyc;
+    ctot += cyc;
   }
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -160,6 +162,20 @@ TEST(ZudgicPair, AgreesWithTwoCalls) {
         EXPECT_EQ(g1, r1) << a[0] << " " << x;
         EXPECT_EQ(g2, r2) << a[1] << " " << x;
       }
+    }
+    // The series of all of them gives what the pair gives at each.
+    const size_t n = std::size(xs);
+    std::vector<double> g1(n, 7.0), g2(n, 7.0);
+    std::vector<int> s1(n, -1), s2(n, -1);
+    ZudgicPairs(a[0], a[1], xs, g1, s1, g2, s2);
+    for (size_t i = 0; i < n; ++i) {
+      double p1 = 7.0, p2 = 7.0;
+      int t1 = -1, t2 = -1;
+      ZudgicPair(a[0], a[1], xs[i], p1, t1, p2, t2);
+      EXPECT_EQ(s1[i], t1) << a[0] << " " << xs[i];
+      EXPECT_EQ(s2[i], t2) << a[1] << " " << xs[i];
+      EXPECT_EQ(g1[i], p1) << a[0] << " " << xs[i];
+      EXPECT_EQ(g2[i], p2) << a[1] << " " << xs[i];
     }
   }
 }

@@ -138,6 +138,46 @@ TEST(NarrowBandDamage, SegmentedCurvesAgreeWithQuadrature) {
   }
 }
 
+// A series of sea states gives, value for value and status for status,
+// what KVDAMD gives one sea state at a time: for the curves the series takes
+// its own way (one whole slope, two whole slopes without cut-off) and those
+// it hands on, with moments that put x = (S / q)**2 into every range of the
+// incomplete gamma function (series, Gauss-Laguerre, asymptotic, out of
+// range) and moments at and below the vanishing limit.
+TEST(NarrowBandDamage, ASeriesOfSeaStatesAgreesWithOneAtATime) {
+  const float s1 = 52.63f, loga2 = 7.0f + 5.0f * std::log10(s1);
+  const Par curves[] = {OneSlope(3.0f, 12.164f),
+                        OneSlope(4.0f, 13.0f),
+                        OneSlope(3.5f, 12.5f),
+                        {3, s1, 7, 12.164f, 5, 0, 0, loga2, 0, 0},
+                        {3, 30.0f, 7, 11.5f, 4, 0, 0, 13.0f, 0, 0},
+                        {3.5f, s1, 7, 12.164f, 5, 0, 0, loga2, 0, 0},
+                        {3, s1, 7, 12.164f, 5, 20.0f, 0, loga2, 0, 0}};
+  std::vector<float> m0s = {0.0f, 1e-6f, 1.2e-6f};
+  for (int i = 0; i <= 60; ++i) m0s.push_back(1e-3f * std::pow(10.0f, 0.125f * static_cast<float>(i)));
+  const size_t n = m0s.size();
+  std::vector<float> m2s(n), m4s(n);
+  for (size_t i = 0; i < n; ++i) {
+    m2s[i] = 0.37f * m0s[i];
+    m4s[i] = 0.21f * m0s[i];
+  }
+  for (const Par& par : curves) {
+    for (const bool wide : {false, true}) {
+      SCOPED_TRACE(testing::Message() << par[0] << " " << par[4] << " " << par[5] << (wide ? " wide band" : ""));
+      std::vector<float> d(n, -7.0f);
+      std::vector<int> status(n, 9);
+      KvDamageSeries(20.0f, m0s, m2s, m4s, par, wide, d, status);
+      for (size_t i = 0; i < n; ++i) {
+        float one = -7.0f;
+        int st = 9;
+        KVDAMD(20.0f, m0s[i], m2s[i], m4s[i], "X", par, wide, one, st);
+        EXPECT_EQ(d[i], one) << m0s[i];
+        EXPECT_EQ(status[i], st) << m0s[i];
+      }
+    }
+  }
+}
+
 TEST(NarrowBandDamage, StressesFarAboveACutOffKeepTheirDamage) {
   // With the cut-off 1e-7 the argument (S/q)**2 is about 1e-17, where the
   // library's incomplete gamma reports its exponent limit although the value

@@ -104,6 +104,53 @@ TEST_F(MomentsTest, ClosedFormAgreesWithTrapezoidalMoments) {
   }
 }
 
+// Without grid spectra the trapezoidal moments take |H|**2 on the grid as
+// ZUGRDS interpolates it, whether the grid starts before, at or inside the
+// transfer frequencies and ends inside or beyond them: the moments are, bit
+// for bit, the sums in grid order of ZUGRDS's squares times spectrum,
+// trapezoid weight and power of the frequency.
+TEST_F(MomentsTest, TrapezoidalMomentsTakeTheSquaresOnTheGridAsZugrdsGivesThem) {
+  const int nf = 20;
+  const std::array<std::array<float, 2>, 5> grids = {
+      {{0.1f, 2.5f}, {0.05f, 2.0f}, {0.3f, 3.0f}, {0.2263158f, 2.5f}, {0.0f, 2.6f}}};
+  for (const auto& range : grids) {
+    SCOPED_TRACE(testing::Message() << range[0] << " " << range[1]);
+    SetUpEnvironment(nf, 8.0f);
+    WaveEnvironment& e = WaveEnv();
+    ZULINS(range[1], range[0], e.OMGRID, kGrid);
+    int st = 0;
+    ZUGGSP(kGrid, e.OMGRID, 1.0f, 8.0f, 5.0f, 4.0f, e.SPORDN, st);
+    const std::vector<float> amp = Bump(nf, 30.0f);
+    std::vector<float> ones(kGrid, 1.0f), h2(kGrid, -1.0f);
+    ZUGRDS(nf, e.OMEGA, amp, kGrid, e.OMGRID, ones, h2);
+    std::vector<float> trap(kGrid, 0.0f);
+    for (int g = 0; g + 1 < kGrid; ++g) {
+      const float d = std::fabs(e.OMGRID[g + 1] - e.OMGRID[g]) * 0.5f;
+      trap[g] += d;
+      trap[g + 1] += d;
+    }
+    std::array<float, 4> want{};
+    for (int g = 0; g < kGrid; ++g) {
+      const float w = e.OMGRID[g], w2 = w * w, base = e.SPORDN[g] * trap[g];
+      const float powers[4] = {1.0f, w, w2, w2 * w2};
+      for (int q = 0; q < 4; ++q) want[q] += h2[g] * (base * powers[q]);
+    }
+    std::vector<float> spcmom(5, -7.0f);
+    KvMomentInput in;
+    in.AMP = amp;
+    in.OMGTRN = e.OMEGA;
+    KvMomentTables out{spcmom, std::span<float>()};
+    int status = 9;
+    KVSMOM(0, false, true, in, out, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_GT(want[0], 0.0f);
+    EXPECT_EQ(spcmom[0], std::max(want[0], 0.0f));
+    EXPECT_EQ(spcmom[1], std::max(want[1], 0.0f));
+    EXPECT_EQ(spcmom[2], std::max(want[2], 0.0f));
+    EXPECT_EQ(spcmom[4], std::max(want[3], 0.0f));
+  }
+}
+
 // Combinations of one run share the polynomial coefficients of their
 // exponent N and keep the powers of their own spectra: each gives the
 // moments it gives alone, whatever the combinations before it.
