@@ -119,7 +119,7 @@ void OverlayModified(StorageEngine& e, std::int64_t indx, std::int64_t from, std
   std::int64_t pos = from;
   while (pos < end) {
     std::int64_t n = end - pos;
-    std::int64_t b = IBTS02(indx, pos, 0, n);
+    std::int64_t b = FindInPool(e, indx, pos, n);
     if (b == 0) return;
     if (b < 0) {
       b = -b;
@@ -168,7 +168,7 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
     const std::int64_t r = ip0 % nwr;
     const std::int64_t lad = ip0 - r;
     std::int64_t n = rest;
-    std::int64_t b = IBTS02(INDX, ip0, 0, n);
+    std::int64_t b = FindInPool(e, INDX, ip0, n);
     if (b <= 0 && e.Pk(INDX, kPkPending) != 0) {
       // The block in transit may be the one wanted: finish it, search again.
       const std::int64_t a = -e.Pk(INDX, kPkPending);
@@ -230,7 +230,7 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
     rest -= m;
   }
   std::int64_t behind = 0;
-  const std::int64_t started = StartWriteBehind(INDX, behind);
+  const std::int64_t started = StartWriteBehind(e, INDX, behind);
   if (started < 0) return ReadAsyncFailure(e, -12, started, behind, INDX, NW, IP);
   IP = ip0 + 1;
   return NW;
@@ -436,7 +436,7 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
     const std::int64_t r = c.ip0 % nwr;
     const std::int64_t lad = c.ip0 - r;
     std::int64_t n = c.rest + r;
-    std::int64_t b = IBTS02(INDX, lad, 0, n);
+    std::int64_t b = FindInPool(e, INDX, lad, n);
     if (b <= 0 && e.Pk(INDX, kPkPending) != 0) {
       if (const std::int64_t status = FinishTransit(e, c, lad); status < 0) return status;
       continue;  // the block in transit may be the one wanted: search again
@@ -449,7 +449,7 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
     CopyIntoBuffer(e, c, b, r);
   }
   std::int64_t behind = 0;
-  const std::int64_t started = StartWriteBehind(INDX, behind);
+  const std::int64_t started = StartWriteBehind(e, INDX, behind);
   if (started < 0) {
     if (started == -7) e.IERR() = -7;
     WriteErrorWith(-12, INDX, NW, IP, [&] { WritingToFileLine(e, INDX, e.Buf(behind, kBfAddress)); });
