@@ -11,6 +11,11 @@ struct StorageEngine;
 
 // IBTS02 on the engine state at hand, for the transfers that already hold it.
 std::int64_t FindInPool(StorageEngine& e, std::int64_t INDX, std::int64_t IP, std::int64_t& N);
+// IBRD02 and IBWT02 on the engine state at hand.
+std::int64_t BufferedRead(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A,
+                          std::int64_t& IP);
+std::int64_t BufferedWrite(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A,
+                           std::int64_t& IP);
 
 // Enters buffer B, whose LAD is set, in the hashing table of file INDX.
 void EnterInHashTable(std::int64_t indx, std::int64_t b);

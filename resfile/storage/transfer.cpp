@@ -151,7 +151,11 @@ bool ReadBlock(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t
 }  // namespace
 
 std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A, std::int64_t& IP) {
-  StorageEngine& e = EngineState();
+  return BufferedRead(EngineState(), INDX, NW, A, IP);
+}
+
+std::int64_t BufferedRead(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A,
+                          std::int64_t& IP) {
   TraceCall(e, 2, INDX, NW, IP);
   const std::int64_t nwr = e.H(kHdNWR);
   if ((IP - 1) + (NW - 1) > e.Pk(INDX, kPkHighWater)) {
@@ -424,7 +428,11 @@ void CopyIntoBuffer(StorageEngine& e, WriteCursor& c, std::int64_t b, std::int64
 }  // namespace
 
 std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP) {
-  StorageEngine& e = EngineState();
+  return BufferedWrite(EngineState(), INDX, NW, A, IP);
+}
+
+std::int64_t BufferedWrite(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A,
+                           std::int64_t& IP) {
   TraceCall(e, 1, INDX, NW, IP);
   const std::int64_t nwr = e.H(kHdNWR);
   if (NW < 0 || NW > static_cast<std::int64_t>(A.size())) {
