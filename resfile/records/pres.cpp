@@ -27,6 +27,9 @@ struct Call {
   std::int32_t idgr = 0, nref = 0, irec = 0;
   std::int64_t ref[3] = {0, 0, 0};
   std::int32_t& IERR;
+  // The record layer's state, fetched once for the call (its address is
+  // fixed for the run; a reset rebuilds it in place).
+  RecordLayerState& state = RecordsState();
 };
 
 void Closing(const Call& c) {
@@ -143,7 +146,7 @@ bool HeaderUpdate(Call& c) {
 namespace {
 
 // The group's descriptor word w.
-std::int64_t& D(const Call& c, int w) { return RecordsState().D(c.idgr, w); }
+std::int64_t& D(const Call& c, int w) { return c.state.D(c.idgr, w); }
 
 // Finds the record's data group, starting a growing pointer table for it
 // when the type has none yet; false (IERR set) when no group can be had.

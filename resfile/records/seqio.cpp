@@ -24,7 +24,15 @@ std::int64_t RoundWord(double value) {
   if (!std::isfinite(value)) return 0;
   if (value > 9.0e18) return INT64_MAX;
   if (value < -9.0e18) return INT64_MIN;
-  return static_cast<std::int64_t>(std::llround(value));
+  // Half away from zero, as llround, without the library call: a value of
+  // 2^52 or more is a whole number already; below that the fraction left by
+  // truncation is exact, so comparing it with one half decides the rounding.
+  if (std::fabs(value) >= 4503599627370496.0) return static_cast<std::int64_t>(value);
+  std::int64_t whole = static_cast<std::int64_t>(value);
+  const double fraction = value - static_cast<double>(whole);
+  if (fraction >= 0.5) ++whole;
+  else if (fraction <= -0.5) --whole;
+  return whole;
 }
 
 std::int64_t SlotWidth(const FileSlot& slot) { return slot.valueWidth <= 16 ? 16 : slot.valueWidth; }

@@ -216,7 +216,7 @@ std::int64_t IWRB01(std::int64_t IA, std::int64_t JJ, std::int64_t INDI) {
     if (code < 0) return LookupError(code, status, IA, JJ, INDI);
     e.cdBlockAddress = d;
     std::int64_t n = 1;
-    const std::int64_t b = IBTS02(e.cdIndex, d - 1, 0, n);
+    const std::int64_t b = FindInPool(e, e.cdIndex, d - 1, n);
     e.currentBuffer = b > 0 ? b : 0;
     return JJ - f;
   }

@@ -220,7 +220,10 @@ void BSTA02(std::int64_t OLD, std::int64_t NEW, std::int64_t N) {
 }
 
 std::int64_t IBTS02(std::int64_t INDX, std::int64_t IP, std::int64_t IDUM, std::int64_t& N) {
-  StorageEngine& e = EngineState();
+  return FindInPool(EngineState(), INDX, IP, N);
+}
+
+std::int64_t FindInPool(StorageEngine& e, std::int64_t INDX, std::int64_t IP, std::int64_t& N) {
   const std::int64_t icp = e.H(kHdICP);
   const std::int64_t p = icp > 0 ? e.Cp(icp, kCpTableSize) : 0;
   if (icp <= 0 || p <= 0) {
@@ -365,8 +368,7 @@ std::int64_t FinishWriteBehind(std::int64_t indx) {
   return FinishPending(e, indx);
 }
 
-std::int64_t StartWriteBehind(std::int64_t indx, std::int64_t& buffer) {
-  StorageEngine& e = EngineState();
+std::int64_t StartWriteBehind(StorageEngine& e, std::int64_t indx, std::int64_t& buffer) {
   buffer = 0;
   if ((e.LASY & 1) == 0 || indx > e.H(kHdNMDF) * kPacketLength || e.Pk(indx, kPkPending) != 0) return 0;
   // The least recently used buffer, when the chain holds another one and

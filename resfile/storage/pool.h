@@ -7,6 +7,16 @@
 
 namespace korvel {
 
+struct StorageEngine;
+
+// IBTS02 on the engine state at hand, for the transfers that already hold it.
+std::int64_t FindInPool(StorageEngine& e, std::int64_t INDX, std::int64_t IP, std::int64_t& N);
+// IBRD02 and IBWT02 on the engine state at hand.
+std::int64_t BufferedRead(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A,
+                          std::int64_t& IP);
+std::int64_t BufferedWrite(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A,
+                           std::int64_t& IP);
+
 // Enters buffer B, whose LAD is set, in the hashing table of file INDX.
 void EnterInHashTable(std::int64_t indx, std::int64_t b);
 // Takes buffer B of file INDX out of the hashing table and its chain and
@@ -26,7 +36,7 @@ std::int64_t FinishWriteBehind(std::int64_t indx);
 // that one is modified (the buffer is then in transit). 0, or the write's
 // failing status with `buffer` naming the buffer, which stays modified on
 // the chain.
-std::int64_t StartWriteBehind(std::int64_t indx, std::int64_t& buffer);
+std::int64_t StartWriteBehind(StorageEngine& e, std::int64_t indx, std::int64_t& buffer);
 // The main area's buffers still in the pool (TPKT02 takes the topmost ones
 // out for transfer-packet slots).
 std::int64_t MainBuffersInPool();

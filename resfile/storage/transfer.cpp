@@ -119,7 +119,7 @@ void OverlayModified(StorageEngine& e, std::int64_t indx, std::int64_t from, std
   std::int64_t pos = from;
   while (pos < end) {
     std::int64_t n = end - pos;
-    std::int64_t b = IBTS02(indx, pos, 0, n);
+    std::int64_t b = FindInPool(e, indx, pos, n);
     if (b == 0) return;
     if (b < 0) {
       b = -b;
@@ -151,7 +151,11 @@ bool ReadBlock(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t
 }  // namespace
 
 std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A, std::int64_t& IP) {
-  StorageEngine& e = EngineState();
+  return BufferedRead(EngineState(), INDX, NW, A, IP);
+}
+
+std::int64_t BufferedRead(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> A,
+                          std::int64_t& IP) {
   TraceCall(e, 2, INDX, NW, IP);
   const std::int64_t nwr = e.H(kHdNWR);
   if ((IP - 1) + (NW - 1) > e.Pk(INDX, kPkHighWater)) {
@@ -168,7 +172,7 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
     const std::int64_t r = ip0 % nwr;
     const std::int64_t lad = ip0 - r;
     std::int64_t n = rest;
-    std::int64_t b = IBTS02(INDX, ip0, 0, n);
+    std::int64_t b = FindInPool(e, INDX, ip0, n);
     if (b <= 0 && e.Pk(INDX, kPkPending) != 0) {
       // The block in transit may be the one wanted: finish it, search again.
       const std::int64_t a = -e.Pk(INDX, kPkPending);
@@ -230,7 +234,7 @@ std::int64_t IBRD02(std::int64_t INDX, std::int64_t NW, std::span<std::int64_t> 
     rest -= m;
   }
   std::int64_t behind = 0;
-  const std::int64_t started = StartWriteBehind(INDX, behind);
+  const std::int64_t started = StartWriteBehind(e, INDX, behind);
   if (started < 0) return ReadAsyncFailure(e, -12, started, behind, INDX, NW, IP);
   IP = ip0 + 1;
   return NW;
@@ -424,7 +428,11 @@ void CopyIntoBuffer(StorageEngine& e, WriteCursor& c, std::int64_t b, std::int64
 }  // namespace
 
 std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A, std::int64_t& IP) {
-  StorageEngine& e = EngineState();
+  return BufferedWrite(EngineState(), INDX, NW, A, IP);
+}
+
+std::int64_t BufferedWrite(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A,
+                           std::int64_t& IP) {
   TraceCall(e, 1, INDX, NW, IP);
   const std::int64_t nwr = e.H(kHdNWR);
   if (NW < 0 || NW > static_cast<std::int64_t>(A.size())) {
@@ -436,7 +444,7 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
     const std::int64_t r = c.ip0 % nwr;
     const std::int64_t lad = c.ip0 - r;
     std::int64_t n = c.rest + r;
-    std::int64_t b = IBTS02(INDX, lad, 0, n);
+    std::int64_t b = FindInPool(e, INDX, lad, n);
     if (b <= 0 && e.Pk(INDX, kPkPending) != 0) {
       if (const std::int64_t status = FinishTransit(e, c, lad); status < 0) return status;
       continue;  // the block in transit may be the one wanted: search again
@@ -449,7 +457,7 @@ std::int64_t IBWT02(std::int64_t INDX, std::int64_t NW, std::span<const std::int
     CopyIntoBuffer(e, c, b, r);
   }
   std::int64_t behind = 0;
-  const std::int64_t started = StartWriteBehind(INDX, behind);
+  const std::int64_t started = StartWriteBehind(e, INDX, behind);
   if (started < 0) {
     if (started == -7) e.IERR() = -7;
     WriteErrorWith(-12, INDX, NW, IP, [&] { WritingToFileLine(e, INDX, e.Buf(behind, kBfAddress)); });

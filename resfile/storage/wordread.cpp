@@ -19,6 +19,7 @@
 #include "resfile/storage/extension_chain.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/nspi.h"
+#include "resfile/storage/pool.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -75,7 +76,7 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
   if (mode > 0) {
     if (ipw + n - 1 <= e.FilePk(ifile, kPkHighWater)) {
       std::int64_t ip = ipw;
-      return IBRD02(indx, n, out.first(static_cast<std::size_t>(n)), ip) > 0 ? 0 : -1;
+      return BufferedRead(e, indx, n, out.first(static_cast<std::size_t>(n)), ip) > 0 ? 0 : -1;
     }
     // A damaged descriptor may hold any word: a limit without a magnitude
     // ends the chain, and an address past the written data has no room.
@@ -91,7 +92,8 @@ std::int64_t ReadEngineWords(StorageEngine& e, std::int64_t ifile, std::int64_t 
     auto stop = [](std::int64_t) -> std::int64_t { return -3; };
     auto move = [&](std::int64_t file, std::int64_t address, std::int64_t k, std::int64_t take) {
       std::int64_t ip = address;
-      return IBRD02(file, take, out.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)), ip) > 0;
+      return BufferedRead(e, file, take, out.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)), ip) >
+             0;
     };
     return AcrossExtensionChain(e, indx, ipw, n, limit, room, stop, move);
   }

@@ -13,6 +13,7 @@
 #include "resfile/storage/extension_chain.h"
 #include "resfile/storage/lines.h"
 #include "resfile/storage/nspi.h"
+#include "resfile/storage/pool.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -114,7 +115,7 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
   if (mode > 0) {
     if (ipw + n - 1 <= kmax) {
       std::int64_t ip = ipw;
-      const std::int64_t r = IBWT02(indx, n, words.first(static_cast<std::size_t>(n)), ip);
+      const std::int64_t r = BufferedWrite(e, indx, n, words.first(static_cast<std::size_t>(n)), ip);
       return r > 0 ? 0 : (c.wide && r == -7 ? -7 : -1);
     }
     if (!chain) return limit(kmax);
@@ -122,7 +123,8 @@ std::int64_t WriteEngineWords(StorageEngine& e, const WriteCall& c, std::int64_t
     auto room = [&](std::int64_t file, std::int64_t address) { return fileLimit(file) - address + 1; };
     auto move = [&](std::int64_t file, std::int64_t address, std::int64_t k, std::int64_t take) {
       std::int64_t ip = address;
-      return IBWT02(file, take, words.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)), ip) > 0;
+      return BufferedWrite(e, file, take, words.subspan(static_cast<std::size_t>(k), static_cast<std::size_t>(take)),
+                           ip) > 0;
     };
     return AcrossExtensionChain(e, indx, ipw, n, fileLimit, room, limit, move);
   }

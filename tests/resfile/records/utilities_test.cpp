@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "resfile/records/stack.h"
 #include "resfile/records/timing.h"
 #include "resfile/records/toolkit.h"
+#include "resfile/records/writer_internal.h"
 
 namespace korvel::records2test {
 namespace {
@@ -334,6 +337,41 @@ TEST(TetrahedronExtrapolation, UndoesTheGaussPointInterpolation) {
   }
   EXPECT_FLOAT_EQ(a[0], static_cast<float>((1.0 + 3.0 * std::sqrt(5.0)) / 4.0));
   EXPECT_FLOAT_EQ(a[1], static_cast<float>((1.0 - std::sqrt(5.0)) / 4.0));
+}
+
+TEST(RecordWord, RoundsHalvesAwayFromZeroAndClampsTheRest) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double value;
+    std::int64_t word;
+  };
+  const Case cases[] = {
+      {0.5, 1},
+      {-0.5, -1},
+      {2.5, 3},
+      {-2.5, -3},
+      {0.49999999999999994, 0},
+      {-0.49999999999999994, 0},
+      {std::nextafter(1.5, 0.0), 1},
+      {-0.0, 0},
+      {4503599627370495.5, 4503599627370496},
+      {-4503599627370495.5, -4503599627370496},
+      {9007199254740993.0, 9007199254740992},
+      {static_cast<double>(16777217.0f), 16777216},
+      {-2147483648.5, -2147483649},
+      {9.0e18, 9000000000000000000},
+      {9.5e18, std::numeric_limits<std::int64_t>::max()},
+      {-9.5e18, std::numeric_limits<std::int64_t>::min()},
+      {inf, 0},
+      {-inf, 0},
+      {std::nan(""), 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(RoundWord(c.value), c.word) << c.value;
+    if (std::isfinite(c.value) && std::fabs(c.value) <= 9.0e18) {
+      EXPECT_EQ(RoundWord(c.value), std::llround(c.value)) << c.value;
+    }
+  }
 }
 
 }  // namespace
