@@ -205,6 +205,21 @@ void NewObjectTree(Slot& s) {
   Put(s.set, kBTRE, s.tree);
 }
 
+// Puts OBJ into the object tree of the slot's loaded entry, or takes it out:
+// in when INCLUDE differs from the entry's complement flag. The change in
+// the number of objects (+1, -1 or 0), which the caller adds to the count.
+int ChangeTree(Slot& s, int32_t OBJ, bool include) {
+  int status = 0;
+  const int32_t key[1] = {OBJ};
+  if (include != s.cmpl) {
+    if (s.count == 0) NewObjectTree(s);
+    D1BPUT(s.tree, key, 0, status);
+  } else if (s.count >= 1) {
+    D1BDEL(s.tree, key, 0, status);
+  }
+  return status;
+}
+
 // The next member of the slot's loaded entry; -1 at the end.
 int Next(Slot& s) {
   std::array<int32_t, kMaxKeys> out{};
@@ -296,14 +311,7 @@ void Change(int SET, int DIR, int DIR2, int TYPE, int OBJ, bool include) {
     if (include && typeKnown) DMADDT(SET, DIR, DIR2, TYPE);
     return;
   }
-  int status = 0;
-  const int32_t key[1] = {OBJ};
-  if (include != s.cmpl) {
-    if (s.count == 0) NewObjectTree(s);
-    D1BPUT(s.tree, key, 0, status);
-  } else if (s.count >= 1) {
-    D1BDEL(s.tree, key, 0, status);
-  }
+  const int status = ChangeTree(s, OBJ, include);
   if (status != 0) {
     s.count += status;
     Put(SET, kNARR, s.count);
@@ -338,14 +346,7 @@ void ChangeMany(int SET, int DIR, int DIR2, int TYPE, std::span<const int32_t> O
   {
     const BtreeBatch batch;
     for (const int32_t obj : OBJS) {
-      int status = 0;
-      const int32_t key[1] = {obj};
-      if (include != s.cmpl) {
-        if (s.count == 0) NewObjectTree(s);
-        D1BPUT(s.tree, key, 0, status);
-      } else if (s.count >= 1) {
-        D1BDEL(s.tree, key, 0, status);
-      }
+      const int status = ChangeTree(s, obj, include);
       if (status != 0) {
         s.count += status;
         changed = true;
