@@ -57,6 +57,20 @@ void IncompleteGammaError(int status) {
   GammaError(ierr1, status);
 }
 
+// The outcome of a ZUDGIC value as KvUpperGamma gives it: its second try
+// where ZUDGIC gave up on an argument it takes, a value past the range taken
+// as 0 (STATUS stays 3), then the reporting. False after a reported failure.
+bool SettleGamma(double a, double x, double& value, int& status) {
+  if (status == 3 && a <= kLargestGammaArgument) KvUpperGamma(a, x, value, status);
+  if (status == 3) {
+    value = 0.0;
+  } else if (status != 0) {
+    IncompleteGammaError(status);
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void KvUpperGamma(double A, double X, double& GIC, int& STATUS) {
@@ -286,13 +300,7 @@ void Damage(const CurveConstants& curve, double ts, float M0, float M2, float M4
   // made it: KvUpperGamma's second try where ZUDGIC gave up, then the same
   // reporting.
   auto settle = [&](double a, double xv, double& value, int st) {
-    if (st == 3 && a <= kLargestGammaArgument) KvUpperGamma(a, xv, value, st);
-    if (st == 3) {
-      value = 0.0;
-    } else if (st != 0) {
-      IncompleteGammaError(st);
-      return false;
-    }
+    if (!SettleGamma(a, xv, value, st)) return false;
     last = st;
     return true;
   };
@@ -467,13 +475,7 @@ void TwoSlopeSeries(const CurveConstants& curve, double ts, std::span<const floa
     const double xv = xs[i];
     int last = 0;
     auto settle = [&](double a, double& value, int status) {
-      if (status == 3 && a <= kLargestGammaArgument) KvUpperGamma(a, xv, value, status);
-      if (status == 3) {
-        value = 0.0;
-      } else if (status != 0) {
-        IncompleteGammaError(status);
-        return false;
-      }
+      if (!SettleGamma(a, xv, value, status)) return false;
       last = status;
       return true;
     };
