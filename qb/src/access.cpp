@@ -189,12 +189,26 @@ void MoveArray(bool put, int level, Place& p, const ValueSlots::Array<T>& a) {
     }
     const int m = std::min(a.ndim, nval);
     const int64_t first = DataStart(p);
+    if constexpr (sizeof(T) == 4) {
+      // Whole words: one copy when the field lies in the area.
+      if (m > 0 && qb::InArea(first) && qb::InArea(first + m - 1)) {
+        std::memcpy(&W(first), a.data, sizeof(T) * static_cast<size_t>(m));
+        return;
+      }
+    }
     for (int n = 0; n < m; ++n) PutElement(first + n, a.data[n]);
     return;
   }
   const int32_t l = ReadLength(p);
   const int m = std::min(a.ndim, l);
   const int64_t first = DataStart(p);
+  if constexpr (sizeof(T) == 4) {
+    if (m > 0 && qb::InArea(first) && qb::InArea(first + m - 1)) {
+      std::memcpy(a.data, &W(first), sizeof(T) * static_cast<size_t>(m));
+      *a.nval = l;
+      return;
+    }
+  }
   for (int n = 0; n < m; ++n) a.data[n] = GetElement<T>(first + n);
   *a.nval = l;
 }
@@ -261,6 +275,41 @@ void MoveTextArray(bool put, int level, Place& p, const ValueSlots::TextArray& t
   *t.nval = l;
 }
 
+// The page-area index of the word at record address IAREC when its page is
+// resident in a frame, else kUndefined (nothing is brought in).
+int64_t ResidentWord(int iarec) {
+  const int d = qb::CurrentSlot();
+  if (iarec < 1 || d < 1) return qb::kUndefined;
+  const int64_t a = iarec / 8;
+  const int64_t page = a / qb::kPage;
+  if (page >= qb::PagesOfSlot(d)) return qb::kUndefined;
+  const int32_t mapped = W(W(qb::kOFCMA) + page);
+  return mapped >= 1 ? mapped + a % qb::kPage : qb::kUndefined;
+}
+
+// True when QBICTB(1, IDTAB) passes: a defined table of the current
+// directory.
+bool TableDefined(int idtab) {
+  return qb::HaveDirectory() && idtab >= 1 && idtab <= Dir(qb::kDcMXTAB) && qb::Tab(idtab, qb::kTbICODE) != 0;
+}
+
+// QBPAGE(JPT or JPDT) for a record address whose page is resident: the
+// frame's use stamp and, for a change, its changed mark; other addresses go
+// to QBPAGE itself.
+void TouchPage(bool put, int iarec) {
+  const int d = qb::CurrentSlot();
+  const int64_t page = (iarec < 0 ? -int64_t{iarec} : iarec) / 8 / qb::kPage;
+  const int64_t mapped = d >= 1 && page < qb::PagesOfSlot(d) ? W(W(qb::kOFCMA) + page) : qb::kUndefined;
+  if (mapped < 1) {
+    QBPAGE(put ? JPDT : JPT, iarec);
+    return;
+  }
+  const int64_t f = (mapped - 1) / qb::kPage;
+  if (put) qb::CdPag(f) = -1;
+  W(qb::kTIMEC) = W(qb::kTIMEC) >= qb::kMaxInt ? 1 : W(qb::kTIMEC) + 1;
+  qb::TmPag(f) = W(qb::kTIMEC);
+}
+
 }  // namespace
 
 void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>& FIELDS, const ValueSlots& SLOTS) {
@@ -274,8 +323,12 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
     const bool listed = JXXX == JPUT || JXXX == JGET;
     const bool insertion = (JXXX == JINS || JXXX == JREM) && (ENTRY == 10 || ENTRY == 20 || ENTRY == 40);
     if (!listed && !insertion) Report(QbStatus::kBadEntryValue, kName, {ENTRY, JXXX});
-    int ierr = 0;
-    QBICTB(1, IDTAB, ierr);
+    // The table check reports only on failure: its passing case is
+    // tested here, the check itself run for the report.
+    if (!TableDefined(IDTAB)) {
+      int ierr = 0;
+      QBICTB(1, IDTAB, ierr);
+    }
     for (int i = 1; i <= n; ++i) {
       const int idfld = FIELDS[static_cast<size_t>(i - 1)];
       if (idfld == JNONE) continue;
@@ -291,13 +344,19 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
     ++Rca(IDTAB, qb::kStNAREC);
   }
   if (level >= 2) {
-    int ierr = 0;
-    QBICAD(IDTAB, IAREC, ierr);
+    // As the table check: a resident record whose first word is its own
+    // address passes; anything else goes through QBICAD (which brings the
+    // page in or reports).
+    const int64_t at = ResidentWord(IAREC);
+    if (!qb::InArea(at) || W(at) != IAREC) {
+      int ierr = 0;
+      QBICAD(IDTAB, IAREC, ierr);
+    }
   }
   const bool put = JXXX == JPUT;
   Place p{IDTAB, IAREC, 0, 0, qb::Locate(IAREC), 0};
   if (!qb::InArea(p.r)) return;  // only below level 2, where the caller vouches for IAREC
-  QBPAGE(put ? JPDT : JPT, IAREC);
+  TouchPage(put, IAREC);
   for (int i = 1; i <= n; ++i) {
     const int idfld = FIELDS[static_cast<size_t>(i - 1)];
     if (idfld == JNONE) continue;
