@@ -104,34 +104,37 @@ constexpr int PositionSlot(int e, int i) {
   return rank;
 }
 
-// The caller's storage for one call, six slots for each class.
+// The caller's storage for one call, six slots for each class. The slots
+// are left unset when made: an accessor fills those of its entry's
+// positions, the only ones the engine reads, so that a call does not clear
+// the whole set first.
 struct ValueSlots {
   template <typename T>
   struct Array {
-    T* data = nullptr;
-    int ndim = 0;
-    int* nval = nullptr;
+    T* data;
+    int ndim;
+    int* nval;
   };
   struct Text {
-    char* data = nullptr;
-    int length = 0;  // the text's declared length
-    int* nchar = nullptr;
+    char* data;
+    int length;  // the text's declared length
+    int* nchar;
   };
   struct TextArray {
-    char* data = nullptr;
-    int ndim = 0;
-    int* nval = nullptr;
-    int* nchar = nullptr;
-    int length = 0;  // the length of one element
+    char* data;
+    int ndim;
+    int* nval;
+    int* nchar;
+    int length;  // the length of one element
   };
-  std::array<int32_t*, 6> i{};
-  std::array<float*, 6> r{};
-  std::array<double*, 6> d{};
-  std::array<Array<int32_t>, 6> ia{};
-  std::array<Array<float>, 6> ra{};
-  std::array<Array<double>, 6> da{};
-  std::array<Text, 6> c{};
-  std::array<TextArray, 6> ca{};
+  std::array<int32_t*, 6> i;
+  std::array<float*, 6> r;
+  std::array<double*, 6> d;
+  std::array<Array<int32_t>, 6> ia;
+  std::array<Array<float>, 6> ra;
+  std::array<Array<double>, 6> da;
+  std::array<Text, 6> c;
+  std::array<TextArray, 6> ca;
 };
 
 // The engine: entry number, operation, table, record, the entry's field

@@ -2,6 +2,7 @@
 #include "qb/src/records.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +77,11 @@ void ZeroData(int idtab, int iarec) {
   if (Tab(idtab, qb::kTbINIST) != JINIT) return;
   const int64_t p = qb::Locate(iarec);
   const int32_t lw = qb::Blk(p, qb::kBkLW);
-  for (int64_t k = 5; k < lw - 1; ++k) W(p + k) = 0;
+  if (lw - 1 > 5 && qb::InArea(p + 5) && qb::InArea(p + lw - 2)) {
+    std::memset(&W(p + 5), 0, sizeof(int32_t) * static_cast<size_t>(lw - 6));
+  } else {
+    for (int64_t k = 5; k < lw - 1; ++k) W(p + k) = 0;
+  }
   QBPAGE(JPDT, iarec);
 }
 
@@ -212,7 +217,10 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   const int64_t fixedBytes = std::abs(static_cast<int64_t>(Tab(IDTAB, qb::kTbILTAB)));
   int64_t pos = fixedBytes;
   int64_t added = 0;
-  std::vector<int64_t> offsets(static_cast<size_t>(n), 0);
+  // Room for the usual few variable fields without an allocation.
+  std::array<int64_t, 16> few{};
+  std::vector<int64_t> many(n > 16 ? static_cast<size_t>(n) : 0, 0);
+  int64_t* const offsets = n > 16 ? many.data() : few.data();
   for (int i = 0; i < n; ++i) {
     const int f = AIDFLD[i];
     const int kind = Fld(f, qb::kFdKDFLD);
