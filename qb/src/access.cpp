@@ -131,7 +131,7 @@ void StoreKey(Place& p, const int32_t* words, int k) {
 
 void PackWords(int64_t at, const char* text, int nchar) {
   const int nw = nchar <= 0 ? 1 : qb::TextWords(nchar);
-  std::array<int32_t, 256> buffer{};
+  std::array<int32_t, 256> buffer;  // filled by PackText before use
   for (int done = 0; done < nw; done += 256) {
     const int n = std::min(256, nw - done);
     const int from = done * 4;

@@ -147,20 +147,23 @@ void QBIRCI(int IDTAB, int IAREC) {
   const int64_t p = qb::Locate(IAREC);
   if (!qb::InArea(p)) return;
   const int32_t lw = qb::Blk(p, qb::kBkLW);
-  auto set = [&](int64_t i) {
-    if (i >= p + 5 && i < p + lw - 1) W(i) = JNOADR;
+  // Words [at, at + n) that lie in the record's data set to JNOADR.
+  const int64_t low = p + 5, high = p + lw - 1;  // data words: low .. high - 1
+  auto set = [&](int64_t at, int64_t n) {
+    const int64_t from = std::max(at, low), to = std::min(at + n, high);
+    if (from >= to) return;
+    if (qb::InArea(from) && qb::InArea(to - 1)) {
+      std::fill(&W(from), &W(from) + (to - from), JNOADR);
+    } else {
+      for (int64_t i = from; i < to; ++i) W(i) = JNOADR;
+    }
   };
   for (int f : qb::TableFields(IDTAB)) {
     const int kind = Fld(f, qb::kFdKDFLD);
     const int64_t at = p + Fld(f, qb::kFdIOFLD);
-    if (kind == JAVAR) set(at);
-    if (kind == JAARF) {
-      for (int64_t k = 0; k < Fld(f, qb::kFdLAFLD); ++k) set(at + k);
-    }
-    if (kind == JAARV) {
-      const int64_t first = at + W(at + qb::kVarOffset);
-      for (int64_t k = 0; k < W(at + qb::kVarCount); ++k) set(first + k);
-    }
+    if (kind == JAVAR) set(at, 1);
+    if (kind == JAARF) set(at, Fld(f, qb::kFdLAFLD));
+    if (kind == JAARV) set(at + W(at + qb::kVarOffset), W(at + qb::kVarCount));
   }
   QBPAGE(JPDT, IAREC);
 }
