@@ -175,6 +175,31 @@ void PutInts(const YxField& f, int iarec, std::span<int32_t> values) {
   QBFIA1(JPUT, f.tab, iarec, f.fld, values, n, n);
 }
 
+// Two integer fields of one record in one call when both are in the same
+// table, else one by one.
+void PutIntPair(const YxField& a, int va, const YxField& b, int vb, int iarec) {
+  if (a.ok && b.ok && a.tab == b.tab) {
+    int32_t x = va, y = vb;
+    QBFI2(JPUT, a.tab, iarec, a.fld, x, b.fld, y);
+    return;
+  }
+  YxPutInt(a, iarec, va);
+  YxPutInt(b, iarec, vb);
+}
+// Two text fields of one record, as PutText does each.
+template <std::size_t N, std::size_t M>
+void PutTextPair(const YxField& a, const Chars<N>& ta, const YxField& b, const Chars<M>& tb, int iarec) {
+  if (a.ok && b.ok && a.tab == b.tab) {
+    Chars<N> x = ta;
+    Chars<M> y = tb;
+    int nx = static_cast<int>(N), ny = static_cast<int>(M);
+    QBFC2(JPUT, a.tab, iarec, a.fld, x.span(), nx, b.fld, y.span(), ny);
+    return;
+  }
+  PutText(a, iarec, ta);
+  PutText(b, iarec, tb);
+}
+
 void AddDistinct(std::vector<int32_t>& list, int32_t value) {
   if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
@@ -306,10 +331,8 @@ void KVCJNT(int& STATUS) {
         QBRECV(nam.tab, 2, sizes, fields, iarec, st);
         if (st != 0 || iarec == JNOADR) return failed = true, fail("QBRECV", st != 0 ? st : -1);
         if (!m.jointRecords.empty()) m.jointRecords[static_cast<std::size_t>(i)] = iarec;
-        PutText(nam, iarec, text.name);
-        YxPutInt(num, iarec, i);
-        YxPutInt(key, iarec, m.sessionIndex);
-        PutText(txt, iarec, text.text);
+        PutTextPair(nam, text.name, txt, text.text, iarec);
+        PutIntPair(num, i, key, m.sessionIndex, iarec);
 
         st = Read("GCOORD", {i}, r, nw);
         if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
@@ -320,9 +343,14 @@ void KVCJNT(int& STATUS) {
           m.extent[2 * k + 1] = std::max(m.extent[2 * k + 1], p[k]);
         }
 
-        std::array<int32_t, 2> none{-1, -1};
-        PutInts(cho, iarec, none);
-        PutInts(ch2, iarec, none);
+        std::array<int32_t, 2> none{-1, -1}, none2{-1, -1};
+        if (cho.ok && ch2.ok && cho.tab == ch2.tab) {
+          int n1 = 2, n2 = 2;
+          QBFIA2(JPUT, cho.tab, iarec, cho.fld, none, 2, n1, ch2.fld, none2, 2, n2);
+        } else {
+          PutInts(cho, iarec, none);
+          PutInts(ch2, iarec, none2);
+        }
         st = Read("BNBCD", {i}, r, nw);
         if (RecordMissing(st)) continue;
         if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
@@ -750,10 +778,8 @@ bool TransferElement(int i, const MemFields& f, const std::array<int, 2>& positi
   }
   ++t.count;
   m.elementRecords[static_cast<std::size_t>(i)] = memrec;
-  PutText(f.nam, memrec, text.name);
-  PutText(f.txt, memrec, text.text);
-  YxPutInt(f.typ, memrec, type);
-  YxPutInt(f.key, memrec, m.sessionIndex);
+  PutTextPair(f.nam, text.name, f.txt, text.text, memrec);
+  PutIntPair(f.typ, type, f.key, m.sessionIndex, memrec);
   std::array<int32_t, 3> con{i, i, i};
   PutInts(f.con, memrec, con);
 
@@ -775,8 +801,7 @@ bool TransferElement(int i, const MemFields& f, const std::array<int, 2>& positi
   if (!ElementCosines(f, i, memrec, r, text.name, t, cosines, STATUS)) return false;
   PutReals(f.cos, memrec, cosines);
   if (nnod > 0) {
-    YxPutInt(f.chk, memrec, positions[0]);
-    YxPutInt(f.fck, memrec, positions[1]);
+    PutIntPair(f.chk, positions[0], f.fck, positions[1], memrec);
   }
   return true;
 }
