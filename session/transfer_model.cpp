@@ -181,6 +181,7 @@ void PutIntPair(const YxField& a, int va, const YxField& b, int vb, int iarec) {
   if (a.ok && b.ok && a.tab == b.tab) {
     int32_t x = va, y = vb;
     QBFI2(JPUT, a.tab, iarec, a.fld, x, b.fld, y);
+    QbCountAccesses(a.tab, 1);  // the two calls it stands for
     return;
   }
   YxPutInt(a, iarec, va);
@@ -194,6 +195,7 @@ void PutTextPair(const YxField& a, const Chars<N>& ta, const YxField& b, const C
     Chars<M> y = tb;
     int nx = static_cast<int>(N), ny = static_cast<int>(M);
     QBFC2(JPUT, a.tab, iarec, a.fld, x.span(), nx, b.fld, y.span(), ny);
+    QbCountAccesses(a.tab, 1);
     return;
   }
   PutText(a, iarec, ta);
@@ -347,6 +349,7 @@ void KVCJNT(int& STATUS) {
         if (cho.ok && ch2.ok && cho.tab == ch2.tab) {
           int n1 = 2, n2 = 2;
           QBFIA2(JPUT, cho.tab, iarec, cho.fld, none, 2, n1, ch2.fld, none2, 2, n2);
+          QbCountAccesses(cho.tab, 1);
         } else {
           PutInts(cho, iarec, none);
           PutInts(ch2, iarec, none2);
@@ -432,9 +435,11 @@ struct MemFields {
 // The element lists (JNT.MEM) of the joints the element transfer enters
 // elements at, written once per joint when the elements are done. Each
 // element goes in the first free entry of the joint's list, or is appended
-// when the list is shorter than its room; a joint's list is read when the
-// joint is first met, for the room it leaves, and again when it is written
-// (nothing else changes it meanwhile). Only the entries made are kept.
+// when the list is shorter than its room. A joint's list is read when the
+// joint is first met; kept is only what the list held then unless it was
+// the list of a new joint (every entry free, at full length), and the
+// entries made. The table's access count is kept at the reads and writes
+// of a list for each element.
 class JointLists {
  public:
   explicit JointLists(const YxField& mem) : mem_(mem) {}
@@ -447,13 +452,20 @@ class JointLists {
       QBFIA1(JGET, mem_.tab, jrec, mem_.fld, list, kJointMembers, count);
       count = std::clamp(count, 0, kJointMembers);
       const auto free = std::count(list.begin(), list.begin() + count, JNOADR);
-      joints_.push_back({jrec, static_cast<int>(free) + kJointMembers - count, 0});
+      Joint j{jrec, static_cast<int>(free) + kJointMembers - count, 0, -1};
+      if (count != kJointMembers || free != kJointMembers) {
+        j.held = static_cast<int>(held_.size());
+        held_.push_back({list, count});
+      }
+      joints_.push_back(j);
     }
+    ++calls_;  // the list read for the element
     Joint& j = joints_[static_cast<std::size_t>(at->second)];
     if (j.used == j.room) {
       UnitWriteLine(6, " Too many Members connected to Joint" + RightJustified(node, 8));
       return;
     }
+    ++calls_;  // and written with it
     ++j.used;
     entries_.push_back({at->second, memrec});
   }
@@ -465,31 +477,45 @@ class JointLists {
     std::vector<int32_t> grouped(entries_.size());
     std::vector<int32_t> next(first.begin(), first.end() - 1);
     for (const Entry& e : entries_) grouped[static_cast<std::size_t>(next[static_cast<std::size_t>(e.joint)]++)] = e.memrec;
+    int made = static_cast<int>(joints_.size());  // the reads when first met
     for (std::size_t k = 0; k < joints_.size(); ++k) {
-      std::array<int32_t, kJointMembers> list{};
-      int count = 0;
-      QBFIA1(JGET, mem_.tab, joints_[k].jrec, mem_.fld, list, kJointMembers, count);
-      count = std::clamp(count, 0, kJointMembers);
+      if (first[k] == first[k + 1]) continue;
+      Held list;
+      if (joints_[k].held >= 0) {
+        list = held_[static_cast<std::size_t>(joints_[k].held)];
+      } else {
+        list.entries.fill(JNOADR);
+        list.count = kJointMembers;
+      }
       for (int32_t e = first[k]; e < first[k + 1]; ++e) {
-        auto freeEntry = std::find(list.begin(), list.begin() + count, JNOADR);
-        if (freeEntry != list.begin() + count) {
+        auto freeEntry = std::find(list.entries.begin(), list.entries.begin() + list.count, JNOADR);
+        if (freeEntry != list.entries.begin() + list.count) {
           *freeEntry = grouped[static_cast<std::size_t>(e)];
         } else {
-          list[static_cast<std::size_t>(count++)] = grouped[static_cast<std::size_t>(e)];
+          list.entries[static_cast<std::size_t>(list.count++)] = grouped[static_cast<std::size_t>(e)];
         }
       }
-      QBFIA1(JPUT, mem_.tab, joints_[k].jrec, mem_.fld, list, kJointMembers, count);
+      QBFIA1(JPUT, mem_.tab, joints_[k].jrec, mem_.fld, list.entries, kJointMembers, list.count);
+      ++made;
     }
+    if (mem_.ok) QbCountAccesses(mem_.tab, calls_ - made);
     joints_.clear();
+    held_.clear();
     entries_.clear();
     index_.clear();
+    calls_ = 0;
   }
 
  private:
   struct Joint {
     int jrec = JNOADR;
-    int room = 0;  // free entries and room to append when first met
-    int used = 0;  // elements entered
+    int room = 0;   // free entries and room to append when first met
+    int used = 0;   // elements entered
+    int held = -1;  // its list in held_, -1 the list of a new joint
+  };
+  struct Held {
+    std::array<int32_t, kJointMembers> entries{};
+    int count = 0;
   };
   struct Entry {
     int joint;  // index in joints_
@@ -497,8 +523,10 @@ class JointLists {
   };
   const YxField& mem_;
   std::vector<Joint> joints_;
+  std::vector<Held> held_;
   std::vector<Entry> entries_;
   std::unordered_map<int, int> index_;
+  int calls_ = 0;  // the list reads and writes of one element at a time
 };
 
 // The first and the second POS record in table order.
@@ -991,7 +1019,6 @@ void KVCSET(int& STATUS) {
           MSGINT(st);
           MSGUSE(2);
           STATUS = -1;
-          if (haveSet) DMCLOS(set);
           return;
         }
         // The member's record: a joint by its internal number, an element
@@ -1020,13 +1047,9 @@ void KVCSET(int& STATUS) {
             ++(isJoint ? jointSets : elementSets);
           }
           haveSet = true;
-          // Held open while its members go in: the set's entry is read
-          // once, not again for every member.
-          DMOPEN(set);
         }
         DMADDO(set, dir, 0, table.tab, rec);
       }
-      if (haveSet) DMCLOS(set);
     }
     endSet();
   } else if (ierr < 0) {

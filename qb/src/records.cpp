@@ -143,6 +143,11 @@ void QbCreateMany(int IDTAB, const std::function<void()>& CREATE) {
   }
 }
 
+void QbCountAccesses(int IDTAB, int N) {
+  if (N <= 0 || !qb::HaveDirectory() || Level() < 4 || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;
+  Rca(IDTAB, qb::kStNAREC) += N;
+}
+
 void QBIRCI(int IDTAB, int IAREC) {
   const int64_t p = qb::Locate(IAREC);
   if (!qb::InArea(p)) return;
