@@ -116,8 +116,8 @@ bool MakeModel() {
 
 using namespace korvel;
 
-constexpr int kRoom = 1100;          // words of the record buffer, as the transfer's
-constexpr int kJointMembers = 80;    // entries of a joint's element lists
+constexpr int kRoom = 1100;        // words of the record buffer, as the transfer's
+constexpr int kJointMembers = 80;  // entries of a joint's element lists
 constexpr int kAttributeEntries = 20;
 
 // Opens NAME in the working folder as results file 1 with its first
@@ -150,7 +150,9 @@ int Int(const Record& r, int nw, int w) {
   if (w < 1 || w > nw || w > kRoom) return 0;
   return static_cast<int>(std::lround(r[static_cast<std::size_t>(w - 1)]));
 }
-float Real(const Record& r, int nw, int w) { return w >= 1 && w <= nw && w <= kRoom ? r[static_cast<std::size_t>(w - 1)] : 0.0f; }
+float Real(const Record& r, int nw, int w) {
+  return w >= 1 && w <= nw && w <= kRoom ? r[static_cast<std::size_t>(w - 1)] : 0.0f;
+}
 
 // The record of TYPE with the references REFS; false when not delivered.
 bool Read(const char* type, std::initializer_list<std::int32_t> refs, Record& r, int& nw) {
@@ -373,7 +375,8 @@ int PeerTransfer() {
       const int node = jnt[static_cast<std::size_t>(k)];
       if (node < 1 || node > nodes) continue;
       Joint& j = joints[static_cast<std::size_t>(node)];
-      if (j.memberCount < kJointMembers) j.members[static_cast<std::size_t>(j.memberCount++)] = static_cast<std::int32_t>(row);
+      if (j.memberCount < kJointMembers)
+        j.members[static_cast<std::size_t>(j.memberCount++)] = static_cast<std::int32_t>(row);
     }
   }
   const std::array<std::int32_t, kJointMembers> none = [] {
@@ -420,7 +423,8 @@ int PeerTransfer() {
       const int internal = Int(r, nw, w);
       int mw = 0;
       if (!Read(Int(r, nw, 4) == 1 ? "GNODE" : "GELMNT1", {internal}, member, mw)) return 6;
-      if (internal >= 1 && internal <= elements) Row(d, setMemIns).Int(set).Int(memRow[static_cast<std::size_t>(internal)]).Step();
+      if (internal >= 1 && internal <= elements)
+        Row(d, setMemIns).Int(set).Int(memRow[static_cast<std::size_t>(internal)]).Step();
     }
   }
 

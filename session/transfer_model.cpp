@@ -476,7 +476,8 @@ class JointLists {
     for (std::size_t k = 1; k < first.size(); ++k) first[k] += first[k - 1];
     std::vector<int32_t> grouped(entries_.size());
     std::vector<int32_t> next(first.begin(), first.end() - 1);
-    for (const Entry& e : entries_) grouped[static_cast<std::size_t>(next[static_cast<std::size_t>(e.joint)]++)] = e.memrec;
+    for (const Entry& e : entries_)
+      grouped[static_cast<std::size_t>(next[static_cast<std::size_t>(e.joint)]++)] = e.memrec;
     int made = static_cast<int>(joints_.size());  // the reads when first met
     for (std::size_t k = 0; k < joints_.size(); ++k) {
       if (first[k] == first[k + 1]) continue;
