@@ -28,16 +28,17 @@ enum FieldClass : int {
   kClassCA = 11,
 };
 
-// Class of each field kind 101..127; 0 for a kind outside that range.
+// Class of each field kind 101..127.
+inline constexpr std::array<int, 27> kKindClasses{
+    1,  2,  2,  3,  1,  2, 2,  // 101-107: JIVAR JIARF JIARV JIARD JIKEY JIAKY JIAK2
+    1,  2,  2,  3,  1,  2, 2,  // 108-114: JAVAR JAARF JAARV JAARD JAKEY JAAKY JAAK2
+    4,  5,  5,  6,             // 115-118: JRVAR JRARF JRARV JRARD
+    7,  8,  8,  9,             // 119-122: JDVAR JDARF JDARV JDARD
+    10, 10, 11, 11, 10,        // 123-127: JCVAF JCVAV JCAFF JCAVF JCKEY
+};
+// Class of a field kind; 0 for a kind outside 101..127.
 constexpr int FieldClassOf(int kind) {
-  constexpr std::array<int, 27> table{
-      1,  2,  2,  3,  1,  2, 2,  // 101-107: JIVAR JIARF JIARV JIARD JIKEY JIAKY JIAK2
-      1,  2,  2,  3,  1,  2, 2,  // 108-114: JAVAR JAARF JAARV JAARD JAKEY JAAKY JAAK2
-      4,  5,  5,  6,             // 115-118: JRVAR JRARF JRARV JRARD
-      7,  8,  8,  9,             // 119-122: JDVAR JDARF JDARV JDARD
-      10, 10, 11, 11, 10,        // 123-127: JCVAF JCVAV JCAFF JCAVF JCKEY
-  };
-  return kind >= 101 && kind <= 127 ? table[kind - 101] : 0;
+  return kind >= 101 && kind <= 127 ? kKindClasses[static_cast<std::size_t>(kind - 101)] : 0;
 }
 
 inline constexpr int kAccessorEntries = 73;

@@ -163,7 +163,26 @@ void QBIRCI(int IDTAB, int IAREC) {
       for (int64_t i = from; i < to; ++i) W(i) = JNOADR;
     }
   };
-  for (int f : qb::TableFields(IDTAB)) {
+  // The table's fields in chain order, as TableFields gives them, walked
+  // without making the list: a record is made without an allocation.
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  std::array<int, 64> seen;  // the fields met so far; any after the 64th in `more`
+  std::vector<int> more;
+  int count = 0;
+  auto met = [&](int f) {
+    const auto end = seen.begin() + std::min(count, static_cast<int>(seen.size()));
+    return std::find(seen.begin(), end, f) != end || std::find(more.begin(), more.end(), f) != more.end();
+  };
+  for (int f = Tab(IDTAB, qb::kTbIFFLD);
+       f >= 1 && f <= mxfld && count < mxfld && Fld(f, qb::kFdIDTBF) == IDTAB && Fld(f, qb::kFdKDFLD) != 0;
+       f = Fld(f, qb::kFdINFLD)) {
+    if (met(f)) break;
+    if (count < static_cast<int>(seen.size())) {
+      seen[static_cast<size_t>(count)] = f;
+    } else {
+      more.push_back(f);
+    }
+    ++count;
     const int kind = Fld(f, qb::kFdKDFLD);
     const int64_t at = p + Fld(f, qb::kFdIOFLD);
     if (kind == JAVAR) set(at, 1);
