@@ -130,8 +130,32 @@ void StoreKey(Place& p, const int32_t* words, int k) {
   for (int n = 0; n < k; ++n) W(p.start + n) = words[n];
 }
 
+// Four characters from text[first] as a stored word: the first in the
+// most significant byte, 7-bit, blanks past `length`.
+uint32_t TextWord(const char* text, int first, int length) {
+  if (first + 4 <= length) {
+    uint32_t v = 0;
+    std::memcpy(&v, text + first, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return v & 0x7F7F7F7Fu;
+  }
+  uint32_t word = 0;
+  for (int b = 0; b < 4; ++b) {
+    const unsigned char c = first + b < length ? static_cast<unsigned char>(text[first + b]) : ' ';
+    word = (word << 8) | (c & 0x7Fu);
+  }
+  return word;
+}
+
 void PackWords(int64_t at, const char* text, int nchar) {
   const int nw = nchar <= 0 ? 1 : qb::TextWords(nchar);
+  if (qb::InArea(at) && qb::InArea(at + nw - 1)) {
+    // Straight into the area, as PackText packs them.
+    int32_t* out = &W(at);
+    const int length = std::max(nchar, 0);
+    for (int k = 0; k < nw; ++k) out[k] = static_cast<int32_t>(TextWord(text, 4 * k, length));
+    return;
+  }
   std::array<int32_t, 256> buffer;  // filled by PackText before use
   for (int done = 0; done < nw; done += 256) {
     const int n = std::min(256, nw - done);
