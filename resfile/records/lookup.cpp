@@ -47,7 +47,22 @@ void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
       InputFile() != 0) {
     slot = s.LSTDG;
   }
-  if (slot == 0) slot = FindDescriptor(TYPNAM, InputFile());
+  if (slot == 0 && InputFile() != 0) {
+    // A slot one of the last searches found, checked as the last one is.
+    for (const std::int64_t r : s.recentDG) {
+      if (r >= 1 && r <= s.NGROUP && SameName(s.Name(r), TYPNAM) && s.S(r, kIFTAB) == InputFile()) {
+        slot = r;
+        break;
+      }
+    }
+    if (slot == 0) {
+      slot = FindDescriptor(TYPNAM, InputFile());
+      if (slot > 0) {
+        std::copy_backward(s.recentDG.begin(), s.recentDG.end() - 1, s.recentDG.end());
+        s.recentDG[0] = slot;
+      }
+    }
+  }
   if (slot == 0) slot = FindDescriptor(TYPNAM, OutputFile());
   if (slot > 0) {
     s.LSTDG = slot;
