@@ -16,6 +16,7 @@
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/messages/msg.h"
 #include "foundation/state/module_state.h"
@@ -174,6 +175,33 @@ void PutInts(const YxField& f, int iarec, std::span<int32_t> values) {
   QBFIA1(JPUT, f.tab, iarec, f.fld, values, n, n);
 }
 
+// Two integer fields of one record in one call when both are in the same
+// table, else one by one.
+void PutIntPair(const YxField& a, int va, const YxField& b, int vb, int iarec) {
+  if (a.ok && b.ok && a.tab == b.tab) {
+    int32_t x = va, y = vb;
+    QBFI2(JPUT, a.tab, iarec, a.fld, x, b.fld, y);
+    QbCountAccesses(a.tab, 1);  // the two calls it stands for
+    return;
+  }
+  YxPutInt(a, iarec, va);
+  YxPutInt(b, iarec, vb);
+}
+// Two text fields of one record, as PutText does each.
+template <std::size_t N, std::size_t M>
+void PutTextPair(const YxField& a, const Chars<N>& ta, const YxField& b, const Chars<M>& tb, int iarec) {
+  if (a.ok && b.ok && a.tab == b.tab) {
+    Chars<N> x = ta;
+    Chars<M> y = tb;
+    int nx = static_cast<int>(N), ny = static_cast<int>(M);
+    QBFC2(JPUT, a.tab, iarec, a.fld, x.span(), nx, b.fld, y.span(), ny);
+    QbCountAccesses(a.tab, 1);
+    return;
+  }
+  PutText(a, iarec, ta);
+  PutText(b, iarec, tb);
+}
+
 void AddDistinct(std::vector<int32_t>& list, int32_t value) {
   if (std::find(list.begin(), list.end(), value) == list.end()) list.push_back(value);
 }
@@ -274,7 +302,13 @@ void KVCJNT(int& STATUS) {
                 me2 = YxResolve("JNT.ME2"), cho = YxResolve("JNT.CHO"), ch2 = YxResolve("JNT.CH2"),
                 key = YxResolve("JNT.KEY");
   int count = 0;
+  m.jointRecords.clear();
   if (n > 0 && nam.ok) {
+    // Into an empty table the records made are the only joints: the
+    // element transfer finds them by internal number without the key.
+    int first = JNOADR;
+    QBADAD(nam.tab, JALLNX, first);
+    if (first == JNOADR) m.jointRecords.assign(static_cast<std::size_t>(n + 1), JNOADR);
     bool failed = false;
     auto load = [&] {
       Record r{};
@@ -298,10 +332,9 @@ void KVCJNT(int& STATUS) {
         const std::array<int32_t, 2> sizes{kJointMembers, kJointMembers}, fields{mem.fld, me2.fld};
         QBRECV(nam.tab, 2, sizes, fields, iarec, st);
         if (st != 0 || iarec == JNOADR) return failed = true, fail("QBRECV", st != 0 ? st : -1);
-        PutText(nam, iarec, text.name);
-        YxPutInt(num, iarec, i);
-        YxPutInt(key, iarec, m.sessionIndex);
-        PutText(txt, iarec, text.text);
+        if (!m.jointRecords.empty()) m.jointRecords[static_cast<std::size_t>(i)] = iarec;
+        PutTextPair(nam, text.name, txt, text.text, iarec);
+        PutIntPair(num, i, key, m.sessionIndex, iarec);
 
         st = Read("GCOORD", {i}, r, nw);
         if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
@@ -312,9 +345,15 @@ void KVCJNT(int& STATUS) {
           m.extent[2 * k + 1] = std::max(m.extent[2 * k + 1], p[k]);
         }
 
-        std::array<int32_t, 2> none{-1, -1};
-        PutInts(cho, iarec, none);
-        PutInts(ch2, iarec, none);
+        std::array<int32_t, 2> none{-1, -1}, none2{-1, -1};
+        if (cho.ok && ch2.ok && cho.tab == ch2.tab) {
+          int n1 = 2, n2 = 2;
+          QBFIA2(JPUT, cho.tab, iarec, cho.fld, none, 2, n1, ch2.fld, none2, 2, n2);
+          QbCountAccesses(cho.tab, 1);
+        } else {
+          PutInts(cho, iarec, none);
+          PutInts(ch2, iarec, none2);
+        }
         st = Read("BNBCD", {i}, r, nw);
         if (RecordMissing(st)) continue;
         if (!YxRecordDelivered(st)) return failed = true, fail("GRES73", st);
@@ -393,24 +432,103 @@ struct MemFields {
   YxField pos = YxResolve("POS.VAL");
 };
 
-// Enters element record MEMREC at joint record JREC: the first free entry
-// of its element list, or appended when the list is shorter than its room.
-void EnterAtJoint(const MemFields& f, int jrec, int memrec, int node) {
-  std::array<int32_t, kJointMembers> list{};
-  int nval = 0;
-  QBFIA1(JGET, f.jntMem.tab, jrec, f.jntMem.fld, list, kJointMembers, nval);
-  nval = std::clamp(nval, 0, kJointMembers);
-  auto freeEntry = std::find(list.begin(), list.begin() + nval, JNOADR);
-  if (freeEntry != list.begin() + nval) {
-    *freeEntry = memrec;
-  } else if (nval < kJointMembers) {
-    list[static_cast<std::size_t>(nval++)] = memrec;
-  } else {
-    UnitWriteLine(6, " Too many Members connected to Joint" + RightJustified(node, 8));
-    return;
+// The element lists (JNT.MEM) of the joints the element transfer enters
+// elements at, written once per joint when the elements are done. Each
+// element goes in the first free entry of the joint's list, or is appended
+// when the list is shorter than its room. A joint's list is read when the
+// joint is first met; kept is only what the list held then unless it was
+// the list of a new joint (every entry free, at full length), and the
+// entries made. The table's access count is kept at the reads and writes
+// of a list for each element.
+class JointLists {
+ public:
+  explicit JointLists(const YxField& mem) : mem_(mem) {}
+  // Enters element record MEMREC at joint record JREC of node NODE.
+  void Enter(int jrec, int memrec, int node) {
+    auto [at, fresh] = index_.try_emplace(jrec, static_cast<int>(joints_.size()));
+    if (fresh) {
+      std::array<int32_t, kJointMembers> list{};
+      int count = 0;
+      QBFIA1(JGET, mem_.tab, jrec, mem_.fld, list, kJointMembers, count);
+      count = std::clamp(count, 0, kJointMembers);
+      const auto free = std::count(list.begin(), list.begin() + count, JNOADR);
+      Joint j{jrec, static_cast<int>(free) + kJointMembers - count, 0, -1};
+      if (count != kJointMembers || free != kJointMembers) {
+        j.held = static_cast<int>(held_.size());
+        held_.push_back({list, count});
+      }
+      joints_.push_back(j);
+    }
+    ++calls_;  // the list read for the element
+    Joint& j = joints_[static_cast<std::size_t>(at->second)];
+    if (j.used == j.room) {
+      UnitWriteLine(6, " Too many Members connected to Joint" + RightJustified(node, 8));
+      return;
+    }
+    ++calls_;  // and written with it
+    ++j.used;
+    entries_.push_back({at->second, memrec});
   }
-  QBFIA1(JPUT, f.jntMem.tab, jrec, f.jntMem.fld, list, kJointMembers, nval);
-}
+  // Writes every list that took an element, in the order first met.
+  void Write() {
+    std::vector<int32_t> first(joints_.size() + 1, 0);
+    for (const Entry& e : entries_) ++first[static_cast<std::size_t>(e.joint) + 1];
+    for (std::size_t k = 1; k < first.size(); ++k) first[k] += first[k - 1];
+    std::vector<int32_t> grouped(entries_.size());
+    std::vector<int32_t> next(first.begin(), first.end() - 1);
+    for (const Entry& e : entries_)
+      grouped[static_cast<std::size_t>(next[static_cast<std::size_t>(e.joint)]++)] = e.memrec;
+    int made = static_cast<int>(joints_.size());  // the reads when first met
+    for (std::size_t k = 0; k < joints_.size(); ++k) {
+      if (first[k] == first[k + 1]) continue;
+      Held list;
+      if (joints_[k].held >= 0) {
+        list = held_[static_cast<std::size_t>(joints_[k].held)];
+      } else {
+        list.entries.fill(JNOADR);
+        list.count = kJointMembers;
+      }
+      for (int32_t e = first[k]; e < first[k + 1]; ++e) {
+        auto freeEntry = std::find(list.entries.begin(), list.entries.begin() + list.count, JNOADR);
+        if (freeEntry != list.entries.begin() + list.count) {
+          *freeEntry = grouped[static_cast<std::size_t>(e)];
+        } else {
+          list.entries[static_cast<std::size_t>(list.count++)] = grouped[static_cast<std::size_t>(e)];
+        }
+      }
+      QBFIA1(JPUT, mem_.tab, joints_[k].jrec, mem_.fld, list.entries, kJointMembers, list.count);
+      ++made;
+    }
+    if (mem_.ok) QbCountAccesses(mem_.tab, calls_ - made);
+    joints_.clear();
+    held_.clear();
+    entries_.clear();
+    index_.clear();
+    calls_ = 0;
+  }
+
+ private:
+  struct Joint {
+    int jrec = JNOADR;
+    int room = 0;   // free entries and room to append when first met
+    int used = 0;   // elements entered
+    int held = -1;  // its list in held_, -1 the list of a new joint
+  };
+  struct Held {
+    std::array<int32_t, kJointMembers> entries{};
+    int count = 0;
+  };
+  struct Entry {
+    int joint;  // index in joints_
+    int32_t memrec;
+  };
+  const YxField& mem_;
+  std::vector<Joint> joints_;
+  std::vector<Held> held_;
+  std::vector<Entry> entries_;
+  std::unordered_map<int, int> index_;
+  int calls_ = 0;  // the list reads and writes of one element at a time
+};
 
 // The first and the second POS record in table order.
 std::array<int, 2> CheckPositions(const MemFields& f) {
@@ -438,28 +556,41 @@ int ListStart(const Record& r, int nw, int nnod, int option) {
 }
 
 // Enters element MEMREC at the joints of its NODES and writes MEM.JNT
-// (-1 for a node that is no joint, which is reported).
-void LinkJoints(const MemFields& f, int memrec, std::span<const int32_t> nodes) {
-  std::array<int32_t, kMemberJoints> joints{};
-  joints.fill(JNOADR);
+// (-1 for a node that is no joint, which is reported). JOINTS are the
+// joint records by internal node number when the joint transfer made them
+// all; otherwise the joint is looked up by its key.
+void LinkJoints(const MemFields& f, int memrec, std::span<const int32_t> nodes, std::span<const int32_t> joints,
+                JointLists& lists) {
+  std::array<int32_t, kMemberJoints> records{};
+  records.fill(JNOADR);
   for (std::size_t k = 0; k < nodes.size(); ++k) {
-    int pos = 0, jrec = JNOADR;
-    QBKIN1(f.jntInt.tab, f.jntInt.fld, nodes[k], pos, jrec);
+    int jrec = JNOADR;
+    if (!joints.empty()) {
+      if (nodes[k] >= 1 && static_cast<std::size_t>(nodes[k]) < joints.size())
+        jrec = joints[static_cast<std::size_t>(nodes[k])];
+    } else {
+      int pos = 0;
+      QBKIN1(f.jntInt.tab, f.jntInt.fld, nodes[k], pos, jrec);
+    }
     if (jrec == JNOADR) {
       MSGPUT("Node $$$$$$$$ is not Joint.");
       MSGINT(nodes[k]);
       MSGUSE(0);
       continue;
     }
-    EnterAtJoint(f, jrec, memrec, nodes[k]);
-    joints[k] = jrec;
+    lists.Enter(jrec, memrec, nodes[k]);
+    records[k] = jrec;
   }
-  PutInts(f.jnt, memrec, std::span(joints).first(nodes.size()));
+  PutInts(f.jnt, memrec, std::span(records).first(nodes.size()));
 }
+
+// Whether MAT holds a material, by number, as the element transfer met
+// them (MAT is complete and does not change meanwhile).
+using MaterialsFound = std::unordered_map<int, bool>;
 
 // MEM.MAT = the material's name three times. False, with the report, when
 // MAT holds no such material.
-bool WriteMaterial(const MemFields& f, int memrec, int material, const Chars<8>& element) {
+bool WriteMaterial(const MemFields& f, int memrec, int material, const Chars<8>& element, MaterialsFound& known) {
   const Chars<8> name = NumberName(material);
   Chars<24> names;
   for (std::size_t k = 0; k < 3; ++k) std::copy_n(name.data(), 8, names.data() + 8 * k);
@@ -467,7 +598,9 @@ bool WriteMaterial(const MemFields& f, int memrec, int material, const Chars<8>&
     int nv = 3, nc = 8;
     QBFCA1(JPUT, f.mat.tab, memrec, f.mat.fld, names.span(), nv, nv, nc, 8);
   }
-  if (YxFindKey(f.matNam, name.view(), 8) != JNOADR) return true;
+  auto [at, fresh] = known.try_emplace(material, false);
+  if (fresh) at->second = YxFindKey(f.matNam, name.view(), 8) != JNOADR;
+  if (at->second) return true;
   MSGPUT("Material reference number");
   MSGADI(1, material);
   MSGADD(1, "for element");
@@ -548,7 +681,10 @@ void ReportErroneousMaterials(int count) {
 
 // What the transfer of the elements counts as it goes, for its reports.
 struct MemberTransfer {
+  explicit MemberTransfer(const YxField& jntMem) : lists(jntMem) {}
   UntreatedReport untreated;
+  JointLists lists;
+  MaterialsFound materials;
   int count = 0, erroneous = 0, noTransformation = 0;
   Chars<8> noTransformationName;  // the first element without a transformation
   bool rdpointsMissing = false;
@@ -671,14 +807,13 @@ bool TransferElement(int i, const MemFields& f, const std::array<int, 2>& positi
   }
   ++t.count;
   m.elementRecords[static_cast<std::size_t>(i)] = memrec;
-  PutText(f.nam, memrec, text.name);
-  PutText(f.txt, memrec, text.text);
-  YxPutInt(f.typ, memrec, type);
-  YxPutInt(f.key, memrec, m.sessionIndex);
+  PutTextPair(f.nam, text.name, f.txt, text.text, memrec);
+  PutIntPair(f.typ, type, f.key, m.sessionIndex, memrec);
   std::array<int32_t, 3> con{i, i, i};
   PutInts(f.con, memrec, con);
 
-  if (nnod > 0 && f.jntInt.ok) LinkJoints(f, memrec, std::span(nodes).first(static_cast<std::size_t>(nnod)));
+  if (nnod > 0 && f.jntInt.ok)
+    LinkJoints(f, memrec, std::span(nodes).first(static_cast<std::size_t>(nnod)), m.jointRecords, t.lists);
 
   st = Read("GELREF1", {i}, r, nw);
   if (!YxRecordDelivered(st)) {
@@ -686,7 +821,7 @@ bool TransferElement(int i, const MemFields& f, const std::array<int, 2>& positi
     return false;
   }
   const int material = IntWord(r, nw, 3);
-  if (!WriteMaterial(f, memrec, material, text.name)) ++t.erroneous;
+  if (!WriteMaterial(f, memrec, material, text.name, t.materials)) ++t.erroneous;
   AddDistinct(m.materialNumbers, material);
 
   WriteOptions(f, memrec, r, nw, nnod);
@@ -695,8 +830,7 @@ bool TransferElement(int i, const MemFields& f, const std::array<int, 2>& positi
   if (!ElementCosines(f, i, memrec, r, text.name, t, cosines, STATUS)) return false;
   PutReals(f.cos, memrec, cosines);
   if (nnod > 0) {
-    YxPutInt(f.chk, memrec, positions[0]);
-    YxPutInt(f.fck, memrec, positions[1]);
+    PutIntPair(f.chk, positions[0], f.fck, positions[1], memrec);
   }
   return true;
 }
@@ -740,13 +874,14 @@ void KVCMEM(int& STATUS) {
   const int n = RecordSpan("GELMNT1", status);
   m.elementRecords.assign(static_cast<std::size_t>(n + 1), JNOADR);
 
-  MemberTransfer t;
+  MemberTransfer t(f.jntMem);
   auto load = [&] {
     Record r{};
     for (int i = 1; i <= n; ++i) {
-      if (!TransferElement(i, f, positions, treated, r, m, t, STATUS)) return;
+      if (!TransferElement(i, f, positions, treated, r, m, t, STATUS)) break;
     }
-    t.untreated.Finish();
+    t.lists.Write();
+    if (!t.failed) t.untreated.Finish();
   };
   if (n > 0 && f.nam.ok) QbCreateMany(f.nam.tab, load);
   m.elementTypes = static_cast<int>(m.types.size());
@@ -891,7 +1026,10 @@ void KVCSET(int& STATUS) {
         // by the record the element transfer made for it, else by the
         // external number as its name.
         int rec = JNOADR;
-        if (isJoint && jntInt.ok) {
+        if (isJoint && !m.jointRecords.empty()) {
+          if (internal >= 1 && static_cast<std::size_t>(internal) < m.jointRecords.size())
+            rec = m.jointRecords[static_cast<std::size_t>(internal)];
+        } else if (isJoint && jntInt.ok) {
           int pos = 0;
           QBKIN1(jntInt.tab, jntInt.fld, internal, pos, rec);
         } else if (!isJoint && internal >= 1 && static_cast<std::size_t>(internal) < m.elementRecords.size()) {

@@ -30,6 +30,10 @@ struct KvModelState {
   bool planeStrain = false;              // an element had the type addition 1
   // MEM record of each internal element number (-1 none), for the sets.
   std::vector<int32_t> elementRecords;
+  // JNT record of each internal node number (-1 none) made by the last
+  // joint transfer into an empty JNT; empty when JNT held joints before, so
+  // that the element transfer then looks joints up by key.
+  std::vector<int32_t> jointRecords;
 
   // Lowest X, highest X, lowest Y, highest Y, lowest Z, highest Z over the
   // joints; 1e10 / -1e10 before the first joint.

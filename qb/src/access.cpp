@@ -72,10 +72,11 @@ struct Place {
 
 bool DoubleKind(int kind) { return kind == JDVAR || kind == JDARF || kind == JDARV; }
 
-int64_t FieldStart(int64_t r, int idfld, int kind) {
-  const int64_t f = Fld(idfld, qb::kFdIOFLD);
-  return DoubleKind(kind) ? (r - 1) / 2 + f + 1 : r + f;
-}
+// The field's start from its offset IOFLD in the record.
+int64_t StartAt(int64_t r, int64_t iofld, int kind) { return DoubleKind(kind) ? (r - 1) / 2 + iofld + 1 : r + iofld; }
+int64_t FieldStart(int64_t r, int idfld, int kind) { return StartAt(r, Fld(idfld, qb::kFdIOFLD), kind); }
+// Word k of the field definition whose word 1 is W(def).
+int32_t FieldWord(int64_t def, qb::FieldWord k) { return W(def + (k - 1)); }
 
 // Variable-field header entries (capacity, current length, place of the
 // first element) in the field's own unit and number type.
@@ -129,9 +130,33 @@ void StoreKey(Place& p, const int32_t* words, int k) {
   for (int n = 0; n < k; ++n) W(p.start + n) = words[n];
 }
 
+// Four characters from text[first] as a stored word: the first in the
+// most significant byte, 7-bit, blanks past `length`.
+uint32_t TextWord(const char* text, int first, int length) {
+  if (first + 4 <= length) {
+    uint32_t v = 0;
+    std::memcpy(&v, text + first, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    return v & 0x7F7F7F7Fu;
+  }
+  uint32_t word = 0;
+  for (int b = 0; b < 4; ++b) {
+    const unsigned char c = first + b < length ? static_cast<unsigned char>(text[first + b]) : ' ';
+    word = (word << 8) | (c & 0x7Fu);
+  }
+  return word;
+}
+
 void PackWords(int64_t at, const char* text, int nchar) {
   const int nw = nchar <= 0 ? 1 : qb::TextWords(nchar);
-  std::array<int32_t, 256> buffer{};
+  if (qb::InArea(at) && qb::InArea(at + nw - 1)) {
+    // Straight into the area, as PackText packs them.
+    int32_t* out = &W(at);
+    const int length = std::max(nchar, 0);
+    for (int k = 0; k < nw; ++k) out[k] = static_cast<int32_t>(TextWord(text, 4 * k, length));
+    return;
+  }
+  std::array<int32_t, 256> buffer;  // filled by PackText before use
   for (int done = 0; done < nw; done += 256) {
     const int n = std::min(256, nw - done);
     const int from = done * 4;
@@ -189,12 +214,26 @@ void MoveArray(bool put, int level, Place& p, const ValueSlots::Array<T>& a) {
     }
     const int m = std::min(a.ndim, nval);
     const int64_t first = DataStart(p);
+    if constexpr (sizeof(T) == 4) {
+      // Whole words: one copy when the field lies in the area.
+      if (m > 0 && qb::InArea(first) && qb::InArea(first + m - 1)) {
+        std::memcpy(&W(first), a.data, sizeof(T) * static_cast<size_t>(m));
+        return;
+      }
+    }
     for (int n = 0; n < m; ++n) PutElement(first + n, a.data[n]);
     return;
   }
   const int32_t l = ReadLength(p);
   const int m = std::min(a.ndim, l);
   const int64_t first = DataStart(p);
+  if constexpr (sizeof(T) == 4) {
+    if (m > 0 && qb::InArea(first) && qb::InArea(first + m - 1)) {
+      std::memcpy(a.data, &W(first), sizeof(T) * static_cast<size_t>(m));
+      *a.nval = l;
+      return;
+    }
+  }
   for (int n = 0; n < m; ++n) a.data[n] = GetElement<T>(first + n);
   *a.nval = l;
 }
@@ -261,6 +300,72 @@ void MoveTextArray(bool put, int level, Place& p, const ValueSlots::TextArray& t
   *t.nval = l;
 }
 
+// The fields, classes and slots of every entry, worked out once: the engine
+// looks them up for each call.
+struct EntryShape {
+  int count = 0;
+  std::array<int, kMaxAccessorFields> cls{};
+  std::array<int, kMaxAccessorFields> slot{};  // from 0
+};
+constexpr std::array<EntryShape, kAccessorEntries + 1> kShapes = [] {
+  std::array<EntryShape, kAccessorEntries + 1> shapes{};
+  for (int e = 1; e <= kAccessorEntries; ++e) {
+    EntryShape& s = shapes[static_cast<size_t>(e)];
+    s.count = EntryFieldCount(e);
+    for (int i = 1; i <= s.count; ++i) {
+      s.cls[static_cast<size_t>(i - 1)] = PositionClass(e, i);
+      s.slot[static_cast<size_t>(i - 1)] = PositionSlot(e, i) - 1;
+    }
+  }
+  return shapes;
+}();
+const EntryShape& ShapeOf(int entry) {
+  return kShapes[entry >= 1 && entry <= kAccessorEntries ? static_cast<size_t>(entry) : 0];
+}
+
+// The first page-area word of the frame that holds the page of record
+// address IAREC when that page is resident, else kUndefined (nothing is
+// brought in).
+int64_t ResidentFrame(int iarec) {
+  const int d = qb::CurrentSlot();
+  if (iarec < 1 || d < 1) return qb::kUndefined;
+  const int64_t page = iarec / 8 / qb::kPage;
+  if (page >= qb::PagesOfSlot(d)) return qb::kUndefined;
+  const int32_t mapped = W(W(qb::kOFCMA) + page);
+  return mapped >= 1 ? mapped : qb::kUndefined;
+}
+// The page-area index of the word at record address IAREC in the frame
+// whose first word is `mapped`.
+int64_t WordInFrame(int64_t mapped, int iarec) { return mapped + int64_t{iarec} / 8 % qb::kPage; }
+
+// True when QBICTB(1, IDTAB) passes: a defined table of the current
+// directory.
+bool TableDefined(int idtab) {
+  return qb::HaveDirectory() && idtab >= 1 && idtab <= Dir(qb::kDcMXTAB) && qb::Tab(idtab, qb::kTbICODE) != 0;
+}
+
+// QBPAGE(JPT or JPDT) for a page resident in the frame whose first word is
+// `mapped`: the frame's use stamp and, for a change, its changed mark.
+void TouchFrame(bool put, int64_t mapped) {
+  const int64_t f = (mapped - 1) / qb::kPage;
+  if (put) qb::CdPag(f) = -1;
+  int32_t& clock = W(qb::kTIMEC);
+  clock = clock >= qb::kMaxInt ? 1 : clock + 1;
+  qb::TmPag(f) = clock;
+}
+// The same for any record address: a page that is not resident goes to
+// QBPAGE itself.
+void TouchPage(bool put, int iarec) {
+  const int d = qb::CurrentSlot();
+  const int64_t page = (iarec < 0 ? -int64_t{iarec} : iarec) / 8 / qb::kPage;
+  const int64_t mapped = d >= 1 && page < qb::PagesOfSlot(d) ? W(W(qb::kOFCMA) + page) : qb::kUndefined;
+  if (mapped < 1) {
+    QBPAGE(put ? JPDT : JPT, iarec);
+    return;
+  }
+  TouchFrame(put, mapped);
+}
+
 }  // namespace
 
 void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>& FIELDS, const ValueSlots& SLOTS) {
@@ -269,43 +374,76 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
     Report(QbStatus::kUnexpectedBranch, kName, {});
     level = 5;
   }
-  const int n = EntryFieldCount(ENTRY);
+  const EntryShape& shape = ShapeOf(ENTRY);
+  const int n = shape.count;
+  bool tableDefined = false;  // the level-5 table check passed
   if (level == 5) {
     const bool listed = JXXX == JPUT || JXXX == JGET;
     const bool insertion = (JXXX == JINS || JXXX == JREM) && (ENTRY == 10 || ENTRY == 20 || ENTRY == 40);
     if (!listed && !insertion) Report(QbStatus::kBadEntryValue, kName, {ENTRY, JXXX});
-    int ierr = 0;
-    QBICTB(1, IDTAB, ierr);
+    // The table check reports only on failure: its passing case is
+    // tested here, the check itself run for the report.
+    tableDefined = TableDefined(IDTAB);
+    if (!tableDefined) {
+      int ierr = 0;
+      QBICTB(1, IDTAB, ierr);
+    }
+    int mxfld = 0;
+    bool haveMxfld = false;  // read at the first field named, once
     for (int i = 1; i <= n; ++i) {
       const int idfld = FIELDS[static_cast<size_t>(i - 1)];
       if (idfld == JNONE) continue;
-      const int mxfld = Dir(qb::kDcMXFLD);
+      if (!haveMxfld) {
+        mxfld = Dir(qb::kDcMXFLD);
+        haveMxfld = true;
+      }
       if (idfld < 1 || idfld > mxfld) Report(QbStatus::kFieldOutOfRange, kName, {idfld, mxfld});
-      const int kind = Fld(idfld, qb::kFdKDFLD);
+      const int64_t def = qb::FieldIndex(idfld, 1);
+      const int kind = FieldWord(def, qb::kFdKDFLD);
       if (kind < 101 || kind > 127) Report(QbStatus::kFieldBeforeTable, kName, {});
-      if (FieldClassOf(kind) != PositionClass(ENTRY, i)) Report(QbStatus::kWrongArgumentKind, kName, {ENTRY, idfld});
-      if (Fld(idfld, qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, kName, {idfld, IDTAB});
+      if (FieldClassOf(kind) != shape.cls[static_cast<size_t>(i - 1)])
+        Report(QbStatus::kWrongArgumentKind, kName, {ENTRY, idfld});
+      if (FieldWord(def, qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, kName, {idfld, IDTAB});
     }
   }
-  if (level >= 4 && qb::Initialised() && qb::CurrentSlot() >= 1 && IDTAB >= 1 && IDTAB <= Dir(qb::kDcMXTAB)) {
+  // A defined table of the current directory is one of its tables.
+  if (level >= 4 &&
+      (tableDefined || (qb::Initialised() && qb::CurrentSlot() >= 1 && IDTAB >= 1 && IDTAB <= Dir(qb::kDcMXTAB)))) {
     ++Rca(IDTAB, qb::kStNAREC);
   }
+  // The frame of the record's page once the record check has found it
+  // resident (kUndefined otherwise): the record is located and its page
+  // stamped from it without looking the page up again.
+  int64_t frame = qb::kUndefined;
   if (level >= 2) {
-    int ierr = 0;
-    QBICAD(IDTAB, IAREC, ierr);
+    // As the table check: a resident record whose first word is its own
+    // address passes; anything else goes through QBICAD (which brings the
+    // page in or reports).
+    frame = ResidentFrame(IAREC);
+    const int64_t at = frame >= 1 ? WordInFrame(frame, IAREC) : qb::kUndefined;
+    if (!qb::InArea(at) || W(at) != IAREC) {
+      int ierr = 0;
+      QBICAD(IDTAB, IAREC, ierr);
+      frame = qb::kUndefined;
+    }
   }
   const bool put = JXXX == JPUT;
-  Place p{IDTAB, IAREC, 0, 0, qb::Locate(IAREC), 0};
+  Place p{IDTAB, IAREC, 0, 0, frame >= 1 ? WordInFrame(frame, IAREC) : qb::Locate(IAREC), 0};
   if (!qb::InArea(p.r)) return;  // only below level 2, where the caller vouches for IAREC
-  QBPAGE(put ? JPDT : JPT, IAREC);
+  if (frame >= 1) {
+    TouchFrame(put, frame);
+  } else {
+    TouchPage(put, IAREC);
+  }
   for (int i = 1; i <= n; ++i) {
     const int idfld = FIELDS[static_cast<size_t>(i - 1)];
     if (idfld == JNONE) continue;
-    const int cls = PositionClass(ENTRY, i);
-    const size_t k = static_cast<size_t>(PositionSlot(ENTRY, i) - 1);
+    const int cls = shape.cls[static_cast<size_t>(i - 1)];
+    const size_t k = static_cast<size_t>(shape.slot[static_cast<size_t>(i - 1)]);
+    const int64_t def = qb::FieldIndex(idfld, 1);
     p.idfld = idfld;
-    p.kind = Fld(idfld, qb::kFdKDFLD);
-    p.start = FieldStart(p.r, idfld, p.kind);
+    p.kind = FieldWord(def, qb::kFdKDFLD);
+    p.start = StartAt(p.r, FieldWord(def, qb::kFdIOFLD), p.kind);
     switch (cls) {
       case kClassI: {
         int32_t* v = SLOTS.i[k];

@@ -28,16 +28,17 @@ enum FieldClass : int {
   kClassCA = 11,
 };
 
-// Class of each field kind 101..127; 0 for a kind outside that range.
+// Class of each field kind 101..127.
+inline constexpr std::array<int, 27> kKindClasses{
+    1,  2,  2,  3,  1,  2, 2,  // 101-107: JIVAR JIARF JIARV JIARD JIKEY JIAKY JIAK2
+    1,  2,  2,  3,  1,  2, 2,  // 108-114: JAVAR JAARF JAARV JAARD JAKEY JAAKY JAAK2
+    4,  5,  5,  6,             // 115-118: JRVAR JRARF JRARV JRARD
+    7,  8,  8,  9,             // 119-122: JDVAR JDARF JDARV JDARD
+    10, 10, 11, 11, 10,        // 123-127: JCVAF JCVAV JCAFF JCAVF JCKEY
+};
+// Class of a field kind; 0 for a kind outside 101..127.
 constexpr int FieldClassOf(int kind) {
-  constexpr std::array<int, 27> table{
-      1,  2,  2,  3,  1,  2, 2,  // 101-107: JIVAR JIARF JIARV JIARD JIKEY JIAKY JIAK2
-      1,  2,  2,  3,  1,  2, 2,  // 108-114: JAVAR JAARF JAARV JAARD JAKEY JAAKY JAAK2
-      4,  5,  5,  6,             // 115-118: JRVAR JRARF JRARV JRARD
-      7,  8,  8,  9,             // 119-122: JDVAR JDARF JDARV JDARD
-      10, 10, 11, 11, 10,        // 123-127: JCVAF JCVAV JCAFF JCAVF JCKEY
-  };
-  return kind >= 101 && kind <= 127 ? table[kind - 101] : 0;
+  return kind >= 101 && kind <= 127 ? kKindClasses[static_cast<std::size_t>(kind - 101)] : 0;
 }
 
 inline constexpr int kAccessorEntries = 73;
@@ -104,34 +105,37 @@ constexpr int PositionSlot(int e, int i) {
   return rank;
 }
 
-// The caller's storage for one call, six slots for each class.
+// The caller's storage for one call, six slots for each class. The slots
+// are left unset when made: an accessor fills those of its entry's
+// positions, the only ones the engine reads, so that a call does not clear
+// the whole set first.
 struct ValueSlots {
   template <typename T>
   struct Array {
-    T* data = nullptr;
-    int ndim = 0;
-    int* nval = nullptr;
+    T* data;
+    int ndim;
+    int* nval;
   };
   struct Text {
-    char* data = nullptr;
-    int length = 0;  // the text's declared length
-    int* nchar = nullptr;
+    char* data;
+    int length;  // the text's declared length
+    int* nchar;
   };
   struct TextArray {
-    char* data = nullptr;
-    int ndim = 0;
-    int* nval = nullptr;
-    int* nchar = nullptr;
-    int length = 0;  // the length of one element
+    char* data;
+    int ndim;
+    int* nval;
+    int* nchar;
+    int length;  // the length of one element
   };
-  std::array<int32_t*, 6> i{};
-  std::array<float*, 6> r{};
-  std::array<double*, 6> d{};
-  std::array<Array<int32_t>, 6> ia{};
-  std::array<Array<float>, 6> ra{};
-  std::array<Array<double>, 6> da{};
-  std::array<Text, 6> c{};
-  std::array<TextArray, 6> ca{};
+  std::array<int32_t*, 6> i;
+  std::array<float*, 6> r;
+  std::array<double*, 6> d;
+  std::array<Array<int32_t>, 6> ia;
+  std::array<Array<float>, 6> ra;
+  std::array<Array<double>, 6> da;
+  std::array<Text, 6> c;
+  std::array<TextArray, 6> ca;
 };
 
 // The engine: entry number, operation, table, record, the entry's field

@@ -2,6 +2,7 @@
 #include "qb/src/records.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -76,7 +77,11 @@ void ZeroData(int idtab, int iarec) {
   if (Tab(idtab, qb::kTbINIST) != JINIT) return;
   const int64_t p = qb::Locate(iarec);
   const int32_t lw = qb::Blk(p, qb::kBkLW);
-  for (int64_t k = 5; k < lw - 1; ++k) W(p + k) = 0;
+  if (lw - 1 > 5 && qb::InArea(p + 5) && qb::InArea(p + lw - 2)) {
+    std::memset(&W(p + 5), 0, sizeof(int32_t) * static_cast<size_t>(lw - 6));
+  } else {
+    for (int64_t k = 5; k < lw - 1; ++k) W(p + k) = 0;
+  }
   QBPAGE(JPDT, iarec);
 }
 
@@ -138,24 +143,51 @@ void QbCreateMany(int IDTAB, const std::function<void()>& CREATE) {
   }
 }
 
+void QbCountAccesses(int IDTAB, int N) {
+  if (N <= 0 || !qb::HaveDirectory() || Level() < 4 || IDTAB < 1 || IDTAB > qb::Dir(qb::kDcMXTAB)) return;
+  Rca(IDTAB, qb::kStNAREC) += N;
+}
+
 void QBIRCI(int IDTAB, int IAREC) {
   const int64_t p = qb::Locate(IAREC);
   if (!qb::InArea(p)) return;
   const int32_t lw = qb::Blk(p, qb::kBkLW);
-  auto set = [&](int64_t i) {
-    if (i >= p + 5 && i < p + lw - 1) W(i) = JNOADR;
+  // Words [at, at + n) that lie in the record's data set to JNOADR.
+  const int64_t low = p + 5, high = p + lw - 1;  // data words: low .. high - 1
+  auto set = [&](int64_t at, int64_t n) {
+    const int64_t from = std::max(at, low), to = std::min(at + n, high);
+    if (from >= to) return;
+    if (qb::InArea(from) && qb::InArea(to - 1)) {
+      std::fill(&W(from), &W(from) + (to - from), JNOADR);
+    } else {
+      for (int64_t i = from; i < to; ++i) W(i) = JNOADR;
+    }
   };
-  for (int f : qb::TableFields(IDTAB)) {
+  // The table's fields in chain order, as TableFields gives them, walked
+  // without making the list: a record is made without an allocation.
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  std::array<int, 64> seen;  // the fields met so far; any after the 64th in `more`
+  std::vector<int> more;
+  int count = 0;
+  auto met = [&](int f) {
+    const auto end = seen.begin() + std::min(count, static_cast<int>(seen.size()));
+    return std::find(seen.begin(), end, f) != end || std::find(more.begin(), more.end(), f) != more.end();
+  };
+  for (int f = Tab(IDTAB, qb::kTbIFFLD);
+       f >= 1 && f <= mxfld && count < mxfld && Fld(f, qb::kFdIDTBF) == IDTAB && Fld(f, qb::kFdKDFLD) != 0;
+       f = Fld(f, qb::kFdINFLD)) {
+    if (met(f)) break;
+    if (count < static_cast<int>(seen.size())) {
+      seen[static_cast<size_t>(count)] = f;
+    } else {
+      more.push_back(f);
+    }
+    ++count;
     const int kind = Fld(f, qb::kFdKDFLD);
     const int64_t at = p + Fld(f, qb::kFdIOFLD);
-    if (kind == JAVAR) set(at);
-    if (kind == JAARF) {
-      for (int64_t k = 0; k < Fld(f, qb::kFdLAFLD); ++k) set(at + k);
-    }
-    if (kind == JAARV) {
-      const int64_t first = at + W(at + qb::kVarOffset);
-      for (int64_t k = 0; k < W(at + qb::kVarCount); ++k) set(first + k);
-    }
+    if (kind == JAVAR) set(at, 1);
+    if (kind == JAARF) set(at, Fld(f, qb::kFdLAFLD));
+    if (kind == JAARV) set(at + W(at + qb::kVarOffset), W(at + qb::kVarCount));
   }
   QBPAGE(JPDT, IAREC);
 }
@@ -212,7 +244,10 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   const int64_t fixedBytes = std::abs(static_cast<int64_t>(Tab(IDTAB, qb::kTbILTAB)));
   int64_t pos = fixedBytes;
   int64_t added = 0;
-  std::vector<int64_t> offsets(static_cast<size_t>(n), 0);
+  // Room for the usual few variable fields without an allocation.
+  std::array<int64_t, 16> few{};
+  std::vector<int64_t> many(n > 16 ? static_cast<size_t>(n) : 0, 0);
+  int64_t* const offsets = n > 16 ? many.data() : few.data();
   for (int i = 0; i < n; ++i) {
     const int f = AIDFLD[i];
     const int kind = Fld(f, qb::kFdKDFLD);

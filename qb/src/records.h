@@ -60,6 +60,12 @@ void QBNEWV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
 // table up by key nor delete any of them.
 void QbCreateMany(int IDTAB, const std::function<void()>& CREATE);
 
+// Counts N accesses to the records of table IDTAB in its record access
+// table, as N accessor calls would (check level 4 and above): for a caller
+// that does the work of several calls in one, so that the table's access
+// count stays the count of the accesses made.
+void QbCountAccesses(int IDTAB, int N);
+
 // --- delete ------------------------------------------------------------------
 
 // Deletes the record: out of every key index, out of the table's chain, its

@@ -41,6 +41,7 @@ int KeyWords(int idfld) {
 
 std::vector<int> TableFields(int idtab) {
   std::vector<int> out;
+  out.reserve(32);
   const int mxfld = Dir(kDcMXFLD);
   int f = Tab(idtab, kTbIFFLD);
   while (f >= 1 && f <= mxfld && static_cast<int>(out.size()) < mxfld && Fld(f, kFdIDTBF) == idtab &&

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <string_view>
+#include <unordered_map>
 
 #include "foundation/text/chars.h"
 #include "resfile/records/records.h"
@@ -130,10 +131,16 @@ std::int32_t RecordTypeClass(std::int32_t position) {
 
 std::int32_t FindRecordType(std::string_view name) {
   const std::string_view wanted = PaddedTrim(name.substr(0, std::min<std::size_t>(name.size(), 8)));
-  for (std::int32_t p = 1; p <= kRecordTypeCount; ++p) {
-    if (kCatalogue.names[static_cast<std::size_t>(p)] == wanted) return p;
-  }
-  return 0;
+  // The catalogue is fixed: its first position of each name, made once.
+  static const std::unordered_map<std::string_view, std::int32_t> positions = [] {
+    std::unordered_map<std::string_view, std::int32_t> m;
+    m.reserve(kRecordTypeCount);
+    for (std::int32_t p = 1; p <= kRecordTypeCount; ++p)
+      m.try_emplace(kCatalogue.names[static_cast<std::size_t>(p)], p);
+    return m;
+  }();
+  const auto at = positions.find(wanted);
+  return at == positions.end() ? 0 : at->second;
 }
 
 }  // namespace korvel

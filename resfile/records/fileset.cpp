@@ -40,7 +40,7 @@ std::string UnitWords(std::string_view kind, std::int64_t number) {
 void SetUpDataGroups(RecordLayerState& s) {
   s.NGROUP = 0;
   s.IORDEF = 1;
-  s.LSTDG = 0;
+  s.ForgetLookups();
   s.spareName = "";
   const std::int64_t ncda = EngineState().cdArrays;
   if (ncda < 50) {
@@ -269,7 +269,7 @@ void ForgetMdFile(std::int64_t number) {
     if (s.S(i, kIFTAB) == number && !s.Name(i).trimmed().empty()) s.ClearSlot(i);
     if (i == s.NGROUP && s.Name(i).trimmed().empty() && s.S(i, kIFTAB) == 0) --s.NGROUP;
   }
-  s.LSTDG = 0;
+  s.ForgetLookups();
 }
 
 }  // namespace
@@ -383,7 +383,7 @@ void CLOS73(std::int32_t ISTOP, std::int32_t& IERR) {
       }
       s.ClearSlot(i);
       --s.NGROUP;
-      s.LSTDG = 0;
+      s.ForgetLookups();
     }
   }
   // Every direct-access slot is closed (once per MD-file) and freed.

@@ -14,7 +14,7 @@ namespace korvel {
 
 namespace {
 
-bool SameName(const Chars<8>& a, std::string_view b) {
+[[gnu::always_inline]] inline bool SameName(const Chars<8>& a, std::string_view b) {
   return a.trimmed() == PaddedTrim(b.substr(0, std::min<std::size_t>(b.size(), 8)));
 }
 
@@ -33,6 +33,23 @@ std::int64_t FindDescriptor(std::string_view name, std::int64_t file) {
   return 0;
 }
 
+// FindDescriptor for the input file, trying first the slots the last
+// searches found, each checked as the last lookup's slot is. Kept out of
+// LKDG73, whose path for a repeated type stays short.
+[[gnu::noinline]] std::int64_t SearchInputDescriptor(RecordLayerState& s, std::string_view name) {
+  const std::int64_t file = InputFile();
+  if (file == 0) return 0;
+  for (const std::int64_t r : s.recentDG) {
+    if (r >= 1 && r <= s.NGROUP && SameName(s.Name(r), name) && s.S(r, kIFTAB) == file) return r;
+  }
+  const std::int64_t slot = FindDescriptor(name, file);
+  if (slot > 0) {
+    std::copy_backward(s.recentDG.begin(), s.recentDG.end() - 1, s.recentDG.end());
+    s.recentDG[0] = slot;
+  }
+  return slot;
+}
+
 }  // namespace
 
 void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std::int32_t& IREC, std::int32_t& IERR) {
@@ -47,7 +64,7 @@ void LKDG73(std::string_view TYPNAM, std::int32_t& IDGR, std::int32_t& NREF, std
       InputFile() != 0) {
     slot = s.LSTDG;
   }
-  if (slot == 0) slot = FindDescriptor(TYPNAM, InputFile());
+  if (slot == 0) slot = SearchInputDescriptor(s, TYPNAM);
   if (slot == 0) slot = FindDescriptor(TYPNAM, OutputFile());
   if (slot > 0) {
     s.LSTDG = slot;

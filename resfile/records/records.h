@@ -151,6 +151,14 @@ struct RecordLayerState {
   std::array<std::int64_t, kMaxScratchArrays + 1> ISCRCD{};
   std::array<std::int64_t, kMaxScratchArrays + 1> ISCRDG{};
   std::int64_t LSTDG = 0;  // descriptor slot of the last lookup
+  // Slots of the last few lookups that searched the table, the newest
+  // first: a transfer reads a handful of record types in turn.
+  std::array<std::int64_t, 6> recentDG{};
+  // Forgets the lookups' slots (the descriptors changed).
+  void ForgetLookups() {
+    LSTDG = 0;
+    recentDG.fill(0);
+  }
   Chars<8> spareName;
 
   // ---- pointer-table descriptors ----

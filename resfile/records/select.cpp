@@ -332,7 +332,7 @@ void CSEL73(std::int32_t& ISEL, std::int32_t& IERR) {
   if (ISEL == slot.ISELSE) return;
   slot.ISELSE = -1;
   DropSelection(s, sel.file);
-  s.LSTDG = 0;
+  s.ForgetLookups();
   std::int64_t ptab = 0, used = 0, tableStart = 0;
   std::vector<std::int64_t> entries;
   if (!FindResultsSection(sel, ptab) || !ReadDirectory(sel, ptab, entries, used, tableStart)) return;

@@ -229,6 +229,11 @@ TEST_F(AccessorsTest, LengthsAndTextsFollowTheFieldRules) {
   QBFC1(JPUT, ids.fix, rf, ids.cvaf, std::span<char>(high, 1), n1);
   QBFC1(JGET, ids.fix, rf, ids.cvaf, got, n);
   EXPECT_EQ(got.span()[0], 'A');
+  // Whole words as well, in character order.
+  char highWords[8] = {'\xC1', '\xC2', '\xC3', '\xC4', 'e', 'F', '\xE7', 'H'};
+  QBFC1(JPUT, ids.fix, rf, ids.cvaf, std::span<char>(highWords, 8), n8);
+  QBFC1(JGET, ids.fix, rf, ids.cvaf, got, n);
+  EXPECT_EQ(std::string(got.span().data(), 8), "ABCDeFgH");
   // Fixed real array: a partial write keeps the rest; a short read still
   // returns the field's length.
   float ten[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
