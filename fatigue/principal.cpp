@@ -721,4 +721,22 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
   return true;
 }
 
+bool KvPositionPrincipalPhase(int KIND, const PhaseSearchLevels& LEVELS, std::span<const float> STRESS, float& SMAX,
+                              float& LARGEST, std::span<double, 9> AXES) {
+  std::array<double, 6> instant{};
+  std::array<float, 3> sp{};
+  float phase = 0.0f;
+  if (!KvLargestPrincipalPhase(KIND, LEVELS.NLEV, LEVELS.counts, LEVELS.steps, STRESS, SMAX, sp, phase, instant) ||
+      !(SMAX > LARGEST))
+    return false;
+  double values[3];
+  Matrix3 t{};
+  KVPRIN(std::span<const double, 6>(instant), std::span<double, 3>(values, 3), t);
+  LARGEST = SMAX;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      AXES[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  return true;
+}
+
 }  // namespace korvel
