@@ -1,21 +1,25 @@
 // The stochastic fatigue check of generated panels of 10^3 and 10^4 shells,
 // driven through the engine's own routines: per element, eight check
 // points, 12 wave headings x 20 frequencies of complex stresses turned into
-// fatigue-stress transfer functions by the phase search (KVPHAS), then per
-// check point the moments of every direction and spectrum class (KVSMOM),
-// then the sea-state pass of KvPositionDamage over a full built-in scatter
-// diagram with cos**2 spreading: the moments of every sea state (as KVSTDY
-// gives them), the most probable largest stress (as KVRAYL) and the
-// closed-form damage (as KVDAMD) -- the per-position step the element
-// routine runs. The moments and the damage are also timed alone, in
-// separate passes, for their shares.
+// fatigue-stress transfer functions by the phase step the element routine
+// runs for a point without a weld normal line (KvPositionPrincipalPhase: the
+// search for the largest principal stress 1 over the phase, the axes formed
+// only when a point's amplitude is its largest so far), then per check point
+// the moments of every direction and spectrum class (KVSMOM), then the
+// sea-state pass of KvPositionDamage over a full built-in scatter diagram
+// with cos**2 spreading: the moments of every sea state (as KVSTDY gives
+// them), the most probable largest stress (as KVRAYL) and the closed-form
+// damage (as KVDAMD) -- the per-position step the element routine runs. The
+// moments and the damage are also timed alone, in separate passes, for their
+// shares.
 //
 // Variants: a one-slope and a two-slope curve, each with cos**2 spreading
 // and long-crested; with KORVEL_FATIGUE_BENCH_USAGE naming a folder, the
 // usage factors of each variant (usage_*.f32) and the largest stresses with
-// their sea states (largest_*.f32) are written there, so that a former build
-// of this benchmark (the same source built in a work tree of an earlier
-// commit) can be compared with this one value by value.
+// their sea states (largest_*.f32) are written there, so that a build of an
+// earlier commit can be compared with this one value by value. (Before the
+// element routine had KvPositionPrincipalPhase, it and this benchmark ran
+// KVPHAS for the phase step, which forms the axes at every search.)
 //
 // In the same run the peer, vectorised array code in numpy
 // (bench/fatigue_peer.py, run by /usr/bin/python3 on one thread), computes
@@ -227,17 +231,20 @@ void Element(int el, const PhaseSearchLevels& search, const std::array<float, 10
         stress[static_cast<size_t>((j - 1) * kDirections * kFrequencies + (d - 1) * kFrequencies + f - 1)] =
             PointStress(el, j, d, f);
   const Clock t1;
+  // The element routine's phase step of every point without a weld normal
+  // line, the point's largest amplitude and its axes carried over the load
+  // cases in the routine's order (frequencies within directions).
+  std::array<float, kPoints> largest{};
+  std::array<std::array<double, 9>, kPoints> axes;
+  axes.fill({1, 0, 0, 0, 1, 0, 0, 0, 1});
   for (int j = 1; j <= kPoints; ++j)
     for (int d = 1; d <= kDirections; ++d)
       for (int f = 1; f <= kFrequencies; ++f) {
         const std::array<float, 12>& v =
             stress[static_cast<size_t>((j - 1) * kDirections * kFrequencies + (d - 1) * kFrequencies + f - 1)];
-        float amp = 0.0f, phase = 0.0f;
-        std::array<float, 3> sp{};
-        Matrix3 t{};
-        int index = 1, st = 0;
-        KVPHAS(0, 1, search.NLEV, search.counts, search.steps, 0.0f, std::array<float, 3>{}, v, amp, sp, t, phase,
-               index, st);
+        float amp = 0.0f;
+        KvPositionPrincipalPhase(1, search, v, amp, largest[static_cast<size_t>(j - 1)],
+                                 axes[static_cast<size_t>(j - 1)]);
         w.TFAMP(f, d, j) = amp;
       }
   const Clock t2;
@@ -246,7 +253,6 @@ void Element(int el, const PhaseSearchLevels& search, const std::array<float, 10
   run.element = "BENCH";
   const std::array<float, kPoints> thk{1, 1, 1, 1, 1, 1, 1, 1};
   const std::array<float, 6> sta{};
-  const std::array<double, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
   KvMomentInput freq;
   freq.OMGTRN = WaveEnv().OMEGA;
   std::array<int32_t, kPoints> ipos{};
@@ -256,7 +262,7 @@ void Element(int el, const PhaseSearchLevels& search, const std::array<float, 10
     const auto csea = w.CYCSEA.values.begin() + static_cast<std::ptrdiff_t>(w.CYCSEA.Offset({1, j, 1, 1}));
     std::fill(dsea, dsea + WaveEnv().NSEAST, 0.0f);
     std::fill(csea, csea + WaveEnv().NSEAST, 0.0f);
-    const KvPosition pos{j, j, "BENCH", curve, thk, sta, axes, 1};
+    const KvPosition pos{j, j, "BENCH", curve, thk, sta, axes[static_cast<size_t>(j - 1)], 1};
     int st = 0;
     KvPositionDamage(pos, freq, run, ipos, worst, st);
     usage.push_back(w.DMGTOT(j));
@@ -423,7 +429,7 @@ void BM_FatigueRun(benchmark::State& state) {
     }
   };
   line("stresses (the bench's own)", timing.stresses, false);
-  line("phase search (KVPHAS)", timing.phase, true);
+  line("phase search (per position)", timing.phase, true);
   line("statistics (KvPositionDamage)", timing.stats, true);
   Seconds seas{timing.stats.wall - timing.moments.wall, timing.stats.cpu - timing.moments.cpu};
   line("  of which moments (KVSMOM)", timing.moments, true);

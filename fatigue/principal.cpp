@@ -686,14 +686,9 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
     // values are compared with.
     float smax = 0.0f;
     double against = 0.0;
-    SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
-      double values[kPhaseBlock + 1];
-      if (plane) {
-        PlaneLargest(parts, lanes, n, c, sn, values);
-      } else {
-        for (int i = 0; i < n; ++i)
-          values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
-      }
+    // Takes the N values of the phases PHI (cosines C, sines SN) in their
+    // order.
+    const auto take = [&](int n, const double* phi, const double* c, const double* sn, const double* values) {
       for (int i = 0; i < n; ++i) {
         if (!(against < values[i])) continue;
         smax = static_cast<float>(values[i]);
@@ -703,7 +698,23 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
         phase = static_cast<float>(phi[i]);
         found = true;
       }
-    });
+    };
+    // A search of its own for each kind of stress, so that the short
+    // evaluation of a plane one is laid out in the levels' loops.
+    if (plane) {
+      SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
+        double values[kPhaseBlock + 1];
+        PlaneLargest(parts, lanes, n, c, sn, values);
+        take(n, phi, c, sn, values);
+      });
+    } else {
+      SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
+        double values[kPhaseBlock + 1];
+        for (int i = 0; i < n; ++i)
+          values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
+        take(n, phi, c, sn, values);
+      });
+    }
     if (found) best = AtPhase(STRESS, cBest, sBest);
   }
   if (!found) {
@@ -718,6 +729,24 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
   SMAX = std::fabs(SP[0]);
   PHASE = phase;
   INSTANT = best;
+  return true;
+}
+
+bool KvPositionPrincipalPhase(int KIND, const PhaseSearchLevels& LEVELS, std::span<const float> STRESS, float& SMAX,
+                              float& LARGEST, std::span<double, 9> AXES) {
+  std::array<double, 6> instant{};
+  std::array<float, 3> sp{};
+  float phase = 0.0f;
+  if (!KvLargestPrincipalPhase(KIND, LEVELS.NLEV, LEVELS.counts, LEVELS.steps, STRESS, SMAX, sp, phase, instant) ||
+      !(SMAX > LARGEST))
+    return false;
+  double values[3];
+  Matrix3 t{};
+  KVPRIN(std::span<const double, 6>(instant), std::span<double, 3>(values, 3), t);
+  LARGEST = SMAX;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      AXES[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
   return true;
 }
 

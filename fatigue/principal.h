@@ -114,6 +114,17 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
                              std::span<const float> STRESS, float& SMAX, std::span<float, 3> SP, float& PHASE,
                              std::array<double, 6>& INSTANT);
 
+// The phase step of a check position without a weld normal line, as the
+// element check runs it for every load case: SMAX, the largest magnitude of
+// principal stress 1 of STRESS over the phase (as KVPHAS with WELD_FLAG 0
+// gives it), and, when SMAX exceeds LARGEST (the position's largest so far),
+// LARGEST set to SMAX and AXES to the direction matrix of the chosen instant
+// (KVPHAS's T, row by row). The check keeps the axes of the largest
+// amplitude only, so they are formed only for a new largest; otherwise
+// LARGEST and AXES are left as they are. True when they were replaced.
+bool KvPositionPrincipalPhase(int KIND, const PhaseSearchLevels& LEVELS, std::span<const float> STRESS, float& SMAX,
+                              float& LARGEST, std::span<double, 9> AXES);
+
 // The principal stress (INDEX 1..3) chosen by direction, in single
 // precision: with ct = |cos(pi*SECTOR_DEG/180)| and c_j = |e_j.NORMAL|/|e_j|
 // for row e_j of T (0 for a zero row; NORMAL is used as given, so a unit

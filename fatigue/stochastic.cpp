@@ -496,33 +496,30 @@ void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f,
   std::array<float, 3> normal{};
   if (weldFlag != 0 && p >= 1 && p <= 10)
     for (int k = 0; k < 3; ++k) normal[static_cast<size_t>(k)] = weldDirs[static_cast<size_t>(3 * (p - 1) + k)];
-  float amp = 0.0f, phase = 0.0f;
-  std::array<float, 3> sp{};
-  Matrix3 t{};
-  int index = 1, pst = 0;
+  float amp = 0.0f;
+  int pst = 0;
   const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
   if (weldFlag != 0) {
+    float phase = 0.0f;
+    std::array<float, 3> sp{};
+    Matrix3 t{};
+    int index = 1;
     KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase, index,
            pst);
-  } else {
-    // The axes are wanted only for the largest amplitude so far: those of
-    // the chosen instant, formed when it is one.
-    std::array<double, 6> instant{};
-    if (KvLargestPrincipalPhase(cx, s.search.NLEV, s.search.counts, s.search.steps, vs, amp, sp, phase, instant) &&
-        amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
-      double values[3];
-      KVPRIN(std::span<const double, 6>(instant), std::span<double, 3>(values, 3), t);
+    if (amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
+      e.dirAmp[static_cast<size_t>(j - 1)] = amp;
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c)
+          e.dirmat[static_cast<size_t>(j - 1)][static_cast<size_t>(3 * r + c)] =
+              t[static_cast<size_t>(r)][static_cast<size_t>(c)];
+      e.dirIndex[static_cast<size_t>(j - 1)] = index;
     }
+  } else if (KvPositionPrincipalPhase(cx, s.search, vs, amp, e.dirAmp[static_cast<size_t>(j - 1)],
+                                      std::span<double, 9>(e.dirmat[static_cast<size_t>(j - 1)]))) {
+    // Principal stress 1 is the chosen one.
+    e.dirIndex[static_cast<size_t>(j - 1)] = 1;
   }
   w.TFAMP(f, kd, j) = amp;
-  if (amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
-    e.dirAmp[static_cast<size_t>(j - 1)] = amp;
-    for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 3; ++c)
-        e.dirmat[static_cast<size_t>(j - 1)][static_cast<size_t>(3 * r + c)] =
-            t[static_cast<size_t>(r)][static_cast<size_t>(c)];
-    e.dirIndex[static_cast<size_t>(j - 1)] = index;
-  }
   if (!e.components) return;
   std::array<float, 12> cv{};
   vector(s.cout, cv);

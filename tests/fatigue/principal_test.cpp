@@ -596,5 +596,62 @@ TEST(PrincipalOverPhase, PlaneSearchMatchesTheGeneralSearchBitForBit) {
   }
 }
 
+// The position's phase step over a series of load cases: every amplitude
+// as KVPHAS gives it, bit for bit, and at the end the largest of them with
+// the axes KVPHAS gave for the first load case that reached it, whatever the
+// order of the cases; a zero stress and a repeated largest leave the kept
+// axes alone.
+TEST(PrincipalOverPhase, PositionStepKeepsTheAxesOfTheLargestAmplitude) {
+  std::mt19937 gen(5);
+  std::uniform_real_distribution<float> u(-400.0f, 400.0f);
+  std::vector<std::array<float, 12>> cases(40);
+  for (size_t n = 0; n < cases.size(); ++n) {
+    for (float& x : cases[n]) x = u(gen);
+    if (n % 3 == 0)
+      for (int i : {4, 5, 8, 9, 10, 11}) cases[n][static_cast<size_t>(i)] = 0.0f;  // plane
+  }
+  cases[7] = {};          // no stress: nothing found
+  cases[20] = cases[11];  // the same amplitude again: the first one's axes stay
+  const PhaseSearchLevels l = StandardPhaseSearch();
+  for (int pass = 0; pass < 2; ++pass) {
+    SCOPED_TRACE(testing::Message() << "pass " << pass);
+    float largest = 0.0f, refLargest = 0.0f;
+    std::array<double, 9> axes{1, 0, 0, 0, 1, 0, 0, 0, 1};
+    Matrix3 refAxes{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+    for (size_t m = 0; m < cases.size(); ++m) {
+      const size_t n = pass == 0 ? m : cases.size() - 1 - m;
+      float ref = -1, phase = 0;
+      std::array<float, 3> sp{};
+      Matrix3 t{};
+      int index = 1, status = -1;
+      KVPHAS(0, 1, l.NLEV, l.counts, l.steps, 0.0f, std::array<float, 3>{}, cases[n], ref, sp, t, phase, index, status);
+      const bool newLargest = ref > refLargest;
+      if (newLargest) refLargest = ref, refAxes = t;
+      float amp = -1;
+      EXPECT_EQ(KvPositionPrincipalPhase(1, l, cases[n], amp, largest, axes), newLargest) << n;
+      EXPECT_EQ(std::memcmp(&amp, &ref, sizeof amp), 0) << n << " " << amp << " " << ref;
+    }
+    EXPECT_EQ(largest, refLargest);
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c)
+        EXPECT_EQ(axes[static_cast<size_t>(3 * r + c)], refAxes[static_cast<size_t>(r)][static_cast<size_t>(c)]);
+  }
+  // Real stresses: the principal axes of the stress itself.
+  const std::array<float, 6> real{120, -40, 0, 0, 0, 0};
+  float largest = 0.0f, amp = 0.0f;
+  std::array<double, 9> axes{};
+  ASSERT_TRUE(KvPositionPrincipalPhase(0, l, real, amp, largest, axes));
+  EXPECT_EQ(amp, 120.0f);
+  EXPECT_EQ(largest, 120.0f);
+  EXPECT_EQ(std::fabs(axes[0]), 1.0);
+  // A smaller one after it leaves the largest and its axes.
+  const std::array<float, 6> smaller{0, 50, 0, 0, 0, 0};
+  const std::array<double, 9> kept = axes;
+  EXPECT_FALSE(KvPositionPrincipalPhase(0, l, smaller, amp, largest, axes));
+  EXPECT_EQ(amp, 50.0f);
+  EXPECT_EQ(largest, 120.0f);
+  EXPECT_EQ(axes, kept);
+}
+
 }  // namespace
 }  // namespace korvel
