@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/results_open.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/units.h"
 #include "hotspot/search.h"
@@ -69,24 +70,7 @@ bool OpenModel(const std::string& args, const std::string& name) {
   ResetRecordLayerState();
   ResetStorageEngineState();
   UnitClose(41);
-  UnitOpenSpec spec;
-  spec.status = UnitStatus::Replace;
-  if (UnitOpen(41, (Folder() / "engine.prt").string(), spec) != 0) return false;
-  std::int64_t ncda = 0, nmdf = 3, nsf = 0, nwr = 0;
-  const std::vector<std::int64_t> mnws(3, 1), units(3, 0);
-  EngineState().P(kParIW) = 41;
-  OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
-  if (EngineState().IERR() != 0) return false;
-  EngineState().P(kParIW) = 41;
-  RecordLayerState& s = RecordsState();
-  s.mdFileCount = nmdf;
-  for (std::int64_t i = 1; i <= nmdf; ++i) s.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);
-  Chars<20> status("READ");
-  OPEN73(1, "", file.string(), "", status.span());
-  if (status.trimmed() != "RESULTS") return false;
-  std::int32_t isel = 0;
-  CSEL73(isel, ierr);
-  if (ierr != 0) return false;
+  if (!bench::OpenResultsFile((Folder() / "engine.prt").string(), file.string())) return false;
   std::int32_t count = 0, nref = 0;
   std::array<std::int32_t, 3> sizes{};
   GNRC73("GELMNT1", count, sizes, nref, ierr);

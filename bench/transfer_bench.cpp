@@ -44,6 +44,7 @@
 #if defined(KORVEL_HAVE_SQLITE)
 #include <sqlite3.h>
 
+#include "bench/results_open.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/units.h"
 #include "resfile/records/grec.h"
@@ -122,26 +123,7 @@ constexpr int kAttributeEntries = 20;
 
 // Opens NAME in the working folder as results file 1 with its first
 // superelement selected, as FILE OPEN and FILE TRANSFER do; false on failure.
-bool OpenResults(const std::string& name) {
-  UnitOpenSpec spec;
-  spec.status = UnitStatus::Replace;
-  if (UnitOpen(41, "peer_engine.prt", spec) != 0) return false;
-  std::int64_t ncda = 0, nmdf = 3, nsf = 0, nwr = 0;
-  const std::vector<std::int64_t> mnws(3, 1), units(3, 0);
-  EngineState().P(kParIW) = 41;
-  OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
-  if (EngineState().IERR() != 0) return false;
-  EngineState().P(kParIW) = 41;
-  RecordLayerState& s = RecordsState();
-  s.mdFileCount = nmdf;
-  for (std::int64_t i = 1; i <= nmdf; ++i) s.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);
-  Chars<20> status("READ");
-  OPEN73(1, "", name, "", status.span());
-  if (status.trimmed() != "RESULTS") return false;
-  std::int32_t isel = 0, ierr = 0;
-  CSEL73(isel, ierr);
-  return ierr == 0;
-}
+bool OpenResults(const std::string& name) { return bench::OpenResultsFile("peer_engine.prt", name); }
 
 using Record = std::array<float, kRoom>;
 
