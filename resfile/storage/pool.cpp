@@ -29,21 +29,23 @@ namespace {
 
 std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
-std::int64_t& SlotOf(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
+[[gnu::always_inline]] inline std::int64_t& SlotOf(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
   const std::int64_t icp = e.H(kHdICP);
   const std::int64_t p = e.Cp(icp, kCpTableSize);
   return e.HashSlot(icp, (indx + lad) % p);
 }
 
 // Unlinks B from the chain it is on.
-void Unlink(StorageEngine& e, std::int64_t b) {
+[[gnu::always_inline]] inline void Unlink(StorageEngine& e, std::int64_t b) {
   const std::int64_t back = e.Buf(b, kBfBackward), forward = e.Buf(b, kBfForward);
   e.Buf(back, kBfForward) = forward;
   e.Buf(forward, kBfBackward) = back;
 }
 
 // Puts B at the most recently used end of the chain anchored at `anchor`.
-void LinkMostRecent(StorageEngine& e, std::int64_t anchor, std::int64_t b) {
+// (This and the look-up steps below are inlined: every transfer that finds
+// its block in the pool takes them.)
+[[gnu::always_inline]] inline void LinkMostRecent(StorageEngine& e, std::int64_t anchor, std::int64_t b) {
   const std::int64_t first = e.Buf(anchor, kBfForward);
   e.Buf(b, kBfForward) = first;
   e.Buf(b, kBfBackward) = anchor;
@@ -92,7 +94,7 @@ void ReportFinishFailure(StorageEngine& e, std::string_view routine, std::int64_
 
 // The buffer found for the block: a pending write-behind of it finished,
 // then moved to the most recently used end of the file's chain.
-std::int64_t Found(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t& n) {
+[[gnu::always_inline]] inline std::int64_t Found(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t& n) {
   if (Magnitude(e.Pk(indx, kPkPending)) == b) {
     const std::int64_t status = FinishPending(e, indx);
     if (status < 0) {
