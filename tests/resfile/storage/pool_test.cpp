@@ -574,6 +574,52 @@ TEST_F(WordWriteTest, SinglesKeepTheOtherHalf) {
   EXPECT_EQ(ipt, 9);
 }
 
+// One integer written or read with the trace off goes straight to the pool;
+// with the trace on the whole typed transfer runs. Both give the same words,
+// pointers and statuses, also for the reads and writes that fail.
+TEST_F(WordWriteTest, OneIntegerTakesTheSameCourseWithTheTraceOffAndOn) {
+  struct Outcome {
+    std::int64_t value, ipt, status;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto run = [&](std::int64_t ifile, std::int64_t trace) {
+    E().P(kParIPSWMD) = trace;
+    D(ifile, 15) = 200;
+    std::vector<Outcome> seen;
+    auto write = [&](std::int64_t at, std::int64_t value) {
+      std::int64_t ipt = at;
+      MAWI02(ifile, ipt, 1, std::vector<std::int64_t>{value});
+      seen.push_back({value, ipt, E().IERR()});
+      E().IERR() = 0;
+    };
+    auto read = [&](std::int64_t at) {
+      std::int64_t ipt = at;
+      std::vector<std::int64_t> w{-5};
+      MARI02(ifile, ipt, 1, w);
+      seen.push_back({w[0], ipt, E().IERR()});
+      E().IERR() = 0;
+    };
+    write(5, 42);
+    read(5);
+    write(200, -7);  // the last word inside the limit
+    read(200);
+    read(5);
+    read(201);      // past the written data
+    write(201, 1);  // past the limit
+    read(0);        // no address
+    E().P(kParIPSWMD) = 0;
+    return seen;
+  };
+  const std::vector<Outcome> off = run(1, 0);
+  EXPECT_EQ(off[1], (Outcome{42, 6, 0}));
+  EXPECT_EQ(off[3], (Outcome{-7, 201, 0}));
+  EXPECT_EQ(off[5].status, -3);
+  EXPECT_EQ(off[6].status, -4);
+  EXPECT_EQ(off[7].status, -2);
+  EXPECT_EQ(run(2, 1), off);
+  EXPECT_EQ(D(1, 19), D(2, 19));
+}
+
 TEST_F(WordWriteTest, ProtectedAndClosedFiles) {
   D(1, 15) = -1000;
   std::int64_t ipt = 1;
