@@ -59,6 +59,23 @@ void ResetRecordWritersState() {
   SetHeaderAllocator(nullptr);
 }
 
+// The area CHNK73 would give a record of NW words with first reference
+// value `ref` on IFILE when its chunk has room for it (nothing else to do
+// but take the words); false when CHNK73 would do more. Nothing changes.
+bool ChunkRoomAtHand(std::int64_t IFILE, std::int32_t ref, std::int64_t NW, std::int64_t& IADR) {
+  const WriterState& w = Writers();
+  // CHNK73 would start the chunking, allocate outside it, make a chunk or
+  // give no area: none of that is at hand.
+  if (IFILE <= 0 || (w.chunkName.empty() && w.chunkFile == 0) || IFILE != w.chunkFile) return false;
+  const std::int64_t I = std::max<std::int32_t>(1, ref);
+  if (I > w.highestRef || NW <= 0 || NW >= w.chunkSize) return false;
+  const std::int64_t c = w.highestRef <= kChunkSlots ? I : (kChunkSlots * (I - 1)) / w.highestRef + 1;
+  const std::int64_t n = ((NW - 1) / w.nspi) * w.nspi + w.nspi;
+  if (w.chunks[c].free < n) return false;
+  IADR = w.chunks[c].next;
+  return true;
+}
+
 void CHNK73(std::string_view TYPNAM, std::span<const std::int32_t> IREF, std::int32_t /*NREF*/, std::int64_t IFILE,
             std::int64_t& IADR, std::int64_t NW, std::int32_t& IERR) {
   WriterState& w = Writers();

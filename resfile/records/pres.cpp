@@ -18,6 +18,9 @@
 
 namespace korvel {
 
+// The area CHNK73 would give when its chunk has room (see chnk.cpp).
+bool ChunkRoomAtHand(std::int64_t IFILE, std::int32_t ref, std::int64_t NW, std::int64_t& IADR);
+
 namespace {
 
 bool EngineFailed() { return EngineState().IERR() < 0; }
@@ -429,6 +432,34 @@ bool PlaceUnchained(Call& c, const Entry& en, std::int64_t NW, std::int64_t head
   return true;
 }
 
+// A record of a two-key single-precision group on the file whose chunk has
+// room: the entry is read and, when empty, given the chunk's area in one
+// access of the table (CHNK73 then takes the area: it touches no file, so
+// nothing lies between the read and the write of the entry). False, with
+// nothing done, when the record does not go this way; else `placed` tells
+// whether it is to be written.
+bool TakeEntryAtHand(Call& c, Entry& en, std::int64_t NW, std::int64_t head, std::int64_t& address,
+                     std::int64_t& allocated, bool& placed) {
+  const std::int64_t file = D(c, kIFTAB);
+  if (c.irec == 5 || c.nref != 2 || D(c, kIATAB) > 0 || file <= 0 || D(c, kNRTAB) / 100 == 2) return false;
+  std::int64_t area = std::max<std::int64_t>(NW, head);
+  if (area <= 0) area = 1;
+  std::int64_t at = 0;
+  if (!ChunkRoomAtHand(file, static_cast<std::int32_t>(c.ref[0]), area, at)) return false;
+  if (!TakeEmptyInteger(file, en.ea, at, en.value)) return false;
+  en.known = true;
+  if (en.value > 0) {
+    placed = PlaceUnchained(c, en, NW, head, address, allocated);  // refused: already established
+    return true;
+  }
+  allocated = area;
+  const std::array<std::int32_t, 1> ref{static_cast<std::int32_t>(c.ref[0])};
+  std::int32_t ch = 0;
+  CHNK73(c.name, ref, c.nref, file, address, allocated, ch);
+  placed = ch == 0 && address == at;
+  return true;
+}
+
 }  // namespace
 
 void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, std::int32_t& LREC, std::int32_t& IERR) {
@@ -457,15 +488,18 @@ void PRES73(std::string_view TYPNAM, std::int32_t NW, std::span<float> RECORD, s
   } else if (!EntryInFixedTable(c, en)) {
     return;
   }
-  if (!en.known && !ReadEntryWord(c.idgr, en.ea, en.value)) {
-    EntryReadFailed(c);
-    return;
-  }
   const std::size_t room = RECORD.size();
   const std::int64_t head = room > 0 ? RoundWord(RECORD[0]) : 0;
   std::int64_t address = 0, allocated = 0;
-  const bool placed =
-      c.irec == 5 ? PlaceChained(c, en, head, address, allocated) : PlaceUnchained(c, en, NW, head, address, allocated);
+  bool placed = false;
+  if (en.known || !TakeEntryAtHand(c, en, NW, head, address, allocated, placed)) {
+    if (!en.known && !ReadEntryWord(c.idgr, en.ea, en.value)) {
+      EntryReadFailed(c);
+      return;
+    }
+    placed = c.irec == 5 ? PlaceChained(c, en, head, address, allocated)
+                         : PlaceUnchained(c, en, NW, head, address, allocated);
+  }
   if (!placed) return;
   std::int64_t n = std::min<std::int64_t>(NW, LREC);
   if (LREC < NW) IERR = kRecLongerThanBuffer;

@@ -20,6 +20,7 @@
 
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
+#include "resfile/storage/nspi.h"
 #include "resfile/storage/pool.h"
 #include "resfile/storage/storage.h"
 
@@ -29,21 +30,23 @@ namespace {
 
 std::int64_t Magnitude(std::int64_t v) { return v < 0 ? -v : v; }
 
-std::int64_t& SlotOf(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
+[[gnu::always_inline]] inline std::int64_t& SlotOf(StorageEngine& e, std::int64_t indx, std::int64_t lad) {
   const std::int64_t icp = e.H(kHdICP);
   const std::int64_t p = e.Cp(icp, kCpTableSize);
   return e.HashSlot(icp, (indx + lad) % p);
 }
 
 // Unlinks B from the chain it is on.
-void Unlink(StorageEngine& e, std::int64_t b) {
+[[gnu::always_inline]] inline void Unlink(StorageEngine& e, std::int64_t b) {
   const std::int64_t back = e.Buf(b, kBfBackward), forward = e.Buf(b, kBfForward);
   e.Buf(back, kBfForward) = forward;
   e.Buf(forward, kBfBackward) = back;
 }
 
 // Puts B at the most recently used end of the chain anchored at `anchor`.
-void LinkMostRecent(StorageEngine& e, std::int64_t anchor, std::int64_t b) {
+// (This and the look-up steps below are inlined: every transfer that finds
+// its block in the pool takes them.)
+[[gnu::always_inline]] inline void LinkMostRecent(StorageEngine& e, std::int64_t anchor, std::int64_t b) {
   const std::int64_t first = e.Buf(anchor, kBfForward);
   e.Buf(b, kBfForward) = first;
   e.Buf(b, kBfBackward) = anchor;
@@ -92,7 +95,7 @@ void ReportFinishFailure(StorageEngine& e, std::string_view routine, std::int64_
 
 // The buffer found for the block: a pending write-behind of it finished,
 // then moved to the most recently used end of the file's chain.
-std::int64_t Found(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t& n) {
+[[gnu::always_inline]] inline std::int64_t Found(StorageEngine& e, std::int64_t indx, std::int64_t b, std::int64_t& n) {
   if (Magnitude(e.Pk(indx, kPkPending)) == b) {
     const std::int64_t status = FinishPending(e, indx);
     if (status < 0) {
@@ -252,6 +255,55 @@ std::int64_t FindInPool(StorageEngine& e, std::int64_t INDX, std::int64_t IP, st
     }
   }
   return 0;
+}
+
+bool TakeEmptyInteger(std::int64_t IFILE, std::int64_t IPT, std::int64_t VALUE, std::int64_t& OLD) {
+  StorageEngine& e = EngineState();
+  // The conditions under which the read and the write each find the block
+  // at its slot, move nothing but the word and print nothing: no trace, no
+  // write-behind to start or finish, no conversion of the word.
+  // (The pool's statistics, counted at a level of -1 or -2, are counted
+  // here as the write counts them.)
+  const std::int64_t md = e.Switch(kParIPSWMD), cd = e.Switch(kParIPSWCD);
+  if (e.IERR() < 0 || md > 0 || (md != 0 && (md < -2 || cd > 2 || cd < -2)) || e.Switch(kParIPSWAL) > 2) return false;
+  if (IPT < 1 || IFILE < 1 || IFILE > e.H(kHdNMDF)) return false;
+  const std::int64_t code = e.FilePk(IFILE, kPkFormat);
+  if (code % 1000 != 1 || (code / 1000 == 1 && EngineSinglesPerInteger(e) != 1)) return false;
+  if (e.FilePk(IFILE, kPkBlock) <= 0 || IPT > e.FilePk(IFILE, kPkHighWater) || IPT > e.FilePk(IFILE, kPkLimit)) {
+    return false;
+  }
+  const std::int64_t indx = IFILE * kPacketLength;
+  const std::int64_t icp = e.H(kHdICP), nwr = e.H(kHdNWR);
+  if (icp <= 0 || e.Cp(icp, kCpTableSize) <= 0 || nwr <= 0) return false;
+  const std::int64_t r = (IPT - 1) % nwr;
+  const std::int64_t lad = IPT - 1 - r;
+  const std::int64_t b = SlotOf(e, indx, lad);
+  if (b <= 0 || e.Buf(b, kBfAddress) != lad || Magnitude(e.Buf(b, kBfOwner)) != indx) return false;
+  // Each transfer ends by starting a write-behind (with LASY), which does
+  // nothing while one is pending; the pending one is finished only when it
+  // is of this block. So: none pending and LASY off, or one pending of
+  // another block.
+  const std::int64_t pending = e.Pk(indx, kPkPending);
+  if (pending == 0 ? (e.LASY & 1) != 0 : Magnitude(pending) == b) return false;
+  // The read: the block to the most recently used end, the word, the stamp.
+  std::int64_t n = 1;
+  Found(e, indx, b, n);
+  std::int64_t& word = (&e.Buf(b, kBfData))[r];
+  OLD = word;
+  e.Buf(b, kBfStamp) = e.useCounter++;
+  e.traceKind = 2;
+  e.trINDX = indx;
+  e.trN = 1;
+  e.trIP = IPT;
+  if (OLD > 0) return true;
+  // The write: the block, already at the most recently used end, modified.
+  e.traceKind = 1;
+  if (md != 0) BSTA02(e.Buf(b, kBfOwner), indx, 1);
+  e.Buf(b, kBfOwner) = indx;
+  word = VALUE;
+  e.Buf(b, kBfStamp) = e.useCounter++;
+  e.FilePk(IFILE, kPkHighWater) = std::max(e.FilePk(IFILE, kPkHighWater), IPT);
+  return true;
 }
 
 std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, std::int64_t IDUM) {

@@ -208,6 +208,14 @@ void MARD02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<do
 void MAWS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const float> A);
 void MAWS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::int32_t> A);
 void MAWI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::int64_t> A);
+// One integer word at IPT of MD-file IFILE read into OLD and, when it is
+// zero or below, replaced by VALUE: MARI02 of the word then, for an empty
+// word, MAWI02 of VALUE with nothing between, in one look-up of its block.
+// Only where both are a copy within a block of the pool (a buffered file of
+// one engine word a value, the block in the pool and in no write-behind,
+// the word inside the written data and the limit, the trace off); false,
+// with nothing done, elsewhere.
+bool TakeEmptyInteger(std::int64_t IFILE, std::int64_t IPT, std::int64_t VALUE, std::int64_t& OLD);
 void MAWT02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::int64_t> A);
 void MAWT02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const double> A);
 // The single words per integer the file records (precision code div 1000).

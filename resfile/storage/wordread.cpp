@@ -223,6 +223,34 @@ void ReadSinglesInto(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std
   });
 }
 
+// One integer of a buffered file that keeps a value in one engine word,
+// inside its written data, with the engine's trace off: the typed read's
+// frame, conversion and staging have nothing to do, so the word goes
+// straight from the pool. False, with nothing done, when the read is not
+// such a one (the whole read then runs; the singles per integer traced
+// above level 2 go that way too).
+bool ReadOneInteger(StorageEngine& e, std::int64_t IFILE, std::int64_t& IPT, std::span<std::int64_t> A) {
+  if (e.IERR() < 0 || e.Switch(kParIPSWMD) > 0 || e.Switch(kParIPSWAL) > 2 || A.empty() || IPT < 1 || IFILE < 1 ||
+      IFILE > e.H(kHdNMDF)) {
+    return false;
+  }
+  const std::int64_t code = e.FilePk(IFILE, kPkFormat);
+  if (std::max<std::int64_t>(code % 1000, 1) != 1) return false;
+  if (code / 1000 == 1 && EngineSinglesPerInteger(e) != 1) return false;
+  if (e.FilePk(IFILE, kPkBlock) <= 0 || IPT > e.FilePk(IFILE, kPkHighWater)) return false;
+  std::int64_t ip = IPT;
+  if (BufferedRead(e, IFILE * kPacketLength, 1, A.first(1), ip) <= 0) {
+    const ReadCall c{"MARI02", IFILE, IPT, 1};
+    const std::int64_t status = e.IERR() < 0 ? e.IERR() : -1;
+    Fail(e, c, status, OwnLine(status, 0), true);
+  } else {
+    IPT = e.FilePk(IFILE, kPkBlock) < 0 ? 0 : IPT + 1;
+  }
+  // A damaged chain found in the pool turns the trace on.
+  Leaving(e, "MARI02", IPT);
+  return true;
+}
+
 }  // namespace
 
 void WCPY00(std::span<const std::int64_t> source, std::span<std::int64_t> target, std::int64_t n) {
@@ -238,6 +266,7 @@ void MARS02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<st
 }
 
 void MARI02(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<std::int64_t> A) {
+  if (NW == 1 && ReadOneInteger(EngineState(), IFILE, IPT, A)) return;
   TypedRead("MARI02", IFILE, IPT, NW, A.size(), true, [&](StorageEngine& e, const ReadCall& c) {
     std::int64_t nspi = EngineSinglesPerInteger(e);
     if (MDIP02(IFILE) != 1 || nspi == 1) {

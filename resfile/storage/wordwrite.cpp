@@ -196,6 +196,21 @@ std::int64_t ExistingWord(StorageEngine& e, std::int64_t ifile, std::int64_t ipw
   return word;
 }
 
+// True when a write of one value at IPT of MD-file IFILE (`given` values
+// at hand) is one engine word of a buffered file inside its limit, with the
+// engine's trace off: every check of the typed write passes and nothing is
+// converted, so the word can go straight to the pool.
+bool OneWordInPool(StorageEngine& e, std::int64_t IFILE, std::int64_t IPT, std::size_t given) {
+  if (e.Switch(kParIPSWMD) > 0 || e.Switch(kParIPSWAL) > 2 || given < 1 || IPT < 1 || IFILE < 1 ||
+      IFILE > e.H(kHdNMDF)) {
+    return false;
+  }
+  const std::int64_t code = e.FilePk(IFILE, kPkFormat);
+  if (code % 1000 != 1) return false;
+  if (code / 1000 == 1 && EngineSinglesPerInteger(e) != 1) return false;
+  return e.FilePk(IFILE, kPkBlock) > 0 && IPT <= e.FilePk(IFILE, kPkLimit);
+}
+
 void WriteSingles(std::int64_t IFILE, std::int64_t& IPT, std::int64_t NW, std::span<const std::byte> A) {
   StorageEngine& e = EngineState();
   if (e.IERR() < 0) return;
@@ -238,6 +253,16 @@ void WriteWide(std::string_view name, std::int64_t IFILE, std::int64_t& IPT, std
   StorageEngine& e = EngineState();
   if (e.IERR() < 0) return;
   const WriteCall c{name, IFILE, IPT, NW, true};
+  if (NW == 1 && OneWordInPool(e, IFILE, IPT, A.size())) {
+    // Nothing to trace, check or convert: the word goes straight to the pool.
+    std::int64_t ip = IPT;
+    const std::int64_t r = BufferedWrite(e, IFILE * kPacketLength, 1, A.first(1), ip);
+    if (r <= 0) return Fail(e, c, r == -7 ? -7 : -1, 0);
+    IPT = e.FilePk(IFILE, kPkBlock) < 0 ? 0 : IPT + 1;
+    // A damaged chain found in the pool turns the trace on.
+    if (e.Switch(kParIPSWMD) >= 2) PrintIW(EngineLine("     LEAVING ").T(name).T(" : IPT=").I(IPT, 12));
+    return;
+  }
   if (e.Switch(kParIPSWMD) >= 2) {
     PrintIW(EngineLine("     ENTERING ").T(name).T(": IFILE=").I(IFILE, 4).T("  IPT=").I(IPT, 12).T("  NW=").I(NW, 10));
   }

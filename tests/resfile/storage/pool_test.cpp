@@ -574,6 +574,93 @@ TEST_F(WordWriteTest, SinglesKeepTheOtherHalf) {
   EXPECT_EQ(ipt, 9);
 }
 
+// One integer written or read with the trace off goes straight to the pool;
+// with the trace on the whole typed transfer runs. Both give the same words,
+// pointers and statuses, also for the reads and writes that fail.
+TEST_F(WordWriteTest, OneIntegerTakesTheSameCourseWithTheTraceOffAndOn) {
+  struct Outcome {
+    std::int64_t value, ipt, status;
+    bool operator==(const Outcome&) const = default;
+  };
+  auto run = [&](std::int64_t ifile, std::int64_t trace) {
+    E().P(kParIPSWMD) = trace;
+    D(ifile, 15) = 200;
+    std::vector<Outcome> seen;
+    auto write = [&](std::int64_t at, std::int64_t value) {
+      std::int64_t ipt = at;
+      MAWI02(ifile, ipt, 1, std::vector<std::int64_t>{value});
+      seen.push_back({value, ipt, E().IERR()});
+      E().IERR() = 0;
+    };
+    auto read = [&](std::int64_t at) {
+      std::int64_t ipt = at;
+      std::vector<std::int64_t> w{-5};
+      MARI02(ifile, ipt, 1, w);
+      seen.push_back({w[0], ipt, E().IERR()});
+      E().IERR() = 0;
+    };
+    write(5, 42);
+    read(5);
+    write(200, -7);  // the last word inside the limit
+    read(200);
+    read(5);
+    read(201);      // past the written data
+    write(201, 1);  // past the limit
+    read(0);        // no address
+    E().P(kParIPSWMD) = 0;
+    return seen;
+  };
+  const std::vector<Outcome> off = run(1, 0);
+  EXPECT_EQ(off[1], (Outcome{42, 6, 0}));
+  EXPECT_EQ(off[3], (Outcome{-7, 201, 0}));
+  EXPECT_EQ(off[5].status, -3);
+  EXPECT_EQ(off[6].status, -4);
+  EXPECT_EQ(off[7].status, -2);
+  EXPECT_EQ(run(2, 1), off);
+  EXPECT_EQ(D(1, 19), D(2, 19));
+}
+
+// Taking an empty integer does what its read and, for an empty word, its
+// write do: the same words, high-water mark and use stamps; where it cannot
+// (past the written data, the trace on) it does nothing.
+TEST_F(WordWriteTest, TakingAnEmptyIntegerIsItsReadAndWriteInOne) {
+  for (std::int64_t f = 1; f <= 2; ++f) {
+    D(f, 15) = 200;
+    std::int64_t ipt = 3;
+    MAWI02(f, ipt, 2, std::vector<std::int64_t>{9, 0});
+    ASSERT_EQ(E().IERR(), 0);
+  }
+  const std::int64_t before = E().useCounter;
+  std::int64_t old = -1;
+  ASSERT_TRUE(TakeEmptyInteger(1, 3, 55, old));
+  EXPECT_EQ(old, 9);
+  ASSERT_TRUE(TakeEmptyInteger(1, 4, 55, old));
+  EXPECT_EQ(old, 0);
+  const std::int64_t taken = E().useCounter - before;
+  for (std::int64_t at : {3, 4}) {
+    std::int64_t ipt = at;
+    std::vector<std::int64_t> w(1);
+    MARI02(2, ipt, 1, w);
+    ipt = at;
+    if (w[0] <= 0) MAWI02(2, ipt, 1, std::vector<std::int64_t>{55});
+  }
+  EXPECT_EQ(E().useCounter - before - taken, taken);
+  EXPECT_EQ(taken, 3);
+  for (std::int64_t f = 1; f <= 2; ++f) {
+    std::int64_t ipt = 3;
+    std::vector<std::int64_t> w(2);
+    MARI02(f, ipt, 2, w);
+    EXPECT_EQ(w, (std::vector<std::int64_t>{9, 55})) << f;
+  }
+  EXPECT_EQ(D(1, 19), D(2, 19));
+  const std::int64_t stamps = E().useCounter;
+  EXPECT_FALSE(TakeEmptyInteger(1, D(1, 19) + 1, 55, old));  // past the written data
+  E().P(kParIPSWMD) = 1;
+  EXPECT_FALSE(TakeEmptyInteger(1, 4, 55, old));
+  E().P(kParIPSWMD) = 0;
+  EXPECT_EQ(E().useCounter, stamps);
+}
+
 TEST_F(WordWriteTest, ProtectedAndClosedFiles) {
   D(1, 15) = -1000;
   std::int64_t ipt = 1;
