@@ -18,9 +18,6 @@
 
 namespace korvel {
 
-// The area CHNK73 would give when its chunk has room (see chnk.cpp).
-bool ChunkRoomAtHand(std::int64_t IFILE, std::int32_t ref, std::int64_t NW, std::int64_t& IADR);
-
 namespace {
 
 bool EngineFailed() { return EngineState().IERR() < 0; }

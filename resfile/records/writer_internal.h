@@ -111,4 +111,9 @@ SequentialForm ContinuationForm(std::string_view TYPNAM, std::int32_t IREC);
 // Writes the "IRECSIZE" record at the head of a new unformatted output.
 void StartUnformattedOutput(std::int64_t slotIndex);
 
+// The area CHNK73 would give a record of NW words with first reference
+// value REF on IFILE when its chunk already has room for it; false when
+// CHNK73 would do more (a new chunk, a file transfer). Nothing changes.
+bool ChunkRoomAtHand(std::int64_t IFILE, std::int32_t ref, std::int64_t NW, std::int64_t& IADR);
+
 }  // namespace korvel
