@@ -366,12 +366,11 @@ TEST(RecordWord, RoundsHalvesAwayFromZeroAndClampsTheRest) {
       {-inf, 0},
       {std::nan(""), 0},
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(RoundWord(c.value), c.word) << c.value;
-    if (std::isfinite(c.value) && std::fabs(c.value) <= 9.0e18) {
-      EXPECT_EQ(RoundWord(c.value), std::llround(c.value)) << c.value;
-    }
-  }
+  // The words are the exact results of rounding half away from zero. They
+  // are not compared with the C library's llround: the Windows run-time
+  // library gives -1 for -0.49999999999999994, and the word must not depend
+  // on the platform.
+  for (const Case& c : cases) EXPECT_EQ(RoundWord(c.value), c.word) << c.value;
 }
 
 }  // namespace
