@@ -17,17 +17,20 @@
 
 namespace korvel::bench {
 
+// The unit of the engine's print file in the benchmarks.
+constexpr std::int32_t kEnginePrintUnit = 41;
+
 // False when the print file, the engine, the open or the selection fails.
 inline bool OpenResultsFile(const std::string& printFile, const std::string& name) {
   UnitOpenSpec spec;
   spec.status = UnitStatus::Replace;
-  if (UnitOpen(41, printFile, spec) != 0) return false;
+  if (UnitOpen(kEnginePrintUnit, printFile, spec) != 0) return false;
   std::int64_t ncda = 0, nmdf = 3, nsf = 0, nwr = 0;
   const std::vector<std::int64_t> mnws(3, 1), units(3, 0);
-  EngineState().P(kParIW) = 41;
+  EngineState().P(kParIW) = kEnginePrintUnit;
   OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
   if (EngineState().IERR() != 0) return false;
-  EngineState().P(kParIW) = 41;
+  EngineState().P(kParIW) = kEnginePrintUnit;
   RecordLayerState& s = RecordsState();
   s.mdFileCount = nmdf;
   for (std::int64_t i = 1; i <= nmdf; ++i) s.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);

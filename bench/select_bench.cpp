@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/results_open.h"
 #include "foundation/messages/msg.h"
 #include "foundation/text/chars.h"
 #include "foundation/utility/units.h"
@@ -43,7 +44,6 @@ using namespace korvel;
 
 constexpr int kNx = 400, kNy = 250;
 constexpr int kDbUnit = 11;
-constexpr std::int32_t kPrintUnit = 41;
 
 std::filesystem::path Folder() { return std::filesystem::temp_directory_path() / "korvel_bench_select"; }
 
@@ -90,24 +90,7 @@ bool Prepare(int& set) {
 
   ResetStorageEngineState();
   ResetRecordLayerState();
-  UnitOpenSpec unit;
-  unit.status = UnitStatus::Replace;
-  if (UnitOpen(kPrintUnit, (Folder() / "engine.prt").string(), unit) != 0) return false;
-  std::int64_t ncda = 0, nmdf = 3, nsf = 0, nwr = 0;
-  const std::vector<std::int64_t> mnws(3, 1), units(3, 0);
-  EngineState().P(kParIW) = kPrintUnit;
-  OPEN00(ncda, nmdf, nsf, nwr, {}, mnws, {}, units, {});
-  if (EngineState().IERR() != 0) return false;
-  EngineState().P(kParIW) = kPrintUnit;
-  RecordLayerState& rs = RecordsState();
-  rs.mdFileCount = nmdf;
-  for (std::int64_t i = 1; i <= nmdf; ++i) rs.mdFileUnits[static_cast<std::size_t>(i)] = -(10 + i);
-  Chars<20> status("READ");
-  OPEN73(1, "", results, "", status.span());
-  if (status.trimmed() != "RESULTS") return false;
-  std::int32_t isel = 0, rerr = 0;
-  CSEL73(isel, rerr);
-  if (rerr != 0) return false;
+  if (!bench::OpenResultsFile((Folder() / "engine.prt").string(), results)) return false;
 
   QbResetForTests();
   QbSetMessageSink(&Quiet);
