@@ -58,6 +58,7 @@ struct DisplayState {
   std::array<float, 6> box{};
   std::string run, parameterName = "USFmax", rangeText, rangeWord = "ABOVE";
   int parameter = 0;
+  bool parameterStoodIn = false;  // the dialog's parameter was unknown: USFmax shown instead
   float limit1 = 0.8f, limit2 = 0.0f;
 };
 
@@ -464,7 +465,7 @@ void ResultDisplay(bool hidden, int& status) {
   const std::map<int, int> members = MemberOfElement();
   const int nnodes = CountOf("GNODE");
   std::vector<ResultElement> shown;
-  int skipped = 0, unsaved = 0;
+  int skipped = 0, unsaved = 0, untyped = 0;
   for (const auto& [internal, u] : usage) {
     ResultElement r;
     const int why = ReadModelElement(internal, nnodes, r.e);
@@ -477,6 +478,7 @@ void ResultDisplay(bool hidden, int& status) {
       KvResultRun::Missing missing = KvResultRun::Missing::kNone;
       const KvElementValues v = values->Values(u.mem, u.use, s.parameter, missing);
       if (missing == KvResultRun::Missing::kResults) ++unsaved;
+      if (missing == KvResultRun::Missing::kType) ++untyped;
       if (!v.shown) continue;
       PointValues(s, v.rows, u.usage, values->designLife(), r);
     } else if (hotRun) {
@@ -498,6 +500,17 @@ void ResultDisplay(bool hidden, int& status) {
     MSGADD(1, "elements have no stored results of their check points:");
     MSGPUT("their values are not shown.");
     MSGUSE(2);
+    status = 1;
+  }
+  // Elements whose type has no display of its check points are left out;
+  // the display then is not the whole run, which its status says.
+  if (untyped > 0) {
+    MSGPUT("Display of results for run");
+    MSGADD(1, s.run);
+    MSGADD(0, ":");
+    MSGADI(1, untyped);
+    MSGADD(1, "elements are of a type whose results are not displayed.");
+    MSGUSE(1);
     status = 1;
   }
   // The labels are written in the anti-background colour, legible on every
@@ -609,6 +622,7 @@ void ReadResultChoices(std::string_view action, int& status) {
     s.parameterName = std::string(known->name);
     s.parameter = known->code;
   }
+  s.parameterStoodIn = known == kParameters.end();
   Chars<30> range;
   XSGALT("Range", range.span(), xs);
   s.rangeText = Trim(range.view());
@@ -753,6 +767,9 @@ void Draw(std::string_view action, bool newsel, bool plot, int& status) {
       SKOSRK("PST", f);
     }
     if (st != 0) status = 1;
+    // The usage factors drawn in place of an unknown parameter are not what
+    // was asked for: the display is shown, and its status says so.
+    if (newsel && s.parameterStoodIn) status = 1;
     legend.push_back("Run      : " + s.run);
     legend.push_back("Parameter: " + s.parameterName);
     legend.push_back("Range    : " + s.rangeText);

@@ -483,6 +483,44 @@ TEST_F(KorvelDisplay, ValuesPerCheckPointAreEachElementsOwn) {
   EXPECT_EQ(run.out.find("Could not get"), std::string::npos) << "nothing is read for it" << run.out;
 }
 
+// An element whose type has no display of its check points is left out of
+// a display of values and named once; the display says how many it left out
+// and ends with status 1, so a command file stops there.
+TEST_F(KorvelDisplay, AnElementOfATypeWithoutDisplayIsLeftOutAndTheDisplayFails) {
+  const std::string dir = Folder("untyped");
+  KorvelResult run = Run(dir, "EXA", "NEW",
+                         ExampleModelCommands() +
+                             "RUN FATIGUE-CHECK 'E1' 'Saved' ELEMENT-FATIGUE-CHECK YES\n"
+                             "FILE EXIT\n");
+  ASSERT_EQ(run.code, 0) << run.out << run.err;
+  bool changed = false;
+  UseRecords(In(dir, "EXA.MOD"), "E1", [&changed](int, const UseRecord& u) {
+    if (changed) return;
+    int mem = 0;
+    const int memNam = FieldOf("MEM.NAM", mem), memTyp = FieldOf("MEM.TYP", mem);
+    for (int r = JNOADR;;) {
+      QBADAD(mem, JALLNX, r);
+      if (r == JNOADR) break;
+      std::string name(8, ' ');
+      int n = 8;
+      QBFC1(JGET, mem, r, memNam, std::span<char>(name), n);
+      if (TrimName(name) != u.name) continue;
+      int32_t beam = 15;  // a two-node beam: no check points of a shell
+      QBFI1(JPUT, mem, r, memTyp, beam);
+      changed = true;
+      return;
+    }
+  });
+  ASSERT_TRUE(changed);
+  run = Run(dir, "EXA", "OLD",
+            "DISPLAY FATIGUE-CHECK-RESULTS 'E1' AXIAL-STRESS-K-FACTOR ABOVE 1.5\n"
+            "FILE EXIT\n");
+  EXPECT_NE(run.code, 0) << run.out;
+  EXPECT_NE(run.out.find("Element type is not available for display in KORVEL."), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("Display of results for run E1: 1 elements are of a type whose results"), std::string::npos)
+      << run.out;
+}
+
 // The results of a hot-spot run: each hot spot is drawn as its two
 // segments through the read-out points with a marker at each point, in
 // its class colour (red from 1.0, yellow in the range), labelled with its
