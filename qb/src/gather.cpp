@@ -118,7 +118,11 @@ void QbGatherFirstValues(int IDTAB, std::span<const int> FIELDS, std::vector<int
   }
   const bool counted = quick && W(qb::kICHCK) >= 4;
   if (quick) {
-    const auto records = static_cast<size_t>(std::max(qb::Rca(IDTAB, qb::kStNOREC), 0));
+    // The table's record count sizes the first reservation only, and no
+    // more than a count a damaged file cannot make unbounded: the vectors
+    // grow past it as records are found.
+    constexpr size_t kMostReserved = size_t{1} << 20;
+    const auto records = std::min(static_cast<size_t>(std::max(qb::Rca(IDTAB, qb::kStNOREC), 0)), kMostReserved);
     RECORDS.reserve(records);
     VALUES.reserve(records * FIELDS.size());
   }
