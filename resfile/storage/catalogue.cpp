@@ -248,6 +248,12 @@ std::int64_t ICAT00(std::int64_t IUIDNT, std::int64_t NWS, std::int64_t& MXPHYS,
   if (IORG != 1 && IORG != 2) return ArgumentError(-4, "     Illegal IORG : ", IORG);
   if (IUINP < 0) return ArgumentError(-5, "     Negative unit number :", IUINP);
 
+  // A name longer than the engine holds is refused, not cut: a cut path
+  // names another file or a folder.
+  if (PaddedTrim(CNAME).size() > kNameLength)
+    return ArgumentError(
+        -1, "     File name longer than 260 characters:", static_cast<std::int64_t>(PaddedTrim(CNAME).size()));
+
   const std::int64_t code = ISTAT;
   Chars<kNameLength> working(CNAME);
   std::string name(working.view());

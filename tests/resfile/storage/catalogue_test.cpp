@@ -114,6 +114,26 @@ TEST_F(CatalogueTest, ArgumentChecksTouchNoFile) {
   EXPECT_FALSE(fs::exists(Path("touched.bin")));
 }
 
+// A name longer than the 260 characters the engine holds is refused, in
+// either organisation, rather than cut to the folder or another file it
+// would then name; 260 characters and trailing blanks beyond them are taken.
+TEST_F(CatalogueTest, ANameLongerThanTheEngineHoldsIsRefusedNotCut) {
+  const std::string folder = Path("cut");
+  fs::create_directories(folder);
+  std::string name = folder + "/";
+  name += std::string(261 - name.size(), 'x');
+  for (const std::int64_t org : {1, 2}) {
+    std::int64_t status = 3;
+    EXPECT_EQ(Catalogue(1, name, status, org), -1);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"  ** ERROR **, ICAT00 has detected an error ",
+                                                "     File name longer than 260 characters:       261"}));
+  }
+  EXPECT_TRUE(fs::is_empty(folder));
+  std::int64_t status = 3;
+  EXPECT_EQ(Catalogue(1, name.substr(0, 260) + "     ", status), 0);
+  EXPECT_TRUE(fs::exists(name.substr(0, 260)));
+}
+
 TEST_F(CatalogueTest, EmptyOldFileAndFailedOpen) {
   WriteBytes(Path("empty.bin"), {});
   std::int64_t status = 2;
