@@ -144,6 +144,7 @@ struct In {
     const std::size_t size = single() ? 4 : 8;
     const std::size_t n = std::min(length / size, count);
     out.resize(n);
+    if (n == 0) return;  // an empty record: no bytes to take (and no buffer to take them into)
     if (single()) {
       std::memcpy(out.data(), bytes.data(), n * 4);
       // A value with all exponent bits set (an infinity or a NaN) carries
