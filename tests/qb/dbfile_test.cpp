@@ -82,7 +82,11 @@ TEST_F(DatabaseFile, UncleanEndIsReportedAndPagesRecounted) {
     EXPECT_EQ(mxdir, 4);
     ASSERT_EQ(Lines().size(), 5u);
     EXPECT_EQ(Lines()[0], "%QB--------INFO:  DATABASE file");
-    EXPECT_EQ(Lines()[1], ("                  " + file).substr(0, 79));  // cut at the line end
+    // Cut at the line end, and a line ends without its trailing blanks
+    // (where the cut falls after a blank of the path).
+    std::string cut = ("                  " + file).substr(0, 79);
+    cut.erase(cut.find_last_not_of(' ') + 1);
+    EXPECT_EQ(Lines()[1], cut);
     EXPECT_EQ(Lines()[2], "                  has previously NOT BEEN CLOSED properly");
     EXPECT_EQ(Lines()[4], "                  No. times opened = " + std::string(run == 1 ? "     2" : "     3") +
                               " and closed =      1");

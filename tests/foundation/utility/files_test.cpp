@@ -319,7 +319,10 @@ TEST_F(FilesTest, ScratchNameUsesTheWholeProcessId) {
   // nobody named; one that fits stands in front.
   const std::string folder = ".";
   const std::filesystem::path longFolder = dir_ / std::string(80, 'f');
-  std::filesystem::create_directories(longFolder);
+  // Under a long temporary folder the path can pass what Windows makes:
+  // the folder is left out for its length alone, made or not.
+  std::error_code made;
+  std::filesystem::create_directories(longFolder, made);
   const struct {
     std::string tmpdir, expected;
   } cases[] = {{longFolder.string(), who + pid}, {folder, folder + "\\" + who + pid}};
