@@ -49,7 +49,10 @@ class FilesTest : public ::testing::Test {
   void TearDown() override {
     ResetUnitsState();
     ResetFilesState();
-    fs::remove_all(dir_);
+    // Under a long temporary folder Windows may refuse a path below dir_;
+    // what is left goes with the run's folder.
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
   }
   fs::path dir_;
   std::string prefix_;
