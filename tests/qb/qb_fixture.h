@@ -84,22 +84,14 @@ class QbTest : public ::testing::Test {
   void SetUp() override {
     QbResetForTests();
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name) {
-      if (c == '/') c = '_';
-    }
     // A folder of this process's own: a death test's child process (which
     // runs the test again from its start on Windows) never meets the files
     // its parent holds open.
     // The folder is named by the test's first characters and a hash of its
     // whole name, so that the paths of its files stay short under a long
     // TMPDIR (the results-file engine takes names of up to 260 characters).
-    char hash[17];
-    std::snprintf(hash, sizeof hash, "%08zx", std::hash<std::string>{}(name)&0xffffffffu);
-    shared_ = RunFolder() / "qb-tmp" / (name.substr(0, 24) + "-" + hash);
-    std::random_device random;
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    dir_ = shared_ / (std::to_string(tick % 1000000007) + "-" + std::to_string(random() % 100000));
+    shared_ = RunFolder() / "qb-tmp" / ShortFolderName(std::string(info->test_suite_name()) + "." + info->name());
+    dir_ = shared_ / FixedWidthStamp();
     std::error_code ec;
     std::filesystem::create_directories(dir_, ec);
     QbSetDumpFile(Path("qbdump.dmp"));

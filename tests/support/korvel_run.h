@@ -40,11 +40,12 @@ class KorvelRun : public ::testing::Test {
  protected:
   void SetUp() override {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::random_device random;
-    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
-    root_ = std::filesystem::temp_directory_path() /
-            ("korvel-" + std::string(info->name()) + "-" + std::to_string(tick % 1000000007) + "-" +
-             std::to_string(random() % 100000));
+    // Short and of the same length in every run: cmd, which runs the
+    // program on Windows, cannot start in a folder of more than 260
+    // characters, so under a long TEMP a name of varying length made a test
+    // fail now and then.
+    root_ =
+        std::filesystem::temp_directory_path() / ("korvel-" + ShortFolderName(info->name()) + "-" + FixedWidthStamp());
     std::filesystem::create_directories(root_);
   }
   void TearDown() override {

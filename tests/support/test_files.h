@@ -9,9 +9,12 @@
 // again as a new process (as under Wine) finds it in KORVEL_TEST_RUN_FOLDER.
 #pragma once
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -121,6 +124,31 @@ inline std::string RunFolderText() {
 // Made at start-up, before any death test forks, so that parent and child
 // agree on the folder.
 inline const bool kRunFolderMadeAtStart = (RunFolder(), true);
+
+// A folder name for the test NAME: its first 24 characters ('/' made '_')
+// and a hash of the whole name. Paths under it stay short under a long
+// TMPDIR, and their length is the same in every run, so a limit of the
+// platform (a Windows command's working folder, a name field of the
+// results-file engine) is met always or never, not by the luck of a stamp.
+inline std::string ShortFolderName(std::string name) {
+  for (char& c : name) {
+    if (c == '/') c = '_';
+  }
+  char hash[9];
+  std::snprintf(hash, sizeof hash, "%08x", static_cast<unsigned>(std::hash<std::string>{}(name)&0xffffffffu));
+  return name.substr(0, 24) + "-" + hash;
+}
+
+// A stamp of fixed width that another run of the same test, now or later,
+// does not take: the clock's ticks and a random number.
+inline std::string FixedWidthStamp() {
+  std::random_device random;
+  const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+  char stamp[20];
+  std::snprintf(stamp, sizeof stamp, "%010lld-%05u", static_cast<long long>(tick % 1000000007),
+                static_cast<unsigned>(random() % 100000));
+  return stamp;
+}
 
 // Makes the run folder the working directory while it lives and puts the
 // old one back after, so that a test can hand the program file names
