@@ -248,24 +248,31 @@ std::pair<int, int> KeywordsOfInitial(std::string_view word) {
   return runs[static_cast<std::size_t>(first - 'A')];
 }
 
-Token WordToken(int c) {
-  Token t;
-  std::string& word = t.text;
-  word += static_cast<char>(c);
-  TakeWhile(word, IsWordChar);
-  CheckLength(word);
-  // A word is a keyword written as in the table; one that differs from a
-  // keyword in case alone is noted for the error report.
+// The lengths of the keywords, beside the table.
+constexpr auto kKeywordLengths = [] {
+  std::array<unsigned char, kKeywordCount> lengths{};
+  for (int i = 0; i < kKeywordCount; ++i) {
+    lengths[static_cast<std::size_t>(i)] = static_cast<unsigned char>(std::string_view(kKeywords[i]).size());
+  }
+  return lengths;
+}();
+
+// The kind of the word T holds: a keyword written as in the table, else a
+// variable or a name; a word that differs from a keyword in case alone is
+// noted for the error report.
+void ClassifyWord(Token& t) {
+  const std::string& word = t.text;
   const auto [from, to] = KeywordsOfInitial(word);
   for (int k = from; k < to; ++k) {
-    if (word == kKeywords[k]) {
+    if (kKeywordLengths[static_cast<std::size_t>(k)] == word.size() &&
+        std::memcmp(word.data(), kKeywords[k], word.size()) == 0) {
       t.kind = Tok::kKeyword;
       t.keyword = k;
-      return t;
+      return;
     }
   }
   for (int k = from; k < to; ++k) {
-    if (SameNoCase(kKeywords[k], word)) {
+    if (kKeywordLengths[static_cast<std::size_t>(k)] == word.size() && SameNoCase(kKeywords[k], word)) {
       char note[512];
       std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(),
                     kKeywords[k]);
@@ -276,9 +283,18 @@ Token WordToken(int c) {
   if (v >= 0) {
     t.kind = Tok::kVariable;
     t.variable = v;
-    return t;
+    return;
   }
   t.kind = Tok::kName;
+}
+
+Token WordToken(int c) {
+  Token t;
+  std::string& word = t.text;
+  word += static_cast<char>(c);
+  TakeWhile(word, IsWordChar);
+  CheckLength(word);
+  ClassifyWord(t);
   return t;
 }
 
@@ -333,6 +349,90 @@ Token RangeToken() {
   }
 }
 
+// The next token taken straight from the built-in line being read, when it
+// lies whole in the line: a string, a word, a whole number or a punctuation
+// mark, read as the character-by-character scan reads it. False, with nothing
+// read, for anything else, which that scan then reads.
+bool LineToken(ScanState& s, Token& t) {
+  const char* p = s.cursor;
+  const char* const end = s.lineEnd;
+  const char c = *p;
+  if (c == '"') {
+    // The closing quote: a quote not followed by another one.
+    const char* from = p + 1;
+    const char* close = nullptr;
+    std::size_t doubled = 0;
+    while (true) {
+      const auto* q = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+      if (q == nullptr) return false;
+      if (q + 1 < end && q[1] == '"') {
+        ++doubled;
+        from = q + 2;
+        continue;
+      }
+      close = q;
+      break;
+    }
+    std::string& text = t.text;
+    if (doubled == 0) {
+      text.assign(p + 1, close);
+    } else {
+      text.reserve(static_cast<std::size_t>(close - p - 1) - doubled);
+      for (const char* q = p + 1; q < close; ++q) {
+        text += *q;
+        if (*q == '"') ++q;
+      }
+    }
+    // The text only grows, so that its length is checked once at the end.
+    CheckLength(text);
+    s.cursor = close + 1;
+    if (text.empty()) EmptyString();
+    t.kind = Tok::kString;
+    return true;
+  }
+  if (IsLetter(static_cast<unsigned char>(c))) {
+    const char* q = p + 1;
+    while (q < end && IsWordChar(static_cast<unsigned char>(*q))) ++q;
+    t.text.assign(p, q);
+    s.cursor = q;
+    CheckLength(t.text);
+    ClassifyWord(t);
+    return true;
+  }
+  if (IsDigit(static_cast<unsigned char>(c))) {
+    const char* q = p;
+    long long value = 0;
+    while (q < end && IsDigit(static_cast<unsigned char>(*q))) value = value * 10 + (*q++ - '0');
+    // A point or an exponent, or more digits than a whole number surely
+    // holds, are read by the general scan.
+    if (q - p > 18 || (q < end && (*q == '.' || *q == 'e' || *q == 'E'))) return false;
+    s.cursor = q;
+    t.kind = Tok::kInteger;
+    t.integer = value;
+    return true;
+  }
+  Tok kind = Tok::kEnd;
+  switch (c) {
+    case ':': kind = Tok::kColon; break;
+    case ',': kind = Tok::kComma; break;
+    case '{': kind = Tok::kLBrace; break;
+    case '}': kind = Tok::kRBrace; break;
+    case '(': kind = Tok::kLParen; break;
+    case ')': kind = Tok::kRParen; break;
+    case '=': kind = Tok::kEquals; break;
+    case '+': kind = Tok::kPlus; break;
+    case '-': kind = Tok::kMinus; break;
+    case '[': kind = Tok::kLBracket; break;
+    case '<': kind = Tok::kLess; break;
+    case '*': kind = Tok::kStar; break;
+    default: return false;
+  }
+  if (kind == Tok::kLBracket || kind == Tok::kLess || kind == Tok::kStar) s.range = true;
+  s.cursor = p + 1;
+  t.kind = kind;
+  return true;
+}
+
 }  // namespace
 
 ScanState& Scan() { return state; }
@@ -348,13 +448,29 @@ int KeywordIndex(const char* word) {
 
 Token NextToken() {
   if (state.range) return RangeToken();
+  ScanState& s = state;
   while (true) {
-    if (InLine(state)) {
-      // Blanks, and a comment to the end of the line, passed over at once.
-      const char* p = state.cursor;
-      while (p < state.lineEnd && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
-      if (p < state.lineEnd && *p == '%') p = state.lineEnd;
-      state.cursor = p;
+    if (s.pushback.empty() && s.includes.empty() && s.cursor != nullptr) {
+      // Within a built-in line: blanks, and a comment to the end of the line,
+      // passed over at once; at the end of the line its newline is taken
+      // and the next line begun.
+      const char* p = s.cursor;
+      while (p < s.lineEnd && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+      if (p < s.lineEnd && *p == '%') p = s.lineEnd;
+      s.cursor = p;
+      if (p == s.lineEnd && !s.newlineGiven) {
+        ++s.menuLine;
+        ++s.builtinLine;
+        const char* line = s.builtin[s.builtinLine];
+        s.cursor = line;
+        s.lineEnd = line != nullptr ? line + std::strlen(line) : nullptr;
+        if (line == nullptr) return Token{};
+        continue;
+      }
+      if (p < s.lineEnd) {
+        Token t;
+        if (LineToken(s, t)) return t;
+      }
     }
     const int c = Get();
     if (c == -1) return Token{};
