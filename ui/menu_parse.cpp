@@ -421,7 +421,7 @@ class Parser {
  private:
   Token tok_;
 
-  void Advance() { tok_ = menu::NextToken(); }
+  void Advance() { menu::NextToken(tok_); }
   [[noreturn]] void SyntaxError() { WxMenuError("syntax error"); }
   bool Is(Tok k) const { return tok_.kind == k; }
   // Whether the token is the keyword of index K (menu::Keyword).
@@ -477,7 +477,8 @@ class Parser {
       Advance();
       if (!Is(Tok::kString)) SyntaxError();
       WxMenuItem* list = ListNew(b.root);  // [A5]
-      list->labels = {tok_.text};
+      list->labels.clear();
+      list->labels.push_back(std::move(tok_.text));
       b.item = list;
       b.type = kWxDefineList;
       Advance();
@@ -691,7 +692,8 @@ class Parser {
     // read, so that its errors report the declaration's own line.
     std::optional<StrList> labels;
     if (Is(Tok::kString)) {
-      labels = StrList{tok_.text};
+      labels.emplace();
+      labels->push_back(std::move(tok_.text));
     } else if (Is(Tok::kLParen)) {
       labels = StrList{};
       Advance();

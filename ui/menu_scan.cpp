@@ -26,6 +26,18 @@ constexpr int kVariableLimit = 200;
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
+// Classes of the characters for the runs taken from a built-in line.
+enum CharKind : unsigned char { kOther = 0, kBlank = 1, kLetter = 2, kDigit = 3 };
+constexpr auto kCharKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  kinds[' '] = kinds['\t'] = kinds['\r'] = kBlank;
+  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<std::size_t>(c)] = kLetter;
+  for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<std::size_t>(c)] = kLetter;
+  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<std::size_t>(c)] = kDigit;
+  return kinds;
+}();
+inline unsigned char CharClass(char c) { return kCharKinds[static_cast<unsigned char>(c)]; }
+
 // The scanner's state: one for the program, made before any code runs.
 constinit ScanState state{};
 
@@ -390,19 +402,20 @@ bool LineToken(ScanState& s, Token& t) {
     t.kind = Tok::kString;
     return true;
   }
-  if (IsLetter(static_cast<unsigned char>(c))) {
+  const unsigned char cls = CharClass(c);
+  if (cls == kLetter) {
     const char* q = p + 1;
-    while (q < end && IsWordChar(static_cast<unsigned char>(*q))) ++q;
+    while (CharClass(*q) >= kLetter) ++q;
     t.text.assign(p, q);
     s.cursor = q;
     CheckLength(t.text);
     ClassifyWord(t);
     return true;
   }
-  if (IsDigit(static_cast<unsigned char>(c))) {
+  if (cls == kDigit) {
     const char* q = p;
     long long value = 0;
-    while (q < end && IsDigit(static_cast<unsigned char>(*q))) value = value * 10 + (*q++ - '0');
+    while (CharClass(*q) == kDigit) value = value * 10 + (*q++ - '0');
     // A point or an exponent, or more digits than a whole number surely
     // holds, are read by the general scan.
     if (q - p > 18 || (q < end && (*q == '.' || *q == 'e' || *q == 'E'))) return false;
@@ -446,32 +459,11 @@ int KeywordIndex(const char* word) {
   return it != end && std::strcmp(*it, word) == 0 ? static_cast<int>(it - kKeywords) : -1;
 }
 
-Token NextToken() {
-  if (state.range) return RangeToken();
-  ScanState& s = state;
+namespace {
+
+// The next token read character by character, from any source.
+Token CharToken() {
   while (true) {
-    if (s.pushback.empty() && s.includes.empty() && s.cursor != nullptr) {
-      // Within a built-in line: blanks, and a comment to the end of the line,
-      // passed over at once; at the end of the line its newline is taken
-      // and the next line begun.
-      const char* p = s.cursor;
-      while (p < s.lineEnd && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
-      if (p < s.lineEnd && *p == '%') p = s.lineEnd;
-      s.cursor = p;
-      if (p == s.lineEnd && !s.newlineGiven) {
-        ++s.menuLine;
-        ++s.builtinLine;
-        const char* line = s.builtin[s.builtinLine];
-        s.cursor = line;
-        s.lineEnd = line != nullptr ? line + std::strlen(line) : nullptr;
-        if (line == nullptr) return Token{};
-        continue;
-      }
-      if (p < s.lineEnd) {
-        Token t;
-        if (LineToken(s, t)) return t;
-      }
-    }
     const int c = Get();
     if (c == -1) return Token{};
     if (c == ' ' || c == '\t' || c == '\r') continue;
@@ -514,6 +506,50 @@ Token NextToken() {
       default: std::fputc(c, stdout); break;
     }
   }
+}
+
+}  // namespace
+
+void NextToken(Token& t) {
+  ScanState& s = state;
+  if (!s.range) {
+    while (s.pushback.empty() && s.includes.empty() && s.cursor != nullptr) {
+      // Within a built-in line (its characters end with a null): blanks,
+      // and a comment to the end of the line, passed over at once; at the
+      // end of the line its newline is taken and the next line begun.
+      const char* p = s.cursor;
+      while (CharClass(*p) == kBlank) ++p;
+      if (*p == '%') p = s.lineEnd;
+      s.cursor = p;
+      if (p == s.lineEnd) {
+        if (s.newlineGiven) break;
+        ++s.menuLine;
+        ++s.builtinLine;
+        const char* line = s.builtin[s.builtinLine];
+        s.cursor = line;
+        s.lineEnd = line != nullptr ? line + std::strlen(line) : nullptr;
+        if (line != nullptr) continue;
+        t = Token{};
+        return;
+      }
+      // The token's text keeps its room for the next one.
+      t.kind = Tok::kEnd;
+      t.text.clear();
+      t.keyword = -1;
+      t.integer = 0;
+      t.real = 0.0;
+      t.variable = -1;
+      if (LineToken(s, t)) return;
+      break;
+    }
+  }
+  t = s.range ? RangeToken() : CharToken();
+}
+
+Token NextToken() {
+  Token t;
+  NextToken(t);
+  return t;
 }
 
 void PushInclude(const std::string& name) {
