@@ -71,10 +71,10 @@ struct BuilderState {
   double measures[4] = {8.0, 16.0, 0.6, 4.0};
 };
 
-BuilderState& B() {
-  static BuilderState state;
-  return state;
-}
+// The builder's state: one for the program.
+BuilderState gBuilder;
+
+BuilderState& B() { return gBuilder; }
 
 // ---- Error boxes -----------------------------------------------------------------------
 
@@ -339,7 +339,8 @@ int AttrSet(Rec& rec, int32_t declaredType, WxMenuItem* item) {
     }
     return ok;
   }
-  const auto* field = WxAs<WxInputField>(item);
+  // (Only input fields have the input field's record.)
+  const auto* field = item->type == kWxInputField ? WxAs<WxInputField>(item) : nullptr;
   const int32_t fieldType = field != nullptr ? field->fieldType : b.fieldType;
   // The names for the error reports.
   const auto typeName = [&] { return DeclaredTypeName(declaredType, fieldType); };

@@ -269,6 +269,15 @@ constexpr auto kKeywordLengths = [] {
   return lengths;
 }();
 
+// Whether the N characters at A and B are the same (a word is short: they
+// are compared in place, without a library call).
+inline bool SameBytes(const char* a, const char* b, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // The kind of the word T holds: a keyword written as in the table, else a
 // variable or a name; a word that differs from a keyword in case alone is
 // noted for the error report.
@@ -277,7 +286,7 @@ void ClassifyWord(Token& t) {
   const auto [from, to] = KeywordsOfInitial(word);
   for (int k = from; k < to; ++k) {
     if (kKeywordLengths[static_cast<std::size_t>(k)] == word.size() &&
-        std::memcmp(word.data(), kKeywords[k], word.size()) == 0) {
+        SameBytes(word.data(), kKeywords[k], word.size())) {
       t.kind = Tok::kKeyword;
       t.keyword = k;
       return;
@@ -387,7 +396,7 @@ bool LineToken(ScanState& s, Token& t) {
     }
     std::string& text = t.text;
     if (doubled == 0) {
-      text.assign(p + 1, close);
+      text.append(p + 1, static_cast<std::size_t>(close - p - 1));  // the text is empty
     } else {
       text.reserve(static_cast<std::size_t>(close - p - 1) - doubled);
       for (const char* q = p + 1; q < close; ++q) {
@@ -406,7 +415,7 @@ bool LineToken(ScanState& s, Token& t) {
   if (cls == kLetter) {
     const char* q = p + 1;
     while (CharClass(*q) >= kLetter) ++q;
-    t.text.assign(p, q);
+    t.text.append(p, static_cast<std::size_t>(q - p));  // the text is empty
     s.cursor = q;
     CheckLength(t.text);
     ClassifyWord(t);
@@ -587,8 +596,10 @@ void ResetScan() {
 
 int FindVariable(const std::string& name) {
   const auto& vars = state.variables;
+  const std::size_t n = name.size();
   for (std::size_t i = 0; i < vars.size(); ++i) {
-    if (SameNoCase(vars[i].name, name)) return static_cast<int>(i);
+    const std::string& v = vars[i].name;
+    if (v.size() == n && SameNoCase(v, name)) return static_cast<int>(i);
   }
   return -1;
 }
