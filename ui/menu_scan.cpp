@@ -243,23 +243,6 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The keywords whose first letter, in upper case, is that of WORD: the
-// keywords all begin with a capital, so that those are a run of the table.
-std::pair<int, int> KeywordsOfInitial(std::string_view word) {
-  static const auto runs = [] {
-    std::array<std::pair<int, int>, 26> r{};
-    for (int i = 0; i < kKeywordCount; ++i) {
-      auto& run = r[static_cast<std::size_t>(kKeywords[i][0] - 'A')];
-      if (run.second == 0) run.first = i;
-      run.second = i + 1;
-    }
-    return r;
-  }();
-  const char first = FoldCase(word[0]);
-  if (first < 'A' || first > 'Z') return {0, 0};
-  return runs[static_cast<std::size_t>(first - 'A')];
-}
-
 // The lengths of the keywords, beside the table.
 constexpr auto kKeywordLengths = [] {
   std::array<unsigned char, kKeywordCount> lengths{};
@@ -269,13 +252,45 @@ constexpr auto kKeywordLengths = [] {
   return lengths;
 }();
 
-// Whether the N characters at A and B are the same (a word is short: they
-// are compared in place, without a library call).
-inline bool SameBytes(const char* a, const char* b, std::size_t n) {
-  for (std::size_t i = 0; i < n; ++i) {
-    if (a[i] != b[i]) return false;
+// The keywords that a word could be or differ from in case alone: those of
+// its length whose first letter is the word's in upper case (the keywords all
+// begin with a capital). Their indices, in the table's order, are a run of
+// kKeywordsByGroup.
+constexpr std::size_t kGroupLengths = 16;
+struct KeywordGroup {
+  unsigned char first = 0;
+  unsigned char count = 0;
+};
+constexpr std::size_t GroupOf(char initial, std::size_t length) {
+  return static_cast<std::size_t>(initial - 'A') * kGroupLengths + length;
+}
+constexpr auto kKeywordGroups = [] {
+  std::array<KeywordGroup, 26 * kGroupLengths> groups{};
+  for (int i = 0; i < kKeywordCount; ++i) ++groups[GroupOf(kKeywords[i][0], kKeywordLengths[i])].count;
+  unsigned char first = 0;
+  for (KeywordGroup& g : groups) {
+    g.first = first;
+    first = static_cast<unsigned char>(first + g.count);
   }
-  return true;
+  return groups;
+}();
+constexpr auto kKeywordsByGroup = [] {
+  std::array<unsigned char, kKeywordCount> indices{};
+  std::array<unsigned char, 26 * kGroupLengths> filled{};
+  for (int i = 0; i < kKeywordCount; ++i) {
+    const std::size_t g = GroupOf(kKeywords[i][0], kKeywordLengths[i]);
+    indices[kKeywordGroups[g].first + filled[g]++] = static_cast<unsigned char>(i);
+  }
+  return indices;
+}();
+static_assert(std::all_of(std::begin(kKeywords), std::end(kKeywords), [](const char* k) {
+  return k[0] >= 'A' && k[0] <= 'Z' && std::string_view(k).size() < kGroupLengths;
+}));
+
+KeywordGroup KeywordsLike(std::string_view word) {
+  const char first = FoldCase(word[0]);
+  if (first < 'A' || first > 'Z' || word.size() >= kGroupLengths) return {};
+  return kKeywordGroups[GroupOf(first, word.size())];
 }
 
 // The kind of the word T holds: a keyword written as in the table, else a
@@ -283,20 +298,21 @@ inline bool SameBytes(const char* a, const char* b, std::size_t n) {
 // noted for the error report.
 void ClassifyWord(Token& t) {
   const std::string& word = t.text;
-  const auto [from, to] = KeywordsOfInitial(word);
-  for (int k = from; k < to; ++k) {
-    if (kKeywordLengths[static_cast<std::size_t>(k)] == word.size() &&
-        SameBytes(word.data(), kKeywords[k], word.size())) {
+  const KeywordGroup group = KeywordsLike(word);
+  const unsigned char* const from = kKeywordsByGroup.data() + group.first;
+  const unsigned char* const to = from + group.count;
+  for (const unsigned char* k = from; k < to; ++k) {
+    if (std::memcmp(word.data(), kKeywords[*k], word.size()) == 0) {
       t.kind = Tok::kKeyword;
-      t.keyword = k;
+      t.keyword = *k;
       return;
     }
   }
-  for (int k = from; k < to; ++k) {
-    if (kKeywordLengths[static_cast<std::size_t>(k)] == word.size() && SameNoCase(kKeywords[k], word)) {
+  for (const unsigned char* k = from; k < to; ++k) {
+    if (SameNoCase(kKeywords[*k], word)) {
       char note[512];
       std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(),
-                    kKeywords[k]);
+                    kKeywords[*k]);
       state.caseNote = note;
     }
   }
