@@ -16,15 +16,17 @@ void CHRWRD(std::span<std::int32_t> words, std::string_view text, int nwords) {
                                (std::uint32_t{in[2]} << 8) | std::uint32_t{in[3]};
     words[w] = static_cast<std::int32_t>(word & 0x7F7F7F7Fu);
   }
-  for (std::size_t w = whole; w < count; ++w) {
+  std::size_t w = whole;
+  if (w < count && 4 * w < text.size()) {
     std::uint32_t word = 0;
     for (std::size_t b = 0; b < 4; ++b) {
       const std::size_t i = w * 4 + b;
       const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
       word = (word << 8) | (c & 0x7Fu);
     }
-    words[w] = static_cast<std::int32_t>(word);
+    words[w++] = static_cast<std::int32_t>(word);
   }
+  for (; w < count; ++w) words[w] = 0x20202020;
 }
 
 void WRDCHR(std::span<char> text, std::span<const std::int32_t> words, int nwords) {
