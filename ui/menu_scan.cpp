@@ -302,7 +302,8 @@ void ClassifyWord(Token& t) {
   const unsigned char* const from = kKeywordsByGroup.data() + group.first;
   const unsigned char* const to = from + group.count;
   for (const unsigned char* k = from; k < to; ++k) {
-    if (std::memcmp(word.data(), kKeywords[*k], word.size()) == 0) {
+    // (The last characters first: most words that are no keyword differ there.)
+    if (word.back() == kKeywords[*k][word.size() - 1] && std::memcmp(word.data(), kKeywords[*k], word.size()) == 0) {
       t.kind = Tok::kKeyword;
       t.keyword = *k;
       return;
