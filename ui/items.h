@@ -5,6 +5,8 @@
 
 #include <optional>
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "ui/menuitem.h"
@@ -13,7 +15,7 @@ namespace korvel {
 
 // ---- Dialogs (DialogBox, AttDialogBox, FinalButtons) ------------------------
 
-struct WxDialogBox : WxMenuItem {
+struct WxDialogBox final : WxMenuItem {
   std::optional<std::string> accel;
   std::optional<std::string> topLabel;
   WxPoint posGlob{100.0f, 100.0f};
@@ -23,26 +25,26 @@ struct WxDialogBox : WxMenuItem {
   WxMenuItem* pickItem = nullptr;  // window side, not copied
 };
 
-struct WxAttDialogBox : WxMenuItem {
+struct WxAttDialogBox final : WxMenuItem {
   intptr_t windowWord = 0;
 };
 
-struct WxFinalButtons : WxMenuItem {
+struct WxFinalButtons final : WxMenuItem {
   std::optional<WxPoint> posInp;
 };
 
 // ---- Menus and buttons -----------------------------------------------------------
 
-struct WxPullDown : WxMenuItem {
+struct WxPullDown final : WxMenuItem {
   WxMenuItem* choice = nullptr;
 };
 
-struct WxMenuButton : WxMenuItem {
+struct WxMenuButton final : WxMenuItem {
   std::optional<std::string> accel;
   int32_t exit = 0;
 };
 
-struct WxPushButton : WxMenuItem {
+struct WxPushButton final : WxMenuItem {
   std::optional<std::string> accel;
   int32_t del = 0;
   int32_t exit = 0;
@@ -51,14 +53,14 @@ struct WxPushButton : WxMenuItem {
   intptr_t windowWords[2] = {0, 0};
 };
 
-struct WxRadioButton : WxMenuItem {
+struct WxRadioButton final : WxMenuItem {
   WxMenuItem* choice = nullptr;
   WxMenuItem* jump = nullptr;
   int32_t transparent = 0;
   int32_t chosen = 0;
 };
 
-struct WxOptionButton : WxMenuItem {
+struct WxOptionButton final : WxMenuItem {
   int32_t del = 0;
   WxMenuItem* choice = nullptr;
   WxMenuItem* jump = nullptr;
@@ -67,7 +69,7 @@ struct WxOptionButton : WxMenuItem {
 
 // ---- Fields and labels --------------------------------------------------------------
 
-struct WxInputField : WxMenuItem {
+struct WxInputField final : WxMenuItem {
   int32_t fieldType = kWxText;
   std::optional<WxPoint> posInp;
   int32_t length = 80;
@@ -82,13 +84,13 @@ struct WxInputField : WxMenuItem {
   std::optional<std::string> topLabel;
 };
 
-struct WxLabel : WxMenuItem {
+struct WxLabel final : WxMenuItem {
   WxMenuItem* choice = nullptr;
 };
 
 // ---- Lists ---------------------------------------------------------------------------
 
-struct WxDefineList : WxMenuItem {
+struct WxDefineList final : WxMenuItem {
   int32_t fieldType = kWxText;
   StrVec values;
   std::vector<WxMenuItem*> dependents;
@@ -109,13 +111,13 @@ struct WxListPart {
   std::optional<std::string> maskText;
 };
 
-struct WxListBox : WxMenuItem {
+struct WxListBox final : WxMenuItem {
   WxListPart part;
   std::optional<std::string> selection;
   int32_t ret = 0;
 };
 
-struct WxMListBox : WxMenuItem {
+struct WxMListBox final : WxMenuItem {
   WxListPart part;
   StrVec chosen;
   int32_t defaultAction = 1;  // 0 INITIAL, 1 INCLUDE, 2 EXCLUDE, 3 ONLY
@@ -130,7 +132,7 @@ struct WxMListBox : WxMenuItem {
   int32_t outside = 1;  // no "(" open
 };
 
-struct WxPFListBox : WxMenuItem {
+struct WxPFListBox final : WxMenuItem {
   WxListPart part;
   int32_t fieldType = kWxText;
   int32_t length = 0;
@@ -141,7 +143,7 @@ struct WxPFListBox : WxMenuItem {
   int32_t currentRow = -1;
 };
 
-struct WxMatrix : WxMenuItem {
+struct WxMatrix final : WxMenuItem {
   WxListPart part;
   WxTypeCodes columnTypes{7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
   WxBoundsChain bounds;
@@ -169,7 +171,7 @@ struct WxMatrix : WxMenuItem {
   int32_t rowsAtOpen = 0;
 };
 
-struct WxSelection : WxMenuItem {
+struct WxSelection final : WxMenuItem {
   std::optional<WxPoint> posInp;
   StrList actions;
   StrList offered;       // active action buttons' names
@@ -184,22 +186,22 @@ struct WxSelection : WxMenuItem {
 
 // ---- Choice items and text edit ---------------------------------------------------------
 
-struct WxToggleButton : WxMenuItem {
+struct WxToggleButton final : WxMenuItem {
   int32_t state = 0;
 };
 
-struct WxRadioBox : WxMenuItem {
+struct WxRadioBox final : WxMenuItem {
   std::optional<WxPoint> posInp;
   WxMenuItem* choice = nullptr;
 };
 
-struct WxOptionMenu : WxMenuItem {
+struct WxOptionMenu final : WxMenuItem {
   WxMenuItem* choice = nullptr;
   std::optional<WxPoint> posInp;
   intptr_t windowWords[2] = {0, 0};
 };
 
-struct WxTextEdit : WxMenuItem {
+struct WxTextEdit final : WxMenuItem {
   std::optional<WxPoint> posInp;
   int32_t height = 5;
   int32_t length = 132;
@@ -214,19 +216,30 @@ struct WxTextEdit : WxMenuItem {
 
 // ---- Root ---------------------------------------------------------------------------------
 
-struct WxRoot : WxMenuItem {
+struct WxRoot final : WxMenuItem {
   int32_t startupKind = 0;  // 1 database (VantoDbs), 0 journal (VantoJnl)
   std::optional<std::string> appName;
 };
 
-// The item as its record type, or null when it is of another type.
+// The item as its record type, or null when it is of another type. Each
+// record type is final, so that an item is of that type exactly when its
+// dynamic type is that one: its type identity is compared, without the
+// search through the class hierarchy a cast makes.
 template <typename T>
 T* WxAs(WxMenuItem* item) {
-  return dynamic_cast<T*>(item);
+  if constexpr (std::is_final_v<T>) {
+    return item != nullptr && typeid(*item) == typeid(T) ? static_cast<T*>(item) : nullptr;
+  } else {
+    return dynamic_cast<T*>(item);
+  }
 }
 template <typename T>
 const T* WxAs(const WxMenuItem* item) {
-  return dynamic_cast<const T*>(item);
+  if constexpr (std::is_final_v<T>) {
+    return item != nullptr && typeid(*item) == typeid(T) ? static_cast<const T*>(item) : nullptr;
+  } else {
+    return dynamic_cast<const T*>(item);
+  }
 }
 
 // ---- Constructors ----------------------------------------------------------------------------

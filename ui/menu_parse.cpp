@@ -6,6 +6,7 @@
 #include <list>
 #include <string>
 #include <array>
+#include <type_traits>
 #include <utility>
 
 #include "foundation/utility/options.h"
@@ -70,10 +71,10 @@ struct BuilderState {
   double measures[4] = {8.0, 16.0, 0.6, 4.0};
 };
 
-BuilderState& B() {
-  static BuilderState state;
-  return state;
-}
+// The builder's state: one for the program.
+BuilderState gBuilder;
+
+BuilderState& B() { return gBuilder; }
 
 // ---- Error boxes -----------------------------------------------------------------------
 
@@ -123,6 +124,7 @@ void WxRefAdd(int kind, const std::string& name, WxMenuItem* anchor, int line) {
 }
 
 int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item);
+int WxAttrSet(AttrRecord&& rec, int32_t declaredType, WxMenuItem* item);
 
 bool WxRefApplyAttrs(const RefRecord& ref, WxMenuItem* item) {
   for (const AttrRecord& a : ref.attrs) {
@@ -159,23 +161,29 @@ void CopySubtreeChildren(const WxMenuItem* from, WxMenuItem* to) {
   for (const WxMenuItem* c = from->child; c != nullptr; c = c->next) {
     if (c->type == kPlaceholder) {
       WxMenuItem* p = NewPlaceholder(to);
-      for (const RefRecord& r : std::list<RefRecord>(B().refs)) {
-        if (r.placeholder != c) continue;
-        RefRecord copy = r;
+      // The references held before the copy, each looked at once: those
+      // added for the copy join the end of the list.
+      std::list<RefRecord>& refs = B().refs;
+      auto r = refs.begin();
+      for (std::size_t n = refs.size(); n > 0; --n, ++r) {
+        if (r->placeholder != c) continue;
+        RefRecord copy = *r;
         copy.anchor = to;
         copy.placeholder = p;
-        B().refs.push_back(copy);
+        refs.push_back(std::move(copy));
       }
       continue;
     }
     WxMenuItem* copy = WxMenuItemCopy(c, to);
     if (copy == nullptr) continue;
     if (IsButton(c)) {
-      for (const RefRecord& r : std::list<RefRecord>(B().refs)) {
-        if (r.kind != 1 || r.anchor != c) continue;
-        RefRecord jump = r;
+      std::list<RefRecord>& refs = B().refs;
+      auto r = refs.begin();
+      for (std::size_t n = refs.size(); n > 0; --n, ++r) {
+        if (r->kind != 1 || r->anchor != c) continue;
+        RefRecord jump = *r;
         jump.anchor = copy;
-        B().refs.push_back(jump);
+        refs.push_back(std::move(jump));
       }
     }
     CopySubtreeChildren(c, copy);
@@ -305,7 +313,12 @@ int TypeCodeOfWord(const std::string& word) {
   return 0;
 }
 
-int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
+// Sets the attribute of the record on the item as declared; a record held
+// as a modifiable one (REC a non-constant AttrRecord) gives up its value to
+// the item instead of having it copied.
+template <typename Rec>
+int AttrSet(Rec& rec, int32_t declaredType, WxMenuItem* item) {
+  constexpr bool kTake = !std::is_const_v<Rec>;
   BuilderState& b = B();
   if (declaredType == kRefAttrs) {
     RefRecord& ref = b.refs.back();
@@ -314,7 +327,8 @@ int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
       std::fprintf(stderr, "Only %d attributes allowed.\n", kMaxRefAttributes);
       return 0;
     }
-    ref.attrs.push_back(rec);
+    if constexpr (kTake) ref.attrs.push_back(std::move(rec));
+    else ref.attrs.push_back(rec);
     return 1;
   }
   if (declaredType == kWxVantoDbs || declaredType == kWxVantoJnl) {
@@ -325,14 +339,16 @@ int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
     }
     return ok;
   }
-  const int32_t fieldType = WxAs<WxInputField>(item) != nullptr ? WxAs<WxInputField>(item)->fieldType : b.fieldType;
+  // (Only input fields have the input field's record.)
+  const auto* field = item->type == kWxInputField ? WxAs<WxInputField>(item) : nullptr;
+  const int32_t fieldType = field != nullptr ? field->fieldType : b.fieldType;
   // The names for the error reports.
   const auto typeName = [&] { return DeclaredTypeName(declaredType, fieldType); };
   const auto keyword = [&] { return WxAttribName(rec.attribute); };
   bool argumentError = false;
   // The value set: the record's own, or one made from it.
   WxAttrValue made;
-  const WxAttrValue* value = &rec.value;
+  std::conditional_t<kTake, WxAttrValue*, const WxAttrValue*> value = &rec.value;
   const int32_t a = rec.attribute;
   if (a == kAttList || a == kAttNotFromList || a == kAttUpdateList) {
     for (const std::string& name : std::get<StrList>(rec.value)) {
@@ -370,7 +386,8 @@ int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
   item->type = declaredType;
   int ok = 0;
   if (!argumentError || a == kAttType) {
-    ok = WxMenuItemSetAttrib(item, a, *value);
+    if constexpr (kTake) ok = WxMenuItemSetAttrib(item, a, std::move(*value));
+    else ok = WxMenuItemSetAttrib(item, a, *value);
     if (ok != 0 && a == kAttValidate) WxMenuItemSetAttrib(item, kAttValidationMark, WxAttrValue(int32_t{-1}));
   }
   item->type = savedType;
@@ -388,6 +405,11 @@ int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
   return 1;
 }
 
+int WxAttrSet(const AttrRecord& rec, int32_t declaredType, WxMenuItem* item) {
+  return AttrSet(rec, declaredType, item);
+}
+int WxAttrSet(AttrRecord&& rec, int32_t declaredType, WxMenuItem* item) { return AttrSet(rec, declaredType, item); }
+
 // ---- Parser ------------------------------------------------------------------------------------
 
 class Parser {
@@ -400,7 +422,7 @@ class Parser {
  private:
   Token tok_;
 
-  void Advance() { tok_ = menu::NextToken(); }
+  void Advance() { menu::NextToken(tok_); }
   [[noreturn]] void SyntaxError() { WxMenuError("syntax error"); }
   bool Is(Tok k) const { return tok_.kind == k; }
   // Whether the token is the keyword of index K (menu::Keyword).
@@ -456,7 +478,8 @@ class Parser {
       Advance();
       if (!Is(Tok::kString)) SyntaxError();
       WxMenuItem* list = ListNew(b.root);  // [A5]
-      list->labels = {tok_.text};
+      list->labels.clear();
+      list->labels.push_back(std::move(tok_.text));
       b.item = list;
       b.type = kWxDefineList;
       Advance();
@@ -670,7 +693,8 @@ class Parser {
     // read, so that its errors report the declaration's own line.
     std::optional<StrList> labels;
     if (Is(Tok::kString)) {
-      labels = StrList{tok_.text};
+      labels.emplace();
+      labels->push_back(std::move(tok_.text));
     } else if (Is(Tok::kLParen)) {
       labels = StrList{};
       Advance();
@@ -848,7 +872,7 @@ class Parser {
         break;
     }
     if (b.item == nullptr) SyntaxError();
-    if (WxAttrSet(rec, b.type, b.item) == 0) WxMenuError(std::nullopt);
+    if (WxAttrSet(std::move(rec), b.type, b.item) == 0) WxMenuError(std::nullopt);
   }
 
   WxBoundsChain Bounds() {

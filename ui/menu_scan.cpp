@@ -26,6 +26,18 @@ constexpr int kVariableLimit = 200;
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 
+// Classes of the characters for the runs taken from a built-in line.
+enum CharKind : unsigned char { kOther = 0, kBlank = 1, kLetter = 2, kDigit = 3 };
+constexpr auto kCharKinds = [] {
+  std::array<unsigned char, 256> kinds{};
+  kinds[' '] = kinds['\t'] = kinds['\r'] = kBlank;
+  for (int c = 'a'; c <= 'z'; ++c) kinds[static_cast<std::size_t>(c)] = kLetter;
+  for (int c = 'A'; c <= 'Z'; ++c) kinds[static_cast<std::size_t>(c)] = kLetter;
+  for (int c = '0'; c <= '9'; ++c) kinds[static_cast<std::size_t>(c)] = kDigit;
+  return kinds;
+}();
+inline unsigned char CharClass(char c) { return kCharKinds[static_cast<unsigned char>(c)]; }
+
 // The scanner's state: one for the program, made before any code runs.
 constinit ScanState state{};
 
@@ -231,21 +243,87 @@ bool SameNoCase(std::string_view a, std::string_view b) {
   return true;
 }
 
-// The keywords whose first letter, in upper case, is that of WORD: the
-// keywords all begin with a capital, so that those are a run of the table.
-std::pair<int, int> KeywordsOfInitial(std::string_view word) {
-  static const auto runs = [] {
-    std::array<std::pair<int, int>, 26> r{};
-    for (int i = 0; i < kKeywordCount; ++i) {
-      auto& run = r[static_cast<std::size_t>(kKeywords[i][0] - 'A')];
-      if (run.second == 0) run.first = i;
-      run.second = i + 1;
-    }
-    return r;
-  }();
+// The lengths of the keywords, beside the table.
+constexpr auto kKeywordLengths = [] {
+  std::array<unsigned char, kKeywordCount> lengths{};
+  for (int i = 0; i < kKeywordCount; ++i) {
+    lengths[static_cast<std::size_t>(i)] = static_cast<unsigned char>(std::string_view(kKeywords[i]).size());
+  }
+  return lengths;
+}();
+
+// The keywords that a word could be or differ from in case alone: those of
+// its length whose first letter is the word's in upper case (the keywords all
+// begin with a capital). Their indices, in the table's order, are a run of
+// kKeywordsByGroup.
+constexpr std::size_t kGroupLengths = 16;
+struct KeywordGroup {
+  unsigned char first = 0;
+  unsigned char count = 0;
+};
+constexpr std::size_t GroupOf(char initial, std::size_t length) {
+  return static_cast<std::size_t>(initial - 'A') * kGroupLengths + length;
+}
+constexpr auto kKeywordGroups = [] {
+  std::array<KeywordGroup, 26 * kGroupLengths> groups{};
+  for (int i = 0; i < kKeywordCount; ++i) ++groups[GroupOf(kKeywords[i][0], kKeywordLengths[i])].count;
+  unsigned char first = 0;
+  for (KeywordGroup& g : groups) {
+    g.first = first;
+    first = static_cast<unsigned char>(first + g.count);
+  }
+  return groups;
+}();
+constexpr auto kKeywordsByGroup = [] {
+  std::array<unsigned char, kKeywordCount> indices{};
+  std::array<unsigned char, 26 * kGroupLengths> filled{};
+  for (int i = 0; i < kKeywordCount; ++i) {
+    const std::size_t g = GroupOf(kKeywords[i][0], kKeywordLengths[i]);
+    indices[kKeywordGroups[g].first + filled[g]++] = static_cast<unsigned char>(i);
+  }
+  return indices;
+}();
+static_assert(std::all_of(std::begin(kKeywords), std::end(kKeywords), [](const char* k) {
+  return k[0] >= 'A' && k[0] <= 'Z' && std::string_view(k).size() < kGroupLengths;
+}));
+
+KeywordGroup KeywordsLike(std::string_view word) {
   const char first = FoldCase(word[0]);
-  if (first < 'A' || first > 'Z') return {0, 0};
-  return runs[static_cast<std::size_t>(first - 'A')];
+  if (first < 'A' || first > 'Z' || word.size() >= kGroupLengths) return {};
+  return kKeywordGroups[GroupOf(first, word.size())];
+}
+
+// The kind of the word T holds: a keyword written as in the table, else a
+// variable or a name; a word that differs from a keyword in case alone is
+// noted for the error report.
+void ClassifyWord(Token& t) {
+  const std::string& word = t.text;
+  const KeywordGroup group = KeywordsLike(word);
+  const unsigned char* const from = kKeywordsByGroup.data() + group.first;
+  const unsigned char* const to = from + group.count;
+  for (const unsigned char* k = from; k < to; ++k) {
+    // (The last characters first: most words that are no keyword differ there.)
+    if (word.back() == kKeywords[*k][word.size() - 1] && std::memcmp(word.data(), kKeywords[*k], word.size()) == 0) {
+      t.kind = Tok::kKeyword;
+      t.keyword = *k;
+      return;
+    }
+  }
+  for (const unsigned char* k = from; k < to; ++k) {
+    if (SameNoCase(kKeywords[*k], word)) {
+      char note[512];
+      std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(),
+                    kKeywords[*k]);
+      state.caseNote = note;
+    }
+  }
+  const int v = FindVariable(word);
+  if (v >= 0) {
+    t.kind = Tok::kVariable;
+    t.variable = v;
+    return;
+  }
+  t.kind = Tok::kName;
 }
 
 Token WordToken(int c) {
@@ -254,31 +332,7 @@ Token WordToken(int c) {
   word += static_cast<char>(c);
   TakeWhile(word, IsWordChar);
   CheckLength(word);
-  // A word is a keyword written as in the table; one that differs from a
-  // keyword in case alone is noted for the error report.
-  const auto [from, to] = KeywordsOfInitial(word);
-  for (int k = from; k < to; ++k) {
-    if (word == kKeywords[k]) {
-      t.kind = Tok::kKeyword;
-      t.keyword = k;
-      return t;
-    }
-  }
-  for (int k = from; k < to; ++k) {
-    if (SameNoCase(kKeywords[k], word)) {
-      char note[512];
-      std::snprintf(note, sizeof note, "NOTE: %s looks like %s, but uses different case.\n", word.c_str(),
-                    kKeywords[k]);
-      state.caseNote = note;
-    }
-  }
-  const int v = FindVariable(word);
-  if (v >= 0) {
-    t.kind = Tok::kVariable;
-    t.variable = v;
-    return t;
-  }
-  t.kind = Tok::kName;
+  ClassifyWord(t);
   return t;
 }
 
@@ -333,6 +387,91 @@ Token RangeToken() {
   }
 }
 
+// The next token taken straight from the built-in line being read, when it
+// lies whole in the line: a string, a word, a whole number or a punctuation
+// mark, read as the character-by-character scan reads it. False, with nothing
+// read, for anything else, which that scan then reads.
+bool LineToken(ScanState& s, Token& t) {
+  const char* p = s.cursor;
+  const char* const end = s.lineEnd;
+  const char c = *p;
+  if (c == '"') {
+    // The closing quote: a quote not followed by another one.
+    const char* from = p + 1;
+    const char* close = nullptr;
+    std::size_t doubled = 0;
+    while (true) {
+      const auto* q = static_cast<const char*>(std::memchr(from, '"', static_cast<std::size_t>(end - from)));
+      if (q == nullptr) return false;
+      if (q + 1 < end && q[1] == '"') {
+        ++doubled;
+        from = q + 2;
+        continue;
+      }
+      close = q;
+      break;
+    }
+    std::string& text = t.text;
+    if (doubled == 0) {
+      text.append(p + 1, static_cast<std::size_t>(close - p - 1));  // the text is empty
+    } else {
+      text.reserve(static_cast<std::size_t>(close - p - 1) - doubled);
+      for (const char* q = p + 1; q < close; ++q) {
+        text += *q;
+        if (*q == '"') ++q;
+      }
+    }
+    // The text only grows, so that its length is checked once at the end.
+    CheckLength(text);
+    s.cursor = close + 1;
+    if (text.empty()) EmptyString();
+    t.kind = Tok::kString;
+    return true;
+  }
+  const unsigned char cls = CharClass(c);
+  if (cls == kLetter) {
+    const char* q = p + 1;
+    while (CharClass(*q) >= kLetter) ++q;
+    t.text.append(p, static_cast<std::size_t>(q - p));  // the text is empty
+    s.cursor = q;
+    CheckLength(t.text);
+    ClassifyWord(t);
+    return true;
+  }
+  if (cls == kDigit) {
+    const char* q = p;
+    long long value = 0;
+    while (CharClass(*q) == kDigit) value = value * 10 + (*q++ - '0');
+    // A point or an exponent, or more digits than a whole number surely
+    // holds, are read by the general scan.
+    if (q - p > 18 || (q < end && (*q == '.' || *q == 'e' || *q == 'E'))) return false;
+    s.cursor = q;
+    t.kind = Tok::kInteger;
+    t.integer = value;
+    return true;
+  }
+  Tok kind = Tok::kEnd;
+  switch (c) {
+    case ':': kind = Tok::kColon; break;
+    case ',': kind = Tok::kComma; break;
+    case '{': kind = Tok::kLBrace; break;
+    case '}': kind = Tok::kRBrace; break;
+    case '(': kind = Tok::kLParen; break;
+    case ')': kind = Tok::kRParen; break;
+    case '=': kind = Tok::kEquals; break;
+    case '+': kind = Tok::kPlus; break;
+    case '-': kind = Tok::kMinus; break;
+    case '[': kind = Tok::kLBracket; break;
+    case '<': kind = Tok::kLess; break;
+    case '*': kind = Tok::kStar; break;
+    default: return false;
+  }
+  if (kind == Tok::kLBracket || kind == Tok::kLess || kind == Tok::kStar) s.range = true;
+  s.cursor = p + 1;
+  t.kind = kind;
+  return true;
+}
+
 }  // namespace
 
 ScanState& Scan() { return state; }
@@ -346,16 +485,11 @@ int KeywordIndex(const char* word) {
   return it != end && std::strcmp(*it, word) == 0 ? static_cast<int>(it - kKeywords) : -1;
 }
 
-Token NextToken() {
-  if (state.range) return RangeToken();
+namespace {
+
+// The next token read character by character, from any source.
+Token CharToken() {
   while (true) {
-    if (InLine(state)) {
-      // Blanks, and a comment to the end of the line, passed over at once.
-      const char* p = state.cursor;
-      while (p < state.lineEnd && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
-      if (p < state.lineEnd && *p == '%') p = state.lineEnd;
-      state.cursor = p;
-    }
     const int c = Get();
     if (c == -1) return Token{};
     if (c == ' ' || c == '\t' || c == '\r') continue;
@@ -400,6 +534,50 @@ Token NextToken() {
   }
 }
 
+}  // namespace
+
+void NextToken(Token& t) {
+  ScanState& s = state;
+  if (!s.range) {
+    while (s.pushback.empty() && s.includes.empty() && s.cursor != nullptr) {
+      // Within a built-in line (its characters end with a null): blanks,
+      // and a comment to the end of the line, passed over at once; at the
+      // end of the line its newline is taken and the next line begun.
+      const char* p = s.cursor;
+      while (CharClass(*p) == kBlank) ++p;
+      if (*p == '%') p = s.lineEnd;
+      s.cursor = p;
+      if (p == s.lineEnd) {
+        if (s.newlineGiven) break;
+        ++s.menuLine;
+        ++s.builtinLine;
+        const char* line = s.builtin[s.builtinLine];
+        s.cursor = line;
+        s.lineEnd = line != nullptr ? line + std::strlen(line) : nullptr;
+        if (line != nullptr) continue;
+        t = Token{};
+        return;
+      }
+      // The token's text keeps its room for the next one.
+      t.kind = Tok::kEnd;
+      t.text.clear();
+      t.keyword = -1;
+      t.integer = 0;
+      t.real = 0.0;
+      t.variable = -1;
+      if (LineToken(s, t)) return;
+      break;
+    }
+  }
+  t = s.range ? RangeToken() : CharToken();
+}
+
+Token NextToken() {
+  Token t;
+  NextToken(t);
+  return t;
+}
+
 void PushInclude(const std::string& name) {
   const auto env = [](const char* var) { return platform::GetEnvironment(var).value_or(std::string()); };
   const std::string candidates[] = {env("VANTO_WRK") + "\\" + name, env("VANTO_MAIN") + "\\inc\\" + name,
@@ -435,8 +613,10 @@ void ResetScan() {
 
 int FindVariable(const std::string& name) {
   const auto& vars = state.variables;
+  const std::size_t n = name.size();
   for (std::size_t i = 0; i < vars.size(); ++i) {
-    if (SameNoCase(vars[i].name, name)) return static_cast<int>(i);
+    const std::string& v = vars[i].name;
+    if (v.size() == n && SameNoCase(v, name)) return static_cast<int>(i);
   }
   return -1;
 }

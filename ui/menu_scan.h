@@ -105,6 +105,8 @@ consteval int Keyword(std::string_view word) {
 
 ScanState& Scan();
 Token NextToken();
+// The same into T, whose text keeps its room.
+void NextToken(Token& t);
 const char* KeywordName(int index);
 int KeywordIndex(const char* word);
 void PushInclude(const std::string& name);

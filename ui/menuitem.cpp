@@ -3,6 +3,8 @@
 #include "ui/menuitem.h"
 
 #include <cmath>
+#include <type_traits>
+#include <utility>
 
 #include "ui/item_class.h"
 #include "ui/items.h"
@@ -152,12 +154,27 @@ std::string WxTtyNormalise(bool upper, StrArg text) {
 
 // ---- Construction and links ---------------------------------------------------------
 
-const WxItemClass* WxClassOf(int32_t type) {
+namespace {
+
+const WxItemClass* ClassOfFamilies(int32_t type) {
   for (auto family :
        {WxMenuFamilyClass, WxDialogFamilyClass, WxFieldFamilyClass, WxListFamilyClass, WxChoiceFamilyClass}) {
     if (const WxItemClass* c = family(type)) return c;
   }
   return nullptr;
+}
+
+}  // namespace
+
+const WxItemClass* WxClassOf(int32_t type) {
+  // The families' answers for the type codes, asked once.
+  static const auto kByType = [] {
+    std::array<const WxItemClass*, kWxMenuItemTypeCount> rows{};
+    for (int32_t t = 0; t < kWxMenuItemTypeCount; ++t) rows[static_cast<std::size_t>(t)] = ClassOfFamilies(t);
+    return rows;
+  }();
+  if (type >= 0 && type < kWxMenuItemTypeCount) return kByType[static_cast<std::size_t>(type)];
+  return ClassOfFamilies(type);
 }
 
 void WxSetWindowSlotsHook(WxWindowSlotsHook hook) { State().windowSlots = hook; }
@@ -283,34 +300,25 @@ uint64_t WxOwnAttribs(int32_t type) {
   return c != nullptr ? c->own : 0;
 }
 
-int WxMenuItemSetAttrib(WxMenuItem* item, int32_t attribute, const WxAttrValue& value) {
-  if (item == nullptr) return 0;
-  const WxItemClass* c = WxClassOf(item->type);
-  if (c == nullptr || c->set == nullptr) {
-    ReportIllegal("WxMenuItemSetAttrib", item);
-    return 0;
-  }
-  if (attribute < 0 || attribute >= kWxAttribCount) return 0;
-  const uint64_t bit = uint64_t{1} << attribute;
-  if (((c->common | c->own) & bit) == 0) return 0;
-  const int r = c->set(item, attribute, value);
-  if (r != kWxPassToCommon) return r;
-  return (c->common & bit) != 0 ? WxMenuItemSetCommon(item, attribute, value) : 0;
-}
+namespace {
 
-int WxMenuItemSetCommon(WxMenuItem* item, int32_t a, const WxAttrValue& value) {
+// The common part's setter; VALUE is moved from when TAKE is set.
+template <bool kTake>
+int SetCommonOf(WxMenuItem* item, int32_t a, std::conditional_t<kTake, WxAttrValue&, const WxAttrValue&> value) {
   if (item == nullptr) return 0;
   if (auto member = TextMember(a)) {
-    const auto* text = WxValueAs<std::string>(value);
+    auto* text = std::get_if<std::string>(&value);
     if (text == nullptr) return 0;
-    item->*member = *text;
+    if constexpr (kTake) item->*member = std::move(*text);
+    else item->*member = *text;
     return 1;
   }
   if (auto member = ListMember(a)) {
-    const auto* list = WxValueAs<StrList>(value);
+    auto* list = std::get_if<StrList>(&value);
     if (list == nullptr) return 0;
-    item->*member = *list;
-    if (a == kAttIfFlag) WxListNoteFlagNames(*list);
+    if constexpr (kTake) item->*member = std::move(*list);
+    else item->*member = *list;
+    if (a == kAttIfFlag) WxListNoteFlagNames(item->*member);
     return 1;
   }
   if (auto member = IntMember(a)) {
@@ -326,6 +334,37 @@ int WxMenuItemSetCommon(WxMenuItem* item, int32_t a, const WxAttrValue& value) {
     return 1;
   }
   return 0;
+}
+
+template <bool kTake>
+int SetAttribOf(WxMenuItem* item, int32_t attribute,
+                std::conditional_t<kTake, WxAttrValue&, const WxAttrValue&> value) {
+  if (item == nullptr) return 0;
+  const WxItemClass* c = WxClassOf(item->type);
+  if (c == nullptr || c->set == nullptr) {
+    ReportIllegal("WxMenuItemSetAttrib", item);
+    return 0;
+  }
+  if (attribute < 0 || attribute >= kWxAttribCount) return 0;
+  const uint64_t bit = uint64_t{1} << attribute;
+  if (((c->common | c->own) & bit) == 0) return 0;
+  const int r = c->set(item, attribute, value);
+  if (r != kWxPassToCommon) return r;
+  return (c->common & bit) != 0 ? SetCommonOf<kTake>(item, attribute, value) : 0;
+}
+
+}  // namespace
+
+int WxMenuItemSetAttrib(WxMenuItem* item, int32_t attribute, const WxAttrValue& value) {
+  return SetAttribOf<false>(item, attribute, value);
+}
+
+int WxMenuItemSetAttrib(WxMenuItem* item, int32_t attribute, WxAttrValue&& value) {
+  return SetAttribOf<true>(item, attribute, value);
+}
+
+int WxMenuItemSetCommon(WxMenuItem* item, int32_t a, const WxAttrValue& value) {
+  return SetCommonOf<false>(item, a, value);
 }
 
 int WxMenuItemGetAttrib(const WxMenuItem* item, int32_t attribute, WxAttrValue& result) {

@@ -239,6 +239,9 @@ void WxFillWindowSlots(WxMenuItem* item);
 
 // 1 when the item's type takes the attribute, 0 when it refuses it.
 int WxMenuItemSetAttrib(WxMenuItem* item, int32_t attribute, const WxAttrValue& value);
+// The same, moving a text or text list that the common part keeps out of
+// VALUE instead of copying it.
+int WxMenuItemSetAttrib(WxMenuItem* item, int32_t attribute, WxAttrValue&& value);
 int WxMenuItemSetCommon(WxMenuItem* item, int32_t attribute, const WxAttrValue& value);
 // 1 with the stored value (a copy) in result, 0 when not answered.
 int WxMenuItemGetAttrib(const WxMenuItem* item, int32_t attribute, WxAttrValue& result);

@@ -13,7 +13,8 @@
 namespace korvel {
 namespace print {
 
-State& S() { return ModuleState<State, Lifetime::Program, ResetLayer::Foundation, ResetPrintState>::Get(); }
+using PrintStore = ModuleState<State, Lifetime::Program, ResetLayer::Foundation, ResetPrintState>;
+State& S() { return PrintStore::Get(); }
 
 int OpenDeviceFile(int device) {
   Device& d = DeviceAt(device);
@@ -70,8 +71,11 @@ void ResetDeviceSlot(Device& d) {
 
 void PTINIT(int dumpUnit, int& status) {
   if (!PrintPagesReady()) INIOPT();
+  // A state made by this call is the initial one already: the large record
+  // is not made a second time to be copied over it.
+  const bool made = !PrintStore::Built();
   State& s = S();
-  s = State{};
+  if (!made) s = State{};
   s.dumpUnit = dumpUnit;
   for (Device& d : s.devices) ResetDeviceSlot(d);
   for (Field& f : s.fields) f.props[0] = -1;

@@ -7,15 +7,26 @@ namespace korvel {
 void CHRWRD(std::span<std::int32_t> words, std::string_view text, int nwords) {
   if (nwords < 1) return;
   const std::size_t count = std::min(static_cast<std::size_t>(nwords), words.size());
-  for (std::size_t w = 0; w < count; ++w) {
+  // Words whose four characters are all in the text, then the word the text
+  // ends in, filled with blanks, then words of blanks.
+  const std::size_t whole = std::min(count, text.size() / 4);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  for (std::size_t w = 0; w < whole; ++w, in += 4) {
+    const std::uint32_t word = (std::uint32_t{in[0]} << 24) | (std::uint32_t{in[1]} << 16) |
+                               (std::uint32_t{in[2]} << 8) | std::uint32_t{in[3]};
+    words[w] = static_cast<std::int32_t>(word & 0x7F7F7F7Fu);
+  }
+  std::size_t w = whole;
+  if (w < count && 4 * w < text.size()) {
     std::uint32_t word = 0;
     for (std::size_t b = 0; b < 4; ++b) {
       const std::size_t i = w * 4 + b;
       const unsigned char c = i < text.size() ? static_cast<unsigned char>(text[i]) : ' ';
       word = (word << 8) | (c & 0x7Fu);
     }
-    words[w] = static_cast<std::int32_t>(word);
+    words[w++] = static_cast<std::int32_t>(word);
   }
+  for (; w < count; ++w) words[w] = 0x20202020;
 }
 
 void WRDCHR(std::span<char> text, std::span<const std::int32_t> words, int nwords) {

@@ -8,9 +8,11 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "session/program.h"
+#include "tests/support/golden.h"
 #include "tests/support/korvel_run.h"
 #include "tests/ui/ui_test_env.h"
 #include "ui/dialogue.h"
@@ -221,6 +223,28 @@ TEST_F(MenuTree, EveryIncludedTemplateFormsItsCodePrefix) {
   EXPECT_EQ(lists["Mem+Fil"], "KVSELE");
   EXPECT_EQ(lists["SNCrvDOE+Fil"], "ZUCLST");
   EXPECT_EQ(lists["SnCrv+Fil"], "KVCLST");
+}
+
+// The whole tree the text makes, item by item in order (type, labels and
+// every attribute read back, then each item's record class and the operation
+// slots it fills), against the record made when the text last changed: a
+// change to the reading or the building of a description that moves any item
+// or value shows here. After a deliberate change to the text, the record is
+// made anew with KORVEL_UPDATE_GOLDEN set.
+TEST_F(MenuTree, IsTheTreeOfItsRecord) {
+  ASSERT_NE(bar_, nullptr);
+  std::string classes;
+  const auto walk = [&](const auto& self, const WxMenuItem* item, int depth) -> void {
+    const WxItemOps& o = item->ops;
+    const WxItemOp slots[] = {o.getFromWin, o.itemToAi, o.aiToItem, o.vecAiToItem, o.putToWin,
+                              o.fillWin,    o.create,   o.update,   o.hide};
+    std::string filled;
+    for (WxItemOp op : slots) filled += op != nullptr ? '1' : '0';
+    classes += std::string(static_cast<std::size_t>(depth) * 2, ' ') + typeid(*item).name() + " " + filled + "\n";
+    for (const WxMenuItem* c = item->child; c != nullptr; c = c->next) self(self, c, depth + 1);
+  };
+  walk(walk, root_, 0);
+  testing::ExpectGolden(WxMenuTreeDump(root_) + "\n" + classes, testing::DataPath("korvel_menu_tree.txt"));
 }
 
 TEST_F(MenuTree, FlagsEnableTheFileEntriesAndTheAssignMenuInTurn) {

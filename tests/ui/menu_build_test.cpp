@@ -72,7 +72,12 @@ TEST_F(MenuBuildTest, BuiltinLinesScanAsTheSameTextInAFile) {
       {"\tName\r = 4 + -2 \"a\" \"b\"", "Bounds [0:10] <1.5:*> (*:2]", "x.y 1.e+3 2E-2"},
       {"unclosed \"ab\"\" rest", "\"ab\"cd", "next \"say \"\"hi\"\"\" menubar MenuBar  "},
       {"A:", "  #include \"fixture_inc.mnu\"", "after # stray", "#INCLUDE \"fixture_inc.mnu\" tail"},
-      {"%", "", "   ", "W"}};
+      {"%", "", "   ", "W"},
+      // Words, numbers and strings at the ends of lines and next to other
+      // tokens, keywords in another case, words longer than any keyword.
+      {"B: pushbutton PushButton PushButton12", "VeryLongWordOfTwentyOne HLB hlb Hlb",
+       "123456789012345678901234 12abc 7E5 007 12", "\"x\"\"\"", "\"end\"", "Text\"a\"12{}(),=+-Label", "\"q\"\"",
+       "\"\"\"\" tail"}};
   for (const auto& lines : texts) {
     std::vector<const char*> builtin;
     std::string file;
