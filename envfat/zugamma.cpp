@@ -8,6 +8,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/numerics/quadrature.h"
 
 namespace korvel {
@@ -122,29 +126,31 @@ void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool 
   double term1 = 1.0, term2 = 1.0;
   bool more1 = in1, more2 = in2;
   int n = 1;
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__SSE2__)
   // While both go on, both in one vector of two doubles: each lane the
   // products, quotients and sums of its own series. The first test that
   // stops a lane ends the vector; the other lane goes on alone below.
   if (more1 && more2) {
-    typedef double Two __attribute__((vector_size(16)));
-    typedef long long TwoMask __attribute__((vector_size(16)));
-    const Two a = {A1, A2}, x = {X, X};
-    Two sers = {1.0, 1.0}, terms = {1.0, 1.0};
-    for (; n <= 200; ++n) {
-      const double dn = n;
-      terms = terms * (x / (a + dn));
-      sers = sers + terms;
-      const TwoMask stop = (terms < 1e-4 * sers) | (terms < 1e-35);
-      if (__builtin_expect((stop[0] | stop[1]) != 0, 0)) {
-        more1 = stop[0] == 0, more2 = stop[1] == 0;
+    const __m128d one = _mm_set1_pd(1.0), x = _mm_set1_pd(X);
+    const __m128d tolerance = _mm_set1_pd(1e-4), tiny = _mm_set1_pd(1e-35);
+    __m128d sers = one, terms = one;
+    // A + n, stepped by 1: A is a whole or half number below 22 here, so
+    // that every step is exact and gives A + n as the sum would.
+    __m128d den = _mm_add_pd(_mm_set_pd(A2, A1), one);
+    for (; n <= 200; ++n, den = _mm_add_pd(den, one)) {
+      terms = _mm_mul_pd(terms, _mm_div_pd(x, den));
+      sers = _mm_add_pd(sers, terms);
+      const int stop =
+          _mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(terms, _mm_mul_pd(tolerance, sers)), _mm_cmplt_pd(terms, tiny)));
+      if (__builtin_expect(stop != 0, 0)) {
+        more1 = (stop & 1) == 0, more2 = (stop & 2) == 0;
         break;
       }
     }
     if (n > 200) more1 = more2 = false;
     ++n;
-    term1 = terms[0], term2 = terms[1];
-    ser1 = sers[0], ser2 = sers[1];
+    term1 = _mm_cvtsd_f64(terms), term2 = _mm_cvtsd_f64(_mm_unpackhi_pd(terms, terms));
+    ser1 = _mm_cvtsd_f64(sers), ser2 = _mm_cvtsd_f64(_mm_unpackhi_pd(sers, sers));
   }
 #endif
   // Each series still going, on its own, term for term as above.
@@ -405,6 +411,16 @@ void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<doub
   const double amax = std::max(A1, A2) - 1.0;
   // Likewise the middle range, inside the range check wherever the series'
   // is (a at most 20).
+  // Beyond X = 25 an X so large that X - (A - 1) ln X passes the limit
+  // for both arguments, by a bound above ln X from the exponent of X
+  // (ln X < (e + 1) ln 2 for X below 2**(e + 1)) with room for the
+  // roundings: both values are out of range, found without the logarithm.
+  const double amin = std::min(A1, A2) - 1.0;
+  const auto beyond = [&](double x) {
+    const int e = std::ilogb(x);
+    return x - amax * (static_cast<double>(e + 1) * 0.6931471805599453) > kExponentLimit + 1e-6 * x &&
+           x - amin * (static_cast<double>(e + 1) * 0.6931471805599453) > kExponentLimit + 1e-6 * x;
+  };
   const auto all = [&](auto series, auto laguerre) {
     for (size_t i = 0; i < n; ++i) {
       const double x = X[i];
@@ -412,6 +428,9 @@ void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<doub
         series(A1, A2, k1, k2, x, std::exp(-x), true, true, pair, G1[i], S1[i], G2[i], S2[i]);
       } else if (x > 5.0 && x <= 25.0 && 83.0 * x >= amax) {
         laguerre(k1, k2, x, std::exp(-x), true, true, G1[i], S1[i], G2[i], S2[i]);
+      } else if (x > 200.0 && x < 1e300 && amin >= 0.0 && beyond(x)) {
+        G1[i] = 0.0, S1[i] = 3;
+        G2[i] = 0.0, S2[i] = 3;
       } else {
         ZudgicPair(A1, A2, x, G1[i], S1[i], G2[i], S2[i]);
       }

@@ -61,7 +61,8 @@ void IncompleteGammaError(int status) {
 // where ZUDGIC gave up on an argument it takes, a value past the range taken
 // as 0 (STATUS stays 3), then the reporting. False after a reported failure.
 bool SettleGamma(double a, double x, double& value, int& status) {
-  if (status == 3 && a <= kLargestGammaArgument) KvUpperGamma(a, x, value, status);
+  // Beyond X = 25 the second try gives up as ZUDGIC did (see KvUpperGamma).
+  if (status == 3 && a <= kLargestGammaArgument && !(x > 25.0)) KvUpperGamma(a, x, value, status);
   if (status == 3) {
     value = 0.0;
   } else if (status != 0) {
