@@ -192,6 +192,35 @@ void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, doubl
   // The powers are formed node by node in HalfIntegerPower's order of
   // products, a whole array of nodes per step.
   const LaguerreRule& rule = Laguerre();
+  if constexpr (K1 >= 0 && K2 >= 0) {
+    // Half powers fixed at compile time: each node's two powers from one
+    // square root, in HalfIntegerPower's order of products (spelled out),
+    // the terms of all nodes first, then the sums in ZUDGIC's order.
+    double term1[kLaguerreNodes], term2[kLaguerreNodes];
+    for (int i = 0; i < kLaguerreNodes; ++i) {
+      const double y = rule.t[i] + X;
+      const double r = std::sqrt(y);
+      term1[i] = rule.w[i] * HalfIntegerPowerOfRoot(y, r, K1);
+      term2[i] = rule.w[i] * HalfIntegerPowerOfRoot(y, r, K2);
+    }
+    double sum1 = 0.0, sum2 = 0.0;
+    bool over1 = false, over2 = false;
+    for (int i = 0; i < kLaguerreNodes; ++i) {
+      over1 = over1 || term1[i] > kTermLimit;
+      over2 = over2 || term2[i] > kTermLimit;
+      sum1 += term1[i];
+      sum2 += term2[i];
+    }
+    if (in1) {
+      G1 = over1 ? 0.0 : ex * sum1;
+      S1 = over1 ? 3 : 0;
+    }
+    if (in2) {
+      G2 = over2 ? 0.0 : ex * sum2;
+      S2 = over2 ? 3 : 0;
+    }
+    return;
+  }
   double y[kLaguerreNodes], r[kLaguerreNodes], p1[kLaguerreNodes], p2[kLaguerreNodes], base[kLaguerreNodes];
   for (int i = 0; i < kLaguerreNodes; ++i) {
     y[i] = rule.t[i] + X;
