@@ -78,6 +78,21 @@ inline double HalfIntegerPowerOfRoot(double y, double r, int k) {
   return p;
 }
 
+#if defined(__SSE2__)
+// HalfIntegerPowerOfRoot of K fixed at compile time for both lanes of Y
+// and R: the same products in the same order.
+template <int K>
+inline __m128d HalfPowerOfRoot(__m128d y, __m128d r) {
+  __m128d p = (K & 1) != 0 ? r : _mm_set1_pd(1.0);
+  __m128d base = y;
+  for (int n = K >> 1; n > 0; n >>= 1) {
+    if ((n & 1) != 0) p = _mm_mul_pd(p, base);
+    base = _mm_mul_pd(base, base);
+  }
+  return p;
+}
+#endif
+
 // The complete gamma function of the series branch, kept for the arguments
 // asked last: a damage evaluation asks the same one or two arguments (the
 // segments of one S-N curve) for sea state after sea state.
@@ -196,20 +211,40 @@ void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, doubl
     // Half powers fixed at compile time: each node's two powers from one
     // square root, in HalfIntegerPower's order of products (spelled out),
     // the terms of all nodes first, then the sums in ZUDGIC's order.
+    // Two nodes at a time in a vector of two doubles where there is one:
+    // each lane the same operations.
     double term1[kLaguerreNodes], term2[kLaguerreNodes];
-    for (int i = 0; i < kLaguerreNodes; ++i) {
+    bool over1 = false, over2 = false;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d x = _mm_set1_pd(X), limit = _mm_set1_pd(kTermLimit);
+    __m128d high1 = _mm_setzero_pd(), high2 = _mm_setzero_pd();
+    for (; i + 2 <= kLaguerreNodes; i += 2) {
+      const __m128d y = _mm_add_pd(_mm_loadu_pd(rule.t.data() + i), x);
+      const __m128d r = _mm_sqrt_pd(y);
+      const __m128d w = _mm_loadu_pd(rule.w.data() + i);
+      const __m128d t1 = _mm_mul_pd(w, HalfPowerOfRoot<K1>(y, r));
+      const __m128d t2 = _mm_mul_pd(w, HalfPowerOfRoot<K2>(y, r));
+      _mm_storeu_pd(term1 + i, t1);
+      _mm_storeu_pd(term2 + i, t2);
+      high1 = _mm_or_pd(high1, _mm_cmpgt_pd(t1, limit));
+      high2 = _mm_or_pd(high2, _mm_cmpgt_pd(t2, limit));
+    }
+    over1 = _mm_movemask_pd(high1) != 0;
+    over2 = _mm_movemask_pd(high2) != 0;
+#endif
+    for (; i < kLaguerreNodes; ++i) {
       const double y = rule.t[i] + X;
       const double r = std::sqrt(y);
       term1[i] = rule.w[i] * HalfIntegerPowerOfRoot(y, r, K1);
       term2[i] = rule.w[i] * HalfIntegerPowerOfRoot(y, r, K2);
-    }
-    double sum1 = 0.0, sum2 = 0.0;
-    bool over1 = false, over2 = false;
-    for (int i = 0; i < kLaguerreNodes; ++i) {
       over1 = over1 || term1[i] > kTermLimit;
       over2 = over2 || term2[i] > kTermLimit;
-      sum1 += term1[i];
-      sum2 += term2[i];
+    }
+    double sum1 = 0.0, sum2 = 0.0;
+    for (int j = 0; j < kLaguerreNodes; ++j) {
+      sum1 += term1[j];
+      sum2 += term2[j];
     }
     if (in1) {
       G1 = over1 ? 0.0 : ex * sum1;
