@@ -155,8 +155,10 @@ void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool 
     for (; n <= 200; ++n, den = _mm_add_pd(den, one)) {
       terms = _mm_mul_pd(terms, _mm_div_pd(x, den));
       sers = _mm_add_pd(sers, terms);
-      const int stop =
-          _mm_movemask_pd(_mm_or_pd(_mm_cmplt_pd(terms, _mm_mul_pd(tolerance, sers)), _mm_cmplt_pd(terms, tiny)));
+      // term < 1e-4 ser or term < 1e-35 as one test against the larger of
+      // the two, which is 1e-35 when 1e-4 ser is not a number (the second
+      // operand of the maximum is taken then).
+      const int stop = _mm_movemask_pd(_mm_cmplt_pd(terms, _mm_max_pd(_mm_mul_pd(tolerance, sers), tiny)));
       if (__builtin_expect(stop != 0, 0)) {
         more1 = (stop & 1) == 0, more2 = (stop & 2) == 0;
         break;
