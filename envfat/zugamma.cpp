@@ -296,6 +296,22 @@ void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, doubl
   }
 }
 
+// The asymptotic range of ZudgicPair (X > 25) for the arguments inside the
+// range check (IN1, IN2) of half powers K1 and K2, EX = exp(-X).
+void PairAsymptotic(double A1, double A2, int k1, int k2, double X, double ex, bool in1, bool in2, double& G1, int& S1,
+                    double& G2, int& S2) {
+  const double rx = std::sqrt(X);
+  const auto asymptotic = [&](double A, int k, double& GIC, int& STATUS) {
+    const double a1 = A - 1.0;
+    const double a2 = A - 2.0;
+    const double a3 = A - 3.0;
+    GIC = ex * HalfIntegerPowerOfRoot(X, rx, k) * (1.0 + a1 / X + a1 * a2 / (X * X) + a1 * a2 * a3 / (X * X * X));
+    STATUS = 0;
+  };
+  if (in1) asymptotic(A1, k1, G1, S1);
+  if (in2) asymptotic(A2, k2, G2, S2);
+}
+
 // The complete gammas of the pair asked last, as MemoisedGamma gives them: a
 // damage evaluation asks one pair sea state after sea state.
 PairGammas& PairGammasOf(double A1, double A2) {
@@ -443,16 +459,7 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
   }
   const double ex = std::exp(-X);
   if (X > 25.0) {
-    const double rx = std::sqrt(X);
-    const auto asymptotic = [&](double A, int k, double& GIC, int& STATUS) {
-      const double a1 = A - 1.0;
-      const double a2 = A - 2.0;
-      const double a3 = A - 3.0;
-      GIC = ex * HalfIntegerPowerOfRoot(X, rx, k) * (1.0 + a1 / X + a1 * a2 / (X * X) + a1 * a2 * a3 / (X * X * X));
-      STATUS = 0;
-    };
-    if (in1) asymptotic(A1, k1, G1, S1);
-    if (in2) asymptotic(A2, k2, G2, S2);
+    PairAsymptotic(A1, A2, k1, k2, X, ex, in1, in2, G1, S1, G2, S2);
     return;
   }
   if (X <= 5.0) {
@@ -476,7 +483,7 @@ void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<doub
   const PairGammas& pair = PairGammasOf(A1, A2);
   const double amax = std::max(A1, A2) - 1.0;
   // Likewise the middle range, inside the range check wherever the series'
-  // is (a at most 20).
+  // is (a at most 20), and the asymptotic range up to X = 80.
   // Beyond X = 25 an X so large that X - (A - 1) ln X passes the limit
   // for both arguments, by a bound above ln X from the exponent of X
   // (ln X < (e + 1) ln 2 for X below 2**(e + 1)) with room for the
@@ -494,6 +501,8 @@ void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<doub
         series(A1, A2, k1, k2, x, std::exp(-x), true, true, pair, G1[i], S1[i], G2[i], S2[i]);
       } else if (x > 5.0 && x <= 25.0 && 83.0 * x >= amax) {
         laguerre(k1, k2, x, std::exp(-x), true, true, G1[i], S1[i], G2[i], S2[i]);
+      } else if (x > 25.0 && x <= 80.0 && 83.0 * x >= amax) {
+        PairAsymptotic(A1, A2, k1, k2, x, std::exp(-x), true, true, G1[i], S1[i], G2[i], S2[i]);
       } else if (x > 200.0 && x < 1e300 && amin >= 0.0 && beyond(x)) {
         G1[i] = 0.0, S1[i] = 3;
         G2[i] = 0.0, S2[i] = 3;
