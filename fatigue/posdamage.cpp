@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <map>
@@ -649,8 +650,8 @@ void Worst(const KvPosition& POS, KvWorstSeaState& WORST) {
     float* sumd = sums.data();
     float* sumc = sumd + std::max(nsc, 0);
     for (int d = 0; d < nwadir; ++d) {
-      const float* ds = dsea + static_cast<ptrdiff_t>(d) * nsc;
-      const float* cs = csea + static_cast<ptrdiff_t>(d) * nsc;
+      const float* ds = dsea + static_cast<std::ptrdiff_t>(d) * nsc;
+      const float* cs = csea + static_cast<std::ptrdiff_t>(d) * nsc;
       for (int cell = 0; cell < nsc; ++cell) {
         sumd[cell] += ds[cell];
         sumc[cell] += cs[cell];
