@@ -6,7 +6,8 @@
 // evaluation (a logarithm and an exponential per Laguerre node, the complete
 // gamma made anew on every series call) times the same arguments, kept here
 // as the peer; the benchmark prints the ratio and the largest relative
-// difference of the values.
+// difference of the values. Then the pair of a two-slope curve over a series
+// of sea states (ZudgicPairs) against two ZUDGIC calls at each x.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -134,10 +135,58 @@ void Compare() {
       now * 1e9, former * 1e9, former / now, worst);
 }
 
+// The pair of a two-slope curve over a series of sea states, as the damage
+// asks it: ZudgicPairs at 1,872 values of x from 0.05 to 1000 (every range,
+// and past the range beyond about 97), against two ZUDGIC calls at each x
+// (the peer, best of five each); prints the ratio and the largest relative
+// difference of the values computed by both.
+void ComparePairs() {
+  const size_t n = 1872;
+  std::vector<double> xs(n), g1(n), g2(n);
+  std::vector<int> s1(n), s2(n);
+  for (size_t i = 0; i < n; ++i) xs[i] = 0.05 * std::pow(20000.0, static_cast<double>(i) / (n - 1));
+  auto time = [&](auto f) {
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+      const auto start = std::chrono::steady_clock::now();
+      for (int rep = 0; rep < 50; ++rep) {
+        f();
+        benchmark::DoNotOptimize(g1.data());
+        benchmark::DoNotOptimize(g2.data());
+      }
+      best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    return best / (50.0 * static_cast<double>(n));
+  };
+  const double pairs = time([&] { korvel::ZudgicPairs(3.5, 2.5, xs, g1, s1, g2, s2); });
+  const double calls = time([&] {
+    for (size_t i = 0; i < n; ++i) {
+      korvel::ZUDGIC(3.5, xs[i], g1[i], s1[i]);
+      korvel::ZUDGIC(2.5, xs[i], g2[i], s2[i]);
+    }
+  });
+  std::vector<double> r1(n), r2(n);
+  std::vector<int> t1(n), t2(n);
+  korvel::ZudgicPairs(3.5, 2.5, xs, g1, s1, g2, s2);
+  double worst = 0.0;
+  for (size_t i = 0; i < n; ++i) {
+    korvel::ZUDGIC(3.5, xs[i], r1[i], t1[i]);
+    korvel::ZUDGIC(2.5, xs[i], r2[i], t2[i]);
+    if (s1[i] != t1[i] || s2[i] != t2[i]) worst = 1.0;
+    if (s1[i] == 0 && r1[i] != 0.0) worst = std::max(worst, std::abs(g1[i] / r1[i] - 1.0));
+    if (s2[i] == 0 && r2[i] != 0.0) worst = std::max(worst, std::abs(g2[i] / r2[i] - 1.0));
+  }
+  std::printf(
+      "ZudgicPairs over a series of sea states: %.1f ns an x, two ZUDGIC calls %.1f ns: %.2fx faster; "
+      "largest relative difference %.2e\n",
+      pairs * 1e9, calls * 1e9, calls / pairs, worst);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Compare();
+  ComparePairs();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -8,6 +8,10 @@
 #include <array>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "foundation/numerics/quadrature.h"
 
 namespace korvel {
@@ -74,6 +78,21 @@ inline double HalfIntegerPowerOfRoot(double y, double r, int k) {
   return p;
 }
 
+#if defined(__SSE2__)
+// HalfIntegerPowerOfRoot of K fixed at compile time for both lanes of Y
+// and R: the same products in the same order.
+template <int K>
+inline __m128d HalfPowerOfRoot(__m128d y, __m128d r) {
+  __m128d p = (K & 1) != 0 ? r : _mm_set1_pd(1.0);
+  __m128d base = y;
+  for (int n = K >> 1; n > 0; n >>= 1) {
+    if ((n & 1) != 0) p = _mm_mul_pd(p, base);
+    base = _mm_mul_pd(base, base);
+  }
+  return p;
+}
+#endif
+
 // The complete gamma function of the series branch, kept for the arguments
 // asked last: a damage evaluation asks the same one or two arguments (the
 // segments of one S-N curve) for sea state after sea state.
@@ -122,29 +141,33 @@ void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool 
   double term1 = 1.0, term2 = 1.0;
   bool more1 = in1, more2 = in2;
   int n = 1;
-#if defined(__GNUC__) && !defined(__clang__)
+#if defined(__SSE2__)
   // While both go on, both in one vector of two doubles: each lane the
   // products, quotients and sums of its own series. The first test that
   // stops a lane ends the vector; the other lane goes on alone below.
   if (more1 && more2) {
-    typedef double Two __attribute__((vector_size(16)));
-    typedef long long TwoMask __attribute__((vector_size(16)));
-    const Two a = {A1, A2}, x = {X, X};
-    Two sers = {1.0, 1.0}, terms = {1.0, 1.0};
-    for (; n <= 200; ++n) {
-      const double dn = n;
-      terms = terms * (x / (a + dn));
-      sers = sers + terms;
-      const TwoMask stop = (terms < 1e-4 * sers) | (terms < 1e-35);
-      if (__builtin_expect((stop[0] | stop[1]) != 0, 0)) {
-        more1 = stop[0] == 0, more2 = stop[1] == 0;
+    const __m128d one = _mm_set1_pd(1.0), x = _mm_set1_pd(X);
+    const __m128d tolerance = _mm_set1_pd(1e-4), tiny = _mm_set1_pd(1e-35);
+    __m128d sers = one, terms = one;
+    // A + n, stepped by 1: A is a whole or half number below 22 here, so
+    // that every step is exact and gives A + n as the sum would.
+    __m128d den = _mm_add_pd(_mm_set_pd(A2, A1), one);
+    for (; n <= 200; ++n, den = _mm_add_pd(den, one)) {
+      terms = _mm_mul_pd(terms, _mm_div_pd(x, den));
+      sers = _mm_add_pd(sers, terms);
+      // term < 1e-4 ser or term < 1e-35 as one test against the larger of
+      // the two, which is 1e-35 when 1e-4 ser is not a number (the second
+      // operand of the maximum is taken then).
+      const int stop = _mm_movemask_pd(_mm_cmplt_pd(terms, _mm_max_pd(_mm_mul_pd(tolerance, sers), tiny)));
+      if (__builtin_expect(stop != 0, 0)) {
+        more1 = (stop & 1) == 0, more2 = (stop & 2) == 0;
         break;
       }
     }
     if (n > 200) more1 = more2 = false;
     ++n;
-    term1 = terms[0], term2 = terms[1];
-    ser1 = sers[0], ser2 = sers[1];
+    term1 = _mm_cvtsd_f64(terms), term2 = _mm_cvtsd_f64(_mm_unpackhi_pd(terms, terms));
+    ser1 = _mm_cvtsd_f64(sers), ser2 = _mm_cvtsd_f64(_mm_unpackhi_pd(sers, sers));
   }
 #endif
   // Each series still going, on its own, term for term as above.
@@ -186,6 +209,55 @@ void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, doubl
   // The powers are formed node by node in HalfIntegerPower's order of
   // products, a whole array of nodes per step.
   const LaguerreRule& rule = Laguerre();
+  if constexpr (K1 >= 0 && K2 >= 0) {
+    // Half powers fixed at compile time: each node's two powers from one
+    // square root, in HalfIntegerPower's order of products (spelled out),
+    // the terms of all nodes first, then the sums in ZUDGIC's order.
+    // Two nodes at a time in a vector of two doubles where there is one:
+    // each lane the same operations.
+    double term1[kLaguerreNodes], term2[kLaguerreNodes];
+    bool over1 = false, over2 = false;
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128d x = _mm_set1_pd(X), limit = _mm_set1_pd(kTermLimit);
+    __m128d high1 = _mm_setzero_pd(), high2 = _mm_setzero_pd();
+    for (; i + 2 <= kLaguerreNodes; i += 2) {
+      const __m128d y = _mm_add_pd(_mm_loadu_pd(rule.t.data() + i), x);
+      const __m128d r = _mm_sqrt_pd(y);
+      const __m128d w = _mm_loadu_pd(rule.w.data() + i);
+      const __m128d t1 = _mm_mul_pd(w, HalfPowerOfRoot<K1>(y, r));
+      const __m128d t2 = _mm_mul_pd(w, HalfPowerOfRoot<K2>(y, r));
+      _mm_storeu_pd(term1 + i, t1);
+      _mm_storeu_pd(term2 + i, t2);
+      high1 = _mm_or_pd(high1, _mm_cmpgt_pd(t1, limit));
+      high2 = _mm_or_pd(high2, _mm_cmpgt_pd(t2, limit));
+    }
+    over1 = _mm_movemask_pd(high1) != 0;
+    over2 = _mm_movemask_pd(high2) != 0;
+#endif
+    for (; i < kLaguerreNodes; ++i) {
+      const double y = rule.t[i] + X;
+      const double r = std::sqrt(y);
+      term1[i] = rule.w[i] * HalfIntegerPowerOfRoot(y, r, K1);
+      term2[i] = rule.w[i] * HalfIntegerPowerOfRoot(y, r, K2);
+      over1 = over1 || term1[i] > kTermLimit;
+      over2 = over2 || term2[i] > kTermLimit;
+    }
+    double sum1 = 0.0, sum2 = 0.0;
+    for (int j = 0; j < kLaguerreNodes; ++j) {
+      sum1 += term1[j];
+      sum2 += term2[j];
+    }
+    if (in1) {
+      G1 = over1 ? 0.0 : ex * sum1;
+      S1 = over1 ? 3 : 0;
+    }
+    if (in2) {
+      G2 = over2 ? 0.0 : ex * sum2;
+      S2 = over2 ? 3 : 0;
+    }
+    return;
+  }
   double y[kLaguerreNodes], r[kLaguerreNodes], p1[kLaguerreNodes], p2[kLaguerreNodes], base[kLaguerreNodes];
   for (int i = 0; i < kLaguerreNodes; ++i) {
     y[i] = rule.t[i] + X;
@@ -222,6 +294,22 @@ void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, doubl
     G2 = over2 ? 0.0 : ex * sum2;
     S2 = over2 ? 3 : 0;
   }
+}
+
+// The asymptotic range of ZudgicPair (X > 25) for the arguments inside the
+// range check (IN1, IN2) of half powers K1 and K2, EX = exp(-X).
+void PairAsymptotic(double A1, double A2, int k1, int k2, double X, double ex, bool in1, bool in2, double& G1, int& S1,
+                    double& G2, int& S2) {
+  const double rx = std::sqrt(X);
+  const auto asymptotic = [&](double A, int k, double& GIC, int& STATUS) {
+    const double a1 = A - 1.0;
+    const double a2 = A - 2.0;
+    const double a3 = A - 3.0;
+    GIC = ex * HalfIntegerPowerOfRoot(X, rx, k) * (1.0 + a1 / X + a1 * a2 / (X * X) + a1 * a2 * a3 / (X * X * X));
+    STATUS = 0;
+  };
+  if (in1) asymptotic(A1, k1, G1, S1);
+  if (in2) asymptotic(A2, k2, G2, S2);
 }
 
 // The complete gammas of the pair asked last, as MemoisedGamma gives them: a
@@ -371,16 +459,7 @@ void ZudgicPair(double A1, double A2, double X, double& G1, int& S1, double& G2,
   }
   const double ex = std::exp(-X);
   if (X > 25.0) {
-    const double rx = std::sqrt(X);
-    const auto asymptotic = [&](double A, int k, double& GIC, int& STATUS) {
-      const double a1 = A - 1.0;
-      const double a2 = A - 2.0;
-      const double a3 = A - 3.0;
-      GIC = ex * HalfIntegerPowerOfRoot(X, rx, k) * (1.0 + a1 / X + a1 * a2 / (X * X) + a1 * a2 * a3 / (X * X * X));
-      STATUS = 0;
-    };
-    if (in1) asymptotic(A1, k1, G1, S1);
-    if (in2) asymptotic(A2, k2, G2, S2);
+    PairAsymptotic(A1, A2, k1, k2, X, ex, in1, in2, G1, S1, G2, S2);
     return;
   }
   if (X <= 5.0) {
@@ -404,7 +483,17 @@ void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<doub
   const PairGammas& pair = PairGammasOf(A1, A2);
   const double amax = std::max(A1, A2) - 1.0;
   // Likewise the middle range, inside the range check wherever the series'
-  // is (a at most 20).
+  // is (a at most 20), and the asymptotic range up to X = 80.
+  // Beyond X = 25 an X so large that X - (A - 1) ln X passes the limit
+  // for both arguments, by a bound above ln X from the exponent of X
+  // (ln X < (e + 1) ln 2 for X below 2**(e + 1)) with room for the
+  // roundings: both values are out of range, found without the logarithm.
+  const double amin = std::min(A1, A2) - 1.0;
+  const auto beyond = [&](double x) {
+    const int e = std::ilogb(x);
+    return x - amax * (static_cast<double>(e + 1) * 0.6931471805599453) > kExponentLimit + 1e-6 * x &&
+           x - amin * (static_cast<double>(e + 1) * 0.6931471805599453) > kExponentLimit + 1e-6 * x;
+  };
   const auto all = [&](auto series, auto laguerre) {
     for (size_t i = 0; i < n; ++i) {
       const double x = X[i];
@@ -412,6 +501,11 @@ void ZudgicPairs(double A1, double A2, std::span<const double> X, std::span<doub
         series(A1, A2, k1, k2, x, std::exp(-x), true, true, pair, G1[i], S1[i], G2[i], S2[i]);
       } else if (x > 5.0 && x <= 25.0 && 83.0 * x >= amax) {
         laguerre(k1, k2, x, std::exp(-x), true, true, G1[i], S1[i], G2[i], S2[i]);
+      } else if (x > 25.0 && x <= 80.0 && 83.0 * x >= amax) {
+        PairAsymptotic(A1, A2, k1, k2, x, std::exp(-x), true, true, G1[i], S1[i], G2[i], S2[i]);
+      } else if (x > 200.0 && x < 1e300 && amin >= 0.0 && beyond(x)) {
+        G1[i] = 0.0, S1[i] = 3;
+        G2[i] = 0.0, S2[i] = 3;
       } else {
         ZudgicPair(A1, A2, x, G1[i], S1[i], G2[i], S2[i]);
       }

@@ -61,7 +61,8 @@ void IncompleteGammaError(int status) {
 // where ZUDGIC gave up on an argument it takes, a value past the range taken
 // as 0 (STATUS stays 3), then the reporting. False after a reported failure.
 bool SettleGamma(double a, double x, double& value, int& status) {
-  if (status == 3 && a <= kLargestGammaArgument) KvUpperGamma(a, x, value, status);
+  // Beyond X = 25 the second try gives up as ZUDGIC did (see KvUpperGamma).
+  if (status == 3 && a <= kLargestGammaArgument && !(x > 25.0)) KvUpperGamma(a, x, value, status);
   if (status == 3) {
     value = 0.0;
   } else if (status != 0) {
@@ -463,7 +464,22 @@ void TwoSlopeSeries(const CurveConstants& curve, double ts, std::span<const floa
   const double* av = curve.av;
   ZudgicPairs(av[1], av[0], st.x, st.gic, st.st1, st.g0, st.st0);
   const int p0 = P0 > 0 ? P0 : curve.ipow[0], p1 = P1 > 0 ? P1 : curve.ipow[1], top = std::max(p0, p1);
+  const double inva0 = curve.inva[0], inva1 = curve.inva[1], gam = curve.gam;
   for (size_t i = 0; i < n; ++i) {
+    // Both values computed (the common case): the sum below without the
+    // settling, which leaves them as they are.
+    if (m0s[i] > tiny && st.st1[i] == 0 && st.st0[i] == 0) {
+      const double q = qs[i];
+      double qpow[13];
+      qpow[1] = q;
+      for (int k = 2; k <= top; ++k) qpow[k] = qpow[k - 1] * q;
+      double pair = 0.0;
+      pair += static_cast<double>(1.0f) * (qpow[p1] * inva1) * (gam - st.gic[i]);
+      pair += static_cast<double>(1.0f) * (qpow[p0] * inva0) * st.g0[i];
+      D[i] = static_cast<float>(nus[i] * ts * pair);
+      STATUS[i] = 0;
+      continue;
+    }
     D[i] = 0.0f;
     if (m0s[i] <= tiny) {
       STATUS[i] = -1;

@@ -4,8 +4,13 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "envfat/rainflow.h"
@@ -78,10 +83,28 @@ struct SeaStatePlan {
   std::vector<int32_t> slot;   // its combination and direction, (at / 5), in the packed moments
   std::vector<float> weight;   // its weight
   std::vector<int32_t> idir;   // direction number of the sea state (DIRPOS of its main direction)
+  int nwadir = -1;
+  // Per sea state its direction's place in the per-direction sums, 0 ..
+  // NWADIR - 1, or NWADIR (a place of its own, never read) when it counts
+  // in no direction.
+  std::vector<int32_t> dirslot;
+  // The runs of consecutive sea states of one such place: run r has the sea
+  // states rfirst(r) ..< rfirst(r + 1), all of place rslot(r).
+  std::vector<int32_t> rfirst, rslot;
+  // The rows again, gathered into groups of rows with the same entries
+  // (slots in the same order): group g has the slots
+  // gslot(gfirst(g) ..< gfirst(g + 1)) and the sea states
+  // member(mfirst(g) ..< mfirst(g + 1)), whose weights follow one another
+  // in mweight from woff(g), one row's weights after the other. The sea
+  // states of one spectrum combination and direction/spreading pair differ
+  // in Hs only, so that a group's moments are loaded once for all of them.
+  std::vector<int32_t> gfirst, gslot, mfirst, member, woff;
+  std::vector<float> mweight;
   // Per position: the moments of orders 0, 1, 2 and 4 of every combination
   // and direction side by side, the damage and its status, the zero
-  // up-crossing periods and the Rayleigh cycles.
-  std::vector<float> packed, dmg, tz, cycles;
+  // up-crossing periods and the Rayleigh cycles, the bounds of the squared
+  // largest stress, the sums per direction and the floors of the largest.
+  std::vector<float> packed, dmg, tz, cycles, lo, hi, dsum, csum, floor;
   std::vector<int> dst;
 };
 
@@ -97,14 +120,14 @@ SeaStatePlan& Plan() { return ModuleState<SeaStatePlan, Lifetime::Program, Reset
 
 bool PlanFits(const SeaStatePlan& p, const WaveEnvironment& env) {
   return p.nfwdir == env.NFWDIR && p.nspcmb == env.NSPCMB && p.nseast == env.NSEAST && p.nsprpr == env.NSPRPR &&
-         Same(p.kmw, env.KMW) && Same(p.ktz, env.KTZ) && Same(p.kdi, env.KDI) && Same(p.dirpos, env.DIRPOS) &&
-         Same(p.hss, env.HSS) && Same(p.prd, env.PRD) && Same(p.sprwgt, env.SPRWGT);
+         p.nwadir == env.NWADIR && Same(p.kmw, env.KMW) && Same(p.ktz, env.KTZ) && Same(p.kdi, env.KDI) &&
+         Same(p.dirpos, env.DIRPOS) && Same(p.hss, env.HSS) && Same(p.prd, env.PRD) && Same(p.sprwgt, env.SPRWGT);
 }
 
 SeaStatePlan& PlanOf(const WaveEnvironment& env) {
   SeaStatePlan& p = Plan();
   if (PlanFits(p, env)) return p;
-  p.nfwdir = env.NFWDIR, p.nspcmb = env.NSPCMB, p.nseast = env.NSEAST, p.nsprpr = env.NSPRPR;
+  p.nfwdir = env.NFWDIR, p.nspcmb = env.NSPCMB, p.nseast = env.NSEAST, p.nsprpr = env.NSPRPR, p.nwadir = env.NWADIR;
   p.kmw = env.KMW, p.ktz = env.KTZ, p.kdi = env.KDI, p.dirpos = env.DIRPOS;
   p.hss = env.HSS, p.prd = env.PRD, p.sprwgt = env.SPRWGT;
   const size_t n = static_cast<size_t>(std::max(env.NSEAST, 0));
@@ -131,11 +154,53 @@ SeaStatePlan& PlanOf(const WaveEnvironment& env) {
     }
     p.first.push_back(static_cast<int32_t>(p.at.size()));
   }
+  const int nwadir = std::max(env.NWADIR, 0);
+  p.dirslot.assign(n, nwadir);
+  for (size_t s = 0; s < n; ++s)
+    if (p.idir[s] >= 1 && p.idir[s] <= nwadir) p.dirslot[s] = p.idir[s] - 1;
+  p.rfirst.clear();
+  p.rslot.clear();
+  for (size_t s = 0; s < n; ++s) {
+    if (s == 0 || p.dirslot[s] != p.dirslot[s - 1]) {
+      p.rfirst.push_back(static_cast<int32_t>(s));
+      p.rslot.push_back(p.dirslot[s]);
+    }
+  }
+  p.rfirst.push_back(static_cast<int32_t>(n));
+  // The groups of rows with the same entries, in the order of their first
+  // sea state.
+  std::map<std::vector<int32_t>, size_t> groupOf;
+  std::vector<std::vector<int32_t>> keys, members;
+  for (size_t s = 0; s < n; ++s) {
+    std::vector<int32_t> key(p.slot.begin() + p.first[s], p.slot.begin() + p.first[s + 1]);
+    const auto [it, made] = groupOf.try_emplace(key, keys.size());
+    if (made) {
+      keys.push_back(std::move(key));
+      members.emplace_back();
+    }
+    members[it->second].push_back(static_cast<int32_t>(s));
+  }
+  p.gfirst.assign(1, 0);
+  p.mfirst.assign(1, 0);
+  p.gslot.clear();
+  p.member.clear();
+  p.woff.clear();
+  p.mweight.clear();
+  for (size_t g = 0; g < keys.size(); ++g) {
+    p.gslot.insert(p.gslot.end(), keys[g].begin(), keys[g].end());
+    p.gfirst.push_back(static_cast<int32_t>(p.gslot.size()));
+    p.woff.push_back(static_cast<int32_t>(p.mweight.size()));
+    for (const int32_t s : members[g]) {
+      p.member.push_back(s);
+      p.mweight.insert(p.mweight.end(), p.weight.begin() + p.first[static_cast<size_t>(s)],
+                       p.weight.begin() + p.first[static_cast<size_t>(s) + 1]);
+    }
+    p.mfirst.push_back(static_cast<int32_t>(p.member.size()));
+  }
   p.packed.assign(4 * static_cast<size_t>(std::max(env.NSPCMB, 0)) * static_cast<size_t>(std::max(env.NFWDIR, 0)),
                   0.0f);
-  p.dmg.assign(n, 0.0f);
-  p.tz.assign(n, 0.0f);
-  p.cycles.assign(n, 0.0f);
+  for (auto* v : {&p.dmg, &p.tz, &p.cycles, &p.lo, &p.hi}) v->assign(n, 0.0f);
+  for (auto* v : {&p.dsum, &p.csum, &p.floor}) v->assign(static_cast<size_t>(nwadir) + 1, 0.0f);
   p.dst.assign(n, 0);
   return p;
 }
@@ -179,22 +244,139 @@ inline void RowSums(const float* packed, const int32_t* slot, const float* weigh
   }
 }
 
-// Whether the most probable largest amplitude sqrt(2 M0 ln N) of N cycles,
-// as KvLargestAmplitude forms it in single precision, could reach the
-// largest stresses A or B (both at least 0): false only when a bound above
-// it, from the exponent of N (ln N < e ln 2 for N below 2**e) with room for
-// the roundings of the logarithm, the product and the root, lies below both,
-// so that the sea state surely does not compete; the logarithm is then not
-// taken.
-inline bool CouldReach(float M0, float N, float A, float B) {
-  uint32_t bits = 0;
+#if defined(__GNUC__)
+// The sums of RowSumsOf of the rows of one group, the same products and
+// sums for each of its COUNT sea states MEMBERS, with the group's N moment
+// quads loaded once (held in registers when N is FIXED at compile time),
+// each sea state's weights W one row after the other; the sums times C go
+// to the four moment columns.
+template <int FIXED = 0>
+void GroupSums(const float* packed, const int32_t* slots, int n, const int32_t* members, int count, const float* w,
+               float c, float* mom0, float* mom1, float* mom2, float* mom4, float limit) {
+  typedef float Quad __attribute__((vector_size(16)));
+  if constexpr (FIXED > 0) n = FIXED;
+  Quad q[FIXED > 0 ? FIXED : 1];
+  if constexpr (FIXED > 0)
+    for (int e = 0; e < FIXED; ++e) std::memcpy(&q[e], packed + 4 * static_cast<size_t>(slots[e]), sizeof(Quad));
+  for (int k = 0; k < count; ++k, w += n) {
+    Quad acc = {0.0f, 0.0f, 0.0f, 0.0f};
+    if constexpr (FIXED > 0) {
+#pragma GCC unroll 8
+      for (int e = 0; e < FIXED; ++e) acc += q[e] * w[e];
+    } else {
+      for (int e = 0; e < n; ++e) {
+        Quad v;
+        std::memcpy(&v, packed + 4 * static_cast<size_t>(slots[e]), sizeof(v));
+        acc += v * w[e];
+      }
+    }
+    const Quad m = acc * c;
+    const size_t s = static_cast<size_t>(members[k]);
+    mom0[s] = std::min(m[0], limit);
+    mom1[s] = m[1];
+    mom2[s] = std::min(m[2], limit);
+    mom4[s] = m[3];
+  }
+}
+
+// GroupSums with the counts of entries up to eight spelled out.
+void GroupSumsOf(const float* packed, const int32_t* slots, int n, const int32_t* members, int count, const float* w,
+                 float c, float* m0, float* m1, float* m2, float* m4) {
+  const float L = kMomentLimit;
+  switch (n) {
+    case 1: return GroupSums<1>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+    case 2: return GroupSums<2>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+    case 3: return GroupSums<3>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+    case 4: return GroupSums<4>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+    case 5: return GroupSums<5>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+    case 6: return GroupSums<6>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+    case 7: return GroupSums<7>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+    case 8: return GroupSums<8>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+    default: return GroupSums<>(packed, slots, n, members, count, w, c, m0, m1, m2, m4, L);
+  }
+}
+#endif
+
+// Bounds LO <= L**2 <= HI of the most probable largest amplitude
+// L = sqrt(2 M0 ln N) of N cycles as KvLargestAmplitude forms it in single
+// precision, for the sea states that compete for the largest stress
+// (probability above 0, or COMPETES), L = 0 for those without a variance
+// or a period (M0 at or below 1e-30, M2 at or below EPS, or no
+// probability); LO = HI = -1 for those that do not compete. With
+// N = 2**e m, 1 <= m < 2, ln m lies between 2 (m - 1) / (m + 1) and
+// (m - 1/m) / 2, and the roundings of the logarithm, the product and the
+// root are far inside the room of 1e-4 given on each side. N at or below
+// EPS (or not a number) gives L = 0; N from EPS to 2, infinite or not a
+// normal number gives no bounds (LO = -1, HI = infinity: L is then formed).
+// Written for a vector of lanes (V a vector of floats, I of as many 32-bit
+// integers) or for one value (V float, I int32_t): the same operations.
+template <typename V, typename I>
+inline void LargestBoundsOf(V M0, V M2, V N, V P, bool COMPETES, V& LO, V& HI) {
+  const auto select = [](I mask, V a, V b) {
+    I ia, ib;
+    std::memcpy(&ia, &a, sizeof(ia));
+    std::memcpy(&ib, &b, sizeof(ib));
+    const I r = (ia & mask) | (ib & ~mask);
+    V v;
+    std::memcpy(&v, &r, sizeof(v));
+    return v;
+  };
+  const auto mask = [](auto c) { return static_cast<I>(-static_cast<I>(c)); };
+  I bits;
   std::memcpy(&bits, &N, sizeof(bits));
-  const int biased = static_cast<int>((bits >> 23) & 0xffu);
-  if (biased == 0xff || (bits >> 31) != 0) return true;  // not finite, or negative: no bound
-  const int e = std::max(biased - 126, 0);
-  const double bound = 2.0 * static_cast<double>(M0) * static_cast<double>(e) * 0.6931471805599453 * (1.0 + 1e-5);
-  const double a = A, b = B;
-  return !(bound < a * a && bound < b * b);
+  const I e = ((bits >> 23) & 0xff) - 127;
+  const I mbits = (bits & 0x007fffff) | 0x3f800000;
+  V m;
+  std::memcpy(&m, &mbits, sizeof(m));
+  const V one = m - m + 1.0f;
+  V base;
+  if constexpr (std::is_same_v<V, float>) {
+    base = static_cast<float>(e) * 0.69314718f;
+  } else {
+    base = __builtin_convertvector(e, V) * 0.69314718f;
+  }
+  const V twoM0 = M0 + M0;
+  const V lo = twoM0 * (base + 2.0f * (m - 1.0f) / (m + 1.0f)) * (1.0f - 1e-4f);
+  const V hi = twoM0 * (base + 0.5f * (m - one / m)) * (1.0f + 1e-4f);
+  I bounded, zero, asked, competes;
+  if constexpr (std::is_same_v<V, float>) {
+    bounded = mask(bits >= 0 && e >= 1 && e <= 127);
+    zero = mask(!(N > kSingleEpsilon));
+    asked = mask(P > 0.0f && M0 > kVanishingVariance && M2 > kSingleEpsilon);
+    competes = mask(P > 0.0f || COMPETES);
+  } else {
+    bounded = (bits >= 0) & (e >= 1) & (e <= 127);
+    zero = ~(N > kSingleEpsilon);
+    asked = (P > 0.0f) & (M0 > kVanishingVariance) & (M2 > kSingleEpsilon);
+    competes = (P > 0.0f) | (COMPETES ? -1 : 0);
+  }
+  const V none = one - 2.0f, zeros = one - one, inf = one * std::numeric_limits<float>::infinity();
+  const V l = select(bounded, lo, select(zero, zeros, none));
+  const V h = select(bounded, hi, select(zero, zeros, inf));
+  LO = select(competes, select(asked, l, zeros), none);
+  HI = select(competes, select(asked, h, zeros), none);
+}
+
+// LargestBoundsOf of the N sea states of the arrays, four at a time where
+// the compiler has vectors.
+void LargestBounds(const float* m0, const float* m2, const float* cyc, const float* prs, bool competes, size_t n,
+                   float* lo, float* hi) {
+  size_t s = 0;
+#if defined(__GNUC__)
+  typedef float Quad __attribute__((vector_size(16)));
+  typedef int32_t Int4 __attribute__((vector_size(16)));
+  for (; s + 4 <= n; s += 4) {
+    Quad a, b, c, d, l, h;
+    std::memcpy(&a, m0 + s, sizeof(a));
+    std::memcpy(&b, m2 + s, sizeof(b));
+    std::memcpy(&c, cyc + s, sizeof(c));
+    std::memcpy(&d, prs + s, sizeof(d));
+    LargestBoundsOf<Quad, Int4>(a, b, c, d, competes, l, h);
+    std::memcpy(lo + s, &l, sizeof(l));
+    std::memcpy(hi + s, &h, sizeof(h));
+  }
+#endif
+  for (; s < n; ++s) LargestBoundsOf<float, int32_t>(m0[s], m2[s], cyc[s], prs[s], competes, lo[s], hi[s]);
 }
 
 // The sea-state loop of the closed-form damage over contiguous arrays, in
@@ -227,7 +409,23 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
   const int32_t* first = plan.first.data();
   const int32_t* slot = plan.slot.data();
   const float* weight = plan.weight.data();
+#if defined(__GNUC__)
+  // Without the static/dynamic factor every sea state's scale is that of
+  // the thickness, and the sea states are taken group by group.
+  if (!RUN.statics.on) {
+    const float c = thk * thk;
+    const size_t groups = plan.gfirst.size() - 1;
+    for (size_t g = 0; g < groups; ++g) {
+      const int32_t m = plan.mfirst[g];
+      GroupSumsOf(packed, plan.gslot.data() + plan.gfirst[g], plan.gfirst[g + 1] - plan.gfirst[g],
+                  plan.member.data() + m, plan.mfirst[g + 1] - m, plan.mweight.data() + plan.woff[g], c, mom0, mom1,
+                  mom2, mom4);
+    }
+  }
+  for (int s = 0; RUN.statics.on && s < nsea; ++s) {
+#else
   for (int s = 0; s < nsea; ++s) {
+#endif
     float m[4];
     RowSums(packed, slot + first[s], weight + first[s], first[s + 1] - first[s], m);
     float fac = 1.0f;
@@ -274,28 +472,75 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
   const int* dsts = plan.dst.data();
   const float* dmg = plan.dmg.data();
   const int32_t* idir = plan.idir.data();
-  for (int s = 0; s < nsea; ++s) {
-    const int dst = dsts[s];
-    if (dst != 0 && dst != 1 && dst != -1) {
+  // The damage's messages, in the order of the sea states.
+  unsigned odd = 0;
+  for (size_t s = 0; s < n; ++s) odd |= static_cast<unsigned>(dsts[s] + 1) > 2u ? 1u : 0u;
+  for (size_t s = 0; odd != 0 && s < n; ++s) {
+    if (const int dst = dsts[s]; dst != 0 && dst != 1 && dst != -1) {
       MSGPUT("Error from KVDAMD : $$$$$");
       MSGINT(dst);
       MSGUSE(2);
     }
-    const float m0 = mom0[s], m2 = mom2[s];
-    const float prob = prs[s];
-    const float cyc = cycles[s];
-    const int kd = idir[s];
-    if (prob > 0.0f || RUN.zeroProbabilityCompetes) {
-      // KVRAYL's most probable largest stress, asked only of a sea state
-      // with probability and a variance and a period, and only when it
-      // could reach a largest stress it competes with.
-      // One that cannot is given -1, which no largest stress (all at least
-      // 0) is below.
+  }
+  // Bounds of every sea state's most probable largest stress (KVRAYL's),
+  // without its logarithm.
+  float* lo = plan.lo.data();
+  float* hi = plan.hi.data();
+  LargestBounds(mom0, mom2, cycles, prs, RUN.zeroProbabilityCompetes, n, lo, hi);
+  // The part damage and cycles of every sea state and their sums over the
+  // directions and in all, in the order of the sea states, run by run of
+  // sea states of one direction (a sea state that counts in no direction
+  // adds to a place of its own, never read); beside them the largest lower
+  // bound of each direction's largest stresses, the floor below which no
+  // sea state's can be the direction's largest, and the one over all.
+  float* dsum = plan.dsum.data();
+  float* csum = plan.csum.data();
+  float* floor = plan.floor.data();
+  std::copy(ddir, ddir + nwadir, dsum);
+  std::copy(cdir, cdir + nwadir, csum);
+  // The largest stresses start at 0: so do their floors.
+  std::fill(floor, floor + nwadir + 1, 0.0f);
+  const int32_t* rfirst = plan.rfirst.data();
+  const int32_t* rslot = plan.rslot.data();
+  const size_t runs = plan.rslot.size();
+  for (size_t r = 0; r < runs; ++r) {
+    const size_t k = static_cast<size_t>(rslot[r]);
+    float ds = dsum[k], cs = csum[k], f = floor[k];
+    for (int32_t s = rfirst[r]; s < rfirst[r + 1]; ++s) {
+      const float sd = dmg[s] * prs[s];
+      const float cy = cycles[s];
+      dsea[s] += sd;
+      csea[s] += cy;
+      ds += sd;
+      cs += cy;
+      dtot += sd;
+      ctot += cy;
+      f = std::max(f, lo[s]);
+    }
+    dsum[k] = ds;
+    csum[k] = cs;
+    floor[k] = f;
+  }
+  std::copy(dsum, dsum + nwadir, ddir);
+  std::copy(csum, csum + nwadir, cdir);
+  floor[nwadir] = *std::max_element(floor, floor + nwadir + 1);
+
+  // The most probable largest stress per direction and over all, with the
+  // sea state of each: the largest value, and of equal ones the last sea
+  // state, as a pass in their order keeps them. A sea state without
+  // probability competes with 0 when the run asks for it; one without a
+  // variance or a period with 0. Only a sea state whose bound above reaches
+  // the floor of its direction (or, in no direction, the one over all) is
+  // formed and taken in the pass: one below cannot be the largest of either.
+  for (size_t r = 0; r < runs; ++r) {
+    const float f = floor[static_cast<size_t>(rslot[r])];
+    for (int32_t s = rfirst[r]; s < rfirst[r + 1]; ++s) {
+      if (!(hi[s] >= f)) continue;
+      const float m0 = mom0[s], m2 = mom2[s];
+      const float prob = prs[s];
+      const int kd = idir[s];
       const bool asked = prob > 0.0f && m0 > kVanishingVariance && m2 > kSingleEpsilon;
-      const float largest = !asked ? 0.0f
-                            : CouldReach(m0, cyc, smax[nwadir], kd >= 1 && kd <= nwadir ? smax[kd - 1] : smax[nwadir])
-                                ? KvLargestAmplitude(m0, cyc)
-                                : -1.0f;
+      const float largest = asked ? KvLargestAmplitude(m0, cycles[s]) : 0.0f;
       if (largest >= smax[nwadir]) {
         smax[nwadir] = largest;
         wsea[nwadir] = s + 1;
@@ -305,15 +550,6 @@ void SeaStates(const KvPosition& POS, const KvPositionRun& RUN, std::span<const 
         wsea[kd - 1] = s + 1;
       }
     }
-    const float sdam = dmg[s] * prob;
-    dsea[s] += sdam;
-    csea[s] += cyc;
-    if (kd >= 1 && kd <= nwadir) {
-      ddir[kd - 1] += sdam;
-      cdir[kd - 1] += cyc;
-    }
-    dtot += sdam;
-    ctot += cyc;
   }
 }
 
@@ -388,6 +624,15 @@ void SeaStatesByRainflow(const KvPosition& POS, const KvPositionRun& RUN, const 
   }
 }
 
+// The scratch of the worst sea state's sums per scatter-diagram cell.
+struct CellSumScratch {
+  std::vector<float> sums;
+};
+
+std::vector<float>& CellSums() {
+  return ModuleState<CellSumScratch, Lifetime::Program, ResetLayer::Interface>::Get().sums;
+}
+
 // The element's worst sea state: per scatter-diagram cell summed over the
 // directions when they share one diagram, else per sea state.
 void Worst(const KvPosition& POS, KvWorstSeaState& WORST) {
@@ -398,14 +643,22 @@ void Worst(const KvPosition& POS, KvWorstSeaState& WORST) {
   const float* csea = Col(w.CYCSEA, j);
   if (env.SAMSTA && nwadir > 0) {
     const int nsc = env.NSEAST / nwadir;
-    for (int cell = 0; cell < nsc; ++cell) {
-      float sumd = 0.0f, sumc = 0.0f;
-      for (int d = 0; d < nwadir; ++d) {
-        sumd += dsea[cell + d * nsc];
-        sumc += csea[cell + d * nsc];
+    // The sums of every cell over the directions, in their order, cell
+    // beside cell; then the cells in their order.
+    std::vector<float>& sums = CellSums();
+    sums.assign(2 * static_cast<size_t>(std::max(nsc, 0)), 0.0f);
+    float* sumd = sums.data();
+    float* sumc = sumd + std::max(nsc, 0);
+    for (int d = 0; d < nwadir; ++d) {
+      const float* ds = dsea + static_cast<std::ptrdiff_t>(d) * nsc;
+      const float* cs = csea + static_cast<std::ptrdiff_t>(d) * nsc;
+      for (int cell = 0; cell < nsc; ++cell) {
+        sumd[cell] += ds[cell];
+        sumc[cell] += cs[cell];
       }
-      if (sumd > WORST.usage) WORST = {sumd, sumc, cell + 1, p};
     }
+    for (int cell = 0; cell < nsc; ++cell)
+      if (sumd[cell] > WORST.usage) WORST = {sumd[cell], sumc[cell], cell + 1, p};
   } else {
     for (int s = 0; s < env.NSEAST; ++s) {
       if (dsea[s] > WORST.usage) WORST = {dsea[s], csea[s], s + 1, p};

@@ -145,7 +145,10 @@ TEST(Zudgic, Statuses) {
 // exponents that are neither (which the pair hands to ZUDGIC).
 TEST(ZudgicPair, AgreesWithTwoCalls) {
   const double pairs[][2] = {{3.5, 2.5}, {2.5, 3.5}, {1.5, 2.0}, {7.0, 21.5}, {2.3, 3.5}, {30.0, 2.5}, {40.0, 3.5}};
-  const double xs[] = {1e-6, 0.2, 1.0, 4.999, 5.0, 5.001, 9.0, 17.0, 25.0, 25.001, 31.0, 60.0, 86.0, 200.0, 0.0, -1.0};
+  // Beyond 200 some pairs are out of range at both arguments (found
+  // without the logarithm in a series), others at one or none.
+  const double xs[] = {1e-6, 0.2,  1.0,  4.999, 5.0,   5.001, 9.0, 17.0,  25.0, 25.001,
+                       31.0, 60.0, 86.0, 200.0, 300.0, 350.0, 1e4, 1e301, 0.0,  -1.0};
   for (const auto& a : pairs) {
     for (double x : xs) {
       double g1 = 7.0, g2 = 7.0, r1 = 7.0, r2 = 7.0;

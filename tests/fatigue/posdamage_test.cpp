@@ -334,6 +334,61 @@ TEST_F(PositionDamageTest, SeaStatesWithoutProbabilityAndTheWorstSeaState) {
   EXPECT_FLOAT_EQ(w.DMGDIR(1, 1), c.usage);
 }
 
+TEST_F(PositionDamageTest, TheLargestStressIsThatOfTheLastOfEqualSeaStates) {
+  // Close heights and probabilities, the highest and most probable sea
+  // state several times over, some without probability: the largest stress
+  // and its sea state as a pass one sea state at a time keeps them (KVRAYL's
+  // value, the last of equal ones), with and without the sea states without
+  // probability taking part with 0, and with none that has one.
+  struct Case {
+    const char* what;
+    bool anyProbability, zeroCompetes;
+  };
+  for (const Case& c :
+       {Case{"close sea states", true, false}, Case{"zero-probability ones take part", true, true},
+        Case{"none with probability, all take part", false, true}, Case{"none with probability", false, false}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<float> hs, ps;
+    for (int i = 0; i < 36; ++i) {
+      const bool top = i == 6 || i == 20 || i == 33;
+      hs.push_back(top ? 4.006f : 4.0f + 0.001f * static_cast<float>(i % 7));
+      ps.push_back(!c.anyProbability || i % 11 == 5 ? 0.0f : top ? 0.1f : 0.01f * static_cast<float>(1 + (i * 7) % 10));
+    }
+    SetUpEnvironment(20, 8.0f, hs, ps);
+    KvPositionRun run;
+    run.T = 20.0f;
+    run.zeroProbabilityCompetes = c.zeroCompetes;
+    const Computed got = Position(std::vector<float>(20, 10.0f), run, kOneSlope);
+    ASSERT_EQ(got.status, 0);
+    FatigueWorkArrays& w = FatigueWork();
+    float smax = 0.0f;
+    int wst = 1;
+    for (int s = 1; s <= 36; ++s) {
+      const float p = ps[static_cast<size_t>(s - 1)], m0 = w.MOMM0(s, 1), m2 = w.MOMM2(s, 1);
+      if (!(p > 0.0f || c.zeroCompetes)) continue;
+      float largest = 0.0f, n = 0.0f;
+      if (p > 0.0f && m0 > 1e-30f && m2 > 1.1920929e-7f) {
+        std::array<float, 1> x{}, res{};
+        KVRAYL("STRESS", m0, m2, p, run.T, 1, x, res, n);
+        largest = res[0];
+      }
+      if (largest >= smax) {
+        smax = largest;
+        wst = s;
+      }
+    }
+    for (int d = 1; d <= 2; ++d) {
+      EXPECT_EQ(w.SMAXDR(d, 1), smax) << d;
+      EXPECT_EQ(w.WSTSEA(d, 1), wst) << d;
+    }
+    if (c.anyProbability) {
+      EXPECT_GE(wst, 33);  // the last of the highest
+    } else {
+      EXPECT_EQ(wst, c.zeroCompetes ? 36 : 1);
+    }
+  }
+}
+
 TEST_F(PositionDamageTest, RainflowIsReproducibleAndNearTheNarrowBandDamage) {
   SetUpEnvironment(40, 8.0f, {3.0f}, {1.0f});
   // A narrow response: a sharp resonance at 0.7 rad/s.
