@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "envfat/grids.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
@@ -157,6 +161,49 @@ void GammaSums(int NFREQ, double s, double B, std::span<const double> C, const E
     bp /= B;
   }
   for (int k = 0; k < kCount; ++k) SUMS[k] = sum[k];
+}
+
+// GammaSums<0, 1, 2, 4>, the orders of the fatigue stress, with the four
+// sums in two two-lane doubles where the processor has them: (0, 1) and
+// (2, 4). Each lane takes the products and additions of its sum in
+// GammaSums's order, so the values are the same.
+void GammaSumsFatigue(int NFREQ, double s, double B, std::span<const double> C, const EnvGammaTable& GCOM,
+                      const EnvGammaTable& GINC, std::span<const double> GFRQ, double* SUMS) {
+#if defined(__SSE2__)
+  __m128d lo = _mm_setzero_pd(), hi = _mm_setzero_pd();
+  const double* c = C.data();
+  const double* gf = GFRQ.data();
+  const double powers[3] = {1.0, 1.0 * s, 1.0 * s * s};
+  for (int i = 1; i <= NFREQ; ++i) {
+    const double* ci = c + 4 * static_cast<size_t>(i);
+    const double* gi = gf + static_cast<size_t>(kEnvGammaRows) * (i - 1);
+    for (int p = 0; p <= 2; ++p) {
+      const double cp = ci[p];
+      if (cp == 0.0) continue;
+      const __m128d cs = _mm_set1_pd(cp * powers[p]);
+      const __m128d g01 = _mm_loadu_pd(gi + p);
+      const __m128d g24 = _mm_loadh_pd(_mm_load_sd(gi + p + 2), gi + p + 4);
+      lo = _mm_add_pd(lo, _mm_mul_pd(cs, g01));
+      hi = _mm_add_pd(hi, _mm_mul_pd(cs, g24));
+    }
+  }
+  double sum[4];
+  _mm_storeu_pd(sum, lo);
+  _mm_storeu_pd(sum + 2, hi);
+  constexpr int kOrders[4] = {0, 1, 2, 4};
+  double bp = 1.0;
+  for (int p = 0; p <= 2; ++p) {
+    const double cp = c[static_cast<size_t>(p) + 4 * static_cast<size_t>(NFREQ + 1)];
+    if (cp != 0.0) {
+      const double cb = cp * bp;
+      for (int k = 0; k < 4; ++k) sum[k] += cb * (GCOM[kOrders[k]][p] - GINC[kOrders[k]][p]);
+    }
+    bp /= B;
+  }
+  for (int k = 0; k < 4; ++k) SUMS[k] = sum[k];
+#else
+  GammaSums<0, 1, 2, 4>(NFREQ, s, B, C, GCOM, GINC, GFRQ, SUMS);
+#endif
 }
 
 }  // namespace
@@ -571,8 +618,7 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
       if (ICOMP > 0) {
         GammaSums<0, 2>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k), sums);
       } else {
-        GammaSums<0, 1, 2, 4>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k),
-                              sums);
+        GammaSumsFatigue(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k), sums);
       }
       for (size_t o = 0; o < orders.size(); ++o) {
         const int q = orders[o];
