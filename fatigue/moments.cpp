@@ -22,6 +22,15 @@ namespace {
 
 constexpr float kMomentLimit = 1.0e18f;
 
+// The coefficients of a direction's piecewise polynomials that are not 0,
+// in the order GammaSums takes them (by frequency, then power): the value,
+// its power p and where its gamma values start in a combination's slice.
+struct GammaTerm {
+  double c;
+  int32_t p;
+  int32_t at;
+};
+
 // Scratch of the moment computation, kept between positions.
 struct MomentState {
   std::vector<float> FRQWRK, GRDWRK, GRDRSP;
@@ -54,6 +63,12 @@ struct MomentState {
     std::array<double, 5> factor{};  // A / N s**(1 + q - L), q = 0..4
   };
   std::vector<Powers> POWERS;
+  // The terms of the coefficients of the direction (GammaTerms).
+  std::vector<GammaTerm> TERMS;
+  // The differences of each combination's gamma tables the closed form
+  // sums the tail with (GammaSumsFatigue), made once a call.
+  std::vector<std::array<double, 12>> TAILS;
+  std::vector<char> TAILMADE;
 };
 
 MomentState& State() { return ModuleState<MomentState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -163,47 +178,100 @@ void GammaSums(int NFREQ, double s, double B, std::span<const double> C, const E
   for (int k = 0; k < kCount; ++k) SUMS[k] = sum[k];
 }
 
-// GammaSums<0, 1, 2, 4>, the orders of the fatigue stress, with the four
-// sums in two two-lane doubles where the processor has them: (0, 1) and
-// (2, 4). Each lane takes the products and additions of its sum in
-// GammaSums's order, so the values are the same.
-void GammaSumsFatigue(int NFREQ, double s, double B, std::span<const double> C, const EnvGammaTable& GCOM,
-                      const EnvGammaTable& GINC, std::span<const double> GFRQ, double* SUMS) {
-#if defined(__SSE2__)
-  __m128d lo = _mm_setzero_pd(), hi = _mm_setzero_pd();
+// The terms of the frequency columns 1..NFREQ of the coefficients C.
+void GammaTerms(int NFREQ, std::span<const double> C, std::vector<GammaTerm>& terms) {
+  terms.clear();
   const double* c = C.data();
-  const double* gf = GFRQ.data();
-  const double powers[3] = {1.0, 1.0 * s, 1.0 * s * s};
   for (int i = 1; i <= NFREQ; ++i) {
     const double* ci = c + 4 * static_cast<size_t>(i);
-    const double* gi = gf + static_cast<size_t>(kEnvGammaRows) * (i - 1);
-    for (int p = 0; p <= 2; ++p) {
-      const double cp = ci[p];
-      if (cp == 0.0) continue;
-      const __m128d cs = _mm_set1_pd(cp * powers[p]);
-      const __m128d g01 = _mm_loadu_pd(gi + p);
-      const __m128d g24 = _mm_loadh_pd(_mm_load_sd(gi + p + 2), gi + p + 4);
-      lo = _mm_add_pd(lo, _mm_mul_pd(cs, g01));
-      hi = _mm_add_pd(hi, _mm_mul_pd(cs, g24));
-    }
+    for (int p = 0; p <= 2; ++p)
+      if (ci[p] != 0.0) terms.push_back({ci[p], p, kEnvGammaRows * (i - 1) + p});
   }
-  double sum[4];
+}
+
+// The sums of the terms (GammaTerms) of GammaSums<0, 1, 2, 4> over the
+// frequency columns into SUM (orders 0, 1, 2, 4), POWERS the powers 1, s,
+// s**2 as GammaSums forms them.
+#if defined(__SSE2__)
+// Two two-lane doubles, (0, 1) and (2, 4): each lane takes the products
+// and additions of its sum in GammaSums's order.
+void TermSumsPlain(std::span<const GammaTerm> terms, const double* powers, const double* gf, double* sum) {
+  __m128d lo = _mm_setzero_pd(), hi = _mm_setzero_pd();
+  for (const GammaTerm& t : terms) {
+    const double* g = gf + t.at;
+    const __m128d cs = _mm_set1_pd(t.c * powers[t.p]);
+    lo = _mm_add_pd(lo, _mm_mul_pd(cs, _mm_loadu_pd(g)));
+    hi = _mm_add_pd(hi, _mm_mul_pd(cs, _mm_loadh_pd(_mm_load_sd(g + 2), g + 4)));
+  }
   _mm_storeu_pd(sum, lo);
   _mm_storeu_pd(sum + 2, hi);
-  constexpr int kOrders[4] = {0, 1, 2, 4};
+}
+#else
+void TermSumsPlain(std::span<const GammaTerm> terms, const double* powers, const double* gf, double* sum) {
+  sum[0] = sum[1] = sum[2] = sum[3] = 0.0;
+  for (const GammaTerm& t : terms) {
+    const double* g = gf + t.at;
+    const double cs = t.c * powers[t.p];
+    sum[0] += cs * g[0];
+    sum[1] += cs * g[1];
+    sum[2] += cs * g[2];
+    sum[3] += cs * g[4];
+  }
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+// One four-lane double where the processor has it, the same products and
+// additions in each lane (no fused multiply-adds), so the values are the
+// same.
+__attribute__((target("avx"))) void TermSumsWide(std::span<const GammaTerm> terms, const double* powers,
+                                                 const double* gf, double* sum) {
+  typedef double Four __attribute__((vector_size(32)));
+  Four acc = {0.0, 0.0, 0.0, 0.0};
+  for (const GammaTerm& t : terms) {
+    const double* g = gf + t.at;
+    const double cs = t.c * powers[t.p];
+    const Four gv = {g[0], g[1], g[2], g[4]};
+    acc += cs * gv;
+  }
+  std::memcpy(sum, &acc, sizeof acc);
+}
+
+void TermSums(std::span<const GammaTerm> terms, const double* powers, const double* gf, double* sum) {
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) {
+    TermSumsWide(terms, powers, gf, sum);
+  } else {
+    TermSumsPlain(terms, powers, gf, sum);
+  }
+}
+#else
+void TermSums(std::span<const GammaTerm> terms, const double* powers, const double* gf, double* sum) {
+  TermSumsPlain(terms, powers, gf, sum);
+}
+#endif
+
+// GammaSums<0, 1, 2, 4>, the orders of the fatigue stress, from the terms
+// of the coefficients (GammaTerms) and the differences TAIL of the
+// combination's gamma tables, TAIL[4 p + o] = GCOM[q][p] - GINC[q][p] for
+// the o-th order q: the products and the order of the additions of each
+// sum are those of GammaSums, so the values are the same.
+void GammaSumsFatigue(std::span<const GammaTerm> terms, int NFREQ, double s, double B, std::span<const double> C,
+                      const std::array<double, 12>& TAIL, std::span<const double> GFRQ, double* SUMS) {
+  const double powers[3] = {1.0, 1.0 * s, 1.0 * s * s};
+  double sum[4];
+  TermSums(terms, powers, GFRQ.data(), sum);
+  const double* c = C.data();
   double bp = 1.0;
   for (int p = 0; p <= 2; ++p) {
     const double cp = c[static_cast<size_t>(p) + 4 * static_cast<size_t>(NFREQ + 1)];
     if (cp != 0.0) {
       const double cb = cp * bp;
-      for (int k = 0; k < 4; ++k) sum[k] += cb * (GCOM[kOrders[k]][p] - GINC[kOrders[k]][p]);
+      for (int k = 0; k < 4; ++k) sum[k] += cb * TAIL[static_cast<size_t>(4 * p + k)];
     }
     bp /= B;
   }
   for (int k = 0; k < 4; ++k) SUMS[k] = sum[k];
-#else
-  GammaSums<0, 1, 2, 4>(NFREQ, s, B, C, GCOM, GINC, GFRQ, SUMS);
-#endif
 }
 
 }  // namespace
@@ -525,6 +593,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   st.GRDRSP.assign(static_cast<size_t>(ng), 0.0f);
   st.OMEGA.assign(env.OMEGAD.begin(), env.OMEGAD.end());
   st.OMEGA.resize(static_cast<size_t>(nf) + 1, 0.0);
+  st.TAILS.resize(static_cast<size_t>(std::max(env.NSPCMB, 0)));
+  st.TAILMADE.assign(st.TAILS.size(), 0);
 
   auto mom = [&](int q, int k, int i) -> float& {
     return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
@@ -605,6 +675,7 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
       // spectrum's exponent N only: combinations of one N share them.
       if (!coefficients || env.SPNEXP[k - 1] != coefficientExponent) {
         KVINTP(env.SPNEXP[k - 1], 2, nf, nf, st.OMEGA, st.INTFRQ, st.INTCOF);
+        if (ICOMP == 0) GammaTerms(nf, st.INTCOF, st.TERMS);
         coefficients = true;
         coefficientExponent = env.SPNEXP[k - 1];
       }
@@ -618,7 +689,16 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
       if (ICOMP > 0) {
         GammaSums<0, 2>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k), sums);
       } else {
-        GammaSumsFatigue(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k), sums);
+        // The differences of the combination's gamma tables, once a call.
+        std::array<double, 12>& tail = st.TAILS[static_cast<size_t>(k - 1)];
+        if (st.TAILMADE[static_cast<size_t>(k - 1)] == 0) {
+          static constexpr int kOrders[4] = {0, 1, 2, 4};
+          for (int p = 0; p <= 2; ++p)
+            for (int o = 0; o < 4; ++o)
+              tail[static_cast<size_t>(4 * p + o)] = env.GAMCOM[k - 1][kOrders[o]][p] - env.GAMINC[k - 1][kOrders[o]][p];
+          st.TAILMADE[static_cast<size_t>(k - 1)] = 1;
+        }
+        GammaSumsFatigue(st.TERMS, nf, pw.s, pw.B, st.INTCOF, tail, env.gamfrqSlice(k), sums);
       }
       for (size_t o = 0; o < orders.size(); ++o) {
         const int q = orders[o];
