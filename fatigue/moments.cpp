@@ -95,18 +95,20 @@ void CheckOrder(int P, std::string_view routine) {
 // Coefficients (constant, linear, quadratic) of the Lagrange parabola
 // through the nodes a, b, e; false when two nodes coincide.
 bool Parabola(std::span<const double> w, std::span<const double> h, int a, int b, int e, std::array<double, 3>& c) {
-  const int nodes[3] = {a, b, e};
+  // The nodes in the turns (a, b, e), (b, e, a), (e, a, b), spelled out.
+  const double wa = w[a], wb = w[b], we = w[e];
+  const double ha = h[a], hb = h[b], he = h[e];
   c = {0.0, 0.0, 0.0};
-  for (int k = 0; k < 3; ++k) {
-    const int u = nodes[k], v = nodes[(k + 1) % 3], x = nodes[(k + 2) % 3];
-    const double d = (w[u] - w[v]) * (w[u] - w[x]);
+  const auto term = [&](double wu, double wv, double wx, double hu) {
+    const double d = (wu - wv) * (wu - wx);
     if (d == 0.0) return false;
-    const double f = h[u] / d;
-    c[0] += f * w[v] * w[x];
-    c[1] -= f * (w[v] + w[x]);
+    const double f = hu / d;
+    c[0] += f * wv * wx;
+    c[1] -= f * (wv + wx);
     c[2] += f;
-  }
-  return true;
+    return true;
+  };
+  return term(wa, wb, we, ha) && term(wb, we, wa, hb) && term(we, wa, wb, he);
 }
 
 // The straight line through the ends of interval i.
