@@ -15,6 +15,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#include <immintrin.h>
+// Four-lane double evaluations where the processor has them, chosen when
+// the program runs.
+#define KORVEL_PLANE_WIDE 1
+#endif
 
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
@@ -91,6 +97,9 @@ Vec3 DirectionOf(const Matrix3& A, int j) {
 // The phases of a further level kept with their cosines and sines: at most
 // this many phases a level; longer levels are evaluated directly.
 constexpr int32_t kKeptLevelPhases = 8;
+// Words beyond the phases of a level or block, for evaluations up to four
+// phases at a time; they hold zeros.
+constexpr int kBeyond = 3;
 // Kept starts of each further level (a power of 2): a level's start is
 // known by the bits of the best phase before it, and a few hundred starts
 // cover the standard search.
@@ -102,8 +111,8 @@ constexpr uint32_t kKeptStarts = 1024;
 struct KeptLevel {
   bool valid = false;
   uint32_t start = 0;  // the bits of the best phase the level starts from
-  // One word beyond the phases, for evaluations two phases at a time.
-  double phi[kKeptLevelPhases + 1]{}, c[kKeptLevelPhases + 1]{}, s[kKeptLevelPhases + 1]{};
+  // Words beyond the phases (kBeyond), for evaluations of several phases at a time.
+  double phi[kKeptLevelPhases + kBeyond]{}, c[kKeptLevelPhases + kBeyond]{}, s[kKeptLevelPhases + kBeyond]{};
 };
 
 // The cosines and sines a phase search needs again at every call: those of
@@ -161,10 +170,10 @@ PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<co
     t.s0.push_back(std::sin(phi));
   }
   t.tabled = n;
-  // A word beyond the phases, for evaluations two phases at a time.
-  t.p0.push_back(0.0);
-  t.c0.push_back(0.0);
-  t.s0.push_back(0.0);
+  // Words beyond the phases, for evaluations of several phases at a time.
+  t.p0.resize(t.p0.size() + kBeyond, 0.0);
+  t.c0.resize(t.c0.size() + kBeyond, 0.0);
+  t.s0.resize(t.s0.size() + kBeyond, 0.0);
   return t;
 }
 
@@ -335,18 +344,20 @@ static_assert(kKeptLevelPhases <= kPhaseBlock);
 // Runs the levels of a phase search, handing each level to EVAL(n, phi,
 // cos phi, sin phi) in blocks of at most kPhaseBlock phases in their order.
 // BEST_PHASE is read back before each level after the first, so it must be
-// where EVAL keeps the best phase. The arrays handed to EVAL can be read one
-// word beyond n.
+// where EVAL keeps the best phase. The arrays handed to EVAL can be read
+// kBeyond words beyond n.
 template <typename Eval>
 void SearchPhaseInBlocks(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS,
                          const float& BEST_PHASE, Eval eval) {
   const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
   if (levels < 1) return;
   PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
-  // One word beyond the block, for evaluations two phases at a time: set
+  // Words beyond the block, for evaluations of several phases at a time: set
   // to 0 after the phases of each block.
-  double phis[kPhaseBlock + 1], cs[kPhaseBlock + 1], ss[kPhaseBlock + 1];
-  const auto beyond = [&](int n) { phis[n] = cs[n] = ss[n] = 0.0; };
+  double phis[kPhaseBlock + kBeyond], cs[kPhaseBlock + kBeyond], ss[kPhaseBlock + kBeyond];
+  const auto beyond = [&](int n) {
+    for (int i = n; i < n + kBeyond; ++i) phis[i] = cs[i] = ss[i] = 0.0;
+  };
   const int32_t tabled = t.tabled;
   for (int32_t first = 0; first < COUNTS[0]; first += kPhaseBlock) {
     const int n = static_cast<int>(std::min<int32_t>(kPhaseBlock, COUNTS[0] - first));
@@ -468,6 +479,40 @@ struct PlaneLanes {
 };
 #endif
 
+#if defined(KORVEL_PLANE_WIDE)
+// PlaneLargest four phases at a time in four-lane double operations where
+// the processor has them: the operations of the two-lane form, lane for
+// lane, so the values are the same. C and S are read, and OUT written, up
+// to three words beyond N.
+__attribute__((target("avx"))) void PlaneLargestWide(const PlaneParts& p, int n, const double* c, const double* s,
+                                                     double* out) {
+  const __m256d xr = _mm256_set1_pd(p.xr), xi = _mm256_set1_pd(p.xi), yr = _mm256_set1_pd(p.yr),
+                yi = _mm256_set1_pd(p.yi), qr = _mm256_set1_pd(p.qr), qi = _mm256_set1_pd(p.qi);
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+  const __m256d floor = _mm256_set1_pd(kScaleFloor), smallFactor = _mm256_set1_pd(kSmallComponent);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  for (int i = 0; i < n; i += 4) {
+    const __m256d cv = _mm256_loadu_pd(c + i), sv = _mm256_loadu_pd(s + i);
+    const __m256d sx = _mm256_sub_pd(_mm256_mul_pd(xr, cv), _mm256_mul_pd(xi, sv));
+    const __m256d sy = _mm256_sub_pd(_mm256_mul_pd(yr, cv), _mm256_mul_pd(yi, sv));
+    const __m256d sq = _mm256_sub_pd(_mm256_mul_pd(qr, cv), _mm256_mul_pd(qi, sv));
+    const __m256d ax = _mm256_and_pd(sx, magnitude), ay = _mm256_and_pd(sy, magnitude),
+                  aq = _mm256_and_pd(sq, magnitude);
+    const __m256d scale = _mm256_max_pd(aq, _mm256_max_pd(ay, _mm256_max_pd(ax, zero)));
+    const __m256d tiny = _mm256_cmp_pd(scale, floor, _CMP_LT_OS);
+    const __m256d small =
+        _mm256_mul_pd(smallFactor, _mm256_or_pd(_mm256_and_pd(tiny, one), _mm256_andnot_pd(tiny, scale)));
+    const __m256d sxx = _mm256_andnot_pd(_mm256_cmp_pd(ax, small, _CMP_LT_OS), sx);
+    const __m256d syy = _mm256_andnot_pd(_mm256_cmp_pd(ay, small, _CMP_LT_OS), sy);
+    const __m256d sxy = _mm256_andnot_pd(_mm256_cmp_pd(aq, small, _CMP_LT_OS), sq);
+    const __m256d h = _mm256_mul_pd(half, _mm256_sub_pd(sxx, syy));
+    const __m256d root = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(sxy, sxy)));
+    const __m256d top = _mm256_add_pd(_mm256_mul_pd(half, _mm256_add_pd(sxx, syy)), root);
+    _mm256_storeu_pd(out + i, _mm256_and_pd(_mm256_max_pd(zero, top), magnitude));
+  }
+}
+#endif
+
 // The magnitudes of the largest principal stress of a plane complex stress
 // (PLANE, LANES its parts) at N phases of cosines C and sines S:
 // LargestPrincipal's plane branch, operation for operation, two phases at a
@@ -476,9 +521,16 @@ struct PlaneLanes {
 // which gives a unless a < b, is the lane maximum with its operands swapped
 // (that maximum gives its second operand unless the first is greater), so
 // ties, zeros and NaN come out as the scalar form gives them. For an odd N,
-// C and S are read, and OUT written, one word beyond N.
+// C and S are read, and OUT written, up to kBeyond words beyond N.
 void PlaneLargest(const PlaneParts& plane, const PlaneLanes& lanes, int n, const double* c, const double* s,
                   double* out) {
+#if defined(KORVEL_PLANE_WIDE)
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) {
+    PlaneLargestWide(plane, n, c, s, out);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   (void)plane;
   const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
@@ -703,13 +755,13 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
     // evaluation of a plane one is laid out in the levels' loops.
     if (plane) {
       SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
-        double values[kPhaseBlock + 1];
+        double values[kPhaseBlock + kBeyond];
         PlaneLargest(parts, lanes, n, c, sn, values);
         take(n, phi, c, sn, values);
       });
     } else {
       SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
-        double values[kPhaseBlock + 1];
+        double values[kPhaseBlock + kBeyond];
         for (int i = 0; i < n; ++i)
           values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
         take(n, phi, c, sn, values);
