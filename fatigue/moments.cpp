@@ -697,7 +697,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
           static constexpr int kOrders[4] = {0, 1, 2, 4};
           for (int p = 0; p <= 2; ++p)
             for (int o = 0; o < 4; ++o)
-              tail[static_cast<size_t>(4 * p + o)] = env.GAMCOM[k - 1][kOrders[o]][p] - env.GAMINC[k - 1][kOrders[o]][p];
+              tail[static_cast<size_t>(4 * p + o)] =
+                  env.GAMCOM[k - 1][kOrders[o]][p] - env.GAMINC[k - 1][kOrders[o]][p];
           st.TAILMADE[static_cast<size_t>(k - 1)] = 1;
         }
         GammaSumsFatigue(st.TERMS, nf, pw.s, pw.B, st.INTCOF, tail, env.gamfrqSlice(k), sums);

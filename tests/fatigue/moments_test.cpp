@@ -228,8 +228,8 @@ TEST_F(MomentsTest, ClosedFormMomentsAreKvspclsBitForBit) {
       KVINTP(e.SPNEXP[0], 2, nf, nf, omega, h2, c);
       for (const int q : {0, 1, 2, 4}) {
         double moment = 0.0;
-        KVSPCL(moment, q, 4, e.SPLEXP[0], e.SPNEXP[0], 2, nf, nf, e.SPACOF[0], e.SPBCOF[0], c, e.GAMCOM[0],
-               e.GAMINC[0], std::span<const double>(e.GAMFRQ));
+        KVSPCL(moment, q, 4, e.SPLEXP[0], e.SPNEXP[0], 2, nf, nf, e.SPACOF[0], e.SPBCOF[0], c, e.GAMCOM[0], e.GAMINC[0],
+               std::span<const double>(e.GAMFRQ));
         EXPECT_EQ(got.spcmom[q], static_cast<float>(std::max(moment, 0.0))) << "order " << q;
       }
     }
