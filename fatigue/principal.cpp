@@ -484,7 +484,7 @@ struct PlaneLanes {
 // the processor has them: the operations of the two-lane form, lane for
 // lane, so the values are the same. C and S are read, and OUT written, up
 // to three words beyond N.
-__attribute__((target("avx"))) void PlaneLargestWide(const PlaneParts& p, int n, const double* c, const double* s,
+__attribute__((target("avx"))) inline void PlaneLargestWide(const PlaneParts& p, int n, const double* c, const double* s,
                                                      double* out) {
   const __m256d xr = _mm256_set1_pd(p.xr), xi = _mm256_set1_pd(p.xi), yr = _mm256_set1_pd(p.yr),
                 yi = _mm256_set1_pd(p.yi), qr = _mm256_set1_pd(p.qr), qi = _mm256_set1_pd(p.qi);
@@ -558,6 +558,69 @@ void PlaneLargest(const PlaneParts& plane, const PlaneLanes& lanes, int n, const
   for (int i = 0; i < n; ++i) out[i] = PlaneLargestAt(plane, c[i], s[i]);
 #endif
 }
+
+// The best instant of a phase search so far: its single-precision
+// magnitude SMAX and the double AGAINST the values are compared with, its
+// cosine, sine and phase, and whether there is one.
+struct PhaseBest {
+  double c = 0.0, s = 0.0;
+  float smax = 0.0f;
+  double against = 0.0;
+  float phase = 0.0f;
+  bool found = false;
+};
+
+// Takes the N values of the phases PHI (cosines C, sines SN) in their order:
+// a value replaces the best when it exceeds the best's single-precision
+// magnitude.
+inline void TakeBest(PhaseBest& best, int n, const double* phi, const double* c, const double* sn,
+                     const double* values) {
+  for (int i = 0; i < n; ++i) {
+    if (!(best.against < values[i])) continue;
+    best.smax = static_cast<float>(values[i]);
+    best.against = static_cast<double>(best.smax);
+    best.c = c[i];
+    best.s = sn[i];
+    best.phase = static_cast<float>(phi[i]);
+    best.found = true;
+  }
+}
+
+// Whether the search of LEVELS levels of COUNTS is one that the levels'
+// loops of SearchPhaseInBlocks run as its first level in one block of
+// tabled phases and each further level from kept phases: the one the plane
+// search runs in a single routine.
+bool KeptLevelsOnly(int levels, std::span<const int32_t> COUNTS) {
+  if (levels != 5 || COUNTS[0] < 1 || COUNTS[0] > kPhaseBlock) return false;
+  for (int k = 1; k < 5; ++k)
+    if (COUNTS[k] + 1 > kKeptLevelPhases) return false;
+  return true;
+}
+
+#if defined(KORVEL_PLANE_WIDE)
+// The search of a plane stress (PARTS) for a search that KeptLevelsOnly
+// accepts, in one routine: the levels as SearchPhaseInBlocks runs them (the
+// first from the tabled phases, each further one from the kept phases of
+// its start, a count of 0 ending the search and a negative one skipping its
+// level), each level's values as PlaneLargestWide forms them and taken by
+// TakeBest, so the outcome is the same.
+__attribute__((target("avx"))) void PlaneSearchWide(const PlaneParts& parts, std::span<const int32_t> COUNTS,
+                                                    std::span<const float> STEPS, PhaseBest& best) {
+  PhaseTables& t = TablesFor(5, COUNTS, STEPS);
+  double values[kPhaseBlock + kBeyond];
+  const int n0 = static_cast<int>(COUNTS[0]);
+  PlaneLargestWide(parts, n0, t.c0.data(), t.s0.data(), values);
+  TakeBest(best, n0, t.p0.data(), t.c0.data(), t.s0.data(), values);
+  for (int k = 1; k < 5; ++k) {
+    if (COUNTS[k] == 0) return;
+    if (COUNTS[k] < 0) continue;
+    const int32_t count = COUNTS[k] + 1;
+    const KeptLevel& level = KeptLevelFor(t, k, STEPS, best.phase, count);
+    PlaneLargestWide(parts, static_cast<int>(count), level.c, level.s, values);
+    TakeBest(best, static_cast<int>(count), level.phi, level.c, level.s, values);
+  }
+}
+#endif
 
 }  // namespace
 
@@ -732,42 +795,38 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
     // when it exceeds the best's single-precision magnitude).
     const bool plane = IsPlane(STRESS);
     const PlaneParts parts{STRESS[0], STRESS[1], STRESS[2], STRESS[3], STRESS[6], STRESS[7]};
-    const PlaneLanes lanes(parts);
-    double cBest = 0.0, sBest = 0.0;
-    // The best magnitude so far in single precision and as the double the
-    // values are compared with.
-    float smax = 0.0f;
-    double against = 0.0;
-    // Takes the N values of the phases PHI (cosines C, sines SN) in their
-    // order.
-    const auto take = [&](int n, const double* phi, const double* c, const double* sn, const double* values) {
-      for (int i = 0; i < n; ++i) {
-        if (!(against < values[i])) continue;
-        smax = static_cast<float>(values[i]);
-        against = static_cast<double>(smax);
-        cBest = c[i];
-        sBest = sn[i];
-        phase = static_cast<float>(phi[i]);
-        found = true;
-      }
-    };
+    PhaseBest kept;
+    kept.phase = phase;
     // A search of its own for each kind of stress, so that the short
     // evaluation of a plane one is laid out in the levels' loops.
     if (plane) {
-      SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
-        double values[kPhaseBlock + kBeyond];
-        PlaneLargest(parts, lanes, n, c, sn, values);
-        take(n, phi, c, sn, values);
-      });
+#if defined(KORVEL_PLANE_WIDE)
+      static const bool wide = __builtin_cpu_supports("avx");
+      const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
+      if (wide && KeptLevelsOnly(levels, COUNTS)) {
+        PlaneSearchWide(parts, COUNTS, STEPS, kept);
+      } else
+#endif
+      {
+        const PlaneLanes lanes(parts);
+        SearchPhaseInBlocks(NLEV, COUNTS, STEPS, kept.phase,
+                            [&](int n, const double* phi, const double* c, const double* sn) {
+                              double values[kPhaseBlock + kBeyond];
+                              PlaneLargest(parts, lanes, n, c, sn, values);
+                              TakeBest(kept, n, phi, c, sn, values);
+                            });
+      }
     } else {
-      SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
+      SearchPhaseInBlocks(NLEV, COUNTS, STEPS, kept.phase, [&](int n, const double* phi, const double* c, const double* sn) {
         double values[kPhaseBlock + kBeyond];
         for (int i = 0; i < n; ++i)
           values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
-        take(n, phi, c, sn, values);
+        TakeBest(kept, n, phi, c, sn, values);
       });
     }
-    if (found) best = AtPhase(STRESS, cBest, sBest);
+    phase = kept.phase;
+    found = kept.found;
+    if (found) best = AtPhase(STRESS, kept.c, kept.s);
   }
   if (!found) {
     SMAX = 0.0f;
