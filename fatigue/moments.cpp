@@ -69,6 +69,10 @@ struct MomentState {
   // sums the tail with (GammaSumsFatigue), made once a call.
   std::vector<std::array<double, 12>> TAILS;
   std::vector<char> TAILMADE;
+  // The term sums of each combination (TermSums) and the direction (its
+  // count in the call) they were made for.
+  std::vector<std::array<double, 4>> TERMSUMS;
+  std::vector<int> TERMDONE;
 };
 
 MomentState& State() { return ModuleState<MomentState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -253,16 +257,69 @@ void TermSums(std::span<const GammaTerm> terms, const double* powers, const doub
 }
 #endif
 
-// GammaSums<0, 1, 2, 4>, the orders of the fatigue stress, from the terms
-// of the coefficients (GammaTerms) and the differences TAIL of the
-// combination's gamma tables, TAIL[4 p + o] = GCOM[q][p] - GINC[q][p] for
-// the o-th order q: the products and the order of the additions of each
-// sum are those of GammaSums, so the values are the same.
-void GammaSumsFatigue(std::span<const GammaTerm> terms, int NFREQ, double s, double B, std::span<const double> C,
-                      const std::array<double, 12>& TAIL, std::span<const double> GFRQ, double* SUMS) {
-  const double powers[3] = {1.0, 1.0 * s, 1.0 * s * s};
-  double sum[4];
-  TermSums(terms, powers, GFRQ.data(), sum);
+// The powers 1, s, s**2 of the closed form as GammaSums forms them.
+inline std::array<double, 3> PowersOfS(double s) { return {1.0, 1.0 * s, 1.0 * s * s}; }
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+// TermSumsWide for G combinations at once (POWERS and GF each one's): each
+// term read once, each combination's four sums in a four-lane double of
+// their own with the products and additions of TermSums, so the values are
+// the same.
+template <int G>
+__attribute__((target("avx"))) void TermSumsGroupWide(std::span<const GammaTerm> terms,
+                                                      const std::array<double, 3>* powers, const double* const* gf,
+                                                      std::array<double, 4>* sums) {
+  typedef double Four __attribute__((vector_size(32)));
+  Four acc[G];
+  const double* base[G];
+  double pw[G][3];
+#pragma GCC unroll 4
+  for (int j = 0; j < G; ++j) {
+    acc[j] = Four{0.0, 0.0, 0.0, 0.0};
+    base[j] = gf[j];
+    for (int p = 0; p < 3; ++p) pw[j][p] = powers[j][static_cast<size_t>(p)];
+  }
+  for (const GammaTerm& t : terms) {
+    const double c = t.c;
+    const int32_t p = t.p, at = t.at;
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j) {
+      const double* g = base[j] + at;
+      const double cs = c * pw[j][p];
+      const Four gv = {g[0], g[1], g[2], g[4]};
+      acc[j] += cs * gv;
+    }
+  }
+#pragma GCC unroll 4
+  for (int j = 0; j < G; ++j) std::memcpy(sums[j].data(), &acc[j], sizeof acc[j]);
+}
+#endif
+
+// TermSums for N combinations (POWERS and GF each one's) into SUMS.
+void TermSumsGroup(std::span<const GammaTerm> terms, int n, const std::array<double, 3>* powers,
+                   const double* const* gf, std::array<double, 4>* sums) {
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) {
+    switch (n) {
+      case 4: return TermSumsGroupWide<4>(terms, powers, gf, sums);
+      case 3: return TermSumsGroupWide<3>(terms, powers, gf, sums);
+      case 2: return TermSumsGroupWide<2>(terms, powers, gf, sums);
+      default: break;
+    }
+  }
+#endif
+  for (int j = 0; j < n; ++j) TermSums(terms, powers[j].data(), gf[j], sums[j].data());
+}
+
+// GammaSums<0, 1, 2, 4>, the orders of the fatigue stress, from the sums
+// TERMSUM of the coefficients' terms (TermSums) and the differences TAIL of
+// the combination's gamma tables, TAIL[4 p + o] = GCOM[q][p] - GINC[q][p]
+// for the o-th order q: the products and the order of the additions of
+// each sum are those of GammaSums, so the values are the same.
+void GammaSumsFatigue(const std::array<double, 4>& TERMSUM, int NFREQ, double B, std::span<const double> C,
+                      const std::array<double, 12>& TAIL, double* SUMS) {
+  double sum[4] = {TERMSUM[0], TERMSUM[1], TERMSUM[2], TERMSUM[3]};
   const double* c = C.data();
   double bp = 1.0;
   for (int p = 0; p <= 2; ++p) {
@@ -597,6 +654,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   st.OMEGA.resize(static_cast<size_t>(nf) + 1, 0.0);
   st.TAILS.resize(static_cast<size_t>(std::max(env.NSPCMB, 0)));
   st.TAILMADE.assign(st.TAILS.size(), 0);
+  st.TERMSUMS.resize(st.TAILS.size());
+  st.TERMDONE.assign(st.TAILS.size(), 0);
 
   auto mom = [&](int q, int k, int i) -> float& {
     return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
@@ -701,7 +760,30 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
                   env.GAMCOM[k - 1][kOrders[o]][p] - env.GAMINC[k - 1][kOrders[o]][p];
           st.TAILMADE[static_cast<size_t>(k - 1)] = 1;
         }
-        GammaSumsFatigue(st.TERMS, nf, pw.s, pw.B, st.INTCOF, tail, env.gamfrqSlice(k), sums);
+        // The term sums of this combination and of the following ones of
+        // the same coefficients, up to four at once, once a direction.
+        if (st.TERMDONE[static_cast<size_t>(k - 1)] != d) {
+          std::array<int, 4> group{};
+          std::array<std::array<double, 3>, 4> powers{};
+          std::array<const double*, 4> slices{};
+          int n = 0;
+          for (int k2 = k; k2 <= env.NSPCMB && n < 4; ++k2) {
+            if (st.TERMDONE[static_cast<size_t>(k2 - 1)] == d || std::lround(env.SPNEXP[k2 - 1]) == 0 ||
+                env.SPNEXP[k2 - 1] != coefficientExponent)
+              continue;
+            group[static_cast<size_t>(n)] = k2;
+            powers[static_cast<size_t>(n)] = PowersOfS(PowersOf(st, k2, env).s);
+            slices[static_cast<size_t>(n)] = env.gamfrqSlice(k2).data();
+            ++n;
+          }
+          std::array<std::array<double, 4>, 4> found{};
+          TermSumsGroup(st.TERMS, n, powers.data(), slices.data(), found.data());
+          for (int j = 0; j < n; ++j) {
+            st.TERMSUMS[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = found[static_cast<size_t>(j)];
+            st.TERMDONE[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = d;
+          }
+        }
+        GammaSumsFatigue(st.TERMSUMS[static_cast<size_t>(k - 1)], nf, pw.B, st.INTCOF, tail, sums);
       }
       for (size_t o = 0; o < orders.size(); ++o) {
         const int q = orders[o];

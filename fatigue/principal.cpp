@@ -484,8 +484,8 @@ struct PlaneLanes {
 // the processor has them: the operations of the two-lane form, lane for
 // lane, so the values are the same. C and S are read, and OUT written, up
 // to three words beyond N.
-__attribute__((target("avx"))) inline void PlaneLargestWide(const PlaneParts& p, int n, const double* c, const double* s,
-                                                     double* out) {
+__attribute__((target("avx"))) inline void PlaneLargestWide(const PlaneParts& p, int n, const double* c,
+                                                            const double* s, double* out) {
   const __m256d xr = _mm256_set1_pd(p.xr), xi = _mm256_set1_pd(p.xi), yr = _mm256_set1_pd(p.yr),
                 yi = _mm256_set1_pd(p.yi), qr = _mm256_set1_pd(p.qr), qi = _mm256_set1_pd(p.qi);
   const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
@@ -817,12 +817,13 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
                             });
       }
     } else {
-      SearchPhaseInBlocks(NLEV, COUNTS, STEPS, kept.phase, [&](int n, const double* phi, const double* c, const double* sn) {
-        double values[kPhaseBlock + kBeyond];
-        for (int i = 0; i < n; ++i)
-          values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
-        TakeBest(kept, n, phi, c, sn, values);
-      });
+      SearchPhaseInBlocks(
+          NLEV, COUNTS, STEPS, kept.phase, [&](int n, const double* phi, const double* c, const double* sn) {
+            double values[kPhaseBlock + kBeyond];
+            for (int i = 0; i < n; ++i)
+              values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
+            TakeBest(kept, n, phi, c, sn, values);
+          });
     }
     phase = kept.phase;
     found = kept.found;

@@ -356,7 +356,8 @@ void ComponentsToSlots(const GlbState& g, std::span<const std::int32_t> MAP, int
     // The point's first slot in the record and in the tensor slots.
     const std::size_t in0 = Slot(p, 1, 1, nval, NCOMP), out0 = Slot(p, 1, 1, nval, 6);
     // A point whose words lie whole in both needs no check per word.
-    const bool whole = out0 + 6 * values <= nfield && in0 + static_cast<std::size_t>(std::max(NCOMP, 0)) * values <= stressWords;
+    const bool whole =
+        out0 + 6 * values <= nfield && in0 + static_cast<std::size_t>(std::max(NCOMP, 0)) * values <= stressWords;
     for (int c = 1; c <= NCOMP; ++c) {
       const int k = MAP[static_cast<std::size_t>(c - 1)];
       if (k < 1 || k > 6) continue;

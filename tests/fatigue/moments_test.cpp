@@ -159,7 +159,11 @@ TEST_F(MomentsTest, EachCombinationGivesItsMomentsAlone) {
     float tz;
     double L, N;
   };
-  const std::vector<Spectrum> spectra = {{6.0f, 5.0, 4.0}, {6.0f, 6.0, 3.0}, {10.0f, 5.0, 4.0}, {9.0f, 6.0, 3.0}};
+  // Combinations of one exponent N are summed together, up to four at a
+  // time, also when others lie between them.
+  const std::vector<Spectrum> spectra = {{6.0f, 5.0, 4.0},  {6.0f, 6.0, 3.0}, {10.0f, 5.0, 4.0}, {9.0f, 6.0, 3.0},
+                                         {4.0f, 5.0, 4.0},  {8.0f, 5.0, 4.0}, {12.0f, 5.0, 4.0}, {7.0f, 6.0, 3.0},
+                                         {14.0f, 5.0, 4.0}, {5.0f, 6.0, 3.0}};
   const int nf = 30, nk = static_cast<int>(spectra.size());
   SetUpEnvironment(nf, 6.0f);
   const std::vector<float> amp = Bump(nf, 10.0f);
