@@ -25,10 +25,12 @@ constexpr float kMomentLimit = 1.0e18f;
 // The coefficients of a direction's piecewise polynomials that are not 0,
 // in the order GammaSums takes them (by frequency, then power): the value,
 // its power p and where its gamma values start in a combination's slice.
+// SLOT is its place (3 (i-1) + p) in a combination's packed gamma values.
 struct GammaTerm {
   double c;
   int32_t p;
   int32_t at;
+  int32_t slot;
 };
 
 // Scratch of the moment computation, kept between positions.
@@ -73,6 +75,9 @@ struct MomentState {
   // count in the call) they were made for.
   std::vector<std::array<double, 4>> TERMSUMS;
   std::vector<int> TERMDONE;
+  // The packed gamma values (PackedGammas) and the values they were made
+  // from.
+  std::vector<double> PACKED, packedFrom;
 };
 
 MomentState& State() { return ModuleState<MomentState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -191,7 +196,7 @@ void GammaTerms(int NFREQ, std::span<const double> C, std::vector<GammaTerm>& te
   for (int i = 1; i <= NFREQ; ++i) {
     const double* ci = c + 4 * static_cast<size_t>(i);
     for (int p = 0; p <= 2; ++p)
-      if (ci[p] != 0.0) terms.push_back({ci[p], p, kEnvGammaRows * (i - 1) + p});
+      if (ci[p] != 0.0) terms.push_back({ci[p], p, kEnvGammaRows * (i - 1) + p, 3 * (i - 1) + p});
   }
 }
 
@@ -265,9 +270,11 @@ inline std::array<double, 3> PowersOfS(double s) { return {1.0, 1.0 * s, 1.0 * s
 // term read once, each combination's four sums in a four-lane double of
 // their own with the products and additions of TermSums, so the values are
 // the same.
+// PACKED holds each combination's gamma values of orders 0, 1, 2, 4 for
+// every slot (PackedGammas), four words a slot.
 template <int G>
 __attribute__((target("avx"))) void TermSumsGroupWide(std::span<const GammaTerm> terms,
-                                                      const std::array<double, 3>* powers, const double* const* gf,
+                                                      const std::array<double, 3>* powers, const double* const* packed,
                                                       std::array<double, 4>* sums) {
   typedef double Four __attribute__((vector_size(32)));
   Four acc[G];
@@ -276,17 +283,18 @@ __attribute__((target("avx"))) void TermSumsGroupWide(std::span<const GammaTerm>
 #pragma GCC unroll 4
   for (int j = 0; j < G; ++j) {
     acc[j] = Four{0.0, 0.0, 0.0, 0.0};
-    base[j] = gf[j];
+    base[j] = packed[j];
     for (int p = 0; p < 3; ++p) pw[j][p] = powers[j][static_cast<size_t>(p)];
   }
   for (const GammaTerm& t : terms) {
     const double c = t.c;
-    const int32_t p = t.p, at = t.at;
+    const int32_t p = t.p;
+    const size_t at = 4 * static_cast<size_t>(t.slot);
 #pragma GCC unroll 4
     for (int j = 0; j < G; ++j) {
-      const double* g = base[j] + at;
+      Four gv;
+      std::memcpy(&gv, base[j] + at, sizeof gv);
       const double cs = c * pw[j][p];
-      const Four gv = {g[0], g[1], g[2], g[4]};
       acc[j] += cs * gv;
     }
   }
@@ -295,19 +303,32 @@ __attribute__((target("avx"))) void TermSumsGroupWide(std::span<const GammaTerm>
 }
 #endif
 
-// TermSums for N combinations (POWERS and GF each one's) into SUMS.
-void TermSumsGroup(std::span<const GammaTerm> terms, int n, const std::array<double, 3>* powers,
-                   const double* const* gf, std::array<double, 4>* sums) {
+// Whether the group routine takes the packed gamma values.
+bool PackedSums() {
 #if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
   static const bool wide = __builtin_cpu_supports("avx");
-  if (wide) {
+  return wide;
+#else
+  return false;
+#endif
+}
+
+// TermSums for N combinations (POWERS, GF and their packed gamma values
+// PACKED, null when there are none, each one's) into SUMS.
+void TermSumsGroup(std::span<const GammaTerm> terms, int n, const std::array<double, 3>* powers,
+                   const double* const* gf, const double* const* packed, std::array<double, 4>* sums) {
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+  if (packed[0] != nullptr) {
     switch (n) {
-      case 4: return TermSumsGroupWide<4>(terms, powers, gf, sums);
-      case 3: return TermSumsGroupWide<3>(terms, powers, gf, sums);
-      case 2: return TermSumsGroupWide<2>(terms, powers, gf, sums);
+      case 4: return TermSumsGroupWide<4>(terms, powers, packed, sums);
+      case 3: return TermSumsGroupWide<3>(terms, powers, packed, sums);
+      case 2: return TermSumsGroupWide<2>(terms, powers, packed, sums);
+      case 1: return TermSumsGroupWide<1>(terms, powers, packed, sums);
       default: break;
     }
   }
+#else
+  (void)packed;
 #endif
   for (int j = 0; j < n; ++j) TermSums(terms, powers[j].data(), gf[j], sums[j].data());
 }
@@ -639,6 +660,29 @@ const MomentState::Powers& PowersOf(MomentState& st, int k, const WaveEnvironmen
   return p;
 }
 
+// The gamma values of orders 0, 1, 2 and 4 of every combination's slots,
+// PACKED[12 NWFREQ (k-1) + 4 (3 (i-1) + p) + o] = GFRQ(q + p, i, k) for the
+// o-th order q, made again only when the gamma values changed; null when
+// the processor has no four-lane doubles or the table is short.
+const double* PackedGammas(MomentState& st, const WaveEnvironment& env) {
+  const size_t nf = static_cast<size_t>(std::max(env.NWFREQ, 0)), nk = static_cast<size_t>(std::max(env.NSPCMB, 0));
+  if (!PackedSums() || nf == 0 || nk == 0 || env.GAMFRQ.size() < kEnvGammaRows * nf * nk) return nullptr;
+  const size_t words = kEnvGammaRows * nf * nk;
+  if (st.packedFrom.size() == words &&
+      std::memcmp(st.packedFrom.data(), env.GAMFRQ.data(), words * sizeof(double)) == 0)
+    return st.PACKED.data();
+  st.packedFrom.assign(env.GAMFRQ.begin(), env.GAMFRQ.begin() + static_cast<std::ptrdiff_t>(words));
+  st.PACKED.assign(12 * nf * nk, 0.0);
+  static constexpr int kOrders[4] = {0, 1, 2, 4};
+  for (size_t k = 0; k < nk; ++k)
+    for (size_t i = 0; i < nf; ++i)
+      for (size_t p = 0; p < 3; ++p)
+        for (size_t o = 0; o < 4; ++o)
+          st.PACKED[12 * nf * k + 4 * (3 * i + p) + o] =
+              env.GAMFRQ[kEnvGammaRows * (nf * k + i) + p + static_cast<size_t>(kOrders[o])];
+  return st.PACKED.data();
+}
+
 void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomentTables& OUT, int& STATUS) {
   STATUS = 0;
   WaveEnvironment& env = WaveEnv();
@@ -663,6 +707,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   const std::vector<float>* kernels = nullptr;
   const MomentState::GridWalk* walk = nullptr;
   bool walked = false;
+  const double* packed = nullptr;
+  bool packedMade = false;
   int d = 0;
   for (int i = 1; i <= env.NFWDIR; ++i) {
     if (!XSPR && env.PRD[i - 1] < kSingleEpsilon) continue;
@@ -765,7 +811,11 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
         if (st.TERMDONE[static_cast<size_t>(k - 1)] != d) {
           std::array<int, 4> group{};
           std::array<std::array<double, 3>, 4> powers{};
-          std::array<const double*, 4> slices{};
+          std::array<const double*, 4> slices{}, packs{};
+          if (!packedMade) {
+            packed = PackedGammas(st, env);
+            packedMade = true;
+          }
           int n = 0;
           for (int k2 = k; k2 <= env.NSPCMB && n < 4; ++k2) {
             if (st.TERMDONE[static_cast<size_t>(k2 - 1)] == d || std::lround(env.SPNEXP[k2 - 1]) == 0 ||
@@ -774,10 +824,12 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
             group[static_cast<size_t>(n)] = k2;
             powers[static_cast<size_t>(n)] = PowersOfS(PowersOf(st, k2, env).s);
             slices[static_cast<size_t>(n)] = env.gamfrqSlice(k2).data();
+            packs[static_cast<size_t>(n)] =
+                packed == nullptr ? nullptr : packed + 12 * static_cast<size_t>(nf) * static_cast<size_t>(k2 - 1);
             ++n;
           }
           std::array<std::array<double, 4>, 4> found{};
-          TermSumsGroup(st.TERMS, n, powers.data(), slices.data(), found.data());
+          TermSumsGroup(st.TERMS, n, powers.data(), slices.data(), packs.data(), found.data());
           for (int j = 0; j < n; ++j) {
             st.TERMSUMS[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = found[static_cast<size_t>(j)];
             st.TERMDONE[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = d;
