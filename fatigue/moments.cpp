@@ -78,6 +78,9 @@ struct MomentState {
   // The packed gamma values (PackedGammas) and the values they were made
   // from.
   std::vector<double> PACKED, packedFrom;
+  // Per combination for one call: the closed form's spectrum, its powers.
+  std::vector<char> GAMMA;
+  std::vector<const Powers*> POWERSOF;
 };
 
 MomentState& State() { return ModuleState<MomentState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -700,6 +703,18 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   st.TAILMADE.assign(st.TAILS.size(), 0);
   st.TERMSUMS.resize(st.TAILS.size());
   st.TERMDONE.assign(st.TAILS.size(), 0);
+  // Per combination for the call: whether it has the closed form's
+  // spectrum (a nonzero exponent N) and its powers, looked up once.
+  st.GAMMA.resize(st.TAILS.size());
+  for (size_t k = 0; k < st.GAMMA.size(); ++k) st.GAMMA[k] = std::lround(env.SPNEXP[k]) != 0 ? 1 : 0;
+  st.POWERSOF.assign(st.TAILS.size(), nullptr);
+  // Sized before any is looked up, so the pointers to them hold.
+  if (st.POWERS.size() < st.TAILS.size()) st.POWERS.resize(st.TAILS.size());
+  const auto powersOf = [&](int k) -> const MomentState::Powers& {
+    const MomentState::Powers*& p = st.POWERSOF[static_cast<size_t>(k - 1)];
+    if (p == nullptr) p = &PowersOf(st, k, env);
+    return *p;
+  };
 
   auto mom = [&](int q, int k, int i) -> float& {
     return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
@@ -728,7 +743,7 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
     bool coefficients = false;
     double coefficientExponent = 0.0;
     for (int k = 1; k <= env.NSPCMB; ++k) {
-      const bool gamma = std::lround(env.SPNEXP[k - 1]) != 0;
+      const bool gamma = st.GAMMA[static_cast<size_t>(k - 1)] != 0;
       if ((!gamma || NUMERIC) && OUT.GRDSPC.empty() && !IN.FRQPAR) {
         // Moments without grid spectra: |H|**2 on the grid once for the
         // direction, summed against the kernels of every combination.
@@ -786,7 +801,7 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
         coefficients = true;
         coefficientExponent = env.SPNEXP[k - 1];
       }
-      const MomentState::Powers& pw = PowersOf(st, k, env);
+      const MomentState::Powers& pw = powersOf(k);
       static constexpr int kAll[4] = {0, 1, 2, 4};
       static constexpr int kTwo[2] = {0, 2};
       const std::span<const int> orders = ICOMP > 0 ? std::span<const int>(kTwo) : std::span<const int>(kAll);
@@ -818,11 +833,11 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
           }
           int n = 0;
           for (int k2 = k; k2 <= env.NSPCMB && n < 4; ++k2) {
-            if (st.TERMDONE[static_cast<size_t>(k2 - 1)] == d || std::lround(env.SPNEXP[k2 - 1]) == 0 ||
+            if (st.TERMDONE[static_cast<size_t>(k2 - 1)] == d || st.GAMMA[static_cast<size_t>(k2 - 1)] == 0 ||
                 env.SPNEXP[k2 - 1] != coefficientExponent)
               continue;
             group[static_cast<size_t>(n)] = k2;
-            powers[static_cast<size_t>(n)] = PowersOfS(PowersOf(st, k2, env).s);
+            powers[static_cast<size_t>(n)] = PowersOfS(powersOf(k2).s);
             slices[static_cast<size_t>(n)] = env.gamfrqSlice(k2).data();
             packs[static_cast<size_t>(n)] =
                 packed == nullptr ? nullptr : packed + 12 * static_cast<size_t>(nf) * static_cast<size_t>(k2 - 1);
