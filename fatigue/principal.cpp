@@ -638,6 +638,25 @@ double PrincipalValues(std::span<const double, 6> tensor, double s[6], double sp
   return scale;
 }
 
+// PrincipalValues of a tensor whose Szz, Szx and Syz are 0 (of either
+// sign): the scale and scaled components Scaled gives it (its zero parts
+// change neither) and the roots of its plane part, so the values are the
+// same.
+double PlanePrincipalValues(const std::array<double, 6>& tensor, double sp[3]) {
+  double scale = 0.0;
+  scale = std::max(scale, std::fabs(tensor[0]));
+  scale = std::max(scale, std::fabs(tensor[1]));
+  scale = std::max(scale, std::fabs(tensor[3]));
+  if (scale < kScaleFloor) scale = 1.0;
+  const auto scaled = [scale](double t) {
+    const double v = t / scale;
+    return std::fabs(v) < kSmallComponent ? 0.0 : v;
+  };
+  const double s[6] = {scaled(tensor[0]), scaled(tensor[1]), 0.0, scaled(tensor[3]), 0.0, 0.0};
+  PlaneRoots(s, sp);
+  return scale;
+}
+
 }  // namespace
 
 void KVPRIN(std::span<const double, 6> tensor, std::span<double, 3> SP, Matrix3& T) {
@@ -780,6 +799,8 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
   SMAX = 0.0f;
   std::array<double, 6> best{};
   bool found = false;
+  // The stored instant is that of a plane stress (its Szz, Szx, Syz are 0).
+  bool planeInstant = false;
   float phase = PHASE;
   if (KIND == 0) {
     if (STRESS.size() < 6) return false;
@@ -828,6 +849,7 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
     phase = kept.phase;
     found = kept.found;
     if (found) best = AtPhase(STRESS, kept.c, kept.s);
+    planeInstant = plane;
   }
   if (!found) {
     SMAX = 0.0f;
@@ -836,7 +858,8 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
   // The principal stresses of the stored instant, and its magnitude by the
   // same formula as its SP.
   double s[6], sp[3];
-  const double scale = PrincipalValues(std::span<const double, 6>(best), s, sp);
+  const double scale =
+      planeInstant ? PlanePrincipalValues(best, sp) : PrincipalValues(std::span<const double, 6>(best), s, sp);
   for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i] * scale);
   SMAX = std::fabs(SP[0]);
   PHASE = phase;
