@@ -304,7 +304,9 @@ LoadRead ReadLoadCase(StochasticState& s, int IAREC, int ielno, LoadedCase& lc) 
   const int ls = s.NCD * (lc.cx + 1);
   const int words = std::clamp(static_cast<int>(std::lround(rec[0])), 5, static_cast<int>(rec.size()));
   lc.nfield = (words - 5) * lc.lp / ls + 5;
-  for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
+  // A factor of 1 changes no value.
+  if (s.scaling != 1.0f)
+    for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
   GrowBuffers(s, static_cast<size_t>(std::max(lc.nfield, 5 + lc.lp * kMaxStressPoints)) + 1);
   return LoadRead::loaded;
 }
