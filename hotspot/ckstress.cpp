@@ -422,18 +422,18 @@ void ApplyKFactors(const GlbState& g, const CheckStressSettings& settings, std::
       // The slots of points P and Q, value V: component C at V + (C-1) NVAL.
       float* const sp = SSCF.data() + Slot(p, 1, 1, nval, 6);
       float* const sq = SSCF.data() + Slot(q, 1, 1, nval, 6);
-      for (std::size_t v = 0; v < values; ++v) {
-        for (std::size_t c = 0; c < 3; ++c) {
-          float& a = sp[v + c * values];
-          float& b = sq[v + c * values];
-          const float m = (b + a) / 2.0f * ka, d = (b - a) / 2.0f * kb;
-          b = m + d;
-          a = m - d;
-        }
-        for (std::size_t c = 3; c < 6; ++c) {
-          sp[v + c * values] *= ks;
-          sq[v + c * values] *= ks;
-        }
+      // The normal components (1 to 3) lie in the point's first 3 NVAL
+      // words, the shear ones in the next 3 NVAL; each word is worked on
+      // its own, so their order does not matter.
+      for (std::size_t w = 0; w < 3 * values; ++w) {
+        const float a = sp[w], b = sq[w];
+        const float m = (b + a) / 2.0f * ka, d = (b - a) / 2.0f * kb;
+        sq[w] = m + d;
+        sp[w] = m - d;
+      }
+      for (std::size_t w = 3 * values; w < 6 * values; ++w) {
+        sp[w] *= ks;
+        sq[w] *= ks;
       }
     }
   } else {
