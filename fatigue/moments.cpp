@@ -282,22 +282,27 @@ __attribute__((target("avx"))) void TermSumsGroupWide(std::span<const GammaTerm>
   typedef double Four __attribute__((vector_size(32)));
   Four acc[G];
   const double* base[G];
-  double pw[G][3];
+  // Each power in every lane: a lane's product of the coefficient and the
+  // power is the scalar's.
+  Four pw[G][3];
 #pragma GCC unroll 4
   for (int j = 0; j < G; ++j) {
     acc[j] = Four{0.0, 0.0, 0.0, 0.0};
     base[j] = packed[j];
-    for (int p = 0; p < 3; ++p) pw[j][p] = powers[j][static_cast<size_t>(p)];
+    for (int p = 0; p < 3; ++p) {
+      const double v = powers[j][static_cast<size_t>(p)];
+      pw[j][p] = Four{v, v, v, v};
+    }
   }
   for (const GammaTerm& t : terms) {
-    const double c = t.c;
+    const Four c = {t.c, t.c, t.c, t.c};
     const int32_t p = t.p;
     const size_t at = 4 * static_cast<size_t>(t.slot);
 #pragma GCC unroll 4
     for (int j = 0; j < G; ++j) {
       Four gv;
       std::memcpy(&gv, base[j] + at, sizeof gv);
-      const double cs = c * pw[j][p];
+      const Four cs = c * pw[j][p];
       acc[j] += cs * gv;
     }
   }
