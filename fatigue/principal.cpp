@@ -139,10 +139,16 @@ PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<co
   PhaseTables& t = Tables();
   // The levels of the last search, compared word for word.
   if (t.valid && levels == 5 && t.levels == 5) {
-    // The standard search: both tables of five words at once.
-    if (std::memcmp(t.counts.data(), COUNTS.data(), 5 * sizeof(int32_t)) == 0 &&
-        std::memcmp(t.steps.data(), STEPS.data(), 5 * sizeof(float)) == 0)
-      return t;
+    // The standard search: both tables of five words at once, compared as
+    // words (a float's bits, so -0 and NaN are compared as they are kept).
+    uint32_t a[10], b[10];
+    std::memcpy(a, t.counts.data(), 5 * sizeof(int32_t));
+    std::memcpy(a + 5, t.steps.data(), 5 * sizeof(float));
+    std::memcpy(b, COUNTS.data(), 5 * sizeof(int32_t));
+    std::memcpy(b + 5, STEPS.data(), 5 * sizeof(float));
+    uint32_t diff = 0;
+    for (int k = 0; k < 10; ++k) diff |= a[k] ^ b[k];
+    if (diff == 0) return t;
   } else if (t.valid && t.levels == levels) {
     bool same = true;
     for (int k = 0; k < levels; ++k) {
@@ -432,14 +438,11 @@ void SearchPhase(int NLEV, std::span<const int32_t> COUNTS, std::span<const floa
 // True when the out-of-plane parts (Szz, Szx, Syz) of a complex stress
 // vector are zero, so that every instant of it is a plane stress.
 bool IsPlane(std::span<const float> stress) {
-  // Any bit but the sign's set in one of them makes it other than 0.
-  uint32_t bits = 0;
-  for (int i : {4, 5, 8, 9, 10, 11}) {
-    uint32_t word = 0;
-    std::memcpy(&word, &stress[static_cast<size_t>(i)], sizeof word);
-    bits |= word;
-  }
-  return (bits & 0x7FFFFFFFu) == 0;
+  // Any bit but the sign's set in one of them makes it other than 0: words
+  // 4 and 5 (Szz) and 8 to 11 (Szx, Syz).
+  uint32_t w[12];
+  std::memcpy(w, stress.data(), sizeof w);
+  return ((w[4] | w[5] | w[8] | w[9] | w[10] | w[11]) & 0x7FFFFFFFu) == 0;
 }
 
 // The in-plane parts of a plane complex stress (Sxx, Syy and Sxy, real and
@@ -586,6 +589,7 @@ inline void TakeBest(PhaseBest& best, int n, const double* phi, const double* c,
   }
 }
 
+#if defined(KORVEL_PLANE_WIDE)
 // Whether the search of LEVELS levels of COUNTS is one that the levels'
 // loops of SearchPhaseInBlocks run as its first level in one block of
 // tabled phases and each further level from kept phases: the one the plane
@@ -597,7 +601,6 @@ bool KeptLevelsOnly(int levels, std::span<const int32_t> COUNTS) {
   return true;
 }
 
-#if defined(KORVEL_PLANE_WIDE)
 // The search of a plane stress (PARTS) for a search that KeptLevelsOnly
 // accepts, in one routine: the levels as SearchPhaseInBlocks runs them (the
 // first from the tabled phases, each further one from the kept phases of
