@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "envfat/grids.h"
 #include "foundation/messages/msg.h"
 #include "foundation/numerics/constants.h"
@@ -17,6 +21,17 @@ namespace korvel {
 namespace {
 
 constexpr float kMomentLimit = 1.0e18f;
+
+// The coefficients of a direction's piecewise polynomials that are not 0,
+// in the order GammaSums takes them (by frequency, then power): the value,
+// its power p and where its gamma values start in a combination's slice.
+// SLOT is its place (3 (i-1) + p) in a combination's packed gamma values.
+struct GammaTerm {
+  double c;
+  int32_t p;
+  int32_t at;
+  int32_t slot;
+};
 
 // Scratch of the moment computation, kept between positions.
 struct MomentState {
@@ -50,6 +65,22 @@ struct MomentState {
     std::array<double, 5> factor{};  // A / N s**(1 + q - L), q = 0..4
   };
   std::vector<Powers> POWERS;
+  // The terms of the coefficients of the direction (GammaTerms).
+  std::vector<GammaTerm> TERMS;
+  // The differences of each combination's gamma tables the closed form
+  // sums the tail with (GammaSumsFatigue), made once a call.
+  std::vector<std::array<double, 12>> TAILS;
+  std::vector<char> TAILMADE;
+  // The term sums of each combination (TermSums) and the direction (its
+  // count in the call) they were made for.
+  std::vector<std::array<double, 4>> TERMSUMS;
+  std::vector<int> TERMDONE;
+  // The packed gamma values (PackedGammas) and the values they were made
+  // from.
+  std::vector<double> PACKED, packedFrom;
+  // Per combination for one call: the closed form's spectrum, its powers.
+  std::vector<char> GAMMA;
+  std::vector<const Powers*> POWERSOF;
 };
 
 MomentState& State() { return ModuleState<MomentState, Lifetime::Program, ResetLayer::Interface>::Get(); }
@@ -76,18 +107,20 @@ void CheckOrder(int P, std::string_view routine) {
 // Coefficients (constant, linear, quadratic) of the Lagrange parabola
 // through the nodes a, b, e; false when two nodes coincide.
 bool Parabola(std::span<const double> w, std::span<const double> h, int a, int b, int e, std::array<double, 3>& c) {
-  const int nodes[3] = {a, b, e};
+  // The nodes in the turns (a, b, e), (b, e, a), (e, a, b), spelled out.
+  const double wa = w[a], wb = w[b], we = w[e];
+  const double ha = h[a], hb = h[b], he = h[e];
   c = {0.0, 0.0, 0.0};
-  for (int k = 0; k < 3; ++k) {
-    const int u = nodes[k], v = nodes[(k + 1) % 3], x = nodes[(k + 2) % 3];
-    const double d = (w[u] - w[v]) * (w[u] - w[x]);
+  const auto term = [&](double wu, double wv, double wx, double hu) {
+    const double d = (wu - wv) * (wu - wx);
     if (d == 0.0) return false;
-    const double f = h[u] / d;
-    c[0] += f * w[v] * w[x];
-    c[1] -= f * (w[v] + w[x]);
+    const double f = hu / d;
+    c[0] += f * wv * wx;
+    c[1] -= f * (wv + wx);
     c[2] += f;
-  }
-  return true;
+    return true;
+  };
+  return term(wa, wb, we, ha) && term(wb, we, wa, hb) && term(we, wa, wb, he);
 }
 
 // The straight line through the ends of interval i.
@@ -157,6 +190,176 @@ void GammaSums(int NFREQ, double s, double B, std::span<const double> C, const E
     bp /= B;
   }
   for (int k = 0; k < kCount; ++k) SUMS[k] = sum[k];
+}
+
+// The terms of the frequency columns 1..NFREQ of the coefficients C.
+void GammaTerms(int NFREQ, std::span<const double> C, std::vector<GammaTerm>& terms) {
+  terms.clear();
+  const double* c = C.data();
+  for (int i = 1; i <= NFREQ; ++i) {
+    const double* ci = c + 4 * static_cast<size_t>(i);
+    for (int p = 0; p <= 2; ++p)
+      if (ci[p] != 0.0) terms.push_back({ci[p], p, kEnvGammaRows * (i - 1) + p, 3 * (i - 1) + p});
+  }
+}
+
+// The sums of the terms (GammaTerms) of GammaSums<0, 1, 2, 4> over the
+// frequency columns into SUM (orders 0, 1, 2, 4), POWERS the powers 1, s,
+// s**2 as GammaSums forms them.
+#if defined(__SSE2__)
+// Two two-lane doubles, (0, 1) and (2, 4): each lane takes the products
+// and additions of its sum in GammaSums's order.
+void TermSumsPlain(std::span<const GammaTerm> terms, const double* powers, const double* gf, double* sum) {
+  __m128d lo = _mm_setzero_pd(), hi = _mm_setzero_pd();
+  for (const GammaTerm& t : terms) {
+    const double* g = gf + t.at;
+    const __m128d cs = _mm_set1_pd(t.c * powers[t.p]);
+    lo = _mm_add_pd(lo, _mm_mul_pd(cs, _mm_loadu_pd(g)));
+    hi = _mm_add_pd(hi, _mm_mul_pd(cs, _mm_loadh_pd(_mm_load_sd(g + 2), g + 4)));
+  }
+  _mm_storeu_pd(sum, lo);
+  _mm_storeu_pd(sum + 2, hi);
+}
+#else
+void TermSumsPlain(std::span<const GammaTerm> terms, const double* powers, const double* gf, double* sum) {
+  sum[0] = sum[1] = sum[2] = sum[3] = 0.0;
+  for (const GammaTerm& t : terms) {
+    const double* g = gf + t.at;
+    const double cs = t.c * powers[t.p];
+    sum[0] += cs * g[0];
+    sum[1] += cs * g[1];
+    sum[2] += cs * g[2];
+    sum[3] += cs * g[4];
+  }
+}
+#endif
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+// One four-lane double where the processor has it, the same products and
+// additions in each lane (no fused multiply-adds), so the values are the
+// same.
+__attribute__((target("avx"))) void TermSumsWide(std::span<const GammaTerm> terms, const double* powers,
+                                                 const double* gf, double* sum) {
+  typedef double Four __attribute__((vector_size(32)));
+  Four acc = {0.0, 0.0, 0.0, 0.0};
+  for (const GammaTerm& t : terms) {
+    const double* g = gf + t.at;
+    const double cs = t.c * powers[t.p];
+    const Four gv = {g[0], g[1], g[2], g[4]};
+    acc += cs * gv;
+  }
+  std::memcpy(sum, &acc, sizeof acc);
+}
+
+void TermSums(std::span<const GammaTerm> terms, const double* powers, const double* gf, double* sum) {
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) {
+    TermSumsWide(terms, powers, gf, sum);
+  } else {
+    TermSumsPlain(terms, powers, gf, sum);
+  }
+}
+#else
+void TermSums(std::span<const GammaTerm> terms, const double* powers, const double* gf, double* sum) {
+  TermSumsPlain(terms, powers, gf, sum);
+}
+#endif
+
+// The powers 1, s, s**2 of the closed form as GammaSums forms them.
+inline std::array<double, 3> PowersOfS(double s) { return {1.0, 1.0 * s, 1.0 * s * s}; }
+
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+// TermSumsWide for G combinations at once (POWERS and GF each one's): each
+// term read once, each combination's four sums in a four-lane double of
+// their own with the products and additions of TermSums, so the values are
+// the same.
+// PACKED holds each combination's gamma values of orders 0, 1, 2, 4 for
+// every slot (PackedGammas), four words a slot.
+template <int G>
+__attribute__((target("avx"))) void TermSumsGroupWide(std::span<const GammaTerm> terms,
+                                                      const std::array<double, 3>* powers, const double* const* packed,
+                                                      std::array<double, 4>* sums) {
+  typedef double Four __attribute__((vector_size(32)));
+  Four acc[G];
+  const double* base[G];
+  // Each power in every lane: a lane's product of the coefficient and the
+  // power is the scalar's.
+  Four pw[G][3];
+#pragma GCC unroll 4
+  for (int j = 0; j < G; ++j) {
+    acc[j] = Four{0.0, 0.0, 0.0, 0.0};
+    base[j] = packed[j];
+    for (int p = 0; p < 3; ++p) {
+      const double v = powers[j][static_cast<size_t>(p)];
+      pw[j][p] = Four{v, v, v, v};
+    }
+  }
+  for (const GammaTerm& t : terms) {
+    const Four c = {t.c, t.c, t.c, t.c};
+    const int32_t p = t.p;
+    const size_t at = 4 * static_cast<size_t>(t.slot);
+#pragma GCC unroll 4
+    for (int j = 0; j < G; ++j) {
+      Four gv;
+      std::memcpy(&gv, base[j] + at, sizeof gv);
+      const Four cs = c * pw[j][p];
+      acc[j] += cs * gv;
+    }
+  }
+#pragma GCC unroll 4
+  for (int j = 0; j < G; ++j) std::memcpy(sums[j].data(), &acc[j], sizeof acc[j]);
+}
+#endif
+
+// Whether the group routine takes the packed gamma values.
+bool PackedSums() {
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+  static const bool wide = __builtin_cpu_supports("avx");
+  return wide;
+#else
+  return false;
+#endif
+}
+
+// TermSums for N combinations (POWERS, GF and their packed gamma values
+// PACKED, null when there are none, each one's) into SUMS.
+void TermSumsGroup(std::span<const GammaTerm> terms, int n, const std::array<double, 3>* powers,
+                   const double* const* gf, const double* const* packed, std::array<double, 4>* sums) {
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+  if (packed[0] != nullptr) {
+    switch (n) {
+      case 4: return TermSumsGroupWide<4>(terms, powers, packed, sums);
+      case 3: return TermSumsGroupWide<3>(terms, powers, packed, sums);
+      case 2: return TermSumsGroupWide<2>(terms, powers, packed, sums);
+      case 1: return TermSumsGroupWide<1>(terms, powers, packed, sums);
+      default: break;
+    }
+  }
+#else
+  (void)packed;
+#endif
+  for (int j = 0; j < n; ++j) TermSums(terms, powers[j].data(), gf[j], sums[j].data());
+}
+
+// GammaSums<0, 1, 2, 4>, the orders of the fatigue stress, from the sums
+// TERMSUM of the coefficients' terms (TermSums) and the differences TAIL of
+// the combination's gamma tables, TAIL[4 p + o] = GCOM[q][p] - GINC[q][p]
+// for the o-th order q: the products and the order of the additions of
+// each sum are those of GammaSums, so the values are the same.
+void GammaSumsFatigue(const std::array<double, 4>& TERMSUM, int NFREQ, double B, std::span<const double> C,
+                      const std::array<double, 12>& TAIL, double* SUMS) {
+  double sum[4] = {TERMSUM[0], TERMSUM[1], TERMSUM[2], TERMSUM[3]};
+  const double* c = C.data();
+  double bp = 1.0;
+  for (int p = 0; p <= 2; ++p) {
+    const double cp = c[static_cast<size_t>(p) + 4 * static_cast<size_t>(NFREQ + 1)];
+    if (cp != 0.0) {
+      const double cb = cp * bp;
+      for (int k = 0; k < 4; ++k) sum[k] += cb * TAIL[static_cast<size_t>(4 * p + k)];
+    }
+    bp /= B;
+  }
+  for (int k = 0; k < 4; ++k) SUMS[k] = sum[k];
 }
 
 }  // namespace
@@ -465,6 +668,29 @@ const MomentState::Powers& PowersOf(MomentState& st, int k, const WaveEnvironmen
   return p;
 }
 
+// The gamma values of orders 0, 1, 2 and 4 of every combination's slots,
+// PACKED[12 NWFREQ (k-1) + 4 (3 (i-1) + p) + o] = GFRQ(q + p, i, k) for the
+// o-th order q, made again only when the gamma values changed; null when
+// the processor has no four-lane doubles or the table is short.
+const double* PackedGammas(MomentState& st, const WaveEnvironment& env) {
+  const size_t nf = static_cast<size_t>(std::max(env.NWFREQ, 0)), nk = static_cast<size_t>(std::max(env.NSPCMB, 0));
+  if (!PackedSums() || nf == 0 || nk == 0 || env.GAMFRQ.size() < kEnvGammaRows * nf * nk) return nullptr;
+  const size_t words = kEnvGammaRows * nf * nk;
+  if (st.packedFrom.size() == words &&
+      std::memcmp(st.packedFrom.data(), env.GAMFRQ.data(), words * sizeof(double)) == 0)
+    return st.PACKED.data();
+  st.packedFrom.assign(env.GAMFRQ.begin(), env.GAMFRQ.begin() + static_cast<std::ptrdiff_t>(words));
+  st.PACKED.assign(12 * nf * nk, 0.0);
+  static constexpr int kOrders[4] = {0, 1, 2, 4};
+  for (size_t k = 0; k < nk; ++k)
+    for (size_t i = 0; i < nf; ++i)
+      for (size_t p = 0; p < 3; ++p)
+        for (size_t o = 0; o < 4; ++o)
+          st.PACKED[12 * nf * k + 4 * (3 * i + p) + o] =
+              env.GAMFRQ[kEnvGammaRows * (nf * k + i) + p + static_cast<size_t>(kOrders[o])];
+  return st.PACKED.data();
+}
+
 void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomentTables& OUT, int& STATUS) {
   STATUS = 0;
   WaveEnvironment& env = WaveEnv();
@@ -478,6 +704,22 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   st.GRDRSP.assign(static_cast<size_t>(ng), 0.0f);
   st.OMEGA.assign(env.OMEGAD.begin(), env.OMEGAD.end());
   st.OMEGA.resize(static_cast<size_t>(nf) + 1, 0.0);
+  st.TAILS.resize(static_cast<size_t>(std::max(env.NSPCMB, 0)));
+  st.TAILMADE.assign(st.TAILS.size(), 0);
+  st.TERMSUMS.resize(st.TAILS.size());
+  st.TERMDONE.assign(st.TAILS.size(), 0);
+  // Per combination for the call: whether it has the closed form's
+  // spectrum (a nonzero exponent N) and its powers, looked up once.
+  st.GAMMA.resize(st.TAILS.size());
+  for (size_t k = 0; k < st.GAMMA.size(); ++k) st.GAMMA[k] = std::lround(env.SPNEXP[k]) != 0 ? 1 : 0;
+  st.POWERSOF.assign(st.TAILS.size(), nullptr);
+  // Sized before any is looked up, so the pointers to them hold.
+  if (st.POWERS.size() < st.TAILS.size()) st.POWERS.resize(st.TAILS.size());
+  const auto powersOf = [&](int k) -> const MomentState::Powers& {
+    const MomentState::Powers*& p = st.POWERSOF[static_cast<size_t>(k - 1)];
+    if (p == nullptr) p = &PowersOf(st, k, env);
+    return *p;
+  };
 
   auto mom = [&](int q, int k, int i) -> float& {
     return OUT.SPCMOM[static_cast<size_t>(q) + 5 * (static_cast<size_t>(k - 1) + env.NSPCMB * (i - 1))];
@@ -485,6 +727,8 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
   const std::vector<float>* kernels = nullptr;
   const MomentState::GridWalk* walk = nullptr;
   bool walked = false;
+  const double* packed = nullptr;
+  bool packedMade = false;
   int d = 0;
   for (int i = 1; i <= env.NFWDIR; ++i) {
     if (!XSPR && env.PRD[i - 1] < kSingleEpsilon) continue;
@@ -504,7 +748,7 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
     bool coefficients = false;
     double coefficientExponent = 0.0;
     for (int k = 1; k <= env.NSPCMB; ++k) {
-      const bool gamma = std::lround(env.SPNEXP[k - 1]) != 0;
+      const bool gamma = st.GAMMA[static_cast<size_t>(k - 1)] != 0;
       if ((!gamma || NUMERIC) && OUT.GRDSPC.empty() && !IN.FRQPAR) {
         // Moments without grid spectra: |H|**2 on the grid once for the
         // direction, summed against the kernels of every combination.
@@ -558,10 +802,11 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
       // spectrum's exponent N only: combinations of one N share them.
       if (!coefficients || env.SPNEXP[k - 1] != coefficientExponent) {
         KVINTP(env.SPNEXP[k - 1], 2, nf, nf, st.OMEGA, st.INTFRQ, st.INTCOF);
+        if (ICOMP == 0) GammaTerms(nf, st.INTCOF, st.TERMS);
         coefficients = true;
         coefficientExponent = env.SPNEXP[k - 1];
       }
-      const MomentState::Powers& pw = PowersOf(st, k, env);
+      const MomentState::Powers& pw = powersOf(k);
       static constexpr int kAll[4] = {0, 1, 2, 4};
       static constexpr int kTwo[2] = {0, 2};
       const std::span<const int> orders = ICOMP > 0 ? std::span<const int>(kTwo) : std::span<const int>(kAll);
@@ -571,8 +816,46 @@ void KVSMOM(int ICOMP, bool XSPR, bool NUMERIC, const KvMomentInput& IN, KvMomen
       if (ICOMP > 0) {
         GammaSums<0, 2>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k), sums);
       } else {
-        GammaSums<0, 1, 2, 4>(nf, pw.s, pw.B, st.INTCOF, env.GAMCOM[k - 1], env.GAMINC[k - 1], env.gamfrqSlice(k),
-                              sums);
+        // The differences of the combination's gamma tables, once a call.
+        std::array<double, 12>& tail = st.TAILS[static_cast<size_t>(k - 1)];
+        if (st.TAILMADE[static_cast<size_t>(k - 1)] == 0) {
+          static constexpr int kOrders[4] = {0, 1, 2, 4};
+          for (int p = 0; p <= 2; ++p)
+            for (int o = 0; o < 4; ++o)
+              tail[static_cast<size_t>(4 * p + o)] =
+                  env.GAMCOM[k - 1][kOrders[o]][p] - env.GAMINC[k - 1][kOrders[o]][p];
+          st.TAILMADE[static_cast<size_t>(k - 1)] = 1;
+        }
+        // The term sums of this combination and of the following ones of
+        // the same coefficients, up to four at once, once a direction.
+        if (st.TERMDONE[static_cast<size_t>(k - 1)] != d) {
+          std::array<int, 4> group{};
+          std::array<std::array<double, 3>, 4> powers{};
+          std::array<const double*, 4> slices{}, packs{};
+          if (!packedMade) {
+            packed = PackedGammas(st, env);
+            packedMade = true;
+          }
+          int n = 0;
+          for (int k2 = k; k2 <= env.NSPCMB && n < 4; ++k2) {
+            if (st.TERMDONE[static_cast<size_t>(k2 - 1)] == d || st.GAMMA[static_cast<size_t>(k2 - 1)] == 0 ||
+                env.SPNEXP[k2 - 1] != coefficientExponent)
+              continue;
+            group[static_cast<size_t>(n)] = k2;
+            powers[static_cast<size_t>(n)] = PowersOfS(powersOf(k2).s);
+            slices[static_cast<size_t>(n)] = env.gamfrqSlice(k2).data();
+            packs[static_cast<size_t>(n)] =
+                packed == nullptr ? nullptr : packed + 12 * static_cast<size_t>(nf) * static_cast<size_t>(k2 - 1);
+            ++n;
+          }
+          std::array<std::array<double, 4>, 4> found{};
+          TermSumsGroup(st.TERMS, n, powers.data(), slices.data(), packs.data(), found.data());
+          for (int j = 0; j < n; ++j) {
+            st.TERMSUMS[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = found[static_cast<size_t>(j)];
+            st.TERMDONE[static_cast<size_t>(group[static_cast<size_t>(j)] - 1)] = d;
+          }
+        }
+        GammaSumsFatigue(st.TERMSUMS[static_cast<size_t>(k - 1)], nf, pw.B, st.INTCOF, tail, sums);
       }
       for (size_t o = 0; o < orders.size(); ++o) {
         const int q = orders[o];

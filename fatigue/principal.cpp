@@ -15,6 +15,12 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__) && !defined(_WIN32)
+#include <immintrin.h>
+// Four-lane double evaluations where the processor has them, chosen when
+// the program runs.
+#define KORVEL_PLANE_WIDE 1
+#endif
 
 #include "foundation/numerics/constants.h"
 #include "foundation/state/module_state.h"
@@ -91,6 +97,9 @@ Vec3 DirectionOf(const Matrix3& A, int j) {
 // The phases of a further level kept with their cosines and sines: at most
 // this many phases a level; longer levels are evaluated directly.
 constexpr int32_t kKeptLevelPhases = 8;
+// Words beyond the phases of a level or block, for evaluations up to four
+// phases at a time; they hold zeros.
+constexpr int kBeyond = 3;
 // Kept starts of each further level (a power of 2): a level's start is
 // known by the bits of the best phase before it, and a few hundred starts
 // cover the standard search.
@@ -102,8 +111,8 @@ constexpr uint32_t kKeptStarts = 1024;
 struct KeptLevel {
   bool valid = false;
   uint32_t start = 0;  // the bits of the best phase the level starts from
-  // One word beyond the phases, for evaluations two phases at a time.
-  double phi[kKeptLevelPhases + 1]{}, c[kKeptLevelPhases + 1]{}, s[kKeptLevelPhases + 1]{};
+  // Words beyond the phases (kBeyond), for evaluations of several phases at a time.
+  double phi[kKeptLevelPhases + kBeyond]{}, c[kKeptLevelPhases + kBeyond]{}, s[kKeptLevelPhases + kBeyond]{};
 };
 
 // The cosines and sines a phase search needs again at every call: those of
@@ -130,10 +139,16 @@ PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<co
   PhaseTables& t = Tables();
   // The levels of the last search, compared word for word.
   if (t.valid && levels == 5 && t.levels == 5) {
-    // The standard search: both tables of five words at once.
-    if (std::memcmp(t.counts.data(), COUNTS.data(), 5 * sizeof(int32_t)) == 0 &&
-        std::memcmp(t.steps.data(), STEPS.data(), 5 * sizeof(float)) == 0)
-      return t;
+    // The standard search: both tables of five words at once, compared as
+    // words (a float's bits, so -0 and NaN are compared as they are kept).
+    uint32_t a[10], b[10];
+    std::memcpy(a, t.counts.data(), 5 * sizeof(int32_t));
+    std::memcpy(a + 5, t.steps.data(), 5 * sizeof(float));
+    std::memcpy(b, COUNTS.data(), 5 * sizeof(int32_t));
+    std::memcpy(b + 5, STEPS.data(), 5 * sizeof(float));
+    uint32_t diff = 0;
+    for (int k = 0; k < 10; ++k) diff |= a[k] ^ b[k];
+    if (diff == 0) return t;
   } else if (t.valid && t.levels == levels) {
     bool same = true;
     for (int k = 0; k < levels; ++k) {
@@ -161,10 +176,10 @@ PhaseTables& TablesFor(int levels, std::span<const int32_t> COUNTS, std::span<co
     t.s0.push_back(std::sin(phi));
   }
   t.tabled = n;
-  // A word beyond the phases, for evaluations two phases at a time.
-  t.p0.push_back(0.0);
-  t.c0.push_back(0.0);
-  t.s0.push_back(0.0);
+  // Words beyond the phases, for evaluations of several phases at a time.
+  t.p0.resize(t.p0.size() + kBeyond, 0.0);
+  t.c0.resize(t.c0.size() + kBeyond, 0.0);
+  t.s0.resize(t.s0.size() + kBeyond, 0.0);
   return t;
 }
 
@@ -335,18 +350,20 @@ static_assert(kKeptLevelPhases <= kPhaseBlock);
 // Runs the levels of a phase search, handing each level to EVAL(n, phi,
 // cos phi, sin phi) in blocks of at most kPhaseBlock phases in their order.
 // BEST_PHASE is read back before each level after the first, so it must be
-// where EVAL keeps the best phase. The arrays handed to EVAL can be read one
-// word beyond n.
+// where EVAL keeps the best phase. The arrays handed to EVAL can be read
+// kBeyond words beyond n.
 template <typename Eval>
 void SearchPhaseInBlocks(int NLEV, std::span<const int32_t> COUNTS, std::span<const float> STEPS,
                          const float& BEST_PHASE, Eval eval) {
   const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
   if (levels < 1) return;
   PhaseTables& t = TablesFor(std::min(levels, 5), COUNTS, STEPS);
-  // One word beyond the block, for evaluations two phases at a time: set
+  // Words beyond the block, for evaluations of several phases at a time: set
   // to 0 after the phases of each block.
-  double phis[kPhaseBlock + 1], cs[kPhaseBlock + 1], ss[kPhaseBlock + 1];
-  const auto beyond = [&](int n) { phis[n] = cs[n] = ss[n] = 0.0; };
+  double phis[kPhaseBlock + kBeyond], cs[kPhaseBlock + kBeyond], ss[kPhaseBlock + kBeyond];
+  const auto beyond = [&](int n) {
+    for (int i = n; i < n + kBeyond; ++i) phis[i] = cs[i] = ss[i] = 0.0;
+  };
   const int32_t tabled = t.tabled;
   for (int32_t first = 0; first < COUNTS[0]; first += kPhaseBlock) {
     const int n = static_cast<int>(std::min<int32_t>(kPhaseBlock, COUNTS[0] - first));
@@ -421,14 +438,11 @@ void SearchPhase(int NLEV, std::span<const int32_t> COUNTS, std::span<const floa
 // True when the out-of-plane parts (Szz, Szx, Syz) of a complex stress
 // vector are zero, so that every instant of it is a plane stress.
 bool IsPlane(std::span<const float> stress) {
-  // Any bit but the sign's set in one of them makes it other than 0.
-  uint32_t bits = 0;
-  for (int i : {4, 5, 8, 9, 10, 11}) {
-    uint32_t word = 0;
-    std::memcpy(&word, &stress[static_cast<size_t>(i)], sizeof word);
-    bits |= word;
-  }
-  return (bits & 0x7FFFFFFFu) == 0;
+  // Any bit but the sign's set in one of them makes it other than 0: words
+  // 4 and 5 (Szz) and 8 to 11 (Szx, Syz).
+  uint32_t w[12];
+  std::memcpy(w, stress.data(), sizeof w);
+  return ((w[4] | w[5] | w[8] | w[9] | w[10] | w[11]) & 0x7FFFFFFFu) == 0;
 }
 
 // The in-plane parts of a plane complex stress (Sxx, Syy and Sxy, real and
@@ -468,6 +482,40 @@ struct PlaneLanes {
 };
 #endif
 
+#if defined(KORVEL_PLANE_WIDE)
+// PlaneLargest four phases at a time in four-lane double operations where
+// the processor has them: the operations of the two-lane form, lane for
+// lane, so the values are the same. C and S are read, and OUT written, up
+// to three words beyond N.
+__attribute__((target("avx"))) inline void PlaneLargestWide(const PlaneParts& p, int n, const double* c,
+                                                            const double* s, double* out) {
+  const __m256d xr = _mm256_set1_pd(p.xr), xi = _mm256_set1_pd(p.xi), yr = _mm256_set1_pd(p.yr),
+                yi = _mm256_set1_pd(p.yi), qr = _mm256_set1_pd(p.qr), qi = _mm256_set1_pd(p.qi);
+  const __m256d zero = _mm256_setzero_pd(), one = _mm256_set1_pd(1.0), half = _mm256_set1_pd(0.5);
+  const __m256d floor = _mm256_set1_pd(kScaleFloor), smallFactor = _mm256_set1_pd(kSmallComponent);
+  const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+  for (int i = 0; i < n; i += 4) {
+    const __m256d cv = _mm256_loadu_pd(c + i), sv = _mm256_loadu_pd(s + i);
+    const __m256d sx = _mm256_sub_pd(_mm256_mul_pd(xr, cv), _mm256_mul_pd(xi, sv));
+    const __m256d sy = _mm256_sub_pd(_mm256_mul_pd(yr, cv), _mm256_mul_pd(yi, sv));
+    const __m256d sq = _mm256_sub_pd(_mm256_mul_pd(qr, cv), _mm256_mul_pd(qi, sv));
+    const __m256d ax = _mm256_and_pd(sx, magnitude), ay = _mm256_and_pd(sy, magnitude),
+                  aq = _mm256_and_pd(sq, magnitude);
+    const __m256d scale = _mm256_max_pd(aq, _mm256_max_pd(ay, _mm256_max_pd(ax, zero)));
+    const __m256d tiny = _mm256_cmp_pd(scale, floor, _CMP_LT_OS);
+    const __m256d small =
+        _mm256_mul_pd(smallFactor, _mm256_or_pd(_mm256_and_pd(tiny, one), _mm256_andnot_pd(tiny, scale)));
+    const __m256d sxx = _mm256_andnot_pd(_mm256_cmp_pd(ax, small, _CMP_LT_OS), sx);
+    const __m256d syy = _mm256_andnot_pd(_mm256_cmp_pd(ay, small, _CMP_LT_OS), sy);
+    const __m256d sxy = _mm256_andnot_pd(_mm256_cmp_pd(aq, small, _CMP_LT_OS), sq);
+    const __m256d h = _mm256_mul_pd(half, _mm256_sub_pd(sxx, syy));
+    const __m256d root = _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(h, h), _mm256_mul_pd(sxy, sxy)));
+    const __m256d top = _mm256_add_pd(_mm256_mul_pd(half, _mm256_add_pd(sxx, syy)), root);
+    _mm256_storeu_pd(out + i, _mm256_and_pd(_mm256_max_pd(zero, top), magnitude));
+  }
+}
+#endif
+
 // The magnitudes of the largest principal stress of a plane complex stress
 // (PLANE, LANES its parts) at N phases of cosines C and sines S:
 // LargestPrincipal's plane branch, operation for operation, two phases at a
@@ -476,9 +524,16 @@ struct PlaneLanes {
 // which gives a unless a < b, is the lane maximum with its operands swapped
 // (that maximum gives its second operand unless the first is greater), so
 // ties, zeros and NaN come out as the scalar form gives them. For an odd N,
-// C and S are read, and OUT written, one word beyond N.
+// C and S are read, and OUT written, up to kBeyond words beyond N.
 void PlaneLargest(const PlaneParts& plane, const PlaneLanes& lanes, int n, const double* c, const double* s,
                   double* out) {
+#if defined(KORVEL_PLANE_WIDE)
+  static const bool wide = __builtin_cpu_supports("avx");
+  if (wide) {
+    PlaneLargestWide(plane, n, c, s, out);
+    return;
+  }
+#endif
 #if defined(__SSE2__)
   (void)plane;
   const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0), half = _mm_set1_pd(0.5);
@@ -507,6 +562,69 @@ void PlaneLargest(const PlaneParts& plane, const PlaneLanes& lanes, int n, const
 #endif
 }
 
+// The best instant of a phase search so far: its single-precision
+// magnitude SMAX and the double AGAINST the values are compared with, its
+// cosine, sine and phase, and whether there is one.
+struct PhaseBest {
+  double c = 0.0, s = 0.0;
+  float smax = 0.0f;
+  double against = 0.0;
+  float phase = 0.0f;
+  bool found = false;
+};
+
+// Takes the N values of the phases PHI (cosines C, sines SN) in their order:
+// a value replaces the best when it exceeds the best's single-precision
+// magnitude.
+inline void TakeBest(PhaseBest& best, int n, const double* phi, const double* c, const double* sn,
+                     const double* values) {
+  for (int i = 0; i < n; ++i) {
+    if (!(best.against < values[i])) continue;
+    best.smax = static_cast<float>(values[i]);
+    best.against = static_cast<double>(best.smax);
+    best.c = c[i];
+    best.s = sn[i];
+    best.phase = static_cast<float>(phi[i]);
+    best.found = true;
+  }
+}
+
+#if defined(KORVEL_PLANE_WIDE)
+// Whether the search of LEVELS levels of COUNTS is one that the levels'
+// loops of SearchPhaseInBlocks run as its first level in one block of
+// tabled phases and each further level from kept phases: the one the plane
+// search runs in a single routine.
+bool KeptLevelsOnly(int levels, std::span<const int32_t> COUNTS) {
+  if (levels != 5 || COUNTS[0] < 1 || COUNTS[0] > kPhaseBlock) return false;
+  for (int k = 1; k < 5; ++k)
+    if (COUNTS[k] + 1 > kKeptLevelPhases) return false;
+  return true;
+}
+
+// The search of a plane stress (PARTS) for a search that KeptLevelsOnly
+// accepts, in one routine: the levels as SearchPhaseInBlocks runs them (the
+// first from the tabled phases, each further one from the kept phases of
+// its start, a count of 0 ending the search and a negative one skipping its
+// level), each level's values as PlaneLargestWide forms them and taken by
+// TakeBest, so the outcome is the same.
+__attribute__((target("avx"))) void PlaneSearchWide(const PlaneParts& parts, std::span<const int32_t> COUNTS,
+                                                    std::span<const float> STEPS, PhaseBest& best) {
+  PhaseTables& t = TablesFor(5, COUNTS, STEPS);
+  double values[kPhaseBlock + kBeyond];
+  const int n0 = static_cast<int>(COUNTS[0]);
+  PlaneLargestWide(parts, n0, t.c0.data(), t.s0.data(), values);
+  TakeBest(best, n0, t.p0.data(), t.c0.data(), t.s0.data(), values);
+  for (int k = 1; k < 5; ++k) {
+    if (COUNTS[k] == 0) return;
+    if (COUNTS[k] < 0) continue;
+    const int32_t count = COUNTS[k] + 1;
+    const KeptLevel& level = KeptLevelFor(t, k, STEPS, best.phase, count);
+    PlaneLargestWide(parts, static_cast<int>(count), level.c, level.s, values);
+    TakeBest(best, static_cast<int>(count), level.phi, level.c, level.s, values);
+  }
+}
+#endif
+
 }  // namespace
 
 namespace {
@@ -520,6 +638,25 @@ double PrincipalValues(std::span<const double, 6> tensor, double s[6], double sp
   } else {
     CubicRoots(s, sp);
   }
+  return scale;
+}
+
+// PrincipalValues of a tensor whose Szz, Szx and Syz are 0 (of either
+// sign): the scale and scaled components Scaled gives it (its zero parts
+// change neither) and the roots of its plane part, so the values are the
+// same.
+double PlanePrincipalValues(const std::array<double, 6>& tensor, double sp[3]) {
+  double scale = 0.0;
+  scale = std::max(scale, std::fabs(tensor[0]));
+  scale = std::max(scale, std::fabs(tensor[1]));
+  scale = std::max(scale, std::fabs(tensor[3]));
+  if (scale < kScaleFloor) scale = 1.0;
+  const auto scaled = [scale](double t) {
+    const double v = t / scale;
+    return std::fabs(v) < kSmallComponent ? 0.0 : v;
+  };
+  const double s[6] = {scaled(tensor[0]), scaled(tensor[1]), 0.0, scaled(tensor[3]), 0.0, 0.0};
+  PlaneRoots(s, sp);
   return scale;
 }
 
@@ -665,6 +802,8 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
   SMAX = 0.0f;
   std::array<double, 6> best{};
   bool found = false;
+  // The stored instant is that of a plane stress (its Szz, Szx, Syz are 0).
+  bool planeInstant = false;
   float phase = PHASE;
   if (KIND == 0) {
     if (STRESS.size() < 6) return false;
@@ -680,42 +819,40 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
     // when it exceeds the best's single-precision magnitude).
     const bool plane = IsPlane(STRESS);
     const PlaneParts parts{STRESS[0], STRESS[1], STRESS[2], STRESS[3], STRESS[6], STRESS[7]};
-    const PlaneLanes lanes(parts);
-    double cBest = 0.0, sBest = 0.0;
-    // The best magnitude so far in single precision and as the double the
-    // values are compared with.
-    float smax = 0.0f;
-    double against = 0.0;
-    // Takes the N values of the phases PHI (cosines C, sines SN) in their
-    // order.
-    const auto take = [&](int n, const double* phi, const double* c, const double* sn, const double* values) {
-      for (int i = 0; i < n; ++i) {
-        if (!(against < values[i])) continue;
-        smax = static_cast<float>(values[i]);
-        against = static_cast<double>(smax);
-        cBest = c[i];
-        sBest = sn[i];
-        phase = static_cast<float>(phi[i]);
-        found = true;
-      }
-    };
+    PhaseBest kept;
+    kept.phase = phase;
     // A search of its own for each kind of stress, so that the short
     // evaluation of a plane one is laid out in the levels' loops.
     if (plane) {
-      SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
-        double values[kPhaseBlock + 1];
-        PlaneLargest(parts, lanes, n, c, sn, values);
-        take(n, phi, c, sn, values);
-      });
+#if defined(KORVEL_PLANE_WIDE)
+      static const bool wide = __builtin_cpu_supports("avx");
+      const int levels = std::min<int>(NLEV, static_cast<int>(std::min(COUNTS.size(), STEPS.size())));
+      if (wide && KeptLevelsOnly(levels, COUNTS)) {
+        PlaneSearchWide(parts, COUNTS, STEPS, kept);
+      } else
+#endif
+      {
+        const PlaneLanes lanes(parts);
+        SearchPhaseInBlocks(NLEV, COUNTS, STEPS, kept.phase,
+                            [&](int n, const double* phi, const double* c, const double* sn) {
+                              double values[kPhaseBlock + kBeyond];
+                              PlaneLargest(parts, lanes, n, c, sn, values);
+                              TakeBest(kept, n, phi, c, sn, values);
+                            });
+      }
     } else {
-      SearchPhaseInBlocks(NLEV, COUNTS, STEPS, phase, [&](int n, const double* phi, const double* c, const double* sn) {
-        double values[kPhaseBlock + 1];
-        for (int i = 0; i < n; ++i)
-          values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
-        take(n, phi, c, sn, values);
-      });
+      SearchPhaseInBlocks(
+          NLEV, COUNTS, STEPS, kept.phase, [&](int n, const double* phi, const double* c, const double* sn) {
+            double values[kPhaseBlock + kBeyond];
+            for (int i = 0; i < n; ++i)
+              values[i] = std::fabs(LargestPrincipal(std::span<const double, 6>(AtPhase(STRESS, c[i], sn[i]))));
+            TakeBest(kept, n, phi, c, sn, values);
+          });
     }
-    if (found) best = AtPhase(STRESS, cBest, sBest);
+    phase = kept.phase;
+    found = kept.found;
+    if (found) best = AtPhase(STRESS, kept.c, kept.s);
+    planeInstant = plane;
   }
   if (!found) {
     SMAX = 0.0f;
@@ -724,7 +861,8 @@ bool KvLargestPrincipalPhase(int KIND, int NLEV, std::span<const int32_t> COUNTS
   // The principal stresses of the stored instant, and its magnitude by the
   // same formula as its SP.
   double s[6], sp[3];
-  const double scale = PrincipalValues(std::span<const double, 6>(best), s, sp);
+  const double scale =
+      planeInstant ? PlanePrincipalValues(best, sp) : PrincipalValues(std::span<const double, 6>(best), s, sp);
   for (int i = 0; i < 3; ++i) SP[i] = static_cast<float>(sp[i] * scale);
   SMAX = std::fabs(SP[0]);
   PHASE = phase;

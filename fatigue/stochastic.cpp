@@ -304,7 +304,9 @@ LoadRead ReadLoadCase(StochasticState& s, int IAREC, int ielno, LoadedCase& lc) 
   const int ls = s.NCD * (lc.cx + 1);
   const int words = std::clamp(static_cast<int>(std::lround(rec[0])), 5, static_cast<int>(rec.size()));
   lc.nfield = (words - 5) * lc.lp / ls + 5;
-  for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
+  // A factor of 1 changes no value.
+  if (s.scaling != 1.0f)
+    for (int k = 5; k < words; ++k) rec[static_cast<size_t>(k)] *= s.scaling;
   GrowBuffers(s, static_cast<size_t>(std::max(lc.nfield, 5 + lc.lp * kMaxStressPoints)) + 1);
   return LoadRead::loaded;
 }
@@ -825,21 +827,30 @@ void ReadOutAmplitudes(StochasticState& s, HotSpotCall& h, int kd, int f, const 
   const std::array<float, 6> stj{sta[0], sta[1], sta[2], sta[3], sta[4], sta[5]};
   const std::array<float, 6> stcj{stc[0], stc[1], stc[2], stc[3], stc[4], stc[5]};
   // Amplitude and component values of one complex vector V (and its
-  // component vector CV).
-  auto evaluate = [&](const std::array<float, 12>& pv, const std::array<float, 12>& pcv, float& amp,
-                      std::array<double, 9>* axes, int* index, auto&& store) {
-    float phase = 0.0f;
-    std::array<float, 3> sp{};
-    Matrix3 t{};
-    int idx = 1, pst = 0;
+  // component vector CV); when the amplitude exceeds LARGEST, LARGEST, AXES
+  // and INDEX become its own. Without a weld normal line the axes are
+  // formed only for a new largest amplitude.
+  auto evaluate = [&](const std::array<float, 12>& pv, const std::array<float, 12>& pcv, float& amp, float& largest,
+                      std::array<double, 9>& axes, int& index, auto&& store) {
+    int pst = 0;
     const std::span<const float> pvs(pv.data(), static_cast<size_t>(lp));
-    KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pvs, amp, sp, t, phase, idx,
-           pst);
-    if (axes != nullptr) {
-      for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-          (*axes)[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
-      *index = idx;
+    if (weldFlag == 0) {
+      // Principal stress 1 is the chosen one.
+      if (KvPositionPrincipalPhase(cx, s.search, pvs, amp, largest, axes)) index = 1;
+    } else {
+      float phase = 0.0f;
+      std::array<float, 3> sp{};
+      Matrix3 t{};
+      int idx = 1;
+      KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pvs, amp, sp, t, phase, idx,
+             pst);
+      if (amp > largest) {
+        largest = amp;
+        for (int r = 0; r < 3; ++r)
+          for (int c = 0; c < 3; ++c)
+            axes[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
+        index = idx;
+      }
     }
     if (!components) return;
     float camp = 0.0f, cphase = 0.0f;
@@ -863,15 +874,8 @@ void ReadOutAmplitudes(StochasticState& s, HotSpotCall& h, int kd, int f, const 
     }
   }
   float amp = 0.0f;
-  std::array<double, 9> axes{};
-  int index = 1;
-  evaluate(v, cv, amp, &axes, &index, [&](int c, float value) { w.TFCMP(f, kd, j, c) = value; });
+  evaluate(v, cv, amp, h.dirAmp, h.dirmat, h.dirIndex, [&](int c, float value) { w.TFCMP(f, kd, j, c) = value; });
   w.TFAMP(f, kd, j) = amp;
-  if (amp > h.dirAmp) {
-    h.dirAmp = amp;
-    h.dirmat = axes;
-    h.dirIndex = index;
-  }
   if (K == 3) {
     // The hot spot: the complex vectors extrapolated from t/2 and 3t/2.
     std::array<float, 12> t2{}, t2c{}, hv{}, hcv{};
@@ -883,15 +887,9 @@ void ReadOutAmplitudes(StochasticState& s, HotSpotCall& h, int kd, int f, const 
     KVHCRD(hot, t2, v, hv, hst);
     if (components) KVHCRD(hot, t2c, cv, hcv, hst);
     float hamp = 0.0f;
-    std::array<double, 9> haxes{};
-    int hindex = 1;
-    evaluate(hv, hcv, hamp, &haxes, &hindex, [&](int c, float value) { w.HSPWK4(f, kd, c) = value; });
+    evaluate(hv, hcv, hamp, h.hotAmp, carry.dirmat, carry.dirIndex,
+             [&](int c, float value) { w.HSPWK4(f, kd, c) = value; });
     w.HSPWK3(f, kd) = hamp;
-    if (hamp > h.hotAmp) {
-      h.hotAmp = hamp;
-      carry.dirmat = haxes;
-      carry.dirIndex = hindex;
-    }
   }
 }
 

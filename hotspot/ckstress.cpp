@@ -350,16 +350,25 @@ namespace {
 void ComponentsToSlots(const GlbState& g, std::span<const std::int32_t> MAP, int NCOMP, int nval, std::size_t nfield,
                        std::span<const float> STRESS, std::span<float> SSCF) {
   const std::size_t stressWords = STRESS.size();
+  const std::size_t values = static_cast<std::size_t>(std::max(nval, 0));
   for (int p : g.def.points) {
     if (p < 1) continue;
+    // The point's first slot in the record and in the tensor slots.
+    const std::size_t in0 = Slot(p, 1, 1, nval, NCOMP), out0 = Slot(p, 1, 1, nval, 6);
+    // A point whose words lie whole in both needs no check per word.
+    const bool whole =
+        out0 + 6 * values <= nfield && in0 + static_cast<std::size_t>(std::max(NCOMP, 0)) * values <= stressWords;
     for (int c = 1; c <= NCOMP; ++c) {
       const int k = MAP[static_cast<std::size_t>(c - 1)];
       if (k < 1 || k > 6) continue;
-      for (int v = 1; v <= nval; ++v) {
-        const std::size_t out = Slot(p, k, v, nval, 6);
-        const std::size_t in = Slot(p, c, v, nval, NCOMP);
-        if (out < nfield && in < stressWords) SSCF[out] = STRESS[in];
+      const std::size_t out = out0 + static_cast<std::size_t>(k - 1) * values;
+      const std::size_t in = in0 + static_cast<std::size_t>(c - 1) * values;
+      if (whole) {
+        for (std::size_t v = 0; v < values; ++v) SSCF[out + v] = STRESS[in + v];
+        continue;
       }
+      for (std::size_t v = 0; v < values; ++v)
+        if (out + v < nfield && in + v < stressWords) SSCF[out + v] = STRESS[in + v];
     }
   }
 }
@@ -407,20 +416,24 @@ void ApplyKFactors(const GlbState& g, const CheckStressSettings& settings, std::
     // Membrane and bending parts of each pair of points on the two
     // surfaces take their own factors.
     const int half = npt / 2;
+    const std::size_t values = static_cast<std::size_t>(nval);
     for (int p = 1; p <= half; ++p) {
       const int q = p + half;
-      for (int v = 1; v <= nval; ++v) {
-        for (int c = 1; c <= 3; ++c) {
-          float& a = SSCF[Slot(p, c, v, nval, 6)];
-          float& b = SSCF[Slot(q, c, v, nval, 6)];
-          const float m = (b + a) / 2.0f * ka, d = (b - a) / 2.0f * kb;
-          b = m + d;
-          a = m - d;
-        }
-        for (int c = 4; c <= 6; ++c) {
-          SSCF[Slot(p, c, v, nval, 6)] *= ks;
-          SSCF[Slot(q, c, v, nval, 6)] *= ks;
-        }
+      // The slots of points P and Q, value V: component C at V + (C-1) NVAL.
+      float* const sp = SSCF.data() + Slot(p, 1, 1, nval, 6);
+      float* const sq = SSCF.data() + Slot(q, 1, 1, nval, 6);
+      // The normal components (1 to 3) lie in the point's first 3 NVAL
+      // words, the shear ones in the next 3 NVAL; each word is worked on
+      // its own, so their order does not matter.
+      for (std::size_t w = 0; w < 3 * values; ++w) {
+        const float a = sp[w], b = sq[w];
+        const float m = (b + a) / 2.0f * ka, d = (b - a) / 2.0f * kb;
+        sq[w] = m + d;
+        sp[w] = m - d;
+      }
+      for (std::size_t w = 3 * values; w < 6 * values; ++w) {
+        sp[w] *= ks;
+        sq[w] *= ks;
       }
     }
   } else {

@@ -159,7 +159,11 @@ TEST_F(MomentsTest, EachCombinationGivesItsMomentsAlone) {
     float tz;
     double L, N;
   };
-  const std::vector<Spectrum> spectra = {{6.0f, 5.0, 4.0}, {6.0f, 6.0, 3.0}, {10.0f, 5.0, 4.0}, {9.0f, 6.0, 3.0}};
+  // Combinations of one exponent N are summed together, up to four at a
+  // time, also when others lie between them.
+  const std::vector<Spectrum> spectra = {{6.0f, 5.0, 4.0},  {6.0f, 6.0, 3.0}, {10.0f, 5.0, 4.0}, {9.0f, 6.0, 3.0},
+                                         {4.0f, 5.0, 4.0},  {8.0f, 5.0, 4.0}, {12.0f, 5.0, 4.0}, {7.0f, 6.0, 3.0},
+                                         {14.0f, 5.0, 4.0}, {5.0f, 6.0, 3.0}};
   const int nf = 30, nk = static_cast<int>(spectra.size());
   SetUpEnvironment(nf, 6.0f);
   const std::vector<float> amp = Bump(nf, 10.0f);
@@ -204,6 +208,36 @@ TEST_F(MomentsTest, EachCombinationGivesItsMomentsAlone) {
     for (const int q : {0, 1, 2, 4})
       EXPECT_EQ(spcmom[static_cast<size_t>(5 * k + q)], alone[static_cast<size_t>(k)][static_cast<size_t>(q)])
           << "combination " << k + 1 << " order " << q;
+}
+
+// The closed-form moments of the fatigue stress are, bit for bit, KVSPCL's
+// moments of KVINTP's polynomials of |H|**2, whichever coefficients are 0:
+// a smooth response, one that is 0 over its lower frequencies and one of a
+// single frequency.
+TEST_F(MomentsTest, ClosedFormMomentsAreKvspclsBitForBit) {
+  constexpr int nf = 20;
+  SetUpEnvironment(nf, 8.0f);  // the frequencies of the responses
+  std::vector<std::vector<float>> responses = {Bump(nf, 30.0f), Bump(nf, 2.0f), std::vector<float>(nf, 0.0f)};
+  std::fill(responses[1].begin(), responses[1].begin() + 8, 0.0f);
+  responses[2][11] = 5.0f;
+  for (const float tz : {4.0f, 9.0f, 15.0f}) {
+    SetUpEnvironment(nf, tz);
+    const WaveEnvironment& e = WaveEnv();
+    for (size_t r = 0; r < responses.size(); ++r) {
+      SCOPED_TRACE(testing::Message() << "tz " << tz << " response " << r);
+      const Moments got = Compute(0, false, responses[r]);
+      std::vector<double> omega = e.OMEGAD, h2(nf + 1, 0.0), c(KvIntpSize(nf));
+      for (int f = 0; f < nf; ++f)
+        h2[f + 1] = static_cast<double>(responses[r][f]) * static_cast<double>(responses[r][f]);
+      KVINTP(e.SPNEXP[0], 2, nf, nf, omega, h2, c);
+      for (const int q : {0, 1, 2, 4}) {
+        double moment = 0.0;
+        KVSPCL(moment, q, 4, e.SPLEXP[0], e.SPNEXP[0], 2, nf, nf, e.SPACOF[0], e.SPBCOF[0], c, e.GAMCOM[0], e.GAMINC[0],
+               std::span<const double>(e.GAMFRQ));
+        EXPECT_EQ(got.spcmom[q], static_cast<float>(std::max(moment, 0.0))) << "order " << q;
+      }
+    }
+  }
 }
 
 TEST_F(MomentsTest, ZeroTransferFunctionAndComponentOrders) {
