@@ -71,6 +71,26 @@ void LevelChecks(int idtab, int iarec, int idfld, bool count, std::string_view r
   if (level >= 2) QBICAD(idtab, iarec, ierr);
 }
 
+// LevelChecks and the resolution of IAREC where every check holds: the
+// table and field are defined, the record's page is resident and its block
+// starts with IAREC. The access is counted as LevelChecks counts it. False
+// (nothing done) otherwise, for the full checks and their reports.
+bool ChecksHold(int idtab, int iarec, int idfld, int64_t& r) {
+  const int level = W(qb::kICHCK);
+  if (level < 1 || level > 5 || !HaveCurrent() || iarec < 1) return false;
+  if (idtab < 1 || idtab > Dir(qb::kDcMXTAB) || Tab(idtab, qb::kTbICODE) == 0) return false;
+  if (idfld < 1 || idfld > Dir(qb::kDcMXFLD) || Fld(idfld, qb::kFdKDFLD) == 0) return false;
+  const int64_t a = iarec / 8;
+  const int64_t p = a / kPageWords;
+  if (p >= qb::PagesOfSlot(qb::CurrentSlot())) return false;
+  const int64_t mapped = W(W(qb::kOFCMA) + p);
+  if (mapped < 1) return false;
+  r = mapped + a % kPageWords;
+  if (!qb::InArea(r) || W(r) != iarec) return false;
+  if (level >= 4) ++Rca(idtab, qb::kStNAREC);
+  return true;
+}
+
 }  // namespace
 
 void QBICTB(int MODE, int IDTAB, int& IERR) {
@@ -168,11 +188,14 @@ void QBICAD(int IDTAB, int IAREC, int& IERR) {
 }
 
 void QBFLDA(int IDTAB, int IAREC, int IDFLD, int64_t& IFIRST, int64_t& ILAST) {
-  LevelChecks(IDTAB, IAREC, IDFLD, true, "QBFLDA");
+  int64_t r = qb::kUndefined;
   IFIRST = 1;
   ILAST = 0;
-  const int64_t r = Resolve(IAREC);
-  if (!ValidField(IDFLD) || !qb::InArea(r)) return;
+  if (!ChecksHold(IDTAB, IAREC, IDFLD, r)) {
+    LevelChecks(IDTAB, IAREC, IDFLD, true, "QBFLDA");
+    r = Resolve(IAREC);
+    if (!ValidField(IDFLD) || !qb::InArea(r)) return;
+  }
   QBPAGE(JPT, IAREC);
   const int kind = Fld(IDFLD, qb::kFdKDFLD);
   const int64_t p = Fld(IDFLD, qb::kFdIOFLD);

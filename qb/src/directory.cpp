@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "qb/src/pagearea.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
+#include "qb/src/records_internal.h"
 
 namespace korvel {
 namespace {
@@ -40,7 +42,16 @@ std::span<int32_t> SlotPageMap(int64_t offset, int d) { return qb::Words(W(offse
 void FillWords(int64_t first, int64_t n, int32_t value) {
   const std::span<int32_t> words = qb::Words(first, n);
   if (static_cast<int64_t>(words.size()) == n) {
-    std::fill(words.begin(), words.end(), value);
+    // The directory's page map is long (two words a page of its largest
+    // size): the words set are copied on in doubling pieces.
+    const size_t count = words.size();
+    size_t done = std::min<size_t>(count, 16);
+    std::fill_n(words.data(), done, value);
+    while (done < count) {
+      const size_t piece = std::min(done, count - done);
+      std::memcpy(words.data() + done, words.data(), piece * sizeof(int32_t));
+      done += piece;
+    }
     return;
   }
   for (int64_t k = 0; k < n; ++k) W(first + k) = value;
@@ -123,6 +134,7 @@ int TransferControl(bool write, int unit, int dbdir, int64_t c, int64_t words) {
 void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std::string_view text, int64_t c, int dbdir,
               int szddt, int msdir, int lstrc) {
   qb::KeyCacheDropSlot(d);
+  qb::RegistryForget();
   SlotWord(Slot::kUNDIR, d) = unit;
   SlotWord(Slot::kIDDIR, d) = iddir;
   SlotWord(Slot::kDOSTA, d) = status;
@@ -577,6 +589,7 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   if (close && !save && unit > 0 && (IERR = RestoreUnsavedPages(d, unit)) != 0) return;
   if (close) {
     qb::KeyCacheDropSlot(d);
+    qb::RegistryForget();
     const std::span<int32_t> map = SlotPageMap(qb::kOFCMA, d);
     std::fill(map.begin(), map.end(), kUndefined);
     SlotWord(Slot::kIDDIR, d) = 0;

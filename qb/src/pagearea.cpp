@@ -513,7 +513,56 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
   return kUndefined;
 }
 
+namespace {
+
+// QBPAGE on a resident page whose control words all lie in the area: the
+// words are read and written in place, without a check a word. False (and
+// nothing done) for anything else, which the full routine handles.
+[[gnu::always_inline]] inline bool PageFast(int JOP, int IAREC) {
+  if (!qb::Initialised() || (JOP != JPF && JOP != JPRT && JOP != JPRDT && JOP != JPDT && JOP != JPT)) return false;
+  int32_t* const w = qb::gArea.words;
+  const auto in = [size = qb::gArea.size](int64_t i) {
+    return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size);
+  };
+  const int d = w[qb::kCCDIR - 1];
+  if (d < 1) return false;
+  const int64_t ms = int64_t{w[qb::kSlotStartFirst + static_cast<int>(qb::Slot::kMSDIR) - 1]} + d;
+  if (!in(ms)) return false;
+  const int32_t msdir = w[ms - 1];
+  const int64_t pages = msdir < 1 ? 0 : (msdir - 1) / kPageWords + 1;
+  const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;
+  if (p >= pages) return false;
+  const int64_t map = int64_t{w[qb::kOFCMA - 1]} + p;
+  if (!in(map)) return false;
+  const int64_t mapped = w[map - 1];
+  if (mapped < 1) return false;
+  const int64_t f = FrameOf(mapped);
+  const int64_t fx = int64_t{w[qb::kFXPAGStart - 1]} + f;
+  const int64_t cd = int64_t{w[qb::kCDPAGStart - 1]} + f;
+  const int64_t tm = int64_t{w[qb::kTMPAGStart - 1]} + f;
+  if (!in(fx) || !in(cd) || !in(tm)) return false;
+  switch (JOP) {
+    case JPF: ++w[fx - 1]; return true;
+    case JPRT:
+      if (w[fx - 1] > 0) --w[fx - 1];
+      break;
+    case JPRDT:
+      if (w[fx - 1] > 0) --w[fx - 1];
+      w[cd - 1] = -1;
+      break;
+    case JPDT: w[cd - 1] = -1; break;
+    default: break;  // JPT
+  }
+  int32_t& clock = w[qb::kTIMEC - 1];
+  clock = clock >= qb::kMaxInt ? 1 : clock + 1;
+  w[tm - 1] = clock;
+  return true;
+}
+
+}  // namespace
+
 void QBPAGE(int JOP, int IAREC) {
+  if (PageFast(JOP, IAREC)) return;
   const int d = qb::CurrentSlot();
   int64_t mapped = kUndefined;
   const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;

@@ -166,22 +166,19 @@ void QBIRCI(int IDTAB, int IAREC) {
   // The table's fields in chain order, as TableFields gives them, walked
   // without making the list: a record is made without an allocation.
   const int mxfld = qb::Dir(qb::kDcMXFLD);
-  std::array<int, 64> seen;  // the fields met so far; any after the 64th in `more`
-  std::vector<int> more;
+  // The fields met so far, a bit a field (up to 1024 fields without an
+  // allocation), so that a chain that loops ends the walk.
+  std::array<uint64_t, 16> few{};
+  std::vector<uint64_t> many(mxfld > 1024 ? static_cast<size_t>(mxfld) / 64 + 1 : 0, 0);
+  uint64_t* const seen = mxfld > 1024 ? many.data() : few.data();
   int count = 0;
-  auto met = [&](int f) {
-    const auto end = seen.begin() + std::min(count, static_cast<int>(seen.size()));
-    return std::find(seen.begin(), end, f) != end || std::find(more.begin(), more.end(), f) != more.end();
-  };
   for (int f = Tab(IDTAB, qb::kTbIFFLD);
        f >= 1 && f <= mxfld && count < mxfld && Fld(f, qb::kFdIDTBF) == IDTAB && Fld(f, qb::kFdKDFLD) != 0;
        f = Fld(f, qb::kFdINFLD)) {
-    if (met(f)) break;
-    if (count < static_cast<int>(seen.size())) {
-      seen[static_cast<size_t>(count)] = f;
-    } else {
-      more.push_back(f);
-    }
+    uint64_t& bits = seen[static_cast<size_t>(f) / 64];
+    const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(f) % 64);
+    if ((bits & bit) != 0) break;
+    bits |= bit;
     ++count;
     const int kind = Fld(f, qb::kFdKDFLD);
     const int64_t at = p + Fld(f, qb::kFdIOFLD);

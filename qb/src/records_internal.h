@@ -174,6 +174,10 @@ struct DynamicField {
 std::vector<DynamicField> DynamicFields(int idtab);
 int32_t FirstRegistryRecord(int idtab);
 
+// The registry's cache is dropped: a directory was opened into a slot or
+// closed (its records may be other ones under the same counts).
+void RegistryForget();
+
 // Module resets (tests and a new model).
 void ResetRegistryState();
 
