@@ -71,27 +71,29 @@ void LevelChecks(int idtab, int iarec, int idfld, bool count, std::string_view r
   if (level >= 2) QBICAD(idtab, iarec, ierr);
 }
 
-// LevelChecks and the resolution of IAREC where every check holds: the
-// table and field are defined, the record's page is resident and its block
-// starts with IAREC. The access is counted as LevelChecks counts it. False
-// (nothing done) otherwise, for the full checks and their reports.
-bool ChecksHold(int idtab, int iarec, int idfld, int64_t& r) {
-  const int level = W(qb::kICHCK);
+}  // namespace
+
+namespace qb {
+
+bool ResidentRecord(int idtab, int iarec, int idfld, int64_t& r) {
+  const int level = W(kICHCK);
   if (level < 1 || level > 5 || !HaveCurrent() || iarec < 1) return false;
-  if (idtab < 1 || idtab > Dir(qb::kDcMXTAB) || Tab(idtab, qb::kTbICODE) == 0) return false;
-  if (idfld < 1 || idfld > Dir(qb::kDcMXFLD) || Fld(idfld, qb::kFdKDFLD) == 0) return false;
+  if (idtab < 1 || idtab > Dir(kDcMXTAB) || Tab(idtab, kTbICODE) == 0) return false;
+  if (idfld < 1 || idfld > Dir(kDcMXFLD) || Fld(idfld, kFdKDFLD) == 0) return false;
   const int64_t a = iarec / 8;
   const int64_t p = a / kPageWords;
-  if (p >= qb::PagesOfSlot(qb::CurrentSlot())) return false;
-  const int64_t mapped = W(W(qb::kOFCMA) + p);
+  if (p >= PagesOfSlot(CurrentSlot())) return false;
+  const int64_t mapped = W(W(kOFCMA) + p);
   if (mapped < 1) return false;
   r = mapped + a % kPageWords;
-  if (!qb::InArea(r) || W(r) != iarec) return false;
-  if (level >= 4) ++Rca(idtab, qb::kStNAREC);
-  return true;
+  return InArea(r) && W(r) == iarec;
 }
 
-}  // namespace
+void CountAccess(int idtab) {
+  if (W(kICHCK) >= 4) ++Rca(idtab, kStNAREC);
+}
+
+}  // namespace qb
 
 void QBICTB(int MODE, int IDTAB, int& IERR) {
   IERR = 0;
@@ -191,7 +193,9 @@ void QBFLDA(int IDTAB, int IAREC, int IDFLD, int64_t& IFIRST, int64_t& ILAST) {
   int64_t r = qb::kUndefined;
   IFIRST = 1;
   ILAST = 0;
-  if (!ChecksHold(IDTAB, IAREC, IDFLD, r)) {
+  if (qb::ResidentRecord(IDTAB, IAREC, IDFLD, r)) {
+    qb::CountAccess(IDTAB);
+  } else {
     LevelChecks(IDTAB, IAREC, IDFLD, true, "QBFLDA");
     r = Resolve(IAREC);
     if (!ValidField(IDFLD) || !qb::InArea(r)) return;
