@@ -203,6 +203,13 @@ class Path {
 
   // The entry of position `pos`, JNOADR when its leaf cannot be had.
   int32_t Entry(int64_t pos) {
+    // A position in the leaf of the walk that holds is read at once (as Get
+    // would give that leaf).
+    const int levels = ix_.levels;
+    if (depth_ == levels && epoch_ == qb::gArea.epoch && levels >= 1 && levels < kMaxLevels && pos >= 1 &&
+        pos <= span_[0] && pos >= first_[levels - 1] && pos < first_[levels - 1] + ix_.b) {
+      return W(at_[levels - 1] + (qb::kBkDATA - 1) - first_[levels - 1] + pos);
+    }
     Leaf leaf;
     if (!Get(pos, leaf)) return JNOADR;
     return W(leaf.base + pos);
