@@ -59,11 +59,25 @@ bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
     return false;
   }
   ix.idfld = idfld;
-  ix.idtab = Fld(idfld, qb::kFdIDTBF);
-  ix.iktab = Fld(idfld, qb::kFdIKTAB);
-  ix.b = Fld(idfld, qb::kFdLBLCK);
-  ix.nw = qb::KeyWords(idfld);
-  ix.iofld = Fld(idfld, qb::kFdIOFLD);
+  // The field's definition words, read in place when they lie in the area.
+  const std::span<const int32_t> def = qb::Words(qb::FieldIndex(idfld, 1), qb::kFieldWords);
+  if (def.empty()) {
+    ix.idtab = Fld(idfld, qb::kFdIDTBF);
+    ix.iktab = Fld(idfld, qb::kFdIKTAB);
+    ix.b = Fld(idfld, qb::kFdLBLCK);
+    ix.nw = qb::KeyWords(idfld);
+    ix.iofld = Fld(idfld, qb::kFdIOFLD);
+  } else {
+    const auto word = [&](int k) { return def[static_cast<size_t>(k - 1)]; };
+    ix.idtab = word(qb::kFdIDTBF);
+    ix.iktab = word(qb::kFdIKTAB);
+    ix.b = word(qb::kFdLBLCK);
+    const int kind = word(qb::kFdKDFLD);
+    ix.nw = kind == JCKEY                    ? std::max(1, qb::TextWords(word(qb::kFdLSFLD)))
+            : kind == JIKEY || kind == JAKEY ? 1
+                                             : std::max(1, static_cast<int>(word(qb::kFdLAFLD)));
+    ix.iofld = word(qb::kFdIOFLD);
+  }
   ix.reverse = dir == JREVER;
   const int mxtab = qb::Dir(qb::kDcMXTAB);
   if (ix.iktab < 1 || ix.iktab > mxtab || ix.idtab < 1 || ix.idtab > mxtab || ix.b < 2) {

@@ -172,18 +172,24 @@ void QBIRCI(int IDTAB, int IAREC) {
   std::vector<uint64_t> many(mxfld > 1024 ? static_cast<size_t>(mxfld) / 64 + 1 : 0, 0);
   uint64_t* const seen = mxfld > 1024 ? many.data() : few.data();
   int count = 0;
+  // The field definitions are read in place when they all lie in the area.
+  const std::span<const int32_t> defs =
+      mxfld >= 1 ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
+  const auto fld = [&](int f, int k) {
+    return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
+  };
   for (int f = Tab(IDTAB, qb::kTbIFFLD);
-       f >= 1 && f <= mxfld && count < mxfld && Fld(f, qb::kFdIDTBF) == IDTAB && Fld(f, qb::kFdKDFLD) != 0;
-       f = Fld(f, qb::kFdINFLD)) {
+       f >= 1 && f <= mxfld && count < mxfld && fld(f, qb::kFdIDTBF) == IDTAB && fld(f, qb::kFdKDFLD) != 0;
+       f = fld(f, qb::kFdINFLD)) {
     uint64_t& bits = seen[static_cast<size_t>(f) / 64];
     const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(f) % 64);
     if ((bits & bit) != 0) break;
     bits |= bit;
     ++count;
-    const int kind = Fld(f, qb::kFdKDFLD);
-    const int64_t at = p + Fld(f, qb::kFdIOFLD);
+    const int kind = fld(f, qb::kFdKDFLD);
+    const int64_t at = p + fld(f, qb::kFdIOFLD);
     if (kind == JAVAR) set(at, 1);
-    if (kind == JAARF) set(at, Fld(f, qb::kFdLAFLD));
+    if (kind == JAARF) set(at, fld(f, qb::kFdLAFLD));
     if (kind == JAARV) set(at + W(at + qb::kVarOffset), W(at + qb::kVarCount));
   }
   QBPAGE(JPDT, IAREC);

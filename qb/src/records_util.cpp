@@ -66,14 +66,6 @@ std::vector<int> KeyFields(int idtab) {
   return out;
 }
 
-int CompareKeys(const int32_t* a, const int32_t* b, int nw, bool reverse) {
-  for (int k = 0; k < nw; ++k) {
-    const int i = reverse ? nw - 1 - k : k;
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
-}
-
 namespace {
 
 // Word range of a field's value: first page-area index and word count.
