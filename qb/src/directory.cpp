@@ -43,15 +43,19 @@ void FillWords(int64_t first, int64_t n, int32_t value) {
   const std::span<int32_t> words = qb::Words(first, n);
   if (static_cast<int64_t>(words.size()) == n) {
     // The directory's page map is long (two words a page of its largest
-    // size): the words set are copied on in doubling pieces.
+    // size): it is set sixteen words a step, four at a store.
+    typedef int32_t Four __attribute__((vector_size(16)));
+    const Four four = {value, value, value, value};
+    int32_t* const out = words.data();
     const size_t count = words.size();
-    size_t done = std::min<size_t>(count, 16);
-    std::fill_n(words.data(), done, value);
-    while (done < count) {
-      const size_t piece = std::min(done, count - done);
-      std::memcpy(words.data() + done, words.data(), piece * sizeof(int32_t));
-      done += piece;
+    size_t k = 0;
+    for (; k + 16 <= count; k += 16) {
+      std::memcpy(out + k, &four, sizeof four);
+      std::memcpy(out + k + 4, &four, sizeof four);
+      std::memcpy(out + k + 8, &four, sizeof four);
+      std::memcpy(out + k + 12, &four, sizeof four);
     }
+    std::fill(out + k, out + count, value);
     return;
   }
   for (int64_t k = 0; k < n; ++k) W(first + k) = value;
