@@ -69,6 +69,16 @@ struct PageAreaState {
   std::vector<int32_t> framePage;
   int32_t scratch = 0;            // target of an index outside the area
   bool reportingOutside = false;  // an outside index is being reported
+  // What QBPAGE needs of the current directory and the frame arrays, worked
+  // out once an epoch of the page area (and only trusted for the same
+  // words): the page count, the frame map's index and the frame arrays'
+  // starts, all checked to lie in the area. `usable` false: the full way.
+  struct Pages {
+    uint64_t epoch = ~uint64_t{0};
+    const int32_t* words = nullptr;
+    bool usable = false;
+    int64_t pages = 0, map = 0, frames = 0, fx = 0, cd = 0, tm = 0;
+  } pages;
 };
 
 PageAreaState& State() {
@@ -515,47 +525,64 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
 
 namespace {
 
-// QBPAGE on a resident page whose control words all lie in the area: the
-// words are read and written in place, without a check a word. False (and
-// nothing done) for anything else, which the full routine handles.
-[[gnu::always_inline]] inline bool PageFast(int JOP, int IAREC) {
-  if (!qb::Initialised() || (JOP != JPF && JOP != JPRT && JOP != JPRDT && JOP != JPDT && JOP != JPT)) return false;
-  int32_t* const w = qb::gArea.words;
-  const auto in = [size = qb::gArea.size](int64_t i) {
-    return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size);
-  };
+// The page cache of QBPAGE for the epoch in force.
+const PageAreaState::Pages& PagesNow() {
+  PageAreaState::Pages& c = State().pages;
+  if (c.epoch == qb::gArea.epoch && c.words == qb::gArea.words) [[likely]]
+    return c;
+  c = {};
+  c.epoch = qb::gArea.epoch;
+  c.words = qb::gArea.words;
+  if (!qb::Initialised()) return c;
+  const int32_t* const w = qb::gArea.words;
+  const int64_t size = qb::gArea.size;
+  const auto in = [size](int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); };
   const int d = w[qb::kCCDIR - 1];
-  if (d < 1) return false;
   const int64_t ms = int64_t{w[qb::kSlotStartFirst + static_cast<int>(qb::Slot::kMSDIR) - 1]} + d;
-  if (!in(ms)) return false;
+  if (d < 1 || !in(ms)) return c;
   const int32_t msdir = w[ms - 1];
-  const int64_t pages = msdir < 1 ? 0 : (msdir - 1) / kPageWords + 1;
+  c.pages = msdir < 1 ? 0 : (msdir - 1) / kPageWords + 1;
+  c.map = w[qb::kOFCMA - 1];
+  c.frames = w[qb::kMXPAG - 1];
+  c.fx = w[qb::kFXPAGStart - 1];
+  c.cd = w[qb::kCDPAGStart - 1];
+  c.tm = w[qb::kTMPAGStart - 1];
+  const auto covers = [&](int64_t first, int64_t n) { return n < 1 || (in(first) && in(first + n - 1)); };
+  c.usable = c.frames >= 1 && covers(c.map, c.pages) && covers(c.fx, c.frames) && covers(c.cd, c.frames) &&
+             covers(c.tm, c.frames);
+  return c;
+}
+
+// QBPAGE on a resident page of the current directory while the page cache
+// is usable: the words are read and written in place. False (and nothing
+// done) for anything else, which the full routine handles.
+[[gnu::always_inline]] inline bool PageFast(int JOP, int IAREC) {
+  const PageAreaState::Pages& c = PagesNow();
+  if (!c.usable) return false;
   const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;
-  if (p >= pages) return false;
-  const int64_t map = int64_t{w[qb::kOFCMA - 1]} + p;
-  if (!in(map)) return false;
-  const int64_t mapped = w[map - 1];
-  if (mapped < 1) return false;
+  if (p >= c.pages) return false;
+  int32_t* const w = qb::gArea.words;
+  const int64_t mapped = w[c.map + p - 1];
+  if (mapped < 1 || mapped > qb::gArea.size) return false;
   const int64_t f = FrameOf(mapped);
-  const int64_t fx = int64_t{w[qb::kFXPAGStart - 1]} + f;
-  const int64_t cd = int64_t{w[qb::kCDPAGStart - 1]} + f;
-  const int64_t tm = int64_t{w[qb::kTMPAGStart - 1]} + f;
-  if (!in(fx) || !in(cd) || !in(tm)) return false;
+  if (f >= c.frames) return false;
+  int32_t& fix = w[c.fx + f - 1];
   switch (JOP) {
-    case JPF: ++w[fx - 1]; return true;
+    case JPF: ++fix; return true;
     case JPRT:
-      if (w[fx - 1] > 0) --w[fx - 1];
+      if (fix > 0) --fix;
       break;
     case JPRDT:
-      if (w[fx - 1] > 0) --w[fx - 1];
-      w[cd - 1] = -1;
+      if (fix > 0) --fix;
+      w[c.cd + f - 1] = -1;
       break;
-    case JPDT: w[cd - 1] = -1; break;
-    default: break;  // JPT
+    case JPDT: w[c.cd + f - 1] = -1; break;
+    case JPT: break;
+    default: return false;
   }
   int32_t& clock = w[qb::kTIMEC - 1];
   clock = clock >= qb::kMaxInt ? 1 : clock + 1;
-  w[tm - 1] = clock;
+  w[c.tm + f - 1] = clock;
   return true;
 }
 
@@ -612,7 +639,11 @@ void QBISCD(int d) {
 }
 
 void QbResetPageArea() {
+  // The epoch goes on counting, so that nothing worked out under an epoch
+  // of the former area is trusted for the next one.
+  const uint64_t epoch = qb::gArea.epoch;
   qb::gArea = qb::AreaWords{};
+  qb::gArea.epoch = epoch + 1;
   State().words.Free();
   State().framePage.clear();
 }
