@@ -586,8 +586,10 @@ void Gather(const Index& ix, std::vector<int32_t>& freed, int& status) {
 // Keys of up to this many words are copied (texts of up to 16 characters).
 constexpr int kCopiedKeyWords = 4;
 // Indexes smaller than this are searched and changed in the leaves and
-// records alone.
-constexpr int kCopyFrom = 2048;
+// records alone. (A copy pays for itself within a few dozen searches or
+// changes, which even a small index of a new model's tables gets as its
+// records are made and named.)
+constexpr int kCopyFrom = 32;
 // Entries of a chunk of the working form: a chunk is split in two when it
 // outgrows kChunkMax, joined to a neighbour when it falls below kChunkMin,
 // and a fresh form is cut into chunks of kChunkFill.
