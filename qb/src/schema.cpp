@@ -209,12 +209,17 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
   const std::span<const int32_t> all =
       max >= 1 ? qb::Words(kind.nameIndex(1) - kind.nameWord, kind.stride * max) : std::span<const int32_t>{};
   if (!all.empty()) {
+    // A slot whose first name word differs from the key's within the name
+    // is passed over at once; the rest are compared in full.
     const int32_t* slot = all.data();
-    for (int i = 1; i <= max && found == 0; ++i, slot += kind.stride) {
-      if (slot[kind.codeWord] == 0) {
+    const uint32_t first = key.words[0], mask = key.exact[0];
+    const int64_t code = kind.codeWord, name = kind.nameWord, stride = kind.stride;
+    for (int i = 1; i <= max; ++i, slot += stride) {
+      if (slot[code] == 0) {
         if (firstFree == 0) firstFree = i;
-      } else if (SameNameWords(slot + kind.nameWord, key)) {
+      } else if (((static_cast<uint32_t>(slot[name]) ^ first) & mask) == 0 && SameNameWords(slot + name, key)) {
         found = i;
+        break;
       }
     }
   } else {
