@@ -6,8 +6,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/state/module_state.h"
@@ -1108,23 +1110,35 @@ void Changed(const Index& ix) { qb::KeyCacheChanged(ix.iktab); }
 // A list that holds its first N items in place: a new record's entry runs
 // once for every record made and takes no allocation for the usual few key
 // fields and directions.
+// The first N items live in raw room of the list itself, which is not
+// cleared beforehand (a record's creation makes one list of its plans).
 template <typename T, size_t N>
 class InlineList {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
  public:
+  InlineList() = default;
+  InlineList(const InlineList& other) : heap_(other.heap_), size_(other.size_) {
+    if (heap_.empty()) std::memcpy(room_, other.room_, size_ * sizeof(T));
+  }
+  InlineList& operator=(const InlineList&) = delete;
   void push_back(const T& v) {
     if (heap_.empty() && size_ < N) {
-      small_[size_++] = v;
+      new (room_ + size_ * sizeof(T)) T(v);
+      ++size_;
       return;
     }
-    if (heap_.empty()) heap_.assign(small_.begin(), small_.begin() + static_cast<std::ptrdiff_t>(size_));
+    if (heap_.empty()) heap_.assign(small(), small() + size_);
     heap_.push_back(v);
     ++size_;
   }
-  std::span<T> items() { return heap_.empty() ? std::span<T>(small_.data(), size_) : std::span<T>(heap_); }
+  std::span<T> items() { return heap_.empty() ? std::span<T>(small(), size_) : std::span<T>(heap_); }
   bool empty() const { return size_ == 0; }
 
  private:
-  std::array<T, N> small_{};
+  T* small() { return std::launder(reinterpret_cast<T*>(room_)); }
+
+  alignas(T) unsigned char room_[N * sizeof(T)];
   std::vector<T> heap_;
   size_t size_ = 0;
 };

@@ -223,9 +223,11 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
     return;
   }
   if (Level() == 5) {
+    const int mxfld = qb::Dir(qb::kDcMXFLD);
     for (int i = 0; i < n; ++i) {
       int ierr = 0;
-      QBICFL(1, AIDFLD[i], ierr);
+      // The field check reports only a field out of range or undefined.
+      if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || Fld(AIDFLD[i], qb::kFdKDFLD) == 0) QBICFL(1, AIDFLD[i], ierr);
       const int kind = Fld(AIDFLD[i], qb::kFdKDFLD);
       if (!IsVariableKind(kind)) Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
       if (Fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
