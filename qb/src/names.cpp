@@ -67,9 +67,10 @@ bool ReadTriple(int32_t iarec, std::array<int32_t, 3>& t) {
   return true;
 }
 
-void Refresh() {
+// USABLE: whether the caller found RegistryUsable() true just before.
+void Refresh(bool usable = false) {
   RegistryState& s = State();
-  if (!RegistryUsable()) {
+  if (!usable && !RegistryUsable()) {
     s.stamp = {-1, -1, 0, 0, 0};
     s.firstRecord.clear();
     s.dynamics.clear();
@@ -160,17 +161,16 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
     IERR = -1;
     return;
   }
-  std::string name(NAME.substr(0, 80));
-  name.resize(80, ' ');
   // A name resolved before under the registry as it stands is not looked
   // up again (the registry's records change only as records are added,
-  // which moves the stamp on).
-  Refresh();
+  // which moves the stamp on). The key's words are the name's first 16
+  // characters, blank-padded, as the look-up below packs them.
+  Refresh(true);
   RegistryState& s = State();
   const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
   std::array<int32_t, 4> packed{};
   if (cached) {
-    qb::PackText(packed, name);
+    qb::PackText(packed, NAME.substr(0, 80));
     const auto it = s.resolved.find(packed);
     if (it != s.resolved.end()) {
       IDTAB = it->second[0];
@@ -179,6 +179,8 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
       return;
     }
   }
+  std::string name(NAME.substr(0, 80));
+  name.resize(80, ' ');
   int ipos = 0;
   int iarec = JNOADR;
   QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
