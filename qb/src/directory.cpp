@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -42,20 +41,8 @@ std::span<int32_t> SlotPageMap(int64_t offset, int d) { return qb::Words(W(offse
 void FillWords(int64_t first, int64_t n, int32_t value) {
   const std::span<int32_t> words = qb::Words(first, n);
   if (static_cast<int64_t>(words.size()) == n) {
-    // The directory's page map is long (two words a page of its largest
-    // size): it is set sixteen words a step, four at a store.
-    typedef int32_t Four __attribute__((vector_size(16)));
-    const Four four = {value, value, value, value};
-    int32_t* const out = words.data();
-    const size_t count = words.size();
-    size_t k = 0;
-    for (; k + 16 <= count; k += 16) {
-      std::memcpy(out + k, &four, sizeof four);
-      std::memcpy(out + k + 4, &four, sizeof four);
-      std::memcpy(out + k + 8, &four, sizeof four);
-      std::memcpy(out + k + 12, &four, sizeof four);
-    }
-    std::fill(out + k, out + count, value);
+    // The directory's page map is long: two words a page of its largest size.
+    qb::FillWith(words, value);
     return;
   }
   for (int64_t k = 0; k < n; ++k) W(first + k) = value;

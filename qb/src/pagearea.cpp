@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "platform/bigmem.h"
@@ -327,6 +328,21 @@ int32_t& OutsideWord(int64_t i) {
   }
   s.scratch = 0;
   return s.scratch;
+}
+
+void FillWith(std::span<int32_t> words, int32_t value) {
+  typedef int32_t Four __attribute__((vector_size(16)));
+  const Four four = {value, value, value, value};
+  int32_t* const out = words.data();
+  const size_t count = words.size();
+  size_t k = 0;
+  for (; k + 16 <= count; k += 16) {
+    std::memcpy(out + k, &four, sizeof four);
+    std::memcpy(out + k + 4, &four, sizeof four);
+    std::memcpy(out + k + 8, &four, sizeof four);
+    std::memcpy(out + k + 12, &four, sizeof four);
+  }
+  std::fill(out + k, out + count, value);
 }
 
 std::span<int32_t> Words(int64_t first, int64_t n) {
