@@ -73,6 +73,28 @@ void LevelChecks(int idtab, int iarec, int idfld, bool count, std::string_view r
 
 }  // namespace
 
+namespace qb {
+
+bool ResidentRecord(int idtab, int iarec, int idfld, int64_t& r) {
+  const int level = W(kICHCK);
+  if (level < 1 || level > 5 || !HaveCurrent() || iarec < 1) return false;
+  if (idtab < 1 || idtab > Dir(kDcMXTAB) || Tab(idtab, kTbICODE) == 0) return false;
+  if (idfld < 1 || idfld > Dir(kDcMXFLD) || Fld(idfld, kFdKDFLD) == 0) return false;
+  const int64_t a = iarec / 8;
+  const int64_t p = a / kPageWords;
+  if (p >= PagesOfSlot(CurrentSlot())) return false;
+  const int64_t mapped = W(W(kOFCMA) + p);
+  if (mapped < 1) return false;
+  r = mapped + a % kPageWords;
+  return InArea(r) && W(r) == iarec;
+}
+
+void CountAccess(int idtab) {
+  if (W(kICHCK) >= 4) ++Rca(idtab, kStNAREC);
+}
+
+}  // namespace qb
+
 void QBICTB(int MODE, int IDTAB, int& IERR) {
   IERR = 0;
   if (!HaveCurrent()) {
@@ -168,11 +190,16 @@ void QBICAD(int IDTAB, int IAREC, int& IERR) {
 }
 
 void QBFLDA(int IDTAB, int IAREC, int IDFLD, int64_t& IFIRST, int64_t& ILAST) {
-  LevelChecks(IDTAB, IAREC, IDFLD, true, "QBFLDA");
+  int64_t r = qb::kUndefined;
   IFIRST = 1;
   ILAST = 0;
-  const int64_t r = Resolve(IAREC);
-  if (!ValidField(IDFLD) || !qb::InArea(r)) return;
+  if (qb::ResidentRecord(IDTAB, IAREC, IDFLD, r)) {
+    qb::CountAccess(IDTAB);
+  } else {
+    LevelChecks(IDTAB, IAREC, IDFLD, true, "QBFLDA");
+    r = Resolve(IAREC);
+    if (!ValidField(IDFLD) || !qb::InArea(r)) return;
+  }
   QBPAGE(JPT, IAREC);
   const int kind = Fld(IDFLD, qb::kFdKDFLD);
   const int64_t p = Fld(IDFLD, qb::kFdIOFLD);

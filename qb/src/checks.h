@@ -31,4 +31,17 @@ void QBFLDL(int IDTAB, int IAREC, int IDFLD, int& NA, int& NAMAX, int& NS, int& 
 // zeros and blanks for a number outside 1..MCDIR.
 void QBTABQ(int SLOT, int& DBUNI, int& IDDIR, std::span<char> TEXT);
 
+namespace qb {
+
+// Whether every check of an access to field IDFLD of the record at IAREC
+// of table IDTAB holds without a report (the table and field are defined,
+// the record's page is resident and its block starts with IAREC); R is
+// then the page-area index of the block's first word. Nothing is counted.
+bool ResidentRecord(int idtab, int iarec, int idfld, int64_t& r);
+// Counts one access to table IDTAB, as the checks of a field access do at
+// checking level 4 and above (the table must be valid).
+void CountAccess(int idtab);
+
+}  // namespace qb
+
 }  // namespace korvel

@@ -356,7 +356,9 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
     const int pages = static_cast<int>(std::min<int64_t>(lastPage - firstPage + 1, qb::kMaxInt));
     if ((ierr = PageFileJournalAhead(unit, {&firstPage, 1}, {&pages, 1})) != 0) return;
   }
-  Page scratch{};
+  // Read whole before any word of it is used (or cleared for a page past the
+  // end): not cleared beforehand.
+  Page scratch;
   for (int64_t p = firstPage; p <= lastPage; ++p) {
     const int64_t f = (p - 1) * lrec - b + ioff;
     if (f >= k1 && f + lrec - 1 <= k2) {

@@ -16,6 +16,7 @@
 #include "qb/src/pagearea.h"
 #include "qb/src/pagefile.h"
 #include "qb/src/qbint.h"
+#include "qb/src/records_internal.h"
 
 namespace korvel {
 namespace {
@@ -40,7 +41,8 @@ std::span<int32_t> SlotPageMap(int64_t offset, int d) { return qb::Words(W(offse
 void FillWords(int64_t first, int64_t n, int32_t value) {
   const std::span<int32_t> words = qb::Words(first, n);
   if (static_cast<int64_t>(words.size()) == n) {
-    std::fill(words.begin(), words.end(), value);
+    // The directory's page map is long: two words a page of its largest size.
+    qb::FillWith(words, value);
     return;
   }
   for (int64_t k = 0; k < n; ++k) W(first + k) = value;
@@ -123,6 +125,7 @@ int TransferControl(bool write, int unit, int dbdir, int64_t c, int64_t words) {
 void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std::string_view text, int64_t c, int dbdir,
               int szddt, int msdir, int lstrc) {
   qb::KeyCacheDropSlot(d);
+  qb::RegistryForget();
   SlotWord(Slot::kUNDIR, d) = unit;
   SlotWord(Slot::kIDDIR, d) = iddir;
   SlotWord(Slot::kDOSTA, d) = status;
@@ -135,6 +138,7 @@ void FillSlot(int d, int unit, int iddir, int status, int xxuni, int param, std:
   SlotWord(Slot::kSZDDT, d) = szddt;
   SlotWord(Slot::kMSDIR, d) = msdir;
   SlotWord(Slot::kLSTRC, d) = lstrc;
+  ++qb::gArea.epoch;  // the slot's size is another: what was worked out of it goes
 }
 
 std::string SlotText(int d) {
@@ -577,6 +581,7 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   if (close && !save && unit > 0 && (IERR = RestoreUnsavedPages(d, unit)) != 0) return;
   if (close) {
     qb::KeyCacheDropSlot(d);
+    qb::RegistryForget();
     const std::span<int32_t> map = SlotPageMap(qb::kOFCMA, d);
     std::fill(map.begin(), map.end(), kUndefined);
     SlotWord(Slot::kIDDIR, d) = 0;

@@ -6,8 +6,10 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <span>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "foundation/state/module_state.h"
@@ -59,11 +61,25 @@ bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
     return false;
   }
   ix.idfld = idfld;
-  ix.idtab = Fld(idfld, qb::kFdIDTBF);
-  ix.iktab = Fld(idfld, qb::kFdIKTAB);
-  ix.b = Fld(idfld, qb::kFdLBLCK);
-  ix.nw = qb::KeyWords(idfld);
-  ix.iofld = Fld(idfld, qb::kFdIOFLD);
+  // The field's definition words, read in place when they lie in the area.
+  const std::span<const int32_t> def = qb::Words(qb::FieldIndex(idfld, 1), qb::kFieldWords);
+  if (def.empty()) {
+    ix.idtab = Fld(idfld, qb::kFdIDTBF);
+    ix.iktab = Fld(idfld, qb::kFdIKTAB);
+    ix.b = Fld(idfld, qb::kFdLBLCK);
+    ix.nw = qb::KeyWords(idfld);
+    ix.iofld = Fld(idfld, qb::kFdIOFLD);
+  } else {
+    const auto word = [&](int k) { return def[static_cast<size_t>(k - 1)]; };
+    ix.idtab = word(qb::kFdIDTBF);
+    ix.iktab = word(qb::kFdIKTAB);
+    ix.b = word(qb::kFdLBLCK);
+    const int kind = word(qb::kFdKDFLD);
+    ix.nw = kind == JCKEY                    ? std::max(1, qb::TextWords(word(qb::kFdLSFLD)))
+            : kind == JIKEY || kind == JAKEY ? 1
+                                             : std::max(1, static_cast<int>(word(qb::kFdLAFLD)));
+    ix.iofld = word(qb::kFdIOFLD);
+  }
   ix.reverse = dir == JREVER;
   const int mxtab = qb::Dir(qb::kDcMXTAB);
   if (ix.iktab < 1 || ix.iktab > mxtab || ix.idtab < 1 || ix.idtab > mxtab || ix.b < 2) {
@@ -203,6 +219,13 @@ class Path {
 
   // The entry of position `pos`, JNOADR when its leaf cannot be had.
   int32_t Entry(int64_t pos) {
+    // A position in the leaf of the walk that holds is read at once (as Get
+    // would give that leaf).
+    const int levels = ix_.levels;
+    if (depth_ == levels && epoch_ == qb::gArea.epoch && levels >= 1 && levels < kMaxLevels && pos >= 1 &&
+        pos <= span_[0] && pos >= first_[levels - 1] && pos < first_[levels - 1] + ix_.b) {
+      return W(at_[levels - 1] + (qb::kBkDATA - 1) - first_[levels - 1] + pos);
+    }
     Leaf leaf;
     if (!Get(pos, leaf)) return JNOADR;
     return W(leaf.base + pos);
@@ -565,8 +588,10 @@ void Gather(const Index& ix, std::vector<int32_t>& freed, int& status) {
 // Keys of up to this many words are copied (texts of up to 16 characters).
 constexpr int kCopiedKeyWords = 4;
 // Indexes smaller than this are searched and changed in the leaves and
-// records alone.
-constexpr int kCopyFrom = 2048;
+// records alone. (A copy pays for itself within a few dozen searches or
+// changes, which even a small index of a new model's tables gets as its
+// records are made and named.)
+constexpr int kCopyFrom = 32;
 // Entries of a chunk of the working form: a chunk is split in two when it
 // outgrows kChunkMax, joined to a neighbour when it falls below kChunkMin,
 // and a fresh form is cut into chunks of kChunkFill.
@@ -1085,23 +1110,35 @@ void Changed(const Index& ix) { qb::KeyCacheChanged(ix.iktab); }
 // A list that holds its first N items in place: a new record's entry runs
 // once for every record made and takes no allocation for the usual few key
 // fields and directions.
+// The first N items live in raw room of the list itself, which is not
+// cleared beforehand (a record's creation makes one list of its plans).
 template <typename T, size_t N>
 class InlineList {
+  static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+
  public:
+  InlineList() = default;
+  InlineList(const InlineList& other) : heap_(other.heap_), size_(other.size_) {
+    if (heap_.empty()) std::memcpy(room_, other.room_, size_ * sizeof(T));
+  }
+  InlineList& operator=(const InlineList&) = delete;
   void push_back(const T& v) {
     if (heap_.empty() && size_ < N) {
-      small_[size_++] = v;
+      new (room_ + size_ * sizeof(T)) T(v);
+      ++size_;
       return;
     }
-    if (heap_.empty()) heap_.assign(small_.begin(), small_.begin() + static_cast<std::ptrdiff_t>(size_));
+    if (heap_.empty()) heap_.assign(small(), small() + size_);
     heap_.push_back(v);
     ++size_;
   }
-  std::span<T> items() { return heap_.empty() ? std::span<T>(small_.data(), size_) : std::span<T>(heap_); }
+  std::span<T> items() { return heap_.empty() ? std::span<T>(small(), size_) : std::span<T>(heap_); }
   bool empty() const { return size_ == 0; }
 
  private:
-  std::array<T, N> small_{};
+  T* small() { return std::launder(reinterpret_cast<T*>(room_)); }
+
+  alignas(T) unsigned char room_[N * sizeof(T)];
   std::vector<T> heap_;
   size_t size_ = 0;
 };

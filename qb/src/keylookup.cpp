@@ -29,6 +29,20 @@ bool UsableField(int idtab, int idfld) {
          idfld <= qb::Dir(qb::kDcMXFLD) && qb::IsKeyKind(Fld(idfld, qb::kFdKDFLD));
 }
 
+// Whether every check QBICKY makes of a character-key look-up holds (so
+// that it would report nothing): the table and field are defined, the field
+// is a character key of the table whose text the key covers, and its index
+// is sorted.
+bool TextKeyHolds(int idtab, int idfld, int len) {
+  if (!qb::HaveDirectory()) return false;
+  const int mxtab = qb::Dir(qb::kDcMXTAB);
+  if (idtab < 1 || idtab > mxtab || qb::Tab(idtab, qb::kTbICODE) == 0) return false;
+  if (idfld < 1 || idfld > qb::Dir(qb::kDcMXFLD) || Fld(idfld, qb::kFdKDFLD) != JCKEY) return false;
+  const int iktab = Fld(idfld, qb::kFdIKTAB);
+  return Fld(idfld, qb::kFdIDTBF) == idtab && len >= Fld(idfld, qb::kFdLSFLD) && iktab >= 1 && iktab <= mxtab &&
+         Rca(iktab, qb::kStISKEY) > 0;
+}
+
 }  // namespace
 
 void QBICKY(int IDTAB, int IDFLD, int CLASS, bool CHKSORT, int LEN, int& IERR) {
@@ -70,7 +84,7 @@ void QBICKY(int IDTAB, int IDFLD, int CLASS, bool CHKSORT, int LEN, int& IERR) {
 }
 
 void QBKCH1(int IDTAB, int IDFLD, std::string_view KEY, int& IPOS, int& IAREC) {
-  if (Level() == 5) {
+  if (Level() == 5 && !TextKeyHolds(IDTAB, IDFLD, static_cast<int>(KEY.size()))) {
     int ierr = 0;
     QBICKY(IDTAB, IDFLD, 2, true, static_cast<int>(KEY.size()), ierr);
   }

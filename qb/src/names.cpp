@@ -37,6 +37,9 @@ struct RegistryState {
   std::tuple<int, int, int32_t, int32_t, int32_t> stamp{-1, -1, 0, 0, 0};
   std::map<int, int32_t> firstRecord;                     // table -> record
   std::map<int, std::vector<qb::DynamicField>> dynamics;  // table -> fields
+  // The triples of the names resolved under this stamp, by the packed
+  // words of the name's first 16 characters.
+  std::map<std::array<int32_t, 4>, std::array<int32_t, 3>> resolved;
 };
 
 RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -64,12 +67,14 @@ bool ReadTriple(int32_t iarec, std::array<int32_t, 3>& t) {
   return true;
 }
 
-void Refresh() {
+// USABLE: whether the caller found RegistryUsable() true just before.
+void Refresh(bool usable = false) {
   RegistryState& s = State();
-  if (!RegistryUsable()) {
+  if (!usable && !RegistryUsable()) {
     s.stamp = {-1, -1, 0, 0, 0};
     s.firstRecord.clear();
     s.dynamics.clear();
+    s.resolved.clear();
     return;
   }
   const int d = qb::CurrentSlot();
@@ -79,6 +84,7 @@ void Refresh() {
   if (stamp == s.stamp) return;
   s.firstRecord.clear();
   s.dynamics.clear();
+  s.resolved.clear();
   int32_t r = Rca(s.idTable, qb::kStIAFST);
   const int32_t n = Rca(s.idTable, qb::kStNOREC);
   for (int32_t k = 0; k < n && r != JNOADR; ++k) {
@@ -155,16 +161,35 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
     IERR = -1;
     return;
   }
+  // A name resolved before under the registry as it stands is not looked
+  // up again (the registry's records change only as records are added,
+  // which moves the stamp on). The key's words are the name's first 16
+  // characters, blank-padded, as the look-up below packs them.
+  Refresh(true);
+  RegistryState& s = State();
+  const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
+  std::array<int32_t, 4> packed{};
+  if (cached) {
+    qb::PackText(packed, NAME.substr(0, 80));
+    const auto it = s.resolved.find(packed);
+    if (it != s.resolved.end()) {
+      IDTAB = it->second[0];
+      IDFLD = it->second[1];
+      KIND = it->second[2];
+      return;
+    }
+  }
   std::string name(NAME.substr(0, 80));
   name.resize(80, ' ');
   int ipos = 0;
   int iarec = JNOADR;
-  QBKCH1(State().idTable, State().keyField, name, ipos, iarec);
+  QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
   std::array<int32_t, 3> t{};
   if (iarec == JNOADR || !ReadTriple(iarec, t)) {
     IERR = -1;
     return;
   }
+  if (cached) s.resolved.emplace(packed, t);
   IDTAB = t[0];
   IDFLD = t[1];
   KIND = t[2];
@@ -182,6 +207,14 @@ int32_t FirstRegistryRecord(int idtab) {
   Refresh();
   const auto it = State().firstRecord.find(idtab);
   return it == State().firstRecord.end() ? JNOADR : it->second;
+}
+
+void RegistryForget() {
+  RegistryState& s = State();
+  s.stamp = {-1, -1, 0, 0, 0};
+  s.firstRecord.clear();
+  s.dynamics.clear();
+  s.resolved.clear();
 }
 
 void ResetRegistryState() { ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Reset(); }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
+#include <cstring>
 #include <vector>
 
 #include "platform/bigmem.h"
@@ -69,6 +70,16 @@ struct PageAreaState {
   std::vector<int32_t> framePage;
   int32_t scratch = 0;            // target of an index outside the area
   bool reportingOutside = false;  // an outside index is being reported
+  // What QBPAGE needs of the current directory and the frame arrays, worked
+  // out once an epoch of the page area (and only trusted for the same
+  // words): the page count, the frame map's index and the frame arrays'
+  // starts, all checked to lie in the area. `usable` false: the full way.
+  struct Pages {
+    uint64_t epoch = ~uint64_t{0};
+    const int32_t* words = nullptr;
+    bool usable = false;
+    int64_t pages = 0, map = 0, frames = 0, fx = 0, cd = 0, tm = 0;
+  } pages;
 };
 
 PageAreaState& State() {
@@ -319,6 +330,21 @@ int32_t& OutsideWord(int64_t i) {
   return s.scratch;
 }
 
+void FillWith(std::span<int32_t> words, int32_t value) {
+  typedef int32_t Four __attribute__((vector_size(16)));
+  const Four four = {value, value, value, value};
+  int32_t* const out = words.data();
+  const size_t count = words.size();
+  size_t k = 0;
+  for (; k + 16 <= count; k += 16) {
+    std::memcpy(out + k, &four, sizeof four);
+    std::memcpy(out + k + 4, &four, sizeof four);
+    std::memcpy(out + k + 8, &four, sizeof four);
+    std::memcpy(out + k + 12, &four, sizeof four);
+  }
+  std::fill(out + k, out + count, value);
+}
+
 std::span<int32_t> Words(int64_t first, int64_t n) {
   if (n <= 0 || !InArea(first) || !InArea(first + n - 1)) return {};
   return {gArea.words + (first - 1), static_cast<size_t>(n)};
@@ -513,7 +539,73 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
   return kUndefined;
 }
 
+namespace {
+
+// The page cache of QBPAGE for the epoch in force.
+const PageAreaState::Pages& PagesNow() {
+  PageAreaState::Pages& c = State().pages;
+  if (c.epoch == qb::gArea.epoch && c.words == qb::gArea.words) [[likely]]
+    return c;
+  c = {};
+  c.epoch = qb::gArea.epoch;
+  c.words = qb::gArea.words;
+  if (!qb::Initialised()) return c;
+  const int32_t* const w = qb::gArea.words;
+  const int64_t size = qb::gArea.size;
+  const auto in = [size](int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); };
+  const int d = w[qb::kCCDIR - 1];
+  const int64_t ms = int64_t{w[qb::kSlotStartFirst + static_cast<int>(qb::Slot::kMSDIR) - 1]} + d;
+  if (d < 1 || !in(ms)) return c;
+  const int32_t msdir = w[ms - 1];
+  c.pages = msdir < 1 ? 0 : (msdir - 1) / kPageWords + 1;
+  c.map = w[qb::kOFCMA - 1];
+  c.frames = w[qb::kMXPAG - 1];
+  c.fx = w[qb::kFXPAGStart - 1];
+  c.cd = w[qb::kCDPAGStart - 1];
+  c.tm = w[qb::kTMPAGStart - 1];
+  const auto covers = [&](int64_t first, int64_t n) { return n < 1 || (in(first) && in(first + n - 1)); };
+  c.usable = c.frames >= 1 && covers(c.map, c.pages) && covers(c.fx, c.frames) && covers(c.cd, c.frames) &&
+             covers(c.tm, c.frames);
+  return c;
+}
+
+// QBPAGE on a resident page of the current directory while the page cache
+// is usable: the words are read and written in place. False (and nothing
+// done) for anything else, which the full routine handles.
+[[gnu::always_inline]] inline bool PageFast(int JOP, int IAREC) {
+  const PageAreaState::Pages& c = PagesNow();
+  if (!c.usable) return false;
+  const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;
+  if (p >= c.pages) return false;
+  int32_t* const w = qb::gArea.words;
+  const int64_t mapped = w[c.map + p - 1];
+  if (mapped < 1 || mapped > qb::gArea.size) return false;
+  const int64_t f = FrameOf(mapped);
+  if (f >= c.frames) return false;
+  int32_t& fix = w[c.fx + f - 1];
+  switch (JOP) {
+    case JPF: ++fix; return true;
+    case JPRT:
+      if (fix > 0) --fix;
+      break;
+    case JPRDT:
+      if (fix > 0) --fix;
+      w[c.cd + f - 1] = -1;
+      break;
+    case JPDT: w[c.cd + f - 1] = -1; break;
+    case JPT: break;
+    default: return false;
+  }
+  int32_t& clock = w[qb::kTIMEC - 1];
+  clock = clock >= qb::kMaxInt ? 1 : clock + 1;
+  w[c.tm + f - 1] = clock;
+  return true;
+}
+
+}  // namespace
+
 void QBPAGE(int JOP, int IAREC) {
+  if (PageFast(JOP, IAREC)) return;
   const int d = qb::CurrentSlot();
   int64_t mapped = kUndefined;
   const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;
@@ -563,7 +655,11 @@ void QBISCD(int d) {
 }
 
 void QbResetPageArea() {
+  // The epoch goes on counting, so that nothing worked out under an epoch
+  // of the former area is trusted for the next one.
+  const uint64_t epoch = qb::gArea.epoch;
   qb::gArea = qb::AreaWords{};
+  qb::gArea.epoch = epoch + 1;
   State().words.Free();
   State().framePage.clear();
 }

@@ -195,6 +195,9 @@ inline int64_t AreaSize() { return gArea.size; }
 // The words W(first) .. W(first + n - 1) as a span (the range must lie in
 // the area).
 std::span<int32_t> Words(int64_t first, int64_t n);
+// Sets every word of WORDS to VALUE (sixteen words a step: new pages and
+// page maps are long).
+void FillWith(std::span<int32_t> words, int32_t value);
 
 // Frame arrays, m = 0..MXPAG-1.
 inline int32_t& AlPag(int64_t m) { return W(int64_t{W(kALPAGStart)} + m); }

@@ -2,7 +2,9 @@
 // fields and time stamps.
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <climits>
+#include <cstring>
 #include <string>
 
 #include "foundation/text/packing.h"
@@ -12,7 +14,21 @@
 
 namespace korvel::qb {
 
-void PackText(std::span<int32_t> words, std::string_view text) { CHRWRD(words, text, static_cast<int>(words.size())); }
+void PackText(std::span<int32_t> words, std::string_view text) {
+  // The words that four characters of the text fill are packed four
+  // characters at a time (7 bits each, the first in the high byte, as
+  // CHRWRD packs them); CHRWRD packs the rest, blank-padded.
+  const size_t whole = std::min(words.size(), text.size() / 4);
+  for (size_t w = 0; w < whole; ++w) {
+    uint32_t v = 0;
+    std::memcpy(&v, text.data() + 4 * w, 4);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    words[w] = static_cast<int32_t>(v & 0x7F7F7F7Fu);
+  }
+  if (whole < words.size()) {
+    CHRWRD(words.subspan(whole), text.substr(4 * whole), static_cast<int>(words.size() - whole));
+  }
+}
 
 void UnpackText(std::span<char> text, std::span<const int32_t> words) {
   WRDCHR(text, words, static_cast<int>(words.size()));

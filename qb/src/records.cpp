@@ -166,27 +166,30 @@ void QBIRCI(int IDTAB, int IAREC) {
   // The table's fields in chain order, as TableFields gives them, walked
   // without making the list: a record is made without an allocation.
   const int mxfld = qb::Dir(qb::kDcMXFLD);
-  std::array<int, 64> seen;  // the fields met so far; any after the 64th in `more`
-  std::vector<int> more;
+  // The fields met so far, a bit a field (up to 1024 fields without an
+  // allocation), so that a chain that loops ends the walk.
+  std::array<uint64_t, 16> few{};
+  std::vector<uint64_t> many(mxfld > 1024 ? static_cast<size_t>(mxfld) / 64 + 1 : 0, 0);
+  uint64_t* const seen = mxfld > 1024 ? many.data() : few.data();
   int count = 0;
-  auto met = [&](int f) {
-    const auto end = seen.begin() + std::min(count, static_cast<int>(seen.size()));
-    return std::find(seen.begin(), end, f) != end || std::find(more.begin(), more.end(), f) != more.end();
+  // The field definitions are read in place when they all lie in the area.
+  const std::span<const int32_t> defs =
+      mxfld >= 1 ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
+  const auto fld = [&](int f, int k) {
+    return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
   };
   for (int f = Tab(IDTAB, qb::kTbIFFLD);
-       f >= 1 && f <= mxfld && count < mxfld && Fld(f, qb::kFdIDTBF) == IDTAB && Fld(f, qb::kFdKDFLD) != 0;
-       f = Fld(f, qb::kFdINFLD)) {
-    if (met(f)) break;
-    if (count < static_cast<int>(seen.size())) {
-      seen[static_cast<size_t>(count)] = f;
-    } else {
-      more.push_back(f);
-    }
+       f >= 1 && f <= mxfld && count < mxfld && fld(f, qb::kFdIDTBF) == IDTAB && fld(f, qb::kFdKDFLD) != 0;
+       f = fld(f, qb::kFdINFLD)) {
+    uint64_t& bits = seen[static_cast<size_t>(f) / 64];
+    const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(f) % 64);
+    if ((bits & bit) != 0) break;
+    bits |= bit;
     ++count;
-    const int kind = Fld(f, qb::kFdKDFLD);
-    const int64_t at = p + Fld(f, qb::kFdIOFLD);
+    const int kind = fld(f, qb::kFdKDFLD);
+    const int64_t at = p + fld(f, qb::kFdIOFLD);
     if (kind == JAVAR) set(at, 1);
-    if (kind == JAARF) set(at, Fld(f, qb::kFdLAFLD));
+    if (kind == JAARF) set(at, fld(f, qb::kFdLAFLD));
     if (kind == JAARV) set(at + W(at + qb::kVarOffset), W(at + qb::kVarCount));
   }
   QBPAGE(JPDT, IAREC);
@@ -220,9 +223,11 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
     return;
   }
   if (Level() == 5) {
+    const int mxfld = qb::Dir(qb::kDcMXFLD);
     for (int i = 0; i < n; ++i) {
       int ierr = 0;
-      QBICFL(1, AIDFLD[i], ierr);
+      // The field check reports only a field out of range or undefined.
+      if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || Fld(AIDFLD[i], qb::kFdKDFLD) == 0) QBICFL(1, AIDFLD[i], ierr);
       const int kind = Fld(AIDFLD[i], qb::kFdKDFLD);
       if (!IsVariableKind(kind)) Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
       if (Fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});

@@ -156,7 +156,14 @@ std::vector<int> TableFields(int idtab);
 
 // Compares two keys of nw words word by word as signed integers, forward
 // (words 1..nw) or reverse (nw..1): -1, 0 or 1.
-int CompareKeys(const int32_t* a, const int32_t* b, int nw, bool reverse);
+// (Inline: every probe of a key search compares.)
+inline int CompareKeys(const int32_t* a, const int32_t* b, int nw, bool reverse) {
+  for (int k = 0; k < nw; ++k) {
+    const int i = reverse ? nw - 1 - k : k;
+    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
+  }
+  return 0;
+}
 
 // Words of a field's value in a live record, read and written through the
 // field's element range (QBFLDA). Writing a key field repositions the
@@ -173,6 +180,10 @@ struct DynamicField {
 };
 std::vector<DynamicField> DynamicFields(int idtab);
 int32_t FirstRegistryRecord(int idtab);
+
+// The registry's cache is dropped: a directory was opened into a slot or
+// closed (its records may be other ones under the same counts).
+void RegistryForget();
 
 // Module resets (tests and a new model).
 void ResetRegistryState();

@@ -66,14 +66,6 @@ std::vector<int> KeyFields(int idtab) {
   return out;
 }
 
-int CompareKeys(const int32_t* a, const int32_t* b, int nw, bool reverse) {
-  for (int k = 0; k < nw; ++k) {
-    const int i = reverse ? nw - 1 - k : k;
-    if (a[i] != b[i]) return a[i] < b[i] ? -1 : 1;
-  }
-  return 0;
-}
-
 namespace {
 
 // Word range of a field's value: first page-area index and word count.
@@ -97,12 +89,37 @@ bool FieldRange(int idtab, int32_t iarec, int idfld, int64_t& first, int64_t& co
   return InArea(first) && InArea(first + count - 1);
 }
 
+// The word range of a field that holds its words in the fixed part of a
+// resident record whose checks all hold, for the plain kinds (one word, a
+// fixed array or a fixed text; not a key). False, with nothing done, for
+// anything else: FieldRange then takes it, with its checks and reports.
+// True counts the access, as QBFLDA does.
+bool PlainRange(int idtab, int32_t iarec, int idfld, int64_t& first, int64_t& count) {
+  int64_t r = 0;
+  if (!ResidentRecord(idtab, iarec, idfld, r)) return false;
+  switch (Fld(idfld, kFdKDFLD)) {
+    case JIVAR:
+    case JAVAR:
+    case JRVAR: count = 1; break;
+    case JIARF:
+    case JAARF:
+    case JRARF: count = Fld(idfld, kFdLAFLD); break;
+    case JCVAF: count = (int64_t{Fld(idfld, kFdLSFLD)} - 1) / 4 + 1; break;
+    default: return false;
+  }
+  first = r + Fld(idfld, kFdIOFLD);
+  if (count < 1 || !InArea(first) || !InArea(first + count - 1)) return false;
+  CountAccess(idtab);
+  QBPAGE(JPT, iarec);
+  return true;
+}
+
 }  // namespace
 
 bool ReadFieldWords(int idtab, int32_t iarec, int idfld, std::span<int32_t> out) {
   int64_t first = 0;
   int64_t count = 0;
-  if (!FieldRange(idtab, iarec, idfld, first, count)) return false;
+  if (!PlainRange(idtab, iarec, idfld, first, count) && !FieldRange(idtab, iarec, idfld, first, count)) return false;
   const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(out.size()));
   for (int64_t k = 0; k < n; ++k) out[k] = W(first + k);
   return true;
@@ -111,6 +128,12 @@ bool ReadFieldWords(int idtab, int32_t iarec, int idfld, std::span<int32_t> out)
 bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in) {
   int64_t first = 0;
   int64_t count = 0;
+  if (PlainRange(idtab, iarec, idfld, first, count)) {
+    const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(in.size()));
+    std::copy_n(in.data(), n, &W(first));
+    QBPAGE(JPDT, iarec);
+    return true;
+  }
   if (!FieldRange(idtab, iarec, idfld, first, count)) return false;
   const int kind = Fld(idfld, kFdKDFLD);
   if (IsKeyKind(kind)) {

@@ -112,9 +112,12 @@ void DescError(std::string_view routine, QbStatus ierr, std::initializer_list<in
 // its length without trailing blanks and NULs (a longer one than 16 is
 // the name of no slot), and its characters blank-padded to 16, four to a
 // word with the first in the high byte, as the names are stored.
+// `exact` has the bits of the characters within the name's length, which
+// a stored name must have as they are (a quick refusal of most slots).
 struct NameKey {
   std::size_t length = 0;
   std::array<uint32_t, 4> words{};
+  std::array<uint32_t, 4> exact{};
 };
 
 NameKey KeyOf(std::string_view name) {
@@ -123,17 +126,19 @@ NameKey KeyOf(std::string_view name) {
   for (std::size_t i = 0; i < 16; ++i) {
     const auto c = i < key.length ? static_cast<unsigned char>(name[i]) : static_cast<unsigned char>(' ');
     key.words[i / 4] |= uint32_t{c} << (24 - 8 * (i % 4));
+    if (i < key.length) key.exact[i / 4] |= uint32_t{0xFFu} << (24 - 8 * (i % 4));
   }
   return key;
 }
 
-// Blank-padded equality of a stored 16-character name and a caller's name
-// (a table or field definition compares its name with every slot's): the
-// stored characters up to the name's length are the name's, the rest
-// blanks or NULs.
-bool SameName(int64_t index, const NameKey& key) {
+// Blank-padded equality of the four stored words of a name and a key (see
+// SameName).
+inline bool SameNameWords(const int32_t* stored, const NameKey& key) {
   if (key.length > 16) return false;
-  const std::span<const int32_t> stored = qb::Words(index, 4);
+  for (std::size_t w = 0; w < 4; ++w) {
+    const auto word = static_cast<uint32_t>(stored[w]);
+    if (((word ^ key.words[w]) & key.exact[w]) != 0) return false;
+  }
   for (std::size_t w = 0; w < 4; ++w) {
     const auto word = static_cast<uint32_t>(stored[w]);
     if (word == key.words[w]) continue;
@@ -144,6 +149,18 @@ bool SameName(int64_t index, const NameKey& key) {
     }
   }
   return true;
+}
+
+// Blank-padded equality of a stored 16-character name and a caller's name
+// (a table or field definition compares its name with every slot's): the
+// stored characters up to the name's length are the name's, the rest
+// blanks or NULs.
+bool SameName(int64_t index, const NameKey& key) {
+  if (key.length > 16) return false;
+  const std::span<const int32_t> stored = qb::Words(index, 4);
+  // A name outside the area compares as words of zero, as before.
+  static constexpr int32_t kNone[4] = {0, 0, 0, 0};
+  return SameNameWords(stored.empty() ? kNone : stored.data(), key);
 }
 
 bool SameName(int64_t index, std::string_view name) { return SameName(index, KeyOf(name)); }
@@ -159,6 +176,9 @@ struct SlotKind {
   const char* mismatch;
   Code code;            // int32_t(int id)
   NameIndex nameIndex;  // int64_t(int id)
+  int64_t codeWord;     // the word of `code` in a slot (0 the first)
+  int64_t nameWord;     // the first word of the name in a slot
+  int64_t stride;       // words of a slot
 };
 
 // Chooses the slot that QBTAB or QBFLD defines. With a number (a parameter
@@ -184,11 +204,31 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
   int found = 0;
   int firstFree = 0;
   const NameKey key = KeyOf(NAME);
-  for (int i = 1; i <= max && found == 0; ++i) {
-    if (kind.code(i) == 0) {
-      if (firstFree == 0) firstFree = i;
-    } else if (SameName(kind.nameIndex(i), key)) {
-      found = i;
+  // The slots lie one after another in the area: when all of them are
+  // there, they are searched in its words directly.
+  const std::span<const int32_t> all =
+      max >= 1 ? qb::Words(kind.nameIndex(1) - kind.nameWord, kind.stride * max) : std::span<const int32_t>{};
+  if (!all.empty()) {
+    // A slot whose first name word differs from the key's within the name
+    // is passed over at once; the rest are compared in full.
+    const int32_t* slot = all.data();
+    const uint32_t first = key.words[0], mask = key.exact[0];
+    const int64_t code = kind.codeWord, name = kind.nameWord, stride = kind.stride;
+    for (int i = 1; i <= max; ++i, slot += stride) {
+      if (slot[code] == 0) {
+        if (firstFree == 0) firstFree = i;
+      } else if (((static_cast<uint32_t>(slot[name]) ^ first) & mask) == 0 && SameNameWords(slot + name, key)) {
+        found = i;
+        break;
+      }
+    }
+  } else {
+    for (int i = 1; i <= max && found == 0; ++i) {
+      if (kind.code(i) == 0) {
+        if (firstFree == 0) firstFree = i;
+      } else if (SameName(kind.nameIndex(i), key)) {
+        found = i;
+      }
     }
   }
   if (found == 0 && firstFree == 0) {
@@ -276,8 +316,13 @@ void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) 
     if (INIST != JINIT && INIST != JNONE) DescError(R, QbStatus::kBadInitialState, {INIST, IDTAB});
   }
   bool anew = false;
-  const SlotKind tables{QbStatus::kDescTableOutOfRange, "NMTAB of IKTAB", [](int t) { return Tab(t, qb::kTbICODE); },
-                        [](int t) { return qb::TableIndex(t, qb::kTbNMTAB); }};
+  const SlotKind tables{QbStatus::kDescTableOutOfRange,
+                        "NMTAB of IKTAB",
+                        [](int t) { return Tab(t, qb::kTbICODE); },
+                        [](int t) { return qb::TableIndex(t, qb::kTbNMTAB); },
+                        qb::kTbICODE - 1,
+                        qb::kTbNMTAB - 1,
+                        qb::kTableWords};
   if (!PickSlot(R, tables, param, mxtab, rangeReported, NAME, IDTAB, anew)) return;
   const int current = Dir(qb::kDcIDTBC);
   if (current >= 1 && current <= mxtab) {
@@ -413,8 +458,13 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
     return;
   }
   bool anew = false;
-  const SlotKind fields{QbStatus::kDescFieldOutOfRange, "NMFLD of IDFLD", [](int f) { return Fld(f, qb::kFdKDFLD); },
-                        [](int f) { return qb::FieldIndex(f, qb::kFdNMFLD); }};
+  const SlotKind fields{QbStatus::kDescFieldOutOfRange,
+                        "NMFLD of IDFLD",
+                        [](int f) { return Fld(f, qb::kFdKDFLD); },
+                        [](int f) { return qb::FieldIndex(f, qb::kFdNMFLD); },
+                        qb::kFdKDFLD - 1,
+                        qb::kFdNMFLD - 1,
+                        qb::kFieldWords};
   if (!PickSlot(R, fields, param, mxfld, rangeReported, NAME, IDFLD, anew)) return;
   const int f = IDFLD;
   if (Tab(ct, qb::kTbIFFLD) == 0) Tab(ct, qb::kTbIFFLD) = f;

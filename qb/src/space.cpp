@@ -221,7 +221,7 @@ void QBIDAL(int IDTAB, int& LW, int64_t& LOC, int& IAREC, int& STATUS) {
       STATUS = ierr != 0 ? ierr : -10;
       return;
     }
-    std::fill_n(qb::Words(loc, int64_t{count} * kPageWords).begin(), int64_t{count} * kPageWords, kUndefined);
+    qb::FillWith(qb::Words(loc, int64_t{count} * kPageWords), kUndefined);
     int32_t first = kUndefined;
     if (unit > 0) {
       // The new pages are not zeroed on the file: their frames are marked

@@ -2,6 +2,10 @@
 // fields, and registering again.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <string>
+#include <string_view>
+
 #include "tests/qb/records_fixture.h"
 
 namespace korvel::qbtest {
@@ -100,6 +104,44 @@ TEST_F(NamesTest, RegisteringAgainAddsNothingAndSurvivesReopening) {
   QBGTID("RUN.RES", idtab, idfld, kind, ierr);
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(kind, JIARD);
+  QBDBFS(12, 1, ierr);
+}
+
+// Two files whose registries hold as many records, made in the same way,
+// but whose tables took each other's slots: a name resolved in the first
+// is resolved anew in the second, opened on the same unit after it.
+TEST_F(NamesTest, ANameIsResolvedAnewInTheNextFileOpenedOnTheUnit) {
+  const auto make = [&](const std::string& file, bool swapped) {
+    int mxdir = 2;
+    int ierr = 0;
+    QBDBFO(12, JNEW, file, mxdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    OpenModel(12, JNEWRW, [&] {
+      int a = 0;
+      int b = 0;
+      for (const char* name : swapped ? std::array{"BETA", "ALPHA"} : std::array{"ALPHA", "BETA"}) {
+        QBTAB(std::string_view(name) == "ALPHA" ? a : b, name, JINIT, "");
+      }
+    });
+  };
+  const auto resolve = [](std::string_view name) {
+    int idtab = 0;
+    int idfld = 0;
+    int kind = 0;
+    int ierr = 0;
+    QBGTID(name, idtab, idfld, kind, ierr);
+    EXPECT_EQ(ierr, 0) << name;
+    return idtab;
+  };
+  make(Path("first.MOD"), false);
+  const int first = resolve("ALPHA");
+  EXPECT_EQ(resolve("BETA"), first + 1);
+  int ierr = 0;
+  QBDBFS(12, 1, ierr);
+  ASSERT_EQ(ierr, 0);
+  make(Path("second.MOD"), true);
+  EXPECT_EQ(resolve("BETA"), first);
+  EXPECT_EQ(resolve("ALPHA"), first + 1);
   QBDBFS(12, 1, ierr);
 }
 

@@ -3,6 +3,11 @@
 // the argument checks.
 #include "qb_fixture.h"
 
+#include <string_view>
+#include <vector>
+
+#include "foundation/text/packing.h"
+
 namespace korvel::qbtest {
 namespace {
 
@@ -221,6 +226,39 @@ TEST_F(Schema, LongNamesNeverMatch) {
   QBTAB(c, "ABCDEFGHIJKLMNOP   ", JINIT, "");  // only blanks after the 16th
   QBTAB(d, "ABCDEFGHIJKLMNOP", JINIT, "");
   EXPECT_EQ(c, d);
+}
+
+TEST_F(Schema, NamesMatchWhateverPadsThem) {
+  int t = 0;
+  QBTAB(t, "ONE", JINIT, "");
+  const int a = Field("ONE.A", JIVAR);
+  const int ab = Field("ONE.AB", JIVAR);
+  const int long8 = Field("ONE.ABCDEFGH", JIVAR);
+  EXPECT_NE(a, ab);
+  EXPECT_NE(ab, long8);
+  struct Case {
+    std::string_view name;
+    int id;
+  } cases[] = {
+      {"ONE.A", a}, {"ONE.A      ", a}, {std::string_view("ONE.A\0\0", 7), a}, {"ONE.AB", ab}, {"ONE.ABCDEFGH", long8},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Field(c.name, JIVAR), c.id) << c.name;
+  // A stored name padded with NULs in place of blanks still matches.
+  qb::W(qb::FieldIndex(ab, qb::kFdNMFLD) + 1) = static_cast<int32_t>(0x41420000);  // "AB", two NULs
+  EXPECT_EQ(Field("ONE.AB", JIVAR), ab);
+  EXPECT_EQ(Errors(), 0);
+}
+
+TEST(Texts, PackAsTheCharacterRoutinePacksThem) {
+  const std::string_view texts[] = {"", "A", "ABC", "ABCD", "ABCDE", "ABCDEFGH", "ABCDEFGHIJ", "\xC1\xFF\x80\x7F\xE9z"};
+  for (std::string_view text : texts) {
+    for (size_t n : {0, 1, 2, 3, 4}) {
+      std::vector<int32_t> packed(n, 7), expected(n, 7);
+      qb::PackText(packed, text);
+      CHRWRD(expected, text, static_cast<int>(n));
+      EXPECT_EQ(packed, expected) << text << " in " << n << " words";
+    }
+  }
 }
 
 TEST_F(Schema, ArgumentChecks) {
