@@ -197,6 +197,21 @@ void PairSeries(double A1, double A2, int k1, int k2, double X, double ex, bool 
   if (in2) finish(1, A2, k2, ser2, G2, S2);
 }
 
+// The values of the middle range from the node sums SUM1 and SUM2 of the
+// arguments inside the range check (IN1, IN2): 0 with status 3 where a term
+// passed the limit (OVER1, OVER2), else EX times the sum.
+inline void TakeLaguerreSums(bool in1, bool in2, bool over1, bool over2, double sum1, double sum2, double ex,
+                             double& G1, int& S1, double& G2, int& S2) {
+  if (in1) {
+    G1 = over1 ? 0.0 : ex * sum1;
+    S1 = over1 ? 3 : 0;
+  }
+  if (in2) {
+    G2 = over2 ? 0.0 : ex * sum2;
+    S2 = over2 ? 3 : 0;
+  }
+}
+
 // The middle range of ZudgicPair (5 < X <= 25) for the arguments inside the
 // range check (IN1, IN2) of half powers K1 and K2 (fixed at compile time as
 // in PairSeries, or taken), EX = exp(-X).
@@ -248,14 +263,7 @@ void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, doubl
       sum1 += term1[j];
       sum2 += term2[j];
     }
-    if (in1) {
-      G1 = over1 ? 0.0 : ex * sum1;
-      S1 = over1 ? 3 : 0;
-    }
-    if (in2) {
-      G2 = over2 ? 0.0 : ex * sum2;
-      S2 = over2 ? 3 : 0;
-    }
+    TakeLaguerreSums(in1, in2, over1, over2, sum1, sum2, ex, G1, S1, G2, S2);
     return;
   }
   double y[kLaguerreNodes], r[kLaguerreNodes], p1[kLaguerreNodes], p2[kLaguerreNodes], base[kLaguerreNodes];
@@ -286,14 +294,7 @@ void PairLaguerre(int k1, int k2, double X, double ex, bool in1, bool in2, doubl
     sum1 += term1;
     sum2 += term2;
   }
-  if (in1) {
-    G1 = over1 ? 0.0 : ex * sum1;
-    S1 = over1 ? 3 : 0;
-  }
-  if (in2) {
-    G2 = over2 ? 0.0 : ex * sum2;
-    S2 = over2 ? 3 : 0;
-  }
+  TakeLaguerreSums(in1, in2, over1, over2, sum1, sum2, ex, G1, S1, G2, S2);
 }
 
 // The asymptotic range of ZudgicPair (X > 25) for the arguments inside the

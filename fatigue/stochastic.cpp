@@ -461,6 +461,31 @@ void ElementStressPath(StochasticState& s, ElementCall& e, int kd, int f, const 
   if (kd == 1 && f == 1 && a.L(runlog::kWeldNormals)) WeldNormalSystem(s, s.NSP, s.kind.view(), e.element, e.weld);
 }
 
+// The phase step of one position's stress vector VS. With a weld normal
+// line (WELDFLAG not 0) KVPHAS's chosen stress, whose axes and index are
+// kept when its amplitude AMP passes LARGEST; without one principal stress 1,
+// whose axes are formed only for a new largest amplitude.
+void PositionPhaseStep(const StochasticState& s, int weldFlag, int cx, float sector, std::span<const float, 3> normal,
+                       std::span<const float> vs, float& amp, float& largest, std::span<double, 9> axes, int& index) {
+  if (weldFlag == 0) {
+    // Principal stress 1 is the chosen one.
+    if (KvPositionPrincipalPhase(cx, s.search, vs, amp, largest, axes)) index = 1;
+    return;
+  }
+  float phase = 0.0f;
+  std::array<float, 3> sp{};
+  Matrix3 t{};
+  int chosen = 1, status = 0;
+  KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase, chosen,
+         status);
+  if (!(amp > largest)) return;
+  largest = amp;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c)
+      axes[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
+  index = chosen;
+}
+
 // The transfer-function amplitude of the fatigue stress at check position
 // J for load case (KD, F), the position's axes when it is its largest so
 // far, and the values of the long-term components.
@@ -501,26 +526,8 @@ void PositionTransferFunction(StochasticState& s, ElementCall& e, int kd, int f,
   float amp = 0.0f;
   int pst = 0;
   const std::span<const float> vs(v.data(), static_cast<size_t>(lp));
-  if (weldFlag != 0) {
-    float phase = 0.0f;
-    std::array<float, 3> sp{};
-    Matrix3 t{};
-    int index = 1;
-    KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, vs, amp, sp, t, phase, index,
-           pst);
-    if (amp > e.dirAmp[static_cast<size_t>(j - 1)]) {
-      e.dirAmp[static_cast<size_t>(j - 1)] = amp;
-      for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
-          e.dirmat[static_cast<size_t>(j - 1)][static_cast<size_t>(3 * r + c)] =
-              t[static_cast<size_t>(r)][static_cast<size_t>(c)];
-      e.dirIndex[static_cast<size_t>(j - 1)] = index;
-    }
-  } else if (KvPositionPrincipalPhase(cx, s.search, vs, amp, e.dirAmp[static_cast<size_t>(j - 1)],
-                                      std::span<double, 9>(e.dirmat[static_cast<size_t>(j - 1)]))) {
-    // Principal stress 1 is the chosen one.
-    e.dirIndex[static_cast<size_t>(j - 1)] = 1;
-  }
+  PositionPhaseStep(s, weldFlag, cx, sector, normal, vs, amp, e.dirAmp[static_cast<size_t>(j - 1)],
+                    std::span<double, 9>(e.dirmat[static_cast<size_t>(j - 1)]), e.dirIndex[static_cast<size_t>(j - 1)]);
   w.TFAMP(f, kd, j) = amp;
   if (!e.components) return;
   std::array<float, 12> cv{};
@@ -834,24 +841,7 @@ void ReadOutAmplitudes(StochasticState& s, HotSpotCall& h, int kd, int f, const 
                       std::array<double, 9>& axes, int& index, auto&& store) {
     int pst = 0;
     const std::span<const float> pvs(pv.data(), static_cast<size_t>(lp));
-    if (weldFlag == 0) {
-      // Principal stress 1 is the chosen one.
-      if (KvPositionPrincipalPhase(cx, s.search, pvs, amp, largest, axes)) index = 1;
-    } else {
-      float phase = 0.0f;
-      std::array<float, 3> sp{};
-      Matrix3 t{};
-      int idx = 1;
-      KVPHAS(weldFlag, cx, s.search.NLEV, s.search.counts, s.search.steps, sector, normal, pvs, amp, sp, t, phase, idx,
-             pst);
-      if (amp > largest) {
-        largest = amp;
-        for (int r = 0; r < 3; ++r)
-          for (int c = 0; c < 3; ++c)
-            axes[static_cast<size_t>(3 * r + c)] = t[static_cast<size_t>(r)][static_cast<size_t>(c)];
-        index = idx;
-      }
-    }
+    PositionPhaseStep(s, weldFlag, cx, sector, normal, pvs, amp, largest, axes, index);
     if (!components) return;
     float camp = 0.0f, cphase = 0.0f;
     std::array<float, 3> csp{};
