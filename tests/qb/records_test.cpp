@@ -157,8 +157,10 @@ TEST_F(RecordsBasicsTest, AddressFieldsOfEveryFieldNumberStartUnset) {
     int kind;
     int la;
   };
-  const Def defs[] = {{1024, "WIDE.LAST", JAARF, 2}, {63, "WIDE.A63", JAVAR, JNONE},
-                      {64, "WIDE.A64", JAARF, 3},    {1023, "WIDE.INT", JIVAR, JNONE},
+  const Def defs[] = {{1024, "WIDE.LAST", JAARF, 2},
+                      {63, "WIDE.A63", JAVAR, JNONE},
+                      {64, "WIDE.A64", JAARF, 3},
+                      {1023, "WIDE.INT", JIVAR, JNONE},
                       {0, "WIDE.TAIL", JAARF, 2}};
   std::vector<int> ids;
   for (const Def& d : defs) {
