@@ -166,11 +166,13 @@ void QBIRCI(int IDTAB, int IAREC) {
   // The table's fields in chain order, as TableFields gives them, walked
   // without making the list: a record is made without an allocation.
   const int mxfld = qb::Dir(qb::kDcMXFLD);
-  // The fields met so far, a bit a field (up to 1024 fields without an
-  // allocation), so that a chain that loops ends the walk.
+  // The fields met so far, a bit a field (bit f % 64 of word f / 64; the
+  // numbers below 1024 without an allocation), so that a chain that loops
+  // ends the walk.
   std::array<uint64_t, 16> few{};
-  std::vector<uint64_t> many(mxfld > 1024 ? static_cast<size_t>(mxfld) / 64 + 1 : 0, 0);
-  uint64_t* const seen = mxfld > 1024 ? many.data() : few.data();
+  const bool wide = mxfld >= 64 * static_cast<int>(few.size());
+  std::vector<uint64_t> many(wide ? static_cast<size_t>(mxfld) / 64 + 1 : 0, 0);
+  uint64_t* const seen = wide ? many.data() : few.data();
   int count = 0;
   // The field definitions are read in place when they all lie in the area.
   const std::span<const int32_t> defs =

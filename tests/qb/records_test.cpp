@@ -137,6 +137,51 @@ TEST_F(RecordsBasicsTest, VariableFieldsAreLaidOutInListOrderAndFitTheirBlock) {
   EXPECT_LT(last, p + lw - 1);
 }
 
+TEST_F(RecordsBasicsTest, AddressFieldsOfEveryFieldNumberStartUnset) {
+  // A directory of 1024 fields (more than a model's tables may have, which
+  // the library itself allows) whose table uses the numbers at the edges of
+  // the set of fields met on the walk over the table's fields: every
+  // address field in the chain, also after the field of the last number,
+  // starts as no address.
+  Chars<80> text("Directory 1 for Common Data");
+  int mxtab = 4, mxfld = 1024, msdir = 64 * 4096, ierr = 0;
+  QBDIRO(0, 1, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  ASSERT_EQ(qb::Dir(qb::kDcMXFLD), 1024);
+  int t = 0;
+  QBTAB(t, "WIDE", JINIT, "");
+  int none = JNONE;
+  struct Def {
+    int id;
+    const char* name;
+    int kind;
+    int la;
+  };
+  const Def defs[] = {{1024, "WIDE.LAST", JAARF, 2},
+                      {63, "WIDE.A63", JAVAR, JNONE},
+                      {64, "WIDE.A64", JAARF, 3},
+                      {1023, "WIDE.INT", JIVAR, JNONE},
+                      {0, "WIDE.TAIL", JAARF, 2}};
+  std::vector<int> ids;
+  for (const Def& d : defs) {
+    int f = d.id;
+    QBFLD(f, d.name, d.kind, none, JNONE, d.la, JNONE, "");
+    ASSERT_TRUE(d.id == 0 || f == d.id) << d.name;
+    ids.push_back(f);
+  }
+  for (int k = 0; k < 3; ++k) {
+    int r = JNOADR;
+    int st = 0;
+    QBRECN(t, r, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(GetWords(t, r, ids[0], 2), std::vector<int32_t>(2, JNOADR));
+    EXPECT_EQ(GetInt(t, r, ids[1]), JNOADR);
+    EXPECT_EQ(GetWords(t, r, ids[2], 3), std::vector<int32_t>(3, JNOADR));
+    EXPECT_EQ(GetInt(t, r, ids[3]), 0);
+    EXPECT_EQ(GetWords(t, r, ids[4], 2), std::vector<int32_t>(2, JNOADR));
+  }
+}
+
 TEST_F(RecordsBasicsTest, DeletedAddressesAreRecognisedAfterReuse) {
   OpenMemory();
   int t = 0;
