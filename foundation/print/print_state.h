@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "foundation/text/chars.h"
 
@@ -145,7 +146,9 @@ struct State {
   int nfields = 0;
   std::array<Chars<60>, kNames> names{};
   int nnames = 0;
-  std::array<TextSlot, kTexts> texts{};
+  // Slots 1 .. ntexts (at most kTexts): grown as texts are stored, so that
+  // the start does not fill kTexts slots with blanks that it never uses.
+  std::vector<TextSlot> texts;
   int ntexts = 0;
 
   // ---- active table and its output layout ----

@@ -29,7 +29,10 @@ int StoreText(std::string_view text) {
         break;
       }
     }
-    if (slot == 0) slot = ++s.ntexts;
+    if (slot == 0) {
+      slot = ++s.ntexts;
+      s.texts.resize(static_cast<std::size_t>(s.ntexts));
+    }
     TextSlot& t = s.texts[static_cast<std::size_t>(slot - 1)];
     t.text = text.substr(static_cast<std::size_t>(p) * kTextPiece, kTextPiece);
     t.next = 0;

@@ -13,12 +13,14 @@
 // The extended area is one block of LENEXT words whose first word is IBUF
 // index kExtendedBase; its buffers start at E = kExtendedBase - 7, so that a
 // buffer's link words fall on the block's first words.
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "foundation/utility/install.h"
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
+#include "resfile/storage/pool.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -77,6 +79,29 @@ void LinkAtTail(StorageEngine& e, std::int64_t icp, std::int64_t p) {
 
 }  // namespace
 
+bool LinkNextFreeBuffer(StorageEngine& e) {
+  const std::int64_t slot = e.H(kHdNWR) + 5;
+  std::int64_t p = 0;
+  if (e.unlinkedMainLeft > 0) {
+    p = e.unlinkedMain;
+    e.unlinkedMain += slot;
+    --e.unlinkedMainLeft;
+  } else if (e.unlinkedExtendedLeft > 0) {
+    p = e.unlinkedExtended;
+    e.unlinkedExtended += slot;
+    --e.unlinkedExtendedLeft;
+  } else {
+    return false;
+  }
+  LinkAtTail(e, e.H(kHdICP), p);
+  return true;
+}
+
+void LinkAllFreeBuffers(StorageEngine& e) {
+  while (LinkNextFreeBuffer(e)) {
+  }
+}
+
 void BUOP01() {
   StorageEngine& e = EngineState();
   const bool trace = e.Switch(kParIPSWAL) >= 0;
@@ -96,6 +121,8 @@ void BUOP01() {
     e.bufferFirstCall = false;
     AskForExtendedArea(e, slot);
   }
+  e.unlinkedMainLeft = 0;
+  e.unlinkedExtendedLeft = 0;
   const std::int64_t n = e.H(kHdNEXT);
   const std::int64_t lengt = e.H(kHdLENGT);
   e.EnsureWorkArea(lengt + 9);
@@ -148,7 +175,11 @@ void BUOP01() {
   const std::int64_t nb = (lengt - e.H(kHdNEXT) - 199) / slot;
   e.H(kHdNBUF) = nb;
   e.H(kHdNEXT) += 2;
-  for (std::int64_t b = 1; b <= nb; ++b) LinkAtTail(e, icp, n + 7 + p + (b - 1) * slot);
+  // The buffers join the free chain when first taken (LinkNextFreeBuffer),
+  // in the order linking them all here would give; linking them here would
+  // write a page of the work area per buffer, most of them never used.
+  e.unlinkedMain = n + 7 + p;
+  e.unlinkedMainLeft = std::max<std::int64_t>(nb, 0);
   if (trace) {
     PrintIW(EngineLine("    ")
                 .T(" BUFFER AREA=")
@@ -159,7 +190,8 @@ void BUOP01() {
                 .I(nb, 5));
   }
   if (ne >= 3) {
-    for (std::int64_t k = 1; k <= ne; ++k) LinkAtTail(e, icp, e.extendedFirst + (k - 1) * slot);
+    e.unlinkedExtended = e.extendedFirst;
+    e.unlinkedExtendedLeft = ne;
     if (trace) {
       PrintIW(EngineLine("    ")
                   .T(" EXTENDED BUFFER AREA=")

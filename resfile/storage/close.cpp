@@ -109,6 +109,7 @@ std::vector<std::int64_t> AllBuffers(StorageEngine& e) {
   std::vector<std::int64_t> out;
   const std::int64_t icp = e.H(kHdICP);
   if (icp <= 0) return out;
+  LinkAllFreeBuffers(e);
   const std::int64_t nwr = e.H(kHdNWR);
   const std::int64_t slot = nwr + 5;
   const std::int64_t n = icp - 2;
@@ -142,6 +143,7 @@ bool FinishPendingOf(StorageEngine& e, std::int64_t m, std::int64_t& status) {
 }
 
 void LinkFreeTail(StorageEngine& e, std::int64_t b) {
+  LinkAllFreeBuffers(e);
   const std::int64_t icp = e.H(kHdICP);
   e.Buf(b, kBfForward) = icp;
   e.Buf(b, kBfBackward) = e.Cp(icp, kCpFreeLast);

@@ -59,6 +59,9 @@ void StorageEngine::ClearArea() {
   if (length <= 0) return;
   EnsureWorkArea(length + 9);
   ibuf.Clear(10, static_cast<std::size_t>(length));
+  // A cleared area has no buffers left to link: the set-up lays them out anew.
+  unlinkedMainLeft = 0;
+  unlinkedExtendedLeft = 0;
 }
 
 void CioCloseAll();          // cio.cpp

@@ -196,6 +196,10 @@ struct StorageEngine {
   std::vector<std::int64_t> cleanCounts;     // buffers held clean, per file number
   std::vector<std::int64_t> modifiedCounts;  // buffers held modified, per file number
   std::int64_t packetBuffers = 0;            // main buffers given up for transfer-packet slots
+  // The free chain's buffers not yet linked (see buffers.cpp): the next
+  // main-area and extended-area slots and how many of each are left.
+  std::int64_t unlinkedMain = 0, unlinkedMainLeft = 0;
+  std::int64_t unlinkedExtended = 0, unlinkedExtendedLeft = 0;
 
   // ---- word transfers ----
   std::vector<std::int64_t> memoryArea;  // engine words of memory-resident MD-files

@@ -310,6 +310,11 @@ std::int64_t IBGT02(std::int64_t INDX, std::int64_t LAD, std::int64_t IBSPEC, st
   StorageEngine& e = EngineState();
   const std::int64_t icp = e.H(kHdICP);
   std::int64_t b = IBSPEC;
+  if (b > 0 || e.Switch(kParIPSWMD) < -3) {
+    LinkAllFreeBuffers(e);  // a buffer asked for by its place, or the trace shows the chain
+  } else if (e.Cp(icp, kCpFreeFirst) == icp) {
+    LinkNextFreeBuffer(e);
+  }
   if (b <= 0 && e.Cp(icp, kCpFreeFirst) != icp) {
     b = e.Cp(icp, kCpFreeFirst);
     TraceTaken("FREE", INDX, b);
@@ -403,6 +408,7 @@ bool DropBuffer(std::int64_t indx, std::int64_t b) {
   e.Buf(b, kBfOwner) = 0;
   e.Buf(b, kBfStamp) = 0;
   Unlink(e, b);
+  LinkAllFreeBuffers(e);
   LinkLeastRecent(e, e.H(kHdICP), b);  // the free chain's far end: taken last
   return true;
 }
@@ -480,6 +486,7 @@ namespace {
 // first when modified) and clears its words; false when it could not be
 // given up.
 bool LeavePool(StorageEngine& e, std::int64_t indx, std::int64_t b) {
+  LinkAllFreeBuffers(e);
   std::int64_t got = IBGT02(indx, 0, b, 0);
   if (got > 0 && got != b) {
     // An older buffer of a finished write-behind was given up instead: it

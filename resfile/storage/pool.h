@@ -17,6 +17,17 @@ std::int64_t BufferedRead(StorageEngine& e, std::int64_t INDX, std::int64_t NW, 
 std::int64_t BufferedWrite(StorageEngine& e, std::int64_t INDX, std::int64_t NW, std::span<const std::int64_t> A,
                            std::int64_t& IP);
 
+// The set-up leaves the free chain's buffers unlinked (buffers.cpp): while
+// any is, the chain itself is empty and those buffers are its content, in
+// address order. Links the next one at the chain's end; false when none is
+// left.
+bool LinkNextFreeBuffer(StorageEngine& e);
+// Links every buffer still left unlinked, so that the chain and the buffers'
+// link words are what a set-up linking them all would have made; done before
+// anything else than taking the chain's first buffer looks at the chain or
+// at a buffer by its place.
+void LinkAllFreeBuffers(StorageEngine& e);
+
 // Enters buffer B, whose LAD is set, in the hashing table of file INDX.
 void EnterInHashTable(std::int64_t indx, std::int64_t b);
 // Takes buffer B of file INDX out of the hashing table and its chain and

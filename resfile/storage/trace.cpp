@@ -11,6 +11,7 @@
 
 #include "resfile/storage/engine_state.h"
 #include "resfile/storage/lines.h"
+#include "resfile/storage/pool.h"
 #include "resfile/storage/storage.h"
 
 namespace korvel {
@@ -209,6 +210,7 @@ void IOTR02(std::int64_t OP) {
               .I(word(kPkPending), 5));
 
   if (errorTrace || cd > 3 || md > 3) {
+    LinkAllFreeBuffers(e);  // the chains listed as a set-up linking every buffer left them
     const std::int64_t first = e.H(kHdNEXT);
     const std::int64_t limit = e.H(kHdNBUF) + 1;
     std::int64_t listed = 0;

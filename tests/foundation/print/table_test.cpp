@@ -386,6 +386,37 @@ TEST_F(PrintTableTest, TextsAndWrongTypes) {
   EXPECT_EQ(status, 0);  // a blank text changes nothing, whatever its field
 }
 
+// The text store holds 600 pieces of 131 characters: 60 texts of 1310 fill
+// it, the next text is refused, and the texts of a deleted table make room.
+TEST_F(PrintTableTest, AFullTextStoreRefusesTheNextTextUntilATableGoes) {
+  int status = 0, table = 0;
+  bool exists = false;
+  const std::string longText(1310, 'x');
+  PTBTAB("LONG", 4, table, exists, status);
+  PTBREC(table, status);
+  PTRLIN(table, 8, status);
+  for (int k = 0; k < 60; ++k) {
+    PTDFLD(table, 1 + k / 8, 1 + k % 8, "", longText, "I", status);
+    ASSERT_EQ(status, 0) << k;
+    PTFWID(table, 1 + k / 8, 1 + k % 8, 4, 0, status);
+    ASSERT_EQ(status, 0) << k;
+  }
+  PTEREC(table, status);
+  ASSERT_EQ(status, 0);
+  PTETAB(table, status);
+  ASSERT_EQ(status, 0);
+  int other = 0;
+  PTBTAB("SHORT", 4, other, exists, status);
+  PTBREC(other, status);
+  PTRLIN(other, 1, status);
+  PTDFLD(other, 1, 1, "", "x", "I", status);
+  EXPECT_EQ(status, 16);
+  PTDTAB("LONG", status);
+  ASSERT_EQ(status, 0);
+  PTDFLD(other, 1, 2, "", longText, "I", status);
+  EXPECT_EQ(status, 0);
+}
+
 TEST_F(PrintTableTest, NomenclatureTextsWrapAtBlanksAndMarkers) {
   int status = 0;
   int device = 0;

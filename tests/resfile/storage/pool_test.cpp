@@ -222,6 +222,33 @@ TEST_F(PoolTest, StealingTakesTheOldestAndSparesExcludedFiles) {
   EXPECT_EQ(E().IERR(), 0);
 }
 
+// The set-up links the free buffers as they are first taken: they still come
+// in address order, and a buffer dropped meanwhile waits behind all of them.
+TEST_F(PoolTest, FreeBuffersComeInAddressOrderAndADroppedOneLast) {
+  Start(64, 20000, 16000);
+  const std::int64_t nbuf = E().H(kHdNBUF);
+  const std::int64_t first = E().H(kHdNEXT);
+  ASSERT_GT(nbuf, 4);
+  auto holder = [&](std::int64_t block) {
+    std::int64_t n = 1;
+    return IBTS02(19, block * 64 + 1, 0, n);
+  };
+  ASSERT_EQ(Write(19, 0, Words(64, 0)), 64);
+  ASSERT_EQ(Write(19, 64, Words(64, 64)), 64);
+  EXPECT_EQ(holder(0), first);
+  EXPECT_EQ(holder(1), first + 69);
+  ASSERT_TRUE(DropBuffer(19, first + 69));
+  EXPECT_LE(holder(1), 0);
+  for (std::int64_t b = 2; b < nbuf; ++b) {
+    ASSERT_EQ(Write(19, b * 64, Words(64, b * 64)), 64);
+    ASSERT_EQ(holder(b), first + b * 69) << b;
+  }
+  ASSERT_EQ(Write(19, nbuf * 64, Words(64, 1)), 64);
+  EXPECT_EQ(holder(nbuf), first + 69);
+  HCHK02();
+  EXPECT_EQ(E().IERR(), 0);
+}
+
 TEST_F(PoolTest, SearchOverARangeNamesTheLaterBlock) {
   Start(64, 20000, 16000);
   ASSERT_EQ(Write(19, 64, Words(64, 1)), 64);  // block 1 only

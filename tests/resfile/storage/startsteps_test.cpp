@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "resfile/storage/pool.h"
 #include "tests/resfile/storage/storage_fixture.h"
 
 namespace korvel::storagetest {
@@ -280,7 +281,12 @@ TEST_F(StartStepsTest, BufferAreaOfTheUsualStart) {
   EXPECT_EQ(E().H(kHdNBUF), 968);
   EXPECT_TRUE(Printed("     HASHING TABLE WITH   2909 ENTRIES AT INDEX   98"));
   EXPECT_TRUE(Printed("     BUFFER AREA=  996988 BUFFER SIZE=  1024 NUMBER OF BUFFERS=  968"));
-  // Every buffer on the free chain, in ascending order, after the anchor.
+  // The set-up links no buffer yet: the chain is empty, its buffers wait.
+  EXPECT_EQ(E().W(98 + 8), 98);
+  EXPECT_EQ(E().W(98 + 7), 98);
+  EXPECT_EQ(E().unlinkedMainLeft, 968);
+  // Linked, every buffer is on the free chain, in ascending order, after the anchor.
+  LinkAllFreeBuffers(E());
   std::int64_t count = 0;
   std::int64_t previous = 98;
   for (std::int64_t p = E().W(98 + 8); p != 98; p = E().W(p + 8)) {
@@ -302,6 +308,7 @@ TEST_F(StartStepsTest, ExtendedBufferArea) {
   const std::int64_t main = E().H(kHdNBUF) - 242;
   EXPECT_GT(main, 900);
   // The extended buffers follow the main ones on the free chain.
+  LinkAllFreeBuffers(E());
   std::int64_t last = E().W(E().H(kHdICP) + 7);
   EXPECT_EQ(last, E().W(E().H(kHdICP) + 9) + 241 * 1029);
 
