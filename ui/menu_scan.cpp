@@ -441,9 +441,12 @@ bool LineToken(ScanState& s, Token& t) {
   if (cls == kDigit) {
     const char* q = p;
     long long value = 0;
-    while (CharClass(*q) == kDigit) value = value * 10 + (*q++ - '0');
-    // A point or an exponent, or more digits than a whole number surely
-    // holds, are read by the general scan.
+    // Only the first 18 digits are summed, which a whole number surely
+    // holds; a longer run, a point or an exponent is read by the general
+    // scan.
+    for (; CharClass(*q) == kDigit; ++q) {
+      if (q - p < 18) value = value * 10 + (*q - '0');
+    }
     if (q - p > 18 || (q < end && (*q == '.' || *q == 'e' || *q == 'E'))) return false;
     s.cursor = q;
     t.kind = Tok::kInteger;
