@@ -392,6 +392,16 @@ void KvDrawElement(int id, ModelElement& e, std::string_view colour, int& status
   SetColour("LINE", line);
 }
 
+// Starts the message "Display of results for run RUN: COUNT WHAT" about
+// COUNT elements of the run; the caller adds its lines and severity.
+void CountOfRunMessage(std::string_view run, int count, std::string_view what) {
+  MSGPUT("Display of results for run");
+  MSGADD(1, run);
+  MSGADD(0, ":");
+  MSGADI(1, count);
+  MSGADD(1, what);
+}
+
 // The run's elements coloured by their maximum usage factor: red from 1.0,
 // yellow in the range, green outside it, labelled with their usage factor
 // where it is in the range. STATUS 0, 1 when the run's results cannot be shown.
@@ -493,11 +503,7 @@ void ResultDisplay(bool hidden, int& status) {
     shown.push_back(std::move(r));
   }
   if (unsaved > 0) {
-    MSGPUT("Display of results for run");
-    MSGADD(1, s.run);
-    MSGADD(0, ":");
-    MSGADI(1, unsaved);
-    MSGADD(1, "elements have no stored results of their check points:");
+    CountOfRunMessage(s.run, unsaved, "elements have no stored results of their check points:");
     MSGPUT("their values are not shown.");
     MSGUSE(2);
     status = 1;
@@ -505,11 +511,7 @@ void ResultDisplay(bool hidden, int& status) {
   // Elements whose type has no display of its check points are left out;
   // the display then is not the whole run, which its status says.
   if (untyped > 0) {
-    MSGPUT("Display of results for run");
-    MSGADD(1, s.run);
-    MSGADD(0, ":");
-    MSGADI(1, untyped);
-    MSGADD(1, "elements are of a type whose results are not displayed.");
+    CountOfRunMessage(s.run, untyped, "elements are of a type whose results are not displayed.");
     MSGUSE(1);
     status = 1;
   }

@@ -214,6 +214,39 @@ std::string TrimName(const std::string& s) {
   return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
 }
 
+// The 8-character name in field FIELD of record R of TABLE, without blanks.
+std::string NameAt(int table, int r, int field) {
+  std::string name(8, ' ');
+  int n = 8;
+  QBFC1(JGET, table, r, field, std::span<char>(name), n);
+  return TrimName(name);
+}
+
+// Calls FN(record, name) for every record of TABLE in turn, the name read
+// from its field FIELD, until FN returns false.
+template <typename Fn>
+void ForEachNamed(int table, int field, Fn&& fn) {
+  for (int r = JNOADR;;) {
+    QBADAD(table, JALLNX, r);
+    if (r == JNOADR || !fn(r, NameAt(table, r, field))) return;
+  }
+}
+
+// The internal element number of every element of the model, by name.
+std::map<std::string, int> InternalNumbers() {
+  int mem = 0;
+  const int memNam = FieldOf("MEM.NAM", mem), memCon = FieldOf("MEM.CON", mem);
+  std::map<std::string, int> internal;
+  ForEachNamed(mem, memNam, [&](int r, const std::string& name) {
+    std::array<int32_t, 5> con{};
+    int got = 0;
+    QBFIA1(JGET, mem, r, memCon, con, 5, got);
+    internal[name] = con[0];
+    return true;
+  });
+  return internal;
+}
+
 // Usage factors written into the run's USE records of some elements of the
 // model file MODEL, by element name; the internal element numbers of all
 // the run's elements come back in ascending order (the order the result
@@ -221,36 +254,19 @@ std::string TrimName(const std::string& s) {
 std::vector<std::pair<int, std::string>> SetUsage(const std::string& model, const std::map<std::string, float>& usage) {
   std::vector<std::pair<int, std::string>> order;
   InModel(model, [&] {
-    int use = 0, mem = 0;
+    int use = 0;
     const int useMem = FieldOf("USE.MEM", use), useRea = FieldOf("USE.REA", use);
-    const int memNam = FieldOf("MEM.NAM", mem), memCon = FieldOf("MEM.CON", mem);
-    std::map<std::string, int> internal;
-    for (int r = JNOADR;;) {
-      QBADAD(mem, JALLNX, r);
-      if (r == JNOADR) break;
-      std::string name(8, ' ');
-      int n = 8;
-      QBFC1(JGET, mem, r, memNam, std::span<char>(name), n);
-      std::array<int32_t, 5> con{};
-      int got = 0;
-      QBFIA1(JGET, mem, r, memCon, con, 5, got);
-      internal[TrimName(name)] = con[0];
-    }
+    std::map<std::string, int> internal = InternalNumbers();
     std::set<std::pair<int, std::string>> seen;
-    for (int r = JNOADR;;) {
-      QBADAD(use, JALLNX, r);
-      if (r == JNOADR) break;
-      std::string name(8, ' ');
-      int n = 8;
-      QBFC1(JGET, use, r, useMem, std::span<char>(name), n);
-      const std::string key = TrimName(name);
+    ForEachNamed(use, useMem, [&](int r, const std::string& key) {
       seen.insert({internal[key], key});
       const auto u = usage.find(key);
       if (u != usage.end()) {
         float v = u->second;
         QBFR1(JPUT, use, r, useRea, v);
       }
-    }
+      return true;
+    });
     order.assign(seen.begin(), seen.end());
   });
   return order;
@@ -336,32 +352,16 @@ std::vector<UseRecord> UseRecords(const std::string& model, const std::string& r
                                   const std::function<void(int use, const UseRecord&)>& fn) {
   std::vector<UseRecord> out;
   InModel(model, [&] {
-    int use = 0, mem = 0, run = 0;
+    int use = 0, run = 0;
     const int useMem = FieldOf("USE.MEM", use), useRea = FieldOf("USE.REA", use), useRun = FieldOf("USE.RUN", use);
-    const int memNam = FieldOf("MEM.NAM", mem), memCon = FieldOf("MEM.CON", mem);
     const int runNam = FieldOf("RUN.NAM", run);
     int runRecord = -1;
-    for (int r = JNOADR;;) {
-      QBADAD(run, JALLNX, r);
-      if (r == JNOADR) break;
-      std::string name(8, ' ');
-      int n = 8;
-      QBFC1(JGET, run, r, runNam, std::span<char>(name), n);
-      if (TrimName(name) == runName) runRecord = r;
-    }
+    ForEachNamed(run, runNam, [&](int r, const std::string& name) {
+      if (name == runName) runRecord = r;
+      return true;
+    });
     ASSERT_NE(runRecord, -1) << runName;
-    std::map<std::string, int> internal;
-    for (int r = JNOADR;;) {
-      QBADAD(mem, JALLNX, r);
-      if (r == JNOADR) break;
-      std::string name(8, ' ');
-      int n = 8;
-      QBFC1(JGET, mem, r, memNam, std::span<char>(name), n);
-      std::array<int32_t, 5> con{};
-      int got = 0;
-      QBFIA1(JGET, mem, r, memCon, con, 5, got);
-      internal[TrimName(name)] = con[0];
-    }
+    std::map<std::string, int> internal = InternalNumbers();
     for (int r = JNOADR;;) {
       QBADAD(use, JALLNX, r);
       if (r == JNOADR) break;
@@ -370,10 +370,7 @@ std::vector<UseRecord> UseRecords(const std::string& model, const std::string& r
       if (owner != runRecord) continue;
       UseRecord u;
       u.record = r;
-      std::string name(8, ' ');
-      int n = 8;
-      QBFC1(JGET, use, r, useMem, std::span<char>(name), n);
-      u.name = TrimName(name);
+      u.name = NameAt(use, r, useMem);
       u.internal = internal[u.name];
       QBFR1(JGET, use, r, useRea, u.usage);
       out.push_back(u);
@@ -498,18 +495,13 @@ TEST_F(KorvelDisplay, AnElementOfATypeWithoutDisplayIsLeftOutAndTheDisplayFails)
     if (changed) return;
     int mem = 0;
     const int memNam = FieldOf("MEM.NAM", mem), memTyp = FieldOf("MEM.TYP", mem);
-    for (int r = JNOADR;;) {
-      QBADAD(mem, JALLNX, r);
-      if (r == JNOADR) break;
-      std::string name(8, ' ');
-      int n = 8;
-      QBFC1(JGET, mem, r, memNam, std::span<char>(name), n);
-      if (TrimName(name) != u.name) continue;
+    ForEachNamed(mem, memNam, [&](int r, const std::string& name) {
+      if (name != u.name) return true;
       int32_t beam = 15;  // a two-node beam: no check points of a shell
       QBFI1(JPUT, mem, r, memTyp, beam);
       changed = true;
-      return;
-    }
+      return false;
+    });
   });
   ASSERT_TRUE(changed);
   run = Run(dir, "EXA", "OLD",
