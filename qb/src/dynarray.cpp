@@ -175,9 +175,15 @@ bool Start(int jop, int routineKind, std::string_view kindMessage, int idtab, in
 }
 
 // Creates one chunk of `k` values (or a text of k characters) and links it
-// at the end of the chain; false after "ERROR: from QBRECV".
-bool NewChunk(const VarIds& v, int field, int k, int idtab, int iarec, int idfld, Descriptor& d, bool entries,
-              int32_t& chunk) {
+// at the end of the chain of `d`; false after "ERROR: from QBRECV". `first`
+// comes back as the page-area index of the chunk's first value word (valid
+// until the next paging call). The owner's descriptor is updated in `d`
+// only: the caller writes it once after its chunks (Appended), so that a
+// run of chunks does not rewrite the owner's record for each. The chain
+// words set in place add their accesses to `accesses`, which Appended
+// counts for table "VAR".
+bool NewChunk(const VarIds& v, int field, int k, Descriptor& d, bool entries, int32_t& chunk, int64_t& first,
+              int& accesses) {
   // A damaged descriptor may hold any count: one that cannot grow is
   // refused before a chunk is made.
   const int64_t grown = static_cast<int64_t>(d[4]) + (entries ? 1 : k);
@@ -198,14 +204,45 @@ bool NewChunk(const VarIds& v, int field, int k, int idtab, int iarec, int idfld
   if (d[1] == JNOADR) {
     d[1] = chunk;
   } else {
-    const std::array<int32_t, 1> link{chunk};
-    qb::WriteFieldWords(v.table, d[5], v.point, link);
+    // The former last chunk points on to the new one. Its chain word is
+    // set in place when the block checks out, as the general field write
+    // would, and the access is counted as that write counts it.
+    const int64_t r = qb::LiveBlock(d[5], v.table);
+    const int64_t link = Fld(v.point, qb::kFdIOFLD);
+    if (r != kUndefined && link >= 1 && link <= qb::Blk(r, qb::kBkLW) - 2) {
+      W(r + link) = chunk;
+      QBPAGE(JPDT, d[5]);
+      ++accesses;
+    } else {
+      const std::array<int32_t, 1> word{chunk};
+      qb::WriteFieldWords(v.table, d[5], v.point, word);
+    }
   }
   d[5] = chunk;
-  WriteDescriptor(idtab, iarec, idfld, d);
-  const std::array<int32_t, 1> end{JNOADR};
-  qb::WriteFieldWords(v.table, chunk, v.point, end);
+  int count = 0;
+  int32_t next = JNOADR;
+  if (!ChunkData(v, chunk, field, first, count, next)) return false;
+  // The new chunk ends the chain. A table that sets the address fields of
+  // its new records to "no record" has done so already: the write is then
+  // only counted.
+  if (next == JNOADR) {
+    ++accesses;
+  } else {
+    const std::array<int32_t, 1> end{JNOADR};
+    qb::WriteFieldWords(v.table, chunk, v.point, end);
+    if (!ChunkData(v, chunk, field, first, count, next)) return false;
+  }
   return true;
+}
+
+// Writes the owner's descriptor after `made` chunks were appended to it,
+// counting the accesses of the one write a chunk that it stands for and the
+// chunks' accesses made in place.
+void Appended(const VarIds& v, int idtab, int iarec, int idfld, const Descriptor& d, int made, int accesses) {
+  QbCountAccesses(v.table, accesses);
+  if (made < 1) return;
+  WriteDescriptor(idtab, iarec, idfld, d);
+  QbCountAccesses(idtab, made - 1);
 }
 
 // Integer and real arrays share one body; values travel as words.
@@ -239,18 +276,23 @@ void Numeric(int jop, int idtab, int iarec, int idfld, int ipos, int& n, std::sp
       Message("ERROR: the dynamic array descriptor is damaged");
       return;
     }
+    int made = 0;
+    int accesses = 0;
     for (int done = 0; done < n;) {
       const int k = std::min(n - done, kDynChunk);
       int32_t chunk = JNOADR;
-      if (!NewChunk(v, field, k, idtab, iarec, idfld, d, false, chunk)) return;
       int64_t first = 0;
-      int count = 0;
-      int32_t next = 0;
-      if (!ChunkData(v, chunk, field, first, count, next)) return;
-      for (int i = 0; i < k; ++i) W(first + i) = values[done + i];
+      const int32_t linked = d[5];
+      if (!NewChunk(v, field, k, d, false, chunk, first, accesses)) {
+        Appended(v, idtab, iarec, idfld, d, made + (d[5] != linked ? 1 : 0), accesses);
+        return;
+      }
+      ++made;
+      std::copy_n(values.data() + done, k, &W(first));
       QBPAGE(JPDT, chunk);
       done += k;
     }
+    Appended(v, idtab, iarec, idfld, d, made, accesses);
     return;
   }
   std::vector<Chunk> chain;
@@ -395,16 +437,21 @@ void DEDYAC(int JOP, int IDTAB, int IAREC, int IDFLD, int IPOS, int& N, std::spa
       Message("ERROR: the dynamic array descriptor is damaged");
       return;
     }
+    int made = 0;
+    int accesses = 0;
     for (int i = 0; i < N; ++i) {
       int32_t chunk = JNOADR;
-      if (!NewChunk(v, v.chr, len, IDTAB, IAREC, IDFLD, d, true, chunk)) return;
       int64_t first = 0;
-      int count = 0;
-      int32_t next = 0;
-      if (!ChunkData(v, chunk, v.chr, first, count, next)) return;
+      const int32_t linked = d[5];
+      if (!NewChunk(v, v.chr, len, d, true, chunk, first, accesses)) {
+        Appended(v, IDTAB, IAREC, IDFLD, d, made + (d[5] != linked ? 1 : 0), accesses);
+        return;
+      }
+      ++made;
       qb::PackText(qb::Words(first, std::max(1, (len + 3) / 4)), element(i));
       QBPAGE(JPDT, chunk);
     }
+    Appended(v, IDTAB, IAREC, IDFLD, d, made, accesses);
     return;
   }
   std::vector<Chunk> chain;
