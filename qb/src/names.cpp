@@ -4,6 +4,7 @@
 
 #include "foundation/state/module_state.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string>
@@ -99,18 +100,29 @@ void Refresh(bool usable = false) {
   s.stamp = stamp;
 }
 
-// Registers NAME with its triple unless present.
-bool Register(std::string_view name, const std::array<int32_t, 3>& triple) {
+using PackedName = std::array<int32_t, 4>;
+
+// Registers NAME with its triple unless present. `made`, when given, holds
+// the packed keys of every record of the registry in order (the registry
+// was empty when the caller began and only this routine added to it): NAME
+// is then looked for there instead of in the key index.
+bool Register(std::string_view name, const std::array<int32_t, 3>& triple, std::vector<PackedName>* made = nullptr) {
   RegistryState& s = State();
-  int ipos = 0;
+  std::array<int32_t, 4> key{};
+  qb::PackText(key, name);
   int iarec = JNOADR;
-  QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
-  if (iarec != JNOADR) return true;
+  if (made != nullptr) {
+    const auto at = std::lower_bound(made->begin(), made->end(), key);
+    if (at != made->end() && *at == key) return true;
+    made->insert(at, key);
+  } else {
+    int ipos = 0;
+    QBKCH1(s.idTable, s.keyField, name, ipos, iarec);
+    if (iarec != JNOADR) return true;
+  }
   int status = 0;
   QBRECN(s.idTable, iarec, status);
   if (status != 0 || iarec == JNOADR) return false;
-  std::array<int32_t, 4> key{};
-  qb::PackText(key, name);
   qb::WriteFieldWords(s.idTable, iarec, s.keyField, key);
   qb::WriteFieldWords(s.idTable, iarec, s.tripleField, triple);
   return true;
@@ -134,24 +146,43 @@ void DEDCID(int& IERR) {
     IERR = -1;
     return;
   }
-  const int mxtab = qb::Dir(qb::kDcMXTAB);
-  for (int t = 1; t <= mxtab; ++t) {
-    if (Tab(t, qb::kTbICODE) != JAPPL) continue;
-    const std::string name = qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 16);
-    if (!Register(name, {t, -1, 0})) {
-      IERR = -1;
-      return;
+  // A registry without records (a new directory) holds only the names
+  // registered here: they are looked for among those, by their key words,
+  // and the key index is not searched for each. The keys are the names'
+  // 16 characters packed in four words, as the registry defines them. Its
+  // records are then made with the index's sorting off and the index
+  // sorted once after them: the names are distinct, so the index ends as
+  // entering each in its place would leave it.
+  const RegistryState& s = State();
+  std::vector<PackedName> registered;
+  std::vector<PackedName>* const made =
+      Rca(s.idTable, qb::kStNOREC) == 0 && Fld(s.keyField, qb::kFdLSFLD) == 16 ? &registered : nullptr;
+  if (made != nullptr) registered.reserve(static_cast<size_t>(qb::Dir(qb::kDcMXTAB) + qb::Dir(qb::kDcMXFLD)));
+  auto all = [&] {
+    const int mxtab = qb::Dir(qb::kDcMXTAB);
+    for (int t = 1; t <= mxtab; ++t) {
+      if (Tab(t, qb::kTbICODE) != JAPPL) continue;
+      const std::string name = qb::UnpackString(qb::Words(qb::TableIndex(t, qb::kTbNMTAB), 4), 16);
+      if (!Register(name, {t, -1, 0}, made)) {
+        IERR = -1;
+        return;
+      }
     }
-  }
-  const int mxfld = qb::Dir(qb::kDcMXFLD);
-  for (int f = 1; f <= mxfld; ++f) {
-    if (Fld(f, qb::kFdKDFLD) <= 0) continue;
-    const std::string name = qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4), 16);
-    const int dyn = QbDynamicKind(f);
-    if (!Register(name, {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1})) {
-      IERR = -1;
-      return;
+    const int mxfld = qb::Dir(qb::kDcMXFLD);
+    for (int f = 1; f <= mxfld; ++f) {
+      if (Fld(f, qb::kFdKDFLD) <= 0) continue;
+      const std::string name = qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4), 16);
+      const int dyn = QbDynamicKind(f);
+      if (!Register(name, {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1}, made)) {
+        IERR = -1;
+        return;
+      }
     }
+  };
+  if (made != nullptr) {
+    QbCreateMany(s.idTable, all);
+  } else {
+    all();
   }
 }
 

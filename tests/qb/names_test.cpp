@@ -2,9 +2,12 @@
 // fields, and registering again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <vector>
 
 #include "tests/qb/records_fixture.h"
 
@@ -105,6 +108,55 @@ TEST_F(NamesTest, RegisteringAgainAddsNothingAndSurvivesReopening) {
   EXPECT_EQ(ierr, 0);
   EXPECT_EQ(kind, JIARD);
   QBDBFS(12, 1, ierr);
+}
+
+// The registry's key index holds every record once, in key order: as a new
+// directory's registry is made in one go, and after a table added to a
+// directory with a registry is registered among the names there.
+TEST_F(NamesTest, TheRegistryIndexIsInKeyOrderWhenMadeAndWhenAddedTo) {
+  Ids ids;
+  OpenModel(0, JNEWRW, [&] { Define(ids); });
+  const auto keys = [] {
+    const int keyField = 1;
+    std::vector<std::array<int32_t, 4>> out;
+    for (const int32_t r : IndexOrder(1, keyField)) {
+      const std::vector<int32_t> w = GetWords(1, r, keyField, 4);
+      out.push_back({w[0], w[1], w[2], w[3]});
+    }
+    return out;
+  };
+  const auto inOrder = [](const std::vector<std::array<int32_t, 4>>& k) {
+    return std::adjacent_find(k.begin(), k.end(), [](const auto& a, const auto& b) { return !(a < b); }) == k.end();
+  };
+  int n = 0;
+  QBNREC(1, n);
+  std::vector<std::array<int32_t, 4>> made = keys();
+  EXPECT_EQ(static_cast<int>(made.size()), n);
+  EXPECT_TRUE(inOrder(made));
+  int added = 0;
+  int field = 0;
+  int none = JNONE;
+  QBTAB(added, "AAA", JINIT, "");
+  QBFLD(field, "AAA.ZZZ", JIVAR, none, JNONE, JNONE, JNONE, "");
+  int ierr = 0;
+  DEDCID(ierr);
+  ASSERT_EQ(ierr, 0);
+  int n2 = 0;
+  QBNREC(1, n2);
+  EXPECT_EQ(n2, n + 2);
+  made = keys();
+  EXPECT_EQ(static_cast<int>(made.size()), n2);
+  EXPECT_TRUE(inOrder(made));
+  for (const auto& [name, idtab, idfld] :
+       {std::tuple{"AAA", added, -1}, std::tuple{"AAA.ZZZ", added, field}, std::tuple{"RUN.NAM", ids.run, ids.nam}}) {
+    int t = 0;
+    int f = 0;
+    int kind = 0;
+    QBGTID(name, t, f, kind, ierr);
+    EXPECT_EQ(ierr, 0) << name;
+    EXPECT_EQ(t, idtab) << name;
+    EXPECT_EQ(f, idfld) << name;
+  }
 }
 
 // Two files whose registries hold as many records, made in the same way,
