@@ -6,6 +6,9 @@
 #include <climits>
 #include <filesystem>
 #include <numeric>
+#include <span>
+#include <string>
+#include <vector>
 
 #include "tests/qb/records_fixture.h"
 #include "tests/support/test_files.h"
@@ -213,6 +216,113 @@ TEST_F(DynArrayTest, TextEntriesAreReadBlankPaddedAndCheckedForLength) {
   int count = -1;
   DEDYLA(tab, rec, texts, count);
   EXPECT_EQ(count, 0);
+  EXPECT_EQ(Chunks(), 0);
+}
+
+// Appending chunks links them in creation order, ends the chain at the
+// last, leaves the descriptor naming the first and the last, and counts the
+// accesses of the owner and of table "VAR" as one field write a link, an
+// end mark and a descriptor update each would.
+TEST_F(DynArrayTest, AppendedChunksAreLinkedInOrderAndCountedAsTheirWrites) {
+  int point = 0;
+  int kind = 0;
+  int ierr = 0;
+  QBGTID("VAR.POINT", var, point, kind, ierr);
+  ASSERT_EQ(ierr, 0);
+  struct Case {
+    const char* what;
+    bool text;
+    int before;  // values (entries) there already
+    int n;
+    int chunks;  // chunks the append makes
+  };
+  const Case cases[] = {
+      {"integers into an empty array", false, 0, 12001, 3},
+      {"integers after a chunk", false, 10, 5001, 2},
+      {"one text into an empty array", true, 0, 1, 1},
+      {"texts after two", true, 2, 3, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    int owner = 0;
+    int st = 0;
+    QBNEWR(tab, owner, st);
+    ASSERT_EQ(st, 0);
+    const int field = c.text ? texts : ints;
+    std::string words;
+    for (int i = 0; i < c.before + c.n; ++i) words += static_cast<char>('A' + i % 26);
+    std::vector<int32_t> values = Ints(c.before + c.n);
+    auto append = [&](int from, int n) {
+      if (c.text) {
+        std::string part = words.substr(static_cast<size_t>(from), static_cast<size_t>(n));
+        DEDYAC(JAPP, tab, owner, field, 1, n, part, 1);
+      } else {
+        DEDYIA(JAPP, tab, owner, field, 1, n, std::span<int32_t>(values).subspan(static_cast<size_t>(from)));
+      }
+    };
+    if (c.before > 0) append(0, c.before);
+    const std::vector<int32_t> old = ChainOrder(var);
+    const int32_t ownerCount = qb::Rca(tab, qb::kStNAREC);
+    const int32_t varCount = qb::Rca(var, qb::kStNAREC);
+    append(c.before, c.n);
+    const int32_t ownerAccesses = qb::Rca(tab, qb::kStNAREC) - ownerCount;
+    const int32_t varAccesses = qb::Rca(var, qb::kStNAREC) - varCount;
+    EXPECT_TRUE(Messages().empty());
+    const std::vector<int32_t> all = ChainOrder(var);
+    ASSERT_EQ(all.size(), old.size() + c.chunks);
+    const std::vector<int32_t> made(all.end() - c.chunks, all.end());
+    const std::vector<int32_t> d = GetWords(tab, owner, field, 6);
+    EXPECT_EQ(d[4], c.before + c.n);
+    EXPECT_EQ(d[5], made.back());
+    if (c.before == 0) {
+      EXPECT_EQ(d[1], made.front());
+    }
+    // The chain from the first chunk runs through the new ones in order.
+    std::vector<int32_t> chain;
+    for (int32_t r = d[1]; r != JNOADR && chain.size() <= all.size(); r = GetInt(var, r, point)) chain.push_back(r);
+    ASSERT_GE(chain.size(), made.size());
+    EXPECT_EQ(std::vector<int32_t>(chain.end() - c.chunks, chain.end()), made);
+    EXPECT_EQ(chain.back(), made.back());
+    // The owner: the descriptor read at the start and one write a chunk.
+    EXPECT_EQ(ownerAccesses, 1 + c.chunks);
+    const int linked = c.chunks - (c.before == 0 ? 1 : 0);
+    EXPECT_EQ(varAccesses, linked + c.chunks);
+    if (c.text) {
+      std::string out(static_cast<size_t>(c.before + c.n), '#');
+      int n = 0;
+      DEDYAC(JGET, tab, owner, field, 1, n, out, 1);
+      EXPECT_EQ(out, words);
+    } else {
+      std::vector<int32_t> out(values.size(), 0);
+      int n = 0;
+      DEDYIA(JGET, tab, owner, field, 0, n, out);
+      EXPECT_EQ(out, values);
+    }
+  }
+}
+
+// A directory that fills up while chunks are appended stops the append
+// with the chunks made so far in the array, linked and counted.
+TEST_F(DynArrayTest, AFullDirectoryKeepsTheChunksMadeBeforeIt) {
+  std::string many(200000, 'Q');
+  for (size_t i = 0; i < many.size(); ++i) many[i] = static_cast<char>('A' + i % 26);
+  int n = static_cast<int>(many.size());
+  DEDYAC(JAPP, tab, rec, texts, 1, n, many, 1);
+  ASSERT_FALSE(Messages().empty());
+  EXPECT_EQ(Messages().back(), "ERROR: from QBRECV");
+  int count = 0;
+  DEDYLA(tab, rec, texts, count);
+  ASSERT_GT(count, 0);
+  ASSERT_LT(count, n);
+  EXPECT_EQ(count, Chunks());
+  std::string out(static_cast<size_t>(count), '#');
+  int got = 0;
+  Messages().clear();
+  DEDYAC(JGET, tab, rec, texts, 1, got, out, 1);
+  EXPECT_TRUE(Messages().empty());
+  EXPECT_EQ(got, count);
+  EXPECT_EQ(out, many.substr(0, static_cast<size_t>(count)));
+  DEDYDL(tab, rec, texts);
   EXPECT_EQ(Chunks(), 0);
 }
 
