@@ -116,22 +116,9 @@ int32_t DeviceDefault(bool display) {
   return status == 0 ? code[0] : 0;
 }
 
-}  // namespace
-
-void HbSetDeviceList(PltdevRoutine routine) {
-  Devices() = DeviceState{};
-  Devices().routine = routine;
-}
-
-void PLTDEV(std::string_view MODE, std::span<char> NAMES, std::span<int32_t> CODES, int MAX, int& COUNT, int& STATUS) {
-  PltdevRoutine routine = Devices().routine != nullptr ? Devices().routine : &BuiltInDevices;
-  routine(MODE, NAMES, CODES, MAX, COUNT, STATUS);
-}
-
-void HBINCD(std::string_view PRFX, std::string_view NAME, std::string_view PROG, std::string_view VERSID,
-            std::string_view VERSDATE, int unused, int DBUNIT, int& IERR) {
-  static_cast<void>(unused);
-  IERR = 0;
+// The default keys in their order; IERR the first failure.
+void DefineDefaults(std::string_view PRFX, std::string_view NAME, std::string_view PROG, std::string_view VERSID,
+                    std::string_view VERSDATE, int DBUNIT, int& IERR) {
   for (const DefaultKey& d : DefaultKeys()) {
     if (d.kind == 'A') {
       const std::vector<int32_t> values(static_cast<size_t>(d.count), static_cast<int32_t>(d.value));
@@ -166,6 +153,26 @@ void HBINCD(std::string_view PRFX, std::string_view NAME, std::string_view PROG,
     }
     if (IERR != 0) return;
   }
+}
+
+}  // namespace
+
+void HbSetDeviceList(PltdevRoutine routine) {
+  Devices() = DeviceState{};
+  Devices().routine = routine;
+}
+
+void PLTDEV(std::string_view MODE, std::span<char> NAMES, std::span<int32_t> CODES, int MAX, int& COUNT, int& STATUS) {
+  PltdevRoutine routine = Devices().routine != nullptr ? Devices().routine : &BuiltInDevices;
+  routine(MODE, NAMES, CODES, MAX, COUNT, STATUS);
+}
+
+void HBINCD(std::string_view PRFX, std::string_view NAME, std::string_view PROG, std::string_view VERSID,
+            std::string_view VERSDATE, int unused, int DBUNIT, int& IERR) {
+  static_cast<void>(unused);
+  IERR = 0;
+  // The defaults are defined as one batch of the store.
+  HbDefineMany([&] { DefineDefaults(PRFX, NAME, PROG, VERSID, VERSDATE, DBUNIT, IERR); });
 }
 
 }  // namespace korvel

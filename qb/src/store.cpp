@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,11 @@ struct StoreState {
   int savedDirectory = -1;
   bool selected = false;
   std::array<Ids, kTables> ids{};
+  // While HbDefineMany runs its definitions: the records made in the value
+  // tables by their keys (blank-padded, upper case), looked up instead of
+  // the tables' key indexes, which are not kept sorted meanwhile.
+  bool many = false;
+  std::array<std::map<std::string, int32_t>, kTC + 1> known{};
 };
 StoreState& State() { return ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
@@ -106,8 +113,28 @@ std::string Normal(std::string_view key, int length) {
   return out;
 }
 
+// The records by key of the value table of `ids` while HbDefineMany runs;
+// nullptr otherwise.
+std::map<std::string, int32_t>* Known(const Ids& ids) {
+  StoreState& s = State();
+  if (!s.many) return nullptr;
+  for (int t = kIC; t <= kTC; ++t) {
+    if (&s.ids[static_cast<size_t>(t)] == &ids) return &s.known[static_cast<size_t>(t)];
+  }
+  return nullptr;
+}
+
+// A value record made for `key`.
+void Made(const Ids& ids, const std::string& key, int32_t iarec) {
+  if (auto* known = Known(ids)) known->emplace(key, iarec);
+}
+
 int Find(const Ids& ids, const std::string& key) {
   if (ids.err != 0) return JNOADR;
+  if (const auto* known = Known(ids)) {
+    const auto it = known->find(key);
+    return it == known->end() ? JNOADR : it->second;
+  }
   int ipos = 0;
   int iarec = JNOADR;
   QBKCH1(ids.idtab, ids.key, key, ipos, iarec);
@@ -143,6 +170,7 @@ int NewValue(const Ids& ids, const std::string& key, std::string_view resword, i
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return JNOADR;
+  Made(ids, key, iarec);
   Chars<kValueKey> k(key);
   int n = kValueKey;
   QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);
@@ -266,6 +294,49 @@ void HBSDIR(std::string_view MODE, int& IVAL) {
     return;
   }
   IVAL = -2;
+}
+
+void HbDefineMany(const std::function<void()>& DEFINE) {
+  StoreState& s = State();
+  // Inside another bracket or batch, or without a store: the plain way.
+  if (s.many || s.selected || s.directory == -1) {
+    if (DEFINE) DEFINE();
+    return;
+  }
+  int ival = 0;
+  HBSDIR("HB", ival);
+  // Only a new store's value tables, without records, are batched: the
+  // records made in the batch are then all the keys to look for.
+  std::array<int, kTC + 1> tables{};
+  bool usable = ival == 0;
+  for (int t = kIC; t <= kTC && usable; ++t) {
+    const Ids& ids = Resolve(t);
+    int n = 0;
+    usable = ids.err == 0 && QBNREC(ids.idtab, n) == 0;
+    tables[static_cast<size_t>(t)] = ids.idtab;
+  }
+  if (!usable) {
+    HBSDIR("RESET", ival);
+    if (DEFINE) DEFINE();
+    return;
+  }
+  // The definitions run in the caller's directory, as without the batch;
+  // the store's directory is current again when each table's index is
+  // sorted after them.
+  std::function<void()> step = [&] {
+    HBSDIR("RESET", ival);
+    for (auto& known : s.known) known.clear();
+    s.many = true;
+    if (DEFINE) DEFINE();
+    s.many = false;
+    for (auto& known : s.known) known.clear();
+    HBSDIR("HB", ival);
+  };
+  for (int t = kTC; t >= kIC; --t) {
+    step = [idtab = tables[static_cast<size_t>(t)], inner = std::move(step)] { QbCreateMany(idtab, inner); };
+  }
+  step();
+  HBSDIR("RESET", ival);
 }
 
 void HBDCTB(int& IERR) {
@@ -456,6 +527,7 @@ void HBDFIC(std::string_view KEY, int32_t IVAL, std::string_view RESWORD, int& I
   int iarec = JNOADR;
   QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return;
+  Made(ids, key, iarec);
   Chars<kValueKey> k(key);
   int n = kValueKey;
   QBFC1(JPUT, ids.idtab, iarec, ids.key, k, n);

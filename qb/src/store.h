@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -17,7 +18,19 @@ namespace korvel {
 // other MODE gives IVAL -2.
 void HBSDIR(std::string_view MODE, int& IVAL);
 
-// Defines the eight store tables in the current directory; IERR 0.
+// Runs DEFINE, which defines values of a new store (HBDFIC, HBDFRC, HBDFDC,
+// HBDFTC) and may read, change or test them, as one batch: the value
+// tables' key indexes are sorted once after it instead of at every record
+// (QbCreateMany), and a key is looked for among the records made since the
+// start. The records, their keys and the indexes end as the calls one by
+// one leave them. DEFINE must not delete values nor look the value
+// tables' records up by key other than through the store's routines. When
+// a value table holds records already, inside a bracket of the store or in
+// another batch, DEFINE just runs.
+void HbDefineMany(const std::function<void()>& DEFINE);
+
+// Defines the eight store tables in the current directory; IERR 0.// Defines the eight store tables in the current
+// directory; IERR 0.
 void HBDCTB(int& IERR);
 
 // Current values. A key without record issues a message and leaves the

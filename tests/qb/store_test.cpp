@@ -78,6 +78,79 @@ TEST_F(StoreTest, SelectionBeforeInstallLeavesTheDirectory) {
   EXPECT_EQ(ival, 0);
 }
 
+// Definitions made as one batch: inside it the values are found, changed
+// and tested as they are made, the caller's directory is current for them,
+// and each value table's index ends holding every record once in key
+// order; a batch on a store that holds values already runs as the calls
+// one by one.
+TEST_F(StoreTest, ABatchOfDefinitionsLeavesEveryIndexInKeyOrder) {
+  Bring(true, false);
+  Chars<80> text("Second directory");
+  int mxtab = 8, mxfld = 16, msdir = 8 * 4096, ierr = 0;
+  QBDIRO(11, 2, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+  ASSERT_EQ(ierr, 0);
+  const auto current = [] {
+    int unit = 0, dir = 0;
+    QBCURD(unit, dir);
+    return dir;
+  };
+  const char* const keys[] = {"MIDDLE", "ZULU", "ALPHA", "alpha", "KILO", "BRAVO"};
+  int32_t seen = 0;
+  bool found = false;
+  HbDefineMany([&] {
+    EXPECT_EQ(current(), 2);
+    int e = 0;
+    for (int i = 0; i < 6; ++i) {
+      HBDFIC(keys[i], 10 + i, "", e);
+      HBDFRC(keys[i], 0.5f + static_cast<float>(i), "", e);
+      HBDFTC(keys[i], keys[i], "", e);
+      HBDFDC(keys[i], 2.0 * i, "", e);
+    }
+    HBGEIC("alpha", seen);
+    HBCHIC("KILO", 99);
+    found = HBEXKY("DC", "BRAVO") && !HBEXKY("DC", "NONE");
+    EXPECT_EQ(current(), 2);
+  });
+  EXPECT_EQ(current(), 2);
+  EXPECT_EQ(seen, 12);  // the first definition of the key holds
+  EXPECT_TRUE(found);
+  int ival = 0;
+  HBSDIR("HB", ival);
+  const auto inKeyOrder = [](const char* table, int records) {
+    SCOPED_TRACE(table);
+    int idtab = 0, key = 0, kind = 0, e = 0;
+    QBGTID(std::string(table) + ".KEY", idtab, key, kind, e);
+    ASSERT_EQ(e, 0);
+    int n = 0;
+    EXPECT_EQ(QBNREC(idtab, n), records);
+    std::vector<std::vector<int32_t>> words;
+    for (const int32_t r : IndexOrder(idtab, key)) words.push_back(GetWords(idtab, r, key, 4));
+    EXPECT_EQ(static_cast<int>(words.size()), records);
+    for (size_t i = 1; i < words.size(); ++i) EXPECT_LT(words[i - 1], words[i]) << i;
+  };
+  for (const char* table : {"DIC", "DRC", "DCC", "DDC"}) inKeyOrder(table, 5);
+  HBSDIR("RESET", ival);
+  int32_t v = 0;
+  HBGEIC("KILO", v);
+  EXPECT_EQ(v, 99);
+  float r = 0;
+  HBGERC("ZULU", r);
+  EXPECT_EQ(r, 1.5f);
+  HbDefineMany([&] {
+    int e = 0;
+    HBDFIC("0 FIRST", 7, "", e);
+    HBDFIC("MIDDLE", 70, "", e);
+  });
+  HBGEIC("0 FIRST", v);
+  EXPECT_EQ(v, 7);
+  HBGEIC("MIDDLE", v);
+  EXPECT_EQ(v, 10);
+  HBSDIR("HB", ival);
+  inKeyOrder("DIC", 6);
+  HBSDIR("RESET", ival);
+  EXPECT_EQ(current(), 2);
+}
+
 TEST_F(StoreTest, ArraysReadAndWriteByPosition) {
   Bring(true, false);
   const std::vector<int32_t> ten{1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
