@@ -157,7 +157,12 @@ void DEDCID(int& IERR) {
   std::vector<PackedName> registered;
   std::vector<PackedName>* const made =
       Rca(s.idTable, qb::kStNOREC) == 0 && Fld(s.keyField, qb::kFdLSFLD) == 16 ? &registered : nullptr;
-  if (made != nullptr) registered.reserve(static_cast<size_t>(qb::Dir(qb::kDcMXTAB) + qb::Dir(qb::kDcMXFLD)));
+  if (made != nullptr) {
+    size_t names = 0;
+    for (int t = 1; t <= qb::Dir(qb::kDcMXTAB); ++t) names += Tab(t, qb::kTbICODE) == JAPPL ? 1 : 0;
+    for (int f = 1; f <= qb::Dir(qb::kDcMXFLD); ++f) names += Fld(f, qb::kFdKDFLD) > 0 ? 1 : 0;
+    registered.reserve(names);
+  }
   auto all = [&] {
     const int mxtab = qb::Dir(qb::kDcMXTAB);
     for (int t = 1; t <= mxtab; ++t) {

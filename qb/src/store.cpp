@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +46,12 @@ struct Ids {
   int idtab = 0, nfl = 0, key = 0, def = 0, cur = 0, res = 0, arr = 0;
 };
 
+// A value record made in a batch: its key's 16 characters and its address.
+struct KnownKey {
+  std::array<char, kValueKey> key{};
+  int32_t iarec = JNOADR;
+};
+
 struct StoreState {
   int directory = -1;  // the store's directory, -1 until installed
   int savedUnit = -1;
@@ -57,7 +62,7 @@ struct StoreState {
   // tables by their keys (blank-padded, upper case), looked up instead of
   // the tables' key indexes, which are not kept sorted meanwhile.
   bool many = false;
-  std::array<std::map<std::string, int32_t>, kTC + 1> known{};
+  std::array<std::vector<KnownKey>, kTC + 1> known{};
 };
 StoreState& State() { return ModuleState<StoreState, Lifetime::Program, ResetLayer::Database>::Get(); }
 
@@ -115,7 +120,7 @@ std::string Normal(std::string_view key, int length) {
 
 // The records by key of the value table of `ids` while HbDefineMany runs;
 // nullptr otherwise.
-std::map<std::string, int32_t>* Known(const Ids& ids) {
+std::vector<KnownKey>* Known(const Ids& ids) {
   StoreState& s = State();
   if (!s.many) return nullptr;
   for (int t = kIC; t <= kTC; ++t) {
@@ -125,15 +130,28 @@ std::map<std::string, int32_t>* Known(const Ids& ids) {
 }
 
 // A value record made for `key`.
+// The place of `key` in the records made, kept in key order.
+std::vector<KnownKey>::iterator Place(std::vector<KnownKey>& known, const std::string& key) {
+  std::array<char, kValueKey> k{};
+  std::copy_n(key.begin(), std::min<size_t>(key.size(), k.size()), k.begin());
+  return std::lower_bound(known.begin(), known.end(), k, [](const KnownKey& a, const auto& b) { return a.key < b; });
+}
+
+// A value record made for `key`.
 void Made(const Ids& ids, const std::string& key, int32_t iarec) {
-  if (auto* known = Known(ids)) known->emplace(key, iarec);
+  auto* known = Known(ids);
+  if (known == nullptr) return;
+  KnownKey made{{}, iarec};
+  std::copy_n(key.begin(), std::min<size_t>(key.size(), made.key.size()), made.key.begin());
+  known->insert(Place(*known, key), made);
 }
 
 int Find(const Ids& ids, const std::string& key) {
   if (ids.err != 0) return JNOADR;
-  if (const auto* known = Known(ids)) {
-    const auto it = known->find(key);
-    return it == known->end() ? JNOADR : it->second;
+  if (auto* known = Known(ids)) {
+    const auto it = Place(*known, key);
+    return it != known->end() && std::equal(it->key.begin(), it->key.end(), key.begin(), key.end()) ? it->iarec
+                                                                                                    : JNOADR;
   }
   int ipos = 0;
   int iarec = JNOADR;
