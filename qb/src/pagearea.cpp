@@ -372,6 +372,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   s.framePage.assign(static_cast<size_t>(frames), -1);
   qb::gArea.words = s.words.data();
   qb::gArea.size = static_cast<int64_t>(s.words.size());
+  ++qb::gArea.epoch;  // nothing worked out of a former area holds for this one
   const int n = static_cast<int>(frames);
   const int m = MCDIR;
   W(qb::kSIZIA) = static_cast<int32_t>(SIZIA);

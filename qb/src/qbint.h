@@ -169,6 +169,9 @@ struct AreaWords {
   // changes: a page-area index worked out under one epoch stays valid while
   // the epoch is the same (or while the frame that holds it is fixed).
   uint64_t epoch = 0;
+  // Advances whenever a table or field is defined: what was worked out of
+  // the field definitions under one count (and epoch) stays valid.
+  uint64_t definitions = 0;
 };
 extern AreaWords gArea;
 // An index outside the area: a fault of the library itself. A checked build
