@@ -750,6 +750,14 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
   const int nw = c.nw;
   size_t lo = 0;
   size_t hi = c.chunks.size();
+  // Keys made in order come after every entry: the last key is compared
+  // first, and the search is over the chunks before the last when it does
+  // not settle the place.
+  if (hi > 0) {
+    const int r = CompareCopied(key, c.lastKey(hi - 1), nw);
+    if (upper ? r >= 0 : r > 0) return {hi - 1, c.count(hi - 1)};
+    --hi;
+  }
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
     const int r = CompareCopied(key, c.lastKey(mid), nw);
