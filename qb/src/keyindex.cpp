@@ -796,6 +796,16 @@ Where Last(const KeyCopy& c) { return {c.chunks.size() - 1, c.count(c.chunks.siz
 // The place of record `addr` among the entries equal to KEY; not found
 // when it is not there.
 Where FindEntry(const KeyCopy& c, const int32_t* key, int32_t addr) {
+  // A record just made has its entry at the end, with the first key that
+  // sorts after every other: it is looked for there first. (A record has
+  // one entry in a direction, so an entry with its address and key is the
+  // one.)
+  if (!c.chunks.empty()) {
+    const Where last = Last(c);
+    if (last.off >= 0 && c.addr(last.chunk, last.off) == addr &&
+        CompareCopied(key, c.entry(last.chunk, last.off), c.nw) == 0)
+      return last;
+  }
   Where w = Bound(c, key, false);
   while (w.chunk < c.chunks.size()) {
     if (w.off >= c.count(w.chunk)) {
