@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "qb/src/jcon.h"
 #include "qb/src/qbint.h"
 
 namespace korvel::qb {
@@ -141,9 +142,17 @@ class KeyBuffer {
   std::vector<int32_t> heap_;
 };
 
-// Kinds.
-bool IsKeyKind(int kind);
-bool IsTwoWayKey(int kind);
+// Kinds. (Inline, a bit of a mask for each kind: they are asked at every
+// key entry and change.)
+inline bool IsKeyKind(int kind) {
+  constexpr int kFirst = 101;
+  constexpr uint32_t kKeys = (1u << (JIKEY - kFirst)) | (1u << (JIAKY - kFirst)) | (1u << (JIAK2 - kFirst)) |
+                             (1u << (JAKEY - kFirst)) | (1u << (JAAKY - kFirst)) | (1u << (JAAK2 - kFirst)) |
+                             (1u << (JCKEY - kFirst));
+  const uint32_t bit = static_cast<uint32_t>(kind) - uint32_t{kFirst};
+  return bit < 32 && ((kKeys >> bit) & 1u) != 0;
+}
+inline bool IsTwoWayKey(int kind) { return kind == JIAK2 || kind == JAAK2; }
 // Words of the key of field `idfld` (1, LAFLD or ceil(LSFLD / 4)).
 int KeyWords(int idfld);
 
