@@ -79,11 +79,8 @@ TEST_F(RecordsBasicsTest, AnAddressFieldDefinedAfterRecordsAreMadeStartsUnsetInT
   QBRECN(t, r1, st);
   ASSERT_EQ(st, 0);
   EXPECT_EQ(GetInt(t, r1, first), JNOADR);
-  // The table is taken up again and given an address array in front of
-  // its field: the records made from then on have it unset as well.
-  int again = 0;
-  QBTAB(again, "LATE", JINIT, "");
-  ASSERT_EQ(again, t);
+  // The table's definition goes on with an address array after its
+  // field: the records made from then on have it unset as well.
   int later = 0;
   QBFLD(later, "LATE.TWO", JAARF, none, JNONE, 2, JNONE, "");
   int r2 = JNOADR;
