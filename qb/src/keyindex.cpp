@@ -730,7 +730,13 @@ inline int CompareCopied(const int32_t* key, const int32_t* k, int nw) {
 // A key in the record's word order turned into the direction's.
 std::array<int32_t, kCopiedKeyWords> DirectionOrder(const int32_t* key, int nw, bool reverse) {
   std::array<int32_t, kCopiedKeyWords> out{};
-  for (int w = 0; w < nw && w < kCopiedKeyWords; ++w) out[w] = key[reverse ? nw - 1 - w : w];
+  const int n = std::min(nw, kCopiedKeyWords);
+  if (!reverse) {
+    // The forward direction keeps the record's order: the words as they are.
+    if (n > 0) std::copy_n(key, n, out.begin());
+    return out;
+  }
+  for (int w = 0; w < n; ++w) out[w] = key[nw - 1 - w];
   return out;
 }
 
