@@ -53,9 +53,54 @@ struct Index {
 
 int32_t& Root(const Index& ix) { return Rca(ix.iktab, ix.reverse ? qb::kStIATB2 : qb::kStIATBL); }
 
+// What Open finds of each key field that owns a usable index, kept for the
+// field definitions in force (the area's epoch and the count of
+// definitions made name them): a record's key entries and changes open the
+// same fields again and again.
+struct OpenedFields {
+  struct Field {
+    bool known = false;
+    int idtab = 0, iktab = 0, b = 0, nw = 1, iofld = 0;
+  };
+  uint64_t epoch = ~uint64_t{0};
+  uint64_t definitions = 0;
+  const int32_t* words = nullptr;
+  std::vector<Field> byField;  // by field number
+};
+
+OpenedFields& Opened() { return ModuleState<OpenedFields, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+bool OpenInFull(int idfld, int dir, Index& ix, std::string_view routine);
+
 // The index of key field `idfld` in direction `dir`; a field that owns no
 // usable index is error -2.
 bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
+  OpenedFields& o = Opened();
+  if (o.epoch != qb::gArea.epoch || o.definitions != qb::gArea.definitions || o.words != qb::gArea.words) [[unlikely]] {
+    o.epoch = qb::gArea.epoch;
+    o.definitions = qb::gArea.definitions;
+    o.words = qb::gArea.words;
+    o.byField.clear();
+  }
+  if (idfld >= 1 && static_cast<size_t>(idfld) < o.byField.size() && o.byField[static_cast<size_t>(idfld)].known) {
+    const OpenedFields::Field& f = o.byField[static_cast<size_t>(idfld)];
+    ix.idfld = idfld;
+    ix.idtab = f.idtab;
+    ix.iktab = f.iktab;
+    ix.b = f.b;
+    ix.nw = f.nw;
+    ix.iofld = f.iofld;
+    ix.reverse = dir == JREVER;
+    ix.levels = Rca(ix.iktab, qb::kStNLEVL);
+    return true;
+  }
+  if (!OpenInFull(idfld, dir, ix, routine)) return false;
+  if (static_cast<size_t>(idfld) >= o.byField.size()) o.byField.resize(static_cast<size_t>(idfld) + 1);
+  o.byField[static_cast<size_t>(idfld)] = {true, ix.idtab, ix.iktab, ix.b, ix.nw, ix.iofld};
+  return true;
+}
+
+bool OpenInFull(int idfld, int dir, Index& ix, std::string_view routine) {
   if (!qb::HaveDirectory() || idfld < 1 || idfld > qb::Dir(qb::kDcMXFLD) || !qb::IsKeyKind(Fld(idfld, qb::kFdKDFLD))) {
     Report(QbStatus::kUnexpectedBranch, routine, {});
     return false;
