@@ -530,47 +530,29 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
   return kUndefined;
 }
 
-namespace {
+namespace qb {
 
-// What QBPAGE needs of the current directory and the frame arrays, worked
-// out once an epoch of the page area (and only trusted for the same words):
-// the page count, the frame map and the frame arrays, all checked to lie in
-// the area, and the bound of the page-area indexes that a frame of it holds.
-// `usable` false: the full way. (A plain object rather than module state:
-// the epoch goes on counting over every reset, so nothing kept here is
-// trusted after one.)
-struct PageCache {
-  uint64_t epoch = ~uint64_t{0};
-  const int32_t* words = nullptr;
-  bool usable = false;
-  uint64_t pages = 0;
-  uint64_t limit = 0;  // an index I of a frame has I - 1 below it
-  int32_t* map = nullptr;
-  int32_t* fx = nullptr;
-  int32_t* cd = nullptr;
-  int32_t* tm = nullptr;
-};
 PageCache gPageCache;
 
-[[gnu::noinline]] void RefreshPageCache() {
+void RefreshPageCache() {
   PageCache& c = gPageCache;
   c = {};
-  c.epoch = qb::gArea.epoch;
-  c.words = qb::gArea.words;
-  if (!qb::Initialised()) return;
-  int32_t* const w = qb::gArea.words;
-  const int64_t size = qb::gArea.size;
+  c.epoch = gArea.epoch;
+  c.words = gArea.words;
+  if (!Initialised()) return;
+  int32_t* const w = gArea.words;
+  const int64_t size = gArea.size;
   const auto in = [size](int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); };
-  const int d = w[qb::kCCDIR - 1];
-  const int64_t ms = int64_t{w[qb::kSlotStartFirst + static_cast<int>(qb::Slot::kMSDIR) - 1]} + d;
+  const int d = w[kCCDIR - 1];
+  const int64_t ms = int64_t{w[kSlotStartFirst + static_cast<int>(Slot::kMSDIR) - 1]} + d;
   if (d < 1 || !in(ms)) return;
   const int32_t msdir = w[ms - 1];
   const int64_t pages = msdir < 1 ? 0 : (msdir - 1) / kPageWords + 1;
-  const int64_t map = w[qb::kOFCMA - 1];
-  const int64_t frames = w[qb::kMXPAG - 1];
-  const int64_t fx = w[qb::kFXPAGStart - 1];
-  const int64_t cd = w[qb::kCDPAGStart - 1];
-  const int64_t tm = w[qb::kTMPAGStart - 1];
+  const int64_t map = w[kOFCMA - 1];
+  const int64_t frames = w[kMXPAG - 1];
+  const int64_t fx = w[kFXPAGStart - 1];
+  const int64_t cd = w[kCDPAGStart - 1];
+  const int64_t tm = w[kTMPAGStart - 1];
   const auto covers = [&](int64_t first, int64_t n) { return n < 1 || (in(first) && in(first + n - 1)); };
   if (frames < 1 || !covers(map, pages) || !covers(fx, frames) || !covers(cd, frames) || !covers(tm, frames)) return;
   c.usable = true;
@@ -582,13 +564,15 @@ PageCache gPageCache;
   c.tm = w + (tm - 1);
 }
 
+}  // namespace qb
+
+namespace {
+
 // QBPAGE on a resident page of the current directory while the page cache
 // is usable: the words are read and written in place. False (and nothing
 // done) for anything else, which the full routine handles.
 [[gnu::always_inline]] inline bool PageFast(int JOP, int IAREC) {
-  if (gPageCache.epoch != qb::gArea.epoch || gPageCache.words != qb::gArea.words) [[unlikely]]
-    RefreshPageCache();
-  const PageCache& c = gPageCache;
+  const qb::PageCache& c = qb::CurrentPages();
   if (!c.usable) return false;
   const uint64_t p = (IAREC < 0 ? uint64_t{0} - static_cast<uint64_t>(int64_t{IAREC}) : static_cast<uint64_t>(IAREC)) /
                      (8 * kPageWords);

@@ -28,6 +28,18 @@ inline bool HaveDirectory() { return Initialised() && CurrentSlot() >= 1; }
 // cannot be had.
 int64_t LocateSlow(int32_t iarec, int nwords);
 inline int64_t Locate(int32_t iarec, int nwords = 1) {
+  // A resident page of the current directory is found in the frame map
+  // that the page cache holds; anything else goes the ordinary way.
+  const PageCache& c = CurrentPages();
+  if (c.usable && iarec >= 1) {
+    const auto a = static_cast<uint32_t>(iarec) / 8;
+    const uint32_t p = a / kPage;
+    if (p < c.pages) {
+      const int32_t mapped = c.map[p];
+      if (mapped >= 1) return mapped + a % kPage;
+    }
+    return LocateSlow(iarec, nwords);
+  }
   const int d = CurrentSlot();
   if (iarec >= 1 && d >= 1) {
     const int64_t a = iarec / 8;
