@@ -280,15 +280,25 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
     Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
     return;
   }
+  // The definitions of the fields named are read in place when every
+  // number is in range and the area holds them all (the usual case); else
+  // word by word, with the checks of any word access.
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  bool inRange = mxfld >= 1;
+  for (int i = 0; i < n && inRange; ++i) inRange = AIDFLD[i] >= 1 && AIDFLD[i] <= mxfld;
+  const std::span<const int32_t> defs =
+      inRange ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
+  const auto fld = [&](int f, int k) -> int32_t {
+    return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
+  };
   if (Level() == 5) {
-    const int mxfld = qb::Dir(qb::kDcMXFLD);
     for (int i = 0; i < n; ++i) {
       int ierr = 0;
       // The field check reports only a field out of range or undefined.
-      if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || Fld(AIDFLD[i], qb::kFdKDFLD) == 0) QBICFL(1, AIDFLD[i], ierr);
-      const int kind = Fld(AIDFLD[i], qb::kFdKDFLD);
+      if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || fld(AIDFLD[i], qb::kFdKDFLD) == 0) QBICFL(1, AIDFLD[i], ierr);
+      const int kind = fld(AIDFLD[i], qb::kFdKDFLD);
       if (!IsVariableKind(kind)) Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
-      if (Fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
+      if (fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
     }
     if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
     for (int i = 0; i < n; ++i) {
@@ -313,15 +323,15 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   int64_t* const offsets = n > 16 ? many.data() : few.data();
   for (int i = 0; i < n; ++i) {
     const int f = AIDFLD[i];
-    const int kind = Fld(f, qb::kFdKDFLD);
-    const int64_t words = AddedWords(kind, ASZFLD[i], Fld(f, qb::kFdLSFLD));
+    const int kind = fld(f, qb::kFdKDFLD);
+    const int64_t words = AddedWords(kind, ASZFLD[i], fld(f, qb::kFdLSFLD));
     if (words < 0) {
       Report(QbStatus::kUnexpectedBranch, R, {});
       return;
     }
     const int unit = kind == JDARV ? 8 : 4;
     pos = (pos + unit - 1) / unit * unit;
-    offsets[i] = pos / unit - Fld(f, qb::kFdIOFLD);
+    offsets[i] = pos / unit - fld(f, qb::kFdIOFLD);
     pos += 4 * words;
     added += words;
   }
@@ -345,14 +355,14 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   const int64_t r = qb::Locate(iarec, lw);
   for (int i = 0; i < n; ++i) {
     const int f = AIDFLD[i];
-    const int kind = Fld(f, qb::kFdKDFLD);
-    const int64_t d = r + Fld(f, qb::kFdIOFLD);
+    const int kind = fld(f, qb::kFdKDFLD);
+    const int64_t d = r + fld(f, qb::kFdIOFLD);
     if (kind == JRARV) {
       SetReal(d, static_cast<float>(ASZFLD[i]));
       SetReal(d + 1, -1.0f);
       SetReal(d + 2, static_cast<float>(offsets[i]));
     } else if (kind == JDARV) {
-      const int64_t dd = r + 2 * int64_t{Fld(f, qb::kFdIOFLD)};
+      const int64_t dd = r + 2 * int64_t{fld(f, qb::kFdIOFLD)};
       SetDouble(dd + 2 * qb::kVarCount, ASZFLD[i]);
       SetDouble(dd + 2 * qb::kVarMax, -1.0);
       SetDouble(dd + 2 * qb::kVarOffset, static_cast<double>(offsets[i]));
