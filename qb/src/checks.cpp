@@ -82,8 +82,15 @@ bool ResidentRecord(int idtab, int iarec, int idfld, int64_t& r) {
   if (idfld < 1 || idfld > Dir(kDcMXFLD) || Fld(idfld, kFdKDFLD) == 0) return false;
   const int64_t a = iarec / 8;
   const int64_t p = a / kPageWords;
-  if (p >= PagesOfSlot(CurrentSlot())) return false;
-  const int64_t mapped = W(W(kOFCMA) + p);
+  int64_t mapped = 0;
+  // The frame map of the current directory as the page cache holds it.
+  if (const PageCache& c = CurrentPages(); c.usable) {
+    if (static_cast<uint64_t>(p) >= c.pages) return false;
+    mapped = c.map[p];
+  } else {
+    if (p >= PagesOfSlot(CurrentSlot())) return false;
+    mapped = W(W(kOFCMA) + p);
+  }
   if (mapped < 1) return false;
   r = mapped + a % kPageWords;
   return InArea(r) && W(r) == iarec;

@@ -315,6 +315,17 @@ void CreateNew(int unit, int iddir, int xxuni, int param, std::span<char> txdir,
   if (ierr == 0) PageFileCommit(unit);
 }
 
+// Entries of a page map taken at once where a run of them is passed over.
+constexpr int64_t kSkipRun = 64;
+
+// Whether the kSkipRun words from WORDS on are all negative: their AND has
+// the sign bit exactly then.
+bool AllNegative(const int32_t* words) {
+  uint32_t all = ~uint32_t{0};
+  for (int64_t k = 0; k < kSkipRun; ++k) all &= static_cast<uint32_t>(words[k]);
+  return (all >> 31) != 0;
+}
+
 // Writes every changed group of slot d (the current directory) to its file
 // pages in file order, and marks each group written unchanged. Returns the
 // first failing I/O status (the groups not written stay changed). The old
@@ -326,7 +337,15 @@ int WriteChangedGroups(int d, int unit, std::span<const int64_t> alsoFirst, std:
   // The directory page whose group starts at each frame.
   std::vector<int64_t> pageOfFrame(static_cast<size_t>(frames), -1);
   const std::span<int32_t> map = SlotPageMap(qb::kOFCMA, d);
-  for (int64_t p = 0; p < static_cast<int64_t>(map.size()); ++p) {
+  const int64_t mapSize = static_cast<int64_t>(map.size());
+  for (int64_t p = 0; p < mapSize; ++p) {
+    // The map of a directory of the largest size has 65,536 entries and few
+    // of them name a frame: a run of 64 entries that are all negative (not
+    // in the area, as the undefined word) is passed over as a whole.
+    if (p % kSkipRun == 0 && p + kSkipRun <= mapSize && AllNegative(map.data() + p)) {
+      p += kSkipRun - 1;
+      continue;
+    }
     const int64_t loc = map[static_cast<size_t>(p)];
     if (loc < 1 || (loc - 1) % kPageWords != 0 || (loc - 1) / kPageWords >= frames) continue;
     pageOfFrame[static_cast<size_t>((loc - 1) / kPageWords)] = p;
@@ -582,8 +601,7 @@ void QBDIRS(int& DBUNI, int& IDDIR, int MODE, int& IERR) {
   if (close) {
     qb::KeyCacheDropSlot(d);
     qb::RegistryForget();
-    const std::span<int32_t> map = SlotPageMap(qb::kOFCMA, d);
-    std::fill(map.begin(), map.end(), kUndefined);
+    qb::FillWith(SlotPageMap(qb::kOFCMA, d), kUndefined);
     SlotWord(Slot::kIDDIR, d) = 0;
     SlotWord(Slot::kCMDIR, d) = 0;
     SlotWord(Slot::kDBDIR, d) = 0;

@@ -53,9 +53,54 @@ struct Index {
 
 int32_t& Root(const Index& ix) { return Rca(ix.iktab, ix.reverse ? qb::kStIATB2 : qb::kStIATBL); }
 
+// What Open finds of each key field that owns a usable index, kept for the
+// field definitions in force (the area's epoch and the count of
+// definitions made name them): a record's key entries and changes open the
+// same fields again and again.
+struct OpenedFields {
+  struct Field {
+    bool known = false;
+    int idtab = 0, iktab = 0, b = 0, nw = 1, iofld = 0;
+  };
+  uint64_t epoch = ~uint64_t{0};
+  uint64_t definitions = 0;
+  const int32_t* words = nullptr;
+  std::vector<Field> byField;  // by field number
+};
+
+OpenedFields& Opened() { return ModuleState<OpenedFields, Lifetime::Program, ResetLayer::Database>::Get(); }
+
+bool OpenInFull(int idfld, int dir, Index& ix, std::string_view routine);
+
 // The index of key field `idfld` in direction `dir`; a field that owns no
 // usable index is error -2.
 bool Open(int idfld, int dir, Index& ix, std::string_view routine) {
+  OpenedFields& o = Opened();
+  if (o.epoch != qb::gArea.epoch || o.definitions != qb::gArea.definitions || o.words != qb::gArea.words) [[unlikely]] {
+    o.epoch = qb::gArea.epoch;
+    o.definitions = qb::gArea.definitions;
+    o.words = qb::gArea.words;
+    o.byField.clear();
+  }
+  if (idfld >= 1 && static_cast<size_t>(idfld) < o.byField.size() && o.byField[static_cast<size_t>(idfld)].known) {
+    const OpenedFields::Field& f = o.byField[static_cast<size_t>(idfld)];
+    ix.idfld = idfld;
+    ix.idtab = f.idtab;
+    ix.iktab = f.iktab;
+    ix.b = f.b;
+    ix.nw = f.nw;
+    ix.iofld = f.iofld;
+    ix.reverse = dir == JREVER;
+    ix.levels = Rca(ix.iktab, qb::kStNLEVL);
+    return true;
+  }
+  if (!OpenInFull(idfld, dir, ix, routine)) return false;
+  if (static_cast<size_t>(idfld) >= o.byField.size()) o.byField.resize(static_cast<size_t>(idfld) + 1);
+  o.byField[static_cast<size_t>(idfld)] = {true, ix.idtab, ix.iktab, ix.b, ix.nw, ix.iofld};
+  return true;
+}
+
+bool OpenInFull(int idfld, int dir, Index& ix, std::string_view routine) {
   if (!qb::HaveDirectory() || idfld < 1 || idfld > qb::Dir(qb::kDcMXFLD) || !qb::IsKeyKind(Fld(idfld, qb::kFdKDFLD))) {
     Report(QbStatus::kUnexpectedBranch, routine, {});
     return false;
@@ -730,7 +775,13 @@ inline int CompareCopied(const int32_t* key, const int32_t* k, int nw) {
 // A key in the record's word order turned into the direction's.
 std::array<int32_t, kCopiedKeyWords> DirectionOrder(const int32_t* key, int nw, bool reverse) {
   std::array<int32_t, kCopiedKeyWords> out{};
-  for (int w = 0; w < nw && w < kCopiedKeyWords; ++w) out[w] = key[reverse ? nw - 1 - w : w];
+  const int n = std::min(nw, kCopiedKeyWords);
+  if (!reverse) {
+    // The forward direction keeps the record's order: the words as they are.
+    if (n > 0) std::copy_n(key, n, out.begin());
+    return out;
+  }
+  for (int w = 0; w < n; ++w) out[w] = key[nw - 1 - w];
   return out;
 }
 
@@ -750,6 +801,14 @@ Where Bound(const KeyCopy& c, const int32_t* key, bool upper) {
   const int nw = c.nw;
   size_t lo = 0;
   size_t hi = c.chunks.size();
+  // Keys made in order come after every entry: the last key is compared
+  // first, and the search is over the chunks before the last when it does
+  // not settle the place.
+  if (hi > 0) {
+    const int r = CompareCopied(key, c.lastKey(hi - 1), nw);
+    if (upper ? r >= 0 : r > 0) return {hi - 1, c.count(hi - 1)};
+    --hi;
+  }
   while (lo < hi) {
     const size_t mid = (lo + hi) / 2;
     const int r = CompareCopied(key, c.lastKey(mid), nw);
@@ -788,6 +847,16 @@ Where Last(const KeyCopy& c) { return {c.chunks.size() - 1, c.count(c.chunks.siz
 // The place of record `addr` among the entries equal to KEY; not found
 // when it is not there.
 Where FindEntry(const KeyCopy& c, const int32_t* key, int32_t addr) {
+  // A record just made has its entry at the end, with the first key that
+  // sorts after every other: it is looked for there first. (A record has
+  // one entry in a direction, so an entry with its address and key is the
+  // one.)
+  if (!c.chunks.empty()) {
+    const Where last = Last(c);
+    if (last.off >= 0 && c.addr(last.chunk, last.off) == addr &&
+        CompareCopied(key, c.entry(last.chunk, last.off), c.nw) == 0)
+      return last;
+  }
   Where w = Bound(c, key, false);
   while (w.chunk < c.chunks.size()) {
     if (w.off >= c.count(w.chunk)) {

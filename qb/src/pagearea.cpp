@@ -70,16 +70,6 @@ struct PageAreaState {
   std::vector<int32_t> framePage;
   int32_t scratch = 0;            // target of an index outside the area
   bool reportingOutside = false;  // an outside index is being reported
-  // What QBPAGE needs of the current directory and the frame arrays, worked
-  // out once an epoch of the page area (and only trusted for the same
-  // words): the page count, the frame map's index and the frame arrays'
-  // starts, all checked to lie in the area. `usable` false: the full way.
-  struct Pages {
-    uint64_t epoch = ~uint64_t{0};
-    const int32_t* words = nullptr;
-    bool usable = false;
-    int64_t pages = 0, map = 0, frames = 0, fx = 0, cd = 0, tm = 0;
-  } pages;
 };
 
 PageAreaState& State() {
@@ -372,6 +362,7 @@ void QBINIT(int MCDIR, int NBYIN, int NBYRE, int NBYDP, int ICHCK, int IEUNI, in
   s.framePage.assign(static_cast<size_t>(frames), -1);
   qb::gArea.words = s.words.data();
   qb::gArea.size = static_cast<int64_t>(s.words.size());
+  ++qb::gArea.epoch;  // nothing worked out of a former area holds for this one
   const int n = static_cast<int>(frames);
   const int m = MCDIR;
   W(qb::kSIZIA) = static_cast<int32_t>(SIZIA);
@@ -539,73 +530,79 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused) {
   return kUndefined;
 }
 
-namespace {
+namespace qb {
 
-// The page cache of QBPAGE for the epoch in force.
-const PageAreaState::Pages& PagesNow() {
-  PageAreaState::Pages& c = State().pages;
-  if (c.epoch == qb::gArea.epoch && c.words == qb::gArea.words) [[likely]]
-    return c;
+PageCache gPageCache;
+
+void RefreshPageCache() {
+  PageCache& c = gPageCache;
   c = {};
-  c.epoch = qb::gArea.epoch;
-  c.words = qb::gArea.words;
-  if (!qb::Initialised()) return c;
-  const int32_t* const w = qb::gArea.words;
-  const int64_t size = qb::gArea.size;
+  c.epoch = gArea.epoch;
+  c.words = gArea.words;
+  if (!Initialised()) return;
+  int32_t* const w = gArea.words;
+  const int64_t size = gArea.size;
   const auto in = [size](int64_t i) { return static_cast<uint64_t>(i - 1) < static_cast<uint64_t>(size); };
-  const int d = w[qb::kCCDIR - 1];
-  const int64_t ms = int64_t{w[qb::kSlotStartFirst + static_cast<int>(qb::Slot::kMSDIR) - 1]} + d;
-  if (d < 1 || !in(ms)) return c;
+  const int d = w[kCCDIR - 1];
+  const int64_t ms = int64_t{w[kSlotStartFirst + static_cast<int>(Slot::kMSDIR) - 1]} + d;
+  if (d < 1 || !in(ms)) return;
   const int32_t msdir = w[ms - 1];
-  c.pages = msdir < 1 ? 0 : (msdir - 1) / kPageWords + 1;
-  c.map = w[qb::kOFCMA - 1];
-  c.frames = w[qb::kMXPAG - 1];
-  c.fx = w[qb::kFXPAGStart - 1];
-  c.cd = w[qb::kCDPAGStart - 1];
-  c.tm = w[qb::kTMPAGStart - 1];
+  const int64_t pages = msdir < 1 ? 0 : (msdir - 1) / kPageWords + 1;
+  const int64_t map = w[kOFCMA - 1];
+  const int64_t frames = w[kMXPAG - 1];
+  const int64_t fx = w[kFXPAGStart - 1];
+  const int64_t cd = w[kCDPAGStart - 1];
+  const int64_t tm = w[kTMPAGStart - 1];
   const auto covers = [&](int64_t first, int64_t n) { return n < 1 || (in(first) && in(first + n - 1)); };
-  c.usable = c.frames >= 1 && covers(c.map, c.pages) && covers(c.fx, c.frames) && covers(c.cd, c.frames) &&
-             covers(c.tm, c.frames);
-  return c;
+  if (frames < 1 || !covers(map, pages) || !covers(fx, frames) || !covers(cd, frames) || !covers(tm, frames)) return;
+  c.usable = true;
+  c.pages = static_cast<uint64_t>(pages);
+  c.limit = static_cast<uint64_t>(std::min<int64_t>(size, frames * kPageWords));
+  c.map = w + (map - 1);
+  c.fx = w + (fx - 1);
+  c.cd = w + (cd - 1);
+  c.tm = w + (tm - 1);
 }
+
+}  // namespace qb
+
+namespace {
 
 // QBPAGE on a resident page of the current directory while the page cache
 // is usable: the words are read and written in place. False (and nothing
 // done) for anything else, which the full routine handles.
 [[gnu::always_inline]] inline bool PageFast(int JOP, int IAREC) {
-  const PageAreaState::Pages& c = PagesNow();
+  const qb::PageCache& c = qb::CurrentPages();
   if (!c.usable) return false;
-  const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;
+  const uint64_t p = (IAREC < 0 ? uint64_t{0} - static_cast<uint64_t>(int64_t{IAREC}) : static_cast<uint64_t>(IAREC)) /
+                     (8 * kPageWords);
   if (p >= c.pages) return false;
-  int32_t* const w = qb::gArea.words;
-  const int64_t mapped = w[c.map + p - 1];
-  if (mapped < 1 || mapped > qb::gArea.size) return false;
-  const int64_t f = FrameOf(mapped);
-  if (f >= c.frames) return false;
-  int32_t& fix = w[c.fx + f - 1];
+  // The frame's place: at least 1 and within the frames and the area.
+  const uint64_t at = static_cast<uint64_t>(int64_t{c.map[p]} - 1);
+  if (at >= c.limit) return false;
+  const uint64_t f = at / kPageWords;
   switch (JOP) {
-    case JPF: ++fix; return true;
+    case JPF: ++c.fx[f]; return true;
     case JPRT:
-      if (fix > 0) --fix;
+      if (c.fx[f] > 0) --c.fx[f];
       break;
     case JPRDT:
-      if (fix > 0) --fix;
-      w[c.cd + f - 1] = -1;
+      if (c.fx[f] > 0) --c.fx[f];
+      c.cd[f] = -1;
       break;
-    case JPDT: w[c.cd + f - 1] = -1; break;
+    case JPDT: c.cd[f] = -1; break;
     case JPT: break;
     default: return false;
   }
-  int32_t& clock = w[qb::kTIMEC - 1];
+  int32_t& clock = qb::gArea.words[qb::kTIMEC - 1];
   clock = clock >= qb::kMaxInt ? 1 : clock + 1;
-  w[c.tm + f - 1] = clock;
+  c.tm[f] = clock;
   return true;
 }
 
-}  // namespace
-
-void QBPAGE(int JOP, int IAREC) {
-  if (PageFast(JOP, IAREC)) return;
+// QBPAGE the full way: a page that is not resident, another directory's
+// or an area whose arrays do not lie where they should.
+[[gnu::noinline]] void PageSlow(int JOP, int IAREC) {
   const int d = qb::CurrentSlot();
   int64_t mapped = kUndefined;
   const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;
@@ -633,6 +630,14 @@ void QBPAGE(int JOP, int IAREC) {
   }
   AdvanceClock();
   TmPag(f) = W(qb::kTIMEC);
+}
+
+}  // namespace
+
+void QBPAGE(int JOP, int IAREC) {
+  if (PageFast(JOP, IAREC)) [[likely]]
+    return;
+  PageSlow(JOP, IAREC);
 }
 
 void QBISCD(int d) {

@@ -169,6 +169,9 @@ struct AreaWords {
   // changes: a page-area index worked out under one epoch stays valid while
   // the epoch is the same (or while the frame that holds it is fixed).
   uint64_t epoch = 0;
+  // Advances whenever a table or field is defined: what was worked out of
+  // the field definitions under one count (and epoch) stays valid.
+  uint64_t definitions = 0;
 };
 extern AreaWords gArea;
 // An index outside the area: a fault of the library itself. A checked build
@@ -228,6 +231,32 @@ inline int32_t& Rca(int idtab, int k) { return W(StateIndex(idtab, k)); }
 inline int PagesOfSlot(int d) {
   const int32_t msdir = SlotWord(Slot::kMSDIR, d);
   return msdir < 1 ? 0 : (msdir - 1) / kPage + 1;
+}
+
+// What the lookups of resident pages need of the current directory and the
+// frame arrays, worked out once an epoch of the page area (and only trusted
+// for the same words): the page count, the frame map and the frame arrays,
+// all checked to lie in the area, and the bound of the page-area indexes
+// that a frame of them holds. `usable` false: the full way. (A plain
+// object rather than module state: the epoch goes on counting over every
+// reset, so nothing kept here is trusted after one.)
+struct PageCache {
+  uint64_t epoch = ~uint64_t{0};
+  const int32_t* words = nullptr;
+  bool usable = false;
+  uint64_t pages = 0;
+  uint64_t limit = 0;  // an index I of a frame has I - 1 below it
+  int32_t* map = nullptr;
+  int32_t* fx = nullptr;
+  int32_t* cd = nullptr;
+  int32_t* tm = nullptr;
+};
+extern PageCache gPageCache;
+[[gnu::noinline]] void RefreshPageCache();
+inline const PageCache& CurrentPages() {
+  if (gPageCache.epoch != gArea.epoch || gPageCache.words != gArea.words) [[unlikely]]
+    RefreshPageCache();
+  return gPageCache;
 }
 
 // --- texts in words ----------------------------------------------------------

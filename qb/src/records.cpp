@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "foundation/state/module_state.h"
 #include "qb/src/checks.h"
 #include "qb/src/dynarray.h"
 #include "qb/src/errors.h"
@@ -100,6 +101,86 @@ bool CheckTableForCreate(int idtab, bool variable) {
   return ierr == 0;
 }
 
+// An address field of a table as its records' initial values need it: the
+// kind, the word offset in the record and the array length.
+struct AddressField {
+  int kind;
+  int32_t offset;
+  int32_t length;
+};
+
+// The address fields of each table, worked out once for the field
+// definitions in force (the area's epoch and the count of definitions made
+// name them) instead of at every record.
+struct AddressFieldsState {
+  struct Table {
+    uint64_t epoch = ~uint64_t{0};
+    uint64_t definitions = 0;
+    const int32_t* words = nullptr;
+    int32_t first = 0;
+    int32_t mxfld = 0;
+    std::vector<AddressField> fields;
+  };
+  std::vector<Table> tables;  // by table number
+};
+
+AddressFieldsState& AddressState() {
+  return ModuleState<AddressFieldsState, Lifetime::Program, ResetLayer::Database>::Get();
+}
+
+// The table's fields in chain order, as TableFields gives them, walked
+// without making the list; the address kinds among them are kept.
+void WalkAddressFields(int idtab, std::vector<AddressField>& out) {
+  out.clear();
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  // The fields met so far, a bit a field (bit f % 64 of word f / 64; the
+  // numbers below 1024 without an allocation), so that a chain that loops
+  // ends the walk.
+  std::array<uint64_t, 16> few{};
+  const bool wide = mxfld >= 64 * static_cast<int>(few.size());
+  std::vector<uint64_t> many(wide ? static_cast<size_t>(mxfld) / 64 + 1 : 0, 0);
+  uint64_t* const seen = wide ? many.data() : few.data();
+  int count = 0;
+  // The field definitions are read in place when they all lie in the area.
+  const std::span<const int32_t> defs =
+      mxfld >= 1 ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
+  const auto fld = [&](int f, int k) {
+    return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
+  };
+  for (int f = Tab(idtab, qb::kTbIFFLD);
+       f >= 1 && f <= mxfld && count < mxfld && fld(f, qb::kFdIDTBF) == idtab && fld(f, qb::kFdKDFLD) != 0;
+       f = fld(f, qb::kFdINFLD)) {
+    uint64_t& bits = seen[static_cast<size_t>(f) / 64];
+    const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(f) % 64);
+    if ((bits & bit) != 0) break;
+    bits |= bit;
+    ++count;
+    const int kind = fld(f, qb::kFdKDFLD);
+    if (kind == JAVAR || kind == JAARF || kind == JAARV)
+      out.push_back({kind, fld(f, qb::kFdIOFLD), kind == JAARF ? fld(f, qb::kFdLAFLD) : 0});
+  }
+}
+
+const std::vector<AddressField>& AddressFieldsOf(int idtab) {
+  static const std::vector<AddressField> kNone;
+  if (idtab < 1 || idtab > qb::Dir(qb::kDcMXTAB)) return kNone;
+  std::vector<AddressFieldsState::Table>& tables = AddressState().tables;
+  if (static_cast<size_t>(idtab) >= tables.size()) tables.resize(static_cast<size_t>(idtab) + 1);
+  AddressFieldsState::Table& t = tables[static_cast<size_t>(idtab)];
+  const int32_t first = Tab(idtab, qb::kTbIFFLD);
+  const int32_t mxfld = qb::Dir(qb::kDcMXFLD);
+  if (t.epoch != qb::gArea.epoch || t.definitions != qb::gArea.definitions || t.words != qb::gArea.words ||
+      t.first != first || t.mxfld != mxfld) [[unlikely]] {
+    WalkAddressFields(idtab, t.fields);
+    t.epoch = qb::gArea.epoch;
+    t.definitions = qb::gArea.definitions;
+    t.words = qb::gArea.words;
+    t.first = first;
+    t.mxfld = mxfld;
+  }
+  return t.fields;
+}
+
 // Records a load must make before its index blocks are gathered.
 constexpr int kGatherAtLeast = 1000;
 
@@ -163,36 +244,11 @@ void QBIRCI(int IDTAB, int IAREC) {
       for (int64_t i = from; i < to; ++i) W(i) = JNOADR;
     }
   };
-  // The table's fields in chain order, as TableFields gives them, walked
-  // without making the list: a record is made without an allocation.
-  const int mxfld = qb::Dir(qb::kDcMXFLD);
-  // The fields met so far, a bit a field (bit f % 64 of word f / 64; the
-  // numbers below 1024 without an allocation), so that a chain that loops
-  // ends the walk.
-  std::array<uint64_t, 16> few{};
-  const bool wide = mxfld >= 64 * static_cast<int>(few.size());
-  std::vector<uint64_t> many(wide ? static_cast<size_t>(mxfld) / 64 + 1 : 0, 0);
-  uint64_t* const seen = wide ? many.data() : few.data();
-  int count = 0;
-  // The field definitions are read in place when they all lie in the area.
-  const std::span<const int32_t> defs =
-      mxfld >= 1 ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
-  const auto fld = [&](int f, int k) {
-    return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
-  };
-  for (int f = Tab(IDTAB, qb::kTbIFFLD);
-       f >= 1 && f <= mxfld && count < mxfld && fld(f, qb::kFdIDTBF) == IDTAB && fld(f, qb::kFdKDFLD) != 0;
-       f = fld(f, qb::kFdINFLD)) {
-    uint64_t& bits = seen[static_cast<size_t>(f) / 64];
-    const uint64_t bit = uint64_t{1} << (static_cast<unsigned>(f) % 64);
-    if ((bits & bit) != 0) break;
-    bits |= bit;
-    ++count;
-    const int kind = fld(f, qb::kFdKDFLD);
-    const int64_t at = p + fld(f, qb::kFdIOFLD);
-    if (kind == JAVAR) set(at, 1);
-    if (kind == JAARF) set(at, fld(f, qb::kFdLAFLD));
-    if (kind == JAARV) set(at + W(at + qb::kVarOffset), W(at + qb::kVarCount));
+  for (const AddressField& a : AddressFieldsOf(IDTAB)) {
+    const int64_t at = p + a.offset;
+    if (a.kind == JAVAR) set(at, 1);
+    if (a.kind == JAARF) set(at, a.length);
+    if (a.kind == JAARV) set(at + W(at + qb::kVarOffset), W(at + qb::kVarCount));
   }
   QBPAGE(JPDT, IAREC);
 }
@@ -224,15 +280,25 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
     Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
     return;
   }
+  // The definitions of the fields named are read in place when every
+  // number is in range and the area holds them all (the usual case); else
+  // word by word, with the checks of any word access.
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  bool inRange = mxfld >= 1;
+  for (int i = 0; i < n && inRange; ++i) inRange = AIDFLD[i] >= 1 && AIDFLD[i] <= mxfld;
+  const std::span<const int32_t> defs =
+      inRange ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
+  const auto fld = [&](int f, int k) -> int32_t {
+    return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
+  };
   if (Level() == 5) {
-    const int mxfld = qb::Dir(qb::kDcMXFLD);
     for (int i = 0; i < n; ++i) {
       int ierr = 0;
       // The field check reports only a field out of range or undefined.
-      if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || Fld(AIDFLD[i], qb::kFdKDFLD) == 0) QBICFL(1, AIDFLD[i], ierr);
-      const int kind = Fld(AIDFLD[i], qb::kFdKDFLD);
+      if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || fld(AIDFLD[i], qb::kFdKDFLD) == 0) QBICFL(1, AIDFLD[i], ierr);
+      const int kind = fld(AIDFLD[i], qb::kFdKDFLD);
       if (!IsVariableKind(kind)) Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
-      if (Fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
+      if (fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
     }
     if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
     for (int i = 0; i < n; ++i) {
@@ -257,15 +323,15 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   int64_t* const offsets = n > 16 ? many.data() : few.data();
   for (int i = 0; i < n; ++i) {
     const int f = AIDFLD[i];
-    const int kind = Fld(f, qb::kFdKDFLD);
-    const int64_t words = AddedWords(kind, ASZFLD[i], Fld(f, qb::kFdLSFLD));
+    const int kind = fld(f, qb::kFdKDFLD);
+    const int64_t words = AddedWords(kind, ASZFLD[i], fld(f, qb::kFdLSFLD));
     if (words < 0) {
       Report(QbStatus::kUnexpectedBranch, R, {});
       return;
     }
     const int unit = kind == JDARV ? 8 : 4;
     pos = (pos + unit - 1) / unit * unit;
-    offsets[i] = pos / unit - Fld(f, qb::kFdIOFLD);
+    offsets[i] = pos / unit - fld(f, qb::kFdIOFLD);
     pos += 4 * words;
     added += words;
   }
@@ -289,14 +355,14 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   const int64_t r = qb::Locate(iarec, lw);
   for (int i = 0; i < n; ++i) {
     const int f = AIDFLD[i];
-    const int kind = Fld(f, qb::kFdKDFLD);
-    const int64_t d = r + Fld(f, qb::kFdIOFLD);
+    const int kind = fld(f, qb::kFdKDFLD);
+    const int64_t d = r + fld(f, qb::kFdIOFLD);
     if (kind == JRARV) {
       SetReal(d, static_cast<float>(ASZFLD[i]));
       SetReal(d + 1, -1.0f);
       SetReal(d + 2, static_cast<float>(offsets[i]));
     } else if (kind == JDARV) {
-      const int64_t dd = r + 2 * int64_t{Fld(f, qb::kFdIOFLD)};
+      const int64_t dd = r + 2 * int64_t{fld(f, qb::kFdIOFLD)};
       SetDouble(dd + 2 * qb::kVarCount, ASZFLD[i]);
       SetDouble(dd + 2 * qb::kVarMax, -1.0);
       SetDouble(dd + 2 * qb::kVarOffset, static_cast<double>(offsets[i]));

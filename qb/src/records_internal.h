@@ -14,6 +14,7 @@
 #include <span>
 #include <vector>
 
+#include "qb/src/jcon.h"
 #include "qb/src/qbint.h"
 
 namespace korvel::qb {
@@ -27,6 +28,18 @@ inline bool HaveDirectory() { return Initialised() && CurrentSlot() >= 1; }
 // cannot be had.
 int64_t LocateSlow(int32_t iarec, int nwords);
 inline int64_t Locate(int32_t iarec, int nwords = 1) {
+  // A resident page of the current directory is found in the frame map
+  // that the page cache holds; anything else goes the ordinary way.
+  const PageCache& c = CurrentPages();
+  if (c.usable && iarec >= 1) {
+    const auto a = static_cast<uint32_t>(iarec) / 8;
+    const uint32_t p = a / kPage;
+    if (p < c.pages) {
+      const int32_t mapped = c.map[p];
+      if (mapped >= 1) return mapped + a % kPage;
+    }
+    return LocateSlow(iarec, nwords);
+  }
   const int d = CurrentSlot();
   if (iarec >= 1 && d >= 1) {
     const int64_t a = iarec / 8;
@@ -141,9 +154,17 @@ class KeyBuffer {
   std::vector<int32_t> heap_;
 };
 
-// Kinds.
-bool IsKeyKind(int kind);
-bool IsTwoWayKey(int kind);
+// Kinds. (Inline, a bit of a mask for each kind: they are asked at every
+// key entry and change.)
+inline bool IsKeyKind(int kind) {
+  constexpr int kFirst = 101;
+  constexpr uint32_t kKeys = (1u << (JIKEY - kFirst)) | (1u << (JIAKY - kFirst)) | (1u << (JIAK2 - kFirst)) |
+                             (1u << (JAKEY - kFirst)) | (1u << (JAAKY - kFirst)) | (1u << (JAAK2 - kFirst)) |
+                             (1u << (JCKEY - kFirst));
+  const uint32_t bit = static_cast<uint32_t>(kind) - uint32_t{kFirst};
+  return bit < 32 && ((kKeys >> bit) & 1u) != 0;
+}
+inline bool IsTwoWayKey(int kind) { return kind == JIAK2 || kind == JAAK2; }
 // Words of the key of field `idfld` (1, LAFLD or ceil(LSFLD / 4)).
 int KeyWords(int idfld);
 

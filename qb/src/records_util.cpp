@@ -26,12 +26,6 @@ int64_t LocateSlow(int32_t iarec, int nwords) {
   return InArea(at) ? at : kUndefined;
 }
 
-bool IsKeyKind(int k) {
-  return k == JIKEY || k == JIAKY || k == JIAK2 || k == JAKEY || k == JAAKY || k == JAAK2 || k == JCKEY;
-}
-
-bool IsTwoWayKey(int k) { return k == JIAK2 || k == JAAK2; }
-
 int KeyWords(int idfld) {
   const int kind = Fld(idfld, kFdKDFLD);
   if (kind == JCKEY) return std::max(1, TextWords(Fld(idfld, kFdLSFLD)));

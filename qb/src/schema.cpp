@@ -300,6 +300,7 @@ void PlaceField(int f, int ct, int kind, int lafld, int lsfld) {
 }  // namespace
 
 void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) {
+  ++qb::gArea.definitions;
   constexpr std::string_view R = "QBTAB ";
   if (!HaveCurrentDirectory(R)) return;
   const int d = qb::CurrentSlot();
@@ -441,6 +442,7 @@ bool KeyTableOfField(std::string_view R, int f, bool anew, bool param, int mxtab
 
 void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, int LAFLD, int LSFLD,
            std::string_view TEXT) {
+  ++qb::gArea.definitions;
   constexpr std::string_view R = "QBFLD ";
   if (!HaveCurrentDirectory(R)) return;
   const int d = qb::CurrentSlot();

@@ -80,6 +80,73 @@ TEST_F(KeyIndexTest, SearchesOfEmptyAndFullIndexes) {
   EXPECT_EQ(iarec, JNOADR);
 }
 
+// Field 1 is an integer key in one directory and, in the other, a text key
+// of two words after another field, in a table and with a key table of
+// other numbers; with both open, records are made in each in turn.
+TEST_F(RecordsTest, AFieldNumberKeyedInTwoOpenDirectoriesKeepsEachDirectorysIndex) {
+  struct Directory {
+    int iddir, kind, lsfld;
+    bool after;  // another table and field come first
+    int tab = 0, fld = 1, keys = 0;
+  };
+  Directory dirs[] = {{1, JIKEY, JNONE, false}, {2, JCKEY, 8, true}};
+  for (Directory& d : dirs) {
+    Chars<80> text("Keys");
+    int mxtab = 8, mxfld = 8, msdir = 16 * 4096, ierr = 0;
+    QBDIRO(0, d.iddir, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    int none = JNONE;
+    if (d.after) {
+      int other = 0;
+      QBTAB(other, "OTHER", JINIT, "");
+    }
+    QBTAB(d.tab, "KEYS", JINIT, "");
+    if (d.after) {
+      int pad = 2;
+      QBFLD(pad, "KEYS.PAD", JDVAR, none, JNONE, JNONE, JNONE, "");
+    }
+    QBFLD(d.fld, "KEYS.KEY", d.kind, d.keys, 4, JNONE, d.lsfld, "");
+    ASSERT_EQ(d.fld, 1);
+  }
+  ASSERT_NE(dirs[0].tab, dirs[1].tab);
+  ASSERT_NE(dirs[0].keys, dirs[1].keys);
+  const auto key = [](const Directory& d, int i) {
+    std::vector<int32_t> w(d.kind == JIKEY ? 1 : 2);
+    if (d.kind == JIKEY) {
+      w[0] = 10 - i;
+    } else {
+      qb::PackText(w, "NAME" + std::to_string(5 - i));
+    }
+    return w;
+  };
+  constexpr int kRecords = 6;
+  for (int i = 0; i < kRecords; ++i) {
+    for (const Directory& d : dirs) {
+      int ierr = 0;
+      QBDIRC(0, d.iddir, ierr);
+      ASSERT_EQ(ierr, 0);
+      int r = JNOADR;
+      int st = 0;
+      QBRECN(d.tab, r, st);
+      ASSERT_EQ(st, 0);
+      SetWords(d.tab, r, d.fld, key(d, i));
+    }
+  }
+  // Made in falling order, the keys stand in rising order in each index.
+  for (const Directory& d : dirs) {
+    int ierr = 0;
+    QBDIRC(0, d.iddir, ierr);
+    for (int i = 0; i < kRecords; ++i) {
+      const std::vector<int32_t> w = key(d, i);
+      int iarec = JNOADR;
+      int ipos = 0;
+      QBIFND(1, d.tab, d.fld, JFORWD, kRecords, static_cast<int>(w.size()), w, iarec, ipos);
+      EXPECT_EQ(ipos, kRecords - i) << d.iddir << " " << i;
+      EXPECT_NE(iarec, JNOADR) << d.iddir << " " << i;
+    }
+  }
+}
+
 TEST_F(KeyIndexTest, TextAndArrayKeysOrderWordByWord) {
   Open(3);
   struct Case {

@@ -67,6 +67,29 @@ TEST_F(RecordsBasicsTest, NewRecordsStartInitialisedAndChained) {
   }
 }
 
+TEST_F(RecordsBasicsTest, AnAddressFieldDefinedAfterRecordsAreMadeStartsUnsetInTheNextRecords) {
+  OpenMemory();
+  int t = 0;
+  QBTAB(t, "LATE", JINIT, "");
+  int none = JNONE;
+  int first = 0;
+  QBFLD(first, "LATE.ONE", JAVAR, none, JNONE, JNONE, JNONE, "");
+  int r1 = JNOADR;
+  int st = 0;
+  QBRECN(t, r1, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(GetInt(t, r1, first), JNOADR);
+  // The table's definition goes on with an address array after its
+  // field: the records made from then on have it unset as well.
+  int later = 0;
+  QBFLD(later, "LATE.TWO", JAARF, none, JNONE, 2, JNONE, "");
+  int r2 = JNOADR;
+  QBRECN(t, r2, st);
+  ASSERT_EQ(st, 0);
+  EXPECT_EQ(GetInt(t, r2, first), JNOADR);
+  EXPECT_EQ(GetWords(t, r2, later, 2), std::vector<int32_t>(2, JNOADR));
+}
+
 TEST_F(RecordsBasicsTest, IntegerKeysOfNewRecordsCountUpAndNeverWrap) {
   OpenMemory();
   int t = 0;
