@@ -46,7 +46,7 @@ MenuTreeState& State() {
 }
 
 // Members of the common part by attribute number.
-std::optional<std::string> WxMenuItem::*TextMember(int32_t a) {
+WxOptText WxMenuItem::*TextMember(int32_t a) {
   switch (a) {
     case kAttActTxt: return &WxMenuItem::actTxt;
     case kAttCbkAcc: return &WxMenuItem::cbkAcc;

@@ -19,6 +19,7 @@
 #include "foundation/text/str.h"
 #include "ui/aivalue.h"
 #include "ui/checks.h"
+#include "ui/opttext.h"
 
 namespace korvel {
 
@@ -166,23 +167,23 @@ struct WxMenuItem {
   StrList defaults;
   int32_t appDef = 0;
   int32_t lastAsDef = 0;
-  std::optional<std::string> tip;
-  std::optional<std::string> loopText;
+  WxOptText tip;
+  WxOptText loopText;
   int32_t select = 0;
   int32_t noLog = 0;
   std::optional<WxPoint> posLab;
-  std::optional<std::string> actTxt;
+  WxOptText actTxt;
   int32_t init = 0;
-  std::optional<std::string> cbkAcc;
-  std::optional<std::string> cbkFil;
-  std::optional<std::string> cbkUpd;
-  std::optional<std::string> cbkHlp;
-  std::optional<std::string> cbkPck;
-  std::optional<std::string> cbkEch;
+  WxOptText cbkAcc;
+  WxOptText cbkFil;
+  WxOptText cbkUpd;
+  WxOptText cbkHlp;
+  WxOptText cbkPck;
+  WxOptText cbkEch;
   WxItemOps ops;
   StrList updateList;
-  std::optional<std::string> interrupt;
-  std::optional<std::string> setState;
+  WxOptText interrupt;
+  WxOptText setState;
   StrList ifState;
   StrList ifAppState;
   StrList ifFlag;

@@ -1,0 +1,140 @@
+// A text that may be absent, kept in one pointer: null when there is no
+// text. The menu tree's records hold many such texts, most of them never
+// set, so that a record holding them as std::optional<std::string> (40 bytes
+// each) grew by hundreds of bytes. WxOptText offers the part of the
+// optional's interface the interface code uses (has_value, bool, *, ->,
+// value, value_or, emplace, reset, assignment and comparison) and converts
+// to a StrArg and, by a copy, to a std::optional<std::string>.
+#pragma once
+
+#include <compare>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "foundation/text/str.h"
+
+namespace korvel {
+
+class WxOptText {
+ public:
+  WxOptText() = default;
+  WxOptText(std::nullopt_t) {}  // NOLINT: implicit like the optional's
+  WxOptText(const WxOptText& other) : text_(other.text_ != nullptr ? new std::string(*other.text_) : nullptr) {}
+  WxOptText(WxOptText&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
+  WxOptText(std::string text) : text_(new std::string(std::move(text))) {}  // NOLINT
+  WxOptText(const char* text) : text_(text != nullptr ? new std::string(text) : nullptr) {}  // NOLINT
+  WxOptText(const std::optional<std::string>& text)                         // NOLINT
+      : text_(text ? new std::string(*text) : nullptr) {}
+  WxOptText(std::optional<std::string>&& text)  // NOLINT
+      : text_(text ? new std::string(std::move(*text)) : nullptr) {}
+  ~WxOptText() { delete text_; }
+
+  WxOptText& operator=(const WxOptText& other) {
+    if (this != &other) {
+      if (other.text_ == nullptr) reset();
+      else Set(*other.text_);
+    }
+    return *this;
+  }
+  WxOptText& operator=(WxOptText&& other) noexcept {
+    if (this != &other) {
+      delete text_;
+      text_ = std::exchange(other.text_, nullptr);
+    }
+    return *this;
+  }
+  WxOptText& operator=(std::nullopt_t) {
+    reset();
+    return *this;
+  }
+  WxOptText& operator=(const std::string& text) {
+    Set(text);
+    return *this;
+  }
+  WxOptText& operator=(std::string&& text) {
+    Set(std::move(text));
+    return *this;
+  }
+  // A null pointer leaves no text.
+  WxOptText& operator=(const char* text) {
+    if (text != nullptr) Set(std::string(text));
+    else reset();
+    return *this;
+  }
+  WxOptText& operator=(std::string_view text) {
+    Set(std::string(text));
+    return *this;
+  }
+  WxOptText& operator=(const std::optional<std::string>& text) {
+    if (text) Set(*text);
+    else reset();
+    return *this;
+  }
+  WxOptText& operator=(std::optional<std::string>&& text) {
+    if (text) Set(std::move(*text));
+    else reset();
+    return *this;
+  }
+
+  bool has_value() const { return text_ != nullptr; }
+  explicit operator bool() const { return text_ != nullptr; }
+  std::string& operator*() { return *text_; }
+  const std::string& operator*() const { return *text_; }
+  std::string* operator->() { return text_; }
+  const std::string* operator->() const { return text_; }
+  std::string& value() {
+    if (text_ == nullptr) throw std::bad_optional_access();
+    return *text_;
+  }
+  const std::string& value() const {
+    if (text_ == nullptr) throw std::bad_optional_access();
+    return *text_;
+  }
+  std::string value_or(std::string_view other) const { return text_ != nullptr ? *text_ : std::string(other); }
+  template <typename... Args>
+  std::string& emplace(Args&&... args) {
+    Set(std::string(std::forward<Args>(args)...));
+    return *text_;
+  }
+  void reset() {
+    delete text_;
+    text_ = nullptr;
+  }
+
+  // A copy in the optional's form, for the routines that take one.
+  std::optional<std::string> optional() const {
+    return text_ != nullptr ? std::optional<std::string>(*text_) : std::nullopt;
+  }
+  operator std::optional<std::string>() const { return optional(); }  // NOLINT: implicit by design
+  operator StrArg() const {                                           // NOLINT: implicit by design
+    return text_ != nullptr ? StrArg(std::string_view(*text_)) : StrArg();
+  }
+
+  friend bool operator==(const WxOptText& a, const WxOptText& b) {
+    if (a.text_ == nullptr || b.text_ == nullptr) return a.text_ == b.text_;
+    return *a.text_ == *b.text_;
+  }
+  friend bool operator==(const WxOptText& a, std::nullopt_t) { return a.text_ == nullptr; }
+  friend bool operator==(const WxOptText& a, const std::optional<std::string>& b) {
+    if (a.text_ == nullptr || !b) return a.text_ == nullptr && !b;
+    return *a.text_ == *b;
+  }
+  friend bool operator==(const WxOptText& a, std::string_view b) { return a.text_ != nullptr && *a.text_ == b; }
+  friend bool operator==(const WxOptText& a, const std::string& b) { return a.text_ != nullptr && *a.text_ == b; }
+  friend bool operator==(const WxOptText& a, const char* b) {
+    return b == nullptr ? a.text_ == nullptr : a.text_ != nullptr && *a.text_ == b;
+  }
+
+ private:
+  template <typename S>
+  void Set(S&& text) {
+    if (text_ != nullptr) *text_ = std::forward<S>(text);
+    else text_ = new std::string(std::forward<S>(text));
+  }
+
+  std::string* text_ = nullptr;
+};
+
+}  // namespace korvel
