@@ -63,12 +63,11 @@ WxOptText WxMenuItem::*TextMember(int32_t a) {
   }
 }
 
-StrList WxMenuItem::*ListMember(int32_t a) {
+WxOptList WxMenuItem::*ListMember(int32_t a) {
   switch (a) {
     case kAttBitmap: return &WxMenuItem::bitmap;
     case kAttDefault: return &WxMenuItem::defaults;
     case kAttHelpKey: return &WxMenuItem::helpKey;
-    case kAttIdent: return &WxMenuItem::ident;
     case kAttIfAppState: return &WxMenuItem::ifAppState;
     case kAttIfFlag: return &WxMenuItem::ifFlag;
     case kAttIfState: return &WxMenuItem::ifState;
@@ -313,6 +312,13 @@ int SetCommonOf(WxMenuItem* item, int32_t a, std::conditional_t<kTake, WxAttrVal
     else item->*member = *text;
     return 1;
   }
+  if (a == kAttIdent) {
+    auto* list = std::get_if<StrList>(&value);
+    if (list == nullptr) return 0;
+    if constexpr (kTake) item->ident = std::move(*list);
+    else item->ident = *list;
+    return 1;
+  }
   if (auto member = ListMember(a)) {
     auto* list = std::get_if<StrList>(&value);
     if (list == nullptr) return 0;
@@ -392,8 +398,12 @@ int WxMenuItemGetCommon(const WxMenuItem* item, int32_t a, WxAttrValue& result) 
     else result = std::monostate{};
     return 1;
   }
+  if (a == kAttIdent) {
+    result = item->ident;
+    return 1;
+  }
   if (auto member = ListMember(a)) {
-    result = item->*member;
+    result = (item->*member).list();
     return 1;
   }
   if (auto member = IntMember(a)) {
@@ -409,12 +419,12 @@ int WxMenuItemGetCommon(const WxMenuItem* item, int32_t a, WxAttrValue& result) 
 }
 
 void WxSetConditionList(WxMenuItem* item, int32_t attribute, const StrList& names, bool merge) {
-  StrList* list = attribute == kAttIfState      ? &item->ifState
+  WxOptList* list = attribute == kAttIfState      ? &item->ifState
                   : attribute == kAttIfAppState ? &item->ifAppState
                                                 : &item->ifFlag;
   if (!merge) *list = names;
   else
-    for (const std::string& name : names) StrListAddUnique(*list, name, false);
+    for (const std::string& name : names) StrListAddUnique(list->edit(), name, false);
   if (attribute == kAttIfFlag) WxListNoteFlagNames(names);
 }
 

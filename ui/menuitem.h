@@ -160,11 +160,11 @@ struct WxMenuItem {
   intptr_t labelWindow = 0;
   int32_t type = 0;
   StrList labels;  // the first is the label shown
-  StrList bitmap;
+  WxOptList bitmap;
   StrList ident;  // the first is the data-buffer key
-  StrList helpKey;
-  StrList prompt;
-  StrList defaults;
+  WxOptList helpKey;
+  WxOptList prompt;
+  WxOptList defaults;
   int32_t appDef = 0;
   int32_t lastAsDef = 0;
   WxOptText tip;
@@ -181,19 +181,19 @@ struct WxMenuItem {
   WxOptText cbkPck;
   WxOptText cbkEch;
   WxItemOps ops;
-  StrList updateList;
+  WxOptList updateList;
   WxOptText interrupt;
   WxOptText setState;
-  StrList ifState;
-  StrList ifAppState;
-  StrList ifFlag;
+  WxOptList ifState;
+  WxOptList ifAppState;
+  WxOptList ifFlag;
   int32_t validate = 0;
   int32_t insensitive = 0;
   int32_t validationMark = -1;
   int32_t graphics = 0;
   int32_t line = 0;
   int32_t obsolete = 0;
-  StrList jnlReplace;
+  WxOptList jnlReplace;
   int32_t jnlNewline = 0;
 };
 

@@ -1,3 +1,5 @@
+// Two compact members of the menu tree's records.
+//
 // A text that may be absent, kept in one pointer: null when there is no
 // text. The menu tree's records hold many such texts, most of them never
 // set, so that a record holding them as std::optional<std::string> (40 bytes
@@ -8,6 +10,8 @@
 #pragma once
 
 #include <compare>
+#include <initializer_list>
+#include <list>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -135,6 +139,102 @@ class WxOptText {
   }
 
   std::string* text_ = nullptr;
+};
+
+// A list of texts kept in one pointer, null while the list has never held a
+// text. Most of an item's lists stay empty, and an empty std::list costs 24
+// bytes in every record. WxOptList reads as a StrList (it converts to a
+// const one, and offers the list's reading members); what changes the list
+// goes through the members below or through edit(), which gives the list
+// itself, made on first use.
+class WxOptList {
+ public:
+  using value_type = std::string;
+  using size_type = StrList::size_type;
+  using iterator = StrList::iterator;
+  using const_iterator = StrList::const_iterator;
+  using reference = std::string&;
+  using const_reference = const std::string&;
+
+  WxOptList() = default;
+  WxOptList(const WxOptList& other) : list_(other.empty() ? nullptr : new StrList(*other.list_)) {}
+  WxOptList(WxOptList&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
+  WxOptList(const StrList& list) : list_(list.empty() ? nullptr : new StrList(list)) {}  // NOLINT
+  WxOptList(StrList&& list) : list_(list.empty() ? nullptr : new StrList(std::move(list))) {}  // NOLINT
+  WxOptList(std::initializer_list<std::string> texts) : list_(texts.size() == 0 ? nullptr : new StrList(texts)) {}
+  ~WxOptList() { delete list_; }
+
+  WxOptList& operator=(const WxOptList& other) {
+    if (this != &other) *this = other.list();
+    return *this;
+  }
+  WxOptList& operator=(WxOptList&& other) noexcept {
+    if (this != &other) {
+      delete list_;
+      list_ = std::exchange(other.list_, nullptr);
+    }
+    return *this;
+  }
+  WxOptList& operator=(const StrList& list) {
+    if (list_ != nullptr) *list_ = list;
+    else if (!list.empty()) list_ = new StrList(list);
+    return *this;
+  }
+  WxOptList& operator=(StrList&& list) {
+    if (list_ != nullptr) *list_ = std::move(list);
+    else if (!list.empty()) list_ = new StrList(std::move(list));
+    return *this;
+  }
+  WxOptList& operator=(std::initializer_list<std::string> texts) {
+    if (list_ != nullptr) *list_ = texts;
+    else if (texts.size() != 0) list_ = new StrList(texts);
+    return *this;
+  }
+
+  // The list; an empty one shared by every unset list.
+  const StrList& list() const { return list_ != nullptr ? *list_ : Empty(); }
+  operator const StrList&() const { return list(); }  // NOLINT: implicit by design
+  // The list to change, made on first use.
+  StrList& edit() {
+    if (list_ == nullptr) list_ = new StrList();
+    return *list_;
+  }
+
+  bool empty() const { return list_ == nullptr || list_->empty(); }
+  size_type size() const { return list_ != nullptr ? list_->size() : 0; }
+  const_iterator begin() const { return list().begin(); }
+  const_iterator end() const { return list().end(); }
+  const_iterator cbegin() const { return list().begin(); }
+  const_iterator cend() const { return list().end(); }
+  iterator begin() { return edit().begin(); }
+  iterator end() { return edit().end(); }
+  const std::string& front() const { return list_->front(); }
+  const std::string& back() const { return list_->back(); }
+  std::string& front() { return list_->front(); }
+  std::string& back() { return list_->back(); }
+  void push_back(const std::string& text) { edit().push_back(text); }
+  void push_back(std::string&& text) { edit().push_back(std::move(text)); }
+  template <typename... Args>
+  std::string& emplace_back(Args&&... args) {
+    return edit().emplace_back(std::forward<Args>(args)...);
+  }
+  void push_front(const std::string& text) { edit().push_front(text); }
+  void clear() {
+    if (list_ != nullptr) list_->clear();
+  }
+  iterator erase(const_iterator at) { return list_->erase(at); }
+  iterator insert(const_iterator at, const std::string& text) { return edit().insert(at, text); }
+
+  friend bool operator==(const WxOptList& a, const WxOptList& b) { return a.list() == b.list(); }
+  friend bool operator==(const WxOptList& a, const StrList& b) { return a.list() == b; }
+
+ private:
+  static const StrList& Empty() {
+    static const StrList kEmpty;
+    return kEmpty;
+  }
+
+  StrList* list_ = nullptr;
 };
 
 }  // namespace korvel
