@@ -3,9 +3,12 @@
 #include "ui/menuitem.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <type_traits>
 #include <utility>
 
+#include "platform/bigmem.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/states.h"
@@ -112,6 +115,74 @@ bool IsDialogBase(const WxMenuItem* item) { return item->type == kWxDialogBox ||
 
 // The pick entry keeps the armed item; it forgets an item being deleted.
 void WxPickForget(const WxMenuItem* item);
+
+// ---- The record pool ------------------------------------------------------------
+
+namespace {
+
+// Records are cut in turn from blocks of the pool; a record given back goes
+// on the list of free records of its size, which the next record of that
+// size takes first. Sizes are counted in steps of kRecordStep bytes; a
+// record larger than the lists reach is left to the general heap. A block
+// is 2 MiB taken zeroed from the system on a large page where it is offered,
+// so that the whole start-up tree (about 1 MiB) costs one page fault instead
+// of one for each 4 KiB the heap grows by. The blocks are never given back:
+// the menu tree lives as long as the program.
+constexpr std::size_t kRecordStep = 16;
+constexpr std::size_t kRecordSizes = 128;  // up to 2 KiB
+constexpr std::size_t kPoolBlock = std::size_t{2} * 1024 * 1024;
+
+struct FreeRecord {
+  FreeRecord* next;
+};
+
+struct RecordPool {
+  char* next = nullptr;
+  char* end = nullptr;
+  FreeRecord* free[kRecordSizes] = {};
+};
+
+RecordPool& Pool() {
+  static RecordPool pool;
+  return pool;
+}
+
+std::size_t RecordSteps(std::size_t bytes) { return (bytes + kRecordStep - 1) / kRecordStep; }
+
+}  // namespace
+
+void* WxMenuItem::operator new(std::size_t bytes) {
+  const std::size_t steps = RecordSteps(bytes);
+  if (steps == 0 || steps >= kRecordSizes) return ::operator new(bytes);
+  RecordPool& pool = Pool();
+  if (FreeRecord* record = pool.free[steps]) {
+    pool.free[steps] = record->next;
+    return record;
+  }
+  const std::size_t size = steps * kRecordStep;
+  if (static_cast<std::size_t>(pool.end - pool.next) < size) {
+    void* block = platform::BigZeroedAlloc(kPoolBlock);
+    if (block == nullptr) throw std::bad_alloc();
+    pool.next = static_cast<char*>(block);
+    pool.end = pool.next + kPoolBlock;
+  }
+  void* record = pool.next;
+  pool.next += size;
+  return record;
+}
+
+void WxMenuItem::operator delete(void* record, std::size_t bytes) {
+  if (record == nullptr) return;
+  const std::size_t steps = RecordSteps(bytes);
+  if (steps == 0 || steps >= kRecordSizes) {
+    ::operator delete(record);
+    return;
+  }
+  RecordPool& pool = Pool();
+  auto* free = static_cast<FreeRecord*>(record);
+  free->next = pool.free[steps];
+  pool.free[steps] = free;
+}
 
 WxMenuItem::~WxMenuItem() {
   WxPickForget(this);

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -152,6 +153,11 @@ struct WxItemOps {
 
 struct WxMenuItem {
   virtual ~WxMenuItem();
+  // The records come from a pool of their own (menuitem.cpp): a tree of a
+  // few thousand records is made at start-up, and a record given back is
+  // kept for the next one of its size.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* record, std::size_t bytes);
 
   WxMenuItem* parent = nullptr;
   WxMenuItem* next = nullptr;   // next sibling
