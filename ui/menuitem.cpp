@@ -491,8 +491,8 @@ int WxMenuItemGetCommon(const WxMenuItem* item, int32_t a, WxAttrValue& result) 
 
 void WxSetConditionList(WxMenuItem* item, int32_t attribute, const StrList& names, bool merge) {
   WxOptList* list = attribute == kAttIfState      ? &item->ifState
-                  : attribute == kAttIfAppState ? &item->ifAppState
-                                                : &item->ifFlag;
+                    : attribute == kAttIfAppState ? &item->ifAppState
+                                                  : &item->ifFlag;
   if (!merge) *list = names;
   else
     for (const std::string& name : names) StrListAddUnique(list->edit(), name, false);

@@ -27,9 +27,9 @@ class WxOptText {
   WxOptText(std::nullopt_t) {}  // NOLINT: implicit like the optional's
   WxOptText(const WxOptText& other) : text_(other.text_ != nullptr ? new std::string(*other.text_) : nullptr) {}
   WxOptText(WxOptText&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
-  WxOptText(std::string text) : text_(new std::string(std::move(text))) {}  // NOLINT
+  WxOptText(std::string text) : text_(new std::string(std::move(text))) {}                   // NOLINT
   WxOptText(const char* text) : text_(text != nullptr ? new std::string(text) : nullptr) {}  // NOLINT
-  WxOptText(const std::optional<std::string>& text)                         // NOLINT
+  WxOptText(const std::optional<std::string>& text)                                          // NOLINT
       : text_(text ? new std::string(*text) : nullptr) {}
   WxOptText(std::optional<std::string>&& text)  // NOLINT
       : text_(text ? new std::string(std::move(*text)) : nullptr) {}
@@ -159,7 +159,7 @@ class WxOptList {
   WxOptList() = default;
   WxOptList(const WxOptList& other) : list_(other.empty() ? nullptr : new StrList(*other.list_)) {}
   WxOptList(WxOptList&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
-  WxOptList(const StrList& list) : list_(list.empty() ? nullptr : new StrList(list)) {}  // NOLINT
+  WxOptList(const StrList& list) : list_(list.empty() ? nullptr : new StrList(list)) {}        // NOLINT
   WxOptList(StrList&& list) : list_(list.empty() ? nullptr : new StrList(std::move(list))) {}  // NOLINT
   WxOptList(std::initializer_list<std::string> texts) : list_(texts.size() == 0 ? nullptr : new StrList(texts)) {}
   ~WxOptList() { delete list_; }
