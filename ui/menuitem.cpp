@@ -120,7 +120,8 @@ void WxPickForget(const WxMenuItem* item);
 
 namespace {
 
-// Records are cut in turn from blocks of the pool; a record given back goes
+// Records, and the texts and lists they keep by pointer, are cut in turn
+// from blocks of the pool; a record given back goes
 // on the list of free records of its size, which the next record of that
 // size takes first. Sizes are counted in steps of kRecordStep bytes; a
 // record larger than the lists reach is left to the general heap. A block
@@ -151,7 +152,7 @@ std::size_t RecordSteps(std::size_t bytes) { return (bytes + kRecordStep - 1) / 
 
 }  // namespace
 
-void* WxMenuItem::operator new(std::size_t bytes) {
+void* WxPoolAlloc(std::size_t bytes) {
   const std::size_t steps = RecordSteps(bytes);
   if (steps == 0 || steps >= kRecordSizes) return ::operator new(bytes);
   RecordPool& pool = Pool();
@@ -171,7 +172,7 @@ void* WxMenuItem::operator new(std::size_t bytes) {
   return record;
 }
 
-void WxMenuItem::operator delete(void* record, std::size_t bytes) {
+void WxPoolFree(void* record, std::size_t bytes) {
   if (record == nullptr) return;
   const std::size_t steps = RecordSteps(bytes);
   if (steps == 0 || steps >= kRecordSizes) {
@@ -183,6 +184,10 @@ void WxMenuItem::operator delete(void* record, std::size_t bytes) {
   free->next = pool.free[steps];
   pool.free[steps] = free;
 }
+
+void* WxMenuItem::operator new(std::size_t bytes) { return WxPoolAlloc(bytes); }
+
+void WxMenuItem::operator delete(void* record, std::size_t bytes) { WxPoolFree(record, bytes); }
 
 WxMenuItem::~WxMenuItem() {
   WxPickForget(this);

@@ -10,8 +10,10 @@
 #pragma once
 
 #include <compare>
+#include <cstddef>
 #include <initializer_list>
 #include <list>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,19 +23,43 @@
 
 namespace korvel {
 
+// Blocks of the menu tree's pool (menuitem.cpp): the records and the small
+// objects they own come from it, cut from large blocks in turn, and a block
+// given back is kept for the next one of its size.
+void* WxPoolAlloc(std::size_t bytes);
+void WxPoolFree(void* block, std::size_t bytes);
+
+template <typename T, typename... Args>
+T* WxPoolNew(Args&&... args) {
+  void* block = WxPoolAlloc(sizeof(T));
+  try {
+    return ::new (block) T(std::forward<Args>(args)...);
+  } catch (...) {
+    WxPoolFree(block, sizeof(T));
+    throw;
+  }
+}
+
+template <typename T>
+void WxPoolDelete(T* object) {
+  if (object == nullptr) return;
+  object->~T();
+  WxPoolFree(object, sizeof(T));
+}
+
 class WxOptText {
  public:
   WxOptText() = default;
   WxOptText(std::nullopt_t) {}  // NOLINT: implicit like the optional's
-  WxOptText(const WxOptText& other) : text_(other.text_ != nullptr ? new std::string(*other.text_) : nullptr) {}
+  WxOptText(const WxOptText& other) : text_(other.text_ != nullptr ? WxPoolNew<std::string>(*other.text_) : nullptr) {}
   WxOptText(WxOptText&& other) noexcept : text_(std::exchange(other.text_, nullptr)) {}
-  WxOptText(std::string text) : text_(new std::string(std::move(text))) {}                   // NOLINT
-  WxOptText(const char* text) : text_(text != nullptr ? new std::string(text) : nullptr) {}  // NOLINT
-  WxOptText(const std::optional<std::string>& text)                                          // NOLINT
-      : text_(text ? new std::string(*text) : nullptr) {}
+  WxOptText(std::string text) : text_(WxPoolNew<std::string>(std::move(text))) {}                   // NOLINT
+  WxOptText(const char* text) : text_(text != nullptr ? WxPoolNew<std::string>(text) : nullptr) {}  // NOLINT
+  WxOptText(const std::optional<std::string>& text)                                                 // NOLINT
+      : text_(text ? WxPoolNew<std::string>(*text) : nullptr) {}
   WxOptText(std::optional<std::string>&& text)  // NOLINT
-      : text_(text ? new std::string(std::move(*text)) : nullptr) {}
-  ~WxOptText() { delete text_; }
+      : text_(text ? WxPoolNew<std::string>(std::move(*text)) : nullptr) {}
+  ~WxOptText() { WxPoolDelete(text_); }
 
   WxOptText& operator=(const WxOptText& other) {
     if (this != &other) {
@@ -44,7 +70,7 @@ class WxOptText {
   }
   WxOptText& operator=(WxOptText&& other) noexcept {
     if (this != &other) {
-      delete text_;
+      WxPoolDelete(text_);
       text_ = std::exchange(other.text_, nullptr);
     }
     return *this;
@@ -103,7 +129,7 @@ class WxOptText {
     return *text_;
   }
   void reset() {
-    delete text_;
+    WxPoolDelete(text_);
     text_ = nullptr;
   }
 
@@ -135,7 +161,7 @@ class WxOptText {
   template <typename S>
   void Set(S&& text) {
     if (text_ != nullptr) *text_ = std::forward<S>(text);
-    else text_ = new std::string(std::forward<S>(text));
+    else text_ = WxPoolNew<std::string>(std::forward<S>(text));
   }
 
   std::string* text_ = nullptr;
@@ -157,12 +183,13 @@ class WxOptList {
   using const_reference = const std::string&;
 
   WxOptList() = default;
-  WxOptList(const WxOptList& other) : list_(other.empty() ? nullptr : new StrList(*other.list_)) {}
+  WxOptList(const WxOptList& other) : list_(other.empty() ? nullptr : WxPoolNew<StrList>(*other.list_)) {}
   WxOptList(WxOptList&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
-  WxOptList(const StrList& list) : list_(list.empty() ? nullptr : new StrList(list)) {}        // NOLINT
-  WxOptList(StrList&& list) : list_(list.empty() ? nullptr : new StrList(std::move(list))) {}  // NOLINT
-  WxOptList(std::initializer_list<std::string> texts) : list_(texts.size() == 0 ? nullptr : new StrList(texts)) {}
-  ~WxOptList() { delete list_; }
+  WxOptList(const StrList& list) : list_(list.empty() ? nullptr : WxPoolNew<StrList>(list)) {}        // NOLINT
+  WxOptList(StrList&& list) : list_(list.empty() ? nullptr : WxPoolNew<StrList>(std::move(list))) {}  // NOLINT
+  WxOptList(std::initializer_list<std::string> texts)
+      : list_(texts.size() == 0 ? nullptr : WxPoolNew<StrList>(texts)) {}
+  ~WxOptList() { WxPoolDelete(list_); }
 
   WxOptList& operator=(const WxOptList& other) {
     if (this != &other) *this = other.list();
@@ -170,24 +197,24 @@ class WxOptList {
   }
   WxOptList& operator=(WxOptList&& other) noexcept {
     if (this != &other) {
-      delete list_;
+      WxPoolDelete(list_);
       list_ = std::exchange(other.list_, nullptr);
     }
     return *this;
   }
   WxOptList& operator=(const StrList& list) {
     if (list_ != nullptr) *list_ = list;
-    else if (!list.empty()) list_ = new StrList(list);
+    else if (!list.empty()) list_ = WxPoolNew<StrList>(list);
     return *this;
   }
   WxOptList& operator=(StrList&& list) {
     if (list_ != nullptr) *list_ = std::move(list);
-    else if (!list.empty()) list_ = new StrList(std::move(list));
+    else if (!list.empty()) list_ = WxPoolNew<StrList>(std::move(list));
     return *this;
   }
   WxOptList& operator=(std::initializer_list<std::string> texts) {
     if (list_ != nullptr) *list_ = texts;
-    else if (texts.size() != 0) list_ = new StrList(texts);
+    else if (texts.size() != 0) list_ = WxPoolNew<StrList>(texts);
     return *this;
   }
 
@@ -196,7 +223,7 @@ class WxOptList {
   operator const StrList&() const { return list(); }  // NOLINT: implicit by design
   // The list to change, made on first use.
   StrList& edit() {
-    if (list_ == nullptr) list_ = new StrList();
+    if (list_ == nullptr) list_ = WxPoolNew<StrList>();
     return *list_;
   }
 
