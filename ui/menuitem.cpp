@@ -133,6 +133,20 @@ constexpr std::size_t kRecordStep = 16;
 constexpr std::size_t kRecordSizes = 128;  // up to 2 KiB
 constexpr std::size_t kPoolBlock = std::size_t{2} * 1024 * 1024;
 
+// Under the address sanitizer every block comes from the general heap, so
+// that a record used after it was given back is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
 struct FreeRecord {
   FreeRecord* next;
 };
@@ -154,7 +168,7 @@ std::size_t RecordSteps(std::size_t bytes) { return (bytes + kRecordStep - 1) / 
 
 void* WxPoolAlloc(std::size_t bytes) {
   const std::size_t steps = RecordSteps(bytes);
-  if (steps == 0 || steps >= kRecordSizes) return ::operator new(bytes);
+  if (!kPooled || steps == 0 || steps >= kRecordSizes) return ::operator new(bytes);
   RecordPool& pool = Pool();
   if (FreeRecord* record = pool.free[steps]) {
     pool.free[steps] = record->next;
@@ -175,7 +189,7 @@ void* WxPoolAlloc(std::size_t bytes) {
 void WxPoolFree(void* record, std::size_t bytes) {
   if (record == nullptr) return;
   const std::size_t steps = RecordSteps(bytes);
-  if (steps == 0 || steps >= kRecordSizes) {
+  if (!kPooled || steps == 0 || steps >= kRecordSizes) {
     ::operator delete(record);
     return;
   }
