@@ -230,8 +230,6 @@ std::string WxAttribName(int32_t attribute) {
   return kAttribNames[attribute];
 }
 
-const std::string* WxFirst(const StrList& list) { return list.empty() ? nullptr : &list.front(); }
-
 std::string WxTtyNormalise(bool upper, StrArg text) {
   std::string t = StrTrim(text).value_or(std::string());
   for (char& c : t) {

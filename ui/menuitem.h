@@ -211,7 +211,7 @@ std::string WxFieldTypeName(int32_t fieldType);
 std::string WxAttribName(int32_t attribute);
 
 // The first text of a list, or null.
-const std::string* WxFirst(const StrList& list);
+inline const std::string* WxFirst(const StrList& list) { return list.empty() ? nullptr : &list.front(); }
 
 // ---- Construction and links -------------------------------------------------------
 
