@@ -253,13 +253,21 @@ const WxItemClass* ClassOfFamilies(int32_t type) {
 
 }  // namespace
 
+namespace {
+
+// The families' answers for the type codes. (Made apart from the look-up, so
+// that the look-up, asked for every item and attribute, stays a few
+// instructions.)
+[[gnu::noinline]] std::array<const WxItemClass*, kWxMenuItemTypeCount> ClassRows() {
+  std::array<const WxItemClass*, kWxMenuItemTypeCount> rows{};
+  for (int32_t t = 0; t < kWxMenuItemTypeCount; ++t) rows[static_cast<std::size_t>(t)] = ClassOfFamilies(t);
+  return rows;
+}
+
+}  // namespace
+
 const WxItemClass* WxClassOf(int32_t type) {
-  // The families' answers for the type codes, asked once.
-  static const auto kByType = [] {
-    std::array<const WxItemClass*, kWxMenuItemTypeCount> rows{};
-    for (int32_t t = 0; t < kWxMenuItemTypeCount; ++t) rows[static_cast<std::size_t>(t)] = ClassOfFamilies(t);
-    return rows;
-  }();
+  static const auto kByType = ClassRows();  // asked once
   if (type >= 0 && type < kWxMenuItemTypeCount) return kByType[static_cast<std::size_t>(type)];
   return ClassOfFamilies(type);
 }
