@@ -16,8 +16,8 @@ namespace korvel {
 // ---- Dialogs (DialogBox, AttDialogBox, FinalButtons) ------------------------
 
 struct WxDialogBox final : WxMenuItem {
-  std::optional<std::string> accel;
-  std::optional<std::string> topLabel;
+  WxOptText accel;
+  WxOptText topLabel;
   WxPoint posGlob{100.0f, 100.0f};
   int32_t transient = 0;
   intptr_t windowWord = 0;
@@ -40,12 +40,12 @@ struct WxPullDown final : WxMenuItem {
 };
 
 struct WxMenuButton final : WxMenuItem {
-  std::optional<std::string> accel;
+  WxOptText accel;
   int32_t exit = 0;
 };
 
 struct WxPushButton final : WxMenuItem {
-  std::optional<std::string> accel;
+  WxOptText accel;
   int32_t del = 0;
   int32_t exit = 0;
   int32_t ret = 0;
@@ -74,14 +74,14 @@ struct WxInputField final : WxMenuItem {
   std::optional<WxPoint> posInp;
   int32_t length = 80;
   int16_t width = 20;
-  std::optional<std::string> value;
+  WxOptText value;
   int32_t upperCase = 0;
   WxBoundsChain bounds;  // at most one record
   int32_t listCheckPrepared = 0;
   StrList notFromList;
-  std::optional<std::string> windowText;
+  WxOptText windowText;
   StrList typeList;  // file pattern and its description (Filename fields)
-  std::optional<std::string> topLabel;
+  WxOptText topLabel;
 };
 
 struct WxLabel final : WxMenuItem {
@@ -108,12 +108,12 @@ struct WxListPart {
   StrList list;                // DefineList Idents
   StrVec entries;              // copies of the values in this model
   WxMenuItem* mask = nullptr;  // InputField child, or null
-  std::optional<std::string> maskText;
+  WxOptText maskText;
 };
 
 struct WxListBox final : WxMenuItem {
   WxListPart part;
-  std::optional<std::string> selection;
+  WxOptText selection;
   int32_t ret = 0;
 };
 
@@ -218,7 +218,7 @@ struct WxTextEdit final : WxMenuItem {
 
 struct WxRoot final : WxMenuItem {
   int32_t startupKind = 0;  // 1 database (VantoDbs), 0 journal (VantoJnl)
-  std::optional<std::string> appName;
+  WxOptText appName;
 };
 
 // The item as its record type, or null when it is of another type. Each

@@ -552,8 +552,9 @@ WxDefineList* WxFindDefineList(StrArg ident) {
   WxMenuItem* root = State().listRoot;
   if (root == nullptr || !ident) return nullptr;
   for (WxMenuItem* c = root->child; c != nullptr; c = c->next) {
+    if (c->type != kWxDefineList) continue;
     const std::string* first = WxFirst(c->ident);
-    if (c->type == kWxDefineList && first != nullptr && *first == ident.view()) return WxAs<WxDefineList>(c);
+    if (first != nullptr && *first == ident.view()) return WxAs<WxDefineList>(c);
   }
   return nullptr;
 }

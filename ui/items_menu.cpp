@@ -22,7 +22,7 @@ int SetFlag(int32_t& field, const WxAttrValue& v) {
   return 1;
 }
 
-int SetText(std::optional<std::string>& field, const WxAttrValue& v) {
+int SetText(WxOptText& field, const WxAttrValue& v) {
   if (Text(v) == nullptr) return 0;
   field = *Text(v);
   return 1;
@@ -36,6 +36,11 @@ int SetItem(WxMenuItem*& field, const WxAttrValue& v) {
 
 template <typename T>
 void Answer(WxAttrValue& result, const std::optional<T>& field) {
+  if (field) result = *field;
+  else result = std::monostate{};
+}
+
+void Answer(WxAttrValue& result, const WxOptText& field) {
   if (field) result = *field;
   else result = std::monostate{};
 }

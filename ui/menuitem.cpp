@@ -3,9 +3,12 @@
 #include "ui/menuitem.h"
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <type_traits>
 #include <utility>
 
+#include "platform/bigmem.h"
 #include "ui/item_class.h"
 #include "ui/items.h"
 #include "ui/states.h"
@@ -46,7 +49,7 @@ MenuTreeState& State() {
 }
 
 // Members of the common part by attribute number.
-std::optional<std::string> WxMenuItem::*TextMember(int32_t a) {
+WxOptText WxMenuItem::*TextMember(int32_t a) {
   switch (a) {
     case kAttActTxt: return &WxMenuItem::actTxt;
     case kAttCbkAcc: return &WxMenuItem::cbkAcc;
@@ -63,12 +66,11 @@ std::optional<std::string> WxMenuItem::*TextMember(int32_t a) {
   }
 }
 
-StrList WxMenuItem::*ListMember(int32_t a) {
+WxOptList WxMenuItem::*ListMember(int32_t a) {
   switch (a) {
     case kAttBitmap: return &WxMenuItem::bitmap;
     case kAttDefault: return &WxMenuItem::defaults;
     case kAttHelpKey: return &WxMenuItem::helpKey;
-    case kAttIdent: return &WxMenuItem::ident;
     case kAttIfAppState: return &WxMenuItem::ifAppState;
     case kAttIfFlag: return &WxMenuItem::ifFlag;
     case kAttIfState: return &WxMenuItem::ifState;
@@ -114,6 +116,93 @@ bool IsDialogBase(const WxMenuItem* item) { return item->type == kWxDialogBox ||
 // The pick entry keeps the armed item; it forgets an item being deleted.
 void WxPickForget(const WxMenuItem* item);
 
+// ---- The record pool ------------------------------------------------------------
+
+namespace {
+
+// Records, and the texts and lists they keep by pointer, are cut in turn
+// from blocks of the pool; a record given back goes
+// on the list of free records of its size, which the next record of that
+// size takes first. Sizes are counted in steps of kRecordStep bytes; a
+// record larger than the lists reach is left to the general heap. A block
+// is 2 MiB taken zeroed from the system on a large page where it is offered,
+// so that the whole start-up tree (about 1 MiB) costs one page fault instead
+// of one for each 4 KiB the heap grows by. The blocks are never given back:
+// the menu tree lives as long as the program.
+constexpr std::size_t kRecordStep = 16;
+constexpr std::size_t kRecordSizes = 128;  // up to 2 KiB
+constexpr std::size_t kPoolBlock = std::size_t{2} * 1024 * 1024;
+
+// Under the address sanitizer every block comes from the general heap, so
+// that a record used after it was given back is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+struct FreeRecord {
+  FreeRecord* next;
+};
+
+struct RecordPool {
+  char* next = nullptr;
+  char* end = nullptr;
+  FreeRecord* free[kRecordSizes] = {};
+};
+
+RecordPool& Pool() {
+  static RecordPool pool;
+  return pool;
+}
+
+std::size_t RecordSteps(std::size_t bytes) { return (bytes + kRecordStep - 1) / kRecordStep; }
+
+}  // namespace
+
+void* WxPoolAlloc(std::size_t bytes) {
+  const std::size_t steps = RecordSteps(bytes);
+  if (!kPooled || steps == 0 || steps >= kRecordSizes) return ::operator new(bytes);
+  RecordPool& pool = Pool();
+  if (FreeRecord* record = pool.free[steps]) {
+    pool.free[steps] = record->next;
+    return record;
+  }
+  const std::size_t size = steps * kRecordStep;
+  if (static_cast<std::size_t>(pool.end - pool.next) < size) {
+    void* block = platform::BigZeroedAlloc(kPoolBlock);
+    if (block == nullptr) throw std::bad_alloc();
+    pool.next = static_cast<char*>(block);
+    pool.end = pool.next + kPoolBlock;
+  }
+  void* record = pool.next;
+  pool.next += size;
+  return record;
+}
+
+void WxPoolFree(void* record, std::size_t bytes) {
+  if (record == nullptr) return;
+  const std::size_t steps = RecordSteps(bytes);
+  if (!kPooled || steps == 0 || steps >= kRecordSizes) {
+    ::operator delete(record);
+    return;
+  }
+  RecordPool& pool = Pool();
+  auto* free = static_cast<FreeRecord*>(record);
+  free->next = pool.free[steps];
+  pool.free[steps] = free;
+}
+
+void* WxMenuItem::operator new(std::size_t bytes) { return WxPoolAlloc(bytes); }
+
+void WxMenuItem::operator delete(void* record, std::size_t bytes) { WxPoolFree(record, bytes); }
+
 WxMenuItem::~WxMenuItem() {
   WxPickForget(this);
   WxMenuItem* c = child;
@@ -141,8 +230,6 @@ std::string WxAttribName(int32_t attribute) {
   return kAttribNames[attribute];
 }
 
-const std::string* WxFirst(const StrList& list) { return list.empty() ? nullptr : &list.front(); }
-
 std::string WxTtyNormalise(bool upper, StrArg text) {
   std::string t = StrTrim(text).value_or(std::string());
   for (char& c : t) {
@@ -166,13 +253,21 @@ const WxItemClass* ClassOfFamilies(int32_t type) {
 
 }  // namespace
 
+namespace {
+
+// The families' answers for the type codes. (Made apart from the look-up, so
+// that the look-up, asked for every item and attribute, stays a few
+// instructions.)
+[[gnu::noinline]] std::array<const WxItemClass*, kWxMenuItemTypeCount> ClassRows() {
+  std::array<const WxItemClass*, kWxMenuItemTypeCount> rows{};
+  for (int32_t t = 0; t < kWxMenuItemTypeCount; ++t) rows[static_cast<std::size_t>(t)] = ClassOfFamilies(t);
+  return rows;
+}
+
+}  // namespace
+
 const WxItemClass* WxClassOf(int32_t type) {
-  // The families' answers for the type codes, asked once.
-  static const auto kByType = [] {
-    std::array<const WxItemClass*, kWxMenuItemTypeCount> rows{};
-    for (int32_t t = 0; t < kWxMenuItemTypeCount; ++t) rows[static_cast<std::size_t>(t)] = ClassOfFamilies(t);
-    return rows;
-  }();
+  static const auto kByType = ClassRows();  // asked once
   if (type >= 0 && type < kWxMenuItemTypeCount) return kByType[static_cast<std::size_t>(type)];
   return ClassOfFamilies(type);
 }
@@ -313,6 +408,13 @@ int SetCommonOf(WxMenuItem* item, int32_t a, std::conditional_t<kTake, WxAttrVal
     else item->*member = *text;
     return 1;
   }
+  if (a == kAttIdent) {
+    auto* list = std::get_if<StrList>(&value);
+    if (list == nullptr) return 0;
+    if constexpr (kTake) item->ident = std::move(*list);
+    else item->ident = *list;
+    return 1;
+  }
   if (auto member = ListMember(a)) {
     auto* list = std::get_if<StrList>(&value);
     if (list == nullptr) return 0;
@@ -392,8 +494,12 @@ int WxMenuItemGetCommon(const WxMenuItem* item, int32_t a, WxAttrValue& result) 
     else result = std::monostate{};
     return 1;
   }
+  if (a == kAttIdent) {
+    result = item->ident;
+    return 1;
+  }
   if (auto member = ListMember(a)) {
-    result = item->*member;
+    result = (item->*member).list();
     return 1;
   }
   if (auto member = IntMember(a)) {
@@ -409,12 +515,12 @@ int WxMenuItemGetCommon(const WxMenuItem* item, int32_t a, WxAttrValue& result) 
 }
 
 void WxSetConditionList(WxMenuItem* item, int32_t attribute, const StrList& names, bool merge) {
-  StrList* list = attribute == kAttIfState      ? &item->ifState
-                  : attribute == kAttIfAppState ? &item->ifAppState
-                                                : &item->ifFlag;
+  WxOptList* list = attribute == kAttIfState      ? &item->ifState
+                    : attribute == kAttIfAppState ? &item->ifAppState
+                                                  : &item->ifFlag;
   if (!merge) *list = names;
   else
-    for (const std::string& name : names) StrListAddUnique(*list, name, false);
+    for (const std::string& name : names) StrListAddUnique(list->edit(), name, false);
   if (attribute == kAttIfFlag) WxListNoteFlagNames(names);
 }
 

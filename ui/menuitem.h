@@ -11,6 +11,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +20,7 @@
 #include "foundation/text/str.h"
 #include "ui/aivalue.h"
 #include "ui/checks.h"
+#include "ui/opttext.h"
 
 namespace korvel {
 
@@ -151,6 +153,11 @@ struct WxItemOps {
 
 struct WxMenuItem {
   virtual ~WxMenuItem();
+  // The records come from a pool of their own (menuitem.cpp): a tree of a
+  // few thousand records is made at start-up, and a record given back is
+  // kept for the next one of its size.
+  static void* operator new(std::size_t bytes);
+  static void operator delete(void* record, std::size_t bytes);
 
   WxMenuItem* parent = nullptr;
   WxMenuItem* next = nullptr;   // next sibling
@@ -159,40 +166,40 @@ struct WxMenuItem {
   intptr_t labelWindow = 0;
   int32_t type = 0;
   StrList labels;  // the first is the label shown
-  StrList bitmap;
+  WxOptList bitmap;
   StrList ident;  // the first is the data-buffer key
-  StrList helpKey;
-  StrList prompt;
-  StrList defaults;
+  WxOptList helpKey;
+  WxOptList prompt;
+  WxOptList defaults;
   int32_t appDef = 0;
   int32_t lastAsDef = 0;
-  std::optional<std::string> tip;
-  std::optional<std::string> loopText;
+  WxOptText tip;
+  WxOptText loopText;
   int32_t select = 0;
   int32_t noLog = 0;
   std::optional<WxPoint> posLab;
-  std::optional<std::string> actTxt;
+  WxOptText actTxt;
   int32_t init = 0;
-  std::optional<std::string> cbkAcc;
-  std::optional<std::string> cbkFil;
-  std::optional<std::string> cbkUpd;
-  std::optional<std::string> cbkHlp;
-  std::optional<std::string> cbkPck;
-  std::optional<std::string> cbkEch;
+  WxOptText cbkAcc;
+  WxOptText cbkFil;
+  WxOptText cbkUpd;
+  WxOptText cbkHlp;
+  WxOptText cbkPck;
+  WxOptText cbkEch;
   WxItemOps ops;
-  StrList updateList;
-  std::optional<std::string> interrupt;
-  std::optional<std::string> setState;
-  StrList ifState;
-  StrList ifAppState;
-  StrList ifFlag;
+  WxOptList updateList;
+  WxOptText interrupt;
+  WxOptText setState;
+  WxOptList ifState;
+  WxOptList ifAppState;
+  WxOptList ifFlag;
   int32_t validate = 0;
   int32_t insensitive = 0;
   int32_t validationMark = -1;
   int32_t graphics = 0;
   int32_t line = 0;
   int32_t obsolete = 0;
-  StrList jnlReplace;
+  WxOptList jnlReplace;
   int32_t jnlNewline = 0;
 };
 
@@ -204,7 +211,7 @@ std::string WxFieldTypeName(int32_t fieldType);
 std::string WxAttribName(int32_t attribute);
 
 // The first text of a list, or null.
-const std::string* WxFirst(const StrList& list);
+inline const std::string* WxFirst(const StrList& list) { return list.empty() ? nullptr : &list.front(); }
 
 // ---- Construction and links -------------------------------------------------------
 

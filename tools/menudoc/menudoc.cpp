@@ -67,7 +67,7 @@ std::optional<std::string> MissingRoutine(const WxMenuItem* item) {
     }
   }
   for (const WxMenuItem* i : items) {
-    for (const std::optional<std::string>* r : {&i->cbkUpd, &i->cbkAcc}) {
+    for (const WxOptText* r : {&i->cbkUpd, &i->cbkAcc}) {
       if (*r && RtnFindEntry(**r) == nullptr) return **r;
     }
   }
