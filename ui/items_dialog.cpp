@@ -143,8 +143,10 @@ constexpr std::array<FinalButtonRow, 7> kFinalButtons{{
 }};
 
 const FinalButtonRow* FindRow(std::string_view name) {
+  // (The lengths first: most rows differ from the name in length.)
   for (const FinalButtonRow& row : kFinalButtons) {
-    if (StrEqualNoCase(row.name, name)) return &row;
+    const std::string_view rowName = row.name;
+    if (rowName.size() == name.size() && StrEqualNoCase(rowName, name)) return &row;
   }
   return nullptr;
 }

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <string_view>
 #include <utility>
 #include <cstdlib>
@@ -252,8 +254,8 @@ constexpr auto kKeywordLengths = [] {
   return lengths;
 }();
 
-// The keywords that a word could be or differ from in case alone: those of
-// its length whose first letter is the word's in upper case (the keywords all
+// The keywords that a word could differ from in case alone: those of its
+// length whose first letter is the word's in upper case (the keywords all
 // begin with a capital). Their indices, in the table's order, are a run of
 // kKeywordsByGroup.
 constexpr std::size_t kGroupLengths = 16;
@@ -293,22 +295,83 @@ KeywordGroup KeywordsLike(std::string_view word) {
   return kKeywordGroups[GroupOf(first, word.size())];
 }
 
-// The kind of the word T holds: a keyword written as in the table, else a
-// variable or a name; a word that differs from a keyword in case alone is
-// noted for the error report.
-void ClassifyWord(Token& t) {
+// The keywords by a hash of a word's length and its first, middle and last
+// characters, in a table of open places searched onward from the hash: a word
+// is compared with the one or two keywords found there, whatever its length
+// (the factors are chosen so that the 88 keywords take 86 places).
+constexpr std::size_t kHashPlaces = 256;
+constexpr unsigned char kNoKeyword = 0xFF;
+constexpr std::size_t WordHash(std::string_view word) {
+  const auto at = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(word[i])); };
+  return (word.size() * 11 + at(0) + at(word.size() - 1) * 18 + at(word.size() / 2) * 10) & (kHashPlaces - 1);
+}
+constexpr auto kKeywordPlaces = [] {
+  std::array<unsigned char, kHashPlaces> places{};
+  places.fill(kNoKeyword);
+  for (int i = 0; i < kKeywordCount; ++i) {
+    std::size_t h = WordHash(kKeywords[i]);
+    while (places[h] != kNoKeyword) h = (h + 1) & (kHashPlaces - 1);
+    places[h] = static_cast<unsigned char>(i);
+  }
+  return places;
+}();
+
+// A word of fewer than 16 characters as two numbers: its characters in order
+// and zeros after them, in sixteen bytes. Two words are the same when their
+// numbers are.
+struct WordBits {
+  uint64_t low = 0;
+  uint64_t high = 0;
+  constexpr bool operator==(const WordBits&) const = default;
+};
+struct WordBytes {
+  char bytes[16] = {};
+};
+static_assert(sizeof(WordBits) == sizeof(WordBytes));
+constexpr WordBits BitsOf(std::string_view word) {
+  WordBytes w;
+  for (std::size_t i = 0; i < word.size() && i < 16; ++i) w.bytes[i] = word[i];
+  return std::bit_cast<WordBits>(w);
+}
+constexpr auto kKeywordBits = [] {
+  std::array<WordBits, kKeywordCount> bits{};
+  for (int i = 0; i < kKeywordCount; ++i) bits[static_cast<std::size_t>(i)] = BitsOf(kKeywords[i]);
+  return bits;
+}();
+
+// The same at run time for a word of fewer than 16 characters.
+inline WordBits BitsNow(std::string_view word) {
+  WordBytes w;
+  std::memcpy(w.bytes, word.data(), word.size());
+  return std::bit_cast<WordBits>(w);
+}
+
+// The index of the keyword written as WORD (not empty), -1 for none.
+template <typename Bits>
+constexpr int ExactKeywordWith(std::string_view word, Bits bits) {
+  if (word.size() >= kGroupLengths) return -1;
+  const WordBits b = bits(word);
+  for (std::size_t h = WordHash(word); kKeywordPlaces[h] != kNoKeyword; h = (h + 1) & (kHashPlaces - 1)) {
+    const unsigned char k = kKeywordPlaces[h];
+    if (kKeywordBits[k] == b) return k;
+  }
+  return -1;
+}
+constexpr int ExactKeyword(std::string_view word) { return ExactKeywordWith(word, BitsOf); }
+static_assert([] {
+  for (int i = 0; i < kKeywordCount; ++i) {
+    if (ExactKeyword(kKeywords[i]) != i) return false;
+  }
+  return ExactKeyword("Labels") < 0 && ExactKeyword("label") < 0 && ExactKeyword("X") < 0;
+}());
+
+// The kind of a word that is no keyword: a variable or a name; a word that
+// differs from a keyword in case alone is noted for the error report.
+[[gnu::noinline]] void ClassifyOtherWord(Token& t) {
   const std::string& word = t.text;
   const KeywordGroup group = KeywordsLike(word);
   const unsigned char* const from = kKeywordsByGroup.data() + group.first;
   const unsigned char* const to = from + group.count;
-  for (const unsigned char* k = from; k < to; ++k) {
-    // (The last characters first: most words that are no keyword differ there.)
-    if (word.back() == kKeywords[*k][word.size() - 1] && std::memcmp(word.data(), kKeywords[*k], word.size()) == 0) {
-      t.kind = Tok::kKeyword;
-      t.keyword = *k;
-      return;
-    }
-  }
   for (const unsigned char* k = from; k < to; ++k) {
     if (SameNoCase(kKeywords[*k], word)) {
       char note[512];
@@ -324,6 +387,15 @@ void ClassifyWord(Token& t) {
     return;
   }
   t.kind = Tok::kName;
+}
+
+// The kind of the word T holds: a keyword written as in the table, else as
+// ClassifyOtherWord finds.
+inline void ClassifyWord(Token& t) {
+  const int keyword = ExactKeywordWith(t.text, BitsNow);
+  if (keyword < 0) return ClassifyOtherWord(t);
+  t.kind = Tok::kKeyword;
+  t.keyword = keyword;
 }
 
 Token WordToken(int c) {

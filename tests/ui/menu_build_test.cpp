@@ -7,6 +7,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace korvel {
@@ -99,6 +100,48 @@ TEST_F(MenuBuildTest, BuiltinLinesScanAsTheSameTextInAFile) {
     EXPECT_EQ(fromLines, fromFile) << lines.front();
     EXPECT_NE(fromLines.find("line " + std::to_string(lines.size())), std::string::npos) << lines.front();
   }
+}
+
+// Every keyword of the table, written as it stands, scans as that keyword;
+// a word that differs from one in a single letter, in its length or in case
+// scans as a name, whether it comes from a built-in line or from a file.
+TEST_F(MenuBuildTest, WordsAreKeywordsExactlyAsTheTableWritesThem) {
+  std::vector<std::pair<std::string, int>> words;
+  for (int k = 0; k < menu::kKeywordCount; ++k) {
+    const std::string keyword = menu::kKeywords[k];
+    words.emplace_back(keyword, k);
+    std::string last = keyword;
+    last.back() = last.back() == 'z' ? 'y' : 'z';
+    std::string middle = keyword;
+    middle[middle.size() / 2] = middle[middle.size() / 2] == 'q' ? 'r' : 'q';
+    std::string lower = keyword;
+    lower[0] = static_cast<char>(lower[0] - 'A' + 'a');
+    for (const std::string& miss : {last, middle, lower, keyword + "s", keyword.substr(0, keyword.size() - 1),
+                                    "X" + keyword.substr(1), keyword + keyword}) {
+      if (menu::KeywordIndex(miss.c_str()) < 0) words.emplace_back(miss, -1);
+    }
+  }
+  std::string line;
+  for (const auto& [word, keyword] : words) line += word + " ";
+  const std::vector<const char*> builtin{line.c_str(), nullptr};
+  for (const bool fromFile : {false, true}) {
+    menu::ResetScan();
+    if (fromFile) {
+      WriteFile(BuildPath("words.mnu"), line + "\n");
+      menu::OpenMenuFile(BuildPath("words.mnu"));
+    } else {
+      menu::Scan().builtin = builtin.data();
+    }
+    for (const auto& [word, keyword] : words) {
+      const menu::Token t = menu::NextToken();
+      EXPECT_EQ(t.text, word) << fromFile;
+      EXPECT_EQ(t.kind, keyword >= 0 ? menu::Tok::kKeyword : menu::Tok::kName) << word << " " << fromFile;
+      EXPECT_EQ(t.keyword, keyword) << word << " " << fromFile;
+    }
+    EXPECT_EQ(menu::NextToken().kind, menu::Tok::kEnd);
+  }
+  menu::ResetScan();
+  menu::Scan().builtin = nullptr;
 }
 
 // The same holds for a whole description: the fixture as built-in lines
