@@ -124,22 +124,23 @@ struct FinalButtonRow {
   bool update;  // update callback copied
   bool del;
   bool ret;
-  bool help;        // help callback and HelpKey copied
-  bool actTxt;      // ActTxt "+" and name
-  bool updateList;  // UpdateList copied
+  bool help;           // help callback and HelpKey copied
+  const char* actTxt;  // ActTxt: "+" and the name, or none
+  bool updateList;     // UpdateList copied
   const char* tip;
 };
 
 constexpr std::array<FinalButtonRow, 7> kFinalButtons{{
-    {"Apply", " Apply ", true, false, false, false, true, false, false, true,
+    {"Apply", " Apply ", true, false, false, false, true, false, nullptr, true,
      "Accept input data and leave dialog open"},
-    {"Cancel", " Cancel ", false, false, false, true, false, false, false, false, "Cancel input data and close dialog"},
-    {"Close", " Close ", false, false, false, true, false, false, false, false, "Close the dialog"},
-    {"OK", "  OK  ", true, false, false, true, true, false, false, true, "Accept input data and close dialog"},
-    {"Update", " Update ", false, true, true, false, false, false, true, false, "Update the data in the dialog"},
-    {"Reset", " Reset ", false, true, true, false, false, false, true, false,
+    {"Cancel", " Cancel ", false, false, false, true, false, false, nullptr, false,
+     "Cancel input data and close dialog"},
+    {"Close", " Close ", false, false, false, true, false, false, nullptr, false, "Close the dialog"},
+    {"OK", "  OK  ", true, false, false, true, true, false, nullptr, true, "Accept input data and close dialog"},
+    {"Update", " Update ", false, true, true, false, false, false, "+Update", false, "Update the data in the dialog"},
+    {"Reset", " Reset ", false, true, true, false, false, false, "+Reset", false,
      "Reset data in the dialog to default values"},
-    {"Help", " Help ", false, false, false, false, false, true, false, false, "Provide a help message"},
+    {"Help", " Help ", false, false, false, false, false, true, nullptr, false, "Provide a help message"},
 }};
 
 const FinalButtonRow* FindRow(std::string_view name) {
@@ -186,7 +187,7 @@ void AddFinalButton(WxMenuItem* item, const FinalButtonRow& row) {
     b->cbkHlp = item->cbkHlp;
     b->helpKey = item->helpKey;
   }
-  if (row.actTxt) b->actTxt = std::string("+") + row.name;
+  if (row.actTxt != nullptr) b->actTxt = row.actTxt;
   if (row.updateList) b->updateList = item->updateList;
   if (item->init != 0 && (std::string_view(row.name) == "Apply" || std::string_view(row.name) == "OK")) b->init = 1;
 }
