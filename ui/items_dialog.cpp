@@ -143,11 +143,15 @@ constexpr std::array<FinalButtonRow, 7> kFinalButtons{{
     {"Help", " Help ", false, false, false, false, false, true, nullptr, false, "Provide a help message"},
 }};
 
+// The row of the name, in any case of its letters.
 const FinalButtonRow* FindRow(std::string_view name) {
-  // (The lengths first: most rows differ from the name in length.)
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (const FinalButtonRow& row : kFinalButtons) {
     const std::string_view rowName = row.name;
-    if (rowName.size() == name.size() && StrEqualNoCase(rowName, name)) return &row;
+    if (rowName.size() != name.size()) continue;
+    std::size_t i = 0;
+    while (i < name.size() && upper(name[i]) == upper(rowName[i])) ++i;
+    if (i == name.size()) return &row;
   }
   return nullptr;
 }
