@@ -339,10 +339,25 @@ constexpr auto kKeywordBits = [] {
   return bits;
 }();
 
-// The same at run time for a word of fewer than 16 characters.
+// The same at run time for a word of 1 to 15 characters, its characters
+// copied as two pieces of a fixed size that overlap where the word is shorter
+// than both (a copy of a size known when compiling is a move or two).
 inline WordBits BitsNow(std::string_view word) {
   WordBytes w;
-  std::memcpy(w.bytes, word.data(), word.size());
+  const char* const from = word.data();
+  const std::size_t n = word.size();
+  if (n >= 8) {
+    std::memcpy(w.bytes, from, 8);
+    std::memcpy(w.bytes + n - 8, from + n - 8, 8);
+  } else if (n >= 4) {
+    std::memcpy(w.bytes, from, 4);
+    std::memcpy(w.bytes + n - 4, from + n - 4, 4);
+  } else if (n >= 2) {
+    std::memcpy(w.bytes, from, 2);
+    std::memcpy(w.bytes + n - 2, from + n - 2, 2);
+  } else {
+    w.bytes[0] = from[0];
+  }
   return std::bit_cast<WordBits>(w);
 }
 
