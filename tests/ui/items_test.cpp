@@ -8,20 +8,7 @@
 namespace korvel {
 namespace {
 
-class ItemsTest : public testing::RecordingUiTest {
- protected:
-  void SetUp() override {
-    RecordingUiTest::SetUp();
-    root_ = WxRootNew();
-    main_ = WxMainWindowNew(root_);
-  }
-  void TearDown() override {
-    WxMenuItemFree(root_);
-    RecordingUiTest::TearDown();
-  }
-  WxMenuItem* root_ = nullptr;
-  WxMenuItem* main_ = nullptr;
-};
+class ItemsTest : public testing::ItemTreeUiTest {};
 
 // One row per case: a type, an attribute and whether the type takes it.
 TEST_F(ItemsTest, AcceptedAttributesPerType) {

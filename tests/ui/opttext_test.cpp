@@ -72,20 +72,7 @@ TEST(OptList, ReadsAsAListAndCopiesDeeply) {
   EXPECT_TRUE(copy.empty());
 }
 
-class PooledItemsTest : public testing::RecordingUiTest {
- protected:
-  void SetUp() override {
-    RecordingUiTest::SetUp();
-    root_ = WxRootNew();
-    main_ = WxMainWindowNew(root_);
-  }
-  void TearDown() override {
-    WxMenuItemFree(root_);
-    RecordingUiTest::TearDown();
-  }
-  WxMenuItem* root_ = nullptr;
-  WxMenuItem* main_ = nullptr;
-};
+class PooledItemsTest : public testing::ItemTreeUiTest {};
 
 // A copy of an item owns its texts and lists: changing or deleting the copy
 // leaves the original whole.

@@ -154,4 +154,21 @@ class RecordingUiTest : public UiTest {
   }
 };
 
+// A recording test with a tree to build items in: a Root and its main
+// window, freed with everything below them after the test.
+class ItemTreeUiTest : public RecordingUiTest {
+ protected:
+  void SetUp() override {
+    RecordingUiTest::SetUp();
+    root_ = WxRootNew();
+    main_ = WxMainWindowNew(root_);
+  }
+  void TearDown() override {
+    WxMenuItemFree(root_);
+    RecordingUiTest::TearDown();
+  }
+  WxMenuItem* root_ = nullptr;
+  WxMenuItem* main_ = nullptr;
+};
+
 }  // namespace korvel::testing
