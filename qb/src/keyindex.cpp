@@ -1360,9 +1360,37 @@ void FirstKeyValue(const Index& ix, int f, int n, std::span<int32_t> value) {
   }
 }
 
-// Gives the key fields of the new record `iarec` their first values.
-void GiveFirstKeys(std::span<const int> fields, int idtab, int iarec, int n) {
+// Whether the new record's entry of key field `given` can go straight to
+// the place of its key in every direction: each direction of the field is
+// kept sorted and has a copy in step that takes the entry, the key has the
+// field's length and the record is in the area. Otherwise the entry stays
+// at the end with the first key, and the key is stored the ordinary way.
+bool KeyGoesInPlace(std::span<EntryPlan> plans, int given, std::span<const int32_t> key, int iarec, int n) {
+  if (given < 1 || !qb::InArea(qb::Locate(iarec))) return false;
+  bool any = false;
+  for (const EntryPlan& plan : plans) {
+    if (plan.ix.idfld != given) continue;
+    const KeyCopy* c = plan.copy;
+    if (c == nullptr || !plan.entered || c->n != n - 1 || c->nw != plan.ix.nw || !DirectionSorted(plan.ix) ||
+        static_cast<int>(key.size()) != plan.ix.nw || plan.ix.nw > kCopiedKeyWords)
+      return false;
+    any = true;
+  }
+  return any;
+}
+
+// Gives the key fields of the new record `iarec` their first values; field
+// `given`, when its key goes in place, gets KEY.
+void GiveFirstKeys(std::span<const int> fields, int idtab, int iarec, int n, int given = 0,
+                   std::span<const int32_t> givenKey = {}) {
   for (int f : fields) {
+    if (f == given) {
+      const int64_t rp = qb::Locate(iarec);
+      Index ix;
+      if (!Open(f, JFORWD, ix, "QBIKYA") || !qb::InArea(rp)) continue;
+      std::copy(givenKey.begin(), givenKey.end(), &W(rp + ix.iofld));
+      continue;
+    }
     Index ix;
     if (!Open(f, JFORWD, ix, "QBIKYA")) continue;
     ix.idtab = idtab;
@@ -1376,8 +1404,10 @@ void GiveFirstKeys(std::span<const int> fields, int idtab, int iarec, int n) {
 
 // The copies take the new entry at their end, where the leaf has it
 // already, with the first key just given; a copy whose direction did not
-// take the entry is settled and dropped.
-void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n) {
+// take the entry is settled and dropped. The directions of field `given`
+// take it at the place of its key instead, after the entries equal to it,
+// and their leaves are written from there on when the copy is settled.
+void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n, int given = 0) {
   const int64_t rp = qb::Locate(iarec);
   for (const EntryPlan& plan : plans) {
     KeyCopy* c = plan.copy;
@@ -1388,6 +1418,10 @@ void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n) {
       continue;
     }
     const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(&W(rp + plan.ix.iofld), plan.ix.nw, plan.ix.reverse);
+    if (plan.ix.idfld == given) {
+      Insert(*c, Bound(*c, k.data(), true), k.data(), iarec, true);
+      continue;
+    }
     Where end;
     if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1)};
     Insert(*c, end, k.data(), iarec, false);
@@ -1658,7 +1692,9 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
   }
 }
 
-void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
+void QBIKYA(int IDTAB, int IAREC, int& STATUS) { QbEnterNewRecord(IDTAB, IAREC, 0, {}, STATUS); }
+
+void QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> KEY, int& STATUS) {
   STATUS = 0;
   KeyFieldList fields = NewRecordKeyFields(IDTAB);
   if (fields.empty()) return;
@@ -1675,8 +1711,9 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
     if (!EnterAtEnd(plan, n, IAREC)) break;
   }
   for (const EntryPlan& plan : plans.items()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
-  GiveFirstKeys(fields.items(), IDTAB, IAREC, n);
-  AppendToCopies(plans.items(), IAREC, n);
+  const int given = KeyGoesInPlace(plans.items(), IDFLD, KEY, IAREC, n) ? IDFLD : 0;
+  GiveFirstKeys(fields.items(), IDTAB, IAREC, n, given, KEY);
+  AppendToCopies(plans.items(), IAREC, n, given);
   QBPAGE(JPRDT, IAREC);
 }
 

@@ -121,7 +121,7 @@ bool Register(std::string_view name, const std::array<int32_t, 3>& triple, std::
     if (iarec != JNOADR) return true;
   }
   int status = 0;
-  QBRECN(s.idTable, iarec, status);
+  QbNewKeyedRecord(s.idTable, s.keyField, key, iarec, status);
   if (status != 0 || iarec == JNOADR) return false;
   qb::WriteFieldWords(s.idTable, iarec, s.keyField, key);
   qb::WriteFieldWords(s.idTable, iarec, s.tripleField, triple);

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string_view>
 
 namespace korvel {
 
@@ -31,6 +32,15 @@ inline constexpr int kVarOffset = 2;  // from the descriptor to the data
 // New record in a fixed-length table. STATUS 0, or the status of the space
 // allocation (-9 when the directory is full) with IAREC -1.
 void QBRECN(int IDTAB, int& IAREC, int& STATUS);
+// QBRECN for a record whose key field IDFLD is to hold KEY (its words as
+// stored): where it can, the entry is made at the key's place and the
+// field holds KEY already, so that the caller's store of the same key
+// finds nothing to move. The caller still stores the key (the record's
+// access counts and every other case go that way).
+void QbNewKeyedRecord(int IDTAB, int IDFLD, std::span<const int32_t> KEY, int& IAREC, int& STATUS);
+// The same with the key as the text a text key field is given (its
+// characters packed as the field stores them, a word every four).
+void QbNewKeyedRecord(int IDTAB, int IDFLD, std::string_view KEY, int& IAREC, int& STATUS);
 // New record in a variable-length table; field AIDFLD[i] gets ASZFLD[i]
 // elements (characters for a text). NVFLD must equal the table's number of
 // variable fields.
