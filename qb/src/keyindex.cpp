@@ -1694,10 +1694,10 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
 
 void QBIKYA(int IDTAB, int IAREC, int& STATUS) { QbEnterNewRecord(IDTAB, IAREC, 0, {}, STATUS); }
 
-void QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> KEY, int& STATUS) {
+bool QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> KEY, int& STATUS) {
   STATUS = 0;
   KeyFieldList fields = NewRecordKeyFields(IDTAB);
-  if (fields.empty()) return;
+  if (fields.empty()) return false;
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
   EntryPlans plans;
@@ -1705,7 +1705,7 @@ void QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> 
   if (STATUS != 0) {
     GiveBackBlocks(plans.items());
     QBPAGE(JPRT, IAREC);
-    return;
+    return false;
   }
   for (EntryPlan& plan : plans.items()) {
     if (!EnterAtEnd(plan, n, IAREC)) break;
@@ -1715,6 +1715,7 @@ void QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> 
   GiveFirstKeys(fields.items(), IDTAB, IAREC, n, given, KEY);
   AppendToCopies(plans.items(), IAREC, n, given);
   QBPAGE(JPRDT, IAREC);
+  return given != 0;
 }
 
 }  // namespace korvel

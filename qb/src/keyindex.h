@@ -67,8 +67,8 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS);
 // the entry then goes straight to its place instead of the end, and the
 // field holds KEY. Elsewhere as QBIKYA (the field gets its first value and
 // the caller's store of the key moves the entry). The leaves written are
-// the same either way.
-void QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> KEY, int& STATUS);
+// the same either way. True when the entry went to its place.
+bool QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> KEY, int& STATUS);
 
 // --- placement ---------------------------------------------------------------
 

@@ -66,13 +66,15 @@ void Undo(int idtab, int iarec) {
 
 // Common end of a creation: initial address fields and key entries (key
 // field `idfld`, when given, with its value KEY).
-void Finish(int idtab, int& iarec, int& status, int idfld = 0, std::span<const int32_t> key = {}) {
+// True when key field `idfld` got KEY with its entry in place.
+bool Finish(int idtab, int& iarec, int& status, int idfld = 0, std::span<const int32_t> key = {}) {
   if (Tab(idtab, qb::kTbINIST) == JINIT) QBIRCI(idtab, iarec);
-  if (Tab(idtab, qb::kTbNOKEY) <= 0) return;
-  QbEnterNewRecord(idtab, iarec, idfld, key, status);
-  if (status == 0) return;
+  if (Tab(idtab, qb::kTbNOKEY) <= 0) return false;
+  const bool placed = QbEnterNewRecord(idtab, iarec, idfld, key, status);
+  if (status == 0) return placed;
   Undo(idtab, iarec);
   iarec = JNOADR;
+  return false;
 }
 
 void ZeroData(int idtab, int iarec) {
@@ -258,30 +260,31 @@ void QBRECN(int IDTAB, int& IAREC, int& STATUS) {
   QbNewKeyedRecord(IDTAB, 0, std::span<const int32_t>{}, IAREC, STATUS);
 }
 
-void QbNewKeyedRecord(int IDTAB, int IDFLD, std::span<const int32_t> KEY, int& IAREC, int& STATUS) {
+bool QbNewKeyedRecord(int IDTAB, int IDFLD, std::span<const int32_t> KEY, int& IAREC, int& STATUS) {
   IAREC = JNOADR;
   STATUS = 0;
-  if (!CheckTableForCreate(IDTAB, false)) return;
+  if (!CheckTableForCreate(IDTAB, false)) return false;
   const int32_t l = Tab(IDTAB, qb::kTbILTAB);
   int lw = (std::abs(l) - 1) / 4 + 2;
   int64_t loc = 0;
   int iarec = JNOADR;
   QBIDAL(IDTAB, lw, loc, iarec, STATUS);
-  if (STATUS != 0 || iarec == JNOADR) return;
+  if (STATUS != 0 || iarec == JNOADR) return false;
   QBIRCA(IDTAB, iarec, loc, lw);
   ZeroData(IDTAB, iarec);
-  Finish(IDTAB, iarec, STATUS, IDFLD, KEY);
+  const bool placed = Finish(IDTAB, iarec, STATUS, IDFLD, KEY);
   IAREC = iarec;
+  return placed;
 }
 
-void QbNewKeyedRecord(int IDTAB, int IDFLD, std::string_view KEY, int& IAREC, int& STATUS) {
+bool QbNewKeyedRecord(int IDTAB, int IDFLD, std::string_view KEY, int& IAREC, int& STATUS) {
   // The usual text key of up to 72 characters without an allocation.
   std::array<int32_t, 18> few{};
   const size_t nw = (KEY.size() + 3) / 4;
   std::vector<int32_t> many(nw > few.size() ? nw : 0);
   const std::span<int32_t> words = nw > few.size() ? std::span<int32_t>(many) : std::span<int32_t>(few.data(), nw);
   qb::PackText(words, KEY);
-  QbNewKeyedRecord(IDTAB, IDFLD, words, IAREC, STATUS);
+  return QbNewKeyedRecord(IDTAB, IDFLD, words, IAREC, STATUS);
 }
 
 void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,
