@@ -1365,18 +1365,36 @@ void FirstKeyValue(const Index& ix, int f, int n, std::span<int32_t> value) {
 // kept sorted and has a copy in step that takes the entry, the key has the
 // field's length and the record is in the area. Otherwise the entry stays
 // at the end with the first key, and the key is stored the ordinary way.
+// A direction without a copy takes it too while the index is too small
+// for one (a copy would be made at the key's store): its entry is moved
+// from the end to the key's place in the leaves.
 bool KeyGoesInPlace(std::span<EntryPlan> plans, int given, std::span<const int32_t> key, int iarec, int n) {
   if (given < 1 || !qb::InArea(qb::Locate(iarec))) return false;
   bool any = false;
   for (const EntryPlan& plan : plans) {
     if (plan.ix.idfld != given) continue;
     const KeyCopy* c = plan.copy;
-    if (c == nullptr || !plan.entered || c->n != n - 1 || c->nw != plan.ix.nw || !DirectionSorted(plan.ix) ||
-        static_cast<int>(key.size()) != plan.ix.nw || plan.ix.nw > kCopiedKeyWords)
+    if (!plan.entered || !DirectionSorted(plan.ix) || static_cast<int>(key.size()) != plan.ix.nw) return false;
+    if (c == nullptr ? Copyable(plan.ix, n) : (c->n != n - 1 || c->nw != plan.ix.nw || plan.ix.nw > kCopiedKeyWords))
       return false;
     any = true;
   }
   return any;
+}
+
+// The directions of field `given` without a copy: the entry made last, at
+// n, goes after the entries before it that sort below or equal to its key.
+void MoveToKeyPlace(std::span<EntryPlan> plans, std::span<const int32_t> key, int n, int given) {
+  for (const EntryPlan& plan : plans) {
+    if (plan.ix.idfld != given || plan.copy != nullptr) continue;
+    const Index& ix = plan.ix;
+    Path path(ix);
+    int found = JNOADR;
+    int ipos = 0;
+    Find(2, ix, path, n - 1, key.data(), found, ipos);
+    const int target = found != JNOADR ? ipos + 1 : ipos;
+    if (target >= 1 && target < n) Move(ix, path, n, target);
+  }
 }
 
 // Gives the key fields of the new record `iarec` their first values; field
@@ -1714,6 +1732,7 @@ bool QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> 
   const int given = KeyGoesInPlace(plans.items(), IDFLD, KEY, IAREC, n) ? IDFLD : 0;
   GiveFirstKeys(fields.items(), IDTAB, IAREC, n, given, KEY);
   AppendToCopies(plans.items(), IAREC, n, given);
+  if (given != 0) MoveToKeyPlace(plans.items(), KEY, n, given);
   QBPAGE(JPRDT, IAREC);
   return given != 0;
 }
