@@ -245,7 +245,7 @@ void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STA
       return;
     }
     int status = 0;
-    QbNewKeyedRecord(f.idtab, f.nam, std::string_view(r.name.data(), 16), iarec, status);
+    QBRECN(f.idtab, iarec, status);
     if (status != 0) {
       ReportCannotCreate(wording, r.name, status);
       STATUS = -1;

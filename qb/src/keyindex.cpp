@@ -1360,55 +1360,9 @@ void FirstKeyValue(const Index& ix, int f, int n, std::span<int32_t> value) {
   }
 }
 
-// Whether the new record's entry of key field `given` can go straight to
-// the place of its key in every direction: each direction of the field is
-// kept sorted and has a copy in step that takes the entry, the key has the
-// field's length and the record is in the area. Otherwise the entry stays
-// at the end with the first key, and the key is stored the ordinary way.
-// A direction without a copy takes it too while the index is too small
-// for one (a copy would be made at the key's store): its entry is moved
-// from the end to the key's place in the leaves.
-bool KeyGoesInPlace(std::span<EntryPlan> plans, int given, std::span<const int32_t> key, int iarec, int n) {
-  if (given < 1 || !qb::InArea(qb::Locate(iarec))) return false;
-  bool any = false;
-  for (const EntryPlan& plan : plans) {
-    if (plan.ix.idfld != given) continue;
-    const KeyCopy* c = plan.copy;
-    if (!plan.entered || !DirectionSorted(plan.ix) || static_cast<int>(key.size()) != plan.ix.nw) return false;
-    if (c == nullptr ? Copyable(plan.ix, n) : (c->n != n - 1 || c->nw != plan.ix.nw || plan.ix.nw > kCopiedKeyWords))
-      return false;
-    any = true;
-  }
-  return any;
-}
-
-// The directions of field `given` without a copy: the entry made last, at
-// n, goes after the entries before it that sort below or equal to its key.
-void MoveToKeyPlace(std::span<EntryPlan> plans, std::span<const int32_t> key, int n, int given) {
-  for (const EntryPlan& plan : plans) {
-    if (plan.ix.idfld != given || plan.copy != nullptr) continue;
-    const Index& ix = plan.ix;
-    Path path(ix);
-    int found = JNOADR;
-    int ipos = 0;
-    Find(2, ix, path, n - 1, key.data(), found, ipos);
-    const int target = found != JNOADR ? ipos + 1 : ipos;
-    if (target >= 1 && target < n) Move(ix, path, n, target);
-  }
-}
-
-// Gives the key fields of the new record `iarec` their first values; field
-// `given`, when its key goes in place, gets KEY.
-void GiveFirstKeys(std::span<const int> fields, int idtab, int iarec, int n, int given = 0,
-                   std::span<const int32_t> givenKey = {}) {
+// Gives the key fields of the new record `iarec` their first values.
+void GiveFirstKeys(std::span<const int> fields, int idtab, int iarec, int n) {
   for (int f : fields) {
-    if (f == given) {
-      const int64_t rp = qb::Locate(iarec);
-      Index ix;
-      if (!Open(f, JFORWD, ix, "QBIKYA") || !qb::InArea(rp)) continue;
-      std::copy(givenKey.begin(), givenKey.end(), &W(rp + ix.iofld));
-      continue;
-    }
     Index ix;
     if (!Open(f, JFORWD, ix, "QBIKYA")) continue;
     ix.idtab = idtab;
@@ -1422,10 +1376,8 @@ void GiveFirstKeys(std::span<const int> fields, int idtab, int iarec, int n, int
 
 // The copies take the new entry at their end, where the leaf has it
 // already, with the first key just given; a copy whose direction did not
-// take the entry is settled and dropped. The directions of field `given`
-// take it at the place of its key instead, after the entries equal to it,
-// and their leaves are written from there on when the copy is settled.
-void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n, int given = 0) {
+// take the entry is settled and dropped.
+void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n) {
   const int64_t rp = qb::Locate(iarec);
   for (const EntryPlan& plan : plans) {
     KeyCopy* c = plan.copy;
@@ -1436,10 +1388,6 @@ void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n, int given = 0)
       continue;
     }
     const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(&W(rp + plan.ix.iofld), plan.ix.nw, plan.ix.reverse);
-    if (plan.ix.idfld == given) {
-      Insert(*c, Bound(*c, k.data(), true), k.data(), iarec, true);
-      continue;
-    }
     Where end;
     if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1)};
     Insert(*c, end, k.data(), iarec, false);
@@ -1710,12 +1658,10 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC) {
   }
 }
 
-void QBIKYA(int IDTAB, int IAREC, int& STATUS) { QbEnterNewRecord(IDTAB, IAREC, 0, {}, STATUS); }
-
-bool QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> KEY, int& STATUS) {
+void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   STATUS = 0;
   KeyFieldList fields = NewRecordKeyFields(IDTAB);
-  if (fields.empty()) return false;
+  if (fields.empty()) return;
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
   EntryPlans plans;
@@ -1723,18 +1669,15 @@ bool QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> 
   if (STATUS != 0) {
     GiveBackBlocks(plans.items());
     QBPAGE(JPRT, IAREC);
-    return false;
+    return;
   }
   for (EntryPlan& plan : plans.items()) {
     if (!EnterAtEnd(plan, n, IAREC)) break;
   }
   for (const EntryPlan& plan : plans.items()) Rca(plan.ix.iktab, qb::kStNLEVL) = plan.newLevels;
-  const int given = KeyGoesInPlace(plans.items(), IDFLD, KEY, IAREC, n) ? IDFLD : 0;
-  GiveFirstKeys(fields.items(), IDTAB, IAREC, n, given, KEY);
-  AppendToCopies(plans.items(), IAREC, n, given);
-  if (given != 0) MoveToKeyPlace(plans.items(), KEY, n, given);
+  GiveFirstKeys(fields.items(), IDTAB, IAREC, n);
+  AppendToCopies(plans.items(), IAREC, n);
   QBPAGE(JPRDT, IAREC);
-  return given != 0;
 }
 
 }  // namespace korvel

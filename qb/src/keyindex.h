@@ -62,13 +62,6 @@ void QBIKYD(bool MOVE, int NKEYS, int IDTAB, int N, int IAREC);
 // when one cannot be had nothing is entered and STATUS is the failing
 // status.
 void QBIKYA(int IDTAB, int IAREC, int& STATUS);
-// QBIKYA, with key field IDFLD given its value KEY (the field's words) at
-// once where every direction of it is kept sorted and its copy is at hand:
-// the entry then goes straight to its place instead of the end, and the
-// field holds KEY. Elsewhere as QBIKYA (the field gets its first value and
-// the caller's store of the key moves the entry). The leaves written are
-// the same either way. True when the entry went to its place.
-bool QbEnterNewRecord(int IDTAB, int IAREC, int IDFLD, std::span<const int32_t> KEY, int& STATUS);
 
 // --- placement ---------------------------------------------------------------
 

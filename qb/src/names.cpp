@@ -121,10 +121,7 @@ bool Register(std::string_view name, const std::array<int32_t, 3>& triple, std::
     if (iarec != JNOADR) return true;
   }
   int status = 0;
-  // The key's store below finds its entry in place where it was made so:
-  // the access its move would have made to find the field again is
-  // counted here.
-  if (QbNewKeyedRecord(s.idTable, s.keyField, key, iarec, status)) QbCountAccesses(s.idTable, 1);
+  QBRECN(s.idTable, iarec, status);
   if (status != 0 || iarec == JNOADR) return false;
   qb::WriteFieldWords(s.idTable, iarec, s.keyField, key);
   qb::WriteFieldWords(s.idTable, iarec, s.tripleField, triple);

@@ -64,17 +64,14 @@ void Undo(int idtab, int iarec) {
   if (qb::InArea(p)) QBIDLB(p, iarec);
 }
 
-// Common end of a creation: initial address fields and key entries (key
-// field `idfld`, when given, with its value KEY).
-// True when key field `idfld` got KEY with its entry in place.
-bool Finish(int idtab, int& iarec, int& status, int idfld = 0, std::span<const int32_t> key = {}) {
+// Common end of a creation: initial address fields and key entries.
+void Finish(int idtab, int& iarec, int& status) {
   if (Tab(idtab, qb::kTbINIST) == JINIT) QBIRCI(idtab, iarec);
-  if (Tab(idtab, qb::kTbNOKEY) <= 0) return false;
-  const bool placed = QbEnterNewRecord(idtab, iarec, idfld, key, status);
-  if (status == 0) return placed;
+  if (Tab(idtab, qb::kTbNOKEY) <= 0) return;
+  QBIKYA(idtab, iarec, status);
+  if (status == 0) return;
   Undo(idtab, iarec);
   iarec = JNOADR;
-  return false;
 }
 
 void ZeroData(int idtab, int iarec) {
@@ -257,34 +254,19 @@ void QBIRCI(int IDTAB, int IAREC) {
 }
 
 void QBRECN(int IDTAB, int& IAREC, int& STATUS) {
-  QbNewKeyedRecord(IDTAB, 0, std::span<const int32_t>{}, IAREC, STATUS);
-}
-
-bool QbNewKeyedRecord(int IDTAB, int IDFLD, std::span<const int32_t> KEY, int& IAREC, int& STATUS) {
   IAREC = JNOADR;
   STATUS = 0;
-  if (!CheckTableForCreate(IDTAB, false)) return false;
+  if (!CheckTableForCreate(IDTAB, false)) return;
   const int32_t l = Tab(IDTAB, qb::kTbILTAB);
   int lw = (std::abs(l) - 1) / 4 + 2;
   int64_t loc = 0;
   int iarec = JNOADR;
   QBIDAL(IDTAB, lw, loc, iarec, STATUS);
-  if (STATUS != 0 || iarec == JNOADR) return false;
+  if (STATUS != 0 || iarec == JNOADR) return;
   QBIRCA(IDTAB, iarec, loc, lw);
   ZeroData(IDTAB, iarec);
-  const bool placed = Finish(IDTAB, iarec, STATUS, IDFLD, KEY);
+  Finish(IDTAB, iarec, STATUS);
   IAREC = iarec;
-  return placed;
-}
-
-bool QbNewKeyedRecord(int IDTAB, int IDFLD, std::string_view KEY, int& IAREC, int& STATUS) {
-  // The usual text key of up to 72 characters without an allocation.
-  std::array<int32_t, 18> few{};
-  const size_t nw = (KEY.size() + 3) / 4;
-  std::vector<int32_t> many(nw > few.size() ? nw : 0);
-  const std::span<int32_t> words = nw > few.size() ? std::span<int32_t>(many) : std::span<int32_t>(few.data(), nw);
-  qb::PackText(words, KEY);
-  return QbNewKeyedRecord(IDTAB, IDFLD, words, IAREC, STATUS);
 }
 
 void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<const int32_t> AIDFLD, int& IAREC,

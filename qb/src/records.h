@@ -15,7 +15,6 @@
 #include <cstdint>
 #include <functional>
 #include <span>
-#include <string_view>
 
 namespace korvel {
 
@@ -32,18 +31,6 @@ inline constexpr int kVarOffset = 2;  // from the descriptor to the data
 // New record in a fixed-length table. STATUS 0, or the status of the space
 // allocation (-9 when the directory is full) with IAREC -1.
 void QBRECN(int IDTAB, int& IAREC, int& STATUS);
-// QBRECN for a record whose key field IDFLD is to hold KEY (its words as
-// stored): where it can, the entry is made at the key's place and the
-// field holds KEY already, so that the caller's store of the same key
-// finds nothing to move. The caller still stores the key (the record's
-// access counts and every other case go that way). True when the entry was
-// made in place: a caller that stores the key with WriteFieldWords, which
-// asks for the field's place again after moving an entry, then counts that
-// access itself (QbCountAccesses), so that the count stays what it was.
-bool QbNewKeyedRecord(int IDTAB, int IDFLD, std::span<const int32_t> KEY, int& IAREC, int& STATUS);
-// The same with the key as the text a text key field is given (its
-// characters packed as the field stores them, a word every four).
-bool QbNewKeyedRecord(int IDTAB, int IDFLD, std::string_view KEY, int& IAREC, int& STATUS);
 // New record in a variable-length table; field AIDFLD[i] gets ASZFLD[i]
 // elements (characters for a text). NVFLD must equal the table's number of
 // variable fields.

@@ -186,10 +186,7 @@ bool IsReset(std::string_view word) { return PaddedTrim(word) == "RESET"; }
 // Creates a value record with its key, NFL and RES; the record or JNOADR.
 int NewValue(const Ids& ids, const std::string& key, std::string_view resword, int& IERR) {
   int iarec = JNOADR;
-  {
-    const Chars<kValueKey> text(key);
-    QbNewKeyedRecord(ids.idtab, ids.key, std::string_view(text.data(), kValueKey), iarec, IERR);
-  }
+  QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return JNOADR;
   Made(ids, key, iarec);
   Chars<kValueKey> k(key);
@@ -546,10 +543,7 @@ void HBDFIC(std::string_view KEY, int32_t IVAL, std::string_view RESWORD, int& I
   const std::string key = Normal(KEY, kValueKey);
   if (Find(ids, key) != JNOADR) return;
   int iarec = JNOADR;
-  {
-    const Chars<kValueKey> text(key);
-    QbNewKeyedRecord(ids.idtab, ids.key, std::string_view(text.data(), kValueKey), iarec, IERR);
-  }
+  QBRECN(ids.idtab, iarec, IERR);
   if (IERR != 0) return;
   Made(ids, key, iarec);
   Chars<kValueKey> k(key);

@@ -10,7 +10,6 @@
 #include <map>
 #include <random>
 #include <set>
-#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,7 +18,6 @@
 #include "qb/src/checks.h"
 #include "qb/src/keycache.h"
 #include "qb/src/keyindex.h"
-#include "qb/src/records.h"
 #include "tests/qb/records_fixture.h"
 #include "tests/support/qb_reset.h"
 
@@ -104,24 +102,17 @@ class KeyCopies : public RecordsTest {
   // `count` random creations (half), key changes (three in ten) and
   // deletions; every fifth step also looks a key up, and the positions and
   // records the lookups give are added to `seen`.
-  // With `keyed` each record is made with its name key given.
-  void RandomOps(Model& m, std::mt19937& rng, int count, std::vector<int>* seen = nullptr, bool keyed = false) {
+  void RandomOps(Model& m, std::mt19937& rng, int count, std::vector<int>* seen = nullptr) {
     for (int op = 0; op < count && !HasFatalFailure(); ++op) {
       const unsigned what = rng() % 10;
       if (m.addrs.empty() || what < 5) {
         int r = JNOADR;
         int st = 0;
+        QBRECN(ids_.tab, r, st);
+        ASSERT_EQ(st, 0);
         std::string name;
         int32_t num = 0;
         NewKeys(rng, name, num);
-        if (keyed) {
-          // The key's store below asks for the field once where a moved
-          // entry asks twice: the access is counted as the move would.
-          if (QbNewKeyedRecord(ids_.tab, ids_.nam, name, r, st)) QbCountAccesses(ids_.tab, 1);
-        } else {
-          QBRECN(ids_.tab, r, st);
-        }
-        ASSERT_EQ(st, 0);
         SetText(ids_.tab, r, ids_.nam, name);
         SetInt(ids_.tab, r, ids_.num, num);
         SetInt(ids_.tab, r, ids_.val, r / 8);
@@ -272,55 +263,6 @@ TEST_F(KeyCopies, GiveTheLeavesTheEntryMovesWouldGive) {
   EXPECT_EQ(runs[0].seen, runs[1].seen);
   EXPECT_EQ(runs[0].names, runs[1].names);
   EXPECT_EQ(runs[0].nums, runs[1].nums);
-}
-
-// Records made with their key given take their entries at once where a
-// copy is at hand, and at the end (moved when the key is stored) where
-// not: either way the saved file is the file of records made and then
-// keyed, byte for byte, and the index holds the model's keys.
-TEST_F(KeyCopies, RecordsMadeWithTheirKeyGiveTheFileOfRecordsKeyedAfter) {
-  // The file's words, with every time stamp (DD-MON-YY HH:MM:SS, packed
-  // in five words) blanked: the two files are written some time apart.
-  const auto words = [](const std::string& file) {
-    std::FILE* f = std::fopen(file.c_str(), "rb");
-    std::vector<int32_t> out;
-    if (f == nullptr) return out;
-    int32_t buf[1024];
-    for (size_t n; (n = std::fread(buf, sizeof buf[0], 1024, f)) > 0;) out.insert(out.end(), buf, buf + n);
-    std::fclose(f);
-    for (size_t i = 0; i + 5 <= out.size(); ++i) {
-      const std::string t = qb::UnpackString(std::span<const int32_t>(out.data() + i, 5), 18);
-      if (t[2] == '-' && t[6] == '-' && t[9] == ' ' && t[12] == ':' && t[15] == ':') {
-        std::fill_n(out.begin() + static_cast<std::ptrdiff_t>(i), 5, 0);
-        i += 4;
-      }
-    }
-    return out;
-  };
-  for (const int copyFrom : {64, kLeavesOnly}) {
-    SCOPED_TRACE(copyFrom);
-    std::vector<std::vector<int32_t>> files;
-    std::vector<std::vector<int>> seen(2);
-    for (const bool keyed : {false, true}) {
-      const std::string file = Path(std::string(keyed ? "keyed" : "after") + std::to_string(copyFrom) + ".MOD");
-      NewRun(file, JNEW, JNEWRW, copyFrom);
-      Model m;
-      std::mt19937 rng(515);
-      RandomOps(m, rng, 5000, &seen[keyed], keyed);
-      ASSERT_FALSE(HasFatalFailure());
-      Check(m, keyed ? "made with the key" : "keyed after");
-      ASSERT_FALSE(HasFatalFailure());
-      int ierr = 0;
-      Save(2, ierr);
-      ASSERT_EQ(ierr, 0);
-      QBDBFS(kUnit, 1, ierr);
-      ASSERT_EQ(ierr, 0);
-      files.push_back(words(file));
-      ASSERT_FALSE(files.back().empty());
-    }
-    EXPECT_EQ(seen[0], seen[1]);
-    EXPECT_TRUE(files[0] == files[1]);
-  }
 }
 
 // Key changes asked to keep keys unique: a key some record holds already
