@@ -3,6 +3,7 @@
 
 #include "foundation/state/module_state.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <map>
@@ -181,6 +182,24 @@ struct SlotKind {
   int64_t stride;       // words of a slot
 };
 
+// How far the used field slots of the current directory reach: every slot
+// after `tail` is free. Worked out by a name search that went over every
+// slot, and kept while QBFLD is the only definition made since (each
+// definition advances the area's count by one; QBFLD itself then moves the
+// tail to the slot it took): a new field's search then stops at the tail
+// instead of passing over every free slot after it.
+struct FieldSlotTail {
+  uint64_t epoch = 0;
+  uint64_t definitions = 0;
+  const int32_t* words = nullptr;
+  int slot = 0;
+  int max = 0;
+  int tail = 0;
+  bool known = false;
+};
+
+FieldSlotTail& FieldTail() { return ModuleState<FieldSlotTail, Lifetime::Program, ResetLayer::Database>::Get(); }
+
 // Chooses the slot that QBTAB or QBFLD defines. With a number (a parameter
 // directory, or ID given) the number must lie in 1..MAX; a used slot with
 // another name is reported and defined anew. Without one, the slot that
@@ -188,7 +207,7 @@ struct SlotKind {
 // defined afresh. False after a range report: the caller stops.
 template <typename Kind>
 bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool rangeReported, std::string_view NAME,
-              int& id, bool& anew) {
+              int& id, bool& anew, FieldSlotTail* tail = nullptr) {
   if (byNumber || id != 0) {
     if (id < 1 || id > max) {
       if (!rangeReported) DescError(R, kind.rangeError, {id, max});
@@ -209,20 +228,47 @@ bool PickSlot(std::string_view R, const Kind& kind, bool byNumber, int max, bool
   const std::span<const int32_t> all =
       max >= 1 ? qb::Words(kind.nameIndex(1) - kind.nameWord, kind.stride * max) : std::span<const int32_t>{};
   if (!all.empty()) {
+    // The search ends at the tail of the used slots where it is known (the
+    // same definitions but this one, in the same area and directory).
+    const bool known = tail != nullptr && tail->known && tail->epoch == qb::gArea.epoch &&
+                       tail->definitions + 1 == qb::gArea.definitions && tail->words == qb::gArea.words &&
+                       tail->slot == qb::CurrentSlot() && tail->max == max;
+    const int last = known ? std::min(tail->tail, max) : max;
+    int lastUsed = 0;
     // A slot whose first name word differs from the key's within the name
     // is passed over at once; the rest are compared in full.
     const int32_t* slot = all.data();
     const uint32_t first = key.words[0], mask = key.exact[0];
     const int64_t code = kind.codeWord, name = kind.nameWord, stride = kind.stride;
-    for (int i = 1; i <= max; ++i, slot += stride) {
+    for (int i = 1; i <= last; ++i, slot += stride) {
       if (slot[code] == 0) {
         if (firstFree == 0) firstFree = i;
-      } else if (((static_cast<uint32_t>(slot[name]) ^ first) & mask) == 0 && SameNameWords(slot + name, key)) {
-        found = i;
-        break;
+      } else {
+        lastUsed = i;
+        if (((static_cast<uint32_t>(slot[name]) ^ first) & mask) == 0 && SameNameWords(slot + name, key)) {
+          found = i;
+          break;
+        }
+      }
+    }
+    if (found == 0 && firstFree == 0 && last < max) firstFree = last + 1;
+    if (tail != nullptr) {
+      // The slot chosen may be taken now: the tail reaches it.
+      const int chosen = found != 0 ? found : firstFree;
+      if (known || found == 0) {
+        *tail = FieldSlotTail{qb::gArea.epoch,
+                              qb::gArea.definitions,
+                              qb::gArea.words,
+                              qb::CurrentSlot(),
+                              max,
+                              std::max(known ? tail->tail : lastUsed, chosen),
+                              true};
+      } else {
+        tail->known = false;
       }
     }
   } else {
+    if (tail != nullptr) tail->known = false;
     for (int i = 1; i <= max && found == 0; ++i) {
       if (kind.code(i) == 0) {
         if (firstFree == 0) firstFree = i;
@@ -301,6 +347,10 @@ void PlaceField(int f, int ct, int kind, int lafld, int lsfld) {
 
 void QBTAB(int& IDTAB, std::string_view NAME, int INIST, std::string_view TEXT) {
   ++qb::gArea.definitions;
+  // A table's definition leaves the field slots as they are: the tail of
+  // the used ones stays known.
+  if (FieldSlotTail& tail = FieldTail(); tail.known && tail.definitions + 1 == qb::gArea.definitions)
+    tail.definitions = qb::gArea.definitions;
   constexpr std::string_view R = "QBTAB ";
   if (!HaveCurrentDirectory(R)) return;
   const int d = qb::CurrentSlot();
@@ -467,7 +517,7 @@ void QBFLD(int& IDFLD, std::string_view NAME, int KDFLD, int& IKTAB, int LBLCK, 
                         qb::kFdKDFLD - 1,
                         qb::kFdNMFLD - 1,
                         qb::kFieldWords};
-  if (!PickSlot(R, fields, param, mxfld, rangeReported, NAME, IDFLD, anew)) return;
+  if (!PickSlot(R, fields, param, mxfld, rangeReported, NAME, IDFLD, anew, &FieldTail())) return;
   const int f = IDFLD;
   if (Tab(ct, qb::kTbIFFLD) == 0) Tab(ct, qb::kTbIFFLD) = f;
   if (!anew) {

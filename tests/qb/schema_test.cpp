@@ -3,10 +3,12 @@
 // the argument checks.
 #include "qb_fixture.h"
 
+#include <set>
 #include <string_view>
 #include <vector>
 
 #include "foundation/text/packing.h"
+#include "qb/src/pagearea.h"
 
 namespace korvel::qbtest {
 namespace {
@@ -317,6 +319,44 @@ TEST_F(Schema, NewFieldInAnExistingTableJoinsItsChain) {
   EXPECT_EQ(chain, (std::vector<int>{added, a}));
   EXPECT_EQ(Fld(b, qb::kFdINFLD), 0);  // the other table's chain is untouched
   EXPECT_EQ(Fld(b, qb::kFdIPFLD), 0);
+}
+
+// A field is looked for by name over every used slot, wherever the slots
+// before it were taken: after fields of several tables, after a field put
+// in a slot of its own number past the others, and in a second directory
+// and back again. The same name gives the same slot; a new one the first
+// free slot.
+TEST_F(Schema, FieldsAreFoundByNameInEveryUsedSlot) {
+  int one = 0, two = 0;
+  QBTAB(one, "ONE", JINIT, "");
+  const int a = Field("ONE.A", JIVAR);
+  const int b = Field("ONE.B", JIKEY);
+  QBTAB(two, "TWO", JINIT, "");
+  const int c = Field("TWO.C", JIVAR);
+  const int far = Field("TWO.FAR", JIVAR, JNONE, JNONE, 12);
+  ASSERT_EQ(far, 12);
+  const int d = Field("TWO.D", JIVAR);
+  EXPECT_EQ(Field("TWO.FAR", JIVAR), far);
+  EXPECT_EQ(Field("TWO.C", JIVAR), c);
+  QBTAB(one, "ONE", JINIT, "");
+  EXPECT_EQ(Field("ONE.A", JIVAR), a);
+  EXPECT_EQ(Field("ONE.B", JIKEY), b);
+  // A second directory has slots of its own; the first's are found again
+  // after it.
+  OpenDirectory(11, JNEWRW, 2);
+  int other = 0;
+  QBTAB(other, "OTH", JINIT, "");
+  EXPECT_EQ(Field("OTH.X", JIVAR), 1);
+  QBISCD(1);
+  QBTAB(two, "TWO", JINIT, "");
+  EXPECT_EQ(Field("TWO.FAR", JIVAR), far);
+  const int e = Field("TWO.E", JIVAR);
+  EXPECT_GT(e, d);
+  EXPECT_LT(e, far);
+  EXPECT_EQ(Field("TWO.E", JIVAR), e);
+  EXPECT_EQ(Errors(), 0);
+  std::set<int> slots{a, b, c, far, d, e};
+  EXPECT_EQ(slots.size(), 6u);
 }
 
 }  // namespace
