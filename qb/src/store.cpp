@@ -129,7 +129,6 @@ std::vector<KnownKey>* Known(const Ids& ids) {
   return nullptr;
 }
 
-// A value record made for `key`.
 // The place of `key` in the records made, kept in key order.
 std::vector<KnownKey>::iterator Place(std::vector<KnownKey>& known, const std::string& key) {
   std::array<char, kValueKey> k{};
