@@ -1,6 +1,7 @@
 // Program entry and registration of every module by name.
 #include "session/program.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -40,6 +41,12 @@
 #include "ui/startup.h"
 
 namespace korvel {
+
+// The built-in menu text's tokens, made from it at build time
+// (korvel_menu_tokens.cpp).
+extern const unsigned char kKorvelMenuTokens[];
+extern const std::size_t kKorvelMenuTokensSize;
+
 namespace {
 
 struct VersionEntry {
@@ -140,6 +147,7 @@ int KorvelMain(const char* commandLine, bool secondInstance) {
   ClParse(nullptr, argc, argv.data());
   if (const int refused = KvCheckCommandLine(line, stdout, stderr); refused >= 0) return refused;
   WxSetBuiltinMenuText(kKorvelMenuText);
+  WxSetBuiltinMenuTokens(kKorvelMenuTokens, kKorvelMenuTokensSize);
   WxInit(argc, argv.data());
   WxStart();
   std::fputs("Illegal exit from Wendix main program.\n", stdout);

@@ -10,6 +10,7 @@
 // shown in a box titled "Error in menu file" and the program exits with 1.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -20,6 +21,10 @@ namespace korvel {
 // The built-in description: lines without line feeds, ended by a null
 // entry. The session installs its own text; by default there is none.
 void WxSetBuiltinMenuText(const char* const* lines);
+// The built-in text's tokens made when the program was built
+// (menu::MakeBuiltinTokens of the same lines), read in place of the text;
+// null or empty reads the text.
+void WxSetBuiltinMenuTokens(const unsigned char* records, std::size_t size);
 // Character-cell measures for the layout variables: cell width and height
 // and control margin in pixels, and the line factor.
 void WxSetLayoutMeasures(double cellWidth, double cellHeight, double lineFactor, double margin);

@@ -68,6 +68,7 @@ struct BuilderState {
   std::vector<WxMenuItem*> madeButtons;
   std::string pendingError;
   const char* const* builtin = nullptr;
+  const unsigned char* builtinTokens = nullptr;
   double measures[4] = {8.0, 16.0, 0.6, 4.0};
 };
 
@@ -991,9 +992,11 @@ WxMenuItem* Parse(WxMenuItem* mainWindow, const std::optional<std::string>& path
   BuilderState& b = B();
   const double* m = b.measures;
   const char* const* builtin = b.builtin;
+  const unsigned char* tokens = b.builtinTokens;
   double measures[4] = {m[0], m[1], m[2], m[3]};
   b = BuilderState{};
   b.builtin = builtin;
+  b.builtinTokens = tokens;
   std::copy(std::begin(measures), std::end(measures), b.measures);
   b.mainWindow = mainWindow;
   b.root = mainWindow->parent;
@@ -1002,6 +1005,7 @@ WxMenuItem* Parse(WxMenuItem* mainWindow, const std::optional<std::string>& path
   Scan().builtin = builtin;
   menu::InitLayoutVariables(measures[0], measures[1], measures[2], measures[3]);
   if (path) menu::OpenMenuFile(*path);
+  if (!Scan().fromFile) Scan().tokens = tokens;
   Parser parser;
   parser.Run();
   RemoveLeftPlaceholders();
@@ -1013,7 +1017,14 @@ WxMenuItem* Parse(WxMenuItem* mainWindow, const std::optional<std::string>& path
 
 }  // namespace
 
-void WxSetBuiltinMenuText(const char* const* lines) { B().builtin = lines; }
+void WxSetBuiltinMenuText(const char* const* lines) {
+  B().builtin = lines;
+  B().builtinTokens = nullptr;
+}
+
+void WxSetBuiltinMenuTokens(const unsigned char* records, std::size_t size) {
+  B().builtinTokens = size != 0 ? records : nullptr;
+}
 
 void WxSetLayoutMeasures(double cellWidth, double cellHeight, double lineFactor, double margin) {
   double* m = B().measures;

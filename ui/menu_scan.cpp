@@ -133,11 +133,20 @@ void CountLine() {
   if (!s.includes.empty()) ++s.includes.back().lines;
 }
 
+// A character the scanner passes over is printed (kept while tokens are made).
+void PassOver(int c) {
+  if (state.passedOver != nullptr) *state.passedOver += static_cast<char>(c);
+  else std::fputc(c, stdout);
+}
+
 void CheckLength(const std::string& text) {
-  if (text.size() >= kTokenLimit) WxMenuError("Token too long (more than 199 characters)");
+  if (text.size() < kTokenLimit) return;
+  if (state.faultsThrown) throw ScanFault{};
+  WxMenuError("Token too long (more than 199 characters)");
 }
 
 [[noreturn]] void EmptyString() {
+  if (state.faultsThrown) throw ScanFault{};
   std::fprintf(stderr, "SCAN:Character constant cannot be empty.Line %d\n", state.menuLine);
   std::fflush(stderr);
   PRGEXI(1);
@@ -455,7 +464,7 @@ Token RangeToken() {
     if (IsDigit(c) || c == '.') {
       Token t = NumberToken(c);
       if (t.kind != Tok::kEnd) return t;
-      std::fputc(Get(), stdout);
+      PassOver(Get());
       continue;
     }
     switch (c) {
@@ -467,9 +476,9 @@ Token RangeToken() {
       case '*': state.range = false; return Punct(Tok::kStar);
       case '\n':
         CountLine();
-        std::fputc(c, stdout);
+        PassOver(c);
         break;
-      default: std::fputc(c, stdout); break;
+      default: PassOver(c); break;
     }
   }
 }
@@ -596,14 +605,14 @@ Token CharToken() {
     if (c == '"') return StringToken();
     if (c == '#') {
       if (IncludeDirective()) return Punct(Tok::kInclude);
-      std::fputc('#', stdout);
+      PassOver('#');
       continue;
     }
     if (IsLetter(c)) return WordToken(c);
     if (IsDigit(c) || c == '.') {
       Token t = NumberToken(c);
       if (t.kind != Tok::kEnd) return t;
-      std::fputc(Get(), stdout);
+      PassOver(Get());
       continue;
     }
     switch (c) {
@@ -619,15 +628,102 @@ Token CharToken() {
       case '[': state.range = true; return Punct(Tok::kLBracket);
       case '<': state.range = true; return Punct(Tok::kLess);
       case '*': state.range = true; return Punct(Tok::kStar);
-      default: std::fputc(c, stdout); break;
+      default: PassOver(c); break;
     }
   }
+}
+
+// ---- The made tokens ----
+
+uint64_t ReadCount(const unsigned char*& p) {
+  uint64_t value = 0;
+  for (int shift = 0;; shift += 7) {
+    const unsigned char b = *p++;
+    value |= static_cast<uint64_t>(b & 0x7F) << shift;
+    if ((b & 0x80) == 0) return value;
+  }
+}
+
+// The record that the end of the tokens leaves next: the end again, with no
+// lines counted.
+constexpr unsigned char kEndAgain[] = {static_cast<unsigned char>(Tok::kEnd)};
+
+// The scanner's state from a resume record; the text is read from there.
+void Resume(ScanState& s, const unsigned char* p) {
+  s.tokens = nullptr;
+  s.builtinLine = static_cast<int>(ReadCount(p));
+  const uint64_t place = ReadCount(p);
+  s.cursor = nullptr;
+  s.lineEnd = nullptr;
+  if (place != 0) {
+    const char* line = s.builtin[s.builtinLine];
+    s.cursor = line + (place - 1);
+    s.lineEnd = line + std::strlen(line);
+  }
+  s.newlineGiven = *p++ != 0;
+  s.range = *p++ != 0;
+  s.menuLine = static_cast<int>(ReadCount(p));
+  s.pushback.resize(ReadCount(p));
+  for (int& c : s.pushback) c = static_cast<int>(ReadCount(p)) - 1;
+}
+
+// The next made token into T, as the scanner read it; false when a resume
+// record says the text is read from here on.
+bool ReplayToken(ScanState& s, Token& t) {
+  const unsigned char* p = s.tokens;
+  unsigned char head = *p++;
+  while ((head & 0x1F) == kPassedOverRecord) {
+    const auto n = static_cast<std::size_t>(ReadCount(p));
+    std::fwrite(p, 1, n, stdout);
+    p += n;
+    head = *p++;
+  }
+  const unsigned kind = head & 0x1F;
+  if (kind == kResumeRecord) {
+    Resume(s, p);
+    return false;
+  }
+  unsigned lines = head >> kRecordKindBits;
+  if (lines == 7) lines = static_cast<unsigned>(ReadCount(p));
+  s.menuLine += static_cast<int>(lines);
+  t.kind = static_cast<Tok>(kind);
+  t.text.clear();
+  t.keyword = -1;
+  t.integer = 0;
+  t.real = 0.0;
+  t.variable = -1;
+  switch (t.kind) {
+    case Tok::kKeyword: {
+      const unsigned char k = *p++;
+      t.keyword = k;
+      t.text.append(kKeywords[k], kKeywordLengths[k]);
+      break;
+    }
+    case Tok::kString:
+    case Tok::kName: {
+      const auto n = static_cast<std::size_t>(ReadCount(p));
+      t.text.append(reinterpret_cast<const char*>(p), n);
+      p += n;
+      if (t.kind == Tok::kName) ClassifyOtherWord(t);
+      break;
+    }
+    case Tok::kInteger: t.integer = static_cast<long long>(ReadCount(p)); break;
+    case Tok::kReal:
+      std::memcpy(&t.real, p, sizeof t.real);
+      p += sizeof t.real;
+      break;
+    case Tok::kEnd: p = kEndAgain; break;
+    default: break;
+  }
+  s.tokens = p;
+  return true;
 }
 
 }  // namespace
 
 void NextToken(Token& t) {
   ScanState& s = state;
+  if (s.tokens != nullptr && ReplayToken(s, t)) return;
   if (!s.range) {
     while (s.pushback.empty() && s.includes.empty() && s.cursor != nullptr) {
       // Within a built-in line (its characters end with a null): blanks,

@@ -75,7 +75,30 @@ struct ScanState {
   bool range = false;
   std::optional<std::string> caseNote;
   std::vector<Variable> variables;
+  // The built-in text's tokens as the scanner read them when the program was
+  // built (MakeBuiltinTokens), read in place of the text while they last:
+  // the next record, null when the text itself is read.
+  const unsigned char* tokens = nullptr;
+  // Set while the tokens are made: the characters the scanner passes over
+  // are kept here instead of being printed, and a fault of the text is
+  // thrown as a ScanFault instead of being reported.
+  std::string* passedOver = nullptr;
+  bool faultsThrown = false;
 };
+
+// A fault of the text met while its tokens are made.
+struct ScanFault {};
+
+// The records of the made tokens: a head byte holds the record's kind in its
+// low five bits (a Tok value, or one of the two below) and, for a token, the
+// lines the scanner counted while reading it in the upper three (7: a count
+// follows). A keyword is followed by its index, a string or other word by its
+// length and characters, a whole number by its value, a real number by its
+// eight bytes; counts and lengths are written seven bits a byte, lowest
+// first, the upper bit set on every byte but the last.
+inline constexpr unsigned char kPassedOverRecord = 30;  // characters printed: length and characters
+inline constexpr unsigned char kResumeRecord = 31;      // the scanner's state: the text is read from there
+inline constexpr unsigned kRecordKindBits = 5;
 
 // The keywords of the description, sorted by byte value.
 inline constexpr const char* kKeywords[] = {
@@ -116,5 +139,10 @@ void ResetScan();
 int FindVariable(const std::string& name);
 int NewVariable(const std::string& name, double value);
 void InitLayoutVariables(double W, double H, double F, double M);
+// The tokens of a built-in text as records (see above): every token the
+// scanner reads from it, up to its end, or up to a token that it cannot take
+// over (an include, or a fault of the text), where a resume record gives the
+// scanner's state before that token, so that the text is read from there.
+std::vector<unsigned char> MakeBuiltinTokens(const char* const* lines);
 
 }  // namespace korvel::menu

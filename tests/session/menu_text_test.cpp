@@ -3,7 +3,9 @@
 // and flags show, and what the real program offers in line mode.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <map>
 #include <set>
 #include <sstream>
@@ -21,6 +23,10 @@
 #include "ui/states.h"
 
 namespace korvel {
+
+extern const unsigned char kKorvelMenuTokens[];
+extern const std::size_t kKorvelMenuTokensSize;
+
 namespace {
 
 enum Kind { kAcc, kUpd, kFil, kPck };
@@ -245,6 +251,56 @@ TEST_F(MenuTree, IsTheTreeOfItsRecord) {
   };
   walk(walk, root_, 0);
   testing::ExpectGolden(WxMenuTreeDump(root_) + "\n" + classes, testing::DataPath("korvel_menu_tree.txt"));
+}
+
+// The tree of a built-in text, from the text alone or from its tokens made
+// ahead, each made in a fresh interface state.
+std::string TreeDumpOf(const char* const* lines, const unsigned char* tokens, std::size_t size) {
+  testing::ResetAll();
+  WxMenuItem* root = WxRootNew();
+  WxMenuItem* main = WxMainWindowNew(root);
+  WxSetBuiltinMenuText(lines);
+  WxSetBuiltinMenuTokens(tokens, size);
+  const WxMenuItem* bar = WxMenuParse(main);
+  std::string dump = bar != nullptr ? WxMenuTreeDump(root) : std::string();
+  WxSetBuiltinMenuText(nullptr);
+  WxMenuItemFree(root);
+  testing::ResetAll();
+  return dump;
+}
+
+// The program reads the tokens of its text made when it was built: they are
+// the tokens the text makes now, all of them (none left to be read from the
+// text), and they give the text's own tree. The response-statistics
+// description's tokens give its tree too.
+TEST(MenuTextTokens, TokensMadeAheadGiveTheTreeOfTheText) {
+  const std::vector<unsigned char> made = menu::MakeBuiltinTokens(kKorvelMenuText);
+  ASSERT_EQ(kKorvelMenuTokensSize, made.size()) << "the program's tokens are not those of its text";
+  EXPECT_TRUE(std::equal(made.begin(), made.end(), kKorvelMenuTokens))
+      << "the program's tokens are not those of its text";
+  menu::ResetScan();
+  menu::Scan().builtin = kKorvelMenuText;
+  menu::Scan().tokens = kKorvelMenuTokens;
+  int tokens = 0;
+  for (menu::Token t = menu::NextToken(); t.kind != menu::Tok::kEnd; t = menu::NextToken()) ++tokens;
+  EXPECT_NE(menu::Scan().tokens, nullptr) << "the text is read from token " << tokens << " on";
+  menu::ResetScan();
+
+  const std::string fromText = TreeDumpOf(kKorvelMenuText, nullptr, 0);
+  ASSERT_FALSE(fromText.empty());
+  EXPECT_TRUE(fromText == TreeDumpOf(kKorvelMenuText, kKorvelMenuTokens, kKorvelMenuTokensSize));
+
+  std::istringstream in(testing::ReadFile(std::string(KORVEL_TEST_DATA) + "/../../../session/respstat.mnu"));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 100u);
+  std::vector<const char*> builtin;
+  for (const std::string& l : lines) builtin.push_back(l.c_str());
+  builtin.push_back(nullptr);
+  const std::vector<unsigned char> respstat = menu::MakeBuiltinTokens(builtin.data());
+  const std::string respstatFromText = TreeDumpOf(builtin.data(), nullptr, 0);
+  ASSERT_FALSE(respstatFromText.empty());
+  EXPECT_TRUE(respstatFromText == TreeDumpOf(builtin.data(), respstat.data(), respstat.size()));
 }
 
 TEST_F(MenuTree, FlagsEnableTheFileEntriesAndTheAssignMenuInTurn) {

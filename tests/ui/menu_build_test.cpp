@@ -90,7 +90,9 @@ TEST_F(MenuBuildTest, BuiltinLinesScanAsTheSameTextInAFile) {
     menu::ResetScan();
     menu::InitLayoutVariables(8.0, 16.0, 0.6, 4.0);
     menu::Scan().builtin = builtin.data();
+    ::testing::internal::CaptureStdout();
     const std::string fromLines = ScanAll();
+    const std::string printedFromLines = ::testing::internal::GetCapturedStdout();
     menu::ResetScan();
     menu::InitLayoutVariables(8.0, 16.0, 0.6, 4.0);
     WriteFile(BuildPath("scan.mnu"), file);
@@ -98,6 +100,17 @@ TEST_F(MenuBuildTest, BuiltinLinesScanAsTheSameTextInAFile) {
     const std::string fromFile = ScanAll();
     menu::ResetScan();
     EXPECT_EQ(fromLines, fromFile) << lines.front();
+    // The tokens made ahead from the lines read back as the lines scan,
+    // the characters passed over printed at the same places.
+    const std::vector<unsigned char> made = menu::MakeBuiltinTokens(builtin.data());
+    menu::InitLayoutVariables(8.0, 16.0, 0.6, 4.0);
+    menu::Scan().builtin = builtin.data();
+    menu::Scan().tokens = made.data();
+    ::testing::internal::CaptureStdout();
+    const std::string fromTokens = ScanAll();
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), printedFromLines) << lines.front();
+    menu::ResetScan();
+    EXPECT_EQ(fromTokens, fromLines) << lines.front();
     EXPECT_NE(fromLines.find("line " + std::to_string(lines.size())), std::string::npos) << lines.front();
   }
 }
@@ -158,6 +171,67 @@ TEST_F(MenuBuildTest, FixtureAsBuiltinLinesGivesTheFileTree) {
   WxSetBuiltinMenuText(nullptr);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(WxMenuTreeDump(root_), ReadFile(DataPath("fixture_tree.txt")));
+}
+
+// Lines as a test writes them for a built-in text, ended by a null.
+struct BuiltinLines {
+  explicit BuiltinLines(std::vector<std::string> text) : lines(std::move(text)) {
+    for (const std::string& l : lines) pointers.push_back(l.c_str());
+    pointers.push_back(nullptr);
+  }
+  std::vector<std::string> lines;
+  std::vector<const char*> pointers;
+};
+
+// The fixture's tokens made ahead give its tree too: they stop at its
+// include, after which the text is read (and the included file with it).
+TEST_F(MenuBuildTest, FixtureTokensMadeAheadGiveTheFileTree) {
+  std::istringstream in(ReadFile(DataPath("fixture.mnu")));
+  std::vector<std::string> lines;
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  const BuiltinLines text(lines);
+  const std::vector<unsigned char> made = menu::MakeBuiltinTokens(text.pointers.data());
+  WxSetBuiltinMenuText(text.pointers.data());
+  WxSetBuiltinMenuTokens(made.data(), made.size());
+  WxMenuItem* bar = WxMenuParse(main_);
+  WxSetBuiltinMenuText(nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(WxMenuTreeDump(root_), ReadFile(DataPath("fixture_tree.txt")));
+}
+
+// A fault of a built-in text is reported at start with its line whether the
+// text or its tokens made ahead are read: the faults of the scanner (where
+// the tokens stop and the text is read from the token before), of the parser
+// and of the builder.
+TEST_F(MenuBuildTest, BuiltinTextFaultsAreReportedTheSameFromItsTokens) {
+  const std::string longWord(205, 'w');
+  struct Case {
+    std::vector<std::string> lines;
+    std::string pattern;
+  };
+  const std::vector<Case> cases{
+      {{"App:", "MenuBar", "{", "  MenuButton \"A\"", "  }", "}"}, "syntax error\\s*Error near line 6 in menu"},
+      {{"App:", "MenuBar", "{", "  MenuButton \"A\" Tip " + longWord, "}"},
+       "Token too long \\(more than 199 characters\\)\\s*Error near line 4 in menu"},
+      {{"App:", "MenuBar", "{", "", "  MenuButton \"\"", "}"}, "SCAN:Character constant cannot be empty.Line 5"},
+      {{"App:", "MenuBar", "{", "  #include \"missing.mnu\"", "}"},
+       "Cannot open menu file: missing.mnu\\s*Error near line 4 in menu"},
+      {{"App:", "MenuBar", "{", "  PullDownMenu \"P\"", "  {", "    ToggleButton \"T\"", "  }", "}"},
+       "ToggleButton cannot be a child of: PullDown"},
+      {{"App:", "MenuBar", "{", "  PullDownMenu \"P\" {", "    PushButton \"B\" List \"NoSuchList\"", "  }", "}"},
+       "There is no List with Ident: NoSuchList\\s*Error in the argument for the List attribute in PushButton "
+       "declaration\\s*Error in menu file\\s*Error near line 6 in menu"},
+  };
+  for (const Case& c : cases) {
+    const BuiltinLines text(c.lines);
+    const std::vector<unsigned char> made = menu::MakeBuiltinTokens(text.pointers.data());
+    for (const bool tokens : {false, true}) {
+      WxSetBuiltinMenuText(text.pointers.data());
+      if (tokens) WxSetBuiltinMenuTokens(made.data(), made.size());
+      EXPECT_EXIT(WxMenuParse(main_), ::testing::ExitedWithCode(1), c.pattern) << c.lines[3] << " " << tokens;
+    }
+  }
+  WxSetBuiltinMenuText(nullptr);
 }
 
 }  // namespace
