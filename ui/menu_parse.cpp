@@ -225,20 +225,20 @@ void WxRefCopyBlock(WxMenuItem* block, RefRecord& ref) {
 
 // ---- Legal parents --------------------------------------------------------------------------
 
-bool InSet(int32_t t, std::initializer_list<int32_t> set) {
+constexpr bool InSet(int32_t t, std::initializer_list<int32_t> set) {
   for (int32_t s : set) {
     if (s == t) return true;
   }
   return false;
 }
 
-}  // namespace
-
-int LegalMenuChild(int32_t parentType, int32_t childType) {
-  static constexpr std::initializer_list<int32_t> kContainers = {kWxLabel,        kWxRadioButton, kWxOptionButton,
-                                                                 kWxAttDialogBox, kWxDialogBox,   kWxSelection};
+// Whether a child of the type may stand under a parent of the type; KNOWN is
+// cleared for a child type the rules do not name.
+constexpr bool LegalChild(int32_t parentType, int32_t childType, bool& known) {
+  const std::initializer_list<int32_t> kContainers = {kWxLabel,        kWxRadioButton, kWxOptionButton,
+                                                      kWxAttDialogBox, kWxDialogBox,   kWxSelection};
   bool legal = false;
-  bool known = true;
+  known = true;
   switch (childType) {
     case kWxAttDialogBox: legal = InSet(parentType, {kWxPushButton, kWxOptionButton}); break;
     case kWxDialogBox:
@@ -272,7 +272,30 @@ int LegalMenuChild(int32_t parentType, int32_t childType) {
     case kWxVantoJnl: legal = parentType == kWxRoot; break;
     default: known = false; break;
   }
-  if (legal) return 1;
+  return legal;
+}
+
+// The rules for every pair of types, asked for every item made.
+constexpr auto kLegalChildren = [] {
+  std::array<std::array<bool, kWxMenuItemTypeCount>, kWxMenuItemTypeCount> legal{};
+  for (int32_t p = 0; p < kWxMenuItemTypeCount; ++p) {
+    for (int32_t c = 0; c < kWxMenuItemTypeCount; ++c) {
+      bool known = true;
+      legal[static_cast<std::size_t>(p)][static_cast<std::size_t>(c)] = LegalChild(p, c, known);
+    }
+  }
+  return legal;
+}();
+
+}  // namespace
+
+int LegalMenuChild(int32_t parentType, int32_t childType) {
+  if (parentType >= 0 && parentType < kWxMenuItemTypeCount && childType >= 0 && childType < kWxMenuItemTypeCount &&
+      kLegalChildren[static_cast<std::size_t>(parentType)][static_cast<std::size_t>(childType)]) {
+    return 1;
+  }
+  bool known = true;
+  if (LegalChild(parentType, childType, known)) return 1;
   std::string text;
   if (!known) {
     text = "Unknown menuitem: " + WxMenuItemTypeName(childType) + "  Number: " + std::to_string(childType) +
@@ -306,10 +329,14 @@ namespace {
 // ---- Attributes --------------------------------------------------------------------------------
 
 int TypeCodeOfWord(const std::string& word) {
-  static const std::pair<const char*, int> kWords[] = {{"NAME", 4}, {"DIRNAME", 6}, {"FILENAME", 5}, {"INTEGER", 1},
-                                                       {"REAL", 2}, {"DOUBLE", 3},  {"TEXT", 7}};
+  static constexpr std::pair<std::string_view, int> kWords[] = {
+      {"NAME", 4}, {"DIRNAME", 6}, {"FILENAME", 5}, {"INTEGER", 1}, {"REAL", 2}, {"DOUBLE", 3}, {"TEXT", 7}};
+  const auto upper = [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; };
   for (const auto& [w, code] : kWords) {
-    if (StrEqualNoCase(w, word)) return code;
+    if (w.size() != word.size()) continue;
+    std::size_t i = 0;
+    while (i < w.size() && upper(word[i]) == w[i]) ++i;
+    if (i == w.size()) return code;
   }
   return 0;
 }

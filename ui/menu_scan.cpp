@@ -667,24 +667,31 @@ void Resume(ScanState& s, const unsigned char* p) {
   for (int& c : s.pushback) c = static_cast<int>(ReadCount(p)) - 1;
 }
 
-// The next made token into T, as the scanner read it; false when a resume
-// record says the text is read from here on.
-bool ReplayToken(ScanState& s, Token& t) {
-  const unsigned char* p = s.tokens;
-  unsigned char head = *p++;
-  while ((head & 0x1F) == kPassedOverRecord) {
+// The characters passed over before the token at P are printed; P is left at
+// the token's record. False, with the scanner's state set from it, for a
+// resume record.
+[[gnu::noinline]] bool PassedOver(ScanState& s, const unsigned char*& p) {
+  while (*p == kPassedOverRecord) {
+    ++p;
     const auto n = static_cast<std::size_t>(ReadCount(p));
     std::fwrite(p, 1, n, stdout);
     p += n;
-    head = *p++;
   }
+  if (*p != kResumeRecord) return true;
+  Resume(s, p + 1);
+  return false;
+}
+
+// The next made token into T, as the scanner read it; false when a resume
+// record says the text is read from here on.
+[[gnu::always_inline]] inline bool ReplayToken(ScanState& s, Token& t) {
+  const unsigned char* p = s.tokens;
+  if ((*p & 0x1F) >= kPassedOverRecord && !PassedOver(s, p)) return false;
+  const unsigned char head = *p++;
   const unsigned kind = head & 0x1F;
-  if (kind == kResumeRecord) {
-    Resume(s, p);
-    return false;
-  }
   unsigned lines = head >> kRecordKindBits;
-  if (lines == 7) lines = static_cast<unsigned>(ReadCount(p));
+  if (lines == 7) [[unlikely]]
+    lines = static_cast<unsigned>(ReadCount(p));
   s.menuLine += static_cast<int>(lines);
   t.kind = static_cast<Tok>(kind);
   t.text.clear();
@@ -693,12 +700,7 @@ bool ReplayToken(ScanState& s, Token& t) {
   t.real = 0.0;
   t.variable = -1;
   switch (t.kind) {
-    case Tok::kKeyword: {
-      const unsigned char k = *p++;
-      t.keyword = k;
-      t.text.append(kKeywords[k], kKeywordLengths[k]);
-      break;
-    }
+    case Tok::kKeyword: t.keyword = *p++; break;  // (named by its index alone)
     case Tok::kString:
     case Tok::kName: {
       const auto n = static_cast<std::size_t>(ReadCount(p));
@@ -721,9 +723,11 @@ bool ReplayToken(ScanState& s, Token& t) {
 
 }  // namespace
 
-void NextToken(Token& t) {
+namespace {
+
+// The next token read from the text.
+[[gnu::noinline]] void ScanToken(Token& t) {
   ScanState& s = state;
-  if (s.tokens != nullptr && ReplayToken(s, t)) return;
   if (!s.range) {
     while (s.pushback.empty() && s.includes.empty() && s.cursor != nullptr) {
       // Within a built-in line (its characters end with a null): blanks,
@@ -756,6 +760,14 @@ void NextToken(Token& t) {
     }
   }
   t = s.range ? RangeToken() : CharToken();
+}
+
+}  // namespace
+
+void NextToken(Token& t) {
+  ScanState& s = state;
+  if (s.tokens != nullptr && ReplayToken(s, t)) return;
+  ScanToken(t);
 }
 
 Token NextToken() {

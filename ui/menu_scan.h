@@ -38,7 +38,7 @@ enum class Tok {
 
 struct Token {
   Tok kind = Tok::kEnd;
-  std::string text;  // STRING, NAME, keyword
+  std::string text;  // STRING, NAME, keyword (a keyword's only when read from the text)
   int keyword = -1;  // index into the keyword table
   long long integer = 0;
   double real = 0.0;

@@ -60,9 +60,11 @@ TEST_F(MenuBuildTest, MenuFileIsReadInsteadOfTheBuiltinText) {
 std::string ScanAll() {
   std::string out;
   for (menu::Token t = menu::NextToken(); t.kind != menu::Tok::kEnd; t = menu::NextToken()) {
-    out += std::to_string(static_cast<int>(t.kind)) + " [" + t.text + "] " + std::to_string(t.keyword) + " " +
-           std::to_string(t.integer) + " " + std::to_string(t.real) + " " + std::to_string(t.variable) + " line " +
-           std::to_string(menu::Scan().menuLine) + "\n";
+    // (A keyword read from tokens made ahead is named by its index alone.)
+    const bool madeKeyword = t.kind == menu::Tok::kKeyword && menu::Scan().tokens != nullptr;
+    out += std::to_string(static_cast<int>(t.kind)) + " [" + (madeKeyword ? menu::KeywordName(t.keyword) : t.text) +
+           "] " + std::to_string(t.keyword) + " " + std::to_string(t.integer) + " " + std::to_string(t.real) + " " +
+           std::to_string(t.variable) + " line " + std::to_string(menu::Scan().menuLine) + "\n";
   }
   return out + menu::Scan().caseNote.value_or("");
 }
