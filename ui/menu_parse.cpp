@@ -75,6 +75,22 @@ struct BuilderState {
 // The builder's state: one for the program.
 BuilderState gBuilder;
 
+// The attribute each keyword names (the first of the list when two share a
+// name), -1 for none; made before the first description is read
+// (MakeAttributeTable).
+std::array<int32_t, menu::kKeywordCount> gAttributeOf{};
+bool gAttributeOfMade = false;
+
+void MakeAttributeTable() {
+  if (gAttributeOfMade) return;
+  gAttributeOf.fill(-1);
+  for (int32_t a = kWxAttribCount - 1; a >= 0; --a) {
+    const int w = menu::KeywordIndex(WxAttribName(a).c_str());
+    if (w >= 0) gAttributeOf[static_cast<std::size_t>(w)] = a;
+  }
+  gAttributeOfMade = true;
+}
+
 BuilderState& B() { return gBuilder; }
 
 // ---- Error boxes -----------------------------------------------------------------------
@@ -809,16 +825,7 @@ class Parser {
   // The attribute the keyword of index K names (the first of the list when
   // two share a name), -1 for none; the keywords are matched once per program.
   static int AttributeOf(int k) {
-    static const std::array<int32_t, menu::kKeywordCount> byKeyword = [] {
-      std::array<int32_t, menu::kKeywordCount> attributes{};
-      attributes.fill(-1);
-      for (int32_t a = kWxAttribCount - 1; a >= 0; --a) {
-        const int w = menu::KeywordIndex(WxAttribName(a).c_str());
-        if (w >= 0) attributes[static_cast<std::size_t>(w)] = a;
-      }
-      return attributes;
-    }();
-    return k >= 0 && k < menu::kKeywordCount ? byKeyword[static_cast<std::size_t>(k)] : -1;
+    return k >= 0 && k < menu::kKeywordCount ? gAttributeOf[static_cast<std::size_t>(k)] : -1;
   }
 
   bool IsAttributeKeyword() const { return Is(Tok::kKeyword) && AttributeOf(tok_.keyword) >= 0; }
@@ -1033,6 +1040,7 @@ WxMenuItem* Parse(WxMenuItem* mainWindow, const std::optional<std::string>& path
   menu::InitLayoutVariables(measures[0], measures[1], measures[2], measures[3]);
   if (path) menu::OpenMenuFile(*path);
   if (!Scan().fromFile) Scan().tokens = tokens;
+  MakeAttributeTable();
   Parser parser;
   parser.Run();
   RemoveLeftPlaceholders();
