@@ -301,6 +301,10 @@ void LabelAiToItem(WxMenuItem* item);
 
 // The DefineList with the Ident (first Ident compared exactly), or null.
 WxDefineList* WxFindDefineList(StrArg ident);
+// While ON (the menu parse, which asks for the lists by their Ident a few
+// hundred times), the lists found are remembered by their Ident; an attribute
+// set on a list forgets them, and so does the end of the parse.
+void WxRememberFoundLists(bool on);
 // The list root: the item under which the first DefineList was made.
 WxMenuItem* WxListRoot();
 // Notes IfFlag names for the start-up fill of lists.

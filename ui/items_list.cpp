@@ -1,6 +1,10 @@
 // Lists: DefineList and its fills, the list part of the list items, ListBox,
 // and the model side of MListBox, PFListBox, Matrix and Selection (their
 // attributes and copies).
+#include <array>
+#include <cstddef>
+#include <string_view>
+
 #include "foundation/state/module_state.h"
 #include "ui/debug.h"
 #include "ui/item_class.h"
@@ -20,8 +24,16 @@ namespace {
 
 constexpr int kPass = kWxPassToCommon;
 
+// The lists found by their Ident while the menu parse asks for them (a few
+// hundred times, over some seventy lists): places found from a hash of the
+// Ident and searched onward, each holding a list whose Ident it was.
+constexpr std::size_t kFoundPlaces = 256;
+
 struct ListState {
   WxMenuItem* listRoot = nullptr;
+  bool remember = false;
+  std::size_t remembered = 0;
+  std::array<WxDefineList*, kFoundPlaces> found{};
   StrList flagSetNames;
   StrList flagClearNames;
   StrList ifFlagNames;
@@ -29,6 +41,8 @@ struct ListState {
 };
 
 ListState& State() { return ModuleState<ListState, Lifetime::Program, ResetLayer::Interface, ResetListsState>::Get(); }
+
+void ForgetFoundLists();
 
 void WarnBySwitch(const char* text) {
   if (WxDebug().xsPrint < 1) return;
@@ -170,6 +184,8 @@ WxMenuItem* CopyList(const WxMenuItem* item) {
 int SetDefineList(WxMenuItem* item, int32_t a, const WxAttrValue& v) {
   auto* l = WxAs<WxDefineList>(item);
   if (l == nullptr) return 0;
+  // (A list's Ident may change: the lists found by theirs are found again.)
+  ForgetFoundLists();
   if (a != kAttType) return kPass;
   const auto* codes = WxValueAs<WxTypeCodes>(v);
   if (codes == nullptr) return 0;
@@ -548,15 +564,56 @@ WxMenuItem* SelectionNew(WxMenuItem* parent) { return WxNewItem<WxSelection>(par
 
 WxMenuItem* WxListRoot() { return State().listRoot; }
 
-WxDefineList* WxFindDefineList(StrArg ident) {
-  WxMenuItem* root = State().listRoot;
-  if (root == nullptr || !ident) return nullptr;
+namespace {
+
+std::size_t FoundPlace(std::string_view ident) {
+  std::size_t h = 2166136261u;
+  for (const char c : ident) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+  return h & (kFoundPlaces - 1);
+}
+
+bool HasIdent(const WxMenuItem* list, std::string_view ident) {
+  const std::string* first = WxFirst(list->ident);
+  return first != nullptr && *first == ident;
+}
+
+WxDefineList* SearchDefineList(WxMenuItem* root, std::string_view ident) {
   for (WxMenuItem* c = root->child; c != nullptr; c = c->next) {
-    if (c->type != kWxDefineList) continue;
-    const std::string* first = WxFirst(c->ident);
-    if (first != nullptr && *first == ident.view()) return WxAs<WxDefineList>(c);
+    if (c->type == kWxDefineList && HasIdent(c, ident)) return WxAs<WxDefineList>(c);
   }
   return nullptr;
+}
+
+void ForgetFoundLists() {
+  ListState& s = State();
+  if (s.remembered == 0) return;
+  s.found.fill(nullptr);
+  s.remembered = 0;
+}
+
+}  // namespace
+
+void WxRememberFoundLists(bool on) {
+  ForgetFoundLists();
+  State().remember = on;
+}
+
+WxDefineList* WxFindDefineList(StrArg ident) {
+  ListState& s = State();
+  WxMenuItem* root = s.listRoot;
+  if (root == nullptr || !ident) return nullptr;
+  const std::string_view name = ident.view();
+  if (!s.remember) return SearchDefineList(root, name);
+  std::size_t place = FoundPlace(name);
+  for (; s.found[place] != nullptr; place = (place + 1) & (kFoundPlaces - 1)) {
+    if (HasIdent(s.found[place], name)) return s.found[place];
+  }
+  WxDefineList* list = SearchDefineList(root, name);
+  if (list != nullptr && s.remembered < kFoundPlaces / 2) {
+    s.found[place] = list;
+    ++s.remembered;
+  }
+  return list;
 }
 
 void WxListNoteFlagNames(const StrList& names) {

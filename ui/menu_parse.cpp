@@ -1041,8 +1041,10 @@ WxMenuItem* Parse(WxMenuItem* mainWindow, const std::optional<std::string>& path
   if (path) menu::OpenMenuFile(*path);
   if (!Scan().fromFile) Scan().tokens = tokens;
   MakeAttributeTable();
+  WxRememberFoundLists(true);
   Parser parser;
   parser.Run();
+  WxRememberFoundLists(false);
   RemoveLeftPlaceholders();
   WxMenuItem* menuBar = b.menuBar;
   menu::ResetScan();
