@@ -465,6 +465,7 @@ class Parser {
 
  private:
   Token tok_;
+  StrList spare_;
 
   void Advance() { menu::NextToken(tok_); }
   [[noreturn]] void SyntaxError() { WxMenuError("syntax error"); }
@@ -706,17 +707,32 @@ class Parser {
     return kind.type;
   }
 
+  // Appends the token's text to LIST, in a text of the spare ones when there
+  // is one (the token takes that text's room in exchange).
+  void TakeText(StrList& list) {
+    if (spare_.empty()) {
+      list.push_back(std::move(tok_.text));
+      return;
+    }
+    list.splice(list.end(), spare_, spare_.begin());
+    list.back() = std::move(tok_.text);
+  }
+
+  // The texts of a list that was read but not kept (an attribute that only
+  // reads its list) are kept for the lists read next.
+  void Spare(StrList& list) { spare_.splice(spare_.end(), list); }
+
   StrList TextList() {
     StrList list;
     if (Is(Tok::kString)) {
-      list.push_back(std::move(tok_.text));
+      TakeText(list);
       Advance();
       return list;
     }
     Expect(Tok::kLParen);
     while (true) {
       if (!Is(Tok::kString)) SyntaxError();
-      list.push_back(std::move(tok_.text));
+      TakeText(list);
       Advance();
       if (Is(Tok::kRParen)) break;
       Expect(Tok::kComma);
@@ -738,13 +754,13 @@ class Parser {
     std::optional<StrList> labels;
     if (Is(Tok::kString)) {
       labels.emplace();
-      labels->push_back(std::move(tok_.text));
+      TakeText(*labels);
     } else if (Is(Tok::kLParen)) {
       labels = StrList{};
       Advance();
       while (true) {
         if (!Is(Tok::kString)) SyntaxError();
-        labels->push_back(std::move(tok_.text));
+        TakeText(*labels);
         Advance();
         if (Is(Tok::kRParen)) break;
         Expect(Tok::kComma);
@@ -908,6 +924,7 @@ class Parser {
     }
     if (b.item == nullptr) SyntaxError();
     if (WxAttrSet(std::move(rec), b.type, b.item) == 0) WxMenuError(std::nullopt);
+    if (auto* list = std::get_if<StrList>(&rec.value)) Spare(*list);
   }
 
   WxBoundsChain Bounds() {
