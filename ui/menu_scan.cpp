@@ -809,9 +809,16 @@ void ResetScan() {
   s.builtin = builtin;
 }
 
+namespace {
+
+uint64_t LengthBit(std::size_t length) { return uint64_t{1} << std::min<std::size_t>(length, 63); }
+
+}  // namespace
+
 int FindVariable(const std::string& name) {
   const auto& vars = state.variables;
   const std::size_t n = name.size();
+  if ((state.variableLengths & LengthBit(n)) == 0) return -1;
   for (std::size_t i = 0; i < vars.size(); ++i) {
     const std::string& v = vars[i].name;
     if (v.size() == n && SameNoCase(v, name)) return static_cast<int>(i);
@@ -823,6 +830,7 @@ int NewVariable(const std::string& name, double value) {
   auto& vars = state.variables;
   if (static_cast<int>(vars.size()) >= kVariableLimit) WxMenuError("Too many variables. Cannot create " + name + "\n");
   vars.push_back(Variable{name, value});
+  state.variableLengths |= LengthBit(name.size());
   return static_cast<int>(vars.size()) - 1;
 }
 
@@ -834,6 +842,8 @@ void InitLayoutVariables(double W, double H, double F, double M) {
                              {"btm", 0.5}, {"ybt", 0.2},       {"xAC", 26.0},
                              {"xOA", 40.0}};
   state.variables.assign(std::begin(layout), std::end(layout));
+  state.variableLengths = 0;
+  for (const Variable& v : layout) state.variableLengths |= LengthBit(v.name.size());
 }
 
 }  // namespace korvel::menu

@@ -2,6 +2,7 @@
 // the include stack), tokens, layout variables. Private to the library.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -75,6 +76,9 @@ struct ScanState {
   bool range = false;
   std::optional<std::string> caseNote;
   std::vector<Variable> variables;
+  // Bit N set when a variable's name has N characters (63: 63 or more), so
+  // that a word of another length is no variable at once.
+  uint64_t variableLengths = 0;
   // The built-in text's tokens as the scanner read them when the program was
   // built (MakeBuiltinTokens), read in place of the text while they last:
   // the next record, null when the text itself is read.
