@@ -130,10 +130,10 @@ WxMenuItem* NewPlaceholder(WxMenuItem* anchor) {
   return p;
 }
 
-void WxRefAdd(int kind, const std::string& name, WxMenuItem* anchor, int line) {
+void WxRefAdd(int kind, std::string name, WxMenuItem* anchor, int line) {
   RefRecord r;
   r.kind = kind;
-  r.name = name;
+  r.name = std::move(name);
   r.anchor = anchor;
   r.line = line;
   if (kind == 0) r.placeholder = NewPlaceholder(anchor);
@@ -383,11 +383,14 @@ int AttrSet(Rec& rec, int32_t declaredType, WxMenuItem* item) {
     }
     return ok;
   }
-  // (Only input fields have the input field's record.)
-  const auto* field = item->type == kWxInputField ? WxAs<WxInputField>(item) : nullptr;
-  const int32_t fieldType = field != nullptr ? field->fieldType : b.fieldType;
+  // The field type, asked for by the Type attribute and the error reports
+  // alone. (Only input fields have the input field's record.)
+  const auto fieldTypeOf = [&] {
+    const auto* field = item->type == kWxInputField ? WxAs<WxInputField>(item) : nullptr;
+    return field != nullptr ? field->fieldType : b.fieldType;
+  };
   // The names for the error reports.
-  const auto typeName = [&] { return DeclaredTypeName(declaredType, fieldType); };
+  const auto typeName = [&] { return DeclaredTypeName(declaredType, fieldTypeOf()); };
   const auto keyword = [&] { return WxAttribName(rec.attribute); };
   bool argumentError = false;
   // The value set: the record's own, or one made from it.
@@ -402,7 +405,7 @@ int AttrSet(Rec& rec, int32_t declaredType, WxMenuItem* item) {
       }
     }
   }
-  if (a == kAttType && !(declaredType == kWxInputField && fieldType == kWxFilename)) {
+  if (a == kAttType && !(declaredType == kWxInputField && fieldTypeOf() == kWxFilename)) {
     WxTypeCodes codes{7, 7, 7, 7, 7, 7, 7, 7, 7, 7};
     int n = 0;
     for (const std::string& word : std::get<StrList>(rec.value)) {
@@ -542,7 +545,7 @@ class Parser {
       return;
     }
     if (Is(Tok::kName)) {
-      const std::string name = tok_.text;
+      const std::string name = std::move(tok_.text);
       Advance();
       if (Is(Tok::kEquals)) return AssignNew(name);
       Expect(Tok::kColon);
@@ -599,7 +602,7 @@ class Parser {
         ++it;
         continue;
       }
-      (it->kind == 0 ? copies : jumps).push_back(*it);
+      (it->kind == 0 ? copies : jumps).push_back(std::move(*it));
       it = b.refs.erase(it);
     }
     if (copies.empty()) WxMenuError("There is no RefCopy to: " + name + "\n");
@@ -651,7 +654,7 @@ class Parser {
     if (Is(Tok::kInclude)) return Include();
     if (IsKw(Keyword("RefCopy")) || IsKw(Keyword("RefJump"))) return Reference();
     if (Is(Tok::kName)) {
-      const std::string name = tok_.text;
+      const std::string name = std::move(tok_.text);
       Advance();
       if (!Is(Tok::kEquals)) SyntaxError();
       return AssignNew(name);
@@ -812,7 +815,7 @@ class Parser {
     if (type == kWxMenuItemTypeCount) SyntaxError();
     Advance();
     if (!Is(Tok::kName)) SyntaxError();
-    const std::string name = tok_.text;
+    std::string name = std::move(tok_.text);
     const int line = Scan().menuLine;
     Advance();
     if (!copy) {  // [A13]
@@ -820,7 +823,7 @@ class Parser {
         std::printf("Cannot set a RefJump on a menuitem of type: %s\n", WxMenuItemTypeName(b.parent->type).c_str());
         WxMenuError(std::nullopt);
       }
-      WxRefAdd(1, name, b.parent, line);
+      WxRefAdd(1, std::move(name), b.parent, line);
       return;
     }
     b.type = type;  // [A12]
@@ -831,7 +834,7 @@ class Parser {
       anchor = WxMenuItemNew(b.parent, b.parent->type == kWxMenuBar ? kWxMenuButton : kWxPushButton, kWxText);
       b.item = anchor;
     }
-    WxRefAdd(0, name, anchor, line);
+    WxRefAdd(0, std::move(name), anchor, line);
     b.type = kRefAttrs;
     while (IsAttributeKeyword()) Attribute();
   }
