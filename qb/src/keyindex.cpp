@@ -1499,12 +1499,18 @@ void QBIKYM(int IDFLD, int DIR, int FROM, int TO) {
 void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<const int32_t> NEWKEY, bool UNIQUE,
             int& STATUS) {
   STATUS = 0;
+  // A field none of whose directions is kept sorted has nothing to move
+  // (a registry made with its sorting off, sorted once after).
+  const Directions dirs(IDFLD, "QBIKYX");
+  bool sorted = false;
+  for (const Index& ix : dirs) sorted = sorted || (ix.iktab >= 1 && DirectionSorted(ix));
+  if (!sorted) return;
   qb::KeyBuffer oldKey(NW);
   for (int k = 0; k < NW; ++k) oldKey.data()[k] = W(OLDLOC + k);
   qb::KeyBuffer newKey(NW, NEWKEY);
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
-  for (Index ix : Directions(IDFLD, "QBIKYX")) {
+  for (Index ix : dirs) {
     ix.idtab = IDTAB;
     ix.nw = NW;
     if (!DirectionSorted(ix)) continue;
