@@ -546,6 +546,7 @@ int32_t NewIndexBlock(const Index& ix, int& status) {
 // The directions of key field `idfld`: the forward index, and the reverse
 // one for a two-way key; none when the field owns no usable index.
 struct Directions {
+  Directions() = default;
   Directions(int idfld, std::string_view routine) {
     Index ix;
     if (!Open(idfld, JFORWD, ix, routine)) return;
@@ -1394,6 +1395,112 @@ void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n) {
   }
 }
 
+// The copy of the direction of `ix` that takes entry n at its end: the
+// valid copy in step with the n - 1 entries before it. A copy out of step
+// is settled and dropped, and the lookups counted towards a copy start
+// again, as for a change made to the leaves (InStep, then LeafChange).
+KeyCopy* CopyForNewLast(const Index& ix, int n) {
+  KeyCopy* c = FindCopy(ix, false);
+  if (c == nullptr) return nullptr;
+  if (c->valid && c->n == n - 1 && c->nw == ix.nw) return c;
+  if (c->valid) {
+    Settle(ix, *c);
+    Drop(*c);
+  }
+  c->lookups = 0;
+  c->pagesIn = 0;
+  return nullptr;
+}
+
+// The usual entry of a new record: entry n falls in the last leaf of every
+// direction, which has room for it (n is not the first position of a
+// leaf), so that no block is taken and no tree grows. The directions are
+// entered field by field, each leaf found once: the entry is set, the
+// field gets its first value from the entry before it (or from the copy's
+// last), and the copies take the entry at their end. The leaves, the
+// copies and the record come out as the plans of the general way make
+// them. False, with nothing done, when a direction is not of that kind.
+bool EnterInLastLeaves(std::span<const int> fields, int idtab, int iarec, int n) {
+  constexpr size_t kMost = 4;  // key fields of a table taken this way
+  if (n < 2 || fields.size() > kMost) return false;
+  std::array<Directions, kMost> dirs;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    dirs[i] = Directions(fields[i], "QBIKYA");
+    for (const Index& ix : dirs[i]) {
+      if (ix.levels < 1 || ix.levels >= kMaxLevels || n % ix.b == 1 || Power(ix.b, ix.levels) < n) return false;
+    }
+  }
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (dirs[i].empty()) {
+      // As the general way, which asks for the field's index again for its
+      // first value.
+      Index ix;
+      Open(fields[i], JFORWD, ix, "QBIKYA");
+      continue;
+    }
+    std::array<KeyCopy*, 2> copies{};
+    Index forward = dirs[i].front();
+    forward.idtab = idtab;
+    Path path(forward);
+    for (size_t d = 0; d < dirs[i].size(); ++d) {
+      Index ix = dirs[i].items[d];
+      ix.idtab = idtab;
+      copies[d] = CopyForNewLast(ix, n);
+      Leaf leaf;
+      if (d == 0) {
+        if (!path.Get(n, leaf)) continue;
+      } else {
+        Path other(ix);
+        if (!other.Get(n, leaf)) continue;
+      }
+      W(leaf.base + n) = iarec;
+      QBPAGE(JPDT, leaf.block);
+    }
+    // The first key value, as FirstKeyValue gives it.
+    const int f = fields[i];
+    qb::KeyBuffer key(forward.nw);
+    std::span<int32_t> value = key.span();
+    const int32_t* last = nullptr;
+    if (copies[0] != nullptr && copies[0]->n > 0) {
+      const KeyCopy& c = *copies[0];
+      const size_t k = c.chunks.size() - 1;
+      last = c.entry(k, c.count(k) - 1);
+    } else {
+      int32_t lastAddr = JNOADR;
+      last = KeyAt(forward, path, n - 1, lastAddr);
+    }
+    const int kind = Fld(f, qb::kFdKDFLD);
+    if (kind == JIKEY || kind == JAKEY) {
+      value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
+    } else if (kind == JCKEY) {
+      std::fill(value.begin(), value.end(), 0x7E7E7E7E);
+      if (last != nullptr && qb::CompareKeys(last, value.data(), forward.nw, false) > 0)
+        std::copy_n(last, forward.nw, value.begin());
+    } else {
+      std::fill(value.begin(), value.end(), JMXINT);
+    }
+    const int64_t rp = qb::Locate(iarec);
+    if (qb::InArea(rp)) std::copy_n(key.data(), forward.nw, &W(rp + forward.iofld));
+    for (size_t d = 0; d < dirs[i].size(); ++d) {
+      KeyCopy* c = copies[d];
+      if (c == nullptr) continue;
+      const Index& ix = dirs[i].items[d];
+      if (!qb::InArea(rp)) {
+        Index settled = ix;
+        settled.idtab = idtab;
+        Settle(settled, *c);
+        Drop(*c);
+        continue;
+      }
+      const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(&W(rp + ix.iofld), ix.nw, ix.reverse);
+      Where end;
+      if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1)};
+      Insert(*c, end, k.data(), iarec, false);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace qb {
@@ -1670,6 +1777,10 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   if (fields.empty()) return;
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
+  if (EnterInLastLeaves(fields.items(), IDTAB, IAREC, n)) {
+    QBPAGE(JPRDT, IAREC);
+    return;
+  }
   EntryPlans plans;
   PlanEntries(fields.items(), IDTAB, n, plans, STATUS);
   if (STATUS != 0) {
