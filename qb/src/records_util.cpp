@@ -148,11 +148,15 @@ bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_
     int status = 0;
     QBIKYX(idtab, iarec, first, idfld, nw, in.data(), false, status);
     // The field's place is asked for again (and counted again) after the
-    // entry moved.
-    int again = 0;
-    if (!(resident && ResidentRange(idtab, iarec, idfld, first, count, again)) &&
-        !FieldRange(idtab, iarec, idfld, first, count))
+    // entry moved. A resident record's frame stayed fixed while its entry
+    // moved: its place is the one found, and only the access is counted
+    // and its page touched, as its range would.
+    if (resident) {
+      CountAccess(idtab);
+      QBPAGE(JPT, iarec);
+    } else if (!FieldRange(idtab, iarec, idfld, first, count)) {
       return false;
+    }
   }
   const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(in.size()));
   if (n > 0 && InArea(first) && InArea(first + n - 1)) {
