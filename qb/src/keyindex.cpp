@@ -538,7 +538,12 @@ int32_t NewIndexBlock(const Index& ix, int& status) {
   if (status != 0 || iarec == JNOADR) return JNOADR;
   QBIRCA(ix.iktab, iarec, loc, lw);
   const int64_t p = qb::Locate(iarec);
-  for (int k = 0; k < ix.b; ++k) qb::IndexEntry(p, k) = JNOADR;
+  const std::span<int32_t> entries = qb::Words(p + (qb::kBkDATA - 1), ix.b);
+  if (!entries.empty()) {
+    qb::FillWith(entries, JNOADR);
+  } else {
+    for (int k = 0; k < ix.b; ++k) qb::IndexEntry(p, k) = JNOADR;
+  }
   QBPAGE(JPDT, iarec);
   return iarec;
 }

@@ -86,6 +86,25 @@ namespace qb {
   c.tm[f] = clock;
   return true;
 }
+// The frame of the resident page of IAREC when QBPAGE would take it
+// inline (see PageFast), else -1; for a caller that does several page
+// operations on one record with the frame looked up once.
+[[gnu::always_inline]] inline int64_t ResidentFrame(int IAREC) {
+  const PageCache& c = CurrentPages();
+  if (!c.usable || IAREC < 1) return -1;
+  const uint64_t p = static_cast<uint64_t>(IAREC) / (8 * kPage);
+  if (p >= c.pages) return -1;
+  const uint64_t at = static_cast<uint64_t>(int64_t{c.map[p]} - 1);
+  if (at >= c.limit) return -1;
+  return static_cast<int64_t>(at / kPage);
+}
+// The next tick of the use clock given to frame F (a frame ResidentFrame
+// gave under the same page cache), as QBPAGE gives it after its operation.
+inline void TickFrame(int64_t f) {
+  int32_t& clock = gArea.words[kTIMEC - 1];
+  clock = clock >= kMaxInt ? 1 : clock + 1;
+  gPageCache.tm[f] = clock;
+}
 // QBPAGE the full way: a page that is not resident, another directory's
 // or an area whose arrays do not lie where they should.
 [[gnu::noinline]] void PageSlow(int JOP, int IAREC);

@@ -10,6 +10,8 @@
 namespace korvel::qbtest {
 namespace {
 
+using qb::W;
+
 class RecordsBasicsTest : public RecordsTest {
  protected:
   void OpenMemory(int msdir = 16 * 4096) {
@@ -324,6 +326,38 @@ TEST_F(RecordsBasicsTest, FieldWordsCountTheAccessesOfTheirRanges) {
   EXPECT_EQ(byText[1], recs[3]);
   EXPECT_EQ(IndexOrder(t, fk).front(), recs[0]);
   EXPECT_TRUE(Messages().empty());
+}
+
+// A record made in a table chains it after the last one: its own frame
+// and the frame of the record before it (on another page here) are marked
+// changed and touched after the frames' last use, and no frame stays fixed.
+TEST_F(RecordsBasicsTest, ARecordMadeMarksItsFrameAndThatOfTheRecordBeforeIt) {
+  OpenMemory();
+  int t = 0;
+  QBTAB(t, "BIG", JINIT, "");
+  int none = JNONE;
+  int fa = 0;
+  QBFLD(fa, "BIG.ARR", JIARF, none, JNONE, 1500, JNONE, "");
+  const auto frame = [](int32_t r) { return (qb::Locate(r) - 1) / qb::kPage; };
+  int32_t previous = JNOADR;
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    for (int m = 0; m < qb::Frames(); ++m) qb::CdPag(m) = 0;
+    const int32_t clock = W(qb::kTIMEC);
+    int r = JNOADR, st = 0;
+    QBRECN(t, r, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(qb::CdPag(frame(r)), -1);
+    EXPECT_GT(qb::TmPag(frame(r)), clock);
+    if (previous != JNOADR) {
+      EXPECT_EQ(qb::CdPag(frame(previous)), -1);
+      EXPECT_GT(qb::TmPag(frame(previous)), clock);
+      EXPECT_EQ(qb::Blk(qb::Locate(previous), qb::kBkNEXT), r);
+    }
+    for (int m = 0; m < qb::Frames(); ++m) EXPECT_EQ(qb::FxPag(m), 0) << "frame " << m;
+    previous = r;
+  }
+  EXPECT_NE(frame(ChainOrder(t).front()), frame(ChainOrder(t).back()));
 }
 
 // Table 1 and its variable fields 1 and 2 are of other kinds and places in
