@@ -1417,6 +1417,32 @@ KeyCopy* CopyForNewLast(const Index& ix, int n) {
   return nullptr;
 }
 
+// The leaf of position `pos` walked from the root with each block checked
+// as a walk checks it, without the state a Path keeps for its runs; false
+// when a block fails its check (the caller then walks the full way, which
+// reports it). The position must lie in the tree.
+bool LeafOf(const Index& ix, int64_t pos, Leaf& leaf) {
+  int32_t node = Root(ix);
+  int64_t first = 1;
+  int64_t span = Power(ix.b, ix.levels - 1);
+  for (int d = 0; d < ix.levels; ++d) {
+    const int64_t p = qb::LiveBlock(node, ix.iktab);
+    if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix.b + 6) return false;
+    if (d + 1 == ix.levels) {
+      leaf.first = static_cast<int>(first);
+      leaf.last = static_cast<int>(first + ix.b - 1);
+      leaf.base = p + (qb::kBkDATA - 1) - first;
+      leaf.block = node;
+      return true;
+    }
+    const int64_t c = (pos - first) / span;
+    first += c * span;
+    span /= ix.b;
+    node = qb::IndexEntry(p, c);
+  }
+  return false;
+}
+
 // The usual entry of a new record: entry n falls in the last leaf of every
 // direction, which has room for it (n is not the first position of a
 // leaf), so that no block is taken and no tree grows. The directions are
@@ -1446,20 +1472,25 @@ bool EnterInLastLeaves(std::span<const int> fields, int idtab, int iarec, int n)
     std::array<KeyCopy*, 2> copies{};
     Index forward = dirs[i].front();
     forward.idtab = idtab;
-    Path path(forward);
+    // The forward leaf, while no page came in since it was found.
+    Leaf forwardLeaf;
+    uint64_t forwardEpoch = ~uint64_t{0};
     for (size_t d = 0; d < dirs[i].size(); ++d) {
       Index ix = dirs[i].items[d];
       ix.idtab = idtab;
       copies[d] = CopyForNewLast(ix, n);
       Leaf leaf;
-      if (d == 0) {
+      const uint64_t epoch = qb::gArea.epoch;
+      if (!LeafOf(ix, n, leaf)) {
+        Path path(ix);
         if (!path.Get(n, leaf)) continue;
-      } else {
-        Path other(ix);
-        if (!other.Get(n, leaf)) continue;
       }
       W(leaf.base + n) = iarec;
       QBPAGE(JPDT, leaf.block);
+      if (d == 0 && qb::gArea.epoch == epoch) {
+        forwardLeaf = leaf;
+        forwardEpoch = epoch;
+      }
     }
     // The first key value, as FirstKeyValue gives it.
     const int f = fields[i];
@@ -1470,7 +1501,17 @@ bool EnterInLastLeaves(std::span<const int> fields, int idtab, int iarec, int n)
       const KeyCopy& c = *copies[0];
       const size_t k = c.chunks.size() - 1;
       last = c.entry(k, c.count(k) - 1);
+    } else if (forwardEpoch == qb::gArea.epoch) {
+      // Entry n - 1 is in the leaf of entry n, found just now.
+      const int32_t lastAddr = W(forwardLeaf.base + n - 1);
+      const int64_t p = qb::LiveBlock(lastAddr, idtab);
+      if (p == kUndefined) {
+        Report(QbStatus::kAddressingError, "QBIFND", {lastAddr, n - 1});
+      } else {
+        last = &W(p + forward.iofld);
+      }
     } else {
+      Path path(forward);
       int32_t lastAddr = JNOADR;
       last = KeyAt(forward, path, n - 1, lastAddr);
     }
