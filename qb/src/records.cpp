@@ -96,6 +96,8 @@ bool CheckTableForCreate(int idtab, bool variable) {
   const int32_t l = inRange ? Tab(idtab, qb::kTbILTAB) : 1;
   if (inRange && !variable && l <= 0) Report(QbStatus::kTableIsVariable, "QBRECN", {idtab});
   if (inRange && variable && l > 0) Report(QbStatus::kTableIsFixed, "QBRECV", {idtab});
+  // The table check finds nothing to report for a defined table in range.
+  if (inRange && Tab(idtab, qb::kTbICODE) != 0) return true;
   int ierr = 0;
   QBICTB(1, idtab, ierr);
   return ierr == 0;
