@@ -157,9 +157,13 @@ constexpr int kMaxLevels = 32;  // b >= 2 and N < 2^31
 // Whether the page of record address `addr` of the current directory is in
 // the page area (nothing is brought in).
 bool Resident(int32_t addr) {
-  const int d = qb::CurrentSlot();
-  if (addr < 1 || d < 1) return false;
+  if (addr < 1) return false;
   const int64_t page = int64_t{addr} / 8 / qb::kPage;
+  // The frame map of the current directory as the page cache holds it.
+  if (const qb::PageCache& c = qb::CurrentPages(); c.usable)
+    return static_cast<uint64_t>(page) < c.pages && c.map[page] >= 1;
+  const int d = qb::CurrentSlot();
+  if (d < 1) return false;
   return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
 }
 
@@ -354,7 +358,8 @@ const int32_t* KeyAt(const Index& ix, Path& path, int64_t pos, int32_t& addr) {
     Report(QbStatus::kAddressingError, "QBIFND", {addr, static_cast<int32_t>(pos)});
     return nullptr;
   }
-  return &W(p + ix.iofld);
+  const int64_t at = p + ix.iofld;
+  return qb::InArea(at) ? qb::gArea.words + (at - 1) : &W(at);
 }
 
 // KEY compared with the key at `pos`: -1 smaller, 0 equal, 1 greater.
@@ -1167,7 +1172,10 @@ bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key
   const int32_t addr = c.addr(w.chunk, w.off);
   if (Resident(addr)) {
     const int64_t p = path.Record(addr);
-    if (p == kUndefined || qb::CompareKeys(key, &W(p + ix.iofld), ix.nw, ix.reverse) != 0) {
+    const int32_t* held = p == kUndefined            ? nullptr
+                          : qb::InArea(p + ix.iofld) ? qb::gArea.words + (p + ix.iofld - 1)
+                                                     : &W(p + ix.iofld);
+    if (held == nullptr || qb::CompareKeys(key, held, ix.nw, ix.reverse) != 0) {
       Settle(ix, c);
       Drop(c);
       return false;
@@ -1616,11 +1624,13 @@ void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<co
   qb::KeyBuffer key(NW, KEY);
   Path path(ix);
   if (DirectionSorted(ix) && CopiedFind(MODE, ix, path, N, key.data(), IAREC, IPOS)) return;
-  const int32_t pagesBefore = W(qb::kFLPAG);
+  // The count of pages brought in, a word of the control table (the area
+  // is there: the index opened).
+  const int32_t& pagesIn = qb::gArea.words[qb::kFLPAG - 1];
+  const int32_t pagesBefore = pagesIn;
   Find(MODE, ix, path, N, key.data(), IAREC, IPOS);
-  if ((MODE == 1 || MODE == 2) && N >= Copies().copyFrom && NW >= 1 && NW <= kCopiedKeyWords &&
-      W(qb::kFLPAG) > pagesBefore) {
-    CopyOf(ix).pagesIn += static_cast<int64_t>(W(qb::kFLPAG)) - pagesBefore;
+  if ((MODE == 1 || MODE == 2) && N >= Copies().copyFrom && NW >= 1 && NW <= kCopiedKeyWords && pagesIn > pagesBefore) {
+    CopyOf(ix).pagesIn += static_cast<int64_t>(pagesIn) - pagesBefore;
   }
 }
 
