@@ -157,9 +157,13 @@ constexpr int kMaxLevels = 32;  // b >= 2 and N < 2^31
 // Whether the page of record address `addr` of the current directory is in
 // the page area (nothing is brought in).
 bool Resident(int32_t addr) {
-  const int d = qb::CurrentSlot();
-  if (addr < 1 || d < 1) return false;
+  if (addr < 1) return false;
   const int64_t page = int64_t{addr} / 8 / qb::kPage;
+  // The frame map of the current directory as the page cache holds it.
+  if (const qb::PageCache& c = qb::CurrentPages(); c.usable)
+    return static_cast<uint64_t>(page) < c.pages && c.map[page] >= 1;
+  const int d = qb::CurrentSlot();
+  if (d < 1) return false;
   return page < qb::PagesOfSlot(d) && W(W(qb::kOFCMA) + page) >= 1;
 }
 
@@ -354,7 +358,8 @@ const int32_t* KeyAt(const Index& ix, Path& path, int64_t pos, int32_t& addr) {
     Report(QbStatus::kAddressingError, "QBIFND", {addr, static_cast<int32_t>(pos)});
     return nullptr;
   }
-  return &W(p + ix.iofld);
+  const int64_t at = p + ix.iofld;
+  return qb::InArea(at) ? qb::gArea.words + (at - 1) : &W(at);
 }
 
 // KEY compared with the key at `pos`: -1 smaller, 0 equal, 1 greater.
@@ -538,7 +543,12 @@ int32_t NewIndexBlock(const Index& ix, int& status) {
   if (status != 0 || iarec == JNOADR) return JNOADR;
   QBIRCA(ix.iktab, iarec, loc, lw);
   const int64_t p = qb::Locate(iarec);
-  for (int k = 0; k < ix.b; ++k) qb::IndexEntry(p, k) = JNOADR;
+  const std::span<int32_t> entries = qb::Words(p + (qb::kBkDATA - 1), ix.b);
+  if (!entries.empty()) {
+    qb::FillWith(entries, JNOADR);
+  } else {
+    for (int k = 0; k < ix.b; ++k) qb::IndexEntry(p, k) = JNOADR;
+  }
   QBPAGE(JPDT, iarec);
   return iarec;
 }
@@ -546,6 +556,7 @@ int32_t NewIndexBlock(const Index& ix, int& status) {
 // The directions of key field `idfld`: the forward index, and the reverse
 // one for a two-way key; none when the field owns no usable index.
 struct Directions {
+  Directions() = default;
   Directions(int idfld, std::string_view routine) {
     Index ix;
     if (!Open(idfld, JFORWD, ix, routine)) return;
@@ -1161,7 +1172,10 @@ bool CopiedFind(int mode, const Index& ix, Path& path, int n, const int32_t* key
   const int32_t addr = c.addr(w.chunk, w.off);
   if (Resident(addr)) {
     const int64_t p = path.Record(addr);
-    if (p == kUndefined || qb::CompareKeys(key, &W(p + ix.iofld), ix.nw, ix.reverse) != 0) {
+    const int32_t* held = p == kUndefined            ? nullptr
+                          : qb::InArea(p + ix.iofld) ? qb::gArea.words + (p + ix.iofld - 1)
+                                                     : &W(p + ix.iofld);
+    if (held == nullptr || qb::CompareKeys(key, held, ix.nw, ix.reverse) != 0) {
       Settle(ix, c);
       Drop(c);
       return false;
@@ -1394,6 +1408,153 @@ void AppendToCopies(std::span<EntryPlan> plans, int iarec, int n) {
   }
 }
 
+// The copy of the direction of `ix` that takes entry n at its end: the
+// valid copy in step with the n - 1 entries before it. A copy out of step
+// is settled and dropped, and the lookups counted towards a copy start
+// again, as for a change made to the leaves (InStep, then LeafChange).
+KeyCopy* CopyForNewLast(const Index& ix, int n) {
+  KeyCopy* c = FindCopy(ix, false);
+  if (c == nullptr) return nullptr;
+  if (c->valid && c->n == n - 1 && c->nw == ix.nw) return c;
+  if (c->valid) {
+    Settle(ix, *c);
+    Drop(*c);
+  }
+  c->lookups = 0;
+  c->pagesIn = 0;
+  return nullptr;
+}
+
+// The leaf of position `pos` walked from the root with each block checked
+// as a walk checks it, without the state a Path keeps for its runs; false
+// when a block fails its check (the caller then walks the full way, which
+// reports it). The position must lie in the tree.
+bool LeafOf(const Index& ix, int64_t pos, Leaf& leaf) {
+  int32_t node = Root(ix);
+  int64_t first = 1;
+  int64_t span = Power(ix.b, ix.levels - 1);
+  for (int d = 0; d < ix.levels; ++d) {
+    const int64_t p = qb::LiveBlock(node, ix.iktab);
+    if (p == kUndefined || qb::Blk(p, qb::kBkLW) < ix.b + 6) return false;
+    if (d + 1 == ix.levels) {
+      leaf.first = static_cast<int>(first);
+      leaf.last = static_cast<int>(first + ix.b - 1);
+      leaf.base = p + (qb::kBkDATA - 1) - first;
+      leaf.block = node;
+      return true;
+    }
+    const int64_t c = (pos - first) / span;
+    first += c * span;
+    span /= ix.b;
+    node = qb::IndexEntry(p, c);
+  }
+  return false;
+}
+
+// The usual entry of a new record: entry n falls in the last leaf of every
+// direction, which has room for it (n is not the first position of a
+// leaf), so that no block is taken and no tree grows. The directions are
+// entered field by field, each leaf found once: the entry is set, the
+// field gets its first value from the entry before it (or from the copy's
+// last), and the copies take the entry at their end. The leaves, the
+// copies and the record come out as the plans of the general way make
+// them. False, with nothing done, when a direction is not of that kind.
+bool EnterInLastLeaves(std::span<const int> fields, int idtab, int iarec, int n) {
+  constexpr size_t kMost = 4;  // key fields of a table taken this way
+  if (n < 2 || fields.size() > kMost) return false;
+  std::array<Directions, kMost> dirs;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    dirs[i] = Directions(fields[i], "QBIKYA");
+    for (const Index& ix : dirs[i]) {
+      if (ix.levels < 1 || ix.levels >= kMaxLevels || n % ix.b == 1 || Power(ix.b, ix.levels) < n) return false;
+    }
+  }
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (dirs[i].empty()) {
+      // As the general way, which asks for the field's index again for its
+      // first value.
+      Index ix;
+      Open(fields[i], JFORWD, ix, "QBIKYA");
+      continue;
+    }
+    std::array<KeyCopy*, 2> copies{};
+    Index forward = dirs[i].front();
+    forward.idtab = idtab;
+    // The forward leaf, while no page came in since it was found.
+    Leaf forwardLeaf;
+    uint64_t forwardEpoch = ~uint64_t{0};
+    for (size_t d = 0; d < dirs[i].size(); ++d) {
+      Index ix = dirs[i].items[d];
+      ix.idtab = idtab;
+      copies[d] = CopyForNewLast(ix, n);
+      Leaf leaf;
+      const uint64_t epoch = qb::gArea.epoch;
+      if (!LeafOf(ix, n, leaf)) {
+        Path path(ix);
+        if (!path.Get(n, leaf)) continue;
+      }
+      W(leaf.base + n) = iarec;
+      QBPAGE(JPDT, leaf.block);
+      if (d == 0 && qb::gArea.epoch == epoch) {
+        forwardLeaf = leaf;
+        forwardEpoch = epoch;
+      }
+    }
+    // The first key value, as FirstKeyValue gives it.
+    const int f = fields[i];
+    qb::KeyBuffer key(forward.nw);
+    std::span<int32_t> value = key.span();
+    const int32_t* last = nullptr;
+    if (copies[0] != nullptr && copies[0]->n > 0) {
+      const KeyCopy& c = *copies[0];
+      const size_t k = c.chunks.size() - 1;
+      last = c.entry(k, c.count(k) - 1);
+    } else if (forwardEpoch == qb::gArea.epoch) {
+      // Entry n - 1 is in the leaf of entry n, found just now.
+      const int32_t lastAddr = W(forwardLeaf.base + n - 1);
+      const int64_t p = qb::LiveBlock(lastAddr, idtab);
+      if (p == kUndefined) {
+        Report(QbStatus::kAddressingError, "QBIFND", {lastAddr, n - 1});
+      } else {
+        last = &W(p + forward.iofld);
+      }
+    } else {
+      Path path(forward);
+      int32_t lastAddr = JNOADR;
+      last = KeyAt(forward, path, n - 1, lastAddr);
+    }
+    const int kind = Fld(f, qb::kFdKDFLD);
+    if (kind == JIKEY || kind == JAKEY) {
+      value[0] = last == nullptr ? 1 : (last[0] == JMXINT ? JMXINT : last[0] + 1);
+    } else if (kind == JCKEY) {
+      std::fill(value.begin(), value.end(), 0x7E7E7E7E);
+      if (last != nullptr && qb::CompareKeys(last, value.data(), forward.nw, false) > 0)
+        std::copy_n(last, forward.nw, value.begin());
+    } else {
+      std::fill(value.begin(), value.end(), JMXINT);
+    }
+    const int64_t rp = qb::Locate(iarec);
+    if (qb::InArea(rp)) std::copy_n(key.data(), forward.nw, &W(rp + forward.iofld));
+    for (size_t d = 0; d < dirs[i].size(); ++d) {
+      KeyCopy* c = copies[d];
+      if (c == nullptr) continue;
+      const Index& ix = dirs[i].items[d];
+      if (!qb::InArea(rp)) {
+        Index settled = ix;
+        settled.idtab = idtab;
+        Settle(settled, *c);
+        Drop(*c);
+        continue;
+      }
+      const std::array<int32_t, kCopiedKeyWords> k = DirectionOrder(&W(rp + ix.iofld), ix.nw, ix.reverse);
+      Where end;
+      if (!c->chunks.empty()) end = {c->chunks.size() - 1, c->count(c->chunks.size() - 1)};
+      Insert(*c, end, k.data(), iarec, false);
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace qb {
@@ -1463,11 +1624,13 @@ void QBIFND(int MODE, int IDTAB, int IDFLD, int DIR, int N, int NW, std::span<co
   qb::KeyBuffer key(NW, KEY);
   Path path(ix);
   if (DirectionSorted(ix) && CopiedFind(MODE, ix, path, N, key.data(), IAREC, IPOS)) return;
-  const int32_t pagesBefore = W(qb::kFLPAG);
+  // The count of pages brought in, a word of the control table (the area
+  // is there: the index opened).
+  const int32_t& pagesIn = qb::gArea.words[qb::kFLPAG - 1];
+  const int32_t pagesBefore = pagesIn;
   Find(MODE, ix, path, N, key.data(), IAREC, IPOS);
-  if ((MODE == 1 || MODE == 2) && N >= Copies().copyFrom && NW >= 1 && NW <= kCopiedKeyWords &&
-      W(qb::kFLPAG) > pagesBefore) {
-    CopyOf(ix).pagesIn += static_cast<int64_t>(W(qb::kFLPAG)) - pagesBefore;
+  if ((MODE == 1 || MODE == 2) && N >= Copies().copyFrom && NW >= 1 && NW <= kCopiedKeyWords && pagesIn > pagesBefore) {
+    CopyOf(ix).pagesIn += static_cast<int64_t>(pagesIn) - pagesBefore;
   }
 }
 
@@ -1499,12 +1662,18 @@ void QBIKYM(int IDFLD, int DIR, int FROM, int TO) {
 void QBIKYX(int IDTAB, int IAREC, int64_t OLDLOC, int IDFLD, int NW, std::span<const int32_t> NEWKEY, bool UNIQUE,
             int& STATUS) {
   STATUS = 0;
+  // A field none of whose directions is kept sorted has nothing to move
+  // (a registry made with its sorting off, sorted once after).
+  const Directions dirs(IDFLD, "QBIKYX");
+  bool sorted = false;
+  for (const Index& ix : dirs) sorted = sorted || (ix.iktab >= 1 && DirectionSorted(ix));
+  if (!sorted) return;
   qb::KeyBuffer oldKey(NW);
   for (int k = 0; k < NW; ++k) oldKey.data()[k] = W(OLDLOC + k);
   qb::KeyBuffer newKey(NW, NEWKEY);
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
-  for (Index ix : Directions(IDFLD, "QBIKYX")) {
+  for (Index ix : dirs) {
     ix.idtab = IDTAB;
     ix.nw = NW;
     if (!DirectionSorted(ix)) continue;
@@ -1664,6 +1833,10 @@ void QBIKYA(int IDTAB, int IAREC, int& STATUS) {
   if (fields.empty()) return;
   const int n = Rca(IDTAB, qb::kStNOREC);
   QBPAGE(JPF, IAREC);
+  if (EnterInLastLeaves(fields.items(), IDTAB, IAREC, n)) {
+    QBPAGE(JPRDT, IAREC);
+    return;
+  }
   EntryPlans plans;
   PlanEntries(fields.items(), IDTAB, n, plans, STATUS);
   if (STATUS != 0) {

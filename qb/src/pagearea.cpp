@@ -564,45 +564,7 @@ void RefreshPageCache() {
   c.tm = w + (tm - 1);
 }
 
-}  // namespace qb
-
-namespace {
-
-// QBPAGE on a resident page of the current directory while the page cache
-// is usable: the words are read and written in place. False (and nothing
-// done) for anything else, which the full routine handles.
-[[gnu::always_inline]] inline bool PageFast(int JOP, int IAREC) {
-  const qb::PageCache& c = qb::CurrentPages();
-  if (!c.usable) return false;
-  const uint64_t p = (IAREC < 0 ? uint64_t{0} - static_cast<uint64_t>(int64_t{IAREC}) : static_cast<uint64_t>(IAREC)) /
-                     (8 * kPageWords);
-  if (p >= c.pages) return false;
-  // The frame's place: at least 1 and within the frames and the area.
-  const uint64_t at = static_cast<uint64_t>(int64_t{c.map[p]} - 1);
-  if (at >= c.limit) return false;
-  const uint64_t f = at / kPageWords;
-  switch (JOP) {
-    case JPF: ++c.fx[f]; return true;
-    case JPRT:
-      if (c.fx[f] > 0) --c.fx[f];
-      break;
-    case JPRDT:
-      if (c.fx[f] > 0) --c.fx[f];
-      c.cd[f] = -1;
-      break;
-    case JPDT: c.cd[f] = -1; break;
-    case JPT: break;
-    default: return false;
-  }
-  int32_t& clock = qb::gArea.words[qb::kTIMEC - 1];
-  clock = clock >= qb::kMaxInt ? 1 : clock + 1;
-  c.tm[f] = clock;
-  return true;
-}
-
-// QBPAGE the full way: a page that is not resident, another directory's
-// or an area whose arrays do not lie where they should.
-[[gnu::noinline]] void PageSlow(int JOP, int IAREC) {
+void PageSlow(int JOP, int IAREC) {
   const int d = qb::CurrentSlot();
   int64_t mapped = kUndefined;
   const int64_t p = (IAREC < 0 ? -int64_t{IAREC} : IAREC) / 8 / kPageWords;
@@ -632,13 +594,7 @@ namespace {
   TmPag(f) = W(qb::kTIMEC);
 }
 
-}  // namespace
-
-void QBPAGE(int JOP, int IAREC) {
-  if (PageFast(JOP, IAREC)) [[likely]]
-    return;
-  PageSlow(JOP, IAREC);
-}
+}  // namespace qb
 
 void QBISCD(int d) {
   ++qb::gArea.epoch;

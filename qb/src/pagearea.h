@@ -12,6 +12,9 @@
 
 #include <cstdint>
 
+#include "qb/src/jcon.h"
+#include "qb/src/qbint.h"
+
 namespace korvel {
 
 // --- initialisation --------------------------------------------------------------
@@ -46,7 +49,72 @@ int64_t QBIPAD(int& IAREC, int NWORDS, int unused);
 // Page operation on the frame holding the resident object at IAREC: JPF fix,
 // JPRT release, JPRDT release and mark changed, JPDT mark changed, JPT touch.
 // An object not in memory (-40) or another JOP (-27) is fatal.
-void QBPAGE(int JOP, int IAREC);
+// (Inline: the library asks several times for every record it makes or
+// changes, and a resident page of the current directory takes a few
+// instructions; anything else goes to the full routine.)
+inline void QBPAGE(int JOP, int IAREC);
+
+namespace qb {
+// QBPAGE on a resident page of the current directory while the page cache
+// is usable: the words are read and written in place. False (and nothing
+// done) for anything else, which the full routine handles.
+[[gnu::always_inline]] inline bool PageFast(int JOP, int IAREC) {
+  const PageCache& c = CurrentPages();
+  if (!c.usable) return false;
+  const uint64_t p =
+      (IAREC < 0 ? uint64_t{0} - static_cast<uint64_t>(int64_t{IAREC}) : static_cast<uint64_t>(IAREC)) / (8 * kPage);
+  if (p >= c.pages) return false;
+  // The frame's place: at least 1 and within the frames and the area.
+  const uint64_t at = static_cast<uint64_t>(int64_t{c.map[p]} - 1);
+  if (at >= c.limit) return false;
+  const uint64_t f = at / kPage;
+  switch (JOP) {
+    case JPF: ++c.fx[f]; return true;
+    case JPRT:
+      if (c.fx[f] > 0) --c.fx[f];
+      break;
+    case JPRDT:
+      if (c.fx[f] > 0) --c.fx[f];
+      c.cd[f] = -1;
+      break;
+    case JPDT: c.cd[f] = -1; break;
+    case JPT: break;
+    default: return false;
+  }
+  int32_t& clock = gArea.words[kTIMEC - 1];
+  clock = clock >= kMaxInt ? 1 : clock + 1;
+  c.tm[f] = clock;
+  return true;
+}
+// The frame of the resident page of IAREC when QBPAGE would take it
+// inline (see PageFast), else -1; for a caller that does several page
+// operations on one record with the frame looked up once.
+[[gnu::always_inline]] inline int64_t ResidentFrame(int IAREC) {
+  const PageCache& c = CurrentPages();
+  if (!c.usable || IAREC < 1) return -1;
+  const uint64_t p = static_cast<uint64_t>(IAREC) / (8 * kPage);
+  if (p >= c.pages) return -1;
+  const uint64_t at = static_cast<uint64_t>(int64_t{c.map[p]} - 1);
+  if (at >= c.limit) return -1;
+  return static_cast<int64_t>(at / kPage);
+}
+// The next tick of the use clock given to frame F (a frame ResidentFrame
+// gave under the same page cache), as QBPAGE gives it after its operation.
+inline void TickFrame(int64_t f) {
+  int32_t& clock = gArea.words[kTIMEC - 1];
+  clock = clock >= kMaxInt ? 1 : clock + 1;
+  gPageCache.tm[f] = clock;
+}
+// QBPAGE the full way: a page that is not resident, another directory's
+// or an area whose arrays do not lie where they should.
+[[gnu::noinline]] void PageSlow(int JOP, int IAREC);
+}  // namespace qb
+
+inline void QBPAGE(int JOP, int IAREC) {
+  if (qb::PageFast(JOP, IAREC)) [[likely]]
+    return;
+  qb::PageSlow(JOP, IAREC);
+}
 
 // Makes slot d the current directory; d < 1 makes none current.
 void QBISCD(int d);

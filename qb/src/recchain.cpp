@@ -13,15 +13,79 @@ using qb::Rca;
 using qb::Report;
 using qb::W;
 
+namespace {
+
+// QBIRCA for a record whose page and the page of the table's last record
+// are resident: the page operations of the full way (fix, changed, the
+// last record's changed, release) made on the frames looked up once.
+// False, with nothing done, for anything else.
+bool EnterResident(int IDTAB, int IAREC, int64_t LOC, int LW) {
+  const int64_t state = qb::StateIndex(IDTAB, 1);
+  if (LW < qb::kBlockHeader || !qb::InArea(LOC) || !qb::InArea(LOC + LW - 1) || !qb::InArea(state) ||
+      !qb::InArea(state + qb::kStateWords - 1))
+    return false;
+  const int64_t f = qb::ResidentFrame(IAREC);
+  if (f < 0) return false;
+  int32_t* const st = qb::gArea.words + (state - 1);
+  const int32_t last = st[qb::kStIALST - 1];
+  const int64_t lf = last == JNOADR ? f : qb::ResidentFrame(last);
+  if (lf < 0) return false;
+  const qb::PageCache& c = qb::gPageCache;
+  ++c.fx[f];
+  int32_t* const b = &W(LOC);
+  b[0] = IAREC;
+  b[qb::kBkPREV - 1] = last;
+  b[qb::kBkNEXT - 1] = JNOADR;
+  b[qb::kBkIDTAB - 1] = IDTAB;
+  b[qb::kBkLW - 1] = LW;
+  b[LW - 1] = IAREC;
+  c.cd[f] = -1;
+  qb::TickFrame(f);
+  if (last != JNOADR) {
+    const int64_t lp = qb::LiveBlock(last, IDTAB);
+    if (lp == kUndefined) {
+      Report(QbStatus::kAddressingError, "QBIRCA", {last, 0});
+      return true;
+    }
+    qb::Blk(lp, qb::kBkNEXT) = IAREC;
+    c.cd[lf] = -1;
+    qb::TickFrame(lf);
+  }
+  st[qb::kStIALST - 1] = IAREC;
+  if (st[qb::kStNOREC - 1] == 0) st[qb::kStIAFST - 1] = IAREC;
+  ++st[qb::kStNOREC - 1];
+  st[qb::kStSZREC - 1] += LW;
+  if (c.fx[f] > 0) --c.fx[f];
+  qb::TickFrame(f);
+  return true;
+}
+
+}  // namespace
+
 void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
+  if (EnterResident(IDTAB, IAREC, LOC, LW)) return;
   QBPAGE(JPF, IAREC);
-  const int32_t last = Rca(IDTAB, qb::kStIALST);
-  W(LOC) = IAREC;
-  qb::Blk(LOC, qb::kBkPREV) = last;
-  qb::Blk(LOC, qb::kBkNEXT) = JNOADR;
-  qb::Blk(LOC, qb::kBkIDTAB) = IDTAB;
-  qb::Blk(LOC, qb::kBkLW) = LW;
-  W(LOC + LW - 1) = IAREC;
+  // The table's state words, in place when they lie in the area.
+  const int64_t state = qb::StateIndex(IDTAB, 1);
+  const bool inPlace = qb::InArea(state) && qb::InArea(state + qb::kStateWords - 1);
+  const auto st = [&](int k) -> int32_t& { return inPlace ? qb::gArea.words[state + k - 2] : Rca(IDTAB, k); };
+  const int32_t last = st(qb::kStIALST);
+  if (LW >= qb::kBlockHeader && qb::InArea(LOC) && qb::InArea(LOC + LW - 1)) {
+    int32_t* const b = &W(LOC);
+    b[0] = IAREC;
+    b[qb::kBkPREV - 1] = last;
+    b[qb::kBkNEXT - 1] = JNOADR;
+    b[qb::kBkIDTAB - 1] = IDTAB;
+    b[qb::kBkLW - 1] = LW;
+    b[LW - 1] = IAREC;
+  } else {
+    W(LOC) = IAREC;
+    qb::Blk(LOC, qb::kBkPREV) = last;
+    qb::Blk(LOC, qb::kBkNEXT) = JNOADR;
+    qb::Blk(LOC, qb::kBkIDTAB) = IDTAB;
+    qb::Blk(LOC, qb::kBkLW) = LW;
+    W(LOC + LW - 1) = IAREC;
+  }
   QBPAGE(JPDT, IAREC);
   if (last != JNOADR) {
     const int64_t lp = qb::LiveBlock(last, IDTAB);
@@ -32,10 +96,10 @@ void QBIRCA(int IDTAB, int IAREC, int64_t LOC, int LW) {
     qb::Blk(lp, qb::kBkNEXT) = IAREC;
     QBPAGE(JPDT, last);
   }
-  Rca(IDTAB, qb::kStIALST) = IAREC;
-  if (Rca(IDTAB, qb::kStNOREC) == 0) Rca(IDTAB, qb::kStIAFST) = IAREC;
-  ++Rca(IDTAB, qb::kStNOREC);
-  Rca(IDTAB, qb::kStSZREC) += LW;
+  st(qb::kStIALST) = IAREC;
+  if (st(qb::kStNOREC) == 0) st(qb::kStIAFST) = IAREC;
+  ++st(qb::kStNOREC);
+  st(qb::kStSZREC) += LW;
   QBPAGE(JPRT, IAREC);
 }
 

@@ -96,6 +96,8 @@ bool CheckTableForCreate(int idtab, bool variable) {
   const int32_t l = inRange ? Tab(idtab, qb::kTbILTAB) : 1;
   if (inRange && !variable && l <= 0) Report(QbStatus::kTableIsVariable, "QBRECN", {idtab});
   if (inRange && variable && l > 0) Report(QbStatus::kTableIsFixed, "QBRECV", {idtab});
+  // The table check finds nothing to report for a defined table in range.
+  if (inRange && Tab(idtab, qb::kTbICODE) != 0) return true;
   int ierr = 0;
   QBICTB(1, idtab, ierr);
   return ierr == 0;
@@ -179,6 +181,50 @@ const std::vector<AddressField>& AddressFieldsOf(int idtab) {
     t.mxfld = mxfld;
   }
   return t.fields;
+}
+
+// What QBRECV works out of the field definitions for one list of fields of
+// a table: each field's kind, place and text length, kept for the
+// definitions in force (the area's epoch and the count of definitions
+// made name them, as for the address fields) once the checks of check
+// level 5 found nothing to report. A creation with the same list then
+// goes straight to the layout: its field and table checks would find
+// what they found.
+struct VariablePlan {
+  struct Field {
+    int32_t id;
+    int32_t kind;
+    int32_t iofld;
+    int32_t lsfld;
+  };
+  uint64_t epoch = ~uint64_t{0};
+  uint64_t definitions = 0;
+  const int32_t* words = nullptr;
+  bool checked = false;  // made at check level 5
+  int nvfld = -1;
+  std::vector<Field> fields;
+};
+
+struct VariablePlansState {
+  std::vector<VariablePlan> tables;  // by table number
+};
+
+VariablePlansState& PlansState() {
+  return ModuleState<VariablePlansState, Lifetime::Program, ResetLayer::Database>::Get();
+}
+
+// The kept plan of table `idtab` for these fields, when it holds.
+const VariablePlan* KeptPlan(int idtab, int nvfld, std::span<const int32_t> aidfld, bool level5) {
+  const std::vector<VariablePlan>& tables = PlansState().tables;
+  if (idtab < 1 || static_cast<size_t>(idtab) >= tables.size()) return nullptr;
+  const VariablePlan& v = tables[static_cast<size_t>(idtab)];
+  if (v.epoch != qb::gArea.epoch || v.definitions != qb::gArea.definitions || v.words != qb::gArea.words ||
+      v.nvfld != nvfld || (level5 && !v.checked) || aidfld.size() < v.fields.size()) [[unlikely]]
+    return nullptr;
+  for (size_t i = 0; i < v.fields.size(); ++i) {
+    if (v.fields[i].id != aidfld[i]) return nullptr;
+  }
+  return &v;
 }
 
 // Records a load must make before its index blocks are gathered.
@@ -274,38 +320,76 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   constexpr std::string_view R = "QBRECV";
   IAREC = JNOADR;
   STATUS = 0;
-  if (!CheckTableForCreate(IDTAB, true)) return;
+  const bool level5 = Level() == 5;
   const int n = std::min<int>({NVFLD, static_cast<int>(ASZFLD.size()), static_cast<int>(AIDFLD.size())});
-  if (n < NVFLD || NVFLD < 0) {
-    Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
-    return;
-  }
-  // The definitions of the fields named are read in place when every
-  // number is in range and the area holds them all (the usual case); else
-  // word by word, with the checks of any word access.
-  const int mxfld = qb::Dir(qb::kDcMXFLD);
-  bool inRange = mxfld >= 1;
-  for (int i = 0; i < n && inRange; ++i) inRange = AIDFLD[i] >= 1 && AIDFLD[i] <= mxfld;
-  const std::span<const int32_t> defs =
-      inRange ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
-  const auto fld = [&](int f, int k) -> int32_t {
-    return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
-  };
-  if (Level() == 5) {
-    for (int i = 0; i < n; ++i) {
-      int ierr = 0;
-      // The field check reports only a field out of range or undefined.
-      if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || fld(AIDFLD[i], qb::kFdKDFLD) == 0) QBICFL(1, AIDFLD[i], ierr);
-      const int kind = fld(AIDFLD[i], qb::kFdKDFLD);
-      if (!IsVariableKind(kind)) Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
-      if (fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
+  const VariablePlan* kept =
+      n == NVFLD && n >= 0 ? KeptPlan(IDTAB, NVFLD, AIDFLD.first(static_cast<size_t>(n)), level5) : nullptr;
+  // The fields' kinds, places and text lengths: the kept plan's, or read
+  // from their definitions (room for the usual few without an allocation).
+  using Field = VariablePlan::Field;
+  std::array<Field, 16> few;
+  std::vector<Field> many;
+  std::span<const Field> fields;
+  bool silent = true;  // nothing reported by the checks of the definitions
+  if (kept != nullptr) {
+    fields = kept->fields;
+  } else {
+    if (!CheckTableForCreate(IDTAB, true)) return;
+    if (n < NVFLD || NVFLD < 0) {
+      Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
+      return;
     }
-    if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
-    for (int i = 0; i < n; ++i) {
-      for (int j = i + 1; j < n; ++j) {
-        if (AIDFLD[i] == AIDFLD[j]) Report(QbStatus::kFieldRepeated, R, {AIDFLD[i], i + 1, j + 1});
+    // The definitions of the fields named are read in place when every
+    // number is in range and the area holds them all (the usual case); else
+    // word by word, with the checks of any word access.
+    const int mxfld = qb::Dir(qb::kDcMXFLD);
+    bool inRange = mxfld >= 1;
+    for (int i = 0; i < n && inRange; ++i) inRange = AIDFLD[i] >= 1 && AIDFLD[i] <= mxfld;
+    const std::span<const int32_t> defs =
+        inRange ? qb::Words(qb::FieldIndex(1, 1), int64_t{qb::kFieldWords} * mxfld) : std::span<const int32_t>{};
+    const auto fld = [&](int f, int k) -> int32_t {
+      return defs.empty() ? Fld(f, k) : defs[static_cast<size_t>(qb::kFieldWords) * (f - 1) + (k - 1)];
+    };
+    if (level5) {
+      // The table check above reports a fixed-length table and goes on.
+      silent = Tab(IDTAB, qb::kTbILTAB) <= 0;
+      for (int i = 0; i < n; ++i) {
+        int ierr = 0;
+        // The field check reports only a field out of range or undefined.
+        if (AIDFLD[i] < 1 || AIDFLD[i] > mxfld || fld(AIDFLD[i], qb::kFdKDFLD) == 0) {
+          QBICFL(1, AIDFLD[i], ierr);
+          silent = false;
+        }
+        const int kind = fld(AIDFLD[i], qb::kFdKDFLD);
+        if (!IsVariableKind(kind)) {
+          Report(QbStatus::kFieldNotVariable, R, {AIDFLD[i]});
+          silent = false;
+        }
+        if (fld(AIDFLD[i], qb::kFdIDTBF) != IDTAB) {
+          Report(QbStatus::kFieldNotInTable, R, {AIDFLD[i], IDTAB});
+          silent = false;
+        }
+      }
+      if (NVFLD != Tab(IDTAB, qb::kTbIVFLD)) {
+        Report(QbStatus::kBadFieldCount, R, {NVFLD, Tab(IDTAB, qb::kTbIVFLD)});
+        silent = false;
+      }
+      for (int i = 0; i < n; ++i) {
+        for (int j = i + 1; j < n; ++j) {
+          if (AIDFLD[i] == AIDFLD[j]) {
+            Report(QbStatus::kFieldRepeated, R, {AIDFLD[i], i + 1, j + 1});
+            silent = false;
+          }
+        }
       }
     }
+    if (n > 16) many.resize(static_cast<size_t>(n));
+    Field* const to = n > 16 ? many.data() : few.data();
+    for (int i = 0; i < n; ++i) {
+      const int f = AIDFLD[i];
+      to[i] = {f, fld(f, qb::kFdKDFLD), fld(f, qb::kFdIOFLD), fld(f, qb::kFdLSFLD)};
+    }
+    fields = std::span<const Field>(to, static_cast<size_t>(n));
   }
   // A negative length would place descriptors outside the block.
   for (int i = 0; i < n; ++i) {
@@ -318,22 +402,33 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   int64_t pos = fixedBytes;
   int64_t added = 0;
   // Room for the usual few variable fields without an allocation.
-  std::array<int64_t, 16> few{};
-  std::vector<int64_t> many(n > 16 ? static_cast<size_t>(n) : 0, 0);
-  int64_t* const offsets = n > 16 ? many.data() : few.data();
+  std::array<int64_t, 16> offsetsFew;
+  std::vector<int64_t> offsetsMany(n > 16 ? static_cast<size_t>(n) : 0, 0);
+  int64_t* const offsets = n > 16 ? offsetsMany.data() : offsetsFew.data();
   for (int i = 0; i < n; ++i) {
-    const int f = AIDFLD[i];
-    const int kind = fld(f, qb::kFdKDFLD);
-    const int64_t words = AddedWords(kind, ASZFLD[i], fld(f, qb::kFdLSFLD));
+    const Field& f = fields[static_cast<size_t>(i)];
+    const int64_t words = AddedWords(f.kind, ASZFLD[i], f.lsfld);
     if (words < 0) {
       Report(QbStatus::kUnexpectedBranch, R, {});
       return;
     }
-    const int unit = kind == JDARV ? 8 : 4;
+    const int unit = f.kind == JDARV ? 8 : 4;
     pos = (pos + unit - 1) / unit * unit;
-    offsets[i] = pos / unit - fld(f, qb::kFdIOFLD);
+    offsets[i] = pos / unit - f.iofld;
     pos += 4 * words;
     added += words;
+  }
+  if (kept == nullptr && silent && n <= 64) {
+    std::vector<VariablePlan>& tables = PlansState().tables;
+    if (static_cast<size_t>(IDTAB) >= tables.size()) tables.resize(static_cast<size_t>(IDTAB) + 1);
+    VariablePlan& v = tables[static_cast<size_t>(IDTAB)];
+    v.fields.assign(fields.begin(), fields.end());
+    fields = v.fields;
+    v.epoch = qb::gArea.epoch;
+    v.definitions = qb::gArea.definitions;
+    v.words = qb::gArea.words;
+    v.checked = level5;
+    v.nvfld = NVFLD;
   }
   const int64_t lwFormula = (fixedBytes - 1) / 4 + 2 + added;
   const int64_t lwLayout = (pos + 3) / 4 + 1;
@@ -354,15 +449,14 @@ void QBRECV(int IDTAB, int NVFLD, std::span<const int32_t> ASZFLD, std::span<con
   ZeroData(IDTAB, iarec);
   const int64_t r = qb::Locate(iarec, lw);
   for (int i = 0; i < n; ++i) {
-    const int f = AIDFLD[i];
-    const int kind = fld(f, qb::kFdKDFLD);
-    const int64_t d = r + fld(f, qb::kFdIOFLD);
-    if (kind == JRARV) {
+    const Field& f = fields[static_cast<size_t>(i)];
+    const int64_t d = r + f.iofld;
+    if (f.kind == JRARV) {
       SetReal(d, static_cast<float>(ASZFLD[i]));
       SetReal(d + 1, -1.0f);
       SetReal(d + 2, static_cast<float>(offsets[i]));
-    } else if (kind == JDARV) {
-      const int64_t dd = r + 2 * int64_t{fld(f, qb::kFdIOFLD)};
+    } else if (f.kind == JDARV) {
+      const int64_t dd = r + 2 * int64_t{f.iofld};
       SetDouble(dd + 2 * qb::kVarCount, ASZFLD[i]);
       SetDouble(dd + 2 * qb::kVarMax, -1.0);
       SetDouble(dd + 2 * qb::kVarOffset, static_cast<double>(offsets[i]));

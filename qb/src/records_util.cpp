@@ -85,20 +85,29 @@ bool FieldRange(int idtab, int32_t iarec, int idfld, int64_t& first, int64_t& co
 
 // The word range of a field that holds its words in the fixed part of a
 // resident record whose checks all hold, for the plain kinds (one word, a
-// fixed array or a fixed text; not a key). False, with nothing done, for
-// anything else: FieldRange then takes it, with its checks and reports.
-// True counts the access, as QBFLDA does.
-bool PlainRange(int idtab, int32_t iarec, int idfld, int64_t& first, int64_t& count) {
+// fixed array or a fixed text) and the keys, as QBFLDA gives it; KIND is
+// the field's kind. False, with nothing done, for anything else:
+// FieldRange then takes it, with its checks and reports. True counts the
+// access, as QBFLDA does.
+bool ResidentRange(int idtab, int32_t iarec, int idfld, int64_t& first, int64_t& count, int& kind) {
   int64_t r = 0;
   if (!ResidentRecord(idtab, iarec, idfld, r)) return false;
-  switch (Fld(idfld, kFdKDFLD)) {
+  kind = Fld(idfld, kFdKDFLD);
+  switch (kind) {
     case JIVAR:
     case JAVAR:
-    case JRVAR: count = 1; break;
+    case JRVAR:
+    case JIKEY:
+    case JAKEY: count = 1; break;
     case JIARF:
     case JAARF:
-    case JRARF: count = Fld(idfld, kFdLAFLD); break;
-    case JCVAF: count = (int64_t{Fld(idfld, kFdLSFLD)} - 1) / 4 + 1; break;
+    case JRARF:
+    case JIAKY:
+    case JIAK2:
+    case JAAKY:
+    case JAAK2: count = Fld(idfld, kFdLAFLD); break;
+    case JCVAF:
+    case JCKEY: count = (int64_t{Fld(idfld, kFdLSFLD)} - 1) / 4 + 1; break;
     default: return false;
   }
   first = r + Fld(idfld, kFdIOFLD);
@@ -113,7 +122,9 @@ bool PlainRange(int idtab, int32_t iarec, int idfld, int64_t& first, int64_t& co
 bool ReadFieldWords(int idtab, int32_t iarec, int idfld, std::span<int32_t> out) {
   int64_t first = 0;
   int64_t count = 0;
-  if (!PlainRange(idtab, iarec, idfld, first, count) && !FieldRange(idtab, iarec, idfld, first, count)) return false;
+  int kind = 0;
+  if (!ResidentRange(idtab, iarec, idfld, first, count, kind) && !FieldRange(idtab, iarec, idfld, first, count))
+    return false;
   const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(out.size()));
   for (int64_t k = 0; k < n; ++k) out[k] = W(first + k);
   return true;
@@ -122,14 +133,12 @@ bool ReadFieldWords(int idtab, int32_t iarec, int idfld, std::span<int32_t> out)
 bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_t> in) {
   int64_t first = 0;
   int64_t count = 0;
-  if (PlainRange(idtab, iarec, idfld, first, count)) {
-    const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(in.size()));
-    std::copy_n(in.data(), n, &W(first));
-    QBPAGE(JPDT, iarec);
-    return true;
+  int kind = 0;
+  const bool resident = ResidentRange(idtab, iarec, idfld, first, count, kind);
+  if (!resident) {
+    if (!FieldRange(idtab, iarec, idfld, first, count)) return false;
+    kind = Fld(idfld, kFdKDFLD);
   }
-  if (!FieldRange(idtab, iarec, idfld, first, count)) return false;
-  const int kind = Fld(idfld, kFdKDFLD);
   if (IsKeyKind(kind)) {
     const int nw = KeyWords(idfld);
     if (static_cast<int64_t>(in.size()) < nw || count < nw) return false;
@@ -138,10 +147,23 @@ bool WriteFieldWords(int idtab, int32_t iarec, int idfld, std::span<const int32_
     if (same) return true;
     int status = 0;
     QBIKYX(idtab, iarec, first, idfld, nw, in.data(), false, status);
-    if (!FieldRange(idtab, iarec, idfld, first, count)) return false;
+    // The field's place is asked for again (and counted again) after the
+    // entry moved. A resident record's frame stayed fixed while its entry
+    // moved: its place is the one found, and only the access is counted
+    // and its page touched, as its range would.
+    if (resident) {
+      CountAccess(idtab);
+      QBPAGE(JPT, iarec);
+    } else if (!FieldRange(idtab, iarec, idfld, first, count)) {
+      return false;
+    }
   }
   const int64_t n = std::min<int64_t>(count, static_cast<int64_t>(in.size()));
-  for (int64_t k = 0; k < n; ++k) W(first + k) = in[k];
+  if (n > 0 && InArea(first) && InArea(first + n - 1)) {
+    std::copy_n(in.data(), n, &W(first));
+  } else {
+    for (int64_t k = 0; k < n; ++k) W(first + k) = in[k];
+  }
   QBPAGE(JPDT, iarec);
   return true;
 }

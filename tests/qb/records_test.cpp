@@ -10,6 +10,8 @@
 namespace korvel::qbtest {
 namespace {
 
+using qb::W;
+
 class RecordsBasicsTest : public RecordsTest {
  protected:
   void OpenMemory(int msdir = 16 * 4096) {
@@ -261,6 +263,153 @@ TEST_F(RecordsBasicsTest, IllegalSteppingDirectionIsFatal) {
         QBADAD(1, 13, r);
       },
       ::testing::ExitedWithCode(1), "Illegal value of JDIRCT =       13");
+}
+
+// Each read and write of a field's words counts one access of the table,
+// as its range asks once; a key whose change moves the record's entry asks
+// again after the move and counts two, one that stays the same counts one.
+// The words land in the field and the text key index stays in key order.
+TEST_F(RecordsBasicsTest, FieldWordsCountTheAccessesOfTheirRanges) {
+  OpenMemory();
+  int t = 0;
+  QBTAB(t, "ACC", JINIT, "");
+  int none = JNONE;
+  int fi = 0, fa = 0, fc = 0, fk = 0, fn = 0;
+  QBFLD(fi, "ACC.INT", JIVAR, none, JNONE, JNONE, JNONE, "");
+  QBFLD(fa, "ACC.ARR", JIARF, none, JNONE, 3, JNONE, "");
+  int texts = 0;
+  QBFLD(fc, "ACC.KEY", JCKEY, texts, 4, JNONE, 8, "");
+  int numbers = 0;
+  QBFLD(fk, "ACC.NUM", JIKEY, numbers, 4, JNONE, JNONE, "");
+  QBFLD(fn, "ACC.TXT", JCVAF, none, JNONE, JNONE, 6, "");
+  std::vector<int32_t> recs;
+  for (int i = 0; i < 5; ++i) {
+    int r = JNOADR, st = 0;
+    QBRECN(t, r, st);
+    ASSERT_EQ(st, 0);
+    recs.push_back(r);
+  }
+  const auto text = [](std::string_view s) {
+    std::vector<int32_t> w(2);
+    qb::PackText(w, s);
+    return w;
+  };
+  struct Case {
+    const char* what;
+    int record;  // index in recs
+    int idfld;
+    std::vector<int32_t> words;
+    int accesses;
+  };
+  const Case cases[] = {
+      {"integer", 0, fi, {7}, 1},
+      {"integer array", 1, fa, {1, 2, 3}, 1},
+      {"fixed text", 2, fn, text("ABCDEF"), 1},
+      {"text key that moves", 4, fc, text("AAAA"), 2},
+      {"text key that moves again", 3, fc, text("BBBB"), 2},
+      {"text key that stays", 3, fc, text("BBBB"), 1},
+      {"integer key that moves", 0, fk, {-5}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const int32_t r = recs[static_cast<size_t>(c.record)];
+    const int32_t before = qb::Rca(t, qb::kStNAREC);
+    ASSERT_TRUE(qb::WriteFieldWords(t, r, c.idfld, c.words));
+    EXPECT_EQ(qb::Rca(t, qb::kStNAREC) - before, c.accesses);
+    const int32_t read = qb::Rca(t, qb::kStNAREC);
+    EXPECT_EQ(GetWords(t, r, c.idfld, static_cast<int>(c.words.size())), c.words);
+    EXPECT_EQ(qb::Rca(t, qb::kStNAREC) - read, 1);
+  }
+  const std::vector<int32_t> byText = IndexOrder(t, fc);
+  ASSERT_EQ(byText.size(), recs.size());
+  EXPECT_EQ(byText[0], recs[4]);
+  EXPECT_EQ(byText[1], recs[3]);
+  EXPECT_EQ(IndexOrder(t, fk).front(), recs[0]);
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A record made in a table chains it after the last one: its own frame
+// and the frame of the record before it (on another page here) are marked
+// changed and touched after the frames' last use, and no frame stays fixed.
+TEST_F(RecordsBasicsTest, ARecordMadeMarksItsFrameAndThatOfTheRecordBeforeIt) {
+  OpenMemory();
+  int t = 0;
+  QBTAB(t, "BIG", JINIT, "");
+  int none = JNONE;
+  int fa = 0;
+  QBFLD(fa, "BIG.ARR", JIARF, none, JNONE, 1500, JNONE, "");
+  const auto frame = [](int32_t r) { return (qb::Locate(r) - 1) / qb::kPage; };
+  int32_t previous = JNOADR;
+  for (int i = 0; i < 6; ++i) {
+    SCOPED_TRACE(i);
+    for (int m = 0; m < qb::Frames(); ++m) qb::CdPag(m) = 0;
+    const int32_t clock = W(qb::kTIMEC);
+    int r = JNOADR, st = 0;
+    QBRECN(t, r, st);
+    ASSERT_EQ(st, 0);
+    EXPECT_EQ(qb::CdPag(frame(r)), -1);
+    EXPECT_GT(qb::TmPag(frame(r)), clock);
+    if (previous != JNOADR) {
+      EXPECT_EQ(qb::CdPag(frame(previous)), -1);
+      EXPECT_GT(qb::TmPag(frame(previous)), clock);
+      EXPECT_EQ(qb::Blk(qb::Locate(previous), qb::kBkNEXT), r);
+    }
+    for (int m = 0; m < qb::Frames(); ++m) EXPECT_EQ(qb::FxPag(m), 0) << "frame " << m;
+    previous = r;
+  }
+  EXPECT_NE(frame(ChainOrder(t).front()), frame(ChainOrder(t).back()));
+}
+
+// Table 1 and its variable fields 1 and 2 are of other kinds and places in
+// each of two open directories; records made in each in turn, with the same
+// table and field numbers and sizes, get the descriptors of their own
+// directory's fields: the lengths read back by those definitions are the
+// sizes given.
+TEST_F(RecordsTest, VariableRecordsInTwoOpenDirectoriesTakeTheirDirectorysLayout) {
+  struct Directory {
+    int iddir;
+    int kinds[2];
+    bool pad;  // a fixed field comes first
+    int tab = 0;
+  };
+  Directory dirs[] = {{1, {JIARV, JDARV}, false}, {2, {JCVAV, JIARV}, true}};
+  for (Directory& d : dirs) {
+    Chars<80> text("Variable");
+    int mxtab = 8, mxfld = 8, msdir = 16 * 4096, ierr = 0;
+    QBDIRO(0, d.iddir, JNEWRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+    ASSERT_EQ(ierr, 0);
+    QBTAB(d.tab, "VAR", JINIT, "");
+    int none = JNONE;
+    if (d.pad) {
+      int pad = 3;
+      QBFLD(pad, "VAR.PAD", JDVAR, none, JNONE, JNONE, JNONE, "");
+    }
+    for (int k = 0; k < 2; ++k) {
+      int f = k + 1;
+      QBFLD(f, k == 0 ? "VAR.ONE" : "VAR.TWO", d.kinds[k], none, JNONE, JNONE, JNONE, "");
+      ASSERT_EQ(f, k + 1);
+    }
+  }
+  ASSERT_EQ(dirs[0].tab, dirs[1].tab);
+  const std::vector<int32_t> ids{1, 2};
+  for (int round = 0; round < 4; ++round) {
+    for (const Directory& d : dirs) {
+      SCOPED_TRACE(testing::Message() << "directory " << d.iddir << ", round " << round);
+      int ierr = 0;
+      QBDIRC(0, d.iddir, ierr);
+      ASSERT_EQ(ierr, 0);
+      const std::vector<int32_t> sizes{5 + round, 3 + round};
+      int r = JNOADR, st = 0;
+      QBRECV(d.tab, 2, sizes, ids, r, st);
+      ASSERT_EQ(st, 0);
+      for (int k = 0; k < 2; ++k) {
+        int na = 0, namax = 0, ns = 0, nsmax = 0;
+        QBFLDL(d.tab, r, ids[k], na, namax, ns, nsmax);
+        EXPECT_EQ(d.kinds[k] == JCVAV ? ns : na, sizes[k]) << "field " << ids[k];
+      }
+    }
+  }
+  EXPECT_TRUE(Messages().empty());
 }
 
 }  // namespace
