@@ -273,8 +273,10 @@ int CreateNew(int unit, int status, std::string_view name, int mxdir) {
   }
   // The header of a new file is written again before the file is of any
   // use (by its first directory and by its close, the close with a flushed
-  // commit): this commit point is not flushed itself, and the journal saves
-  // the header before it is overwritten.
+  // commit): this commit point is not flushed, and until that flushed one
+  // the header's later writes stay in memory, so that the file on disc
+  // holds this empty header (a run cut off opens as a database without
+  // directories) until every page it will name is flushed.
   PageFileCommitUnflushed(unit);
   return 0;
 }
