@@ -264,11 +264,17 @@ int CreateNew(int unit, int status, std::string_view name, int mxdir) {
   QBIFOP(unit, status == JSCR ? "SCRATCH" : "NEW    ", kPageWords, name, ierr);
   if (ierr != 0) return ierr;
   const int pages = HeaderPages(mxdir);
-  QBIFA1(unit, kPageWords, 1, pages, ierr);
+  // The zero pages of the directory table first, then page 1 with its
+  // header in one write: a file cut off while it is made holds no first
+  // page without its header (none at all, or a hole of zeros before the
+  // table's pages).
+  QBIFA1(unit, kPageWords, 2, pages - 1, ierr);
   if (ierr != 0) return ierr;
-  if (const int ios = WriteHeader(unit, NewHeader(mxdir, pages)); ios != 0) {
-    int ignored = 0;
-    QBIFCL(unit, kPageWords, 0, "delete", ignored);
+  Page first{};
+  const Header header = NewHeader(mxdir, pages);
+  std::copy(header.begin(), header.end(), first.begin());
+  if (const int ios = PageFileWrite(unit, 1, first); ios != 0) {
+    Report(QbStatus::kDiscAllocationFailed, "QBIFA1", {ios}, UnitText(unit));
     return ios;
   }
   // The header of a new file is written again before the file is of any
