@@ -14,6 +14,8 @@
 // Opening a file whose journal is still there (the program ended between
 // commit points) first copies the saved pages back and cuts the file to its
 // committed length, so the file always opens at its last committed state.
+// A file just made has no journal before its first flushed commit point
+// (PageFileCommitUnflushed): nothing of it is worth keeping until then.
 //
 // States of a unit: closed -> open (PageFileOpen) -> closed (PageFileClose,
 // which commits first unless the file is removed).
