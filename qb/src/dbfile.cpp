@@ -366,7 +366,6 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
   }
   // Read whole before any word of it is used (or cleared for a page past the
   // end): not cleared beforehand.
-  Page scratch;
   for (int64_t p = firstPage; p <= lastPage; ++p) {
     const int64_t f = (p - 1) * lrec - b + ioff;
     if (f >= k1 && f + lrec - 1 <= k2) {
@@ -374,24 +373,21 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
       if (ierr != 0) return;
       continue;
     }
-    ierr = OverlayPending(unit, p, scratch, PageFileRead(unit, p, scratch));
-    if (ierr == kIosEnd && write) {
-      scratch.fill(0);  // a page beyond the end is written fresh
-      ierr = 0;
-    }
-    if (ierr != 0) return;
+    // Part of a page: the words of it alone (a page past the end is
+    // written fresh, as zeros around them).
     const int64_t lo = std::max<int64_t>(k1, f);
     const int64_t hi = std::min<int64_t>(k2, f + lrec - 1);
-    for (int64_t e = lo; e <= hi; ++e) {
-      if (write) {
-        scratch[e - f] = buf[e - 1];
-      } else {
-        buf[e - 1] = scratch[e - f];
-      }
-    }
+    const std::span<int32_t> part = buf.subspan(static_cast<size_t>(lo - 1), static_cast<size_t>(hi - lo + 1));
+    const int at = static_cast<int>(lo - f);
     if (write) {
-      ierr = PageFileWrite(unit, p, scratch);
+      ierr = PageFileWriteWords(unit, p, at, part);
       if (ierr != 0) return;
+      continue;
+    }
+    ierr = PageFileReadWords(unit, p, at, part);
+    if (ierr != 0) return;
+    if (p == 1 && HasPending(unit)) {
+      for (int64_t e = lo; e <= hi && e - f < kHeaderWords; ++e) buf[e - 1] = Pending().header[unit][e - f];
     }
   }
 }

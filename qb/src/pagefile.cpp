@@ -529,6 +529,49 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
   return WriteToFile(unit, u, page, buf);
 }
 
+int PageFileReadWords(int unit, int64_t page, int first, std::span<int32_t> words) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  if (page < 1 || first < 0 || static_cast<size_t>(first) + words.size() > size_t{kPageWords}) return kIosBadRecord;
+  Unit& u = State().units[unit];
+  if (page <= u.pages && IsKept(u, page)) {
+    // A kept page's words are copied alone.
+    int ios = 0;
+    const std::vector<int32_t>* kept = Kept(unit, u, page, ios);
+    if (kept == nullptr) return ios;
+    std::copy_n(kept->begin() + first, words.size(), words.begin());
+    return kIosOk;
+  }
+  std::array<int32_t, kPageWords> whole;
+  if (const int ios = PageFileRead(unit, page, whole); ios != kIosOk) return ios;
+  std::copy_n(whole.begin() + first, words.size(), words.begin());
+  return kIosOk;
+}
+
+int PageFileWriteWords(int unit, int64_t page, int first, std::span<const int32_t> words) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  if (page < 1 || page > 0x7FFFFFFF || first < 0 || static_cast<size_t>(first) + words.size() > size_t{kPageWords}) {
+    return kIosBadRecord;
+  }
+  Unit& u = State().units[unit];
+  if (IsKept(u, page)) {
+    // A kept page is changed in place.
+    int ios = 0;
+    std::vector<int32_t>* kept = Kept(unit, u, page, ios);
+    if (kept == nullptr) return ios;
+    std::copy(words.begin(), words.end(), kept->begin() + first);
+    return kIosOk;
+  }
+  std::array<int32_t, kPageWords> whole;
+  int ios = PageFileRead(unit, page, whole);
+  if (ios == kIosEnd) {
+    whole.fill(0);
+    ios = kIosOk;
+  }
+  if (ios != kIosOk) return ios;
+  std::copy(words.begin(), words.end(), whole.begin() + first);
+  return PageFileWrite(unit, page, whole);
+}
+
 int PageFileJournalAhead(int unit, std::span<const int64_t> first, std::span<const int> count) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   Unit& u = State().units[unit];

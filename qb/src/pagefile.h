@@ -85,6 +85,11 @@ int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf);
 // Writes page `page`; a page beyond the end extends the file (a gap is filled
 // with zero pages).
 int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> buf);
+// Reads or writes the words FIRST .. FIRST + size - 1 (0 the page's first)
+// of page `page` alone. A write of part of a page past the end writes the
+// page fresh, zeros around the words.
+int PageFileReadWords(int unit, int64_t page, int first, std::span<int32_t> words);
+int PageFileWriteWords(int unit, int64_t page, int first, std::span<const int32_t> words);
 // Copies the committed contents of those of the FIRST(k) .. FIRST(k) +
 // COUNT(k) - 1 page runs that the journal does not hold yet into it and
 // flushes it once, so that the writes of the runs that follow find their
