@@ -264,17 +264,25 @@ int CreateNew(int unit, int status, std::string_view name, int mxdir) {
   QBIFOP(unit, status == JSCR ? "SCRATCH" : "NEW    ", kPageWords, name, ierr);
   if (ierr != 0) return ierr;
   const int pages = HeaderPages(mxdir);
-  QBIFA1(unit, kPageWords, 1, pages, ierr);
+  // The zero pages of the directory table first, then page 1 with its
+  // header in one write: a file cut off while it is made holds no first
+  // page without its header (none at all, or a hole of zeros before the
+  // table's pages).
+  QBIFA1(unit, kPageWords, 2, pages - 1, ierr);
   if (ierr != 0) return ierr;
-  if (const int ios = WriteHeader(unit, NewHeader(mxdir, pages)); ios != 0) {
-    int ignored = 0;
-    QBIFCL(unit, kPageWords, 0, "delete", ignored);
+  Page first{};
+  const Header header = NewHeader(mxdir, pages);
+  std::copy(header.begin(), header.end(), first.begin());
+  if (const int ios = PageFileWrite(unit, 1, first); ios != 0) {
+    Report(QbStatus::kDiscAllocationFailed, "QBIFA1", {ios}, UnitText(unit));
     return ios;
   }
   // The header of a new file is written again before the file is of any
   // use (by its first directory and by its close, the close with a flushed
-  // commit): this commit point is not flushed itself, and the journal saves
-  // the header before it is overwritten.
+  // commit): this commit point is not flushed, and until that flushed one
+  // the header's later writes stay in memory, so that the file on disc
+  // holds this empty header (a run cut off opens as a database without
+  // directories) until every page it will name is flushed.
   PageFileCommitUnflushed(unit);
   return 0;
 }
@@ -358,7 +366,6 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
   }
   // Read whole before any word of it is used (or cleared for a page past the
   // end): not cleared beforehand.
-  Page scratch;
   for (int64_t p = firstPage; p <= lastPage; ++p) {
     const int64_t f = (p - 1) * lrec - b + ioff;
     if (f >= k1 && f + lrec - 1 <= k2) {
@@ -366,24 +373,21 @@ void TransferWords(bool write, int unit, int lrec, int page0, int ioff, int k1, 
       if (ierr != 0) return;
       continue;
     }
-    ierr = OverlayPending(unit, p, scratch, PageFileRead(unit, p, scratch));
-    if (ierr == kIosEnd && write) {
-      scratch.fill(0);  // a page beyond the end is written fresh
-      ierr = 0;
-    }
-    if (ierr != 0) return;
+    // Part of a page: the words of it alone (a page past the end is
+    // written fresh, as zeros around them).
     const int64_t lo = std::max<int64_t>(k1, f);
     const int64_t hi = std::min<int64_t>(k2, f + lrec - 1);
-    for (int64_t e = lo; e <= hi; ++e) {
-      if (write) {
-        scratch[e - f] = buf[e - 1];
-      } else {
-        buf[e - 1] = scratch[e - f];
-      }
-    }
+    const std::span<int32_t> part = buf.subspan(static_cast<size_t>(lo - 1), static_cast<size_t>(hi - lo + 1));
+    const int at = static_cast<int>(lo - f);
     if (write) {
-      ierr = PageFileWrite(unit, p, scratch);
+      ierr = PageFileWriteWords(unit, p, at, part);
       if (ierr != 0) return;
+      continue;
+    }
+    ierr = PageFileReadWords(unit, p, at, part);
+    if (ierr != 0) return;
+    if (p == 1 && HasPending(unit)) {
+      for (int64_t e = lo; e <= hi && e - f < kHeaderWords; ++e) buf[e - 1] = Pending().header[unit][e - f];
     }
   }
 }

@@ -48,6 +48,17 @@ struct Unit {
   int64_t journalFlushed = 0;                 // of those, bytes flushed to the disc
   std::vector<bool> journaled;                // by page: saved in the journal since the commit (empty: none)
   bool commitsHeld = false;                   // PageFileCommit does nothing (PageFileHoldCommits)
+  // A file made by this open (kNew) that has had no commit point yet.
+  bool made = false;
+  // Between the unflushed first commit point of a file made new and its
+  // first flushed one (PageFileCommitUnflushed): the file has no journal,
+  // and the pages of that commit point never reach the disc but at the
+  // flushed commit. From its first touch such a page is kept here in the
+  // caller's word order, as the unit holds it now and as it was at the
+  // commit point (which the disc still holds); by page, empty: untouched.
+  bool unborn = false;
+  std::vector<std::vector<int32_t>> keptNow;
+  std::vector<std::vector<int32_t>> keptCommitted;
   // A read-only view of the file's first viewPages pages (nullptr: none),
   // taken through a read handle of its own opened with the unit (so that
   // the view is of the file the unit has, whatever happens to its name).
@@ -102,6 +113,8 @@ struct PageFileState {
   std::vector<PageFileEvent>* trace = nullptr;  // PageFileTrace
   int64_t failAt = 0;                           // write number that fails, 0 for none
   int64_t writes = 0;                           // physical writes made
+  int64_t failFlushAt = 0;                      // flush number that fails, 0 for none
+  int64_t flushes = 0;                          // flushes made
   int lastError = 0;                            // errno of the last failed write (PageFileLastError)
 };
 
@@ -156,6 +169,13 @@ bool WriteAllowed() {
   PageFileState& s = State();
   ++s.writes;
   return !(s.failAt > 0 && s.writes == s.failAt);
+}
+
+// Every flush passes here first (the fault seam of PageFileFailFlush).
+bool FlushAllowed() {
+  PageFileState& s = State();
+  ++s.flushes;
+  return !(s.failFlushAt > 0 && s.flushes == s.failFlushAt);
 }
 
 UnitOpenSpec PageSpec(UnitStatus status) {
@@ -273,6 +293,7 @@ int JournalPage(int unit, Unit& u, int64_t page) {
 int FlushJournal(int unit, Unit& u) {
   if (u.journal == platform::kInvalidRawHandle || u.journalFlushed >= u.journalBytes) return kIosOk;
   int err = 0;
+  if (!FlushAllowed()) return kIosWriteFailed;
   if (!platform::RawSync(u.journal, err)) return Failed(kIosJournal, err);
   u.journalFlushed = u.journalBytes;
   Trace(PageFileEvent::kJournalFlush, unit, 0);
@@ -314,6 +335,7 @@ int PageFileOpen(int unit, std::string_view name, PageFileStatus status) {
       }
       RemoveFile(JournalPath(fresh.name));
       ios = UnitOpen(unit, fresh.name, PageSpec(UnitStatus::New));
+      fresh.made = true;
       break;
     case PageFileStatus::kScratch:
       fresh.scratch = true;
@@ -384,6 +406,68 @@ void SwapWords(std::span<int32_t, kPageWords> buf) {
   for (int32_t& w : buf) w = static_cast<int32_t>(ByteSwap32(static_cast<uint32_t>(w)));
 }
 
+// Whether PAGE of the unit is one of the pages kept in memory while the
+// file has no flushed commit point (Unit::unborn).
+bool IsKept(const Unit& u, int64_t page) { return u.unborn && page >= 1 && page <= u.committedPages; }
+
+// The kept page PAGE as the unit holds it now, read from the file at its
+// first touch; nullptr, with IOS the status of that read, when it fails.
+std::vector<int32_t>* Kept(int unit, Unit& u, int64_t page, int& ios) {
+  if (u.keptNow.empty()) {
+    u.keptNow.resize(static_cast<size_t>(u.committedPages) + 1);
+    u.keptCommitted.resize(static_cast<size_t>(u.committedPages) + 1);
+  }
+  std::vector<int32_t>& now = u.keptNow[static_cast<size_t>(page)];
+  if (now.empty()) {
+    std::vector<int32_t> disc(kPageWords);
+    ios = UnitReadDirect(unit, page, std::as_writable_bytes(std::span(disc)));
+    if (ios != 0) return nullptr;
+    if constexpr (std::endian::native != std::endian::little) {
+      SwapWords(std::span<int32_t, kPageWords>(disc.data(), kPageWords));
+    }
+    now = disc;
+    u.keptCommitted[static_cast<size_t>(page)] = std::move(disc);
+  }
+  return &now;
+}
+
+// The physical write of the caller's words of PAGE to the file.
+int WriteToFile(int unit, Unit& u, int64_t page, std::span<const int32_t, kPageWords> buf) {
+  if (!WriteAllowed()) return kIosWriteFailed;
+  int ios = 0;
+  if constexpr (std::endian::native == std::endian::little) {
+    ios = UnitWriteDirect(unit, page, std::as_bytes(buf));
+  } else {
+    std::array<int32_t, kPageWords> swapped;
+    std::copy(buf.begin(), buf.end(), swapped.begin());
+    SwapWords(swapped);
+    ios = UnitWriteDirect(unit, page, std::as_bytes(std::span(swapped)));
+  }
+  if (ios != 0) return UnitFailed(ios);
+  Trace(PageFileEvent::kFilePage, unit, page);
+  if (page > u.pages) u.pages = page;
+  return kIosOk;
+}
+
+// Puts the pages of the unborn file at PATH back as they were at its
+// commit point (a kept page may have been written out by a commit that
+// failed) and cuts the file to that commit point's length, as a journal
+// does for any later commit point. COMMITTED holds the kept pages' words.
+bool PutBack(int unit, const std::string& path, int64_t pages, std::vector<std::vector<int32_t>> committed) {
+  if (UnitOpen(unit, path, PageSpec(UnitStatus::Old)) != 0) return false;
+  bool ok = true;
+  for (size_t page = 1; page < committed.size(); ++page) {
+    std::vector<int32_t>& words = committed[page];
+    if (words.empty()) continue;
+    if constexpr (std::endian::native != std::endian::little) {
+      SwapWords(std::span<int32_t, kPageWords>(words.data(), kPageWords));
+    }
+    if (UnitWriteDirect(unit, static_cast<int64_t>(page), std::as_bytes(std::span(words))) != 0) ok = false;
+  }
+  if (UnitClose(unit) != 0) ok = false;
+  return ok && CutFile(path, pages * kPageBytes);
+}
+
 }  // namespace
 
 int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf) {
@@ -391,6 +475,13 @@ int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf) {
   if (page < 1) return kIosBadRecord;
   Unit& u = State().units[unit];
   if (page > u.pages) return kIosEnd;
+  if (IsKept(u, page)) {
+    int ios = 0;
+    const std::vector<int32_t>* kept = Kept(unit, u, page, ios);
+    if (kept == nullptr) return ios;
+    std::copy(kept->begin(), kept->end(), buf.begin());
+    return kIosOk;
+  }
   bool again = false;
   if (u.viewHandle != platform::kInvalidRawHandle) {
     if (static_cast<int64_t>(u.readBefore.size()) <= page) u.readBefore.resize(static_cast<size_t>(u.pages) + 1, false);
@@ -414,6 +505,13 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   if (page < 1 || page > 0x7FFFFFFF) return kIosBadRecord;
   Unit& u = State().units[unit];
+  if (IsKept(u, page)) {
+    int ios = 0;
+    std::vector<int32_t>* kept = Kept(unit, u, page, ios);
+    if (kept == nullptr) return ios;
+    std::copy(buf.begin(), buf.end(), kept->begin());
+    return kIosOk;
+  }
   // A gap before the page is filled with zero pages, so that every page
   // below the end of the file is defined.
   static const std::array<unsigned char, kPageBytes> kZeroPage{};
@@ -428,25 +526,56 @@ int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> b
   if (page <= u.committedPages) {
     if (const int ios = FlushJournal(unit, u); ios != kIosOk) return ios;
   }
-  if (!WriteAllowed()) return kIosWriteFailed;
-  int ios = 0;
-  if constexpr (std::endian::native == std::endian::little) {
-    ios = UnitWriteDirect(unit, page, std::as_bytes(buf));
-  } else {
-    std::array<int32_t, kPageWords> swapped;
-    std::copy(buf.begin(), buf.end(), swapped.begin());
-    SwapWords(swapped);
-    ios = UnitWriteDirect(unit, page, std::as_bytes(std::span(swapped)));
+  return WriteToFile(unit, u, page, buf);
+}
+
+int PageFileReadWords(int unit, int64_t page, int first, std::span<int32_t> words) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  if (page < 1 || first < 0 || static_cast<size_t>(first) + words.size() > size_t{kPageWords}) return kIosBadRecord;
+  Unit& u = State().units[unit];
+  if (page <= u.pages && IsKept(u, page)) {
+    // A kept page's words are copied alone.
+    int ios = 0;
+    const std::vector<int32_t>* kept = Kept(unit, u, page, ios);
+    if (kept == nullptr) return ios;
+    std::copy_n(kept->begin() + first, words.size(), words.begin());
+    return kIosOk;
   }
-  if (ios != 0) return UnitFailed(ios);
-  Trace(PageFileEvent::kFilePage, unit, page);
-  if (page > u.pages) u.pages = page;
+  std::array<int32_t, kPageWords> whole;
+  if (const int ios = PageFileRead(unit, page, whole); ios != kIosOk) return ios;
+  std::copy_n(whole.begin() + first, words.size(), words.begin());
   return kIosOk;
+}
+
+int PageFileWriteWords(int unit, int64_t page, int first, std::span<const int32_t> words) {
+  if (!PageFileIsOpen(unit)) return kIosNotOpen;
+  if (page < 1 || page > 0x7FFFFFFF || first < 0 || static_cast<size_t>(first) + words.size() > size_t{kPageWords}) {
+    return kIosBadRecord;
+  }
+  Unit& u = State().units[unit];
+  if (IsKept(u, page)) {
+    // A kept page is changed in place.
+    int ios = 0;
+    std::vector<int32_t>* kept = Kept(unit, u, page, ios);
+    if (kept == nullptr) return ios;
+    std::copy(words.begin(), words.end(), kept->begin() + first);
+    return kIosOk;
+  }
+  std::array<int32_t, kPageWords> whole;
+  int ios = PageFileRead(unit, page, whole);
+  if (ios == kIosEnd) {
+    whole.fill(0);
+    ios = kIosOk;
+  }
+  if (ios != kIosOk) return ios;
+  std::copy(words.begin(), words.end(), whole.begin() + first);
+  return PageFileWrite(unit, page, whole);
 }
 
 int PageFileJournalAhead(int unit, std::span<const int64_t> first, std::span<const int> count) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   Unit& u = State().units[unit];
+  if (u.unborn) return kIosOk;  // its committed pages are kept in memory
   for (size_t k = 0; k < first.size() && k < count.size(); ++k) {
     for (int64_t page = std::max<int64_t>(first[k], 1); page < first[k] + count[k] && page <= u.committedPages;
          ++page) {
@@ -462,6 +591,7 @@ namespace {
 // are the file's state, flushed first when FLUSH.
 int Commit(int unit, Unit& u, bool flush) {
   if (flush) {
+    if (!FlushAllowed()) return kIosWriteFailed;
     if (const int ios = UnitFlush(unit); ios != 0) return UnitFailed(ios);
     Trace(PageFileEvent::kFileFlush, unit, 0);
   }
@@ -472,10 +602,57 @@ int Commit(int unit, Unit& u, bool flush) {
     if (!platform::RawRemove(JournalPath(u.name), err) && err != ENOENT) return Failed(kIosJournal, err);
   }
   Trace(PageFileEvent::kCommit, unit, 0);
+  u.made = false;
   u.journalOpen = false;
   u.journalFlushed = 0;
   u.journaled.clear();
   u.committedPages = u.pages;
+  return kIosOk;
+}
+
+// Words of the file's first sector (the smallest a disc writes whole).
+constexpr int kSectorWords = 512 / 4;
+
+// The first flushed commit point of a file made new. Every page but the
+// kept ones is flushed first; then the kept pages that changed are written
+// and flushed. A kept page 1 that changed in its first sector alone goes
+// to the disc in one piece, old or new, so the file opens at the one
+// commit point or the other without a journal; any other change is saved
+// in the journal first, as at every later commit point. The file stays
+// unborn until the commit is made, so that a failed one can be made again.
+int CommitUnborn(int unit, Unit& u) {
+  std::vector<int64_t> changed;
+  bool beyondFirstSector = false;
+  for (size_t page = 1; page < u.keptNow.size(); ++page) {
+    const std::vector<int32_t>& now = u.keptNow[page];
+    const std::vector<int32_t>& committed = u.keptCommitted[page];
+    if (now.empty() || now == committed) continue;
+    changed.push_back(static_cast<int64_t>(page));
+    if (page != 1 || !std::equal(now.begin() + kSectorWords, now.end(), committed.begin() + kSectorWords)) {
+      beyondFirstSector = true;
+    }
+  }
+  if (beyondFirstSector) {
+    for (const int64_t page : changed) {
+      if (const int ios = JournalPage(unit, u, page); ios != kIosOk) return ios;
+    }
+    if (const int ios = FlushJournal(unit, u); ios != kIosOk) return ios;
+  } else if (!changed.empty()) {
+    if (!FlushAllowed()) return kIosWriteFailed;
+    if (const int ios = UnitFlush(unit); ios != 0) return UnitFailed(ios);
+    Trace(PageFileEvent::kFileFlush, unit, 0);
+  }
+  for (const int64_t page : changed) {
+    const std::vector<int32_t>& now = u.keptNow[static_cast<size_t>(page)];
+    if (const int ios = WriteToFile(unit, u, page, std::span<const int32_t, kPageWords>(now.data(), kPageWords));
+        ios != kIosOk) {
+      return ios;
+    }
+  }
+  if (const int ios = Commit(unit, u, true); ios != kIosOk) return ios;
+  u.unborn = false;
+  u.keptNow = {};
+  u.keptCommitted = {};
   return kIosOk;
 }
 
@@ -489,6 +666,7 @@ int PageFileCommit(int unit) {
   // that follows the hold finds whatever of the file reached the disc; that
   // commit flushes all the hold wrote.
   if (u.commitsHeld) return kIosOk;
+  if (u.unborn) return CommitUnborn(unit, u);
   return Commit(unit, u, true);
 }
 
@@ -496,12 +674,27 @@ int PageFileCommitUnflushed(int unit) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   Unit& u = State().units[unit];
   if (u.commitsHeld) return kIosOk;
-  return Commit(unit, u, false);
+  // Nothing of a scratch file outlives the run: no commit point of it is
+  // flushed. Only the first commit point of a file made new goes without
+  // the flush.
+  if (u.scratch) return Commit(unit, u, false);
+  if (!u.made) return PageFileCommit(unit);
+  if (const int ios = Commit(unit, u, false); ios != kIosOk) return ios;
+  u.unborn = true;
+  return kIosOk;
 }
 
 int PageFileRestore(int unit, std::span<const int64_t> pages) {
   if (!PageFileIsOpen(unit)) return kIosNotOpen;
   Unit& u = State().units[unit];
+  if (u.unborn) {
+    // The disc holds the committed contents of every kept page still.
+    for (const int64_t page : pages) {
+      if (!IsKept(u, page) || u.keptNow.empty() || u.keptNow[static_cast<size_t>(page)].empty()) continue;
+      u.keptNow[static_cast<size_t>(page)] = u.keptCommitted[static_cast<size_t>(page)];
+    }
+    return kIosOk;
+  }
   if (u.journal == platform::kInvalidRawHandle || !u.journalOpen || u.journaled.empty()) return kIosOk;
   std::vector<bool> wanted(u.journaled.size(), false);
   bool any = false;
@@ -539,6 +732,11 @@ void PageFileFailWrite(int64_t n) {
 
 int64_t PageFileWriteCount() { return State().writes; }
 
+void PageFileFailFlush(int64_t n) {
+  PageFileState& s = State();
+  s.failFlushAt = n > 0 ? s.flushes + n : 0;
+}
+
 void PageFileTrace(std::vector<PageFileEvent>* sink) { State().trace = sink; }
 
 void PageFileAbandon(int unit) {
@@ -552,9 +750,25 @@ void PageFileAbandon(int unit) {
   u = Unit{};
 }
 
+namespace {
+
+// PageFileAbandon, with an unborn file put back at its commit point at once.
+bool AbandonPuttingBack(int unit) {
+  Unit& u = State().units[unit];
+  const bool unborn = u.unborn;
+  const std::string name = u.name;
+  const int64_t pages = u.committedPages;
+  std::vector<std::vector<int32_t>> committed = std::move(u.keptCommitted);
+  PageFileAbandon(unit);
+  return !unborn || PutBack(unit, name, pages, std::move(committed));
+}
+
+}  // namespace
+
 void PageFileAbandonAll() {
   for (int unit = 1; unit <= kMaxUnit; ++unit) PageFileAbandon(unit);
   State().failAt = 0;
+  State().failFlushAt = 0;
 }
 
 void PageFileRollBackAll() {
@@ -562,16 +776,18 @@ void PageFileRollBackAll() {
     if (!PageFileIsOpen(unit)) continue;
     const std::string name = State().units[unit].name;
     const bool scratch = State().units[unit].scratch;
-    PageFileAbandon(unit);
+    AbandonPuttingBack(unit);
     if (!scratch) RollBack(unit, name);
   }
   State().failAt = 0;
+  State().failFlushAt = 0;
 }
 
 bool PageFileRecover(int unit, std::string_view name) {
   if (!ValidUnit(unit)) return false;
-  if (PageFileIsOpen(unit)) PageFileAbandon(unit);
-  return RollBack(unit, std::string(name));
+  bool ok = true;
+  if (PageFileIsOpen(unit)) ok = AbandonPuttingBack(unit);
+  return RollBack(unit, std::string(name)) && ok;
 }
 
 void PageFileCloseAll() {

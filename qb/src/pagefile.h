@@ -14,6 +14,8 @@
 // Opening a file whose journal is still there (the program ended between
 // commit points) first copies the saved pages back and cuts the file to its
 // committed length, so the file always opens at its last committed state.
+// A file just made has no journal before its first flushed commit point
+// (PageFileCommitUnflushed): nothing of it is worth keeping until then.
 //
 // States of a unit: closed -> open (PageFileOpen) -> closed (PageFileClose,
 // which commits first unless the file is removed).
@@ -83,6 +85,11 @@ int PageFileRead(int unit, int64_t page, std::span<int32_t, kPageWords> buf);
 // Writes page `page`; a page beyond the end extends the file (a gap is filled
 // with zero pages).
 int PageFileWrite(int unit, int64_t page, std::span<const int32_t, kPageWords> buf);
+// Reads or writes the words FIRST .. FIRST + size - 1 (0 the page's first)
+// of page `page` alone. A write of part of a page past the end writes the
+// page fresh, zeros around the words.
+int PageFileReadWords(int unit, int64_t page, int first, std::span<int32_t> words);
+int PageFileWriteWords(int unit, int64_t page, int first, std::span<const int32_t> words);
 // Copies the committed contents of those of the FIRST(k) .. FIRST(k) +
 // COUNT(k) - 1 page runs that the journal does not hold yet into it and
 // flushes it once, so that the writes of the runs that follow find their
@@ -93,11 +100,19 @@ int PageFileJournalAhead(int unit, std::span<const int64_t> first, std::span<con
 
 // Makes everything written so far the state the file opens at.
 int PageFileCommit(int unit);
-// The same without the flush, for a file just made whose first pages are
-// written again before anything relies on them: the journal saves them
-// (flushed) before they are overwritten, and the next commit flushes the
-// file. Cut off before that commit, the run leaves a file that is no
-// database, as one cut off while it was being made.
+// The first commit point of a file just made (kNew), without the flush:
+// nothing of the file is worth keeping before its first flushed commit, so
+// until then it has no journal. The pages it holds at this point (a new
+// database file's header) stay on the disc as they are; their later writes
+// are kept in memory, and reads see them. The next commit flushes every
+// other page first and then writes the kept pages that changed: a change
+// within the file's first 512 bytes alone (a sector, which a disc writes
+// whole) with one write and a second flush, any other one through the
+// journal. A run cut off before that commit leaves the pages of this point
+// as they were written (a power cut may lose them too: a file that is no
+// database) and other pages after them that nothing names; a rollback
+// (PageFileRollBackAll, PageFileRecover) cuts those off. On any other unit
+// this is PageFileCommit; a scratch file's commit points are never flushed.
 int PageFileCommitUnflushed(int unit);
 // Copies back from the journal the committed contents of those of `pages`
 // that were overwritten since the last commit point (a directory closed
@@ -118,6 +133,10 @@ void PageFileHoldCommits(int unit, bool hold);
 void PageFileFailWrite(int64_t n);
 // Physical writes made since the last reset.
 int64_t PageFileWriteCount();
+// The same for flushes (of the file and of its journal): the `n`-th flush
+// from now fails with kIosWriteFailed and flushes nothing, as a power cut
+// just before it would leave the run.
+void PageFileFailFlush(int64_t n);
 // One step of the layer's write order: a page's old contents saved in the
 // journal, a flush of the journal, a page written to the file, a flush of
 // the file, a commit.

@@ -566,10 +566,12 @@ TEST_F(Directories, EndOfRunSaveOfAllDirectoriesIsOneCommit) {
 
 // What a power cut leaves of a traced run: the file pages written since the
 // file's last flush are lost (zeros in their place; with CUT the file also
-// ends where it ended at that flush) and so are the journal records written
-// since the journal's last flush. PAGES is the file's length at the start of
-// the trace, when everything was flushed.
-void PowerCut(const std::string& file, const std::vector<PageFileEvent>& trace, int64_t pages, bool cut) {
+// ends where it ended at that flush), but for page 1 when the system wrote
+// its last write out early (KEEPFIRST), and so are the journal records
+// written since the journal's last flush. PAGES is the file's length at the
+// start of the trace, when everything was flushed.
+void PowerCut(const std::string& file, const std::vector<PageFileEvent>& trace, int64_t pages, bool cut,
+              bool keepFirst) {
   std::set<int64_t> lost;
   int64_t flushedPages = pages;
   int64_t highest = pages;
@@ -580,7 +582,7 @@ void PowerCut(const std::string& file, const std::vector<PageFileEvent>& trace, 
       case PageFileEvent::kJournalPage: ++records; break;
       case PageFileEvent::kJournalFlush: flushedRecords = records; break;
       case PageFileEvent::kFilePage:
-        lost.insert(e.page);
+        if (e.page != 1 || !keepFirst) lost.insert(e.page);
         highest = std::max(highest, e.page);
         break;
       case PageFileEvent::kFileFlush:
@@ -614,98 +616,143 @@ void PowerCut(const std::string& file, const std::vector<PageFileEvent>& trace, 
   }
 }
 
-// A power cut at any write of a run keeps only what was flushed, and the
-// file still opens at its last commit point: a model made in the run opens
-// with all of the run's end-of-run save or, when the save had not been
-// committed, as a database without directories or not at all (refused as
-// no database file); an old model opens with all of the save or as it was
-// before the run. The header of a new file is not flushed when it is made
-// and the commit points of a run are held: the journal and the closing
-// flush alone carry the run.
+// How a run ends at its failed write or flush: the program stops (the
+// system keeps every write made), or the power goes (PowerCut: lost pages
+// as zeros, with the header page's last write kept, or with the file also
+// cut where it ended at its last flush).
+enum class Fate { kStopped, kLostAsZeros, kFirstPageKept, kCut };
+
+// A run cut off at any write or flush keeps only what was flushed, and the
+// file still opens at its last commit point. An old model, cut in the
+// end-of-run save, opens with all of the save or as it was before the run.
+// A new model is cut anywhere from its creation on: it opens with all of
+// the run's save, or as the database without directories that its creation
+// made, or not at all (no file, an empty one or one refused as no database
+// file). The header of a new file is not flushed when it is made, its later
+// writes wait for the end-of-run save, and the commit points of a run are
+// held: the closing flushes alone carry a new model's run, the journal and
+// the closing flush an old one's.
 TEST_F(Directories, APowerCutAtAnyWriteLeavesTheLastCommitPoint) {
+  const std::pair<Fate, const char*> fates[] = {
+      {Fate::kStopped, "the run stopped"},
+      {Fate::kLostAsZeros, "a power cut: lost pages as zeros"},
+      {Fate::kFirstPageKept, "a power cut: lost pages as zeros, but the header page written out early"},
+      {Fate::kCut, "a power cut: the file cut where it ended at its last flush"},
+  };
   for (const bool newModel : {true, false}) {
-    for (const bool cut : {false, true}) {
-      SCOPED_TRACE(newModel ? "new model" : "old model");
-      SCOPED_TRACE(cut ? "the file cut where it ended at its last flush" : "lost pages as zeros");
-      const std::string file = Path("power.MOD");
-      int refused = 0;
-      int empty = 0;
-      int before = 0;
-      for (int n = 0;; ++n) {
-        SCOPED_TRACE(n);
-        ASSERT_LT(n, 200);
-        StartRun();
-        std::filesystem::remove(file);
-        std::filesystem::remove(file + ".bak");
-        int mxdir = 4;
-        int ierr = 0;
-        if (!newModel) MakeModel(file);
-        const int64_t pages = newModel ? 0 : static_cast<int64_t>(std::filesystem::file_size(file)) / (4 * 4096);
-        std::vector<PageFileEvent> trace;
-        PageFileTrace(&trace);
-        QBDBFO(11, newModel ? JNEW : JOLD, file, mxdir, ierr);
-        ASSERT_EQ(ierr, 0);
-        bool completed = false;
-        // (Cut 0 comes just after the open, before the run's first
-        // directory; the others at a write of the end-of-run save.)
-        if (n > 0) {
-          QbHoldCommits(11, true);
-          OpenDirectory(11, newModel ? JNEWRW : JOLDRW);
-          int idtab = 0;
-          QBTAB(idtab, newModel ? "ABC" : "NEW", JINIT, "a table of this run");
-          const int64_t stop = PageFileWriteCount() + n;
-          PageFileFailWrite(n);
-          QBDBFS(0, 0, ierr);
-          PageFileFailWrite(0);
-          completed = ierr == 0;
-          if (!completed) {
+    SCOPED_TRACE(newModel ? "new model" : "old model");
+    int refused = 0;
+    int empty = 0;
+    int before = 0;
+    for (const bool atFlush : {false, true}) {
+      SCOPED_TRACE(atFlush ? "cut at a flush" : "cut at a write");
+      const auto failNth = [atFlush](int64_t n) { atFlush ? PageFileFailFlush(n) : PageFileFailWrite(n); };
+      for (const auto& [fate, fateName] : fates) {
+        SCOPED_TRACE(fateName);
+        const std::string file = Path("power.MOD");
+        for (int n = newModel ? 1 : 0;; ++n) {
+          SCOPED_TRACE(n);
+          ASSERT_LT(n, 200);
+          StartRun();
+          std::filesystem::remove(file);
+          std::filesystem::remove(file + ".bak");
+          int mxdir = 4;
+          int ierr = 0;
+          if (!newModel) MakeModel(file);
+          const int64_t pages = newModel ? 0 : static_cast<int64_t>(std::filesystem::file_size(file)) / (4 * 4096);
+          std::vector<PageFileEvent> trace;
+          PageFileTrace(&trace);
+          int64_t stop = PageFileWriteCount() + n;
+          if (newModel) failNth(n);
+          QBDBFO(11, newModel ? JNEW : JOLD, file, mxdir, ierr);
+          if (!newModel) {
+            ASSERT_EQ(ierr, 0);
+          }
+          bool completed = false;
+          // (An old model's cut 0 comes just after the open, before the
+          // run's first directory; the others in the end-of-run save.)
+          if (ierr == 0 && (newModel || n > 0)) {
+            QbHoldCommits(11, true);
+            Chars<80> text("Directory 1 for Common Data");
+            int mxtab = 8, mxfld = 16, msdir = 8 * 4096;
+            QBDIRO(11, 1, newModel ? JNEWRW : JOLDRW, 0, JCOMON, text.span(), mxtab, mxfld, msdir, ierr);
+            if (!newModel) {
+              ASSERT_EQ(ierr, 0);
+            }
+            if (ierr == 0) {
+              int idtab = 0;
+              QBTAB(idtab, newModel ? "ABC" : "NEW", JINIT, "a table of this run");
+              if (!newModel) {
+                stop = PageFileWriteCount() + n;
+                failNth(n);
+              }
+              QBDBFS(0, 0, ierr);
+              completed = ierr == 0;
+            }
+          }
+          failNth(0);
+          if (!completed && n > 0 && !atFlush) {
             EXPECT_EQ(PageFileWriteCount(), stop) << "the run went on writing after the failed write";
           }
-        }
-        PageFileTrace(nullptr);
-        // The run ends here and the power goes.
-        PageFileAbandonAll();
-        PowerCut(file, trace, pages, cut);
-        StartRun();
-        QBDBFO(11, JOLD, file, mxdir, ierr);
-        if (completed) {
-          ASSERT_EQ(ierr, 0);
-          OpenDirectory(11, JOLDRW);
-          EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(newModel ? 1 : 2, qb::kTbNMTAB), 4), 3),
-                    newModel ? "ABC" : "NEW");
-          QBDBFS(0, 0, ierr);
-          break;
-        }
-        if (newModel && ierr != 0) {
-          ++refused;
-          EXPECT_FALSE(PageFileIsOpen(11));
-          EXPECT_NE(
-              std::find(Lines().begin(), Lines().end(), "                  File is not a DATABASE file created by QB"),
-              Lines().end());
-          continue;
-        }
-        ASSERT_EQ(ierr, 0);
-        const std::vector<int32_t> w = FileWords(file);
-        if (newModel) {
-          ++empty;
-          EXPECT_EQ(w[28], 1) << "the file holds no more than its header";
-          for (size_t i = 29; i < w.size(); ++i) {
-            ASSERT_EQ(w[i], 0) << "a directory in the header, word " << i;
+          PageFileTrace(nullptr);
+          if (newModel && completed) {
+            for (const PageFileEvent& e : trace) {
+              ASSERT_NE(e.kind, PageFileEvent::kJournalPage) << "a new model's run needs no journal";
+            }
           }
-        } else {
-          ++before;
-          OpenDirectory(11, JOLDRW);
-          EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(1, qb::kTbNMTAB), 4), 3), "ABC");
-          EXPECT_EQ(qb::Tab(2, qb::kTbICODE), 0) << "the table of the cut run must not appear";
+          // The run ends here, and with it perhaps the power.
+          PageFileAbandonAll();
+          if (fate != Fate::kStopped) PowerCut(file, trace, pages, fate == Fate::kCut, fate == Fate::kFirstPageKept);
+          StartRun();
+          if (newModel && !std::filesystem::exists(file)) {
+            ++refused;
+            continue;
+          }
+          QBDBFO(11, JOLD, file, mxdir, ierr);
+          if (newModel && ierr != 0) {
+            ++refused;
+            EXPECT_FALSE(PageFileIsOpen(11));
+            if (std::filesystem::file_size(file) > 0) {
+              EXPECT_NE(std::find(Lines().begin(), Lines().end(),
+                                  "                  File is not a DATABASE file created by QB"),
+                        Lines().end());
+            }
+            continue;
+          }
+          ASSERT_EQ(ierr, 0);
+          const std::vector<int32_t> w = FileWords(file);
+          // A new model's save that reached the disc before the power went
+          // (its last flush failed) opens whole, as a completed one.
+          const bool saved = newModel && w[29] != 0;
+          if (completed || saved) {
+            OpenDirectory(11, JOLDRW);
+            EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(newModel ? 1 : 2, qb::kTbNMTAB), 4), 3),
+                      newModel ? "ABC" : "NEW");
+            QBDBFS(0, 0, ierr);
+            if (completed) break;
+            continue;
+          }
+          if (newModel) {
+            ++empty;
+            EXPECT_EQ(w[28], 1) << "the header names no page but its own";
+            for (int i = 29; i < 29 + 23 * mxdir; ++i) {
+              ASSERT_EQ(w[i], 0) << "a directory in the header, word " << i;
+            }
+          } else {
+            ++before;
+            OpenDirectory(11, JOLDRW);
+            EXPECT_EQ(qb::UnpackString(qb::Words(qb::TableIndex(1, qb::kTbNMTAB), 4), 3), "ABC");
+            EXPECT_EQ(qb::Tab(2, qb::kTbICODE), 0) << "the table of the cut run must not appear";
+          }
+          QBDBFS(0, 0, ierr);
         }
-        QBDBFS(0, 0, ierr);
       }
-      if (newModel) {
-        EXPECT_GE(refused, 1) << "no cut before the header was in the journal";
-        EXPECT_GE(empty, 1) << "no cut after the header was in the journal";
-      } else {
-        EXPECT_GE(before, 3);
-      }
+    }
+    if (newModel) {
+      EXPECT_GE(refused, 3) << "no cut before the header was written";
+      EXPECT_GE(empty, 3) << "no cut after the header was written";
+    } else {
+      EXPECT_GE(before, 12);
     }
   }
 }
