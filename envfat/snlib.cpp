@@ -4,8 +4,12 @@
 // stresses in MPa; a stored intercept is for N/m^2: logA = log a + 6 m.
 #include "envfat/snlib.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "envfat/snlib_data.h"
 #include "foundation/messages/msg.h"
@@ -13,7 +17,9 @@
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/names.h"
+#include "qb/src/qbint.h"
 #include "qb/src/records.h"
+#include "qb/src/schema.h"
 
 namespace korvel {
 namespace {
@@ -228,14 +234,37 @@ void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r) {
   if (f.hasSlk) QBFR1(JPUT, f.idtab, iarec, f.slk, r.slk);
 }
 
-void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STATUS) {
+// The packed key words of a row's name, as its SNC.NAM holds them.
+using NameWords = std::array<int32_t, 4>;
+NameWords PackedName(const SnLibraryRow& r) {
+  NameWords w{};
+  qb::PackText(w, r.name);
+  return w;
+}
+
+// The rows a batch of libraries made, by their names' key words in order
+// with their records: a batch looks a name up there instead of in the key
+// index, which is not in order while the batch runs.
+using MadeRows = std::vector<std::pair<NameWords, int>>;
+
+// MADE: null outside a batch.
+void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STATUS, MadeRows* made = nullptr) {
   const SncFields f = ResolveSnc();
   STATUS = 0;
   for (int i = 0; i < count; ++i) {
     SnLibraryRow r = row(i);
     int pos = 0;
     int iarec = JNOADR;
-    QBKCH1(f.idtab, f.nam, r.name, pos, iarec);
+    NameWords key{};
+    MadeRows::iterator at;
+    if (made != nullptr) {
+      key = PackedName(r);
+      at = std::lower_bound(made->begin(), made->end(), key,
+                            [](const std::pair<NameWords, int>& e, const NameWords& k) { return e.first < k; });
+      if (at != made->end() && at->first == key) iarec = at->second;
+    } else {
+      QBKCH1(f.idtab, f.nam, r.name, pos, iarec);
+    }
     if (iarec != JNOADR) {
       Chars<72> type;
       int nch = 72;
@@ -251,6 +280,7 @@ void WriteLibrary(int count, SnLibraryRow (*row)(int), Wording wording, int& STA
       STATUS = -1;
       return;
     }
+    if (made != nullptr) made->insert(at, {key, iarec});
     WriteRow(f, iarec, r);
   }
 }
@@ -264,5 +294,31 @@ void ZULIBS(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryS().size()), &
 void ZULIBN(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS); }
 
 void ZULIBR(int& STATUS) { WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS); }
+
+void ZuWriteLibraries(int& STATUS) {
+  const SncFields f = ResolveSnc();
+  // An empty SNC whose names are keys of 16 characters (a new model) gets
+  // the four libraries as one batch of records: its name index is sorted
+  // once after them, and a name is looked for among the rows the batch
+  // made. The names are distinct, so the index ends as entering each row
+  // in its place would leave it.
+  int n = 0;
+  const bool batch = f.idtab >= 1 && f.nam >= 1 && QBNREC(f.idtab, n) == 0 && QbTextKeyLength(f.nam) == 16;
+  if (!batch) {
+    ZULIBC(STATUS);
+    ZULIBS(STATUS);
+    ZULIBN(STATUS);
+    ZULIBR(STATUS);
+    return;
+  }
+  MadeRows made;
+  made.reserve(SnLibraryC().size() + SnLibraryS().size() + SnLibraryN().size() + SnLibraryR().size());
+  QbCreateMany(f.idtab, [&] {
+    WriteLibrary(static_cast<int>(SnLibraryC().size()), &ZuLibraryRowC, Wording::kC, STATUS, &made);
+    WriteLibrary(static_cast<int>(SnLibraryS().size()), &ZuLibraryRowS, Wording::kS, STATUS, &made);
+    WriteLibrary(static_cast<int>(SnLibraryN().size()), &ZuLibraryRowN, Wording::kNR, STATUS, &made);
+    WriteLibrary(static_cast<int>(SnLibraryR().size()), &ZuLibraryRowR, Wording::kNR, STATUS, &made);
+  });
+}
 
 }  // namespace korvel

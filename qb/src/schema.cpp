@@ -708,6 +708,11 @@ int QbDynamicKind(int IDFLD) {
   return it == State().dynamicKinds.end() ? 0 : it->second;
 }
 
+int QbTextKeyLength(int IDFLD) {
+  if (!qb::Initialised() || qb::CurrentSlot() < 1 || IDFLD < 1 || IDFLD > Dir(qb::kDcMXFLD)) return 0;
+  return Fld(IDFLD, qb::kFdKDFLD) == JCKEY ? Fld(IDFLD, qb::kFdLSFLD) : 0;
+}
+
 void QbResetSchema() { State().dynamicKinds.clear(); }
 
 }  // namespace korvel

@@ -40,6 +40,10 @@ void QBFLDY(int& IDFLD, std::string_view NAME, int KIND, std::string_view TEXT);
 // none.
 int QbDynamicKind(int IDFLD);
 
+// The characters of text key field IDFLD of the current directory (its
+// LSFLD); 0 when IDFLD is no text key there.
+int QbTextKeyLength(int IDFLD);
+
 // Clears the dynamic-kind table (tests).
 void QbResetSchema();
 
