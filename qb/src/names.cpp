@@ -11,7 +11,10 @@
 #include <tuple>
 #include <vector>
 
+#include "qb/src/checks.h"
 #include "qb/src/jcon.h"
+#include "qb/src/keyindex.h"
+#include "qb/src/pagearea.h"
 #include "qb/src/keylookup.h"
 #include "qb/src/records.h"
 #include "qb/src/records_internal.h"
@@ -102,6 +105,77 @@ void Refresh(bool usable = false) {
 
 using PackedName = std::array<int32_t, 4>;
 
+// The page-area word of resident record IAREC whose first word is its
+// address, kUndefined when its page is not resident: the place the record
+// checks find for a record of a table and field they have passed.
+int64_t ResidentAt(int32_t iarec) {
+  if (iarec < 1) return qb::kUndefined;
+  const int64_t a = iarec / 8;
+  const int64_t p = a / qb::kPage;
+  int64_t mapped = 0;
+  if (const qb::PageCache& c = qb::CurrentPages(); c.usable) {
+    if (static_cast<uint64_t>(p) >= c.pages) return qb::kUndefined;
+    mapped = c.map[p];
+  } else {
+    if (p >= qb::PagesOfSlot(qb::CurrentSlot())) return qb::kUndefined;
+    mapped = W(W(qb::kOFCMA) + p);
+  }
+  if (mapped < 1) return qb::kUndefined;
+  const int64_t r = mapped + a % qb::kPage;
+  return qb::InArea(r) && W(r) == iarec ? r : qb::kUndefined;
+}
+
+// The words [at, at + n) lie in the area.
+bool InArea(int64_t at, int n) { return qb::InArea(at) && qb::InArea(at + n - 1); }
+
+// Writes the key and the triple of a registry record just made, as the
+// field writes of the record routines do: the same accesses counted, the
+// same page stamps and the key index told of the key's change. False, with
+// nothing done, when the record is not resident with its checks holding:
+// the caller then writes through them.
+bool WriteNewRecord(int32_t iarec, const PackedName& key, const std::array<int32_t, 3>& triple) {
+  const RegistryState& s = State();
+  // The checks of the record and its table and key field, which hold for
+  // the triple field too (a defined field of the same table).
+  int64_t r = 0;
+  if (!qb::ResidentRecord(s.idTable, iarec, s.keyField, r)) return false;
+  const int32_t keyOffset = Fld(s.keyField, qb::kFdIOFLD), tripleOffset = Fld(s.tripleField, qb::kFdIOFLD);
+  if (!InArea(r + keyOffset, 4) || !InArea(r + tripleOffset, 3)) return false;
+  // The key (four words of a text key of 16 characters): one access to
+  // find the stored key, another after the index has moved the entry.
+  qb::CountAccess(s.idTable);
+  QBPAGE(JPT, iarec);
+  if (!std::equal(key.begin(), key.end(), &W(r + keyOffset))) {
+    int status = 0;
+    QBIKYX(s.idTable, iarec, r + keyOffset, s.keyField, 4, key.data(), false, status);
+    r = ResidentAt(iarec);
+    if (r != qb::kUndefined && InArea(r + keyOffset, 4) && InArea(r + tripleOffset, 3)) {
+      qb::CountAccess(s.idTable);
+      QBPAGE(JPT, iarec);
+      std::copy(key.begin(), key.end(), &W(r + keyOffset));
+      QBPAGE(JPDT, iarec);
+    } else {
+      // The page went out meanwhile: the fields are located the full way.
+      int64_t first = 0, last = 0;
+      QBFLDA(s.idTable, iarec, s.keyField, first, last);
+      if (last < first) {
+        if (qb::InArea(first) || first == 1) QBPAGE(JPDT, iarec);
+      } else if (qb::InArea(first) && qb::InArea(last)) {
+        std::copy_n(key.begin(), std::min<int64_t>(last - first + 1, 4), &W(first));
+        QBPAGE(JPDT, iarec);
+      }
+      qb::WriteFieldWords(s.idTable, iarec, s.tripleField, triple);
+      return true;
+    }
+  }
+  // The triple, a fixed array of three words.
+  qb::CountAccess(s.idTable);
+  QBPAGE(JPT, iarec);
+  std::copy(triple.begin(), triple.end(), &W(r + tripleOffset));
+  QBPAGE(JPDT, iarec);
+  return true;
+}
+
 // Registers NAME with its triple unless present. `made`, when given, holds
 // the packed keys of every record of the registry in order (the registry
 // was empty when the caller began and only this routine added to it): NAME
@@ -123,6 +197,9 @@ bool Register(std::string_view name, const std::array<int32_t, 3>& triple, std::
   int status = 0;
   QBRECN(s.idTable, iarec, status);
   if (status != 0 || iarec == JNOADR) return false;
+  // The registry's key is a text key of 16 characters where its numbers
+  // are usable, as DEDCID found them.
+  if (Fld(s.keyField, qb::kFdLSFLD) == 16 && WriteNewRecord(iarec, key, triple)) return true;
   qb::WriteFieldWords(s.idTable, iarec, s.keyField, key);
   qb::WriteFieldWords(s.idTable, iarec, s.tripleField, triple);
   return true;
