@@ -235,11 +235,16 @@ int NewModel(const Chars<32>& prefix, const Chars<32>& model, const ProgramTexts
            "                 and then  : FILE TRANSFER", " "},
           0);
   Message({"Step 2 :........ Proceed with your task", " "}, 0);
-  s.lastRoutine = "HBINCD";
-  HBINCD(prefix, model, t.name, t.version, t.date, s.screenUnit, s.dbUnit, ierr);
-  if (ierr != 0) return FailStart(ierr, true);
-  s.lastRoutine = "KVINCO";
-  KVINCO(ierr);
+  // The installation defaults and the program's own settings are defined
+  // as one batch of the new store's values: the value tables' indexes are
+  // sorted once after both instead of at each value the settings add.
+  HbDefineMany([&] {
+    s.lastRoutine = "HBINCD";
+    HBINCD(prefix, model, t.name, t.version, t.date, s.screenUnit, s.dbUnit, ierr);
+    if (ierr != 0) return;
+    s.lastRoutine = "KVINCO";
+    KVINCO(ierr);
+  });
   if (ierr != 0) return FailStart(ierr, true);
   for (const settings::IntSetting& key :
        {settings::kVldSetCmpnam, settings::kVldSetDisplay, settings::kVldSetDrawing, settings::kVldSetGraph,
