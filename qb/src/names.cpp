@@ -52,7 +52,35 @@ bool IsDynamicKind(int k) { return k == JIARD || k == JRARD || k == JDARD || k =
 
 // True when the registry's numbers name the registry in the current
 // directory.
+bool CheckRegistry();
+
+// Only definitions change what RegistryUsable reads, and the words of a
+// directory's definitions stay where they are while the page area's epoch
+// is the same: the answer is kept for the definitions in force.
+struct UsableCache {
+  uint64_t epoch = ~uint64_t{0};
+  uint64_t definitions = 0;
+  const int32_t* words = nullptr;
+  int slot = 0;
+  std::array<int, 3> ids{};
+  bool usable = false;
+};
+
 bool RegistryUsable() {
+  UsableCache& cache = ModuleState<UsableCache, Lifetime::Program, ResetLayer::Database>::Get();
+  const RegistryState& s = State();
+  const std::array<int, 3> ids{s.idTable, s.keyField, s.tripleField};
+  const int slot = qb::Initialised() ? qb::CurrentSlot() : 0;
+  if (cache.epoch == qb::gArea.epoch && cache.definitions == qb::gArea.definitions && cache.words == qb::gArea.words &&
+      cache.slot == slot && cache.ids == ids) {
+    return cache.usable;
+  }
+  const bool usable = CheckRegistry();
+  cache = UsableCache{qb::gArea.epoch, qb::gArea.definitions, qb::gArea.words, slot, ids, usable};
+  return usable;
+}
+
+bool CheckRegistry() {
   const RegistryState& s = State();
   if (!qb::HaveDirectory() || s.idTable < 1 || s.idTable > qb::Dir(qb::kDcMXTAB) || s.keyField < 1 ||
       s.tripleField < 1 || s.keyField > qb::Dir(qb::kDcMXFLD) || s.tripleField > qb::Dir(qb::kDcMXFLD)) {
@@ -89,16 +117,27 @@ void Refresh(bool usable = false) {
   s.firstRecord.clear();
   s.dynamics.clear();
   s.resolved.clear();
+  // Every name of the registry is resolved on the way, from its record's
+  // key words, where the key is the 16 characters QBGTID packs.
+  const bool keyed = Fld(s.keyField, qb::kFdLSFLD) == 16;
+  const int64_t keyOffset = Fld(s.keyField, qb::kFdIOFLD);
+  const int64_t tripleOffset = Fld(s.tripleField, qb::kFdIOFLD);
   int32_t r = Rca(s.idTable, qb::kStIAFST);
   const int32_t n = Rca(s.idTable, qb::kStNOREC);
   for (int32_t k = 0; k < n && r != JNOADR; ++k) {
-    std::array<int32_t, 3> t{};
-    if (!ReadTriple(r, t)) break;
+    const int64_t p = qb::LiveBlock(r, s.idTable);
+    if (p == qb::kUndefined) break;
+    const std::array<int32_t, 3> t{W(p + tripleOffset), W(p + tripleOffset + 1), W(p + tripleOffset + 2)};
     if (t[1] >= 0) {
       s.firstRecord.emplace(t[0], r);
       if (IsDynamicKind(t[2])) s.dynamics[t[0]].push_back({t[1], t[2]});
     }
-    r = W(qb::LiveBlock(r, s.idTable) + 2);
+    if (keyed) {
+      s.resolved.emplace(
+          std::array<int32_t, 4>{W(p + keyOffset), W(p + keyOffset + 1), W(p + keyOffset + 2), W(p + keyOffset + 3)},
+          t);
+    }
+    r = W(p + 2);
   }
   s.stamp = stamp;
 }

@@ -226,5 +226,33 @@ TEST_F(NamesTest, RegistryRecordsCountTheAccessesOfTheirFieldWrites) {
   EXPECT_EQ(qb::Rca(registry, qb::kStNAREC) - before, 2 * one);
 }
 
+// A name is resolved in the current directory only: in a second directory
+// without a registry nothing is found, back in the first every name is, and
+// a name registered after the first look-ups is found with the rest.
+TEST_F(NamesTest, NamesAreResolvedInTheCurrentDirectoryAsItsRegistryStands) {
+  Ids ids;
+  OpenModel(0, JNEWRW, [&] { Define(ids); });
+  const auto resolve = [](std::string_view name) {
+    int idtab = -7, idfld = -7, kind = -7, ierr = 5;
+    QBGTID(name, idtab, idfld, kind, ierr);
+    return std::tuple{ierr, idtab, idfld};
+  };
+  EXPECT_EQ(resolve("RUN.NAM"), std::tuple(0, ids.run, ids.nam));
+  OpenDirectory(0, JNEWRW, 2);
+  EXPECT_EQ(resolve("RUN.NAM"), std::tuple(-1, -7, -7));
+  QBISCD(1);
+  EXPECT_EQ(resolve("RUN.NAM"), std::tuple(0, ids.run, ids.nam));
+  EXPECT_EQ(resolve("MEM"), std::tuple(0, ids.mem, -1));
+  EXPECT_EQ(resolve("AAA.ZZZ"), std::tuple(-1, -7, -7));
+  int added = 0, field = 0, none = JNONE;
+  QBTAB(added, "AAA", JINIT, "");
+  QBFLD(field, "AAA.ZZZ", JIVAR, none, JNONE, JNONE, JNONE, "");
+  int ierr = 0;
+  DEDCID(ierr);
+  ASSERT_EQ(ierr, 0);
+  EXPECT_EQ(resolve("AAA.ZZZ"), std::tuple(0, added, field));
+  EXPECT_EQ(resolve("RUN.NAM"), std::tuple(0, ids.run, ids.nam));
+}
+
 }  // namespace
 }  // namespace korvel::qbtest
