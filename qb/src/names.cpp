@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "qb/src/checks.h"
@@ -43,7 +44,9 @@ struct RegistryState {
   std::map<int, std::vector<qb::DynamicField>> dynamics;  // table -> fields
   // The triples of the names resolved under this stamp, by the packed
   // words of the name's first 16 characters.
-  std::map<std::array<int32_t, 4>, std::array<int32_t, 3>> resolved;
+  // In key order once `sorted` (the cache is made with every name of the
+  // registry, then sorted once).
+  std::vector<std::pair<std::array<int32_t, 4>, std::array<int32_t, 3>>> resolved;
 };
 
 RegistryState& State() { return ModuleState<RegistryState, Lifetime::Program, ResetLayer::Database>::Get(); }
@@ -129,20 +132,28 @@ void Refresh(bool usable = false) {
     if (p == qb::kUndefined) break;
     const std::array<int32_t, 3> t{W(p + tripleOffset), W(p + tripleOffset + 1), W(p + tripleOffset + 2)};
     if (t[1] >= 0) {
-      s.firstRecord.emplace(t[0], r);
+      s.firstRecord.try_emplace(t[0], r);
       if (IsDynamicKind(t[2])) s.dynamics[t[0]].push_back({t[1], t[2]});
     }
     if (keyed) {
-      s.resolved.emplace(
+      s.resolved.emplace_back(
           std::array<int32_t, 4>{W(p + keyOffset), W(p + keyOffset + 1), W(p + keyOffset + 2), W(p + keyOffset + 3)},
           t);
     }
     r = W(p + 2);
   }
+  std::sort(s.resolved.begin(), s.resolved.end());
   s.stamp = stamp;
 }
 
 using PackedName = std::array<int32_t, 4>;
+
+// The place of a name's key words among the names resolved.
+auto Resolved(const PackedName& key) {
+  auto& resolved = State().resolved;
+  return std::lower_bound(resolved.begin(), resolved.end(), key,
+                          [](const auto& e, const PackedName& k) { return e.first < k; });
+}
 
 // The page-area word of resident record IAREC whose first word is its
 // address, kUndefined when its page is not resident: the place the record
@@ -323,8 +334,8 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
   std::array<int32_t, 4> packed{};
   if (cached) {
     qb::PackText(packed, NAME.substr(0, 80));
-    const auto it = s.resolved.find(packed);
-    if (it != s.resolved.end()) {
+    const auto it = Resolved(packed);
+    if (it != s.resolved.end() && it->first == packed) {
       IDTAB = it->second[0];
       IDFLD = it->second[1];
       KIND = it->second[2];
@@ -341,7 +352,7 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
     IERR = -1;
     return;
   }
-  if (cached) s.resolved.emplace(packed, t);
+  if (cached) s.resolved.insert(Resolved(packed), {packed, t});
   IDTAB = t[0];
   IDFLD = t[1];
   KIND = t[2];
