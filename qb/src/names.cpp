@@ -40,8 +40,10 @@ struct RegistryState {
   // Cache of the current directory's registry, rebuilt when its stamp
   // (directory and the registry table's counts) differs.
   std::tuple<int, int, int32_t, int32_t, int32_t> stamp{-1, -1, 0, 0, 0};
-  std::map<int, int32_t> firstRecord;                     // table -> record
-  std::map<int, std::vector<qb::DynamicField>> dynamics;  // table -> fields
+  // By table number (from 0): its first registry record of a field
+  // (JNOADR when none) and its dynamic fields.
+  std::vector<int32_t> firstRecord;
+  std::vector<std::vector<qb::DynamicField>> dynamics;
   // The triples of the names resolved under this stamp, by the packed
   // words of the name's first 16 characters.
   // In key order once `sorted` (the cache is made with every name of the
@@ -127,13 +129,21 @@ void Refresh(bool usable = false) {
   const int64_t tripleOffset = Fld(s.tripleField, qb::kFdIOFLD);
   int32_t r = Rca(s.idTable, qb::kStIAFST);
   const int32_t n = Rca(s.idTable, qb::kStNOREC);
+  if (keyed) s.resolved.reserve(static_cast<size_t>(std::max(n, 0)));
+  // The triples' tables are tables of the directory (a number outside its
+  // range is no table's and is left out).
+  const int mxtab = std::max(qb::Dir(qb::kDcMXTAB), 0);
+  s.firstRecord.assign(static_cast<size_t>(mxtab) + 1, JNOADR);
+  s.dynamics.resize(static_cast<size_t>(mxtab) + 1);
+  qb::BlockLocator blocks;
   for (int32_t k = 0; k < n && r != JNOADR; ++k) {
-    const int64_t p = qb::LiveBlock(r, s.idTable);
+    const int64_t p = blocks.Live(r, s.idTable);
     if (p == qb::kUndefined) break;
     const std::array<int32_t, 3> t{W(p + tripleOffset), W(p + tripleOffset + 1), W(p + tripleOffset + 2)};
-    if (t[1] >= 0) {
-      s.firstRecord.try_emplace(t[0], r);
-      if (IsDynamicKind(t[2])) s.dynamics[t[0]].push_back({t[1], t[2]});
+    if (t[1] >= 0 && t[0] >= 0 && t[0] <= mxtab) {
+      const auto table = static_cast<size_t>(t[0]);
+      if (s.firstRecord[table] == JNOADR) s.firstRecord[table] = r;
+      if (IsDynamicKind(t[2])) s.dynamics[table].push_back({t[1], t[2]});
     }
     if (keyed) {
       s.resolved.emplace_back(
@@ -142,7 +152,7 @@ void Refresh(bool usable = false) {
     }
     r = W(p + 2);
   }
-  std::sort(s.resolved.begin(), s.resolved.end());
+  std::sort(s.resolved.begin(), s.resolved.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   s.stamp = stamp;
 }
 
@@ -362,14 +372,15 @@ namespace qb {
 
 std::vector<DynamicField> DynamicFields(int idtab) {
   Refresh();
-  const auto it = State().dynamics.find(idtab);
-  return it == State().dynamics.end() ? std::vector<DynamicField>{} : it->second;
+  const auto& dynamics = State().dynamics;
+  return idtab >= 0 && static_cast<size_t>(idtab) < dynamics.size() ? dynamics[static_cast<size_t>(idtab)]
+                                                                    : std::vector<DynamicField>{};
 }
 
 int32_t FirstRegistryRecord(int idtab) {
   Refresh();
-  const auto it = State().firstRecord.find(idtab);
-  return it == State().firstRecord.end() ? JNOADR : it->second;
+  const auto& first = State().firstRecord;
+  return idtab >= 0 && static_cast<size_t>(idtab) < first.size() ? first[static_cast<size_t>(idtab)] : JNOADR;
 }
 
 void RegistryForget() {
