@@ -153,7 +153,19 @@ void PackWords(int64_t at, const char* text, int nchar) {
     // Straight into the area, as PackText packs them.
     int32_t* out = &W(at);
     const int length = std::max(nchar, 0);
-    for (int k = 0; k < nw; ++k) out[k] = static_cast<int32_t>(TextWord(text, 4 * k, length));
+    // Two whole words of characters a step, then the rest word by word.
+    int k = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+      for (; k + 2 <= nw && 4 * k + 8 <= length; k += 2) {
+        uint64_t v = 0;
+        std::memcpy(&v, text + 4 * k, sizeof v);
+        v = __builtin_bswap64(v) & 0x7F7F7F7F7F7F7F7Fu;
+        // The swap leaves the second word in the low half.
+        const auto pair = static_cast<uint64_t>(v >> 32 | v << 32);
+        std::memcpy(out + k, &pair, sizeof pair);
+      }
+    }
+    for (; k < nw; ++k) out[k] = static_cast<int32_t>(TextWord(text, 4 * k, length));
     return;
   }
   std::array<int32_t, 256> buffer;  // filled by PackText before use
