@@ -311,10 +311,11 @@ void DEDCID(int& IERR) {
       }
     }
     const int mxfld = qb::Dir(qb::kDcMXFLD);
+    const std::vector<int> kinds = QbDynamicKinds();
     for (int f = 1; f <= mxfld; ++f) {
       if (Fld(f, qb::kFdKDFLD) <= 0) continue;
       const std::string name = qb::UnpackString(qb::Words(qb::FieldIndex(f, qb::kFdNMFLD), 4), 16);
-      const int dyn = QbDynamicKind(f);
+      const int dyn = static_cast<size_t>(f) < kinds.size() ? kinds[static_cast<size_t>(f)] : 0;
       if (!Register(name, {Fld(f, qb::kFdIDTBF), f, IsDynamicKind(dyn) ? dyn : -1}, made)) {
         IERR = -1;
         return;

@@ -194,12 +194,18 @@ struct SlotKind {
 std::array<uint32_t, 4> StoredKey(const int32_t* stored) {
   std::array<uint32_t, 4> words;
   for (std::size_t w = 0; w < 4; ++w) words[w] = static_cast<uint32_t>(stored[w]);
-  for (int b = 15; b >= 0; --b) {
-    const std::size_t w = static_cast<std::size_t>(b) / 4;
-    const uint32_t shift = 24 - 8 * (static_cast<uint32_t>(b) % 4);
-    const uint32_t c = (words[w] >> shift) & 0xFFu;
-    if (c != ' ' && c != 0) break;
-    words[w] = (words[w] & ~(0xFFu << shift)) | (uint32_t{' '} << shift);
+  for (int w = 3; w >= 0; --w) {
+    uint32_t& word = words[static_cast<std::size_t>(w)];
+    if (word == 0x20202020u || word == 0) {
+      word = 0x20202020u;
+      continue;
+    }
+    // The last characters first, from the low byte.
+    for (uint32_t shift = 0; shift < 32; shift += 8) {
+      const uint32_t c = (word >> shift) & 0xFFu;
+      if (c != ' ' && c != 0) return words;
+      word = (word & ~(0xFFu << shift)) | (uint32_t{' '} << shift);
+    }
   }
   return words;
 }
@@ -711,6 +717,21 @@ int QbDynamicKind(int IDFLD) {
 int QbTextKeyLength(int IDFLD) {
   if (!qb::Initialised() || qb::CurrentSlot() < 1 || IDFLD < 1 || IDFLD > Dir(qb::kDcMXFLD)) return 0;
   return Fld(IDFLD, qb::kFdKDFLD) == JCKEY ? Fld(IDFLD, qb::kFdLSFLD) : 0;
+}
+
+std::vector<int> QbDynamicKinds() {
+  std::vector<int> kinds;
+  if (!qb::Initialised() || qb::CurrentSlot() < 1) return kinds;
+  const int d = qb::CurrentSlot();
+  const int unit = SlotWord(Slot::kUNDIR, d), iddir = SlotWord(Slot::kIDDIR, d);
+  kinds.assign(static_cast<size_t>(std::max(Dir(qb::kDcMXFLD), 0)) + 1, 0);
+  const auto& all = State().dynamicKinds;
+  for (auto it = all.lower_bound({unit, iddir, 0}); it != all.end(); ++it) {
+    const auto [u, dir, f] = it->first;
+    if (u != unit || dir != iddir) break;
+    if (f >= 0 && static_cast<size_t>(f) < kinds.size()) kinds[static_cast<size_t>(f)] = it->second;
+  }
+  return kinds;
 }
 
 void QbResetSchema() { State().dynamicKinds.clear(); }
