@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -13,6 +14,7 @@
 
 #include "envfat/snlib_data.h"
 #include "foundation/messages/msg.h"
+#include "qb/src/access.h"
 #include "qb/src/accessors.h"
 #include "qb/src/jcon.h"
 #include "qb/src/keylookup.h"
@@ -145,7 +147,16 @@ struct SncFields {
   int idtab = 0;
   int nam = 0, txt = 0, typ = 0, par = 0, opt = 0, thi = 0, uts = 0, slk = 0;
   bool hasSlk = false;
+  bool wholeWords = false;  // WholeWordRows
 };
+
+// Whether the fields hold a row's texts as the row writes them, with no
+// length out of their range: the name a key of 16 characters, the texts of
+// 72 characters and the options' elements of 20 at most as long as theirs.
+bool WholeWordRows(const SncFields& f) {
+  return QbTextKeyLength(f.nam) == 16 && qb::Fld(f.txt, qb::kFdLSFLD) >= 72 && qb::Fld(f.typ, qb::kFdLSFLD) >= 72 &&
+         qb::Fld(f.opt, qb::kFdLSFLD) >= 20;
+}
 
 // Resolves the SNC fields of the current directory. The identifiers are
 // resolved on every library call (four calls per new model) so that no
@@ -164,6 +175,10 @@ SncFields ResolveSnc() {
   int slkTab = 0;
   QBGTID("SNC.SLK", slkTab, f.slk, kind, ierr);
   f.hasSlk = ierr == 0;
+  const int mxfld = qb::Dir(qb::kDcMXFLD);
+  bool named = true;
+  for (const int id : {f.nam, f.txt, f.typ, f.par, f.opt, f.thi}) named = named && id >= 1 && id <= mxfld;
+  f.wholeWords = named && WholeWordRows(f);
   return f;
 }
 
@@ -214,7 +229,34 @@ void ReportCannotCreate(Wording w, std::string_view name, int status) {
   MSGUSE(2);
 }
 
+// Writes the row's fields in one go where the record allows it (see
+// QbPutWords), with the words the field writes below store.
+bool PutRowWords(const SncFields& f, int iarec, const SnLibraryRow& r) {
+  std::array<int32_t, 4> name;
+  std::array<int32_t, 18> text, type;
+  std::array<int32_t, 10> opts;
+  qb::PackText(name, r.name);
+  qb::PackText(text, r.text);
+  qb::PackText(type, r.type);
+  qb::PackText(std::span(opts).first(5), r.opt1);
+  qb::PackText(std::span(opts).last(5), r.opt2);
+  std::array<int32_t, 10> par;
+  std::array<int32_t, 3> thi;
+  for (size_t i = 0; i < par.size(); ++i) par[i] = std::bit_cast<int32_t>(r.par[i]);
+  for (size_t i = 0; i < thi.size(); ++i) thi[i] = std::bit_cast<int32_t>(r.thi[i]);
+  const int32_t slk = std::bit_cast<int32_t>(r.slk);
+  const FieldWords fields[] = {{f.nam, name, 0},
+                               {f.txt, text, 0},
+                               {f.typ, type, 0},
+                               {f.opt, opts, 5},
+                               {f.par, par, 0},
+                               {f.thi, thi, 0},
+                               {f.slk, std::span(&slk, 1), 0}};
+  return QbPutWords(f.idtab, iarec, std::span(fields).first(f.hasSlk ? 7 : 6));
+}
+
 void WriteRow(const SncFields& f, int iarec, SnLibraryRow& r) {
+  if (f.wholeWords && PutRowWords(f, iarec, r)) return;
   int nch = 16;
   QBFC1(JPUT, f.idtab, iarec, f.nam, r.name.span(), nch);
   nch = 72;
