@@ -496,6 +496,7 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
   if (!qb::Initialised()) return false;
   const int level = W(qb::kICHCK);
   if (level < 2 || level > 5 || !TableDefined(IDTAB)) return false;
+  if (!FIELDS.empty() && FIELDS.front().joined) return false;
   const int mxfld = Dir(qb::kDcMXFLD);
   for (const FieldWords& f : FIELDS) {
     if (f.idfld < 1 || f.idfld > mxfld) return false;
@@ -549,8 +550,10 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
   // Each call counts its access and stamps the record's page, then stores
   // its words.
   for (const FieldWords& f : FIELDS) {
-    if (level >= 4) ++Rca(IDTAB, qb::kStNAREC);
-    TouchFrame(true, frame);
+    if (!f.joined) {
+      if (level >= 4) ++Rca(IDTAB, qb::kStNAREC);
+      TouchFrame(true, frame);
+    }
     int64_t first = 0, stride = 0;
     reach(f, first, stride);
     if (f.element < 1) {

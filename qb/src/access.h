@@ -145,10 +145,13 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
 // The words of one fixed field that QbPutWords writes, from the field's
 // first word on; for a text array (JCAFF) its elements, each of `element`
 // words, every one written at the start of its element of the field.
+// `joined`: the field is one more of the call of the field before (an
+// accessor of several fields, QBFI2, QBFC2, ...), which counts one access.
 struct FieldWords {
   int idfld;
   std::span<const int32_t> words;
   int element = 0;
+  bool joined = false;
 };
 
 // Writes fixed fields of record IAREC of table IDTAB as one JPUT accessor

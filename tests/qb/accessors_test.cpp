@@ -359,11 +359,11 @@ TEST_F(AccessorsTest, WordsPutInOneGoLeaveWhatTheFieldCallsLeave) {
   const auto delta = [](std::pair<int32_t, int32_t> a, std::pair<int32_t, int32_t> b) {
     return std::pair{b.first - a.first, b.second - a.second};
   };
-  // The calls: a number, an array, a real, part of a real array, a text and
-  // two short elements of a text array.
+  // The calls: two numbers in one call, an array, a real, part of a real
+  // array, a text and two short elements of a text array.
   auto start = counted();
-  int32_t ivar = 7;
-  QBFI1(JPUT, ids.fix, byCalls, ids.ivar, ivar);
+  int32_t ivar = 7, avar = 96;
+  QBFI2(JPUT, ids.fix, byCalls, ids.ivar, ivar, ids.avar, avar);
   int32_t iarf[3] = {1, -2, 3};
   int n3 = 3;
   QBFIA1(JPUT, ids.fix, byCalls, ids.iarf, iarf, 3, n3);
@@ -386,16 +386,22 @@ TEST_F(AccessorsTest, WordsPutInOneGoLeaveWhatTheFieldCallsLeave) {
   qb::PackText(elements, "ONE  ");
   qb::PackText(second, "TWO!?");
   const std::array<int32_t, 4> words{elements[0], elements[1], second[0], second[1]};
-  const std::array<int32_t, 1> one{ivar}, real{std::bit_cast<int32_t>(rvar)};
+  const std::array<int32_t, 1> one{ivar}, address{avar}, real{std::bit_cast<int32_t>(rvar)};
   std::array<int32_t, 4> reals{};
   std::memcpy(reals.data(), rarf, sizeof rarf);
-  const FieldWords all[] = {{ids.ivar, one, 0},   {ids.iarf, iarf, 0}, {ids.rvar, real, 0},
-                            {ids.rarf, reals, 0}, {ids.cvaf, text, 0}, {ids.caff, words, 2}};
+  const FieldWords all[] = {{ids.ivar, one, 0},  {ids.avar, address, 0, true}, {ids.iarf, iarf, 0},
+                            {ids.rvar, real, 0}, {ids.rarf, reals, 0},         {ids.cvaf, text, 0},
+                            {ids.caff, words, 2}};
   ASSERT_TRUE(QbPutWords(ids.fix, inOneGo, all));
   EXPECT_EQ(delta(start, counted()), calls);
   EXPECT_EQ(calls.first, 6);
-  for (const auto& [field, n] :
-       {std::pair{ids.ivar, 1}, {ids.iarf, 3}, {ids.rvar, 1}, {ids.rarf, 10}, {ids.cvaf, 2}, {ids.caff, 12}}) {
+  for (const auto& [field, n] : {std::pair{ids.ivar, 1},
+                                 {ids.avar, 1},
+                                 {ids.iarf, 3},
+                                 {ids.rvar, 1},
+                                 {ids.rarf, 10},
+                                 {ids.cvaf, 2},
+                                 {ids.caff, 12}}) {
     EXPECT_EQ(GetWords(ids.fix, inOneGo, field, n), GetWords(ids.fix, byCalls, field, n)) << field;
   }
   // Refused: a key whose index is kept sorted, more words than the field
