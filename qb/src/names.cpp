@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -157,6 +159,23 @@ void Refresh(bool usable = false) {
 }
 
 using PackedName = std::array<int32_t, 4>;
+
+// A name's first 16 characters packed as a registry key, blank-padded, as
+// PackText packs them (four to a word, 7 bits each, the first in the high
+// byte).
+PackedName PackedKey(std::string_view name) {
+  std::array<char, 16> chars;
+  chars.fill(' ');
+  std::copy_n(name.begin(), std::min<size_t>(name.size(), chars.size()), chars.begin());
+  PackedName key;
+  for (size_t w = 0; w < key.size(); ++w) {
+    uint32_t v = 0;
+    std::memcpy(&v, chars.data() + 4 * w, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    key[w] = static_cast<int32_t>(v & 0x7F7F7F7Fu);
+  }
+  return key;
+}
 
 // The place of a name's key words among the names resolved.
 auto Resolved(const PackedName& key) {
@@ -344,7 +363,7 @@ void QBGTID(std::string_view NAME, int& IDTAB, int& IDFLD, int& KIND, int& IERR)
   const bool cached = std::get<0>(s.stamp) != -1 && s.keyField >= 1 && Fld(s.keyField, qb::kFdLSFLD) == 16;
   std::array<int32_t, 4> packed{};
   if (cached) {
-    qb::PackText(packed, NAME.substr(0, 80));
+    packed = PackedKey(NAME);
     const auto it = Resolved(packed);
     if (it != s.resolved.end() && it->first == packed) {
       IDTAB = it->second[0];

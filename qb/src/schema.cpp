@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <tuple>
 #include <vector>
@@ -126,12 +128,14 @@ NameKey KeyOf(std::string_view name) {
   NameKey key;
   key.length = PaddedLength(name);
   // The characters blank-padded to 16, taken four to a word.
-  std::array<unsigned char, 16> chars;
+  std::array<char, 16> chars;
   chars.fill(' ');
   std::copy_n(name.begin(), std::min<std::size_t>(key.length, 16), chars.begin());
   for (std::size_t w = 0; w < 4; ++w) {
-    key.words[w] = uint32_t{chars[4 * w]} << 24 | uint32_t{chars[4 * w + 1]} << 16 | uint32_t{chars[4 * w + 2]} << 8 |
-                   uint32_t{chars[4 * w + 3]};
+    uint32_t v = 0;
+    std::memcpy(&v, chars.data() + 4 * w, sizeof v);
+    if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap32(v);
+    key.words[w] = v;
     const std::size_t within = key.length > 4 * w ? std::min<std::size_t>(key.length - 4 * w, 4) : 0;
     key.exact[w] = within == 0 ? 0u : ~uint32_t{0} << (8 * (4 - within));
   }
