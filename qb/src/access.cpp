@@ -493,18 +493,35 @@ void QBXXXX(int ENTRY, int JXXX, int IDTAB, int IAREC, const std::array<int, 6>&
 }
 
 bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
-  if (!qb::Initialised()) return false;
+  // Where each field's words go: its first word in the record and the
+  // words from one element to the next (a text array).
+  struct Reach {
+    int32_t* first;
+    int64_t stride;
+  };
+  constexpr size_t kMostFields = 8;
+  std::array<Reach, kMostFields> reach;
+  if (!qb::Initialised() || FIELDS.size() > kMostFields) return false;
   const int level = W(qb::kICHCK);
   if (level < 2 || level > 5 || !TableDefined(IDTAB)) return false;
   if (!FIELDS.empty() && FIELDS.front().joined) return false;
+  const int64_t frame = ResidentFrame(IAREC);
+  const int64_t r = frame >= 1 ? WordInFrame(frame, IAREC) : qb::kUndefined;
+  if (!qb::InArea(r) || W(r) != IAREC) return false;
   const int mxfld = Dir(qb::kDcMXFLD);
-  for (const FieldWords& f : FIELDS) {
+  for (size_t i = 0; i < FIELDS.size(); ++i) {
+    const FieldWords& f = FIELDS[i];
     if (f.idfld < 1 || f.idfld > mxfld) return false;
-    const int64_t def = qb::FieldIndex(f.idfld, 1);
-    if (FieldWord(def, qb::kFdIDTBF) != IDTAB) return false;
-    const int32_t la = FieldWord(def, qb::kFdLAFLD), ls = FieldWord(def, qb::kFdLSFLD);
+    // The field's definition, read in place.
+    const std::span<const int32_t> def = qb::Words(qb::FieldIndex(f.idfld, 1), qb::kFieldWords);
+    if (def.size() != static_cast<size_t>(qb::kFieldWords)) return false;
+    const auto word = [&](qb::FieldWord k) { return def[static_cast<size_t>(k - 1)]; };
+    if (word(qb::kFdIDTBF) != IDTAB) return false;
+    const int32_t la = word(qb::kFdLAFLD), ls = word(qb::kFdLSFLD);
+    const int64_t n = std::ssize(f.words);
+    int64_t stride = 0;
     int64_t room = 0;
-    switch (FieldWord(def, qb::kFdKDFLD)) {
+    switch (word(qb::kFdKDFLD)) {
       case JIVAR:
       case JAVAR:
       case JRVAR: room = 1; break;
@@ -514,55 +531,43 @@ bool QbPutWords(int IDTAB, int IAREC, std::span<const FieldWords> FIELDS) {
       case JCVAF: room = ls >= 1 ? qb::TextWords(ls) : 0; break;
       case JCAFF: {
         // Whole elements, none longer than the field's.
-        const int stride = ls >= 1 ? qb::TextWords(ls) : 0;
-        if (f.element < 1 || f.element > stride || std::ssize(f.words) % f.element != 0 ||
-            std::ssize(f.words) / f.element > la)
-          return false;
-        room = std::ssize(f.words);
+        stride = ls >= 1 ? qb::TextWords(ls) : 0;
+        if (f.element < 1 || f.element > stride || n % f.element != 0 || n / f.element > la) return false;
+        room = n;
         break;
       }
       case JCKEY: {
-        const int iktab = FieldWord(def, qb::kFdIKTAB);
-        if (ls < 1 || std::ssize(f.words) != std::clamp(qb::TextWords(ls), 1, kKeyWords)) return false;
+        const int iktab = word(qb::kFdIKTAB);
+        if (ls < 1 || n != std::clamp(qb::TextWords(ls), 1, kKeyWords)) return false;
         if (iktab >= 1 && Rca(iktab, qb::kStISKEY) > 0) return false;
-        room = std::ssize(f.words);
+        room = n;
         break;
       }
       default: return false;
     }
-    if (f.words.empty() || std::ssize(f.words) > room) return false;
-  }
-  const int64_t frame = ResidentFrame(IAREC);
-  const int64_t r = frame >= 1 ? WordInFrame(frame, IAREC) : qb::kUndefined;
-  if (!qb::InArea(r) || W(r) != IAREC) return false;
-  // The words [first, last] of the record that a field's words reach.
-  const auto reach = [&](const FieldWords& f, int64_t& first, int64_t& stride) {
-    first = r + Fld(f.idfld, qb::kFdIOFLD);
-    stride = f.element >= 1 ? qb::TextWords(Fld(f.idfld, qb::kFdLSFLD)) : 0;
-    const int64_t elements = f.element >= 1 ? std::ssize(f.words) / f.element : 1;
-    return first + (elements - 1) * stride + (f.element >= 1 ? f.element : std::ssize(f.words)) - 1;
-  };
-  for (const FieldWords& f : FIELDS) {
-    int64_t first = 0, stride = 0;
-    const int64_t last = reach(f, first, stride);
+    if (n < 1 || n > room) return false;
+    // The words the field's words reach lie in the area.
+    const int64_t first = r + word(qb::kFdIOFLD);
+    const int64_t last = stride >= 1 ? first + (n / f.element - 1) * stride + f.element - 1 : first + n - 1;
     if (!qb::InArea(first) || !qb::InArea(last)) return false;
+    reach[i] = {&W(first), stride};
   }
   // Each call counts its access and stamps the record's page, then stores
   // its words.
-  for (const FieldWords& f : FIELDS) {
+  for (size_t i = 0; i < FIELDS.size(); ++i) {
+    const FieldWords& f = FIELDS[i];
     if (!f.joined) {
       if (level >= 4) ++Rca(IDTAB, qb::kStNAREC);
       TouchFrame(true, frame);
     }
-    int64_t first = 0, stride = 0;
-    reach(f, first, stride);
-    if (f.element < 1) {
-      std::copy(f.words.begin(), f.words.end(), &W(first));
+    if (reach[i].stride < 1) {
+      std::copy(f.words.begin(), f.words.end(), reach[i].first);
       continue;
     }
-    for (size_t e = 0; e * static_cast<size_t>(f.element) < f.words.size(); ++e) {
-      const auto piece = f.words.subspan(e * static_cast<size_t>(f.element), static_cast<size_t>(f.element));
-      std::copy(piece.begin(), piece.end(), &W(first + static_cast<int64_t>(e) * stride));
+    const auto element = static_cast<size_t>(f.element);
+    for (size_t e = 0; e * element < f.words.size(); ++e) {
+      const auto piece = f.words.subspan(e * element, element);
+      std::copy(piece.begin(), piece.end(), reach[i].first + static_cast<int64_t>(e) * reach[i].stride);
     }
   }
   return true;
